@@ -1,0 +1,30 @@
+#include "platform/CPlatformServices.h"
+
+#include <cassert>
+
+namespace
+{
+CPlatformServices g_cServices;
+}
+
+void vInstallPlatformServices(const CPlatformServices& cServices)
+{
+    g_cServices = cServices;
+}
+
+const CPlatformServices& cGetPlatformServices()
+{
+    return g_cServices;
+}
+
+CFolderServices& cFolders()
+{
+    assert(g_cServices.pcFolders != nullptr);
+    return *g_cServices.pcFolders;
+}
+
+CMainThreadQueue& cMainThreadQueue()
+{
+    assert(g_cServices.pcMainThreadQueue != nullptr);
+    return *g_cServices.pcMainThreadQueue;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/CPlatformServices.h"
+
+#include <deque>
+#include <mutex>
+#include <thread>
+
+// Folders under a fresh test folder; the resources are the build tree's unless a test points elsewhere.
+class CScriptedFolders : public CFolderServices
+{
+public:
+    CScriptedFolders();
+    std::string strGetAppSupportFolder() override { return m_strAppSupport; }
+    std::string strGetResourcesFolder() override { return m_strResources; }
+
+    void vSetResourcesFolder(const std::string& strFolder) { m_strResources = strFolder; }
+
+private:
+    std::string m_strAppSupport;
+    std::string m_strResources;
+};
+
+// A main-thread queue that runs only when the test asks. The creating thread is the main thread.
+class CScriptedMainThreadQueue : public CMainThreadQueue
+{
+public:
+    CScriptedMainThreadQueue();
+    void vPost(std::function<void()> fnWork) override;
+    bool bIsMainThread() const override { return std::this_thread::get_id() == m_cMainThread; }
+
+    // Runs everything posted so far, and what that posts, until the queue is empty. Returns how many ran.
+    size_t ulRunPending();
+    size_t ulPendingCount() const;
+
+private:
+    std::thread::id m_cMainThread;
+    mutable std::mutex m_cMutex;
+    std::deque<std::function<void()>> m_cPending;
+};
+
+// Installs scripted services for one test and restores the previous ones when it goes.
+class CScopedScriptedServices
+{
+public:
+    CScopedScriptedServices();
+    ~CScopedScriptedServices();
+    CScopedScriptedServices(const CScopedScriptedServices&) = delete;
+    CScopedScriptedServices& operator=(const CScopedScriptedServices&) = delete;
+
+    CScriptedFolders& cFolders() { return m_cFolders; }
+    CScriptedMainThreadQueue& cQueue() { return m_cQueue; }
+
+private:
+    CPlatformServices m_cPrevious;
+    CScriptedFolders m_cFolders;
+    CScriptedMainThreadQueue m_cQueue;
+};
