@@ -1,0 +1,56 @@
+#include "devices/CCommsMessage.h"
+
+#include <cstring>
+
+CCommsMessage::CCommsMessage(const CCommsMessage& cOther)
+{
+    *this = cOther;
+}
+
+CCommsMessage& CCommsMessage::operator=(const CCommsMessage& cOther)
+{
+    if (this == &cOther)
+        return *this;
+    m_ulSize = cOther.m_ulSize;
+    m_pchBuffer.reset();
+    if (cOther.m_pchBuffer && m_ulSize > 0)
+    {
+        m_pchBuffer = std::make_unique<uint8_t[]>(m_ulSize);
+        std::memcpy(m_pchBuffer.get(), cOther.m_pchBuffer.get(), m_ulSize);
+    }
+    m_bWaitForReply = cOther.m_bWaitForReply;
+    m_bNoRepeatCheck = cOther.m_bNoRepeatCheck;
+    m_ulTimeout = cOther.m_ulTimeout;
+    m_lChannel = cOther.m_lChannel;
+    m_ulBlock = cOther.m_ulBlock;
+    m_ulMessageID = cOther.m_ulMessageID;
+    m_ulPayloadLength = cOther.m_ulPayloadLength;
+    return *this;
+}
+
+void CCommsMessage::vBuild(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadLength,
+                           const void* pchPayload, bool bWaitForReply)
+{
+    m_lChannel = lChannel;
+    m_ulBlock = ulBlock;
+    m_ulMessageID = ulMessageID;
+    m_ulPayloadLength = ulPayloadLength;
+    m_bWaitForReply = bWaitForReply;
+    m_bNoRepeatCheck = false;
+    m_ulSize = ulPayloadLength + HEADER_SIZE;
+    m_pchBuffer = std::make_unique<uint8_t[]>(m_ulSize);
+    uint8_t* pchOut = m_pchBuffer.get();
+    std::memcpy(pchOut + 0, &m_lChannel, 4);
+    std::memcpy(pchOut + 4, &m_ulBlock, 4);
+    std::memcpy(pchOut + 8, &m_ulMessageID, 4);
+    std::memcpy(pchOut + 12, &m_ulPayloadLength, 4);
+    if (ulPayloadLength > 0 && pchPayload != nullptr)
+        std::memcpy(pchOut + HEADER_SIZE, pchPayload, ulPayloadLength);
+}
+
+bool CCommsMessage::bIsRepeatOf(const CCommsMessage& cQueued, const CCommsMessage& cAdded)
+{
+    return !cQueued.m_bNoRepeatCheck && cQueued.m_lChannel == cAdded.m_lChannel &&
+           cQueued.m_ulBlock == cAdded.m_ulBlock && cQueued.m_ulMessageID == cAdded.m_ulMessageID &&
+           cQueued.m_ulPayloadLength == cAdded.m_ulPayloadLength;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+// One record to or from a device: a 16-byte header of four little-endian words (channel, block, message id,
+// payload length) followed by the payload, with the queue's sending rules.
+class CCommsMessage
+{
+public:
+    static constexpr uint32_t HEADER_SIZE = 16;
+    static constexpr uint32_t DEFAULT_TIMEOUT_MS = 30;
+
+    CCommsMessage() = default;
+    CCommsMessage(const CCommsMessage& cOther);
+    CCommsMessage& operator=(const CCommsMessage& cOther);
+
+    // Writes the header and copies the payload; clears m_bNoRepeatCheck. The caller sets m_ulTimeout and
+    // m_bNoRepeatCheck afterwards when the message needs them.
+    void vBuild(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadLength,
+                const void* pchPayload, bool bWaitForReply);
+
+    // True when both have equal channel, block, id and payload length and the queued one may be replaced.
+    static bool bIsRepeatOf(const CCommsMessage& cQueued, const CCommsMessage& cAdded);
+
+    const uint8_t* pchGetPayload() const { return m_pchBuffer ? m_pchBuffer.get() + HEADER_SIZE : nullptr; }
+
+    uint32_t m_ulSize = 0;
+    std::unique_ptr<uint8_t[]> m_pchBuffer;
+    bool m_bWaitForReply = false;
+    bool m_bNoRepeatCheck = false;
+    uint32_t m_ulTimeout = DEFAULT_TIMEOUT_MS;
+    int32_t m_lChannel = 0;
+    uint32_t m_ulBlock = 0;
+    uint32_t m_ulMessageID = 0;
+    uint32_t m_ulPayloadLength = 0;
+};
