@@ -1,6 +1,11 @@
 #include "devices/CCommsMessage.h"
 
+#include "devices/CommsMessageIDs.h"
+
+#include <bit>
 #include <cstring>
+
+static_assert(std::endian::native == std::endian::little, "records hold raw little-endian words");
 
 CCommsMessage::CCommsMessage(const CCommsMessage& cOther)
 {
@@ -46,6 +51,33 @@ void CCommsMessage::vBuild(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessag
     std::memcpy(pchOut + 12, &m_ulPayloadLength, 4);
     if (ulPayloadLength > 0 && pchPayload != nullptr)
         std::memcpy(pchOut + HEADER_SIZE, pchPayload, ulPayloadLength);
+}
+
+void CCommsMessage::vBuildAcknowledgement(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID)
+{
+    const uint32_t ulPayload = ACK_PAYLOAD_WORD;
+    vBuild(lChannel, ulBlock, ulMessageID, sizeof(ulPayload), &ulPayload, false);
+    m_ulTimeout = DEFAULT_TIMEOUT_MS;
+}
+
+void CCommsMessage::vBuildKeepAlive()
+{
+    const uint32_t ulPayload = 0;
+    vBuild(DEVICE_LEVEL_CHANNEL, 0, KEEP_ALIVE, sizeof(ulPayload), &ulPayload, false);
+    m_ulTimeout = DEFAULT_TIMEOUT_MS;
+}
+
+void CCommsMessage::vBuildDeviceInfoRequest()
+{
+    const uint32_t ulPayload = 0;
+    vBuild(DEVICE_LEVEL_CHANNEL, 0, GET_DEVICE_INFO, sizeof(ulPayload), &ulPayload, true);
+    m_ulTimeout = DEFAULT_TIMEOUT_MS;
+}
+
+void CCommsMessage::vBuildGlobalMute(uint32_t ulMute)
+{
+    vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_GLOBAL_MUTE, sizeof(ulMute), &ulMute, true);
+    m_ulTimeout = DEFAULT_TIMEOUT_MS;
 }
 
 bool CCommsMessage::bIsRepeatOf(const CCommsMessage& cQueued, const CCommsMessage& cAdded)

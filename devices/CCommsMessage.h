@@ -20,6 +20,16 @@ public:
     void vBuild(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadLength,
                 const void* pchPayload, bool bWaitForReply);
 
+    // The fixed records every family shares; each sets the 30 ms time-out.
+    // Repeats the channel, block and id of the acknowledged record; payload the word 2222; no reply.
+    void vBuildAcknowledgement(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID);
+    // Device-level, block 0, payload 0, no reply.
+    void vBuildKeepAlive();
+    // The discovery request: device-level GET_DEVICE_INFO, block 0, payload 0, waits for its reply.
+    void vBuildDeviceInfoRequest();
+    // Device-level SET_GLOBAL_MUTE, block 0, payload 1 (muted) or 0, waits for its reply.
+    void vBuildGlobalMute(uint32_t ulMute);
+
     // True when both have equal channel, block, id and payload length and the queued one may be replaced.
     static bool bIsRepeatOf(const CCommsMessage& cQueued, const CCommsMessage& cAdded);
 

@@ -1,0 +1,131 @@
+#include "devices/DeviceTypeCodes.h"
+
+#include <algorithm>
+#include <span>
+#include <utility>
+
+namespace
+{
+// Inclusive ranges of type codes; a single code is a range of one.
+struct CCodeRange
+{
+    uint32_t m_ulFirst;
+    uint32_t m_ulLast;
+};
+
+using CCodeSet = std::span<const CCodeRange>;
+
+constexpr CCodeRange KOB_CODES[] = {{201, 201}, {208, 208}, {209, 209}, {219, 219}, {223, 223},
+                                    {226, 226}, {301, 301}, {302, 302}, {311, 311}, {312, 312},
+                                    {319, 319}, {401, 401}, {405, 405}, {501, 504}, {508, 508}};
+constexpr CCodeRange QOV_CODES[] = {{202, 202}, {203, 203}, {206, 206}, {207, 207}, {217, 217}, {225, 225}, {228, 228},
+                                    {305, 305}, {306, 306}, {313, 313}, {314, 314}, {407, 407}, {511, 514}, {521, 524}};
+constexpr CCodeRange BRELLIN_CODES[] = {{204, 204}, {205, 205}, {210, 210}, {211, 211}, {227, 227},
+                                        {230, 230}, {231, 231}, {315, 315}, {316, 316}};
+constexpr CCodeRange OSKER_CODES[] = {{213, 213}, {214, 214}, {215, 215}, {218, 218}, {232, 232},
+                                      {233, 233}, {234, 234}, {303, 303}, {304, 304}};
+constexpr CCodeRange NUV_CODES[] = {{241, 241}, {242, 242}, {243, 243}, {505, 505},
+                                    {506, 506}, {507, 507}, {525, 525}, {526, 526}};
+constexpr CCodeRange TANDREL_CODES[] = {{220, 220}, {221, 221}, {222, 222}, {236, 236},
+                                        {237, 237}, {238, 238}, {318, 318}};
+constexpr CCodeRange FUM_CODES[] = {{239, 239}, {240, 240}, {317, 317}};
+constexpr CCodeRange PILSK_CODES[] = {{320, 320}};
+constexpr CCodeRange DRU_CODES[] = {{235, 235}};
+constexpr CCodeRange GRAVEN_CODES[] = {{321, 321}};
+constexpr CCodeRange OSSIN_CODES[] = {{322, 322}};
+constexpr CCodeRange LETTERED_OUTPUT_CODES[] = {{206, 206}, {207, 207}, {210, 210}, {211, 211}, {213, 213}, {214, 214},
+                                                {221, 221}, {222, 222}, {225, 225}, {228, 228}, {230, 233}, {236, 236},
+                                                {237, 237}, {242, 242}, {243, 243}, {511, 514}, {521, 526}};
+
+constexpr CCodeRange RAV_CODES[] = {{201, 201}, {202, 202}, {204, 204}, {206, 206}, {207, 207}, {209, 211},
+                                    {213, 218}, {220, 222}, {224, 224}, {225, 225}, {228, 228}, {230, 233},
+                                    {236, 236}, {237, 237}, {239, 239}, {242, 242}, {243, 243}};
+constexpr CCodeRange HUL_CODES[] = {{203, 203}, {205, 205}, {208, 208}, {219, 219}, {223, 223},
+                                    {226, 226}, {227, 227}, {229, 229}, {234, 234}, {238, 238}};
+constexpr CCodeRange MOK_CODES[] = {{235, 235}, {240, 240}, {241, 241}, {301, 306}, {311, 318}, {320, 322}};
+constexpr CCodeRange WUX_CODES[] = {{319, 319}};
+constexpr CCodeRange GIR_CODES[] = {{401, 401}};
+constexpr CCodeRange VYB_CODES[] = {{405, 407}};
+constexpr CCodeRange JUX_CODES[] = {{501, 501}, {506, 506}, {508, 508}, {511, 514}, {521, 526}};
+constexpr CCodeRange TARSK_CODES[] = {{502, 502}, {505, 505}, {507, 507}};
+
+constexpr std::pair<EDeviceFamily, CCodeSet> FAMILY_CODES[] = {
+    {EDeviceFamily::Rav, RAV_CODES}, {EDeviceFamily::Hul, HUL_CODES},    {EDeviceFamily::Mok, MOK_CODES},
+    {EDeviceFamily::Wux, WUX_CODES}, {EDeviceFamily::Gir, GIR_CODES},    {EDeviceFamily::Vyb, VYB_CODES},
+    {EDeviceFamily::Jux, JUX_CODES}, {EDeviceFamily::Tarsk, TARSK_CODES}};
+
+bool bIsInSet(uint32_t ulType, CCodeSet cSet)
+{
+    return std::any_of(cSet.begin(), cSet.end(),
+                       [ulType](const CCodeRange& cRange)
+                       { return ulType >= cRange.m_ulFirst && ulType <= cRange.m_ulLast; });
+}
+} // namespace
+
+bool bIsKobDevice(uint32_t ulType)
+{
+    return bIsInSet(ulType, KOB_CODES);
+}
+
+bool bIsQovDevice(uint32_t ulType)
+{
+    return bIsInSet(ulType, QOV_CODES);
+}
+
+bool bIsBrellinDevice(uint32_t ulType)
+{
+    return bIsInSet(ulType, BRELLIN_CODES);
+}
+
+bool bIsOskerDevice(uint32_t ulType)
+{
+    return bIsInSet(ulType, OSKER_CODES);
+}
+
+bool bIsNuvDevice(uint32_t ulType)
+{
+    return bIsInSet(ulType, NUV_CODES);
+}
+
+bool bIsTandrelDevice(uint32_t ulType)
+{
+    return bIsInSet(ulType, TANDREL_CODES);
+}
+
+bool bIsFumDevice(uint32_t ulType)
+{
+    return bIsInSet(ulType, FUM_CODES);
+}
+
+bool bIsPilskDevice(uint32_t ulType)
+{
+    return bIsInSet(ulType, PILSK_CODES);
+}
+
+bool bIsDruDevice(uint32_t ulType)
+{
+    return bIsInSet(ulType, DRU_CODES);
+}
+
+bool bIsGravenDevice(uint32_t ulType)
+{
+    return bIsInSet(ulType, GRAVEN_CODES);
+}
+
+bool bIsOssinDevice(uint32_t ulType)
+{
+    return bIsInSet(ulType, OSSIN_CODES);
+}
+
+bool bHasLetteredOutputs(uint32_t ulType)
+{
+    return bIsInSet(ulType, LETTERED_OUTPUT_CODES);
+}
+
+EDeviceFamily eGetDeviceFamily(uint32_t ulType)
+{
+    for (const auto& [eFamily, cCodes] : FAMILY_CODES)
+        if (bIsInSet(ulType, cCodes))
+            return eFamily;
+    return EDeviceFamily::None;
+}
