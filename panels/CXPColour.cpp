@@ -1,0 +1,13 @@
+#include "panels/CXPColour.h"
+
+CXPColour CXPColour::cFromARGB(uint32_t ulARGB)
+{
+    return CXPColour{static_cast<uint8_t>(ulARGB >> 24), static_cast<uint8_t>(ulARGB >> 16),
+                     static_cast<uint8_t>(ulARGB >> 8), static_cast<uint8_t>(ulARGB)};
+}
+
+uint32_t CXPColour::ulGetARGB() const
+{
+    return (static_cast<uint32_t>(ucAlpha) << 24) | (static_cast<uint32_t>(ucRed) << 16) |
+           (static_cast<uint32_t>(ucGreen) << 8) | static_cast<uint32_t>(ucBlue);
+}
