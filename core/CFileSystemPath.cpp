@@ -33,7 +33,7 @@ void vAppendUtf8(std::string& strOut, char32_t ulCode)
         strOut += static_cast<char>(0x80 | (ulCode & 0x3F));
     }
 }
-}
+} // namespace
 
 std::string strWideToUtf8(const std::wstring& strWide)
 {
@@ -81,12 +81,14 @@ std::wstring strUtf8ToWide(const std::string& strUtf8)
             ++i;
             continue;
         }
-        strOut += static_cast<wchar_t>(ulCode > 0x10FFFF ? REPLACEMENT : ulCode);
+        // Overlong forms and surrogates are malformed too: each would let one character pass as another.
+        constexpr char32_t MINIMUM[] = {0, 0x80, 0x800, 0x10000};
+        const bool bMalformed =
+            ulCode < MINIMUM[ulExtra] || ulCode > 0x10FFFF || (ulCode >= 0xD800 && ulCode <= 0xDFFF);
+        strOut += static_cast<wchar_t>(bMalformed ? REPLACEMENT : ulCode);
         i += ulExtra + 1;
     }
     return strOut;
 }
 
-CFileSystemPath::CFileSystemPath(const std::wstring& strPath) : m_strPath(strWideToUtf8(strPath))
-{
-}
+CFileSystemPath::CFileSystemPath(const std::wstring& strPath) : m_strPath(strWideToUtf8(strPath)) {}

@@ -46,8 +46,7 @@ CXPArchive::CXPArchive(const std::wstring& strPath, int32_t lMode)
     else if (lMode == MODE_STORE)
     {
         m_lMode = MODE_STORE;
-        m_pcOutput =
-            std::make_unique<std::ofstream>(m_strFilePath, std::ios::out | std::ios::binary | std::ios::trunc);
+        m_pcOutput = std::make_unique<std::ofstream>(m_strFilePath, std::ios::out | std::ios::binary | std::ios::trunc);
         m_lVersion = ARCHIVE_VERSION;
         bWrite(m_lVersion);
     }
@@ -56,7 +55,8 @@ CXPArchive::CXPArchive(const std::wstring& strPath, int32_t lMode)
 }
 
 CXPArchive::CXPArchive(const void* pchBuffer, uint32_t ulLength)
-    : m_lMode(MODE_LOAD), m_pcMembuf(std::make_unique<membuf>(static_cast<const char*>(pchBuffer), ulLength))
+    : m_lMode(MODE_LOAD),
+      m_pcMembuf(std::make_unique<membuf>(static_cast<const char*>(pchBuffer), pchBuffer != nullptr ? ulLength : 0))
 {
     m_pcInput = std::make_unique<std::istream>(m_pcMembuf.get());
     bRead(m_lVersion);
@@ -97,6 +97,8 @@ int32_t CXPArchive::lGetPosition() const
 {
     if (m_pcInput)
     {
+        if (m_pcInput->fail())
+            return 0;
         const auto lPos = m_pcInput->rdbuf()->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
         return lPos < 0 ? 0 : static_cast<int32_t>(lPos);
     }

@@ -34,7 +34,7 @@ public:
     // Mode 1 opens the file for reading and reads the version word; mode 0 creates or truncates it and writes
     // the version word 2; any other mode opens nothing.
     CXPArchive(const std::wstring& strPath, int32_t lMode);
-    // Loads from a memory block the caller keeps alive.
+    // Loads from a memory block the caller keeps alive; a null block reads as empty.
     CXPArchive(const void* pchBuffer, uint32_t ulLength);
     // Stores into a growing memory buffer.
     CXPArchive();
@@ -53,6 +53,7 @@ public:
     // Marks the archive failed: a reader found a count or length it cannot trust.
     void vSetFailed();
 
+    // The read or write position; 0 when there is no stream or it has failed.
     int32_t lGetPosition() const;
     // Bytes left to read; 0 when not loading. Readers bound every count and length by it.
     uint64_t ulGetRemaining() const;
