@@ -1,0 +1,114 @@
+#include "devices/CDelayObj.h"
+
+#include "core/CXPArchive.h"
+
+namespace
+{
+constexpr int32_t PARAMETER_DELAY = 0;
+constexpr int32_t PARAMETER_DELAY2 = 1;
+constexpr int32_t PARAMETER_LOCK_BYTE = 2;
+
+constexpr uint32_t LOCKED_MASK = 0x80000004;
+constexpr uint32_t READ_ONLY_MASK = 0x80000006;
+constexpr uint8_t LOCK_BYTE_MASK = 0x81;
+
+constexpr uint32_t DELAY_MAX = 1300000;
+constexpr uint32_t ARCHIVE_FIELD_BYTES = 9;
+} // namespace
+
+ProcParameter CDelayObj::cGetParameter(const ProcParameter& cQuery) const
+{
+    switch (cQuery.m_lParameterCode)
+    {
+    case PARAMETER_DELAY:
+        return cMakeAnswer(cQuery, VALUE_DELAY, static_cast<int32_t>(m_ulDelay));
+    case PARAMETER_DELAY2:
+        return cMakeAnswer(cQuery, VALUE_DELAY, static_cast<int32_t>(m_ulDelay2));
+    default:
+        return {};
+    }
+}
+
+std::unique_ptr<CCommsMessage> CDelayObj::pcApplyChange(const ProcParameter& cChange, bool bSend)
+{
+    switch (cChange.m_lParameterCode)
+    {
+    case PARAMETER_DELAY:
+        m_ulDelay = ulValue(cChange);
+        if (const DelayLimitsEntry* pcEntry = m_cLimits.pcGet())
+            m_ulDelay = tHold(m_ulDelay, pcEntry->m_ulMin, pcEntry->m_ulMax);
+        break;
+    case PARAMETER_DELAY2:
+        m_ulDelay2 = ulValue(cChange);
+        break;
+    case PARAMETER_LOCK_BYTE:
+        m_ucLockByte = ucValue(cChange);
+        break;
+    default:
+        break;
+    }
+    if (!bSend)
+        return nullptr;
+    return pcMakeRecord(cChange, static_cast<uint32_t>(cChange.m_lParameterCode),
+                        vecPack(m_ulDelay, m_ulDelay2, m_ucLockByte));
+}
+
+uint32_t CDelayObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)
+{
+    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
+        return 0;
+    vGet(pchBlock, m_ulDelay, m_ulDelay2, m_ucLockByte);
+    return BLOCK_BYTES;
+}
+
+uint32_t CDelayObj::ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const
+{
+    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
+        return 0;
+    vPut(pchBlock, m_ulDelay, m_ulDelay2, m_ucLockByte);
+    return BLOCK_BYTES;
+}
+
+void CDelayObj::vSetDefaults()
+{
+    m_ulDelay = 0;
+    m_ulDelay2 = 0;
+    m_ucLockByte = 0;
+}
+
+bool CDelayObj::bHasLockBits(uint32_t ulWordMask) const
+{
+    if (const DelayLimitsEntry* pcEntry = m_cLimits.pcGet())
+        return (pcEntry->m_ulLockWord & ulWordMask) != 0;
+    return (m_ucLockByte & LOCK_BYTE_MASK) != 0;
+}
+
+// Only the delay itself has lock tests; every other code reads as enabled, locked and read-only at once.
+bool CDelayObj::bIsParameterEnabled(const ProcParameter& cQuery) const
+{
+    return cQuery.m_lParameterCode != PARAMETER_DELAY || !bHasLockBits(READ_ONLY_MASK);
+}
+
+bool CDelayObj::bIsParameterLocked(const ProcParameter& cQuery) const
+{
+    return cQuery.m_lParameterCode != PARAMETER_DELAY || bHasLockBits(LOCKED_MASK);
+}
+
+bool CDelayObj::bIsParameterReadOnly(const ProcParameter& cQuery) const
+{
+    return cQuery.m_lParameterCode != PARAMETER_DELAY || bHasLockBits(READ_ONLY_MASK);
+}
+
+bool CDelayObj::bIsValid() const
+{
+    return m_ulDelay <= DELAY_MAX && m_ulDelay2 <= DELAY_MAX;
+}
+
+void CDelayObj::vSerialise(CXPArchive& cArchive)
+{
+    if (!bBeginArchiveRecord(cArchive, ARCHIVE_FIELD_BYTES))
+        return;
+    cArchive.bSerialise(m_ulDelay);
+    cArchive.bSerialise(m_ulDelay2);
+    cArchive.bSerialise(m_ucLockByte);
+}

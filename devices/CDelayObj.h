@@ -1,0 +1,43 @@
+#pragma once
+
+#include "devices/CProcObj.h"
+
+// A delay block's entry in the device's module limits.
+struct DelayLimitsEntry
+{
+    uint32_t m_ulMin;
+    uint32_t m_ulMax;
+    uint32_t m_ulLockWord;
+};
+
+// A channel delay in microseconds, a second delay and a lock byte.
+class CDelayObj : public CProcObj
+{
+public:
+    static constexpr uint32_t BLOCK_BYTES = 12;
+
+    void vSetLockInfo(const DelayLimitsEntry* pcEntry) { m_cLimits.vBind(pcEntry); }
+
+    ProcParameter cGetParameter(const ProcParameter& cQuery) const override;
+    uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
+    uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
+    void vSetDefaults() override;
+    bool bIsParameterEnabled(const ProcParameter& cQuery) const override;
+    bool bIsParameterLocked(const ProcParameter& cQuery) const override;
+    bool bIsParameterReadOnly(const ProcParameter& cQuery) const override;
+    bool bIsValid() const override;
+
+    // Archive form, version 1: u32 delay, u32 second delay, byte lock byte.
+    void vSerialise(CXPArchive& cArchive);
+
+protected:
+    std::unique_ptr<CCommsMessage> pcApplyChange(const ProcParameter& cChange, bool bSend) override;
+
+private:
+    bool bHasLockBits(uint32_t ulWordMask) const;
+
+    uint32_t m_ulDelay = 0;
+    uint32_t m_ulDelay2 = 0;
+    uint8_t m_ucLockByte = 0;
+    CLimitsLink<DelayLimitsEntry> m_cLimits;
+};

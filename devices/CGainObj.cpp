@@ -1,0 +1,209 @@
+#include "devices/CGainObj.h"
+
+#include "core/CXPArchive.h"
+
+#include <array>
+
+namespace
+{
+constexpr int32_t PARAMETER_LEVEL = 0;
+constexpr int32_t PARAMETER_MUTE = 1;
+constexpr int32_t PARAMETER_POLARITY = 2;
+constexpr int32_t PARAMETER_THIRD_SWITCH = 3;
+constexpr int32_t PARAMETER_LEVEL2 = 4;
+constexpr int32_t PARAMETER_LEVEL3 = 5;
+constexpr int32_t PARAMETER_LOCK_BYTE = 6;
+
+constexpr int32_t CHANNEL_NONE = -2;
+constexpr uint32_t NO_CHANNEL_TIMEOUT_MS = 100;
+
+struct GainLockMasks
+{
+    uint32_t ulLocked;
+    uint32_t ulReadOnly;
+    uint8_t ucLockByte;
+};
+// Parameters 0 level, 1 mute, 2 polarity.
+constexpr std::array<GainLockMasks, 3> LOCK_MASKS = {{
+    {0x80000010, 0x80000012, 0x81},
+    {0x80000020, 0x80000024, 0x82},
+    {0x80000040, 0x80000048, 0x84},
+}};
+
+bool bHasLockMasks(const ProcParameter& cQuery)
+{
+    return cQuery.m_lParameterCode >= 0 && cQuery.m_lParameterCode < static_cast<int32_t>(LOCK_MASKS.size());
+}
+
+constexpr int32_t LEVEL_MIN = -10000;
+constexpr int32_t LEVEL_MAX = 1500;
+constexpr int32_t FURTHER_LEVEL_MIN = -3000;
+constexpr int32_t FURTHER_LEVEL_MAX = 1500;
+constexpr uint8_t FLAGS_LIMIT = 4;
+constexpr uint32_t ARCHIVE_FIELD_BYTES = 14;
+} // namespace
+
+ProcParameter CGainObj::cGetParameter(const ProcParameter& cQuery) const
+{
+    switch (cQuery.m_lParameterCode)
+    {
+    case PARAMETER_LEVEL:
+        return cMakeAnswer(cQuery, VALUE_GAIN, m_lLevel);
+    case PARAMETER_MUTE:
+    case PARAMETER_POLARITY:
+    case PARAMETER_THIRD_SWITCH:
+        return cMakeAnswer(cQuery, VALUE_FLAG, (m_ucFlags >> (cQuery.m_lParameterCode - PARAMETER_MUTE)) & 1);
+    case PARAMETER_LEVEL2:
+        return cMakeAnswer(cQuery, VALUE_GAIN, m_lLevel2);
+    case PARAMETER_LEVEL3:
+        return cMakeAnswer(cQuery, VALUE_GAIN, m_lLevel3);
+    default:
+        return {};
+    }
+}
+
+std::unique_ptr<CCommsMessage> CGainObj::pcApplyChange(const ProcParameter& cChange, bool bSend)
+{
+    switch (cChange.m_lParameterCode)
+    {
+    case PARAMETER_LEVEL:
+        m_lLevel = cChange.m_lValue2;
+        if (const GainLimitsEntry* pcEntry = m_cLimits.pcGet())
+            m_lLevel = tHold(m_lLevel, pcEntry->m_lMin, pcEntry->m_lMax);
+        break;
+    case PARAMETER_MUTE:
+    case PARAMETER_POLARITY:
+    case PARAMETER_THIRD_SWITCH:
+    {
+        const auto ucBit = static_cast<uint8_t>(1u << (cChange.m_lParameterCode - PARAMETER_MUTE));
+        if (cChange.m_lValue == 1)
+            m_ucFlags |= ucBit;
+        else
+            m_ucFlags &= static_cast<uint8_t>(~ucBit);
+        break;
+    }
+    case PARAMETER_LEVEL2:
+        m_lLevel2 = cChange.m_lValue2;
+        break;
+    case PARAMETER_LEVEL3:
+        m_lLevel3 = cChange.m_lValue2;
+        break;
+    case PARAMETER_LOCK_BYTE:
+        m_ucLockByte = ucValue(cChange);
+        break;
+    default:
+        break;
+    }
+    if (!bSend)
+        return nullptr;
+
+    const bool bAddressed = cChange.m_lIndex != 0 || cChange.m_lSubIndex != 0;
+    const auto ulId = static_cast<uint32_t>(cChange.m_lParameterCode);
+    if (m_ulBlockFormat == FORMAT_FULL)
+    {
+        if (bAddressed)
+            return pcMakeRecord(cChange, ulId,
+                                vecPack(ulIndex(cChange), static_cast<uint32_t>(cChange.m_lSubIndex), m_lLevel,
+                                        m_ucFlags, m_ucLockByte, m_lLevel2, m_lLevel3));
+        return pcMakeRecord(cChange, ulId, vecPack(m_lLevel, m_ucFlags, m_ucLockByte, m_lLevel2, m_lLevel3));
+    }
+    if (m_ulBlockFormat == FORMAT_SHORT)
+    {
+        if (cChange.m_lChannel == CHANNEL_NONE)
+            return pcMakeRecord(cChange, ulId, vecPack(m_lLevel, m_ucFlags), NO_CHANNEL_TIMEOUT_MS);
+        if (bAddressed)
+            return pcMakeRecord(
+                cChange, ulId,
+                vecPack(ulIndex(cChange), static_cast<uint32_t>(cChange.m_lSubIndex), m_lLevel, m_ucFlags));
+        return pcMakeRecord(cChange, ulId, vecPack(m_lLevel, m_ucFlags));
+    }
+    return nullptr;
+}
+
+uint32_t CGainObj::ulBlockBytes() const
+{
+    if (m_ulBlockFormat == FORMAT_FULL)
+        return FULL_BLOCK_BYTES;
+    if (m_ulBlockFormat == FORMAT_SHORT)
+        return SHORT_BLOCK_BYTES;
+    return 0;
+}
+
+uint32_t CGainObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)
+{
+    const uint32_t ulBytes = ulBlockBytes();
+    if (ulBytes == 0 || pchBlock == nullptr || ulLength < ulBytes)
+        return 0;
+    if (m_ulBlockFormat == FORMAT_FULL)
+        vGet(pchBlock, m_lLevel, m_lLevel2, m_lLevel3, m_ucFlags, m_ucLockByte);
+    else
+        vGet(pchBlock, m_lLevel, m_ucFlags);
+    return ulBytes;
+}
+
+uint32_t CGainObj::ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const
+{
+    const uint32_t ulBytes = ulBlockBytes();
+    if (ulBytes == 0 || pchBlock == nullptr || ulLength < ulBytes)
+        return 0;
+    if (m_ulBlockFormat == FORMAT_FULL)
+        vPut(pchBlock, m_lLevel, m_lLevel2, m_lLevel3, m_ucFlags, m_ucLockByte);
+    else
+        vPut(pchBlock, m_lLevel, m_ucFlags);
+    return ulBytes;
+}
+
+void CGainObj::vSetDefaults()
+{
+    m_lLevel = 0;
+    m_lLevel2 = 0;
+    m_lLevel3 = 0;
+    m_ucFlags = 0;
+    m_ucLockByte = 0;
+}
+
+bool CGainObj::bHasLockBits(const ProcParameter& cQuery, bool bReadOnlyBitsToo) const
+{
+    const GainLockMasks& cMasks = LOCK_MASKS[static_cast<size_t>(cQuery.m_lParameterCode)];
+    if (const GainLimitsEntry* pcEntry = m_cLimits.pcGet())
+        return (pcEntry->m_ulLockWord & (bReadOnlyBitsToo ? cMasks.ulReadOnly : cMasks.ulLocked)) != 0;
+    return (m_ucLockByte & cMasks.ucLockByte) != 0;
+}
+
+bool CGainObj::bIsParameterEnabled(const ProcParameter& cQuery) const
+{
+    if (!bHasLockMasks(cQuery))
+        return true;
+    return !bHasLockBits(cQuery, true);
+}
+
+bool CGainObj::bIsParameterLocked(const ProcParameter& cQuery) const
+{
+    if (!bHasLockMasks(cQuery))
+        return false;
+    return bHasLockBits(cQuery, false);
+}
+
+bool CGainObj::bIsParameterReadOnly(const ProcParameter& cQuery) const
+{
+    if (!bHasLockMasks(cQuery))
+        return false;
+    return bHasLockBits(cQuery, true);
+}
+
+bool CGainObj::bIsValid() const
+{
+    return bWithin(m_lLevel, LEVEL_MIN, LEVEL_MAX) && bWithin(m_lLevel2, FURTHER_LEVEL_MIN, FURTHER_LEVEL_MAX) &&
+           bWithin(m_lLevel3, FURTHER_LEVEL_MIN, FURTHER_LEVEL_MAX) && m_ucFlags < FLAGS_LIMIT;
+}
+
+void CGainObj::vSerialise(CXPArchive& cArchive)
+{
+    if (!bBeginArchiveRecord(cArchive, ARCHIVE_FIELD_BYTES))
+        return;
+    cArchive.bSerialise(m_lLevel);
+    cArchive.bSerialise(m_lLevel2);
+    cArchive.bSerialise(m_lLevel3);
+    cArchive.bSerialise(m_ucFlags);
+    cArchive.bSerialise(m_ucLockByte);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "devices/CProcObj.h"
+
+// A gain block's entry in the device's module limits.
+struct GainLimitsEntry
+{
+    int32_t m_lMin;
+    int32_t m_lMax;
+    uint32_t m_ulLockWord;
+};
+
+// A channel or crosspoint gain: level, mute, polarity and a third switch, two further levels and a lock byte.
+// The owner chooses the device block format: 1 is the 16-byte slot, 2 the 8-byte slot.
+class CGainObj : public CProcObj
+{
+public:
+    static constexpr uint32_t FORMAT_FULL = 1;
+    static constexpr uint32_t FORMAT_SHORT = 2;
+    static constexpr uint32_t FULL_BLOCK_BYTES = 16;
+    static constexpr uint32_t SHORT_BLOCK_BYTES = 8;
+
+    explicit CGainObj(uint32_t ulBlockFormat = FORMAT_FULL) : m_ulBlockFormat(ulBlockFormat) {}
+
+    void vSetLockInfo(const GainLimitsEntry* pcEntry) { m_cLimits.vBind(pcEntry); }
+    uint32_t ulGetBlockFormat() const { return m_ulBlockFormat; }
+
+    ProcParameter cGetParameter(const ProcParameter& cQuery) const override;
+    uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
+    uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
+    void vSetDefaults() override;
+    bool bIsParameterEnabled(const ProcParameter& cQuery) const override;
+    bool bIsParameterLocked(const ProcParameter& cQuery) const override;
+    bool bIsParameterReadOnly(const ProcParameter& cQuery) const override;
+    bool bIsValid() const override;
+
+    // Archive form, version 1: i32 level, i32 second level, i32 third level, byte flags, byte lock byte.
+    void vSerialise(CXPArchive& cArchive);
+
+protected:
+    std::unique_ptr<CCommsMessage> pcApplyChange(const ProcParameter& cChange, bool bSend) override;
+
+private:
+    uint32_t ulBlockBytes() const;
+    // Whether the lock word (or, without a limits entry, the lock byte) holds any bit of parameter 0, 1 or
+    // 2: of its lock mask alone, or of its lock and read-only masks together.
+    bool bHasLockBits(const ProcParameter& cQuery, bool bReadOnlyBitsToo) const;
+
+    int32_t m_lLevel = 0;
+    int32_t m_lLevel2 = 0;
+    int32_t m_lLevel3 = 0;
+    uint8_t m_ucFlags = 0;
+    uint8_t m_ucLockByte = 0;
+    uint32_t m_ulBlockFormat;
+    CLimitsLink<GainLimitsEntry> m_cLimits;
+};

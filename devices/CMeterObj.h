@@ -1,0 +1,20 @@
+#pragma once
+
+#include "devices/CProcObj.h"
+
+// A level meter: the last level in 1/100 dB that the family's meter handler stored. It has no device slot and
+// sends nothing.
+class CMeterObj : public CProcObj
+{
+public:
+    ProcParameter cGetParameter(const ProcParameter& cQuery) const override;
+    uint32_t ulReadBlock(const uint8_t*, uint32_t) override { return 0; }
+    uint32_t ulWriteBlock(uint8_t*, uint32_t) const override { return 0; }
+    void vSetDefaults() override { m_lLevel = 0; }
+
+protected:
+    std::unique_ptr<CCommsMessage> pcApplyChange(const ProcParameter& cChange, bool bSend) override;
+
+private:
+    int32_t m_lLevel = 0;
+};

@@ -1,0 +1,114 @@
+#include "devices/CProcObj.h"
+
+#include "core/CXPArchive.h"
+
+namespace
+{
+CProcObj::PanelRefresh& fnPanelRefresh()
+{
+    static CProcObj::PanelRefresh fnRefresh;
+    return fnRefresh;
+}
+} // namespace
+
+void CProcObj::vSetPanelRefresh(PanelRefresh fnRefresh)
+{
+    fnPanelRefresh() = std::move(fnRefresh);
+}
+
+std::unique_ptr<CCommsMessage> CProcObj::pcSetParameter(const ProcParameter& cChange, bool bSend)
+{
+    if (cChange.m_lParameterCode == PARAMETER_WHOLE_BLOCK)
+        return pcMakeBlockRequest(cChange);
+    return pcApplyChange(cChange, bSend);
+}
+
+bool CProcObj::bIsParameterEnabled(const ProcParameter&) const
+{
+    return true;
+}
+
+bool CProcObj::bIsParameterLocked(const ProcParameter&) const
+{
+    return false;
+}
+
+bool CProcObj::bIsParameterReadOnly(const ProcParameter&) const
+{
+    return false;
+}
+
+bool CProcObj::bIsValid() const
+{
+    return true;
+}
+
+std::unique_ptr<CCommsMessage> CProcObj::pcMakeBlockRequest(const ProcParameter& cChange)
+{
+    const uint32_t ulZero = 0;
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    pcMessage->vBuild(cChange.m_lChannel, static_cast<uint32_t>(cChange.m_lObjectCode),
+                      static_cast<uint32_t>(PARAMETER_WHOLE_BLOCK), sizeof(ulZero), &ulZero, false);
+    pcMessage->m_ulTimeout = RECORD_TIMEOUT_MS;
+    return pcMessage;
+}
+
+std::unique_ptr<CCommsMessage> CProcObj::pcMakeRecord(const ProcParameter& cChange, uint32_t ulMessageID,
+                                                      const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout)
+{
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    pcMessage->vBuild(cChange.m_lChannel, static_cast<uint32_t>(cChange.m_lObjectCode), ulMessageID,
+                      static_cast<uint32_t>(vecPayload.size()), vecPayload.data(), true);
+    pcMessage->m_ulTimeout = ulTimeout;
+    return pcMessage;
+}
+
+ProcParameter CProcObj::cMakeAnswer(const ProcParameter& cQuery, int32_t lKind, int32_t lValue)
+{
+    ProcParameter cAnswer;
+    cAnswer.m_lTarget = cQuery.m_lTarget;
+    cAnswer.m_lChannel = cQuery.m_lChannel;
+    cAnswer.m_lObjectCode = cQuery.m_lObjectCode;
+    cAnswer.m_lParameterCode = cQuery.m_lParameterCode;
+    cAnswer.m_lIndex = cQuery.m_lIndex;
+    cAnswer.m_lSubIndex = cQuery.m_lSubIndex;
+    cAnswer.m_lValueKind = lKind;
+    if (lKind == VALUE_GAIN)
+        cAnswer.m_lValue2 = lValue;
+    else
+        cAnswer.m_lValue = lValue;
+    return cAnswer;
+}
+
+void CProcObj::vRefreshPanels(const ProcParameter& cChange, int32_t lParameterCode) const
+{
+    vRefreshPanels(cChange, lParameterCode, cChange.m_lIndex);
+}
+
+void CProcObj::vRefreshPanels(const ProcParameter& cChange, int32_t lParameterCode, int32_t lIndex) const
+{
+    const PanelRefresh& fnRefresh = fnPanelRefresh();
+    if (!fnRefresh)
+        return;
+    ProcParameter cQuery = cChange;
+    cQuery.m_lParameterCode = lParameterCode;
+    cQuery.m_lIndex = lIndex;
+    fnRefresh(cGetParameter(cQuery));
+}
+
+bool CProcObj::bBeginArchiveRecord(CXPArchive& cArchive, uint32_t ulFieldBytes)
+{
+    if (cArchive.bIsStoring())
+        return cArchive.bWrite(ARCHIVE_RECORD_VERSION);
+    if (!cArchive.bIsLoading())
+        return false;
+    uint32_t ulVersion = 0;
+    if (!cArchive.bRead(ulVersion) || ulVersion != ARCHIVE_RECORD_VERSION)
+        return false;
+    if (cArchive.ulGetRemaining() < ulFieldBytes)
+    {
+        cArchive.vSetFailed();
+        return false;
+    }
+    return true;
+}

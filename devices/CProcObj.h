@@ -1,0 +1,163 @@
+#pragma once
+
+#include "devices/CCommsMessage.h"
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <type_traits>
+#include <vector>
+
+class CXPArchive;
+
+// One parameter edit, query or answer as the blocks see it: the binding words (target, channel, object code,
+// parameter code, index, sub-index) followed by the value kind and the two value words. Value 1 carries
+// unsigned values, codes and flags; value 2 carries signed levels. An all-zero record is the empty answer.
+struct ProcParameter
+{
+    int32_t m_lTarget = 0;
+    int32_t m_lChannel = 0;
+    int32_t m_lObjectCode = 0;
+    int32_t m_lParameterCode = 0;
+    int32_t m_lIndex = 0;
+    int32_t m_lSubIndex = 0;
+    int32_t m_lValueKind = 0;
+    int32_t m_lValue = 0;
+    int32_t m_lValue2 = 0;
+
+    bool operator==(const ProcParameter&) const = default;
+};
+
+// A block's pointer to its entry in the device's module limits. The entry belongs to the device; a copied
+// block never takes over the source's entry: a copy starts unbound and an assignment keeps its own.
+template <typename T> class CLimitsLink
+{
+public:
+    CLimitsLink() = default;
+    CLimitsLink(const CLimitsLink&) {}
+    CLimitsLink& operator=(const CLimitsLink&) { return *this; }
+
+    void vBind(const T* pcEntry) { m_pcEntry = pcEntry; }
+    const T* pcGet() const { return m_pcEntry; }
+
+private:
+    const T* m_pcEntry = nullptr;
+};
+
+// One processing block of a device channel. It keeps its values in device units, applies edits with its
+// clamps, builds the channel record that carries an edit to the unit, answers value and lock queries, packs
+// and unpacks its slot of a settings section and stores itself in archives.
+class CProcObj
+{
+public:
+    static constexpr int32_t VALUE_GAIN = 1;
+    static constexpr int32_t VALUE_FREQUENCY = 2;
+    static constexpr int32_t VALUE_Q = 3;
+    static constexpr int32_t VALUE_FLAG = 4;
+    static constexpr int32_t VALUE_MULTIPLE = 5;
+    static constexpr int32_t VALUE_DELAY = 7;
+    static constexpr int32_t VALUE_TIME = 8;
+    static constexpr int32_t VALUE_INTEGER = 9;
+
+    // Parameter code that asks the unit for the whole block.
+    static constexpr int32_t PARAMETER_WHOLE_BLOCK = -1;
+    static constexpr uint32_t RECORD_TIMEOUT_MS = 30;
+    static constexpr uint32_t ARCHIVE_RECORD_VERSION = 1;
+
+    // Told of every value a block changes besides the one an edit addressed, so that open panels can redraw
+    // it. Install it before any device runs; by default nobody is told.
+    using PanelRefresh = std::function<void(const ProcParameter&)>;
+    static void vSetPanelRefresh(PanelRefresh fnRefresh);
+
+    CProcObj() = default;
+    CProcObj(const CProcObj&) = default;
+    CProcObj& operator=(const CProcObj&) = default;
+    virtual ~CProcObj() = default;
+
+    // Applies one change. Parameter code -1 changes nothing and answers the whole-block request whatever
+    // bSend says; otherwise the record for the unit comes back only with bSend, and only where the block
+    // has one.
+    std::unique_ptr<CCommsMessage> pcSetParameter(const ProcParameter& cChange, bool bSend);
+    // The current value of one parameter with its kind, or the empty answer for a code the block lacks.
+    virtual ProcParameter cGetParameter(const ProcParameter& cQuery) const = 0;
+
+    // Unpack or pack the block's slot of a settings section. Both answer the bytes used, and neither reads,
+    // writes or changes anything when ulLength is shorter than the slot (they answer 0 then).
+    virtual uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) = 0;
+    virtual uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const = 0;
+
+    // Every value to its default; limits entries and level offsets stay.
+    virtual void vSetDefaults() = 0;
+
+    virtual bool bIsParameterEnabled(const ProcParameter& cQuery) const;
+    virtual bool bIsParameterLocked(const ProcParameter& cQuery) const;
+    virtual bool bIsParameterReadOnly(const ProcParameter& cQuery) const;
+    // Every value lies in its legal range.
+    virtual bool bIsValid() const;
+
+protected:
+    // The block's part of pcSetParameter once the whole-block request is ruled out.
+    virtual std::unique_ptr<CCommsMessage> pcApplyChange(const ProcParameter& cChange, bool bSend) = 0;
+
+    static std::unique_ptr<CCommsMessage> pcMakeBlockRequest(const ProcParameter& cChange);
+    // A record to the unit on the change's channel and block that waits for its reply.
+    static std::unique_ptr<CCommsMessage> pcMakeRecord(const ProcParameter& cChange, uint32_t ulMessageID,
+                                                       const std::vector<uint8_t>& vecPayload,
+                                                       uint32_t ulTimeout = RECORD_TIMEOUT_MS);
+    // The answer to a query: its binding words with the parameter, the kind and the value, which travels in
+    // value 2 for gains and in value 1 for every other kind.
+    static ProcParameter cMakeAnswer(const ProcParameter& cQuery, int32_t lKind, int32_t lValue);
+    // Tells the open panels the block's current value of another parameter touched by this change.
+    void vRefreshPanels(const ProcParameter& cChange, int32_t lParameterCode) const;
+    void vRefreshPanels(const ProcParameter& cChange, int32_t lParameterCode, int32_t lIndex) const;
+
+    // Starts a record of the block's archive form: writes the version word when storing; when loading reads
+    // it and answers true only for version 1 with ulFieldBytes still to read. A record cut short fails the
+    // archive so that nothing behind it is read out of step.
+    static bool bBeginArchiveRecord(CXPArchive& cArchive, uint32_t ulFieldBytes);
+
+    static uint32_t ulValue(const ProcParameter& cChange) { return static_cast<uint32_t>(cChange.m_lValue); }
+    static uint8_t ucValue(const ProcParameter& cChange) { return static_cast<uint8_t>(cChange.m_lValue); }
+    static uint32_t ulIndex(const ProcParameter& cChange) { return static_cast<uint32_t>(cChange.m_lIndex); }
+
+    // Clamps that never assert on a reversed range from a corrupt limits entry: the lower bound wins.
+    template <typename T> static T tHold(T tValue, T tMin, T tMax)
+    {
+        if (tValue > tMax)
+            tValue = tMax;
+        if (tValue < tMin)
+            tValue = tMin;
+        return tValue;
+    }
+    template <typename T> static bool bWithin(T tValue, T tMin, T tMax) { return tValue >= tMin && tValue <= tMax; }
+
+    // Thresholds travel without the level offset; the arithmetic wraps like the unit's own words, so that a
+    // block read from the unit writes back the same bytes.
+    static int32_t lAddWrapping(int32_t lA, int32_t lB)
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(lA) + static_cast<uint32_t>(lB));
+    }
+    static int32_t lSubtractWrapping(int32_t lA, int32_t lB)
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(lA) - static_cast<uint32_t>(lB));
+    }
+
+    // Raw little-endian fields laid end to end.
+    template <typename... T> static std::vector<uint8_t> vecPack(const T&... tValues)
+    {
+        std::vector<uint8_t> vecBytes((sizeof(T) + ... + 0));
+        vPut(vecBytes.data(), tValues...);
+        return vecBytes;
+    }
+    template <typename... T> static void vPut(uint8_t* pchOut, const T&... tValues)
+    {
+        static_assert((std::is_trivially_copyable_v<T> && ...));
+        ((std::memcpy(pchOut, &tValues, sizeof(T)), pchOut += sizeof(T)), ...);
+    }
+    template <typename... T> static void vGet(const uint8_t* pchIn, T&... tValues)
+    {
+        static_assert((std::is_trivially_copyable_v<T> && ...));
+        ((std::memcpy(&tValues, pchIn, sizeof(T)), pchIn += sizeof(T)), ...);
+    }
+};

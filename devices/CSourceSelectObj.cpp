@@ -1,0 +1,75 @@
+#include "devices/CSourceSelectObj.h"
+
+#include "core/CXPArchive.h"
+
+namespace
+{
+constexpr int32_t PARAMETER_SOURCE = 0;
+constexpr int32_t PARAMETER_MODE = 1;
+constexpr uint8_t MODE_OFF = 0;
+constexpr uint32_t RECORD_ID = 0;
+constexpr uint32_t ARCHIVE_FIELD_BYTES = 5;
+} // namespace
+
+ProcParameter CSourceSelectObj::cGetParameter(const ProcParameter& cQuery) const
+{
+    switch (cQuery.m_lParameterCode)
+    {
+    case PARAMETER_SOURCE:
+        return cMakeAnswer(cQuery, VALUE_MULTIPLE, m_lSource);
+    case PARAMETER_MODE:
+        return cMakeAnswer(cQuery, VALUE_MULTIPLE, m_ucMode);
+    default:
+        return {};
+    }
+}
+
+std::unique_ptr<CCommsMessage> CSourceSelectObj::pcApplyChange(const ProcParameter& cChange, bool bSend)
+{
+    if (cChange.m_lParameterCode == PARAMETER_SOURCE)
+        m_lSource = cChange.m_lValue;
+    else if (cChange.m_lParameterCode == PARAMETER_MODE)
+    {
+        m_ucMode = ucValue(cChange);
+        if (m_ucMode == MODE_OFF)
+            m_lSource = 0;
+    }
+    if (!bSend)
+        return nullptr;
+    return pcMakeRecord(cChange, RECORD_ID, vecPack(ulIndex(cChange), m_lSource, m_ucMode));
+}
+
+uint32_t CSourceSelectObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)
+{
+    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
+        return 0;
+    vGet(pchBlock, m_lSource, m_ucMode);
+    return BLOCK_BYTES;
+}
+
+uint32_t CSourceSelectObj::ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const
+{
+    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
+        return 0;
+    vPut(pchBlock, m_lSource, m_ucMode);
+    return BLOCK_BYTES;
+}
+
+void CSourceSelectObj::vSetDefaults()
+{
+    m_lSource = 0;
+    m_ucMode = 0;
+}
+
+bool CSourceSelectObj::bIsParameterEnabled(const ProcParameter& cQuery) const
+{
+    return cQuery.m_lParameterCode != PARAMETER_SOURCE || m_ucMode != MODE_OFF;
+}
+
+void CSourceSelectObj::vSerialise(CXPArchive& cArchive)
+{
+    if (!bBeginArchiveRecord(cArchive, ARCHIVE_FIELD_BYTES))
+        return;
+    cArchive.bSerialise(m_lSource);
+    cArchive.bSerialise(m_ucMode);
+}

@@ -1,0 +1,159 @@
+#include "devices/CDelayObj.h"
+
+#include "ProcObjTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+CDelayObj cPreparedDelay()
+{
+    CDelayObj cDelay;
+    cDelay.pcSetParameter(cEdit(0, 125000), false);
+    cDelay.pcSetParameter(cEdit(1, 2500), false);
+    cDelay.pcSetParameter(cEdit(2, 0x01), false);
+    return cDelay;
+}
+} // namespace
+
+TEST(CDelayObj, EveryEditSendsTheWholeNineByteRecordUnderItsOwnCode)
+{
+    struct Case
+    {
+        int32_t lParameter;
+        int32_t lValue;
+        std::vector<uint8_t> vecPayload;
+    };
+    const std::vector<Case> vecCases = {
+        {0, 40000, CBytes().u32(40000).u32(2500).u8(0x01)},
+        {1, 40000, CBytes().u32(125000).u32(40000).u8(0x01)},
+        {2, 0x181, CBytes().u32(125000).u32(2500).u8(0x81)},
+        {5, 40000, CBytes().u32(125000).u32(2500).u8(0x01)},
+    };
+    for (const Case& cCase : vecCases)
+    {
+        SCOPED_TRACE(cCase.lParameter);
+        CDelayObj cDelay = cPreparedDelay();
+        vExpectRecord(cDelay.pcSetParameter(cEdit(cCase.lParameter, cCase.lValue), true),
+                      {.ulMessageID = static_cast<uint32_t>(cCase.lParameter), .vecPayload = cCase.vecPayload});
+    }
+}
+
+TEST(CDelayObj, WholeBlockRequestAndSilentEdits)
+{
+    CDelayObj cDelay = cPreparedDelay();
+    vExpectWholeBlockRequest(cDelay.pcSetParameter(cEdit(-1, 7), false));
+    EXPECT_EQ(cDelay.cGetParameter(cAsk(0)).m_lValue, 125000);
+    EXPECT_EQ(cDelay.pcSetParameter(cEdit(0, 5), false), nullptr);
+    EXPECT_EQ(cDelay.cGetParameter(cAsk(0)).m_lValue, 5);
+}
+
+TEST(CDelayObj, DelayIsHeldUnsignedToItsLimitsEntryAtBothEnds)
+{
+    const DelayLimitsEntry cEntry{1000, 1300000, 0};
+    struct Case
+    {
+        uint32_t ulSent;
+        uint32_t ulStored;
+    };
+    for (const Case& cCase :
+         {Case{999, 1000}, Case{1000, 1000}, Case{1300001, 1300000}, Case{0xFFFFFFFF, 1300000}, Case{500000, 500000}})
+    {
+        CDelayObj cDelay;
+        cDelay.vSetLockInfo(&cEntry);
+        cDelay.pcSetParameter(cEdit(0, static_cast<int32_t>(cCase.ulSent)), false);
+        EXPECT_EQ(static_cast<uint32_t>(cDelay.cGetParameter(cAsk(0)).m_lValue), cCase.ulStored) << cCase.ulSent;
+    }
+    CDelayObj cUnbound;
+    cUnbound.pcSetParameter(cEdit(1, 1400000), false);
+    EXPECT_EQ(cUnbound.cGetParameter(cAsk(1)).m_lValue, 1400000);
+}
+
+TEST(CDelayObj, AnswersBothDelaysAsDelays)
+{
+    CDelayObj cDelay = cPreparedDelay();
+    EXPECT_EQ(cDelay.cGetParameter(cAsk(0)).m_lValueKind, 7);
+    EXPECT_EQ(cDelay.cGetParameter(cAsk(1)).m_lValueKind, 7);
+    EXPECT_EQ(cDelay.cGetParameter(cAsk(1)).m_lValue, 2500);
+    EXPECT_EQ(cDelay.cGetParameter(cAsk(2)), ProcParameter{});
+}
+
+TEST(CDelayObj, LockTests)
+{
+    struct Case
+    {
+        bool bEntry;
+        uint32_t ulLock;
+        int32_t lParameter;
+        bool bEnabled;
+        bool bLocked;
+        bool bReadOnly;
+    };
+    const std::vector<Case> vecCases = {
+        {true, 0x00000000, 0, true, false, false}, {true, 0x00000004, 0, false, true, true},
+        {true, 0x00000002, 0, false, false, true}, {true, 0x80000000, 0, false, true, true},
+        {true, 0x00000001, 0, true, false, false}, {true, 0x00000000, 1, true, true, true},
+        {false, 0x00, 0, true, false, false},      {false, 0x01, 0, false, true, true},
+        {false, 0x80, 0, false, true, true},       {false, 0x7E, 0, true, false, false},
+        {false, 0x00, 2, true, true, true},
+    };
+    for (const Case& cCase : vecCases)
+    {
+        SCOPED_TRACE(testing::Message() << "entry " << cCase.bEntry << " lock 0x" << std::hex << cCase.ulLock
+                                        << " parameter " << cCase.lParameter);
+        const DelayLimitsEntry cEntry{0, 1300000, cCase.ulLock};
+        CDelayObj cDelay;
+        if (cCase.bEntry)
+            cDelay.vSetLockInfo(&cEntry);
+        else
+            cDelay.pcSetParameter(cEdit(2, static_cast<int32_t>(cCase.ulLock)), false);
+        EXPECT_EQ(cDelay.bIsParameterEnabled(cAsk(cCase.lParameter)), cCase.bEnabled);
+        EXPECT_EQ(cDelay.bIsParameterLocked(cAsk(cCase.lParameter)), cCase.bLocked);
+        EXPECT_EQ(cDelay.bIsParameterReadOnly(cAsk(cCase.lParameter)), cCase.bReadOnly);
+    }
+}
+
+TEST(CDelayObj, SlotPacksAndUnpacksAndRefusesAShortBuffer)
+{
+    CDelayObj cDelay = cPreparedDelay();
+    const std::vector<uint8_t> vecSlot = CBytes().u32(125000).u32(2500).u8(0x01).fill(3, 0xEE);
+    EXPECT_EQ(vecWriteSlot(cDelay, 12), vecSlot);
+
+    const std::vector<uint8_t> vecDevice = CBytes().u32(1300000).u32(7).u8(0x80).fill(3, 0x33);
+    CDelayObj cRead;
+    EXPECT_EQ(cRead.ulReadBlock(vecDevice.data(), 12), 12u);
+    EXPECT_EQ(vecWriteSlot(cRead, 12, 0x33), vecDevice);
+
+    std::vector<uint8_t> vecShort(11, 0x44);
+    EXPECT_EQ(cRead.ulReadBlock(vecShort.data(), 11), 0u);
+    EXPECT_EQ(cRead.ulWriteBlock(vecShort.data(), 11), 0u);
+    EXPECT_EQ(vecShort, std::vector<uint8_t>(11, 0x44));
+    EXPECT_EQ(vecWriteSlot(cRead, 12, 0x33), vecDevice);
+}
+
+TEST(CDelayObj, ArchiveRecordRoundTripsAndRefusesOtherVersionsAndShortRecords)
+{
+    CDelayObj cDelay = cPreparedDelay();
+    const std::vector<uint8_t> vecRecord = CBytes().u32(1).u32(125000).u32(2500).u8(0x01);
+    EXPECT_EQ(vecStore(cDelay), vecRecord);
+
+    CDelayObj cLoaded;
+    EXPECT_TRUE(bLoad(cLoaded, vecRecord));
+    EXPECT_EQ(vecStore(cLoaded), vecRecord);
+
+    EXPECT_TRUE(bLoad(cLoaded, CBytes().u32(0).u32(1).u32(1).u8(1)));
+    EXPECT_FALSE(bLoad(cLoaded, CBytes().u32(1).u32(1).u32(1)));
+    EXPECT_EQ(vecStore(cLoaded), vecRecord);
+}
+
+TEST(CDelayObj, ValidUpToThirteenHundredMilliseconds)
+{
+    for (int32_t lParameter : {0, 1})
+    {
+        CDelayObj cDelay;
+        cDelay.pcSetParameter(cEdit(lParameter, 1300000), false);
+        EXPECT_TRUE(cDelay.bIsValid());
+        cDelay.pcSetParameter(cEdit(lParameter, 1300001), false);
+        EXPECT_FALSE(cDelay.bIsValid());
+    }
+}

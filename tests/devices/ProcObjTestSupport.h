@@ -1,0 +1,174 @@
+#pragma once
+
+#include "core/CXPArchive.h"
+#include "devices/CCommsMessage.h"
+#include "devices/CProcObj.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <memory>
+#include <ostream>
+#include <vector>
+
+// Shared pieces of the DSP block tests: edits addressed to one block, little-endian fixtures written out
+// field by field, the wire bytes of a record, archive round trips and a recorder of panel refreshes.
+
+constexpr int32_t TEST_TARGET = 41;
+constexpr int32_t TEST_CHANNEL = 3;
+constexpr int32_t TEST_OBJECT = 9;
+
+inline ProcParameter cEdit(int32_t lParameter, int32_t lValue = 0, int32_t lValue2 = 0, int32_t lIndex = 0,
+                           int32_t lSubIndex = 0)
+{
+    ProcParameter cChange;
+    cChange.m_lTarget = TEST_TARGET;
+    cChange.m_lChannel = TEST_CHANNEL;
+    cChange.m_lObjectCode = TEST_OBJECT;
+    cChange.m_lParameterCode = lParameter;
+    cChange.m_lIndex = lIndex;
+    cChange.m_lSubIndex = lSubIndex;
+    cChange.m_lValue = lValue;
+    cChange.m_lValue2 = lValue2;
+    return cChange;
+}
+
+inline ProcParameter cAsk(int32_t lParameter, int32_t lIndex = 0)
+{
+    return cEdit(lParameter, 0, 0, lIndex);
+}
+
+// Expected bytes, written out by shifting so that no fixture shares code with the blocks under test.
+class CBytes
+{
+public:
+    CBytes& u8(uint32_t ulValue)
+    {
+        m_vecBytes.push_back(static_cast<uint8_t>(ulValue));
+        return *this;
+    }
+    CBytes& u32(uint32_t ulValue)
+    {
+        for (int i = 0; i < 4; ++i)
+            m_vecBytes.push_back(static_cast<uint8_t>(ulValue >> (8 * i)));
+        return *this;
+    }
+    CBytes& i32(int32_t lValue) { return u32(static_cast<uint32_t>(lValue)); }
+    CBytes& fill(size_t ulCount, uint8_t ucValue)
+    {
+        m_vecBytes.insert(m_vecBytes.end(), ulCount, ucValue);
+        return *this;
+    }
+    CBytes& bytes(const std::vector<uint8_t>& vecMore)
+    {
+        m_vecBytes.insert(m_vecBytes.end(), vecMore.begin(), vecMore.end());
+        return *this;
+    }
+    operator std::vector<uint8_t>() const { return m_vecBytes; }
+    const std::vector<uint8_t>& vec() const { return m_vecBytes; }
+
+private:
+    std::vector<uint8_t> m_vecBytes;
+};
+
+struct ExpectedRecord
+{
+    int32_t lChannel = TEST_CHANNEL;
+    uint32_t ulBlock = TEST_OBJECT;
+    uint32_t ulMessageID = 0;
+    std::vector<uint8_t> vecPayload;
+    bool bWaitForReply = true;
+    uint32_t ulTimeout = 30;
+};
+
+inline std::vector<uint8_t> vecWire(const CCommsMessage& cMessage)
+{
+    if (!cMessage.m_pchBuffer)
+        return {};
+    return {cMessage.m_pchBuffer.get(), cMessage.m_pchBuffer.get() + cMessage.m_ulSize};
+}
+
+// The whole record as the unit receives it, plus the queue's sending rules.
+inline void vExpectRecord(const std::unique_ptr<CCommsMessage>& pcMessage, const ExpectedRecord& cExpected)
+{
+    ASSERT_NE(pcMessage, nullptr);
+    const std::vector<uint8_t> vecExpected = CBytes()
+                                                 .i32(cExpected.lChannel)
+                                                 .u32(cExpected.ulBlock)
+                                                 .u32(cExpected.ulMessageID)
+                                                 .u32(static_cast<uint32_t>(cExpected.vecPayload.size()))
+                                                 .bytes(cExpected.vecPayload);
+    EXPECT_EQ(vecWire(*pcMessage), vecExpected);
+    EXPECT_EQ(pcMessage->m_bWaitForReply, cExpected.bWaitForReply);
+    EXPECT_EQ(pcMessage->m_ulTimeout, cExpected.ulTimeout);
+}
+
+// The 20-byte request for the whole block on the test channel and object.
+inline void vExpectWholeBlockRequest(const std::unique_ptr<CCommsMessage>& pcMessage)
+{
+    vExpectRecord(pcMessage, {.ulMessageID = 0xFFFFFFFF, .vecPayload = CBytes().u32(0), .bWaitForReply = false});
+}
+
+// A block's archive record as stored after the archive's own version word.
+template <typename T> std::vector<uint8_t> vecStore(T& cBlock)
+{
+    CXPArchive cArchive;
+    cBlock.vSerialise(cArchive);
+    uint32_t ulLength = 0;
+    const std::unique_ptr<char[]> pchContents = cArchive.pchGetContents(ulLength);
+    EXPECT_GE(ulLength, 4u);
+    return {pchContents.get() + 4, pchContents.get() + ulLength};
+}
+
+// Loads a block from a record; answers whether the archive stayed good.
+template <typename T> bool bLoad(T& cBlock, const std::vector<uint8_t>& vecRecord)
+{
+    const std::vector<uint8_t> vecArchive = CBytes().u32(2).bytes(vecRecord);
+    CXPArchive cArchive(vecArchive.data(), static_cast<uint32_t>(vecArchive.size()));
+    cBlock.vSerialise(cArchive);
+    return cArchive.bIsGood();
+}
+
+// The block's device slot written over a buffer of filler bytes, so untouched reserved bytes show.
+template <typename T> std::vector<uint8_t> vecWriteSlot(const T& cBlock, uint32_t ulBytes, uint8_t ucFiller = 0xEE)
+{
+    std::vector<uint8_t> vecSlot(ulBytes, ucFiller);
+    EXPECT_EQ(cBlock.ulWriteBlock(vecSlot.data(), ulBytes), ulBytes);
+    return vecSlot;
+}
+
+// Records every panel refresh a block asks for while it lives.
+class CRefreshRecorder
+{
+public:
+    CRefreshRecorder()
+    {
+        CProcObj::vSetPanelRefresh([this](const ProcParameter& cAnswer) { m_vecRefreshes.push_back(cAnswer); });
+    }
+    ~CRefreshRecorder() { CProcObj::vSetPanelRefresh(nullptr); }
+    CRefreshRecorder(const CRefreshRecorder&) = delete;
+    CRefreshRecorder& operator=(const CRefreshRecorder&) = delete;
+
+    // Parameter code, kind and value of each refresh, in order.
+    struct Seen
+    {
+        int32_t lParameter;
+        int32_t lKind;
+        int32_t lValue;
+        bool operator==(const Seen&) const = default;
+        friend std::ostream& operator<<(std::ostream& cOut, const Seen& cSeen)
+        {
+            return cOut << "{parameter " << cSeen.lParameter << ", kind " << cSeen.lKind << ", value " << cSeen.lValue
+                        << "}";
+        }
+    };
+    std::vector<Seen> vecSeen() const
+    {
+        std::vector<Seen> vecOut;
+        for (const ProcParameter& cAnswer : m_vecRefreshes)
+            vecOut.push_back({cAnswer.m_lParameterCode, cAnswer.m_lValueKind,
+                              cAnswer.m_lValueKind == CProcObj::VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue});
+        return vecOut;
+    }
+
+    std::vector<ProcParameter> m_vecRefreshes;
+};
