@@ -76,27 +76,18 @@ void CDelayObj::vSetDefaults()
     m_ucLockByte = 0;
 }
 
-bool CDelayObj::bHasLockBits(uint32_t ulWordMask) const
-{
-    if (const DelayLimitsEntry* pcEntry = m_cLimits.pcGet())
-        return (pcEntry->m_ulLockWord & ulWordMask) != 0;
-    return (m_ucLockByte & LOCK_BYTE_MASK) != 0;
-}
-
 // Only the delay itself has lock tests; every other code reads as enabled, locked and read-only at once.
-bool CDelayObj::bIsParameterEnabled(const ProcParameter& cQuery) const
+CProcObj::LockState CDelayObj::cGetLockState(const ProcParameter& cQuery) const
 {
-    return cQuery.m_lParameterCode != PARAMETER_DELAY || !bHasLockBits(READ_ONLY_MASK);
-}
-
-bool CDelayObj::bIsParameterLocked(const ProcParameter& cQuery) const
-{
-    return cQuery.m_lParameterCode != PARAMETER_DELAY || bHasLockBits(LOCKED_MASK);
-}
-
-bool CDelayObj::bIsParameterReadOnly(const ProcParameter& cQuery) const
-{
-    return cQuery.m_lParameterCode != PARAMETER_DELAY || bHasLockBits(READ_ONLY_MASK);
+    if (cQuery.m_lParameterCode != PARAMETER_DELAY)
+        return {.bEnabled = true, .bLocked = true, .bReadOnly = true};
+    if (const DelayLimitsEntry* pcEntry = m_cLimits.pcGet())
+    {
+        const bool bBarred = (pcEntry->m_ulLockWord & READ_ONLY_MASK) != 0;
+        return {.bEnabled = !bBarred, .bLocked = (pcEntry->m_ulLockWord & LOCKED_MASK) != 0, .bReadOnly = bBarred};
+    }
+    const bool bLocked = (m_ucLockByte & LOCK_BYTE_MASK) != 0;
+    return {.bEnabled = !bLocked, .bLocked = bLocked, .bReadOnly = bLocked};
 }
 
 bool CDelayObj::bIsValid() const

@@ -22,9 +22,6 @@ public:
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
     void vSetDefaults() override;
-    bool bIsParameterEnabled(const ProcParameter& cQuery) const override;
-    bool bIsParameterLocked(const ProcParameter& cQuery) const override;
-    bool bIsParameterReadOnly(const ProcParameter& cQuery) const override;
     bool bIsValid() const override;
 
     // Archive form, version 1: u32 delay, u32 second delay, byte lock byte.
@@ -32,10 +29,9 @@ public:
 
 protected:
     std::unique_ptr<CCommsMessage> pcApplyChange(const ProcParameter& cChange, bool bSend) override;
+    LockState cGetLockState(const ProcParameter& cQuery) const override;
 
 private:
-    bool bHasLockBits(uint32_t ulWordMask) const;
-
     uint32_t m_ulDelay = 0;
     uint32_t m_ulDelay2 = 0;
     uint8_t m_ucLockByte = 0;

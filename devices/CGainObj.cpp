@@ -30,11 +30,6 @@ constexpr std::array<GainLockMasks, 3> LOCK_MASKS = {{
     {0x80000040, 0x80000048, 0x84},
 }};
 
-bool bHasLockMasks(const ProcParameter& cQuery)
-{
-    return cQuery.m_lParameterCode >= 0 && cQuery.m_lParameterCode < static_cast<int32_t>(LOCK_MASKS.size());
-}
-
 constexpr int32_t LEVEL_MIN = -10000;
 constexpr int32_t LEVEL_MAX = 1500;
 constexpr int32_t FURTHER_LEVEL_MIN = -3000;
@@ -162,33 +157,18 @@ void CGainObj::vSetDefaults()
     m_ucLockByte = 0;
 }
 
-bool CGainObj::bHasLockBits(const ProcParameter& cQuery, bool bReadOnlyBitsToo) const
+CProcObj::LockState CGainObj::cGetLockState(const ProcParameter& cQuery) const
 {
+    if (cQuery.m_lParameterCode < 0 || cQuery.m_lParameterCode >= static_cast<int32_t>(LOCK_MASKS.size()))
+        return {};
     const GainLockMasks& cMasks = LOCK_MASKS[static_cast<size_t>(cQuery.m_lParameterCode)];
     if (const GainLimitsEntry* pcEntry = m_cLimits.pcGet())
-        return (pcEntry->m_ulLockWord & (bReadOnlyBitsToo ? cMasks.ulReadOnly : cMasks.ulLocked)) != 0;
-    return (m_ucLockByte & cMasks.ucLockByte) != 0;
-}
-
-bool CGainObj::bIsParameterEnabled(const ProcParameter& cQuery) const
-{
-    if (!bHasLockMasks(cQuery))
-        return true;
-    return !bHasLockBits(cQuery, true);
-}
-
-bool CGainObj::bIsParameterLocked(const ProcParameter& cQuery) const
-{
-    if (!bHasLockMasks(cQuery))
-        return false;
-    return bHasLockBits(cQuery, false);
-}
-
-bool CGainObj::bIsParameterReadOnly(const ProcParameter& cQuery) const
-{
-    if (!bHasLockMasks(cQuery))
-        return false;
-    return bHasLockBits(cQuery, true);
+    {
+        const bool bBarred = (pcEntry->m_ulLockWord & cMasks.ulReadOnly) != 0;
+        return {.bEnabled = !bBarred, .bLocked = (pcEntry->m_ulLockWord & cMasks.ulLocked) != 0, .bReadOnly = bBarred};
+    }
+    const bool bLocked = (m_ucLockByte & cMasks.ucLockByte) != 0;
+    return {.bEnabled = !bLocked, .bLocked = bLocked, .bReadOnly = bLocked};
 }
 
 bool CGainObj::bIsValid() const

@@ -29,9 +29,6 @@ public:
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
     void vSetDefaults() override;
-    bool bIsParameterEnabled(const ProcParameter& cQuery) const override;
-    bool bIsParameterLocked(const ProcParameter& cQuery) const override;
-    bool bIsParameterReadOnly(const ProcParameter& cQuery) const override;
     bool bIsValid() const override;
 
     // Archive form, version 1: i32 level, i32 second level, i32 third level, byte flags, byte lock byte.
@@ -39,12 +36,10 @@ public:
 
 protected:
     std::unique_ptr<CCommsMessage> pcApplyChange(const ProcParameter& cChange, bool bSend) override;
+    LockState cGetLockState(const ProcParameter& cQuery) const override;
 
 private:
     uint32_t ulBlockBytes() const;
-    // Whether the lock word (or, without a limits entry, the lock byte) holds any bit of parameter 0, 1 or
-    // 2: of its lock mask alone, or of its lock and read-only masks together.
-    bool bHasLockBits(const ProcParameter& cQuery, bool bReadOnlyBitsToo) const;
 
     int32_t m_lLevel = 0;
     int32_t m_lLevel2 = 0;

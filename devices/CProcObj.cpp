@@ -23,19 +23,9 @@ std::unique_ptr<CCommsMessage> CProcObj::pcSetParameter(const ProcParameter& cCh
     return pcApplyChange(cChange, bSend);
 }
 
-bool CProcObj::bIsParameterEnabled(const ProcParameter&) const
+CProcObj::LockState CProcObj::cGetLockState(const ProcParameter&) const
 {
-    return true;
-}
-
-bool CProcObj::bIsParameterLocked(const ProcParameter&) const
-{
-    return false;
-}
-
-bool CProcObj::bIsParameterReadOnly(const ProcParameter&) const
-{
-    return false;
+    return {};
 }
 
 bool CProcObj::bIsValid() const

@@ -90,13 +90,23 @@ public:
     // Every value to its default; limits entries and level offsets stay.
     virtual void vSetDefaults() = 0;
 
-    virtual bool bIsParameterEnabled(const ProcParameter& cQuery) const;
-    virtual bool bIsParameterLocked(const ProcParameter& cQuery) const;
-    virtual bool bIsParameterReadOnly(const ProcParameter& cQuery) const;
+    // Whether a control may edit the parameter, shows a lock, or may not change the value.
+    bool bIsParameterEnabled(const ProcParameter& cQuery) const { return cGetLockState(cQuery).bEnabled; }
+    bool bIsParameterLocked(const ProcParameter& cQuery) const { return cGetLockState(cQuery).bLocked; }
+    bool bIsParameterReadOnly(const ProcParameter& cQuery) const { return cGetLockState(cQuery).bReadOnly; }
     // Every value lies in its legal range.
     virtual bool bIsValid() const;
 
 protected:
+    struct LockState
+    {
+        bool bEnabled = true;
+        bool bLocked = false;
+        bool bReadOnly = false;
+    };
+    // The three lock answers for one parameter; by default enabled, unlocked and writable.
+    virtual LockState cGetLockState(const ProcParameter& cQuery) const;
+
     // The block's part of pcSetParameter once the whole-block request is ruled out.
     virtual std::unique_ptr<CCommsMessage> pcApplyChange(const ProcParameter& cChange, bool bSend) = 0;
 

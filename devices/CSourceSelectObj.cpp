@@ -61,9 +61,9 @@ void CSourceSelectObj::vSetDefaults()
     m_ucMode = 0;
 }
 
-bool CSourceSelectObj::bIsParameterEnabled(const ProcParameter& cQuery) const
+CProcObj::LockState CSourceSelectObj::cGetLockState(const ProcParameter& cQuery) const
 {
-    return cQuery.m_lParameterCode != PARAMETER_SOURCE || m_ucMode != MODE_OFF;
+    return {.bEnabled = cQuery.m_lParameterCode != PARAMETER_SOURCE || m_ucMode != MODE_OFF};
 }
 
 void CSourceSelectObj::vSerialise(CXPArchive& cArchive)

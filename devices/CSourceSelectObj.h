@@ -12,7 +12,6 @@ public:
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
     void vSetDefaults() override;
-    bool bIsParameterEnabled(const ProcParameter& cQuery) const override;
     // Always false: settings images leave source selects out of their validation.
     bool bIsValid() const override { return false; }
 
@@ -21,6 +20,7 @@ public:
 
 protected:
     std::unique_ptr<CCommsMessage> pcApplyChange(const ProcParameter& cChange, bool bSend) override;
+    LockState cGetLockState(const ProcParameter& cQuery) const override;
 
 private:
     int32_t m_lSource = 0;
