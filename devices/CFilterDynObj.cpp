@@ -1,0 +1,198 @@
+#include "devices/CFilterDynObj.h"
+
+#include "core/CXPArchive.h"
+
+#include <array>
+
+namespace
+{
+constexpr int32_t PARAMETER_GAIN = 1;
+constexpr int32_t PARAMETER_FREQUENCY = 2;
+constexpr int32_t PARAMETER_Q = 3;
+constexpr int32_t PARAMETER_TYPE = 4;
+constexpr int32_t PARAMETER_BYPASS = 5;
+constexpr int32_t PARAMETER_STATUS = 7;
+constexpr int32_t PARAMETER_POSITION = 8;
+constexpr int32_t PARAMETER_WHOLE_FILTER = 99;
+
+constexpr uint32_t RECORD_ID = 0;
+
+// Band lock word: bits 0x08-0x80 make gain, Q, frequency, type and bypass read-only, bits 0x100-0x1000 lock
+// them, bit 31 locks everything.
+struct BandLockMasks
+{
+    int32_t lParameter;
+    uint32_t ulLocked;
+    uint32_t ulReadOnly;
+};
+constexpr std::array<BandLockMasks, 5> BAND_LOCK_MASKS = {{
+    {PARAMETER_GAIN, 0x80000100, 0x80000108},
+    {PARAMETER_FREQUENCY, 0x80000400, 0x80000420},
+    {PARAMETER_Q, 0x80000200, 0x80000210},
+    {PARAMETER_TYPE, 0x80000800, 0x80000840},
+    {PARAMETER_BYPASS, 0x80001000, 0x80001080},
+}};
+constexpr uint32_t ANY_BAND_LOCK = 0x80001FF8;
+constexpr uint32_t BYPASS_LOCKS = 0x80001080;
+
+constexpr uint32_t ARCHIVE_FIELD_BYTES = 22;
+
+const BandLockMasks& cMasksOf(int32_t lParameter)
+{
+    return BAND_LOCK_MASKS[static_cast<size_t>(lParameter - PARAMETER_GAIN)];
+}
+} // namespace
+
+bool CFilterDynObj::bIsUnlocked() const
+{
+    const BandLimitsEntry* pcEntry = m_cBandLimits.pcGet();
+    return pcEntry == nullptr || (pcEntry->m_ulLockWord & ANY_BAND_LOCK) == 0;
+}
+
+bool CFilterDynObj::bIsTypeUnlocked() const
+{
+    const BandLimitsEntry* pcEntry = m_cBandLimits.pcGet();
+    return pcEntry == nullptr || (pcEntry->m_ulLockWord & BYPASS_LOCKS) == 0;
+}
+
+bool CFilterDynObj::bIsBarredByEntry(uint32_t ulReadOnlyMask) const
+{
+    const BandLimitsEntry* pcEntry = m_cBandLimits.pcGet();
+    return pcEntry != nullptr && (pcEntry->m_ulLockWord & ulReadOnlyMask) != 0;
+}
+
+ProcParameter CFilterDynObj::cGetParameter(const ProcParameter& cQuery) const
+{
+    const ProcParameter cFilterAnswer = CFilterObj::cGetParameter(cQuery);
+    if (cFilterAnswer != ProcParameter{})
+        return cFilterAnswer;
+    if (cQuery.m_lParameterCode == PARAMETER_STATUS)
+        return cMakeAnswer(cQuery, VALUE_MULTIPLE, m_lBandStatus);
+    if (cQuery.m_lParameterCode == PARAMETER_POSITION)
+        return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int8_t>(m_ucBandPosition));
+    return {};
+}
+
+std::unique_ptr<CCommsMessage> CFilterDynObj::pcApplyChange(const ProcParameter& cChange, bool bSend)
+{
+    const BandLimitsEntry* pcEntry = m_cBandLimits.pcGet();
+    switch (cChange.m_lParameterCode)
+    {
+    case PARAMETER_GAIN:
+        if (!bIsBarredByEntry(cMasksOf(PARAMETER_GAIN).ulReadOnly))
+            vStoreGain(pcEntry ? tHold(cChange.m_lValue2, pcEntry->m_lMinGain, pcEntry->m_lMaxGain)
+                               : cChange.m_lValue2);
+        break;
+    case PARAMETER_FREQUENCY:
+        if (!bIsBarredByEntry(cMasksOf(PARAMETER_FREQUENCY).ulReadOnly))
+            vStoreFrequency(pcEntry ? tHold(ulValue(cChange), pcEntry->m_ulMinFrequency, pcEntry->m_ulMaxFrequency)
+                                    : ulValue(cChange));
+        break;
+    case PARAMETER_Q:
+        if (!bIsBarredByEntry(cMasksOf(PARAMETER_Q).ulReadOnly))
+            vStoreQ(pcEntry ? tHold(ulValue(cChange), pcEntry->m_ulMinQ, pcEntry->m_ulMaxQ) : ulValue(cChange));
+        break;
+    case PARAMETER_TYPE:
+        vStoreType(cChange, ulValue(cChange));
+        break;
+    case PARAMETER_BYPASS:
+        m_ucBypass = ucValue(cChange);
+        break;
+    case PARAMETER_STATUS:
+        m_lBandStatus = cChange.m_lValue2;
+        break;
+    case PARAMETER_POSITION:
+        m_ucBandPosition = static_cast<uint8_t>(cChange.m_lValue2);
+        break;
+    default:
+        break;
+    }
+    if (!bSend)
+        return nullptr;
+    return pcMakeRecord(cChange, RECORD_ID,
+                        vecPack(m_lGain, ulRecordFrequency(), m_ulQ, m_ulType, ulIndex(cChange), m_ucBypass,
+                                m_ucBandPosition, m_lBandStatus));
+}
+
+uint32_t CFilterDynObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)
+{
+    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
+        return 0;
+    uint8_t ucType = 0;
+    int8_t cStatus = 0;
+    vGet(pchBlock, m_ulFrequency, m_lGain, m_ulQ, ucType, m_ucBypass, m_ucBandPosition, cStatus);
+    m_ulType = ucType;
+    m_lBandStatus = cStatus;
+    return BLOCK_BYTES;
+}
+
+uint32_t CFilterDynObj::ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const
+{
+    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
+        return 0;
+    vPut(pchBlock, m_ulFrequency, m_lGain, m_ulQ, static_cast<uint8_t>(m_ulType), m_ucBypass, m_ucBandPosition,
+         static_cast<int8_t>(m_lBandStatus));
+    return BLOCK_BYTES;
+}
+
+uint32_t CFilterDynObj::ulReadXoverBlock(const uint8_t* pchBlock, uint32_t ulLength)
+{
+    if (pchBlock == nullptr || ulLength < XOVER_BLOCK_BYTES)
+        return 0;
+    uint8_t ucType = 0;
+    vGet(pchBlock, m_ulFrequency, ucType, m_ucBypass);
+    m_ulType = ucType;
+    return XOVER_BLOCK_BYTES;
+}
+
+uint32_t CFilterDynObj::ulWriteXoverBlock(uint8_t* pchBlock, uint32_t ulLength) const
+{
+    if (pchBlock == nullptr || ulLength < XOVER_BLOCK_BYTES)
+        return 0;
+    vPut(pchBlock, m_ulFrequency, static_cast<uint8_t>(m_ulType), m_ucBypass);
+    return XOVER_BLOCK_BYTES;
+}
+
+void CFilterDynObj::vSetDefaults()
+{
+    CFilterObj::vSetDefaults();
+    m_lBandStatus = BAND_NOT_ADDED;
+    m_ucBandPosition = NO_POSITION;
+}
+
+CProcObj::LockState CFilterDynObj::cGetLockState(const ProcParameter& cQuery) const
+{
+    const int32_t lParameter = cQuery.m_lParameterCode;
+    const BandLimitsEntry* pcEntry = m_cBandLimits.pcGet();
+    if (lParameter == PARAMETER_WHOLE_FILTER)
+        return {};
+    if (lParameter < PARAMETER_GAIN || lParameter > PARAMETER_BYPASS)
+        return {.bEnabled = false, .bLocked = pcEntry == nullptr, .bReadOnly = false};
+    const BandLockMasks& cMasks = cMasksOf(lParameter);
+    const uint32_t ulLockWord = pcEntry ? pcEntry->m_ulLockWord : 0;
+    const bool bReadOnly = (ulLockWord & cMasks.ulReadOnly) != 0;
+    bool bTypeAllows = true;
+    if (lParameter == PARAMETER_GAIN)
+        bTypeAllows = bIsBellOrShelfType();
+    else if (lParameter == PARAMETER_Q)
+        bTypeAllows = bIsTypeWithQ();
+    return {.bEnabled = bTypeAllows && !bReadOnly,
+            .bLocked = !bTypeAllows || (ulLockWord & cMasks.ulLocked) != 0,
+            .bReadOnly = bReadOnly};
+}
+
+void CFilterDynObj::vSerialise(CXPArchive& cArchive)
+{
+    if (bBeginArchiveRecord(cArchive, ARCHIVE_FIELD_BYTES))
+    {
+        cArchive.bSerialise(m_lGain);
+        cArchive.bSerialise(m_ulFrequency);
+        cArchive.bSerialise(m_ulQ);
+        cArchive.bSerialise(m_ulType);
+        cArchive.bSerialise(m_ucBypass);
+        cArchive.bSerialise(m_lBandStatus);
+        cArchive.bSerialise(m_ucBandPosition);
+    }
+    if (cArchive.bIsLoading())
+        vCorrectAfterLoad();
+}

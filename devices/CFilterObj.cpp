@@ -1,0 +1,340 @@
+#include "devices/CFilterObj.h"
+
+#include "core/CXPArchive.h"
+
+#include <algorithm>
+#include <array>
+
+namespace
+{
+constexpr int32_t PARAMETER_GAIN = 1;
+constexpr int32_t PARAMETER_FREQUENCY = 2;
+constexpr int32_t PARAMETER_Q = 3;
+constexpr int32_t PARAMETER_TYPE = 4;
+constexpr int32_t PARAMETER_BYPASS = 5;
+constexpr int32_t PARAMETER_LOCK_BYTE = 6;
+// Asked by panels for the filter as a whole.
+constexpr int32_t PARAMETER_WHOLE_FILTER = 99;
+
+constexpr uint32_t RECORD_ID = 0;
+constexpr uint32_t RECORD_ZERO_FREQUENCY_AT_OR_BELOW = 1000;
+
+// Type codes with their ranges; every code outside the table is held to UNLISTED_TYPE and is not valid.
+constexpr std::array<FilterTypeRanges, 10> TYPE_TABLE = {{
+    {0, 0, -3000, 1500, 40, 12800, 2000, 2000000},
+    {1, 1, -1500, 1500, 25, 200, 2000, 1200000},
+    {2, 2, -1500, 1500, 25, 200, 10000, 2000000},
+    {3, 4, -1500, 1500, 25, 300, 2000, 2000000},
+    {5, 5, -1500, 1500, 40, 12800, 2000, 2000000},
+    {6, 6, -1500, 1500, 1, 179, 2000, 2000000},
+    {7, 10, -1500, 1500, 40, 12800, 2000, 2000000},
+    {11, 12, -1500, 1500, 40, 12800, 2000, 2000000},
+    {100, 111, -1500, 1500, 40, 12800, 1000, 2000000},
+    {200, 211, -1500, 1500, 40, 12800, 1000, 2000000},
+}};
+constexpr FilterTypeRanges UNLISTED_TYPE = {0, 0, -1500, 1500, 40, 12800, 2000, 2000000};
+
+// Q given by a type change: types 1-4 start at 70, type 6 at 90, and leaving type 6 restores 300.
+constexpr uint32_t Q_FOR_SHELF_AND_PASS_TYPES = 70;
+constexpr uint32_t Q_FOR_TYPE_6 = 90;
+constexpr uint32_t Q_AFTER_TYPE_6 = 300;
+
+constexpr uint32_t HIGH_PASS_DEFAULT_TYPE = 108;
+constexpr uint32_t HIGH_PASS_DEFAULT_FREQUENCY = 1000;
+constexpr uint32_t LOW_PASS_DEFAULT_TYPE = 208;
+constexpr uint32_t LOW_PASS_DEFAULT_FREQUENCY = 2000000;
+constexpr uint32_t CROSSOVER_DEFAULT_Q = 100;
+
+// Lock byte bits of parameters 1 gain to 5 bypass (bit 7 locks them all).
+constexpr std::array<uint8_t, 5> LOCK_BYTE_MASKS = {0x81, 0x82, 0x84, 0x88, 0x90};
+
+// Lock word bits of a crossover filter's limits entry: frequency, type, bypass.
+struct CrossoverLockMasks
+{
+    int32_t lParameter;
+    uint32_t ulLocked;
+    uint32_t ulReadOnly;
+};
+constexpr std::array<CrossoverLockMasks, 3> CROSSOVER_LOCK_MASKS = {{
+    {PARAMETER_FREQUENCY, 0x80000010, 0x80000012},
+    {PARAMETER_TYPE, 0x80000020, 0x80000024},
+    {PARAMETER_BYPASS, 0x80000040, 0x80000048},
+}};
+
+constexpr uint32_t ARCHIVE_FIELD_BYTES = 18;
+} // namespace
+
+const FilterTypeRanges& CFilterObj::cGetTypeRanges(uint32_t ulType)
+{
+    for (const FilterTypeRanges& cRanges : TYPE_TABLE)
+        if (ulType >= cRanges.ulFirstType && ulType <= cRanges.ulLastType)
+            return cRanges;
+    return UNLISTED_TYPE;
+}
+
+bool CFilterObj::bIsKnownType(uint32_t ulType)
+{
+    return &cGetTypeRanges(ulType) != &UNLISTED_TYPE;
+}
+
+bool CFilterObj::bIsCrossoverType(uint32_t ulType)
+{
+    return (ulType >= 100 && ulType <= 111) || (ulType >= 200 && ulType <= 211);
+}
+
+ProcParameter CFilterObj::cGetParameter(const ProcParameter& cQuery) const
+{
+    switch (cQuery.m_lParameterCode)
+    {
+    case PARAMETER_GAIN:
+        return cMakeAnswer(cQuery, VALUE_GAIN, m_lGain);
+    case PARAMETER_FREQUENCY:
+        return cMakeAnswer(cQuery, VALUE_FREQUENCY, static_cast<int32_t>(m_ulFrequency));
+    case PARAMETER_Q:
+        return cMakeAnswer(cQuery, VALUE_Q, static_cast<int32_t>(m_ulQ));
+    case PARAMETER_TYPE:
+        return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulType));
+    case PARAMETER_BYPASS:
+        return cMakeAnswer(cQuery, VALUE_FLAG, m_ucBypass != 0 ? 1 : 0);
+    default:
+        return {};
+    }
+}
+
+void CFilterObj::vStoreGain(int32_t lGain)
+{
+    const FilterTypeRanges& cRanges = cGetTypeRanges(m_ulType);
+    m_lGain = tHold(lGain, cRanges.lMinGain, cRanges.lMaxGain);
+}
+
+// Type 1 only caps, crossover types take any frequency, every other type only raises.
+void CFilterObj::vStoreFrequency(uint32_t ulFrequency)
+{
+    const FilterTypeRanges& cRanges = cGetTypeRanges(m_ulType);
+    if (m_ulType == 1)
+        ulFrequency = std::min(ulFrequency, cRanges.ulMaxFrequency);
+    else if (!bIsCrossoverType(m_ulType))
+        ulFrequency = std::max(ulFrequency, cRanges.ulMinFrequency);
+    m_ulFrequency = ulFrequency;
+}
+
+void CFilterObj::vStoreQ(uint32_t ulQ)
+{
+    const FilterTypeRanges& cRanges = cGetTypeRanges(m_ulType);
+    m_ulQ = tHold(ulQ, cRanges.ulMinQ, cRanges.ulMaxQ);
+}
+
+void CFilterObj::vStoreType(const ProcParameter& cChange, uint32_t ulType)
+{
+    const uint32_t ulOldType = m_ulType;
+    const uint32_t ulOldFrequency = m_ulFrequency;
+    m_ulType = ulType;
+    if (ulType != ulOldType)
+    {
+        const FilterTypeRanges& cRanges = cGetTypeRanges(ulType);
+        if (ulType >= 1 && ulType <= 4)
+        {
+            m_ulQ = Q_FOR_SHELF_AND_PASS_TYPES;
+            if (ulType == 1)
+                m_ulFrequency = std::min(m_ulFrequency, cRanges.ulMaxFrequency);
+            else if (ulType == 2)
+                m_ulFrequency = std::max(m_ulFrequency, cRanges.ulMinFrequency);
+        }
+        else if (ulType == 6)
+            m_ulQ = Q_FOR_TYPE_6;
+        else if (ulOldType == 6)
+            m_ulQ = Q_AFTER_TYPE_6;
+    }
+    vStoreGain(m_lGain);
+    vRefreshPanels(cChange, PARAMETER_GAIN);
+    vRefreshPanels(cChange, PARAMETER_Q);
+    if (m_ulFrequency != ulOldFrequency)
+        vRefreshPanels(cChange, PARAMETER_FREQUENCY);
+}
+
+uint32_t CFilterObj::ulRecordFrequency() const
+{
+    return m_ulFrequency <= RECORD_ZERO_FREQUENCY_AT_OR_BELOW ? 0 : m_ulFrequency;
+}
+
+std::unique_ptr<CCommsMessage> CFilterObj::pcApplyChange(const ProcParameter& cChange, bool bSend)
+{
+    switch (cChange.m_lParameterCode)
+    {
+    case PARAMETER_GAIN:
+        vStoreGain(cChange.m_lValue2);
+        break;
+    case PARAMETER_FREQUENCY:
+    {
+        uint32_t ulFrequency = ulValue(cChange);
+        if (const FilterLimitsEntry* pcEntry = m_cLimits.pcGet())
+            ulFrequency = tHold(ulFrequency, pcEntry->m_ulMinFrequency, pcEntry->m_ulMaxFrequency);
+        vStoreFrequency(ulFrequency);
+        break;
+    }
+    case PARAMETER_Q:
+        vStoreQ(ulValue(cChange));
+        break;
+    case PARAMETER_TYPE:
+        vStoreType(cChange, ulValue(cChange));
+        break;
+    case PARAMETER_BYPASS:
+        m_ucBypass = ucValue(cChange);
+        break;
+    case PARAMETER_LOCK_BYTE:
+        m_ucLockByte = ucValue(cChange);
+        break;
+    default:
+        break;
+    }
+    if (!bSend)
+        return nullptr;
+    return pcMakeRecord(
+        cChange, RECORD_ID,
+        vecPack(m_lGain, ulRecordFrequency(), m_ulQ, m_ulType, ulIndex(cChange), m_ucBypass, m_ucLockByte));
+}
+
+uint32_t CFilterObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)
+{
+    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
+        return 0;
+    int8_t cType = 0;
+    vGet(pchBlock, m_ulFrequency, m_lGain, m_ulQ, cType, m_ucBypass, m_ucLockByte);
+    m_ulType = static_cast<uint32_t>(static_cast<int32_t>(cType));
+    return BLOCK_BYTES;
+}
+
+uint32_t CFilterObj::ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const
+{
+    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
+        return 0;
+    vPut(pchBlock, m_ulFrequency, m_lGain, m_ulQ, static_cast<uint8_t>(m_ulType), m_ucBypass, m_ucLockByte);
+    return BLOCK_BYTES;
+}
+
+uint32_t CFilterObj::ulReadXoverBlock(const uint8_t* pchBlock, uint32_t ulLength)
+{
+    if (pchBlock == nullptr || ulLength < XOVER_BLOCK_BYTES)
+        return 0;
+    uint8_t ucType = 0;
+    vGet(pchBlock, m_ulFrequency, ucType, m_ucBypass, m_ucLockByte);
+    m_ulType = ucType;
+    return XOVER_BLOCK_BYTES;
+}
+
+uint32_t CFilterObj::ulWriteXoverBlock(uint8_t* pchBlock, uint32_t ulLength) const
+{
+    if (pchBlock == nullptr || ulLength < XOVER_BLOCK_BYTES)
+        return 0;
+    vPut(pchBlock, m_ulFrequency, static_cast<uint8_t>(m_ulType), m_ucBypass, m_ucLockByte);
+    return XOVER_BLOCK_BYTES;
+}
+
+void CFilterObj::vSetDefaults()
+{
+    m_lGain = 0;
+    m_ulFrequency = DEFAULT_FREQUENCY;
+    m_ulQ = DEFAULT_Q;
+    m_ulType = 0;
+    m_ucBypass = 0;
+    m_ucLockByte = 0;
+}
+
+void CFilterObj::vSetDefaultsAtFrequency(uint32_t ulFrequency)
+{
+    vSetDefaults();
+    m_ulFrequency = ulFrequency;
+}
+
+void CFilterObj::vSetHighPassDefaults()
+{
+    m_ulType = HIGH_PASS_DEFAULT_TYPE;
+    m_ulFrequency = HIGH_PASS_DEFAULT_FREQUENCY;
+    m_ulQ = CROSSOVER_DEFAULT_Q;
+    m_ucBypass = 0;
+}
+
+void CFilterObj::vSetLowPassDefaults()
+{
+    m_ulType = LOW_PASS_DEFAULT_TYPE;
+    m_ulFrequency = LOW_PASS_DEFAULT_FREQUENCY;
+    m_ulQ = CROSSOVER_DEFAULT_Q;
+    m_ucBypass = 1;
+}
+
+CProcObj::LockState CFilterObj::cGetLockState(const ProcParameter& cQuery) const
+{
+    const int32_t lParameter = cQuery.m_lParameterCode;
+    if (bIsCrossoverType(m_ulType))
+    {
+        const FilterLimitsEntry* pcEntry = m_cLimits.pcGet();
+        if (lParameter == PARAMETER_WHOLE_FILTER)
+            return {.bEnabled = true, .bLocked = pcEntry != nullptr, .bReadOnly = pcEntry != nullptr};
+        for (const CrossoverLockMasks& cMasks : CROSSOVER_LOCK_MASKS)
+        {
+            if (cMasks.lParameter != lParameter)
+                continue;
+            if (pcEntry != nullptr)
+            {
+                const bool bBarred = (pcEntry->m_ulLockWord & cMasks.ulReadOnly) != 0;
+                return {.bEnabled = !bBarred,
+                        .bLocked = (pcEntry->m_ulLockWord & cMasks.ulLocked) != 0,
+                        .bReadOnly = bBarred};
+            }
+            const bool bLocked = (m_ucLockByte & LOCK_BYTE_MASKS[static_cast<size_t>(lParameter - 1)]) != 0;
+            return {.bEnabled = !bLocked, .bLocked = bLocked, .bReadOnly = bLocked};
+        }
+        return {.bEnabled = false, .bLocked = false, .bReadOnly = false};
+    }
+
+    if (lParameter == PARAMETER_WHOLE_FILTER)
+        return {};
+    if (lParameter < PARAMETER_GAIN || lParameter > PARAMETER_BYPASS)
+        return {.bEnabled = false, .bLocked = true, .bReadOnly = true};
+    const bool bLocked = (m_ucLockByte & LOCK_BYTE_MASKS[static_cast<size_t>(lParameter - 1)]) != 0;
+    bool bTypeAllows = true;
+    if (lParameter == PARAMETER_GAIN)
+        bTypeAllows = bIsBellOrShelfType();
+    else if (lParameter == PARAMETER_Q)
+        bTypeAllows = bIsTypeWithQ();
+    return {.bEnabled = bTypeAllows && !bLocked, .bLocked = !bTypeAllows || bLocked, .bReadOnly = bLocked};
+}
+
+bool CFilterObj::bIsValid() const
+{
+    if (!bIsKnownType(m_ulType))
+        return false;
+    const FilterTypeRanges& cRanges = cGetTypeRanges(m_ulType);
+    return bWithin(m_lGain, cRanges.lMinGain, cRanges.lMaxGain) &&
+           bWithin(m_ulFrequency, cRanges.ulMinFrequency, cRanges.ulMaxFrequency) &&
+           bWithin(m_ulQ, cRanges.ulMinQ, cRanges.ulMaxQ) && m_ucBypass <= 1;
+}
+
+// Q into the type's range, then the frequency: type 2 only raises, type 1 only caps, every other type is held
+// to its range.
+void CFilterObj::vCorrectAfterLoad()
+{
+    const FilterTypeRanges& cRanges = cGetTypeRanges(m_ulType);
+    m_ulQ = tHold(m_ulQ, cRanges.ulMinQ, cRanges.ulMaxQ);
+    if (m_ulType == 2)
+        m_ulFrequency = std::max(m_ulFrequency, cRanges.ulMinFrequency);
+    else if (m_ulType == 1)
+        m_ulFrequency = std::min(m_ulFrequency, cRanges.ulMaxFrequency);
+    else
+        m_ulFrequency = tHold(m_ulFrequency, cRanges.ulMinFrequency, cRanges.ulMaxFrequency);
+}
+
+void CFilterObj::vSerialise(CXPArchive& cArchive)
+{
+    if (bBeginArchiveRecord(cArchive, ARCHIVE_FIELD_BYTES))
+    {
+        cArchive.bSerialise(m_lGain);
+        cArchive.bSerialise(m_ulFrequency);
+        cArchive.bSerialise(m_ulQ);
+        cArchive.bSerialise(m_ulType);
+        cArchive.bSerialise(m_ucBypass);
+        cArchive.bSerialise(m_ucLockByte);
+    }
+    if (cArchive.bIsLoading())
+        vCorrectAfterLoad();
+}
