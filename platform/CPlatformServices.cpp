@@ -28,3 +28,9 @@ CMainThreadQueue& cMainThreadQueue()
     assert(g_cServices.pcMainThreadQueue != nullptr);
     return *g_cServices.pcMainThreadQueue;
 }
+
+CWindowServices& cWindowServices()
+{
+    assert(g_cServices.pcWindow != nullptr);
+    return *g_cServices.pcWindow;
+}

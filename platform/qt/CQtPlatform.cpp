@@ -2,22 +2,30 @@
 
 #include "platform/qt/CQtFolderServices.h"
 #include "platform/qt/CQtMainThreadQueue.h"
+#include "platform/qt/CQtWindowServices.h"
 
 namespace
 {
 CQtFolderServices g_cFolders;
 CQtMainThreadQueue g_cMainThreadQueue;
-}
+CQtWindowServices g_cWindow;
+} // namespace
 
 void vInstallQtPlatformServices()
 {
     CPlatformServices cServices;
     cServices.pcFolders = &g_cFolders;
     cServices.pcMainThreadQueue = &g_cMainThreadQueue;
+    cServices.pcWindow = &g_cWindow;
     vInstallPlatformServices(cServices);
 }
 
 CQtFolderServices& cQtFolderServices()
 {
     return g_cFolders;
+}
+
+CQtWindowServices& cQtWindowServices()
+{
+    return g_cWindow;
 }

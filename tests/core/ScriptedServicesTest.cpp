@@ -1,5 +1,6 @@
 #include "support/CScriptedServices.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -10,10 +11,12 @@ TEST(CScriptedServices, QueueRunsOnDemandInOrderIncludingWorkPostedByWork)
     std::vector<int> cOrder;
     std::thread cWorker([&] { cMainThreadQueue().vPost([&] { cOrder.push_back(1); }); });
     cWorker.join();
-    cMainThreadQueue().vPost([&] {
-        cOrder.push_back(2);
-        cMainThreadQueue().vPost([&] { cOrder.push_back(3); });
-    });
+    cMainThreadQueue().vPost(
+        [&]
+        {
+            cOrder.push_back(2);
+            cMainThreadQueue().vPost([&] { cOrder.push_back(3); });
+        });
     EXPECT_TRUE(cOrder.empty());
     EXPECT_EQ(cServices.cQueue().ulRunPending(), 3u);
     EXPECT_EQ(cOrder, (std::vector<int>{1, 2, 3}));
@@ -27,4 +30,36 @@ TEST(CScriptedServices, GuardRestoresThePreviousServices)
         EXPECT_EQ(cGetPlatformServices().pcFolders, &cServices.cFolders());
     }
     EXPECT_EQ(cGetPlatformServices().pcFolders, cBefore.pcFolders);
+}
+
+TEST(CScriptedServices, QuestionsAreAnsweredFromTheScriptInOrder)
+{
+    CScopedScriptedServices cServices;
+    cServices.cWindow().vAnswerQuestion("First?", FIRST_BUTTON + 1);
+    cServices.cWindow().vAnswerPopupMenu(66);
+    EXPECT_EQ(cWindowServices().ulAskQuestion({"Warning", "First?", {"OK", "Cancel"}}), FIRST_BUTTON + 1);
+    EXPECT_EQ(cWindowServices().lRunPopupMenu({"Menu", {{"Item", 66}}}), 66);
+}
+
+TEST(CScriptedServices, AnUnscriptedQuestionFailsTheTestAndIsCancelled)
+{
+    CScriptedWindowServices cWindow;
+    uint32_t ulAnswer = 0;
+    EXPECT_NONFATAL_FAILURE(ulAnswer = cWindow.ulAskQuestion({"Warning", "Sure?", {"OK", "Cancel"}}),
+                            "unexpected question \"Sure?\"");
+    EXPECT_EQ(ulAnswer, FIRST_BUTTON + 1);
+    cWindow.vAnswerQuestion("Other?", FIRST_BUTTON);
+    EXPECT_NONFATAL_FAILURE(cWindow.ulAskQuestion({"Warning", "Sure?", {"OK", "Cancel"}}), "unexpected question");
+    EXPECT_NONFATAL_FAILURE(cWindow.cRunPinDialog({"Enter PIN"}), "unexpected PIN dialog");
+    EXPECT_EQ(cWindow.ulAskQuestion({"Warning", "Other?", {"OK", "Cancel"}}), FIRST_BUTTON);
+}
+
+TEST(CScriptedServices, AScriptedAnswerNeverAskedForFailsTheTest)
+{
+    EXPECT_NONFATAL_FAILURE(
+        {
+            CScriptedWindowServices cWindow;
+            cWindow.vAnswerQuestion("Never?", FIRST_BUTTON);
+        },
+        "was scripted but never shown");
 }

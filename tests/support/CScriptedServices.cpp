@@ -7,9 +7,7 @@ CScriptedFolders::CScriptedFolders()
 {
 }
 
-CScriptedMainThreadQueue::CScriptedMainThreadQueue() : m_cMainThread(std::this_thread::get_id())
-{
-}
+CScriptedMainThreadQueue::CScriptedMainThreadQueue() : m_cMainThread(std::this_thread::get_id()) {}
 
 void CScriptedMainThreadQueue::vPost(std::function<void()> fnWork)
 {
@@ -46,6 +44,7 @@ CScopedScriptedServices::CScopedScriptedServices() : m_cPrevious(cGetPlatformSer
     CPlatformServices cServices;
     cServices.pcFolders = &m_cFolders;
     cServices.pcMainThreadQueue = &m_cQueue;
+    cServices.pcWindow = &m_cWindow;
     vInstallPlatformServices(cServices);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CPlatformServices.h"
+#include "support/CScriptedWindowServices.h"
 
 #include <deque>
 #include <mutex>
@@ -50,9 +51,11 @@ public:
 
     CScriptedFolders& cFolders() { return m_cFolders; }
     CScriptedMainThreadQueue& cQueue() { return m_cQueue; }
+    CScriptedWindowServices& cWindow() { return m_cWindow; }
 
 private:
     CPlatformServices m_cPrevious;
     CScriptedFolders m_cFolders;
     CScriptedMainThreadQueue m_cQueue;
+    CScriptedWindowServices m_cWindow;
 };

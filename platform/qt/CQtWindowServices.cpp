@@ -1,0 +1,113 @@
+#include "platform/qt/CQtWindowServices.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QFileDialog>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+namespace
+{
+QString strQt(const std::string& strText)
+{
+    return QString::fromStdString(strText);
+}
+
+// The first button ends the box by default; Escape and the window's close button end it with the last one.
+uint32_t ulRunMessageBox(const std::string& strMessage, const std::string& strInformative,
+                         const std::vector<std::string>& cButtons)
+{
+    QMessageBox cBox;
+    cBox.setWindowModality(Qt::ApplicationModal);
+    cBox.setWindowTitle(strQt(strMessage));
+    cBox.setTextFormat(Qt::PlainText);
+    cBox.setText(strQt(strInformative));
+    std::vector<QPushButton*> cPushButtons;
+    for (const std::string& strButton : cButtons)
+        cPushButtons.push_back(cBox.addButton(strQt(strButton), QMessageBox::ActionRole));
+    if (cPushButtons.empty())
+        cPushButtons.push_back(cBox.addButton(QMessageBox::Ok));
+    cBox.setDefaultButton(cPushButtons.front());
+    cBox.setEscapeButton(cPushButtons.back());
+    cBox.exec();
+    for (size_t i = 0; i < cPushButtons.size(); ++i)
+        if (cBox.clickedButton() == cPushButtons[i])
+            return static_cast<uint32_t>(FIRST_BUTTON + i);
+    return static_cast<uint32_t>(FIRST_BUTTON + cPushButtons.size() - 1);
+}
+
+QString strNameFilter(const CFilePanelRequest& cRequest)
+{
+    if (cRequest.cFileTypes.empty())
+        return {};
+    QStringList cPatterns;
+    for (const std::string& strType : cRequest.cFileTypes)
+        cPatterns << "*." + strQt(strType);
+    return "Files (" + cPatterns.join(' ') + ")";
+}
+
+std::wstring strRunFileDialog(QFileDialog& cDialog, const CFilePanelRequest& cRequest)
+{
+    cDialog.setWindowModality(Qt::ApplicationModal);
+    const QString strFilter = strNameFilter(cRequest);
+    if (!strFilter.isEmpty())
+        cDialog.setNameFilter(strFilter);
+    if (cDialog.exec() != QDialog::Accepted || cDialog.selectedFiles().isEmpty())
+        return {};
+    return cDialog.selectedFiles().front().toStdWString();
+}
+} // namespace
+
+void CQtWindowServices::vHandleEvent(const CUIEvent& cEvent)
+{
+    if (m_fnEventHandler)
+        m_fnEventHandler(cEvent);
+}
+
+void CQtWindowServices::vRunDelegateAction(EDelegateAction eAction)
+{
+    if (m_fnDelegateHandler)
+        m_fnDelegateHandler(eAction);
+}
+
+void CQtWindowServices::vShowAlert(const std::string& strMessage, const std::string& strInformative)
+{
+    ulRunMessageBox(strMessage, strInformative, {"OK"});
+}
+
+uint32_t CQtWindowServices::ulAskQuestion(const CQuestion& cQuestion)
+{
+    return ulRunMessageBox(cQuestion.strMessage, cQuestion.strInformative, cQuestion.cButtons);
+}
+
+std::wstring CQtWindowServices::strRunOpenPanel(const CFilePanelRequest& cRequest)
+{
+    QFileDialog cDialog;
+    cDialog.setAcceptMode(QFileDialog::AcceptOpen);
+    cDialog.setFileMode(QFileDialog::ExistingFile);
+    return strRunFileDialog(cDialog, cRequest);
+}
+
+std::wstring CQtWindowServices::strRunSavePanel(const CFilePanelRequest& cRequest)
+{
+    QFileDialog cDialog;
+    cDialog.setAcceptMode(QFileDialog::AcceptSave);
+    cDialog.setFileMode(QFileDialog::AnyFile);
+    if (!cRequest.cFileTypes.empty())
+        cDialog.setDefaultSuffix(strQt(cRequest.cFileTypes.front()));
+    cDialog.selectFile(strQt(cRequest.strDefaultName));
+    return strRunFileDialog(cDialog, cRequest);
+}
+
+std::optional<int32_t> CQtWindowServices::lRunPopupMenu(const CPopupMenuRequest& cRequest)
+{
+    QMenu cMenu(strQt(cRequest.strTitle));
+    for (const CPopupMenuItem& cItem : cRequest.cItems)
+        cMenu.addAction(strQt(cItem.strText))->setData(cItem.lTag);
+    const QAction* pcChosen = cMenu.exec(QCursor::pos());
+    if (pcChosen == nullptr)
+        return std::nullopt;
+    return pcChosen->data().toInt();
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/CPlatformServices.h"
+
+#include <functional>
+
+// The window system on Qt Widgets. Alerts and questions are application-modal message boxes; the shell
+// installs the handlers of core events and delegate actions. Dialogs that have no window yet answer as if
+// cancelled.
+class CQtWindowServices : public CWindowServices
+{
+public:
+    using EventHandler = std::function<void(const CUIEvent&)>;
+    using DelegateHandler = std::function<void(EDelegateAction)>;
+
+    // Without a handler, events and delegate actions are dropped.
+    void vSetEventHandler(EventHandler fnHandler) { m_fnEventHandler = std::move(fnHandler); }
+    void vSetDelegateHandler(DelegateHandler fnHandler) { m_fnDelegateHandler = std::move(fnHandler); }
+
+    void vHandleEvent(const CUIEvent& cEvent) override;
+    void vRunDelegateAction(EDelegateAction eAction) override;
+    void vShowAlert(const std::string& strMessage, const std::string& strInformative) override;
+    uint32_t ulAskQuestion(const CQuestion& cQuestion) override;
+    CGoOnlineAnswer cRunGoOnlineDialog() override { return CGoOnlineAnswer(); }
+    CPinDialogAnswer cRunPinDialog(const CPinDialogRequest&) override { return CPinDialogAnswer(); }
+    CGlobalPresetAnswer cRunGlobalPresetDialog() override { return CGlobalPresetAnswer(); }
+    std::wstring strRunOpenPanel(const CFilePanelRequest& cRequest) override;
+    std::wstring strRunSavePanel(const CFilePanelRequest& cRequest) override;
+    std::optional<int32_t> lRunPopupMenu(const CPopupMenuRequest& cRequest) override;
+
+private:
+    EventHandler m_fnEventHandler;
+    DelegateHandler m_fnDelegateHandler;
+};

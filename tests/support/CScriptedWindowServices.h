@@ -1,0 +1,80 @@
+#pragma once
+
+#include "platform/CPlatformServices.h"
+
+#include <deque>
+#include <mutex>
+#include <string>
+#include <variant>
+#include <vector>
+
+// The window system for model tests. Records every event delivered and every alert, question, dialog, panel
+// and menu shown, and answers them from a script in order. Anything modal the script does not expect next
+// fails the test and gets the cancel answer; script entries left at the end fail it too.
+class CScriptedWindowServices : public CWindowServices
+{
+public:
+    ~CScriptedWindowServices() override;
+
+    void vHandleEvent(const CUIEvent& cEvent) override;
+    void vRunDelegateAction(EDelegateAction eAction) override;
+    void vShowAlert(const std::string& strMessage, const std::string& strInformative) override;
+    uint32_t ulAskQuestion(const CQuestion& cQuestion) override;
+    CGoOnlineAnswer cRunGoOnlineDialog() override;
+    CPinDialogAnswer cRunPinDialog(const CPinDialogRequest& cRequest) override;
+    CGlobalPresetAnswer cRunGlobalPresetDialog() override;
+    std::wstring strRunOpenPanel(const CFilePanelRequest& cRequest) override;
+    std::wstring strRunSavePanel(const CFilePanelRequest& cRequest) override;
+    std::optional<int32_t> lRunPopupMenu(const CPopupMenuRequest& cRequest) override;
+
+    // The script. A question is recognised by its informative text, the PIN dialog by its label.
+    void vAnswerQuestion(const std::string& strInformative, uint32_t ulButton);
+    void vAnswerGoOnlineDialog(const CGoOnlineAnswer& cAnswer);
+    void vAnswerPinDialog(const std::string& strLabel, const CPinDialogAnswer& cAnswer);
+    void vAnswerGlobalPresetDialog(const CGlobalPresetAnswer& cAnswer);
+    void vAnswerOpenPanel(const std::wstring& strPath);
+    void vAnswerSavePanel(const std::wstring& strPath);
+    void vAnswerPopupMenu(std::optional<int32_t> lTag);
+
+    // The codes of the events delivered so far, in order; vClearEvents forgets them.
+    std::vector<uint32_t> cEventCodes() const;
+    std::vector<CUIEvent> cEvents() const;
+    void vClearEvents();
+
+    std::vector<EDelegateAction> m_cDelegateActions;
+    // Alerts are recorded as questions with the one button "OK".
+    std::vector<CQuestion> m_cAlerts;
+    std::vector<CQuestion> m_cQuestions;
+    std::vector<CPinDialogRequest> m_cPinDialogs;
+    std::vector<CFilePanelRequest> m_cOpenPanels;
+    std::vector<CFilePanelRequest> m_cSavePanels;
+    std::vector<CPopupMenuRequest> m_cPopupMenus;
+
+private:
+    enum class EKind
+    {
+        QUESTION,
+        GO_ONLINE_DIALOG,
+        PIN_DIALOG,
+        GLOBAL_PRESET_DIALOG,
+        OPEN_PANEL,
+        SAVE_PANEL,
+        POPUP_MENU
+    };
+    using CAnswer = std::variant<uint32_t, CGoOnlineAnswer, CPinDialogAnswer, CGlobalPresetAnswer, std::wstring,
+                                 std::optional<int32_t>>;
+    struct CScriptEntry
+    {
+        EKind eKind;
+        // The text the request must show; empty matches any.
+        std::string strExpected;
+        CAnswer cAnswer;
+    };
+
+    void vAddEntry(EKind eKind, const std::string& strExpected, CAnswer cAnswer);
+    template <typename T> T tTakeAnswer(EKind eKind, const std::string& strShown, T tCancel);
+
+    mutable std::mutex m_cMutex;
+    std::vector<CUIEvent> m_cEvents;
+    std::deque<CScriptEntry> m_cScript;
+};
