@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+
+// The core's clipboard records, one per device family. Each family that copies and pastes fills in the rest
+// of its own record; the core only clears the kind words.
+constexpr int32_t CLIPBOARD_EMPTY = 0;
+constexpr int32_t CLIPBOARD_DEVICE = 1;
+constexpr int32_t CLIPBOARD_OUTPUT_CHANNEL = 2;
+constexpr int32_t CLIPBOARD_INPUT_CHANNEL = 3;
+
+struct CRavClipboard
+{
+    int32_t m_lKind = CLIPBOARD_EMPTY;
+};
+
+struct CMokClipboard
+{
+    int32_t m_lKind = CLIPBOARD_EMPTY;
+};
+
+struct CJuxClipboard
+{
+    int32_t m_lKind = CLIPBOARD_EMPTY;
+};
+
+struct CWuxClipboard
+{
+    int32_t m_lKind = CLIPBOARD_EMPTY;
+};
+
+struct CTarskClipboard
+{
+    int32_t m_lKind = CLIPBOARD_EMPTY;
+};
+
+struct CGirClipboard
+{
+    int32_t m_lKind = CLIPBOARD_EMPTY;
+};
+
+struct CVybClipboard
+{
+    int32_t m_lKind = CLIPBOARD_EMPTY;
+};
+
+struct CHulClipboard
+{
+    int32_t m_lKind = CLIPBOARD_EMPTY;
+};

@@ -1,0 +1,239 @@
+#include "core/CCore.h"
+
+#include "core/CLink.h"
+#include "core/CRack.h"
+#include "core/CSnapshot.h"
+#include "core/CUndoRedoObject.h"
+#include "core/CXPArchive.h"
+#include "core/CoreMessages.h"
+#include "devices/CDevice.h"
+#include "panels/CLayoutPanel.h"
+#include "panels/CLinkingPanel.h"
+#include "panels/CSidebarView.h"
+#include "panels/CSysMonPanel.h"
+#include "panels/CSystemSnapshotPanel.h"
+#include "panels/CSystemView.h"
+#include "panels/CToolbarView.h"
+#include "panels/wallpanels/CRemoteFileConfigPanel.h"
+
+#include <boost/version.hpp>
+#include <cstdio>
+
+CCore* g_pcCore = nullptr;
+
+namespace
+{
+// Deletes the owned objects from the front of the list, then empties it.
+template <typename T> void vDeleteFromFront(std::vector<std::unique_ptr<T>>& cList)
+{
+    for (std::unique_ptr<T>& pcItem : cList)
+        pcItem.reset();
+    cList.clear();
+}
+} // namespace
+
+CCore::CCore()
+{
+    m_pcLayoutPanel = std::make_unique<CLayoutPanel>(this);
+    m_pcSysMonPanel = std::make_unique<CSysMonPanel>(this);
+    m_pcLinkingPanel = std::make_unique<CLinkingPanel>(this);
+    m_pcSnapshotPanel = std::make_unique<CSystemSnapshotPanel>(this);
+    m_pcRemoteFileConfigPanel = std::make_unique<CRemoteFileConfigPanel>(this);
+    m_pcToolbarView = std::make_unique<CToolbarView>(this);
+    m_pcSidebarView = std::make_unique<CSidebarView>(this);
+    m_pcSystemView = std::make_unique<CSystemView>(this);
+    m_pcCurrentMainPanel = m_pcSysMonPanel.get();
+    g_pcCore = this;
+
+    m_cWorkGuard.emplace(m_cIOContext.get_executor());
+    m_pcCommsThread = std::make_unique<boost::thread>([this] { m_cIOContext.run(); });
+    try
+    {
+        vNewFile(false);
+        std::printf("CCore using Boost v%d.%d.%d\n", BOOST_VERSION / 100000, BOOST_VERSION / 100 % 1000,
+                    BOOST_VERSION % 100);
+        vScanFirmwareFolder();
+    }
+    catch (...)
+    {
+        // The destructor does not run for a core that failed to construct: the thread must not outlive it.
+        m_cIOContext.stop();
+        m_pcCommsThread->join();
+        g_pcCore = nullptr;
+        throw;
+    }
+}
+
+CCore::~CCore()
+{
+    boost::this_thread::yield();
+    vNewFile(false);
+    m_cRacks.clear();
+
+    m_pcCurrentMainPanel = nullptr;
+    m_pcLayoutPanel.reset();
+    m_pcSysMonPanel.reset();
+    m_pcLinkingPanel.reset();
+    m_pcSnapshotPanel.reset();
+    m_pcRemoteFileConfigPanel.reset();
+    m_pcToolbarView.reset();
+    m_pcSidebarView.reset();
+    m_pcSystemView.reset();
+
+    m_cIOContext.stop();
+    m_pcCommsThread->join();
+    m_cWorkGuard.reset();
+    m_pcCommsThread.reset();
+    if (g_pcCore == this)
+        g_pcCore = nullptr;
+}
+
+void CCore::vNewFile(bool bNotify)
+{
+    vClearUndoRedo();
+
+    for (CBaseControlPanel* pcPanel : m_cOpenPanels)
+        pcPanel->vCloseWindow();
+    m_cOpenPanels.clear();
+
+    vClearClipboardKinds();
+    m_cRemoteFile.vClear();
+
+    vDeleteFromFront(m_cDevices);
+    vDeleteFromFront(m_cLinks);
+    vDeleteFromFront(m_cSnapshots);
+    vDeleteFromFront(m_cRacks);
+
+    auto pcMainRack = std::make_unique<CRack>(this);
+    pcMainRack->m_strName = "Main Rack";
+    m_cRacks.push_back(std::move(pcMainRack));
+
+    m_strDocumentPath.clear();
+    m_bDocumentDirty = false;
+
+    if (m_pcCurrentMainPanel == m_pcLinkingPanel.get())
+        m_pcLinkingPanel->vUpdateLists();
+    else if (m_pcCurrentMainPanel == m_pcRemoteFileConfigPanel.get())
+        m_pcRemoteFileConfigPanel->vRefreshControls();
+
+    vClearSelection();
+
+    if (bNotify)
+    {
+        for (uint32_t ulCode :
+             {CORE_MESSAGE_REDRAW_TOOLBAR, CORE_MESSAGE_REDRAW_RACK, CORE_MESSAGE_UPDATE_SYSMON_METER_LAYERS,
+              CORE_MESSAGE_UPDATE_SYSMON_METERS, CORE_MESSAGE_REDRAW_MAIN_VIEW})
+            vPostUIMessage(ulCode, 0, 0);
+    }
+}
+
+bool CCore::bOpenFile(const std::wstring& strPath)
+{
+    if (strPath.empty())
+        return false;
+    bool bResult = false;
+    {
+        CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+        bResult = bSerialiseDocument(cArchive);
+        if (bResult)
+            m_strDocumentPath = strPath;
+        else
+            vNewFile(false);
+        vResolveDeviceReferences();
+    }
+    for (uint32_t ulCode : {CORE_MESSAGE_REDRAW_RACK, CORE_MESSAGE_REDRAW_TOOLBAR, CORE_MESSAGE_REDRAW_PANEL_ALL,
+                            CORE_MESSAGE_UPDATE_SYSMON_METER_LAYERS, CORE_MESSAGE_UPDATE_SYSMON_METERS})
+        vPostUIMessage(ulCode, 0, 0);
+    return bResult;
+}
+
+bool CCore::bSaveFile(const std::wstring& strPath)
+{
+    if (strPath.empty())
+        return false;
+    CXPArchive cArchive;
+    const bool bResult = bSerialiseDocument(cArchive);
+    if (bResult)
+        m_strDocumentPath = strPath;
+    return bResult;
+}
+
+bool CCore::bSerialiseDocument(CXPArchive&)
+{
+    // Refused until the document's records can be read and written.
+    return false;
+}
+
+void CCore::vResolveDeviceReferences()
+{
+    for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
+        for (const std::unique_ptr<CDevice>& pcOther : m_cDevices)
+            if (pcOther != pcDevice)
+                pcDevice->vResolveDeviceReference(pcOther->m_ulDeviceID, pcOther->m_cMACAddress,
+                                                  pcOther->m_ulDeviceType);
+}
+
+void CCore::vClearClipboardKinds()
+{
+    m_cRavClipboard.m_lKind = CLIPBOARD_EMPTY;
+    m_cMokClipboard.m_lKind = CLIPBOARD_EMPTY;
+    m_cJuxClipboard.m_lKind = CLIPBOARD_EMPTY;
+    m_cWuxClipboard.m_lKind = CLIPBOARD_EMPTY;
+    m_cTarskClipboard.m_lKind = CLIPBOARD_EMPTY;
+    m_cGirClipboard.m_lKind = CLIPBOARD_EMPTY;
+    m_cVybClipboard.m_lKind = CLIPBOARD_EMPTY;
+    m_cHulClipboard.m_lKind = CLIPBOARD_EMPTY;
+}
+
+void CCore::vAddUndoObject(std::unique_ptr<CUndoRedoObject> pcStep)
+{
+    // A step recorded while another is being applied would undo the undo: it is dropped.
+    if (m_bUndoRunning || m_bRedoRunning)
+        return;
+    m_cUndoStack.push_back(std::move(pcStep));
+    for (std::unique_ptr<CUndoRedoObject>& pcRedo : m_cRedoStack)
+        pcRedo->vRelease();
+    m_cRedoStack.clear();
+    vPostUIMessage(CORE_MESSAGE_REDRAW_TOOLBAR, 0, 0);
+}
+
+bool CCore::bCanUndo() const
+{
+    if (m_cUndoStack.empty())
+        return false;
+    // A device found online cannot be taken out of the document again while online.
+    return !m_bOnline || m_cUndoStack.back()->m_ulType != CUndoRedoObject::TYPE_DEVICE_ADDED;
+}
+
+void CCore::vClearUndoRedo()
+{
+    for (auto* pcStack : {&m_cUndoStack, &m_cRedoStack})
+    {
+        for (std::unique_ptr<CUndoRedoObject>& pcStep : *pcStack)
+            pcStep->vRelease();
+        pcStack->clear();
+    }
+}
+
+void CCore::vRegisterOpenPanel(CBaseControlPanel* pcPanel)
+{
+    for (CBaseControlPanel* pcOpen : m_cOpenPanels)
+        if (pcOpen == pcPanel)
+            return;
+    m_cOpenPanels.push_back(pcPanel);
+}
+
+void CCore::vAddPageItem(int32_t)
+{
+    // The edited page gets its items once the remote file holds pages.
+}
+
+void CCore::vClearSelection()
+{
+    m_lSelectedLink = 0;
+    m_lSelectedSnapshot = 0;
+    m_lSelectedRemoteUser = 0;
+    m_lEditedRemotePage = 0;
+    m_lSelectedPageItem = 0;
+    m_lRemoteFileDeviceID = 0;
+}

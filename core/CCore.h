@@ -1,0 +1,242 @@
+#pragma once
+
+#include "core/CClipboardRecords.h"
+#include "core/CFileProperties.h"
+#include "core/CXPString.h"
+#include "devices/wallpanels/CRemoteFile.h"
+
+#include <array>
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/thread/mutex.hpp>
+#include <boost/thread/thread.hpp>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CBaseControlPanel;
+class CDevice;
+class CLayoutPanel;
+class CLink;
+class CLinkingPanel;
+class CRack;
+class CRemoteFileConfigPanel;
+class CSidebarView;
+class CSnapshot;
+class CSysMonPanel;
+class CSystemSnapshotPanel;
+class CSystemView;
+class CToolbarView;
+class CUndoRedoObject;
+class CXPArchive;
+
+// How far a remote file's transfer to or from a storage device has come, in 1 KB blocks.
+struct CRemoteFileLoadSaveInfo
+{
+    bool m_bInProgress = false;
+    int32_t m_lTotalBlocks = 0;
+    int32_t m_lBlocksDone = 0;
+};
+
+// The newest firmware image of one slot in the firmware folder; version 0 when there is none.
+struct CFirmwareRecord
+{
+    std::wstring m_strPath;
+    int32_t m_lVersion = 0;
+};
+
+// The one application core: the system document, the main-window panels, the undo stacks and the network
+// context with its communications thread. It reaches the window system only through the bridge
+// (UserInterfaceBridge.h and the bridge operations below).
+class CCore
+{
+public:
+    // Firmware slots in record order; the name prefix of a file picks its slot.
+    enum EFirmwareSlot : uint32_t
+    {
+        FIRMWARE_MOK,
+        FIRMWARE_WUX,
+        FIRMWARE_RAV,
+        FIRMWARE_HUL,
+        FIRMWARE_TOVAN,
+        FIRMWARE_WEM,
+        FIRMWARE_GIR,
+        FIRMWARE_VYB,
+        FIRMWARE_KREL,
+        FIRMWARE_PELMO,
+        FIRMWARE_TARSK,
+        FIRMWARE_SLOT_COUNT
+    };
+
+    // A firmware image starts with a 30-byte header: the signature word of its layout at offset 0 and the
+    // packed version (a.b.c.d as a * 10^7 + b * 10^5 + c * 10^3 + d) at offset 20. Layout A stores every
+    // header byte with its bit order reversed; layout B (Wux images) stores it as is.
+    static constexpr uint32_t FIRMWARE_HEADER_SIZE = 30;
+    static constexpr uint32_t FIRMWARE_VERSION_OFFSET = 20;
+    static constexpr int32_t FIRMWARE_SIGNATURE_A = 0x464F5651;
+    static constexpr int32_t FIRMWARE_SIGNATURE_B = 0x424F5651;
+
+    // Builds the records and the main-window panels, starts the communications thread and an empty document.
+    // Throws when a member cannot be created.
+    CCore();
+    // Resets the document, deletes the panels and joins the communications thread.
+    virtual ~CCore();
+    CCore(const CCore&) = delete;
+    CCore& operator=(const CCore&) = delete;
+
+    // An empty document holding one rack, "Main Rack". With bNotify the toolbar, racks, monitor and main view
+    // are told to redraw.
+    void vNewFile(bool bNotify);
+    // Loads the document at the path; on failure the document is reset. An empty path is refused at once.
+    bool bOpenFile(const std::wstring& strPath);
+    // Stores the document at the path. An empty path is refused.
+    bool bSaveFile(const std::wstring& strPath);
+    // Lets every device find the other devices its items name.
+    void vResolveDeviceReferences();
+
+    bool bIsDocumentDirty() const { return m_bDocumentDirty; }
+    void vSetDocumentDirty() { m_bDocumentDirty = true; }
+    void vClearDocumentDirty() { m_bDocumentDirty = false; }
+    const std::wstring& strGetDocumentPath() const { return m_strDocumentPath; }
+
+    // Nothing is offered for pasting after this; every family calls it before it stores a copy.
+    void vClearClipboardKinds();
+
+    // Records a step; ignored while an undo or redo is being applied. Empties the redo stack.
+    void vAddUndoObject(std::unique_ptr<CUndoRedoObject> pcStep);
+    bool bCanUndo() const;
+    bool bCanRedo() const { return !m_cRedoStack.empty(); }
+    void vClearUndoRedo();
+
+    // Adds a device control panel shown in a window of its own, once.
+    void vRegisterOpenPanel(CBaseControlPanel* pcPanel);
+
+    // Core events: vPostUIMessage queues the event for the main thread (from any thread); vSendUIMessage
+    // delivers it at once on the main thread, and posts it when called from any other thread, where waiting
+    // for the main thread could deadlock against a device's mutex. Both do nothing without a window system.
+    void vPostUIMessage(uint32_t ulCode, uint64_t ulData1, uint64_t ulData2);
+    void vSendUIMessage(uint32_t ulCode, uint64_t ulData1, uint64_t ulData2);
+
+    // Requests to the application delegate.
+    void vOnFileOpen();
+    void vOnFileSave();
+    void vShowColourPanel();
+    void vShowPreferences();
+    void vShowDeviceMenu();
+    void vSetMainWindowPanel();
+
+    // Runs the go-online dialog; false when cancelled. On OK the go-online mode becomes the user's choice.
+    bool bAskGoOnline();
+    // Asks for a lock code with the PIN dialog; -1 when cancelled.
+    int32_t lAskLockCode(const char* pchPrompt);
+    // 1 for "Create New", 2 for "Overwrite", 0 otherwise.
+    uint32_t ulAskSnapshotOverwrite(const CXPString& strText);
+    // Asks for a preset number and, once the user confirms, stores the preset on every device.
+    void vShowGlobalPresetDialog();
+    // Lets the user choose the logo image of the edited remote file.
+    void vSelectLogoFile();
+    // Lets the user choose the kind of item to add to the edited remote-file page.
+    void vShowAddPageItemMenu();
+    // Adds an item of the kind chosen in the add-item menu to the edited remote-file page.
+    void vAddPageItem(int32_t lKind);
+
+    // A new, empty, uniquely named temporary file; the caller removes it.
+    std::wstring strGetTempFilePath();
+
+    // Fills the firmware records from the firmware folder: per slot the image with the highest version.
+    void vScanFirmwareFolder();
+    // The version from a layout-A or layout-B header; 0 when the file cannot be read, is shorter than a
+    // header or has the wrong signature.
+    static int32_t ulReadFirmwareVersionA(const std::wstring& strPath);
+    static int32_t ulReadFirmwareVersionB(const std::wstring& strPath);
+    const CFirmwareRecord& cGetFirmwareRecord(EFirmwareSlot eSlot) const { return m_cFirmwareRecords[eSlot]; }
+
+    bool bIsOnline() const { return m_bOnline; }
+    uint32_t ulGetGoOnlineMode() const { return m_ulGoOnlineMode; }
+    const std::vector<std::unique_ptr<CDevice>>& cGetDevices() const { return m_cDevices; }
+    const std::vector<std::unique_ptr<CRack>>& cGetRacks() const { return m_cRacks; }
+    const std::vector<std::unique_ptr<CLink>>& cGetLinks() const { return m_cLinks; }
+    const std::vector<std::unique_ptr<CSnapshot>>& cGetSnapshots() const { return m_cSnapshots; }
+    const std::vector<CBaseControlPanel*>& cGetOpenPanels() const { return m_cOpenPanels; }
+    CFileProperties& cGetFileProperties() { return m_cFileProperties; }
+    CRemoteFile& cGetRemoteFile() { return m_cRemoteFile; }
+    boost::asio::io_context& cGetIOContext() { return m_cIOContext; }
+
+    CLayoutPanel* pcGetLayoutPanel() const { return m_pcLayoutPanel.get(); }
+    CSysMonPanel* pcGetSysMonPanel() const { return m_pcSysMonPanel.get(); }
+    CSystemView* pcGetSystemView() const { return m_pcSystemView.get(); }
+    CLinkingPanel* pcGetLinkingPanel() const { return m_pcLinkingPanel.get(); }
+    CSystemSnapshotPanel* pcGetSnapshotPanel() const { return m_pcSnapshotPanel.get(); }
+    CRemoteFileConfigPanel* pcGetRemoteFileConfigPanel() const { return m_pcRemoteFileConfigPanel.get(); }
+    CToolbarView* pcGetToolbarView() const { return m_pcToolbarView.get(); }
+    CSidebarView* pcGetSidebarView() const { return m_pcSidebarView.get(); }
+    CBaseControlPanel* pcGetCurrentMainPanel() const { return m_pcCurrentMainPanel; }
+
+private:
+    // The document's reader and writer.
+    bool bSerialiseDocument(CXPArchive& cArchive);
+    void vClearSelection();
+
+    bool m_bDocumentDirty = false;
+    bool m_bGlobalMute = false;
+    // 0 takes the settings from the devices, 1 sends the document's, 2 asks.
+    uint32_t m_ulGoOnlineMode = 0;
+    std::vector<std::unique_ptr<CDevice>> m_cDevices;
+    std::vector<std::unique_ptr<CRack>> m_cRacks;
+    // Devices found on the network that wait to be matched to offline devices of the document.
+    std::vector<std::unique_ptr<CDevice>> m_cDiscoveredDevices;
+    boost::mutex m_cDiscoveryListLock;
+    CFileProperties m_cFileProperties;
+    CRemoteFile m_cRemoteFile;
+    CRemoteFileLoadSaveInfo m_cRemoteFileProgress;
+    std::unique_ptr<CLayoutPanel> m_pcLayoutPanel;
+    std::unique_ptr<CSysMonPanel> m_pcSysMonPanel;
+    std::unique_ptr<CSystemView> m_pcSystemView;
+    std::unique_ptr<CLinkingPanel> m_pcLinkingPanel;
+    std::unique_ptr<CSystemSnapshotPanel> m_pcSnapshotPanel;
+    std::unique_ptr<CRemoteFileConfigPanel> m_pcRemoteFileConfigPanel;
+    std::unique_ptr<CToolbarView> m_pcToolbarView;
+    std::unique_ptr<CSidebarView> m_pcSidebarView;
+    CBaseControlPanel* m_pcCurrentMainPanel = nullptr;
+    // Device control panels shown in windows of their own; not owned.
+    std::vector<CBaseControlPanel*> m_cOpenPanels;
+    std::vector<std::unique_ptr<CLink>> m_cLinks;
+    std::vector<std::unique_ptr<CSnapshot>> m_cSnapshots;
+    bool m_bUndoRunning = false;
+    bool m_bRedoRunning = false;
+    std::vector<std::unique_ptr<CUndoRedoObject>> m_cUndoStack;
+    std::vector<std::unique_ptr<CUndoRedoObject>> m_cRedoStack;
+    std::wstring m_strDocumentPath;
+    bool m_bMultiUpdate = false;
+    bool m_bMeterUpdate = false;
+    // The selection the core methods work on.
+    int32_t m_lSelectedLink = 0;
+    int32_t m_lSelectedSnapshot = 0;
+    int32_t m_lSelectedRemoteUser = 0;
+    int32_t m_lEditedRemotePage = 0;
+    int32_t m_lSelectedPageItem = 0;
+    int32_t m_lRemoteFileDeviceID = 0;
+    std::array<CFirmwareRecord, FIRMWARE_SLOT_COUNT> m_cFirmwareRecords;
+
+public:
+    // The clipboard records, read and written by the device families directly.
+    CRavClipboard m_cRavClipboard;
+    CMokClipboard m_cMokClipboard;
+    CJuxClipboard m_cJuxClipboard;
+    CWuxClipboard m_cWuxClipboard;
+    CTarskClipboard m_cTarskClipboard;
+    CGirClipboard m_cGirClipboard;
+    CVybClipboard m_cVybClipboard;
+    CHulClipboard m_cHulClipboard;
+
+private:
+    bool m_bOnline = false;
+    boost::asio::io_context m_cIOContext;
+    std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> m_cWorkGuard;
+    std::unique_ptr<boost::thread> m_pcCommsThread;
+};
+
+// The one core, set by its constructor.
+extern CCore* g_pcCore;

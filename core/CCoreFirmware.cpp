@@ -1,0 +1,101 @@
+#include "core/CCore.h"
+
+#include "core/CFileSystemPath.h"
+#include "core/UserInterfaceBridge.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string_view>
+
+namespace
+{
+struct CFirmwarePrefix
+{
+    std::string_view strPrefix;
+    CCore::EFirmwareSlot eSlot;
+};
+
+// Tested in this order; the first prefix that starts a file name picks its slot.
+constexpr std::array<CFirmwarePrefix, 11> FIRMWARE_PREFIXES{{{"Hul", CCore::FIRMWARE_HUL},
+                                                             {"Rav", CCore::FIRMWARE_RAV},
+                                                             {"Mok", CCore::FIRMWARE_MOK},
+                                                             {"Wux", CCore::FIRMWARE_WUX},
+                                                             {"Tovan", CCore::FIRMWARE_TOVAN},
+                                                             {"Wem", CCore::FIRMWARE_WEM},
+                                                             {"Krel", CCore::FIRMWARE_KREL},
+                                                             {"Gir1", CCore::FIRMWARE_GIR},
+                                                             {"Vyb", CCore::FIRMWARE_VYB},
+                                                             {"Pelmo", CCore::FIRMWARE_PELMO},
+                                                             {"Tarsk", CCore::FIRMWARE_TARSK}}};
+
+uint8_t ucReverseByte(uint8_t ucByte)
+{
+    uint8_t ucReversed = 0;
+    for (int i = 0; i < 8; ++i)
+        ucReversed = static_cast<uint8_t>((ucReversed << 1) | ((ucByte >> i) & 1));
+    return ucReversed;
+}
+
+int32_t lReadFirmwareVersion(const std::wstring& strPath, bool bReversedBits, int32_t lSignature)
+{
+    std::array<uint8_t, CCore::FIRMWARE_HEADER_SIZE> cHeader{};
+    std::ifstream cFile(CFileSystemPath(strPath).pchGetPath(), std::ios::binary);
+    if (!cFile.read(reinterpret_cast<char*>(cHeader.data()), cHeader.size()))
+        return 0;
+    if (bReversedBits)
+        std::transform(cHeader.begin(), cHeader.end(), cHeader.begin(), ucReverseByte);
+    int32_t lFileSignature = 0;
+    int32_t lVersion = 0;
+    std::memcpy(&lFileSignature, cHeader.data(), sizeof(lFileSignature));
+    std::memcpy(&lVersion, cHeader.data() + CCore::FIRMWARE_VERSION_OFFSET, sizeof(lVersion));
+    return lFileSignature == lSignature ? lVersion : 0;
+}
+} // namespace
+
+int32_t CCore::ulReadFirmwareVersionA(const std::wstring& strPath)
+{
+    return lReadFirmwareVersion(strPath, true, FIRMWARE_SIGNATURE_A);
+}
+
+int32_t CCore::ulReadFirmwareVersionB(const std::wstring& strPath)
+{
+    return lReadFirmwareVersion(strPath, false, FIRMWARE_SIGNATURE_B);
+}
+
+void CCore::vScanFirmwareFolder()
+{
+    m_cFirmwareRecords.fill(CFirmwareRecord());
+
+    const std::wstring strFolder = strGetFirmwareFolder();
+    std::vector<std::string> cNames;
+    std::error_code cError;
+    for (std::filesystem::directory_iterator it(CFileSystemPath(strFolder).pchGetPath(), cError);
+         !cError && it != std::filesystem::directory_iterator(); it.increment(cError))
+        cNames.push_back(it->path().filename().string());
+    // The order in which a folder lists its entries is the file system's; sorting makes the scan repeatable.
+    std::sort(cNames.begin(), cNames.end());
+
+    for (size_t i = 0; i < cNames.size(); ++i)
+    {
+        const std::string& strName = cNames[i];
+        std::printf("%zu %s\n", i + 1, strName.c_str());
+        const auto itPrefix = std::find_if(FIRMWARE_PREFIXES.begin(), FIRMWARE_PREFIXES.end(),
+                                           [&](const CFirmwarePrefix& cPrefix)
+                                           { return std::string_view(strName).starts_with(cPrefix.strPrefix); });
+        if (itPrefix == FIRMWARE_PREFIXES.end())
+            continue;
+        const std::wstring strPath = strFolder + L"/" + strUtf8ToWide(strName);
+        const int32_t lVersion =
+            itPrefix->eSlot == FIRMWARE_WUX ? ulReadFirmwareVersionB(strPath) : ulReadFirmwareVersionA(strPath);
+        CFirmwareRecord& cRecord = m_cFirmwareRecords[itPrefix->eSlot];
+        if (lVersion > cRecord.m_lVersion)
+        {
+            cRecord.m_lVersion = lVersion;
+            cRecord.m_strPath = strPath;
+        }
+    }
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "core/CXPString.h"
+
+#include <cstdint>
+#include <string>
+
+// What the core and the devices ask of the window system besides core events (CCore::vPostUIMessage) and the
+// dialogs (CCore's bridge operations). Main thread only.
+
+// Message boxes show the text under the title "Warning". lButtons 0 shows one "OK" button; any other value
+// shows "OK" and "Cancel". True when "OK" ended the box.
+bool bShowMessageBox(const CXPString& strText, int32_t lButtons);
+
+// The application-support folder, created when missing; empty when the system has none.
+std::wstring strGetAppSupportFolder();
+// The folder of the firmware images shipped with the application.
+std::wstring strGetFirmwareFolder();
+bool bFileExists(const std::wstring& strPath);

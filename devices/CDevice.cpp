@@ -1,0 +1,91 @@
+#include "devices/CDevice.h"
+
+#include "core/CCore.h"
+#include "core/CXPArchive.h"
+#include "core/CoreMessages.h"
+
+#include <boost/date_time/posix_time/posix_time.hpp>
+#include <cstdio>
+
+CDevice::CDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
+                 const std::array<uint8_t, 6>& cMACAddress)
+    : m_pcCore(pcCore), m_strName(strName), m_cMACAddress(cMACAddress), m_ulDeviceType(ulDeviceType),
+      m_ulDeviceID(ulDeviceID), m_tLastACK(boost::posix_time::microsec_clock::local_time()),
+      m_tLastPoll(boost::posix_time::not_a_date_time)
+{
+}
+
+CDevice::~CDevice() = default;
+
+void CDevice::vSerialise(CXPArchive& cArchive)
+{
+    if (cArchive.bIsStoring())
+    {
+        uint32_t ulVersion = DEVICE_HEADER_VERSION;
+        cArchive.bWrite(ulVersion);
+        cArchive.vWriteString(m_strName.m_strString);
+        cArchive.bWrite(m_ulDeviceType);
+        return;
+    }
+    if (!cArchive.bIsLoading())
+        return;
+    uint32_t ulVersion = 0;
+    if (!cArchive.bRead(ulVersion) || ulVersion != DEVICE_HEADER_VERSION)
+        return;
+    // A header cut short keeps the name and type code the device was created with.
+    std::string strName = m_strName.m_strString;
+    cArchive.vReadString(strName);
+    uint32_t ulDeviceType = 0;
+    if (cArchive.bIsGood() && cArchive.bRead(ulDeviceType))
+    {
+        m_strName = strName;
+        m_ulDeviceType = ulDeviceType;
+    }
+}
+
+void CDevice::vLoadProgressStep()
+{
+    ++m_ulLoadStepsDone;
+    const uint64_t ulPercent = m_ulLoadSteps == 0 ? 0 : uint64_t{m_ulLoadStepsDone} * 100 / m_ulLoadSteps;
+    std::printf("Load progress == %d%%\n", static_cast<int>(ulPercent));
+    if (m_ulLoadStepsDone == m_ulLoadSteps)
+    {
+        m_bLoadingSettings = false;
+        std::printf("Load Complete\n");
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+    }
+}
+
+CXPString CDevice::strGetStatusText()
+{
+    return bIsFirmwareUpdateAvailable() ? CXPString("Firmware update available") : CXPString();
+}
+
+void CDevice::vAddCommsMessage(std::unique_ptr<CCommsMessage> pcMessage)
+{
+    for (auto it = m_cMessageQueue.begin(); it != m_cMessageQueue.end();)
+    {
+        if (CCommsMessage::bIsRepeatOf(**it, *pcMessage))
+        {
+            std::printf("vAddCommsMessage - repeat message deleted\n");
+            it = m_cMessageQueue.erase(it);
+        }
+        else
+            ++it;
+    }
+    if (m_cMessageQueue.empty())
+        m_cMessageQueue.push_back(std::move(pcMessage));
+    else
+        m_cMessageQueue.insert(m_cMessageQueue.begin() + 1, std::move(pcMessage));
+}
+
+void CDevice::vSetAddresses(const std::string& strIPAddress, const std::string& strLocalIPAddress)
+{
+    m_strIPAddress = strIPAddress;
+    m_strLocalIPAddress = strLocalIPAddress;
+}
+
+void CDevice::vClearMessageQueue()
+{
+    m_cMessageQueue.clear();
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "core/CControlMessage.h"
+#include "core/CObjectProperties.h"
+#include "core/CSnapshot.h"
+#include "core/CXPString.h"
+#include "devices/CCommsMessage.h"
+
+#include <array>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/date_time/posix_time/posix_time_types.hpp>
+#include <boost/thread/mutex.hpp>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CBaseControlPanel;
+class CCore;
+class CGainTarget;
+class CMuteTarget;
+class CPresetTarget;
+class CRemoteFile;
+class CXPArchive;
+struct CRemoteFileLoadSaveInfo;
+
+// The six outputs a module's channels load into; -1 leaves a module channel unused.
+using CModuleChannelSelection = std::array<int32_t, 6>;
+
+// One networked unit: its identity, its connection's queue and the operations through which the core, the
+// controls, the panels and the document reach every device family.
+class CDevice : public CObjectProperties
+{
+public:
+    static constexpr uint32_t DEVICE_HEADER_VERSION = 1;
+    static constexpr uint32_t RECEIVE_BUFFER_SIZE = 4096;
+    static constexpr uint32_t NO_PRESET = 0xFFFFFFFF;
+
+    CDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
+            const std::array<uint8_t, 6>& cMACAddress);
+    ~CDevice() override;
+    CDevice(const CDevice&) = delete;
+    CDevice& operator=(const CDevice&) = delete;
+
+    // The device's header in a document: version 1, the name and the type code. A load of another version
+    // reads only the version word.
+    virtual void vSerialise(CXPArchive& cArchive);
+    virtual std::unique_ptr<CSnapshotEntry> pcCreateSnapshot() { return nullptr; }
+    virtual void vRecallSnapshot(const CSnapshotEntry&) {}
+    virtual void vHandleDeviceMessage(uint32_t, uint32_t, const uint8_t*) {}
+    virtual uint32_t ulGetNumNetworkInputs() { return 0; }
+    virtual uint32_t ulGetNumNetworkOutputs() { return 0; }
+    virtual uint32_t ulGetNumChannels() { return 0; }
+    virtual uint32_t ulGetMaxChannels() { return 0; }
+    virtual uint32_t ulGetNumInputs() { return 0; }
+    virtual uint32_t ulGetNumOutputs() { return 0; }
+    virtual CBaseControlPanel* pcGetControlPanel() { return nullptr; }
+    virtual bool bCheckControlPanelPin() { return false; }
+    // The channel's meter level in dB; false when the device has none to give.
+    virtual bool bGetChannelMeterLevel(uint32_t, float&) { return false; }
+    virtual void vSetParameter(const CControlMessage&, bool, bool) {}
+    virtual CControlMessage cGetParameter(const CControlMessage&) { return CControlMessage(); }
+    virtual bool bIsParameterEnabled(const CControlMessage&) { return false; }
+    virtual bool bIsParameterLocked(const CControlMessage&) { return false; }
+    virtual bool bIsParameterReadOnly(const CControlMessage&) { return false; }
+    // Counts one settings section of a full read; the last one ends the read.
+    virtual void vLoadProgressStep();
+    virtual bool bConfirmModuleLoad(const CModuleChannelSelection&) { return false; }
+    virtual void vLoadModule(const uint8_t*, uint32_t, const CModuleChannelSelection&, bool) {}
+    virtual void vLoadModuleFile(const std::wstring&, const CModuleChannelSelection&, bool) {}
+    virtual bool bAreChannelsUnlinked(const CModuleChannelSelection&) { return false; }
+    virtual bool bIsLocked() { return false; }
+    virtual void vStartFirmwareUpgrade(const std::wstring&) {}
+    virtual uint32_t ulGetFirmwareVersion() { return 0; }
+    virtual bool bIsFirmwareUpdateAvailable() { return false; }
+    virtual CXPString strGetStatusText();
+    virtual void vReservedHook() {}
+    virtual void vEndRoutingWizard() {}
+    virtual uint32_t ulGetDeviceFamily() { return 0; }
+    virtual CXPString strGetChannelName(uint32_t) { return CXPString(); }
+    // Bit 0: carry the change over to the device's link members.
+    virtual uint32_t ulGetLinkFlags(const CControlMessage&) { return 1; }
+    virtual void vRecallPreset(uint32_t) {}
+    virtual uint32_t ulGetCurrentPreset() { return NO_PRESET; }
+    virtual void vCopyDeviceSettings(CDevice*, uint32_t) {}
+    virtual void vCopyChannelSettings(CDevice*, uint32_t, uint32_t, uint32_t) {}
+    virtual CXPString strGetPresetDescription(uint32_t) { return CXPString(); }
+    virtual void vGetPresetList(std::vector<CPresetTarget>&) {}
+    virtual CXPString strGetGainDescription(uint32_t, uint32_t, uint32_t) { return CXPString(); }
+    virtual void vGetGainList(std::vector<CGainTarget>&, uint32_t) {}
+    virtual CXPString strGetMuteDescription(uint32_t, uint32_t, uint32_t) { return CXPString(); }
+    virtual void vGetMuteList(std::vector<CMuteTarget>&) {}
+    virtual bool bIsConfigValid() { return true; }
+    // Another device of the document: its id, MAC address and type code.
+    virtual void vResolveDeviceReference(uint32_t, const std::array<uint8_t, 6>&, uint32_t) {}
+    virtual void vStartRemoteFileStore(CRemoteFile&, CRemoteFileLoadSaveInfo&) {}
+    virtual void vDeleteRemoteFile() {}
+    virtual bool bHasRemoteFile() { return false; }
+    virtual CRemoteFile* pcGetRemoteFile() { return nullptr; }
+    virtual void vStorePreset(uint32_t) {}
+    virtual void vStoreSelectedPreset() {}
+    virtual void vDeletePreset(uint32_t) {}
+    virtual void vToggleSampleRate() {}
+    virtual void vResetSettings() {}
+    virtual void vRunRoutingWizard() {}
+    // Takes the message over. Every queued repeat of it goes; then it goes directly behind the head of a
+    // queue that is not empty, else at the tail. The caller holds the device mutex.
+    virtual void vAddCommsMessage(std::unique_ptr<CCommsMessage> pcMessage);
+    // The paste command of a context menu and the channel it was opened on.
+    virtual void vPasteSettings(uint32_t, uint32_t) {}
+    // True when the record counts as an acknowledgement.
+    virtual bool bHandleChannelMessage(const CCommsMessage&) { return false; }
+    virtual void vSyncSettingsOnConnect(uint32_t) {}
+    virtual void vSetPresetModified(uint32_t) {}
+
+    void vSetAddresses(const std::string& strIPAddress, const std::string& strLocalIPAddress);
+    // Deletes every queued message; the outstanding one stays.
+    void vClearMessageQueue();
+
+    CCore* m_pcCore;
+    CXPString m_strName;
+    std::string m_strIPAddress;
+    std::string m_strLocalIPAddress;
+    std::array<uint8_t, 6> m_cMACAddress;
+    bool m_bOnline = false;
+    uint32_t m_ulDeviceType;
+    uint32_t m_ulDeviceID;
+    bool m_bFirmwareUpgradeActive = false;
+    bool m_bLoadingSettings = false;
+    uint32_t m_ulLoadSteps = 0;
+    uint32_t m_ulLoadStepsDone = 0;
+    std::unique_ptr<boost::asio::ip::udp::socket> m_pcSocket;
+    std::unique_ptr<boost::asio::steady_timer> m_pcTimer;
+    boost::asio::io_context* m_pcIOContext = nullptr;
+    std::array<uint8_t, RECEIVE_BUFFER_SIZE> m_achReceiveBuffer{};
+    // Guards the queue, the outstanding message, the counters and the family's settings copy. Not recursive.
+    boost::mutex m_cMutex;
+    boost::posix_time::ptime m_tLastACK;
+    boost::posix_time::ptime m_tLastPoll;
+    uint32_t m_ulRetries = 0;
+    // Poll periods the outstanding message has waited for its reply; 0 when not waiting.
+    uint32_t m_bExpectingReply = 0;
+    uint32_t m_ulGoOnlineMode = 0;
+    std::unique_ptr<CCommsMessage> m_pcOutstandingMessage;
+    std::deque<std::unique_ptr<CCommsMessage>> m_cMessageQueue;
+};

@@ -1,0 +1,236 @@
+#include "core/CCore.h"
+
+#include "core/CRack.h"
+#include "core/CUndoRedoObject.h"
+#include "core/CoreMessages.h"
+#include "panels/CLayoutPanel.h"
+#include "panels/CLinkingPanel.h"
+#include "panels/CSidebarView.h"
+#include "panels/CSysMonPanel.h"
+#include "panels/CSystemSnapshotPanel.h"
+#include "panels/CSystemView.h"
+#include "panels/CToolbarView.h"
+#include "panels/wallpanels/CRemoteFileConfigPanel.h"
+#include "platform/CPanelView.h"
+#include "support/CScriptedServices.h"
+#include "support/CTestDevice.h"
+
+#include <atomic>
+#include <boost/asio/post.hpp>
+#include <chrono>
+#include <future>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace
+{
+class CCoreTest : public testing::Test
+{
+protected:
+    CScopedScriptedServices m_cServices;
+    CCore m_cCore;
+
+    std::vector<uint32_t> cRunPosted()
+    {
+        m_cServices.cQueue().ulRunPending();
+        std::vector<uint32_t> cCodes = m_cServices.cWindow().cEventCodes();
+        m_cServices.cWindow().vClearEvents();
+        return cCodes;
+    }
+};
+
+class CFakeView : public CPanelView
+{
+public:
+    void vCloseWindow() override { ++m_iCloseCount; }
+    int m_iCloseCount = 0;
+};
+
+class CDevicePanel : public CBaseControlPanel
+{
+public:
+    using CBaseControlPanel::CBaseControlPanel;
+    CXPString strGetTitle() override { return "Device"; }
+};
+} // namespace
+
+TEST_F(CCoreTest, StartsWithAnUntitledCleanDocumentHoldingOnlyMainRack)
+{
+    EXPECT_EQ(g_pcCore, &m_cCore);
+    ASSERT_EQ(m_cCore.cGetRacks().size(), 1u);
+    EXPECT_EQ(m_cCore.cGetRacks()[0]->m_strName, "Main Rack");
+    EXPECT_TRUE(m_cCore.cGetRacks()[0]->m_cDevices.empty());
+    EXPECT_TRUE(m_cCore.cGetDevices().empty());
+    EXPECT_TRUE(m_cCore.cGetLinks().empty());
+    EXPECT_TRUE(m_cCore.cGetSnapshots().empty());
+    EXPECT_TRUE(m_cCore.strGetDocumentPath().empty());
+    EXPECT_FALSE(m_cCore.bIsDocumentDirty());
+    EXPECT_FALSE(m_cCore.bIsOnline());
+    EXPECT_FALSE(m_cCore.bCanUndo());
+    EXPECT_FALSE(m_cCore.bCanRedo());
+    EXPECT_EQ(m_cCore.cGetFileProperties().m_lNextDeviceID, 1);
+}
+
+TEST_F(CCoreTest, ConstructionPostsAndSendsNothing)
+{
+    EXPECT_EQ(m_cServices.cQueue().ulPendingCount(), 0u);
+    EXPECT_TRUE(m_cServices.cWindow().cEventCodes().empty());
+}
+
+TEST_F(CCoreTest, OwnsTheEightMainWindowPanelsWithTheSystemMonitorShown)
+{
+    ASSERT_NE(m_cCore.pcGetSysMonPanel(), nullptr);
+    EXPECT_EQ(m_cCore.pcGetCurrentMainPanel(), m_cCore.pcGetSysMonPanel());
+    const std::vector<std::pair<CBaseControlPanel*, const char*>> cPanels = {
+        {m_cCore.pcGetLayoutPanel(), "Layout"},
+        {m_cCore.pcGetSysMonPanel(), "System Monitor"},
+        {m_cCore.pcGetSystemView(), "System View"},
+        {m_cCore.pcGetLinkingPanel(), "Linking Panel"},
+        {m_cCore.pcGetSnapshotPanel(), "System Snapshot Panel"},
+        {m_cCore.pcGetRemoteFileConfigPanel(), "Remote File Config Panel"},
+        {m_cCore.pcGetToolbarView(), "Toolbar View"},
+        {m_cCore.pcGetSidebarView(), "Sidebar View"}};
+    for (const auto& [pcPanel, pchTitle] : cPanels)
+    {
+        ASSERT_NE(pcPanel, nullptr) << pchTitle;
+        EXPECT_EQ(pcPanel->strGetTitle(), pchTitle);
+        EXPECT_EQ(pcPanel->pcGetView(), nullptr);
+    }
+}
+
+TEST_F(CCoreTest, NewFileWithNotificationPostsTheFiveRedrawsInOrder)
+{
+    m_cCore.vNewFile(true);
+    // Posted, not sent: nothing is delivered until the main thread runs its queue.
+    EXPECT_TRUE(m_cServices.cWindow().cEventCodes().empty());
+    m_cServices.cQueue().ulRunPending();
+    const std::vector<CUIEvent> cEvents = m_cServices.cWindow().cEvents();
+    ASSERT_EQ(cEvents.size(), 5u);
+    const uint32_t aulExpected[] = {1023, 1022, 1036, 1021, 1026};
+    for (size_t i = 0; i < cEvents.size(); ++i)
+    {
+        EXPECT_EQ(cEvents[i].ulCode, aulExpected[i]);
+        EXPECT_EQ(cEvents[i].ulData1, 0u);
+        EXPECT_EQ(cEvents[i].ulData2, 0u);
+    }
+}
+
+TEST_F(CCoreTest, NewFileWithoutNotificationPostsNothing)
+{
+    m_cCore.vNewFile(false);
+    EXPECT_EQ(m_cServices.cQueue().ulPendingCount(), 0u);
+}
+
+TEST_F(CCoreTest, NewFileResetsTheDocumentButKeepsTheNextDeviceID)
+{
+    m_cCore.vSetDocumentDirty();
+    m_cCore.cGetFileProperties().m_lNextDeviceID = 7;
+    m_cCore.m_cRavClipboard.m_lKind = CLIPBOARD_DEVICE;
+    m_cCore.m_cHulClipboard.m_lKind = CLIPBOARD_INPUT_CHANNEL;
+    m_cCore.cGetRacks()[0]->m_strName = "Renamed";
+
+    m_cCore.vNewFile(false);
+
+    EXPECT_FALSE(m_cCore.bIsDocumentDirty());
+    EXPECT_EQ(m_cCore.cGetFileProperties().m_lNextDeviceID, 7);
+    EXPECT_EQ(m_cCore.m_cRavClipboard.m_lKind, CLIPBOARD_EMPTY);
+    EXPECT_EQ(m_cCore.m_cHulClipboard.m_lKind, CLIPBOARD_EMPTY);
+    ASSERT_EQ(m_cCore.cGetRacks().size(), 1u);
+    EXPECT_EQ(m_cCore.cGetRacks()[0]->m_strName, "Main Rack");
+    EXPECT_EQ(m_cCore.cGetRacks()[0]->m_pcCore, &m_cCore);
+}
+
+TEST_F(CCoreTest, NewFileClosesTheWindowsOfOpenDevicePanels)
+{
+    CFakeView cOpenView, cClosedView;
+    CDevicePanel cOpen(&m_cCore), cNeverShown(&m_cCore);
+    cOpen.vSetView(&cOpenView);
+    cOpen.m_bOpenInWindow = true;
+    cNeverShown.vSetView(&cClosedView);
+    m_cCore.vRegisterOpenPanel(&cOpen);
+    m_cCore.vRegisterOpenPanel(&cOpen);
+    m_cCore.vRegisterOpenPanel(&cNeverShown);
+    EXPECT_EQ(m_cCore.cGetOpenPanels().size(), 2u);
+
+    m_cCore.vNewFile(false);
+
+    EXPECT_EQ(cOpenView.m_iCloseCount, 1);
+    EXPECT_FALSE(cOpen.m_bOpenInWindow);
+    EXPECT_EQ(cOpen.pcGetView(), nullptr);
+    EXPECT_EQ(cClosedView.m_iCloseCount, 0);
+    EXPECT_TRUE(m_cCore.cGetOpenPanels().empty());
+}
+
+TEST_F(CCoreTest, EmptyPathsAreRefusedWithoutTouchingTheDocument)
+{
+    m_cCore.vSetDocumentDirty();
+    EXPECT_FALSE(m_cCore.bOpenFile(L""));
+    EXPECT_FALSE(m_cCore.bSaveFile(L""));
+    EXPECT_TRUE(m_cCore.bIsDocumentDirty());
+    EXPECT_EQ(m_cServices.cQueue().ulPendingCount(), 0u);
+}
+
+TEST_F(CCoreTest, AFailedOpenLeavesAnEmptyDocumentAndAsksForTheRedraws)
+{
+    m_cCore.vSetDocumentDirty();
+    EXPECT_FALSE(m_cCore.bOpenFile(L"/nonexistent/system.qov"));
+    EXPECT_FALSE(m_cCore.bIsDocumentDirty());
+    EXPECT_TRUE(m_cCore.strGetDocumentPath().empty());
+    ASSERT_EQ(m_cCore.cGetRacks().size(), 1u);
+    EXPECT_EQ(m_cCore.cGetRacks()[0]->m_strName, "Main Rack");
+    EXPECT_EQ(cRunPosted(), (std::vector<uint32_t>{1022, 1023, 1012, 1036, 1021}));
+}
+
+TEST_F(CCoreTest, ANewStepEnablesUndoAndRedrawsTheToolbar)
+{
+    m_cCore.vAddUndoObject(std::make_unique<CUndoRedoObject>(CUndoRedoObject::TYPE_PARAMETERS, CControlMessage()));
+    EXPECT_TRUE(m_cCore.bCanUndo());
+    EXPECT_FALSE(m_cCore.bCanRedo());
+    EXPECT_EQ(cRunPosted(), (std::vector<uint32_t>{CORE_MESSAGE_REDRAW_TOOLBAR}));
+    m_cCore.vNewFile(false);
+    EXPECT_FALSE(m_cCore.bCanUndo());
+}
+
+TEST_F(CCoreTest, ClearingTheStacksDestroysOnlyTheDevicesThatRemovalStepsOwn)
+{
+    int iRemovedDestroyed = 0, iAddedDestroyed = 0;
+    CTestDevice cInDocument(&m_cCore, 2, [&] { ++iAddedDestroyed; });
+    m_cCore.vAddUndoObject(std::make_unique<CUndoRedoObject>(
+        CUndoRedoObject::TYPE_DEVICE_REMOVED, new CTestDevice(&m_cCore, 1, [&] { ++iRemovedDestroyed; })));
+    m_cCore.vAddUndoObject(std::make_unique<CUndoRedoObject>(CUndoRedoObject::TYPE_DEVICE_ADDED, &cInDocument));
+    m_cCore.vClearUndoRedo();
+    EXPECT_EQ(iRemovedDestroyed, 1);
+    EXPECT_EQ(iAddedDestroyed, 0);
+    EXPECT_FALSE(m_cCore.bCanUndo());
+}
+
+TEST(CCoreLifetime, RunsTheNetworkContextOnItsOwnThread)
+{
+    CScopedScriptedServices cServices;
+    CCore cCore;
+    std::promise<std::thread::id> cRanOn;
+    boost::asio::post(cCore.cGetIOContext(), [&] { cRanOn.set_value(std::this_thread::get_id()); });
+    std::future<std::thread::id> cFuture = cRanOn.get_future();
+    ASSERT_EQ(cFuture.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    EXPECT_NE(cFuture.get(), std::this_thread::get_id());
+}
+
+TEST(CCoreLifetime, DestructionWaitsForTheCommunicationsThreadAndClearsTheGlobalPointer)
+{
+    CScopedScriptedServices cServices;
+    std::atomic<bool> bFinished{false};
+    {
+        CCore cCore;
+        std::promise<void> cStarted;
+        boost::asio::post(cCore.cGetIOContext(),
+                          [&]
+                          {
+                              cStarted.set_value();
+                              std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                              bFinished = true;
+                          });
+        ASSERT_EQ(cStarted.get_future().wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    }
+    EXPECT_TRUE(bFinished);
+    EXPECT_EQ(g_pcCore, nullptr);
+}

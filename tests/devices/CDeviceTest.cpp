@@ -1,0 +1,140 @@
+#include "devices/CDevice.h"
+
+#include "core/CCore.h"
+#include "core/CXPArchive.h"
+#include "core/CoreMessages.h"
+#include "support/CScriptedServices.h"
+#include "support/CTestDevice.h"
+
+#include <cstring>
+#include <gtest/gtest.h>
+
+namespace
+{
+using Bytes = std::vector<uint8_t>;
+
+class CDeviceTest : public testing::Test
+{
+protected:
+    CScopedScriptedServices m_cServices;
+    CCore m_cCore;
+    CTestDevice m_cDevice{&m_cCore, 5};
+};
+
+Bytes cContents(const CXPArchive& cArchive)
+{
+    uint32_t ulLength = 0;
+    const std::unique_ptr<char[]> pchBytes = cArchive.pchGetContents(ulLength);
+    return Bytes(pchBytes.get(), pchBytes.get() + ulLength);
+}
+
+std::unique_ptr<CCommsMessage> pcMessage(uint32_t ulMessageID, uint8_t ucPayload)
+{
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    pcMessage->vBuild(-1, 0, ulMessageID, 1, &ucPayload, true);
+    return pcMessage;
+}
+} // namespace
+
+TEST_F(CDeviceTest, StartsOfflineWithItsIdentityAndNoAddresses)
+{
+    EXPECT_EQ(m_cDevice.m_pcCore, &m_cCore);
+    EXPECT_EQ(m_cDevice.m_ulDeviceType, 201u);
+    EXPECT_EQ(m_cDevice.m_ulDeviceID, 5u);
+    EXPECT_EQ(m_cDevice.m_strName, "Test device");
+    EXPECT_EQ(m_cDevice.m_cMACAddress, (std::array<uint8_t, 6>{1, 2, 3, 4, 5, 6}));
+    EXPECT_FALSE(m_cDevice.m_bOnline);
+    EXPECT_TRUE(m_cDevice.m_strIPAddress.empty());
+    EXPECT_TRUE(m_cDevice.m_strLocalIPAddress.empty());
+    EXPECT_EQ(m_cDevice.m_pcSocket, nullptr);
+    EXPECT_FALSE(m_cDevice.m_tLastACK.is_not_a_date_time());
+    EXPECT_TRUE(m_cDevice.m_tLastPoll.is_not_a_date_time());
+    m_cDevice.vSetAddresses("192.168.1.20", "192.168.1.2");
+    EXPECT_EQ(m_cDevice.m_strIPAddress, "192.168.1.20");
+    EXPECT_EQ(m_cDevice.m_strLocalIPAddress, "192.168.1.2");
+}
+
+TEST_F(CDeviceTest, HeaderIsStoredAsVersionNameAndTypeCode)
+{
+    m_cDevice.m_strName = "Amp";
+    CXPArchive cArchive;
+    m_cDevice.vSerialise(cArchive);
+    EXPECT_EQ(cContents(cArchive), (Bytes{0x02, 0, 0, 0, 0x01, 0, 0, 0, 0x03, 0, 0, 0, 'A', 'm', 'p', 0xC9, 0, 0, 0}));
+}
+
+TEST_F(CDeviceTest, HeaderOfVersionOneReplacesNameAndTypeCode)
+{
+    const Bytes cFile = {0x02, 0, 0, 0, 0x01, 0, 0, 0, 0x02, 0, 0, 0, 'D', 'X', 0x2D, 0x01, 0, 0};
+    CXPArchive cArchive(cFile.data(), static_cast<uint32_t>(cFile.size()));
+    m_cDevice.vSerialise(cArchive);
+    EXPECT_EQ(m_cDevice.m_strName, "DX");
+    EXPECT_EQ(m_cDevice.m_ulDeviceType, 301u);
+}
+
+TEST_F(CDeviceTest, HeaderOfAnotherVersionReadsOnlyItsVersionWord)
+{
+    const Bytes cFile = {0x02, 0, 0, 0, 0x02, 0, 0, 0, 0x78, 0x56, 0x34, 0x12};
+    CXPArchive cArchive(cFile.data(), static_cast<uint32_t>(cFile.size()));
+    m_cDevice.vSerialise(cArchive);
+    EXPECT_EQ(m_cDevice.m_strName, "Test device");
+    EXPECT_EQ(m_cDevice.m_ulDeviceType, 201u);
+    uint32_t ulNext = 0;
+    ASSERT_TRUE(cArchive.bRead(ulNext));
+    EXPECT_EQ(ulNext, 0x12345678u);
+}
+
+TEST_F(CDeviceTest, HeaderCutShortKeepsNameAndTypeCode)
+{
+    const Bytes acFiles[] = {
+        {0x02, 0, 0, 0, 0x01, 0, 0, 0, 0x40, 0, 0, 0, 'D', 'X'},
+        {0x02, 0, 0, 0, 0x01, 0, 0, 0, 0x02, 0, 0, 0, 'D', 'X', 0x2D},
+    };
+    for (const Bytes& cFile : acFiles)
+    {
+        CXPArchive cArchive(cFile.data(), static_cast<uint32_t>(cFile.size()));
+        m_cDevice.vSerialise(cArchive);
+        EXPECT_EQ(m_cDevice.m_strName, "Test device");
+        EXPECT_EQ(m_cDevice.m_ulDeviceType, 201u);
+    }
+}
+
+TEST_F(CDeviceTest, LastLoadStepEndsTheReadAndAsksForTheWallPanelUpdate)
+{
+    m_cDevice.m_ulLoadSteps = 3;
+    m_cDevice.m_bLoadingSettings = true;
+    testing::internal::CaptureStdout();
+    m_cDevice.vLoadProgressStep();
+    m_cDevice.vLoadProgressStep();
+    EXPECT_TRUE(m_cDevice.m_bLoadingSettings);
+    EXPECT_EQ(m_cServices.cQueue().ulPendingCount(), 0u);
+    m_cDevice.vLoadProgressStep();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Load progress == 33%\nLoad progress == 66%\nLoad progress == 100%\nLoad Complete\n");
+    EXPECT_FALSE(m_cDevice.m_bLoadingSettings);
+    m_cServices.cQueue().ulRunPending();
+    EXPECT_EQ(m_cServices.cWindow().cEventCodes(), (std::vector<uint32_t>{CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS}));
+}
+
+TEST_F(CDeviceTest, StatusTextTellsOfAnAvailableFirmwareUpdate)
+{
+    EXPECT_EQ(m_cDevice.strGetStatusText(), "");
+    m_cDevice.m_bUpdateAvailable = true;
+    EXPECT_EQ(m_cDevice.strGetStatusText(), "Firmware update available");
+}
+
+TEST_F(CDeviceTest, QueuedMessagesGoBehindTheHeadAndReplaceTheirRepeats)
+{
+    testing::internal::CaptureStdout();
+    m_cDevice.vAddCommsMessage(pcMessage(101, 1));
+    m_cDevice.vAddCommsMessage(pcMessage(102, 2));
+    m_cDevice.vAddCommsMessage(pcMessage(103, 3));
+    // A repeat of the head is deleted too; the newcomer then becomes the head's follower.
+    m_cDevice.vAddCommsMessage(pcMessage(101, 4));
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "vAddCommsMessage - repeat message deleted\n");
+    std::vector<std::pair<uint32_t, uint8_t>> cQueue;
+    for (const auto& pcQueued : m_cDevice.m_cMessageQueue)
+        cQueue.emplace_back(pcQueued->m_ulMessageID, pcQueued->pchGetPayload()[0]);
+    EXPECT_EQ(cQueue, (std::vector<std::pair<uint32_t, uint8_t>>{{103, 3}, {101, 4}, {102, 2}}));
+    m_cDevice.vClearMessageQueue();
+    EXPECT_TRUE(m_cDevice.m_cMessageQueue.empty());
+}

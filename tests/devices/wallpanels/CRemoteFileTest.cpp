@@ -1,0 +1,48 @@
+#include "devices/wallpanels/CRemoteFile.h"
+
+#include "core/CFileSystemPath.h"
+#include "support/TestEnvironment.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace
+{
+std::wstring strWriteFile(const std::string& strFolder, const std::string& strName, size_t ulSize, char cFill)
+{
+    const std::string strPath = strFolder + "/" + strName;
+    std::ofstream(strPath, std::ios::binary) << std::string(ulSize, cFill);
+    return strUtf8ToWide(strPath);
+}
+} // namespace
+
+TEST(CRemoteFile, LogoUpToFiftyKilobytesIsTakenWithItsFileName)
+{
+    const std::string strFolder = strMakeTestFolder("logo");
+    CRemoteFile cFile;
+    ASSERT_TRUE(cFile.bSetLogoImage(strWriteFile(strFolder, "exact.png", 51200, 'a')));
+    EXPECT_EQ(cFile.m_cLogo.m_strFileName, "exact.png");
+    EXPECT_EQ(cFile.m_cLogo.m_cData, std::vector<uint8_t>(51200, 'a'));
+}
+
+TEST(CRemoteFile, LargerOrUnreadableLogoLeavesTheOldOne)
+{
+    const std::string strFolder = strMakeTestFolder("logo");
+    CRemoteFile cFile;
+    ASSERT_TRUE(cFile.bSetLogoImage(strWriteFile(strFolder, "old.jpg", 10, 'o')));
+    EXPECT_FALSE(cFile.bSetLogoImage(strWriteFile(strFolder, "large.png", 51201, 'n')));
+    EXPECT_FALSE(cFile.bSetLogoImage(strUtf8ToWide(strFolder + "/missing.png")));
+    EXPECT_FALSE(cFile.bSetLogoImage(strUtf8ToWide(strFolder)));
+    EXPECT_EQ(cFile.m_cLogo.m_strFileName, "old.jpg");
+    EXPECT_EQ(cFile.m_cLogo.m_cData, std::vector<uint8_t>(10, 'o'));
+}
+
+TEST(CRemoteFile, ClearingDropsTheLogo)
+{
+    const std::string strFolder = strMakeTestFolder("logo");
+    CRemoteFile cFile;
+    ASSERT_TRUE(cFile.bSetLogoImage(strWriteFile(strFolder, "logo.svg", 10, 's')));
+    cFile.vClear();
+    EXPECT_TRUE(cFile.m_cLogo.m_strFileName.bIsEmpty());
+    EXPECT_TRUE(cFile.m_cLogo.m_cData.empty());
+}

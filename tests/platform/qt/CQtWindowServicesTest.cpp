@@ -1,0 +1,179 @@
+#include "platform/qt/CQtWindowServices.h"
+
+#include "core/CFileSystemPath.h"
+#include "core/UserInterfaceBridge.h"
+#include "platform/qt/CQtPlatform.h"
+#include "support/TestEnvironment.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace
+{
+// Once a modal window (or a pop-up menu) is up, hands it to fnAct, which must close it.
+void vWhenShown(std::function<QWidget*()> fnFind, std::function<void(QWidget*)> fnAct, int iTriesLeft = 200)
+{
+    QTimer::singleShot(10,
+                       [=]
+                       {
+                           if (QWidget* pcWidget = fnFind())
+                               fnAct(pcWidget);
+                           else if (iTriesLeft > 0)
+                               vWhenShown(fnFind, fnAct, iTriesLeft - 1);
+                           else
+                               ADD_FAILURE() << "nothing modal was shown";
+                       });
+}
+
+struct CShownBox
+{
+    QString strTitle;
+    QString strText;
+    QStringList cButtons;
+    bool bApplicationModal = false;
+    bool bPlainText = false;
+};
+
+// Records the message box when it shows, then ends it with fnEnd.
+void vOnMessageBox(CShownBox& cShown, std::function<void(QMessageBox*)> fnEnd)
+{
+    vWhenShown([] { return QApplication::activeModalWidget(); },
+               [&cShown, fnEnd](QWidget* pcWidget)
+               {
+                   auto* pcBox = qobject_cast<QMessageBox*>(pcWidget);
+                   if (pcBox == nullptr)
+                   {
+                       ADD_FAILURE() << "the modal window is not a message box";
+                       pcWidget->close();
+                       return;
+                   }
+                   cShown.strTitle = pcBox->windowTitle();
+                   cShown.strText = pcBox->text();
+                   for (QAbstractButton* pcButton : pcBox->buttons())
+                       cShown.cButtons << pcButton->text();
+                   cShown.bApplicationModal = pcBox->windowModality() == Qt::ApplicationModal;
+                   cShown.bPlainText = pcBox->textFormat() == Qt::PlainText;
+                   fnEnd(pcBox);
+               });
+}
+
+std::function<void(QMessageBox*)> fnClick(const QString& strButton)
+{
+    return [strButton](QMessageBox* pcBox)
+    {
+        for (QAbstractButton* pcButton : pcBox->buttons())
+            if (pcButton->text() == strButton)
+                pcButton->click();
+    };
+}
+
+void vPressKey(QWidget* pcWidget, int iKey)
+{
+    QKeyEvent cPress(QEvent::KeyPress, iKey, Qt::NoModifier);
+    QApplication::sendEvent(pcWidget, &cPress);
+}
+} // namespace
+
+TEST(CQtWindowServices, AlertIsAnApplicationModalWarningWithOneOKButton)
+{
+    CShownBox cShown;
+    vOnMessageBox(cShown, fnClick("OK"));
+    EXPECT_TRUE(bShowMessageBox("Load Failed - <b>Settings</b> file corrupt", 0));
+    EXPECT_EQ(cShown.strTitle, "Warning");
+    EXPECT_EQ(cShown.strText, "Load Failed - <b>Settings</b> file corrupt");
+    EXPECT_EQ(cShown.cButtons, QStringList{"OK"});
+    EXPECT_TRUE(cShown.bApplicationModal);
+    EXPECT_TRUE(cShown.bPlainText);
+}
+
+TEST(CQtWindowServices, QuestionAnswersWithTheButtonThatEndedIt)
+{
+    CShownBox cShown;
+    vOnMessageBox(cShown, fnClick("Cancel"));
+    EXPECT_FALSE(bShowMessageBox("Continue?", 1));
+    EXPECT_EQ(cShown.cButtons, (QStringList{"OK", "Cancel"}));
+
+    vOnMessageBox(cShown, fnClick("OK"));
+    EXPECT_TRUE(bShowMessageBox("Continue?", 1));
+
+    vOnMessageBox(cShown, fnClick("Overwrite"));
+    EXPECT_EQ(cQtWindowServices().ulAskQuestion({"New Snapshot", "Exists", {"Create New", "Overwrite", "Cancel"}}),
+              FIRST_BUTTON + 1);
+    EXPECT_EQ(cShown.strTitle, "New Snapshot");
+}
+
+TEST(CQtWindowServices, EscapeEndsAQuestionWithItsLastButton)
+{
+    CShownBox cShown;
+    vOnMessageBox(cShown, [](QMessageBox* pcBox) { vPressKey(pcBox, Qt::Key_Escape); });
+    EXPECT_EQ(cQtWindowServices().ulAskQuestion({"New Snapshot", "Exists", {"Create New", "Overwrite", "Cancel"}}),
+              FIRST_BUTTON + 2);
+}
+
+TEST(CQtWindowServices, PopupMenuAnswersWithTheChosenTagOrNothing)
+{
+    QStringList cTexts;
+    vWhenShown([] { return QApplication::activePopupWidget(); },
+               [&cTexts](QWidget* pcWidget)
+               {
+                   auto* pcMenu = qobject_cast<QMenu*>(pcWidget);
+                   for (QAction* pcAction : pcMenu->actions())
+                       cTexts << pcAction->text();
+                   pcMenu->setActiveAction(pcMenu->actions().at(1));
+                   vPressKey(pcMenu, Qt::Key_Return);
+               });
+    const CPopupMenuRequest cRequest{"Contextual Menu",
+                                     {{"Add Preset Recall Button", 63}, {"Add Gain Change Control", 64}}};
+    EXPECT_EQ(cQtWindowServices().lRunPopupMenu(cRequest), 64);
+    EXPECT_EQ(cTexts, (QStringList{"Add Preset Recall Button", "Add Gain Change Control"}));
+
+    vWhenShown([] { return QApplication::activePopupWidget(); },
+               [](QWidget* pcWidget) { vPressKey(pcWidget, Qt::Key_Escape); });
+    EXPECT_EQ(cQtWindowServices().lRunPopupMenu(cRequest), std::nullopt);
+}
+
+TEST(CQtWindowServices, OpenPanelOffersTheRequestedTypesAndAnswersWithTheChosenFile)
+{
+    const std::string strPath = strMakeTestFolder("open") + "/logo.png";
+    std::ofstream(strPath) << "png";
+    QStringList cFilters;
+    vWhenShown([] { return QApplication::activeModalWidget(); },
+               [&](QWidget* pcWidget)
+               {
+                   auto* pcDialog = qobject_cast<QFileDialog*>(pcWidget);
+                   cFilters = pcDialog->nameFilters();
+                   pcDialog->selectFile(QString::fromStdString(strPath));
+                   static_cast<QDialog*>(pcDialog)->accept();
+               });
+    EXPECT_EQ(cQtWindowServices().strRunOpenPanel({{"png", "jpg", "svg"}, ""}), strUtf8ToWide(strPath));
+    EXPECT_EQ(cFilters, QStringList{"Files (*.png *.jpg *.svg)"});
+
+    vWhenShown([] { return QApplication::activeModalWidget(); }, [](QWidget* pcWidget) { pcWidget->close(); });
+    EXPECT_EQ(cQtWindowServices().strRunOpenPanel({{"png"}, ""}), L"");
+}
+
+TEST(CQtWindowServices, EventsReachTheInstalledHandlerOnly)
+{
+    cQtWindowServices().vHandleEvent({1022, 0, 0});
+    std::vector<uint32_t> cCodes;
+    cQtWindowServices().vSetEventHandler([&](const CUIEvent& cEvent) { cCodes.push_back(cEvent.ulCode); });
+    cQtWindowServices().vHandleEvent({1023, 0, 0});
+    cQtWindowServices().vSetEventHandler({});
+    EXPECT_EQ(cCodes, std::vector<uint32_t>{1023});
+}
+
+TEST(CQtWindowServices, DialogsWithoutAWindowAnswerAsCancelled)
+{
+    EXPECT_FALSE(cQtWindowServices().cRunGoOnlineDialog().bAccepted);
+    EXPECT_EQ(cQtWindowServices().cRunPinDialog({"Enter PIN"}).lResult, -1);
+    EXPECT_FALSE(cQtWindowServices().cRunGlobalPresetDialog().bAccepted);
+}
