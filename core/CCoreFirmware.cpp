@@ -1,6 +1,7 @@
 #include "core/CCore.h"
 
 #include "core/CFileSystemPath.h"
+#include "core/NumericHelpers.h"
 #include "core/UserInterfaceBridge.h"
 
 #include <algorithm>
@@ -32,14 +33,6 @@ constexpr std::array<CFirmwarePrefix, 11> FIRMWARE_PREFIXES{{{"Hul", CCore::FIRM
                                                              {"Pelmo", CCore::FIRMWARE_PELMO},
                                                              {"Tarsk", CCore::FIRMWARE_TARSK}}};
 
-uint8_t ucReverseByte(uint8_t ucByte)
-{
-    uint8_t ucReversed = 0;
-    for (int i = 0; i < 8; ++i)
-        ucReversed = static_cast<uint8_t>((ucReversed << 1) | ((ucByte >> i) & 1));
-    return ucReversed;
-}
-
 int32_t lReadFirmwareVersion(const std::wstring& strPath, bool bReversedBits, int32_t lSignature)
 {
     std::array<uint8_t, CCore::FIRMWARE_HEADER_SIZE> cHeader{};
@@ -47,7 +40,7 @@ int32_t lReadFirmwareVersion(const std::wstring& strPath, bool bReversedBits, in
     if (!cFile.read(reinterpret_cast<char*>(cHeader.data()), cHeader.size()))
         return 0;
     if (bReversedBits)
-        std::transform(cHeader.begin(), cHeader.end(), cHeader.begin(), ucReverseByte);
+        std::transform(cHeader.begin(), cHeader.end(), cHeader.begin(), ucReverseBits);
     int32_t lFileSignature = 0;
     int32_t lVersion = 0;
     std::memcpy(&lFileSignature, cHeader.data(), sizeof(lFileSignature));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CXPRect.h"
 #include "core/CXPString.h"
 
 #include <cstdint>
@@ -21,4 +22,6 @@ public:
     uint8_t m_ucCollapsed = 0;
     // Stored and read with the rack, not otherwise used.
     uint8_t m_ucSpareFlag = 0;
+    // Where the sidebar last drew the rack.
+    CXPRect m_cRect;
 };

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/CXPString.h"
+#include "core/Identifiers.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,6 +24,6 @@ public:
     explicit CSnapshot(const CXPString& strName);
 
     CXPString m_strName;
-    std::array<uint8_t, 16> m_cGUID{};
+    GUID m_cGUID{};
     std::vector<std::unique_ptr<CSnapshotEntry>> m_cEntries;
 };

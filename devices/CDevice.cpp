@@ -3,12 +3,13 @@
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
+#include "devices/CommsMessageIDs.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <cstdio>
 
 CDevice::CDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
-                 const std::array<uint8_t, 6>& cMACAddress)
+                 const MACAddress& cMACAddress)
     : m_pcCore(pcCore), m_strName(strName), m_cMACAddress(cMACAddress), m_ulDeviceType(ulDeviceType),
       m_ulDeviceID(ulDeviceID), m_tLastACK(boost::posix_time::microsec_clock::local_time()),
       m_tLastPoll(boost::posix_time::not_a_date_time)
@@ -88,4 +89,11 @@ void CDevice::vSetAddresses(const std::string& strIPAddress, const std::string& 
 void CDevice::vClearMessageQueue()
 {
     m_cMessageQueue.clear();
+}
+
+void CDevice::vSendGlobalMute(uint32_t ulMute)
+{
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_GLOBAL_MUTE, sizeof(ulMute), &ulMute, true);
+    vAddCommsMessage(std::move(pcMessage));
 }

@@ -3,8 +3,12 @@
 #include "core/CControlMessage.h"
 #include "core/CObjectProperties.h"
 #include "core/CSnapshot.h"
+#include "core/CXPRect.h"
 #include "core/CXPString.h"
+#include "core/Identifiers.h"
 #include "devices/CCommsMessage.h"
+#include "devices/CFirmwareImage.h"
+#include "devices/DeviceTypeCodes.h"
 
 #include <array>
 #include <boost/asio/io_context.hpp>
@@ -40,7 +44,7 @@ public:
     static constexpr uint32_t NO_PRESET = 0xFFFFFFFF;
 
     CDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
-            const std::array<uint8_t, 6>& cMACAddress);
+            const MACAddress& cMACAddress);
     ~CDevice() override;
     CDevice(const CDevice&) = delete;
     CDevice& operator=(const CDevice&) = delete;
@@ -85,6 +89,7 @@ public:
     virtual uint32_t ulGetLinkFlags(const CControlMessage&) { return 1; }
     virtual void vRecallPreset(uint32_t) {}
     virtual uint32_t ulGetCurrentPreset() { return NO_PRESET; }
+    virtual CXPRect cGetSysMonTileRect() { return CXPRect(); }
     virtual void vCopyDeviceSettings(CDevice*, uint32_t) {}
     virtual void vCopyChannelSettings(CDevice*, uint32_t, uint32_t, uint32_t) {}
     virtual CXPString strGetPresetDescription(uint32_t) { return CXPString(); }
@@ -95,7 +100,7 @@ public:
     virtual void vGetMuteList(std::vector<CMuteTarget>&) {}
     virtual bool bIsConfigValid() { return true; }
     // Another device of the document: its id, MAC address and type code.
-    virtual void vResolveDeviceReference(uint32_t, const std::array<uint8_t, 6>&, uint32_t) {}
+    virtual void vResolveDeviceReference(uint32_t, const MACAddress&, uint32_t) {}
     virtual void vStartRemoteFileStore(CRemoteFile&, CRemoteFileLoadSaveInfo&) {}
     virtual void vDeleteRemoteFile() {}
     virtual bool bHasRemoteFile() { return false; }
@@ -119,15 +124,33 @@ public:
     void vSetAddresses(const std::string& strIPAddress, const std::string& strLocalIPAddress);
     // Deletes every queued message; the outstanding one stays.
     void vClearMessageQueue();
+    // Queues the global mute state (1 muted, 0 not) for the unit. The caller holds the device mutex.
+    void vSendGlobalMute(uint32_t ulMute);
+
+    // The brand and output naming of the device's model, from its type code.
+    bool bIsKobDevice() const { return ::bIsKobDevice(m_ulDeviceType); }
+    bool bIsQovDevice() const { return ::bIsQovDevice(m_ulDeviceType); }
+    bool bIsBrellinDevice() const { return ::bIsBrellinDevice(m_ulDeviceType); }
+    bool bIsOskerDevice() const { return ::bIsOskerDevice(m_ulDeviceType); }
+    bool bIsNuvDevice() const { return ::bIsNuvDevice(m_ulDeviceType); }
+    bool bIsTandrelDevice() const { return ::bIsTandrelDevice(m_ulDeviceType); }
+    bool bIsFumDevice() const { return ::bIsFumDevice(m_ulDeviceType); }
+    bool bIsPilskDevice() const { return ::bIsPilskDevice(m_ulDeviceType); }
+    bool bIsDruDevice() const { return ::bIsDruDevice(m_ulDeviceType); }
+    bool bIsGravenDevice() const { return ::bIsGravenDevice(m_ulDeviceType); }
+    bool bIsOssinDevice() const { return ::bIsOssinDevice(m_ulDeviceType); }
+    bool bHasLetteredOutputs() const { return ::bHasLetteredOutputs(m_ulDeviceType); }
 
     CCore* m_pcCore;
     CXPString m_strName;
     std::string m_strIPAddress;
     std::string m_strLocalIPAddress;
-    std::array<uint8_t, 6> m_cMACAddress;
+    MACAddress m_cMACAddress;
     bool m_bOnline = false;
     uint32_t m_ulDeviceType;
     uint32_t m_ulDeviceID;
+    // The image being sent during a firmware upgrade.
+    CFirmwareImage m_cFirmwareImage;
     bool m_bFirmwareUpgradeActive = false;
     bool m_bLoadingSettings = false;
     uint32_t m_ulLoadSteps = 0;

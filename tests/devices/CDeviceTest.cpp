@@ -42,7 +42,7 @@ TEST_F(CDeviceTest, StartsOfflineWithItsIdentityAndNoAddresses)
     EXPECT_EQ(m_cDevice.m_ulDeviceType, 201u);
     EXPECT_EQ(m_cDevice.m_ulDeviceID, 5u);
     EXPECT_EQ(m_cDevice.m_strName, "Test device");
-    EXPECT_EQ(m_cDevice.m_cMACAddress, (std::array<uint8_t, 6>{1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(m_cDevice.m_cMACAddress, (MACAddress{1, 2, 3, 4, 5, 6}));
     EXPECT_FALSE(m_cDevice.m_bOnline);
     EXPECT_TRUE(m_cDevice.m_strIPAddress.empty());
     EXPECT_TRUE(m_cDevice.m_strLocalIPAddress.empty());
@@ -137,4 +137,27 @@ TEST_F(CDeviceTest, QueuedMessagesGoBehindTheHeadAndReplaceTheirRepeats)
     EXPECT_EQ(cQueue, (std::vector<std::pair<uint32_t, uint8_t>>{{103, 3}, {101, 4}, {102, 2}}));
     m_cDevice.vClearMessageQueue();
     EXPECT_TRUE(m_cDevice.m_cMessageQueue.empty());
+}
+
+TEST_F(CDeviceTest, GlobalMuteIsQueuedAsADeviceLevelRecordThatWaitsForItsReply)
+{
+    m_cDevice.vSendGlobalMute(1);
+    ASSERT_EQ(m_cDevice.m_cMessageQueue.size(), 1u);
+    const CCommsMessage& cMessage = *m_cDevice.m_cMessageQueue.front();
+    ASSERT_EQ(cMessage.m_ulSize, 20u);
+    EXPECT_EQ(Bytes(cMessage.m_pchBuffer.get(), cMessage.m_pchBuffer.get() + cMessage.m_ulSize),
+              (Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0x7B, 0, 0, 0, 0x04, 0, 0, 0, 0x01, 0, 0, 0}));
+    EXPECT_TRUE(cMessage.m_bWaitForReply);
+}
+
+TEST_F(CDeviceTest, BrandPredicatesFollowTheTypeCode)
+{
+    m_cDevice.m_ulDeviceType = 319;
+    EXPECT_TRUE(m_cDevice.bIsKobDevice());
+    EXPECT_FALSE(m_cDevice.bIsQovDevice());
+    EXPECT_FALSE(m_cDevice.bHasLetteredOutputs());
+    m_cDevice.m_ulDeviceType = 225;
+    EXPECT_FALSE(m_cDevice.bIsKobDevice());
+    EXPECT_TRUE(m_cDevice.bIsQovDevice());
+    EXPECT_TRUE(m_cDevice.bHasLetteredOutputs());
 }
