@@ -64,6 +64,7 @@ public:
     static constexpr int32_t PARAMETER_WHOLE_BLOCK = -1;
     static constexpr uint32_t RECORD_TIMEOUT_MS = 30;
     static constexpr uint32_t ARCHIVE_RECORD_VERSION = 1;
+    static constexpr int32_t THRESHOLD_SPAN = 5200;
 
     // Told of every value a block changes besides the one an edit addressed, so that open panels can redraw
     // it. Install it before any device runs; by default nobody is told.
@@ -141,6 +142,17 @@ protected:
         return tValue;
     }
     template <typename T> static bool bWithin(T tValue, T tMin, T tMax) { return tValue >= tMin && tValue <= tMax; }
+
+    // Blocks with a level offset hold their thresholds to the 52 dB below it.
+    static int32_t lHoldThreshold(int32_t lThreshold, int32_t lOffset)
+    {
+        const int64_t llLowest = int64_t{lOffset} - THRESHOLD_SPAN;
+        return static_cast<int32_t>(tHold<int64_t>(lThreshold, llLowest < INT32_MIN ? INT32_MIN : llLowest, lOffset));
+    }
+    static bool bIsThresholdWithinSpan(int32_t lThreshold, int32_t lOffset)
+    {
+        return lHoldThreshold(lThreshold, lOffset) == lThreshold;
+    }
 
     // Thresholds travel without the level offset; the arithmetic wraps like the unit's own words, so that a
     // block read from the unit writes back the same bytes.

@@ -1,0 +1,160 @@
+#include "devices/CCompressorObj.h"
+
+#include "core/CXPArchive.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int32_t PARAMETER_THRESHOLD = 0;
+constexpr int32_t PARAMETER_RATIO = 1;
+constexpr int32_t PARAMETER_ATTACK = 2;
+constexpr int32_t PARAMETER_RELEASE = 3;
+constexpr int32_t PARAMETER_KNEE = 4;
+
+constexpr uint32_t RECORD_ID = 0;
+
+constexpr uint32_t ATTACK_MIN = 100;
+constexpr uint32_t ATTACK_MAX = 100000;
+constexpr uint32_t RELEASE_MIN = 200;
+constexpr uint32_t RELEASE_MAX = 720000;
+constexpr int32_t RATIO_MIN = 1;
+constexpr int32_t RATIO_MAX = 16;
+constexpr int32_t KNEE_MIN = 0;
+constexpr int32_t KNEE_MAX = 1200;
+
+constexpr uint32_t ARCHIVE_FIELD_BYTES = 24;
+} // namespace
+
+void CCompressorObj::vApplyLevelOffset(int32_t lOffset)
+{
+    m_lLevelOffset = lOffset;
+    m_lThreshold = lAddWrapping(m_lThreshold, lOffset);
+}
+
+ProcParameter CCompressorObj::cGetParameter(const ProcParameter& cQuery) const
+{
+    switch (cQuery.m_lParameterCode)
+    {
+    case PARAMETER_THRESHOLD:
+        return cMakeAnswer(cQuery, VALUE_GAIN, m_lThreshold);
+    case PARAMETER_RATIO:
+        return cMakeAnswer(cQuery, VALUE_INTEGER, m_lRatio);
+    case PARAMETER_ATTACK:
+        return cMakeAnswer(cQuery, VALUE_TIME, static_cast<int32_t>(m_ulAttack));
+    case PARAMETER_RELEASE:
+        return cMakeAnswer(cQuery, VALUE_TIME, static_cast<int32_t>(m_ulRelease));
+    case PARAMETER_KNEE:
+        return cMakeAnswer(cQuery, VALUE_GAIN, m_lKnee);
+    default:
+        return {};
+    }
+}
+
+// The attack stays below half the release: a longer attack drags the release up to twice its length, at most
+// the longest release, and the attack then takes half of that.
+void CCompressorObj::vSetAttack(const ProcParameter& cChange, uint32_t ulAttack)
+{
+    if (2 * uint64_t{ulAttack} < m_ulRelease)
+    {
+        m_ulAttack = ulAttack;
+        return;
+    }
+    m_ulRelease = static_cast<uint32_t>(std::min<uint64_t>(2 * uint64_t{ulAttack}, RELEASE_MAX));
+    m_ulAttack = m_ulRelease / 2;
+    vRefreshPanels(cChange, PARAMETER_RELEASE);
+}
+
+// The release stays above twice the attack: a shorter release pulls the attack down to half of it, at least
+// the shortest attack, and the release then takes twice that.
+void CCompressorObj::vSetRelease(const ProcParameter& cChange, uint32_t ulRelease)
+{
+    if (ulRelease > 2 * uint64_t{m_ulAttack})
+    {
+        m_ulRelease = ulRelease;
+        return;
+    }
+    m_ulAttack = std::max(ulRelease / 2, ATTACK_MIN);
+    m_ulRelease = 2 * m_ulAttack;
+    vRefreshPanels(cChange, PARAMETER_ATTACK);
+}
+
+std::unique_ptr<CCommsMessage> CCompressorObj::pcApplyChange(const ProcParameter& cChange, bool bSend)
+{
+    switch (cChange.m_lParameterCode)
+    {
+    case PARAMETER_THRESHOLD:
+        m_lThreshold = cChange.m_lValue2;
+        break;
+    case PARAMETER_RATIO:
+        m_lRatio = cChange.m_lValue;
+        break;
+    case PARAMETER_ATTACK:
+        vSetAttack(cChange, ulValue(cChange));
+        break;
+    case PARAMETER_RELEASE:
+        vSetRelease(cChange, ulValue(cChange));
+        break;
+    case PARAMETER_KNEE:
+        m_lKnee = cChange.m_lValue2;
+        break;
+    default:
+        break;
+    }
+    if (!bSend)
+        return nullptr;
+    return pcMakeRecord(cChange, RECORD_ID,
+                        vecPack(lSubtractWrapping(m_lThreshold, m_lLevelOffset), m_lRatio, m_ulAttack, m_ulRelease,
+                                m_lKnee, static_cast<uint8_t>(m_lFlag)));
+}
+
+uint32_t CCompressorObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)
+{
+    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
+        return 0;
+    int32_t lDeviceThreshold = 0;
+    int8_t cFlag = 0;
+    vGet(pchBlock, lDeviceThreshold, m_ulAttack, m_ulRelease, m_lRatio, m_lKnee, cFlag);
+    m_lThreshold = lAddWrapping(lDeviceThreshold, m_lLevelOffset);
+    m_lFlag = cFlag;
+    return BLOCK_BYTES;
+}
+
+uint32_t CCompressorObj::ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const
+{
+    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
+        return 0;
+    vPut(pchBlock, lSubtractWrapping(m_lThreshold, m_lLevelOffset), m_ulAttack, m_ulRelease, m_lRatio, m_lKnee,
+         static_cast<uint8_t>(m_lFlag));
+    return BLOCK_BYTES;
+}
+
+// The defaults are the member initialisers; the level offset stays.
+void CCompressorObj::vSetDefaults()
+{
+    const int32_t lLevelOffset = m_lLevelOffset;
+    *this = CCompressorObj();
+    m_lLevelOffset = lLevelOffset;
+}
+
+bool CCompressorObj::bIsValid() const
+{
+    return bIsThresholdWithinSpan(m_lThreshold, m_lLevelOffset) && bWithin(m_ulAttack, ATTACK_MIN, ATTACK_MAX) &&
+           bWithin(m_ulRelease, RELEASE_MIN, RELEASE_MAX) && bWithin(m_lRatio, RATIO_MIN, RATIO_MAX) &&
+           bWithin(m_lKnee, KNEE_MIN, KNEE_MAX);
+}
+
+void CCompressorObj::vSerialise(CXPArchive& cArchive)
+{
+    if (bBeginArchiveRecord(cArchive, ARCHIVE_FIELD_BYTES))
+    {
+        cArchive.bSerialise(m_lThreshold);
+        cArchive.bSerialise(m_lRatio);
+        cArchive.bSerialise(m_ulAttack);
+        cArchive.bSerialise(m_ulRelease);
+        cArchive.bSerialise(m_lKnee);
+        cArchive.bSerialise(m_lFlag);
+    }
+    if (cArchive.bIsLoading())
+        m_lThreshold = lHoldThreshold(m_lThreshold, m_lLevelOffset);
+}

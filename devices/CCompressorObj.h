@@ -1,0 +1,39 @@
+#pragma once
+
+#include "devices/CProcObj.h"
+
+// An input compressor. Its threshold is held with the level offset added; the unit gets it without.
+class CCompressorObj : public CProcObj
+{
+public:
+    static constexpr uint32_t BLOCK_BYTES = 24;
+
+    // Stores the offset in place of the old one and adds it to the threshold.
+    void vApplyLevelOffset(int32_t lOffset);
+
+    ProcParameter cGetParameter(const ProcParameter& cQuery) const override;
+    uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
+    uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
+    void vSetDefaults() override;
+    bool bIsValid() const override;
+
+    // Archive form, version 1: threshold, ratio, attack, release, knee, flag as six i32; loading then holds
+    // the threshold to the 52 dB below the offset.
+    void vSerialise(CXPArchive& cArchive);
+
+protected:
+    std::unique_ptr<CCommsMessage> pcApplyChange(const ProcParameter& cChange, bool bSend) override;
+
+private:
+    void vSetAttack(const ProcParameter& cChange, uint32_t ulAttack);
+    void vSetRelease(const ProcParameter& cChange, uint32_t ulRelease);
+
+    int32_t m_lThreshold = 0;
+    int32_t m_lRatio = 1;
+    uint32_t m_ulAttack = 45000;
+    uint32_t m_ulRelease = 720000;
+    int32_t m_lKnee = 400;
+    // The unit's own byte, carried unchanged.
+    int32_t m_lFlag = 0;
+    int32_t m_lLevelOffset = 0;
+};

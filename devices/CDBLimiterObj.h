@@ -1,0 +1,62 @@
+#pragma once
+
+#include "devices/CProcObj.h"
+
+// A dual-band limiter's entry in the device's module limits.
+struct DBLimiterLimitsEntry
+{
+    int32_t m_lMinSecondThreshold;
+    int32_t m_lMaxSecondThreshold;
+    int32_t m_lMinFirstThreshold;
+    int32_t m_lMaxFirstThreshold;
+    uint32_t m_ulLockWord;
+};
+
+// A dual-band output limiter: the first limiter and clip stage work alone in single-band mode; in dual-band
+// mode a second one works beside it above the crossover frequency. Thresholds are held with the level offset
+// added; the unit gets them without. Its owner binds it to a limits entry, whose lock word decides the lock
+// tests; until then nothing is locked and nothing clamped.
+class CDBLimiterObj : public CProcObj
+{
+public:
+    static constexpr uint32_t BLOCK_BYTES = 48;
+
+    void vSetLockInfo(const DBLimiterLimitsEntry* pcEntry) { m_cLimits.vBind(pcEntry); }
+    // Stores the offset in place of the old one and adds it to both thresholds.
+    void vApplyLevelOffset(int32_t lOffset);
+    // Dual-band mode is on.
+    bool bIsEnabled() const { return m_ucDualBand != 0; }
+
+    ProcParameter cGetParameter(const ProcParameter& cQuery) const override;
+    uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
+    uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
+    void vSetDefaults() override;
+    bool bIsValid() const override;
+
+    // Archive form, version 1: frequency, first threshold, attack, release, second threshold, attack,
+    // release, first clip threshold, clip release, second clip threshold, clip release as eleven i32, then
+    // the auto and dual-band bytes. Loading then puts stray clip and release values back to their defaults
+    // and holds both thresholds to the 52 dB below the offset.
+    void vSerialise(CXPArchive& cArchive);
+
+protected:
+    std::unique_ptr<CCommsMessage> pcApplyChange(const ProcParameter& cChange, bool bSend) override;
+    LockState cGetLockState(const ProcParameter& cQuery) const override;
+
+private:
+    uint32_t m_ulFrequency = 200000;
+    int32_t m_lThreshold1 = 0;
+    uint32_t m_ulAttack1 = 45000;
+    uint32_t m_ulRelease1 = 16;
+    int32_t m_lThreshold2 = 0;
+    uint32_t m_ulAttack2 = 45000;
+    uint32_t m_ulRelease2 = 16;
+    int32_t m_lClipThreshold1 = 400;
+    uint32_t m_ulClipRelease1 = 16;
+    int32_t m_lClipThreshold2 = 400;
+    uint32_t m_ulClipRelease2 = 16;
+    uint8_t m_ucAuto = 1;
+    uint8_t m_ucDualBand = 0;
+    int32_t m_lLevelOffset = 0;
+    CLimitsLink<DBLimiterLimitsEntry> m_cLimits;
+};

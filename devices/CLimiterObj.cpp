@@ -1,0 +1,209 @@
+#include "devices/CLimiterObj.h"
+
+#include "core/CXPArchive.h"
+
+#include <array>
+
+namespace
+{
+constexpr int32_t PARAMETER_THRESHOLD = 0;
+constexpr int32_t PARAMETER_ATTACK = 1;
+constexpr int32_t PARAMETER_RELEASE = 2;
+constexpr int32_t PARAMETER_CLIP_THRESHOLD = 3;
+constexpr int32_t PARAMETER_CLIP_RELEASE = 4;
+constexpr int32_t PARAMETER_AUTO = 5;
+constexpr int32_t PARAMETER_ATTACK_FROM_FREQUENCY = 6;
+constexpr int32_t PARAMETER_LOCK_BYTE = 7;
+
+constexpr uint32_t RECORD_ID = 0;
+
+// Auto mode's attack by high-pass frequency: below each bound (1/100 Hz) the attack beside it (microseconds).
+struct AttackStep
+{
+    uint32_t ulBelowFrequency;
+    uint32_t ulAttack;
+};
+constexpr std::array<AttackStep, 7> ATTACK_STEPS = {{
+    {3100, 45000},
+    {6300, 16000},
+    {12500, 8000},
+    {25000, 4000},
+    {50000, 2000},
+    {100000, 1000},
+    {200000, 500},
+}};
+constexpr uint32_t ATTACK_ABOVE_STEPS = 300;
+
+// Lock byte bits of parameters 0 threshold to 5 auto (bit 7 locks them all).
+constexpr std::array<uint8_t, 6> LOCK_BYTE_MASKS = {0x81, 0x82, 0x84, 0x88, 0x90, 0xA0};
+
+constexpr uint32_t DEFAULT_RELEASE = 16;
+constexpr int32_t DEFAULT_CLIP_THRESHOLD = 400;
+constexpr uint32_t DEFAULT_CLIP_RELEASE = 16;
+
+constexpr int32_t THRESHOLD_MIN = -3000;
+constexpr uint32_t ATTACK_MIN = 100;
+constexpr uint32_t ATTACK_MAX = 100000;
+constexpr uint32_t RELEASE_MIN = 2;
+constexpr uint32_t RELEASE_MAX = 32;
+constexpr int32_t CLIP_THRESHOLD_MIN = 200;
+constexpr int32_t CLIP_THRESHOLD_MAX = 1200;
+
+constexpr uint32_t ARCHIVE_FIELD_BYTES = 25;
+} // namespace
+
+uint32_t CLimiterObj::ulAttackForFrequency(uint32_t ulFrequency)
+{
+    for (const AttackStep& cStep : ATTACK_STEPS)
+        if (ulFrequency < cStep.ulBelowFrequency)
+            return cStep.ulAttack;
+    return ATTACK_ABOVE_STEPS;
+}
+
+void CLimiterObj::vApplyLevelOffset(int32_t lOffset)
+{
+    m_lLevelOffset = lOffset;
+    m_lThreshold = lAddWrapping(m_lThreshold, lOffset);
+}
+
+ProcParameter CLimiterObj::cGetParameter(const ProcParameter& cQuery) const
+{
+    switch (cQuery.m_lParameterCode)
+    {
+    case PARAMETER_THRESHOLD:
+        return cMakeAnswer(cQuery, VALUE_GAIN, m_lThreshold);
+    case PARAMETER_ATTACK:
+        return cMakeAnswer(cQuery, VALUE_TIME, static_cast<int32_t>(m_ulAttack));
+    case PARAMETER_RELEASE:
+        return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulRelease));
+    case PARAMETER_CLIP_THRESHOLD:
+        return cMakeAnswer(cQuery, VALUE_GAIN, m_lClipThreshold);
+    case PARAMETER_CLIP_RELEASE:
+        return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulClipRelease));
+    case PARAMETER_AUTO:
+        return cMakeAnswer(cQuery, VALUE_FLAG, m_ulAuto != 0 ? 1 : 0);
+    default:
+        return {};
+    }
+}
+
+std::unique_ptr<CCommsMessage> CLimiterObj::pcApplyChange(const ProcParameter& cChange, bool bSend)
+{
+    bool bTimesChanged = false;
+    switch (cChange.m_lParameterCode)
+    {
+    case PARAMETER_THRESHOLD:
+        m_lThreshold = cChange.m_lValue2;
+        break;
+    case PARAMETER_ATTACK:
+        m_ulAttack = ulValue(cChange);
+        break;
+    case PARAMETER_RELEASE:
+        m_ulRelease = ulValue(cChange);
+        break;
+    case PARAMETER_CLIP_THRESHOLD:
+        m_lClipThreshold = cChange.m_lValue2;
+        break;
+    case PARAMETER_CLIP_RELEASE:
+        m_ulClipRelease = ulValue(cChange);
+        break;
+    case PARAMETER_AUTO:
+        m_ulAuto = ulValue(cChange);
+        if (m_ulAuto == 1)
+        {
+            m_ulRelease = DEFAULT_RELEASE;
+            m_lClipThreshold = DEFAULT_CLIP_THRESHOLD;
+            m_ulClipRelease = DEFAULT_CLIP_RELEASE;
+        }
+        bTimesChanged = true;
+        break;
+    case PARAMETER_ATTACK_FROM_FREQUENCY:
+        m_ulAttack = ulAttackForFrequency(ulValue(cChange));
+        bTimesChanged = true;
+        break;
+    case PARAMETER_LOCK_BYTE:
+        m_ucLockByte = ucValue(cChange);
+        break;
+    default:
+        break;
+    }
+    if (bTimesChanged)
+        for (int32_t lParameter :
+             {PARAMETER_ATTACK, PARAMETER_RELEASE, PARAMETER_CLIP_THRESHOLD, PARAMETER_CLIP_RELEASE})
+            vRefreshPanels(cChange, lParameter);
+    if (!bSend)
+        return nullptr;
+    return pcMakeRecord(cChange, RECORD_ID,
+                        vecPack(lSubtractWrapping(m_lThreshold, m_lLevelOffset), m_ulAttack, m_ulRelease,
+                                m_lClipThreshold, m_ulClipRelease, m_ulAuto, m_ucLockByte));
+}
+
+uint32_t CLimiterObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)
+{
+    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
+        return 0;
+    int32_t lDeviceThreshold = 0;
+    vGet(pchBlock, lDeviceThreshold, m_ulAttack, m_ulRelease, m_lClipThreshold, m_ulClipRelease, m_ulAuto,
+         m_ucLockByte);
+    m_lThreshold = lAddWrapping(lDeviceThreshold, m_lLevelOffset);
+    return BLOCK_BYTES;
+}
+
+uint32_t CLimiterObj::ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const
+{
+    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
+        return 0;
+    vPut(pchBlock, lSubtractWrapping(m_lThreshold, m_lLevelOffset), m_ulAttack, m_ulRelease, m_lClipThreshold,
+         m_ulClipRelease, m_ulAuto, m_ucLockByte);
+    return BLOCK_BYTES;
+}
+
+// The defaults are the member initialisers; the level offset stays.
+void CLimiterObj::vSetDefaults()
+{
+    const int32_t lLevelOffset = m_lLevelOffset;
+    *this = CLimiterObj();
+    m_lLevelOffset = lLevelOffset;
+}
+
+// Attack, release and the clip stage are also disabled while auto mode sets them.
+CProcObj::LockState CLimiterObj::cGetLockState(const ProcParameter& cQuery) const
+{
+    const int32_t lParameter = cQuery.m_lParameterCode;
+    if (lParameter < PARAMETER_THRESHOLD || lParameter > PARAMETER_AUTO)
+        return {.bEnabled = false, .bLocked = false, .bReadOnly = false};
+    const bool bLocked = (m_ucLockByte & LOCK_BYTE_MASKS[static_cast<size_t>(lParameter)]) != 0;
+    const bool bSetByAuto = lParameter >= PARAMETER_ATTACK && lParameter <= PARAMETER_CLIP_RELEASE && m_ulAuto != 0;
+    return {.bEnabled = !bLocked && !bSetByAuto, .bLocked = bLocked, .bReadOnly = bLocked};
+}
+
+bool CLimiterObj::bIsValid() const
+{
+    return bWithin(m_lThreshold, THRESHOLD_MIN, m_lLevelOffset) && bWithin(m_ulAttack, ATTACK_MIN, ATTACK_MAX) &&
+           bWithin(m_ulRelease, RELEASE_MIN, RELEASE_MAX) &&
+           bWithin(m_lClipThreshold, CLIP_THRESHOLD_MIN, CLIP_THRESHOLD_MAX) &&
+           bWithin(m_ulClipRelease, RELEASE_MIN, RELEASE_MAX);
+}
+
+void CLimiterObj::vSerialise(CXPArchive& cArchive)
+{
+    if (bBeginArchiveRecord(cArchive, ARCHIVE_FIELD_BYTES))
+    {
+        cArchive.bSerialise(m_lThreshold);
+        cArchive.bSerialise(m_ulAttack);
+        cArchive.bSerialise(m_ulRelease);
+        cArchive.bSerialise(m_lClipThreshold);
+        cArchive.bSerialise(m_ulClipRelease);
+        cArchive.bSerialise(m_ulAuto);
+        cArchive.bSerialise(m_ucLockByte);
+    }
+    if (!cArchive.bIsLoading())
+        return;
+    if (!bWithin(m_lClipThreshold, CLIP_THRESHOLD_MIN, CLIP_THRESHOLD_MAX))
+        m_lClipThreshold = DEFAULT_CLIP_THRESHOLD;
+    if (!bWithin(m_ulClipRelease, RELEASE_MIN, RELEASE_MAX))
+        m_ulClipRelease = DEFAULT_CLIP_RELEASE;
+    if (!bWithin(m_ulRelease, RELEASE_MIN, RELEASE_MAX))
+        m_ulRelease = DEFAULT_RELEASE;
+    m_lThreshold = lHoldThreshold(m_lThreshold, m_lLevelOffset);
+}
