@@ -1,0 +1,10 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+// Replaces the file at the path with the bytes, never leaving it half-written: the bytes go to a new unique
+// file beside it, which is flushed to disk and then renamed over the target. A target that is a symbolic link
+// has the file it points to replaced. An existing target keeps its permissions; a new one gets the default.
+// False when any step fails; the target is then untouched and no temporary file is left behind.
+bool bWriteFileAtomically(const std::wstring& strPath, const void* pchData, size_t ulLength);

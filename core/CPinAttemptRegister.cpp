@@ -1,0 +1,170 @@
+#include "core/CPinAttemptRegister.h"
+
+#include "core/AtomicFileWrite.h"
+#include "core/CXPArchive.h"
+
+#include <algorithm>
+#include <boost/date_time/gregorian/gregorian.hpp>
+#include <limits>
+
+namespace
+{
+constexpr int32_t REGISTER_VERSION = 1;
+constexpr int32_t RECORD_VERSION = 1;
+constexpr int32_t MAC_VERSION = 1;
+// Every record holds at least its version word, so a count above this cannot be honest.
+constexpr uint64_t MIN_RECORD_BYTES = sizeof(int32_t);
+
+bool bIsZero(std::span<const uint8_t, 6> aucMAC)
+{
+    return std::all_of(aucMAC.begin(), aucMAC.end(), [](uint8_t ucByte) { return ucByte == 0; });
+}
+
+// The first record of the device; the end when there is none.
+template <typename Entries> auto itFind(Entries& cEntries, std::span<const uint8_t, 6> aucMAC)
+{
+    return std::find_if(cEntries.begin(), cEntries.end(),
+                        [&](const CPinAttemptRegister::CAttemptRecord& cRecord)
+                        { return std::equal(aucMAC.begin(), aucMAC.end(), cRecord.aucMAC.begin()); });
+}
+
+void vSerialiseMAC(CXPArchive& cArchive, CPinAttemptRegister::MACAddress& aucMAC)
+{
+    int32_t lVersion = MAC_VERSION;
+    if (cArchive.bSerialise(lVersion) && lVersion == MAC_VERSION)
+        cArchive.bSerialise(aucMAC);
+}
+
+void vSerialiseRecord(CXPArchive& cArchive, CPinAttemptRegister::CAttemptRecord& cRecord)
+{
+    int32_t lVersion = RECORD_VERSION;
+    if (!cArchive.bSerialise(lVersion) || lVersion != RECORD_VERSION)
+        return;
+    vSerialiseMAC(cArchive, cRecord.aucMAC);
+    cArchive.bSerialise(cRecord.lWrongCount);
+    cArchive.bSerialise(cRecord.lLockOutTime);
+}
+} // namespace
+
+CPinAttemptRegister::CPinAttemptRegister(LocalClock fnNow) : m_fnNow(std::move(fnNow)) {}
+
+boost::posix_time::ptime CPinAttemptRegister::cBaseTime()
+{
+    return boost::posix_time::ptime(boost::gregorian::date(2000, 1, 10));
+}
+
+int64_t CPinAttemptRegister::lSecondsNow() const
+{
+    return (m_fnNow() - cBaseTime()).total_seconds();
+}
+
+void CPinAttemptRegister::vLoad(const std::wstring& strPath)
+{
+    m_strPath = strPath;
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    if (!cArchive.bIsGood())
+        return;
+    CPinAttemptRegister cRead(m_fnNow);
+    if (cRead.bSerialise(cArchive) && cArchive.ulGetRemaining() == 0)
+        m_cEntries.insert(m_cEntries.end(), cRead.m_cEntries.begin(), cRead.m_cEntries.end());
+}
+
+void CPinAttemptRegister::vSave()
+{
+    CXPArchive cArchive;
+    if (!bSerialise(cArchive))
+        return;
+    uint32_t ulLength = 0;
+    const auto pchContents = cArchive.pchGetContents(ulLength);
+    if (pchContents != nullptr)
+        bWriteFileAtomically(m_strPath, pchContents.get(), ulLength);
+}
+
+bool CPinAttemptRegister::bSerialise(CXPArchive& cArchive)
+{
+    if (cArchive.bIsStoring())
+    {
+        int32_t lVersion = REGISTER_VERSION;
+        auto lCount = static_cast<int32_t>(m_cEntries.size());
+        cArchive.bSerialise(lVersion);
+        cArchive.bSerialise(lCount);
+        for (CAttemptRecord& cRecord : m_cEntries)
+            vSerialiseRecord(cArchive, cRecord);
+        return cArchive.bIsGood();
+    }
+    if (!cArchive.bIsLoading())
+        return false;
+
+    int32_t lVersion = 0;
+    if (!cArchive.bSerialise(lVersion))
+        return false;
+    // A register of another version reads as empty.
+    if (lVersion != REGISTER_VERSION)
+        return true;
+    int32_t lCount = 0;
+    if (!cArchive.bSerialise(lCount))
+        return false;
+    if (lCount < 0 || static_cast<uint64_t>(lCount) > cArchive.ulGetRemaining() / MIN_RECORD_BYTES)
+    {
+        cArchive.vSetFailed();
+        return false;
+    }
+    std::vector<CAttemptRecord> cRead;
+    for (int32_t lIndex = 0; lIndex < lCount && cArchive.bIsGood(); ++lIndex)
+    {
+        CAttemptRecord cRecord;
+        vSerialiseRecord(cArchive, cRecord);
+        if (cRecord.lWrongCount < 0)
+            cArchive.vSetFailed();
+        cRead.push_back(cRecord);
+    }
+    if (!cArchive.bIsGood())
+        return false;
+    m_cEntries.insert(m_cEntries.end(), cRead.begin(), cRead.end());
+    return true;
+}
+
+bool CPinAttemptRegister::bIsLockedOut(std::span<const uint8_t, 6> aucMAC) const
+{
+    if (bIsZero(aucMAC))
+        return false;
+    const auto itRecord = itFind(m_cEntries, aucMAC);
+    if (itRecord == m_cEntries.end())
+        return false;
+    if (itRecord->lWrongCount <= 0 || itRecord->lWrongCount % ATTEMPTS_PER_LOCK_OUT != 0)
+        return false;
+    // Written so that no stored time, however wild, can overflow; a clock set back keeps the device locked.
+    return lSecondsNow() - LOCK_OUT_SECONDS < itRecord->lLockOutTime;
+}
+
+void CPinAttemptRegister::vAddWrongAttempt(std::span<const uint8_t, 6> aucMAC)
+{
+    if (bIsZero(aucMAC))
+        return;
+    const auto itRecord = itFind(m_cEntries, aucMAC);
+    if (itRecord == m_cEntries.end())
+    {
+        CAttemptRecord cRecord;
+        std::copy(aucMAC.begin(), aucMAC.end(), cRecord.aucMAC.begin());
+        cRecord.lWrongCount = 1;
+        m_cEntries.push_back(cRecord);
+    }
+    else if (itRecord->lWrongCount < std::numeric_limits<int32_t>::max())
+    {
+        ++itRecord->lWrongCount;
+        if (itRecord->lWrongCount % ATTEMPTS_PER_LOCK_OUT == 0)
+            itRecord->lLockOutTime = lSecondsNow();
+    }
+    vSave();
+}
+
+void CPinAttemptRegister::vClearAttempts(std::span<const uint8_t, 6> aucMAC)
+{
+    if (bIsZero(aucMAC))
+        return;
+    const auto itRecord = itFind(m_cEntries, aucMAC);
+    if (itRecord == m_cEntries.end())
+        return;
+    m_cEntries.erase(itRecord);
+    vSave();
+}

@@ -1,0 +1,89 @@
+#include "core/AtomicFileWrite.h"
+
+#include "core/CFileSystemPath.h"
+#include "support/TestBytes.h"
+#include "support/TestEnvironment.h"
+
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <set>
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+class AtomicFileWriteTest : public testing::Test
+{
+protected:
+    bool bWrite(const std::string& strPath, const std::string& strBytes)
+    {
+        return bWriteFileAtomically(strUtf8ToWide(strPath), strBytes.data(), strBytes.size());
+    }
+
+    std::set<std::string> cNamesInFolder() const
+    {
+        std::set<std::string> cNames;
+        for (const auto& cEntry : fs::directory_iterator(m_strFolder))
+            cNames.insert(cEntry.path().filename().string());
+        return cNames;
+    }
+
+    std::string m_strFolder = strMakeTestFolder("atomic");
+    std::string m_strTarget = m_strFolder + "/target.bin";
+};
+} // namespace
+
+TEST_F(AtomicFileWriteTest, CreatesThenReplacesTheFileKeepingItsPermissions)
+{
+    ASSERT_TRUE(bWrite(m_strTarget, std::string("first\0bytes", 11)));
+    EXPECT_EQ(strReadWholeFile(m_strTarget), std::string("first\0bytes", 11));
+    fs::permissions(m_strTarget, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(bWrite(m_strTarget, "second"));
+    EXPECT_EQ(strReadWholeFile(m_strTarget), "second");
+    EXPECT_EQ(fs::status(m_strTarget).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(bWrite(m_strTarget, ""));
+    EXPECT_EQ(fs::file_size(m_strTarget), 0u);
+    EXPECT_EQ(cNamesInFolder(), std::set<std::string>{"target.bin"});
+}
+
+TEST_F(AtomicFileWriteTest, SymbolicLinkKeepsPointingAtTheReplacedFile)
+{
+    vWriteWholeFile(m_strTarget, "old");
+    const std::string strLink = m_strFolder + "/link.bin";
+    fs::create_symlink(m_strTarget, strLink);
+    ASSERT_TRUE(bWrite(strLink, "new"));
+    EXPECT_TRUE(fs::is_symlink(strLink));
+    EXPECT_EQ(strReadWholeFile(m_strTarget), "new");
+}
+
+TEST_F(AtomicFileWriteTest, FailureLeavesTheTargetAndNoTemporaryFile)
+{
+    fs::create_directory(m_strFolder + "/folder");
+    EXPECT_FALSE(bWrite(m_strFolder + "/folder", "bytes"));
+    EXPECT_TRUE(fs::is_directory(m_strFolder + "/folder"));
+    EXPECT_FALSE(bWrite(m_strFolder + "/missing/target.bin", "bytes"));
+    EXPECT_FALSE(bWriteFileAtomically(L"", "x", 1));
+    EXPECT_EQ(cNamesInFolder(), std::set<std::string>{"folder"});
+}
+
+TEST_F(AtomicFileWriteTest, WriteThatRunsOutOfSpaceLeavesThePreviousFile)
+{
+    vWriteWholeFile(m_strTarget, "previous");
+    // A file-size limit makes the write fail part way, as a full disk would.
+    rlimit sSaved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &sSaved), 0);
+    const auto fnSavedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit sSmall = sSaved;
+    sSmall.rlim_cur = 16;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &sSmall), 0);
+    const bool bWritten = bWrite(m_strTarget, std::string(4096, 'x'));
+    setrlimit(RLIMIT_FSIZE, &sSaved);
+    std::signal(SIGXFSZ, fnSavedHandler);
+
+    EXPECT_FALSE(bWritten);
+    EXPECT_EQ(strReadWholeFile(m_strTarget), "previous");
+    EXPECT_EQ(cNamesInFolder(), std::set<std::string>{"target.bin"});
+}

@@ -1,0 +1,307 @@
+#include "core/CAppPreferences.h"
+
+#include "core/CFileSystemPath.h"
+#include "core/CXPArchive.h"
+#include "support/CScriptedServices.h"
+#include "support/TestBytes.h"
+#include "support/TestEnvironment.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace
+{
+// Everything away from its default, so a field read from the wrong place shows.
+CAppPreferences cEditedPreferences()
+{
+    CAppPreferences cPrefs;
+    cPrefs.m_ulAutosaveTime = 5;
+    cPrefs.m_ulLoadLastFileOnStartup = 1;
+    cPrefs.m_ulCheckForUpdates = 0;
+    cPrefs.m_bDisplayQasBandwidth = true;
+    cPrefs.m_cWinPos.ulFlags = 2;
+    cPrefs.m_cWinPos.ulShowCmd = 1;
+    cPrefs.m_cWinPos.ptMaxPosition = {10, 20};
+    cPrefs.m_cWinPos.ptMinPosition = {-30, -40};
+    cPrefs.m_cWinPos.rcNormalPosition = {100, 200, 1300, 900};
+    cPrefs.m_ulGoOnlineDefault = 1;
+    cPrefs.m_ulDelayUnits = 3;
+    cPrefs.m_bTextBoxesWorkAsFaders = false;
+    cPrefs.m_bShowFIRConfig = true;
+    cPrefs.m_bShowGlobalMuteButton = false;
+    return cPrefs;
+}
+
+// The file of cEditedPreferences, from the version-7 layout.
+std::string strEditedFile()
+{
+    return CByteBuilder()
+        .cAddInt32(2) // archive version
+        .cAddInt32(7) // preferences version
+        .cAddInt32(5)
+        .cAddInt32(1)
+        .cAddInt32(0)
+        .cAddInt32(1) // window position version
+        .cAddInt32(2)
+        .cAddInt32(1)
+        .cAddInt32(1) // maximised corner
+        .cAddInt32(10)
+        .cAddInt32(20)
+        .cAddInt32(1) // minimised corner
+        .cAddInt32(-30)
+        .cAddInt32(-40)
+        .cAddInt32(1) // normal frame: left, right, top, bottom
+        .cAddInt32(100)
+        .cAddInt32(1300)
+        .cAddInt32(200)
+        .cAddInt32(900)
+        .cAddByte(1)
+        .cAddInt32(1)
+        .cAddInt32(3)
+        .cAddByte(0)
+        .cAddByte(1)
+        .cAddByte(0)
+        .strGetBytes();
+}
+
+// The start of a file of the given version: everything up to and including the window position.
+CByteBuilder cFileHead(int32_t lVersion)
+{
+    CByteBuilder cBytes;
+    cBytes.cAddInt32(2).cAddInt32(lVersion).cAddInt32(7).cAddInt32(1).cAddInt32(0);
+    cBytes.cAddInt32(1).cAddInt32(0).cAddInt32(3);
+    cBytes.cAddInt32(1).cAddInt32(-1).cAddInt32(-1).cAddInt32(1).cAddInt32(-1).cAddInt32(-1);
+    cBytes.cAddInt32(1).cAddInt32(4).cAddInt32(640).cAddInt32(8).cAddInt32(480);
+    return cBytes;
+}
+
+void vExpectSameFields(const CAppPreferences& cActual, const CAppPreferences& cExpected)
+{
+    EXPECT_EQ(cActual.m_ulAutosaveTime, cExpected.m_ulAutosaveTime);
+    EXPECT_EQ(cActual.m_ulLoadLastFileOnStartup, cExpected.m_ulLoadLastFileOnStartup);
+    EXPECT_EQ(cActual.m_ulCheckForUpdates, cExpected.m_ulCheckForUpdates);
+    EXPECT_EQ(cActual.m_bDisplayQasBandwidth, cExpected.m_bDisplayQasBandwidth);
+    EXPECT_EQ(cActual.m_cWinPos.ulFlags, cExpected.m_cWinPos.ulFlags);
+    EXPECT_EQ(cActual.m_cWinPos.ulShowCmd, cExpected.m_cWinPos.ulShowCmd);
+    EXPECT_EQ(cActual.m_cWinPos.ptMaxPosition.x, cExpected.m_cWinPos.ptMaxPosition.x);
+    EXPECT_EQ(cActual.m_cWinPos.ptMaxPosition.y, cExpected.m_cWinPos.ptMaxPosition.y);
+    EXPECT_EQ(cActual.m_cWinPos.ptMinPosition.x, cExpected.m_cWinPos.ptMinPosition.x);
+    EXPECT_EQ(cActual.m_cWinPos.ptMinPosition.y, cExpected.m_cWinPos.ptMinPosition.y);
+    EXPECT_EQ(cActual.m_cWinPos.rcNormalPosition.left, cExpected.m_cWinPos.rcNormalPosition.left);
+    EXPECT_EQ(cActual.m_cWinPos.rcNormalPosition.top, cExpected.m_cWinPos.rcNormalPosition.top);
+    EXPECT_EQ(cActual.m_cWinPos.rcNormalPosition.right, cExpected.m_cWinPos.rcNormalPosition.right);
+    EXPECT_EQ(cActual.m_cWinPos.rcNormalPosition.bottom, cExpected.m_cWinPos.rcNormalPosition.bottom);
+    EXPECT_EQ(cActual.m_ulGoOnlineDefault, cExpected.m_ulGoOnlineDefault);
+    EXPECT_EQ(cActual.m_ulDelayUnits, cExpected.m_ulDelayUnits);
+    EXPECT_EQ(cActual.m_bTextBoxesWorkAsFaders, cExpected.m_bTextBoxesWorkAsFaders);
+    EXPECT_EQ(cActual.m_bShowFIRConfig, cExpected.m_bShowFIRConfig);
+    EXPECT_EQ(cActual.m_bShowGlobalMuteButton, cExpected.m_bShowGlobalMuteButton);
+}
+
+class CAppPreferencesTest : public testing::Test
+{
+protected:
+    std::string strFile(const std::string& strName) const { return m_strFolder + "/" + strName; }
+    static std::wstring strWide(const std::string& strPath) { return strUtf8ToWide(strPath); }
+
+    std::string m_strFolder = strMakeTestFolder("prefs");
+};
+} // namespace
+
+TEST_F(CAppPreferencesTest, DefaultsAreWrittenAsTheVersionSevenLayout)
+{
+    const std::string strExpected = CByteBuilder()
+                                        .cAddInt32(2)
+                                        .cAddInt32(7)
+                                        .cAddInt32(0)
+                                        .cAddInt32(0)
+                                        .cAddInt32(1)
+                                        .cAddInt32(1)
+                                        .cAddInt32(0)
+                                        .cAddInt32(3)
+                                        .cAddInt32(1)
+                                        .cAddInt32(-1)
+                                        .cAddInt32(-1)
+                                        .cAddInt32(1)
+                                        .cAddInt32(-1)
+                                        .cAddInt32(-1)
+                                        .cAddInt32(1)
+                                        .cAddInt32(-1)
+                                        .cAddInt32(500)
+                                        .cAddInt32(-1)
+                                        .cAddInt32(500)
+                                        .cAddByte(0)
+                                        .cAddInt32(2)
+                                        .cAddInt32(0)
+                                        .cAddByte(1)
+                                        .cAddByte(0)
+                                        .cAddByte(1)
+                                        .strGetBytes();
+    ASSERT_TRUE(CAppPreferences().bSaveFile(strWide(strFile("AppPrefs.dat"))));
+    const std::string strWritten = strReadWholeFile(strFile("AppPrefs.dat"));
+    EXPECT_EQ(strWritten.size(), 88u);
+    EXPECT_EQ(strWritten, strExpected);
+}
+
+TEST_F(CAppPreferencesTest, FileRoundTripsByteForByte)
+{
+    ASSERT_TRUE(cEditedPreferences().bSaveFile(strWide(strFile("saved.dat"))));
+    EXPECT_EQ(strReadWholeFile(strFile("saved.dat")), strEditedFile());
+
+    vWriteWholeFile(strFile("fixture.dat"), strEditedFile());
+    CAppPreferences cLoaded;
+    ASSERT_TRUE(cLoaded.bLoadFile(strWide(strFile("fixture.dat"))));
+    vExpectSameFields(cLoaded, cEditedPreferences());
+    ASSERT_TRUE(cLoaded.bSaveFile(strWide(strFile("again.dat"))));
+    EXPECT_EQ(strReadWholeFile(strFile("again.dat")), strEditedFile());
+}
+
+TEST_F(CAppPreferencesTest, OlderVersionsSetTheFieldsTheyLackToDefaults)
+{
+    struct SCase
+    {
+        int32_t lVersion;
+        std::string strTail;
+        bool bQasBandwidth;
+        uint32_t ulGoOnline;
+        uint32_t ulDelayUnits;
+        bool bTextBoxFaders;
+        bool bFIRConfig;
+        bool bGlobalMute;
+    };
+    const SCase acCases[] = {
+        {1, "", false, 2, 0, true, false, true},
+        {2, CByteBuilder().cAddByte(1).strGetBytes(), true, 2, 0, true, false, true},
+        {3, CByteBuilder().cAddByte(1).cAddInt32(0).strGetBytes(), true, 0, 0, true, false, true},
+        {4, CByteBuilder().cAddByte(1).cAddInt32(0).cAddInt32(2).strGetBytes(), true, 0, 2, true, false, true},
+        {5, CByteBuilder().cAddByte(1).cAddInt32(0).cAddInt32(2).cAddByte(0).strGetBytes(), true, 0, 2, false, false,
+         true},
+        {6, CByteBuilder().cAddByte(1).cAddInt32(0).cAddInt32(2).cAddByte(0).cAddByte(1).strGetBytes(), true, 0, 2,
+         false, true, true},
+    };
+    for (const SCase& cCase : acCases)
+    {
+        SCOPED_TRACE(cCase.lVersion);
+        vWriteWholeFile(strFile("old.dat"), cFileHead(cCase.lVersion).strGetBytes() + cCase.strTail);
+        CAppPreferences cPrefs = cEditedPreferences();
+        ASSERT_TRUE(cPrefs.bLoadFile(strWide(strFile("old.dat"))));
+        EXPECT_EQ(cPrefs.m_ulAutosaveTime, 7u);
+        EXPECT_EQ(cPrefs.m_ulLoadLastFileOnStartup, 1u);
+        EXPECT_EQ(cPrefs.m_ulCheckForUpdates, 0u);
+        EXPECT_EQ(cPrefs.m_cWinPos.ulShowCmd, 3u);
+        EXPECT_EQ(cPrefs.m_cWinPos.rcNormalPosition.left, 4);
+        EXPECT_EQ(cPrefs.m_cWinPos.rcNormalPosition.top, 8);
+        EXPECT_EQ(cPrefs.m_cWinPos.rcNormalPosition.right, 640);
+        EXPECT_EQ(cPrefs.m_cWinPos.rcNormalPosition.bottom, 480);
+        EXPECT_EQ(cPrefs.m_bDisplayQasBandwidth, cCase.bQasBandwidth);
+        EXPECT_EQ(cPrefs.m_ulGoOnlineDefault, cCase.ulGoOnline);
+        EXPECT_EQ(cPrefs.m_ulDelayUnits, cCase.ulDelayUnits);
+        EXPECT_EQ(cPrefs.m_bTextBoxesWorkAsFaders, cCase.bTextBoxFaders);
+        EXPECT_EQ(cPrefs.m_bShowFIRConfig, cCase.bFIRConfig);
+        EXPECT_EQ(cPrefs.m_bShowGlobalMuteButton, cCase.bGlobalMute);
+    }
+}
+
+TEST_F(CAppPreferencesTest, UnknownVersionIsRefusedAndChangesNothing)
+{
+    for (const int32_t lVersion : {0, 8, -1, 1000})
+    {
+        SCOPED_TRACE(lVersion);
+        std::string strBytes = strEditedFile();
+        strBytes[4] = static_cast<char>(lVersion & 0xFF);
+        strBytes[5] = static_cast<char>((lVersion >> 8) & 0xFF);
+        strBytes[6] = static_cast<char>((lVersion >> 16) & 0xFF);
+        strBytes[7] = static_cast<char>((lVersion >> 24) & 0xFF);
+        vWriteWholeFile(strFile("newer.dat"), strBytes);
+        CAppPreferences cPrefs;
+        EXPECT_FALSE(cPrefs.bLoadFile(strWide(strFile("newer.dat"))));
+        vExpectSameFields(cPrefs, CAppPreferences());
+    }
+}
+
+TEST_F(CAppPreferencesTest, ShortOrOverlongFileLeavesEveryFieldAsItWas)
+{
+    const std::string strFull = strEditedFile();
+    for (size_t ulLength = 0; ulLength < strFull.size(); ++ulLength)
+    {
+        SCOPED_TRACE(ulLength);
+        vWriteWholeFile(strFile("short.dat"), strFull.substr(0, ulLength));
+        CAppPreferences cPrefs;
+        EXPECT_FALSE(cPrefs.bLoadFile(strWide(strFile("short.dat"))));
+        vExpectSameFields(cPrefs, CAppPreferences());
+    }
+    vWriteWholeFile(strFile("long.dat"), strFull + std::string(1, '\0'));
+    CAppPreferences cPrefs;
+    EXPECT_FALSE(cPrefs.bLoadFile(strWide(strFile("long.dat"))));
+    vExpectSameFields(cPrefs, CAppPreferences());
+}
+
+TEST_F(CAppPreferencesTest, MissingFileLeavesDefaults)
+{
+    CAppPreferences cPrefs;
+    EXPECT_FALSE(cPrefs.bLoadFile(strWide(strFile("absent.dat"))));
+    vExpectSameFields(cPrefs, CAppPreferences());
+}
+
+TEST_F(CAppPreferencesTest, AssignmentKeepsTheWindowPosition)
+{
+    CAppPreferences cPrefs;
+    cPrefs = cEditedPreferences();
+    CAppPreferences cExpected = cEditedPreferences();
+    cExpected.m_cWinPos = CXPWindowPosition();
+    vExpectSameFields(cPrefs, cExpected);
+
+    const CAppPreferences cCopy(cEditedPreferences());
+    vExpectSameFields(cCopy, cEditedPreferences());
+}
+
+TEST_F(CAppPreferencesTest, FailedSaveLeavesThePreviousFileAndNoStrayFile)
+{
+    vWriteWholeFile(strFile("AppPrefs.dat"), strEditedFile());
+    std::filesystem::create_directory(strFile("blocked"));
+    EXPECT_FALSE(CAppPreferences().bSaveFile(strWide(strFile("blocked"))));
+    EXPECT_FALSE(CAppPreferences().bSaveFile(strWide(strFile("no-such-folder/AppPrefs.dat"))));
+    EXPECT_EQ(strReadWholeFile(strFile("AppPrefs.dat")), strEditedFile());
+    size_t ulEntries = 0;
+    for ([[maybe_unused]] const auto& cEntry : std::filesystem::directory_iterator(m_strFolder))
+        ++ulEntries;
+    EXPECT_EQ(ulEntries, 2u);
+}
+
+TEST(CXPWindowPosition, RecordPointOrRectangleOfAnotherVersionKeepsItsValues)
+{
+    const std::string strBytes = CByteBuilder()
+                                     .cAddInt32(2)
+                                     .cAddInt32(1)
+                                     .cAddInt32(9)
+                                     .cAddInt32(4)
+                                     .cAddInt32(2) // maximised corner of an unknown version: skipped
+                                     .cAddInt32(1) // minimised corner
+                                     .cAddInt32(11)
+                                     .cAddInt32(12)
+                                     .cAddInt32(3) // frame of an unknown version: skipped
+                                     .strGetBytes();
+    CXPArchive cArchive(strBytes.data(), static_cast<uint32_t>(strBytes.size()));
+    CXPWindowPosition cPos;
+    EXPECT_TRUE(cPos.bSerialise(cArchive));
+    EXPECT_EQ(cPos.ulFlags, 9u);
+    EXPECT_EQ(cPos.ulShowCmd, 4u);
+    EXPECT_EQ(cPos.ptMaxPosition.x, -1);
+    EXPECT_EQ(cPos.ptMinPosition.x, 11);
+    EXPECT_EQ(cPos.ptMinPosition.y, 12);
+    EXPECT_EQ(cPos.rcNormalPosition.right, 500);
+    EXPECT_EQ(cArchive.ulGetRemaining(), 0u);
+
+    const std::string strOther = CByteBuilder().cAddInt32(2).cAddInt32(2).cAddInt32(9).strGetBytes();
+    CXPArchive cOther(strOther.data(), static_cast<uint32_t>(strOther.size()));
+    CXPWindowPosition cKept;
+    EXPECT_TRUE(cKept.bSerialise(cOther));
+    EXPECT_EQ(cKept.ulFlags, 0u);
+    EXPECT_EQ(cOther.ulGetRemaining(), 4u);
+}
+
+TEST(AppPrefsPath, IsTheFileInTheApplicationSupportFolder)
+{
+    CScopedScriptedServices cServices;
+    EXPECT_EQ(strGetAppPrefsPath(), strUtf8ToWide(cServices.cFolders().strGetAppSupportFolder()) + L"/AppPrefs.dat");
+}
