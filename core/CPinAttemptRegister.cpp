@@ -15,6 +15,9 @@ constexpr int32_t MAC_VERSION = 1;
 // Every record holds at least its version word, so a count above this cannot be honest.
 constexpr uint64_t MIN_RECORD_BYTES = sizeof(int32_t);
 
+// The zero point of the stored times, in local time.
+const boost::posix_time::ptime BASE_TIME(boost::gregorian::date(2000, 1, 10));
+
 bool bIsZero(std::span<const uint8_t, 6> aucMAC)
 {
     return std::all_of(aucMAC.begin(), aucMAC.end(), [](uint8_t ucByte) { return ucByte == 0; });
@@ -48,14 +51,9 @@ void vSerialiseRecord(CXPArchive& cArchive, CPinAttemptRegister::CAttemptRecord&
 
 CPinAttemptRegister::CPinAttemptRegister(LocalClock fnNow) : m_fnNow(std::move(fnNow)) {}
 
-boost::posix_time::ptime CPinAttemptRegister::cBaseTime()
-{
-    return boost::posix_time::ptime(boost::gregorian::date(2000, 1, 10));
-}
-
 int64_t CPinAttemptRegister::lSecondsNow() const
 {
-    return (m_fnNow() - cBaseTime()).total_seconds();
+    return (m_fnNow() - BASE_TIME).total_seconds();
 }
 
 void CPinAttemptRegister::vLoad(const std::wstring& strPath)

@@ -48,9 +48,6 @@ public:
 
     const std::vector<CAttemptRecord>& cGetEntries() const { return m_cEntries; }
 
-    // The zero point of the stored times: 2000-01-10 00:00:00 local time.
-    static boost::posix_time::ptime cBaseTime();
-
 private:
     int64_t lSecondsNow() const;
 

@@ -48,9 +48,11 @@ TEST_F(CLogFileTest, LineIsStampedAndEveryLineFeedBecomesCarriageReturnLineFeed)
 {
     CLogFile cLog(CLogFile::DEFAULT_SIZE_LIMIT_KB, fnClock());
     cLog.vSetPath(strUtf8ToWide(m_strPath));
+    testing::internal::CaptureStdout();
     cLog.vAddEntry("first\nsecond");
     m_cNow = ptime(date(1999, 12, 31), time_duration(23, 59, 58));
     cLog.vAddEntry("x");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "the log writes only its file";
     EXPECT_EQ(strReadWholeFile(m_strPath), STAMP + "first\r\nsecond\r\n" + "1999-Dec-31 23:59:58 - x\r\n");
 }
 
