@@ -2,6 +2,7 @@
 
 #include "core/AtomicFileWrite.h"
 #include "core/CXPArchive.h"
+#include "core/Identifiers.h"
 
 #include <algorithm>
 #include <boost/date_time/gregorian/gregorian.hpp>
@@ -11,31 +12,18 @@ namespace
 {
 constexpr int32_t REGISTER_VERSION = 1;
 constexpr int32_t RECORD_VERSION = 1;
-constexpr int32_t MAC_VERSION = 1;
 // Every record holds at least its version word, so a count above this cannot be honest.
 constexpr uint64_t MIN_RECORD_BYTES = sizeof(int32_t);
 
 // The zero point of the stored times, in local time.
 const boost::posix_time::ptime BASE_TIME(boost::gregorian::date(2000, 1, 10));
 
-bool bIsZero(std::span<const uint8_t, 6> aucMAC)
-{
-    return std::all_of(aucMAC.begin(), aucMAC.end(), [](uint8_t ucByte) { return ucByte == 0; });
-}
-
 // The first record of the device; the end when there is none.
-template <typename Entries> auto itFind(Entries& cEntries, std::span<const uint8_t, 6> aucMAC)
+template <typename Entries> auto itFind(Entries& cEntries, const MACAddress& cMAC)
 {
     return std::find_if(cEntries.begin(), cEntries.end(),
                         [&](const CPinAttemptRegister::CAttemptRecord& cRecord)
-                        { return std::equal(aucMAC.begin(), aucMAC.end(), cRecord.aucMAC.begin()); });
-}
-
-void vSerialiseMAC(CXPArchive& cArchive, CPinAttemptRegister::MACAddress& aucMAC)
-{
-    int32_t lVersion = MAC_VERSION;
-    if (cArchive.bSerialise(lVersion) && lVersion == MAC_VERSION)
-        cArchive.bSerialise(aucMAC);
+                        { return bMACAddressesEqual(cRecord.cMAC, cMAC); });
 }
 
 void vSerialiseRecord(CXPArchive& cArchive, CPinAttemptRegister::CAttemptRecord& cRecord)
@@ -43,7 +31,7 @@ void vSerialiseRecord(CXPArchive& cArchive, CPinAttemptRegister::CAttemptRecord&
     int32_t lVersion = RECORD_VERSION;
     if (!cArchive.bSerialise(lVersion) || lVersion != RECORD_VERSION)
         return;
-    vSerialiseMAC(cArchive, cRecord.aucMAC);
+    vSerialiseMAC(cRecord.cMAC, cArchive);
     cArchive.bSerialise(cRecord.lWrongCount);
     cArchive.bSerialise(cRecord.lLockOutTime);
 }
@@ -122,11 +110,11 @@ bool CPinAttemptRegister::bSerialise(CXPArchive& cArchive)
     return true;
 }
 
-bool CPinAttemptRegister::bIsLockedOut(std::span<const uint8_t, 6> aucMAC) const
+bool CPinAttemptRegister::bIsLockedOut(const MACAddress& cMAC) const
 {
-    if (bIsZero(aucMAC))
+    if (bIsMACZero(cMAC))
         return false;
-    const auto itRecord = itFind(m_cEntries, aucMAC);
+    const auto itRecord = itFind(m_cEntries, cMAC);
     if (itRecord == m_cEntries.end())
         return false;
     if (itRecord->lWrongCount <= 0 || itRecord->lWrongCount % ATTEMPTS_PER_LOCK_OUT != 0)
@@ -135,15 +123,15 @@ bool CPinAttemptRegister::bIsLockedOut(std::span<const uint8_t, 6> aucMAC) const
     return lSecondsNow() - LOCK_OUT_SECONDS < itRecord->lLockOutTime;
 }
 
-void CPinAttemptRegister::vAddWrongAttempt(std::span<const uint8_t, 6> aucMAC)
+void CPinAttemptRegister::vAddWrongAttempt(const MACAddress& cMAC)
 {
-    if (bIsZero(aucMAC))
+    if (bIsMACZero(cMAC))
         return;
-    const auto itRecord = itFind(m_cEntries, aucMAC);
+    const auto itRecord = itFind(m_cEntries, cMAC);
     if (itRecord == m_cEntries.end())
     {
         CAttemptRecord cRecord;
-        std::copy(aucMAC.begin(), aucMAC.end(), cRecord.aucMAC.begin());
+        cRecord.cMAC = cMAC;
         cRecord.lWrongCount = 1;
         m_cEntries.push_back(cRecord);
     }
@@ -156,11 +144,11 @@ void CPinAttemptRegister::vAddWrongAttempt(std::span<const uint8_t, 6> aucMAC)
     vSave();
 }
 
-void CPinAttemptRegister::vClearAttempts(std::span<const uint8_t, 6> aucMAC)
+void CPinAttemptRegister::vClearAttempts(const MACAddress& cMAC)
 {
-    if (bIsZero(aucMAC))
+    if (bIsMACZero(cMAC))
         return;
-    const auto itRecord = itFind(m_cEntries, aucMAC);
+    const auto itRecord = itFind(m_cEntries, cMAC);
     if (itRecord == m_cEntries.end())
         return;
     m_cEntries.erase(itRecord);

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "core/Identifiers.h"
 #include "core/LocalClock.h"
 
-#include <array>
 #include <cstdint>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -19,13 +18,12 @@ public:
     static constexpr int32_t ATTEMPTS_PER_LOCK_OUT = 3;
     static constexpr int64_t LOCK_OUT_SECONDS = 300;
 
-    using MACAddress = std::array<uint8_t, 6>;
-
     struct CAttemptRecord
     {
-        MACAddress aucMAC{};
+        MACAddress cMAC{};
         int32_t lWrongCount = 0;
-        // Whole seconds from the base time to when the count last reached a multiple of 3; 0 until then.
+        // Whole seconds from 2000-01-10 00:00:00 local time to when the count last reached a multiple of 3;
+        // 0 until then.
         int64_t lLockOutTime = 0;
     };
 
@@ -40,11 +38,11 @@ public:
     // Version 1, the record count, the records. Loading appends the records only when all of them were read.
     bool bSerialise(CXPArchive& cArchive);
 
-    bool bIsLockedOut(std::span<const uint8_t, 6> aucMAC) const;
+    bool bIsLockedOut(const MACAddress& cMAC) const;
     // Counts one wrong entry and saves the register.
-    void vAddWrongAttempt(std::span<const uint8_t, 6> aucMAC);
+    void vAddWrongAttempt(const MACAddress& cMAC);
     // After a right PIN: forgets the device's wrong entries and saves the register when it had any.
-    void vClearAttempts(std::span<const uint8_t, 6> aucMAC);
+    void vClearAttempts(const MACAddress& cMAC);
 
     const std::vector<CAttemptRecord>& cGetEntries() const { return m_cEntries; }
 

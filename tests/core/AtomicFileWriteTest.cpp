@@ -1,7 +1,7 @@
 #include "core/AtomicFileWrite.h"
 
 #include "core/CFileSystemPath.h"
-#include "support/TestBytes.h"
+#include "support/ArchiveBytes.h"
 #include "support/TestEnvironment.h"
 
 #include <csignal>
@@ -14,6 +14,18 @@ namespace fs = std::filesystem;
 
 namespace
 {
+// The log and the helper deal in text; the shared file helpers in bytes.
+std::string strReadWholeFile(const std::string& strPath)
+{
+    const ByteVector vecBytes = vecReadFile(strPath);
+    return std::string(vecBytes.begin(), vecBytes.end());
+}
+
+void vWriteWholeFile(const std::string& strPath, const std::string& strText)
+{
+    vWriteFile(strPath, ByteVector(strText.begin(), strText.end()));
+}
+
 class AtomicFileWriteTest : public testing::Test
 {
 protected:

@@ -2,8 +2,8 @@
 
 #include "core/CFileSystemPath.h"
 #include "core/CXPArchive.h"
+#include "support/ByteBuilder.h"
 #include "support/CScriptedServices.h"
-#include "support/TestBytes.h"
 #include "support/TestEnvironment.h"
 
 #include <filesystem>
@@ -33,7 +33,7 @@ CAppPreferences cEditedPreferences()
 }
 
 // The file of cEditedPreferences, from the version-7 layout.
-std::string strEditedFile()
+ByteVector vecEditedFile()
 {
     return CByteBuilder()
         .cAddInt32(2) // archive version
@@ -61,7 +61,7 @@ std::string strEditedFile()
         .cAddByte(0)
         .cAddByte(1)
         .cAddByte(0)
-        .strGetBytes();
+        .vecGetBytes();
 }
 
 // The start of a file of the given version: everything up to and including the window position.
@@ -110,50 +110,50 @@ protected:
 
 TEST_F(CAppPreferencesTest, DefaultsAreWrittenAsTheVersionSevenLayout)
 {
-    const std::string strExpected = CByteBuilder()
-                                        .cAddInt32(2)
-                                        .cAddInt32(7)
-                                        .cAddInt32(0)
-                                        .cAddInt32(0)
-                                        .cAddInt32(1)
-                                        .cAddInt32(1)
-                                        .cAddInt32(0)
-                                        .cAddInt32(3)
-                                        .cAddInt32(1)
-                                        .cAddInt32(-1)
-                                        .cAddInt32(-1)
-                                        .cAddInt32(1)
-                                        .cAddInt32(-1)
-                                        .cAddInt32(-1)
-                                        .cAddInt32(1)
-                                        .cAddInt32(-1)
-                                        .cAddInt32(500)
-                                        .cAddInt32(-1)
-                                        .cAddInt32(500)
-                                        .cAddByte(0)
-                                        .cAddInt32(2)
-                                        .cAddInt32(0)
-                                        .cAddByte(1)
-                                        .cAddByte(0)
-                                        .cAddByte(1)
-                                        .strGetBytes();
+    const ByteVector vecExpected = CByteBuilder()
+                                       .cAddInt32(2)
+                                       .cAddInt32(7)
+                                       .cAddInt32(0)
+                                       .cAddInt32(0)
+                                       .cAddInt32(1)
+                                       .cAddInt32(1)
+                                       .cAddInt32(0)
+                                       .cAddInt32(3)
+                                       .cAddInt32(1)
+                                       .cAddInt32(-1)
+                                       .cAddInt32(-1)
+                                       .cAddInt32(1)
+                                       .cAddInt32(-1)
+                                       .cAddInt32(-1)
+                                       .cAddInt32(1)
+                                       .cAddInt32(-1)
+                                       .cAddInt32(500)
+                                       .cAddInt32(-1)
+                                       .cAddInt32(500)
+                                       .cAddByte(0)
+                                       .cAddInt32(2)
+                                       .cAddInt32(0)
+                                       .cAddByte(1)
+                                       .cAddByte(0)
+                                       .cAddByte(1)
+                                       .vecGetBytes();
     ASSERT_TRUE(CAppPreferences().bSaveFile(strWide(strFile("AppPrefs.dat"))));
-    const std::string strWritten = strReadWholeFile(strFile("AppPrefs.dat"));
-    EXPECT_EQ(strWritten.size(), 88u);
-    EXPECT_EQ(strWritten, strExpected);
+    const ByteVector vecWritten = vecReadFile(strFile("AppPrefs.dat"));
+    EXPECT_EQ(vecWritten.size(), 88u);
+    EXPECT_EQ(vecWritten, vecExpected);
 }
 
 TEST_F(CAppPreferencesTest, FileRoundTripsByteForByte)
 {
     ASSERT_TRUE(cEditedPreferences().bSaveFile(strWide(strFile("saved.dat"))));
-    EXPECT_EQ(strReadWholeFile(strFile("saved.dat")), strEditedFile());
+    EXPECT_EQ(vecReadFile(strFile("saved.dat")), vecEditedFile());
 
-    vWriteWholeFile(strFile("fixture.dat"), strEditedFile());
+    vWriteFile(strFile("fixture.dat"), vecEditedFile());
     CAppPreferences cLoaded;
     ASSERT_TRUE(cLoaded.bLoadFile(strWide(strFile("fixture.dat"))));
     vExpectSameFields(cLoaded, cEditedPreferences());
     ASSERT_TRUE(cLoaded.bSaveFile(strWide(strFile("again.dat"))));
-    EXPECT_EQ(strReadWholeFile(strFile("again.dat")), strEditedFile());
+    EXPECT_EQ(vecReadFile(strFile("again.dat")), vecEditedFile());
 }
 
 TEST_F(CAppPreferencesTest, OlderVersionsSetTheFieldsTheyLackToDefaults)
@@ -161,7 +161,7 @@ TEST_F(CAppPreferencesTest, OlderVersionsSetTheFieldsTheyLackToDefaults)
     struct SCase
     {
         int32_t lVersion;
-        std::string strTail;
+        ByteVector vecTail;
         bool bQasBandwidth;
         uint32_t ulGoOnline;
         uint32_t ulDelayUnits;
@@ -170,19 +170,21 @@ TEST_F(CAppPreferencesTest, OlderVersionsSetTheFieldsTheyLackToDefaults)
         bool bGlobalMute;
     };
     const SCase acCases[] = {
-        {1, "", false, 2, 0, true, false, true},
-        {2, CByteBuilder().cAddByte(1).strGetBytes(), true, 2, 0, true, false, true},
-        {3, CByteBuilder().cAddByte(1).cAddInt32(0).strGetBytes(), true, 0, 0, true, false, true},
-        {4, CByteBuilder().cAddByte(1).cAddInt32(0).cAddInt32(2).strGetBytes(), true, 0, 2, true, false, true},
-        {5, CByteBuilder().cAddByte(1).cAddInt32(0).cAddInt32(2).cAddByte(0).strGetBytes(), true, 0, 2, false, false,
+        {1, {}, false, 2, 0, true, false, true},
+        {2, CByteBuilder().cAddByte(1).vecGetBytes(), true, 2, 0, true, false, true},
+        {3, CByteBuilder().cAddByte(1).cAddInt32(0).vecGetBytes(), true, 0, 0, true, false, true},
+        {4, CByteBuilder().cAddByte(1).cAddInt32(0).cAddInt32(2).vecGetBytes(), true, 0, 2, true, false, true},
+        {5, CByteBuilder().cAddByte(1).cAddInt32(0).cAddInt32(2).cAddByte(0).vecGetBytes(), true, 0, 2, false, false,
          true},
-        {6, CByteBuilder().cAddByte(1).cAddInt32(0).cAddInt32(2).cAddByte(0).cAddByte(1).strGetBytes(), true, 0, 2,
+        {6, CByteBuilder().cAddByte(1).cAddInt32(0).cAddInt32(2).cAddByte(0).cAddByte(1).vecGetBytes(), true, 0, 2,
          false, true, true},
     };
     for (const SCase& cCase : acCases)
     {
         SCOPED_TRACE(cCase.lVersion);
-        vWriteWholeFile(strFile("old.dat"), cFileHead(cCase.lVersion).strGetBytes() + cCase.strTail);
+        ByteVector vecFile = cFileHead(cCase.lVersion).vecGetBytes();
+        vecFile.insert(vecFile.end(), cCase.vecTail.begin(), cCase.vecTail.end());
+        vWriteFile(strFile("old.dat"), vecFile);
         CAppPreferences cPrefs = cEditedPreferences();
         ASSERT_TRUE(cPrefs.bLoadFile(strWide(strFile("old.dat"))));
         EXPECT_EQ(cPrefs.m_ulAutosaveTime, 7u);
@@ -207,12 +209,10 @@ TEST_F(CAppPreferencesTest, UnknownVersionIsRefusedAndChangesNothing)
     for (const int32_t lVersion : {0, 8, -1, 1000})
     {
         SCOPED_TRACE(lVersion);
-        std::string strBytes = strEditedFile();
-        strBytes[4] = static_cast<char>(lVersion & 0xFF);
-        strBytes[5] = static_cast<char>((lVersion >> 8) & 0xFF);
-        strBytes[6] = static_cast<char>((lVersion >> 16) & 0xFF);
-        strBytes[7] = static_cast<char>((lVersion >> 24) & 0xFF);
-        vWriteWholeFile(strFile("newer.dat"), strBytes);
+        ByteVector vecBytes = vecEditedFile();
+        for (int iByte = 0; iByte < 4; ++iByte)
+            vecBytes[4 + iByte] = static_cast<uint8_t>(static_cast<uint32_t>(lVersion) >> (8 * iByte));
+        vWriteFile(strFile("newer.dat"), vecBytes);
         CAppPreferences cPrefs;
         EXPECT_FALSE(cPrefs.bLoadFile(strWide(strFile("newer.dat"))));
         vExpectSameFields(cPrefs, CAppPreferences());
@@ -221,16 +221,18 @@ TEST_F(CAppPreferencesTest, UnknownVersionIsRefusedAndChangesNothing)
 
 TEST_F(CAppPreferencesTest, ShortOrOverlongFileLeavesEveryFieldAsItWas)
 {
-    const std::string strFull = strEditedFile();
-    for (size_t ulLength = 0; ulLength < strFull.size(); ++ulLength)
+    const ByteVector vecFull = vecEditedFile();
+    for (size_t ulLength = 0; ulLength < vecFull.size(); ++ulLength)
     {
         SCOPED_TRACE(ulLength);
-        vWriteWholeFile(strFile("short.dat"), strFull.substr(0, ulLength));
+        vWriteFile(strFile("short.dat"), ByteVector(vecFull.begin(), vecFull.begin() + ulLength));
         CAppPreferences cPrefs;
         EXPECT_FALSE(cPrefs.bLoadFile(strWide(strFile("short.dat"))));
         vExpectSameFields(cPrefs, CAppPreferences());
     }
-    vWriteWholeFile(strFile("long.dat"), strFull + std::string(1, '\0'));
+    ByteVector vecLong = vecFull;
+    vecLong.push_back(0);
+    vWriteFile(strFile("long.dat"), vecLong);
     CAppPreferences cPrefs;
     EXPECT_FALSE(cPrefs.bLoadFile(strWide(strFile("long.dat"))));
     vExpectSameFields(cPrefs, CAppPreferences());
@@ -257,11 +259,11 @@ TEST_F(CAppPreferencesTest, AssignmentKeepsTheWindowPosition)
 
 TEST_F(CAppPreferencesTest, FailedSaveLeavesThePreviousFileAndNoStrayFile)
 {
-    vWriteWholeFile(strFile("AppPrefs.dat"), strEditedFile());
+    vWriteFile(strFile("AppPrefs.dat"), vecEditedFile());
     std::filesystem::create_directory(strFile("blocked"));
     EXPECT_FALSE(CAppPreferences().bSaveFile(strWide(strFile("blocked"))));
     EXPECT_FALSE(CAppPreferences().bSaveFile(strWide(strFile("no-such-folder/AppPrefs.dat"))));
-    EXPECT_EQ(strReadWholeFile(strFile("AppPrefs.dat")), strEditedFile());
+    EXPECT_EQ(vecReadFile(strFile("AppPrefs.dat")), vecEditedFile());
     size_t ulEntries = 0;
     for ([[maybe_unused]] const auto& cEntry : std::filesystem::directory_iterator(m_strFolder))
         ++ulEntries;
@@ -270,34 +272,32 @@ TEST_F(CAppPreferencesTest, FailedSaveLeavesThePreviousFileAndNoStrayFile)
 
 TEST(CXPWindowPosition, RecordPointOrRectangleOfAnotherVersionKeepsItsValues)
 {
-    const std::string strBytes = CByteBuilder()
-                                     .cAddInt32(2)
-                                     .cAddInt32(1)
-                                     .cAddInt32(9)
-                                     .cAddInt32(4)
-                                     .cAddInt32(2) // maximised corner of an unknown version: skipped
-                                     .cAddInt32(1) // minimised corner
-                                     .cAddInt32(11)
-                                     .cAddInt32(12)
-                                     .cAddInt32(3) // frame of an unknown version: skipped
-                                     .strGetBytes();
-    CXPArchive cArchive(strBytes.data(), static_cast<uint32_t>(strBytes.size()));
+    CLoadArchive cArchive(CByteBuilder()
+                              .cAddInt32(2)
+                              .cAddInt32(1)
+                              .cAddInt32(9)
+                              .cAddInt32(4)
+                              .cAddInt32(2) // maximised corner of an unknown version: skipped
+                              .cAddInt32(1) // minimised corner
+                              .cAddInt32(11)
+                              .cAddInt32(12)
+                              .cAddInt32(3) // frame of an unknown version: skipped
+                              .vecGetBytes());
     CXPWindowPosition cPos;
-    EXPECT_TRUE(cPos.bSerialise(cArchive));
+    EXPECT_TRUE(cPos.bSerialise(*cArchive));
     EXPECT_EQ(cPos.ulFlags, 9u);
     EXPECT_EQ(cPos.ulShowCmd, 4u);
     EXPECT_EQ(cPos.ptMaxPosition.x, -1);
     EXPECT_EQ(cPos.ptMinPosition.x, 11);
     EXPECT_EQ(cPos.ptMinPosition.y, 12);
     EXPECT_EQ(cPos.rcNormalPosition.right, 500);
-    EXPECT_EQ(cArchive.ulGetRemaining(), 0u);
+    EXPECT_EQ(cArchive->ulGetRemaining(), 0u);
 
-    const std::string strOther = CByteBuilder().cAddInt32(2).cAddInt32(2).cAddInt32(9).strGetBytes();
-    CXPArchive cOther(strOther.data(), static_cast<uint32_t>(strOther.size()));
+    CLoadArchive cOther(CByteBuilder().cAddInt32(2).cAddInt32(2).cAddInt32(9).vecGetBytes());
     CXPWindowPosition cKept;
-    EXPECT_TRUE(cKept.bSerialise(cOther));
+    EXPECT_TRUE(cKept.bSerialise(*cOther));
     EXPECT_EQ(cKept.ulFlags, 0u);
-    EXPECT_EQ(cOther.ulGetRemaining(), 4u);
+    EXPECT_EQ(cOther->ulGetRemaining(), 4u);
 }
 
 TEST(AppPrefsPath, IsTheFileInTheApplicationSupportFolder)

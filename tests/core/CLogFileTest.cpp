@@ -1,7 +1,7 @@
 #include "core/CLogFile.h"
 
 #include "core/CFileSystemPath.h"
-#include "support/TestBytes.h"
+#include "support/ArchiveBytes.h"
 #include "support/TestEnvironment.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
@@ -13,6 +13,18 @@ namespace
 using boost::gregorian::date;
 using boost::posix_time::ptime;
 using boost::posix_time::time_duration;
+
+// The log and the helper deal in text; the shared file helpers in bytes.
+std::string strReadWholeFile(const std::string& strPath)
+{
+    const ByteVector vecBytes = vecReadFile(strPath);
+    return std::string(vecBytes.begin(), vecBytes.end());
+}
+
+void vWriteWholeFile(const std::string& strPath, const std::string& strText)
+{
+    vWriteFile(strPath, ByteVector(strText.begin(), strText.end()));
+}
 
 const std::string STAMP = "2024-Mar-05 07:08:09 - ";
 

@@ -1,7 +1,7 @@
 #include "core/CPinAttemptRegister.h"
 
 #include "core/CFileSystemPath.h"
-#include "support/TestBytes.h"
+#include "support/ByteBuilder.h"
 #include "support/TestEnvironment.h"
 
 #include <boost/date_time/gregorian/gregorian.hpp>
@@ -14,7 +14,7 @@ using boost::gregorian::date;
 using boost::posix_time::ptime;
 using boost::posix_time::seconds;
 
-using MAC = CPinAttemptRegister::MACAddress;
+using MAC = MACAddress;
 const MAC DEVICE_A{0x00, 0x1B, 0x2C, 0x3D, 0x4E, 0x5F};
 const MAC DEVICE_B{0x02, 0x00, 0x00, 0x00, 0x00, 0x07};
 const MAC NO_ADDRESS{};
@@ -50,13 +50,13 @@ CByteBuilder& cAddRecord(CByteBuilder& cBytes, const MAC& aucMAC, int32_t lCount
 }
 
 // Device A with 3 wrong entries, the third at 1000 s; device B with 1.
-std::string strTwoDeviceFile()
+ByteVector vecTwoDeviceFile()
 {
     CByteBuilder cBytes;
     cBytes.cAddInt32(2).cAddInt32(1).cAddInt32(2);
     cAddRecord(cBytes, DEVICE_A, 3, 1000);
     cAddRecord(cBytes, DEVICE_B, 1, 0);
-    return cBytes.strGetBytes();
+    return cBytes.vecGetBytes();
 }
 } // namespace
 
@@ -95,7 +95,7 @@ TEST_F(CPinAttemptRegisterTest, RightPinClearsTheCountAndTheFile)
     vAddWrong(DEVICE_A, 2);
     m_cRegister.vClearAttempts(DEVICE_A);
     EXPECT_TRUE(m_cRegister.cGetEntries().empty());
-    EXPECT_EQ(strReadWholeFile(m_strPath), CByteBuilder().cAddInt32(2).cAddInt32(1).cAddInt32(0).strGetBytes());
+    EXPECT_EQ(vecReadFile(m_strPath), CByteBuilder().cAddInt32(2).cAddInt32(1).cAddInt32(0).vecGetBytes());
     vAddWrong(DEVICE_A, 2);
     EXPECT_FALSE(m_cRegister.bIsLockedOut(DEVICE_A));
     vAddWrong(DEVICE_A, 1);
@@ -128,21 +128,21 @@ TEST_F(CPinAttemptRegisterTest, FileIsTheLayoutAndRoundTripsByteForByte)
     vSetSeconds(1000);
     vAddWrong(DEVICE_A, 3);
     vAddWrong(DEVICE_B, 1);
-    EXPECT_EQ(strReadWholeFile(m_strPath), strTwoDeviceFile());
+    EXPECT_EQ(vecReadFile(m_strPath), vecTwoDeviceFile());
 
     const std::string strOther = strMakeTestFolder("pins") + "/ErrorLog.bin";
-    vWriteWholeFile(strOther, strTwoDeviceFile());
+    vWriteFile(strOther, vecTwoDeviceFile());
     CPinAttemptRegister cLoaded(fnClock());
     cLoaded.vLoad(strUtf8ToWide(strOther));
     ASSERT_EQ(cLoaded.cGetEntries().size(), 2u);
-    EXPECT_EQ(cLoaded.cGetEntries()[0].aucMAC, DEVICE_A);
+    EXPECT_EQ(cLoaded.cGetEntries()[0].cMAC, DEVICE_A);
     EXPECT_EQ(cLoaded.cGetEntries()[0].lWrongCount, 3);
     EXPECT_EQ(cLoaded.cGetEntries()[0].lLockOutTime, 1000);
     vSetSeconds(1100);
     EXPECT_TRUE(cLoaded.bIsLockedOut(DEVICE_A));
     std::filesystem::remove(strOther);
     cLoaded.vSave();
-    EXPECT_EQ(strReadWholeFile(strOther), strTwoDeviceFile());
+    EXPECT_EQ(vecReadFile(strOther), vecTwoDeviceFile());
 }
 
 TEST_F(CPinAttemptRegisterTest, StoredTimeCountsSecondsFromTheBaseDate)
@@ -155,22 +155,25 @@ TEST_F(CPinAttemptRegisterTest, StoredTimeCountsSecondsFromTheBaseDate)
 TEST_F(CPinAttemptRegisterTest, LoadAppendsToTheRecordsHeld)
 {
     vAddWrong(DEVICE_B, 2);
-    vWriteWholeFile(m_strPath, strTwoDeviceFile());
+    vWriteFile(m_strPath, vecTwoDeviceFile());
     m_cRegister.vLoad(strUtf8ToWide(m_strPath));
     ASSERT_EQ(m_cRegister.cGetEntries().size(), 3u);
     EXPECT_EQ(m_cRegister.cGetEntries()[0].lWrongCount, 2);
-    EXPECT_EQ(m_cRegister.cGetEntries()[1].aucMAC, DEVICE_A);
+    EXPECT_EQ(m_cRegister.cGetEntries()[1].cMAC, DEVICE_A);
 }
 
 TEST_F(CPinAttemptRegisterTest, ShortInflatedOrCorruptFileAddsNothing)
 {
-    const std::string strFull = strTwoDeviceFile();
-    std::vector<std::pair<std::string, std::string>> cCases;
-    for (size_t ulLength = 0; ulLength < strFull.size(); ++ulLength)
-        cCases.emplace_back("first " + std::to_string(ulLength) + " bytes", strFull.substr(0, ulLength));
-    cCases.emplace_back("one byte too many", strFull + std::string(1, '\0'));
+    const ByteVector vecFull = vecTwoDeviceFile();
+    std::vector<std::pair<std::string, ByteVector>> cCases;
+    for (size_t ulLength = 0; ulLength < vecFull.size(); ++ulLength)
+        cCases.emplace_back("first " + std::to_string(ulLength) + " bytes",
+                            ByteVector(vecFull.begin(), vecFull.begin() + ulLength));
+    ByteVector vecLong = vecFull;
+    vecLong.push_back(0);
+    cCases.emplace_back("one byte too many", vecLong);
     cCases.emplace_back("count beyond the file",
-                        CByteBuilder().cAddInt32(2).cAddInt32(1).cAddInt32(0x7FFFFFFF).cAddInt32(1).strGetBytes());
+                        CByteBuilder().cAddInt32(2).cAddInt32(1).cAddInt32(0x7FFFFFFF).cAddInt32(1).vecGetBytes());
     cCases.emplace_back("count one more than held",
                         []
                         {
@@ -178,43 +181,43 @@ TEST_F(CPinAttemptRegisterTest, ShortInflatedOrCorruptFileAddsNothing)
                             cBytes.cAddInt32(2).cAddInt32(1).cAddInt32(3);
                             cAddRecord(cBytes, DEVICE_A, 3, 1000);
                             cAddRecord(cBytes, DEVICE_B, 1, 0);
-                            return cBytes.strGetBytes();
+                            return cBytes.vecGetBytes();
                         }());
-    cCases.emplace_back("negative count", CByteBuilder().cAddInt32(2).cAddInt32(1).cAddInt32(-1).strGetBytes());
+    cCases.emplace_back("negative count", CByteBuilder().cAddInt32(2).cAddInt32(1).cAddInt32(-1).vecGetBytes());
     cCases.emplace_back("negative wrong-entry count",
                         []
                         {
                             CByteBuilder cBytes;
                             cBytes.cAddInt32(2).cAddInt32(1).cAddInt32(1);
-                            return cAddRecord(cBytes, DEVICE_A, -3, 0).strGetBytes();
+                            return cAddRecord(cBytes, DEVICE_A, -3, 0).vecGetBytes();
                         }());
     cCases.emplace_back("register of another version",
                         []
                         {
                             CByteBuilder cBytes;
                             cBytes.cAddInt32(2).cAddInt32(2).cAddInt32(1);
-                            return cAddRecord(cBytes, DEVICE_A, 3, 1000).strGetBytes();
+                            return cAddRecord(cBytes, DEVICE_A, 3, 1000).vecGetBytes();
                         }());
 
-    for (const auto& [strName, strBytes] : cCases)
+    for (const auto& [strName, vecBytes] : cCases)
     {
         SCOPED_TRACE(strName);
-        vWriteWholeFile(m_strPath, strBytes);
+        vWriteFile(m_strPath, vecBytes);
         CPinAttemptRegister cRegister(fnClock());
         cRegister.vAddWrongAttempt(DEVICE_B);
         cRegister.vLoad(strUtf8ToWide(m_strPath));
         ASSERT_EQ(cRegister.cGetEntries().size(), 1u);
-        EXPECT_EQ(cRegister.cGetEntries()[0].aucMAC, DEVICE_B);
+        EXPECT_EQ(cRegister.cGetEntries()[0].cMAC, DEVICE_B);
     }
 }
 
 TEST_F(CPinAttemptRegisterTest, RecordOfAnotherVersionIsKeptEmpty)
 {
-    vWriteWholeFile(m_strPath, CByteBuilder().cAddInt32(2).cAddInt32(1).cAddInt32(1).cAddInt32(2).strGetBytes());
+    vWriteFile(m_strPath, CByteBuilder().cAddInt32(2).cAddInt32(1).cAddInt32(1).cAddInt32(2).vecGetBytes());
     CPinAttemptRegister cRegister(fnClock());
     cRegister.vLoad(strUtf8ToWide(m_strPath));
     ASSERT_EQ(cRegister.cGetEntries().size(), 1u);
-    EXPECT_EQ(cRegister.cGetEntries()[0].aucMAC, NO_ADDRESS);
+    EXPECT_EQ(cRegister.cGetEntries()[0].cMAC, NO_ADDRESS);
     EXPECT_EQ(cRegister.cGetEntries()[0].lWrongCount, 0);
 }
 
@@ -222,7 +225,7 @@ TEST_F(CPinAttemptRegisterTest, WrongEntryCountSaturatesInsteadOfOverflowing)
 {
     CByteBuilder cBytes;
     cBytes.cAddInt32(2).cAddInt32(1).cAddInt32(1);
-    vWriteWholeFile(m_strPath, cAddRecord(cBytes, DEVICE_A, 0x7FFFFFFF, 0).strGetBytes());
+    vWriteFile(m_strPath, cAddRecord(cBytes, DEVICE_A, 0x7FFFFFFF, 0).vecGetBytes());
     CPinAttemptRegister cRegister(fnClock());
     cRegister.vLoad(strUtf8ToWide(m_strPath));
     cRegister.vAddWrongAttempt(DEVICE_A);
