@@ -38,16 +38,18 @@ void CAppPreferences::vAssignAll(const CAppPreferences& cOther)
 
 bool CAppPreferences::bSerialise(CXPArchive& cArchive)
 {
+    return eSerialise(cArchive) == ELoadResult::LOADED;
+}
+
+CAppPreferences::ELoadResult CAppPreferences::eSerialise(CXPArchive& cArchive)
+{
     if (!cArchive.bIsLoading() && !cArchive.bIsStoring())
-        return false;
+        return ELoadResult::NOT_LOADED;
     int32_t lVersion = CURRENT_VERSION;
     if (!cArchive.bSerialise(lVersion))
-        return false;
+        return ELoadResult::NOT_LOADED;
     if (lVersion < 1 || lVersion > CURRENT_VERSION)
-    {
-        // TODO message box
-        return false;
-    }
+        return ELoadResult::UNKNOWN_VERSION;
 
     // Read into a copy so that a record that ends early changes nothing. Fields an older version lacks take
     // their defaults rather than what the record held.
@@ -83,20 +85,23 @@ bool CAppPreferences::bSerialise(CXPArchive& cArchive)
         cWork.m_bShowGlobalMuteButton = cDefaults.m_bShowGlobalMuteButton;
 
     if (!cArchive.bIsGood())
-        return false;
+        return ELoadResult::NOT_LOADED;
     if (cArchive.bIsLoading())
         vAssignAll(cWork);
-    return true;
+    return ELoadResult::LOADED;
 }
 
-bool CAppPreferences::bLoadFile(const std::wstring& strPath)
+CAppPreferences::ELoadResult CAppPreferences::eLoadFile(const std::wstring& strPath)
 {
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     CAppPreferences cRead(*this);
-    if (!cRead.bSerialise(cArchive) || cArchive.ulGetRemaining() != 0)
-        return false;
+    const ELoadResult eResult = cRead.eSerialise(cArchive);
+    if (eResult != ELoadResult::LOADED)
+        return eResult;
+    if (cArchive.ulGetRemaining() != 0)
+        return ELoadResult::NOT_LOADED;
     vAssignAll(cRead);
-    return true;
+    return ELoadResult::LOADED;
 }
 
 bool CAppPreferences::bSaveFile(const std::wstring& strPath) const

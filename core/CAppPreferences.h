@@ -13,6 +13,18 @@ class CAppPreferences
 {
 public:
     static constexpr int32_t CURRENT_VERSION = 7;
+    // What the user is told when a file of an unknown version is refused.
+    static constexpr const char* UNKNOWN_VERSION_MESSAGE =
+        "Cannot open file (probably created in a more recent version)";
+
+    enum class ELoadResult
+    {
+        LOADED,
+        // Missing, short, overlong or unreadable: nothing to tell the user, the values stay.
+        NOT_LOADED,
+        // A version this program does not know: the caller shows UNKNOWN_VERSION_MESSAGE.
+        UNKNOWN_VERSION,
+    };
 
     CAppPreferences() = default;
     CAppPreferences(const CAppPreferences& cOther) = default;
@@ -22,13 +34,11 @@ public:
     CAppPreferences& operator=(const CAppPreferences& cOther);
 
     // Writes version 7 and every field. Reads versions 1 to 7, setting the fields an older version lacks to
-    // their defaults; refuses any other version with a message, and a record that ends early, leaving every
-    // field as it was in both cases.
+    // their defaults; refuses any other version, and a record that ends early, leaving every field as it was.
     bool bSerialise(CXPArchive& cArchive);
 
-    // Reads the file at the path; a missing, short or overlong file or an unknown version leaves every field
-    // (the window position too) as it was and answers false.
-    bool bLoadFile(const std::wstring& strPath);
+    // Reads the file at the path. Anything but LOADED leaves every field (the window position too) as it was.
+    ELoadResult eLoadFile(const std::wstring& strPath);
     // Writes the file, replacing any earlier one only once the whole record is on disk.
     bool bSaveFile(const std::wstring& strPath) const;
 
@@ -44,6 +54,7 @@ public:
     bool m_bShowGlobalMuteButton = true;
 
 private:
+    ELoadResult eSerialise(CXPArchive& cArchive);
     void vAssignAll(const CAppPreferences& cOther);
 };
 

@@ -1,6 +1,5 @@
 #include "core/CLogFile.h"
 
-#include "core/AtomicFileWrite.h"
 #include "core/CFileSystemPath.h"
 
 #include <algorithm>
@@ -49,7 +48,7 @@ void CLogFile::vAddEntry(const CXPString& strMessage)
     }
     strText += "\r\n";
     vDropOldestLines();
-    bWriteFileAtomically(m_strPath, strText.data(), strText.size());
+    vWriteFile();
 }
 
 void CLogFile::vReadExistingFile()
@@ -69,6 +68,18 @@ void CLogFile::vReadExistingFile()
     cFile.read(strTail.data(), lKeep);
     strTail.resize(static_cast<size_t>(cFile.gcount()));
     m_strText.m_strString = std::move(strTail);
+}
+
+void CLogFile::vWriteFile() const
+{
+    // A plain rewrite: a torn log costs nothing, and entries can come every second while discovery fails, so
+    // it is not worth a flush to disk each time.
+    if (m_strPath.empty())
+        return;
+    std::ofstream cFile(CFileSystemPath(m_strPath).pchGetPath(), std::ios::out | std::ios::binary | std::ios::trunc);
+    if (!cFile)
+        return;
+    cFile.write(m_strText.m_strString.data(), static_cast<std::streamsize>(m_strText.m_strString.size()));
 }
 
 void CLogFile::vDropOldestLines()

@@ -29,6 +29,7 @@ public:
 private:
     void vReadExistingFile();
     void vDropOldestLines();
+    void vWriteFile() const;
 
     CXPString m_strText;
     uint32_t m_ulSizeLimitKB;

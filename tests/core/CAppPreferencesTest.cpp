@@ -11,6 +11,10 @@
 
 namespace
 {
+constexpr auto LOADED = CAppPreferences::ELoadResult::LOADED;
+constexpr auto NOT_LOADED = CAppPreferences::ELoadResult::NOT_LOADED;
+constexpr auto UNKNOWN_VERSION = CAppPreferences::ELoadResult::UNKNOWN_VERSION;
+
 // Everything away from its default, so a field read from the wrong place shows.
 CAppPreferences cEditedPreferences()
 {
@@ -150,7 +154,7 @@ TEST_F(CAppPreferencesTest, FileRoundTripsByteForByte)
 
     vWriteFile(strFile("fixture.dat"), vecEditedFile());
     CAppPreferences cLoaded;
-    ASSERT_TRUE(cLoaded.bLoadFile(strWide(strFile("fixture.dat"))));
+    ASSERT_EQ(cLoaded.eLoadFile(strWide(strFile("fixture.dat"))), LOADED);
     vExpectSameFields(cLoaded, cEditedPreferences());
     ASSERT_TRUE(cLoaded.bSaveFile(strWide(strFile("again.dat"))));
     EXPECT_EQ(vecReadFile(strFile("again.dat")), vecEditedFile());
@@ -186,7 +190,7 @@ TEST_F(CAppPreferencesTest, OlderVersionsSetTheFieldsTheyLackToDefaults)
         vecFile.insert(vecFile.end(), cCase.vecTail.begin(), cCase.vecTail.end());
         vWriteFile(strFile("old.dat"), vecFile);
         CAppPreferences cPrefs = cEditedPreferences();
-        ASSERT_TRUE(cPrefs.bLoadFile(strWide(strFile("old.dat"))));
+        ASSERT_EQ(cPrefs.eLoadFile(strWide(strFile("old.dat"))), LOADED);
         EXPECT_EQ(cPrefs.m_ulAutosaveTime, 7u);
         EXPECT_EQ(cPrefs.m_ulLoadLastFileOnStartup, 1u);
         EXPECT_EQ(cPrefs.m_ulCheckForUpdates, 0u);
@@ -214,7 +218,7 @@ TEST_F(CAppPreferencesTest, UnknownVersionIsRefusedAndChangesNothing)
             vecBytes[4 + iByte] = static_cast<uint8_t>(static_cast<uint32_t>(lVersion) >> (8 * iByte));
         vWriteFile(strFile("newer.dat"), vecBytes);
         CAppPreferences cPrefs;
-        EXPECT_FALSE(cPrefs.bLoadFile(strWide(strFile("newer.dat"))));
+        EXPECT_EQ(cPrefs.eLoadFile(strWide(strFile("newer.dat"))), UNKNOWN_VERSION);
         vExpectSameFields(cPrefs, CAppPreferences());
     }
 }
@@ -227,21 +231,35 @@ TEST_F(CAppPreferencesTest, ShortOrOverlongFileLeavesEveryFieldAsItWas)
         SCOPED_TRACE(ulLength);
         vWriteFile(strFile("short.dat"), ByteVector(vecFull.begin(), vecFull.begin() + ulLength));
         CAppPreferences cPrefs;
-        EXPECT_FALSE(cPrefs.bLoadFile(strWide(strFile("short.dat"))));
+        EXPECT_EQ(cPrefs.eLoadFile(strWide(strFile("short.dat"))), NOT_LOADED);
         vExpectSameFields(cPrefs, CAppPreferences());
     }
     ByteVector vecLong = vecFull;
     vecLong.push_back(0);
     vWriteFile(strFile("long.dat"), vecLong);
     CAppPreferences cPrefs;
-    EXPECT_FALSE(cPrefs.bLoadFile(strWide(strFile("long.dat"))));
+    EXPECT_EQ(cPrefs.eLoadFile(strWide(strFile("long.dat"))), NOT_LOADED);
     vExpectSameFields(cPrefs, CAppPreferences());
+}
+
+TEST_F(CAppPreferencesTest, RecordInAMemoryArchiveIsReadWholeOrNotAtAll)
+{
+    ByteVector vecShort = vecEditedFile();
+    vecShort.pop_back();
+    CLoadArchive cShort(vecShort);
+    CAppPreferences cPrefs;
+    EXPECT_FALSE(cPrefs.bSerialise(*cShort));
+    vExpectSameFields(cPrefs, CAppPreferences());
+
+    CLoadArchive cWhole(vecEditedFile());
+    EXPECT_TRUE(cPrefs.bSerialise(*cWhole));
+    vExpectSameFields(cPrefs, cEditedPreferences());
 }
 
 TEST_F(CAppPreferencesTest, MissingFileLeavesDefaults)
 {
     CAppPreferences cPrefs;
-    EXPECT_FALSE(cPrefs.bLoadFile(strWide(strFile("absent.dat"))));
+    EXPECT_EQ(cPrefs.eLoadFile(strWide(strFile("absent.dat"))), NOT_LOADED);
     vExpectSameFields(cPrefs, CAppPreferences());
 }
 
