@@ -3,7 +3,7 @@
 #include "core/AtomicFileWrite.h"
 #include "core/CFileSystemPath.h"
 #include "core/CXPArchive.h"
-#include "platform/CPlatformServices.h"
+#include "core/UserInterfaceBridge.h"
 
 namespace
 {
@@ -38,18 +38,16 @@ void CAppPreferences::vAssignAll(const CAppPreferences& cOther)
 
 bool CAppPreferences::bSerialise(CXPArchive& cArchive)
 {
-    return eSerialise(cArchive) == ELoadResult::LOADED;
-}
-
-CAppPreferences::ELoadResult CAppPreferences::eSerialise(CXPArchive& cArchive)
-{
     if (!cArchive.bIsLoading() && !cArchive.bIsStoring())
-        return ELoadResult::NOT_LOADED;
+        return false;
     int32_t lVersion = CURRENT_VERSION;
     if (!cArchive.bSerialise(lVersion))
-        return ELoadResult::NOT_LOADED;
+        return false;
     if (lVersion < 1 || lVersion > CURRENT_VERSION)
-        return ELoadResult::UNKNOWN_VERSION;
+    {
+        bShowMessageBox("Cannot open file (probably created in a more recent version)", 0);
+        return false;
+    }
 
     // Read into a copy so that a record that ends early changes nothing. Fields an older version lacks take
     // their defaults rather than what the record held.
@@ -85,23 +83,20 @@ CAppPreferences::ELoadResult CAppPreferences::eSerialise(CXPArchive& cArchive)
         cWork.m_bShowGlobalMuteButton = cDefaults.m_bShowGlobalMuteButton;
 
     if (!cArchive.bIsGood())
-        return ELoadResult::NOT_LOADED;
+        return false;
     if (cArchive.bIsLoading())
         vAssignAll(cWork);
-    return ELoadResult::LOADED;
+    return true;
 }
 
-CAppPreferences::ELoadResult CAppPreferences::eLoadFile(const std::wstring& strPath)
+bool CAppPreferences::bLoadFile(const std::wstring& strPath)
 {
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     CAppPreferences cRead(*this);
-    const ELoadResult eResult = cRead.eSerialise(cArchive);
-    if (eResult != ELoadResult::LOADED)
-        return eResult;
-    if (cArchive.ulGetRemaining() != 0)
-        return ELoadResult::NOT_LOADED;
+    if (!cRead.bSerialise(cArchive) || cArchive.ulGetRemaining() != 0)
+        return false;
     vAssignAll(cRead);
-    return ELoadResult::LOADED;
+    return true;
 }
 
 bool CAppPreferences::bSaveFile(const std::wstring& strPath) const
@@ -117,8 +112,8 @@ bool CAppPreferences::bSaveFile(const std::wstring& strPath) const
 
 std::wstring strGetAppPrefsPath()
 {
-    const std::string strFolder = cFolders().strGetAppSupportFolder();
+    const std::wstring strFolder = strGetAppSupportFolder();
     if (strFolder.empty())
         return {};
-    return strUtf8ToWide(strFolder) + L"/AppPrefs.dat";
+    return strFolder + L"/AppPrefs.dat";
 }

@@ -13,18 +13,6 @@ class CAppPreferences
 {
 public:
     static constexpr int32_t CURRENT_VERSION = 7;
-    // What the user is told when a file of an unknown version is refused.
-    static constexpr const char* UNKNOWN_VERSION_MESSAGE =
-        "Cannot open file (probably created in a more recent version)";
-
-    enum class ELoadResult
-    {
-        LOADED,
-        // Missing, short, overlong or unreadable: nothing to tell the user, the values stay.
-        NOT_LOADED,
-        // A version this program does not know: the caller shows UNKNOWN_VERSION_MESSAGE.
-        UNKNOWN_VERSION,
-    };
 
     CAppPreferences() = default;
     CAppPreferences(const CAppPreferences& cOther) = default;
@@ -34,11 +22,13 @@ public:
     CAppPreferences& operator=(const CAppPreferences& cOther);
 
     // Writes version 7 and every field. Reads versions 1 to 7, setting the fields an older version lacks to
-    // their defaults; refuses any other version, and a record that ends early, leaving every field as it was.
+    // their defaults. Refuses any other version, telling the user in a message box, and a record that ends
+    // early; both leave every field as it was.
     bool bSerialise(CXPArchive& cArchive);
 
-    // Reads the file at the path. Anything but LOADED leaves every field (the window position too) as it was.
-    ELoadResult eLoadFile(const std::wstring& strPath);
+    // Reads the file at the path. A missing, short or overlong file or an unknown version answers false and
+    // leaves every field (the window position too) as it was.
+    bool bLoadFile(const std::wstring& strPath);
     // Writes the file, replacing any earlier one only once the whole record is on disk.
     bool bSaveFile(const std::wstring& strPath) const;
 
@@ -54,7 +44,6 @@ public:
     bool m_bShowGlobalMuteButton = true;
 
 private:
-    ELoadResult eSerialise(CXPArchive& cArchive);
     void vAssignAll(const CAppPreferences& cOther);
 };
 

@@ -11,10 +11,6 @@
 
 namespace
 {
-constexpr auto LOADED = CAppPreferences::ELoadResult::LOADED;
-constexpr auto NOT_LOADED = CAppPreferences::ELoadResult::NOT_LOADED;
-constexpr auto UNKNOWN_VERSION = CAppPreferences::ELoadResult::UNKNOWN_VERSION;
-
 // Everything away from its default, so a field read from the wrong place shows.
 CAppPreferences cEditedPreferences()
 {
@@ -107,7 +103,9 @@ class CAppPreferencesTest : public testing::Test
 protected:
     std::string strFile(const std::string& strName) const { return m_strFolder + "/" + strName; }
     static std::wstring strWide(const std::string& strPath) { return strUtf8ToWide(strPath); }
+    CScriptedWindowServices& cWindow() { return m_cServices.cWindow(); }
 
+    CScopedScriptedServices m_cServices;
     std::string m_strFolder = strMakeTestFolder("prefs");
 };
 } // namespace
@@ -154,7 +152,7 @@ TEST_F(CAppPreferencesTest, FileRoundTripsByteForByte)
 
     vWriteFile(strFile("fixture.dat"), vecEditedFile());
     CAppPreferences cLoaded;
-    ASSERT_EQ(cLoaded.eLoadFile(strWide(strFile("fixture.dat"))), LOADED);
+    ASSERT_TRUE(cLoaded.bLoadFile(strWide(strFile("fixture.dat"))));
     vExpectSameFields(cLoaded, cEditedPreferences());
     ASSERT_TRUE(cLoaded.bSaveFile(strWide(strFile("again.dat"))));
     EXPECT_EQ(vecReadFile(strFile("again.dat")), vecEditedFile());
@@ -190,7 +188,7 @@ TEST_F(CAppPreferencesTest, OlderVersionsSetTheFieldsTheyLackToDefaults)
         vecFile.insert(vecFile.end(), cCase.vecTail.begin(), cCase.vecTail.end());
         vWriteFile(strFile("old.dat"), vecFile);
         CAppPreferences cPrefs = cEditedPreferences();
-        ASSERT_EQ(cPrefs.eLoadFile(strWide(strFile("old.dat"))), LOADED);
+        ASSERT_TRUE(cPrefs.bLoadFile(strWide(strFile("old.dat"))));
         EXPECT_EQ(cPrefs.m_ulAutosaveTime, 7u);
         EXPECT_EQ(cPrefs.m_ulLoadLastFileOnStartup, 1u);
         EXPECT_EQ(cPrefs.m_ulCheckForUpdates, 0u);
@@ -218,8 +216,14 @@ TEST_F(CAppPreferencesTest, UnknownVersionIsRefusedAndChangesNothing)
             vecBytes[4 + iByte] = static_cast<uint8_t>(static_cast<uint32_t>(lVersion) >> (8 * iByte));
         vWriteFile(strFile("newer.dat"), vecBytes);
         CAppPreferences cPrefs;
-        EXPECT_EQ(cPrefs.eLoadFile(strWide(strFile("newer.dat"))), UNKNOWN_VERSION);
+        EXPECT_FALSE(cPrefs.bLoadFile(strWide(strFile("newer.dat"))));
         vExpectSameFields(cPrefs, CAppPreferences());
+    }
+    ASSERT_EQ(cWindow().m_cAlerts.size(), 4u);
+    for (const auto& cAlert : cWindow().m_cAlerts)
+    {
+        EXPECT_EQ(cAlert.strMessage, "Warning");
+        EXPECT_EQ(cAlert.strInformative, "Cannot open file (probably created in a more recent version)");
     }
 }
 
@@ -231,15 +235,16 @@ TEST_F(CAppPreferencesTest, ShortOrOverlongFileLeavesEveryFieldAsItWas)
         SCOPED_TRACE(ulLength);
         vWriteFile(strFile("short.dat"), ByteVector(vecFull.begin(), vecFull.begin() + ulLength));
         CAppPreferences cPrefs;
-        EXPECT_EQ(cPrefs.eLoadFile(strWide(strFile("short.dat"))), NOT_LOADED);
+        EXPECT_FALSE(cPrefs.bLoadFile(strWide(strFile("short.dat"))));
         vExpectSameFields(cPrefs, CAppPreferences());
     }
     ByteVector vecLong = vecFull;
     vecLong.push_back(0);
     vWriteFile(strFile("long.dat"), vecLong);
     CAppPreferences cPrefs;
-    EXPECT_EQ(cPrefs.eLoadFile(strWide(strFile("long.dat"))), NOT_LOADED);
+    EXPECT_FALSE(cPrefs.bLoadFile(strWide(strFile("long.dat"))));
     vExpectSameFields(cPrefs, CAppPreferences());
+    EXPECT_TRUE(cWindow().m_cAlerts.empty()) << "a damaged file is refused without a word";
 }
 
 TEST_F(CAppPreferencesTest, RecordInAMemoryArchiveIsReadWholeOrNotAtAll)
@@ -259,7 +264,7 @@ TEST_F(CAppPreferencesTest, RecordInAMemoryArchiveIsReadWholeOrNotAtAll)
 TEST_F(CAppPreferencesTest, MissingFileLeavesDefaults)
 {
     CAppPreferences cPrefs;
-    EXPECT_EQ(cPrefs.eLoadFile(strWide(strFile("absent.dat"))), NOT_LOADED);
+    EXPECT_FALSE(cPrefs.bLoadFile(strWide(strFile("absent.dat"))));
     vExpectSameFields(cPrefs, CAppPreferences());
 }
 
