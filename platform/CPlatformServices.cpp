@@ -34,3 +34,9 @@ CWindowServices& cWindowServices()
     assert(g_cServices.pcWindow != nullptr);
     return *g_cServices.pcWindow;
 }
+
+CGraphicsServices& cGraphics()
+{
+    assert(g_cServices.pcGraphics != nullptr);
+    return *g_cServices.pcGraphics;
+}

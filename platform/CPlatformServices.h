@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CGraphicsServices.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -144,6 +146,7 @@ struct CPlatformServices
     CFolderServices* pcFolders = nullptr;
     CMainThreadQueue* pcMainThreadQueue = nullptr;
     CWindowServices* pcWindow = nullptr;
+    CGraphicsServices* pcGraphics = nullptr;
 };
 
 void vInstallPlatformServices(const CPlatformServices& cServices);
@@ -153,3 +156,4 @@ const CPlatformServices& cGetPlatformServices();
 CFolderServices& cFolders();
 CMainThreadQueue& cMainThreadQueue();
 CWindowServices& cWindowServices();
+CGraphicsServices& cGraphics();
