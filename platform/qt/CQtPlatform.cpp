@@ -1,6 +1,7 @@
 #include "platform/qt/CQtPlatform.h"
 
 #include "platform/qt/CQtFolderServices.h"
+#include "platform/qt/CQtGraphicsServices.h"
 #include "platform/qt/CQtMainThreadQueue.h"
 #include "platform/qt/CQtWindowServices.h"
 
@@ -9,6 +10,7 @@ namespace
 CQtFolderServices g_cFolders;
 CQtMainThreadQueue g_cMainThreadQueue;
 CQtWindowServices g_cWindow;
+CQtGraphicsServices g_cGraphics;
 } // namespace
 
 void vInstallQtPlatformServices()
@@ -17,6 +19,7 @@ void vInstallQtPlatformServices()
     cServices.pcFolders = &g_cFolders;
     cServices.pcMainThreadQueue = &g_cMainThreadQueue;
     cServices.pcWindow = &g_cWindow;
+    cServices.pcGraphics = &g_cGraphics;
     vInstallPlatformServices(cServices);
 }
 

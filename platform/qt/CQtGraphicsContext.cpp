@@ -1,0 +1,458 @@
+#include "platform/qt/CQtGraphicsContext.h"
+
+#include "platform/TextPlacement.h"
+#include "platform/qt/CQtImage.h"
+#include "platform/qt/CQtOffscreenBitmap.h"
+#include "platform/qt/CQtTextLayout.h"
+
+#include <QLinearGradient>
+#include <QPaintDevice>
+#include <QRadialGradient>
+#include <QtMath>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace
+{
+constexpr double kdTwoPi = 2.0 * std::numbers::pi;
+
+double dUnit(double dValue)
+{
+    return std::isfinite(dValue) ? std::clamp(dValue, 0.0, 1.0) : 0.0;
+}
+
+QColor cQtColour(const CDrawColour& cColour)
+{
+    return QColor::fromRgbF(static_cast<float>(dUnit(cColour.dRed)), static_cast<float>(dUnit(cColour.dGreen)),
+                            static_cast<float>(dUnit(cColour.dBlue)), static_cast<float>(dUnit(cColour.dAlpha)));
+}
+
+QRectF cQtRect(const CDrawRect& cRect)
+{
+    return QRectF(cRect.dX, cRect.dY, cRect.dWidth, cRect.dHeight).normalized();
+}
+
+QGradientStops cQtStops(const std::vector<CGradientStop>& vecStops)
+{
+    std::vector<CGradientStop> vecSorted = vecStops;
+    for (CGradientStop& cStop : vecSorted)
+        cStop.dLocation = dUnit(cStop.dLocation);
+    std::stable_sort(vecSorted.begin(), vecSorted.end(),
+                     [](const CGradientStop& cA, const CGradientStop& cB) { return cA.dLocation < cB.dLocation; });
+    QGradientStops cStops;
+    for (const CGradientStop& cStop : vecSorted)
+        cStops.append(QGradientStop(cStop.dLocation, cQtColour(cStop.cColour)));
+    return cStops;
+}
+
+// A piece of path from the angle a (the point centre + r (cos a, sin a)) sweeping by dSweep radians, growing
+// angles running clockwise on the screen.
+QPainterPath cArcPiece(const QPointF& cCentre, double dRadius, double dStart, double dSweep)
+{
+    QPainterPath cPiece;
+    cPiece.moveTo(cCentre + dRadius * QPointF(std::cos(dStart), std::sin(dStart)));
+    if (dRadius > 0.0 && dSweep != 0.0)
+    {
+        // Qt counts its angles the other way round on a y-down surface.
+        const QRectF cBounds(cCentre.x() - dRadius, cCentre.y() - dRadius, 2.0 * dRadius, 2.0 * dRadius);
+        cPiece.arcTo(cBounds, -qRadiansToDegrees(dStart), -qRadiansToDegrees(dSweep));
+    }
+    return cPiece;
+}
+
+double dLength(const QPointF& cVector)
+{
+    return std::hypot(cVector.x(), cVector.y());
+}
+} // namespace
+
+CQtGraphicsContext::CQtGraphicsContext(QPainter& cPainter) : m_cPainter(cPainter)
+{
+    m_cPainter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+}
+
+void CQtGraphicsContext::vSaveState()
+{
+    m_cStates.vSave();
+    m_cPainter.save();
+}
+
+void CQtGraphicsContext::vRestoreState()
+{
+    if (m_cStates.bRestore())
+        m_cPainter.restore();
+}
+
+void CQtGraphicsContext::vSetFillColour(const CDrawColour& cColour)
+{
+    m_cStates.cCurrent().cFillColour = cColour;
+}
+
+void CQtGraphicsContext::vSetStrokeColour(const CDrawColour& cColour)
+{
+    m_cStates.cCurrent().cStrokeColour = cColour;
+}
+
+void CQtGraphicsContext::vSetLineWidth(double dWidth)
+{
+    m_cStates.cCurrent().dLineWidth = dWidth;
+}
+
+void CQtGraphicsContext::vSetLineCap(ELineCap eCap)
+{
+    m_cStates.cCurrent().eLineCap = eCap;
+}
+
+void CQtGraphicsContext::vSetLineJoin(ELineJoin eJoin)
+{
+    m_cStates.cCurrent().eLineJoin = eJoin;
+}
+
+void CQtGraphicsContext::vSetLineDash(double dPhase, const std::vector<double>& vecLengths)
+{
+    m_cStates.cCurrent().dDashPhase = dPhase;
+    m_cStates.cCurrent().vecDashLengths = vecLengths;
+}
+
+QPen CQtGraphicsContext::cMakePen() const
+{
+    const CGraphicsState& cState = m_cStates.cCurrent();
+    const double dWidth = std::isfinite(cState.dLineWidth) ? std::max(cState.dLineWidth, 0.0) : 0.0;
+    QPen cPen(QBrush(cQtColour(cState.cStrokeColour)), dWidth);
+    switch (cState.eLineCap)
+    {
+    case ELineCap::Flat:
+        cPen.setCapStyle(Qt::FlatCap);
+        break;
+    case ELineCap::Round:
+        cPen.setCapStyle(Qt::RoundCap);
+        break;
+    case ELineCap::Square:
+        cPen.setCapStyle(Qt::SquareCap);
+        break;
+    }
+    switch (cState.eLineJoin)
+    {
+    case ELineJoin::Miter:
+        cPen.setJoinStyle(Qt::MiterJoin);
+        break;
+    case ELineJoin::Round:
+        cPen.setJoinStyle(Qt::RoundJoin);
+        break;
+    case ELineJoin::Bevel:
+        cPen.setJoinStyle(Qt::BevelJoin);
+        break;
+    }
+    // A miter may reach ten line widths from tip to inner corner; Qt measures from the middle of the line.
+    cPen.setMiterLimit(5.0);
+    const std::vector<double>& vecLengths = cState.vecDashLengths;
+    const bool bValidDash =
+        std::all_of(vecLengths.begin(), vecLengths.end(), [](double d) { return std::isfinite(d) && d >= 0.0; }) &&
+        std::any_of(vecLengths.begin(), vecLengths.end(), [](double d) { return d > 0.0; });
+    if (bValidDash)
+    {
+        // Qt counts dashes in line widths and wants on and off in pairs; an odd pattern repeats to make them.
+        const double dUnitLength = dWidth > 0.0 ? dWidth : 1.0;
+        QList<qreal> cPattern;
+        for (int iRound = 0; iRound < (vecLengths.size() % 2 == 0 ? 1 : 2); ++iRound)
+            for (double dLength : vecLengths)
+                cPattern.append(dLength / dUnitLength);
+        cPen.setDashPattern(cPattern);
+        if (std::isfinite(cState.dDashPhase))
+            cPen.setDashOffset(cState.dDashPhase / dUnitLength);
+    }
+    return cPen;
+}
+
+void CQtGraphicsContext::vBeginPath()
+{
+    m_cPath = QPainterPath();
+}
+
+void CQtGraphicsContext::vMoveTo(double dX, double dY)
+{
+    m_cSubpathStart = m_cPainter.transform().map(QPointF(dX, dY));
+    m_cPath.moveTo(m_cSubpathStart);
+}
+
+void CQtGraphicsContext::vLineTo(double dX, double dY)
+{
+    if (m_cPath.elementCount() == 0)
+        return;
+    m_cPath.lineTo(m_cPainter.transform().map(QPointF(dX, dY)));
+}
+
+void CQtGraphicsContext::vConnect(const QPainterPath& cUserPiece)
+{
+    const QPainterPath cPiece = m_cPainter.transform().map(cUserPiece);
+    if (m_cPath.elementCount() == 0)
+    {
+        m_cSubpathStart = cPiece.elementAt(0);
+        m_cPath = cPiece;
+        return;
+    }
+    m_cPath.connectPath(cPiece);
+}
+
+void CQtGraphicsContext::vAddArc(double dCentreX, double dCentreY, double dRadius, double dStartAngle, double dEndAngle,
+                                 bool bClockwise)
+{
+    if (!(dRadius >= 0.0) || !std::isfinite(dRadius) || !std::isfinite(dStartAngle) || !std::isfinite(dEndAngle))
+        return;
+    // The sweep in the asked direction; a difference of a whole turn or more draws the whole circle.
+    const double dDifference = bClockwise ? dEndAngle - dStartAngle : dStartAngle - dEndAngle;
+    double dSweep = kdTwoPi;
+    if (dDifference < kdTwoPi)
+    {
+        dSweep = std::fmod(dDifference, kdTwoPi);
+        if (dSweep < 0.0)
+            dSweep += kdTwoPi;
+    }
+    vConnect(cArcPiece(QPointF(dCentreX, dCentreY), dRadius, dStartAngle, bClockwise ? dSweep : -dSweep));
+}
+
+void CQtGraphicsContext::vAddArcToPoint(double dX1, double dY1, double dX2, double dY2, double dRadius)
+{
+    if (m_cPath.elementCount() == 0)
+        return;
+    bool bInvertible = false;
+    const QTransform cInverse = m_cPainter.transform().inverted(&bInvertible);
+    if (!bInvertible)
+        return;
+    const QPointF cFrom = cInverse.map(m_cPath.currentPosition());
+    const QPointF cCorner(dX1, dY1), cTo(dX2, dY2);
+    const QPointF cBack = cFrom - cCorner, cOn = cTo - cCorner;
+    const double dBackLength = dLength(cBack), dOnLength = dLength(cOn);
+    const double dCross = cBack.x() * cOn.y() - cBack.y() * cOn.x();
+    if (!(dRadius > 0.0) || !std::isfinite(dRadius) || dBackLength == 0.0 || dOnLength == 0.0 ||
+        std::abs(dCross) <= 1e-12 * dBackLength * dOnLength)
+    {
+        // No room for an arc: the corner itself.
+        vConnect(QPainterPath(cCorner));
+        return;
+    }
+    const QPointF cBackUnit = cBack / dBackLength, cOnUnit = cOn / dOnLength;
+    const double dCos = std::clamp(QPointF::dotProduct(cBackUnit, cOnUnit), -1.0, 1.0);
+    const double dHalfAngle = std::acos(dCos) / 2.0;
+    const double dTangentDistance = dRadius / std::tan(dHalfAngle);
+    const QPointF cTangent1 = cCorner + cBackUnit * dTangentDistance;
+    const QPointF cTangent2 = cCorner + cOnUnit * dTangentDistance;
+    const QPointF cBisector = cBackUnit + cOnUnit;
+    const QPointF cCentre = cCorner + cBisector / dLength(cBisector) * (dRadius / std::sin(dHalfAngle));
+    const double dStart = std::atan2(cTangent1.y() - cCentre.y(), cTangent1.x() - cCentre.x());
+    const double dEnd = std::atan2(cTangent2.y() - cCentre.y(), cTangent2.x() - cCentre.x());
+    double dSweep = std::remainder(dEnd - dStart, kdTwoPi);
+    vConnect(cArcPiece(cCentre, dRadius, dStart, dSweep));
+}
+
+void CQtGraphicsContext::vAddEllipseInRect(const CDrawRect& cRect)
+{
+    QPainterPath cEllipse;
+    cEllipse.addEllipse(cQtRect(cRect));
+    const QPainterPath cPiece = m_cPainter.transform().map(cEllipse);
+    m_cSubpathStart = cPiece.elementAt(0);
+    m_cPath.addPath(cPiece);
+}
+
+void CQtGraphicsContext::vAddLines(const std::vector<CDrawPoint>& vecPoints)
+{
+    if (vecPoints.empty())
+        return;
+    vMoveTo(vecPoints.front().dX, vecPoints.front().dY);
+    for (size_t i = 1; i < vecPoints.size(); ++i)
+        vLineTo(vecPoints[i].dX, vecPoints[i].dY);
+}
+
+void CQtGraphicsContext::vClosePath()
+{
+    if (m_cPath.elementCount() == 0)
+        return;
+    m_cPath.closeSubpath();
+    m_cPath.moveTo(m_cSubpathStart);
+}
+
+bool CQtGraphicsContext::bPathInUserSpace(QPainterPath& cPath) const
+{
+    bool bInvertible = false;
+    const QTransform cInverse = m_cPainter.transform().inverted(&bInvertible);
+    if (!bInvertible)
+        return false;
+    cPath = cInverse.map(m_cPath);
+    cPath.setFillRule(Qt::WindingFill);
+    return true;
+}
+
+void CQtGraphicsContext::vFillPath()
+{
+    QPainterPath cPath = m_cPath;
+    m_cPath = QPainterPath();
+    cPath.setFillRule(Qt::WindingFill);
+    m_cPainter.save();
+    m_cPainter.resetTransform();
+    m_cPainter.fillPath(cPath, QBrush(cQtColour(m_cStates.cCurrent().cFillColour)));
+    m_cPainter.restore();
+}
+
+void CQtGraphicsContext::vStrokePath()
+{
+    QPainterPath cPath;
+    if (bPathInUserSpace(cPath))
+        m_cPainter.strokePath(cPath, cMakePen());
+    m_cPath = QPainterPath();
+}
+
+void CQtGraphicsContext::vFillRect(const CDrawRect& cRect)
+{
+    m_cPainter.fillRect(cQtRect(cRect), cQtColour(m_cStates.cCurrent().cFillColour));
+}
+
+void CQtGraphicsContext::vStrokeRect(const CDrawRect& cRect)
+{
+    QPainterPath cPath;
+    cPath.addRect(cQtRect(cRect));
+    m_cPainter.strokePath(cPath, cMakePen());
+}
+
+void CQtGraphicsContext::vClipToRect(const CDrawRect& cRect)
+{
+    m_cPainter.setClipRect(cQtRect(cRect), Qt::IntersectClip);
+}
+
+void CQtGraphicsContext::vClipToPath()
+{
+    QPainterPath cPath;
+    if (bPathInUserSpace(cPath))
+        m_cPainter.setClipPath(cPath, Qt::IntersectClip);
+    else
+        m_cPainter.setClipRect(QRectF(), Qt::IntersectClip);
+    m_cPath = QPainterPath();
+}
+
+QRectF CQtGraphicsContext::cVisibleUserArea() const
+{
+    bool bInvertible = false;
+    const QTransform cInverse = m_cPainter.transform().inverted(&bInvertible);
+    const QPaintDevice* pcDevice = m_cPainter.device();
+    if (!bInvertible || pcDevice == nullptr)
+        return QRectF();
+    QRectF cArea = cInverse.mapRect(QRectF(0.0, 0.0, pcDevice->width(), pcDevice->height()));
+    if (m_cPainter.hasClipping())
+        cArea = cArea.intersected(m_cPainter.clipBoundingRect());
+    return cArea;
+}
+
+void CQtGraphicsContext::vDrawLinearGradient(const std::vector<CGradientStop>& vecStops, const CDrawPoint& cStart,
+                                             const CDrawPoint& cEnd)
+{
+    const QPointF cFrom(cStart.dX, cStart.dY), cTo(cEnd.dX, cEnd.dY);
+    const double dAxisLength = dLength(cTo - cFrom);
+    const QRectF cArea = cVisibleUserArea();
+    if (vecStops.empty() || !(dAxisLength > 0.0) || !std::isfinite(dAxisLength) || cArea.isEmpty())
+        return;
+    // The band between the lines through the two ends, across the axis, long enough to cover the area.
+    const QPointF cAcross = QPointF(-(cTo - cFrom).y(), (cTo - cFrom).x()) / dAxisLength;
+    const double dReach = dLength(cArea.bottomRight() - cArea.topLeft()) + dLength(cFrom - cArea.center()) +
+                          dLength(cTo - cArea.center()) + 1.0;
+    QPainterPath cBand;
+    cBand.moveTo(cFrom + cAcross * dReach);
+    cBand.lineTo(cTo + cAcross * dReach);
+    cBand.lineTo(cTo - cAcross * dReach);
+    cBand.lineTo(cFrom - cAcross * dReach);
+    cBand.closeSubpath();
+    QLinearGradient cGradient(cFrom, cTo);
+    cGradient.setStops(cQtStops(vecStops));
+    m_cPainter.fillPath(cBand, QBrush(cGradient));
+}
+
+void CQtGraphicsContext::vDrawRadialGradient(const std::vector<CGradientStop>& vecStops, const CDrawPoint& cStartCentre,
+                                             double dStartRadius, const CDrawPoint& cEndCentre, double dEndRadius)
+{
+    if (vecStops.empty() || !(dStartRadius >= 0.0) || !(dEndRadius >= 0.0) || !std::isfinite(dStartRadius) ||
+        !std::isfinite(dEndRadius) || (dStartRadius == 0.0 && dEndRadius == 0.0))
+        return;
+    const QPointF cFrom(cStartCentre.dX, cStartCentre.dY), cTo(cEndCentre.dX, cEndCentre.dY);
+    const double dDistance = dLength(cTo - cFrom);
+    // Only the circles between the two ends are painted: their hull.
+    QPainterPath cArea;
+    if (dEndRadius >= dDistance + dStartRadius)
+        cArea.addEllipse(cTo, dEndRadius, dEndRadius);
+    else if (dStartRadius >= dDistance + dEndRadius)
+        cArea.addEllipse(cFrom, dStartRadius, dStartRadius);
+    else
+    {
+        const double dAxis = std::atan2(cTo.y() - cFrom.y(), cTo.x() - cFrom.x());
+        const double dSpread = std::acos(std::clamp((dStartRadius - dEndRadius) / dDistance, -1.0, 1.0));
+        const QPointF cSide1(std::cos(dAxis + dSpread), std::sin(dAxis + dSpread));
+        const QPointF cSide2(std::cos(dAxis - dSpread), std::sin(dAxis - dSpread));
+        QPainterPath cTangents;
+        cTangents.moveTo(cFrom + cSide1 * dStartRadius);
+        cTangents.lineTo(cTo + cSide1 * dEndRadius);
+        cTangents.lineTo(cTo + cSide2 * dEndRadius);
+        cTangents.lineTo(cFrom + cSide2 * dStartRadius);
+        cTangents.closeSubpath();
+        QPainterPath cStartCircle, cEndCircle;
+        cStartCircle.addEllipse(cFrom, dStartRadius, dStartRadius);
+        cEndCircle.addEllipse(cTo, dEndRadius, dEndRadius);
+        cArea = cTangents.united(cStartCircle).united(cEndCircle);
+    }
+    QRadialGradient cGradient(cTo, dEndRadius, cFrom, dStartRadius);
+    cGradient.setStops(cQtStops(vecStops));
+    m_cPainter.fillPath(cArea, QBrush(cGradient));
+}
+
+void CQtGraphicsContext::vTranslate(double dX, double dY)
+{
+    m_cPainter.translate(dX, dY);
+}
+
+void CQtGraphicsContext::vScale(double dX, double dY)
+{
+    m_cPainter.scale(dX, dY);
+}
+
+void CQtGraphicsContext::vRotate(double dRadians)
+{
+    m_cPainter.rotate(qRadiansToDegrees(dRadians));
+}
+
+void CQtGraphicsContext::vDrawImage(const CPlatformImage& cImage, const CDrawRect& cRect, double dAlpha)
+{
+    const CQtImage* pcImage = dynamic_cast<const CQtImage*>(&cImage);
+    const QRectF cTarget = cQtRect(cRect);
+    if (pcImage == nullptr || pcImage->cGetImage().isNull() || cTarget.isEmpty())
+        return;
+    m_cPainter.save();
+    m_cPainter.setOpacity(m_cPainter.opacity() * dUnit(dAlpha));
+    m_cPainter.drawImage(cTarget, pcImage->cGetImage(), QRectF(pcImage->cGetImage().rect()));
+    m_cPainter.restore();
+}
+
+std::unique_ptr<COffscreenBitmap> CQtGraphicsContext::pcCreateBitmap(uint32_t ulWidth, uint32_t ulHeight)
+{
+    return std::make_unique<CQtOffscreenBitmap>(ulWidth, ulHeight);
+}
+
+void CQtGraphicsContext::vDrawText(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
+                                   const std::string& strText, int32_t lFlags, const CDrawColour& cColour)
+{
+    const CQtTextLayout cLayout(strFace, ulSize, strText, lFlags);
+    const double dFrameHeight = std::ceil(cLayout.dFrameHeight(cBox.dWidth));
+    const CDrawRect cFrame = cPlaceTextFrame(cBox, ulSize, lFlags, dFrameHeight, cLayout.dGlyphHeight());
+    m_cPainter.save();
+    m_cPainter.setPen(QPen(cQtColour(cColour)));
+    cLayout.vDrawFrame(m_cPainter, QRectF(cFrame.dX, cFrame.dY, cFrame.dWidth, cFrame.dHeight));
+    m_cPainter.restore();
+}
+
+void CQtGraphicsContext::vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
+                                          const std::string& strText, const CDrawColour& cColour, double dDegrees)
+{
+    const CQtTextLayout cLayout(strFace, ulSize, strText, TEXT_LEFT);
+    m_cPainter.save();
+    m_cPainter.translate(cAnchor.dX, cAnchor.dY);
+    m_cPainter.rotate(dDegrees);
+    m_cPainter.setPen(QPen(cQtColour(cColour)));
+    cLayout.vDrawFirstLine(m_cPainter, dRotatedTextBaseline(cLayout.dAscent(), cLayout.dDescent(), cLayout.dLeading()));
+    m_cPainter.restore();
+}

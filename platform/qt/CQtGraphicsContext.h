@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/CGraphicsContext.h"
+#include "platform/CGraphicsState.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+// The graphics context on an active QPainter (a widget's or an image's). The painter must stay active while
+// this context lives; the context sets every pen and brush itself, so Qt's own defaults never show.
+class CQtGraphicsContext : public CGraphicsContext
+{
+public:
+    explicit CQtGraphicsContext(QPainter& cPainter);
+
+    void vSaveState() override;
+    void vRestoreState() override;
+    void vSetFillColour(const CDrawColour& cColour) override;
+    void vSetStrokeColour(const CDrawColour& cColour) override;
+    void vSetLineWidth(double dWidth) override;
+    void vSetLineCap(ELineCap eCap) override;
+    void vSetLineJoin(ELineJoin eJoin) override;
+    void vSetLineDash(double dPhase, const std::vector<double>& vecLengths) override;
+
+    void vBeginPath() override;
+    void vMoveTo(double dX, double dY) override;
+    void vLineTo(double dX, double dY) override;
+    void vAddArc(double dCentreX, double dCentreY, double dRadius, double dStartAngle, double dEndAngle,
+                 bool bClockwise) override;
+    void vAddArcToPoint(double dX1, double dY1, double dX2, double dY2, double dRadius) override;
+    void vAddEllipseInRect(const CDrawRect& cRect) override;
+    void vAddLines(const std::vector<CDrawPoint>& vecPoints) override;
+    void vClosePath() override;
+
+    void vFillPath() override;
+    void vStrokePath() override;
+    void vFillRect(const CDrawRect& cRect) override;
+    void vStrokeRect(const CDrawRect& cRect) override;
+    void vClipToRect(const CDrawRect& cRect) override;
+    void vClipToPath() override;
+
+    void vDrawLinearGradient(const std::vector<CGradientStop>& vecStops, const CDrawPoint& cStart,
+                             const CDrawPoint& cEnd) override;
+    void vDrawRadialGradient(const std::vector<CGradientStop>& vecStops, const CDrawPoint& cStartCentre,
+                             double dStartRadius, const CDrawPoint& cEndCentre, double dEndRadius) override;
+
+    void vTranslate(double dX, double dY) override;
+    void vScale(double dX, double dY) override;
+    void vRotate(double dRadians) override;
+
+    void vDrawImage(const CPlatformImage& cImage, const CDrawRect& cRect, double dAlpha) override;
+    std::unique_ptr<COffscreenBitmap> pcCreateBitmap(uint32_t ulWidth, uint32_t ulHeight) override;
+
+    void vDrawText(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize, const std::string& strText,
+                   int32_t lFlags, const CDrawColour& cColour) override;
+    void vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
+                          const std::string& strText, const CDrawColour& cColour, double dDegrees) override;
+
+private:
+    QPen cMakePen() const;
+    // The current path in today's user space; false when the transform cannot be inverted.
+    bool bPathInUserSpace(QPainterPath& cPath) const;
+    // Appends a piece built in user space, joined to the current point by a line when there is one.
+    void vConnect(const QPainterPath& cUserPiece);
+    // The visible area in user space, for painting "everywhere" within the clip.
+    QRectF cVisibleUserArea() const;
+
+    QPainter& m_cPainter;
+    CGraphicsStateStack m_cStates;
+    QPainterPath m_cPath; // in device coordinates
+    QPointF m_cSubpathStart;
+};

@@ -1,0 +1,358 @@
+#include "platform/qt/CQtGraphicsContext.h"
+
+#include "platform/CGraphicsContext.h"
+#include "platform/CPlatformServices.h"
+#include "platform/qt/CQtImage.h"
+#include "platform/qt/CQtTextLayout.h"
+
+#include <QFontInfo>
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+#include <numbers>
+
+namespace
+{
+const CDrawColour kcRed{1, 0, 0, 1};
+const CDrawColour kcBlue{0, 0, 1, 1};
+const CDrawColour kcBlack{0, 0, 0, 1};
+
+// A white 100 x 100 image with a context drawing on it.
+class CCanvas
+{
+public:
+    CCanvas() : m_cImage(100, 100, QImage::Format_ARGB32_Premultiplied)
+    {
+        m_cImage.fill(Qt::white);
+        m_pcPainter = std::make_unique<QPainter>(&m_cImage);
+        m_pcContext = std::make_unique<CQtGraphicsContext>(*m_pcPainter);
+    }
+
+    CGraphicsContext& cContext() { return *m_pcContext; }
+
+    // Ends the drawing; pixels are read afterwards.
+    const QImage& cDone()
+    {
+        m_pcContext.reset();
+        m_pcPainter.reset();
+        return m_cImage;
+    }
+
+    QRgb ulPixel(int iX, int iY) { return cDone().pixel(iX, iY); }
+
+    bool bIsWhite(int iX, int iY) { return ulPixel(iX, iY) == qRgb(255, 255, 255); }
+
+    // The bounding box of every pixel darker than mid grey in rows iTop to iBottom, or an empty rectangle.
+    QRect cDarkBounds(int iTop = 0, int iBottom = 99)
+    {
+        QRect cBounds;
+        const QImage& cImage = cDone();
+        for (int iY = iTop; iY <= iBottom; ++iY)
+            for (int iX = 0; iX < cImage.width(); ++iX)
+                if (qGray(cImage.pixel(iX, iY)) < 128)
+                    cBounds |= QRect(iX, iY, 1, 1);
+        return cBounds;
+    }
+
+    QImage m_cImage;
+    std::unique_ptr<QPainter> m_pcPainter;
+    std::unique_ptr<CQtGraphicsContext> m_pcContext;
+};
+
+class CQtGraphicsContextTest : public testing::Test, public CCanvas
+{
+};
+} // namespace
+
+TEST_F(CQtGraphicsContextTest, FillColourPersistsUntilRestored)
+{
+    cContext().vSetFillColour(kcRed);
+    cContext().vSaveState();
+    cContext().vSetFillColour(kcBlue);
+    cContext().vFillRect(CDrawRect{0, 0, 10, 10});
+    cContext().vRestoreState();
+    cContext().vRestoreState(); // nothing saved: no effect
+    cContext().vFillRect(CDrawRect{20, 0, 10, 10});
+    EXPECT_EQ(ulPixel(5, 5), qRgb(0, 0, 255));
+    EXPECT_EQ(ulPixel(25, 5), qRgb(255, 0, 0));
+    EXPECT_TRUE(bIsWhite(15, 5));
+}
+
+TEST_F(CQtGraphicsContextTest, LinesHaveFlatCapsByDefault)
+{
+    cContext().vSetStrokeColour(kcBlack);
+    cContext().vSetLineWidth(4);
+    cContext().vMoveTo(20, 50);
+    cContext().vLineTo(80, 50);
+    cContext().vStrokePath();
+    EXPECT_EQ(ulPixel(50, 49), qRgb(0, 0, 0));
+    EXPECT_EQ(ulPixel(21, 51), qRgb(0, 0, 0));
+    // A square or round cap would reach 2 past the ends.
+    EXPECT_TRUE(bIsWhite(18, 50));
+    EXPECT_TRUE(bIsWhite(81, 50));
+}
+
+TEST_F(CQtGraphicsContextTest, RoundCapsReachPastTheEnds)
+{
+    cContext().vSetLineWidth(6);
+    cContext().vSetLineCap(ELineCap::Round);
+    cContext().vMoveTo(20, 50);
+    cContext().vLineTo(80, 50);
+    cContext().vStrokePath();
+    EXPECT_EQ(ulPixel(18, 50), qRgb(0, 0, 0));
+}
+
+TEST_F(CQtGraphicsContextTest, StrokeAndFillUseUpThePath)
+{
+    cContext().vSetFillColour(kcRed);
+    cContext().vAddEllipseInRect(CDrawRect{0, 0, 20, 20});
+    cContext().vFillPath();
+    cContext().vSetFillColour(kcBlue);
+    cContext().vFillPath(); // nothing left to fill
+    EXPECT_EQ(ulPixel(10, 10), qRgb(255, 0, 0));
+}
+
+TEST_F(CQtGraphicsContextTest, ClipToRectLimitsFillsUntilRestored)
+{
+    cContext().vSaveState();
+    cContext().vClipToRect(CDrawRect{10, 10, 20, 20});
+    cContext().vSetFillColour(kcRed);
+    cContext().vFillRect(CDrawRect{0, 0, 100, 100});
+    cContext().vRestoreState();
+    cContext().vSetFillColour(kcBlue);
+    cContext().vFillRect(CDrawRect{90, 90, 10, 10});
+    EXPECT_EQ(ulPixel(15, 15), qRgb(255, 0, 0));
+    EXPECT_TRUE(bIsWhite(5, 5));
+    EXPECT_TRUE(bIsWhite(35, 35));
+    EXPECT_EQ(ulPixel(95, 95), qRgb(0, 0, 255));
+}
+
+TEST_F(CQtGraphicsContextTest, ClipToPathTakesTheCurrentPath)
+{
+    cContext().vAddEllipseInRect(CDrawRect{0, 0, 100, 100});
+    cContext().vClipToPath();
+    cContext().vSetFillColour(kcRed);
+    cContext().vFillRect(CDrawRect{0, 0, 100, 100});
+    EXPECT_EQ(ulPixel(50, 50), qRgb(255, 0, 0));
+    EXPECT_TRUE(bIsWhite(2, 2));
+}
+
+TEST_F(CQtGraphicsContextTest, RoundedCornersFromArcsToPoints)
+{
+    cContext().vSetFillColour(kcRed);
+    cContext().vMoveTo(30, 10);
+    cContext().vAddArcToPoint(90, 10, 90, 90, 20);
+    cContext().vAddArcToPoint(90, 90, 10, 90, 20);
+    cContext().vAddArcToPoint(10, 90, 10, 10, 20);
+    cContext().vAddArcToPoint(10, 10, 90, 10, 20);
+    cContext().vClosePath();
+    cContext().vFillPath();
+    EXPECT_EQ(ulPixel(50, 50), qRgb(255, 0, 0));
+    EXPECT_EQ(ulPixel(50, 11), qRgb(255, 0, 0));
+    EXPECT_EQ(ulPixel(11, 50), qRgb(255, 0, 0));
+    // The corners are cut by radius-20 arcs.
+    EXPECT_TRUE(bIsWhite(12, 12));
+    EXPECT_TRUE(bIsWhite(88, 88));
+}
+
+TEST_F(CQtGraphicsContextTest, ClockwiseArcGrowsItsAngle)
+{
+    // From 12 o'clock clockwise to 6 o'clock: the right half of the circle.
+    cContext().vSetFillColour(kcRed);
+    cContext().vAddArc(50, 50, 40, -std::numbers::pi / 2, std::numbers::pi / 2, true);
+    cContext().vClosePath();
+    cContext().vFillPath();
+    EXPECT_EQ(ulPixel(80, 50), qRgb(255, 0, 0));
+    EXPECT_TRUE(bIsWhite(20, 50));
+}
+
+TEST_F(CQtGraphicsContextTest, CounterClockwiseArcTakesTheOtherSide)
+{
+    cContext().vSetFillColour(kcRed);
+    cContext().vAddArc(50, 50, 40, -std::numbers::pi / 2, std::numbers::pi / 2, false);
+    cContext().vClosePath();
+    cContext().vFillPath();
+    EXPECT_EQ(ulPixel(20, 50), qRgb(255, 0, 0));
+    EXPECT_TRUE(bIsWhite(80, 50));
+}
+
+TEST_F(CQtGraphicsContextTest, PolylineStrokesEverySegment)
+{
+    cContext().vSetLineWidth(3);
+    cContext().vAddLines({{10, 10}, {90, 10}, {90, 90}});
+    cContext().vStrokePath();
+    EXPECT_EQ(ulPixel(50, 10), qRgb(0, 0, 0));
+    EXPECT_EQ(ulPixel(90, 50), qRgb(0, 0, 0));
+    EXPECT_TRUE(bIsWhite(50, 50));
+}
+
+TEST_F(CQtGraphicsContextTest, LinearGradientStopsAtItsEnds)
+{
+    cContext().vDrawLinearGradient({{0.0, kcRed}, {1.0, kcBlue}}, CDrawPoint{30, 0}, CDrawPoint{70, 0});
+    EXPECT_TRUE(bIsWhite(20, 50));
+    EXPECT_TRUE(bIsWhite(80, 50));
+    const QRgb ulStart = ulPixel(31, 50), ulEnd = ulPixel(69, 50), ulMiddle = ulPixel(50, 10);
+    EXPECT_GT(qRed(ulStart), 230);
+    EXPECT_GT(qBlue(ulEnd), 230);
+    EXPECT_NEAR(qRed(ulMiddle), 128, 12);
+    EXPECT_NEAR(qBlue(ulMiddle), 128, 12);
+}
+
+TEST_F(CQtGraphicsContextTest, LinearGradientPaintsOnlyTheClip)
+{
+    cContext().vClipToRect(CDrawRect{0, 0, 100, 20});
+    cContext().vDrawLinearGradient({{0.0, kcRed}, {0.5, kcBlue}, {1.0, kcRed}}, CDrawPoint{0, 0}, CDrawPoint{0, 100});
+    EXPECT_GT(qRed(ulPixel(50, 1)), 230);
+    EXPECT_TRUE(bIsWhite(50, 30));
+}
+
+TEST_F(CQtGraphicsContextTest, RadialGradientFadesOutAndStopsAtItsRadius)
+{
+    cContext().vDrawRadialGradient({{0.0, CDrawColour{0, 1, 0, 1}}, {1.0, CDrawColour{0, 1, 0, 0.1}}},
+                                   CDrawPoint{50, 50}, 0, CDrawPoint{50, 50}, 20);
+    const QRgb ulCentre = ulPixel(50, 50), ulRim = ulPixel(50, 68);
+    EXPECT_GT(qGreen(ulCentre), 240);
+    EXPECT_LT(qRed(ulCentre), 20);
+    EXPECT_GT(qRed(ulRim), qRed(ulCentre) + 150);
+    EXPECT_TRUE(bIsWhite(50, 75));
+    EXPECT_TRUE(bIsWhite(72, 50));
+}
+
+TEST_F(CQtGraphicsContextTest, TransformsMoveLaterDrawingButNotAPathAlreadyBuilt)
+{
+    cContext().vSetFillColour(kcRed);
+    cContext().vAddEllipseInRect(CDrawRect{0, 0, 10, 10});
+    cContext().vTranslate(50, 50);
+    cContext().vScale(2, 2);
+    cContext().vFillPath();
+    cContext().vFillRect(CDrawRect{0, 0, 10, 10});
+    EXPECT_EQ(ulPixel(5, 5), qRgb(255, 0, 0));
+    EXPECT_EQ(ulPixel(65, 65), qRgb(255, 0, 0));
+    EXPECT_TRUE(bIsWhite(45, 45));
+    EXPECT_TRUE(bIsWhite(72, 72));
+}
+
+TEST_F(CQtGraphicsContextTest, PositiveRotationTurnsClockwise)
+{
+    cContext().vSetFillColour(kcRed);
+    cContext().vTranslate(50, 50);
+    cContext().vRotate(std::numbers::pi / 2);
+    // Along x before turning: straight down after it.
+    cContext().vFillRect(CDrawRect{5, -2, 30, 4});
+    EXPECT_EQ(ulPixel(50, 70), qRgb(255, 0, 0));
+    EXPECT_TRUE(bIsWhite(70, 50));
+}
+
+TEST_F(CQtGraphicsContextTest, ImageDrawsScaledWithItsAlpha)
+{
+    QImage cRed(2, 2, QImage::Format_ARGB32_Premultiplied);
+    cRed.fill(Qt::red);
+    const CQtImage cImage(cRed);
+    cContext().vDrawImage(cImage, CDrawRect{10, 10, 40, 20}, 1.0);
+    cContext().vDrawImage(cImage, CDrawRect{60, 60, 20, 20}, 0.5);
+    EXPECT_EQ(ulPixel(12, 28), qRgb(255, 0, 0));
+    EXPECT_EQ(ulPixel(48, 12), qRgb(255, 0, 0));
+    EXPECT_TRUE(bIsWhite(52, 20));
+    const QRgb ulHalf = ulPixel(70, 70);
+    EXPECT_EQ(qRed(ulHalf), 255);
+    EXPECT_NEAR(qGreen(ulHalf), 128, 2);
+}
+
+TEST_F(CQtGraphicsContextTest, BitmapSnapshotKeepsWhatWasDrawnWhenTaken)
+{
+    std::unique_ptr<COffscreenBitmap> pcBitmap = cContext().pcCreateBitmap(20, 10);
+    CGraphicsContext& cBitmap = pcBitmap->cGetContext();
+    cBitmap.vSetFillColour(kcBlue);
+    cBitmap.vFillRect(CDrawRect{0, 0, 10, 10});
+    const CImageHandle pcFirst = pcBitmap->pcCreateImage();
+    cBitmap.vFillRect(CDrawRect{10, 0, 10, 10});
+    ASSERT_NE(pcFirst, nullptr);
+    EXPECT_EQ(pcFirst->ulGetWidth(), 20u);
+    EXPECT_EQ(pcFirst->ulGetHeight(), 10u);
+    EXPECT_EQ(pcFirst->ulGetPixel(2, 2), 0xFF0000FFu);
+    // Transparent where nothing was drawn yet, and outside.
+    EXPECT_EQ(pcFirst->ulGetPixel(15, 2), 0u);
+    EXPECT_EQ(pcFirst->ulGetPixel(20, 2), 0u);
+    EXPECT_EQ(pcBitmap->pcCreateImage()->ulGetPixel(15, 2), 0xFF0000FFu);
+
+    cContext().vDrawImage(*pcFirst, CDrawRect{0, 0, 40, 20}, 1.0);
+    EXPECT_EQ(ulPixel(5, 5), qRgb(0, 0, 255));
+    EXPECT_TRUE(bIsWhite(30, 5));
+}
+
+TEST_F(CQtGraphicsContextTest, BitmapOfNoPixelsTakesDrawingAndYieldsAnEmptyImage)
+{
+    for (const auto& [ulWidth, ulHeight] : {std::pair<uint32_t, uint32_t>{0, 10}, {10, 0}, {100000, 100000}})
+    {
+        std::unique_ptr<COffscreenBitmap> pcBitmap = cContext().pcCreateBitmap(ulWidth, ulHeight);
+        pcBitmap->cGetContext().vFillRect(CDrawRect{0, 0, 5, 5});
+        const CImageHandle pcImage = pcBitmap->pcCreateImage();
+        EXPECT_EQ(pcImage->ulGetWidth(), 0u);
+        EXPECT_EQ(pcImage->ulGetHeight(), 0u);
+        cContext().vDrawImage(*pcImage, CDrawRect{0, 0, 50, 50}, 1.0);
+    }
+    EXPECT_TRUE(bIsWhite(10, 10));
+}
+
+TEST(CQtTextLayout, OxygenIsDrawnInOxygenSansOnePointLarger)
+{
+    const QFont cFont = CQtTextLayout::cMakeFont("Oxygen", 12);
+    EXPECT_EQ(QFontInfo(cFont).family(), "Oxygen-Sans");
+    EXPECT_EQ(cFont.pixelSize(), 13);
+}
+
+TEST_F(CQtGraphicsContextTest, CentredTextStaysInsideItsBoxAroundTheMiddle)
+{
+    cContext().vDrawText(CDrawRect{0, 30, 100, 40}, "Oxygen", 20, "Hello", 0x22, kcBlack);
+    const QRect cInk = cDarkBounds();
+    ASSERT_FALSE(cInk.isEmpty());
+    EXPECT_GE(cInk.top(), 30);
+    EXPECT_LE(cInk.bottom(), 70);
+    EXPECT_NEAR(cInk.center().x(), 50, 3);
+    EXPECT_NEAR(cInk.center().y(), 50, 4);
+}
+
+TEST_F(CQtGraphicsContextTest, LeftAndRightTextHugTheirEdges)
+{
+    cContext().vDrawText(CDrawRect{10, 0, 80, 30}, "Oxygen", 12, "Left", 0x21, kcBlack);
+    cContext().vDrawText(CDrawRect{10, 60, 80, 30}, "Oxygen", 12, "Right", 0x24, kcRed);
+    const QRect cInk = cDarkBounds(0, 59);
+    ASSERT_FALSE(cInk.isEmpty());
+    // Left-aligned text starts 12 / 3 = 4 points in.
+    EXPECT_GE(cInk.left(), 14);
+    EXPECT_LE(cInk.left(), 16);
+    EXPECT_LE(cInk.bottom(), 30);
+    int iRightmostRed = -1;
+    for (int iY = 60; iY < 90; ++iY)
+        for (int iX = 0; iX < 100; ++iX)
+            if (qRed(m_cImage.pixel(iX, iY)) > 200 && qGreen(m_cImage.pixel(iX, iY)) < 100)
+                iRightmostRed = std::max(iRightmostRed, iX);
+    EXPECT_GE(iRightmostRed, 85);
+    EXPECT_LE(iRightmostRed, 90);
+}
+
+TEST_F(CQtGraphicsContextTest, TextWrapsInsideTheBoxButShowsOneLineWithSingleLineFlag)
+{
+    const std::string strText = "wwwwwwwwwwwwwwwwwwww";
+    cContext().vDrawText(CDrawRect{0, 0, 50, 60}, "Oxygen", 10, strText, 0x11, kcBlack);
+    const int iWrappedHeight = cDarkBounds().height();
+
+    CCanvas cOther;
+    cOther.cContext().vDrawText(CDrawRect{0, 0, 50, 60}, "Oxygen", 10, strText, 0x91, kcBlack);
+    const QRect cSingle = cOther.cDarkBounds();
+    ASSERT_FALSE(cSingle.isEmpty());
+    EXPECT_LE(cSingle.height(), 12);
+    EXPECT_GT(iWrappedHeight, 2 * cSingle.height());
+    EXPECT_LE(cSingle.right(), 53);
+}
+
+TEST_F(CQtGraphicsContextTest, RotatedTextAt270ReadsUpwardFromItsAnchor)
+{
+    cContext().vDrawRotatedText(CDrawPoint{50, 90}, "Oxygen", 12, "Gain / dB", kcBlack, 270);
+    const QRect cInk = cDarkBounds();
+    ASSERT_FALSE(cInk.isEmpty());
+    EXPECT_GT(cInk.height(), 3 * cInk.width());
+    EXPECT_LE(cInk.bottom(), 90);
+    EXPECT_GE(cInk.left(), 35);
+    EXPECT_LE(cInk.right(), 56);
+}
