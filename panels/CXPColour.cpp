@@ -11,3 +11,8 @@ uint32_t CXPColour::ulGetARGB() const
     return (static_cast<uint32_t>(ucAlpha) << 24) | (static_cast<uint32_t>(ucRed) << 16) |
            (static_cast<uint32_t>(ucGreen) << 8) | static_cast<uint32_t>(ucBlue);
 }
+
+CDrawColour CXPColour::cToDrawColour() const
+{
+    return CDrawColour{ucRed / 255.0, ucGreen / 255.0, ucBlue / 255.0, ucAlpha / 255.0};
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CDrawTypes.h"
+
 #include <cstdint>
 
 // A colour as four bytes in the order alpha, red, green, blue.
@@ -15,4 +17,6 @@ struct CXPColour
     // From the 0xAARRGGBB word in which the core and the panels hand colours around.
     static CXPColour cFromARGB(uint32_t ulARGB);
     uint32_t ulGetARGB() const;
+    // Each byte divided by 255.
+    CDrawColour cToDrawColour() const;
 };

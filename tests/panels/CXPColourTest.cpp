@@ -12,3 +12,9 @@ TEST(CXPColour, AnARGBWordSplitsMostSignificantByteFirst)
     EXPECT_EQ(cColour.ulGetARGB(), 0x80FF4020u);
     EXPECT_EQ((CXPColour{255, 1, 2, 3}.ulGetARGB()), 0xFF010203u);
 }
+
+TEST(CXPColour, DrawingColourDividesEachByteBy255)
+{
+    EXPECT_EQ((CXPColour{255, 0, 51, 255}.cToDrawColour()), (CDrawColour{0.0, 0.2, 1.0, 1.0}));
+    EXPECT_EQ((CXPColour{0, 255, 255, 255}.cToDrawColour()), (CDrawColour{1.0, 1.0, 1.0, 0.0}));
+}

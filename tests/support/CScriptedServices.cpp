@@ -45,6 +45,7 @@ CScopedScriptedServices::CScopedScriptedServices() : m_cPrevious(cGetPlatformSer
     cServices.pcFolders = &m_cFolders;
     cServices.pcMainThreadQueue = &m_cQueue;
     cServices.pcWindow = &m_cWindow;
+    cServices.pcGraphics = &m_cGraphics;
     vInstallPlatformServices(cServices);
 }
 

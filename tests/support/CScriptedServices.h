@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CPlatformServices.h"
+#include "support/CScriptedGraphics.h"
 #include "support/CScriptedWindowServices.h"
 
 #include <deque>
@@ -52,10 +53,12 @@ public:
     CScriptedFolders& cFolders() { return m_cFolders; }
     CScriptedMainThreadQueue& cQueue() { return m_cQueue; }
     CScriptedWindowServices& cWindow() { return m_cWindow; }
+    CScriptedGraphics& cGraphics() { return m_cGraphics; }
 
 private:
     CPlatformServices m_cPrevious;
     CScriptedFolders m_cFolders;
     CScriptedMainThreadQueue m_cQueue;
     CScriptedWindowServices m_cWindow;
+    CScriptedGraphics m_cGraphics;
 };

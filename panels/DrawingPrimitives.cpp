@@ -1,0 +1,164 @@
+#include "panels/DrawingPrimitives.h"
+
+#include "platform/CGraphicsContext.h"
+#include "platform/CPlatformServices.h"
+
+#include <array>
+
+namespace
+{
+// A rectangle's middle in whole points, halves truncated toward zero.
+CDrawPoint cIntegerCentre(const CXPRect& cRect)
+{
+    const int64_t llX = cRect.left + (static_cast<int64_t>(cRect.right) - cRect.left) / 2;
+    const int64_t llY = cRect.top + (static_cast<int64_t>(cRect.bottom) - cRect.top) / 2;
+    return CDrawPoint{static_cast<double>(llX), static_cast<double>(llY)};
+}
+
+// A one-unit outline lies on pixel centres when shifted by half a point.
+CDrawRect cHalfShifted(const CXPRect& cRect)
+{
+    CDrawRect cShifted = cToDrawRect(cRect);
+    cShifted.dX += 0.5;
+    cShifted.dY += 0.5;
+    return cShifted;
+}
+
+using CTriangle = std::array<CDrawPoint, 4>;
+
+// A closed triangle outline, its corners given around the centre of the arrow box.
+void vStrokeArrow(CGraphicsContext& cContext, const CXPRect& cBox, const CTriangle& aCorners)
+{
+    const CDrawPoint cCentre = cIntegerCentre(cBox);
+    cContext.vMoveTo(cCentre.dX + aCorners[0].dX + 0.5, cCentre.dY + aCorners[0].dY + 0.5);
+    for (size_t i = 1; i < aCorners.size(); ++i)
+        cContext.vLineTo(cCentre.dX + aCorners[i].dX + 0.5, cCentre.dY + aCorners[i].dY + 0.5);
+    cContext.vStrokePath();
+}
+
+void vDrawScrollBar(CGraphicsContext& cContext, const CXPRect& cBar, const CXPRect& cFirstArrow,
+                    const CTriangle& aFirstCorners, const CXPRect& cSecondArrow, const CTriangle& aSecondCorners,
+                    const CXPRect& cThumb, const CXPColour& cHighlightColour, const CXPColour& cBarColour,
+                    bool bDragging)
+{
+    cContext.vSetFillColour(cCreateRGBColour(0.0, 0.0, 0.0, 1.0));
+    cContext.vFillRect(cToDrawRect(cBar));
+    cContext.vSetStrokeColour(
+        cCreateRGBColour(cBarColour.ucRed / 255.0, cBarColour.ucGreen / 255.0, cBarColour.ucBlue / 255.0, 1.0));
+    cContext.vSetLineWidth(1.0);
+    cContext.vStrokeRect(cHalfShifted(cBar));
+    cContext.vStrokeRect(cHalfShifted(cFirstArrow));
+    cContext.vStrokeRect(cHalfShifted(cSecondArrow));
+    vStrokeArrow(cContext, cFirstArrow, aFirstCorners);
+    vStrokeArrow(cContext, cSecondArrow, aSecondCorners);
+    // The thumb is a darker shade: 60 % of each channel, truncated to a whole byte value.
+    const CXPColour& cBase = bDragging ? cHighlightColour : cBarColour;
+    const auto dShade = [](uint8_t ucChannel) { return static_cast<int>(ucChannel * 0.6f) / 255.0; };
+    cContext.vSetFillColour(cCreateRGBColour(dShade(cBase.ucRed), dShade(cBase.ucGreen), dShade(cBase.ucBlue), 1.0));
+    cContext.vFillRect(cToDrawRect(cThumb));
+    cContext.vStrokeRect(cHalfShifted(cThumb));
+}
+} // namespace
+
+int32_t ulScale(int32_t lValue)
+{
+    return lValue;
+}
+
+float fGetBackingScaleFactor()
+{
+    return cGraphics().fGetBackingScaleFactor();
+}
+
+CDrawColour cCreateRGBColour(double dRed, double dGreen, double dBlue, double dAlpha)
+{
+    return CDrawColour{dRed, dGreen, dBlue, dAlpha};
+}
+
+CDrawRect cToDrawRect(const CXPRect& cRect)
+{
+    return CDrawRect{static_cast<double>(cRect.left), static_cast<double>(cRect.top),
+                     static_cast<double>(cRect.right) - cRect.left, static_cast<double>(cRect.bottom) - cRect.top};
+}
+
+void vAddRoundedRectPath(CGraphicsContext& cContext, const CXPRect& cRect, uint32_t ulRadius)
+{
+    const double dLeft = cRect.left, dTop = cRect.top, dRight = cRect.right, dBottom = cRect.bottom;
+    const double dRadius = ulRadius;
+    cContext.vMoveTo(dLeft + dRadius, dTop);
+    cContext.vAddArcToPoint(dRight, dTop, dRight, dBottom, dRadius);
+    cContext.vAddArcToPoint(dRight, dBottom, dLeft, dBottom, dRadius);
+    cContext.vAddArcToPoint(dLeft, dBottom, dLeft, dTop, dRadius);
+    cContext.vAddArcToPoint(dLeft, dTop, dRight, dTop, dRadius);
+    cContext.vClosePath();
+}
+
+void vFillRoundedRect(CGraphicsContext& cContext, const CXPRect& cRect, uint32_t ulRadius, const CXPColour& cColour)
+{
+    cContext.vSetFillColour(cColour.cToDrawColour());
+    vAddRoundedRectPath(cContext, cRect, ulRadius);
+    cContext.vFillPath();
+}
+
+void vFillRoundedRectRGBA(CGraphicsContext& cContext, const CXPRect& cRect, uint32_t ulRadius, float fRed, float fGreen,
+                          float fBlue, float fAlpha)
+{
+    cContext.vSetFillColour(cCreateRGBColour(fRed, fGreen, fBlue, fAlpha));
+    vAddRoundedRectPath(cContext, cRect, ulRadius);
+    cContext.vFillPath();
+}
+
+void vStrokeRoundedRectPath(CGraphicsContext& cContext, const CXPRect& cRect, uint32_t ulRadius, uint32_t ulLineWidth)
+{
+    cContext.vSetLineWidth(ulLineWidth);
+    vAddRoundedRectPath(cContext, cRect, ulRadius);
+    cContext.vStrokePath();
+}
+
+void vStrokeRoundedRect(CGraphicsContext& cContext, const CXPRect& cRect, uint32_t ulRadius, uint32_t ulLineWidth,
+                        const CXPColour& cColour)
+{
+    cContext.vSetStrokeColour(cColour.cToDrawColour());
+    vStrokeRoundedRectPath(cContext, cRect, ulRadius, ulLineWidth);
+}
+
+void vDrawText(CGraphicsContext& cContext, const CXPRect& cBox, const CXPString& strFace, uint32_t ulSize,
+               const CXPString& strText, int32_t lFlags, const CXPColour& cColour)
+{
+    cContext.vDrawText(cToDrawRect(cBox), strFace.strGetString(), ulSize, strText.strGetString(), lFlags,
+                       cColour.cToDrawColour());
+}
+
+int32_t cMeasureText(const CXPRect& cBox, const CXPString& strFace, uint32_t ulSize, const CXPString& strText,
+                     int32_t lFlags, const CXPColour&)
+{
+    return cGraphics().lMeasureTextHeight(cToDrawRect(cBox).dWidth, strFace.strGetString(), ulSize,
+                                          strText.strGetString(), lFlags);
+}
+
+void vDrawRotatedText(CGraphicsContext& cContext, const CXPRect& cAnchor, const CXPString& strFace, uint32_t ulSize,
+                      const CXPString& strText, int32_t, const CXPColour& cColour, uint32_t ulDegrees)
+{
+    cContext.vDrawRotatedText(CDrawPoint{static_cast<double>(cAnchor.left), static_cast<double>(cAnchor.top)},
+                              strFace.strGetString(), ulSize, strText.strGetString(), cColour.cToDrawColour(),
+                              ulDegrees);
+}
+
+void vDrawVScrollBar(CGraphicsContext& cContext, const CXPRect&, const CXPRect& cBar, const CXPRect& cUpArrow,
+                     const CXPRect& cDownArrow, const CXPRect& cThumb, const CXPColour& cHighlightColour,
+                     const CXPColour& cBarColour, bool bDragging)
+{
+    static constexpr CTriangle kaUp = {{{-4, 4}, {4, 4}, {0, -4}, {-4, 4}}};
+    static constexpr CTriangle kaDown = {{{-4, -4}, {4, -4}, {0, 4}, {-4, -4}}};
+    vDrawScrollBar(cContext, cBar, cUpArrow, kaUp, cDownArrow, kaDown, cThumb, cHighlightColour, cBarColour, bDragging);
+}
+
+void vDrawHScrollBar(CGraphicsContext& cContext, const CXPRect&, const CXPRect& cBar, const CXPRect& cLeftArrow,
+                     const CXPRect& cRightArrow, const CXPRect& cThumb, const CXPColour& cHighlightColour,
+                     const CXPColour& cBarColour, bool bDragging)
+{
+    static constexpr CTriangle kaLeft = {{{4, 4}, {4, -4}, {-4, 0}, {4, 4}}};
+    static constexpr CTriangle kaRight = {{{-4, -4}, {-4, 4}, {4, 0}, {-4, -4}}};
+    vDrawScrollBar(cContext, cBar, cLeftArrow, kaLeft, cRightArrow, kaRight, cThumb, cHighlightColour, cBarColour,
+                   bDragging);
+}
