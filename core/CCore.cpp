@@ -1,11 +1,13 @@
 #include "core/CCore.h"
 
+#include "core/AtomicFileWrite.h"
 #include "core/CLink.h"
 #include "core/CRack.h"
 #include "core/CSnapshot.h"
 #include "core/CUndoRedoObject.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
+#include "core/UserInterfaceBridge.h"
 #include "devices/CDevice.h"
 #include "panels/CLayoutPanel.h"
 #include "panels/CLinkingPanel.h"
@@ -49,6 +51,14 @@ CCore::CCore()
     m_pcCommsThread = std::make_unique<boost::thread>([this] { m_cIOContext.run(); });
     try
     {
+        // Without an application-support folder the log and the register stay in memory.
+        const std::wstring strSupportFolder = strGetAppSupportFolder();
+        if (!strSupportFolder.empty())
+        {
+            m_cLogFile.vSetPath(strSupportFolder + L"/Logfile.txt");
+            m_cPinAttemptRegister.vLoad(strSupportFolder + L"/ErrorLog.bin");
+        }
+        m_bDocumentDirty = false;
         vNewFile(false);
         std::printf("CCore using Boost v%d.%d.%d\n", BOOST_VERSION / 100000, BOOST_VERSION / 100 % 1000,
                     BOOST_VERSION % 100);
@@ -151,10 +161,20 @@ bool CCore::bSaveFile(const std::wstring& strPath)
 {
     if (strPath.empty())
         return false;
+    const bool bWasDirty = m_bDocumentDirty;
     CXPArchive cArchive;
-    const bool bResult = bSerialiseDocument(cArchive);
+    bool bResult = bSerialiseDocument(cArchive);
+    if (bResult)
+    {
+        uint32_t ulLength = 0;
+        const std::unique_ptr<char[]> pchContents = cArchive.pchGetContents(ulLength);
+        // The earlier copy is replaced only once the whole document is on disk.
+        bResult = pchContents != nullptr && bWriteFileAtomically(strPath, pchContents.get(), ulLength);
+    }
     if (bResult)
         m_strDocumentPath = strPath;
+    else
+        m_bDocumentDirty = bWasDirty;
     return bResult;
 }
 
@@ -171,6 +191,28 @@ void CCore::vResolveDeviceReferences()
             if (pcOther != pcDevice)
                 pcDevice->vResolveDeviceReference(pcOther->m_ulDeviceID, pcOther->m_cMACAddress,
                                                   pcOther->m_ulDeviceType);
+}
+
+bool CCore::bLoadAppPreferences(const std::wstring& strPath)
+{
+    return m_cAppPreferences.bLoadFile(strPath);
+}
+
+bool CCore::bSaveAppPreferences(const CAppPreferences& cPreferences, const std::wstring& strPath)
+{
+    m_cAppPreferences = cPreferences;
+    return m_cAppPreferences.bSaveFile(strPath);
+}
+
+bool CCore::bSavePreferencesFile(const std::wstring& strPath)
+{
+    return m_cAppPreferences.bSaveFile(strPath);
+}
+
+void CCore::vLogString(const CXPString& strMessage)
+{
+    std::printf("vLogString : %s\n", strMessage.pchGetBytes());
+    m_cLogFile.vAddEntry(strMessage);
 }
 
 void CCore::vClearClipboardKinds()

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/CAppPreferences.h"
 #include "core/CClipboardRecords.h"
 #include "core/CFileProperties.h"
+#include "core/CLogFile.h"
+#include "core/CPinAttemptRegister.h"
 #include "core/CXPString.h"
 #include "devices/wallpanels/CRemoteFile.h"
 
@@ -101,6 +104,18 @@ public:
     void vClearDocumentDirty() { m_bDocumentDirty = false; }
     const std::wstring& strGetDocumentPath() const { return m_strDocumentPath; }
 
+    CAppPreferences cGetAppPreferences() const { return m_cAppPreferences; }
+    // Reads the preferences file at the path into the core's record; false when there is none.
+    bool bLoadAppPreferences(const std::wstring& strPath);
+    // Takes the record (all but the window position) and writes it to the path.
+    bool bSaveAppPreferences(const CAppPreferences& cPreferences, const std::wstring& strPath);
+    bool bSavePreferencesFile(const std::wstring& strPath);
+
+    // Prints the message and appends it to the log file.
+    void vLogString(const CXPString& strMessage);
+    const CLogFile& cGetLogFile() const { return m_cLogFile; }
+    CPinAttemptRegister& cGetPinAttemptRegister() { return m_cPinAttemptRegister; }
+
     // Nothing is offered for pasting after this; every family calls it before it stores a copy.
     void vClearClipboardKinds();
 
@@ -127,7 +142,8 @@ public:
     void vShowDeviceMenu();
     void vSetMainWindowPanel();
 
-    // Runs the go-online dialog; false when cancelled. On OK the go-online mode becomes the user's choice.
+    // Runs the go-online dialog; false when cancelled. On OK the go-online mode becomes the user's choice, which
+    // is also stored in the preferences file when the user asks to remember it.
     bool bAskGoOnline();
     // Asks for a lock code with the PIN dialog; -1 when cancelled.
     int32_t lAskLockCode(const char* pchPrompt);
@@ -189,8 +205,10 @@ private:
     std::vector<std::unique_ptr<CDevice>> m_cDiscoveredDevices;
     boost::mutex m_cDiscoveryListLock;
     CFileProperties m_cFileProperties;
+    CAppPreferences m_cAppPreferences;
     CRemoteFile m_cRemoteFile;
     CRemoteFileLoadSaveInfo m_cRemoteFileProgress;
+    CLogFile m_cLogFile;
     std::unique_ptr<CLayoutPanel> m_pcLayoutPanel;
     std::unique_ptr<CSysMonPanel> m_pcSysMonPanel;
     std::unique_ptr<CSystemView> m_pcSystemView;
@@ -209,6 +227,7 @@ private:
     std::vector<std::unique_ptr<CUndoRedoObject>> m_cUndoStack;
     std::vector<std::unique_ptr<CUndoRedoObject>> m_cRedoStack;
     std::wstring m_strDocumentPath;
+    CPinAttemptRegister m_cPinAttemptRegister;
     bool m_bMultiUpdate = false;
     bool m_bMeterUpdate = false;
     // The selection the core methods work on.

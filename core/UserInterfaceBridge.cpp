@@ -110,6 +110,13 @@ bool CCore::bAskGoOnline()
     if (!cAnswer.bAccepted)
         return false;
     m_ulGoOnlineMode = static_cast<uint32_t>(cAnswer.lOnlineChoice);
+    if (cAnswer.bRememberChoice)
+    {
+        m_cAppPreferences.m_ulGoOnlineDefault = m_ulGoOnlineMode;
+        const std::wstring strPath = strGetAppPrefsPath();
+        if (!strPath.empty())
+            bSavePreferencesFile(strPath);
+    }
     return true;
 }
 

@@ -1,8 +1,10 @@
 #include "core/CCore.h"
 
+#include "core/CFileSystemPath.h"
 #include "core/CRack.h"
 #include "core/CUndoRedoObject.h"
 #include "core/CoreMessages.h"
+#include "core/UserInterfaceBridge.h"
 #include "panels/CLayoutPanel.h"
 #include "panels/CLinkingPanel.h"
 #include "panels/CSidebarView.h"
@@ -18,8 +20,10 @@
 #include <atomic>
 #include <boost/asio/post.hpp>
 #include <chrono>
+#include <fstream>
 #include <future>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <thread>
 
 namespace
@@ -233,4 +237,75 @@ TEST(CCoreLifetime, DestructionWaitsForTheCommunicationsThreadAndClearsTheGlobal
     }
     EXPECT_TRUE(bFinished);
     EXPECT_EQ(g_pcCore, nullptr);
+}
+
+TEST(CCoreRecords, KeepsItsLogAndLoadsThePinRegisterFromTheSupportFolderButNotThePreferences)
+{
+    CScopedScriptedServices cServices;
+    const std::wstring strFolder = strUtf8ToWide(cServices.cFolders().strGetAppSupportFolder());
+    {
+        CPinAttemptRegister cEarlierRun;
+        cEarlierRun.vLoad(strFolder + L"/ErrorLog.bin");
+        cEarlierRun.vAddWrongAttempt({0, 1, 2, 3, 4, 5});
+        CAppPreferences cSaved;
+        cSaved.m_ulAutosaveTime = 5;
+        ASSERT_TRUE(cSaved.bSaveFile(strFolder + L"/AppPrefs.dat"));
+    }
+    CCore cCore;
+    EXPECT_EQ(cCore.cGetLogFile().strGetPath(), strFolder + L"/Logfile.txt");
+    ASSERT_EQ(cCore.cGetPinAttemptRegister().cGetEntries().size(), 1u);
+    EXPECT_EQ(cCore.cGetPinAttemptRegister().cGetEntries()[0].lWrongCount, 1);
+    // The delegate loads the preferences once the core exists.
+    EXPECT_EQ(cCore.cGetAppPreferences().m_ulAutosaveTime, 0u);
+    EXPECT_TRUE(cCore.bLoadAppPreferences(strGetAppPrefsPath()));
+    EXPECT_EQ(cCore.cGetAppPreferences().m_ulAutosaveTime, 5u);
+    EXPECT_FALSE(cCore.bLoadAppPreferences(strFolder + L"/Missing.dat"));
+}
+
+TEST_F(CCoreTest, LoggedLinesArePrintedAndWrittenToTheLogFile)
+{
+    testing::internal::CaptureStdout();
+    m_cCore.vLogString("vSendDiscoveryMessage() error - no route");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "vLogString : vSendDiscoveryMessage() error - no route\n");
+    std::ifstream cFile(strWideToUtf8(m_cCore.cGetLogFile().strGetPath()), std::ios::binary);
+    const std::string strText((std::istreambuf_iterator<char>(cFile)), std::istreambuf_iterator<char>());
+    EXPECT_NE(strText.find(" - vSendDiscoveryMessage() error - no route\r\n"), std::string::npos) << strText;
+}
+
+TEST_F(CCoreTest, SavedPreferencesKeepTheWindowPositionAndSurviveANewDocument)
+{
+    CAppPreferences cEdited = m_cCore.cGetAppPreferences();
+    cEdited.m_ulDelayUnits = 2;
+    cEdited.m_cWinPos.ulShowCmd = 9;
+    ASSERT_TRUE(m_cCore.bSaveAppPreferences(cEdited, strGetAppPrefsPath()));
+    m_cCore.vNewFile(false);
+    EXPECT_EQ(m_cCore.cGetAppPreferences().m_ulDelayUnits, 2u);
+    EXPECT_EQ(m_cCore.cGetAppPreferences().m_cWinPos.ulShowCmd, CAppPreferences().m_cWinPos.ulShowCmd);
+    CAppPreferences cOnDisk;
+    ASSERT_TRUE(cOnDisk.bLoadFile(strGetAppPrefsPath()));
+    EXPECT_EQ(cOnDisk.m_ulDelayUnits, 2u);
+}
+
+TEST_F(CCoreTest, ARememberedGoOnlineChoiceIsWrittenToThePreferencesFile)
+{
+    m_cServices.cWindow().vAnswerGoOnlineDialog({true, 1, false});
+    ASSERT_TRUE(m_cCore.bAskGoOnline());
+    EXPECT_EQ(m_cCore.cGetAppPreferences().m_ulGoOnlineDefault, 2u);
+    EXPECT_FALSE(bFileExists(strGetAppPrefsPath()));
+
+    m_cServices.cWindow().vAnswerGoOnlineDialog({true, 0, true});
+    ASSERT_TRUE(m_cCore.bAskGoOnline());
+    EXPECT_EQ(m_cCore.ulGetGoOnlineMode(), 0u);
+    EXPECT_EQ(m_cCore.cGetAppPreferences().m_ulGoOnlineDefault, 0u);
+    CAppPreferences cOnDisk;
+    ASSERT_TRUE(cOnDisk.bLoadFile(strGetAppPrefsPath()));
+    EXPECT_EQ(cOnDisk.m_ulGoOnlineDefault, 0u);
+}
+
+TEST_F(CCoreTest, ADocumentThatCannotBeWrittenLeavesThePathAndTheDirtyFlag)
+{
+    m_cCore.vSetDocumentDirty();
+    EXPECT_FALSE(m_cCore.bSaveFile(L"/nonexistent/folder/system.qov"));
+    EXPECT_TRUE(m_cCore.bIsDocumentDirty());
+    EXPECT_TRUE(m_cCore.strGetDocumentPath().empty());
 }
