@@ -32,9 +32,9 @@ void CCompressorObj::vApplyLevelOffset(int32_t lOffset)
     m_lThreshold = lAddWrapping(m_lThreshold, lOffset);
 }
 
-ProcParameter CCompressorObj::cGetParameter(const ProcParameter& cQuery) const
+CControlMessage CCompressorObj::cGetParameter(const CControlMessage& cQuery) const
 {
-    switch (cQuery.m_lParameterCode)
+    switch (cQuery.m_lParameter)
     {
     case PARAMETER_THRESHOLD:
         return cMakeAnswer(cQuery, VALUE_GAIN, m_lThreshold);
@@ -53,7 +53,7 @@ ProcParameter CCompressorObj::cGetParameter(const ProcParameter& cQuery) const
 
 // The attack stays below half the release: a longer attack drags the release up to twice its length, at most
 // the longest release, and the attack then takes half of that.
-void CCompressorObj::vSetAttack(const ProcParameter& cChange, uint32_t ulAttack)
+void CCompressorObj::vSetAttack(const CControlMessage& cChange, uint32_t ulAttack)
 {
     if (2 * uint64_t{ulAttack} < m_ulRelease)
     {
@@ -67,7 +67,7 @@ void CCompressorObj::vSetAttack(const ProcParameter& cChange, uint32_t ulAttack)
 
 // The release stays above twice the attack: a shorter release pulls the attack down to half of it, at least
 // the shortest attack, and the release then takes twice that.
-void CCompressorObj::vSetRelease(const ProcParameter& cChange, uint32_t ulRelease)
+void CCompressorObj::vSetRelease(const CControlMessage& cChange, uint32_t ulRelease)
 {
     if (ulRelease > 2 * uint64_t{m_ulAttack})
     {
@@ -79,9 +79,9 @@ void CCompressorObj::vSetRelease(const ProcParameter& cChange, uint32_t ulReleas
     vRefreshPanels(cChange, PARAMETER_ATTACK);
 }
 
-std::unique_ptr<CCommsMessage> CCompressorObj::pcApplyChange(const ProcParameter& cChange, bool bSend)
+std::unique_ptr<CCommsMessage> CCompressorObj::pcApplyChange(const CControlMessage& cChange, bool bSend)
 {
-    switch (cChange.m_lParameterCode)
+    switch (cChange.m_lParameter)
     {
     case PARAMETER_THRESHOLD:
         m_lThreshold = cChange.m_lValue2;

@@ -11,7 +11,7 @@ public:
     // Stores the offset in place of the old one and adds it to the threshold.
     void vApplyLevelOffset(int32_t lOffset);
 
-    ProcParameter cGetParameter(const ProcParameter& cQuery) const override;
+    CControlMessage cGetParameter(const CControlMessage& cQuery) const override;
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
     void vSetDefaults() override;
@@ -22,11 +22,11 @@ public:
     void vSerialise(CXPArchive& cArchive);
 
 protected:
-    std::unique_ptr<CCommsMessage> pcApplyChange(const ProcParameter& cChange, bool bSend) override;
+    std::unique_ptr<CCommsMessage> pcApplyChange(const CControlMessage& cChange, bool bSend) override;
 
 private:
-    void vSetAttack(const ProcParameter& cChange, uint32_t ulAttack);
-    void vSetRelease(const ProcParameter& cChange, uint32_t ulRelease);
+    void vSetAttack(const CControlMessage& cChange, uint32_t ulAttack);
+    void vSetRelease(const CControlMessage& cChange, uint32_t ulRelease);
 
     int32_t m_lThreshold = 0;
     int32_t m_lRatio = 1;

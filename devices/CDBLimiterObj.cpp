@@ -93,9 +93,9 @@ void CDBLimiterObj::vApplyLevelOffset(int32_t lOffset)
     m_lThreshold2 = lAddWrapping(m_lThreshold2, lOffset);
 }
 
-ProcParameter CDBLimiterObj::cGetParameter(const ProcParameter& cQuery) const
+CControlMessage CDBLimiterObj::cGetParameter(const CControlMessage& cQuery) const
 {
-    switch (cQuery.m_lParameterCode)
+    switch (cQuery.m_lParameter)
     {
     case PARAMETER_FREQUENCY:
         return cMakeAnswer(cQuery, VALUE_FREQUENCY, static_cast<int32_t>(m_ulFrequency));
@@ -128,10 +128,10 @@ ProcParameter CDBLimiterObj::cGetParameter(const ProcParameter& cQuery) const
     }
 }
 
-std::unique_ptr<CCommsMessage> CDBLimiterObj::pcApplyChange(const ProcParameter& cChange, bool bSend)
+std::unique_ptr<CCommsMessage> CDBLimiterObj::pcApplyChange(const CControlMessage& cChange, bool bSend)
 {
     const DBLimiterLimitsEntry* pcEntry = m_cLimits.pcGet();
-    switch (cChange.m_lParameterCode)
+    switch (cChange.m_lParameter)
     {
     case PARAMETER_FREQUENCY:
         m_ulFrequency = ulValue(cChange);
@@ -240,9 +240,9 @@ void CDBLimiterObj::vSetDefaults()
     m_lLevelOffset = lLevelOffset;
 }
 
-CProcObj::LockState CDBLimiterObj::cGetLockState(const ProcParameter& cQuery) const
+CProcObj::LockState CDBLimiterObj::cGetLockState(const CControlMessage& cQuery) const
 {
-    const int32_t lParameter = cQuery.m_lParameterCode;
+    const int32_t lParameter = cQuery.m_lParameter;
     if (lParameter < PARAMETER_FREQUENCY || lParameter >= static_cast<int32_t>(LOCK_MASKS.size()))
         return {.bEnabled = false, .bLocked = false, .bReadOnly = false};
     const DBLimiterLockMasks& cMasks = LOCK_MASKS[static_cast<size_t>(lParameter)];

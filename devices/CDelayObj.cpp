@@ -16,9 +16,9 @@ constexpr uint32_t DELAY_MAX = 1300000;
 constexpr uint32_t ARCHIVE_FIELD_BYTES = 9;
 } // namespace
 
-ProcParameter CDelayObj::cGetParameter(const ProcParameter& cQuery) const
+CControlMessage CDelayObj::cGetParameter(const CControlMessage& cQuery) const
 {
-    switch (cQuery.m_lParameterCode)
+    switch (cQuery.m_lParameter)
     {
     case PARAMETER_DELAY:
         return cMakeAnswer(cQuery, VALUE_DELAY, static_cast<int32_t>(m_ulDelay));
@@ -29,9 +29,9 @@ ProcParameter CDelayObj::cGetParameter(const ProcParameter& cQuery) const
     }
 }
 
-std::unique_ptr<CCommsMessage> CDelayObj::pcApplyChange(const ProcParameter& cChange, bool bSend)
+std::unique_ptr<CCommsMessage> CDelayObj::pcApplyChange(const CControlMessage& cChange, bool bSend)
 {
-    switch (cChange.m_lParameterCode)
+    switch (cChange.m_lParameter)
     {
     case PARAMETER_DELAY:
         m_ulDelay = ulValue(cChange);
@@ -49,7 +49,7 @@ std::unique_ptr<CCommsMessage> CDelayObj::pcApplyChange(const ProcParameter& cCh
     }
     if (!bSend)
         return nullptr;
-    return pcMakeRecord(cChange, static_cast<uint32_t>(cChange.m_lParameterCode),
+    return pcMakeRecord(cChange, static_cast<uint32_t>(cChange.m_lParameter),
                         vecPack(m_ulDelay, m_ulDelay2, m_ucLockByte));
 }
 
@@ -77,9 +77,9 @@ void CDelayObj::vSetDefaults()
 }
 
 // Only the delay itself has lock tests; every other code reads as enabled, locked and read-only at once.
-CProcObj::LockState CDelayObj::cGetLockState(const ProcParameter& cQuery) const
+CProcObj::LockState CDelayObj::cGetLockState(const CControlMessage& cQuery) const
 {
-    if (cQuery.m_lParameterCode != PARAMETER_DELAY)
+    if (cQuery.m_lParameter != PARAMETER_DELAY)
         return {.bEnabled = true, .bLocked = true, .bReadOnly = true};
     if (const DelayLimitsEntry* pcEntry = m_cLimits.pcGet())
     {

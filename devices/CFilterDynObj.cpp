@@ -61,22 +61,22 @@ bool CFilterDynObj::bIsBarredByEntry(uint32_t ulReadOnlyMask) const
     return pcEntry != nullptr && (pcEntry->m_ulLockWord & ulReadOnlyMask) != 0;
 }
 
-ProcParameter CFilterDynObj::cGetParameter(const ProcParameter& cQuery) const
+CControlMessage CFilterDynObj::cGetParameter(const CControlMessage& cQuery) const
 {
-    const ProcParameter cFilterAnswer = CFilterObj::cGetParameter(cQuery);
-    if (cFilterAnswer != ProcParameter{})
+    const CControlMessage cFilterAnswer = CFilterObj::cGetParameter(cQuery);
+    if (cFilterAnswer.m_lValueKind != 0)
         return cFilterAnswer;
-    if (cQuery.m_lParameterCode == PARAMETER_STATUS)
+    if (cQuery.m_lParameter == PARAMETER_STATUS)
         return cMakeAnswer(cQuery, VALUE_MULTIPLE, m_lBandStatus);
-    if (cQuery.m_lParameterCode == PARAMETER_POSITION)
+    if (cQuery.m_lParameter == PARAMETER_POSITION)
         return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int8_t>(m_ucBandPosition));
     return {};
 }
 
-std::unique_ptr<CCommsMessage> CFilterDynObj::pcApplyChange(const ProcParameter& cChange, bool bSend)
+std::unique_ptr<CCommsMessage> CFilterDynObj::pcApplyChange(const CControlMessage& cChange, bool bSend)
 {
     const BandLimitsEntry* pcEntry = m_cBandLimits.pcGet();
-    switch (cChange.m_lParameterCode)
+    switch (cChange.m_lParameter)
     {
     case PARAMETER_GAIN:
         if (!bIsBarredByEntry(cMasksOf(PARAMETER_GAIN).ulReadOnly))
@@ -160,9 +160,9 @@ void CFilterDynObj::vSetDefaults()
     m_ucBandPosition = NO_POSITION;
 }
 
-CProcObj::LockState CFilterDynObj::cGetLockState(const ProcParameter& cQuery) const
+CProcObj::LockState CFilterDynObj::cGetLockState(const CControlMessage& cQuery) const
 {
-    const int32_t lParameter = cQuery.m_lParameterCode;
+    const int32_t lParameter = cQuery.m_lParameter;
     const BandLimitsEntry* pcEntry = m_cBandLimits.pcGet();
     if (lParameter == PARAMETER_WHOLE_FILTER)
         return {};

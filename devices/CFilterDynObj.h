@@ -37,7 +37,7 @@ public:
     // None of the band's bypass lock bits or its all-parameters bit is set.
     bool bIsTypeUnlocked() const;
 
-    ProcParameter cGetParameter(const ProcParameter& cQuery) const override;
+    CControlMessage cGetParameter(const CControlMessage& cQuery) const override;
     // The 16-byte slot: u32 frequency, i32 gain, u32 Q, byte type, byte bypass, byte position, signed byte status.
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
@@ -51,8 +51,8 @@ public:
     uint32_t ulWriteXoverBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
 
 protected:
-    std::unique_ptr<CCommsMessage> pcApplyChange(const ProcParameter& cChange, bool bSend) override;
-    LockState cGetLockState(const ProcParameter& cQuery) const override;
+    std::unique_ptr<CCommsMessage> pcApplyChange(const CControlMessage& cChange, bool bSend) override;
+    LockState cGetLockState(const CControlMessage& cQuery) const override;
 
 private:
     // A band limits entry bars a new gain, frequency or Q while any of these lock word bits is set.

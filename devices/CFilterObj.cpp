@@ -82,9 +82,9 @@ bool CFilterObj::bIsCrossoverType(uint32_t ulType)
     return (ulType >= 100 && ulType <= 111) || (ulType >= 200 && ulType <= 211);
 }
 
-ProcParameter CFilterObj::cGetParameter(const ProcParameter& cQuery) const
+CControlMessage CFilterObj::cGetParameter(const CControlMessage& cQuery) const
 {
-    switch (cQuery.m_lParameterCode)
+    switch (cQuery.m_lParameter)
     {
     case PARAMETER_GAIN:
         return cMakeAnswer(cQuery, VALUE_GAIN, m_lGain);
@@ -124,7 +124,7 @@ void CFilterObj::vStoreQ(uint32_t ulQ)
     m_ulQ = tHold(ulQ, cRanges.ulMinQ, cRanges.ulMaxQ);
 }
 
-void CFilterObj::vStoreType(const ProcParameter& cChange, uint32_t ulType)
+void CFilterObj::vStoreType(const CControlMessage& cChange, uint32_t ulType)
 {
     const uint32_t ulOldType = m_ulType;
     const uint32_t ulOldFrequency = m_ulFrequency;
@@ -157,9 +157,9 @@ uint32_t CFilterObj::ulRecordFrequency() const
     return m_ulFrequency <= RECORD_ZERO_FREQUENCY_AT_OR_BELOW ? 0 : m_ulFrequency;
 }
 
-std::unique_ptr<CCommsMessage> CFilterObj::pcApplyChange(const ProcParameter& cChange, bool bSend)
+std::unique_ptr<CCommsMessage> CFilterObj::pcApplyChange(const CControlMessage& cChange, bool bSend)
 {
-    switch (cChange.m_lParameterCode)
+    switch (cChange.m_lParameter)
     {
     case PARAMETER_GAIN:
         vStoreGain(cChange.m_lValue2);
@@ -262,9 +262,9 @@ void CFilterObj::vSetLowPassDefaults()
     m_ucBypass = 1;
 }
 
-CProcObj::LockState CFilterObj::cGetLockState(const ProcParameter& cQuery) const
+CProcObj::LockState CFilterObj::cGetLockState(const CControlMessage& cQuery) const
 {
-    const int32_t lParameter = cQuery.m_lParameterCode;
+    const int32_t lParameter = cQuery.m_lParameter;
     if (bIsCrossoverType(m_ulType))
     {
         const FilterLimitsEntry* pcEntry = m_cLimits.pcGet();

@@ -46,7 +46,7 @@ public:
     bool bIsHighPassType() const { return m_ulType >= 100 && m_ulType <= 111; }
     bool bIsLowPassType() const { return m_ulType >= 200 && m_ulType <= 211; }
 
-    ProcParameter cGetParameter(const ProcParameter& cQuery) const override;
+    CControlMessage cGetParameter(const CControlMessage& cQuery) const override;
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
     void vSetDefaults() override;
@@ -65,14 +65,14 @@ public:
     virtual uint32_t ulWriteXoverBlock(uint8_t* pchBlock, uint32_t ulLength) const;
 
 protected:
-    std::unique_ptr<CCommsMessage> pcApplyChange(const ProcParameter& cChange, bool bSend) override;
-    LockState cGetLockState(const ProcParameter& cQuery) const override;
+    std::unique_ptr<CCommsMessage> pcApplyChange(const CControlMessage& cChange, bool bSend) override;
+    LockState cGetLockState(const CControlMessage& cQuery) const override;
 
     // The type rules applied after each store.
     void vStoreGain(int32_t lGain);
     void vStoreFrequency(uint32_t ulFrequency);
     void vStoreQ(uint32_t ulQ);
-    void vStoreType(const ProcParameter& cChange, uint32_t ulType);
+    void vStoreType(const CControlMessage& cChange, uint32_t ulType);
     void vCorrectAfterLoad();
     // The frequency word of a record: frequencies of 10 Hz and below go out as 0.
     uint32_t ulRecordFrequency() const;

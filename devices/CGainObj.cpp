@@ -1,6 +1,7 @@
 #include "devices/CGainObj.h"
 
 #include "core/CXPArchive.h"
+#include "devices/CommsMessageIDs.h"
 
 #include <array>
 
@@ -14,7 +15,6 @@ constexpr int32_t PARAMETER_LEVEL2 = 4;
 constexpr int32_t PARAMETER_LEVEL3 = 5;
 constexpr int32_t PARAMETER_LOCK_BYTE = 6;
 
-constexpr int32_t CHANNEL_NONE = -2;
 constexpr uint32_t NO_CHANNEL_TIMEOUT_MS = 100;
 
 struct GainLockMasks
@@ -38,16 +38,16 @@ constexpr uint8_t FLAGS_LIMIT = 4;
 constexpr uint32_t ARCHIVE_FIELD_BYTES = 14;
 } // namespace
 
-ProcParameter CGainObj::cGetParameter(const ProcParameter& cQuery) const
+CControlMessage CGainObj::cGetParameter(const CControlMessage& cQuery) const
 {
-    switch (cQuery.m_lParameterCode)
+    switch (cQuery.m_lParameter)
     {
     case PARAMETER_LEVEL:
         return cMakeAnswer(cQuery, VALUE_GAIN, m_lLevel);
     case PARAMETER_MUTE:
     case PARAMETER_POLARITY:
     case PARAMETER_THIRD_SWITCH:
-        return cMakeAnswer(cQuery, VALUE_FLAG, (m_ucFlags >> (cQuery.m_lParameterCode - PARAMETER_MUTE)) & 1);
+        return cMakeAnswer(cQuery, VALUE_FLAG, (m_ucFlags >> (cQuery.m_lParameter - PARAMETER_MUTE)) & 1);
     case PARAMETER_LEVEL2:
         return cMakeAnswer(cQuery, VALUE_GAIN, m_lLevel2);
     case PARAMETER_LEVEL3:
@@ -57,9 +57,9 @@ ProcParameter CGainObj::cGetParameter(const ProcParameter& cQuery) const
     }
 }
 
-std::unique_ptr<CCommsMessage> CGainObj::pcApplyChange(const ProcParameter& cChange, bool bSend)
+std::unique_ptr<CCommsMessage> CGainObj::pcApplyChange(const CControlMessage& cChange, bool bSend)
 {
-    switch (cChange.m_lParameterCode)
+    switch (cChange.m_lParameter)
     {
     case PARAMETER_LEVEL:
         m_lLevel = cChange.m_lValue2;
@@ -70,7 +70,7 @@ std::unique_ptr<CCommsMessage> CGainObj::pcApplyChange(const ProcParameter& cCha
     case PARAMETER_POLARITY:
     case PARAMETER_THIRD_SWITCH:
     {
-        const auto ucBit = static_cast<uint8_t>(1u << (cChange.m_lParameterCode - PARAMETER_MUTE));
+        const auto ucBit = static_cast<uint8_t>(1u << (cChange.m_lParameter - PARAMETER_MUTE));
         if (cChange.m_lValue == 1)
             m_ucFlags |= ucBit;
         else
@@ -93,7 +93,7 @@ std::unique_ptr<CCommsMessage> CGainObj::pcApplyChange(const ProcParameter& cCha
         return nullptr;
 
     const bool bAddressed = cChange.m_lIndex != 0 || cChange.m_lSubIndex != 0;
-    const auto ulId = static_cast<uint32_t>(cChange.m_lParameterCode);
+    const auto ulId = static_cast<uint32_t>(cChange.m_lParameter);
     if (m_ulBlockFormat == FORMAT_FULL)
     {
         if (bAddressed)
@@ -104,7 +104,7 @@ std::unique_ptr<CCommsMessage> CGainObj::pcApplyChange(const ProcParameter& cCha
     }
     if (m_ulBlockFormat == FORMAT_SHORT)
     {
-        if (cChange.m_lChannel == CHANNEL_NONE)
+        if (cChange.m_lChannel == NO_AUDIO_CHANNEL)
             return pcMakeRecord(cChange, ulId, vecPack(m_lLevel, m_ucFlags), NO_CHANNEL_TIMEOUT_MS);
         if (bAddressed)
             return pcMakeRecord(
@@ -157,11 +157,11 @@ void CGainObj::vSetDefaults()
     m_ucLockByte = 0;
 }
 
-CProcObj::LockState CGainObj::cGetLockState(const ProcParameter& cQuery) const
+CProcObj::LockState CGainObj::cGetLockState(const CControlMessage& cQuery) const
 {
-    if (cQuery.m_lParameterCode < 0 || cQuery.m_lParameterCode >= static_cast<int32_t>(LOCK_MASKS.size()))
+    if (cQuery.m_lParameter < 0 || cQuery.m_lParameter >= static_cast<int32_t>(LOCK_MASKS.size()))
         return {};
-    const GainLockMasks& cMasks = LOCK_MASKS[static_cast<size_t>(cQuery.m_lParameterCode)];
+    const GainLockMasks& cMasks = LOCK_MASKS[static_cast<size_t>(cQuery.m_lParameter)];
     if (const GainLimitsEntry* pcEntry = m_cLimits.pcGet())
     {
         const bool bBarred = (pcEntry->m_ulLockWord & cMasks.ulReadOnly) != 0;

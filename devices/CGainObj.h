@@ -25,7 +25,7 @@ public:
     void vSetLockInfo(const GainLimitsEntry* pcEntry) { m_cLimits.vBind(pcEntry); }
     uint32_t ulGetBlockFormat() const { return m_ulBlockFormat; }
 
-    ProcParameter cGetParameter(const ProcParameter& cQuery) const override;
+    CControlMessage cGetParameter(const CControlMessage& cQuery) const override;
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
     void vSetDefaults() override;
@@ -35,8 +35,8 @@ public:
     void vSerialise(CXPArchive& cArchive);
 
 protected:
-    std::unique_ptr<CCommsMessage> pcApplyChange(const ProcParameter& cChange, bool bSend) override;
-    LockState cGetLockState(const ProcParameter& cQuery) const override;
+    std::unique_ptr<CCommsMessage> pcApplyChange(const CControlMessage& cChange, bool bSend) override;
+    LockState cGetLockState(const CControlMessage& cQuery) const override;
 
 private:
     uint32_t ulBlockBytes() const;

@@ -66,9 +66,9 @@ void CLimiterObj::vApplyLevelOffset(int32_t lOffset)
     m_lThreshold = lAddWrapping(m_lThreshold, lOffset);
 }
 
-ProcParameter CLimiterObj::cGetParameter(const ProcParameter& cQuery) const
+CControlMessage CLimiterObj::cGetParameter(const CControlMessage& cQuery) const
 {
-    switch (cQuery.m_lParameterCode)
+    switch (cQuery.m_lParameter)
     {
     case PARAMETER_THRESHOLD:
         return cMakeAnswer(cQuery, VALUE_GAIN, m_lThreshold);
@@ -87,10 +87,10 @@ ProcParameter CLimiterObj::cGetParameter(const ProcParameter& cQuery) const
     }
 }
 
-std::unique_ptr<CCommsMessage> CLimiterObj::pcApplyChange(const ProcParameter& cChange, bool bSend)
+std::unique_ptr<CCommsMessage> CLimiterObj::pcApplyChange(const CControlMessage& cChange, bool bSend)
 {
     bool bTimesChanged = false;
-    switch (cChange.m_lParameterCode)
+    switch (cChange.m_lParameter)
     {
     case PARAMETER_THRESHOLD:
         m_lThreshold = cChange.m_lValue2;
@@ -167,9 +167,9 @@ void CLimiterObj::vSetDefaults()
 }
 
 // Attack, release and the clip stage are also disabled while auto mode sets them.
-CProcObj::LockState CLimiterObj::cGetLockState(const ProcParameter& cQuery) const
+CProcObj::LockState CLimiterObj::cGetLockState(const CControlMessage& cQuery) const
 {
-    const int32_t lParameter = cQuery.m_lParameterCode;
+    const int32_t lParameter = cQuery.m_lParameter;
     if (lParameter < PARAMETER_THRESHOLD || lParameter > PARAMETER_AUTO)
         return {.bEnabled = false, .bLocked = false, .bReadOnly = false};
     const bool bLocked = (m_ucLockByte & LOCK_BYTE_MASKS[static_cast<size_t>(lParameter)]) != 0;

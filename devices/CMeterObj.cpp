@@ -5,16 +5,16 @@ namespace
 constexpr int32_t PARAMETER_LEVEL = 0;
 }
 
-ProcParameter CMeterObj::cGetParameter(const ProcParameter& cQuery) const
+CControlMessage CMeterObj::cGetParameter(const CControlMessage& cQuery) const
 {
-    if (cQuery.m_lParameterCode != PARAMETER_LEVEL)
+    if (cQuery.m_lParameter != PARAMETER_LEVEL)
         return {};
     return cMakeAnswer(cQuery, VALUE_GAIN, m_lLevel);
 }
 
-std::unique_ptr<CCommsMessage> CMeterObj::pcApplyChange(const ProcParameter& cChange, bool)
+std::unique_ptr<CCommsMessage> CMeterObj::pcApplyChange(const CControlMessage& cChange, bool)
 {
-    if (cChange.m_lParameterCode == PARAMETER_LEVEL)
+    if (cChange.m_lParameter == PARAMETER_LEVEL)
         m_lLevel = cChange.m_lValue2;
     return nullptr;
 }

@@ -7,13 +7,13 @@
 class CMeterObj : public CProcObj
 {
 public:
-    ProcParameter cGetParameter(const ProcParameter& cQuery) const override;
+    CControlMessage cGetParameter(const CControlMessage& cQuery) const override;
     uint32_t ulReadBlock(const uint8_t*, uint32_t) override { return 0; }
     uint32_t ulWriteBlock(uint8_t*, uint32_t) const override { return 0; }
     void vSetDefaults() override { m_lLevel = 0; }
 
 protected:
-    std::unique_ptr<CCommsMessage> pcApplyChange(const ProcParameter& cChange, bool bSend) override;
+    std::unique_ptr<CCommsMessage> pcApplyChange(const CControlMessage& cChange, bool bSend) override;
 
 private:
     int32_t m_lLevel = 0;

@@ -16,14 +16,14 @@ void CProcObj::vSetPanelRefresh(PanelRefresh fnRefresh)
     fnPanelRefresh() = std::move(fnRefresh);
 }
 
-std::unique_ptr<CCommsMessage> CProcObj::pcSetParameter(const ProcParameter& cChange, bool bSend)
+std::unique_ptr<CCommsMessage> CProcObj::pcSetParameter(const CControlMessage& cChange, bool bSend)
 {
-    if (cChange.m_lParameterCode == PARAMETER_WHOLE_BLOCK)
+    if (cChange.m_lParameter == PARAMETER_WHOLE_BLOCK)
         return pcMakeBlockRequest(cChange);
     return pcApplyChange(cChange, bSend);
 }
 
-CProcObj::LockState CProcObj::cGetLockState(const ProcParameter&) const
+CProcObj::LockState CProcObj::cGetLockState(const CControlMessage&) const
 {
     return {};
 }
@@ -33,33 +33,33 @@ bool CProcObj::bIsValid() const
     return true;
 }
 
-std::unique_ptr<CCommsMessage> CProcObj::pcMakeBlockRequest(const ProcParameter& cChange)
+std::unique_ptr<CCommsMessage> CProcObj::pcMakeBlockRequest(const CControlMessage& cChange)
 {
     const uint32_t ulZero = 0;
     auto pcMessage = std::make_unique<CCommsMessage>();
-    pcMessage->vBuild(cChange.m_lChannel, static_cast<uint32_t>(cChange.m_lObjectCode),
+    pcMessage->vBuild(cChange.m_lChannel, static_cast<uint32_t>(cChange.m_lObject),
                       static_cast<uint32_t>(PARAMETER_WHOLE_BLOCK), sizeof(ulZero), &ulZero, false);
     pcMessage->m_ulTimeout = RECORD_TIMEOUT_MS;
     return pcMessage;
 }
 
-std::unique_ptr<CCommsMessage> CProcObj::pcMakeRecord(const ProcParameter& cChange, uint32_t ulMessageID,
+std::unique_ptr<CCommsMessage> CProcObj::pcMakeRecord(const CControlMessage& cChange, uint32_t ulMessageID,
                                                       const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout)
 {
     auto pcMessage = std::make_unique<CCommsMessage>();
-    pcMessage->vBuild(cChange.m_lChannel, static_cast<uint32_t>(cChange.m_lObjectCode), ulMessageID,
+    pcMessage->vBuild(cChange.m_lChannel, static_cast<uint32_t>(cChange.m_lObject), ulMessageID,
                       static_cast<uint32_t>(vecPayload.size()), vecPayload.data(), true);
     pcMessage->m_ulTimeout = ulTimeout;
     return pcMessage;
 }
 
-ProcParameter CProcObj::cMakeAnswer(const ProcParameter& cQuery, int32_t lKind, int32_t lValue)
+CControlMessage CProcObj::cMakeAnswer(const CControlMessage& cQuery, int32_t lKind, int32_t lValue)
 {
-    ProcParameter cAnswer;
+    CControlMessage cAnswer;
     cAnswer.m_lTarget = cQuery.m_lTarget;
     cAnswer.m_lChannel = cQuery.m_lChannel;
-    cAnswer.m_lObjectCode = cQuery.m_lObjectCode;
-    cAnswer.m_lParameterCode = cQuery.m_lParameterCode;
+    cAnswer.m_lObject = cQuery.m_lObject;
+    cAnswer.m_lParameter = cQuery.m_lParameter;
     cAnswer.m_lIndex = cQuery.m_lIndex;
     cAnswer.m_lSubIndex = cQuery.m_lSubIndex;
     cAnswer.m_lValueKind = lKind;
@@ -70,18 +70,18 @@ ProcParameter CProcObj::cMakeAnswer(const ProcParameter& cQuery, int32_t lKind, 
     return cAnswer;
 }
 
-void CProcObj::vRefreshPanels(const ProcParameter& cChange, int32_t lParameterCode) const
+void CProcObj::vRefreshPanels(const CControlMessage& cChange, int32_t lParameterCode) const
 {
     vRefreshPanels(cChange, lParameterCode, cChange.m_lIndex);
 }
 
-void CProcObj::vRefreshPanels(const ProcParameter& cChange, int32_t lParameterCode, int32_t lIndex) const
+void CProcObj::vRefreshPanels(const CControlMessage& cChange, int32_t lParameterCode, int32_t lIndex) const
 {
     const PanelRefresh& fnRefresh = fnPanelRefresh();
     if (!fnRefresh)
         return;
-    ProcParameter cQuery = cChange;
-    cQuery.m_lParameterCode = lParameterCode;
+    CControlMessage cQuery = cChange;
+    cQuery.m_lParameter = lParameterCode;
     cQuery.m_lIndex = lIndex;
     fnRefresh(cGetParameter(cQuery));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CControlMessage.h"
 #include "devices/CCommsMessage.h"
 
 #include <cstdint>
@@ -10,24 +11,6 @@
 #include <vector>
 
 class CXPArchive;
-
-// One parameter edit, query or answer as the blocks see it: the binding words (target, channel, object code,
-// parameter code, index, sub-index) followed by the value kind and the two value words. Value 1 carries
-// unsigned values, codes and flags; value 2 carries signed levels. An all-zero record is the empty answer.
-struct ProcParameter
-{
-    int32_t m_lTarget = 0;
-    int32_t m_lChannel = 0;
-    int32_t m_lObjectCode = 0;
-    int32_t m_lParameterCode = 0;
-    int32_t m_lIndex = 0;
-    int32_t m_lSubIndex = 0;
-    int32_t m_lValueKind = 0;
-    int32_t m_lValue = 0;
-    int32_t m_lValue2 = 0;
-
-    bool operator==(const ProcParameter&) const = default;
-};
 
 // A block's pointer to its entry in the device's module limits. The entry belongs to the device; a copied
 // block never takes over the source's entry: a copy starts unbound and an assignment keeps its own.
@@ -51,15 +34,6 @@ private:
 class CProcObj
 {
 public:
-    static constexpr int32_t VALUE_GAIN = 1;
-    static constexpr int32_t VALUE_FREQUENCY = 2;
-    static constexpr int32_t VALUE_Q = 3;
-    static constexpr int32_t VALUE_FLAG = 4;
-    static constexpr int32_t VALUE_MULTIPLE = 5;
-    static constexpr int32_t VALUE_DELAY = 7;
-    static constexpr int32_t VALUE_TIME = 8;
-    static constexpr int32_t VALUE_INTEGER = 9;
-
     // Parameter code that asks the unit for the whole block.
     static constexpr int32_t PARAMETER_WHOLE_BLOCK = -1;
     static constexpr uint32_t RECORD_TIMEOUT_MS = 30;
@@ -68,7 +42,7 @@ public:
 
     // Told of every value a block changes besides the one an edit addressed, so that open panels can redraw
     // it. Install it before any device runs; by default nobody is told.
-    using PanelRefresh = std::function<void(const ProcParameter&)>;
+    using PanelRefresh = std::function<void(const CControlMessage&)>;
     static void vSetPanelRefresh(PanelRefresh fnRefresh);
 
     CProcObj() = default;
@@ -79,9 +53,9 @@ public:
     // Applies one change. Parameter code -1 changes nothing and answers the whole-block request whatever
     // bSend says; otherwise the record for the unit comes back only with bSend, and only where the block
     // has one.
-    std::unique_ptr<CCommsMessage> pcSetParameter(const ProcParameter& cChange, bool bSend);
+    std::unique_ptr<CCommsMessage> pcSetParameter(const CControlMessage& cChange, bool bSend);
     // The current value of one parameter with its kind, or the empty answer for a code the block lacks.
-    virtual ProcParameter cGetParameter(const ProcParameter& cQuery) const = 0;
+    virtual CControlMessage cGetParameter(const CControlMessage& cQuery) const = 0;
 
     // Unpack or pack the block's slot of a settings section. Both answer the bytes used, and neither reads,
     // writes or changes anything when ulLength is shorter than the slot (they answer 0 then).
@@ -92,9 +66,9 @@ public:
     virtual void vSetDefaults() = 0;
 
     // Whether a control may edit the parameter, shows a lock, or may not change the value.
-    bool bIsParameterEnabled(const ProcParameter& cQuery) const { return cGetLockState(cQuery).bEnabled; }
-    bool bIsParameterLocked(const ProcParameter& cQuery) const { return cGetLockState(cQuery).bLocked; }
-    bool bIsParameterReadOnly(const ProcParameter& cQuery) const { return cGetLockState(cQuery).bReadOnly; }
+    bool bIsParameterEnabled(const CControlMessage& cQuery) const { return cGetLockState(cQuery).bEnabled; }
+    bool bIsParameterLocked(const CControlMessage& cQuery) const { return cGetLockState(cQuery).bLocked; }
+    bool bIsParameterReadOnly(const CControlMessage& cQuery) const { return cGetLockState(cQuery).bReadOnly; }
     // Every value lies in its legal range.
     virtual bool bIsValid() const;
 
@@ -106,31 +80,31 @@ protected:
         bool bReadOnly = false;
     };
     // The three lock answers for one parameter; by default enabled, unlocked and writable.
-    virtual LockState cGetLockState(const ProcParameter& cQuery) const;
+    virtual LockState cGetLockState(const CControlMessage& cQuery) const;
 
     // The block's part of pcSetParameter once the whole-block request is ruled out.
-    virtual std::unique_ptr<CCommsMessage> pcApplyChange(const ProcParameter& cChange, bool bSend) = 0;
+    virtual std::unique_ptr<CCommsMessage> pcApplyChange(const CControlMessage& cChange, bool bSend) = 0;
 
-    static std::unique_ptr<CCommsMessage> pcMakeBlockRequest(const ProcParameter& cChange);
+    static std::unique_ptr<CCommsMessage> pcMakeBlockRequest(const CControlMessage& cChange);
     // A record to the unit on the change's channel and block that waits for its reply.
-    static std::unique_ptr<CCommsMessage> pcMakeRecord(const ProcParameter& cChange, uint32_t ulMessageID,
+    static std::unique_ptr<CCommsMessage> pcMakeRecord(const CControlMessage& cChange, uint32_t ulMessageID,
                                                        const std::vector<uint8_t>& vecPayload,
                                                        uint32_t ulTimeout = RECORD_TIMEOUT_MS);
     // The answer to a query: its binding words with the parameter, the kind and the value, which travels in
     // value 2 for gains and in value 1 for every other kind.
-    static ProcParameter cMakeAnswer(const ProcParameter& cQuery, int32_t lKind, int32_t lValue);
+    static CControlMessage cMakeAnswer(const CControlMessage& cQuery, int32_t lKind, int32_t lValue);
     // Tells the open panels the block's current value of another parameter touched by this change.
-    void vRefreshPanels(const ProcParameter& cChange, int32_t lParameterCode) const;
-    void vRefreshPanels(const ProcParameter& cChange, int32_t lParameterCode, int32_t lIndex) const;
+    void vRefreshPanels(const CControlMessage& cChange, int32_t lParameterCode) const;
+    void vRefreshPanels(const CControlMessage& cChange, int32_t lParameterCode, int32_t lIndex) const;
 
     // Starts a record of the block's archive form: writes the version word when storing; when loading reads
     // it and answers true only for version 1 with ulFieldBytes still to read. A record cut short fails the
     // archive so that nothing behind it is read out of step.
     static bool bBeginArchiveRecord(CXPArchive& cArchive, uint32_t ulFieldBytes);
 
-    static uint32_t ulValue(const ProcParameter& cChange) { return static_cast<uint32_t>(cChange.m_lValue); }
-    static uint8_t ucValue(const ProcParameter& cChange) { return static_cast<uint8_t>(cChange.m_lValue); }
-    static uint32_t ulIndex(const ProcParameter& cChange) { return static_cast<uint32_t>(cChange.m_lIndex); }
+    static uint32_t ulValue(const CControlMessage& cChange) { return static_cast<uint32_t>(cChange.m_lValue); }
+    static uint8_t ucValue(const CControlMessage& cChange) { return static_cast<uint8_t>(cChange.m_lValue); }
+    static uint32_t ulIndex(const CControlMessage& cChange) { return static_cast<uint32_t>(cChange.m_lIndex); }
 
     // Clamps that never assert on a reversed range from a corrupt limits entry: the lower bound wins.
     template <typename T> static T tHold(T tValue, T tMin, T tMax)

@@ -11,9 +11,9 @@ constexpr uint32_t RECORD_ID = 0;
 constexpr uint32_t ARCHIVE_FIELD_BYTES = 5;
 } // namespace
 
-ProcParameter CSourceSelectObj::cGetParameter(const ProcParameter& cQuery) const
+CControlMessage CSourceSelectObj::cGetParameter(const CControlMessage& cQuery) const
 {
-    switch (cQuery.m_lParameterCode)
+    switch (cQuery.m_lParameter)
     {
     case PARAMETER_SOURCE:
         return cMakeAnswer(cQuery, VALUE_MULTIPLE, m_lSource);
@@ -24,11 +24,11 @@ ProcParameter CSourceSelectObj::cGetParameter(const ProcParameter& cQuery) const
     }
 }
 
-std::unique_ptr<CCommsMessage> CSourceSelectObj::pcApplyChange(const ProcParameter& cChange, bool bSend)
+std::unique_ptr<CCommsMessage> CSourceSelectObj::pcApplyChange(const CControlMessage& cChange, bool bSend)
 {
-    if (cChange.m_lParameterCode == PARAMETER_SOURCE)
+    if (cChange.m_lParameter == PARAMETER_SOURCE)
         m_lSource = cChange.m_lValue;
-    else if (cChange.m_lParameterCode == PARAMETER_MODE)
+    else if (cChange.m_lParameter == PARAMETER_MODE)
     {
         m_ucMode = ucValue(cChange);
         if (m_ucMode == MODE_OFF)
@@ -61,9 +61,9 @@ void CSourceSelectObj::vSetDefaults()
     m_ucMode = 0;
 }
 
-CProcObj::LockState CSourceSelectObj::cGetLockState(const ProcParameter& cQuery) const
+CProcObj::LockState CSourceSelectObj::cGetLockState(const CControlMessage& cQuery) const
 {
-    return {.bEnabled = cQuery.m_lParameterCode != PARAMETER_SOURCE || m_ucMode != MODE_OFF};
+    return {.bEnabled = cQuery.m_lParameter != PARAMETER_SOURCE || m_ucMode != MODE_OFF};
 }
 
 void CSourceSelectObj::vSerialise(CXPArchive& cArchive)

@@ -8,7 +8,7 @@ class CSourceSelectObj : public CProcObj
 public:
     static constexpr uint32_t BLOCK_BYTES = 8;
 
-    ProcParameter cGetParameter(const ProcParameter& cQuery) const override;
+    CControlMessage cGetParameter(const CControlMessage& cQuery) const override;
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
     void vSetDefaults() override;
@@ -19,8 +19,8 @@ public:
     void vSerialise(CXPArchive& cArchive);
 
 protected:
-    std::unique_ptr<CCommsMessage> pcApplyChange(const ProcParameter& cChange, bool bSend) override;
-    LockState cGetLockState(const ProcParameter& cQuery) const override;
+    std::unique_ptr<CCommsMessage> pcApplyChange(const CControlMessage& cChange, bool bSend) override;
+    LockState cGetLockState(const CControlMessage& cQuery) const override;
 
 private:
     int32_t m_lSource = 0;

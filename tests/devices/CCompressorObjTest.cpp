@@ -19,8 +19,8 @@ CCompressorObj cPreparedCompressor()
 
 int32_t lValueOf(const CProcObj& cBlock, int32_t lParameter)
 {
-    const ProcParameter cAnswer = cBlock.cGetParameter(cAsk(lParameter));
-    return cAnswer.m_lValueKind == CProcObj::VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue;
+    const CControlMessage cAnswer = cBlock.cGetParameter(cAsk(lParameter));
+    return cAnswer.m_lValueKind == VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue;
 }
 } // namespace
 
@@ -97,7 +97,7 @@ TEST(CCompressorObj, AnswersKindsAndHasNoLocks)
         EXPECT_FALSE(cCompressor.bIsParameterLocked(cAsk(lParameter)));
         EXPECT_FALSE(cCompressor.bIsParameterReadOnly(cAsk(lParameter)));
     }
-    EXPECT_EQ(cCompressor.cGetParameter(cAsk(5)), ProcParameter{});
+    EXPECT_TRUE(bIsEmptyAnswer(cCompressor.cGetParameter(cAsk(5))));
 }
 
 TEST(CCompressorObj, SlotAddsTheOffsetOnReadAndSignExtendsTheFlag)

@@ -38,8 +38,8 @@ CDBLimiterObj cPreparedLimiter(uint8_t ucAuto = 0, uint8_t ucDualBand = 1)
 
 int32_t lValueOf(const CProcObj& cBlock, int32_t lParameter)
 {
-    const ProcParameter cAnswer = cBlock.cGetParameter(cAsk(lParameter));
-    return cAnswer.m_lValueKind == CProcObj::VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue;
+    const CControlMessage cAnswer = cBlock.cGetParameter(cAsk(lParameter));
+    return cAnswer.m_lValueKind == VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue;
 }
 
 std::vector<uint8_t> vecRecordPayload(int32_t lThreshold1, uint32_t ulFrequency, uint8_t ucAuto, uint8_t ucDualBand)
@@ -225,7 +225,7 @@ TEST(CDBLimiterObj, AnswersKinds)
     for (int32_t lParameter = 0; lParameter <= 12; ++lParameter)
         EXPECT_EQ(cLimiter.cGetParameter(cAsk(lParameter)).m_lValueKind, vecKinds[size_t(lParameter)]) << lParameter;
     EXPECT_EQ(lValueOf(cLimiter, 11), 1);
-    EXPECT_EQ(cLimiter.cGetParameter(cAsk(13)), ProcParameter{});
+    EXPECT_TRUE(bIsEmptyAnswer(cLimiter.cGetParameter(cAsk(13))));
 }
 
 TEST(CDBLimiterObj, SlotRoundTripsAndRefusesAShortBuffer)

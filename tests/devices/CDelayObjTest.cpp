@@ -75,7 +75,7 @@ TEST(CDelayObj, AnswersBothDelaysAsDelays)
     EXPECT_EQ(cDelay.cGetParameter(cAsk(0)).m_lValueKind, 7);
     EXPECT_EQ(cDelay.cGetParameter(cAsk(1)).m_lValueKind, 7);
     EXPECT_EQ(cDelay.cGetParameter(cAsk(1)).m_lValue, 2500);
-    EXPECT_EQ(cDelay.cGetParameter(cAsk(2)), ProcParameter{});
+    EXPECT_TRUE(bIsEmptyAnswer(cDelay.cGetParameter(cAsk(2))));
 }
 
 TEST(CDelayObj, LockTests)

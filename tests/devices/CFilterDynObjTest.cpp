@@ -24,8 +24,8 @@ CFilterDynObj cBandFromSlot(uint32_t ulType, int32_t lGain, uint32_t ulFrequency
 
 int32_t lValueOf(const CProcObj& cBlock, int32_t lParameter)
 {
-    const ProcParameter cAnswer = cBlock.cGetParameter(cAsk(lParameter));
-    return cAnswer.m_lValueKind == CProcObj::VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue;
+    const CControlMessage cAnswer = cBlock.cGetParameter(cAsk(lParameter));
+    return cAnswer.m_lValueKind == VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue;
 }
 
 BandLimitsEntry cEntry(uint32_t ulLockWord = 0)
@@ -68,7 +68,7 @@ TEST(CFilterDynObj, BandEntryClampsGainFrequencyAndQBeforeTheTypeRules)
     {
         CFilterDynObj cBand = cBandFromSlot(cCase.ulType, 0, 100000, 100);
         cBand.vSetLockInfo(&cLimits);
-        ProcParameter cChange = cEdit(cCase.lParameter, cCase.lValue, cCase.lValue);
+        CControlMessage cChange = cEdit(cCase.lParameter, cCase.lValue, cCase.lValue);
         cBand.pcSetParameter(cChange, false);
         EXPECT_EQ(lValueOf(cBand, cCase.lParameter), cCase.lStored)
             << "type " << cCase.ulType << " parameter " << cCase.lParameter << " value " << cCase.lValue;
@@ -120,7 +120,7 @@ TEST(CFilterDynObj, TypeChangeFollowsTheFilterRulesAndRefreshes)
 TEST(CFilterDynObj, AnswersStatusAndPositionInTheFirstValueWord)
 {
     CFilterDynObj cBand;
-    const ProcParameter cStatus = cBand.cGetParameter(cAsk(7));
+    const CControlMessage cStatus = cBand.cGetParameter(cAsk(7));
     EXPECT_EQ(cStatus.m_lValueKind, 5);
     EXPECT_EQ(cStatus.m_lValue, -1);
     EXPECT_EQ(cStatus.m_lValue2, 0);
@@ -134,8 +134,8 @@ TEST(CFilterDynObj, AnswersStatusAndPositionInTheFirstValueWord)
     EXPECT_FALSE(cBand.bIsBandUnused());
     EXPECT_EQ(lValueOf(cBand, 1), 0);
     EXPECT_EQ(cBand.cGetParameter(cAsk(1)).m_lValueKind, 1);
-    EXPECT_EQ(cBand.cGetParameter(cAsk(6)), ProcParameter{});
-    EXPECT_EQ(cBand.cGetParameter(cAsk(9)), ProcParameter{});
+    EXPECT_TRUE(bIsEmptyAnswer(cBand.cGetParameter(cAsk(6))));
+    EXPECT_TRUE(bIsEmptyAnswer(cBand.cGetParameter(cAsk(9))));
 }
 
 TEST(CFilterDynObj, LockTestsReadTheBandLockWord)

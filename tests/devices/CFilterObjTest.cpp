@@ -27,8 +27,8 @@ CFilterObj cFilterFromSlot(uint32_t ulType, int32_t lGain, uint32_t ulFrequency,
 
 int32_t lValueOf(const CProcObj& cBlock, int32_t lParameter)
 {
-    const ProcParameter cAnswer = cBlock.cGetParameter(cAsk(lParameter));
-    return cAnswer.m_lValueKind == CProcObj::VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue;
+    const CControlMessage cAnswer = cBlock.cGetParameter(cAsk(lParameter));
+    return cAnswer.m_lValueKind == VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue;
 }
 } // namespace
 
@@ -175,10 +175,10 @@ TEST(CFilterObj, RefreshesCarryTheChangesBinding)
     CFilterObj cFilter;
     cFilter.pcSetParameter(cEdit(4, 3, 0, 5, 1), false);
     ASSERT_EQ(cRecorder.m_vecRefreshes.size(), 2u);
-    const ProcParameter& cGain = cRecorder.m_vecRefreshes[0];
+    const CControlMessage& cGain = cRecorder.m_vecRefreshes[0];
     EXPECT_EQ(cGain.m_lTarget, TEST_TARGET);
     EXPECT_EQ(cGain.m_lChannel, TEST_CHANNEL);
-    EXPECT_EQ(cGain.m_lObjectCode, TEST_OBJECT);
+    EXPECT_EQ(cGain.m_lObject, TEST_OBJECT);
     EXPECT_EQ(cGain.m_lIndex, 5);
     EXPECT_EQ(cGain.m_lSubIndex, 1);
 }
@@ -190,7 +190,7 @@ TEST(CFilterObj, BypassAndLockByteAreStoredAsBytes)
     cFilter.pcSetParameter(cEdit(6, 0x290), false);
     EXPECT_EQ(lValueOf(cFilter, 5), 1);
     EXPECT_EQ(vecWriteSlot(cFilter, 16), CBytes().u32(100000).i32(0).u32(300).u8(0).u8(1).u8(0x90).u8(0xEE).vec());
-    EXPECT_EQ(cFilter.cGetParameter(cAsk(6)), ProcParameter{});
+    EXPECT_TRUE(bIsEmptyAnswer(cFilter.cGetParameter(cAsk(6))));
     cFilter.pcSetParameter(cEdit(5, 2), false);
     EXPECT_EQ(lValueOf(cFilter, 5), 1);
     EXPECT_FALSE(cFilter.bIsValid());

@@ -10,7 +10,7 @@ struct GainRecordCase
 {
     const char* pchName;
     uint32_t ulFormat;
-    ProcParameter cChange;
+    CControlMessage cChange;
     ExpectedRecord cExpected;
 };
 
@@ -59,7 +59,7 @@ TEST(CGainObj, EachEditBuildsTheRecordOfItsBlockFormat)
 TEST(CGainObj, ShortFormatOnTheNoChannelRecordWaitsLonger)
 {
     CGainObj cGain = cPreparedGain(2);
-    ProcParameter cChange = cEdit(1, 1, 0, 4);
+    CControlMessage cChange = cEdit(1, 1, 0, 4);
     cChange.m_lChannel = -2;
     vExpectRecord(cGain.pcSetParameter(cChange, true),
                   {.lChannel = -2, .ulMessageID = 1, .vecPayload = CBytes().i32(-600).u8(0x03), .ulTimeout = 100});
@@ -133,19 +133,19 @@ TEST(CGainObj, SwitchesSetOnOneAndClearOnAnythingElse)
 TEST(CGainObj, AnswersCarryTheBindingKindAndValueWord)
 {
     CGainObj cGain = cPreparedGain(1);
-    ProcParameter cQuery = cAsk(0, 6);
+    CControlMessage cQuery = cAsk(0, 6);
     cQuery.m_lSubIndex = 2;
-    ProcParameter cExpected = cQuery;
+    CControlMessage cExpected = cQuery;
     cExpected.m_lValueKind = 1;
     cExpected.m_lValue2 = -600;
-    EXPECT_EQ(cGain.cGetParameter(cQuery), cExpected);
+    EXPECT_EQ(vecWords(cGain.cGetParameter(cQuery)), vecWords(cExpected));
 
     EXPECT_EQ(cGain.cGetParameter(cAsk(2)).m_lValueKind, 4);
     EXPECT_EQ(cGain.cGetParameter(cAsk(2)).m_lValue, 1);
     EXPECT_EQ(cGain.cGetParameter(cAsk(4)).m_lValue2, -250);
     EXPECT_EQ(cGain.cGetParameter(cAsk(5)).m_lValue2, 700);
-    EXPECT_EQ(cGain.cGetParameter(cAsk(6)), ProcParameter{});
-    EXPECT_EQ(cGain.cGetParameter(cAsk(7)), ProcParameter{});
+    EXPECT_TRUE(bIsEmptyAnswer(cGain.cGetParameter(cAsk(6))));
+    EXPECT_TRUE(bIsEmptyAnswer(cGain.cGetParameter(cAsk(7))));
 }
 
 TEST(CGainObj, LockTestsReadTheLockWordOfTheEntryOrElseTheLockByte)

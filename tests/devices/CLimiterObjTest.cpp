@@ -20,8 +20,8 @@ CLimiterObj cPreparedLimiter(uint8_t ucLockByte = 0, uint32_t ulAuto = 0)
 
 int32_t lValueOf(const CProcObj& cBlock, int32_t lParameter)
 {
-    const ProcParameter cAnswer = cBlock.cGetParameter(cAsk(lParameter));
-    return cAnswer.m_lValueKind == CProcObj::VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue;
+    const CControlMessage cAnswer = cBlock.cGetParameter(cAsk(lParameter));
+    return cAnswer.m_lValueKind == VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue;
 }
 } // namespace
 
@@ -99,8 +99,8 @@ TEST(CLimiterObj, AnswersKinds)
     for (const auto& [lParameter, lKind] : vecKinds)
         EXPECT_EQ(cLimiter.cGetParameter(cAsk(lParameter)).m_lValueKind, lKind) << lParameter;
     EXPECT_EQ(lValueOf(cLimiter, 5), 1);
-    EXPECT_EQ(cLimiter.cGetParameter(cAsk(6)), ProcParameter{});
-    EXPECT_EQ(cLimiter.cGetParameter(cAsk(7)), ProcParameter{});
+    EXPECT_TRUE(bIsEmptyAnswer(cLimiter.cGetParameter(cAsk(6))));
+    EXPECT_TRUE(bIsEmptyAnswer(cLimiter.cGetParameter(cAsk(7))));
 }
 
 TEST(CLimiterObj, LockTestsReadTheLockByteAndAutoMode)

@@ -8,10 +8,10 @@ TEST(CMeterObj, StoresTheLevelAndNeverBuildsARecordForIt)
 {
     CMeterObj cMeter;
     EXPECT_EQ(cMeter.pcSetParameter(cEdit(0, 0, -4200), true), nullptr);
-    const ProcParameter cAnswer = cMeter.cGetParameter(cAsk(0));
+    const CControlMessage cAnswer = cMeter.cGetParameter(cAsk(0));
     EXPECT_EQ(cAnswer.m_lValueKind, 1);
     EXPECT_EQ(cAnswer.m_lValue2, -4200);
-    EXPECT_EQ(cMeter.cGetParameter(cAsk(1)), ProcParameter{});
+    EXPECT_TRUE(bIsEmptyAnswer(cMeter.cGetParameter(cAsk(1))));
     EXPECT_EQ(cMeter.pcSetParameter(cEdit(1, 0, 5), true), nullptr);
     EXPECT_EQ(cMeter.cGetParameter(cAsk(0)).m_lValue2, -4200);
     cMeter.vSetDefaults();

@@ -41,7 +41,7 @@ TEST(CSourceSelectObj, AnswersAndLocks)
     EXPECT_EQ(cSelect.cGetParameter(cAsk(0)).m_lValueKind, 5);
     EXPECT_EQ(cSelect.cGetParameter(cAsk(0)).m_lValue, -3);
     EXPECT_EQ(cSelect.cGetParameter(cAsk(1)).m_lValue, 6);
-    EXPECT_EQ(cSelect.cGetParameter(cAsk(2)), ProcParameter{});
+    EXPECT_TRUE(bIsEmptyAnswer(cSelect.cGetParameter(cAsk(2))));
     EXPECT_FALSE(cSelect.bIsValid());
 }
 

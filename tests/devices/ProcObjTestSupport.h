@@ -17,14 +17,14 @@ constexpr int32_t TEST_TARGET = 41;
 constexpr int32_t TEST_CHANNEL = 3;
 constexpr int32_t TEST_OBJECT = 9;
 
-inline ProcParameter cEdit(int32_t lParameter, int32_t lValue = 0, int32_t lValue2 = 0, int32_t lIndex = 0,
-                           int32_t lSubIndex = 0)
+inline CControlMessage cEdit(int32_t lParameter, int32_t lValue = 0, int32_t lValue2 = 0, int32_t lIndex = 0,
+                             int32_t lSubIndex = 0)
 {
-    ProcParameter cChange;
+    CControlMessage cChange;
     cChange.m_lTarget = TEST_TARGET;
     cChange.m_lChannel = TEST_CHANNEL;
-    cChange.m_lObjectCode = TEST_OBJECT;
-    cChange.m_lParameterCode = lParameter;
+    cChange.m_lObject = TEST_OBJECT;
+    cChange.m_lParameter = lParameter;
     cChange.m_lIndex = lIndex;
     cChange.m_lSubIndex = lSubIndex;
     cChange.m_lValue = lValue;
@@ -32,7 +32,19 @@ inline ProcParameter cEdit(int32_t lParameter, int32_t lValue = 0, int32_t lValu
     return cChange;
 }
 
-inline ProcParameter cAsk(int32_t lParameter, int32_t lIndex = 0)
+// The nine words of a message, to compare answers whole.
+inline std::vector<int32_t> vecWords(const CControlMessage& cMessage)
+{
+    return {cMessage.m_lTarget,   cMessage.m_lChannel,   cMessage.m_lObject, cMessage.m_lParameter, cMessage.m_lIndex,
+            cMessage.m_lSubIndex, cMessage.m_lValueKind, cMessage.m_lValue,  cMessage.m_lValue2};
+}
+
+inline bool bIsEmptyAnswer(const CControlMessage& cMessage)
+{
+    return vecWords(cMessage) == std::vector<int32_t>(9, 0) && cMessage.m_strText.bIsEmpty();
+}
+
+inline CControlMessage cAsk(int32_t lParameter, int32_t lIndex = 0)
 {
     return cEdit(lParameter, 0, 0, lIndex);
 }
@@ -142,7 +154,7 @@ class CRefreshRecorder
 public:
     CRefreshRecorder()
     {
-        CProcObj::vSetPanelRefresh([this](const ProcParameter& cAnswer) { m_vecRefreshes.push_back(cAnswer); });
+        CProcObj::vSetPanelRefresh([this](const CControlMessage& cAnswer) { m_vecRefreshes.push_back(cAnswer); });
     }
     ~CRefreshRecorder() { CProcObj::vSetPanelRefresh(nullptr); }
     CRefreshRecorder(const CRefreshRecorder&) = delete;
@@ -164,11 +176,11 @@ public:
     std::vector<Seen> vecSeen() const
     {
         std::vector<Seen> vecOut;
-        for (const ProcParameter& cAnswer : m_vecRefreshes)
-            vecOut.push_back({cAnswer.m_lParameterCode, cAnswer.m_lValueKind,
-                              cAnswer.m_lValueKind == CProcObj::VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue});
+        for (const CControlMessage& cAnswer : m_vecRefreshes)
+            vecOut.push_back({cAnswer.m_lParameter, cAnswer.m_lValueKind,
+                              cAnswer.m_lValueKind == VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue});
         return vecOut;
     }
 
-    std::vector<ProcParameter> m_vecRefreshes;
+    std::vector<CControlMessage> m_vecRefreshes;
 };
