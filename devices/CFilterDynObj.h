@@ -28,8 +28,8 @@ public:
 
     int32_t lGetBandStatus() const { return m_lBandStatus; }
     void vSetBandStatus(int32_t lStatus) { m_lBandStatus = lStatus; }
-    // The position byte widened with its sign: no position reads as 0xFFFFFFFF (-1).
-    uint32_t ulGetBandPosition() const { return static_cast<uint32_t>(static_cast<int8_t>(m_ucBandPosition)); }
+    // The position byte widened with its sign: no position reads as -1.
+    int32_t ulGetBandPosition() const { return static_cast<int8_t>(m_ucBandPosition); }
     void vSetBandPosition(uint32_t ulPosition) { m_ucBandPosition = static_cast<uint8_t>(ulPosition); }
     bool bIsBandUnused() const { return m_ucBandPosition == NO_POSITION; }
     // No lock bit of the band is set.

@@ -125,7 +125,7 @@ TEST(CFilterDynObj, AnswersStatusAndPositionInTheFirstValueWord)
     EXPECT_EQ(cStatus.m_lValue, -1);
     EXPECT_EQ(cStatus.m_lValue2, 0);
     EXPECT_EQ(lValueOf(cBand, 8), -1);
-    EXPECT_EQ(cBand.ulGetBandPosition(), 0xFFFFFFFFu);
+    EXPECT_EQ(cBand.ulGetBandPosition(), -1);
     EXPECT_TRUE(cBand.bIsBandUnused());
     cBand.vSetBandPosition(5);
     cBand.vSetBandStatus(0);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "devices/CProcObj.h"
+
+// One dynamic EQ band: a bell or shelf filter whose gain follows the signal level through its own threshold,
+// ratio and time constants. The threshold is held with the level offset added; the unit gets it without.
+class CDEQObj : public CProcObj
+{
+public:
+    static constexpr uint32_t BLOCK_BYTES = 44;
+
+    // Type 0 bell, 1 low shelf, 2 high shelf.
+    bool bIsBellOrShelfType() const { return m_ulType < 3; }
+
+    // Stores the offset in place of the old one and adds it to the threshold.
+    void vApplyLevelOffset(int32_t lOffset);
+    void vSetDefaultsAtFrequency(uint32_t ulFrequency);
+
+    CControlMessage cGetParameter(const CControlMessage& cQuery) const override;
+    uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
+    uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
+    void vSetDefaults() override;
+    bool bIsValid() const override;
+
+    // Archive form, version 1: gain, frequency, Q, type, threshold, ratio, attack, release, knee and filter
+    // mode as ten words, then the bypass, second and third bytes. Loading then repairs the threshold, Q and
+    // ratio, and a band that is still not valid takes its defaults.
+    void vSerialise(CXPArchive& cArchive);
+
+protected:
+    std::unique_ptr<CCommsMessage> pcApplyChange(const CControlMessage& cChange, bool bSend) override;
+
+private:
+    void vStoreFrequency(uint32_t ulFrequency);
+    void vStoreQ(uint32_t ulQ);
+    void vStoreType(const CControlMessage& cChange, uint32_t ulType);
+
+    int32_t m_lGain = 1200;
+    uint32_t m_ulFrequency = 100000;
+    uint32_t m_ulQ = 300;
+    uint32_t m_ulType = 0;
+    int32_t m_lThreshold = 0;
+    uint32_t m_ulRatio = 8;
+    uint32_t m_ulAttack = 45000;
+    uint32_t m_ulRelease = 720000;
+    int32_t m_lKnee = 0;
+    // The low 28 bits select the mode, the top 4 bits are a setting of their own.
+    uint32_t m_ulFilterMode = 0x80000002;
+    uint8_t m_ucBypass = 1;
+    // The unit's own bytes, carried unchanged.
+    uint8_t m_ucSecondByte = 0;
+    uint8_t m_ucThirdByte = 0;
+    int32_t m_lLevelOffset = 0;
+};
