@@ -12,7 +12,14 @@ CCompressorObj cPreparedCompressor()
 {
     CCompressorObj cCompressor;
     cCompressor.vApplyLevelOffset(300);
-    const std::vector<uint8_t> vecSlot = CBytes().i32(-1300).u32(20000).u32(300000).i32(4).i32(600).u8(0x5A).fill(3, 0);
+    const std::vector<uint8_t> vecSlot = CByteBuilder()
+                                             .cAddInt32(-1300)
+                                             .cAddInt32(20000)
+                                             .cAddInt32(300000)
+                                             .cAddInt32(4)
+                                             .cAddInt32(600)
+                                             .cAddByte(0x5A)
+                                             .cAddRepeated(3, 0);
     EXPECT_EQ(cCompressor.ulReadBlock(vecSlot.data(), 24), 24u);
     return cCompressor;
 }
@@ -30,13 +37,22 @@ TEST(CCompressorObj, RecordCarriesTheThresholdWithoutTheOffsetAndRatioBeforeTheT
     EXPECT_EQ(lValueOf(cCompressor, 0), -1000);
     vExpectRecord(
         cCompressor.pcSetParameter(cEdit(4, 0, 700, 1), true),
-        {.ulMessageID = 0, .vecPayload = CBytes().i32(-1300).i32(4).u32(20000).u32(300000).i32(700).u8(0x5A)});
+        {.ulMessageID = 0,
+         .vecPayload =
+             CByteBuilder().cAddInt32(-1300).cAddInt32(4).cAddInt32(20000).cAddInt32(300000).cAddInt32(700).cAddByte(
+                 0x5A)});
     vExpectRecord(
         cCompressor.pcSetParameter(cEdit(0, 0, -2000), true),
-        {.ulMessageID = 0, .vecPayload = CBytes().i32(-2300).i32(4).u32(20000).u32(300000).i32(700).u8(0x5A)});
+        {.ulMessageID = 0,
+         .vecPayload =
+             CByteBuilder().cAddInt32(-2300).cAddInt32(4).cAddInt32(20000).cAddInt32(300000).cAddInt32(700).cAddByte(
+                 0x5A)});
     vExpectRecord(
         cCompressor.pcSetParameter(cEdit(1, 8), true),
-        {.ulMessageID = 0, .vecPayload = CBytes().i32(-2300).i32(8).u32(20000).u32(300000).i32(700).u8(0x5A)});
+        {.ulMessageID = 0,
+         .vecPayload =
+             CByteBuilder().cAddInt32(-2300).cAddInt32(8).cAddInt32(20000).cAddInt32(300000).cAddInt32(700).cAddByte(
+                 0x5A)});
     EXPECT_EQ(cCompressor.pcSetParameter(cEdit(1, 2), false), nullptr);
     vExpectWholeBlockRequest(cCompressor.pcSetParameter(cEdit(-1), false));
 }
@@ -74,8 +90,14 @@ TEST(CCompressorObj, AttackAndReleaseKeepEachOtherApart)
     for (const Case& cCase : vecCases)
     {
         SCOPED_TRACE(cCase.pchName);
-        const std::vector<uint8_t> vecSlot =
-            CBytes().i32(0).u32(cCase.ulAttack).u32(cCase.ulRelease).i32(1).i32(0).u8(0).fill(3, 0);
+        const std::vector<uint8_t> vecSlot = CByteBuilder()
+                                                 .cAddInt32(0)
+                                                 .cAddInt32(cCase.ulAttack)
+                                                 .cAddInt32(cCase.ulRelease)
+                                                 .cAddInt32(1)
+                                                 .cAddInt32(0)
+                                                 .cAddByte(0)
+                                                 .cAddRepeated(3, 0);
         CCompressorObj cCompressor;
         cCompressor.ulReadBlock(vecSlot.data(), 24);
         CRefreshRecorder cRecorder;
@@ -103,14 +125,35 @@ TEST(CCompressorObj, AnswersKindsAndHasNoLocks)
 TEST(CCompressorObj, SlotAddsTheOffsetOnReadAndSignExtendsTheFlag)
 {
     CCompressorObj cCompressor = cPreparedCompressor();
-    EXPECT_EQ(vecWriteSlot(cCompressor, 24),
-              CBytes().i32(-1300).u32(20000).u32(300000).i32(4).i32(600).u8(0x5A).fill(3, 0xEE).vec());
+    EXPECT_EQ(vecWriteSlot(cCompressor, 24), CByteBuilder()
+                                                 .cAddInt32(-1300)
+                                                 .cAddInt32(20000)
+                                                 .cAddInt32(300000)
+                                                 .cAddInt32(4)
+                                                 .cAddInt32(600)
+                                                 .cAddByte(0x5A)
+                                                 .cAddRepeated(3, 0xEE)
+                                                 .vecGetBytes());
 
-    const std::vector<uint8_t> vecNegativeFlag =
-        CBytes().i32(-5000).u32(100).u32(200).i32(16).i32(1200).u8(0xFF).fill(3, 0x21);
+    const std::vector<uint8_t> vecNegativeFlag = CByteBuilder()
+                                                     .cAddInt32(-5000)
+                                                     .cAddInt32(100)
+                                                     .cAddInt32(200)
+                                                     .cAddInt32(16)
+                                                     .cAddInt32(1200)
+                                                     .cAddByte(0xFF)
+                                                     .cAddRepeated(3, 0x21);
     EXPECT_EQ(cCompressor.ulReadBlock(vecNegativeFlag.data(), 24), 24u);
     EXPECT_EQ(lValueOf(cCompressor, 0), -4700);
-    EXPECT_EQ(vecStore(cCompressor), CBytes().u32(1).i32(-4700).i32(16).u32(100).u32(200).i32(1200).i32(-1).vec());
+    EXPECT_EQ(vecStore(cCompressor), CByteBuilder()
+                                         .cAddInt32(1)
+                                         .cAddInt32(-4700)
+                                         .cAddInt32(16)
+                                         .cAddInt32(100)
+                                         .cAddInt32(200)
+                                         .cAddInt32(1200)
+                                         .cAddInt32(-1)
+                                         .vecGetBytes());
     EXPECT_EQ(vecWriteSlot(cCompressor, 24, 0x21), vecNegativeFlag);
 
     std::vector<uint8_t> vecShort(23, 0x42);
@@ -124,7 +167,14 @@ TEST(CCompressorObj, ThresholdArithmeticWrapsInsteadOfOverflowing)
 {
     CCompressorObj cCompressor;
     cCompressor.vApplyLevelOffset(2200);
-    const std::vector<uint8_t> vecSlot = CBytes().i32(INT32_MAX).u32(100).u32(200).i32(1).i32(0).u8(0).fill(3, 0);
+    const std::vector<uint8_t> vecSlot = CByteBuilder()
+                                             .cAddInt32(INT32_MAX)
+                                             .cAddInt32(100)
+                                             .cAddInt32(200)
+                                             .cAddInt32(1)
+                                             .cAddInt32(0)
+                                             .cAddByte(0)
+                                             .cAddRepeated(3, 0);
     cCompressor.ulReadBlock(vecSlot.data(), 24);
     EXPECT_EQ(vecWriteSlot(cCompressor, 24, 0), vecSlot);
     EXPECT_FALSE(cCompressor.bIsValid());
@@ -133,7 +183,14 @@ TEST(CCompressorObj, ThresholdArithmeticWrapsInsteadOfOverflowing)
 TEST(CCompressorObj, ArchiveRecordRoundTripsAndHoldsTheThresholdBelowTheOffset)
 {
     CCompressorObj cCompressor = cPreparedCompressor();
-    const std::vector<uint8_t> vecRecord = CBytes().u32(1).i32(-1000).i32(4).u32(20000).u32(300000).i32(600).i32(0x5A);
+    const std::vector<uint8_t> vecRecord = CByteBuilder()
+                                               .cAddInt32(1)
+                                               .cAddInt32(-1000)
+                                               .cAddInt32(4)
+                                               .cAddInt32(20000)
+                                               .cAddInt32(300000)
+                                               .cAddInt32(600)
+                                               .cAddInt32(0x5A);
     EXPECT_EQ(vecStore(cCompressor), vecRecord);
 
     struct Case
@@ -146,13 +203,23 @@ TEST(CCompressorObj, ArchiveRecordRoundTripsAndHoldsTheThresholdBelowTheOffset)
     {
         CCompressorObj cLoaded;
         cLoaded.vApplyLevelOffset(300);
-        EXPECT_TRUE(bLoad(cLoaded, CBytes().u32(1).i32(cCase.lStored).i32(4).u32(20000).u32(300000).i32(600).i32(0)));
+        EXPECT_TRUE(bLoad(cLoaded, CByteBuilder()
+                                       .cAddInt32(1)
+                                       .cAddInt32(cCase.lStored)
+                                       .cAddInt32(4)
+                                       .cAddInt32(20000)
+                                       .cAddInt32(300000)
+                                       .cAddInt32(600)
+                                       .cAddInt32(0)));
         EXPECT_EQ(lValueOf(cLoaded, 0), cCase.lLoaded) << cCase.lStored;
     }
 
     const std::vector<uint8_t> vecBefore = vecStore(cCompressor);
-    EXPECT_TRUE(bLoad(cCompressor, CBytes().u32(2).i32(0).i32(0).u32(0).u32(0).i32(0).i32(0)));
-    EXPECT_FALSE(bLoad(cCompressor, CBytes().u32(1).i32(0).i32(0).u32(0).u32(0).i32(0)));
+    EXPECT_TRUE(bLoad(
+        cCompressor,
+        CByteBuilder().cAddInt32(2).cAddInt32(0).cAddInt32(0).cAddInt32(0).cAddInt32(0).cAddInt32(0).cAddInt32(0)));
+    EXPECT_FALSE(bLoad(cCompressor,
+                       CByteBuilder().cAddInt32(1).cAddInt32(0).cAddInt32(0).cAddInt32(0).cAddInt32(0).cAddInt32(0)));
     EXPECT_EQ(vecStore(cCompressor), vecBefore);
 }
 
@@ -179,9 +246,14 @@ TEST(CCompressorObj, ValidityBoundsEveryField)
     {
         CCompressorObj cCompressor;
         cCompressor.vApplyLevelOffset(300);
-        bLoad(
-            cCompressor,
-            CBytes().u32(1).i32(0).i32(cCase.lRatio).u32(cCase.ulAttack).u32(cCase.ulRelease).i32(cCase.lKnee).i32(0));
+        bLoad(cCompressor, CByteBuilder()
+                               .cAddInt32(1)
+                               .cAddInt32(0)
+                               .cAddInt32(cCase.lRatio)
+                               .cAddInt32(cCase.ulAttack)
+                               .cAddInt32(cCase.ulRelease)
+                               .cAddInt32(cCase.lKnee)
+                               .cAddInt32(0));
         cCompressor.pcSetParameter(cEdit(0, 0, cCase.lThreshold), false);
         EXPECT_EQ(cCompressor.bIsValid(), cCase.bValid) << cCase.lThreshold << " " << cCase.ulAttack << " "
                                                         << cCase.ulRelease << " " << cCase.lRatio << " " << cCase.lKnee;
@@ -192,7 +264,15 @@ TEST(CCompressorObj, DefaultsKeepTheOffset)
 {
     CCompressorObj cCompressor = cPreparedCompressor();
     cCompressor.vSetDefaults();
-    EXPECT_EQ(vecStore(cCompressor), CBytes().u32(1).i32(0).i32(1).u32(45000).u32(720000).i32(400).i32(0).vec());
+    EXPECT_EQ(vecStore(cCompressor), CByteBuilder()
+                                         .cAddInt32(1)
+                                         .cAddInt32(0)
+                                         .cAddInt32(1)
+                                         .cAddInt32(45000)
+                                         .cAddInt32(720000)
+                                         .cAddInt32(400)
+                                         .cAddInt32(0)
+                                         .vecGetBytes());
     EXPECT_EQ(vecWriteSlot(cCompressor, 24)[0], static_cast<uint8_t>(-300));
     cCompressor.vApplyLevelOffset(2200);
     EXPECT_EQ(lValueOf(cCompressor, 0), 2200);

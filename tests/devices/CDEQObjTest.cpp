@@ -25,22 +25,22 @@ struct BandFields
 
 std::vector<uint8_t> vecSlot(const BandFields& cFields, uint8_t ucReserved = 0)
 {
-    return CBytes()
-        .i32(cFields.lDeviceThreshold)
-        .u32(cFields.ulAttack)
-        .u32(cFields.ulRelease)
-        .u32(cFields.ulRatio)
-        .i32(cFields.lKnee)
-        .u8(cFields.ucThird)
-        .fill(3, ucReserved)
-        .u32(cFields.ulFrequency)
-        .i32(cFields.lGain)
-        .u32(cFields.ulQ)
-        .u8(cFields.ulType)
-        .u8(cFields.ucBypass)
-        .u8(cFields.ucSecond)
-        .u8(ucReserved)
-        .u32(cFields.ulMode);
+    return CByteBuilder()
+        .cAddInt32(cFields.lDeviceThreshold)
+        .cAddInt32(cFields.ulAttack)
+        .cAddInt32(cFields.ulRelease)
+        .cAddInt32(cFields.ulRatio)
+        .cAddInt32(cFields.lKnee)
+        .cAddByte(cFields.ucThird)
+        .cAddRepeated(3, ucReserved)
+        .cAddInt32(cFields.ulFrequency)
+        .cAddInt32(cFields.lGain)
+        .cAddInt32(cFields.ulQ)
+        .cAddByte(cFields.ulType)
+        .cAddByte(cFields.ucBypass)
+        .cAddByte(cFields.ucSecond)
+        .cAddByte(ucReserved)
+        .cAddInt32(cFields.ulMode);
 }
 
 // A band with offset 2200 read from the slot of the given fields.
@@ -65,21 +65,21 @@ TEST(CDEQObj, RecordCarriesTheIndexAndEveryFieldWithTheThresholdWithoutTheOffset
     CDEQObj cBand = cBandFrom({});
     EXPECT_EQ(lValueOf(cBand, 5), 200);
     vExpectRecord(cBand.pcSetParameter(cEdit(6, 5, 0, 2), true), {.ulMessageID = 0,
-                                                                  .vecPayload = CBytes()
-                                                                                    .u32(2)
-                                                                                    .i32(900)
-                                                                                    .u32(250000)
-                                                                                    .u32(140)
-                                                                                    .u32(0)
-                                                                                    .i32(-2000)
-                                                                                    .u32(5)
-                                                                                    .u32(30000)
-                                                                                    .u32(500000)
-                                                                                    .i32(300)
-                                                                                    .u32(0x30000008)
-                                                                                    .u8(0)
-                                                                                    .u8(0x44)
-                                                                                    .u8(0x55)});
+                                                                  .vecPayload = CByteBuilder()
+                                                                                    .cAddInt32(2)
+                                                                                    .cAddInt32(900)
+                                                                                    .cAddInt32(250000)
+                                                                                    .cAddInt32(140)
+                                                                                    .cAddInt32(0)
+                                                                                    .cAddInt32(-2000)
+                                                                                    .cAddInt32(5)
+                                                                                    .cAddInt32(30000)
+                                                                                    .cAddInt32(500000)
+                                                                                    .cAddInt32(300)
+                                                                                    .cAddInt32(0x30000008)
+                                                                                    .cAddByte(0)
+                                                                                    .cAddByte(0x44)
+                                                                                    .cAddByte(0x55)});
     vExpectWholeBlockRequest(cBand.pcSetParameter(cEdit(-1), false));
     EXPECT_EQ(cBand.pcSetParameter(cEdit(6, 7), false), nullptr);
 }
@@ -175,7 +175,8 @@ TEST(CDEQObj, ModeWordIsSetAndAnsweredInItsTwoParts)
     EXPECT_EQ(static_cast<uint32_t>(lValueOf(cBand, 12)), 0x80000000u);
     EXPECT_EQ(cBand.cGetParameter(cAsk(12)).m_lValueKind, 5);
     const std::vector<uint8_t> vecBytes = vecWriteSlot(cBand, 44);
-    EXPECT_EQ(std::vector<uint8_t>(vecBytes.begin() + 40, vecBytes.end()), CBytes().u32(0x80000004).vec());
+    EXPECT_EQ(std::vector<uint8_t>(vecBytes.begin() + 40, vecBytes.end()),
+              CByteBuilder().cAddInt32(0x80000004).vecGetBytes());
 }
 
 TEST(CDEQObj, AnswersKinds)
@@ -204,21 +205,21 @@ TEST(CDEQObj, SlotRoundTripsLeavesReservedBytesAndRefusesAShortBuffer)
 TEST(CDEQObj, ArchiveRecordRoundTrips)
 {
     CDEQObj cBand = cBandFrom({});
-    const std::vector<uint8_t> vecRecord = CBytes()
-                                               .u32(1)
-                                               .i32(900)
-                                               .u32(250000)
-                                               .u32(140)
-                                               .u32(0)
-                                               .i32(200)
-                                               .u32(4)
-                                               .u32(30000)
-                                               .u32(500000)
-                                               .i32(300)
-                                               .u32(0x30000008)
-                                               .u8(0)
-                                               .u8(0x44)
-                                               .u8(0x55);
+    const std::vector<uint8_t> vecRecord = CByteBuilder()
+                                               .cAddInt32(1)
+                                               .cAddInt32(900)
+                                               .cAddInt32(250000)
+                                               .cAddInt32(140)
+                                               .cAddInt32(0)
+                                               .cAddInt32(200)
+                                               .cAddInt32(4)
+                                               .cAddInt32(30000)
+                                               .cAddInt32(500000)
+                                               .cAddInt32(300)
+                                               .cAddInt32(0x30000008)
+                                               .cAddByte(0)
+                                               .cAddByte(0x44)
+                                               .cAddByte(0x55);
     EXPECT_EQ(vecStore(cBand), vecRecord);
     CDEQObj cLoaded;
     cLoaded.vApplyLevelOffset(2200);
@@ -245,38 +246,38 @@ TEST(CDEQObj, LoadingRepairsThresholdQAndRatioAndResetsABandStillInvalid)
         uint32_t ulAttack;
         std::vector<uint8_t> vecExpected;
     };
-    const std::vector<uint8_t> vecDefaults = CBytes()
-                                                 .u32(1)
-                                                 .i32(1200)
-                                                 .u32(100000)
-                                                 .u32(300)
-                                                 .u32(0)
-                                                 .i32(0)
-                                                 .u32(8)
-                                                 .u32(45000)
-                                                 .u32(720000)
-                                                 .i32(0)
-                                                 .u32(0x80000002)
-                                                 .u8(1)
-                                                 .u8(0)
-                                                 .u8(0);
+    const std::vector<uint8_t> vecDefaults = CByteBuilder()
+                                                 .cAddInt32(1)
+                                                 .cAddInt32(1200)
+                                                 .cAddInt32(100000)
+                                                 .cAddInt32(300)
+                                                 .cAddInt32(0)
+                                                 .cAddInt32(0)
+                                                 .cAddInt32(8)
+                                                 .cAddInt32(45000)
+                                                 .cAddInt32(720000)
+                                                 .cAddInt32(0)
+                                                 .cAddInt32(0x80000002)
+                                                 .cAddByte(1)
+                                                 .cAddByte(0)
+                                                 .cAddByte(0);
     auto vecRepaired = [](uint32_t ulQ, int32_t lThreshold, uint32_t ulRatio) -> std::vector<uint8_t>
     {
-        return CBytes()
-            .u32(1)
-            .i32(900)
-            .u32(250000)
-            .u32(ulQ)
-            .u32(0)
-            .i32(lThreshold)
-            .u32(ulRatio)
-            .u32(30000)
-            .u32(500000)
-            .i32(300)
-            .u32(0x30000008)
-            .u8(0)
-            .u8(0x44)
-            .u8(0x55);
+        return CByteBuilder()
+            .cAddInt32(1)
+            .cAddInt32(900)
+            .cAddInt32(250000)
+            .cAddInt32(ulQ)
+            .cAddInt32(0)
+            .cAddInt32(lThreshold)
+            .cAddInt32(ulRatio)
+            .cAddInt32(30000)
+            .cAddInt32(500000)
+            .cAddInt32(300)
+            .cAddInt32(0x30000008)
+            .cAddByte(0)
+            .cAddByte(0x44)
+            .cAddByte(0x55);
     };
     const std::vector<Case> vecCases = {
         {"ratio 1 becomes 2", 900, 140, 200, 1, 30000, vecRepaired(140, 200, 2)},
@@ -294,21 +295,21 @@ TEST(CDEQObj, LoadingRepairsThresholdQAndRatioAndResetsABandStillInvalid)
         SCOPED_TRACE(cCase.pchName);
         CDEQObj cBand;
         cBand.vApplyLevelOffset(2200);
-        EXPECT_TRUE(bLoad(cBand, CBytes()
-                                     .u32(1)
-                                     .i32(cCase.lGain)
-                                     .u32(250000)
-                                     .u32(cCase.ulQ)
-                                     .u32(0)
-                                     .i32(cCase.lThreshold)
-                                     .u32(cCase.ulRatio)
-                                     .u32(cCase.ulAttack)
-                                     .u32(500000)
-                                     .i32(300)
-                                     .u32(0x30000008)
-                                     .u8(0)
-                                     .u8(0x44)
-                                     .u8(0x55)));
+        EXPECT_TRUE(bLoad(cBand, CByteBuilder()
+                                     .cAddInt32(1)
+                                     .cAddInt32(cCase.lGain)
+                                     .cAddInt32(250000)
+                                     .cAddInt32(cCase.ulQ)
+                                     .cAddInt32(0)
+                                     .cAddInt32(cCase.lThreshold)
+                                     .cAddInt32(cCase.ulRatio)
+                                     .cAddInt32(cCase.ulAttack)
+                                     .cAddInt32(500000)
+                                     .cAddInt32(300)
+                                     .cAddInt32(0x30000008)
+                                     .cAddByte(0)
+                                     .cAddByte(0x44)
+                                     .cAddByte(0x55)));
         EXPECT_EQ(vecStore(cBand), cCase.vecExpected);
     }
 }

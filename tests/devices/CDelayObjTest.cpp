@@ -25,10 +25,10 @@ TEST(CDelayObj, EveryEditSendsTheWholeNineByteRecordUnderItsOwnCode)
         std::vector<uint8_t> vecPayload;
     };
     const std::vector<Case> vecCases = {
-        {0, 40000, CBytes().u32(40000).u32(2500).u8(0x01)},
-        {1, 40000, CBytes().u32(125000).u32(40000).u8(0x01)},
-        {2, 0x181, CBytes().u32(125000).u32(2500).u8(0x81)},
-        {5, 40000, CBytes().u32(125000).u32(2500).u8(0x01)},
+        {0, 40000, CByteBuilder().cAddInt32(40000).cAddInt32(2500).cAddByte(0x01)},
+        {1, 40000, CByteBuilder().cAddInt32(125000).cAddInt32(40000).cAddByte(0x01)},
+        {2, 0x181, CByteBuilder().cAddInt32(125000).cAddInt32(2500).cAddByte(0x81)},
+        {5, 40000, CByteBuilder().cAddInt32(125000).cAddInt32(2500).cAddByte(0x01)},
     };
     for (const Case& cCase : vecCases)
     {
@@ -116,10 +116,12 @@ TEST(CDelayObj, LockTests)
 TEST(CDelayObj, SlotPacksAndUnpacksAndRefusesAShortBuffer)
 {
     CDelayObj cDelay = cPreparedDelay();
-    const std::vector<uint8_t> vecSlot = CBytes().u32(125000).u32(2500).u8(0x01).fill(3, 0xEE);
+    const std::vector<uint8_t> vecSlot =
+        CByteBuilder().cAddInt32(125000).cAddInt32(2500).cAddByte(0x01).cAddRepeated(3, 0xEE);
     EXPECT_EQ(vecWriteSlot(cDelay, 12), vecSlot);
 
-    const std::vector<uint8_t> vecDevice = CBytes().u32(1300000).u32(7).u8(0x80).fill(3, 0x33);
+    const std::vector<uint8_t> vecDevice =
+        CByteBuilder().cAddInt32(1300000).cAddInt32(7).cAddByte(0x80).cAddRepeated(3, 0x33);
     CDelayObj cRead;
     EXPECT_EQ(cRead.ulReadBlock(vecDevice.data(), 12), 12u);
     EXPECT_EQ(vecWriteSlot(cRead, 12, 0x33), vecDevice);
@@ -134,15 +136,15 @@ TEST(CDelayObj, SlotPacksAndUnpacksAndRefusesAShortBuffer)
 TEST(CDelayObj, ArchiveRecordRoundTripsAndRefusesOtherVersionsAndShortRecords)
 {
     CDelayObj cDelay = cPreparedDelay();
-    const std::vector<uint8_t> vecRecord = CBytes().u32(1).u32(125000).u32(2500).u8(0x01);
+    const std::vector<uint8_t> vecRecord = CByteBuilder().cAddInt32(1).cAddInt32(125000).cAddInt32(2500).cAddByte(0x01);
     EXPECT_EQ(vecStore(cDelay), vecRecord);
 
     CDelayObj cLoaded;
     EXPECT_TRUE(bLoad(cLoaded, vecRecord));
     EXPECT_EQ(vecStore(cLoaded), vecRecord);
 
-    EXPECT_TRUE(bLoad(cLoaded, CBytes().u32(0).u32(1).u32(1).u8(1)));
-    EXPECT_FALSE(bLoad(cLoaded, CBytes().u32(1).u32(1).u32(1)));
+    EXPECT_TRUE(bLoad(cLoaded, CByteBuilder().cAddInt32(0).cAddInt32(1).cAddInt32(1).cAddByte(1)));
+    EXPECT_FALSE(bLoad(cLoaded, CByteBuilder().cAddInt32(1).cAddInt32(1).cAddInt32(1)));
     EXPECT_EQ(vecStore(cLoaded), vecRecord);
 }
 

@@ -9,14 +9,14 @@ namespace
 CFilterDynObj cBandFromSlot(uint32_t ulType, int32_t lGain, uint32_t ulFrequency, uint32_t ulQ, uint8_t ucBypass = 0,
                             uint8_t ucPosition = 2, int8_t cStatus = 0)
 {
-    const std::vector<uint8_t> vecSlot = CBytes()
-                                             .u32(ulFrequency)
-                                             .i32(lGain)
-                                             .u32(ulQ)
-                                             .u8(ulType)
-                                             .u8(ucBypass)
-                                             .u8(ucPosition)
-                                             .u8(static_cast<uint8_t>(cStatus));
+    const std::vector<uint8_t> vecSlot = CByteBuilder()
+                                             .cAddInt32(ulFrequency)
+                                             .cAddInt32(lGain)
+                                             .cAddInt32(ulQ)
+                                             .cAddByte(ulType)
+                                             .cAddByte(ucBypass)
+                                             .cAddByte(ucPosition)
+                                             .cAddByte(static_cast<uint8_t>(cStatus));
     CFilterDynObj cBand;
     EXPECT_EQ(cBand.ulReadBlock(vecSlot.data(), 16), 16u);
     return cBand;
@@ -37,15 +37,36 @@ BandLimitsEntry cEntry(uint32_t ulLockWord = 0)
 TEST(CFilterDynObj, EveryEditSendsTheTwentySixByteBandRecord)
 {
     CFilterDynObj cBand = cBandFromSlot(0, -300, 900, 300, 1, 4, 0);
-    vExpectRecord(
-        cBand.pcSetParameter(cEdit(7, 0, 0, 11), true),
-        {.ulMessageID = 0, .vecPayload = CBytes().i32(-300).u32(0).u32(300).u32(0).u32(11).u8(1).u8(4).i32(0)});
-    vExpectRecord(
-        cBand.pcSetParameter(cEdit(8, 0, 0x1FE, 11), true),
-        {.ulMessageID = 0, .vecPayload = CBytes().i32(-300).u32(0).u32(300).u32(0).u32(11).u8(1).u8(0xFE).i32(0)});
-    vExpectRecord(
-        cBand.pcSetParameter(cEdit(7, 0, -1, 1), true),
-        {.ulMessageID = 0, .vecPayload = CBytes().i32(-300).u32(0).u32(300).u32(0).u32(1).u8(1).u8(0xFE).i32(-1)});
+    vExpectRecord(cBand.pcSetParameter(cEdit(7, 0, 0, 11), true), {.ulMessageID = 0,
+                                                                   .vecPayload = CByteBuilder()
+                                                                                     .cAddInt32(-300)
+                                                                                     .cAddInt32(0)
+                                                                                     .cAddInt32(300)
+                                                                                     .cAddInt32(0)
+                                                                                     .cAddInt32(11)
+                                                                                     .cAddByte(1)
+                                                                                     .cAddByte(4)
+                                                                                     .cAddInt32(0)});
+    vExpectRecord(cBand.pcSetParameter(cEdit(8, 0, 0x1FE, 11), true), {.ulMessageID = 0,
+                                                                       .vecPayload = CByteBuilder()
+                                                                                         .cAddInt32(-300)
+                                                                                         .cAddInt32(0)
+                                                                                         .cAddInt32(300)
+                                                                                         .cAddInt32(0)
+                                                                                         .cAddInt32(11)
+                                                                                         .cAddByte(1)
+                                                                                         .cAddByte(0xFE)
+                                                                                         .cAddInt32(0)});
+    vExpectRecord(cBand.pcSetParameter(cEdit(7, 0, -1, 1), true), {.ulMessageID = 0,
+                                                                   .vecPayload = CByteBuilder()
+                                                                                     .cAddInt32(-300)
+                                                                                     .cAddInt32(0)
+                                                                                     .cAddInt32(300)
+                                                                                     .cAddInt32(0)
+                                                                                     .cAddInt32(1)
+                                                                                     .cAddByte(1)
+                                                                                     .cAddByte(0xFE)
+                                                                                     .cAddInt32(-1)});
     vExpectWholeBlockRequest(cBand.pcSetParameter(cEdit(-1), false));
 }
 
@@ -92,9 +113,17 @@ TEST(CFilterDynObj, LockedFieldsKeepTheirValueButTheRecordStillGoesOut)
         const BandLimitsEntry cLimits = cEntry(cCase.ulLockWord);
         CFilterDynObj cBand = cBandFromSlot(0, -600, 200000, 400, 0, 3, 0);
         cBand.vSetLockInfo(&cLimits);
-        vExpectRecord(
-            cBand.pcSetParameter(cEdit(cCase.lParameter, 7000, 700), true),
-            {.ulMessageID = 0, .vecPayload = CBytes().i32(-600).u32(200000).u32(400).u32(0).u32(0).u8(0).u8(3).i32(0)});
+        vExpectRecord(cBand.pcSetParameter(cEdit(cCase.lParameter, 7000, 700), true),
+                      {.ulMessageID = 0,
+                       .vecPayload = CByteBuilder()
+                                         .cAddInt32(-600)
+                                         .cAddInt32(200000)
+                                         .cAddInt32(400)
+                                         .cAddInt32(0)
+                                         .cAddInt32(0)
+                                         .cAddByte(0)
+                                         .cAddByte(3)
+                                         .cAddInt32(0)});
     }
     const BandLimitsEntry cTypeAndBypassLocked = cEntry(0x1840);
     CFilterDynObj cBand = cBandFromSlot(0, -600, 200000, 400);
@@ -203,7 +232,9 @@ TEST(CFilterDynObj, BandLockSummaries)
 
 TEST(CFilterDynObj, SlotsPackAndUnpackWithASignedStatus)
 {
-    const std::vector<uint8_t> vecSlot = CBytes().u32(250000).i32(-700).u32(70).u8(1).u8(1).u8(0xFF).u8(0xFF);
+    const std::vector<uint8_t> vecSlot =
+        CByteBuilder().cAddInt32(250000).cAddInt32(-700).cAddInt32(70).cAddByte(1).cAddByte(1).cAddByte(0xFF).cAddByte(
+            0xFF);
     CFilterDynObj cBand;
     EXPECT_EQ(cBand.ulReadBlock(vecSlot.data(), 16), 16u);
     EXPECT_EQ(cBand.lGetBandStatus(), -1);
@@ -212,8 +243,10 @@ TEST(CFilterDynObj, SlotsPackAndUnpackWithASignedStatus)
 
     std::vector<uint8_t> vecXover(8, 0xEE);
     EXPECT_EQ(cBand.ulWriteXoverBlock(vecXover.data(), 8), 8u);
-    EXPECT_EQ(vecXover, CBytes().u32(250000).u8(1).u8(1).u8(0xEE).u8(0xEE).vec());
-    const std::vector<uint8_t> vecHighPass = CBytes().u32(1000).u8(200).u8(0).u8(0x12).u8(0x34);
+    EXPECT_EQ(vecXover,
+              CByteBuilder().cAddInt32(250000).cAddByte(1).cAddByte(1).cAddByte(0xEE).cAddByte(0xEE).vecGetBytes());
+    const std::vector<uint8_t> vecHighPass =
+        CByteBuilder().cAddInt32(1000).cAddByte(200).cAddByte(0).cAddByte(0x12).cAddByte(0x34);
     EXPECT_EQ(cBand.ulReadXoverBlock(vecHighPass.data(), 8), 8u);
     EXPECT_EQ(lValueOf(cBand, 4), 200);
     std::vector<uint8_t> vecBack(8, 0x12);
@@ -233,18 +266,53 @@ TEST(CFilterDynObj, SlotsPackAndUnpackWithASignedStatus)
 TEST(CFilterDynObj, ArchiveRecordRoundTripsAndCorrectsRanges)
 {
     CFilterDynObj cBand = cBandFromSlot(2, -800, 300000, 150, 1, 6, 0);
-    const std::vector<uint8_t> vecRecord = CBytes().u32(1).i32(-800).u32(300000).u32(150).u32(2).u8(1).i32(0).u8(6);
+    const std::vector<uint8_t> vecRecord = CByteBuilder()
+                                               .cAddInt32(1)
+                                               .cAddInt32(-800)
+                                               .cAddInt32(300000)
+                                               .cAddInt32(150)
+                                               .cAddInt32(2)
+                                               .cAddByte(1)
+                                               .cAddInt32(0)
+                                               .cAddByte(6);
     EXPECT_EQ(vecStore(cBand), vecRecord);
     CFilterDynObj cLoaded;
     EXPECT_TRUE(bLoad(cLoaded, vecRecord));
     EXPECT_EQ(vecStore(cLoaded), vecRecord);
 
-    EXPECT_TRUE(bLoad(cLoaded, CBytes().u32(1).i32(-800).u32(3000).u32(500).u32(2).u8(0).i32(-1).u8(255)));
-    EXPECT_EQ(vecStore(cLoaded), CBytes().u32(1).i32(-800).u32(10000).u32(200).u32(2).u8(0).i32(-1).u8(255).vec());
+    EXPECT_TRUE(bLoad(cLoaded, CByteBuilder()
+                                   .cAddInt32(1)
+                                   .cAddInt32(-800)
+                                   .cAddInt32(3000)
+                                   .cAddInt32(500)
+                                   .cAddInt32(2)
+                                   .cAddByte(0)
+                                   .cAddInt32(-1)
+                                   .cAddByte(255)));
+    EXPECT_EQ(vecStore(cLoaded), CByteBuilder()
+                                     .cAddInt32(1)
+                                     .cAddInt32(-800)
+                                     .cAddInt32(10000)
+                                     .cAddInt32(200)
+                                     .cAddInt32(2)
+                                     .cAddByte(0)
+                                     .cAddInt32(-1)
+                                     .cAddByte(255)
+                                     .vecGetBytes());
 
     const std::vector<uint8_t> vecBefore = vecStore(cLoaded);
-    EXPECT_TRUE(bLoad(cLoaded, CBytes().u32(3).i32(1).u32(1).u32(1).u32(1).u8(1).i32(1).u8(1)));
-    EXPECT_FALSE(bLoad(cLoaded, CBytes().u32(1).i32(1).u32(1).u32(1).u32(1).u8(1).i32(1)));
+    EXPECT_TRUE(bLoad(cLoaded, CByteBuilder()
+                                   .cAddInt32(3)
+                                   .cAddInt32(1)
+                                   .cAddInt32(1)
+                                   .cAddInt32(1)
+                                   .cAddInt32(1)
+                                   .cAddByte(1)
+                                   .cAddInt32(1)
+                                   .cAddByte(1)));
+    EXPECT_FALSE(bLoad(
+        cLoaded,
+        CByteBuilder().cAddInt32(1).cAddInt32(1).cAddInt32(1).cAddInt32(1).cAddInt32(1).cAddByte(1).cAddInt32(1)));
     EXPECT_EQ(vecStore(cLoaded), vecBefore);
 }
 
@@ -262,7 +330,15 @@ TEST(CFilterDynObj, DefaultsAndCopies)
     EXPECT_FALSE(cCopy.bIsParameterLocked(cAsk(2)));
 
     cBand.vSetDefaultsAtFrequency(12500);
-    EXPECT_EQ(vecWriteSlot(cBand, 16), CBytes().u32(12500).i32(0).u32(300).u8(0).u8(0).u8(255).u8(0xFF).vec());
+    EXPECT_EQ(vecWriteSlot(cBand, 16), CByteBuilder()
+                                           .cAddInt32(12500)
+                                           .cAddInt32(0)
+                                           .cAddInt32(300)
+                                           .cAddByte(0)
+                                           .cAddByte(0)
+                                           .cAddByte(255)
+                                           .cAddByte(0xFF)
+                                           .vecGetBytes());
     EXPECT_TRUE(cBand.bIsValid());
     EXPECT_TRUE(cBand.bIsParameterLocked(cAsk(1)));
 }

@@ -15,13 +15,25 @@ CFilterObj cFilterFromSlot(uint32_t ulType, int32_t lGain, uint32_t ulFrequency,
     CFilterObj cFilter;
     if (ulType < 128)
     {
-        const std::vector<uint8_t> vecSlot =
-            CBytes().u32(ulFrequency).i32(lGain).u32(ulQ).u8(ulType).u8(ucBypass).u8(ucLockByte).u8(0);
+        const std::vector<uint8_t> vecSlot = CByteBuilder()
+                                                 .cAddInt32(ulFrequency)
+                                                 .cAddInt32(lGain)
+                                                 .cAddInt32(ulQ)
+                                                 .cAddByte(ulType)
+                                                 .cAddByte(ucBypass)
+                                                 .cAddByte(ucLockByte)
+                                                 .cAddByte(0);
         EXPECT_EQ(cFilter.ulReadBlock(vecSlot.data(), 16), 16u);
     }
     else
-        EXPECT_TRUE(bLoad(
-            cFilter, CBytes().u32(1).i32(lGain).u32(ulFrequency).u32(ulQ).u32(ulType).u8(ucBypass).u8(ucLockByte)));
+        EXPECT_TRUE(bLoad(cFilter, CByteBuilder()
+                                       .cAddInt32(1)
+                                       .cAddInt32(lGain)
+                                       .cAddInt32(ulFrequency)
+                                       .cAddInt32(ulQ)
+                                       .cAddInt32(ulType)
+                                       .cAddByte(ucBypass)
+                                       .cAddByte(ucLockByte)));
     return cFilter;
 }
 
@@ -42,14 +54,27 @@ TEST(CFilterObj, EveryEditSendsRecordZeroWithTheWholeFilterAndTheIndex)
     for (const Case& cCase : {Case{900, 0}, Case{1000, 0}, Case{1001, 1001}, Case{2000000, 2000000}})
     {
         CFilterObj cFilter = cFilterFromSlot(108, 0, cCase.ulFrequency, 100, 1, 0x02);
-        vExpectRecord(
-            cFilter.pcSetParameter(cEdit(5, 0, 0, 6), true),
-            {.ulMessageID = 0,
-             .vecPayload = CBytes().i32(0).u32(cCase.ulSentFrequency).u32(100).u32(108).u32(6).u8(0).u8(0x02)});
+        vExpectRecord(cFilter.pcSetParameter(cEdit(5, 0, 0, 6), true),
+                      {.ulMessageID = 0,
+                       .vecPayload = CByteBuilder()
+                                         .cAddInt32(0)
+                                         .cAddInt32(cCase.ulSentFrequency)
+                                         .cAddInt32(100)
+                                         .cAddInt32(108)
+                                         .cAddInt32(6)
+                                         .cAddByte(0)
+                                         .cAddByte(0x02)});
     }
     CFilterObj cFilter;
-    vExpectRecord(cFilter.pcSetParameter(cEdit(1, 0, -450, 2), true),
-                  {.ulMessageID = 0, .vecPayload = CBytes().i32(-450).u32(100000).u32(300).u32(0).u32(2).u8(0).u8(0)});
+    vExpectRecord(cFilter.pcSetParameter(cEdit(1, 0, -450, 2), true), {.ulMessageID = 0,
+                                                                       .vecPayload = CByteBuilder()
+                                                                                         .cAddInt32(-450)
+                                                                                         .cAddInt32(100000)
+                                                                                         .cAddInt32(300)
+                                                                                         .cAddInt32(0)
+                                                                                         .cAddInt32(2)
+                                                                                         .cAddByte(0)
+                                                                                         .cAddByte(0)});
     EXPECT_EQ(cFilter.pcSetParameter(cEdit(1, 0, -300), false), nullptr);
     vExpectWholeBlockRequest(cFilter.pcSetParameter(cEdit(-1, 5, 5), false));
     EXPECT_EQ(lValueOf(cFilter, 1), -300);
@@ -189,7 +214,15 @@ TEST(CFilterObj, BypassAndLockByteAreStoredAsBytes)
     cFilter.pcSetParameter(cEdit(5, 0x101), false);
     cFilter.pcSetParameter(cEdit(6, 0x290), false);
     EXPECT_EQ(lValueOf(cFilter, 5), 1);
-    EXPECT_EQ(vecWriteSlot(cFilter, 16), CBytes().u32(100000).i32(0).u32(300).u8(0).u8(1).u8(0x90).u8(0xEE).vec());
+    EXPECT_EQ(vecWriteSlot(cFilter, 16), CByteBuilder()
+                                             .cAddInt32(100000)
+                                             .cAddInt32(0)
+                                             .cAddInt32(300)
+                                             .cAddByte(0)
+                                             .cAddByte(1)
+                                             .cAddByte(0x90)
+                                             .cAddByte(0xEE)
+                                             .vecGetBytes());
     EXPECT_TRUE(bIsEmptyAnswer(cFilter.cGetParameter(cAsk(6))));
     cFilter.pcSetParameter(cEdit(5, 2), false);
     EXPECT_EQ(lValueOf(cFilter, 5), 1);
@@ -270,10 +303,13 @@ TEST(CFilterObj, CrossoverLockTestsReadTheEntryOrElseTheLockByte)
 TEST(CFilterObj, EqualiserSlotPacksUnpacksAndWidensTheTypeWithItsSign)
 {
     CFilterObj cFilter = cFilterFromSlot(3, -700, 250000, 70, 1, 0x04);
-    const std::vector<uint8_t> vecSlot = CBytes().u32(250000).i32(-700).u32(70).u8(3).u8(1).u8(0x04).u8(0xEE);
+    const std::vector<uint8_t> vecSlot =
+        CByteBuilder().cAddInt32(250000).cAddInt32(-700).cAddInt32(70).cAddByte(3).cAddByte(1).cAddByte(0x04).cAddByte(
+            0xEE);
     EXPECT_EQ(vecWriteSlot(cFilter, 16), vecSlot);
 
-    const std::vector<uint8_t> vecLowPassInEqSlot = CBytes().u32(100000).i32(0).u32(100).u8(200).u8(0).u8(0).u8(0);
+    const std::vector<uint8_t> vecLowPassInEqSlot =
+        CByteBuilder().cAddInt32(100000).cAddInt32(0).cAddInt32(100).cAddByte(200).cAddByte(0).cAddByte(0).cAddByte(0);
     CFilterObj cLowPass;
     EXPECT_EQ(cLowPass.ulReadBlock(vecLowPassInEqSlot.data(), 16), 16u);
     EXPECT_EQ(static_cast<uint32_t>(lValueOf(cLowPass, 4)), 0xFFFFFFC8u);
@@ -289,7 +325,8 @@ TEST(CFilterObj, EqualiserSlotPacksUnpacksAndWidensTheTypeWithItsSign)
 
 TEST(CFilterObj, CrossoverSlotPacksUnpacksWithAnUnsignedType)
 {
-    const std::vector<uint8_t> vecSlot = CBytes().u32(2000000).u8(208).u8(1).u8(0x90).u8(0x77);
+    const std::vector<uint8_t> vecSlot =
+        CByteBuilder().cAddInt32(2000000).cAddByte(208).cAddByte(1).cAddByte(0x90).cAddByte(0x77);
     CFilterObj cFilter;
     EXPECT_EQ(cFilter.ulReadXoverBlock(vecSlot.data(), 8), 8u);
     EXPECT_EQ(lValueOf(cFilter, 4), 208);
@@ -309,7 +346,9 @@ TEST(CFilterObj, CrossoverSlotPacksUnpacksWithAnUnsignedType)
 TEST(CFilterObj, ArchiveRecordRoundTrips)
 {
     CFilterObj cFilter = cFilterFromSlot(1, -1200, 150000, 70, 1, 0x81);
-    const std::vector<uint8_t> vecRecord = CBytes().u32(1).i32(-1200).u32(150000).u32(70).u32(1).u8(1).u8(0x81);
+    const std::vector<uint8_t> vecRecord =
+        CByteBuilder().cAddInt32(1).cAddInt32(-1200).cAddInt32(150000).cAddInt32(70).cAddInt32(1).cAddByte(1).cAddByte(
+            0x81);
     EXPECT_EQ(vecStore(cFilter), vecRecord);
     CFilterObj cLoaded;
     EXPECT_TRUE(bLoad(cLoaded, vecRecord));
@@ -337,9 +376,14 @@ TEST(CFilterObj, LoadingPullsQAndFrequencyIntoTheTypesRangeButNotTheGain)
     {
         SCOPED_TRACE(testing::Message() << "type " << cCase.ulType << " frequency " << cCase.ulFrequency);
         CFilterObj cFilter;
-        EXPECT_TRUE(bLoad(
-            cFilter,
-            CBytes().u32(1).i32(cCase.lGain).u32(cCase.ulFrequency).u32(cCase.ulQ).u32(cCase.ulType).u8(0).u8(0)));
+        EXPECT_TRUE(bLoad(cFilter, CByteBuilder()
+                                       .cAddInt32(1)
+                                       .cAddInt32(cCase.lGain)
+                                       .cAddInt32(cCase.ulFrequency)
+                                       .cAddInt32(cCase.ulQ)
+                                       .cAddInt32(cCase.ulType)
+                                       .cAddByte(0)
+                                       .cAddByte(0)));
         EXPECT_EQ(lValueOf(cFilter, 1), cCase.lGain);
         EXPECT_EQ(static_cast<uint32_t>(lValueOf(cFilter, 2)), cCase.ulFrequencyAfter);
         EXPECT_EQ(static_cast<uint32_t>(lValueOf(cFilter, 3)), cCase.ulQAfter);
@@ -349,11 +393,22 @@ TEST(CFilterObj, LoadingPullsQAndFrequencyIntoTheTypesRangeButNotTheGain)
 TEST(CFilterObj, RefusedRecordsLeaveTheFilterYetItsRangesAreStillCorrected)
 {
     CFilterObj cFilter = cFilterFromSlot(2, 100, 5000, 300, 0, 0x01);
-    EXPECT_TRUE(bLoad(cFilter, CBytes().u32(2).i32(7).u32(7).u32(7).u32(7).u8(7).u8(7)));
-    EXPECT_EQ(vecStore(cFilter), CBytes().u32(1).i32(100).u32(10000).u32(200).u32(2).u8(0).u8(0x01).vec());
+    EXPECT_TRUE(
+        bLoad(cFilter,
+              CByteBuilder().cAddInt32(2).cAddInt32(7).cAddInt32(7).cAddInt32(7).cAddInt32(7).cAddByte(7).cAddByte(7)));
+    EXPECT_EQ(vecStore(cFilter), CByteBuilder()
+                                     .cAddInt32(1)
+                                     .cAddInt32(100)
+                                     .cAddInt32(10000)
+                                     .cAddInt32(200)
+                                     .cAddInt32(2)
+                                     .cAddByte(0)
+                                     .cAddByte(0x01)
+                                     .vecGetBytes());
 
     const std::vector<uint8_t> vecBefore = vecStore(cFilter);
-    EXPECT_FALSE(bLoad(cFilter, CBytes().u32(1).i32(7).u32(7).u32(7).u32(7).u8(7)));
+    EXPECT_FALSE(
+        bLoad(cFilter, CByteBuilder().cAddInt32(1).cAddInt32(7).cAddInt32(7).cAddInt32(7).cAddInt32(7).cAddByte(7)));
     EXPECT_EQ(vecStore(cFilter), vecBefore);
 }
 
@@ -392,19 +447,29 @@ TEST(CFilterObj, DefaultsAndCrossoverDefaults)
 {
     CFilterObj cFilter = cFilterFromSlot(3, -700, 250000, 70, 1, 0x04);
     cFilter.vSetDefaultsAtFrequency(6350);
-    EXPECT_EQ(vecWriteSlot(cFilter, 16), CBytes().u32(6350).i32(0).u32(300).u8(0).u8(0).u8(0).u8(0xEE).vec());
+    EXPECT_EQ(vecWriteSlot(cFilter, 16), CByteBuilder()
+                                             .cAddInt32(6350)
+                                             .cAddInt32(0)
+                                             .cAddInt32(300)
+                                             .cAddByte(0)
+                                             .cAddByte(0)
+                                             .cAddByte(0)
+                                             .cAddByte(0xEE)
+                                             .vecGetBytes());
 
     cFilter.vSetHighPassDefaults();
     EXPECT_TRUE(cFilter.bIsHighPassType());
     std::vector<uint8_t> vecOut(8, 0xEE);
     cFilter.ulWriteXoverBlock(vecOut.data(), 8);
-    EXPECT_EQ(vecOut, CBytes().u32(1000).u8(108).u8(0).u8(0).u8(0xEE).vec());
+    EXPECT_EQ(vecOut,
+              CByteBuilder().cAddInt32(1000).cAddByte(108).cAddByte(0).cAddByte(0).cAddByte(0xEE).vecGetBytes());
     EXPECT_EQ(lValueOf(cFilter, 3), 100);
 
     cFilter.vSetLowPassDefaults();
     EXPECT_TRUE(cFilter.bIsLowPassType());
     cFilter.ulWriteXoverBlock(vecOut.data(), 8);
-    EXPECT_EQ(vecOut, CBytes().u32(2000000).u8(208).u8(1).u8(0).u8(0xEE).vec());
+    EXPECT_EQ(vecOut,
+              CByteBuilder().cAddInt32(2000000).cAddByte(208).cAddByte(1).cAddByte(0).cAddByte(0xEE).vecGetBytes());
     EXPECT_TRUE(cFilter.bIsValid());
 }
 

@@ -10,10 +10,10 @@ namespace
 // Band b at (b - 14) x 100, bypass 1, second byte 0x3C.
 std::vector<uint8_t> vecPreparedSlot(uint8_t ucReserved = 0)
 {
-    CBytes cSlot;
+    CByteBuilder cSlot;
     for (int32_t lBand = 0; lBand < 28; ++lBand)
-        cSlot.i32((lBand - 14) * 100);
-    return cSlot.u8(1).u8(0x3C).fill(2, ucReserved);
+        cSlot.cAddInt32((lBand - 14) * 100);
+    return cSlot.cAddByte(1).cAddByte(0x3C).cAddRepeated(2, ucReserved);
 }
 
 CGEQObj cPreparedEq()
@@ -29,10 +29,10 @@ TEST(CGEQObj, BandGainSendsItsIndexAndGain)
 {
     CGEQObj cEq = cPreparedEq();
     vExpectRecord(cEq.pcSetParameter(cEdit(0, 0, -1250, 27), true),
-                  {.ulMessageID = 0, .vecPayload = CBytes().u32(27).i32(-1250)});
+                  {.ulMessageID = 0, .vecPayload = CByteBuilder().cAddInt32(27).cAddInt32(-1250)});
     EXPECT_EQ(cEq.ulGetBandGain(27), -1250);
     vExpectRecord(cEq.pcSetParameter(cEdit(0, 0, 5000, 0), true),
-                  {.ulMessageID = 0, .vecPayload = CBytes().u32(0).i32(5000)});
+                  {.ulMessageID = 0, .vecPayload = CByteBuilder().cAddInt32(0).cAddInt32(5000)});
     EXPECT_EQ(cEq.ulGetBandGain(0), 5000);
     EXPECT_EQ(cEq.pcSetParameter(cEdit(0, 0, 300, 4), false), nullptr);
     EXPECT_EQ(cEq.cGetParameter(cAsk(0, 4)).m_lValue2, 300);
@@ -55,11 +55,11 @@ TEST(CGEQObj, BypassSendsAWordWithTheLongerTimeout)
 {
     CGEQObj cEq;
     vExpectRecord(cEq.pcSetParameter(cEdit(1, 0x301), true),
-                  {.ulMessageID = 1, .vecPayload = CBytes().u32(1), .ulTimeout = 250});
+                  {.ulMessageID = 1, .vecPayload = CByteBuilder().cAddInt32(1), .ulTimeout = 250});
     EXPECT_EQ(cEq.cGetParameter(cAsk(1)).m_lValueKind, 4);
     EXPECT_EQ(cEq.cGetParameter(cAsk(1)).m_lValue, 1);
     vExpectRecord(cEq.pcSetParameter(cEdit(1, 0), true),
-                  {.ulMessageID = 1, .vecPayload = CBytes().u32(0), .ulTimeout = 250});
+                  {.ulMessageID = 1, .vecPayload = CByteBuilder().cAddInt32(0), .ulTimeout = 250});
 }
 
 TEST(CGEQObj, FlatZeroesEveryBandRefreshesEachAndSendsOneRecord)
@@ -67,7 +67,7 @@ TEST(CGEQObj, FlatZeroesEveryBandRefreshesEachAndSendsOneRecord)
     CGEQObj cEq = cPreparedEq();
     CRefreshRecorder cRecorder;
     vExpectRecord(cEq.pcSetParameter(cEdit(2, 123), true),
-                  {.ulMessageID = 2, .vecPayload = CBytes().fill(112, 0), .ulTimeout = 250});
+                  {.ulMessageID = 2, .vecPayload = CByteBuilder().cAddRepeated(112, 0), .ulTimeout = 250});
     ASSERT_EQ(cRecorder.m_vecRefreshes.size(), 28u);
     for (int32_t lBand = 0; lBand < 28; ++lBand)
     {
@@ -131,12 +131,12 @@ TEST(CGEQObj, SlotAndArchiveRoundTripByteForByte)
     EXPECT_EQ(cEq.ulGetBandGain(0), -1400);
     EXPECT_EQ(cEq.ulGetBandGain(27), 1300);
 
-    CBytes cRecord;
-    cRecord.u32(1);
+    CByteBuilder cRecord;
+    cRecord.cAddInt32(1);
     for (int32_t lBand = 0; lBand < 28; ++lBand)
-        cRecord.i32((lBand - 14) * 100);
-    cRecord.u8(1).u8(0x3C);
-    EXPECT_EQ(vecStore(cEq), cRecord.vec());
+        cRecord.cAddInt32((lBand - 14) * 100);
+    cRecord.cAddByte(1).cAddByte(0x3C);
+    EXPECT_EQ(vecStore(cEq), cRecord.vecGetBytes());
     CGEQObj cLoaded;
     EXPECT_TRUE(bLoad(cLoaded, cRecord));
     EXPECT_EQ(vecWriteSlot(cLoaded, 116, 0), vecPreparedSlot());
@@ -159,5 +159,5 @@ TEST(CGEQObj, ShortBuffersAndForeignRecordsLeaveTheEqualiser)
     EXPECT_EQ(vecWriteSlot(cEq, 116, 0), vecPreparedSlot());
 
     cEq.vSetDefaults();
-    EXPECT_EQ(vecWriteSlot(cEq, 116, 0), CBytes().fill(116, 0).vec());
+    EXPECT_EQ(vecWriteSlot(cEq, 116, 0), CByteBuilder().cAddRepeated(116, 0).vecGetBytes());
 }

@@ -33,20 +33,40 @@ TEST(CGainObj, EachEditBuildsTheRecordOfItsBlockFormat)
         {"format 1 mute",
          1,
          cEdit(1, 1),
-         {.ulMessageID = 1, .vecPayload = CBytes().i32(-600).u8(0x03).u8(0x01).i32(-250).i32(700)}},
+         {.ulMessageID = 1,
+          .vecPayload = CByteBuilder().cAddInt32(-600).cAddByte(0x03).cAddByte(0x01).cAddInt32(-250).cAddInt32(700)}},
         {"format 1 level with index 3",
          1,
          cEdit(0, 0, -450, 3),
-         {.ulMessageID = 0, .vecPayload = CBytes().u32(3).u32(0).i32(-450).u8(0x02).u8(0x01).i32(-250).i32(700)}},
+         {.ulMessageID = 0,
+          .vecPayload = CByteBuilder()
+                            .cAddInt32(3)
+                            .cAddInt32(0)
+                            .cAddInt32(-450)
+                            .cAddByte(0x02)
+                            .cAddByte(0x01)
+                            .cAddInt32(-250)
+                            .cAddInt32(700)}},
         {"format 1 with sub-index only",
          1,
          cEdit(4, 0, 100, 0, 2),
-         {.ulMessageID = 4, .vecPayload = CBytes().u32(0).u32(2).i32(-600).u8(0x02).u8(0x01).i32(100).i32(700)}},
-        {"format 2 polarity off", 2, cEdit(2, 0), {.ulMessageID = 2, .vecPayload = CBytes().i32(-600).u8(0x00)}},
+         {.ulMessageID = 4,
+          .vecPayload = CByteBuilder()
+                            .cAddInt32(0)
+                            .cAddInt32(2)
+                            .cAddInt32(-600)
+                            .cAddByte(0x02)
+                            .cAddByte(0x01)
+                            .cAddInt32(100)
+                            .cAddInt32(700)}},
+        {"format 2 polarity off",
+         2,
+         cEdit(2, 0),
+         {.ulMessageID = 2, .vecPayload = CByteBuilder().cAddInt32(-600).cAddByte(0x00)}},
         {"format 2 with index",
          2,
          cEdit(0, 0, 120, 5, 1),
-         {.ulMessageID = 0, .vecPayload = CBytes().u32(5).u32(1).i32(120).u8(0x02)}},
+         {.ulMessageID = 0, .vecPayload = CByteBuilder().cAddInt32(5).cAddInt32(1).cAddInt32(120).cAddByte(0x02)}},
     };
     for (const GainRecordCase& cCase : vecCases)
     {
@@ -61,8 +81,10 @@ TEST(CGainObj, ShortFormatOnTheNoChannelRecordWaitsLonger)
     CGainObj cGain = cPreparedGain(2);
     CControlMessage cChange = cEdit(1, 1, 0, 4);
     cChange.m_lChannel = -2;
-    vExpectRecord(cGain.pcSetParameter(cChange, true),
-                  {.lChannel = -2, .ulMessageID = 1, .vecPayload = CBytes().i32(-600).u8(0x03), .ulTimeout = 100});
+    vExpectRecord(cGain.pcSetParameter(cChange, true), {.lChannel = -2,
+                                                        .ulMessageID = 1,
+                                                        .vecPayload = CByteBuilder().cAddInt32(-600).cAddByte(0x03),
+                                                        .ulTimeout = 100});
 }
 
 TEST(CGainObj, UnknownFormatStoresButSendsNothingAndHasNoSlot)
@@ -104,8 +126,10 @@ TEST(CGainObj, LevelIsHeldToItsLimitsEntryAtBothEnds)
     {
         CGainObj cGain;
         cGain.vSetLockInfo(&cEntry);
-        vExpectRecord(cGain.pcSetParameter(cEdit(0, 0, cCase.lSent), true),
-                      {.ulMessageID = 0, .vecPayload = CBytes().i32(cCase.lStored).u8(0).u8(0).i32(0).i32(0)});
+        vExpectRecord(
+            cGain.pcSetParameter(cEdit(0, 0, cCase.lSent), true),
+            {.ulMessageID = 0,
+             .vecPayload = CByteBuilder().cAddInt32(cCase.lStored).cAddByte(0).cAddByte(0).cAddInt32(0).cAddInt32(0)});
     }
     CGainObj cUnbound;
     cUnbound.pcSetParameter(cEdit(0, 0, 2000), false);
@@ -189,14 +213,23 @@ TEST(CGainObj, LockTestsReadTheLockWordOfTheEntryOrElseTheLockByte)
 TEST(CGainObj, SlotsPackAndUnpackByteForByte)
 {
     CGainObj cFull = cPreparedGain(1);
-    const std::vector<uint8_t> vecFull = CBytes().i32(-600).i32(-250).i32(700).u8(0x02).u8(0x01).fill(2, 0xEE);
+    const std::vector<uint8_t> vecFull =
+        CByteBuilder().cAddInt32(-600).cAddInt32(-250).cAddInt32(700).cAddByte(0x02).cAddByte(0x01).cAddRepeated(2,
+                                                                                                                 0xEE);
     EXPECT_EQ(vecWriteSlot(cFull, 16), vecFull);
 
     CGainObj cShort = cPreparedGain(2);
-    const std::vector<uint8_t> vecShort = CBytes().i32(-600).u8(0x02).fill(3, 0xEE);
+    const std::vector<uint8_t> vecShort = CByteBuilder().cAddInt32(-600).cAddByte(0x02).cAddRepeated(3, 0xEE);
     EXPECT_EQ(vecWriteSlot(cShort, 8), vecShort);
 
-    const std::vector<uint8_t> vecDevice = CBytes().i32(-1200).i32(300).i32(-3000).u8(0x05).u8(0x81).u8(9).u8(9);
+    const std::vector<uint8_t> vecDevice = CByteBuilder()
+                                               .cAddInt32(-1200)
+                                               .cAddInt32(300)
+                                               .cAddInt32(-3000)
+                                               .cAddByte(0x05)
+                                               .cAddByte(0x81)
+                                               .cAddByte(9)
+                                               .cAddByte(9);
     CGainObj cRead;
     EXPECT_EQ(cRead.ulReadBlock(vecDevice.data(), static_cast<uint32_t>(vecDevice.size())), 16u);
     EXPECT_EQ(cRead.cGetParameter(cAsk(0)).m_lValue2, -1200);
@@ -229,7 +262,8 @@ TEST(CGainObj, ShortBufferIsRefusedAndLeavesBlockAndBufferAsTheyWere)
 TEST(CGainObj, ArchiveRecordIsVersionOneThenItsFields)
 {
     CGainObj cGain = cPreparedGain(1);
-    const std::vector<uint8_t> vecRecord = CBytes().u32(1).i32(-600).i32(-250).i32(700).u8(0x02).u8(0x01);
+    const std::vector<uint8_t> vecRecord =
+        CByteBuilder().cAddInt32(1).cAddInt32(-600).cAddInt32(-250).cAddInt32(700).cAddByte(0x02).cAddByte(0x01);
     EXPECT_EQ(vecStore(cGain), vecRecord);
 
     CGainObj cLoaded;
@@ -241,9 +275,10 @@ TEST(CGainObj, ArchiveRecordOfAnotherVersionOrCutShortLeavesTheBlock)
 {
     CGainObj cGain = cPreparedGain(1);
     const std::vector<uint8_t> vecBefore = vecStore(cGain);
-    EXPECT_TRUE(bLoad(cGain, CBytes().u32(2).i32(1).i32(1).i32(1).u8(1).u8(1)));
+    EXPECT_TRUE(
+        bLoad(cGain, CByteBuilder().cAddInt32(2).cAddInt32(1).cAddInt32(1).cAddInt32(1).cAddByte(1).cAddByte(1)));
     EXPECT_EQ(vecStore(cGain), vecBefore);
-    EXPECT_FALSE(bLoad(cGain, CBytes().u32(1).i32(1).i32(1).i32(1).u8(1)));
+    EXPECT_FALSE(bLoad(cGain, CByteBuilder().cAddInt32(1).cAddInt32(1).cAddInt32(1).cAddInt32(1).cAddByte(1)));
     EXPECT_EQ(vecStore(cGain), vecBefore);
 }
 
@@ -263,7 +298,8 @@ TEST(CGainObj, ValidityBoundsEveryField)
         cGain.pcSetParameter(cEdit(cCase.lParameter, 0, cCase.lValue2), false);
         EXPECT_EQ(cGain.bIsValid(), cCase.bValid) << cCase.lParameter << " " << cCase.lValue2;
     }
-    const std::vector<uint8_t> vecFourthSwitch = CBytes().i32(0).i32(0).i32(0).u8(4).u8(0).fill(2, 0);
+    const std::vector<uint8_t> vecFourthSwitch =
+        CByteBuilder().cAddInt32(0).cAddInt32(0).cAddInt32(0).cAddByte(4).cAddByte(0).cAddRepeated(2, 0);
     CGainObj cFlags;
     ASSERT_EQ(cFlags.ulReadBlock(vecFourthSwitch.data(), 16), 16u);
     EXPECT_FALSE(cFlags.bIsValid());
@@ -294,5 +330,5 @@ TEST(CGainObj, DefaultsClearValuesAndKeepTheFormat)
     CGainObj cGain = cPreparedGain(2);
     cGain.vSetDefaults();
     EXPECT_EQ(cGain.ulGetBlockFormat(), 2u);
-    EXPECT_EQ(vecWriteSlot(cGain, 8), CBytes().i32(0).u8(0).fill(3, 0xEE).vec());
+    EXPECT_EQ(vecWriteSlot(cGain, 8), CByteBuilder().cAddInt32(0).cAddByte(0).cAddRepeated(3, 0xEE).vecGetBytes());
 }

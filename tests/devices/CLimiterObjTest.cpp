@@ -12,8 +12,15 @@ CLimiterObj cPreparedLimiter(uint8_t ucLockByte = 0, uint32_t ulAuto = 0)
 {
     CLimiterObj cLimiter;
     cLimiter.vApplyLevelOffset(1400);
-    const std::vector<uint8_t> vecSlot =
-        CBytes().i32(-600).u32(2000).u32(8).i32(900).u32(4).u32(ulAuto).u8(ucLockByte).fill(3, 0);
+    const std::vector<uint8_t> vecSlot = CByteBuilder()
+                                             .cAddInt32(-600)
+                                             .cAddInt32(2000)
+                                             .cAddInt32(8)
+                                             .cAddInt32(900)
+                                             .cAddInt32(4)
+                                             .cAddInt32(ulAuto)
+                                             .cAddByte(ucLockByte)
+                                             .cAddRepeated(3, 0);
     EXPECT_EQ(cLimiter.ulReadBlock(vecSlot.data(), 28), 28u);
     return cLimiter;
 }
@@ -29,18 +36,36 @@ TEST(CLimiterObj, RecordCarriesEveryFieldWithTheThresholdWithoutTheOffset)
 {
     CLimiterObj cLimiter = cPreparedLimiter();
     EXPECT_EQ(lValueOf(cLimiter, 0), 800);
-    vExpectRecord(
-        cLimiter.pcSetParameter(cEdit(7, 0x102, 0, 3), true),
-        {.ulMessageID = 0, .vecPayload = CBytes().i32(-600).u32(2000).u32(8).i32(900).u32(4).u32(0).u8(0x02)});
-    vExpectRecord(
-        cLimiter.pcSetParameter(cEdit(0, 0, 1000), true),
-        {.ulMessageID = 0, .vecPayload = CBytes().i32(-400).u32(2000).u32(8).i32(900).u32(4).u32(0).u8(0x02)});
+    vExpectRecord(cLimiter.pcSetParameter(cEdit(7, 0x102, 0, 3), true), {.ulMessageID = 0,
+                                                                         .vecPayload = CByteBuilder()
+                                                                                           .cAddInt32(-600)
+                                                                                           .cAddInt32(2000)
+                                                                                           .cAddInt32(8)
+                                                                                           .cAddInt32(900)
+                                                                                           .cAddInt32(4)
+                                                                                           .cAddInt32(0)
+                                                                                           .cAddByte(0x02)});
+    vExpectRecord(cLimiter.pcSetParameter(cEdit(0, 0, 1000), true), {.ulMessageID = 0,
+                                                                     .vecPayload = CByteBuilder()
+                                                                                       .cAddInt32(-400)
+                                                                                       .cAddInt32(2000)
+                                                                                       .cAddInt32(8)
+                                                                                       .cAddInt32(900)
+                                                                                       .cAddInt32(4)
+                                                                                       .cAddInt32(0)
+                                                                                       .cAddByte(0x02)});
     cLimiter.pcSetParameter(cEdit(1, 3000), false);
     cLimiter.pcSetParameter(cEdit(2, 20), false);
     cLimiter.pcSetParameter(cEdit(3, 0, 1100), false);
-    vExpectRecord(
-        cLimiter.pcSetParameter(cEdit(4, 30), true),
-        {.ulMessageID = 0, .vecPayload = CBytes().i32(-400).u32(3000).u32(20).i32(1100).u32(30).u32(0).u8(0x02)});
+    vExpectRecord(cLimiter.pcSetParameter(cEdit(4, 30), true), {.ulMessageID = 0,
+                                                                .vecPayload = CByteBuilder()
+                                                                                  .cAddInt32(-400)
+                                                                                  .cAddInt32(3000)
+                                                                                  .cAddInt32(20)
+                                                                                  .cAddInt32(1100)
+                                                                                  .cAddInt32(30)
+                                                                                  .cAddInt32(0)
+                                                                                  .cAddByte(0x02)});
     vExpectWholeBlockRequest(cLimiter.pcSetParameter(cEdit(-1), false));
 }
 
@@ -133,8 +158,15 @@ TEST(CLimiterObj, LockTestsReadTheLockByteAndAutoMode)
 
 TEST(CLimiterObj, SlotRoundTripsAndRefusesAShortBuffer)
 {
-    const std::vector<uint8_t> vecSlot =
-        CBytes().i32(-2200).u32(45000).u32(16).i32(400).u32(16).u32(1).u8(0x81).fill(3, 0x9C);
+    const std::vector<uint8_t> vecSlot = CByteBuilder()
+                                             .cAddInt32(-2200)
+                                             .cAddInt32(45000)
+                                             .cAddInt32(16)
+                                             .cAddInt32(400)
+                                             .cAddInt32(16)
+                                             .cAddInt32(1)
+                                             .cAddByte(0x81)
+                                             .cAddRepeated(3, 0x9C);
     CLimiterObj cLimiter;
     cLimiter.vApplyLevelOffset(2200);
     EXPECT_EQ(cLimiter.ulReadBlock(vecSlot.data(), 28), 28u);
@@ -151,7 +183,15 @@ TEST(CLimiterObj, SlotRoundTripsAndRefusesAShortBuffer)
 TEST(CLimiterObj, ArchiveRecordRoundTripsAndRestoresStrayValuesOnLoad)
 {
     CLimiterObj cLimiter = cPreparedLimiter(0x04);
-    const std::vector<uint8_t> vecRecord = CBytes().u32(1).i32(800).u32(2000).u32(8).i32(900).u32(4).u32(0).u8(0x04);
+    const std::vector<uint8_t> vecRecord = CByteBuilder()
+                                               .cAddInt32(1)
+                                               .cAddInt32(800)
+                                               .cAddInt32(2000)
+                                               .cAddInt32(8)
+                                               .cAddInt32(900)
+                                               .cAddInt32(4)
+                                               .cAddInt32(0)
+                                               .cAddByte(0x04);
     EXPECT_EQ(vecStore(cLimiter), vecRecord);
 
     struct Case
@@ -175,29 +215,39 @@ TEST(CLimiterObj, ArchiveRecordRoundTripsAndRestoresStrayValuesOnLoad)
     {
         CLimiterObj cLoaded;
         cLoaded.vApplyLevelOffset(1400);
-        EXPECT_TRUE(bLoad(cLoaded, CBytes()
-                                       .u32(1)
-                                       .i32(cCase.lThreshold)
-                                       .u32(2000)
-                                       .u32(cCase.ulRelease)
-                                       .i32(cCase.lClipThreshold)
-                                       .u32(cCase.ulClipRelease)
-                                       .u32(0)
-                                       .u8(0)));
-        EXPECT_EQ(vecStore(cLoaded), CBytes()
-                                         .u32(1)
-                                         .i32(cCase.lThresholdAfter)
-                                         .u32(2000)
-                                         .u32(cCase.ulReleaseAfter)
-                                         .i32(cCase.lClipThresholdAfter)
-                                         .u32(cCase.ulClipReleaseAfter)
-                                         .u32(0)
-                                         .u8(0)
-                                         .vec());
+        EXPECT_TRUE(bLoad(cLoaded, CByteBuilder()
+                                       .cAddInt32(1)
+                                       .cAddInt32(cCase.lThreshold)
+                                       .cAddInt32(2000)
+                                       .cAddInt32(cCase.ulRelease)
+                                       .cAddInt32(cCase.lClipThreshold)
+                                       .cAddInt32(cCase.ulClipRelease)
+                                       .cAddInt32(0)
+                                       .cAddByte(0)));
+        EXPECT_EQ(vecStore(cLoaded), CByteBuilder()
+                                         .cAddInt32(1)
+                                         .cAddInt32(cCase.lThresholdAfter)
+                                         .cAddInt32(2000)
+                                         .cAddInt32(cCase.ulReleaseAfter)
+                                         .cAddInt32(cCase.lClipThresholdAfter)
+                                         .cAddInt32(cCase.ulClipReleaseAfter)
+                                         .cAddInt32(0)
+                                         .cAddByte(0)
+                                         .vecGetBytes());
     }
 
-    EXPECT_TRUE(bLoad(cLimiter, CBytes().u32(5).i32(0).u32(0).u32(0).i32(0).u32(0).u32(0).u8(0)));
-    EXPECT_FALSE(bLoad(cLimiter, CBytes().u32(1).i32(0).u32(0).u32(0).i32(0).u32(0).u32(0)));
+    EXPECT_TRUE(bLoad(cLimiter, CByteBuilder()
+                                    .cAddInt32(5)
+                                    .cAddInt32(0)
+                                    .cAddInt32(0)
+                                    .cAddInt32(0)
+                                    .cAddInt32(0)
+                                    .cAddInt32(0)
+                                    .cAddInt32(0)
+                                    .cAddByte(0)));
+    EXPECT_FALSE(bLoad(
+        cLimiter,
+        CByteBuilder().cAddInt32(1).cAddInt32(0).cAddInt32(0).cAddInt32(0).cAddInt32(0).cAddInt32(0).cAddInt32(0)));
     EXPECT_EQ(vecStore(cLimiter), vecRecord);
 }
 
@@ -227,6 +277,15 @@ TEST(CLimiterObj, DefaultsKeepTheOffset)
 {
     CLimiterObj cLimiter = cPreparedLimiter(0x80);
     cLimiter.vSetDefaults();
-    EXPECT_EQ(vecStore(cLimiter), CBytes().u32(1).i32(0).u32(45000).u32(16).i32(400).u32(16).u32(1).u8(0).vec());
+    EXPECT_EQ(vecStore(cLimiter), CByteBuilder()
+                                      .cAddInt32(1)
+                                      .cAddInt32(0)
+                                      .cAddInt32(45000)
+                                      .cAddInt32(16)
+                                      .cAddInt32(400)
+                                      .cAddInt32(16)
+                                      .cAddInt32(1)
+                                      .cAddByte(0)
+                                      .vecGetBytes());
     EXPECT_EQ(vecWriteSlot(cLimiter, 28)[0], static_cast<uint8_t>(-1400));
 }

@@ -10,7 +10,7 @@ TEST(CSourceSelectObj, ModeOffAlsoDeselectsTheSource)
     cSelect.pcSetParameter(cEdit(1, 6), false);
     cSelect.pcSetParameter(cEdit(0, 5), false);
     vExpectRecord(cSelect.pcSetParameter(cEdit(1, 0, 0, 2), true),
-                  {.ulMessageID = 0, .vecPayload = CBytes().u32(2).i32(0).u8(0)});
+                  {.ulMessageID = 0, .vecPayload = CByteBuilder().cAddInt32(2).cAddInt32(0).cAddByte(0)});
     EXPECT_EQ(cSelect.cGetParameter(cAsk(0)).m_lValue, 0);
 }
 
@@ -19,11 +19,11 @@ TEST(CSourceSelectObj, EveryEditSendsRecordZeroWithTheIndex)
     CSourceSelectObj cSelect;
     cSelect.pcSetParameter(cEdit(1, 3), false);
     vExpectRecord(cSelect.pcSetParameter(cEdit(0, 7, 0, 4), true),
-                  {.ulMessageID = 0, .vecPayload = CBytes().u32(4).i32(7).u8(3)});
+                  {.ulMessageID = 0, .vecPayload = CByteBuilder().cAddInt32(4).cAddInt32(7).cAddByte(3)});
     vExpectRecord(cSelect.pcSetParameter(cEdit(1, 0x102, 0, 1), true),
-                  {.ulMessageID = 0, .vecPayload = CBytes().u32(1).i32(7).u8(2)});
+                  {.ulMessageID = 0, .vecPayload = CByteBuilder().cAddInt32(1).cAddInt32(7).cAddByte(2)});
     vExpectRecord(cSelect.pcSetParameter(cEdit(9, 1, 0, 1), true),
-                  {.ulMessageID = 0, .vecPayload = CBytes().u32(1).i32(7).u8(2)});
+                  {.ulMessageID = 0, .vecPayload = CByteBuilder().cAddInt32(1).cAddInt32(7).cAddByte(2)});
     EXPECT_EQ(cSelect.pcSetParameter(cEdit(0, 1), false), nullptr);
     vExpectWholeBlockRequest(cSelect.pcSetParameter(cEdit(-1), true));
 }
@@ -50,16 +50,17 @@ TEST(CSourceSelectObj, SlotPacksUnpacksAndRefusesAShortBuffer)
     CSourceSelectObj cSelect;
     cSelect.pcSetParameter(cEdit(1, 2), false);
     cSelect.pcSetParameter(cEdit(0, 11), false);
-    const std::vector<uint8_t> vecSlot = CBytes().i32(11).u8(2).fill(3, 0xEE);
+    const std::vector<uint8_t> vecSlot = CByteBuilder().cAddInt32(11).cAddByte(2).cAddRepeated(3, 0xEE);
     EXPECT_EQ(vecWriteSlot(cSelect, 8), vecSlot);
 
     CSourceSelectObj cRead;
     EXPECT_EQ(cRead.ulReadBlock(vecSlot.data(), 8), 8u);
     EXPECT_EQ(vecWriteSlot(cRead, 8), vecSlot);
-    EXPECT_EQ(cRead.ulReadBlock(CBytes().i32(1).u8(1).u8(0).u8(0).vec().data(), 7), 0u);
+    EXPECT_EQ(
+        cRead.ulReadBlock(CByteBuilder().cAddInt32(1).cAddByte(1).cAddByte(0).cAddByte(0).vecGetBytes().data(), 7), 0u);
     EXPECT_EQ(vecWriteSlot(cRead, 8), vecSlot);
     cRead.vSetDefaults();
-    EXPECT_EQ(vecWriteSlot(cRead, 8), CBytes().i32(0).u8(0).fill(3, 0xEE).vec());
+    EXPECT_EQ(vecWriteSlot(cRead, 8), CByteBuilder().cAddInt32(0).cAddByte(0).cAddRepeated(3, 0xEE).vecGetBytes());
 }
 
 TEST(CSourceSelectObj, ArchiveRecord)
@@ -67,12 +68,12 @@ TEST(CSourceSelectObj, ArchiveRecord)
     CSourceSelectObj cSelect;
     cSelect.pcSetParameter(cEdit(1, 6), false);
     cSelect.pcSetParameter(cEdit(0, 4), false);
-    const std::vector<uint8_t> vecRecord = CBytes().u32(1).i32(4).u8(6);
+    const std::vector<uint8_t> vecRecord = CByteBuilder().cAddInt32(1).cAddInt32(4).cAddByte(6);
     EXPECT_EQ(vecStore(cSelect), vecRecord);
     CSourceSelectObj cLoaded;
     EXPECT_TRUE(bLoad(cLoaded, vecRecord));
     EXPECT_EQ(vecStore(cLoaded), vecRecord);
-    EXPECT_FALSE(bLoad(cLoaded, CBytes().u32(1).i32(9)));
-    EXPECT_TRUE(bLoad(cLoaded, CBytes().u32(3).i32(9).u8(1)));
+    EXPECT_FALSE(bLoad(cLoaded, CByteBuilder().cAddInt32(1).cAddInt32(9)));
+    EXPECT_TRUE(bLoad(cLoaded, CByteBuilder().cAddInt32(3).cAddInt32(9).cAddByte(1)));
     EXPECT_EQ(vecStore(cLoaded), vecRecord);
 }

@@ -3,6 +3,8 @@
 #include "core/CXPArchive.h"
 #include "devices/CCommsMessage.h"
 #include "devices/CProcObj.h"
+#include "support/ArchiveBytes.h"
+#include "support/ByteBuilder.h"
 
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -49,39 +51,6 @@ inline CControlMessage cAsk(int32_t lParameter, int32_t lIndex = 0)
     return cEdit(lParameter, 0, 0, lIndex);
 }
 
-// Expected bytes, written out by shifting so that no fixture shares code with the blocks under test.
-class CBytes
-{
-public:
-    CBytes& u8(uint32_t ulValue)
-    {
-        m_vecBytes.push_back(static_cast<uint8_t>(ulValue));
-        return *this;
-    }
-    CBytes& u32(uint32_t ulValue)
-    {
-        for (int i = 0; i < 4; ++i)
-            m_vecBytes.push_back(static_cast<uint8_t>(ulValue >> (8 * i)));
-        return *this;
-    }
-    CBytes& i32(int32_t lValue) { return u32(static_cast<uint32_t>(lValue)); }
-    CBytes& fill(size_t ulCount, uint8_t ucValue)
-    {
-        m_vecBytes.insert(m_vecBytes.end(), ulCount, ucValue);
-        return *this;
-    }
-    CBytes& bytes(const std::vector<uint8_t>& vecMore)
-    {
-        m_vecBytes.insert(m_vecBytes.end(), vecMore.begin(), vecMore.end());
-        return *this;
-    }
-    operator std::vector<uint8_t>() const { return m_vecBytes; }
-    const std::vector<uint8_t>& vec() const { return m_vecBytes; }
-
-private:
-    std::vector<uint8_t> m_vecBytes;
-};
-
 struct ExpectedRecord
 {
     int32_t lChannel = TEST_CHANNEL;
@@ -103,12 +72,12 @@ inline std::vector<uint8_t> vecWire(const CCommsMessage& cMessage)
 inline void vExpectRecord(const std::unique_ptr<CCommsMessage>& pcMessage, const ExpectedRecord& cExpected)
 {
     ASSERT_NE(pcMessage, nullptr);
-    const std::vector<uint8_t> vecExpected = CBytes()
-                                                 .i32(cExpected.lChannel)
-                                                 .u32(cExpected.ulBlock)
-                                                 .u32(cExpected.ulMessageID)
-                                                 .u32(static_cast<uint32_t>(cExpected.vecPayload.size()))
-                                                 .bytes(cExpected.vecPayload);
+    const ByteVector vecExpected = CByteBuilder()
+                                       .cAddInt32(cExpected.lChannel)
+                                       .cAddInt32(cExpected.ulBlock)
+                                       .cAddInt32(cExpected.ulMessageID)
+                                       .cAddInt32(static_cast<int64_t>(cExpected.vecPayload.size()))
+                                       .cAddBytes(cExpected.vecPayload);
     EXPECT_EQ(vecWire(*pcMessage), vecExpected);
     EXPECT_EQ(pcMessage->m_bWaitForReply, cExpected.bWaitForReply);
     EXPECT_EQ(pcMessage->m_ulTimeout, cExpected.ulTimeout);
@@ -117,27 +86,24 @@ inline void vExpectRecord(const std::unique_ptr<CCommsMessage>& pcMessage, const
 // The 20-byte request for the whole block on the test channel and object.
 inline void vExpectWholeBlockRequest(const std::unique_ptr<CCommsMessage>& pcMessage)
 {
-    vExpectRecord(pcMessage, {.ulMessageID = 0xFFFFFFFF, .vecPayload = CBytes().u32(0), .bWaitForReply = false});
+    vExpectRecord(pcMessage,
+                  {.ulMessageID = 0xFFFFFFFF, .vecPayload = CByteBuilder().cAddInt32(0), .bWaitForReply = false});
 }
 
 // A block's archive record as stored after the archive's own version word.
-template <typename T> std::vector<uint8_t> vecStore(T& cBlock)
+template <typename T> ByteVector vecStore(T& cBlock)
 {
     CXPArchive cArchive;
     cBlock.vSerialise(cArchive);
-    uint32_t ulLength = 0;
-    const std::unique_ptr<char[]> pchContents = cArchive.pchGetContents(ulLength);
-    EXPECT_GE(ulLength, 4u);
-    return {pchContents.get() + 4, pchContents.get() + ulLength};
+    return vecStoredRecord(cArchive);
 }
 
-// Loads a block from a record; answers whether the archive stayed good.
-template <typename T> bool bLoad(T& cBlock, const std::vector<uint8_t>& vecRecord)
+// Loads a block from a record behind the archive's version word; answers whether the archive stayed good.
+template <typename T> bool bLoad(T& cBlock, const ByteVector& vecRecord)
 {
-    const std::vector<uint8_t> vecArchive = CBytes().u32(2).bytes(vecRecord);
-    CXPArchive cArchive(vecArchive.data(), static_cast<uint32_t>(vecArchive.size()));
-    cBlock.vSerialise(cArchive);
-    return cArchive.bIsGood();
+    CLoadArchive cArchive(vecWithArchiveHeader(vecRecord));
+    cBlock.vSerialise(*cArchive);
+    return cArchive->bIsGood();
 }
 
 // The block's device slot written over a buffer of filler bytes, so untouched reserved bytes show.

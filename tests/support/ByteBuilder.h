@@ -2,6 +2,7 @@
 
 #include "support/ArchiveBytes.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
@@ -21,8 +22,20 @@ public:
         m_vecBytes.insert(m_vecBytes.end(), cValues);
         return *this;
     }
+    CByteBuilder& cAddBytes(const ByteVector& vecValues)
+    {
+        m_vecBytes.insert(m_vecBytes.end(), vecValues.begin(), vecValues.end());
+        return *this;
+    }
+    CByteBuilder& cAddRepeated(size_t ulCount, uint8_t ucValue)
+    {
+        m_vecBytes.insert(m_vecBytes.end(), ulCount, ucValue);
+        return *this;
+    }
 
     const ByteVector& vecGetBytes() const { return m_vecBytes; }
+    // A finished fixture stands wherever bytes are expected.
+    operator ByteVector() const { return m_vecBytes; }
 
 private:
     CByteBuilder& cAddLittleEndian(uint64_t ulValue, int iWidth)
