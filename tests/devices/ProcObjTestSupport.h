@@ -12,8 +12,8 @@
 #include <ostream>
 #include <vector>
 
-// Shared pieces of the DSP block tests: edits addressed to one block, little-endian fixtures written out
-// field by field, the wire bytes of a record, archive round trips and a recorder of panel refreshes.
+// Shared pieces of the DSP block tests: edits addressed to one block, the wire bytes of a record, archive
+// round trips, device slots written over filler bytes and a recorder of panel refreshes.
 
 constexpr int32_t TEST_TARGET = 41;
 constexpr int32_t TEST_CHANNEL = 3;
