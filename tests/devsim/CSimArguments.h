@@ -1,0 +1,21 @@
+#pragma once
+
+#include "devsim/CSimLoopbackBlock.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The command line of qov-devsim: <block 127.X.Y.0> <count 1-253> <type code> [seconds].
+struct CSimArguments
+{
+    CSimLoopbackBlock m_cBlock;
+    uint32_t m_ulCount = 0;
+    uint32_t m_ulTypeCode = 0;
+    uint32_t m_ulSeconds = 0; // 0: until interrupted
+
+    static const char* pchUsage();
+    // Reads the arguments after the program name; false with the reason for a block outside 127.0.0.0/8, a count
+    // outside 1-253, or any argument that is not a plain decimal number where one is expected.
+    static bool bParse(const std::vector<std::string>& cArguments, CSimArguments& cOut, std::string& strError);
+};

@@ -1,0 +1,52 @@
+#include "devsim/CSimFleet.h"
+
+#include "devsim/CSimRavDeviceInfo.h"
+
+#include <algorithm>
+
+CSimFleet::CSimFleet(const CSimLoopbackBlock& cBlock, uint32_t ulCount, uint32_t ulTypeCode, uint32_t ulSeed)
+    : m_cBlock(cBlock)
+{
+    const uint32_t ulUnits = std::min(ulCount, CSimLoopbackBlock::MAX_UNITS);
+    for (uint32_t ulIndex = 0; ulIndex < ulUnits; ++ulIndex)
+        m_cUnits.push_back(std::make_unique<CSimUnit>(m_cThread, cUnitConfig(cBlock, ulIndex, ulTypeCode, ulSeed)));
+}
+
+CSimFleet::~CSimFleet()
+{
+    vStop();
+}
+
+bool CSimFleet::bStart(std::string& strError)
+{
+    for (const auto& pcUnit : m_cUnits)
+    {
+        if (!pcUnit->bStart(strError))
+        {
+            vStop();
+            return false;
+        }
+    }
+    return true;
+}
+
+void CSimFleet::vStop()
+{
+    for (const auto& pcUnit : m_cUnits)
+        pcUnit->vStop();
+}
+
+CSimUnitConfig CSimFleet::cUnitConfig(const CSimLoopbackBlock& cBlock, uint32_t ulIndex, uint32_t ulTypeCode,
+                                      uint32_t ulSeed)
+{
+    CSimRavDeviceInfo cInfo;
+    cInfo.m_strName = "Sim Unit " + std::to_string(ulIndex + 1);
+    cInfo.m_aucMAC = {0x02, 0x00, cBlock.m_ucSecond, cBlock.m_ucThird, 0x00, static_cast<uint8_t>(2 + ulIndex)};
+    cInfo.m_ulFirmwareVersion = CSimRavDeviceInfo::ulPackFirmwareVersion(1, 2, 3, 4);
+    CSimUnitConfig cConfig;
+    cConfig.m_strAddress = cBlock.strUnitAddress(ulIndex);
+    cConfig.m_ulTypeCode = ulTypeCode;
+    cConfig.m_achDeviceInfo = cInfo.achBytes();
+    cConfig.m_ulSeed = ulSeed + ulIndex;
+    return cConfig;
+}

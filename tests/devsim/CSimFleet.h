@@ -1,0 +1,40 @@
+#pragma once
+
+#include "devsim/CSimIOThread.h"
+#include "devsim/CSimLoopbackBlock.h"
+#include "devsim/CSimUnit.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A few units of one type code on one loopback block, unit i on 127.X.Y.(2 + i), all on one network thread.
+// Unit i is named "Sim Unit <i + 1>" and has the MAC 02:00:X:Y:00:(2 + i).
+class CSimFleet
+{
+public:
+    // At most CSimLoopbackBlock::MAX_UNITS units; the rest are not made.
+    CSimFleet(const CSimLoopbackBlock& cBlock, uint32_t ulCount, uint32_t ulTypeCode, uint32_t ulSeed = 1);
+    ~CSimFleet();
+    CSimFleet(const CSimFleet&) = delete;
+    CSimFleet& operator=(const CSimFleet&) = delete;
+
+    // Starts every unit; when one fails, stops those already started and gives its reason.
+    bool bStart(std::string& strError);
+    void vStop();
+
+    const CSimLoopbackBlock& cBlock() const { return m_cBlock; }
+    size_t ulSize() const { return m_cUnits.size(); }
+    CSimUnit& cUnit(size_t ulIndex) { return *m_cUnits.at(ulIndex); }
+
+    // The configuration the fleet gives unit i: Rav device information with the name and MAC above, firmware
+    // 1.2.3.4, 48000 Hz, the seed plus i.
+    static CSimUnitConfig cUnitConfig(const CSimLoopbackBlock& cBlock, uint32_t ulIndex, uint32_t ulTypeCode,
+                                      uint32_t ulSeed);
+
+private:
+    CSimLoopbackBlock m_cBlock;
+    CSimIOThread m_cThread;
+    std::vector<std::unique_ptr<CSimUnit>> m_cUnits;
+};

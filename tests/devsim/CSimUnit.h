@@ -1,0 +1,144 @@
+#pragma once
+
+#include "devsim/CSimFaultPlan.h"
+#include "devsim/CSimRecord.h"
+
+#include <boost/asio/ip/udp.hpp>
+#include <boost/asio/steady_timer.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class CSimIOThread;
+
+struct CSimUnitConfig
+{
+    std::string m_strAddress; // the unit's own IPv4 address
+    // Also listen for discovery on 0.0.0.0:7076 (where broadcasts arrive); answers still leave from the unit's
+    // own address.
+    bool m_bDiscoveryOnAnyAddress = false;
+    uint32_t m_ulTypeCode = 0;
+    std::vector<uint8_t> m_achDeviceInfo; // the family's device-information record, e.g. CSimRavDeviceInfo
+    uint32_t m_ulSeed = 1;                // random source of the fault rules
+};
+
+// One datagram as it arrived, before any injected fault changed it.
+struct CSimDatagram
+{
+    std::vector<uint8_t> m_achBytes;
+    boost::asio::ip::udp::endpoint m_cSender;
+    boost::asio::ip::udp::endpoint m_cLocal; // the endpoint of the socket it arrived on
+    std::chrono::steady_clock::time_point m_tReceived;
+    ESimFault m_eFault = ESimFault::None; // incoming fault injected on it
+};
+
+// A simulated unit: its connection socket on its own address, port 7077, and its discovery listener on port 7076.
+// It answers a discovery request with its type code and device information, answers a device-level
+// GET_DEVICE_INFO on the connection the same way, and acknowledges every other record unless a handler for it is
+// set. It records every datagram it receives. All network work runs on the given thread, which must outlive the
+// unit; every public call may be made from any thread, but a handler must not destroy the unit.
+class CSimUnit
+{
+public:
+    // Turns one request record into the records of one answer datagram; no records, no answer. Runs on the
+    // network thread without the unit's lock, so it may call the unit.
+    using FSimHandler = std::function<std::vector<CSimRecord>(const CSimRecord& cRequest)>;
+
+    CSimUnit(CSimIOThread& cThread, CSimUnitConfig cConfig);
+    ~CSimUnit();
+    CSimUnit(const CSimUnit&) = delete;
+    CSimUnit& operator=(const CSimUnit&) = delete;
+
+    // Binds the sockets (address reuse, never port reuse) and starts receiving; false with the reason when a
+    // socket cannot be opened or bound, in which case nothing stays open.
+    bool bStart(std::string& strError);
+    // Closes the sockets, drops pending delayed datagrams and waits until no network operation refers to the unit.
+    void vStop();
+    bool bIsRunning() const { return m_bRunning; }
+
+    const std::string& strAddress() const { return m_cConfig.m_strAddress; }
+    uint32_t ulTypeCode() const { return m_cConfig.m_ulTypeCode; }
+
+    void vSetDeviceInfo(std::vector<uint8_t> achDeviceInfo);
+    // The payload of a device-information answer: type code, a zero word, the device-information record.
+    std::vector<uint8_t> achDeviceInfoPayload() const;
+
+    // Handler of a device-level record id; an empty function restores the default answer.
+    void vSetHandler(uint32_t ulMessageID, FSimHandler fnHandler);
+    // Handler of every record on a channel other than the device-level one; empty restores acknowledging them.
+    void vSetChannelHandler(FSimHandler fnHandler);
+
+    void vInjectFault(const CSimFaultRule& cRule);
+    void vClearFaults();
+    // A silent unit keeps its sockets open and records what arrives, but sends nothing; the fault rules wait.
+    void vSetSilent(bool bSilent);
+
+    // Sends a datagram from the connection socket, through the outgoing faults.
+    void vSend(const boost::asio::ip::udp::endpoint& cTo, std::vector<uint8_t> achBytes);
+
+    std::vector<CSimDatagram> cReceived() const;
+    void vClearReceived();
+    // Waits until at least that many datagrams have been recorded; false at the time-out.
+    bool bWaitForReceived(size_t ulCount, std::chrono::milliseconds cTimeout) const;
+
+private:
+    // Room for any datagram the application sends (at most 4096 bytes of payload behind the header).
+    static constexpr size_t RECEIVE_SIZE = 16384;
+
+    struct CSocket
+    {
+        explicit CSocket(boost::asio::io_context& cContext) : m_cSocket(cContext), m_achBuffer(RECEIVE_SIZE) {}
+        boost::asio::ip::udp::socket m_cSocket;
+        std::vector<uint8_t> m_achBuffer;
+        boost::asio::ip::udp::endpoint m_cSender;
+        boost::asio::ip::udp::endpoint m_cLocal;
+    };
+
+    bool bOpenSockets(std::string& strError);
+    static bool bOpenSocket(CSocket& cSocket, const boost::asio::ip::udp::endpoint& cLocal, std::string& strError);
+    void vCloseSockets();
+    void vReceive(CSocket& cSocket);
+    void vOnReceive(CSocket& cSocket, const boost::system::error_code& cError, size_t ulBytes);
+    void vHandleDatagram(bool bDiscovery, const boost::asio::ip::udp::endpoint& cSender,
+                         const std::vector<uint8_t>& achBytes);
+    std::vector<CSimRecord> cAnswer(const CSimRecord& cRequest);
+    void vSendFrom(CSocket& cSocket, const boost::asio::ip::udp::endpoint& cTo, std::vector<uint8_t> achBytes);
+    void vTransmit(CSocket& cSocket, const boost::asio::ip::udp::endpoint& cTo, std::vector<uint8_t> achBytes);
+    void vAfter(uint32_t ulMilliseconds, std::function<void()> fnWork);
+    bool bSilent() const;
+
+    // Every asynchronous operation and posted call that refers to the unit is counted, so vStop can wait for them.
+    void vBeginOperation();
+    void vEndOperation();
+
+    CSimIOThread& m_cThread;
+    CSimUnitConfig m_cConfig;
+    std::atomic<bool> m_bRunning = false;
+
+    // Touched only on the network thread.
+    CSocket m_cDeviceSocket;
+    CSocket m_cDiscoverySocket;
+    CSocket m_cAnyDiscoverySocket;
+    std::list<std::shared_ptr<boost::asio::steady_timer>> m_cDelayTimers;
+
+    mutable std::mutex m_cMutex;
+    mutable std::condition_variable m_cReceivedChanged;
+    std::map<uint32_t, FSimHandler> m_cHandlers;
+    FSimHandler m_fnChannelHandler;
+    CSimFaultPlan m_cFaults;
+    bool m_bSilent = false;
+    std::vector<CSimDatagram> m_cReceived;
+
+    std::mutex m_cOperationMutex;
+    std::condition_variable m_cOperationsDone;
+    uint32_t m_ulOperations = 0;
+};

@@ -1,0 +1,51 @@
+// qov-devsim: runs a few simulated units on one loopback block until interrupted or for a number of seconds.
+
+#include "devsim/CSimArguments.h"
+#include "devsim/CSimFleet.h"
+
+#include <csignal>
+#include <cstdio>
+#include <ctime>
+
+int main(int argc, char** argv)
+{
+    CSimArguments cArguments;
+    std::string strError;
+    if (!CSimArguments::bParse(std::vector<std::string>(argv + 1, argv + argc), cArguments, strError))
+    {
+        std::fprintf(stderr, "%s\n", strError.c_str());
+        return 2;
+    }
+
+    // Block the stop signals before the network thread starts, so only the wait below receives them.
+    sigset_t cSignals;
+    sigemptyset(&cSignals);
+    sigaddset(&cSignals, SIGINT);
+    sigaddset(&cSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &cSignals, nullptr);
+
+    CSimFleet cFleet(cArguments.m_cBlock, cArguments.m_ulCount, cArguments.m_ulTypeCode);
+    if (!cFleet.bStart(strError))
+    {
+        std::fprintf(stderr, "%s\n", strError.c_str());
+        return 1;
+    }
+    for (size_t ulIndex = 0; ulIndex < cFleet.ulSize(); ++ulIndex)
+        std::printf("unit %zu: type %u on %s, ports 7076 and 7077\n", ulIndex + 1, cArguments.m_ulTypeCode,
+                    cFleet.cUnit(ulIndex).strAddress().c_str());
+    std::printf("application side: %s\n", cFleet.cBlock().strApplicationAddress().c_str());
+    std::fflush(stdout);
+
+    if (cArguments.m_ulSeconds > 0)
+    {
+        timespec cTimeout{static_cast<time_t>(cArguments.m_ulSeconds), 0};
+        sigtimedwait(&cSignals, nullptr, &cTimeout);
+    }
+    else
+    {
+        int lSignal = 0;
+        sigwait(&cSignals, &lSignal);
+    }
+    cFleet.vStop();
+    return 0;
+}

@@ -1,0 +1,47 @@
+#include "devsim/CSimArguments.h"
+
+#include <gtest/gtest.h>
+
+TEST(CSimArgumentsTest, ReadsBlockCountTypeCodeAndOptionalSeconds)
+{
+    CSimArguments cArguments;
+    std::string strError;
+    ASSERT_TRUE(CSimArguments::bParse({"127.40.50.0", "3", "201"}, cArguments, strError)) << strError;
+    EXPECT_EQ(cArguments.m_cBlock, (CSimLoopbackBlock{40, 50}));
+    EXPECT_EQ(cArguments.m_ulCount, 3u);
+    EXPECT_EQ(cArguments.m_ulTypeCode, 201u);
+    EXPECT_EQ(cArguments.m_ulSeconds, 0u);
+
+    ASSERT_TRUE(CSimArguments::bParse({"127.1.2.0/24", "253", "4294967295", "10"}, cArguments, strError));
+    EXPECT_EQ(cArguments.m_ulCount, 253u);
+    EXPECT_EQ(cArguments.m_ulTypeCode, 4294967295u);
+    EXPECT_EQ(cArguments.m_ulSeconds, 10u);
+}
+
+TEST(CSimArgumentsTest, RefusesBadArgumentsAndLeavesTheOutputAlone)
+{
+    const std::vector<std::vector<std::string>> cCases = {
+        {},
+        {"127.1.2.0", "1"},
+        {"127.1.2.0", "1", "201", "5", "extra"},
+        {"10.1.2.0", "1", "201"},
+        {"192.168.0.0", "1", "201"},
+        {"127.1.2.0", "0", "201"},
+        {"127.1.2.0", "254", "201"},
+        {"127.1.2.0", "-1", "201"},
+        {"127.1.2.0", "1x", "201"},
+        {"127.1.2.0", "1", "4294967296"},
+        {"127.1.2.0", "1", "99999999999"},
+        {"127.1.2.0", "1", ""},
+        {"127.1.2.0", "1", "201", "+3"},
+    };
+    for (const std::vector<std::string>& cCase : cCases)
+    {
+        CSimArguments cArguments;
+        cArguments.m_ulCount = 77;
+        std::string strError;
+        EXPECT_FALSE(CSimArguments::bParse(cCase, cArguments, strError)) << testing::PrintToString(cCase);
+        EXPECT_FALSE(strError.empty());
+        EXPECT_EQ(cArguments.m_ulCount, 77u);
+    }
+}
