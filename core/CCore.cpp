@@ -9,6 +9,7 @@
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CDevice.h"
+#include "panels/CBaseControlPanel.h"
 #include "panels/CLayoutPanel.h"
 #include "panels/CLinkingPanel.h"
 #include "panels/CSidebarView.h"
@@ -18,6 +19,7 @@
 #include "panels/CToolbarView.h"
 #include "panels/wallpanels/CRemoteFileConfigPanel.h"
 
+#include <algorithm>
 #include <boost/version.hpp>
 #include <cstdio>
 
@@ -263,6 +265,45 @@ void CCore::vRegisterOpenPanel(CBaseControlPanel* pcPanel)
         if (pcOpen == pcPanel)
             return;
     m_cOpenPanels.push_back(pcPanel);
+}
+
+void CCore::vRemoveOpenPanel(CBaseControlPanel* pcPanel)
+{
+    std::erase(m_cOpenPanels, pcPanel);
+}
+
+CBaseControlPanel* CCore::pcFindOpenPanel(uint64_t ulPanelID) const
+{
+    for (CBaseControlPanel* pcPanel : m_cOpenPanels)
+        if (pcPanel->ulGetPanelID() == ulPanelID)
+            return pcPanel;
+    return nullptr;
+}
+
+void CCore::vShowDeviceControlPanel(CBaseControlPanel* pcPanel)
+{
+    if (pcPanel == nullptr)
+        return;
+    if (std::find(m_cOpenPanels.begin(), m_cOpenPanels.end(), pcPanel) != m_cOpenPanels.end())
+    {
+        vSendUIMessage(CORE_MESSAGE_PANEL_ALREADY_OPEN, pcPanel->ulGetPanelID(), 0);
+        return;
+    }
+    // Registered first, so that the window system finds the panel by its id.
+    m_cOpenPanels.push_back(pcPanel);
+    vSendUIMessage(CORE_MESSAGE_SHOW_DEVICE_CONTROL_PANEL, pcPanel->ulGetPanelID(), 0);
+}
+
+void CCore::vBeginMultiUpdate(bool bMeters)
+{
+    m_bMultiUpdate = true;
+    m_bMeterUpdate = bMeters;
+}
+
+void CCore::vEndMultiUpdate()
+{
+    m_bMultiUpdate = false;
+    m_bMeterUpdate = false;
 }
 
 void CCore::vAddPageItem(int32_t)

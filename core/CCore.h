@@ -8,6 +8,7 @@
 #include "core/CXPString.h"
 #include "devices/wallpanels/CRemoteFile.h"
 
+#include <any>
 #include <array>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -127,12 +128,29 @@ public:
 
     // Adds a device control panel shown in a window of its own, once.
     void vRegisterOpenPanel(CBaseControlPanel* pcPanel);
+    // Forgets the panel as open; nothing when it is not.
+    void vRemoveOpenPanel(CBaseControlPanel* pcPanel);
+    // The open panel with that id, or null.
+    CBaseControlPanel* pcFindOpenPanel(uint64_t ulPanelID) const;
+    // Registers the panel as open and asks the window system to show it (core event 1005 with its id). A panel
+    // that is open already gets only event 1011, which opens nothing. A null panel does nothing.
+    void vShowDeviceControlPanel(CBaseControlPanel* pcPanel);
+
+    // While a batch of updates is applied, the panels keep the rectangles of their changed controls until the
+    // batch ends; bMeters marks a batch of meter values.
+    void vBeginMultiUpdate(bool bMeters);
+    void vEndMultiUpdate();
+    bool bIsMultiUpdate() const { return m_bMultiUpdate; }
+    bool bIsMeterUpdate() const { return m_bMeterUpdate; }
 
     // Core events: vPostUIMessage queues the event for the main thread (from any thread); vSendUIMessage
     // delivers it at once on the main thread, and posts it when called from any other thread, where waiting
     // for the main thread could deadlock against a device's mutex. Both do nothing without a window system.
     void vPostUIMessage(uint32_t ulCode, uint64_t ulData1, uint64_t ulData2);
     void vSendUIMessage(uint32_t ulCode, uint64_t ulData1, uint64_t ulData2);
+    // Posts an event with data its handler takes over: a CXPRect for 1013, a std::vector<CControlMessage> for
+    // 1019 and 1020. The data goes with the event whether or not a handler reads it.
+    void vPostUIMessageWithData(uint32_t ulCode, uint64_t ulData1, std::any cData);
 
     // Requests to the application delegate.
     void vOnFileOpen();

@@ -23,3 +23,6 @@ constexpr uint32_t CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS = 1035;
 constexpr uint32_t CORE_MESSAGE_UPDATE_SYSMON_METER_LAYERS = 1036;
 constexpr uint32_t CORE_MESSAGE_UPDATE_SYSVIEW_METERS = 1039;
 constexpr uint32_t CORE_MESSAGE_UPDATE_SYSVIEW_METER_LAYERS = 1040;
+
+// Sent for a panel that is open already; the event table takes no such code, so it has no effect.
+constexpr uint32_t CORE_MESSAGE_PANEL_ALREADY_OPEN = 1011;

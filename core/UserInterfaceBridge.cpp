@@ -46,19 +46,31 @@ bool bFileExists(const std::wstring& strPath)
     return std::filesystem::exists(CFileSystemPath(strPath).pchGetPath(), cError);
 }
 
-void CCore::vPostUIMessage(uint32_t ulCode, uint64_t ulData1, uint64_t ulData2)
+namespace
+{
+void vPostUIEvent(CUIEvent cEvent)
 {
     const CPlatformServices& cServices = cGetPlatformServices();
     if (cServices.pcMainThreadQueue == nullptr || cServices.pcWindow == nullptr)
         return;
-    const CUIEvent cEvent{ulCode, ulData1, ulData2};
     // The window system is looked up when the event is delivered, not when it is posted.
     cServices.pcMainThreadQueue->vPost(
-        [cEvent]
+        [cEvent = std::move(cEvent)]
         {
             if (CWindowServices* pcWindow = cGetPlatformServices().pcWindow)
                 pcWindow->vHandleEvent(cEvent);
         });
+}
+} // namespace
+
+void CCore::vPostUIMessage(uint32_t ulCode, uint64_t ulData1, uint64_t ulData2)
+{
+    vPostUIEvent({ulCode, ulData1, ulData2, {}});
+}
+
+void CCore::vPostUIMessageWithData(uint32_t ulCode, uint64_t ulData1, std::any cData)
+{
+    vPostUIEvent({ulCode, ulData1, 0, std::move(cData)});
 }
 
 void CCore::vSendUIMessage(uint32_t ulCode, uint64_t ulData1, uint64_t ulData2)
@@ -71,7 +83,7 @@ void CCore::vSendUIMessage(uint32_t ulCode, uint64_t ulData1, uint64_t ulData2)
         vPostUIMessage(ulCode, ulData1, ulData2);
         return;
     }
-    cServices.pcWindow->vHandleEvent({ulCode, ulData1, ulData2});
+    cServices.pcWindow->vHandleEvent({ulCode, ulData1, ulData2, {}});
 }
 
 void CCore::vOnFileOpen()

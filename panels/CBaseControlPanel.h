@@ -2,6 +2,8 @@
 
 #include "core/CXPString.h"
 
+#include <cstdint>
+
 class CCore;
 class CPanelView;
 
@@ -9,12 +11,15 @@ class CPanelView;
 class CBaseControlPanel
 {
 public:
-    explicit CBaseControlPanel(CCore* pcCore) : m_pcCore(pcCore) {}
+    explicit CBaseControlPanel(CCore* pcCore);
     virtual ~CBaseControlPanel() = default;
     CBaseControlPanel(const CBaseControlPanel&) = delete;
     CBaseControlPanel& operator=(const CBaseControlPanel&) = delete;
 
     virtual CXPString strGetTitle() = 0;
+
+    // Names the panel in core events: unique in the process, never reused, never 0.
+    uint64_t ulGetPanelID() const { return m_ulPanelID; }
 
     // The hosting view takes the panel, or leaves it with null.
     void vSetView(CPanelView* pcView) { m_pcView = pcView; }
@@ -31,4 +36,7 @@ public:
 protected:
     CPanelView* m_pcView = nullptr;
     CCore* m_pcCore;
+
+private:
+    const uint64_t m_ulPanelID;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/CGraphicsServices.h"
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -31,13 +32,16 @@ public:
     virtual bool bIsMainThread() const = 0;
 };
 
-// A core event for the application's event table: a code from 1000 to 1040 and two data words. The words are
-// plain values or ids (a device id, never an object's address).
+// A core event for the application's event table: a code from 1000 to 1040, two data words and the data its
+// handler takes over. The words are plain values or ids (a device id, a panel id, never an object's address).
+// The data (a rectangle, a list of control messages) belongs to the event and goes with it, whether a handler
+// reads it or the event is dropped.
 struct CUIEvent
 {
     uint32_t ulCode = 0;
     uint64_t ulData1 = 0;
     uint64_t ulData2 = 0;
+    std::any cData;
 };
 
 // A modal question: a message text (the title line), an informative text and its buttons, first button first.

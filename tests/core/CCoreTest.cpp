@@ -165,6 +165,44 @@ TEST_F(CCoreTest, NewFileClosesTheWindowsOfOpenDevicePanels)
     EXPECT_TRUE(m_cCore.cGetOpenPanels().empty());
 }
 
+TEST_F(CCoreTest, ShowingAPanelRegistersItOnceAndAsksForOneWindow)
+{
+    CDevicePanel cPanel(&m_cCore), cOther(&m_cCore);
+    m_cCore.vShowDeviceControlPanel(nullptr);
+    EXPECT_TRUE(m_cServices.cWindow().cEvents().empty());
+
+    m_cCore.vShowDeviceControlPanel(&cPanel);
+    m_cCore.vShowDeviceControlPanel(&cPanel);
+    const std::vector<CUIEvent> cEvents = m_cServices.cWindow().cEvents();
+    ASSERT_EQ(cEvents.size(), 2u);
+    EXPECT_EQ(cEvents[0].ulCode, CORE_MESSAGE_SHOW_DEVICE_CONTROL_PANEL);
+    EXPECT_EQ(cEvents[1].ulCode, CORE_MESSAGE_PANEL_ALREADY_OPEN);
+    EXPECT_EQ(cEvents[0].ulData1, cPanel.ulGetPanelID());
+    EXPECT_EQ(cEvents[1].ulData1, cPanel.ulGetPanelID());
+    EXPECT_EQ(m_cCore.cGetOpenPanels(), std::vector<CBaseControlPanel*>{&cPanel});
+    EXPECT_EQ(m_cCore.pcFindOpenPanel(cPanel.ulGetPanelID()), &cPanel);
+    EXPECT_EQ(m_cCore.pcFindOpenPanel(cOther.ulGetPanelID()), nullptr);
+
+    m_cCore.vRemoveOpenPanel(&cOther);
+    m_cCore.vRemoveOpenPanel(&cPanel);
+    EXPECT_TRUE(m_cCore.cGetOpenPanels().empty());
+    EXPECT_EQ(m_cCore.pcFindOpenPanel(cPanel.ulGetPanelID()), nullptr);
+}
+
+TEST_F(CCoreTest, AMultiUpdateSetsBothFlagsAndItsEndClearsThem)
+{
+    EXPECT_FALSE(m_cCore.bIsMultiUpdate());
+    for (bool bMeters : {false, true})
+    {
+        m_cCore.vBeginMultiUpdate(bMeters);
+        EXPECT_TRUE(m_cCore.bIsMultiUpdate());
+        EXPECT_EQ(m_cCore.bIsMeterUpdate(), bMeters);
+        m_cCore.vEndMultiUpdate();
+        EXPECT_FALSE(m_cCore.bIsMultiUpdate());
+        EXPECT_FALSE(m_cCore.bIsMeterUpdate());
+    }
+}
+
 TEST_F(CCoreTest, EmptyPathsAreRefusedWithoutTouchingTheDocument)
 {
     m_cCore.vSetDocumentDirty();

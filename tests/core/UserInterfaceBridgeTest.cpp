@@ -2,12 +2,14 @@
 
 #include "core/CCore.h"
 #include "core/CFileSystemPath.h"
+#include "core/CXPRect.h"
 #include "support/CScriptedServices.h"
 #include "support/TestEnvironment.h"
 
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 
 namespace
@@ -49,6 +51,38 @@ TEST_F(CBridgeTest, SendFromAnotherThreadIsPostedAndKeepsItsPlaceAmongPosts)
     EXPECT_TRUE(cWindow().cEventCodes().empty());
     m_cServices.cQueue().ulRunPending();
     EXPECT_EQ(cWindow().cEventCodes(), (std::vector<uint32_t>{1022, 1025, 1026}));
+}
+
+TEST_F(CBridgeTest, PostedDataTravelsWithItsEventAndIsFreedWithItWhenNothingReadsIt)
+{
+    auto pcRect = std::make_shared<CXPRect>(CXPRect{1, 2, 30, 40});
+    std::weak_ptr<CXPRect> pcWatch = pcRect;
+    m_cCore.vPostUIMessageWithData(1013, 5, std::move(pcRect));
+    m_cCore.vPostUIMessageWithData(1013, 6, CXPRect{3, 4, 5, 6});
+    EXPECT_FALSE(pcWatch.expired());
+    m_cServices.cQueue().ulRunPending();
+    const std::vector<CUIEvent> cEvents = cWindow().cEvents();
+    ASSERT_EQ(cEvents.size(), 2u);
+    EXPECT_EQ(cEvents[1].ulData1, 6u);
+    EXPECT_EQ(cEvents[1].ulData2, 0u);
+    const CXPRect* pcDelivered = std::any_cast<CXPRect>(&cEvents[1].cData);
+    ASSERT_NE(pcDelivered, nullptr);
+    EXPECT_EQ(*pcDelivered, (CXPRect{3, 4, 5, 6}));
+    cWindow().vClearEvents();
+    EXPECT_FALSE(pcWatch.expired());
+}
+
+TEST_F(CBridgeTest, DataPostedWithoutAWindowSystemIsFreedAtOnce)
+{
+    CPlatformServices cWithoutWindow = cGetPlatformServices();
+    cWithoutWindow.pcWindow = nullptr;
+    vInstallPlatformServices(cWithoutWindow);
+    auto pcRect = std::make_shared<CXPRect>();
+    std::weak_ptr<CXPRect> pcWatch = pcRect;
+    m_cCore.vPostUIMessageWithData(1013, 5, std::move(pcRect));
+    EXPECT_TRUE(pcWatch.expired());
+    cWithoutWindow.pcWindow = &cWindow();
+    vInstallPlatformServices(cWithoutWindow);
 }
 
 TEST_F(CBridgeTest, EventsGoNowhereWithoutAWindowSystem)

@@ -48,3 +48,16 @@ TEST(CBaseControlPanel, ClosingAPanelNotOpenInItsOwnWindowDoesNothing)
     cOpenWithoutView.vCloseWindow();
     EXPECT_TRUE(cOpenWithoutView.m_bOpenInWindow);
 }
+
+TEST(CBaseControlPanel, EveryPanelHasItsOwnNonZeroIDThatIsNeverReused)
+{
+    uint64_t ulFirst = 0;
+    {
+        CPanel cPanel;
+        ulFirst = cPanel.ulGetPanelID();
+    }
+    CPanel cSecond, cThird;
+    EXPECT_NE(ulFirst, 0u);
+    EXPECT_GT(cSecond.ulGetPanelID(), ulFirst);
+    EXPECT_NE(cSecond.ulGetPanelID(), cThird.ulGetPanelID());
+}

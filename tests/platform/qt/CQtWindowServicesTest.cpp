@@ -163,10 +163,10 @@ TEST(CQtWindowServices, OpenPanelOffersTheRequestedTypesAndAnswersWithTheChosenF
 
 TEST(CQtWindowServices, EventsReachTheInstalledHandlerOnly)
 {
-    cQtWindowServices().vHandleEvent({1022, 0, 0});
+    cQtWindowServices().vHandleEvent({1022, 0, 0, {}});
     std::vector<uint32_t> cCodes;
     cQtWindowServices().vSetEventHandler([&](const CUIEvent& cEvent) { cCodes.push_back(cEvent.ulCode); });
-    cQtWindowServices().vHandleEvent({1023, 0, 0});
+    cQtWindowServices().vHandleEvent({1023, 0, 0, {}});
     cQtWindowServices().vSetEventHandler({});
     EXPECT_EQ(cCodes, std::vector<uint32_t>{1023});
 }
