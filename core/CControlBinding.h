@@ -20,6 +20,13 @@ public:
     {
     }
 
+    // All six words equal.
+    bool bEquals(const CControlBinding& cOther) const
+    {
+        return m_lTarget == cOther.m_lTarget && m_lChannel == cOther.m_lChannel && m_lObject == cOther.m_lObject &&
+               m_lParameter == cOther.m_lParameter && m_lIndex == cOther.m_lIndex && m_lSubIndex == cOther.m_lSubIndex;
+    }
+
     int32_t m_lTarget = TARGET_NONE;
     int32_t m_lChannel = 0;
     int32_t m_lObject = 0;

@@ -1,15 +1,314 @@
 #include "panels/CBaseControlPanel.h"
 
+#include "controls/CBaseControl.h"
+#include "core/CControlMessage.h"
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "panels/DrawingPrimitives.h"
+#include "panels/InputCodes.h"
+#include "platform/CGraphicsContext.h"
 #include "platform/CPanelView.h"
+#include "platform/CPlatformServices.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace
 {
 std::atomic<uint64_t> g_ulLastPanelID{0};
+
+// Edges included on both sides.
+bool bOverlaps(const CXPRect& cFirst, const CXPRect& cSecond)
+{
+    return cFirst.left <= cSecond.right && cSecond.left <= cFirst.right && cFirst.top <= cSecond.bottom &&
+           cSecond.top <= cFirst.bottom;
 }
 
+bool bContains(const std::vector<CBaseControl*>& cControls, const CBaseControl* pcControl)
+{
+    return std::find(cControls.begin(), cControls.end(), pcControl) != cControls.end();
+}
+
+void vErase(std::vector<CBaseControl*>& cControls, const CBaseControl* pcControl)
+{
+    cControls.erase(std::remove(cControls.begin(), cControls.end(), pcControl), cControls.end());
+}
+} // namespace
+
 CBaseControlPanel::CBaseControlPanel(CCore* pcCore) : m_pcCore(pcCore), m_ulPanelID(++g_ulLastPanelID) {}
+
+CBaseControlPanel::~CBaseControlPanel()
+{
+    for (CBaseControl* pcControl : m_cControls)
+        delete pcControl;
+}
+
+CXPRect CBaseControlPanel::cGetDeviceMeterRect(CDevice*)
+{
+    return CXPRect{};
+}
+
+void CBaseControlPanel::vGetDeviceMeterRects(CDevice*, std::vector<CXPRect>&) {}
+
+void CBaseControlPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
+{
+    const std::vector<CBaseControl*>* pcControls = pcGetControlList();
+    if (pcControls == nullptr)
+        return;
+    vDrawList(*pcControls, cContext, cDirty, m_pcCaptureControl);
+    // An open list or a dragged block lies above everything else.
+    if (m_pcCaptureControl != nullptr && m_pcCaptureControl->bIsVisible() &&
+        bOverlaps(m_pcCaptureControl->cGetDrawRect(), cDirty))
+        m_pcCaptureControl->vDraw(cContext, cDirty);
+}
+
+void CBaseControlPanel::vDrawMeters(CGraphicsContext& cContext, const CXPRect& cDirty)
+{
+    vDrawList(m_cMeterControls, cContext, cDirty, nullptr);
+}
+
+void CBaseControlPanel::vDrawList(const std::vector<CBaseControl*>& cControls, CGraphicsContext& cContext,
+                                  const CXPRect& cDirty, const CBaseControl* pcSkip)
+{
+    for (CBaseControl* pcControl : cControls)
+        if (pcControl != pcSkip && pcControl->bIsVisible() && bOverlaps(pcControl->cGetDrawRect(), cDirty))
+            pcControl->vDraw(cContext, cDirty);
+}
+
+void CBaseControlPanel::vGetMeterLayerRects(std::vector<CXPRect>& vecRects)
+{
+    for (CBaseControl* pcMeter : m_cMeterControls)
+        if (pcMeter->bIsVisible())
+            vecRects.push_back(pcMeter->cGetMeterRect());
+}
+
+void CBaseControlPanel::vDrawMeterLayer(CGraphicsContext& cContext, const CXPRect& cRect)
+{
+    vDrawMeters(cContext, cRect);
+}
+
+void CBaseControlPanel::vDrawGradientBackground(CGraphicsContext& cContext, const CXPRect& cRect)
+{
+    const CDrawColour cGrey = cCreateRGBColour(0.2, 0.2, 0.2, 1.0);
+    const std::vector<CGradientStop> vecStops{
+        {0.0, cGrey}, {0.5, cCreateRGBColour(38 / 255.0, 8 / 255.0, 24 / 255.0, 1.0)}, {1.0, cGrey}};
+    cContext.vSaveState();
+    cContext.vClipToRect(cToDrawRect(cRect));
+    cContext.vDrawLinearGradient(vecStops, CDrawPoint{0.0, 0.0},
+                                 CDrawPoint{0.0, static_cast<double>(std::max(m_lHeight, 0)) + 2.0});
+    cContext.vRestoreState();
+}
+
+void CBaseControlPanel::vSetSize(const CXPRect& cViewRect)
+{
+    m_lWidth = m_lContentWidth = cViewRect.right - cViewRect.left;
+    m_lHeight = m_lContentHeight = cViewRect.bottom - cViewRect.top;
+    m_lScrollX = std::min(m_lScrollX, 0);
+    m_lScrollY = std::min(m_lScrollY, 0);
+}
+
+void CBaseControlPanel::vSetPanelSize(int32_t lWidth, int32_t lHeight)
+{
+    m_lWidth = lWidth;
+    m_lHeight = lHeight;
+}
+
+CBaseControl* CBaseControlPanel::pcFindVisibleControl(const std::vector<CBaseControl*>& cControls,
+                                                      const CXPPoint& cPoint)
+{
+    for (CBaseControl* pcControl : cControls)
+        if (pcControl->bIsVisible() && pcControl->m_cRect.bContains(cPoint))
+            return pcControl;
+    return nullptr;
+}
+
+void CBaseControlPanel::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t lReserved,
+                                    std::vector<CXPRect>& vecRects, int32_t lWheelDelta)
+{
+    if (m_pcCaptureControl != nullptr)
+    {
+        m_pcCaptureControl->vMouseEvent(lType, cPoint, lReserved, vecRects, lWheelDelta);
+        return;
+    }
+    if (lType == MOUSE_MOVE)
+        vTrackHover(cPoint, vecRects);
+    if (lType == MOUSE_LEFT_DOWN)
+        vMoveFocusOnPress(cPoint, vecRects);
+    if (CBaseControl* pcTarget = pcFindVisibleControl(m_cControls, cPoint))
+        pcTarget->vMouseEvent(lType, cPoint, lReserved, vecRects, lWheelDelta);
+}
+
+void CBaseControlPanel::vTrackHover(const CXPPoint& cPoint, std::vector<CXPRect>& vecRects)
+{
+    CBaseControl* pcUnder = pcFindVisibleControl(m_cControls, cPoint);
+    if (pcUnder != nullptr && pcUnder == m_pcHoverControl)
+        return;
+    if (m_pcHoverControl != nullptr)
+        vecRects.push_back(m_pcHoverControl->cMouseLeave());
+    if (pcUnder != nullptr)
+        vecRects.push_back(pcUnder->cMouseEnter());
+    m_pcHoverControl = pcUnder;
+}
+
+void CBaseControlPanel::vMoveFocusOnPress(const CXPPoint& cPoint, std::vector<CXPRect>& vecRects)
+{
+    if (m_cTabOrder.empty() || m_pcCurrentControls == nullptr)
+        return;
+    const CXPPoint cScrolled{cPoint.x + m_lScrollX, cPoint.y + m_lScrollY};
+    CBaseControl* pcClicked = nullptr;
+    for (CBaseControl* pcControl : *m_pcCurrentControls)
+        if (pcControl->bIsVisible() && bContains(m_cTabOrder, pcControl) && pcControl->m_cRect.bContains(cScrolled))
+        {
+            pcClicked = pcControl;
+            break;
+        }
+    // The clicked control appends its own rectangle when it handles the press.
+    if (m_pcFocusControl != nullptr)
+        vecRects.push_back(m_pcFocusControl->m_cRect);
+    m_pcFocusControl = pcClicked;
+}
+
+void CBaseControlPanel::vKeyEvent(int32_t lKey, int32_t lArgument, std::vector<CXPRect>& vecRects)
+{
+    CBaseControl* pcFocus = m_pcFocusControl;
+    if (pcFocus == nullptr)
+        return;
+    switch (lKey)
+    {
+    case KEY_TAB:
+    {
+        CBaseControl* pcNext = bIsShiftKeyDown() ? pcGetPrevTabControl(pcFocus) : pcGetNextTabControl(pcFocus);
+        vecRects.push_back(pcFocus->cGetDrawRect());
+        pcFocus->cLoseFocus();
+        m_pcFocusControl = pcNext;
+        if (pcNext != nullptr)
+            vecRects.push_back(pcNext->cGetDrawRect());
+        break;
+    }
+    case KEY_RETURN:
+        vecRects.push_back(pcFocus->cGetDrawRect());
+        pcFocus->vActivate();
+        // Activation may change what the control shows.
+        vecRects.push_back(pcFocus->cGetDrawRect());
+        break;
+    case KEY_ESCAPE:
+    case KEY_LEFT:
+    case KEY_UP:
+    case KEY_RIGHT:
+    case KEY_DOWN:
+        vecRects.push_back(pcFocus->cKeyDown(lKey, lArgument));
+        break;
+    default:
+        break;
+    }
+}
+
+CXPRect CBaseControlPanel::cClearMouseOver()
+{
+    if (m_pcHoverControl == nullptr)
+        return CXPRect{};
+    const CXPRect cRect = m_pcHoverControl->cMouseLeave();
+    m_pcHoverControl = nullptr;
+    return cRect;
+}
+
+bool CBaseControlPanel::bIsMultiUpdate() const
+{
+    return m_pcCore != nullptr && m_pcCore->bIsMultiUpdate();
+}
+
+void CBaseControlPanel::vRefreshBound(const std::vector<CBaseControl*>& cControls, const CControlMessage& cMessage,
+                                      std::vector<CXPRect>& vecRects)
+{
+    std::vector<CXPRect>& vecTarget = bIsMultiUpdate() ? m_cPendingRects : vecRects;
+    for (CBaseControl* pcControl : cControls)
+        if (pcControl->bIsBoundTo(cMessage))
+            vecTarget.push_back(pcControl->cParameterChanged(cMessage));
+}
+
+void CBaseControlPanel::vUpdateControlsForParameter(const CControlMessage& cMessage, std::vector<CXPRect>& vecRects)
+{
+    vRefreshBound(m_cControls, cMessage, vecRects);
+}
+
+void CBaseControlPanel::vUpdateMetersForParameter(const CControlMessage& cMessage, std::vector<CXPRect>& vecRects)
+{
+    vRefreshBound(m_cMeterControls, cMessage, vecRects);
+}
+
+bool CBaseControlPanel::bIsPointOnControl(const CXPPoint& cPoint)
+{
+    if (m_pcCaptureControl != nullptr)
+        return true;
+    return std::any_of(m_cControls.begin(), m_cControls.end(),
+                       [&cPoint](const CBaseControl* pcControl) { return pcControl->m_cRect.bContains(cPoint); });
+}
+
+CXPString CBaseControlPanel::strGetToolTip(const CXPPoint& cPoint)
+{
+    const std::vector<CBaseControl*>* pcControls = pcGetControlList();
+    if (pcControls == nullptr)
+        return CXPString();
+    const CBaseControl* pcUnder =
+        pcFindVisibleControl(*pcControls, CXPPoint{cPoint.x + m_lScrollX, cPoint.y + m_lScrollY});
+    return pcUnder != nullptr ? pcUnder->m_strCaption : CXPString();
+}
+
+CBaseControl* CBaseControlPanel::pcGetNextTabControl(const CBaseControl* pcControl) const
+{
+    const auto itFound = std::find(m_cTabOrder.begin(), m_cTabOrder.end(), pcControl);
+    if (itFound == m_cTabOrder.end())
+        return nullptr;
+    return std::next(itFound) == m_cTabOrder.end() ? m_cTabOrder.front() : *std::next(itFound);
+}
+
+CBaseControl* CBaseControlPanel::pcGetPrevTabControl(const CBaseControl* pcControl) const
+{
+    const auto itFound = std::find(m_cTabOrder.begin(), m_cTabOrder.end(), pcControl);
+    if (itFound == m_cTabOrder.end())
+        return nullptr;
+    return itFound == m_cTabOrder.begin() ? m_cTabOrder.back() : *std::prev(itFound);
+}
+
+void CBaseControlPanel::vFocusNextControl()
+{
+    if (m_pcFocusControl == nullptr)
+        return;
+    vPostRedrawRect(m_pcFocusControl->m_cRect);
+    m_pcFocusControl =
+        bIsShiftKeyDown() ? pcGetPrevTabControl(m_pcFocusControl) : pcGetNextTabControl(m_pcFocusControl);
+    if (m_pcFocusControl == nullptr)
+        return;
+    vPostRedrawRect(m_pcFocusControl->m_cRect);
+    m_pcFocusControl->vActivate();
+}
+
+void CBaseControlPanel::vClearTabOrder()
+{
+    m_pcFocusControl = nullptr;
+    m_cTabOrder.clear();
+}
+
+void CBaseControlPanel::vRemoveControl(CBaseControl* pcControl)
+{
+    if (!bContains(m_cControls, pcControl))
+        return;
+    for (CBaseControl** ppcPointer : {&m_pcCaptureControl, &m_pcFocusControl, &m_pcHoverControl})
+        if (*ppcPointer == pcControl)
+            *ppcPointer = nullptr;
+    vErase(m_cMeterControls, pcControl);
+    vErase(m_cTabOrder, pcControl);
+    if (m_pcCurrentControls != nullptr && m_pcCurrentControls != &m_cControls)
+        vErase(*m_pcCurrentControls, pcControl);
+    vErase(m_cControls, pcControl);
+    delete pcControl;
+}
+
+void CBaseControlPanel::vUpdateMeterLayers()
+{
+    if (m_pcView != nullptr)
+        m_pcView->vUpdateMeterLayers();
+}
 
 void CBaseControlPanel::vCloseWindow()
 {
@@ -19,4 +318,17 @@ void CBaseControlPanel::vCloseWindow()
     CPanelView* pcView = m_pcView;
     m_pcView = nullptr;
     pcView->vCloseWindow();
+}
+
+void CBaseControlPanel::vPostRedrawRect(const CXPRect& cRect)
+{
+    if (m_pcCore == nullptr || cRect.bIsEmpty())
+        return;
+    m_pcCore->vPostUIMessageWithData(CORE_MESSAGE_REDRAW_PANEL_RECT, m_ulPanelID, cRect);
+}
+
+bool bIsShiftKeyDown()
+{
+    CWindowServices* pcWindow = cGetPlatformServices().pcWindow;
+    return pcWindow != nullptr && pcWindow->bIsShiftKeyDown();
 }

@@ -142,6 +142,9 @@ public:
 
     // Pops the menu up at the mouse position; the chosen item's tag, none when the menu was dismissed.
     virtual std::optional<int32_t> lRunPopupMenu(const CPopupMenuRequest& cRequest) = 0;
+
+    // Whether Shift is held in the input event being handled.
+    virtual bool bIsShiftKeyDown() = 0;
 };
 
 // The services the window system provides to the model. Installed once at start-up, before the core exists.

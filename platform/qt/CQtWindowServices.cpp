@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,6 +11,8 @@
 
 namespace
 {
+const CQtInputEventScope* g_pcInputEvent = nullptr;
+
 QString strQt(const std::string& strText)
 {
     return QString::fromStdString(strText);
@@ -110,4 +113,22 @@ std::optional<int32_t> CQtWindowServices::lRunPopupMenu(const CPopupMenuRequest&
     if (pcChosen == nullptr)
         return std::nullopt;
     return pcChosen->data().toInt();
+}
+
+bool CQtWindowServices::bIsShiftKeyDown()
+{
+    const Qt::KeyboardModifiers eModifiers =
+        g_pcInputEvent != nullptr ? g_pcInputEvent->m_eModifiers : QGuiApplication::keyboardModifiers();
+    return eModifiers.testFlag(Qt::ShiftModifier);
+}
+
+CQtInputEventScope::CQtInputEventScope(Qt::KeyboardModifiers eModifiers)
+    : m_pcOuter(g_pcInputEvent), m_eModifiers(eModifiers)
+{
+    g_pcInputEvent = this;
+}
+
+CQtInputEventScope::~CQtInputEventScope()
+{
+    g_pcInputEvent = m_pcOuter;
 }

@@ -2,6 +2,8 @@
 
 #include "platform/CPlatformServices.h"
 
+#include <QFlags>
+#include <Qt>
 #include <functional>
 
 // The window system on Qt Widgets. Alerts and questions are application-modal message boxes; the shell
@@ -27,8 +29,27 @@ public:
     std::wstring strRunOpenPanel(const CFilePanelRequest& cRequest) override;
     std::wstring strRunSavePanel(const CFilePanelRequest& cRequest) override;
     std::optional<int32_t> lRunPopupMenu(const CPopupMenuRequest& cRequest) override;
+    // The Shift of the input event being handled (CQtInputEventScope), else that of the keyboard as Qt last saw
+    // it.
+    bool bIsShiftKeyDown() override;
 
 private:
     EventHandler m_fnEventHandler;
     DelegateHandler m_fnDelegateHandler;
+};
+
+// While it lives, the input event with these modifiers is the one being handled.
+class CQtInputEventScope
+{
+public:
+    explicit CQtInputEventScope(Qt::KeyboardModifiers eModifiers);
+    ~CQtInputEventScope();
+    CQtInputEventScope(const CQtInputEventScope&) = delete;
+    CQtInputEventScope& operator=(const CQtInputEventScope&) = delete;
+
+private:
+    const CQtInputEventScope* m_pcOuter;
+    Qt::KeyboardModifiers m_eModifiers;
+
+    friend class CQtWindowServices;
 };

@@ -13,7 +13,7 @@
 #include "panels/CSystemView.h"
 #include "panels/CToolbarView.h"
 #include "panels/wallpanels/CRemoteFileConfigPanel.h"
-#include "platform/CPanelView.h"
+#include "support/CFakePanelView.h"
 #include "support/CScriptedServices.h"
 #include "support/CTestDevice.h"
 
@@ -41,13 +41,6 @@ protected:
         m_cServices.cWindow().vClearEvents();
         return cCodes;
     }
-};
-
-class CFakeView : public CPanelView
-{
-public:
-    void vCloseWindow() override { ++m_iCloseCount; }
-    int m_iCloseCount = 0;
 };
 
 class CDevicePanel : public CBaseControlPanel
@@ -146,7 +139,7 @@ TEST_F(CCoreTest, NewFileResetsTheDocumentButKeepsTheNextDeviceID)
 
 TEST_F(CCoreTest, NewFileClosesTheWindowsOfOpenDevicePanels)
 {
-    CFakeView cOpenView, cClosedView;
+    CFakePanelView cOpenView, cClosedView;
     CDevicePanel cOpen(&m_cCore), cNeverShown(&m_cCore);
     cOpen.vSetView(&cOpenView);
     cOpen.m_bOpenInWindow = true;

@@ -26,6 +26,7 @@ public:
     std::wstring strRunOpenPanel(const CFilePanelRequest& cRequest) override;
     std::wstring strRunSavePanel(const CFilePanelRequest& cRequest) override;
     std::optional<int32_t> lRunPopupMenu(const CPopupMenuRequest& cRequest) override;
+    bool bIsShiftKeyDown() override { return m_bShiftKeyDown; }
 
     // The script. A question is recognised by its informative text, the PIN dialog by its label.
     void vAnswerQuestion(const std::string& strInformative, uint32_t ulButton);
@@ -49,6 +50,8 @@ public:
     std::vector<CFilePanelRequest> m_cOpenPanels;
     std::vector<CFilePanelRequest> m_cSavePanels;
     std::vector<CPopupMenuRequest> m_cPopupMenus;
+    // What bIsShiftKeyDown answers.
+    bool m_bShiftKeyDown = false;
 
 private:
     enum class EKind

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/CControlBinding.h"
+#include "core/CObjectProperties.h"
+#include "core/CXPPoint.h"
+#include "core/CXPRect.h"
+#include "core/CXPString.h"
+
+#include <cstdint>
+#include <vector>
+
+class CBaseControlPanel;
+class CControlMessage;
+class CCore;
+class CGraphicsContext;
+
+// The base of every custom-drawn control. A control lives in one panel, which owns it, draws it and hands it
+// mouse and key events. It keeps no copy of its value: it reads the value from the core each time it draws,
+// hands every edit to the core's dispatcher and asks the core whether it may be used. Main thread only.
+class CBaseControl : public CObjectProperties
+{
+public:
+    CBaseControl(CBaseControlPanel* pcOwner, const CXPRect& cRect, const CControlBinding& cBinding, uint32_t ulStyle);
+    ~CBaseControl() override = default;
+    CBaseControl(const CBaseControl&) = delete;
+    CBaseControl& operator=(const CBaseControl&) = delete;
+
+    virtual void vSetBinding(const CControlBinding& cBinding) { m_cBinding = cBinding; }
+    // The panel calls it with its whole dirty rectangle, only for a visible control whose draw rectangle
+    // meets it.
+    virtual void vDraw(CGraphicsContext& cContext, const CXPRect& cDirty) = 0;
+    // One event (MOUSE_* in panels/InputCodes.h); the control appends the rectangles to redraw.
+    virtual void vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t lReserved, std::vector<CXPRect>& vecRects,
+                             int32_t lWheelDelta) = 0;
+    // Escape and the arrows on the focus control; the rectangle to redraw. Nothing in the base.
+    virtual CXPRect cKeyDown(int32_t lKey, int32_t lArgument);
+    // The parameter the control is bound to changed; the rectangle to redraw.
+    virtual CXPRect cParameterChanged(const CControlMessage& cMessage) = 0;
+    virtual CXPString strGetClassName() { return "CBaseControl"; }
+    virtual void vSetRect(const CXPRect& cRect) { m_cRect = cRect; }
+    // The area the panel redraws for the control.
+    virtual CXPRect cGetDrawRect() { return m_cRect; }
+    // The area a meter refresh redraws.
+    virtual CXPRect cGetMeterRect() { return m_cRect; }
+    virtual CXPRect cMouseLeave();
+    virtual CXPRect cMouseEnter();
+    // Tab moves the focus away.
+    virtual CXPRect cLoseFocus() { return m_cRect; }
+    virtual bool bIsVisible() { return m_bVisible; }
+    virtual void vSetVisible(bool bVisible) { m_bVisible = bVisible; }
+    // Whether the changed parameter is the one the control shows.
+    virtual bool bIsBoundTo(const CControlMessage& cMessage);
+    // Return on the focus control.
+    virtual void vActivate() {}
+
+    CBaseControlPanel* m_pcOwner;
+    CControlBinding m_cBinding;
+    // Each class gives the bits their meaning.
+    uint32_t m_ulStyle;
+    // The hit area, in the panel's coordinates.
+    CXPRect m_cRect;
+    bool m_bHover = false;
+    bool m_bVisible = true;
+    // The tool tip.
+    CXPString m_strCaption;
+};
