@@ -4,6 +4,7 @@
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "platform/CGraphicsContext.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <cstdio>
@@ -96,4 +97,26 @@ void CDevice::vSendGlobalMute(uint32_t ulMute)
     auto pcMessage = std::make_unique<CCommsMessage>();
     pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_GLOBAL_MUTE, sizeof(ulMute), &ulMute, true);
     vAddCommsMessage(std::move(pcMessage));
+}
+
+void CDevice::vDrawStatusLamp(CGraphicsContext& cContext, uint32_t ulColour, const CXPRect& cRect)
+{
+    CDrawColour cColour{0.0, 0.0, 0.0, 1.0};
+    if (ulColour == 0)
+        cColour.dRed = 1.0;
+    else if (ulColour == 1)
+        cColour.dGreen = 1.0;
+    else if (ulColour == 2)
+        cColour.dRed = cColour.dGreen = 1.0;
+    // Whole units, halves truncated; wide enough not to overflow on any rectangle.
+    const int64_t llWidth = static_cast<int64_t>(cRect.right) - cRect.left;
+    const int64_t llHeight = static_cast<int64_t>(cRect.bottom) - cRect.top;
+    const CDrawPoint cCentre{static_cast<double>(cRect.left + llWidth / 2),
+                             static_cast<double>(cRect.top + llHeight / 2)};
+    CDrawColour cRim = cColour;
+    cRim.dAlpha = 0.1;
+    cContext.vSaveState();
+    cContext.vDrawRadialGradient({{0.0, cColour}, {1.0, cRim}}, cCentre, 0.0, cCentre,
+                                 static_cast<double>(llWidth / 2));
+    cContext.vRestoreState();
 }

@@ -24,6 +24,7 @@
 
 class CBaseControlPanel;
 class CCore;
+class CGraphicsContext;
 class CGainTarget;
 class CMuteTarget;
 class CPresetTarget;
@@ -126,6 +127,9 @@ public:
     void vClearMessageQueue();
     // Queues the global mute state (1 muted, 0 not) for the unit. The caller holds the device mutex.
     void vSendGlobalMute(uint32_t ulMute);
+    // The round status lamp of a rack unit in the rectangle: 0 red, 1 green, 2 yellow, anything else black,
+    // fading from opaque at the centre to nearly clear at the rim.
+    static void vDrawStatusLamp(CGraphicsContext& cContext, uint32_t ulColour, const CXPRect& cRect);
 
     // The brand and output naming of the device's model, from its type code.
     bool bIsKobDevice() const { return ::bIsKobDevice(m_ulDeviceType); }

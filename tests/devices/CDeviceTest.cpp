@@ -3,6 +3,7 @@
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
+#include "support/CRecordingGraphicsContext.h"
 #include "support/CScriptedServices.h"
 #include "support/CTestDevice.h"
 
@@ -160,4 +161,34 @@ TEST_F(CDeviceTest, BrandPredicatesFollowTheTypeCode)
     EXPECT_FALSE(m_cDevice.bIsKobDevice());
     EXPECT_TRUE(m_cDevice.bIsQovDevice());
     EXPECT_TRUE(m_cDevice.bHasLetteredOutputs());
+}
+
+TEST(CDeviceStatusLamp, FadesFromTheColourAtTheCentreToNearlyClearAtTheRim)
+{
+    struct CCase
+    {
+        uint32_t ulColour;
+        CDrawColour cColour;
+    };
+    for (const CCase& cCase :
+         {CCase{0, {1, 0, 0, 1}}, {1, {0, 1, 0, 1}}, {2, {1, 1, 0, 1}}, {3, {0, 0, 0, 1}}, {0xFFFFFFFF, {0, 0, 0, 1}}})
+    {
+        CRecordingGraphicsContext cContext;
+        CDevice::vDrawStatusLamp(cContext, cCase.ulColour, {10, 20, 25, 31});
+        // Centre (10 + 15 / 2, 20 + 11 / 2), radius 15 / 2, halves truncated.
+        EXPECT_EQ(cContext.vecDescribe(),
+                  (std::vector<std::string>{"save", "radialGradient 17 25 0 17 25 7", "restore"}));
+        CDrawColour cRim = cCase.cColour;
+        cRim.dAlpha = 0.1;
+        EXPECT_EQ(cContext.vecCallsNamed("radialGradient")[0].vecStops,
+                  (std::vector<CGradientStop>{{0.0, cCase.cColour}, {1.0, cRim}}))
+            << cCase.ulColour;
+    }
+}
+
+TEST(CDeviceStatusLamp, AOnePointWideRectangleGivesRadiusZero)
+{
+    CRecordingGraphicsContext cContext;
+    CDevice::vDrawStatusLamp(cContext, 1, {4, 4, 5, 9});
+    EXPECT_EQ(cContext.vecDescribe()[1], "radialGradient 4 6 0 4 6 0");
 }
