@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+#include <algorithm>
 
 namespace
 {
@@ -41,6 +42,11 @@ uint32_t ulRunMessageBox(const std::string& strMessage, const std::string& strIn
     return static_cast<uint32_t>(FIRST_BUTTON + cPushButtons.size() - 1);
 }
 
+bool bOnMainThread()
+{
+    return cMainThreadQueue().bIsMainThread();
+}
+
 QString strNameFilter(const CFilePanelRequest& cRequest)
 {
     if (cRequest.cFileTypes.empty())
@@ -71,22 +77,43 @@ void CQtWindowServices::vHandleEvent(const CUIEvent& cEvent)
 
 void CQtWindowServices::vRunDelegateAction(EDelegateAction eAction)
 {
+    if (!bOnMainThread())
+    {
+        cMainThreadQueue().vPost([this, eAction] { vRunDelegateAction(eAction); });
+        return;
+    }
     if (m_fnDelegateHandler)
         m_fnDelegateHandler(eAction);
 }
 
 void CQtWindowServices::vShowAlert(const std::string& strMessage, const std::string& strInformative)
 {
+    if (!bOnMainThread())
+    {
+        cMainThreadQueue().vPost([this, strMessage, strInformative] { vShowAlert(strMessage, strInformative); });
+        return;
+    }
     ulRunMessageBox(strMessage, strInformative, {"OK"});
 }
 
 uint32_t CQtWindowServices::ulAskQuestion(const CQuestion& cQuestion)
 {
+    if (!bOnMainThread())
+        return static_cast<uint32_t>(FIRST_BUTTON + std::max<size_t>(cQuestion.cButtons.size(), 1) - 1);
     return ulRunMessageBox(cQuestion.strMessage, cQuestion.strInformative, cQuestion.cButtons);
+}
+
+CGoOnlineAnswer CQtWindowServices::cRunGoOnlineDialog()
+{
+    if (!bOnMainThread() || !m_fnGoOnlineDialog)
+        return CGoOnlineAnswer();
+    return m_fnGoOnlineDialog();
 }
 
 std::wstring CQtWindowServices::strRunOpenPanel(const CFilePanelRequest& cRequest)
 {
+    if (!bOnMainThread())
+        return {};
     QFileDialog cDialog;
     cDialog.setAcceptMode(QFileDialog::AcceptOpen);
     cDialog.setFileMode(QFileDialog::ExistingFile);
@@ -95,6 +122,8 @@ std::wstring CQtWindowServices::strRunOpenPanel(const CFilePanelRequest& cReques
 
 std::wstring CQtWindowServices::strRunSavePanel(const CFilePanelRequest& cRequest)
 {
+    if (!bOnMainThread())
+        return {};
     QFileDialog cDialog;
     cDialog.setAcceptMode(QFileDialog::AcceptSave);
     cDialog.setFileMode(QFileDialog::AnyFile);
@@ -106,6 +135,8 @@ std::wstring CQtWindowServices::strRunSavePanel(const CFilePanelRequest& cReques
 
 std::optional<int32_t> CQtWindowServices::lRunPopupMenu(const CPopupMenuRequest& cRequest)
 {
+    if (!bOnMainThread())
+        return std::nullopt;
     QMenu cMenu(strQt(cRequest.strTitle));
     for (const CPopupMenuItem& cItem : cRequest.cItems)
         cMenu.addAction(strQt(cItem.strText))->setData(cItem.lTag);

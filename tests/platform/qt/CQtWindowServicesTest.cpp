@@ -4,6 +4,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "platform/qt/CQtPlatform.h"
 #include "support/TestEnvironment.h"
+#include "support/qt/QtTestHelpers.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace
 {
@@ -176,4 +178,67 @@ TEST(CQtWindowServices, DialogsWithoutAWindowAnswerAsCancelled)
     EXPECT_FALSE(cQtWindowServices().cRunGoOnlineDialog().bAccepted);
     EXPECT_EQ(cQtWindowServices().cRunPinDialog({"Enter PIN"}).lResult, -1);
     EXPECT_FALSE(cQtWindowServices().cRunGlobalPresetDialog().bAccepted);
+}
+
+TEST(CQtWindowServices, TheInstalledGoOnlineDialogAnswersOnTheMainThreadOnly)
+{
+    cQtWindowServices().vSetGoOnlineDialog([] { return CGoOnlineAnswer{true, 1, true}; });
+    const CGoOnlineAnswer cAnswer = cQtWindowServices().cRunGoOnlineDialog();
+    CGoOnlineAnswer cFromWorker{true, 1, true};
+    std::thread([&] { cFromWorker = cQtWindowServices().cRunGoOnlineDialog(); }).join();
+    cQtWindowServices().vSetGoOnlineDialog({});
+    EXPECT_TRUE(cAnswer.bAccepted);
+    EXPECT_EQ(cAnswer.lOnlineChoice, 1);
+    EXPECT_TRUE(cAnswer.bRememberChoice);
+    EXPECT_FALSE(cFromWorker.bAccepted);
+}
+
+TEST(CQtWindowServices, AnAlertFromAnotherThreadIsShownLaterOnTheMainThread)
+{
+    std::thread([] { cQtWindowServices().vShowAlert("Warning", "Firmware load failed"); }).join();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    CShownBox cShown;
+    vOnMessageBox(cShown, fnClick("OK"));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return !cShown.strText.isEmpty(); }));
+    EXPECT_EQ(cShown.strText, "Firmware load failed");
+}
+
+TEST(CQtWindowServices, OtherModalRequestsFromAnotherThreadAnswerAsCancelledWithoutShowingAnything)
+{
+    uint32_t ulButton = 0;
+    std::wstring strOpened = L"x", strSaved = L"x";
+    std::optional<int32_t> lTag = 1;
+    std::thread(
+        [&]
+        {
+            ulButton = cQtWindowServices().ulAskQuestion({"Close File", "Save?", {"Yes", "No", "Cancel"}});
+            strOpened = cQtWindowServices().strRunOpenPanel({{"qov"}, ""});
+            strSaved = cQtWindowServices().strRunSavePanel({{"qov"}, ""});
+            lTag = cQtWindowServices().lRunPopupMenu({"Contextual Menu", {{"Add", 1}}});
+        })
+        .join();
+    EXPECT_EQ(ulButton, FIRST_BUTTON + 2);
+    EXPECT_EQ(strOpened, L"");
+    EXPECT_EQ(strSaved, L"");
+    EXPECT_EQ(lTag, std::nullopt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(CQtWindowServices, ADelegateActionFromAnotherThreadRunsOnTheMainThread)
+{
+    std::vector<EDelegateAction> cActions;
+    bool bOnMain = false;
+    cQtWindowServices().vSetDelegateHandler(
+        [&](EDelegateAction eAction)
+        {
+            cActions.push_back(eAction);
+            bOnMain = cMainThreadQueue().bIsMainThread();
+        });
+    std::thread([] { cQtWindowServices().vRunDelegateAction(EDelegateAction::FILE_SAVE); }).join();
+    EXPECT_TRUE(cActions.empty());
+    EXPECT_TRUE(bProcessEventsUntil([&] { return !cActions.empty(); }));
+    cQtWindowServices().vSetDelegateHandler({});
+    EXPECT_EQ(cActions, std::vector<EDelegateAction>{EDelegateAction::FILE_SAVE});
+    EXPECT_TRUE(bOnMain);
 }
