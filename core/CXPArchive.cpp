@@ -125,6 +125,14 @@ uint64_t CXPArchive::ulGetRemaining() const
     return static_cast<uint64_t>(lEnd - lPos);
 }
 
+bool CXPArchive::bEnsureRemaining(uint64_t ulCount)
+{
+    if (ulGetRemaining() >= ulCount)
+        return true;
+    vSetFailed();
+    return false;
+}
+
 std::unique_ptr<char[]> CXPArchive::pchCopyBytes(uint32_t ulCount, uint32_t ulPosition) const
 {
     const auto* pcMemory = dynamic_cast<const std::ostringstream*>(m_pcOutput.get());

@@ -57,6 +57,9 @@ public:
     int32_t lGetPosition() const;
     // Bytes left to read; 0 when not loading. Readers bound every count and length by it.
     uint64_t ulGetRemaining() const;
+    // True when at least ulCount bytes remain to be read; otherwise fails the archive, so that a record cut
+    // short is read neither in part nor out of step.
+    bool bEnsureRemaining(uint64_t ulCount);
 
     // n bytes from position p of a memory archive opened for storing; null when out of range or not one.
     std::unique_ptr<char[]> pchCopyBytes(uint32_t ulCount, uint32_t ulPosition) const;

@@ -11,6 +11,9 @@ public:
     // Stores the offset in place of the old one and adds it to the threshold.
     void vApplyLevelOffset(int32_t lOffset);
 
+    // The flag is the unit's lock of the compressor: settings images clear it with every other lock.
+    void vClearLockFlag() { m_lFlag = 0; }
+
     CControlMessage cGetParameter(const CControlMessage& cQuery) const override;
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;

@@ -16,6 +16,13 @@ public:
     void vApplyLevelOffset(int32_t lOffset);
     void vSetDefaultsAtFrequency(uint32_t ulFrequency);
 
+    // Settings images clear both carried bytes with every other lock.
+    void vClearCarriedBytes()
+    {
+        m_ucSecondByte = 0;
+        m_ucThirdByte = 0;
+    }
+
     CControlMessage cGetParameter(const CControlMessage& cQuery) const override;
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;

@@ -18,6 +18,10 @@ public:
 
     void vSetLockInfo(const DelayLimitsEntry* pcEntry) { m_cLimits.vBind(pcEntry); }
 
+    // The lock byte a locked preset sets; settings images test it and clear it with every other lock.
+    uint8_t ucGetLockByte() const { return m_ucLockByte; }
+    void vClearLockByte() { m_ucLockByte = 0; }
+
     CControlMessage cGetParameter(const CControlMessage& cQuery) const override;
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;

@@ -46,6 +46,10 @@ public:
     bool bIsHighPassType() const { return m_ulType >= 100 && m_ulType <= 111; }
     bool bIsLowPassType() const { return m_ulType >= 200 && m_ulType <= 211; }
 
+    // The lock byte a locked preset sets; settings images test it and clear it with every other lock.
+    uint8_t ucGetLockByte() const { return m_ucLockByte; }
+    void vClearLockByte() { m_ucLockByte = 0; }
+
     CControlMessage cGetParameter(const CControlMessage& cQuery) const override;
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;

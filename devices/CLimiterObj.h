@@ -15,6 +15,10 @@ public:
     // Stores the offset in place of the old one and adds it to the threshold.
     void vApplyLevelOffset(int32_t lOffset);
 
+    // The lock byte a locked preset sets; settings images test it and clear it with every other lock.
+    uint8_t ucGetLockByte() const { return m_ucLockByte; }
+    void vClearLockByte() { m_ucLockByte = 0; }
+
     CControlMessage cGetParameter(const CControlMessage& cQuery) const override;
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;

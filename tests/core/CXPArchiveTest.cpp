@@ -176,6 +176,19 @@ TEST(CXPArchiveMemory, TruncatedBufferKeepsTheBytesNotReadAndNeverReadsPastTheEn
     EXPECT_EQ(ucByte, 0x55);
 }
 
+TEST(CXPArchiveMemory, EnsuringMoreBytesThanRemainFailsTheArchiveWithoutMoving)
+{
+    CLoadArchive cArchive(vecWithArchiveHeader(SAMPLE_BYTES));
+    EXPECT_TRUE(cArchive->bEnsureRemaining(7));
+    EXPECT_EQ(cArchive->lGetPosition(), 4);
+    EXPECT_TRUE(cArchive->bIsGood());
+    EXPECT_FALSE(cArchive->bEnsureRemaining(8));
+    EXPECT_FALSE(cArchive->bIsGood());
+    uint8_t ucByte = 0x55;
+    EXPECT_FALSE(cArchive->bSerialise(ucByte));
+    EXPECT_EQ(ucByte, 0x55);
+}
+
 TEST(CXPArchiveMemory, BufferShorterThanTheVersionWordOrNullLoadsNothing)
 {
     CLoadArchive cShort({0x02, 0x00});

@@ -1,0 +1,67 @@
+#include "devices/TarskProcObjs.h"
+
+#include "core/CXPArchive.h"
+
+namespace
+{
+constexpr uint32_t VERSION = 1;
+} // namespace
+
+void TarskProcObjs::vSerialise(CXPArchive& cArchive)
+{
+    uint32_t ulVersion = VERSION;
+    if (!cArchive.bSerialise(ulVersion))
+        return;
+    if (cArchive.bIsLoading() && ulVersion != VERSION)
+        return;
+    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+    {
+        m_acOutputGain[ulOutput].vSerialise(cArchive);
+        m_acDelay[ulOutput].vSerialise(cArchive);
+    }
+    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+    {
+        for (CFilterObj& cBand : m_acEQ[ulOutput])
+            cBand.vSerialise(cArchive);
+        m_acHighPass[ulOutput].vSerialise(cArchive);
+        m_acLowPass[ulOutput].vSerialise(cArchive);
+        m_acEQGain[ulOutput].vSerialise(cArchive);
+        m_acLimiter[ulOutput].vSerialise(cArchive);
+        m_acNetworkInputGain[ulOutput].vSerialise(cArchive);
+        for (uint32_t ulRow = 0; ulRow < NUM_NETWORK_INPUTS; ++ulRow)
+            m_acCrosspoint[ulRow][ulOutput].vSerialise(cArchive);
+    }
+}
+
+void TarskProcObjs::vClearLocks()
+{
+    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+    {
+        m_acOutputGain[ulOutput].vClearLockByte();
+        m_acEQGain[ulOutput].vClearLockByte();
+        m_acDelay[ulOutput].vClearLockByte();
+        for (CFilterObj& cBand : m_acEQ[ulOutput])
+            cBand.vClearLockByte();
+        m_acHighPass[ulOutput].vClearLockByte();
+        m_acLowPass[ulOutput].vClearLockByte();
+        m_acLimiter[ulOutput].vClearLockByte();
+        m_acNetworkInputGain[ulOutput].vClearLockByte();
+        for (std::array<CGainObj, NUM_OUTPUTS>& acRow : m_acCrosspoint)
+            acRow[ulOutput].vClearLockByte();
+    }
+}
+
+bool TarskProcObjs::bHasLockedParameters() const
+{
+    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+    {
+        if (m_acOutputGain[ulOutput].ucGetLockByte() != 0 || m_acDelay[ulOutput].ucGetLockByte() != 0 ||
+            m_acHighPass[ulOutput].ucGetLockByte() != 0 || m_acLowPass[ulOutput].ucGetLockByte() != 0 ||
+            m_acLimiter[ulOutput].ucGetLockByte() != 0)
+            return true;
+        for (const CFilterObj& cBand : m_acEQ[ulOutput])
+            if (cBand.ucGetLockByte() != 0)
+                return true;
+    }
+    return false;
+}

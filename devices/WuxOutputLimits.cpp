@@ -1,0 +1,48 @@
+#include "devices/WuxOutputLimits.h"
+
+#include "core/CXPArchive.h"
+
+#include <type_traits>
+
+namespace
+{
+constexpr uint32_t VERSION = 1;
+
+// Reads or writes one entry: its version word, then its words as they lie in memory.
+template <typename T> void vSerialiseEntry(T& cEntry, CXPArchive& cArchive)
+{
+    static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(uint32_t) == 0);
+    uint32_t ulVersion = VERSION;
+    if (!cArchive.bSerialise(ulVersion))
+        return;
+    if (cArchive.bIsLoading() && (ulVersion != VERSION || !cArchive.bEnsureRemaining(sizeof(T))))
+        return;
+    cArchive.bSerialise(cEntry);
+}
+} // namespace
+
+void WuxOutputLimits::vSetDefaults()
+{
+    m_cLevel = {-3000, 1500, 0};
+    m_cDelay = {0, 1300000, 0};
+    m_acBands.fill({-3000, 1500, 40, 12800, 2000, 2000000, 0});
+    m_cHighPass = {1000, 2000000, 0};
+    m_cLowPass = {1000, 2000000, 0};
+    m_cLimiter = {-3000, 2200, -3000, 2200, 0};
+}
+
+void WuxOutputLimits::vSerialise(CXPArchive& cArchive)
+{
+    uint32_t ulVersion = VERSION;
+    if (!cArchive.bSerialise(ulVersion))
+        return;
+    if (cArchive.bIsLoading() && ulVersion != VERSION)
+        return;
+    vSerialiseEntry(m_cLevel, cArchive);
+    vSerialiseEntry(m_cDelay, cArchive);
+    for (BandLimitsEntry& cBand : m_acBands)
+        vSerialiseEntry(cBand, cArchive);
+    vSerialiseEntry(m_cHighPass, cArchive);
+    vSerialiseEntry(m_cLowPass, cArchive);
+    vSerialiseEntry(m_cLimiter, cArchive);
+}

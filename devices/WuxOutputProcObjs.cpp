@@ -1,0 +1,52 @@
+#include "devices/WuxOutputProcObjs.h"
+
+#include "core/CXPArchive.h"
+
+namespace
+{
+constexpr uint32_t VERSION = 1;
+constexpr int32_t DEFAULT_METER_LEVEL = -6000;
+} // namespace
+
+void WuxOutputProcObjs::vSetDefaults()
+{
+    m_cLimiter.vSetDefaults();
+    for (CFilterDynObj& cBand : m_acEQ)
+        cBand.vSetDefaults();
+    m_cHighPass.vSetDefaults();
+    m_cHighPass.vSetHighPassDefaults();
+    m_cLowPass.vSetDefaults();
+    m_cLowPass.vSetLowPassDefaults();
+    m_cGain.vSetDefaults();
+    m_cDelay.vSetDefaults();
+    for (CGainObj& cGain : m_acMixerGain)
+        cGain.vSetDefaults();
+    for (CSourceSelectObj& cSelect : m_acSourceSelect)
+        cSelect.vSetDefaults();
+    CControlMessage cLevel;
+    cLevel.m_lValue2 = DEFAULT_METER_LEVEL;
+    m_cLevelMeter.pcSetParameter(cLevel, false);
+}
+
+void WuxOutputProcObjs::vSerialise(CXPArchive& cArchive)
+{
+    uint32_t ulVersion = VERSION;
+    if (!cArchive.bSerialise(ulVersion))
+        return;
+    if (cArchive.bIsLoading() && ulVersion != VERSION)
+        return;
+    for (CFilterDynObj& cBand : m_acEQ)
+        cBand.vSerialise(cArchive);
+    m_cHighPass.vSerialise(cArchive);
+    m_cLowPass.vSerialise(cArchive);
+    m_cLimiter.vSerialise(cArchive);
+    m_cGain.vSerialise(cArchive);
+    m_cDelay.vSerialise(cArchive);
+    for (CGainObj& cGain : m_acMixerGain)
+        cGain.vSerialise(cArchive);
+    for (CSourceSelectObj& cSelect : m_acSourceSelect)
+        cSelect.vSerialise(cArchive);
+    if (cArchive.bIsStoring() || cArchive.bEnsureRemaining(sizeof(m_alFIRCoefficients)))
+        cArchive.bSerialise(m_alFIRCoefficients);
+    m_strChannelName.bSerialise(cArchive);
+}

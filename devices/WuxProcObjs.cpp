@@ -1,0 +1,78 @@
+#include "devices/WuxProcObjs.h"
+
+#include "core/CXPArchive.h"
+
+namespace
+{
+constexpr uint32_t VERSION = 1;
+constexpr int32_t PARAMETER_SOURCE = 0;
+constexpr int32_t PARAMETER_MODE = 1;
+constexpr std::array<int32_t, 3> ROUTING_MODES = {3, 2, 1};
+} // namespace
+
+void vApplyDefaultParameters(WuxRoutingEntry& acSelects, int32_t lSource)
+{
+    for (size_t ulSelect = 0; ulSelect < acSelects.size(); ++ulSelect)
+    {
+        CControlMessage cChange;
+        cChange.m_lParameter = PARAMETER_SOURCE;
+        cChange.m_lValue = lSource;
+        acSelects[ulSelect].pcSetParameter(cChange, false);
+        cChange.m_lParameter = PARAMETER_MODE;
+        cChange.m_lValue = ROUTING_MODES[ulSelect];
+        acSelects[ulSelect].pcSetParameter(cChange, false);
+    }
+}
+
+void WuxProcObjs::vSerialise(CXPArchive& cArchive)
+{
+    uint32_t ulVersion = VERSION;
+    if (!cArchive.bSerialise(ulVersion))
+        return;
+    if (cArchive.bIsLoading() && ulVersion != VERSION)
+        return;
+    for (WuxInputProcObjs& cInput : m_acInputs)
+        cInput.vSerialise(cArchive);
+    for (WuxOutputProcObjs& cOutput : m_acOutputs)
+        cOutput.vSerialise(cArchive);
+    for (WuxRoutingEntry& acEntry : m_acRouting)
+        for (CSourceSelectObj& cSelect : acEntry)
+            cSelect.vSerialise(cArchive);
+}
+
+// The EQ bands and the dual-band limiters keep no lock of their own: their lock words live in the device's
+// module limits, which the image does not hold.
+void WuxProcObjs::vClearLocks()
+{
+    for (WuxInputProcObjs& cInput : m_acInputs)
+    {
+        cInput.m_cFilter.vClearLockByte();
+        for (CDEQObj& cBand : cInput.m_acDEQ)
+            cBand.vClearCarriedBytes();
+        cInput.m_cCompressor.vClearLockFlag();
+        cInput.m_cGain.vClearLockByte();
+        cInput.m_cDelay.vClearLockByte();
+        for (CGainObj& cGain : cInput.m_acMixerGain)
+            cGain.vClearLockByte();
+    }
+    for (WuxOutputProcObjs& cOutput : m_acOutputs)
+    {
+        cOutput.m_cHighPass.vClearLockByte();
+        cOutput.m_cLowPass.vClearLockByte();
+        cOutput.m_cGain.vClearLockByte();
+        cOutput.m_cDelay.vClearLockByte();
+        for (CGainObj& cGain : cOutput.m_acMixerGain)
+            cGain.vClearLockByte();
+    }
+}
+
+bool WuxProcObjs::bHasLockedParameters() const
+{
+    for (const WuxOutputProcObjs& cOutput : m_acOutputs)
+    {
+        if (cOutput.m_cGain.ucGetLockByte() != 0 || cOutput.m_cDelay.ucGetLockByte() != 0 ||
+            cOutput.m_cHighPass.ucGetLockByte() != 0 || cOutput.m_cLowPass.ucGetLockByte() != 0)
+            return true;
+    }
+    return false;
+}

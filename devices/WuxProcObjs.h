@@ -1,0 +1,38 @@
+#pragma once
+
+#include "devices/CSourceSelectObj.h"
+#include "devices/WuxInputProcObjs.h"
+#include "devices/WuxOutputProcObjs.h"
+
+#include <array>
+#include <cstdint>
+
+class CXPArchive;
+
+// The three source selects that feed one loudspeaker module slot.
+using WuxRoutingEntry = std::array<CSourceSelectObj, 3>;
+
+// The three selects of a routing entry take the source, with the modes 3, 2 and 1 in that order.
+void vApplyDefaultParameters(WuxRoutingEntry& acSelects, int32_t lSource);
+
+// Every block of a Wux device's settings: 8 inputs, 8 outputs and the routing of the 8 module slots. A
+// device keeps one for its current settings and one per preset; files, presets and the clipboard copy it by
+// value.
+class WuxProcObjs
+{
+public:
+    static constexpr uint32_t NUM_INPUTS = 8;
+    static constexpr uint32_t NUM_OUTPUTS = 8;
+    static constexpr uint32_t NUM_ROUTING_ENTRIES = 8;
+
+    // Archive form: uint32 version 1; the 8 inputs and the 8 outputs, each with its own version word; the
+    // routing entries' source selects. Loading any other version reads nothing more.
+    void vSerialise(CXPArchive& cArchive);
+    void vClearLocks();
+    // Any block of the outputs carries a lock: gains, delays, crossover filters.
+    bool bHasLockedParameters() const;
+
+    std::array<WuxInputProcObjs, NUM_INPUTS> m_acInputs;
+    std::array<WuxOutputProcObjs, NUM_OUTPUTS> m_acOutputs;
+    std::array<WuxRoutingEntry, NUM_ROUTING_ENTRIES> m_acRouting;
+};
