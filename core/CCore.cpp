@@ -65,6 +65,7 @@ CCore::CCore()
         std::printf("CCore using Boost v%d.%d.%d\n", BOOST_VERSION / 100000, BOOST_VERSION / 100 % 1000,
                     BOOST_VERSION % 100);
         vScanFirmwareFolder();
+        vScanModuleLibraries();
     }
     catch (...)
     {

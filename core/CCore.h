@@ -4,6 +4,7 @@
 #include "core/CClipboardRecords.h"
 #include "core/CFileProperties.h"
 #include "core/CLogFile.h"
+#include "core/CModuleLibrary.h"
 #include "core/CPinAttemptRegister.h"
 #include "core/CXPString.h"
 #include "devices/wallpanels/CRemoteFile.h"
@@ -187,6 +188,11 @@ public:
     static int32_t ulReadFirmwareVersionB(const std::wstring& strPath);
     const CFirmwareRecord& cGetFirmwareRecord(EFirmwareSlot eSlot) const { return m_cFirmwareRecords[eSlot]; }
 
+    // Builds the module-library list from the ".Koblib" files of the resources' "ModuleLibraries" folder,
+    // keeping only the modules whose data matches their checksum.
+    void vScanModuleLibraries();
+    const std::vector<std::unique_ptr<CModuleLibrary>>& cGetModuleLibraries() const { return m_cModuleLibraries; }
+
     bool bIsOnline() const { return m_bOnline; }
     uint32_t ulGetGoOnlineMode() const { return m_ulGoOnlineMode; }
     const std::vector<std::unique_ptr<CDevice>>& cGetDevices() const { return m_cDevices; }
@@ -256,6 +262,7 @@ private:
     int32_t m_lSelectedPageItem = 0;
     int32_t m_lRemoteFileDeviceID = 0;
     std::array<CFirmwareRecord, FIRMWARE_SLOT_COUNT> m_cFirmwareRecords;
+    std::vector<std::unique_ptr<CModuleLibrary>> m_cModuleLibraries;
 
 public:
     // The clipboard records, read and written by the device families directly.

@@ -126,6 +126,13 @@ TEST(ModuleInfo, AChannelCountOutsideOneToSixIsRefused)
         EXPECT_EQ(cInfo.m_ulNumber2, 0u) << ulCount;
         EXPECT_EQ(cInfo.m_astrChannelNames[1], "") << ulCount;
     }
+    // Nor is such a count ever written.
+    ModuleInfo cSeven = cSampleModule();
+    cSeven.m_ulNumChannels = 7;
+    CXPArchive cArchive;
+    vSerialiseModuleInfo(cSeven, cArchive);
+    EXPECT_FALSE(cArchive.bIsGood());
+
     for (uint32_t ulCount : {1u, 6u})
     {
         ModuleInfo cInfo;
