@@ -2,6 +2,7 @@
 
 #include "SettingsImageFixture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 

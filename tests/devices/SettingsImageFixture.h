@@ -18,7 +18,7 @@
 class CImageFixture
 {
 public:
-    CImageFixture(bool bMarked, uint8_t ucLock = 0) : m_bMarked(bMarked), m_ucLock(ucLock) {}
+    explicit CImageFixture(bool bMarked, uint8_t ucLock = 0) : m_bMarked(bMarked), m_ucLock(ucLock) {}
 
     CImageFixture& cWord(uint32_t ulWord)
     {

@@ -2,8 +2,10 @@
 
 #include "devices/MemoryInfoFixture.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <gtest/gtest.h>
+#include <iterator>
 
 namespace
 {
