@@ -9,6 +9,7 @@
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CDevice.h"
+#include "devices/DeviceFactory.h"
 #include "panels/CBaseControlPanel.h"
 #include "panels/CLayoutPanel.h"
 #include "panels/CLinkingPanel.h"
@@ -20,6 +21,7 @@
 #include "panels/wallpanels/CRemoteFileConfigPanel.h"
 
 #include <algorithm>
+#include <boost/format.hpp>
 #include <boost/version.hpp>
 #include <cstdio>
 
@@ -230,36 +232,6 @@ void CCore::vClearClipboardKinds()
     m_cHulClipboard.m_lKind = CLIPBOARD_EMPTY;
 }
 
-void CCore::vAddUndoObject(std::unique_ptr<CUndoRedoObject> pcStep)
-{
-    // A step recorded while another is being applied would undo the undo: it is dropped.
-    if (m_bUndoRunning || m_bRedoRunning)
-        return;
-    m_cUndoStack.push_back(std::move(pcStep));
-    for (std::unique_ptr<CUndoRedoObject>& pcRedo : m_cRedoStack)
-        pcRedo->vRelease();
-    m_cRedoStack.clear();
-    vPostUIMessage(CORE_MESSAGE_REDRAW_TOOLBAR, 0, 0);
-}
-
-bool CCore::bCanUndo() const
-{
-    if (m_cUndoStack.empty())
-        return false;
-    // A device found online cannot be taken out of the document again while online.
-    return !m_bOnline || m_cUndoStack.back()->m_ulType != CUndoRedoObject::TYPE_DEVICE_ADDED;
-}
-
-void CCore::vClearUndoRedo()
-{
-    for (auto* pcStack : {&m_cUndoStack, &m_cRedoStack})
-    {
-        for (std::unique_ptr<CUndoRedoObject>& pcStep : *pcStack)
-            pcStep->vRelease();
-        pcStack->clear();
-    }
-}
-
 void CCore::vRegisterOpenPanel(CBaseControlPanel* pcPanel)
 {
     for (CBaseControlPanel* pcOpen : m_cOpenPanels)
@@ -320,4 +292,65 @@ void CCore::vClearSelection()
     m_lEditedRemotePage = 0;
     m_lSelectedPageItem = 0;
     m_lRemoteFileDeviceID = 0;
+}
+
+void CCore::vAddDevice(std::unique_ptr<CDevice> pcDevice, uint32_t, bool bRecordUndo)
+{
+    CDevice* pcAdded = pcDevice.get();
+    m_cDevices.push_back(std::move(pcDevice));
+    m_cRacks.front()->vAddDevice(pcAdded);
+    if (bRecordUndo)
+        vAddUndoObject(std::make_unique<CUndoRedoObject>(CUndoRedoObject::TYPE_DEVICE_ADDED, pcAdded));
+    vPostUIMessage(CORE_MESSAGE_ADD_DEVICE, pcAdded->m_ulDeviceID, 0);
+    if (m_pcCurrentMainPanel == m_pcLinkingPanel.get())
+    {
+        m_pcLinkingPanel->vUpdateLists();
+        vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+    }
+    vSetDocumentDirty();
+}
+
+std::unique_ptr<CDevice> CCore::vRemoveDevice(uint32_t ulDeviceID, bool bRecordUndo)
+{
+    const auto it = std::find_if(m_cDevices.begin(), m_cDevices.end(),
+                                 [ulDeviceID](const std::unique_ptr<CDevice>& pcDevice)
+                                 { return pcDevice->m_ulDeviceID == ulDeviceID; });
+    if (it == m_cDevices.end())
+        return nullptr;
+    std::unique_ptr<CDevice> pcDevice = std::move(*it);
+    m_cDevices.erase(it);
+    if (CBaseControlPanel* pcPanel = pcDevice->pcGetControlPanel())
+    {
+        vSendUIMessage(CORE_MESSAGE_DELETE_DEVICE, pcPanel->ulGetPanelID(), 0);
+        pcPanel->vCloseWindow();
+        vRemoveOpenPanel(pcPanel);
+    }
+    for (const std::unique_ptr<CRack>& pcRack : m_cRacks)
+        pcRack->bRemoveDevice(pcDevice.get());
+    vRemoveDeviceFromLinks(static_cast<int32_t>(ulDeviceID));
+    vSetDocumentDirty();
+    if (!bRecordUndo)
+        return pcDevice;
+    vAddUndoObject(std::make_unique<CUndoRedoObject>(CUndoRedoObject::TYPE_DEVICE_REMOVED, pcDevice.release()));
+    return nullptr;
+}
+
+std::unique_ptr<CDevice> CCore::pcCreateDevice(uint32_t ulDeviceType, uint32_t ulDeviceID,
+                                               const std::string& strAddress, const std::string& strInterface)
+{
+    if (!strAddress.empty())
+        for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
+            if (pcDevice->m_ulDeviceType == ulDeviceType && pcDevice->m_strIPAddress == strAddress)
+                return nullptr;
+    const CXPString strName = (boost::format("Device %d") % (m_cDevices.size() + 1)).str();
+    const bool bNewID = ulDeviceID == 0;
+    if (bNewID)
+        ulDeviceID = static_cast<uint32_t>(m_cFileProperties.m_lNextDeviceID);
+    std::unique_ptr<CDevice> pcDevice = pcBuildFamilyDevice(this, ulDeviceType, ulDeviceID, strName, MACAddress{});
+    if (!pcDevice)
+        return nullptr;
+    if (bNewID)
+        ++m_cFileProperties.m_lNextDeviceID;
+    pcDevice->vSetAddresses(strAddress, strInterface);
+    return pcDevice;
 }

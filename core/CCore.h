@@ -2,15 +2,18 @@
 
 #include "core/CAppPreferences.h"
 #include "core/CClipboardRecords.h"
+#include "core/CControlMessage.h"
 #include "core/CFileProperties.h"
 #include "core/CLogFile.h"
 #include "core/CModuleLibrary.h"
 #include "core/CPinAttemptRegister.h"
+#include "core/CXPRect.h"
 #include "core/CXPString.h"
 #include "devices/wallpanels/CRemoteFile.h"
 
 #include <any>
 #include <array>
+#include <atomic>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/thread/mutex.hpp>
@@ -96,12 +99,14 @@ public:
     void vNewFile(bool bNotify);
     // Loads the document at the path; on failure the document is reset. An empty path is refused at once.
     bool bOpenFile(const std::wstring& strPath);
-    // Stores the document at the path. An empty path is refused.
+    // Stores the document at the path, replacing the file only once the whole document is written: a failed
+    // save returns false, leaves the old file as it was and keeps the document modified. An empty path is
+    // refused.
     bool bSaveFile(const std::wstring& strPath);
     // Lets every device find the other devices its items name.
     void vResolveDeviceReferences();
 
-    bool bIsDocumentDirty() const { return m_bDocumentDirty; }
+    bool bIsDocumentDirty() const { return m_bDocumentDirty.load(); }
     void vSetDocumentDirty() { m_bDocumentDirty = true; }
     void vClearDocumentDirty() { m_bDocumentDirty = false; }
     const std::wstring& strGetDocumentPath() const { return m_strDocumentPath; }
@@ -121,13 +126,32 @@ public:
     // Nothing is offered for pasting after this; every family calls it before it stores a copy.
     void vClearClipboardKinds();
 
+    // The dispatcher. Every edit, value query and enable query of a control passes through these. A target of
+    // 0 is nothing, -2 the core (the parameter word is a core method id), anything else a device id.
+    // An edit that would not change the current value is dropped before anything else happens. Otherwise the
+    // device applies it (bSend: queue it for the unit; bExempt: the queue must not drop it as a repeat), with
+    // bApplyLinks it is re-sent to the other members of every link holding the target, the document is marked
+    // modified and the open panels are told. The rectangles and the source panel only travel on to the
+    // re-sends. The target's mutex is held while it is tested and applied, unless this thread holds it already.
+    void vHandleControlMessage(const CControlMessage& cMessage, std::vector<CXPRect>& cRects,
+                               CBaseControlPanel* pcSourcePanel, bool bSend, bool bExempt, bool bApplyLinks);
+    // The current value of what the binding addresses; all zero for target 0 or a device not in the document.
+    CControlMessage cGetControlValue(const CControlMessage& cMessage);
+    bool bIsControlEnabled(const CControlMessage& cMessage);
+    bool bIsControlLocked(const CControlMessage& cMessage);
+    bool bIsControlReadOnly(const CControlMessage& cMessage);
+
     // Records a step; ignored while an undo or redo is being applied. Empties the redo stack.
     void vAddUndoObject(std::unique_ptr<CUndoRedoObject> pcStep);
     bool bCanUndo() const;
     bool bCanRedo() const { return !m_cRedoStack.empty(); }
+    // Each step applied goes to the other stack as its opposite. A device that a step takes out of the
+    // document is taken offline first.
+    void vUndo(uint32_t ulSteps);
+    void vRedo(uint32_t ulSteps);
     void vClearUndoRedo();
 
-    // Adds a device control panel shown in a window of its own, once.
+    // Device control panels shown in windows of their own, each once, in the order they were opened.
     void vRegisterOpenPanel(CBaseControlPanel* pcPanel);
     // Forgets the panel as open; nothing when it is not.
     void vRemoveOpenPanel(CBaseControlPanel* pcPanel);
@@ -143,6 +167,46 @@ public:
     void vEndMultiUpdate();
     bool bIsMultiUpdate() const { return m_bMultiUpdate; }
     bool bIsMeterUpdate() const { return m_bMeterUpdate; }
+    // Tells every open panel and the current main panel that the parameter changed; each rectangle an open
+    // panel names becomes one redraw event for that panel. Called off the main thread, the work is handed to
+    // the main thread. The rectangles and the source panel are not used: panels report through the events.
+    void vUpdateOpenPanelsForParameter(const CControlMessage& cMessage, std::vector<CXPRect>& cRects,
+                                       CBaseControlPanel* pcSourcePanel);
+    // A meter value: applied to its device (bSend as given, never exempt), then fanned out to the meters.
+    void vUpdateOpenPanelsMeters(const CControlMessage& cMessage, std::vector<CXPRect>& cRects,
+                                 CBaseControlPanel* pcSourcePanel, bool bSend);
+    bool bMeterUpdateRequested(const CControlMessage&) const { return false; }
+    uint32_t ulGetAccentColour() const { return ACCENT_COLOUR; }
+    uint32_t ulGetButtonColour() const { return ACCENT_COLOUR; }
+
+    // Links. The core owns them; an index not below the count finds nothing.
+    void vAddLink(std::unique_ptr<CLink> pcLink);
+    CLink* pcGetLink(uint32_t ulIndex) const;
+    CXPString strGetLinkName(uint32_t ulIndex) const;
+    // Whether any member of any link names this device.
+    bool bIsDeviceLinked(const CDevice* pcDevice) const;
+    // Whether the device is in a device link, or this channel of it in a channel link.
+    bool bIsChannelLinked(const CDevice* pcDevice, int32_t lChannel) const;
+    // Drops every membership of the device; links left empty stay.
+    void vRemoveDeviceFromLinks(int32_t lDeviceID);
+    // A new link of the kind named "Device Link %d" (and so on) with the link count; device and channel links
+    // start as "Link All".
+    void vAddNewLink(int32_t lKind);
+    void vDeleteSelectedLink();
+    // Index 1 and 2 choose the mode; any other index is an exclusion mask set by value 1 and cleared else.
+    void vSetSelectedLinkOption(int32_t lIndex, int32_t lValue);
+    // Whether the linking panel may offer the option of that index for the selected link.
+    bool bIsLinkOptionEnabled(int32_t lIndex);
+    // Copies the reference member's settings onto a device or channel joining a link. Refused (false) when
+    // the two devices are not of one family, whose copy operations read the source as their own kind.
+    bool bCopyDeviceSettings(CDevice& cTarget, CDevice& cSource, uint32_t ulOptions);
+    bool bCopyChannelSettings(CDevice& cTarget, CDevice& cSource, uint32_t ulSourceChannel, uint32_t ulTargetChannel,
+                              uint32_t ulOptions);
+
+    // Racks. A new rack is named "Rack %d" with the rack count plus one. Deleting moves the rack's devices to
+    // the end of the rack before it; the first rack, and a lone rack, are never deleted.
+    void vAddRack();
+    void vDeleteRack(CRack* pcRack);
 
     // Core events: vPostUIMessage queues the event for the main thread (from any thread); vSendUIMessage
     // delivers it at once on the main thread, and posts it when called from any other thread, where waiting
@@ -193,6 +257,19 @@ public:
     void vScanModuleLibraries();
     const std::vector<std::unique_ptr<CModuleLibrary>>& cGetModuleLibraries() const { return m_cModuleLibraries; }
 
+    // A new device of the type code's family, not yet in the document, named "Device %d" with the device count
+    // plus one. Id 0 takes the next device id. Null for a code that no family takes, or when a device of that
+    // code already has the address (when it is not empty).
+    std::unique_ptr<CDevice> pcCreateDevice(uint32_t ulDeviceType, uint32_t ulDeviceID, const std::string& strAddress,
+                                            const std::string& strInterface);
+    // The first device of the list with the id; null when none has it.
+    CDevice* pcFindDevice(uint32_t ulDeviceID) const;
+    // Takes the device into the document: the device list and the first rack; with bRecordUndo an undo step.
+    void vAddDevice(std::unique_ptr<CDevice> pcDevice, uint32_t ulGoOnlineMode, bool bRecordUndo);
+    // Takes the device out of the document: the list, every rack and every link. With bRecordUndo an undo step
+    // keeps it; otherwise the caller gets it. Null when no device has the id or the step took it.
+    std::unique_ptr<CDevice> vRemoveDevice(uint32_t ulDeviceID, bool bRecordUndo);
+
     bool bIsOnline() const { return m_bOnline; }
     uint32_t ulGetGoOnlineMode() const { return m_ulGoOnlineMode; }
     const std::vector<std::unique_ptr<CDevice>>& cGetDevices() const { return m_cDevices; }
@@ -215,11 +292,24 @@ public:
     CBaseControlPanel* pcGetCurrentMainPanel() const { return m_pcCurrentMainPanel; }
 
 private:
-    // The document's reader and writer.
-    bool bSerialiseDocument(CXPArchive& cArchive);
-    void vClearSelection();
+    static constexpr uint32_t ACCENT_COLOUR = 0xFF811B50;
 
-    bool m_bDocumentDirty = false;
+    // The document's reader and writer. Reading refuses a truncated or damaged file.
+    bool bSerialiseDocument(CXPArchive& cArchive);
+    bool bReadDocument(CXPArchive& cArchive);
+    bool bWriteDocument(CXPArchive& cArchive);
+    void vClearSelection();
+    // The core's side of the dispatcher for the core method ids.
+    void vRunCoreMethod(const CControlMessage& cMessage);
+    CControlMessage cGetCoreMethodValue(const CControlMessage& cMessage);
+    bool bIsCoreMethodEnabled(const CControlMessage& cMessage);
+    // The fan-out itself, on the main thread.
+    void vUpdatePanels(const CControlMessage& cMessage, bool bMeters);
+    // Applies one step and returns its opposite.
+    std::unique_ptr<CUndoRedoObject> pcApplyStep(CUndoRedoObject& cStep);
+
+    // Set from the communications thread too, by the dispatcher applying a unit's report.
+    std::atomic<bool> m_bDocumentDirty = false;
     bool m_bGlobalMute = false;
     // 0 takes the settings from the devices, 1 sends the document's, 2 asks.
     uint32_t m_ulGoOnlineMode = 0;
@@ -242,7 +332,7 @@ private:
     std::unique_ptr<CToolbarView> m_pcToolbarView;
     std::unique_ptr<CSidebarView> m_pcSidebarView;
     CBaseControlPanel* m_pcCurrentMainPanel = nullptr;
-    // Device control panels shown in windows of their own; not owned.
+    // Device control panels shown in windows of their own; not owned. Main thread only.
     std::vector<CBaseControlPanel*> m_cOpenPanels;
     std::vector<std::unique_ptr<CLink>> m_cLinks;
     std::vector<std::unique_ptr<CSnapshot>> m_cSnapshots;

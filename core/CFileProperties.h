@@ -2,12 +2,18 @@
 
 #include <cstdint>
 
+class CXPArchive;
+
 // The document's own properties. Only the next device id has a meaning here; the other values are carried
 // from file to file unchanged.
 class CFileProperties
 {
 public:
     virtual ~CFileProperties() = default;
+
+    // Archive form: int32 version 1, the two bytes, the four int32. True when version 1 was read or written
+    // whole.
+    bool bSerialise(CXPArchive& cArchive);
 
     uint8_t m_ucFlag1 = 0;
     uint8_t m_ucFlag2 = 1;

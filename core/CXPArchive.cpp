@@ -133,6 +133,22 @@ bool CXPArchive::bEnsureRemaining(uint64_t ulCount)
     return false;
 }
 
+bool CXPArchive::bReadCount(uint32_t& ulCount, uint32_t ulMinRecordSize)
+{
+    int32_t lCount = 0;
+    if (!bRead(lCount))
+        return false;
+    if (lCount < 0)
+    {
+        vSetFailed();
+        return false;
+    }
+    if (!bEnsureRemaining(static_cast<uint64_t>(lCount) * ulMinRecordSize))
+        return false;
+    ulCount = static_cast<uint32_t>(lCount);
+    return true;
+}
+
 std::unique_ptr<char[]> CXPArchive::pchCopyBytes(uint32_t ulCount, uint32_t ulPosition) const
 {
     const auto* pcMemory = dynamic_cast<const std::ostringstream*>(m_pcOutput.get());

@@ -60,6 +60,9 @@ public:
     // True when at least ulCount bytes remain to be read; otherwise fails the archive, so that a record cut
     // short is read neither in part nor out of step.
     bool bEnsureRemaining(uint64_t ulCount);
+    // Reads an int32 count of records that take at least ulMinRecordSize bytes each. A negative count, or one
+    // that what remains cannot hold, fails the archive and answers false.
+    bool bReadCount(uint32_t& ulCount, uint32_t ulMinRecordSize);
 
     // n bytes from position p of a memory archive opened for storing; null when out of range or not one.
     std::unique_ptr<char[]> pchCopyBytes(uint32_t ulCount, uint32_t ulPosition) const;

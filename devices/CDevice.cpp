@@ -45,6 +45,28 @@ void CDevice::vSerialise(CXPArchive& cArchive)
     }
 }
 
+void CDevice::vGoOffline()
+{
+    {
+        CDeviceLock cLock(m_cMutex);
+        m_bOnline = false;
+        m_bLoadingSettings = false;
+        if (m_pcTimer)
+            m_pcTimer->cancel();
+        m_pcTimer.reset();
+        if (m_pcSocket)
+        {
+            boost::system::error_code cError;
+            m_pcSocket->close(cError);
+        }
+        m_pcSocket.reset();
+        m_pcOutstandingMessage.reset();
+        m_cMessageQueue.clear();
+    }
+    std::printf("vGoOffline\n");
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_DEVICE_OFFLINE, m_ulDeviceID, 0);
+}
+
 void CDevice::vLoadProgressStep()
 {
     ++m_ulLoadStepsDone;

@@ -7,6 +7,7 @@
 #include "core/CXPString.h"
 #include "core/Identifiers.h"
 #include "devices/CCommsMessage.h"
+#include "devices/CDeviceMutex.h"
 #include "devices/CFirmwareImage.h"
 #include "devices/DeviceTypeCodes.h"
 
@@ -15,7 +16,6 @@
 #include <boost/asio/ip/udp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/date_time/posix_time/posix_time_types.hpp>
-#include <boost/thread/mutex.hpp>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -64,6 +64,9 @@ public:
     virtual uint32_t ulGetNumOutputs() { return 0; }
     virtual CBaseControlPanel* pcGetControlPanel() { return nullptr; }
     virtual bool bCheckControlPanelPin() { return false; }
+    // Draws the device's row of a rack into the rectangle and returns the row's height; without a context it
+    // only returns the height.
+    virtual uint32_t vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cRect) = 0;
     // The channel's meter level in dB; false when the device has none to give.
     virtual bool bGetChannelMeterLevel(uint32_t, float&) { return false; }
     virtual void vSetParameter(const CControlMessage&, bool, bool) {}
@@ -71,6 +74,8 @@ public:
     virtual bool bIsParameterEnabled(const CControlMessage&) { return false; }
     virtual bool bIsParameterLocked(const CControlMessage&) { return false; }
     virtual bool bIsParameterReadOnly(const CControlMessage&) { return false; }
+    // Ends the connection: the device is offline, with no timer, socket, outstanding or queued message.
+    virtual void vGoOffline();
     // Counts one settings section of a full read; the last one ends the read.
     virtual void vLoadProgressStep();
     virtual bool bConfirmModuleLoad(const CModuleChannelSelection&) { return false; }
@@ -164,7 +169,7 @@ public:
     boost::asio::io_context* m_pcIOContext = nullptr;
     std::array<uint8_t, RECEIVE_BUFFER_SIZE> m_achReceiveBuffer{};
     // Guards the queue, the outstanding message, the counters and the family's settings copy. Not recursive.
-    boost::mutex m_cMutex;
+    CDeviceMutex m_cMutex;
     boost::posix_time::ptime m_tLastACK;
     boost::posix_time::ptime m_tLastPoll;
     uint32_t m_ulRetries = 0;

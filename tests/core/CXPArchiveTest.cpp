@@ -287,3 +287,32 @@ TEST(CXPArchiveMemory, ReadStringRefusesALengthPastTheEndOrNegative)
         EXPECT_FALSE(cArchive->bSerialise(ucByte));
     }
 }
+
+TEST(CXPArchiveMemory, ReadCountAcceptsWhatTheRestCanHoldAndRefusesMoreOrNegative)
+{
+    struct CCase
+    {
+        ByteVector vecRecord;
+        uint32_t ulMinSize;
+        bool bAccepted;
+        uint32_t ulCount;
+    };
+    const CCase acCases[] = {
+        // Two records of four bytes fit in the eight that follow.
+        {{0x02, 0x00, 0x00, 0x00, 1, 2, 3, 4, 5, 6, 7, 8}, 4, true, 2},
+        {{0x03, 0x00, 0x00, 0x00, 1, 2, 3, 4, 5, 6, 7, 8}, 4, false, 0},
+        {{0x00, 0x00, 0x00, 0x00}, 100, true, 0},
+        {{0xFF, 0xFF, 0xFF, 0xFF, 1, 2, 3, 4}, 1, false, 0},
+        // A count that would overflow 32 bits when multiplied is still refused.
+        {{0xFF, 0xFF, 0xFF, 0x7F, 1, 2, 3, 4}, 0xFFFFFFFF, false, 0},
+        {{0x01, 0x00}, 1, false, 0},
+    };
+    for (const CCase& cCase : acCases)
+    {
+        CLoadArchive cArchive(vecWithArchiveHeader(cCase.vecRecord));
+        uint32_t ulCount = 0;
+        EXPECT_EQ(cArchive->bReadCount(ulCount, cCase.ulMinSize), cCase.bAccepted);
+        EXPECT_EQ(ulCount, cCase.ulCount);
+        EXPECT_EQ(cArchive->bIsGood(), cCase.bAccepted);
+    }
+}

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <string_view>
 
 // Builds expected file and message bytes by hand, little-endian, for byte-exact fixtures.
 class CByteBuilder
@@ -30,6 +31,18 @@ public:
     CByteBuilder& cAddRepeated(size_t ulCount, uint8_t ucValue)
     {
         m_vecBytes.insert(m_vecBytes.end(), ulCount, ucValue);
+        return *this;
+    }
+
+    // The characters' bytes, without a length or a terminator.
+    CByteBuilder& cAddChars(std::string_view strText)
+    {
+        m_vecBytes.insert(m_vecBytes.end(), strText.begin(), strText.end());
+        return *this;
+    }
+    CByteBuilder& cAddVector(const ByteVector& vecBytes)
+    {
+        m_vecBytes.insert(m_vecBytes.end(), vecBytes.begin(), vecBytes.end());
         return *this;
     }
 

@@ -2,14 +2,32 @@
 
 #include "devices/CDSPDevice.h"
 
+#include <array>
 #include <functional>
+#include <map>
+#include <vector>
 
-// A device of no family for tests: it reports its destruction and can claim a firmware update.
+// A device of no family for tests. It keeps every parameter it is given, answers the link, channel and family
+// questions as set, records what the core asks of it, reports its destruction and can claim a firmware update.
 class CTestDevice : public CDSPDevice
 {
 public:
-    CTestDevice(CCore* pcCore, uint32_t ulDeviceID, std::function<void()> fnOnDestroy = {})
-        : CDSPDevice(pcCore, 201, ulDeviceID, "Test device", {1, 2, 3, 4, 5, 6}), m_fnOnDestroy(std::move(fnOnDestroy))
+    static constexpr uint32_t TYPE_CODE = 201;
+
+    // One parameter change as the device received it.
+    struct CSetCall
+    {
+        CControlMessage cMessage;
+        bool bSend = false;
+        bool bExempt = false;
+        // Whether the calling thread held the device's mutex.
+        bool bMutexHeld = false;
+    };
+
+    CTestDevice(CCore* pcCore, uint32_t ulDeviceID, std::function<void()> fnOnDestroy = {},
+                uint32_t ulDeviceType = TYPE_CODE)
+        : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, "Test device", {1, 2, 3, 4, 5, 6}),
+          m_fnOnDestroy(std::move(fnOnDestroy))
     {
     }
     ~CTestDevice() override
@@ -18,10 +36,72 @@ public:
             m_fnOnDestroy();
     }
 
+    uint32_t vDrawRackTile(CGraphicsContext*, const CXPRect&) override { return m_ulRackTileHeight; }
     bool bIsFirmwareUpdateAvailable() override { return m_bUpdateAvailable; }
 
+    // Parameters are kept by their binding words after the target; an unknown one answers zero values.
+    CControlMessage cGetParameter(const CControlMessage& cMessage) override
+    {
+        CControlMessage cAnswer(static_cast<const CControlBinding&>(cMessage));
+        const auto it = m_cValues.find(cKey(cMessage));
+        if (it != m_cValues.end())
+        {
+            cAnswer.m_lValueKind = it->second.m_lValueKind;
+            cAnswer.m_lValue = it->second.m_lValue;
+            cAnswer.m_lValue2 = it->second.m_lValue2;
+            cAnswer.m_strText = it->second.m_strText;
+        }
+        return cAnswer;
+    }
+    void vSetParameter(const CControlMessage& cMessage, bool bSend, bool bExempt) override
+    {
+        m_cValues[cKey(cMessage)] = cMessage;
+        m_cSetCalls.push_back({cMessage, bSend, bExempt, m_cMutex.bIsHeldByThisThread()});
+    }
+    void vSetValue(const CControlMessage& cMessage) { m_cValues[cKey(cMessage)] = cMessage; }
+
+    bool bIsParameterEnabled(const CControlMessage&) override { return m_bEnabled; }
+    bool bIsParameterLocked(const CControlMessage&) override { return m_bLocked; }
+    bool bIsParameterReadOnly(const CControlMessage&) override { return m_bReadOnly; }
+    uint32_t ulGetLinkFlags(const CControlMessage&) override { return m_ulLinkFlags; }
+    uint32_t ulGetNumInputs() override { return m_ulInputs; }
+    uint32_t ulGetNumChannels() override { return m_ulChannels; }
+    uint32_t ulGetDeviceFamily() override { return m_ulFamily; }
+    CBaseControlPanel* pcGetControlPanel() override { return m_pcPanel; }
+    void vCopyDeviceSettings(CDevice* pcSource, uint32_t ulOptions) override
+    {
+        m_cCopies.push_back({pcSource, ulOptions});
+    }
+    void vCopyChannelSettings(CDevice* pcSource, uint32_t, uint32_t, uint32_t ulOptions) override
+    {
+        m_cCopies.push_back({pcSource, ulOptions});
+    }
+    void vResolveDeviceReference(uint32_t ulDeviceID, const MACAddress&, uint32_t) override
+    {
+        m_cResolved.push_back(ulDeviceID);
+    }
+
     bool m_bUpdateAvailable = false;
+    uint32_t m_ulRackTileHeight = 40;
+    bool m_bEnabled = true;
+    bool m_bLocked = false;
+    bool m_bReadOnly = false;
+    uint32_t m_ulLinkFlags = 1;
+    uint32_t m_ulInputs = 4;
+    uint32_t m_ulChannels = 12;
+    uint32_t m_ulFamily = 1;
+    CBaseControlPanel* m_pcPanel = nullptr;
+    std::vector<CSetCall> m_cSetCalls;
+    std::vector<std::pair<CDevice*, uint32_t>> m_cCopies;
+    std::vector<uint32_t> m_cResolved;
 
 private:
+    static std::array<int32_t, 5> cKey(const CControlBinding& cBinding)
+    {
+        return {cBinding.m_lChannel, cBinding.m_lObject, cBinding.m_lParameter, cBinding.m_lIndex,
+                cBinding.m_lSubIndex};
+    }
+
     std::function<void()> m_fnOnDestroy;
+    std::map<std::array<int32_t, 5>, CControlMessage> m_cValues;
 };
