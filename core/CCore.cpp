@@ -148,6 +148,8 @@ bool CCore::bOpenFile(const std::wstring& strPath)
         return false;
     bool bResult = false;
     {
+        // The reader fills an empty document.
+        vNewFile(false);
         CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
         bResult = bSerialiseDocument(cArchive);
         if (bResult)
@@ -166,27 +168,17 @@ bool CCore::bSaveFile(const std::wstring& strPath)
 {
     if (strPath.empty())
         return false;
-    const bool bWasDirty = m_bDocumentDirty;
     CXPArchive cArchive;
-    bool bResult = bSerialiseDocument(cArchive);
-    if (bResult)
-    {
-        uint32_t ulLength = 0;
-        const std::unique_ptr<char[]> pchContents = cArchive.pchGetContents(ulLength);
-        // The earlier copy is replaced only once the whole document is on disk.
-        bResult = pchContents != nullptr && bWriteFileAtomically(strPath, pchContents.get(), ulLength);
-    }
-    if (bResult)
-        m_strDocumentPath = strPath;
-    else
-        m_bDocumentDirty = bWasDirty;
-    return bResult;
-}
-
-bool CCore::bSerialiseDocument(CXPArchive&)
-{
-    // Refused until the document's records can be read and written.
-    return false;
+    if (!bSerialiseDocument(cArchive))
+        return false;
+    uint32_t ulLength = 0;
+    const std::unique_ptr<char[]> pchContents = cArchive.pchGetContents(ulLength);
+    // The earlier copy is replaced only once the whole document is on disk; until then it stays modified.
+    if (pchContents == nullptr || !bWriteFileAtomically(strPath, pchContents.get(), ulLength))
+        return false;
+    m_strDocumentPath = strPath;
+    m_bDocumentDirty = false;
+    return true;
 }
 
 void CCore::vResolveDeviceReferences()

@@ -1,0 +1,152 @@
+#include "core/CCore.h"
+
+#include "core/CLink.h"
+#include "core/CRack.h"
+#include "core/CSnapshot.h"
+#include "core/CXPArchive.h"
+#include "core/UserInterfaceBridge.h"
+#include "devices/CDevice.h"
+
+#include <boost/format.hpp>
+
+namespace
+{
+constexpr int32_t DOCUMENT_VERSION = 4;
+// Versions from which the document holds links, racks and snapshots.
+constexpr int32_t FIRST_VERSION_WITH_LINKS = 2;
+constexpr int32_t FIRST_VERSION_WITH_RACKS = 3;
+constexpr int32_t FIRST_VERSION_WITH_SNAPSHOTS = 4;
+
+// The smallest stored records, which bound the counts a file may claim.
+constexpr uint32_t MIN_DEVICE_SIZE = 12;   // type code, id, the device header's version
+constexpr uint32_t MIN_LINK_SIZE = 24;     // version, kind, member count, empty name, option word
+constexpr uint32_t MIN_RACK_SIZE = 18;     // version, empty name, two flags, device count
+constexpr uint32_t MIN_SNAPSHOT_SIZE = 36; // version, GUID, entry count, empty name
+} // namespace
+
+bool CCore::bSerialiseDocument(CXPArchive& cArchive)
+{
+    if (cArchive.bIsLoading())
+        return bReadDocument(cArchive);
+    if (cArchive.bIsStoring())
+        return bWriteDocument(cArchive);
+    return false;
+}
+
+bool CCore::bWriteDocument(CXPArchive& cArchive)
+{
+    if (!cArchive.bWrite(DOCUMENT_VERSION) || !m_cFileProperties.bSerialise(cArchive) ||
+        !cArchive.bWrite(static_cast<int32_t>(m_cDevices.size())))
+        return false;
+    for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
+    {
+        if (!cArchive.bWrite(pcDevice->m_ulDeviceType) || !cArchive.bWrite(pcDevice->m_ulDeviceID))
+            return false;
+        pcDevice->vSerialise(cArchive);
+    }
+    if (!cArchive.bWrite(static_cast<int32_t>(m_cLinks.size())))
+        return false;
+    for (const std::unique_ptr<CLink>& pcLink : m_cLinks)
+        if (!pcLink->bSerialise(cArchive))
+            return false;
+    if (!cArchive.bWrite(static_cast<int32_t>(m_cRacks.size())))
+        return false;
+    for (const std::unique_ptr<CRack>& pcRack : m_cRacks)
+        if (!pcRack->bSerialise(cArchive))
+            return false;
+    if (!cArchive.bWrite(static_cast<int32_t>(m_cSnapshots.size())))
+        return false;
+    for (const std::unique_ptr<CSnapshot>& pcSnapshot : m_cSnapshots)
+        if (!pcSnapshot->bSerialise(cArchive))
+            return false;
+    return cArchive.bIsGood();
+}
+
+bool CCore::bReadDocument(CXPArchive& cArchive)
+{
+    int32_t lVersion = 0;
+    if (!cArchive.bRead(lVersion))
+        return false;
+    if (lVersion < 0 || lVersion > DOCUMENT_VERSION)
+    {
+        bShowMessageBox(
+            (boost::format("Cannot open file (probably created in a more recent version) - ulVersion = %d") % lVersion)
+                .str(),
+            0);
+        return false;
+    }
+    uint32_t ulCount = 0;
+    if (!m_cFileProperties.bSerialise(cArchive) || !cArchive.bReadCount(ulCount, MIN_DEVICE_SIZE))
+        return false;
+
+    for (uint32_t ulIndex = 0; ulIndex < ulCount; ++ulIndex)
+    {
+        uint32_t ulDeviceType = 0, ulDeviceID = 0;
+        if (!cArchive.bRead(ulDeviceType) || !cArchive.bRead(ulDeviceID))
+            return false;
+        std::unique_ptr<CDevice> pcDevice = pcCreateDevice(ulDeviceType, ulDeviceID, "", "");
+        if (!pcDevice)
+        {
+            bShowMessageBox("Error opening file, aborting", 0);
+            return false;
+        }
+        pcDevice->vSerialise(cArchive);
+        if (!cArchive.bIsGood())
+            return false;
+        m_cDevices.push_back(std::move(pcDevice));
+    }
+
+    if (lVersion >= FIRST_VERSION_WITH_LINKS)
+    {
+        if (!cArchive.bReadCount(ulCount, MIN_LINK_SIZE))
+            return false;
+        for (uint32_t ulIndex = 0; ulIndex < ulCount; ++ulIndex)
+        {
+            auto pcLink = std::make_unique<CLink>();
+            if (!pcLink->bSerialise(cArchive))
+                return false;
+            m_cLinks.push_back(std::move(pcLink));
+        }
+    }
+
+    if (lVersion < FIRST_VERSION_WITH_RACKS)
+    {
+        // Older documents keep every device in the one main rack, in file order.
+        auto pcMainRack = std::make_unique<CRack>(this);
+        pcMainRack->m_strName = "Main Rack";
+        for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
+            pcMainRack->vAddDevice(pcDevice.get());
+        m_cRacks.clear();
+        m_cRacks.push_back(std::move(pcMainRack));
+    }
+    else
+    {
+        m_cRacks.clear();
+        // A document always has its first rack; a file without one is damaged.
+        if (!cArchive.bReadCount(ulCount, MIN_RACK_SIZE) || ulCount == 0)
+            return false;
+        for (uint32_t ulIndex = 0; ulIndex < ulCount; ++ulIndex)
+        {
+            auto pcRack = std::make_unique<CRack>(this);
+            if (!pcRack->bSerialise(cArchive))
+                return false;
+            m_cRacks.push_back(std::move(pcRack));
+        }
+    }
+
+    if (lVersion >= FIRST_VERSION_WITH_SNAPSHOTS)
+    {
+        if (!cArchive.bReadCount(ulCount, MIN_SNAPSHOT_SIZE))
+            return false;
+        for (uint32_t ulIndex = 0; ulIndex < ulCount; ++ulIndex)
+        {
+            auto pcSnapshot = std::make_unique<CSnapshot>(CXPString());
+            if (!pcSnapshot->bSerialise(cArchive))
+                return false;
+            m_cSnapshots.push_back(std::move(pcSnapshot));
+        }
+    }
+
+    m_bDocumentDirty = false;
+    return true;
+}

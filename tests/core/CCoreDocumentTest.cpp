@@ -1,0 +1,339 @@
+#include "core/CCore.h"
+
+#include "core/CFileSystemPath.h"
+#include "core/CLink.h"
+#include "core/CRack.h"
+#include "core/CSnapshot.h"
+#include "support/ByteBuilder.h"
+#include "support/CScopedDeviceBuilder.h"
+#include "support/CScriptedServices.h"
+#include "support/TestEnvironment.h"
+
+#include <csignal>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+// A CXPString record.
+CByteBuilder& cAddName(CByteBuilder& cBytes, const std::string& strName)
+{
+    return cBytes.cAddInt32(1).cAddInt32(static_cast<int32_t>(strName.size())).cAddChars(strName);
+}
+
+// The file of a new document saved at once, written out from the layout.
+ByteVector vecEmptyDocument()
+{
+    return ByteVector{
+        0x02, 0x00, 0x00, 0x00,                              // archive version
+        0x04, 0x00, 0x00, 0x00,                              // document version
+        0x01, 0x00, 0x00, 0x00, 0x00, 0x01,                  // file properties: version, two bytes
+        0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF,      // ... 0, -1
+        0x00, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,      // ... 0, next device id 1
+        0x00, 0x00, 0x00, 0x00,                              // no devices
+        0x00, 0x00, 0x00, 0x00,                              // no links
+        0x01, 0x00, 0x00, 0x00,                              // one rack
+        0x01, 0x00, 0x00, 0x00,                              // rack version
+        0x01, 0x00, 0x00, 0x00, 0x09, 0x00, 0x00, 0x00,      // name record
+        'M',  'a',  'i',  'n',  ' ',  'R',  'a',  'c',  'k', // "Main Rack"
+        0x00, 0x00,                                          // collapsed, second flag
+        0x00, 0x00, 0x00, 0x00,                              // no devices in it
+        0x00, 0x00, 0x00, 0x00,                              // no snapshots
+    };
+}
+
+// A document of the version from the layout: next device id 10; devices 3 "Amp A", 5 "Amp B", 7 "Sub" of
+// type 201; from version 2 a channel link {3:1, 5:2}; from version 3 racks "Stage" {7, 3} and "FOH" {5, 99};
+// from version 4 one snapshot "Show" with an entry for device 5.
+ByteVector vecDocument(int32_t lVersion)
+{
+    CByteBuilder cBytes;
+    cBytes.cAddInt32(2).cAddInt32(lVersion);
+    cBytes.cAddInt32(1).cAddBytes({0, 1}).cAddInt32(0).cAddInt32(-1).cAddInt32(0).cAddInt32(10);
+    cBytes.cAddInt32(3);
+    for (const auto& [lID, strName] : {std::pair<int32_t, std::string>{3, "Amp A"}, {5, "Amp B"}, {7, "Sub"}})
+    {
+        cBytes.cAddInt32(201).cAddInt32(lID);
+        // The device header: version, name as a count and bytes, type code.
+        cBytes.cAddInt32(1).cAddInt32(static_cast<int32_t>(strName.size())).cAddChars(strName).cAddInt32(201);
+    }
+    if (lVersion >= 2)
+    {
+        cBytes.cAddInt32(1);
+        cBytes.cAddInt32(1).cAddInt32(1).cAddInt32(2);
+        cBytes.cAddInt32(1).cAddInt32(3).cAddInt32(1).cAddInt32(0).cAddInt32(0).cAddInt32(0).cAddInt32(0);
+        cBytes.cAddInt32(1).cAddInt32(5).cAddInt32(2).cAddInt32(0).cAddInt32(0).cAddInt32(0).cAddInt32(0);
+        cAddName(cBytes, "Pair").cAddInt32(1);
+    }
+    if (lVersion >= 3)
+    {
+        cBytes.cAddInt32(2);
+        cAddName(cBytes.cAddInt32(1), "Stage").cAddByte(0).cAddByte(0).cAddInt32(2).cAddInt32(7).cAddInt32(3);
+        cAddName(cBytes.cAddInt32(1), "FOH").cAddByte(1).cAddByte(0).cAddInt32(2).cAddInt32(5).cAddInt32(99);
+    }
+    if (lVersion >= 4)
+    {
+        cBytes.cAddInt32(1);
+        cBytes.cAddInt32(1).cAddInt32(1).cAddBytes({9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9});
+        cBytes.cAddInt32(1).cAddInt32(5).cAddInt32(1).cAddInt32(5).cAddByte(1).cAddInt32(3).cAddBytes({1, 2, 3});
+        cAddName(cBytes, "Show");
+    }
+    return cBytes.vecGetBytes();
+}
+
+class CCoreDocumentTest : public testing::Test
+{
+protected:
+    std::string strPath(const std::string& strName) const { return m_strFolder + "/" + strName; }
+    std::wstring strWide(const std::string& strName) const { return strUtf8ToWide(strPath(strName)); }
+
+    std::vector<uint32_t> cDeviceIDs(const CRack& cRack) const
+    {
+        std::vector<uint32_t> cIDs;
+        for (const CDevice* pcDevice : cRack.m_cDevices)
+            cIDs.push_back(pcDevice->m_ulDeviceID);
+        return cIDs;
+    }
+
+    void vExpectEmptyDocument()
+    {
+        EXPECT_TRUE(m_cCore.cGetDevices().empty());
+        EXPECT_TRUE(m_cCore.cGetLinks().empty());
+        EXPECT_TRUE(m_cCore.cGetSnapshots().empty());
+        ASSERT_EQ(m_cCore.cGetRacks().size(), 1u);
+        EXPECT_EQ(m_cCore.cGetRacks()[0]->m_strName, "Main Rack");
+        EXPECT_TRUE(m_cCore.cGetRacks()[0]->m_cDevices.empty());
+        EXPECT_TRUE(m_cCore.strGetDocumentPath().empty());
+        EXPECT_FALSE(m_cCore.bIsDocumentDirty());
+    }
+
+    CScopedScriptedServices m_cServices;
+    CScopedDeviceBuilder m_cBuilder;
+    CCore m_cCore;
+    std::string m_strFolder = strMakeTestFolder("document");
+};
+} // namespace
+
+TEST_F(CCoreDocumentTest, ANewDocumentIsSavedByteForByteAsTheLayoutGives)
+{
+    m_cCore.vSetDocumentDirty();
+    ASSERT_TRUE(m_cCore.bSaveFile(strWide("empty.qov")));
+    EXPECT_EQ(vecReadFile(strPath("empty.qov")), vecEmptyDocument());
+    EXPECT_FALSE(m_cCore.bIsDocumentDirty());
+    EXPECT_EQ(m_cCore.strGetDocumentPath(), strWide("empty.qov"));
+    // Saving tells the window system nothing.
+    m_cServices.cQueue().ulRunPending();
+    EXPECT_TRUE(m_cServices.cWindow().cEventCodes().empty());
+
+    m_cCore.vSetDocumentDirty();
+    ASSERT_TRUE(m_cCore.bOpenFile(strWide("empty.qov")));
+    EXPECT_TRUE(m_cCore.cGetDevices().empty());
+    ASSERT_EQ(m_cCore.cGetRacks().size(), 1u);
+    EXPECT_EQ(m_cCore.cGetRacks()[0]->m_strName, "Main Rack");
+    EXPECT_FALSE(m_cCore.bIsDocumentDirty());
+    EXPECT_EQ(m_cCore.strGetDocumentPath(), strWide("empty.qov"));
+}
+
+TEST_F(CCoreDocumentTest, EveryVersionOpensWithWhatItHolds)
+{
+    for (int32_t lVersion = 0; lVersion <= 4; ++lVersion)
+    {
+        SCOPED_TRACE(lVersion);
+        vWriteFile(strPath("system.qov"), vecDocument(lVersion));
+        ASSERT_TRUE(m_cCore.bOpenFile(strWide("system.qov")));
+        EXPECT_FALSE(m_cCore.bIsDocumentDirty());
+        EXPECT_EQ(m_cCore.cGetFileProperties().m_lNextDeviceID, 10);
+
+        const auto& cDevices = m_cCore.cGetDevices();
+        ASSERT_EQ(cDevices.size(), 3u);
+        EXPECT_EQ(cDevices[0]->m_ulDeviceID, 3u);
+        EXPECT_EQ(cDevices[0]->m_strName, "Amp A");
+        EXPECT_EQ(cDevices[2]->m_strName, "Sub");
+        // Every device has heard of the other two.
+        EXPECT_EQ(static_cast<CTestDevice&>(*cDevices[1]).m_cResolved, (std::vector<uint32_t>{3, 7}));
+
+        const auto& cRacks = m_cCore.cGetRacks();
+        if (lVersion < 3)
+        {
+            ASSERT_EQ(cRacks.size(), 1u);
+            EXPECT_EQ(cRacks[0]->m_strName, "Main Rack");
+            EXPECT_EQ(cDeviceIDs(*cRacks[0]), (std::vector<uint32_t>{3, 5, 7}));
+        }
+        else
+        {
+            ASSERT_EQ(cRacks.size(), 2u);
+            EXPECT_EQ(cRacks[0]->m_strName, "Stage");
+            EXPECT_EQ(cDeviceIDs(*cRacks[0]), (std::vector<uint32_t>{7, 3}));
+            EXPECT_EQ(cRacks[1]->m_strName, "FOH");
+            EXPECT_EQ(cRacks[1]->m_ucCollapsed, 1);
+            EXPECT_EQ(cDeviceIDs(*cRacks[1]), (std::vector<uint32_t>{5}));
+        }
+
+        if (lVersion < 2)
+            EXPECT_TRUE(m_cCore.cGetLinks().empty());
+        else
+        {
+            ASSERT_EQ(m_cCore.cGetLinks().size(), 1u);
+            const CLink& cLink = *m_cCore.cGetLinks()[0];
+            EXPECT_EQ(cLink.m_lKind, CLink::KIND_CHANNEL);
+            EXPECT_EQ(cLink.m_strName, "Pair");
+            ASSERT_EQ(cLink.m_cMembers.size(), 2u);
+            EXPECT_EQ(cLink.m_cMembers[1].m_lTarget, 5);
+            EXPECT_EQ(cLink.m_cMembers[1].m_lChannel, 2);
+        }
+
+        if (lVersion < 4)
+            EXPECT_TRUE(m_cCore.cGetSnapshots().empty());
+        else
+        {
+            ASSERT_EQ(m_cCore.cGetSnapshots().size(), 1u);
+            const CSnapshot& cSnapshot = *m_cCore.cGetSnapshots()[0];
+            EXPECT_EQ(cSnapshot.m_strName, "Show");
+            EXPECT_EQ(cSnapshot.m_cGUID[15], 9);
+            ASSERT_EQ(cSnapshot.m_cEntries.size(), 1u);
+            EXPECT_EQ(cSnapshot.m_cEntries[0]->m_cImage, (ByteVector{1, 2, 3}));
+        }
+    }
+    EXPECT_TRUE(m_cServices.cWindow().m_cAlerts.empty());
+}
+
+TEST_F(CCoreDocumentTest, AVersion4DocumentIsWrittenBackAsItWasRead)
+{
+    vWriteFile(strPath("system.qov"), vecDocument(4));
+    ASSERT_TRUE(m_cCore.bOpenFile(strWide("system.qov")));
+    ASSERT_TRUE(m_cCore.bSaveFile(strWide("again.qov")));
+    // The rack "FOH" loses the id that named no device; everything else is as it was.
+    ByteVector vecExpected = vecDocument(4);
+    const ByteVector vecFOHDevices = CByteBuilder().cAddInt32(2).cAddInt32(5).cAddInt32(99).vecGetBytes();
+    const auto it = std::search(vecExpected.begin(), vecExpected.end(), vecFOHDevices.begin(), vecFOHDevices.end());
+    ASSERT_NE(it, vecExpected.end());
+    *it = 1;
+    vecExpected.erase(it + 8, it + 12);
+    EXPECT_EQ(vecReadFile(strPath("again.qov")), vecExpected);
+}
+
+TEST_F(CCoreDocumentTest, AVersionFromTheFutureOrBelowZeroIsRefusedWithItsNumber)
+{
+    for (int32_t lVersion : {5, -1})
+    {
+        ByteVector vecFile = vecDocument(4);
+        vecFile[4] = static_cast<uint8_t>(lVersion);
+        vecFile[5] = vecFile[6] = vecFile[7] = lVersion < 0 ? 0xFF : 0x00;
+        vWriteFile(strPath("future.qov"), vecFile);
+        m_cServices.cWindow().m_cAlerts.clear();
+        EXPECT_FALSE(m_cCore.bOpenFile(strWide("future.qov")));
+        vExpectEmptyDocument();
+        ASSERT_EQ(m_cServices.cWindow().m_cAlerts.size(), 1u);
+        EXPECT_EQ(m_cServices.cWindow().m_cAlerts[0].strMessage, "Warning");
+        EXPECT_EQ(m_cServices.cWindow().m_cAlerts[0].strInformative,
+                  "Cannot open file (probably created in a more recent version) - ulVersion = " +
+                      std::to_string(lVersion));
+    }
+}
+
+TEST_F(CCoreDocumentTest, ADeviceOfNoFamilyAbortsTheLoad)
+{
+    ByteVector vecFile = vecDocument(4);
+    // The second device's type code becomes 300.
+    const ByteVector vecSecond = CByteBuilder().cAddInt32(201).cAddInt32(5).vecGetBytes();
+    const auto it = std::search(vecFile.begin(), vecFile.end(), vecSecond.begin(), vecSecond.end());
+    ASSERT_NE(it, vecFile.end());
+    *it = 0x2C;
+    *(it + 1) = 0x01;
+    vWriteFile(strPath("stranger.qov"), vecFile);
+    EXPECT_FALSE(m_cCore.bOpenFile(strWide("stranger.qov")));
+    vExpectEmptyDocument();
+    ASSERT_EQ(m_cServices.cWindow().m_cAlerts.size(), 1u);
+    EXPECT_EQ(m_cServices.cWindow().m_cAlerts[0].strInformative, "Error opening file, aborting");
+}
+
+TEST_F(CCoreDocumentTest, EveryTruncationOfADocumentIsRefusedWithoutReadingPastTheEnd)
+{
+    for (int32_t lVersion : {1, 4})
+    {
+        const ByteVector vecFile = vecDocument(lVersion);
+        for (size_t ulLength = 0; ulLength < vecFile.size(); ++ulLength)
+        {
+            vWriteFile(strPath("cut.qov"), ByteVector(vecFile.begin(), vecFile.begin() + ulLength));
+            EXPECT_FALSE(m_cCore.bOpenFile(strWide("cut.qov"))) << lVersion << " cut at " << ulLength;
+            vExpectEmptyDocument();
+        }
+    }
+    // A damaged file is the caller's to report.
+    EXPECT_TRUE(m_cServices.cWindow().m_cAlerts.empty());
+}
+
+TEST_F(CCoreDocumentTest, CountsThatTheFileCannotHoldAreRefused)
+{
+    struct CCase
+    {
+        const char* pchName;
+        size_t ulOffset;
+        ByteVector vecBytes;
+    };
+    // Offsets into the version-4 document: the device count follows the 30 bytes of header and properties.
+    const size_t ulDeviceCount = 30;
+    const size_t ulLinkCount = ulDeviceCount + 4 + 3 * 8 + (4 + 4 + 5 + 4) * 2 + (4 + 4 + 3 + 4);
+    const size_t ulRackCount = ulLinkCount + 4 + 12 + 2 * 28 + 12 + 4;
+    const CCase acCases[] = {
+        {"device count", ulDeviceCount, {0xFF, 0xFF, 0xFF, 0x0F}},
+        {"negative device count", ulDeviceCount, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"link count", ulLinkCount, {0x00, 0x00, 0x01, 0x00}},
+        {"rack count", ulRackCount, {0x40, 0x00, 0x00, 0x00}},
+        {"no racks", ulRackCount, {0x00, 0x00, 0x00, 0x00}},
+    };
+    const ByteVector vecFile = vecDocument(4);
+    ASSERT_EQ(ByteVector(vecFile.begin() + ulLinkCount, vecFile.begin() + ulLinkCount + 4), (ByteVector{1, 0, 0, 0}));
+    ASSERT_EQ(ByteVector(vecFile.begin() + ulRackCount, vecFile.begin() + ulRackCount + 4), (ByteVector{2, 0, 0, 0}));
+    for (const CCase& cCase : acCases)
+    {
+        ByteVector vecDamaged = vecFile;
+        std::copy(cCase.vecBytes.begin(), cCase.vecBytes.end(), vecDamaged.begin() + cCase.ulOffset);
+        vWriteFile(strPath("damaged.qov"), vecDamaged);
+        EXPECT_FALSE(m_cCore.bOpenFile(strWide("damaged.qov"))) << cCase.pchName;
+        vExpectEmptyDocument();
+    }
+}
+
+TEST_F(CCoreDocumentTest, AFailedSaveKeepsTheOldFileAndTheModifiedDocument)
+{
+    vWriteFile(strPath("system.qov"), vecDocument(4));
+    ASSERT_TRUE(m_cCore.bOpenFile(strWide("system.qov")));
+    m_cCore.vAddRack();
+    ASSERT_TRUE(m_cCore.bIsDocumentDirty());
+
+    // A path that is a folder, and a folder that does not exist.
+    fs::create_directory(strPath("folder.qov"));
+    EXPECT_FALSE(m_cCore.bSaveFile(strWide("folder.qov")));
+    EXPECT_TRUE(fs::is_directory(strPath("folder.qov")));
+    EXPECT_FALSE(m_cCore.bSaveFile(strWide("missing/system.qov")));
+    EXPECT_FALSE(fs::exists(strPath("missing")));
+
+    // A write that fails part way, as on a full disk.
+    rlimit sSaved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &sSaved), 0);
+    const auto fnSavedHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit sSmall = sSaved;
+    sSmall.rlim_cur = 64;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &sSmall), 0);
+    const bool bSaved = m_cCore.bSaveFile(strWide("system.qov"));
+    setrlimit(RLIMIT_FSIZE, &sSaved);
+    std::signal(SIGXFSZ, fnSavedHandler);
+    EXPECT_FALSE(bSaved);
+
+    EXPECT_EQ(vecReadFile(strPath("system.qov")), vecDocument(4));
+    EXPECT_TRUE(m_cCore.bIsDocumentDirty());
+    EXPECT_EQ(m_cCore.strGetDocumentPath(), strWide("system.qov"));
+    std::set<std::string> cNames;
+    for (const auto& cEntry : fs::directory_iterator(m_strFolder))
+        cNames.insert(cEntry.path().filename().string());
+    EXPECT_EQ(cNames, (std::set<std::string>{"folder.qov", "system.qov"}));
+
+    // With room again the save goes through.
+    EXPECT_TRUE(m_cCore.bSaveFile(strWide("system.qov")));
+    EXPECT_FALSE(m_cCore.bIsDocumentDirty());
+    EXPECT_NE(vecReadFile(strPath("system.qov")), vecDocument(4));
+}
