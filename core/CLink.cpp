@@ -113,7 +113,8 @@ void CLink::vApplyToMembers(const CControlMessage& cMessage, std::vector<CXPRect
             ulLinkFlags = pcReference->ulGetLinkFlags(cMessage);
         }
         // The warning answers a user's edit; a unit's report on the communications thread shows nothing.
-        if ((ulLinkFlags & LINK_FLAG_WARN) != 0 && cMainThreadQueue().bIsMainThread())
+        const CMainThreadQueue* pcQueue = cGetPlatformServices().pcMainThreadQueue;
+        if ((ulLinkFlags & LINK_FLAG_WARN) != 0 && pcQueue != nullptr && pcQueue->bIsMainThread())
             bShowMessageBox(NOT_ON_LINKED_DEVICES, 0);
     }
 

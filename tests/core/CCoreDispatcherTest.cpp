@@ -360,6 +360,8 @@ TEST_F(CCoreDispatcherTest, AReportFromAnotherThreadReachesThePanelsOnTheMainThr
     cAddLink(CLink::KIND_DEVICE, {{1, 0, 0, 0, 0, 0}, {2, 0, 0, 0, 0, 0}});
     // A channel link of two channels of one device: its re-send must not take the held mutex again.
     cAddLink(CLink::KIND_CHANNEL, {{1, 1, 0, 0, 0, 0}, {1, 3, 0, 0, 0, 0}});
+    // Copied with the warning, which a unit's report does not show.
+    cDevice(1).m_ulLinkFlags = 9;
 
     std::thread cComms(
         [this]
@@ -386,6 +388,7 @@ TEST_F(CCoreDispatcherTest, AReportFromAnotherThreadReachesThePanelsOnTheMainThr
     EXPECT_EQ(cPanel.m_cUpdateThread, std::this_thread::get_id());
     ASSERT_EQ(cEvents.size(), 1u);
     EXPECT_EQ(cEvents[0].ulCode, CORE_MESSAGE_REDRAW_PANEL_RECT);
+    EXPECT_TRUE(m_cServices.cWindow().m_cAlerts.empty());
 }
 
 TEST_F(CCoreDispatcherTest, MeterValuesAreAppliedThenFannedOutToTheMeters)
