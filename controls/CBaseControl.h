@@ -63,4 +63,18 @@ public:
     bool m_bVisible = true;
     // The tool tip.
     CXPString m_strCaption;
+
+protected:
+    // The owner panel's core, through which every control reads, edits and asks.
+    CCore* pcGetCore() const;
+    // The current value of the binding, or of another one; all zero without a core.
+    CControlMessage cGetValue() const;
+    CControlMessage cGetValue(const CControlBinding& cBinding) const;
+    bool bIsEnabled() const;
+    bool bIsLocked() const;
+    // Hands a user's edit to the core's dispatcher: sent to the device, not exempt from repeat removal, and
+    // applied to linked devices.
+    void vSendValue(const CControlMessage& cMessage, std::vector<CXPRect>& vecRects) const;
+    // One undo step that goes back to the value the binding has now.
+    void vRecordUndoStep() const;
 };

@@ -108,8 +108,8 @@ public:
     // tab order (the previous one with Shift), redrawing both, and activates it.
     void vFocusNextControl();
 
-    // Takes the control over; the panel deletes it. Meters and focusable controls are added to their lists
-    // as well.
+    // Takes the control over; the panel deletes it. Meters and controls that take the focus go into their own
+    // lists as well, with vAddMeterControl and vAddToTabOrder.
     template <typename T> T* pcAddControl(std::unique_ptr<T> pcControl)
     {
         T* pcAdded = pcControl.release();
