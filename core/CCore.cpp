@@ -251,6 +251,7 @@ void CCore::vShowDeviceControlPanel(CBaseControlPanel* pcPanel)
         return;
     if (std::find(m_cOpenPanels.begin(), m_cOpenPanels.end(), pcPanel) != m_cOpenPanels.end())
     {
+        pcPanel->vRaiseWindow();
         vSendUIMessage(CORE_MESSAGE_PANEL_ALREADY_OPEN, pcPanel->ulGetPanelID(), 0);
         return;
     }

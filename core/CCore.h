@@ -158,7 +158,8 @@ public:
     // The open panel with that id, or null.
     CBaseControlPanel* pcFindOpenPanel(uint64_t ulPanelID) const;
     // Registers the panel as open and asks the window system to show it (core event 1005 with its id). A panel
-    // that is open already gets only event 1011, which opens nothing. A null panel does nothing.
+    // that is open already has its window brought to the front and gets event 1011, which opens nothing. A null
+    // panel does nothing.
     void vShowDeviceControlPanel(CBaseControlPanel* pcPanel);
 
     // While a batch of updates is applied, the panels keep the rectangles of their changed controls until the
@@ -176,6 +177,11 @@ public:
     void vUpdateOpenPanelsMeters(const CControlMessage& cMessage, std::vector<CXPRect>& cRects,
                                  CBaseControlPanel* pcSourcePanel, bool bSend);
     bool bMeterUpdateRequested(const CControlMessage&) const { return false; }
+    // Refreshes the editors of the wall-panel items: the remote-file editor when it is the main panel, which
+    // is then redrawn.
+    void vUpdateWallPanelItems();
+    // Redraws the toolbar.
+    void vRefreshToolbar();
     uint32_t ulGetAccentColour() const { return ACCENT_COLOUR; }
     uint32_t ulGetButtonColour() const { return ACCENT_COLOUR; }
 

@@ -320,6 +320,12 @@ void CBaseControlPanel::vCloseWindow()
     pcView->vCloseWindow();
 }
 
+void CBaseControlPanel::vRaiseWindow()
+{
+    if (m_pcView != nullptr && m_bOpenInWindow)
+        m_pcView->vRaiseWindow();
+}
+
 void CBaseControlPanel::vPostRedrawRect(const CXPRect& cRect)
 {
     if (m_pcCore == nullptr || cRect.bIsEmpty())

@@ -86,6 +86,8 @@ public:
     // When the panel is shown in a window of its own: clears the open flag, closes that window and forgets the
     // view. Otherwise nothing.
     void vCloseWindow();
+    // When the panel is shown in a window of its own, brings that window to the front. Otherwise nothing.
+    void vRaiseWindow();
 
     void vSetPanelSize(int32_t lWidth, int32_t lHeight);
     int32_t lGetWidth() const { return m_lWidth; }

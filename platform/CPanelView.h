@@ -12,6 +12,8 @@ public:
 
     // Closes the window of its own in which the view shows its panel.
     virtual void vCloseWindow() = 0;
+    // Brings the window of its own in which the view shows its panel to the front.
+    virtual void vRaiseWindow() = 0;
     // Asks the panel again for the rectangles that meter refreshes redraw on their own.
     virtual void vUpdateMeterLayers() = 0;
     // Opens an in-place text field over the view. Ending the edit (Return, Tab, Escape, a press in the view,

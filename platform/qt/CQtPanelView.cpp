@@ -93,19 +93,26 @@ void CQtPanelView::vQueue(const CXPRect& cRect, bool bMeterLayer)
 
 void CQtPanelView::vUpdateRects(const std::vector<CXPRect>& vecRects)
 {
+    if (bIsMeterUpdate())
+    {
+        vUpdateMeterLayerRects(vecRects);
+        return;
+    }
     if (m_pcPanel == nullptr)
         return;
-    const bool bMeters = bIsMeterUpdate();
     for (const CXPRect& cRect : vecRects)
-    {
-        if (cRect.bIsEmpty())
-            continue;
-        if (!bMeters)
+        if (!cRect.bIsEmpty())
             vQueue(cRect, false);
-        else if (std::find(m_vecMeterLayerRects.begin(), m_vecMeterLayerRects.end(), cRect) !=
-                 m_vecMeterLayerRects.end())
+}
+
+void CQtPanelView::vUpdateMeterLayerRects(const std::vector<CXPRect>& vecRects)
+{
+    if (m_pcPanel == nullptr)
+        return;
+    for (const CXPRect& cRect : vecRects)
+        if (!cRect.bIsEmpty() &&
+            std::find(m_vecMeterLayerRects.begin(), m_vecMeterLayerRects.end(), cRect) != m_vecMeterLayerRects.end())
             vQueue(cRect, true);
-    }
 }
 
 void CQtPanelView::vEndMultiUpdate()
@@ -137,6 +144,12 @@ void CQtPanelView::vUpdateMeterLayers()
 void CQtPanelView::vCloseWindow()
 {
     window()->close();
+}
+
+void CQtPanelView::vRaiseWindow()
+{
+    window()->raise();
+    window()->activateWindow();
 }
 
 void CQtPanelView::vOpenTextEditor(const CTextEditorRequest& cRequest, std::shared_ptr<CTextEditorDelegate> pcDelegate)

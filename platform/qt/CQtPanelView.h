@@ -29,12 +29,15 @@ public:
     // Redraws every rectangle that has an area. While the core applies a batch of meter values, only the
     // rectangles equal to a meter rectangle are redrawn, and only their meters.
     void vUpdateRects(const std::vector<CXPRect>& vecRects);
+    // Redraws only the meters of the rectangles that equal a meter rectangle; the others are left alone.
+    void vUpdateMeterLayerRects(const std::vector<CXPRect>& vecRects);
     // Redraws the rectangles the panel collected during a batch, each once, and empties its list.
     void vEndMultiUpdate();
     // Marks the panel's meters dirty, asks it for its meter rectangles and redraws the whole view.
     void vRedrawView();
 
     void vCloseWindow() override;
+    void vRaiseWindow() override;
     void vUpdateMeterLayers() override;
     void vOpenTextEditor(const CTextEditorRequest& cRequest, std::shared_ptr<CTextEditorDelegate> pcDelegate) override;
 

@@ -161,11 +161,15 @@ TEST_F(CCoreTest, NewFileClosesTheWindowsOfOpenDevicePanels)
 TEST_F(CCoreTest, ShowingAPanelRegistersItOnceAndAsksForOneWindow)
 {
     CDevicePanel cPanel(&m_cCore), cOther(&m_cCore);
+    CFakePanelView cView;
     m_cCore.vShowDeviceControlPanel(nullptr);
     EXPECT_TRUE(m_cServices.cWindow().cEvents().empty());
 
     m_cCore.vShowDeviceControlPanel(&cPanel);
+    cPanel.vSetView(&cView);
+    cPanel.m_bOpenInWindow = true;
     m_cCore.vShowDeviceControlPanel(&cPanel);
+    EXPECT_EQ(cView.m_iRaiseCount, 1);
     const std::vector<CUIEvent> cEvents = m_cServices.cWindow().cEvents();
     ASSERT_EQ(cEvents.size(), 2u);
     EXPECT_EQ(cEvents[0].ulCode, CORE_MESSAGE_SHOW_DEVICE_CONTROL_PANEL);

@@ -91,6 +91,19 @@ TEST(CBaseControlPanel, ClosingAPanelOpenInItsOwnWindowClosesItAndForgetsTheView
     EXPECT_EQ(cView.m_iCloseCount, 1);
 }
 
+TEST(CBaseControlPanel, OnlyAPanelOpenInItsOwnWindowRaisesIt)
+{
+    CFakePanelView cView;
+    CPanel cPanel;
+    cPanel.vRaiseWindow();
+    cPanel.vSetView(&cView);
+    cPanel.vRaiseWindow();
+    EXPECT_EQ(cView.m_iRaiseCount, 0);
+    cPanel.m_bOpenInWindow = true;
+    cPanel.vRaiseWindow();
+    EXPECT_EQ(cView.m_iRaiseCount, 1);
+}
+
 TEST(CBaseControlPanel, ClosingAPanelNotOpenInItsOwnWindowDoesNothing)
 {
     CFakePanelView cView;

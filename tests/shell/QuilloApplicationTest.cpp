@@ -26,6 +26,11 @@ struct CCall
     bool operator==(const CCall&) const = default;
 };
 
+void PrintTo(const CCall& cCall, std::ostream* pcStream)
+{
+    *pcStream << cCall.strHandler << " " << cCall.ulCode << " " << cCall.ulData1 << (cCall.bOnMainThread ? "" : " off");
+}
+
 // Records every handler call with its event and whether it ran on the main thread; fnFail, when set, runs in
 // every handler.
 class CRecordingHandlers : public CoreEventHandlers

@@ -16,6 +16,7 @@ public:
     };
 
     void vCloseWindow() override { ++m_iCloseCount; }
+    void vRaiseWindow() override { ++m_iRaiseCount; }
     void vUpdateMeterLayers() override { ++m_iMeterLayerUpdates; }
     void vOpenTextEditor(const CTextEditorRequest& cRequest, std::shared_ptr<CTextEditorDelegate> pcDelegate) override
     {
@@ -23,6 +24,7 @@ public:
     }
 
     int m_iCloseCount = 0;
+    int m_iRaiseCount = 0;
     int m_iMeterLayerUpdates = 0;
     std::vector<COpenedEditor> m_cEditors;
 };

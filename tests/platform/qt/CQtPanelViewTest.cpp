@@ -244,6 +244,15 @@ TEST_F(CQtPanelViewTest, DuringAMeterBatchOnlyMeterRectanglesAreRedrawnAndOnlyTh
     EXPECT_THAT(m_cPanel.cTakeLog(), ElementsAre("meters 60 10 70 50"));
 }
 
+TEST_F(CQtPanelViewTest, AMeterRefreshOutsideABatchRedrawsOnlyTheMetersOfAMeterRectangle)
+{
+    vShowPainted();
+    m_cView.vUpdateMeterLayerRects({{10, 10, 30, 30}, {60, 10, 60, 50}, m_cPanel.m_cMeterRect});
+    ASSERT_TRUE(bProcessEventsUntil([this] { return !m_cPanel.m_vecLog.empty(); }));
+    QCoreApplication::processEvents();
+    EXPECT_THAT(m_cPanel.cTakeLog(), ElementsAre("meters 60 10 70 50"));
+}
+
 TEST_F(CQtPanelViewTest, TheEndOfABatchRedrawsEachPendingRectangleOnce)
 {
     vShowPainted();

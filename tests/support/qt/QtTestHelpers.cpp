@@ -2,9 +2,11 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace
 {
@@ -19,6 +21,26 @@ void vPollForModal(std::function<void(QWidget*)> fnAct, int iTriesLeft)
                                vPollForModal(fnAct, iTriesLeft - 1);
                            else
                                ADD_FAILURE() << "nothing modal was shown";
+                       });
+}
+void vPollForModals(std::shared_ptr<std::vector<std::function<void(QWidget*)>>> pcSteps, size_t ulNext,
+                    QPointer<QWidget> pcPrevious, int iTriesLeft)
+{
+    if (ulNext >= pcSteps->size())
+        return;
+    QTimer::singleShot(10,
+                       [=]
+                       {
+                           QWidget* pcWidget = QApplication::activeModalWidget();
+                           if (pcWidget != nullptr && pcWidget != pcPrevious)
+                           {
+                               (*pcSteps)[ulNext](pcWidget);
+                               vPollForModals(pcSteps, ulNext + 1, pcWidget, 200);
+                           }
+                           else if (iTriesLeft > 0)
+                               vPollForModals(pcSteps, ulNext, pcPrevious, iTriesLeft - 1);
+                           else
+                               ADD_FAILURE() << "modal window " << ulNext + 1 << " was not shown";
                        });
 }
 } // namespace
@@ -39,4 +61,9 @@ bool bProcessEventsUntil(const std::function<bool()>& fnDone, int iTimeoutMs)
 void vWhenModalShown(std::function<void(QWidget*)> fnAct)
 {
     vPollForModal(std::move(fnAct), 200);
+}
+
+void vWhenModalsShown(std::vector<std::function<void(QWidget*)>> vecSteps)
+{
+    vPollForModals(std::make_shared<std::vector<std::function<void(QWidget*)>>>(std::move(vecSteps)), 0, nullptr, 200);
 }

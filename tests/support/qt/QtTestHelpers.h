@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 class QWidget;
 
@@ -10,3 +11,8 @@ bool bProcessEventsUntil(const std::function<bool()>& fnDone, int iTimeoutMs = 2
 // Once QApplication::activeModalWidget() shows a window, hands it to fnAct, which must end it. Fails the test
 // when nothing modal shows within about two seconds.
 void vWhenModalShown(std::function<void(QWidget*)> fnAct);
+
+// Works modal windows that come up one after another: each step gets the next modal window (never the one the
+// step before it got) and must end it. Fails the test when a step's window does not show within about two
+// seconds.
+void vWhenModalsShown(std::vector<std::function<void(QWidget*)>> vecSteps);

@@ -1,0 +1,17 @@
+#include "core/CCore.h"
+
+#include "core/CoreMessages.h"
+#include "panels/wallpanels/CRemoteFileConfigPanel.h"
+
+void CCore::vUpdateWallPanelItems()
+{
+    if (m_pcCurrentMainPanel != m_pcRemoteFileConfigPanel.get())
+        return;
+    m_pcRemoteFileConfigPanel->vRefreshControls();
+    vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+}
+
+void CCore::vRefreshToolbar()
+{
+    vPostUIMessage(CORE_MESSAGE_REDRAW_TOOLBAR, 0, 0);
+}

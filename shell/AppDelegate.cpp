@@ -1,0 +1,230 @@
+#include "shell/AppDelegate.h"
+
+#include "core/CAppPreferences.h"
+#include "core/CCore.h"
+#include "core/CFileSystemPath.h"
+#include "panels/CBaseControlPanel.h"
+#include "panels/CSidebarView.h"
+#include "panels/CToolbarView.h"
+#include "platform/qt/CQtPlatform.h"
+#include "platform/qt/CQtWindowServices.h"
+#include "shell/CApplicationException.h"
+#include "shell/ControlPanel.h"
+#include "shell/ExceptionDelegate.h"
+#include "shell/MainView.h"
+#include "shell/MainWindowController.h"
+#include "shell/QuilloApplication.h"
+#include "shell/RecentDocuments.h"
+#include "shell/SystemLog.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QMessageBox>
+#include <algorithm>
+#include <climits>
+
+namespace
+{
+constexpr int SECOND_MS = 1000;
+constexpr int64_t MINUTE_MS = 60 * 1000;
+
+bool bModalDialogIsUp()
+{
+    return QApplication::activeModalWidget() != nullptr;
+}
+
+// A timer interval from minutes, saturated at the longest interval a timer takes.
+int iMinutesToInterval(uint32_t ulMinutes)
+{
+    return static_cast<int>(std::min<int64_t>(static_cast<int64_t>(ulMinutes) * MINUTE_MS, INT_MAX));
+}
+} // namespace
+
+AppDelegate::AppDelegate(const CoreFactory& fnCreateCore)
+{
+    if (QuilloApplication* pcApp = QuilloApplication::pcGetInstance())
+        pcApp->vSetEventHandlers(this);
+    cQtWindowServices().vSetDelegateHandler([this](EDelegateAction eAction)
+                                            { vRunDelegateAction(static_cast<int>(eAction)); });
+    try
+    {
+        m_pcCore = fnCreateCore ? fnCreateCore() : std::make_unique<CCore>();
+        if (!m_pcCore)
+            throw CApplicationException("Initialisation failure", "Error creating the global core object");
+    }
+    catch (...)
+    {
+        const CApplicationException cFailure(
+            "Initialisation failure",
+            strDescribeException(std::current_exception(), "Error creating the global core object"));
+        m_bInitError = true;
+        cWindowServices().vShowAlert("Error initialising app", cFailure.what());
+    }
+}
+
+AppDelegate::~AppDelegate()
+{
+    vApplicationWillTerminate();
+    cQtWindowServices().vSetDelegateHandler({});
+    if (QuilloApplication* pcApp = QuilloApplication::pcGetInstance())
+        pcApp->vSetEventHandlers(nullptr);
+}
+
+bool AppDelegate::bFinishLaunching()
+{
+    if (m_bInitError)
+        return false;
+    m_pcExceptionDelegate = std::make_unique<ExceptionDelegate>([this] { vTerminate(); });
+
+    m_pcMainWindow = std::make_unique<MainWindowController>([this] { vTerminate(); });
+    MainWindowController& cWindow = *m_pcMainWindow;
+    connect(cWindow.m_pcNewAction, &QAction::triggered, this, [this] { OnFileNew(); });
+    connect(cWindow.m_pcOpenAction, &QAction::triggered, this, [this] { OnFileOpen(); });
+    connect(cWindow.m_pcSaveAction, &QAction::triggered, this, [this] { OnFileSave(); });
+    connect(cWindow.m_pcSaveAsAction, &QAction::triggered, this, [this] { OnFileSaveAs(); });
+    connect(cWindow.m_pcQuitAction, &QAction::triggered, this, [this] { vTerminate(); });
+    connect(cWindow.m_pcAboutAction, &QAction::triggered, this,
+            [this] { QMessageBox::about(m_pcMainWindow.get(), "About Qov", "Qov"); });
+    connect(cWindow.m_pcOpenRecentMenu, &QMenu::aboutToShow, this, [this] { vBuildOpenRecentMenu(); });
+    for (QMenu* pcMenu : cWindow.findChildren<QMenu*>())
+        connect(pcMenu, &QMenu::aboutToShow, this, [this] { validateMenuItems(); });
+
+    auto* pcAddMenu = new QMenu("Add", cWindow.m_pcDeviceMenu);
+    buildDeviceMenu(pcAddMenu);
+    QAction* pcFirst = cWindow.m_pcDeviceMenu->actions().value(0, nullptr);
+    cWindow.m_pcDeviceMenu->insertMenu(pcFirst, pcAddMenu);
+
+    initCustom();
+    cWindow.vRestoreFrame();
+    cWindow.show();
+    return true;
+}
+
+void AppDelegate::initCustom()
+{
+    MainWindowController& cWindow = *m_pcMainWindow;
+    if (CBaseControlPanel* pcSidebar = m_pcCore->pcGetSidebarView())
+        cWindow.pcGetSideBarView()->vSetPanel(pcSidebar);
+    if (CBaseControlPanel* pcMainPanel = m_pcCore->pcGetCurrentMainPanel())
+        cWindow.pcGetMainView()->vSetPanel(pcMainPanel);
+    if (CBaseControlPanel* pcToolbar = m_pcCore->pcGetToolbarView())
+        cWindow.pcGetToolBarView()->vSetPanel(pcToolbar);
+
+    const std::wstring strPrefsPath = strGetAppPrefsPath();
+    if (!strPrefsPath.empty())
+    {
+        m_pcCore->bLoadAppPreferences(strPrefsPath);
+        m_pcCore->vRefreshToolbar();
+    }
+
+    const CAppPreferences cPreferences = m_pcCore->cGetAppPreferences();
+    if (cPreferences.m_ulAutosaveTime != 0)
+    {
+        m_pcAutosaveTimer = std::make_unique<QTimer>();
+        connect(m_pcAutosaveTimer.get(), &QTimer::timeout, this, &AppDelegate::vAutosaveTimerFired);
+        m_pcAutosaveTimer->start(iMinutesToInterval(cPreferences.m_ulAutosaveTime));
+    }
+
+    if (cPreferences.m_ulLoadLastFileOnStartup != 0)
+    {
+        const std::vector<std::wstring> cRecent = RecentDocuments::cGetDocuments();
+        if (!cRecent.empty())
+        {
+            m_pcCore->bOpenFile(cRecent.front());
+            setTitle();
+        }
+    }
+
+    connect(&m_cSecondTimer, &QTimer::timeout, this, &AppDelegate::vSecondTimerFired);
+    m_cSecondTimer.start(SECOND_MS);
+}
+
+void AppDelegate::vRunDelegateAction(int iAction)
+{
+    switch (static_cast<EDelegateAction>(iAction))
+    {
+    case EDelegateAction::FILE_OPEN:
+        OnFileOpen();
+        break;
+    case EDelegateAction::FILE_SAVE:
+        OnFileSave();
+        break;
+    case EDelegateAction::SHOW_DEVICE_MENU:
+        OnDeviceMenu();
+        break;
+    case EDelegateAction::SET_MAIN_WINDOW_PANEL:
+        OnSetMainWindowPanel();
+        break;
+    case EDelegateAction::SHOW_PREFERENCES:
+    case EDelegateAction::SHOW_COLOUR_PANEL:
+        // The preferences dialog and the colour panel come with their own windows.
+        break;
+    }
+}
+
+void AppDelegate::vTerminate()
+{
+    if (m_bTerminating || !bApplicationShouldTerminate())
+        return;
+    m_bTerminating = true;
+    if (m_pcMainWindow)
+        m_pcMainWindow->vSaveFrame();
+    QCoreApplication::exit(0);
+}
+
+bool AppDelegate::bApplicationShouldTerminate()
+{
+    return m_bInitError || closeFile();
+}
+
+void AppDelegate::vApplicationWillTerminate()
+{
+    m_cSecondTimer.stop();
+    m_pcAutosaveTimer.reset();
+    vRemoveAllControlPanels();
+    m_pcMainWindow.reset();
+    m_pcCore.reset();
+    m_pcExceptionDelegate.reset();
+}
+
+MainView* AppDelegate::pcGetMainView() const
+{
+    return m_pcMainWindow ? m_pcMainWindow->pcGetMainView() : nullptr;
+}
+
+bool AppDelegate::OnSetMainWindowPanel()
+{
+    if (MainView* pcMainView = pcGetMainView())
+    {
+        pcMainView->vSetPanel(m_pcCore->pcGetCurrentMainPanel());
+        pcMainView->vRedrawView();
+    }
+    return true;
+}
+
+void AppDelegate::redraw()
+{
+    OnHandleCoreMessageRedrawRack({});
+    OnHandleCoreMessageRedrawToolbar({});
+    OnHandleCoreMessageRedrawMainView({});
+}
+
+void AppDelegate::vAutosaveTimerFired()
+{
+    if (bModalDialogIsUp() || !m_pcCore)
+        return;
+    vWriteSystemLog("> autosaveTimer\n");
+    const std::wstring strPath = m_pcCore->strGetDocumentPath();
+    if (strPath.empty())
+        return;
+    if (!m_pcCore->bSaveFile(strPath))
+        vWriteSystemLog("Autosave failed: " + strWideToUtf8(strPath));
+    setTitle();
+}
+
+void AppDelegate::vSecondTimerFired()
+{
+    validateMenuItems();
+    if (bModalDialogIsUp() || !m_pcCore)
+        return;
+}

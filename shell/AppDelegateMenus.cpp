@@ -1,0 +1,190 @@
+#include "shell/AppDelegate.h"
+
+#include "core/CCore.h"
+#include "shell/MainWindowController.h"
+#include "shell/RecentDocuments.h"
+
+#include <QFileInfo>
+#include <QMenu>
+
+namespace
+{
+struct CDeviceMenuEntry
+{
+    int32_t lTypeCode;
+    const char* pchTitle;
+};
+
+// The models that the Device menu adds, in menu order, tagged with their type codes.
+const CDeviceMenuEntry DEVICE_MENU[] = {{313, "Qov Mok 313"}, {314, "Qov Mok 314"}, {202, "Qov Rav 202"},
+                                        {305, "Qov Mok 305"}, {225, "Qov Rav 225"}, {206, "Qov Rav 206"},
+                                        {207, "Qov Rav 207"}, {228, "Qov Rav 228"}, {521, "Qov Jux 521"},
+                                        {522, "Qov Jux 522"}, {524, "Qov Jux 524"}, {407, "Qov Vyb 407"}};
+
+const char* const DOCUMENT_TYPE = "qov";
+const char* const UNTITLED = "Untitled";
+
+CFilePanelRequest cDocumentPanel(const std::string& strDefaultName)
+{
+    return {{DOCUMENT_TYPE}, strDefaultName};
+}
+} // namespace
+
+bool AppDelegate::OnFileNew()
+{
+    if (m_pcCore->bIsOnline() || !closeFile())
+        return false;
+    vRemoveAllControlPanels();
+    m_pcCore->vNewFile(true);
+    setTitleToUntitled();
+    return true;
+}
+
+bool AppDelegate::OnFileOpen()
+{
+    if (m_pcCore->bIsOnline() || !closeFile())
+        return false;
+    const std::wstring strPath = cWindowServices().strRunOpenPanel(cDocumentPanel(""));
+    if (strPath.empty())
+        return false;
+    vOpenDocument(strPath);
+    RecentDocuments::vNoteDocument(strPath);
+    return true;
+}
+
+bool AppDelegate::OnFileOpenRecent(const std::wstring& strPath)
+{
+    if (m_pcCore->bIsOnline() || !closeFile())
+        return false;
+    vOpenDocument(strPath);
+    return true;
+}
+
+void AppDelegate::vOpenDocument(const std::wstring& strPath)
+{
+    vRemoveAllControlPanels();
+    m_pcCore->vNewFile(false);
+    m_pcCore->vClearDocumentDirty();
+    // A file that cannot be read is reported by the core, which leaves a new document behind.
+    m_pcCore->bOpenFile(strPath);
+    setTitle();
+}
+
+bool AppDelegate::OnFileSave()
+{
+    const std::wstring strPath = m_pcCore->strGetDocumentPath();
+    if (strPath.empty())
+        return fileSaveAsDlg();
+    return bSaveDocument(strPath);
+}
+
+bool AppDelegate::OnFileSaveAs()
+{
+    return fileSaveAsDlg();
+}
+
+bool AppDelegate::fileSaveAsDlg()
+{
+    const std::string strName = m_pcMainWindow ? m_pcMainWindow->windowTitle().toStdString() : UNTITLED;
+    const std::wstring strPath = cWindowServices().strRunSavePanel(cDocumentPanel(strName + "." + DOCUMENT_TYPE));
+    if (strPath.empty())
+        return false;
+    return bSaveDocument(strPath);
+}
+
+bool AppDelegate::bSaveDocument(const std::wstring& strPath)
+{
+    const bool bSaved = m_pcCore->bSaveFile(strPath);
+    setTitle();
+    // A document that was not written must not be taken as saved: the close it was saved for does not go on.
+    if (!bSaved)
+        cWindowServices().vShowAlert("Warning", "The file could not be saved.");
+    return bSaved;
+}
+
+bool AppDelegate::closeFile()
+{
+    if (!m_pcCore || !m_pcCore->bIsDocumentDirty())
+        return true;
+    const uint32_t ulAnswer = cWindowServices().ulAskQuestion(
+        {"Close File", "This file has been modified, do you want to save it?", {"Yes", "No", "Cancel"}});
+    if (ulAnswer == FIRST_BUTTON + 2)
+        return false;
+    if (ulAnswer == FIRST_BUTTON)
+    {
+        const std::wstring strPath = m_pcCore->strGetDocumentPath();
+        return strPath.empty() ? fileSaveAsDlg() : bSaveDocument(strPath);
+    }
+    return true;
+}
+
+void AppDelegate::setTitle()
+{
+    if (!m_pcMainWindow)
+        return;
+    const std::wstring strPath = m_pcCore->strGetDocumentPath();
+    if (strPath.empty())
+    {
+        setTitleToUntitled();
+        return;
+    }
+    m_pcMainWindow->setWindowTitle(QFileInfo(QString::fromStdWString(strPath)).completeBaseName());
+}
+
+void AppDelegate::setTitleToUntitled()
+{
+    if (m_pcMainWindow)
+        m_pcMainWindow->setWindowTitle(UNTITLED);
+}
+
+void AppDelegate::vBuildOpenRecentMenu()
+{
+    QMenu* pcMenu = m_pcMainWindow->m_pcOpenRecentMenu;
+    pcMenu->clear();
+    for (const std::wstring& strPath : RecentDocuments::cGetDocuments())
+    {
+        const QString strQtPath = QString::fromStdWString(strPath);
+        QAction* pcItem = pcMenu->addAction(QFileInfo(strQtPath).fileName());
+        pcItem->setToolTip(strQtPath);
+        connect(pcItem, &QAction::triggered, this, [this, strPath] { OnFileOpenRecent(strPath); });
+    }
+    pcMenu->addSeparator();
+    connect(pcMenu->addAction("Clear Menu"), &QAction::triggered, this, [] { RecentDocuments::vClear(); });
+}
+
+void AppDelegate::validateMenuItems()
+{
+    if (!m_pcMainWindow || !m_pcCore)
+        return;
+    const bool bOffline = !m_pcCore->bIsOnline();
+    m_pcMainWindow->m_pcNewAction->setEnabled(bOffline);
+    m_pcMainWindow->m_pcOpenAction->setEnabled(bOffline);
+    m_pcMainWindow->m_pcSaveAction->setEnabled(m_pcCore->bIsDocumentDirty());
+}
+
+void AppDelegate::buildDeviceMenu(QMenu* pcMenu)
+{
+    QAction* pcBefore = pcMenu->actions().value(0, nullptr);
+    for (const CDeviceMenuEntry& cEntry : DEVICE_MENU)
+    {
+        auto* pcItem = new QAction(cEntry.pchTitle, pcMenu);
+        pcItem->setData(cEntry.lTypeCode);
+        connect(pcItem, &QAction::triggered, this, [this, lType = cEntry.lTypeCode] { createDevice(lType); });
+        pcMenu->insertAction(pcBefore, pcItem);
+    }
+}
+
+bool AppDelegate::OnDeviceMenu()
+{
+    CPopupMenuRequest cRequest{"Contextual Menu", {}};
+    for (const CDeviceMenuEntry& cEntry : DEVICE_MENU)
+        cRequest.cItems.push_back({cEntry.pchTitle, cEntry.lTypeCode});
+    if (const std::optional<int32_t> lType = cWindowServices().lRunPopupMenu(cRequest))
+        createDevice(*lType);
+    return true;
+}
+
+void AppDelegate::createDevice(int32_t lTypeCode)
+{
+    (void)lTypeCode; // LOCALTEMP m_pcCore->pcCreateDeviceFromMenu(static_cast<uint32_t>(lTypeCode), "", 0);
+}

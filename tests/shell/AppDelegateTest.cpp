@@ -1,0 +1,390 @@
+#include "shell/AppDelegate.h"
+
+#include "core/CAppPreferences.h"
+#include "core/CControlMessage.h"
+#include "core/CCore.h"
+#include "core/CFileSystemPath.h"
+#include "core/CoreMessages.h"
+#include "panels/CBaseControlPanel.h"
+#include "panels/CSidebarView.h"
+#include "panels/CSysMonPanel.h"
+#include "panels/CToolbarView.h"
+#include "shell/ControlPanel.h"
+#include "shell/MainView.h"
+#include "shell/MainWindowController.h"
+#include "support/CFakeControl.h"
+#include "support/TestEnvironment.h"
+#include "support/qt/QtTestHelpers.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QFileDialog>
+#include <QImage>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTimer>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace
+{
+// A device's control panel: it logs what it draws and counts the meter readings it is told of.
+class CDevicePanel : public CBaseControlPanel
+{
+public:
+    CDevicePanel() : CBaseControlPanel(nullptr)
+    {
+        m_lMinWidth = 400;
+        m_lMinHeight = 300;
+    }
+    CXPString strGetTitle() override { return "Device"; }
+    void vDraw(CGraphicsContext&, const CXPRect& cDirty) override { m_vecDrawn.push_back(cDirty); }
+    void vUpdateMetersForParameter(const CControlMessage&, std::vector<CXPRect>&) override { ++m_iMeterUpdates; }
+
+    std::vector<CXPRect> m_vecDrawn;
+    int m_iMeterUpdates = 0;
+};
+
+// A step that ends a message box with the button of that text; the box's text goes to pstrText.
+std::function<void(QWidget*)> fnClick(const QString& strButton, QString* pstrText = nullptr)
+{
+    return [strButton, pstrText](QWidget* pcWidget)
+    {
+        auto* pcBox = qobject_cast<QMessageBox*>(pcWidget);
+        if (pcBox == nullptr)
+        {
+            ADD_FAILURE() << "not a message box";
+            pcWidget->close();
+            return;
+        }
+        if (pstrText != nullptr)
+            *pstrText = pcBox->text();
+        for (QAbstractButton* pcButton : pcBox->buttons())
+            if (pcButton->text() == strButton)
+                pcButton->click();
+    };
+}
+
+// A step that ends a file panel with the path, or cancels it when the path is empty.
+std::function<void(QWidget*)> fnChooseFile(const std::string& strPath)
+{
+    return [strPath](QWidget* pcWidget)
+    {
+        auto* pcPanel = qobject_cast<QFileDialog*>(pcWidget);
+        if (pcPanel == nullptr)
+        {
+            ADD_FAILURE() << "not a file panel";
+            pcWidget->close();
+            return;
+        }
+        if (strPath.empty())
+        {
+            pcPanel->reject();
+            return;
+        }
+        pcPanel->selectFile(QString::fromStdString(strPath));
+        static_cast<QDialog*>(pcPanel)->done(QDialog::Accepted);
+    };
+}
+
+class AppDelegateTest : public testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(m_cDelegate.bFinishLaunching()); }
+
+    CCore& cCore() { return *m_cDelegate.pcGetCore(); }
+    MainWindowController& cWindow() { return *m_cDelegate.pcGetMainWindow(); }
+    void vProcessEvents()
+    {
+        bProcessEventsUntil([] { return false; }, 50);
+    }
+
+    // The panels outlive the delegate, whose windows let go of them when it goes.
+    CDevicePanel m_cPanel;
+    CDevicePanel m_cOtherPanel;
+    AppDelegate m_cDelegate;
+};
+} // namespace
+
+TEST(AppDelegateRun, StartsAsTheProgramDoesShowsItsWindowAndQuitsThroughTheQuitPath)
+{
+    AppDelegate cDelegate;
+    ASSERT_TRUE(cDelegate.bFinishLaunching());
+    MainWindowController* pcWindow = cDelegate.pcGetMainWindow();
+    CCore* pcCore = cDelegate.pcGetCore();
+    EXPECT_EQ(g_pcCore, pcCore);
+    EXPECT_TRUE(pcWindow->isVisible());
+    EXPECT_EQ(pcWindow->windowTitle(), "Untitled");
+    EXPECT_EQ(pcWindow->pcGetToolBarView()->pcGetPanel(), pcCore->pcGetToolbarView());
+    EXPECT_EQ(pcWindow->pcGetSideBarView()->pcGetPanel(), pcCore->pcGetSidebarView());
+    EXPECT_EQ(pcWindow->pcGetMainView()->pcGetPanel(), pcCore->pcGetSysMonPanel());
+
+    for (uint32_t ulCode : {CORE_MESSAGE_REDRAW_RACK, CORE_MESSAGE_REDRAW_TOOLBAR, CORE_MESSAGE_REDRAW_MAIN_VIEW,
+                            CORE_MESSAGE_UPDATE_SYSMON_METER_LAYERS, CORE_MESSAGE_UPDATE_SYSMON_METERS})
+        pcCore->vPostUIMessage(ulCode, 0, 0);
+    pcCore->vPostUIMessageWithData(CORE_MESSAGE_REDRAW_PANEL_RECT, pcCore->pcGetSysMonPanel()->ulGetPanelID(),
+                                   CXPRect{0, 0, 50, 50});
+
+    const std::string strImage = QCoreApplication::applicationDirPath().toStdString() + "/qov-main-window.png";
+    std::filesystem::remove(strImage);
+    QTimer cGiveUp;
+    cGiveUp.setSingleShot(true);
+    QObject::connect(&cGiveUp, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    cGiveUp.start(10000);
+    QTimer::singleShot(200,
+                       [pcWindow, strImage]
+                       {
+                           pcWindow->grab().save(QString::fromStdString(strImage));
+                           pcWindow->m_pcQuitAction->trigger();
+                       });
+    EXPECT_EQ(QApplication::exec(), 0);
+    cDelegate.vApplicationWillTerminate();
+    EXPECT_EQ(cDelegate.pcGetCore(), nullptr);
+    EXPECT_EQ(g_pcCore, nullptr);
+    EXPECT_EQ(cDelegate.pcGetMainWindow(), nullptr);
+
+    const QImage cImage(QString::fromStdString(strImage));
+    EXPECT_FALSE(cImage.isNull());
+    EXPECT_GE(cImage.width(), MainWindowController::SIDEBAR_WIDTH);
+}
+
+TEST(AppDelegateRun, AFailedCoreCreationIsToldAndQuitsWithoutTheSaveQuestion)
+{
+    QString strText;
+    vWhenModalsShown({fnClick("OK", &strText)});
+    AppDelegate cDelegate([]() -> std::unique_ptr<CCore> { throw std::runtime_error("no network context"); });
+    EXPECT_EQ(strText, "no network context");
+    EXPECT_TRUE(cDelegate.bHasInitError());
+    EXPECT_EQ(cDelegate.pcGetCore(), nullptr);
+    EXPECT_FALSE(cDelegate.bFinishLaunching());
+    EXPECT_EQ(cDelegate.pcGetMainWindow(), nullptr);
+    EXPECT_TRUE(cDelegate.bApplicationShouldTerminate());
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    vWhenModalsShown({fnClick("OK", &strText)});
+    AppDelegate cOther([]() -> std::unique_ptr<CCore> { throw 3; });
+    EXPECT_EQ(strText, "Error creating the global core object");
+}
+
+TEST_F(AppDelegateTest, TheSaveQuestionIsAskedOnlyForAModifiedDocument)
+{
+    EXPECT_TRUE(m_cDelegate.closeFile());
+    cCore().vSetDocumentDirty();
+    QString strText;
+    vWhenModalsShown({fnClick("Cancel", &strText)});
+    EXPECT_FALSE(m_cDelegate.closeFile());
+    EXPECT_EQ(strText, "This file has been modified, do you want to save it?");
+    EXPECT_TRUE(cCore().bIsDocumentDirty());
+    vWhenModalsShown({fnClick("No")});
+    EXPECT_TRUE(m_cDelegate.closeFile());
+}
+
+TEST_F(AppDelegateTest, SavingAnUntitledDocumentAsksForAFileAndCancellingCancelsTheClose)
+{
+    cCore().vSetDocumentDirty();
+    vWhenModalsShown({fnClick("Yes"), fnChooseFile("")});
+    EXPECT_FALSE(m_cDelegate.closeFile());
+    EXPECT_EQ(cWindow().windowTitle(), "Untitled");
+    EXPECT_TRUE(cCore().bIsDocumentDirty());
+}
+
+TEST_F(AppDelegateTest, AFailedSaveStopsQuitNewAndOpen)
+{
+    // A file under a regular file cannot be written, whatever the document holds.
+    const std::string strBlocker = strMakeTestFolder("save") + "/file";
+    std::filesystem::create_directories(std::filesystem::path(strBlocker).parent_path());
+    {
+        std::ofstream(strBlocker) << "x";
+    }
+    const std::string strPath = strBlocker + "/Show.qov";
+    cCore().vSetDocumentDirty();
+    const std::function<bool()> afnCommands[] = {[this] { return m_cDelegate.bApplicationShouldTerminate(); },
+                                                 [this] { return m_cDelegate.OnFileNew(); },
+                                                 [this] { return m_cDelegate.OnFileOpen(); }};
+    for (const auto& fnCommand : afnCommands)
+    {
+        QString strAlert;
+        vWhenModalsShown({fnClick("Yes"), fnChooseFile(strPath), fnClick("OK", &strAlert)});
+        EXPECT_FALSE(fnCommand());
+        EXPECT_EQ(strAlert, "The file could not be saved.");
+        EXPECT_TRUE(cCore().bIsDocumentDirty());
+        EXPECT_EQ(cWindow().windowTitle(), "Untitled");
+    }
+}
+
+TEST_F(AppDelegateTest, ClosingTheMainWindowRunsTheQuitPathWithTheSaveQuestion)
+{
+    cCore().vSetDocumentDirty();
+    QTimer cGiveUp;
+    cGiveUp.setSingleShot(true);
+    QObject::connect(&cGiveUp, &QTimer::timeout, [] { QCoreApplication::exit(2); });
+    cGiveUp.start(10000);
+    bool bStillRunning = false;
+    QTimer::singleShot(0,
+                       [this, &bStillRunning]
+                       {
+                           vWhenModalsShown({fnClick("Cancel")});
+                           cWindow().close();
+                           // Cancelled: the application and its window stay.
+                           bStillRunning = cWindow().isVisible() && m_cDelegate.pcGetCore() != nullptr;
+                           vWhenModalsShown({fnClick("No")});
+                           cWindow().close();
+                       });
+    EXPECT_EQ(QApplication::exec(), 0);
+    EXPECT_TRUE(bStillRunning);
+}
+
+TEST_F(AppDelegateTest, ADeviceControlPanelOpensOnceInItsOwnWindowAndItsCloseIsPosted)
+{
+    cCore().vShowDeviceControlPanel(&m_cPanel);
+    ASSERT_EQ(m_cDelegate.cGetControlPanels().size(), 1u);
+    ControlPanel* pcWindow = m_cDelegate.cGetControlPanels().front();
+    EXPECT_EQ(pcWindow->getPanel(), &m_cPanel);
+    EXPECT_TRUE(pcWindow->isVisible());
+    EXPECT_TRUE(pcWindow->windowFlags().testFlag(Qt::Tool));
+    EXPECT_EQ(pcWindow->parentWidget(), &cWindow());
+    EXPECT_EQ(pcWindow->size(), QSize(ControlPanel::CONTENT_WIDTH, ControlPanel::CONTENT_HEIGHT));
+    EXPECT_EQ(pcWindow->minimumSize(), QSize(400, 300));
+    EXPECT_TRUE(m_cPanel.m_bOpenInWindow);
+    EXPECT_EQ(m_cPanel.pcGetView(), pcWindow->panelSubView());
+
+    // Opening it again brings the one window forward.
+    pcWindow->panelSubView()->activateWindow();
+    cWindow().activateWindow();
+    cCore().vShowDeviceControlPanel(&m_cPanel);
+    EXPECT_EQ(m_cDelegate.cGetControlPanels().size(), 1u);
+    EXPECT_TRUE(bProcessEventsUntil([pcWindow] { return pcWindow->isActiveWindow(); }));
+
+    pcWindow->close();
+    // The close is posted: until it is handled the core still counts the panel as open.
+    EXPECT_EQ(cCore().cGetOpenPanels(), std::vector<CBaseControlPanel*>{&m_cPanel});
+    EXPECT_TRUE(bProcessEventsUntil([this] { return m_cDelegate.cGetControlPanels().empty(); }));
+    EXPECT_TRUE(cCore().cGetOpenPanels().empty());
+    EXPECT_FALSE(m_cPanel.m_bOpenInWindow);
+    EXPECT_EQ(m_cPanel.pcGetView(), nullptr);
+
+    // Shown again after its window closed, it gets a new one.
+    cCore().vShowDeviceControlPanel(&m_cPanel);
+    ASSERT_EQ(m_cDelegate.cGetControlPanels().size(), 1u);
+    EXPECT_TRUE(m_cDelegate.cGetControlPanels().front()->isVisible());
+}
+
+TEST_F(AppDelegateTest, DeletingADeviceTakesItsPanelWindowAwayAndLateCloseEventsFindNothing)
+{
+    cCore().vShowDeviceControlPanel(&m_cPanel);
+    cCore().vShowDeviceControlPanel(&m_cOtherPanel);
+    ASSERT_EQ(m_cDelegate.cGetControlPanels().size(), 2u);
+    cCore().vSendUIMessage(CORE_MESSAGE_DELETE_DEVICE, m_cPanel.ulGetPanelID(), 0);
+    // What the core does next for a removed device: it closes the panel's window, which is already gone.
+    m_cPanel.vCloseWindow();
+    ASSERT_EQ(m_cDelegate.cGetControlPanels().size(), 1u);
+    EXPECT_EQ(m_cDelegate.cGetControlPanels().front()->getPanel(), &m_cOtherPanel);
+    EXPECT_EQ(cCore().cGetOpenPanels(), std::vector<CBaseControlPanel*>{&m_cOtherPanel});
+    cCore().vPostUIMessage(CORE_MESSAGE_CLOSE_PROC_OBJ_CONTROL_PANEL, m_cPanel.ulGetPanelID(), 0);
+    vProcessEvents();
+    EXPECT_EQ(m_cDelegate.cGetControlPanels().size(), 1u);
+}
+
+TEST_F(AppDelegateTest, ARectangleEventRedrawsItsRectangleInTheWindowShowingThePanelAndNowhereElse)
+{
+    cCore().vShowDeviceControlPanel(&m_cPanel);
+    ControlPanel* pcWindow = m_cDelegate.cGetControlPanels().front();
+    ASSERT_TRUE(bProcessEventsUntil([this] { return !m_cPanel.m_vecDrawn.empty(); }));
+    vProcessEvents();
+    m_cPanel.m_vecDrawn.clear();
+    cCore().vPostUIMessageWithData(CORE_MESSAGE_REDRAW_PANEL_RECT, m_cPanel.ulGetPanelID(), CXPRect{10, 20, 30, 40});
+    cCore().vPostUIMessageWithData(CORE_MESSAGE_REDRAW_PANEL_RECT, m_cOtherPanel.ulGetPanelID(), CXPRect{1, 1, 5, 5});
+    EXPECT_TRUE(bProcessEventsUntil([this] { return !m_cPanel.m_vecDrawn.empty(); }));
+    vProcessEvents();
+    EXPECT_EQ(m_cPanel.m_vecDrawn, (std::vector<CXPRect>{{10, 20, 30, 40}}));
+    EXPECT_TRUE(m_cOtherPanel.m_vecDrawn.empty());
+    EXPECT_TRUE(pcWindow->isVisible());
+}
+
+TEST_F(AppDelegateTest, AMeterBatchIsAppliedUnderBothFlagsAndDroppedWhileAnotherUpdateRuns)
+{
+    cCore().vShowDeviceControlPanel(&m_cPanel);
+    cCore().vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::vector<CControlMessage>(3));
+    vProcessEvents();
+    EXPECT_EQ(m_cPanel.m_iMeterUpdates, 3);
+    EXPECT_FALSE(cCore().bIsMultiUpdate());
+    EXPECT_FALSE(cCore().bIsMeterUpdate());
+
+    cCore().vBeginMultiUpdate(false);
+    cCore().vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::vector<CControlMessage>(2));
+    vProcessEvents();
+    EXPECT_EQ(m_cPanel.m_iMeterUpdates, 3);
+    EXPECT_TRUE(cCore().bIsMultiUpdate());
+    cCore().vEndMultiUpdate();
+}
+
+TEST_F(AppDelegateTest, ADeviceGoingOfflineIsReportedWhileTheSystemMonitorIsShown)
+{
+    testing::internal::CaptureStdout();
+    cCore().vSendUIMessage(CORE_MESSAGE_DEVICE_OFFLINE, 0, 0);
+    cCore().vSendUIMessage(CORE_MESSAGE_DEVICE_OFFLINE, 4, 0);
+    cCore().vSendUIMessage(CORE_MESSAGE_DEVICE_CONNECTED, 4, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Device Going Offline\nDevice Going Offline\n");
+}
+
+TEST_F(AppDelegateTest, MenuItemsFollowTheDocumentState)
+{
+    m_cDelegate.validateMenuItems();
+    EXPECT_FALSE(cWindow().m_pcSaveAction->isEnabled());
+    EXPECT_TRUE(cWindow().m_pcNewAction->isEnabled());
+    EXPECT_TRUE(cWindow().m_pcOpenAction->isEnabled());
+    cCore().vSetDocumentDirty();
+    m_cDelegate.validateMenuItems();
+    EXPECT_TRUE(cWindow().m_pcSaveAction->isEnabled());
+}
+
+TEST_F(AppDelegateTest, TheDeviceMenuOffersTheTwelveModelsTaggedWithTheirTypeCodes)
+{
+    QMenu* pcAdd = cWindow().m_pcDeviceMenu->actions().front()->menu();
+    ASSERT_NE(pcAdd, nullptr);
+    EXPECT_EQ(cWindow().m_pcDeviceMenu->actions().front()->text(), "Add");
+    std::vector<int> vecTags;
+    for (QAction* pcItem : pcAdd->actions())
+        vecTags.push_back(pcItem->data().toInt());
+    EXPECT_EQ(vecTags, (std::vector<int>{313, 314, 202, 305, 225, 206, 207, 228, 521, 522, 524, 407}));
+}
+
+TEST_F(AppDelegateTest, NewAsksAboutChangesThenStartsAnUntitledDocumentWithoutPanelWindows)
+{
+    cCore().vShowDeviceControlPanel(&m_cPanel);
+    cCore().vSetDocumentDirty();
+    vWhenModalsShown({fnClick("No")});
+    EXPECT_TRUE(m_cDelegate.OnFileNew());
+    EXPECT_TRUE(m_cDelegate.cGetControlPanels().empty());
+    EXPECT_TRUE(cCore().cGetOpenPanels().empty());
+    EXPECT_FALSE(m_cPanel.m_bOpenInWindow);
+    EXPECT_FALSE(cCore().bIsDocumentDirty());
+    EXPECT_EQ(cWindow().windowTitle(), "Untitled");
+}
+
+TEST(AppDelegatePreferences, TheAutosaveTimerExistsOnlyWhenThePreferencesAskForIt)
+{
+    {
+        AppDelegate cDelegate;
+        ASSERT_TRUE(cDelegate.bFinishLaunching());
+        EXPECT_FALSE(cDelegate.bHasAutosaveTimer());
+    }
+    CAppPreferences cPreferences;
+    cPreferences.m_ulAutosaveTime = 5;
+    ASSERT_TRUE(cPreferences.bSaveFile(strGetAppPrefsPath()));
+    {
+        AppDelegate cDelegate;
+        ASSERT_TRUE(cDelegate.bFinishLaunching());
+        EXPECT_TRUE(cDelegate.bHasAutosaveTimer());
+        EXPECT_EQ(cDelegate.pcGetCore()->cGetAppPreferences().m_ulAutosaveTime, 5u);
+        // An untitled document is not autosaved.
+        testing::internal::CaptureStderr();
+        cDelegate.vAutosaveTimerFired();
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "> autosaveTimer\n");
+        EXPECT_TRUE(cDelegate.pcGetCore()->strGetDocumentPath().empty());
+    }
+    std::filesystem::remove(CFileSystemPath(strGetAppPrefsPath()).pchGetPath());
+}
