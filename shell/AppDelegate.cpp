@@ -83,16 +83,13 @@ bool AppDelegate::bFinishLaunching()
     connect(cWindow.m_pcSaveAction, &QAction::triggered, this, [this] { OnFileSave(); });
     connect(cWindow.m_pcSaveAsAction, &QAction::triggered, this, [this] { OnFileSaveAs(); });
     connect(cWindow.m_pcQuitAction, &QAction::triggered, this, [this] { vTerminate(); });
+    connect(cWindow.m_pcUndoAction, &QAction::triggered, this, [this] { m_pcCore->vUndo(1); });
+    connect(cWindow.m_pcRedoAction, &QAction::triggered, this, [this] { m_pcCore->vRedo(1); });
     connect(cWindow.m_pcAboutAction, &QAction::triggered, this,
             [this] { QMessageBox::about(m_pcMainWindow.get(), "About Qov", "Qov"); });
     connect(cWindow.m_pcOpenRecentMenu, &QMenu::aboutToShow, this, [this] { vBuildOpenRecentMenu(); });
     for (QMenu* pcMenu : cWindow.findChildren<QMenu*>())
         connect(pcMenu, &QMenu::aboutToShow, this, [this] { validateMenuItems(); });
-
-    auto* pcAddMenu = new QMenu("Add", cWindow.m_pcDeviceMenu);
-    buildDeviceMenu(pcAddMenu);
-    QAction* pcFirst = cWindow.m_pcDeviceMenu->actions().value(0, nullptr);
-    cWindow.m_pcDeviceMenu->insertMenu(pcFirst, pcAddMenu);
 
     initCustom();
     cWindow.vRestoreFrame();
@@ -149,15 +146,13 @@ void AppDelegate::vRunDelegateAction(int iAction)
     case EDelegateAction::FILE_SAVE:
         OnFileSave();
         break;
-    case EDelegateAction::SHOW_DEVICE_MENU:
-        OnDeviceMenu();
-        break;
     case EDelegateAction::SET_MAIN_WINDOW_PANEL:
         OnSetMainWindowPanel();
         break;
+    case EDelegateAction::SHOW_DEVICE_MENU:
     case EDelegateAction::SHOW_PREFERENCES:
     case EDelegateAction::SHOW_COLOUR_PANEL:
-        // The preferences dialog and the colour panel come with their own windows.
+        // These arrive with the menus and windows that carry them out.
         break;
     }
 }

@@ -11,13 +11,11 @@
 
 class CBaseControlPanel;
 class CCore;
-class CDevice;
 class ControlPanel;
 class ExceptionDelegate;
 class MainView;
 class MainWindowController;
 class MatchDeviceWindowController;
-class QMenu;
 
 // The application's delegate: it creates and owns the one core, the main window and the control panel
 // windows, handles the core events, runs the timers, carries out the menu commands and ends the application.
@@ -75,11 +73,6 @@ public:
     void setTitle();
     void setTitleToUntitled();
 
-    // Device menu.
-    void buildDeviceMenu(QMenu* pcMenu);
-    bool OnDeviceMenu();
-    void createDevice(int32_t lTypeCode);
-
     // Sets the enabled state and titles of the menu items from the core's state.
     void validateMenuItems();
 
@@ -117,8 +110,6 @@ private:
     void vOpenDocument(const std::wstring& strPath);
     void vEndBatch();
     void vControlPanelClosed(uint64_t ulPanelID);
-    // The document's device with this id, or null.
-    CDevice* pcFindDevice(uint64_t ulDeviceID) const;
 
     bool m_bInitError = false;
     bool m_bTerminating = false;

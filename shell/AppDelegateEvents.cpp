@@ -26,14 +26,6 @@ const std::vector<CControlMessage>* pcGetMessages(const CUIEvent& cEvent)
 }
 } // namespace
 
-CDevice* AppDelegate::pcFindDevice(uint64_t ulDeviceID) const
-{
-    for (const std::unique_ptr<CDevice>& pcDevice : m_pcCore->cGetDevices())
-        if (pcDevice->m_ulDeviceID == ulDeviceID)
-            return pcDevice.get();
-    return nullptr;
-}
-
 void AppDelegate::OnHandleCoreMessageAddDevice(const CUIEvent& cEvent)
 {
     if (cEvent.ulData1 == 0)
@@ -109,8 +101,7 @@ void AppDelegate::OnHandleCoreMessageMultiUpdateParameter(const CUIEvent& cEvent
         for (const CControlMessage& cMessage : *pcMessages)
         {
             std::vector<CXPRect> cRects;
-            (void)cMessage;
-            (void)cRects; // LOCALTEMP m_pcCore->vHandleControlMessage(cMessage, cRects, nullptr, true, false, true);
+            m_pcCore->vHandleControlMessage(cMessage, cRects, nullptr, false, false, false);
         }
     vEndBatch();
 }
@@ -147,7 +138,7 @@ void AppDelegate::OnHandleCoreMessageUpdateSysMonMeters(const CUIEvent& cEvent)
     if (cEvent.ulData1 == 0)
         pcMainView->vRedrawView();
     else
-        pcMainView->handleSysMonMeterUpdate(pcFindDevice(cEvent.ulData1));
+        pcMainView->handleSysMonMeterUpdate(m_pcCore->pcFindDevice(static_cast<uint32_t>(cEvent.ulData1)));
 }
 
 void AppDelegate::OnHandleCoreMessageRedrawRack(const CUIEvent&)
@@ -185,7 +176,7 @@ void AppDelegate::OnHandleCoreMessageUpdateSysViewMeters(const CUIEvent& cEvent)
 {
     MainView* pcMainView = pcGetMainView();
     if (bShows(pcMainView, m_pcCore->pcGetSystemView()))
-        pcMainView->handleSysViewMeterUpdate(pcFindDevice(cEvent.ulData1));
+        pcMainView->handleSysViewMeterUpdate(m_pcCore->pcFindDevice(static_cast<uint32_t>(cEvent.ulData1)));
     else if (bShows(pcMainView, m_pcCore->pcGetSysMonPanel()))
         pcMainView->vRedrawView();
 }

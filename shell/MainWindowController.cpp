@@ -51,7 +51,11 @@ MainWindowController::MainWindowController(std::function<void()> fnClose) : m_fn
     m_pcQuitAction = pcFile->addAction("Quit Qov");
     m_pcQuitAction->setShortcut(QKeySequence::Quit);
 
-    m_pcDeviceMenu = menuBar()->addMenu("Device");
+    QMenu* pcEdit = menuBar()->addMenu("Edit");
+    m_pcUndoAction = pcEdit->addAction("Undo");
+    m_pcUndoAction->setShortcut(QKeySequence::Undo);
+    m_pcRedoAction = pcEdit->addAction("Redo");
+    m_pcRedoAction->setShortcut(QKeySequence::Redo);
 
     QMenu* pcHelp = menuBar()->addMenu("Help");
     m_pcAboutAction = pcHelp->addAction("About Qov");

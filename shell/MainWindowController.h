@@ -35,8 +35,9 @@ public:
     QAction* m_pcSaveAction;
     QAction* m_pcSaveAsAction;
     QAction* m_pcQuitAction;
-    // Device menu.
-    QMenu* m_pcDeviceMenu;
+    // Edit menu.
+    QAction* m_pcUndoAction;
+    QAction* m_pcRedoAction;
     // Help menu.
     QAction* m_pcAboutAction;
 

@@ -13,6 +13,7 @@
 #include "shell/MainView.h"
 #include "shell/MainWindowController.h"
 #include "support/CFakeControl.h"
+#include "support/CTestDevice.h"
 #include "support/TestEnvironment.h"
 #include "support/qt/QtTestHelpers.h"
 
@@ -306,19 +307,50 @@ TEST_F(AppDelegateTest, ARectangleEventRedrawsItsRectangleInTheWindowShowingTheP
 
 TEST_F(AppDelegateTest, AMeterBatchIsAppliedUnderBothFlagsAndDroppedWhileAnotherUpdateRuns)
 {
+    cCore().vAddDevice(std::make_unique<CTestDevice>(&cCore(), 7), 0, false);
     cCore().vShowDeviceControlPanel(&m_cPanel);
-    cCore().vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::vector<CControlMessage>(3));
+    CControlMessage cReading;
+    cReading.m_lTarget = 7;
+    cCore().vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::vector<CControlMessage>(3, cReading));
     vProcessEvents();
     EXPECT_EQ(m_cPanel.m_iMeterUpdates, 3);
     EXPECT_FALSE(cCore().bIsMultiUpdate());
     EXPECT_FALSE(cCore().bIsMeterUpdate());
 
     cCore().vBeginMultiUpdate(false);
-    cCore().vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::vector<CControlMessage>(2));
+    cCore().vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::vector<CControlMessage>(2, cReading));
     vProcessEvents();
     EXPECT_EQ(m_cPanel.m_iMeterUpdates, 3);
     EXPECT_TRUE(cCore().bIsMultiUpdate());
     cCore().vEndMultiUpdate();
+}
+
+TEST_F(AppDelegateTest, AParameterBatchGoesThroughTheDispatcherUnderTheMultiUpdateFlag)
+{
+    // Records the flags the core shows while each value is applied.
+    class CFlagDevice : public CTestDevice
+    {
+    public:
+        using CTestDevice::CTestDevice;
+        void vSetParameter(const CControlMessage& cMessage, bool, bool) override
+        {
+            m_vecSeen.emplace_back(cMessage.m_lValue, m_pcCore->bIsMultiUpdate() && !m_pcCore->bIsMeterUpdate());
+        }
+        std::vector<std::pair<int32_t, bool>> m_vecSeen;
+    };
+    auto pcOwned = std::make_unique<CFlagDevice>(&cCore(), 7);
+    CFlagDevice* pcDevice = pcOwned.get();
+    cCore().vAddDevice(std::move(pcOwned), 0, false);
+    std::vector<CControlMessage> vecBatch(2);
+    for (size_t i = 0; i < vecBatch.size(); ++i)
+    {
+        vecBatch[i].m_lTarget = 7;
+        vecBatch[i].m_lValue = static_cast<int32_t>(i + 1);
+    }
+    cCore().vPostUIMessageWithData(CORE_MESSAGE_MULTI_UPDATE_PARAMETER, 0, vecBatch);
+    vProcessEvents();
+    EXPECT_EQ(pcDevice->m_vecSeen, (std::vector<std::pair<int32_t, bool>>{{1, true}, {2, true}}));
+    EXPECT_FALSE(cCore().bIsMultiUpdate());
 }
 
 TEST_F(AppDelegateTest, ADeviceGoingOfflineIsReportedWhileTheSystemMonitorIsShown)
@@ -334,22 +366,23 @@ TEST_F(AppDelegateTest, MenuItemsFollowTheDocumentState)
 {
     m_cDelegate.validateMenuItems();
     EXPECT_FALSE(cWindow().m_pcSaveAction->isEnabled());
+    EXPECT_FALSE(cWindow().m_pcUndoAction->isEnabled());
+    EXPECT_FALSE(cWindow().m_pcRedoAction->isEnabled());
     EXPECT_TRUE(cWindow().m_pcNewAction->isEnabled());
     EXPECT_TRUE(cWindow().m_pcOpenAction->isEnabled());
-    cCore().vSetDocumentDirty();
+
+    // An edit through the dispatcher leaves the document modified and a step to undo.
+    cCore().vAddDevice(std::make_unique<CTestDevice>(&cCore(), 7), 0, true);
     m_cDelegate.validateMenuItems();
     EXPECT_TRUE(cWindow().m_pcSaveAction->isEnabled());
-}
-
-TEST_F(AppDelegateTest, TheDeviceMenuOffersTheTwelveModelsTaggedWithTheirTypeCodes)
-{
-    QMenu* pcAdd = cWindow().m_pcDeviceMenu->actions().front()->menu();
-    ASSERT_NE(pcAdd, nullptr);
-    EXPECT_EQ(cWindow().m_pcDeviceMenu->actions().front()->text(), "Add");
-    std::vector<int> vecTags;
-    for (QAction* pcItem : pcAdd->actions())
-        vecTags.push_back(pcItem->data().toInt());
-    EXPECT_EQ(vecTags, (std::vector<int>{313, 314, 202, 305, 225, 206, 207, 228, 521, 522, 524, 407}));
+    EXPECT_TRUE(cWindow().m_pcUndoAction->isEnabled());
+    cWindow().m_pcUndoAction->trigger();
+    m_cDelegate.validateMenuItems();
+    EXPECT_TRUE(cCore().cGetDevices().empty());
+    EXPECT_FALSE(cWindow().m_pcUndoAction->isEnabled());
+    EXPECT_TRUE(cWindow().m_pcRedoAction->isEnabled());
+    cWindow().m_pcRedoAction->trigger();
+    EXPECT_EQ(cCore().cGetDevices().size(), 1u);
 }
 
 TEST_F(AppDelegateTest, NewAsksAboutChangesThenStartsAnUntitledDocumentWithoutPanelWindows)

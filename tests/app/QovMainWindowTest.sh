@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Starts the real program on a virtual X display, waits until its main window is on the screen, then ends it.
+# Usage: QovMainWindowTest.sh path/to/qov
+set -euo pipefail
+qov=$1
+for tool in xvfb-run xwininfo; do
+  command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/install-deps.sh" >&2; exit 1; }
+done
+
+home=$(mktemp -d)
+trap 'rm -rf "$home"' EXIT
+mkdir -p "$home/data" "$home/config" "$home/tmp" "$home/run"
+chmod 700 "$home/run"
+export XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config TMPDIR=$home/tmp XDG_RUNTIME_DIR=$home/run
+unset QT_QPA_PLATFORM
+
+# Inside the display: the window of an untitled document, owned by the program, within 30 seconds.
+xvfb-run -a bash -c '
+  "$1" > "$2/qov.log" 2>&1 &
+  pid=$!
+  found=1
+  for _ in $(seq 1 150); do
+    if xwininfo -root -tree | grep -q "\"Untitled\": (\"qov\" \"Qov\")"; then found=0; break; fi
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.2
+  done
+  kill "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+  if [ "$found" -ne 0 ]; then echo "the main window did not appear" >&2; cat "$2/qov.log" >&2; fi
+  exit "$found"
+' qov-window-test "$qov" "$home"
