@@ -13,6 +13,9 @@ mkdir -p "$home/data" "$home/config" "$home/tmp" "$home/run"
 chmod 700 "$home/run"
 export XDG_DATA_HOME=$home/data XDG_CONFIG_HOME=$home/config TMPDIR=$home/tmp XDG_RUNTIME_DIR=$home/run
 unset QT_QPA_PLATFORM
+# The X keyboard library reads its keymap with strndup over buffers that end without a terminator, which
+# AddressSanitizer's strict string checks report; the rest of its checks stay on.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0"
 
 # Inside the display: the window of an untitled document, owned by the program, within 30 seconds.
 xvfb-run -a bash -c '
