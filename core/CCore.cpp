@@ -81,6 +81,8 @@ CCore::CCore()
 
 CCore::~CCore()
 {
+    if (m_bOnline)
+        vGoOnline(false);
     boost::this_thread::yield();
     vNewFile(false);
     m_cRacks.clear();
@@ -287,11 +289,12 @@ void CCore::vClearSelection()
     m_lRemoteFileDeviceID = 0;
 }
 
-void CCore::vAddDevice(std::unique_ptr<CDevice> pcDevice, uint32_t, bool bRecordUndo)
+void CCore::vAddDevice(std::unique_ptr<CDevice> pcDevice, uint32_t ulGoOnlineMode, bool bRecordUndo)
 {
     CDevice* pcAdded = pcDevice.get();
     m_cDevices.push_back(std::move(pcDevice));
     m_cRacks.front()->vAddDevice(pcAdded);
+    m_pcSidebarView->vSelectLastDevice();
     if (bRecordUndo)
         vAddUndoObject(std::make_unique<CUndoRedoObject>(CUndoRedoObject::TYPE_DEVICE_ADDED, pcAdded));
     vPostUIMessage(CORE_MESSAGE_ADD_DEVICE, pcAdded->m_ulDeviceID, 0);
@@ -300,6 +303,8 @@ void CCore::vAddDevice(std::unique_ptr<CDevice> pcDevice, uint32_t, bool bRecord
         m_pcLinkingPanel->vUpdateLists();
         vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
     }
+    if (m_bOnline)
+        pcAdded->vGoOnline(m_cIOContext, ulGoOnlineMode);
     vSetDocumentDirty();
 }
 
@@ -321,6 +326,7 @@ std::unique_ptr<CDevice> CCore::vRemoveDevice(uint32_t ulDeviceID, bool bRecordU
     for (const std::unique_ptr<CRack>& pcRack : m_cRacks)
         pcRack->bRemoveDevice(pcDevice.get());
     vRemoveDeviceFromLinks(static_cast<int32_t>(ulDeviceID));
+    m_pcSidebarView->vValidateSelection();
     vSetDocumentDirty();
     if (!bRecordUndo)
         return pcDevice;

@@ -9,6 +9,7 @@
 #include "core/CPinAttemptRegister.h"
 #include "core/CXPRect.h"
 #include "core/CXPString.h"
+#include "core/Identifiers.h"
 #include "devices/wallpanels/CRemoteFile.h"
 
 #include <any>
@@ -16,15 +17,19 @@
 #include <atomic>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/thread/mutex.hpp>
 #include <boost/thread/thread.hpp>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 class CBaseControlPanel;
+class CCommsMessage;
 class CDevice;
 class CLayoutPanel;
 class CLink;
@@ -271,10 +276,44 @@ public:
     // The first device of the list with the id; null when none has it.
     CDevice* pcFindDevice(uint32_t ulDeviceID) const;
     // Takes the device into the document: the device list and the first rack; with bRecordUndo an undo step.
+    // While online the device goes online with the mode.
     void vAddDevice(std::unique_ptr<CDevice> pcDevice, uint32_t ulGoOnlineMode, bool bRecordUndo);
     // Takes the device out of the document: the list, every rack and every link. With bRecordUndo an undo step
     // keeps it; otherwise the caller gets it. Null when no device has the id or the step took it.
     std::unique_ptr<CDevice> vRemoveDevice(uint32_t ulDeviceID, bool bRecordUndo);
+
+    // Online: binds a socket on port 7077 to each of at most two local interfaces, broadcasts discovery at once,
+    // after 5 s and then every second, and takes every device of the document online. Offline: takes every
+    // device offline, closes the sockets and drops the devices waiting to be matched. Main thread.
+    void vGoOnline(bool bOnline);
+    // Takes the device online with the mode when the core is online; otherwise nothing.
+    void vDeviceGoOnline(CDevice* pcDevice, uint32_t ulGoOnlineMode);
+    // Asks the unit at the address to identify itself, through each open socket; a failed send is dropped.
+    void vSendFlashIDMessage(const std::string& strAddress);
+    // Whether an IPv4 address may be given to a device: four decimal components, not 0.0.0.0, no device's
+    // address and none of this computer's.
+    bool bIsAddressAvailable(const std::string& strAddress);
+
+    // A device for a discovery answer, or null when the answer came from a device of the document (which is
+    // then brought online or given its new address) or names no family. Main thread.
+    std::unique_ptr<CDevice> pcCreateDiscoveredDevice(const CCommsMessage& cAnswer, const std::string& strSender,
+                                                      const std::string& strInterface);
+    // Creates a device of the type for the Device menu and adds it with an undo step; null when none was made.
+    CDevice* pcCreateDeviceFromMenu(uint32_t ulDeviceType, const std::string& strAddress);
+    // The first device with the MAC, unmatched devices included: callers test for the zero address first.
+    CDevice* pcFindDeviceByMAC(const MACAddress& cMACAddress) const;
+    // A device of the document with the same type code and the same MAC, which is not all zero.
+    bool bIsDeviceKnown(const CDevice& cDevice) const;
+    // Appends every device of the type code whose MAC is all zero, in list order.
+    void vFindUnmatchedDevices(std::vector<CDevice*>& cDevices, uint32_t ulDeviceType) const;
+    // Appends every matched device of type 501 or 508, the devices that can hold a wall-panel remote file.
+    void vCollectWallPanelSourceDevices(std::vector<CDevice*>& cDevices) const;
+    // Queues a device found on the network for the matching dialog; one with the MAC of a queued one is dropped.
+    void vAddDiscoveredDevice(std::unique_ptr<CDevice> pcDevice);
+    size_t ulGetDiscoveredDeviceCount();
+    // The head of the discovered-device list, which the matching dialog works on; null when it is empty.
+    CDevice* pcGetFirstDiscoveredDevice();
+    std::unique_ptr<CDevice> pcRemoveFirstDiscoveredDevice();
 
     bool bIsOnline() const { return m_bOnline; }
     uint32_t ulGetGoOnlineMode() const { return m_ulGoOnlineMode; }
@@ -299,6 +338,28 @@ public:
 
 private:
     static constexpr uint32_t ACCENT_COLOUR = 0xFF811B50;
+    static constexpr uint16_t CORE_PORT = 7077;
+    static constexpr uint32_t FIRST_DISCOVERY_REPEAT_MS = 5000;
+    static constexpr uint32_t DISCOVERY_INTERVAL_MS = 1000;
+    static constexpr size_t MAX_SOCKETS = 2;
+    static constexpr size_t DATAGRAM_SIZE = 4096;
+
+    // The communications. The core datagram lock guards the sockets, the timer and the online period; every
+    // handler takes it and stops when the online period it was started in has ended.
+    void vStartCommsThread();
+    void vKillCommsThread();
+    void vCloseComms();
+    void vArmDiscoveryTimer(uint32_t ulMilliseconds);
+    void vSendDiscoveryMessage();
+    void vOnTimeout(uint64_t ulPeriod, const boost::system::error_code& cError);
+    void vStartReceive(size_t ulSlot);
+    void vReadHandler(size_t ulSlot, uint64_t ulPeriod, const boost::system::error_code& cError, size_t ulBytes);
+    // The main-thread halves of a datagram.
+    void vHandleDiscoveryAnswer(const CCommsMessage& cAnswer, const std::string& strSender,
+                                const std::string& strInterface);
+    void vHandleWallPanelItem(const std::string& strSender, const std::vector<uint8_t>& achItem);
+    // Runs the work on the main thread, unless the core has gone by then.
+    void vPostToMainThread(std::function<void()> fnWork);
 
     // The document's reader and writer. Reading refuses a truncated or damaged file.
     bool bSerialiseDocument(CXPArchive& cArchive);
@@ -372,10 +433,23 @@ public:
     CHulClipboard m_cHulClipboard;
 
 private:
-    bool m_bOnline = false;
+    std::atomic<bool> m_bOnline = false;
     boost::asio::io_context m_cIOContext;
     std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> m_cWorkGuard;
     std::unique_ptr<boost::thread> m_pcCommsThread;
+    // Null while offline.
+    std::unique_ptr<boost::asio::steady_timer> m_pcDiscoveryTimer;
+    std::array<std::unique_ptr<boost::asio::ip::udp::socket>, MAX_SOCKETS> m_apcSockets;
+    std::array<std::array<uint8_t, DATAGRAM_SIZE>, MAX_SOCKETS> m_aachReceiveBuffers{};
+    std::array<boost::asio::ip::udp::endpoint, MAX_SOCKETS> m_acSenderEndpoints;
+    // The local interface address each socket is bound to; empty while offline.
+    std::array<std::string, MAX_SOCKETS> m_astrInterfaceAddresses;
+    boost::mutex m_cDatagramLock;
+    std::array<uint8_t, DATAGRAM_SIZE> m_achDatagram{};
+    // Counts the online periods; a handler started in an earlier one stops.
+    uint64_t m_ulOnlinePeriod = 0;
+    // Work posted to the main thread holds a weak reference and is dropped once the core has gone.
+    std::shared_ptr<int> m_pcAlive = std::make_shared<int>(0);
 };
 
 // The one core, set by its constructor.

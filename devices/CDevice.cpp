@@ -13,11 +13,17 @@ CDevice::CDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, cons
                  const MACAddress& cMACAddress)
     : m_pcCore(pcCore), m_strName(strName), m_cMACAddress(cMACAddress), m_ulDeviceType(ulDeviceType),
       m_ulDeviceID(ulDeviceID), m_tLastACK(boost::posix_time::microsec_clock::local_time()),
-      m_tLastPoll(boost::posix_time::not_a_date_time)
+      m_tLastPoll(boost::posix_time::not_a_date_time), m_pcGate(std::make_shared<CHandlerGate>(this))
 {
 }
 
-CDevice::~CDevice() = default;
+CDevice::~CDevice()
+{
+    // A device is destroyed offline; this only makes sure no late handler of its last connection finds it.
+    boost::lock_guard<boost::mutex> cGateLock(m_pcGate->m_cMutex);
+    std::lock_guard cLock(m_cMutex);
+    vStopConnection();
+}
 
 void CDevice::vSerialise(CXPArchive& cArchive)
 {
@@ -45,28 +51,6 @@ void CDevice::vSerialise(CXPArchive& cArchive)
     }
 }
 
-void CDevice::vGoOffline()
-{
-    {
-        CDeviceLock cLock(m_cMutex);
-        m_bOnline = false;
-        m_bLoadingSettings = false;
-        if (m_pcTimer)
-            m_pcTimer->cancel();
-        m_pcTimer.reset();
-        if (m_pcSocket)
-        {
-            boost::system::error_code cError;
-            m_pcSocket->close(cError);
-        }
-        m_pcSocket.reset();
-        m_pcOutstandingMessage.reset();
-        m_cMessageQueue.clear();
-    }
-    std::printf("vGoOffline\n");
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_DEVICE_OFFLINE, m_ulDeviceID, 0);
-}
-
 void CDevice::vLoadProgressStep()
 {
     ++m_ulLoadStepsDone;
@@ -87,6 +71,11 @@ CXPString CDevice::strGetStatusText()
 
 void CDevice::vAddCommsMessage(std::unique_ptr<CCommsMessage> pcMessage)
 {
+    vQueueCommsMessage(std::move(pcMessage), EQueueRule::BEHIND_HEAD);
+}
+
+void CDevice::vQueueCommsMessage(std::unique_ptr<CCommsMessage> pcMessage, EQueueRule eRule)
+{
     for (auto it = m_cMessageQueue.begin(); it != m_cMessageQueue.end();)
     {
         if (CCommsMessage::bIsRepeatOf(**it, *pcMessage))
@@ -97,14 +86,19 @@ void CDevice::vAddCommsMessage(std::unique_ptr<CCommsMessage> pcMessage)
         else
             ++it;
     }
-    if (m_cMessageQueue.empty())
-        m_cMessageQueue.push_back(std::move(pcMessage));
-    else
+    bool bBehindHead = eRule == EQueueRule::BEHIND_HEAD;
+    if (eRule == EQueueRule::PROCESSOR)
+        bBehindHead = m_bLoadingSettings &&
+                      !(pcMessage->m_lChannel == DEVICE_LEVEL_CHANNEL && pcMessage->m_ulMessageID == GET_PRESET_DATA);
+    if (bBehindHead && !m_cMessageQueue.empty())
         m_cMessageQueue.insert(m_cMessageQueue.begin() + 1, std::move(pcMessage));
+    else
+        m_cMessageQueue.push_back(std::move(pcMessage));
 }
 
 void CDevice::vSetAddresses(const std::string& strIPAddress, const std::string& strLocalIPAddress)
 {
+    std::lock_guard cLock(m_cMutex);
     m_strIPAddress = strIPAddress;
     m_strLocalIPAddress = strLocalIPAddress;
 }

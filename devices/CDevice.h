@@ -12,6 +12,7 @@
 #include "devices/DeviceTypeCodes.h"
 
 #include <array>
+#include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
 #include <boost/asio/steady_timer.hpp>
@@ -25,6 +26,7 @@
 class CBaseControlPanel;
 class CCore;
 class CGraphicsContext;
+struct CCommsRecord;
 class CGainTarget;
 class CMuteTarget;
 class CPresetTarget;
@@ -43,6 +45,18 @@ public:
     static constexpr uint32_t DEVICE_HEADER_VERSION = 1;
     static constexpr uint32_t RECEIVE_BUFFER_SIZE = 4096;
     static constexpr uint32_t NO_PRESET = 0xFFFFFFFF;
+    // Every family's row in a rack is this high.
+    static constexpr uint32_t RACK_TILE_HEIGHT = 40;
+
+    // The connection's numbers.
+    static constexpr uint16_t DEVICE_PORT = 7077;
+    static constexpr uint32_t CONNECT_TIMEOUT_MS = 3000;
+    static constexpr uint32_t IDLE_POLL_MS = 100;
+    // The tick count at which a message still waiting for its reply is sent again.
+    static constexpr uint32_t RESEND_TICK = 11;
+    // Resends of one message, or keep-alives without an acknowledgement, before the device is disconnected.
+    static constexpr uint32_t MAX_RETRIES = 4;
+    static constexpr uint32_t KEEP_ALIVE_INTERVAL_MS = 1000;
 
     CDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
             const MACAddress& cMACAddress);
@@ -74,7 +88,12 @@ public:
     virtual bool bIsParameterEnabled(const CControlMessage&) { return false; }
     virtual bool bIsParameterLocked(const CControlMessage&) { return false; }
     virtual bool bIsParameterReadOnly(const CControlMessage&) { return false; }
-    // Ends the connection: the device is offline, with no timer, socket, outstanding or queued message.
+    // Starts the connection to the unit through the network context: connects, then the family queues what it
+    // sends on connecting. Does nothing while online; without an address only the mode is kept and the queue
+    // emptied. Main thread; takes the device mutex.
+    virtual void vGoOnline(boost::asio::io_context& cIOContext, uint32_t ulGoOnlineMode);
+    // Ends the connection and posts the offline event. Once it returns no handler of the connection touches the
+    // device again, so an offline device may be destroyed. Main thread, without the device mutex, which it takes.
     virtual void vGoOffline();
     // Counts one settings section of a full read; the last one ends the read.
     virtual void vLoadProgressStep();
@@ -118,7 +137,8 @@ public:
     virtual void vResetSettings() {}
     virtual void vRunRoutingWizard() {}
     // Takes the message over. Every queued repeat of it goes; then it goes directly behind the head of a
-    // queue that is not empty, else at the tail. The caller holds the device mutex.
+    // queue that is not empty, else at the tail. The caller holds the device mutex; queueing sends nothing,
+    // the connection's next poll does.
     virtual void vAddCommsMessage(std::unique_ptr<CCommsMessage> pcMessage);
     // The paste command of a context menu and the channel it was opened on.
     virtual void vPasteSettings(uint32_t, uint32_t) {}
@@ -127,6 +147,7 @@ public:
     virtual void vSyncSettingsOnConnect(uint32_t) {}
     virtual void vSetPresetModified(uint32_t) {}
 
+    // The unit's address and the local interface it is reached through. Takes the device mutex.
     void vSetAddresses(const std::string& strIPAddress, const std::string& strLocalIPAddress);
     // Deletes every queued message; the outstanding one stays.
     void vClearMessageQueue();
@@ -155,7 +176,8 @@ public:
     std::string m_strIPAddress;
     std::string m_strLocalIPAddress;
     MACAddress m_cMACAddress;
-    bool m_bOnline = false;
+    // Written under the device mutex; read anywhere.
+    std::atomic<bool> m_bOnline = false;
     uint32_t m_ulDeviceType;
     uint32_t m_ulDeviceID;
     // The image being sent during a firmware upgrade.
@@ -178,4 +200,55 @@ public:
     uint32_t m_ulGoOnlineMode = 0;
     std::unique_ptr<CCommsMessage> m_pcOutstandingMessage;
     std::deque<std::unique_ptr<CCommsMessage>> m_cMessageQueue;
+
+protected:
+    // Where a family puts a message it queues, once every queued repeat of it is gone.
+    enum class EQueueRule
+    {
+        // Directly behind the head of a queue that is not empty, else at the tail.
+        BEHIND_HEAD,
+        // At the tail; while settings load, every message but a device-level GET_PRESET_DATA goes behind the
+        // head instead, so edits overtake the queued section requests, which keep their order.
+        PROCESSOR,
+        // At the tail.
+        TAIL
+    };
+    // The one queue of every family; the caller holds the device mutex.
+    void vQueueCommsMessage(std::unique_ptr<CCommsMessage> pcMessage, EQueueRule eRule);
+
+private:
+    // What a connection's handlers reach the device through. A handler runs only while the gate is open and
+    // holds the gate's mutex, then the device mutex, for its whole run; closing the gate under both mutexes
+    // leaves every later handler of that connection without the device.
+    struct CHandlerGate
+    {
+        explicit CHandlerGate(CDevice* pcDevice) : m_pcDevice(pcDevice) {}
+        boost::mutex m_cMutex;
+        CDevice* m_pcDevice;
+    };
+
+    // A completion handler that runs the member function through the current gate. When the gate has closed it
+    // only reports a cancellation with pchCancelled.
+    template <typename... Args> auto fnThroughGate(void (CDevice::*pfnHandler)(Args...), const char* pchCancelled);
+
+    void vConnect();
+    void vDisconnect();
+    void vSendNextMessage();
+    void vStartMessageTimer(uint32_t ulMilliseconds);
+    void vStartReceive();
+    void vSendOutstandingMessage();
+    void vSendKeepAlive();
+    // Closes the socket and the timer and closes the gate; the caller holds the gate's and the device's mutex.
+    void vStopConnection();
+
+    void vConnectHandler(const boost::system::error_code& cError);
+    void vOnConnectTimeout(const boost::system::error_code& cError);
+    void vWriteHandler(const boost::system::error_code& cError, size_t ulBytes);
+    void vReadHandler(const boost::system::error_code& cError, size_t ulBytes);
+    void vOnTimeout(const boost::system::error_code& cError);
+    // Handles one received record; true when it counts as an acknowledgement.
+    bool bHandleRecord(const CCommsRecord& cRecord);
+
+    // Replaced on the main thread only, by vGoOnline once the previous connection has closed it.
+    std::shared_ptr<CHandlerGate> m_pcGate;
 };

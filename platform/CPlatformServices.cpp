@@ -40,3 +40,9 @@ CGraphicsServices& cGraphics()
     assert(g_cServices.pcGraphics != nullptr);
     return *g_cServices.pcGraphics;
 }
+
+CNetworkServices& cNetwork()
+{
+    static CSystemNetworkServices s_cSystemNetwork;
+    return g_cServices.pcNetwork != nullptr ? *g_cServices.pcNetwork : s_cSystemNetwork;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CGraphicsServices.h"
+#include "platform/CNetworkServices.h"
 
 #include <any>
 #include <cstdint>
@@ -154,6 +155,8 @@ struct CPlatformServices
     CMainThreadQueue* pcMainThreadQueue = nullptr;
     CWindowServices* pcWindow = nullptr;
     CGraphicsServices* pcGraphics = nullptr;
+    // Null: the system's own network.
+    CNetworkServices* pcNetwork = nullptr;
 };
 
 void vInstallPlatformServices(const CPlatformServices& cServices);
@@ -161,6 +164,8 @@ const CPlatformServices& cGetPlatformServices();
 
 // Convenience accessors; each requires its service to be installed.
 CFolderServices& cFolders();
+// The installed network, else the system's.
+CNetworkServices& cNetwork();
 CMainThreadQueue& cMainThreadQueue();
 CWindowServices& cWindowServices();
 CGraphicsServices& cGraphics();

@@ -3,10 +3,15 @@
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/rav/CRavDevice.h"
+#include "devices/tarsk/CTarskDevice.h"
+#include "devices/wallpanels/CGirDevice.h"
 #include "support/CRecordingGraphicsContext.h"
 #include "support/CScriptedServices.h"
 #include "support/CTestDevice.h"
 
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -138,6 +143,83 @@ TEST_F(CDeviceTest, QueuedMessagesGoBehindTheHeadAndReplaceTheirRepeats)
     EXPECT_EQ(cQueue, (std::vector<std::pair<uint32_t, uint8_t>>{{103, 3}, {101, 4}, {102, 2}}));
     m_cDevice.vClearMessageQueue();
     EXPECT_TRUE(m_cDevice.m_cMessageQueue.empty());
+}
+
+namespace
+{
+// Section requests of a settings read: device-level GET_PRESET_DATA, exempt from the repeat rule, one block each.
+std::unique_ptr<CCommsMessage> pcSectionRequest(uint32_t ulBlock)
+{
+    auto pcRequest = std::make_unique<CCommsMessage>();
+    pcRequest->vBuild(DEVICE_LEVEL_CHANNEL, ulBlock, GET_PRESET_DATA, sizeof(ulBlock), &ulBlock, true);
+    pcRequest->m_bNoRepeatCheck = true;
+    return pcRequest;
+}
+
+std::vector<uint32_t> cQueuedBlocks(const CDevice& cDevice)
+{
+    std::vector<uint32_t> cBlocks;
+    for (const auto& pcQueued : cDevice.m_cMessageQueue)
+        cBlocks.push_back(pcQueued->m_ulBlock);
+    return cBlocks;
+}
+} // namespace
+
+TEST_F(CDeviceTest, FamiliesQueueByTheirOwnRule)
+{
+    CTarskDevice cProcessor(&m_cCore, 502, 8, "Processor", MACAddress{});
+    CRavDevice cRav(&m_cCore, 201, 9, "Rav", MACAddress{});
+    CGirDevice cWallPanel(&m_cCore, 401, 10, "Panel", MACAddress{});
+    struct CCase
+    {
+        CDevice* pcDevice;
+        bool bLoading;
+        std::vector<uint32_t> cExpectedBlocks;
+    };
+    // Three section requests wait; then an edit (block 9: the same id, but on an audio channel) and one more
+    // section request are queued.
+    const CCase acCases[] = {
+        {&cProcessor, false, {0, 1, 2, 9, 3}}, {&cProcessor, true, {0, 9, 1, 2, 3}}, {&cRav, true, {0, 9, 1, 2, 3}},
+        {&cWallPanel, true, {0, 1, 2, 9, 3}},  {&m_cDevice, true, {0, 3, 9, 2, 1}},
+    };
+    for (const CCase& cCase : acCases)
+    {
+        CDevice& cDevice = *cCase.pcDevice;
+        for (uint32_t ulBlock = 0; ulBlock < 3; ++ulBlock)
+            cDevice.vAddCommsMessage(pcSectionRequest(ulBlock));
+        cDevice.m_bLoadingSettings = cCase.bLoading;
+        auto pcEdit = std::make_unique<CCommsMessage>();
+        pcEdit->vBuild(0, 9, GET_PRESET_DATA, 0, nullptr, true);
+        cDevice.vAddCommsMessage(std::move(pcEdit));
+        cDevice.vAddCommsMessage(pcSectionRequest(3));
+        EXPECT_EQ(cQueuedBlocks(cDevice), cCase.cExpectedBlocks)
+            << cDevice.m_strName.m_strString << (cCase.bLoading ? ", loading" : "");
+        cDevice.vClearMessageQueue();
+        cDevice.m_bLoadingSettings = false;
+    }
+}
+
+TEST_F(CDeviceTest, EveryFamilyDropsAWaitingRepeatButKeepsAnExemptOne)
+{
+    CTarskDevice cProcessor(&m_cCore, 502, 8, "Processor", MACAddress{});
+    CGirDevice cWallPanel(&m_cCore, 401, 10, "Panel", MACAddress{});
+    for (CDevice* pcDevice : std::initializer_list<CDevice*>{&cProcessor, &cWallPanel, &m_cDevice})
+    {
+        auto pcExempt = pcMessage(150, 1);
+        pcExempt->m_bNoRepeatCheck = true;
+        pcDevice->vAddCommsMessage(std::move(pcExempt));
+        pcDevice->vAddCommsMessage(pcMessage(151, 2));
+        testing::internal::CaptureStdout();
+        pcDevice->vAddCommsMessage(pcMessage(151, 3));
+        pcDevice->vAddCommsMessage(pcMessage(150, 4));
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "vAddCommsMessage - repeat message deleted\n");
+        std::vector<uint8_t> cPayloads;
+        for (const auto& pcQueued : pcDevice->m_cMessageQueue)
+            cPayloads.push_back(pcQueued->pchGetPayload()[0]);
+        std::sort(cPayloads.begin(), cPayloads.end());
+        EXPECT_EQ(cPayloads, (std::vector<uint8_t>{1, 3, 4})) << pcDevice->m_strName.m_strString;
+        pcDevice->vClearMessageQueue();
+    }
 }
 
 TEST_F(CDeviceTest, GlobalMuteIsQueuedAsADeviceLevelRecordThatWaitsForItsReply)

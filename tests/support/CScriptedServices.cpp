@@ -11,8 +11,11 @@ CScriptedMainThreadQueue::CScriptedMainThreadQueue() : m_cMainThread(std::this_t
 
 void CScriptedMainThreadQueue::vPost(std::function<void()> fnWork)
 {
-    std::lock_guard<std::mutex> cLock(m_cMutex);
-    m_cPending.push_back(std::move(fnWork));
+    {
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        m_cPending.push_back(std::move(fnWork));
+    }
+    m_cPosted.notify_all();
 }
 
 size_t CScriptedMainThreadQueue::ulRunPending()
@@ -39,6 +42,47 @@ size_t CScriptedMainThreadQueue::ulPendingCount() const
     return m_cPending.size();
 }
 
+bool CScriptedMainThreadQueue::bRunUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout)
+{
+    const auto tDeadline = std::chrono::steady_clock::now() + cTimeout;
+    for (;;)
+    {
+        ulRunPending();
+        if (fnDone())
+            return true;
+        std::unique_lock<std::mutex> cLock(m_cMutex);
+        if (!m_cPosted.wait_until(cLock, tDeadline, [this] { return !m_cPending.empty(); }))
+        {
+            cLock.unlock();
+            return fnDone();
+        }
+    }
+}
+
+std::vector<CIPv4Interface> CScriptedNetwork::cGetIPv4Interfaces()
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    return m_cInterfaces;
+}
+
+CDiscoveryDestination CScriptedNetwork::cGetDiscoveryDestination()
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    return m_cDestination;
+}
+
+void CScriptedNetwork::vSetInterfaces(std::vector<CIPv4Interface> cInterfaces)
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    m_cInterfaces = std::move(cInterfaces);
+}
+
+void CScriptedNetwork::vSetDiscoveryDestination(const CDiscoveryDestination& cDestination)
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    m_cDestination = cDestination;
+}
+
 CScopedScriptedServices::CScopedScriptedServices() : m_cPrevious(cGetPlatformServices())
 {
     CPlatformServices cServices;
@@ -46,6 +90,7 @@ CScopedScriptedServices::CScopedScriptedServices() : m_cPrevious(cGetPlatformSer
     cServices.pcMainThreadQueue = &m_cQueue;
     cServices.pcWindow = &m_cWindow;
     cServices.pcGraphics = &m_cGraphics;
+    cServices.pcNetwork = &m_cNetwork;
     vInstallPlatformServices(cServices);
 }
 

@@ -4,6 +4,8 @@
 #include "support/CScriptedGraphics.h"
 #include "support/CScriptedWindowServices.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -34,11 +36,32 @@ public:
     // Runs everything posted so far, and what that posts, until the queue is empty. Returns how many ran.
     size_t ulRunPending();
     size_t ulPendingCount() const;
+    // Runs what is posted, as it is posted, until fnDone answers true; false when it still does not after the
+    // time-out. Other threads wake it by posting.
+    bool bRunUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout);
 
 private:
     std::thread::id m_cMainThread;
     mutable std::mutex m_cMutex;
+    std::condition_variable m_cPosted;
     std::deque<std::function<void()>> m_cPending;
+};
+
+// The network for tests: no interfaces until a test gives some, so that nothing is sent unless a test asks,
+// and discovery to the destination the test names (a unit's own address on loopback).
+class CScriptedNetwork : public CNetworkServices
+{
+public:
+    std::vector<CIPv4Interface> cGetIPv4Interfaces() override;
+    CDiscoveryDestination cGetDiscoveryDestination() override;
+
+    void vSetInterfaces(std::vector<CIPv4Interface> cInterfaces);
+    void vSetDiscoveryDestination(const CDiscoveryDestination& cDestination);
+
+private:
+    mutable std::mutex m_cMutex;
+    std::vector<CIPv4Interface> m_cInterfaces;
+    CDiscoveryDestination m_cDestination{"127.0.0.1", 7076};
 };
 
 // Installs scripted services for one test and restores the previous ones when it goes.
@@ -54,6 +77,7 @@ public:
     CScriptedMainThreadQueue& cQueue() { return m_cQueue; }
     CScriptedWindowServices& cWindow() { return m_cWindow; }
     CScriptedGraphics& cGraphics() { return m_cGraphics; }
+    CScriptedNetwork& cNetwork() { return m_cNetwork; }
 
 private:
     CPlatformServices m_cPrevious;
@@ -61,4 +85,5 @@ private:
     CScriptedMainThreadQueue m_cQueue;
     CScriptedWindowServices m_cWindow;
     CScriptedGraphics m_cGraphics;
+    CScriptedNetwork m_cNetwork;
 };

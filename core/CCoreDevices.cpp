@@ -1,0 +1,137 @@
+// The device registry: devices found on the network, the finders, and the devices waiting to be matched.
+#include "core/CCore.h"
+
+#include "devices/CCommsMessage.h"
+#include "devices/CDevice.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/DeviceFactory.h"
+
+#include <algorithm>
+#include <boost/format.hpp>
+#include <cstring>
+
+namespace
+{
+// A discovery answer: the type code, then the family's device information, which holds the MAC at 60-65.
+constexpr uint32_t ANSWER_MAC_OFFSET = 60;
+
+// The types of the devices that can store a wall-panel remote file.
+constexpr uint32_t REMOTE_FILE_STORE_TYPES[] = {501, 508};
+} // namespace
+
+std::unique_ptr<CDevice> CCore::pcCreateDiscoveredDevice(const CCommsMessage& cAnswer, const std::string& strSender,
+                                                         const std::string& strInterface)
+{
+    // Shorter answers are dropped before they get here.
+    uint32_t ulDeviceType = 0;
+    MACAddress cMAC{};
+    const uint8_t* pchPayload = cAnswer.pchGetPayload();
+    std::memcpy(&ulDeviceType, pchPayload, sizeof(ulDeviceType));
+    std::memcpy(cMAC.data(), pchPayload + ANSWER_MAC_OFFSET, cMAC.size());
+
+    if (!bIsMACZero(cMAC))
+    {
+        for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
+        {
+            if (pcDevice->m_ulDeviceType != ulDeviceType || !bMACAddressesEqual(pcDevice->m_cMACAddress, cMAC))
+                continue;
+            if (!pcDevice->m_bOnline)
+            {
+                pcDevice->vSetAddresses(strSender, strInterface);
+                if (m_bOnline)
+                    pcDevice->vGoOnline(m_cIOContext, m_ulGoOnlineMode);
+            }
+            else if (pcDevice->m_strIPAddress != strSender)
+                pcDevice->vSetAddresses(strSender, strInterface);
+            return nullptr;
+        }
+    }
+
+    const CXPString strName((boost::format("Device %d") % (m_cDevices.size() + 1)).str());
+    const auto ulDeviceID = static_cast<uint32_t>(m_cFileProperties.m_lNextDeviceID);
+    std::unique_ptr<CDevice> pcDevice = pcBuildFamilyDevice(this, ulDeviceType, ulDeviceID, strName, cMAC);
+    if (!pcDevice)
+        return nullptr;
+    ++m_cFileProperties.m_lNextDeviceID;
+    pcDevice->vSetAddresses(strSender, strInterface);
+    {
+        std::lock_guard cLock(pcDevice->m_cMutex);
+        pcDevice->vHandleDeviceMessage(GET_DEVICE_INFO, cAnswer.m_ulPayloadLength, pchPayload);
+    }
+    return pcDevice;
+}
+
+CDevice* CCore::pcCreateDeviceFromMenu(uint32_t ulDeviceType, const std::string& strAddress)
+{
+    std::unique_ptr<CDevice> pcDevice = pcCreateDevice(ulDeviceType, 0, strAddress, std::string());
+    CDevice* pcAdded = pcDevice.get();
+    if (pcDevice)
+        vAddDevice(std::move(pcDevice), 0, true);
+    return pcAdded;
+}
+
+CDevice* CCore::pcFindDeviceByMAC(const MACAddress& cMACAddress) const
+{
+    for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
+        if (bMACAddressesEqual(pcDevice->m_cMACAddress, cMACAddress))
+            return pcDevice.get();
+    return nullptr;
+}
+
+bool CCore::bIsDeviceKnown(const CDevice& cDevice) const
+{
+    if (bIsMACZero(cDevice.m_cMACAddress))
+        return false;
+    return std::any_of(m_cDevices.begin(), m_cDevices.end(),
+                       [&cDevice](const std::unique_ptr<CDevice>& pcDevice)
+                       {
+                           return pcDevice->m_ulDeviceType == cDevice.m_ulDeviceType &&
+                                  bMACAddressesEqual(pcDevice->m_cMACAddress, cDevice.m_cMACAddress);
+                       });
+}
+
+void CCore::vFindUnmatchedDevices(std::vector<CDevice*>& cDevices, uint32_t ulDeviceType) const
+{
+    for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
+        if (pcDevice->m_ulDeviceType == ulDeviceType && bIsMACZero(pcDevice->m_cMACAddress))
+            cDevices.push_back(pcDevice.get());
+}
+
+void CCore::vCollectWallPanelSourceDevices(std::vector<CDevice*>& cDevices) const
+{
+    for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
+        if (!bIsMACZero(pcDevice->m_cMACAddress) &&
+            std::ranges::find(REMOTE_FILE_STORE_TYPES, pcDevice->m_ulDeviceType) != std::end(REMOTE_FILE_STORE_TYPES))
+            cDevices.push_back(pcDevice.get());
+}
+
+void CCore::vAddDiscoveredDevice(std::unique_ptr<CDevice> pcDevice)
+{
+    boost::lock_guard<boost::mutex> cLock(m_cDiscoveryListLock);
+    for (const std::unique_ptr<CDevice>& pcQueued : m_cDiscoveredDevices)
+        if (bMACAddressesEqual(pcQueued->m_cMACAddress, pcDevice->m_cMACAddress))
+            return;
+    m_cDiscoveredDevices.push_back(std::move(pcDevice));
+}
+
+size_t CCore::ulGetDiscoveredDeviceCount()
+{
+    boost::lock_guard<boost::mutex> cLock(m_cDiscoveryListLock);
+    return m_cDiscoveredDevices.size();
+}
+
+CDevice* CCore::pcGetFirstDiscoveredDevice()
+{
+    boost::lock_guard<boost::mutex> cLock(m_cDiscoveryListLock);
+    return m_cDiscoveredDevices.empty() ? nullptr : m_cDiscoveredDevices.front().get();
+}
+
+std::unique_ptr<CDevice> CCore::pcRemoveFirstDiscoveredDevice()
+{
+    boost::lock_guard<boost::mutex> cLock(m_cDiscoveryListLock);
+    if (m_cDiscoveredDevices.empty())
+        return nullptr;
+    std::unique_ptr<CDevice> pcHead = std::move(m_cDiscoveredDevices.front());
+    m_cDiscoveredDevices.erase(m_cDiscoveredDevices.begin());
+    return pcHead;
+}

@@ -1,0 +1,10 @@
+#include "core/LocalIPv4Addresses.h"
+
+#include "platform/CPlatformServices.h"
+
+void vGetLocalIPv4Addresses(std::vector<std::string>& cAddresses)
+{
+    for (const CIPv4Interface& cInterface : cNetwork().cGetIPv4Interfaces())
+        if (cInterface.strName.find("en") != std::string::npos)
+            cAddresses.push_back(cInterface.strAddress);
+}

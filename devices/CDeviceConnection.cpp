@@ -1,0 +1,450 @@
+// The device's own UDP connection: connect, one outstanding message, acknowledgements, resends, keep-alives and
+// the disconnect after silence. Every handler runs on the communications thread with the device mutex held.
+#include "devices/CDevice.h"
+
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "devices/CCommsRecordReader.h"
+#include "devices/CommsMessageIDs.h"
+
+#include <boost/asio/ip/address_v4.hpp>
+#include <boost/date_time/posix_time/posix_time.hpp>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+namespace asio = boost::asio;
+using boost::asio::ip::udp;
+
+namespace
+{
+boost::posix_time::ptime tNow()
+{
+    return boost::posix_time::microsec_clock::local_time();
+}
+
+long long llMillisecondsSinceMidnight(const boost::posix_time::ptime& tTime)
+{
+    return tTime.is_special() ? 0 : tTime.time_of_day().total_milliseconds();
+}
+
+// The first payload word of a record that names no audio channel when the unit did not know the UUID asked for.
+constexpr uint32_t UUID_NOT_FOUND = 1;
+} // namespace
+
+template <typename... Args> auto CDevice::fnThroughGate(void (CDevice::*pfnHandler)(Args...), const char* pchCancelled)
+{
+    return [pcGate = m_pcGate, pfnHandler, pchCancelled](const boost::system::error_code& cError, auto... tMore)
+    {
+        boost::lock_guard<boost::mutex> cGateLock(pcGate->m_cMutex);
+        CDevice* pcDevice = pcGate->m_pcDevice;
+        if (pcDevice == nullptr)
+        {
+            if (cError == asio::error::operation_aborted)
+                std::printf("%s\n", pchCancelled);
+            return;
+        }
+        std::lock_guard cLock(pcDevice->m_cMutex);
+        try
+        {
+            (pcDevice->*pfnHandler)(cError, tMore...);
+        }
+        catch (const std::exception& cException)
+        {
+            std::printf("Exception caught : %s\n", cException.what());
+        }
+    };
+}
+
+void CDevice::vGoOnline(asio::io_context& cIOContext, uint32_t ulGoOnlineMode)
+{
+    std::lock_guard cLock(m_cMutex);
+    if (m_bOnline)
+        return;
+    std::printf("vGoOnline\n");
+    m_bFirmwareUpgradeActive = false;
+    vClearMessageQueue();
+    m_ulGoOnlineMode = ulGoOnlineMode;
+    if (m_strIPAddress.empty())
+        return;
+
+    // The last connection closed its gate on the way down; this one gets a fresh one.
+    if (m_pcGate->m_pcDevice == nullptr)
+        m_pcGate = std::make_shared<CHandlerGate>(this);
+    m_pcIOContext = &cIOContext;
+    if (!m_pcSocket)
+        m_pcSocket = std::make_unique<udp::socket>(cIOContext);
+    if (!m_pcTimer)
+        m_pcTimer = std::make_unique<asio::steady_timer>(cIOContext);
+    vConnect();
+    vSyncSettingsOnConnect(m_ulGoOnlineMode);
+}
+
+void CDevice::vGoOffline()
+{
+    {
+        // The gate first: a handler that is running holds it, and this waits for the handler to end.
+        boost::lock_guard<boost::mutex> cGateLock(m_pcGate->m_cMutex);
+        std::lock_guard cLock(m_cMutex);
+        m_bOnline = false;
+        m_bLoadingSettings = false;
+        vStopConnection();
+        m_pcOutstandingMessage.reset();
+        vClearMessageQueue();
+    }
+    std::printf("vGoOffline\n");
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_DEVICE_OFFLINE, m_ulDeviceID, 0);
+}
+
+void CDevice::vStopConnection()
+{
+    boost::system::error_code cIgnored;
+    if (m_pcTimer)
+    {
+        m_pcTimer->cancel();
+        m_pcTimer.reset();
+    }
+    if (m_pcSocket)
+    {
+        m_pcSocket->close(cIgnored);
+        m_pcSocket.reset();
+    }
+    m_pcGate->m_pcDevice = nullptr;
+}
+
+void CDevice::vConnect()
+{
+    if (!m_pcSocket || m_strIPAddress.empty())
+        return;
+    std::printf("vConnect\n");
+
+    boost::system::error_code cError;
+    // A socket left open by an earlier attempt is closed first; its connect then reports the cancellation.
+    if (m_pcSocket->is_open())
+        m_pcSocket->close(cError);
+    const asio::ip::address_v4 cRemote = asio::ip::make_address_v4(m_strIPAddress, cError);
+    asio::ip::address_v4 cLocal;
+    if (!cError)
+        cLocal = asio::ip::make_address_v4(m_strLocalIPAddress, cError);
+    if (!cError)
+        m_pcSocket->open(udp::v4(), cError);
+    if (!cError)
+        m_pcSocket->set_option(asio::socket_base::reuse_address(true), cError);
+    if (!cError)
+        m_pcSocket->bind(udp::endpoint(cLocal, DEVICE_PORT), cError);
+    if (cError)
+    {
+        // Never left open unconnected: a socket bound to the core's port would take the core's datagrams.
+        std::printf("Error connecting device socket - %s\n", cError.message().c_str());
+        boost::system::error_code cIgnored;
+        m_pcSocket->close(cIgnored);
+    }
+    else
+    {
+        // On UDP the connect is made at once; bind and connect happen together.
+        m_pcSocket->async_connect(udp::endpoint(cRemote, DEVICE_PORT),
+                                  fnThroughGate(&CDevice::vConnectHandler, "vConnectHandler received ECANCELED"));
+    }
+
+    if (!m_pcTimer)
+        return;
+    try
+    {
+        m_pcTimer->expires_after(std::chrono::milliseconds(CONNECT_TIMEOUT_MS));
+    }
+    catch (const boost::system::system_error& cTimerError)
+    {
+        std::printf("Error setting vOnConnectTimeout timer - %s\n", cTimerError.what());
+    }
+    m_pcTimer->async_wait(fnThroughGate(&CDevice::vOnConnectTimeout, "vOnConnectTimeout received ECANCELED"));
+}
+
+void CDevice::vConnectHandler(const boost::system::error_code& cError)
+{
+    if (cError)
+    {
+        if (cError == asio::error::operation_aborted)
+            std::printf("vConnectHandler received ECANCELED\n");
+        else if (m_pcSocket)
+        {
+            std::printf("vConnectHandler canceled, %s\n", cError.message().c_str());
+            // Closed rather than left bound and unconnected; the connect timer opens a new one.
+            boost::system::error_code cIgnored;
+            m_pcSocket->close(cIgnored);
+        }
+        else
+            std::printf("vConnectHandler - no valid socket, aborting...\n");
+        return;
+    }
+
+    std::printf("vConnectHandler OK\n");
+    boost::system::error_code cIgnored;
+    if (m_pcSocket)
+        m_pcSocket->cancel(cIgnored);
+    if (m_pcTimer)
+        m_pcTimer->cancel();
+    if (m_pcSocket)
+    {
+        if (!m_bOnline)
+            m_pcCore->vPostUIMessage(CORE_MESSAGE_DEVICE_CONNECTED, m_ulDeviceID, 0);
+        m_bOnline = true;
+        // The silence before the connection does not count against it.
+        m_tLastACK = tNow();
+        m_ulRetries = 0;
+        vStartReceive();
+    }
+    vSendNextMessage();
+}
+
+void CDevice::vOnConnectTimeout(const boost::system::error_code& cError)
+{
+    if (cError == asio::error::operation_aborted)
+    {
+        std::printf("vOnConnectTimeout received ECANCELED\n");
+        return;
+    }
+    if (cError)
+        return;
+    std::printf("vOnConnectTimeout received timeout - try again...\n");
+    if (m_pcSocket)
+    {
+        boost::system::error_code cIgnored;
+        m_pcSocket->cancel(cIgnored);
+        m_pcSocket->close(cIgnored);
+    }
+    vConnect();
+}
+
+void CDevice::vSendNextMessage()
+{
+    try
+    {
+        if (!m_pcOutstandingMessage && !m_cMessageQueue.empty())
+        {
+            m_pcOutstandingMessage = std::move(m_cMessageQueue.front());
+            m_cMessageQueue.pop_front();
+            vSendOutstandingMessage();
+            m_ulRetries = 0;
+            m_bExpectingReply = 0;
+            return;
+        }
+
+        if (m_pcOutstandingMessage)
+        {
+            // A message that waits for no reply is still being sent; its completion carries on.
+            if (!m_pcOutstandingMessage->m_bWaitForReply)
+                return;
+            if (m_bExpectingReply == 0)
+            {
+                m_bExpectingReply = 1;
+                vStartMessageTimer(m_pcOutstandingMessage->m_ulTimeout);
+                return;
+            }
+            const CCommsMessage& cMessage = *m_pcOutstandingMessage;
+            std::printf("vSendNextMessage() but m_bExpectingReply ch=%d, ob=%d, me=%d, size=%d, timeout=%dms\n",
+                        cMessage.m_lChannel, static_cast<int>(cMessage.m_ulBlock),
+                        static_cast<int>(cMessage.m_ulMessageID), static_cast<int>(cMessage.m_ulSize),
+                        static_cast<int>(cMessage.m_ulTimeout));
+            ++m_bExpectingReply;
+            if (m_bExpectingReply < RESEND_TICK)
+            {
+                vStartMessageTimer(cMessage.m_ulTimeout);
+                return;
+            }
+            if (m_ulRetries < MAX_RETRIES)
+            {
+                std::printf("Resending message...\n");
+                m_bExpectingReply = 0;
+                ++m_ulRetries;
+                vSendOutstandingMessage();
+            }
+            else
+                vDisconnect();
+            return;
+        }
+
+        m_tLastPoll = tNow();
+        if (!m_bFirmwareUpgradeActive &&
+            m_tLastPoll - m_tLastACK >
+                boost::posix_time::milliseconds(static_cast<int64_t>(m_ulRetries + 1) * KEEP_ALIVE_INTERVAL_MS))
+        {
+            if (m_ulRetries >= MAX_RETRIES && m_bOnline)
+            {
+                vDisconnect();
+                return;
+            }
+            ++m_ulRetries;
+            vSendKeepAlive();
+        }
+        vStartMessageTimer(IDLE_POLL_MS);
+    }
+    catch (const std::exception& cException)
+    {
+        std::printf("Exception caught : %s\n", cException.what());
+        vDisconnect();
+    }
+}
+
+void CDevice::vSendOutstandingMessage()
+{
+    // The bytes travel in their own buffer: a reply may complete the message before its send has finished.
+    auto pcBytes = std::make_shared<std::vector<uint8_t>>(m_pcOutstandingMessage->m_pchBuffer.get(),
+                                                          m_pcOutstandingMessage->m_pchBuffer.get() +
+                                                              m_pcOutstandingMessage->m_ulSize);
+    m_pcSocket->async_send(
+        asio::buffer(*pcBytes),
+        [pcBytes, fnHandler = fnThroughGate(&CDevice::vWriteHandler, "vWriteHandler received ECANCELED")](
+            const boost::system::error_code& cError, size_t ulBytes) { fnHandler(cError, ulBytes); });
+}
+
+void CDevice::vSendKeepAlive()
+{
+    CCommsMessage cKeepAlive;
+    cKeepAlive.vBuildKeepAlive();
+    boost::system::error_code cError;
+    m_pcSocket->send(asio::buffer(cKeepAlive.m_pchBuffer.get(), cKeepAlive.m_ulSize), 0, cError);
+    // A keep-alive that could not be sent counts like one without an answer.
+    if (cError)
+        std::printf("vSendNextMessage() keep-alive not sent: %s\n", cError.message().c_str());
+}
+
+void CDevice::vWriteHandler(const boost::system::error_code& cError, size_t)
+{
+    if (cError == asio::error::operation_aborted)
+    {
+        std::printf("vWriteHandler received ECANCELED\n");
+        return;
+    }
+    if (cError == asio::error::connection_reset)
+        std::printf("vWriteHandler received ECONNRESET\n");
+    else if (cError)
+        std::printf("vWriteHandler error: %s\n", cError.message().c_str());
+    // A failed send is treated as a datagram lost on the way: a message that waits for its reply is sent again
+    // and finally disconnects by the reply rules, one that waits for nothing is gone.
+    if (m_pcOutstandingMessage && !m_pcOutstandingMessage->m_bWaitForReply)
+        m_pcOutstandingMessage.reset();
+    vSendNextMessage();
+}
+
+void CDevice::vStartMessageTimer(uint32_t ulMilliseconds)
+{
+    if (!m_pcTimer)
+        return;
+    m_pcTimer->expires_after(std::chrono::milliseconds(ulMilliseconds));
+    m_pcTimer->async_wait(fnThroughGate(&CDevice::vOnTimeout, "vOnTimeout received ECANCELED"));
+}
+
+void CDevice::vOnTimeout(const boost::system::error_code& cError)
+{
+    if (cError == asio::error::operation_aborted)
+    {
+        std::printf("vOnTimeout received ECANCELED\n");
+        return;
+    }
+    if (cError == asio::error::connection_reset)
+    {
+        std::printf("vOnTimeout received ECONNRESET trying to reconnect\n");
+        vConnect();
+        return;
+    }
+    if (cError)
+    {
+        std::printf("vOnTimeout error, %s trying to reconnect\n", cError.message().c_str());
+        vConnect();
+        return;
+    }
+    if (m_pcSocket && m_pcSocket->is_open())
+        vSendNextMessage();
+    else
+    {
+        std::printf("vOnTimeout - no socket open, trying to reconnect\n");
+        vConnect();
+    }
+}
+
+void CDevice::vStartReceive()
+{
+    m_pcSocket->async_receive(asio::buffer(m_achReceiveBuffer),
+                              fnThroughGate(&CDevice::vReadHandler, "vReadHandler received ECANCELED"));
+}
+
+void CDevice::vReadHandler(const boost::system::error_code& cError, size_t ulBytes)
+{
+    if (cError == asio::error::operation_aborted)
+    {
+        std::printf("vReadHandler received ECANCELED\n");
+        return;
+    }
+    if (cError == asio::error::connection_reset)
+        std::printf("vReadHandler received ECONNRESET\n");
+    else if (cError)
+        std::printf("vReadHandler error, %s\n", cError.message().c_str());
+    else if (ulBytes == 0)
+        std::printf("vReadHandler Error - no read data\n");
+    else
+    {
+        CCommsRecordReader cReader(m_achReceiveBuffer.data(), ulBytes);
+        CCommsRecord cRecord;
+        while (cReader.bGetNextRecord(cRecord))
+        {
+            const bool bChannelRecord =
+                cRecord.m_lChannel != DEVICE_LEVEL_CHANNEL && cRecord.m_lChannel != NO_AUDIO_CHANNEL;
+            if (bChannelRecord && static_cast<uint32_t>(cRecord.m_lChannel) >= ulGetMaxChannels())
+                break;
+            if (bHandleRecord(cRecord))
+            {
+                m_tLastACK = tNow();
+                m_ulRetries = 0;
+            }
+        }
+    }
+    // An error such as a refused port reported by an earlier send ends only this receive, not the connection.
+    if (m_pcSocket && m_pcSocket->is_open())
+        vStartReceive();
+}
+
+bool CDevice::bHandleRecord(const CCommsRecord& cRecord)
+{
+    if (m_pcOutstandingMessage && m_pcOutstandingMessage->m_bWaitForReply &&
+        m_pcOutstandingMessage->m_lChannel == cRecord.m_lChannel &&
+        m_pcOutstandingMessage->m_ulBlock == cRecord.m_ulBlock &&
+        m_pcOutstandingMessage->m_ulMessageID == cRecord.m_ulMessageID)
+        m_pcOutstandingMessage.reset();
+
+    if (cRecord.bIsAcknowledgement())
+        return true;
+    if (cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL)
+    {
+        vHandleDeviceMessage(cRecord.m_ulMessageID, cRecord.m_ulPayloadLength, cRecord.m_pchPayload);
+        return cRecord.m_ulMessageID != METER_DATA;
+    }
+    if (cRecord.m_lChannel == NO_AUDIO_CHANNEL)
+    {
+        uint32_t ulFirstWord = 0;
+        if (cRecord.m_ulMessageID != ACK && cRecord.bGetPayloadWord(0, ulFirstWord) && ulFirstWord == UUID_NOT_FOUND)
+            std::printf("UUID not found.\n");
+        return true;
+    }
+    CCommsMessage cMessage;
+    cMessage.vBuild(cRecord.m_lChannel, cRecord.m_ulBlock, cRecord.m_ulMessageID, cRecord.m_ulPayloadLength,
+                    cRecord.m_pchPayload, false);
+    return bHandleChannelMessage(cMessage);
+}
+
+void CDevice::vDisconnect()
+{
+    std::printf("Disconnecting socket...Last ACK %lld, current time %lld\n", llMillisecondsSinceMidnight(m_tLastACK),
+                llMillisecondsSinceMidnight(m_tLastPoll));
+    m_ulRetries = 0;
+    if (m_pcSocket)
+    {
+        boost::system::error_code cIgnored;
+        m_pcSocket->shutdown(udp::socket::shutdown_both, cIgnored);
+        m_pcSocket->cancel(cIgnored);
+    }
+    m_bOnline = false;
+    vStopConnection();
+    m_pcOutstandingMessage.reset();
+    vClearMessageQueue();
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_DEVICE_OFFLINE, m_ulDeviceID, 0);
+}

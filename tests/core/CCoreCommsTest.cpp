@@ -1,0 +1,381 @@
+#include "core/CCore.h"
+
+#include "core/CoreMessages.h"
+#include "devices/CDevice.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/rav/CRavDevice.h"
+#include "devsim/CSimFleet.h"
+#include "devsim/CSimIOThread.h"
+#include "devsim/CSimLoopbackBlock.h"
+#include "devsim/CSimRavDeviceInfo.h"
+#include "devsim/CSimRecord.h"
+#include "devsim/CSimUnit.h"
+#include "support/ByteBuilder.h"
+#include "support/CScriptedServices.h"
+#include "support/CTestDevice.h"
+
+#include <boost/asio/ip/udp.hpp>
+#include <chrono>
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using boost::asio::ip::udp;
+
+namespace
+{
+constexpr uint32_t RAV_TYPE = 201;
+
+// The discovery request, written out from its layout: device-level, block 0, id 104, one zero word.
+const ByteVector ACH_DISCOVERY_REQUEST = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0x68, 0, 0, 0, 0x04, 0, 0, 0, 0, 0, 0, 0};
+
+// Keeps every device-level record the core hands it.
+class CRecordingDevice : public CTestDevice
+{
+public:
+    using CTestDevice::CTestDevice;
+    void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override
+    {
+        m_cMessages.push_back(
+            {DEVICE_LEVEL_CHANNEL, 0, ulMessageID, ByteVector(pchPayload, pchPayload + ulPayloadLength)});
+    }
+    std::vector<CSimRecord> m_cMessages;
+};
+
+class CCoreCommsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_cServices.cNetwork().vSetInterfaces({{"en0", m_cBlock.strApplicationAddress()}});
+        m_cServices.cNetwork().vSetDiscoveryDestination({m_cBlock.strUnitAddress(0), SIM_DISCOVERY_PORT});
+    }
+
+    void TearDown() override
+    {
+        if (m_cCore.bIsOnline())
+            m_cCore.vGoOnline(false);
+        for (const std::unique_ptr<CSimUnit>& pcUnit : m_cUnits)
+            pcUnit->vStop();
+    }
+
+    CSimUnit& cStartUnit(uint32_t ulIndex, const MACAddress* pcMAC = nullptr, uint16_t usLockCode = 0)
+    {
+        CSimUnitConfig cConfig = CSimFleet::cUnitConfig(m_cBlock, ulIndex, RAV_TYPE, 1);
+        CSimRavDeviceInfo cInfo;
+        cInfo.m_strName = "Sim Unit " + std::to_string(ulIndex + 1);
+        cInfo.m_aucMAC = pcMAC ? *pcMAC : cUnitMAC(ulIndex);
+        cInfo.m_usLockCode = usLockCode;
+        cConfig.m_achDeviceInfo = cInfo.achBytes();
+        m_cUnits.push_back(std::make_unique<CSimUnit>(m_cSimThread, cConfig));
+        std::string strError;
+        EXPECT_TRUE(m_cUnits.back()->bStart(strError)) << strError;
+        return *m_cUnits.back();
+    }
+
+    MACAddress cUnitMAC(uint32_t ulIndex) const
+    {
+        return {0x02, 0x00, m_cBlock.m_ucSecond, m_cBlock.m_ucThird, 0x00, static_cast<uint8_t>(2 + ulIndex)};
+    }
+
+    // A device of the document, offline and without an address.
+    CDevice* pcAddDocumentDevice(const MACAddress& cMAC)
+    {
+        std::unique_ptr<CDevice> pcDevice = m_cCore.pcCreateDevice(RAV_TYPE, 0, "", "");
+        pcDevice->m_cMACAddress = cMAC;
+        CDevice* pcAdded = pcDevice.get();
+        m_cCore.vAddDevice(std::move(pcDevice), 0, false);
+        return pcAdded;
+    }
+
+    void vGoOnline(int32_t lChoice)
+    {
+        if (!m_cCore.cGetDevices().empty())
+            m_cServices.cWindow().vAnswerGoOnlineDialog({true, lChoice, false});
+        m_cCore.vGoOnline(true);
+        ASSERT_TRUE(m_cCore.bIsOnline());
+    }
+
+    bool bRunUntil(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone, 3s); }
+
+    bool bAllOnline(size_t ulCount)
+    {
+        if (m_cCore.cGetDevices().size() != ulCount)
+            return false;
+        for (const std::unique_ptr<CDevice>& pcDevice : m_cCore.cGetDevices())
+            if (!pcDevice->m_bOnline)
+                return false;
+        return true;
+    }
+
+    std::vector<CSimDatagram> cDiscoveryRequests(const CSimUnit& cUnit) const
+    {
+        std::vector<CSimDatagram> cRequests;
+        for (const CSimDatagram& cDatagram : cUnit.cReceived())
+            if (cDatagram.m_cLocal.port() == SIM_DISCOVERY_PORT)
+                cRequests.push_back(cDatagram);
+        return cRequests;
+    }
+
+    // Sends one datagram to the core's socket from an address of the block, from a port of its own.
+    void vSendToCore(const std::string& strFrom, const ByteVector& achBytes)
+    {
+        boost::asio::io_context cContext;
+        udp::socket cSocket(cContext);
+        cSocket.open(udp::v4());
+        cSocket.bind({boost::asio::ip::make_address_v4(strFrom), 0});
+        cSocket.send_to(boost::asio::buffer(achBytes),
+                        {boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT});
+    }
+
+    // A discovery answer as a unit sends it: the record header, the type code, a spare word, the Rav record.
+    static ByteVector cAnswer(const MACAddress& cMAC)
+    {
+        CSimRavDeviceInfo cInfo;
+        cInfo.m_strName = "Crafted";
+        std::copy(cMAC.begin(), cMAC.end(), cInfo.m_aucMAC.begin());
+        CByteBuilder cPayload;
+        cPayload.cAddInt32(RAV_TYPE).cAddInt32(0).cAddBytes(cInfo.achBytes());
+        return CSimRecord{DEVICE_LEVEL_CHANNEL, 0, GET_DEVICE_INFO, cPayload.vecGetBytes()}.achBytes();
+    }
+
+    CScopedScriptedServices m_cServices;
+    CCore m_cCore;
+    CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
+    CSimIOThread m_cSimThread;
+    std::vector<std::unique_ptr<CSimUnit>> m_cUnits;
+};
+} // namespace
+
+TEST_F(CCoreCommsTest, OneInterfaceDiscoversThroughSocketZeroAndTheUnitIsConnected)
+{
+    CSimUnit& cUnit = cStartUnit(0);
+    vGoOnline(0);
+    ASSERT_TRUE(bRunUntil([this] { return bAllOnline(1); }));
+
+    const std::vector<CSimDatagram> cRequests = cDiscoveryRequests(cUnit);
+    ASSERT_EQ(cRequests.size(), 1u);
+    EXPECT_EQ(cRequests[0].m_achBytes, ACH_DISCOVERY_REQUEST);
+    EXPECT_EQ(cRequests[0].m_cSender.address().to_string(), m_cBlock.strApplicationAddress());
+    EXPECT_EQ(cRequests[0].m_cSender.port(), 7077);
+
+    const CDevice& cDevice = *m_cCore.cGetDevices()[0];
+    EXPECT_EQ(cDevice.m_ulDeviceID, 1u);
+    EXPECT_EQ(cDevice.m_strName, "Sim Unit 1");
+    EXPECT_EQ(cDevice.m_cMACAddress, cUnitMAC(0));
+    EXPECT_EQ(cDevice.m_strIPAddress, m_cBlock.strUnitAddress(0));
+    EXPECT_EQ(cDevice.m_strLocalIPAddress, m_cBlock.strApplicationAddress());
+}
+
+TEST_F(CCoreCommsTest, ThreeInterfacesUseTheFirstTwoWhoseNameHoldsEn)
+{
+    CSimUnit& cUnit = cStartUnit(0);
+    const std::string strSecond = m_cBlock.strAddress(250);
+    m_cServices.cNetwork().vSetInterfaces({{"lo", m_cBlock.strAddress(249)},
+                                           {"en0", m_cBlock.strApplicationAddress()},
+                                           {"enp3s0", strSecond},
+                                           {"en2", m_cBlock.strAddress(251)}});
+    vGoOnline(0);
+    ASSERT_TRUE(cUnit.bWaitForReceived(2, 2s));
+    ASSERT_TRUE(bRunUntil([this] { return bAllOnline(1); }));
+
+    std::vector<std::string> cSenders;
+    for (const CSimDatagram& cRequest : cDiscoveryRequests(cUnit))
+        cSenders.push_back(cRequest.m_cSender.address().to_string());
+    std::sort(cSenders.begin(), cSenders.end());
+    std::vector<std::string> cExpected = {m_cBlock.strApplicationAddress(), strSecond};
+    std::sort(cExpected.begin(), cExpected.end());
+    EXPECT_EQ(cSenders, cExpected);
+    // Both answers came from the one unit: one device.
+    EXPECT_EQ(m_cCore.cGetDevices().size(), 1u);
+}
+
+TEST_F(CCoreCommsTest, AnswerFromAKnownMACBringsTheOfflineDeviceOnline)
+{
+    cStartUnit(0);
+    CDevice* pcDevice = pcAddDocumentDevice(cUnitMAC(0));
+    vGoOnline(1);
+    EXPECT_FALSE(pcDevice->m_bOnline);
+    ASSERT_TRUE(bRunUntil([pcDevice] { return pcDevice->m_bOnline.load(); }));
+    EXPECT_EQ(m_cCore.cGetDevices().size(), 1u);
+    EXPECT_EQ(pcDevice->m_strIPAddress, m_cBlock.strUnitAddress(0));
+    EXPECT_EQ(pcDevice->m_strLocalIPAddress, m_cBlock.strApplicationAddress());
+    EXPECT_EQ(pcDevice->m_ulGoOnlineMode, 1u);
+    bool bConnected = false;
+    for (const CUIEvent& cEvent : m_cServices.cWindow().cEvents())
+        bConnected |= cEvent.ulCode == CORE_MESSAGE_DEVICE_CONNECTED && cEvent.ulData1 == pcDevice->m_ulDeviceID;
+    EXPECT_TRUE(bConnected);
+}
+
+TEST_F(CCoreCommsTest, AnswerWithAZeroMACAlwaysMakesANewDevice)
+{
+    const MACAddress cZero{};
+    cStartUnit(0, &cZero);
+    pcAddDocumentDevice(cZero);
+    vGoOnline(0);
+    ASSERT_TRUE(bRunUntil([this] { return m_cCore.cGetDevices().size() == 2; }));
+    vSendToCore(m_cBlock.strUnitAddress(0), cAnswer(cZero));
+    ASSERT_TRUE(bRunUntil([this] { return m_cCore.cGetDevices().size() == 3; }));
+    EXPECT_EQ(m_cCore.ulGetDiscoveredDeviceCount(), 0u);
+}
+
+TEST_F(CCoreCommsTest, NewDevicesWaitForMatchingOnlyWhenTheDocumentSendsItsSettings)
+{
+    struct CCase
+    {
+        int32_t lMode;
+        uint16_t usLockCode;
+        size_t ulDevices;
+        size_t ulWaiting;
+    };
+    // Mode 0 adds every new device at once; mode 1 leaves it to be matched to an offline device of its type,
+    // unless the new device is locked.
+    const CCase acCases[] = {{0, 0, 2, 0}, {1, 0, 1, 1}, {1, 4321, 2, 0}};
+    for (const CCase& cCase : acCases)
+    {
+        m_cCore.vNewFile(false);
+        pcAddDocumentDevice(MACAddress{});
+        CSimUnit& cUnit = cStartUnit(0, nullptr, cCase.usLockCode);
+        vGoOnline(cCase.lMode);
+        ASSERT_TRUE(
+            bRunUntil([this] { return m_cCore.cGetDevices().size() + m_cCore.ulGetDiscoveredDeviceCount() == 2; }))
+            << cCase.lMode;
+        EXPECT_EQ(m_cCore.cGetDevices().size(), cCase.ulDevices) << cCase.lMode;
+        EXPECT_EQ(m_cCore.ulGetDiscoveredDeviceCount(), cCase.ulWaiting) << cCase.lMode;
+        m_cCore.vGoOnline(false);
+        EXPECT_EQ(m_cCore.ulGetDiscoveredDeviceCount(), 0u);
+        cUnit.vStop();
+        m_cUnits.clear();
+    }
+}
+
+TEST_F(CCoreCommsTest, RepeatedAnswerFindsTheDeviceTheFirstOneAdded)
+{
+    cStartUnit(0);
+    vGoOnline(0);
+    ASSERT_TRUE(bRunUntil([this] { return bAllOnline(1); }));
+    vSendToCore(m_cBlock.strUnitAddress(0), cAnswer(cUnitMAC(0)));
+    // A second unit's answer after it shows that the repeat has been handled.
+    vSendToCore(m_cBlock.strUnitAddress(1), cAnswer(cUnitMAC(1)));
+    ASSERT_TRUE(bRunUntil([this] { return m_cCore.cGetDevices().size() == 2; }));
+    EXPECT_EQ(m_cCore.cGetDevices()[0]->m_cMACAddress, cUnitMAC(0));
+    EXPECT_EQ(m_cCore.cGetDevices()[1]->m_cMACAddress, cUnitMAC(1));
+}
+
+TEST_F(CCoreCommsTest, AnswersTooShortForTypeAndMACAreIgnored)
+{
+    vGoOnline(0);
+    const ByteVector achFull = cAnswer(cUnitMAC(0));
+    const ByteVector achEmpty = CSimRecord{DEVICE_LEVEL_CHANNEL, 0, GET_DEVICE_INFO, {}}.achBytes();
+    // Payload bytes 0-64: one short of the MAC's end.
+    ByteVector achShort(achFull.begin(), achFull.begin() + 16 + 65);
+    achShort[12] = 65;
+    // States the full payload but carries one byte less.
+    const ByteVector achCut(achFull.begin(), achFull.end() - 1);
+    for (const ByteVector* pachDatagram : std::initializer_list<const ByteVector*>{&achEmpty, &achShort, &achCut})
+        vSendToCore(m_cBlock.strUnitAddress(0), *pachDatagram);
+    vSendToCore(m_cBlock.strUnitAddress(1), cAnswer(cUnitMAC(1)));
+    ASSERT_TRUE(bRunUntil([this] { return !m_cCore.cGetDevices().empty(); }));
+    ASSERT_EQ(m_cCore.cGetDevices().size(), 1u);
+    EXPECT_EQ(m_cCore.cGetDevices()[0]->m_cMACAddress, cUnitMAC(1));
+}
+
+TEST_F(CCoreCommsTest, WallPanelItemsArePassedOnOnlyFromAWallPanelOfTheDocument)
+{
+    auto pcProcessor = std::make_unique<CRecordingDevice>(&m_cCore, 1);
+    CRecordingDevice* pcRecorder = pcProcessor.get();
+    m_cCore.vAddDevice(std::move(pcProcessor), 0, false);
+    std::unique_ptr<CDevice> pcPanel = m_cCore.pcCreateDevice(401, 0, m_cBlock.strAddress(200), "");
+    m_cCore.vAddDevice(std::move(pcPanel), 0, false);
+    vGoOnline(0);
+
+    const auto cItem = [](uint8_t ucName) {
+        return CSimRecord{DEVICE_LEVEL_CHANNEL, 0, CONTROL_PANEL_ITEM, {9, 9, 9, 9, 1, 0, 0, 0, ucName}}.achBytes();
+    };
+    vSendToCore(m_cBlock.strAddress(201), cItem('X'));
+    vSendToCore(m_cBlock.strAddress(200), cItem('G'));
+    ASSERT_TRUE(bRunUntil([pcRecorder] { return !pcRecorder->m_cMessages.empty(); }));
+    // Only the panel's, without the item's first word.
+    ASSERT_EQ(pcRecorder->m_cMessages.size(), 1u);
+    EXPECT_EQ(pcRecorder->m_cMessages[0], (CSimRecord{DEVICE_LEVEL_CHANNEL, 0, CONTROL_PANEL_ITEM, {1, 0, 0, 0, 'G'}}));
+}
+
+TEST_F(CCoreCommsTest, FlashIDGoesToTheUnitsConnectionPort)
+{
+    CSimUnit& cUnit = cStartUnit(0);
+    vGoOnline(0);
+    ASSERT_TRUE(bRunUntil([this] { return bAllOnline(1); }));
+    cUnit.vClearReceived();
+    m_cCore.vSendFlashIDMessage(m_cBlock.strUnitAddress(0));
+    ASSERT_TRUE(cUnit.bWaitForReceived(1, 2s));
+    const CSimDatagram cFlash = cUnit.cReceived()[0];
+    EXPECT_EQ(cFlash.m_cLocal.port(), 7077);
+    EXPECT_EQ(cFlash.m_achBytes,
+              (ByteVector{0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0x70, 0, 0, 0, 0x04, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST_F(CCoreCommsTest, GoingOfflineTakesTheDevicesDownAndTellsTheWindows)
+{
+    cStartUnit(0);
+    vGoOnline(0);
+    ASSERT_TRUE(bRunUntil([this] { return bAllOnline(1); }));
+    m_cServices.cWindow().vClearEvents();
+    m_cCore.vGoOnline(false);
+    EXPECT_FALSE(m_cCore.bIsOnline());
+    EXPECT_FALSE(m_cCore.cGetDevices()[0]->m_bOnline);
+    m_cServices.cQueue().ulRunPending();
+    EXPECT_EQ(m_cServices.cWindow().cEventCodes(),
+              (std::vector<uint32_t>{CORE_MESSAGE_DEVICE_OFFLINE, CORE_MESSAGE_REDRAW_RACK, CORE_MESSAGE_REDRAW_TOOLBAR,
+                                     CORE_MESSAGE_UPDATE_SYSMON_METERS, CORE_MESSAGE_UPDATE_SYSVIEW_METERS}));
+    // The core's port is free again.
+    boost::asio::io_context cContext;
+    udp::socket cSocket(cContext);
+    cSocket.open(udp::v4());
+    boost::system::error_code cError;
+    cSocket.bind({boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), 7077}, cError);
+    EXPECT_FALSE(cError) << cError.message();
+}
+
+TEST_F(CCoreCommsTest, NoInterfaceLeavesTheCoreOnlineWithoutSockets)
+{
+    m_cServices.cNetwork().vSetInterfaces({{"lo", m_cBlock.strApplicationAddress()}});
+    CSimUnit& cUnit = cStartUnit(0);
+    vGoOnline(0);
+    EXPECT_TRUE(m_cCore.bIsOnline());
+    EXPECT_FALSE(cUnit.bWaitForReceived(1, 200ms));
+}
+
+TEST_F(CCoreCommsTest, AddressIsAvailableOnlyWhenNobodyHasIt)
+{
+    m_cServices.cNetwork().vSetInterfaces({{"en0", "10.1.2.3"}, {"lo", "127.0.0.1"}});
+    std::unique_ptr<CDevice> pcDevice = m_cCore.pcCreateDevice(RAV_TYPE, 0, "192.168.1.20", "");
+    m_cCore.vAddDevice(std::move(pcDevice), 0, false);
+    const std::pair<const char*, bool> acCases[] = {
+        {"0.0.0.0", false},     {"192.168.1.20", false},   {"10.1.2.3", false},
+        {"192.168.1", false},   {"192.168.1.20.1", false}, {"", false},
+        {"192.168.1.21", true}, {"127.0.0.1", true},
+    };
+    for (const auto& [pchAddress, bAvailable] : acCases)
+        EXPECT_EQ(m_cCore.bIsAddressAvailable(pchAddress), bAvailable) << pchAddress;
+}
+
+TEST(CCoreCommsLifetimeTest, DestroyingAnOnlineCoreTakesEveryDeviceOffline)
+{
+    CScopedScriptedServices cServices;
+    const CSimLoopbackBlock cBlock = CSimLoopbackBlock::cForProcess();
+    cServices.cNetwork().vSetInterfaces({{"en0", cBlock.strApplicationAddress()}});
+    cServices.cNetwork().vSetDiscoveryDestination({cBlock.strUnitAddress(0), SIM_DISCOVERY_PORT});
+    CSimIOThread cSimThread;
+    CSimUnit cUnit(cSimThread, CSimFleet::cUnitConfig(cBlock, 0, RAV_TYPE, 1));
+    std::string strError;
+    ASSERT_TRUE(cUnit.bStart(strError)) << strError;
+    {
+        CCore cCore;
+        cCore.vGoOnline(true);
+        ASSERT_TRUE(cServices.cQueue().bRunUntil(
+            [&cCore] { return !cCore.cGetDevices().empty() && cCore.cGetDevices()[0]->m_bOnline; }, 3s));
+    }
+    cServices.cQueue().ulRunPending();
+    const std::vector<uint32_t> cCodes = cServices.cWindow().cEventCodes();
+    EXPECT_NE(std::find(cCodes.begin(), cCodes.end(), CORE_MESSAGE_DEVICE_OFFLINE), cCodes.end());
+    cUnit.vStop();
+}

@@ -1,0 +1,398 @@
+#include "devices/CDevice.h"
+
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "devices/CommsMessageIDs.h"
+#include "devsim/CSimFleet.h"
+#include "devsim/CSimIOThread.h"
+#include "devsim/CSimLoopbackBlock.h"
+#include "devsim/CSimRecord.h"
+#include "devsim/CSimUnit.h"
+#include "support/CScriptedServices.h"
+#include "support/CTestDevice.h"
+
+#include <atomic>
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace std::chrono_literals;
+using Bytes = std::vector<uint8_t>;
+
+namespace
+{
+constexpr uint32_t DEVICE_ID = 7;
+constexpr uint32_t MAX_CHANNELS = 4;
+// Device-level ids the unit does not know: it acknowledges them unless a test says otherwise.
+constexpr uint32_t FIRST_ID = 150;
+constexpr uint32_t SECOND_ID = 151;
+
+// A device that keeps what the transport hands it. Read it under its mutex.
+class CRecordingDevice : public CTestDevice
+{
+public:
+    using CTestDevice::CTestDevice;
+
+    uint32_t ulGetMaxChannels() override { return MAX_CHANNELS; }
+    void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override
+    {
+        m_cDeviceMessages.push_back(
+            {DEVICE_LEVEL_CHANNEL, 0, ulMessageID, Bytes(pchPayload, pchPayload + ulPayloadLength)});
+    }
+    bool bHandleChannelMessage(const CCommsMessage& cMessage) override
+    {
+        m_cChannelMessages.push_back(
+            {cMessage.m_lChannel, cMessage.m_ulBlock, cMessage.m_ulMessageID,
+             Bytes(cMessage.pchGetPayload(), cMessage.pchGetPayload() + cMessage.m_ulPayloadLength)});
+        return true;
+    }
+
+    std::vector<CSimRecord> m_cDeviceMessages;
+    std::vector<CSimRecord> m_cChannelMessages;
+};
+
+// The wire form of a record, written out from the layout: channel, block, id, payload length, payload.
+Bytes cWire(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, const Bytes& achPayload)
+{
+    Bytes achBytes;
+    for (uint32_t ulWord :
+         {static_cast<uint32_t>(lChannel), ulBlock, ulMessageID, static_cast<uint32_t>(achPayload.size())})
+        for (int iByte = 0; iByte < 4; ++iByte)
+            achBytes.push_back(static_cast<uint8_t>(ulWord >> (8 * iByte)));
+    achBytes.insert(achBytes.end(), achPayload.begin(), achPayload.end());
+    return achBytes;
+}
+
+const Bytes ACH_KEEP_ALIVE = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0x2A, 0x04, 0, 0, 0x04, 0, 0, 0, 0, 0, 0, 0};
+
+class CDeviceConnectionTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pcUnit = std::make_unique<CSimUnit>(m_cSimThread, CSimFleet::cUnitConfig(m_cBlock, 0, 201, 1));
+        std::string strError;
+        ASSERT_TRUE(m_pcUnit->bStart(strError)) << strError;
+        m_cDevice.vSetAddresses(m_cBlock.strUnitAddress(0), m_cBlock.strApplicationAddress());
+    }
+
+    void TearDown() override
+    {
+        m_cDevice.vGoOffline();
+        m_pcUnit->vStop();
+    }
+
+    bool bConnect()
+    {
+        m_cDevice.vGoOnline(m_cCore.cGetIOContext(), 0);
+        return bEventually([this] { return m_cDevice.m_bOnline.load(); }, 2s);
+    }
+
+    // Runs the main-thread queue and looks again every few milliseconds, at most for the time-out.
+    bool bEventually(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout)
+    {
+        const auto tDeadline = std::chrono::steady_clock::now() + cTimeout;
+        while (std::chrono::steady_clock::now() < tDeadline)
+        {
+            if (m_cServices.cQueue().bRunUntil(fnDone, 5ms))
+                return true;
+        }
+        return fnDone();
+    }
+
+    void vQueue(std::vector<std::unique_ptr<CCommsMessage>> cMessages)
+    {
+        std::lock_guard cLock(m_cDevice.m_cMutex);
+        for (std::unique_ptr<CCommsMessage>& pcMessage : cMessages)
+            m_cDevice.vAddCommsMessage(std::move(pcMessage));
+    }
+
+    static std::unique_ptr<CCommsMessage> pcMessage(uint32_t ulMessageID, Bytes achPayload, bool bWaitForReply = true)
+    {
+        auto pcMessage = std::make_unique<CCommsMessage>();
+        pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, ulMessageID, static_cast<uint32_t>(achPayload.size()),
+                          achPayload.data(), bWaitForReply);
+        return pcMessage;
+    }
+
+    // What the unit received on its connection port, in order.
+    std::vector<CSimDatagram> cConnectionDatagrams() const
+    {
+        std::vector<CSimDatagram> cDatagrams;
+        for (const CSimDatagram& cDatagram : m_pcUnit->cReceived())
+            if (cDatagram.m_cLocal.port() == SIM_DEVICE_PORT)
+                cDatagrams.push_back(cDatagram);
+        return cDatagrams;
+    }
+
+    size_t ulCountReceived(const Bytes& achBytes) const
+    {
+        size_t ulCount = 0;
+        for (const CSimDatagram& cDatagram : cConnectionDatagrams())
+            ulCount += cDatagram.m_achBytes == achBytes ? 1 : 0;
+        return ulCount;
+    }
+
+    bool bEventPosted(uint32_t ulCode)
+    {
+        for (const CUIEvent& cEvent : m_cServices.cWindow().cEvents())
+            if (cEvent.ulCode == ulCode && cEvent.ulData1 == DEVICE_ID && cEvent.ulData2 == 0)
+                return true;
+        return false;
+    }
+
+    size_t ulEventCount(uint32_t ulCode)
+    {
+        size_t ulCount = 0;
+        for (const CUIEvent& cEvent : m_cServices.cWindow().cEvents())
+            ulCount += cEvent.ulCode == ulCode ? 1 : 0;
+        return ulCount;
+    }
+
+    bool bIdle()
+    {
+        std::lock_guard cLock(m_cDevice.m_cMutex);
+        return !m_cDevice.m_pcOutstandingMessage && m_cDevice.m_cMessageQueue.empty();
+    }
+
+    boost::asio::ip::udp::endpoint cApplicationEndpoint() const
+    {
+        return {boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT};
+    }
+
+    CScopedScriptedServices m_cServices;
+    CCore m_cCore;
+    CRecordingDevice m_cDevice{&m_cCore, DEVICE_ID};
+    CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
+    CSimIOThread m_cSimThread;
+    std::unique_ptr<CSimUnit> m_pcUnit;
+};
+} // namespace
+
+TEST_F(CDeviceConnectionTest, ConnectsOnceAndKeepsAliveAfterEachSecondOfSilence)
+{
+    const auto tConnected = std::chrono::steady_clock::now();
+    ASSERT_TRUE(bConnect());
+    EXPECT_EQ(ulEventCount(CORE_MESSAGE_DEVICE_CONNECTED), 1u);
+    EXPECT_TRUE(bEventPosted(CORE_MESSAGE_DEVICE_CONNECTED));
+
+    // The unit acknowledges each keep-alive, so the next falls due a second after that acknowledgement.
+    ASSERT_TRUE(m_pcUnit->bWaitForReceived(2, 3s));
+    const std::vector<CSimDatagram> cDatagrams = cConnectionDatagrams();
+    ASSERT_EQ(cDatagrams.size(), 2u);
+    EXPECT_EQ(cDatagrams[0].m_achBytes, ACH_KEEP_ALIVE);
+    EXPECT_EQ(cDatagrams[1].m_achBytes, ACH_KEEP_ALIVE);
+    EXPECT_GE(cDatagrams[0].m_tReceived - tConnected, 1000ms);
+    EXPECT_GE(cDatagrams[1].m_tReceived - cDatagrams[0].m_tReceived, 1000ms);
+    EXPECT_LT(cDatagrams[1].m_tReceived - cDatagrams[0].m_tReceived, 1500ms);
+    EXPECT_EQ(ulEventCount(CORE_MESSAGE_DEVICE_CONNECTED), 1u);
+    EXPECT_EQ(ulEventCount(CORE_MESSAGE_DEVICE_OFFLINE), 0u);
+}
+
+TEST_F(CDeviceConnectionTest, EachReplyLetsTheNextMessageGo)
+{
+    ASSERT_TRUE(bConnect());
+    // The unit answers the first with a longer record of the same header, which completes it just the same.
+    m_pcUnit->vSetHandler(
+        FIRST_ID,
+        [](const CSimRecord& cRequest) {
+            return std::vector<CSimRecord>{{cRequest.m_lChannel, 0, FIRST_ID, {1, 2, 3, 4, 5, 6, 7, 8}}};
+        });
+    std::vector<std::unique_ptr<CCommsMessage>> cMessages;
+    cMessages.push_back(pcMessage(FIRST_ID, {0x11}));
+    cMessages.push_back(pcMessage(SECOND_ID, {0x22, 0x33}));
+    vQueue(std::move(cMessages));
+
+    ASSERT_TRUE(bEventually(
+        [this] {
+            return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x22, 0x33})) == 1;
+        },
+        2s));
+    const std::vector<CSimDatagram> cDatagrams = cConnectionDatagrams();
+    ASSERT_EQ(cDatagrams.size(), 2u);
+    EXPECT_EQ(cDatagrams[0].m_achBytes, cWire(-1, 0, FIRST_ID, {0x11}));
+    EXPECT_EQ(cDatagrams[1].m_achBytes, cWire(-1, 0, SECOND_ID, {0x22, 0x33}));
+    {
+        std::lock_guard cLock(m_cDevice.m_cMutex);
+        // The reply to the first was a device-level record: handed to the family, and counted as an answer.
+        ASSERT_EQ(m_cDevice.m_cDeviceMessages.size(), 1u);
+        EXPECT_EQ(m_cDevice.m_cDeviceMessages[0].m_ulMessageID, FIRST_ID);
+        EXPECT_EQ(m_cDevice.m_ulRetries, 0u);
+    }
+}
+
+TEST_F(CDeviceConnectionTest, MissingReplyIsSentAgainAfterTenTimeOuts)
+{
+    ASSERT_TRUE(bConnect());
+    std::atomic<int> iSeen = 0;
+    m_pcUnit->vSetHandler(
+        FIRST_ID, [&iSeen](const CSimRecord& cRequest)
+        { return ++iSeen == 1 ? std::vector<CSimRecord>{} : std::vector<CSimRecord>{CSimRecord::cAckFor(cRequest)}; });
+    auto pcFirst = pcMessage(FIRST_ID, {0x11});
+    pcFirst->m_ulTimeout = 30;
+    std::vector<std::unique_ptr<CCommsMessage>> cMessages;
+    cMessages.push_back(std::move(pcFirst));
+    vQueue(std::move(cMessages));
+
+    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, FIRST_ID, {0x11})) == 2; }, 2s));
+    const std::vector<CSimDatagram> cDatagrams = cConnectionDatagrams();
+    ASSERT_EQ(cDatagrams.size(), 2u);
+    EXPECT_EQ(cDatagrams[1].m_achBytes, cDatagrams[0].m_achBytes);
+    // Ten periods of 30 ms pass before the eleventh tick sends it again.
+    EXPECT_GE(cDatagrams[1].m_tReceived - cDatagrams[0].m_tReceived, 300ms);
+    EXPECT_LT(cDatagrams[1].m_tReceived - cDatagrams[0].m_tReceived, 900ms);
+    EXPECT_EQ(ulEventCount(CORE_MESSAGE_DEVICE_OFFLINE), 0u);
+}
+
+TEST_F(CDeviceConnectionTest, SilentUnitIsDisconnectedAfterFourResends)
+{
+    ASSERT_TRUE(bConnect());
+    m_pcUnit->vSetHandler(FIRST_ID, [](const CSimRecord&) { return std::vector<CSimRecord>{}; });
+    std::vector<std::unique_ptr<CCommsMessage>> cMessages;
+    cMessages.push_back(pcMessage(FIRST_ID, {0x11}));
+    cMessages.push_back(pcMessage(SECOND_ID, {0x22}));
+    vQueue(std::move(cMessages));
+
+    ASSERT_TRUE(bEventually([this] { return bEventPosted(CORE_MESSAGE_DEVICE_OFFLINE); }, 3s));
+    EXPECT_FALSE(m_cDevice.m_bOnline);
+    // Sent once and resent four times; nothing else left while it waited, and the queue went with it.
+    const std::vector<CSimDatagram> cDatagrams = cConnectionDatagrams();
+    EXPECT_EQ(cDatagrams.size(), 5u);
+    EXPECT_EQ(ulCountReceived(cWire(-1, 0, FIRST_ID, {0x11})), 5u);
+    std::lock_guard cLock(m_cDevice.m_cMutex);
+    EXPECT_EQ(m_cDevice.m_pcSocket, nullptr);
+    EXPECT_EQ(m_cDevice.m_pcOutstandingMessage, nullptr);
+    EXPECT_TRUE(m_cDevice.m_cMessageQueue.empty());
+}
+
+TEST_F(CDeviceConnectionTest, SilenceWhileIdleEndsAfterFourKeepAlives)
+{
+    ASSERT_TRUE(bConnect());
+    m_pcUnit->vSetSilent(true);
+    {
+        // As if the last acknowledgement came four and a half seconds ago: the keep-alives due at more than
+        // 1, 2, 3 and 4 s go out at once, one per poll; at more than 5 s the device is disconnected.
+        std::lock_guard cLock(m_cDevice.m_cMutex);
+        m_cDevice.m_tLastACK -= boost::posix_time::milliseconds(4500);
+    }
+    ASSERT_TRUE(bEventually([this] { return bEventPosted(CORE_MESSAGE_DEVICE_OFFLINE); }, 3s));
+    EXPECT_EQ(ulCountReceived(ACH_KEEP_ALIVE), 4u);
+    EXPECT_EQ(cConnectionDatagrams().size(), 4u);
+    EXPECT_FALSE(m_cDevice.m_bOnline);
+}
+
+TEST_F(CDeviceConnectionTest, NewerValueReplacesTheWaitingOne)
+{
+    ASSERT_TRUE(bConnect());
+    std::vector<std::unique_ptr<CCommsMessage>> cMessages;
+    cMessages.push_back(pcMessage(FIRST_ID, {0x11}));
+    cMessages.push_back(pcMessage(SECOND_ID, {0x01}));
+    cMessages.push_back(pcMessage(SECOND_ID, {0x02}));
+    vQueue(std::move(cMessages));
+
+    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x02})) == 1; }, 2s));
+    const std::vector<CSimDatagram> cDatagrams = cConnectionDatagrams();
+    ASSERT_EQ(cDatagrams.size(), 2u);
+    EXPECT_EQ(cDatagrams[0].m_achBytes, cWire(-1, 0, FIRST_ID, {0x11}));
+    EXPECT_EQ(cDatagrams[1].m_achBytes, cWire(-1, 0, SECOND_ID, {0x02}));
+}
+
+TEST_F(CDeviceConnectionTest, DuplicatedAcknowledgementCompletesNothingElse)
+{
+    ASSERT_TRUE(bConnect());
+    // The first arrival of the second message is not answered; instead the unit sends the first message's
+    // acknowledgement once more, while the second waits for its reply.
+    std::atomic<int> iSeen = 0;
+    CSimUnit* pcUnit = m_pcUnit.get();
+    const auto cApplication = cApplicationEndpoint();
+    m_pcUnit->vSetHandler(SECOND_ID,
+                          [&iSeen, pcUnit, cApplication](const CSimRecord& cRequest)
+                          {
+                              if (++iSeen > 1)
+                                  return std::vector<CSimRecord>{CSimRecord::cAckFor(cRequest)};
+                              pcUnit->vSend(cApplication, CSimRecord::cAckFor({-1, 0, FIRST_ID, {}}).achBytes());
+                              return std::vector<CSimRecord>{};
+                          });
+    std::vector<std::unique_ptr<CCommsMessage>> cMessages;
+    cMessages.push_back(pcMessage(FIRST_ID, {0x11}));
+    cMessages.push_back(pcMessage(SECOND_ID, {0x22}));
+    vQueue(std::move(cMessages));
+
+    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x22})) == 2; }, 2s));
+    EXPECT_EQ(ulCountReceived(cWire(-1, 0, FIRST_ID, {0x11})), 1u);
+    EXPECT_EQ(cConnectionDatagrams().size(), 3u);
+    EXPECT_TRUE(m_cDevice.m_bOnline);
+}
+
+TEST_F(CDeviceConnectionTest, FailedSendIsTreatedAsALostDatagram)
+{
+    ASSERT_TRUE(bConnect());
+    // Too long for one UDP datagram: every send of it fails.
+    const Bytes achTooLong(70000, 0x5A);
+    std::vector<std::unique_ptr<CCommsMessage>> cMessages;
+    cMessages.push_back(pcMessage(FIRST_ID, achTooLong, false));
+    cMessages.push_back(pcMessage(SECOND_ID, {0x22}));
+    vQueue(std::move(cMessages));
+    // One that waits for nothing is gone, and the connection goes on with the next.
+    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x22})) == 1; }, 2s));
+
+    // One that waits for its reply is sent again by the reply rules and ends the connection like silence.
+    cMessages.clear();
+    cMessages.push_back(pcMessage(FIRST_ID, achTooLong, true));
+    vQueue(std::move(cMessages));
+    ASSERT_TRUE(bEventually([this] { return bEventPosted(CORE_MESSAGE_DEVICE_OFFLINE); }, 3s));
+    EXPECT_FALSE(m_cDevice.m_bOnline);
+    EXPECT_EQ(cConnectionDatagrams().size(), 1u);
+}
+
+TEST_F(CDeviceConnectionTest, RefusedPortDoesNotEndReceiving)
+{
+    ASSERT_TRUE(bConnect());
+    m_pcUnit->vStop();
+    std::vector<std::unique_ptr<CCommsMessage>> cMessages;
+    cMessages.push_back(pcMessage(FIRST_ID, {0x11}));
+    vQueue(std::move(cMessages));
+    // The send finds the port closed and the system reports the refusal to the pending receive.
+    ASSERT_TRUE(bEventually(
+        [this]
+        {
+            std::lock_guard cLock(m_cDevice.m_cMutex);
+            return m_cDevice.m_bExpectingReply >= 2;
+        },
+        2s));
+    std::string strError;
+    ASSERT_TRUE(m_pcUnit->bStart(strError)) << strError;
+
+    // The resend reaches the unit again, and its acknowledgement still arrives.
+    ASSERT_TRUE(bEventually([this] { return bIdle(); }, 2s));
+    EXPECT_EQ(ulCountReceived(cWire(-1, 0, FIRST_ID, {0x11})), 1u);
+    EXPECT_TRUE(m_cDevice.m_bOnline);
+    EXPECT_EQ(ulEventCount(CORE_MESSAGE_DEVICE_OFFLINE), 0u);
+}
+
+TEST_F(CDeviceConnectionTest, RecordsAreWalkedUntilOneNamesAChannelBeyondTheDevice)
+{
+    ASSERT_TRUE(bConnect());
+    Bytes achDatagram = cWire(-1, 0, METER_DATA, {9, 9, 9, 9});
+    const Bytes achAck = cWire(-1, 0, KEEP_ALIVE, {0xAE, 0x08, 0, 0});
+    const Bytes achNoChannel = cWire(-2, 0, 5, {1, 0, 0, 0});
+    const Bytes achChannel = cWire(3, 2, 4, {7, 0});
+    const Bytes achBeyond = cWire(static_cast<int32_t>(MAX_CHANNELS), 0, 4, {});
+    const Bytes achAfter = cWire(-1, 0, DEVICE_STATUS, {});
+    for (const Bytes* pachRecord : {&achAck, &achNoChannel, &achChannel, &achBeyond, &achAfter})
+        achDatagram.insert(achDatagram.end(), pachRecord->begin(), pachRecord->end());
+    m_pcUnit->vSend(cApplicationEndpoint(), achDatagram);
+
+    ASSERT_TRUE(bEventually(
+        [this]
+        {
+            std::lock_guard cLock(m_cDevice.m_cMutex);
+            return !m_cDevice.m_cChannelMessages.empty();
+        },
+        2s));
+    std::lock_guard cLock(m_cDevice.m_cMutex);
+    ASSERT_EQ(m_cDevice.m_cDeviceMessages.size(), 1u);
+    EXPECT_EQ(m_cDevice.m_cDeviceMessages[0], (CSimRecord{-1, 0, METER_DATA, {9, 9, 9, 9}}));
+    ASSERT_EQ(m_cDevice.m_cChannelMessages.size(), 1u);
+    EXPECT_EQ(m_cDevice.m_cChannelMessages[0], (CSimRecord{3, 2, 4, {7, 0}}));
+}
