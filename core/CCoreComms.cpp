@@ -65,7 +65,9 @@ void CCore::vDeviceGoOnline(CDevice* pcDevice, uint32_t ulGoOnlineMode)
 void CCore::vStartCommsThread()
 {
     boost::lock_guard<boost::mutex> cLock(m_cDatagramLock);
-    vCloseComms();
+    // Going online again starts afresh.
+    if (m_pcDiscoveryTimer || m_apcSockets[0] || m_apcSockets[1])
+        vCloseComms();
     try
     {
         m_pcDiscoveryTimer = std::make_unique<asio::steady_timer>(m_cIOContext);

@@ -166,6 +166,23 @@ TEST_F(CCoreCommsTest, OneInterfaceDiscoversThroughSocketZeroAndTheUnitIsConnect
     EXPECT_EQ(cDevice.m_strLocalIPAddress, m_cBlock.strApplicationAddress());
 }
 
+TEST_F(CCoreCommsTest, DiscoveryIsRepeatedAfterFiveSecondsThenEverySecond)
+{
+    CSimUnit& cUnit = cStartUnit(0);
+    const auto tBeforeOnline = std::chrono::steady_clock::now();
+    vGoOnline(0);
+    // Each answer wakes the main thread, which then counts the requests.
+    ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&cUnit, this] { return cDiscoveryRequests(cUnit).size() >= 3; }, 8s));
+    const std::vector<CSimDatagram> cRequests = cDiscoveryRequests(cUnit);
+    EXPECT_LT(cRequests[0].m_tReceived - tBeforeOnline, 1000ms);
+    EXPECT_GE(cRequests[1].m_tReceived - tBeforeOnline, 5000ms);
+    EXPECT_LT(cRequests[1].m_tReceived - tBeforeOnline, 5500ms);
+    EXPECT_GE(cRequests[2].m_tReceived - tBeforeOnline, 6000ms);
+    EXPECT_LT(cRequests[2].m_tReceived - cRequests[1].m_tReceived, 1500ms);
+    // Every answer after the first finds the device the first one made.
+    EXPECT_EQ(m_cCore.cGetDevices().size(), 1u);
+}
+
 TEST_F(CCoreCommsTest, ThreeInterfacesUseTheFirstTwoWhoseNameHoldsEn)
 {
     CSimUnit& cUnit = cStartUnit(0);

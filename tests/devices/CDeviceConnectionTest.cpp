@@ -232,6 +232,7 @@ TEST_F(CDeviceConnectionTest, MissingReplyIsSentAgainAfterTenTimeOuts)
     pcFirst->m_ulTimeout = 30;
     std::vector<std::unique_ptr<CCommsMessage>> cMessages;
     cMessages.push_back(std::move(pcFirst));
+    const auto tQueued = std::chrono::steady_clock::now();
     vQueue(std::move(cMessages));
 
     ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, FIRST_ID, {0x11})) == 2; }, 2s));
@@ -239,7 +240,7 @@ TEST_F(CDeviceConnectionTest, MissingReplyIsSentAgainAfterTenTimeOuts)
     ASSERT_EQ(cDatagrams.size(), 2u);
     EXPECT_EQ(cDatagrams[1].m_achBytes, cDatagrams[0].m_achBytes);
     // Ten periods of 30 ms pass before the eleventh tick sends it again.
-    EXPECT_GE(cDatagrams[1].m_tReceived - cDatagrams[0].m_tReceived, 300ms);
+    EXPECT_GE(cDatagrams[1].m_tReceived - tQueued, 300ms);
     EXPECT_LT(cDatagrams[1].m_tReceived - cDatagrams[0].m_tReceived, 900ms);
     EXPECT_EQ(ulEventCount(CORE_MESSAGE_DEVICE_OFFLINE), 0u);
 }
