@@ -171,10 +171,18 @@ protected:
 
 TEST_F(CDeviceConnectionTest, ConnectsOnceAndKeepsAliveAfterEachSecondOfSilence)
 {
+    {
+        // Long silent before going online: the silence is counted from the connect.
+        std::lock_guard cLock(m_cDevice.m_cMutex);
+        m_cDevice.m_tLastACK -= boost::posix_time::seconds(10);
+    }
     const auto tConnected = std::chrono::steady_clock::now();
     ASSERT_TRUE(bConnect());
     EXPECT_EQ(ulEventCount(CORE_MESSAGE_DEVICE_CONNECTED), 1u);
     EXPECT_TRUE(bEventPosted(CORE_MESSAGE_DEVICE_CONNECTED));
+    // Going online again while online changes nothing.
+    m_cDevice.vGoOnline(m_cCore.cGetIOContext(), 1);
+    EXPECT_EQ(m_cDevice.m_ulGoOnlineMode, 0u);
 
     // The unit acknowledges each keep-alive, so the next falls due a second after that acknowledgement.
     ASSERT_TRUE(m_pcUnit->bWaitForReceived(2, 3s));
@@ -187,6 +195,22 @@ TEST_F(CDeviceConnectionTest, ConnectsOnceAndKeepsAliveAfterEachSecondOfSilence)
     EXPECT_LT(cDatagrams[1].m_tReceived - cDatagrams[0].m_tReceived, 1500ms);
     EXPECT_EQ(ulEventCount(CORE_MESSAGE_DEVICE_CONNECTED), 1u);
     EXPECT_EQ(ulEventCount(CORE_MESSAGE_DEVICE_OFFLINE), 0u);
+}
+
+TEST_F(CDeviceConnectionTest, WithoutAnAddressGoingOnlineOnlyKeepsTheModeAndEmptiesTheQueue)
+{
+    CRecordingDevice cUnplaced(&m_cCore, DEVICE_ID + 1);
+    {
+        std::lock_guard cLock(cUnplaced.m_cMutex);
+        cUnplaced.vAddCommsMessage(pcMessage(FIRST_ID, {0x11}));
+    }
+    cUnplaced.vGoOnline(m_cCore.cGetIOContext(), 1);
+    std::lock_guard cLock(cUnplaced.m_cMutex);
+    EXPECT_EQ(cUnplaced.m_ulGoOnlineMode, 1u);
+    EXPECT_TRUE(cUnplaced.m_cMessageQueue.empty());
+    EXPECT_EQ(cUnplaced.m_pcSocket, nullptr);
+    EXPECT_EQ(cUnplaced.m_pcTimer, nullptr);
+    EXPECT_FALSE(cUnplaced.m_bOnline);
 }
 
 TEST_F(CDeviceConnectionTest, EachReplyLetsTheNextMessageGo)
