@@ -1,0 +1,192 @@
+#include "devsim/CSimRavImage.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr uint32_t INPUT_EQ = CSimRavImage::GAIN_SLOT;
+constexpr uint32_t INPUT_COMPRESSOR = INPUT_EQ + 6 * CSimRavImage::EQ_SLOT;
+constexpr uint32_t INPUT_DELAY = INPUT_COMPRESSOR + CSimRavImage::COMPRESSOR_SLOT;
+constexpr uint32_t INPUT_HIGH_PASS = INPUT_DELAY + CSimRavImage::DELAY_SLOT;
+constexpr uint32_t INPUT_DEQ = INPUT_HIGH_PASS + CSimRavImage::XOVER_SLOT;
+constexpr uint32_t OUTPUT_EQ = CSimRavImage::NUM_INPUTS * CSimRavImage::GAIN_SLOT;
+constexpr uint32_t OUTPUT_HIGH_PASS = OUTPUT_EQ + 8 * CSimRavImage::EQ_SLOT;
+constexpr uint32_t OUTPUT_LOW_PASS = OUTPUT_HIGH_PASS + CSimRavImage::XOVER_SLOT;
+constexpr uint32_t OUTPUT_DEQ = OUTPUT_LOW_PASS + CSimRavImage::XOVER_SLOT;
+constexpr uint32_t LEVEL_LIMITER = CSimRavImage::GAIN_SLOT;
+constexpr uint32_t LEVEL_DELAY = LEVEL_LIMITER + CSimRavImage::LIMITER_SLOT;
+
+constexpr uint32_t OBJECT_GAIN = 0;
+constexpr uint32_t OBJECT_MATRIX = 1;
+constexpr uint32_t OBJECT_DELAY = 2;
+
+using Bytes = std::vector<uint8_t>;
+
+void vWord(Bytes& achOut, const uint8_t* pchSlot, uint32_t ulOffset)
+{
+    achOut.insert(achOut.end(), pchSlot + ulOffset, pchSlot + ulOffset + 4);
+}
+
+void vByteAsWord(Bytes& achOut, uint8_t ucByte)
+{
+    CSimRecord::vAppendWord(achOut, ucByte);
+}
+
+// Channel-record forms of the slots: the record orders and widens the fields differently from the section.
+void vGain(Bytes& achOut, const uint8_t* pchSlot)
+{
+    vWord(achOut, pchSlot, 0);
+    achOut.insert(achOut.end(), 8, 0);
+    achOut.push_back(pchSlot[12]);
+    achOut.push_back(pchSlot[13]);
+}
+
+void vCrosspoint(Bytes& achOut, const uint8_t* pchSlot)
+{
+    vWord(achOut, pchSlot, 0);
+    achOut.insert(achOut.end(), 8, 0);
+    achOut.push_back(pchSlot[12] & 1);
+    achOut.push_back(0);
+}
+
+void vEQBand(Bytes& achOut, const uint8_t* pchSlot)
+{
+    vByteAsWord(achOut, pchSlot[12]);
+    vWord(achOut, pchSlot, 0);
+    vWord(achOut, pchSlot, 4);
+    vWord(achOut, pchSlot, 8);
+    achOut.push_back(pchSlot[13]);
+    achOut.push_back(pchSlot[14]);
+}
+
+void vXover(Bytes& achOut, const uint8_t* pchSlot)
+{
+    vByteAsWord(achOut, pchSlot[4]);
+    vWord(achOut, pchSlot, 0);
+    achOut.push_back(pchSlot[5]);
+    achOut.push_back(pchSlot[6]);
+}
+
+void vCompressor(Bytes& achOut, const uint8_t* pchSlot)
+{
+    for (const uint32_t ulOffset : {0U, 4U, 8U, 16U, 12U})
+        vWord(achOut, pchSlot, ulOffset);
+    achOut.push_back(pchSlot[20]);
+}
+
+void vDelay(Bytes& achOut, const uint8_t* pchSlot)
+{
+    vWord(achOut, pchSlot, 0);
+    vWord(achOut, pchSlot, 4);
+    achOut.push_back(pchSlot[8]);
+}
+
+void vDEQBand(Bytes& achOut, const uint8_t* pchSlot)
+{
+    vByteAsWord(achOut, pchSlot[36]);
+    for (const uint32_t ulOffset : {24U, 28U, 32U})
+        vWord(achOut, pchSlot, ulOffset);
+    achOut.push_back(pchSlot[37]);
+    achOut.push_back(pchSlot[38]);
+    for (const uint32_t ulOffset : {0U, 4U, 8U, 16U, 12U, 40U})
+        vWord(achOut, pchSlot, ulOffset);
+    achOut.push_back(pchSlot[20]);
+}
+
+void vLimiter(Bytes& achOut, const uint8_t* pchSlot)
+{
+    for (const uint32_t ulOffset : {0U, 4U, 8U, 12U, 16U, 20U})
+        vWord(achOut, pchSlot, ulOffset);
+    achOut.push_back(pchSlot[24]);
+}
+} // namespace
+
+CSimRavImage::CSimRavImage()
+{
+    for (CSettingsSet& cSet : m_acSets)
+        for (uint32_t ulSection = 0; ulSection < NUM_SECTIONS; ++ulSection)
+            cSet.m_cSections[ulSection].assign(SECTION_SIZES[ulSection], 0);
+    m_acSets[0].m_bStored = true;
+}
+
+std::optional<CSimRecord> CSimRavImage::cChannelRecord(uint32_t ulChannel) const
+{
+    const CSettingsSet& cCurrent = m_acSets[0];
+    Bytes achPayload;
+    if (ulChannel < NUM_INPUTS)
+    {
+        const uint8_t* pchInput = cCurrent.m_cSections[0].data() + ulInputOffset(ulChannel);
+        vGain(achPayload, pchInput);
+        for (uint32_t ulBand = 0; ulBand < 6; ++ulBand)
+            vEQBand(achPayload, pchInput + INPUT_EQ + ulBand * EQ_SLOT);
+        vCompressor(achPayload, pchInput + INPUT_COMPRESSOR);
+        vDelay(achPayload, pchInput + INPUT_DELAY);
+        vXover(achPayload, pchInput + INPUT_HIGH_PASS);
+        for (uint32_t ulBand = 0; ulBand < 2; ++ulBand)
+            vDEQBand(achPayload, pchInput + INPUT_DEQ + ulBand * DEQ_SLOT);
+    }
+    else if (ulChannel < NUM_INPUTS + NUM_OUTPUTS)
+    {
+        const uint32_t ulOutput = ulChannel - NUM_INPUTS;
+        const uint8_t* pchOutput = cCurrent.m_cSections[ulOutputSection(ulOutput)].data() + ulOutputOffset(ulOutput);
+        const uint8_t* pchLevels = cCurrent.m_cSections[3].data() + ulLevelOffset(ulOutput);
+        for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+            vCrosspoint(achPayload, pchOutput + ulInput * GAIN_SLOT);
+        for (uint32_t ulBand = 0; ulBand < 8; ++ulBand)
+            vEQBand(achPayload, pchOutput + OUTPUT_EQ + ulBand * EQ_SLOT);
+        vXover(achPayload, pchOutput + OUTPUT_HIGH_PASS);
+        vXover(achPayload, pchOutput + OUTPUT_LOW_PASS);
+        for (uint32_t ulBand = 0; ulBand < 2; ++ulBand)
+            vDEQBand(achPayload, pchOutput + OUTPUT_DEQ + ulBand * DEQ_SLOT);
+        vGain(achPayload, pchLevels);
+        vLimiter(achPayload, pchLevels + LEVEL_LIMITER);
+        vDelay(achPayload, pchLevels + LEVEL_DELAY);
+    }
+    else
+        return std::nullopt;
+    return CSimRecord{static_cast<int32_t>(ulChannel), 0xFFFFFFFF, SIM_MSG_GET_DEVICE_INFO, std::move(achPayload)};
+}
+
+bool CSimRavImage::bApplyParameterRecord(const CSimRecord& cRecord)
+{
+    if (cRecord.m_lChannel < 0 || cRecord.m_lChannel >= static_cast<int32_t>(NUM_INPUTS + NUM_OUTPUTS))
+        return false;
+    const auto ulChannel = static_cast<uint32_t>(cRecord.m_lChannel);
+    const Bytes& achPayload = cRecord.m_achPayload;
+    CSettingsSet& cCurrent = m_acSets[0];
+    // The gain record's {level, flags, lock, second level, third level} into a 16-byte slot.
+    auto fnGain = [](uint8_t* pchSlot, const uint8_t* pchFields)
+    {
+        std::copy_n(pchFields, 4, pchSlot);
+        std::copy_n(pchFields + 6, 8, pchSlot + 4);
+        pchSlot[12] = pchFields[4];
+        pchSlot[13] = pchFields[5];
+    };
+    if (cRecord.m_ulBlock == OBJECT_GAIN && achPayload.size() == 14)
+    {
+        uint8_t* pchSlot = ulChannel < NUM_INPUTS
+                               ? cCurrent.m_cSections[0].data() + ulInputOffset(ulChannel)
+                               : cCurrent.m_cSections[3].data() + ulLevelOffset(ulChannel - NUM_INPUTS);
+        fnGain(pchSlot, achPayload.data());
+        return true;
+    }
+    if (cRecord.m_ulBlock == OBJECT_MATRIX && achPayload.size() == 22 && ulChannel >= NUM_INPUTS)
+    {
+        const uint32_t ulInput = CSimRecord::ulReadWord(achPayload.data() + 4);
+        if (ulInput >= NUM_INPUTS)
+            return false;
+        const uint32_t ulOutput = ulChannel - NUM_INPUTS;
+        fnGain(cCurrent.m_cSections[ulOutputSection(ulOutput)].data() + ulOutputOffset(ulOutput) + ulInput * GAIN_SLOT,
+               achPayload.data() + 8);
+        return true;
+    }
+    if (cRecord.m_ulBlock == OBJECT_DELAY && achPayload.size() == 9)
+    {
+        uint8_t* pchSlot = ulChannel < NUM_INPUTS
+                               ? cCurrent.m_cSections[0].data() + ulInputOffset(ulChannel) + INPUT_DELAY
+                               : cCurrent.m_cSections[3].data() + ulLevelOffset(ulChannel - NUM_INPUTS) + LEVEL_DELAY;
+        std::copy_n(achPayload.data(), 9, pchSlot);
+        return true;
+    }
+    return false;
+}

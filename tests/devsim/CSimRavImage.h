@@ -1,0 +1,73 @@
+#pragma once
+
+#include "devsim/CSimRecord.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// The settings a simulated Rav unit holds: per settings set (0 the current settings, 1 to 100 the stored
+// presets) the 256-byte memory information and the four settings sections, as raw bytes in the unit's own
+// block layout. Channel records and parameter records are translated to and from that layout here.
+class CSimRavImage
+{
+public:
+    static constexpr uint32_t NUM_INPUTS = 4;
+    static constexpr uint32_t NUM_OUTPUTS = 8;
+    static constexpr uint32_t NUM_PRESETS = 100;
+    static constexpr uint32_t NUM_SECTIONS = 4;
+    static constexpr uint32_t MEMORY_INFO_SIZE = 256;
+
+    // Slots of the blocks inside a section.
+    static constexpr uint32_t GAIN_SLOT = 16;
+    static constexpr uint32_t EQ_SLOT = 16;
+    static constexpr uint32_t XOVER_SLOT = 8;
+    static constexpr uint32_t COMPRESSOR_SLOT = 24;
+    static constexpr uint32_t DELAY_SLOT = 12;
+    static constexpr uint32_t DEQ_SLOT = 44;
+    static constexpr uint32_t LIMITER_SLOT = 28;
+    // One input of section 0: gain, six EQ bands, compressor, delay, high-pass, two dynamic-EQ bands.
+    static constexpr uint32_t INPUT_STRIDE =
+        GAIN_SLOT + 6 * EQ_SLOT + COMPRESSOR_SLOT + DELAY_SLOT + XOVER_SLOT + 2 * DEQ_SLOT;
+    // One output of sections 1 and 2: four crosspoints, eight EQ bands, high-pass, low-pass, two dynamic-EQ bands.
+    static constexpr uint32_t OUTPUT_STRIDE = NUM_INPUTS * GAIN_SLOT + 8 * EQ_SLOT + 2 * XOVER_SLOT + 2 * DEQ_SLOT;
+    // One output of section 3: gain, limiter, delay.
+    static constexpr uint32_t LEVEL_STRIDE = GAIN_SLOT + LIMITER_SLOT + DELAY_SLOT;
+    static constexpr std::array<uint32_t, NUM_SECTIONS> SECTION_SIZES = {NUM_INPUTS * INPUT_STRIDE, 4 * OUTPUT_STRIDE,
+                                                                         4 * OUTPUT_STRIDE, NUM_OUTPUTS* LEVEL_STRIDE};
+    static constexpr uint32_t INPUT_RECORD_SIZE = 248;
+    static constexpr uint32_t OUTPUT_RECORD_SIZE = 354;
+
+    struct CSettingsSet
+    {
+        std::array<uint8_t, MEMORY_INFO_SIZE> m_achMemoryInfo{};
+        std::array<std::vector<uint8_t>, NUM_SECTIONS> m_cSections;
+        bool m_bStored = false; // a stored preset; the current settings are always there
+
+        bool operator==(const CSettingsSet&) const = default;
+    };
+
+    CSimRavImage();
+    bool operator==(const CSimRavImage&) const = default;
+
+    CSettingsSet& cSet(uint32_t ulSet) { return m_acSets.at(ulSet); }
+    const CSettingsSet& cSet(uint32_t ulSet) const { return m_acSets.at(ulSet); }
+
+    // The whole settings of a channel of the current set, as the unit reports them (block -1, id 104); nothing
+    // for a channel beyond the twelve.
+    std::optional<CSimRecord> cChannelRecord(uint32_t ulChannel) const;
+    // Applies an edit record the application sends (block = object code, id = parameter code) to the current
+    // set: channel gains (14 bytes), matrix crosspoints (22 bytes, the input in the sub-index) and delays (9
+    // bytes). False for any other record, which changes nothing.
+    bool bApplyParameterRecord(const CSimRecord& cRecord);
+
+    // Offsets of a block slot inside its section.
+    static uint32_t ulInputOffset(uint32_t ulInput) { return ulInput * INPUT_STRIDE; }
+    static uint32_t ulOutputOffset(uint32_t ulOutput) { return (ulOutput % 4) * OUTPUT_STRIDE; }
+    static uint32_t ulOutputSection(uint32_t ulOutput) { return 1 + ulOutput / 4; }
+    static uint32_t ulLevelOffset(uint32_t ulOutput) { return ulOutput * LEVEL_STRIDE; }
+
+private:
+    std::array<CSettingsSet, NUM_PRESETS + 1> m_acSets;
+};

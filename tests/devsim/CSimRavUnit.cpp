@@ -1,0 +1,158 @@
+#include "devsim/CSimRavUnit.h"
+
+#include <algorithm>
+
+namespace
+{
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t ALL_BLOCKS = 0xFFFFFFFF;
+} // namespace
+
+CSimRavUnit::CSimRavUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
+{
+    m_cUnit.vSetHandler(SIM_MSG_GET_PRESET_DIRECTORY,
+                        [this](const CSimRecord& cRequest) { return cPresetDirectory(cRequest); });
+    m_cUnit.vSetHandler(SIM_MSG_GET_PRESET_INFO, [this](const CSimRecord& cRequest) { return cPresetInfo(cRequest); });
+    m_cUnit.vSetHandler(SIM_MSG_GET_PRESET_DATA, [this](const CSimRecord& cRequest) { return cPresetData(cRequest); });
+    m_cUnit.vSetHandler(SIM_MSG_SET_MEMORY_INFO,
+                        [this](const CSimRecord& cRequest) { return cSetMemoryInfo(cRequest); });
+    m_cUnit.vSetHandler(SIM_MSG_SET_PRESET_DATA_BLOCK,
+                        [this](const CSimRecord& cRequest) { return cSetSection(cRequest); });
+    m_cUnit.vSetChannelHandler([this](const CSimRecord& cRequest) { return cChannel(cRequest); });
+}
+
+CSimRavUnit::~CSimRavUnit()
+{
+    for (const uint32_t ulID : {SIM_MSG_GET_PRESET_DIRECTORY, SIM_MSG_GET_PRESET_INFO, SIM_MSG_GET_PRESET_DATA,
+                                SIM_MSG_SET_MEMORY_INFO, SIM_MSG_SET_PRESET_DATA_BLOCK})
+        m_cUnit.vSetHandler(ulID, {});
+    m_cUnit.vSetChannelHandler({});
+}
+
+CSimRavImage CSimRavUnit::cImage() const
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    return m_cImage;
+}
+
+void CSimRavUnit::vSetImage(const CSimRavImage& cImage)
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    m_cImage = cImage;
+}
+
+void CSimRavUnit::vSendMeters(const boost::asio::ip::udp::endpoint& cTo, const std::vector<uint32_t>& aulWords)
+{
+    CSimRecord cRecord{SIM_DEVICE_CHANNEL, 0, SIM_MSG_METER_DATA, {}};
+    for (const uint32_t ulWord : aulWords)
+        CSimRecord::vAppendWord(cRecord.m_achPayload, ulWord);
+    m_cUnit.vSend(cTo, cRecord.achBytes());
+}
+
+void CSimRavUnit::vSendChannelRecord(const boost::asio::ip::udp::endpoint& cTo, uint32_t ulChannel)
+{
+    std::optional<CSimRecord> cRecord;
+    {
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        cRecord = m_cImage.cChannelRecord(ulChannel);
+    }
+    if (cRecord)
+        m_cUnit.vSend(cTo, cRecord->achBytes());
+}
+
+std::vector<CSimRecord> CSimRavUnit::cPresetDirectory(const CSimRecord& cRequest)
+{
+    CSimRecord cAnswer{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_GET_PRESET_DIRECTORY, {}};
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, CSimRavImage::NUM_PRESETS);
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    for (uint32_t ulPreset = 1; ulPreset <= CSimRavImage::NUM_PRESETS; ++ulPreset)
+        cAnswer.m_achPayload.push_back(m_cImage.cSet(ulPreset).m_bStored ? 1 : 0);
+    return {cAnswer};
+}
+
+std::vector<CSimRecord> CSimRavUnit::cPresetInfo(const CSimRecord& cRequest)
+{
+    if (cRequest.m_achPayload.size() < 4)
+        return {CSimRecord::cAckFor(cRequest)};
+    const uint32_t ulSet = CSimRecord::ulReadWord(cRequest.m_achPayload.data());
+    if (ulSet > CSimRavImage::NUM_PRESETS)
+        return {CSimRecord::cAckFor(cRequest)};
+    CSimRecord cAnswer{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_GET_PRESET_INFO, {}};
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSet);
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, 0);
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    const auto& achInfo = m_cImage.cSet(ulSet).m_achMemoryInfo;
+    cAnswer.m_achPayload.insert(cAnswer.m_achPayload.end(), achInfo.begin(), achInfo.end());
+    return {cAnswer};
+}
+
+std::vector<CSimRecord> CSimRavUnit::cPresetData(const CSimRecord& cRequest)
+{
+    if (cRequest.m_achPayload.size() < 8)
+        return {CSimRecord::cAckFor(cRequest)};
+    const uint32_t ulIndex = CSimRecord::ulReadWord(cRequest.m_achPayload.data());
+    const uint32_t ulSection = CSimRecord::ulReadWord(cRequest.m_achPayload.data() + 4);
+    if (ulIndex >= CSimRavImage::NUM_PRESETS || ulSection >= CSimRavImage::NUM_SECTIONS)
+        return {CSimRecord::cAckFor(cRequest)};
+    CSimRecord cAnswer{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_GET_PRESET_DATA, {}};
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, ulIndex);
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSection);
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, CSimRavImage::SECTION_SIZES[ulSection]);
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    const Bytes& achSection = m_cImage.cSet(ulIndex + 1).m_cSections[ulSection];
+    cAnswer.m_achPayload.insert(cAnswer.m_achPayload.end(), achSection.begin(), achSection.end());
+    return {cAnswer};
+}
+
+std::vector<CSimRecord> CSimRavUnit::cSetMemoryInfo(const CSimRecord& cRequest)
+{
+    const Bytes& achPayload = cRequest.m_achPayload;
+    if (achPayload.size() == 8 + CSimRavImage::MEMORY_INFO_SIZE &&
+        CSimRecord::ulReadWord(achPayload.data() + 4) == CSimRavImage::MEMORY_INFO_SIZE)
+    {
+        const uint32_t ulSet = CSimRecord::ulReadWord(achPayload.data());
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        if (ulSet <= CSimRavImage::NUM_PRESETS)
+        {
+            CSimRavImage::CSettingsSet& cSet = m_cImage.cSet(ulSet);
+            std::copy(achPayload.begin() + 8, achPayload.end(), cSet.m_achMemoryInfo.begin());
+            cSet.m_bStored = true;
+        }
+    }
+    return {CSimRecord::cAckFor(cRequest)};
+}
+
+std::vector<CSimRecord> CSimRavUnit::cSetSection(const CSimRecord& cRequest)
+{
+    const Bytes& achPayload = cRequest.m_achPayload;
+    if (achPayload.size() < 12)
+        return {CSimRecord::cAckFor(cRequest)};
+    const uint32_t ulSet = CSimRecord::ulReadWord(achPayload.data());
+    const uint32_t ulSection = CSimRecord::ulReadWord(achPayload.data() + 4);
+    const uint32_t ulCount = CSimRecord::ulReadWord(achPayload.data() + 8);
+    if (ulSet > CSimRavImage::NUM_PRESETS || ulSection >= CSimRavImage::NUM_SECTIONS ||
+        ulCount != CSimRavImage::SECTION_SIZES[ulSection] || achPayload.size() != 12 + ulCount)
+        return {CSimRecord::cAckFor(cRequest)};
+    {
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        CSimRavImage::CSettingsSet& cSet = m_cImage.cSet(ulSet);
+        cSet.m_cSections[ulSection].assign(achPayload.begin() + 12, achPayload.end());
+        cSet.m_bStored = true;
+    }
+    CSimRecord cAnswer{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_SET_PRESET_DATA_BLOCK, {}};
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSet);
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSection);
+    return {cAnswer};
+}
+
+std::vector<CSimRecord> CSimRavUnit::cChannel(const CSimRecord& cRequest)
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    if (cRequest.m_ulMessageID == SIM_MSG_GET_DEVICE_INFO && cRequest.m_ulBlock == ALL_BLOCKS &&
+        cRequest.m_lChannel >= 0)
+        if (std::optional<CSimRecord> cRecord = m_cImage.cChannelRecord(static_cast<uint32_t>(cRequest.m_lChannel)))
+            return {*cRecord};
+    m_cImage.bApplyParameterRecord(cRequest);
+    return {CSimRecord::cAckFor(cRequest)};
+}

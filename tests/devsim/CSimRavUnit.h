@@ -1,0 +1,58 @@
+#pragma once
+
+#include "devsim/CSimRavImage.h"
+#include "devsim/CSimUnit.h"
+
+#include <boost/asio/ip/udp.hpp>
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+inline constexpr uint32_t SIM_MSG_METER_DATA = 111;
+inline constexpr uint32_t SIM_MSG_GET_PRESET_DIRECTORY = 118;
+inline constexpr uint32_t SIM_MSG_GET_PRESET_INFO = 119;
+inline constexpr uint32_t SIM_MSG_GET_PRESET_DATA = 120;
+inline constexpr uint32_t SIM_MSG_SET_MEMORY_INFO = 125;
+inline constexpr uint32_t SIM_MSG_SET_PRESET_DATA_BLOCK = 126;
+
+// The Rav side of a simulated unit: serves its settings image and takes the application's writes into it.
+// - GET_PRESET_DIRECTORY: {u32 100, one stored flag per preset 1 to 100}.
+// - GET_PRESET_INFO {u32 n}: {u32 n, u32 0, the 256 bytes of memory information of set n}.
+// - GET_PRESET_DATA {u32 preset index from 0, u32 section}: {index, section, u32 byte count, the section}.
+// - GET_DEVICE_INFO on channel c with block -1: the channel record of c.
+// - SET_MEMORY_INFO {u32 set, u32 256, bytes} and SET_PRESET_DATA_BLOCK {u32 set, u32 section, u32 byte count,
+//   bytes} replace that part of the set (a write to a preset stores it); the first is acknowledged, the second
+//   answered {set, section}.
+// - Channel edit records are applied where the image knows their form, and acknowledged.
+// Requests whose payload is too short or names nothing the image holds are only acknowledged.
+class CSimRavUnit
+{
+public:
+    // Installs the handlers on the unit, which must outlive this object or be stopped first.
+    explicit CSimRavUnit(CSimUnit& cUnit);
+    ~CSimRavUnit();
+    CSimRavUnit(const CSimRavUnit&) = delete;
+    CSimRavUnit& operator=(const CSimRavUnit&) = delete;
+
+    CSimUnit& cUnit() { return m_cUnit; }
+    CSimRavImage cImage() const;
+    void vSetImage(const CSimRavImage& cImage);
+
+    // METER_DATA with the words as payload.
+    void vSendMeters(const boost::asio::ip::udp::endpoint& cTo, const std::vector<uint32_t>& aulWords);
+    // The channel record of the current settings, unasked, as the unit sends it after a change on its panel.
+    void vSendChannelRecord(const boost::asio::ip::udp::endpoint& cTo, uint32_t ulChannel);
+
+private:
+    std::vector<CSimRecord> cPresetDirectory(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cPresetInfo(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cPresetData(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cSetMemoryInfo(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cSetSection(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cChannel(const CSimRecord& cRequest);
+
+    CSimUnit& m_cUnit;
+    mutable std::mutex m_cMutex;
+    CSimRavImage m_cImage;
+};
