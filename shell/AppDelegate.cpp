@@ -91,6 +91,13 @@ bool AppDelegate::bFinishLaunching()
     for (QMenu* pcMenu : cWindow.findChildren<QMenu*>())
         connect(pcMenu, &QMenu::aboutToShow, this, [this] { validateMenuItems(); });
 
+    connect(qApp, &QGuiApplication::applicationStateChanged, this,
+            [this](Qt::ApplicationState eState)
+            {
+                if (eState == Qt::ApplicationActive)
+                    redraw();
+            });
+
     initCustom();
     cWindow.vRestoreFrame();
     cWindow.show();

@@ -12,6 +12,7 @@
 #include "shell/ControlPanel.h"
 #include "shell/MainView.h"
 #include "shell/MainWindowController.h"
+#include "shell/RecentDocuments.h"
 #include "support/CFakeControl.h"
 #include "support/CTestDevice.h"
 #include "support/TestEnvironment.h"
@@ -20,6 +21,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QFileDialog>
 #include <QImage>
 #include <QMenu>
@@ -418,6 +420,82 @@ TEST(AppDelegatePreferences, TheAutosaveTimerExistsOnlyWhenThePreferencesAskForI
         cDelegate.vAutosaveTimerFired();
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "> autosaveTimer\n");
         EXPECT_TRUE(cDelegate.pcGetCore()->strGetDocumentPath().empty());
+    }
+    std::filesystem::remove(CFileSystemPath(strGetAppPrefsPath()).pchGetPath());
+}
+
+TEST_F(AppDelegateTest, SaveAsTitlesTheWindowAndOpenReadsTheFileBackAndRemembersIt)
+{
+    const std::string strPath = strMakeTestFolder("documents") + "/Front of House.qov";
+    vWhenModalsShown({fnChooseFile(strPath)});
+    EXPECT_TRUE(m_cDelegate.OnFileSaveAs());
+    EXPECT_EQ(cWindow().windowTitle(), "Front of House");
+    EXPECT_FALSE(cCore().bIsDocumentDirty());
+    EXPECT_TRUE(std::filesystem::exists(strPath));
+
+    cCore().vShowDeviceControlPanel(&m_cPanel);
+    vWhenModalsShown({fnChooseFile(strPath)});
+    EXPECT_TRUE(m_cDelegate.OnFileOpen());
+    EXPECT_TRUE(m_cDelegate.cGetControlPanels().empty());
+    EXPECT_EQ(cCore().strGetDocumentPath(), strUtf8ToWide(strPath));
+    EXPECT_EQ(cWindow().windowTitle(), "Front of House");
+    EXPECT_EQ(RecentDocuments::cGetDocuments().front(), strUtf8ToWide(strPath));
+
+    // A cancelled open panel leaves the document as it is.
+    cCore().vSetDocumentDirty();
+    vWhenModalsShown({fnClick("No"), fnChooseFile("")});
+    EXPECT_FALSE(m_cDelegate.OnFileOpen());
+    EXPECT_TRUE(cCore().bIsDocumentDirty());
+    RecentDocuments::vClear();
+}
+
+TEST_F(AppDelegateTest, AutosaveRewritesATitledDocumentButWaitsWhileADialogIsUp)
+{
+    const std::string strPath = strMakeTestFolder("autosave") + "/Show.qov";
+    vWhenModalsShown({fnChooseFile(strPath)});
+    ASSERT_TRUE(m_cDelegate.OnFileSaveAs());
+    std::filesystem::remove(strPath);
+
+    bool bSavedUnderDialog = true;
+    vWhenModalsShown({[&](QWidget* pcDialog)
+                      {
+                          m_cDelegate.vAutosaveTimerFired();
+                          bSavedUnderDialog = std::filesystem::exists(strPath);
+                          pcDialog->close();
+                      }});
+    QDialog cDialog;
+    cDialog.setWindowModality(Qt::ApplicationModal);
+    cDialog.exec();
+    EXPECT_FALSE(bSavedUnderDialog);
+
+    m_cDelegate.vAutosaveTimerFired();
+    EXPECT_TRUE(std::filesystem::exists(strPath));
+}
+
+TEST(AppDelegatePreferences, TheMostRecentDocumentOpensAtStartWhenThePreferencesAskForIt)
+{
+    const std::string strPath = strMakeTestFolder("recent") + "/Monitor Mix.qov";
+    {
+        AppDelegate cDelegate;
+        ASSERT_TRUE(cDelegate.bFinishLaunching());
+        ASSERT_TRUE(cDelegate.pcGetCore()->bSaveFile(strUtf8ToWide(strPath)));
+    }
+    RecentDocuments::vNoteDocument(strUtf8ToWide(strPath));
+    CAppPreferences cPreferences;
+    cPreferences.m_ulLoadLastFileOnStartup = 1;
+    ASSERT_TRUE(cPreferences.bSaveFile(strGetAppPrefsPath()));
+    {
+        AppDelegate cDelegate;
+        ASSERT_TRUE(cDelegate.bFinishLaunching());
+        EXPECT_EQ(cDelegate.pcGetCore()->strGetDocumentPath(), strUtf8ToWide(strPath));
+        EXPECT_EQ(cDelegate.pcGetMainWindow()->windowTitle(), "Monitor Mix");
+    }
+    RecentDocuments::vClear();
+    {
+        AppDelegate cDelegate;
+        ASSERT_TRUE(cDelegate.bFinishLaunching());
+        EXPECT_TRUE(cDelegate.pcGetCore()->strGetDocumentPath().empty());
+        EXPECT_EQ(cDelegate.pcGetMainWindow()->windowTitle(), "Untitled");
     }
     std::filesystem::remove(CFileSystemPath(strGetAppPrefsPath()).pchGetPath());
 }
