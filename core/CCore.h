@@ -214,6 +214,23 @@ public:
     bool bCopyChannelSettings(CDevice& cTarget, CDevice& cSource, uint32_t ulSourceChannel, uint32_t ulTargetChannel,
                               uint32_t ulOptions);
 
+    // Snapshots. Every change to them marks the document modified. A new snapshot is named "Snapshot %d" with
+    // the snapshot count plus one and holds every device's image of its settings (devices that give none are
+    // left out); it is appended without being selected.
+    CSnapshot* pcStoreSnapshot();
+    // The selected snapshot takes a fresh capture, keeping its name and identity.
+    void vOverwriteSnapshot();
+    // Deletes the selected snapshot; a selection that falls off the end moves to the new last one.
+    void vDeleteSelectedSnapshot();
+    // Whether a recall is to go ahead: while online, when a captured device of the document is offline, the
+    // user is asked.
+    bool bCheckSnapshotDevicesOnline();
+    // Hands each device of the document its entry of the selected snapshot; entries of departed devices are
+    // skipped.
+    void vRecallSelectedSnapshot();
+    // A copy of the name; empty for an index not below the snapshot count.
+    CXPString strGetSnapshotName(uint32_t ulIndex) const;
+
     // Racks. A new rack is named "Rack %d" with the rack count plus one. Deleting moves the rack's devices to
     // the end of the rack before it; the first rack, and a lone rack, are never deleted.
     void vAddRack();
@@ -316,6 +333,7 @@ public:
     std::unique_ptr<CDevice> pcRemoveFirstDiscoveredDevice();
 
     bool bIsOnline() const { return m_bOnline; }
+    bool bIsGlobalMute() const { return m_bGlobalMute; }
     uint32_t ulGetGoOnlineMode() const { return m_ulGoOnlineMode; }
     const std::vector<std::unique_ptr<CDevice>>& cGetDevices() const { return m_cDevices; }
     const std::vector<std::unique_ptr<CRack>>& cGetRacks() const { return m_cRacks; }
@@ -368,6 +386,18 @@ private:
     void vClearSelection();
     // The core's side of the dispatcher for the core method ids.
     void vRunCoreMethod(const CControlMessage& cMessage);
+    // Makes the panel the main window's current main panel, shows it and redraws the main view.
+    void vSwitchMainPanel(CBaseControlPanel* pcPanel);
+    // After a dialog of the shell ran from the toolbar: no toolbar button stays highlighted.
+    void vRefreshToolbarAfterDialog();
+    void vDeleteSelectedDevice();
+    void vToggleGlobalMute();
+    // The snapshot panel's buttons: store or overwrite, delete and recall after the user's confirmation.
+    void vRequestStoreSnapshot();
+    void vRequestDeleteSnapshot();
+    void vRequestRecallSnapshot();
+    void vRenameSelectedSnapshot(const CXPString& strName);
+    bool bIsSnapshotSelected() const;
     CControlMessage cGetCoreMethodValue(const CControlMessage& cMessage);
     bool bIsCoreMethodEnabled(const CControlMessage& cMessage);
     // The fan-out itself, on the main thread.

@@ -4,6 +4,7 @@
 #include "core/CXPArchive.h"
 #include "devices/CDevice.h"
 #include "panels/DrawingPrimitives.h"
+#include "platform/CGraphicsContext.h"
 
 #include <algorithm>
 #include <utility>
@@ -70,6 +71,70 @@ bool CRack::bMoveDeviceDown(CDevice* pcDevice)
         return false;
     std::iter_swap(it, it + 1);
     return true;
+}
+
+uint32_t CRack::ulDraw(CGraphicsContext* pcContext, const CXPRect& cRect, bool bHeaderOnly)
+{
+    const int32_t lHeader = ulScale(HEADER_HEIGHT);
+    if (bHeaderOnly)
+        return static_cast<uint32_t>(lHeader);
+    const bool bDraws = pcContext != nullptr && cRect != CXPRect{};
+    if (bDraws)
+        vDrawHeader(*pcContext, cGetHeaderRect(cRect));
+    if (m_ucCollapsed != 0)
+        return static_cast<uint32_t>(lHeader);
+    int32_t lTop = cRect.top + lHeader;
+    for (CDevice* pcDevice : m_cDevices)
+    {
+        const int32_t lBottom = lTop + lRowHeight(pcDevice);
+        if (bDraws)
+            pcDevice->vDrawRackTile(pcContext, cNormalised({cRect.left, lTop, cRect.right, lBottom}));
+        lTop = lBottom;
+    }
+    return static_cast<uint32_t>(lTop - cRect.top);
+}
+
+void CRack::vDrawHeader(CGraphicsContext& cContext, const CXPRect& cHeader)
+{
+    cContext.vSaveState();
+    const CXPRect cInner = cNormalised({cHeader.left, cHeader.top + 1, cHeader.right - 1, cHeader.bottom - 2});
+    const CDrawColour cDark = cCreateRGBColour(0.2, 0.2, 0.2, 1.0);
+    cContext.vSaveState();
+    cContext.vClipToRect(cToDrawRect(cInner));
+    cContext.vDrawLinearGradient({{0.0, cDark}, {0.5, cCreateRGBColour(0.4, 0.4, 0.4, 1.0)}, {1.0, cDark}},
+                                 CDrawPoint{0.0, static_cast<double>(cInner.top)},
+                                 CDrawPoint{0.0, static_cast<double>(cInner.bottom)});
+    cContext.vRestoreState();
+    cContext.vSetLineWidth(1.0);
+    cContext.vSetStrokeColour(cCreateRGBColour(0.0, 0.0, 0.0, 1.0));
+    cContext.vStrokeRect(cToDrawRect(cInner));
+    vDrawText(cContext, cInner, "Oxygen", 9, m_strName, TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT,
+              CXPColour{255, 221, 221, 221});
+
+    const CXPRect cBox = cGetExpandBoxRect(cHeader);
+    const double dMiddle = cBox.left + (cBox.right - cBox.left) / 2;
+    const double dBase = m_ucCollapsed != 0 ? cBox.top : cBox.bottom;
+    const double dApex = m_ucCollapsed != 0 ? cBox.bottom : cBox.top;
+    cContext.vSetStrokeColour(cCreateRGBColour(0.8, 0.8, 0.8, 1.0));
+    cContext.vBeginPath();
+    cContext.vMoveTo(cBox.left, dBase);
+    cContext.vLineTo(cBox.right, dBase);
+    cContext.vLineTo(dMiddle, dApex);
+    cContext.vClosePath();
+    cContext.vStrokePath();
+    cContext.vRestoreState();
+}
+
+void CRack::vDrawMonitorTitle(CGraphicsContext& cContext, const CXPRect& cRect)
+{
+    if (cRect.bIsEmpty())
+        return;
+    const int32_t lInset = ulScale(2);
+    const int32_t lBottom = cRect.bottom - ulScale(4);
+    vFillRoundedRect(cContext, cNormalised({cRect.left + lInset, cRect.top, cRect.right - lInset, lBottom}),
+                     static_cast<uint32_t>(ulScale(5)), CXPColour{100, 200, 200, 200});
+    vDrawText(cContext, cNormalised({cRect.left + 2 * lInset, cRect.top, cRect.right - 2 * lInset, lBottom}), "Oxygen",
+              10, m_strName, TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT, CXPColour{255, 255, 255, 255});
 }
 
 uint32_t CRack::ulGetHeight() const

@@ -9,6 +9,7 @@
 
 class CCore;
 class CDevice;
+class CGraphicsContext;
 class CXPArchive;
 
 // A named group of devices in the sidebar. The devices belong to the core, not to the rack. Geometry is in
@@ -33,6 +34,16 @@ public:
 
     // The header row alone when collapsed, else the header and every device row.
     uint32_t ulGetHeight() const;
+    // Draws the rack with its top-left at the rectangle's (the header, then each device's tile one under the
+    // other) and returns its height. Without a context, or with an all-zero rectangle, it only measures; with
+    // bHeaderOnly it returns the header's height and draws nothing.
+    uint32_t ulDraw(CGraphicsContext* pcContext, const CXPRect& cRect, bool bHeaderOnly);
+    // The header row: a grey gradient band with a black outline, the name, and a triangle in the expand box
+    // that points down while the rack is expanded and up while it is collapsed.
+    void vDrawHeader(CGraphicsContext& cContext, const CXPRect& cHeader);
+    // The rack's name on a translucent rounded bar, under the rack's tiles in the system monitor. Nothing for
+    // an empty rectangle.
+    void vDrawMonitorTitle(CGraphicsContext& cContext, const CXPRect& cRect);
     // Within a header row: the box that collapses and expands the rack, and where the name is edited.
     static CXPRect cGetExpandBoxRect(const CXPRect& cHeader);
     static CXPRect cGetNameRect(const CXPRect& cHeader);

@@ -3,8 +3,16 @@
 #include <cstdint>
 
 // Core method ids: what a control bound to the core (target -2) names in its parameter word.
+constexpr int32_t CORE_METHOD_GO_ONLINE = 1;
+constexpr int32_t CORE_METHOD_SAVE_FILE = 2;
+constexpr int32_t CORE_METHOD_OPEN_FILE = 3;
+constexpr int32_t CORE_METHOD_ADD_DEVICE = 4;
+constexpr int32_t CORE_METHOD_DELETE_DEVICE = 5;
+constexpr int32_t CORE_METHOD_GLOBAL_MUTE = 6;
 constexpr int32_t CORE_METHOD_UNDO = 7;
 constexpr int32_t CORE_METHOD_REDO = 8;
+constexpr int32_t CORE_METHOD_SHOW_SYSTEM_MONITOR = 9;
+constexpr int32_t CORE_METHOD_SHOW_LINKING_PANEL = 10;
 constexpr int32_t CORE_METHOD_ADD_DEVICE_LINK = 11;
 constexpr int32_t CORE_METHOD_ADD_CHANNEL_LINK = 12;
 constexpr int32_t CORE_METHOD_ADD_OBJECT_LINK = 13;
@@ -12,4 +20,23 @@ constexpr int32_t CORE_METHOD_ADD_PARAMETER_LINK = 14;
 constexpr int32_t CORE_METHOD_SELECT_LINK = 15;
 constexpr int32_t CORE_METHOD_DELETE_LINK = 16;
 constexpr int32_t CORE_METHOD_SET_LINK_OPTION = 17;
+// Tags the linking panel's device lists; never enabled, never acted on.
+constexpr int32_t CORE_METHOD_DEVICE_LIST = 18;
 constexpr int32_t CORE_METHOD_ADD_RACK = 21;
+constexpr int32_t CORE_METHOD_DELETE_RACK = 22;
+constexpr int32_t CORE_METHOD_STORE_SNAPSHOT = 23;
+constexpr int32_t CORE_METHOD_DELETE_SNAPSHOT = 24;
+constexpr int32_t CORE_METHOD_SET_SNAPSHOT_NAME = 25;
+constexpr int32_t CORE_METHOD_RECALL_SNAPSHOT = 26;
+// Tags the snapshot list; never enabled, never acted on.
+constexpr int32_t CORE_METHOD_SNAPSHOT_LIST = 27;
+constexpr int32_t CORE_METHOD_SELECT_SNAPSHOT = 28;
+constexpr int32_t CORE_METHOD_SHOW_SNAPSHOT_PANEL = 29;
+constexpr int32_t CORE_METHOD_SHOW_PREFERENCES = 30;
+// Enabled while offline; acts on nothing.
+constexpr int32_t CORE_METHOD_OFFLINE_ONLY = 31;
+// Tags the linking panel's channel lists; never enabled, never acted on.
+constexpr int32_t CORE_METHOD_CHANNEL_LIST = 32;
+constexpr int32_t CORE_METHOD_GLOBAL_PRESET = 35;
+constexpr int32_t CORE_METHOD_SHOW_REMOTE_FILE_PANEL = 36;
+constexpr int32_t CORE_METHOD_SHOW_SYSTEM_VIEW = 102;

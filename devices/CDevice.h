@@ -81,6 +81,12 @@ public:
     // Draws the device's row of a rack into the rectangle and returns the row's height; without a context it
     // only returns the height.
     virtual uint32_t vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cRect) = 0;
+    // Draws the device's tile of the system monitor with its top-left corner at the origin (the meters and,
+    // unless bMetersOnly, the scale, name and frame) and returns the tile's width; without a context it only
+    // measures. A family that shows no tile takes no room.
+    virtual uint32_t ulDrawSysMonChannels(CGraphicsContext*, bool, const CXPPoint&) { return 0; }
+    // Draws the meters for the tile rectangle; returns the rectangle they cover.
+    virtual CXPRect vDrawSysMonMeters(CGraphicsContext&, const CXPRect&) { return CXPRect(); }
     // The channel's meter level in dB; false when the device has none to give.
     virtual bool bGetChannelMeterLevel(uint32_t, float&) { return false; }
     virtual void vSetParameter(const CControlMessage&, bool, bool) {}
@@ -114,7 +120,8 @@ public:
     virtual uint32_t ulGetLinkFlags(const CControlMessage&) { return 1; }
     virtual void vRecallPreset(uint32_t) {}
     virtual uint32_t ulGetCurrentPreset() { return NO_PRESET; }
-    virtual CXPRect cGetSysMonTileRect() { return CXPRect(); }
+    // The rectangle of the meters inside the device's system-monitor tile.
+    virtual CXPRect cGetSysMonTileRect(const CXPRect&) { return CXPRect(); }
     virtual void vCopyDeviceSettings(CDevice*, uint32_t) {}
     virtual void vCopyChannelSettings(CDevice*, uint32_t, uint32_t, uint32_t) {}
     virtual CXPString strGetPresetDescription(uint32_t) { return CXPString(); }

@@ -4,9 +4,11 @@
 #include "core/CXPArchive.h"
 #include "support/ArchiveBytes.h"
 #include "support/ByteBuilder.h"
+#include "support/CRecordingGraphicsContext.h"
 #include "support/CScriptedServices.h"
 #include "support/CTestDevice.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 namespace
@@ -184,4 +186,78 @@ TEST(CRackArchive, RefusesAnotherVersionAndCountsPastTheEnd)
         EXPECT_FALSE(cRack.bSerialise(*cArchive));
         EXPECT_TRUE(cRack.m_cDevices.empty());
     }
+}
+
+TEST_F(CRackTest, DrawsItsHeaderThenEachTileUnderTheOtherAndReturnsItsHeight)
+{
+    CScopedScriptedServices cServices;
+    CRecordingGraphicsContext cContext;
+    m_cRack.m_strName = "Stage";
+    EXPECT_EQ(m_cRack.ulDraw(&cContext, m_cRect, false), 140u);
+    EXPECT_EQ(m_cFirst.m_cRackTiles, (std::vector<CXPRect>{{10, 120, 210, 160}}));
+    EXPECT_EQ(m_cSecond.m_cRackTiles, (std::vector<CXPRect>{{10, 160, 210, 190}}));
+    EXPECT_EQ(m_cThird.m_cRackTiles, (std::vector<CXPRect>{{10, 190, 210, 240}}));
+
+    // The header band lies 1 below the top, 1 in from the right and 2 above the header's bottom.
+    const CRecordedCall* pcName = cContext.pcFindText("Stage");
+    ASSERT_NE(pcName, nullptr);
+    EXPECT_EQ(pcName->strDescribe(), "text 10 101 199 17 9 \"Stage\"");
+    EXPECT_EQ(pcName->lFlags, 0xA1);
+    EXPECT_EQ(pcName->cColour, (CDrawColour{221 / 255.0, 221 / 255.0, 221 / 255.0, 1.0}));
+    ASSERT_EQ(cContext.ulCountNamed("linearGradient"), 1u);
+    const CRecordedCall cBand = cContext.vecCallsNamed("linearGradient")[0];
+    EXPECT_EQ(cBand.vecNumbers, (std::vector<double>{0, 101, 0, 118}));
+    EXPECT_EQ(cBand.vecStops[1].cColour, (CDrawColour{0.4, 0.4, 0.4, 1.0}));
+    EXPECT_EQ(cContext.vecCallsNamed("strokeRect")[0].strDescribe(), "strokeRect 10 101 199 17");
+    EXPECT_EQ(cContext.ulSavedCount(), 0u);
+
+    // Measuring draws nothing, and neither does an all-zero rectangle; a header-only request is 20 high.
+    CRecordingGraphicsContext cOther;
+    EXPECT_EQ(m_cRack.ulDraw(nullptr, m_cRect, false), 140u);
+    EXPECT_EQ(m_cRack.ulDraw(&cOther, CXPRect{}, false), 140u);
+    EXPECT_EQ(m_cRack.ulDraw(&cOther, m_cRect, true), 20u);
+    EXPECT_TRUE(cOther.vecCalls().empty());
+    EXPECT_EQ(m_cFirst.m_cRackTiles.size(), 1u);
+}
+
+TEST_F(CRackTest, TheExpandTrianglePointsDownWhileExpandedAndUpWhileCollapsed)
+{
+    CScopedScriptedServices cServices;
+    const auto vecTriangle = [this]
+    {
+        CRecordingGraphicsContext cContext;
+        m_cRack.vDrawHeader(cContext, CXPRect{0, 0, 200, 20});
+        std::vector<std::string> vecPath;
+        for (const std::string& strCall : cContext.vecDescribe())
+            if (strCall.rfind("moveTo", 0) == 0 || strCall.rfind("lineTo", 0) == 0)
+                vecPath.push_back(strCall);
+        return vecPath;
+    };
+    // The expand box spans x 176..188 and y 5..15.
+    EXPECT_THAT(vecTriangle(), testing::ElementsAre("moveTo 176 15", "lineTo 188 15", "lineTo 182 5"));
+    m_cRack.m_ucCollapsed = 1;
+    EXPECT_THAT(vecTriangle(), testing::ElementsAre("moveTo 176 5", "lineTo 188 5", "lineTo 182 15"));
+
+    // A collapsed rack draws its header and no tile.
+    CRecordingGraphicsContext cContext;
+    EXPECT_EQ(m_cRack.ulDraw(&cContext, m_cRect, false), 20u);
+    EXPECT_TRUE(m_cFirst.m_cRackTiles.empty());
+}
+
+TEST_F(CRackTest, TheMonitorTitleIsATranslucentBarWithTheNameAndNothingForAnEmptyPlace)
+{
+    CScopedScriptedServices cServices;
+    m_cRack.m_strName = "Stage";
+    CRecordingGraphicsContext cContext;
+    m_cRack.vDrawMonitorTitle(cContext, CXPRect{100, 140, 300, 160});
+    ASSERT_EQ(cContext.ulCountNamed("fillPath"), 1u);
+    EXPECT_EQ(cContext.vecCallsNamed("fillPath")[0].cState.cFillColour,
+              (CDrawColour{200 / 255.0, 200 / 255.0, 200 / 255.0, 100 / 255.0}));
+    EXPECT_EQ(cContext.vecDescribe()[1], "moveTo 107 140");
+    EXPECT_EQ(cContext.pcFindText("Stage")->strDescribe(), "text 104 140 192 16 10 \"Stage\"");
+
+    CRecordingGraphicsContext cEmpty;
+    m_cRack.vDrawMonitorTitle(cEmpty, CXPRect{100, 140, 100, 160});
+    m_cRack.vDrawMonitorTitle(cEmpty, CXPRect{100, 140, 300, 140});
+    EXPECT_TRUE(cEmpty.vecCalls().empty());
 }

@@ -36,7 +36,43 @@ public:
             m_fnOnDestroy();
     }
 
-    uint32_t vDrawRackTile(CGraphicsContext*, const CXPRect&) override { return m_ulRackTileHeight; }
+    // Records where it was asked to draw; the system-monitor tile's meters lie 10 in from its edges.
+    uint32_t vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cRect) override
+    {
+        if (pcContext != nullptr)
+            m_cRackTiles.push_back(cRect);
+        return m_ulRackTileHeight;
+    }
+    uint32_t ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMetersOnly, const CXPPoint& cOrigin) override
+    {
+        if (pcContext != nullptr)
+            m_cSysMonDraws.push_back({cOrigin, bMetersOnly});
+        return m_ulSysMonWidth;
+    }
+    CXPRect vDrawSysMonMeters(CGraphicsContext&, const CXPRect& cTile) override
+    {
+        m_cMeterDraws.push_back(cTile);
+        return cGetSysMonTileRect(cTile);
+    }
+    CXPRect cGetSysMonTileRect(const CXPRect& cTile) override
+    {
+        if (cTile.bIsEmpty())
+            return CXPRect{};
+        return CXPRect{cTile.left + 10, cTile.top + 10, cTile.right - 10, cTile.bottom - 10};
+    }
+    bool bCheckControlPanelPin() override
+    {
+        ++m_iPinChecks;
+        return true;
+    }
+    std::unique_ptr<CSnapshotEntry> pcCreateSnapshot() override
+    {
+        if (!m_bTakesSnapshots)
+            return nullptr;
+        const uint8_t aucImage[] = {static_cast<uint8_t>(m_ulSnapshotMark)};
+        return std::make_unique<CSnapshotEntry>(static_cast<int32_t>(m_ulDeviceID), aucImage, 1);
+    }
+    void vRecallSnapshot(const CSnapshotEntry& cEntry) override { m_cRecalled.push_back(cEntry.m_cImage.at(0)); }
     bool bIsFirmwareUpdateAvailable() override { return m_bUpdateAvailable; }
 
     // Parameters are kept by their binding words after the target; an unknown one answers zero values.
@@ -81,8 +117,23 @@ public:
         m_cResolved.push_back(ulDeviceID);
     }
 
+    struct CSysMonDraw
+    {
+        CXPPoint cOrigin;
+        bool bMetersOnly = false;
+    };
+
     bool m_bUpdateAvailable = false;
     uint32_t m_ulRackTileHeight = 40;
+    uint32_t m_ulSysMonWidth = 100;
+    std::vector<CXPRect> m_cRackTiles;
+    std::vector<CSysMonDraw> m_cSysMonDraws;
+    std::vector<CXPRect> m_cMeterDraws;
+    int m_iPinChecks = 0;
+    // Snapshots hold one byte: this mark at the time of the capture.
+    bool m_bTakesSnapshots = true;
+    uint32_t m_ulSnapshotMark = 0;
+    std::vector<uint8_t> m_cRecalled;
     bool m_bEnabled = true;
     bool m_bLocked = false;
     bool m_bReadOnly = false;

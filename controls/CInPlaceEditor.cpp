@@ -1,0 +1,26 @@
+#include "controls/CInPlaceEditor.h"
+
+#include "panels/DrawingPrimitives.h"
+#include "platform/CPanelView.h"
+
+void CInPlaceEditor::vOpen(CPanelView* pcView, const CXPRect& cFrame, const std::string& strText, HandOver fnHandOver)
+{
+    if (pcView == nullptr)
+        return;
+    CTextEditorRequest cRequest;
+    cRequest.cFrame = cToDrawRect(cFrame);
+    cRequest.strText = strText;
+    auto pcDelegate = std::make_shared<CTextEditorDelegate>(
+        [pcOwnerAlive = std::weak_ptr<int>(m_pcOwnerAlive),
+         fnHandOver = std::move(fnHandOver)](const std::string& strTyped, bool)
+        {
+            if (!pcOwnerAlive.expired())
+                fnHandOver(strTyped);
+        });
+    pcView->vOpenTextEditor(cRequest, std::move(pcDelegate));
+}
+
+CXPRect CInPlaceEditor::cGrownFrame(const CXPRect& cRow)
+{
+    return CXPRect{cRow.left - 1, cRow.top - 1, cRow.right + 1, cRow.bottom + 1};
+}
