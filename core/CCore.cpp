@@ -298,7 +298,6 @@ void CCore::vAddDevice(std::unique_ptr<CDevice> pcDevice, uint32_t ulGoOnlineMod
     if (bRecordUndo)
         vAddUndoObject(std::make_unique<CUndoRedoObject>(CUndoRedoObject::TYPE_DEVICE_ADDED, pcAdded));
     vPostUIMessage(CORE_MESSAGE_ADD_DEVICE, pcAdded->m_ulDeviceID, 0);
-    m_pcSidebarView->vSelectLastDevice();
     if (m_pcCurrentMainPanel == m_pcLinkingPanel.get())
     {
         m_pcLinkingPanel->vUpdateLists();

@@ -185,7 +185,7 @@ public:
     // Refreshes the editors of the wall-panel items: the remote-file editor when it is the main panel, which
     // is then redrawn.
     void vUpdateWallPanelItems();
-    // Redraws the toolbar.
+    // Shows or hides the toolbar's global mute button as the preferences say, and redraws the toolbar.
     void vRefreshToolbar();
     uint32_t ulGetAccentColour() const { return ACCENT_COLOUR; }
     uint32_t ulGetButtonColour() const { return ACCENT_COLOUR; }

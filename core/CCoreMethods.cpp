@@ -69,6 +69,10 @@ void CCore::vRunCoreMethod(const CControlMessage& cMessage)
 {
     switch (cMessage.m_lParameter)
     {
+    case CORE_METHOD_GO_ONLINE:
+        vGoOnline(cMessage.m_lValue != 0);
+        vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+        break;
     case CORE_METHOD_SAVE_FILE:
         vOnFileSave();
         vRefreshToolbarAfterDialog();

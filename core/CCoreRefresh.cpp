@@ -1,6 +1,7 @@
 #include "core/CCore.h"
 
 #include "core/CoreMessages.h"
+#include "panels/CToolbarView.h"
 #include "panels/wallpanels/CRemoteFileConfigPanel.h"
 
 void CCore::vUpdateWallPanelItems()
@@ -13,5 +14,6 @@ void CCore::vUpdateWallPanelItems()
 
 void CCore::vRefreshToolbar()
 {
+    m_pcToolbarView->vUpdateGlobalMuteButton();
     vPostUIMessage(CORE_MESSAGE_REDRAW_TOOLBAR, 0, 0);
 }

@@ -16,7 +16,8 @@ struct CTextEditorRequest
     // 0 keeps the field's own size.
     double dPointSize = 0.0;
     // PIN entry: the field refuses a keystroke that would leave anything but an optional sign and digits, or
-    // more than this many characters. 0 takes any text.
+    // more than this many characters; it echoes nothing and always opens empty, whatever the text above says.
+    // The receiver of the typed text parses it and checks its range. 0 takes any text.
     uint32_t ulMaxDigits = 0;
     // Characters outside this set are dropped as soon as they are typed; empty takes every character.
     std::string strAllowedCharacters;

@@ -45,8 +45,13 @@ CQtTextEditor::CQtTextEditor(QWidget* pcParent, const CTextEditorRequest& cReque
         cFont.setPointSizeF(cRequest.dPointSize);
         setFont(cFont);
     }
-    if (cRequest.ulMaxDigits > 0)
+    // A PIN is never shown: not the one stored, not the one typed.
+    const bool bPin = cRequest.ulMaxDigits > 0;
+    if (bPin)
+    {
         setValidator(new CPinValidator(this, static_cast<int>(cRequest.ulMaxDigits)));
+        setEchoMode(QLineEdit::NoEcho);
+    }
     if (!cRequest.strAllowedCharacters.empty())
     {
         const QString strAllowed = QString::fromStdString(cRequest.strAllowedCharacters);
@@ -61,7 +66,8 @@ CQtTextEditor::CQtTextEditor(QWidget* pcParent, const CTextEditorRequest& cReque
                         setText(strKept);
                 });
     }
-    setText(QString::fromStdString(cRequest.strText));
+    if (!bPin)
+        setText(QString::fromStdString(cRequest.strText));
     selectAll();
     show();
     setFocus(Qt::OtherFocusReason);

@@ -5,7 +5,8 @@
 #include <QLineEdit>
 #include <memory>
 
-// An in-place text field over a panel's view: white, black text, no frame, its whole text selected. Return,
+// An in-place text field over a panel's view: white, black text, no frame, its whole text selected; a PIN field
+// opens empty and echoes nothing. Return,
 // Tab, Backtab, Escape or the loss of the focus end the edit: the field hides at once and, through the
 // main-thread queue, is deleted and hands its text to the delegate (not after Escape).
 class CQtTextEditor : public QLineEdit

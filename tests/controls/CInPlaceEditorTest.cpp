@@ -13,10 +13,10 @@ TEST(CInPlaceEditor, EachOpeningHandsItsOwnTextBackWhileTheOwnerLives)
     std::vector<std::string> vecTaken;
     {
         CInPlaceEditor cEditor;
-        cEditor.vOpen(&cView, CXPRect{10, 20, 110, 40}, "Old", [&](const std::string& strText)
-                      { vecTaken.push_back("first " + strText); });
-        cEditor.vOpen(&cView, CXPRect{10, 40, 110, 60}, "Other", [&](const std::string& strText)
-                      { vecTaken.push_back("second " + strText); });
+        cEditor.vOpen(&cView, CXPRect{10, 20, 110, 40}, "Old",
+                      [&](const std::string& strText) { vecTaken.push_back("first " + strText); });
+        cEditor.vOpen(&cView, CXPRect{10, 40, 110, 60}, "Other",
+                      [&](const std::string& strText) { vecTaken.push_back("second " + strText); });
         ASSERT_EQ(cView.m_cEditors.size(), 2u);
         EXPECT_EQ(cView.m_cEditors[0].cRequest.cFrame, (CDrawRect{10, 20, 100, 20}));
         EXPECT_EQ(cView.m_cEditors[0].cRequest.strText, "Old");
@@ -24,8 +24,8 @@ TEST(CInPlaceEditor, EachOpeningHandsItsOwnTextBackWhileTheOwnerLives)
         // A field still open when the next one opened keeps its own delegate.
         cView.m_cEditors[0].pcDelegate->vHandOver("One", false);
         cView.m_cEditors[1].pcDelegate->vHandOver("Two", false);
-        cEditor.vOpen(&cView, CXPRect{}, "Late", [&](const std::string& strText)
-                      { vecTaken.push_back("third " + strText); });
+        cEditor.vOpen(&cView, CXPRect{}, "Late",
+                      [&](const std::string& strText) { vecTaken.push_back("third " + strText); });
     }
     // The owner has gone: the last field's text goes nowhere.
     cView.m_cEditors[2].pcDelegate->vHandOver("Dropped", false);

@@ -28,7 +28,8 @@ class CScrollableListControlTest : public CControlTest
 protected:
     CNumberList& cList(uint32_t ulRows, const CXPRect& cRect = {10, 20, 110, 120})
     {
-        CNumberList* pcList = m_cPanel.pcAddControl(std::make_unique<CNumberList>(&m_cPanel, cRect, CControlBinding(), 0));
+        CNumberList* pcList =
+            m_cPanel.pcAddControl(std::make_unique<CNumberList>(&m_cPanel, cRect, CControlBinding(), 0));
         pcList->m_ulRows = ulRows;
         return *pcList;
     }

@@ -1,5 +1,8 @@
 #include "core/CCore.h"
+
+#include "controls/CButtonControl.h"
 #include "core/CoreMessages.h"
+#include "panels/CToolbarView.h"
 #include "support/CScriptedServices.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +29,12 @@ TEST_F(CCoreRefreshTest, WallPanelItemsLeaveTheMainViewAloneWhileTheRemoteFileEd
     EXPECT_TRUE(cRunPosted().empty());
 }
 
-TEST_F(CCoreRefreshTest, RefreshingTheToolbarRedrawsIt)
+TEST_F(CCoreRefreshTest, RefreshingTheToolbarShowsTheMuteButtonAsThePreferencesSayAndRedrawsIt)
 {
+    CAppPreferences cPreferences = m_cCore.cGetAppPreferences();
+    cPreferences.m_bShowGlobalMuteButton = false;
+    m_cCore.bSaveAppPreferences(cPreferences, L"");
     m_cCore.vRefreshToolbar();
+    EXPECT_FALSE(m_cCore.pcGetToolbarView()->pcGetGlobalMuteButton()->bIsVisible());
     EXPECT_EQ(cRunPosted(), std::vector<uint32_t>{CORE_MESSAGE_REDRAW_TOOLBAR});
 }

@@ -100,8 +100,7 @@ TEST_F(CSidebarViewTest, APressSelectsTheUpperRowOnASharedEdgeAndTheHeaderOnItsL
 {
     // The last device added is selected.
     EXPECT_EQ(pcSelected(), m_pcC);
-    EXPECT_THAT(vecMouse(MOUSE_LEFT_DOWN, 50, 60),
-                ElementsAre(CXPRect{0, 120, 240, 160}, CXPRect{0, 20, 240, 60}));
+    EXPECT_THAT(vecMouse(MOUSE_LEFT_DOWN, 50, 60), ElementsAre(CXPRect{0, 120, 240, 160}, CXPRect{0, 20, 240, 60}));
     EXPECT_EQ(pcSelected(), m_pcA);
     EXPECT_THAT(cPosted(), ElementsAre(CORE_MESSAGE_REDRAW_TOOLBAR, CORE_MESSAGE_REDRAW_RACK));
     vecMouse(MOUSE_LEFT_UP, 50, 60);
@@ -133,8 +132,10 @@ TEST_F(CSidebarViewTest, DrawsTheRacksAndOutlinesTheSelectedRow)
     EXPECT_EQ(m_pcC->m_cRackTiles, (std::vector<CXPRect>{{0, 120, 240, 160}}));
     // C is selected: its row is outlined in white and covered with translucent white.
     const std::vector<CRecordedCall> vecStrokes = cContext.vecCallsNamed("strokeRect");
-    const auto itOutline = std::find_if(vecStrokes.begin(), vecStrokes.end(), [](const CRecordedCall& cCall)
-                                        { return cCall.cState.cStrokeColour == CDrawColour{1, 1, 1, 1}; });
+    const auto itOutline = std::find_if(vecStrokes.begin(), vecStrokes.end(),
+                                        [](const CRecordedCall& cCall) {
+                                            return cCall.cState.cStrokeColour == CDrawColour{1, 1, 1, 1};
+                                        });
     ASSERT_NE(itOutline, vecStrokes.end());
     EXPECT_EQ(itOutline->strDescribe(), "strokeRect 0 120 240 40");
     EXPECT_EQ(cContext.vecCallsNamed("fillRect").back().strDescribe(), "fillRect 0 120 240 40");
@@ -157,10 +158,9 @@ TEST_F(CSidebarViewTest, DraggingMovesADeviceWithinItsRackAndIntoTheNeighbours)
     vecMouse(MOUSE_MOVE, 50, 70);
     EXPECT_EQ(cDevicesOf(0), (std::vector<CDevice*>{m_pcB, m_pcA}));
     EXPECT_TRUE(m_cCore.bIsDocumentDirty());
-    EXPECT_THAT(cPosted(), ElementsAre(CORE_MESSAGE_REDRAW_TOOLBAR, CORE_MESSAGE_REDRAW_RACK,
-                                       CORE_MESSAGE_REDRAW_RACK, CORE_MESSAGE_REDRAW_MAIN_VIEW,
-                                       CORE_MESSAGE_REDRAW_TOOLBAR, CORE_MESSAGE_UPDATE_SYSMON_METER_LAYERS,
-                                       CORE_MESSAGE_REDRAW_RACK));
+    EXPECT_THAT(cPosted(), ElementsAre(CORE_MESSAGE_REDRAW_TOOLBAR, CORE_MESSAGE_REDRAW_RACK, CORE_MESSAGE_REDRAW_RACK,
+                                       CORE_MESSAGE_REDRAW_MAIN_VIEW, CORE_MESSAGE_REDRAW_TOOLBAR,
+                                       CORE_MESSAGE_UPDATE_SYSMON_METER_LAYERS, CORE_MESSAGE_REDRAW_RACK));
     // Further down, the last device of a rack goes to the front of the next rack.
     vecMouse(MOUSE_MOVE, 50, 110);
     EXPECT_EQ(cDevicesOf(0), (std::vector<CDevice*>{m_pcB}));

@@ -163,9 +163,9 @@ TEST_F(CToolbarViewTest, GlobalMuteTurnsTheBackgroundRedAndLightsItsButton)
     const std::vector<CRecordedCall> vecImages = cContext.vecCallsNamed("drawImage");
     EXPECT_EQ(vecImages[9].strText, "GlobalMuteButtonOn");
     m_cServices.cQueue().ulRunPending();
-    EXPECT_THAT(m_cServices.cWindow().cEventCodes(),
-                testing::IsSupersetOf({CORE_MESSAGE_REDRAW_TOOLBAR, CORE_MESSAGE_REDRAW_RACK,
-                                       CORE_MESSAGE_REDRAW_MAIN_VIEW}));
+    EXPECT_THAT(
+        m_cServices.cWindow().cEventCodes(),
+        testing::IsSupersetOf({CORE_MESSAGE_REDRAW_TOOLBAR, CORE_MESSAGE_REDRAW_RACK, CORE_MESSAGE_REDRAW_MAIN_VIEW}));
 }
 
 TEST_F(CToolbarViewTest, TheCoreEnablesTheButtonsForTheDocumentAndTheSelection)
@@ -189,6 +189,31 @@ TEST_F(CToolbarViewTest, TheCoreEnablesTheButtonsForTheDocumentAndTheSelection)
     EXPECT_THAT(vecDisabled(), ElementsAre("DeleteDeviceIcon", "DeleteRackButton", "UndoIcon"));
     vClick("Redo");
     EXPECT_EQ(m_cCore.cGetDevices().size(), 1u);
+}
+
+TEST_F(CToolbarViewTest, OnlineTheSwitchLightsAndOpeningAndDeletingAreOff)
+{
+    // No interfaces: going online opens no socket.
+    pcAddDevice(1, true);
+    m_cServices.cWindow().vAnswerGoOnlineDialog(CGoOnlineAnswer{true, 0, false});
+    vClick("Offline");
+    ASSERT_TRUE(m_cCore.bIsOnline());
+    // Undoing the step that added a device found online is refused too.
+    EXPECT_THAT(vecDisabled(),
+                ElementsAre("FileOpenIcon", "DeleteDeviceIcon", "DeleteRackButton", "UndoIcon", "RedoIcon"));
+    CRecordingGraphicsContext cContext;
+    m_cToolbar.vDraw(cContext, CXPRect{0, 0, 1200, 60});
+    EXPECT_EQ(cContext.vecCallsNamed("drawImage")[1].strText, "Online");
+    vClick("Open File");
+    vClick("Delete Device");
+    EXPECT_TRUE(m_cServices.cWindow().m_cDelegateActions.empty());
+    EXPECT_EQ(m_cCore.cGetDevices().size(), 1u);
+
+    vClick("Offline");
+    EXPECT_FALSE(m_cCore.bIsOnline());
+    EXPECT_THAT(vecDisabled(), ElementsAre("DeleteRackButton", "RedoIcon"));
+    vClick("Delete Device");
+    EXPECT_TRUE(m_cCore.cGetDevices().empty());
 }
 
 TEST_F(CToolbarViewTest, ClicksRunTheCoresMethods)

@@ -352,15 +352,21 @@ TEST_F(CQtPanelViewTest, APressInTheViewEndsTheEditAndADetachedOwnerHearsNothing
 TEST_F(CQtPanelViewTest, APinFieldRefusesWhatIsNoNumberAndAFilteredFieldDropsCharacters)
 {
     CHandOverLog cLog;
-    m_cView.vOpenTextEditor({{0, 0, 40, 12}, "", 0.0, 4, ""}, cLog.pcDelegate());
+    // A PIN field never opens with the stored PIN and shows nothing of what is typed.
+    m_cView.vOpenTextEditor({{0, 0, 40, 12}, "9876", 0.0, 4, ""}, cLog.pcDelegate());
     CQtTextEditor* pcPin = m_cView.findChild<CQtTextEditor*>();
+    EXPECT_EQ(pcPin->text(), "");
+    EXPECT_EQ(pcPin->echoMode(), QLineEdit::NoEcho);
     for (const char* pchKey : {"1", "2", "x", "3", "4", "5"})
     {
         QKeyEvent cKey(QEvent::KeyPress, 0, Qt::NoModifier, pchKey);
         QApplication::sendEvent(pcPin, &cKey);
     }
     EXPECT_EQ(pcPin->text(), "1234");
+    EXPECT_EQ(pcPin->displayText(), "");
     pcPin->vEndEditing();
+    ASSERT_TRUE(bProcessEventsUntil([&cLog] { return !cLog.m_cHandOvers.empty(); }));
+    EXPECT_THAT(cLog.m_cHandOvers, ElementsAre(std::pair<std::string, bool>("1234", false)));
 
     m_cView.vOpenTextEditor({{0, 0, 40, 12}, "", 0.0, 0, " +-DBdb.0123456789"}, cLog.pcDelegate());
     CQtTextEditor* pcGain = nullptr;
