@@ -91,6 +91,11 @@ bool AppDelegate::bFinishLaunching()
     for (QMenu* pcMenu : cWindow.findChildren<QMenu*>())
         connect(pcMenu, &QMenu::aboutToShow, this, [this] { validateMenuItems(); });
 
+    connect(cWindow.m_pcGoOnlineAction, &QAction::triggered, this, [this] { goOnline(); });
+    auto* pcAddMenu = new QMenu("Add", cWindow.m_pcDeviceMenu);
+    buildDeviceMenu(pcAddMenu);
+    cWindow.m_pcDeviceMenu->insertMenu(cWindow.m_pcDeviceMenu->actions().value(0, nullptr), pcAddMenu);
+
     connect(qApp, &QGuiApplication::applicationStateChanged, this,
             [this](Qt::ApplicationState eState)
             {
@@ -157,9 +162,11 @@ void AppDelegate::vRunDelegateAction(int iAction)
         OnSetMainWindowPanel();
         break;
     case EDelegateAction::SHOW_DEVICE_MENU:
+        OnDeviceMenu();
+        break;
     case EDelegateAction::SHOW_PREFERENCES:
     case EDelegateAction::SHOW_COLOUR_PANEL:
-        // These arrive with the menus and windows that carry them out.
+        // The preferences dialog and the colour panel arrive with their own windows.
         break;
     }
 }

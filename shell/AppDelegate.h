@@ -16,6 +16,7 @@ class ExceptionDelegate;
 class MainView;
 class MainWindowController;
 class MatchDeviceWindowController;
+class QMenu;
 
 // The application's delegate: it creates and owns the one core, the main window and the control panel
 // windows, handles the core events, runs the timers, carries out the menu commands and ends the application.
@@ -72,6 +73,13 @@ public:
     bool fileSaveAsDlg();
     void setTitle();
     void setTitleToUntitled();
+
+    // Device menu.
+    void buildDeviceMenu(QMenu* pcMenu);
+    bool OnDeviceMenu();
+    void createDevice(int32_t lTypeCode);
+    // Online when offline, offline when online.
+    void goOnline();
 
     // Sets the enabled state and titles of the menu items from the core's state.
     void validateMenuItems();

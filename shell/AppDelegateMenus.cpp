@@ -9,6 +9,18 @@
 
 namespace
 {
+struct CDeviceMenuEntry
+{
+    int32_t lTypeCode;
+    const char* pchTitle;
+};
+
+// The models that the Device menu adds, in menu order, tagged with their type codes.
+const CDeviceMenuEntry DEVICE_MENU[] = {{313, "Qov Mok 313"}, {314, "Qov Mok 314"}, {202, "Qov Rav 202"},
+                                        {305, "Qov Mok 305"}, {225, "Qov Rav 225"}, {206, "Qov Rav 206"},
+                                        {207, "Qov Rav 207"}, {228, "Qov Rav 228"}, {521, "Qov Jux 521"},
+                                        {522, "Qov Jux 522"}, {524, "Qov Jux 524"}, {407, "Qov Vyb 407"}};
+
 const char* const DOCUMENT_TYPE = "qov";
 const char* const UNTITLED = "Untitled";
 
@@ -150,4 +162,38 @@ void AppDelegate::validateMenuItems()
     m_pcMainWindow->m_pcSaveAction->setEnabled(m_pcCore->bIsDocumentDirty());
     m_pcMainWindow->m_pcUndoAction->setEnabled(m_pcCore->bCanUndo());
     m_pcMainWindow->m_pcRedoAction->setEnabled(m_pcCore->bCanRedo());
+    m_pcMainWindow->m_pcGoOnlineAction->setText(m_pcCore->bIsOnline() ? "Go Offline" : "Go Online");
+}
+
+void AppDelegate::buildDeviceMenu(QMenu* pcMenu)
+{
+    QAction* pcBefore = pcMenu->actions().value(0, nullptr);
+    for (const CDeviceMenuEntry& cEntry : DEVICE_MENU)
+    {
+        auto* pcItem = new QAction(cEntry.pchTitle, pcMenu);
+        pcItem->setData(cEntry.lTypeCode);
+        connect(pcItem, &QAction::triggered, this, [this, lType = cEntry.lTypeCode] { createDevice(lType); });
+        pcMenu->insertAction(pcBefore, pcItem);
+    }
+}
+
+bool AppDelegate::OnDeviceMenu()
+{
+    CPopupMenuRequest cRequest{"Contextual Menu", {}};
+    for (const CDeviceMenuEntry& cEntry : DEVICE_MENU)
+        cRequest.cItems.push_back({cEntry.pchTitle, cEntry.lTypeCode});
+    if (const std::optional<int32_t> lType = cWindowServices().lRunPopupMenu(cRequest))
+        createDevice(*lType);
+    return true;
+}
+
+void AppDelegate::createDevice(int32_t lTypeCode)
+{
+    m_pcCore->pcCreateDeviceFromMenu(static_cast<uint32_t>(lTypeCode), "");
+}
+
+void AppDelegate::goOnline()
+{
+    m_pcCore->vGoOnline(!m_pcCore->bIsOnline());
+    validateMenuItems();
 }

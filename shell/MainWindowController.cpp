@@ -57,6 +57,9 @@ MainWindowController::MainWindowController(std::function<void()> fnClose) : m_fn
     m_pcRedoAction = pcEdit->addAction("Redo");
     m_pcRedoAction->setShortcut(QKeySequence::Redo);
 
+    m_pcDeviceMenu = menuBar()->addMenu("Device");
+    m_pcGoOnlineAction = m_pcDeviceMenu->addAction("Go Online");
+
     QMenu* pcHelp = menuBar()->addMenu("Help");
     m_pcAboutAction = pcHelp->addAction("About Qov");
 }

@@ -38,6 +38,9 @@ public:
     // Edit menu.
     QAction* m_pcUndoAction;
     QAction* m_pcRedoAction;
+    // Device menu: the "Add" submenu goes first.
+    QMenu* m_pcDeviceMenu;
+    QAction* m_pcGoOnlineAction;
     // Help menu.
     QAction* m_pcAboutAction;
 

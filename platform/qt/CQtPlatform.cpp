@@ -1,5 +1,6 @@
 #include "platform/qt/CQtPlatform.h"
 
+#include "platform/CNetworkServices.h"
 #include "platform/qt/CQtFolderServices.h"
 #include "platform/qt/CQtGraphicsServices.h"
 #include "platform/qt/CQtMainThreadQueue.h"
@@ -11,6 +12,7 @@ CQtFolderServices g_cFolders;
 CQtMainThreadQueue g_cMainThreadQueue;
 CQtWindowServices g_cWindow;
 CQtGraphicsServices g_cGraphics;
+CSystemNetworkServices g_cNetwork;
 } // namespace
 
 void vInstallQtPlatformServices()
@@ -20,6 +22,7 @@ void vInstallQtPlatformServices()
     cServices.pcMainThreadQueue = &g_cMainThreadQueue;
     cServices.pcWindow = &g_cWindow;
     cServices.pcGraphics = &g_cGraphics;
+    cServices.pcNetwork = &g_cNetwork;
     vInstallPlatformServices(cServices);
 }
 

@@ -24,6 +24,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTimer>
@@ -387,6 +388,17 @@ TEST_F(AppDelegateTest, MenuItemsFollowTheDocumentState)
     EXPECT_EQ(cCore().cGetDevices().size(), 1u);
 }
 
+TEST_F(AppDelegateTest, TheDeviceMenuOffersTheTwelveModelsTaggedWithTheirTypeCodes)
+{
+    QMenu* pcAdd = cWindow().m_pcDeviceMenu->actions().front()->menu();
+    ASSERT_NE(pcAdd, nullptr);
+    EXPECT_EQ(cWindow().m_pcDeviceMenu->actions().front()->text(), "Add");
+    std::vector<int> vecTags;
+    for (QAction* pcItem : pcAdd->actions())
+        vecTags.push_back(pcItem->data().toInt());
+    EXPECT_EQ(vecTags, (std::vector<int>{313, 314, 202, 305, 225, 206, 207, 228, 521, 522, 524, 407}));
+}
+
 TEST_F(AppDelegateTest, NewAsksAboutChangesThenStartsAnUntitledDocumentWithoutPanelWindows)
 {
     cCore().vShowDeviceControlPanel(&m_cPanel);
@@ -498,4 +510,50 @@ TEST(AppDelegatePreferences, TheMostRecentDocumentOpensAtStartWhenThePreferences
         EXPECT_EQ(cDelegate.pcGetMainWindow()->windowTitle(), "Untitled");
     }
     std::filesystem::remove(CFileSystemPath(strGetAppPrefsPath()).pchGetPath());
+}
+
+TEST_F(AppDelegateTest, AnAddEntryOrTheDeviceMenuTheCoreAsksForAddsADeviceOfItsModel)
+{
+    QMenu* pcAdd = cWindow().m_pcDeviceMenu->actions().front()->menu();
+    pcAdd->actions().at(2)->trigger();
+    ASSERT_EQ(cCore().cGetDevices().size(), 1u);
+    EXPECT_EQ(cCore().cGetDevices()[0]->m_ulDeviceType, 202u);
+    EXPECT_TRUE(cCore().bCanUndo());
+
+    QStringList cTitles;
+    vWhenPopupShown(
+        [&cTitles](QWidget* pcWidget)
+        {
+            auto* pcMenu = qobject_cast<QMenu*>(pcWidget);
+            for (QAction* pcItem : pcMenu->actions())
+                cTitles << pcItem->text();
+            pcMenu->setActiveAction(pcMenu->actions().at(11));
+            QKeyEvent cReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(pcMenu, &cReturn);
+        });
+    cCore().vShowDeviceMenu();
+    ASSERT_EQ(cCore().cGetDevices().size(), 2u);
+    EXPECT_EQ(cCore().cGetDevices()[1]->m_ulDeviceType, 407u);
+    ASSERT_EQ(cTitles.size(), 12);
+    EXPECT_EQ(cTitles[0], pcAdd->actions().at(0)->text());
+}
+
+TEST_F(AppDelegateTest, WhileOnlineNewAndOpenAreOffAndDoNothingAndTheItemOffersToGoOffline)
+{
+    cWindow().m_pcGoOnlineAction->trigger();
+    ASSERT_TRUE(cCore().bIsOnline());
+    EXPECT_EQ(cWindow().m_pcGoOnlineAction->text(), "Go Offline");
+    EXPECT_FALSE(cWindow().m_pcNewAction->isEnabled());
+    EXPECT_FALSE(cWindow().m_pcOpenAction->isEnabled());
+    // Neither asks anything, even about a modified document.
+    cCore().vSetDocumentDirty();
+    EXPECT_FALSE(m_cDelegate.OnFileNew());
+    EXPECT_FALSE(m_cDelegate.OnFileOpen());
+    EXPECT_FALSE(m_cDelegate.OnFileOpenRecent(L"/shows/any.qov"));
+    EXPECT_TRUE(cCore().bIsDocumentDirty());
+
+    cWindow().m_pcGoOnlineAction->trigger();
+    EXPECT_FALSE(cCore().bIsOnline());
+    EXPECT_EQ(cWindow().m_pcGoOnlineAction->text(), "Go Online");
+    EXPECT_TRUE(cWindow().m_pcNewAction->isEnabled());
 }

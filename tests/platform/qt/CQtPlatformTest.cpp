@@ -1,7 +1,7 @@
+#include "platform/qt/CQtPlatform.h"
 #include "platform/CPlatformServices.h"
 #include "platform/TempFiles.h"
 #include "platform/qt/CQtFolderServices.h"
-#include "platform/qt/CQtPlatform.h"
 #include "support/qt/QtTestHelpers.h"
 
 #include <QDir>
@@ -32,14 +32,18 @@ TEST(CQtPlatform, PostedWorkRunsOnTheMainThreadInPostingOrder)
     EXPECT_TRUE(cMainThreadQueue().bIsMainThread());
     std::vector<int> cOrder;
     bool bOffMainThreadWasMain = true;
-    std::thread cWorker([&] {
-        bOffMainThreadWasMain = cMainThreadQueue().bIsMainThread();
-        for (int i = 0; i < 5; ++i)
-            cMainThreadQueue().vPost([&cOrder, i] {
-                EXPECT_TRUE(cMainThreadQueue().bIsMainThread());
-                cOrder.push_back(i);
-            });
-    });
+    std::thread cWorker(
+        [&]
+        {
+            bOffMainThreadWasMain = cMainThreadQueue().bIsMainThread();
+            for (int i = 0; i < 5; ++i)
+                cMainThreadQueue().vPost(
+                    [&cOrder, i]
+                    {
+                        EXPECT_TRUE(cMainThreadQueue().bIsMainThread());
+                        cOrder.push_back(i);
+                    });
+        });
     cWorker.join();
     EXPECT_FALSE(bOffMainThreadWasMain);
     ASSERT_TRUE(bProcessEventsUntil([&] { return cOrder.size() == 5; }));
@@ -58,4 +62,14 @@ TEST(TempFiles, EachFileIsUniqueInTheTestTempFolderAndRemovedWithItsOwner)
         strPath = cFirst.strGetPath();
     }
     EXPECT_FALSE(std::filesystem::exists(strPath));
+}
+
+TEST(CQtPlatform, EveryServiceIsInstalledAndTheNetworkIsTheSystemsOwn)
+{
+    const CPlatformServices& cServices = cGetPlatformServices();
+    EXPECT_NE(cServices.pcFolders, nullptr);
+    EXPECT_NE(cServices.pcMainThreadQueue, nullptr);
+    EXPECT_NE(cServices.pcWindow, nullptr);
+    EXPECT_NE(cServices.pcGraphics, nullptr);
+    EXPECT_NE(dynamic_cast<CSystemNetworkServices*>(cServices.pcNetwork), nullptr);
 }

@@ -10,17 +10,17 @@
 
 namespace
 {
-void vPollForModal(std::function<void(QWidget*)> fnAct, int iTriesLeft)
+void vPollFor(QWidget* (*fnFind)(), std::function<void(QWidget*)> fnAct, int iTriesLeft)
 {
     QTimer::singleShot(10,
-                       [fnAct, iTriesLeft]
+                       [fnFind, fnAct, iTriesLeft]
                        {
-                           if (QWidget* pcWidget = QApplication::activeModalWidget())
+                           if (QWidget* pcWidget = fnFind())
                                fnAct(pcWidget);
                            else if (iTriesLeft > 0)
-                               vPollForModal(fnAct, iTriesLeft - 1);
+                               vPollFor(fnFind, fnAct, iTriesLeft - 1);
                            else
-                               ADD_FAILURE() << "nothing modal was shown";
+                               ADD_FAILURE() << "nothing was shown";
                        });
 }
 void vPollForModals(std::shared_ptr<std::vector<std::function<void(QWidget*)>>> pcSteps, size_t ulNext,
@@ -60,7 +60,12 @@ bool bProcessEventsUntil(const std::function<bool()>& fnDone, int iTimeoutMs)
 
 void vWhenModalShown(std::function<void(QWidget*)> fnAct)
 {
-    vPollForModal(std::move(fnAct), 200);
+    vPollFor(&QApplication::activeModalWidget, std::move(fnAct), 200);
+}
+
+void vWhenPopupShown(std::function<void(QWidget*)> fnAct)
+{
+    vPollFor(&QApplication::activePopupWidget, std::move(fnAct), 200);
 }
 
 void vWhenModalsShown(std::vector<std::function<void(QWidget*)>> vecSteps)

@@ -1,4 +1,5 @@
 #include "shell/QuilloApplication.h"
+#include "support/CScriptedServices.h"
 #include "support/TestEnvironment.h"
 
 #include <QCoreApplication>
@@ -26,6 +27,11 @@ int main(int argc, char** argv)
     vPrepareTestEnvironment();
     testing::InitGoogleMock(&argc, argv);
     QuilloApplication cApp(argc, argv);
+    // No interface and a loopback destination: going online in a test sends nothing anywhere.
+    CScriptedNetwork cNetwork;
+    CPlatformServices cServices = cGetPlatformServices();
+    cServices.pcNetwork = &cNetwork;
+    vInstallPlatformServices(cServices);
     testing::UnitTest::GetInstance()->listeners().Append(new CDrainPostedEvents);
     return RUN_ALL_TESTS();
 }
