@@ -3,6 +3,7 @@
 #include "core/CAppPreferences.h"
 #include "core/CCore.h"
 #include "core/CFileSystemPath.h"
+#include "dialogs/MatchDeviceWindowController.h"
 #include "panels/CBaseControlPanel.h"
 #include "panels/CSidebarView.h"
 #include "panels/CToolbarView.h"
@@ -15,6 +16,7 @@
 #include "shell/MainWindowController.h"
 #include "shell/QuilloApplication.h"
 #include "shell/RecentDocuments.h"
+#include "shell/SyncSheetWrapper.h"
 #include "shell/SystemLog.h"
 
 #include <QApplication>
@@ -234,6 +236,11 @@ void AppDelegate::vAutosaveTimerFired()
 void AppDelegate::vSecondTimerFired()
 {
     validateMenuItems();
-    if (bModalDialogIsUp() || !m_pcCore)
+    if (bModalDialogIsUp() || !m_pcCore || m_pcMatchDialog != nullptr ||
+        m_pcCore->pcGetFirstDiscoveredDevice() == nullptr)
         return;
+    MatchDeviceWindowController cDialog(*m_pcCore, m_pcMainWindow.get());
+    m_pcMatchDialog = &cDialog;
+    SyncSheetWrapper::iRunModalSheet(cDialog);
+    m_pcMatchDialog = nullptr;
 }

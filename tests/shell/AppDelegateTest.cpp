@@ -13,6 +13,7 @@
 #include "shell/MainView.h"
 #include "shell/MainWindowController.h"
 #include "shell/RecentDocuments.h"
+#include "shell/SyncSheetWrapper.h"
 #include "support/CFakeControl.h"
 #include "support/CTestDevice.h"
 #include "support/TestEnvironment.h"
@@ -27,6 +28,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <filesystem>
 #include <fstream>
@@ -556,4 +558,46 @@ TEST_F(AppDelegateTest, WhileOnlineNewAndOpenAreOffAndDoNothingAndTheItemOffersT
     EXPECT_FALSE(cCore().bIsOnline());
     EXPECT_EQ(cWindow().m_pcGoOnlineAction->text(), "Go Online");
     EXPECT_TRUE(cWindow().m_pcNewAction->isEnabled());
+}
+
+TEST_F(AppDelegateTest, TheSecondTimerOffersEachFoundDeviceInTurnAndNeverTwoDialogsAtOnce)
+{
+    for (uint8_t ucLast : {1, 2})
+    {
+        auto pcFound = std::make_unique<CTestDevice>(&cCore(), 80 + ucLast);
+        pcFound->m_cMACAddress = {0, 0x1C, 0x22, 0, 0, ucLast};
+        cCore().vAddDiscoveredDevice(std::move(pcFound));
+    }
+    // While another dialog is up the tick does nothing.
+    bool bOtherStaysAlone = false;
+    vWhenModalsShown({[&](QWidget* pcOther)
+                      {
+                          m_cDelegate.vSecondTimerFired();
+                          bOtherStaysAlone = QApplication::activeModalWidget() == pcOther;
+                          pcOther->close();
+                      }});
+    QDialog cOther;
+    SyncSheetWrapper::iRunModalSheet(cOther);
+    EXPECT_TRUE(bOtherStaysAlone);
+
+    int iDialogs = 0;
+    const auto fnCreateNew = [&](QWidget* pcDialog)
+    {
+        ++iDialogs;
+        // A tick while the dialog is up opens no second one.
+        m_cDelegate.vSecondTimerFired();
+        for (QPushButton* pcButton : pcDialog->findChildren<QPushButton*>())
+            if (pcButton->text() == "Create New Device")
+                pcButton->click();
+    };
+    vWhenModalsShown({fnCreateNew});
+    m_cDelegate.vSecondTimerFired();
+    EXPECT_EQ(cCore().ulGetDiscoveredDeviceCount(), 1u);
+    vWhenModalsShown({fnCreateNew});
+    m_cDelegate.vSecondTimerFired();
+    EXPECT_EQ(iDialogs, 2);
+    EXPECT_EQ(cCore().ulGetDiscoveredDeviceCount(), 0u);
+    EXPECT_EQ(cCore().cGetDevices().size(), 2u);
+    m_cDelegate.vSecondTimerFired();
+    EXPECT_EQ(iDialogs, 2);
 }
