@@ -27,6 +27,7 @@
 
 namespace
 {
+const char* const CORE_CREATION_FAILED = "Error creating the global core object";
 constexpr int SECOND_MS = 1000;
 constexpr int64_t MINUTE_MS = 60 * 1000;
 
@@ -46,21 +47,20 @@ AppDelegate::AppDelegate(const CoreFactory& fnCreateCore)
 {
     if (QuilloApplication* pcApp = QuilloApplication::pcGetInstance())
         pcApp->vSetEventHandlers(this);
-    cQtWindowServices().vSetDelegateHandler([this](EDelegateAction eAction)
-                                            { vRunDelegateAction(static_cast<int>(eAction)); });
+    cQtWindowServices().vSetDelegateHandler([this](EDelegateAction eAction) { vRunDelegateAction(eAction); });
+    std::string strFailure = CORE_CREATION_FAILED;
     try
     {
         m_pcCore = fnCreateCore ? fnCreateCore() : std::make_unique<CCore>();
-        if (!m_pcCore)
-            throw CApplicationException("Initialisation failure", "Error creating the global core object");
     }
     catch (...)
     {
-        const CApplicationException cFailure(
-            "Initialisation failure",
-            strDescribeException(std::current_exception(), "Error creating the global core object"));
+        strFailure = strDescribeException(std::current_exception(), CORE_CREATION_FAILED);
+    }
+    if (!m_pcCore)
+    {
         m_bInitError = true;
-        cWindowServices().vShowAlert("Error initialising app", cFailure.what());
+        cWindowServices().vShowAlert("Error initialising app", strFailure);
     }
 }
 
@@ -150,9 +150,9 @@ void AppDelegate::initCustom()
     m_cSecondTimer.start(SECOND_MS);
 }
 
-void AppDelegate::vRunDelegateAction(int iAction)
+void AppDelegate::vRunDelegateAction(EDelegateAction eAction)
 {
-    switch (static_cast<EDelegateAction>(iAction))
+    switch (eAction)
     {
     case EDelegateAction::FILE_OPEN:
         OnFileOpen();
@@ -203,14 +203,13 @@ MainView* AppDelegate::pcGetMainView() const
     return m_pcMainWindow ? m_pcMainWindow->pcGetMainView() : nullptr;
 }
 
-bool AppDelegate::OnSetMainWindowPanel()
+void AppDelegate::OnSetMainWindowPanel()
 {
     if (MainView* pcMainView = pcGetMainView())
     {
         pcMainView->vSetPanel(m_pcCore->pcGetCurrentMainPanel());
         pcMainView->vRedrawView();
     }
-    return true;
 }
 
 void AppDelegate::redraw()

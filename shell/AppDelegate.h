@@ -50,13 +50,13 @@ public:
     MainView* pcGetMainView() const;
 
     // Main window.
-    bool OnSetMainWindowPanel();
+    // Shows the core's current main panel in the main view.
+    void OnSetMainWindowPanel();
     void redraw();
 
     // Control panel windows, in the order they were opened.
     void createControlPanel(CBaseControlPanel* pcPanel);
     void removePanel(ControlPanel* pcWindow);
-    void vRedrawAllOpenPanels();
     const std::vector<ControlPanel*>& cGetControlPanels() const { return m_cControlPanels; }
     // The first window that shows the panel with this id, or null.
     ControlPanel* pcFindControlPanel(uint64_t ulPanelID) const;
@@ -76,7 +76,8 @@ public:
 
     // Device menu.
     void buildDeviceMenu(QMenu* pcMenu);
-    bool OnDeviceMenu();
+    // Pops the models up as a menu and adds a device of the one chosen.
+    void OnDeviceMenu();
     void createDevice(int32_t lTypeCode);
     // Online when offline, offline when online.
     void goOnline();
@@ -110,7 +111,7 @@ public:
 
 private:
     void initCustom();
-    void vRunDelegateAction(int iAction);
+    void vRunDelegateAction(EDelegateAction eAction);
     void vRemoveAllControlPanels();
     void vBuildOpenRecentMenu();
     // Saves to the path and retitles; tells the user when the document could not be written.

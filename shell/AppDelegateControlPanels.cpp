@@ -47,12 +47,6 @@ void AppDelegate::vRemoveAllControlPanels()
         removePanel(m_cControlPanels.back());
 }
 
-void AppDelegate::vRedrawAllOpenPanels()
-{
-    for (ControlPanel* pcWindow : m_cControlPanels)
-        pcWindow->redrawView();
-}
-
 ControlPanel* AppDelegate::pcFindControlPanel(uint64_t ulPanelID) const
 {
     const auto it = std::find_if(m_cControlPanels.begin(), m_cControlPanels.end(),

@@ -177,14 +177,13 @@ void AppDelegate::buildDeviceMenu(QMenu* pcMenu)
     }
 }
 
-bool AppDelegate::OnDeviceMenu()
+void AppDelegate::OnDeviceMenu()
 {
     CPopupMenuRequest cRequest{"Contextual Menu", {}};
     for (const CDeviceMenuEntry& cEntry : DEVICE_MENU)
         cRequest.cItems.push_back({cEntry.pchTitle, cEntry.lTypeCode});
     if (const std::optional<int32_t> lType = cWindowServices().lRunPopupMenu(cRequest))
         createDevice(*lType);
-    return true;
 }
 
 void AppDelegate::createDevice(int32_t lTypeCode)

@@ -1,7 +1,6 @@
 #include "shell/ControlPanel.h"
 
 #include "panels/CBaseControlPanel.h"
-#include "panels/DrawHelpers.h"
 #include "shell/MainView.h"
 
 #include <QCloseEvent>
@@ -25,20 +24,9 @@ void ControlPanel::setPanel(CBaseControlPanel* pcPanel)
         setMinimumSize(pcPanel->lGetMinWidth(), pcPanel->lGetMinHeight());
 }
 
-void ControlPanel::updateRects(std::vector<CXPRect> cRects)
-{
-    DrawHelpers::vRemoveDuplicateRects(cRects);
-    m_pcView->vUpdateRects(cRects);
-}
-
 void ControlPanel::endMultiUpdate()
 {
     m_pcView->vEndMultiUpdate();
-}
-
-void ControlPanel::redrawView()
-{
-    m_pcView->vRedrawView();
 }
 
 void ControlPanel::vDetachPanel()

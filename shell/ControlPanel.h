@@ -1,11 +1,8 @@
 #pragma once
 
-#include "core/CXPRect.h"
-
 #include <QWidget>
 #include <cstdint>
 #include <functional>
-#include <vector>
 
 class CBaseControlPanel;
 class MainView;
@@ -30,10 +27,8 @@ public:
     uint64_t ulGetPanelID() const { return m_ulPanelID; }
     MainView* panelSubView() const { return m_pcView; }
 
-    // Invalidates the rectangles, only the meters' during a meter batch.
-    void updateRects(std::vector<CXPRect> cRects);
+    // Redraws what the panel collected during a batch of updates.
     void endMultiUpdate();
-    void redrawView();
 
     // The view and the panel let go of each other, and the panel is no longer open in a window.
     void vDetachPanel();

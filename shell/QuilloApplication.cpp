@@ -94,11 +94,6 @@ QuilloApplication* QuilloApplication::pcGetInstance()
     return qobject_cast<QuilloApplication*>(QCoreApplication::instance());
 }
 
-bool QuilloApplication::bIsAcceptedCode(uint32_t ulCode)
-{
-    return fnFindHandler(ulCode) != nullptr;
-}
-
 void QuilloApplication::handleEvent(const CUIEvent& cEvent)
 {
     const Handler fnHandler = fnFindHandler(cEvent.ulCode);

@@ -35,9 +35,6 @@ public:
 
     bool notify(QObject* pcReceiver, QEvent* pcEvent) override;
 
-    // Whether the event table takes the code.
-    static bool bIsAcceptedCode(uint32_t ulCode);
-
 private:
     CoreEventHandlers* m_pcHandlers = nullptr;
     ExceptionHandler m_fnExceptionHandler;
