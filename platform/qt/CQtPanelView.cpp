@@ -16,6 +16,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleHints>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
@@ -184,6 +185,19 @@ bool CQtPanelView::bHandleRedrawEvent(const CUIEvent& cEvent)
         bHandled = true;
     }
     return bHandled;
+}
+
+bool CQtPanelView::event(QEvent* pcEvent)
+{
+    if (pcEvent->type() != QEvent::ToolTip || m_pcPanel == nullptr)
+        return QWidget::event(pcEvent);
+    const auto* pcHelp = static_cast<QHelpEvent*>(pcEvent);
+    const CXPString strTip = m_pcPanel->strGetToolTip(CXPPoint{pcHelp->pos().x(), pcHelp->pos().y()});
+    if (strTip.bIsEmpty())
+        QToolTip::hideText();
+    else
+        QToolTip::showText(pcHelp->globalPos(), QString::fromStdString(strTip.strGetString()), this);
+    return true;
 }
 
 void CQtPanelView::paintEvent(QPaintEvent* pcEvent)

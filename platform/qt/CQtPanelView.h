@@ -48,6 +48,8 @@ public:
     static int32_t lTranslateKey(int iQtKey);
 
 protected:
+    // A tool-tip request shows the panel's tool tip for the point, or hides any when it has none.
+    bool event(QEvent* pcEvent) override;
     void paintEvent(QPaintEvent* pcEvent) override;
     void resizeEvent(QResizeEvent* pcEvent) override;
     void mousePressEvent(QMouseEvent* pcEvent) override;

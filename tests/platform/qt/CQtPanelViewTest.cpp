@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QToolTip>
 #include <QWheelEvent>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -280,6 +281,21 @@ TEST_F(CQtPanelViewTest, RedrawEventsOfTheCoreReachTheViewOfTheirPanel)
     ASSERT_TRUE(bProcessEventsUntil([this] { return !m_cPanel.m_vecLog.empty(); }));
     QCoreApplication::processEvents();
     EXPECT_THAT(m_cPanel.cTakeLog(), ElementsAre("draw 0 0 100 60"));
+}
+
+TEST_F(CQtPanelViewTest, AToolTipRequestShowsThePanelsTipForThePoint)
+{
+    std::vector<std::string> vecLog;
+    CFakeControl* pcControl =
+        m_cPanel.pcAddControl(std::make_unique<CFakeControl>(&m_cPanel, "A", CXPRect{10, 10, 30, 30}, vecLog));
+    pcControl->m_strCaption = "Save File";
+    vShowPainted();
+    QHelpEvent cOver(QEvent::ToolTip, QPoint(20, 20), m_cView.mapToGlobal(QPoint(20, 20)));
+    EXPECT_TRUE(QApplication::sendEvent(&m_cView, &cOver));
+    EXPECT_EQ(QToolTip::text(), "Save File");
+    QHelpEvent cBeside(QEvent::ToolTip, QPoint(50, 20), m_cView.mapToGlobal(QPoint(50, 20)));
+    QApplication::sendEvent(&m_cView, &cBeside);
+    EXPECT_TRUE(bProcessEventsUntil([] { return !QToolTip::isVisible(); }));
 }
 
 TEST_F(CQtPanelViewTest, HostingSizesThePanelAndLeavingForgetsTheView)

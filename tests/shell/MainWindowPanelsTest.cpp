@@ -1,0 +1,266 @@
+#include "shell/AppDelegate.h"
+
+#include "controls/CButtonControl.h"
+#include "core/CCore.h"
+#include "core/CFileSystemPath.h"
+#include "core/CRack.h"
+#include "core/CoreMethods.h"
+#include "devices/CDevice.h"
+#include "devsim/CSimFleet.h"
+#include "devsim/CSimRecord.h"
+#include "panels/CSidebarView.h"
+#include "panels/CToolbarView.h"
+#include "platform/CPlatformServices.h"
+#include "platform/qt/CQtTextEditor.h"
+#include "shell/MainView.h"
+#include "shell/MainWindowController.h"
+#include "support/CScriptedServices.h"
+#include "support/TestEnvironment.h"
+#include "support/qt/QtTestHelpers.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFileDialog>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr uint32_t RAV_TYPE = 201;
+
+// While it lives the core's network is the test's: its own loopback block as the one interface, and discovery
+// sent to the first simulated unit only.
+class CScopedLoopbackNetwork
+{
+public:
+    explicit CScopedLoopbackNetwork(const CSimLoopbackBlock& cBlock) : m_cPrevious(cGetPlatformServices())
+    {
+        m_cNetwork.vSetInterfaces({{"en0", cBlock.strApplicationAddress()}});
+        m_cNetwork.vSetDiscoveryDestination({cBlock.strUnitAddress(0), SIM_DISCOVERY_PORT});
+        CPlatformServices cServices = m_cPrevious;
+        cServices.pcNetwork = &m_cNetwork;
+        vInstallPlatformServices(cServices);
+    }
+    ~CScopedLoopbackNetwork() { vInstallPlatformServices(m_cPrevious); }
+    CScopedLoopbackNetwork(const CScopedLoopbackNetwork&) = delete;
+    CScopedLoopbackNetwork& operator=(const CScopedLoopbackNetwork&) = delete;
+
+private:
+    CPlatformServices m_cPrevious;
+    CScriptedNetwork m_cNetwork;
+};
+
+// The program's main window, driven through its views as a user would: the toolbar, the sidebar and the main
+// view host the core's panels.
+class MainWindowPanelsTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_cDelegate.bFinishLaunching());
+        cWindow().resize(1280, 800);
+        bProcessEventsUntil([this] { return cSidebarView().width() > 0 && cToolbarView().height() > 0; });
+    }
+
+    void TearDown() override
+    {
+        if (cCore().bIsOnline())
+            cCore().vGoOnline(false);
+        m_cFleet.vStop();
+        std::error_code cError;
+        std::filesystem::remove(m_strDocument, cError);
+    }
+
+    CCore& cCore() { return *m_cDelegate.pcGetCore(); }
+    MainWindowController& cWindow() { return *m_cDelegate.pcGetMainWindow(); }
+    MainView& cToolbarView() { return *cWindow().pcGetToolBarView(); }
+    MainView& cSidebarView() { return *cWindow().pcGetSideBarView(); }
+    CSidebarView& cSidebar() { return *cCore().pcGetSidebarView(); }
+
+    void vMouse(QWidget& cView, QEvent::Type eType, QPoint cPoint)
+    {
+        const Qt::MouseButtons eButtons = eType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButton eButton = eType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent cEvent(eType, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)), eButton, eButtons,
+                           Qt::NoModifier);
+        m_ulTime += 300;
+        cEvent.setTimestamp(m_ulTime);
+        QApplication::sendEvent(&cView, &cEvent);
+    }
+    void vClick(QWidget& cView, QPoint cPoint)
+    {
+        vMouse(cView, QEvent::MouseMove, cPoint);
+        vMouse(cView, QEvent::MouseButtonPress, cPoint);
+        vMouse(cView, QEvent::MouseButtonRelease, cPoint);
+    }
+    void vDoubleClick(QWidget& cView, QPoint cPoint)
+    {
+        vMouse(cView, QEvent::MouseButtonPress, cPoint);
+        QMouseEvent cRelease(QEvent::MouseButtonRelease, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)),
+                             Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        cRelease.setTimestamp(m_ulTime + 20);
+        QApplication::sendEvent(&cView, &cRelease);
+        QMouseEvent cPress(QEvent::MouseButtonPress, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)),
+                           Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        cPress.setTimestamp(m_ulTime + 40);
+        QApplication::sendEvent(&cView, &cPress);
+        QMouseEvent cLast(QEvent::MouseButtonRelease, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)),
+                          Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        cLast.setTimestamp(m_ulTime + 60);
+        QApplication::sendEvent(&cView, &cLast);
+        m_ulTime += 1000;
+    }
+
+    // Clicks the toolbar button bound to the core method, in the middle.
+    void vClickToolbar(int32_t lMethod)
+    {
+        for (CBaseControl* pcControl : cCore().pcGetToolbarView()->cGetControls())
+            if (pcControl->m_cBinding.m_lParameter == lMethod)
+            {
+                const CXPRect& cRect = pcControl->m_cRect;
+                vClick(cToolbarView(), QPoint((cRect.left + cRect.right) / 2, (cRect.top + cRect.bottom) / 2));
+                return;
+            }
+        ADD_FAILURE() << "no toolbar button for method " << lMethod;
+    }
+
+    // The middle of the device's row in the sidebar view.
+    QPoint cRowCentre(const CDevice* pcDevice)
+    {
+        const CXPRect cRow = cSidebar().cGetDeviceRowRect(pcDevice);
+        return QPoint(50, (cRow.top + cRow.bottom) / 2 - cSidebar().lGetScrollPosY());
+    }
+
+    CQtTextEditor* pcEditor() { return cSidebarView().findChild<CQtTextEditor*>(); }
+
+    const std::vector<CDevice*>& cRackDevices(size_t ulRack) { return cCore().cGetRacks().at(ulRack)->m_cDevices; }
+
+    CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
+    CScopedLoopbackNetwork m_cNetwork{m_cBlock};
+    CSimFleet m_cFleet{m_cBlock, 1, RAV_TYPE};
+    AppDelegate m_cDelegate;
+    uint64_t m_ulTime = 100000;
+    std::string m_strDocument = strMakeTestFolder("panels") + "/panels.qov";
+};
+} // namespace
+
+TEST_F(MainWindowPanelsTest, TheToolbarTakesTheSystemOnlineAndOfflineAndTheUnitShowsInTheSidebar)
+{
+    std::string strError;
+    ASSERT_TRUE(m_cFleet.bStart(strError)) << strError;
+    // An empty document goes online without asking.
+    vClickToolbar(CORE_METHOD_GO_ONLINE);
+    ASSERT_TRUE(cCore().bIsOnline());
+    ASSERT_TRUE(bProcessEventsUntil(
+        [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }, 5000));
+    const CDevice& cDevice = *cCore().cGetDevices()[0];
+    EXPECT_EQ(cDevice.m_strName, "Sim Unit 1");
+    EXPECT_EQ(cRackDevices(0), std::vector<CDevice*>{cCore().cGetDevices()[0].get()});
+    EXPECT_EQ(cSidebar().cGetDeviceRowRect(&cDevice), (CXPRect{0, 20, cSidebarView().width(), 60}));
+
+    vClickToolbar(CORE_METHOD_GO_ONLINE);
+    EXPECT_FALSE(cCore().bIsOnline());
+    EXPECT_FALSE(cDevice.m_bOnline);
+}
+
+TEST_F(MainWindowPanelsTest, TheToolbarSavesAndOpensTheDocument)
+{
+    vClickToolbar(CORE_METHOD_ADD_RACK);
+    ASSERT_EQ(cCore().cGetRacks().size(), 2u);
+    vWhenModalShown(
+        [this](QWidget* pcWidget)
+        {
+            auto* pcPanel = qobject_cast<QFileDialog*>(pcWidget);
+            ASSERT_NE(pcPanel, nullptr);
+            pcPanel->selectFile(QString::fromStdString(m_strDocument));
+            static_cast<QDialog*>(pcPanel)->done(QDialog::Accepted);
+        });
+    vClickToolbar(CORE_METHOD_SAVE_FILE);
+    ASSERT_TRUE(std::filesystem::exists(m_strDocument));
+    EXPECT_FALSE(cCore().bIsDocumentDirty());
+
+    // A third rack, not saved: opening asks first, then reads the two racks back.
+    vClickToolbar(CORE_METHOD_ADD_RACK);
+    vWhenModalsShown({[](QWidget* pcWidget)
+                      {
+                          auto* pcBox = qobject_cast<QMessageBox*>(pcWidget);
+                          ASSERT_NE(pcBox, nullptr);
+                          for (QAbstractButton* pcButton : pcBox->buttons())
+                              if (pcButton->text() == "No")
+                                  pcButton->click();
+                      },
+                      [this](QWidget* pcWidget)
+                      {
+                          auto* pcPanel = qobject_cast<QFileDialog*>(pcWidget);
+                          ASSERT_NE(pcPanel, nullptr);
+                          pcPanel->selectFile(QString::fromStdString(m_strDocument));
+                          static_cast<QDialog*>(pcPanel)->done(QDialog::Accepted);
+                      }});
+    vClickToolbar(CORE_METHOD_OPEN_FILE);
+    EXPECT_EQ(cCore().cGetRacks().size(), 2u);
+    EXPECT_EQ(cCore().strGetDocumentPath(), strUtf8ToWide(m_strDocument));
+}
+
+TEST_F(MainWindowPanelsTest, ADeviceAddedFromTheToolbarIsDraggedIntoTheNextRackAndTheAddIsUndone)
+{
+    vClickToolbar(CORE_METHOD_ADD_RACK);
+    vWhenPopupShown(
+        [](QWidget* pcWidget)
+        {
+            auto* pcMenu = qobject_cast<QMenu*>(pcWidget);
+            ASSERT_NE(pcMenu, nullptr);
+            for (QAction* pcItem : pcMenu->actions())
+                if (pcItem->data().toInt() == 202)
+                    pcMenu->setActiveAction(pcItem);
+            QKeyEvent cReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(pcMenu, &cReturn);
+        });
+    vClickToolbar(CORE_METHOD_ADD_DEVICE);
+    ASSERT_EQ(cCore().cGetDevices().size(), 1u);
+    CDevice* pcDevice = cCore().cGetDevices()[0].get();
+    EXPECT_EQ(pcDevice->m_ulDeviceType, 202u);
+    ASSERT_EQ(cRackDevices(0), std::vector<CDevice*>{pcDevice});
+
+    // Pressed on its row and dragged below it: the last device of the first rack goes to the next rack.
+    const QPoint cStart = cRowCentre(pcDevice);
+    vMouse(cSidebarView(), QEvent::MouseButtonPress, cStart);
+    vMouse(cSidebarView(), QEvent::MouseMove, cStart + QPoint(0, 30));
+    vMouse(cSidebarView(), QEvent::MouseButtonRelease, cStart + QPoint(0, 30));
+    EXPECT_TRUE(cRackDevices(0).empty());
+    EXPECT_EQ(cRackDevices(1), std::vector<CDevice*>{pcDevice});
+    EXPECT_TRUE(cCore().bIsDocumentDirty());
+
+    vClickToolbar(CORE_METHOD_UNDO);
+    EXPECT_TRUE(cCore().cGetDevices().empty());
+    EXPECT_TRUE(cRackDevices(1).empty());
+    EXPECT_TRUE(cCore().bCanRedo());
+}
+
+TEST_F(MainWindowPanelsTest, ARackIsRenamedInPlaceEscapeCancellingAndReturnCommitting)
+{
+    // The main rack's name spans x 6 .. width - 48 of its header, y 2 .. 18.
+    const QPoint cName(40, 10);
+    vDoubleClick(cSidebarView(), cName);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return pcEditor() != nullptr; }));
+    EXPECT_EQ(pcEditor()->text(), "Main Rack");
+    EXPECT_EQ(pcEditor()->geometry(), QRect(6, 0, cSidebarView().width() - 54, 20));
+    pcEditor()->setText("Front of House");
+    QKeyEvent cEscape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(pcEditor(), &cEscape);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return pcEditor() == nullptr; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(cCore().cGetRacks()[0]->m_strName, "Main Rack");
+
+    vDoubleClick(cSidebarView(), cName);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return pcEditor() != nullptr; }));
+    pcEditor()->setText("Front of House");
+    QKeyEvent cReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(pcEditor(), &cReturn);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return cCore().cGetRacks()[0]->m_strName == "Front of House"; }));
+    EXPECT_TRUE(cCore().bIsDocumentDirty());
+}
