@@ -325,6 +325,9 @@ public:
     void vFindUnmatchedDevices(std::vector<CDevice*>& cDevices, uint32_t ulDeviceType) const;
     // Appends every matched device of type 501 or 508, the devices that can hold a wall-panel remote file.
     void vCollectWallPanelSourceDevices(std::vector<CDevice*>& cDevices) const;
+    // Passes a processor's gains report to every wall panel of the document, in list order. The report is queued
+    // for them from the main thread, where no device is held: the caller may hold its own device.
+    void vSendGainsToWallPanels(uint32_t ulLength, const uint8_t* pchPayload);
     // Queues a device found on the network for the matching dialog; one with the MAC of a queued one is dropped.
     void vAddDiscoveredDevice(std::unique_ptr<CDevice> pcDevice);
     size_t ulGetDiscoveredDeviceCount();

@@ -1,12 +1,253 @@
 #include "devices/rav/CRavDevice.h"
 
 #include "core/CCore.h"
+#include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "panels/rav/CRavControlPanel.h"
+#include "platform/CPlatformServices.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
+
+namespace
+{
+constexpr int32_t DOCUMENT_VERSION = 1;
+constexpr int32_t SNAPSHOT_VERSION = 1;
+// A stored preset at its smallest: its index and the version words of its two records.
+constexpr uint32_t MIN_PRESET_RECORD_SIZE = 12;
+constexpr uint32_t SECTION_BUFFER_SIZE = 1500;
+constexpr int32_t METER_FLOOR = -6000;
+constexpr int32_t LEVEL_OFFSET = 2200;
+constexpr int32_t LEVEL_OFFSET_216 = 1000;
+constexpr int32_t LEVEL_OFFSET_LETTERED = 1400;
+constexpr uint32_t MODEL_216 = 216;
+constexpr uint32_t MODEL_224 = 224;
+
+constexpr std::array<uint32_t, 6> INPUT_EQ_FREQUENCIES = {6350, 12500, 25000, 50000, 100000, 200000};
+constexpr std::array<uint32_t, 8> OUTPUT_EQ_FREQUENCIES = {6350, 12500, 25000, 50000, 100000, 200000, 400000, 800000};
+
+struct ModelEntry
+{
+    std::initializer_list<uint32_t> cTypes;
+    uint32_t ulOutputs;
+    uint32_t ulSampleRate;
+};
+
+const std::array<ModelEntry, 3>& cModels()
+{
+    static const std::array<ModelEntry, 3> cTable = {{
+        {{201, 204, 209, 217, 218, 239}, 8, 96000},
+        {{202, 215, 216, 220, 224}, 8, 48000},
+        {{206, 207, 210, 211, 213, 214, 221, 222, 225, 228, 230, 231, 232, 233, 236, 237, 242, 243}, 6, 48000},
+    }};
+    return cTable;
+}
+
+const ModelEntry* pcFindModel(uint32_t ulDeviceType)
+{
+    for (const ModelEntry& cEntry : cModels())
+        if (std::find(cEntry.cTypes.begin(), cEntry.cTypes.end(), ulDeviceType) != cEntry.cTypes.end())
+            return &cEntry;
+    return nullptr;
+}
+
+const char* pchLogoName(const CDevice& cDevice)
+{
+    if (cDevice.bIsQovDevice())
+        return "QovLogoSmall";
+    if (cDevice.bIsBrellinDevice())
+        return "ZovLogoSmall";
+    if (cDevice.bIsTandrelDevice())
+        return "TandrelLogoRack";
+    if (cDevice.bIsFumDevice())
+        return "FumLogoRack";
+    if (cDevice.bIsOskerDevice())
+        return "OskerLogoSmall";
+    if (cDevice.bIsNuvDevice())
+        return "NuvLogoRack";
+    if (cDevice.m_ulDeviceType == MODEL_224)
+        return "YodLogoRack";
+    if (cDevice.m_ulDeviceType == MODEL_216)
+        return "MappelLogoRack";
+    return "KobLogoRack";
+}
+
+// The text into a fixed field, cut to leave room for its terminator; the rest of the field is zero.
+void vCopyField(char* pchField, size_t ulFieldBytes, const std::string& strText)
+{
+    std::memset(pchField, 0, ulFieldBytes);
+    std::memcpy(pchField, strText.data(), std::min(strText.size(), ulFieldBytes - 1));
+}
+
+// Appends one block's device slot; the section buffer is sized for the largest section.
+template <typename TWrite> void vAppendBlock(std::vector<uint8_t>& vecSection, uint32_t ulBytes, TWrite fnWrite)
+{
+    const size_t ulOffset = vecSection.size();
+    vecSection.resize(ulOffset + ulBytes);
+    fnWrite(vecSection.data() + ulOffset, ulBytes);
+}
+} // namespace
+
+CRavDevice::CRavDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
+                       const MACAddress& cMACAddress)
+    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_acPresetProcObjs(NUM_PRESETS),
+      m_cLogo(pchLogoName(*this))
+{
+    m_cDeviceInfo.ucReserved82 = 64;
+    for (RavDeviceMemoryInfo* pcInfo = m_acPresetMemoryInfo.data(); pcInfo != m_acPresetMemoryInfo.data() + NUM_PRESETS;
+         ++pcInfo)
+        pcInfo->ulSampleRate = 96000;
+    vSetDefaultSettings(m_cProcObjs, m_cMemoryInfo, "Current Settings");
+    for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
+    {
+        const std::string strName = "Preset " + std::to_string(ulPreset + 1);
+        vSetDefaultSettings(m_acPresetProcObjs[ulPreset], m_acPresetMemoryInfo[ulPreset], strName.c_str());
+    }
+    m_cDeviceInfo.ulSampleRate = ulGetDefaultSampleRate();
+    m_pcControlPanel = std::make_unique<CRavControlPanel>(this, pcCore);
+}
+
+CRavDevice::~CRavDevice() = default;
+
+uint32_t CRavDevice::ulGetNumInputs()
+{
+    return pcFindModel(m_ulDeviceType) != nullptr ? NUM_INPUTS : 0;
+}
+
+uint32_t CRavDevice::ulGetNumOutputs()
+{
+    const ModelEntry* pcModel = pcFindModel(m_ulDeviceType);
+    return pcModel != nullptr ? pcModel->ulOutputs : 0;
+}
+
+uint32_t CRavDevice::ulGetDefaultSampleRate() const
+{
+    const ModelEntry* pcModel = pcFindModel(m_ulDeviceType);
+    return pcModel != nullptr ? pcModel->ulSampleRate : 96000;
+}
+
+int32_t CRavDevice::lGetDefaultLevelOffset() const
+{
+    return m_ulDeviceType == MODEL_216 ? LEVEL_OFFSET_216 : LEVEL_OFFSET;
+}
+
+int32_t CRavDevice::lGetMaxDEQLevel() const
+{
+    return lGetDefaultLevelOffset();
+}
+
+int32_t CRavDevice::lGetMaxInputLevel() const
+{
+    return lGetDefaultLevelOffset();
+}
+
+int32_t CRavDevice::lGetMaxLevel() const
+{
+    return bHasLetteredOutputs() ? LEVEL_OFFSET_LETTERED : lGetDefaultLevelOffset();
+}
+
+CBaseControlPanel* CRavDevice::pcGetControlPanel()
+{
+    return m_pcControlPanel.get();
+}
+
+void CRavDevice::vSetDefaultSettings(RavProcObjs& cProcObjs, RavDeviceMemoryInfo& cMemoryInfo,
+                                     const char* pchName) const
+{
+    CControlMessage cMeterFloor;
+    cMeterFloor.m_lValue2 = METER_FLOOR;
+    for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
+    {
+        cProcObjs.m_acChannelGain[ulChannel].vSetDefaults();
+        cProcObjs.m_acDelay[ulChannel].vSetDefaults();
+        cProcObjs.m_acLevelMeter[ulChannel].pcSetParameter(cMeterFloor, false);
+        for (CDEQObj& cBand : cProcObjs.m_acDEQ[ulChannel])
+        {
+            cBand.vSetDefaults();
+            cBand.vApplyLevelOffset(lGetDefaultLevelOffset());
+        }
+    }
+    for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+    {
+        for (uint32_t ulBand = 0; ulBand < RavProcObjs::INPUT_EQ_BANDS; ++ulBand)
+            cProcObjs.m_acInputEQ[ulInput][ulBand].vSetDefaultsAtFrequency(INPUT_EQ_FREQUENCIES[ulBand]);
+        cProcObjs.m_acInputFilter[ulInput].vSetDefaults();
+        cProcObjs.m_acInputFilter[ulInput].vSetHighPassDefaults();
+        cProcObjs.m_acGainReductionMeter[ulInput].pcSetParameter(cMeterFloor, false);
+        cProcObjs.m_acCompressor[ulInput].vSetDefaults();
+        cProcObjs.m_acCompressor[ulInput].vApplyLevelOffset(lGetDefaultLevelOffset());
+    }
+    CControlMessage cMute;
+    cMute.m_lParameter = 1;
+    cMute.m_lValue = 1;
+    for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
+    {
+        for (uint32_t ulBand = 0; ulBand < RavProcObjs::OUTPUT_EQ_BANDS; ++ulBand)
+            cProcObjs.m_acOutputEQ[ulOutput][ulBand].vSetDefaultsAtFrequency(OUTPUT_EQ_FREQUENCIES[ulBand]);
+        cProcObjs.m_acHighPass[ulOutput].vSetDefaults();
+        cProcObjs.m_acHighPass[ulOutput].vSetHighPassDefaults();
+        cProcObjs.m_acLowPass[ulOutput].vSetDefaults();
+        cProcObjs.m_acLowPass[ulOutput].vSetLowPassDefaults();
+        cProcObjs.m_acLimiter[ulOutput].vSetDefaults();
+        cProcObjs.m_acLimiter[ulOutput].vApplyLevelOffset(lGetMaxLevel());
+        for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+        {
+            CGainObj& cCrosspoint = cProcObjs.m_acMatrixGain[ulInput][ulOutput];
+            cCrosspoint.vSetDefaults();
+            if ((ulInput + ulOutput) % 2 == 1)
+                cCrosspoint.pcSetParameter(cMute, false);
+        }
+    }
+
+    cMemoryInfo.ucRoutingMode = 0;
+    cMemoryInfo.ulSampleRate = ulGetDefaultSampleRate();
+    for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
+    {
+        const bool bInput = bIsInput(ulChannel);
+        const uint32_t ulNumber = bInput ? ulChannel : ulChannel - NUM_INPUTS;
+        cMemoryInfo.ucLinkMasks[ulChannel] = static_cast<uint8_t>(1u << ulNumber);
+        std::string strName;
+        if (bInput)
+            strName = std::string("Input ") + static_cast<char>('A' + ulNumber);
+        else if (bHasLetteredOutputs())
+            strName = std::string("Output ") + static_cast<char>('A' + ulNumber);
+        else
+            strName = "Output " + std::to_string(ulNumber + 1);
+        vCopyField(cMemoryInfo.ucChannelNames[ulChannel], RavDeviceMemoryInfo::CHANNEL_NAME_BYTES, strName);
+    }
+    vCopyField(cMemoryInfo.ucName, RavDeviceMemoryInfo::NAME_BYTES, pchName);
+}
+
+CXPString CRavDevice::strGetChannelName(uint32_t ulChannel)
+{
+    if (ulChannel >= MAX_CHANNELS)
+        return CXPString();
+    const char* pchName = m_cMemoryInfo.ucChannelNames[ulChannel];
+    return CXPString(pchName, static_cast<uint32_t>(strnlen(pchName, RavDeviceMemoryInfo::CHANNEL_NAME_BYTES)));
+}
+
+uint32_t CRavDevice::ulGetLinkFlags(const CControlMessage& cMessage)
+{
+    // Device commands 12 to 34; bit 3 refuses the command on linked devices.
+    static constexpr std::array<uint8_t, 23> FLAGS = {10, 10, 10, 2,  2,  2, 2,  10, 10, 10, 10, 10,
+                                                      10, 10, 10, 10, 10, 2, 10, 10, 2,  1,  1};
+    if (cMessage.m_lChannel != CControlBinding::CHANNEL_DEVICE)
+        return 1;
+    if (cMessage.m_lParameter >= 12 && cMessage.m_lParameter <= 34)
+        return FLAGS[static_cast<size_t>(cMessage.m_lParameter - 12)];
+    return 2;
+}
+
+bool CRavDevice::bIsChannelLinked(uint32_t ulChannel, uint32_t ulOther) const
+{
+    if (ulChannel >= MAX_CHANNELS || ulOther >= MAX_CHANNELS || bIsInput(ulChannel) != bIsInput(ulOther))
+        return false;
+    const uint32_t ulBit = bIsInput(ulOther) ? ulOther : ulOther - NUM_INPUTS;
+    return (m_cMemoryInfo.ucLinkMasks[ulChannel] >> ulBit & 1u) != 0;
+}
 
 void CRavDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
@@ -23,4 +264,214 @@ void CRavDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
                 static_cast<int>(ulVersion % 1000));
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+}
+
+void CRavDevice::vSerialise(CXPArchive& cArchive)
+{
+    CDevice::vSerialise(cArchive);
+    int32_t lVersion = DOCUMENT_VERSION;
+    if (!cArchive.bSerialise(lVersion))
+        return;
+    if (cArchive.bIsStoring())
+    {
+        vSerialiseRavDeviceInfo(m_cDeviceInfo, cArchive);
+        m_cProcObjs.vSerialise(cArchive);
+        vSerialiseRavDeviceMemoryInfo(m_cMemoryInfo, cArchive);
+        const auto lStored =
+            static_cast<int32_t>(std::count_if(m_abPresetStored.begin(), m_abPresetStored.begin() + NUM_USER_PRESETS,
+                                               [](uint8_t ucStored) { return ucStored != 0; }));
+        cArchive.bWrite(lStored);
+        for (int32_t lPreset = 0; lPreset < static_cast<int32_t>(NUM_USER_PRESETS); ++lPreset)
+        {
+            if (m_abPresetStored[static_cast<size_t>(lPreset)] == 0)
+                continue;
+            cArchive.bWrite(lPreset);
+            vSerialiseRavDeviceMemoryInfo(m_acPresetMemoryInfo[static_cast<size_t>(lPreset)], cArchive);
+            m_acPresetProcObjs[static_cast<size_t>(lPreset)].vSerialise(cArchive);
+        }
+        return;
+    }
+    if (!cArchive.bIsLoading() || lVersion != DOCUMENT_VERSION)
+        return;
+    vSerialiseRavDeviceInfo(m_cDeviceInfo, cArchive);
+    if (cArchive.bIsGood())
+        std::memcpy(m_cMACAddress.data(), m_cDeviceInfo.ucMAC, m_cMACAddress.size());
+    m_cProcObjs.vSerialise(cArchive);
+    vSerialiseRavDeviceMemoryInfo(m_cMemoryInfo, cArchive);
+    uint32_t ulCount = 0;
+    if (cArchive.bReadCount(ulCount, MIN_PRESET_RECORD_SIZE))
+    {
+        for (uint32_t ulRecord = 0; ulRecord < ulCount && cArchive.bIsGood(); ++ulRecord)
+        {
+            int32_t lPreset = -1;
+            if (!cArchive.bRead(lPreset))
+                break;
+            if (lPreset >= 0 && lPreset < static_cast<int32_t>(NUM_PRESETS))
+            {
+                const auto ulPreset = static_cast<size_t>(lPreset);
+                vSerialiseRavDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
+                m_acPresetProcObjs[ulPreset].vSerialise(cArchive);
+                m_abPresetStored[ulPreset] = 1;
+                continue;
+            }
+            // A damaged index: the record is read past and kept nowhere.
+            RavDeviceMemoryInfo cDroppedInfo{};
+            auto pcDroppedImage = std::make_unique<RavProcObjs>();
+            vSerialiseRavDeviceMemoryInfo(cDroppedInfo, cArchive);
+            pcDroppedImage->vSerialise(cArchive);
+        }
+    }
+    vRunOnPanel([](CRavControlPanel& cPanel) { cPanel.vSetPage(CRavControlPanel::PAGE_MAIN); });
+}
+
+std::unique_ptr<CSnapshotEntry> CRavDevice::pcCreateSnapshot()
+{
+    // An archive in memory stands in for a temporary file: the same bytes, nothing left on disk.
+    CXPArchive cArchive;
+    int32_t lVersion = SNAPSHOT_VERSION;
+    cArchive.bWrite(lVersion);
+    vSerialiseRavDeviceMemoryInfo(m_cMemoryInfo, cArchive);
+    m_cProcObjs.vSerialise(cArchive);
+    uint32_t ulLength = 0;
+    const std::unique_ptr<char[]> pchBytes = cArchive.pchGetContents(ulLength);
+    return std::make_unique<CSnapshotEntry>(static_cast<int32_t>(m_ulDeviceID), pchBytes.get(), ulLength);
+}
+
+void CRavDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
+{
+    CXPArchive cArchive(cEntry.m_cImage.data(), static_cast<uint32_t>(cEntry.m_cImage.size()));
+    int32_t lVersion = 0;
+    if (cArchive.bRead(lVersion) && lVersion == SNAPSHOT_VERSION)
+    {
+        RavDeviceMemoryInfo cMemoryInfo = m_cMemoryInfo;
+        auto pcProcObjs = std::make_unique<RavProcObjs>(m_cProcObjs);
+        vSerialiseRavDeviceMemoryInfo(cMemoryInfo, cArchive);
+        pcProcObjs->vSerialise(cArchive);
+        if (cArchive.bIsGood())
+        {
+            CDeviceLock cLock(m_cMutex);
+            m_cMemoryInfo = cMemoryInfo;
+            m_cProcObjs = *pcProcObjs;
+        }
+    }
+    m_abEQBypassActive.fill(0);
+    m_aulSavedBandStates.fill(0);
+    vQueueCurrentSections(
+        {SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_OUTPUT_LEVELS});
+    m_cDeviceInfo.ucCurrentPreset = 0;
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CRavDevice::vQueueCurrentSections(std::initializer_list<uint32_t> cSections)
+{
+    CDeviceLock cLock(m_cMutex);
+    for (uint32_t ulSection : cSections)
+        if (std::unique_ptr<CCommsMessage> pcMessage = pcBuildPresetDataMessage(0, ulSection))
+            vAddCommsMessage(std::move(pcMessage));
+}
+
+std::unique_ptr<CCommsMessage> CRavDevice::pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const
+{
+    if (ulPreset > NUM_USER_PRESETS)
+        return nullptr;
+    const RavProcObjs& cImage = ulPreset == 0 ? m_cProcObjs : m_acPresetProcObjs[ulPreset - 1];
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    if (ulSection == SECTION_MEMORY_INFO)
+    {
+        const RavDeviceMemoryInfo& cInfo = ulPreset == 0 ? m_cMemoryInfo : m_acPresetMemoryInfo[ulPreset - 1];
+        std::vector<uint8_t> vecPayload(8 + sizeof(cInfo));
+        const uint32_t ulInfoBytes = sizeof(cInfo);
+        std::memcpy(vecPayload.data(), &ulPreset, 4);
+        std::memcpy(vecPayload.data() + 4, &ulInfoBytes, 4);
+        std::memcpy(vecPayload.data() + 8, &cInfo, sizeof(cInfo));
+        pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_MEMORY_INFO, static_cast<uint32_t>(vecPayload.size()),
+                          vecPayload.data(), true);
+    }
+    else
+    {
+        if (ulSection > SECTION_OUTPUT_LEVELS)
+            return nullptr;
+        std::vector<uint8_t> vecBlocks;
+        vecBlocks.reserve(SECTION_BUFFER_SIZE);
+        auto fnBlock = [&vecBlocks](const CProcObj& cBlock, uint32_t ulBytes)
+        {
+            vAppendBlock(vecBlocks, ulBytes,
+                         [&cBlock](uint8_t* pchOut, uint32_t ulLength) { cBlock.ulWriteBlock(pchOut, ulLength); });
+        };
+        auto fnXover = [&vecBlocks](const CFilterObj& cFilter)
+        {
+            vAppendBlock(vecBlocks, CFilterObj::XOVER_BLOCK_BYTES,
+                         [&cFilter](uint8_t* pchOut, uint32_t ulLength)
+                         { cFilter.ulWriteXoverBlock(pchOut, ulLength); });
+        };
+        if (ulSection == SECTION_INPUTS)
+        {
+            for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+            {
+                fnBlock(cImage.m_acChannelGain[ulInput], CGainObj::FULL_BLOCK_BYTES);
+                for (const CFilterObj& cBand : cImage.m_acInputEQ[ulInput])
+                    fnBlock(cBand, CFilterObj::BLOCK_BYTES);
+                fnBlock(cImage.m_acCompressor[ulInput], CCompressorObj::BLOCK_BYTES);
+                fnBlock(cImage.m_acDelay[ulInput], CDelayObj::BLOCK_BYTES);
+                fnXover(cImage.m_acInputFilter[ulInput]);
+                for (const CDEQObj& cBand : cImage.m_acDEQ[ulInput])
+                    fnBlock(cBand, CDEQObj::BLOCK_BYTES);
+            }
+        }
+        else if (ulSection == SECTION_OUTPUT_LEVELS)
+        {
+            for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
+            {
+                fnBlock(cImage.m_acChannelGain[NUM_INPUTS + ulOutput], CGainObj::FULL_BLOCK_BYTES);
+                fnBlock(cImage.m_acLimiter[ulOutput], CLimiterObj::BLOCK_BYTES);
+                fnBlock(cImage.m_acDelay[NUM_INPUTS + ulOutput], CDelayObj::BLOCK_BYTES);
+            }
+        }
+        else
+        {
+            const uint32_t ulFirst = ulSection == SECTION_OUTPUTS_1_TO_4 ? 0 : 4;
+            for (uint32_t ulOutput = ulFirst; ulOutput < ulFirst + 4; ++ulOutput)
+            {
+                for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+                    fnBlock(cImage.m_acMatrixGain[ulInput][ulOutput], CGainObj::FULL_BLOCK_BYTES);
+                for (const CFilterObj& cBand : cImage.m_acOutputEQ[ulOutput])
+                    fnBlock(cBand, CFilterObj::BLOCK_BYTES);
+                fnXover(cImage.m_acHighPass[ulOutput]);
+                fnXover(cImage.m_acLowPass[ulOutput]);
+                for (const CDEQObj& cBand : cImage.m_acDEQ[NUM_INPUTS + ulOutput])
+                    fnBlock(cBand, CDEQObj::BLOCK_BYTES);
+            }
+        }
+        std::vector<uint8_t> vecPayload(12);
+        const auto ulBlockBytes = static_cast<uint32_t>(vecBlocks.size());
+        std::memcpy(vecPayload.data(), &ulPreset, 4);
+        std::memcpy(vecPayload.data() + 4, &ulSection, 4);
+        std::memcpy(vecPayload.data() + 8, &ulBlockBytes, 4);
+        vecPayload.insert(vecPayload.end(), vecBlocks.begin(), vecBlocks.end());
+        pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_PRESET_DATA_BLOCK, static_cast<uint32_t>(vecPayload.size()),
+                          vecPayload.data(), true);
+    }
+    pcMessage->m_bNoRepeatCheck = true;
+    pcMessage->m_ulTimeout = SECTION_TIMEOUT_MS;
+    return pcMessage;
+}
+
+void CRavDevice::vRunOnPanel(std::function<void(CRavControlPanel&)> fnWork)
+{
+    const CMainThreadQueue* pcQueue = cGetPlatformServices().pcMainThreadQueue;
+    if (pcQueue == nullptr || pcQueue->bIsMainThread())
+    {
+        fnWork(*m_pcControlPanel);
+        return;
+    }
+    // Found again by its id when the queue runs: ids are never reused.
+    const uint32_t ulDeviceID = m_ulDeviceID;
+    cMainThreadQueue().vPost(
+        [ulDeviceID, fnWork = std::move(fnWork)]
+        {
+            if (g_pcCore == nullptr)
+                return;
+            if (auto* pcDevice = dynamic_cast<CRavDevice*>(g_pcCore->pcFindDevice(ulDeviceID)))
+                fnWork(*pcDevice->m_pcControlPanel);
+        });
 }

@@ -1,56 +1,190 @@
 #pragma once
 
 #include "devices/CDSPDevice.h"
+#include "devices/RavProcObjs.h"
+#include "devices/rav/RavDeviceInfo.h"
+#include "devices/rav/RavDeviceMemoryInfo.h"
+#include "panels/CXPImage.h"
 
-#include <cstddef>
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
 
-// What a Rav unit reports about itself: the body of its device-information answer, little-endian.
-struct RavDeviceInfo
-{
-    char szDeviceName[50];
-    uint8_t aucReserved1[2];
-    uint8_t ucMAC[6];
-    uint8_t aucReserved2[2];
-    // a.b.c.d packed as a x 10,000,000 + b x 100,000 + c x 1,000 + d.
-    uint32_t ulFirmwareVersion;
-    uint32_t ulSampleRate;
-    uint32_t ulGlobalMute;
-    // The PIN that unlocks the unit; 0 when it is not locked.
-    uint16_t usLockCode;
-    uint16_t usLockMode;
-    uint32_t ulLockFlags;
-    uint8_t ucReserved80;
-    uint8_t ucAESSetup;
-    uint8_t ucReserved82;
-    uint8_t ucCurrentPreset;
-};
-static_assert(sizeof(RavDeviceInfo) == 84 && offsetof(RavDeviceInfo, ucMAC) == 52 &&
-                  offsetof(RavDeviceInfo, ulFirmwareVersion) == 60 && offsetof(RavDeviceInfo, usLockCode) == 72 &&
-                  offsetof(RavDeviceInfo, ucCurrentPreset) == 83,
-              "the record is copied byte for byte from the unit's answer");
+class CRavControlPanel;
 
-// A Rav processor: four inputs, six or eight outputs, twelve channels of capacity.
+// A Rav processor: four inputs, six or eight outputs, twelve channel slots, a 4 x 8 mix matrix. It holds the
+// application's whole copy of one unit: the device information, the current settings image with its memory
+// information, and 100 presets (an image and a memory-information record each; the application offers 30).
 class CRavDevice : public CDSPDevice
 {
 public:
-    static constexpr uint32_t MAX_CHANNELS = 12;
+    static constexpr uint32_t MAX_CHANNELS = RavProcObjs::NUM_CHANNELS;
+    static constexpr uint32_t NUM_INPUTS = RavProcObjs::NUM_INPUTS;
+    static constexpr uint32_t MAX_OUTPUTS = RavProcObjs::NUM_OUTPUTS;
+    static constexpr uint32_t NUM_PRESETS = 100;
+    // Presets the application offers, stores in documents and sends to the unit.
+    static constexpr uint32_t NUM_USER_PRESETS = 30;
     // The device-information answer: the type code, a word not read here, then the record.
     static constexpr uint32_t DEVICE_INFO_OFFSET = 8;
 
-    using CDSPDevice::CDSPDevice;
+    // Object codes of channel parameters.
+    static constexpr int32_t OBJECT_CHANNEL_COMMAND = -1;
+    static constexpr int32_t OBJECT_GAIN = 0;
+    static constexpr int32_t OBJECT_MATRIX = 1;
+    static constexpr int32_t OBJECT_DELAY = 2;
+    static constexpr int32_t OBJECT_FILTER = 3;
+    static constexpr int32_t OBJECT_LIMITER = 4;
+    static constexpr int32_t OBJECT_COMPRESSOR = 5;
+    static constexpr int32_t OBJECT_DEQ = 6;
+    static constexpr int32_t OBJECT_LEVEL_METER = 7;
+    static constexpr int32_t OBJECT_LIMITER_METER = 8;
+    static constexpr int32_t OBJECT_DEQ_METER = 9;
+    static constexpr int32_t OBJECT_GAIN_REDUCTION_METER = 10;
+    // Filter indexes beyond the EQ bands.
+    static constexpr int32_t FILTER_INPUT_HIGH_PASS = 6;
+    static constexpr int32_t FILTER_CROSSOVER_HIGH_PASS = 8;
+    static constexpr int32_t FILTER_CROSSOVER_LOW_PASS = 9;
+    // Channel commands (object code -1).
+    static constexpr int32_t COMMAND_BYPASS_ALL_EQ = 33;
+    static constexpr int32_t COMMAND_RESET_EQ = 34;
 
+    // Settings sections of one settings set as the unit takes them.
+    static constexpr uint32_t SECTION_INPUTS = 0;
+    static constexpr uint32_t SECTION_OUTPUTS_1_TO_4 = 1;
+    static constexpr uint32_t SECTION_OUTPUTS_5_TO_8 = 2;
+    static constexpr uint32_t SECTION_OUTPUT_LEVELS = 3;
+    static constexpr uint32_t SECTION_MEMORY_INFO = 125;
+    static constexpr uint32_t SECTION_TIMEOUT_MS = 50;
+
+    // The model is the type code's; name and MAC as given. The device builds its default settings and presets
+    // and its control panel.
+    CRavDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
+               const MACAddress& cMACAddress);
+    ~CRavDevice() override;
+
+    // The document form: the device header, then version 1, the device information, the current image and
+    // memory information, and each stored preset of the first 30 with its index. Loading accepts only version
+    // 1; a preset index beyond the 100 presets is read and dropped.
+    void vSerialise(CXPArchive& cArchive) override;
+    // The current memory information and image, as a snapshot entry of this device.
+    std::unique_ptr<CSnapshotEntry> pcCreateSnapshot() override;
+    // Takes the entry's memory information and image as the current settings when the whole entry reads, and
+    // queues them to the unit. A damaged entry changes nothing.
+    void vRecallSnapshot(const CSnapshotEntry& cEntry) override;
     // Takes the unit's device information from its GET_DEVICE_INFO answer; an answer too short to hold the
     // whole record is dropped.
     void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    uint32_t ulGetNumChannels() override { return ulGetNumInputs() + ulGetNumOutputs(); }
     uint32_t ulGetMaxChannels() override { return MAX_CHANNELS; }
+    // Both 0 for a type code that names no Rav model.
+    uint32_t ulGetNumInputs() override;
+    uint32_t ulGetNumOutputs() override;
+    CBaseControlPanel* pcGetControlPanel() override;
     // Measures the row only: the family's tile is not drawn yet.
     uint32_t vDrawRackTile(CGraphicsContext*, const CXPRect&) override { return RACK_TILE_HEIGHT; }
+
+    // Applies one edit of a channel parameter to the settings copy and its linked channels, refusing what the
+    // lock restrictions forbid when bSend is set, and queues the unit's message when bSend is set and the core
+    // is online. Indexes outside the settings image change nothing.
+    void vSetParameter(const CControlMessage& cMessage, bool bSend, bool bNoRepeat) override;
+    CControlMessage cGetParameter(const CControlMessage& cQuery) override;
+    bool bIsParameterEnabled(const CControlMessage& cQuery) override;
+    bool bIsParameterLocked(const CControlMessage& cQuery) override;
+    bool bIsParameterReadOnly(const CControlMessage& cQuery) override;
     bool bIsLocked() override { return m_cDeviceInfo.usLockCode != 0; }
+    uint32_t ulGetDeviceFamily() override { return 1; }
+    // Empty for a channel beyond the twelve slots.
+    CXPString strGetChannelName(uint32_t ulChannel) override;
+    uint32_t ulGetLinkFlags(const CControlMessage& cMessage) override;
+    // Every queued repeat of the message goes; while settings load, edits overtake the section requests.
     void vAddCommsMessage(std::unique_ptr<CCommsMessage> pcMessage) override
     {
         vQueueCommsMessage(std::move(pcMessage), EQueueRule::PROCESSOR);
     }
+    // Sets (non-zero) or clears the changed-since mark of the current preset. Setting it needs a current preset
+    // and no settings being applied from the unit; the open panels then redraw the preset display.
+    void vSetPresetModified(uint32_t ulModified) override;
+    // Resets the EQ bands of the channel and of the channels linked with it (unlocked bands only) and queues
+    // the sections that hold them.
+    virtual void vResetChannelPEQ(uint32_t ulChannel);
 
+    // Whether two channels of one group (inputs, or outputs) are linked; false for a mixed or unknown pair.
+    bool bIsChannelLinked(uint32_t ulChannel, uint32_t ulOther) const;
+    // Tops of the level ranges the panel's graphs draw, in 1/100 dB.
+    int32_t lGetMaxDEQLevel() const;
+    int32_t lGetMaxInputLevel() const;
+    int32_t lGetMaxLevel() const;
+    // One settings section of the current settings (preset 0) or a stored preset (1 to 30); null for a section
+    // other than 0 to 3 and 125, or a preset beyond 30.
+    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const;
+    // Queues the channel names, the routing mode and the link masks of the current settings.
+    void vSendChannelNamesAndLinks();
+    // Hands the channel and matrix gains to the wall panels of the document.
+    void vReportGainsToWallPanels();
+    // The recall-flag check box of a preset row; false for a row that holds no preset.
+    bool bGetPresetRecallFlag(uint32_t ulRow, uint32_t ulType) const;
+    // The filter of the current image at an index of the channel's filter table; null outside it.
+    CFilterObj* pcGetFilterObj(uint32_t ulChannel, uint32_t ulIndex);
+    // Dynamic-EQ band 0 or 1 of the channel; null otherwise.
+    CDEQObj* pcGetDEQBand(uint32_t ulChannel, uint32_t ulBand);
+    const CXPImage& cGetLogo() const { return m_cLogo; }
+
+    // Set while settings reported by the unit are applied: those edits leave the preset's mark alone.
+    bool m_bApplyingDeviceSettings = false;
     RavDeviceInfo m_cDeviceInfo{};
+    RavDeviceMemoryInfo m_cMemoryInfo{};
+    std::array<RavDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo{};
+    std::array<uint8_t, NUM_PRESETS> m_abPresetStored{};
+    std::vector<RavProcObjs> m_acPresetProcObjs;
+    // The row selected in the panel's preset list, from 0.
+    uint32_t m_ulSelectedPreset = 0;
+    std::array<uint8_t, 60> m_cDeviceStatus{};
+    // Per channel: "Bypass All EQ" is on, and the bands it bypassed (bit b = band b).
+    std::array<uint8_t, MAX_CHANNELS> m_abEQBypassActive{};
+    std::array<uint32_t, MAX_CHANNELS> m_aulSavedBandStates{};
+    // Keeps a matrix edit from leaving a crossover routing mode.
+    bool m_bRoutingWizardActive = false;
+    bool m_bShowGlobalEQ = false;
+    uint32_t m_ulMeterStatus = 0;
+    RavProcObjs m_cProcObjs;
+
+private:
+    // Brings an image and its memory information to the model's defaults.
+    void vSetDefaultSettings(RavProcObjs& cProcObjs, RavDeviceMemoryInfo& cMemoryInfo, const char* pchName) const;
+    int32_t lGetDefaultLevelOffset() const;
+    uint32_t ulGetDefaultSampleRate() const;
+
+    // The block of the current image that a channel edit addresses, or null.
+    CProcObj* pcGetBlock(const CControlBinding& cBinding);
+    static bool bIsInput(uint32_t ulChannel) { return ulChannel < NUM_INPUTS; }
+    // Whether a restricted control panel forbids what any of the restriction flags of the mask guard: the unit
+    // is locked with a PIN and its lock mode restricts the panel.
+    bool bIsRestricted(uint32_t ulFlags) const;
+    // The edit and view flags that guard a channel edit on the channel.
+    static uint32_t ulGetRestrictionFlags(const CControlBinding& cBinding, uint32_t ulChannel);
+
+    // The edit on its channel and the channels linked with it; the message for the unit, if any.
+    std::unique_ptr<CCommsMessage> pcApplyLinkedEdit(const CControlMessage& cMessage, bool bSend);
+    std::unique_ptr<CCommsMessage> pcApplyMatrixEdit(const CControlMessage& cMessage, CProcObj& cCrosspoint,
+                                                     bool bSend);
+    void vToggleBypassAllEQ(const CControlMessage& cMessage);
+    // With automatic limiter timing on, the output's limiter takes its attack from its crossover high-pass
+    // (0 while that is bypassed). A bypass edit names the new bypass state; otherwise the filter's is read.
+    void vCoupleCrossoverToLimiter(int32_t lTarget, uint32_t ulOutput, bool bSend, std::optional<bool> bBypassEdit);
+    void vPassAutoTimingToLinkedLimiters(const CControlMessage& cMessage);
+    CControlMessage cGetDeviceCommandValue(const CControlMessage& cQuery);
+    // The routing-mode text of the main page; empty for an unknown mode.
+    static CXPString strGetRoutingModeText(uint32_t ulMode);
+    // Queues the current settings' sections, in order.
+    void vQueueCurrentSections(std::initializer_list<uint32_t> cSections);
+    // Runs the work on the panel: on the main thread at once, from any other thread through the main-thread
+    // queue, in order with the events posted after it and dropped when the device has gone by then.
+    void vRunOnPanel(std::function<void(CRavControlPanel&)> fnWork);
+
+    std::unique_ptr<CRavControlPanel> m_pcControlPanel;
+    // Brand logo of the rack tile.
+    CXPImage m_cLogo;
 };

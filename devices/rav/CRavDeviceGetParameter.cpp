@@ -1,0 +1,291 @@
+#include "devices/rav/CRavDevice.h"
+
+#include "panels/rav/CRavControlPanel.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr int32_t LEVEL_METER_LIMIT = 1;
+constexpr int32_t METER_OFFLINE_LEVEL = -20000;
+constexpr int32_t GAIN_LEVEL = 0;
+constexpr int32_t GAIN_MUTE = 1;
+constexpr int32_t GAIN_POLARITY = 2;
+constexpr int32_t PRESET_LIST_SELECTION = 30;
+constexpr uint32_t RECALL_FLAG_TYPES = 4;
+// Bit 4 of the recall flags is the flag itself; the others are ticked when their bit is clear.
+constexpr uint32_t RECALL_FLAG_SET_BY_EDIT = 4;
+
+// Device commands that read something (codes of the device-level parameters).
+enum EDeviceCommand : int32_t
+{
+    LAST_PAGE = 5,
+    LINKED_WITH_SELECTED = 6,
+    DEVICE_NAME = 7,
+    ROUTING_VIEW = 8,
+    LIMITERS_VIEW = 9,
+    IDENTIFY = 10,
+    PRESET_LIST = 17,
+    RECALL_FLAG = 18,
+    CHANNEL_NAME = 20,
+    ROUTING_MODE = 22,
+    AES_SETUP = 26,
+    LINKED_NAMES = 29,
+    CURRENT_PRESET = 30,
+    SHOW_GLOBAL_EQ = 32,
+    RESET_EQ = 34
+};
+
+CControlMessage cAnswer(const CControlBinding& cQuery, int32_t lKind, int32_t lValue, int32_t lValue2 = 0)
+{
+    CControlMessage cMessage(cQuery);
+    cMessage.m_lValueKind = lKind;
+    cMessage.m_lValue = lValue;
+    cMessage.m_lValue2 = lValue2;
+    return cMessage;
+}
+
+CControlMessage cTextAnswer(const CControlBinding& cQuery, const CXPString& strText)
+{
+    CControlMessage cMessage;
+    cMessage.vSetText(cQuery, strText);
+    return cMessage;
+}
+
+// A NUL-terminated text within its fixed field.
+CXPString strField(const char* pchField, size_t ulFieldBytes)
+{
+    return CXPString(pchField, static_cast<uint32_t>(strnlen(pchField, ulFieldBytes)));
+}
+
+bool bIsValidChannel(int32_t lChannel)
+{
+    return lChannel >= 0 && lChannel < static_cast<int32_t>(CRavDevice::MAX_CHANNELS);
+}
+} // namespace
+
+CXPString CRavDevice::strGetRoutingModeText(uint32_t ulMode)
+{
+    static constexpr std::array<const char*, 8> TEXTS = {
+        "Routing Mode : Mix Matrix",    "Routing Mode : Free Routing",         "Routing Mode : 1x8 Crossover",
+        "Routing Mode : 2x4 Crossover", "Routing Mode : 4x2 Crossover",        "Routing Mode : 2x3 Crossover + 2 Aux",
+        "Routing Mode : 2x3 Crossover", "Routing Mode : 2x2 Crossover + 2 Aux"};
+    return ulMode < TEXTS.size() ? CXPString(TEXTS[ulMode]) : CXPString();
+}
+
+CControlMessage CRavDevice::cGetParameter(const CControlMessage& cQuery)
+{
+    if (cQuery.m_lChannel == CControlBinding::CHANNEL_DEVICE)
+        return cGetDeviceCommandValue(cQuery);
+    if (!bIsValidChannel(cQuery.m_lChannel))
+        return CControlMessage();
+    const auto ulChannel = static_cast<uint32_t>(cQuery.m_lChannel);
+    if (cQuery.m_lObject == OBJECT_CHANNEL_COMMAND)
+    {
+        if (cQuery.m_lParameter == COMMAND_BYPASS_ALL_EQ)
+            return cAnswer(cQuery, VALUE_FLAG, m_abEQBypassActive[ulChannel]);
+        if (cQuery.m_lParameter == COMMAND_RESET_EQ)
+            return cAnswer(cQuery, VALUE_FLAG, 0);
+        return CControlMessage();
+    }
+    CProcObj* pcBlock = pcGetBlock(cQuery);
+    if (pcBlock == nullptr)
+        return CControlMessage();
+    const bool bOnline = m_bOnline;
+    switch (cQuery.m_lObject)
+    {
+    case OBJECT_LEVEL_METER:
+        if (cQuery.m_lParameter == LEVEL_METER_LIMIT)
+        {
+            // The level meter marks the output limiter's threshold below the top of the model's range.
+            if (bIsInput(ulChannel))
+                return cAnswer(cQuery, VALUE_GAIN, 0);
+            CControlMessage cThreshold(cQuery);
+            cThreshold.m_lParameter = 0;
+            const int64_t llLimit =
+                int64_t{m_cProcObjs.m_acLimiter[ulChannel - NUM_INPUTS].cGetParameter(cThreshold).m_lValue2} -
+                lGetMaxLevel();
+            return cAnswer(cQuery, VALUE_GAIN, 0, static_cast<int32_t>(llLimit));
+        }
+        return bOnline ? pcBlock->cGetParameter(cQuery) : cAnswer(cQuery, VALUE_GAIN, 0, METER_OFFLINE_LEVEL);
+    case OBJECT_LIMITER_METER:
+    case OBJECT_DEQ_METER:
+        return bOnline ? pcBlock->cGetParameter(cQuery) : cAnswer(cQuery, VALUE_GAIN, 0, 0);
+    case OBJECT_GAIN_REDUCTION_METER:
+        return bOnline ? pcBlock->cGetParameter(cQuery) : cAnswer(cQuery, VALUE_GAIN, 0, METER_OFFLINE_LEVEL);
+    default:
+        return pcBlock->cGetParameter(cQuery);
+    }
+}
+
+CControlMessage CRavDevice::cGetDeviceCommandValue(const CControlMessage& cQuery)
+{
+    const int32_t lCode = cQuery.m_lParameter;
+    const CRavControlPanel& cPanel = *m_pcControlPanel;
+    if (lCode >= 0 && lCode <= LAST_PAGE)
+        return cAnswer(cQuery, VALUE_FLAG, cPanel.ulGetCurrentPage() == static_cast<uint32_t>(lCode) ? 1 : 0);
+    switch (lCode)
+    {
+    case LINKED_WITH_SELECTED:
+        return cAnswer(cQuery, VALUE_FLAG,
+                       bIsChannelLinked(static_cast<uint32_t>(cQuery.m_lObject), cPanel.ulGetSelectedChannel()) ? 1
+                                                                                                                : 0);
+    case DEVICE_NAME:
+        return cTextAnswer(cQuery, m_strName);
+    case ROUTING_VIEW:
+    case LIMITERS_VIEW:
+        return cAnswer(cQuery, VALUE_FLAG,
+                       cPanel.ulGetCurrentPage() == CRavControlPanel::PAGE_MAIN &&
+                               cPanel.ulGetMainPageView() == static_cast<uint32_t>(lCode)
+                           ? 1
+                           : 0);
+    case IDENTIFY:
+    case RESET_EQ:
+        return cAnswer(cQuery, VALUE_FLAG, 0);
+    case PRESET_LIST:
+    {
+        const auto ulRow = static_cast<uint32_t>(cQuery.m_lIndex);
+        if (cQuery.m_lSubIndex == 0 && ulRow < NUM_USER_PRESETS)
+            return cTextAnswer(cQuery, m_abPresetStored[ulRow] != 0 ? strField(m_acPresetMemoryInfo[ulRow].ucName,
+                                                                               RavDeviceMemoryInfo::NAME_BYTES)
+                                                                    : CXPString("--"));
+        if (cQuery.m_lSubIndex == 0 && ulRow == PRESET_LIST_SELECTION)
+            return cAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulSelectedPreset));
+        if (cQuery.m_lSubIndex != 0 && ulRow < NUM_USER_PRESETS)
+            return cAnswer(cQuery, VALUE_FLAG, m_abPresetStored[ulRow] != 0 ? 1 : 0);
+        return cAnswer(cQuery, VALUE_FLAG, 0);
+    }
+    case RECALL_FLAG:
+        return cAnswer(
+            cQuery, VALUE_FLAG,
+            bGetPresetRecallFlag(static_cast<uint32_t>(cQuery.m_lIndex), static_cast<uint32_t>(cQuery.m_lSubIndex))
+                ? 1
+                : 0);
+    case CHANNEL_NAME:
+        return cTextAnswer(cQuery, strGetChannelName(static_cast<uint32_t>(cQuery.m_lObject)));
+    case ROUTING_MODE:
+        return cTextAnswer(cQuery, strGetRoutingModeText(m_cMemoryInfo.ucRoutingMode));
+    case AES_SETUP:
+    {
+        // One bit per input: 0 analogue, 1 AES.
+        const auto ulInput = static_cast<uint32_t>(cQuery.m_lIndex);
+        return cAnswer(cQuery, VALUE_MULTIPLE, ulInput < 8 ? (m_cDeviceInfo.ucAESSetup >> ulInput & 1) : 0);
+    }
+    case LINKED_NAMES:
+    {
+        const auto ulChannel = static_cast<uint32_t>(cQuery.m_lObject);
+        CXPString strNames;
+        for (uint32_t ulSlot = 0; ulSlot < MAX_CHANNELS; ++ulSlot)
+        {
+            if (ulSlot != ulChannel && !bIsChannelLinked(ulChannel, ulSlot))
+                continue;
+            if (!strNames.bIsEmpty())
+                strNames += CXPString(" \\ ");
+            strNames += strGetChannelName(ulSlot);
+        }
+        return cTextAnswer(cQuery, strNames);
+    }
+    case CURRENT_PRESET:
+    {
+        const uint32_t ulNumber = m_cDeviceInfo.ucCurrentPreset & RavDeviceInfo::CURRENT_PRESET_NUMBER;
+        if (ulNumber == 0 || ulNumber > NUM_PRESETS)
+            return cTextAnswer(cQuery, CXPString());
+        CXPString strName;
+        if ((m_cDeviceInfo.ucCurrentPreset & RavDeviceInfo::CURRENT_PRESET_MODIFIED) != 0)
+            strName = "*";
+        strName += strField(m_acPresetMemoryInfo[ulNumber - 1].ucName, RavDeviceMemoryInfo::NAME_BYTES);
+        return cTextAnswer(cQuery, strName);
+    }
+    case SHOW_GLOBAL_EQ:
+        return cAnswer(cQuery, VALUE_FLAG, m_bShowGlobalEQ ? 1 : 0);
+    default:
+        return CControlMessage();
+    }
+}
+
+bool CRavDevice::bGetPresetRecallFlag(uint32_t ulRow, uint32_t ulType) const
+{
+    if (ulRow >= NUM_USER_PRESETS || m_abPresetStored[ulRow] == 0)
+        return false;
+    const uint32_t ulFlags = m_acPresetMemoryInfo[ulRow].ulRecallFlags;
+    if (ulType < RECALL_FLAG_TYPES)
+        return (ulFlags >> ulType & 1u) == 0;
+    if (ulType == RECALL_FLAG_SET_BY_EDIT)
+        return (ulFlags >> RECALL_FLAG_SET_BY_EDIT & 1u) != 0;
+    return false;
+}
+
+bool CRavDevice::bIsParameterEnabled(const CControlMessage& cQuery)
+{
+    // Only the edit flags count here: a control whose view flag is set is hidden by the panel.
+    auto fnRestricted = [this](uint32_t ulBit) { return bIsRestricted(1u << ulBit); };
+    auto fnEQEditable = [&fnRestricted](int32_t lChannel)
+    {
+        if (!bIsValidChannel(lChannel))
+            return true;
+        return bIsInput(static_cast<uint32_t>(lChannel)) ? !fnRestricted(2) : !fnRestricted(14);
+    };
+    if (cQuery.m_lChannel == CControlBinding::CHANNEL_DEVICE)
+    {
+        if (cQuery.m_lParameter == COMMAND_BYPASS_ALL_EQ || cQuery.m_lParameter == COMMAND_RESET_EQ)
+            return fnEQEditable(cQuery.m_lIndex);
+        return true;
+    }
+    if (cQuery.m_lObject == OBJECT_CHANNEL_COMMAND)
+    {
+        if (cQuery.m_lParameter == COMMAND_BYPASS_ALL_EQ || cQuery.m_lParameter == COMMAND_RESET_EQ)
+            return fnEQEditable(cQuery.m_lChannel);
+        return false;
+    }
+    CProcObj* pcBlock = pcGetBlock(cQuery);
+    if (pcBlock == nullptr)
+        return false;
+    const bool bInput = bIsInput(static_cast<uint32_t>(cQuery.m_lChannel));
+    bool bRestricted = false;
+    switch (cQuery.m_lObject)
+    {
+    case OBJECT_GAIN:
+        if (bInput)
+            bRestricted =
+                (fnRestricted(0) && (cQuery.m_lParameter == GAIN_LEVEL || cQuery.m_lParameter == GAIN_MUTE)) ||
+                (fnRestricted(22) && cQuery.m_lParameter == GAIN_POLARITY);
+        else
+            bRestricted = (fnRestricted(12) && cQuery.m_lParameter == GAIN_LEVEL) ||
+                          (fnRestricted(24) && cQuery.m_lParameter == GAIN_MUTE) ||
+                          (fnRestricted(23) && cQuery.m_lParameter == GAIN_POLARITY);
+        break;
+    case OBJECT_MATRIX:
+        bRestricted = fnRestricted(10);
+        break;
+    case OBJECT_DELAY:
+        bRestricted = fnRestricted(bInput ? 6 : 18);
+        break;
+    case OBJECT_FILTER:
+        bRestricted = fnRestricted(bInput ? 2 : 14);
+        break;
+    case OBJECT_LIMITER:
+        bRestricted = fnRestricted(20);
+        break;
+    case OBJECT_COMPRESSOR:
+        bRestricted = fnRestricted(8);
+        break;
+    case OBJECT_DEQ:
+        bRestricted = fnRestricted(bInput ? 4 : 16);
+        break;
+    default:
+        break;
+    }
+    return !bRestricted && pcBlock->bIsParameterEnabled(cQuery);
+}
+
+bool CRavDevice::bIsParameterLocked(const CControlMessage& cQuery)
+{
+    const CProcObj* pcBlock = cQuery.m_lObject >= OBJECT_GAIN ? pcGetBlock(cQuery) : nullptr;
+    return pcBlock != nullptr && pcBlock->bIsParameterLocked(cQuery);
+}
+
+bool CRavDevice::bIsParameterReadOnly(const CControlMessage& cQuery)
+{
+    const CProcObj* pcBlock = cQuery.m_lObject >= OBJECT_GAIN ? pcGetBlock(cQuery) : nullptr;
+    return pcBlock != nullptr && pcBlock->bIsParameterReadOnly(cQuery);
+}

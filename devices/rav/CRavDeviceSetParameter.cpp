@@ -1,0 +1,362 @@
+#include "devices/rav/CRavDevice.h"
+
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "panels/rav/CRavControlPanel.h"
+
+namespace
+{
+constexpr int32_t GAIN_LEVEL = 0;
+constexpr int32_t GAIN_MUTE = 1;
+constexpr int32_t GAIN_POLARITY = 2;
+constexpr int32_t FILTER_FREQUENCY = 2;
+constexpr int32_t FILTER_BYPASS = 5;
+constexpr int32_t LIMITER_AUTO = 5;
+constexpr int32_t LIMITER_ATTACK_FROM_FREQUENCY = 6;
+constexpr uint8_t ROUTING_FREE = 1;
+// Routing modes from this one on are crossover modes.
+constexpr uint8_t FIRST_CROSSOVER_ROUTING = 2;
+// A band's lock byte bits that keep "Bypass All EQ" away from it.
+constexpr uint8_t BAND_BYPASS_LOCKED = 0x90;
+
+// Restriction flags of the locking options, one bit each.
+constexpr uint32_t flag(uint32_t ulBit)
+{
+    return 1u << ulBit;
+}
+} // namespace
+
+bool CRavDevice::bIsRestricted(uint32_t ulFlags) const
+{
+    return m_cDeviceInfo.usLockCode != 0 &&
+           (m_cDeviceInfo.usLockMode & RavDeviceInfo::LOCK_MODE_RESTRICTED_PANEL) != 0 &&
+           (m_cDeviceInfo.ulLockFlags & ulFlags) != 0;
+}
+
+uint32_t CRavDevice::ulGetRestrictionFlags(const CControlBinding& cBinding, uint32_t ulChannel)
+{
+    const bool bInput = bIsInput(ulChannel);
+    switch (cBinding.m_lObject)
+    {
+    case OBJECT_GAIN:
+        if (cBinding.m_lParameter == GAIN_LEVEL)
+            return bInput ? flag(0) | flag(1) : flag(12) | flag(13);
+        if (cBinding.m_lParameter == GAIN_MUTE)
+            return bInput ? flag(0) | flag(1) : flag(24) | flag(25);
+        if (cBinding.m_lParameter == GAIN_POLARITY)
+            return bInput ? flag(22) | flag(1) : flag(23);
+        return 0;
+    case OBJECT_MATRIX:
+        return flag(10) | flag(11);
+    case OBJECT_DELAY:
+        return bInput ? flag(6) | flag(7) : flag(18) | flag(19);
+    case OBJECT_FILTER:
+        return bInput ? flag(2) | flag(3) : flag(14) | flag(15);
+    case OBJECT_LIMITER:
+        return bInput ? 0 : flag(20) | flag(21);
+    case OBJECT_COMPRESSOR:
+        return bInput ? flag(8) | flag(9) : 0;
+    case OBJECT_DEQ:
+        return bInput ? flag(4) | flag(5) : flag(16) | flag(17);
+    default:
+        return 0;
+    }
+}
+
+CProcObj* CRavDevice::pcGetBlock(const CControlBinding& cBinding)
+{
+    if (cBinding.m_lChannel < 0 || cBinding.m_lChannel >= static_cast<int32_t>(MAX_CHANNELS))
+        return nullptr;
+    const auto ulChannel = static_cast<uint32_t>(cBinding.m_lChannel);
+    const bool bInput = bIsInput(ulChannel);
+    const uint32_t ulOutput = ulChannel - NUM_INPUTS;
+    const auto ulIndex = static_cast<uint32_t>(cBinding.m_lIndex);
+    switch (cBinding.m_lObject)
+    {
+    case OBJECT_GAIN:
+        return &m_cProcObjs.m_acChannelGain[ulChannel];
+    case OBJECT_MATRIX:
+    {
+        const auto ulSource = static_cast<uint32_t>(cBinding.m_lSubIndex);
+        if (bInput || ulSource >= NUM_INPUTS)
+            return nullptr;
+        return &m_cProcObjs.m_acMatrixGain[ulSource][ulOutput];
+    }
+    case OBJECT_DELAY:
+        return &m_cProcObjs.m_acDelay[ulChannel];
+    case OBJECT_FILTER:
+        return pcGetFilterObj(ulChannel, ulIndex);
+    case OBJECT_LIMITER:
+        return bInput ? nullptr : &m_cProcObjs.m_acLimiter[ulOutput];
+    case OBJECT_COMPRESSOR:
+        return bInput ? &m_cProcObjs.m_acCompressor[ulChannel] : nullptr;
+    case OBJECT_DEQ:
+        return pcGetDEQBand(ulChannel, ulIndex);
+    case OBJECT_LEVEL_METER:
+        return &m_cProcObjs.m_acLevelMeter[ulChannel];
+    case OBJECT_LIMITER_METER:
+        return bInput ? nullptr : &m_cProcObjs.m_acGainReductionMeter[ulChannel];
+    case OBJECT_DEQ_METER:
+        return ulIndex < RavProcObjs::DEQ_BANDS ? &m_cProcObjs.m_acDEQMeter[ulChannel][ulIndex] : nullptr;
+    case OBJECT_GAIN_REDUCTION_METER:
+        return &m_cProcObjs.m_acGainReductionMeter[ulChannel];
+    default:
+        return nullptr;
+    }
+}
+
+CFilterObj* CRavDevice::pcGetFilterObj(uint32_t ulChannel, uint32_t ulIndex)
+{
+    if (ulChannel >= MAX_CHANNELS)
+        return nullptr;
+    if (bIsInput(ulChannel))
+    {
+        if (ulIndex < RavProcObjs::INPUT_EQ_BANDS)
+            return &m_cProcObjs.m_acInputEQ[ulChannel][ulIndex];
+        return ulIndex == FILTER_INPUT_HIGH_PASS ? &m_cProcObjs.m_acInputFilter[ulChannel] : nullptr;
+    }
+    const uint32_t ulOutput = ulChannel - NUM_INPUTS;
+    if (ulIndex < RavProcObjs::OUTPUT_EQ_BANDS)
+        return &m_cProcObjs.m_acOutputEQ[ulOutput][ulIndex];
+    if (ulIndex == FILTER_CROSSOVER_HIGH_PASS)
+        return &m_cProcObjs.m_acHighPass[ulOutput];
+    return ulIndex == FILTER_CROSSOVER_LOW_PASS ? &m_cProcObjs.m_acLowPass[ulOutput] : nullptr;
+}
+
+CDEQObj* CRavDevice::pcGetDEQBand(uint32_t ulChannel, uint32_t ulBand)
+{
+    if (ulChannel >= MAX_CHANNELS || ulBand >= RavProcObjs::DEQ_BANDS)
+        return nullptr;
+    return &m_cProcObjs.m_acDEQ[ulChannel][ulBand];
+}
+
+void CRavDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bool bNoRepeat)
+{
+    // Device commands (channel -1) are not channel edits; a channel beyond the slots addresses nothing.
+    if (cMessage.m_lChannel < 0 || cMessage.m_lChannel >= static_cast<int32_t>(MAX_CHANNELS))
+        return;
+    std::unique_ptr<CCommsMessage> pcMessage;
+    switch (cMessage.m_lObject)
+    {
+    case OBJECT_CHANNEL_COMMAND:
+        if (cMessage.m_lParameter == COMMAND_BYPASS_ALL_EQ)
+            vToggleBypassAllEQ(cMessage);
+        else if (cMessage.m_lParameter == COMMAND_RESET_EQ)
+            vResetChannelPEQ(static_cast<uint32_t>(cMessage.m_lChannel));
+        else
+            return;
+        break;
+    case OBJECT_MATRIX:
+    {
+        CProcObj* pcCrosspoint = pcGetBlock(cMessage);
+        if (pcCrosspoint == nullptr)
+            return;
+        pcMessage = pcApplyMatrixEdit(cMessage, *pcCrosspoint, bSend);
+        break;
+    }
+    case OBJECT_LEVEL_METER:
+    case OBJECT_LIMITER_METER:
+    case OBJECT_DEQ_METER:
+    case OBJECT_GAIN_REDUCTION_METER:
+    {
+        CProcObj* pcMeter = pcGetBlock(cMessage);
+        if (pcMeter == nullptr)
+            return;
+        pcMessage = pcMeter->pcSetParameter(cMessage, true);
+        break;
+    }
+    case OBJECT_GAIN:
+    case OBJECT_DELAY:
+    case OBJECT_FILTER:
+    case OBJECT_LIMITER:
+    case OBJECT_COMPRESSOR:
+    case OBJECT_DEQ:
+        if (pcGetBlock(cMessage) == nullptr)
+            return;
+        pcMessage = pcApplyLinkedEdit(cMessage, bSend);
+        break;
+    default:
+        return;
+    }
+
+    const bool bMute = cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_MUTE;
+    const bool bMeter = cMessage.m_lObject >= OBJECT_LEVEL_METER && cMessage.m_lObject <= OBJECT_GAIN_REDUCTION_METER;
+    if (!bMute && !bMeter && !m_bApplyingDeviceSettings)
+        vSetPresetModified(1);
+    // Offline, or for a report of the unit's own, only the copy changes.
+    if (pcMessage && bSend && m_pcCore->bIsOnline())
+    {
+        if (bNoRepeat)
+            pcMessage->m_bNoRepeatCheck = true;
+        vAddCommsMessage(std::move(pcMessage));
+    }
+}
+
+std::unique_ptr<CCommsMessage> CRavDevice::pcApplyLinkedEdit(const CControlMessage& cMessage, bool bSend)
+{
+    const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
+    if (cMessage.m_lObject == OBJECT_LIMITER && cMessage.m_lParameter == LIMITER_AUTO && cMessage.m_lValue == 1)
+        vPassAutoTimingToLinkedLimiters(cMessage);
+
+    // The unit mirrors its own links, so only the addressed channel's message goes out.
+    const bool bOwnChannelOnly = cMessage.m_lObject == OBJECT_GAIN &&
+                                 (cMessage.m_lParameter == GAIN_MUTE || cMessage.m_lParameter == GAIN_POLARITY);
+    std::unique_ptr<CCommsMessage> pcMessage;
+    bool bApplied = false;
+    std::vector<uint32_t> vecAppliedLinks;
+    std::vector<CXPRect> cRects;
+    for (uint32_t ulSlot = 0; ulSlot < MAX_CHANNELS; ++ulSlot)
+    {
+        if (ulSlot != ulChannel && !bIsChannelLinked(ulChannel, ulSlot))
+            continue;
+        const bool bRefused = bSend && bIsRestricted(ulGetRestrictionFlags(cMessage, ulSlot));
+        if (ulSlot == ulChannel)
+        {
+            if (!bRefused)
+            {
+                pcMessage = pcGetBlock(cMessage)->pcSetParameter(cMessage, true);
+                bApplied = true;
+            }
+            continue;
+        }
+        CControlMessage cCopy = cMessage;
+        cCopy.m_lChannel = static_cast<int32_t>(ulSlot);
+        CProcObj* pcBlock = pcGetBlock(cCopy);
+        if (!bOwnChannelOnly && !bRefused && pcBlock != nullptr)
+        {
+            pcBlock->pcSetParameter(cCopy, false);
+            vecAppliedLinks.push_back(ulSlot);
+        }
+        m_pcCore->vUpdateOpenPanelsForParameter(cCopy, cRects, nullptr);
+    }
+    if (!bApplied)
+        return pcMessage;
+
+    if (cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_LEVEL && bSend)
+        vReportGainsToWallPanels();
+    if (cMessage.m_lObject == OBJECT_FILTER && !bIsInput(ulChannel) &&
+        cMessage.m_lIndex == FILTER_CROSSOVER_HIGH_PASS &&
+        (cMessage.m_lParameter == FILTER_FREQUENCY || cMessage.m_lParameter == FILTER_BYPASS))
+    {
+        std::optional<bool> bBypassEdit;
+        if (cMessage.m_lParameter == FILTER_BYPASS)
+            bBypassEdit = cMessage.m_lValue != 0;
+        vCoupleCrossoverToLimiter(cMessage.m_lTarget, ulChannel, bSend, bBypassEdit);
+        for (uint32_t ulLinked : vecAppliedLinks)
+            vCoupleCrossoverToLimiter(cMessage.m_lTarget, ulLinked, false, bBypassEdit);
+    }
+    return pcMessage;
+}
+
+void CRavDevice::vCoupleCrossoverToLimiter(int32_t lTarget, uint32_t ulOutput, bool bSend,
+                                           std::optional<bool> bBypassEdit)
+{
+    const auto lOutput = static_cast<int32_t>(ulOutput);
+    const CControlMessage cFrequency = cGetParameter(CControlMessage(
+        CControlBinding(lTarget, lOutput, OBJECT_FILTER, FILTER_FREQUENCY, FILTER_CROSSOVER_HIGH_PASS, 0)));
+    const CControlMessage cAuto =
+        cGetParameter(CControlMessage(CControlBinding(lTarget, lOutput, OBJECT_LIMITER, LIMITER_AUTO, 0, 0)));
+    if (cAuto.m_lValue != 1)
+        return;
+    const bool bBypassed =
+        bBypassEdit.has_value()
+            ? *bBypassEdit
+            : cGetParameter(CControlMessage(CControlBinding(lTarget, lOutput, OBJECT_FILTER, FILTER_BYPASS,
+                                                            FILTER_CROSSOVER_HIGH_PASS, 0)))
+                      .m_lValue != 0;
+    CControlMessage cAttack(CControlBinding(lTarget, lOutput, OBJECT_LIMITER, LIMITER_ATTACK_FROM_FREQUENCY, 0, 0));
+    cAttack.m_lValueKind = cFrequency.m_lValueKind;
+    cAttack.m_lValue = bBypassed ? 0 : cFrequency.m_lValue;
+    std::vector<CXPRect> cRects;
+    m_pcCore->vHandleControlMessage(cAttack, cRects, nullptr, bSend, false, true);
+}
+
+void CRavDevice::vPassAutoTimingToLinkedLimiters(const CControlMessage& cMessage)
+{
+    const CControlBinding cHighPass(cMessage.m_lTarget, cMessage.m_lChannel, OBJECT_FILTER, FILTER_FREQUENCY,
+                                    FILTER_CROSSOVER_HIGH_PASS, 0);
+    const CControlMessage cFrequency = cGetParameter(CControlMessage(cHighPass));
+    CControlMessage cBypassQuery(cHighPass);
+    cBypassQuery.m_lParameter = FILTER_BYPASS;
+    const bool bBypassed = cGetParameter(cBypassQuery).m_lValue != 0;
+    const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
+    for (uint32_t ulOutput = NUM_INPUTS; ulOutput < MAX_CHANNELS; ++ulOutput)
+    {
+        if (ulOutput != ulChannel && !bIsChannelLinked(ulChannel, ulOutput))
+            continue;
+        CControlMessage cAttack(CControlBinding(cMessage.m_lTarget, static_cast<int32_t>(ulOutput), OBJECT_LIMITER,
+                                                LIMITER_ATTACK_FROM_FREQUENCY, 0, 0));
+        cAttack.m_lValueKind = cFrequency.m_lValueKind;
+        cAttack.m_lValue = bBypassed ? 0 : cFrequency.m_lValue;
+        std::vector<CXPRect> cRects;
+        m_pcCore->vHandleControlMessage(cAttack, cRects, nullptr, false, false, true);
+    }
+}
+
+std::unique_ptr<CCommsMessage> CRavDevice::pcApplyMatrixEdit(const CControlMessage& cMessage, CProcObj& cCrosspoint,
+                                                             bool bSend)
+{
+    if (bSend && bIsRestricted(ulGetRestrictionFlags(cMessage, static_cast<uint32_t>(cMessage.m_lChannel))))
+        return nullptr;
+    if (m_cMemoryInfo.ucRoutingMode >= FIRST_CROSSOVER_ROUTING && !m_bRoutingWizardActive)
+    {
+        // A free edit of the matrix leaves the crossover mode the wizard set up.
+        m_cMemoryInfo.ucRoutingMode = ROUTING_FREE;
+        vSendChannelNamesAndLinks();
+        vRunOnPanel([](CRavControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    }
+    std::unique_ptr<CCommsMessage> pcMessage = cCrosspoint.pcSetParameter(cMessage, true);
+    if (cMessage.m_lParameter == GAIN_LEVEL && bSend)
+        vReportGainsToWallPanels();
+    return pcMessage;
+}
+
+void CRavDevice::vToggleBypassAllEQ(const CControlMessage& cMessage)
+{
+    const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
+    const bool bOn = m_abEQBypassActive[ulChannel] == 0;
+    std::vector<CXPRect> cRects;
+    for (uint32_t ulSlot = 0; ulSlot < MAX_CHANNELS; ++ulSlot)
+    {
+        if (ulSlot != ulChannel && !bIsChannelLinked(ulChannel, ulSlot))
+            continue;
+        m_abEQBypassActive[ulSlot] = bOn ? 1 : 0;
+        const uint32_t ulBands = bIsInput(ulSlot) ? RavProcObjs::INPUT_EQ_BANDS : RavProcObjs::OUTPUT_EQ_BANDS;
+        for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
+        {
+            CFilterObj* pcBand = pcGetFilterObj(ulSlot, ulBand);
+            if ((pcBand->ucGetLockByte() & BAND_BYPASS_LOCKED) != 0)
+                continue;
+            const uint32_t ulBandBit = 1u << ulBand;
+            CControlMessage cBypass(CControlBinding(cMessage.m_lTarget, static_cast<int32_t>(ulSlot), OBJECT_FILTER,
+                                                    FILTER_BYPASS, static_cast<int32_t>(ulBand), 0));
+            if (bOn)
+            {
+                if (m_pcCore->cGetControlValue(cBypass).m_lValue != 0)
+                    continue;
+                m_aulSavedBandStates[ulSlot] |= ulBandBit;
+            }
+            else
+            {
+                if ((m_aulSavedBandStates[ulSlot] & ulBandBit) == 0)
+                    continue;
+                m_aulSavedBandStates[ulSlot] &= ~ulBandBit;
+            }
+            cBypass.m_lValueKind = VALUE_FLAG;
+            cBypass.m_lValue = bOn ? 1 : 0;
+            // Only the addressed channel's bands are sent, whatever the edit's send flag; the unit mirrors links.
+            if (ulSlot == ulChannel)
+            {
+                if (std::unique_ptr<CCommsMessage> pcMessage = pcBand->pcSetParameter(cBypass, true))
+                {
+                    pcMessage->m_bNoRepeatCheck = true;
+                    vAddCommsMessage(std::move(pcMessage));
+                }
+            }
+            else
+                pcBand->pcSetParameter(cBypass, false);
+            m_pcCore->vUpdateOpenPanelsForParameter(cBypass, cRects, nullptr);
+        }
+    }
+}
