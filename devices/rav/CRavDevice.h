@@ -77,6 +77,11 @@ public:
     // Takes the unit's device information from its GET_DEVICE_INFO answer; an answer too short to hold the
     // whole record is dropped.
     void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    // Applies a channel record of the unit through the dispatcher without sending anything back; true only for
+    // a whole channel record. A record shorter than its layout is ignored.
+    bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
+    // Mode 0 reads the unit completely; any other mode sends it the document's settings and stored presets.
+    void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
     uint32_t ulGetNumChannels() override { return ulGetNumInputs() + ulGetNumOutputs(); }
     uint32_t ulGetMaxChannels() override { return MAX_CHANNELS; }
     // Both 0 for a type code that names no Rav model.
@@ -120,6 +125,7 @@ public:
     // One settings section of the current settings (preset 0) or a stored preset (1 to 30); null for a section
     // other than 0 to 3 and 125, or a preset beyond 30.
     std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const;
+    void vSendDeviceName();
     // Queues the channel names, the routing mode and the link masks of the current settings.
     void vSendChannelNamesAndLinks();
     // Hands the channel and matrix gains to the wall panels of the document.
@@ -178,6 +184,24 @@ private:
     CControlMessage cGetDeviceCommandValue(const CControlMessage& cQuery);
     // The routing-mode text of the main page; empty for an unknown mode.
     static CXPString strGetRoutingModeText(uint32_t ulMode);
+    // The requests of a complete read: device information, current memory information, every channel's
+    // record, the preset directory.
+    void vQueueSettingsRead();
+    void vQueueChannelRequests();
+    void vQueueRequest(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadWord,
+                       bool bNoRepeatCheck = false);
+    void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // Gains (136) or mutes (139) reported for the wall panels: applied when type code and MAC are this unit's.
+    void vHandleWallPanelReport(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // One value reported by the unit, through the dispatcher with sending off.
+    void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
+                        int32_t lKind, int32_t lValue);
+    // The panel shows its page again and redraws, through the main-thread queue.
+    void vRefreshPanel();
     // Queues the current settings' sections, in order.
     void vQueueCurrentSections(std::initializer_list<uint32_t> cSections);
     // Runs the work on the panel: on the main thread at once, from any other thread through the main-thread
@@ -185,6 +209,10 @@ private:
     void vRunOnPanel(std::function<void(CRavControlPanel&)> fnWork);
 
     std::unique_ptr<CRavControlPanel> m_pcControlPanel;
+    // Per preset index (from 0): bit s set once section s has been requested, and once it has arrived. A
+    // repeated or late answer advances the load only once.
+    std::array<uint8_t, NUM_PRESETS> m_aucSectionsRequested{};
+    std::array<uint8_t, NUM_PRESETS> m_aucSectionsArrived{};
     // Brand logo of the rack tile.
     CXPImage m_cLogo;
 };
