@@ -17,6 +17,8 @@
 #include <boost/asio/ip/udp.hpp>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <optional>
+#include <thread>
 
 using namespace std::chrono_literals;
 using boost::asio::ip::udp;
@@ -323,11 +325,20 @@ TEST_F(CCoreCommsTest, FlashIDGoesToTheUnitsConnectionPort)
     ASSERT_TRUE(bRunUntil([this] { return bAllOnline(1); }));
     cUnit.vClearReceived();
     m_cCore.vSendFlashIDMessage(m_cBlock.strUnitAddress(0));
-    ASSERT_TRUE(cUnit.bWaitForReceived(1, 2s));
-    const CSimDatagram cFlash = cUnit.cReceived()[0];
-    EXPECT_EQ(cFlash.m_cLocal.port(), 7077);
-    EXPECT_EQ(cFlash.m_achBytes,
-              (ByteVector{0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0x70, 0, 0, 0, 0x04, 0, 0, 0, 0, 0, 0, 0}));
+    // The device reads its unit meanwhile; the flash request is one datagram among those.
+    const ByteVector achFlash = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0x70, 0, 0, 0, 0x04, 0, 0, 0, 0, 0, 0, 0};
+    const auto fnFlash = [&cUnit, &achFlash]
+    {
+        for (const CSimDatagram& cDatagram : cUnit.cReceived())
+            if (cDatagram.m_achBytes == achFlash)
+                return std::optional<CSimDatagram>(cDatagram);
+        return std::optional<CSimDatagram>();
+    };
+    const auto tDeadline = std::chrono::steady_clock::now() + 2s;
+    while (!fnFlash() && std::chrono::steady_clock::now() < tDeadline)
+        std::this_thread::sleep_for(5ms);
+    ASSERT_TRUE(fnFlash());
+    EXPECT_EQ(fnFlash()->m_cLocal.port(), 7077);
 }
 
 TEST_F(CCoreCommsTest, GoingOfflineTakesTheDevicesDownAndTellsTheWindows)

@@ -69,7 +69,8 @@ TEST_F(CRavDeviceTest, DeviceInformationAnswerGivesNameAndRecord)
 
     m_cServices.cQueue().ulRunPending();
     EXPECT_EQ(m_cServices.cWindow().cEventCodes(),
-              (std::vector<uint32_t>{CORE_MESSAGE_REDRAW_RACK, CORE_MESSAGE_REDRAW_MAIN_VIEW}));
+              (std::vector<uint32_t>{CORE_MESSAGE_REDRAW_RACK, CORE_MESSAGE_REDRAW_MAIN_VIEW,
+                                     CORE_MESSAGE_REDRAW_DEVICE_PANEL}));
 }
 
 TEST_F(CRavDeviceTest, NameFillingItsWholeFieldStaysWithinIt)
