@@ -259,6 +259,10 @@ void CRavDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchP
     std::printf("Got Zeb device info, firmware version %d.%d.%d.%d\n", static_cast<int>(ulVersion / 10000000),
                 static_cast<int>(ulVersion / 100000 % 100), static_cast<int>(ulVersion / 1000 % 100),
                 static_cast<int>(ulVersion % 1000));
+    // The document's global mute wins over what the unit reports.
+    const bool bCoreMute = m_pcCore->bIsGlobalMute();
+    if ((m_cDeviceInfo.ulGlobalMute != 0) != bCoreMute)
+        vSendGlobalMute(bCoreMute ? 1 : 0);
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
     vRefreshPanel();

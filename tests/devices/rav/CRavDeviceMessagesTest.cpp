@@ -70,3 +70,21 @@ TEST_F(CRavDeviceMessagesTest, SourceSelectUnmutesOnlyTheInputsItsOwnOnStatesNam
     }
     EXPECT_EQ(lCrosspointMute(cDevice, 5, 2), 0);
 }
+
+TEST_F(CRavDeviceMessagesTest, DeviceInformationWithAnotherGlobalMuteGetsTheDocumentsMute)
+{
+    CRavDevice& cDevice = cAddRav();
+    for (const uint32_t ulUnitMute : {0U, 1U})
+    {
+        // Type code, a word, then the record: the global mute word at 68 of the record.
+        ByteVector vecInfo = CByteBuilder().cAddInt32(RAV_8_OUTPUTS).cAddInt32(0).cAddRepeated(84, 0);
+        vecInfo[8 + 68] = static_cast<uint8_t>(ulUnitMute);
+        std::lock_guard cLock(cDevice.m_cMutex);
+        cDevice.m_cMessageQueue.clear();
+        cDevice.vHandleDeviceMessage(GET_DEVICE_INFO, static_cast<uint32_t>(vecInfo.size()), vecInfo.data());
+        const std::vector<ByteVector> vecExpected =
+            ulUnitMute == 0 ? std::vector<ByteVector>{}
+                            : std::vector<ByteVector>{vecRecord(-1, 0, 123, CByteBuilder().cAddInt32(0))};
+        EXPECT_EQ(vecQueued(cDevice), vecExpected) << "unit mute " << ulUnitMute;
+    }
+}
