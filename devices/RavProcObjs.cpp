@@ -1,6 +1,7 @@
 #include "devices/RavProcObjs.h"
 
 #include "core/CXPArchive.h"
+#include "devices/ProcObjsLocks.h"
 
 namespace
 {
@@ -47,44 +48,10 @@ void RavProcObjs::vSerialise(CXPArchive& cArchive)
 
 void RavProcObjs::vClearLocks()
 {
-    for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
-    {
-        m_acChannelGain[ulChannel].vClearLockByte();
-        m_acDelay[ulChannel].vClearLockByte();
-        for (CDEQObj& cBand : m_acDEQ[ulChannel])
-            cBand.vClearCarriedBytes();
-    }
-    for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
-    {
-        for (CFilterObj& cBand : m_acInputEQ[ulInput])
-            cBand.vClearLockByte();
-        m_acInputFilter[ulInput].vClearLockByte();
-        m_acCompressor[ulInput].vClearLockFlag();
-        for (CGainObj& cGain : m_acMatrixGain[ulInput])
-            cGain.vClearLockByte();
-    }
-    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
-    {
-        for (CFilterObj& cBand : m_acOutputEQ[ulOutput])
-            cBand.vClearLockByte();
-        m_acHighPass[ulOutput].vClearLockByte();
-        m_acLowPass[ulOutput].vClearLockByte();
-        m_acLimiter[ulOutput].vClearLockByte();
-    }
+    vClearCommonLocks(*this);
 }
 
 bool RavProcObjs::bHasLockedParameters() const
 {
-    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
-    {
-        const uint32_t ulChannel = NUM_INPUTS + ulOutput;
-        if (m_acChannelGain[ulChannel].ucGetLockByte() != 0 || m_acDelay[ulChannel].ucGetLockByte() != 0 ||
-            m_acHighPass[ulOutput].ucGetLockByte() != 0 || m_acLowPass[ulOutput].ucGetLockByte() != 0 ||
-            m_acLimiter[ulOutput].ucGetLockByte() != 0)
-            return true;
-        for (const CFilterObj& cBand : m_acOutputEQ[ulOutput])
-            if (cBand.ucGetLockByte() != 0)
-                return true;
-    }
-    return false;
+    return bOutputsHaveLocks(*this);
 }

@@ -1,6 +1,7 @@
 #include "devices/mok/MokDeviceMemoryInfo.h"
 
 #include "core/CXPArchive.h"
+#include "devices/DeviceMemoryInfoLinks.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -46,12 +47,7 @@ void vSerialiseMokDeviceMemoryInfo(MokDeviceMemoryInfo& cInfo, CXPArchive& cArch
     cArchive.bSerialise(cInfo.ucFIRUsedChannels);
     if (cArchive.bIsLoading() && ulVersion == VERSION_WITHOUT_LINKS)
     {
-        for (uint32_t ulChannel = 0; ulChannel < MokDeviceMemoryInfo::NUM_CHANNELS; ++ulChannel)
-        {
-            const uint32_t ulBit =
-                ulChannel < MokDeviceMemoryInfo::NUM_INPUTS ? ulChannel : ulChannel - MokDeviceMemoryInfo::NUM_INPUTS;
-            cInfo.ucLinkMasks[ulChannel] = static_cast<uint8_t>(1u << ulBit);
-        }
+        vLinkEachChannelAlone(cInfo);
         vClearFIRConfiguration(cInfo);
         return;
     }

@@ -1,6 +1,7 @@
 #include "devices/rav/RavDeviceMemoryInfo.h"
 
 #include "core/CXPArchive.h"
+#include "devices/DeviceMemoryInfoLinks.h"
 
 #include <cstddef>
 
@@ -35,12 +36,7 @@ void vSerialiseRavDeviceMemoryInfo(RavDeviceMemoryInfo& cInfo, CXPArchive& cArch
     cArchive.bSerialise(cInfo.ucReserved3);
     if (cArchive.bIsLoading() && lVersion == VERSION_WITHOUT_LINKS)
     {
-        for (uint32_t ulChannel = 0; ulChannel < RavDeviceMemoryInfo::NUM_CHANNELS; ++ulChannel)
-        {
-            const uint32_t ulBit =
-                ulChannel < RavDeviceMemoryInfo::NUM_INPUTS ? ulChannel : ulChannel - RavDeviceMemoryInfo::NUM_INPUTS;
-            cInfo.ucLinkMasks[ulChannel] = static_cast<uint8_t>(1u << ulBit);
-        }
+        vLinkEachChannelAlone(cInfo);
         return;
     }
     cArchive.bSerialise(cInfo.ucLinkMasks);
