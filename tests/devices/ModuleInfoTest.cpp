@@ -58,16 +58,12 @@ ByteVector vecSampleRecord(uint32_t ulVersion, uint32_t ulNumChannels = 2)
 
 ByteVector vecStore(ModuleInfo cInfo)
 {
-    CXPArchive cArchive;
-    vSerialiseModuleInfo(cInfo, cArchive);
-    return vecStoredRecord(cArchive);
+    return vecStoreRecord(vSerialiseModuleInfo, cInfo);
 }
 
 ImageLoad cLoad(ModuleInfo& cInfo, const ByteVector& vecBytes)
 {
-    CLoadArchive cArchive(vecWithArchiveHeader(vecBytes));
-    vSerialiseModuleInfo(cInfo, *cArchive);
-    return {cArchive->bIsGood(), cArchive->ulGetRemaining()};
+    return cLoadRecord(vSerialiseModuleInfo, cInfo, vecBytes);
 }
 } // namespace
 

@@ -185,3 +185,18 @@ template <typename T> ImageLoad cLoadImage(T& cImage, const ByteVector& vecRecor
     cImage.vSerialise(*cArchive);
     return {cArchive->bIsGood(), cArchive->ulGetRemaining()};
 }
+
+// The same for a record stored by a free function rather than by the image itself.
+template <typename T> ByteVector vecStoreRecord(void (*pfSerialise)(T&, CXPArchive&), T cRecord)
+{
+    CXPArchive cArchive;
+    pfSerialise(cRecord, cArchive);
+    return vecStoredRecord(cArchive);
+}
+template <typename T>
+ImageLoad cLoadRecord(void (*pfSerialise)(T&, CXPArchive&), T& cRecord, const ByteVector& vecRecord)
+{
+    CLoadArchive cArchive(vecWithArchiveHeader(vecRecord));
+    pfSerialise(cRecord, *cArchive);
+    return {cArchive->bIsGood(), cArchive->ulGetRemaining()};
+}

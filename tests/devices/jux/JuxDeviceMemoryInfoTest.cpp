@@ -50,16 +50,12 @@ ByteVector vecSampleRecord(uint32_t ulVersion = 1)
 
 ByteVector vecStore(JuxDeviceMemoryInfo cInfo)
 {
-    CXPArchive cArchive;
-    vSerialiseJuxDeviceMemoryInfo(cInfo, cArchive);
-    return vecStoredRecord(cArchive);
+    return vecStoreRecord(vSerialiseJuxDeviceMemoryInfo, cInfo);
 }
 
 ImageLoad cLoad(JuxDeviceMemoryInfo& cInfo, const ByteVector& vecRecord)
 {
-    CLoadArchive cArchive(vecWithArchiveHeader(vecRecord));
-    vSerialiseJuxDeviceMemoryInfo(cInfo, *cArchive);
-    return {cArchive->bIsGood(), cArchive->ulGetRemaining()};
+    return cLoadRecord(vSerialiseJuxDeviceMemoryInfo, cInfo, vecRecord);
 }
 } // namespace
 

@@ -52,16 +52,12 @@ ByteVector vecRecord(uint32_t ulVersion, bool bWithFIR = true)
 
 ByteVector vecStore(MokDeviceMemoryInfo cInfo)
 {
-    CXPArchive cArchive;
-    vSerialiseMokDeviceMemoryInfo(cInfo, cArchive);
-    return vecStoredRecord(cArchive);
+    return vecStoreRecord(vSerialiseMokDeviceMemoryInfo, cInfo);
 }
 
 ImageLoad cLoad(MokDeviceMemoryInfo& cInfo, const ByteVector& vecBytes)
 {
-    CLoadArchive cArchive(vecWithArchiveHeader(vecBytes));
-    vSerialiseMokDeviceMemoryInfo(cInfo, *cArchive);
-    return {cArchive->bIsGood(), cArchive->ulGetRemaining()};
+    return cLoadRecord(vSerialiseMokDeviceMemoryInfo, cInfo, vecBytes);
 }
 } // namespace
 

@@ -53,16 +53,12 @@ ByteVector vecSampleRecord(uint32_t ulVersion)
 
 ByteVector vecStore(RavDeviceMemoryInfo cInfo)
 {
-    CXPArchive cArchive;
-    vSerialiseRavDeviceMemoryInfo(cInfo, cArchive);
-    return vecStoredRecord(cArchive);
+    return vecStoreRecord(vSerialiseRavDeviceMemoryInfo, cInfo);
 }
 
 ImageLoad cLoad(RavDeviceMemoryInfo& cInfo, const ByteVector& vecRecord)
 {
-    CLoadArchive cArchive(vecWithArchiveHeader(vecRecord));
-    vSerialiseRavDeviceMemoryInfo(cInfo, *cArchive);
-    return {cArchive->bIsGood(), cArchive->ulGetRemaining()};
+    return cLoadRecord(vSerialiseRavDeviceMemoryInfo, cInfo, vecRecord);
 }
 } // namespace
 

@@ -49,16 +49,12 @@ ByteVector vecSampleRecord(uint32_t ulVersion = 1)
 
 ByteVector vecStore(TarskDeviceMemoryInfo cInfo)
 {
-    CXPArchive cArchive;
-    vSerialiseTarskDeviceMemoryInfo(cInfo, cArchive);
-    return vecStoredRecord(cArchive);
+    return vecStoreRecord(vSerialiseTarskDeviceMemoryInfo, cInfo);
 }
 
 ImageLoad cLoad(TarskDeviceMemoryInfo& cInfo, const ByteVector& vecRecord)
 {
-    CLoadArchive cArchive(vecWithArchiveHeader(vecRecord));
-    vSerialiseTarskDeviceMemoryInfo(cInfo, *cArchive);
-    return {cArchive->bIsGood(), cArchive->ulGetRemaining()};
+    return cLoadRecord(vSerialiseTarskDeviceMemoryInfo, cInfo, vecRecord);
 }
 } // namespace
 

@@ -45,16 +45,12 @@ ByteVector vecRecord(uint32_t ulVersion, const ByteVector& vecOrder = {7, 6, 5, 
 
 ByteVector vecStore(WuxDeviceMemoryInfo cInfo)
 {
-    CXPArchive cArchive;
-    vSerialiseWuxDeviceMemoryInfo(cInfo, cArchive);
-    return vecStoredRecord(cArchive);
+    return vecStoreRecord(vSerialiseWuxDeviceMemoryInfo, cInfo);
 }
 
 ImageLoad cLoad(WuxDeviceMemoryInfo& cInfo, const ByteVector& vecBytes)
 {
-    CLoadArchive cArchive(vecWithArchiveHeader(vecBytes));
-    vSerialiseWuxDeviceMemoryInfo(cInfo, *cArchive);
-    return {cArchive->bIsGood(), cArchive->ulGetRemaining()};
+    return cLoadRecord(vSerialiseWuxDeviceMemoryInfo, cInfo, vecBytes);
 }
 
 // A record whose module order is 3, 1, 2, 0, 4, 5, 6, 7.
