@@ -2,7 +2,6 @@
 
 #include "controls/CBaseControl.h"
 #include "panels/CXPColour.h"
-#include "panels/CXPFont.h"
 
 // The base of every list and tree control: colours, a selected row, a vertical scroll offset in pixels, rows
 // 14 high under a 2-pixel inset, and a scroll bar of its own with arrow boxes, page areas and a draggable
@@ -55,7 +54,6 @@ public:
     CXPColour m_cFrameColour{255, 0, 0, 0};
     CXPColour m_cBackgroundColour{255, 0, 0, 0};
     CXPColour m_cSelectedRowColour{255, 0, 0, 0};
-    CXPFont m_cFont;
     uint32_t m_ulSelectedRow = 0;
     int32_t m_lScrollOffset = 0;
     bool m_bThumbDragging = false;

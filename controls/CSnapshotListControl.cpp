@@ -76,7 +76,6 @@ void CSnapshotListControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, in
     {
     case MOUSE_LEFT_DOWN:
     {
-        m_bPressed = true;
         vecRects.push_back(m_cRect);
         CCore* pcCore = pcGetCore();
         if (pcCore != nullptr && m_bVisible && m_cRect.bContains(cPoint))
@@ -97,7 +96,6 @@ void CSnapshotListControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, in
         break;
     }
     case MOUSE_LEFT_UP:
-        m_bPressed = false;
         vecRects.push_back(m_cRect);
         if (m_pcOwner != nullptr)
             m_pcOwner->vSetCaptureControl(nullptr);

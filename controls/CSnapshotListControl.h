@@ -31,7 +31,6 @@ public:
     CXPColour m_cBorderColour{255, 255, 255, 255};
     CXPColour m_cBackgroundColour{255, 0, 0, 0};
     CXPColour m_cSelectedRowColour{0xFF, 0x81, 0x1B, 0x50};
-    bool m_bPressed = false;
 
 private:
     int32_t lGetSelectedSnapshot() const;

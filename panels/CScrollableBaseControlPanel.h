@@ -35,7 +35,6 @@ public:
     virtual uint32_t ulUpdateScrollBars();
     // The panel's own size in the base.
     virtual CXPSize cGetContentSize();
-    virtual void vSetClientRect(const CXPRect& cRect) { m_cClientRect = cRect; }
     virtual uint32_t ulGetContentHeight();
     virtual uint32_t ulGetContentWidth();
 
@@ -79,7 +78,6 @@ protected:
     CXPColour m_cHighlightColour;
     int32_t m_lVScrollStep = 24;
     int32_t m_lHScrollStep = 24;
-    CXPRect m_cClientRect;
 
 private:
     void vPressVertical(int32_t lType, const CXPPoint& cPoint, bool& bActed);

@@ -117,7 +117,6 @@ TEST_F(CSystemSnapshotPanelTest, TheListDrawsTheCoresNamesAndAPressSelectsTheRow
 
     // A press on the line between rows 1 and 2 selects the lower; below the last row nothing.
     EXPECT_THAT(vecMouse(MOUSE_LEFT_DOWN, 100, 140), ElementsAre(cList().m_cRect));
-    EXPECT_TRUE(cList().m_bPressed);
     EXPECT_EQ(m_cPanel.pcGetCaptureControl(), &cList());
     vecMouse(MOUSE_LEFT_UP, 100, 140);
     EXPECT_EQ(m_cPanel.pcGetCaptureControl(), nullptr);

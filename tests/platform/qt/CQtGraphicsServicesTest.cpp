@@ -25,6 +25,45 @@ TEST(CQtGraphicsServices, ResourceImageLoadsAtItsOwnSize)
     EXPECT_EQ(cGraphics().pcLoadNamedImage("WarningIcon.svg"), pcImage);
 }
 
+TEST(CQtGraphicsServices, TheMainWindowsImagesLoadAtTheSizesTheLayoutExpects)
+{
+    struct CSize
+    {
+        const char* pchName;
+        uint32_t ulWidth;
+        uint32_t ulHeight;
+    };
+    // The toolbar is 60 high: its buttons are 36 high, the online switch wider for its word.
+    const CSize acSizes[] = {{"Online", 84, 36},
+                             {"Offline", 84, 36},
+                             {"FileOpenIcon", 36, 36},
+                             {"FileSaveIcon", 36, 36},
+                             {"AddDeviceIcon", 36, 36},
+                             {"DeleteDeviceIcon", 36, 36},
+                             {"AddRackButton", 36, 36},
+                             {"DeleteRackButton", 36, 36},
+                             {"QovLogoSmall", 36, 36},
+                             {"UndoIcon", 36, 36},
+                             {"RedoIcon", 36, 36},
+                             {"GlobalMuteButtonOn", 36, 36},
+                             {"GlobalMuteButtonOff", 36, 36},
+                             {"AppSettingsIcon", 36, 36},
+                             {"RemoteFileButton", 36, 36},
+                             {"MonitorPanelIcon", 36, 36},
+                             {"LinkingPanelIcon", 36, 36},
+                             {"LinkingPanelIconOn", 36, 36},
+                             {"SnapshotIconOff", 36, 36},
+                             {"SnapshotIconOn", 36, 36},
+                             {"QovLogo", 420, 160}};
+    for (const CSize& cSize : acSizes)
+    {
+        const CImageHandle pcImage = cGraphics().pcLoadNamedImage(cSize.pchName);
+        ASSERT_NE(pcImage, nullptr) << cSize.pchName;
+        EXPECT_EQ(pcImage->ulGetWidth(), cSize.ulWidth) << cSize.pchName;
+        EXPECT_EQ(pcImage->ulGetHeight(), cSize.ulHeight) << cSize.pchName;
+    }
+}
+
 TEST(CQtGraphicsServices, UnknownOrPathLikeNamesFindNothing)
 {
     for (const char* pchName : {"NoSuchImage", "", "../images/WarningIcon", "images/WarningIcon", ".hidden"})
