@@ -4,6 +4,7 @@
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "panels/DrawingPrimitives.h"
 #include "panels/rav/CRavControlPanel.h"
 #include "platform/CPlatformServices.h"
 
@@ -121,6 +122,12 @@ uint32_t CRavDevice::ulGetNumOutputs()
 {
     const ModelEntry* pcModel = pcFindModel(m_ulDeviceType);
     return pcModel != nullptr ? pcModel->ulOutputs : 0;
+}
+
+uint32_t CRavDevice::ulDrawSysMonChannels(CGraphicsContext*, bool, const CXPPoint&)
+{
+    const uint32_t ulChannels = ulGetNumInputs() + ulGetNumOutputs();
+    return static_cast<uint32_t>(ulScale(static_cast<int32_t>((ulChannels * 3 / 2 + 6) * 8 + 10)));
 }
 
 uint32_t CRavDevice::ulGetDefaultSampleRate() const
@@ -248,7 +255,6 @@ bool CRavDevice::bIsChannelLinked(uint32_t ulChannel, uint32_t ulOther) const
     const uint32_t ulBit = bIsInput(ulOther) ? ulOther : ulOther - NUM_INPUTS;
     return (m_cMemoryInfo.ucLinkMasks[ulChannel] >> ulBit & 1u) != 0;
 }
-
 
 void CRavDevice::vSerialise(CXPArchive& cArchive)
 {

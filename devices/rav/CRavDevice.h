@@ -90,6 +90,8 @@ public:
     CBaseControlPanel* pcGetControlPanel() override;
     // Measures the row only: the family's tile is not drawn yet.
     uint32_t vDrawRackTile(CGraphicsContext*, const CXPRect&) override { return RACK_TILE_HEIGHT; }
+    // Measures the system-monitor tile only, trunc(channels x 1.5 + 6) x 8 + 10 wide: the tile is not drawn yet.
+    uint32_t ulDrawSysMonChannels(CGraphicsContext*, bool, const CXPPoint&) override;
 
     // Applies one edit of a channel parameter to the settings copy and its linked channels, refusing what the
     // lock restrictions forbid when bSend is set, and queues the unit's message when bSend is set and the core

@@ -9,6 +9,7 @@
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimRecord.h"
 #include "panels/CSidebarView.h"
+#include "panels/CSysMonPanel.h"
 #include "panels/CToolbarView.h"
 #include "platform/CPlatformServices.h"
 #include "platform/qt/CQtTextEditor.h"
@@ -263,4 +264,47 @@ TEST_F(MainWindowPanelsTest, ARackIsRenamedInPlaceEscapeCancellingAndReturnCommi
     QApplication::sendEvent(pcEditor(), &cReturn);
     ASSERT_TRUE(bProcessEventsUntil([this] { return cCore().cGetRacks()[0]->m_strName == "Front of House"; }));
     EXPECT_TRUE(cCore().bIsDocumentDirty());
+}
+
+TEST_F(MainWindowPanelsTest, TheGrabbedWindowShowsTwoRacksOfRavDevicesAndTheMonitorsRackTitles)
+{
+    vClickToolbar(CORE_METHOD_ADD_RACK);
+    CDevice* pcFirst = cCore().pcCreateDeviceFromMenu(202, "");
+    CDevice* pcSecond = cCore().pcCreateDeviceFromMenu(202, "");
+    ASSERT_NE(pcFirst, nullptr);
+    ASSERT_NE(pcSecond, nullptr);
+    // The second device dragged below its row goes to the front of the second rack.
+    const QPoint cStart = cRowCentre(pcSecond);
+    vMouse(cSidebarView(), QEvent::MouseButtonPress, cStart);
+    vMouse(cSidebarView(), QEvent::MouseMove, cStart + QPoint(0, 30));
+    vMouse(cSidebarView(), QEvent::MouseButtonRelease, cStart + QPoint(0, 30));
+    ASSERT_EQ(cRackDevices(1), std::vector<CDevice*>{pcSecond});
+    bProcessEventsUntil([] { return false; }, 100);
+
+    const QImage cGrab = cWindow().grab().toImage();
+    ASSERT_FALSE(cGrab.isNull());
+    cGrab.save(QString::fromStdString(strMakeTestFolder("grab") + "/main-window.png"));
+    const QPoint cSidebarOrigin = cSidebarView().mapTo(&cWindow(), QPoint(0, 0));
+    const QPoint cMainOrigin = cWindow().pcGetMainView()->mapTo(&cWindow(), QPoint(0, 0));
+    const auto iGrey = [&cGrab](QPoint cPoint) { return qGray(cGrab.pixel(cPoint)); };
+
+    // Sidebar: Main Rack's header band (y 0..20) over its device row, then Rack 2's header (y 60..80); the
+    // selected row of the second device is lit.
+    const int iBackground = iGrey(cSidebarOrigin + QPoint(100, 300));
+    EXPECT_GT(iGrey(cSidebarOrigin + QPoint(100, 10)), iBackground + 20);
+    EXPECT_GT(iGrey(cSidebarOrigin + QPoint(100, 70)), iBackground + 20);
+    EXPECT_LT(iGrey(cSidebarOrigin + QPoint(100, 40)), iGrey(cSidebarOrigin + QPoint(100, 10)));
+    EXPECT_GT(iGrey(cSidebarOrigin + QPoint(100, 100)), iBackground + 40);
+
+    // System monitor: both tiles in the first row, each rack's title bar under its tile (y 140..160).
+    const CXPRect cFirstTile = cCore().pcGetSysMonPanel()->cGetDeviceTileRect(0);
+    const CXPRect cSecondTile = cCore().pcGetSysMonPanel()->cGetDeviceTileRect(1);
+    ASSERT_GT(cFirstTile.right, 0);
+    EXPECT_EQ(cSecondTile.left, cFirstTile.right);
+    EXPECT_EQ(cSecondTile.top, 0);
+    for (const CXPRect& cTile : {cFirstTile, cSecondTile})
+    {
+        const QPoint cTitle = cMainOrigin + QPoint(cTile.left + 10, 146);
+        EXPECT_GT(iGrey(cTitle), iGrey(cTitle + QPoint(0, 30)) + 40) << cTile.left;
+    }
 }

@@ -170,6 +170,13 @@ TEST_F(CRavDeviceModelTest, TheTypeCodeChoosesModelNamesLogoAndLevelRange)
     EXPECT_EQ(dynamic_cast<CRavDevice*>(m_cCore.pcCreateDevice(203, 0, "", "").get()), nullptr);
 }
 
+TEST_F(CRavDeviceModelTest, TheMonitorTileIsMeasuredFromTheChannelCount)
+{
+    // 4 + 8 channels: trunc(12 x 1.5 + 6) x 8 + 10; 4 + 6: trunc(10 x 1.5 + 6) x 8 + 10.
+    EXPECT_EQ(cAddRav(201).ulDrawSysMonChannels(nullptr, true, CXPPoint{}), 202u);
+    EXPECT_EQ(cAddRav(206).ulDrawSysMonChannels(nullptr, false, CXPPoint{40, 160}), 178u);
+}
+
 TEST_F(CRavDeviceModelTest, ANewDeviceHoldsItsDefaultSettingsAndThirtyPresets)
 {
     CRavDevice& cDevice = cAddRav();
