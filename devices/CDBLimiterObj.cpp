@@ -2,6 +2,7 @@
 
 #include "core/CXPArchive.h"
 #include "devices/CLimiterObj.h"
+#include "devices/LimiterRanges.h"
 
 #include <array>
 
@@ -58,32 +59,12 @@ constexpr std::array<DBLimiterLockMasks, 13> LOCK_MASKS = {{
 }};
 
 constexpr uint32_t DEFAULT_FREQUENCY = 200000;
-constexpr uint32_t DEFAULT_RELEASE = 16;
-constexpr int32_t DEFAULT_CLIP_THRESHOLD = 400;
 
 constexpr uint32_t FREQUENCY_MIN = 2000;
 constexpr uint32_t FREQUENCY_MAX = 2000000;
-constexpr int32_t THRESHOLD_MIN = -3000;
-constexpr uint32_t ATTACK_MIN = 100;
-constexpr uint32_t ATTACK_MAX = 100000;
-constexpr uint32_t RELEASE_MIN = 2;
-constexpr uint32_t RELEASE_MAX = 32;
-constexpr int32_t CLIP_THRESHOLD_MIN = 200;
-constexpr int32_t CLIP_THRESHOLD_MAX = 1200;
 
 constexpr uint32_t ARCHIVE_FIELD_BYTES = 46;
 
-void vRestoreStrayRelease(uint32_t& ulRelease)
-{
-    if (ulRelease < RELEASE_MIN || ulRelease > RELEASE_MAX)
-        ulRelease = DEFAULT_RELEASE;
-}
-
-void vRestoreStrayClipThreshold(int32_t& lClipThreshold)
-{
-    if (lClipThreshold < CLIP_THRESHOLD_MIN || lClipThreshold > CLIP_THRESHOLD_MAX)
-        lClipThreshold = DEFAULT_CLIP_THRESHOLD;
-}
 } // namespace
 
 void CDBLimiterObj::vApplyLevelOffset(int32_t lOffset)
@@ -173,8 +154,8 @@ std::unique_ptr<CCommsMessage> CDBLimiterObj::pcApplyChange(const CControlMessag
         m_ucAuto = ucValue(cChange);
         if (m_ucAuto == 1)
         {
-            m_ulRelease1 = m_ulRelease2 = m_ulClipRelease1 = m_ulClipRelease2 = DEFAULT_RELEASE;
-            m_lClipThreshold1 = m_lClipThreshold2 = DEFAULT_CLIP_THRESHOLD;
+            m_ulRelease1 = m_ulRelease2 = m_ulClipRelease1 = m_ulClipRelease2 = LimiterRanges::DEFAULT_RELEASE;
+            m_lClipThreshold1 = m_lClipThreshold2 = LimiterRanges::DEFAULT_CLIP_THRESHOLD;
         }
         for (int32_t lParameter :
              {PARAMETER_ATTACK1, PARAMETER_RELEASE1, PARAMETER_ATTACK2, PARAMETER_RELEASE2, PARAMETER_CLIP_THRESHOLD1,
@@ -274,13 +255,16 @@ CProcObj::LockState CDBLimiterObj::cGetLockState(const CControlMessage& cQuery) 
 bool CDBLimiterObj::bIsValid() const
 {
     return bWithin(m_ulFrequency, FREQUENCY_MIN, FREQUENCY_MAX) &&
-           bWithin(m_lThreshold1, THRESHOLD_MIN, m_lLevelOffset) &&
-           bWithin(m_lThreshold2, THRESHOLD_MIN, m_lLevelOffset) && bWithin(m_ulAttack1, ATTACK_MIN, ATTACK_MAX) &&
-           bWithin(m_ulAttack2, ATTACK_MIN, ATTACK_MAX) && bWithin(m_ulRelease1, RELEASE_MIN, RELEASE_MAX) &&
-           bWithin(m_ulRelease2, RELEASE_MIN, RELEASE_MAX) && bWithin(m_ulClipRelease1, RELEASE_MIN, RELEASE_MAX) &&
-           bWithin(m_ulClipRelease2, RELEASE_MIN, RELEASE_MAX) &&
-           bWithin(m_lClipThreshold1, CLIP_THRESHOLD_MIN, CLIP_THRESHOLD_MAX) &&
-           bWithin(m_lClipThreshold2, CLIP_THRESHOLD_MIN, CLIP_THRESHOLD_MAX);
+           bWithin(m_lThreshold1, LimiterRanges::THRESHOLD_MIN, m_lLevelOffset) &&
+           bWithin(m_lThreshold2, LimiterRanges::THRESHOLD_MIN, m_lLevelOffset) &&
+           bWithin(m_ulAttack1, LimiterRanges::ATTACK_MIN, LimiterRanges::ATTACK_MAX) &&
+           bWithin(m_ulAttack2, LimiterRanges::ATTACK_MIN, LimiterRanges::ATTACK_MAX) &&
+           bWithin(m_ulRelease1, LimiterRanges::RELEASE_MIN, LimiterRanges::RELEASE_MAX) &&
+           bWithin(m_ulRelease2, LimiterRanges::RELEASE_MIN, LimiterRanges::RELEASE_MAX) &&
+           bWithin(m_ulClipRelease1, LimiterRanges::RELEASE_MIN, LimiterRanges::RELEASE_MAX) &&
+           bWithin(m_ulClipRelease2, LimiterRanges::RELEASE_MIN, LimiterRanges::RELEASE_MAX) &&
+           bWithin(m_lClipThreshold1, LimiterRanges::CLIP_THRESHOLD_MIN, LimiterRanges::CLIP_THRESHOLD_MAX) &&
+           bWithin(m_lClipThreshold2, LimiterRanges::CLIP_THRESHOLD_MIN, LimiterRanges::CLIP_THRESHOLD_MAX);
 }
 
 void CDBLimiterObj::vSerialise(CXPArchive& cArchive)
@@ -303,12 +287,12 @@ void CDBLimiterObj::vSerialise(CXPArchive& cArchive)
     }
     if (!cArchive.bIsLoading())
         return;
-    vRestoreStrayClipThreshold(m_lClipThreshold1);
-    vRestoreStrayClipThreshold(m_lClipThreshold2);
-    vRestoreStrayRelease(m_ulRelease1);
-    vRestoreStrayRelease(m_ulRelease2);
-    vRestoreStrayRelease(m_ulClipRelease1);
-    vRestoreStrayRelease(m_ulClipRelease2);
+    LimiterRanges::vRestoreStrayClipThreshold(m_lClipThreshold1);
+    LimiterRanges::vRestoreStrayClipThreshold(m_lClipThreshold2);
+    LimiterRanges::vRestoreStrayRelease(m_ulRelease1);
+    LimiterRanges::vRestoreStrayRelease(m_ulRelease2);
+    LimiterRanges::vRestoreStrayClipRelease(m_ulClipRelease1);
+    LimiterRanges::vRestoreStrayClipRelease(m_ulClipRelease2);
     m_lThreshold1 = lHoldThreshold(m_lThreshold1, m_lLevelOffset);
     m_lThreshold2 = lHoldThreshold(m_lThreshold2, m_lLevelOffset);
 }

@@ -1,6 +1,7 @@
 #include "devices/CLimiterObj.h"
 
 #include "core/CXPArchive.h"
+#include "devices/LimiterRanges.h"
 
 #include <array>
 
@@ -36,18 +37,6 @@ constexpr uint32_t ATTACK_ABOVE_STEPS = 300;
 
 // Lock byte bits of parameters 0 threshold to 5 auto (bit 7 locks them all).
 constexpr std::array<uint8_t, 6> LOCK_BYTE_MASKS = {0x81, 0x82, 0x84, 0x88, 0x90, 0xA0};
-
-constexpr uint32_t DEFAULT_RELEASE = 16;
-constexpr int32_t DEFAULT_CLIP_THRESHOLD = 400;
-constexpr uint32_t DEFAULT_CLIP_RELEASE = 16;
-
-constexpr int32_t THRESHOLD_MIN = -3000;
-constexpr uint32_t ATTACK_MIN = 100;
-constexpr uint32_t ATTACK_MAX = 100000;
-constexpr uint32_t RELEASE_MIN = 2;
-constexpr uint32_t RELEASE_MAX = 32;
-constexpr int32_t CLIP_THRESHOLD_MIN = 200;
-constexpr int32_t CLIP_THRESHOLD_MAX = 1200;
 
 constexpr uint32_t ARCHIVE_FIELD_BYTES = 25;
 } // namespace
@@ -111,9 +100,9 @@ std::unique_ptr<CCommsMessage> CLimiterObj::pcApplyChange(const CControlMessage&
         m_ulAuto = ulValue(cChange);
         if (m_ulAuto == 1)
         {
-            m_ulRelease = DEFAULT_RELEASE;
-            m_lClipThreshold = DEFAULT_CLIP_THRESHOLD;
-            m_ulClipRelease = DEFAULT_CLIP_RELEASE;
+            m_ulRelease = LimiterRanges::DEFAULT_RELEASE;
+            m_lClipThreshold = LimiterRanges::DEFAULT_CLIP_THRESHOLD;
+            m_ulClipRelease = LimiterRanges::DEFAULT_CLIP_RELEASE;
         }
         bTimesChanged = true;
         break;
@@ -179,10 +168,11 @@ CProcObj::LockState CLimiterObj::cGetLockState(const CControlMessage& cQuery) co
 
 bool CLimiterObj::bIsValid() const
 {
-    return bWithin(m_lThreshold, THRESHOLD_MIN, m_lLevelOffset) && bWithin(m_ulAttack, ATTACK_MIN, ATTACK_MAX) &&
-           bWithin(m_ulRelease, RELEASE_MIN, RELEASE_MAX) &&
-           bWithin(m_lClipThreshold, CLIP_THRESHOLD_MIN, CLIP_THRESHOLD_MAX) &&
-           bWithin(m_ulClipRelease, RELEASE_MIN, RELEASE_MAX);
+    return bWithin(m_lThreshold, LimiterRanges::THRESHOLD_MIN, m_lLevelOffset) &&
+           bWithin(m_ulAttack, LimiterRanges::ATTACK_MIN, LimiterRanges::ATTACK_MAX) &&
+           bWithin(m_ulRelease, LimiterRanges::RELEASE_MIN, LimiterRanges::RELEASE_MAX) &&
+           bWithin(m_lClipThreshold, LimiterRanges::CLIP_THRESHOLD_MIN, LimiterRanges::CLIP_THRESHOLD_MAX) &&
+           bWithin(m_ulClipRelease, LimiterRanges::RELEASE_MIN, LimiterRanges::RELEASE_MAX);
 }
 
 void CLimiterObj::vSerialise(CXPArchive& cArchive)
@@ -199,11 +189,8 @@ void CLimiterObj::vSerialise(CXPArchive& cArchive)
     }
     if (!cArchive.bIsLoading())
         return;
-    if (!bWithin(m_lClipThreshold, CLIP_THRESHOLD_MIN, CLIP_THRESHOLD_MAX))
-        m_lClipThreshold = DEFAULT_CLIP_THRESHOLD;
-    if (!bWithin(m_ulClipRelease, RELEASE_MIN, RELEASE_MAX))
-        m_ulClipRelease = DEFAULT_CLIP_RELEASE;
-    if (!bWithin(m_ulRelease, RELEASE_MIN, RELEASE_MAX))
-        m_ulRelease = DEFAULT_RELEASE;
+    LimiterRanges::vRestoreStrayClipThreshold(m_lClipThreshold);
+    LimiterRanges::vRestoreStrayClipRelease(m_ulClipRelease);
+    LimiterRanges::vRestoreStrayRelease(m_ulRelease);
     m_lThreshold = lHoldThreshold(m_lThreshold, m_lLevelOffset);
 }

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+
+// The ranges and defaults a limiter shares with each band of the dual-band limiter. An archive with a stray
+// release or clip value loads with the default in its place.
+struct LimiterRanges
+{
+    static constexpr int32_t THRESHOLD_MIN = -3000;
+    static constexpr uint32_t ATTACK_MIN = 100;
+    static constexpr uint32_t ATTACK_MAX = 100000;
+    static constexpr uint32_t RELEASE_MIN = 2;
+    static constexpr uint32_t RELEASE_MAX = 32;
+    static constexpr int32_t CLIP_THRESHOLD_MIN = 200;
+    static constexpr int32_t CLIP_THRESHOLD_MAX = 1200;
+
+    static constexpr uint32_t DEFAULT_RELEASE = 16;
+    static constexpr int32_t DEFAULT_CLIP_THRESHOLD = 400;
+    static constexpr uint32_t DEFAULT_CLIP_RELEASE = 16;
+
+    static void vRestoreStrayRelease(uint32_t& ulRelease)
+    {
+        if (ulRelease < RELEASE_MIN || ulRelease > RELEASE_MAX)
+            ulRelease = DEFAULT_RELEASE;
+    }
+    static void vRestoreStrayClipRelease(uint32_t& ulClipRelease)
+    {
+        if (ulClipRelease < RELEASE_MIN || ulClipRelease > RELEASE_MAX)
+            ulClipRelease = DEFAULT_CLIP_RELEASE;
+    }
+    static void vRestoreStrayClipThreshold(int32_t& lClipThreshold)
+    {
+        if (lClipThreshold < CLIP_THRESHOLD_MIN || lClipThreshold > CLIP_THRESHOLD_MAX)
+            lClipThreshold = DEFAULT_CLIP_THRESHOLD;
+    }
+};
