@@ -107,9 +107,7 @@ TEST(CDelayObj, LockTests)
             cDelay.vSetLockInfo(&cEntry);
         else
             cDelay.pcSetParameter(cEdit(2, static_cast<int32_t>(cCase.ulLock)), false);
-        EXPECT_EQ(cDelay.bIsParameterEnabled(cAsk(cCase.lParameter)), cCase.bEnabled);
-        EXPECT_EQ(cDelay.bIsParameterLocked(cAsk(cCase.lParameter)), cCase.bLocked);
-        EXPECT_EQ(cDelay.bIsParameterReadOnly(cAsk(cCase.lParameter)), cCase.bReadOnly);
+        vExpectLockAnswers(cDelay, cCase.lParameter, cCase.bEnabled, cCase.bLocked, cCase.bReadOnly);
     }
 }
 

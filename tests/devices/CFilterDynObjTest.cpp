@@ -200,9 +200,7 @@ TEST(CFilterDynObj, LockTestsReadTheBandLockWord)
         CFilterDynObj cBand = cBandFromSlot(cCase.ulType, 0, 100000, 100);
         if (cCase.bEntry)
             cBand.vSetLockInfo(&cLimits);
-        EXPECT_EQ(cBand.bIsParameterEnabled(cAsk(cCase.lParameter)), cCase.bEnabled);
-        EXPECT_EQ(cBand.bIsParameterLocked(cAsk(cCase.lParameter)), cCase.bLocked);
-        EXPECT_EQ(cBand.bIsParameterReadOnly(cAsk(cCase.lParameter)), cCase.bReadOnly);
+        vExpectLockAnswers(cBand, cCase.lParameter, cCase.bEnabled, cCase.bLocked, cCase.bReadOnly);
     }
 }
 

@@ -255,9 +255,7 @@ TEST(CFilterObj, EqualiserLockTestsReadTheLockByteAndTheType)
         const FilterLimitsEntry cEntry{0, 0, 0xFFFFFFFF};
         CFilterObj cFilter = cFilterFromSlot(cCase.ulType, 0, 100000, 100, 0, cCase.ucLockByte);
         cFilter.vSetLockInfo(&cEntry);
-        EXPECT_EQ(cFilter.bIsParameterEnabled(cAsk(cCase.lParameter)), cCase.bEnabled);
-        EXPECT_EQ(cFilter.bIsParameterLocked(cAsk(cCase.lParameter)), cCase.bLocked);
-        EXPECT_EQ(cFilter.bIsParameterReadOnly(cAsk(cCase.lParameter)), cCase.bReadOnly);
+        vExpectLockAnswers(cFilter, cCase.lParameter, cCase.bEnabled, cCase.bLocked, cCase.bReadOnly);
     }
 }
 
@@ -294,9 +292,7 @@ TEST(CFilterObj, CrossoverLockTestsReadTheEntryOrElseTheLockByte)
             cFilterFromSlot(cCase.ulType, 0, 100000, 100, 0, cCase.bEntry ? 0 : static_cast<uint8_t>(cCase.ulLock));
         if (cCase.bEntry)
             cFilter.vSetLockInfo(&cEntry);
-        EXPECT_EQ(cFilter.bIsParameterEnabled(cAsk(cCase.lParameter)), cCase.bEnabled);
-        EXPECT_EQ(cFilter.bIsParameterLocked(cAsk(cCase.lParameter)), cCase.bLocked);
-        EXPECT_EQ(cFilter.bIsParameterReadOnly(cAsk(cCase.lParameter)), cCase.bReadOnly);
+        vExpectLockAnswers(cFilter, cCase.lParameter, cCase.bEnabled, cCase.bLocked, cCase.bReadOnly);
     }
 }
 

@@ -204,9 +204,7 @@ TEST(CGainObj, LockTestsReadTheLockWordOfTheEntryOrElseTheLockByte)
             cGain.vSetLockInfo(&cEntry);
         else
             cGain.pcSetParameter(cEdit(6, static_cast<int32_t>(cCase.ulLock)), false);
-        EXPECT_EQ(cGain.bIsParameterEnabled(cAsk(cCase.lParameter)), cCase.bEnabled);
-        EXPECT_EQ(cGain.bIsParameterLocked(cAsk(cCase.lParameter)), cCase.bLocked);
-        EXPECT_EQ(cGain.bIsParameterReadOnly(cAsk(cCase.lParameter)), cCase.bReadOnly);
+        vExpectLockAnswers(cGain, cCase.lParameter, cCase.bEnabled, cCase.bLocked, cCase.bReadOnly);
     }
 }
 

@@ -150,9 +150,7 @@ TEST(CLimiterObj, LockTestsReadTheLockByteAndAutoMode)
         SCOPED_TRACE(testing::Message() << "lock 0x" << std::hex << int(cCase.ucLockByte) << std::dec << " auto "
                                         << cCase.ulAuto << " parameter " << cCase.lParameter);
         const CLimiterObj cLimiter = cPreparedLimiter(cCase.ucLockByte, cCase.ulAuto);
-        EXPECT_EQ(cLimiter.bIsParameterEnabled(cAsk(cCase.lParameter)), cCase.bEnabled);
-        EXPECT_EQ(cLimiter.bIsParameterLocked(cAsk(cCase.lParameter)), cCase.bLocked);
-        EXPECT_EQ(cLimiter.bIsParameterReadOnly(cAsk(cCase.lParameter)), cCase.bLocked);
+        vExpectLockAnswers(cLimiter, cCase.lParameter, cCase.bEnabled, cCase.bLocked, cCase.bLocked);
     }
 }
 

@@ -51,6 +51,14 @@ inline CControlMessage cAsk(int32_t lParameter, int32_t lIndex = 0)
     return cEdit(lParameter, 0, 0, lIndex);
 }
 
+// The three lock answers a block gives for one parameter.
+inline void vExpectLockAnswers(const CProcObj& cBlock, int32_t lParameter, bool bEnabled, bool bLocked, bool bReadOnly)
+{
+    EXPECT_EQ(cBlock.bIsParameterEnabled(cAsk(lParameter)), bEnabled) << "enabled";
+    EXPECT_EQ(cBlock.bIsParameterLocked(cAsk(lParameter)), bLocked) << "locked";
+    EXPECT_EQ(cBlock.bIsParameterReadOnly(cAsk(lParameter)), bReadOnly) << "read-only";
+}
+
 struct ExpectedRecord
 {
     int32_t lChannel = TEST_CHANNEL;
