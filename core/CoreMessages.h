@@ -26,3 +26,7 @@ constexpr uint32_t CORE_MESSAGE_UPDATE_SYSVIEW_METER_LAYERS = 1040;
 
 // Sent for a panel that is open already; the event table takes no such code, so it has no effect.
 constexpr uint32_t CORE_MESSAGE_PANEL_ALREADY_OPEN = 1011;
+// Posted by a Rav device when its unit reports its status record (no data) and the result of a calibration
+// write (the result as first data word); no handler takes them either.
+constexpr uint32_t CORE_MESSAGE_DEVICE_STATUS = 1027;
+constexpr uint32_t CORE_MESSAGE_CAL_INFO = 1028;

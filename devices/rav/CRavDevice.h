@@ -196,6 +196,8 @@ private:
     void vHandlePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // The unit's reply to one settings section written to it: counts it towards the sections being sent.
+    void vHandleSectionWritten(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // Gains (136) or mutes (139) reported for the wall panels: applied when type code and MAC are this unit's.
     void vHandleWallPanelReport(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);

@@ -206,12 +206,22 @@ void CRavDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
         vHandlePresetData(ulPayloadLength, pchPayload);
         break;
     case SET_PRESET_DATA_BLOCK:
-        if (ulPayloadLength >= 8)
-            std::printf("Set preset data block %u, %u\n", ulWord(pchPayload, 0), ulWord(pchPayload, 4));
+        vHandleSectionWritten(ulPayloadLength, pchPayload);
         break;
     case DEVICE_STATUS:
         if (ulPayloadLength >= m_cDeviceStatus.size())
+        {
             std::memcpy(m_cDeviceStatus.data(), pchPayload, m_cDeviceStatus.size());
+            m_pcCore->vPostUIMessage(CORE_MESSAGE_DEVICE_STATUS, 0, 0);
+        }
+        break;
+    case SET_CAL_INFO:
+        if (ulPayloadLength >= 4)
+        {
+            const uint32_t ulResult = ulWord(pchPayload, 0);
+            std::printf("SET_CAL_INFO retval = %d\n", static_cast<int>(ulResult));
+            m_pcCore->vPostUIMessage(CORE_MESSAGE_CAL_INFO, ulResult, 0);
+        }
         break;
     case SET_AES_SETUP:
         if (ulPayloadLength >= 4)
@@ -332,6 +342,18 @@ void CRavDevice::vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchP
                 cPanel.vSetPage(CRavControlPanel::PAGE_PRESETS);
         });
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CRavDevice::vHandleSectionWritten(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    // While settings are read the counters belong to the read: a late reply must not keep it from ending.
+    if (ulPayloadLength < 8 || m_bLoadingSettings)
+        return;
+    ++m_ulLoadStepsDone;
+    if (m_ulLoadSteps == 0)
+        return;
+    const auto ulPercent = static_cast<uint32_t>(uint64_t{m_ulLoadStepsDone} * 100 / m_ulLoadSteps);
+    std::printf("Set preset data block %u, %u - %u\n", ulWord(pchPayload, 0), ulWord(pchPayload, 4), ulPercent);
 }
 
 void CRavDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload)

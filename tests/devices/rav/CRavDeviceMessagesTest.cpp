@@ -1,5 +1,8 @@
 #include "RavDeviceFixture.h"
+#include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+
+#include <string>
 
 namespace
 {
@@ -15,6 +18,19 @@ protected:
             .cAddInt32(1)
             .cAddInt32(ulChannel)
             .cAddInt32(ulInput);
+    }
+
+    void vReceive(CRavDevice& cDevice, uint32_t ulMessageID, const ByteVector& vecPayload)
+    {
+        std::lock_guard cLock(cDevice.m_cMutex);
+        cDevice.vHandleDeviceMessage(ulMessageID, static_cast<uint32_t>(vecPayload.size()), vecPayload.data());
+    }
+
+    // The events posted so far, delivered.
+    std::vector<CUIEvent> cDelivered()
+    {
+        m_cServices.cQueue().ulRunPending();
+        return m_cServices.cWindow().cEvents();
     }
 
     int32_t lCrosspointMute(CRavDevice& cDevice, int32_t lChannel, int32_t lInput)
@@ -86,5 +102,78 @@ TEST_F(CRavDeviceMessagesTest, DeviceInformationWithAnotherGlobalMuteGetsTheDocu
             ulUnitMute == 0 ? std::vector<ByteVector>{}
                             : std::vector<ByteVector>{vecRecord(-1, 0, 123, CByteBuilder().cAddInt32(0))};
         EXPECT_EQ(vecQueued(cDevice), vecExpected) << "unit mute " << ulUnitMute;
+    }
+}
+
+TEST_F(CRavDeviceMessagesTest, StatusRecordIsStoredUnchangedAndAnnouncedWithoutData)
+{
+    CRavDevice& cDevice = cAddRav();
+    cDelivered();
+    m_cServices.cWindow().vClearEvents();
+    ByteVector vecStatus;
+    for (uint8_t ucByte = 0; ucByte < 60; ++ucByte)
+        vecStatus.push_back(static_cast<uint8_t>(0xA0 + ucByte));
+    vReceive(cDevice, DEVICE_STATUS, vecStatus);
+    EXPECT_EQ(ByteVector(cDevice.m_cDeviceStatus.begin(), cDevice.m_cDeviceStatus.end()), vecStatus);
+    const std::vector<CUIEvent> cEvents = cDelivered();
+    ASSERT_EQ(cEvents.size(), 1U);
+    EXPECT_EQ(cEvents[0].ulCode, 1027U);
+    EXPECT_EQ(cEvents[0].ulData1, 0U);
+    EXPECT_EQ(cEvents[0].ulData2, 0U);
+}
+
+TEST_F(CRavDeviceMessagesTest, CalibrationResultIsPrintedAndPostedAsTheFirstDataWord)
+{
+    CRavDevice& cDevice = cAddRav();
+    cDelivered();
+    m_cServices.cWindow().vClearEvents();
+    testing::internal::CaptureStdout();
+    vReceive(cDevice, SET_CAL_INFO, {0xFE, 0xFF, 0xFF, 0xFF});
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "SET_CAL_INFO retval = -2\n");
+    const std::vector<CUIEvent> cEvents = cDelivered();
+    ASSERT_EQ(cEvents.size(), 1U);
+    EXPECT_EQ(cEvents[0].ulCode, 1028U);
+    EXPECT_EQ(cEvents[0].ulData1, 0xFFFFFFFEU);
+    EXPECT_EQ(cEvents[0].ulData2, 0U);
+}
+
+TEST_F(CRavDeviceMessagesTest, SectionRepliesCountTowardsTheSectionsSentButNotTowardsARead)
+{
+    CRavDevice& cDevice = cAddRav();
+    cDevice.m_ulLoadSteps = 8;
+    cDevice.m_ulLoadStepsDone = 2;
+    const ByteVector vecReply = CByteBuilder().cAddInt32(2).cAddInt32(1);
+    testing::internal::CaptureStdout();
+    vReceive(cDevice, SET_PRESET_DATA_BLOCK, vecReply);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Set preset data block 2, 1 - 37\n");
+    EXPECT_EQ(cDevice.m_ulLoadStepsDone, 3U);
+
+    // A late reply during a read leaves the read's count alone, so that its last section still ends it.
+    cDevice.m_bLoadingSettings = true;
+    vReceive(cDevice, SET_PRESET_DATA_BLOCK, vecReply);
+    EXPECT_EQ(cDevice.m_ulLoadStepsDone, 3U);
+    for (uint32_t ulStep = 3; ulStep < 8; ++ulStep)
+        cDevice.vLoadProgressStep();
+    EXPECT_FALSE(cDevice.m_bLoadingSettings);
+}
+
+TEST_F(CRavDeviceMessagesTest, ShortStatusCalibrationAndSectionRepliesAreIgnored)
+{
+    struct CCase
+    {
+        uint32_t ulMessageID;
+        size_t ulLength;
+    };
+    for (const CCase& cCase : {CCase{DEVICE_STATUS, 59}, CCase{DEVICE_STATUS, 0}, CCase{SET_CAL_INFO, 3},
+                               CCase{SET_CAL_INFO, 0}, CCase{SET_PRESET_DATA_BLOCK, 7}})
+    {
+        CRavDevice& cDevice = cAddRav();
+        cDevice.m_ulLoadSteps = 8;
+        cDelivered();
+        m_cServices.cWindow().vClearEvents();
+        vReceive(cDevice, cCase.ulMessageID, ByteVector(cCase.ulLength, 0x5A));
+        EXPECT_EQ(cDevice.m_cDeviceStatus, (std::array<uint8_t, 60>{})) << cCase.ulMessageID << " " << cCase.ulLength;
+        EXPECT_EQ(cDevice.m_ulLoadStepsDone, 0U) << cCase.ulMessageID << " " << cCase.ulLength;
+        EXPECT_TRUE(cDelivered().empty()) << cCase.ulMessageID << " " << cCase.ulLength;
     }
 }
