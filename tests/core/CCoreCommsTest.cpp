@@ -2,6 +2,7 @@
 
 #include "core/CoreMessages.h"
 #include "devices/CDevice.h"
+#include "devices/CDeviceMutex.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/rav/CRavDevice.h"
 #include "devsim/CSimFleet.h"
@@ -160,7 +161,9 @@ TEST_F(CCoreCommsTest, OneInterfaceDiscoversThroughSocketZeroAndTheUnitIsConnect
     EXPECT_EQ(cRequests[0].m_cSender.address().to_string(), m_cBlock.strApplicationAddress());
     EXPECT_EQ(cRequests[0].m_cSender.port(), 7077);
 
-    const CDevice& cDevice = *m_cCore.cGetDevices()[0];
+    // The unit's device information keeps arriving on the communications thread while the device is online.
+    CDevice& cDevice = *m_cCore.cGetDevices()[0];
+    CDeviceLock cLock(cDevice.m_cMutex);
     EXPECT_EQ(cDevice.m_ulDeviceID, 1u);
     EXPECT_EQ(cDevice.m_strName, "Sim Unit 1");
     EXPECT_EQ(cDevice.m_cMACAddress, cUnitMAC(0));
@@ -343,9 +346,13 @@ TEST_F(CCoreCommsTest, FlashIDGoesToTheUnitsConnectionPort)
 
 TEST_F(CCoreCommsTest, GoingOfflineTakesTheDevicesDownAndTellsTheWindows)
 {
-    cStartUnit(0);
+    CSimUnit& cUnit = cStartUnit(0);
     vGoOnline(0);
     ASSERT_TRUE(bRunUntil([this] { return bAllOnline(1); }));
+    // Quiet the unit so no late reply of the settings read posts between clearing and going offline.
+    cUnit.vSetSilent(true);
+    std::this_thread::sleep_for(100ms);
+    m_cServices.cQueue().ulRunPending();
     m_cServices.cWindow().vClearEvents();
     m_cCore.vGoOnline(false);
     EXPECT_FALSE(m_cCore.bIsOnline());
