@@ -74,3 +74,11 @@ void CBaseControl::vRecordUndoStep() const
     if (CCore* pcCore = pcGetCore())
         pcCore->vAddUndoObject(std::make_unique<CUndoRedoObject>(CUndoRedoObject::TYPE_PARAMETERS, cGetValue()));
 }
+
+void CBaseControl::vPostRedrawRects(const std::vector<CXPRect>& vecRects) const
+{
+    if (m_pcOwner == nullptr)
+        return;
+    for (const CXPRect& cRect : vecRects)
+        m_pcOwner->vPostRedrawRect(cRect);
+}

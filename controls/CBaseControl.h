@@ -64,7 +64,19 @@ public:
     // The tool tip.
     CXPString m_strCaption;
 
+    // Object codes of the gain blocks, whose parameter 1 is their mute flag.
+    static bool bIsGainBlockObject(int32_t lObject)
+    {
+        return lObject == 0 || lObject == 1 || (lObject >= 12 && lObject <= 15);
+    }
+
 protected:
+    // The binding with another parameter of the same block, index and sub-index.
+    CControlBinding cSameBlock(int32_t lParameter) const
+    {
+        return CControlBinding(m_cBinding.m_lTarget, m_cBinding.m_lChannel, m_cBinding.m_lObject, lParameter,
+                               m_cBinding.m_lIndex, m_cBinding.m_lSubIndex);
+    }
     // The owner panel's core, through which every control reads, edits and asks.
     CCore* pcGetCore() const;
     // The current value of the binding, or of another one; all zero without a core.
@@ -77,4 +89,7 @@ protected:
     void vSendValue(const CControlMessage& cMessage, std::vector<CXPRect>& vecRects) const;
     // One undo step that goes back to the value the binding has now.
     void vRecordUndoStep() const;
+    // Has the window showing the owner panel redraw each non-empty rectangle, one event each: what a control
+    // does after a change made outside an event of the panel (an in-place edit ends on the main queue).
+    void vPostRedrawRects(const std::vector<CXPRect>& vecRects) const;
 };

@@ -122,8 +122,7 @@ void CFaderControl::vDrawScale(CGraphicsContext& cContext, int32_t lScaleTop, in
 {
     cContext.vSetLineWidth(1.0);
     cContext.vSetLineCap(ELineCap::Round);
-    cContext.vSetStrokeColour(cCreateRGBColour(m_cScaleColour.ucRed / 255.0, m_cScaleColour.ucGreen / 255.0,
-                                               m_cScaleColour.ucBlue / 255.0, 1.0));
+    cContext.vSetStrokeColour(m_cScaleColour.cToOpaqueDrawColour());
     if (m_ulNumMarks <= 0)
         return;
     // A single mark sits at the top and steps nowhere.
@@ -168,8 +167,7 @@ void CFaderControl::vDrawCap(CGraphicsContext& cContext, const CXPRect& cCap)
         m_pcCapImage->vDraw(cContext, cCap);
         return;
     }
-    const CDrawColour cBase =
-        cCreateRGBColour(m_cCapColour.ucRed / 255.0, m_cCapColour.ucGreen / 255.0, m_cCapColour.ucBlue / 255.0, 1.0);
+    const CDrawColour cBase = m_cCapColour.cToOpaqueDrawColour();
     const CDrawColour cLight1 = cCreateRGBColour(dLighter(m_cCapColour.ucRed, 70), dLighter(m_cCapColour.ucGreen, 70),
                                                  dLighter(m_cCapColour.ucBlue, 70), 1.0);
     const CDrawColour cLight2 = cCreateRGBColour(dLighter(m_cCapColour.ucRed, 130), dLighter(m_cCapColour.ucGreen, 130),

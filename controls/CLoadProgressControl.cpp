@@ -48,8 +48,7 @@ void CLoadProgressControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
     const int32_t lFilled = lSaturatingTrunc(lPercent * static_cast<double>(lWidth) / 100.0);
     const double dLeft = m_cRect.left + 0.5;
     const double dTop = lBarTop + 0.5;
-    cContext.vSetFillColour(
-        cCreateRGBColour(m_cBarColour.ucRed / 255.0, m_cBarColour.ucGreen / 255.0, m_cBarColour.ucBlue / 255.0, 1.0));
+    cContext.vSetFillColour(m_cBarColour.cToOpaqueDrawColour());
     cContext.vFillRect(CDrawRect{dLeft, dTop, static_cast<double>(lFilled), dBarHeight});
     cContext.vSetFillColour(cCreateRGBColour(0.0, 0.0, 0.0, 1.0));
     cContext.vFillRect(CDrawRect{dLeft + lFilled, dTop, static_cast<double>(lWidth - lFilled), dBarHeight});

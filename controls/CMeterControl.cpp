@@ -184,8 +184,7 @@ void CMeterControl::vDrawScale(CGraphicsContext& cContext)
 {
     cContext.vSetLineWidth(1.0);
     cContext.vSetLineCap(ELineCap::Round);
-    cContext.vSetStrokeColour(cCreateRGBColour(m_cScaleColour.ucRed / 255.0, m_cScaleColour.ucGreen / 255.0,
-                                               m_cScaleColour.ucBlue / 255.0, 1.0));
+    cContext.vSetStrokeColour(m_cScaleColour.cToOpaqueDrawColour());
     if (m_ulNumMarks - 1 <= 0)
         return;
     const float fIntervals = static_cast<float>(m_ulNumMarks - 1);

@@ -1,5 +1,6 @@
 #include "controls/CScrollableListControl.h"
 
+#include "core/CControlMessage.h"
 #include "panels/CBaseControlPanel.h"
 #include "panels/DrawingPrimitives.h"
 #include "panels/InputCodes.h"
@@ -17,12 +18,6 @@ CXPRect cNormalised(CXPRect cRect)
 {
     cRect.vNormalise();
     return cRect;
-}
-
-// Red, green and blue of the stored colour; its alpha byte is not used.
-CDrawColour cOpaque(const CXPColour& cColour)
-{
-    return cCreateRGBColour(cColour.ucRed / 255.0, cColour.ucGreen / 255.0, cColour.ucBlue / 255.0, 1.0);
 }
 } // namespace
 
@@ -235,10 +230,10 @@ void CScrollableListControl::vDraw(CGraphicsContext& cContext, const CXPRect& cD
     const double dHeight = static_cast<double>(m_cRect.bottom) - m_cRect.top;
     cContext.vSaveState();
     cContext.vClipToRect(CDrawRect{dLeft, dTop, dWidth, dHeight});
-    cContext.vSetFillColour(cOpaque(m_cBackgroundColour));
+    cContext.vSetFillColour(m_cBackgroundColour.cToOpaqueDrawColour());
     cContext.vFillRect(CDrawRect{dLeft + 0.5, dTop + 0.5, dWidth, dHeight});
     // The clip keeps only the inner half of the wide frame.
-    cContext.vSetStrokeColour(cOpaque(m_cFrameColour));
+    cContext.vSetStrokeColour(m_cFrameColour.cToOpaqueDrawColour());
     cContext.vSetLineWidth(4.0);
     cContext.vStrokeRect(CDrawRect{dLeft + 0.5, dTop + 0.5, dWidth - 1.0, dHeight - 1.0});
     const uint32_t ulRows = ulGetRowCount();
@@ -256,7 +251,7 @@ void CScrollableListControl::vDrawRow(CGraphicsContext& cContext, uint32_t ulRow
     const CXPRect cRow = cCalcRowRect(ulRow);
     if (ulRow == m_ulSelectedRow)
     {
-        cContext.vSetFillColour(cOpaque(m_cSelectedRowColour));
+        cContext.vSetFillColour(m_cSelectedRowColour.cToOpaqueDrawColour());
         cContext.vFillRect(CDrawRect{cRow.left + 1.5, cRow.top + 0.5, static_cast<double>(cRow.right) - cRow.left - 3.0,
                                      static_cast<double>(cRow.bottom) - cRow.top - 1.0});
     }
@@ -269,7 +264,7 @@ void CScrollableListControl::vDrawScrollBar(CGraphicsContext& cContext, const CX
     const CXPRect cBar = cGetScrollBarRect();
     const double dBox = ulScale(BAR_WIDTH);
     cContext.vSetLineWidth(1.0);
-    cContext.vSetStrokeColour(cOpaque(m_cFrameColour));
+    cContext.vSetStrokeColour(m_cFrameColour.cToOpaqueDrawColour());
     cContext.vStrokeRect(CDrawRect{cBar.left + 0.5, m_cRect.top + 0.5, dBox, static_cast<double>(lGetHeight())});
     const int32_t lHalf = ulScale(ARROW_GLYPH_SIZE) / 2;
     for (const CXPRect& cBox : {cGetUpArrowRect(), cGetDownArrowRect()})
@@ -297,6 +292,29 @@ void CScrollableListControl::vDrawScrollBar(CGraphicsContext& cContext, const CX
         cCreateRGBColour(dShade(cThumbColour.ucRed), dShade(cThumbColour.ucGreen), dShade(cThumbColour.ucBlue), 1.0));
     cContext.vFillRect(
         CDrawRect{static_cast<double>(cThumb.left), static_cast<double>(cThumb.top), dThumbWidth, dThumbHeight});
-    cContext.vSetStrokeColour(cOpaque(cThumbColour));
+    cContext.vSetStrokeColour(cThumbColour.cToOpaqueDrawColour());
     cContext.vStrokeRect(CDrawRect{cThumb.left + 0.5, cThumb.top + 0.5, dThumbWidth, dThumbHeight});
+}
+
+CXPRect CScrollableListControl::cParameterChanged(const CControlMessage& cMessage)
+{
+    return cMessage.m_lValueKind != 0 && bIsVisible() ? cGetDrawRect() : CXPRect{};
+}
+
+CXPRect CScrollableListControl::cMouseLeave()
+{
+    m_bHover = false;
+    CXPRect cUnion;
+    bUnionRect(cUnion, m_cRect, cGetDrawRect());
+    return cUnion;
+}
+
+void CScrollableListControl::vSendEditedText(const CControlBinding& cBinding, const CXPString& strText)
+{
+    CControlMessage cMessage;
+    cMessage.vSetText(cBinding, strText);
+    std::vector<CXPRect> vecRects;
+    vSendValue(cMessage, vecRects);
+    vecRects.push_back(m_cRect);
+    vPostRedrawRects(vecRects);
 }

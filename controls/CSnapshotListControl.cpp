@@ -58,9 +58,7 @@ void CSnapshotListControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
         const CXPRect cRow = cGetRowRect(ulRow);
         if (static_cast<int32_t>(ulRow) == lSelected)
         {
-            cContext.vSetFillColour(cCreateRGBColour(m_cSelectedRowColour.ucRed / 255.0,
-                                                     m_cSelectedRowColour.ucGreen / 255.0,
-                                                     m_cSelectedRowColour.ucBlue / 255.0, 1.0));
+            cContext.vSetFillColour(m_cSelectedRowColour.cToOpaqueDrawColour());
             cContext.vFillRect(cToDrawRect(cRow));
         }
         vDrawText(cContext, cRow, "Oxygen", 12, pcCore->strGetSnapshotName(ulRow),

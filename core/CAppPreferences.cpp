@@ -91,6 +91,8 @@ bool CAppPreferences::bSerialise(CXPArchive& cArchive)
 
 bool CAppPreferences::bLoadFile(const std::wstring& strPath)
 {
+    // Read at start: what an earlier, killed run left of a save goes now.
+    vRemoveLeftoversOfKilledWrites(strPath);
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     CAppPreferences cRead(*this);
     if (!cRead.bSerialise(cArchive) || cArchive.ulGetRemaining() != 0)

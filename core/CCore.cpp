@@ -1,4 +1,5 @@
 #include "core/CCore.h"
+#include "core/CFileSystemPath.h"
 
 #include "core/AtomicFileWrite.h"
 #include "core/CLink.h"
@@ -9,6 +10,7 @@
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CDevice.h"
+#include "devices/CProcObj.h"
 #include "devices/DeviceFactory.h"
 #include "panels/CBaseControlPanel.h"
 #include "panels/CLayoutPanel.h"
@@ -24,6 +26,8 @@
 #include <boost/format.hpp>
 #include <boost/version.hpp>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 
 CCore* g_pcCore = nullptr;
 
@@ -50,6 +54,15 @@ CCore::CCore()
     m_pcSystemView = std::make_unique<CSystemView>(this);
     m_pcCurrentMainPanel = m_pcSysMonPanel.get();
     g_pcCore = this;
+    // A block that changes a value besides the one edited (a filter type resetting Q, a limiter's auto mode)
+    // has the open panels redraw it. Installed before the communications thread runs any device.
+    CProcObj::vSetPanelRefresh(
+        [](const CControlMessage& cChanged)
+        {
+            std::vector<CXPRect> cRects;
+            if (g_pcCore != nullptr)
+                g_pcCore->vUpdateOpenPanelsForParameter(cChanged, cRects, nullptr);
+        });
 
     m_cWorkGuard.emplace(m_cIOContext.get_executor());
     m_pcCommsThread = std::make_unique<boost::thread>([this] { m_cIOContext.run(); });
@@ -74,6 +87,7 @@ CCore::CCore()
         // The destructor does not run for a core that failed to construct: the thread must not outlive it.
         m_cIOContext.stop();
         m_pcCommsThread->join();
+        CProcObj::vSetPanelRefresh(nullptr);
         g_pcCore = nullptr;
         throw;
     }
@@ -102,7 +116,10 @@ CCore::~CCore()
     m_cWorkGuard.reset();
     m_pcCommsThread.reset();
     if (g_pcCore == this)
+    {
+        CProcObj::vSetPanelRefresh(nullptr);
         g_pcCore = nullptr;
+    }
 }
 
 void CCore::vNewFile(bool bNotify)
@@ -116,8 +133,19 @@ void CCore::vNewFile(bool bNotify)
     vClearClipboardKinds();
     m_cRemoteFile.vClear();
 
-    vDeleteFromFront(m_cDevices);
-    vDeleteFromFront(m_cLinks);
+    // The blocks of the devices that go would show modules of no device.
+    for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
+        m_pcSystemView->vRemoveDevice(static_cast<int32_t>(pcDevice->m_ulDeviceID));
+    // Taken out under the list lock and destroyed outside it: a device's destructor waits for its handlers.
+    std::vector<std::unique_ptr<CDevice>> cDevices;
+    std::vector<std::unique_ptr<CLink>> cLinks;
+    {
+        auto cLock = cLockListsForChange();
+        cDevices.swap(m_cDevices);
+        cLinks.swap(m_cLinks);
+    }
+    vDeleteFromFront(cDevices);
+    vDeleteFromFront(cLinks);
     vDeleteFromFront(m_cSnapshots);
     vDeleteFromFront(m_cRacks);
 
@@ -148,22 +176,111 @@ bool CCore::bOpenFile(const std::wstring& strPath)
 {
     if (strPath.empty())
         return false;
-    bool bResult = false;
+    // The current document waits aside until the file has been read whole; a failed read is thrown away.
+    CDocumentParts cCurrent = cTakeDocumentParts();
+    const bool bRead = bReadDocumentFile(strPath);
+    CDocumentParts cRead = cTakeDocumentParts();
+    vPutDocumentParts(std::move(cCurrent));
+    if (!bRead)
     {
-        // The reader fills an empty document.
-        vNewFile(false);
-        CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
-        bResult = bSerialiseDocument(cArchive);
-        if (bResult)
-            m_strDocumentPath = strPath;
-        else
-            vNewFile(false);
-        vResolveDeviceReferences();
+        CDocumentParts cFailed = std::move(cRead);
+        vDeleteFromFront(cFailed.cDevices);
+        vDeleteFromFront(cFailed.cLinks);
+        vDeleteFromFront(cFailed.cSnapshots);
+        vDeleteFromFront(cFailed.cRacks);
+        vReportOpenFailure(strPath);
+        return false;
     }
+    vNewFile(false);
+    vDeleteFromFront(m_cRacks);
+    vPutDocumentParts(std::move(cRead));
+    m_strDocumentPath = strPath;
+    m_bDocumentDirty = false;
+    vResolveDeviceReferences();
     for (uint32_t ulCode : {CORE_MESSAGE_REDRAW_RACK, CORE_MESSAGE_REDRAW_TOOLBAR, CORE_MESSAGE_REDRAW_PANEL_ALL,
                             CORE_MESSAGE_UPDATE_SYSMON_METER_LAYERS, CORE_MESSAGE_UPDATE_SYSMON_METERS})
         vPostUIMessage(ulCode, 0, 0);
-    return bResult;
+    return true;
+}
+
+CCore::CDocumentParts CCore::cTakeDocumentParts()
+{
+    auto cLock = cLockListsForChange();
+    CDocumentParts cParts{std::move(m_cDevices), std::move(m_cLinks), std::move(m_cRacks), std::move(m_cSnapshots),
+                          m_cFileProperties};
+    m_cDevices.clear();
+    m_cLinks.clear();
+    m_cRacks.clear();
+    m_cSnapshots.clear();
+    m_cFileProperties = CFileProperties();
+    return cParts;
+}
+
+void CCore::vPutDocumentParts(CDocumentParts&& cParts)
+{
+    auto cLock = cLockListsForChange();
+    m_cDevices = std::move(cParts.cDevices);
+    m_cLinks = std::move(cParts.cLinks);
+    m_cRacks = std::move(cParts.cRacks);
+    m_cSnapshots = std::move(cParts.cSnapshots);
+    m_cFileProperties = cParts.cFileProperties;
+}
+
+bool CCore::bReadDocumentFile(const std::wstring& strPath)
+{
+    const std::filesystem::path cPath(CFileSystemPath(strPath).pchGetPath());
+    std::error_code cError;
+    if (!std::filesystem::exists(cPath, cError))
+    {
+        m_eOpenFailure = EOpenFailure::MISSING;
+        return false;
+    }
+    if (!std::ifstream(cPath, std::ios::binary).is_open())
+    {
+        m_eOpenFailure = EOpenFailure::UNREADABLE;
+        return false;
+    }
+    // The reader names the fault it meets; anything it does not name is damage.
+    m_eOpenFailure = EOpenFailure::DAMAGED;
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    if (!bSerialiseDocument(cArchive))
+        return false;
+    m_eOpenFailure = EOpenFailure::NONE;
+    return true;
+}
+
+void CCore::vReportOpenFailure(const std::wstring& strPath)
+{
+    const std::string strName =
+        std::filesystem::path(CFileSystemPath(strPath).pchGetPath()).filename().string();
+    std::string strText;
+    switch (m_eOpenFailure)
+    {
+    case EOpenFailure::MISSING:
+        strText = "The document \"" + strName + "\" cannot be opened: it no longer exists. It may have been moved, "
+                  "renamed or deleted.";
+        break;
+    case EOpenFailure::UNREADABLE:
+        strText = "The document \"" + strName + "\" cannot be opened: you do not have permission to read it.";
+        break;
+    case EOpenFailure::NOT_A_DOCUMENT:
+        strText = "The file \"" + strName + "\" cannot be opened: it is not a Qov document.";
+        break;
+    case EOpenFailure::NEWER_VERSION:
+        strText = (boost::format("Cannot open file (probably created in a more recent version) - ulVersion = %d") %
+                   m_lUnknownVersion)
+                      .str();
+        break;
+    case EOpenFailure::UNKNOWN_DEVICE:
+        strText = "Error opening file, aborting";
+        break;
+    case EOpenFailure::DAMAGED:
+        strText = "The document \"" + strName + "\" cannot be opened: it is damaged or incomplete.";
+        break;
+    case EOpenFailure::NONE:
+        return;
+    }
+    bShowMessageBox(strText, 0);
 }
 
 bool CCore::bSaveFile(const std::wstring& strPath)
@@ -175,8 +292,9 @@ bool CCore::bSaveFile(const std::wstring& strPath)
         return false;
     uint32_t ulLength = 0;
     const std::unique_ptr<char[]> pchContents = cArchive.pchGetContents(ulLength);
-    // The earlier copy is replaced only once the whole document is on disk; until then it stays modified.
-    if (pchContents == nullptr || !bWriteFileAtomically(strPath, pchContents.get(), ulLength))
+    // The earlier copy is replaced only once the whole document is on disk; until then it stays modified. A
+    // document holds device PINs, so a new one is for its owner's eyes only.
+    if (pchContents == nullptr || !bWriteFileAtomically(strPath, pchContents.get(), ulLength, 0600))
         return false;
     m_strDocumentPath = strPath;
     m_bDocumentDirty = false;
@@ -292,7 +410,10 @@ void CCore::vClearSelection()
 void CCore::vAddDevice(std::unique_ptr<CDevice> pcDevice, uint32_t ulGoOnlineMode, bool bRecordUndo)
 {
     CDevice* pcAdded = pcDevice.get();
-    m_cDevices.push_back(std::move(pcDevice));
+    {
+        auto cLock = cLockListsForChange();
+        m_cDevices.push_back(std::move(pcDevice));
+    }
     m_cRacks.front()->vAddDevice(pcAdded);
     m_pcSidebarView->vSelectLastDevice();
     if (bRecordUndo)
@@ -315,8 +436,13 @@ std::unique_ptr<CDevice> CCore::vRemoveDevice(uint32_t ulDeviceID, bool bRecordU
                                  { return pcDevice->m_ulDeviceID == ulDeviceID; });
     if (it == m_cDevices.end())
         return nullptr;
-    std::unique_ptr<CDevice> pcDevice = std::move(*it);
-    m_cDevices.erase(it);
+    m_pcSystemView->vRemoveDevice(static_cast<int32_t>(ulDeviceID));
+    std::unique_ptr<CDevice> pcDevice;
+    {
+        auto cLock = cLockListsForChange();
+        pcDevice = std::move(*it);
+        m_cDevices.erase(it);
+    }
     if (CBaseControlPanel* pcPanel = pcDevice->pcGetControlPanel())
     {
         vSendUIMessage(CORE_MESSAGE_DELETE_DEVICE, pcPanel->ulGetPanelID(), 0);
@@ -332,6 +458,18 @@ std::unique_ptr<CDevice> CCore::vRemoveDevice(uint32_t ulDeviceID, bool bRecordU
         return pcDevice;
     vAddUndoObject(std::make_unique<CUndoRedoObject>(CUndoRedoObject::TYPE_DEVICE_REMOVED, pcDevice.release()));
     return nullptr;
+}
+
+boost::unique_lock<boost::recursive_mutex> CCore::cLockListsForChange() const
+{
+    return boost::unique_lock<boost::recursive_mutex>(m_cListLock);
+}
+
+boost::unique_lock<boost::recursive_mutex> CCore::cLockListsForWalk() const
+{
+    if (std::this_thread::get_id() == m_cMainThread)
+        return boost::unique_lock<boost::recursive_mutex>(m_cListLock, boost::defer_lock);
+    return boost::unique_lock<boost::recursive_mutex>(m_cListLock);
 }
 
 std::unique_ptr<CDevice> CCore::pcCreateDevice(uint32_t ulDeviceType, uint32_t ulDeviceID,

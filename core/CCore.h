@@ -19,13 +19,16 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <boost/thread/lock_types.hpp>
 #include <boost/thread/mutex.hpp>
+#include <boost/thread/recursive_mutex.hpp>
 #include <boost/thread/thread.hpp>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 class CBaseControlPanel;
@@ -102,7 +105,9 @@ public:
     // An empty document holding one rack, "Main Rack". With bNotify the toolbar, racks, monitor and main view
     // are told to redraw.
     void vNewFile(bool bNotify);
-    // Loads the document at the path; on failure the document is reset. An empty path is refused at once.
+    // Loads the document at the path. The file is read whole before it replaces the current document: a file that
+    // is missing, unreadable, not a document, from a newer version or damaged leaves the current document as it
+    // was, and the user is told which. An empty path is refused at once.
     bool bOpenFile(const std::wstring& strPath);
     // Stores the document at the path, replacing the file only once the whole document is written: a failed
     // save returns false, leaves the old file as it was and keeps the document modified. An empty path is
@@ -311,8 +316,9 @@ public:
     // address and none of this computer's.
     bool bIsAddressAvailable(const std::string& strAddress);
 
-    // A device for a discovery answer, or null when the answer came from a device of the document (which is
-    // then brought online or given its new address) or names no family. Main thread.
+    // A device for a discovery answer, or null when the answer came from a device of the document or names no
+    // family. A device of the document that is offline takes the answer's address and, while the core is
+    // online, goes online; a connected one is left where it is. Main thread.
     std::unique_ptr<CDevice> pcCreateDiscoveredDevice(const CCommsMessage& cAnswer, const std::string& strSender,
                                                       const std::string& strInterface);
     // Creates a device of the type for the Device menu and adds it with an undo step; null when none was made.
@@ -334,6 +340,12 @@ public:
     // The head of the discovered-device list, which the matching dialog works on; null when it is empty.
     CDevice* pcGetFirstDiscoveredDevice();
     std::unique_ptr<CDevice> pcRemoveFirstDiscoveredDevice();
+
+    // The device list, the link list and every link's members change on the main thread only, and only while
+    // this lock is held; any other thread holds it for as long as it walks them or uses what it found there (a
+    // unit's report through the dispatcher and its link re-sends). The main thread reads them without it. Hold
+    // it for the change itself, never while taking a device, asking the user or destroying what was taken out.
+    [[nodiscard]] boost::unique_lock<boost::recursive_mutex> cLockListsForChange() const;
 
     bool bIsOnline() const { return m_bOnline; }
     bool bIsGlobalMute() const { return m_bGlobalMute; }
@@ -372,15 +384,46 @@ private:
     void vCloseComms();
     void vArmDiscoveryTimer(uint32_t ulMilliseconds);
     void vSendDiscoveryMessage();
+    // The handlers catch and print every failure at their top, as the device connections' handlers do.
     void vOnTimeout(uint64_t ulPeriod, const boost::system::error_code& cError);
+    void vHandleTimeout(uint64_t ulPeriod, const boost::system::error_code& cError);
     void vStartReceive(size_t ulSlot);
     void vReadHandler(size_t ulSlot, uint64_t ulPeriod, const boost::system::error_code& cError, size_t ulBytes);
+    void vHandleDatagram(size_t ulSlot, const boost::system::error_code& cError, size_t ulBytes);
     // The main-thread halves of a datagram.
     void vHandleDiscoveryAnswer(const CCommsMessage& cAnswer, const std::string& strSender,
                                 const std::string& strInterface);
     void vHandleWallPanelItem(const std::string& strSender, const std::vector<uint8_t>& achItem);
+    // The list lock, taken only off the thread that made the core (the main thread), which changes the lists.
+    [[nodiscard]] boost::unique_lock<boost::recursive_mutex> cLockListsForWalk() const;
     // Runs the work on the main thread, unless the core has gone by then.
     void vPostToMainThread(std::function<void()> fnWork);
+
+    // Why the last read of a document failed.
+    enum class EOpenFailure
+    {
+        NONE,
+        MISSING,
+        UNREADABLE,
+        NOT_A_DOCUMENT,
+        NEWER_VERSION,
+        UNKNOWN_DEVICE,
+        DAMAGED
+    };
+    // What a document is made of; a file is read into the core's members while the current one waits here.
+    struct CDocumentParts
+    {
+        std::vector<std::unique_ptr<CDevice>> cDevices;
+        std::vector<std::unique_ptr<CLink>> cLinks;
+        std::vector<std::unique_ptr<CRack>> cRacks;
+        std::vector<std::unique_ptr<CSnapshot>> cSnapshots;
+        CFileProperties cFileProperties;
+    };
+    CDocumentParts cTakeDocumentParts();
+    void vPutDocumentParts(CDocumentParts&& cParts);
+    // Reads the file into the core's (empty) members; false with m_eOpenFailure set.
+    bool bReadDocumentFile(const std::wstring& strPath);
+    void vReportOpenFailure(const std::wstring& strPath);
 
     // The document's reader and writer. Reading refuses a truncated or damaged file.
     bool bSerialiseDocument(CXPArchive& cArchive);
@@ -408,8 +451,14 @@ private:
     // Applies one step and returns its opposite.
     std::unique_ptr<CUndoRedoObject> pcApplyStep(CUndoRedoObject& cStep);
 
+    // Recursive: a report's dispatch reaches the finders again, and a change may run inside another.
+    mutable boost::recursive_mutex m_cListLock;
+    const std::thread::id m_cMainThread = std::this_thread::get_id();
     // Set from the communications thread too, by the dispatcher applying a unit's report.
     std::atomic<bool> m_bDocumentDirty = false;
+    EOpenFailure m_eOpenFailure = EOpenFailure::NONE;
+    // The version word of a document from a newer version.
+    int32_t m_lUnknownVersion = 0;
     bool m_bGlobalMute = false;
     // 0 takes the settings from the devices, 1 sends the document's, 2 asks.
     uint32_t m_ulGoOnlineMode = 0;

@@ -5,6 +5,7 @@
 
 #include "core/CoreMessages.h"
 #include "core/LocalIPv4Addresses.h"
+#include "core/UserInterfaceBridge.h"
 #include "devices/CCommsMessage.h"
 #include "devices/CDevice.h"
 #include "devices/CommsMessageIDs.h"
@@ -24,12 +25,23 @@ namespace
 constexpr uint32_t MIN_ANSWER_PAYLOAD = 66;
 // A wall-panel item starts with a word the processors are not given.
 constexpr uint32_t ITEM_SKIPPED_WORD = 4;
+
+const char* const NO_INTERFACE = "Cannot go online: no Ethernet or Wi-Fi interface is up with an IPv4 address.";
 } // namespace
 
 void CCore::vGoOnline(bool bOnline)
 {
     if (bOnline)
     {
+        // Online without a socket would look connected while nothing is ever sent.
+        std::vector<std::string> cAddresses;
+        vGetLocalIPv4Addresses(cAddresses);
+        if (cAddresses.empty())
+        {
+            bShowMessageBox(NO_INTERFACE, 0);
+            vPostUIMessage(CORE_MESSAGE_REDRAW_TOOLBAR, 0, 0);
+            return;
+        }
         m_ulGoOnlineMode = m_cAppPreferences.m_ulGoOnlineDefault;
         if (m_cDevices.empty())
             m_ulGoOnlineMode = 0;
@@ -169,7 +181,28 @@ void CCore::vSendDiscoveryMessage()
     }
 }
 
+namespace
+{
+// The core's handlers run on the communications thread: a failure there is printed and ends that handler only.
+template <typename TWork> void vCatchAndPrint(TWork&& fnWork)
+{
+    try
+    {
+        fnWork();
+    }
+    catch (const std::exception& cException)
+    {
+        std::printf("Exception caught : %s\n", cException.what());
+    }
+}
+} // namespace
+
 void CCore::vOnTimeout(uint64_t ulPeriod, const boost::system::error_code& cError)
+{
+    vCatchAndPrint([&] { vHandleTimeout(ulPeriod, cError); });
+}
+
+void CCore::vHandleTimeout(uint64_t ulPeriod, const boost::system::error_code& cError)
 {
     if (cError == asio::error::operation_aborted)
     {
@@ -211,7 +244,13 @@ void CCore::vReadHandler(size_t ulSlot, uint64_t ulPeriod, const boost::system::
     boost::lock_guard<boost::mutex> cLock(m_cDatagramLock);
     if (ulPeriod != m_ulOnlinePeriod || !m_apcSockets[ulSlot])
         return;
+    vCatchAndPrint([&] { vHandleDatagram(ulSlot, cError, ulBytes); });
+    // A datagram that could not be handled ends nothing: the socket goes on receiving.
+    vCatchAndPrint([&] { vStartReceive(ulSlot); });
+}
 
+void CCore::vHandleDatagram(size_t ulSlot, const boost::system::error_code& cError, size_t ulBytes)
+{
     if (cError == asio::error::connection_reset)
         std::printf("vReadHandler received ECONNRESET\n");
     else if (cError)
@@ -250,8 +289,6 @@ void CCore::vReadHandler(size_t ulSlot, uint64_t ulPeriod, const boost::system::
                 std::printf(ulPayloadLength == 0 ? "CONTROL_PANEL_GET_MUTES Get\n" : "CONTROL_PANEL_GET_MUTES Set\n");
         }
     }
-    // An error such as a refused port ends this receive only.
-    vStartReceive(ulSlot);
 }
 
 void CCore::vPostToMainThread(std::function<void()> fnWork)
@@ -263,7 +300,7 @@ void CCore::vPostToMainThread(std::function<void()> fnWork)
         [pcAlive = std::weak_ptr<int>(m_pcAlive), fnWork = std::move(fnWork)]
         {
             if (pcAlive.lock())
-                fnWork();
+                vCatchAndPrint(fnWork);
         });
 }
 

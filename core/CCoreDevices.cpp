@@ -35,14 +35,13 @@ std::unique_ptr<CDevice> CCore::pcCreateDiscoveredDevice(const CCommsMessage& cA
         {
             if (pcDevice->m_ulDeviceType != ulDeviceType || !bMACAddressesEqual(pcDevice->m_cMACAddress, cMAC))
                 continue;
+            // A connected device keeps its connection: an answer naming it from elsewhere must not move it.
             if (!pcDevice->m_bOnline)
             {
                 pcDevice->vSetAddresses(strSender, strInterface);
                 if (m_bOnline)
                     pcDevice->vGoOnline(m_cIOContext, m_ulGoOnlineMode);
             }
-            else if (pcDevice->m_strIPAddress != strSender)
-                pcDevice->vSetAddresses(strSender, strInterface);
             return nullptr;
         }
     }
@@ -72,6 +71,7 @@ CDevice* CCore::pcCreateDeviceFromMenu(uint32_t ulDeviceType, const std::string&
 
 CDevice* CCore::pcFindDeviceByMAC(const MACAddress& cMACAddress) const
 {
+    auto cWalk = cLockListsForWalk();
     for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
         if (bMACAddressesEqual(pcDevice->m_cMACAddress, cMACAddress))
             return pcDevice.get();
@@ -80,6 +80,7 @@ CDevice* CCore::pcFindDeviceByMAC(const MACAddress& cMACAddress) const
 
 bool CCore::bIsDeviceKnown(const CDevice& cDevice) const
 {
+    auto cWalk = cLockListsForWalk();
     if (bIsMACZero(cDevice.m_cMACAddress))
         return false;
     return std::any_of(m_cDevices.begin(), m_cDevices.end(),
@@ -92,6 +93,7 @@ bool CCore::bIsDeviceKnown(const CDevice& cDevice) const
 
 void CCore::vFindUnmatchedDevices(std::vector<CDevice*>& cDevices, uint32_t ulDeviceType) const
 {
+    auto cWalk = cLockListsForWalk();
     for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
         if (pcDevice->m_ulDeviceType == ulDeviceType && bIsMACZero(pcDevice->m_cMACAddress))
             cDevices.push_back(pcDevice.get());
@@ -99,6 +101,7 @@ void CCore::vFindUnmatchedDevices(std::vector<CDevice*>& cDevices, uint32_t ulDe
 
 void CCore::vCollectWallPanelSourceDevices(std::vector<CDevice*>& cDevices) const
 {
+    auto cWalk = cLockListsForWalk();
     for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
         if (!bIsMACZero(pcDevice->m_cMACAddress) &&
             std::ranges::find(REMOTE_FILE_STORE_TYPES, pcDevice->m_ulDeviceType) != std::end(REMOTE_FILE_STORE_TYPES))

@@ -50,6 +50,7 @@ bool bIsChange(CDevice& cDevice, const CControlMessage& cMessage)
 
 CDevice* CCore::pcFindDevice(uint32_t ulDeviceID) const
 {
+    auto cWalk = cLockListsForWalk();
     for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
         if (pcDevice->m_ulDeviceID == ulDeviceID)
             return pcDevice.get();
@@ -67,6 +68,8 @@ void CCore::vHandleControlMessage(const CControlMessage& cMessage, std::vector<C
             vRunCoreMethod(cMessage);
         return;
     }
+    // Off the main thread the device and the links found stay in the document until the dispatch has ended.
+    auto cWalk = cLockListsForWalk();
     CDevice* pcDevice = pcFindDevice(static_cast<uint32_t>(cMessage.m_lTarget));
     if (pcDevice == nullptr)
         return;
@@ -100,6 +103,7 @@ CControlMessage CCore::cGetControlValue(const CControlMessage& cMessage)
         return cGetCoreMethodValue(cMessage);
     if (cMessage.m_lTarget == CControlBinding::TARGET_NONE)
         return CControlMessage();
+    auto cWalk = cLockListsForWalk();
     CDevice* pcDevice = pcFindDevice(static_cast<uint32_t>(cMessage.m_lTarget));
     if (pcDevice == nullptr)
         return CControlMessage();
@@ -113,6 +117,7 @@ bool CCore::bIsControlEnabled(const CControlMessage& cMessage)
         return bIsCoreMethodEnabled(cMessage);
     if (cMessage.m_lTarget == CControlBinding::TARGET_NONE)
         return false;
+    auto cWalk = cLockListsForWalk();
     CDevice* pcDevice = pcFindDevice(static_cast<uint32_t>(cMessage.m_lTarget));
     if (pcDevice == nullptr)
         return false;
@@ -124,6 +129,7 @@ bool CCore::bIsControlLocked(const CControlMessage& cMessage)
 {
     if (cMessage.m_lTarget == CControlBinding::TARGET_NONE || cMessage.m_lTarget == CControlBinding::TARGET_CORE)
         return false;
+    auto cWalk = cLockListsForWalk();
     CDevice* pcDevice = pcFindDevice(static_cast<uint32_t>(cMessage.m_lTarget));
     if (pcDevice == nullptr)
         return false;
@@ -135,6 +141,7 @@ bool CCore::bIsControlReadOnly(const CControlMessage& cMessage)
 {
     if (cMessage.m_lTarget == CControlBinding::TARGET_NONE || cMessage.m_lTarget == CControlBinding::TARGET_CORE)
         return false;
+    auto cWalk = cLockListsForWalk();
     CDevice* pcDevice = pcFindDevice(static_cast<uint32_t>(cMessage.m_lTarget));
     if (pcDevice == nullptr)
         return false;
@@ -161,6 +168,7 @@ void CCore::vUpdateOpenPanelsForParameter(const CControlMessage& cMessage, std::
 void CCore::vUpdateOpenPanelsMeters(const CControlMessage& cMessage, std::vector<CXPRect>&, CBaseControlPanel*,
                                     bool bSend)
 {
+    auto cWalk = cLockListsForWalk();
     if (CDevice* pcDevice = pcFindDevice(static_cast<uint32_t>(cMessage.m_lTarget)))
     {
         {

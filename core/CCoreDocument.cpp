@@ -4,14 +4,14 @@
 #include "core/CRack.h"
 #include "core/CSnapshot.h"
 #include "core/CXPArchive.h"
-#include "core/UserInterfaceBridge.h"
 #include "devices/CDevice.h"
 
-#include <boost/format.hpp>
+#include <cstdint>
 
 namespace
 {
 constexpr int32_t DOCUMENT_VERSION = 4;
+constexpr int32_t LAST_PLAUSIBLE_VERSION = 255;
 // Versions from which the document holds links, racks and snapshots.
 constexpr int32_t FIRST_VERSION_WITH_LINKS = 2;
 constexpr int32_t FIRST_VERSION_WITH_RACKS = 3;
@@ -65,14 +65,19 @@ bool CCore::bWriteDocument(CXPArchive& cArchive)
 bool CCore::bReadDocument(CXPArchive& cArchive)
 {
     int32_t lVersion = 0;
-    if (!cArchive.bRead(lVersion))
+    const bool bArchiveWord = cArchive.m_lVersion >= 0 && cArchive.m_lVersion <= LAST_PLAUSIBLE_VERSION;
+    if (!bArchiveWord || !cArchive.bRead(lVersion))
+    {
+        m_eOpenFailure = EOpenFailure::NOT_A_DOCUMENT;
         return false;
+    }
     if (lVersion < 0 || lVersion > DOCUMENT_VERSION)
     {
-        bShowMessageBox(
-            (boost::format("Cannot open file (probably created in a more recent version) - ulVersion = %d") % lVersion)
-                .str(),
-            0);
+        // A later version counts up from ours; any other first word is not a document's.
+        m_eOpenFailure = lVersion > DOCUMENT_VERSION && lVersion <= LAST_PLAUSIBLE_VERSION
+                             ? EOpenFailure::NEWER_VERSION
+                             : EOpenFailure::NOT_A_DOCUMENT;
+        m_lUnknownVersion = lVersion;
         return false;
     }
     uint32_t ulCount = 0;
@@ -84,16 +89,25 @@ bool CCore::bReadDocument(CXPArchive& cArchive)
         uint32_t ulDeviceType = 0, ulDeviceID = 0;
         if (!cArchive.bRead(ulDeviceType) || !cArchive.bRead(ulDeviceID))
             return false;
+        // Id 0 would take a new number, and a repeated id would leave one device unreachable: both mean damage.
+        if (ulDeviceID == 0 || ulDeviceID == UINT32_MAX || pcFindDevice(ulDeviceID) != nullptr)
+            return false;
         std::unique_ptr<CDevice> pcDevice = pcCreateDevice(ulDeviceType, ulDeviceID, "", "");
         if (!pcDevice)
         {
-            bShowMessageBox("Error opening file, aborting", 0);
+            m_eOpenFailure = EOpenFailure::UNKNOWN_DEVICE;
             return false;
         }
         pcDevice->vSerialise(cArchive);
-        if (!cArchive.bIsGood())
+        // A header naming another model than its entry would be saved under the header's code, and the
+        // family would then read that file with the wrong layout.
+        if (!cArchive.bIsGood() || pcDevice->m_ulDeviceType != ulDeviceType)
             return false;
+        auto cLock = cLockListsForChange();
         m_cDevices.push_back(std::move(pcDevice));
+        // A device added later must not take the number of one read here.
+        if (ulDeviceID >= static_cast<uint32_t>(m_cFileProperties.m_lNextDeviceID))
+            m_cFileProperties.m_lNextDeviceID = static_cast<int32_t>(ulDeviceID + 1);
     }
 
     if (lVersion >= FIRST_VERSION_WITH_LINKS)
@@ -105,25 +119,15 @@ bool CCore::bReadDocument(CXPArchive& cArchive)
             auto pcLink = std::make_unique<CLink>();
             if (!pcLink->bSerialise(cArchive))
                 return false;
+            auto cLock = cLockListsForChange();
             m_cLinks.push_back(std::move(pcLink));
         }
     }
 
-    if (lVersion < FIRST_VERSION_WITH_RACKS)
+    m_cRacks.clear();
+    if (lVersion >= FIRST_VERSION_WITH_RACKS)
     {
-        // Older documents keep every device in the one main rack, in file order.
-        auto pcMainRack = std::make_unique<CRack>(this);
-        pcMainRack->m_strName = "Main Rack";
-        for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
-            pcMainRack->vAddDevice(pcDevice.get());
-        m_cRacks.clear();
-        m_cRacks.push_back(std::move(pcMainRack));
-    }
-    else
-    {
-        m_cRacks.clear();
-        // A document always has its first rack; a file without one is damaged.
-        if (!cArchive.bReadCount(ulCount, MIN_RACK_SIZE) || ulCount == 0)
+        if (!cArchive.bReadCount(ulCount, MIN_RACK_SIZE))
             return false;
         for (uint32_t ulIndex = 0; ulIndex < ulCount; ++ulIndex)
         {
@@ -132,6 +136,16 @@ bool CCore::bReadDocument(CXPArchive& cArchive)
                 return false;
             m_cRacks.push_back(std::move(pcRack));
         }
+    }
+    if (m_cRacks.empty())
+    {
+        // Older documents, and any without racks, keep every device in the one main rack, in file order: the
+        // sidebar always has a first rack to show them in.
+        auto pcMainRack = std::make_unique<CRack>(this);
+        pcMainRack->m_strName = "Main Rack";
+        for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
+            pcMainRack->vAddDevice(pcDevice.get());
+        m_cRacks.push_back(std::move(pcMainRack));
     }
 
     if (lVersion >= FIRST_VERSION_WITH_SNAPSHOTS)

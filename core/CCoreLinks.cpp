@@ -35,6 +35,7 @@ bool bSameFamily(CDevice& cFirst, CDevice& cSecond)
 
 void CCore::vAddLink(std::unique_ptr<CLink> pcLink)
 {
+    auto cLock = cLockListsForChange();
     m_cLinks.push_back(std::move(pcLink));
 }
 
@@ -51,6 +52,7 @@ CXPString CCore::strGetLinkName(uint32_t ulIndex) const
 
 bool CCore::bIsDeviceLinked(const CDevice* pcDevice) const
 {
+    auto cWalk = cLockListsForWalk();
     for (const std::unique_ptr<CLink>& pcLink : m_cLinks)
         for (const CControlBinding& cMember : pcLink->m_cMembers)
             if (pcFindDevice(static_cast<uint32_t>(cMember.m_lTarget)) == pcDevice)
@@ -60,6 +62,7 @@ bool CCore::bIsDeviceLinked(const CDevice* pcDevice) const
 
 bool CCore::bIsChannelLinked(const CDevice* pcDevice, int32_t lChannel) const
 {
+    auto cWalk = cLockListsForWalk();
     for (const std::unique_ptr<CLink>& pcLink : m_cLinks)
         for (const CControlBinding& cMember : pcLink->m_cMembers)
         {
@@ -74,6 +77,7 @@ bool CCore::bIsChannelLinked(const CDevice* pcDevice, int32_t lChannel) const
 
 void CCore::vRemoveDeviceFromLinks(int32_t lDeviceID)
 {
+    auto cLock = cLockListsForChange();
     for (const std::unique_ptr<CLink>& pcLink : m_cLinks)
         std::erase_if(pcLink->m_cMembers,
                       [lDeviceID](const CControlBinding& cMember) { return cMember.m_lTarget == lDeviceID; });
@@ -84,10 +88,9 @@ void CCore::vAddNewLink(int32_t lKind)
     auto pcLink = std::make_unique<CLink>(lKind);
     if (lKind == CLink::KIND_DEVICE || lKind == CLink::KIND_CHANNEL)
         pcLink->m_lOptions = CLink::OPTION_LINK_ALL;
-    m_cLinks.push_back(std::move(pcLink));
-    // Numbered by the count after appending: names are not reused, so two links can share one.
-    m_cLinks.back()->m_strName =
-        (boost::format(LINK_NAME_PATTERNS[static_cast<size_t>(lKind)]) % m_cLinks.size()).str();
+    // Numbered by the count it makes: names are not reused, so two links can share one.
+    pcLink->m_strName = (boost::format(LINK_NAME_PATTERNS[static_cast<size_t>(lKind)]) % (m_cLinks.size() + 1)).str();
+    vAddLink(std::move(pcLink));
     vSetDocumentDirty();
     vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
     if (m_cLinks.size() == 1)
@@ -103,7 +106,12 @@ void CCore::vDeleteSelectedLink()
     const auto ulSelected = static_cast<uint32_t>(m_lSelectedLink);
     if (ulSelected < m_cLinks.size())
     {
-        m_cLinks.erase(m_cLinks.begin() + ulSelected);
+        std::unique_ptr<CLink> pcDeleted;
+        {
+            auto cLock = cLockListsForChange();
+            pcDeleted = std::move(m_cLinks[ulSelected]);
+            m_cLinks.erase(m_cLinks.begin() + ulSelected);
+        }
         vSetDocumentDirty();
     }
     m_pcLinkingPanel->vUpdateLists();

@@ -143,6 +143,22 @@ void CCore::vRunCoreMethod(const CControlMessage& cMessage)
     case CORE_METHOD_SET_LINK_OPTION:
         vSetSelectedLinkOption(cMessage.m_lIndex, cMessage.m_lValue);
         break;
+    case CORE_METHOD_ADD_DEVICE_TO_LINK:
+        m_pcLinkingPanel->vAddDeviceLink(cMessage);
+        vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+        break;
+    case CORE_METHOD_REMOVE_DEVICE_FROM_LINK:
+        m_pcLinkingPanel->vDeleteDeviceLink();
+        vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+        break;
+    case CORE_METHOD_ADD_CHANNEL_TO_LINK:
+        m_pcLinkingPanel->vAddChannelLink(cMessage);
+        vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+        break;
+    case CORE_METHOD_REMOVE_CHANNEL_FROM_LINK:
+        m_pcLinkingPanel->vDeleteChannelLink();
+        vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+        break;
     case CORE_METHOD_ADD_RACK:
         vAddRack();
         break;
@@ -207,6 +223,8 @@ CControlMessage CCore::cGetCoreMethodValue(const CControlMessage& cMessage)
     case CORE_METHOD_ADD_PARAMETER_LINK:
     case CORE_METHOD_DELETE_LINK:
     case CORE_METHOD_DEVICE_LIST:
+    case CORE_METHOD_ADD_DEVICE_TO_LINK:
+    case CORE_METHOD_REMOVE_DEVICE_FROM_LINK:
     case CORE_METHOD_ADD_RACK:
     case CORE_METHOD_DELETE_RACK:
     case CORE_METHOD_STORE_SNAPSHOT:
@@ -217,6 +235,8 @@ CControlMessage CCore::cGetCoreMethodValue(const CControlMessage& cMessage)
     case CORE_METHOD_SHOW_PREFERENCES:
     case CORE_METHOD_OFFLINE_ONLY:
     case CORE_METHOD_CHANNEL_LIST:
+    case CORE_METHOD_ADD_CHANNEL_TO_LINK:
+    case CORE_METHOD_REMOVE_CHANNEL_FROM_LINK:
     case CORE_METHOD_GLOBAL_PRESET:
     case CORE_METHOD_SHOW_REMOTE_FILE_PANEL:
     case CORE_METHOD_SHOW_SYSTEM_VIEW:
@@ -265,6 +285,16 @@ bool CCore::bIsCoreMethodEnabled(const CControlMessage& cMessage)
         return static_cast<uint32_t>(m_lSelectedLink) < m_cLinks.size();
     case CORE_METHOD_SET_LINK_OPTION:
         return bIsLinkOptionEnabled(cMessage.m_lIndex);
+    case CORE_METHOD_ADD_DEVICE_TO_LINK:
+    case CORE_METHOD_REMOVE_DEVICE_FROM_LINK:
+    case CORE_METHOD_ADD_CHANNEL_TO_LINK:
+    case CORE_METHOD_REMOVE_CHANNEL_FROM_LINK:
+    {
+        const CLink* pcLink = pcGetLink(static_cast<uint32_t>(m_lSelectedLink));
+        const bool bDeviceMethod = cMessage.m_lParameter == CORE_METHOD_ADD_DEVICE_TO_LINK ||
+                                   cMessage.m_lParameter == CORE_METHOD_REMOVE_DEVICE_FROM_LINK;
+        return pcLink != nullptr && pcLink->m_lKind == (bDeviceMethod ? CLink::KIND_DEVICE : CLink::KIND_CHANNEL);
+    }
     case CORE_METHOD_DELETE_RACK:
     {
         const CRack* pcRack = m_pcSidebarView->pcGetSelectedRack();

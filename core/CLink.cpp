@@ -68,6 +68,10 @@ CControlBinding CLink::cGetMember(uint32_t ulIndex) const
 
 void CLink::vRemoveMember(uint32_t ulIndex)
 {
+    // The members of the document's links are walked by the communications thread.
+    boost::unique_lock<boost::recursive_mutex> cLock;
+    if (g_pcCore != nullptr)
+        cLock = g_pcCore->cLockListsForChange();
     if (ulIndex < m_cMembers.size())
         m_cMembers.erase(m_cMembers.begin() + ulIndex);
 }

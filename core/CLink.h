@@ -49,7 +49,7 @@ public:
     bool bIsMember(const CControlMessage& cMessage) const;
     // All six words 0 when the index is not below the member count.
     CControlBinding cGetMember(uint32_t ulIndex) const;
-    // Nothing when the index is not below the member count.
+    // Nothing when the index is not below the member count. Takes the core's list lock.
     void vRemoveMember(uint32_t ulIndex);
     // Re-sends a change of one member to every other member that the option word and the reference member's
     // device let it reach, through the dispatcher with links off so that nothing is carried over twice.

@@ -67,6 +67,10 @@ void CLogFile::vReadExistingFile()
     std::string strTail(static_cast<size_t>(lKeep), '\0');
     cFile.read(strTail.data(), lKeep);
     strTail.resize(static_cast<size_t>(cFile.gcount()));
+    // A last line left unfinished (a run that died mid-write, a damaged file) is ended, so that the new entry
+    // starts a line of its own and is never trimmed away together with it.
+    if (!strTail.empty() && strTail.back() != '\n')
+        strTail += "\r\n";
     m_strText.m_strString = std::move(strTail);
 }
 

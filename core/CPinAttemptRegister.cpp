@@ -47,6 +47,8 @@ int64_t CPinAttemptRegister::lSecondsNow() const
 void CPinAttemptRegister::vLoad(const std::wstring& strPath)
 {
     m_strPath = strPath;
+    // Read at start: what an earlier, killed run left of a save goes now.
+    vRemoveLeftoversOfKilledWrites(strPath);
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     if (!cArchive.bIsGood())
         return;

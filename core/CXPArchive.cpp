@@ -2,6 +2,7 @@
 
 #include "core/CFileSystemPath.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -10,6 +11,16 @@ membuf::membuf(const char* pchStart, size_t ulLength)
 {
     char* pchBegin = const_cast<char*>(pchStart);
     setg(pchBegin, pchBegin, pchBegin + ulLength);
+}
+
+size_t membuf::ulTake(void* pchOut, size_t ulCount)
+{
+    const size_t ulTaken = std::min(ulCount, static_cast<size_t>(egptr() - gptr()));
+    if (ulTaken == 0)
+        return 0;
+    std::memcpy(pchOut, gptr(), ulTaken);
+    setg(eback(), gptr() + ulTaken, egptr());
+    return ulTaken;
 }
 
 membuf::pos_type membuf::seekoff(off_type lOffset, std::ios_base::seekdir eDir, std::ios_base::openmode eMode)
@@ -40,7 +51,23 @@ CXPArchive::CXPArchive(const std::wstring& strPath, int32_t lMode)
     if (lMode == MODE_LOAD)
     {
         m_lMode = MODE_LOAD;
-        m_pcInput = std::make_unique<std::ifstream>(m_strFilePath, std::ios::in | std::ios::binary);
+        std::ifstream cFile(m_strFilePath, std::ios::in | std::ios::binary);
+        const auto lEnd = cFile.rdbuf()->pubseekoff(0, std::ios_base::end, std::ios_base::in);
+        bool bLoaded = cFile.is_open() && lEnd >= 0 && cFile.rdbuf()->pubseekpos(0, std::ios_base::in) == 0;
+        if (bLoaded)
+        {
+            m_vecFileBytes.resize(static_cast<size_t>(lEnd));
+            cFile.read(m_vecFileBytes.data(), lEnd);
+            bLoaded = cFile.gcount() == lEnd;
+        }
+        if (bLoaded)
+        {
+            m_pcMembuf = std::make_unique<membuf>(m_vecFileBytes.data(), m_vecFileBytes.size());
+            m_pcInput = std::make_unique<std::istream>(m_pcMembuf.get());
+        }
+        else
+            // A file that cannot be read reads as a stream whose every read fails.
+            m_pcInput = std::make_unique<std::istream>(nullptr);
         bRead(m_lVersion);
     }
     else if (lMode == MODE_STORE)
@@ -71,11 +98,6 @@ CXPArchive::CXPArchive() : m_lMode(MODE_STORE), m_lVersion(ARCHIVE_VERSION)
 CXPArchive::~CXPArchive()
 {
     if (auto* pcFile = dynamic_cast<std::ofstream*>(m_pcOutput.get()))
-    {
-        pcFile->close();
-        pcFile->clear();
-    }
-    if (auto* pcFile = dynamic_cast<std::ifstream*>(m_pcInput.get()))
     {
         pcFile->close();
         pcFile->clear();
@@ -114,15 +136,10 @@ int32_t CXPArchive::lGetPosition() const
 
 uint64_t CXPArchive::ulGetRemaining() const
 {
-    if (!m_pcInput || m_pcInput->fail())
+    if (!m_pcInput || m_pcInput->fail() || !m_pcMembuf)
         return 0;
-    std::streambuf* pcBuf = m_pcInput->rdbuf();
-    const auto lPos = pcBuf->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
-    const auto lEnd = pcBuf->pubseekoff(0, std::ios_base::end, std::ios_base::in);
-    pcBuf->pubseekpos(lPos, std::ios_base::in);
-    if (lPos < 0 || lEnd < lPos)
-        return 0;
-    return static_cast<uint64_t>(lEnd - lPos);
+    const std::streamsize lAvailable = m_pcMembuf->in_avail();
+    return lAvailable > 0 ? static_cast<uint64_t>(lAvailable) : 0;
 }
 
 bool CXPArchive::bEnsureRemaining(uint64_t ulCount)
@@ -154,7 +171,7 @@ std::unique_ptr<char[]> CXPArchive::pchCopyBytes(uint32_t ulCount, uint32_t ulPo
     const auto* pcMemory = dynamic_cast<const std::ostringstream*>(m_pcOutput.get());
     if (pcMemory == nullptr)
         return nullptr;
-    const std::string strData = pcMemory->str();
+    const std::string_view strData = pcMemory->view();
     if (static_cast<uint64_t>(ulPosition) + ulCount > strData.size())
         return nullptr;
     auto pchCopy = std::make_unique<char[]>(ulCount);
@@ -168,19 +185,28 @@ std::unique_ptr<char[]> CXPArchive::pchGetContents(uint32_t& ulLength) const
     std::string strData;
     if (m_pcInput)
     {
-        std::streambuf* pcBuf = m_pcInput->rdbuf();
-        const auto lPos = pcBuf->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
-        const auto lEnd = pcBuf->pubseekoff(0, std::ios_base::end, std::ios_base::in);
-        if (lEnd > 0)
+        // A file that could not be read has no buffer: its content is empty.
+        if (std::streambuf* pcBuf = m_pcInput->rdbuf())
         {
-            strData.resize(static_cast<size_t>(lEnd));
-            pcBuf->pubseekpos(0, std::ios_base::in);
-            strData.resize(static_cast<size_t>(pcBuf->sgetn(strData.data(), lEnd)));
+            const auto lPos = pcBuf->pubseekoff(0, std::ios_base::cur, std::ios_base::in);
+            const auto lEnd = pcBuf->pubseekoff(0, std::ios_base::end, std::ios_base::in);
+            if (lEnd > 0)
+            {
+                strData.resize(static_cast<size_t>(lEnd));
+                pcBuf->pubseekpos(0, std::ios_base::in);
+                strData.resize(static_cast<size_t>(pcBuf->sgetn(strData.data(), lEnd)));
+            }
+            pcBuf->pubseekpos(lPos < 0 ? std::streampos(0) : lPos, std::ios_base::in);
         }
-        pcBuf->pubseekpos(lPos < 0 ? std::streampos(0) : lPos, std::ios_base::in);
     }
     else if (const auto* pcMemory = dynamic_cast<const std::ostringstream*>(m_pcOutput.get()))
-        strData = pcMemory->str();
+    {
+        const std::string_view strView = pcMemory->view();
+        auto pchContents = std::make_unique<char[]>(strView.size());
+        std::memcpy(pchContents.get(), strView.data(), strView.size());
+        ulLength = static_cast<uint32_t>(strView.size());
+        return pchContents;
+    }
     else if (m_pcOutput)
     {
         m_pcOutput->flush();
@@ -201,16 +227,22 @@ bool CXPArchive::bReadBytes(void* pchData, size_t ulCount)
         return false;
     if (ulCount == 0)
         return true;
-    m_pcInput->read(static_cast<char*>(pchData), static_cast<std::streamsize>(ulCount));
-    return static_cast<size_t>(m_pcInput->gcount()) == ulCount;
+    if (m_pcMembuf->ulTake(pchData, ulCount) == ulCount)
+        return true;
+    m_pcInput->setstate(std::ios_base::eofbit | std::ios_base::failbit);
+    return false;
 }
 
 bool CXPArchive::bWriteBytes(const void* pchData, size_t ulCount)
 {
     if (!m_pcOutput || m_pcOutput->fail())
         return false;
-    m_pcOutput->write(static_cast<const char*>(pchData), static_cast<std::streamsize>(ulCount));
-    return !m_pcOutput->fail();
+    // Straight to the buffer: the stream's own write path costs more than the copy for these small fields.
+    const auto lCount = static_cast<std::streamsize>(ulCount);
+    if (m_pcOutput->rdbuf()->sputn(static_cast<const char*>(pchData), lCount) == lCount)
+        return true;
+    m_pcOutput->setstate(std::ios_base::badbit);
+    return false;
 }
 
 void CXPArchive::vWriteString(const std::string& strValue)

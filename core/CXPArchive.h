@@ -8,6 +8,7 @@
 #include <streambuf>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 static_assert(std::endian::native == std::endian::little, "archives hold raw little-endian words");
 
@@ -17,13 +18,18 @@ class membuf : public std::streambuf
 public:
     membuf(const char* pchStart, size_t ulLength);
 
+    // Copies up to ulCount bytes from the read position on and moves past them; how many it copied. The
+    // archive reads its fields through here rather than the stream's formatted path.
+    size_t ulTake(void* pchOut, size_t ulCount);
+
 protected:
     pos_type seekoff(off_type lOffset, std::ios_base::seekdir eDir, std::ios_base::openmode eMode) override;
     pos_type seekpos(pos_type lPos, std::ios_base::openmode eMode) override;
 };
 
 // One binary stream in one direction, over a file or a memory block. Every archive begins with its own
-// version word (2 when stored); every record after it carries its own version word.
+// version word (2 when stored); every record after it carries its own version word. A file opened for loading
+// is read whole when it opens, so the archive knows its length once and reads from memory.
 class CXPArchive
 {
 public:
@@ -55,7 +61,7 @@ public:
 
     // The read or write position; 0 when there is no stream or it has failed.
     int32_t lGetPosition() const;
-    // Bytes left to read; 0 when not loading. Readers bound every count and length by it.
+    // Bytes left to read; 0 when not loading. Readers bound every count and length by it; it seeks nothing.
     uint64_t ulGetRemaining() const;
     // True when at least ulCount bytes remain to be read; otherwise fails the archive, so that a record cut
     // short is read neither in part nor out of step.
@@ -97,4 +103,6 @@ private:
     std::unique_ptr<std::ostream> m_pcOutput;
     std::unique_ptr<membuf> m_pcMembuf;
     std::string m_strFilePath;
+    // The bytes of a file opened for loading.
+    std::vector<char> m_vecFileBytes;
 };

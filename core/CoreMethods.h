@@ -22,6 +22,8 @@ constexpr int32_t CORE_METHOD_DELETE_LINK = 16;
 constexpr int32_t CORE_METHOD_SET_LINK_OPTION = 17;
 // Tags the linking panel's device lists; never enabled, never acted on.
 constexpr int32_t CORE_METHOD_DEVICE_LIST = 18;
+constexpr int32_t CORE_METHOD_ADD_DEVICE_TO_LINK = 19;
+constexpr int32_t CORE_METHOD_REMOVE_DEVICE_FROM_LINK = 20;
 constexpr int32_t CORE_METHOD_ADD_RACK = 21;
 constexpr int32_t CORE_METHOD_DELETE_RACK = 22;
 constexpr int32_t CORE_METHOD_STORE_SNAPSHOT = 23;
@@ -37,6 +39,8 @@ constexpr int32_t CORE_METHOD_SHOW_PREFERENCES = 30;
 constexpr int32_t CORE_METHOD_OFFLINE_ONLY = 31;
 // Tags the linking panel's channel lists; never enabled, never acted on.
 constexpr int32_t CORE_METHOD_CHANNEL_LIST = 32;
+constexpr int32_t CORE_METHOD_ADD_CHANNEL_TO_LINK = 33;
+constexpr int32_t CORE_METHOD_REMOVE_CHANNEL_FROM_LINK = 34;
 constexpr int32_t CORE_METHOD_GLOBAL_PRESET = 35;
 constexpr int32_t CORE_METHOD_SHOW_REMOTE_FILE_PANEL = 36;
 constexpr int32_t CORE_METHOD_SHOW_SYSTEM_VIEW = 102;

@@ -4,7 +4,6 @@
 
 void vGetLocalIPv4Addresses(std::vector<std::string>& cAddresses)
 {
-    for (const CIPv4Interface& cInterface : cNetwork().cGetIPv4Interfaces())
-        if (cInterface.strName.find("en") != std::string::npos)
-            cAddresses.push_back(cInterface.strAddress);
+    for (const CIPv4Interface& cInterface : cNetwork().cGetUsableIPv4Interfaces())
+        cAddresses.push_back(cInterface.strAddress);
 }

@@ -30,6 +30,19 @@ bool bShowMessageBox(const CXPString& strText, int32_t lButtons)
     return cWindowServices().ulAskQuestion({WARNING, strText.m_strString, {"OK", "Cancel"}}) == FIRST_BUTTON;
 }
 
+void vPostMessageBox(const CXPString& strText)
+{
+    CMainThreadQueue* pcQueue = cGetPlatformServices().pcMainThreadQueue;
+    if (pcQueue == nullptr)
+        return;
+    pcQueue->vPost(
+        [strText]
+        {
+            if (cGetPlatformServices().pcWindow != nullptr)
+                bShowMessageBox(strText, 0);
+        });
+}
+
 std::wstring strGetAppSupportFolder()
 {
     return strUtf8ToWide(cFolders().strGetAppSupportFolder());
@@ -136,6 +149,7 @@ int32_t CCore::lAskLockCode(const char* pchPrompt)
 {
     CPinDialogRequest cRequest;
     cRequest.strLabel = pchPrompt != nullptr ? pchPrompt : "";
+    cRequest.ulMaxDigits = 6;
     return cWindowServices().cRunPinDialog(cRequest).lResult;
 }
 

@@ -11,6 +11,9 @@
 // Message boxes show the text under the title "Warning". lButtons 0 shows one "OK" button; any other value
 // shows "OK" and "Cancel". True when "OK" ended the box.
 bool bShowMessageBox(const CXPString& strText, int32_t lButtons);
+// The "OK" box shown later from the main-thread queue, from any thread: for callers that hold a device, which
+// nothing that waits for the user may do. Nothing without a window system.
+void vPostMessageBox(const CXPString& strText);
 
 // The application-support folder, created when missing; empty when the system has none.
 std::wstring strGetAppSupportFolder();

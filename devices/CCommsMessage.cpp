@@ -1,5 +1,6 @@
 #include "devices/CCommsMessage.h"
 
+#include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
 
 #include <bit>
@@ -26,6 +27,8 @@ CCommsMessage& CCommsMessage::operator=(const CCommsMessage& cOther)
     m_bWaitForReply = cOther.m_bWaitForReply;
     m_bNoRepeatCheck = cOther.m_bNoRepeatCheck;
     m_ulTimeout = cOther.m_ulTimeout;
+    m_ulEchoWords = cOther.m_ulEchoWords;
+    m_ulLeastReplyBytes = cOther.m_ulLeastReplyBytes;
     m_lChannel = cOther.m_lChannel;
     m_ulBlock = cOther.m_ulBlock;
     m_ulMessageID = cOther.m_ulMessageID;
@@ -42,6 +45,8 @@ void CCommsMessage::vBuild(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessag
     m_ulPayloadLength = ulPayloadLength;
     m_bWaitForReply = bWaitForReply;
     m_bNoRepeatCheck = false;
+    m_ulEchoWords = 0;
+    m_ulLeastReplyBytes = 0;
     m_ulSize = ulPayloadLength + HEADER_SIZE;
     m_pchBuffer = std::make_unique<uint8_t[]>(m_ulSize);
     uint8_t* pchOut = m_pchBuffer.get();
@@ -85,4 +90,21 @@ bool CCommsMessage::bIsRepeatOf(const CCommsMessage& cQueued, const CCommsMessag
     return !cQueued.m_bNoRepeatCheck && cQueued.m_lChannel == cAdded.m_lChannel &&
            cQueued.m_ulBlock == cAdded.m_ulBlock && cQueued.m_ulMessageID == cAdded.m_ulMessageID &&
            cQueued.m_ulPayloadLength == cAdded.m_ulPayloadLength;
+}
+
+bool CCommsMessage::bIsAnsweredBy(const CCommsRecord& cRecord) const
+{
+    if (cRecord.m_lChannel != m_lChannel || cRecord.m_ulBlock != m_ulBlock || cRecord.m_ulMessageID != m_ulMessageID)
+        return false;
+    // A unit that has nothing to give for the request acknowledges it.
+    if (cRecord.bIsAcknowledgement())
+        return true;
+    if (cRecord.m_ulPayloadLength < m_ulLeastReplyBytes)
+        return false;
+    const uint64_t ulEchoBytes = uint64_t{m_ulEchoWords} * 4;
+    if (ulEchoBytes == 0)
+        return true;
+    return ulEchoBytes <= m_ulPayloadLength && ulEchoBytes <= cRecord.m_ulPayloadLength &&
+           cRecord.m_pchPayload != nullptr && pchGetPayload() != nullptr &&
+           std::memcmp(cRecord.m_pchPayload, pchGetPayload(), ulEchoBytes) == 0;
 }

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <memory>
 
+struct CCommsRecord;
+
 // One record to or from a device: a 16-byte header of four little-endian words (channel, block, message id,
 // payload length) followed by the payload, with the queue's sending rules.
 class CCommsMessage
@@ -15,7 +17,7 @@ public:
     CCommsMessage(const CCommsMessage& cOther);
     CCommsMessage& operator=(const CCommsMessage& cOther);
 
-    // Writes the header and copies the payload; clears m_bNoRepeatCheck. The caller sets m_ulTimeout and
+    // Writes the header and copies the payload; clears m_bNoRepeatCheck and the reply rule. The caller sets m_ulTimeout and
     // m_bNoRepeatCheck afterwards when the message needs them.
     void vBuild(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadLength,
                 const void* pchPayload, bool bWaitForReply);
@@ -33,6 +35,11 @@ public:
     // True when both have equal channel, block, id and payload length and the queued one may be replaced.
     static bool bIsRepeatOf(const CCommsMessage& cQueued, const CCommsMessage& cAdded);
 
+    // Whether a received record answers this message: same channel, block and id, and either an acknowledgement
+    // or, when the reply rule asks for it, the message's first m_ulEchoWords payload words repeated in a payload
+    // of at least m_ulLeastReplyBytes. The payload length is compared only by that rule.
+    bool bIsAnsweredBy(const CCommsRecord& cRecord) const;
+
     const uint8_t* pchGetPayload() const { return m_pchBuffer ? m_pchBuffer.get() + HEADER_SIZE : nullptr; }
 
     uint32_t m_ulSize = 0;
@@ -40,6 +47,10 @@ public:
     bool m_bWaitForReply = false;
     bool m_bNoRepeatCheck = false;
     uint32_t m_ulTimeout = DEFAULT_TIMEOUT_MS;
+    // The reply rule: requests whose answers name what they answer, so a late or repeated answer to an earlier
+    // request of the same id, or one too short to use, completes nothing.
+    uint32_t m_ulEchoWords = 0;
+    uint32_t m_ulLeastReplyBytes = 0;
     int32_t m_lChannel = 0;
     uint32_t m_ulBlock = 0;
     uint32_t m_ulMessageID = 0;

@@ -144,6 +144,15 @@ bool CCompressorObj::bIsValid() const
            bWithin(m_lKnee, KNEE_MIN, KNEE_MAX);
 }
 
+void CCompressorObj::vHoldToRanges()
+{
+    m_lThreshold = lHoldThreshold(m_lThreshold, m_lLevelOffset);
+    m_ulAttack = tHold(m_ulAttack, ATTACK_MIN, ATTACK_MAX);
+    m_ulRelease = tHold(m_ulRelease, RELEASE_MIN, RELEASE_MAX);
+    m_lRatio = tHold(m_lRatio, RATIO_MIN, RATIO_MAX);
+    m_lKnee = tHold(m_lKnee, KNEE_MIN, KNEE_MAX);
+}
+
 void CCompressorObj::vSerialise(CXPArchive& cArchive)
 {
     if (bBeginArchiveRecord(cArchive, ARCHIVE_FIELD_BYTES))

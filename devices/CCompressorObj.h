@@ -19,6 +19,8 @@ public:
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
     void vSetDefaults() override;
     bool bIsValid() const override;
+    void vHoldToRanges() override;
+    std::unique_ptr<CProcObj> pcClone() const override { return std::make_unique<CCompressorObj>(*this); }
 
     // Archive form, version 1: threshold, ratio, attack, release, knee, flag as six i32; loading then holds
     // the threshold to the 52 dB below the offset.

@@ -227,6 +227,18 @@ bool CDEQObj::bIsValid() const
            bWithin(m_ulAttack, ATTACK_MIN, ATTACK_MAX) && bWithin(m_ulRelease, RELEASE_MIN, RELEASE_MAX);
 }
 
+void CDEQObj::vHoldToRanges()
+{
+    m_lGain = tHold(m_lGain, GAIN_MIN, GAIN_MAX);
+    m_ulFrequency = tHold(m_ulFrequency, FREQUENCY_MIN, FREQUENCY_MAX);
+    m_ulQ = tHold(m_ulQ, Q_MIN, Q_MAX);
+    m_ulType = std::min(m_ulType, TYPE_MAX);
+    m_lThreshold = lHoldThreshold(m_lThreshold, m_lLevelOffset);
+    m_ulRatio = tHold(m_ulRatio, RATIO_MIN, RATIO_MAX);
+    m_ulAttack = tHold(m_ulAttack, ATTACK_MIN, ATTACK_MAX);
+    m_ulRelease = tHold(m_ulRelease, RELEASE_MIN, RELEASE_MAX);
+}
+
 void CDEQObj::vSerialise(CXPArchive& cArchive)
 {
     if (bBeginArchiveRecord(cArchive, ARCHIVE_FIELD_BYTES))

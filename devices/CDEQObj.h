@@ -28,6 +28,8 @@ public:
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
     void vSetDefaults() override;
     bool bIsValid() const override;
+    void vHoldToRanges() override;
+    std::unique_ptr<CProcObj> pcClone() const override { return std::make_unique<CDEQObj>(*this); }
 
     // Archive form, version 1: gain, frequency, Q, type, threshold, ratio, attack, release, knee and filter
     // mode as ten words, then the bypass, second and third bytes. Loading then repairs the threshold, Q and

@@ -2,6 +2,8 @@
 
 #include "core/CXPArchive.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr int32_t PARAMETER_DELAY = 0;
@@ -93,6 +95,12 @@ CProcObj::LockState CDelayObj::cGetLockState(const CControlMessage& cQuery) cons
 bool CDelayObj::bIsValid() const
 {
     return m_ulDelay <= DELAY_MAX && m_ulDelay2 <= DELAY_MAX;
+}
+
+void CDelayObj::vHoldToRanges()
+{
+    m_ulDelay = std::min(m_ulDelay, DELAY_MAX);
+    m_ulDelay2 = std::min(m_ulDelay2, DELAY_MAX);
 }
 
 void CDelayObj::vSerialise(CXPArchive& cArchive)

@@ -27,6 +27,8 @@ public:
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
     void vSetDefaults() override;
     bool bIsValid() const override;
+    void vHoldToRanges() override;
+    std::unique_ptr<CProcObj> pcClone() const override { return std::make_unique<CDelayObj>(*this); }
 
     // Archive form, version 1: u32 delay, u32 second delay, byte lock byte.
     void vSerialise(CXPArchive& cArchive);

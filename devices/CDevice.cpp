@@ -5,6 +5,7 @@
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
 #include "platform/CGraphicsContext.h"
+#include "platform/CPlatformServices.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <cstdio>
@@ -44,11 +45,17 @@ void CDevice::vSerialise(CXPArchive& cArchive)
     std::string strName = m_strName.m_strString;
     cArchive.vReadString(strName);
     uint32_t ulDeviceType = 0;
-    if (cArchive.bIsGood() && cArchive.bRead(ulDeviceType))
+    if (!cArchive.bIsGood() || !cArchive.bRead(ulDeviceType))
+        return;
+    // The object was made for the model of the code the document gave, with that model's defaults and ranges; the
+    // header repeats that code. Another code, even of the same family, would have the object saved as a model whose
+    // reading of the record differs, so the record counts as damaged.
+    if (ulDeviceType != m_ulDeviceType)
     {
-        m_strName = strName;
-        m_ulDeviceType = ulDeviceType;
+        cArchive.vSetFailed();
+        return;
     }
+    m_strName = strName;
 }
 
 void CDevice::vLoadProgressStep()
@@ -94,6 +101,29 @@ void CDevice::vQueueCommsMessage(std::unique_ptr<CCommsMessage> pcMessage, EQueu
         m_cMessageQueue.insert(m_cMessageQueue.begin() + 1, std::move(pcMessage));
     else
         m_cMessageQueue.push_back(std::move(pcMessage));
+    vWakeIdleConnection();
+}
+
+void CDevice::vTakeNameFromUnit(const CXPString& strName)
+{
+    const CMainThreadQueue* pcQueue = cGetPlatformServices().pcMainThreadQueue;
+    if (pcQueue == nullptr || pcQueue->bIsMainThread())
+    {
+        m_strName = strName;
+        return;
+    }
+    // Found again by its id: ids are never reused, and a device that has left the document is not renamed.
+    cMainThreadQueue().vPost(
+        [ulDeviceID = m_ulDeviceID, strName]
+        {
+            if (g_pcCore == nullptr)
+                return;
+            if (CDevice* pcDevice = g_pcCore->pcFindDevice(ulDeviceID))
+            {
+                CDeviceLock cLock(pcDevice->m_cMutex);
+                pcDevice->m_strName = strName;
+            }
+        });
 }
 
 void CDevice::vSetAddresses(const std::string& strIPAddress, const std::string& strLocalIPAddress)

@@ -17,6 +17,7 @@
 #include <boost/asio/ip/udp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/date_time/posix_time/posix_time_types.hpp>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -65,7 +66,7 @@ public:
     CDevice& operator=(const CDevice&) = delete;
 
     // The device's header in a document: version 1, the name and the type code. A load of another version
-    // reads only the version word.
+    // reads only the version word; a type code other than the device's fails the archive and changes nothing.
     virtual void vSerialise(CXPArchive& cArchive);
     virtual std::unique_ptr<CSnapshotEntry> pcCreateSnapshot() { return nullptr; }
     virtual void vRecallSnapshot(const CSnapshotEntry&) {}
@@ -144,16 +145,21 @@ public:
     virtual void vResetSettings() {}
     virtual void vRunRoutingWizard() {}
     // Takes the message over. Every queued repeat of it goes; then it goes directly behind the head of a
-    // queue that is not empty, else at the tail. The caller holds the device mutex; queueing sends nothing,
-    // the connection's next poll does.
+    // queue that is not empty, else at the tail. The caller holds the device mutex. On an idle connection the
+    // message leaves as soon as the last send is one message interval old, from the caller's thread if it is due.
     virtual void vAddCommsMessage(std::unique_ptr<CCommsMessage> pcMessage);
     // The paste command of a context menu and the channel it was opened on.
     virtual void vPasteSettings(uint32_t, uint32_t) {}
     // True when the record counts as an acknowledgement.
     virtual bool bHandleChannelMessage(const CCommsMessage&) { return false; }
+    // A record the unit sends only in answer to a request: one that answers nothing outstanding is dropped.
+    virtual bool bIsAnswerOnly(const CCommsRecord&) { return false; }
     virtual void vSyncSettingsOnConnect(uint32_t) {}
     virtual void vSetPresetModified(uint32_t) {}
 
+    // The name the unit reports. Panels read the name on the main thread without the device, so off the main
+    // thread the change is handed there and made under the device mutex; on it the caller holds the mutex.
+    void vTakeNameFromUnit(const CXPString& strName);
     // The unit's address and the local interface it is reached through. Takes the device mutex.
     void vSetAddresses(const std::string& strIPAddress, const std::string& strLocalIPAddress);
     // Deletes every queued message; the outstanding one stays.
@@ -195,6 +201,9 @@ public:
     uint32_t m_ulLoadStepsDone = 0;
     std::unique_ptr<boost::asio::ip::udp::socket> m_pcSocket;
     std::unique_ptr<boost::asio::steady_timer> m_pcTimer;
+    // Times the first period of a message sent on the caller's thread: a fresh wait there never cancels one
+    // pending on m_pcTimer, which would wake the communications thread.
+    std::unique_ptr<boost::asio::steady_timer> m_pcSendTimer;
     boost::asio::io_context* m_pcIOContext = nullptr;
     std::array<uint8_t, RECEIVE_BUFFER_SIZE> m_achReceiveBuffer{};
     // Guards the queue, the outstanding message, the counters and the family's settings copy. Not recursive.
@@ -207,6 +216,9 @@ public:
     uint32_t m_ulGoOnlineMode = 0;
     std::unique_ptr<CCommsMessage> m_pcOutstandingMessage;
     std::deque<std::unique_ptr<CCommsMessage>> m_cMessageQueue;
+    // When the last datagram left and the interval it asks before the next one.
+    std::chrono::steady_clock::time_point m_tLastSend;
+    uint32_t m_ulSendInterval = CCommsMessage::DEFAULT_TIMEOUT_MS;
 
 protected:
     // Where a family puts a message it queues, once every queued repeat of it is gone.
@@ -242,6 +254,13 @@ private:
     void vDisconnect();
     void vSendNextMessage();
     void vStartMessageTimer(uint32_t ulMilliseconds);
+    // Sends the head of the queue, or arms the timer for it, when nothing is outstanding.
+    void vWakeIdleConnection();
+    // Sends the head of the queue on the caller's thread and arms the send timer for its first period, as the
+    // send's completion would.
+    void vSendHeadAtOnce();
+    // The head of the queue leaves once the last send is one interval old: at once, or by the timer.
+    void vSendHeadWhenPaced();
     void vStartReceive();
     void vSendOutstandingMessage();
     void vSendKeepAlive();
@@ -253,9 +272,14 @@ private:
     void vWriteHandler(const boost::system::error_code& cError, size_t ulBytes);
     void vReadHandler(const boost::system::error_code& cError, size_t ulBytes);
     void vOnTimeout(const boost::system::error_code& cError);
+    // A wait armed as number ulArmed; only the latest one counts.
+    void vOnTimerExpiry(const boost::system::error_code& cError, uint64_t ulArmed);
     // Handles one received record; true when it counts as an acknowledgement.
     bool bHandleRecord(const CCommsRecord& cRecord);
 
     // Replaced on the main thread only, by vGoOnline once the previous connection has closed it.
     std::shared_ptr<CHandlerGate> m_pcGate;
+    // Counts the waits armed on the timer: a wait that was replaced or cancelled may still complete without an
+    // error when it had already expired.
+    uint64_t m_ulTimerArmed = 0;
 };

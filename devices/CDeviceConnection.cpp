@@ -64,6 +64,8 @@ void CDevice::vGoOnline(asio::io_context& cIOContext, uint32_t ulGoOnlineMode)
     std::printf("vGoOnline\n");
     m_bFirmwareUpgradeActive = false;
     vClearMessageQueue();
+    // A read cut short by the last disconnect is over; this connection reads afresh, in the usual order.
+    m_bLoadingSettings = false;
     m_ulGoOnlineMode = ulGoOnlineMode;
     if (m_strIPAddress.empty())
         return;
@@ -76,6 +78,8 @@ void CDevice::vGoOnline(asio::io_context& cIOContext, uint32_t ulGoOnlineMode)
         m_pcSocket = std::make_unique<udp::socket>(cIOContext);
     if (!m_pcTimer)
         m_pcTimer = std::make_unique<asio::steady_timer>(cIOContext);
+    if (!m_pcSendTimer)
+        m_pcSendTimer = std::make_unique<asio::steady_timer>(cIOContext);
     vConnect();
     vSyncSettingsOnConnect(m_ulGoOnlineMode);
 }
@@ -99,11 +103,12 @@ void CDevice::vGoOffline()
 void CDevice::vStopConnection()
 {
     boost::system::error_code cIgnored;
-    if (m_pcTimer)
-    {
-        m_pcTimer->cancel();
-        m_pcTimer.reset();
-    }
+    for (std::unique_ptr<asio::steady_timer>* ppcTimer : {&m_pcTimer, &m_pcSendTimer})
+        if (*ppcTimer)
+        {
+            (*ppcTimer)->cancel();
+            ppcTimer->reset();
+        }
     if (m_pcSocket)
     {
         m_pcSocket->close(cIgnored);
@@ -287,6 +292,8 @@ void CDevice::vSendNextMessage()
 
 void CDevice::vSendOutstandingMessage()
 {
+    m_tLastSend = std::chrono::steady_clock::now();
+    m_ulSendInterval = m_pcOutstandingMessage->m_ulTimeout;
     // The bytes travel in their own buffer: a reply may complete the message before its send has finished.
     auto pcBytes = std::make_shared<std::vector<uint8_t>>(m_pcOutstandingMessage->m_pchBuffer.get(),
                                                           m_pcOutstandingMessage->m_pchBuffer.get() +
@@ -301,6 +308,8 @@ void CDevice::vSendKeepAlive()
 {
     CCommsMessage cKeepAlive;
     cKeepAlive.vBuildKeepAlive();
+    m_tLastSend = std::chrono::steady_clock::now();
+    m_ulSendInterval = cKeepAlive.m_ulTimeout;
     boost::system::error_code cError;
     m_pcSocket->send(asio::buffer(cKeepAlive.m_pchBuffer.get(), cKeepAlive.m_ulSize), 0, cError);
     // A keep-alive that could not be sent counts like one without an answer.
@@ -330,8 +339,67 @@ void CDevice::vStartMessageTimer(uint32_t ulMilliseconds)
 {
     if (!m_pcTimer)
         return;
+    const uint64_t ulArmed = ++m_ulTimerArmed;
     m_pcTimer->expires_after(std::chrono::milliseconds(ulMilliseconds));
-    m_pcTimer->async_wait(fnThroughGate(&CDevice::vOnTimeout, "vOnTimeout received ECANCELED"));
+    m_pcTimer->async_wait(
+        [ulArmed, fnHandler = fnThroughGate(&CDevice::vOnTimerExpiry, "vOnTimeout received ECANCELED")](
+            const boost::system::error_code& cError) { fnHandler(cError, ulArmed); });
+}
+
+void CDevice::vOnTimerExpiry(const boost::system::error_code& cError, uint64_t ulArmed)
+{
+    if (ulArmed == m_ulTimerArmed || cError == asio::error::operation_aborted)
+        vOnTimeout(cError);
+}
+
+void CDevice::vWakeIdleConnection()
+{
+    // The caller holds the device mutex, which serialises this with every handler of the connection, so the
+    // send may start on the caller's thread: an edit leaves without waiting for the communications thread.
+    if (!m_bOnline || m_pcOutstandingMessage || m_cMessageQueue.empty() || !m_pcSocket || !m_pcSocket->is_open())
+        return;
+    const bool bDue =
+        std::chrono::steady_clock::now() >= m_tLastSend + std::chrono::milliseconds(m_ulSendInterval);
+    if (bDue && m_pcSendTimer && m_cMessageQueue.front()->m_bWaitForReply)
+        vSendHeadAtOnce();
+    else
+        vSendHeadWhenPaced();
+}
+
+void CDevice::vSendHeadAtOnce()
+{
+    m_pcOutstandingMessage = std::move(m_cMessageQueue.front());
+    m_cMessageQueue.pop_front();
+    m_ulRetries = 0;
+    m_tLastSend = std::chrono::steady_clock::now();
+    m_ulSendInterval = m_pcOutstandingMessage->m_ulTimeout;
+    // One datagram on UDP never waits. A failed send is a datagram lost on the way: the reply rules resend it.
+    boost::system::error_code cError;
+    m_pcSocket->send(asio::buffer(m_pcOutstandingMessage->m_pchBuffer.get(), m_pcOutstandingMessage->m_ulSize), 0,
+                     cError);
+    if (cError)
+        std::printf("vWriteHandler error: %s\n", cError.message().c_str());
+    m_bExpectingReply = 1;
+    const uint64_t ulArmed = ++m_ulTimerArmed;
+    m_pcSendTimer->expires_after(std::chrono::milliseconds(m_pcOutstandingMessage->m_ulTimeout));
+    m_pcSendTimer->async_wait(
+        [ulArmed, fnHandler = fnThroughGate(&CDevice::vOnTimerExpiry, "vOnTimeout received ECANCELED")](
+            const boost::system::error_code& cError) { fnHandler(cError, ulArmed); });
+}
+
+void CDevice::vSendHeadWhenPaced()
+{
+    const auto tDue = m_tLastSend + std::chrono::milliseconds(m_ulSendInterval);
+    const auto tNow = std::chrono::steady_clock::now();
+    if (tNow >= tDue)
+    {
+        // The idle poll still armed would count as the new message's first period; it is left to expire
+        // unheeded, as cancelling it would wake the communications thread before the datagram is out.
+        ++m_ulTimerArmed;
+        vSendNextMessage();
+        return;
+    }
+    vStartMessageTimer(static_cast<uint32_t>(std::chrono::ceil<std::chrono::milliseconds>(tDue - tNow).count()));
 }
 
 void CDevice::vOnTimeout(const boost::system::error_code& cError)
@@ -385,6 +453,7 @@ void CDevice::vReadHandler(const boost::system::error_code& cError, size_t ulByt
     {
         CCommsRecordReader cReader(m_achReceiveBuffer.data(), ulBytes);
         CCommsRecord cRecord;
+        const bool bWasWaiting = m_pcOutstandingMessage && m_pcOutstandingMessage->m_bWaitForReply;
         while (cReader.bGetNextRecord(cRecord))
         {
             const bool bChannelRecord =
@@ -397,6 +466,10 @@ void CDevice::vReadHandler(const boost::system::error_code& cError, size_t ulByt
                 m_ulRetries = 0;
             }
         }
+        // An answer lets the next message go one interval after the last send, not at the next tick.
+        if (bWasWaiting && !m_pcOutstandingMessage && !m_cMessageQueue.empty() && m_pcSocket &&
+            m_pcSocket->is_open())
+            vSendHeadWhenPaced();
     }
     // An error such as a refused port reported by an earlier send ends only this receive, not the connection.
     if (m_pcSocket && m_pcSocket->is_open())
@@ -406,10 +479,10 @@ void CDevice::vReadHandler(const boost::system::error_code& cError, size_t ulByt
 bool CDevice::bHandleRecord(const CCommsRecord& cRecord)
 {
     if (m_pcOutstandingMessage && m_pcOutstandingMessage->m_bWaitForReply &&
-        m_pcOutstandingMessage->m_lChannel == cRecord.m_lChannel &&
-        m_pcOutstandingMessage->m_ulBlock == cRecord.m_ulBlock &&
-        m_pcOutstandingMessage->m_ulMessageID == cRecord.m_ulMessageID)
+        m_pcOutstandingMessage->bIsAnsweredBy(cRecord))
         m_pcOutstandingMessage.reset();
+    else if (bIsAnswerOnly(cRecord))
+        return true;
 
     if (cRecord.bIsAcknowledgement())
         return true;

@@ -18,6 +18,8 @@ public:
     bool try_lock();
     void unlock();
     bool bIsHeldByThisThread() const { return m_cOwner.load() == std::this_thread::get_id(); }
+    // Whether this thread holds any device's mutex: nothing that waits for the user may run then.
+    static bool bAnyHeldByThisThread();
 
 private:
     boost::mutex m_cMutex;

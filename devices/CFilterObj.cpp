@@ -310,6 +310,18 @@ bool CFilterObj::bIsValid() const
            bWithin(m_ulQ, cRanges.ulMinQ, cRanges.ulMaxQ) && m_ucBypass <= 1;
 }
 
+// A type the block does not know has no ranges to hold to.
+void CFilterObj::vHoldToRanges()
+{
+    m_ucBypass = std::min<uint8_t>(m_ucBypass, 1);
+    if (!bIsKnownType(m_ulType))
+        return;
+    const FilterTypeRanges& cRanges = cGetTypeRanges(m_ulType);
+    m_lGain = tHold(m_lGain, cRanges.lMinGain, cRanges.lMaxGain);
+    m_ulFrequency = tHold(m_ulFrequency, cRanges.ulMinFrequency, cRanges.ulMaxFrequency);
+    m_ulQ = tHold(m_ulQ, cRanges.ulMinQ, cRanges.ulMaxQ);
+}
+
 // Q into the type's range, then the frequency: type 2 only raises, type 1 only caps, every other type is held
 // to its range.
 void CFilterObj::vCorrectAfterLoad()

@@ -55,6 +55,8 @@ public:
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
     void vSetDefaults() override;
     bool bIsValid() const override;
+    void vHoldToRanges() override;
+    std::unique_ptr<CProcObj> pcClone() const override { return std::make_unique<CFilterObj>(*this); }
 
     virtual void vSetDefaultsAtFrequency(uint32_t ulFrequency);
     // The crossover defaults the families give their high-pass and low-pass filters.

@@ -16,6 +16,7 @@ public:
     // The Q (in hundredths) that the response curve draws a band of this gain with. Gains beyond 12.09 dB
     // either way draw as 12.09 dB.
     static uint32_t ulLookupBandCurve(int32_t lGain);
+    bool bIsBypassed() const { return m_ucBypass == 1; }
 
     CControlMessage cGetParameter(const CControlMessage& cQuery) const override;
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;

@@ -3,6 +3,7 @@
 #include "core/CXPArchive.h"
 #include "devices/CommsMessageIDs.h"
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -175,6 +176,14 @@ bool CGainObj::bIsValid() const
 {
     return bWithin(m_lLevel, LEVEL_MIN, LEVEL_MAX) && bWithin(m_lLevel2, FURTHER_LEVEL_MIN, FURTHER_LEVEL_MAX) &&
            bWithin(m_lLevel3, FURTHER_LEVEL_MIN, FURTHER_LEVEL_MAX) && m_ucFlags < FLAGS_LIMIT;
+}
+
+void CGainObj::vHoldToRanges()
+{
+    m_lLevel = tHold(m_lLevel, LEVEL_MIN, LEVEL_MAX);
+    m_lLevel2 = tHold(m_lLevel2, FURTHER_LEVEL_MIN, FURTHER_LEVEL_MAX);
+    m_lLevel3 = tHold(m_lLevel3, FURTHER_LEVEL_MIN, FURTHER_LEVEL_MAX);
+    m_ucFlags = static_cast<uint8_t>(m_ucFlags & (FLAGS_LIMIT - 1));
 }
 
 void CGainObj::vSerialise(CXPArchive& cArchive)

@@ -34,6 +34,8 @@ public:
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
     void vSetDefaults() override;
     bool bIsValid() const override;
+    void vHoldToRanges() override;
+    std::unique_ptr<CProcObj> pcClone() const override { return std::make_unique<CGainObj>(*this); }
 
     // Archive form, version 1: i32 level, i32 second level, i32 third level, byte flags, byte lock byte.
     void vSerialise(CXPArchive& cArchive);

@@ -3,6 +3,7 @@
 #include "core/CXPArchive.h"
 #include "devices/LimiterRanges.h"
 
+#include <algorithm>
 #include <array>
 
 namespace
@@ -173,6 +174,15 @@ bool CLimiterObj::bIsValid() const
            bWithin(m_ulRelease, LimiterRanges::RELEASE_MIN, LimiterRanges::RELEASE_MAX) &&
            bWithin(m_lClipThreshold, LimiterRanges::CLIP_THRESHOLD_MIN, LimiterRanges::CLIP_THRESHOLD_MAX) &&
            bWithin(m_ulClipRelease, LimiterRanges::RELEASE_MIN, LimiterRanges::RELEASE_MAX);
+}
+
+void CLimiterObj::vHoldToRanges()
+{
+    m_lThreshold = tHold(m_lThreshold, LimiterRanges::THRESHOLD_MIN, m_lLevelOffset);
+    m_ulAttack = tHold(m_ulAttack, LimiterRanges::ATTACK_MIN, LimiterRanges::ATTACK_MAX);
+    m_ulRelease = tHold(m_ulRelease, LimiterRanges::RELEASE_MIN, LimiterRanges::RELEASE_MAX);
+    m_lClipThreshold = tHold(m_lClipThreshold, LimiterRanges::CLIP_THRESHOLD_MIN, LimiterRanges::CLIP_THRESHOLD_MAX);
+    m_ulClipRelease = tHold(m_ulClipRelease, LimiterRanges::RELEASE_MIN, LimiterRanges::RELEASE_MAX);
 }
 
 void CLimiterObj::vSerialise(CXPArchive& cArchive)

@@ -24,6 +24,8 @@ public:
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
     void vSetDefaults() override;
     bool bIsValid() const override;
+    void vHoldToRanges() override;
+    std::unique_ptr<CProcObj> pcClone() const override { return std::make_unique<CLimiterObj>(*this); }
 
     // Archive form, version 1: threshold, attack, release, clip threshold, clip release, auto as six i32,
     // then the lock byte. Loading then puts stray clip and release values back to their defaults and holds

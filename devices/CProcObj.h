@@ -41,7 +41,7 @@ public:
     static constexpr int32_t THRESHOLD_SPAN = 5200;
 
     // Told of every value a block changes besides the one an edit addressed, so that open panels can redraw
-    // it. Install it before any device runs; by default nobody is told.
+    // it. The core installs it before any device runs and removes it when it goes; without one nobody is told.
     using PanelRefresh = std::function<void(const CControlMessage&)>;
     static void vSetPanelRefresh(PanelRefresh fnRefresh);
 
@@ -71,6 +71,11 @@ public:
     bool bIsParameterReadOnly(const CControlMessage& cQuery) const { return cGetLockState(cQuery).bReadOnly; }
     // Every value lies in its legal range.
     virtual bool bIsValid() const;
+    // Brings every value into its legal range, as values read from a unit must be before they are kept; a block
+    // without ranges changes nothing.
+    virtual void vHoldToRanges() {}
+    // A copy of the same kind, to try a change on; null for a block that cannot be copied so.
+    virtual std::unique_ptr<CProcObj> pcClone() const { return nullptr; }
 
 protected:
     struct LockState

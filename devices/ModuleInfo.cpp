@@ -92,3 +92,19 @@ std::unique_ptr<CXPArchive> pcReadBase64Archive(CXPArchive& cArchive)
     pcDecoded->vWriteString(strBase64Decode(strText).m_strString);
     return pcDecoded;
 }
+
+CModuleAssignRequest cMakeModuleAssignRequest(uint32_t ulDeviceID, const ModuleInfo& cInfo,
+                                              std::vector<uint8_t> cModuleData, const std::wstring& strFilename,
+                                              bool bCanExport)
+{
+    CModuleAssignRequest cRequest;
+    cRequest.ulDeviceID = ulDeviceID;
+    cRequest.ulNumChannels = cInfo.m_ulNumChannels;
+    for (uint32_t ulSlot = 0; ulSlot < ModuleInfo::MAX_CHANNELS; ++ulSlot)
+        if (cInfo.m_aucChannelOutputs[ulSlot] != 255)
+            cRequest.cChannelNames.push_back(cInfo.m_astrChannelNames[ulSlot].m_strString);
+    cRequest.cModuleData = std::move(cModuleData);
+    cRequest.strFilename = strFilename;
+    cRequest.bCanExport = bCanExport;
+    return cRequest;
+}

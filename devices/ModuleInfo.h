@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/CPlatformServices.h"
+
 #include "core/CXPString.h"
 #include "core/Identifiers.h"
 #include "devices/CDelayObj.h"
@@ -53,3 +55,9 @@ void vSerialiseModuleInfo(ModuleInfo& cInfo, CXPArchive& cArchive);
 // that holds the decoded bytes as int32 length and bytes; null when the record cannot be read. Module files
 // and module libraries carry their module data this way.
 std::unique_ptr<CXPArchive> pcReadBase64Archive(CXPArchive& cArchive);
+
+// What the channel-assignment window needs of a module to be loaded into the device with this id: the channel
+// count and the names of the slots in use (a slot feeding output 255 is unused).
+CModuleAssignRequest cMakeModuleAssignRequest(uint32_t ulDeviceID, const ModuleInfo& cInfo,
+                                              std::vector<uint8_t> cModuleData, const std::wstring& strFilename,
+                                              bool bCanExport);

@@ -89,9 +89,15 @@ void CBaseControlPanel::vDrawMeterLayer(CGraphicsContext& cContext, const CXPRec
 
 void CBaseControlPanel::vDrawGradientBackground(CGraphicsContext& cContext, const CXPRect& cRect)
 {
+    vDrawGradientBackground(cContext, cRect, 38 / 255.0, 8 / 255.0, 24 / 255.0);
+}
+
+void CBaseControlPanel::vDrawGradientBackground(CGraphicsContext& cContext, const CXPRect& cRect, double dRed,
+                                                double dGreen, double dBlue)
+{
     const CDrawColour cGrey = cCreateRGBColour(0.2, 0.2, 0.2, 1.0);
     const std::vector<CGradientStop> vecStops{
-        {0.0, cGrey}, {0.5, cCreateRGBColour(38 / 255.0, 8 / 255.0, 24 / 255.0, 1.0)}, {1.0, cGrey}};
+        {0.0, cGrey}, {0.5, cCreateRGBColour(dRed, dGreen, dBlue, 1.0)}, {1.0, cGrey}};
     cContext.vSaveState();
     cContext.vClipToRect(cToDrawRect(cRect));
     cContext.vDrawLinearGradient(vecStops, CDrawPoint{0.0, 0.0},

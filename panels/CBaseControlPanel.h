@@ -102,6 +102,9 @@ public:
     void vDrawMeters(CGraphicsContext& cContext, const CXPRect& cDirty);
     // The background of the main-window views: a dark band at the panel's vertical middle.
     void vDrawGradientBackground(CGraphicsContext& cContext, const CXPRect& cRect);
+    // The same band in another colour (red, green, blue from 0 to 1).
+    void vDrawGradientBackground(CGraphicsContext& cContext, const CXPRect& cRect, double dRed, double dGreen,
+                                 double dBlue);
 
     // The controls after and before one in the tab order, wrapping; null when it is not in the tab order.
     CBaseControl* pcGetNextTabControl(const CBaseControl* pcControl) const;

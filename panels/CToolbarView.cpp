@@ -66,6 +66,7 @@ CToolbarView::CToolbarView(CCore* pcCore)
                                      "Show System Snapshot Manager");
     m_pcRemoteFileButton = pcAddButton(IMAGE_REMOTE_FILE, IMAGE_REMOTE_FILE, CORE_METHOD_SHOW_REMOTE_FILE_PANEL,
                                        "Show Remote File Config Panel");
+    m_lMinWidth = lPlacePanelButtons(0) + lRightPartWidth();
 }
 
 CButtonControl* CToolbarView::pcAddButton(EImage eOff, EImage eOn, int32_t lMethod, const char* pchToolTip)
@@ -91,19 +92,7 @@ void CToolbarView::vSetSize(const CXPRect& cViewRect)
     vUpdateGlobalMuteButton();
     const int32_t lWidth = cViewRect.right - cViewRect.left;
     const int32_t lHeight = cViewRect.bottom - cViewRect.top;
-    int32_t lRight = lPlace(m_pcPreferencesButton, ulScale(80), lHeight);
-    lRight = lPlace(m_pcSaveButton, lRight + ulScale(4), lHeight);
-    lRight = lPlace(m_pcOpenButton, lRight + ulScale(4), lHeight);
-    lRight = lPlace(m_pcUndoButton, lRight + ulScale(20), lHeight);
-    lRight = lPlace(m_pcRedoButton, lRight + ulScale(4), lHeight);
-    lRight = lPlace(m_pcAddDeviceButton, lRight + ulScale(20), lHeight);
-    lRight = lPlace(m_pcDeleteDeviceButton, lRight + ulScale(4), lHeight);
-    lRight = lPlace(m_pcAddRackButton, lRight + ulScale(20), lHeight);
-    lRight = lPlace(m_pcDeleteRackButton, lRight + ulScale(4), lHeight);
-    lRight = lPlace(m_pcMonitorButton, lRight + ulScale(40), lHeight);
-    lRight = lPlace(m_pcLinkingButton, lRight + ulScale(4), lHeight);
-    lRight = lPlace(m_pcSnapshotButton, lRight + ulScale(4), lHeight);
-    lRight = lPlace(m_pcRemoteFileButton, lRight + ulScale(4), lHeight);
+    int32_t lRight = lPlacePanelButtons(lHeight);
 
     // Centred, unless that would crowd the panel buttons; the global mute keeps its distance from it too.
     const int32_t lOnlineWidth = m_pcOnlineButton->m_cRect.right - m_pcOnlineButton->m_cRect.left;
@@ -118,6 +107,30 @@ void CToolbarView::vSetSize(const CXPRect& cViewRect)
     lPlace(m_pcGlobalMuteButton, lMuteX, lHeight);
 
     CBaseControlPanel::vSetSize(cViewRect);
+}
+
+int32_t CToolbarView::lRightPartWidth() const
+{
+    const int32_t lOnlineWidth = m_pcOnlineButton->m_cRect.right - m_pcOnlineButton->m_cRect.left;
+    const int32_t lMuteWidth = m_pcGlobalMuteButton->m_cRect.right - m_pcGlobalMuteButton->m_cRect.left;
+    return ulScale(20) + lOnlineWidth + ulScale(20) + 3 * lMuteWidth;
+}
+
+int32_t CToolbarView::lPlacePanelButtons(int32_t lHeight)
+{
+    int32_t lRight = lPlace(m_pcPreferencesButton, ulScale(80), lHeight);
+    lRight = lPlace(m_pcSaveButton, lRight + ulScale(4), lHeight);
+    lRight = lPlace(m_pcOpenButton, lRight + ulScale(4), lHeight);
+    lRight = lPlace(m_pcUndoButton, lRight + ulScale(20), lHeight);
+    lRight = lPlace(m_pcRedoButton, lRight + ulScale(4), lHeight);
+    lRight = lPlace(m_pcAddDeviceButton, lRight + ulScale(20), lHeight);
+    lRight = lPlace(m_pcDeleteDeviceButton, lRight + ulScale(4), lHeight);
+    lRight = lPlace(m_pcAddRackButton, lRight + ulScale(20), lHeight);
+    lRight = lPlace(m_pcDeleteRackButton, lRight + ulScale(4), lHeight);
+    lRight = lPlace(m_pcMonitorButton, lRight + ulScale(40), lHeight);
+    lRight = lPlace(m_pcLinkingButton, lRight + ulScale(4), lHeight);
+    lRight = lPlace(m_pcSnapshotButton, lRight + ulScale(4), lHeight);
+    return lPlace(m_pcRemoteFileButton, lRight + ulScale(4), lHeight);
 }
 
 bool CToolbarView::bIsWindowDragPoint(const CXPPoint& cPoint)

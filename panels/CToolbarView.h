@@ -17,7 +17,8 @@ public:
     explicit CToolbarView(CCore* pcCore);
 
     void vDraw(CGraphicsContext& cContext, const CXPRect& cDirty) override;
-    // Lays the buttons out across the view, each centred vertically.
+    // Lays the buttons out across the view, each centred vertically. The minimum width is the narrowest view
+    // in which every button keeps its place and nothing is cut off.
     void vSetSize(const CXPRect& cViewRect) override;
     // Off every visible button the window may be dragged.
     bool bIsWindowDragPoint(const CXPPoint& cPoint) override;
@@ -56,6 +57,10 @@ private:
     };
 
     CButtonControl* pcAddButton(EImage eOff, EImage eOn, int32_t lMethod, const char* pchToolTip);
+    // Places the buttons left of the online button; returns the right edge of the last.
+    int32_t lPlacePanelButtons(int32_t lHeight);
+    // The online button and the global mute to the right of the panel buttons: the gaps and widths they need.
+    int32_t lRightPartWidth() const;
 
     std::array<CXPImage, IMAGE_COUNT> m_acImages;
     CButtonControl* m_pcOnlineButton;

@@ -16,3 +16,8 @@ CDrawColour CXPColour::cToDrawColour() const
 {
     return CDrawColour{ucRed / 255.0, ucGreen / 255.0, ucBlue / 255.0, ucAlpha / 255.0};
 }
+
+CDrawColour CXPColour::cToOpaqueDrawColour() const
+{
+    return CDrawColour{ucRed / 255.0, ucGreen / 255.0, ucBlue / 255.0, 1.0};
+}

@@ -19,4 +19,6 @@ struct CXPColour
     uint32_t ulGetARGB() const;
     // Each byte divided by 255.
     CDrawColour cToDrawColour() const;
+    // Red, green and blue the same way, fully opaque whatever the alpha byte says.
+    CDrawColour cToOpaqueDrawColour() const;
 };

@@ -43,8 +43,7 @@ void vDrawScrollBar(CGraphicsContext& cContext, const CXPRect& cBar, const CXPRe
 {
     cContext.vSetFillColour(cCreateRGBColour(0.0, 0.0, 0.0, 1.0));
     cContext.vFillRect(cToDrawRect(cBar));
-    cContext.vSetStrokeColour(
-        cCreateRGBColour(cBarColour.ucRed / 255.0, cBarColour.ucGreen / 255.0, cBarColour.ucBlue / 255.0, 1.0));
+    cContext.vSetStrokeColour(cBarColour.cToOpaqueDrawColour());
     cContext.vSetLineWidth(1.0);
     cContext.vStrokeRect(cHalfShifted(cBar));
     cContext.vStrokeRect(cHalfShifted(cFirstArrow));

@@ -10,6 +10,7 @@ struct CIPv4Interface
     std::string strName;
     // Dotted text.
     std::string strAddress;
+    bool bUp = true;
 };
 
 // Where the core's discovery requests go.
@@ -30,6 +31,10 @@ public:
     // Every IPv4 address of every interface, in the order the system lists them.
     virtual std::vector<CIPv4Interface> cGetIPv4Interfaces() = 0;
     virtual CDiscoveryDestination cGetDiscoveryDestination() = 0;
+
+    // The addresses the devices can be reached on: those of Ethernet and Wi-Fi interfaces (names starting "en",
+    // "eth" or "wl") that are up, in the system's order. Loopback, bridges, tunnels and virtual links are not.
+    std::vector<CIPv4Interface> cGetUsableIPv4Interfaces();
 };
 
 // The system's network: getifaddrs(3), and discovery to 255.255.255.255 port 7076.

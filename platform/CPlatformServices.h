@@ -4,6 +4,7 @@
 #include "platform/CNetworkServices.h"
 
 #include <any>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -69,14 +70,29 @@ struct CPinDialogRequest
     std::string strLabel;
     bool bShowFrontPanelRecallCheck = false;
     bool bShowRestrictedCPCheckbox = false;
+    // The device's current mode bits; the boxes start unticked whatever they say.
     bool bFrontPanelRecallChecked = false;
     bool bRestrictedCPChecked = false;
+    // How many digits the field takes: a device's PIN word holds 4, a remote file's lock code 6.
+    uint32_t ulMaxDigits = 4;
+    // Runs the device family's locking-options dialog on the caller's restriction word. Shown beside the
+    // restricted box; a family without such a dialog leaves it empty and no button shows.
+    std::function<void()> fnEditAccess = nullptr;
 };
 
 struct CPinDialogAnswer
 {
-    // -1 when cancelled, else the PIN typed plus 0x10000 and 0x20000 for the two ticked check boxes.
+    // -1 when cancelled or closed, else the PIN typed plus 0x10000 and 0x20000 for the two ticked check boxes.
     int32_t lResult = -1;
+};
+
+// The password for a locked preset file. The text is UTF-8 in canonically decomposed form, so the same
+// password typed with precomposed or combining accents compares equal to the one stored in a file.
+struct CPasswordDialogAnswer
+{
+    // False after Cancel or when the window was closed: the caller opens nothing.
+    bool bAccepted = false;
+    std::string strPassword;
 };
 
 struct CGlobalPresetAnswer
@@ -105,6 +121,51 @@ struct CPopupMenuRequest
     std::string strTitle;
     std::vector<CPopupMenuItem> cItems;
 };
+
+// ---- Device set-up dialogs ----
+// A module to be loaded into a device, for the window that assigns its channels to the device's outputs.
+struct CModuleAssignRequest
+{
+    uint32_t ulDeviceID = 0;
+    // The module's channel count; a module outside 1 to 6 is refused.
+    uint32_t ulNumChannels = 0;
+    // The names of the slots the module uses, in slot order.
+    std::vector<std::string> cChannelNames;
+    // The module as a serialised module file, or else the path of its module file.
+    std::vector<uint8_t> cModuleData;
+    std::wstring strFilename;
+    bool bCanExport = false;
+};
+
+// Link groups of a device's channels, one matrix per kind of channel (bit j of a mask = channel j + 1 of that
+// kind). fnApply is called with every matrix's masks, in request order, when OK ends the window with changed links.
+struct CLinkMatrix
+{
+    std::string strTitle;
+    std::vector<std::string> cChannelNames;
+    std::vector<uint32_t> cMasks;
+    // Channels past this count are not shown; their links are handed back as they were.
+    uint32_t ulShownChannels = 0;
+};
+struct CLinkMatrixRequest
+{
+    std::string strWindowTitle;
+    std::vector<CLinkMatrix> cMatrices;
+    std::function<void(const std::vector<std::vector<uint32_t>>&)> fnApply;
+};
+// ---- end of device set-up dialogs ----
+
+// ---- FIR configuration window ----
+class CFIRConfiguration;
+// The device's FIR set-up (the window edits a copy), the names of its eight outputs, and what OK hands over:
+// the edited set-up with the delay compensation computed for it.
+struct CFIRConfigRequest
+{
+    const CFIRConfiguration* pcCurrent = nullptr;
+    std::array<std::string, 8> cOutputNames;
+    std::function<void(const CFIRConfiguration&, const std::array<uint16_t, 8>&)> fnApply;
+};
+// ---- end of FIR configuration window ----
 
 // Actions the core asks of the application delegate.
 enum class EDelegateAction
@@ -136,6 +197,8 @@ public:
     virtual CGoOnlineAnswer cRunGoOnlineDialog() = 0;
     virtual CPinDialogAnswer cRunPinDialog(const CPinDialogRequest& cRequest) = 0;
     virtual CGlobalPresetAnswer cRunGlobalPresetDialog() = 0;
+    // Asks for a locked preset file's password; never empty after OK. Compares nothing itself.
+    virtual CPasswordDialogAnswer cRunPasswordDialog() = 0;
 
     // The chosen file as a wide path; empty when the user cancelled.
     virtual std::wstring strRunOpenPanel(const CFilePanelRequest& cRequest) = 0;
@@ -146,6 +209,21 @@ public:
 
     // Whether Shift is held in the input event being handled.
     virtual bool bIsShiftKeyDown() = 0;
+
+    // ---- Device set-up dialogs ----
+    // Each applies its result to the device itself when it ends with OK, and leaves it untouched otherwise.
+    // A device that is gone by then is left alone. Without a window system they answer as cancelled.
+    // The routing wizard of the device with this id: 1 after OK, 0 after Cancel.
+    virtual uint32_t ulRunRoutingWizard(uint32_t /*ulDeviceID*/) { return 0; }
+    // Which output each module channel feeds, then the load: 1 after a load, 0 otherwise.
+    virtual uint32_t ulRunModuleChannelAssign(const CModuleAssignRequest&) { return 0; }
+    // The link matrices: 1 after OK, 0 after Cancel, 0xFFFFFFFF when the window was closed (nothing applied).
+    virtual uint32_t ulRunLinkMatrix(const CLinkMatrixRequest&) { return 0; }
+    // ---- end of device set-up dialogs ----
+    // ---- FIR configuration window ----
+    // 1 after OK (applied), 0 after Cancel, 0xFFFFFFFF when the window was closed; only OK applies.
+    virtual uint32_t ulRunFIRConfig(const CFIRConfigRequest&) { return 0; }
+    // ---- end of FIR configuration window ----
 };
 
 // The services the window system provides to the model. Installed once at start-up, before the core exists.

@@ -1,6 +1,7 @@
 #include "platform/CNetworkServices.h"
 
 #include <arpa/inet.h>
+#include <net/if.h>
 #include <ifaddrs.h>
 #include <netinet/in.h>
 
@@ -17,7 +18,7 @@ std::vector<CIPv4Interface> CSystemNetworkServices::cGetIPv4Interfaces()
         char achText[INET_ADDRSTRLEN] = {};
         const auto* pcAddress = reinterpret_cast<const sockaddr_in*>(pcEntry->ifa_addr);
         if (inet_ntop(AF_INET, &pcAddress->sin_addr, achText, sizeof(achText)) != nullptr)
-            cInterfaces.push_back({pcEntry->ifa_name, achText});
+            cInterfaces.push_back({pcEntry->ifa_name, achText, (pcEntry->ifa_flags & IFF_UP) != 0});
     }
     freeifaddrs(pcList);
     return cInterfaces;
@@ -26,4 +27,18 @@ std::vector<CIPv4Interface> CSystemNetworkServices::cGetIPv4Interfaces()
 CDiscoveryDestination CSystemNetworkServices::cGetDiscoveryDestination()
 {
     return {"255.255.255.255", 7076};
+}
+
+std::vector<CIPv4Interface> CNetworkServices::cGetUsableIPv4Interfaces()
+{
+    std::vector<CIPv4Interface> cUsable;
+    for (CIPv4Interface& cInterface : cGetIPv4Interfaces())
+    {
+        const std::string& strName = cInterface.strName;
+        const bool bWiredOrWireless =
+            strName.starts_with("en") || strName.starts_with("eth") || strName.starts_with("wl");
+        if (cInterface.bUp && bWiredOrWireless)
+            cUsable.push_back(std::move(cInterface));
+    }
+    return cUsable;
 }

@@ -1,8 +1,11 @@
 #include "shell/AppDelegate.h"
 
 #include "core/CAppPreferences.h"
+#include "core/CControlMessage.h"
 #include "core/CCore.h"
 #include "core/CFileSystemPath.h"
+#include "core/CoreMethods.h"
+#include "dialogs/ApplicationPrefsDialogWindowController.h"
 #include "dialogs/MatchDeviceWindowController.h"
 #include "panels/CBaseControlPanel.h"
 #include "panels/CSidebarView.h"
@@ -87,12 +90,21 @@ bool AppDelegate::bFinishLaunching()
     connect(cWindow.m_pcQuitAction, &QAction::triggered, this, [this] { vTerminate(); });
     connect(cWindow.m_pcUndoAction, &QAction::triggered, this, [this] { m_pcCore->vUndo(1); });
     connect(cWindow.m_pcRedoAction, &QAction::triggered, this, [this] { m_pcCore->vRedo(1); });
+    connect(cWindow.m_pcPreferencesAction, &QAction::triggered, this, [this] { showPreferencesDialog(); });
     connect(cWindow.m_pcAboutAction, &QAction::triggered, this,
             [this] { QMessageBox::about(m_pcMainWindow.get(), "About Qov", "Qov"); });
     connect(cWindow.m_pcOpenRecentMenu, &QMenu::aboutToShow, this, [this] { vBuildOpenRecentMenu(); });
     for (QMenu* pcMenu : cWindow.findChildren<QMenu*>())
         connect(pcMenu, &QMenu::aboutToShow, this, [this] { validateMenuItems(); });
 
+    connect(cWindow.m_pcSystemViewAction, &QAction::triggered, this,
+            [this]
+            {
+                std::vector<CXPRect> vecRects;
+                m_pcCore->vHandleControlMessage(CControlMessage(CControlBinding(CControlBinding::TARGET_CORE, 0, 0,
+                                                                                CORE_METHOD_SHOW_SYSTEM_VIEW, 0, 0)),
+                                                vecRects, nullptr, true, false, false);
+            });
     connect(cWindow.m_pcGoOnlineAction, &QAction::triggered, this, [this] { goOnline(); });
     auto* pcAddMenu = new QMenu("Add", cWindow.m_pcDeviceMenu);
     buildDeviceMenu(pcAddMenu);
@@ -119,7 +131,11 @@ void AppDelegate::initCustom()
     if (CBaseControlPanel* pcMainPanel = m_pcCore->pcGetCurrentMainPanel())
         cWindow.pcGetMainView()->vSetPanel(pcMainPanel);
     if (CBaseControlPanel* pcToolbar = m_pcCore->pcGetToolbarView())
+    {
         cWindow.pcGetToolBarView()->vSetPanel(pcToolbar);
+        // Narrower, the toolbar would cut off its online and mute buttons.
+        cWindow.pcGetToolBarView()->setMinimumWidth(pcToolbar->lGetMinWidth());
+    }
 
     const std::wstring strPrefsPath = strGetAppPrefsPath();
     if (!strPrefsPath.empty())
@@ -129,21 +145,13 @@ void AppDelegate::initCustom()
     }
 
     const CAppPreferences cPreferences = m_pcCore->cGetAppPreferences();
-    if (cPreferences.m_ulAutosaveTime != 0)
-    {
-        m_pcAutosaveTimer = std::make_unique<QTimer>();
-        connect(m_pcAutosaveTimer.get(), &QTimer::timeout, this, &AppDelegate::vAutosaveTimerFired);
-        m_pcAutosaveTimer->start(iMinutesToInterval(cPreferences.m_ulAutosaveTime));
-    }
+    vStartAutosaveTimer(cPreferences.m_ulAutosaveTime);
 
     if (cPreferences.m_ulLoadLastFileOnStartup != 0)
     {
         const std::vector<std::wstring> cRecent = RecentDocuments::cGetDocuments();
         if (!cRecent.empty())
-        {
-            m_pcCore->bOpenFile(cRecent.front());
-            setTitle();
-        }
+            bOpenDocument(cRecent.front());
     }
 
     connect(&m_cSecondTimer, &QTimer::timeout, this, &AppDelegate::vSecondTimerFired);
@@ -167,6 +175,8 @@ void AppDelegate::vRunDelegateAction(EDelegateAction eAction)
         OnDeviceMenu();
         break;
     case EDelegateAction::SHOW_PREFERENCES:
+        showPreferencesDialog();
+        break;
     case EDelegateAction::SHOW_COLOUR_PANEL:
         // The preferences dialog and the colour panel arrive with their own windows.
         break;
@@ -217,6 +227,47 @@ void AppDelegate::redraw()
     OnHandleCoreMessageRedrawRack({});
     OnHandleCoreMessageRedrawToolbar({});
     OnHandleCoreMessageRedrawMainView({});
+}
+
+void AppDelegate::vStartAutosaveTimer(uint32_t ulMinutes)
+{
+    m_pcAutosaveTimer.reset();
+    if (ulMinutes == 0)
+        return;
+    m_pcAutosaveTimer = std::make_unique<QTimer>();
+    connect(m_pcAutosaveTimer.get(), &QTimer::timeout, this, &AppDelegate::vAutosaveTimerFired);
+    m_pcAutosaveTimer->start(iMinutesToInterval(ulMinutes));
+}
+
+void AppDelegate::showPreferencesDialog()
+{
+    if (!m_pcCore)
+        return;
+    // There is no separate updater: the record's own update setting is the one shown and kept.
+    const CAppPreferences cBefore = m_pcCore->cGetAppPreferences();
+    ApplicationPrefsDialogWindowController cDialog(cBefore, m_pcMainWindow.get());
+    SyncSheetWrapper::iRunModalSheet(cDialog);
+    if (cDialog.ulGetResult() == 0)
+        return;
+
+    const CAppPreferences cAfter = cDialog.cGetAppPrefs();
+    const std::wstring strPrefsPath = strGetAppPrefsPath();
+    // The core takes the record even when the file cannot be written; the next save may succeed.
+    if (!m_pcCore->bSaveAppPreferences(cAfter, strPrefsPath))
+        vWriteSystemLog("Could not write the preferences file\n");
+    const CAppPreferences cApplied = m_pcCore->cGetAppPreferences();
+    if (cApplied.m_ulAutosaveTime != cBefore.m_ulAutosaveTime)
+        vStartAutosaveTimer(cApplied.m_ulAutosaveTime);
+    if (cApplied.m_bDisplayQasBandwidth != cBefore.m_bDisplayQasBandwidth ||
+        cApplied.m_ulDelayUnits != cBefore.m_ulDelayUnits)
+        vRedrawAllOpenPanels();
+    m_pcCore->vRefreshToolbar();
+}
+
+void AppDelegate::vRedrawAllOpenPanels()
+{
+    for (ControlPanel* pcWindow : m_cControlPanels)
+        pcWindow->panelSubView()->vRedrawView();
 }
 
 void AppDelegate::vAutosaveTimerFired()

@@ -82,6 +82,11 @@ public:
     // Online when offline, offline when online.
     void goOnline();
 
+    // The preferences dialog; a saved answer goes to the core and the preferences file and takes effect at once.
+    void showPreferencesDialog();
+    // Redraws every control panel window.
+    void vRedrawAllOpenPanels();
+
     // Sets the enabled state and titles of the menu items from the core's state.
     void validateMenuItems();
 
@@ -108,6 +113,8 @@ public:
     void vAutosaveTimerFired();
     void vSecondTimerFired();
     bool bHasAutosaveTimer() const { return m_pcAutosaveTimer != nullptr; }
+    // The autosave timer's interval in milliseconds; 0 without one.
+    int iGetAutosaveInterval() const { return m_pcAutosaveTimer ? m_pcAutosaveTimer->interval() : 0; }
 
 private:
     void initCustom();
@@ -116,8 +123,12 @@ private:
     void vBuildOpenRecentMenu();
     // Saves to the path and retitles; tells the user when the document could not be written.
     bool bSaveDocument(const std::wstring& strPath);
-    void vOpenDocument(const std::wstring& strPath);
+    // Opens the file in place of the current document, remembering it among the recent documents; a file that
+    // has gone is dropped from them. False when the current document stayed.
+    bool bOpenDocument(const std::wstring& strPath);
     void vEndBatch();
+    // Stops any autosave timer and, for a nonzero interval, starts a repeating one of that many minutes.
+    void vStartAutosaveTimer(uint32_t ulMinutes);
     void vControlPanelClosed(uint64_t ulPanelID);
 
     bool m_bInitError = false;

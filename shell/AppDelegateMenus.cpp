@@ -1,6 +1,7 @@
 #include "shell/AppDelegate.h"
 
 #include "core/CCore.h"
+#include "core/UserInterfaceBridge.h"
 #include "shell/MainWindowController.h"
 #include "shell/RecentDocuments.h"
 
@@ -47,8 +48,7 @@ bool AppDelegate::OnFileOpen()
     const std::wstring strPath = cWindowServices().strRunOpenPanel(cDocumentPanel(""));
     if (strPath.empty())
         return false;
-    vOpenDocument(strPath);
-    RecentDocuments::vNoteDocument(strPath);
+    bOpenDocument(strPath);
     return true;
 }
 
@@ -56,18 +56,21 @@ bool AppDelegate::OnFileOpenRecent(const std::wstring& strPath)
 {
     if (m_pcCore->bIsOnline() || !closeFile())
         return false;
-    vOpenDocument(strPath);
+    bOpenDocument(strPath);
     return true;
 }
 
-void AppDelegate::vOpenDocument(const std::wstring& strPath)
+bool AppDelegate::bOpenDocument(const std::wstring& strPath)
 {
     vRemoveAllControlPanels();
-    m_pcCore->vNewFile(false);
-    m_pcCore->vClearDocumentDirty();
-    // A file that cannot be read is reported by the core, which leaves a new document behind.
-    m_pcCore->bOpenFile(strPath);
+    // The core keeps the current document when the file cannot be read, and tells the user why.
+    const bool bOpened = m_pcCore->bOpenFile(strPath);
+    if (bOpened)
+        RecentDocuments::vNoteDocument(strPath);
+    else if (!bFileExists(strPath))
+        RecentDocuments::vForgetDocument(strPath);
     setTitle();
+    return bOpened;
 }
 
 bool AppDelegate::OnFileSave()
@@ -85,7 +88,7 @@ bool AppDelegate::OnFileSaveAs()
 
 bool AppDelegate::fileSaveAsDlg()
 {
-    const std::string strName = m_pcMainWindow ? m_pcMainWindow->windowTitle().toStdString() : UNTITLED;
+    const std::string strName = m_pcMainWindow ? m_pcMainWindow->strGetDocumentName().toStdString() : UNTITLED;
     const std::wstring strPath = cWindowServices().strRunSavePanel(cDocumentPanel(strName + "." + DOCUMENT_TYPE));
     if (strPath.empty())
         return false;
@@ -95,6 +98,8 @@ bool AppDelegate::fileSaveAsDlg()
 bool AppDelegate::bSaveDocument(const std::wstring& strPath)
 {
     const bool bSaved = m_pcCore->bSaveFile(strPath);
+    if (bSaved)
+        RecentDocuments::vNoteDocument(strPath);
     setTitle();
     // A document that was not written must not be taken as saved: the close it was saved for does not go on.
     if (!bSaved)
@@ -128,13 +133,16 @@ void AppDelegate::setTitle()
         setTitleToUntitled();
         return;
     }
-    m_pcMainWindow->setWindowTitle(QFileInfo(QString::fromStdWString(strPath)).completeBaseName());
+    m_pcMainWindow->vSetDocumentName(QFileInfo(QString::fromStdWString(strPath)).completeBaseName());
+    m_pcMainWindow->setWindowModified(m_pcCore->bIsDocumentDirty());
 }
 
 void AppDelegate::setTitleToUntitled()
 {
-    if (m_pcMainWindow)
-        m_pcMainWindow->setWindowTitle(UNTITLED);
+    if (!m_pcMainWindow)
+        return;
+    m_pcMainWindow->vSetDocumentName(UNTITLED);
+    m_pcMainWindow->setWindowModified(m_pcCore && m_pcCore->bIsDocumentDirty());
 }
 
 void AppDelegate::vBuildOpenRecentMenu()
@@ -156,6 +164,7 @@ void AppDelegate::validateMenuItems()
 {
     if (!m_pcMainWindow || !m_pcCore)
         return;
+    m_pcMainWindow->setWindowModified(m_pcCore->bIsDocumentDirty());
     const bool bOffline = !m_pcCore->bIsOnline();
     m_pcMainWindow->m_pcNewAction->setEnabled(bOffline);
     m_pcMainWindow->m_pcOpenAction->setEnabled(bOffline);

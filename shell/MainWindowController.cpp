@@ -15,7 +15,7 @@ const char* const FRAME_KEY = "MainWindowAutosave";
 
 MainWindowController::MainWindowController(std::function<void()> fnClose) : m_fnClose(std::move(fnClose))
 {
-    setWindowTitle("Untitled");
+    vSetDocumentName("Untitled");
     resize(1280, 800);
 
     auto* pcContent = new QWidget;
@@ -26,6 +26,7 @@ MainWindowController::MainWindowController(std::function<void()> fnClose) : m_fn
         pcView->vSetPassesKeys(false);
     m_pcToolBarView->setFixedHeight(TOOLBAR_HEIGHT);
     m_pcSideBarView->setFixedWidth(SIDEBAR_WIDTH);
+    m_pcMainView->setMinimumHeight(MIN_MAIN_VIEW_HEIGHT);
     auto* pcLayout = new QGridLayout(pcContent);
     pcLayout->setContentsMargins(0, 0, 0, 0);
     pcLayout->setSpacing(0);
@@ -56,12 +57,25 @@ MainWindowController::MainWindowController(std::function<void()> fnClose) : m_fn
     m_pcUndoAction->setShortcut(QKeySequence::Undo);
     m_pcRedoAction = pcEdit->addAction("Redo");
     m_pcRedoAction->setShortcut(QKeySequence::Redo);
+    pcEdit->addSeparator();
+    m_pcPreferencesAction = pcEdit->addAction("Preferences...");
+    m_pcPreferencesAction->setShortcut(QKeySequence::Preferences);
+    m_pcPreferencesAction->setMenuRole(QAction::PreferencesRole);
+
+    QMenu* pcView = menuBar()->addMenu("View");
+    m_pcSystemViewAction = pcView->addAction("System View");
 
     m_pcDeviceMenu = menuBar()->addMenu("Device");
     m_pcGoOnlineAction = m_pcDeviceMenu->addAction("Go Online");
 
     QMenu* pcHelp = menuBar()->addMenu("Help");
     m_pcAboutAction = pcHelp->addAction("About Qov");
+}
+
+void MainWindowController::vSetDocumentName(const QString& strName)
+{
+    m_strDocumentName = strName;
+    setWindowTitle(strName + QString::fromUtf8("[*] \u2014 Qov"));
 }
 
 void MainWindowController::vRestoreFrame()

@@ -16,6 +16,7 @@ class MainWindowController : public QMainWindow
 public:
     static constexpr int TOOLBAR_HEIGHT = 60;
     static constexpr int SIDEBAR_WIDTH = 240;
+    static constexpr int MIN_MAIN_VIEW_HEIGHT = 240;
 
     // fnClose runs when the user closes the window; the window itself stays open.
     explicit MainWindowController(std::function<void()> fnClose);
@@ -23,6 +24,10 @@ public:
     MainView* pcGetToolBarView() const { return m_pcToolBarView; }
     MainView* pcGetSideBarView() const { return m_pcSideBarView; }
     MainView* pcGetMainView() const { return m_pcMainView; }
+
+    // Titles the window "<name> — Qov" with the modified marker, which follows setWindowModified.
+    void vSetDocumentName(const QString& strName);
+    const QString& strGetDocumentName() const { return m_strDocumentName; }
 
     // Puts back the place and size of the last run, if any; remembers the current ones.
     void vRestoreFrame();
@@ -38,6 +43,9 @@ public:
     // Edit menu.
     QAction* m_pcUndoAction;
     QAction* m_pcRedoAction;
+    // View menu: the canvas of module blocks in the main view.
+    QAction* m_pcSystemViewAction;
+    QAction* m_pcPreferencesAction;
     // Device menu: the "Add" submenu goes first.
     QMenu* m_pcDeviceMenu;
     QAction* m_pcGoOnlineAction;
@@ -49,6 +57,7 @@ protected:
 
 private:
     std::function<void()> m_fnClose;
+    QString m_strDocumentName;
     MainView* m_pcToolBarView;
     MainView* m_pcSideBarView;
     MainView* m_pcMainView;

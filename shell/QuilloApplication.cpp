@@ -1,12 +1,20 @@
 #include "shell/QuilloApplication.h"
 
 #include "core/CoreMessages.h"
+#include "dialogs/GlobalPresetWindowController.h"
 #include "dialogs/GoOnlineWindowController.h"
+#include "dialogs/LinkMatrixWindowController.h"
+#include "dialogs/ModuleChannelAssignWindowController.h"
+#include "dialogs/MokFIRConfigWindowController.h"
+#include "dialogs/PasswordDialogWindowController.h"
+#include "dialogs/PinDialogWindowController.h"
+#include "dialogs/RoutingWizardWindowController.h"
 #include "platform/qt/CQtPlatform.h"
 #include "platform/qt/CQtWindowServices.h"
 #include "shell/CApplicationException.h"
 #include "shell/CoreEventHandlers.h"
 
+#include <QIcon>
 #include <array>
 #include <boost/exception/diagnostic_information.hpp>
 #include <boost/exception/exception.hpp>
@@ -76,17 +84,34 @@ Handler fnFindHandler(uint32_t ulCode)
 QuilloApplication::QuilloApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
     setApplicationName("Qov");
+    // The desktop entry and the icon it names, as installed.
+    setDesktopFileName("qov");
+    setWindowIcon(QIcon::fromTheme("qov"));
     // Closing the main window runs the Quit path itself.
     setQuitOnLastWindowClosed(false);
     vInstallQtPlatformServices();
     cQtWindowServices().vSetEventHandler([this](const CUIEvent& cEvent) { handleEvent(cEvent); });
     cQtWindowServices().vSetGoOnlineDialog(&GoOnlineWindowController::cRunDialog);
+    cQtWindowServices().vSetRoutingWizardDialog(&RoutingWizardWindowController::ulRunDialog);
+    cQtWindowServices().vSetModuleAssignDialog(&ModuleChannelAssignWindowController::ulRunDialog);
+    cQtWindowServices().vSetLinkMatrixDialog(&LinkMatrixWindowController::ulRunDialog);
+    cQtWindowServices().vSetPinDialog(&PinDialogWindowController::cRunDialog);
+    cQtWindowServices().vSetGlobalPresetDialog(&GlobalPresetWindowController::cRunDialog);
+    cQtWindowServices().vSetPasswordDialog(&PasswordDialogWindowController::cRunDialog);
+    cQtWindowServices().vSetFIRConfigDialog(&MokFIRConfigWindowController::ulRunDialog);
 }
 
 QuilloApplication::~QuilloApplication()
 {
     cQtWindowServices().vSetEventHandler({});
     cQtWindowServices().vSetGoOnlineDialog({});
+    cQtWindowServices().vSetRoutingWizardDialog({});
+    cQtWindowServices().vSetModuleAssignDialog({});
+    cQtWindowServices().vSetLinkMatrixDialog({});
+    cQtWindowServices().vSetPinDialog({});
+    cQtWindowServices().vSetGlobalPresetDialog({});
+    cQtWindowServices().vSetPasswordDialog({});
+    cQtWindowServices().vSetFIRConfigDialog({});
 }
 
 QuilloApplication* QuilloApplication::pcGetInstance()

@@ -36,6 +36,14 @@ void RecentDocuments::vNoteDocument(const std::wstring& strPath)
     cSettings.setValue(KEY, cPaths);
 }
 
+void RecentDocuments::vForgetDocument(const std::wstring& strPath)
+{
+    QSettings cSettings = cOpenSettings();
+    QStringList cPaths = cSettings.value(KEY).toStringList();
+    cPaths.removeAll(QString::fromStdWString(strPath));
+    cSettings.setValue(KEY, cPaths);
+}
+
 void RecentDocuments::vClear()
 {
     cOpenSettings().remove(KEY);

@@ -12,5 +12,6 @@ public:
     static std::vector<std::wstring> cGetDocuments();
     // Puts the path first, dropping an earlier entry of it and the oldest beyond MAX_DOCUMENTS.
     static void vNoteDocument(const std::wstring& strPath);
+    static void vForgetDocument(const std::wstring& strPath);
     static void vClear();
 };

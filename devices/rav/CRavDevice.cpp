@@ -3,6 +3,7 @@
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
+#include "core/PinProcedures.h"
 #include "devices/CommsMessageIDs.h"
 #include "panels/DrawingPrimitives.h"
 #include "panels/rav/CRavControlPanel.h"
@@ -94,24 +95,42 @@ template <typename TWrite> void vAppendBlock(std::vector<uint8_t>& vecSection, u
 
 CRavDevice::CRavDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                        const MACAddress& cMACAddress)
-    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_acPresetProcObjs(NUM_PRESETS),
-      m_cLogo(pchLogoName(*this))
+    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_cLogo(pchLogoName(*this))
 {
     m_cDeviceInfo.ucReserved82 = 64;
     for (RavDeviceMemoryInfo* pcInfo = m_acPresetMemoryInfo.data(); pcInfo != m_acPresetMemoryInfo.data() + NUM_PRESETS;
          ++pcInfo)
         pcInfo->ulSampleRate = 96000;
     vSetDefaultSettings(m_cProcObjs, m_cMemoryInfo, "Current Settings");
+    // Every preset's default image is this one; only the memory information holds the preset's name.
+    m_pcDefaultPresetImage = std::make_unique<const RavProcObjs>(m_cProcObjs);
     for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
     {
         const std::string strName = "Preset " + std::to_string(ulPreset + 1);
-        vSetDefaultSettings(m_acPresetProcObjs[ulPreset], m_acPresetMemoryInfo[ulPreset], strName.c_str());
+        vSetDefaultMemoryInfo(m_acPresetMemoryInfo[ulPreset], strName.c_str());
     }
     m_cDeviceInfo.ulSampleRate = ulGetDefaultSampleRate();
     m_pcControlPanel = std::make_unique<CRavControlPanel>(this, pcCore);
 }
 
 CRavDevice::~CRavDevice() = default;
+
+const RavProcObjs& CRavDevice::cGetPresetImage(uint32_t ulPreset) const
+{
+    // Presets beyond those the application offers were never given defaults: their image is a blank one.
+    static const RavProcObjs cBlank;
+    if (ulPreset < NUM_PRESETS && m_apcPresetImages[ulPreset])
+        return *m_apcPresetImages[ulPreset];
+    return ulPreset < NUM_USER_PRESETS ? *m_pcDefaultPresetImage : cBlank;
+}
+
+RavProcObjs& CRavDevice::cEditPresetImage(uint32_t ulPreset)
+{
+    std::unique_ptr<RavProcObjs>& pcImage = m_apcPresetImages.at(ulPreset);
+    if (!pcImage)
+        pcImage = std::make_unique<RavProcObjs>(cGetPresetImage(ulPreset));
+    return *pcImage;
+}
 
 uint32_t CRavDevice::ulGetNumInputs()
 {
@@ -161,8 +180,33 @@ CBaseControlPanel* CRavDevice::pcGetControlPanel()
     return m_pcControlPanel.get();
 }
 
+bool CRavDevice::bCheckControlPanelPin()
+{
+    uint16_t usPin = 0;
+    uint32_t ulLockWord = 0;
+    MACAddress cMAC{};
+    {
+        CDeviceLock cLock(m_cMutex);
+        usPin = m_cDeviceInfo.usLockCode;
+        ulLockWord = static_cast<uint32_t>(m_cDeviceInfo.usLockMode) << 16;
+        cMAC = m_cMACAddress;
+    }
+    // The question waits for the user, so it is asked without the device mutex.
+    if (usPin != 0 && (ulLockWord & LOCK_WORD_RESTRICTED_CONTROL_PANEL) == 0 &&
+        !bAskControlPanelPin(m_pcCore->cGetPinAttemptRegister(), cMAC, usPin))
+        return false;
+    m_pcCore->vShowDeviceControlPanel(pcGetControlPanel());
+    return true;
+}
+
 void CRavDevice::vSetDefaultSettings(RavProcObjs& cProcObjs, RavDeviceMemoryInfo& cMemoryInfo,
                                      const char* pchName) const
+{
+    vSetDefaultImage(cProcObjs);
+    vSetDefaultMemoryInfo(cMemoryInfo, pchName);
+}
+
+void CRavDevice::vSetDefaultImage(RavProcObjs& cProcObjs) const
 {
     CControlMessage cMeterFloor;
     cMeterFloor.m_lValue2 = METER_FLOOR;
@@ -208,7 +252,10 @@ void CRavDevice::vSetDefaultSettings(RavProcObjs& cProcObjs, RavDeviceMemoryInfo
                 cCrosspoint.pcSetParameter(cMute, false);
         }
     }
+}
 
+void CRavDevice::vSetDefaultMemoryInfo(RavDeviceMemoryInfo& cMemoryInfo, const char* pchName) const
+{
     cMemoryInfo.ucRoutingMode = 0;
     cMemoryInfo.ulSampleRate = ulGetDefaultSampleRate();
     for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
@@ -277,7 +324,14 @@ void CRavDevice::vSerialise(CXPArchive& cArchive)
                 continue;
             cArchive.bWrite(lPreset);
             vSerialiseRavDeviceMemoryInfo(m_acPresetMemoryInfo[static_cast<size_t>(lPreset)], cArchive);
-            m_acPresetProcObjs[static_cast<size_t>(lPreset)].vSerialise(cArchive);
+            if (RavProcObjs* pcImage = m_apcPresetImages[static_cast<size_t>(lPreset)].get())
+                pcImage->vSerialise(cArchive);
+            else
+            {
+                // Storing only reads the image; a copy leaves the shared default as it is.
+                RavProcObjs cDefault(cGetPresetImage(static_cast<uint32_t>(lPreset)));
+                cDefault.vSerialise(cArchive);
+            }
         }
         return;
     }
@@ -300,7 +354,7 @@ void CRavDevice::vSerialise(CXPArchive& cArchive)
             {
                 const auto ulPreset = static_cast<size_t>(lPreset);
                 vSerialiseRavDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
-                m_acPresetProcObjs[ulPreset].vSerialise(cArchive);
+                cEditPresetImage(static_cast<uint32_t>(ulPreset)).vSerialise(cArchive);
                 m_abPresetStored[ulPreset] = 1;
                 continue;
             }
@@ -329,20 +383,22 @@ std::unique_ptr<CSnapshotEntry> CRavDevice::pcCreateSnapshot()
 
 void CRavDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
 {
+    // The image is read whole into a copy first: a damaged one changes nothing, sends nothing and keeps the
+    // current preset and the EQ-bypass memory.
     CXPArchive cArchive(cEntry.m_cImage.data(), static_cast<uint32_t>(cEntry.m_cImage.size()));
     int32_t lVersion = 0;
-    if (cArchive.bRead(lVersion) && lVersion == SNAPSHOT_VERSION)
+    if (!cArchive.bRead(lVersion) || lVersion != SNAPSHOT_VERSION)
+        return;
+    RavDeviceMemoryInfo cMemoryInfo = m_cMemoryInfo;
+    auto pcProcObjs = std::make_unique<RavProcObjs>(m_cProcObjs);
+    vSerialiseRavDeviceMemoryInfo(cMemoryInfo, cArchive);
+    pcProcObjs->vSerialise(cArchive);
+    if (!cArchive.bIsGood())
+        return;
     {
-        RavDeviceMemoryInfo cMemoryInfo = m_cMemoryInfo;
-        auto pcProcObjs = std::make_unique<RavProcObjs>(m_cProcObjs);
-        vSerialiseRavDeviceMemoryInfo(cMemoryInfo, cArchive);
-        pcProcObjs->vSerialise(cArchive);
-        if (cArchive.bIsGood())
-        {
-            CDeviceLock cLock(m_cMutex);
-            m_cMemoryInfo = cMemoryInfo;
-            m_cProcObjs = *pcProcObjs;
-        }
+        CDeviceLock cLock(m_cMutex);
+        m_cMemoryInfo = cMemoryInfo;
+        m_cProcObjs = *pcProcObjs;
     }
     m_abEQBypassActive.fill(0);
     m_aulSavedBandStates.fill(0);
@@ -364,7 +420,7 @@ std::unique_ptr<CCommsMessage> CRavDevice::pcBuildPresetDataMessage(uint32_t ulP
 {
     if (ulPreset > NUM_USER_PRESETS)
         return nullptr;
-    const RavProcObjs& cImage = ulPreset == 0 ? m_cProcObjs : m_acPresetProcObjs[ulPreset - 1];
+    const RavProcObjs& cImage = ulPreset == 0 ? m_cProcObjs : cGetPresetImage(ulPreset - 1);
     auto pcMessage = std::make_unique<CCommsMessage>();
     if (ulSection == SECTION_MEMORY_INFO)
     {
@@ -440,6 +496,9 @@ std::unique_ptr<CCommsMessage> CRavDevice::pcBuildPresetDataMessage(uint32_t ulP
         vecPayload.insert(vecPayload.end(), vecBlocks.begin(), vecBlocks.end());
         pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_PRESET_DATA_BLOCK, static_cast<uint32_t>(vecPayload.size()),
                           vecPayload.data(), true);
+        // The unit answers with the set and the section it took.
+        pcMessage->m_ulEchoWords = 2;
+        pcMessage->m_ulLeastReplyBytes = 8;
     }
     pcMessage->m_bNoRepeatCheck = true;
     pcMessage->m_ulTimeout = SECTION_TIMEOUT_MS;

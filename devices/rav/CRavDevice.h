@@ -2,6 +2,7 @@
 
 #include "devices/CDSPDevice.h"
 #include "devices/RavProcObjs.h"
+#include "devices/XoverInfo.h"
 #include "devices/rav/RavDeviceInfo.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
 #include "panels/CXPImage.h"
@@ -80,6 +81,8 @@ public:
     // Applies a channel record of the unit through the dispatcher without sending anything back; true only for
     // a whole channel record. A record shorter than its layout is ignored.
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
+    // The answers to the preset information, preset data and section-write requests.
+    bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
     // Mode 0 reads the unit completely; any other mode sends it the document's settings and stored presets.
     void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
     uint32_t ulGetNumChannels() override { return ulGetNumInputs() + ulGetNumOutputs(); }
@@ -88,6 +91,8 @@ public:
     uint32_t ulGetNumInputs() override;
     uint32_t ulGetNumOutputs() override;
     CBaseControlPanel* pcGetControlPanel() override;
+    // Opens the control panel, asking for the PIN first when the unit is locked without the restricted panel.
+    bool bCheckControlPanelPin() override;
     // Measures the row only: the family's tile is not drawn yet.
     uint32_t vDrawRackTile(CGraphicsContext*, const CXPRect&) override { return RACK_TILE_HEIGHT; }
     // Measures the system-monitor tile only, trunc(channels x 1.5 + 6) x 8 + 10 wide: the tile is not drawn yet.
@@ -130,6 +135,12 @@ public:
     void vSendDeviceName();
     // Queues the channel names, the routing mode and the link masks of the current settings.
     void vSendChannelNamesAndLinks();
+    // The routing wizard's result: mode 0 to 7, sixteen link bytes (inputs A to D, then outputs 1 to 8), the
+    // crossover with whether to apply it, and whether to reset the processing to its defaults first.
+    void vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const std::array<uint8_t, 16>& aucLinks,
+                                     const XoverInfo& cXover, bool bApplyXover, bool bResetToDefault);
+    void vRunRoutingWizard() override;
+    void vEndRoutingWizard() override { m_bRoutingWizardActive = false; }
     // Hands the channel and matrix gains to the wall panels of the document.
     void vReportGainsToWallPanels();
     // The recall-flag check box of a preset row; false for a row that holds no preset.
@@ -146,7 +157,10 @@ public:
     RavDeviceMemoryInfo m_cMemoryInfo{};
     std::array<RavDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo{};
     std::array<uint8_t, NUM_PRESETS> m_abPresetStored{};
-    std::vector<RavProcObjs> m_acPresetProcObjs;
+    // The image of a preset (index from 0); one never written reads as the default image of its preset.
+    const RavProcObjs& cGetPresetImage(uint32_t ulPreset) const;
+    // The image of a preset to be written, made from the default the first time.
+    RavProcObjs& cEditPresetImage(uint32_t ulPreset);
     // The row selected in the panel's preset list, from 0.
     uint32_t m_ulSelectedPreset = 0;
     std::array<uint8_t, 60> m_cDeviceStatus{};
@@ -162,6 +176,8 @@ public:
 private:
     // Brings an image and its memory information to the model's defaults.
     void vSetDefaultSettings(RavProcObjs& cProcObjs, RavDeviceMemoryInfo& cMemoryInfo, const char* pchName) const;
+    void vSetDefaultImage(RavProcObjs& cProcObjs) const;
+    void vSetDefaultMemoryInfo(RavDeviceMemoryInfo& cMemoryInfo, const char* pchName) const;
     int32_t lGetDefaultLevelOffset() const;
     uint32_t ulGetDefaultSampleRate() const;
 
@@ -213,6 +229,12 @@ private:
     // Runs the work on the panel: on the main thread at once, from any other thread through the main-thread
     // queue, in order with the events posted after it and dropped when the device has gone by then.
     void vRunOnPanel(std::function<void(CRavControlPanel&)> fnWork);
+
+    // Images only of the presets written so far: most presets of most units are empty, and a full set of
+    // images would cost about a megabyte per device.
+    std::array<std::unique_ptr<RavProcObjs>, NUM_PRESETS> m_apcPresetImages;
+    // What an unwritten preset the application offers reads as: the model's default settings.
+    std::unique_ptr<const RavProcObjs> m_pcDefaultPresetImage;
 
     std::unique_ptr<CRavControlPanel> m_pcControlPanel;
     // Per preset index (from 0): bit s set once section s has been requested, and once it has arrived. A

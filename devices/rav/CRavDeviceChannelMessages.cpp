@@ -4,6 +4,8 @@
 
 #include "devices/CommsMessageIDs.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 
@@ -41,6 +43,13 @@ public:
         std::memcpy(&lValue, m_pchData, 4);
         m_pchData += 4;
         return lValue;
+    }
+    // A level the unit gives relative to the top of its range, made absolute. A word far out of range saturates
+    // rather than overflowing; the block then takes its nearest limit.
+    int32_t lLevelBelow(int32_t lTop)
+    {
+        const int64_t llLevel = int64_t{lWord()} + lTop;
+        return static_cast<int32_t>(std::clamp<int64_t>(llLevel, INT32_MIN, INT32_MAX));
     }
     int32_t lByte() { return *m_pchData++; }
     void vSkip(uint32_t ulBytes) { m_pchData += ulBytes; }
@@ -124,7 +133,7 @@ bool CRavDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
         const int32_t lQ = cRead.lWord();
         const int32_t lBypass = cRead.lByte();
         cRead.vSkip(1);
-        const int32_t lThreshold = cRead.lWord() + lGetMaxDEQLevel();
+        const int32_t lThreshold = cRead.lLevelBelow(lGetMaxDEQLevel());
         const int32_t lAttack = cRead.lWord();
         const int32_t lRelease = cRead.lWord();
         const int32_t lKnee = cRead.lWord();
@@ -146,7 +155,7 @@ bool CRavDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
     };
     auto fnLimiter = [&](bool bLock)
     {
-        const int32_t lThreshold = cRead.lWord() + lGetMaxLevel();
+        const int32_t lThreshold = cRead.lLevelBelow(lGetMaxLevel());
         const int32_t lAttack = cRead.lWord();
         const int32_t lRelease = cRead.lWord();
         const int32_t lClip = cRead.lWord();
@@ -176,7 +185,7 @@ bool CRavDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
             fnGain(false);
             for (int32_t lBand = 0; lBand < 6; ++lBand)
                 fnEQ(lBand, false);
-            const int32_t lThreshold = cRead.lWord() + lGetMaxInputLevel();
+            const int32_t lThreshold = cRead.lLevelBelow(lGetMaxInputLevel());
             const int32_t lAttack = cRead.lWord();
             const int32_t lRelease = cRead.lWord();
             const int32_t lKnee = cRead.lWord();

@@ -5,6 +5,7 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
+#include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
 #include "panels/rav/CRavControlPanel.h"
 
@@ -113,6 +114,11 @@ void CRavDevice::vQueueRequest(int32_t lChannel, uint32_t ulBlock, uint32_t ulMe
     auto pcMessage = std::make_unique<CCommsMessage>();
     pcMessage->vBuild(lChannel, ulBlock, ulMessageID, 4, &ulPayloadWord, true);
     pcMessage->m_bNoRepeatCheck = bNoRepeatCheck;
+    if (lChannel == DEVICE_LEVEL_CHANNEL && ulMessageID == GET_PRESET_INFO)
+    {
+        pcMessage->m_ulEchoWords = 1;
+        pcMessage->m_ulLeastReplyBytes = PRESET_INFO_BYTES;
+    }
     vAddCommsMessage(std::move(pcMessage));
 }
 
@@ -154,17 +160,11 @@ void CRavDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
     }
     bool bLocked = m_cProcObjs.bHasLockedParameters();
     for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS && !bLocked; ++ulPreset)
-        bLocked = m_acPresetProcObjs[ulPreset].bHasLockedParameters();
+        bLocked = cGetPresetImage(ulPreset).bHasLockedParameters();
     if (bLocked && bFirmwareWithoutLocks(m_cDeviceInfo.ulFirmwareVersion))
     {
-        // The box needs the main thread; the read does not wait for it.
-        vRunOnPanel(
-            [](CRavControlPanel&)
-            {
-                bShowMessageBox("Cannot load locked settings into this firmware version. Getting settings from device "
-                                "instead",
-                                0);
-            });
+        // Going online holds the device: the box is shown once it is let go, and the read does not wait for it.
+        vPostMessageBox("Cannot load locked settings into this firmware version. Getting settings from device instead");
         vQueueSettingsRead();
         return;
     }
@@ -257,14 +257,21 @@ void CRavDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
     }
 }
 
+bool CRavDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
+{
+    return cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL &&
+           (cRecord.m_ulMessageID == GET_PRESET_INFO || cRecord.m_ulMessageID == GET_PRESET_DATA ||
+            cRecord.m_ulMessageID == SET_PRESET_DATA_BLOCK);
+}
+
 void CRavDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
     if (ulPayloadLength < DEVICE_INFO_OFFSET + sizeof(RavDeviceInfo))
         return;
     std::memcpy(&m_cDeviceInfo, pchPayload + DEVICE_INFO_OFFSET, sizeof(RavDeviceInfo));
     // The name is NUL-terminated within its field, or fills it.
-    m_strName = std::string(m_cDeviceInfo.szDeviceName,
-                            strnlen(m_cDeviceInfo.szDeviceName, sizeof(m_cDeviceInfo.szDeviceName)));
+    vTakeNameFromUnit(std::string(m_cDeviceInfo.szDeviceName,
+                                  strnlen(m_cDeviceInfo.szDeviceName, sizeof(m_cDeviceInfo.szDeviceName))));
     const uint32_t ulVersion = m_cDeviceInfo.ulFirmwareVersion;
     std::printf("Got Zeb device info, firmware version %d.%d.%d.%d\n", static_cast<int>(ulVersion / 10000000),
                 static_cast<int>(ulVersion / 100000 % 100), static_cast<int>(ulVersion / 1000 % 100),
@@ -333,6 +340,8 @@ void CRavDevice::vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchP
         auto pcMessage = std::make_unique<CCommsMessage>();
         pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_DATA, sizeof(aulPayload), aulPayload, true);
         pcMessage->m_bNoRepeatCheck = true;
+        pcMessage->m_ulEchoWords = 2;
+        pcMessage->m_ulLeastReplyBytes = PRESET_DATA_HEADER + ulSectionBytes(ulSection);
         vAddCommsMessage(std::move(pcMessage));
     }
     vRunOnPanel(
@@ -366,17 +375,18 @@ void CRavDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchP
         ulPayloadLength - PRESET_DATA_HEADER < ulSectionBytes(ulSection))
         return;
     const uint8_t* pchBlock = pchPayload + PRESET_DATA_HEADER;
-    vWalkSection(m_acPresetProcObjs[ulIndex], ulSection,
+    vWalkSection(cEditPresetImage(ulIndex), ulSection,
                  [&pchBlock](CProcObj& cBlock, uint32_t ulSlot, bool bXover)
                  {
                      if (bXover)
                          static_cast<CFilterObj&>(cBlock).ulReadXoverBlock(pchBlock, ulSlot);
                      else
                          cBlock.ulReadBlock(pchBlock, ulSlot);
+                     cBlock.vHoldToRanges();
                      pchBlock += ulSlot;
                  });
     if (ulSection == SECTION_OUTPUT_LEVELS && bFirmwareWithoutLocks(m_cDeviceInfo.ulFirmwareVersion))
-        m_acPresetProcObjs[ulIndex].vClearLocks();
+        cEditPresetImage(ulIndex).vClearLocks();
     // Only the first answer for a section that was asked for counts towards the load.
     uint8_t& ucArrived = m_aucSectionsArrived[ulIndex];
     if ((m_aucSectionsRequested[ulIndex] >> ulSection & 1) == 0 || (ucArrived >> ulSection & 1) != 0 ||
@@ -537,6 +547,21 @@ void CRavDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lPara
         cMessage.m_lValue2 = lValue;
     else
         cMessage.m_lValue = lValue;
+    // Held to the parameter's range before the copy, the linked devices or the panels see it: tried on a copy of
+    // the block, and replaced only when the range changed it.
+    if (CProcObj* pcBlock = pcGetBlock(cMessage))
+        if (const std::unique_ptr<CProcObj> pcTrial = pcBlock->pcClone())
+        {
+            pcTrial->pcSetParameter(cMessage, false);
+            const CControlMessage cTaken = pcTrial->cGetParameter(cMessage);
+            pcTrial->vHoldToRanges();
+            const CControlMessage cHeld = pcTrial->cGetParameter(cMessage);
+            if (cHeld.m_lValue != cTaken.m_lValue || cHeld.m_lValue2 != cTaken.m_lValue2)
+            {
+                cMessage.m_lValue = cHeld.m_lValue;
+                cMessage.m_lValue2 = cHeld.m_lValue2;
+            }
+        }
     std::vector<CXPRect> cRects;
     m_pcCore->vHandleControlMessage(cMessage, cRects, nullptr, false, false, true);
 }

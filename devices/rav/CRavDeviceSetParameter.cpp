@@ -132,8 +132,8 @@ CDEQObj* CRavDevice::pcGetDEQBand(uint32_t ulChannel, uint32_t ulBand)
 
 void CRavDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bool bNoRepeat)
 {
-    // Device commands (channel -1) are not channel edits; a channel beyond the slots addresses nothing.
-    if (cMessage.m_lChannel < 0 || cMessage.m_lChannel >= static_cast<int32_t>(MAX_CHANNELS))
+    // Device commands (channel -1) are not channel edits; a channel beyond the model's outputs addresses nothing.
+    if (cMessage.m_lChannel < 0 || cMessage.m_lChannel >= static_cast<int32_t>(ulGetNumChannels()))
         return;
     std::unique_ptr<CCommsMessage> pcMessage;
     switch (cMessage.m_lObject)
@@ -205,7 +205,7 @@ std::unique_ptr<CCommsMessage> CRavDevice::pcApplyLinkedEdit(const CControlMessa
     bool bApplied = false;
     std::vector<uint32_t> vecAppliedLinks;
     std::vector<CXPRect> cRects;
-    for (uint32_t ulSlot = 0; ulSlot < MAX_CHANNELS; ++ulSlot)
+    for (uint32_t ulSlot = 0; ulSlot < ulGetNumChannels(); ++ulSlot)
     {
         if (ulSlot != ulChannel && !bIsChannelLinked(ulChannel, ulSlot))
             continue;

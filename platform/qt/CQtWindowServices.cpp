@@ -2,11 +2,15 @@
 
 #include <QAction>
 #include <QCursor>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QStringList>
 #include <algorithm>
 
@@ -57,6 +61,18 @@ QString strNameFilter(const CFilePanelRequest& cRequest)
     return "Files (" + cPatterns.join(' ') + ")";
 }
 
+const char* const LAST_FOLDER_KEY = "LastFileFolder";
+
+// The folder of the last file chosen in either panel, else the user's documents folder.
+QString strStartFolder()
+{
+    const QString strLast = QSettings("Qov", "Qov").value(LAST_FOLDER_KEY).toString();
+    if (!strLast.isEmpty() && QFileInfo(strLast).isDir())
+        return strLast;
+    const QString strDocuments = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(strDocuments).isDir() ? strDocuments : QDir::homePath();
+}
+
 std::wstring strRunFileDialog(QFileDialog& cDialog, const CFilePanelRequest& cRequest)
 {
     cDialog.setWindowModality(Qt::ApplicationModal);
@@ -65,7 +81,9 @@ std::wstring strRunFileDialog(QFileDialog& cDialog, const CFilePanelRequest& cRe
         cDialog.setNameFilter(strFilter);
     if (cDialog.exec() != QDialog::Accepted || cDialog.selectedFiles().isEmpty())
         return {};
-    return cDialog.selectedFiles().front().toStdWString();
+    const QString strChosen = cDialog.selectedFiles().front();
+    QSettings("Qov", "Qov").setValue(LAST_FOLDER_KEY, QFileInfo(strChosen).absolutePath());
+    return strChosen.toStdWString();
 }
 } // namespace
 
@@ -103,6 +121,36 @@ uint32_t CQtWindowServices::ulAskQuestion(const CQuestion& cQuestion)
     return ulRunMessageBox(cQuestion.strMessage, cQuestion.strInformative, cQuestion.cButtons);
 }
 
+uint32_t CQtWindowServices::ulRunRoutingWizard(uint32_t ulDeviceID)
+{
+    if (!bOnMainThread() || !m_fnRoutingWizardDialog)
+        return 0;
+    return m_fnRoutingWizardDialog(ulDeviceID);
+}
+
+uint32_t CQtWindowServices::ulRunModuleChannelAssign(const CModuleAssignRequest& cRequest)
+{
+    if (!bOnMainThread() || !m_fnModuleAssignDialog)
+        return 0;
+    return m_fnModuleAssignDialog(cRequest);
+}
+
+uint32_t CQtWindowServices::ulRunLinkMatrix(const CLinkMatrixRequest& cRequest)
+{
+    if (!bOnMainThread() || !m_fnLinkMatrixDialog)
+        return 0;
+    return m_fnLinkMatrixDialog(cRequest);
+}
+
+// ---- FIR configuration window ----
+uint32_t CQtWindowServices::ulRunFIRConfig(const CFIRConfigRequest& cRequest)
+{
+    if (!bOnMainThread() || !m_fnFIRConfigDialog || cRequest.pcCurrent == nullptr)
+        return 0;
+    return m_fnFIRConfigDialog(cRequest);
+}
+// ---- end of FIR configuration window ----
+
 CGoOnlineAnswer CQtWindowServices::cRunGoOnlineDialog()
 {
     if (!bOnMainThread() || !m_fnGoOnlineDialog)
@@ -110,11 +158,32 @@ CGoOnlineAnswer CQtWindowServices::cRunGoOnlineDialog()
     return m_fnGoOnlineDialog();
 }
 
+CPinDialogAnswer CQtWindowServices::cRunPinDialog(const CPinDialogRequest& cRequest)
+{
+    if (!bOnMainThread() || !m_fnPinDialog)
+        return CPinDialogAnswer();
+    return m_fnPinDialog(cRequest);
+}
+
+CGlobalPresetAnswer CQtWindowServices::cRunGlobalPresetDialog()
+{
+    if (!bOnMainThread() || !m_fnGlobalPresetDialog)
+        return CGlobalPresetAnswer();
+    return m_fnGlobalPresetDialog();
+}
+
+CPasswordDialogAnswer CQtWindowServices::cRunPasswordDialog()
+{
+    if (!bOnMainThread() || !m_fnPasswordDialog)
+        return CPasswordDialogAnswer();
+    return m_fnPasswordDialog();
+}
+
 std::wstring CQtWindowServices::strRunOpenPanel(const CFilePanelRequest& cRequest)
 {
     if (!bOnMainThread())
         return {};
-    QFileDialog cDialog;
+    QFileDialog cDialog(nullptr, QString(), strStartFolder());
     cDialog.setAcceptMode(QFileDialog::AcceptOpen);
     cDialog.setFileMode(QFileDialog::ExistingFile);
     return strRunFileDialog(cDialog, cRequest);
@@ -124,7 +193,7 @@ std::wstring CQtWindowServices::strRunSavePanel(const CFilePanelRequest& cReques
 {
     if (!bOnMainThread())
         return {};
-    QFileDialog cDialog;
+    QFileDialog cDialog(nullptr, QString(), strStartFolder());
     cDialog.setAcceptMode(QFileDialog::AcceptSave);
     cDialog.setFileMode(QFileDialog::AnyFile);
     if (!cRequest.cFileTypes.empty())

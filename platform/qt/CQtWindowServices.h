@@ -19,19 +19,26 @@ public:
     using EventHandler = std::function<void(const CUIEvent&)>;
     using DelegateHandler = std::function<void(EDelegateAction)>;
     using GoOnlineDialog = std::function<CGoOnlineAnswer()>;
+    using PinDialog = std::function<CPinDialogAnswer(const CPinDialogRequest&)>;
+    using GlobalPresetDialog = std::function<CGlobalPresetAnswer()>;
+    using PasswordDialog = std::function<CPasswordDialogAnswer()>;
 
     // Without a handler, events and delegate actions are dropped.
     void vSetEventHandler(EventHandler fnHandler) { m_fnEventHandler = std::move(fnHandler); }
     void vSetDelegateHandler(DelegateHandler fnHandler) { m_fnDelegateHandler = std::move(fnHandler); }
     void vSetGoOnlineDialog(GoOnlineDialog fnDialog) { m_fnGoOnlineDialog = std::move(fnDialog); }
+    void vSetPinDialog(PinDialog fnDialog) { m_fnPinDialog = std::move(fnDialog); }
+    void vSetGlobalPresetDialog(GlobalPresetDialog fnDialog) { m_fnGlobalPresetDialog = std::move(fnDialog); }
+    void vSetPasswordDialog(PasswordDialog fnDialog) { m_fnPasswordDialog = std::move(fnDialog); }
 
     void vHandleEvent(const CUIEvent& cEvent) override;
     void vRunDelegateAction(EDelegateAction eAction) override;
     void vShowAlert(const std::string& strMessage, const std::string& strInformative) override;
     uint32_t ulAskQuestion(const CQuestion& cQuestion) override;
     CGoOnlineAnswer cRunGoOnlineDialog() override;
-    CPinDialogAnswer cRunPinDialog(const CPinDialogRequest&) override { return CPinDialogAnswer(); }
-    CGlobalPresetAnswer cRunGlobalPresetDialog() override { return CGlobalPresetAnswer(); }
+    CPinDialogAnswer cRunPinDialog(const CPinDialogRequest& cRequest) override;
+    CGlobalPresetAnswer cRunGlobalPresetDialog() override;
+    CPasswordDialogAnswer cRunPasswordDialog() override;
     std::wstring strRunOpenPanel(const CFilePanelRequest& cRequest) override;
     std::wstring strRunSavePanel(const CFilePanelRequest& cRequest) override;
     std::optional<int32_t> lRunPopupMenu(const CPopupMenuRequest& cRequest) override;
@@ -39,10 +46,34 @@ public:
     // it.
     bool bIsShiftKeyDown() override;
 
+    // ---- Device set-up dialogs ----
+    using DeviceDialog = std::function<uint32_t(uint32_t ulDeviceID)>;
+    void vSetRoutingWizardDialog(DeviceDialog fnDialog) { m_fnRoutingWizardDialog = std::move(fnDialog); }
+    uint32_t ulRunRoutingWizard(uint32_t ulDeviceID) override;
+    using ModuleAssignDialog = std::function<uint32_t(const CModuleAssignRequest&)>;
+    void vSetModuleAssignDialog(ModuleAssignDialog fnDialog) { m_fnModuleAssignDialog = std::move(fnDialog); }
+    uint32_t ulRunModuleChannelAssign(const CModuleAssignRequest& cRequest) override;
+    using LinkMatrixDialog = std::function<uint32_t(const CLinkMatrixRequest&)>;
+    void vSetLinkMatrixDialog(LinkMatrixDialog fnDialog) { m_fnLinkMatrixDialog = std::move(fnDialog); }
+    uint32_t ulRunLinkMatrix(const CLinkMatrixRequest& cRequest) override;
+    // ---- end of device set-up dialogs ----
+    // ---- FIR configuration window ----
+    using FIRConfigDialog = std::function<uint32_t(const CFIRConfigRequest&)>;
+    void vSetFIRConfigDialog(FIRConfigDialog fnDialog) { m_fnFIRConfigDialog = std::move(fnDialog); }
+    uint32_t ulRunFIRConfig(const CFIRConfigRequest& cRequest) override;
+    // ---- end of FIR configuration window ----
+
 private:
     EventHandler m_fnEventHandler;
     DelegateHandler m_fnDelegateHandler;
     GoOnlineDialog m_fnGoOnlineDialog;
+    DeviceDialog m_fnRoutingWizardDialog;
+    ModuleAssignDialog m_fnModuleAssignDialog;
+    LinkMatrixDialog m_fnLinkMatrixDialog;
+    PinDialog m_fnPinDialog;
+    GlobalPresetDialog m_fnGlobalPresetDialog;
+    PasswordDialog m_fnPasswordDialog;
+    FIRConfigDialog m_fnFIRConfigDialog;
 };
 
 // While it lives, the input event with these modifiers is the one being handled.

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Starts the real program on a virtual X display, waits until its main window is on the screen, then ends it.
-# Usage: QovMainWindowTest.sh path/to/qov
+# With a second argument, the program must also have printed that line.
+# Usage: QovMainWindowTest.sh path/to/qov [expected line]
 set -euo pipefail
 qov=$1
+expected=${2:-}
 for tool in xvfb-run xwininfo; do
   command -v "$tool" >/dev/null || { echo "missing $tool: run scripts/install-deps.sh" >&2; exit 1; }
 done
@@ -23,7 +25,7 @@ xvfb-run -a bash -c '
   pid=$!
   found=1
   for _ in $(seq 1 150); do
-    if xwininfo -root -tree | grep -q "\"Untitled\": (\"qov\" \"Qov\")"; then found=0; break; fi
+    if xwininfo -root -tree | grep -qE "\"Untitled[^\"]*Qov\": \(\"qov\" \"Qov\"\)"; then found=0; break; fi
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.2
   done
@@ -32,3 +34,8 @@ xvfb-run -a bash -c '
   if [ "$found" -ne 0 ]; then echo "the main window did not appear" >&2; cat "$2/qov.log" >&2; fi
   exit "$found"
 ' qov-window-test "$qov" "$home"
+if [ -n "$expected" ] && ! grep -qxF "$expected" "$home/qov.log"; then
+  echo "the program did not print: $expected" >&2
+  cat "$home/qov.log" >&2
+  exit 1
+fi

@@ -1,6 +1,7 @@
 #include "controls/CScrollableListControl.h"
 
 #include "controls/ControlTestSupport.h"
+#include "core/CoreMessages.h"
 
 #include <gmock/gmock.h>
 
@@ -15,7 +16,6 @@ class CNumberList : public CScrollableListControl
 public:
     using CScrollableListControl::CScrollableListControl;
 
-    CXPRect cParameterChanged(const CControlMessage&) override { return m_cRect; }
     uint32_t ulGetRowCount() override { return m_ulRows; }
     CXPString strGetRowText(uint32_t ulRow) override { return CXPString(std::to_string(ulRow)); }
 
@@ -200,4 +200,49 @@ TEST_F(CScrollableListControlTest, ATinyListHasNoTrackYetScrollsAndDrawsWithoutD
     EXPECT_EQ(cHuge.cGetThumbRect().bottom - cHuge.cGetThumbRect().top, 8);
     cHuge.m_lScrollOffset = static_cast<int32_t>(cHuge.ulGetContentHeight()) - 100;
     EXPECT_EQ(cHuge.cGetThumbRect(), (CXPRect{96, 97, 109, 105}));
+}
+
+TEST_F(CScrollableListControlTest, ChangesAndLeavingRedrawTheListOnlyWhileItShows)
+{
+    CNumberList& cShown = cList(3);
+    CControlMessage cChange(CControlBinding(DEVICE_ID, 0, 0, 44, 0, 0));
+    EXPECT_TRUE(cShown.cParameterChanged(cChange).bIsEmpty());
+    cChange.m_lValueKind = VALUE_MULTIPLE;
+    EXPECT_EQ(cShown.cParameterChanged(cChange), (CXPRect{10, 20, 110, 120}));
+    cShown.vSetVisible(false);
+    EXPECT_TRUE(cShown.cParameterChanged(cChange).bIsEmpty());
+
+    cShown.m_bHover = true;
+    EXPECT_EQ(cShown.cMouseLeave(), (CXPRect{10, 20, 110, 120}));
+    EXPECT_FALSE(cShown.m_bHover);
+}
+
+TEST_F(CScrollableListControlTest, BoundOnlyToAllSixWordsOfItsBinding)
+{
+    CNumberList& cBound = cList(1);
+    cBound.vSetBinding(CControlBinding(DEVICE_ID, 2, 0, 44, 3, 4));
+    for (const CControlBinding& cOther :
+         {CControlBinding(DEVICE_ID + 1, 2, 0, 44, 3, 4), CControlBinding(DEVICE_ID, 1, 0, 44, 3, 4),
+          CControlBinding(DEVICE_ID, 2, 1, 44, 3, 4), CControlBinding(DEVICE_ID, 2, 0, 45, 3, 4),
+          CControlBinding(DEVICE_ID, 2, 0, 44, 0, 4), CControlBinding(DEVICE_ID, 2, 0, 44, 3, 0)})
+        EXPECT_FALSE(cBound.bIsBoundTo(CControlMessage(cOther)));
+    EXPECT_TRUE(cBound.bIsBoundTo(CControlMessage(CControlBinding(DEVICE_ID, 2, 0, 44, 3, 4))));
+}
+
+TEST_F(CScrollableListControlTest, AnEditedNameIsSentAsTextAndTheListIsRedrawnThroughTheQueue)
+{
+    CNumberList& cEdited = cList(3);
+    cEdited.vSendEditedText(CControlBinding(DEVICE_ID, 0, 0, 48, 2, 0), "Stage");
+    ASSERT_EQ(cSent().size(), 1u);
+    EXPECT_EQ(cSent()[0].m_lParameter, 48);
+    EXPECT_EQ(cSent()[0].m_lIndex, 2);
+    EXPECT_EQ(cSent()[0].m_lValueKind, VALUE_STRING);
+    EXPECT_EQ(cSent()[0].m_strText, CXPString("Stage"));
+
+    m_cServices.cQueue().ulRunPending();
+    std::vector<CXPRect> cRedrawn;
+    for (const CUIEvent& cEvent : m_cServices.cWindow().cEvents())
+        if (cEvent.ulCode == CORE_MESSAGE_REDRAW_PANEL_RECT && cEvent.ulData1 == m_cPanel.ulGetPanelID())
+            cRedrawn.push_back(std::any_cast<CXPRect>(cEvent.cData));
+    EXPECT_THAT(cRedrawn, ElementsAre(CXPRect{10, 20, 110, 120}));
 }

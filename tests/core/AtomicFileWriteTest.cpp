@@ -5,10 +5,13 @@
 #include "support/TestEnvironment.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
+#include <sys/file.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -29,9 +32,9 @@ void vWriteWholeFile(const std::string& strPath, const std::string& strText)
 class AtomicFileWriteTest : public testing::Test
 {
 protected:
-    bool bWrite(const std::string& strPath, const std::string& strBytes)
+    bool bWrite(const std::string& strPath, const std::string& strBytes, unsigned int uiNewFileMode = 0666)
     {
-        return bWriteFileAtomically(strUtf8ToWide(strPath), strBytes.data(), strBytes.size());
+        return bWriteFileAtomically(strUtf8ToWide(strPath), strBytes.data(), strBytes.size(), uiNewFileMode);
     }
 
     std::set<std::string> cNamesInFolder() const
@@ -98,4 +101,38 @@ TEST_F(AtomicFileWriteTest, WriteThatRunsOutOfSpaceLeavesThePreviousFile)
     EXPECT_FALSE(bWritten);
     EXPECT_EQ(strReadWholeFile(m_strTarget), "previous");
     EXPECT_EQ(cNamesInFolder(), std::set<std::string>{"target.bin"});
+}
+
+TEST_F(AtomicFileWriteTest, AWriteRemovesWhatAKilledWriteOfTheSameTargetLeft)
+{
+    // Left by writers killed before their rename, beside files that only look alike.
+    for (const char* pchName : {"target.bin.tmp-12345", "target.bin.tmp-9", "target.bin.tmp-", "target.bin.tmp-12a",
+                                "other.bin.tmp-777", "target.bin.old"})
+        vWriteWholeFile(m_strFolder + "/" + pchName, "left");
+    // A write under way in another process holds the lock on its new file.
+    vWriteWholeFile(m_strFolder + "/target.bin.tmp-555", "in use");
+    const int iInUse = open((m_strFolder + "/target.bin.tmp-555").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(iInUse, 0);
+    ASSERT_EQ(flock(iInUse, LOCK_EX | LOCK_NB), 0);
+    ASSERT_TRUE(bWrite(m_strTarget, "new"));
+    close(iInUse);
+    EXPECT_EQ(strReadWholeFile(m_strTarget), "new");
+    EXPECT_EQ(cNamesInFolder(), (std::set<std::string>{"target.bin", "target.bin.tmp-", "target.bin.tmp-12a",
+                                                       "target.bin.tmp-555", "other.bin.tmp-777", "target.bin.old"}));
+
+    // A file read at start has its leftovers removed then, without waiting for a write.
+    vWriteWholeFile(m_strFolder + "/target.bin.tmp-12345", "left");
+    vRemoveLeftoversOfKilledWrites(strUtf8ToWide(m_strTarget));
+    EXPECT_FALSE(fs::exists(m_strFolder + "/target.bin.tmp-12345"));
+    EXPECT_EQ(strReadWholeFile(m_strTarget), "new");
+}
+
+TEST_F(AtomicFileWriteTest, ANewFileGetsTheAskedPermissionsAndAnExistingOneKeepsItsOwn)
+{
+    ASSERT_TRUE(bWrite(m_strTarget, "secret", 0600));
+    EXPECT_EQ(fs::status(m_strTarget).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+    fs::permissions(m_strTarget, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    ASSERT_TRUE(bWrite(m_strTarget, "again", 0600));
+    EXPECT_EQ(fs::status(m_strTarget).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }

@@ -15,10 +15,13 @@
 #include "support/CScriptedServices.h"
 #include "support/CTestDevice.h"
 
+#include <atomic>
 #include <boost/asio/ip/udp.hpp>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -42,6 +45,24 @@ public:
             {DEVICE_LEVEL_CHANNEL, 0, ulMessageID, ByteVector(pchPayload, pchPayload + ulPayloadLength)});
     }
     std::vector<CSimRecord> m_cMessages;
+};
+
+// Hands work on to the test's queue, but refuses the first post made off the main thread.
+class CRefusingQueue : public CMainThreadQueue
+{
+public:
+    explicit CRefusingQueue(CScriptedMainThreadQueue& cQueue) : m_cQueue(cQueue) {}
+    void vPost(std::function<void()> fnWork) override
+    {
+        if (!m_cQueue.bIsMainThread() && m_bRefuseNext.exchange(false))
+            throw std::runtime_error("queue refused");
+        m_cQueue.vPost(std::move(fnWork));
+    }
+    bool bIsMainThread() const override { return m_cQueue.bIsMainThread(); }
+
+private:
+    CScriptedMainThreadQueue& m_cQueue;
+    std::atomic<bool> m_bRefuseNext = true;
 };
 
 class CCoreCommsTest : public testing::Test
@@ -188,7 +209,7 @@ TEST_F(CCoreCommsTest, DiscoveryIsRepeatedAfterFiveSecondsThenEverySecond)
     EXPECT_EQ(m_cCore.cGetDevices().size(), 1u);
 }
 
-TEST_F(CCoreCommsTest, ThreeInterfacesUseTheFirstTwoWhoseNameHoldsEn)
+TEST_F(CCoreCommsTest, ThreeUsableInterfacesUseTheFirstTwo)
 {
     CSimUnit& cUnit = cStartUnit(0);
     const std::string strSecond = m_cBlock.strAddress(250);
@@ -283,6 +304,43 @@ TEST_F(CCoreCommsTest, RepeatedAnswerFindsTheDeviceTheFirstOneAdded)
     EXPECT_EQ(m_cCore.cGetDevices()[1]->m_cMACAddress, cUnitMAC(1));
 }
 
+TEST_F(CCoreCommsTest, AnAnswerNamingAConnectedDeviceFromElsewhereLeavesItsConnection)
+{
+    cStartUnit(0);
+    vGoOnline(0);
+    ASSERT_TRUE(bRunUntil([this] { return bAllOnline(1); }));
+    // Another address claims the connected unit's MAC; a new unit's answer after it shows it has been handled.
+    vSendToCore(m_cBlock.strUnitAddress(1), cAnswer(cUnitMAC(0)));
+    vSendToCore(m_cBlock.strUnitAddress(2), cAnswer(cUnitMAC(2)));
+    ASSERT_TRUE(bRunUntil([this] { return m_cCore.cGetDevices().size() == 2; }));
+    CDevice& cDevice = *m_cCore.cGetDevices()[0];
+    CDeviceLock cLock(cDevice.m_cMutex);
+    EXPECT_TRUE(cDevice.m_bOnline);
+    EXPECT_EQ(cDevice.m_strIPAddress, m_cBlock.strUnitAddress(0));
+}
+
+TEST_F(CCoreCommsTest, AFailureWhileHandlingADatagramIsPrintedAndTheSocketGoesOnReceiving)
+{
+    CRefusingQueue cQueue(m_cServices.cQueue());
+    const CPlatformServices cPrevious = cGetPlatformServices();
+    CPlatformServices cServices = cPrevious;
+    cServices.pcMainThreadQueue = &cQueue;
+    vInstallPlatformServices(cServices);
+    testing::internal::CaptureStdout();
+    vGoOnline(0);
+    // The first answer's hand-over to the main thread fails on the communications thread.
+    vSendToCore(m_cBlock.strUnitAddress(0), cAnswer(cUnitMAC(0)));
+    vSendToCore(m_cBlock.strUnitAddress(1), cAnswer(cUnitMAC(1)));
+    const bool bAdded = bRunUntil([this] { return !m_cCore.cGetDevices().empty(); });
+    m_cCore.vGoOnline(false);
+    vInstallPlatformServices(cPrevious);
+    const std::string strOutput = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(bAdded);
+    ASSERT_EQ(m_cCore.cGetDevices().size(), 1u);
+    EXPECT_EQ(m_cCore.cGetDevices()[0]->m_cMACAddress, cUnitMAC(1));
+    EXPECT_NE(strOutput.find("Exception caught : queue refused\n"), std::string::npos);
+}
+
 TEST_F(CCoreCommsTest, AnswersTooShortForTypeAndMACAreIgnored)
 {
     vGoOnline(0);
@@ -370,13 +428,21 @@ TEST_F(CCoreCommsTest, GoingOfflineTakesTheDevicesDownAndTellsTheWindows)
     EXPECT_FALSE(cError) << cError.message();
 }
 
-TEST_F(CCoreCommsTest, NoInterfaceLeavesTheCoreOnlineWithoutSockets)
+TEST_F(CCoreCommsTest, WithoutAUsableInterfaceTheUserIsToldAndTheCoreStaysOffline)
 {
-    m_cServices.cNetwork().vSetInterfaces({{"lo", m_cBlock.strApplicationAddress()}});
+    m_cServices.cNetwork().vSetInterfaces({{"lo", m_cBlock.strApplicationAddress()},
+                                           {"en0", m_cBlock.strAddress(250), false}});
     CSimUnit& cUnit = cStartUnit(0);
-    vGoOnline(0);
-    EXPECT_TRUE(m_cCore.bIsOnline());
-    EXPECT_FALSE(cUnit.bWaitForReceived(1, 200ms));
+    m_cServices.cQueue().ulRunPending();
+    m_cServices.cWindow().vClearEvents();
+    m_cCore.vGoOnline(true);
+    EXPECT_FALSE(m_cCore.bIsOnline());
+    ASSERT_EQ(m_cServices.cWindow().m_cAlerts.size(), 1u);
+    EXPECT_EQ(m_cServices.cWindow().m_cAlerts[0].strInformative,
+              "Cannot go online: no Ethernet or Wi-Fi interface is up with an IPv4 address.");
+    m_cServices.cQueue().ulRunPending();
+    EXPECT_EQ(m_cServices.cWindow().cEventCodes(), std::vector<uint32_t>{CORE_MESSAGE_REDRAW_TOOLBAR});
+    EXPECT_TRUE(cUnit.cReceived().empty());
 }
 
 TEST_F(CCoreCommsTest, AddressIsAvailableOnlyWhenNobodyHasIt)

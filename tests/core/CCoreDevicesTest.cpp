@@ -213,13 +213,14 @@ TEST_F(CCoreDevicesTest, AnswerFromAKnownDeviceUpdatesItInsteadOfMakingOne)
     // Offline core: the device waits for going online.
     EXPECT_FALSE(pcKnown->m_bOnline);
 
-    // An online device keeps an unchanged address, and takes a new one.
+    // An online device keeps its connection's addresses, whatever the answer names.
     pcKnown->m_bOnline = true;
-    EXPECT_EQ(m_cCore.pcCreateDiscoveredDevice(cAnswer(201, MAC_A), "10.0.0.7", "10.0.0.3"), nullptr);
-    EXPECT_EQ(pcKnown->m_strLocalIPAddress, "10.0.0.1");
-    EXPECT_EQ(m_cCore.pcCreateDiscoveredDevice(cAnswer(201, MAC_A), "10.0.0.8", "10.0.0.3"), nullptr);
-    EXPECT_EQ(pcKnown->m_strIPAddress, "10.0.0.8");
-    EXPECT_EQ(pcKnown->m_strLocalIPAddress, "10.0.0.3");
+    for (const char* pchSender : {"10.0.0.7", "10.0.0.8"})
+    {
+        EXPECT_EQ(m_cCore.pcCreateDiscoveredDevice(cAnswer(201, MAC_A), pchSender, "10.0.0.3"), nullptr);
+        EXPECT_EQ(pcKnown->m_strIPAddress, "10.0.0.7") << pchSender;
+        EXPECT_EQ(pcKnown->m_strLocalIPAddress, "10.0.0.1") << pchSender;
+    }
     pcKnown->m_bOnline = false;
 
     // The same MAC with another type code is another device.

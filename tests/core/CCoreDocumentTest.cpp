@@ -9,8 +9,10 @@
 #include "support/CScriptedServices.h"
 #include "support/TestEnvironment.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
+#include <optional>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -215,39 +217,105 @@ TEST_F(CCoreDocumentTest, AVersion4DocumentIsWrittenBackAsItWasRead)
     EXPECT_EQ(vecReadFile(strPath("again.qov")), vecExpected);
 }
 
-TEST_F(CCoreDocumentTest, AVersionFromTheFutureOrBelowZeroIsRefusedWithItsNumber)
+TEST_F(CCoreDocumentTest, EachFailedOpenSaysWhyAndKeepsTheDocumentAsItWas)
 {
-    for (int32_t lVersion : {5, -1})
+    const auto vecWithVersion = [](int32_t lVersion)
     {
         ByteVector vecFile = vecDocument(4);
-        vecFile[4] = static_cast<uint8_t>(lVersion);
-        vecFile[5] = vecFile[6] = vecFile[7] = lVersion < 0 ? 0xFF : 0x00;
-        vWriteFile(strPath("future.qov"), vecFile);
+        const ByteVector vecWord = CByteBuilder().cAddInt32(lVersion).vecGetBytes();
+        std::copy(vecWord.begin(), vecWord.end(), vecFile.begin() + 4);
+        return vecFile;
+    };
+    ByteVector vecStranger = vecDocument(4);
+    // The second device's type code becomes 300, which no family makes.
+    const ByteVector vecSecond = CByteBuilder().cAddInt32(201).cAddInt32(5).vecGetBytes();
+    const auto it = std::search(vecStranger.begin(), vecStranger.end(), vecSecond.begin(), vecSecond.end());
+    ASSERT_NE(it, vecStranger.end());
+    *it = 0x2C;
+    *(it + 1) = 0x01;
+    const std::string strText = "Stage plot and notes for the show\n";
+    const ByteVector vecWhole = vecDocument(4);
+    const std::string NOT_A_DOCUMENT = "The file \"bad.qov\" cannot be opened: it is not a Qov document.";
+    struct CCase
+    {
+        const char* pchName;
+        std::optional<ByteVector> vecFile;
+        std::string strMessage;
+    };
+    const CCase acCases[] = {
+        {"missing", std::nullopt,
+         "The document \"bad.qov\" cannot be opened: it no longer exists. It may have been moved, renamed or "
+         "deleted."},
+        {"empty", ByteVector{}, NOT_A_DOCUMENT},
+        {"text", ByteVector(strText.begin(), strText.end()), NOT_A_DOCUMENT},
+        {"negative version", vecWithVersion(-1), NOT_A_DOCUMENT},
+        {"newer version", vecWithVersion(5),
+         "Cannot open file (probably created in a more recent version) - ulVersion = 5"},
+        {"unknown family", vecStranger, "Error opening file, aborting"},
+        {"damaged", ByteVector(vecWhole.begin(), vecWhole.end() - 3),
+         "The document \"bad.qov\" cannot be opened: it is damaged or incomplete."},
+    };
+    vWriteFile(strPath("system.qov"), vecDocument(4));
+    ASSERT_TRUE(m_cCore.bOpenFile(strWide("system.qov")));
+    m_cCore.vAddRack();
+    const CDevice* pcFirst = m_cCore.cGetDevices().at(0).get();
+    for (const CCase& cCase : acCases)
+    {
+        fs::remove(strPath("bad.qov"));
+        if (cCase.vecFile)
+            vWriteFile(strPath("bad.qov"), *cCase.vecFile);
         m_cServices.cWindow().m_cAlerts.clear();
-        EXPECT_FALSE(m_cCore.bOpenFile(strWide("future.qov")));
-        vExpectEmptyDocument();
-        ASSERT_EQ(m_cServices.cWindow().m_cAlerts.size(), 1u);
-        EXPECT_EQ(m_cServices.cWindow().m_cAlerts[0].strMessage, "Warning");
-        EXPECT_EQ(m_cServices.cWindow().m_cAlerts[0].strInformative,
-                  "Cannot open file (probably created in a more recent version) - ulVersion = " +
-                      std::to_string(lVersion));
+        EXPECT_FALSE(m_cCore.bOpenFile(strWide("bad.qov"))) << cCase.pchName;
+        ASSERT_EQ(m_cServices.cWindow().m_cAlerts.size(), 1u) << cCase.pchName;
+        EXPECT_EQ(m_cServices.cWindow().m_cAlerts[0].strInformative, cCase.strMessage) << cCase.pchName;
+        // The very objects of the document are still there, modified as they were.
+        ASSERT_EQ(m_cCore.cGetDevices().size(), 3u) << cCase.pchName;
+        EXPECT_EQ(m_cCore.cGetDevices()[0].get(), pcFirst) << cCase.pchName;
+        EXPECT_EQ(m_cCore.cGetRacks().size(), 3u) << cCase.pchName;
+        EXPECT_EQ(m_cCore.cGetLinks().size(), 1u) << cCase.pchName;
+        EXPECT_EQ(m_cCore.cGetSnapshots().size(), 1u) << cCase.pchName;
+        EXPECT_EQ(m_cCore.cGetFileProperties().m_lNextDeviceID, 10) << cCase.pchName;
+        EXPECT_EQ(m_cCore.strGetDocumentPath(), strWide("system.qov")) << cCase.pchName;
+        EXPECT_TRUE(m_cCore.bIsDocumentDirty()) << cCase.pchName;
     }
 }
 
-TEST_F(CCoreDocumentTest, ADeviceOfNoFamilyAbortsTheLoad)
+TEST_F(CCoreDocumentTest, ADeviceHeaderNamingAnotherModelThanItsEntryRefusesTheFile)
 {
     ByteVector vecFile = vecDocument(4);
-    // The second device's type code becomes 300.
-    const ByteVector vecSecond = CByteBuilder().cAddInt32(201).cAddInt32(5).vecGetBytes();
-    const auto it = std::search(vecFile.begin(), vecFile.end(), vecSecond.begin(), vecSecond.end());
+    // The second device's own header says 202 where its entry says 201.
+    const ByteVector vecHeader = CByteBuilder().cAddInt32(5).cAddChars("Amp B").cAddInt32(201).vecGetBytes();
+    const auto it = std::search(vecFile.begin(), vecFile.end(), vecHeader.begin(), vecHeader.end());
     ASSERT_NE(it, vecFile.end());
-    *it = 0x2C;
-    *(it + 1) = 0x01;
-    vWriteFile(strPath("stranger.qov"), vecFile);
-    EXPECT_FALSE(m_cCore.bOpenFile(strWide("stranger.qov")));
+    *(it + 9) = 202;
+    vWriteFile(strPath("mixed.qov"), vecFile);
+    EXPECT_FALSE(m_cCore.bOpenFile(strWide("mixed.qov")));
     vExpectEmptyDocument();
-    ASSERT_EQ(m_cServices.cWindow().m_cAlerts.size(), 1u);
-    EXPECT_EQ(m_cServices.cWindow().m_cAlerts[0].strInformative, "Error opening file, aborting");
+}
+
+TEST_F(CCoreDocumentTest, ADocumentWithoutRacksOpensWithItsDevicesInANewMainRack)
+{
+    for (int32_t lVersion : {3, 4})
+    {
+        SCOPED_TRACE(lVersion);
+        // The rack count and the two rack records become a count of 0.
+        ByteVector vecFile = vecDocument(lVersion);
+        const ByteVector vecRacks = CByteBuilder().cAddInt32(2).cAddInt32(1).cAddInt32(1).cAddInt32(5).vecGetBytes();
+        const auto it = std::search(vecFile.begin(), vecFile.end(), vecRacks.begin(), vecRacks.end());
+        ASSERT_NE(it, vecFile.end());
+        const size_t ulRacksBytes = 4 + (4 + 8 + 5 + 2 + 12) + (4 + 8 + 3 + 2 + 12);
+        const ByteVector vecNone = CByteBuilder().cAddInt32(0).vecGetBytes();
+        vecFile.insert(vecFile.erase(it, it + static_cast<std::ptrdiff_t>(ulRacksBytes)), vecNone.begin(),
+                       vecNone.end());
+        vWriteFile(strPath("racks.qov"), vecFile);
+
+        ASSERT_TRUE(m_cCore.bOpenFile(strWide("racks.qov")));
+        ASSERT_EQ(m_cCore.cGetRacks().size(), 1u);
+        EXPECT_EQ(m_cCore.cGetRacks()[0]->m_strName, "Main Rack");
+        EXPECT_EQ(cDeviceIDs(*m_cCore.cGetRacks()[0]), (std::vector<uint32_t>{3, 5, 7}));
+        EXPECT_EQ(m_cCore.cGetSnapshots().size(), lVersion == 4 ? 1u : 0u);
+        EXPECT_FALSE(m_cCore.bIsDocumentDirty());
+    }
 }
 
 TEST_F(CCoreDocumentTest, EveryTruncationOfADocumentIsRefusedWithoutReadingPastTheEnd)
@@ -262,11 +330,14 @@ TEST_F(CCoreDocumentTest, EveryTruncationOfADocumentIsRefusedWithoutReadingPastT
             vExpectEmptyDocument();
         }
     }
-    // A damaged file is the caller's to report.
-    EXPECT_TRUE(m_cServices.cWindow().m_cAlerts.empty());
+    // Cut inside the two leading words it is not a document; any later cut is damage.
+    const std::vector<CQuestion>& cAlerts = m_cServices.cWindow().m_cAlerts;
+    ASSERT_EQ(cAlerts.size(), vecDocument(1).size() + vecDocument(4).size());
+    EXPECT_EQ(cAlerts[7].strInformative, "The file \"cut.qov\" cannot be opened: it is not a Qov document.");
+    EXPECT_EQ(cAlerts[8].strInformative, "The document \"cut.qov\" cannot be opened: it is damaged or incomplete.");
 }
 
-TEST_F(CCoreDocumentTest, CountsThatTheFileCannotHoldAreRefused)
+TEST_F(CCoreDocumentTest, CountsAndDeviceIdsThatTheFileCannotHoldAreRefused)
 {
     struct CCase
     {
@@ -283,7 +354,9 @@ TEST_F(CCoreDocumentTest, CountsThatTheFileCannotHoldAreRefused)
         {"negative device count", ulDeviceCount, {0xFF, 0xFF, 0xFF, 0xFF}},
         {"link count", ulLinkCount, {0x00, 0x00, 0x01, 0x00}},
         {"rack count", ulRackCount, {0x40, 0x00, 0x00, 0x00}},
-        {"no racks", ulRackCount, {0x00, 0x00, 0x00, 0x00}},
+        {"device id 0", ulDeviceCount + 8, {0x00, 0x00, 0x00, 0x00}},
+        {"device id of all ones", ulDeviceCount + 8, {0xFF, 0xFF, 0xFF, 0xFF}},
+        {"second device with the first one's id", ulDeviceCount + 4 + 25 + 4, {0x03, 0x00, 0x00, 0x00}},
     };
     const ByteVector vecFile = vecDocument(4);
     ASSERT_EQ(ByteVector(vecFile.begin() + ulLinkCount, vecFile.begin() + ulLinkCount + 4), (ByteVector{1, 0, 0, 0}));
@@ -336,4 +409,29 @@ TEST_F(CCoreDocumentTest, AFailedSaveKeepsTheOldFileAndTheModifiedDocument)
     EXPECT_TRUE(m_cCore.bSaveFile(strWide("system.qov")));
     EXPECT_FALSE(m_cCore.bIsDocumentDirty());
     EXPECT_NE(vecReadFile(strPath("system.qov")), vecDocument(4));
+}
+
+TEST_F(CCoreDocumentTest, ADeviceAddedAfterOpeningNeverTakesTheIdOfADeviceRead)
+{
+    // The file's next device id (at 26) is 3 while it holds devices 3, 5 and 7.
+    ByteVector vecFile = vecDocument(4);
+    ASSERT_EQ(vecFile[26], 10);
+    vecFile[26] = 3;
+    vWriteFile(strPath("behind.qov"), vecFile);
+    ASSERT_TRUE(m_cCore.bOpenFile(strWide("behind.qov")));
+    const std::unique_ptr<CDevice> pcNew = m_cCore.pcCreateDevice(201, 0, "", "");
+    ASSERT_NE(pcNew, nullptr);
+    EXPECT_EQ(pcNew->m_ulDeviceID, 8u);
+}
+
+TEST_F(CCoreDocumentTest, ANewDocumentIsItsOwnersOnlyAndASavedOneKeepsItsPermissions)
+{
+    ASSERT_TRUE(m_cCore.bSaveFile(strWide("system.qov")));
+    EXPECT_EQ(fs::status(strPath("system.qov")).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+
+    const fs::perms eShared = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read;
+    fs::permissions(strPath("system.qov"), eShared);
+    m_cCore.vAddRack();
+    ASSERT_TRUE(m_cCore.bSaveFile(strWide("system.qov")));
+    EXPECT_EQ(fs::status(strPath("system.qov")).permissions(), eShared);
 }

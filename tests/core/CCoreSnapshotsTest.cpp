@@ -3,6 +3,8 @@
 #include "core/CSnapshot.h"
 #include "core/CoreMessages.h"
 #include "core/CoreMethods.h"
+#include "devsim/CSimLoopbackBlock.h"
+#include "devsim/CSimRecord.h"
 #include "support/CScriptedServices.h"
 #include "support/CTestDevice.h"
 
@@ -82,8 +84,12 @@ protected:
         return cCodes;
     }
 
+    // Online on this process's own loopback block, where no unit answers.
     void vGoOnline()
     {
+        const CSimLoopbackBlock cBlock = CSimLoopbackBlock::cForProcess();
+        m_cServices.cNetwork().vSetInterfaces({{"en0", cBlock.strApplicationAddress()}});
+        m_cServices.cNetwork().vSetDiscoveryDestination({cBlock.strUnitAddress(0), SIM_DISCOVERY_PORT});
         m_cServices.cWindow().vAnswerGoOnlineDialog(CGoOnlineAnswer{true, 0, false});
         m_cCore.vGoOnline(true);
         ASSERT_TRUE(m_cCore.bIsOnline());

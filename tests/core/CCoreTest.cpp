@@ -209,15 +209,19 @@ TEST_F(CCoreTest, EmptyPathsAreRefusedWithoutTouchingTheDocument)
     EXPECT_EQ(m_cServices.cQueue().ulPendingCount(), 0u);
 }
 
-TEST_F(CCoreTest, AFailedOpenLeavesAnEmptyDocumentAndAsksForTheRedraws)
+TEST_F(CCoreTest, AFailedOpenKeepsTheModifiedDocumentAndSaysTheFileIsMissing)
 {
     m_cCore.vSetDocumentDirty();
     EXPECT_FALSE(m_cCore.bOpenFile(L"/nonexistent/system.qov"));
-    EXPECT_FALSE(m_cCore.bIsDocumentDirty());
+    EXPECT_TRUE(m_cCore.bIsDocumentDirty());
     EXPECT_TRUE(m_cCore.strGetDocumentPath().empty());
     ASSERT_EQ(m_cCore.cGetRacks().size(), 1u);
     EXPECT_EQ(m_cCore.cGetRacks()[0]->m_strName, "Main Rack");
-    EXPECT_EQ(cRunPosted(), (std::vector<uint32_t>{1022, 1023, 1012, 1036, 1021}));
+    EXPECT_TRUE(cRunPosted().empty());
+    ASSERT_EQ(m_cServices.cWindow().m_cAlerts.size(), 1u);
+    EXPECT_EQ(m_cServices.cWindow().m_cAlerts[0].strInformative,
+              "The document \"system.qov\" cannot be opened: it no longer exists. It may have been moved, renamed or "
+              "deleted.");
 }
 
 TEST_F(CCoreTest, ANewStepEnablesUndoAndRedrawsTheToolbar)

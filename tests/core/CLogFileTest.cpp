@@ -77,6 +77,28 @@ TEST_F(CLogFileTest, LogFromAnEarlierRunIsContinued)
     EXPECT_EQ(strReadWholeFile(m_strPath), "earlier line\r\n" + STAMP + "now\r\n");
 }
 
+TEST_F(CLogFileTest, AnUnfinishedLastLineIsEndedBeforeTheFirstEntry)
+{
+    struct CCase
+    {
+        std::string strEarlier;
+        std::string strExpected;
+    };
+    // The second file's unfinished line alone fills the limit: it goes, the new entry stays.
+    const CCase acCases[] = {
+        {"earlier line\r\ncut sh", "earlier line\r\ncut sh\r\n" + STAMP + "now\r\n"},
+        {"earlier line\r\n" + std::string(2000, 'x'), STAMP + "now\r\n"},
+    };
+    for (const CCase& cCase : acCases)
+    {
+        vWriteWholeFile(m_strPath, cCase.strEarlier);
+        CLogFile cLog(1, fnClock());
+        cLog.vSetPath(strUtf8ToWide(m_strPath));
+        cLog.vAddEntry("now");
+        EXPECT_EQ(strReadWholeFile(m_strPath), cCase.strExpected);
+    }
+}
+
 TEST_F(CLogFileTest, StaysBelowItsLimitDroppingWholeOldestLines)
 {
     CLogFile cLog(CLogFile::DEFAULT_SIZE_LIMIT_KB, fnClock());

@@ -37,8 +37,10 @@ TEST(CScriptedServices, QuestionsAreAnsweredFromTheScriptInOrder)
     CScopedScriptedServices cServices;
     cServices.cWindow().vAnswerQuestion("First?", FIRST_BUTTON + 1);
     cServices.cWindow().vAnswerPopupMenu(66);
+    cServices.cWindow().vAnswerPasswordDialog({true, "pw"});
     EXPECT_EQ(cWindowServices().ulAskQuestion({"Warning", "First?", {"OK", "Cancel"}}), FIRST_BUTTON + 1);
     EXPECT_EQ(cWindowServices().lRunPopupMenu({"Menu", {{"Item", 66}}}), 66);
+    EXPECT_EQ(cWindowServices().cRunPasswordDialog().strPassword, "pw");
 }
 
 TEST(CScriptedServices, AnUnscriptedQuestionFailsTheTestAndIsCancelled)
@@ -51,6 +53,9 @@ TEST(CScriptedServices, AnUnscriptedQuestionFailsTheTestAndIsCancelled)
     cWindow.vAnswerQuestion("Other?", FIRST_BUTTON);
     EXPECT_NONFATAL_FAILURE(cWindow.ulAskQuestion({"Warning", "Sure?", {"OK", "Cancel"}}), "unexpected question");
     EXPECT_NONFATAL_FAILURE(cWindow.cRunPinDialog({"Enter PIN"}), "unexpected PIN dialog");
+    CPasswordDialogAnswer cPassword{true, "x"};
+    EXPECT_NONFATAL_FAILURE(cPassword = cWindow.cRunPasswordDialog(), "unexpected password dialog");
+    EXPECT_FALSE(cPassword.bAccepted);
     EXPECT_EQ(cWindow.ulAskQuestion({"Warning", "Other?", {"OK", "Cancel"}}), FIRST_BUTTON);
 }
 

@@ -421,3 +421,92 @@ TEST_F(CDeviceConnectionTest, RecordsAreWalkedUntilOneNamesAChannelBeyondTheDevi
     ASSERT_EQ(m_cDevice.m_cChannelMessages.size(), 1u);
     EXPECT_EQ(m_cDevice.m_cChannelMessages[0], (CSimRecord{3, 2, 4, {7, 0}}));
 }
+
+TEST_F(CDeviceConnectionTest, AnIdleConnectionSendsAtOnceAndKeepsTheIntervalBetweenMessages)
+{
+    ASSERT_TRUE(bConnect());
+    {
+        // No poll is armed any more: only the queueing itself can start the send.
+        std::lock_guard cLock(m_cDevice.m_cMutex);
+        m_cDevice.m_pcTimer->cancel();
+    }
+    std::vector<std::unique_ptr<CCommsMessage>> cMessages;
+    cMessages.push_back(pcMessage(FIRST_ID, {0x11}));
+    cMessages.push_back(pcMessage(SECOND_ID, {0x22}));
+    vQueue(std::move(cMessages));
+    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x22})) == 1; }, 2s));
+    std::vector<CSimDatagram> cDatagrams = cConnectionDatagrams();
+    ASSERT_EQ(cDatagrams.size(), 2u);
+    // The unit answered at once; the second still waited the first one's interval.
+    EXPECT_GE(cDatagrams[1].m_tReceived - cDatagrams[0].m_tReceived, 30ms);
+
+    // An answer that comes after the interval lets the next message go at once, not at the next tick (800 ms).
+    m_pcUnit->vClearReceived();
+    m_pcUnit->vInjectFault({ESimFault::Delay, ESimDirection::Outgoing, 1, 100, 450, -1});
+    auto pcSlow = pcMessage(FIRST_ID, {0x33});
+    pcSlow->m_ulTimeout = 400;
+    cMessages.clear();
+    cMessages.push_back(std::move(pcSlow));
+    cMessages.push_back(pcMessage(SECOND_ID, {0x44}));
+    vQueue(std::move(cMessages));
+    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x44})) == 1; }, 3s));
+    cDatagrams = cConnectionDatagrams();
+    ASSERT_EQ(cDatagrams.size(), 2u);
+    EXPECT_GE(cDatagrams[1].m_tReceived - cDatagrams[0].m_tReceived, 450ms);
+    EXPECT_LT(cDatagrams[1].m_tReceived - cDatagrams[0].m_tReceived, 750ms);
+}
+
+TEST_F(CDeviceConnectionTest, OnlyAnAnswerThatNamesItsRequestCompletesIt)
+{
+    // Two requests of one id that differ in their first word; an answer repeats that word and has 8 bytes.
+    struct Case
+    {
+        const char* pchName;
+        Bytes achFirstAnswerToSecond;
+    };
+    const std::vector<Case> cCases = {
+        {"a late copy of the answer to the first", {1, 0, 0, 0, 0xAA, 0xAA, 0xAA, 0xAA}},
+        {"an answer too short to use", {2, 0, 0, 0}},
+    };
+    ASSERT_TRUE(bConnect());
+    for (const Case& cCase : cCases)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        m_pcUnit->vClearReceived();
+        auto pcSecondSeen = std::make_shared<std::atomic<int>>(0);
+        m_pcUnit->vSetHandler(FIRST_ID,
+                              [pcSecondSeen, cCase](const CSimRecord& cRequest)
+                              {
+                                  Bytes achAnswer = cRequest.m_achPayload;
+                                  achAnswer.resize(8, 0xAA);
+                                  if (cRequest.m_achPayload.at(0) == 2 && ++*pcSecondSeen == 1)
+                                      achAnswer = cCase.achFirstAnswerToSecond;
+                                  return std::vector<CSimRecord>{{-1, 0, FIRST_ID, achAnswer}};
+                              });
+        std::vector<std::unique_ptr<CCommsMessage>> cMessages;
+        for (const uint8_t ucWord : {1, 2})
+        {
+            cMessages.push_back(pcMessage(FIRST_ID, {ucWord, 0, 0, 0}));
+            cMessages.back()->m_bNoRepeatCheck = true;
+            cMessages.back()->m_ulEchoWords = 1;
+            cMessages.back()->m_ulLeastReplyBytes = 8;
+        }
+        vQueue(std::move(cMessages));
+        ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, FIRST_ID, {2, 0, 0, 0})) == 2; },
+                                3s));
+        EXPECT_EQ(ulCountReceived(cWire(-1, 0, FIRST_ID, {1, 0, 0, 0})), 1u);
+        EXPECT_TRUE(m_cDevice.m_bOnline);
+    }
+
+    // A unit with nothing to give acknowledges the request, which completes it.
+    m_pcUnit->vClearReceived();
+    m_pcUnit->vSetHandler(FIRST_ID, {});
+    std::vector<std::unique_ptr<CCommsMessage>> cMessages;
+    cMessages.push_back(pcMessage(FIRST_ID, {3, 0, 0, 0}));
+    cMessages.back()->m_ulEchoWords = 1;
+    cMessages.back()->m_ulLeastReplyBytes = 8;
+    vQueue(std::move(cMessages));
+    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, FIRST_ID, {3, 0, 0, 0})) == 1; },
+                            2s));
+    EXPECT_EQ(cConnectionDatagrams().size(), 1u);
+}

@@ -12,6 +12,7 @@
 #include "support/CTestDevice.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -68,13 +69,28 @@ TEST_F(CDeviceTest, HeaderIsStoredAsVersionNameAndTypeCode)
     EXPECT_EQ(cContents(cArchive), (Bytes{0x02, 0, 0, 0, 0x01, 0, 0, 0, 0x03, 0, 0, 0, 'A', 'm', 'p', 0xC9, 0, 0, 0}));
 }
 
-TEST_F(CDeviceTest, HeaderOfVersionOneReplacesNameAndTypeCode)
+TEST_F(CDeviceTest, HeaderOfVersionOneReplacesTheNameAndRepeatsTheTypeCode)
 {
-    const Bytes cFile = {0x02, 0, 0, 0, 0x01, 0, 0, 0, 0x02, 0, 0, 0, 'D', 'X', 0x2D, 0x01, 0, 0};
+    const Bytes cFile = {0x02, 0, 0, 0, 0x01, 0, 0, 0, 0x02, 0, 0, 0, 'D', 'X', 0xC9, 0, 0, 0};
     CXPArchive cArchive(cFile.data(), static_cast<uint32_t>(cFile.size()));
     m_cDevice.vSerialise(cArchive);
+    EXPECT_TRUE(cArchive.bIsGood());
     EXPECT_EQ(m_cDevice.m_strName, "DX");
-    EXPECT_EQ(m_cDevice.m_ulDeviceType, 301u);
+    EXPECT_EQ(m_cDevice.m_ulDeviceType, 201u);
+}
+
+TEST_F(CDeviceTest, HeaderNamingAnotherTypeCodeIsRefusedWhole)
+{
+    // Another Rav model, a Mok code and a code no family takes, in the header of this device of type 201.
+    for (const std::array<uint8_t, 2>& acType : {std::array<uint8_t, 2>{0xCE, 0x00}, {0x2D, 0x01}, {0xF4, 0x01}})
+    {
+        const Bytes cFile = {0x02, 0, 0, 0, 0x01, 0, 0, 0, 0x02, 0, 0, 0, 'D', 'X', acType[0], acType[1], 0, 0};
+        CXPArchive cArchive(cFile.data(), static_cast<uint32_t>(cFile.size()));
+        m_cDevice.vSerialise(cArchive);
+        EXPECT_FALSE(cArchive.bIsGood());
+        EXPECT_EQ(m_cDevice.m_strName, "Test device");
+        EXPECT_EQ(m_cDevice.m_ulDeviceType, 201u);
+    }
 }
 
 TEST_F(CDeviceTest, HeaderOfAnotherVersionReadsOnlyItsVersionWord)

@@ -18,18 +18,21 @@ bool bParseNumber(const std::string& strText, uint32_t& ulOut)
 
 const char* CSimArguments::pchUsage()
 {
-    return "usage: qov-devsim <block 127.X.Y.0> <count 1-253> <type code> [seconds]";
+    return "usage: qov-devsim <block 127.X.Y.0> <count 1-253> <type code> [seconds]\n"
+           "   or: qov-devsim --namespace <block 10.X.Y.0> <count 1-253> <type code> [seconds]";
 }
 
-bool CSimArguments::bParse(const std::vector<std::string>& cArguments, CSimArguments& cOut, std::string& strError)
+bool CSimArguments::bParse(const std::vector<std::string>& cGiven, CSimArguments& cOut, std::string& strError)
 {
+    CSimArguments cParsed;
+    cParsed.m_bNamespace = !cGiven.empty() && cGiven[0] == "--namespace";
+    const std::vector<std::string> cArguments(cGiven.begin() + (cParsed.m_bNamespace ? 1 : 0), cGiven.end());
     if (cArguments.size() < 3 || cArguments.size() > 4)
     {
         strError = pchUsage();
         return false;
     }
-    CSimArguments cParsed;
-    if (!CSimLoopbackBlock::bParse(cArguments[0], cParsed.m_cBlock, strError))
+    if (!CSimLoopbackBlock::bParse(cArguments[0], cParsed.m_cBlock, strError, cParsed.m_bNamespace))
         return false;
     if (!bParseNumber(cArguments[1], cParsed.m_ulCount) || cParsed.m_ulCount < 1 ||
         cParsed.m_ulCount > CSimLoopbackBlock::MAX_UNITS)

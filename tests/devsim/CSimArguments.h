@@ -6,9 +6,11 @@
 #include <string>
 #include <vector>
 
-// The command line of qov-devsim: <block 127.X.Y.0> <count 1-253> <type code> [seconds].
+// The command line of qov-devsim: [--namespace] <block 127.X.Y.0> <count 1-253> <type code> [seconds]. With
+// --namespace the block is 10.X.Y.0, on the network of the namespace the simulator runs in.
 struct CSimArguments
 {
+    bool m_bNamespace = false;
     CSimLoopbackBlock m_cBlock;
     uint32_t m_ulCount = 0;
     uint32_t m_ulTypeCode = 0;

@@ -44,6 +44,8 @@ CSimUnitConfig CSimFleet::cUnitConfig(const CSimLoopbackBlock& cBlock, uint32_t 
     cInfo.m_aucMAC = {0x02, 0x00, cBlock.m_ucSecond, cBlock.m_ucThird, 0x00, static_cast<uint8_t>(2 + ulIndex)};
     cInfo.m_ulFirmwareVersion = CSimRavDeviceInfo::ulPackFirmwareVersion(1, 2, 3, 4);
     CSimUnitConfig cConfig;
+    // Outside loopback the units sit on a namespace's network, where the application's discovery is a broadcast.
+    cConfig.m_bDiscoveryOnAnyAddress = cBlock.m_ucFirst != 127;
     cConfig.m_strAddress = cBlock.strUnitAddress(ulIndex);
     cConfig.m_ulTypeCode = ulTypeCode;
     cConfig.m_achDeviceInfo = cInfo.achBytes();

@@ -6,6 +6,8 @@
 #include <boost/asio/ip/address_v4.hpp>
 #include <boost/asio/ip/udp.hpp>
 
+#include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -28,7 +30,7 @@ bool bIsFree(boost::asio::io_context& cContext, const std::string& strAddress, u
 
 std::string CSimLoopbackBlock::strAddress(uint32_t ulHost) const
 {
-    return "127." + std::to_string(m_ucSecond) + "." + std::to_string(m_ucThird) + "." + std::to_string(ulHost & 0xFF);
+    return std::to_string(m_ucFirst) + "." + std::to_string(m_ucSecond) + "." + std::to_string(m_ucThird) + "." + std::to_string(ulHost & 0xFF);
 }
 
 CSimLoopbackBlock CSimLoopbackBlock::cFromIndex(uint32_t ulIndex)
@@ -52,7 +54,8 @@ CSimLoopbackBlock CSimLoopbackBlock::cForProcess()
     return cFromIndex(ulFirst);
 }
 
-bool CSimLoopbackBlock::bParse(const std::string& strText, CSimLoopbackBlock& cBlock, std::string& strError)
+bool CSimLoopbackBlock::bParse(const std::string& strText, CSimLoopbackBlock& cBlock, std::string& strError,
+                               bool bNamespaceNetwork)
 {
     std::string strAddressText = strText;
     if (strAddressText.size() > 3 && strAddressText.compare(strAddressText.size() - 3, 3, "/24") == 0)
@@ -65,9 +68,10 @@ bool CSimLoopbackBlock::bParse(const std::string& strText, CSimLoopbackBlock& cB
         return false;
     }
     const boost::asio::ip::address_v4::bytes_type aucBytes = cAddress.to_bytes();
-    if (aucBytes[0] != 127)
+    const uint8_t ucFirst = bNamespaceNetwork ? 10 : 127;
+    if (aucBytes[0] != ucFirst)
     {
-        strError = "refused: " + strText + " is outside 127.0.0.0/8";
+        strError = "refused: " + strText + " is outside " + std::to_string(ucFirst) + ".0.0.0/8";
         return false;
     }
     if (aucBytes[3] != 0)
@@ -75,6 +79,22 @@ bool CSimLoopbackBlock::bParse(const std::string& strText, CSimLoopbackBlock& cB
         strError = "a block must end in .0: " + strText;
         return false;
     }
-    cBlock = {aucBytes[1], aucBytes[2]};
+    cBlock = {aucBytes[1], aucBytes[2], ucFirst};
     return true;
+}
+
+bool CSimLoopbackBlock::bInSeparateNetworkNamespace()
+{
+    // The namespaces `ip netns add` made are bind-mounted under /run/netns; the machine's own network is not.
+    struct stat cOwn = {};
+    if (stat("/proc/self/ns/net", &cOwn) != 0)
+        return false;
+    std::error_code cError;
+    for (const std::filesystem::directory_entry& cEntry : std::filesystem::directory_iterator("/run/netns", cError))
+    {
+        struct stat cNamed = {};
+        if (stat(cEntry.path().c_str(), &cNamed) == 0 && cNamed.st_dev == cOwn.st_dev && cNamed.st_ino == cOwn.st_ino)
+            return true;
+    }
+    return false;
 }

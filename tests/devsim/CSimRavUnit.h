@@ -44,10 +44,12 @@ public:
     // The channel record of the current settings, unasked, as the unit sends it after a change on its panel.
     void vSendChannelRecord(const boost::asio::ip::udp::endpoint& cTo, uint32_t ulChannel);
 
+    // The answer to a GET_PRESET_DATA request, for a handler that changes it on its way out.
+    std::vector<CSimRecord> cPresetData(const CSimRecord& cRequest);
+
 private:
     std::vector<CSimRecord> cPresetDirectory(const CSimRecord& cRequest);
     std::vector<CSimRecord> cPresetInfo(const CSimRecord& cRequest);
-    std::vector<CSimRecord> cPresetData(const CSimRecord& cRequest);
     std::vector<CSimRecord> cSetMemoryInfo(const CSimRecord& cRequest);
     std::vector<CSimRecord> cSetSection(const CSimRecord& cRequest);
     std::vector<CSimRecord> cChannel(const CSimRecord& cRequest);

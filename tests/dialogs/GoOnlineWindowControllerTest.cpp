@@ -11,15 +11,6 @@
 
 namespace
 {
-QAbstractButton* pcFindButton(QWidget* pcDialog, const QString& strText)
-{
-    for (QAbstractButton* pcButton : pcDialog->findChildren<QAbstractButton*>())
-        if (pcButton->text() == strText)
-            return pcButton;
-    ADD_FAILURE() << "no button " << strText.toStdString();
-    return nullptr;
-}
-
 // Runs the dialog as the bridge does, letting fnAct work the shown window.
 CGoOnlineAnswer cRunWith(std::function<void(QWidget*)> fnAct)
 {

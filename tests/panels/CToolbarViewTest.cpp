@@ -4,6 +4,8 @@
 #include "core/CCore.h"
 #include "core/CRack.h"
 #include "core/CoreMessages.h"
+#include "devsim/CSimLoopbackBlock.h"
+#include "devsim/CSimRecord.h"
 #include "panels/CSysMonPanel.h"
 #include "panels/CSystemSnapshotPanel.h"
 #include "panels/InputCodes.h"
@@ -193,7 +195,10 @@ TEST_F(CToolbarViewTest, TheCoreEnablesTheButtonsForTheDocumentAndTheSelection)
 
 TEST_F(CToolbarViewTest, OnlineTheSwitchLightsAndOpeningAndDeletingAreOff)
 {
-    // No interfaces: going online opens no socket.
+    // Online on this process's own loopback block, where no unit answers.
+    const CSimLoopbackBlock cBlock = CSimLoopbackBlock::cForProcess();
+    m_cServices.cNetwork().vSetInterfaces({{"en0", cBlock.strApplicationAddress()}});
+    m_cServices.cNetwork().vSetDiscoveryDestination({cBlock.strUnitAddress(0), SIM_DISCOVERY_PORT});
     pcAddDevice(1, true);
     m_cServices.cWindow().vAnswerGoOnlineDialog(CGoOnlineAnswer{true, 0, false});
     vClick("Offline");

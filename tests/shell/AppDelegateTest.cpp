@@ -1,10 +1,12 @@
 #include "shell/AppDelegate.h"
 
+#include "controls/CButtonControl.h"
 #include "core/CAppPreferences.h"
 #include "core/CControlMessage.h"
 #include "core/CCore.h"
 #include "core/CFileSystemPath.h"
 #include "core/CoreMessages.h"
+#include "core/UserInterfaceBridge.h"
 #include "panels/CBaseControlPanel.h"
 #include "panels/CSidebarView.h"
 #include "panels/CSysMonPanel.h"
@@ -17,11 +19,13 @@
 #include "support/CFakeControl.h"
 #include "support/CTestDevice.h"
 #include "support/TestEnvironment.h"
+#include "support/qt/CScopedLoopbackNetwork.h"
 #include "support/qt/QtTestHelpers.h"
 
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QFileDialog>
 #include <QImage>
@@ -30,9 +34,12 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <optional>
 #include <stdexcept>
 
 namespace
@@ -54,46 +61,10 @@ public:
     int m_iMeterUpdates = 0;
 };
 
-// A step that ends a message box with the button of that text; the box's text goes to pstrText.
-std::function<void(QWidget*)> fnClick(const QString& strButton, QString* pstrText = nullptr)
+// The main window's title for a document of that name, before Qt puts the modified marker in.
+QString strTitle(const char* pchName)
 {
-    return [strButton, pstrText](QWidget* pcWidget)
-    {
-        auto* pcBox = qobject_cast<QMessageBox*>(pcWidget);
-        if (pcBox == nullptr)
-        {
-            ADD_FAILURE() << "not a message box";
-            pcWidget->close();
-            return;
-        }
-        if (pstrText != nullptr)
-            *pstrText = pcBox->text();
-        for (QAbstractButton* pcButton : pcBox->buttons())
-            if (pcButton->text() == strButton)
-                pcButton->click();
-    };
-}
-
-// A step that ends a file panel with the path, or cancels it when the path is empty.
-std::function<void(QWidget*)> fnChooseFile(const std::string& strPath)
-{
-    return [strPath](QWidget* pcWidget)
-    {
-        auto* pcPanel = qobject_cast<QFileDialog*>(pcWidget);
-        if (pcPanel == nullptr)
-        {
-            ADD_FAILURE() << "not a file panel";
-            pcWidget->close();
-            return;
-        }
-        if (strPath.empty())
-        {
-            pcPanel->reject();
-            return;
-        }
-        pcPanel->selectFile(QString::fromStdString(strPath));
-        static_cast<QDialog*>(pcPanel)->done(QDialog::Accepted);
-    };
+    return QString(pchName) + QString::fromUtf8("[*] \u2014 Qov");
 }
 
 class AppDelegateTest : public testing::Test
@@ -123,7 +94,7 @@ TEST(AppDelegateRun, StartsAsTheProgramDoesShowsItsWindowAndQuitsThroughTheQuitP
     CCore* pcCore = cDelegate.pcGetCore();
     EXPECT_EQ(g_pcCore, pcCore);
     EXPECT_TRUE(pcWindow->isVisible());
-    EXPECT_EQ(pcWindow->windowTitle(), "Untitled");
+    EXPECT_EQ(pcWindow->windowTitle(), strTitle("Untitled"));
     EXPECT_EQ(pcWindow->pcGetToolBarView()->pcGetPanel(), pcCore->pcGetToolbarView());
     EXPECT_EQ(pcWindow->pcGetSideBarView()->pcGetPanel(), pcCore->pcGetSidebarView());
     EXPECT_EQ(pcWindow->pcGetMainView()->pcGetPanel(), pcCore->pcGetSysMonPanel());
@@ -160,7 +131,7 @@ TEST(AppDelegateRun, StartsAsTheProgramDoesShowsItsWindowAndQuitsThroughTheQuitP
 TEST(AppDelegateRun, AFailedCoreCreationIsToldAndQuitsWithoutTheSaveQuestion)
 {
     QString strText;
-    vWhenModalsShown({fnClick("OK", &strText)});
+    vWhenModalsShown({fnEndMessageBox("OK", &strText)});
     AppDelegate cDelegate([]() -> std::unique_ptr<CCore> { throw std::runtime_error("no network context"); });
     EXPECT_EQ(strText, "no network context");
     EXPECT_TRUE(cDelegate.bHasInitError());
@@ -170,7 +141,7 @@ TEST(AppDelegateRun, AFailedCoreCreationIsToldAndQuitsWithoutTheSaveQuestion)
     EXPECT_TRUE(cDelegate.bApplicationShouldTerminate());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
-    vWhenModalsShown({fnClick("OK", &strText)});
+    vWhenModalsShown({fnEndMessageBox("OK", &strText)});
     AppDelegate cOther([]() -> std::unique_ptr<CCore> { throw 3; });
     EXPECT_EQ(strText, "Error creating the global core object");
 }
@@ -180,20 +151,20 @@ TEST_F(AppDelegateTest, TheSaveQuestionIsAskedOnlyForAModifiedDocument)
     EXPECT_TRUE(m_cDelegate.closeFile());
     cCore().vSetDocumentDirty();
     QString strText;
-    vWhenModalsShown({fnClick("Cancel", &strText)});
+    vWhenModalsShown({fnEndMessageBox("Cancel", &strText)});
     EXPECT_FALSE(m_cDelegate.closeFile());
     EXPECT_EQ(strText, "This file has been modified, do you want to save it?");
     EXPECT_TRUE(cCore().bIsDocumentDirty());
-    vWhenModalsShown({fnClick("No")});
+    vWhenModalsShown({fnEndMessageBox("No")});
     EXPECT_TRUE(m_cDelegate.closeFile());
 }
 
 TEST_F(AppDelegateTest, SavingAnUntitledDocumentAsksForAFileAndCancellingCancelsTheClose)
 {
     cCore().vSetDocumentDirty();
-    vWhenModalsShown({fnClick("Yes"), fnChooseFile("")});
+    vWhenModalsShown({fnEndMessageBox("Yes"), fnEndFilePanel("")});
     EXPECT_FALSE(m_cDelegate.closeFile());
-    EXPECT_EQ(cWindow().windowTitle(), "Untitled");
+    EXPECT_EQ(cWindow().windowTitle(), strTitle("Untitled"));
     EXPECT_TRUE(cCore().bIsDocumentDirty());
 }
 
@@ -213,11 +184,11 @@ TEST_F(AppDelegateTest, AFailedSaveStopsQuitNewAndOpen)
     for (const auto& fnCommand : afnCommands)
     {
         QString strAlert;
-        vWhenModalsShown({fnClick("Yes"), fnChooseFile(strPath), fnClick("OK", &strAlert)});
+        vWhenModalsShown({fnEndMessageBox("Yes"), fnEndFilePanel(strPath), fnEndMessageBox("OK", &strAlert)});
         EXPECT_FALSE(fnCommand());
         EXPECT_EQ(strAlert, "The file could not be saved.");
         EXPECT_TRUE(cCore().bIsDocumentDirty());
-        EXPECT_EQ(cWindow().windowTitle(), "Untitled");
+        EXPECT_EQ(cWindow().windowTitle(), strTitle("Untitled"));
     }
 }
 
@@ -232,11 +203,11 @@ TEST_F(AppDelegateTest, ClosingTheMainWindowRunsTheQuitPathWithTheSaveQuestion)
     QTimer::singleShot(0,
                        [this, &bStillRunning]
                        {
-                           vWhenModalsShown({fnClick("Cancel")});
+                           vWhenModalsShown({fnEndMessageBox("Cancel")});
                            cWindow().close();
                            // Cancelled: the application and its window stay.
                            bStillRunning = cWindow().isVisible() && m_cDelegate.pcGetCore() != nullptr;
-                           vWhenModalsShown({fnClick("No")});
+                           vWhenModalsShown({fnEndMessageBox("No")});
                            cWindow().close();
                        });
     EXPECT_EQ(QApplication::exec(), 0);
@@ -308,6 +279,32 @@ TEST_F(AppDelegateTest, ARectangleEventRedrawsItsRectangleInTheWindowShowingTheP
     EXPECT_EQ(m_cPanel.m_vecDrawn, (std::vector<CXPRect>{{10, 20, 30, 40}}));
     EXPECT_TRUE(m_cOtherPanel.m_vecDrawn.empty());
     EXPECT_TRUE(pcWindow->isVisible());
+}
+
+TEST_F(AppDelegateTest, AFilterTypeChangeRedrawsTheQItSetsInAnOpenPanel)
+{
+    CDevice* pcRav = cCore().pcCreateDeviceFromMenu(201, "");
+    ASSERT_NE(pcRav, nullptr);
+    const auto lDevice = static_cast<int32_t>(pcRav->m_ulDeviceID);
+    // Input A's first equaliser band: its Q (parameter 3) shown on the panel, its type (parameter 4) edited.
+    std::vector<std::string> vecLog;
+    const CXPRect cQRect{100, 100, 140, 140};
+    CFakeControl* pcQ = m_cPanel.pcAddControl(
+        std::make_unique<CFakeControl>(&m_cPanel, "Q", cQRect, vecLog, CControlBinding(lDevice, 0, 3, 3, 0, 0)));
+    cCore().vShowDeviceControlPanel(&m_cPanel);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return !m_cPanel.m_vecDrawn.empty(); }));
+    vProcessEvents();
+    m_cPanel.m_vecDrawn.clear();
+
+    CControlMessage cType(CControlBinding(lDevice, 0, 3, 4, 0, 0));
+    cType.m_lValueKind = VALUE_INTEGER;
+    cType.m_lValue = 6;
+    std::vector<CXPRect> vecRects;
+    cCore().vHandleControlMessage(cType, vecRects, &m_cPanel, true, false, true);
+    EXPECT_TRUE(bProcessEventsUntil(
+        [&] { return std::ranges::find(m_cPanel.m_vecDrawn, cQRect) != m_cPanel.m_vecDrawn.end(); }));
+    EXPECT_EQ(cCore().cGetControlValue(CControlMessage(pcQ->m_cBinding)).m_lValue, 90);
+    m_cPanel.vRemoveControl(pcQ);
 }
 
 TEST_F(AppDelegateTest, AMeterBatchIsAppliedUnderBothFlagsAndDroppedWhileAnotherUpdateRuns)
@@ -405,13 +402,13 @@ TEST_F(AppDelegateTest, NewAsksAboutChangesThenStartsAnUntitledDocumentWithoutPa
 {
     cCore().vShowDeviceControlPanel(&m_cPanel);
     cCore().vSetDocumentDirty();
-    vWhenModalsShown({fnClick("No")});
+    vWhenModalsShown({fnEndMessageBox("No")});
     EXPECT_TRUE(m_cDelegate.OnFileNew());
     EXPECT_TRUE(m_cDelegate.cGetControlPanels().empty());
     EXPECT_TRUE(cCore().cGetOpenPanels().empty());
     EXPECT_FALSE(m_cPanel.m_bOpenInWindow);
     EXPECT_FALSE(cCore().bIsDocumentDirty());
-    EXPECT_EQ(cWindow().windowTitle(), "Untitled");
+    EXPECT_EQ(cWindow().windowTitle(), strTitle("Untitled"));
 }
 
 TEST(AppDelegatePreferences, TheAutosaveTimerExistsOnlyWhenThePreferencesAskForIt)
@@ -438,26 +435,92 @@ TEST(AppDelegatePreferences, TheAutosaveTimerExistsOnlyWhenThePreferencesAskForI
     std::filesystem::remove(CFileSystemPath(strGetAppPrefsPath()).pchGetPath());
 }
 
+TEST(AppDelegatePreferences, StartingRemovesWhatKilledSavesLeftOfThePreferencesAndThePinRegister)
+{
+    const std::string strFolder = CFileSystemPath(strGetAppSupportFolder()).pchGetPath();
+    std::filesystem::create_directories(strFolder);
+    const std::vector<std::string> cLeftovers = {strFolder + "/AppPrefs.dat.tmp-17",
+                                                 strFolder + "/ErrorLog.bin.tmp-17"};
+    for (const std::string& strLeftover : cLeftovers)
+        std::ofstream(strLeftover) << "partial";
+    AppDelegate cDelegate;
+    ASSERT_TRUE(cDelegate.bFinishLaunching());
+    for (const std::string& strLeftover : cLeftovers)
+        EXPECT_FALSE(std::filesystem::exists(strLeftover)) << strLeftover;
+}
+
+TEST_F(AppDelegateTest, ThePreferencesDialogRestartsTheAutosaveTimerRedrawsPanelsAndWritesTheFile)
+{
+    cCore().vShowDeviceControlPanel(&m_cPanel);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return !m_cPanel.m_vecDrawn.empty(); }));
+    vProcessEvents();
+    m_cPanel.m_vecDrawn.clear();
+    ASSERT_FALSE(m_cDelegate.bHasAutosaveTimer());
+
+    // From the menu item: autosave every ten minutes, Q as bandwidth.
+    vWhenModalShown(
+        [&](QWidget* pcDialog)
+        {
+            pcFindButton(pcDialog, "Save the document automatically every")->click();
+            pcDialog->findChild<QComboBox*>()->setCurrentIndex(3);
+            pcFindButton(pcDialog, "Show Q as bandwidth")->click();
+            pcFindButton(pcDialog, "Save")->click();
+        });
+    cWindow().m_pcPreferencesAction->trigger();
+    EXPECT_EQ(m_cDelegate.iGetAutosaveInterval(), 10 * 60 * 1000);
+    EXPECT_TRUE(cCore().cGetAppPreferences().m_bDisplayQasBandwidth);
+    EXPECT_TRUE(bProcessEventsUntil([this] { return !m_cPanel.m_vecDrawn.empty(); }));
+    CAppPreferences cRead;
+    ASSERT_TRUE(cRead.bLoadFile(strGetAppPrefsPath()));
+    EXPECT_EQ(cRead.m_ulAutosaveTime, 10u);
+    EXPECT_TRUE(cRead.m_bDisplayQasBandwidth);
+
+    // From the toolbar's button, through the core: two minutes, then autosave off; a cancel changes nothing.
+    const auto fnSetAutosave = [&](int iItem, bool bToggle, const QString& strEnd)
+    {
+        return [&, iItem, bToggle, strEnd](QWidget* pcDialog)
+        {
+            if (bToggle)
+                pcFindButton(pcDialog, "Save the document automatically every")->click();
+            if (iItem >= 0)
+                pcDialog->findChild<QComboBox*>()->setCurrentIndex(iItem);
+            pcFindButton(pcDialog, strEnd)->click();
+        };
+    };
+    vWhenModalShown(fnSetAutosave(1, false, "Save"));
+    cCore().vShowPreferences();
+    EXPECT_EQ(m_cDelegate.iGetAutosaveInterval(), 2 * 60 * 1000);
+    vWhenModalShown(fnSetAutosave(-1, true, "Cancel"));
+    cCore().vShowPreferences();
+    EXPECT_EQ(m_cDelegate.iGetAutosaveInterval(), 2 * 60 * 1000);
+    vWhenModalShown(fnSetAutosave(-1, true, "Save"));
+    cCore().vShowPreferences();
+    EXPECT_FALSE(m_cDelegate.bHasAutosaveTimer());
+    ASSERT_TRUE(cRead.bLoadFile(strGetAppPrefsPath()));
+    EXPECT_EQ(cRead.m_ulAutosaveTime, 0u);
+    std::filesystem::remove(CFileSystemPath(strGetAppPrefsPath()).pchGetPath());
+}
+
 TEST_F(AppDelegateTest, SaveAsTitlesTheWindowAndOpenReadsTheFileBackAndRemembersIt)
 {
     const std::string strPath = strMakeTestFolder("documents") + "/Front of House.qov";
-    vWhenModalsShown({fnChooseFile(strPath)});
+    vWhenModalsShown({fnEndFilePanel(strPath)});
     EXPECT_TRUE(m_cDelegate.OnFileSaveAs());
-    EXPECT_EQ(cWindow().windowTitle(), "Front of House");
+    EXPECT_EQ(cWindow().windowTitle(), strTitle("Front of House"));
     EXPECT_FALSE(cCore().bIsDocumentDirty());
     EXPECT_TRUE(std::filesystem::exists(strPath));
 
     cCore().vShowDeviceControlPanel(&m_cPanel);
-    vWhenModalsShown({fnChooseFile(strPath)});
+    vWhenModalsShown({fnEndFilePanel(strPath)});
     EXPECT_TRUE(m_cDelegate.OnFileOpen());
     EXPECT_TRUE(m_cDelegate.cGetControlPanels().empty());
     EXPECT_EQ(cCore().strGetDocumentPath(), strUtf8ToWide(strPath));
-    EXPECT_EQ(cWindow().windowTitle(), "Front of House");
+    EXPECT_EQ(cWindow().windowTitle(), strTitle("Front of House"));
     EXPECT_EQ(RecentDocuments::cGetDocuments().front(), strUtf8ToWide(strPath));
 
     // A cancelled open panel leaves the document as it is.
     cCore().vSetDocumentDirty();
-    vWhenModalsShown({fnClick("No"), fnChooseFile("")});
+    vWhenModalsShown({fnEndMessageBox("No"), fnEndFilePanel("")});
     EXPECT_FALSE(m_cDelegate.OnFileOpen());
     EXPECT_TRUE(cCore().bIsDocumentDirty());
     RecentDocuments::vClear();
@@ -466,7 +529,7 @@ TEST_F(AppDelegateTest, SaveAsTitlesTheWindowAndOpenReadsTheFileBackAndRemembers
 TEST_F(AppDelegateTest, AutosaveRewritesATitledDocumentButWaitsWhileADialogIsUp)
 {
     const std::string strPath = strMakeTestFolder("autosave") + "/Show.qov";
-    vWhenModalsShown({fnChooseFile(strPath)});
+    vWhenModalsShown({fnEndFilePanel(strPath)});
     ASSERT_TRUE(m_cDelegate.OnFileSaveAs());
     std::filesystem::remove(strPath);
 
@@ -502,14 +565,14 @@ TEST(AppDelegatePreferences, TheMostRecentDocumentOpensAtStartWhenThePreferences
         AppDelegate cDelegate;
         ASSERT_TRUE(cDelegate.bFinishLaunching());
         EXPECT_EQ(cDelegate.pcGetCore()->strGetDocumentPath(), strUtf8ToWide(strPath));
-        EXPECT_EQ(cDelegate.pcGetMainWindow()->windowTitle(), "Monitor Mix");
+        EXPECT_EQ(cDelegate.pcGetMainWindow()->windowTitle(), strTitle("Monitor Mix"));
     }
     RecentDocuments::vClear();
     {
         AppDelegate cDelegate;
         ASSERT_TRUE(cDelegate.bFinishLaunching());
         EXPECT_TRUE(cDelegate.pcGetCore()->strGetDocumentPath().empty());
-        EXPECT_EQ(cDelegate.pcGetMainWindow()->windowTitle(), "Untitled");
+        EXPECT_EQ(cDelegate.pcGetMainWindow()->windowTitle(), strTitle("Untitled"));
     }
     std::filesystem::remove(CFileSystemPath(strGetAppPrefsPath()).pchGetPath());
 }
@@ -542,6 +605,7 @@ TEST_F(AppDelegateTest, AnAddEntryOrTheDeviceMenuTheCoreAsksForAddsADeviceOfItsM
 
 TEST_F(AppDelegateTest, WhileOnlineNewAndOpenAreOffAndDoNothingAndTheItemOffersToGoOffline)
 {
+    CScopedLoopbackNetwork cNetwork(CSimLoopbackBlock::cForProcess());
     cWindow().m_pcGoOnlineAction->trigger();
     ASSERT_TRUE(cCore().bIsOnline());
     EXPECT_EQ(cWindow().m_pcGoOnlineAction->text(), "Go Offline");
@@ -600,4 +664,154 @@ TEST_F(AppDelegateTest, TheSecondTimerOffersEachFoundDeviceInTurnAndNeverTwoDial
     EXPECT_EQ(cCore().cGetDevices().size(), 2u);
     m_cDelegate.vSecondTimerFired();
     EXPECT_EQ(iDialogs, 2);
+}
+
+namespace
+{
+// Chooses the document in the Open Recent menu as the user does; false when the menu does not list it.
+bool bChooseRecent(MainWindowController& cWindow, const std::string& strPath)
+{
+    QMenu* pcMenu = cWindow.m_pcOpenRecentMenu;
+    emit pcMenu->aboutToShow();
+    for (QAction* pcItem : pcMenu->actions())
+        if (pcItem->toolTip() == QString::fromStdString(strPath))
+        {
+            pcItem->trigger();
+            return true;
+        }
+    return false;
+}
+
+std::vector<std::wstring> cRecent(std::initializer_list<std::string> cPaths)
+{
+    std::vector<std::wstring> cWide;
+    for (const std::string& strPath : cPaths)
+        cWide.push_back(strUtf8ToWide(strPath));
+    return cWide;
+}
+} // namespace
+
+TEST_F(AppDelegateTest, TheTitleNamesTheDocumentAndItsMarkerFollowsSaveEditAndUndo)
+{
+    const std::string strPath = strMakeTestFolder("title") + "/Main Hall.qov";
+    vWhenModalsShown({fnEndFilePanel(strPath)});
+    ASSERT_TRUE(m_cDelegate.OnFileSaveAs());
+    EXPECT_EQ(cWindow().windowTitle(), strTitle("Main Hall"));
+    EXPECT_FALSE(cWindow().isWindowModified());
+
+    cCore().vAddDevice(std::make_unique<CTestDevice>(&cCore(), 7), 0, true);
+    EXPECT_TRUE(bProcessEventsUntil([this] { return cWindow().isWindowModified(); }));
+    cWindow().m_pcSaveAction->trigger();
+    EXPECT_FALSE(cWindow().isWindowModified());
+    cWindow().m_pcUndoAction->trigger();
+    ASSERT_TRUE(cCore().cGetDevices().empty());
+    EXPECT_TRUE(bProcessEventsUntil([this] { return cWindow().isWindowModified(); }));
+    EXPECT_EQ(cWindow().windowTitle(), strTitle("Main Hall"));
+}
+
+TEST_F(AppDelegateTest, EachFailedOpenSaysWhyAndKeepsTheDocument)
+{
+    RecentDocuments::vClear();
+    const std::string strFolder = strMakeTestFolder("failed-open");
+    const std::string strShow = strFolder + "/Show.qov";
+    cCore().vAddRack();
+    vWhenModalsShown({fnEndFilePanel(strShow)});
+    ASSERT_TRUE(m_cDelegate.OnFileSaveAs());
+    std::ifstream cShow(strShow, std::ios::binary);
+    const std::string strBytes((std::istreambuf_iterator<char>(cShow)), std::istreambuf_iterator<char>());
+    ASSERT_GT(strBytes.size(), 40u);
+    std::string strFuture = strBytes;
+    strFuture[4] = 9;
+
+    struct CCase
+    {
+        const char* pchName;
+        std::optional<std::string> strContents;
+        QString strMessage;
+    };
+    const CCase acCases[] = {
+        {"notes.qov", "Stage notes\n", "The file \"notes.qov\" cannot be opened: it is not a Qov document."},
+        {"cut.qov", strBytes.substr(0, 40), "The document \"cut.qov\" cannot be opened: it is damaged or incomplete."},
+        {"future.qov", strFuture, "Cannot open file (probably created in a more recent version) - ulVersion = 9"},
+        {"gone.qov", std::nullopt,
+         "The document \"gone.qov\" cannot be opened: it no longer exists. It may have been moved, renamed or "
+         "deleted."},
+    };
+    for (const CCase& cCase : acCases)
+    {
+        const std::string strPath = strFolder + "/" + cCase.pchName;
+        if (cCase.strContents)
+            std::ofstream(strPath, std::ios::binary) << *cCase.strContents;
+        RecentDocuments::vNoteDocument(strUtf8ToWide(strPath));
+        cCore().vSetDocumentDirty();
+        QString strText;
+        vWhenModalsShown({fnEndMessageBox("No"), fnEndMessageBox("OK", &strText)});
+        ASSERT_TRUE(bChooseRecent(cWindow(), strPath)) << cCase.pchName;
+        EXPECT_EQ(strText, cCase.strMessage) << cCase.pchName;
+        EXPECT_EQ(cCore().strGetDocumentPath(), strUtf8ToWide(strShow)) << cCase.pchName;
+        EXPECT_EQ(cCore().cGetRacks().size(), 2u) << cCase.pchName;
+        EXPECT_TRUE(cCore().bIsDocumentDirty()) << cCase.pchName;
+        EXPECT_EQ(cWindow().windowTitle(), strTitle("Show")) << cCase.pchName;
+    }
+    RecentDocuments::vClear();
+}
+
+TEST_F(AppDelegateTest, OpenRecentListsWhatOpenedOrWasSavedAndDropsAMissingDocument)
+{
+    RecentDocuments::vClear();
+    const std::string strFolder = strMakeTestFolder("recent-menu");
+    const std::string strFirst = strFolder + "/First.qov";
+    const std::string strSecond = strFolder + "/Second.qov";
+    const std::string strNotes = strFolder + "/notes.qov";
+    std::ofstream(strNotes) << "Stage notes\n";
+
+    vWhenModalsShown({fnEndFilePanel(strFirst)});
+    ASSERT_TRUE(m_cDelegate.OnFileSaveAs());
+    EXPECT_EQ(RecentDocuments::cGetDocuments(), cRecent({strFirst}));
+
+    vWhenModalsShown({fnEndFilePanel(strNotes), fnEndMessageBox("OK")});
+    EXPECT_TRUE(m_cDelegate.OnFileOpen());
+    EXPECT_EQ(RecentDocuments::cGetDocuments(), cRecent({strFirst}));
+
+    vWhenModalsShown({fnEndFilePanel(strSecond)});
+    ASSERT_TRUE(m_cDelegate.OnFileSaveAs());
+    EXPECT_EQ(RecentDocuments::cGetDocuments(), cRecent({strSecond, strFirst}));
+
+    ASSERT_TRUE(bChooseRecent(cWindow(), strFirst));
+    EXPECT_EQ(cCore().strGetDocumentPath(), strUtf8ToWide(strFirst));
+    EXPECT_EQ(RecentDocuments::cGetDocuments(), cRecent({strFirst, strSecond}));
+
+    std::filesystem::remove(strSecond);
+    QString strText;
+    vWhenModalsShown({fnEndMessageBox("OK", &strText)});
+    ASSERT_TRUE(bChooseRecent(cWindow(), strSecond));
+    EXPECT_TRUE(strText.contains("no longer exists")) << strText.toStdString();
+    EXPECT_EQ(cCore().strGetDocumentPath(), strUtf8ToWide(strFirst));
+    EXPECT_EQ(RecentDocuments::cGetDocuments(), cRecent({strFirst}));
+    EXPECT_FALSE(bChooseRecent(cWindow(), strSecond));
+    RecentDocuments::vClear();
+}
+
+TEST_F(AppDelegateTest, GoingOnlineWithoutAUsableInterfaceSaysSoAndStaysOffline)
+{
+    // The tests' network has no interface at all.
+    QString strText;
+    vWhenModalsShown({fnEndMessageBox("OK", &strText)});
+    cWindow().m_pcGoOnlineAction->trigger();
+    EXPECT_EQ(strText, "Cannot go online: no Ethernet or Wi-Fi interface is up with an IPv4 address.");
+    EXPECT_FALSE(cCore().bIsOnline());
+    EXPECT_EQ(cWindow().m_pcGoOnlineAction->text(), "Go Online");
+    const CButtonControl* pcOnline = cCore().pcGetToolbarView()->pcGetOnlineButton();
+    EXPECT_EQ(cCore().cGetControlValue(CControlMessage(pcOnline->m_cBinding)).m_lValue, 0);
+}
+
+TEST_F(AppDelegateTest, TheWindowIsNeverNarrowerThanItsToolbarNeeds)
+{
+    const CToolbarView& cToolbar = *cCore().pcGetToolbarView();
+    MainView& cToolbarView = *cWindow().pcGetToolBarView();
+    cWindow().resize(600, 300);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cToolbarView.width() == cToolbar.lGetMinWidth(); }))
+        << cToolbarView.width() << " " << cToolbar.lGetMinWidth();
+    EXPECT_LE(cToolbar.pcGetGlobalMuteButton()->m_cRect.right, cToolbarView.width());
+    EXPECT_LT(cToolbar.pcGetOnlineButton()->m_cRect.right, cToolbar.pcGetGlobalMuteButton()->m_cRect.left);
 }

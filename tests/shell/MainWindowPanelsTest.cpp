@@ -1,13 +1,20 @@
 #include "shell/AppDelegate.h"
 
 #include "controls/CButtonControl.h"
+#include "controls/CChannelListControl.h"
+#include "controls/CCheckBoxControl.h"
+#include "controls/CDeviceListControl.h"
+#include "controls/CLinkListControl.h"
 #include "core/CCore.h"
 #include "core/CFileSystemPath.h"
+#include "core/CLink.h"
 #include "core/CRack.h"
+#include "core/CUndoRedoObject.h"
 #include "core/CoreMethods.h"
 #include "devices/CDevice.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimRecord.h"
+#include "panels/CLinkingPanel.h"
 #include "panels/CSidebarView.h"
 #include "panels/CSysMonPanel.h"
 #include "panels/CToolbarView.h"
@@ -17,6 +24,7 @@
 #include "shell/MainWindowController.h"
 #include "support/CScriptedServices.h"
 #include "support/TestEnvironment.h"
+#include "support/qt/CScopedLoopbackNetwork.h"
 #include "support/qt/QtTestHelpers.h"
 
 #include <QAbstractButton>
@@ -33,28 +41,6 @@
 namespace
 {
 constexpr uint32_t RAV_TYPE = 201;
-
-// While it lives the core's network is the test's: its own loopback block as the one interface, and discovery
-// sent to the first simulated unit only.
-class CScopedLoopbackNetwork
-{
-public:
-    explicit CScopedLoopbackNetwork(const CSimLoopbackBlock& cBlock) : m_cPrevious(cGetPlatformServices())
-    {
-        m_cNetwork.vSetInterfaces({{"en0", cBlock.strApplicationAddress()}});
-        m_cNetwork.vSetDiscoveryDestination({cBlock.strUnitAddress(0), SIM_DISCOVERY_PORT});
-        CPlatformServices cServices = m_cPrevious;
-        cServices.pcNetwork = &m_cNetwork;
-        vInstallPlatformServices(cServices);
-    }
-    ~CScopedLoopbackNetwork() { vInstallPlatformServices(m_cPrevious); }
-    CScopedLoopbackNetwork(const CScopedLoopbackNetwork&) = delete;
-    CScopedLoopbackNetwork& operator=(const CScopedLoopbackNetwork&) = delete;
-
-private:
-    CPlatformServices m_cPrevious;
-    CScriptedNetwork m_cNetwork;
-};
 
 // The program's main window, driven through its views as a user would: the toolbar, the sidebar and the main
 // view host the core's panels.
@@ -139,6 +125,22 @@ protected:
 
     CQtTextEditor* pcEditor() { return cSidebarView().findChild<CQtTextEditor*>(); }
 
+    // Answers a file panel with the test's document.
+    void vChooseDocument(QWidget* pcWidget)
+    {
+        auto* pcPanel = qobject_cast<QFileDialog*>(pcWidget);
+        ASSERT_NE(pcPanel, nullptr);
+        vChooseFileInPanel(*pcPanel, QString::fromStdString(m_strDocument));
+    }
+    static void vPressButton(QWidget* pcWidget, const char* pchText)
+    {
+        auto* pcBox = qobject_cast<QMessageBox*>(pcWidget);
+        ASSERT_NE(pcBox, nullptr);
+        for (QAbstractButton* pcButton : pcBox->buttons())
+            if (pcButton->text() == pchText)
+                pcButton->click();
+    }
+
     const std::vector<CDevice*>& cRackDevices(size_t ulRack) { return cCore().cGetRacks().at(ulRack)->m_cDevices; }
 
     CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
@@ -173,35 +175,15 @@ TEST_F(MainWindowPanelsTest, TheToolbarSavesAndOpensTheDocument)
 {
     vClickToolbar(CORE_METHOD_ADD_RACK);
     ASSERT_EQ(cCore().cGetRacks().size(), 2u);
-    vWhenModalShown(
-        [this](QWidget* pcWidget)
-        {
-            auto* pcPanel = qobject_cast<QFileDialog*>(pcWidget);
-            ASSERT_NE(pcPanel, nullptr);
-            pcPanel->selectFile(QString::fromStdString(m_strDocument));
-            static_cast<QDialog*>(pcPanel)->done(QDialog::Accepted);
-        });
+    vWhenModalShown([this](QWidget* pcWidget) { vChooseDocument(pcWidget); });
     vClickToolbar(CORE_METHOD_SAVE_FILE);
     ASSERT_TRUE(std::filesystem::exists(m_strDocument));
     EXPECT_FALSE(cCore().bIsDocumentDirty());
 
     // A third rack, not saved: opening asks first, then reads the two racks back.
     vClickToolbar(CORE_METHOD_ADD_RACK);
-    vWhenModalsShown({[](QWidget* pcWidget)
-                      {
-                          auto* pcBox = qobject_cast<QMessageBox*>(pcWidget);
-                          ASSERT_NE(pcBox, nullptr);
-                          for (QAbstractButton* pcButton : pcBox->buttons())
-                              if (pcButton->text() == "No")
-                                  pcButton->click();
-                      },
-                      [this](QWidget* pcWidget)
-                      {
-                          auto* pcPanel = qobject_cast<QFileDialog*>(pcWidget);
-                          ASSERT_NE(pcPanel, nullptr);
-                          pcPanel->selectFile(QString::fromStdString(m_strDocument));
-                          static_cast<QDialog*>(pcPanel)->done(QDialog::Accepted);
-                      }});
+    vWhenModalsShown({[](QWidget* pcWidget) { vPressButton(pcWidget, "No"); },
+                      [this](QWidget* pcWidget) { vChooseDocument(pcWidget); }});
     vClickToolbar(CORE_METHOD_OPEN_FILE);
     EXPECT_EQ(cCore().cGetRacks().size(), 2u);
     EXPECT_EQ(cCore().strGetDocumentPath(), strUtf8ToWide(m_strDocument));
@@ -307,4 +289,132 @@ TEST_F(MainWindowPanelsTest, TheGrabbedWindowShowsTwoRacksOfRavDevicesAndTheMoni
         const QPoint cTitle = cMainOrigin + QPoint(cTile.left + 10, 146);
         EXPECT_GT(iGrey(cTitle), iGrey(cTitle + QPoint(0, 30)) + 40) << cTile.left;
     }
+}
+
+namespace
+{
+// The middle of a control in the main view, or of its row n when it is a list.
+QPoint cControlPoint(const CBaseControl& cControl, int iRow = -1)
+{
+    const CXPRect& cRect = cControl.m_cRect;
+    if (iRow >= 0)
+        return QPoint(cRect.left + 20, cRect.top + 9 + 14 * iRow);
+    return QPoint((cRect.left + cRect.right) / 2, (cRect.top + cRect.bottom) / 2);
+}
+} // namespace
+
+TEST_F(MainWindowPanelsTest, TwoRavDevicesAreLinkedInTheLinkingPanelAndAnEditOnOneReachesTheOther)
+{
+    CDevice* pcFirst = cCore().pcCreateDeviceFromMenu(202, "");
+    CDevice* pcSecond = cCore().pcCreateDeviceFromMenu(202, "");
+    ASSERT_NE(pcFirst, nullptr);
+    ASSERT_NE(pcSecond, nullptr);
+    vClickToolbar(CORE_METHOD_SHOW_LINKING_PANEL);
+    CLinkingPanel& cPanel = *cCore().pcGetLinkingPanel();
+    QWidget& cMain = *cWindow().pcGetMainView();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cPanel.lGetWidth() > 0; }));
+    const auto vPress = [&](const CBaseControl& cControl, int iRow = -1)
+    { vClick(cMain, cControlPoint(cControl, iRow)); };
+    const std::vector<CBaseControl*>& cControls = cPanel.cGetControls();
+
+    // A device link: the first device joins as it is, the second after agreeing to the copy.
+    vPress(*cControls[0]);
+    ASSERT_EQ(cCore().cGetLinks().size(), 1u);
+    vPress(*cPanel.pcGetAvailableDevices(), 0);
+    vPress(*cControls[22]);
+    vWhenModalShown([](QWidget* pcWidget) { vPressButton(pcWidget, "OK"); });
+    vPress(*cPanel.pcGetAvailableDevices(), 0);
+    vPress(*cControls[22]);
+    const CLink& cDeviceLink = *cCore().pcGetLink(0);
+    ASSERT_EQ(cDeviceLink.m_cMembers.size(), 2u);
+    EXPECT_EQ(cDeviceLink.m_cMembers[1].m_lTarget, static_cast<int32_t>(pcSecond->m_ulDeviceID));
+
+    // A channel link with the first device's first input, chosen in the link list.
+    vPress(*cControls[1]);
+    vPress(*cPanel.pcGetLinkList(), 1);
+    ASSERT_TRUE(cPanel.pcGetAvailableChannels()->bIsVisible());
+    vPress(*cPanel.pcGetAvailableChannels(), 0);
+    vPress(*cControls[24]);
+    ASSERT_EQ(cCore().pcGetLink(1)->m_cMembers.size(), 1u);
+    EXPECT_EQ(cPanel.pcGetChannelsInLink()->ulGetRowCount(), 1u);
+
+    // Back on the device link, "Link All Except" with the output gains left out.
+    vPress(*cPanel.pcGetLinkList(), 0);
+    for (size_t ulBox : {1u, 9u})
+    {
+        const CXPRect cBox = cPanel.pcGetOptionBox(ulBox)->cGetBoxRect();
+        vClick(cMain, QPoint((cBox.left + cBox.right) / 2, (cBox.top + cBox.bottom) / 2));
+    }
+    EXPECT_EQ(cDeviceLink.m_lOptions, CLink::OPTION_LINK_ALL_EXCEPT | CLink::OPTION_OUTPUT_GAINS);
+
+    // An input gain set on the first device, as a fader would, reaches the second; an output gain does not.
+    const auto cGain = [](const CDevice* pcDevice, int32_t lChannel)
+    { return CControlMessage(CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), lChannel, 0, 0, 0, 0)); };
+    const auto vEdit = [&](int32_t lChannel, int32_t lLevel)
+    {
+        cCore().vAddUndoObject(std::make_unique<CUndoRedoObject>(CUndoRedoObject::TYPE_PARAMETERS,
+                                                                 cCore().cGetControlValue(cGain(pcFirst, lChannel))));
+        CControlMessage cEdit = cGain(pcFirst, lChannel);
+        cEdit.m_lValueKind = VALUE_GAIN;
+        cEdit.m_lValue2 = lLevel;
+        std::vector<CXPRect> vecRects;
+        cCore().vHandleControlMessage(cEdit, vecRects, nullptr, true, false, true);
+    };
+    const auto lLevel = [&](const CDevice* pcDevice, int32_t lChannel)
+    { return cCore().cGetControlValue(cGain(pcDevice, lChannel)).m_lValue2; };
+    vEdit(0, -600);
+    vEdit(4, -900);
+    EXPECT_EQ(lLevel(pcSecond, 0), -600);
+    EXPECT_EQ(lLevel(pcFirst, 4), -900);
+    EXPECT_EQ(lLevel(pcSecond, 4), 0);
+
+    vClickToolbar(CORE_METHOD_UNDO);
+    vClickToolbar(CORE_METHOD_UNDO);
+    EXPECT_EQ(lLevel(pcFirst, 0), 0);
+    EXPECT_EQ(lLevel(pcSecond, 0), 0);
+    vClickToolbar(CORE_METHOD_REDO);
+    EXPECT_EQ(lLevel(pcFirst, 0), -600);
+    EXPECT_EQ(lLevel(pcSecond, 0), -600);
+
+    // Renamed in place: Escape keeps the name, Return takes the typed one.
+    const auto pcLinkEditor = [&cMain] { return cMain.findChild<CQtTextEditor*>(); };
+    for (const auto& [eKey, pchExpected] :
+         {std::pair{Qt::Key_Escape, "Device Link 1"}, std::pair{Qt::Key_Return, "Stage"}})
+    {
+        vDoubleClick(cMain, cControlPoint(*cPanel.pcGetLinkList(), 0));
+        ASSERT_TRUE(bProcessEventsUntil([&] { return pcLinkEditor() != nullptr; }));
+        EXPECT_EQ(pcLinkEditor()->text(), "Device Link 1");
+        pcLinkEditor()->setText("Stage");
+        QKeyEvent cKey(QEvent::KeyPress, eKey, Qt::NoModifier);
+        QApplication::sendEvent(pcLinkEditor(), &cKey);
+        ASSERT_TRUE(bProcessEventsUntil([&] { return pcLinkEditor() == nullptr; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cCore().strGetLinkName(0), pchExpected);
+    }
+
+    // The document keeps both links through saving and opening.
+    vWhenModalShown([this](QWidget* pcWidget) { vChooseDocument(pcWidget); });
+    vClickToolbar(CORE_METHOD_SAVE_FILE);
+    ASSERT_TRUE(std::filesystem::exists(m_strDocument));
+    cCore().vRemoveDeviceFromLinks(static_cast<int32_t>(pcSecond->m_ulDeviceID));
+    vWhenModalsShown({[](QWidget* pcWidget) { vPressButton(pcWidget, "No"); },
+                      [this](QWidget* pcWidget) { vChooseDocument(pcWidget); }});
+    cCore().vSetDocumentDirty();
+    vClickToolbar(CORE_METHOD_OPEN_FILE);
+    ASSERT_EQ(cCore().cGetLinks().size(), 2u);
+    const CLink& cLoaded = *cCore().pcGetLink(0);
+    EXPECT_EQ(cLoaded.m_strName, "Stage");
+    EXPECT_EQ(cLoaded.m_lKind, CLink::KIND_DEVICE);
+    EXPECT_EQ(cLoaded.m_lOptions, CLink::OPTION_LINK_ALL_EXCEPT | CLink::OPTION_OUTPUT_GAINS);
+    ASSERT_EQ(cLoaded.m_cMembers.size(), 2u);
+    EXPECT_EQ(cCore().pcGetLink(1)->m_lKind, CLink::KIND_CHANNEL);
+    EXPECT_EQ(cCore().pcGetLink(1)->m_cMembers.size(), 1u);
+    // The loaded devices are linked again: an edit on the first still reaches the second.
+    ASSERT_EQ(cCore().cGetDevices().size(), 2u);
+    pcFirst = cCore().pcFindDevice(static_cast<uint32_t>(cLoaded.m_cMembers[0].m_lTarget));
+    pcSecond = cCore().pcFindDevice(static_cast<uint32_t>(cLoaded.m_cMembers[1].m_lTarget));
+    ASSERT_NE(pcFirst, nullptr);
+    ASSERT_NE(pcSecond, nullptr);
+    vEdit(1, -300);
+    EXPECT_EQ(lLevel(pcSecond, 1), -300);
 }

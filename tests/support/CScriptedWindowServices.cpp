@@ -1,14 +1,23 @@
 #include "support/CScriptedWindowServices.h"
 
+#include "devices/CDeviceMutex.h"
+
 #include <gtest/gtest.h>
 
 namespace
 {
 const char* pchKindName(int iKind)
 {
-    static const char* const apchNames[] = {"question",   "go-online dialog", "PIN dialog", "global preset dialog",
-                                            "open panel", "save panel",       "pop-up menu"};
+    static const char* const apchNames[] = {"question",        "go-online dialog", "PIN dialog", "global preset dialog",
+                                            "password dialog", "open panel",       "save panel", "pop-up menu"};
     return apchNames[iKind];
+}
+
+// Whatever waits for the user must never hold a device: the unit's handlers would wait as long.
+void vExpectNoDeviceHeld(const char* pchKind, const std::string& strShown)
+{
+    if (CDeviceMutex::bAnyHeldByThisThread())
+        ADD_FAILURE() << "the " << pchKind << " \"" << strShown << "\" was shown while a device mutex was held";
 }
 } // namespace
 
@@ -32,6 +41,7 @@ void CScriptedWindowServices::vRunDelegateAction(EDelegateAction eAction)
 
 void CScriptedWindowServices::vShowAlert(const std::string& strMessage, const std::string& strInformative)
 {
+    vExpectNoDeviceHeld("alert", strInformative);
     m_cAlerts.push_back({strMessage, strInformative, {"OK"}});
 }
 
@@ -58,6 +68,11 @@ CPinDialogAnswer CScriptedWindowServices::cRunPinDialog(const CPinDialogRequest&
 CGlobalPresetAnswer CScriptedWindowServices::cRunGlobalPresetDialog()
 {
     return tTakeAnswer(EKind::GLOBAL_PRESET_DIALOG, "", CGlobalPresetAnswer());
+}
+
+CPasswordDialogAnswer CScriptedWindowServices::cRunPasswordDialog()
+{
+    return tTakeAnswer(EKind::PASSWORD_DIALOG, "", CPasswordDialogAnswer());
 }
 
 std::wstring CScriptedWindowServices::strRunOpenPanel(const CFilePanelRequest& cRequest)
@@ -96,6 +111,11 @@ void CScriptedWindowServices::vAnswerPinDialog(const std::string& strLabel, cons
 void CScriptedWindowServices::vAnswerGlobalPresetDialog(const CGlobalPresetAnswer& cAnswer)
 {
     vAddEntry(EKind::GLOBAL_PRESET_DIALOG, "", cAnswer);
+}
+
+void CScriptedWindowServices::vAnswerPasswordDialog(const CPasswordDialogAnswer& cAnswer)
+{
+    vAddEntry(EKind::PASSWORD_DIALOG, "", cAnswer);
 }
 
 void CScriptedWindowServices::vAnswerOpenPanel(const std::wstring& strPath)
@@ -141,6 +161,7 @@ void CScriptedWindowServices::vAddEntry(EKind eKind, const std::string& strExpec
 
 template <typename T> T CScriptedWindowServices::tTakeAnswer(EKind eKind, const std::string& strShown, T tCancel)
 {
+    vExpectNoDeviceHeld(pchKindName(static_cast<int>(eKind)), strShown);
     const bool bExpected = !m_cScript.empty() && m_cScript.front().eKind == eKind &&
                            (m_cScript.front().strExpected.empty() || m_cScript.front().strExpected == strShown);
     if (!bExpected)

@@ -23,6 +23,7 @@ public:
     CGoOnlineAnswer cRunGoOnlineDialog() override;
     CPinDialogAnswer cRunPinDialog(const CPinDialogRequest& cRequest) override;
     CGlobalPresetAnswer cRunGlobalPresetDialog() override;
+    CPasswordDialogAnswer cRunPasswordDialog() override;
     std::wstring strRunOpenPanel(const CFilePanelRequest& cRequest) override;
     std::wstring strRunSavePanel(const CFilePanelRequest& cRequest) override;
     std::optional<int32_t> lRunPopupMenu(const CPopupMenuRequest& cRequest) override;
@@ -33,6 +34,7 @@ public:
     void vAnswerGoOnlineDialog(const CGoOnlineAnswer& cAnswer);
     void vAnswerPinDialog(const std::string& strLabel, const CPinDialogAnswer& cAnswer);
     void vAnswerGlobalPresetDialog(const CGlobalPresetAnswer& cAnswer);
+    void vAnswerPasswordDialog(const CPasswordDialogAnswer& cAnswer);
     void vAnswerOpenPanel(const std::wstring& strPath);
     void vAnswerSavePanel(const std::wstring& strPath);
     void vAnswerPopupMenu(std::optional<int32_t> lTag);
@@ -60,12 +62,13 @@ private:
         GO_ONLINE_DIALOG,
         PIN_DIALOG,
         GLOBAL_PRESET_DIALOG,
+        PASSWORD_DIALOG,
         OPEN_PANEL,
         SAVE_PANEL,
         POPUP_MENU
     };
-    using CAnswer = std::variant<uint32_t, CGoOnlineAnswer, CPinDialogAnswer, CGlobalPresetAnswer, std::wstring,
-                                 std::optional<int32_t>>;
+    using CAnswer = std::variant<uint32_t, CGoOnlineAnswer, CPinDialogAnswer, CGlobalPresetAnswer,
+                                 CPasswordDialogAnswer, std::wstring, std::optional<int32_t>>;
     struct CScriptEntry
     {
         EKind eKind;

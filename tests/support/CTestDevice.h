@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <map>
+#include <string>
 #include <vector>
 
 // A device of no family for tests. It keeps every parameter it is given, answers the link, channel and family
@@ -102,6 +103,12 @@ public:
     uint32_t ulGetLinkFlags(const CControlMessage&) override { return m_ulLinkFlags; }
     uint32_t ulGetNumInputs() override { return m_ulInputs; }
     uint32_t ulGetNumChannels() override { return m_ulChannels; }
+    uint32_t ulGetNumOutputs() override { return m_ulChannels - m_ulInputs; }
+    bool bIsLocked() override { return m_bDeviceLocked; }
+    CXPString strGetChannelName(uint32_t ulChannel) override
+    {
+        return CXPString((ulChannel < m_ulInputs ? "In " : "Out ") + std::to_string(ulChannel + 1));
+    }
     uint32_t ulGetDeviceFamily() override { return m_ulFamily; }
     CBaseControlPanel* pcGetControlPanel() override { return m_pcPanel; }
     void vCopyDeviceSettings(CDevice* pcSource, uint32_t ulOptions) override
@@ -136,6 +143,7 @@ public:
     std::vector<uint8_t> m_cRecalled;
     bool m_bEnabled = true;
     bool m_bLocked = false;
+    bool m_bDeviceLocked = false;
     bool m_bReadOnly = false;
     uint32_t m_ulLinkFlags = 1;
     uint32_t m_ulInputs = 4;

@@ -1,6 +1,7 @@
 #include "RavDeviceFixture.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/LimiterRanges.h"
 
 #include <string>
 
@@ -52,6 +53,30 @@ TEST_F(CRavDeviceMessagesTest, ReadingTheUnitQueuesInformationMemoryChannelsAndD
     vecExpected.push_back(vecRecord(-1, 0, 118, vecZero));
     cDevice.vSyncSettingsOnConnect(0);
     EXPECT_EQ(vecQueued(cDevice), vecExpected);
+}
+
+TEST_F(CRavDeviceMessagesTest, TheLockedSettingsBoxIsShownOnlyOnceGoingOnlineHasLetTheDeviceGo)
+{
+    CRavDevice& cDevice = cAddRav();
+    cDevice.m_cDeviceInfo.ulFirmwareVersion = 600371;
+    cDevice.m_cProcObjs.m_acChannelGain[CRavDevice::NUM_INPUTS].pcSetParameter(
+        cEdit(cDevice, static_cast<int32_t>(CRavDevice::NUM_INPUTS), 0, 6, 0, 0, VALUE_INTEGER, 1), false);
+    ASSERT_TRUE(cDevice.m_cProcObjs.bHasLockedParameters());
+    {
+        // Sending the document's settings, as going online does: with the device held.
+        std::lock_guard cLock(cDevice.m_cMutex);
+        cDevice.vSyncSettingsOnConnect(1);
+    }
+    EXPECT_TRUE(m_cServices.cWindow().m_cAlerts.empty());
+    m_cServices.cQueue().ulRunPending();
+    ASSERT_EQ(m_cServices.cWindow().m_cAlerts.size(), 1u);
+    EXPECT_EQ(m_cServices.cWindow().m_cAlerts[0].strInformative,
+              "Cannot load locked settings into this firmware version. Getting settings from device instead");
+    // The settings are read from the unit instead.
+    const std::vector<ByteVector> vecQueue = vecQueued(cDevice);
+    ASSERT_FALSE(vecQueue.empty());
+    EXPECT_EQ(vecQueue.front(), vecRecord(-1, 0, GET_DEVICE_INFO, CByteBuilder().cAddInt32(0)));
+    EXPECT_EQ(vecQueue.back(), vecRecord(-1, 0, GET_PRESET_DIRECTORY, CByteBuilder().cAddInt32(0)));
 }
 
 TEST_F(CRavDeviceMessagesTest, SourceSelectUnmutesOnlyTheInputsItsOwnOnStatesName)
@@ -176,4 +201,45 @@ TEST_F(CRavDeviceMessagesTest, ShortStatusCalibrationAndSectionRepliesAreIgnored
         EXPECT_EQ(cDevice.m_ulLoadStepsDone, 0U) << cCase.ulMessageID << " " << cCase.ulLength;
         EXPECT_TRUE(cDelivered().empty()) << cCase.ulMessageID << " " << cCase.ulLength;
     }
+}
+
+TEST_F(CRavDeviceMessagesTest, AThresholdWordBeyondItsTypeSaturatesAndIsHeldToTheLimitersRange)
+{
+    CRavDevice& cDevice = cAddRav();
+    // A single-limiter record of the first output: threshold below the top, attack, release, clip, its release,
+    // automatic timing.
+    auto fnThreshold = [&](int32_t lWord)
+    {
+        const ByteVector vecPayload =
+            CByteBuilder().cAddInt32(lWord).cAddInt32(1).cAddInt32(2).cAddInt32(0).cAddInt32(0).cAddInt32(0);
+        CCommsMessage cRecord;
+        cRecord.vBuild(4, 4, 0, static_cast<uint32_t>(vecPayload.size()), vecPayload.data(), false);
+        {
+            std::lock_guard cLock(cDevice.m_cMutex);
+            cDevice.bHandleChannelMessage(cRecord);
+        }
+        return cDevice.cGetParameter(cQuery(cDevice, 4, 4, 0)).m_lValue2;
+    };
+    const int32_t lTop = fnThreshold(0);
+    EXPECT_EQ(fnThreshold(-100), lTop - 100);
+    EXPECT_EQ(fnThreshold(INT32_MAX), lTop);
+    EXPECT_EQ(fnThreshold(INT32_MIN), LimiterRanges::THRESHOLD_MIN);
+}
+
+TEST_F(CRavDeviceMessagesTest, AWallPanelReportLeavesTheOutputsASixOutputModelLacks)
+{
+    CRavDevice& cDevice = cAddRav(RAV_6_OUTPUTS);
+    // Header: type code, MAC, padding; then every channel's gain and every crosspoint's gain.
+    CByteBuilder cReport;
+    cReport.cAddInt32(RAV_6_OUTPUTS)
+        .cAddBytes(ByteVector(cDevice.m_cMACAddress.begin(), cDevice.m_cMACAddress.end()))
+        .cAddBytes(ByteVector(6, 0));
+    for (uint32_t ulValue = 0; ulValue < CRavDevice::MAX_CHANNELS + CRavDevice::MAX_OUTPUTS * 4; ++ulValue)
+        cReport.cAddInt32(static_cast<uint32_t>(-500));
+    vReceive(cDevice, CONTROL_PANEL_GET_GAINS, cReport);
+    std::lock_guard cLock(cDevice.m_cMutex);
+    auto fnLevel = [&](int32_t lChannel) { return cDevice.cGetParameter(cQuery(cDevice, lChannel, 0, 0)).m_lValue2; };
+    EXPECT_EQ(fnLevel(9), -500);
+    EXPECT_EQ(fnLevel(10), 0);
+    EXPECT_EQ(fnLevel(11), 0);
 }

@@ -1,28 +1,27 @@
-#include "RavDeviceFixture.h"
+#include "RavSimUnitFixture.h"
+#include "core/CLink.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimIOThread.h"
 #include "devsim/CSimLoopbackBlock.h"
 #include "devsim/CSimRavUnit.h"
+#include "panels/CBaseControlPanel.h"
 
+#include <algorithm>
 #include <boost/asio/ip/address_v4.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <string>
 
 using namespace std::chrono_literals;
 
 namespace
 {
 using Bytes = std::vector<uint8_t>;
-
-void vPut(Bytes& achBytes, size_t ulOffset, uint32_t ulWord)
-{
-    for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
-        achBytes.at(ulOffset + ulByte) = static_cast<uint8_t>(ulWord >> (8 * ulByte));
-}
 
 // The blocks of one section (or the memory information) as the device would send them.
 Bytes achSection(const CRavDevice& cDevice, uint32_t ulPreset, uint32_t ulSection)
@@ -53,25 +52,39 @@ std::string strFirstDifference(const CSimRavImage& cLeft, const CSimRavImage& cR
     return "none";
 }
 
-// A unit on loopback that speaks Rav, and one Rav device of the document pointed at it.
-class CRavDeviceSyncTest : public CRavDeviceFixture
+// The device's copy laid out as the unit holds it.
+CSimRavImage cCopyOf(CRavDevice& cDevice)
+{
+    std::lock_guard cLock(cDevice.m_cMutex);
+    CSimRavImage cCopy;
+    for (uint32_t ulSet = 0; ulSet <= CRavDevice::NUM_USER_PRESETS; ++ulSet)
+    {
+        CSimRavImage::CSettingsSet& cSet = cCopy.cSet(ulSet);
+        cSet.m_bStored = ulSet == 0 || cDevice.m_abPresetStored[ulSet - 1] != 0;
+        if (!cSet.m_bStored)
+            continue;
+        for (uint32_t ulSection = 0; ulSection < 4; ++ulSection)
+            cSet.m_cSections[ulSection] = achSection(cDevice, ulSet, ulSection);
+        const Bytes achInfo = achSection(cDevice, ulSet, CRavDevice::SECTION_MEMORY_INFO);
+        std::copy(achInfo.begin(), achInfo.end(), cSet.m_achMemoryInfo.begin());
+    }
+    return cCopy;
+}
+
+// The unit's image limited to what the device copies: the current settings and presets 1 to 30.
+CSimRavImage cOffered(const CSimRavImage& cImage)
+{
+    CSimRavImage cOut;
+    for (uint32_t ulSet = 0; ulSet <= CRavDevice::NUM_USER_PRESETS; ++ulSet)
+        if (cImage.cSet(ulSet).m_bStored)
+            cOut.cSet(ulSet) = cImage.cSet(ulSet);
+    return cOut;
+}
+
+class CRavDeviceSyncTest : public CRavSimUnitFixture
 {
 protected:
-    void SetUp() override
-    {
-        m_pcUnit = std::make_unique<CSimUnit>(m_cSimThread, CSimFleet::cUnitConfig(m_cBlock, 0, RAV_8_OUTPUTS, 5));
-        std::string strError;
-        ASSERT_TRUE(m_pcUnit->bStart(strError)) << strError;
-        m_pcRav = std::make_unique<CSimRavUnit>(*m_pcUnit);
-        m_pcDevice = &cAddRav();
-        m_pcDevice->vSetAddresses(m_cBlock.strUnitAddress(0), m_cBlock.strApplicationAddress());
-    }
-
-    void TearDown() override
-    {
-        m_pcDevice->vGoOffline();
-        m_pcUnit->vStop();
-    }
+    CRavDeviceSyncTest() : CRavSimUnitFixture(5) {}
 
     // The unit's image: the device's defaults with changes to what channel records carry, and two stored
     // presets that differ from the defaults.
@@ -107,15 +120,6 @@ protected:
 
     void vGoOnlineInMode(uint32_t ulMode) { m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), ulMode); }
 
-    bool bEventually(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout)
-    {
-        const auto tDeadline = std::chrono::steady_clock::now() + cTimeout;
-        while (std::chrono::steady_clock::now() < tDeadline)
-            if (m_cServices.cQueue().bRunUntil(fnDone, 5ms))
-                return true;
-        return fnDone();
-    }
-
     bool bIdle()
     {
         std::lock_guard cLock(m_pcDevice->m_cMutex);
@@ -136,45 +140,7 @@ protected:
                            cTimeout);
     }
 
-    // The device's copy laid out as the unit holds it.
-    CSimRavImage cCopy()
-    {
-        std::lock_guard cLock(m_pcDevice->m_cMutex);
-        CSimRavImage cCopy;
-        for (uint32_t ulSet = 0; ulSet <= CRavDevice::NUM_USER_PRESETS; ++ulSet)
-        {
-            CSimRavImage::CSettingsSet& cSet = cCopy.cSet(ulSet);
-            cSet.m_bStored = ulSet == 0 || m_pcDevice->m_abPresetStored[ulSet - 1] != 0;
-            if (!cSet.m_bStored)
-                continue;
-            for (uint32_t ulSection = 0; ulSection < 4; ++ulSection)
-                cSet.m_cSections[ulSection] = achSection(*m_pcDevice, ulSet, ulSection);
-            const Bytes achInfo = achSection(*m_pcDevice, ulSet, CRavDevice::SECTION_MEMORY_INFO);
-            std::copy(achInfo.begin(), achInfo.end(), cSet.m_achMemoryInfo.begin());
-        }
-        return cCopy;
-    }
-
-    // The unit's image limited to what the device copies: the current settings and presets 1 to 30.
-    static CSimRavImage cOffered(const CSimRavImage& cImage)
-    {
-        CSimRavImage cOut;
-        for (uint32_t ulSet = 0; ulSet <= CRavDevice::NUM_USER_PRESETS; ++ulSet)
-            if (cImage.cSet(ulSet).m_bStored)
-                cOut.cSet(ulSet) = cImage.cSet(ulSet);
-        return cOut;
-    }
-
-    boost::asio::ip::udp::endpoint cApplication() const
-    {
-        return {boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT};
-    }
-
-    CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
-    CSimIOThread m_cSimThread;
-    std::unique_ptr<CSimUnit> m_pcUnit;
-    std::unique_ptr<CSimRavUnit> m_pcRav;
-    CRavDevice* m_pcDevice = nullptr;
+    CSimRavImage cCopy() { return cCopyOf(*m_pcDevice); }
 };
 } // namespace
 
@@ -285,6 +251,68 @@ TEST_F(CRavDeviceSyncTest, AChannelRecordFromTheUnitChangesTheCopyAndIsNotEchoed
             EXPECT_EQ(cRecord.m_lChannel, SIM_DEVICE_CHANNEL) << "echoed to channel " << cRecord.m_lChannel;
 }
 
+TEST_F(CRavDeviceSyncTest, ReportsGoOnThroughTheLinksWhileTheDocumentGainsDevicesAndLinks)
+{
+    CSimRavImage cImage = cUnitImage();
+    m_pcRav->vSetImage(cImage);
+    vGoOnlineInMode(0);
+    ASSERT_TRUE(bReadCompletes());
+    // Two images that differ in input A's level: every report changes the copy and is carried over the links.
+    CSimRavImage cOther = cImage;
+    vPut(cOther.cSet(0).m_cSections[0], CSimRavImage::ulInputOffset(0), static_cast<uint32_t>(-2500));
+    const auto lReporting = static_cast<int32_t>(m_pcDevice->m_ulDeviceID);
+    CRavDevice* pcLastAdded = nullptr;
+    for (int iStep = 0; iStep < 24; ++iStep)
+    {
+        pcLastAdded = &cAddRav();
+        auto pcLink = std::make_unique<CLink>(CLink::KIND_DEVICE);
+        pcLink->m_lOptions = CLink::OPTION_LINK_ALL;
+        pcLink->m_cMembers = {CControlBinding(lReporting, 0, 0, 0, 0, 0),
+                              CControlBinding(static_cast<int32_t>(pcLastAdded->m_ulDeviceID), 0, 0, 0, 0, 0)};
+        m_cCore.vAddLink(std::move(pcLink));
+        // While the report is handled on the communications thread, links lose members and go, and the next
+        // device is made and added.
+        m_pcRav->vSetImage(iStep % 2 == 0 ? cOther : cImage);
+        m_pcRav->vSendChannelRecord(cApplication(), 0);
+        if (iStep % 3 == 1)
+            m_cCore.pcGetLink(0)->vRemoveMember(1);
+        if (iStep % 3 == 2)
+            m_cCore.vDeleteSelectedLink();
+    }
+    // A last, third level: once it is in the copy every report before it has been handled.
+    CSimRavImage cLast = cImage;
+    vPut(cLast.cSet(0).m_cSections[0], CSimRavImage::ulInputOffset(0), static_cast<uint32_t>(-1800));
+    m_pcRav->vSetImage(cLast);
+    m_pcRav->vSendChannelRecord(cApplication(), 0);
+    ASSERT_TRUE(bEventually([&] { return cCopy().cSet(0) == cLast.cSet(0); }, 3s))
+        << strFirstDifference(cCopy(), cOffered(cLast));
+    // The link added last still holds the reporting device and carried the level over.
+    const int32_t lLevel = m_cCore.cGetControlValue(cQuery(*m_pcDevice, 0, 0, 0)).m_lValue2;
+    EXPECT_EQ(m_cCore.cGetControlValue(cQuery(*pcLastAdded, 0, 0, 0)).m_lValue2, lLevel);
+    EXPECT_EQ(m_cCore.cGetDevices().size(), 25U);
+}
+
+TEST_F(CRavDeviceSyncTest, AUnitsNewNameIsTakenOnTheMainThreadWherePanelsReadIt)
+{
+    m_pcRav->vSetImage(cUnitImage());
+    vGoOnlineInMode(0);
+    ASSERT_TRUE(bReadCompletes());
+    Bytes achInfo = CSimFleet::cUnitConfig(m_cBlock, 0, RAV_8_OUTPUTS, 5).m_achDeviceInfo;
+    const std::string strNewName = "Renamed on its panel";
+    std::fill_n(achInfo.begin(), 50, 0);
+    std::copy(strNewName.begin(), strNewName.end(), achInfo.begin());
+    m_pcUnit->vSetDeviceInfo(achInfo);
+    CBaseControlPanel& cPanel = *m_pcDevice->pcGetControlPanel();
+    // The unit reports it unasked, several times, while the panel's title is read as a redraw reads it.
+    for (int iReport = 0; iReport < 5; ++iReport)
+    {
+        m_pcUnit->vSend(cApplication(),
+                        CSimRecord{-1, 0, GET_DEVICE_INFO, m_pcUnit->achDeviceInfoPayload()}.achBytes());
+        EXPECT_FALSE(cPanel.strGetTitle().strGetString().empty());
+    }
+    EXPECT_TRUE(bEventually([&] { return cPanel.strGetTitle().strGetString() == strNewName; }, 3s));
+}
+
 TEST_F(CRavDeviceSyncTest, MalformedRecordsAreDroppedAndTheConnectionStays)
 {
     const CSimRavImage cImage = cUnitImage();
@@ -331,4 +359,279 @@ TEST_F(CRavDeviceSyncTest, MalformedRecordsAreDroppedAndTheConnectionStays)
     ASSERT_TRUE(bEventually([this] { return bIdle(); }, 2s));
     EXPECT_TRUE(cCopy() == cBefore) << strFirstDifference(cCopy(), cBefore);
     EXPECT_EQ(ulEventCount(CORE_MESSAGE_DEVICE_OFFLINE), 0U);
+}
+
+namespace
+{
+// The (channel, id) of every record the unit received, a record repeated back to back counted once.
+std::vector<std::pair<int32_t, uint32_t>> cRequestOrder(const std::vector<CSimDatagram>& cDatagrams)
+{
+    std::vector<std::pair<int32_t, uint32_t>> cOrder;
+    for (const CSimDatagram& cDatagram : cDatagrams)
+        for (const CSimRecord& cRecord :
+             CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+            if (cOrder.empty() || cOrder.back() != std::pair{cRecord.m_lChannel, cRecord.m_ulMessageID})
+                cOrder.emplace_back(cRecord.m_lChannel, cRecord.m_ulMessageID);
+    return cOrder;
+}
+
+size_t ulCountRequests(const std::vector<CSimDatagram>& cDatagrams, const CSimRecord& cRequest)
+{
+    size_t ulCount = 0;
+    for (const CSimDatagram& cDatagram : cDatagrams)
+        ulCount += cDatagram.m_achBytes == cRequest.achBytes() ? 1 : 0;
+    return ulCount;
+}
+
+Bytes achWords(std::initializer_list<uint32_t> cWords)
+{
+    Bytes achBytes(4 * cWords.size());
+    size_t ulOffset = 0;
+    for (const uint32_t ulWord : cWords)
+    {
+        vPut(achBytes, ulOffset, ulWord);
+        ulOffset += 4;
+    }
+    return achBytes;
+}
+} // namespace
+
+TEST_F(CRavDeviceSyncTest, AUnitThatDropsOutWhilePresetsLoadIsReadAfreshWhenItIsBack)
+{
+    const CSimRavImage cImage = cUnitImage();
+    m_pcRav->vSetImage(cImage);
+    // The unit falls silent at the third section asked for.
+    auto pcAsked = std::make_shared<std::atomic<int>>(0);
+    CSimUnit* pcUnit = m_pcUnit.get();
+    CSimRavUnit* pcRav = m_pcRav.get();
+    m_pcUnit->vSetHandler(SIM_MSG_GET_PRESET_DATA,
+                          [pcAsked, pcUnit, pcRav](const CSimRecord& cRequest)
+                          {
+                              if (++*pcAsked != 3)
+                                  return pcRav->cPresetData(cRequest);
+                              pcUnit->vSetSilent(true);
+                              return std::vector<CSimRecord>{};
+                          });
+    vGoOnlineInMode(0);
+    ASSERT_TRUE(bEventually([this] { return ulEventCount(CORE_MESSAGE_DEVICE_OFFLINE) > 0; }, 10s));
+
+    // Back on the network: the core goes online with it again.
+    m_pcUnit->vClearReceived();
+    m_pcUnit->vSetSilent(false);
+    vGoOnlineInMode(0);
+    ASSERT_TRUE(bReadCompletes(10s));
+    EXPECT_TRUE(cCopy() == cOffered(cImage)) << strFirstDifference(cCopy(), cOffered(cImage));
+    // The read asks in its usual order: information, memory information, the twelve channels, the directory.
+    std::vector<std::pair<int32_t, uint32_t>> cExpected = {{-1, GET_DEVICE_INFO}, {-1, GET_PRESET_INFO}};
+    for (int32_t lChannel = 0; lChannel < 12; ++lChannel)
+        cExpected.emplace_back(lChannel, GET_DEVICE_INFO);
+    cExpected.emplace_back(-1, GET_PRESET_DIRECTORY);
+    std::vector<std::pair<int32_t, uint32_t>> cOrder = cRequestOrder(m_pcUnit->cReceived());
+    cOrder.resize(std::min(cOrder.size(), cExpected.size()));
+    EXPECT_EQ(cOrder, cExpected);
+}
+
+TEST_F(CRavDeviceSyncTest, AnUnusableOrMisplacedPresetAnswerIsAskedAgain)
+{
+    const CSimRavImage cImage = cUnitImage();
+    m_pcRav->vSetImage(cImage);
+    // The first answer to section 1 of preset 2 (index 1) is spoilt on its way out.
+    const CSimRecord cTarget{-1, 0, GET_PRESET_DATA, achWords({1, 1})};
+    struct Case
+    {
+        const char* pchName;
+        std::function<std::vector<CSimRecord>(CSimRavUnit&)> fnAnswer;
+    };
+    const std::vector<Case> cCases = {
+        {"cut short",
+         [&cTarget](CSimRavUnit& cRav)
+         {
+             std::vector<CSimRecord> cAnswer = cRav.cPresetData(cTarget);
+             cAnswer.at(0).m_achPayload.resize(100);
+             return cAnswer;
+         }},
+        {"naming a section beyond the four",
+         [&cTarget](CSimRavUnit& cRav)
+         {
+             std::vector<CSimRecord> cAnswer = cRav.cPresetData(cTarget);
+             vPut(cAnswer.at(0).m_achPayload, 4, 7);
+             return cAnswer;
+         }},
+        {"the answer to the section before, once more",
+         [](CSimRavUnit& cRav) { return cRav.cPresetData({-1, 0, GET_PRESET_DATA, achWords({1, 0})}); }},
+    };
+    for (const Case& cCase : cCases)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        m_pcDevice->vGoOffline();
+        m_pcUnit->vClearReceived();
+        auto pcSpoilt = std::make_shared<std::atomic<bool>>(false);
+        CSimRavUnit* pcRav = m_pcRav.get();
+        m_pcUnit->vSetHandler(SIM_MSG_GET_PRESET_DATA,
+                              [pcSpoilt, pcRav, &cTarget, &cCase](const CSimRecord& cRequest)
+                              {
+                                  if (cRequest == cTarget && !pcSpoilt->exchange(true))
+                                      return cCase.fnAnswer(*pcRav);
+                                  return pcRav->cPresetData(cRequest);
+                              });
+        const size_t ulReadsBefore = ulEventCount(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS);
+        vGoOnlineInMode(0);
+        ASSERT_TRUE(bEventually(
+            [&] { return ulEventCount(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS) > ulReadsBefore && bIdle(); }, 8s));
+        EXPECT_EQ(ulCountRequests(m_pcUnit->cReceived(), cTarget), 2U);
+        EXPECT_TRUE(cCopy() == cOffered(cImage)) << strFirstDifference(cCopy(), cOffered(cImage));
+    }
+    CSimRavUnit* pcRav = m_pcRav.get();
+    m_pcUnit->vSetHandler(SIM_MSG_GET_PRESET_DATA,
+                          [pcRav](const CSimRecord& cRequest) { return pcRav->cPresetData(cRequest); });
+}
+
+TEST_F(CRavDeviceSyncTest, ValuesFromTheUnitAreHeldToTheirRangesBeforeTheCopyTakesThem)
+{
+    // Words out of range in the current settings (read as channel records) and in preset 2 (read as sections).
+    // Thresholds travel below the top of their level range: the largest word must not overflow the sum.
+    struct Case
+    {
+        const char* pchName;
+        uint32_t ulSection;
+        uint32_t ulOffset;
+        uint32_t ulCurrentWord;
+        uint32_t ulPresetWord;
+        uint32_t ulHeld;
+    };
+    const uint32_t ulLargest = 0x7FFFFFFF;
+    const std::vector<Case> cCases = {
+        {"output 1 limiter threshold", 3, CSimRavImage::ulLevelOffset(0) + 16, ulLargest, 50000, 0},
+        {"input 2 compressor threshold", 0, CSimRavImage::ulInputOffset(1) + 112, ulLargest, 50000, 0},
+        {"input 3 dynamic band threshold", 0, CSimRavImage::ulInputOffset(2) + 156, ulLargest, 50000, 0},
+        {"input 4 level", 0, CSimRavImage::ulInputOffset(3), 99999, 99999, 1500},
+        {"output 2 delay", 3, CSimRavImage::ulLevelOffset(1) + 44, ulLargest, ulLargest, 1300000},
+    };
+    CSimRavImage cImage = cUnitImage();
+    CSimRavImage cExpected = cImage;
+    for (const Case& cCase : cCases)
+    {
+        vPut(cImage.cSet(0).m_cSections[cCase.ulSection], cCase.ulOffset, cCase.ulCurrentWord);
+        vPut(cImage.cSet(2).m_cSections[cCase.ulSection], cCase.ulOffset, cCase.ulPresetWord);
+        for (const uint32_t ulSet : {0U, 2U})
+            vPut(cExpected.cSet(ulSet).m_cSections[cCase.ulSection], cCase.ulOffset, cCase.ulHeld);
+    }
+    m_pcRav->vSetImage(cImage);
+    vGoOnlineInMode(0);
+    ASSERT_TRUE(bReadCompletes());
+    const CSimRavImage cCopied = cCopy();
+    EXPECT_TRUE(cCopied == cOffered(cExpected)) << strFirstDifference(cCopied, cOffered(cExpected));
+}
+
+namespace
+{
+// Rav devices of the document pointed at a fleet of simulated units, each holding its own settings.
+class CRavFleetSyncTest : public CRavDeviceFixture
+{
+protected:
+    static constexpr uint32_t UNITS = 32;
+
+    void SetUp() override
+    {
+        std::string strError;
+        ASSERT_TRUE(m_cFleet.bStart(strError)) << strError;
+        for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+        {
+            CRavDevice& cDevice = cAddRav();
+            cDevice.vSetAddresses(m_cBlock.strUnitAddress(ulUnit), m_cBlock.strApplicationAddress());
+            m_cDevices.push_back(&cDevice);
+            m_cRavUnits.push_back(std::make_unique<CSimRavUnit>(m_cFleet.cUnit(ulUnit)));
+            m_cImages.push_back(cImageFor(cDevice, ulUnit));
+            m_cRavUnits.back()->vSetImage(m_cImages.back());
+        }
+    }
+
+    void TearDown() override
+    {
+        for (CRavDevice* pcDevice : m_cDevices)
+            pcDevice->vGoOffline();
+        m_cFleet.vStop();
+    }
+
+    // The device's defaults with levels that differ from unit to unit, and presets 1 and 3 stored.
+    static CSimRavImage cImageFor(const CRavDevice& cDevice, uint32_t ulUnit)
+    {
+        CSimRavImage cImage;
+        for (const uint32_t ulSet : {0U, 1U, 3U})
+        {
+            CSimRavImage::CSettingsSet& cSet = cImage.cSet(ulSet);
+            cSet.m_bStored = true;
+            for (uint32_t ulSection = 0; ulSection < 4; ++ulSection)
+                cSet.m_cSections[ulSection] = achSection(cDevice, 0, ulSection);
+            const Bytes achInfo = achSection(cDevice, 0, CRavDevice::SECTION_MEMORY_INFO);
+            std::copy(achInfo.begin(), achInfo.end(), cSet.m_achMemoryInfo.begin());
+            cSet.m_achMemoryInfo[0] = static_cast<uint8_t>('A' + ulSet);
+            vPut(cSet.m_cSections[0], CSimRavImage::ulInputOffset(ulSet), static_cast<uint32_t>(-10 * (ulUnit + 1)));
+            vPut(cSet.m_cSections[3], CSimRavImage::ulLevelOffset(ulSet), static_cast<uint32_t>(-7 * (ulUnit + 1)));
+        }
+        return cImage;
+    }
+
+    CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
+    CSimFleet m_cFleet{m_cBlock, UNITS, RAV_8_OUTPUTS, 17};
+    std::vector<std::unique_ptr<CSimRavUnit>> m_cRavUnits;
+    std::vector<CRavDevice*> m_cDevices;
+    std::vector<CSimRavImage> m_cImages;
+};
+} // namespace
+
+TEST_F(CRavFleetSyncTest, ThirtyTwoUnitsAreReadCompletelyThroughATenthOfTheirDatagramsSpoilt)
+{
+    // Both ways: 3 % dropped, 2 % duplicated, 2 % held back until after the resend, 3 % with a byte of the first
+    // record's header inverted (channel, id, or the high byte of the payload length).
+    for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+        for (const ESimDirection eDirection : {ESimDirection::Incoming, ESimDirection::Outgoing})
+        {
+            CSimUnit& cUnit = m_cFleet.cUnit(ulUnit);
+            cUnit.vInjectFault({ESimFault::Drop, eDirection, 0, 3, 0, -1});
+            cUnit.vInjectFault({ESimFault::Duplicate, eDirection, 0, 2, 0, -1});
+            cUnit.vInjectFault({ESimFault::Delay, eDirection, 0, 2, 400, -1});
+            for (const int32_t lOffset : {0, 8, 13})
+                cUnit.vInjectFault({ESimFault::Corrupt, eDirection, 0, 1, 0, lOffset});
+        }
+    for (CRavDevice* pcDevice : m_cDevices)
+        pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
+
+    // A unit given up after its resends is back at the next discovery answer: the core goes online with it again.
+    std::vector<bool> abRead(UNITS, false);
+    const auto tDeadline = std::chrono::steady_clock::now() + 90s;
+    size_t ulRead = 0;
+    while (ulRead < UNITS && std::chrono::steady_clock::now() < tDeadline)
+    {
+        m_cServices.cQueue().bRunUntil([] { return false; }, 20ms);
+        for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+        {
+            CRavDevice& cDevice = *m_cDevices[ulUnit];
+            if (abRead[ulUnit])
+                continue;
+            bool bDone = false;
+            bool bDropped = false;
+            {
+                std::lock_guard cLock(cDevice.m_cMutex);
+                bDone = cDevice.m_bOnline && !cDevice.m_bLoadingSettings && !cDevice.m_pcOutstandingMessage &&
+                        cDevice.m_cMessageQueue.empty() && cDevice.m_abPresetStored[0] != 0;
+                bDropped = !cDevice.m_bOnline && !cDevice.m_pcSocket;
+            }
+            if (bDropped)
+                cDevice.vGoOnline(m_cCore.cGetIOContext(), 0);
+            else if (bDone && cCopyOf(cDevice) == cOffered(m_cImages[ulUnit]))
+            {
+                abRead[ulUnit] = true;
+                ++ulRead;
+            }
+        }
+    }
+    for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+        EXPECT_TRUE(abRead[ulUnit]) << "unit " << ulUnit << ": "
+                                    << strFirstDifference(cCopyOf(*m_cDevices[ulUnit]), cOffered(m_cImages[ulUnit]));
+    size_t ulSpoilt = 0;
+    for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+        for (const CSimDatagram& cDatagram : m_cFleet.cUnit(ulUnit).cReceived())
+            ulSpoilt += cDatagram.m_eFault != ESimFault::None ? 1 : 0;
+    EXPECT_GT(ulSpoilt, 0U);
 }

@@ -4,6 +4,7 @@
 #include "core/CFileSystemPath.h"
 #include "core/CLink.h"
 #include "core/CRack.h"
+#include "core/CSha256.h"
 #include "core/CSnapshot.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
@@ -290,7 +291,8 @@ TEST_F(CRavDeviceModelTest, SettingsSectionsCarryTheBlocksInTheUnitsOrder)
         cDevice.vSetParameter(cEdit(cDevice, 1, 2, 0, 0, 0, VALUE_DELAY, 55), false, false);
     }
 
-    // Section 3: per output, its gain, limiter and delay; a six-output model still sends eight entries.
+    // Section 3: per output, its gain, limiter and delay; a six-output model still sends eight entries, and the
+    // edit of an output it lacks changed nothing.
     CByteBuilder cLevels;
     for (int32_t lOutput = 0; lOutput < 8; ++lOutput)
     {
@@ -303,7 +305,7 @@ TEST_F(CRavDeviceModelTest, SettingsSectionsCarryTheBlocksInTheUnitsOrder)
             .cAddInt32(16)
             .cAddInt32(1)
             .cAddBytes({0, 0, 0, 0});
-        cLevels.cAddBytes(vecDelayBlock(lOutput == 7 ? 777 : 0));
+        cLevels.cAddBytes(vecDelayBlock(0));
     }
     std::unique_ptr<CCommsMessage> pcLevels = cDevice.pcBuildPresetDataMessage(0, 3);
     ASSERT_TRUE(pcLevels);
@@ -446,6 +448,47 @@ TEST_F(CRavDeviceModelTest, TheDocumentRecordKeepsInformationSettingsAndStoredPr
     EXPECT_EQ(vecStored(cCopy), vecStored(cSource));
 }
 
+TEST_F(CRavDeviceModelTest, PresetsNeverWrittenReadAsTheirDefaultAndSaveAsBefore)
+{
+    const auto vecImage = [](const RavProcObjs& cImage)
+    {
+        RavProcObjs cCopy(cImage);
+        CXPArchive cArchive;
+        cCopy.vSerialise(cArchive);
+        return vecStoredRecord(cArchive);
+    };
+    CRavDevice& cFirst = cAddRav(RAV_8_OUTPUTS);
+    CRavDevice& cSecond = cAddRav(RAV_6_OUTPUTS);
+    // The presets the application offers start as the model's default settings, the others blank.
+    const ByteVector vecDefault = vecImage(cFirst.m_cProcObjs);
+    EXPECT_EQ(vecImage(cFirst.cGetPresetImage(0)), vecDefault);
+    EXPECT_EQ(vecImage(cFirst.cGetPresetImage(CRavDevice::NUM_USER_PRESETS - 1)), vecDefault);
+    EXPECT_EQ(vecImage(cFirst.cGetPresetImage(CRavDevice::NUM_USER_PRESETS)), vecImage(RavProcObjs()));
+    EXPECT_EQ(vecImage(cSecond.cGetPresetImage(3)), vecImage(cSecond.m_cProcObjs));
+
+    // A document of stored presets never written holds the very bytes it held when every preset had its image
+    // from the start (digest of the file saved then).
+    for (uint32_t ulPreset : {0u, 7u, 29u, 50u})
+        cFirst.m_abPresetStored[ulPreset] = 1;
+    std::strcpy(cFirst.m_acPresetMemoryInfo[7].ucName, "Matinee");
+    cSecond.m_abPresetStored[3] = 1;
+    const std::string strPath = strMakeTestFolder("rav-presets") + "/presets.qov";
+    ASSERT_TRUE(m_cCore.bSaveFile(strUtf8ToWide(strPath)));
+    const ByteVector vecSaved = vecReadFile(strPath);
+    EXPECT_EQ(vecSaved.size(), 30701u);
+    CSha256 cDigest;
+    EXPECT_EQ(strSha256Hex(cDigest, vecSaved.data(), vecSaved.size()),
+              "5a25749e78b1526c16426acacb9844c36b52c72d4fd24ae32c1b0d2f40f8021a");
+
+    // Writing one preset leaves every other one at its default.
+    CControlMessage cGain;
+    cGain.m_lValueKind = VALUE_GAIN;
+    cGain.m_lValue2 = -1100;
+    cFirst.cEditPresetImage(7).m_acChannelGain[2].pcSetParameter(cGain, false);
+    EXPECT_NE(vecImage(cFirst.cGetPresetImage(7)), vecDefault);
+    EXPECT_EQ(vecImage(cFirst.cGetPresetImage(8)), vecDefault);
+}
+
 TEST_F(CRavDeviceModelTest, DamagedDocumentRecordsAreReadSafely)
 {
     CRavDevice& cSource = cAddRav();
@@ -539,15 +582,31 @@ TEST_F(CRavDeviceModelTest, ASnapshotCarriesTheCurrentSettingsToARecall)
     EXPECT_EQ(cEvents[0].ulCode, CORE_MESSAGE_REDRAW_PANEL_ALL);
     EXPECT_EQ(cEvents[0].ulData1, cTarget.pcGetControlPanel()->ulGetPanelID());
 
-    // A damaged entry changes no setting.
+    // A damaged entry changes nothing at all: no setting, no preset, no bypass memory, nothing sent or drawn.
     CRavDevice& cUntouched = cAddRav();
+    cUntouched.m_abEQBypassActive[4] = 1;
+    cUntouched.m_aulSavedBandStates[4] = 0x0F;
+    cUntouched.m_cDeviceInfo.ucCurrentPreset = 0x83;
     const ByteVector vecBefore = vecSettings(cUntouched);
-    for (size_t ulLength : {size_t{0}, size_t{6}, size_t{100}, vecImage.size() / 2, vecImage.size() - 30})
+    ByteVector vecWrongVersion = vecImage;
+    vecWrongVersion[4] = 2;
+    m_cServices.cWindow().vClearEvents();
+    for (const ByteVector& vecDamaged :
+         {ByteVector(), ByteVector(vecImage.begin(), vecImage.begin() + 6),
+          ByteVector(vecImage.begin(), vecImage.begin() + 100),
+          ByteVector(vecImage.begin(), vecImage.begin() + static_cast<long>(vecImage.size() / 2)),
+          ByteVector(vecImage.begin(), vecImage.end() - 30), vecWrongVersion})
     {
-        CSnapshotEntry cCut(pcEntry->m_lDeviceID, vecImage.data(), static_cast<uint32_t>(ulLength));
-        cUntouched.vRecallSnapshot(cCut);
-        EXPECT_EQ(vecSettings(cUntouched), vecBefore) << ulLength;
+        SCOPED_TRACE(vecDamaged.size());
+        CSnapshotEntry cDamaged(pcEntry->m_lDeviceID, vecDamaged.data(), static_cast<uint32_t>(vecDamaged.size()));
+        cUntouched.vRecallSnapshot(cDamaged);
+        EXPECT_EQ(vecSettings(cUntouched), vecBefore);
+        EXPECT_EQ(cUntouched.m_abEQBypassActive[4], 1);
+        EXPECT_EQ(cUntouched.m_aulSavedBandStates[4], 0x0Fu);
+        EXPECT_EQ(cUntouched.m_cDeviceInfo.ucCurrentPreset, 0x83);
+        EXPECT_TRUE(vecQueued(cUntouched).empty());
     }
+    EXPECT_TRUE(m_cServices.cWindow().cEvents().empty());
 }
 
 TEST_F(CRavDeviceModelTest, ADocumentOfTwoRavDevicesInTwoRacksWithALinkAndASnapshotRoundTrips)
@@ -613,4 +672,46 @@ TEST_F(CRavDeviceModelTest, ADocumentOfTwoRavDevicesInTwoRacksWithALinkAndASnaps
     }
     cLoadedSecond.vRecallSnapshot(*m_cCore.cGetSnapshots()[0]->m_cEntries[1]);
     EXPECT_EQ(cLoadedSecond.cGetParameter(cQuery(cLoadedSecond, 5, 2, 0)).m_lValue, 4200);
+}
+
+TEST_F(CRavDeviceTest, ALockedUnitAsksForItsPinBeforeItsControlPanelOpensUnlessThePanelIsRestricted)
+{
+    const MACAddress UNIT{0x02, 0x00, 0x11, 0x22, 0x33, 0x44};
+    struct Case
+    {
+        uint32_t ulLockWord;
+        // The PIN entered; none when no question may come.
+        std::optional<int32_t> lEntered;
+        bool bOpens;
+        std::vector<std::string> vecAlerts;
+    };
+    const Case acCases[] = {
+        {0, std::nullopt, true, {}}, {0x20000 | 4711, std::nullopt, true, {}},  {0x10000 | 4711, 4711, true, {}},
+        {4711, -1, false, {}},       {4711, 1234, false, {"Wrong PIN number"}},
+    };
+    for (const Case& cCase : acCases)
+    {
+        SCOPED_TRACE(cCase.ulLockWord);
+        CRavDevice cDevice{&m_cCore, 201, 4, "Device 4", UNIT};
+        const ByteVector cWord = CByteBuilder().cAddInt32(cCase.ulLockWord);
+        cDevice.vHandleDeviceMessage(SET_LOCK_CODE, 4, cWord.data());
+        if (cCase.lEntered)
+            m_cServices.cWindow().vAnswerPinDialog("Enter PIN to open control panel", {*cCase.lEntered});
+        EXPECT_EQ(cDevice.bCheckControlPanelPin(), cCase.bOpens);
+        const std::vector<CBaseControlPanel*> cOpen = m_cCore.cGetOpenPanels();
+        EXPECT_EQ(std::ranges::find(cOpen, cDevice.pcGetControlPanel()) != cOpen.end(), cCase.bOpens);
+        std::vector<std::string> vecAlerts;
+        for (const CQuestion& cAlert : m_cServices.cWindow().m_cAlerts)
+            vecAlerts.push_back(cAlert.strInformative);
+        m_cServices.cWindow().m_cAlerts.clear();
+        EXPECT_EQ(vecAlerts, cCase.vecAlerts);
+        m_cCore.vRemoveOpenPanel(cDevice.pcGetControlPanel());
+    }
+    // The one wrong entry was counted against the unit's address; a right PIN would clear it.
+    CPinAttemptRegister& cRegister = m_cCore.cGetPinAttemptRegister();
+    const auto itUnit =
+        std::ranges::find_if(cRegister.cGetEntries(), [&](const auto& cEntry) { return cEntry.cMAC == UNIT; });
+    ASSERT_NE(itUnit, cRegister.cGetEntries().end());
+    EXPECT_EQ(itUnit->lWrongCount, 1);
+    cRegister.vClearAttempts(UNIT);
 }

@@ -3,6 +3,8 @@
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "devices/rav/CRavDevice.h"
+#include "devsim/CSimLoopbackBlock.h"
+#include "devsim/CSimRecord.h"
 #include "support/ByteBuilder.h"
 #include "support/CScriptedServices.h"
 
@@ -38,9 +40,13 @@ protected:
         return *pcRav;
     }
 
-    // The core goes online with no interface to talk on, so that edits are queued and nothing leaves.
+    // The core goes online on this process's own loopback block, where no unit answers: edits are queued and
+    // nothing reaches a unit.
     void vGoOnline()
     {
+        const CSimLoopbackBlock cBlock = CSimLoopbackBlock::cForProcess();
+        m_cServices.cNetwork().vSetInterfaces({{"en0", cBlock.strApplicationAddress()}});
+        m_cServices.cNetwork().vSetDiscoveryDestination({cBlock.strUnitAddress(0), SIM_DISCOVERY_PORT});
         if (!m_cCore.cGetDevices().empty())
             m_cServices.cWindow().vAnswerGoOnlineDialog({true, 0, false});
         m_cCore.vGoOnline(true);

@@ -1,4 +1,5 @@
-// qov-devsim: runs a few simulated units on one loopback block until interrupted or for a number of seconds.
+// qov-devsim: runs a few simulated units on one loopback block, or on the network of a namespace of its own, until
+// interrupted or for a number of seconds.
 
 #include "devsim/CSimArguments.h"
 #include "devsim/CSimFleet.h"
@@ -14,6 +15,12 @@ int main(int argc, char** argv)
     if (!CSimArguments::bParse(std::vector<std::string>(argv + 1, argv + argc), cArguments, strError))
     {
         std::fprintf(stderr, "%s\n", strError.c_str());
+        return 2;
+    }
+    // A namespace's network only: on the machine's own network the units would answer anyone's discovery.
+    if (cArguments.m_bNamespace && !CSimLoopbackBlock::bInSeparateNetworkNamespace())
+    {
+        std::fprintf(stderr, "refused: --namespace runs only inside a network namespace of its own\n");
         return 2;
     }
 

@@ -16,6 +16,13 @@ TEST(CSimArgumentsTest, ReadsBlockCountTypeCodeAndOptionalSeconds)
     EXPECT_EQ(cArguments.m_ulCount, 253u);
     EXPECT_EQ(cArguments.m_ulTypeCode, 4294967295u);
     EXPECT_EQ(cArguments.m_ulSeconds, 10u);
+    EXPECT_FALSE(cArguments.m_bNamespace);
+
+    ASSERT_TRUE(CSimArguments::bParse({"--namespace", "10.77.1.0", "2", "201"}, cArguments, strError)) << strError;
+    EXPECT_TRUE(cArguments.m_bNamespace);
+    EXPECT_EQ(cArguments.m_cBlock, (CSimLoopbackBlock{77, 1, 10}));
+    EXPECT_EQ(cArguments.m_cBlock.strUnitAddress(0), "10.77.1.2");
+    EXPECT_EQ(cArguments.m_ulCount, 2u);
 }
 
 TEST(CSimArgumentsTest, RefusesBadArgumentsAndLeavesTheOutputAlone)
@@ -34,6 +41,10 @@ TEST(CSimArgumentsTest, RefusesBadArgumentsAndLeavesTheOutputAlone)
         {"127.1.2.0", "1", "99999999999"},
         {"127.1.2.0", "1", ""},
         {"127.1.2.0", "1", "201", "+3"},
+        {"--namespace", "127.1.2.0", "1", "201"},
+        {"--namespace", "192.168.0.0", "1", "201"},
+        {"--namespace", "10.1.2.0", "1"},
+        {"10.1.2.0", "--namespace", "1", "201"},
     };
     for (const std::vector<std::string>& cCase : cCases)
     {

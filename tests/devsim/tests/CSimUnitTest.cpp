@@ -1,3 +1,4 @@
+#include "CScopedPrivateNetwork.h"
 #include "SimTestFixture.h"
 #include "devsim/CSimRavDeviceInfo.h"
 
@@ -53,6 +54,19 @@ const Bytes ACH_SET_NAME_ACK = {0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0, 0, 0x71, 0, 0, 
 
 class CSimUnitTest : public CSimNetworkTest
 {
+};
+
+// The same in a network namespace of the test's own, for a unit that listens on the wildcard address: the
+// network thread and the client are made inside it, then the test's thread leaves.
+class CSimUnitPrivateNetworkTest : private CScopedPrivateNetwork, public CSimNetworkTest
+{
+protected:
+    CSimUnitPrivateNetworkTest() { vLeave(); }
+    void SetUp() override
+    {
+        if (!bEntered())
+            GTEST_SKIP() << "no network namespace can be made here";
+    }
 };
 } // namespace
 
@@ -410,7 +424,7 @@ TEST_F(CSimUnitTest, StartFailsCleanlyWhenTheAddressCannotBeBound)
     }
 }
 
-TEST_F(CSimUnitTest, ListenerOnAnyAddressAnswersFromTheUnitsOwnAddress)
+TEST_F(CSimUnitPrivateNetworkTest, ListenerOnAnyAddressAnswersFromTheUnitsOwnAddress)
 {
     CSimUnitConfig cConfig = cRackConfig(m_cBlock);
     cConfig.m_bDiscoveryOnAnyAddress = true;

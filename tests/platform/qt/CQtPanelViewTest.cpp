@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScreen>
 #include <QToolTip>
 #include <QWheelEvent>
@@ -370,7 +371,8 @@ TEST_F(CQtPanelViewTest, APinFieldRefusesWhatIsNoNumberAndAFilteredFieldDropsCha
     CHandOverLog cLog;
     // A PIN field never opens with the stored PIN and shows nothing of what is typed.
     m_cView.vOpenTextEditor({{0, 0, 40, 12}, "9876", 0.0, 4, ""}, cLog.pcDelegate());
-    CQtTextEditor* pcPin = m_cView.findChild<CQtTextEditor*>();
+    // Guarded: the ended editor may be deleted, and the next one made at its address.
+    QPointer<CQtTextEditor> pcPin = m_cView.findChild<CQtTextEditor*>();
     EXPECT_EQ(pcPin->text(), "");
     EXPECT_EQ(pcPin->echoMode(), QLineEdit::NoEcho);
     for (const char* pchKey : {"1", "2", "x", "3", "4", "5"})

@@ -13,7 +13,9 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
+#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
@@ -153,14 +155,49 @@ TEST(CQtWindowServices, OpenPanelOffersTheRequestedTypesAndAnswersWithTheChosenF
                {
                    auto* pcDialog = qobject_cast<QFileDialog*>(pcWidget);
                    cFilters = pcDialog->nameFilters();
-                   pcDialog->selectFile(QString::fromStdString(strPath));
-                   static_cast<QDialog*>(pcDialog)->accept();
+                   vChooseFileInPanel(*pcDialog, QString::fromStdString(strPath));
                });
     EXPECT_EQ(cQtWindowServices().strRunOpenPanel({{"png", "jpg", "svg"}, ""}), strUtf8ToWide(strPath));
     EXPECT_EQ(cFilters, QStringList{"Files (*.png *.jpg *.svg)"});
 
     vWhenShown([] { return QApplication::activeModalWidget(); }, [](QWidget* pcWidget) { pcWidget->close(); });
     EXPECT_EQ(cQtWindowServices().strRunOpenPanel({{"png"}, ""}), L"");
+}
+
+TEST(CQtWindowServices, FilePanelsStartInTheDocumentsFolderThenInTheLastFolderUsed)
+{
+    // The documents folder as the desktop names it in the user's folder settings.
+    const std::string strDocuments = strMakeTestFolder("Documents");
+    std::ofstream(std::string(std::getenv("XDG_CONFIG_HOME")) + "/user-dirs.dirs")
+        << "XDG_DOCUMENTS_DIR=\"" << strDocuments << "\"\n";
+    QSettings("Qov", "Qov").remove("LastFileFolder");
+    const std::string strShows = strMakeTestFolder("shows");
+    const std::string strPath = strShows + "/Show.qov";
+    std::ofstream(strPath) << "show";
+
+    QStringList cStartFolders;
+    const auto fnRecordAndChoose = [&cStartFolders](const std::string& strChosen)
+    {
+        vWhenShown([] { return QApplication::activeModalWidget(); },
+                   [&cStartFolders, strChosen](QWidget* pcWidget)
+                   {
+                       auto* pcDialog = qobject_cast<QFileDialog*>(pcWidget);
+                       cStartFolders << pcDialog->directory().absolutePath();
+                       if (strChosen.empty())
+                       {
+                           pcDialog->reject();
+                           return;
+                       }
+                       pcDialog->selectFile(QString::fromStdString(strChosen));
+                       static_cast<QDialog*>(pcDialog)->accept();
+                   });
+    };
+    fnRecordAndChoose(strPath);
+    EXPECT_EQ(cQtWindowServices().strRunOpenPanel({{"qov"}, ""}), strUtf8ToWide(strPath));
+    fnRecordAndChoose("");
+    EXPECT_EQ(cQtWindowServices().strRunSavePanel({{"qov"}, "Untitled.qov"}), L"");
+    EXPECT_EQ(cStartFolders, (QStringList{QString::fromStdString(strDocuments), QString::fromStdString(strShows)}));
+    QSettings("Qov", "Qov").remove("LastFileFolder");
 }
 
 TEST(CQtWindowServices, EventsReachTheInstalledHandlerOnly)
@@ -178,6 +215,7 @@ TEST(CQtWindowServices, DialogsWithoutAWindowAnswerAsCancelled)
     EXPECT_FALSE(cQtWindowServices().cRunGoOnlineDialog().bAccepted);
     EXPECT_EQ(cQtWindowServices().cRunPinDialog({"Enter PIN"}).lResult, -1);
     EXPECT_FALSE(cQtWindowServices().cRunGlobalPresetDialog().bAccepted);
+    EXPECT_FALSE(cQtWindowServices().cRunPasswordDialog().bAccepted);
 }
 
 TEST(CQtWindowServices, TheInstalledGoOnlineDialogAnswersOnTheMainThreadOnly)

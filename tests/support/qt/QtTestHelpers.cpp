@@ -1,7 +1,12 @@
 #include "support/qt/QtTestHelpers.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -71,4 +76,75 @@ void vWhenPopupShown(std::function<void(QWidget*)> fnAct)
 void vWhenModalsShown(std::vector<std::function<void(QWidget*)>> vecSteps)
 {
     vPollForModals(std::make_shared<std::vector<std::function<void(QWidget*)>>>(std::move(vecSteps)), 0, nullptr, 200);
+}
+
+void vChooseFileInPanel(QFileDialog& cPanel, const QString& strPath)
+{
+    const QFileInfo cFile(strPath);
+    auto* pcName = cPanel.findChild<QLineEdit*>("fileNameEdit");
+    if (pcName == nullptr)
+    {
+        ADD_FAILURE() << "the file panel has no name field";
+        cPanel.reject();
+        return;
+    }
+    cPanel.setDirectory(cFile.absolutePath());
+    pcName->setText(cFile.fileName());
+    const QStringList cExpected{cFile.absoluteFilePath()};
+    if (!bProcessEventsUntil([&] { return cPanel.selectedFiles() == cExpected; }))
+    {
+        ADD_FAILURE() << "the file panel did not take " << strPath.toStdString() << ", it answers "
+                      << cPanel.selectedFiles().join(", ").toStdString();
+        cPanel.reject();
+        return;
+    }
+    static_cast<QDialog&>(cPanel).done(QDialog::Accepted);
+}
+
+QAbstractButton* pcFindButton(QWidget* pcWindow, const QString& strText)
+{
+    for (QAbstractButton* pcButton : pcWindow->findChildren<QAbstractButton*>())
+        if (pcButton->text() == strText)
+            return pcButton;
+    ADD_FAILURE() << "no button " << strText.toStdString();
+    return nullptr;
+}
+
+std::function<void(QWidget*)> fnEndMessageBox(const QString& strButton, QString* pstrText, QString* pstrInformative)
+{
+    return [strButton, pstrText, pstrInformative](QWidget* pcWidget)
+    {
+        auto* pcBox = qobject_cast<QMessageBox*>(pcWidget);
+        if (pcBox == nullptr)
+        {
+            ADD_FAILURE() << "not a message box";
+            pcWidget->close();
+            return;
+        }
+        if (pstrText != nullptr)
+            *pstrText = pcBox->text();
+        if (pstrInformative != nullptr)
+            *pstrInformative = pcBox->informativeText();
+        for (QAbstractButton* pcButton : pcBox->buttons())
+            if (pcButton->text() == strButton)
+                pcButton->click();
+    };
+}
+
+std::function<void(QWidget*)> fnEndFilePanel(const std::string& strPath)
+{
+    return [strPath](QWidget* pcWidget)
+    {
+        auto* pcPanel = qobject_cast<QFileDialog*>(pcWidget);
+        if (pcPanel == nullptr)
+        {
+            ADD_FAILURE() << "not a file panel";
+            pcWidget->close();
+            return;
+        }
+        if (strPath.empty())
+            pcPanel->reject();
+        else
+            vChooseFileInPanel(*pcPanel, QString::fromStdString(strPath));
+    };
 }

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <vector>
 
+class QAbstractButton;
+class QFileDialog;
+class QString;
 class QWidget;
 
 // Runs the Qt event loop until fnDone answers true or iTimeoutMs passes; returns fnDone's last answer.
@@ -19,3 +23,22 @@ void vWhenPopupShown(std::function<void(QWidget*)> fnAct);
 // step before it got) and must end it. Fails the test when a step's window does not show within about two
 // seconds.
 void vWhenModalsShown(std::vector<std::function<void(QWidget*)>> vecSteps);
+
+// Ends a file panel with the path as its choice, as a user typing the name would. QFileDialog::selectFile() leaves
+// the name field as it is while that field has the focus, and the focus comes with the window system's
+// activation of the panel, which may land before or after a test's step: so the folder is set and the name
+// typed, and the panel is accepted once it answers exactly that path as its selection. Fails the test and
+// rejects the panel when it never does.
+void vChooseFileInPanel(QFileDialog& cPanel, const QString& strPath);
+
+// The button of that text among the window's children; fails the test and answers null when there is none.
+QAbstractButton* pcFindButton(QWidget* pcWindow, const QString& strText);
+
+// A step for vWhenModalShown: ends a message box by the button of that text, handing its text and informative
+// text to the pointers given. Fails the test and closes the window when it is no message box.
+std::function<void(QWidget*)> fnEndMessageBox(const QString& strButton, QString* pstrText = nullptr,
+                                              QString* pstrInformative = nullptr);
+
+// A step for vWhenModalShown: ends a file panel with the path (vChooseFileInPanel), or cancels it when the path is
+// empty. Fails the test and closes the window when it is no file panel.
+std::function<void(QWidget*)> fnEndFilePanel(const std::string& strPath);

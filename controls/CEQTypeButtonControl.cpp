@@ -1,0 +1,155 @@
+#include "controls/CEQTypeButtonControl.h"
+
+#include "controls/PopupBubble.h"
+#include "controls/SharedImages.h"
+#include "core/CControlMessage.h"
+#include "panels/CBaseControlPanel.h"
+#include "panels/CXPImage.h"
+#include "panels/DrawingPrimitives.h"
+#include "platform/CGraphicsContext.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace
+{
+constexpr int32_t EQ_BAND_OBJECT = 3;
+constexpr int32_t DYNAMIC_EQ_BAND_OBJECT = 6;
+
+struct CTypeRow
+{
+    int32_t lType;
+    const char* pchName;
+    const char* pchIcon;
+};
+
+// In popup order.
+constexpr std::array<CTypeRow, 9> TYPE_ROWS = {{
+    {0, "Parametric", "PEQButtonIcon"},
+    {1, "Low Shelf", "LowShelfButtonIcon"},
+    {2, "High Shelf", "HighShelfButtonIcon"},
+    {8, "Band Pass", "BandPassButtonIcon"},
+    {5, "Notch", "NotchButtonIcon"},
+    {6, "Phase", "PhaseButtonIcon"},
+    {7, "Allpass", "AllPassButtonIcon"},
+    {4, "Low Pass Filter", "LPFButtonIcon"},
+    {3, "High Pass Filter", "HPFButtonIcon"},
+}};
+
+const CXPColour WHITE{255, 255, 255, 255};
+} // namespace
+
+CEQTypeButtonControl::CEQTypeButtonControl(CBaseControlPanel* pcOwner, const CXPRect& cRect,
+                                           const CControlBinding& cBinding, const CXPImage* pcOffImage,
+                                           const CXPImage* pcOnImage, uint32_t ulButtonColour, uint32_t ulStyle)
+    : CPopupButtonControl(pcOwner, cRect, cBinding, pcOffImage, pcOnImage, ulButtonColour, ulStyle)
+{
+    const char* pchGlow = (ulStyle & STYLE_GLOW_QOV) != 0    ? "_Glow_Qov"
+                          : (ulStyle & STYLE_GLOW_BLUE) != 0 ? "_Glow_Blue"
+                                                             : "_Glow";
+    const size_t ulCount = (ulStyle & STYLE_THREE_TYPES) != 0 ? 3 : TYPE_ROWS.size();
+    for (size_t i = 0; i < ulCount; ++i)
+        m_cItems.push_back({TYPE_ROWS[i].lType, CXPRect{}, pcSharedImage(TYPE_ROWS[i].pchIcon),
+                            pcSharedImage((std::string(TYPE_ROWS[i].pchIcon) + pchGlow).c_str()),
+                            TYPE_ROWS[i].pchName});
+}
+
+bool CEQTypeButtonControl::bIsBandBypassed() const
+{
+    int32_t lParameter = 0;
+    if (m_cBinding.m_lObject == EQ_BAND_OBJECT)
+        lParameter = 5;
+    else if (m_cBinding.m_lObject == DYNAMIC_EQ_BAND_OBJECT)
+        lParameter = 11;
+    else
+        return false;
+    const CControlBinding cBypass(m_cBinding.m_lTarget, m_cBinding.m_lChannel, m_cBinding.m_lObject, lParameter,
+                                  m_cBinding.m_lIndex, 0);
+    return cGetValue(cBypass).m_lValue == 1;
+}
+
+CXPRect CEQTypeButtonControl::cGetPopupRect() const
+{
+    const int32_t lWidth = 50 * static_cast<int32_t>(m_cItems.size()) + 10;
+    const int32_t lCentre = m_cRect.left + (m_cRect.right - m_cRect.left) / 2;
+    const CXPRect cPopup{lCentre - lWidth / 2, m_cRect.top - 77, lCentre - lWidth / 2 + lWidth, m_cRect.top - 7};
+    return cKeepPopupInPanel(cPopup, m_pcOwner != nullptr ? m_pcOwner->lGetWidth() : cPopup.right);
+}
+
+void CEQTypeButtonControl::vLayoutItems(const CXPRect& cPopup)
+{
+    for (size_t k = 0; k < m_cItems.size(); ++k)
+    {
+        const int32_t lLeft = cPopup.left + 50 * static_cast<int32_t>(k);
+        m_cItems[k].cRect = CXPRect{lLeft + 10, cPopup.top + 10, lLeft + 50, cPopup.bottom - 20};
+    }
+}
+
+const CEQTypeButtonControl::EQTypeItem* CEQTypeButtonControl::pcCurrentItem() const
+{
+    const int32_t lValue = cGetValue().m_lValue;
+    const auto it = std::find_if(m_cItems.begin(), m_cItems.end(),
+                                 [lValue](const EQTypeItem& cItem) { return cItem.lType == lValue; });
+    return it != m_cItems.end() ? &*it : nullptr;
+}
+
+void CEQTypeButtonControl::vDrawPopup(CGraphicsContext& cContext, bool bUsable)
+{
+    const CXPRect cPopup = cGetPopupRect();
+    vDrawPopupBubble(cContext, cPopup, m_cRect.left + (m_cRect.right - m_cRect.left) / 2, m_cRect.top);
+    if (bUsable)
+    {
+        for (size_t k = 0; k < m_cItems.size(); ++k)
+        {
+            const EQTypeItem& cItem = m_cItems[k];
+            const bool bHovered = static_cast<int32_t>(k) == m_lHoverItem;
+            (bHovered ? cItem.pcGlowIcon : cItem.pcIcon)->vDraw(cContext, cItem.cRect);
+            if (bHovered)
+                vDrawText(cContext, CXPRect{cPopup.left, cPopup.bottom - 20, cPopup.right, cPopup.bottom}, "Oxygen", 10,
+                          cItem.strName, TEXT_CENTRE | TEXT_MIDDLE, WHITE);
+        }
+        return;
+    }
+    const int32_t lMiddle = cPopup.top + (cPopup.bottom - cPopup.top) / 2;
+    if (m_cBinding.m_lObject == EQ_BAND_OBJECT)
+        vDrawText(cContext, cPopup, "Oxygen", 11, "Bypass filter to change type", TEXT_CENTRE | TEXT_MIDDLE, WHITE);
+    else
+    {
+        vDrawText(cContext, CXPRect{cPopup.left, cPopup.top, cPopup.right, lMiddle - 2}, "Oxygen", 11, "Bypass filter",
+                  TEXT_CENTRE | TEXT_BOTTOM, WHITE);
+        vDrawText(cContext, CXPRect{cPopup.left, lMiddle + 2, cPopup.right, cPopup.bottom}, "Oxygen", 11,
+                  "to change type", TEXT_CENTRE | TEXT_TOP, WHITE);
+    }
+}
+
+void CEQTypeButtonControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
+{
+    if (!bIsVisible())
+        return;
+    cContext.vSaveState();
+    vFillRoundedRectRGBA(cContext, m_cRect, ulGetRadius(), m_cButtonColour.ucRed / 255.0f * 0.5f,
+                         m_cButtonColour.ucGreen / 255.0f * 0.5f, m_cButtonColour.ucBlue / 255.0f * 0.5f, 1.0f);
+    if (bIsEnabled())
+        vDrawHighlight(cContext);
+    const bool bLocked = bIsLocked();
+    if (!bLocked)
+        if (const EQTypeItem* pcItem = pcCurrentItem())
+            (m_bHover ? pcItem->pcGlowIcon : pcItem->pcIcon)->vDraw(cContext, m_cRect);
+    if (m_bPopupOpen && !bLocked)
+        vDrawPopup(cContext, bIsBandBypassed());
+    cContext.vRestoreState();
+}
+
+void CEQAddBandButtonControl::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
+{
+    if (!bIsVisible())
+        return;
+    CButtonControl::vDraw(cContext, cDirty);
+    if (m_bPopupOpen && !bIsLocked())
+    {
+        cContext.vSaveState();
+        vDrawPopup(cContext, true);
+        cContext.vRestoreState();
+    }
+}

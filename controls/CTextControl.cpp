@@ -1,0 +1,327 @@
+#include "controls/CTextControl.h"
+
+#include "controls/SharedImages.h"
+
+#include "core/CControlMessage.h"
+#include "core/CCore.h"
+#include "panels/CBaseControlPanel.h"
+#include "panels/CXPImage.h"
+#include "panels/DrawingPrimitives.h"
+#include "panels/InputCodes.h"
+#include "platform/CGraphicsContext.h"
+#include "platform/CPanelView.h"
+#include "platform/CTextEditor.h"
+
+#include <algorithm>
+
+namespace
+{
+// The filter type of an EQ band that makes its "Q" a phase.
+constexpr int32_t FILTER_TYPE_PHASE = 6;
+constexpr int32_t PARAMETER_MUTE = 1;
+constexpr int32_t PARAMETER_FILTER_TYPE = 4;
+// Pixels of a drag that cover the whole range.
+constexpr int32_t DRAG_TRAVEL = 100;
+
+} // namespace
+
+CTextControl::CTextControl(CBaseControlPanel* pcOwner, const CXPRect& cRect, const CControlBinding& cBinding,
+                           int32_t lRangeLow, int32_t lRangeHigh, const CXPImage* pcImage, uint32_t ulStyle)
+    : CBaseControl(pcOwner, cRect, cBinding, ulStyle),
+      m_cHighlightColour(CXPColour::cFromARGB(pcOwner != nullptr ? pcOwner->ulGetHighlightColour() : 0xFFFFFFFF)),
+      m_pcImage(pcImage), m_lRangeHigh(lRangeHigh), m_lRangeLow(lRangeLow), m_cPressPoint(),
+      m_pcLockIcon(pcSharedImage("LockIcon"))
+{
+    m_pcDelegate = std::make_shared<CTextEditorDelegate>(
+        [this](const std::string& strText, bool bTabPressed)
+        {
+            bParseValue(strText);
+            if (bTabPressed)
+                vTabToNextControl();
+        });
+}
+
+CTextControl::~CTextControl()
+{
+    // A field still open hands its text to nobody.
+    m_pcDelegate->vDetach();
+}
+
+bool CTextControl::bIsGainBinding() const
+{
+    return bIsGainBlockObject(m_cBinding.m_lObject) && m_cBinding.m_lChannel != -1 &&
+           m_cBinding.m_lTarget != CControlBinding::TARGET_CORE;
+}
+
+bool CTextControl::bIsMuted() const
+{
+    return bIsGainBinding() && cGetValue(cSameBlock(PARAMETER_MUTE)).m_lValue == 1;
+}
+
+bool CTextControl::bIsBelowRange() const
+{
+    return cGetValue().m_lValue2 < m_lRangeLow;
+}
+
+int32_t CTextControl::ulGetValueKind() const
+{
+    return cGetValue().m_lValueKind;
+}
+
+CTextValueSettings CTextControl::cSettings(const CControlMessage& cValue) const
+{
+    CTextValueSettings cSettings;
+    cSettings.ulStyle = m_ulStyle;
+    cSettings.lRangeLow = m_lRangeLow;
+    cSettings.lRangeHigh = m_lRangeHigh;
+    cSettings.lLevelOffset = m_lLevelOffset;
+    cSettings.lPinDigits = m_lPinDigits;
+    if (CCore* pcCore = pcGetCore())
+    {
+        const CAppPreferences cPreferences = pcCore->cGetAppPreferences();
+        cSettings.bQAsBandwidth = cPreferences.m_bDisplayQasBandwidth;
+        cSettings.ulDelayUnits = cPreferences.m_ulDelayUnits;
+    }
+    if (cValue.m_lValueKind == VALUE_Q)
+        cSettings.bPhaseDegrees = cGetValue(cSameBlock(PARAMETER_FILTER_TYPE)).m_lValue == FILTER_TYPE_PHASE;
+    if (cValue.m_lValueKind == VALUE_GAIN)
+        cSettings.bMutedText = m_cBinding.m_lObject != 0 && bIsMuted();
+    return cSettings;
+}
+
+std::string CTextControl::strFormatValue() const
+{
+    const CControlMessage cValue = cGetValue();
+    return strFormatTextValue(cValue, cSettings(cValue));
+}
+
+void CTextControl::bParseValue(const std::string& strText)
+{
+    if (m_bEditing)
+    {
+        vRecordUndoStep();
+        m_bEditing = false;
+    }
+    const CControlMessage cCurrent = cGetValue();
+    const bool bAddress = cCurrent.m_lValueKind == VALUE_IP_ADDRESS;
+    const std::optional<CControlMessage> cNew = ParseTextValue(cCurrent, strText, cSettings(cCurrent));
+    // A text that is no address changes nothing, not even the drawing.
+    if (bAddress && !cNew)
+        return;
+    std::vector<CXPRect> vecRects;
+    if (cNew)
+        vSendValue(*cNew, vecRects);
+    const CXPRect cDraw = cGetDrawRect();
+    const int32_t lWidth = cDraw.right - cDraw.left;
+    const int32_t lHeight = cDraw.bottom - cDraw.top;
+    vecRects.push_back(CXPRect{cDraw.left - 2 * lWidth, cDraw.top - 2 * lHeight, cDraw.right + 2 * lWidth,
+                               cDraw.bottom + 2 * lHeight});
+    vPostRedrawRects(vecRects);
+}
+
+void CTextControl::vStepValue(bool bUp, bool bFine)
+{
+    const CControlMessage cCurrent = cGetValue();
+    if (const std::optional<CControlMessage> cNew = StepTextValue(cCurrent, bUp, bFine, cSettings(cCurrent)))
+    {
+        std::vector<CXPRect> vecRects;
+        vSendValue(*cNew, vecRects);
+    }
+}
+
+void CTextControl::vTabToNextControl()
+{
+    if (m_pcOwner != nullptr)
+        m_pcOwner->vFocusNextControl();
+}
+
+CXPRect CTextControl::cKeyDown(int32_t lKey, int32_t)
+{
+    m_bWheelGesture = false;
+    if (lKey == KEY_UP || lKey == KEY_DOWN)
+        vStepValue(lKey == KEY_UP, bIsShiftKeyDown());
+    return CXPRect{};
+}
+
+CXPRect CTextControl::cParameterChanged(const CControlMessage& cMessage)
+{
+    return cMessage.m_lValueKind != 0 && bIsVisible() ? cGetDrawRect() : CXPRect{};
+}
+
+CXPRect CTextControl::cMouseLeave()
+{
+    m_bHover = false;
+    m_bWheelGesture = false;
+    CXPRect cUnion;
+    bUnionRect(cUnion, m_cRect, cGetDrawRect());
+    return cUnion;
+}
+
+bool CTextControl::bIsBoundTo(const CControlMessage& cMessage)
+{
+    // A level field also follows the mute flag and the other words of its block; bound to another parameter
+    // of a gain block it is bound to that parameter alone.
+    if (bIsGainBinding() && (m_cBinding.m_lParameter == 0 || m_cBinding.m_lParameter == 1))
+        return m_cBinding.m_lTarget == cMessage.m_lTarget && m_cBinding.m_lChannel == cMessage.m_lChannel &&
+               m_cBinding.m_lObject == cMessage.m_lObject;
+    return m_cBinding.bEquals(cMessage);
+}
+
+void CTextControl::vActivate()
+{
+    m_bEditing = true;
+    CPanelView* pcView = m_pcOwner != nullptr ? m_pcOwner->pcGetView() : nullptr;
+    if (pcView == nullptr)
+        return;
+    CTextEditorRequest cRequest;
+    cRequest.cFrame = cToDrawRect(m_cRect);
+    cRequest.strText = strFormatValue();
+    cRequest.dPointSize = static_cast<float>(m_cFont.lSize) / 100.0f;
+    const int32_t lKind = ulGetValueKind();
+    // A PIN is typed unseen, whatever digits the panel gave the field.
+    if (m_lPinDigits == 4 || m_lPinDigits == 6)
+        cRequest.ulMaxDigits = static_cast<uint32_t>(m_lPinDigits);
+    else if (lKind == VALUE_PIN)
+        cRequest.ulMaxDigits = 6;
+    cRequest.strAllowedCharacters = strTextValueCharacters(lKind);
+    pcView->vOpenTextEditor(cRequest, m_pcDelegate);
+}
+
+bool CTextControl::bDragsLikeAFader() const
+{
+    CCore* pcCore = pcGetCore();
+    return (m_ulStyle & STYLE_DRAG) != 0 && pcCore != nullptr && pcCore->cGetAppPreferences().m_bTextBoxesWorkAsFaders;
+}
+
+void CTextControl::vDrag(int32_t lY, std::vector<CXPRect>& vecRects)
+{
+    if (!m_bDragUndoRecorded)
+    {
+        vRecordUndoStep();
+        m_bDragUndoRecorded = true;
+    }
+    const int32_t lSpan = m_lDragBottom - m_lDragTop;
+    const double dFraction = lSpan != 0 ? std::clamp(static_cast<double>(m_lDragBottom - lY) / lSpan, 0.0, 1.0) : 0.0;
+    const CControlMessage cCurrent = cGetValue();
+    if (const std::optional<CControlMessage> cNew = DragTextValue(cCurrent, dFraction, cSettings(cCurrent)))
+        vSendValue(*cNew, vecRects);
+}
+
+void CTextControl::vWheel(int32_t lDelta, std::vector<CXPRect>& vecRects)
+{
+    if (m_pcOwner == nullptr || m_pcOwner->pcGetFocusControl() != this)
+        return;
+    const CControlMessage cCurrent = cGetValue();
+    const std::optional<CControlMessage> cNew = StepTextValue(cCurrent, lDelta > 0, false, cSettings(cCurrent));
+    if (!cNew)
+        return;
+    if (!m_bWheelGesture)
+    {
+        vRecordUndoStep();
+        m_bWheelGesture = true;
+    }
+    vSendValue(*cNew, vecRects);
+}
+
+void CTextControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t, std::vector<CXPRect>& vecRects,
+                               int32_t lWheelDelta)
+{
+    if (lType != MOUSE_WHEEL && lType != MOUSE_MOVE)
+        m_bWheelGesture = false;
+    switch (lType)
+    {
+    case MOUSE_LEFT_DOWN:
+        if (bIsMuted() || !bIsEnabled())
+            return;
+        m_bPressed = true;
+        m_bDragUndoRecorded = false;
+        m_cPressPoint = cPoint;
+        vecRects.push_back(m_cRect);
+        if (m_pcOwner != nullptr)
+            m_pcOwner->vSetCaptureControl(this);
+        if (bDragsLikeAFader())
+        {
+            const CControlMessage cCurrent = cGetValue();
+            const double dPosition = dTextValuePosition(cCurrent, cSettings(cCurrent));
+            m_lDragTop = cPoint.y - static_cast<int32_t>((1.0 - dPosition) * DRAG_TRAVEL);
+            m_lDragBottom = cPoint.y + static_cast<int32_t>(dPosition * DRAG_TRAVEL);
+        }
+        break;
+    case MOUSE_LEFT_UP:
+        if (bIsMuted() || !bIsEnabled())
+            return;
+        m_bPressed = false;
+        vecRects.push_back(m_cRect);
+        if (m_pcOwner != nullptr)
+            m_pcOwner->vSetCaptureControl(nullptr);
+        break;
+    case MOUSE_MOVE:
+        if (m_bPressed && !(cPoint == m_cPressPoint) && bDragsLikeAFader() && !bIsMuted() && bIsEnabled())
+            vDrag(cPoint.y, vecRects);
+        break;
+    case MOUSE_WHEEL:
+        vWheel(lWheelDelta, vecRects);
+        break;
+    case MOUSE_DOUBLE_CLICK:
+        if (m_cRect.bContains(cPoint) && bIsVisible() && bIsEnabled() && (m_ulStyle & STYLE_NO_EDITOR) == 0)
+            vActivate();
+        break;
+    default:
+        break;
+    }
+}
+
+void CTextControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
+{
+    if (!bIsVisible())
+        return;
+    cContext.vSaveState();
+    if (m_pcImage != nullptr)
+        m_pcImage->vDraw(cContext, m_cRect);
+    else
+    {
+        if ((m_ulStyle & STYLE_FILLED) != 0)
+            vFillRoundedRect(cContext, m_cRect, 4, m_cFillColour);
+        if ((m_ulStyle & STYLE_OUTLINE) != 0)
+            vStrokeRoundedRect(cContext, m_cRect, 1, 1, m_cHighlightColour);
+    }
+    if (m_pcOwner != nullptr && m_pcOwner->pcGetFocusControl() == this)
+    {
+        const CXPRect& r = m_cRect;
+        vStrokeRoundedRect(cContext, CXPRect{r.left, r.top, r.right - 1, r.bottom - 1}, 4, 1, m_cHighlightColour);
+        vStrokeRoundedRect(cContext, CXPRect{r.left + 1, r.top + 1, r.right - 2, r.bottom - 2}, 3, 1,
+                           m_cHighlightColour);
+    }
+
+    CXPColour cColour = m_cTextColour;
+    if (bIsMuted())
+        cColour = CXPColour{255, 255, 0, 0};
+    else if (bIsGainBinding() && bIsBelowRange())
+        cColour = CXPColour{255, 255, 255, 0};
+    else if (!bIsEnabled())
+        cColour =
+            CXPColour{255, static_cast<uint8_t>(m_cTextColour.ucRed / 2),
+                      static_cast<uint8_t>(m_cTextColour.ucGreen / 2), static_cast<uint8_t>(m_cTextColour.ucBlue / 2)};
+
+    CCore* pcCore = pcGetCore();
+    const CControlMessage cBinding(m_cBinding);
+    if (pcCore == nullptr || !pcCore->bIsControlLocked(cBinding))
+    {
+        int32_t lFlags =
+            (m_ulStyle & STYLE_LEFT) != 0 ? TEXT_LEFT : ((m_ulStyle & STYLE_RIGHT) != 0 ? TEXT_RIGHT : TEXT_CENTRE);
+        lFlags |=
+            (m_ulStyle & STYLE_TOP) != 0 ? TEXT_TOP : ((m_ulStyle & STYLE_BOTTOM) != 0 ? TEXT_BOTTOM : TEXT_MIDDLE);
+        lFlags |= (m_ulStyle & STYLE_WRAP) != 0 ? TEXT_WORD_WRAP : TEXT_SINGLE_LINE;
+        vDrawText(cContext, m_cRect, m_cFont.strName, static_cast<uint32_t>(std::max(0, m_cFont.lSize / 100)),
+                  CXPString(strFormatValue()), lFlags, cColour);
+    }
+    if (pcCore != nullptr && pcCore->bIsControlReadOnly(cBinding) && m_pcLockIcon)
+    {
+        const int32_t lWidth = static_cast<int32_t>(m_pcLockIcon->ulGetWidth());
+        const int32_t lHeight = static_cast<int32_t>(m_pcLockIcon->ulGetHeight());
+        const int32_t lLeft = m_cRect.left + (m_cRect.right - m_cRect.left - lWidth) / 2;
+        const int32_t lTop = m_cRect.top + (m_cRect.bottom - m_cRect.top - lHeight) / 2;
+        m_pcLockIcon->vDraw(cContext, CXPRect{lLeft, lTop, lLeft + lWidth, lTop + lHeight});
+    }
+    cContext.vRestoreState();
+}

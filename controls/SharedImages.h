@@ -1,0 +1,9 @@
+#pragma once
+
+#include <memory>
+
+class CXPImage;
+
+// A named image that the controls of one kind share: loaded when the first holder asks for it, released with
+// the last holder. Main thread only.
+std::shared_ptr<CXPImage> pcSharedImage(const char* pchName);

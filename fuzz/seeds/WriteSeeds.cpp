@@ -1,0 +1,480 @@
+// Writes the seed inputs of every fuzz target into the folder given (fuzz/corpus), one folder per target.
+// Forms the program writes come from its own writers; older versions and the unit's messages are laid out
+// here byte by byte. Run by hand when a layout changes: scripts/fuzz.sh --seeds. Inputs that once showed a fault
+// are kept beside the seeds as found-*.
+#include "core/CAppPreferences.h"
+#include "core/CCore.h"
+#include "core/CLink.h"
+#include "core/CPinAttemptRegister.h"
+#include "core/CRack.h"
+#include "core/CSnapshot.h"
+#include "core/CXPArchive.h"
+#include "core/ModuleLibraryFixture.h"
+#include "devices/CDevice.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/FIRCoefficientsFile.h"
+#include "devices/JuxProcObjs.h"
+#include "devices/MokProcObjs.h"
+#include "devices/RavProcObjs.h"
+#include "devices/TarskProcObjs.h"
+#include "devices/WuxProcObjs.h"
+#include "devices/jux/JuxDeviceMemoryInfo.h"
+#include "devices/mok/MokDeviceMemoryInfo.h"
+#include "devices/rav/CRavDevice.h"
+#include "devices/rav/RavDeviceInfo.h"
+#include "devices/rav/RavDeviceMemoryInfo.h"
+#include "devices/tarsk/TarskDeviceMemoryInfo.h"
+#include "devices/wux/WuxDeviceMemoryInfo.h"
+#include "support/ByteBuilder.h"
+#include "support/FuzzSupport.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+fs::path g_cRoot;
+
+bool g_bAllRead = true;
+
+// A seed that the reader it is meant for refuses is no good as a start.
+void vExpectRead(bool bRead, const std::string& strName)
+{
+    if (!bRead)
+    {
+        std::fprintf(stderr, "seed %s does not read\n", strName.c_str());
+        g_bAllRead = false;
+    }
+}
+
+void vWrite(const std::string& strTarget, const std::string& strName, const ByteVector& vecBytes)
+{
+    const fs::path cFolder = g_cRoot / strTarget;
+    fs::create_directories(cFolder);
+    std::ofstream cFile(cFolder / strName, std::ios::binary | std::ios::trunc);
+    cFile.write(reinterpret_cast<const char*>(vecBytes.data()), static_cast<std::streamsize>(vecBytes.size()));
+}
+
+void vWrite(const std::string& strTarget, const std::string& strName, const std::string& strBytes)
+{
+    vWrite(strTarget, strName, ByteVector(strBytes.begin(), strBytes.end()));
+}
+
+ByteVector vecContents(const CXPArchive& cArchive)
+{
+    uint32_t ulLength = 0;
+    const auto pchContents = cArchive.pchGetContents(ulLength);
+    return ByteVector(pchContents.get(), pchContents.get() + ulLength);
+}
+
+CByteBuilder& cAddName(CByteBuilder& cBytes, const std::string& strName)
+{
+    return cBytes.cAddInt32(1).cAddInt32(static_cast<int32_t>(strName.size())).cAddChars(strName);
+}
+
+// Documents: a new one, one of every family with a link, a second rack and a snapshot, and the older versions
+// laid out by hand with Gir panels, whose record is the device header alone.
+void vWriteDocuments()
+{
+    CCore& cCore = cFuzzCore();
+    cCore.vNewFile(false);
+    const std::wstring strPath = strFuzzPath("seed.qov");
+    cCore.bSaveFile(strPath);
+    vWrite("fuzz_document", "v4-empty", strReadFuzzFile(strPath));
+
+    for (uint32_t ulType : {201u, 203u, 301u, 319u, 401u, 405u, 501u, 502u})
+    {
+        cCore.vNewFile(false);
+        std::unique_ptr<CDevice> pcDevice = cCore.pcCreateDevice(ulType, 0, "", "");
+        if (!pcDevice)
+        {
+            std::fprintf(stderr, "no device for type %u\n", ulType);
+            continue;
+        }
+        cCore.vAddDevice(std::move(pcDevice), 0, false);
+        cCore.bSaveFile(strPath);
+        vWrite("fuzz_document", "v4-type-" + std::to_string(ulType), strReadFuzzFile(strPath));
+    }
+
+    cCore.vNewFile(false);
+    for (uint32_t ulType : {401u, 401u, 405u})
+        cCore.vAddDevice(cCore.pcCreateDevice(ulType, 0, "", ""), 0, false);
+    auto pcLink = std::make_unique<CLink>(CLink::KIND_DEVICE);
+    pcLink->m_strName = "Pair";
+    pcLink->m_cMembers.push_back(CControlBinding(1, 0, 0, 0, 0, 0));
+    pcLink->m_cMembers.push_back(CControlBinding(2, 0, 0, 0, 0, 0));
+    cCore.vAddLink(std::move(pcLink));
+    cCore.vAddRack();
+    cCore.pcStoreSnapshot();
+    cCore.bSaveFile(strPath);
+    vWrite("fuzz_document", "v4-panels-link-racks-snapshot", strReadFuzzFile(strPath));
+    cCore.vNewFile(false);
+
+    for (int32_t lVersion : {0, 1, 2, 3})
+    {
+        CByteBuilder cBytes;
+        cBytes.cAddInt32(2).cAddInt32(lVersion);
+        cBytes.cAddInt32(1).cAddBytes({0, 1}).cAddInt32(0).cAddInt32(-1).cAddInt32(0).cAddInt32(4);
+        cBytes.cAddInt32(3);
+        for (int32_t lID : {1, 2, 3})
+        {
+            const uint32_t ulType = lID == 3 ? 405 : 401;
+            cBytes.cAddInt32(ulType).cAddInt32(lID);
+            cBytes.cAddInt32(1).cAddInt32(5).cAddChars("Panel").cAddInt32(ulType);
+        }
+        if (lVersion >= 2)
+        {
+            cBytes.cAddInt32(1);
+            cBytes.cAddInt32(1).cAddInt32(CLink::KIND_DEVICE).cAddInt32(2);
+            cBytes.cAddInt32(1).cAddInt32(1).cAddInt32(0).cAddInt32(0).cAddInt32(0).cAddInt32(0).cAddInt32(0);
+            cBytes.cAddInt32(1).cAddInt32(2).cAddInt32(0).cAddInt32(0).cAddInt32(0).cAddInt32(0).cAddInt32(0);
+            cAddName(cBytes, "Pair").cAddInt32(0);
+        }
+        if (lVersion >= 3)
+        {
+            cBytes.cAddInt32(2);
+            cAddName(cBytes.cAddInt32(1), "Stage").cAddByte(0).cAddByte(0).cAddInt32(2).cAddInt32(3).cAddInt32(1);
+            cAddName(cBytes.cAddInt32(1), "FOH").cAddByte(1).cAddByte(0).cAddInt32(1).cAddInt32(2);
+        }
+        vWrite("fuzz_document", "v" + std::to_string(lVersion) + "-panels", cBytes.vecGetBytes());
+    }
+    // Only the seeds written here: the corpus also keeps inputs that must be refused.
+    for (const fs::directory_entry& cEntry : fs::directory_iterator(g_cRoot / "fuzz_document"))
+    {
+        const std::string strSeed = cEntry.path().string();
+        if (cEntry.path().filename().string().rfind("found-", 0) == 0)
+            continue;
+        vExpectRead(cCore.bOpenFile(std::wstring(strSeed.begin(), strSeed.end())), strSeed);
+    }
+    cCore.vNewFile(false);
+}
+
+// Preferences of every version: the fields in file order, each version adding its own.
+void vWritePreferences()
+{
+    CAppPreferences cPreferences;
+    CXPArchive cArchive;
+    cPreferences.bSerialise(cArchive);
+    vWrite("fuzz_preferences", "v7", vecContents(cArchive));
+    for (int32_t lVersion = 1; lVersion <= 6; ++lVersion)
+    {
+        CByteBuilder cBytes;
+        cBytes.cAddInt32(2).cAddInt32(lVersion).cAddInt32(300).cAddInt32(1).cAddInt32(1);
+        // The window position: version, flags, show state, two points, the normal rectangle.
+        cBytes.cAddInt32(1).cAddInt32(0).cAddInt32(3);
+        cBytes.cAddInt32(1).cAddInt32(-1).cAddInt32(-1).cAddInt32(1).cAddInt32(-1).cAddInt32(-1);
+        cBytes.cAddInt32(1).cAddInt32(10).cAddInt32(810).cAddInt32(20).cAddInt32(620);
+        if (lVersion >= 2)
+            cBytes.cAddByte(1);
+        if (lVersion >= 3)
+            cBytes.cAddInt32(2);
+        if (lVersion >= 4)
+            cBytes.cAddInt32(1);
+        if (lVersion >= 5)
+            cBytes.cAddByte(0);
+        if (lVersion >= 6)
+            cBytes.cAddByte(1);
+        vWrite("fuzz_preferences", "v" + std::to_string(lVersion), cBytes.vecGetBytes());
+        const std::string strSeed = (g_cRoot / "fuzz_preferences" / ("v" + std::to_string(lVersion))).string();
+        vExpectRead(CAppPreferences().bLoadFile(std::wstring(strSeed.begin(), strSeed.end())), strSeed);
+    }
+}
+
+void vWritePinRegisters()
+{
+    CByteBuilder cBytes;
+    cBytes.cAddInt32(2).cAddInt32(1).cAddInt32(2);
+    for (uint8_t ucLast : {1, 2})
+    {
+        // Record version, then the MAC as its own record: version and six bytes.
+        cBytes.cAddInt32(1).cAddInt32(1).cAddBytes({0x00, 0x1B, 0x50, 0x00, 0x00, ucLast});
+        cBytes.cAddInt32(ucLast == 1 ? 3 : 1).cAddInt64(ucLast == 1 ? 825000000 : 0);
+    }
+    vWrite("fuzz_pin_register", "two-devices", cBytes.vecGetBytes());
+    const std::string strSeed = (g_cRoot / "fuzz_pin_register" / "two-devices").string();
+    CPinAttemptRegister cRegister;
+    cRegister.vLoad(std::wstring(strSeed.begin(), strSeed.end()));
+    vExpectRead(cRegister.cGetEntries().size() == 2, strSeed);
+    vWrite("fuzz_pin_register", "empty", CByteBuilder().cAddInt32(2).cAddInt32(1).cAddInt32(0).vecGetBytes());
+}
+
+void vWriteLogs()
+{
+    vWrite("fuzz_log_continuation", "two-lines",
+           std::string("2026-Feb-28 09:15:02 - started\r\n2026-Feb-28 09:15:07 - discovery\r\n"));
+    vWrite("fuzz_log_continuation", "near-limit", std::string(1000, 'x') + "\r\n" + std::string(20, 'y'));
+}
+
+void vWriteModuleLibraries()
+{
+    const std::string strLibrary =
+        strHeaderBlock("Qov", "1.2", "Spring set") +
+        strModuleBlock("Library\\Tops\\Two-way.Kobmod", strDataLine(ModuleSpec())) +
+        strModuleBlock("Library\\Subs\\Sub.Kobmod",
+                       strDataLine(ModuleSpec{"Sub", 1, {ModuleChannelSpec{300, 2, true}, ModuleChannelSpec()}})) +
+        strHeaderBlock("Qov", "1.3", "Summer set") + strModuleBlock("Single.Kobmod", strDataLine(ModuleSpec()));
+    vWrite("fuzz_module_library", "two-libraries", strLibrary);
+}
+
+template <typename T> ByteVector vecStored(T& tValue)
+{
+    CXPArchive cArchive;
+    tValue.vSerialise(cArchive);
+    return vecContents(cArchive);
+}
+
+template <typename T> ByteVector vecStored(T& tValue, void (*fnSerialise)(T&, CXPArchive&))
+{
+    CXPArchive cArchive;
+    fnSerialise(tValue, cArchive);
+    return vecContents(cArchive);
+}
+
+void vWriteSettingsImage(uint8_t ucForm, const std::string& strName, const ByteVector& vecArchive)
+{
+    ByteVector vecBytes{ucForm};
+    vecBytes.insert(vecBytes.end(), vecArchive.begin(), vecArchive.end());
+    vWrite("fuzz_settings_image", strName, vecBytes);
+}
+
+void vWriteSettingsImages()
+{
+    auto pcRav = std::make_unique<RavProcObjs>();
+    auto pcMok = std::make_unique<MokProcObjs>();
+    auto pcJux = std::make_unique<JuxProcObjs>();
+    auto pcTarsk = std::make_unique<TarskProcObjs>();
+    auto pcWux = std::make_unique<WuxProcObjs>();
+    vWriteSettingsImage(0, "rav", vecStored(*pcRav));
+    vWriteSettingsImage(1, "mok", vecStored(*pcMok));
+    vWriteSettingsImage(2, "jux", vecStored(*pcJux));
+    vWriteSettingsImage(3, "tarsk", vecStored(*pcTarsk));
+    vWriteSettingsImage(4, "wux", vecStored(*pcWux));
+    vWriteSettingsImage(5, "wux-input", vecStored(pcWux->m_acInputs[0]));
+    vWriteSettingsImage(6, "wux-output", vecStored(pcWux->m_acOutputs[0]));
+    RavDeviceInfo cRavInfo{};
+    std::strcpy(cRavInfo.szDeviceName, "Rav");
+    vWriteSettingsImage(7, "rav-device-info", vecStored(cRavInfo, vSerialiseRavDeviceInfo));
+    RavDeviceMemoryInfo cRavMemory{};
+    vWriteSettingsImage(8, "rav-memory-info", vecStored(cRavMemory, vSerialiseRavDeviceMemoryInfo));
+    MokDeviceMemoryInfo cMokMemory{};
+    vWriteSettingsImage(9, "mok-memory-info", vecStored(cMokMemory, vSerialiseMokDeviceMemoryInfo));
+    JuxDeviceMemoryInfo cJuxMemory{};
+    vWriteSettingsImage(10, "jux-memory-info", vecStored(cJuxMemory, vSerialiseJuxDeviceMemoryInfo));
+    TarskDeviceMemoryInfo cTarskMemory{};
+    vWriteSettingsImage(11, "tarsk-memory-info", vecStored(cTarskMemory, vSerialiseTarskDeviceMemoryInfo));
+    WuxDeviceMemoryInfo cWuxMemory{};
+    vWriteSettingsImage(23, "wux-memory-info", vecStored(cWuxMemory, vSerialiseWuxDeviceMemoryInfo));
+}
+
+void vWriteArchiveStrings()
+{
+    CByteBuilder cRecords;
+    cAddName(cAddName(cRecords.cAddInt32(2), "Main Rack"), "");
+    vWrite("fuzz_archive_string", "records", cRecords.vecGetBytes());
+    vWrite("fuzz_archive_string", "bare",
+           CByteBuilder().cAddInt32(2).cAddInt32(5).cAddChars("Amp A").cAddInt32(0).vecGetBytes());
+}
+
+ByteVector vecRecord(int32_t lChannel, uint32_t ulBlock, uint32_t ulID, const ByteVector& vecPayload)
+{
+    return CByteBuilder()
+        .cAddInt32(lChannel)
+        .cAddInt32(ulBlock)
+        .cAddInt32(ulID)
+        .cAddInt32(static_cast<int64_t>(vecPayload.size()))
+        .cAddBytes(vecPayload)
+        .vecGetBytes();
+}
+
+ByteVector vecWords(std::initializer_list<uint32_t> cWords, size_t ulPadTo = 0)
+{
+    CByteBuilder cBytes;
+    for (uint32_t ulWord : cWords)
+        cBytes.cAddInt32(ulWord);
+    ByteVector vecBytes = cBytes.vecGetBytes();
+    if (vecBytes.size() < ulPadTo)
+        vecBytes.resize(ulPadTo, 0);
+    return vecBytes;
+}
+
+// The unit's side of a Rav conversation: one datagram per message the device takes.
+void vWriteRavDatagrams()
+{
+    const MACAddress cMAC{0x00, 0x1B, 0x50, 0x00, 0x00, 0x01};
+    ByteVector vecInfo = vecWords({201, 0});
+    RavDeviceInfo cInfo{};
+    std::strcpy(cInfo.szDeviceName, "Stage left");
+    std::memcpy(cInfo.ucMAC, cMAC.data(), 6);
+    cInfo.ulFirmwareVersion = 60100400;
+    cInfo.ulSampleRate = 48000;
+    const auto* pchInfo = reinterpret_cast<const uint8_t*>(&cInfo);
+    vecInfo.insert(vecInfo.end(), pchInfo, pchInfo + sizeof(cInfo));
+
+    ByteVector vecDirectory = vecWords({100});
+    vecDirectory.resize(4 + 100, 0);
+    vecDirectory[4] = 1;
+    vecDirectory[6] = 1;
+    ByteVector vecPresetInfo = vecWords({1, 0});
+    vecPresetInfo.resize(8 + sizeof(RavDeviceMemoryInfo), 0);
+
+    // A stored preset's sections, taken from what the device itself sends for them.
+    CCore& cCore = cFuzzCore();
+    cCore.vNewFile(false);
+    std::unique_ptr<CDevice> pcDevice = cCore.pcCreateDevice(201, 0, "", "");
+    auto* pcRav = dynamic_cast<CRavDevice*>(pcDevice.get());
+    std::vector<ByteVector> cSections;
+    for (uint32_t ulSection = 0; ulSection <= CRavDevice::SECTION_OUTPUT_LEVELS; ++ulSection)
+    {
+        const std::unique_ptr<CCommsMessage> pcSection = pcRav->pcBuildPresetDataMessage(0, ulSection);
+        // {set, section, byte count, bytes} as written; the answer names the preset from 0 instead of the set.
+        ByteVector vecAnswer(pcSection->pchGetPayload(), pcSection->pchGetPayload() + pcSection->m_ulPayloadLength);
+        std::fill(vecAnswer.begin(), vecAnswer.begin() + 4, 0);
+        cSections.push_back(vecAnswer);
+    }
+
+    ByteVector vecMeters = vecWords({}, 57 * 4);
+    ByteVector vecStatus(60, 0);
+    ByteVector vecGains = vecWords({201});
+    vecGains.insert(vecGains.end(), cMAC.begin(), cMAC.end());
+    vecGains.resize(16 + (12 + 8 * 4) * 4, 0);
+    ByteVector vecMutes(vecGains.begin(), vecGains.begin() + 16);
+    vecMutes.resize(16 + 12 + 8 * 4, 1);
+
+    const std::vector<std::pair<std::string, ByteVector>> cDatagrams = {
+        {"device-info", vecRecord(-1, 0, GET_DEVICE_INFO, vecInfo)},
+        {"meters", vecRecord(-1, 0, METER_DATA, vecMeters)},
+        {"preset-directory", vecRecord(-1, 0, GET_PRESET_DIRECTORY, vecDirectory)},
+        {"preset-info", vecRecord(-1, 0, GET_PRESET_INFO, vecPresetInfo)},
+        {"preset-data-0", vecRecord(-1, 0, GET_PRESET_DATA, cSections[0])},
+        {"preset-data-1", vecRecord(-1, 0, GET_PRESET_DATA, cSections[1])},
+        {"preset-data-3", vecRecord(-1, 0, GET_PRESET_DATA, cSections[3])},
+        {"section-written", vecRecord(-1, 0, SET_PRESET_DATA_BLOCK, vecWords({0, 1}))},
+        {"status", vecRecord(-1, 0, DEVICE_STATUS, vecStatus)},
+        {"calibration", vecRecord(-1, 0, SET_CAL_INFO, vecWords({1}))},
+        {"aes-setup", vecRecord(-1, 0, SET_AES_SETUP, vecWords({2}))},
+        {"lock-code", vecRecord(-1, 0, SET_LOCK_CODE, vecWords({0x00021234}))},
+        {"new-crossover", vecRecord(-1, 0, SET_NEW_XOVER, {})},
+        {"panel-gains", vecRecord(-1, 0, CONTROL_PANEL_GET_GAINS, vecGains)},
+        {"panel-mutes", vecRecord(-1, 0, CONTROL_PANEL_GET_MUTES, vecMutes)},
+        {"acknowledgement", vecRecord(-1, 0, 2222, {})},
+        {"channel-input-record", vecRecord(1, 0xFFFFFFFF, GET_DEVICE_INFO, ByteVector(14 + 6 * 18 + 21 + 9 + 10 + 86))},
+        {"channel-output-record",
+         vecRecord(5, 0xFFFFFFFF, GET_DEVICE_INFO, ByteVector(4 * 14 + 8 * 18 + 2 * 10 + 2 * 43 + 14 + 25 + 9))},
+        {"channel-gain", vecRecord(2, 0, 0, ByteVector(14))},
+        {"channel-delay", vecRecord(6, 2, 0, vecWords({480}))},
+        {"channel-eq-band", vecRecord(0, 3, 0, vecWords({2}, 4 + 18))},
+        {"channel-crossover", vecRecord(7, 3, 0, vecWords({8}, 4 + 10))},
+        {"channel-limiter", vecRecord(8, 4, 0, ByteVector(24))},
+    };
+    ByteVector vecAll;
+    for (const auto& [strName, vecDatagram] : cDatagrams)
+    {
+        // The fresh-device target reads a byte first: the model, and whether a read is under way.
+        ByteVector vecWithModel{0};
+        vecWithModel.insert(vecWithModel.end(), vecDatagram.begin(), vecDatagram.end());
+        vWrite("fuzz_rav_messages", strName, vecWithModel);
+        // The same answer while the device reads the unit.
+        vecWithModel[0] = 2;
+        vWrite("fuzz_rav_messages", strName + "-while-reading", vecWithModel);
+        vWrite("fuzz_rav_connection", strName, vecDatagram);
+        if (vecAll.size() + vecDatagram.size() <= 4096)
+            vecAll.insert(vecAll.end(), vecDatagram.begin(), vecDatagram.end());
+    }
+    vWrite("fuzz_rav_connection", "several-records", vecAll);
+    vWrite("fuzz_record_walk", "several-records", vecAll);
+    vWrite("fuzz_record_walk", "cut-short", ByteVector(vecAll.begin(), vecAll.begin() + 40));
+
+    // A discovery answer: the device information request's answer from the unit's port.
+    for (uint32_t ulType : {201u, 401u, 405u, 501u})
+    {
+        ByteVector vecAnswer = vecInfo;
+        std::memcpy(vecAnswer.data(), &ulType, 4);
+        vWrite("fuzz_discovery_answer", "type-" + std::to_string(ulType), vecRecord(-1, 0, GET_DEVICE_INFO, vecAnswer));
+    }
+}
+
+// Wall-panel items as the core forwards them: after the skipped word, the type at 4, then its entries.
+void vWriteFIRCoefficients()
+{
+    const std::pair<const char*, const char*> SEEDS[] = {
+        {"comma-separated", "0.5,0.25,-0.125,0"},
+        {"lines-crlf", "1.0\r\n0.5\r\n-1e-3\r\n"},
+        {"empty-fields", "0.1,,0.2\n\n0.3"},
+    };
+    for (const auto& [pchName, pchText] : SEEDS)
+    {
+        FIRCoefficients cCoefficients{};
+        std::string strError;
+        vExpectRead(bParseFIRCoefficients(pchText, 256, cCoefficients, strError), pchName);
+        vWrite("fuzz_fir_coefficients", pchName, std::string(pchText));
+    }
+}
+
+void vWriteWallPanelItems()
+{
+    auto fnTarget = [](uint8_t ucDevice, uint32_t ulKind, uint32_t ulChannel, uint32_t ulInput)
+    {
+        CByteBuilder cBytes;
+        cBytes.cAddBytes({0x00, 0x1B, 0x50, 0x00, 0x00, ucDevice}).cAddInt32(201).cAddInt32(ulKind);
+        cBytes.cAddInt32(ulChannel).cAddInt32(ulInput);
+        return cBytes.vecGetBytes();
+    };
+    // Gain change: the count at 80, 26-byte entries from 84, the gain in the last but one word.
+    CByteBuilder cGain;
+    cGain.cAddInt32(0).cAddInt32(2).cAddRepeated(72, 0).cAddInt32(2);
+    cGain.cAddBytes(fnTarget(1, 0, 5, 0)).cAddInt32(0);
+    cGain.cAddBytes(fnTarget(2, 1, 6, 1)).cAddInt32(0);
+    cGain.cAddInt32(static_cast<uint32_t>(-600)).cAddInt32(0);
+    vWrite("fuzz_wall_panel_item", "gain-change", cGain.vecGetBytes());
+    // Routing change: the count at 68, entries from 72 with the mute state at 22.
+    CByteBuilder cRouting;
+    cRouting.cAddInt32(0).cAddInt32(3).cAddRepeated(60, 0).cAddInt32(1).cAddBytes(fnTarget(1, 1, 4, 2)).cAddInt32(1);
+    vWrite("fuzz_wall_panel_item", "routing-change", cRouting.vecGetBytes());
+    // Source select: the output count at 68, 22-byte targets from 72, then the on-state count and targets.
+    CByteBuilder cSource;
+    cSource.cAddInt32(0).cAddInt32(4).cAddRepeated(60, 0).cAddInt32(2);
+    cSource.cAddBytes(fnTarget(1, 0, 4, 0)).cAddBytes(fnTarget(2, 0, 5, 0));
+    cSource.cAddInt32(1).cAddBytes(fnTarget(1, 0, 4, 3));
+    vWrite("fuzz_wall_panel_item", "source-select", cSource.vecGetBytes());
+}
+} // namespace
+
+// What a user types into a value field: a level, a frequency with a "k", a delay with its unit, another
+// locale's decimal comma, a PIN, an address and a number too large for a double.
+void vWriteTypedTexts()
+{
+    vWrite("fuzz_text_value", "level", std::string("-3.5 dB"));
+    vWrite("fuzz_text_value", "frequency", std::string("1k5"));
+    vWrite("fuzz_text_value", "delay", std::string("2.3ms"));
+    vWrite("fuzz_text_value", "comma", std::string("1,5"));
+    vWrite("fuzz_text_value", "pin", std::string("012345"));
+    vWrite("fuzz_text_value", "address", std::string("10.0.1.254"));
+    vWrite("fuzz_text_value", "overflow", std::string("1e999"));
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+    {
+        std::fprintf(stderr, "usage: %s CORPUS_FOLDER\n", argv[0]);
+        return 2;
+    }
+    g_cRoot = argv[1];
+    vWriteDocuments();
+    vWritePreferences();
+    vWritePinRegisters();
+    vWriteLogs();
+    vWriteModuleLibraries();
+    vWriteSettingsImages();
+    vWriteArchiveStrings();
+    vWriteRavDatagrams();
+    vWriteWallPanelItems();
+    vWriteTypedTexts();
+    vWriteFIRCoefficients();
+    vRunMainThreadWork();
+    return g_bAllRead ? 0 : 1;
+}
