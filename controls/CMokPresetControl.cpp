@@ -131,18 +131,15 @@ void CMokPresetControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32
     switch (lType)
     {
     case MOUSE_LEFT_DOWN:
+        // The list base has taken the mouse capture.
         if (m_cRect.bContains(cPoint) && m_bVisible && !m_bThumbDragging)
         {
             vecRects.push_back(m_cRect);
             vPress(cPoint, vecRects);
         }
-        if (m_pcOwner != nullptr)
-            m_pcOwner->vSetCaptureControl(this);
         break;
     case MOUSE_LEFT_UP:
         vecRects.push_back(m_cRect);
-        if (m_pcOwner != nullptr)
-            m_pcOwner->vSetCaptureControl(nullptr);
         break;
     case MOUSE_DOUBLE_CLICK:
     {

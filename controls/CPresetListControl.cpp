@@ -13,7 +13,7 @@
 CPresetListControl::CPresetListControl(CBaseControlPanel* pcOwner, const CXPRect& cRect,
                                        const CControlBinding& cBinding, uint32_t ulRows, uint32_t ulStyle,
                                        const CFamily& cFamily)
-    : CBaseControl(pcOwner, cRect, cBinding, ulStyle), m_ulNumRows(ulRows), m_cFamily(cFamily)
+    : CListControl(pcOwner, cRect, cBinding, ulStyle), m_ulNumRows(ulRows), m_cFamily(cFamily)
 {
 }
 
@@ -108,16 +108,12 @@ void CPresetListControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int3
     switch (lType)
     {
     case MOUSE_LEFT_DOWN:
-        vecRects.push_back(m_cRect);
+        vTrackButton(lType, vecRects);
         if (m_cRect.bContains(cPoint) && m_bVisible && m_ulNumRows > 0)
             vPress(cPoint, vecRects);
-        if (m_pcOwner != nullptr)
-            m_pcOwner->vSetCaptureControl(this);
         break;
     case MOUSE_LEFT_UP:
-        vecRects.push_back(m_cRect);
-        if (m_pcOwner != nullptr)
-            m_pcOwner->vSetCaptureControl(nullptr);
+        vTrackButton(lType, vecRects);
         break;
     case MOUSE_DOUBLE_CLICK:
     {
@@ -139,19 +135,6 @@ void CPresetListControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int3
     }
 }
 
-CXPRect CPresetListControl::cParameterChanged(const CControlMessage& cMessage)
-{
-    return cMessage.m_lValueKind != 0 && m_bVisible ? cGetDrawRect() : CXPRect{};
-}
-
-CXPRect CPresetListControl::cMouseLeave()
-{
-    m_bHover = false;
-    CXPRect cUnion;
-    bUnionRect(cUnion, m_cRect, cGetDrawRect());
-    return cUnion;
-}
-
 void CPresetListControl::vBeginEdit()
 {
     const uint32_t ulSelected = cSlots().ulGetSelected();
@@ -165,10 +148,5 @@ void CPresetListControl::vBeginEdit()
 
 void CPresetListControl::vSetPresetName(const CXPString& strName)
 {
-    CControlMessage cRename;
-    cRename.vSetText(cSlots().cAt(m_cFamily.lRenameParameter, m_ulEditedRow, 0), strName);
-    std::vector<CXPRect> vecRects;
-    vSendValue(cRename, vecRects);
-    vecRects.push_back(m_cRect);
-    vPostRedrawRects(vecRects);
+    vSendEditedText(cSlots().cAt(m_cFamily.lRenameParameter, m_ulEditedRow, 0), strName);
 }

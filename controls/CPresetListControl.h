@@ -1,7 +1,7 @@
 #pragma once
 
-#include "controls/CBaseControl.h"
 #include "controls/CInPlaceEditor.h"
+#include "controls/CListControl.h"
 #include "controls/CPresetSlots.h"
 #include "panels/CXPColour.h"
 
@@ -13,7 +13,7 @@
 // press selects a preset, a press on one of the four boxes at a row's right end toggles that recall flag, and
 // a double click on the selected, stored preset's name renames it in place. The binding names the device's
 // preset parameter; the flag and rename parameters are the family's.
-class CPresetListControl : public CBaseControl
+class CPresetListControl : public CListControl
 {
 public:
     static constexpr int32_t ROW_HEIGHT = 14;
@@ -23,9 +23,6 @@ public:
     void vDraw(CGraphicsContext& cContext, const CXPRect& cDirty) override;
     void vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t lReserved, std::vector<CXPRect>& vecRects,
                      int32_t lWheelDelta) override;
-    // The whole list for a change of any value kind but 0 while it shows; else empty.
-    CXPRect cParameterChanged(const CControlMessage& cMessage) override;
-    CXPRect cMouseLeave() override;
 
     CXPRect cCalcRowRect(uint32_t ulRow) const;
     // Box k (0 to 3, left to right) of the row.

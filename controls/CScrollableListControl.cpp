@@ -1,6 +1,5 @@
 #include "controls/CScrollableListControl.h"
 
-#include "core/CControlMessage.h"
 #include "panels/CBaseControlPanel.h"
 #include "panels/DrawingPrimitives.h"
 #include "panels/InputCodes.h"
@@ -23,7 +22,7 @@ CXPRect cNormalised(CXPRect cRect)
 
 CScrollableListControl::CScrollableListControl(CBaseControlPanel* pcOwner, const CXPRect& cRect,
                                                const CControlBinding& cBinding, uint32_t ulStyle)
-    : CBaseControl(pcOwner, cRect, cBinding, ulStyle)
+    : CListControl(pcOwner, cRect, cBinding, ulStyle)
 {
 }
 
@@ -294,27 +293,4 @@ void CScrollableListControl::vDrawScrollBar(CGraphicsContext& cContext, const CX
         CDrawRect{static_cast<double>(cThumb.left), static_cast<double>(cThumb.top), dThumbWidth, dThumbHeight});
     cContext.vSetStrokeColour(cThumbColour.cToOpaqueDrawColour());
     cContext.vStrokeRect(CDrawRect{cThumb.left + 0.5, cThumb.top + 0.5, dThumbWidth, dThumbHeight});
-}
-
-CXPRect CScrollableListControl::cParameterChanged(const CControlMessage& cMessage)
-{
-    return cMessage.m_lValueKind != 0 && bIsVisible() ? cGetDrawRect() : CXPRect{};
-}
-
-CXPRect CScrollableListControl::cMouseLeave()
-{
-    m_bHover = false;
-    CXPRect cUnion;
-    bUnionRect(cUnion, m_cRect, cGetDrawRect());
-    return cUnion;
-}
-
-void CScrollableListControl::vSendEditedText(const CControlBinding& cBinding, const CXPString& strText)
-{
-    CControlMessage cMessage;
-    cMessage.vSetText(cBinding, strText);
-    std::vector<CXPRect> vecRects;
-    vSendValue(cMessage, vecRects);
-    vecRects.push_back(m_cRect);
-    vPostRedrawRects(vecRects);
 }

@@ -1,15 +1,13 @@
 #pragma once
 
-#include "controls/CBaseControl.h"
+#include "controls/CListControl.h"
 #include "panels/CXPColour.h"
 
 // The base of every list and tree control: colours, a selected row, a vertical scroll offset in pixels, rows
 // 14 high under a 2-pixel inset, and a scroll bar of its own with arrow boxes, page areas and a draggable
 // thumb. It selects nothing by mouse (each list does that after this base's handling) and knows no rows: the
-// lists supply the row count and the row texts. It also gives every list what they share: the redraw on a
-// change, the leave notification, the binding test (all six words, the base's) and the hand-over of a
-// renamed row.
-class CScrollableListControl : public CBaseControl
+// lists supply the row count and the row texts.
+class CScrollableListControl : public CListControl
 {
 public:
     static constexpr int32_t ROW_HEIGHT = 14;
@@ -24,12 +22,6 @@ public:
     // until the release.
     void vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t lReserved, std::vector<CXPRect>& vecRects,
                      int32_t lWheelDelta) override;
-
-    // The draw rectangle for a change of any value kind but 0 while the list shows; else empty. A list reads
-    // no value here: its owner refills it.
-    CXPRect cParameterChanged(const CControlMessage& cMessage) override;
-    // Clears the hover flag; the rectangle united with the draw rectangle.
-    CXPRect cMouseLeave() override;
 
     virtual void vDrawScrollBar(CGraphicsContext& cContext, const CXPRect& cDirty);
     // The selected row's bar, then the row's text in one line.
@@ -57,9 +49,6 @@ public:
     // Brings the offset back between 0 and content height - control height and the selection into the rows;
     // owners call it after every refill of their rows.
     void vClampScroll();
-    // The end of an in-place rename: sends the text as a text value of the binding, then has the panel's
-    // window redraw the list and every rectangle the change dirtied.
-    void vSendEditedText(const CControlBinding& cBinding, const CXPString& strText);
 
     CXPColour m_cTextColour{255, 0, 0, 0};
     CXPColour m_cFrameColour{255, 0, 0, 0};

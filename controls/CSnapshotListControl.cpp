@@ -23,7 +23,7 @@ CControlMessage cCoreMessage(int32_t lMethod)
 
 CSnapshotListControl::CSnapshotListControl(CBaseControlPanel* pcOwner, const CXPRect& cRect,
                                            const CControlBinding& cBinding, uint32_t ulStyle)
-    : CBaseControl(pcOwner, cRect, cBinding, ulStyle)
+    : CListControl(pcOwner, cRect, cBinding, ulStyle)
 {
 }
 
@@ -74,7 +74,7 @@ void CSnapshotListControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, in
     {
     case MOUSE_LEFT_DOWN:
     {
-        vecRects.push_back(m_cRect);
+        vTrackButton(lType, vecRects);
         CCore* pcCore = pcGetCore();
         if (pcCore != nullptr && m_bVisible && m_cRect.bContains(cPoint))
         {
@@ -89,14 +89,10 @@ void CSnapshotListControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, in
                     vSendValue(cSelect, vecRects);
                 }
         }
-        if (m_pcOwner != nullptr)
-            m_pcOwner->vSetCaptureControl(this);
         break;
     }
     case MOUSE_LEFT_UP:
-        vecRects.push_back(m_cRect);
-        if (m_pcOwner != nullptr)
-            m_pcOwner->vSetCaptureControl(nullptr);
+        vTrackButton(lType, vecRects);
         break;
     case MOUSE_DOUBLE_CLICK:
         if (m_bVisible)
@@ -105,19 +101,6 @@ void CSnapshotListControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, in
     default:
         break;
     }
-}
-
-CXPRect CSnapshotListControl::cParameterChanged(const CControlMessage& cMessage)
-{
-    return cMessage.m_lValueKind != 0 && m_bVisible ? cGetDrawRect() : CXPRect{};
-}
-
-CXPRect CSnapshotListControl::cMouseLeave()
-{
-    m_bHover = false;
-    CXPRect cUnion;
-    bUnionRect(cUnion, m_cRect, cGetDrawRect());
-    return cUnion;
 }
 
 void CSnapshotListControl::vRenameSelectedSnapshot(const CXPString& strName)

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "controls/CBaseControl.h"
 #include "controls/CInPlaceEditor.h"
+#include "controls/CListControl.h"
 #include "panels/CXPColour.h"
 
 // The snapshot panel's list: the core's snapshot names, one 14-pixel row each, the core's selected snapshot
 // highlighted. It keeps no rows of its own, does not scroll and does not clip: rows past its bottom are drawn
 // but cannot be clicked. A press selects the row under it; a double click renames the selected snapshot in
 // place.
-class CSnapshotListControl : public CBaseControl
+class CSnapshotListControl : public CListControl
 {
 public:
     CSnapshotListControl(CBaseControlPanel* pcOwner, const CXPRect& cRect, const CControlBinding& cBinding,
@@ -17,9 +17,6 @@ public:
     void vDraw(CGraphicsContext& cContext, const CXPRect& cDirty) override;
     void vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t lReserved, std::vector<CXPRect>& vecRects,
                      int32_t lWheelDelta) override;
-    // The drawing rectangle for a change of any value kind but 0 while the list shows; else empty.
-    CXPRect cParameterChanged(const CControlMessage& cMessage) override;
-    CXPRect cMouseLeave() override;
 
     CXPRect cGetRowRect(uint32_t ulRow) const;
     // The selected snapshot takes the name; the main view redraws.

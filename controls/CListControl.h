@@ -1,0 +1,27 @@
+#pragma once
+
+#include "controls/CBaseControl.h"
+
+// What every list and tree control shares, scrolling or not: the redraw on a change, the leave notification,
+// the mouse capture from a press to its release, and the hand-over of a renamed row. The binding test is the
+// base's: all six words.
+class CListControl : public CBaseControl
+{
+public:
+    using CBaseControl::CBaseControl;
+
+    // The draw rectangle for a change of any value kind but 0 while the list shows; else empty. A list reads
+    // no value here: it reads afresh when it draws, or its owner refills it.
+    CXPRect cParameterChanged(const CControlMessage& cMessage) override;
+    // Clears the hover flag; the rectangle united with the draw rectangle.
+    CXPRect cMouseLeave() override;
+
+    // The end of an in-place rename: sends the text as a text value of the binding, then has the panel's
+    // window redraw the list and every rectangle the change dirtied.
+    void vSendEditedText(const CControlBinding& cBinding, const CXPString& strText);
+
+protected:
+    // A left press or release on a list that keeps no scroll bar: the list redraws, and from the press to the
+    // release it holds the panel's mouse capture, so that the release comes back to it.
+    void vTrackButton(int32_t lType, std::vector<CXPRect>& vecRects);
+};
