@@ -36,12 +36,14 @@ template <typename TProcObjs> void vClearCommonLocks(TProcObjs& cObjs)
     }
 }
 
-// Whether any block of the outputs carries a lock: gains, delays, EQ bands, crossover filters, limiters.
-template <typename TProcObjs> bool bOutputsHaveLocks(const TProcObjs& cObjs)
+// Whether any block of the outputs carries a lock: gains, delays, EQ bands, crossover filters, limiters. The
+// outputs' gains and delays start at the channel given, by default right after the inputs.
+template <typename TProcObjs>
+bool bOutputsHaveLocks(const TProcObjs& cObjs, uint32_t ulFirstOutputChannel = TProcObjs::NUM_INPUTS)
 {
     for (uint32_t ulOutput = 0; ulOutput < TProcObjs::NUM_OUTPUTS; ++ulOutput)
     {
-        const uint32_t ulChannel = TProcObjs::NUM_INPUTS + ulOutput;
+        const uint32_t ulChannel = ulFirstOutputChannel + ulOutput;
         if (cObjs.m_acChannelGain[ulChannel].ucGetLockByte() != 0 || cObjs.m_acDelay[ulChannel].ucGetLockByte() != 0 ||
             cObjs.m_acHighPass[ulOutput].ucGetLockByte() != 0 || cObjs.m_acLowPass[ulOutput].ucGetLockByte() != 0 ||
             cObjs.m_acLimiter[ulOutput].ucGetLockByte() != 0)

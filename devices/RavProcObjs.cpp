@@ -1,6 +1,7 @@
 #include "devices/RavProcObjs.h"
 
 #include "core/CXPArchive.h"
+#include "devices/ProcObjsArchive.h"
 #include "devices/ProcObjsLocks.h"
 
 namespace
@@ -16,32 +17,7 @@ void RavProcObjs::vSerialise(CXPArchive& cArchive)
         return;
     if (cArchive.bIsLoading() && ulVersion != VERSION_WITHOUT_LOCKS && ulVersion != VERSION_WRITTEN)
         return;
-    for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
-    {
-        m_acChannelGain[ulChannel].vSerialise(cArchive);
-        m_acDelay[ulChannel].vSerialise(cArchive);
-    }
-    for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
-    {
-        for (CFilterObj& cBand : m_acInputEQ[ulInput])
-            cBand.vSerialise(cArchive);
-        m_acInputFilter[ulInput].vSerialise(cArchive);
-        for (CDEQObj& cBand : m_acDEQ[ulInput])
-            cBand.vSerialise(cArchive);
-        m_acCompressor[ulInput].vSerialise(cArchive);
-    }
-    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
-    {
-        for (CFilterObj& cBand : m_acOutputEQ[ulOutput])
-            cBand.vSerialise(cArchive);
-        m_acHighPass[ulOutput].vSerialise(cArchive);
-        m_acLowPass[ulOutput].vSerialise(cArchive);
-        for (CDEQObj& cBand : m_acDEQ[NUM_INPUTS + ulOutput])
-            cBand.vSerialise(cArchive);
-        m_acLimiter[ulOutput].vSerialise(cArchive);
-        for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
-            m_acMatrixGain[ulInput][ulOutput].vSerialise(cArchive);
-    }
+    vSerialiseCommonBlocks(*this, cArchive);
     if (cArchive.bIsLoading() && ulVersion == VERSION_WITHOUT_LOCKS)
         vClearLocks();
 }

@@ -1,6 +1,7 @@
 // The archive forms of the families' settings images and their memory-information records. The first byte
 // picks the form, the rest is the archive. Whatever is read is stored, read again and stored to the same bytes.
 #include "core/CXPArchive.h"
+#include "devices/HulProcObjs.h"
 #include "devices/JuxProcObjs.h"
 #include "devices/MokProcObjs.h"
 #include "devices/RavProcObjs.h"
@@ -8,6 +9,8 @@
 #include "devices/WuxInputProcObjs.h"
 #include "devices/WuxOutputProcObjs.h"
 #include "devices/WuxProcObjs.h"
+#include "devices/hul/HulDeviceInfo.h"
+#include "devices/hul/HulDeviceMemoryInfo.h"
 #include "devices/jux/JuxDeviceMemoryInfo.h"
 #include "devices/mok/MokDeviceMemoryInfo.h"
 #include "devices/rav/RavDeviceInfo.h"
@@ -59,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pchData, size_t ulSize)
         return -1;
     const uint8_t* pchArchive = pchData + 1;
     const size_t ulArchive = ulSize - 1;
-    switch (pchData[0] % 12)
+    switch (pchData[0] % 16)
     {
     case 0:
         vMember<RavProcObjs>(pchArchive, ulArchive);
@@ -94,11 +97,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pchData, size_t ulSize)
     case 10:
         vRoundTrip<JuxDeviceMemoryInfo>(pchArchive, ulArchive, vSerialiseJuxDeviceMemoryInfo);
         break;
+    case 11:
+        vRoundTrip<TarskDeviceMemoryInfo>(pchArchive, ulArchive, vSerialiseTarskDeviceMemoryInfo);
+        break;
+    case 12:
+        vMember<HulProcObjs>(pchArchive, ulArchive);
+        break;
+    case 13:
+        vRoundTrip<HulDeviceInfo>(pchArchive, ulArchive, vSerialiseHulDeviceInfo);
+        break;
+    case 14:
+        vRoundTrip<HulDeviceMemoryInfo>(pchArchive, ulArchive, vSerialiseHulDeviceMemoryInfo);
+        break;
     default:
-        if (pchData[0] % 2 == 0)
-            vRoundTrip<TarskDeviceMemoryInfo>(pchArchive, ulArchive, vSerialiseTarskDeviceMemoryInfo);
-        else
-            vRoundTrip<WuxDeviceMemoryInfo>(pchArchive, ulArchive, vSerialiseWuxDeviceMemoryInfo);
+        vRoundTrip<WuxDeviceMemoryInfo>(pchArchive, ulArchive, vSerialiseWuxDeviceMemoryInfo);
         break;
     }
     return 0;

@@ -13,11 +13,14 @@
 #include "devices/CDevice.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/FIRCoefficientsFile.h"
+#include "devices/HulProcObjs.h"
 #include "devices/JuxProcObjs.h"
 #include "devices/MokProcObjs.h"
 #include "devices/RavProcObjs.h"
 #include "devices/TarskProcObjs.h"
 #include "devices/WuxProcObjs.h"
+#include "devices/hul/HulDeviceInfo.h"
+#include "devices/hul/HulDeviceMemoryInfo.h"
 #include "devices/jux/JuxDeviceMemoryInfo.h"
 #include "devices/mok/MokDeviceMemoryInfo.h"
 #include "devices/rav/CRavDevice.h"
@@ -266,8 +269,15 @@ void vWriteSettingsImages()
     vWriteSettingsImage(10, "jux-memory-info", vecStored(cJuxMemory, vSerialiseJuxDeviceMemoryInfo));
     TarskDeviceMemoryInfo cTarskMemory{};
     vWriteSettingsImage(11, "tarsk-memory-info", vecStored(cTarskMemory, vSerialiseTarskDeviceMemoryInfo));
+    auto pcHul = std::make_unique<HulProcObjs>();
+    vWriteSettingsImage(12, "hul", vecStored(*pcHul));
+    HulDeviceInfo cHulInfo;
+    std::strcpy(cHulInfo.szDeviceName, "Hul");
+    vWriteSettingsImage(13, "hul-device-info", vecStored(cHulInfo, vSerialiseHulDeviceInfo));
+    HulDeviceMemoryInfo cHulMemory;
+    vWriteSettingsImage(14, "hul-memory-info", vecStored(cHulMemory, vSerialiseHulDeviceMemoryInfo));
     WuxDeviceMemoryInfo cWuxMemory{};
-    vWriteSettingsImage(23, "wux-memory-info", vecStored(cWuxMemory, vSerialiseWuxDeviceMemoryInfo));
+    vWriteSettingsImage(15, "wux-memory-info", vecStored(cWuxMemory, vSerialiseWuxDeviceMemoryInfo));
 }
 
 void vWriteArchiveStrings()

@@ -1,0 +1,8 @@
+#include "devices/hul/HulDeviceInfo.h"
+
+#include "devices/DeviceInfoArchive.h"
+
+void vSerialiseHulDeviceInfo(HulDeviceInfo& cInfo, CXPArchive& cArchive)
+{
+    vSerialiseDeviceInfoRecord(cInfo, cArchive);
+}
