@@ -418,3 +418,25 @@ TEST_F(MainWindowPanelsTest, TwoRavDevicesAreLinkedInTheLinkingPanelAndAnEditOnO
     vEdit(1, -300);
     EXPECT_EQ(lLevel(pcSecond, 1), -300);
 }
+
+TEST_F(MainWindowPanelsTest, AHulDeviceOfASavedDocumentShowsInTheSidebarWhenTheDocumentIsOpened)
+{
+    std::unique_ptr<CDevice> pcHul = cCore().pcCreateDevice(226, 0, "", "");
+    ASSERT_NE(pcHul, nullptr);
+    pcHul->m_strName = "Balcony";
+    cCore().vAddDevice(std::move(pcHul), 0, false);
+    vWhenModalShown([this](QWidget* pcWidget) { vChooseDocument(pcWidget); });
+    vClickToolbar(CORE_METHOD_SAVE_FILE);
+    ASSERT_TRUE(std::filesystem::exists(m_strDocument));
+    cCore().vNewFile(false);
+    ASSERT_TRUE(cCore().cGetDevices().empty());
+
+    vWhenModalShown([this](QWidget* pcWidget) { vChooseDocument(pcWidget); });
+    vClickToolbar(CORE_METHOD_OPEN_FILE);
+    ASSERT_EQ(cCore().cGetDevices().size(), 1u);
+    CDevice& cDevice = *cCore().cGetDevices()[0];
+    EXPECT_EQ(cDevice.ulGetDeviceFamily(), 3u);
+    EXPECT_EQ(cDevice.m_strName, "Balcony");
+    EXPECT_EQ(cRackDevices(0), std::vector<CDevice*>{cCore().cGetDevices()[0].get()});
+    EXPECT_EQ(cSidebar().cGetDeviceRowRect(&cDevice), (CXPRect{0, 20, cSidebarView().width(), 60}));
+}

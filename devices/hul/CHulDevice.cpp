@@ -1,0 +1,312 @@
+#include "devices/hul/CHulDevice.h"
+
+#include "core/CCore.h"
+#include "core/CXPArchive.h"
+#include "core/CoreMessages.h"
+#include "panels/hul/CHulControlPanel.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace
+{
+constexpr int32_t DOCUMENT_VERSION = 1;
+// A present preset at its smallest: its slot and the version words of its two records.
+constexpr uint32_t MIN_PRESET_RECORD_SIZE = 12;
+constexpr int32_t METER_FLOOR = -6000;
+constexpr uint32_t NUM_INPUTS = 2;
+// Device-level item that shows the current preset's name.
+constexpr int32_t CURRENT_PRESET_DISPLAY = 18;
+
+constexpr std::array<uint32_t, 6> INPUT_EQ_FREQUENCIES = {6350, 12500, 25000, 50000, 100000, 200000};
+constexpr std::array<uint32_t, 8> OUTPUT_EQ_FREQUENCIES = {6350, 12500, 25000, 50000, 100000, 200000, 400000, 800000};
+
+struct ModelEntry
+{
+    std::initializer_list<uint32_t> cTypes;
+    uint32_t ulOutputs;
+    int32_t lMaxLevel;
+    int32_t lLimiterThresholdMax;
+    CCore::EFirmwareSlot eFirmware;
+};
+
+const ModelEntry* pcFindModel(uint32_t ulDeviceType)
+{
+    static const std::array<ModelEntry, 4> cTable = {{
+        {{203, 205, 208}, 2, 2200, 1400, CCore::FIRMWARE_HUL},
+        {{219}, 2, 2200, 1400, CCore::FIRMWARE_TOVAN},
+        {{223, 229}, 4, 1200, 1200, CCore::FIRMWARE_WEM},
+        {{226, 227, 234, 238}, 4, 2200, 1400, CCore::FIRMWARE_KREL},
+    }};
+    for (const ModelEntry& cEntry : cTable)
+        if (std::find(cEntry.cTypes.begin(), cEntry.cTypes.end(), ulDeviceType) != cEntry.cTypes.end())
+            return &cEntry;
+    return nullptr;
+}
+
+const char* pchLogoName(const CDevice& cDevice)
+{
+    if (cDevice.bIsQovDevice())
+        return "QovLogoSmall";
+    if (cDevice.bIsBrellinDevice())
+        return "ZovLogoSmall";
+    if (cDevice.bIsOskerDevice())
+        return "OskerLogoSmall";
+    if (cDevice.bIsTandrelDevice())
+        return "TandrelLogoRack";
+    if (cDevice.m_ulDeviceType == 229)
+        return "MappelLogoRack";
+    return "KobLogoRack";
+}
+
+// The text into a fixed field, cut to leave room for its terminator; the rest of the field is zero.
+void vCopyField(char* pchField, size_t ulFieldBytes, const std::string& strText)
+{
+    std::memset(pchField, 0, ulFieldBytes);
+    std::memcpy(pchField, strText.data(), std::min(strText.size(), ulFieldBytes - 1));
+}
+
+std::string strPresetName(uint32_t ulSlot)
+{
+    return "Preset " + std::to_string(ulSlot + 1);
+}
+} // namespace
+
+CHulDevice::CHulDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
+                       const MACAddress& cMACAddress)
+    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_cLogo(pchLogoName(*this))
+{
+    vSetDefaultSettings(m_cProcObjs, m_cMemoryInfo, "Current Settings");
+    for (uint32_t ulSlot = 0; ulSlot < NUM_PRESET_SLOTS; ++ulSlot)
+    {
+        if (ulSlot < NUM_DEVICE_PRESETS)
+        {
+            m_apcPresetImages[ulSlot] = std::make_unique<HulProcObjs>();
+            vSetDefaultSettings(*m_apcPresetImages[ulSlot], m_acPresetMemoryInfo[ulSlot], "");
+        }
+        vCopyField(m_acPresetMemoryInfo[ulSlot].ucName, HulDeviceMemoryInfo::NAME_BYTES, strPresetName(ulSlot));
+    }
+    m_pcControlPanel = std::make_unique<CHulControlPanel>(this, pcCore);
+    m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
+}
+
+CHulDevice::~CHulDevice() = default;
+
+uint32_t CHulDevice::ulGetInputCount() const
+{
+    return pcFindModel(m_ulDeviceType) != nullptr ? NUM_INPUTS : 0;
+}
+
+uint32_t CHulDevice::ulGetOutputCount() const
+{
+    const ModelEntry* pcModel = pcFindModel(m_ulDeviceType);
+    return pcModel != nullptr ? pcModel->ulOutputs : 0;
+}
+
+uint32_t CHulDevice::ulGetNumInputs()
+{
+    return ulGetInputCount();
+}
+
+uint32_t CHulDevice::ulGetNumOutputs()
+{
+    return ulGetOutputCount();
+}
+
+int32_t CHulDevice::lGetMaxLevel() const
+{
+    const ModelEntry* pcModel = pcFindModel(m_ulDeviceType);
+    return pcModel != nullptr ? pcModel->lMaxLevel : 0;
+}
+
+int32_t CHulDevice::lGetLimiterThresholdMax() const
+{
+    const ModelEntry* pcModel = pcFindModel(m_ulDeviceType);
+    return pcModel != nullptr ? pcModel->lLimiterThresholdMax : 0;
+}
+
+uint32_t CHulDevice::ulSidePosition(uint32_t ulChannel) const
+{
+    const uint32_t ulInputs = ulGetInputCount();
+    if (ulChannel < ulInputs)
+        return ulChannel;
+    if (ulChannel < ulInputs + ulGetOutputCount())
+        return HulDeviceMemoryInfo::NUM_INPUTS + ulChannel - ulInputs;
+    return MAX_CHANNELS;
+}
+
+CBaseControlPanel* CHulDevice::pcGetControlPanel()
+{
+    return m_pcControlPanel.get();
+}
+
+bool CHulDevice::bCheckControlPanelPin()
+{
+    m_pcCore->vShowDeviceControlPanel(pcGetControlPanel());
+    return true;
+}
+
+bool CHulDevice::bIsFirmwareUpdateAvailable()
+{
+    const ModelEntry* pcModel = pcFindModel(m_ulDeviceType);
+    if (pcModel == nullptr)
+        return false;
+    const uint32_t ulVersion = m_cDeviceInfo.ulFirmwareVersion;
+    return ulVersion != 0 &&
+           static_cast<int64_t>(ulVersion) < m_pcCore->cGetFirmwareRecord(pcModel->eFirmware).m_lVersion;
+}
+
+CXPString CHulDevice::strGetChannelName(uint32_t ulChannel)
+{
+    const uint32_t ulSide = ulSidePosition(ulChannel);
+    if (ulSide >= MAX_CHANNELS)
+        return CXPString();
+    const char* pchName = m_cMemoryInfo.ucChannelNames[ulSide];
+    return CXPString(pchName, static_cast<uint32_t>(strnlen(pchName, HulDeviceMemoryInfo::CHANNEL_NAME_BYTES)));
+}
+
+void CHulDevice::vSetPresetModified(uint32_t ulModified)
+{
+    uint8_t& ucCurrentPreset = m_cDeviceInfo.ucCurrentPreset;
+    if (ulModified == 0)
+    {
+        ucCurrentPreset &= static_cast<uint8_t>(~HulDeviceInfo::CURRENT_PRESET_MODIFIED);
+        return;
+    }
+    if (m_bApplyingDeviceSettings || (ucCurrentPreset & HulDeviceInfo::CURRENT_PRESET_MODIFIED) != 0)
+        return;
+    ucCurrentPreset |= HulDeviceInfo::CURRENT_PRESET_MODIFIED;
+    const CControlMessage cDisplay = cGetParameter(CControlMessage(CControlBinding(
+        static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, CURRENT_PRESET_DISPLAY, 0, 0)));
+    std::vector<CXPRect> cRects;
+    m_pcCore->vUpdateOpenPanelsForParameter(cDisplay, cRects, nullptr);
+}
+
+void CHulDevice::vSetDefaultSettings(HulProcObjs& cProcObjs, HulDeviceMemoryInfo& cMemoryInfo,
+                                     const char* pchName) const
+{
+    CControlMessage cMeterFloor;
+    cMeterFloor.m_lValue2 = METER_FLOOR;
+    for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
+    {
+        cProcObjs.m_acChannelGain[ulChannel].vSetDefaults();
+        cProcObjs.m_acDelay[ulChannel].vSetDefaults();
+        cProcObjs.m_acLevelMeter[ulChannel].pcSetParameter(cMeterFloor, false);
+    }
+    for (uint32_t ulInput = 0; ulInput < HulProcObjs::NUM_INPUTS; ++ulInput)
+    {
+        for (uint32_t ulBand = 0; ulBand < HulProcObjs::INPUT_EQ_BANDS; ++ulBand)
+            cProcObjs.m_acInputEQ[ulInput][ulBand].vSetDefaultsAtFrequency(INPUT_EQ_FREQUENCIES[ulBand]);
+        cProcObjs.m_acInputFilter[ulInput].vSetDefaults();
+        cProcObjs.m_acInputFilter[ulInput].vSetHighPassDefaults();
+        for (CDEQObj& cBand : cProcObjs.m_acDEQ[ulInput])
+            cBand.vSetDefaults();
+        cProcObjs.m_acCompressor[ulInput].vSetDefaults();
+        cProcObjs.m_acCompressorMeter[ulInput].pcSetParameter(cMeterFloor, false);
+        cProcObjs.m_acCompressor[ulInput].vApplyLevelOffset(lGetMaxLevel());
+    }
+    for (uint32_t ulOutput = 0; ulOutput < HulProcObjs::NUM_OUTPUTS; ++ulOutput)
+    {
+        for (uint32_t ulBand = 0; ulBand < HulProcObjs::OUTPUT_EQ_BANDS; ++ulBand)
+            cProcObjs.m_acOutputEQ[ulOutput][ulBand].vSetDefaultsAtFrequency(OUTPUT_EQ_FREQUENCIES[ulBand]);
+        cProcObjs.m_acHighPass[ulOutput].vSetDefaults();
+        cProcObjs.m_acHighPass[ulOutput].vSetHighPassDefaults();
+        cProcObjs.m_acLowPass[ulOutput].vSetDefaults();
+        cProcObjs.m_acLowPass[ulOutput].vSetLowPassDefaults();
+        for (CDEQObj& cBand : cProcObjs.m_acDEQ[HulProcObjs::NUM_INPUTS + ulOutput])
+            cBand.vSetDefaults();
+        cProcObjs.m_acLimiter[ulOutput].vSetDefaults();
+        cProcObjs.m_acLimiter[ulOutput].vApplyLevelOffset(lGetLimiterThresholdMax());
+        for (uint32_t ulInput = 0; ulInput < HulProcObjs::NUM_INPUTS; ++ulInput)
+            cProcObjs.m_acMatrixGain[ulInput][ulOutput].vSetDefaults();
+    }
+    for (uint32_t ulSide = 0; ulSide < MAX_CHANNELS; ++ulSide)
+    {
+        const uint32_t ulNumber = ulSide % HulDeviceMemoryInfo::NUM_INPUTS;
+        cMemoryInfo.ucLinkMasks[ulSide] = static_cast<uint8_t>(1u << ulNumber);
+        const std::string strName = ulSide < HulDeviceMemoryInfo::NUM_INPUTS
+                                        ? std::string("Input ") + static_cast<char>('A' + ulNumber)
+                                        : "Output " + std::to_string(ulNumber + 1);
+        vCopyField(cMemoryInfo.ucChannelNames[ulSide], HulDeviceMemoryInfo::CHANNEL_NAME_BYTES, strName);
+    }
+    vCopyField(cMemoryInfo.ucName, HulDeviceMemoryInfo::NAME_BYTES, pchName);
+}
+
+CFilterObj* CHulDevice::pcGetFilterObj(uint32_t ulChannel, uint32_t ulBand)
+{
+    const uint32_t ulSide = ulSidePosition(ulChannel);
+    if (ulSide < HulDeviceMemoryInfo::NUM_INPUTS)
+    {
+        if (ulBand < HulProcObjs::INPUT_EQ_BANDS)
+            return &m_cProcObjs.m_acInputEQ[ulSide][ulBand];
+        return ulBand == HulProcObjs::INPUT_EQ_BANDS ? &m_cProcObjs.m_acInputFilter[ulSide] : nullptr;
+    }
+    if (ulSide >= MAX_CHANNELS)
+        return nullptr;
+    const uint32_t ulOutput = ulSide - HulDeviceMemoryInfo::NUM_INPUTS;
+    if (ulBand < HulProcObjs::OUTPUT_EQ_BANDS)
+        return &m_cProcObjs.m_acOutputEQ[ulOutput][ulBand];
+    if (ulBand == HulProcObjs::OUTPUT_EQ_BANDS)
+        return &m_cProcObjs.m_acHighPass[ulOutput];
+    return ulBand == HulProcObjs::OUTPUT_EQ_BANDS + 1 ? &m_cProcObjs.m_acLowPass[ulOutput] : nullptr;
+}
+
+CDEQObj* CHulDevice::pcGetDEQBand(uint32_t ulChannel, uint32_t ulBand)
+{
+    const uint32_t ulSide = ulSidePosition(ulChannel);
+    if (ulSide >= MAX_CHANNELS || ulBand >= HulProcObjs::DEQ_BANDS)
+        return nullptr;
+    return &m_cProcObjs.m_acDEQ[ulSide][ulBand];
+}
+
+void CHulDevice::vSerialise(CXPArchive& cArchive)
+{
+    CDevice::vSerialise(cArchive);
+    int32_t lVersion = DOCUMENT_VERSION;
+    if (!cArchive.bSerialise(lVersion))
+        return;
+    if (cArchive.bIsStoring())
+    {
+        vSerialiseHulDeviceInfo(m_cDeviceInfo, cArchive);
+        m_cProcObjs.vSerialise(cArchive);
+        vSerialiseHulDeviceMemoryInfo(m_cMemoryInfo, cArchive);
+        const auto lPresent =
+            static_cast<int32_t>(std::count_if(m_abPresetStored.begin(), m_abPresetStored.begin() + NUM_DEVICE_PRESETS,
+                                               [](uint8_t uc) { return uc != 0; }));
+        cArchive.bWrite(lPresent);
+        for (int32_t lSlot = 0; lSlot < static_cast<int32_t>(NUM_DEVICE_PRESETS); ++lSlot)
+        {
+            const auto ulSlot = static_cast<size_t>(lSlot);
+            if (m_abPresetStored[ulSlot] == 0)
+                continue;
+            cArchive.bWrite(lSlot);
+            vSerialiseHulDeviceMemoryInfo(m_acPresetMemoryInfo[ulSlot], cArchive);
+            m_apcPresetImages[ulSlot]->vSerialise(cArchive);
+        }
+        return;
+    }
+    if (!cArchive.bIsLoading() || lVersion != DOCUMENT_VERSION)
+        return;
+    vSerialiseHulDeviceInfo(m_cDeviceInfo, cArchive);
+    if (cArchive.bIsGood())
+        std::memcpy(m_cMACAddress.data(), m_cDeviceInfo.ucMAC, m_cMACAddress.size());
+    m_cProcObjs.vSerialise(cArchive);
+    vSerialiseHulDeviceMemoryInfo(m_cMemoryInfo, cArchive);
+    uint32_t ulCount = 0;
+    if (cArchive.bReadCount(ulCount, MIN_PRESET_RECORD_SIZE))
+    {
+        for (uint32_t ulRecord = 0; ulRecord < ulCount && cArchive.bIsGood(); ++ulRecord)
+        {
+            int32_t lSlot = -1;
+            // A slot the unit does not store ends the presets: the record cannot be placed.
+            if (!cArchive.bRead(lSlot) || lSlot < 0 || lSlot >= static_cast<int32_t>(NUM_DEVICE_PRESETS))
+                break;
+            const auto ulSlot = static_cast<size_t>(lSlot);
+            vSerialiseHulDeviceMemoryInfo(m_acPresetMemoryInfo[ulSlot], cArchive);
+            m_apcPresetImages[ulSlot]->vSerialise(cArchive);
+            m_abPresetStored[ulSlot] = 1;
+        }
+    }
+    m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
+}
