@@ -111,6 +111,7 @@ CRavDevice::CRavDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
     }
     m_cDeviceInfo.ulSampleRate = ulGetDefaultSampleRate();
     m_pcControlPanel = std::make_unique<CRavControlPanel>(this, pcCore);
+    m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
 }
 
 CRavDevice::~CRavDevice() = default;

@@ -140,6 +140,37 @@ public:
     void vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const std::array<uint8_t, 16>& aucLinks,
                                      const XoverInfo& cXover, bool bApplyXover, bool bResetToDefault);
     void vRunRoutingWizard() override;
+
+    // Presets, by index from 0. Recall asks the unit to recall a stored preset and applies it to the copy.
+    void vRecallPreset(uint32_t ulIndex) override;
+    // The copy's part of a recall, also for a recall the unit reports: the preset's image and memory
+    // information as its recall flags allow, the outputs muted unless the flags keep their mutes. Nothing for a
+    // preset that is not stored.
+    void vApplyPresetRecall(uint32_t ulIndex);
+    // Stores the current settings as the preset (one of the 30 offered), keeping its name and recall flags, and
+    // sends them to the unit.
+    void vStorePreset(uint32_t ulIndex) override;
+    void vStoreSelectedPreset() override;
+    void vDeletePreset(uint32_t ulIndex) override;
+    // A stored preset's new name, at most 63 characters, for the copy and the unit.
+    void vRenamePreset(uint32_t ulIndex, const CXPString& strName);
+    // Kinds 0 to 3 are ticked when their bit is clear, kind 4 when set; only for a stored preset.
+    void vSetPresetRecallFlag(uint32_t ulIndex, uint32_t ulKind, uint32_t ulValue);
+    // The parts of a recalled memory information that the recall flags let through.
+    static void vCopyRecalledMemoryInfo(RavDeviceMemoryInfo& cTarget, const RavDeviceMemoryInfo& cSource,
+                                        uint32_t ulFlags);
+    // 48000 Hz becomes 96000, anything else 48000; the unit and the panel are told.
+    void vToggleSampleRate() override;
+    // The current settings back to the model's defaults with every output muted, sent to the unit.
+    void vResetSettings() override;
+    // The unit identifies itself.
+    void vSendFlashId();
+    // Locks with the lock word (PIN in the low 16 bits, lock mode above) and the restriction flags; unlocking
+    // keeps the lock mode. Both tell the unit and lay the panel out again.
+    void vLockDevice(uint32_t ulLockWord, uint32_t ulRestrictionFlags);
+    void vUnlockDevice();
+    // The lock command: asks the PIN that unlocks a locked unit, or the PIN (twice) to lock it with.
+    void vAskLockOrUnlock();
     void vEndRoutingWizard() override { m_bRoutingWizardActive = false; }
     // Hands the channel and matrix gains to the wall panels of the document.
     void vReportGainsToWallPanels();
@@ -200,6 +231,16 @@ private:
     void vCoupleCrossoverToLimiter(int32_t lTarget, uint32_t ulOutput, bool bSend, std::optional<bool> bBypassEdit);
     void vPassAutoTimingToLinkedLimiters(const CControlMessage& cMessage);
     CControlMessage cGetDeviceCommandValue(const CControlMessage& cQuery);
+    // A device command (channel -1); the caller holds the device mutex.
+    void vRunDeviceCommand(const CControlMessage& cMessage);
+    // Runs the work on the main thread once the caller's device mutex is released: what waits for the user or
+    // reaches other devices. Dropped when the device has gone by then, or without a main-thread queue.
+    void vAfterRelease(std::function<void(CRavDevice&)> fnWork);
+    void vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload,
+                             uint32_t ulTimeout = CCommsMessage::DEFAULT_TIMEOUT_MS);
+    // The panels show the current preset's name again.
+    void vShowCurrentPresetName();
+    void vLayOutPanelAgain();
     // The routing-mode text of the main page; empty for an unknown mode.
     static CXPString strGetRoutingModeText(uint32_t ulMode);
     // The requests of a complete read: device information, current memory information, every channel's

@@ -77,7 +77,7 @@ CControlMessage CRavDevice::cGetParameter(const CControlMessage& cQuery)
 {
     if (cQuery.m_lChannel == CControlBinding::CHANNEL_DEVICE)
         return cGetDeviceCommandValue(cQuery);
-    if (!bIsValidChannel(cQuery.m_lChannel))
+    if (cQuery.m_lChannel < 0 || cQuery.m_lChannel >= static_cast<int32_t>(ulGetNumChannels()))
         return CControlMessage();
     const auto ulChannel = static_cast<uint32_t>(cQuery.m_lChannel);
     if (cQuery.m_lObject == OBJECT_CHANNEL_COMMAND)

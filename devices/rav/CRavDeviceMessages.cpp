@@ -205,6 +205,14 @@ void CRavDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
     case GET_PRESET_DATA:
         vHandlePresetData(ulPayloadLength, pchPayload);
         break;
+    case RECALL_PRESET:
+        // The unit recalled a preset from its front panel.
+        if (ulPayloadLength >= 4)
+        {
+            vApplyPresetRecall(ulWord(pchPayload, 0));
+            vRefreshPanel();
+        }
+        break;
     case SET_PRESET_DATA_BLOCK:
         vHandleSectionWritten(ulPayloadLength, pchPayload);
         break;
@@ -268,7 +276,14 @@ void CRavDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchP
 {
     if (ulPayloadLength < DEVICE_INFO_OFFSET + sizeof(RavDeviceInfo))
         return;
+    const uint32_t ulOldSampleRate = m_cDeviceInfo.ulSampleRate;
     std::memcpy(&m_cDeviceInfo, pchPayload + DEVICE_INFO_OFFSET, sizeof(RavDeviceInfo));
+    if (m_cDeviceInfo.ulSampleRate != ulOldSampleRate)
+    {
+        const uint32_t ulSampleRate = m_cDeviceInfo.ulSampleRate;
+        vRunOnPanel([ulSampleRate](CRavControlPanel& cPanel) { cPanel.vSetSampleRate(ulSampleRate); });
+        vRefreshPanel();
+    }
     // The name is NUL-terminated within its field, or fills it.
     vTakeNameFromUnit(std::string(m_cDeviceInfo.szDeviceName,
                                   strnlen(m_cDeviceInfo.szDeviceName, sizeof(m_cDeviceInfo.szDeviceName))));

@@ -65,7 +65,7 @@ uint32_t CRavDevice::ulGetRestrictionFlags(const CControlBinding& cBinding, uint
 
 CProcObj* CRavDevice::pcGetBlock(const CControlBinding& cBinding)
 {
-    if (cBinding.m_lChannel < 0 || cBinding.m_lChannel >= static_cast<int32_t>(MAX_CHANNELS))
+    if (cBinding.m_lChannel < 0 || cBinding.m_lChannel >= static_cast<int32_t>(ulGetNumChannels()))
         return nullptr;
     const auto ulChannel = static_cast<uint32_t>(cBinding.m_lChannel);
     const bool bInput = bIsInput(ulChannel);
@@ -132,7 +132,12 @@ CDEQObj* CRavDevice::pcGetDEQBand(uint32_t ulChannel, uint32_t ulBand)
 
 void CRavDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bool bNoRepeat)
 {
-    // Device commands (channel -1) are not channel edits; a channel beyond the model's outputs addresses nothing.
+    if (cMessage.m_lChannel == CControlBinding::CHANNEL_DEVICE)
+    {
+        vRunDeviceCommand(cMessage);
+        return;
+    }
+    // A channel beyond the model's outputs addresses nothing.
     if (cMessage.m_lChannel < 0 || cMessage.m_lChannel >= static_cast<int32_t>(ulGetNumChannels()))
         return;
     std::unique_ptr<CCommsMessage> pcMessage;

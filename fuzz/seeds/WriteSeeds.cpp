@@ -368,6 +368,7 @@ void vWriteRavDatagrams()
         {"aes-setup", vecRecord(-1, 0, SET_AES_SETUP, vecWords({2}))},
         {"lock-code", vecRecord(-1, 0, SET_LOCK_CODE, vecWords({0x00021234}))},
         {"new-crossover", vecRecord(-1, 0, SET_NEW_XOVER, {})},
+        {"preset-recall", vecRecord(-1, 0, RECALL_PRESET, vecWords({1}))},
         {"panel-gains", vecRecord(-1, 0, CONTROL_PANEL_GET_GAINS, vecGains)},
         {"panel-mutes", vecRecord(-1, 0, CONTROL_PANEL_GET_MUTES, vecMutes)},
         {"acknowledgement", vecRecord(-1, 0, 2222, {})},

@@ -26,7 +26,17 @@ public:
     // Makes the page current and lets the hosting view rebuild its meter rectangles. Main thread only.
     void vSetPage(uint32_t ulPage);
 
+    // The channel the EQ and DEQ pages show and the view of the main page (8, 9 or 29). Main thread only.
+    void vSelectChannel(uint32_t ulChannel) { m_ulSelectedChannel = ulChannel; }
+    void vSetMainPageView(uint32_t ulView) { m_ulMainPageView = ulView; }
+    // Every EQ graph also draws the other channels' curves while set.
+    void vSetShowGlobalEQ(bool bShow) { m_bShowGlobalEQ = bShow; }
+    // The unit's sample rate: the dynamic-EQ page is offered only at 48000 Hz.
+    void vSetSampleRate(uint32_t ulSampleRate) { m_ulSampleRate = ulSampleRate; }
+
     uint32_t ulGetCurrentPage() const { return m_ulCurrentPage; }
+    bool bGetShowGlobalEQ() const { return m_bShowGlobalEQ; }
+    uint32_t ulGetSampleRate() const { return m_ulSampleRate; }
     uint32_t ulGetSelectedChannel() const { return m_ulSelectedChannel; }
     uint32_t ulGetMainPageView() const { return m_ulMainPageView; }
 
@@ -38,4 +48,6 @@ private:
     uint32_t m_ulSelectedChannel = 0;
     uint32_t m_ulCurrentPage = PAGE_MAIN;
     uint32_t m_ulMainPageView = VIEW_ROUTING;
+    bool m_bShowGlobalEQ = false;
+    uint32_t m_ulSampleRate = 48000;
 };

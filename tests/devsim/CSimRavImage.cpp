@@ -190,3 +190,76 @@ bool CSimRavImage::bApplyParameterRecord(const CSimRecord& cRecord)
     }
     return false;
 }
+
+bool CSimRavImage::bRecall(uint32_t ulPreset)
+{
+    if (ulPreset == 0 || ulPreset > NUM_PRESETS || !m_acSets[ulPreset].m_bStored)
+        return false;
+    const CSettingsSet& cPreset = m_acSets[ulPreset];
+    CSettingsSet& cCurrent = m_acSets[0];
+    const uint32_t ulFlags = CSimRecord::ulReadWord(cPreset.m_achMemoryInfo.data() + RECALL_FLAGS_AT);
+    const bool bInputs = (ulFlags & 2) == 0;
+    const bool bMatrix = (ulFlags & 4) == 0;
+    const bool bOutputs = (ulFlags & 8) == 0;
+    if (bInputs)
+        cCurrent.m_cSections[0] = cPreset.m_cSections[0];
+    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+    {
+        const uint32_t ulSection = ulOutputSection(ulOutput);
+        const uint32_t ulStart = ulOutputOffset(ulOutput);
+        const auto itFrom = cPreset.m_cSections[ulSection].begin() + ulStart;
+        const auto itTo = cCurrent.m_cSections[ulSection].begin() + ulStart;
+        if (bMatrix)
+            std::copy(itFrom, itFrom + OUTPUT_EQ, itTo);
+        if (bOutputs)
+            std::copy(itFrom + OUTPUT_EQ, itFrom + OUTPUT_STRIDE, itTo + OUTPUT_EQ);
+    }
+    if (bOutputs)
+        cCurrent.m_cSections[3] = cPreset.m_cSections[3];
+    if ((ulFlags & 1) == 0)
+        for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+            cCurrent.m_cSections[3][ulLevelOffset(ulOutput) + 12] |= 1;
+    auto& achTo = cCurrent.m_achMemoryInfo;
+    const auto& achFrom = cPreset.m_achMemoryInfo;
+    std::copy(achFrom.begin(), achFrom.begin() + NAME_SIZE, achTo.begin());
+    for (uint32_t ulChannel = 0; ulChannel < NUM_INPUTS + NUM_OUTPUTS; ++ulChannel)
+    {
+        if (ulChannel < NUM_INPUTS ? !bInputs : !bOutputs)
+            continue;
+        const uint32_t ulName = CHANNEL_NAMES_AT + ulChannel * CHANNEL_NAME_SIZE;
+        std::copy(achFrom.begin() + ulName, achFrom.begin() + ulName + CHANNEL_NAME_SIZE, achTo.begin() + ulName);
+        achTo[LINK_MASKS_AT + ulChannel] = achFrom[LINK_MASKS_AT + ulChannel];
+    }
+    std::copy(achFrom.begin() + ALWAYS_RECALLED_AT, achFrom.begin() + LINK_MASKS_AT,
+              achTo.begin() + ALWAYS_RECALLED_AT);
+    std::copy(achFrom.begin() + RESERVED_TAIL_AT, achFrom.end(), achTo.begin() + RESERVED_TAIL_AT);
+    return true;
+}
+
+bool CSimRavImage::bStore(uint32_t ulPreset, const std::vector<uint8_t>& achRecord)
+{
+    if (ulPreset == 0 || ulPreset > NUM_PRESETS || achRecord.size() != STORE_RECORD_SIZE)
+        return false;
+    CSettingsSet& cPreset = m_acSets[ulPreset];
+    const uint32_t ulFlags = CSimRecord::ulReadWord(cPreset.m_achMemoryInfo.data() + RECALL_FLAGS_AT);
+    cPreset = m_acSets[0];
+    cPreset.m_bStored = true;
+    auto& achInfo = cPreset.m_achMemoryInfo;
+    // The record: name and twelve channel names (the memory information's first 208 bytes), twelve link masks,
+    // the routing mode.
+    std::copy(achRecord.begin(), achRecord.begin() + ALWAYS_RECALLED_AT, achInfo.begin());
+    std::copy(achRecord.begin() + ALWAYS_RECALLED_AT, achRecord.begin() + ALWAYS_RECALLED_AT + 12,
+              achInfo.begin() + LINK_MASKS_AT);
+    achInfo[ROUTING_MODE_AT] = achRecord[ALWAYS_RECALLED_AT + 12];
+    for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
+        achInfo[RECALL_FLAGS_AT + ulByte] = static_cast<uint8_t>(ulFlags >> (8 * ulByte));
+    return true;
+}
+
+void CSimRavImage::vDelete(uint32_t ulPreset)
+{
+    if (ulPreset == 0 || ulPreset > NUM_PRESETS)
+        return;
+    m_acSets[ulPreset].m_bStored = false;
+    std::fill_n(m_acSets[ulPreset].m_achMemoryInfo.begin() + RECALL_FLAGS_AT, 4, 0);
+}

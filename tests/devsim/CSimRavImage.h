@@ -62,6 +62,28 @@ public:
     // bytes). False for any other record, which changes nothing.
     bool bApplyParameterRecord(const CSimRecord& cRecord);
 
+    // Memory-information fields a recall and a store touch.
+    static constexpr uint32_t NAME_SIZE = 64;
+    static constexpr uint32_t CHANNEL_NAMES_AT = 64;
+    static constexpr uint32_t CHANNEL_NAME_SIZE = 12;
+    static constexpr uint32_t RECALL_FLAGS_AT = 216;
+    static constexpr uint32_t ALWAYS_RECALLED_AT = 208;
+    static constexpr uint32_t LINK_MASKS_AT = 228;
+    static constexpr uint32_t ROUTING_MODE_AT = 225;
+    static constexpr uint32_t RESERVED_TAIL_AT = 240;
+    static constexpr uint32_t STORE_RECORD_SIZE = 221;
+
+    // Recalls stored preset n (1 to 100) into the current set as its recall flags say: a clear bit 1 takes the
+    // inputs, bit 2 the crosspoints, bit 3 the rest of the outputs; a clear bit 0 mutes every output afterwards.
+    // The name, the flags' own channel names and links and the always-recalled fields follow. False for a preset
+    // that is not stored.
+    bool bRecall(uint32_t ulPreset);
+    // Stores the current set as preset n (1 to 100) with the store record's name, channel names, links and
+    // routing mode, keeping the preset's recall flags. False for a record of the wrong size or preset.
+    bool bStore(uint32_t ulPreset, const std::vector<uint8_t>& achRecord);
+    // Forgets preset n and its recall flags.
+    void vDelete(uint32_t ulPreset);
+
     // Offsets of a block slot inside its section.
     static uint32_t ulInputOffset(uint32_t ulInput) { return ulInput * INPUT_STRIDE; }
     static uint32_t ulOutputOffset(uint32_t ulOutput) { return (ulOutput % 4) * OUTPUT_STRIDE; }

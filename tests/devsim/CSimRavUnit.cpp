@@ -7,6 +7,18 @@ namespace
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t ALL_BLOCKS = 0xFFFFFFFF;
+// Fields of the device-information record.
+constexpr uint32_t INFO_SAMPLE_RATE = 64;
+constexpr uint32_t INFO_LOCK_CODE = 72;
+constexpr uint32_t INFO_LOCK_FLAGS = 76;
+constexpr uint32_t INFO_CURRENT_PRESET = 83;
+
+Bytes achWord(uint32_t ulWord)
+{
+    Bytes achBytes;
+    CSimRecord::vAppendWord(achBytes, ulWord);
+    return achBytes;
+}
 } // namespace
 
 CSimRavUnit::CSimRavUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
@@ -20,12 +32,20 @@ CSimRavUnit::CSimRavUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
     m_cUnit.vSetHandler(SIM_MSG_SET_PRESET_DATA_BLOCK,
                         [this](const CSimRecord& cRequest) { return cSetSection(cRequest); });
     m_cUnit.vSetChannelHandler([this](const CSimRecord& cRequest) { return cChannel(cRequest); });
+    for (const uint32_t ulID : {SIM_MSG_STORE_PRESET, SIM_MSG_RECALL_PRESET, SIM_MSG_DELETE_PRESET,
+                                SIM_MSG_SET_PRESET_NAME, SIM_MSG_SET_PRESET_RECALL_FLAGS})
+        m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cPresetCommand(cRequest); });
+    for (const uint32_t ulID : {SIM_MSG_SET_SAMPLE_RATE, SIM_MSG_SET_LOCK_CODE, SIM_MSG_SET_LOCK_FLAGS})
+        m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cDeviceInfoCommand(cRequest); });
 }
 
 CSimRavUnit::~CSimRavUnit()
 {
-    for (const uint32_t ulID : {SIM_MSG_GET_PRESET_DIRECTORY, SIM_MSG_GET_PRESET_INFO, SIM_MSG_GET_PRESET_DATA,
-                                SIM_MSG_SET_MEMORY_INFO, SIM_MSG_SET_PRESET_DATA_BLOCK})
+    for (const uint32_t ulID :
+         {SIM_MSG_GET_PRESET_DIRECTORY, SIM_MSG_GET_PRESET_INFO, SIM_MSG_GET_PRESET_DATA, SIM_MSG_SET_MEMORY_INFO,
+          SIM_MSG_SET_PRESET_DATA_BLOCK, SIM_MSG_STORE_PRESET, SIM_MSG_RECALL_PRESET, SIM_MSG_DELETE_PRESET,
+          SIM_MSG_SET_PRESET_NAME, SIM_MSG_SET_PRESET_RECALL_FLAGS, SIM_MSG_SET_SAMPLE_RATE, SIM_MSG_SET_LOCK_CODE,
+          SIM_MSG_SET_LOCK_FLAGS})
         m_cUnit.vSetHandler(ulID, {});
     m_cUnit.vSetChannelHandler({});
 }
@@ -154,5 +174,85 @@ std::vector<CSimRecord> CSimRavUnit::cChannel(const CSimRecord& cRequest)
         if (std::optional<CSimRecord> cRecord = m_cImage.cChannelRecord(static_cast<uint32_t>(cRequest.m_lChannel)))
             return {*cRecord};
     m_cImage.bApplyParameterRecord(cRequest);
+    return {CSimRecord::cAckFor(cRequest)};
+}
+
+void CSimRavUnit::vRecallFromFrontPanel(const boost::asio::ip::udp::endpoint& cTo, uint32_t ulIndex)
+{
+    vRecall(ulIndex);
+    CSimRecord cReport{SIM_DEVICE_CHANNEL, 0, SIM_MSG_RECALL_PRESET, achWord(ulIndex)};
+    m_cUnit.vSend(cTo, cReport.achBytes());
+}
+
+void CSimRavUnit::vRecall(uint32_t ulIndex)
+{
+    bool bRecalled = false;
+    {
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        bRecalled = m_cImage.bRecall(ulIndex + 1);
+    }
+    if (bRecalled)
+        vPatchDeviceInfo(INFO_CURRENT_PRESET, {static_cast<uint8_t>(ulIndex + 1)});
+}
+
+void CSimRavUnit::vPatchDeviceInfo(uint32_t ulOffset, const std::vector<uint8_t>& achBytes)
+{
+    Bytes achPayload = m_cUnit.achDeviceInfoPayload();
+    Bytes achInfo(achPayload.begin() + 8, achPayload.end());
+    if (ulOffset + achBytes.size() > achInfo.size())
+        return;
+    std::copy(achBytes.begin(), achBytes.end(), achInfo.begin() + ulOffset);
+    m_cUnit.vSetDeviceInfo(achInfo);
+}
+
+std::vector<CSimRecord> CSimRavUnit::cPresetCommand(const CSimRecord& cRequest)
+{
+    const Bytes& achPayload = cRequest.m_achPayload;
+    if (achPayload.size() < 4)
+        return {CSimRecord::cAckFor(cRequest)};
+    const uint32_t ulIndex = CSimRecord::ulReadWord(achPayload.data());
+    if (ulIndex >= CSimRavImage::NUM_PRESETS)
+        return {CSimRecord::cAckFor(cRequest)};
+    if (cRequest.m_ulMessageID == SIM_MSG_RECALL_PRESET)
+    {
+        vRecall(ulIndex);
+        return {CSimRecord::cAckFor(cRequest)};
+    }
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    auto& achInfo = m_cImage.cSet(ulIndex + 1).m_achMemoryInfo;
+    switch (cRequest.m_ulMessageID)
+    {
+    case SIM_MSG_STORE_PRESET:
+        if (achPayload.size() == 8 + CSimRavImage::STORE_RECORD_SIZE &&
+            CSimRecord::ulReadWord(achPayload.data() + 4) == CSimRavImage::STORE_RECORD_SIZE)
+            m_cImage.bStore(ulIndex + 1, Bytes(achPayload.begin() + 8, achPayload.end()));
+        break;
+    case SIM_MSG_DELETE_PRESET:
+        m_cImage.vDelete(ulIndex + 1);
+        break;
+    case SIM_MSG_SET_PRESET_NAME:
+        if (achPayload.size() == 8 + CSimRavImage::NAME_SIZE &&
+            CSimRecord::ulReadWord(achPayload.data() + 4) == CSimRavImage::NAME_SIZE)
+            std::copy(achPayload.begin() + 8, achPayload.end(), achInfo.begin());
+        break;
+    case SIM_MSG_SET_PRESET_RECALL_FLAGS:
+        if (achPayload.size() == 8)
+            std::copy(achPayload.begin() + 4, achPayload.end(), achInfo.begin() + CSimRavImage::RECALL_FLAGS_AT);
+        break;
+    default:
+        break;
+    }
+    return {CSimRecord::cAckFor(cRequest)};
+}
+
+std::vector<CSimRecord> CSimRavUnit::cDeviceInfoCommand(const CSimRecord& cRequest)
+{
+    if (cRequest.m_achPayload.size() == 4)
+    {
+        const uint32_t ulOffset = cRequest.m_ulMessageID == SIM_MSG_SET_SAMPLE_RATE ? INFO_SAMPLE_RATE
+                                  : cRequest.m_ulMessageID == SIM_MSG_SET_LOCK_CODE ? INFO_LOCK_CODE
+                                                                                    : INFO_LOCK_FLAGS;
+        vPatchDeviceInfo(ulOffset, cRequest.m_achPayload);
+    }
     return {CSimRecord::cAckFor(cRequest)};
 }

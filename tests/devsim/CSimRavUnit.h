@@ -10,6 +10,14 @@
 #include <vector>
 
 inline constexpr uint32_t SIM_MSG_METER_DATA = 111;
+inline constexpr uint32_t SIM_MSG_STORE_PRESET = 114;
+inline constexpr uint32_t SIM_MSG_RECALL_PRESET = 115;
+inline constexpr uint32_t SIM_MSG_DELETE_PRESET = 116;
+inline constexpr uint32_t SIM_MSG_SET_PRESET_NAME = 117;
+inline constexpr uint32_t SIM_MSG_SET_SAMPLE_RATE = 121;
+inline constexpr uint32_t SIM_MSG_SET_LOCK_CODE = 131;
+inline constexpr uint32_t SIM_MSG_SET_LOCK_FLAGS = 133;
+inline constexpr uint32_t SIM_MSG_SET_PRESET_RECALL_FLAGS = 134;
 inline constexpr uint32_t SIM_MSG_GET_PRESET_DIRECTORY = 118;
 inline constexpr uint32_t SIM_MSG_GET_PRESET_INFO = 119;
 inline constexpr uint32_t SIM_MSG_GET_PRESET_DATA = 120;
@@ -24,6 +32,11 @@ inline constexpr uint32_t SIM_MSG_SET_PRESET_DATA_BLOCK = 126;
 // - SET_MEMORY_INFO {u32 set, u32 256, bytes} and SET_PRESET_DATA_BLOCK {u32 set, u32 section, u32 byte count,
 //   bytes} replace that part of the set (a write to a preset stores it); the first is acknowledged, the second
 //   answered {set, section}.
+// - STORE_PRESET {u32 index from 0, u32 221, record}, RECALL_PRESET {u32 index}, DELETE_PRESET {u32 index},
+//   SET_PRESET_NAME {u32 index, u32 64, name} and SET_PRESET_RECALL_FLAGS {u32 index, u32 flags} act on the
+//   image as the unit's own preset buttons would; a recall also becomes the current preset of the device
+//   information. SET_SAMPLE_RATE {u32 Hz}, SET_LOCK_CODE {u32 PIN | mode << 16} and SET_LOCK_FLAGS {u32} change
+//   the device information. All are acknowledged.
 // - Channel edit records are applied where the image knows their form, and acknowledged.
 // Requests whose payload is too short or names nothing the image holds are only acknowledged.
 class CSimRavUnit
@@ -44,6 +57,9 @@ public:
     // The channel record of the current settings, unasked, as the unit sends it after a change on its panel.
     void vSendChannelRecord(const boost::asio::ip::udp::endpoint& cTo, uint32_t ulChannel);
 
+    // A recall made on the unit's front panel: applied, then reported as RECALL_PRESET {u32 index from 0}.
+    void vRecallFromFrontPanel(const boost::asio::ip::udp::endpoint& cTo, uint32_t ulIndex);
+
     // The answer to a GET_PRESET_DATA request, for a handler that changes it on its way out.
     std::vector<CSimRecord> cPresetData(const CSimRecord& cRequest);
 
@@ -53,6 +69,11 @@ private:
     std::vector<CSimRecord> cSetMemoryInfo(const CSimRecord& cRequest);
     std::vector<CSimRecord> cSetSection(const CSimRecord& cRequest);
     std::vector<CSimRecord> cChannel(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cPresetCommand(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cDeviceInfoCommand(const CSimRecord& cRequest);
+    void vRecall(uint32_t ulIndex);
+    // Writes bytes into the unit's device-information record at the offset.
+    void vPatchDeviceInfo(uint32_t ulOffset, const std::vector<uint8_t>& achBytes);
 
     CSimUnit& m_cUnit;
     mutable std::mutex m_cMutex;

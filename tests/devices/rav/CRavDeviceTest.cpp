@@ -10,6 +10,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/rav/RavDeviceFixture.h"
 #include "panels/CBaseControlPanel.h"
+#include "panels/rav/CRavControlPanel.h"
 #include "support/ByteBuilder.h"
 #include "support/CScriptedServices.h"
 #include "support/TestEnvironment.h"
@@ -68,10 +69,12 @@ TEST_F(CRavDeviceTest, DeviceInformationAnswerGivesNameAndRecord)
     EXPECT_EQ(cInfo.ucCurrentPreset, 0x85u);
     EXPECT_TRUE(m_cDevice.bIsLocked());
 
+    // The unit's 48000 Hz differs from the model's 96000: the panel learns it and redraws first.
     m_cServices.cQueue().ulRunPending();
     EXPECT_EQ(m_cServices.cWindow().cEventCodes(),
-              (std::vector<uint32_t>{CORE_MESSAGE_REDRAW_RACK, CORE_MESSAGE_REDRAW_MAIN_VIEW,
-                                     CORE_MESSAGE_REDRAW_DEVICE_PANEL}));
+              (std::vector<uint32_t>{CORE_MESSAGE_REDRAW_DEVICE_PANEL, CORE_MESSAGE_REDRAW_RACK,
+                                     CORE_MESSAGE_REDRAW_MAIN_VIEW, CORE_MESSAGE_REDRAW_DEVICE_PANEL}));
+    EXPECT_EQ(dynamic_cast<CRavControlPanel*>(m_cDevice.pcGetControlPanel())->ulGetSampleRate(), 48000u);
 }
 
 TEST_F(CRavDeviceTest, NameFillingItsWholeFieldStaysWithinIt)

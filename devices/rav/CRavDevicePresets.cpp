@@ -1,0 +1,341 @@
+// What the user does to a Rav unit as a whole: recalling, storing, deleting and flagging presets, switching the
+// sample rate, resetting the settings, and locking the unit with a PIN.
+#include "devices/rav/CRavDevice.h"
+
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "devices/CommsMessageIDs.h"
+#include "panels/rav/CRavControlPanel.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr uint32_t PRESET_TIMEOUT_MS = 100;
+constexpr uint32_t RECALL_TIMEOUT_MS = 200;
+constexpr uint32_t PRESET_RECORD_BYTES = 221;
+constexpr int32_t CURRENT_PRESET_DISPLAY = 30;
+constexpr int32_t GAIN_MUTE = 1;
+constexpr int32_t FILTER_BYPASS = 5;
+// Recall flags: a set bit keeps that part of the current settings.
+constexpr uint32_t RECALL_KEEP_MUTES = 1u << 0;
+constexpr uint32_t RECALL_KEEP_INPUTS = 1u << 1;
+constexpr uint32_t RECALL_KEEP_MATRIX = 1u << 2;
+constexpr uint32_t RECALL_KEEP_OUTPUTS = 1u << 3;
+constexpr uint32_t RECALL_FLAG_TYPES = 4;
+constexpr uint32_t RECALL_FLAG_SET_BY_EDIT = 4;
+// Memory information from the sample rate to the routing mode's reserved bytes, and the reserved tail.
+constexpr size_t ALWAYS_RECALLED_FROM = offsetof(RavDeviceMemoryInfo, ulSampleRate);
+constexpr size_t ALWAYS_RECALLED_TO = offsetof(RavDeviceMemoryInfo, ucLinkMasks);
+
+void vAppendWord(std::vector<uint8_t>& vecBytes, uint32_t ulWord)
+{
+    const size_t ulOffset = vecBytes.size();
+    vecBytes.resize(ulOffset + 4);
+    std::memcpy(vecBytes.data() + ulOffset, &ulWord, 4);
+}
+
+std::unique_ptr<CCommsMessage> pcDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload,
+                                               uint32_t ulTimeout = CCommsMessage::DEFAULT_TIMEOUT_MS)
+{
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, ulMessageID, static_cast<uint32_t>(vecPayload.size()), vecPayload.data(),
+                      true);
+    pcMessage->m_ulTimeout = ulTimeout;
+    return pcMessage;
+}
+
+// The text into a fixed field, cut to leave room for its terminator; the rest of the field is zero.
+void vCopyField(char* pchField, size_t ulFieldBytes, const std::string& strText)
+{
+    std::memset(pchField, 0, ulFieldBytes);
+    std::memcpy(pchField, strText.data(), std::min(strText.size(), ulFieldBytes - 1));
+}
+
+void vMute(CGainObj& cGain)
+{
+    CControlMessage cMute;
+    cMute.m_lParameter = GAIN_MUTE;
+    cMute.m_lValueKind = VALUE_FLAG;
+    cMute.m_lValue = 1;
+    cGain.pcSetParameter(cMute, false);
+}
+} // namespace
+
+void CRavDevice::vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout)
+{
+    CDeviceLock cLock(m_cMutex);
+    vAddCommsMessage(pcDeviceMessage(ulMessageID, vecPayload, ulTimeout));
+}
+
+void CRavDevice::vCopyRecalledMemoryInfo(RavDeviceMemoryInfo& cTarget, const RavDeviceMemoryInfo& cSource,
+                                         uint32_t ulFlags)
+{
+    std::memcpy(cTarget.ucName, cSource.ucName, sizeof(cTarget.ucName));
+    for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
+    {
+        const uint32_t ulKeep = bIsInput(ulChannel) ? RECALL_KEEP_INPUTS : RECALL_KEEP_OUTPUTS;
+        if ((ulFlags & ulKeep) != 0)
+            continue;
+        std::memcpy(cTarget.ucChannelNames[ulChannel], cSource.ucChannelNames[ulChannel],
+                    RavDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+        cTarget.ucLinkMasks[ulChannel] = cSource.ucLinkMasks[ulChannel];
+    }
+    auto* pchTarget = reinterpret_cast<uint8_t*>(&cTarget);
+    const auto* pchSource = reinterpret_cast<const uint8_t*>(&cSource);
+    std::memcpy(pchTarget + ALWAYS_RECALLED_FROM, pchSource + ALWAYS_RECALLED_FROM,
+                ALWAYS_RECALLED_TO - ALWAYS_RECALLED_FROM);
+    std::memcpy(cTarget.ucReserved4, cSource.ucReserved4, sizeof(cTarget.ucReserved4));
+}
+
+void CRavDevice::vRecallPreset(uint32_t ulIndex)
+{
+    if (ulIndex >= NUM_PRESETS || m_abPresetStored[ulIndex] == 0)
+        return;
+    vQueueDeviceMessage(RECALL_PRESET, {static_cast<uint8_t>(ulIndex), 0, 0, 0}, RECALL_TIMEOUT_MS);
+    vApplyPresetRecall(ulIndex);
+}
+
+void CRavDevice::vApplyPresetRecall(uint32_t ulIndex)
+{
+    if (ulIndex >= NUM_PRESETS || m_abPresetStored[ulIndex] == 0)
+        return;
+    std::printf("RECALL_PRESET %u\n", ulIndex + 1);
+    {
+        CDeviceLock cLock(m_cMutex);
+        const RavProcObjs& cPreset = cGetPresetImage(ulIndex);
+        const uint32_t ulFlags = m_acPresetMemoryInfo[ulIndex].ulRecallFlags;
+        if ((ulFlags & RECALL_KEEP_INPUTS) == 0)
+            for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+            {
+                m_cProcObjs.m_acChannelGain[ulInput] = cPreset.m_acChannelGain[ulInput];
+                m_cProcObjs.m_acDelay[ulInput] = cPreset.m_acDelay[ulInput];
+                m_cProcObjs.m_acCompressor[ulInput] = cPreset.m_acCompressor[ulInput];
+                m_cProcObjs.m_acInputEQ[ulInput] = cPreset.m_acInputEQ[ulInput];
+                m_cProcObjs.m_acInputFilter[ulInput] = cPreset.m_acInputFilter[ulInput];
+                m_cProcObjs.m_acDEQ[ulInput] = cPreset.m_acDEQ[ulInput];
+            }
+        if ((ulFlags & RECALL_KEEP_MATRIX) == 0)
+            m_cProcObjs.m_acMatrixGain = cPreset.m_acMatrixGain;
+        if ((ulFlags & RECALL_KEEP_OUTPUTS) == 0)
+            for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
+            {
+                const uint32_t ulChannel = NUM_INPUTS + ulOutput;
+                m_cProcObjs.m_acChannelGain[ulChannel] = cPreset.m_acChannelGain[ulChannel];
+                m_cProcObjs.m_acDelay[ulChannel] = cPreset.m_acDelay[ulChannel];
+                m_cProcObjs.m_acLimiter[ulOutput] = cPreset.m_acLimiter[ulOutput];
+                m_cProcObjs.m_acOutputEQ[ulOutput] = cPreset.m_acOutputEQ[ulOutput];
+                m_cProcObjs.m_acHighPass[ulOutput] = cPreset.m_acHighPass[ulOutput];
+                m_cProcObjs.m_acLowPass[ulOutput] = cPreset.m_acLowPass[ulOutput];
+                m_cProcObjs.m_acDEQ[ulChannel] = cPreset.m_acDEQ[ulChannel];
+            }
+        vCopyRecalledMemoryInfo(m_cMemoryInfo, m_acPresetMemoryInfo[ulIndex], ulFlags);
+        // The unit mutes its outputs itself; the copy shows them muted.
+        if ((ulFlags & RECALL_KEEP_MUTES) == 0)
+            for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
+                vMute(m_cProcObjs.m_acChannelGain[NUM_INPUTS + ulOutput]);
+        m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulIndex + 1);
+        m_abEQBypassActive.fill(0);
+        m_aulSavedBandStates.fill(0);
+    }
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CRavDevice::vStoreSelectedPreset()
+{
+    vStorePreset(m_ulSelectedPreset);
+}
+
+void CRavDevice::vStorePreset(uint32_t ulIndex)
+{
+    if (ulIndex >= NUM_USER_PRESETS)
+        return;
+    {
+        CDeviceLock cLock(m_cMutex);
+        RavDeviceMemoryInfo& cPresetInfo = m_acPresetMemoryInfo[ulIndex];
+        std::vector<uint8_t> vecPayload;
+        vAppendWord(vecPayload, ulIndex);
+        vAppendWord(vecPayload, PRESET_RECORD_BYTES);
+        const auto* pchName = reinterpret_cast<const uint8_t*>(cPresetInfo.ucName);
+        vecPayload.insert(vecPayload.end(), pchName, pchName + sizeof(cPresetInfo.ucName));
+        const auto* pchNames = reinterpret_cast<const uint8_t*>(m_cMemoryInfo.ucChannelNames);
+        vecPayload.insert(vecPayload.end(), pchNames, pchNames + sizeof(m_cMemoryInfo.ucChannelNames));
+        vecPayload.insert(vecPayload.end(), m_cMemoryInfo.ucLinkMasks,
+                          m_cMemoryInfo.ucLinkMasks + sizeof(m_cMemoryInfo.ucLinkMasks));
+        vecPayload.push_back(m_cMemoryInfo.ucRoutingMode);
+
+        m_abPresetStored[ulIndex] = 1;
+        RavProcObjs& cPreset = cEditPresetImage(ulIndex);
+        cPreset = m_cProcObjs;
+        char acName[RavDeviceMemoryInfo::NAME_BYTES];
+        std::memcpy(acName, cPresetInfo.ucName, sizeof(acName));
+        const uint32_t ulRecallFlags = cPresetInfo.ulRecallFlags;
+        cPresetInfo = m_cMemoryInfo;
+        cPresetInfo.ulRecallFlags = ulRecallFlags;
+        std::memcpy(cPresetInfo.ucName, acName, sizeof(acName));
+        // The preset holds the bands as they were before "Bypass All EQ" bypassed them.
+        for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
+        {
+            if (m_abEQBypassActive[ulChannel] == 0)
+                continue;
+            const bool bInput = bIsInput(ulChannel);
+            const uint32_t ulBands = bInput ? RavProcObjs::INPUT_EQ_BANDS : RavProcObjs::OUTPUT_EQ_BANDS;
+            for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
+            {
+                CFilterObj& cBand = bInput ? cPreset.m_acInputEQ[ulChannel][ulBand]
+                                           : cPreset.m_acOutputEQ[ulChannel - NUM_INPUTS][ulBand];
+                CControlMessage cBypass;
+                cBypass.m_lParameter = FILTER_BYPASS;
+                cBypass.m_lValueKind = VALUE_FLAG;
+                cBypass.m_lValue = (m_aulSavedBandStates[ulChannel] >> ulBand & 1u) != 0 ? 0 : 1;
+                cBand.pcSetParameter(cBypass, false);
+            }
+        }
+        vAddCommsMessage(pcDeviceMessage(STORE_PRESET, vecPayload, PRESET_TIMEOUT_MS));
+        m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulIndex + 1);
+    }
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CRavDevice::vDeletePreset(uint32_t ulIndex)
+{
+    if (ulIndex >= NUM_USER_PRESETS)
+        return;
+    {
+        CDeviceLock cLock(m_cMutex);
+        vAddCommsMessage(pcDeviceMessage(DELETE_PRESET, {static_cast<uint8_t>(ulIndex), 0, 0, 0}, PRESET_TIMEOUT_MS));
+        m_abPresetStored[ulIndex] = 0;
+        RavDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulIndex];
+        std::memset(cInfo.ucName, 0, sizeof(cInfo.ucName));
+        std::snprintf(cInfo.ucName, sizeof(cInfo.ucName), "Preset %u", ulIndex + 1);
+        cInfo.ulRecallFlags = 0;
+        if ((m_cDeviceInfo.ucCurrentPreset & RavDeviceInfo::CURRENT_PRESET_NUMBER) == ulIndex + 1)
+            m_cDeviceInfo.ucCurrentPreset = 0;
+    }
+    vShowCurrentPresetName();
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CRavDevice::vShowCurrentPresetName()
+{
+    CControlMessage cDisplay;
+    {
+        CDeviceLock cLock(m_cMutex);
+        cDisplay = cGetParameter(CControlMessage(CControlBinding(
+            static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, CURRENT_PRESET_DISPLAY, 0, 0)));
+    }
+    std::vector<CXPRect> cRects;
+    m_pcCore->vUpdateOpenPanelsForParameter(cDisplay, cRects, nullptr);
+}
+
+void CRavDevice::vSetPresetRecallFlag(uint32_t ulIndex, uint32_t ulKind, uint32_t ulValue)
+{
+    if (ulIndex >= NUM_USER_PRESETS || m_abPresetStored[ulIndex] == 0 || ulKind > RECALL_FLAG_SET_BY_EDIT)
+        return;
+    uint32_t& ulFlags = m_acPresetMemoryInfo[ulIndex].ulRecallFlags;
+    const uint32_t ulBit = 1u << ulKind;
+    const bool bSet = ulKind < RECALL_FLAG_TYPES ? ulValue == 0 : ulValue != 0;
+    ulFlags = bSet ? ulFlags | ulBit : ulFlags & ~ulBit;
+}
+
+void CRavDevice::vRenamePreset(uint32_t ulIndex, const CXPString& strName)
+{
+    if (ulIndex >= NUM_USER_PRESETS || m_abPresetStored[ulIndex] == 0)
+        return;
+    bool bCurrent = false;
+    {
+        CDeviceLock cLock(m_cMutex);
+        RavDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulIndex];
+        vCopyField(cInfo.ucName, sizeof(cInfo.ucName), strName.strGetString());
+        std::vector<uint8_t> vecPayload;
+        vAppendWord(vecPayload, ulIndex);
+        vAppendWord(vecPayload, RavDeviceMemoryInfo::NAME_BYTES);
+        const auto* pchName = reinterpret_cast<const uint8_t*>(cInfo.ucName);
+        vecPayload.insert(vecPayload.end(), pchName, pchName + sizeof(cInfo.ucName));
+        vAddCommsMessage(pcDeviceMessage(SET_PRESET_NAME, vecPayload));
+        bCurrent = (m_cDeviceInfo.ucCurrentPreset & RavDeviceInfo::CURRENT_PRESET_NUMBER) == ulIndex + 1;
+    }
+    if (bCurrent)
+        vShowCurrentPresetName();
+}
+
+void CRavDevice::vToggleSampleRate()
+{
+    uint32_t ulRate = 0;
+    {
+        CDeviceLock cLock(m_cMutex);
+        ulRate = m_cDeviceInfo.ulSampleRate == 48000 ? 96000 : 48000;
+        m_cDeviceInfo.ulSampleRate = ulRate;
+        std::vector<uint8_t> vecPayload;
+        vAppendWord(vecPayload, ulRate);
+        vAddCommsMessage(pcDeviceMessage(SET_SAMPLE_RATE, vecPayload));
+    }
+    m_pcControlPanel->vSetSampleRate(ulRate);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CRavDevice::vResetSettings()
+{
+    {
+        CDeviceLock cLock(m_cMutex);
+        vSetDefaultSettings(m_cProcObjs, m_cMemoryInfo, "Current Settings");
+        m_abEQBypassActive.fill(0);
+        m_aulSavedBandStates.fill(0);
+        for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
+            vMute(m_cProcObjs.m_acChannelGain[NUM_INPUTS + ulOutput]);
+        vQueueCurrentSections({SECTION_OUTPUT_LEVELS, SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4,
+                               SECTION_OUTPUTS_5_TO_8});
+    }
+    m_cDeviceInfo.ucCurrentPreset = 0;
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CRavDevice::vSendFlashId()
+{
+    vQueueDeviceMessage(FLASH_ID, {0, 0, 0, 0});
+}
+
+void CRavDevice::vLockDevice(uint32_t ulLockWord, uint32_t ulRestrictionFlags)
+{
+    m_pcCore->vClearUndoRedo();
+    {
+        CDeviceLock cLock(m_cMutex);
+        std::vector<uint8_t> vecCode;
+        vAppendWord(vecCode, ulLockWord);
+        vAddCommsMessage(pcDeviceMessage(SET_LOCK_CODE, vecCode));
+        std::vector<uint8_t> vecFlags;
+        vAppendWord(vecFlags, ulRestrictionFlags);
+        vAddCommsMessage(pcDeviceMessage(SET_LOCK_FLAGS, vecFlags));
+        m_cDeviceInfo.usLockCode = static_cast<uint16_t>(ulLockWord);
+        m_cDeviceInfo.usLockMode = static_cast<uint16_t>(ulLockWord >> 16);
+        m_cDeviceInfo.ulLockFlags = ulRestrictionFlags;
+    }
+    std::printf("CRavDevice::vLockDevice lock flags = %x\n", ulRestrictionFlags);
+    vLayOutPanelAgain();
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_TOOLBAR, 0, 0);
+}
+
+void CRavDevice::vUnlockDevice()
+{
+    {
+        CDeviceLock cLock(m_cMutex);
+        const uint32_t ulLockWord = static_cast<uint32_t>(m_cDeviceInfo.usLockMode) << 16;
+        std::vector<uint8_t> vecCode;
+        vAppendWord(vecCode, ulLockWord);
+        vAddCommsMessage(pcDeviceMessage(SET_LOCK_CODE, vecCode));
+        m_cDeviceInfo.usLockCode = 0;
+    }
+    vLayOutPanelAgain();
+}
+
+void CRavDevice::vLayOutPanelAgain()
+{
+    CRavControlPanel& cPanel = *m_pcControlPanel;
+    cPanel.vSetSize(CXPRect{0, 0, cPanel.lGetWidth(), cPanel.lGetHeight()});
+    cPanel.vSetPage(cPanel.ulGetCurrentPage());
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, cPanel.ulGetPanelID(), 0);
+}
