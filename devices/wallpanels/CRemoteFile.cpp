@@ -12,6 +12,9 @@ void CRemoteFileLogo::vClear()
 
 void CRemoteFile::vClear()
 {
+    m_cInfo.m_lLockCode = 0;
+    m_vUsers.clear();
+    m_vPages.clear();
     m_cLogo.vClear();
 }
 

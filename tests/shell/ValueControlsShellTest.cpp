@@ -2,6 +2,7 @@
 
 #include "controls/CComboBoxControl.h"
 #include "controls/CKnobControl.h"
+#include "controls/CRemoteDeviceComboBoxControl.h"
 #include "controls/CTextControl.h"
 #include "controls/CXoverTypeButtonControl.h"
 #include "core/CCore.h"
@@ -26,6 +27,8 @@ const CControlBinding kcDelay(DEVICE_ID, 0, 2, 0, 0, 0);
 const CControlBinding kcKnob(DEVICE_ID, 1, 0, 0, 0, 0);
 const CControlBinding kcMode(DEVICE_ID, 0, 5, 8, 0, 0);
 const CControlBinding kcHighPass(DEVICE_ID, 4, 3, 4, 8, 0);
+const CControlBinding kcStore(DEVICE_ID, -1, 0, 44, 0, 0);
+constexpr int32_t OTHER_DEVICE_ID = 12;
 
 // A strip of value controls in a window of its own, as a device's panel would place them.
 class CValuesPanel : public CBaseControlPanel
@@ -44,6 +47,10 @@ public:
         m_pcMode = pcAdd<CComboBoxControl>(CXPRect{20, 120, 120, 140}, kcMode, 0xFF811B50u, 1u);
         m_pcMode->vAddItem("Boost Above", 1);
         m_pcMode->vAddItem("Cut Above", 2);
+        m_pcStore = pcAdd<CRemoteDeviceComboBoxControl>(CXPRect{200, 120, 340, 140}, kcStore, 0xFF811B50u, 1u);
+        m_pcStore->m_cTextColour = CXPColour{255, 255, 0, 0};
+        m_pcStore->vAddItem("Test device", DEVICE_ID);
+        m_pcStore->vAddItem("Other device", OTHER_DEVICE_ID);
         m_pcHighPass = pcAdd<CXoverTypeButtonControl>(CXPRect{250, 260, 280, 290}, kcHighPass, nullptr, nullptr,
                                                       0xFF811B50u, 0x3000u);
     }
@@ -58,6 +65,7 @@ public:
     CTextControl* m_pcDelay;
     CKnobControl* m_pcKnob;
     CComboBoxControl* m_pcMode;
+    CRemoteDeviceComboBoxControl* m_pcStore;
     CXoverTypeButtonControl* m_pcHighPass;
 };
 
@@ -76,6 +84,11 @@ protected:
         vSet(kcKnob, VALUE_GAIN, 0, 0);
         vSet(kcMode, VALUE_MULTIPLE, 1);
         vSet(kcHighPass, VALUE_MULTIPLE, 100);
+        vSet(kcStore, VALUE_MULTIPLE, DEVICE_ID);
+        m_pcDevice->m_pcRemoteFile = std::make_unique<CRemoteFile>();
+        m_pcDevice->m_pcRemoteFile->m_vUsers.resize(2);
+        m_pcDevice->m_pcRemoteFile->m_cInfo.m_lLockCode = 2468;
+        cCore().vAddDevice(std::make_unique<CTestDevice>(&cCore(), OTHER_DEVICE_ID), 0, false);
         m_pcPanel = std::make_unique<CValuesPanel>(&cCore());
         cCore().vShowDeviceControlPanel(m_pcPanel.get());
         ASSERT_EQ(m_cDelegate.cGetControlPanels().size(), 1u);
@@ -225,4 +238,25 @@ TEST_F(ValueControlsShellTest, AComboAndACrossoverButtonChooseFromTheirLists)
     EXPECT_EQ(cValue(kcHighPass).m_lValue, 108);
     cCore().vUndo(1);
     EXPECT_EQ(cValue(kcHighPass).m_lValue, 100);
+}
+
+TEST_F(ValueControlsShellTest, TheStorageDeviceListMarksTheDeviceHoldingALockedFileAndChoosesAnother)
+{
+    // The chosen device's dot and padlock beside its name.
+    const auto bMarked = [this]
+    {
+        const QImage cShown = m_pcView->grab().toImage();
+        const auto bRed = [&cShown](int iX, int iY)
+        { return cShown.pixelColor((QPointF(iX, iY) * cShown.devicePixelRatio()).toPoint()) == Qt::red; };
+        return bRed(310, 130) && bRed(290, 135);
+    };
+    EXPECT_TRUE(bMarked());
+    vClick(QPoint(250, 130));
+    ASSERT_TRUE(m_pcPanel->m_pcStore->m_bOpen);
+    vMouse(QEvent::MouseMove, QPoint(250, 170), Qt::NoButton);
+    vClick(QPoint(250, 170));
+    EXPECT_FALSE(m_pcPanel->m_pcStore->m_bOpen);
+    EXPECT_EQ(cValue(kcStore).m_lValue, OTHER_DEVICE_ID);
+    // The other device stores no file: no marks.
+    EXPECT_TRUE(bProcessEventsUntil([&] { return !bMarked(); }));
 }

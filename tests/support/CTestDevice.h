@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/CDSPDevice.h"
+#include "devices/wallpanels/CRemoteFile.h"
 
 #include <array>
 #include <functional>
@@ -75,6 +76,7 @@ public:
     }
     void vRecallSnapshot(const CSnapshotEntry& cEntry) override { m_cRecalled.push_back(cEntry.m_cImage.at(0)); }
     bool bIsFirmwareUpdateAvailable() override { return m_bUpdateAvailable; }
+    CRemoteFile* pcGetRemoteFile() override { return m_pcRemoteFile.get(); }
 
     // Parameters are kept by their binding words after the target; an unknown one answers zero values.
     CControlMessage cGetParameter(const CControlMessage& cMessage) override
@@ -131,6 +133,8 @@ public:
     };
 
     bool m_bUpdateAvailable = false;
+    // The remote file the device stores for the wall panels; none unless a test gives it one.
+    std::unique_ptr<CRemoteFile> m_pcRemoteFile;
     uint32_t m_ulRackTileHeight = 40;
     uint32_t m_ulSysMonWidth = 100;
     std::vector<CXPRect> m_cRackTiles;

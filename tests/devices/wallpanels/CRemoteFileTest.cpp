@@ -37,12 +37,27 @@ TEST(CRemoteFile, LargerOrUnreadableLogoLeavesTheOldOne)
     EXPECT_EQ(cFile.m_cLogo.m_cData, std::vector<uint8_t>(10, 'o'));
 }
 
-TEST(CRemoteFile, ClearingDropsTheLogo)
+TEST(CRemoteFile, UsersOrPagesMakeItNonEmptyAndClearingDropsThemTheLockAndTheLogo)
 {
-    const std::string strFolder = strMakeTestFolder("logo");
-    CRemoteFile cFile;
-    ASSERT_TRUE(cFile.bSetLogoImage(strWriteFile(strFolder, "logo.svg", 10, 's')));
-    cFile.vClear();
-    EXPECT_TRUE(cFile.m_cLogo.m_strFileName.bIsEmpty());
-    EXPECT_TRUE(cFile.m_cLogo.m_cData.empty());
+    struct CCase
+    {
+        size_t ulUsers;
+        size_t ulPages;
+        bool bEmpty;
+    };
+    for (const CCase& cCase : {CCase{0, 0, true}, CCase{1, 0, false}, CCase{0, 2, false}, CCase{10, 3, false}})
+    {
+        CRemoteFile cFile;
+        cFile.m_cInfo.m_lLockCode = 4321;
+        cFile.m_vUsers.resize(cCase.ulUsers);
+        for (size_t ulPage = 0; ulPage < cCase.ulPages; ++ulPage)
+            cFile.m_vPages.push_back(std::make_unique<CRemoteFileBasePage>());
+        EXPECT_EQ(cFile.bIsEmpty(), cCase.bEmpty) << cCase.ulUsers << " " << cCase.ulPages;
+        ASSERT_TRUE(cFile.bSetLogoImage(strWriteFile(strMakeTestFolder("logo"), "logo.svg", 10, 's')));
+        cFile.vClear();
+        EXPECT_TRUE(cFile.bIsEmpty());
+        EXPECT_EQ(cFile.m_cInfo.m_lLockCode, 0);
+        EXPECT_TRUE(cFile.m_cLogo.m_strFileName.bIsEmpty());
+        EXPECT_TRUE(cFile.m_cLogo.m_cData.empty());
+    }
 }

@@ -4,6 +4,7 @@
 #include "controls/CGEQControl.h"
 #include "controls/CGRMeterControl.h"
 #include "controls/CKnobControl.h"
+#include "controls/CRemoteDeviceComboBoxControl.h"
 #include "controls/CTextControl.h"
 #include "controls/CXoverTypeButtonControl.h"
 #include "core/CCore.h"
@@ -78,6 +79,10 @@ TEST(ValueControlsRendering, EveryValueControlDrawsThroughQPainter)
     vSet(cBinding(0, 5, 8), VALUE_MULTIPLE, 2);
     vSet(cBinding(4, 3, 4, 8), VALUE_MULTIPLE, 108);
     vSet(cBinding(0, 3, 4, 1), VALUE_MULTIPLE, 0);
+    vSet(cBinding(-1, 0, 44), VALUE_MULTIPLE, DEVICE_ID);
+    cDevice.m_pcRemoteFile = std::make_unique<CRemoteFile>();
+    cDevice.m_pcRemoteFile->m_vUsers.resize(1);
+    cDevice.m_pcRemoteFile->m_cInfo.m_lLockCode = 1234;
 
     CFilterObj cBell;
     const std::vector<uint8_t> vecBell =
@@ -104,6 +109,10 @@ TEST(ValueControlsRendering, EveryValueControlDrawsThroughQPainter)
         std::make_unique<CComboBoxControl>(&cPanel, CXPRect{10, 130, 110, 150}, cBinding(0, 5, 8), 0xFF811B50, 1));
     pcCombo->vAddItem("Boost Above", 1);
     pcCombo->vAddItem("Cut Above", 2);
+    cPanel
+        .pcAddControl(std::make_unique<CRemoteDeviceComboBoxControl>(&cPanel, CXPRect{200, 120, 340, 140},
+                                                                     cBinding(-1, 0, 44), 0xFF811B50, 1))
+        ->vAddItem("Store", DEVICE_ID);
     cPanel.pcAddControl(std::make_unique<CXoverTypeButtonControl>(
         &cPanel, CXPRect{200, 10, 230, 40}, cBinding(4, 3, 4, 8), nullptr, nullptr, 0xFF811B50, 0x3000));
     cPanel.pcAddControl(std::make_unique<CEQTypeButtonControl>(&cPanel, CXPRect{240, 10, 270, 40}, cBinding(0, 3, 4, 1),
@@ -145,6 +154,11 @@ TEST(ValueControlsRendering, EveryValueControlDrawsThroughQPainter)
     EXPECT_EQ(cImage.pixelColor(180, 100), QColor(51, 51, 51));
     // The combo shows the chosen item in white.
     EXPECT_GT(iPixels(cImage, QRect(12, 132, 70, 16), bWhite), 15);
+    // The storage device's dot and padlock, white at the right end of its name; the shackle is hollow.
+    EXPECT_TRUE(bWhite(cImage.pixelColor(310, 130)));
+    EXPECT_TRUE(bWhite(cImage.pixelColor(290, 135)));
+    EXPECT_FALSE(bWhite(cImage.pixelColor(290, 127)));
+    EXPECT_GT(iPixels(cImage, QRect(282, 121, 17, 8), [](const QColor& c) { return qGray(c.rgb()) > 90; }), 8);
     // The crossover button in its colour at half brightness, its label in white below the icon.
     const QColor cButton = cImage.pixelColor(203, 20);
     EXPECT_NEAR(cButton.red(), 64, 1);
