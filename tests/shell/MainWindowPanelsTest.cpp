@@ -5,6 +5,7 @@
 #include "controls/CCheckBoxControl.h"
 #include "controls/CDeviceListControl.h"
 #include "controls/CLinkListControl.h"
+#include "controls/CSnapshotListControl.h"
 #include "core/CCore.h"
 #include "core/CFileSystemPath.h"
 #include "core/CLink.h"
@@ -17,6 +18,7 @@
 #include "panels/CLinkingPanel.h"
 #include "panels/CSidebarView.h"
 #include "panels/CSysMonPanel.h"
+#include "panels/CSystemSnapshotPanel.h"
 #include "panels/CToolbarView.h"
 #include "platform/CPlatformServices.h"
 #include "platform/qt/CQtTextEditor.h"
@@ -439,4 +441,33 @@ TEST_F(MainWindowPanelsTest, AHulDeviceOfASavedDocumentShowsInTheSidebarWhenTheD
     EXPECT_EQ(cDevice.m_strName, "Balcony");
     EXPECT_EQ(cRackDevices(0), std::vector<CDevice*>{cCore().cGetDevices()[0].get()});
     EXPECT_EQ(cSidebar().cGetDeviceRowRect(&cDevice), (CXPRect{0, 20, cSidebarView().width(), 60}));
+}
+
+TEST_F(MainWindowPanelsTest, ASnapshotIsStoredFromItsPanelAndRenamedInPlace)
+{
+    ASSERT_NE(cCore().pcCreateDeviceFromMenu(202, ""), nullptr);
+    vClickToolbar(CORE_METHOD_SHOW_SNAPSHOT_PANEL);
+    CSystemSnapshotPanel& cPanel = *cCore().pcGetSnapshotPanel();
+    QWidget& cMain = *cWindow().pcGetMainView();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cPanel.lGetWidth() > 0; }));
+    // With no snapshots "Store" stores one at once.
+    vClick(cMain, cControlPoint(*cPanel.cGetControls().front()));
+    ASSERT_EQ(cCore().cGetSnapshots().size(), 1u);
+    const std::string strStored = cCore().strGetSnapshotName(0).strGetString();
+
+    // Escape keeps the name, Return takes the typed one.
+    const auto pcEditor = [&cMain] { return cMain.findChild<CQtTextEditor*>(); };
+    for (const auto& [eKey, strExpected] :
+         {std::pair{Qt::Key_Escape, strStored}, std::pair{Qt::Key_Return, std::string("Matinee")}})
+    {
+        vDoubleClick(cMain, cControlPoint(*cPanel.pcGetList(), 0));
+        ASSERT_TRUE(bProcessEventsUntil([&] { return pcEditor() != nullptr; }));
+        EXPECT_EQ(pcEditor()->text().toStdString(), strStored);
+        pcEditor()->setText("Matinee");
+        QKeyEvent cKey(QEvent::KeyPress, eKey, Qt::NoModifier);
+        QApplication::sendEvent(pcEditor(), &cKey);
+        ASSERT_TRUE(bProcessEventsUntil([&] { return pcEditor() == nullptr; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cCore().strGetSnapshotName(0), strExpected);
+    }
 }

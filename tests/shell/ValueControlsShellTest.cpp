@@ -2,6 +2,7 @@
 
 #include "controls/CComboBoxControl.h"
 #include "controls/CKnobControl.h"
+#include "controls/CRavPresetControl.h"
 #include "controls/CRemoteDeviceComboBoxControl.h"
 #include "controls/CTextControl.h"
 #include "controls/CXoverTypeButtonControl.h"
@@ -29,6 +30,11 @@ const CControlBinding kcMode(DEVICE_ID, 0, 5, 8, 0, 0);
 const CControlBinding kcHighPass(DEVICE_ID, 4, 3, 4, 8, 0);
 const CControlBinding kcStore(DEVICE_ID, -1, 0, 44, 0, 0);
 constexpr int32_t OTHER_DEVICE_ID = 12;
+constexpr int32_t PRESET_ROWS = 4;
+CControlBinding cPreset(int32_t lParameter, int32_t lIndex, int32_t lSubIndex = 0)
+{
+    return CControlBinding(DEVICE_ID, -1, 0, lParameter, lIndex, lSubIndex);
+}
 
 // A strip of value controls in a window of its own, as a device's panel would place them.
 class CValuesPanel : public CBaseControlPanel
@@ -51,6 +57,8 @@ public:
         m_pcStore->m_cTextColour = CXPColour{255, 255, 0, 0};
         m_pcStore->vAddItem("Test device", DEVICE_ID);
         m_pcStore->vAddItem("Other device", OTHER_DEVICE_ID);
+        // Rows of 14 from y 192; the recall-flag boxes take the last 56 pixels of each.
+        m_pcPresets = pcAdd<CRavPresetControl>(CXPRect{20, 190, 240, 260}, cPreset(17, 0), PRESET_ROWS, 0u);
         m_pcHighPass = pcAdd<CXoverTypeButtonControl>(CXPRect{250, 260, 280, 290}, kcHighPass, nullptr, nullptr,
                                                       0xFF811B50u, 0x3000u);
     }
@@ -66,6 +74,7 @@ public:
     CKnobControl* m_pcKnob;
     CComboBoxControl* m_pcMode;
     CRemoteDeviceComboBoxControl* m_pcStore;
+    CRavPresetControl* m_pcPresets;
     CXoverTypeButtonControl* m_pcHighPass;
 };
 
@@ -259,4 +268,31 @@ TEST_F(ValueControlsShellTest, TheStorageDeviceListMarksTheDeviceHoldingALockedF
     EXPECT_EQ(cValue(kcStore).m_lValue, OTHER_DEVICE_ID);
     // The other device stores no file: no marks.
     EXPECT_TRUE(bProcessEventsUntil([&] { return !bMarked(); }));
+}
+
+TEST_F(ValueControlsShellTest, TheSelectedStoredPresetIsRenamedInPlace)
+{
+    for (const auto& [lRow, pchName] : {std::pair{0, "Intro"}, std::pair{1, "Speech"}})
+    {
+        CControlMessage cName(cPreset(17, lRow));
+        cName.vSetText(cPreset(17, lRow), pchName);
+        m_pcDevice->vSetValue(cName);
+        vSet(cPreset(17, lRow, 1), VALUE_FLAG, 1);
+    }
+    vClick(QPoint(100, 213));
+    ASSERT_EQ(cValue(cPreset(17, PRESET_ROWS)).m_lValue, 1);
+
+    // Escape keeps the name; Return sends the typed one for the edited preset.
+    for (const auto& [eKey, pchExpected] : {std::pair{Qt::Key_Escape, ""}, std::pair{Qt::Key_Return, "Keynote"}})
+    {
+        vDoubleClick(QPoint(100, 213));
+        ASSERT_TRUE(bProcessEventsUntil([this] { return pcEditor() != nullptr; }));
+        EXPECT_EQ(pcEditor()->text(), "Speech");
+        EXPECT_EQ(pcEditor()->geometry(), QRect(20, 205, 220, 16));
+        pcEditor()->setText("Keynote");
+        vKey(pcEditor(), eKey);
+        ASSERT_TRUE(bProcessEventsUntil([this] { return pcEditor() == nullptr; }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(cValue(cPreset(16, 1)).m_strText, pchExpected);
+    }
 }
