@@ -125,6 +125,9 @@ void BM_RavUnitsOnlinePeakMemory(benchmark::State& cState)
         CScopedScriptedServices cServices;
         CCore cCore;
         const CSimLoopbackBlock cBlock = CSimLoopbackBlock::cForProcess();
+        // Going online needs an interface: the block's own, with discovery sent where no unit listens.
+        cServices.cNetwork().vSetInterfaces({{"en0", cBlock.strApplicationAddress()}});
+        cServices.cNetwork().vSetDiscoveryDestination({cBlock.strAddress(254), SIM_DISCOVERY_PORT});
         CSimFleet cFleet(cBlock, ONLINE_UNITS, RAV_TYPE);
         std::string strError;
         if (!cFleet.bStart(strError))
