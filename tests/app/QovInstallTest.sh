@@ -25,7 +25,8 @@ cpack --config "$build/CPackConfig.cmake" -B "$work/package" >/dev/null
 deb=$(ls "$work"/package/*.deb)
 listing=$(dpkg-deb -c "$deb")
 for file in "${files[@]}"; do
-  echo "$listing" | grep -q " \./usr/$file\$" || { echo "not in the package: usr/$file" >&2; exit 1; }
+  # A here-string, not a pipe: grep -q stops reading at its match and would fail the pipe under pipefail.
+  grep -q " \./usr/$file\$" <<< "$listing" || { echo "not in the package: usr/$file" >&2; exit 1; }
 done
-dpkg-deb -f "$deb" Depends | grep -q 'fonts-oxygen'
+grep -q 'fonts-oxygen' <<< "$(dpkg-deb -f "$deb" Depends)"
 echo "installed and packaged"

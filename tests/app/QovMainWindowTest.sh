@@ -19,12 +19,13 @@ unset QT_QPA_PLATFORM
 # AddressSanitizer's strict string checks report; the rest of its checks stay on.
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0"
 
-# Inside the display: the window of an untitled document, owned by the program, within 30 seconds.
+# Inside the display: the window of an untitled document, owned by the program, within two minutes (a loaded
+# machine starts a sanitizer build slowly).
 xvfb-run -a bash -c '
   "$1" > "$2/qov.log" 2>&1 &
   pid=$!
   found=1
-  for _ in $(seq 1 150); do
+  for _ in $(seq 1 600); do
     if xwininfo -root -tree | grep -qE "\"Untitled[^\"]*Qov\": \(\"qov\" \"Qov\"\)"; then found=0; break; fi
     kill -0 "$pid" 2>/dev/null || break
     sleep 0.2

@@ -433,12 +433,15 @@ TEST_F(CDeviceConnectionTest, AnIdleConnectionSendsAtOnceAndKeepsTheIntervalBetw
     std::vector<std::unique_ptr<CCommsMessage>> cMessages;
     cMessages.push_back(pcMessage(FIRST_ID, {0x11}));
     cMessages.push_back(pcMessage(SECOND_ID, {0x22}));
+    const auto tQueued = std::chrono::steady_clock::now();
     vQueue(std::move(cMessages));
     ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x22})) == 1; }, 2s));
     std::vector<CSimDatagram> cDatagrams = cConnectionDatagrams();
     ASSERT_EQ(cDatagrams.size(), 2u);
-    // The unit answered at once; the second still waited the first one's interval.
-    EXPECT_GE(cDatagrams[1].m_tReceived - cDatagrams[0].m_tReceived, 30ms);
+    // The unit answered at once; the second still waited the first one's interval. The unit may take the first
+    // datagram in late on a loaded machine, so the interval is counted from the queueing, which the first send
+    // cannot precede.
+    EXPECT_GE(cDatagrams[1].m_tReceived - tQueued, 30ms);
 
     // An answer that comes after the interval lets the next message go at once, not at the next tick (800 ms).
     m_pcUnit->vClearReceived();

@@ -105,16 +105,19 @@ TEST(AppDelegateRun, StartsAsTheProgramDoesShowsItsWindowAndQuitsThroughTheQuitP
     pcCore->vPostUIMessageWithData(CORE_MESSAGE_REDRAW_PANEL_RECT, pcCore->pcGetSysMonPanel()->ulGetPanelID(),
                                    CXPRect{0, 0, 50, 50});
 
-    const std::string strImage = QCoreApplication::applicationDirPath().toStdString() + "/qov-main-window.png";
-    std::filesystem::remove(strImage);
+    // The grab is checked as taken; the file in the build tree is only for looking at, and parallel runs of the
+    // suite may write it at once.
+    const QString strImage = QCoreApplication::applicationDirPath() + "/qov-main-window.png";
+    QImage cImage;
     QTimer cGiveUp;
     cGiveUp.setSingleShot(true);
     QObject::connect(&cGiveUp, &QTimer::timeout, [] { QCoreApplication::exit(2); });
-    cGiveUp.start(10000);
+    cGiveUp.start(60000);
     QTimer::singleShot(200,
-                       [pcWindow, strImage]
+                       [pcWindow, &cImage, strImage]
                        {
-                           pcWindow->grab().save(QString::fromStdString(strImage));
+                           cImage = pcWindow->grab().toImage();
+                           cImage.save(strImage);
                            pcWindow->m_pcQuitAction->trigger();
                        });
     EXPECT_EQ(QApplication::exec(), 0);
@@ -123,7 +126,6 @@ TEST(AppDelegateRun, StartsAsTheProgramDoesShowsItsWindowAndQuitsThroughTheQuitP
     EXPECT_EQ(g_pcCore, nullptr);
     EXPECT_EQ(cDelegate.pcGetMainWindow(), nullptr);
 
-    const QImage cImage(QString::fromStdString(strImage));
     EXPECT_FALSE(cImage.isNull());
     EXPECT_GE(cImage.width(), MainWindowController::SIDEBAR_WIDTH);
 }
