@@ -126,6 +126,25 @@ void CDevice::vTakeNameFromUnit(const CXPString& strName)
         });
 }
 
+void CDevice::vRunOnMainThread(std::function<void(CDevice&)> fnWork)
+{
+    const CMainThreadQueue* pcQueue = cGetPlatformServices().pcMainThreadQueue;
+    if (pcQueue == nullptr || pcQueue->bIsMainThread())
+    {
+        fnWork(*this);
+        return;
+    }
+    // Found again by its id when the queue runs: ids are never reused.
+    cMainThreadQueue().vPost(
+        [ulDeviceID = m_ulDeviceID, fnWork = std::move(fnWork)]
+        {
+            if (g_pcCore == nullptr)
+                return;
+            if (CDevice* pcDevice = g_pcCore->pcFindDevice(ulDeviceID))
+                fnWork(*pcDevice);
+        });
+}
+
 void CDevice::vSetAddresses(const std::string& strIPAddress, const std::string& strLocalIPAddress)
 {
     std::lock_guard cLock(m_cMutex);

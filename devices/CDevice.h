@@ -20,6 +20,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -164,6 +165,10 @@ public:
     void vSetAddresses(const std::string& strIPAddress, const std::string& strLocalIPAddress);
     // Deletes every queued message; the outstanding one stays.
     void vClearMessageQueue();
+    // Runs the work on the device: on the main thread at once, from any other thread through the main-thread queue,
+    // in order with the events posted after it and dropped when the device has left the document by then. Panels
+    // take no lock, so a handler reaches its device's panel only this way.
+    void vRunOnMainThread(std::function<void(CDevice&)> fnWork);
     // Queues the global mute state (1 muted, 0 not) for the unit. The caller holds the device mutex.
     void vSendGlobalMute(uint32_t ulMute);
     // The round status lamp of a rack unit in the rectangle: 0 red, 1 green, 2 yellow, anything else black,

@@ -5,15 +5,16 @@
 #include <cstddef>
 #include <cstdint>
 
-// The archive form of an 84-byte device-information record whose name is followed by two unused bytes and the
-// MAC address: int32 version 1, the name bytes, the words from the MAC address to byte 79, then bytes 80 to 83;
-// the two unused bytes are not stored. Loading reads the rest only for version 1 and only when the whole record
-// remains; a record cut short fails the archive and leaves the record as it was.
-template <typename TInfo> void vSerialiseDeviceInfoRecord(TInfo& cInfo, CXPArchive& cArchive)
+// The archive form of a device-information record whose name is followed by two unused bytes and the MAC
+// address: int32 version 1, the name bytes, then the bytes from the MAC address to ulTailEnd (the record's end
+// unless it ends in padding); the two unused bytes are not stored. Loading reads the rest only for version 1 and
+// only when the whole record remains; a record cut short fails the archive and leaves the record as it was.
+template <typename TInfo>
+void vSerialiseDeviceInfoRecord(TInfo& cInfo, CXPArchive& cArchive, size_t ulTailEnd = sizeof(TInfo))
 {
     constexpr int32_t VERSION_WRITTEN = 1;
     constexpr size_t TAIL_OFFSET = offsetof(TInfo, ucMAC);
-    constexpr size_t TAIL_BYTES = sizeof(TInfo) - TAIL_OFFSET;
+    const size_t ulTailBytes = ulTailEnd - TAIL_OFFSET;
     int32_t lVersion = VERSION_WRITTEN;
     if (!cArchive.bSerialise(lVersion))
         return;
@@ -21,12 +22,12 @@ template <typename TInfo> void vSerialiseDeviceInfoRecord(TInfo& cInfo, CXPArchi
     if (cArchive.bIsStoring())
     {
         cArchive.bWriteBytes(pchBytes, TInfo::NAME_BYTES);
-        cArchive.bWriteBytes(pchBytes + TAIL_OFFSET, TAIL_BYTES);
+        cArchive.bWriteBytes(pchBytes + TAIL_OFFSET, ulTailBytes);
         return;
     }
     if (!cArchive.bIsLoading() || lVersion != VERSION_WRITTEN ||
-        !cArchive.bEnsureRemaining(TInfo::NAME_BYTES + TAIL_BYTES))
+        !cArchive.bEnsureRemaining(TInfo::NAME_BYTES + ulTailBytes))
         return;
     cArchive.bReadBytes(pchBytes, TInfo::NAME_BYTES);
-    cArchive.bReadBytes(pchBytes + TAIL_OFFSET, TAIL_BYTES);
+    cArchive.bReadBytes(pchBytes + TAIL_OFFSET, ulTailBytes);
 }

@@ -508,20 +508,6 @@ std::unique_ptr<CCommsMessage> CRavDevice::pcBuildPresetDataMessage(uint32_t ulP
 
 void CRavDevice::vRunOnPanel(std::function<void(CRavControlPanel&)> fnWork)
 {
-    const CMainThreadQueue* pcQueue = cGetPlatformServices().pcMainThreadQueue;
-    if (pcQueue == nullptr || pcQueue->bIsMainThread())
-    {
-        fnWork(*m_pcControlPanel);
-        return;
-    }
-    // Found again by its id when the queue runs: ids are never reused.
-    const uint32_t ulDeviceID = m_ulDeviceID;
-    cMainThreadQueue().vPost(
-        [ulDeviceID, fnWork = std::move(fnWork)]
-        {
-            if (g_pcCore == nullptr)
-                return;
-            if (auto* pcDevice = dynamic_cast<CRavDevice*>(g_pcCore->pcFindDevice(ulDeviceID)))
-                fnWork(*pcDevice->m_pcControlPanel);
-        });
+    vRunOnMainThread([fnWork = std::move(fnWork)](CDevice& cDevice)
+                     { fnWork(*static_cast<CRavDevice&>(cDevice).m_pcControlPanel); });
 }

@@ -1,18 +1,149 @@
 #pragma once
 
 #include "devices/CDSPDevice.h"
+#include "devices/TarskProcObjs.h"
+#include "devices/tarsk/TarskDeviceInfo.h"
+#include "devices/tarsk/TarskDeviceMemoryInfo.h"
+#include "panels/CXPImage.h"
 
-// A Tarsk matrix processor.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CTarskControlPanel;
+
+// A Tarsk matrix processor: 16 outputs fed through a 16 by 16 matrix from 16 network inputs. It holds the
+// application's whole copy of one unit: the device information, the current settings image with its memory
+// information, and 100 presets (the application offers 30).
 class CTarskDevice : public CDSPDevice
 {
 public:
-    using CDSPDevice::CDSPDevice;
+    static constexpr uint32_t NUM_OUTPUTS = TarskProcObjs::NUM_OUTPUTS;
+    static constexpr uint32_t NUM_NETWORK_INPUTS = TarskProcObjs::NUM_NETWORK_INPUTS;
+    static constexpr uint32_t NUM_PRESETS = 100;
+    // Presets the application offers, stores in documents and sends to the unit.
+    static constexpr uint32_t NUM_USER_PRESETS = 30;
+    // The device-information answer: two words not read here, then the record.
+    static constexpr uint32_t DEVICE_INFO_OFFSET = 8;
+    static constexpr uint32_t DEVICE_STATUS_BYTES = 76;
 
+    // Object codes of channel parameters.
+    static constexpr int32_t OBJECT_GAIN = 0;
+    static constexpr int32_t OBJECT_LOCAL_MATRIX = 1;
+    static constexpr int32_t OBJECT_DELAY = 2;
+    static constexpr int32_t OBJECT_FILTER = 3;
+    static constexpr int32_t OBJECT_LIMITER = 4;
+    static constexpr int32_t OBJECT_LEVEL_METER = 7;
+    static constexpr int32_t OBJECT_GAIN_REDUCTION_METER = 8;
+    static constexpr int32_t OBJECT_CROSSPOINT = 12;
+    static constexpr int32_t OBJECT_EQ_GAIN = 13;
+    static constexpr int32_t OBJECT_NETWORK_INPUT_GAIN = 14;
+    // Filter indexes beyond the EQ bands.
+    static constexpr int32_t FILTER_HIGH_PASS = 16;
+    static constexpr int32_t FILTER_LOW_PASS = 17;
+
+    // Settings sections of one settings set as the unit takes them, and the memory information.
+    static constexpr uint32_t NUM_SECTIONS = 10;
+    static constexpr uint32_t SECTION_DELAYS = 0;
+    static constexpr uint32_t SECTION_NETWORK_MATRIX_GAINS = 1;
+    static constexpr uint32_t SECTION_FIRST_CROSSPOINTS = 2;
+    static constexpr uint32_t SECTION_FIRST_OUTPUTS = 6;
+    static constexpr uint32_t SECTION_MEMORY_INFO = 125;
+    static constexpr uint32_t SECTION_TIMEOUT_MS = 100;
+    static constexpr uint32_t DEVICE_NAME_TIMEOUT_MS = 50;
+    // The first firmware that names its network inputs.
+    static constexpr uint32_t FIRMWARE_NETWORK_NAMES = 200047;
+
+    // The type code gives the model; name and MAC as given. The device builds its default settings, presets and
+    // control panel.
+    CTarskDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
+                 const MACAddress& cMACAddress);
+    ~CTarskDevice() override;
+
+    // The document form: the device header, then version 1, the device information, the current image and
+    // memory information, and each stored preset of the first 30 with its index. Loading accepts only version
+    // 1; a preset index beyond the 30 is read and dropped.
+    void vSerialise(CXPArchive& cArchive) override;
+    // The current memory information and image, as a snapshot entry of this device.
+    std::unique_ptr<CSnapshotEntry> pcCreateSnapshot() override;
+    // Takes the entry's memory information and image as the current settings when the whole entry reads, and
+    // queues them to the unit. A damaged entry changes nothing.
+    void vRecallSnapshot(const CSnapshotEntry& cEntry) override;
+    // Mode 0 reads the unit completely; any other mode sends it the document's settings and stored presets.
+    void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
+    uint32_t ulGetNumNetworkInputs() override { return NUM_NETWORK_INPUTS; }
+    uint32_t ulGetNumChannels() override { return ulGetNumInputs() + ulGetNumOutputs(); }
+    uint32_t ulGetMaxChannels() override { return NUM_OUTPUTS; }
+    uint32_t ulGetNumInputs() override { return 0; }
+    // 0 for a type code that names no Tarsk model.
+    uint32_t ulGetNumOutputs() override;
+    CBaseControlPanel* pcGetControlPanel() override;
     // Measures the row only: the family's tile is not drawn yet.
     uint32_t vDrawRackTile(CGraphicsContext*, const CXPRect&) override { return RACK_TILE_HEIGHT; }
-
+    bool bIsLocked() override { return m_cDeviceInfo.usGetLockCode() != 0; }
+    uint32_t ulGetFirmwareVersion() override;
+    // A newer Tarsk image is in the firmware folder; never for a unit that reports no version.
+    bool bIsFirmwareUpdateAvailable() override;
+    void vEndRoutingWizard() override { m_bRoutingWizardActive = false; }
+    uint32_t ulGetDeviceFamily() override { return 6; }
+    // The last preset recalled or stored, from 0; NO_PRESET when none.
+    uint32_t ulGetCurrentPreset() override;
+    // Every queued repeat of the message goes; while presets load, other traffic overtakes their requests.
     void vAddCommsMessage(std::unique_ptr<CCommsMessage> pcMessage) override
     {
         vQueueCommsMessage(std::move(pcMessage), EQueueRule::PROCESSOR);
     }
+
+    // Brings an image and its memory information to the defaults and names the settings.
+    void vInitSettings(TarskProcObjs& cProcObjs, TarskDeviceMemoryInfo& cMemoryInfo, const std::string& strName) const;
+    static void vInitNetworkInputNames(std::array<std::string, NUM_NETWORK_INPUTS>& astrNames);
+    // One settings section (0 to 9) or the memory information (125) of the current settings (preset number 0)
+    // or a stored preset (1 to 30); null for anything else.
+    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const;
+    void vSendDeviceName();
+    // The image of a preset number: 0 the current settings, 1 to 100 the presets.
+    const TarskProcObjs& cGetImage(uint32_t ulPreset) const;
+    const TarskDeviceMemoryInfo& cGetMemoryInfo(uint32_t ulPreset) const;
+    const CXPImage& cGetLogo() const { return m_cLogo; }
+
+    // Set while settings from the unit or a preset recall are applied: those edits leave the preset's mark alone.
+    bool m_bSuppressPresetModified = false;
+    TarskDeviceInfo m_cDeviceInfo{};
+    TarskDeviceMemoryInfo m_cCurrentMemoryInfo{};
+    std::array<TarskDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo{};
+    std::array<uint8_t, NUM_PRESETS> m_abPresetValid{};
+    // Held on the heap: a hundred images are too large for the object itself.
+    std::unique_ptr<std::array<TarskProcObjs, NUM_PRESETS>> m_pacPresetProcObjs;
+    // The row selected in the panel's preset list, from 0.
+    uint32_t m_ulSelectedPreset = 0;
+    std::array<uint8_t, DEVICE_STATUS_BYTES> m_cDeviceStatus{};
+    std::array<std::string, NUM_NETWORK_INPUTS> m_astrNetworkInputNames;
+    // Per output: "Bypass All EQ" is on, and the bands it bypassed (bit b = band b).
+    std::array<uint8_t, NUM_OUTPUTS> m_aucOutputState{};
+    std::array<uint32_t, NUM_OUTPUTS> m_aulOutputMasks{};
+    bool m_bRoutingWizardActive = false;
+    bool m_bShowGlobalEQ = false;
+    uint32_t m_ulMeterStatus = 0;
+    uint32_t m_ulFireAlarmMute = 0;
+    bool m_bNetworkEditEnabled = false;
+    TarskDeviceInfo m_cNetworkEdit{};
+    std::wstring m_strFirmwarePath;
+    TarskProcObjs m_cCurrentProcObjs;
+
+private:
+    // The requests of a complete read: device information, current memory information and sections, mode
+    // bytes, preset directory, network input names.
+    void vQueueSettingsRead();
+    // The memory information and sections of a settings set, in order.
+    void vQueueSettingsSet(uint32_t ulPreset);
+    void vQueueRequest(uint32_t ulMessageID, uint32_t ulPayloadWord, bool bNoRepeatCheck = false);
+    void vQueueNetworkNameRequests();
+    // Runs the work on the panel on the main thread (see CDevice::vRunOnMainThread).
+    void vRunOnPanel(std::function<void(CTarskControlPanel&)> fnWork);
+
+    CXPImage m_cLogo;
+    std::unique_ptr<CTarskControlPanel> m_pcControlPanel;
 };

@@ -168,8 +168,9 @@ TEST_F(CCoreDevicesTest, RemovingTakesTheDeviceOutWithoutDestroyingIt)
     EXPECT_TRUE(m_cCore.bIsDocumentDirty());
     // The undo step holds it: undoing brings the very object back.
     EXPECT_TRUE(m_cCore.bCanUndo());
-    EXPECT_EQ(cRunPosted(),
-              (std::vector<uint32_t>{CORE_MESSAGE_UPDATE_SYSMON_METER_LAYERS, CORE_MESSAGE_REDRAW_TOOLBAR}));
+    // Its editor window is closed with it.
+    EXPECT_EQ(cRunPosted(), (std::vector<uint32_t>{CORE_MESSAGE_DELETE_DEVICE, CORE_MESSAGE_UPDATE_SYSMON_METER_LAYERS,
+                                                   CORE_MESSAGE_REDRAW_TOOLBAR}));
 
     m_cCore.vClearDocumentDirty();
     m_cCore.vRemoveDevice(99, true);

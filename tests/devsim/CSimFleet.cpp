@@ -1,6 +1,7 @@
 #include "devsim/CSimFleet.h"
 
 #include "devsim/CSimRavDeviceInfo.h"
+#include "devsim/CSimTarskDeviceInfo.h"
 
 #include <algorithm>
 
@@ -39,16 +40,31 @@ void CSimFleet::vStop()
 CSimUnitConfig CSimFleet::cUnitConfig(const CSimLoopbackBlock& cBlock, uint32_t ulIndex, uint32_t ulTypeCode,
                                       uint32_t ulSeed)
 {
-    CSimRavDeviceInfo cInfo;
-    cInfo.m_strName = "Sim Unit " + std::to_string(ulIndex + 1);
-    cInfo.m_aucMAC = {0x02, 0x00, cBlock.m_ucSecond, cBlock.m_ucThird, 0x00, static_cast<uint8_t>(2 + ulIndex)};
-    cInfo.m_ulFirmwareVersion = CSimRavDeviceInfo::ulPackFirmwareVersion(1, 2, 3, 4);
+    const std::string strName = "Sim Unit " + std::to_string(ulIndex + 1);
+    const std::array<uint8_t, 6> aucMAC = {
+        0x02, 0x00, cBlock.m_ucSecond, cBlock.m_ucThird, 0x00, static_cast<uint8_t>(2 + ulIndex)};
+    const uint32_t ulFirmware = CSimRavDeviceInfo::ulPackFirmwareVersion(1, 2, 3, 4);
     CSimUnitConfig cConfig;
+    if (CSimTarskDeviceInfo::bIsTarskType(ulTypeCode))
+    {
+        CSimTarskDeviceInfo cInfo;
+        cInfo.m_strName = strName;
+        cInfo.m_aucMAC = aucMAC;
+        cInfo.m_ulFirmwareVersion = ulFirmware;
+        cConfig.m_achDeviceInfo = cInfo.achBytes();
+    }
+    else
+    {
+        CSimRavDeviceInfo cInfo;
+        cInfo.m_strName = strName;
+        cInfo.m_aucMAC = aucMAC;
+        cInfo.m_ulFirmwareVersion = ulFirmware;
+        cConfig.m_achDeviceInfo = cInfo.achBytes();
+    }
     // Outside loopback the units sit on a namespace's network, where the application's discovery is a broadcast.
     cConfig.m_bDiscoveryOnAnyAddress = cBlock.m_ucFirst != 127;
     cConfig.m_strAddress = cBlock.strUnitAddress(ulIndex);
     cConfig.m_ulTypeCode = ulTypeCode;
-    cConfig.m_achDeviceInfo = cInfo.achBytes();
     cConfig.m_ulSeed = ulSeed + ulIndex;
     return cConfig;
 }

@@ -28,8 +28,9 @@ public:
     size_t ulSize() const { return m_cUnits.size(); }
     CSimUnit& cUnit(size_t ulIndex) { return *m_cUnits.at(ulIndex); }
 
-    // The configuration the fleet gives unit i: Rav device information with the name and MAC above, firmware
-    // 1.2.3.4, 48000 Hz, the seed plus i.
+    // The configuration the fleet gives unit i: the device information of its family (Tarsk for a Tarsk type
+    // code, Rav otherwise) with the name and MAC above, firmware 1.2.3.4, the family's default sample rate, the
+    // seed plus i.
     static CSimUnitConfig cUnitConfig(const CSimLoopbackBlock& cBlock, uint32_t ulIndex, uint32_t ulTypeCode,
                                       uint32_t ulSeed);
 

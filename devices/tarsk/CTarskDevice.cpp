@@ -1,0 +1,298 @@
+#include "devices/tarsk/CTarskDevice.h"
+
+#include "core/CCore.h"
+#include "core/CXPArchive.h"
+#include "core/CoreMessages.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/tarsk/TarskSections.h"
+#include "panels/tarsk/CTarskControlPanel.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr uint32_t DOCUMENT_VERSION = 1;
+constexpr uint32_t SNAPSHOT_VERSION = 1;
+// A stored preset at its smallest: its index and the version words of its two records.
+constexpr uint32_t MIN_PRESET_RECORD_SIZE = 12;
+constexpr int32_t METER_FLOOR = -6000;
+constexpr int32_t LIMITER_LEVEL_OFFSET = 2200;
+// A firmware that reports itself under the number of an older release.
+constexpr uint32_t FIRMWARE_MISNUMBERED = 200154;
+constexpr uint32_t FIRMWARE_MISNUMBERED_AS = 200076;
+
+constexpr std::array<uint32_t, TarskProcObjs::EQ_BANDS> EQ_FREQUENCIES = {
+    3175, 4375, 6250, 8750, 12500, 17500, 25000, 35000, 50000, 70000, 100000, 140000, 200000, 280000, 400000, 560000};
+
+// The text into a fixed field, cut to leave room for its terminator; the rest of the field is zero.
+void vCopyField(char* pchField, size_t ulFieldBytes, const std::string& strText)
+{
+    std::memset(pchField, 0, ulFieldBytes);
+    std::memcpy(pchField, strText.data(), std::min(strText.size(), ulFieldBytes - 1));
+}
+} // namespace
+
+CTarskDevice::CTarskDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
+                           const MACAddress& cMACAddress)
+    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress),
+      m_pacPresetProcObjs(std::make_unique<std::array<TarskProcObjs, NUM_PRESETS>>()),
+      m_cLogo(bIsNuvDevice() ? "NuvLogoRack" : "KobLogoRack")
+{
+    for (TarskDeviceMemoryInfo& cInfo : m_acPresetMemoryInfo)
+        cInfo.ulSampleRate = TarskDeviceInfo::DEFAULT_SAMPLE_RATE;
+    vInitSettings(m_cCurrentProcObjs, m_cCurrentMemoryInfo, "Current Settings");
+    for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
+        vInitSettings((*m_pacPresetProcObjs)[ulPreset], m_acPresetMemoryInfo[ulPreset],
+                      "Preset " + std::to_string(ulPreset + 1));
+    vInitNetworkInputNames(m_astrNetworkInputNames);
+    m_pcControlPanel = std::make_unique<CTarskControlPanel>(this, pcCore);
+    m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
+}
+
+CTarskDevice::~CTarskDevice() = default;
+
+void CTarskDevice::vInitSettings(TarskProcObjs& cProcObjs, TarskDeviceMemoryInfo& cMemoryInfo,
+                                 const std::string& strName) const
+{
+    CControlMessage cMeterFloor;
+    cMeterFloor.m_lValue2 = METER_FLOOR;
+    CControlMessage cMute;
+    cMute.m_lParameter = 1;
+    cMute.m_lValue = 1;
+    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+    {
+        cProcObjs.m_acOutputGain[ulOutput].vSetDefaults();
+        cProcObjs.m_acEQGain[ulOutput].vSetDefaults();
+        cProcObjs.m_acDelay[ulOutput].vSetDefaults();
+        cProcObjs.m_acLevelMeter[ulOutput].pcSetParameter(cMeterFloor, false);
+        for (uint32_t ulBand = 0; ulBand < TarskProcObjs::EQ_BANDS; ++ulBand)
+            cProcObjs.m_acEQ[ulOutput][ulBand].vSetDefaultsAtFrequency(EQ_FREQUENCIES[ulBand]);
+        // The whole block first, so that a reset leaves no lock or gain of the old settings behind.
+        cProcObjs.m_acHighPass[ulOutput].vSetDefaults();
+        cProcObjs.m_acHighPass[ulOutput].vSetHighPassDefaults();
+        cProcObjs.m_acLowPass[ulOutput].vSetDefaults();
+        cProcObjs.m_acLowPass[ulOutput].vSetLowPassDefaults();
+        cProcObjs.m_acLimiter[ulOutput].vSetDefaults();
+        cProcObjs.m_acLimiter[ulOutput].vApplyLevelOffset(LIMITER_LEVEL_OFFSET);
+        cProcObjs.m_acNetworkInputGain[ulOutput].vSetDefaults();
+        for (uint32_t ulInput = 0; ulInput < NUM_NETWORK_INPUTS; ++ulInput)
+        {
+            CGainObj& cCrosspoint = cProcObjs.m_acCrosspoint[ulInput][ulOutput];
+            cCrosspoint.vSetDefaults();
+            if (ulInput != ulOutput)
+                cCrosspoint.pcSetParameter(cMute, false);
+        }
+    }
+    cMemoryInfo.ucNamingByte = 0;
+    cMemoryInfo.ulSampleRate = TarskDeviceInfo::DEFAULT_SAMPLE_RATE;
+    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+    {
+        cMemoryInfo.ulLinkMasks[ulOutput] = 1u << ulOutput;
+        cMemoryInfo.ulMasks2[ulOutput] = 1u << ulOutput;
+        cMemoryInfo.ulMasks3[ulOutput] = 1u << ulOutput;
+        const std::string strChannel = bHasLetteredOutputs()
+                                           ? std::string("Output ") + static_cast<char>('A' + ulOutput)
+                                           : "Output " + std::to_string(ulOutput + 1);
+        vCopyField(cMemoryInfo.ucChannelNames[ulOutput], TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES, strChannel);
+    }
+    vCopyField(cMemoryInfo.ucName, TarskDeviceMemoryInfo::NAME_BYTES, strName);
+}
+
+void CTarskDevice::vInitNetworkInputNames(std::array<std::string, NUM_NETWORK_INPUTS>& astrNames)
+{
+    for (uint32_t ulInput = 0; ulInput < NUM_NETWORK_INPUTS; ++ulInput)
+        astrNames[ulInput] = "Dante In " + std::to_string(ulInput + 1);
+}
+
+uint32_t CTarskDevice::ulGetNumOutputs()
+{
+    return eGetDeviceFamily(m_ulDeviceType) == EDeviceFamily::Tarsk ? NUM_OUTPUTS : 0;
+}
+
+CBaseControlPanel* CTarskDevice::pcGetControlPanel()
+{
+    return m_pcControlPanel.get();
+}
+
+uint32_t CTarskDevice::ulGetFirmwareVersion()
+{
+    const uint32_t ulVersion = m_cDeviceInfo.ulFirmwareVersion;
+    return ulVersion == FIRMWARE_MISNUMBERED ? FIRMWARE_MISNUMBERED_AS : ulVersion;
+}
+
+bool CTarskDevice::bIsFirmwareUpdateAvailable()
+{
+    const uint32_t ulVersion = ulGetFirmwareVersion();
+    if (ulVersion == 0)
+        return false;
+    const int32_t lNewest = m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_TARSK).m_lVersion;
+    return lNewest > 0 && ulVersion < static_cast<uint32_t>(lNewest);
+}
+
+uint32_t CTarskDevice::ulGetCurrentPreset()
+{
+    const uint32_t ulNumber = m_cDeviceInfo.ucCurrentPreset & TarskDeviceInfo::CURRENT_PRESET_NUMBER;
+    return ulNumber == 0 ? NO_PRESET : ulNumber - 1;
+}
+
+const TarskProcObjs& CTarskDevice::cGetImage(uint32_t ulPreset) const
+{
+    return ulPreset == 0 ? m_cCurrentProcObjs : m_pacPresetProcObjs->at(ulPreset - 1);
+}
+
+const TarskDeviceMemoryInfo& CTarskDevice::cGetMemoryInfo(uint32_t ulPreset) const
+{
+    return ulPreset == 0 ? m_cCurrentMemoryInfo : m_acPresetMemoryInfo.at(ulPreset - 1);
+}
+
+void CTarskDevice::vSerialise(CXPArchive& cArchive)
+{
+    CDevice::vSerialise(cArchive);
+    uint32_t ulVersion = DOCUMENT_VERSION;
+    if (!cArchive.bSerialise(ulVersion))
+        return;
+    if (cArchive.bIsStoring())
+    {
+        vSerialiseTarskDeviceInfo(m_cDeviceInfo, cArchive);
+        m_cCurrentProcObjs.vSerialise(cArchive);
+        vSerialiseTarskDeviceMemoryInfo(m_cCurrentMemoryInfo, cArchive);
+        const auto ulValid =
+            static_cast<uint32_t>(std::count_if(m_abPresetValid.begin(), m_abPresetValid.begin() + NUM_USER_PRESETS,
+                                                [](uint8_t ucValid) { return ucValid != 0; }));
+        cArchive.bWrite(ulValid);
+        for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
+        {
+            if (m_abPresetValid[ulPreset] == 0)
+                continue;
+            cArchive.bWrite(ulPreset);
+            vSerialiseTarskDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
+            (*m_pacPresetProcObjs)[ulPreset].vSerialise(cArchive);
+        }
+        return;
+    }
+    if (!cArchive.bIsLoading())
+        return;
+    if (ulVersion == DOCUMENT_VERSION)
+    {
+        vSerialiseTarskDeviceInfo(m_cDeviceInfo, cArchive);
+        if (cArchive.bIsGood())
+            std::memcpy(m_cMACAddress.data(), m_cDeviceInfo.ucMAC, m_cMACAddress.size());
+        m_cCurrentProcObjs.vSerialise(cArchive);
+        vSerialiseTarskDeviceMemoryInfo(m_cCurrentMemoryInfo, cArchive);
+        uint32_t ulCount = 0;
+        if (cArchive.bReadCount(ulCount, MIN_PRESET_RECORD_SIZE))
+        {
+            for (uint32_t ulRecord = 0; ulRecord < ulCount && cArchive.bIsGood(); ++ulRecord)
+            {
+                uint32_t ulPreset = 0;
+                if (!cArchive.bRead(ulPreset))
+                    break;
+                if (ulPreset < NUM_USER_PRESETS)
+                {
+                    vSerialiseTarskDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
+                    (*m_pacPresetProcObjs)[ulPreset].vSerialise(cArchive);
+                    m_abPresetValid[ulPreset] = 1;
+                    continue;
+                }
+                // A damaged index: the record is read past and kept nowhere.
+                TarskDeviceMemoryInfo cDroppedInfo{};
+                auto pcDroppedImage = std::make_unique<TarskProcObjs>();
+                vSerialiseTarskDeviceMemoryInfo(cDroppedInfo, cArchive);
+                pcDroppedImage->vSerialise(cArchive);
+            }
+        }
+    }
+    vRunOnPanel([](CTarskControlPanel& cPanel) { cPanel.vSetPage(CTarskControlPanel::PAGE_MAIN); });
+}
+
+std::unique_ptr<CSnapshotEntry> CTarskDevice::pcCreateSnapshot()
+{
+    // An archive in memory stands in for a temporary file: the same bytes, nothing left on disk.
+    CXPArchive cArchive;
+    uint32_t ulVersion = SNAPSHOT_VERSION;
+    cArchive.bWrite(ulVersion);
+    vSerialiseTarskDeviceMemoryInfo(m_cCurrentMemoryInfo, cArchive);
+    m_cCurrentProcObjs.vSerialise(cArchive);
+    uint32_t ulLength = 0;
+    const std::unique_ptr<char[]> pchBytes = cArchive.pchGetContents(ulLength);
+    return std::make_unique<CSnapshotEntry>(static_cast<int32_t>(m_ulDeviceID), pchBytes.get(), ulLength);
+}
+
+void CTarskDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
+{
+    // Read whole into a copy first: a damaged entry changes nothing and sends nothing.
+    CXPArchive cArchive(cEntry.m_cImage.data(), static_cast<uint32_t>(cEntry.m_cImage.size()));
+    uint32_t ulVersion = 0;
+    if (!cArchive.bRead(ulVersion) || ulVersion != SNAPSHOT_VERSION)
+        return;
+    TarskDeviceMemoryInfo cMemoryInfo = m_cCurrentMemoryInfo;
+    auto pcProcObjs = std::make_unique<TarskProcObjs>(m_cCurrentProcObjs);
+    vSerialiseTarskDeviceMemoryInfo(cMemoryInfo, cArchive);
+    pcProcObjs->vSerialise(cArchive);
+    if (!cArchive.bIsGood())
+        return;
+    {
+        CDeviceLock cLock(m_cMutex);
+        m_cCurrentMemoryInfo = cMemoryInfo;
+        m_cCurrentProcObjs = *pcProcObjs;
+        m_aucOutputState.fill(0);
+        m_aulOutputMasks.fill(0);
+        vQueueSettingsSet(0);
+        m_cDeviceInfo.ucCurrentPreset = 0;
+    }
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CTarskDevice::vQueueSettingsSet(uint32_t ulPreset)
+{
+    for (const uint32_t ulSection : {SECTION_MEMORY_INFO, 0u, 1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u})
+        vAddCommsMessage(pcBuildPresetDataMessage(ulPreset, ulSection));
+}
+
+std::unique_ptr<CCommsMessage> CTarskDevice::pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const
+{
+    if (ulPreset > NUM_USER_PRESETS || (ulSection >= NUM_SECTIONS && ulSection != SECTION_MEMORY_INFO))
+        return nullptr;
+    std::vector<uint8_t> vecPayload(ulSection == SECTION_MEMORY_INFO ? 8 : 12);
+    std::memcpy(vecPayload.data(), &ulPreset, 4);
+    uint32_t ulMessageID = SET_MEMORY_INFO;
+    if (ulSection == SECTION_MEMORY_INFO)
+    {
+        const TarskDeviceMemoryInfo& cInfo = cGetMemoryInfo(ulPreset);
+        const uint32_t ulInfoBytes = sizeof(cInfo);
+        std::memcpy(vecPayload.data() + 4, &ulInfoBytes, 4);
+        const auto* pchInfo = reinterpret_cast<const uint8_t*>(&cInfo);
+        vecPayload.insert(vecPayload.end(), pchInfo, pchInfo + sizeof(cInfo));
+    }
+    else
+    {
+        ulMessageID = SET_PRESET_DATA_BLOCK;
+        const uint32_t ulDataBytes = ulTarskSectionBytes(ulSection);
+        std::memcpy(vecPayload.data() + 4, &ulSection, 4);
+        std::memcpy(vecPayload.data() + 8, &ulDataBytes, 4);
+        vecPayload.resize(12 + ulDataBytes);
+        uint8_t* pchOut = vecPayload.data() + 12;
+        vWalkTarskSection(cGetImage(ulPreset), ulSection,
+                          [&pchOut](const CProcObj& cBlock, uint32_t ulSlot, bool bXover)
+                          {
+                              if (bXover)
+                                  static_cast<const CFilterObj&>(cBlock).ulWriteXoverBlock(pchOut, ulSlot);
+                              else
+                                  cBlock.ulWriteBlock(pchOut, ulSlot);
+                              pchOut += ulSlot;
+                          });
+    }
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, ulMessageID, static_cast<uint32_t>(vecPayload.size()), vecPayload.data(),
+                      true);
+    pcMessage->m_bNoRepeatCheck = true;
+    pcMessage->m_ulTimeout = SECTION_TIMEOUT_MS;
+    return pcMessage;
+}
+
+void CTarskDevice::vRunOnPanel(std::function<void(CTarskControlPanel&)> fnWork)
+{
+    vRunOnMainThread([fnWork = std::move(fnWork)](CDevice& cDevice)
+                     { fnWork(*static_cast<CTarskDevice&>(cDevice).m_pcControlPanel); });
+}

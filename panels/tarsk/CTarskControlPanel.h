@@ -1,0 +1,35 @@
+#pragma once
+
+#include "panels/CBaseControlPanel.h"
+
+#include <cstdint>
+
+class CTarskDevice;
+
+// The editor of one Tarsk device, owned by the device. It keeps which page it shows, the sample rate its
+// frequency ranges follow and whether it draws the global EQ curve; the device sets them.
+class CTarskControlPanel : public CBaseControlPanel
+{
+public:
+    static constexpr uint32_t PAGE_MAIN = 0;
+    static constexpr uint32_t PAGE_EQ = 1;
+    static constexpr uint32_t PAGE_MATRIX = 3;
+    static constexpr uint32_t PAGE_PRESETS = 4;
+    static constexpr uint32_t PAGE_SYSTEM = 5;
+
+    CTarskControlPanel(CTarskDevice* pcDevice, CCore* pcCore);
+
+    // Makes the page current and lets the hosting view rebuild its meter rectangles. Main thread only.
+    void vSetPage(uint32_t ulPage);
+    uint32_t ulGetCurrentPage() const { return m_ulCurrentPage; }
+    void vSetSampleRate(uint32_t ulSampleRate) { m_ulSampleRate = ulSampleRate; }
+    uint32_t ulGetSampleRate() const { return m_ulSampleRate; }
+
+    // The device's name.
+    CXPString strGetTitle() override;
+
+private:
+    CTarskDevice* m_pcDevice;
+    uint32_t m_ulCurrentPage = PAGE_MAIN;
+    uint32_t m_ulSampleRate = 0;
+};
