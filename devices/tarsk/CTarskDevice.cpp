@@ -105,6 +105,11 @@ void CTarskDevice::vInitNetworkInputNames(std::array<std::string, NUM_NETWORK_IN
         astrNames[ulInput] = "Dante In " + std::to_string(ulInput + 1);
 }
 
+uint32_t CTarskDevice::ulGetDefaultBandFrequency(uint32_t ulBand)
+{
+    return EQ_FREQUENCIES.at(ulBand);
+}
+
 uint32_t CTarskDevice::ulGetNumOutputs()
 {
     return eGetDeviceFamily(m_ulDeviceType) == EDeviceFamily::Tarsk ? NUM_OUTPUTS : 0;

@@ -41,6 +41,33 @@ public:
     static constexpr int32_t OBJECT_CROSSPOINT = 12;
     static constexpr int32_t OBJECT_EQ_GAIN = 13;
     static constexpr int32_t OBJECT_NETWORK_INPUT_GAIN = 14;
+    // Output-wide commands (object -1 on an output).
+    static constexpr int32_t OBJECT_CHANNEL_COMMAND = -1;
+    static constexpr int32_t COMMAND_BYPASS_ALL_EQ = 32;
+    static constexpr int32_t COMMAND_RESET_EQ = 33;
+    // Device-level parameter codes (channel -1) that read something.
+    static constexpr int32_t CODE_FIRST_PAGE = 0;
+    static constexpr int32_t CODE_LINKED_WITH_SELECTED = 7;
+    static constexpr int32_t CODE_DEVICE_NAME = 8;
+    static constexpr int32_t CODE_UPGRADE_FIRMWARE = 9;
+    static constexpr int32_t CODE_PRESET_LIST = 16;
+    static constexpr int32_t CODE_RECALL_OPTION = 17;
+    static constexpr int32_t CODE_CHANNEL_NAME = 19;
+    static constexpr int32_t CODE_NAME_FIELD = 21;
+    static constexpr int32_t CODE_AES_SETUP = 25;
+    static constexpr int32_t CODE_LINKED_NAMES = 28;
+    static constexpr int32_t CODE_CURRENT_PRESET_NAME = 29;
+    static constexpr int32_t CODE_SHOW_GLOBAL_EQ = 31;
+    static constexpr int32_t CODE_FORCE_FLAT = 33;
+    static constexpr int32_t CODE_CONTACT_MODE = 34;
+    static constexpr int32_t CODE_LOCK = 36;
+    static constexpr int32_t CODE_PRESET_IS_CURRENT = 37;
+    static constexpr int32_t CODE_CONTACT_PRESET = 38;
+    static constexpr int32_t CODE_NETWORK_EDIT = 41;
+    static constexpr int32_t CODE_IP_ADDRESS = 42;
+    static constexpr int32_t CODE_DHCP = 43;
+    static constexpr int32_t CODE_PREFIX = 44;
+    static constexpr int32_t CODE_APPLY_NETWORK = 45;
     // Filter indexes beyond the EQ bands.
     static constexpr int32_t FILTER_HIGH_PASS = 16;
     static constexpr int32_t FILTER_LOW_PASS = 17;
@@ -83,7 +110,18 @@ public:
     CBaseControlPanel* pcGetControlPanel() override;
     // Measures the row only: the family's tile is not drawn yet.
     uint32_t vDrawRackTile(CGraphicsContext*, const CXPRect&) override { return RACK_TILE_HEIGHT; }
-    bool bIsLocked() override { return m_cDeviceInfo.usGetLockCode() != 0; }
+    // Applies one edit of an output, the matrix or a network input gain to the settings copy and its linked
+    // outputs, refusing what the lock restrictions forbid when bSend is set, and queues the unit's message when
+    // bSend is set and the core is online. Indexes outside the settings image change nothing.
+    void vSetParameter(const CControlMessage& cMessage, bool bSend, bool bExempt) override;
+    CControlMessage cGetParameter(const CControlMessage& cQuery) override;
+    bool bIsParameterEnabled(const CControlMessage& cQuery) override;
+    bool bIsParameterLocked(const CControlMessage& cQuery) override;
+    bool bIsParameterReadOnly(const CControlMessage& cQuery) override;
+    // Empty for a channel beyond the sixteen outputs.
+    CXPString strGetChannelName(uint32_t ulOutput) override;
+    uint32_t ulGetLinkFlags(const CControlMessage& cMessage) override;
+    bool bIsLocked() override { return bIsLockedConst(); }
     uint32_t ulGetFirmwareVersion() override;
     // A newer Tarsk image is in the firmware folder; never for a unit that reports no version.
     bool bIsFirmwareUpdateAvailable() override;
@@ -91,12 +129,31 @@ public:
     uint32_t ulGetDeviceFamily() override { return 6; }
     // The last preset recalled or stored, from 0; NO_PRESET when none.
     uint32_t ulGetCurrentPreset() override;
+    // Sets (non-zero) or clears the changed-since mark of the current preset. Setting it needs a current preset
+    // and no settings being applied from the unit; the open panels then redraw the preset name.
+    void vSetPresetModified(uint32_t ulModified) override;
+    // Puts the unlocked EQ bands of the output and of the outputs linked with it back to their defaults and
+    // queues the sections that hold them.
+    virtual void vResetChannelPEQ(uint32_t ulOutput);
     // Every queued repeat of the message goes; while presets load, other traffic overtakes their requests.
     void vAddCommsMessage(std::unique_ptr<CCommsMessage> pcMessage) override
     {
         vQueueCommsMessage(std::move(pcMessage), EQueueRule::PROCESSOR);
     }
 
+    // EQ band 0 to 15, 16 the high-pass or 17 the low-pass of an output of the current image; null otherwise.
+    CFilterObj* pcGetFilterObj(uint32_t ulOutput, uint32_t ulIndex);
+    // The top of the limiter threshold range, in 1/100 dB.
+    static int32_t lGetMaxLevel() { return 2200; }
+    bool bIsNetworkEditEnabled() const { return m_bNetworkEditEnabled; }
+    // Whether output ulOther is in output ulOutput's link mask; false outside the sixteen.
+    bool bIsOutputLinked(uint32_t ulOutput, uint32_t ulOther) const;
+    // A recall option check box of a stored preset of the thirty: options 0 to 3 are on while their flag bit is
+    // clear, option 4 while its bit is set.
+    bool bGetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption) const;
+    // The gains of the outputs and the matrix, for the wall panels of the document.
+    void vReportGainsToWallPanels();
+    static uint32_t ulGetDefaultBandFrequency(uint32_t ulBand);
     // Brings an image and its memory information to the defaults and names the settings.
     void vInitSettings(TarskProcObjs& cProcObjs, TarskDeviceMemoryInfo& cMemoryInfo, const std::string& strName) const;
     static void vInitNetworkInputNames(std::array<std::string, NUM_NETWORK_INPUTS>& astrNames);
@@ -134,6 +191,20 @@ public:
     TarskProcObjs m_cCurrentProcObjs;
 
 private:
+    bool bIsLockedConst() const { return m_cDeviceInfo.usGetLockCode() != 0; }
+    // Whether a restricted control panel forbids what any of the restriction flags guard: the unit is locked with
+    // a PIN and its lock mode restricts the panel.
+    bool bIsRestricted(uint32_t ulFlags) const;
+    // The restriction flag that guards editing the binding's category; 0 for what no flag guards.
+    static uint32_t ulGetEditRestriction(const CControlBinding& cBinding);
+    // The block of the current image that an output edit addresses, or null.
+    CProcObj* pcGetBlock(const CControlBinding& cBinding);
+    // The edit on its output and the outputs linked with it; the message for the unit, if any.
+    std::unique_ptr<CCommsMessage> pcApplyLinkedEdit(const CControlMessage& cMessage, bool bSend, bool bRefused);
+    void vToggleBypassAllEQ(const CControlMessage& cMessage);
+    CControlMessage cGetDeviceValue(const CControlMessage& cQuery);
+    // The current preset's name, marked "*" while changed since its recall; empty without one.
+    CXPString strGetCurrentPresetName() const;
     // The requests of a complete read: device information, current memory information and sections, mode
     // bytes, preset directory, network input names.
     void vQueueSettingsRead();

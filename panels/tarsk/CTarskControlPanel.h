@@ -22,6 +22,7 @@ public:
     // Makes the page current and lets the hosting view rebuild its meter rectangles. Main thread only.
     void vSetPage(uint32_t ulPage);
     uint32_t ulGetCurrentPage() const { return m_ulCurrentPage; }
+    uint32_t ulGetSelectedChannel() const { return m_ulSelectedChannel; }
     void vSetSampleRate(uint32_t ulSampleRate) { m_ulSampleRate = ulSampleRate; }
     uint32_t ulGetSampleRate() const { return m_ulSampleRate; }
 
@@ -31,5 +32,6 @@ public:
 private:
     CTarskDevice* m_pcDevice;
     uint32_t m_ulCurrentPage = PAGE_MAIN;
+    uint32_t m_ulSelectedChannel = 0;
     uint32_t m_ulSampleRate = 0;
 };

@@ -1,0 +1,238 @@
+// What the core and the controls read of a Tarsk device: values, and whether each may be edited.
+#include "devices/tarsk/CTarskDevice.h"
+
+#include "core/CCore.h"
+#include "panels/tarsk/CTarskControlPanel.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr int32_t LEVEL_METER_THRESHOLD = 1;
+constexpr int32_t METER_SILENT_LEVEL = -20000;
+constexpr int32_t LIMITER_LEVEL_OFFSET = 2200;
+constexpr int32_t PRESET_LIST_SELECTION = 30;
+constexpr uint32_t RECALL_OPTION_SET_BIT = 4;
+constexpr uint8_t IP_MODE_STATIC = 1;
+
+CControlMessage cAnswer(const CControlBinding& cQuery, int32_t lKind, int32_t lValue, int32_t lValue2 = 0)
+{
+    CControlMessage cMessage(cQuery);
+    cMessage.m_lValueKind = lKind;
+    cMessage.m_lValue = lValue;
+    cMessage.m_lValue2 = lValue2;
+    return cMessage;
+}
+
+CControlMessage cTextAnswer(const CControlBinding& cQuery, const CXPString& strText)
+{
+    CControlMessage cMessage;
+    cMessage.vSetText(cQuery, strText);
+    return cMessage;
+}
+
+// A NUL-terminated text within its fixed field.
+CXPString strField(const char* pchField, size_t ulFieldBytes)
+{
+    return CXPString(pchField, static_cast<uint32_t>(strnlen(pchField, ulFieldBytes)));
+}
+} // namespace
+
+CXPString CTarskDevice::strGetChannelName(uint32_t ulOutput)
+{
+    if (ulOutput >= NUM_OUTPUTS)
+        return CXPString();
+    return strField(m_cCurrentMemoryInfo.ucChannelNames[ulOutput], TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+}
+
+bool CTarskDevice::bGetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption) const
+{
+    if (ulPreset >= NUM_USER_PRESETS || m_abPresetValid[ulPreset] == 0)
+        return false;
+    const uint32_t ulFlags = m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
+    if (ulOption < RECALL_OPTION_SET_BIT)
+        return (ulFlags >> ulOption & 1u) == 0;
+    return ulOption == RECALL_OPTION_SET_BIT && (ulFlags >> RECALL_OPTION_SET_BIT & 1u) != 0;
+}
+
+CXPString CTarskDevice::strGetCurrentPresetName() const
+{
+    const uint8_t ucCurrent = m_cDeviceInfo.ucCurrentPreset;
+    const uint32_t ulNumber = ucCurrent & TarskDeviceInfo::CURRENT_PRESET_NUMBER;
+    if (ulNumber == 0)
+        return CXPString();
+    const CXPString strName = strField(m_acPresetMemoryInfo[ulNumber - 1].ucName, TarskDeviceMemoryInfo::NAME_BYTES);
+    if ((ucCurrent & TarskDeviceInfo::CURRENT_PRESET_MODIFIED) != 0)
+        return CXPString("*" + strName.strGetString());
+    return strName;
+}
+
+CControlMessage CTarskDevice::cGetParameter(const CControlMessage& cQuery)
+{
+    if (cQuery.m_lChannel == CControlBinding::CHANNEL_DEVICE)
+        return cGetDeviceValue(cQuery);
+    if (cQuery.m_lChannel < 0 || cQuery.m_lChannel >= static_cast<int32_t>(NUM_OUTPUTS))
+        return CControlMessage();
+    const auto ulOutput = static_cast<uint32_t>(cQuery.m_lChannel);
+    switch (cQuery.m_lObject)
+    {
+    case OBJECT_LEVEL_METER:
+        if (cQuery.m_lParameter == LEVEL_METER_THRESHOLD)
+        {
+            const int32_t lThreshold =
+                m_cCurrentProcObjs.m_acLimiter[ulOutput].cGetParameter(CControlMessage()).m_lValue2;
+            return cAnswer(cQuery, VALUE_GAIN, 0, lThreshold - LIMITER_LEVEL_OFFSET);
+        }
+        if (!m_bOnline || m_ulFireAlarmMute != 0)
+            return cAnswer(cQuery, VALUE_GAIN, 0, METER_SILENT_LEVEL);
+        return m_cCurrentProcObjs.m_acLevelMeter[ulOutput].cGetParameter(cQuery);
+    case OBJECT_GAIN_REDUCTION_METER:
+        if (!m_bOnline)
+            return cAnswer(cQuery, VALUE_GAIN, 0, 0);
+        return m_cCurrentProcObjs.m_acGainReductionMeter[ulOutput].cGetParameter(cQuery);
+    case OBJECT_CHANNEL_COMMAND:
+        if (cQuery.m_lParameter == COMMAND_BYPASS_ALL_EQ)
+            return cAnswer(cQuery, VALUE_FLAG, m_aucOutputState[ulOutput]);
+        return cQuery.m_lParameter == COMMAND_RESET_EQ ? cAnswer(cQuery, VALUE_FLAG, 0) : CControlMessage();
+    default:
+        break;
+    }
+    CProcObj* pcBlock = pcGetBlock(cQuery);
+    return pcBlock != nullptr ? pcBlock->cGetParameter(cQuery) : CControlMessage();
+}
+
+CControlMessage CTarskDevice::cGetDeviceValue(const CControlMessage& cQuery)
+{
+    const int32_t lCode = cQuery.m_lParameter;
+    const auto ulIndex = static_cast<uint32_t>(cQuery.m_lIndex);
+    const auto ulObjectOutput = static_cast<uint32_t>(cQuery.m_lObject);
+    switch (lCode)
+    {
+    case CODE_FIRST_PAGE:
+    case CODE_FIRST_PAGE + 1:
+    case CODE_FIRST_PAGE + 2:
+    case CODE_FIRST_PAGE + 3:
+    case CODE_FIRST_PAGE + 4:
+    case CODE_FIRST_PAGE + 5:
+    case CODE_FIRST_PAGE + 6:
+        return cAnswer(cQuery, VALUE_FLAG,
+                       m_pcControlPanel->ulGetCurrentPage() == static_cast<uint32_t>(lCode) ? 1 : 0);
+    case CODE_LINKED_WITH_SELECTED:
+        return cAnswer(cQuery, VALUE_FLAG,
+                       bIsOutputLinked(ulObjectOutput, m_pcControlPanel->ulGetSelectedChannel()) ? 1 : 0);
+    case CODE_DEVICE_NAME:
+        return cTextAnswer(cQuery, m_strName);
+    case CODE_PRESET_LIST:
+        if (cQuery.m_lSubIndex == 0 && ulIndex < NUM_USER_PRESETS)
+            return cTextAnswer(cQuery, m_abPresetValid[ulIndex] != 0 ? strField(m_acPresetMemoryInfo[ulIndex].ucName,
+                                                                                TarskDeviceMemoryInfo::NAME_BYTES)
+                                                                     : CXPString("--"));
+        if (cQuery.m_lSubIndex == 0 && cQuery.m_lIndex == PRESET_LIST_SELECTION)
+            return cAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulSelectedPreset));
+        if (cQuery.m_lSubIndex != 0 && ulIndex < NUM_USER_PRESETS)
+            return cAnswer(cQuery, VALUE_FLAG, m_abPresetValid[ulIndex] != 0 ? 1 : 0);
+        return cAnswer(cQuery, VALUE_FLAG, 0);
+    case CODE_RECALL_OPTION:
+        return cAnswer(cQuery, VALUE_FLAG,
+                       bGetPresetRecallOption(ulIndex, static_cast<uint32_t>(cQuery.m_lSubIndex)) ? 1 : 0);
+    case CODE_CHANNEL_NAME:
+        return cTextAnswer(cQuery, strGetChannelName(ulObjectOutput));
+    case CODE_NAME_FIELD:
+        return cTextAnswer(cQuery, CXPString());
+    case CODE_AES_SETUP:
+        return cAnswer(cQuery, VALUE_MULTIPLE, ulIndex < 8 ? m_cDeviceInfo.ucAESSetup >> ulIndex & 1 : 0);
+    case CODE_LINKED_NAMES:
+    {
+        std::string strNames;
+        for (uint32_t ulMember = 0; ulMember < NUM_OUTPUTS; ++ulMember)
+            if (bIsOutputLinked(ulObjectOutput, ulMember))
+                strNames += (strNames.empty() ? "" : " \\ ") + strGetChannelName(ulMember).strGetString();
+        return cTextAnswer(cQuery, CXPString(strNames));
+    }
+    case CODE_CURRENT_PRESET_NAME:
+        return cTextAnswer(cQuery, strGetCurrentPresetName());
+    case CODE_SHOW_GLOBAL_EQ:
+        return cAnswer(cQuery, VALUE_FLAG, m_bShowGlobalEQ ? 1 : 0);
+    case COMMAND_BYPASS_ALL_EQ:
+        return cAnswer(cQuery, VALUE_FLAG, ulIndex < NUM_OUTPUTS ? m_aucOutputState[ulIndex] : 0);
+    case CODE_UPGRADE_FIRMWARE:
+    case CODE_FORCE_FLAT:
+    case CODE_LOCK:
+        return cAnswer(cQuery, VALUE_FLAG, 0);
+    case CODE_CONTACT_MODE:
+        return cAnswer(cQuery, VALUE_MULTIPLE,
+                       ulIndex < TarskDeviceInfo::NUM_MODE_BYTES ? m_cDeviceInfo.aucModeBytes[ulIndex] & 7 : 0);
+    case CODE_PRESET_IS_CURRENT:
+        return cAnswer(cQuery, VALUE_FLAG, m_cDeviceInfo.ucCurrentPreset == ulIndex + 1 ? 1 : 0);
+    case CODE_CONTACT_PRESET:
+        return cAnswer(cQuery, VALUE_MULTIPLE,
+                       ulIndex < TarskDeviceInfo::NUM_MODE_BYTES ? m_cDeviceInfo.aucModeBytes[ulIndex] >> 3 : 0);
+    case CODE_NETWORK_EDIT:
+        return cAnswer(cQuery, VALUE_FLAG, m_bNetworkEditEnabled ? 1 : 0);
+    case CODE_IP_ADDRESS:
+        if (m_bNetworkEditEnabled)
+        {
+            const uint8_t* pucIP = m_cNetworkEdit.aucStaticIP;
+            return cAnswer(cQuery, VALUE_IP_ADDRESS,
+                           static_cast<int32_t>(static_cast<uint32_t>(pucIP[0]) << 24 |
+                                                static_cast<uint32_t>(pucIP[1]) << 16 |
+                                                static_cast<uint32_t>(pucIP[2]) << 8 | pucIP[3]));
+        }
+        if (m_strIPAddress.empty())
+            return cAnswer(cQuery, VALUE_IP_ADDRESS, 0);
+        return cTextAnswer(cQuery, CXPString(m_strIPAddress));
+    case CODE_DHCP:
+        return cAnswer(cQuery, VALUE_FLAG, m_cNetworkEdit.ucIPMode == 0 ? 1 : 0);
+    case CODE_PREFIX:
+        return cAnswer(cQuery, VALUE_INTEGER, m_cNetworkEdit.ucPrefixLength);
+    default:
+        return CControlMessage();
+    }
+}
+
+bool CTarskDevice::bIsParameterEnabled(const CControlMessage& cQuery)
+{
+    if (cQuery.m_lChannel == CControlBinding::CHANNEL_DEVICE)
+    {
+        const int32_t lCode = cQuery.m_lParameter;
+        if (lCode == COMMAND_BYPASS_ALL_EQ || lCode == COMMAND_RESET_EQ)
+            return !bIsRestricted(ulGetEditRestriction(CControlBinding(0, 0, OBJECT_FILTER, 0, 0, 0)));
+        const bool bEditing = m_bNetworkEditEnabled && m_bOnline;
+        if (lCode == CODE_IP_ADDRESS || lCode == CODE_PREFIX)
+            return bEditing && m_cNetworkEdit.ucIPMode == IP_MODE_STATIC;
+        if (lCode == CODE_DHCP || lCode == CODE_APPLY_NETWORK)
+            return bEditing;
+        return true;
+    }
+    if (bIsRestricted(ulGetEditRestriction(cQuery)))
+        return false;
+    if (cQuery.m_lObject == OBJECT_CHANNEL_COMMAND)
+        return cQuery.m_lParameter == COMMAND_BYPASS_ALL_EQ || cQuery.m_lParameter == COMMAND_RESET_EQ;
+    CProcObj* pcBlock = pcGetBlock(cQuery);
+    return pcBlock != nullptr && pcBlock->bIsParameterEnabled(cQuery);
+}
+
+bool CTarskDevice::bIsParameterLocked(const CControlMessage& cQuery)
+{
+    CProcObj* pcBlock = pcGetBlock(cQuery);
+    return pcBlock != nullptr && pcBlock->bIsParameterLocked(cQuery);
+}
+
+bool CTarskDevice::bIsParameterReadOnly(const CControlMessage& cQuery)
+{
+    CProcObj* pcBlock = pcGetBlock(cQuery);
+    return pcBlock != nullptr && pcBlock->bIsParameterReadOnly(cQuery);
+}
+
+uint32_t CTarskDevice::ulGetLinkFlags(const CControlMessage& cMessage)
+{
+    if (cMessage.m_lChannel != CControlBinding::CHANNEL_DEVICE)
+        return 1;
+    const int32_t lCode = cMessage.m_lParameter;
+    if (lCode < 11 || lCode > 38)
+        return 2;
+    // Codes 11 to 38; bit 3 refuses the command on linked devices.
+    static constexpr std::array<uint8_t, 28> FLAGS = {10, 10, 10, 2, 2,  2,  2, 10, 10, 10, 10, 10, 10, 10,
+                                                      10, 10, 10, 2, 10, 10, 2, 1,  1,  10, 2,  2,  2,  10};
+    return FLAGS[static_cast<size_t>(lCode - 11)];
+}

@@ -1,0 +1,334 @@
+// Edits of the sixteen outputs, the network matrix and the network input gains: the settings copy changes, the
+// linked outputs follow and the unit's message is queued.
+#include "devices/tarsk/CTarskDevice.h"
+
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "devices/LimiterCoupling.h"
+#include "panels/tarsk/CTarskControlPanel.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr int32_t GAIN_LEVEL = 0;
+constexpr int32_t GAIN_MUTE = 1;
+constexpr int32_t GAIN_POLARITY = 2;
+constexpr int32_t FILTER_FREQUENCY = 2;
+constexpr int32_t FILTER_BYPASS = 5;
+constexpr int32_t LIMITER_AUTO = 5;
+// The one model whose first output's level drives every output.
+constexpr uint32_t MASTER_GAIN_MODEL = 507;
+// A band's lock byte bits that keep "Bypass All EQ" away from it.
+constexpr uint8_t BAND_BYPASS_LOCKED = 0x90;
+constexpr uint32_t LOCK_MODE_RESTRICTED_PANEL = 0x20000;
+constexpr uint32_t GAINS_REPORT_WORDS = 532;
+constexpr uint32_t GAINS_REPORT_COUNT = 528;
+
+constexpr uint32_t flag(uint32_t ulBit)
+{
+    return 1u << ulBit;
+}
+} // namespace
+
+bool CTarskDevice::bIsRestricted(uint32_t ulFlags) const
+{
+    return bIsLockedConst() && (m_cDeviceInfo.ulLockWord & LOCK_MODE_RESTRICTED_PANEL) != 0 &&
+           (m_cDeviceInfo.ulRestrictionFlags & ulFlags) != 0;
+}
+
+uint32_t CTarskDevice::ulGetEditRestriction(const CControlBinding& cBinding)
+{
+    switch (cBinding.m_lObject)
+    {
+    case OBJECT_GAIN:
+        if (cBinding.m_lParameter == GAIN_LEVEL)
+            return flag(0);
+        if (cBinding.m_lParameter == GAIN_MUTE)
+            return flag(11);
+        return cBinding.m_lParameter == GAIN_POLARITY ? flag(10) : 0;
+    case OBJECT_DELAY:
+        return flag(6);
+    case OBJECT_FILTER:
+    case OBJECT_EQ_GAIN:
+    case OBJECT_CHANNEL_COMMAND:
+        return flag(2);
+    case OBJECT_LIMITER:
+        return flag(8);
+    case OBJECT_CROSSPOINT:
+    case OBJECT_NETWORK_INPUT_GAIN:
+        return flag(4);
+    default:
+        return 0;
+    }
+}
+
+CFilterObj* CTarskDevice::pcGetFilterObj(uint32_t ulOutput, uint32_t ulIndex)
+{
+    if (ulOutput >= NUM_OUTPUTS)
+        return nullptr;
+    if (ulIndex < TarskProcObjs::EQ_BANDS)
+        return &m_cCurrentProcObjs.m_acEQ[ulOutput][ulIndex];
+    if (ulIndex == FILTER_HIGH_PASS)
+        return &m_cCurrentProcObjs.m_acHighPass[ulOutput];
+    return ulIndex == FILTER_LOW_PASS ? &m_cCurrentProcObjs.m_acLowPass[ulOutput] : nullptr;
+}
+
+CProcObj* CTarskDevice::pcGetBlock(const CControlBinding& cBinding)
+{
+    if (cBinding.m_lChannel < 0 || cBinding.m_lChannel >= static_cast<int32_t>(NUM_OUTPUTS))
+        return nullptr;
+    const auto ulOutput = static_cast<uint32_t>(cBinding.m_lChannel);
+    TarskProcObjs& cImage = m_cCurrentProcObjs;
+    switch (cBinding.m_lObject)
+    {
+    case OBJECT_GAIN:
+        return &cImage.m_acOutputGain[ulOutput];
+    case OBJECT_DELAY:
+        return &cImage.m_acDelay[ulOutput];
+    case OBJECT_FILTER:
+        return pcGetFilterObj(ulOutput, static_cast<uint32_t>(cBinding.m_lIndex));
+    case OBJECT_LIMITER:
+        return &cImage.m_acLimiter[ulOutput];
+    case OBJECT_LEVEL_METER:
+        return &cImage.m_acLevelMeter[ulOutput];
+    case OBJECT_GAIN_REDUCTION_METER:
+        return &cImage.m_acGainReductionMeter[ulOutput];
+    case OBJECT_CROSSPOINT:
+    {
+        const auto ulInput = static_cast<uint32_t>(cBinding.m_lSubIndex);
+        return ulInput < NUM_NETWORK_INPUTS ? &cImage.m_acCrosspoint[ulInput][ulOutput] : nullptr;
+    }
+    case OBJECT_EQ_GAIN:
+        return &cImage.m_acEQGain[ulOutput];
+    case OBJECT_NETWORK_INPUT_GAIN:
+        return &cImage.m_acNetworkInputGain[ulOutput];
+    default:
+        return nullptr;
+    }
+}
+
+bool CTarskDevice::bIsOutputLinked(uint32_t ulOutput, uint32_t ulOther) const
+{
+    return ulOutput < NUM_OUTPUTS && ulOther < NUM_OUTPUTS &&
+           (m_cCurrentMemoryInfo.ulLinkMasks[ulOutput] >> ulOther & 1u) != 0;
+}
+
+void CTarskDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bool bExempt)
+{
+    // Device-level commands are not output edits; a channel beyond the outputs addresses nothing.
+    if (cMessage.m_lChannel < 0 || cMessage.m_lChannel >= static_cast<int32_t>(NUM_OUTPUTS))
+        return;
+    const auto ulOutput = static_cast<uint32_t>(cMessage.m_lChannel);
+    const bool bRefused = bSend && bIsRestricted(ulGetEditRestriction(cMessage));
+    std::unique_ptr<CCommsMessage> pcMessage;
+    switch (cMessage.m_lObject)
+    {
+    case OBJECT_GAIN:
+    case OBJECT_DELAY:
+    case OBJECT_EQ_GAIN:
+    case OBJECT_FILTER:
+    case OBJECT_LIMITER:
+        if (pcGetBlock(cMessage) == nullptr)
+            return;
+        pcMessage = pcApplyLinkedEdit(cMessage, bSend, bRefused);
+        break;
+    case OBJECT_LEVEL_METER:
+    case OBJECT_GAIN_REDUCTION_METER:
+        pcMessage = pcGetBlock(cMessage)->pcSetParameter(cMessage, true);
+        break;
+    case OBJECT_CROSSPOINT:
+    case OBJECT_NETWORK_INPUT_GAIN:
+    {
+        CProcObj* pcBlock = pcGetBlock(cMessage);
+        if (pcBlock == nullptr || bRefused)
+            break;
+        pcMessage = pcBlock->pcSetParameter(cMessage, true);
+        if (cMessage.m_lObject == OBJECT_CROSSPOINT && cMessage.m_lParameter == GAIN_LEVEL && bSend)
+            vReportGainsToWallPanels();
+        break;
+    }
+    case OBJECT_CHANNEL_COMMAND:
+        if (cMessage.m_lParameter == COMMAND_BYPASS_ALL_EQ)
+            vToggleBypassAllEQ(cMessage);
+        else if (cMessage.m_lParameter == COMMAND_RESET_EQ)
+            vResetChannelPEQ(ulOutput);
+        break;
+    default:
+        return;
+    }
+    const bool bMute = cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_MUTE;
+    const bool bMeter = cMessage.m_lObject == OBJECT_LEVEL_METER || cMessage.m_lObject == OBJECT_GAIN_REDUCTION_METER;
+    if (!bMute && !bMeter && !m_bSuppressPresetModified)
+        vSetPresetModified(1);
+    if (pcMessage && bSend && m_pcCore->bIsOnline())
+    {
+        if (bExempt)
+            pcMessage->m_bNoRepeatCheck = true;
+        vAddCommsMessage(std::move(pcMessage));
+    }
+}
+
+std::unique_ptr<CCommsMessage> CTarskDevice::pcApplyLinkedEdit(const CControlMessage& cMessage, bool bSend,
+                                                               bool bRefused)
+{
+    const auto ulOutput = static_cast<uint32_t>(cMessage.m_lChannel);
+    const bool bMasterGain =
+        m_ulDeviceType == MASTER_GAIN_MODEL && cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_LEVEL;
+    const bool bOwnOutputOnly = cMessage.m_lObject == OBJECT_GAIN &&
+                                (cMessage.m_lParameter == GAIN_MUTE || cMessage.m_lParameter == GAIN_POLARITY);
+    const bool bHighPassTiming = cMessage.m_lObject == OBJECT_FILTER && cMessage.m_lIndex == FILTER_HIGH_PASS &&
+                                 (cMessage.m_lParameter == FILTER_FREQUENCY || cMessage.m_lParameter == FILTER_BYPASS);
+    std::vector<int32_t> vecMembers;
+    for (uint32_t ulMember = 0; ulMember < NUM_OUTPUTS; ++ulMember)
+        if (bMasterGain || bIsOutputLinked(ulOutput, ulMember))
+            vecMembers.push_back(static_cast<int32_t>(ulMember));
+    if (cMessage.m_lObject == OBJECT_LIMITER && cMessage.m_lParameter == LIMITER_AUTO && cMessage.m_lValue == 1)
+        vPassHighPassToLimiters(*this, cMessage.m_lTarget, cMessage.m_lChannel, FILTER_HIGH_PASS, vecMembers);
+    std::optional<bool> bBypassEdit;
+    if (cMessage.m_lParameter == FILTER_BYPASS)
+        bBypassEdit = cMessage.m_lValue == 1;
+
+    std::unique_ptr<CCommsMessage> pcMessage;
+    std::vector<CXPRect> cRects;
+    for (const int32_t lMember : vecMembers)
+    {
+        if (lMember == cMessage.m_lChannel)
+        {
+            if (bRefused)
+                continue;
+            pcMessage = pcGetBlock(cMessage)->pcSetParameter(cMessage, true);
+            // The unit mirrors the master gain itself: only the first output's level goes out.
+            if (bMasterGain && ulOutput != 0)
+                pcMessage.reset();
+            if (cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_LEVEL && bSend)
+                vReportGainsToWallPanels();
+            if (bHighPassTiming)
+                vCoupleHighPassToLimiter(*this, cMessage.m_lTarget, lMember, FILTER_HIGH_PASS, bSend, bBypassEdit);
+            continue;
+        }
+        CControlMessage cCopy = cMessage;
+        cCopy.m_lChannel = lMember;
+        if (!bOwnOutputOnly && !bRefused)
+        {
+            pcGetBlock(cCopy)->pcSetParameter(cCopy, false);
+            if (bHighPassTiming)
+                vCoupleHighPassToLimiter(*this, cMessage.m_lTarget, lMember, FILTER_HIGH_PASS, false, bBypassEdit);
+        }
+        m_pcCore->vUpdateOpenPanelsForParameter(cCopy, cRects, nullptr);
+    }
+    return pcMessage;
+}
+
+void CTarskDevice::vToggleBypassAllEQ(const CControlMessage& cMessage)
+{
+    const auto ulOutput = static_cast<uint32_t>(cMessage.m_lChannel);
+    const bool bOn = m_aucOutputState[ulOutput] == 0;
+    std::vector<CXPRect> cRects;
+    for (uint32_t ulMember = 0; ulMember < NUM_OUTPUTS; ++ulMember)
+    {
+        if (!bIsOutputLinked(ulOutput, ulMember))
+            continue;
+        m_aucOutputState[ulMember] = bOn ? 1 : 0;
+        for (uint32_t ulBand = 0; ulBand < TarskProcObjs::EQ_BANDS; ++ulBand)
+        {
+            CFilterObj& cBand = m_cCurrentProcObjs.m_acEQ[ulMember][ulBand];
+            if ((cBand.ucGetLockByte() & BAND_BYPASS_LOCKED) != 0)
+                continue;
+            const uint32_t ulBandBit = 1u << ulBand;
+            CControlMessage cBypass(CControlBinding(cMessage.m_lTarget, static_cast<int32_t>(ulMember), OBJECT_FILTER,
+                                                    FILTER_BYPASS, static_cast<int32_t>(ulBand), 0));
+            if (bOn)
+            {
+                if (m_pcCore->cGetControlValue(cBypass).m_lValue != 0)
+                    continue;
+                m_aulOutputMasks[ulMember] |= ulBandBit;
+            }
+            else
+            {
+                if ((m_aulOutputMasks[ulMember] & ulBandBit) == 0)
+                    continue;
+                m_aulOutputMasks[ulMember] &= ~ulBandBit;
+            }
+            cBypass.m_lValueKind = VALUE_FLAG;
+            cBypass.m_lValue = bOn ? 1 : 0;
+            // Only the addressed output's bands are sent, online or not; the unit mirrors its links.
+            if (ulMember == ulOutput)
+            {
+                if (std::unique_ptr<CCommsMessage> pcMessage = cBand.pcSetParameter(cBypass, true))
+                {
+                    pcMessage->m_bNoRepeatCheck = true;
+                    vAddCommsMessage(std::move(pcMessage));
+                }
+            }
+            else
+                cBand.pcSetParameter(cBypass, false);
+            m_pcCore->vUpdateOpenPanelsForParameter(cBypass, cRects, nullptr);
+        }
+    }
+}
+
+void CTarskDevice::vResetChannelPEQ(uint32_t ulOutput)
+{
+    if (ulOutput >= NUM_OUTPUTS)
+        return;
+    {
+        CDeviceLock cLock(m_cMutex);
+        for (uint32_t ulMember = 0; ulMember < NUM_OUTPUTS; ++ulMember)
+        {
+            if (!bIsOutputLinked(ulOutput, ulMember))
+                continue;
+            for (uint32_t ulBand = 0; ulBand < TarskProcObjs::EQ_BANDS; ++ulBand)
+            {
+                CFilterObj& cBand = m_cCurrentProcObjs.m_acEQ[ulMember][ulBand];
+                if (cBand.ucGetLockByte() == 0)
+                    cBand.vSetDefaultsAtFrequency(ulGetDefaultBandFrequency(ulBand));
+            }
+        }
+        for (uint32_t ulSection = SECTION_FIRST_OUTPUTS; ulSection < NUM_SECTIONS; ++ulSection)
+            vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
+    }
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CTarskDevice::vSetPresetModified(uint32_t ulModified)
+{
+    uint8_t& ucCurrentPreset = m_cDeviceInfo.ucCurrentPreset;
+    if (ulModified == 0)
+    {
+        ucCurrentPreset &= static_cast<uint8_t>(~TarskDeviceInfo::CURRENT_PRESET_MODIFIED);
+        return;
+    }
+    if (m_bSuppressPresetModified || (ucCurrentPreset & TarskDeviceInfo::CURRENT_PRESET_MODIFIED) != 0 ||
+        (ucCurrentPreset & TarskDeviceInfo::CURRENT_PRESET_NUMBER) == 0)
+        return;
+    ucCurrentPreset |= TarskDeviceInfo::CURRENT_PRESET_MODIFIED;
+    const CControlMessage cDisplay = cGetParameter(CControlMessage(CControlBinding(
+        static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, CODE_CURRENT_PRESET_NAME, 0, 0)));
+    std::vector<CXPRect> cRects;
+    m_pcCore->vUpdateOpenPanelsForParameter(cDisplay, cRects, nullptr);
+}
+
+void CTarskDevice::vReportGainsToWallPanels()
+{
+    // Words past the matrix carry nothing of this family and go out as zeros.
+    std::vector<uint32_t> vecWords(GAINS_REPORT_WORDS, 0);
+    vecWords[0] = m_ulDeviceType;
+    std::memcpy(&vecWords[1], m_cMACAddress.data(), 4);
+    vecWords[2] = static_cast<uint32_t>(m_cMACAddress[4]) | static_cast<uint32_t>(m_cMACAddress[5]) << 8;
+    vecWords[3] = GAINS_REPORT_COUNT;
+    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+        vecWords[4 + ulOutput] = static_cast<uint32_t>(
+            cGetParameter(CControlMessage(CControlBinding(static_cast<int32_t>(m_ulDeviceID),
+                                                          static_cast<int32_t>(ulOutput), OBJECT_GAIN, 0, 0, 0)))
+                .m_lValue2);
+    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+        for (uint32_t ulInput = 0; ulInput < NUM_NETWORK_INPUTS; ++ulInput)
+            vecWords[20 + ulOutput * NUM_NETWORK_INPUTS + ulInput] = static_cast<uint32_t>(
+                cGetParameter(
+                    CControlMessage(CControlBinding(static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulOutput),
+                                                    OBJECT_CROSSPOINT, 0, 0, static_cast<int32_t>(ulInput))))
+                    .m_lValue2);
+    m_pcCore->vSendGainsToWallPanels(static_cast<uint32_t>(vecWords.size() * 4),
+                                     reinterpret_cast<const uint8_t*>(vecWords.data()));
+}
