@@ -7,6 +7,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/MeterLevel.h"
 #include "panels/rav/CRavControlPanel.h"
 
 #include <algorithm>
@@ -97,14 +98,6 @@ uint32_t ulSectionBytes(uint32_t ulSection)
     uint32_t ulBytes = 0;
     vWalkSection(cScratch, ulSection, [&ulBytes](CProcObj&, uint32_t ulSlot, bool) { ulBytes += ulSlot; });
     return ulBytes;
-}
-
-// A meter word as hundredths of a dB: 2000 x log10(x x 2^-shift), truncated. Zero and below have no logarithm
-// and give the floor, the value of the smallest word.
-int32_t lMeterLevel(int64_t lWord, int32_t lShift)
-{
-    const double dWord = lWord > 0 ? static_cast<double>(lWord) : 1.0;
-    return static_cast<int32_t>(std::trunc(2000.0 * std::log10(std::ldexp(dWord, -lShift))));
 }
 } // namespace
 

@@ -99,6 +99,15 @@ public:
     // Takes the entry's memory information and image as the current settings when the whole entry reads, and
     // queues them to the unit. A damaged entry changes nothing.
     void vRecallSnapshot(const CSnapshotEntry& cEntry) override;
+    // The unit's device-level records: its information, meters, preset replies, current-settings sections, mode
+    // bytes and names. A record too short for its fields, or naming a preset or section the device does not
+    // have, is dropped.
+    void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    // Applies an output record of the unit through the dispatcher without sending anything back; true only for a
+    // whole output record. A record shorter than its layout is ignored.
+    bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
+    // The answers to the preset information, preset data, current-settings and section-write requests.
+    bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
     // Mode 0 reads the unit completely; any other mode sends it the document's settings and stored presets.
     void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
     uint32_t ulGetNumNetworkInputs() override { return NUM_NETWORK_INPUTS; }
@@ -141,6 +150,12 @@ public:
         vQueueCommsMessage(std::move(pcMessage), EQueueRule::PROCESSOR);
     }
 
+    // Takes stored preset n (from 0) as the current settings as far as its recall flags allow; nothing for a
+    // preset that is not stored.
+    void vApplyPresetRecall(uint32_t ulPreset);
+    // The memory information a recall takes over; the channel names and link masks only without recall flag 3.
+    static void vApplyPresetMemoryInfo(TarskDeviceMemoryInfo& cTarget, const TarskDeviceMemoryInfo& cSource,
+                                       uint32_t ulRecallFlags);
     // EQ band 0 to 15, 16 the high-pass or 17 the low-pass of an output of the current image; null otherwise.
     CFilterObj* pcGetFilterObj(uint32_t ulOutput, uint32_t ulIndex);
     // The top of the limiter threshold range, in 1/100 dB.
@@ -212,9 +227,41 @@ private:
     void vQueueSettingsSet(uint32_t ulPreset);
     void vQueueRequest(uint32_t ulMessageID, uint32_t ulPayloadWord, bool bNoRepeatCheck = false);
     void vQueueNetworkNameRequests();
+    void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetDeleted(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleNetworkNames(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // The current-settings section and the mode bytes, applied through the dispatcher.
+    void vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleModeBytes(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // Reads one section's blocks from data of at least the section's size.
+    static void vReadSection(TarskProcObjs& cImage, uint32_t ulSection, const uint8_t* pchData);
+    // One value reported by the unit, through the dispatcher with sending off.
+    void vApplyFromUnit(int32_t lOutput, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
+                        int32_t lKind, int32_t lValue);
+    // The fields of an output record's band, crossover, gain and limiter, in the order the unit's values apply;
+    // the single-block records carry no lock.
+    void vApplyFullBand(int32_t lOutput, int32_t lBand, const uint8_t* pchBand, bool bWithLock);
+    void vApplyFullCrossover(int32_t lOutput, int32_t lIndex, const uint8_t* pchFilter, bool bWithLock);
+    void vApplyGainBlock(int32_t lOutput, const uint8_t* pchGain, bool bWithLock);
+    void vApplyLimiterBlock(int32_t lOutput, const uint8_t* pchLimiter, bool bWithLock);
+    // The open panels show the current preset's name again; the preset lists redraw.
+    void vRefreshCurrentPresetName();
+    void vRedrawPresets();
+    // The panel shows its page again and redraws; the system page only when it is the one shown.
+    void vRefreshPanel();
+    void vRefreshSystemPage();
     // Runs the work on the panel on the main thread (see CDevice::vRunOnMainThread).
     void vRunOnPanel(std::function<void(CTarskControlPanel&)> fnWork);
 
+    // Per preset of a read, the sections asked for and those that arrived (bit s = section s).
+    std::array<uint16_t, NUM_PRESETS> m_ausSectionsRequested{};
+    std::array<uint16_t, NUM_PRESETS> m_ausSectionsArrived{};
     CXPImage m_cLogo;
     std::unique_ptr<CTarskControlPanel> m_pcControlPanel;
 };

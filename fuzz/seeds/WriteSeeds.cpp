@@ -26,6 +26,7 @@
 #include "devices/rav/CRavDevice.h"
 #include "devices/rav/RavDeviceInfo.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
+#include "devices/tarsk/CTarskDevice.h"
 #include "devices/tarsk/TarskDeviceMemoryInfo.h"
 #include "devices/wux/WuxDeviceMemoryInfo.h"
 #include "support/ByteBuilder.h"
@@ -408,6 +409,79 @@ void vWriteRavDatagrams()
     }
 }
 
+// The unit's side of a Tarsk conversation: one datagram per message the device takes.
+void vWriteTarskDatagrams()
+{
+    CCore& cCore = cFuzzCore();
+    cCore.vNewFile(false);
+    std::unique_ptr<CDevice> pcDevice = cCore.pcCreateDevice(502, 0, "", "");
+    auto* pcTarsk = dynamic_cast<CTarskDevice*>(pcDevice.get());
+    TarskDeviceInfo cInfo{};
+    std::strcpy(cInfo.szDeviceName, "Foyer");
+    cInfo.ulFirmwareVersion = 200047;
+    ByteVector vecInfo = vecWords({502, 0});
+    const auto* pchInfo = reinterpret_cast<const uint8_t*>(&cInfo);
+    vecInfo.insert(vecInfo.end(), pchInfo, pchInfo + sizeof(cInfo));
+    ByteVector vecDirectory = vecWords({100});
+    vecDirectory.resize(4 + 100, 0);
+    vecDirectory[4] = 1;
+    vecDirectory[33] = 1;
+    ByteVector vecPresetInfo = vecWords({1, 0});
+    vecPresetInfo.resize(8 + sizeof(TarskDeviceMemoryInfo), 0);
+    // Sections as the device itself writes them: {set, section, count, bytes}; the current-settings answer
+    // drops the set word.
+    std::vector<std::pair<std::string, ByteVector>> cDatagrams;
+    for (const uint32_t ulSection : {0u, 1u, 2u, 6u, 9u})
+    {
+        const std::unique_ptr<CCommsMessage> pcSection = pcTarsk->pcBuildPresetDataMessage(0, ulSection);
+        const ByteVector vecAnswer(pcSection->pchGetPayload(),
+                                   pcSection->pchGetPayload() + pcSection->m_ulPayloadLength);
+        cDatagrams.emplace_back("preset-data-" + std::to_string(ulSection),
+                                vecRecord(-1, 0, GET_PRESET_DATA, vecAnswer));
+        cDatagrams.emplace_back(
+            "current-section-" + std::to_string(ulSection),
+            vecRecord(-1, 0, GET_CURRENT_SETTINGS_SECTION, ByteVector(vecAnswer.begin() + 4, vecAnswer.end())));
+    }
+    ByteVector vecNames = vecWords({0, 1});
+    vecNames.resize(8 + 8 * 64, 0x41);
+    ByteVector vecChannel = vecWords({}, 392);
+    const std::vector<std::pair<std::string, ByteVector>> cFixed = {
+        {"device-info", vecRecord(-1, 0, GET_DEVICE_INFO, vecInfo)},
+        {"meters", vecRecord(-1, 0, METER_DATA, vecWords({}, 34 * 4))},
+        {"preset-directory", vecRecord(-1, 0, GET_PRESET_DIRECTORY, vecDirectory)},
+        {"preset-info", vecRecord(-1, 0, GET_PRESET_INFO, vecPresetInfo)},
+        {"store-preset",
+         vecRecord(-1, 0, STORE_PRESET, CByteBuilder().cAddInt32(2).cAddInt32(1).cAddInt32(4).cAddChars("Late"))},
+        {"recall-preset", vecRecord(-1, 0, RECALL_PRESET, vecWords({2}))},
+        {"delete-preset", vecRecord(-1, 0, DELETE_PRESET, vecWords({2}))},
+        {"preset-name", vecRecord(-1, 0, SET_PRESET_NAME, CByteBuilder().cAddInt32(2).cAddInt32(4).cAddChars("Late"))},
+        {"section-written", vecRecord(-1, 0, SET_PRESET_DATA_BLOCK, vecWords({0, 1}))},
+        {"status", vecRecord(-1, 0, DEVICE_STATUS, ByteVector(76, 0))},
+        {"aes-setup", vecRecord(-1, 0, SET_AES_SETUP, vecWords({2}))},
+        {"lock-code", vecRecord(-1, 0, SET_LOCK_CODE, vecWords({0x00021234}))},
+        {"new-crossover", vecRecord(-1, 0, SET_NEW_XOVER, {})},
+        {"mode-bytes", vecRecord(-1, 0, GET_MODE_BYTES, ByteVector{1, 2, 3, 0x1C})},
+        {"network-names", vecRecord(-1, 0, GET_NETWORK_CHANNEL_NAMES, vecNames)},
+        {"channel-output-record", vecRecord(3, 0xFFFFFFFF, GET_DEVICE_INFO, vecChannel)},
+        {"channel-gain", vecRecord(2, 0, 0, ByteVector(14, 3))},
+        {"channel-delay", vecRecord(6, 2, 0, vecWords({480}))},
+        {"channel-eq-band", vecRecord(0, 3, 0, vecWords({2}, 4 + 18))},
+        {"channel-crossover", vecRecord(7, 3, 0, vecWords({16}, 4 + 10))},
+        {"channel-limiter", vecRecord(8, 4, 0, ByteVector(24))},
+        {"acknowledgement", vecRecord(-1, 0, 2222, {})},
+    };
+    cDatagrams.insert(cDatagrams.end(), cFixed.begin(), cFixed.end());
+    for (const auto& [strName, vecDatagram] : cDatagrams)
+    {
+        // The fresh-device target reads a byte first: the model, and whether a read is under way.
+        ByteVector vecWithModel{0};
+        vecWithModel.insert(vecWithModel.end(), vecDatagram.begin(), vecDatagram.end());
+        vWrite("fuzz_tarsk_messages", strName, vecWithModel);
+        vecWithModel[0] = 2;
+        vWrite("fuzz_tarsk_messages", strName + "-while-reading", vecWithModel);
+    }
+}
+
 // Wall-panel items as the core forwards them: after the skipped word, the type at 4, then its entries.
 void vWriteFIRCoefficients()
 {
@@ -483,6 +557,7 @@ int main(int argc, char** argv)
     vWriteSettingsImages();
     vWriteArchiveStrings();
     vWriteRavDatagrams();
+    vWriteTarskDatagrams();
     vWriteWallPanelItems();
     vWriteTypedTexts();
     vWriteFIRCoefficients();

@@ -97,8 +97,10 @@ TEST_F(TarskDeviceShellTest, ATarskUnitFoundOnlineBecomesATarskDeviceInTheSideba
     EXPECT_EQ(cCore().cGetRacks().at(0)->m_cDevices, std::vector<CDevice*>{pcDevice});
     EXPECT_EQ(cCore().pcGetSidebarView()->cGetDeviceRowRect(pcDevice),
               (CXPRect{0, 20, cWindow().pcGetSideBarView()->width(), 60}));
-    // Found online, the device reads the unit: its requests end with the preset directory.
+    // Found online, the device reads the unit: its requests end with the preset directory, and the unit's
+    // information gives the device its name.
     EXPECT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(GET_PRESET_DIRECTORY_ID); }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->m_strName.strGetString() == "Sim Unit 1"; }, 5000));
 
     const QImage cGrab = cWindow().grab().toImage();
     ASSERT_FALSE(cGrab.isNull());

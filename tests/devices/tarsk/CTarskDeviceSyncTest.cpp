@@ -1,0 +1,325 @@
+#include "TarskDeviceFixture.h"
+#include "core/CoreMessages.h"
+#include "devices/CommsMessageIDs.h"
+#include "devsim/CSimFleet.h"
+#include "devsim/CSimIOThread.h"
+#include "devsim/CSimTarskUnit.h"
+
+#include <boost/asio/ip/address_v4.hpp>
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+using Bytes = std::vector<uint8_t>;
+constexpr uint32_t TARSK_TYPE = 502;
+
+void vPut(Bytes& achBytes, size_t ulOffset, uint32_t ulWord)
+{
+    for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
+        achBytes.at(ulOffset + ulByte) = static_cast<uint8_t>(ulWord >> (8 * ulByte));
+}
+
+// One section (or the memory information) of a settings set as the device would send it.
+Bytes achSection(const CTarskDevice& cDevice, uint32_t ulPreset, uint32_t ulSection)
+{
+    const std::unique_ptr<CCommsMessage> pcMessage = cDevice.pcBuildPresetDataMessage(ulPreset, ulSection);
+    const uint8_t* pchPayload = pcMessage->pchGetPayload();
+    const uint32_t ulSkip = ulSection == CTarskDevice::SECTION_MEMORY_INFO ? 8 : 12;
+    return Bytes(pchPayload + ulSkip, pchPayload + pcMessage->m_ulPayloadLength);
+}
+
+// The device's copy laid out as the unit holds it.
+CSimTarskImage cCopyOf(CTarskDevice& cDevice)
+{
+    std::lock_guard cLock(cDevice.m_cMutex);
+    CSimTarskImage cCopy;
+    for (uint32_t ulSet = 0; ulSet <= CTarskDevice::NUM_USER_PRESETS; ++ulSet)
+    {
+        CSimTarskImage::CSettingsSet& cSet = cCopy.cSet(ulSet);
+        cSet.m_bStored = ulSet == 0 || cDevice.m_abPresetValid[ulSet - 1] != 0;
+        if (!cSet.m_bStored)
+            continue;
+        for (uint32_t ulSection = 0; ulSection < CSimTarskImage::NUM_SECTIONS; ++ulSection)
+            cSet.m_cSections[ulSection] = achSection(cDevice, ulSet, ulSection);
+        const Bytes achInfo = achSection(cDevice, ulSet, CTarskDevice::SECTION_MEMORY_INFO);
+        std::copy(achInfo.begin(), achInfo.end(), cSet.m_achMemoryInfo.begin());
+    }
+    std::copy_n(cDevice.m_cDeviceInfo.aucModeBytes, 4, cCopy.m_aucModeBytes.begin());
+    std::copy(cDevice.m_astrNetworkInputNames.begin(), cDevice.m_astrNetworkInputNames.end(),
+              cCopy.m_astrNetworkNames.begin());
+    return cCopy;
+}
+
+// The unit's image limited to what the device copies: the current settings and presets 1 to 30.
+CSimTarskImage cOffered(const CSimTarskImage& cImage)
+{
+    CSimTarskImage cOut;
+    for (uint32_t ulSet = 0; ulSet <= CTarskDevice::NUM_USER_PRESETS; ++ulSet)
+        if (cImage.cSet(ulSet).m_bStored)
+            cOut.cSet(ulSet) = cImage.cSet(ulSet);
+    cOut.m_aucModeBytes = cImage.m_aucModeBytes;
+    cOut.m_astrNetworkNames = cImage.m_astrNetworkNames;
+    return cOut;
+}
+
+// Where two images first differ, to make a failure readable.
+std::string strFirstDifference(const CSimTarskImage& cLeft, const CSimTarskImage& cRight)
+{
+    if (cLeft.m_aucModeBytes != cRight.m_aucModeBytes)
+        return "mode bytes";
+    if (cLeft.m_astrNetworkNames != cRight.m_astrNetworkNames)
+        return "network names";
+    for (uint32_t ulSet = 0; ulSet <= CSimTarskImage::NUM_PRESETS; ++ulSet)
+    {
+        const CSimTarskImage::CSettingsSet& cA = cLeft.cSet(ulSet);
+        const CSimTarskImage::CSettingsSet& cB = cRight.cSet(ulSet);
+        const std::string strSet = "set " + std::to_string(ulSet);
+        if (cA.m_bStored != cB.m_bStored)
+            return strSet + " stored flag";
+        if (cA.m_achMemoryInfo != cB.m_achMemoryInfo)
+            return strSet + " memory information";
+        for (uint32_t ulSection = 0; ulSection < CSimTarskImage::NUM_SECTIONS; ++ulSection)
+            for (size_t ulByte = 0; ulByte < cA.m_cSections[ulSection].size(); ++ulByte)
+                if (cA.m_cSections[ulSection][ulByte] != cB.m_cSections[ulSection][ulByte])
+                    return strSet + " section " + std::to_string(ulSection) + " byte " + std::to_string(ulByte);
+    }
+    return "none";
+}
+
+// The device's defaults with values that differ from unit to unit in every kind of section, and presets 2 and 5
+// stored.
+CSimTarskImage cImageFor(const CTarskDevice& cDevice, uint32_t ulUnit)
+{
+    CSimTarskImage cImage;
+    for (const uint32_t ulSet : {0U, 2U, 5U})
+    {
+        CSimTarskImage::CSettingsSet& cSet = cImage.cSet(ulSet);
+        cSet.m_bStored = true;
+        for (uint32_t ulSection = 0; ulSection < CSimTarskImage::NUM_SECTIONS; ++ulSection)
+            cSet.m_cSections[ulSection] = achSection(cDevice, 0, ulSection);
+        const Bytes achInfo = achSection(cDevice, 0, CTarskDevice::SECTION_MEMORY_INFO);
+        std::copy(achInfo.begin(), achInfo.end(), cSet.m_achMemoryInfo.begin());
+        cSet.m_achMemoryInfo[0] = static_cast<uint8_t>('A' + ulSet);
+        const auto ulDelta = static_cast<uint32_t>(-10 * static_cast<int32_t>(ulUnit + ulSet + 1));
+        vPut(cSet.m_cSections[0], 5 * CSimTarskImage::DELAY_SLOT, 100 * (ulUnit + 1)); // delay
+        vPut(cSet.m_cSections[1], 3 * CSimTarskImage::GAIN_SLOT, ulDelta);             // network in
+        cSet.m_cSections[3][CSimTarskImage::ulCrosspointOffset(6, 6) + 12] = 1;        // muted
+        vPut(cSet.m_cSections[5], CSimTarskImage::ulCrosspointOffset(13, 2), ulDelta); // crosspoint
+        const size_t ulOutput9 = CSimTarskImage::ulOutputOffset(9);
+        vPut(cSet.m_cSections[8], ulOutput9 + 4 * CSimTarskImage::BAND_SLOT + 4, 300); // band gain
+        vPut(cSet.m_cSections[8], ulOutput9 + CSimTarskImage::OUTPUT_GAIN, ulDelta);   // level
+        cSet.m_cSections[8][ulOutput9 + CSimTarskImage::OUTPUT_GAIN + 12] = 2;         // polarity
+        vPut(cSet.m_cSections[8], ulOutput9 + CSimTarskImage::OUTPUT_GAIN + CSimTarskImage::GAIN_SLOT, ulDelta);
+    }
+    cImage.m_aucModeBytes = {1, 2, static_cast<uint8_t>(3 + 8 * ulUnit), 0};
+    cImage.m_astrNetworkNames[9] = "Lectern " + std::to_string(ulUnit);
+    return cImage;
+}
+
+// A core with Tarsk devices pointed at simulated units on this process's loopback block.
+class CTarskSyncFixture : public CTarskDeviceFixture
+{
+protected:
+    void vStartUnits(uint32_t ulUnits, uint32_t ulSeed)
+    {
+        m_pcFleet = std::make_unique<CSimFleet>(m_cBlock, ulUnits, TARSK_TYPE, ulSeed);
+        std::string strError;
+        ASSERT_TRUE(m_pcFleet->bStart(strError)) << strError;
+        for (uint32_t ulUnit = 0; ulUnit < ulUnits; ++ulUnit)
+        {
+            CTarskDevice& cDevice = cAddTarsk();
+            // As a document of a unit seen before holds it: firmware that names its network inputs.
+            cDevice.m_cDeviceInfo.ulFirmwareVersion = CTarskDevice::FIRMWARE_NETWORK_NAMES;
+            cDevice.vSetAddresses(m_cBlock.strUnitAddress(ulUnit), m_cBlock.strApplicationAddress());
+            m_cDevices.push_back(&cDevice);
+            m_cUnits.push_back(std::make_unique<CSimTarskUnit>(m_pcFleet->cUnit(ulUnit)));
+            m_cImages.push_back(cImageFor(cDevice, ulUnit));
+            m_cUnits.back()->vSetImage(m_cImages.back());
+        }
+    }
+
+    void TearDown() override
+    {
+        for (CTarskDevice* pcDevice : m_cDevices)
+            pcDevice->vGoOffline();
+        if (m_pcFleet)
+            m_pcFleet->vStop();
+    }
+
+    bool bEventually(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout = 5s)
+    {
+        const auto tDeadline = std::chrono::steady_clock::now() + cTimeout;
+        while (std::chrono::steady_clock::now() < tDeadline)
+            if (m_cServices.cQueue().bRunUntil(fnDone, std::chrono::milliseconds(5)))
+                return true;
+        return fnDone();
+    }
+
+    static bool bIdle(CTarskDevice& cDevice)
+    {
+        std::lock_guard cLock(cDevice.m_cMutex);
+        return cDevice.m_bOnline && !cDevice.m_bLoadingSettings && !cDevice.m_pcOutstandingMessage &&
+               cDevice.m_cMessageQueue.empty();
+    }
+
+    boost::asio::ip::udp::endpoint cApplication() const
+    {
+        return {boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT};
+    }
+
+    CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
+    std::unique_ptr<CSimFleet> m_pcFleet;
+    std::vector<std::unique_ptr<CSimTarskUnit>> m_cUnits;
+    std::vector<CTarskDevice*> m_cDevices;
+    std::vector<CSimTarskImage> m_cImages;
+};
+} // namespace
+
+TEST_F(CTarskSyncFixture, ReadingTheUnitMakesTheCopyEqualItsImageAndSendingMakesTheUnitEqualTheDocument)
+{
+    vStartUnits(2, 3);
+    CTarskDevice& cReader = *m_cDevices[0];
+    cReader.vGoOnline(m_cCore.cGetIOContext(), 0);
+    ASSERT_TRUE(bEventually([&] { return bIdle(cReader) && cCopyOf(cReader) == cOffered(m_cImages[0]); }))
+        << strFirstDifference(cCopyOf(cReader), cOffered(m_cImages[0]));
+    EXPECT_EQ(cReader.m_strName.strGetString(), "Sim Unit 1");
+    // The read changed the copy only: nothing went back to the unit but requests.
+    EXPECT_TRUE(m_cUnits[0]->cImage() == m_cImages[0]);
+
+    CTarskDevice& cSender = *m_cDevices[1];
+    {
+        std::lock_guard cLock(cSender.m_cMutex);
+        cSender.m_abPresetValid[0] = 1;
+        cSender.m_abPresetValid[3] = 1;
+        std::snprintf(cSender.m_acPresetMemoryInfo[3].ucName, 64, "Four");
+        cSender.vSetParameter(cEdit(cSender, 11, 2, 0, 0, 0, VALUE_DELAY, 4321), false, false);
+    }
+    cSender.vGoOnline(m_cCore.cGetIOContext(), 1);
+    ASSERT_TRUE(bEventually([&] { return bIdle(cSender); }));
+    CSimTarskImage cUnit = cOffered(m_cUnits[1]->cImage());
+    CSimTarskImage cDocument = cCopyOf(cSender);
+    // What the send leaves alone: the unit's presets the document does not hold, its mode bytes and names.
+    cUnit.cSet(2) = cDocument.cSet(2);
+    cUnit.cSet(5) = cDocument.cSet(5);
+    cUnit.m_aucModeBytes = cDocument.m_aucModeBytes;
+    cUnit.m_astrNetworkNames = cDocument.m_astrNetworkNames;
+    EXPECT_TRUE(cUnit == cDocument) << strFirstDifference(cUnit, cDocument);
+}
+
+TEST_F(CTarskSyncFixture, EightUnitsFinishAndMatchThroughATenthOfTheirDatagramsSpoilt)
+{
+    constexpr uint32_t UNITS = 8;
+    vStartUnits(UNITS, 29);
+    // Both ways: 3 % dropped, 2 % duplicated, 2 % held back past the resend, 3 % with a header byte inverted.
+    for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+        for (const ESimDirection eDirection : {ESimDirection::Incoming, ESimDirection::Outgoing})
+        {
+            CSimUnit& cUnit = m_pcFleet->cUnit(ulUnit);
+            cUnit.vInjectFault({ESimFault::Drop, eDirection, 0, 3, 0, -1});
+            cUnit.vInjectFault({ESimFault::Duplicate, eDirection, 0, 2, 0, -1});
+            cUnit.vInjectFault({ESimFault::Delay, eDirection, 0, 2, 400, -1});
+            for (const int32_t lOffset : {0, 8, 13})
+                cUnit.vInjectFault({ESimFault::Corrupt, eDirection, 0, 1, 0, lOffset});
+        }
+    // Half the units are read, half are sent the document (which holds preset 1 besides the defaults).
+    auto fnMode = [](uint32_t ulUnit) { return ulUnit % 2; };
+    for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+    {
+        if (fnMode(ulUnit) == 1)
+            m_cDevices[ulUnit]->m_abPresetValid[0] = 1;
+        m_cDevices[ulUnit]->vGoOnline(m_cCore.cGetIOContext(), fnMode(ulUnit));
+    }
+    auto fnMatches = [&](uint32_t ulUnit)
+    {
+        CTarskDevice& cDevice = *m_cDevices[ulUnit];
+        if (fnMode(ulUnit) == 0)
+            return cCopyOf(cDevice) == cOffered(m_cImages[ulUnit]);
+        const CSimTarskImage cUnit = m_cUnits[ulUnit]->cImage();
+        const CSimTarskImage cDocument = cCopyOf(cDevice);
+        for (const uint32_t ulSet : {0U, 1U})
+            if (!(cUnit.cSet(ulSet) == cDocument.cSet(ulSet)))
+                return false;
+        return true;
+    };
+    // A unit given up after its resends goes online again, as the next discovery answer would make it.
+    std::vector<bool> abDone(UNITS, false);
+    const auto tDeadline = std::chrono::steady_clock::now() + 90s;
+    size_t ulDone = 0;
+    while (ulDone < UNITS && std::chrono::steady_clock::now() < tDeadline)
+    {
+        m_cServices.cQueue().bRunUntil([] { return false; }, 20ms);
+        for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+        {
+            CTarskDevice& cDevice = *m_cDevices[ulUnit];
+            if (abDone[ulUnit])
+                continue;
+            bool bDropped = false;
+            {
+                std::lock_guard cLock(cDevice.m_cMutex);
+                bDropped = !cDevice.m_bOnline && !cDevice.m_pcSocket;
+            }
+            if (bDropped)
+                cDevice.vGoOnline(m_cCore.cGetIOContext(), fnMode(ulUnit));
+            else if (bIdle(cDevice) && fnMatches(ulUnit))
+            {
+                abDone[ulUnit] = true;
+                ++ulDone;
+            }
+        }
+    }
+    for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+        EXPECT_TRUE(abDone[ulUnit]) << "unit " << ulUnit;
+    size_t ulSpoilt = 0;
+    for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+        for (const CSimDatagram& cDatagram : m_pcFleet->cUnit(ulUnit).cReceived())
+            ulSpoilt += cDatagram.m_eFault != ESimFault::None ? 1 : 0;
+    EXPECT_GT(ulSpoilt, 0U);
+}
+
+TEST_F(CTarskSyncFixture, EditsReachTheUnitAndMetersComeBackWithAFloorForSilence)
+{
+    vStartUnits(1, 7);
+    CTarskDevice& cDevice = *m_cDevices[0];
+    m_cServices.cNetwork().vSetInterfaces({{"en0", m_cBlock.strApplicationAddress()}});
+    m_cServices.cNetwork().vSetDiscoveryDestination({m_cBlock.strUnitAddress(7), SIM_DISCOVERY_PORT});
+    m_cServices.cWindow().vAnswerGoOnlineDialog({true, 0, false});
+    m_cCore.vGoOnline(true);
+    ASSERT_TRUE(bEventually([&] { return bIdle(cDevice) && cCopyOf(cDevice) == cOffered(m_cImages[0]); }));
+
+    vDispatch(cEdit(cDevice, 13, 12, 0, static_cast<int32_t>(cDevice.m_ulDeviceID), 2, VALUE_GAIN, -2400));
+    vDispatch(cEdit(cDevice, 4, 2, 0, 0, 0, VALUE_DELAY, 900));
+    vDispatch(cEdit(cDevice, 9, 0, 0, 0, 0, VALUE_GAIN, -1500));
+    EXPECT_TRUE(bEventually(
+        [&]
+        {
+            const CSimTarskImage cUnit = m_cUnits[0]->cImage();
+            return bIdle(cDevice) && cUnit.cSet(0) == cCopyOf(cDevice).cSet(0);
+        }))
+        << strFirstDifference(m_cUnits[0]->cImage(), cCopyOf(cDevice));
+
+    std::vector<uint32_t> aulWords(34, 0);
+    aulWords[4] = 0x800000;   // output 1 level: 0 dB - 76
+    aulWords[5] = 0xFFFFFFFF; // output 2 level "all bits": silent, the floor
+    aulWords[0] = 0x1000000;  // output 1 gain reduction: 0 dB
+    aulWords[1] = 0;          // output 2 gain reduction: nothing, the floor of its scale
+    aulWords[33] = 1;         // fire-alarm mute on
+    m_cUnits[0]->vSendMeters(cApplication(), aulWords);
+    auto fnLevel = [&cDevice](const CProcObj& cMeter)
+    {
+        std::lock_guard cLock(cDevice.m_cMutex);
+        return cMeter.cGetParameter(CControlMessage()).m_lValue2;
+    };
+    ASSERT_TRUE(bEventually([&] { return fnLevel(cDevice.m_cCurrentProcObjs.m_acLevelMeter[0]) == -76; }));
+    EXPECT_EQ(fnLevel(cDevice.m_cCurrentProcObjs.m_acLevelMeter[1]), -13847);
+    EXPECT_EQ(fnLevel(cDevice.m_cCurrentProcObjs.m_acGainReductionMeter[0]), 0);
+    EXPECT_EQ(fnLevel(cDevice.m_cCurrentProcObjs.m_acGainReductionMeter[1]), -14449);
+    EXPECT_EQ(cDevice.m_ulFireAlarmMute, 1u);
+    m_cCore.vGoOnline(false);
+}

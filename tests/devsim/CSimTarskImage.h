@@ -1,0 +1,70 @@
+#pragma once
+
+#include "devsim/CSimRecord.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The settings a simulated Tarsk unit holds: per settings set (0 the current settings, 1 to 100 the stored
+// presets) the 512-byte memory information and the ten settings sections as raw bytes in the unit's own block
+// layout, plus the four mode bytes and the names of the sixteen network inputs.
+class CSimTarskImage
+{
+public:
+    static constexpr uint32_t NUM_OUTPUTS = 16;
+    static constexpr uint32_t NUM_PRESETS = 100;
+    static constexpr uint32_t NUM_SECTIONS = 10;
+    static constexpr uint32_t MEMORY_INFO_SIZE = 512;
+
+    // Slots of the blocks inside a section.
+    static constexpr uint32_t GAIN_SLOT = 16;
+    static constexpr uint32_t DELAY_SLOT = 12;
+    static constexpr uint32_t BAND_SLOT = 16;
+    static constexpr uint32_t XOVER_SLOT = 8;
+    static constexpr uint32_t LIMITER_SLOT = 28;
+    // One output of sections 6 to 9: sixteen bands, high-pass, low-pass, EQ gain, output gain, limiter.
+    static constexpr uint32_t OUTPUT_STRIDE = 16 * BAND_SLOT + 2 * XOVER_SLOT + 2 * GAIN_SLOT + LIMITER_SLOT;
+    static constexpr uint32_t OUTPUT_EQ_GAIN = 16 * BAND_SLOT + 2 * XOVER_SLOT;
+    static constexpr uint32_t OUTPUT_GAIN = OUTPUT_EQ_GAIN + GAIN_SLOT;
+    static constexpr std::array<uint32_t, NUM_SECTIONS> SECTION_SIZES = {
+        NUM_OUTPUTS * DELAY_SLOT, 16 * GAIN_SLOT,    256 * GAIN_SLOT / 4, 256 * GAIN_SLOT / 4, 256 * GAIN_SLOT / 4,
+        256 * GAIN_SLOT / 4,      4 * OUTPUT_STRIDE, 4 * OUTPUT_STRIDE,   4 * OUTPUT_STRIDE,   4 * OUTPUT_STRIDE};
+
+    struct CSettingsSet
+    {
+        std::array<uint8_t, MEMORY_INFO_SIZE> m_achMemoryInfo{};
+        std::array<std::vector<uint8_t>, NUM_SECTIONS> m_cSections;
+        bool m_bStored = false; // a stored preset; the current settings are always there
+
+        bool operator==(const CSettingsSet&) const = default;
+    };
+
+    CSimTarskImage();
+    bool operator==(const CSimTarskImage&) const = default;
+
+    CSettingsSet& cSet(uint32_t ulSet) { return m_acSets.at(ulSet); }
+    const CSettingsSet& cSet(uint32_t ulSet) const { return m_acSets.at(ulSet); }
+
+    // Applies an edit record the application sends (channel = output or network input, block = object code) to
+    // the current set: output gains (0), EQ gains (13) and network input gains (14) of 14 bytes, crosspoints (12)
+    // of 22 bytes with the network input in the second word, delays (2) of 9 bytes. False for any other record,
+    // which changes nothing.
+    bool bApplyParameterRecord(const CSimRecord& cRecord);
+
+    // Where a block lies: its section and its offset there.
+    static uint32_t ulCrosspointSection(uint32_t ulOutput) { return 2 + ulOutput / 4; }
+    static uint32_t ulCrosspointOffset(uint32_t ulOutput, uint32_t ulInput)
+    {
+        return (ulOutput % 4) * 256 + ulInput * GAIN_SLOT;
+    }
+    static uint32_t ulOutputSection(uint32_t ulOutput) { return 6 + ulOutput / 4; }
+    static uint32_t ulOutputOffset(uint32_t ulOutput) { return (ulOutput % 4) * OUTPUT_STRIDE; }
+
+    std::array<uint8_t, 4> m_aucModeBytes{};
+    std::array<std::string, 16> m_astrNetworkNames;
+
+private:
+    std::array<CSettingsSet, NUM_PRESETS + 1> m_acSets;
+};

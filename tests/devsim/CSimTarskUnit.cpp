@@ -1,0 +1,206 @@
+#include "devsim/CSimTarskUnit.h"
+
+#include <algorithm>
+
+namespace
+{
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t MSG_METER_DATA = 111;
+constexpr uint32_t MSG_GET_PRESET_DIRECTORY = 118;
+constexpr uint32_t MSG_GET_PRESET_INFO = 119;
+constexpr uint32_t MSG_GET_PRESET_DATA = 120;
+constexpr uint32_t MSG_SET_MEMORY_INFO = 125;
+constexpr uint32_t MSG_SET_PRESET_DATA_BLOCK = 126;
+constexpr uint32_t MSG_GET_CURRENT_SETTINGS_SECTION = 140;
+constexpr uint32_t MSG_GET_MODE_BYTES = 141;
+constexpr uint32_t MSG_GET_NETWORK_CHANNEL_NAMES = 153;
+constexpr uint32_t NETWORK_NAME_BYTES = 64;
+
+CSimRecord cReply(const CSimRecord& cRequest, uint32_t ulMessageID)
+{
+    return CSimRecord{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, ulMessageID, {}};
+}
+
+void vAppendBytes(Bytes& achOut, const Bytes& achIn)
+{
+    achOut.insert(achOut.end(), achIn.begin(), achIn.end());
+}
+} // namespace
+
+CSimTarskUnit::CSimTarskUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
+{
+    auto fnHandler = [this](std::vector<CSimRecord> (CSimTarskUnit::*pfnAnswer)(const CSimRecord&))
+    { return [this, pfnAnswer](const CSimRecord& cRequest) { return (this->*pfnAnswer)(cRequest); }; };
+    m_cUnit.vSetHandler(MSG_GET_PRESET_DIRECTORY, fnHandler(&CSimTarskUnit::cPresetDirectory));
+    m_cUnit.vSetHandler(MSG_GET_PRESET_INFO, fnHandler(&CSimTarskUnit::cPresetInfo));
+    m_cUnit.vSetHandler(MSG_GET_PRESET_DATA, fnHandler(&CSimTarskUnit::cPresetData));
+    m_cUnit.vSetHandler(MSG_GET_CURRENT_SETTINGS_SECTION, fnHandler(&CSimTarskUnit::cCurrentSection));
+    m_cUnit.vSetHandler(MSG_GET_MODE_BYTES, fnHandler(&CSimTarskUnit::cModeBytes));
+    m_cUnit.vSetHandler(MSG_GET_NETWORK_CHANNEL_NAMES, fnHandler(&CSimTarskUnit::cNetworkNames));
+    m_cUnit.vSetHandler(MSG_SET_MEMORY_INFO, fnHandler(&CSimTarskUnit::cSetMemoryInfo));
+    m_cUnit.vSetHandler(MSG_SET_PRESET_DATA_BLOCK, fnHandler(&CSimTarskUnit::cSetSection));
+    m_cUnit.vSetChannelHandler(fnHandler(&CSimTarskUnit::cChannel));
+}
+
+CSimTarskUnit::~CSimTarskUnit()
+{
+    for (const uint32_t ulID :
+         {MSG_GET_PRESET_DIRECTORY, MSG_GET_PRESET_INFO, MSG_GET_PRESET_DATA, MSG_GET_CURRENT_SETTINGS_SECTION,
+          MSG_GET_MODE_BYTES, MSG_GET_NETWORK_CHANNEL_NAMES, MSG_SET_MEMORY_INFO, MSG_SET_PRESET_DATA_BLOCK})
+        m_cUnit.vSetHandler(ulID, {});
+    m_cUnit.vSetChannelHandler({});
+}
+
+CSimTarskImage CSimTarskUnit::cImage() const
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    return m_cImage;
+}
+
+void CSimTarskUnit::vSetImage(const CSimTarskImage& cImage)
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    m_cImage = cImage;
+}
+
+void CSimTarskUnit::vSendMeters(const boost::asio::ip::udp::endpoint& cTo, const std::vector<uint32_t>& aulWords)
+{
+    CSimRecord cRecord{SIM_DEVICE_CHANNEL, 0, MSG_METER_DATA, {}};
+    for (const uint32_t ulWord : aulWords)
+        CSimRecord::vAppendWord(cRecord.m_achPayload, ulWord);
+    m_cUnit.vSend(cTo, cRecord.achBytes());
+}
+
+std::vector<CSimRecord> CSimTarskUnit::cPresetDirectory(const CSimRecord& cRequest)
+{
+    CSimRecord cAnswer = cReply(cRequest, MSG_GET_PRESET_DIRECTORY);
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, CSimTarskImage::NUM_PRESETS);
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    for (uint32_t ulPreset = 1; ulPreset <= CSimTarskImage::NUM_PRESETS; ++ulPreset)
+        cAnswer.m_achPayload.push_back(m_cImage.cSet(ulPreset).m_bStored ? 1 : 0);
+    return {cAnswer};
+}
+
+std::vector<CSimRecord> CSimTarskUnit::cPresetInfo(const CSimRecord& cRequest)
+{
+    if (cRequest.m_achPayload.size() < 4)
+        return {CSimRecord::cAckFor(cRequest)};
+    const uint32_t ulSet = CSimRecord::ulReadWord(cRequest.m_achPayload.data());
+    if (ulSet > CSimTarskImage::NUM_PRESETS)
+        return {CSimRecord::cAckFor(cRequest)};
+    CSimRecord cAnswer = cReply(cRequest, MSG_GET_PRESET_INFO);
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSet);
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, 0);
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    const auto& achInfo = m_cImage.cSet(ulSet).m_achMemoryInfo;
+    cAnswer.m_achPayload.insert(cAnswer.m_achPayload.end(), achInfo.begin(), achInfo.end());
+    return {cAnswer};
+}
+
+std::vector<CSimRecord> CSimTarskUnit::cPresetData(const CSimRecord& cRequest)
+{
+    if (cRequest.m_achPayload.size() < 8)
+        return {CSimRecord::cAckFor(cRequest)};
+    const uint32_t ulIndex = CSimRecord::ulReadWord(cRequest.m_achPayload.data());
+    const uint32_t ulSection = CSimRecord::ulReadWord(cRequest.m_achPayload.data() + 4);
+    if (ulIndex >= CSimTarskImage::NUM_PRESETS || ulSection >= CSimTarskImage::NUM_SECTIONS)
+        return {CSimRecord::cAckFor(cRequest)};
+    CSimRecord cAnswer = cReply(cRequest, MSG_GET_PRESET_DATA);
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, ulIndex);
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSection);
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, CSimTarskImage::SECTION_SIZES[ulSection]);
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    vAppendBytes(cAnswer.m_achPayload, m_cImage.cSet(ulIndex + 1).m_cSections[ulSection]);
+    return {cAnswer};
+}
+
+std::vector<CSimRecord> CSimTarskUnit::cCurrentSection(const CSimRecord& cRequest)
+{
+    if (cRequest.m_achPayload.size() < 4)
+        return {CSimRecord::cAckFor(cRequest)};
+    const uint32_t ulSection = CSimRecord::ulReadWord(cRequest.m_achPayload.data());
+    if (ulSection >= CSimTarskImage::NUM_SECTIONS)
+        return {CSimRecord::cAckFor(cRequest)};
+    CSimRecord cAnswer = cReply(cRequest, MSG_GET_CURRENT_SETTINGS_SECTION);
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSection);
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, CSimTarskImage::SECTION_SIZES[ulSection]);
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    vAppendBytes(cAnswer.m_achPayload, m_cImage.cSet(0).m_cSections[ulSection]);
+    return {cAnswer};
+}
+
+std::vector<CSimRecord> CSimTarskUnit::cModeBytes(const CSimRecord& cRequest)
+{
+    CSimRecord cAnswer = cReply(cRequest, MSG_GET_MODE_BYTES);
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    cAnswer.m_achPayload.assign(m_cImage.m_aucModeBytes.begin(), m_cImage.m_aucModeBytes.end());
+    return {cAnswer};
+}
+
+std::vector<CSimRecord> CSimTarskUnit::cNetworkNames(const CSimRecord& cRequest)
+{
+    if (cRequest.m_achPayload.size() < 4 || CSimRecord::ulReadWord(cRequest.m_achPayload.data()) > 1)
+        return {CSimRecord::cAckFor(cRequest)};
+    const uint32_t ulGroup = CSimRecord::ulReadWord(cRequest.m_achPayload.data());
+    CSimRecord cAnswer = cReply(cRequest, MSG_GET_NETWORK_CHANNEL_NAMES);
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, 0);
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, ulGroup);
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    for (uint32_t ulName = 0; ulName < 8; ++ulName)
+    {
+        Bytes achName(NETWORK_NAME_BYTES, 0);
+        const std::string& strName = m_cImage.m_astrNetworkNames[8 * ulGroup + ulName];
+        std::copy_n(strName.begin(), std::min<size_t>(strName.size(), NETWORK_NAME_BYTES - 1), achName.begin());
+        vAppendBytes(cAnswer.m_achPayload, achName);
+    }
+    return {cAnswer};
+}
+
+std::vector<CSimRecord> CSimTarskUnit::cSetMemoryInfo(const CSimRecord& cRequest)
+{
+    const Bytes& achPayload = cRequest.m_achPayload;
+    if (achPayload.size() == 8 + CSimTarskImage::MEMORY_INFO_SIZE &&
+        CSimRecord::ulReadWord(achPayload.data() + 4) == CSimTarskImage::MEMORY_INFO_SIZE)
+    {
+        const uint32_t ulSet = CSimRecord::ulReadWord(achPayload.data());
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        if (ulSet <= CSimTarskImage::NUM_PRESETS)
+        {
+            CSimTarskImage::CSettingsSet& cSet = m_cImage.cSet(ulSet);
+            std::copy(achPayload.begin() + 8, achPayload.end(), cSet.m_achMemoryInfo.begin());
+            cSet.m_bStored = true;
+        }
+    }
+    return {CSimRecord::cAckFor(cRequest)};
+}
+
+std::vector<CSimRecord> CSimTarskUnit::cSetSection(const CSimRecord& cRequest)
+{
+    const Bytes& achPayload = cRequest.m_achPayload;
+    if (achPayload.size() < 12)
+        return {CSimRecord::cAckFor(cRequest)};
+    const uint32_t ulSet = CSimRecord::ulReadWord(achPayload.data());
+    const uint32_t ulSection = CSimRecord::ulReadWord(achPayload.data() + 4);
+    const uint32_t ulCount = CSimRecord::ulReadWord(achPayload.data() + 8);
+    if (ulSet > CSimTarskImage::NUM_PRESETS || ulSection >= CSimTarskImage::NUM_SECTIONS ||
+        ulCount != CSimTarskImage::SECTION_SIZES[ulSection] || achPayload.size() != 12 + ulCount)
+        return {CSimRecord::cAckFor(cRequest)};
+    {
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        CSimTarskImage::CSettingsSet& cSet = m_cImage.cSet(ulSet);
+        cSet.m_cSections[ulSection].assign(achPayload.begin() + 12, achPayload.end());
+        cSet.m_bStored = true;
+    }
+    CSimRecord cAnswer = cReply(cRequest, MSG_SET_PRESET_DATA_BLOCK);
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSet);
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSection);
+    return {cAnswer};
+}
+
+std::vector<CSimRecord> CSimTarskUnit::cChannel(const CSimRecord& cRequest)
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    m_cImage.bApplyParameterRecord(cRequest);
+    return {CSimRecord::cAckFor(cRequest)};
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "devsim/CSimTarskImage.h"
+#include "devsim/CSimUnit.h"
+
+#include <boost/asio/ip/udp.hpp>
+
+#include <cstdint>
+#include <mutex>
+#include <vector>
+
+// The Tarsk side of a simulated unit: serves its settings image and takes the application's writes into it.
+// - GET_PRESET_DIRECTORY: {u32 100, one stored flag per preset 1 to 100}.
+// - GET_PRESET_INFO {u32 n}: {u32 n, u32 0, the 512 bytes of memory information of set n}.
+// - GET_PRESET_DATA {u32 preset index from 0, u32 section}: {index, section, u32 byte count, the section}.
+// - GET_CURRENT_SETTINGS_SECTION {u32 section}: {section, u32 byte count, the section of the current set}.
+// - GET_MODE_BYTES: the four mode bytes. GET_NETWORK_CHANNEL_NAMES {u32 g}: {u32 0, g, eight 64-byte names}.
+// - SET_MEMORY_INFO {u32 set, u32 512, bytes} and SET_PRESET_DATA_BLOCK {u32 set, u32 section, u32 byte count,
+//   bytes} replace that part of the set (a write to a preset stores it); the first is acknowledged, the second
+//   answered {set, section}.
+// - Channel edit records are applied where the image knows their form, and acknowledged.
+// Requests whose payload is too short or names nothing the image holds are only acknowledged.
+class CSimTarskUnit
+{
+public:
+    // Installs the handlers on the unit, which must outlive this object or be stopped first.
+    explicit CSimTarskUnit(CSimUnit& cUnit);
+    ~CSimTarskUnit();
+    CSimTarskUnit(const CSimTarskUnit&) = delete;
+    CSimTarskUnit& operator=(const CSimTarskUnit&) = delete;
+
+    CSimUnit& cUnit() { return m_cUnit; }
+    CSimTarskImage cImage() const;
+    void vSetImage(const CSimTarskImage& cImage);
+
+    // METER_DATA with the words as payload.
+    void vSendMeters(const boost::asio::ip::udp::endpoint& cTo, const std::vector<uint32_t>& aulWords);
+
+private:
+    std::vector<CSimRecord> cPresetDirectory(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cPresetInfo(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cPresetData(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cCurrentSection(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cModeBytes(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cNetworkNames(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cSetMemoryInfo(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cSetSection(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cChannel(const CSimRecord& cRequest);
+
+    CSimUnit& m_cUnit;
+    mutable std::mutex m_cMutex;
+    CSimTarskImage m_cImage;
+};
