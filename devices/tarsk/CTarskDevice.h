@@ -117,8 +117,17 @@ public:
     // 0 for a type code that names no Tarsk model.
     uint32_t ulGetNumOutputs() override;
     CBaseControlPanel* pcGetControlPanel() override;
-    // Measures the row only: the family's tile is not drawn yet.
-    uint32_t vDrawRackTile(CGraphicsContext*, const CXPRect&) override { return RACK_TILE_HEIGHT; }
+    // The unit's row of a rack: background, logo, name, model and status lamp; 40 high.
+    uint32_t vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cRect) override;
+    // The system-monitor tile: sixteen output meters, their scale, the name and a frame that shows whether the
+    // unit is online; 250 wide.
+    uint32_t ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMetersOnly, const CXPPoint& cOrigin) override;
+    CXPRect vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect& cRect) override;
+    // The output's level in dB; valid above -1 dB.
+    bool bGetChannelMeterLevel(uint32_t ulChannel, float& fLevel) override;
+    CXPRect cGetSysMonTileRect(const CXPRect& cRect) override;
+    // The level meter of a channel in dB; -200 offline or beyond the outputs.
+    float fGetMeterLevel(uint32_t ulChannel);
     // Applies one edit of an output, the matrix or a network input gain to the settings copy and its linked
     // outputs, refusing what the lock restrictions forbid when bSend is set, and queues the unit's message when
     // bSend is set and the core is online. Indexes outside the settings image change nothing.
@@ -263,5 +272,7 @@ private:
     std::array<uint16_t, NUM_PRESETS> m_ausSectionsRequested{};
     std::array<uint16_t, NUM_PRESETS> m_ausSectionsArrived{};
     CXPImage m_cLogo;
+    // One image for every Tarsk device, freed with the last of them.
+    std::shared_ptr<const CXPImage> m_pcWarningIcon;
     std::unique_ptr<CTarskControlPanel> m_pcControlPanel;
 };

@@ -8,6 +8,7 @@
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimRecord.h"
 #include "panels/CSidebarView.h"
+#include "panels/CSysMonPanel.h"
 #include "panels/CToolbarView.h"
 #include "shell/MainView.h"
 #include "shell/MainWindowController.h"
@@ -102,6 +103,10 @@ TEST_F(TarskDeviceShellTest, ATarskUnitFoundOnlineBecomesATarskDeviceInTheSideba
     EXPECT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(GET_PRESET_DIRECTORY_ID); }, 5000));
     EXPECT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->m_strName.strGetString() == "Sim Unit 1"; }, 5000));
 
+    // Its tile stands first in the system monitor.
+    EXPECT_EQ(cCore().pcGetSysMonPanel()->cGetDeviceTileRect(0).right -
+                  cCore().pcGetSysMonPanel()->cGetDeviceTileRect(0).left,
+              250);
     const QImage cGrab = cWindow().grab().toImage();
     ASSERT_FALSE(cGrab.isNull());
     cGrab.save(QString::fromStdString(strMakeTestFolder("grab") + "/tarsk-main-window.png"));
