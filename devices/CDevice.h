@@ -110,7 +110,9 @@ public:
     virtual void vLoadModuleFile(const std::wstring&, const CModuleChannelSelection&, bool) {}
     virtual bool bAreChannelsUnlinked(const CModuleChannelSelection&) { return false; }
     virtual bool bIsLocked() { return false; }
-    virtual void vStartFirmwareUpgrade(const std::wstring&) {}
+    // Opens the image and starts sending it; true when the upload started. A family without firmware loads
+    // starts nothing.
+    virtual bool vStartFirmwareUpgrade(const std::wstring&) { return false; }
     virtual uint32_t ulGetFirmwareVersion() { return 0; }
     virtual bool bIsFirmwareUpdateAvailable() { return false; }
     virtual CXPString strGetStatusText();
@@ -157,6 +159,8 @@ public:
     virtual bool bIsAnswerOnly(const CCommsRecord&) { return false; }
     virtual void vSyncSettingsOnConnect(uint32_t) {}
     virtual void vSetPresetModified(uint32_t) {}
+    // The connection gave the unit up; called with the device mutex held, before the offline event.
+    virtual void vConnectionLost() {}
 
     // The name the unit reports. Panels read the name on the main thread without the device, so off the main
     // thread the change is handed there and made under the device mutex; on it the caller holds the mutex.

@@ -519,5 +519,6 @@ void CDevice::vDisconnect()
     vStopConnection();
     m_pcOutstandingMessage.reset();
     vClearMessageQueue();
+    vConnectionLost();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_DEVICE_OFFLINE, m_ulDeviceID, 0);
 }

@@ -366,7 +366,13 @@ void CRavDevice::vSerialise(CXPArchive& cArchive)
             pcDroppedImage->vSerialise(cArchive);
         }
     }
-    vRunOnPanel([](CRavControlPanel& cPanel) { cPanel.vSetPage(CRavControlPanel::PAGE_MAIN); });
+    const uint32_t ulSampleRate = m_cDeviceInfo.ulSampleRate;
+    vRunOnPanel(
+        [ulSampleRate](CRavControlPanel& cPanel)
+        {
+            cPanel.vSetSampleRate(ulSampleRate);
+            cPanel.vSetPage(CRavControlPanel::PAGE_MAIN);
+        });
 }
 
 std::unique_ptr<CSnapshotEntry> CRavDevice::pcCreateSnapshot()

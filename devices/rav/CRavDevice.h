@@ -8,6 +8,7 @@
 #include "panels/CXPImage.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -171,6 +172,20 @@ public:
     void vUnlockDevice();
     // The lock command: asks the PIN that unlocks a locked unit, or the PIN (twice) to lock it with.
     void vAskLockOrUnlock();
+
+    // Firmware progress in hundredths of a percent; this value itself reports a finished upload.
+    static constexpr uint32_t FIRMWARE_PROGRESS_COMPLETE = 10000;
+    // Starts uploading a firmware image whose path names the family ("Rav"). False, after telling the user,
+    // for another family's file or one that cannot be read; false while an upload runs.
+    bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
+    uint32_t ulGetFirmwareVersion() override;
+    // The unit reported a version older than the newest Rav image the core found.
+    bool bIsFirmwareUpdateAvailable() override;
+    // After the firmware dialog: the newest image's version becomes the unit's, once an upload has completed.
+    void vApplyFolderFirmwareVersion();
+    // The share of the upload the unit has confirmed, as last reported; any thread.
+    uint32_t ulGetFirmwareProgress() const { return m_ulFirmwareProgress; }
+    void vConnectionLost() override;
     void vEndRoutingWizard() override { m_bRoutingWizardActive = false; }
     // Hands the channel and matrix gains to the wall panels of the document.
     void vReportGainsToWallPanels();
@@ -256,6 +271,11 @@ private:
     // The unit's reply to one settings section written to it: counts it towards the sections being sent.
     void vHandleSectionWritten(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // The unit's answers during a firmware upload (100 to 103).
+    void vHandleFirmwareReply(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // Ends a failed upload: the connection checks the unit again and the user is told.
+    void vEndFirmwareUpgrade(const std::string& strReason);
+    void vReportFirmwareProgress(uint32_t ulValue);
     // Gains (136) or mutes (139) reported for the wall panels: applied when type code and MAC are this unit's.
     void vHandleWallPanelReport(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // Gain change, routing change and source select items of a wall panel, for the entries naming this unit.
@@ -282,6 +302,10 @@ private:
     // repeated or late answer advances the load only once.
     std::array<uint8_t, NUM_PRESETS> m_aucSectionsRequested{};
     std::array<uint8_t, NUM_PRESETS> m_aucSectionsArrived{};
+    std::wstring m_strFirmwarePath;
+    // Set by the unit's finish reply, taken by the version update after the dialog.
+    bool m_bFirmwareUpgradeSucceeded = false;
+    std::atomic<uint32_t> m_ulFirmwareProgress = 0;
     // Brand logo of the rack tile.
     CXPImage m_cLogo;
 };

@@ -183,6 +183,12 @@ void CRavDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
         ulPayloadLength = 0;
     switch (ulMessageID)
     {
+    case START_FIRMWARE_LOAD:
+    case SEND_FIRMWARE_BLOCK:
+    case FINISH_FIRMWARE_LOAD:
+    case FIRMWARE_LOAD_ERROR:
+        vHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload);
+        break;
     case GET_DEVICE_INFO:
         vHandleDeviceInfo(ulPayloadLength, pchPayload);
         break;

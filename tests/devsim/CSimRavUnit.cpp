@@ -37,6 +37,9 @@ CSimRavUnit::CSimRavUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
         m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cPresetCommand(cRequest); });
     for (const uint32_t ulID : {SIM_MSG_SET_SAMPLE_RATE, SIM_MSG_SET_LOCK_CODE, SIM_MSG_SET_LOCK_FLAGS})
         m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cDeviceInfoCommand(cRequest); });
+    for (const uint32_t ulID : {SIM_MSG_START_FIRMWARE_LOAD, SIM_MSG_SEND_FIRMWARE_BLOCK, SIM_MSG_FINISH_FIRMWARE_LOAD,
+                                SIM_MSG_REBOOT_DEVICE})
+        m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cFirmware(cRequest); });
 }
 
 CSimRavUnit::~CSimRavUnit()
@@ -45,7 +48,8 @@ CSimRavUnit::~CSimRavUnit()
          {SIM_MSG_GET_PRESET_DIRECTORY, SIM_MSG_GET_PRESET_INFO, SIM_MSG_GET_PRESET_DATA, SIM_MSG_SET_MEMORY_INFO,
           SIM_MSG_SET_PRESET_DATA_BLOCK, SIM_MSG_STORE_PRESET, SIM_MSG_RECALL_PRESET, SIM_MSG_DELETE_PRESET,
           SIM_MSG_SET_PRESET_NAME, SIM_MSG_SET_PRESET_RECALL_FLAGS, SIM_MSG_SET_SAMPLE_RATE, SIM_MSG_SET_LOCK_CODE,
-          SIM_MSG_SET_LOCK_FLAGS})
+          SIM_MSG_SET_LOCK_FLAGS, SIM_MSG_START_FIRMWARE_LOAD, SIM_MSG_SEND_FIRMWARE_BLOCK,
+          SIM_MSG_FINISH_FIRMWARE_LOAD, SIM_MSG_REBOOT_DEVICE})
         m_cUnit.vSetHandler(ulID, {});
     m_cUnit.vSetChannelHandler({});
 }
@@ -255,4 +259,60 @@ std::vector<CSimRecord> CSimRavUnit::cDeviceInfoCommand(const CSimRecord& cReque
         vPatchDeviceInfo(ulOffset, cRequest.m_achPayload);
     }
     return {CSimRecord::cAckFor(cRequest)};
+}
+
+void CSimRavUnit::vSetFirmwarePlan(const CSimFirmwarePlan& cPlan)
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    m_cFirmwarePlan = cPlan;
+}
+
+std::vector<uint8_t> CSimRavUnit::achFirmware() const
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    return m_achFirmware;
+}
+
+bool CSimRavUnit::bRebooted() const
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    return m_bRebooted;
+}
+
+void CSimRavUnit::vSendFirmwareError(const boost::asio::ip::udp::endpoint& cTo, uint32_t ulCode)
+{
+    m_cUnit.vSend(cTo, CSimRecord{SIM_DEVICE_CHANNEL, 0, SIM_MSG_FIRMWARE_LOAD_ERROR, achWord(ulCode)}.achBytes());
+}
+
+std::vector<CSimRecord> CSimRavUnit::cFirmware(const CSimRecord& cRequest)
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    switch (cRequest.m_ulMessageID)
+    {
+    case SIM_MSG_START_FIRMWARE_LOAD:
+        m_achFirmware.clear();
+        m_ulNextFirmwareBlock = 0;
+        m_bRebooted = false;
+        return {CSimRecord{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_START_FIRMWARE_LOAD,
+                           achWord(m_cFirmwarePlan.m_ulStartError)}};
+    case SIM_MSG_SEND_FIRMWARE_BLOCK:
+    {
+        const int64_t lBlock = cRequest.m_ulBlock;
+        if (m_cFirmwarePlan.m_lSilentFromBlock >= 0 && lBlock >= m_cFirmwarePlan.m_lSilentFromBlock)
+            return {};
+        // A block sent again after a lost answer is taken once.
+        if (cRequest.m_ulBlock == m_ulNextFirmwareBlock)
+        {
+            m_achFirmware.insert(m_achFirmware.end(), cRequest.m_achPayload.begin(), cRequest.m_achPayload.end());
+            ++m_ulNextFirmwareBlock;
+        }
+        const uint32_t ulCode = lBlock == m_cFirmwarePlan.m_lErrorBlock ? m_cFirmwarePlan.m_ulBlockError : 0;
+        return {CSimRecord{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_SEND_FIRMWARE_BLOCK, achWord(ulCode)}};
+    }
+    case SIM_MSG_FINISH_FIRMWARE_LOAD:
+        return {CSimRecord{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_FINISH_FIRMWARE_LOAD, {}}};
+    default:
+        m_bRebooted = true;
+        return {};
+    }
 }

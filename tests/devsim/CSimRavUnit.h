@@ -9,6 +9,11 @@
 #include <mutex>
 #include <vector>
 
+inline constexpr uint32_t SIM_MSG_START_FIRMWARE_LOAD = 100;
+inline constexpr uint32_t SIM_MSG_SEND_FIRMWARE_BLOCK = 101;
+inline constexpr uint32_t SIM_MSG_FINISH_FIRMWARE_LOAD = 102;
+inline constexpr uint32_t SIM_MSG_FIRMWARE_LOAD_ERROR = 103;
+inline constexpr uint32_t SIM_MSG_REBOOT_DEVICE = 108;
 inline constexpr uint32_t SIM_MSG_METER_DATA = 111;
 inline constexpr uint32_t SIM_MSG_STORE_PRESET = 114;
 inline constexpr uint32_t SIM_MSG_RECALL_PRESET = 115;
@@ -38,7 +43,18 @@ inline constexpr uint32_t SIM_MSG_SET_PRESET_DATA_BLOCK = 126;
 //   information. SET_SAMPLE_RATE {u32 Hz}, SET_LOCK_CODE {u32 PIN | mode << 16} and SET_LOCK_FLAGS {u32} change
 //   the device information. All are acknowledged.
 // - Channel edit records are applied where the image knows their form, and acknowledged.
+// - START_FIRMWARE_LOAD {u32 length, u32 7} answers {u32 error code}; each SEND_FIRMWARE_BLOCK (block field = block
+//   number from 0, up to 512 bytes) answers {u32 error code}, the blocks in order making the received image;
+//   FINISH_FIRMWARE_LOAD answers with an empty payload; REBOOT_DEVICE is only recorded. The firmware plan
+//   injects an error code at the start or at one block, or silence from one block on.
 // Requests whose payload is too short or names nothing the image holds are only acknowledged.
+struct CSimFirmwarePlan
+{
+    uint32_t m_ulStartError = 0;
+    int64_t m_lErrorBlock = -1;
+    uint32_t m_ulBlockError = 0;
+    int64_t m_lSilentFromBlock = -1;
+};
 class CSimRavUnit
 {
 public:
@@ -57,6 +73,13 @@ public:
     // The channel record of the current settings, unasked, as the unit sends it after a change on its panel.
     void vSendChannelRecord(const boost::asio::ip::udp::endpoint& cTo, uint32_t ulChannel);
 
+    void vSetFirmwarePlan(const CSimFirmwarePlan& cPlan);
+    // The firmware bytes taken so far, and whether the unit was told to reboot.
+    std::vector<uint8_t> achFirmware() const;
+    bool bRebooted() const;
+    // FIRMWARE_LOAD_ERROR {u32 code}, unasked.
+    void vSendFirmwareError(const boost::asio::ip::udp::endpoint& cTo, uint32_t ulCode);
+
     // A recall made on the unit's front panel: applied, then reported as RECALL_PRESET {u32 index from 0}.
     void vRecallFromFrontPanel(const boost::asio::ip::udp::endpoint& cTo, uint32_t ulIndex);
 
@@ -72,10 +95,15 @@ private:
     std::vector<CSimRecord> cPresetCommand(const CSimRecord& cRequest);
     std::vector<CSimRecord> cDeviceInfoCommand(const CSimRecord& cRequest);
     void vRecall(uint32_t ulIndex);
+    std::vector<CSimRecord> cFirmware(const CSimRecord& cRequest);
     // Writes bytes into the unit's device-information record at the offset.
     void vPatchDeviceInfo(uint32_t ulOffset, const std::vector<uint8_t>& achBytes);
 
     CSimUnit& m_cUnit;
     mutable std::mutex m_cMutex;
     CSimRavImage m_cImage;
+    CSimFirmwarePlan m_cFirmwarePlan;
+    std::vector<uint8_t> m_achFirmware;
+    uint32_t m_ulNextFirmwareBlock = 0;
+    bool m_bRebooted = false;
 };

@@ -1,0 +1,213 @@
+#include "shell/AppDelegate.h"
+
+#include "controls/CButtonControl.h"
+#include "core/CCore.h"
+#include "core/CoreMethods.h"
+#include "devices/rav/CRavDevice.h"
+#include "devsim/CSimFleet.h"
+#include "devsim/CSimRavUnit.h"
+#include "panels/CBaseControlPanel.h"
+#include "panels/CSidebarView.h"
+#include "panels/CToolbarView.h"
+#include "shell/ControlPanel.h"
+#include "shell/MainView.h"
+#include "shell/MainWindowController.h"
+#include "support/qt/CScopedLoopbackNetwork.h"
+#include "support/qt/QtTestHelpers.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr uint32_t RAV_TYPE = 201;
+constexpr int32_t STORE = 12;
+constexpr int32_t SWITCH_SAMPLE_RATE = 19;
+constexpr int32_t LOCK = 31;
+
+// The unit-wide buttons of a Rav editor, each bound to its device command.
+class CUnitButtonsPanel : public CBaseControlPanel
+{
+public:
+    CUnitButtonsPanel(CCore* pcCore, int32_t lDevice) : CBaseControlPanel(pcCore)
+    {
+        m_lMinWidth = 300;
+        m_lMinHeight = 200;
+        int32_t lTop = 20;
+        for (const int32_t lCode : {STORE, SWITCH_SAMPLE_RATE, LOCK})
+        {
+            pcAddControl(std::make_unique<CButtonControl>(this, CXPRect{20, lTop, 120, lTop + 30},
+                                                          CControlBinding(lDevice, -1, 0, lCode, 0, 0), nullptr,
+                                                          nullptr, 0xFF811B50u, CButtonControl::STYLE_NO_UNDO));
+            lTop += 50;
+        }
+    }
+    CXPString strGetTitle() override { return "Unit"; }
+    static QPoint cButton(int32_t lIndex) { return QPoint(70, 35 + 50 * lIndex); }
+};
+
+// The program online with one simulated Rav unit, worked through its windows as a user would.
+class RavUnitShellTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_cDelegate.bFinishLaunching());
+        m_cDelegate.pcGetMainWindow()->resize(1280, 800);
+        std::string strError;
+        ASSERT_TRUE(m_cFleet.bStart(strError)) << strError;
+        m_pcRav = std::make_unique<CSimRavUnit>(m_cFleet.cUnit(0));
+        vClickToolbar(CORE_METHOD_GO_ONLINE);
+        ASSERT_TRUE(bProcessEventsUntil([this] { return pcDevice() != nullptr && bIdle(); }, 8000));
+    }
+
+    void TearDown() override
+    {
+        for (ControlPanel* pcPanel : std::vector<ControlPanel*>(m_cDelegate.cGetControlPanels()))
+            pcPanel->panelSubView()->window()->close();
+        bProcessEventsUntil([this] { return m_cDelegate.cGetControlPanels().empty(); });
+        m_pcButtons.reset();
+        if (cCore().bIsOnline())
+            cCore().vGoOnline(false);
+        m_cFleet.vStop();
+    }
+
+    CCore& cCore() { return *m_cDelegate.pcGetCore(); }
+    CRavDevice* pcDevice()
+    {
+        return cCore().cGetDevices().empty() ? nullptr : dynamic_cast<CRavDevice*>(cCore().cGetDevices()[0].get());
+    }
+    bool bIdle()
+    {
+        CRavDevice* pcRav = pcDevice();
+        std::lock_guard cLock(pcRav->m_cMutex);
+        return pcRav->m_bOnline && !pcRav->m_bLoadingSettings && !pcRav->m_pcOutstandingMessage &&
+               pcRav->m_cMessageQueue.empty();
+    }
+    // A field of the unit's device-information record.
+    uint32_t ulUnitInfo(size_t ulOffset, size_t ulBytes)
+    {
+        const std::vector<uint8_t> achPayload = m_cFleet.cUnit(0).achDeviceInfoPayload();
+        uint32_t ulValue = 0;
+        for (size_t ulByte = 0; ulByte < ulBytes; ++ulByte)
+            ulValue |= static_cast<uint32_t>(achPayload.at(8 + ulOffset + ulByte)) << (8 * ulByte);
+        return ulValue;
+    }
+
+    void vMouse(QWidget& cView, QEvent::Type eType, QPoint cPoint, uint64_t ulTime)
+    {
+        const Qt::MouseButtons eButtons = eType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+        const Qt::MouseButton eButton = eType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent cEvent(eType, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)), eButton, eButtons,
+                           Qt::NoModifier);
+        cEvent.setTimestamp(ulTime);
+        QApplication::sendEvent(&cView, &cEvent);
+    }
+    void vClick(QWidget& cView, QPoint cPoint)
+    {
+        m_ulTime += 1000;
+        vMouse(cView, QEvent::MouseMove, cPoint, m_ulTime);
+        vMouse(cView, QEvent::MouseButtonPress, cPoint, m_ulTime);
+        vMouse(cView, QEvent::MouseButtonRelease, cPoint, m_ulTime + 10);
+    }
+    void vDoubleClick(QWidget& cView, QPoint cPoint)
+    {
+        m_ulTime += 1000;
+        vMouse(cView, QEvent::MouseButtonPress, cPoint, m_ulTime);
+        vMouse(cView, QEvent::MouseButtonRelease, cPoint, m_ulTime + 20);
+        vMouse(cView, QEvent::MouseButtonDblClick, cPoint, m_ulTime + 40);
+        vMouse(cView, QEvent::MouseButtonRelease, cPoint, m_ulTime + 60);
+    }
+    void vClickToolbar(int32_t lMethod)
+    {
+        for (CBaseControl* pcControl : cCore().pcGetToolbarView()->cGetControls())
+            if (pcControl->m_cBinding.m_lParameter == lMethod)
+            {
+                const CXPRect& cRect = pcControl->m_cRect;
+                vClick(*m_cDelegate.pcGetMainWindow()->pcGetToolBarView(),
+                       QPoint((cRect.left + cRect.right) / 2, (cRect.top + cRect.bottom) / 2));
+                return;
+            }
+        ADD_FAILURE() << "no toolbar button for method " << lMethod;
+    }
+
+    // Shows the unit's buttons in a window of their own; the view that hosts them.
+    QWidget& cShowButtons()
+    {
+        m_pcButtons = std::make_unique<CUnitButtonsPanel>(&cCore(), static_cast<int32_t>(pcDevice()->m_ulDeviceID));
+        cCore().vShowDeviceControlPanel(m_pcButtons.get());
+        QWidget* pcView = nullptr;
+        EXPECT_TRUE(bProcessEventsUntil(
+            [&]
+            {
+                for (ControlPanel* pcPanel : m_cDelegate.cGetControlPanels())
+                    if (pcPanel->panelSubView()->isVisible() && pcPanel->panelSubView()->width() >= 200)
+                        pcView = pcPanel->panelSubView();
+                return pcView != nullptr;
+            }));
+        return *pcView;
+    }
+
+    static std::function<void(QWidget*)> fnEnterPin(const QString& strPin)
+    {
+        return [strPin](QWidget* pcDialog)
+        {
+            auto* pcField = pcDialog->findChild<QLineEdit*>();
+            ASSERT_NE(pcField, nullptr);
+            for (const QChar cChar : strPin)
+            {
+                QKeyEvent cKey(QEvent::KeyPress, 0, Qt::NoModifier, QString(cChar));
+                QApplication::sendEvent(pcField, &cKey);
+            }
+            pcFindButton(pcDialog, "OK")->click();
+        };
+    }
+
+    CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
+    CScopedLoopbackNetwork m_cNetwork{m_cBlock};
+    CSimFleet m_cFleet{m_cBlock, 1, RAV_TYPE};
+    std::unique_ptr<CSimRavUnit> m_pcRav;
+    AppDelegate m_cDelegate;
+    std::unique_ptr<CUnitButtonsPanel> m_pcButtons;
+    uint64_t m_ulTime = 100000;
+};
+} // namespace
+
+TEST_F(RavUnitShellTest, TheUnitsButtonsStoreAPresetSwitchTheRateAndLockItAndItsPanelThenAsksThePin)
+{
+    QWidget& cButtons = cShowButtons();
+    vClick(cButtons, CUnitButtonsPanel::cButton(0));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcRav->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
+
+    QString strQuestion;
+    vWhenModalShown(fnEndMessageBox("OK", &strQuestion));
+    vClick(cButtons, CUnitButtonsPanel::cButton(1));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return ulUnitInfo(64, 4) == 96000 && bIdle(); }, 3000));
+    EXPECT_EQ(strQuestion.toStdString(), "This will halt the device and it will need rebooting for the sample rate "
+                                         "change to take effect. Continue?");
+
+    vWhenModalsShown({fnEnterPin("2468"), fnEnterPin("2468")});
+    vClick(cButtons, CUnitButtonsPanel::cButton(2));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return ulUnitInfo(72, 2) == 2468 && bIdle(); }, 3000));
+    EXPECT_TRUE(pcDevice()->bIsLocked());
+    m_pcButtons->vCloseWindow();
+    ASSERT_TRUE(bProcessEventsUntil([this] { return m_cDelegate.cGetControlPanels().empty(); }));
+
+    // A double click on the unit in the sidebar asks its PIN before its panel opens.
+    QWidget& cSidebar = *m_cDelegate.pcGetMainWindow()->pcGetSideBarView();
+    const CXPRect cRow = cCore().pcGetSidebarView()->cGetDeviceRowRect(pcDevice());
+    const QPoint cRowCentre(50, (cRow.top + cRow.bottom) / 2 - cCore().pcGetSidebarView()->lGetScrollPosY());
+    QString strRefusal;
+    vWhenModalsShown({fnEnterPin("1357"), fnEndMessageBox("OK", &strRefusal)});
+    vDoubleClick(cSidebar, cRowCentre);
+    EXPECT_EQ(strRefusal.toStdString(), "Wrong PIN number");
+    EXPECT_TRUE(m_cDelegate.cGetControlPanels().empty());
+
+    vWhenModalsShown({fnEnterPin("2468")});
+    vDoubleClick(cSidebar, cRowCentre);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return m_cDelegate.cGetControlPanels().size() == 1; }));
+}
