@@ -113,6 +113,18 @@ void CTarskDevice::vInitNetworkInputNames(std::array<std::string, NUM_NETWORK_IN
         astrNames[ulInput] = "Dante In " + std::to_string(ulInput + 1);
 }
 
+void CTarskDevice::vGoOffline()
+{
+    CDSPDevice::vGoOffline();
+    {
+        CDeviceLock cLock(m_cMutex);
+        m_ulFireAlarmMute = 0;
+    }
+    const std::vector<CBaseControlPanel*>& cOpen = m_pcCore->cGetOpenPanels();
+    if (std::find(cOpen.begin(), cOpen.end(), m_pcControlPanel.get()) != cOpen.end())
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
 uint32_t CTarskDevice::ulGetDefaultBandFrequency(uint32_t ulBand)
 {
     return EQ_FREQUENCIES.at(ulBand);

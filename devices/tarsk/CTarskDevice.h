@@ -110,6 +110,8 @@ public:
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
     // Mode 0 reads the unit completely; any other mode sends it the document's settings and stored presets.
     void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
+    // Ends the connection; the fire-alarm mute the unit reported no longer holds, and an open editor redraws.
+    void vGoOffline() override;
     uint32_t ulGetNumNetworkInputs() override { return NUM_NETWORK_INPUTS; }
     uint32_t ulGetNumChannels() override { return ulGetNumInputs() + ulGetNumOutputs(); }
     uint32_t ulGetMaxChannels() override { return NUM_OUTPUTS; }

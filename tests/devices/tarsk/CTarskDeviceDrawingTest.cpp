@@ -99,3 +99,14 @@ TEST_F(CTarskDeviceDrawingTest, TheMonitorTileShowsSixteenMetersTheirStatesAndTh
     EXPECT_EQ(fLevel, 0.0F);
     cDevice.m_bOnline = false;
 }
+
+TEST_F(CTarskDeviceDrawingTest, GoingOfflineEndsTheFireAlarmMuteTheUnitReported)
+{
+    CTarskDevice& cDevice = cAddTarsk();
+    cDevice.m_ulFireAlarmMute = 1;
+    cDevice.vGoOffline();
+    EXPECT_EQ(cDevice.m_ulFireAlarmMute, 0u);
+    CRecordingGraphicsContext cContext;
+    cDevice.vDrawSysMonMeters(cContext, {0, 0, 250, 140});
+    EXPECT_EQ(ulFills(cContext, YELLOW), 0u);
+}
