@@ -4,6 +4,7 @@
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "panels/hul/CHulControlPanel.h"
+#include "platform/CPlatformServices.h"
 
 #include <algorithm>
 #include <cstring>
@@ -309,4 +310,39 @@ void CHulDevice::vSerialise(CXPArchive& cArchive)
         }
     }
     m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
+}
+void CHulDevice::vRunOnPanel(std::function<void(CHulControlPanel&)> fnWork)
+{
+    const CMainThreadQueue* pcQueue = cGetPlatformServices().pcMainThreadQueue;
+    if (pcQueue == nullptr || pcQueue->bIsMainThread())
+    {
+        fnWork(*m_pcControlPanel);
+        return;
+    }
+    // Found again by its id when the queue runs: ids are never reused.
+    const uint32_t ulDeviceID = m_ulDeviceID;
+    cMainThreadQueue().vPost(
+        [ulDeviceID, fnWork = std::move(fnWork)]
+        {
+            if (g_pcCore == nullptr)
+                return;
+            if (auto* pcDevice = dynamic_cast<CHulDevice*>(g_pcCore->pcFindDevice(ulDeviceID)))
+                fnWork(pcDevice->cGetPanel());
+        });
+}
+
+void CHulDevice::vRefreshPanel()
+{
+    vRunOnPanel([](CHulControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+bool CHulDevice::bAreChannelsLinked(uint32_t ulA, uint32_t ulB) const
+{
+    const uint32_t ulSideA = ulSidePosition(ulA);
+    const uint32_t ulSideB = ulSidePosition(ulB);
+    const uint32_t ulInputs = HulDeviceMemoryInfo::NUM_INPUTS;
+    if (ulSideA >= MAX_CHANNELS || ulSideB >= MAX_CHANNELS || (ulSideA < ulInputs) != (ulSideB < ulInputs))
+        return false;
+    return (m_cMemoryInfo.ucLinkMasks[ulSideA] >> (ulSideB % ulInputs) & 1u) != 0;
 }

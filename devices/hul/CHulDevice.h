@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class CHulControlPanel;
@@ -26,6 +27,29 @@ public:
     // The device-information answer: the type code, a word not read here, then the record.
     static constexpr uint32_t DEVICE_INFO_OFFSET = 8;
 
+    // Object codes of channel parameters.
+    static constexpr int32_t OBJECT_GAIN = 0;
+    static constexpr int32_t OBJECT_MATRIX_GAIN = 1;
+    static constexpr int32_t OBJECT_DELAY = 2;
+    static constexpr int32_t OBJECT_FILTER = 3;
+    static constexpr int32_t OBJECT_LIMITER = 4;
+    static constexpr int32_t OBJECT_COMPRESSOR = 5;
+    static constexpr int32_t OBJECT_DEQ = 6;
+    static constexpr int32_t OBJECT_LEVEL_METER = 7;
+    static constexpr int32_t OBJECT_LIMITER_METER = 8;
+    static constexpr int32_t OBJECT_DEQ_METER = 9;
+    static constexpr int32_t OBJECT_COMPRESSOR_METER = 10;
+    // Filter indexes beyond the EQ bands.
+    static constexpr int32_t FILTER_INPUT_HIGH_PASS = 6;
+    static constexpr int32_t FILTER_OUTPUT_HIGH_PASS = 8;
+    static constexpr int32_t FILTER_OUTPUT_LOW_PASS = 9;
+
+    // Settings sections of one settings set as the unit takes them; 125 stands for the memory information.
+    static constexpr uint32_t SECTION_INPUTS = 0;
+    static constexpr uint32_t SECTION_OUTPUTS = 1;
+    static constexpr uint32_t SECTION_MEMORY_INFO = 125;
+    static constexpr uint32_t SECTION_TIMEOUT_MS = 100;
+
     CHulDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                const MACAddress& cMACAddress);
     ~CHulDevice() override;
@@ -39,6 +63,17 @@ public:
     // Both 0 for a type code that names no Hul model.
     uint32_t ulGetNumInputs() override;
     uint32_t ulGetNumOutputs() override;
+    // The unit's device-level records; a record shorter than its layout is dropped.
+    void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    // Applies a channel record of the unit through the dispatcher without sending anything back; true only for a
+    // whole record of one of the model's channels.
+    bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
+    // The answers to the preset information and preset data requests.
+    bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
+    // Mode 0 reads the unit; any other mode sends it the document's settings and present presets.
+    void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
+    // Opens the image and asks the unit to take it; a file that cannot be opened starts nothing.
+    void vStartFirmwareUpgrade(const std::wstring& strPath) override;
     CBaseControlPanel* pcGetControlPanel() override;
     // Asks no PIN: shows the panel.
     bool bCheckControlPanelPin() override;
@@ -51,6 +86,13 @@ public:
     uint32_t ulGetDeviceFamily() override { return 3; }
     // The current name at the channel's side position; empty beyond the model's channels.
     CXPString strGetChannelName(uint32_t ulChannel) override;
+    // Applies one edit of a channel parameter to the settings copy and its linked channels, and queues the unit's
+    // message when bSend is set and the core is online. Addresses outside the model change nothing.
+    void vSetParameter(const CControlMessage& cMessage, bool bSend, bool bExempt) override;
+    CControlMessage cGetParameter(const CControlMessage& cQuery) override;
+    bool bIsParameterEnabled(const CControlMessage& cQuery) override;
+    bool bIsParameterLocked(const CControlMessage& cQuery) override;
+    bool bIsParameterReadOnly(const CControlMessage& cQuery) override;
     // Every queued repeat of the message goes; while settings load, edits overtake the section requests.
     void vAddCommsMessage(std::unique_ptr<CCommsMessage> pcMessage) override
     {
@@ -73,6 +115,17 @@ public:
     CFilterObj* pcGetFilterObj(uint32_t ulChannel, uint32_t ulBand);
     // Dynamic-EQ band 0 or 1 of the channel; null otherwise.
     CDEQObj* pcGetDEQBand(uint32_t ulChannel, uint32_t ulBand);
+    // One settings section of the current settings (0) or of slot n - 1 (1 to 25); null for another section or
+    // set.
+    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulSet, uint32_t ulSection) const;
+    // The link dialog's result: stores and sends the masks, copies each group's lowest member onto the others
+    // and sends the current settings.
+    void vSetLinking(const std::array<uint8_t, HulDeviceMemoryInfo::NUM_CHANNELS>& aucMasks);
+    // Copies the settings of one channel onto another of the same side; the matrix stays.
+    void vCopyLinkedChannel(uint32_t ulFrom, uint32_t ulTo);
+    void vSendFlashId();
+    // Both inputs, or both outputs, of the model with b in a's group.
+    bool bAreChannelsLinked(uint32_t ulA, uint32_t ulB) const;
     bool bIsInput(uint32_t ulChannel) const { return ulChannel < ulGetInputCount(); }
     // Entry of the channel in the memory information's names and link masks; MAX_CHANNELS beyond the model.
     uint32_t ulSidePosition(uint32_t ulChannel) const;
@@ -94,6 +147,31 @@ public:
 
 private:
     uint32_t ulGetInputCount() const;
+    // The block of the current image that a channel binding addresses, or null.
+    CProcObj* pcGetBlock(const CControlBinding& cBinding);
+    std::unique_ptr<CCommsMessage> pcApplyLinkedEdit(const CControlMessage& cMessage);
+    // With automatic limiter time on, the output's limiter derives it from the high-pass frequency (0 while that is
+    // bypassed). A bypass edit names the new bypass state; otherwise the filter's own is read.
+    void vCoupleHighPassToLimiter(int32_t lTarget, uint32_t ulOutput, bool bSend, int32_t lBypassEdit);
+    void vQueueRequest(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadWord,
+                       bool bExempt = false);
+    void vQueueSection(uint32_t ulSet, uint32_t ulSection);
+    void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleFirmwareReply(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // Runs the work on the panel: on the main thread at once, from any other thread through the main-thread
+    // queue, in order with the events posted after it and dropped when the device has gone by then.
+    void vRunOnPanel(std::function<void(CHulControlPanel&)> fnWork);
+    // Shows the panel's page again and redraws it.
+    void vRefreshPanel();
+
+    // Per slot: bit s once section s was asked for, and once it arrived; a repeated or late answer advances
+    // the read only once.
+    std::array<uint8_t, NUM_DEVICE_PRESETS> m_aucSectionsRequested{};
+    std::array<uint8_t, NUM_DEVICE_PRESETS> m_aucSectionsArrived{};
     uint32_t ulGetOutputCount() const;
 
     std::unique_ptr<CHulControlPanel> m_pcControlPanel;

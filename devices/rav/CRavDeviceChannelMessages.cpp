@@ -2,6 +2,7 @@
 // settings copy, the linked devices and the open panels follow the unit and nothing is echoed back to it.
 #include "devices/rav/CRavDevice.h"
 
+#include "devices/CRecordCursor.h"
 #include "devices/CommsMessageIDs.h"
 
 #include <algorithm>
@@ -32,31 +33,6 @@ constexpr uint32_t OUTPUT_RECORD_TAIL_BYTES =
     8 * EQ_BYTES + 2 * XOVER_BYTES + 2 * DEQ_BYTES + GAIN_BYTES + LIMITER_BYTES + DELAY_BYTES;
 constexpr uint32_t SINGLE_LIMITER_BYTES = 24;
 
-// Reads the record front to back; the caller has checked that the whole layout fits.
-class CRecordCursor
-{
-public:
-    explicit CRecordCursor(const uint8_t* pchData) : m_pchData(pchData) {}
-    int32_t lWord()
-    {
-        int32_t lValue = 0;
-        std::memcpy(&lValue, m_pchData, 4);
-        m_pchData += 4;
-        return lValue;
-    }
-    // A level the unit gives relative to the top of its range, made absolute. A word far out of range saturates
-    // rather than overflowing; the block then takes its nearest limit.
-    int32_t lLevelBelow(int32_t lTop)
-    {
-        const int64_t llLevel = int64_t{lWord()} + lTop;
-        return static_cast<int32_t>(std::clamp<int64_t>(llLevel, INT32_MIN, INT32_MAX));
-    }
-    int32_t lByte() { return *m_pchData++; }
-    void vSkip(uint32_t ulBytes) { m_pchData += ulBytes; }
-
-private:
-    const uint8_t* m_pchData;
-};
 } // namespace
 
 bool CRavDevice::bHandleChannelMessage(const CCommsMessage& cMessage)

@@ -487,6 +487,50 @@ void vWriteTarskDatagrams()
     }
 }
 
+// The unit's side of a Hul conversation: one datagram per message the device takes, each also met while the
+// device reads the unit.
+void vWriteHulDatagrams()
+{
+    HulDeviceInfo cInfo;
+    std::strcpy(cInfo.szDeviceName, "Balcony");
+    cInfo.ulFirmwareVersion = 10203004;
+    ByteVector vecInfo = vecWords({226, 0});
+    const auto* pchInfo = reinterpret_cast<const uint8_t*>(&cInfo);
+    vecInfo.insert(vecInfo.end(), pchInfo, pchInfo + sizeof(cInfo));
+    ByteVector vecDirectory = vecWords({25});
+    vecDirectory.resize(4 + 25, 0);
+    vecDirectory[4] = 1;
+    ByteVector vecPresetInfo = vecWords({1, 0});
+    const HulDeviceMemoryInfo cMemoryInfo;
+    const auto* pchMemoryInfo = reinterpret_cast<const uint8_t*>(&cMemoryInfo);
+    vecPresetInfo.insert(vecPresetInfo.end(), pchMemoryInfo, pchMemoryInfo + sizeof(cMemoryInfo));
+    // Sections as 2 inputs of 244 bytes and 4 outputs of 320, zero-filled behind their header.
+    ByteVector vecInputs = vecWords({0, 0, 488}, 12 + 488);
+    ByteVector vecOutputs = vecWords({0, 1, 1280}, 12 + 1280);
+    const std::vector<std::pair<std::string, ByteVector>> cDatagrams = {
+        {"device-info", vecRecord(-1, 0, GET_DEVICE_INFO, vecInfo)},
+        {"meters", vecRecord(-1, 0, METER_DATA, vecWords({}, 28 * 4))},
+        {"preset-directory", vecRecord(-1, 0, GET_PRESET_DIRECTORY, vecDirectory)},
+        {"preset-info", vecRecord(-1, 0, GET_PRESET_INFO, vecPresetInfo)},
+        {"preset-data-0", vecRecord(-1, 0, GET_PRESET_DATA, vecInputs)},
+        {"preset-data-1", vecRecord(-1, 0, GET_PRESET_DATA, vecOutputs)},
+        {"firmware-start", vecRecord(-1, 0, START_FIRMWARE_LOAD, vecWords({0}))},
+        {"firmware-error", vecRecord(-1, 0, FIRMWARE_LOAD_ERROR, vecWords({3}))},
+        {"status", vecRecord(-1, 0, DEVICE_STATUS, ByteVector(44, 0))},
+        {"calibration", vecRecord(-1, 0, SET_CAL_INFO, vecWords({1}))},
+        {"channel-input-record", vecRecord(1, 0xFFFFFFFF, GET_DEVICE_INFO, ByteVector(272))},
+        {"channel-output-record", vecRecord(3, 0xFFFFFFFF, GET_DEVICE_INFO, ByteVector(360))},
+    };
+    for (const auto& [strName, vecDatagram] : cDatagrams)
+    {
+        ByteVector vecWithModel{1};
+        vecWithModel.insert(vecWithModel.end(), vecDatagram.begin(), vecDatagram.end());
+        vWrite("fuzz_hul_messages", strName, vecWithModel);
+        vecWithModel[0] = 3;
+        vWrite("fuzz_hul_messages", strName + "-while-reading", vecWithModel);
+    }
+}
+
 // Wall-panel items as the core forwards them: after the skipped word, the type at 4, then its entries.
 void vWriteFIRCoefficients()
 {
@@ -563,6 +607,7 @@ int main(int argc, char** argv)
     vWriteArchiveStrings();
     vWriteRavDatagrams();
     vWriteTarskDatagrams();
+    vWriteHulDatagrams();
     vWriteWallPanelItems();
     vWriteTypedTexts();
     vWriteFIRCoefficients();

@@ -13,13 +13,16 @@
 #include "core/CUndoRedoObject.h"
 #include "core/CoreMethods.h"
 #include "devices/CDevice.h"
+#include "devices/hul/CHulDevice.h"
 #include "devsim/CSimFleet.h"
+#include "devsim/CSimHulUnit.h"
 #include "devsim/CSimRecord.h"
 #include "panels/CLinkingPanel.h"
 #include "panels/CSidebarView.h"
 #include "panels/CSysMonPanel.h"
 #include "panels/CSystemSnapshotPanel.h"
 #include "panels/CToolbarView.h"
+#include "panels/hul/CHulControlPanel.h"
 #include "platform/CPlatformServices.h"
 #include "platform/qt/CQtTextEditor.h"
 #include "shell/MainView.h"
@@ -470,4 +473,32 @@ TEST_F(MainWindowPanelsTest, ASnapshotIsStoredFromItsPanelAndRenamedInPlace)
         QCoreApplication::processEvents();
         EXPECT_EQ(cCore().strGetSnapshotName(0), strExpected);
     }
+}
+
+TEST_F(MainWindowPanelsTest, ASimulatedHulUnitIsFoundReadAndShownOnlineInTheSidebar)
+{
+    CSimFleet cHulFleet(m_cBlock, 1, 226);
+    cHulFleet.cUnit(0).vSetDeviceInfo(CSimHulUnit::achDeviceInfo("Hul Foyer", {2, 0, 0, 0, 0, 9}, 10203004, 48000));
+    CSimHulUnit cHul(cHulFleet.cUnit(0));
+    std::string strError;
+    ASSERT_TRUE(cHulFleet.bStart(strError)) << strError;
+    vClickToolbar(CORE_METHOD_GO_ONLINE);
+    ASSERT_TRUE(bProcessEventsUntil(
+        [this]
+        {
+            if (cCore().cGetDevices().size() != 1 || !cCore().cGetDevices()[0]->m_bOnline)
+                return false;
+            CDevice& cDevice = *cCore().cGetDevices()[0];
+            CDeviceLock cLock(cDevice.m_cMutex);
+            return !cDevice.m_bLoadingSettings && cDevice.m_cMessageQueue.empty();
+        },
+        10000));
+    auto* pcHul = dynamic_cast<CHulDevice*>(cCore().cGetDevices()[0].get());
+    ASSERT_NE(pcHul, nullptr);
+    EXPECT_EQ(pcHul->m_strName, "Hul Foyer");
+    EXPECT_EQ(pcHul->cGetPanel().ulGetSampleRate(), 48000u);
+    EXPECT_EQ(cSidebar().cGetDeviceRowRect(pcHul), (CXPRect{0, 20, cSidebarView().width(), 60}));
+    vClickToolbar(CORE_METHOD_GO_ONLINE);
+    EXPECT_FALSE(pcHul->m_bOnline);
+    cHulFleet.vStop();
 }

@@ -1,0 +1,542 @@
+// The unit-level conversation of a Hul device: what is queued when it goes online, the settings sections, the
+// handler of every device-level record the unit sends, firmware upgrades and link groups. Handlers run on the
+// communications thread with the device mutex held.
+#include "devices/hul/CHulDevice.h"
+
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "devices/CCommsRecordReader.h"
+#include "devices/CommsMessageIDs.h"
+#include "panels/CSysMonPanel.h"
+#include "panels/hul/CHulControlPanel.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr uint32_t ALL_BLOCKS = 0xFFFFFFFF;
+constexpr uint32_t SEND_SETTINGS_DONE = 124;
+constexpr uint32_t PRESET_INFO_BYTES = 8 + sizeof(HulDeviceMemoryInfo);
+constexpr uint32_t PRESET_DATA_HEADER = 12;
+constexpr uint32_t FIRMWARE_BLOCK_BYTES = 512;
+constexpr uint32_t FIRMWARE_TYPE_WORD = 7;
+constexpr uint32_t FIRMWARE_START_TIMEOUT_MS = 1000;
+constexpr uint32_t LINKS_TIMEOUT_MS = 50;
+
+uint32_t ulWord(const uint8_t* pchPayload, uint32_t ulOffset)
+{
+    uint32_t ulValue = 0;
+    std::memcpy(&ulValue, pchPayload + ulOffset, 4);
+    return ulValue;
+}
+
+// The blocks of one section in the unit's order, for the model's input count; fnBlock gets each block with the
+// size of its slot and whether it takes the short crossover form.
+template <typename TImage, typename TBlock>
+void vWalkSection(TImage& cImage, uint32_t ulSection, uint32_t ulInputs, TBlock fnBlock)
+{
+    if (ulSection == CHulDevice::SECTION_INPUTS)
+    {
+        for (uint32_t ulInput = 0; ulInput < ulInputs; ++ulInput)
+        {
+            fnBlock(cImage.m_acChannelGain[ulInput], CGainObj::FULL_BLOCK_BYTES, false);
+            for (auto& cBand : cImage.m_acInputEQ[ulInput])
+                fnBlock(cBand, CFilterObj::BLOCK_BYTES, false);
+            fnBlock(cImage.m_acInputFilter[ulInput], CFilterObj::XOVER_BLOCK_BYTES, true);
+            fnBlock(cImage.m_acCompressor[ulInput], CCompressorObj::BLOCK_BYTES, false);
+            for (auto& cBand : cImage.m_acDEQ[ulInput])
+                fnBlock(cBand, CDEQObj::BLOCK_BYTES, false);
+            fnBlock(cImage.m_acDelay[ulInput], CDelayObj::BLOCK_BYTES, false);
+        }
+        return;
+    }
+    for (uint32_t ulOutput = 0; ulOutput < HulProcObjs::NUM_OUTPUTS; ++ulOutput)
+    {
+        fnBlock(cImage.m_acChannelGain[ulInputs + ulOutput], CGainObj::FULL_BLOCK_BYTES, false);
+        for (uint32_t ulInput = 0; ulInput < ulInputs; ++ulInput)
+            fnBlock(cImage.m_acMatrixGain[ulInput][ulOutput], CGainObj::FULL_BLOCK_BYTES, false);
+        for (auto& cBand : cImage.m_acOutputEQ[ulOutput])
+            fnBlock(cBand, CFilterObj::BLOCK_BYTES, false);
+        fnBlock(cImage.m_acHighPass[ulOutput], CFilterObj::XOVER_BLOCK_BYTES, true);
+        fnBlock(cImage.m_acLowPass[ulOutput], CFilterObj::XOVER_BLOCK_BYTES, true);
+        for (auto& cBand : cImage.m_acDEQ[HulProcObjs::NUM_INPUTS + ulOutput])
+            fnBlock(cBand, CDEQObj::BLOCK_BYTES, false);
+        fnBlock(cImage.m_acLimiter[ulOutput], CLimiterObj::BLOCK_BYTES, false);
+        fnBlock(cImage.m_acDelay[ulInputs + ulOutput], CDelayObj::BLOCK_BYTES, false);
+    }
+}
+
+uint32_t ulSectionBytes(uint32_t ulSection, uint32_t ulInputs)
+{
+    const HulProcObjs cScratch;
+    uint32_t ulBytes = 0;
+    vWalkSection(cScratch, ulSection, ulInputs,
+                 [&ulBytes](const CProcObj&, uint32_t ulSlot, bool) { ulBytes += ulSlot; });
+    return ulBytes;
+}
+
+// A meter word as hundredths of a dB: 2000 x log10(w x 2^-shift), truncated toward zero; the log of 0 is the most
+// negative value, and adding to it does not wrap.
+int32_t lMeterLevel(uint32_t ulWord, int32_t lShift, int32_t lOffset = 0)
+{
+    if (ulWord == 0)
+        return static_cast<int32_t>(std::clamp<int64_t>(int64_t{INT32_MIN} + lOffset, INT32_MIN, INT32_MAX));
+    return static_cast<int32_t>(std::trunc(2000.0 * std::log10(std::ldexp(static_cast<double>(ulWord), -lShift)))) +
+           lOffset;
+}
+} // namespace
+
+void CHulDevice::vQueueRequest(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadWord,
+                               bool bExempt)
+{
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    pcMessage->vBuild(lChannel, ulBlock, ulMessageID, 4, &ulPayloadWord, true);
+    pcMessage->m_bNoRepeatCheck = bExempt;
+    if (lChannel == DEVICE_LEVEL_CHANNEL && ulMessageID == GET_PRESET_INFO)
+    {
+        pcMessage->m_ulEchoWords = 1;
+        pcMessage->m_ulLeastReplyBytes = PRESET_INFO_BYTES;
+    }
+    vAddCommsMessage(std::move(pcMessage));
+}
+
+void CHulDevice::vQueueSection(uint32_t ulSet, uint32_t ulSection)
+{
+    if (std::unique_ptr<CCommsMessage> pcMessage = pcBuildPresetDataMessage(ulSet, ulSection))
+        vAddCommsMessage(std::move(pcMessage));
+}
+
+std::unique_ptr<CCommsMessage> CHulDevice::pcBuildPresetDataMessage(uint32_t ulSet, uint32_t ulSection) const
+{
+    if (ulSet > NUM_DEVICE_PRESETS || (ulSection > SECTION_OUTPUTS && ulSection != SECTION_MEMORY_INFO))
+        return nullptr;
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    std::vector<uint8_t> vecPayload(8);
+    std::memcpy(vecPayload.data(), &ulSet, 4);
+    if (ulSection == SECTION_MEMORY_INFO)
+    {
+        const HulDeviceMemoryInfo& cInfo = ulSet == 0 ? m_cMemoryInfo : m_acPresetMemoryInfo[ulSet - 1];
+        const uint32_t ulInfoBytes = sizeof(cInfo);
+        std::memcpy(vecPayload.data() + 4, &ulInfoBytes, 4);
+        const auto* pchInfo = reinterpret_cast<const uint8_t*>(&cInfo);
+        vecPayload.insert(vecPayload.end(), pchInfo, pchInfo + sizeof(cInfo));
+        pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_MEMORY_INFO, static_cast<uint32_t>(vecPayload.size()),
+                          vecPayload.data(), true);
+    }
+    else
+    {
+        const HulProcObjs& cImage = ulSet == 0 ? m_cProcObjs : *m_apcPresetImages[ulSet - 1];
+        const uint32_t ulInputs = ulGetInputCount();
+        const uint32_t ulBytes = ulSectionBytes(ulSection, ulInputs);
+        std::memcpy(vecPayload.data() + 4, &ulSection, 4);
+        vecPayload.resize(PRESET_DATA_HEADER + ulBytes);
+        std::memcpy(vecPayload.data() + 8, &ulBytes, 4);
+        uint8_t* pchOut = vecPayload.data() + PRESET_DATA_HEADER;
+        vWalkSection(cImage, ulSection, ulInputs,
+                     [&pchOut](const CProcObj& cBlock, uint32_t ulSlot, bool bXover)
+                     {
+                         if (bXover)
+                             static_cast<const CFilterObj&>(cBlock).ulWriteXoverBlock(pchOut, ulSlot);
+                         else
+                             cBlock.ulWriteBlock(pchOut, ulSlot);
+                         pchOut += ulSlot;
+                     });
+        pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_PRESET_DATA_BLOCK, static_cast<uint32_t>(vecPayload.size()),
+                          vecPayload.data(), true);
+        // The unit answers with the set and the section it took.
+        pcMessage->m_ulEchoWords = 2;
+        pcMessage->m_ulLeastReplyBytes = 8;
+    }
+    pcMessage->m_bNoRepeatCheck = true;
+    pcMessage->m_ulTimeout = SECTION_TIMEOUT_MS;
+    return pcMessage;
+}
+
+void CHulDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
+{
+    vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_DEVICE_INFO, 0);
+    if (ulGoOnlineMode == 0)
+    {
+        // The current memory information is read here; when sending, its answer would overwrite the document's
+        // with what the unit held before.
+        vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_INFO, 0);
+        for (uint32_t ulChannel = 0; ulChannel < ulGetNumChannels(); ++ulChannel)
+            vQueueRequest(static_cast<int32_t>(ulChannel), ALL_BLOCKS, GET_DEVICE_INFO, 0);
+        vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_DIRECTORY, 0);
+        return;
+    }
+    for (uint32_t ulSection : {SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS})
+        vQueueSection(0, ulSection);
+    vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, SEND_SETTINGS_DONE, 0);
+    for (uint32_t ulSlot = 0; ulSlot < NUM_DEVICE_PRESETS; ++ulSlot)
+    {
+        if (m_abPresetStored[ulSlot] == 0)
+            continue;
+        std::vector<uint8_t> vecName(8 + HulDeviceMemoryInfo::NAME_BYTES);
+        const uint32_t ulNameBytes = HulDeviceMemoryInfo::NAME_BYTES;
+        std::memcpy(vecName.data(), &ulSlot, 4);
+        std::memcpy(vecName.data() + 4, &ulNameBytes, 4);
+        std::memcpy(vecName.data() + 8, m_acPresetMemoryInfo[ulSlot].ucName, ulNameBytes);
+        auto pcName = std::make_unique<CCommsMessage>();
+        pcName->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_PRESET_NAME, static_cast<uint32_t>(vecName.size()), vecName.data(),
+                       true);
+        pcName->m_bNoRepeatCheck = true;
+        vAddCommsMessage(std::move(pcName));
+        vQueueSection(ulSlot + 1, SECTION_INPUTS);
+        vQueueSection(ulSlot + 1, SECTION_OUTPUTS);
+    }
+}
+
+bool CHulDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
+{
+    return cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL &&
+           (cRecord.m_ulMessageID == GET_PRESET_INFO || cRecord.m_ulMessageID == GET_PRESET_DATA);
+}
+
+void CHulDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (pchPayload == nullptr)
+        ulPayloadLength = 0;
+    switch (ulMessageID)
+    {
+    case START_FIRMWARE_LOAD:
+    case SEND_FIRMWARE_BLOCK:
+    case FINISH_FIRMWARE_LOAD:
+    case FIRMWARE_LOAD_ERROR:
+        vHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload);
+        break;
+    case GET_DEVICE_INFO:
+        vHandleDeviceInfo(ulPayloadLength, pchPayload);
+        break;
+    case METER_DATA:
+        vHandleMeters(ulPayloadLength, pchPayload);
+        break;
+    case GET_PRESET_DIRECTORY:
+        vHandlePresetDirectory(ulPayloadLength, pchPayload);
+        break;
+    case GET_PRESET_INFO:
+        vHandlePresetInfo(ulPayloadLength, pchPayload);
+        break;
+    case GET_PRESET_DATA:
+        vHandlePresetData(ulPayloadLength, pchPayload);
+        break;
+    case DEVICE_STATUS:
+        if (ulPayloadLength >= m_cDeviceStatus.size())
+            std::memcpy(m_cDeviceStatus.data(), pchPayload, m_cDeviceStatus.size());
+        break;
+    case SET_CAL_INFO:
+        if (ulPayloadLength >= 4)
+            std::printf("SET_CAL_INFO retval = %d\n", static_cast<int>(ulWord(pchPayload, 0)));
+        break;
+    default:
+        break;
+    }
+}
+
+void CHulDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < DEVICE_INFO_OFFSET + sizeof(HulDeviceInfo))
+        return;
+    const uint32_t ulOldRate = m_cDeviceInfo.ulSampleRate;
+    std::memcpy(&m_cDeviceInfo, pchPayload + DEVICE_INFO_OFFSET, sizeof(HulDeviceInfo));
+    vTakeNameFromUnit(std::string(m_cDeviceInfo.szDeviceName,
+                                  strnlen(m_cDeviceInfo.szDeviceName, sizeof(m_cDeviceInfo.szDeviceName))));
+    const uint32_t ulVersion = m_cDeviceInfo.ulFirmwareVersion;
+    std::printf("Got Hul device info, firmware version %d.%d.%d.%d\n", static_cast<int>(ulVersion / 10000000),
+                static_cast<int>(ulVersion / 100000 % 100), static_cast<int>(ulVersion / 1000 % 100),
+                static_cast<int>(ulVersion % 1000));
+    const uint32_t ulRate = m_cDeviceInfo.ulSampleRate;
+    vRunOnPanel(
+        [ulRate](CHulControlPanel& cPanel)
+        {
+            cPanel.vSetSampleRate(ulRate);
+            cPanel.vSetPage(cPanel.ulGetCurrentPage());
+        });
+    const bool bCoreMute = m_pcCore->bIsGlobalMute();
+    if ((m_cDeviceInfo.ulGlobalMute != 0) != bCoreMute)
+        vSendGlobalMute(bCoreMute ? 1 : 0);
+    if (ulRate != ulOldRate)
+        vRefreshPanel();
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+}
+
+void CHulDevice::vHandlePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    // A repeated answer while the presets load would start the count again; a count beyond the payload is
+    // damaged.
+    if (ulPayloadLength < 4 || m_bLoadingSettings || ulWord(pchPayload, 0) > ulPayloadLength - 4)
+        return;
+    const uint32_t ulCount = std::min(ulWord(pchPayload, 0), NUM_PRESET_SLOTS);
+    for (uint32_t ulSlot = 0; ulSlot < ulCount; ++ulSlot)
+        m_abPresetStored[ulSlot] = pchPayload[4 + ulSlot];
+    m_aucSectionsRequested.fill(0);
+    m_aucSectionsArrived.fill(0);
+    uint32_t ulQueued = 0;
+    for (uint32_t ulSlot = 0; ulSlot < NUM_DEVICE_PRESETS; ++ulSlot)
+    {
+        if (m_abPresetStored[ulSlot] != 1)
+            continue;
+        vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_INFO, ulSlot + 1, true);
+        ++ulQueued;
+    }
+    m_bLoadingSettings = true;
+    m_ulLoadStepsDone = 0;
+    m_ulLoadSteps = 2 * ulQueued;
+    // A unit without presets has nothing more to send: the read ends here.
+    if (ulQueued == 0)
+    {
+        m_ulLoadSteps = 1;
+        vLoadProgressStep();
+    }
+}
+
+void CHulDevice::vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < PRESET_INFO_BYTES)
+        return;
+    const uint32_t ulSet = ulWord(pchPayload, 0);
+    if (ulSet == 0)
+    {
+        std::memcpy(&m_cMemoryInfo, pchPayload + 8, sizeof(HulDeviceMemoryInfo));
+        return;
+    }
+    if (ulSet > NUM_DEVICE_PRESETS)
+        return;
+    HulDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulSet - 1];
+    std::memcpy(&cInfo, pchPayload + 8, sizeof(HulDeviceMemoryInfo));
+    std::printf("Preset %u, recall flags = %x, MemVersion=%d\n", ulSet, cInfo.ulRecallFlags, cInfo.ucMemVersion);
+    uint8_t& ucRequested = m_aucSectionsRequested[ulSet - 1];
+    for (uint32_t ulSection : {SECTION_INPUTS, SECTION_OUTPUTS})
+    {
+        if ((ucRequested >> ulSection & 1) != 0)
+            continue;
+        ucRequested = static_cast<uint8_t>(ucRequested | 1 << ulSection);
+        const uint32_t aulPayload[2] = {ulSet - 1, ulSection};
+        auto pcMessage = std::make_unique<CCommsMessage>();
+        pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_DATA, sizeof(aulPayload), aulPayload, true);
+        pcMessage->m_bNoRepeatCheck = true;
+        pcMessage->m_ulEchoWords = 2;
+        pcMessage->m_ulLeastReplyBytes = PRESET_DATA_HEADER + ulSectionBytes(ulSection, ulGetInputCount());
+        vAddCommsMessage(std::move(pcMessage));
+    }
+    vRunOnPanel(
+        [](CHulControlPanel& cPanel)
+        {
+            if (cPanel.ulGetCurrentPage() == CHulControlPanel::PAGE_MIXER)
+                cPanel.vSetPage(CHulControlPanel::PAGE_MIXER);
+        });
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CHulDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < PRESET_DATA_HEADER)
+        return;
+    const uint32_t ulSlot = ulWord(pchPayload, 0);
+    const uint32_t ulSection = ulWord(pchPayload, 4);
+    std::printf("Got GET_PRESET_DATA, preset index = %u, section ID = %u, data size = %u\n", ulSlot, ulSection,
+                ulWord(pchPayload, 8));
+    const uint32_t ulInputs = ulGetInputCount();
+    if (ulSlot >= NUM_DEVICE_PRESETS || ulSection > SECTION_OUTPUTS ||
+        ulPayloadLength - PRESET_DATA_HEADER < ulSectionBytes(ulSection, ulInputs))
+        return;
+    const uint8_t* pchBlock = pchPayload + PRESET_DATA_HEADER;
+    vWalkSection(*m_apcPresetImages[ulSlot], ulSection, ulInputs,
+                 [&pchBlock](CProcObj& cBlock, uint32_t ulSlotBytes, bool bXover)
+                 {
+                     if (bXover)
+                         static_cast<CFilterObj&>(cBlock).ulReadXoverBlock(pchBlock, ulSlotBytes);
+                     else
+                         cBlock.ulReadBlock(pchBlock, ulSlotBytes);
+                     pchBlock += ulSlotBytes;
+                 });
+    uint8_t& ucArrived = m_aucSectionsArrived[ulSlot];
+    if ((m_aucSectionsRequested[ulSlot] >> ulSection & 1) == 0 || (ucArrived >> ulSection & 1) != 0 ||
+        !m_bLoadingSettings)
+        return;
+    ucArrived = static_cast<uint8_t>(ucArrived | 1 << ulSection);
+    vLoadProgressStep();
+}
+
+void CHulDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    const uint32_t ulInputs = ulGetInputCount();
+    const uint32_t ulOutputWords = 4 * ulInputs;
+    const uint32_t ulLimiterWords = ulOutputWords + 2 * HulProcObjs::NUM_OUTPUTS + 4;
+    const uint32_t ulLevelWords = ulLimiterWords + HulProcObjs::NUM_OUTPUTS;
+    if (ulInputs == 0 || ulPayloadLength < 4 * (ulLevelWords + HulProcObjs::NUM_OUTPUTS))
+        return;
+    const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
+    std::vector<CControlMessage> cMeters;
+    auto fnMeter = [&cMeters, lDevice](uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel)
+    {
+        CControlMessage cMessage(CControlBinding(lDevice, static_cast<int32_t>(ulChannel), lObject, 0, lIndex, 0));
+        cMessage.m_lValueKind = VALUE_GAIN;
+        cMessage.m_lValue2 = lLevel;
+        cMeters.push_back(cMessage);
+    };
+    auto fnWord = [pchPayload](uint32_t ulIndex) { return ulWord(pchPayload, 4 * ulIndex); };
+    auto fnLevelWord = [&fnWord](uint32_t ulIndex)
+    {
+        const uint32_t ulLevel = fnWord(ulIndex);
+        return ulLevel == 0xFFFFFFFF ? 0 : ulLevel;
+    };
+    for (uint32_t ulInput = 0; ulInput < ulInputs; ++ulInput)
+    {
+        fnMeter(ulInput, OBJECT_LEVEL_METER, 0, lMeterLevel(fnLevelWord(4 * ulInput) & 0x3FFFFFFF, 23, 76));
+        fnMeter(ulInput, OBJECT_COMPRESSOR_METER, 0, lMeterLevel(fnWord(4 * ulInput + 1), 24));
+        fnMeter(ulInput, OBJECT_DEQ_METER, 0, lMeterLevel(fnWord(4 * ulInput + 2), 24));
+        fnMeter(ulInput, OBJECT_DEQ_METER, 1, lMeterLevel(fnWord(4 * ulInput + 3), 24));
+    }
+    for (uint32_t ulOutput = 0; ulOutput < HulProcObjs::NUM_OUTPUTS; ++ulOutput)
+    {
+        const uint32_t ulChannel = ulInputs + ulOutput;
+        fnMeter(ulChannel, OBJECT_DEQ_METER, 0, lMeterLevel(fnWord(ulOutputWords + 2 * ulOutput), 24));
+        fnMeter(ulChannel, OBJECT_DEQ_METER, 1, lMeterLevel(fnWord(ulOutputWords + 2 * ulOutput + 1), 24));
+        fnMeter(ulChannel, OBJECT_LIMITER_METER, 0, lMeterLevel(fnWord(ulLimiterWords + ulOutput), 24));
+        const uint32_t ulLevel = fnLevelWord(ulLevelWords + ulOutput);
+        fnMeter(ulChannel, OBJECT_LEVEL_METER, 0, lMeterLevel(ulLevel, 23, ulLevel == 0 ? 0 : -76));
+    }
+    m_pcCore->vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::move(cMeters));
+    const CBaseControlPanel* pcSysMon = m_pcCore->pcGetSysMonPanel();
+    if (pcSysMon != nullptr && m_pcCore->pcGetCurrentMainPanel() == pcSysMon)
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_SYSMON_METERS, m_ulDeviceID, 0);
+}
+
+void CHulDevice::vStartFirmwareUpgrade(const std::wstring& strPath)
+{
+    CDeviceLock cLock(m_cMutex);
+    if (!m_cFirmwareImage.bOpen(strPath, FIRMWARE_BLOCK_BYTES))
+        return;
+    m_bFirmwareUpgradeActive = true;
+    const uint32_t aulPayload[2] = {m_cFirmwareImage.ulGetImageLength(), FIRMWARE_TYPE_WORD};
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, START_FIRMWARE_LOAD, sizeof(aulPayload), aulPayload, true);
+    pcMessage->m_ulTimeout = FIRMWARE_START_TIMEOUT_MS;
+    vAddCommsMessage(std::move(pcMessage));
+    std::printf("Sending firmware upgrade request\n");
+}
+
+void CHulDevice::vHandleFirmwareReply(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (!m_bFirmwareUpgradeActive)
+        return;
+    if (ulMessageID == FINISH_FIRMWARE_LOAD)
+    {
+        uint32_t ulZero = 0;
+        auto pcReboot = std::make_unique<CCommsMessage>();
+        pcReboot->vBuild(DEVICE_LEVEL_CHANNEL, 0, REBOOT_DEVICE, 4, &ulZero, false);
+        vAddCommsMessage(std::move(pcReboot));
+        std::printf("Rebooting device...\n");
+        m_bFirmwareUpgradeActive = false;
+        return;
+    }
+    if (ulPayloadLength < 4)
+        return;
+    const uint32_t ulCode = ulWord(pchPayload, 0);
+    if (ulMessageID == FIRMWARE_LOAD_ERROR || ulCode != 0)
+    {
+        // The upgrade ends where it is: nothing more is sent, and the device is no longer upgrading.
+        std::printf(ulMessageID == FIRMWARE_LOAD_ERROR   ? "Firmware load error code %d\n"
+                    : ulMessageID == START_FIRMWARE_LOAD ? "Received START_FIRMWARE_LOAD error code %d\n"
+                                                         : "Received SEND_FIRMWARE_BLOCK error code %d\n",
+                    static_cast<int>(ulCode));
+        m_bFirmwareUpgradeActive = false;
+        return;
+    }
+    uint32_t ulLength = 0;
+    // An image of whole blocks ends with an empty one, which is not sent.
+    const uint8_t* pchBlock = m_cFirmwareImage.pchGetNextHostDataBlock(ulLength);
+    if (pchBlock != nullptr && ulLength > 0)
+    {
+        const uint32_t ulBlock = m_cFirmwareImage.ulGetNextBlock() - 1;
+        auto pcMessage = std::make_unique<CCommsMessage>();
+        pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, ulBlock, SEND_FIRMWARE_BLOCK, ulLength, pchBlock, true);
+        vAddCommsMessage(std::move(pcMessage));
+        std::printf(ulMessageID == START_FIRMWARE_LOAD ? "Start firmware load - sending firmware block %u\n"
+                                                       : "Sending firmware block %u\n",
+                    ulBlock);
+        return;
+    }
+    if (ulMessageID == SEND_FIRMWARE_BLOCK)
+    {
+        uint32_t ulZero = 0;
+        auto pcFinish = std::make_unique<CCommsMessage>();
+        pcFinish->vBuild(DEVICE_LEVEL_CHANNEL, 0, FINISH_FIRMWARE_LOAD, 4, &ulZero, true);
+        vAddCommsMessage(std::move(pcFinish));
+        std::printf("Finishing firmware load...\n");
+    }
+}
+
+void CHulDevice::vSendFlashId()
+{
+    CDeviceLock cLock(m_cMutex);
+    vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, FLASH_ID, 0);
+}
+
+void CHulDevice::vSetLinking(const std::array<uint8_t, HulDeviceMemoryInfo::NUM_CHANNELS>& aucMasks)
+{
+    {
+        CDeviceLock cLock(m_cMutex);
+        std::copy(aucMasks.begin(), aucMasks.end(), m_cMemoryInfo.ucLinkMasks);
+        auto pcLinks = std::make_unique<CCommsMessage>();
+        pcLinks->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_LINKS, static_cast<uint32_t>(aucMasks.size()), aucMasks.data(),
+                        true);
+        pcLinks->m_ulTimeout = LINKS_TIMEOUT_MS;
+        vAddCommsMessage(std::move(pcLinks));
+        const uint32_t ulInputs = ulGetInputCount();
+        const uint32_t ulOutputs = ulGetOutputCount();
+        // Each group is copied once, from its lowest member: a mask with a bit below its own position leads nothing.
+        auto fnCopyGroups = [this](uint32_t ulCount, uint32_t ulFirstSide, uint32_t ulFirstChannel)
+        {
+            for (uint32_t ulSlot = 0; ulSlot < ulCount; ++ulSlot)
+            {
+                const uint32_t ulMask = m_cMemoryInfo.ucLinkMasks[ulFirstSide + ulSlot];
+                if ((ulMask & ((1u << ulSlot) - 1)) != 0 || (ulMask >> (ulSlot + 1)) == 0)
+                    continue;
+                for (uint32_t ulOther = ulSlot + 1; ulOther < ulCount; ++ulOther)
+                    if ((ulMask >> ulOther & 1u) != 0)
+                        vCopyLinkedChannel(ulFirstChannel + ulSlot, ulFirstChannel + ulOther);
+            }
+        };
+        fnCopyGroups(ulInputs, 0, 0);
+        fnCopyGroups(ulOutputs, HulDeviceMemoryInfo::NUM_INPUTS, ulInputs);
+        vQueueSection(0, SECTION_INPUTS);
+        vQueueSection(0, SECTION_OUTPUTS);
+    }
+    vRefreshPanel();
+}
+
+void CHulDevice::vCopyLinkedChannel(uint32_t ulFrom, uint32_t ulTo)
+{
+    const uint32_t ulFromSide = ulSidePosition(ulFrom);
+    const uint32_t ulToSide = ulSidePosition(ulTo);
+    if (ulFromSide >= MAX_CHANNELS || ulToSide >= MAX_CHANNELS || bIsInput(ulFrom) != bIsInput(ulTo))
+        return;
+    HulProcObjs& cImage = m_cProcObjs;
+    cImage.m_acChannelGain[ulTo] = cImage.m_acChannelGain[ulFrom];
+    cImage.m_acDelay[ulTo] = cImage.m_acDelay[ulFrom];
+    cImage.m_acLevelMeter[ulTo] = cImage.m_acLevelMeter[ulFrom];
+    cImage.m_acDEQ[ulToSide] = cImage.m_acDEQ[ulFromSide];
+    if (bIsInput(ulFrom))
+    {
+        std::printf("Copy input from channel %u to channel %u\n", ulFrom, ulTo);
+        cImage.m_acInputEQ[ulTo] = cImage.m_acInputEQ[ulFrom];
+        cImage.m_acInputFilter[ulTo] = cImage.m_acInputFilter[ulFrom];
+        cImage.m_acCompressor[ulTo] = cImage.m_acCompressor[ulFrom];
+        return;
+    }
+    std::printf("Copy output from channel %u to channel %u\n", ulFrom, ulTo);
+    const uint32_t ulFromOutput = ulFromSide - HulDeviceMemoryInfo::NUM_INPUTS;
+    const uint32_t ulToOutput = ulToSide - HulDeviceMemoryInfo::NUM_INPUTS;
+    cImage.m_acOutputEQ[ulToOutput] = cImage.m_acOutputEQ[ulFromOutput];
+    cImage.m_acHighPass[ulToOutput] = cImage.m_acHighPass[ulFromOutput];
+    cImage.m_acLowPass[ulToOutput] = cImage.m_acLowPass[ulFromOutput];
+    cImage.m_acLimiter[ulToOutput] = cImage.m_acLimiter[ulFromOutput];
+}
