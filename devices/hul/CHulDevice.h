@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 class CHulControlPanel;
 
@@ -124,6 +126,18 @@ public:
     // Copies the settings of one channel onto another of the same side; the matrix stays.
     void vCopyLinkedChannel(uint32_t ulFrom, uint32_t ulTo);
     void vSendFlashId();
+    // The preset operations on a slot of the unit's 25; an empty slot is not recalled.
+    void vStoreSelectedPreset() override;
+    bool bRecallSelectedPreset();
+    void vDeletePreset(uint32_t ulSlot) override;
+    // Renames a row of the panel's list (0 to 19) that holds a preset, cut to 43 characters.
+    void vRenamePreset(uint32_t ulRow, const std::string& strText);
+    // The recall options of a row that holds a preset: 0 mutes the outputs after the recall; 1, 2 and 3 recall
+    // the inputs, the matrix and the outputs. Setting one sends the row's memory information.
+    void vSetPresetRecallFlag(uint32_t ulRow, uint32_t ulOption, bool bOn);
+    bool bGetPresetRecallFlag(uint32_t ulRow, uint32_t ulOption) const;
+    // 48000 Hz becomes 96000, any other rate 48000.
+    void vToggleSampleRate() override;
     // Both inputs, or both outputs, of the model with b in a's group.
     bool bAreChannelsLinked(uint32_t ulA, uint32_t ulB) const;
     bool bIsInput(uint32_t ulChannel) const { return ulChannel < ulGetInputCount(); }
@@ -167,6 +181,13 @@ private:
     void vRunOnPanel(std::function<void(CHulControlPanel&)> fnWork);
     // Shows the panel's page again and redraws it.
     void vRefreshPanel();
+    // Redraws the whole panel at once; main thread.
+    void vRedrawPanel();
+    void vRunCommand(const CControlMessage& cMessage);
+    CControlMessage cGetCommandValue(const CControlMessage& cQuery);
+    void vRenameDevice(const std::string& strText);
+    void vRenameChannel(uint32_t ulSide, const std::string& strText);
+    void vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout);
 
     // Per slot: bit s once section s was asked for, and once it arrived; a repeated or late answer advances
     // the read only once.

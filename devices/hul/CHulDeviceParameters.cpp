@@ -65,6 +65,11 @@ CProcObj* CHulDevice::pcGetBlock(const CControlBinding& cBinding)
 
 void CHulDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bool bExempt)
 {
+    if (cMessage.m_lChannel == CControlBinding::CHANNEL_DEVICE)
+    {
+        vRunCommand(cMessage);
+        return;
+    }
     CProcObj* pcBlock = pcGetBlock(cMessage);
     if (pcBlock == nullptr)
         return;
@@ -177,6 +182,8 @@ void CHulDevice::vCoupleHighPassToLimiter(int32_t lTarget, uint32_t ulOutput, bo
 
 CControlMessage CHulDevice::cGetParameter(const CControlMessage& cQuery)
 {
+    if (cQuery.m_lChannel == CControlBinding::CHANNEL_DEVICE)
+        return cGetCommandValue(cQuery);
     CProcObj* pcBlock = pcGetBlock(cQuery);
     if (pcBlock == nullptr)
         return CControlMessage();

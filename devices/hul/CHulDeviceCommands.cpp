@@ -1,0 +1,369 @@
+// Device-level commands of a Hul device (channel word -1): page and channel selection on the panel, names,
+// identify, the preset operations, recall options and the sample rate, with the values the panel reads back.
+#include "devices/hul/CHulDevice.h"
+
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "devices/CommsMessageIDs.h"
+#include "panels/hul/CHulControlPanel.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace
+{
+enum EHulCommand : int32_t
+{
+    SHOW_MIXER = 0,
+    SHOW_EQ = 1,
+    SHOW_DEQ = 2,
+    SELECT_CHANNEL = 3,
+    DEVICE_NAME = 4,
+    CHANNEL_NAME = 5,
+    FIRMWARE = 6,
+    IDENTIFY = 7,
+    STORE_SELECTED = 8,
+    RECALL_SELECTED = 9,
+    DELETE_SELECTED = 10,
+    RENAME_ROW = 12,
+    PRESET_ROW = 13,
+    RECALL_OPTION = 14,
+    SAMPLE_RATE = 15,
+    CURRENT_PRESET_NAME = 18
+};
+
+constexpr uint32_t DEVICE_NAME_FIELD = 50;
+// A name longer than the field is cut shorter still, leaving room for its terminator.
+constexpr size_t DEVICE_NAME_CUT = 49;
+constexpr size_t CHANNEL_NAME_CUT = 11;
+constexpr size_t PRESET_NAME_CUT = 43;
+// Rows of the panel's preset list that take names and recall options; the row after them selects by number.
+constexpr uint32_t PANEL_ROWS = 20;
+constexpr int32_t SELECT_BY_NUMBER = 20;
+constexpr uint32_t RECALL_OPTIONS = 4;
+constexpr uint32_t STORE_TIMEOUT_MS = 100;
+constexpr uint32_t CHANNEL_NAMES_TIMEOUT_MS = 50;
+
+CControlMessage cAnswer(const CControlBinding& cQuery, int32_t lKind, int32_t lValue)
+{
+    CControlMessage cMessage(cQuery);
+    cMessage.m_lValueKind = lKind;
+    cMessage.m_lValue = lValue;
+    return cMessage;
+}
+
+CControlMessage cText(const CControlBinding& cQuery, const std::string& strText)
+{
+    CControlMessage cMessage(cQuery);
+    cMessage.m_lValueKind = VALUE_STRING;
+    cMessage.m_strText = CXPString(strText);
+    return cMessage;
+}
+
+std::string strField(const char* pchField, size_t ulSize)
+{
+    return std::string(pchField, strnlen(pchField, ulSize));
+}
+
+void vSetField(char* pchField, size_t ulSize, const std::string& strText, size_t ulCut)
+{
+    std::memset(pchField, 0, ulSize);
+    std::memcpy(pchField, strText.data(), std::min({strText.size(), ulCut, ulSize - 1}));
+}
+} // namespace
+
+void CHulDevice::vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout)
+{
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, ulMessageID, static_cast<uint32_t>(vecPayload.size()), vecPayload.data(),
+                      true);
+    pcMessage->m_ulTimeout = ulTimeout;
+    vAddCommsMessage(std::move(pcMessage));
+}
+
+void CHulDevice::vRedrawPanel()
+{
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CHulDevice::vRunCommand(const CControlMessage& cMessage)
+{
+    CHulControlPanel& cPanel = *m_pcControlPanel;
+    const auto ulSubIndex = static_cast<uint32_t>(cMessage.m_lSubIndex);
+    switch (cMessage.m_lParameter)
+    {
+    case SHOW_MIXER:
+        cPanel.vSetPage(CHulControlPanel::PAGE_MIXER);
+        break;
+    case SHOW_EQ:
+        cPanel.vSelectChannel(ulSubIndex);
+        cPanel.vSetPage(CHulControlPanel::PAGE_EQ);
+        break;
+    case SHOW_DEQ:
+        // The page goes first: the dynamic-EQ controls follow the channel only while their page shows.
+        cPanel.vSetPage(CHulControlPanel::PAGE_DEQ);
+        cPanel.vSelectChannel(ulSubIndex);
+        break;
+    case SELECT_CHANNEL:
+        cPanel.vSelectChannel(static_cast<uint32_t>(cMessage.m_lObject));
+        cPanel.vSetPage(cPanel.ulGetCurrentPage());
+        break;
+    case DEVICE_NAME:
+        vRenameDevice(cMessage.m_strText.strGetString());
+        return;
+    case CHANNEL_NAME:
+        vRenameChannel(static_cast<uint32_t>(cMessage.m_lObject), cMessage.m_strText.strGetString());
+        return;
+    case IDENTIFY:
+        vSendFlashId();
+        return;
+    case STORE_SELECTED:
+        vStoreSelectedPreset();
+        break;
+    case RECALL_SELECTED:
+        if (!bRecallSelectedPreset())
+            return;
+        break;
+    case DELETE_SELECTED:
+        vDeletePreset(m_ulSelectedPreset);
+        break;
+    case RENAME_ROW:
+    case PRESET_ROW:
+        if (cMessage.m_lParameter == PRESET_ROW && cMessage.m_lIndex == SELECT_BY_NUMBER)
+            m_ulSelectedPreset = static_cast<uint32_t>(cMessage.m_lValue);
+        else
+            vRenamePreset(static_cast<uint32_t>(cMessage.m_lIndex), cMessage.m_strText.strGetString());
+        return;
+    case RECALL_OPTION:
+        vSetPresetRecallFlag(static_cast<uint32_t>(cMessage.m_lIndex), ulSubIndex, cMessage.m_lValue == 1);
+        return;
+    case SAMPLE_RATE:
+        vToggleSampleRate();
+        return;
+    default:
+        return;
+    }
+    vRedrawPanel();
+}
+
+void CHulDevice::vRenameDevice(const std::string& strText)
+{
+    const std::string strName = strText.size() > DEVICE_NAME_FIELD ? strText.substr(0, DEVICE_NAME_CUT) : strText;
+    m_strName = CXPString(strName);
+    std::vector<uint8_t> vecPayload(4 + DEVICE_NAME_FIELD, 0);
+    std::memcpy(vecPayload.data(), &DEVICE_NAME_FIELD, 4);
+    std::memcpy(vecPayload.data() + 4, strName.data(), std::min(strName.size(), DEVICE_NAME_CUT));
+    vQueueDeviceMessage(SET_DEVICE_NAME, vecPayload, CCommsMessage::DEFAULT_TIMEOUT_MS);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+}
+
+void CHulDevice::vRenameChannel(uint32_t ulSide, const std::string& strText)
+{
+    if (ulSide >= MAX_CHANNELS)
+        return;
+    vSetField(m_cMemoryInfo.ucChannelNames[ulSide], HulDeviceMemoryInfo::CHANNEL_NAME_BYTES, strText, CHANNEL_NAME_CUT);
+    std::vector<uint8_t> vecPayload(4);
+    const uint32_t ulBytes = sizeof(m_cMemoryInfo.ucChannelNames);
+    std::memcpy(vecPayload.data(), &ulBytes, 4);
+    const auto* pchNames = reinterpret_cast<const uint8_t*>(m_cMemoryInfo.ucChannelNames);
+    vecPayload.insert(vecPayload.end(), pchNames, pchNames + ulBytes);
+    vQueueDeviceMessage(SET_CHANNEL_NAMES, vecPayload, CHANNEL_NAMES_TIMEOUT_MS);
+}
+
+void CHulDevice::vStoreSelectedPreset()
+{
+    const uint32_t ulSlot = m_ulSelectedPreset;
+    if (ulSlot >= NUM_DEVICE_PRESETS)
+        return;
+    HulDeviceMemoryInfo& cSlotInfo = m_acPresetMemoryInfo[ulSlot];
+    std::vector<uint8_t> vecPayload(8);
+    const uint32_t ulBytes =
+        HulDeviceMemoryInfo::NAME_BYTES + sizeof(m_cMemoryInfo.ucChannelNames) + sizeof(m_cMemoryInfo.ucLinkMasks);
+    std::memcpy(vecPayload.data(), &ulSlot, 4);
+    std::memcpy(vecPayload.data() + 4, &ulBytes, 4);
+    const auto* pchName = reinterpret_cast<const uint8_t*>(cSlotInfo.ucName);
+    vecPayload.insert(vecPayload.end(), pchName, pchName + HulDeviceMemoryInfo::NAME_BYTES);
+    const auto* pchNames = reinterpret_cast<const uint8_t*>(m_cMemoryInfo.ucChannelNames);
+    vecPayload.insert(vecPayload.end(), pchNames, pchNames + sizeof(m_cMemoryInfo.ucChannelNames));
+    vecPayload.insert(vecPayload.end(), m_cMemoryInfo.ucLinkMasks, m_cMemoryInfo.ucLinkMasks + MAX_CHANNELS);
+
+    m_abPresetStored[ulSlot] = 1;
+    *m_apcPresetImages[ulSlot] = m_cProcObjs;
+    char acName[HulDeviceMemoryInfo::NAME_BYTES];
+    std::memcpy(acName, cSlotInfo.ucName, sizeof(acName));
+    cSlotInfo = m_cMemoryInfo;
+    std::memcpy(cSlotInfo.ucName, acName, sizeof(acName));
+    vQueueDeviceMessage(STORE_PRESET, vecPayload, STORE_TIMEOUT_MS);
+    m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulSlot);
+}
+
+bool CHulDevice::bRecallSelectedPreset()
+{
+    const uint32_t ulSlot = m_ulSelectedPreset;
+    if (ulSlot >= NUM_DEVICE_PRESETS || m_abPresetStored[ulSlot] == 0)
+        return false;
+    vQueueDeviceMessage(RECALL_PRESET, std::vector<uint8_t>{static_cast<uint8_t>(ulSlot), 0, 0, 0},
+                        CCommsMessage::DEFAULT_TIMEOUT_MS);
+    const HulProcObjs& cPreset = *m_apcPresetImages[ulSlot];
+    const HulDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulSlot];
+    const uint32_t ulInputs = ulGetInputCount();
+    const uint32_t ulOutputs = ulGetOutputCount();
+    HulProcObjs& cImage = m_cProcObjs;
+    if ((cInfo.ulRecallFlags & HulDeviceMemoryInfo::RECALL_KEEP_INPUTS) == 0)
+        for (uint32_t ulInput = 0; ulInput < ulInputs; ++ulInput)
+        {
+            cImage.m_acChannelGain[ulInput] = cPreset.m_acChannelGain[ulInput];
+            cImage.m_acDelay[ulInput] = cPreset.m_acDelay[ulInput];
+            cImage.m_acCompressor[ulInput] = cPreset.m_acCompressor[ulInput];
+            cImage.m_acInputEQ[ulInput] = cPreset.m_acInputEQ[ulInput];
+            cImage.m_acInputFilter[ulInput] = cPreset.m_acInputFilter[ulInput];
+            cImage.m_acDEQ[ulInput] = cPreset.m_acDEQ[ulInput];
+        }
+    if ((cInfo.ulRecallFlags & HulDeviceMemoryInfo::RECALL_KEEP_MATRIX) == 0)
+        for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
+            for (uint32_t ulInput = 0; ulInput < HulProcObjs::NUM_INPUTS; ++ulInput)
+                cImage.m_acMatrixGain[ulInput][ulOutput] = cPreset.m_acMatrixGain[ulInput][ulOutput];
+    if ((cInfo.ulRecallFlags & HulDeviceMemoryInfo::RECALL_KEEP_OUTPUTS) == 0)
+        for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
+        {
+            const uint32_t ulChannel = ulInputs + ulOutput;
+            cImage.m_acChannelGain[ulChannel] = cPreset.m_acChannelGain[ulChannel];
+            cImage.m_acDelay[ulChannel] = cPreset.m_acDelay[ulChannel];
+            cImage.m_acLimiter[ulOutput] = cPreset.m_acLimiter[ulOutput];
+            cImage.m_acOutputEQ[ulOutput] = cPreset.m_acOutputEQ[ulOutput];
+            cImage.m_acHighPass[ulOutput] = cPreset.m_acHighPass[ulOutput];
+            cImage.m_acLowPass[ulOutput] = cPreset.m_acLowPass[ulOutput];
+            cImage.m_acDEQ[HulProcObjs::NUM_INPUTS + ulOutput] = cPreset.m_acDEQ[HulProcObjs::NUM_INPUTS + ulOutput];
+        }
+    std::memcpy(m_cMemoryInfo.ucChannelNames, cInfo.ucChannelNames, sizeof(cInfo.ucChannelNames));
+    std::memcpy(m_cMemoryInfo.ucLinkMasks, cInfo.ucLinkMasks, sizeof(cInfo.ucLinkMasks));
+    m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulSlot);
+    if ((cInfo.ulRecallFlags & HulDeviceMemoryInfo::RECALL_MUTE_OUTPUTS) != 0)
+    {
+        // The unit mutes its own outputs: the copy follows without a message and without marking the preset.
+        m_bApplyingDeviceSettings = true;
+        for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
+        {
+            CControlMessage cMute(CControlBinding(static_cast<int32_t>(m_ulDeviceID),
+                                                  static_cast<int32_t>(ulInputs + ulOutput), OBJECT_GAIN, 1, 0, 0));
+            cMute.m_lValueKind = VALUE_FLAG;
+            cMute.m_lValue = 1;
+            std::vector<CXPRect> cRects;
+            m_pcCore->vHandleControlMessage(cMute, cRects, nullptr, false, false, true);
+        }
+        m_bApplyingDeviceSettings = false;
+    }
+    return true;
+}
+
+void CHulDevice::vDeletePreset(uint32_t ulSlot)
+{
+    if (ulSlot >= NUM_DEVICE_PRESETS)
+        return;
+    vQueueDeviceMessage(DELETE_PRESET, std::vector<uint8_t>{static_cast<uint8_t>(ulSlot), 0, 0, 0},
+                        CCommsMessage::DEFAULT_TIMEOUT_MS);
+    m_abPresetStored[ulSlot] = 0;
+    if ((m_cDeviceInfo.ucCurrentPreset & HulDeviceInfo::CURRENT_PRESET_NUMBER) == ulSlot)
+        m_cDeviceInfo.ucCurrentPreset = HulDeviceInfo::NO_CURRENT_PRESET;
+}
+
+void CHulDevice::vRenamePreset(uint32_t ulRow, const std::string& strText)
+{
+    // The rename editor works on the selected row; an empty row keeps its name.
+    if (ulRow >= PANEL_ROWS || m_abPresetStored[ulRow] == 0)
+        return;
+    vSetField(m_acPresetMemoryInfo[ulRow].ucName, HulDeviceMemoryInfo::NAME_BYTES, strText, PRESET_NAME_CUT);
+    const uint32_t ulSlot = std::min(m_ulSelectedPreset, NUM_DEVICE_PRESETS - 1);
+    std::vector<uint8_t> vecPayload(8);
+    const uint32_t ulBytes = HulDeviceMemoryInfo::NAME_BYTES;
+    std::memcpy(vecPayload.data(), &ulSlot, 4);
+    std::memcpy(vecPayload.data() + 4, &ulBytes, 4);
+    const auto* pchName = reinterpret_cast<const uint8_t*>(m_acPresetMemoryInfo[ulSlot].ucName);
+    vecPayload.insert(vecPayload.end(), pchName, pchName + ulBytes);
+    vQueueDeviceMessage(SET_PRESET_NAME, vecPayload, CCommsMessage::DEFAULT_TIMEOUT_MS);
+}
+
+void CHulDevice::vSetPresetRecallFlag(uint32_t ulRow, uint32_t ulOption, bool bOn)
+{
+    if (ulRow >= PANEL_ROWS || ulOption >= RECALL_OPTIONS || m_abPresetStored[ulRow] == 0)
+        return;
+    // The first option is stored as set when on, the others as set when off.
+    const uint32_t ulBit = 1u << ulOption;
+    const bool bSet = ulOption == 0 ? bOn : !bOn;
+    uint32_t& ulFlags = m_acPresetMemoryInfo[ulRow].ulRecallFlags;
+    ulFlags = bSet ? ulFlags | ulBit : ulFlags & ~ulBit;
+    vQueueSection(ulRow + 1, SECTION_MEMORY_INFO);
+}
+
+bool CHulDevice::bGetPresetRecallFlag(uint32_t ulRow, uint32_t ulOption) const
+{
+    if (ulRow >= PANEL_ROWS || ulOption >= RECALL_OPTIONS || m_abPresetStored[ulRow] == 0)
+        return false;
+    const bool bSet = (m_acPresetMemoryInfo[ulRow].ulRecallFlags >> ulOption & 1u) != 0;
+    return ulOption == 0 ? bSet : !bSet;
+}
+
+void CHulDevice::vToggleSampleRate()
+{
+    uint32_t& ulRate = m_cDeviceInfo.ulSampleRate;
+    ulRate = ulRate == 48000 ? 96000 : 48000;
+    std::vector<uint8_t> vecPayload(4);
+    std::memcpy(vecPayload.data(), &ulRate, 4);
+    vQueueDeviceMessage(SET_SAMPLE_RATE, vecPayload, CCommsMessage::DEFAULT_TIMEOUT_MS);
+    m_pcControlPanel->vSetSampleRate(ulRate);
+    vRedrawPanel();
+}
+
+CControlMessage CHulDevice::cGetCommandValue(const CControlMessage& cQuery)
+{
+    const CHulControlPanel& cPanel = *m_pcControlPanel;
+    const auto ulIndex = static_cast<uint32_t>(cQuery.m_lIndex);
+    switch (cQuery.m_lParameter)
+    {
+    case SHOW_MIXER:
+    case SHOW_EQ:
+    case SHOW_DEQ:
+        return cAnswer(cQuery, VALUE_FLAG, cPanel.ulGetCurrentPage() == static_cast<uint32_t>(cQuery.m_lParameter));
+    case SELECT_CHANNEL:
+        return cAnswer(cQuery, VALUE_FLAG, cPanel.ulGetSelectedChannel() == static_cast<uint32_t>(cQuery.m_lObject));
+    case DEVICE_NAME:
+        return cText(cQuery, m_strName.strGetString());
+    case CHANNEL_NAME:
+    {
+        const auto ulSide = static_cast<uint32_t>(cQuery.m_lObject);
+        return ulSide < MAX_CHANNELS ? cText(cQuery, strField(m_cMemoryInfo.ucChannelNames[ulSide],
+                                                              HulDeviceMemoryInfo::CHANNEL_NAME_BYTES))
+                                     : CControlMessage();
+    }
+    case FIRMWARE:
+        return cAnswer(cQuery, VALUE_FLAG, 0);
+    case PRESET_ROW:
+        if (cQuery.m_lSubIndex != 0)
+            return cAnswer(cQuery, VALUE_FLAG, ulIndex < NUM_DEVICE_PRESETS && m_abPresetStored[ulIndex] != 0);
+        if (ulIndex < PANEL_ROWS)
+            return cText(cQuery, m_abPresetStored[ulIndex] != 0
+                                     ? strField(m_acPresetMemoryInfo[ulIndex].ucName, HulDeviceMemoryInfo::NAME_BYTES)
+                                     : "--");
+        if (cQuery.m_lIndex == SELECT_BY_NUMBER)
+            return cAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulSelectedPreset));
+        return cAnswer(cQuery, VALUE_FLAG, 0);
+    case RECALL_OPTION:
+        return cAnswer(cQuery, VALUE_FLAG, bGetPresetRecallFlag(ulIndex, static_cast<uint32_t>(cQuery.m_lSubIndex)));
+    case CURRENT_PRESET_NAME:
+    {
+        const uint8_t ucCurrent = m_cDeviceInfo.ucCurrentPreset;
+        if (ucCurrent == HulDeviceInfo::NO_CURRENT_PRESET)
+            return cText(cQuery, "");
+        const uint32_t ulSlot = ucCurrent & HulDeviceInfo::CURRENT_PRESET_NUMBER;
+        const std::string strName = ulSlot < NUM_PRESET_SLOTS
+                                        ? strField(m_acPresetMemoryInfo[ulSlot].ucName, HulDeviceMemoryInfo::NAME_BYTES)
+                                        : std::string();
+        return cText(cQuery, (ucCurrent & HulDeviceInfo::CURRENT_PRESET_MODIFIED) != 0 ? "*" + strName : strName);
+    }
+    default:
+        return CControlMessage();
+    }
+}
