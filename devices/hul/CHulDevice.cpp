@@ -78,6 +78,8 @@ CHulDevice::CHulDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
                        const MACAddress& cMACAddress)
     : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_cLogo(pchLogoName(*this))
 {
+    if (s_ulLiveDevices++ == 0)
+        s_pcWarningIcon = std::make_unique<CXPImage>("WarningIcon");
     vSetDefaultSettings(m_cProcObjs, m_cMemoryInfo, "Current Settings");
     for (uint32_t ulSlot = 0; ulSlot < NUM_PRESET_SLOTS; ++ulSlot)
     {
@@ -92,7 +94,11 @@ CHulDevice::CHulDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
     m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
 }
 
-CHulDevice::~CHulDevice() = default;
+CHulDevice::~CHulDevice()
+{
+    if (--s_ulLiveDevices == 0)
+        s_pcWarningIcon.reset();
+}
 
 uint32_t CHulDevice::ulGetInputCount() const
 {

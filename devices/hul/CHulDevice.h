@@ -79,8 +79,14 @@ public:
     CBaseControlPanel* pcGetControlPanel() override;
     // Asks no PIN: shows the panel.
     bool bCheckControlPanelPin() override;
-    // Measures the row only: the family's tile is not drawn yet.
-    uint32_t vDrawRackTile(CGraphicsContext*, const CXPRect&) override { return RACK_TILE_HEIGHT; }
+    // The unit's row of a rack: background, logo, name, model caption, status lamp and update warning.
+    uint32_t vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cTile) override;
+    // The system-monitor column: meters, scale, name and frame; only the meters when bMetersOnly is set.
+    uint32_t ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMetersOnly, const CXPPoint& cOrigin) override;
+    CXPRect vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect& cArea) override;
+    // True when the channel is above -1 dB.
+    bool bGetChannelMeterLevel(uint32_t ulChannel, float& fLevel) override;
+    CXPRect cGetSysMonTileRect(const CXPRect& cArea) override;
     uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulFirmwareVersion; }
     // The version is known and older than the newest image of the model's firmware group that came with the
     // application.
@@ -144,6 +150,13 @@ public:
     // Entry of the channel in the memory information's names and link masks; MAX_CHANNELS beyond the model.
     uint32_t ulSidePosition(uint32_t ulChannel) const;
     const CXPImage& cGetLogo() const { return m_cLogo; }
+    // The level in dB: -200 while offline, 0 beyond the model's channels.
+    float fGetChannelLevel(uint32_t ulChannel) const;
+    // One meter bar: dark down to the level, the over lamp lit when over or muted; returns the bar.
+    static CXPRect cDrawMeterBar(CGraphicsContext& cContext, const CXPRect& cBar, bool bOver, bool bMute, float fLevel,
+                                 float fTop, float fBottom);
+    // The warning icon all Hul devices share, loaded while any exists; null otherwise.
+    static const CXPImage* pcGetWarningIcon();
     CHulControlPanel& cGetPanel() { return *m_pcControlPanel; }
 
     // Set while settings arrive from the unit or a recall mutes the outputs: edits leave the preset's mark.
@@ -196,6 +209,12 @@ private:
     uint32_t ulGetOutputCount() const;
 
     std::unique_ptr<CHulControlPanel> m_pcControlPanel;
+    // The caption of the rack tile's model line.
+    CXPString strModelCaption() const;
+
     // Brand logo of the rack tile.
     CXPImage m_cLogo;
+    // Created and destroyed on the main thread only.
+    static std::unique_ptr<CXPImage> s_pcWarningIcon;
+    static uint32_t s_ulLiveDevices;
 };

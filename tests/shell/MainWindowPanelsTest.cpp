@@ -498,6 +498,9 @@ TEST_F(MainWindowPanelsTest, ASimulatedHulUnitIsFoundReadAndShownOnlineInTheSide
     EXPECT_EQ(pcHul->m_strName, "Hul Foyer");
     EXPECT_EQ(pcHul->cGetPanel().ulGetSampleRate(), 48000u);
     EXPECT_EQ(cSidebar().cGetDeviceRowRect(pcHul), (CXPRect{0, 20, cSidebarView().width(), 60}));
+    // The system monitor gives the unit a column with one meter per channel.
+    const CXPRect cMeters = cCore().pcGetSysMonPanel()->cGetDeviceMeterRect(pcHul);
+    EXPECT_EQ(cMeters.right - cMeters.left, 96 - 20);
     vClickToolbar(CORE_METHOD_GO_ONLINE);
     EXPECT_FALSE(pcHul->m_bOnline);
     cHulFleet.vStop();
