@@ -1,5 +1,8 @@
 #pragma once
 
+#include "devices/HulProcObjs.h"
+#include "devices/hul/HulDeviceMemoryInfo.h"
+
 #include <cstdint>
 
 // The core's clipboard records, one per device family. Each family that copies and pastes fills in the rest
@@ -44,7 +47,17 @@ struct CVybClipboard
     int32_t m_lKind = CLIPBOARD_EMPTY;
 };
 
+// The Hul family's own kinds.
+constexpr int32_t HUL_CLIPBOARD_DEVICE = 1;
+constexpr int32_t HUL_CLIPBOARD_INPUT_CHANNEL = 2;
+constexpr int32_t HUL_CLIPBOARD_OUTPUT_CHANNEL = 3;
+
+// A copy of a Hul device's current settings and the channels copied last.
 struct CHulClipboard
 {
     int32_t m_lKind = CLIPBOARD_EMPTY;
+    int32_t m_lCopiedOutputChannel = 0;
+    int32_t m_lCopiedInputChannel = 0;
+    HulProcObjs m_cProcObjs;
+    HulDeviceMemoryInfo m_cMemoryInfo;
 };

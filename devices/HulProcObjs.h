@@ -36,6 +36,10 @@ public:
     // version reads nothing more.
     void vSerialise(CXPArchive& cArchive);
     void vClearLocks();
+    // Every gain and delay, every input's compressor, high-pass and EQ band, every output's limiter, crossover
+    // filters and EQ band and every dynamic EQ band hold values in their ranges; the matrix and meters take no
+    // part.
+    bool bIsValid() const;
     // Any block of an output carries a lock: gains, delays, EQ bands, crossover filters, limiters.
     bool bHasLockedParameters() const;
 

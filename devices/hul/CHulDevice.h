@@ -14,6 +14,7 @@
 #include <vector>
 
 class CHulControlPanel;
+struct CHulClipboard;
 
 // A Hul processor: two inputs, two or four outputs, a 2 x 2 or 2 x 4 matrix, input compressors, dynamic EQ and
 // output limiters with a clip stage. It holds the application's whole copy of one unit: the device information,
@@ -144,6 +145,33 @@ public:
     bool bGetPresetRecallFlag(uint32_t ulRow, uint32_t ulOption) const;
     // 48000 Hz becomes 96000, any other rate 48000.
     void vToggleSampleRate() override;
+    // Hul files. The library holds the 50 present flags and slots 0 to 24; a preset file the current memory
+    // information and image; a locked preset a version, the Base64 password and a memory information and image
+    // with lock bytes; an output channel file one output's gain, delay, limiter, EQ bands and crossover filters.
+    // A load reads the whole file into a copy first: a file that does not read whole, or whose settings are out
+    // of range, changes nothing.
+    void vSaveLibraryFile(const std::wstring& strPath);
+    // False when nothing was loaded: a damaged file, another version, or no preset among the first 25 slots.
+    bool bLoadLibraryFile(const std::wstring& strPath);
+    void vSavePresetFile(const std::wstring& strPath);
+    void vLoadPresetFile(const std::wstring& strPath);
+    void vSaveLockedPresetFile(const std::wstring& strPath, HulProcObjs& cImage, HulDeviceMemoryInfo& cInfo,
+                               const std::string& strPassword);
+    // Loads a locked preset with its locks, without its password.
+    void vLoadLockedPresetFile(const std::wstring& strPath);
+    // Saves or loads the settings of an output channel of the model; a load reaches the outputs linked with it.
+    void vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
+    void vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
+    // The channel menu's commands by tag: output channel files (1, 2), copy of an input, an output or the device
+    // (3 to 5), their pastes (6 to 8) onto the channel and the channels linked with it, and the pastes of the EQ
+    // only (9, 10). A paste needs the clipboard to hold its kind.
+    void vPasteSettings(uint32_t ulTag, uint32_t ulChannel) override;
+    // A link member takes another Hul device's settings, or one channel's, but the categories the option word
+    // leaves out.
+    void vCopyDeviceSettings(CDevice* pcSource, uint32_t ulOptions) override;
+    void vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulOptions) override;
+    // IP and MAC address, sample rate and firmware version, one line each.
+    CXPString strGetDeviceInfoText();
     // Both inputs, or both outputs, of the model with b in a's group.
     bool bAreChannelsLinked(uint32_t ulA, uint32_t ulB) const;
     bool bIsInput(uint32_t ulChannel) const { return ulChannel < ulGetInputCount(); }
@@ -173,6 +201,20 @@ public:
     HulProcObjs m_cProcObjs;
 
 private:
+    friend int32_t lLoadHulLockedPresetWithPassword(CHulDevice& cDevice, const std::wstring& strPath);
+    // Takes a memory information and image read from a file as the current settings, sends them and redraws.
+    void vTakeLoadedSettings(const HulDeviceMemoryInfo& cInfo, const HulProcObjs& cImage, bool bClearLocks);
+    // Sends the current settings as the current set.
+    void vQueueCurrentSettings();
+    // Copies parts of a channel from an image into the current one; options as the link option word, 0 for all.
+    void vCopyInput(const HulProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulOptions, bool bDynamic);
+    void vCopyInputEQ(const HulProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo);
+    void vCopyOutput(const HulProcObjs& cSource, uint32_t ulFromChannel, uint32_t ulFromSlot, uint32_t ulToSlot,
+                     uint32_t ulOptions, bool bDynamic);
+    void vCopyOutputEQ(const HulProcObjs& cSource, uint32_t ulFromSlot, uint32_t ulToSlot);
+    bool bPasteChannel(uint32_t ulTag, uint32_t ulChannel, const CHulClipboard& cClipboard);
+    // The file panel of output channel files; empty when cancelled.
+    static std::wstring strRunOutputChannelPanel(bool bSave);
     uint32_t ulGetInputCount() const;
     // The block of the current image that a channel binding addresses, or null.
     CProcObj* pcGetBlock(const CControlBinding& cBinding);
@@ -218,3 +260,7 @@ private:
     static std::unique_ptr<CXPImage> s_pcWarningIcon;
     static uint32_t s_ulLiveDevices;
 };
+
+// Opens a locked preset after asking for its password, and loads it with every lock cleared when the password is
+// the file's; 1 when it was loaded, 0 when it was refused, with an alert saying why, or cancelled.
+int32_t lLoadHulLockedPresetWithPassword(CHulDevice& cDevice, const std::wstring& strPath);

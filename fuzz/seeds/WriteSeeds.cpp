@@ -19,6 +19,7 @@
 #include "devices/RavProcObjs.h"
 #include "devices/TarskProcObjs.h"
 #include "devices/WuxProcObjs.h"
+#include "devices/hul/CHulDevice.h"
 #include "devices/hul/HulDeviceInfo.h"
 #include "devices/hul/HulDeviceMemoryInfo.h"
 #include "devices/jux/JuxDeviceMemoryInfo.h"
@@ -36,6 +37,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace fs = std::filesystem;
 
@@ -531,6 +533,35 @@ void vWriteHulDatagrams()
     }
 }
 
+// Hul files as a Hul device writes them, each behind the byte that picks its kind.
+void vWriteHulFiles()
+{
+    CCore& cCore = cFuzzCore();
+    cCore.vNewFile(false);
+    std::unique_ptr<CDevice> pcDevice = cCore.pcCreateDevice(226, 0, "", "");
+    auto* pcHul = dynamic_cast<CHulDevice*>(pcDevice.get());
+    pcHul->m_abPresetStored[0] = 1;
+    const std::wstring strFile = strFuzzPath("seed.hul");
+    auto fnSeed = [&strFile](uint8_t ucKind, const std::string& strName)
+    {
+        std::ifstream cIn(std::filesystem::path(strFile), std::ios::binary);
+        ByteVector vecBytes{ucKind};
+        vecBytes.insert(vecBytes.end(), std::istreambuf_iterator<char>(cIn), {});
+        vWrite("fuzz_hul_files", strName, vecBytes);
+    };
+    pcHul->vSaveLibraryFile(strFile);
+    fnSeed(0, "library");
+    pcHul->vSavePresetFile(strFile);
+    fnSeed(1, "preset");
+    auto pcLocked = std::make_unique<HulProcObjs>(pcHul->m_cProcObjs);
+    HulDeviceMemoryInfo cInfo = pcHul->m_cMemoryInfo;
+    pcHul->vSaveLockedPresetFile(strFile, *pcLocked, cInfo, "secret");
+    fnSeed(2, "locked-preset");
+    fnSeed(3, "locked-preset-password");
+    pcHul->vSaveOutputChannelFile(2, strFile);
+    fnSeed(4, "output-channel");
+}
+
 // Wall-panel items as the core forwards them: after the skipped word, the type at 4, then its entries.
 void vWriteFIRCoefficients()
 {
@@ -608,6 +639,7 @@ int main(int argc, char** argv)
     vWriteRavDatagrams();
     vWriteTarskDatagrams();
     vWriteHulDatagrams();
+    vWriteHulFiles();
     vWriteWallPanelItems();
     vWriteTypedTexts();
     vWriteFIRCoefficients();

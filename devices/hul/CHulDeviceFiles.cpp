@@ -1,0 +1,283 @@
+// Hul files: the library of presets, the preset, the locked preset and the output channel file.
+#include "devices/hul/CHulDevice.h"
+
+#include "core/Base64.h"
+#include "core/CCore.h"
+#include "core/CXPArchive.h"
+#include "core/UserInterfaceBridge.h"
+#include "devices/CommsMessageIDs.h"
+#include "platform/CPlatformServices.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace
+{
+constexpr int32_t FILE_VERSION = 1;
+constexpr uint32_t DELETE_TIMEOUT_ONLINE_MS = 2000;
+constexpr uint32_t DELETE_TIMEOUT_OFFLINE_MS = 100;
+const char* const CORRUPT = "Load Failed - Settings file corrupt";
+
+// The blocks of one output in an output channel file, in file order.
+struct OutputChannel
+{
+    CGainObj cGain;
+    CDelayObj cDelay;
+    CLimiterObj cLimiter;
+    std::array<CFilterObj, HulProcObjs::OUTPUT_EQ_BANDS> acEQ;
+    CFilterObj cHighPass;
+    CFilterObj cLowPass;
+
+    void vSerialise(CXPArchive& cArchive)
+    {
+        cGain.vSerialise(cArchive);
+        cDelay.vSerialise(cArchive);
+        cLimiter.vSerialise(cArchive);
+        for (CFilterObj& cBand : acEQ)
+            cBand.vSerialise(cArchive);
+        cHighPass.vSerialise(cArchive);
+        cLowPass.vSerialise(cArchive);
+    }
+};
+
+// A memory information and image read from a file, over the model's defaults.
+struct LoadedSettings
+{
+    HulDeviceMemoryInfo cInfo;
+    std::unique_ptr<HulProcObjs> pcImage = std::make_unique<HulProcObjs>();
+};
+
+bool bReadVersion(CXPArchive& cArchive, int32_t& lVersion)
+{
+    return cArchive.bSerialise(lVersion) && lVersion == FILE_VERSION;
+}
+} // namespace
+
+void CHulDevice::vQueueCurrentSettings()
+{
+    for (uint32_t ulSection : {SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS})
+        vQueueSection(0, ulSection);
+}
+
+void CHulDevice::vTakeLoadedSettings(const HulDeviceMemoryInfo& cInfo, const HulProcObjs& cImage, bool bClearLocks)
+{
+    {
+        CDeviceLock cLock(m_cMutex);
+        m_cMemoryInfo = cInfo;
+        m_cProcObjs = cImage;
+        if (bClearLocks)
+            m_cProcObjs.vClearLocks();
+        vQueueCurrentSettings();
+        m_cDeviceInfo.ucCurrentPreset = 0;
+    }
+    vRedrawPanel();
+}
+
+void CHulDevice::vSaveLibraryFile(const std::wstring& strPath)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    int32_t lVersion = FILE_VERSION;
+    cArchive.bSerialise(lVersion);
+    cArchive.bWriteBytes(m_abPresetStored.data(), NUM_PRESET_SLOTS);
+    for (uint32_t ulSlot = 0; ulSlot < NUM_DEVICE_PRESETS; ++ulSlot)
+    {
+        vSerialiseHulDeviceMemoryInfo(m_acPresetMemoryInfo[ulSlot], cArchive);
+        m_apcPresetImages[ulSlot]->vSerialise(cArchive);
+    }
+}
+
+bool CHulDevice::bLoadLibraryFile(const std::wstring& strPath)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    int32_t lVersion = 0;
+    if (!bReadVersion(cArchive, lVersion) || !cArchive.bEnsureRemaining(NUM_PRESET_SLOTS))
+        return false;
+    std::array<uint8_t, NUM_PRESET_SLOTS> abPresent{};
+    cArchive.bReadBytes(abPresent.data(), NUM_PRESET_SLOTS);
+    const auto lPresent = std::count(abPresent.begin(), abPresent.begin() + NUM_DEVICE_PRESETS, 1);
+    std::array<HulDeviceMemoryInfo, NUM_DEVICE_PRESETS> acInfo{};
+    std::vector<HulProcObjs> vecImages(NUM_DEVICE_PRESETS);
+    for (uint32_t ulSlot = 0; ulSlot < NUM_DEVICE_PRESETS; ++ulSlot)
+    {
+        acInfo[ulSlot] = m_acPresetMemoryInfo[ulSlot];
+        vecImages[ulSlot] = *m_apcPresetImages[ulSlot];
+        vSerialiseHulDeviceMemoryInfo(acInfo[ulSlot], cArchive);
+        vecImages[ulSlot].vSerialise(cArchive);
+    }
+    // A library without presets, or one that does not read whole, leaves the preset memory as it was.
+    if (lPresent == 0 || !cArchive.bIsGood())
+        return false;
+    {
+        CDeviceLock cLock(m_cMutex);
+        m_abPresetStored = abPresent;
+        const uint32_t ulDeleteTimeout = m_pcSocket ? DELETE_TIMEOUT_ONLINE_MS : DELETE_TIMEOUT_OFFLINE_MS;
+        for (uint32_t ulSlot = 0; ulSlot < NUM_DEVICE_PRESETS; ++ulSlot)
+        {
+            m_acPresetMemoryInfo[ulSlot] = acInfo[ulSlot];
+            *m_apcPresetImages[ulSlot] = vecImages[ulSlot];
+            if (abPresent[ulSlot] != 0)
+            {
+                for (uint32_t ulSection : {SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS})
+                    vQueueSection(ulSlot + 1, ulSection);
+                continue;
+            }
+            auto pcDelete = std::make_unique<CCommsMessage>();
+            pcDelete->vBuild(DEVICE_LEVEL_CHANNEL, 0, DELETE_PRESET, 4, &ulSlot, true);
+            pcDelete->m_bNoRepeatCheck = true;
+            pcDelete->m_ulTimeout = ulDeleteTimeout;
+            vAddCommsMessage(std::move(pcDelete));
+        }
+    }
+    vRedrawPanel();
+    return true;
+}
+
+void CHulDevice::vSavePresetFile(const std::wstring& strPath)
+{
+    CDeviceLock cLock(m_cMutex);
+    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    vSerialiseHulDeviceMemoryInfo(m_cMemoryInfo, cArchive);
+    m_cProcObjs.vSerialise(cArchive);
+}
+
+void CHulDevice::vLoadPresetFile(const std::wstring& strPath)
+{
+    LoadedSettings cLoaded;
+    vSetDefaultSettings(*cLoaded.pcImage, cLoaded.cInfo, "Name");
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    vSerialiseHulDeviceMemoryInfo(cLoaded.cInfo, cArchive);
+    cLoaded.pcImage->vSerialise(cArchive);
+    if (!cArchive.bIsGood() || !cLoaded.pcImage->bIsValid())
+    {
+        bShowMessageBox(CORRUPT, 0);
+        return;
+    }
+    vTakeLoadedSettings(cLoaded.cInfo, *cLoaded.pcImage, false);
+}
+
+void CHulDevice::vSaveLockedPresetFile(const std::wstring& strPath, HulProcObjs& cImage, HulDeviceMemoryInfo& cInfo,
+                                       const std::string& strPassword)
+{
+    CDeviceLock cLock(m_cMutex);
+    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    int32_t lVersion = FILE_VERSION;
+    cArchive.bSerialise(lVersion);
+    // The file format keeps the password as Base64 text.
+    CXPString strStored = strBase64Encode(CXPString(strPassword));
+    strStored.bSerialise(cArchive);
+    vSerialiseHulDeviceMemoryInfo(cInfo, cArchive);
+    cImage.vSerialise(cArchive);
+}
+
+void CHulDevice::vLoadLockedPresetFile(const std::wstring& strPath)
+{
+    LoadedSettings cLoaded;
+    vSetDefaultSettings(*cLoaded.pcImage, cLoaded.cInfo, "Name");
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    int32_t lVersion = 0;
+    if (!bReadVersion(cArchive, lVersion))
+    {
+        // Another version loads nothing; the current settings are sent all the same.
+        {
+            CDeviceLock cLock(m_cMutex);
+            vQueueCurrentSettings();
+            m_cDeviceInfo.ucCurrentPreset = 0;
+        }
+        vRedrawPanel();
+        return;
+    }
+    CXPString strStored;
+    strStored.bSerialise(cArchive);
+    vSerialiseHulDeviceMemoryInfo(cLoaded.cInfo, cArchive);
+    cLoaded.pcImage->vSerialise(cArchive);
+    if (!cArchive.bIsGood() || !cLoaded.pcImage->bIsValid())
+    {
+        bShowMessageBox(CORRUPT, 0);
+        return;
+    }
+    vTakeLoadedSettings(cLoaded.cInfo, *cLoaded.pcImage, false);
+}
+
+int32_t lLoadHulLockedPresetWithPassword(CHulDevice& cDevice, const std::wstring& strPath)
+{
+    LoadedSettings cLoaded;
+    cDevice.vSetDefaultSettings(*cLoaded.pcImage, cLoaded.cInfo, "Name");
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    int32_t lVersion = 0;
+    if (!bReadVersion(cArchive, lVersion))
+    {
+        cWindowServices().vShowAlert("Error", "Load Failed - Unrecognised file version");
+        return 0;
+    }
+    CXPString strStored;
+    strStored.bSerialise(cArchive);
+    vSerialiseHulDeviceMemoryInfo(cLoaded.cInfo, cArchive);
+    cLoaded.pcImage->vSerialise(cArchive);
+    if (!cArchive.bIsGood() || !cLoaded.pcImage->bIsValid())
+    {
+        cWindowServices().vShowAlert("Error", CORRUPT);
+        return 0;
+    }
+    const CPasswordDialogAnswer cAnswer = cWindowServices().cRunPasswordDialog();
+    if (!cAnswer.bAccepted)
+        return 0;
+    if (strBase64Decode(strStored).strGetString() != cAnswer.strPassword)
+    {
+        cWindowServices().vShowAlert("Error", "Load Failed - Password incorrect");
+        return 0;
+    }
+    cDevice.vTakeLoadedSettings(cLoaded.cInfo, *cLoaded.pcImage, true);
+    return 1;
+}
+
+void CHulDevice::vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
+{
+    const uint32_t ulSide = ulSidePosition(ulChannel);
+    if (ulSide >= MAX_CHANNELS || bIsInput(ulChannel))
+        return;
+    const uint32_t ulOutput = ulSide - HulDeviceMemoryInfo::NUM_INPUTS;
+    OutputChannel cChannel{m_cProcObjs.m_acChannelGain[ulChannel], m_cProcObjs.m_acDelay[ulChannel],
+                           m_cProcObjs.m_acLimiter[ulOutput],      m_cProcObjs.m_acOutputEQ[ulOutput],
+                           m_cProcObjs.m_acHighPass[ulOutput],     m_cProcObjs.m_acLowPass[ulOutput]};
+    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    int32_t lVersion = FILE_VERSION;
+    cArchive.bSerialise(lVersion);
+    cChannel.vSerialise(cArchive);
+}
+
+void CHulDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
+{
+    const uint32_t ulSide = ulSidePosition(ulChannel);
+    if (ulSide >= MAX_CHANNELS || bIsInput(ulChannel))
+        return;
+    const uint32_t ulOutput = ulSide - HulDeviceMemoryInfo::NUM_INPUTS;
+    OutputChannel cChannel{m_cProcObjs.m_acChannelGain[ulChannel], m_cProcObjs.m_acDelay[ulChannel],
+                           m_cProcObjs.m_acLimiter[ulOutput],      m_cProcObjs.m_acOutputEQ[ulOutput],
+                           m_cProcObjs.m_acHighPass[ulOutput],     m_cProcObjs.m_acLowPass[ulOutput]};
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    int32_t lVersion = 0;
+    if (!bReadVersion(cArchive, lVersion))
+        return;
+    cChannel.vSerialise(cArchive);
+    if (!cArchive.bIsGood())
+        return;
+    {
+        CDeviceLock cLock(m_cMutex);
+        const uint8_t ucMask = m_cMemoryInfo.ucLinkMasks[ulSide];
+        const uint32_t ulInputs = ulGetInputCount();
+        for (uint32_t ulSlot = 0; ulSlot < HulProcObjs::NUM_OUTPUTS; ++ulSlot)
+        {
+            if ((ucMask >> ulSlot & 1u) == 0)
+                continue;
+            m_cProcObjs.m_acChannelGain[ulInputs + ulSlot] = cChannel.cGain;
+            m_cProcObjs.m_acDelay[ulInputs + ulSlot] = cChannel.cDelay;
+            m_cProcObjs.m_acLimiter[ulSlot] = cChannel.cLimiter;
+            m_cProcObjs.m_acOutputEQ[ulSlot] = cChannel.acEQ;
+            m_cProcObjs.m_acHighPass[ulSlot] = cChannel.cHighPass;
+            m_cProcObjs.m_acLowPass[ulSlot] = cChannel.cLowPass;
+        }
+        vQueueSection(0, SECTION_OUTPUTS);
+    }
+    vRedrawPanel();
+}

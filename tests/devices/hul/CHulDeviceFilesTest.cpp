@@ -1,0 +1,228 @@
+#include "core/CFileSystemPath.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/SettingsImageFixture.h"
+#include "devices/hul/HulDeviceFixture.h"
+#include "support/TestEnvironment.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace
+{
+class CHulDeviceFilesTest : public CHulDeviceFixture
+{
+protected:
+    std::wstring strPath(const std::string& strName) const { return strUtf8ToWide(m_strFolder + "/" + strName); }
+    static ByteVector vecRead(const std::wstring& strFile)
+    {
+        std::ifstream cIn(strWideToUtf8(strFile), std::ios::binary);
+        return ByteVector(std::istreambuf_iterator<char>(cIn), {});
+    }
+    static void vWrite(const std::wstring& strFile, const ByteVector& vecBytes)
+    {
+        std::ofstream(strWideToUtf8(strFile), std::ios::binary)
+            .write(reinterpret_cast<const char*>(vecBytes.data()), static_cast<std::streamsize>(vecBytes.size()));
+    }
+    // A memory information record in its archive form.
+    static ByteVector vecInfoRecord(HulDeviceMemoryInfo cInfo)
+    {
+        return vecStoreRecord(vSerialiseHulDeviceMemoryInfo, cInfo);
+    }
+    static std::vector<uint32_t> vecIDs(const CHulDevice& cDevice)
+    {
+        std::vector<uint32_t> vecOut;
+        for (const Queued& cMessage : vecQueued(cDevice))
+            vecOut.push_back(cMessage.ulID);
+        return vecOut;
+    }
+
+    std::string m_strFolder = strMakeTestFolder("hul-files");
+};
+} // namespace
+
+TEST_F(CHulDeviceFilesTest, ALibraryHoldsTheFlagsAndTwentyFivePresetsAndSendsThemOnLoading)
+{
+    CHulDevice& cSource = cAddHul();
+    cSource.m_abPresetStored[0] = 1;
+    cSource.m_abPresetStored[2] = 1;
+    cSource.m_abPresetStored[40] = 1;
+    std::strcpy(cSource.m_acPresetMemoryInfo[2].ucName, "Three");
+    vSetValue(cSource.m_apcPresetImages[2]->m_acDelay[3], 0, 1234);
+    cSource.vSaveLibraryFile(strPath("presets.Hullib"));
+    const ByteVector vecFile = vecRead(strPath("presets.Hullib"));
+    ByteVector vecFlags(50, 0);
+    vecFlags[0] = vecFlags[2] = vecFlags[40] = 1;
+    CByteBuilder cExpected;
+    cExpected.cAddInt32(2).cAddInt32(1).cAddBytes(vecFlags);
+    for (uint32_t ulSlot = 0; ulSlot < 25; ++ulSlot)
+        cExpected.cAddBytes(vecInfoRecord(cSource.m_acPresetMemoryInfo[ulSlot]))
+            .cAddBytes(vecStoreImage(*cSource.m_apcPresetImages[ulSlot]));
+    EXPECT_EQ(vecFile, ByteVector(cExpected));
+
+    CHulDevice& cCopy = cAddHul();
+    ASSERT_TRUE(cCopy.bLoadLibraryFile(strPath("presets.Hullib")));
+    EXPECT_STREQ(cCopy.m_acPresetMemoryInfo[2].ucName, "Three");
+    EXPECT_EQ(lValueOf(cCopy.m_apcPresetImages[2]->m_acDelay[3], 0), 1234);
+    EXPECT_EQ(cCopy.m_abPresetStored[40], 1);
+    // Memory information and both sections of presets 1 and 3, and a delete of every other slot.
+    std::vector<uint32_t> vecExpected = {125, 126, 126, 116, 125, 126, 126};
+    vecExpected.insert(vecExpected.end(), 22, 116);
+    EXPECT_EQ(vecIDs(cCopy), vecExpected);
+    const std::vector<Queued> vecMessages = vecQueued(cCopy);
+    EXPECT_EQ(vecMessages[3].vecPayload, ByteVector(CByteBuilder().cAddInt32(1)));
+    EXPECT_EQ(vecMessages.back().vecPayload, ByteVector(CByteBuilder().cAddInt32(24)));
+    EXPECT_EQ(ByteVector(vecMessages[4].vecPayload.begin(), vecMessages[4].vecPayload.begin() + 4),
+              ByteVector(CByteBuilder().cAddInt32(3)));
+}
+
+TEST_F(CHulDeviceFilesTest, ALibraryWithoutPresetsAnotherVersionOrCutShortChangesNothing)
+{
+    CHulDevice& cSource = cAddHul();
+    cSource.m_abPresetStored[1] = 1;
+    cSource.vSaveLibraryFile(strPath("one.Hullib"));
+    const ByteVector vecGood = vecRead(strPath("one.Hullib"));
+    ByteVector vecEmpty = vecGood;
+    vecEmpty[8 + 1] = 0;
+    ByteVector vecOther = vecGood;
+    vecOther[4] = 2;
+    const std::vector<std::pair<const char*, ByteVector>> vecCases = {
+        {"no presets", vecEmpty},
+        {"version 2", vecOther},
+        {"cut short", ByteVector(vecGood.begin(), vecGood.end() - 1)},
+        {"flags only", ByteVector(vecGood.begin(), vecGood.begin() + 58)},
+    };
+    for (const auto& [pchName, vecBytes] : vecCases)
+    {
+        CHulDevice& cDevice = cAddHul();
+        cDevice.m_abPresetStored[7] = 1;
+        std::strcpy(cDevice.m_acPresetMemoryInfo[1].ucName, "Kept");
+        vWrite(strPath("damaged.Hullib"), vecBytes);
+        EXPECT_FALSE(cDevice.bLoadLibraryFile(strPath("damaged.Hullib"))) << pchName;
+        EXPECT_EQ(cDevice.m_abPresetStored[7], 1) << pchName;
+        EXPECT_STREQ(cDevice.m_acPresetMemoryInfo[1].ucName, "Kept") << pchName;
+        EXPECT_TRUE(cDevice.m_cMessageQueue.empty()) << pchName;
+    }
+}
+
+TEST_F(CHulDeviceFilesTest, APresetFileRestoresTheCurrentSettingsAndACorruptOneIsRefused)
+{
+    CHulDevice& cSource = cAddHul();
+    cSource.m_cMemoryInfo.ulSampleRate = 48000;
+    cSource.m_cMemoryInfo.ucLinkMasks[4] = 3;
+    vSetValue(cSource.m_cProcObjs.m_acChannelGain[5], 0, -2100);
+    cSource.vSavePresetFile(strPath("show.wempre"));
+    const ByteVector vecFile = vecRead(strPath("show.wempre"));
+    EXPECT_EQ(vecFile, ByteVector(CByteBuilder()
+                                      .cAddInt32(2)
+                                      .cAddBytes(vecInfoRecord(cSource.m_cMemoryInfo))
+                                      .cAddBytes(vecStoreImage(cSource.m_cProcObjs))));
+
+    CHulDevice& cCopy = cAddHul();
+    cCopy.m_cDeviceInfo.ucCurrentPreset = 0x85;
+    cCopy.vLoadPresetFile(strPath("show.wempre"));
+    EXPECT_EQ(vecSettings(cCopy), vecSettings(cSource));
+    EXPECT_EQ(cCopy.m_cDeviceInfo.ucCurrentPreset, 0);
+    EXPECT_EQ(vecIDs(cCopy), (std::vector<uint32_t>{125, 126, 126}));
+
+    // The first gain's level, behind the archive word, the memory information, the image's and the gain's
+    // version words, far out of range.
+    ByteVector vecCorrupt = vecFile;
+    const size_t ulLevelAt = 4 + vecInfoRecord(cSource.m_cMemoryInfo).size() + 4 + 4;
+    vecCorrupt[ulLevelAt + 3] = 0x40;
+    vWrite(strPath("corrupt.wempre"), vecCorrupt);
+    CHulDevice& cRefusing = cAddHul();
+    const ByteVector vecBefore = vecSettings(cRefusing);
+    for (const ByteVector& vecBytes : {vecCorrupt, ByteVector(vecFile.begin(), vecFile.end() - 3)})
+    {
+        vWrite(strPath("corrupt.wempre"), vecBytes);
+        cRefusing.vLoadPresetFile(strPath("corrupt.wempre"));
+        EXPECT_EQ(vecSettings(cRefusing), vecBefore);
+        EXPECT_TRUE(cRefusing.m_cMessageQueue.empty());
+    }
+    ASSERT_EQ(m_cServices.cWindow().m_cAlerts.size(), 2u);
+    EXPECT_EQ(m_cServices.cWindow().m_cAlerts[0].strInformative, "Load Failed - Settings file corrupt");
+}
+
+TEST_F(CHulDeviceFilesTest, ALockedPresetKeepsItsLocksUnlessOpenedWithItsPassword)
+{
+    CHulDevice& cSource = cAddHul();
+    auto pcLocked = std::make_unique<HulProcObjs>(cSource.m_cProcObjs);
+    vSetValue(pcLocked->m_acChannelGain[2], 6, 0x01);
+    HulDeviceMemoryInfo cInfo = cSource.m_cMemoryInfo;
+    cSource.vSaveLockedPresetFile(strPath("locked.wemlpre"), *pcLocked, cInfo, "pass");
+    const ByteVector vecFile = vecRead(strPath("locked.wemlpre"));
+    // "pass" in Base64 is "cGFzcw==".
+    EXPECT_EQ(ByteVector(vecFile.begin(), vecFile.begin() + 24),
+              ByteVector(CByteBuilder().cAddInt32(2).cAddInt32(1).cAddInt32(1).cAddInt32(8).cAddChars("cGFzcw==")));
+
+    CHulDevice& cPlain = cAddHul();
+    cPlain.vLoadLockedPresetFile(strPath("locked.wemlpre"));
+    EXPECT_TRUE(cPlain.m_cProcObjs.bHasLockedParameters());
+
+    struct Case
+    {
+        const char* pchName;
+        CPasswordDialogAnswer cAnswer;
+        int32_t lResult;
+        const char* pchAlert;
+    };
+    for (const Case& cCase : {Case{"right", {true, "pass"}, 1, nullptr},
+                              Case{"wrong", {true, "word"}, 0, "Load Failed - Password incorrect"},
+                              Case{"cancelled", {false, ""}, 0, nullptr}})
+    {
+        CHulDevice& cDevice = cAddHul();
+        vSetValue(cDevice.m_cProcObjs.m_acChannelGain[0], 0, -300);
+        m_cServices.cWindow().m_cAlerts.clear();
+        m_cServices.cWindow().vAnswerPasswordDialog(cCase.cAnswer);
+        EXPECT_EQ(lLoadHulLockedPresetWithPassword(cDevice, strPath("locked.wemlpre")), cCase.lResult) << cCase.pchName;
+        EXPECT_FALSE(cDevice.m_cProcObjs.bHasLockedParameters()) << cCase.pchName;
+        EXPECT_EQ(lValueOf(cDevice.m_cProcObjs.m_acChannelGain[0], 0), cCase.lResult == 1 ? 0 : -300) << cCase.pchName;
+        EXPECT_EQ(m_cServices.cWindow().m_cAlerts.size(), cCase.pchAlert != nullptr ? 1u : 0u) << cCase.pchName;
+        if (cCase.pchAlert != nullptr && !m_cServices.cWindow().m_cAlerts.empty())
+        {
+            EXPECT_EQ(m_cServices.cWindow().m_cAlerts[0].strInformative, cCase.pchAlert);
+        }
+    }
+    ByteVector vecOther = vecFile;
+    vecOther[4] = 2;
+    vWrite(strPath("other.wemlpre"), vecOther);
+    m_cServices.cWindow().m_cAlerts.clear();
+    CHulDevice& cDevice = cAddHul();
+    EXPECT_EQ(lLoadHulLockedPresetWithPassword(cDevice, strPath("other.wemlpre")), 0);
+    ASSERT_EQ(m_cServices.cWindow().m_cAlerts.size(), 1u);
+    EXPECT_EQ(m_cServices.cWindow().m_cAlerts[0].strInformative, "Load Failed - Unrecognised file version");
+}
+
+TEST_F(CHulDeviceFilesTest, AnOutputChannelFileReachesTheOutputsLinkedWithItsChannel)
+{
+    CHulDevice& cSource = cAddHul(HUL_2_OUTPUTS);
+    vSetValue(cSource.m_cProcObjs.m_acChannelGain[2], 0, -600);
+    vSetValue(cSource.m_cProcObjs.m_acOutputEQ[0][7], 2, 30000);
+    cSource.vSaveOutputChannelFile(2, strPath("out.qebopc"));
+    const HulProcObjs& cImage = cSource.m_cProcObjs;
+    CXPArchive cBlocks;
+    auto fnAdd = [&cBlocks](auto cBlock) { cBlock.vSerialise(cBlocks); };
+    fnAdd(cImage.m_acChannelGain[2]);
+    fnAdd(cImage.m_acDelay[2]);
+    fnAdd(cImage.m_acLimiter[0]);
+    for (const CFilterObj& cBand : cImage.m_acOutputEQ[0])
+        fnAdd(cBand);
+    fnAdd(cImage.m_acHighPass[0]);
+    fnAdd(cImage.m_acLowPass[0]);
+    EXPECT_EQ(vecRead(strPath("out.qebopc")),
+              ByteVector(CByteBuilder().cAddInt32(2).cAddInt32(1).cAddBytes(vecStoredRecord(cBlocks))));
+
+    CHulDevice& cDevice = cAddHul();
+    cDevice.m_cMemoryInfo.ucLinkMasks[4] = 0x03;
+    cDevice.m_cMemoryInfo.ucLinkMasks[5] = 0x03;
+    cDevice.vLoadOutputChannelFile(2, strPath("out.qebopc"));
+    for (uint32_t ulSlot : {0u, 1u})
+    {
+        EXPECT_EQ(lValueOf(cDevice.m_cProcObjs.m_acChannelGain[2 + ulSlot], 0), -600) << ulSlot;
+        EXPECT_EQ(lValueOf(cDevice.m_cProcObjs.m_acOutputEQ[ulSlot][7], 2), 30000) << ulSlot;
+    }
+    EXPECT_EQ(lValueOf(cDevice.m_cProcObjs.m_acChannelGain[4], 0), 0);
+    EXPECT_EQ(vecIDs(cDevice), std::vector<uint32_t>{126});
+}
