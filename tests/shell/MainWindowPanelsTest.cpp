@@ -505,3 +505,35 @@ TEST_F(MainWindowPanelsTest, ASimulatedHulUnitIsFoundReadAndShownOnlineInTheSide
     EXPECT_FALSE(pcHul->m_bOnline);
     cHulFleet.vStop();
 }
+
+TEST_F(MainWindowPanelsTest, AHulDeviceJoiningADeviceLinkTakesTheSettingsOfTheFirst)
+{
+    std::vector<CHulDevice*> vecHuls;
+    for (int iDevice = 0; iDevice < 2; ++iDevice)
+    {
+        std::unique_ptr<CDevice> pcDevice = cCore().pcCreateDevice(226, 0, "", "");
+        vecHuls.push_back(dynamic_cast<CHulDevice*>(pcDevice.get()));
+        ASSERT_NE(vecHuls.back(), nullptr);
+        cCore().vAddDevice(std::move(pcDevice), 0, false);
+    }
+    CControlMessage cGain(CControlBinding(static_cast<int32_t>(vecHuls[0]->m_ulDeviceID), 3, 0, 0, 0, 0));
+    cGain.m_lValueKind = VALUE_GAIN;
+    cGain.m_lValue2 = -800;
+    std::vector<CXPRect> vecRects;
+    cCore().vHandleControlMessage(cGain, vecRects, nullptr, true, false, true);
+
+    vClickToolbar(CORE_METHOD_SHOW_LINKING_PANEL);
+    CLinkingPanel& cPanel = *cCore().pcGetLinkingPanel();
+    QWidget& cMain = *cWindow().pcGetMainView();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cPanel.lGetWidth() > 0; }));
+    const std::vector<CBaseControl*>& cControls = cPanel.cGetControls();
+    vClick(cMain, cControlPoint(*cControls[0]));
+    vClick(cMain, cControlPoint(*cPanel.pcGetAvailableDevices(), 0));
+    vClick(cMain, cControlPoint(*cControls[22]));
+    vWhenModalShown([](QWidget* pcWidget) { vPressButton(pcWidget, "OK"); });
+    vClick(cMain, cControlPoint(*cPanel.pcGetAvailableDevices(), 0));
+    vClick(cMain, cControlPoint(*cControls[22]));
+    ASSERT_EQ(cCore().pcGetLink(0)->m_cMembers.size(), 2u);
+    cGain.m_lTarget = static_cast<int32_t>(vecHuls[1]->m_ulDeviceID);
+    EXPECT_EQ(cCore().cGetControlValue(cGain).m_lValue2, -800);
+}
