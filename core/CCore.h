@@ -86,14 +86,6 @@ public:
         FIRMWARE_SLOT_COUNT
     };
 
-    // A firmware image starts with a 30-byte header: the signature word of its layout at offset 0 and the
-    // packed version (a.b.c.d as a * 10^7 + b * 10^5 + c * 10^3 + d) at offset 20. Layout A stores every
-    // header byte with its bit order reversed; layout B (Wux images) stores it as is.
-    static constexpr uint32_t FIRMWARE_HEADER_SIZE = 30;
-    static constexpr uint32_t FIRMWARE_VERSION_OFFSET = 20;
-    static constexpr int32_t FIRMWARE_SIGNATURE_A = 0x464F5651;
-    static constexpr int32_t FIRMWARE_SIGNATURE_B = 0x424F5651;
-
     // Builds the records and the main-window panels, starts the communications thread and an empty document.
     // Throws when a member cannot be created.
     CCore();

@@ -1,15 +1,14 @@
 #include "core/CCore.h"
 
 #include "core/CFileSystemPath.h"
+#include "core/FirmwareHeader.h"
 #include "core/NumericHelpers.h"
 #include "core/UserInterfaceBridge.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string_view>
 
 namespace
@@ -33,30 +32,24 @@ constexpr std::array<CFirmwarePrefix, 11> FIRMWARE_PREFIXES{{{"Hul", CCore::FIRM
                                                              {"Pelmo", CCore::FIRMWARE_PELMO},
                                                              {"Tarsk", CCore::FIRMWARE_TARSK}}};
 
-int32_t lReadFirmwareVersion(const std::wstring& strPath, bool bReversedBits, int32_t lSignature)
+// The version of a complete header with its layout's signature, else 0.
+int32_t lReadFirmwareVersion(const std::wstring& strPath, EFirmwareHeaderLayout eLayout)
 {
-    std::array<uint8_t, CCore::FIRMWARE_HEADER_SIZE> cHeader{};
-    std::ifstream cFile(CFileSystemPath(strPath).pchGetPath(), std::ios::binary);
-    if (!cFile.read(reinterpret_cast<char*>(cHeader.data()), cHeader.size()))
+    const std::optional<CFirmwareHeader> oHeader = oReadFirmwareHeader(strPath, eLayout);
+    if (!oHeader || oHeader->bShort || oHeader->lSignature != lFirmwareSignature(eLayout))
         return 0;
-    if (bReversedBits)
-        std::transform(cHeader.begin(), cHeader.end(), cHeader.begin(), ucReverseBits);
-    int32_t lFileSignature = 0;
-    int32_t lVersion = 0;
-    std::memcpy(&lFileSignature, cHeader.data(), sizeof(lFileSignature));
-    std::memcpy(&lVersion, cHeader.data() + CCore::FIRMWARE_VERSION_OFFSET, sizeof(lVersion));
-    return lFileSignature == lSignature ? lVersion : 0;
+    return oHeader->lVersion;
 }
 } // namespace
 
 int32_t CCore::ulReadFirmwareVersionA(const std::wstring& strPath)
 {
-    return lReadFirmwareVersion(strPath, true, FIRMWARE_SIGNATURE_A);
+    return lReadFirmwareVersion(strPath, EFirmwareHeaderLayout::REVERSED_BITS);
 }
 
 int32_t CCore::ulReadFirmwareVersionB(const std::wstring& strPath)
 {
-    return lReadFirmwareVersion(strPath, false, FIRMWARE_SIGNATURE_B);
+    return lReadFirmwareVersion(strPath, EFirmwareHeaderLayout::PLAIN);
 }
 
 void CCore::vScanFirmwareFolder()

@@ -28,6 +28,7 @@ public:
     // The lock byte a locked preset sets; settings images test it and clear it with every other lock.
     uint8_t ucGetLockByte() const { return m_ucLockByte; }
     void vClearLockByte() { m_ucLockByte = 0; }
+    void vSetLockByte(uint8_t ucLockByte) { m_ucLockByte = ucLockByte; }
 
     CControlMessage cGetParameter(const CControlMessage& cQuery) const override;
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;

@@ -167,6 +167,37 @@ struct CFIRConfigRequest
 };
 // ---- end of FIR configuration window ----
 
+// ---- Firmware load, locking options and locked presets ----
+class CFirmwareLoader;
+class CLockedPresetEditor;
+
+// The four locking-options windows; each shows the restriction word through its family's bit table.
+enum class ELockingOptionsDialog
+{
+    RAV,
+    MOK,
+    PELMO,
+    TARSK
+};
+
+struct CLockingOptionsRequest
+{
+    ELockingOptionsDialog eDialog = ELockingOptionsDialog::RAV;
+    uint32_t ulRestrictionFlags = 0;
+    // Rav and Mok windows: the device's model, whose inapplicable boxes are hidden.
+    uint32_t ulTypeCode = 0;
+    bool bHasLetteredOutputs = false;
+};
+
+struct CLockedPresetAnswer
+{
+    // False after Cancel or when the window was closed: nothing is written.
+    bool bSaved = false;
+    // Never empty after Save; UTF-8 in canonically decomposed form, as the password window gives it.
+    std::string strPassword;
+};
+// ---- end of firmware load, locking options and locked presets ----
+
 // Actions the core asks of the application delegate.
 enum class EDelegateAction
 {
@@ -224,6 +255,17 @@ public:
     // 1 after OK (applied), 0 after Cancel, 0xFFFFFFFF when the window was closed; only OK applies.
     virtual uint32_t ulRunFIRConfig(const CFIRConfigRequest&) { return 0; }
     // ---- end of FIR configuration window ----
+    // ---- Firmware load, locking options and locked presets ----
+    // The firmware-load window of one load: 1 after the load completed, 0 after Cancel or closing the window.
+    virtual uint32_t ulRunFirmwareLoadDialog(CFirmwareLoader&) { return 0; }
+    // The restriction word as the locking-options window leaves it: edited after OK, the given word otherwise.
+    virtual uint32_t ulRunLockingOptionsDialog(const CLockingOptionsRequest& cRequest)
+    {
+        return cRequest.ulRestrictionFlags;
+    }
+    // The locks of a locked preset, set in the editor's copies, and its password.
+    virtual CLockedPresetAnswer cRunLockedPresetDialog(CLockedPresetEditor&) { return {}; }
+    // ---- end of firmware load, locking options and locked presets ----
 };
 
 // The services the window system provides to the model. Installed once at start-up, before the core exists.

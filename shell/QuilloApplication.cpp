@@ -4,10 +4,13 @@
 #include "dialogs/GlobalPresetWindowController.h"
 #include "dialogs/GoOnlineWindowController.h"
 #include "dialogs/LinkMatrixWindowController.h"
+#include "dialogs/LockedPresetWindowController.h"
+#include "dialogs/LockingOptionsWindowController.h"
 #include "dialogs/ModuleChannelAssignWindowController.h"
 #include "dialogs/MokFIRConfigWindowController.h"
 #include "dialogs/PasswordDialogWindowController.h"
 #include "dialogs/PinDialogWindowController.h"
+#include "dialogs/RavLoadFirmwareWindowController.h"
 #include "dialogs/RoutingWizardWindowController.h"
 #include "platform/qt/CQtPlatform.h"
 #include "platform/qt/CQtWindowServices.h"
@@ -99,6 +102,9 @@ QuilloApplication::QuilloApplication(int& argc, char** argv) : QApplication(argc
     cQtWindowServices().vSetGlobalPresetDialog(&GlobalPresetWindowController::cRunDialog);
     cQtWindowServices().vSetPasswordDialog(&PasswordDialogWindowController::cRunDialog);
     cQtWindowServices().vSetFIRConfigDialog(&MokFIRConfigWindowController::ulRunDialog);
+    cQtWindowServices().vSetFirmwareLoadDialog(&RavLoadFirmwareWindowController::ulRunDialog);
+    cQtWindowServices().vSetLockingOptionsDialog(&LockingOptionsWindowController::ulRunDialog);
+    cQtWindowServices().vSetLockedPresetDialog(&LockedPresetWindowController::cRunDialog);
 }
 
 QuilloApplication::~QuilloApplication()
@@ -112,6 +118,9 @@ QuilloApplication::~QuilloApplication()
     cQtWindowServices().vSetGlobalPresetDialog({});
     cQtWindowServices().vSetPasswordDialog({});
     cQtWindowServices().vSetFIRConfigDialog({});
+    cQtWindowServices().vSetFirmwareLoadDialog({});
+    cQtWindowServices().vSetLockingOptionsDialog({});
+    cQtWindowServices().vSetLockedPresetDialog({});
 }
 
 QuilloApplication* QuilloApplication::pcGetInstance()

@@ -151,6 +151,29 @@ uint32_t CQtWindowServices::ulRunFIRConfig(const CFIRConfigRequest& cRequest)
 }
 // ---- end of FIR configuration window ----
 
+// ---- Firmware load, locking options and locked presets ----
+uint32_t CQtWindowServices::ulRunFirmwareLoadDialog(CFirmwareLoader& cLoader)
+{
+    if (!bOnMainThread() || !m_fnFirmwareLoadDialog)
+        return 0;
+    return m_fnFirmwareLoadDialog(cLoader);
+}
+
+uint32_t CQtWindowServices::ulRunLockingOptionsDialog(const CLockingOptionsRequest& cRequest)
+{
+    if (!bOnMainThread() || !m_fnLockingOptionsDialog)
+        return cRequest.ulRestrictionFlags;
+    return m_fnLockingOptionsDialog(cRequest);
+}
+
+CLockedPresetAnswer CQtWindowServices::cRunLockedPresetDialog(CLockedPresetEditor& cEditor)
+{
+    if (!bOnMainThread() || !m_fnLockedPresetDialog)
+        return {};
+    return m_fnLockedPresetDialog(cEditor);
+}
+// ---- end of firmware load, locking options and locked presets ----
+
 CGoOnlineAnswer CQtWindowServices::cRunGoOnlineDialog()
 {
     if (!bOnMainThread() || !m_fnGoOnlineDialog)

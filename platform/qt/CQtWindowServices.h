@@ -62,6 +62,17 @@ public:
     void vSetFIRConfigDialog(FIRConfigDialog fnDialog) { m_fnFIRConfigDialog = std::move(fnDialog); }
     uint32_t ulRunFIRConfig(const CFIRConfigRequest& cRequest) override;
     // ---- end of FIR configuration window ----
+    // ---- Firmware load, locking options and locked presets ----
+    using FirmwareLoadDialog = std::function<uint32_t(CFirmwareLoader&)>;
+    using LockingOptionsDialog = std::function<uint32_t(const CLockingOptionsRequest&)>;
+    using LockedPresetDialog = std::function<CLockedPresetAnswer(CLockedPresetEditor&)>;
+    void vSetFirmwareLoadDialog(FirmwareLoadDialog fnDialog) { m_fnFirmwareLoadDialog = std::move(fnDialog); }
+    void vSetLockingOptionsDialog(LockingOptionsDialog fnDialog) { m_fnLockingOptionsDialog = std::move(fnDialog); }
+    void vSetLockedPresetDialog(LockedPresetDialog fnDialog) { m_fnLockedPresetDialog = std::move(fnDialog); }
+    uint32_t ulRunFirmwareLoadDialog(CFirmwareLoader& cLoader) override;
+    uint32_t ulRunLockingOptionsDialog(const CLockingOptionsRequest& cRequest) override;
+    CLockedPresetAnswer cRunLockedPresetDialog(CLockedPresetEditor& cEditor) override;
+    // ---- end of firmware load, locking options and locked presets ----
 
 private:
     EventHandler m_fnEventHandler;
@@ -74,6 +85,9 @@ private:
     GlobalPresetDialog m_fnGlobalPresetDialog;
     PasswordDialog m_fnPasswordDialog;
     FIRConfigDialog m_fnFIRConfigDialog;
+    FirmwareLoadDialog m_fnFirmwareLoadDialog;
+    LockingOptionsDialog m_fnLockingOptionsDialog;
+    LockedPresetDialog m_fnLockedPresetDialog;
 };
 
 // While it lives, the input event with these modifiers is the one being handled.

@@ -8,8 +8,17 @@ namespace
 {
 const char* pchKindName(int iKind)
 {
-    static const char* const apchNames[] = {"question",        "go-online dialog", "PIN dialog", "global preset dialog",
-                                            "password dialog", "open panel",       "save panel", "pop-up menu"};
+    static const char* const apchNames[] = {"question",
+                                            "go-online dialog",
+                                            "PIN dialog",
+                                            "global preset dialog",
+                                            "password dialog",
+                                            "open panel",
+                                            "save panel",
+                                            "pop-up menu",
+                                            "firmware-load dialog",
+                                            "locking-options dialog",
+                                            "locked-preset dialog"};
     return apchNames[iKind];
 }
 
@@ -91,6 +100,39 @@ std::optional<int32_t> CScriptedWindowServices::lRunPopupMenu(const CPopupMenuRe
 {
     m_cPopupMenus.push_back(cRequest);
     return tTakeAnswer(EKind::POPUP_MENU, cRequest.strTitle, std::optional<int32_t>());
+}
+
+uint32_t CScriptedWindowServices::ulRunFirmwareLoadDialog(CFirmwareLoader& cLoader)
+{
+    const FirmwareLoadScript fnScript = tTakeAnswer(EKind::FIRMWARE_LOAD_DIALOG, "", FirmwareLoadScript());
+    return fnScript ? fnScript(cLoader) : 0;
+}
+
+uint32_t CScriptedWindowServices::ulRunLockingOptionsDialog(const CLockingOptionsRequest& cRequest)
+{
+    m_cLockingOptionsDialogs.push_back(cRequest);
+    return tTakeAnswer(EKind::LOCKING_OPTIONS_DIALOG, "", cRequest.ulRestrictionFlags);
+}
+
+CLockedPresetAnswer CScriptedWindowServices::cRunLockedPresetDialog(CLockedPresetEditor& cEditor)
+{
+    const LockedPresetScript fnScript = tTakeAnswer(EKind::LOCKED_PRESET_DIALOG, "", LockedPresetScript());
+    return fnScript ? fnScript(cEditor) : CLockedPresetAnswer();
+}
+
+void CScriptedWindowServices::vAnswerFirmwareLoadDialog(FirmwareLoadScript fnScript)
+{
+    vAddEntry(EKind::FIRMWARE_LOAD_DIALOG, "", std::move(fnScript));
+}
+
+void CScriptedWindowServices::vAnswerLockingOptionsDialog(uint32_t ulResult)
+{
+    vAddEntry(EKind::LOCKING_OPTIONS_DIALOG, "", ulResult);
+}
+
+void CScriptedWindowServices::vAnswerLockedPresetDialog(LockedPresetScript fnScript)
+{
+    vAddEntry(EKind::LOCKED_PRESET_DIALOG, "", std::move(fnScript));
 }
 
 void CScriptedWindowServices::vAnswerQuestion(const std::string& strInformative, uint32_t ulButton)

@@ -3,6 +3,7 @@
 #include "platform/CPlatformServices.h"
 
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <variant>
@@ -28,6 +29,9 @@ public:
     std::wstring strRunSavePanel(const CFilePanelRequest& cRequest) override;
     std::optional<int32_t> lRunPopupMenu(const CPopupMenuRequest& cRequest) override;
     bool bIsShiftKeyDown() override { return m_bShiftKeyDown; }
+    uint32_t ulRunFirmwareLoadDialog(CFirmwareLoader& cLoader) override;
+    uint32_t ulRunLockingOptionsDialog(const CLockingOptionsRequest& cRequest) override;
+    CLockedPresetAnswer cRunLockedPresetDialog(CLockedPresetEditor& cEditor) override;
 
     // The script. A question is recognised by its informative text, the PIN dialog by its label.
     void vAnswerQuestion(const std::string& strInformative, uint32_t ulButton);
@@ -38,6 +42,13 @@ public:
     void vAnswerOpenPanel(const std::wstring& strPath);
     void vAnswerSavePanel(const std::wstring& strPath);
     void vAnswerPopupMenu(std::optional<int32_t> lTag);
+    // The windows that work on a model of their own are played by the test's function, which presses what a
+    // user would and answers the window's result.
+    using FirmwareLoadScript = std::function<uint32_t(CFirmwareLoader&)>;
+    using LockedPresetScript = std::function<CLockedPresetAnswer(CLockedPresetEditor&)>;
+    void vAnswerFirmwareLoadDialog(FirmwareLoadScript fnScript);
+    void vAnswerLockingOptionsDialog(uint32_t ulResult);
+    void vAnswerLockedPresetDialog(LockedPresetScript fnScript);
 
     // The codes of the events delivered so far, in order; vClearEvents forgets them.
     std::vector<uint32_t> cEventCodes() const;
@@ -52,6 +63,7 @@ public:
     std::vector<CFilePanelRequest> m_cOpenPanels;
     std::vector<CFilePanelRequest> m_cSavePanels;
     std::vector<CPopupMenuRequest> m_cPopupMenus;
+    std::vector<CLockingOptionsRequest> m_cLockingOptionsDialogs;
     // What bIsShiftKeyDown answers.
     bool m_bShiftKeyDown = false;
 
@@ -65,10 +77,14 @@ private:
         PASSWORD_DIALOG,
         OPEN_PANEL,
         SAVE_PANEL,
-        POPUP_MENU
+        POPUP_MENU,
+        FIRMWARE_LOAD_DIALOG,
+        LOCKING_OPTIONS_DIALOG,
+        LOCKED_PRESET_DIALOG
     };
-    using CAnswer = std::variant<uint32_t, CGoOnlineAnswer, CPinDialogAnswer, CGlobalPresetAnswer,
-                                 CPasswordDialogAnswer, std::wstring, std::optional<int32_t>>;
+    using CAnswer =
+        std::variant<uint32_t, CGoOnlineAnswer, CPinDialogAnswer, CGlobalPresetAnswer, CPasswordDialogAnswer,
+                     std::wstring, std::optional<int32_t>, FirmwareLoadScript, LockedPresetScript>;
     struct CScriptEntry
     {
         EKind eKind;

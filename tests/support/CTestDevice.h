@@ -77,6 +77,12 @@ public:
     void vRecallSnapshot(const CSnapshotEntry& cEntry) override { m_cRecalled.push_back(cEntry.m_cImage.at(0)); }
     bool bIsFirmwareUpdateAvailable() override { return m_bUpdateAvailable; }
     CRemoteFile* pcGetRemoteFile() override { return m_pcRemoteFile.get(); }
+    uint32_t ulGetFirmwareVersion() override { return m_ulFirmwareVersion; }
+    bool vStartFirmwareUpgrade(const std::wstring& strPath) override
+    {
+        m_cFirmwareStarts.push_back(strPath);
+        return m_bFirmwareStartSucceeds;
+    }
 
     // Parameters are kept by their binding words after the target; an unknown one answers zero values.
     CControlMessage cGetParameter(const CControlMessage& cMessage) override
@@ -135,6 +141,9 @@ public:
     bool m_bUpdateAvailable = false;
     // The remote file the device stores for the wall panels; none unless a test gives it one.
     std::unique_ptr<CRemoteFile> m_pcRemoteFile;
+    uint32_t m_ulFirmwareVersion = 0;
+    bool m_bFirmwareStartSucceeds = true;
+    std::vector<std::wstring> m_cFirmwareStarts;
     uint32_t m_ulRackTileHeight = 40;
     uint32_t m_ulSysMonWidth = 100;
     std::vector<CXPRect> m_cRackTiles;

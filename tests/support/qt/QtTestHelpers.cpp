@@ -68,6 +68,12 @@ void vWhenModalShown(std::function<void(QWidget*)> fnAct)
     vPollFor(&QApplication::activeModalWidget, std::move(fnAct), 200);
 }
 
+void vWhenMessageBoxShown(std::function<void(QWidget*)> fnAct)
+{
+    vPollFor([]() -> QWidget* { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+             std::move(fnAct), 200);
+}
+
 void vWhenPopupShown(std::function<void(QWidget*)> fnAct)
 {
     vPollFor(&QApplication::activePopupWidget, std::move(fnAct), 200);

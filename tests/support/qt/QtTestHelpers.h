@@ -16,6 +16,9 @@ bool bProcessEventsUntil(const std::function<bool()>& fnDone, int iTimeoutMs = 2
 // when nothing modal shows within about two seconds.
 void vWhenModalShown(std::function<void(QWidget*)> fnAct);
 
+// The same for the next message box, whatever modal window is up meanwhile.
+void vWhenMessageBoxShown(std::function<void(QWidget*)> fnAct);
+
 // The same for the next pop-up menu (QApplication::activePopupWidget()).
 void vWhenPopupShown(std::function<void(QWidget*)> fnAct);
 

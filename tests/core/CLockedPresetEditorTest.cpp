@@ -1,0 +1,176 @@
+#include "core/CLockedPresetEditor.h"
+
+#include "devices/JuxProcObjs.h"
+#include "devices/MokProcObjs.h"
+#include "devices/RavProcObjs.h"
+#include "devices/jux/JuxDeviceMemoryInfo.h"
+#include "devices/mok/MokDeviceMemoryInfo.h"
+#include "devices/rav/RavDeviceMemoryInfo.h"
+#include "support/CScriptedServices.h"
+#include "support/CTestDevice.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using ELock = CLockedPresetEditor::ELock;
+const char* const MUTE_WARNING = "Disabling mutes may cause problems if presets are recalled with mutes on";
+
+// Copies of a device's settings with every output standing alone, the first two outputs linked.
+template <typename TObjs, typename TInfo> struct CCopies
+{
+    CCopies()
+    {
+        for (uint32_t ulOutput = 0; ulOutput < TObjs::NUM_OUTPUTS; ++ulOutput)
+            cInfo.ucLinkMasks[TObjs::NUM_INPUTS + ulOutput] = static_cast<uint8_t>(1u << ulOutput);
+        cInfo.ucLinkMasks[TObjs::NUM_INPUTS + 0] = 0x3;
+        cInfo.ucLinkMasks[TObjs::NUM_INPUTS + 1] = 0x3;
+    }
+    uint8_t ucGain(uint32_t ulOutput) const
+    {
+        return cObjs.m_acChannelGain[TObjs::NUM_INPUTS + ulOutput].ucGetLockByte();
+    }
+
+    TObjs cObjs;
+    TInfo cInfo;
+};
+
+class CLockedPresetEditorTest : public testing::Test
+{
+protected:
+    CLockedPresetEditorTest() : m_cDevice(nullptr, 1) {}
+
+    std::vector<std::string> cAlerts()
+    {
+        std::vector<std::string> cTexts;
+        for (const CQuestion& cAlert : m_cServices.cWindow().m_cAlerts)
+            cTexts.push_back(cAlert.strInformative);
+        m_cServices.cWindow().m_cAlerts.clear();
+        return cTexts;
+    }
+
+    CScopedScriptedServices m_cServices;
+    CTestDevice m_cDevice;
+};
+} // namespace
+
+TEST_F(CLockedPresetEditorTest, LocksApplyToTheSelectedGroupOnly)
+{
+    CCopies<RavProcObjs, RavDeviceMemoryInfo> cCopies;
+    CLockedPresetEditor cEditor(m_cDevice, cCopies.cObjs, cCopies.cInfo);
+    EXPECT_EQ(cEditor.ulGetSelectedOutput(), 0u);
+    EXPECT_TRUE(cEditor.bIsInSelectedGroup(0));
+    EXPECT_TRUE(cEditor.bIsInSelectedGroup(1));
+    EXPECT_FALSE(cEditor.bIsInSelectedGroup(2));
+
+    cEditor.vSetLock(ELock::LIMITER, true);
+    EXPECT_EQ(cCopies.cObjs.m_acLimiter[0].ucGetLockByte(), 0x80);
+    EXPECT_EQ(cCopies.cObjs.m_acLimiter[1].ucGetLockByte(), 0x80);
+    EXPECT_EQ(cCopies.cObjs.m_acLimiter[2].ucGetLockByte(), 0);
+    EXPECT_TRUE(cEditor.bIsLocked(ELock::LIMITER));
+
+    // An output standing alone shows only its own button and its own blocks.
+    cEditor.vSelectOutput(2);
+    for (uint32_t ulOutput = 0; ulOutput < CLockedPresetEditor::CHANNEL_BUTTONS; ++ulOutput)
+        EXPECT_EQ(cEditor.bIsInSelectedGroup(ulOutput), ulOutput == 2) << ulOutput;
+    EXPECT_FALSE(cEditor.bIsLocked(ELock::LIMITER));
+    cEditor.vSetLock(ELock::DELAY, true);
+    EXPECT_EQ(cCopies.cObjs.m_acDelay[RavProcObjs::NUM_INPUTS + 2].ucGetLockByte(), 0x80);
+    EXPECT_EQ(cCopies.cObjs.m_acDelay[RavProcObjs::NUM_INPUTS + 0].ucGetLockByte(), 0);
+    // Filters, by block.
+    cEditor.vSetLock(ELock::HIGH_PASS, true);
+    cEditor.vSetLock(ELock::LOW_PASS, true);
+    cEditor.vSetLock(ELock::LOW_PASS, false);
+    EXPECT_EQ(cCopies.cObjs.m_acHighPass[2].ucGetLockByte(), 0x80);
+    EXPECT_EQ(cCopies.cObjs.m_acLowPass[2].ucGetLockByte(), 0);
+}
+
+TEST_F(CLockedPresetEditorTest, GainBoxesChangeOneBitAndShowAWholeBlockLock)
+{
+    CCopies<RavProcObjs, RavDeviceMemoryInfo> cCopies;
+    cCopies.cObjs.m_acChannelGain[RavProcObjs::NUM_INPUTS + 2].vSetLockByte(0x80);
+    CLockedPresetEditor cEditor(m_cDevice, cCopies.cObjs, cCopies.cInfo);
+    cEditor.vSelectOutput(2);
+    for (const ELock eLock : {ELock::GAIN, ELock::MUTE, ELock::PHASE})
+        EXPECT_TRUE(cEditor.bIsLocked(eLock));
+    cEditor.vSetLock(ELock::GAIN, false);
+    EXPECT_EQ(cCopies.ucGain(2), 0x80);
+
+    struct Case
+    {
+        ELock eLock;
+        bool bOn;
+        uint8_t ucByte;
+        bool bWarned;
+    };
+    // Each step starts from what the one before left.
+    const Case acCases[] = {
+        {ELock::GAIN, true, 0x01, false},  {ELock::MUTE, true, 0x03, true},   {ELock::PHASE, true, 0x07, false},
+        {ELock::MUTE, false, 0x05, false}, {ELock::GAIN, false, 0x04, false}, {ELock::MUTE, true, 0x06, true},
+    };
+    cEditor.vSelectOutput(3);
+    for (const Case& cCase : acCases)
+    {
+        cEditor.vSetLock(cCase.eLock, cCase.bOn);
+        EXPECT_EQ(cCopies.ucGain(3), cCase.ucByte);
+        EXPECT_EQ(cAlerts(), cCase.bWarned ? std::vector<std::string>{MUTE_WARNING} : std::vector<std::string>());
+    }
+}
+
+TEST_F(CLockedPresetEditorTest, FamiliesDifferInBandsButtonsAndExtraBoxes)
+{
+    m_cDevice.m_ulChannels = 8;
+    CCopies<RavProcObjs, RavDeviceMemoryInfo> cRav;
+    CLockedPresetEditor cRavEditor(m_cDevice, cRav.cObjs, cRav.cInfo);
+    EXPECT_EQ(cRavEditor.ulGetNumOutputs(), 4u);
+    EXPECT_FALSE(cRavEditor.bIsInSelectedGroup(4));
+    EXPECT_FALSE(cRavEditor.bHasLock(ELock::BAND_GAIN));
+    EXPECT_FALSE(cRavEditor.bHasLock(ELock::ALL_FIR_FILTERS));
+    cRavEditor.vSetAllBandLocks(true);
+    for (uint32_t ulBand = 0; ulBand < RavProcObjs::OUTPUT_EQ_BANDS; ++ulBand)
+        EXPECT_EQ(cRav.cObjs.m_acOutputEQ[1][ulBand].ucGetLockByte(), 0x80);
+    EXPECT_EQ(cRavEditor.ulGetBandCount(), 8u);
+    EXPECT_EQ(cRav.cObjs.m_acOutputEQ[2][0].ucGetLockByte(), 0);
+
+    m_cDevice.m_ulChannels = 12;
+    CCopies<MokProcObjs, MokDeviceMemoryInfo> cMok;
+    cMok.cInfo.ulFIRConfigFlags = 0x5;
+    CLockedPresetEditor cMokEditor(m_cDevice, cMok.cObjs, cMok.cInfo);
+    EXPECT_EQ(cMokEditor.ulGetBandCount(), 16u);
+    cMokEditor.vSetAllBandLocks(true);
+    cMokEditor.vSetBandLock(3, false);
+    EXPECT_EQ(cMok.cObjs.m_acOutputEQ[0][15].ucGetLockByte(), 0x80);
+    EXPECT_FALSE(cMokEditor.bIsBandLocked(3));
+    EXPECT_TRUE(cMokEditor.bIsBandLocked(4));
+    cMokEditor.vSetLock(ELock::ALL_FIR_FILTERS, true);
+    EXPECT_EQ(cMok.cInfo.ulFIRConfigFlags, 0x7u);
+    EXPECT_TRUE(cMokEditor.bIsLocked(ELock::ALL_FIR_FILTERS));
+    cMokEditor.vSetLock(ELock::ALL_FIR_FILTERS, false);
+    EXPECT_EQ(cMok.cInfo.ulFIRConfigFlags, 0x5u);
+
+    m_cDevice.m_ulInputs = 8;
+    m_cDevice.m_ulChannels = 16;
+    CCopies<JuxProcObjs, JuxDeviceMemoryInfo> cJux;
+    cJux.cObjs.m_acOutputGain2[1].vSetLockByte(0x80);
+    CLockedPresetEditor cJuxEditor(m_cDevice, cJux.cObjs, cJux.cInfo);
+    EXPECT_TRUE(cJuxEditor.bHasLock(ELock::BAND_GAIN));
+    EXPECT_FALSE(cJuxEditor.bHasLock(ELock::ALL_FIR_FILTERS));
+    cJuxEditor.vSetLock(ELock::BAND_GAIN, true);
+    EXPECT_EQ(cJux.cObjs.m_acOutputGain2[0].ucGetLockByte(), 0x01);
+    EXPECT_EQ(cJux.cObjs.m_acOutputGain2[1].ucGetLockByte(), 0x81);
+    EXPECT_EQ(cJux.cObjs.m_acOutputGain2[2].ucGetLockByte(), 0);
+    cJuxEditor.vSetLock(ELock::BAND_GAIN, false);
+    EXPECT_EQ(cJux.cObjs.m_acOutputGain2[0].ucGetLockByte(), 0);
+    EXPECT_EQ(cJux.cObjs.m_acOutputGain2[1].ucGetLockByte(), 0x80);
+    EXPECT_TRUE(cJuxEditor.bIsLocked(ELock::BAND_GAIN) == false);
+}
+
+TEST_F(CLockedPresetEditorTest, AnEmptyPasswordIsRefusedWithAWarning)
+{
+    CCopies<RavProcObjs, RavDeviceMemoryInfo> cCopies;
+    CLockedPresetEditor cEditor(m_cDevice, cCopies.cObjs, cCopies.cInfo);
+    EXPECT_FALSE(cEditor.bAcceptPassword(""));
+    EXPECT_EQ(cAlerts(), std::vector<std::string>{"Must enter password to save a locked file"});
+    EXPECT_TRUE(cEditor.bAcceptPassword("secret"));
+    EXPECT_TRUE(cAlerts().empty());
+}
