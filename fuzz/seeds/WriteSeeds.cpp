@@ -579,6 +579,25 @@ void vWriteFIRCoefficients()
     }
 }
 
+// Firmware headers: version 1.2.3.4 (10203004 = 7C AF 9B 00) behind each layout's signature, the reversed-bit
+// layout storing every byte with its bits reversed; then an image cut short inside its header.
+void vWriteFirmwareHeaders()
+{
+    ByteVector vecReversed(64, 0x5A);
+    const uint8_t aucReversed[] = {0x8A, 0x6A, 0xF2, 0x62};
+    const uint8_t aucReversedVersion[] = {0x3E, 0xF5, 0xD9, 0x00};
+    std::copy(std::begin(aucReversed), std::end(aucReversed), vecReversed.begin());
+    std::copy(std::begin(aucReversedVersion), std::end(aucReversedVersion), vecReversed.begin() + 20);
+    ByteVector vecPlain(64, 0xA5);
+    const uint8_t aucPlain[] = {0x51, 0x56, 0x4F, 0x42, 0, 0, 0, 0, 0,    0,    0,    0,
+                                0,    0,    0,    0,    0, 0, 0, 0, 0x7C, 0xAF, 0x9B, 0x00};
+    std::copy(std::begin(aucPlain), std::end(aucPlain), vecPlain.begin());
+    const ByteVector vecShort(vecReversed.begin(), vecReversed.begin() + 24);
+    vWrite("fuzz_firmware_header", "reversed-bits", vecReversed);
+    vWrite("fuzz_firmware_header", "plain", vecPlain);
+    vWrite("fuzz_firmware_header", "short", vecShort);
+}
+
 void vWriteWallPanelItems()
 {
     auto fnTarget = [](uint8_t ucDevice, uint32_t ulKind, uint32_t ulChannel, uint32_t ulInput)
@@ -643,6 +662,7 @@ int main(int argc, char** argv)
     vWriteWallPanelItems();
     vWriteTypedTexts();
     vWriteFIRCoefficients();
+    vWriteFirmwareHeaders();
     vRunMainThreadWork();
     return g_bAllRead ? 0 : 1;
 }
