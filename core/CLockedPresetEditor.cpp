@@ -2,9 +2,11 @@
 
 #include "core/UserInterfaceBridge.h"
 #include "devices/CDevice.h"
+#include "devices/HulProcObjs.h"
 #include "devices/JuxProcObjs.h"
 #include "devices/MokProcObjs.h"
 #include "devices/RavProcObjs.h"
+#include "devices/hul/HulDeviceMemoryInfo.h"
 #include "devices/jux/JuxDeviceMemoryInfo.h"
 #include "devices/mok/MokDeviceMemoryInfo.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
@@ -92,6 +94,11 @@ CLockedPresetEditor::CLockedPresetEditor(CDevice& cDevice, JuxProcObjs& cObjs, J
     m_bHasBandGain = true;
     for (uint32_t ulOutput = 0; ulOutput < m_cOutputs.size(); ++ulOutput)
         m_cOutputs[ulOutput].cBlocks.emplace_back(cObjs.m_acOutputGain2[ulOutput]);
+}
+
+CLockedPresetEditor::CLockedPresetEditor(CDevice& cDevice, HulProcObjs& cObjs, HulDeviceMemoryInfo& cInfo)
+{
+    vBind(cDevice, cObjs, cInfo);
 }
 
 template <typename TObjs, typename TInfo> void CLockedPresetEditor::vBind(CDevice& cDevice, TObjs& cObjs, TInfo& cInfo)

@@ -5,9 +5,11 @@
 #include <vector>
 
 class CDevice;
+class HulProcObjs;
 class JuxProcObjs;
 class MokProcObjs;
 class RavProcObjs;
+struct HulDeviceMemoryInfo;
 struct JuxDeviceMemoryInfo;
 struct MokDeviceMemoryInfo;
 struct RavDeviceMemoryInfo;
@@ -40,6 +42,7 @@ public:
     CLockedPresetEditor(CDevice& cDevice, RavProcObjs& cObjs, RavDeviceMemoryInfo& cInfo);
     CLockedPresetEditor(CDevice& cDevice, MokProcObjs& cObjs, MokDeviceMemoryInfo& cInfo);
     CLockedPresetEditor(CDevice& cDevice, JuxProcObjs& cObjs, JuxDeviceMemoryInfo& cInfo);
+    CLockedPresetEditor(CDevice& cDevice, HulProcObjs& cObjs, HulDeviceMemoryInfo& cInfo);
 
     uint32_t ulGetNumOutputs() const { return static_cast<uint32_t>(m_cOutputs.size()); }
     uint32_t ulGetBandCount() const { return m_ulBandCount; }

@@ -56,6 +56,15 @@ std::optional<uint32_t> oAskLockWord(const CPinDialogRequest& cFirst)
     return static_cast<uint32_t>(lWord);
 }
 
+std::function<void()> fnEditRestrictionWord(CLockingOptionsRequest cWindow, uint32_t& ulRestrictionFlags)
+{
+    return [cWindow, &ulRestrictionFlags]() mutable
+    {
+        cWindow.ulRestrictionFlags = ulRestrictionFlags;
+        ulRestrictionFlags = cWindowServices().ulRunLockingOptionsDialog(cWindow);
+    };
+}
+
 bool bAskUnlockPin(CPinAttemptRegister& cRegister, const MACAddress& cMAC, uint16_t usPin)
 {
     return bAskKnownPin(cRegister, cMAC, usPin, "Enter PIN to unlock device");

@@ -4,6 +4,7 @@
 #include "platform/CPlatformServices.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 class CPinAttemptRegister;
@@ -21,6 +22,10 @@ constexpr uint32_t LOCK_WORD_RESTRICTED_CONTROL_PANEL = 0x20000;
 // confirmation. The lock code word to send, or none when the user cancelled or was refused: a PIN of 0000, a
 // confirmation that differs.
 std::optional<uint32_t> oAskLockWord(const CPinDialogRequest& cFirst);
+
+// The edit-access action of the lock question for a family with a locking-options window (cWindow: which one,
+// and the device's model): runs the window on ulRestrictionFlags, which then holds what the window handed back.
+std::function<void()> fnEditRestrictionWord(CLockingOptionsRequest cWindow, uint32_t& ulRestrictionFlags);
 
 // Asks for the PIN that unlocks the device; true when it matches usPin, which clears the device's count. A wrong
 // PIN is told and counted; while the register locks the device out the question is not asked at all.

@@ -304,6 +304,8 @@ void CRavDevice::vAskLockOrUnlock()
     cRequest.bShowRestrictedCPCheckbox = true;
     cRequest.bFrontPanelRecallChecked = (usMode & RavDeviceInfo::LOCK_MODE_FRONT_PANEL_RECALL) != 0;
     cRequest.bRestrictedCPChecked = (usMode & RavDeviceInfo::LOCK_MODE_RESTRICTED_PANEL) != 0;
+    cRequest.fnEditAccess =
+        fnEditRestrictionWord({ELockingOptionsDialog::RAV, 0, m_ulDeviceType, bHasLetteredOutputs()}, ulFlags);
     const std::optional<uint32_t> oLockWord = oAskLockWord(cRequest);
     // A word with bits beyond the PIN and the two boxes cannot travel in the unit's lock word.
     if (!oLockWord || (*oLockWord & ~LOCK_WORD_BITS) != 0)

@@ -1,8 +1,10 @@
 #include "core/CLockedPresetEditor.h"
 
+#include "devices/HulProcObjs.h"
 #include "devices/JuxProcObjs.h"
 #include "devices/MokProcObjs.h"
 #include "devices/RavProcObjs.h"
+#include "devices/hul/HulDeviceMemoryInfo.h"
 #include "devices/jux/JuxDeviceMemoryInfo.h"
 #include "devices/mok/MokDeviceMemoryInfo.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
@@ -162,7 +164,23 @@ TEST_F(CLockedPresetEditorTest, FamiliesDifferInBandsButtonsAndExtraBoxes)
     cJuxEditor.vSetLock(ELock::BAND_GAIN, false);
     EXPECT_EQ(cJux.cObjs.m_acOutputGain2[0].ucGetLockByte(), 0);
     EXPECT_EQ(cJux.cObjs.m_acOutputGain2[1].ucGetLockByte(), 0x80);
-    EXPECT_TRUE(cJuxEditor.bIsLocked(ELock::BAND_GAIN) == false);
+    EXPECT_FALSE(cJuxEditor.bIsLocked(ELock::BAND_GAIN));
+}
+
+TEST_F(CLockedPresetEditorTest, AHulModelWithTwoInputsLocksItsFirstOutputsOwnGain)
+{
+    m_cDevice.m_ulInputs = 2;
+    m_cDevice.m_ulChannels = 6;
+    CCopies<HulProcObjs, HulDeviceMemoryInfo> cCopies;
+    cCopies.cInfo.ucLinkMasks[HulProcObjs::NUM_INPUTS] = 0x1;
+    CLockedPresetEditor cEditor(m_cDevice, cCopies.cObjs, cCopies.cInfo);
+    EXPECT_EQ(cEditor.ulGetNumOutputs(), 4u);
+    EXPECT_EQ(cEditor.ulGetBandCount(), 8u);
+    cEditor.vSetLock(ELock::GAIN, true);
+    EXPECT_EQ(cCopies.ucGain(0), 0x01);
+    EXPECT_EQ(cCopies.ucGain(1), 0);
+    for (uint32_t ulInput = 0; ulInput < HulProcObjs::NUM_INPUTS; ++ulInput)
+        EXPECT_EQ(cCopies.cObjs.m_acChannelGain[ulInput].ucGetLockByte(), 0) << ulInput;
 }
 
 TEST_F(CLockedPresetEditorTest, AnEmptyPasswordIsRefusedWithAWarning)

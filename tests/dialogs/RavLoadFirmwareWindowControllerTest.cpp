@@ -2,8 +2,6 @@
 
 #include "core/CFileSystemPath.h"
 #include "core/CFirmwareDialogSlot.h"
-#include "platform/qt/CQtPlatform.h"
-#include "platform/qt/CQtWindowServices.h"
 #include "support/CTestDevice.h"
 #include "support/TestEnvironment.h"
 #include "support/qt/QtTestHelpers.h"
@@ -30,16 +28,14 @@ std::wstring strWriteImage()
     return strUtf8ToWide(strPath);
 }
 
-// The window installed as the application installs it, for one test.
+// The window as the application installs it, run through a family's slot.
 class RavLoadFirmwareWindowControllerTest : public testing::Test
 {
 protected:
     RavLoadFirmwareWindowControllerTest() : m_cDevice(nullptr, 1), m_cSlot(EFirmwareHeaderLayout::REVERSED_BITS)
     {
         m_cDevice.m_ulFirmwareVersion = V1_2_3_3;
-        cQtWindowServices().vSetFirmwareLoadDialog(&RavLoadFirmwareWindowController::ulRunDialog);
     }
-    ~RavLoadFirmwareWindowControllerTest() override { cQtWindowServices().vSetFirmwareLoadDialog({}); }
 
     // Presses the load button and confirms, as the user would.
     void vStartLoad(QWidget* pcWindow)

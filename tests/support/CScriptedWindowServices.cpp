@@ -71,6 +71,8 @@ CGoOnlineAnswer CScriptedWindowServices::cRunGoOnlineDialog()
 CPinDialogAnswer CScriptedWindowServices::cRunPinDialog(const CPinDialogRequest& cRequest)
 {
     m_cPinDialogs.push_back(cRequest);
+    if (m_fnOnPinDialog)
+        m_fnOnPinDialog(cRequest);
     return tTakeAnswer(EKind::PIN_DIALOG, cRequest.strLabel, CPinDialogAnswer());
 }
 

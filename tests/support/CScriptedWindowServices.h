@@ -64,6 +64,8 @@ public:
     std::vector<CFilePanelRequest> m_cSavePanels;
     std::vector<CPopupMenuRequest> m_cPopupMenus;
     std::vector<CLockingOptionsRequest> m_cLockingOptionsDialogs;
+    // Run with each PIN dialog's request before it is answered, as a user acting in the dialog would.
+    std::function<void(const CPinDialogRequest&)> m_fnOnPinDialog;
     // What bIsShiftKeyDown answers.
     bool m_bShiftKeyDown = false;
 
