@@ -1,9 +1,13 @@
 #pragma once
 
 #include "devices/HulProcObjs.h"
+#include "devices/MokProcObjs.h"
+#include "devices/RavProcObjs.h"
 #include "devices/hul/HulDeviceMemoryInfo.h"
+#include "devices/rav/RavDeviceMemoryInfo.h"
 
 #include <cstdint>
+#include <memory>
 
 // The core's clipboard records, one per device family. Each family that copies and pastes fills in the rest
 // of its own record; the core only clears the kind words.
@@ -12,14 +16,25 @@ constexpr int32_t CLIPBOARD_DEVICE = 1;
 constexpr int32_t CLIPBOARD_OUTPUT_CHANNEL = 2;
 constexpr int32_t CLIPBOARD_INPUT_CHANNEL = 3;
 
+// Every copy keeps the source's whole settings, whatever its kind names.
 struct CRavClipboard
 {
     int32_t m_lKind = CLIPBOARD_EMPTY;
+    // The copied channel: an output (4 to 11) or an input (0 to 3).
+    uint32_t m_ulOutputChannel = 0;
+    uint32_t m_ulInputChannel = 0;
+    // Null until the first copy.
+    std::unique_ptr<RavProcObjs> m_pcImage;
+    RavDeviceMemoryInfo m_cMemoryInfo{};
 };
 
 struct CMokClipboard
 {
     int32_t m_lKind = CLIPBOARD_EMPTY;
+    // The copied output channel (4 to 11).
+    uint32_t m_ulOutputChannel = 0;
+    // Null until the first copy.
+    std::unique_ptr<MokProcObjs> m_pcImage;
 };
 
 struct CJuxClipboard

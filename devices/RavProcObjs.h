@@ -33,6 +33,8 @@ public:
     void vClearLocks();
     // Any block of the outputs carries a lock: gains, delays, EQ bands, crossover filters, limiters.
     bool bHasLockedParameters() const;
+    // Every processing block of every channel holds values in its range; meters and crosspoints are not tested.
+    bool bIsValid() const;
 
     std::array<CGainObj, NUM_CHANNELS> m_acChannelGain;
     std::array<CDelayObj, NUM_CHANNELS> m_acDelay;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 class CRavControlPanel;
@@ -140,6 +141,10 @@ public:
     // crossover with whether to apply it, and whether to reset the processing to its defaults first.
     void vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const std::array<uint8_t, 16>& aucLinks,
                                      const XoverInfo& cXover, bool bApplyXover, bool bResetToDefault);
+    // Copies one channel's processing (gain, delay, meter reading, EQ, filters, dynamic EQ and compressor or
+    // limiter) onto another of its kind inside the current settings; crosspoints and names stay. Sends nothing;
+    // the caller holds the device mutex.
+    void vCopyChannelProcessing(uint32_t ulFrom, uint32_t ulTo);
     void vRunRoutingWizard() override;
 
     // Presets, by index from 0. Recall asks the unit to recall a stored preset and applies it to the copy.
@@ -197,6 +202,50 @@ public:
     CDEQObj* pcGetDEQBand(uint32_t ulChannel, uint32_t ulBand);
     const CXPImage& cGetLogo() const { return m_cLogo; }
 
+    // Settings files. Every reader reads the whole file into a copy first: a cut, damaged or unknown file is
+    // refused with a message and changes nothing. Loaded settings are queued to the unit.
+    // Library: presets 1 to 30 with the 100 stored flags. True when presets were loaded and sent.
+    void vWriteLibraryFile(const std::wstring& strPath);
+    bool bReadLibraryFile(const std::wstring& strPath);
+    // Preset: the current settings.
+    void vWritePresetFile(const std::wstring& strPath);
+    void vReadPresetFile(const std::wstring& strPath);
+    // Locked preset: settings with lock bytes set, behind a password kept in its stored (Base64) form. Read
+    // without the password the locks stay; read with it (asked for here) they are removed.
+    void vWriteLockedPresetFile(const std::wstring& strPath, const RavProcObjs& cImage,
+                                const RavDeviceMemoryInfo& cInfo, const CXPString& strPassword);
+    void vReadLockedPresetFile(const std::wstring& strPath);
+    bool bLoadRavLockedPresetFile(const std::wstring& strPath);
+    // Output channel (4 to 11): its gain, delay, limiter, EQ, crossover and dynamic EQ. Read into every output
+    // linked with the channel.
+    void vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
+    void vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
+
+    // Commands of the channel context menu, by their tags.
+    static constexpr uint32_t PASTE_LOAD_OUTPUT_FILE = 1;
+    static constexpr uint32_t PASTE_SAVE_OUTPUT_FILE = 2;
+    static constexpr uint32_t COPY_INPUT = 3;
+    static constexpr uint32_t COPY_OUTPUT = 4;
+    static constexpr uint32_t COPY_DEVICE = 5;
+    static constexpr uint32_t PASTE_INPUT = 6;
+    static constexpr uint32_t PASTE_OUTPUT = 7;
+    static constexpr uint32_t PASTE_DEVICE = 8;
+    static constexpr uint32_t PASTE_INPUT_EQ = 9;
+    static constexpr uint32_t PASTE_INPUT_DEQ = 10;
+    static constexpr uint32_t PASTE_OUTPUT_EQ = 11;
+    static constexpr uint32_t PASTE_OUTPUT_DEQ = 12;
+    static constexpr uint32_t PASTE_MOK_OUTPUT = 13;
+    // The menu of copy, paste and output-file commands for the channel; the point is not used.
+    void vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint& cPoint);
+    // Copies into the core's clipboard, or pastes from it into the channel and the channels linked with it (the
+    // whole device for a device paste), straight into the settings, without undo; the changed sections are
+    // queued to the unit. A command that does not fit the channel or the clipboard does nothing.
+    void vPasteSettings(uint32_t ulCommand, uint32_t ulChannel) override;
+    // A device or channel joining a link takes the first member's settings but the categories the word leaves
+    // out. A source of another family is refused.
+    void vCopyDeviceSettings(CDevice* pcSource, uint32_t ulCategoryWord) override;
+    void vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulCategoryWord) override;
+
     // Set while settings reported by the unit are applied: those edits leave the preset's mark alone.
     bool m_bApplyingDeviceSettings = false;
     RavDeviceInfo m_cDeviceInfo{};
@@ -220,6 +269,29 @@ public:
     RavProcObjs m_cProcObjs;
 
 private:
+    struct OutputChannelBlocks;
+    // The records a settings file is read into: the model's defaults, named "Name", at 96 kHz.
+    void vPrepareScratch(RavProcObjs& cImage, RavDeviceMemoryInfo& cInfo) const;
+    bool bReadLockedPresetFile(const std::wstring& strPath, CXPString& strStoredPassword, RavDeviceMemoryInfo& cInfo,
+                               RavProcObjs& cImage) const;
+    // Takes the settings as the current ones, queues them whole and redraws the panel; no preset is current.
+    void vLoadCurrentSettings(const RavDeviceMemoryInfo& cInfo, const RavProcObjs& cImage);
+    // At 96 kHz the unit takes no crossover slope above 108 (high-pass) and 208 (low-pass): steeper ones on the
+    // output are brought down through the dispatcher.
+    void vLimitSlopesAt96k(uint32_t ulOutput);
+    // The panel shows its page again and redraws whole, at once.
+    void vRedrawWholePanel();
+    // One change of the routing wizard through the dispatcher: queued to the unit at once with bSendNow, else
+    // only into the settings, which are queued whole at the end.
+    void vDispatchWizardEdit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
+                             int32_t lSubIndex, int32_t lKind, int32_t lValue, bool bSendNow);
+    // The lowest channel of each link group hands its processing to the others of the group.
+    void vCopyToLinkedChannels();
+    // The channel and the channels of its kind linked with it.
+    std::vector<uint32_t> vecPasteTargets(uint32_t ulChannel) const;
+    void vPasteDevice();
+    void vPasteChannel(uint32_t ulCommand, uint32_t ulChannel);
+
     // Brings an image and its memory information to the model's defaults.
     void vSetDefaultSettings(RavProcObjs& cProcObjs, RavDeviceMemoryInfo& cMemoryInfo, const char* pchName) const;
     void vSetDefaultImage(RavProcObjs& cProcObjs) const;

@@ -1,9 +1,13 @@
 #include "devices/rav/CRavDevice.h"
 
 #include "core/CControlMessage.h"
+#include "core/CCore.h"
 #include "devices/CDeviceMutex.h"
 #include "devices/CrossoverLayout.h"
+#include "panels/rav/CRavControlPanel.h"
 #include "platform/CPlatformServices.h"
+
+#include <optional>
 
 namespace
 {
@@ -13,7 +17,69 @@ constexpr int32_t FILTER_FREQUENCY = 2;
 constexpr int32_t FILTER_TYPE = 4;
 constexpr int32_t FILTER_BYPASS = 5;
 constexpr int32_t LOW_PASS_TYPE_OFFSET = 100;
+constexpr int32_t GAIN_LEVEL = 0;
+constexpr int32_t GAIN_MUTE = 1;
+constexpr uint32_t ROUTING_MIX_MATRIX = 0;
+constexpr uint32_t ROUTING_FREE = 1;
+
+// The input that feeds output o (from 0) in a routing mode with a fixed routing; none for the free modes and
+// for an unknown code, which mutes every crosspoint.
+std::optional<uint32_t> ulGetFeedingInput(uint32_t ulMode, uint32_t ulOutput)
+{
+    const uint32_t ulAux = ulOutput % 2 == 0 ? 2 : 3;
+    switch (ulMode)
+    {
+    case 2:
+        return 0;
+    case 3:
+        return ulOutput < 4 ? 0 : 1;
+    case 4:
+        return ulOutput / 2;
+    case 5:
+        return ulOutput < 3 ? 0 : ulOutput < 6 ? 1 : ulAux;
+    case 6:
+        return ulOutput < 3 ? 0 : 1;
+    case 7:
+        return ulOutput < 2 ? 0 : ulOutput < 4 ? 1 : ulAux;
+    default:
+        return std::nullopt;
+    }
+}
 } // namespace
+
+void CRavDevice::vDispatchWizardEdit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
+                                     int32_t lSubIndex, int32_t lKind, int32_t lValue, bool bSendNow)
+{
+    CControlMessage cMessage(
+        CControlBinding(static_cast<int32_t>(m_ulDeviceID), lChannel, lObject, lParameter, lIndex, lSubIndex));
+    cMessage.m_lValueKind = lKind;
+    if (lKind == VALUE_GAIN)
+        cMessage.m_lValue2 = lValue;
+    else
+        cMessage.m_lValue = lValue;
+    std::vector<CXPRect> cRects;
+    m_pcCore->vHandleControlMessage(cMessage, cRects, m_pcControlPanel.get(), bSendNow, bSendNow, true);
+}
+
+void CRavDevice::vCopyToLinkedChannels()
+{
+    const auto fnCopyGroup = [this](uint32_t ulFirstChannel, uint32_t ulCount)
+    {
+        for (uint32_t ulMember = 0; ulMember < ulCount; ++ulMember)
+        {
+            const uint8_t ucMask = m_cMemoryInfo.ucLinkMasks[ulFirstChannel + ulMember];
+            // Only the lowest member of a group hands its processing on.
+            if ((ucMask & ((1u << ulMember) - 1)) != 0 || (ucMask >> (ulMember + 1)) == 0)
+                continue;
+            for (uint32_t ulOther = ulMember + 1; ulOther < ulCount; ++ulOther)
+                if ((ucMask >> ulOther & 1u) != 0)
+                    vCopyChannelProcessing(ulFirstChannel + ulMember, ulFirstChannel + ulOther);
+        }
+    };
+    CDeviceLock cLock(m_cMutex);
+    fnCopyGroup(0, ulGetNumInputs());
+    fnCopyGroup(NUM_INPUTS, ulGetNumOutputs());
+}
 
 void CRavDevice::vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const std::array<uint8_t, 16>& aucLinks,
                                              const XoverInfo& cXover, bool bApplyXover, bool bResetToDefault)
@@ -29,12 +95,16 @@ void CRavDevice::vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const std::
         cDefaults.m_acMatrixGain = m_cProcObjs.m_acMatrixGain;
         m_cProcObjs = cDefaults;
     }
+    // Every output goes quiet first, at once, and stays so: the new routing may feed it something else.
+    const uint32_t ulOutputs = ulGetNumOutputs();
+    for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
+        vDispatchWizardEdit(static_cast<int32_t>(ulInputs + ulOutput), OBJECT_GAIN, GAIN_MUTE, 0, 0, VALUE_FLAG, 1, true);
     const uint32_t ulWays = ulGetCrossoverWays(ulRoutingMode);
     if (bApplyXover && ulWays > 0)
     {
         auto fnOutput = [&](uint32_t ulWay, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lKind,
                             int32_t lValue)
-        { vApplyFromUnit(static_cast<int32_t>(ulInputs + ulWay), lObject, lParameter, lIndex, 0, lKind, lValue); };
+        { vDispatchWizardEdit(static_cast<int32_t>(ulInputs + ulWay), lObject, lParameter, lIndex, 0, lKind, lValue, false); };
         for (uint32_t ulWay = 0; ulWay < ulWays; ++ulWay)
         {
             fnOutput(ulWay, OBJECT_FILTER, FILTER_FREQUENCY, FILTER_CROSSOVER_HIGH_PASS, VALUE_FREQUENCY,
@@ -58,6 +128,25 @@ void CRavDevice::vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const std::
         for (uint32_t ulWay = 0; ulWay < ulWays; ++ulWay)
             fnOutput(ulWay, OBJECT_LIMITER, 0, 0, VALUE_GAIN, cXover.lLimiters[ulWay]);
     }
+    // The crosspoint edits keep the mode while the wizard is in charge of it.
+    const bool bWasActive = m_bRoutingWizardActive;
+    m_bRoutingWizardActive = true;
+    const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
+    for (uint32_t ulOutput = 0; ulOutput < ulOutputs && ulRoutingMode != ROUTING_MIX_MATRIX; ++ulOutput)
+        for (uint32_t ulInput = 0; ulInput < ulInputs; ++ulInput)
+        {
+            const auto lChannel = static_cast<int32_t>(ulInputs + ulOutput);
+            const auto lInput = static_cast<int32_t>(ulInput);
+            if (ulRoutingMode != ROUTING_FREE)
+            {
+                const std::optional<uint32_t> ulFeeding = ulGetFeedingInput(ulRoutingMode, ulOutput);
+                const bool bFed = ulFeeding.has_value() && *ulFeeding == ulInput;
+                vDispatchWizardEdit(lChannel, OBJECT_MATRIX, GAIN_MUTE, lDevice, lInput, VALUE_FLAG, bFed ? 0 : 1,
+                                    false);
+            }
+            vDispatchWizardEdit(lChannel, OBJECT_MATRIX, GAIN_LEVEL, lDevice, lInput, VALUE_GAIN, 0, false);
+        }
+    m_bRoutingWizardActive = bWasActive;
     {
         CDeviceLock cLock(m_cMutex);
         m_cMemoryInfo.ucRoutingMode = static_cast<uint8_t>(ulRoutingMode);
@@ -65,6 +154,7 @@ void CRavDevice::vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const std::
             m_cMemoryInfo.ucLinkMasks[ulChannel] = aucLinks[ulChannel];
     }
     vSendChannelNamesAndLinks();
+    vCopyToLinkedChannels();
     vQueueCurrentSections({SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_OUTPUT_LEVELS});
     if (m_pcControlPanel != nullptr)
         vRefreshPanel();

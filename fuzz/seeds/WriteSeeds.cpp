@@ -598,6 +598,35 @@ void vWriteFirmwareHeaders()
     vWrite("fuzz_firmware_header", "short", vecShort);
 }
 
+// Each Rav file as a Rav device writes it, behind the byte that picks its reader.
+void vWriteRavFiles()
+{
+    CCore& cCore = cFuzzCore();
+    std::unique_ptr<CDevice> pcDevice = cCore.pcCreateDevice(201, 0, "", "");
+    auto* pcRav = dynamic_cast<CRavDevice*>(pcDevice.get());
+    cCore.vAddDevice(std::move(pcDevice), 0, false);
+    pcRav->m_abPresetStored[0] = 1;
+    pcRav->m_abPresetStored[2] = 1;
+    const std::wstring strPath = strFuzzPath("seed");
+    const auto fnSeed = [&](uint8_t ucReader, const std::string& strName)
+    {
+        const std::string strFile = strReadFuzzFile(strPath);
+        ByteVector vecBytes{ucReader};
+        vecBytes.insert(vecBytes.end(), strFile.begin(), strFile.end());
+        vWrite("fuzz_rav_files", strName, vecBytes);
+    };
+    pcRav->vWriteLibraryFile(strPath);
+    fnSeed(0, "library");
+    pcRav->vWritePresetFile(strPath);
+    fnSeed(1, "preset");
+    pcRav->vWriteLockedPresetFile(strPath, pcRav->m_cProcObjs, pcRav->m_cMemoryInfo, "secret");
+    fnSeed(2, "locked-preset");
+    fnSeed(3, "locked-preset-password");
+    pcRav->vWriteOutputChannelFile(6, strPath);
+    fnSeed(4, "output-channel");
+    cCore.vNewFile(false);
+}
+
 void vWriteWallPanelItems()
 {
     auto fnTarget = [](uint8_t ucDevice, uint32_t ulKind, uint32_t ulChannel, uint32_t ulInput)
@@ -663,6 +692,7 @@ int main(int argc, char** argv)
     vWriteTypedTexts();
     vWriteFIRCoefficients();
     vWriteFirmwareHeaders();
+    vWriteRavFiles();
     vRunMainThreadWork();
     return g_bAllRead ? 0 : 1;
 }

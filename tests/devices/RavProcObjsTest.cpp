@@ -1,47 +1,9 @@
 #include "devices/RavProcObjs.h"
 
-#include "SettingsImageFixture.h"
+#include "RavImageFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
-
-namespace
-{
-std::string strNumbered(const char* pchName, uint32_t ulFirst, uint32_t ulSecond)
-{
-    return std::string(pchName) + " " + std::to_string(ulFirst) + " " + std::to_string(ulSecond);
-}
-
-// The record as the layout gives it: per channel gain and delay; per input 6 bands, the input filter, 2 dynamic
-// bands and the compressor; per output 8 bands, high-pass, low-pass, 2 dynamic bands, the limiter and the
-// matrix gains from inputs 0 to 3.
-CImageFixture cRavRecord(bool bMarked, uint8_t ucLock = 0, uint32_t ulVersion = 2)
-{
-    CImageFixture cFixture(bMarked, ucLock);
-    cFixture.cWord(ulVersion);
-    for (uint32_t ulChannel = 0; ulChannel < 12; ++ulChannel)
-        cFixture.cGain("gain " + std::to_string(ulChannel)).cDelay("delay " + std::to_string(ulChannel));
-    for (uint32_t ulInput = 0; ulInput < 4; ++ulInput)
-    {
-        for (uint32_t ulBand = 0; ulBand < 6; ++ulBand)
-            cFixture.cFilter(strNumbered("input band", ulInput, ulBand));
-        cFixture.cFilter("input filter " + std::to_string(ulInput));
-        cFixture.cDEQ(strNumbered("deq", ulInput, 0)).cDEQ(strNumbered("deq", ulInput, 1));
-        cFixture.cCompressor("compressor " + std::to_string(ulInput));
-    }
-    for (uint32_t ulOutput = 0; ulOutput < 8; ++ulOutput)
-    {
-        for (uint32_t ulBand = 0; ulBand < 8; ++ulBand)
-            cFixture.cFilter(strNumbered("output band", ulOutput, ulBand));
-        cFixture.cFilter("high-pass " + std::to_string(ulOutput)).cFilter("low-pass " + std::to_string(ulOutput));
-        cFixture.cDEQ(strNumbered("deq", 4 + ulOutput, 0)).cDEQ(strNumbered("deq", 4 + ulOutput, 1));
-        cFixture.cLimiter("limiter " + std::to_string(ulOutput));
-        for (uint32_t ulInput = 0; ulInput < 4; ++ulInput)
-            cFixture.cGain(strNumbered("matrix", ulInput, ulOutput));
-    }
-    return cFixture;
-}
-} // namespace
 
 TEST(RavProcObjs, NewImageStoresEveryBlockAtItsDefaultsUnderVersionTwo)
 {

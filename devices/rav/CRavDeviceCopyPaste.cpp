@@ -1,0 +1,330 @@
+#include "devices/rav/CRavDevice.h"
+
+#include "core/CCore.h"
+#include "devices/CDeviceMutex.h"
+#include "devices/rav/RavDeviceDialogs.h"
+
+#include <cstring>
+
+namespace
+{
+// Categories a link copy leaves out when its word also has LEAVE_OUT set.
+constexpr uint32_t LEAVE_OUT = 0x2;
+constexpr uint32_t INPUT_GAIN = 0x4;
+constexpr uint32_t INPUT_COMPRESSOR = 0x8;
+constexpr uint32_t INPUT_EQ = 0x10;
+constexpr uint32_t INPUT_DELAY = 0x20;
+constexpr uint32_t INPUT_DEQ = 0x40;
+constexpr uint32_t OUTPUT_CROSSPOINTS = 0x80;
+constexpr uint32_t OUTPUT_GAIN = 0x100;
+constexpr uint32_t OUTPUT_LIMITER = 0x200;
+constexpr uint32_t OUTPUT_EQ = 0x400;
+constexpr uint32_t OUTPUT_DELAY = 0x800;
+constexpr uint32_t OUTPUT_DEQ = 0x1000;
+constexpr uint32_t EVERY_INPUT_CATEGORY = INPUT_GAIN | INPUT_COMPRESSOR | INPUT_EQ | INPUT_DELAY | INPUT_DEQ;
+constexpr uint32_t EVERY_OUTPUT_CATEGORY = OUTPUT_GAIN | OUTPUT_LIMITER | OUTPUT_EQ | OUTPUT_DELAY | OUTPUT_DEQ;
+
+// The categories a link's word lets through.
+uint32_t ulTaken(uint32_t ulCategoryWord)
+{
+    return (ulCategoryWord & LEAVE_OUT) != 0 ? ~ulCategoryWord : ~0u;
+}
+
+void vCopyInput(RavProcObjs& cTo, uint32_t ulTo, const RavProcObjs& cFrom, uint32_t ulFrom, uint32_t ulCategories)
+{
+    if ((ulCategories & INPUT_GAIN) != 0)
+        cTo.m_acChannelGain[ulTo] = cFrom.m_acChannelGain[ulFrom];
+    if ((ulCategories & INPUT_DELAY) != 0)
+        cTo.m_acDelay[ulTo] = cFrom.m_acDelay[ulFrom];
+    if ((ulCategories & INPUT_COMPRESSOR) != 0)
+        cTo.m_acCompressor[ulTo] = cFrom.m_acCompressor[ulFrom];
+    if ((ulCategories & INPUT_EQ) != 0)
+    {
+        cTo.m_acInputEQ[ulTo] = cFrom.m_acInputEQ[ulFrom];
+        cTo.m_acInputFilter[ulTo] = cFrom.m_acInputFilter[ulFrom];
+    }
+    if ((ulCategories & INPUT_DEQ) != 0)
+        cTo.m_acDEQ[ulTo] = cFrom.m_acDEQ[ulFrom];
+}
+
+// Outputs by index (0 for output 1).
+void vCopyOutput(RavProcObjs& cTo, uint32_t ulTo, const RavProcObjs& cFrom, uint32_t ulFrom, uint32_t ulCategories)
+{
+    const uint32_t ulToChannel = RavProcObjs::NUM_INPUTS + ulTo;
+    const uint32_t ulFromChannel = RavProcObjs::NUM_INPUTS + ulFrom;
+    if ((ulCategories & OUTPUT_CROSSPOINTS) != 0)
+        for (uint32_t ulInput = 0; ulInput < RavProcObjs::NUM_INPUTS; ++ulInput)
+            cTo.m_acMatrixGain[ulInput][ulTo] = cFrom.m_acMatrixGain[ulInput][ulFrom];
+    if ((ulCategories & OUTPUT_GAIN) != 0)
+        cTo.m_acChannelGain[ulToChannel] = cFrom.m_acChannelGain[ulFromChannel];
+    if ((ulCategories & OUTPUT_DELAY) != 0)
+        cTo.m_acDelay[ulToChannel] = cFrom.m_acDelay[ulFromChannel];
+    if ((ulCategories & OUTPUT_LIMITER) != 0)
+        cTo.m_acLimiter[ulTo] = cFrom.m_acLimiter[ulFrom];
+    if ((ulCategories & OUTPUT_EQ) != 0)
+    {
+        cTo.m_acOutputEQ[ulTo] = cFrom.m_acOutputEQ[ulFrom];
+        cTo.m_acHighPass[ulTo] = cFrom.m_acHighPass[ulFrom];
+        cTo.m_acLowPass[ulTo] = cFrom.m_acLowPass[ulFrom];
+    }
+    if ((ulCategories & OUTPUT_DEQ) != 0)
+        cTo.m_acDEQ[ulToChannel] = cFrom.m_acDEQ[ulFromChannel];
+}
+
+// What a device paste or link copy takes of the source's memory information: names, the words after the sample
+// rate and the links; the sample rate and the routing mode stay this device's.
+void vCopyMemoryInfo(RavDeviceMemoryInfo& cTo, const RavDeviceMemoryInfo& cFrom)
+{
+    std::memcpy(cTo.ucName, cFrom.ucName, sizeof(cTo.ucName));
+    std::memcpy(cTo.ucChannelNames, cFrom.ucChannelNames, sizeof(cTo.ucChannelNames));
+    cTo.ulReserved1 = cFrom.ulReserved1;
+    cTo.ulRecallFlags = cFrom.ulRecallFlags;
+    cTo.ulReserved2 = cFrom.ulReserved2;
+    cTo.ucMemVersion = cFrom.ucMemVersion;
+    std::memcpy(cTo.ucReserved3, cFrom.ucReserved3, sizeof(cTo.ucReserved3));
+    std::memcpy(cTo.ucLinkMasks, cFrom.ucLinkMasks, sizeof(cTo.ucLinkMasks));
+}
+} // namespace
+
+void CRavDevice::vCopyChannelProcessing(uint32_t ulFrom, uint32_t ulTo)
+{
+    if (ulFrom >= MAX_CHANNELS || ulTo >= MAX_CHANNELS || bIsInput(ulFrom) != bIsInput(ulTo))
+        return;
+    m_cProcObjs.m_acLevelMeter[ulTo] = m_cProcObjs.m_acLevelMeter[ulFrom];
+    if (bIsInput(ulFrom))
+        vCopyInput(m_cProcObjs, ulTo, m_cProcObjs, ulFrom, EVERY_INPUT_CATEGORY);
+    else
+        vCopyOutput(m_cProcObjs, ulTo - NUM_INPUTS, m_cProcObjs, ulFrom - NUM_INPUTS, EVERY_OUTPUT_CATEGORY);
+}
+
+void CRavDevice::vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint&)
+{
+    vShowRavChannelContextMenu(*this, ulChannel);
+}
+
+std::vector<uint32_t> CRavDevice::vecPasteTargets(uint32_t ulChannel) const
+{
+    std::vector<uint32_t> vecTargets;
+    const uint8_t ucMask = m_cMemoryInfo.ucLinkMasks[ulChannel];
+    const uint32_t ulFirst = bIsInput(ulChannel) ? 0 : NUM_INPUTS;
+    const uint32_t ulCount = bIsInput(ulChannel) ? NUM_INPUTS : MAX_OUTPUTS;
+    for (uint32_t ulBit = 0; ulBit < ulCount; ++ulBit)
+        if ((ucMask >> ulBit & 1u) != 0)
+            vecTargets.push_back(ulFirst + ulBit);
+    return vecTargets;
+}
+
+void CRavDevice::vPasteSettings(uint32_t ulCommand, uint32_t ulChannel)
+{
+    if (ulChannel >= MAX_CHANNELS)
+        return;
+    const bool bInput = bIsInput(ulChannel);
+    CRavClipboard& cClipboard = m_pcCore->m_cRavClipboard;
+    switch (ulCommand)
+    {
+    case PASTE_LOAD_OUTPUT_FILE:
+        if (!bInput)
+            vOpenRavOutputChannelFile(*this, ulChannel);
+        return;
+    case PASTE_SAVE_OUTPUT_FILE:
+        if (!bInput)
+            vSaveRavOutputChannelFile(*this, ulChannel);
+        return;
+    case COPY_INPUT:
+    case COPY_OUTPUT:
+    case COPY_DEVICE:
+    {
+        if ((ulCommand == COPY_INPUT) != bInput && ulCommand != COPY_DEVICE)
+            return;
+        m_pcCore->vClearClipboardKinds();
+        CDeviceLock cLock(m_cMutex);
+        cClipboard.m_lKind = ulCommand == COPY_DEVICE ? CLIPBOARD_DEVICE
+                             : bInput                 ? CLIPBOARD_INPUT_CHANNEL
+                                                      : CLIPBOARD_OUTPUT_CHANNEL;
+        if (ulCommand == COPY_INPUT)
+            cClipboard.m_ulInputChannel = ulChannel;
+        if (ulCommand == COPY_OUTPUT)
+            cClipboard.m_ulOutputChannel = ulChannel;
+        cClipboard.m_pcImage = std::make_unique<RavProcObjs>(m_cProcObjs);
+        cClipboard.m_cMemoryInfo = m_cMemoryInfo;
+        return;
+    }
+    case PASTE_DEVICE:
+        vPasteDevice();
+        return;
+    default:
+        vPasteChannel(ulCommand, ulChannel);
+        return;
+    }
+}
+
+void CRavDevice::vPasteDevice()
+{
+    const CRavClipboard& cClipboard = m_pcCore->m_cRavClipboard;
+    if (cClipboard.m_lKind != CLIPBOARD_DEVICE || !cClipboard.m_pcImage)
+        return;
+    {
+        CDeviceLock cLock(m_cMutex);
+        m_cProcObjs = *cClipboard.m_pcImage;
+        vCopyMemoryInfo(m_cMemoryInfo, cClipboard.m_cMemoryInfo);
+        vQueueCurrentSections({SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8,
+                        SECTION_OUTPUT_LEVELS});
+    }
+    for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
+        vLimitSlopesAt96k(ulOutput);
+    m_cDeviceInfo.ucCurrentPreset = 0;
+    vRedrawWholePanel();
+}
+
+void CRavDevice::vPasteChannel(uint32_t ulCommand, uint32_t ulChannel)
+{
+    const bool bInput = bIsInput(ulChannel);
+    const bool bInputCommand = ulCommand == PASTE_INPUT || ulCommand == PASTE_INPUT_EQ || ulCommand == PASTE_INPUT_DEQ;
+    const bool bOutputCommand = ulCommand == PASTE_OUTPUT || ulCommand == PASTE_OUTPUT_EQ ||
+                                ulCommand == PASTE_OUTPUT_DEQ || ulCommand == PASTE_MOK_OUTPUT;
+    if (bInput ? !bInputCommand : !bOutputCommand)
+        return;
+    const CRavClipboard& cClipboard = m_pcCore->m_cRavClipboard;
+    const CMokClipboard& cMok = m_pcCore->m_cMokClipboard;
+    if (ulCommand == PASTE_MOK_OUTPUT)
+    {
+        if (cMok.m_lKind != CLIPBOARD_OUTPUT_CHANNEL || !cMok.m_pcImage || cMok.m_ulOutputChannel < NUM_INPUTS ||
+            cMok.m_ulOutputChannel >= MAX_CHANNELS)
+            return;
+    }
+    else if (!cClipboard.m_pcImage ||
+             cClipboard.m_lKind != (bInput ? CLIPBOARD_INPUT_CHANNEL : CLIPBOARD_OUTPUT_CHANNEL) ||
+             (bInput ? cClipboard.m_ulInputChannel >= NUM_INPUTS
+                     : cClipboard.m_ulOutputChannel < NUM_INPUTS || cClipboard.m_ulOutputChannel >= MAX_CHANNELS))
+        return;
+    const std::vector<uint32_t> vecTargets = vecPasteTargets(ulChannel);
+    {
+        CDeviceLock cLock(m_cMutex);
+        for (uint32_t ulTarget : vecTargets)
+        {
+            if (bInput)
+            {
+                const uint32_t ulFrom = cClipboard.m_ulInputChannel;
+                const uint32_t ulCategories = ulCommand == PASTE_INPUT      ? EVERY_INPUT_CATEGORY
+                                              : ulCommand == PASTE_INPUT_EQ ? INPUT_EQ
+                                                                            : INPUT_DEQ;
+                vCopyInput(m_cProcObjs, ulTarget, *cClipboard.m_pcImage, ulFrom, ulCategories);
+                if (ulCommand == PASTE_INPUT)
+                    std::memcpy(m_cMemoryInfo.ucChannelNames[ulTarget], cClipboard.m_cMemoryInfo.ucChannelNames[ulFrom],
+                                RavDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+                continue;
+            }
+            const uint32_t ulTo = ulTarget - NUM_INPUTS;
+            if (ulCommand == PASTE_MOK_OUTPUT)
+            {
+                const MokProcObjs& cFrom = *cMok.m_pcImage;
+                const uint32_t ulFrom = cMok.m_ulOutputChannel - NUM_INPUTS;
+                m_cProcObjs.m_acChannelGain[ulTarget] = cFrom.m_acChannelGain[cMok.m_ulOutputChannel];
+                m_cProcObjs.m_acDelay[ulTarget] = cFrom.m_acDelay[cMok.m_ulOutputChannel];
+                m_cProcObjs.m_acLimiter[ulTo] = cFrom.m_acLimiter[ulFrom];
+                for (uint32_t ulBand = 0; ulBand < RavProcObjs::OUTPUT_EQ_BANDS; ++ulBand)
+                    m_cProcObjs.m_acOutputEQ[ulTo][ulBand] = cFrom.m_acOutputEQ[ulFrom][ulBand];
+                m_cProcObjs.m_acHighPass[ulTo] = cFrom.m_acHighPass[ulFrom];
+                m_cProcObjs.m_acLowPass[ulTo] = cFrom.m_acLowPass[ulFrom];
+                continue;
+            }
+            const uint32_t ulFrom = cClipboard.m_ulOutputChannel - NUM_INPUTS;
+            const uint32_t ulCategories = ulCommand == PASTE_OUTPUT      ? EVERY_OUTPUT_CATEGORY
+                                          : ulCommand == PASTE_OUTPUT_EQ ? OUTPUT_EQ
+                                                                         : OUTPUT_DEQ;
+            vCopyOutput(m_cProcObjs, ulTo, *cClipboard.m_pcImage, ulFrom, ulCategories);
+            if (ulCommand == PASTE_OUTPUT)
+                std::memcpy(m_cMemoryInfo.ucChannelNames[ulTarget],
+                            cClipboard.m_cMemoryInfo.ucChannelNames[cClipboard.m_ulOutputChannel],
+                            RavDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+        }
+        const bool bNames = ulCommand == PASTE_INPUT || ulCommand == PASTE_OUTPUT;
+        if (bNames)
+            vQueueCurrentSections({SECTION_MEMORY_INFO});
+        if (bInput)
+            vQueueCurrentSections({SECTION_INPUTS});
+        else
+            vQueueCurrentSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8});
+        if (ulCommand == PASTE_OUTPUT || ulCommand == PASTE_MOK_OUTPUT)
+            vQueueCurrentSections({SECTION_OUTPUT_LEVELS});
+    }
+    if (ulCommand == PASTE_OUTPUT || ulCommand == PASTE_OUTPUT_EQ || ulCommand == PASTE_MOK_OUTPUT)
+        for (uint32_t ulTarget : vecTargets)
+            vLimitSlopesAt96k(ulTarget - NUM_INPUTS);
+    vRedrawWholePanel();
+}
+
+void CRavDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulCategoryWord)
+{
+    // Settings of another family do not fit this one's blocks.
+    auto* pcRav = dynamic_cast<CRavDevice*>(pcSource);
+    if (pcRav == nullptr || pcRav == this)
+        return;
+    const uint32_t ulCategories = ulTaken(ulCategoryWord);
+    const auto pcImage = std::make_unique<RavProcObjs>();
+    RavDeviceMemoryInfo cInfo{};
+    std::array<uint8_t, MAX_CHANNELS> abBypass{};
+    std::array<uint32_t, MAX_CHANNELS> aulBands{};
+    {
+        CDeviceLock cSourceLock(pcRav->m_cMutex);
+        *pcImage = pcRav->m_cProcObjs;
+        cInfo = pcRav->m_cMemoryInfo;
+        abBypass = pcRav->m_abEQBypassActive;
+        aulBands = pcRav->m_aulSavedBandStates;
+    }
+    {
+        CDeviceLock cLock(m_cMutex);
+        for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+            vCopyInput(m_cProcObjs, ulInput, *pcImage, ulInput, ulCategories);
+        for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
+            vCopyOutput(m_cProcObjs, ulOutput, *pcImage, ulOutput, ulCategories);
+        m_abEQBypassActive = abBypass;
+        m_aulSavedBandStates = aulBands;
+        vCopyMemoryInfo(m_cMemoryInfo, cInfo);
+        vQueueCurrentSections({SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8,
+                        SECTION_OUTPUT_LEVELS});
+    }
+    if ((ulCategories & OUTPUT_EQ) != 0)
+        for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
+            vLimitSlopesAt96k(ulOutput);
+    m_cDeviceInfo.ucCurrentPreset = 0;
+    vRedrawWholePanel();
+}
+
+void CRavDevice::vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulCategoryWord)
+{
+    auto* pcRav = dynamic_cast<CRavDevice*>(pcSource);
+    if (pcRav == nullptr || ulFrom >= MAX_CHANNELS || ulTo >= MAX_CHANNELS || bIsInput(ulFrom) != bIsInput(ulTo))
+        return;
+    const uint32_t ulCategories = ulTaken(ulCategoryWord);
+    const bool bInput = ulFrom < ulGetNumInputs();
+    const bool bOutput = !bInput && ulFrom < ulGetNumChannels();
+    const auto pcImage = std::make_unique<RavProcObjs>();
+    uint8_t ucBypass = 0;
+    uint32_t ulBands = 0;
+    {
+        CDeviceLock cSourceLock(pcRav->m_cMutex);
+        *pcImage = pcRav->m_cProcObjs;
+        ucBypass = pcRav->m_abEQBypassActive[ulFrom];
+        ulBands = pcRav->m_aulSavedBandStates[ulFrom];
+    }
+    {
+        CDeviceLock cLock(m_cMutex);
+        if (bInput)
+        {
+            vCopyInput(m_cProcObjs, ulTo, *pcImage, ulFrom, ulCategories);
+            vQueueCurrentSections({SECTION_INPUTS});
+        }
+        else if (bOutput)
+        {
+            vCopyOutput(m_cProcObjs, ulTo - NUM_INPUTS, *pcImage, ulFrom - NUM_INPUTS,
+                        ulCategories & ~OUTPUT_CROSSPOINTS);
+            vQueueCurrentSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_OUTPUT_LEVELS});
+        }
+        m_abEQBypassActive[ulTo] = ucBypass;
+        m_aulSavedBandStates[ulTo] = ulBands;
+    }
+    if (bOutput && (ulCategories & OUTPUT_EQ) != 0)
+        vLimitSlopesAt96k(ulTo - NUM_INPUTS);
+    vRedrawWholePanel();
+}

@@ -1,0 +1,382 @@
+#include "devices/rav/CRavDevice.h"
+
+#include "core/Base64.h"
+#include "core/CCore.h"
+#include "core/CXPArchive.h"
+#include "core/CoreMessages.h"
+#include "core/UserInterfaceBridge.h"
+#include "devices/CDeviceMutex.h"
+#include "devices/CommsMessageIDs.h"
+#include "panels/rav/CRavControlPanel.h"
+#include "platform/CPlatformServices.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr int32_t FILE_VERSION = 1;
+constexpr uint32_t LIBRARY_FLAGS = CRavDevice::NUM_PRESETS;
+constexpr uint32_t DELETE_PRESET_TIMEOUT_MS = 100;
+// Units up to this firmware cannot take locked settings.
+constexpr uint32_t LAST_FIRMWARE_WITHOUT_LOCKS = 600371;
+constexpr uint32_t HIGH_SAMPLE_RATE = 96000;
+constexpr uint32_t STEEPEST_HIGH_PASS_AT_96K = 108;
+constexpr uint32_t STEEPEST_LOW_PASS_AT_96K = 208;
+constexpr const char* LIBRARY_CORRUPT = "Load Failed - Library file corrupt";
+constexpr const char* SETTINGS_CORRUPT = "Load Failed - Settings file corrupt";
+constexpr const char* UNRECOGNISED_VERSION = "Load Failed - Unrecognised file version";
+
+// A record that read no more than its version word had a version this program does not know, so what follows it
+// cannot be placed: the file is refused rather than read out of step.
+template <typename TRead> bool bReadRecord(CXPArchive& cArchive, TRead fnRead)
+{
+    const uint64_t ulBefore = cArchive.ulGetRemaining();
+    fnRead();
+    return cArchive.bIsGood() && ulBefore - cArchive.ulGetRemaining() > sizeof(int32_t);
+}
+
+bool bReadSettings(CXPArchive& cArchive, RavDeviceMemoryInfo& cInfo, RavProcObjs& cImage)
+{
+    return bReadRecord(cArchive, [&] { vSerialiseRavDeviceMemoryInfo(cInfo, cArchive); }) &&
+           bReadRecord(cArchive, [&] { cImage.vSerialise(cArchive); });
+}
+
+void vAlert(const char* pchText)
+{
+    cWindowServices().vShowAlert("Error", pchText);
+}
+} // namespace
+
+// The blocks of one output channel as its file holds them.
+struct CRavDevice::OutputChannelBlocks
+{
+    CGainObj cGain;
+    CDelayObj cDelay;
+    CLimiterObj cLimiter;
+    std::array<CFilterObj, RavProcObjs::OUTPUT_EQ_BANDS> acEQ;
+    CFilterObj cHighPass;
+    CFilterObj cLowPass;
+    std::array<CDEQObj, RavProcObjs::DEQ_BANDS> acDEQ;
+
+    void vSerialise(CXPArchive& cArchive)
+    {
+        cGain.vSerialise(cArchive);
+        cDelay.vSerialise(cArchive);
+        cLimiter.vSerialise(cArchive);
+        for (CFilterObj& cBand : acEQ)
+            cBand.vSerialise(cArchive);
+        cHighPass.vSerialise(cArchive);
+        cLowPass.vSerialise(cArchive);
+        for (CDEQObj& cBand : acDEQ)
+            cBand.vSerialise(cArchive);
+    }
+    bool bIsValid() const
+    {
+        const auto fnValid = [](const CProcObj& cBlock) { return cBlock.bIsValid(); };
+        return cGain.bIsValid() && cDelay.bIsValid() && cLimiter.bIsValid() && cHighPass.bIsValid() &&
+               cLowPass.bIsValid() && std::all_of(acEQ.begin(), acEQ.end(), fnValid) &&
+               std::all_of(acDEQ.begin(), acDEQ.end(), fnValid);
+    }
+};
+
+void CRavDevice::vPrepareScratch(RavProcObjs& cImage, RavDeviceMemoryInfo& cInfo) const
+{
+    vSetDefaultSettings(cImage, cInfo, "Name");
+    cInfo.ulSampleRate = HIGH_SAMPLE_RATE;
+}
+
+void CRavDevice::vWriteLibraryFile(const std::wstring& strPath)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    int32_t lVersion = FILE_VERSION;
+    cArchive.bWrite(lVersion);
+    cArchive.bWriteBytes(m_abPresetStored.data(), LIBRARY_FLAGS);
+    for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
+    {
+        vSerialiseRavDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
+        RavProcObjs cImage(cGetPresetImage(ulPreset));
+        cImage.vSerialise(cArchive);
+    }
+}
+
+bool CRavDevice::bReadLibraryFile(const std::wstring& strPath)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    int32_t lVersion = 0;
+    if (!cArchive.bRead(lVersion))
+    {
+        bShowMessageBox(LIBRARY_CORRUPT, 0);
+        return false;
+    }
+    if (lVersion != FILE_VERSION)
+        return false;
+    std::array<uint8_t, LIBRARY_FLAGS> abStored{};
+    std::array<RavDeviceMemoryInfo, NUM_USER_PRESETS> acInfo{};
+    std::vector<std::unique_ptr<RavProcObjs>> vecImages;
+    bool bGood = cArchive.bReadBytes(abStored.data(), abStored.size());
+    for (uint32_t ulPreset = 0; bGood && ulPreset < NUM_USER_PRESETS; ++ulPreset)
+    {
+        vecImages.push_back(std::make_unique<RavProcObjs>());
+        vPrepareScratch(*vecImages.back(), acInfo[ulPreset]);
+        bGood = bReadSettings(cArchive, acInfo[ulPreset], *vecImages.back()) &&
+                (abStored[ulPreset] == 0 || vecImages.back()->bIsValid());
+    }
+    if (!bGood)
+    {
+        bShowMessageBox(LIBRARY_CORRUPT, 0);
+        return false;
+    }
+    const uint32_t ulFirmware = m_cDeviceInfo.ulFirmwareVersion;
+    for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
+        if (abStored[ulPreset] != 0 && vecImages[ulPreset]->bHasLockedParameters() && ulFirmware >= 1 &&
+            ulFirmware <= LAST_FIRMWARE_WITHOUT_LOCKS)
+        {
+            bShowMessageBox("Cannot load locked settings into this firmware version - update firmware to latest "
+                            "version",
+                            0);
+            return false;
+        }
+    const auto ulCount = static_cast<uint32_t>(std::count(abStored.begin(), abStored.end(), 1));
+    {
+        CDeviceLock cLock(m_cMutex);
+        m_abPresetStored = abStored;
+        if (ulCount == 0)
+            return false;
+        m_ulLoadStepsDone = 0;
+        m_ulLoadSteps = 4 * ulCount;
+        for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
+        {
+            m_acPresetMemoryInfo[ulPreset] = acInfo[ulPreset];
+            cEditPresetImage(ulPreset) = *vecImages[ulPreset];
+            if (abStored[ulPreset] == 1)
+            {
+                for (uint32_t ulSection : {SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4,
+                                           SECTION_OUTPUTS_5_TO_8, SECTION_OUTPUT_LEVELS})
+                    vAddCommsMessage(pcBuildPresetDataMessage(ulPreset + 1, ulSection));
+                continue;
+            }
+            const uint32_t ulIndex = ulPreset + 1;
+            auto pcDelete = std::make_unique<CCommsMessage>();
+            pcDelete->vBuild(DEVICE_LEVEL_CHANNEL, 0, DELETE_PRESET, sizeof(ulIndex), &ulIndex, true);
+            pcDelete->m_bNoRepeatCheck = true;
+            pcDelete->m_ulTimeout = DELETE_PRESET_TIMEOUT_MS;
+            vAddCommsMessage(std::move(pcDelete));
+        }
+    }
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    return true;
+}
+
+void CRavDevice::vWritePresetFile(const std::wstring& strPath)
+{
+    RavDeviceMemoryInfo cInfo{};
+    auto pcImage = std::make_unique<RavProcObjs>();
+    {
+        CDeviceLock cLock(m_cMutex);
+        cInfo = m_cMemoryInfo;
+        *pcImage = m_cProcObjs;
+    }
+    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    vSerialiseRavDeviceMemoryInfo(cInfo, cArchive);
+    pcImage->vSerialise(cArchive);
+}
+
+void CRavDevice::vReadPresetFile(const std::wstring& strPath)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    RavDeviceMemoryInfo cInfo{};
+    auto pcImage = std::make_unique<RavProcObjs>();
+    vPrepareScratch(*pcImage, cInfo);
+    if (!bReadSettings(cArchive, cInfo, *pcImage) || !pcImage->bIsValid())
+    {
+        bShowMessageBox(SETTINGS_CORRUPT, 0);
+        return;
+    }
+    vLoadCurrentSettings(cInfo, *pcImage);
+}
+
+void CRavDevice::vWriteLockedPresetFile(const std::wstring& strPath, const RavProcObjs& cImage,
+                                        const RavDeviceMemoryInfo& cInfo, const CXPString& strPassword)
+{
+    RavDeviceMemoryInfo cInfoCopy = cInfo;
+    auto pcImage = std::make_unique<RavProcObjs>(cImage);
+    CXPString strStored = strBase64Encode(strPassword);
+    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    int32_t lVersion = FILE_VERSION;
+    cArchive.bWrite(lVersion);
+    strStored.bSerialise(cArchive);
+    vSerialiseRavDeviceMemoryInfo(cInfoCopy, cArchive);
+    pcImage->vSerialise(cArchive);
+}
+
+bool CRavDevice::bReadLockedPresetFile(const std::wstring& strPath, CXPString& strStoredPassword,
+                                       RavDeviceMemoryInfo& cInfo, RavProcObjs& cImage) const
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    int32_t lVersion = 0;
+    if (cArchive.bRead(lVersion) && lVersion != FILE_VERSION)
+    {
+        vAlert(UNRECOGNISED_VERSION);
+        return false;
+    }
+    vPrepareScratch(cImage, cInfo);
+    if (!cArchive.bIsGood() || !bReadRecord(cArchive, [&] { strStoredPassword.bSerialise(cArchive); }) ||
+        !bReadSettings(cArchive, cInfo, cImage) || !cImage.bIsValid())
+    {
+        vAlert(SETTINGS_CORRUPT);
+        return false;
+    }
+    return true;
+}
+
+void CRavDevice::vReadLockedPresetFile(const std::wstring& strPath)
+{
+    CXPString strStoredPassword;
+    RavDeviceMemoryInfo cInfo{};
+    auto pcImage = std::make_unique<RavProcObjs>();
+    if (bReadLockedPresetFile(strPath, strStoredPassword, cInfo, *pcImage))
+        vLoadCurrentSettings(cInfo, *pcImage);
+}
+
+bool CRavDevice::bLoadRavLockedPresetFile(const std::wstring& strPath)
+{
+    CXPString strStoredPassword;
+    RavDeviceMemoryInfo cInfo{};
+    auto pcImage = std::make_unique<RavProcObjs>();
+    if (!bReadLockedPresetFile(strPath, strStoredPassword, cInfo, *pcImage))
+        return false;
+    const CPasswordDialogAnswer cAnswer = cWindowServices().cRunPasswordDialog();
+    if (!cAnswer.bAccepted)
+        return false;
+    if (cAnswer.strPassword != strBase64Decode(strStoredPassword).m_strString)
+    {
+        vAlert("Load Failed - Password incorrect");
+        return false;
+    }
+    pcImage->vClearLocks();
+    vLoadCurrentSettings(cInfo, *pcImage);
+    return true;
+}
+
+void CRavDevice::vLoadCurrentSettings(const RavDeviceMemoryInfo& cInfo, const RavProcObjs& cImage)
+{
+    {
+        CDeviceLock cLock(m_cMutex);
+        m_cMemoryInfo = cInfo;
+        m_cProcObjs = cImage;
+        m_abEQBypassActive.fill(0);
+        m_aulSavedBandStates.fill(0);
+        for (uint32_t ulSection : {SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8,
+                                   SECTION_OUTPUT_LEVELS})
+            vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
+    }
+    m_cDeviceInfo.ucCurrentPreset = 0;
+    vRedrawWholePanel();
+}
+
+void CRavDevice::vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
+{
+    if (ulChannel < NUM_INPUTS || ulChannel >= MAX_CHANNELS)
+        return;
+    const uint32_t ulOutput = ulChannel - NUM_INPUTS;
+    auto pcBlocks = std::make_unique<OutputChannelBlocks>();
+    {
+        CDeviceLock cLock(m_cMutex);
+        pcBlocks->cGain = m_cProcObjs.m_acChannelGain[ulChannel];
+        pcBlocks->cDelay = m_cProcObjs.m_acDelay[ulChannel];
+        pcBlocks->cLimiter = m_cProcObjs.m_acLimiter[ulOutput];
+        pcBlocks->acEQ = m_cProcObjs.m_acOutputEQ[ulOutput];
+        pcBlocks->cHighPass = m_cProcObjs.m_acHighPass[ulOutput];
+        pcBlocks->cLowPass = m_cProcObjs.m_acLowPass[ulOutput];
+        pcBlocks->acDEQ = m_cProcObjs.m_acDEQ[ulChannel];
+    }
+    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    int32_t lVersion = FILE_VERSION;
+    cArchive.bWrite(lVersion);
+    pcBlocks->vSerialise(cArchive);
+}
+
+void CRavDevice::vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
+{
+    if (ulChannel < NUM_INPUTS || ulChannel >= MAX_CHANNELS)
+        return;
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    int32_t lVersion = 0;
+    if (cArchive.bRead(lVersion) && lVersion != FILE_VERSION)
+    {
+        bShowMessageBox(UNRECOGNISED_VERSION, 0);
+        return;
+    }
+    auto pcBlocks = std::make_unique<OutputChannelBlocks>();
+    {
+        CDeviceLock cLock(m_cMutex);
+        const uint32_t ulOutput = ulChannel - NUM_INPUTS;
+        pcBlocks->cGain = m_cProcObjs.m_acChannelGain[ulChannel];
+        pcBlocks->cDelay = m_cProcObjs.m_acDelay[ulChannel];
+        pcBlocks->cLimiter = m_cProcObjs.m_acLimiter[ulOutput];
+        pcBlocks->acEQ = m_cProcObjs.m_acOutputEQ[ulOutput];
+        pcBlocks->cHighPass = m_cProcObjs.m_acHighPass[ulOutput];
+        pcBlocks->cLowPass = m_cProcObjs.m_acLowPass[ulOutput];
+        pcBlocks->acDEQ = m_cProcObjs.m_acDEQ[ulChannel];
+    }
+    if (cArchive.bIsGood())
+        pcBlocks->vSerialise(cArchive);
+    if (!cArchive.bIsGood() || !pcBlocks->bIsValid())
+    {
+        bShowMessageBox(SETTINGS_CORRUPT, 0);
+        return;
+    }
+    std::vector<uint32_t> vecCopies;
+    {
+        CDeviceLock cLock(m_cMutex);
+        const uint8_t ucMask = m_cMemoryInfo.ucLinkMasks[ulChannel];
+        bool bFirst = true;
+        for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
+        {
+            if ((ucMask >> ulOutput & 1u) == 0)
+                continue;
+            m_cProcObjs.m_acChannelGain[NUM_INPUTS + ulOutput] = pcBlocks->cGain;
+            m_cProcObjs.m_acDelay[NUM_INPUTS + ulOutput] = pcBlocks->cDelay;
+            m_cProcObjs.m_acLimiter[ulOutput] = pcBlocks->cLimiter;
+            m_cProcObjs.m_acOutputEQ[ulOutput] = pcBlocks->acEQ;
+            m_cProcObjs.m_acHighPass[ulOutput] = pcBlocks->cHighPass;
+            m_cProcObjs.m_acLowPass[ulOutput] = pcBlocks->cLowPass;
+            m_cProcObjs.m_acDEQ[NUM_INPUTS + ulOutput] = pcBlocks->acDEQ;
+            if (!bFirst)
+                vecCopies.push_back(ulOutput);
+            bFirst = false;
+        }
+    }
+    for (uint32_t ulOutput : vecCopies)
+        vLimitSlopesAt96k(ulOutput);
+    vQueueCurrentSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_OUTPUT_LEVELS});
+    vRedrawWholePanel();
+}
+
+void CRavDevice::vLimitSlopesAt96k(uint32_t ulOutput)
+{
+    if (m_cMemoryInfo.ulSampleRate != HIGH_SAMPLE_RATE || ulOutput >= MAX_OUTPUTS)
+        return;
+    const auto fnLimit = [&](const CFilterObj& cFilter, int32_t lIndex, uint32_t ulSteepest)
+    {
+        const CControlBinding cBinding(static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(NUM_INPUTS + ulOutput),
+                                       OBJECT_FILTER, 4, lIndex, 0);
+        if (cFilter.cGetParameter(CControlMessage(cBinding)).m_lValue <= static_cast<int32_t>(ulSteepest))
+            return;
+        CControlMessage cMessage(cBinding);
+        cMessage.m_lValueKind = VALUE_MULTIPLE;
+        cMessage.m_lValue = static_cast<int32_t>(ulSteepest);
+        std::vector<CXPRect> cRects;
+        m_pcCore->vHandleControlMessage(cMessage, cRects, m_pcControlPanel.get(), false, false, true);
+    };
+    fnLimit(m_cProcObjs.m_acHighPass[ulOutput], FILTER_CROSSOVER_HIGH_PASS, STEEPEST_HIGH_PASS_AT_96K);
+    fnLimit(m_cProcObjs.m_acLowPass[ulOutput], FILTER_CROSSOVER_LOW_PASS, STEEPEST_LOW_PASS_AT_96K);
+}
+
+void CRavDevice::vRedrawWholePanel()
+{
+    vRunOnPanel([](CRavControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}

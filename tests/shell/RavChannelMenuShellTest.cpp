@@ -1,0 +1,119 @@
+#include "shell/AppDelegate.h"
+
+#include "core/CCore.h"
+#include "devices/rav/CRavDevice.h"
+#include "devices/rav/RavDeviceDialogs.h"
+#include "support/TestEnvironment.h"
+#include "support/qt/QtTestHelpers.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace
+{
+// A Rav device added through the Device menu's path, its channel menu and file panels worked as a user would.
+class RavChannelMenuShellTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_cDelegate.bFinishLaunching());
+        m_pcRav = dynamic_cast<CRavDevice*>(cCore().pcCreateDeviceFromMenu(201, ""));
+        ASSERT_NE(m_pcRav, nullptr);
+    }
+
+    CCore& cCore() { return *m_cDelegate.pcGetCore(); }
+
+    // Opens the channel's menu and picks the entry, recording every entry's text.
+    QStringList cPick(uint32_t ulChannel, const QString& strEntry)
+    {
+        QStringList cTexts;
+        vWhenPopupShown(
+            [&](QWidget* pcWidget)
+            {
+                auto* pcMenu = qobject_cast<QMenu*>(pcWidget);
+                ASSERT_NE(pcMenu, nullptr);
+                for (QAction* pcAction : pcMenu->actions())
+                {
+                    cTexts << pcAction->text();
+                    if (pcAction->text() == strEntry)
+                        pcMenu->setActiveAction(pcAction);
+                }
+                QKeyEvent cPress(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(pcMenu, &cPress);
+            });
+        m_pcRav->vShowChannelContextMenu(ulChannel, {});
+        return cTexts;
+    }
+
+    int32_t lValue(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex = 0)
+    {
+        return cCore()
+            .cGetControlValue(CControlMessage(CControlBinding(static_cast<int32_t>(m_pcRav->m_ulDeviceID), lChannel,
+                                                              lObject, lParameter, lIndex, 0)))
+            .m_lValue;
+    }
+
+    void vEdit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lValue)
+    {
+        CControlMessage cEdit(CControlBinding(static_cast<int32_t>(m_pcRav->m_ulDeviceID), lChannel, lObject,
+                                              lParameter, lIndex, 0));
+        cEdit.m_lValueKind = VALUE_MULTIPLE;
+        cEdit.m_lValue = lValue;
+        std::vector<CXPRect> cRects;
+        cCore().vHandleControlMessage(cEdit, cRects, nullptr, true, false, true);
+    }
+
+    AppDelegate m_cDelegate;
+    CRavDevice* m_pcRav = nullptr;
+    std::string m_strFolder = strMakeTestFolder("ravmenu");
+};
+} // namespace
+
+TEST_F(RavChannelMenuShellTest, AnOutputIsSavedToAFileLoadedIntoAnotherAndCopiedAndPastedThroughItsMenu)
+{
+    vEdit(4, 2, 0, 0, 480);
+    vEdit(4, 3, 4, 8, 104);
+    const std::string strFile = m_strFolder + "/Sub.ravopc";
+    vWhenModalShown(fnEndFilePanel(strFile));
+    const QStringList cOutputEntries = cPick(4, "Save Output Channel Settings");
+    EXPECT_EQ(cOutputEntries, (QStringList{"Load Output Channel Settings", "Save Output Channel Settings",
+                                           "Copy Output Channel", "Copy Device"}));
+    ASSERT_TRUE(std::filesystem::exists(strFile));
+
+    vWhenModalShown(fnEndFilePanel(strFile));
+    cPick(5, "Load Output Channel Settings");
+    EXPECT_EQ(lValue(5, 2, 0), 480);
+    EXPECT_EQ(lValue(5, 3, 4, 8), 104);
+
+    cPick(4, "Copy Output Channel");
+    EXPECT_EQ(cPick(9, "Paste Output Channel EQ + Xover Only"),
+              (QStringList{"Load Output Channel Settings", "Save Output Channel Settings", "Copy Output Channel",
+                           "Paste Output Channel", "Paste Output Channel EQ + Xover Only", "Copy Device"}));
+    EXPECT_EQ(lValue(9, 3, 4, 8), 104);
+    EXPECT_NE(lValue(9, 2, 0), 480);
+    EXPECT_EQ(cPick(0, "Copy Input Channel"), (QStringList{"Copy Input Channel", "Copy Device"}));
+    EXPECT_EQ(cCore().m_cRavClipboard.m_lKind, CLIPBOARD_INPUT_CHANNEL);
+}
+
+TEST_F(RavChannelMenuShellTest, APresetFileIsSavedAndOpenedThroughTheFilePanels)
+{
+    vEdit(6, 2, 0, 0, 960);
+    const std::string strFile = m_strFolder + "/Show.ravpre";
+    vWhenModalShown(fnEndFilePanel(strFile));
+    EXPECT_TRUE(vSaveRavPresetFile(*m_pcRav));
+    vEdit(6, 2, 0, 0, 10);
+    vWhenModalShown(fnEndFilePanel(strFile));
+    EXPECT_TRUE(vOpenRavPresetFile(*m_pcRav));
+    EXPECT_EQ(lValue(6, 2, 0), 960);
+
+    const std::string strLibrary = m_strFolder + "/Tour.ravlib";
+    vWhenModalShown(fnEndFilePanel(strLibrary));
+    EXPECT_TRUE(vSaveRavLibraryFile(*m_pcRav));
+    vWhenModalShown(fnEndFilePanel(strLibrary));
+    EXPECT_TRUE(vOpenRavLibraryFile(*m_pcRav));
+}
