@@ -122,6 +122,9 @@ QWidget* RoutingWizardWindowController::pcBuildRoutingTab()
     m_pcResetRouting = new QCheckBox("Reset settings to default");
     connect(m_pcResetRouting, &QCheckBox::clicked, this, &RoutingWizardWindowController::resetSettingsChanged);
     pcLayout->addWidget(m_pcResetRouting);
+    m_pcAutoNaming = new QCheckBox("Auto channel naming");
+    connect(m_pcAutoNaming, &QCheckBox::clicked, this, &RoutingWizardWindowController::autoChannelNamingChanged);
+    pcLayout->addWidget(m_pcAutoNaming);
     pcLayout->addStretch();
     return pcTab;
 }
@@ -276,6 +279,12 @@ void RoutingWizardWindowController::resetSettingsChanged(bool bOn)
     m_pcResetXover->setChecked(bOn);
 }
 
+void RoutingWizardWindowController::autoChannelNamingChanged(bool bOn)
+{
+    m_bAutoRenameChannels = bOn;
+    m_cCore.vLogString((boost::format("Auto Channel Naming %s") % pchOnOff(bOn)).str());
+}
+
 void RoutingWizardWindowController::updateLinks()
 {
     for (const bool bInput : {true, false})
@@ -410,6 +419,8 @@ void RoutingWizardWindowController::done(int iCode)
                 pcDevice->vApplyRoutingWizardSettings(m_ulRoutingMode, cGetLinkBytes(), m_cXover,
                                                       m_bApplyXoverSettings, m_bResetSettingsToDefault);
             }
+            if (m_bAutoRenameChannels)
+                pcDevice->vAutoRenameChannels();
         }
     }
     QDialog::done(static_cast<int>(m_ulResult));

@@ -48,6 +48,7 @@ public:
     QTabWidget* pcGetTabs() const { return m_pcTabs; }
     QCheckBox* pcGetApplyXoverBox() const { return m_pcApplyXover; }
     QCheckBox* pcGetResetBox() const { return m_pcResetRouting; }
+    QCheckBox* pcGetAutoNamingBox() const { return m_pcAutoNaming; }
     QLineEdit* pcGetFrequencyField(uint32_t ulRow) const { return m_apcFrequency[ulRow]; }
     QComboBox* pcGetTypeCombo(uint32_t ulRow) const { return m_apcType[ulRow]; }
     QLineEdit* pcGetDelayField(uint32_t ulWay) const { return m_apcDelay[ulWay]; }
@@ -75,6 +76,7 @@ private:
     void resetInputLinksPressed();
     void resetOutputLinksPressed();
     void resetSettingsChanged(bool bOn);
+    void autoChannelNamingChanged(bool bOn);
     void updateLinks();
     void initXoverTab();
     void getXoverData();
@@ -93,6 +95,7 @@ private:
     XoverInfo m_cXover;
     bool m_bResetSettingsToDefault = false;
     bool m_bApplyXoverSettings = false;
+    bool m_bAutoRenameChannels = false;
     uint32_t m_ulResult = 0;
 
     QTabWidget* m_pcTabs = nullptr;
@@ -100,6 +103,7 @@ private:
     bool m_bCrossoverTabHidden = false;
     QButtonGroup* m_pcModes = nullptr;
     QCheckBox* m_pcResetRouting = nullptr;
+    QCheckBox* m_pcAutoNaming = nullptr;
     QCheckBox* m_pcResetXover = nullptr;
     QCheckBox* m_pcApplyXover = nullptr;
     std::vector<LinkBox> m_cInputBoxes;

@@ -4,8 +4,8 @@
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "core/PinProcedures.h"
+#include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
-#include "panels/DrawingPrimitives.h"
 #include "panels/rav/CRavControlPanel.h"
 #include "platform/CPlatformServices.h"
 
@@ -77,13 +77,6 @@ const char* pchLogoName(const CDevice& cDevice)
     return "KobLogoRack";
 }
 
-// The text into a fixed field, cut to leave room for its terminator; the rest of the field is zero.
-void vCopyField(char* pchField, size_t ulFieldBytes, const std::string& strText)
-{
-    std::memset(pchField, 0, ulFieldBytes);
-    std::memcpy(pchField, strText.data(), std::min(strText.size(), ulFieldBytes - 1));
-}
-
 // Appends one block's device slot; the section buffer is sized for the largest section.
 template <typename TWrite> void vAppendBlock(std::vector<uint8_t>& vecSection, uint32_t ulBytes, TWrite fnWrite)
 {
@@ -142,12 +135,6 @@ uint32_t CRavDevice::ulGetNumOutputs()
 {
     const ModelEntry* pcModel = pcFindModel(m_ulDeviceType);
     return pcModel != nullptr ? pcModel->ulOutputs : 0;
-}
-
-uint32_t CRavDevice::ulDrawSysMonChannels(CGraphicsContext*, bool, const CXPPoint&)
-{
-    const uint32_t ulChannels = ulGetNumInputs() + ulGetNumOutputs();
-    return static_cast<uint32_t>(ulScale(static_cast<int32_t>((ulChannels * 3 / 2 + 6) * 8 + 10)));
 }
 
 uint32_t CRavDevice::ulGetDefaultSampleRate() const
@@ -271,9 +258,9 @@ void CRavDevice::vSetDefaultMemoryInfo(RavDeviceMemoryInfo& cMemoryInfo, const c
             strName = std::string("Output ") + static_cast<char>('A' + ulNumber);
         else
             strName = "Output " + std::to_string(ulNumber + 1);
-        vCopyField(cMemoryInfo.ucChannelNames[ulChannel], RavDeviceMemoryInfo::CHANNEL_NAME_BYTES, strName);
+        vCopyTextField(cMemoryInfo.ucChannelNames[ulChannel], RavDeviceMemoryInfo::CHANNEL_NAME_BYTES, strName);
     }
-    vCopyField(cMemoryInfo.ucName, RavDeviceMemoryInfo::NAME_BYTES, pchName);
+    vCopyTextField(cMemoryInfo.ucName, RavDeviceMemoryInfo::NAME_BYTES, pchName);
 }
 
 CXPString CRavDevice::strGetChannelName(uint32_t ulChannel)

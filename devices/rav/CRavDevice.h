@@ -95,10 +95,30 @@ public:
     CBaseControlPanel* pcGetControlPanel() override;
     // Opens the control panel, asking for the PIN first when the unit is locked without the restricted panel.
     bool bCheckControlPanelPin() override;
-    // Measures the row only: the family's tile is not drawn yet.
-    uint32_t vDrawRackTile(CGraphicsContext*, const CXPRect&) override { return RACK_TILE_HEIGHT; }
-    // Measures the system-monitor tile only, trunc(channels x 1.5 + 6) x 8 + 10 wide: the tile is not drawn yet.
-    uint32_t ulDrawSysMonChannels(CGraphicsContext*, bool, const CXPPoint&) override;
+    // The rack row: the brand's background, logo, name, model title and the status lamp (red offline, green
+    // online, yellow with a firmware update and the warning icon beside it). 40 units high; without a context it
+    // only measures.
+    uint32_t vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cTile) override;
+    // The system-monitor area from its top-left corner: the meters, then unless bMetersOnly the dB scale, the
+    // name and the online frame. trunc(channels x 1.5 + 6) x 8 + 10 wide, 140 high; without a context it only
+    // measures.
+    uint32_t ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMetersOnly, const CXPPoint& cCorner) override;
+    // One bar per channel: inputs from 0 dB down 40 dB, outputs from their limiter threshold; the rectangle the
+    // bars cover.
+    CXPRect vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect& cArea) override;
+    // The meter bars' rectangle inside the device's place in the monitor.
+    CXPRect cGetSysMonTileRect(const CXPRect& cBounds) override;
+    // A channel's level in dB; -200 offline or beyond the model's channels.
+    float fGetChannelMeterLevel(uint32_t ulChannel);
+    // The level, and whether it is above -1 dB.
+    bool bGetChannelMeterLevel(uint32_t ulChannel, float& fLevel) override;
+    // Names every channel after the current routing mode and sends the names; an unknown mode changes nothing.
+    void vAutoRenameChannels();
+    // Models whose inputs, or outputs, have selectable modes.
+    bool bHasInputModeSelect() const;
+    bool bHasOutputModeSelect() const;
+    // Going offline also redraws the control panel when it is open.
+    void vGoOffline() override;
 
     // Applies one edit of a channel parameter to the settings copy and its linked channels, refusing what the
     // lock restrictions forbid when bSend is set, and queues the unit's message when bSend is set and the core
@@ -287,6 +307,10 @@ private:
                              int32_t lSubIndex, int32_t lKind, int32_t lValue, bool bSendNow);
     // The lowest channel of each link group hands its processing to the others of the group.
     void vCopyToLinkedChannels();
+    // The model's title on the rack tile; null for a model without one.
+    const char* pchGetModelTitle();
+    // A query of one parameter of the channel.
+    CControlMessage cQuery(uint32_t ulChannel, int32_t lObject, int32_t lParameter) const;
     // The channel and the channels of its kind linked with it.
     std::vector<uint32_t> vecPasteTargets(uint32_t ulChannel) const;
     void vPasteDevice();
@@ -378,6 +402,7 @@ private:
     // Set by the unit's finish reply, taken by the version update after the dialog.
     bool m_bFirmwareUpgradeSucceeded = false;
     std::atomic<uint32_t> m_ulFirmwareProgress = 0;
-    // Brand logo of the rack tile.
+    // Brand logo of the rack tile, and the notice of an available firmware update beside its lamp.
     CXPImage m_cLogo;
+    CXPImage m_cWarningIcon{"WarningIcon"};
 };

@@ -4,6 +4,7 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
+#include "core/Utf8Text.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
@@ -135,8 +136,7 @@ void CRavDevice::vSendDeviceName()
     std::vector<uint8_t> vecPayload(4 + RavDeviceInfo::NAME_BYTES, 0);
     const uint32_t ulNameBytes = RavDeviceInfo::NAME_BYTES;
     std::memcpy(vecPayload.data(), &ulNameBytes, 4);
-    const std::string strName = m_strName.strGetString();
-    std::memcpy(vecPayload.data() + 4, strName.data(), std::min<size_t>(strName.size(), ulNameBytes - 1));
+    vCopyTextField(reinterpret_cast<char*>(vecPayload.data() + 4), ulNameBytes, m_strName.strGetString());
     auto pcMessage = std::make_unique<CCommsMessage>();
     pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_DEVICE_NAME, static_cast<uint32_t>(vecPayload.size()),
                       vecPayload.data(), true);

@@ -98,9 +98,12 @@ TEST_F(RoutingWizardTest, OkAppliesModeLinksAndCrossoverAndQueuesTheSettings)
                    cWizard.pcGetLimiterField(3)->setText("99999999");  // no device word holds it
                    cWizard.pcGetTypeCombo(1)->setCurrentIndex(3);
                    cWizard.pcGetApplyXoverBox()->click();
+                   cWizard.pcGetAutoNamingBox()->click();
                    vPress(cWizard, "OK");
                });
     EXPECT_EQ(cRav.m_cMemoryInfo.ucRoutingMode, 3);
+    EXPECT_EQ(cRav.strGetChannelName(4), "Left LF");
+    EXPECT_EQ(cRav.strGetChannelName(1), "In Right");
     const uint8_t EXPECTED_LINKS[12] = {3, 3, 4, 8, 17, 34, 68, 136, 17, 34, 68, 136};
     EXPECT_TRUE(std::equal(std::begin(EXPECTED_LINKS), std::end(EXPECTED_LINKS), cRav.m_cMemoryInfo.ucLinkMasks));
     const int32_t OUTPUT_1 = 4;
