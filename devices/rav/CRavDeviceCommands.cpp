@@ -9,7 +9,9 @@
 #include "core/CoreMessages.h"
 #include "core/PinProcedures.h"
 #include "core/UserInterfaceBridge.h"
+#include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/rav/RavDeviceDialogs.h"
 #include "panels/rav/CRavControlPanel.h"
 #include "platform/CPlatformServices.h"
 
@@ -38,8 +40,12 @@ enum EDeviceCommand : int32_t
     SWITCH_SAMPLE_RATE = 19,
     CHANNEL_NAME = 20,
     ROUTING_WIZARD = 21,
+    OPEN_PRESET_FILE = 23,
+    SAVE_PRESET_FILE = 24,
     RESET_SETTINGS = 25,
     INPUT_OUTPUT_MODE = 26,
+    SAVE_LIBRARY_FILE = 27,
+    OPEN_LIBRARY_FILE = 28,
     LINKED_NAMES_VIEW = 29,
     LOCK = 31,
     SHOW_GLOBAL_EQ = 32,
@@ -49,7 +55,6 @@ enum EDeviceCommand : int32_t
 constexpr int32_t PRESET_LIST_SELECTION = 30;
 constexpr uint32_t AES_MODE_BITS = 6;
 constexpr uint32_t DEVICE_NAME_CHARACTERS = 49;
-constexpr uint32_t CHANNEL_NAME_CHARACTERS = 12;
 constexpr uint32_t FRONT_PANEL_RECALL_MODEL = 201;
 // What a lock word may carry besides the PIN: the two mode boxes.
 constexpr uint32_t LOCK_WORD_BITS =
@@ -136,8 +141,7 @@ void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
     case DEVICE_NAME:
     {
         std::string strName = cMessage.m_strText.strGetString();
-        if (strName.size() > DEVICE_NAME_CHARACTERS)
-            strName.resize(DEVICE_NAME_CHARACTERS);
+        strName.resize(ulUtf8PrefixLength(strName, DEVICE_NAME_CHARACTERS));
         m_strName = CXPString(strName);
         vSendDeviceName();
         for (const uint32_t ulCode :
@@ -217,16 +221,32 @@ void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
         const int32_t lChannel = cMessage.m_lObject;
         if (lChannel < 0 || static_cast<uint32_t>(lChannel) >= ulGetNumChannels())
             return;
-        std::string strName = cMessage.m_strText.strGetString().substr(0, CHANNEL_NAME_CHARACTERS);
-        char* pchName = m_cMemoryInfo.ucChannelNames[lChannel];
-        std::memset(pchName, 0, RavDeviceMemoryInfo::CHANNEL_NAME_BYTES);
-        std::memcpy(pchName, strName.data(), strName.size());
-        pchName[std::min<size_t>(strName.size(), RavDeviceMemoryInfo::CHANNEL_NAME_BYTES - 1)] = 0;
+        vCopyTextField(m_cMemoryInfo.ucChannelNames[lChannel], RavDeviceMemoryInfo::CHANNEL_NAME_BYTES,
+                       cMessage.m_strText.strGetString());
         vSendChannelNamesAndLinks();
         return;
     }
     case ROUTING_WIZARD:
         vAfterRelease([](CRavDevice& cDevice) { cDevice.vRunRoutingWizard(); });
+        return;
+    case OPEN_PRESET_FILE:
+        vAfterRelease([](CRavDevice& cDevice) { vOpenRavPresetFile(cDevice); });
+        return;
+    case SAVE_PRESET_FILE:
+        vAfterRelease(
+            [](CRavDevice& cDevice)
+            {
+                if (!cWindowServices().bIsShiftKeyDown())
+                    vSaveRavPresetFile(cDevice);
+                else if (cDevice.m_cProcObjs.bHasLockedParameters())
+                    bShowMessageBox("Cannot re-lock a preset with locked parameters", 0);
+            });
+        return;
+    case SAVE_LIBRARY_FILE:
+        vAfterRelease([](CRavDevice& cDevice) { vSaveRavLibraryFile(cDevice); });
+        return;
+    case OPEN_LIBRARY_FILE:
+        vAfterRelease([](CRavDevice& cDevice) { vOpenRavLibraryFile(cDevice); });
         return;
     case RESET_SETTINGS:
         vAfterRelease(

@@ -2,7 +2,6 @@
 
 #include "core/CCore.h"
 #include "devices/rav/CRavDevice.h"
-#include "devices/rav/RavDeviceDialogs.h"
 #include "support/TestEnvironment.h"
 #include "support/qt/QtTestHelpers.h"
 
@@ -10,6 +9,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -100,20 +100,42 @@ TEST_F(RavChannelMenuShellTest, AnOutputIsSavedToAFileLoadedIntoAnotherAndCopied
     EXPECT_EQ(cCore().m_cRavClipboard.m_lKind, CLIPBOARD_INPUT_CHANNEL);
 }
 
-TEST_F(RavChannelMenuShellTest, APresetFileIsSavedAndOpenedThroughTheFilePanels)
+TEST_F(RavChannelMenuShellTest, ThePresetAndLibraryFileCommandsSaveAndOpenThroughTheFilePanels)
 {
+    // A file command as the panel's button sends it; its panel opens once the device is released.
+    const auto fnCommand = [this](int32_t lCode, const std::string& strFile)
+    {
+        bool bDone = false;
+        vWhenModalShown(
+            [&bDone, strFile](QWidget* pcPanel)
+            {
+                fnEndFilePanel(strFile)(pcPanel);
+                bDone = true;
+            });
+        CControlMessage cCommand(
+            CControlBinding(static_cast<int32_t>(m_pcRav->m_ulDeviceID), -1, 0, lCode, 0, 0));
+        cCommand.m_lValueKind = VALUE_FLAG;
+        cCommand.m_lValue = 1;
+        std::vector<CXPRect> cRects;
+        cCore().vHandleControlMessage(cCommand, cRects, nullptr, true, false, true);
+        EXPECT_TRUE(bProcessEventsUntil([&bDone] { return bDone; })) << lCode;
+    };
     vEdit(6, 2, 0, 0, 960);
-    const std::string strFile = m_strFolder + "/Show.ravpre";
-    vWhenModalShown(fnEndFilePanel(strFile));
-    EXPECT_TRUE(vSaveRavPresetFile(*m_pcRav));
+    const std::string strPreset = m_strFolder + "/Show.ravpre";
+    fnCommand(24, strPreset);
+    EXPECT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strPreset); }));
     vEdit(6, 2, 0, 0, 10);
-    vWhenModalShown(fnEndFilePanel(strFile));
-    EXPECT_TRUE(vOpenRavPresetFile(*m_pcRav));
-    EXPECT_EQ(lValue(6, 2, 0), 960);
+    fnCommand(23, strPreset);
+    EXPECT_TRUE(bProcessEventsUntil([this] { return lValue(6, 2, 0) == 960; }));
 
     const std::string strLibrary = m_strFolder + "/Tour.ravlib";
-    vWhenModalShown(fnEndFilePanel(strLibrary));
-    EXPECT_TRUE(vSaveRavLibraryFile(*m_pcRav));
-    vWhenModalShown(fnEndFilePanel(strLibrary));
-    EXPECT_TRUE(vOpenRavLibraryFile(*m_pcRav));
+    m_pcRav->m_abPresetStored[1] = 1;
+    std::strcpy(m_pcRav->m_acPresetMemoryInfo[1].ucName, "Matinee");
+    fnCommand(27, strLibrary);
+    EXPECT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strLibrary); }));
+    m_pcRav->m_abPresetStored[1] = 0;
+    std::strcpy(m_pcRav->m_acPresetMemoryInfo[1].ucName, "Other");
+    fnCommand(28, strLibrary);
+    EXPECT_TRUE(bProcessEventsUntil([this] { return m_pcRav->m_abPresetStored[1] == 1; }));
+    EXPECT_STREQ(m_pcRav->m_acPresetMemoryInfo[1].ucName, "Matinee");
 }

@@ -286,3 +286,15 @@ TEST_F(CRavDeviceFilesTest, ALockedPresetLoadsUnlockedOnlyWithItsPassword)
     EXPECT_FALSE(cRav.m_cProcObjs.bHasLockedParameters());
     EXPECT_EQ(std::string(cRav.m_cMemoryInfo.ucName), "Stage");
 }
+
+TEST_F(CRavDeviceFilesTest, SavingWithShiftRefusesToLockAPresetThatCarriesLocksAgain)
+{
+    CRavDevice& cRav = cAddRav();
+    cRav.vReadLockedPresetFile(strPath("in.ravlpre", vecLockedPresetFile("c2VjcmV0", 0x81)));
+    m_cServices.cWindow().m_bShiftKeyDown = true;
+    vDispatch(cEdit(cRav, -1, 0, 24, 0, 0, VALUE_FLAG, 1));
+    m_cServices.cQueue().ulRunPending();
+    m_cServices.cWindow().m_bShiftKeyDown = false;
+    EXPECT_EQ(vecAlerts(), std::vector<std::string>{"Cannot re-lock a preset with locked parameters"});
+    EXPECT_TRUE(m_cServices.cWindow().m_cSavePanels.empty());
+}
