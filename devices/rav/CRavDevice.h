@@ -147,6 +147,16 @@ public:
 
     // Whether two channels of one group (inputs, or outputs) are linked; false for a mixed or unknown pair.
     bool bIsChannelLinked(uint32_t ulChannel, uint32_t ulOther) const;
+    // Whether the locked unit's restricted panel withholds view n of the restriction word (bits 0 to 31).
+    bool bIsViewRestricted(uint32_t ulBit) const { return ulBit < 32 && bIsRestricted(1u << ulBit); }
+    // Both the input and the output EQ views, or both DEQ views, are withheld.
+    bool bIsEQViewRestricted() const { return bIsRestricted(1u << 3) && bIsRestricted(1u << 15); }
+    bool bIsDEQViewRestricted() const { return bIsRestricted(1u << 5) && bIsRestricted(1u << 17); }
+    // Models whose input pairs, or output pairs, switch between analogue and AES.
+    bool bHasInputModeSelect() const;
+    bool bHasOutputModeSelect() const;
+    // The System page's information lines, each ended by a line feed.
+    CXPString strGetDeviceInfoText() const;
     // Tops of the level ranges the panel's graphs draw, in 1/100 dB.
     int32_t lGetMaxDEQLevel() const;
     int32_t lGetMaxInputLevel() const;

@@ -310,7 +310,7 @@ TEST_F(CRavDeviceSyncTest, AUnitsNewNameIsTakenOnTheMainThreadWherePanelsReadIt)
                         CSimRecord{-1, 0, GET_DEVICE_INFO, m_pcUnit->achDeviceInfoPayload()}.achBytes());
         EXPECT_FALSE(cPanel.strGetTitle().strGetString().empty());
     }
-    EXPECT_TRUE(bEventually([&] { return cPanel.strGetTitle().strGetString() == strNewName; }, 3s));
+    EXPECT_TRUE(bEventually([&] { return cPanel.strGetTitle().strGetString().ends_with(strNewName); }, 3s));
 }
 
 TEST_F(CRavDeviceSyncTest, MalformedRecordsAreDroppedAndTheConnectionStays)

@@ -69,10 +69,12 @@ TEST_F(CRavDeviceTest, DeviceInformationAnswerGivesNameAndRecord)
     EXPECT_EQ(cInfo.ucCurrentPreset, 0x85u);
     EXPECT_TRUE(m_cDevice.bIsLocked());
 
-    // The unit's 48000 Hz differs from the model's 96000: the panel learns it and redraws first.
+    // The panel asked for its first redraw when the device made it. The unit's 48000 Hz differs from the
+    // model's 96000: the panel learns it, lays itself out again and redraws before the rack does.
     m_cServices.cQueue().ulRunPending();
     EXPECT_EQ(m_cServices.cWindow().cEventCodes(),
-              (std::vector<uint32_t>{CORE_MESSAGE_REDRAW_DEVICE_PANEL, CORE_MESSAGE_REDRAW_RACK,
+              (std::vector<uint32_t>{CORE_MESSAGE_REDRAW_DEVICE_PANEL, CORE_MESSAGE_REDRAW_DEVICE_PANEL,
+                                     CORE_MESSAGE_REDRAW_DEVICE_PANEL, CORE_MESSAGE_REDRAW_RACK,
                                      CORE_MESSAGE_REDRAW_MAIN_VIEW, CORE_MESSAGE_REDRAW_DEVICE_PANEL}));
     EXPECT_EQ(dynamic_cast<CRavControlPanel*>(m_cDevice.pcGetControlPanel())->ulGetSampleRate(), 48000u);
 }
@@ -89,6 +91,7 @@ TEST_F(CRavDeviceTest, AnswerTooShortForTheRecordChangesNothing)
 {
     ByteVector cPayload = cAnswer("Hall Amp", 1234);
     cPayload.pop_back();
+    m_cServices.cQueue().ulRunPending();
     testing::internal::CaptureStdout();
     m_cDevice.vHandleDeviceMessage(GET_DEVICE_INFO, static_cast<uint32_t>(cPayload.size()), cPayload.data());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");

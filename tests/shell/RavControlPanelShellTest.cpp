@@ -1,0 +1,197 @@
+#include "shell/AppDelegate.h"
+
+#include "controls/CFaderControl.h"
+#include "controls/CMeterControl.h"
+#include "controls/CTextControl.h"
+#include "core/CCore.h"
+#include "core/CoreMethods.h"
+#include "devices/CDevice.h"
+#include "devsim/CSimFleet.h"
+#include "devsim/CSimRavUnit.h"
+#include "panels/CSidebarView.h"
+#include "panels/CToolbarView.h"
+#include "panels/rav/CRavControlPanel.h"
+#include "platform/qt/CQtTextEditor.h"
+#include "shell/ControlPanel.h"
+#include "shell/MainView.h"
+#include "shell/MainWindowController.h"
+#include "support/TestEnvironment.h"
+#include "support/qt/CScopedLoopbackNetwork.h"
+#include "support/qt/QtTestHelpers.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <boost/asio/ip/address_v4.hpp>
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr uint32_t RAV_TYPE = 201;
+
+// A Rav unit on loopback, found by the running program and opened from the sidebar as a user would.
+class RavControlPanelShellTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_cDelegate.bFinishLaunching());
+        cWindow().resize(1280, 800);
+        ASSERT_TRUE(bProcessEventsUntil([this] { return cSidebarView().width() > 0; }));
+        std::string strError;
+        ASSERT_TRUE(m_cFleet.bStart(strError)) << strError;
+        m_pcRav = std::make_unique<CSimRavUnit>(m_cFleet.cUnit(0));
+    }
+
+    void TearDown() override
+    {
+        if (cCore().bIsOnline())
+            cCore().vGoOnline(false);
+        m_cFleet.vStop();
+    }
+
+    CCore& cCore() { return *m_cDelegate.pcGetCore(); }
+    MainWindowController& cWindow() { return *m_cDelegate.pcGetMainWindow(); }
+    MainView& cSidebarView() { return *cWindow().pcGetSideBarView(); }
+
+    void vMouse(QWidget& cView, QEvent::Type eType, QPoint cPoint, Qt::MouseButtons eButtons)
+    {
+        const Qt::MouseButton eButton = eType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent cEvent(eType, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)), eButton, eButtons,
+                           Qt::NoModifier);
+        m_ulTime += 300;
+        cEvent.setTimestamp(m_ulTime);
+        QApplication::sendEvent(&cView, &cEvent);
+    }
+    void vDoubleClick(QWidget& cView, QPoint cPoint)
+    {
+        vMouse(cView, QEvent::MouseButtonPress, cPoint, Qt::LeftButton);
+        m_ulTime -= 280;
+        vMouse(cView, QEvent::MouseButtonRelease, cPoint, Qt::NoButton);
+        m_ulTime -= 280;
+        vMouse(cView, QEvent::MouseButtonPress, cPoint, Qt::LeftButton);
+        m_ulTime -= 280;
+        vMouse(cView, QEvent::MouseButtonRelease, cPoint, Qt::NoButton);
+        m_ulTime += 1000;
+    }
+    void vClickToolbar(int32_t lMethod)
+    {
+        for (CBaseControl* pcControl : cCore().pcGetToolbarView()->cGetControls())
+            if (pcControl->m_cBinding.m_lParameter == lMethod)
+            {
+                const CXPRect& cRect = pcControl->m_cRect;
+                const QPoint cMiddle((cRect.left + cRect.right) / 2, (cRect.top + cRect.bottom) / 2);
+                QWidget& cView = *cWindow().pcGetToolBarView();
+                vMouse(cView, QEvent::MouseMove, cMiddle, Qt::NoButton);
+                vMouse(cView, QEvent::MouseButtonPress, cMiddle, Qt::LeftButton);
+                vMouse(cView, QEvent::MouseButtonRelease, cMiddle, Qt::NoButton);
+                return;
+            }
+        ADD_FAILURE() << "no toolbar button for method " << lMethod;
+    }
+    static QPoint cMiddle(const CXPRect& cRect)
+    {
+        return QPoint((cRect.left + cRect.right) / 2, (cRect.top + cRect.bottom) / 2);
+    }
+
+    // The unit's own input gain, in 1/100 dB.
+    int32_t lUnitInputGain(uint32_t ulInput)
+    {
+        const CSimRavImage cImage = m_pcRav->cImage();
+        const std::vector<uint8_t>& achSection = cImage.cSet(0).m_cSections[0];
+        const size_t ulOffset = CSimRavImage::ulInputOffset(ulInput);
+        uint32_t ulWord = 0;
+        for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
+            ulWord |= static_cast<uint32_t>(achSection.at(ulOffset + ulByte)) << (8 * ulByte);
+        return static_cast<int32_t>(ulWord);
+    }
+    boost::asio::ip::udp::endpoint cApplication() const
+    {
+        return {boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT};
+    }
+
+    // Goes online, waits for the unit's settings and opens its panel with a double click on its sidebar row.
+    ControlPanel* pcOpenPanel()
+    {
+        vClickToolbar(CORE_METHOD_GO_ONLINE);
+        EXPECT_TRUE(bProcessEventsUntil(
+            [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }, 5000));
+        if (cCore().cGetDevices().empty())
+            return nullptr;
+        CDevice* pcDevice = cCore().cGetDevices()[0].get();
+        m_pcPanel = dynamic_cast<CRavControlPanel*>(pcDevice->pcGetControlPanel());
+        const CXPRect cRow = cCore().pcGetSidebarView()->cGetDeviceRowRect(pcDevice);
+        vDoubleClick(cSidebarView(), QPoint(50, (cRow.top + cRow.bottom) / 2));
+        EXPECT_TRUE(bProcessEventsUntil([this] { return !m_cDelegate.cGetControlPanels().empty(); }));
+        return m_cDelegate.cGetControlPanels().empty() ? nullptr : m_cDelegate.cGetControlPanels().front();
+    }
+
+    void vSaveScreenshot(ControlPanel& cWindow, const char* pchName)
+    {
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(cWindow.grab().toImage().save(QString("rav-panel-%1.png").arg(pchName)));
+    }
+
+    CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
+    CScopedLoopbackNetwork m_cNetwork{m_cBlock};
+    CSimFleet m_cFleet{m_cBlock, 1, RAV_TYPE};
+    std::unique_ptr<CSimRavUnit> m_pcRav;
+    AppDelegate m_cDelegate;
+    CRavControlPanel* m_pcPanel = nullptr;
+    uint64_t m_ulTime = 100000;
+};
+} // namespace
+
+TEST_F(RavControlPanelShellTest, TheOpenedPanelEditsTheUnitShowsItsChangesAndMovesItsMeters)
+{
+    ControlPanel* pcWindow = pcOpenPanel();
+    ASSERT_NE(pcWindow, nullptr);
+    ASSERT_NE(m_pcPanel, nullptr);
+    EXPECT_EQ(pcWindow->getPanel(), m_pcPanel);
+    QWidget& cView = *pcWindow->panelSubView();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->lGetWidth() == cView.width(); }));
+    EXPECT_EQ(m_pcPanel->ulGetCurrentPage(), CRavControlPanel::PAGE_MAIN);
+    vSaveScreenshot(*pcWindow, "main");
+
+    // A fader dragged upwards raises input A at the unit.
+    const CXPRect cCap = m_pcPanel->m_pcGainFader[0]->cGetCapRect();
+    const QPoint cGrab = cMiddle(cCap);
+    vMouse(cView, QEvent::MouseMove, cGrab, Qt::NoButton);
+    vMouse(cView, QEvent::MouseButtonPress, cGrab, Qt::LeftButton);
+    vMouse(cView, QEvent::MouseMove, cGrab - QPoint(0, 40), Qt::LeftButton);
+    vMouse(cView, QEvent::MouseButtonRelease, cGrab - QPoint(0, 40), Qt::NoButton);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitInputGain(0) > 0; }, 3000));
+
+    // A value typed into input B's gain field reaches the unit; undo takes it back there.
+    const QPoint cField = cMiddle(m_pcPanel->m_pcGainText[1]->m_cRect);
+    vMouse(cView, QEvent::MouseMove, cField, Qt::NoButton);
+    vDoubleClick(cView, cField);
+    const auto pcEditor = [&cView] { return cView.findChild<CQtTextEditor*>(); };
+    ASSERT_TRUE(bProcessEventsUntil([&] { return pcEditor() != nullptr; }));
+    pcEditor()->setText("-6");
+    QKeyEvent cReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(pcEditor(), &cReturn);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitInputGain(1) == -600; }, 3000));
+    vClickToolbar(CORE_METHOD_UNDO);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitInputGain(1) == 0; }, 3000));
+
+    // A gain changed at the unit shows in the field.
+    CSimRavImage cImage = m_pcRav->cImage();
+    std::vector<uint8_t>& achSection = cImage.cSet(0).m_cSections[0];
+    const auto ulLevel = static_cast<uint32_t>(-1200);
+    for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
+        achSection.at(CSimRavImage::ulInputOffset(2) + ulByte) = static_cast<uint8_t>(ulLevel >> (8 * ulByte));
+    m_pcRav->vSetImage(cImage);
+    m_pcRav->vSendChannelRecord(cApplication(), 2);
+    ASSERT_TRUE(bProcessEventsUntil(
+        [this] { return m_pcPanel->m_pcGainText[2]->strFormatValue().find("-12.0") != std::string::npos; }, 3000));
+
+    // Meters follow the unit's readings.
+    const CControlMessage cMeter(m_pcPanel->m_pcMeter[0]->m_cBinding);
+    const int32_t lSilent = cCore().cGetControlValue(cMeter).m_lValue2;
+    std::vector<uint32_t> aulWords(56, 0);
+    aulWords[0] = 0x800000;
+    m_pcRav->vSendMeters(cApplication(), aulWords);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cMeter).m_lValue2 > lSilent; }, 3000));
+}
