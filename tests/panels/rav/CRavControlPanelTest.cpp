@@ -16,11 +16,13 @@
 #include "controls/CTextControl.h"
 #include "controls/CXoverTypeButtonControl.h"
 #include "core/CoreMethods.h"
+#include "devices/CommsMessageIDs.h"
 #include "devices/rav/RavDeviceFixture.h"
 #include "support/CRecordingGraphicsContext.h"
 
 #include <algorithm>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -456,4 +458,29 @@ TEST_F(CRavControlPanelTest, AMeterRectangleRedrawsNoBackground)
     m_cPanel.vMarkMetersDirty();
     EXPECT_TRUE(m_cPanel.m_pcMonitorGRMeter[7]->m_bFullRedraw);
     EXPECT_TRUE(m_cPanel.m_pcMeter[0]->m_bRedrawAll);
+}
+
+// What the device asks of its panel from the communications thread reaches the panel on the main thread only,
+// in order, when the main thread's queue runs.
+TEST_F(CRavControlPanelTest, PanelCallsFromTheCommunicationsThreadWaitForTheMainThread)
+{
+    ASSERT_TRUE(m_cPanel.m_pcRoutingWizardButton->bIsVisible());
+    RavDeviceInfo cInfo = m_cDevice.m_cDeviceInfo;
+    cInfo.usLockCode = 4321;
+    cInfo.usLockMode = RavDeviceInfo::LOCK_MODE_RESTRICTED_PANEL;
+    cInfo.ulLockFlags = 1u << 28;
+    ByteVector vecPayload(CRavDevice::DEVICE_INFO_OFFSET, 0);
+    const auto* pchInfo = reinterpret_cast<const uint8_t*>(&cInfo);
+    vecPayload.insert(vecPayload.end(), pchInfo, pchInfo + sizeof(cInfo));
+    std::thread cComms(
+        [&]
+        {
+            CDeviceLock cLock(m_cDevice.m_cMutex);
+            m_cDevice.vHandleDeviceMessage(GET_DEVICE_INFO, static_cast<uint32_t>(vecPayload.size()),
+                                           vecPayload.data());
+        });
+    cComms.join();
+    EXPECT_TRUE(m_cPanel.m_pcRoutingWizardButton->bIsVisible());
+    m_cServices.cQueue().ulRunPending();
+    EXPECT_FALSE(m_cPanel.m_pcRoutingWizardButton->bIsVisible());
 }
