@@ -142,6 +142,14 @@ void CRavDevice::vApplyPresetRecall(uint32_t ulIndex)
         m_abEQBypassActive.fill(0);
         m_aulSavedBandStates.fill(0);
     }
+    // The graphs cache their curves: the recalled settings draw afresh.
+    vRunOnPanel(
+        [](CRavControlPanel& cPanel)
+        {
+            cPanel.vRefreshEQGraphs();
+            cPanel.vRefreshDEQGraph();
+            cPanel.vRefreshCompGraphs();
+        });
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 

@@ -1,7 +1,11 @@
 #include "shell/AppDelegate.h"
 
+#include "controls/CButtonControl.h"
+#include "controls/CEQButtonControl.h"
 #include "controls/CFaderControl.h"
 #include "controls/CMeterControl.h"
+#include "controls/CPEQControl.h"
+#include "controls/CRavPresetControl.h"
 #include "controls/CTextControl.h"
 #include "core/CCore.h"
 #include "core/CoreMethods.h"
@@ -19,9 +23,11 @@
 #include "support/qt/CScopedLoopbackNetwork.h"
 #include "support/qt/QtTestHelpers.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <boost/asio/ip/address_v4.hpp>
 #include <gtest/gtest.h>
@@ -74,6 +80,23 @@ protected:
         m_ulTime -= 280;
         vMouse(cView, QEvent::MouseButtonRelease, cPoint, Qt::NoButton);
         m_ulTime += 1000;
+    }
+    void vClick(QWidget& cView, QPoint cPoint)
+    {
+        vMouse(cView, QEvent::MouseMove, cPoint, Qt::NoButton);
+        vMouse(cView, QEvent::MouseButtonPress, cPoint, Qt::LeftButton);
+        vMouse(cView, QEvent::MouseButtonRelease, cPoint, Qt::NoButton);
+    }
+    // Whether the unit got a record on the channel and block, with the message id when one is given.
+    bool bUnitReceived(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID = 0)
+    {
+        for (const CSimDatagram& cDatagram : m_cFleet.cUnit(0).cReceived())
+            for (const CSimRecord& cRecord :
+                 CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+                if (cRecord.m_lChannel == lChannel && cRecord.m_ulBlock == ulBlock &&
+                    (ulMessageID == 0 || cRecord.m_ulMessageID == ulMessageID))
+                    return true;
+        return false;
     }
     void vClickToolbar(int32_t lMethod)
     {
@@ -194,4 +217,83 @@ TEST_F(RavControlPanelShellTest, TheOpenedPanelEditsTheUnitShowsItsChangesAndMov
     aulWords[0] = 0x800000;
     m_pcRav->vSendMeters(cApplication(), aulWords);
     ASSERT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cMeter).m_lValue2 > lSilent; }, 3000));
+}
+
+TEST_F(RavControlPanelShellTest, ALockedUnitAsksItsPinAndEveryPageIsReachedFromTheTabs)
+{
+    // The unit is locked with PIN 1234 without a restricted panel: opening it asks for the PIN.
+    std::vector<uint8_t> achInfo = CSimFleet::cUnitConfig(m_cBlock, 0, RAV_TYPE, 1).m_achDeviceInfo;
+    achInfo.at(72) = 1234 & 0xFF;
+    achInfo.at(73) = 1234 >> 8;
+    m_cFleet.cUnit(0).vSetDeviceInfo(achInfo);
+    vWhenModalShown(
+        [](QWidget* pcDialog)
+        {
+            auto* pcField = pcDialog->findChild<QLineEdit*>();
+            ASSERT_NE(pcField, nullptr);
+            pcField->setText("1234");
+            pcFindButton(pcDialog, "OK")->click();
+        });
+    ControlPanel* pcWindow = pcOpenPanel();
+    ASSERT_NE(pcWindow, nullptr);
+    QWidget& cView = *pcWindow->panelSubView();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->lGetWidth() == cView.width(); }));
+
+    struct TabCase
+    {
+        CButtonControl* pcTab;
+        uint32_t ulPage;
+        const char* pchName;
+    };
+    for (const TabCase& cCase :
+         std::vector<TabCase>{{m_pcPanel->m_pcEQTabButton, CRavControlPanel::PAGE_EQ, "eq"},
+                              {m_pcPanel->m_pcDEQTabButton, CRavControlPanel::PAGE_DEQ, "deq"},
+                              {m_pcPanel->m_pcPresetsTabButton, CRavControlPanel::PAGE_PRESETS, "presets"},
+                              {m_pcPanel->m_pcSystemTabButton, CRavControlPanel::PAGE_SYSTEM, "system"},
+                              {m_pcPanel->m_pcMonitorTabButton, CRavControlPanel::PAGE_MONITOR, "monitor"},
+                              {m_pcPanel->m_pcLimitersViewButton, CRavControlPanel::PAGE_MAIN, "limiters"}})
+    {
+        SCOPED_TRACE(cCase.pchName);
+        ASSERT_TRUE(cCase.pcTab->bIsVisible());
+        vClick(cView, cMiddle(cCase.pcTab->m_cRect));
+        ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->ulGetCurrentPage() == cCase.ulPage; }));
+        vSaveScreenshot(*pcWindow, cCase.pchName);
+    }
+    EXPECT_EQ(m_pcPanel->ulGetMainPageView(), CRavControlPanel::VIEW_LIMITERS);
+}
+
+TEST_F(RavControlPanelShellTest, AnEQBandIsDraggedOnTheGraphAndAPresetIsStoredAndRecalled)
+{
+    ControlPanel* pcWindow = pcOpenPanel();
+    ASSERT_NE(pcWindow, nullptr);
+    QWidget& cView = *pcWindow->panelSubView();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->lGetWidth() == cView.width(); }));
+
+    // The thumbnail of input B opens the EQ page on that input; its first band's handle is dragged.
+    vClick(cView, cMiddle(m_pcPanel->m_pcEQThumbnailButton[1]->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->ulGetCurrentPage() == CRavControlPanel::PAGE_EQ; }));
+    ASSERT_EQ(m_pcPanel->ulGetSelectedChannel(), 1u);
+    CPEQControl& cGraph = *m_pcPanel->m_pcPEQGraph[1];
+    ASSERT_TRUE(cGraph.bIsVisible());
+    const CControlMessage cFrequency(m_pcPanel->m_pcInputEQFreqText[1][0]->m_cBinding);
+    const CControlMessage cBefore = cCore().cGetControlValue(cFrequency);
+    m_cFleet.cUnit(0).vClearReceived();
+    const QPoint cHandle = cMiddle(cGraph.cGetHandleRect(0));
+    vMouse(cView, QEvent::MouseMove, cHandle, Qt::NoButton);
+    vMouse(cView, QEvent::MouseButtonPress, cHandle, Qt::LeftButton);
+    vMouse(cView, QEvent::MouseMove, cHandle + QPoint(30, -30), Qt::LeftButton);
+    vMouse(cView, QEvent::MouseButtonRelease, cHandle + QPoint(30, -30), Qt::NoButton);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitReceived(1, 3); }, 3000));
+    const CControlMessage cAfter = cCore().cGetControlValue(cFrequency);
+    EXPECT_TRUE(cAfter.m_lValue != cBefore.m_lValue || cAfter.m_lValue2 != cBefore.m_lValue2);
+
+    // On the presets page the first memory is selected, stored and recalled.
+    vClick(cView, cMiddle(m_pcPanel->m_pcPresetsTabButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->ulGetCurrentPage() == CRavControlPanel::PAGE_PRESETS; }));
+    const CXPRect cRow = m_pcPanel->m_pcPresetList->cCalcRowRect(0);
+    vClick(cView, QPoint(cRow.left + 20, (cRow.top + cRow.bottom) / 2));
+    vClick(cView, cMiddle(m_pcPanel->m_pcStorePresetButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcRav->cImage().cSet(1).m_bStored; }, 3000));
+    vClick(cView, cMiddle(m_pcPanel->m_pcRecallPresetButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitReceived(-1, 0, SIM_MSG_RECALL_PRESET); }, 3000));
 }

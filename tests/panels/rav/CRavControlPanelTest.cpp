@@ -13,6 +13,7 @@
 #include "controls/CMeterControl.h"
 #include "controls/CPEQControl.h"
 #include "controls/CRavPresetControl.h"
+#include "controls/CResponseCurve.h"
 #include "controls/CTextControl.h"
 #include "controls/CXoverTypeButtonControl.h"
 #include "core/CoreMethods.h"
@@ -483,4 +484,18 @@ TEST_F(CRavControlPanelTest, PanelCallsFromTheCommunicationsThreadWaitForTheMain
     EXPECT_TRUE(m_cPanel.m_pcRoutingWizardButton->bIsVisible());
     m_cServices.cQueue().ulRunPending();
     EXPECT_FALSE(m_cPanel.m_pcRoutingWizardButton->bIsVisible());
+}
+
+// A recalled preset replaces settings under the cached curves: every graph and thumbnail draws afresh.
+TEST_F(CRavControlPanelTest, ARecalledPresetMarksEveryCurveForRecomputation)
+{
+    m_cDevice.vStorePreset(0);
+    const auto& cCurves = m_cPanel.m_pcEQThumbnailButton[5]->cGetCurves();
+    ASSERT_EQ(cCurves.size(), 10u);
+    for (const auto& pcCurve : cCurves)
+        pcCurve->m_bDirty = false;
+    m_cDevice.vRecallPreset(0);
+    m_cServices.cQueue().ulRunPending();
+    for (const auto& pcCurve : cCurves)
+        EXPECT_TRUE(pcCurve->m_bDirty);
 }
