@@ -126,6 +126,8 @@ uint32_t CRavControlPanel::ulNumOutputs() const
 
 void CRavControlPanel::vSetPage(uint32_t ulPage)
 {
+    // The communications thread writes what the panel reads here, under the device's mutex.
+    CDeviceLock cLock(m_pcDevice->m_cMutex);
     vBuildTabOrder(ulPage);
     m_ulCurrentPage = ulPage;
     if (ulPage < NUM_PAGES)

@@ -177,6 +177,8 @@ bool CRavControlPanel::bIsMeterShortcut(const CXPRect& cDirty)
 
 void CRavControlPanel::vDrawPanel(CGraphicsContext& cContext, const CXPRect& cDirty)
 {
+    // The communications thread writes what the panel reads here, under the device's mutex.
+    CDeviceLock cLock(m_pcDevice->m_cMutex);
     if (bIsMeterShortcut(cDirty))
         return;
     cContext.vSetFillColour(CXPColour::cFromARGB(ulGetBackgroundColour()).cToOpaqueDrawColour());

@@ -75,6 +75,8 @@ void vPlace(CBaseControl* pcControl, int32_t lLeft, int32_t lTop, int32_t lRight
 
 void CRavControlPanel::vSetSize(const CXPRect& cViewRect)
 {
+    // The communications thread writes what the panel reads here, under the device's mutex.
+    CDeviceLock cLock(m_pcDevice->m_cMutex);
     const int32_t lWidth = lWidthOf(cViewRect);
     const int32_t lHeight = lHeightOf(cViewRect);
     vLayoutHeader(lWidth);

@@ -19,6 +19,8 @@
 
 void CRavControlPanel::vSelectChannel(uint32_t ulChannel)
 {
+    // The communications thread writes what the panel reads here, under the device's mutex.
+    CDeviceLock cLock(m_pcDevice->m_cMutex);
     // Clicks, undo steps and link re-sends name channels by number; one the device lacks selects nothing.
     if (ulChannel >= ulNumChannels())
         return;
@@ -90,6 +92,8 @@ void CRavControlPanel::vSetShowGlobalEQ(bool bShow)
 
 void CRavControlPanel::vSetSampleRate(uint32_t ulSampleRate)
 {
+    // The communications thread writes what the panel reads here, under the device's mutex.
+    CDeviceLock cLock(m_pcDevice->m_cMutex);
     m_ulSampleRate = ulSampleRate;
     for (uint32_t ulChannel = 0; ulChannel < ulNumChannels(); ++ulChannel)
         m_pcPEQGraph[ulChannel]->m_ulSampleRate = ulSampleRate;
