@@ -76,7 +76,7 @@ public:
     // Mode 0 reads the unit; any other mode sends it the document's settings and present presets.
     void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
     // Opens the image and asks the unit to take it; a file that cannot be opened starts nothing.
-    void vStartFirmwareUpgrade(const std::wstring& strPath) override;
+    bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
     CBaseControlPanel* pcGetControlPanel() override;
     // Asks no PIN: shows the panel.
     bool bCheckControlPanelPin() override;

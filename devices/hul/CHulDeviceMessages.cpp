@@ -409,11 +409,11 @@ void CHulDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
         m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_SYSMON_METERS, m_ulDeviceID, 0);
 }
 
-void CHulDevice::vStartFirmwareUpgrade(const std::wstring& strPath)
+bool CHulDevice::vStartFirmwareUpgrade(const std::wstring& strPath)
 {
     CDeviceLock cLock(m_cMutex);
     if (!m_cFirmwareImage.bOpen(strPath, FIRMWARE_BLOCK_BYTES))
-        return;
+        return false;
     m_bFirmwareUpgradeActive = true;
     const uint32_t aulPayload[2] = {m_cFirmwareImage.ulGetImageLength(), FIRMWARE_TYPE_WORD};
     auto pcMessage = std::make_unique<CCommsMessage>();
@@ -421,6 +421,7 @@ void CHulDevice::vStartFirmwareUpgrade(const std::wstring& strPath)
     pcMessage->m_ulTimeout = FIRMWARE_START_TIMEOUT_MS;
     vAddCommsMessage(std::move(pcMessage));
     std::printf("Sending firmware upgrade request\n");
+    return true;
 }
 
 void CHulDevice::vHandleFirmwareReply(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)

@@ -114,9 +114,6 @@ public:
     bool bGetChannelMeterLevel(uint32_t ulChannel, float& fLevel) override;
     // Names every channel after the current routing mode and sends the names; an unknown mode changes nothing.
     void vAutoRenameChannels();
-    // Models whose inputs, or outputs, have selectable modes.
-    bool bHasInputModeSelect() const;
-    bool bHasOutputModeSelect() const;
     // Going offline also redraws the control panel when it is open.
     void vGoOffline() override;
 

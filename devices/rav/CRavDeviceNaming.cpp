@@ -73,18 +73,6 @@ void CRavDevice::vAutoRenameChannels()
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 
-bool CRavDevice::bHasInputModeSelect() const
-{
-    const uint32_t ulType = m_ulDeviceType;
-    return ulType == 201 || ulType == 202 || ulType == 217 || ulType == 218 || ulType == 220;
-}
-
-bool CRavDevice::bHasOutputModeSelect() const
-{
-    const uint32_t ulType = m_ulDeviceType;
-    return ulType == 201 || ulType == 217 || ulType == 218;
-}
-
 void CRavDevice::vGoOffline()
 {
     CDSPDevice::vGoOffline();
