@@ -196,6 +196,8 @@ TEST_F(CRavDeviceDrawingTest, GoingOfflineRedrawsTheControlPanelOnlyWhenItIsOpen
     for (const bool bOpen : {false, true})
     {
         cRav.pcGetControlPanel()->m_bOpenInWindow = bOpen;
+        // What adding the device left for the main thread runs first, so only going offline is counted.
+        m_cServices.cQueue().ulRunPending();
         m_cServices.cWindow().vClearEvents();
         cRav.vGoOffline();
         m_cServices.cQueue().ulRunPending();
