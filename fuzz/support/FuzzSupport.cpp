@@ -102,6 +102,28 @@ void vDeliverDatagram(CDevice& cDevice, const uint8_t* pchData, size_t ulSize)
     cDevice.m_pcOutstandingMessage.reset();
 }
 
+int iFuzzFreshDeviceDatagram(const uint32_t (&aulTypes)[2], const uint8_t* pchData, size_t ulSize)
+{
+    if (ulSize < 1 || ulSize > 1 << 16)
+        return -1;
+    CCore& cCore = cFuzzCore();
+    std::unique_ptr<CDevice> pcDevice = cCore.pcCreateDevice(aulTypes[pchData[0] & 1], 0, "", "");
+    FUZZ_CHECK(pcDevice != nullptr);
+    CDevice& cDevice = *pcDevice;
+    cCore.vAddDevice(std::move(pcDevice), 0, false);
+    const uint32_t ulStart = pchData[0] >> 1 & 3;
+    if (ulStart != 0)
+    {
+        CDeviceLock cLock(cDevice.m_cMutex);
+        cDevice.vSyncSettingsOnConnect(ulStart - 1);
+    }
+    vDeliverDatagram(cDevice, pchData + 1, ulSize - 1);
+    vRunMainThreadWork();
+    cCore.vNewFile(false);
+    vRunMainThreadWork();
+    return 0;
+}
+
 std::wstring strFuzzPath(const std::string& strName)
 {
     const std::string strPath = cEnvironment().m_strFolder + "/" + strName;

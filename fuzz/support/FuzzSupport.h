@@ -19,6 +19,11 @@ void vRunMainThreadWork();
 // mutex, then forgets what the device queued in answer, as if it had been sent.
 void vDeliverDatagram(CDevice& cDevice, const uint8_t* pchData, size_t ulSize);
 
+// One input of a family's datagram target: a device of one of the two models, fresh from the factory, added to the
+// document. The first byte picks the model (bit 0) and what its connection has just started (bits 1-2): nothing, a
+// complete read of the unit, or sending it the document's settings; the rest is the datagram.
+int iFuzzFreshDeviceDatagram(const uint32_t (&aulTypes)[2], const uint8_t* pchData, size_t ulSize);
+
 // A path in the fuzz folder; the same name gives the same path.
 std::wstring strFuzzPath(const std::string& strName);
 // Replaces the file with the bytes; false when it cannot be written.
