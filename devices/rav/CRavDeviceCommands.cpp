@@ -149,6 +149,15 @@ void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
             m_pcCore->vPostUIMessage(ulCode, 0, 0);
         return;
     }
+    case UPGRADE_FIRMWARE:
+        vAfterRelease(
+            [](CRavDevice& cDevice)
+            {
+                vShowRavFirmwareDialog(cDevice,
+                                       cDevice.m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_RAV).m_strPath);
+                cDevice.vApplyFolderFirmwareVersion();
+            });
+        return;
     case IDENTIFY:
         vSendFlashId();
         return;
@@ -229,19 +238,36 @@ void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
     case ROUTING_WIZARD:
         vAfterRelease([](CRavDevice& cDevice) { cDevice.vRunRoutingWizard(); });
         return;
+    // Shift counts as the user held it on the button, not when the file panel opens.
     case OPEN_PRESET_FILE:
-        vAfterRelease([](CRavDevice& cDevice) { vOpenRavPresetFile(cDevice); });
+    {
+        const bool bShift = cWindowServices().bIsShiftKeyDown();
+        vAfterRelease([bShift](CRavDevice& cDevice) { vOpenRavPresetFile(cDevice, bShift); });
         return;
+    }
     case SAVE_PRESET_FILE:
+    {
+        const bool bShift = cWindowServices().bIsShiftKeyDown();
         vAfterRelease(
-            [](CRavDevice& cDevice)
+            [bShift](CRavDevice& cDevice)
             {
-                if (!cWindowServices().bIsShiftKeyDown())
+                if (!bShift)
+                {
                     vSaveRavPresetFile(cDevice);
-                else if (cDevice.m_cProcObjs.bHasLockedParameters())
+                    return;
+                }
+                bool bLocked = false;
+                {
+                    CDeviceLock cLock(cDevice.m_cMutex);
+                    bLocked = cDevice.m_cProcObjs.bHasLockedParameters();
+                }
+                if (bLocked)
                     bShowMessageBox("Cannot re-lock a preset with locked parameters", 0);
+                else
+                    vSaveRavLockedPresetFile(cDevice);
             });
         return;
+    }
     case SAVE_LIBRARY_FILE:
         vAfterRelease([](CRavDevice& cDevice) { vSaveRavLibraryFile(cDevice); });
         return;

@@ -7,6 +7,7 @@
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/rav/RavDeviceDialogs.h"
 #include "panels/rav/CRavControlPanel.h"
 
 #include <algorithm>
@@ -175,4 +176,5 @@ void CRavDevice::vConnectionLost()
 void CRavDevice::vReportFirmwareProgress(uint32_t ulValue)
 {
     m_ulFirmwareProgress = ulValue;
+    bSetFirmwareDialogProgress(ulValue);
 }

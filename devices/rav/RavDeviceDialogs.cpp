@@ -1,9 +1,12 @@
 #include "devices/rav/RavDeviceDialogs.h"
 
 #include "core/CCore.h"
+#include "core/CFirmwareDialogSlot.h"
+#include "core/CLockedPresetEditor.h"
 #include "devices/rav/CRavDevice.h"
 #include "platform/CPlatformServices.h"
 
+#include <memory>
 #include <string>
 
 namespace
@@ -16,11 +19,28 @@ std::wstring strSavePath(const char* pchType)
     return cWindowServices().strRunSavePanel({{pchType}, std::string("Untitled.") + pchType});
 }
 
+// One firmware window for the family at a time.
+CFirmwareDialogSlot& cFirmwareDialog()
+{
+    static CFirmwareDialogSlot s_cSlot(EFirmwareHeaderLayout::REVERSED_BITS);
+    return s_cSlot;
+}
+
 bool bEndsWith(const std::wstring& strPath, const std::wstring& strEnd)
 {
     return strPath.size() >= strEnd.size() && strPath.compare(strPath.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
 }
 } // namespace
+
+uint32_t vShowRavFirmwareDialog(CRavDevice& cDevice, const std::wstring& strPath)
+{
+    return cFirmwareDialog().ulRunDialog(cDevice, strPath);
+}
+
+bool bSetFirmwareDialogProgress(uint32_t ulValue)
+{
+    return cFirmwareDialog().bUpdateProgressBar(ulValue);
+}
 
 bool vSaveRavLibraryFile(CRavDevice& cDevice)
 {
@@ -40,6 +60,26 @@ bool vSaveRavPresetFile(CRavDevice& cDevice)
     return true;
 }
 
+bool vSaveRavLockedPresetFile(CRavDevice& cDevice)
+{
+    std::unique_ptr<RavProcObjs> pcImage;
+    RavDeviceMemoryInfo cInfo{};
+    {
+        CDeviceLock cLock(cDevice.m_cMutex);
+        pcImage = std::make_unique<RavProcObjs>(cDevice.m_cProcObjs);
+        cInfo = cDevice.m_cMemoryInfo;
+    }
+    CLockedPresetEditor cEditor(cDevice, *pcImage, cInfo);
+    const CLockedPresetAnswer cAnswer = cWindowServices().cRunLockedPresetDialog(cEditor);
+    if (!cAnswer.bSaved)
+        return false;
+    const std::wstring strPath = strSavePath("ravlpre");
+    if (strPath.empty())
+        return false;
+    cDevice.vWriteLockedPresetFile(strPath, *pcImage, cInfo, CXPString(cAnswer.strPassword));
+    return true;
+}
+
 bool vOpenRavLibraryFile(CRavDevice& cDevice)
 {
     const std::wstring strPath = cWindowServices().strRunOpenPanel({{"ravlib"}, {}});
@@ -49,9 +89,8 @@ bool vOpenRavLibraryFile(CRavDevice& cDevice)
     return true;
 }
 
-bool vOpenRavPresetFile(CRavDevice& cDevice)
+bool vOpenRavPresetFile(CRavDevice& cDevice, bool bShift)
 {
-    const bool bShift = cWindowServices().bIsShiftKeyDown();
     const uint32_t ulFirmware = cDevice.m_cDeviceInfo.ulFirmwareVersion;
     CFilePanelRequest cRequest{{"ravpre"}, {}};
     if (ulFirmware == 0 || ulFirmware > LAST_FIRMWARE_WITHOUT_LOCKS)

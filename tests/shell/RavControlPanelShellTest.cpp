@@ -9,12 +9,19 @@
 #include "controls/CTextControl.h"
 #include "core/CCore.h"
 #include "core/CoreMethods.h"
+#include "core/FirmwareHeader.h"
+#include "core/NumericHelpers.h"
 #include "devices/CDevice.h"
+#include "devices/rav/CRavDevice.h"
 #include "devsim/CSimFleet.h"
+#include "devsim/CSimRavDeviceInfo.h"
 #include "devsim/CSimRavUnit.h"
+#include "dialogs/RavLoadFirmwareWindowController.h"
 #include "panels/CSidebarView.h"
 #include "panels/CToolbarView.h"
 #include "panels/rav/CRavControlPanel.h"
+#include "platform/qt/CQtFolderServices.h"
+#include "platform/qt/CQtPlatform.h"
 #include "platform/qt/CQtTextEditor.h"
 #include "shell/ControlPanel.h"
 #include "shell/MainView.h"
@@ -25,16 +32,41 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
 #include <boost/asio/ip/address_v4.hpp>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace
 {
 constexpr uint32_t RAV_TYPE = 201;
+
+// Hands the next message box other than pcSkip to fnAct, polling every 10 ms up to iTries times.
+void vWhenAnotherMessageBoxShown(QPointer<QWidget> pcSkip, std::function<void(QMessageBox*)> fnAct, int iTries)
+{
+    QTimer::singleShot(10,
+                       [pcSkip, fnAct, iTries]
+                       {
+                           auto* pcBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                           if (pcBox != nullptr && pcBox != pcSkip.data())
+                               fnAct(pcBox);
+                           else if (iTries > 0)
+                               vWhenAnotherMessageBoxShown(pcSkip, fnAct, iTries - 1);
+                           else
+                               ADD_FAILURE() << "no further message box was shown";
+                       });
+}
 
 // A Rav unit on loopback, found by the running program and opened from the sidebar as a user would.
 class RavControlPanelShellTest : public testing::Test
@@ -52,6 +84,7 @@ protected:
 
     void TearDown() override
     {
+        cQtFolderServices().vSetResourcesFolder("");
         if (cCore().bIsOnline())
             cCore().vGoOnline(false);
         m_cFleet.vStop();
@@ -61,11 +94,12 @@ protected:
     MainWindowController& cWindow() { return *m_cDelegate.pcGetMainWindow(); }
     MainView& cSidebarView() { return *cWindow().pcGetSideBarView(); }
 
-    void vMouse(QWidget& cView, QEvent::Type eType, QPoint cPoint, Qt::MouseButtons eButtons)
+    void vMouse(QWidget& cView, QEvent::Type eType, QPoint cPoint, Qt::MouseButtons eButtons,
+                Qt::KeyboardModifiers eModifiers = Qt::NoModifier)
     {
         const Qt::MouseButton eButton = eType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
         QMouseEvent cEvent(eType, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)), eButton, eButtons,
-                           Qt::NoModifier);
+                           eModifiers);
         m_ulTime += 300;
         cEvent.setTimestamp(m_ulTime);
         QApplication::sendEvent(&cView, &cEvent);
@@ -81,11 +115,11 @@ protected:
         vMouse(cView, QEvent::MouseButtonRelease, cPoint, Qt::NoButton);
         m_ulTime += 1000;
     }
-    void vClick(QWidget& cView, QPoint cPoint)
+    void vClick(QWidget& cView, QPoint cPoint, Qt::KeyboardModifiers eModifiers = Qt::NoModifier)
     {
-        vMouse(cView, QEvent::MouseMove, cPoint, Qt::NoButton);
-        vMouse(cView, QEvent::MouseButtonPress, cPoint, Qt::LeftButton);
-        vMouse(cView, QEvent::MouseButtonRelease, cPoint, Qt::NoButton);
+        vMouse(cView, QEvent::MouseMove, cPoint, Qt::NoButton, eModifiers);
+        vMouse(cView, QEvent::MouseButtonPress, cPoint, Qt::LeftButton, eModifiers);
+        vMouse(cView, QEvent::MouseButtonRelease, cPoint, Qt::NoButton, eModifiers);
     }
     // Whether the unit got a record on the channel and block, with the message id when one is given.
     bool bUnitReceived(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID = 0)
@@ -154,6 +188,29 @@ protected:
     {
         QCoreApplication::processEvents();
         EXPECT_TRUE(cWindow.grab().toImage().save(QString("rav-panel-%1.png").arg(pchName)));
+    }
+
+    // A resources folder whose firmware folder holds one Rav image of the version (the family's header layout,
+    // every header byte bit-reversed); the program's own images stay reachable. The image's bytes.
+    std::vector<uint8_t> achInstallFirmware(uint32_t ulVersion, size_t ulLength)
+    {
+        const std::string strResources = strMakeTestFolder("ravfirmware");
+        std::filesystem::create_directories(strResources + "/Firmware");
+        std::filesystem::create_directory_symlink(cFolders().strGetResourcesFolder() + "/images",
+                                                  strResources + "/images");
+        std::vector<uint8_t> achImage(ulLength);
+        for (size_t ulByte = 0; ulByte < ulLength; ++ulByte)
+            achImage[ulByte] = static_cast<uint8_t>(ulByte * 5 + 1);
+        const uint32_t aulHeader[] = {static_cast<uint32_t>(FIRMWARE_SIGNATURE_A), ulVersion};
+        std::memcpy(achImage.data(), &aulHeader[0], 4);
+        std::memcpy(achImage.data() + FIRMWARE_VERSION_OFFSET, &aulHeader[1], 4);
+        for (size_t ulByte = 0; ulByte < FIRMWARE_HEADER_SIZE; ++ulByte)
+            achImage[ulByte] = ucReverseBits(achImage[ulByte]);
+        std::ofstream(strResources + "/Firmware/Rav-Update.bin", std::ios::binary)
+            .write(reinterpret_cast<const char*>(achImage.data()), static_cast<std::streamsize>(achImage.size()));
+        cQtFolderServices().vSetResourcesFolder(strResources);
+        cCore().vScanFirmwareFolder();
+        return achImage;
     }
 
     CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
@@ -296,4 +353,110 @@ TEST_F(RavControlPanelShellTest, AnEQBandIsDraggedOnTheGraphAndAPresetIsStoredAn
     ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcRav->cImage().cSet(1).m_bStored; }, 3000));
     vClick(cView, cMiddle(m_pcPanel->m_pcRecallPresetButton->m_cRect));
     ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitReceived(-1, 0, SIM_MSG_RECALL_PRESET); }, 3000));
+}
+
+TEST_F(RavControlPanelShellTest, UpgradeFirmwareOnTheSystemPageLoadsTheNewestImageIntoTheUnitWithProgress)
+{
+    const uint32_t ulNewVersion = CSimRavDeviceInfo::ulPackFirmwareVersion(1, 2, 3, 9);
+    const std::vector<uint8_t> achImage = achInstallFirmware(ulNewVersion, 512 * 3 + 40);
+    ControlPanel* pcWindow = pcOpenPanel();
+    ASSERT_NE(pcWindow, nullptr);
+    QWidget& cView = *pcWindow->panelSubView();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->lGetWidth() == cView.width(); }));
+    CDevice& cDevice = *cCore().cGetDevices()[0];
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cDevice.bIsFirmwareUpdateAvailable(); }, 3000));
+    vClick(cView, cMiddle(m_pcPanel->m_pcSystemTabButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->ulGetCurrentPage() == CRavControlPanel::PAGE_SYSTEM; }));
+
+    // The window opens on the newest image; Load asks first, then the upload runs until the unit confirms it.
+    QString strQuestion;
+    QString strCompleted;
+    int iProgressBeforeEnd = -1;
+    bool bWindowShown = false;
+    // The steps outlive one another: each holds plain pointers to what it fills in.
+    QString* pstrCompleted = &strCompleted;
+    int* piProgress = &iProgressBeforeEnd;
+    vWhenModalShown(
+        [&](QWidget* pcWidget)
+        {
+            auto* pcDialog = qobject_cast<RavLoadFirmwareWindowController*>(pcWidget);
+            ASSERT_NE(pcDialog, nullptr);
+            bWindowShown = true;
+            QPointer<RavLoadFirmwareWindowController> pcGuard(pcDialog);
+            vWhenMessageBoxShown(
+                [pstrQuestion = &strQuestion, pstrCompleted, piProgress, pcGuard](QWidget* pcQuestion)
+                {
+                    fnEndMessageBox("OK", pstrQuestion)(pcQuestion);
+                    // The completion notice may take a while on a loaded machine: wait up to ten seconds.
+                    vWhenAnotherMessageBoxShown(
+                        pcQuestion,
+                        [pstrCompleted, piProgress, pcGuard](QMessageBox* pcBox)
+                        {
+                            if (pcGuard)
+                                *piProgress = pcGuard->progressBar()->value();
+                            fnEndMessageBox("OK", pstrCompleted)(pcBox);
+                        },
+                        1000);
+                });
+            pcDialog->loadFirmwareButton()->click();
+        });
+    vClick(cView, cMiddle(m_pcPanel->m_pcUpgradeFirmwareButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !strCompleted.isEmpty() && !QApplication::activeModalWidget(); },
+                                    15000))
+;
+    EXPECT_TRUE(bWindowShown);
+    EXPECT_EQ(strQuestion.toStdString(),
+              "Don't touch ANYTHING while firmware is loading. Are you sure you want to continue?");
+    EXPECT_EQ(strCompleted.toStdString(), "Firmware load complete. Now reboot the device.");
+    EXPECT_GT(iProgressBeforeEnd, 0);
+    EXPECT_EQ(m_pcRav->achFirmware(), achImage);
+    EXPECT_TRUE(bProcessEventsUntil([this] { return m_pcRav->bRebooted(); }, 3000));
+    EXPECT_EQ(cDevice.ulGetFirmwareVersion(), ulNewVersion);
+    EXPECT_FALSE(cDevice.bIsFirmwareUpdateAvailable());
+}
+
+TEST_F(RavControlPanelShellTest, ShiftOnTheSavePresetIconWritesALockedPresetThatLoadsWithItsLocks)
+{
+    ControlPanel* pcWindow = pcOpenPanel();
+    ASSERT_NE(pcWindow, nullptr);
+    QWidget& cView = *pcWindow->panelSubView();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->lGetWidth() == cView.width(); }));
+    vClick(cView, cMiddle(m_pcPanel->m_pcPresetsTabButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->ulGetCurrentPage() == CRavControlPanel::PAGE_PRESETS; }));
+    auto* pcRav = dynamic_cast<CRavDevice*>(cCore().cGetDevices()[0].get());
+    const auto fnLimiterLock = [pcRav](uint32_t ulOutput)
+    {
+        std::lock_guard cLock(pcRav->m_cMutex);
+        return pcRav->m_cProcObjs.m_acLimiter[ulOutput].ucGetLockByte();
+    };
+
+    // With Shift held the locked-preset window takes a limiter lock and a password, then the file is saved.
+    const std::string strFile = strMakeTestFolder("ravlocked") + "/Venue.ravlpre";
+    vWhenModalsShown({[](QWidget* pcDialog)
+                      {
+                          auto* pcLimiter = pcDialog->findChild<QCheckBox*>("lockLimiterButton");
+                          auto* pcPassword = pcDialog->findChild<QLineEdit*>("passwordTextField");
+                          ASSERT_TRUE(pcLimiter != nullptr && pcPassword != nullptr);
+                          pcLimiter->click();
+                          pcPassword->setText("secret");
+                          pcFindButton(pcDialog, "Save")->click();
+                      },
+                      fnEndFilePanel(strFile)});
+    vClick(cView, cMiddle(m_pcPanel->m_pcSavePresetFileButton->m_cRect), Qt::ShiftModifier);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }, 5000));
+    EXPECT_EQ(fnLimiterLock(0), 0);
+
+    // Opened without Shift the file keeps its locks, and they reach the unit with the settings.
+    m_cFleet.cUnit(0).vClearReceived();
+    vWhenModalShown(fnEndFilePanel(strFile));
+    vClick(cView, cMiddle(m_pcPanel->m_pcLoadPresetFileButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnLimiterLock(0) != 0 && bUnitReceived(-1, 0); }, 5000));
+    EXPECT_EQ(fnLimiterLock(1), 0);
+
+    // Settings that carry locks cannot be locked again.
+    QString strRefusal;
+    vWhenModalShown(fnEndMessageBox("OK", &strRefusal));
+    vClick(cView, cMiddle(m_pcPanel->m_pcSavePresetFileButton->m_cRect), Qt::ShiftModifier);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !strRefusal.isEmpty(); }));
+    EXPECT_EQ(strRefusal.toStdString(), "Cannot re-lock a preset with locked parameters");
 }

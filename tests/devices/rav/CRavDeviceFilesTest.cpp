@@ -1,6 +1,7 @@
 #include "RavDeviceFixture.h"
 #include "devices/RavImageFixture.h"
 #include "core/CFileSystemPath.h"
+#include "core/CLockedPresetEditor.h"
 #include "devices/CommsMessageIDs.h"
 #include "support/TestEnvironment.h"
 
@@ -297,4 +298,35 @@ TEST_F(CRavDeviceFilesTest, SavingWithShiftRefusesToLockAPresetThatCarriesLocksA
     m_cServices.cWindow().m_bShiftKeyDown = false;
     EXPECT_EQ(vecAlerts(), std::vector<std::string>{"Cannot re-lock a preset with locked parameters"});
     EXPECT_TRUE(m_cServices.cWindow().m_cSavePanels.empty());
+}
+
+TEST_F(CRavDeviceFilesTest, SavingWithShiftWritesTheLocksAndPasswordChosenOnCopiesOfTheSettings)
+{
+    CRavDevice& cRav = cAddRav();
+    cRav.vReadPresetFile(strPath("in.ravpre", vecPresetFile()));
+    m_cServices.cWindow().vAnswerLockedPresetDialog(
+        [](CLockedPresetEditor& cEditor)
+        {
+            cEditor.vSetLock(CLockedPresetEditor::ELock::LIMITER, true);
+            return CLockedPresetAnswer{true, "secret"};
+        });
+    const std::wstring strFile = strPath("out.ravlpre");
+    m_cServices.cWindow().vAnswerSavePanel(strFile);
+    m_cServices.cWindow().m_bShiftKeyDown = true;
+    vDispatch(cEdit(cRav, -1, 0, 24, 0, 0, VALUE_FLAG, 1));
+    m_cServices.cWindow().m_bShiftKeyDown = false;
+    m_cServices.cQueue().ulRunPending();
+    ASSERT_EQ(m_cServices.cWindow().m_cSavePanels.size(), 1u);
+    EXPECT_EQ(m_cServices.cWindow().m_cSavePanels[0].cFileTypes, std::vector<std::string>{"ravlpre"});
+    // The device's own settings stay unlocked; the file holds version 1, the Base64 password and the locks.
+    EXPECT_FALSE(cRav.m_cProcObjs.bHasLockedParameters());
+    const ByteVector vecFile = vecReadFile(m_strFolder + "/out.ravlpre");
+    const ByteVector vecHead = CByteBuilder().cAddInt32(2).cAddInt32(1).cAddInt32(1).cAddInt32(8).cAddChars("c2VjcmV0");
+    ASSERT_GE(vecFile.size(), vecHead.size());
+    EXPECT_EQ(ByteVector(vecFile.begin(), vecFile.begin() + static_cast<std::ptrdiff_t>(vecHead.size())), vecHead);
+
+    cRav.vReadLockedPresetFile(strFile);
+    EXPECT_NE(cRav.m_cProcObjs.m_acLimiter[0].ucGetLockByte(), 0);
+    EXPECT_EQ(cRav.m_cProcObjs.m_acLimiter[1].ucGetLockByte(), 0);
+    EXPECT_EQ(std::string(cRav.m_cMemoryInfo.ucName), "Stage");
 }
