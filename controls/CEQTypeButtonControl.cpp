@@ -38,6 +38,30 @@ constexpr std::array<CTypeRow, 9> TYPE_ROWS = {{
 }};
 
 const CXPColour WHITE{255, 255, 255, 255};
+
+// The icons of every type row in one glow colour. A panel builds a button per band, so the set is looked up once
+// per colour while any button holds it, not once per button.
+struct CTypeIcons
+{
+    std::array<std::shared_ptr<CXPImage>, TYPE_ROWS.size()> apcIcon;
+    std::array<std::shared_ptr<CXPImage>, TYPE_ROWS.size()> apcGlow;
+};
+
+std::shared_ptr<const CTypeIcons> pcTypeIcons(size_t ulGlow, const char* pchGlow)
+{
+    static std::array<std::weak_ptr<const CTypeIcons>, 3> s_apcSets;
+    std::shared_ptr<const CTypeIcons> pcSet = s_apcSets[ulGlow].lock();
+    if (pcSet)
+        return pcSet;
+    auto pcNew = std::make_shared<CTypeIcons>();
+    for (size_t i = 0; i < TYPE_ROWS.size(); ++i)
+    {
+        pcNew->apcIcon[i] = pcSharedImage(TYPE_ROWS[i].pchIcon);
+        pcNew->apcGlow[i] = pcSharedImage((std::string(TYPE_ROWS[i].pchIcon) + pchGlow).c_str());
+    }
+    s_apcSets[ulGlow] = pcNew;
+    return pcNew;
+}
 } // namespace
 
 CEQTypeButtonControl::CEQTypeButtonControl(CBaseControlPanel* pcOwner, const CXPRect& cRect,
@@ -45,13 +69,14 @@ CEQTypeButtonControl::CEQTypeButtonControl(CBaseControlPanel* pcOwner, const CXP
                                            const CXPImage* pcOnImage, uint32_t ulButtonColour, uint32_t ulStyle)
     : CPopupButtonControl(pcOwner, cRect, cBinding, pcOffImage, pcOnImage, ulButtonColour, ulStyle)
 {
-    const char* pchGlow = (ulStyle & STYLE_GLOW_QOV) != 0    ? "_Glow_Qov"
-                          : (ulStyle & STYLE_GLOW_BLUE) != 0 ? "_Glow_Blue"
-                                                             : "_Glow";
+    const std::shared_ptr<const CTypeIcons> pcIcons =
+        (ulStyle & STYLE_GLOW_QOV) != 0    ? pcTypeIcons(0, "_Glow_Qov")
+        : (ulStyle & STYLE_GLOW_BLUE) != 0 ? pcTypeIcons(1, "_Glow_Blue")
+                                           : pcTypeIcons(2, "_Glow");
     const size_t ulCount = (ulStyle & STYLE_THREE_TYPES) != 0 ? 3 : TYPE_ROWS.size();
+    m_cItems.reserve(ulCount);
     for (size_t i = 0; i < ulCount; ++i)
-        m_cItems.push_back({TYPE_ROWS[i].lType, CXPRect{}, pcSharedImage(TYPE_ROWS[i].pchIcon),
-                            pcSharedImage((std::string(TYPE_ROWS[i].pchIcon) + pchGlow).c_str()),
+        m_cItems.push_back({TYPE_ROWS[i].lType, CXPRect{}, pcIcons->apcIcon[i], pcIcons->apcGlow[i],
                             TYPE_ROWS[i].pchName});
 }
 

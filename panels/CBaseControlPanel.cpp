@@ -39,8 +39,7 @@ CBaseControlPanel::CBaseControlPanel(CCore* pcCore) : m_pcCore(pcCore), m_ulPane
 
 CBaseControlPanel::~CBaseControlPanel()
 {
-    for (CBaseControl* pcControl : m_cControls)
-        delete pcControl;
+    vRemoveAllControls();
 }
 
 CXPRect CBaseControlPanel::cGetDeviceMeterRect(CDevice*)
@@ -308,6 +307,17 @@ void CBaseControlPanel::vRemoveControl(CBaseControl* pcControl)
         vErase(*m_pcCurrentControls, pcControl);
     vErase(m_cControls, pcControl);
     delete pcControl;
+}
+
+void CBaseControlPanel::vRemoveAllControls()
+{
+    m_pcCaptureControl = m_pcFocusControl = m_pcHoverControl = nullptr;
+    m_cMeterControls.clear();
+    m_cTabOrder.clear();
+    m_pcCurrentControls = &m_cControls;
+    for (CBaseControl* pcControl : m_cControls)
+        delete pcControl;
+    m_cControls.clear();
 }
 
 void CBaseControlPanel::vUpdateMeterLayers()

@@ -128,6 +128,9 @@ public:
     // Takes the control out of every list and pointer of the panel, the current list included, and deletes
     // it. A derived panel takes it out of its own page lists first.
     void vRemoveControl(CBaseControl* pcControl);
+    // Deletes every control in one pass, for a panel that is going away: a derived panel's own page lists are left
+    // holding nothing it may use again.
+    void vRemoveAllControls();
     // Every control in creation order.
     const std::vector<CBaseControl*>& cGetControls() const { return m_cControls; }
     const std::vector<CBaseControl*>& cGetMeterControls() const { return m_cMeterControls; }

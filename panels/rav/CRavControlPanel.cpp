@@ -83,9 +83,8 @@ CRavControlPanel::CRavControlPanel(CRavDevice* pcDevice, CCore* pcCore)
 
 CRavControlPanel::~CRavControlPanel()
 {
-    vClearTabOrder();
-    while (!cGetControls().empty())
-        vRemoveControl(cGetControls().front());
+    // The controls go before the shared images they draw.
+    vRemoveAllControls();
     if (--s_ulPanelCount == 0)
         for (std::unique_ptr<CXPImage>& pcImage : g_apcSharedImages)
             pcImage.reset();
