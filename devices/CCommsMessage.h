@@ -17,8 +17,8 @@ public:
     CCommsMessage(const CCommsMessage& cOther);
     CCommsMessage& operator=(const CCommsMessage& cOther);
 
-    // Writes the header and copies the payload; clears m_bNoRepeatCheck and the reply rule. The caller sets m_ulTimeout and
-    // m_bNoRepeatCheck afterwards when the message needs them.
+    // Writes the header and copies the payload; clears m_bNoRepeatCheck and the reply rule. The caller sets m_ulTimeout
+    // and m_bNoRepeatCheck afterwards when the message needs them.
     void vBuild(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadLength,
                 const void* pchPayload, bool bWaitForReply);
 

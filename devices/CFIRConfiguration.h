@@ -30,7 +30,7 @@ public:
     enum class EModeChange
     {
         Unchanged,
-        NeedsConfirmation,  // coefficients would be erased: ask, then vSetMode
+        NeedsConfirmation, // coefficients would be erased: ask, then vSetMode
         Changed,
     };
     // A mode change away from "not used" goes through at once and keeps the coefficients.
@@ -41,8 +41,8 @@ public:
     enum class EEnable
     {
         Disabled,
-        TooManyChannels,  // refused: nothing changed
-        Enabled,          // the output's group is enabled; load its coefficients next
+        TooManyChannels, // refused: nothing changed
+        Enabled,         // the output's group is enabled; load its coefficients next
     };
     EEnable eSetEnabled(uint32_t ulOutput, bool bOn);
 

@@ -18,7 +18,7 @@ std::vector<std::string> cGetCrossoverFilterLabels(uint32_t ulRoutingMode);
 
 // The type list: nine entries, or all twelve when the 48 dB types are offered.
 uint32_t ulGetXoverTypeCount(bool b48dBTypes);
-std::string strGetXoverTypeText(uint32_t ulType);  // empty for a code outside 100..111
+std::string strGetXoverTypeText(uint32_t ulType); // empty for a code outside 100..111
 std::optional<uint32_t> oParseXoverType(const std::string& strText);
 
 // Field texts: frequency in Hz ("%d", fraction dropped), delay in ms ("%.03f"), gain and limiter in dB ("%.01f").

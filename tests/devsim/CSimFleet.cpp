@@ -1,5 +1,6 @@
 #include "devsim/CSimFleet.h"
 
+#include "devsim/CSimJuxDeviceInfo.h"
 #include "devsim/CSimRavDeviceInfo.h"
 #include "devsim/CSimTarskDeviceInfo.h"
 
@@ -37,6 +38,20 @@ void CSimFleet::vStop()
         pcUnit->vStop();
 }
 
+void CSimFleet::vSpoilATenthBothWays()
+{
+    constexpr uint32_t HELD_BACK_MS = 400;
+    for (const auto& pcUnit : m_cUnits)
+        for (const ESimDirection eDirection : {ESimDirection::Incoming, ESimDirection::Outgoing})
+        {
+            pcUnit->vInjectFault({ESimFault::Drop, eDirection, 0, 3, 0, -1});
+            pcUnit->vInjectFault({ESimFault::Duplicate, eDirection, 0, 2, 0, -1});
+            pcUnit->vInjectFault({ESimFault::Delay, eDirection, 0, 2, HELD_BACK_MS, -1});
+            for (const int32_t lOffset : {0, 8, 13})
+                pcUnit->vInjectFault({ESimFault::Corrupt, eDirection, 0, 1, 0, lOffset});
+        }
+}
+
 CSimUnitConfig CSimFleet::cUnitConfig(const CSimLoopbackBlock& cBlock, uint32_t ulIndex, uint32_t ulTypeCode,
                                       uint32_t ulSeed)
 {
@@ -44,23 +59,20 @@ CSimUnitConfig CSimFleet::cUnitConfig(const CSimLoopbackBlock& cBlock, uint32_t 
     const std::array<uint8_t, 6> aucMAC = {
         0x02, 0x00, cBlock.m_ucSecond, cBlock.m_ucThird, 0x00, static_cast<uint8_t>(2 + ulIndex)};
     const uint32_t ulFirmware = CSimRavDeviceInfo::ulPackFirmwareVersion(1, 2, 3, 4);
+    auto fnInfo = [&strName, &aucMAC, ulFirmware](auto cInfo)
+    {
+        cInfo.m_strName = strName;
+        cInfo.m_aucMAC = aucMAC;
+        cInfo.m_ulFirmwareVersion = ulFirmware;
+        return cInfo.achBytes();
+    };
     CSimUnitConfig cConfig;
     if (CSimTarskDeviceInfo::bIsTarskType(ulTypeCode))
-    {
-        CSimTarskDeviceInfo cInfo;
-        cInfo.m_strName = strName;
-        cInfo.m_aucMAC = aucMAC;
-        cInfo.m_ulFirmwareVersion = ulFirmware;
-        cConfig.m_achDeviceInfo = cInfo.achBytes();
-    }
+        cConfig.m_achDeviceInfo = fnInfo(CSimTarskDeviceInfo{});
+    else if (CSimJuxDeviceInfo::bIsJuxType(ulTypeCode))
+        cConfig.m_achDeviceInfo = fnInfo(CSimJuxDeviceInfo{});
     else
-    {
-        CSimRavDeviceInfo cInfo;
-        cInfo.m_strName = strName;
-        cInfo.m_aucMAC = aucMAC;
-        cInfo.m_ulFirmwareVersion = ulFirmware;
-        cConfig.m_achDeviceInfo = cInfo.achBytes();
-    }
+        cConfig.m_achDeviceInfo = fnInfo(CSimRavDeviceInfo{});
     // Outside loopback the units sit on a namespace's network, where the application's discovery is a broadcast.
     cConfig.m_bDiscoveryOnAnyAddress = cBlock.m_ucFirst != 127;
     cConfig.m_strAddress = cBlock.strUnitAddress(ulIndex);

@@ -24,12 +24,16 @@ public:
     bool bStart(std::string& strError);
     void vStop();
 
+    // Spoils a tenth of every unit's datagrams both ways: 3 % dropped, 2 % duplicated, 2 % held back past the
+    // application's resend, 3 % with a header byte inverted.
+    void vSpoilATenthBothWays();
+
     const CSimLoopbackBlock& cBlock() const { return m_cBlock; }
     size_t ulSize() const { return m_cUnits.size(); }
     CSimUnit& cUnit(size_t ulIndex) { return *m_cUnits.at(ulIndex); }
 
-    // The configuration the fleet gives unit i: the device information of its family (Tarsk for a Tarsk type
-    // code, Rav otherwise) with the name and MAC above, firmware 1.2.3.4, the family's default sample rate, the
+    // The configuration the fleet gives unit i: the device information of its family (Tarsk or Jux for their
+    // type codes, Rav otherwise) with the name and MAC above, firmware 1.2.3.4, the family's default sample rate, the
     // seed plus i.
     static CSimUnitConfig cUnitConfig(const CSimLoopbackBlock& cBlock, uint32_t ulIndex, uint32_t ulTypeCode,
                                       uint32_t ulSeed);

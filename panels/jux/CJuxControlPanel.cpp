@@ -1,0 +1,8 @@
+#include "panels/jux/CJuxControlPanel.h"
+
+#include "devices/jux/CJuxDevice.h"
+
+CJuxControlPanel::CJuxControlPanel(CJuxDevice* pcDevice, CCore* pcCore)
+    : CDevicePagesPanel(pcDevice, pcCore, PAGE_INPUTS)
+{
+}

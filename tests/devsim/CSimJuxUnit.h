@@ -1,0 +1,47 @@
+#pragma once
+
+#include "devsim/CSimSectionedUnit.h"
+
+#include <cstdint>
+
+// The Jux side of a simulated unit: seven settings sections per settings set, 100 presets, the mode bytes, the
+// names of 16 network inputs (GET_NETWORK_CHANNEL_NAMES) and of 16 network outputs (request 154), and an empty
+// remote file (GET_REMOTE_FILE_INFO answers {u32 0}).
+class CSimJuxUnit
+{
+public:
+    static constexpr uint32_t NUM_PRESETS = 100;
+    static constexpr uint32_t NUM_SECTIONS = 7;
+    static constexpr uint32_t GET_NETWORK_INPUT_NAMES = 153;
+    static constexpr uint32_t GET_NETWORK_OUTPUT_NAMES = 154;
+
+    // Slots of the blocks inside a section.
+    static constexpr uint32_t GAIN_SLOT = 16;
+    static constexpr uint32_t BAND_SLOT = 16;
+    static constexpr uint32_t XOVER_SLOT = 8;
+    static constexpr uint32_t COMPRESSOR_SLOT = 24;
+    static constexpr uint32_t DEQ_SLOT = 44;
+    static constexpr uint32_t DELAY_SLOT = 12;
+    static constexpr uint32_t LIMITER_SLOT = 28;
+    // One input of sections 0 and 1: gain, eight bands, high-pass, compressor, two dynamic-EQ bands.
+    static constexpr uint32_t INPUT_STRIDE = GAIN_SLOT + 8 * BAND_SLOT + XOVER_SLOT + COMPRESSOR_SLOT + 2 * DEQ_SLOT;
+    // One output of sections 5 and 6: sixteen bands, high-pass, low-pass, second gain, gain, limiter.
+    static constexpr uint32_t OUTPUT_STRIDE = 16 * BAND_SLOT + 2 * XOVER_SLOT + 2 * GAIN_SLOT + LIMITER_SLOT;
+    static constexpr uint32_t OUTPUT_GAIN = 16 * BAND_SLOT + 2 * XOVER_SLOT + GAIN_SLOT;
+
+    // A zeroed image of the Jux layout.
+    static CSimSectionedImage cEmptyImage();
+
+    // Installs the handlers on the unit, which must outlive this object or be stopped first.
+    explicit CSimJuxUnit(CSimUnit& cUnit);
+    ~CSimJuxUnit();
+    CSimJuxUnit(const CSimJuxUnit&) = delete;
+    CSimJuxUnit& operator=(const CSimJuxUnit&) = delete;
+
+    CSimUnit& cUnit() { return m_cSettings.cUnit(); }
+    CSimSectionedImage cImage() const { return m_cSettings.cImage(); }
+    void vSetImage(const CSimSectionedImage& cImage) { m_cSettings.vSetImage(cImage); }
+
+private:
+    CSimSectionedUnit m_cSettings;
+};
