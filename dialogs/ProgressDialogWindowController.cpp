@@ -1,55 +1,54 @@
 #include "dialogs/ProgressDialogWindowController.h"
 
-#include "platform/CPlatformServices.h"
+#include "shell/SyncSheetWrapper.h"
 
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-namespace
+ProgressDialogWindowController::ProgressDialogWindowController(CProgressDialogSlot& cSlot, QWidget* pcParent)
+    : QDialog(pcParent), m_cSlot(cSlot)
 {
-constexpr int32_t LAST_STEP = 99;
-}
-
-ProgressDialogWindowController::ProgressDialogWindowController(QWidget* pcParent)
-    : QDialog(pcParent), m_pcSelf(std::make_shared<QPointer<ProgressDialogWindowController>>(this))
-{
+    setObjectName("ProgressDialogWindowController");
     m_pcProgressBar = new QProgressBar;
     m_pcProgressBar->setRange(0, 100);
     m_pcProgressBar->setValue(0);
     m_pcProgressBar->setMinimumWidth(320);
     auto* pcLayout = new QVBoxLayout(this);
     pcLayout->addWidget(m_pcProgressBar);
+    m_cSlot.vSetView(this);
 }
 
-void ProgressDialogWindowController::vReportProgress(int32_t lPercent)
+ProgressDialogWindowController::~ProgressDialogWindowController()
 {
-    if (lPercent > LAST_STEP)
-    {
-        closeModal(1);
-        return;
-    }
-    if (lPercent < 0)
-        return;
-    cMainThreadQueue().vPost(
-        [pcSelf = m_pcSelf, lPercent]
-        {
-            if (*pcSelf)
-                (*pcSelf)->m_pcProgressBar->setValue(lPercent);
-        });
+    m_cSlot.vSetView(nullptr);
+}
+
+uint32_t ProgressDialogWindowController::ulRunDialog(CProgressDialogSlot& cSlot)
+{
+    ProgressDialogWindowController cDialog(cSlot);
+    SyncSheetWrapper::iRunModalSheet(cDialog);
+    return cDialog.ulGetResult();
 }
 
 void ProgressDialogWindowController::closeModal(uint32_t ulCode)
 {
-    cMainThreadQueue().vPost(
-        [pcSelf = m_pcSelf, ulCode]
-        {
-            if (*pcSelf)
-                (*pcSelf)->done(static_cast<int>(ulCode));
-        });
+    done(static_cast<int>(ulCode));
 }
 
 void ProgressDialogWindowController::done(int iCode)
 {
+    // Reports that arrive after the window ended reach nothing.
+    m_cSlot.vSetView(nullptr);
     m_ulResult = static_cast<uint32_t>(iCode);
     QDialog::done(iCode);
+}
+
+void ProgressDialogWindowController::vSetProgress(int32_t lPercent)
+{
+    m_pcProgressBar->setValue(lPercent);
+}
+
+void ProgressDialogWindowController::vEnd(uint32_t ulResult)
+{
+    closeModal(ulResult);
 }

@@ -1,35 +1,36 @@
 #pragma once
 
+#include "core/CProgressDialogSlot.h"
+
 #include <QDialog>
-#include <QPointer>
 #include <cstdint>
-#include <memory>
 
 class QProgressBar;
 
-// A progress bar from 0 to 100 that stays up while a long operation runs on another thread. The worker reports
-// through vReportProgress or ends the dialog through closeModal, from any thread; both take effect on the main
-// thread, and not at all once the dialog is gone. Result 1 when the operation reached its end, 0 when the
-// window was closed.
-class ProgressDialogWindowController : public QDialog
+// A progress bar from 0 to 100 that stays up while a long operation runs on another thread. The slot it runs
+// for brings the worker's reports to the main thread and ends it. Result 1 when the operation reached its end,
+// 0 when it was cut off or the window was closed.
+class ProgressDialogWindowController : public QDialog, public CProgressDialogSlot::CView
 {
     Q_OBJECT
 
 public:
-    explicit ProgressDialogWindowController(QWidget* pcParent = nullptr);
+    explicit ProgressDialogWindowController(CProgressDialogSlot& cSlot, QWidget* pcParent = nullptr);
+    ~ProgressDialogWindowController() override;
+
+    static uint32_t ulRunDialog(CProgressDialogSlot& cSlot);
 
     QProgressBar* pcGetProgressBar() const { return m_pcProgressBar; }
     uint32_t ulGetResult() const { return m_ulResult; }
 
-    // Any thread. 0 to 99 moves the bar; above 99 ends the dialog with result 1, leaving the bar where it was.
-    void vReportProgress(int32_t lPercent);
-    // Any thread. Stores the result and ends the dialog.
     void closeModal(uint32_t ulCode);
     void done(int iCode) override;
 
+    void vSetProgress(int32_t lPercent) override;
+    void vEnd(uint32_t ulResult) override;
+
 private:
+    CProgressDialogSlot& m_cSlot;
     QProgressBar* m_pcProgressBar;
     uint32_t m_ulResult = 0;
-    // Read only on the main thread; it turns null when the dialog is destroyed, so late reports do nothing.
-    std::shared_ptr<QPointer<ProgressDialogWindowController>> m_pcSelf;
 };

@@ -198,6 +198,10 @@ struct CLockedPresetAnswer
 };
 // ---- end of firmware load, locking options and locked presets ----
 
+// ---- Progress of work a unit confirms ----
+class CProgressDialogSlot;
+// ---- end of progress of work a unit confirms ----
+
 // Actions the core asks of the application delegate.
 enum class EDelegateAction
 {
@@ -266,6 +270,11 @@ public:
     // The locks of a locked preset, set in the editor's copies, and its password.
     virtual CLockedPresetAnswer cRunLockedPresetDialog(CLockedPresetEditor&) { return {}; }
     // ---- end of firmware load, locking options and locked presets ----
+    // ---- Progress of work a unit confirms ----
+    // The progress window of the slot's armed work: 1 when the work reached its end, 0 when it was cut off or
+    // the window was closed. Without a window system it answers 0 at once.
+    virtual uint32_t ulRunProgressDialog(CProgressDialogSlot&) { return 0; }
+    // ---- end of progress of work a unit confirms ----
 };
 
 // The services the window system provides to the model. Installed once at start-up, before the core exists.

@@ -10,6 +10,7 @@
 #include "dialogs/MokFIRConfigWindowController.h"
 #include "dialogs/PasswordDialogWindowController.h"
 #include "dialogs/PinDialogWindowController.h"
+#include "dialogs/ProgressDialogWindowController.h"
 #include "dialogs/RavLoadFirmwareWindowController.h"
 #include "dialogs/RoutingWizardWindowController.h"
 #include "platform/qt/CQtPlatform.h"
@@ -105,6 +106,7 @@ QuilloApplication::QuilloApplication(int& argc, char** argv) : QApplication(argc
     cQtWindowServices().vSetFirmwareLoadDialog(&RavLoadFirmwareWindowController::ulRunDialog);
     cQtWindowServices().vSetLockingOptionsDialog(&LockingOptionsWindowController::ulRunDialog);
     cQtWindowServices().vSetLockedPresetDialog(&LockedPresetWindowController::cRunDialog);
+    cQtWindowServices().vSetProgressDialog(&ProgressDialogWindowController::ulRunDialog);
 }
 
 QuilloApplication::~QuilloApplication()
@@ -121,6 +123,7 @@ QuilloApplication::~QuilloApplication()
     cQtWindowServices().vSetFirmwareLoadDialog({});
     cQtWindowServices().vSetLockingOptionsDialog({});
     cQtWindowServices().vSetLockedPresetDialog({});
+    cQtWindowServices().vSetProgressDialog({});
 }
 
 QuilloApplication* QuilloApplication::pcGetInstance()

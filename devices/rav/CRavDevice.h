@@ -293,6 +293,10 @@ public:
     bool m_bRoutingWizardActive = false;
     bool m_bShowGlobalEQ = false;
     uint32_t m_ulMeterStatus = 0;
+    // The library sections sent to the unit and how many of them it has confirmed; a read of the unit keeps
+    // counts of its own.
+    uint32_t m_ulSectionsToConfirm = 0;
+    uint32_t m_ulSectionsConfirmed = 0;
     RavProcObjs m_cProcObjs;
 
 private:

@@ -138,14 +138,15 @@ bool CRavDevice::bReadLibraryFile(const std::wstring& strPath)
                             0);
             return false;
         }
-    const auto ulCount = static_cast<uint32_t>(std::count(abStored.begin(), abStored.end(), 1));
+    // Only the presets the application offers are sent; flags beyond them are kept but send nothing.
+    const auto ulCount = static_cast<uint32_t>(std::count(abStored.begin(), abStored.begin() + NUM_USER_PRESETS, 1));
     {
         CDeviceLock cLock(m_cMutex);
         m_abPresetStored = abStored;
         if (ulCount == 0)
             return false;
-        m_ulLoadStepsDone = 0;
-        m_ulLoadSteps = 4 * ulCount;
+        m_ulSectionsConfirmed = 0;
+        m_ulSectionsToConfirm = 4 * ulCount;
         for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
         {
             m_acPresetMemoryInfo[ulPreset] = acInfo[ulPreset];

@@ -169,6 +169,8 @@ void CRavDevice::vEndFirmwareUpgrade(const std::string& strReason)
 
 void CRavDevice::vConnectionLost()
 {
+    // Settings sent to a unit that has gone will never be confirmed.
+    vAbandonProgressDialog(m_ulDeviceID);
     if (m_bFirmwareUpgradeActive)
         vEndFirmwareUpgrade("Firmware load failed, the device stopped answering");
 }

@@ -4,11 +4,12 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
-#include "core/Utf8Text.h"
 #include "core/UserInterfaceBridge.h"
+#include "core/Utf8Text.h"
 #include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/MeterLevel.h"
+#include "devices/rav/RavDeviceDialogs.h"
 #include "panels/rav/CRavControlPanel.h"
 
 #include <algorithm>
@@ -369,14 +370,14 @@ void CRavDevice::vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchP
 
 void CRavDevice::vHandleSectionWritten(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    // While settings are read the counters belong to the read: a late reply must not keep it from ending.
-    if (ulPayloadLength < 8 || m_bLoadingSettings)
+    if (ulPayloadLength < 8)
         return;
-    ++m_ulLoadStepsDone;
-    if (m_ulLoadSteps == 0)
+    ++m_ulSectionsConfirmed;
+    if (m_ulSectionsToConfirm == 0)
         return;
-    const auto ulPercent = static_cast<uint32_t>(uint64_t{m_ulLoadStepsDone} * 100 / m_ulLoadSteps);
+    const auto ulPercent = static_cast<uint32_t>(uint64_t{m_ulSectionsConfirmed} * 100 / m_ulSectionsToConfirm);
     std::printf("Set preset data block %u, %u - %u\n", ulWord(pchPayload, 0), ulWord(pchPayload, 4), ulPercent);
+    bSetProgressDialogPercent(ulPercent);
 }
 
 void CRavDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload)

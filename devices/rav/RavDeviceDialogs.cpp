@@ -3,9 +3,12 @@
 #include "core/CCore.h"
 #include "core/CFirmwareDialogSlot.h"
 #include "core/CLockedPresetEditor.h"
+#include "core/CProgressDialogSlot.h"
 #include "devices/rav/CRavDevice.h"
 #include "platform/CPlatformServices.h"
 
+#include <algorithm>
+#include <climits>
 #include <memory>
 #include <string>
 
@@ -26,6 +29,13 @@ CFirmwareDialogSlot& cFirmwareDialog()
     return s_cSlot;
 }
 
+// One progress window for the family's section sends at a time.
+CProgressDialogSlot& cProgressDialog()
+{
+    static CProgressDialogSlot s_cSlot;
+    return s_cSlot;
+}
+
 bool bEndsWith(const std::wstring& strPath, const std::wstring& strEnd)
 {
     return strPath.size() >= strEnd.size() && strPath.compare(strPath.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
@@ -40,6 +50,16 @@ uint32_t vShowRavFirmwareDialog(CRavDevice& cDevice, const std::wstring& strPath
 bool bSetFirmwareDialogProgress(uint32_t ulValue)
 {
     return cFirmwareDialog().bUpdateProgressBar(ulValue);
+}
+
+bool bSetProgressDialogPercent(uint32_t ulPercent)
+{
+    return cProgressDialog().bSetPercent(static_cast<int32_t>(std::min<uint32_t>(ulPercent, INT32_MAX)));
+}
+
+void vAbandonProgressDialog(uint32_t ulDeviceID)
+{
+    cProgressDialog().vAbandon(ulDeviceID);
 }
 
 bool vSaveRavLibraryFile(CRavDevice& cDevice)
@@ -85,7 +105,14 @@ bool vOpenRavLibraryFile(CRavDevice& cDevice)
     const std::wstring strPath = cWindowServices().strRunOpenPanel({{"ravlib"}, {}});
     if (strPath.empty())
         return false;
-    cDevice.bReadLibraryFile(strPath);
+    // Armed before the sections are queued, so that no confirmation is missed; a unit lost from then on closes
+    // the window, and one lost before it was armed shows no window at all.
+    CProgressDialogSlot& cProgress = cProgressDialog();
+    cProgress.vArm(cDevice.m_ulDeviceID);
+    if (cDevice.bReadLibraryFile(strPath) && cDevice.m_bOnline)
+        cProgress.ulRun();
+    else
+        cProgress.vDisarm();
     return true;
 }
 

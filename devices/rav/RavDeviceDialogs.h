@@ -15,13 +15,20 @@ uint32_t vShowRavFirmwareDialog(CRavDevice& cDevice, const std::wstring& strPath
 // firmware window; false when none is up.
 bool bSetFirmwareDialogProgress(uint32_t ulValue);
 
+// Any thread. The sections of a library being sent: 0 to 99 moves the progress window's bar, above 99 closes
+// it. False when no progress window is up.
+bool bSetProgressDialogPercent(uint32_t ulPercent);
+// Any thread. The device's unit has gone: its progress window, if one is up, closes.
+void vAbandonProgressDialog(uint32_t ulDeviceID);
+
 // A save panel for the file type, then the file written. True when a file was written.
 bool vSaveRavLibraryFile(CRavDevice& cDevice);
 bool vSaveRavPresetFile(CRavDevice& cDevice);
 // The locks and password chosen in the locked-preset window on copies of the current settings, then a save
 // panel and the file written from the copies. True when a file was written.
 bool vSaveRavLockedPresetFile(CRavDevice& cDevice);
-// An open panel, then the file read. True when a file was chosen.
+// An open panel, then the file read. True when a file was chosen. When the presets go to an online unit a
+// progress window stays up until the unit has confirmed every section, or has gone.
 bool vOpenRavLibraryFile(CRavDevice& cDevice);
 // Offers locked presets too when the unit's firmware takes them (0: never reported). A locked preset opened with
 // Shift held (bShift: as the user pressed the button) asks for its password and loads unlocked; without Shift it

@@ -1,10 +1,13 @@
 #include "panels/rav/CRavControlPanel.h"
 
 #include "controls/CButtonControl.h"
+#include "controls/CDEQControl.h"
+#include "controls/CPEQControl.h"
 #include "controls/CTextControl.h"
 #include "devices/rav/CRavDevice.h"
 #include "panels/CXPImage.h"
 #include "panels/DrawingPrimitives.h"
+#include "panels/InputCodes.h"
 
 #include <algorithm>
 #include <memory>
@@ -335,4 +338,48 @@ const CXPImage* CRavControlPanel::pcGetLogoPicture() const
 bool CRavControlPanel::bIsRestricted(uint32_t ulBit) const
 {
     return m_pcDevice->bIsViewRestricted(ulBit);
+}
+
+void CRavControlPanel::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t lReserved,
+                                   std::vector<CXPRect>& vecRects, int32_t lWheelDelta)
+{
+    CBaseControlPanel::vMouseEvent(lType, cPoint, lReserved, vecRects, lWheelDelta);
+    if (lType != MOUSE_RIGHT_DOWN)
+        return;
+    if (const std::optional<uint32_t> oChannel = oGetMenuChannel(cPoint))
+        m_pcDevice->vShowChannelContextMenu(*oChannel, cPoint);
+}
+
+std::optional<uint32_t> CRavControlPanel::oGetMenuChannel(const CXPPoint& cPoint) const
+{
+    const int32_t lMargin = ulScale(6);
+    const int32_t lBottom = lGetHeight() - ulScale(6);
+    const uint32_t ulChannels = m_pcDevice->ulGetNumChannels();
+    if (ulChannels == 0 || cPoint.y > lBottom)
+        return std::nullopt;
+    if (m_ulCurrentPage == PAGE_MAIN || m_ulCurrentPage == PAGE_MONITOR)
+    {
+        if (cPoint.y < ulScale(70))
+            return std::nullopt;
+        const int32_t lStrip = (lGetWidth() - ulScale(20)) / static_cast<int32_t>(ulChannels);
+        const uint32_t ulInputs = m_pcDevice->ulGetNumInputs();
+        for (uint32_t ulChannel = 0; ulChannel < ulChannels; ++ulChannel)
+        {
+            // Output strips stand behind a gap after the inputs.
+            const int32_t lLeft =
+                lMargin + static_cast<int32_t>(ulChannel) * lStrip + (ulChannel < ulInputs ? 0 : ulScale(8));
+            if (cPoint.x >= lLeft + ulScale(3) && cPoint.x <= lLeft + lStrip - ulScale(3))
+                return ulChannel;
+        }
+        return std::nullopt;
+    }
+    if (m_ulCurrentPage != PAGE_EQ && m_ulCurrentPage != PAGE_DEQ)
+        return std::nullopt;
+    if (m_ulSelectedChannel >= ulChannels)
+        return std::nullopt;
+    const CBaseControl* pcGraph =
+        m_ulCurrentPage == PAGE_EQ ? static_cast<const CBaseControl*>(m_pcPEQGraph[m_ulSelectedChannel]) : m_pcDEQGraph;
+    if (cPoint.x < lMargin || cPoint.x > lGetWidth() - ulScale(3) || cPoint.y < pcGraph->m_cRect.top)
+        return std::nullopt;
+    return m_ulSelectedChannel;
 }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CButtonControl;
@@ -112,6 +113,12 @@ public:
     void vShowPage5Controls(bool bShow);
 
     void vSetSize(const CXPRect& cViewRect) override;
+    // Besides the controls' own handling, a right press on a channel strip (main and Monitor pages) or on the
+    // selected channel's EQ or DEQ graph opens the device's menu for that channel.
+    void vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t lReserved, std::vector<CXPRect>& vecRects,
+                     int32_t lWheelDelta) override;
+    // The channel whose menu a right press at the point opens on the current page; none outside every strip.
+    std::optional<uint32_t> oGetMenuChannel(const CXPPoint& cPoint) const;
     void vDraw(CGraphicsContext& cContext, const CXPRect& cDirty) override;
     // The static background under the controls.
     virtual void vDrawPanel(CGraphicsContext& cContext, const CXPRect& cDirty);

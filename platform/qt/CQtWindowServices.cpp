@@ -174,6 +174,15 @@ CLockedPresetAnswer CQtWindowServices::cRunLockedPresetDialog(CLockedPresetEdito
 }
 // ---- end of firmware load, locking options and locked presets ----
 
+// ---- Progress of work a unit confirms ----
+uint32_t CQtWindowServices::ulRunProgressDialog(CProgressDialogSlot& cSlot)
+{
+    if (!bOnMainThread() || !m_fnProgressDialog)
+        return 0;
+    return m_fnProgressDialog(cSlot);
+}
+// ---- end of progress of work a unit confirms ----
+
 CGoOnlineAnswer CQtWindowServices::cRunGoOnlineDialog()
 {
     if (!bOnMainThread() || !m_fnGoOnlineDialog)

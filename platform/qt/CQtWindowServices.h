@@ -73,6 +73,11 @@ public:
     uint32_t ulRunLockingOptionsDialog(const CLockingOptionsRequest& cRequest) override;
     CLockedPresetAnswer cRunLockedPresetDialog(CLockedPresetEditor& cEditor) override;
     // ---- end of firmware load, locking options and locked presets ----
+    // ---- Progress of work a unit confirms ----
+    using ProgressDialog = std::function<uint32_t(CProgressDialogSlot&)>;
+    void vSetProgressDialog(ProgressDialog fnDialog) { m_fnProgressDialog = std::move(fnDialog); }
+    uint32_t ulRunProgressDialog(CProgressDialogSlot& cSlot) override;
+    // ---- end of progress of work a unit confirms ----
 
 private:
     EventHandler m_fnEventHandler;
@@ -88,6 +93,7 @@ private:
     FirmwareLoadDialog m_fnFirmwareLoadDialog;
     LockingOptionsDialog m_fnLockingOptionsDialog;
     LockedPresetDialog m_fnLockedPresetDialog;
+    ProgressDialog m_fnProgressDialog;
 };
 
 // While it lives, the input event with these modifiers is the one being handled.

@@ -11,6 +11,7 @@ constexpr uint32_t ALL_BLOCKS = 0xFFFFFFFF;
 constexpr uint32_t INFO_SAMPLE_RATE = 64;
 constexpr uint32_t INFO_LOCK_CODE = 72;
 constexpr uint32_t INFO_LOCK_FLAGS = 76;
+constexpr uint32_t INFO_AES_SETUP = 81;
 constexpr uint32_t INFO_CURRENT_PRESET = 83;
 
 Bytes achWord(uint32_t ulWord)
@@ -35,7 +36,8 @@ CSimRavUnit::CSimRavUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
     for (const uint32_t ulID : {SIM_MSG_STORE_PRESET, SIM_MSG_RECALL_PRESET, SIM_MSG_DELETE_PRESET,
                                 SIM_MSG_SET_PRESET_NAME, SIM_MSG_SET_PRESET_RECALL_FLAGS})
         m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cPresetCommand(cRequest); });
-    for (const uint32_t ulID : {SIM_MSG_SET_SAMPLE_RATE, SIM_MSG_SET_LOCK_CODE, SIM_MSG_SET_LOCK_FLAGS})
+    for (const uint32_t ulID :
+         {SIM_MSG_SET_SAMPLE_RATE, SIM_MSG_SET_LOCK_CODE, SIM_MSG_SET_LOCK_FLAGS, SIM_MSG_SET_AES_SETUP})
         m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cDeviceInfoCommand(cRequest); });
     for (const uint32_t ulID : {SIM_MSG_START_FIRMWARE_LOAD, SIM_MSG_SEND_FIRMWARE_BLOCK, SIM_MSG_FINISH_FIRMWARE_LOAD,
                                 SIM_MSG_REBOOT_DEVICE})
@@ -48,7 +50,7 @@ CSimRavUnit::~CSimRavUnit()
          {SIM_MSG_GET_PRESET_DIRECTORY, SIM_MSG_GET_PRESET_INFO, SIM_MSG_GET_PRESET_DATA, SIM_MSG_SET_MEMORY_INFO,
           SIM_MSG_SET_PRESET_DATA_BLOCK, SIM_MSG_STORE_PRESET, SIM_MSG_RECALL_PRESET, SIM_MSG_DELETE_PRESET,
           SIM_MSG_SET_PRESET_NAME, SIM_MSG_SET_PRESET_RECALL_FLAGS, SIM_MSG_SET_SAMPLE_RATE, SIM_MSG_SET_LOCK_CODE,
-          SIM_MSG_SET_LOCK_FLAGS, SIM_MSG_START_FIRMWARE_LOAD, SIM_MSG_SEND_FIRMWARE_BLOCK,
+          SIM_MSG_SET_LOCK_FLAGS, SIM_MSG_SET_AES_SETUP, SIM_MSG_START_FIRMWARE_LOAD, SIM_MSG_SEND_FIRMWARE_BLOCK,
           SIM_MSG_FINISH_FIRMWARE_LOAD, SIM_MSG_REBOOT_DEVICE})
         m_cUnit.vSetHandler(ulID, {});
     m_cUnit.vSetChannelHandler({});
@@ -251,7 +253,9 @@ std::vector<CSimRecord> CSimRavUnit::cPresetCommand(const CSimRecord& cRequest)
 
 std::vector<CSimRecord> CSimRavUnit::cDeviceInfoCommand(const CSimRecord& cRequest)
 {
-    if (cRequest.m_achPayload.size() == 4)
+    if (cRequest.m_achPayload.size() == 4 && cRequest.m_ulMessageID == SIM_MSG_SET_AES_SETUP)
+        vPatchDeviceInfo(INFO_AES_SETUP, {cRequest.m_achPayload[0]});
+    else if (cRequest.m_achPayload.size() == 4)
     {
         const uint32_t ulOffset = cRequest.m_ulMessageID == SIM_MSG_SET_SAMPLE_RATE ? INFO_SAMPLE_RATE
                                   : cRequest.m_ulMessageID == SIM_MSG_SET_LOCK_CODE ? INFO_LOCK_CODE

@@ -20,6 +20,7 @@ inline constexpr uint32_t SIM_MSG_RECALL_PRESET = 115;
 inline constexpr uint32_t SIM_MSG_DELETE_PRESET = 116;
 inline constexpr uint32_t SIM_MSG_SET_PRESET_NAME = 117;
 inline constexpr uint32_t SIM_MSG_SET_SAMPLE_RATE = 121;
+inline constexpr uint32_t SIM_MSG_SET_AES_SETUP = 130;
 inline constexpr uint32_t SIM_MSG_SET_LOCK_CODE = 131;
 inline constexpr uint32_t SIM_MSG_SET_LOCK_FLAGS = 133;
 inline constexpr uint32_t SIM_MSG_SET_PRESET_RECALL_FLAGS = 134;
@@ -40,8 +41,8 @@ inline constexpr uint32_t SIM_MSG_SET_PRESET_DATA_BLOCK = 126;
 // - STORE_PRESET {u32 index from 0, u32 221, record}, RECALL_PRESET {u32 index}, DELETE_PRESET {u32 index},
 //   SET_PRESET_NAME {u32 index, u32 64, name} and SET_PRESET_RECALL_FLAGS {u32 index, u32 flags} act on the
 //   image as the unit's own preset buttons would; a recall also becomes the current preset of the device
-//   information. SET_SAMPLE_RATE {u32 Hz}, SET_LOCK_CODE {u32 PIN | mode << 16} and SET_LOCK_FLAGS {u32} change
-//   the device information. All are acknowledged.
+//   information. SET_SAMPLE_RATE {u32 Hz}, SET_LOCK_CODE {u32 PIN | mode << 16}, SET_LOCK_FLAGS {u32} and
+//   SET_AES_SETUP {u32, low byte the mode bits} change the device information. All are acknowledged.
 // - Channel edit records are applied where the image knows their form, and acknowledged.
 // - START_FIRMWARE_LOAD {u32 length, u32 7} answers {u32 error code}; each SEND_FIRMWARE_BLOCK (block field = block
 //   number from 0, up to 512 bytes) answers {u32 error code}, the blocks in order making the received image;

@@ -1,12 +1,14 @@
 #include "shell/AppDelegate.h"
 
 #include "controls/CButtonControl.h"
+#include "controls/CComboBoxControl.h"
 #include "controls/CEQButtonControl.h"
 #include "controls/CFaderControl.h"
 #include "controls/CMeterControl.h"
 #include "controls/CPEQControl.h"
 #include "controls/CRavPresetControl.h"
 #include "controls/CTextControl.h"
+#include "core/CClipboardRecords.h"
 #include "core/CCore.h"
 #include "core/CoreMethods.h"
 #include "core/FirmwareHeader.h"
@@ -16,6 +18,7 @@
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimRavDeviceInfo.h"
 #include "devsim/CSimRavUnit.h"
+#include "dialogs/ProgressDialogWindowController.h"
 #include "dialogs/RavLoadFirmwareWindowController.h"
 #include "panels/CSidebarView.h"
 #include "panels/CToolbarView.h"
@@ -36,6 +39,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
@@ -67,6 +71,34 @@ void vWhenAnotherMessageBoxShown(QPointer<QWidget> pcSkip, std::function<void(QM
                                ADD_FAILURE() << "no further message box was shown";
                        });
 }
+
+// Notes each progress window the program shows: how many showed and closed, and the last one's result.
+class CProgressWindowWatch : public QObject
+{
+public:
+    CProgressWindowWatch() { QCoreApplication::instance()->installEventFilter(this); }
+    ~CProgressWindowWatch() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+    int m_iShown = 0;
+    int m_iClosed = 0;
+    uint32_t m_ulResult = 0;
+
+protected:
+    bool eventFilter(QObject* pcObject, QEvent* pcEvent) override
+    {
+        if (auto* pcDialog = qobject_cast<ProgressDialogWindowController*>(pcObject))
+        {
+            if (pcEvent->type() == QEvent::Show)
+                ++m_iShown;
+            else if (pcEvent->type() == QEvent::Hide)
+            {
+                ++m_iClosed;
+                m_ulResult = pcDialog->ulGetResult();
+            }
+        }
+        return false;
+    }
+};
 
 // A Rav unit on loopback, found by the running program and opened from the sidebar as a user would.
 class RavControlPanelShellTest : public testing::Test
@@ -150,6 +182,16 @@ protected:
     static QPoint cMiddle(const CXPRect& cRect)
     {
         return QPoint((cRect.left + cRect.right) / 2, (cRect.top + cRect.bottom) / 2);
+    }
+
+    // A field of the unit's device-information record.
+    uint32_t ulUnitInfo(size_t ulOffset, size_t ulBytes)
+    {
+        const std::vector<uint8_t> achPayload = m_cFleet.cUnit(0).achDeviceInfoPayload();
+        uint32_t ulValue = 0;
+        for (size_t ulByte = 0; ulByte < ulBytes; ++ulByte)
+            ulValue |= static_cast<uint32_t>(achPayload.at(8 + ulOffset + ulByte)) << (8 * ulByte);
+        return ulValue;
     }
 
     // The unit's own input gain, in 1/100 dB.
@@ -459,4 +501,144 @@ TEST_F(RavControlPanelShellTest, ShiftOnTheSavePresetIconWritesALockedPresetThat
     vClick(cView, cMiddle(m_pcPanel->m_pcSavePresetFileButton->m_cRect), Qt::ShiftModifier);
     ASSERT_TRUE(bProcessEventsUntil([&] { return !strRefusal.isEmpty(); }));
     EXPECT_EQ(strRefusal.toStdString(), "Cannot re-lock a preset with locked parameters");
+}
+
+TEST_F(RavControlPanelShellTest, ALibraryLoadedOnlineShowsItsProgressUntilTheUnitConfirmsItOrFallsSilent)
+{
+    ControlPanel* pcWindow = pcOpenPanel();
+    ASSERT_NE(pcWindow, nullptr);
+    QWidget& cView = *pcWindow->panelSubView();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->lGetWidth() == cView.width(); }));
+    vClick(cView, cMiddle(m_pcPanel->m_pcPresetsTabButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->ulGetCurrentPage() == CRavControlPanel::PAGE_PRESETS; }));
+    auto* pcRav = dynamic_cast<CRavDevice*>(cCore().cGetDevices()[0].get());
+    {
+        std::lock_guard cLock(pcRav->m_cMutex);
+        pcRav->m_abPresetStored[0] = 1;
+        pcRav->m_abPresetStored[1] = 1;
+    }
+    const std::string strFile = strMakeTestFolder("ravlibrary") + "/Tour.ravlib";
+    vWhenModalShown(fnEndFilePanel(strFile));
+    vClick(cView, cMiddle(m_pcPanel->m_pcSaveLibraryButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }, 5000));
+
+    // The window stays up until the unit has confirmed every section of the two presets.
+    CProgressWindowWatch cWatch;
+    vWhenModalShown(fnEndFilePanel(strFile));
+    vClick(cView, cMiddle(m_pcPanel->m_pcLoadLibraryButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cWatch.m_iClosed == 1; }, 5000));
+    EXPECT_EQ(cWatch.m_iShown, 1);
+    EXPECT_EQ(cWatch.m_ulResult, 1u);
+    EXPECT_TRUE(m_pcRav->cImage().cSet(1).m_bStored);
+    EXPECT_TRUE(m_pcRav->cImage().cSet(2).m_bStored);
+
+    // A unit that falls silent meanwhile: the window closes once the program has given up on the unit.
+    vWhenModalShown(
+        [this, strFile](QWidget* pcPanel)
+        {
+            m_cFleet.cUnit(0).vInjectFault({ESimFault::Drop, ESimDirection::Outgoing, 0, 100});
+            fnEndFilePanel(strFile)(pcPanel);
+        });
+    vClick(cView, cMiddle(m_pcPanel->m_pcLoadLibraryButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cWatch.m_iClosed == 2; }, 15000));
+    EXPECT_EQ(cWatch.m_iShown, 2);
+    EXPECT_EQ(cWatch.m_ulResult, 0u);
+    EXPECT_FALSE(pcRav->m_bOnline);
+}
+
+TEST_F(RavControlPanelShellTest, ARightClickOnAChannelStripOpensThatChannelsMenu)
+{
+    ControlPanel* pcWindow = pcOpenPanel();
+    ASSERT_NE(pcWindow, nullptr);
+    QWidget& cView = *pcWindow->panelSubView();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->lGetWidth() == cView.width(); }));
+    QStringList cEntries;
+    vWhenPopupShown(
+        [&cEntries](QWidget* pcWidget)
+        {
+            auto* pcMenu = qobject_cast<QMenu*>(pcWidget);
+            ASSERT_NE(pcMenu, nullptr);
+            for (QAction* pcAction : pcMenu->actions())
+            {
+                cEntries << pcAction->text();
+                if (pcAction->text() == "Copy Output Channel")
+                    pcMenu->setActiveAction(pcAction);
+            }
+            QKeyEvent cReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(pcMenu, &cReturn);
+        });
+    // Output 2's strip is channel 5; its name field lies inside it.
+    const QPoint cPoint = cMiddle(m_pcPanel->m_pcChannelNameText[5]->m_cRect);
+    for (const QEvent::Type eType : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+    {
+        QMouseEvent cEvent(eType, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)), Qt::RightButton,
+                           eType == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(&cView, &cEvent);
+    }
+    const CRavClipboard& cClipboard = cCore().m_cRavClipboard;
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cClipboard.m_lKind == CLIPBOARD_OUTPUT_CHANNEL; }));
+    EXPECT_EQ(cClipboard.m_ulOutputChannel, 5u);
+    EXPECT_EQ(cEntries, (QStringList{"Load Output Channel Settings", "Save Output Channel Settings",
+                                     "Copy Output Channel", "Copy Device"}));
+}
+
+TEST_F(RavControlPanelShellTest, TheSystemPageActionsReachTheUnit)
+{
+    ControlPanel* pcWindow = pcOpenPanel();
+    ASSERT_NE(pcWindow, nullptr);
+    QWidget& cView = *pcWindow->panelSubView();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->lGetWidth() == cView.width(); }));
+    vClick(cView, cMiddle(m_pcPanel->m_pcSystemTabButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->ulGetCurrentPage() == CRavControlPanel::PAGE_SYSTEM; }));
+    CDevice& cDevice = *cCore().cGetDevices()[0];
+    const auto fnPin = [](const char* pchPin)
+    {
+        return [pchPin](QWidget* pcDialog)
+        {
+            auto* pcField = pcDialog->findChild<QLineEdit*>();
+            ASSERT_NE(pcField, nullptr);
+            pcField->setText(pchPin);
+            pcFindButton(pcDialog, "OK")->click();
+        };
+    };
+    const auto fnClick = [&](CBaseControl* pcControl)
+    { return [&, pcControl] { vClick(cView, cMiddle(pcControl->m_cRect)); }; };
+    CComboBoxControl& cInputMode = *m_pcPanel->m_pcIOModeCombo[0];
+    struct CCase
+    {
+        const char* pchName;
+        std::function<void()> fnAct;
+        std::vector<std::function<void(QWidget*)>> vecAnswers;
+        std::function<bool()> fnDone;
+    };
+    const std::vector<CCase> CASES{
+        {"Switch Sample Rate",
+         fnClick(m_pcPanel->m_pcSwitchSampleRateButton),
+         {fnEndMessageBox("OK")},
+         [&] { return ulUnitInfo(64, 4) == 96000; }},
+        {"Lock Device",
+         fnClick(m_pcPanel->m_pcLockButton),
+         {fnPin("2468"), fnPin("2468")},
+         [&] { return ulUnitInfo(72, 2) == 2468 && cDevice.bIsLocked(); }},
+        {"Unlock Device",
+         fnClick(m_pcPanel->m_pcLockButton),
+         {fnPin("2468")},
+         [&] { return ulUnitInfo(72, 2) == 0 && !cDevice.bIsLocked(); }},
+        {"first input pair to AES",
+         [&]
+         {
+             vClick(cView, cMiddle(cInputMode.m_cRect));
+             vClick(cView, cMiddle(cInputMode.cGetItemRect(1)));
+         },
+         {},
+         [&] { return bUnitReceived(-1, 0, SIM_MSG_SET_AES_SETUP) && ulUnitInfo(81, 1) == 1; }},
+    };
+    for (const CCase& cCase : CASES)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        if (!cCase.vecAnswers.empty())
+            vWhenModalsShown(cCase.vecAnswers);
+        cCase.fnAct();
+        ASSERT_TRUE(bProcessEventsUntil(cCase.fnDone, 5000));
+    }
 }

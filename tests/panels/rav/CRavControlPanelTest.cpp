@@ -16,12 +16,15 @@
 #include "controls/CResponseCurve.h"
 #include "controls/CTextControl.h"
 #include "controls/CXoverTypeButtonControl.h"
+#include "core/CClipboardRecords.h"
 #include "core/CoreMethods.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/rav/RavDeviceFixture.h"
+#include "panels/InputCodes.h"
 #include "support/CRecordingGraphicsContext.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -498,4 +501,65 @@ TEST_F(CRavControlPanelTest, ARecalledPresetMarksEveryCurveForRecomputation)
     m_cServices.cQueue().ulRunPending();
     for (const auto& pcCurve : cCurves)
         EXPECT_TRUE(pcCurve->m_bDirty);
+}
+
+TEST_F(CRavControlPanelTest, ARightPressOnAStripOrTheSelectedGraphOpensThatChannelsMenu)
+{
+    m_cPanel.vSetSize(CXPRect{0, 0, 840, 700});
+    // Strips are (840 - 20) / 12 = 68 wide; input k spans 9 + 68k to 71 + 68k, outputs 8 further right; rows
+    // from 70 to 694.
+    m_cPanel.vSelectChannel(5);
+    m_cPanel.vSetPage(CRavControlPanel::PAGE_EQ);
+    const int32_t lEQTop = m_cPanel.m_pcPEQGraph[5]->m_cRect.top;
+    m_cPanel.vSelectChannel(1);
+    m_cPanel.vSetPage(CRavControlPanel::PAGE_DEQ);
+    const int32_t lDEQTop = m_cPanel.m_pcDEQGraph->m_cRect.top;
+    struct CCase
+    {
+        const char* pchName;
+        uint32_t ulPage;
+        uint32_t ulSelected;
+        CXPPoint cPoint;
+        std::optional<uint32_t> oChannel;
+    };
+    using CRP = CRavControlPanel;
+    for (const CCase& cCase :
+         std::vector<CCase>{{"first input, top left corner", CRP::PAGE_MAIN, 0, {9, 70}, 0},
+                            {"first input, bottom right corner", CRP::PAGE_MAIN, 0, {71, 694}, 0},
+                            {"left of the first input", CRP::PAGE_MAIN, 0, {8, 300}, std::nullopt},
+                            {"between two inputs", CRP::PAGE_MAIN, 0, {74, 300}, std::nullopt},
+                            {"last input", CRP::PAGE_MAIN, 0, {275, 300}, 3},
+                            {"gap before the outputs", CRP::PAGE_MAIN, 0, {282, 300}, std::nullopt},
+                            {"first output", CRP::PAGE_MAIN, 0, {289, 300}, 4},
+                            {"last output", CRP::PAGE_MAIN, 0, {827, 300}, 11},
+                            {"right of the last output", CRP::PAGE_MAIN, 0, {828, 300}, std::nullopt},
+                            {"above the strips", CRP::PAGE_MAIN, 0, {100, 69}, std::nullopt},
+                            {"below the strips", CRP::PAGE_MAIN, 0, {100, 695}, std::nullopt},
+                            {"monitor page output", CRP::PAGE_MONITOR, 0, {360, 400}, 5},
+                            {"EQ graph of the selected output", CRP::PAGE_EQ, 5, {6, lEQTop}, 5},
+                            {"EQ page, far right bottom", CRP::PAGE_EQ, 5, {837, 694}, 5},
+                            {"EQ page above the graph", CRP::PAGE_EQ, 5, {300, lEQTop - 1}, std::nullopt},
+                            {"EQ page right margin", CRP::PAGE_EQ, 5, {838, 400}, std::nullopt},
+                            {"DEQ graph of the selected input", CRP::PAGE_DEQ, 1, {6, lDEQTop}, 1},
+                            {"DEQ page above the graph", CRP::PAGE_DEQ, 1, {300, lDEQTop - 1}, std::nullopt},
+                            {"presets page", CRP::PAGE_PRESETS, 0, {300, 400}, std::nullopt},
+                            {"system page", CRP::PAGE_SYSTEM, 0, {300, 400}, std::nullopt}})
+    {
+        SCOPED_TRACE(cCase.pchName);
+        m_cPanel.vSelectChannel(cCase.ulSelected);
+        m_cPanel.vSetPage(cCase.ulPage);
+        m_cCore.m_cRavClipboard.m_lKind = CLIPBOARD_EMPTY;
+        const size_t ulMenus = m_cServices.cWindow().m_cPopupMenus.size();
+        const bool bInput = cCase.oChannel && *cCase.oChannel < 4;
+        if (cCase.oChannel)
+            m_cServices.cWindow().vAnswerPopupMenu(bInput ? CRavDevice::COPY_INPUT : CRavDevice::COPY_OUTPUT);
+        std::vector<CXPRect> vecRects;
+        m_cPanel.vMouseEvent(MOUSE_RIGHT_DOWN, cCase.cPoint, 0, vecRects, 0);
+        EXPECT_EQ(m_cServices.cWindow().m_cPopupMenus.size(), ulMenus + (cCase.oChannel ? 1 : 0));
+        if (!cCase.oChannel)
+            continue;
+        const CRavClipboard& cClipboard = m_cCore.m_cRavClipboard;
+        EXPECT_EQ(cClipboard.m_lKind, bInput ? CLIPBOARD_INPUT_CHANNEL : CLIPBOARD_OUTPUT_CHANNEL);
+        EXPECT_EQ(bInput ? cClipboard.m_ulInputChannel : cClipboard.m_ulOutputChannel, *cCase.oChannel);
+    }
 }
