@@ -130,7 +130,8 @@ public:
     CXPRect cGetSysMonTileRect(const CXPRect& cRect) override;
     // The level meter of a channel in dB; -200 offline or beyond the outputs.
     float fGetMeterLevel(uint32_t ulChannel);
-    // Applies one edit of an output, the matrix or a network input gain to the settings copy and its linked
+    // A device command (channel -1) does its work. Otherwise applies one edit of an output, the matrix or a
+    // network input gain to the settings copy and its linked
     // outputs, refusing what the lock restrictions forbid when bSend is set, and queues the unit's message when
     // bSend is set and the core is online. Indexes outside the settings image change nothing.
     void vSetParameter(const CControlMessage& cMessage, bool bSend, bool bExempt) override;
@@ -161,9 +162,15 @@ public:
         vQueueCommsMessage(std::move(pcMessage), EQueueRule::PROCESSOR);
     }
 
-    // Takes stored preset n (from 0) as the current settings as far as its recall flags allow; nothing for a
-    // preset that is not stored.
-    void vApplyPresetRecall(uint32_t ulPreset);
+    // Recall flags: a set bit keeps that part of the current settings (bit 0: the outputs stay unmuted).
+    static constexpr uint32_t RECALL_KEEP_MUTES_OFF = 1u << 0;
+    static constexpr uint32_t RECALL_KEEP_MATRIX = 1u << 2;
+    static constexpr uint32_t RECALL_KEEP_OUTPUTS = 1u << 3;
+
+    // Takes stored preset n (from 0) as the current settings as far as its recall flags allow, muting the
+    // outputs in the image unless the flags keep them or bMuteInImage is false; nothing for a preset that is not
+    // stored.
+    void vApplyPresetRecall(uint32_t ulPreset, bool bMuteInImage = true);
     // The memory information a recall takes over; the channel names and link masks only without recall flag 3.
     static void vApplyPresetMemoryInfo(TarskDeviceMemoryInfo& cTarget, const TarskDeviceMemoryInfo& cSource,
                                        uint32_t ulRecallFlags);
@@ -177,6 +184,37 @@ public:
     // A recall option check box of a stored preset of the thirty: options 0 to 3 are on while their flag bit is
     // clear, option 4 while its bit is set.
     bool bGetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption) const;
+    // Presets, by index from 0 (the 30 offered). Recall asks the unit to recall a stored preset and applies it.
+    void vRecallPreset(uint32_t ulPreset) override;
+    // The recall of the panel's buttons: as vRecallPreset, but the outputs are muted through the dispatcher so
+    // that the panels and linked devices follow, and "Bypass All EQ" ends on every output.
+    void vRecallPresetFromPanel(uint32_t ulPreset);
+    // Stores the current settings as the preset, keeping its name and (when stored) its recall flags.
+    void vStorePreset(uint32_t ulPreset) override;
+    void vStoreSelectedPreset() override;
+    // Empties the preset, which takes its default name again; the current preset ends when it was this one.
+    void vDeletePreset(uint32_t ulPreset) override;
+    // A preset's new name, at most 63 bytes, for the copy and the unit.
+    void vRenamePreset(uint32_t ulPreset, const CXPString& strName);
+    // Ticks (bOn) or clears a recall option of a stored preset and tells the unit.
+    void vSetPresetRecallFlag(uint32_t ulPreset, uint32_t ulOption, bool bOn);
+    // The current settings back to their defaults with every output muted, sent to the unit.
+    void vResetSettings() override;
+    // Queues the output names with the naming byte, then the link masks.
+    void vSendChannelNames();
+    // The unit identifies itself.
+    void vFlashID();
+    // The edited network settings become the unit's: refused with a message when the static address is taken by
+    // another device or one of this computer's interfaces.
+    void vApplyNetworkEdit();
+    // The System page's information lines, each ended by a line feed: serial number (an empty line when the unit
+    // has none), MAC, sample rate, firmware version and the message error count.
+    CXPString strGetDeviceInfoText() const;
+    // Whether the preset (from 0) is stored; false beyond the 30 offered.
+    bool bIsPresetValid(uint32_t ulPreset) const;
+    // The preset's name, stored or not; empty beyond the 30 offered.
+    CXPString strGetPresetName(uint32_t ulPreset) const;
+
     // The gains of the outputs and the matrix, for the wall panels of the document.
     void vReportGainsToWallPanels();
     static uint32_t ulGetDefaultBandFrequency(uint32_t ulBand);
@@ -228,6 +266,10 @@ private:
     // The edit on its output and the outputs linked with it; the message for the unit, if any.
     std::unique_ptr<CCommsMessage> pcApplyLinkedEdit(const CControlMessage& cMessage, bool bSend, bool bRefused);
     void vToggleBypassAllEQ(const CControlMessage& cMessage);
+    // A device command (channel -1); the caller holds the device mutex.
+    void vRunDeviceCommand(const CControlMessage& cMessage);
+    // The work on the panel, then the panel redraws whole at once.
+    void vRedrawPanelAfter(std::function<void(CTarskControlPanel&)> fnWork);
     CControlMessage cGetDeviceValue(const CControlMessage& cQuery);
     // The current preset's name, marked "*" while changed since its recall; empty without one.
     CXPString strGetCurrentPresetName() const;

@@ -27,10 +27,6 @@ constexpr uint32_t METER_FIRE_ALARM_WORD = 33;
 constexpr uint32_t NETWORK_NAME_BYTES = 64;
 constexpr uint32_t NETWORK_NAMES_PER_GROUP = 8;
 constexpr uint32_t NETWORK_NAMES_REPLY = 8 + NETWORK_NAMES_PER_GROUP * NETWORK_NAME_BYTES;
-// Recall flags that keep parts of the current settings when a preset is recalled.
-constexpr uint32_t RECALL_KEEP_MUTES_OFF = 1u << 0;
-constexpr uint32_t RECALL_KEEP_MATRIX = 1u << 2;
-constexpr uint32_t RECALL_KEEP_OUTPUTS = 1u << 3;
 
 // A little-endian word of the payload; the caller has checked the length.
 uint32_t ulWord(const uint8_t* pchPayload, uint32_t ulOffset)
@@ -476,7 +472,7 @@ void CTarskDevice::vHandleNetworkNames(uint32_t ulPayloadLength, const uint8_t* 
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 
-void CTarskDevice::vApplyPresetRecall(uint32_t ulPreset)
+void CTarskDevice::vApplyPresetRecall(uint32_t ulPreset, bool bMuteInImage)
 {
     if (ulPreset >= NUM_PRESETS || m_abPresetValid[ulPreset] != 1)
         return;
@@ -500,7 +496,7 @@ void CTarskDevice::vApplyPresetRecall(uint32_t ulPreset)
         cCurrent.m_acLowPass = cPreset.m_acLowPass;
     }
     vApplyPresetMemoryInfo(m_cCurrentMemoryInfo, m_acPresetMemoryInfo[ulPreset], ulFlags);
-    if ((ulFlags & RECALL_KEEP_MUTES_OFF) == 0)
+    if (bMuteInImage && (ulFlags & RECALL_KEEP_MUTES_OFF) == 0)
     {
         CControlMessage cMute;
         cMute.m_lParameter = 1;

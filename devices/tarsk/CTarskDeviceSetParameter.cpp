@@ -116,7 +116,12 @@ bool CTarskDevice::bIsOutputLinked(uint32_t ulOutput, uint32_t ulOther) const
 
 void CTarskDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bool bExempt)
 {
-    // Device-level commands are not output edits; a channel beyond the outputs addresses nothing.
+    if (cMessage.m_lChannel == CControlBinding::CHANNEL_DEVICE)
+    {
+        vRunDeviceCommand(cMessage);
+        return;
+    }
+    // A channel beyond the outputs addresses nothing.
     if (cMessage.m_lChannel < 0 || cMessage.m_lChannel >= static_cast<int32_t>(NUM_OUTPUTS))
         return;
     const auto ulOutput = static_cast<uint32_t>(cMessage.m_lChannel);

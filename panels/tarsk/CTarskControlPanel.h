@@ -12,10 +12,13 @@ class CTarskControlPanel : public CBaseControlPanel
 {
 public:
     static constexpr uint32_t PAGE_MAIN = 0;
-    static constexpr uint32_t PAGE_EQ = 1;
+    static constexpr uint32_t PAGE_OUTPUTS_9_TO_16 = 1;
+    static constexpr uint32_t PAGE_EQ = 2;
     static constexpr uint32_t PAGE_MATRIX = 3;
     static constexpr uint32_t PAGE_PRESETS = 4;
     static constexpr uint32_t PAGE_SYSTEM = 5;
+    // The reduced page a locked unit of the master model shows instead of asking for its PIN.
+    static constexpr uint32_t PAGE_LOCKED = 35;
 
     CTarskControlPanel(CTarskDevice* pcDevice, CCore* pcCore);
 
@@ -23,6 +26,10 @@ public:
     void vSetPage(uint32_t ulPage);
     uint32_t ulGetCurrentPage() const { return m_ulCurrentPage; }
     uint32_t ulGetSelectedChannel() const { return m_ulSelectedChannel; }
+    // The output the EQ page and the output strips show selected.
+    void vSelectChannel(uint32_t ulOutput) { m_ulSelectedChannel = ulOutput; }
+    void vSetShowGlobalEQ(bool bShow) { m_bShowGlobalEQ = bShow; }
+    bool bIsShowingGlobalEQ() const { return m_bShowGlobalEQ; }
     void vSetSampleRate(uint32_t ulSampleRate) { m_ulSampleRate = ulSampleRate; }
     uint32_t ulGetSampleRate() const { return m_ulSampleRate; }
 
@@ -34,4 +41,5 @@ private:
     uint32_t m_ulCurrentPage = PAGE_MAIN;
     uint32_t m_ulSelectedChannel = 0;
     uint32_t m_ulSampleRate = 0;
+    bool m_bShowGlobalEQ = false;
 };

@@ -1,26 +1,44 @@
 #include "devsim/CSimTarskUnit.h"
 
 #include <algorithm>
+#include <array>
 
 namespace
 {
 using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t MSG_METER_DATA = 111;
+constexpr uint32_t MSG_STORE_PRESET = 114;
+constexpr uint32_t MSG_RECALL_PRESET = 115;
+constexpr uint32_t MSG_DELETE_PRESET = 116;
+constexpr uint32_t MSG_SET_PRESET_NAME = 117;
 constexpr uint32_t MSG_GET_PRESET_DIRECTORY = 118;
 constexpr uint32_t MSG_GET_PRESET_INFO = 119;
 constexpr uint32_t MSG_GET_PRESET_DATA = 120;
 constexpr uint32_t MSG_SET_MEMORY_INFO = 125;
 constexpr uint32_t MSG_SET_PRESET_DATA_BLOCK = 126;
+constexpr uint32_t MSG_SET_PRESET_RECALL_FLAGS = 134;
 constexpr uint32_t MSG_GET_CURRENT_SETTINGS_SECTION = 140;
 constexpr uint32_t MSG_GET_MODE_BYTES = 141;
 constexpr uint32_t MSG_GET_NETWORK_CHANNEL_NAMES = 153;
 constexpr uint32_t NETWORK_NAME_BYTES = 64;
+// The memory information's fields that the preset commands write.
+constexpr uint32_t INFO_NAME_BYTES = 64;
+constexpr uint32_t INFO_CHANNEL_NAMES = 64;
+constexpr uint32_t INFO_CHANNEL_NAMES_BYTES = 192;
+constexpr uint32_t INFO_RECALL_FLAGS = 264;
+constexpr uint32_t INFO_NAMING_BYTE = 273;
+constexpr uint32_t INFO_MASKS = 276;
+constexpr uint32_t INFO_MASKS_BYTES = 192;
+constexpr uint32_t STORE_PAYLOAD_BYTES = 457;
 
 CSimRecord cReply(const CSimRecord& cRequest, uint32_t ulMessageID)
 {
     return CSimRecord{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, ulMessageID, {}};
 }
+
+constexpr std::array<uint32_t, 5> PRESET_COMMANDS = {MSG_STORE_PRESET, MSG_RECALL_PRESET, MSG_DELETE_PRESET,
+                                                     MSG_SET_PRESET_NAME, MSG_SET_PRESET_RECALL_FLAGS};
 
 void vAppendBytes(Bytes& achOut, const Bytes& achIn)
 {
@@ -41,6 +59,8 @@ CSimTarskUnit::CSimTarskUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
     m_cUnit.vSetHandler(MSG_SET_MEMORY_INFO, fnHandler(&CSimTarskUnit::cSetMemoryInfo));
     m_cUnit.vSetHandler(MSG_SET_PRESET_DATA_BLOCK, fnHandler(&CSimTarskUnit::cSetSection));
     m_cUnit.vSetChannelHandler(fnHandler(&CSimTarskUnit::cChannel));
+    for (const uint32_t ulID : PRESET_COMMANDS)
+        m_cUnit.vSetHandler(ulID, fnHandler(&CSimTarskUnit::cPresetCommand));
 }
 
 CSimTarskUnit::~CSimTarskUnit()
@@ -48,6 +68,8 @@ CSimTarskUnit::~CSimTarskUnit()
     for (const uint32_t ulID :
          {MSG_GET_PRESET_DIRECTORY, MSG_GET_PRESET_INFO, MSG_GET_PRESET_DATA, MSG_GET_CURRENT_SETTINGS_SECTION,
           MSG_GET_MODE_BYTES, MSG_GET_NETWORK_CHANNEL_NAMES, MSG_SET_MEMORY_INFO, MSG_SET_PRESET_DATA_BLOCK})
+        m_cUnit.vSetHandler(ulID, {});
+    for (const uint32_t ulID : PRESET_COMMANDS)
         m_cUnit.vSetHandler(ulID, {});
     m_cUnit.vSetChannelHandler({});
 }
@@ -203,4 +225,53 @@ std::vector<CSimRecord> CSimTarskUnit::cChannel(const CSimRecord& cRequest)
     std::lock_guard<std::mutex> cLock(m_cMutex);
     m_cImage.bApplyParameterRecord(cRequest);
     return {CSimRecord::cAckFor(cRequest)};
+}
+
+std::vector<CSimRecord> CSimTarskUnit::cPresetCommand(const CSimRecord& cRequest)
+{
+    const Bytes& achPayload = cRequest.m_achPayload;
+    const std::vector<CSimRecord> cAck = {CSimRecord::cAckFor(cRequest)};
+    if (achPayload.size() < 4)
+        return cAck;
+    const uint32_t ulIndex = CSimRecord::ulReadWord(achPayload.data());
+    if (ulIndex >= CSimTarskImage::NUM_PRESETS)
+        return cAck;
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    CSimTarskImage::CSettingsSet& cPreset = m_cImage.cSet(ulIndex + 1);
+    switch (cRequest.m_ulMessageID)
+    {
+    case MSG_STORE_PRESET:
+        // The unit stores its own current settings under the header it is given.
+        if (achPayload.size() == STORE_PAYLOAD_BYTES)
+        {
+            const uint8_t* pchHeader = achPayload.data() + 8;
+            cPreset = m_cImage.cSet(0);
+            cPreset.m_bStored = true;
+            auto itInfo = cPreset.m_achMemoryInfo.begin();
+            std::copy_n(pchHeader, INFO_NAME_BYTES, itInfo);
+            std::copy_n(pchHeader + INFO_NAME_BYTES, INFO_CHANNEL_NAMES_BYTES, itInfo + INFO_CHANNEL_NAMES);
+            std::copy_n(pchHeader + INFO_NAME_BYTES + INFO_CHANNEL_NAMES_BYTES, INFO_MASKS_BYTES, itInfo + INFO_MASKS);
+            itInfo[INFO_NAMING_BYTE] = achPayload.back();
+        }
+        break;
+    case MSG_RECALL_PRESET:
+        if (cPreset.m_bStored)
+        {
+            m_cImage.cSet(0).m_cSections = cPreset.m_cSections;
+            m_cImage.cSet(0).m_achMemoryInfo = cPreset.m_achMemoryInfo;
+        }
+        break;
+    case MSG_DELETE_PRESET:
+        cPreset.m_bStored = false;
+        break;
+    case MSG_SET_PRESET_NAME:
+        if (achPayload.size() == 8 + INFO_NAME_BYTES)
+            std::copy_n(achPayload.begin() + 8, INFO_NAME_BYTES, cPreset.m_achMemoryInfo.begin());
+        break;
+    default:
+        if (achPayload.size() == 8)
+            std::copy_n(achPayload.begin() + 4, 4, cPreset.m_achMemoryInfo.begin() + INFO_RECALL_FLAGS);
+        break;
+    }
+    return cAck;
 }

@@ -18,6 +18,10 @@
 // - SET_MEMORY_INFO {u32 set, u32 512, bytes} and SET_PRESET_DATA_BLOCK {u32 set, u32 section, u32 byte count,
 //   bytes} replace that part of the set (a write to a preset stores it); the first is acknowledged, the second
 //   answered {set, section}.
+// - STORE_PRESET {u32 index from 0, u32 449, name, channel names, three mask arrays, naming byte} stores the current
+//   set as that preset under the header; RECALL_PRESET {u32 index} makes a stored preset's set current;
+//   DELETE_PRESET {u32 index} empties it; SET_PRESET_NAME {u32 index, u32 64, name} and SET_PRESET_RECALL_FLAGS
+//   {u32 index, u32 flags} write its memory information. All are acknowledged.
 // - Channel edit records are applied where the image knows their form, and acknowledged.
 // Requests whose payload is too short or names nothing the image holds are only acknowledged.
 class CSimTarskUnit
@@ -46,6 +50,7 @@ private:
     std::vector<CSimRecord> cSetMemoryInfo(const CSimRecord& cRequest);
     std::vector<CSimRecord> cSetSection(const CSimRecord& cRequest);
     std::vector<CSimRecord> cChannel(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cPresetCommand(const CSimRecord& cRequest);
 
     CSimUnit& m_cUnit;
     mutable std::mutex m_cMutex;

@@ -54,7 +54,9 @@ TEST(CQtGraphicsServices, TheMainWindowsImagesLoadAtTheSizesTheLayoutExpects)
                              {"LinkingPanelIconOn", 36, 36},
                              {"SnapshotIconOff", 36, 36},
                              {"SnapshotIconOn", 36, 36},
-                             {"QovLogo", 420, 160}};
+                             {"QovLogo", 420, 160},
+                             {"KobLogoRack", 60, 24},
+                             {"NuvLogoRack", 60, 24}};
     for (const CSize& cSize : acSizes)
     {
         const CImageHandle pcImage = cGraphics().pcLoadNamedImage(cSize.pchName);

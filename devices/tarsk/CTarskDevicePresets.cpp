@@ -1,0 +1,223 @@
+// The presets of a Tarsk unit as the user works them: recall, store, delete, rename, recall options and the reset
+// of the current settings. Each changes the copy and tells the unit; the copy changes under the device mutex.
+#include "devices/tarsk/CTarskDevice.h"
+
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "devices/CommsMessageIDs.h"
+#include "panels/tarsk/CTarskControlPanel.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr uint32_t RECALL_TIMEOUT_MS = 200;
+constexpr uint32_t STORE_TIMEOUT_MS = 300;
+constexpr uint32_t DELETE_TIMEOUT_MS = 100;
+// The store header after the index and its own length: name, channel names, the three mask arrays, naming byte.
+constexpr uint32_t STORE_HEADER_BYTES = 449;
+constexpr uint32_t RECALL_OPTION_SET_BIT = 4;
+constexpr int32_t GAIN_MUTE = 1;
+constexpr int32_t FILTER_BYPASS = 5;
+
+void vAppendWord(std::vector<uint8_t>& vecBytes, uint32_t ulWord)
+{
+    const auto* pchWord = reinterpret_cast<const uint8_t*>(&ulWord);
+    vecBytes.insert(vecBytes.end(), pchWord, pchWord + 4);
+}
+
+template <typename T> void vAppendBytes(std::vector<uint8_t>& vecBytes, const T& cField)
+{
+    const auto* pchField = reinterpret_cast<const uint8_t*>(&cField);
+    vecBytes.insert(vecBytes.end(), pchField, pchField + sizeof(cField));
+}
+
+void vSetPresetName(TarskDeviceMemoryInfo& cInfo, const std::string& strName)
+{
+    std::memset(cInfo.ucName, 0, sizeof(cInfo.ucName));
+    std::memcpy(cInfo.ucName, strName.data(), std::min(strName.size(), sizeof(cInfo.ucName) - 1));
+}
+} // namespace
+
+bool CTarskDevice::bIsPresetValid(uint32_t ulPreset) const
+{
+    return ulPreset < NUM_USER_PRESETS && m_abPresetValid[ulPreset] != 0;
+}
+
+CXPString CTarskDevice::strGetPresetName(uint32_t ulPreset) const
+{
+    if (ulPreset >= NUM_USER_PRESETS)
+        return CXPString();
+    const char* pchName = m_acPresetMemoryInfo[ulPreset].ucName;
+    return CXPString(pchName, static_cast<uint32_t>(strnlen(pchName, TarskDeviceMemoryInfo::NAME_BYTES)));
+}
+
+void CTarskDevice::vRecallPreset(uint32_t ulPreset)
+{
+    if (!bIsPresetValid(ulPreset) || m_abPresetValid[ulPreset] != 1)
+        return;
+    CDeviceLock cLock(m_cMutex);
+    vQueueDeviceMessage(RECALL_PRESET, std::vector<uint8_t>{static_cast<uint8_t>(ulPreset), 0, 0, 0},
+                        RECALL_TIMEOUT_MS);
+    vApplyPresetRecall(ulPreset);
+}
+
+void CTarskDevice::vRecallPresetFromPanel(uint32_t ulPreset)
+{
+    if (!bIsPresetValid(ulPreset) || m_abPresetValid[ulPreset] != 1)
+        return;
+    bool bMute = false;
+    {
+        CDeviceLock cLock(m_cMutex);
+        vQueueDeviceMessage(RECALL_PRESET, std::vector<uint8_t>{static_cast<uint8_t>(ulPreset), 0, 0, 0},
+                            RECALL_TIMEOUT_MS);
+        vApplyPresetRecall(ulPreset, false);
+        m_aucOutputState.fill(0);
+        m_aulOutputMasks.fill(0);
+        bMute = (m_acPresetMemoryInfo[ulPreset].ulRecallFlags & RECALL_KEEP_MUTES_OFF) == 0;
+    }
+    if (!bMute)
+        return;
+    // The mutes go through the dispatcher, so that the panels and linked devices follow, but not to the unit:
+    // the unit mutes itself on the recall.
+    vRunAfterRelease(
+        [](CDevice& cDevice)
+        {
+            auto& cTarsk = static_cast<CTarskDevice&>(cDevice);
+            cTarsk.m_bSuppressPresetModified = true;
+            std::vector<CXPRect> cRects;
+            for (uint32_t ulOutput = 0; ulOutput < cTarsk.ulGetNumOutputs(); ++ulOutput)
+            {
+                CControlMessage cMute(CControlBinding(static_cast<int32_t>(cTarsk.m_ulDeviceID),
+                                                      static_cast<int32_t>(ulOutput), OBJECT_GAIN, GAIN_MUTE, 0, 0));
+                cMute.m_lValueKind = VALUE_FLAG;
+                cMute.m_lValue = 1;
+                cTarsk.m_pcCore->vHandleControlMessage(cMute, cRects, nullptr, false, false, true);
+            }
+            cTarsk.m_bSuppressPresetModified = false;
+        });
+}
+
+void CTarskDevice::vStorePreset(uint32_t ulPreset)
+{
+    if (ulPreset >= NUM_USER_PRESETS)
+        return;
+    {
+        CDeviceLock cLock(m_cMutex);
+        TarskDeviceMemoryInfo& cSlotInfo = m_acPresetMemoryInfo[ulPreset];
+        const TarskDeviceMemoryInfo& cCurrent = m_cCurrentMemoryInfo;
+        std::vector<uint8_t> vecPayload;
+        vAppendWord(vecPayload, ulPreset);
+        vAppendWord(vecPayload, STORE_HEADER_BYTES);
+        vAppendBytes(vecPayload, cSlotInfo.ucName);
+        vAppendBytes(vecPayload, cCurrent.ucChannelNames);
+        vAppendBytes(vecPayload, cCurrent.ulLinkMasks);
+        vAppendBytes(vecPayload, cCurrent.ulMasks2);
+        vAppendBytes(vecPayload, cCurrent.ulMasks3);
+        vecPayload.push_back(cCurrent.ucNamingByte);
+
+        char achKeptName[TarskDeviceMemoryInfo::NAME_BYTES];
+        std::memcpy(achKeptName, cSlotInfo.ucName, sizeof(achKeptName));
+        m_cCurrentMemoryInfo.ulRecallFlags = m_abPresetValid[ulPreset] != 0 ? cSlotInfo.ulRecallFlags : 0;
+        m_abPresetValid[ulPreset] = 1;
+        TarskProcObjs& cSlotImage = (*m_pacPresetProcObjs)[ulPreset];
+        cSlotImage = m_cCurrentProcObjs;
+        cSlotInfo = m_cCurrentMemoryInfo;
+        // A preset never keeps the temporary bypass of "Bypass All EQ": the bands it bypassed are stored active and
+        // the others as the switch found them.
+        for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+        {
+            if (m_aucOutputState[ulOutput] == 0)
+                continue;
+            for (uint32_t ulBand = 0; ulBand < TarskProcObjs::EQ_BANDS; ++ulBand)
+            {
+                CControlMessage cBypass(CControlBinding(static_cast<int32_t>(m_ulDeviceID),
+                                                        static_cast<int32_t>(ulOutput), OBJECT_FILTER, FILTER_BYPASS,
+                                                        static_cast<int32_t>(ulBand), 0));
+                cBypass.m_lValueKind = VALUE_FLAG;
+                cBypass.m_lValue = (m_aulOutputMasks[ulOutput] >> ulBand & 1u) != 0 ? 0 : 1;
+                cSlotImage.m_acEQ[ulOutput][ulBand].pcSetParameter(cBypass, false);
+            }
+        }
+        std::memcpy(cSlotInfo.ucName, achKeptName, sizeof(achKeptName));
+        vQueueDeviceMessage(STORE_PRESET, vecPayload, STORE_TIMEOUT_MS);
+        m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
+    }
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CTarskDevice::vStoreSelectedPreset()
+{
+    vStorePreset(m_ulSelectedPreset);
+}
+
+void CTarskDevice::vDeletePreset(uint32_t ulPreset)
+{
+    if (ulPreset >= NUM_USER_PRESETS)
+        return;
+    {
+        CDeviceLock cLock(m_cMutex);
+        vQueueDeviceMessage(DELETE_PRESET, std::vector<uint8_t>{static_cast<uint8_t>(ulPreset), 0, 0, 0},
+                            DELETE_TIMEOUT_MS);
+        m_abPresetValid[ulPreset] = 0;
+        vSetPresetName(m_acPresetMemoryInfo[ulPreset], "Preset " + std::to_string(ulPreset + 1));
+        m_acPresetMemoryInfo[ulPreset].ulRecallFlags = 0;
+        if ((m_cDeviceInfo.ucCurrentPreset & TarskDeviceInfo::CURRENT_PRESET_NUMBER) == ulPreset + 1)
+            m_cDeviceInfo.ucCurrentPreset = 0;
+    }
+    vRefreshCurrentPresetName();
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CTarskDevice::vRenamePreset(uint32_t ulPreset, const CXPString& strName)
+{
+    if (ulPreset >= NUM_USER_PRESETS)
+        return;
+    {
+        CDeviceLock cLock(m_cMutex);
+        vSetPresetName(m_acPresetMemoryInfo[ulPreset], strName.strGetString());
+        std::vector<uint8_t> vecPayload;
+        vAppendWord(vecPayload, ulPreset);
+        vAppendWord(vecPayload, TarskDeviceMemoryInfo::NAME_BYTES);
+        vAppendBytes(vecPayload, m_acPresetMemoryInfo[ulPreset].ucName);
+        vQueueDeviceMessage(SET_PRESET_NAME, vecPayload);
+    }
+    if ((m_cDeviceInfo.ucCurrentPreset & TarskDeviceInfo::CURRENT_PRESET_NUMBER) == ulPreset + 1)
+        vRefreshCurrentPresetName();
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+}
+
+void CTarskDevice::vSetPresetRecallFlag(uint32_t ulPreset, uint32_t ulOption, bool bOn)
+{
+    if (ulPreset >= NUM_USER_PRESETS || m_abPresetValid[ulPreset] == 0 || ulOption > RECALL_OPTION_SET_BIT)
+        return;
+    CDeviceLock cLock(m_cMutex);
+    uint32_t& ulFlags = m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
+    // Options 0 to 3 are ticked while their bit is clear, option 4 while its bit is set.
+    const bool bSet = ulOption == RECALL_OPTION_SET_BIT ? bOn : !bOn;
+    ulFlags = bSet ? (ulFlags | 1u << ulOption) : (ulFlags & ~(1u << ulOption));
+    std::vector<uint8_t> vecPayload;
+    vAppendWord(vecPayload, ulPreset);
+    vAppendWord(vecPayload, ulFlags);
+    vQueueDeviceMessage(SET_PRESET_RECALL_FLAGS, vecPayload);
+}
+
+void CTarskDevice::vResetSettings()
+{
+    {
+        CDeviceLock cLock(m_cMutex);
+        vInitSettings(m_cCurrentProcObjs, m_cCurrentMemoryInfo, "Current Settings");
+        m_aucOutputState.fill(0);
+        m_aulOutputMasks.fill(0);
+        CControlMessage cMute;
+        cMute.m_lParameter = GAIN_MUTE;
+        cMute.m_lValueKind = VALUE_FLAG;
+        cMute.m_lValue = 1;
+        for (CGainObj& cGain : m_cCurrentProcObjs.m_acOutputGain)
+            cGain.pcSetParameter(cMute, false);
+        vQueueSettingsSet(0);
+        m_cDeviceInfo.ucCurrentPreset = 0;
+    }
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}

@@ -1,0 +1,171 @@
+#include "shell/AppDelegate.h"
+
+#include "controls/CButtonControl.h"
+#include "core/CCore.h"
+#include "core/CoreMethods.h"
+#include "devices/tarsk/CTarskDevice.h"
+#include "devsim/CSimFleet.h"
+#include "devsim/CSimTarskUnit.h"
+#include "panels/CBaseControlPanel.h"
+#include "panels/CToolbarView.h"
+#include "shell/ControlPanel.h"
+#include "shell/MainView.h"
+#include "shell/MainWindowController.h"
+#include "support/qt/CScopedLoopbackNetwork.h"
+#include "support/qt/QtTestHelpers.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr uint32_t TARSK_TYPE = 502;
+constexpr int32_t STORE = 11;
+constexpr int32_t DELETE = 13;
+constexpr int32_t RESET = 24;
+constexpr int32_t BUTTON_CODES[] = {STORE, DELETE, RESET};
+
+// The unit-wide buttons of a Tarsk editor, each bound to its device command: the Presets and System pages' buttons
+// until the editor itself is built.
+class CUnitButtonsPanel : public CBaseControlPanel
+{
+public:
+    CUnitButtonsPanel(CCore* pcCore, int32_t lDevice) : CBaseControlPanel(pcCore)
+    {
+        m_lMinWidth = 300;
+        m_lMinHeight = 50 * static_cast<int32_t>(std::size(BUTTON_CODES)) + 20;
+        int32_t lTop = 20;
+        for (const int32_t lCode : BUTTON_CODES)
+        {
+            pcAddControl(std::make_unique<CButtonControl>(this, CXPRect{20, lTop, 120, lTop + 30},
+                                                          CControlBinding(lDevice, -1, 0, lCode, 0, 0), nullptr,
+                                                          nullptr, 0xFF811B50u, CButtonControl::STYLE_NO_UNDO));
+            lTop += 50;
+        }
+    }
+    CXPString strGetTitle() override { return "Unit"; }
+    static QPoint cButton(int32_t lCode)
+    {
+        const auto* pcAt = std::find(std::begin(BUTTON_CODES), std::end(BUTTON_CODES), lCode);
+        return QPoint(70, 35 + 50 * static_cast<int>(pcAt - std::begin(BUTTON_CODES)));
+    }
+};
+
+// The program online with one simulated Tarsk unit, worked through its windows as a user would.
+class TarskUnitShellTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_cDelegate.bFinishLaunching());
+        m_cDelegate.pcGetMainWindow()->resize(1280, 800);
+        std::string strError;
+        ASSERT_TRUE(m_cFleet.bStart(strError)) << strError;
+        m_pcTarsk = std::make_unique<CSimTarskUnit>(m_cFleet.cUnit(0));
+        vClickToolbar(CORE_METHOD_GO_ONLINE);
+        ASSERT_TRUE(bProcessEventsUntil([this] { return pcDevice() != nullptr && bIdle(); }, 8000));
+    }
+
+    void TearDown() override
+    {
+        for (ControlPanel* pcPanel : std::vector<ControlPanel*>(m_cDelegate.cGetControlPanels()))
+            pcPanel->panelSubView()->window()->close();
+        bProcessEventsUntil([this] { return m_cDelegate.cGetControlPanels().empty(); });
+        m_pcButtons.reset();
+        if (cCore().bIsOnline())
+            cCore().vGoOnline(false);
+        m_cFleet.vStop();
+    }
+
+    CCore& cCore() { return *m_cDelegate.pcGetCore(); }
+    CTarskDevice* pcDevice()
+    {
+        return cCore().cGetDevices().empty() ? nullptr : dynamic_cast<CTarskDevice*>(cCore().cGetDevices()[0].get());
+    }
+    bool bIdle()
+    {
+        CTarskDevice* pcTarsk = pcDevice();
+        std::lock_guard cLock(pcTarsk->m_cMutex);
+        return pcTarsk->m_bOnline && !pcTarsk->m_bLoadingSettings && !pcTarsk->m_pcOutstandingMessage &&
+               pcTarsk->m_cMessageQueue.empty();
+    }
+
+    void vClick(QWidget& cView, QPoint cPoint)
+    {
+        m_ulTime += 1000;
+        for (const QEvent::Type eType : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        {
+            const Qt::MouseButtons eButtons = eType == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            const Qt::MouseButton eButton = eType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent cEvent(eType, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)), eButton, eButtons,
+                               Qt::NoModifier);
+            cEvent.setTimestamp(m_ulTime += 10);
+            QApplication::sendEvent(&cView, &cEvent);
+        }
+    }
+    void vClickToolbar(int32_t lMethod)
+    {
+        for (CBaseControl* pcControl : cCore().pcGetToolbarView()->cGetControls())
+            if (pcControl->m_cBinding.m_lParameter == lMethod)
+            {
+                const CXPRect& cRect = pcControl->m_cRect;
+                vClick(*m_cDelegate.pcGetMainWindow()->pcGetToolBarView(),
+                       QPoint((cRect.left + cRect.right) / 2, (cRect.top + cRect.bottom) / 2));
+                return;
+            }
+        ADD_FAILURE() << "no toolbar button for method " << lMethod;
+    }
+
+    // Shows the unit's buttons in a window of their own; the view that hosts them.
+    QWidget& cShowButtons()
+    {
+        m_pcButtons = std::make_unique<CUnitButtonsPanel>(&cCore(), static_cast<int32_t>(pcDevice()->m_ulDeviceID));
+        cCore().vShowDeviceControlPanel(m_pcButtons.get());
+        QWidget* pcView = nullptr;
+        EXPECT_TRUE(bProcessEventsUntil(
+            [&]
+            {
+                for (ControlPanel* pcPanel : m_cDelegate.cGetControlPanels())
+                    if (pcPanel->panelSubView()->isVisible() && pcPanel->panelSubView()->width() >= 200)
+                        pcView = pcPanel->panelSubView();
+                return pcView != nullptr;
+            }));
+        return *pcView;
+    }
+
+    CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
+    CScopedLoopbackNetwork m_cNetwork{m_cBlock};
+    CSimFleet m_cFleet{m_cBlock, 1, TARSK_TYPE};
+    std::unique_ptr<CSimTarskUnit> m_pcTarsk;
+    AppDelegate m_cDelegate;
+    std::unique_ptr<CUnitButtonsPanel> m_pcButtons;
+    uint64_t m_ulTime = 100000;
+};
+} // namespace
+
+TEST_F(TarskUnitShellTest, ThePresetButtonsStoreDeleteAndResetOnTheUnit)
+{
+    QWidget& cButtons = cShowButtons();
+    vClick(cButtons, CUnitButtonsPanel::cButton(STORE));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcTarsk->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
+    EXPECT_TRUE(pcDevice()->bIsPresetValid(0));
+
+    QString strQuestion;
+    vWhenModalShown(fnEndMessageBox("OK", &strQuestion));
+    vClick(cButtons, CUnitButtonsPanel::cButton(DELETE));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return !m_pcTarsk->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
+    EXPECT_EQ(strQuestion.toStdString(), "This will permanently delete the currently selected preset. Continue?");
+
+    // The reset sends the whole settings with every output muted: the unit's first output gain carries the mute.
+    vWhenModalShown(fnEndMessageBox("OK"));
+    vClick(cButtons, CUnitButtonsPanel::cButton(RESET));
+    ASSERT_TRUE(bProcessEventsUntil(
+        [this]
+        {
+            const CSimTarskImage cImage = m_pcTarsk->cImage();
+            const std::vector<uint8_t>& achOutputs = cImage.cSet(0).m_cSections[6];
+            return (achOutputs.at(CSimTarskImage::OUTPUT_GAIN + 12) & 1) != 0 && bIdle();
+        },
+        3000));
+}
