@@ -37,3 +37,12 @@ template <typename TProcObjs> void vSerialiseCommonBlocks(TProcObjs& cObjs, CXPA
             cObjs.m_acMatrixGain[ulInput][ulOutput].vSerialise(cArchive);
     }
 }
+
+// Reads one record that starts with its own version word. A record that read no more than that word had a
+// version this program does not know, so what follows it cannot be placed: false, as for a record cut short.
+template <typename TRead> bool bReadKnownRecord(CXPArchive& cArchive, TRead fnRead)
+{
+    const uint64_t ulBefore = cArchive.ulGetRemaining();
+    fnRead();
+    return cArchive.bIsGood() && ulBefore - cArchive.ulGetRemaining() > sizeof(int32_t);
+}

@@ -2,6 +2,8 @@
 
 #include "core/CXPArchive.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr uint32_t VERSION = 1;
@@ -64,4 +66,16 @@ bool TarskProcObjs::bHasLockedParameters() const
                 return true;
     }
     return false;
+}
+
+bool TarskProcObjs::bIsValid() const
+{
+    const auto fnValid = [](const CProcObj& cBlock) { return cBlock.bIsValid(); };
+    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+        if (!m_acOutputGain[ulOutput].bIsValid() || !m_acEQGain[ulOutput].bIsValid() ||
+            !m_acDelay[ulOutput].bIsValid() || !m_acLimiter[ulOutput].bIsValid() ||
+            !m_acHighPass[ulOutput].bIsValid() || !m_acLowPass[ulOutput].bIsValid() ||
+            !std::all_of(m_acEQ[ulOutput].begin(), m_acEQ[ulOutput].end(), fnValid))
+            return false;
+    return true;
 }

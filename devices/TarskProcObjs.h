@@ -28,6 +28,9 @@ public:
     void vClearLocks();
     // Any output block carries a lock: gains, delays, EQ bands, crossover filters, limiters.
     bool bHasLockedParameters() const;
+    // Every block of the outputs holds values in its ranges; the matrix and the network input gains are not
+    // checked.
+    bool bIsValid() const;
 
     std::array<CGainObj, NUM_OUTPUTS> m_acOutputGain;
     std::array<CGainObj, NUM_OUTPUTS> m_acEQGain;

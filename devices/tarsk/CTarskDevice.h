@@ -215,6 +215,23 @@ public:
     // The preset's name, stored or not; empty beyond the 30 offered.
     CXPString strGetPresetName(uint32_t ulPreset) const;
 
+    // Settings files. Every reader reads the whole file into a copy first: a cut, damaged or unknown file is
+    // refused with a message and changes nothing. Loaded settings are queued to the unit.
+    // Library: the 30 presets with the 100 stored flags. True when presets were loaded and sent.
+    void vWriteLibraryFile(const std::wstring& strPath);
+    bool bReadLibraryFile(const std::wstring& strPath);
+    // Preset: the current settings.
+    void vWritePresetFile(const std::wstring& strPath);
+    void vReadPresetFile(const std::wstring& strPath);
+    // Locked preset: settings with lock bytes set, behind a password kept in its stored (Base64) form. Read
+    // without the password the locks stay; read with it (asked for here) they are removed.
+    void vReadLockedPresetFile(const std::wstring& strPath);
+    bool bLoadTarskLockedPresetFile(const std::wstring& strPath);
+    // Output channel (0 to 15): gain, delay, limiter, EQ bands, crossover and EQ gain. Read into every output
+    // linked with it; a file of version 1 has no EQ gain and leaves it as it was.
+    void vWriteOutputChannelFile(uint32_t ulOutput, const std::wstring& strPath);
+    void vReadOutputChannelFile(uint32_t ulOutput, const std::wstring& strPath);
+
     // The gains of the outputs and the matrix, for the wall panels of the document.
     void vReportGainsToWallPanels();
     static uint32_t ulGetDefaultBandFrequency(uint32_t ulBand);
@@ -255,6 +272,11 @@ public:
     TarskProcObjs m_cCurrentProcObjs;
 
 private:
+    struct OutputChannelBlocks;
+    bool bReadLockedPresetFile(const std::wstring& strPath, CXPString& strStoredPassword, TarskDeviceMemoryInfo& cInfo,
+                               TarskProcObjs& cImage) const;
+    // Takes the settings as the current ones, queues them whole and redraws the panel; no preset is current.
+    void vLoadCurrentSettings(const TarskDeviceMemoryInfo& cInfo, const TarskProcObjs& cImage);
     bool bIsLockedConst() const { return m_cDeviceInfo.usGetLockCode() != 0; }
     // Whether a restricted control panel forbids what any of the restriction flags guard: the unit is locked with
     // a PIN and its lock mode restricts the panel.

@@ -8,7 +8,9 @@
 #include "core/UserInterfaceBridge.h"
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/tarsk/TarskDeviceDialogs.h"
 #include "panels/tarsk/CTarskControlPanel.h"
+#include "platform/CPlatformServices.h"
 
 #include <cstdio>
 #include <cstring>
@@ -29,8 +31,12 @@ enum EDeviceCommand : int32_t
     SELECT_PRESET = 16,
     RECALL_OPTION = 17,
     OUTPUT_NAME = 19,
+    OPEN_PRESET_FILE = 22,
+    SAVE_PRESET_FILE = 23,
     RESET = 24,
     AES_BIT = 25,
+    SAVE_LIBRARY_FILE = 26,
+    OPEN_LIBRARY_FILE = 27,
     SHOW_GLOBAL_EQ = 31,
     FORCE_FLAT = 33,
     CONTACT_MODE = 34,
@@ -203,6 +209,25 @@ void CTarskDevice::vRunDeviceCommand(const CControlMessage& cMessage)
         vSendChannelNames();
         return;
     }
+    case OPEN_PRESET_FILE:
+        vRunAfterRelease([](CDevice& cDevice) { bLoadTarskPresetFile(cTarsk(cDevice)); });
+        return;
+    case SAVE_PRESET_FILE:
+        vRunAfterRelease(
+            [](CDevice& cDevice)
+            {
+                if (!cWindowServices().bIsShiftKeyDown())
+                    bSaveTarskPresetFile(cTarsk(cDevice));
+                else if (cTarsk(cDevice).m_cCurrentProcObjs.bHasLockedParameters())
+                    bShowMessageBox("Cannot re-lock a preset with locked parameters", 0);
+            });
+        return;
+    case SAVE_LIBRARY_FILE:
+        vRunAfterRelease([](CDevice& cDevice) { bSaveTarskLibraryFile(cTarsk(cDevice)); });
+        return;
+    case OPEN_LIBRARY_FILE:
+        vRunAfterRelease([](CDevice& cDevice) { bLoadTarskLibraryFile(cTarsk(cDevice)); });
+        return;
     case RESET:
         vRunAfterRelease(
             [](CDevice& cDevice)

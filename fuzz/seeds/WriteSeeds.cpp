@@ -627,6 +627,44 @@ void vWriteRavFiles()
     cCore.vNewFile(false);
 }
 
+// Each Tarsk file as a Tarsk device writes it, behind the byte that picks its reader; the locked preset, which no
+// Tarsk device writes, from its layout with the password "secret" in Base64.
+void vWriteTarskFiles()
+{
+    CCore& cCore = cFuzzCore();
+    std::unique_ptr<CDevice> pcDevice = cCore.pcCreateDevice(502, 0, "", "");
+    auto* pcTarsk = dynamic_cast<CTarskDevice*>(pcDevice.get());
+    cCore.vAddDevice(std::move(pcDevice), 0, false);
+    pcTarsk->m_abPresetValid[0] = 1;
+    pcTarsk->m_abPresetValid[2] = 1;
+    const std::wstring strPath = strFuzzPath("seed");
+    const auto fnSeed = [&](uint8_t ucReader, const std::string& strName)
+    {
+        const std::string strFile = strReadFuzzFile(strPath);
+        ByteVector vecBytes{ucReader};
+        vecBytes.insert(vecBytes.end(), strFile.begin(), strFile.end());
+        vWrite("fuzz_tarsk_files", strName, vecBytes);
+    };
+    pcTarsk->vWriteLibraryFile(strPath);
+    fnSeed(0, "library");
+    pcTarsk->vWritePresetFile(strPath);
+    fnSeed(1, "preset");
+    {
+        CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+        int32_t lVersion = 1;
+        cArchive.bWrite(lVersion);
+        CXPString strPassword("c2VjcmV0");
+        strPassword.bSerialise(cArchive);
+        vSerialiseTarskDeviceMemoryInfo(pcTarsk->m_cCurrentMemoryInfo, cArchive);
+        pcTarsk->m_cCurrentProcObjs.vSerialise(cArchive);
+    }
+    fnSeed(2, "locked-preset");
+    fnSeed(3, "locked-preset-password");
+    pcTarsk->vWriteOutputChannelFile(6, strPath);
+    fnSeed(4 + 5 * 6, "output-channel");
+    cCore.vNewFile(false);
+}
+
 void vWriteWallPanelItems()
 {
     auto fnTarget = [](uint8_t ucDevice, uint32_t ulKind, uint32_t ulChannel, uint32_t ulInput)
@@ -693,6 +731,7 @@ int main(int argc, char** argv)
     vWriteFIRCoefficients();
     vWriteFirmwareHeaders();
     vWriteRavFiles();
+    vWriteTarskFiles();
     vRunMainThreadWork();
     return g_bAllRead ? 0 : 1;
 }

@@ -17,6 +17,7 @@ constexpr uint32_t MSG_GET_PRESET_INFO = 119;
 constexpr uint32_t MSG_GET_PRESET_DATA = 120;
 constexpr uint32_t MSG_SET_MEMORY_INFO = 125;
 constexpr uint32_t MSG_SET_PRESET_DATA_BLOCK = 126;
+constexpr uint32_t MSG_SET_CHANNEL_NAMES = 122;
 constexpr uint32_t MSG_SET_PRESET_RECALL_FLAGS = 134;
 constexpr uint32_t MSG_GET_CURRENT_SETTINGS_SECTION = 140;
 constexpr uint32_t MSG_GET_MODE_BYTES = 141;
@@ -61,6 +62,7 @@ CSimTarskUnit::CSimTarskUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
     m_cUnit.vSetChannelHandler(fnHandler(&CSimTarskUnit::cChannel));
     for (const uint32_t ulID : PRESET_COMMANDS)
         m_cUnit.vSetHandler(ulID, fnHandler(&CSimTarskUnit::cPresetCommand));
+    m_cUnit.vSetHandler(MSG_SET_CHANNEL_NAMES, fnHandler(&CSimTarskUnit::cChannelNames));
 }
 
 CSimTarskUnit::~CSimTarskUnit()
@@ -71,6 +73,7 @@ CSimTarskUnit::~CSimTarskUnit()
         m_cUnit.vSetHandler(ulID, {});
     for (const uint32_t ulID : PRESET_COMMANDS)
         m_cUnit.vSetHandler(ulID, {});
+    m_cUnit.vSetHandler(MSG_SET_CHANNEL_NAMES, {});
     m_cUnit.vSetChannelHandler({});
 }
 
@@ -274,4 +277,18 @@ std::vector<CSimRecord> CSimTarskUnit::cPresetCommand(const CSimRecord& cRequest
         break;
     }
     return cAck;
+}
+
+std::vector<CSimRecord> CSimTarskUnit::cChannelNames(const CSimRecord& cRequest)
+{
+    const Bytes& achPayload = cRequest.m_achPayload;
+    if (achPayload.size() == 4 + INFO_CHANNEL_NAMES_BYTES + 1 &&
+        CSimRecord::ulReadWord(achPayload.data()) == INFO_CHANNEL_NAMES_BYTES + 1)
+    {
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        auto itInfo = m_cImage.cSet(0).m_achMemoryInfo.begin();
+        std::copy_n(achPayload.begin() + 4, INFO_CHANNEL_NAMES_BYTES, itInfo + INFO_CHANNEL_NAMES);
+        itInfo[INFO_NAMING_BYTE] = achPayload.back();
+    }
+    return {CSimRecord::cAckFor(cRequest)};
 }

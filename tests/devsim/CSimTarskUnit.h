@@ -21,7 +21,8 @@
 // - STORE_PRESET {u32 index from 0, u32 449, name, channel names, three mask arrays, naming byte} stores the current
 //   set as that preset under the header; RECALL_PRESET {u32 index} makes a stored preset's set current;
 //   DELETE_PRESET {u32 index} empties it; SET_PRESET_NAME {u32 index, u32 64, name} and SET_PRESET_RECALL_FLAGS
-//   {u32 index, u32 flags} write its memory information. All are acknowledged.
+//   {u32 index, u32 flags} write its memory information. SET_CHANNEL_NAMES {u32 193, the 16 output names, the
+//   naming byte} writes the current set's. All are acknowledged.
 // - Channel edit records are applied where the image knows their form, and acknowledged.
 // Requests whose payload is too short or names nothing the image holds are only acknowledged.
 class CSimTarskUnit
@@ -51,6 +52,7 @@ private:
     std::vector<CSimRecord> cSetSection(const CSimRecord& cRequest);
     std::vector<CSimRecord> cChannel(const CSimRecord& cRequest);
     std::vector<CSimRecord> cPresetCommand(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cChannelNames(const CSimRecord& cRequest);
 
     CSimUnit& m_cUnit;
     mutable std::mutex m_cMutex;

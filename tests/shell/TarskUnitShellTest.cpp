@@ -11,11 +11,13 @@
 #include "shell/ControlPanel.h"
 #include "shell/MainView.h"
 #include "shell/MainWindowController.h"
+#include "support/TestEnvironment.h"
 #include "support/qt/CScopedLoopbackNetwork.h"
 #include "support/qt/QtTestHelpers.h"
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <fstream>
 #include <gtest/gtest.h>
 
 namespace
@@ -23,8 +25,10 @@ namespace
 constexpr uint32_t TARSK_TYPE = 502;
 constexpr int32_t STORE = 11;
 constexpr int32_t DELETE = 13;
+constexpr int32_t OPEN_PRESET_FILE = 22;
+constexpr int32_t SAVE_PRESET_FILE = 23;
 constexpr int32_t RESET = 24;
-constexpr int32_t BUTTON_CODES[] = {STORE, DELETE, RESET};
+constexpr int32_t BUTTON_CODES[] = {STORE, DELETE, RESET, SAVE_PRESET_FILE, OPEN_PRESET_FILE};
 
 // The unit-wide buttons of a Tarsk editor, each bound to its device command: the Presets and System pages' buttons
 // until the editor itself is built.
@@ -168,4 +172,34 @@ TEST_F(TarskUnitShellTest, ThePresetButtonsStoreDeleteAndResetOnTheUnit)
             return (achOutputs.at(CSimTarskImage::OUTPUT_GAIN + 12) & 1) != 0 && bIdle();
         },
         3000));
+}
+
+TEST_F(TarskUnitShellTest, APresetFileSavedThroughItsPanelLoadsBackAndReachesTheUnit)
+{
+    QWidget& cButtons = cShowButtons();
+    const std::string strFile = strMakeTestFolder("tarskfiles") + "/Stage.tarskpre";
+    vWhenModalShown(fnEndFilePanel(strFile));
+    vClick(cButtons, CUnitButtonsPanel::cButton(SAVE_PRESET_FILE));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::ifstream(strFile).good(); }, 3000));
+
+    const CXPString strSaved = pcDevice()->strGetChannelName(2);
+    CControlMessage cRename(CControlBinding(static_cast<int32_t>(pcDevice()->m_ulDeviceID), -1, 2, 19, 0, 0));
+    cRename.vSetText(cRename, CXPString("Sub"));
+    std::vector<CXPRect> cRects;
+    cCore().vHandleControlMessage(cRename, cRects, nullptr, true, false, true);
+    ASSERT_EQ(pcDevice()->strGetChannelName(2), CXPString("Sub"));
+    const auto fnUnitName = [this]
+    {
+        const CSimTarskImage cImage = m_pcTarsk->cImage();
+        return std::string(reinterpret_cast<const char*>(cImage.cSet(0).m_achMemoryInfo.data()) + 64 + 2 * 12);
+    };
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Sub" && bIdle(); }, 3000));
+
+    // Opened again, the file's settings are the device's and the unit's: the saved output name comes back.
+    vWhenModalShown(fnEndFilePanel(strFile));
+    vClick(cButtons, CUnitButtonsPanel::cButton(OPEN_PRESET_FILE));
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&]
+        { return pcDevice()->strGetChannelName(2) == strSaved && fnUnitName() == strSaved.strGetString() && bIdle(); },
+        5000));
 }

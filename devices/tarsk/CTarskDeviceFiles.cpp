@@ -1,0 +1,299 @@
+// The settings files of a Tarsk device: a library of its presets, a preset, a locked preset and one output
+// channel. Every reader reads the whole file into a copy first: a cut, damaged or unknown file is refused with a
+// message and changes nothing. What a reader takes is queued to the unit.
+#include "devices/tarsk/CTarskDevice.h"
+
+#include "core/Base64.h"
+#include "core/CCore.h"
+#include "core/CXPArchive.h"
+#include "core/CoreMessages.h"
+#include "core/UserInterfaceBridge.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/ProcObjsArchive.h"
+#include "panels/tarsk/CTarskControlPanel.h"
+#include "platform/CPlatformServices.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int32_t LIBRARY_VERSION = 1;
+constexpr int32_t LOCKED_PRESET_VERSION = 1;
+constexpr int32_t OUTPUT_CHANNEL_VERSION = 2;
+// Output channel files before the EQ gain joined them.
+constexpr int32_t OUTPUT_CHANNEL_VERSION_WITHOUT_EQ_GAIN = 1;
+constexpr uint32_t DELETE_PRESET_TIMEOUT_MS = 100;
+constexpr const char* LIBRARY_CORRUPT = "Load Failed - Library file corrupt";
+constexpr const char* SETTINGS_CORRUPT = "Load Failed - Settings file corrupt";
+constexpr const char* UNRECOGNISED_VERSION = "Load Failed - Unrecognised file version";
+
+bool bReadSettings(CXPArchive& cArchive, TarskDeviceMemoryInfo& cInfo, TarskProcObjs& cImage)
+{
+    return bReadKnownRecord(cArchive, [&] { vSerialiseTarskDeviceMemoryInfo(cInfo, cArchive); }) &&
+           bReadKnownRecord(cArchive, [&] { cImage.vSerialise(cArchive); });
+}
+
+void vAlert(const char* pchText)
+{
+    cWindowServices().vShowAlert("Error", pchText);
+}
+} // namespace
+
+// The blocks of one output channel as its file holds them.
+struct CTarskDevice::OutputChannelBlocks
+{
+    CGainObj cGain;
+    CDelayObj cDelay;
+    CLimiterObj cLimiter;
+    std::array<CFilterObj, TarskProcObjs::EQ_BANDS> acEQ;
+    CFilterObj cHighPass;
+    CFilterObj cLowPass;
+    CGainObj cEQGain;
+
+    void vTake(const TarskProcObjs& cImage, uint32_t ulOutput)
+    {
+        cGain = cImage.m_acOutputGain[ulOutput];
+        cDelay = cImage.m_acDelay[ulOutput];
+        cLimiter = cImage.m_acLimiter[ulOutput];
+        acEQ = cImage.m_acEQ[ulOutput];
+        cHighPass = cImage.m_acHighPass[ulOutput];
+        cLowPass = cImage.m_acLowPass[ulOutput];
+        cEQGain = cImage.m_acEQGain[ulOutput];
+    }
+    void vGive(TarskProcObjs& cImage, uint32_t ulOutput, bool bWithEQGain) const
+    {
+        cImage.m_acOutputGain[ulOutput] = cGain;
+        cImage.m_acDelay[ulOutput] = cDelay;
+        cImage.m_acLimiter[ulOutput] = cLimiter;
+        cImage.m_acEQ[ulOutput] = acEQ;
+        cImage.m_acHighPass[ulOutput] = cHighPass;
+        cImage.m_acLowPass[ulOutput] = cLowPass;
+        if (bWithEQGain)
+            cImage.m_acEQGain[ulOutput] = cEQGain;
+    }
+    void vSerialise(CXPArchive& cArchive, bool bWithEQGain)
+    {
+        cGain.vSerialise(cArchive);
+        cDelay.vSerialise(cArchive);
+        cLimiter.vSerialise(cArchive);
+        for (CFilterObj& cBand : acEQ)
+            cBand.vSerialise(cArchive);
+        cHighPass.vSerialise(cArchive);
+        cLowPass.vSerialise(cArchive);
+        if (bWithEQGain)
+            cEQGain.vSerialise(cArchive);
+    }
+    bool bIsValid() const
+    {
+        const auto fnValid = [](const CProcObj& cBlock) { return cBlock.bIsValid(); };
+        return cGain.bIsValid() && cDelay.bIsValid() && cLimiter.bIsValid() && cHighPass.bIsValid() &&
+               cLowPass.bIsValid() && cEQGain.bIsValid() && std::all_of(acEQ.begin(), acEQ.end(), fnValid);
+    }
+};
+
+void CTarskDevice::vWriteLibraryFile(const std::wstring& strPath)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CDeviceLock cLock(m_cMutex);
+    int32_t lVersion = LIBRARY_VERSION;
+    cArchive.bWrite(lVersion);
+    cArchive.bWriteBytes(m_abPresetValid.data(), NUM_PRESETS);
+    for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
+    {
+        vSerialiseTarskDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
+        (*m_pacPresetProcObjs)[ulPreset].vSerialise(cArchive);
+    }
+}
+
+bool CTarskDevice::bReadLibraryFile(const std::wstring& strPath)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    int32_t lVersion = 0;
+    if (!cArchive.bRead(lVersion))
+    {
+        bShowMessageBox(LIBRARY_CORRUPT, 0);
+        return false;
+    }
+    // A library of another version queues nothing, so nothing would end a wait for the unit's replies.
+    if (lVersion != LIBRARY_VERSION)
+    {
+        bShowMessageBox(UNRECOGNISED_VERSION, 0);
+        return false;
+    }
+    std::array<uint8_t, NUM_PRESETS> abValid{};
+    std::array<TarskDeviceMemoryInfo, NUM_USER_PRESETS> acInfo{};
+    auto pcImages = std::make_unique<std::array<TarskProcObjs, NUM_USER_PRESETS>>();
+    bool bGood = cArchive.bReadBytes(abValid.data(), abValid.size());
+    for (uint32_t ulPreset = 0; bGood && ulPreset < NUM_USER_PRESETS; ++ulPreset)
+    {
+        vInitSettings((*pcImages)[ulPreset], acInfo[ulPreset], "Name");
+        bGood = bReadSettings(cArchive, acInfo[ulPreset], (*pcImages)[ulPreset]) &&
+                (abValid[ulPreset] == 0 || (*pcImages)[ulPreset].bIsValid());
+    }
+    if (!bGood)
+    {
+        bShowMessageBox(LIBRARY_CORRUPT, 0);
+        return false;
+    }
+    const auto ulCount = static_cast<uint32_t>(std::count(abValid.begin(), abValid.end(), 1));
+    {
+        CDeviceLock cLock(m_cMutex);
+        m_abPresetValid = abValid;
+        if (ulCount == 0)
+            return false;
+        // Every preset sent is ten sections, each answered by the unit.
+        m_ulLoadStepsDone = 0;
+        m_ulLoadSteps = NUM_SECTIONS * ulCount;
+        for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
+        {
+            m_acPresetMemoryInfo[ulPreset] = acInfo[ulPreset];
+            (*m_pacPresetProcObjs)[ulPreset] = (*pcImages)[ulPreset];
+            if (abValid[ulPreset] != 0)
+            {
+                vQueueSettingsSet(ulPreset + 1);
+                continue;
+            }
+            // The deletes differ only in their index: each must stay queued.
+            vQueueDeviceMessage(DELETE_PRESET, {static_cast<uint8_t>(ulPreset), 0, 0, 0}, DELETE_PRESET_TIMEOUT_MS,
+                                true);
+        }
+    }
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    return true;
+}
+
+void CTarskDevice::vWritePresetFile(const std::wstring& strPath)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CDeviceLock cLock(m_cMutex);
+    vSerialiseTarskDeviceMemoryInfo(m_cCurrentMemoryInfo, cArchive);
+    m_cCurrentProcObjs.vSerialise(cArchive);
+}
+
+void CTarskDevice::vReadPresetFile(const std::wstring& strPath)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    TarskDeviceMemoryInfo cInfo{};
+    auto pcImage = std::make_unique<TarskProcObjs>();
+    vInitSettings(*pcImage, cInfo, "Name");
+    if (!bReadSettings(cArchive, cInfo, *pcImage) || !pcImage->bIsValid())
+    {
+        bShowMessageBox(SETTINGS_CORRUPT, 0);
+        return;
+    }
+    vLoadCurrentSettings(cInfo, *pcImage);
+}
+
+bool CTarskDevice::bReadLockedPresetFile(const std::wstring& strPath, CXPString& strStoredPassword,
+                                         TarskDeviceMemoryInfo& cInfo, TarskProcObjs& cImage) const
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    int32_t lVersion = 0;
+    if (cArchive.bRead(lVersion) && lVersion != LOCKED_PRESET_VERSION)
+    {
+        vAlert(UNRECOGNISED_VERSION);
+        return false;
+    }
+    vInitSettings(cImage, cInfo, "Name");
+    if (!cArchive.bIsGood() || !bReadKnownRecord(cArchive, [&] { strStoredPassword.bSerialise(cArchive); }) ||
+        !bReadSettings(cArchive, cInfo, cImage) || !cImage.bIsValid())
+    {
+        vAlert(SETTINGS_CORRUPT);
+        return false;
+    }
+    return true;
+}
+
+void CTarskDevice::vReadLockedPresetFile(const std::wstring& strPath)
+{
+    CXPString strStoredPassword;
+    TarskDeviceMemoryInfo cInfo{};
+    auto pcImage = std::make_unique<TarskProcObjs>();
+    if (bReadLockedPresetFile(strPath, strStoredPassword, cInfo, *pcImage))
+        vLoadCurrentSettings(cInfo, *pcImage);
+}
+
+bool CTarskDevice::bLoadTarskLockedPresetFile(const std::wstring& strPath)
+{
+    CXPString strStoredPassword;
+    TarskDeviceMemoryInfo cInfo{};
+    auto pcImage = std::make_unique<TarskProcObjs>();
+    if (!bReadLockedPresetFile(strPath, strStoredPassword, cInfo, *pcImage))
+        return false;
+    const CPasswordDialogAnswer cAnswer = cWindowServices().cRunPasswordDialog();
+    if (!cAnswer.bAccepted)
+        return false;
+    if (cAnswer.strPassword != strBase64Decode(strStoredPassword).m_strString)
+    {
+        vAlert("Load Failed - Password incorrect");
+        return false;
+    }
+    pcImage->vClearLocks();
+    vLoadCurrentSettings(cInfo, *pcImage);
+    return true;
+}
+
+void CTarskDevice::vLoadCurrentSettings(const TarskDeviceMemoryInfo& cInfo, const TarskProcObjs& cImage)
+{
+    {
+        CDeviceLock cLock(m_cMutex);
+        m_cCurrentMemoryInfo = cInfo;
+        m_cCurrentProcObjs = cImage;
+        m_aucOutputState.fill(0);
+        m_aulOutputMasks.fill(0);
+        vQueueSettingsSet(0);
+        m_cDeviceInfo.ucCurrentPreset = 0;
+    }
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CTarskDevice::vWriteOutputChannelFile(uint32_t ulOutput, const std::wstring& strPath)
+{
+    if (ulOutput >= NUM_OUTPUTS)
+        return;
+    auto pcBlocks = std::make_unique<OutputChannelBlocks>();
+    {
+        CDeviceLock cLock(m_cMutex);
+        pcBlocks->vTake(m_cCurrentProcObjs, ulOutput);
+    }
+    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    int32_t lVersion = OUTPUT_CHANNEL_VERSION;
+    cArchive.bWrite(lVersion);
+    pcBlocks->vSerialise(cArchive, true);
+}
+
+void CTarskDevice::vReadOutputChannelFile(uint32_t ulOutput, const std::wstring& strPath)
+{
+    if (ulOutput >= NUM_OUTPUTS)
+        return;
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    int32_t lVersion = 0;
+    if (cArchive.bRead(lVersion) && lVersion != OUTPUT_CHANNEL_VERSION &&
+        lVersion != OUTPUT_CHANNEL_VERSION_WITHOUT_EQ_GAIN)
+    {
+        bShowMessageBox(UNRECOGNISED_VERSION, 0);
+        return;
+    }
+    const bool bWithEQGain = lVersion == OUTPUT_CHANNEL_VERSION;
+    auto pcBlocks = std::make_unique<OutputChannelBlocks>();
+    {
+        CDeviceLock cLock(m_cMutex);
+        pcBlocks->vTake(m_cCurrentProcObjs, ulOutput);
+    }
+    if (cArchive.bIsGood())
+        pcBlocks->vSerialise(cArchive, bWithEQGain);
+    if (!cArchive.bIsGood() || !pcBlocks->bIsValid())
+    {
+        bShowMessageBox(SETTINGS_CORRUPT, 0);
+        return;
+    }
+    {
+        CDeviceLock cLock(m_cMutex);
+        for (uint32_t ulMember = 0; ulMember < NUM_OUTPUTS; ++ulMember)
+            if (bIsOutputLinked(ulOutput, ulMember))
+                pcBlocks->vGive(m_cCurrentProcObjs, ulMember, bWithEQGain);
+        for (const uint32_t ulSection : {6u, 7u, 8u, 9u, 0u})
+            vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
+    }
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
