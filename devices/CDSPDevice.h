@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/Identifiers.h"
 #include "devices/CDevice.h"
+#include "platform/CPlatformServices.h"
 
 #include <functional>
 #include <vector>
@@ -10,6 +12,11 @@ class CDSPDevice : public CDevice
 {
 public:
     using CDevice::CDevice;
+
+    // Firmware progress in hundredths of a percent; this value itself reports a finished upload.
+    static constexpr uint32_t FIRMWARE_PROGRESS_COMPLETE = 10000;
+    // The share of the upload the unit has confirmed, as last reported; any thread.
+    uint32_t ulGetFirmwareProgress() const { return m_ulFirmwareProgress; }
 
 protected:
     // Queues a device-level message with the payload, waiting for its acknowledgement; takes the device mutex
@@ -23,4 +30,41 @@ protected:
     // "Force Flat": once the user confirms, the channel's EQ reset command (object -1) goes through the dispatcher,
     // which resets the same channel of linked devices too. Runs after the caller's device mutex is released.
     void vAskResetChannelEQ(int32_t lChannel, int32_t lResetCommand);
+
+    // What the lock command reads of the unit before it asks: the lock word (PIN in the low 16 bits, the two mode
+    // boxes above), the restriction flags and the MAC address the wrong PINs are counted by.
+    struct CLockState
+    {
+        uint32_t ulLockWord = 0;
+        uint32_t ulRestrictionFlags = 0;
+        MACAddress cMAC{};
+    };
+    // The lock command: asks the PIN that unlocks a locked unit (then fnUnlock), or, for a unit in no link, the PIN
+    // to lock it with and its confirmation, with the restricted-panel box and the family's locking-options window
+    // (cWindow) behind its edit access (then fnLock with the lock word and the restriction flags). Main thread,
+    // without the device mutex: it waits for the user.
+    void vRunLockQuestions(const CLockState& cState, const CLockingOptionsRequest& cWindow, bool bShowFrontPanelRecall,
+                           std::function<void(uint32_t, uint32_t)> fnLock, std::function<void()> fnUnlock);
+
+    // Opens the image and asks the unit to start taking it, when the path names the family (pchFamilyToken):
+    // false, after telling the user, for another family's file or one that cannot be read; false while an upload
+    // runs.
+    bool bStartFirmwareUpload(const std::wstring& strPath, const wchar_t* pchFamilyToken);
+    // The unit's answers during an upload (100 to 103): each sends the next block, then the finish, then the
+    // reboot. An error code ends the upload and tells the user. False for any other message; the caller holds
+    // the device mutex.
+    bool bHandleFirmwareReply(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // A unit that stopped answering ends a running upload, and the user is told.
+    void vEndFirmwareUploadOnLoss();
+    // Whether the last upload completed, once: the unit's finish reply sets it.
+    bool bTakeFirmwareUploadSuccess();
+    // Takes the upload's progress; any thread.
+    virtual void vReportFirmwareProgress(uint32_t ulValue) { m_ulFirmwareProgress = ulValue; }
+
+    std::atomic<uint32_t> m_ulFirmwareProgress = 0;
+
+private:
+    void vEndFirmwareUpload(const std::string& strReason);
+
+    bool m_bFirmwareUploadSucceeded = false;
 };

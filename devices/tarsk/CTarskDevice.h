@@ -143,6 +143,24 @@ public:
     CXPString strGetChannelName(uint32_t ulOutput) override;
     uint32_t ulGetLinkFlags(const CControlMessage& cMessage) override;
     bool bIsLocked() override { return bIsLockedConst(); }
+    // Opens the editor, asking for the PIN first when the unit is locked without the restricted panel; the master
+    // model's locked unit shows its preset page instead of asking.
+    bool bCheckControlPanelPin() override;
+    // Starts uploading a firmware image whose path names the family ("Tarsk"); false, after telling the user, for
+    // another family's file or one that cannot be read.
+    bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
+    // The firmware window on the newest Tarsk image the core found, then the version update.
+    void vRunFirmwareUpgrade();
+    // After the firmware window: the newest image's version becomes the unit's once an upload has completed.
+    void vFirmwareDialogClosed();
+    void vConnectionLost() override;
+    void vReportFirmwareProgress(uint32_t ulValue) override;
+    // The lock command: asks the PIN that unlocks a locked unit, or the PIN (twice) to lock it with.
+    void vAskLockOrUnlock();
+    // Locks with the lock word (PIN in the low 16 bits, lock mode above) and the restriction flags; unlocking keeps
+    // the lock mode. Both tell the unit and lay the panel out again.
+    void vLockDevice(uint32_t ulLockWord, uint32_t ulRestrictionFlags);
+    void vUnlockDevice();
     uint32_t ulGetFirmwareVersion() override;
     // A newer Tarsk image is in the firmware folder; never for a unit that reports no version.
     bool bIsFirmwareUpdateAvailable() override;
@@ -290,6 +308,7 @@ private:
     void vToggleBypassAllEQ(const CControlMessage& cMessage);
     // A device command (channel -1); the caller holds the device mutex.
     void vRunDeviceCommand(const CControlMessage& cMessage);
+    void vLayOutPanelAgain();
     // The work on the panel, then the panel redraws whole at once.
     void vRedrawPanelAfter(std::function<void(CTarskControlPanel&)> fnWork);
     CControlMessage cGetDeviceValue(const CControlMessage& cQuery);

@@ -23,6 +23,7 @@ enum EDeviceCommand : int32_t
     LAST_PAGE = 6,
     SELECT_CHANNEL = 7,
     DEVICE_NAME = 8,
+    UPGRADE_FIRMWARE = 9,
     IDENTIFY = 10,
     STORE = 11,
     RECALL_SELECTED = 12,
@@ -37,6 +38,8 @@ enum EDeviceCommand : int32_t
     AES_BIT = 25,
     SAVE_LIBRARY_FILE = 26,
     OPEN_LIBRARY_FILE = 27,
+    UPGRADE_FIRMWARE_SYSTEM_PAGE = 28,
+    LOCK = 30,
     SHOW_GLOBAL_EQ = 31,
     FORCE_FLAT = 33,
     CONTACT_MODE = 34,
@@ -45,6 +48,7 @@ enum EDeviceCommand : int32_t
     NETWORK_EDIT = 41,
     IP_ADDRESS = 42,
     DHCP = 43,
+    UNLOCK = 36,
     PREFIX = 44,
     APPLY_NETWORK = 45
 };
@@ -150,6 +154,14 @@ void CTarskDevice::vRunDeviceCommand(const CControlMessage& cMessage)
     }
     case IDENTIFY:
         vFlashID();
+        return;
+    case UPGRADE_FIRMWARE:
+    case UPGRADE_FIRMWARE_SYSTEM_PAGE:
+        vRunAfterRelease([](CDevice& cDevice) { cTarsk(cDevice).vRunFirmwareUpgrade(); });
+        return;
+    case LOCK:
+    case UNLOCK:
+        vRunAfterRelease([](CDevice& cDevice) { cTarsk(cDevice).vAskLockOrUnlock(); });
         return;
     case STORE:
         vRunAfterRelease(

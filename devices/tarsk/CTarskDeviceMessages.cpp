@@ -124,6 +124,8 @@ void CTarskDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayload
 {
     if (pchPayload == nullptr)
         ulPayloadLength = 0;
+    if (bHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload))
+        return;
     switch (ulMessageID)
     {
     case GET_DEVICE_INFO:

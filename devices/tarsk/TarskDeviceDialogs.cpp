@@ -1,5 +1,6 @@
 #include "devices/tarsk/TarskDeviceDialogs.h"
 
+#include "core/CFirmwareDialogSlot.h"
 #include "devices/tarsk/CTarskDevice.h"
 #include "platform/CPlatformServices.h"
 
@@ -10,6 +11,13 @@ namespace
 std::wstring strSavePath(const char* pchType)
 {
     return cWindowServices().strRunSavePanel({{pchType}, std::string("Untitled.") + pchType});
+}
+
+// One firmware window for the family at a time.
+CFirmwareDialogSlot& cFirmwareDialog()
+{
+    static CFirmwareDialogSlot s_cSlot(EFirmwareHeaderLayout::REVERSED_BITS);
+    return s_cSlot;
 }
 
 bool bEndsWith(const std::wstring& strPath, const std::wstring& strEnd)
@@ -62,4 +70,14 @@ bool bLoadTarskPresetFile(CTarskDevice& cDevice)
             cDevice.vReadLockedPresetFile(strPath);
     }
     return true;
+}
+
+uint32_t ulRunTarskFirmwareDialog(CTarskDevice& cDevice, const std::wstring& strPath)
+{
+    return cFirmwareDialog().ulRunDialog(cDevice, strPath);
+}
+
+bool bSetTarskFirmwareProgress(uint32_t ulValue)
+{
+    return cFirmwareDialog().bUpdateProgressBar(ulValue);
 }

@@ -18,7 +18,12 @@ constexpr uint32_t MSG_GET_PRESET_DATA = 120;
 constexpr uint32_t MSG_SET_MEMORY_INFO = 125;
 constexpr uint32_t MSG_SET_PRESET_DATA_BLOCK = 126;
 constexpr uint32_t MSG_SET_CHANNEL_NAMES = 122;
+constexpr uint32_t MSG_SET_LOCK_CODE = 131;
+constexpr uint32_t MSG_SET_LOCK_FLAGS = 133;
 constexpr uint32_t MSG_SET_PRESET_RECALL_FLAGS = 134;
+// The lock word and the restriction flags in the device-information record.
+constexpr uint32_t DEVICE_INFO_LOCK_WORD = 76;
+constexpr uint32_t DEVICE_INFO_RESTRICTION_FLAGS = 80;
 constexpr uint32_t MSG_GET_CURRENT_SETTINGS_SECTION = 140;
 constexpr uint32_t MSG_GET_MODE_BYTES = 141;
 constexpr uint32_t MSG_GET_NETWORK_CHANNEL_NAMES = 153;
@@ -63,6 +68,10 @@ CSimTarskUnit::CSimTarskUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
     for (const uint32_t ulID : PRESET_COMMANDS)
         m_cUnit.vSetHandler(ulID, fnHandler(&CSimTarskUnit::cPresetCommand));
     m_cUnit.vSetHandler(MSG_SET_CHANNEL_NAMES, fnHandler(&CSimTarskUnit::cChannelNames));
+    m_cUnit.vSetHandler(MSG_SET_LOCK_CODE, fnHandler(&CSimTarskUnit::cLock));
+    m_cUnit.vSetHandler(MSG_SET_LOCK_FLAGS, fnHandler(&CSimTarskUnit::cLock));
+    for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
+        m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return m_cFirmware.cAnswer(cRequest); });
 }
 
 CSimTarskUnit::~CSimTarskUnit()
@@ -74,6 +83,10 @@ CSimTarskUnit::~CSimTarskUnit()
     for (const uint32_t ulID : PRESET_COMMANDS)
         m_cUnit.vSetHandler(ulID, {});
     m_cUnit.vSetHandler(MSG_SET_CHANNEL_NAMES, {});
+    m_cUnit.vSetHandler(MSG_SET_LOCK_CODE, {});
+    m_cUnit.vSetHandler(MSG_SET_LOCK_FLAGS, {});
+    for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
+        m_cUnit.vSetHandler(ulID, {});
     m_cUnit.vSetChannelHandler({});
 }
 
@@ -290,5 +303,14 @@ std::vector<CSimRecord> CSimTarskUnit::cChannelNames(const CSimRecord& cRequest)
         std::copy_n(achPayload.begin() + 4, INFO_CHANNEL_NAMES_BYTES, itInfo + INFO_CHANNEL_NAMES);
         itInfo[INFO_NAMING_BYTE] = achPayload.back();
     }
+    return {CSimRecord::cAckFor(cRequest)};
+}
+
+std::vector<CSimRecord> CSimTarskUnit::cLock(const CSimRecord& cRequest)
+{
+    if (cRequest.m_achPayload.size() >= 4)
+        m_cUnit.vPatchDeviceInfo(cRequest.m_ulMessageID == MSG_SET_LOCK_CODE ? DEVICE_INFO_LOCK_WORD
+                                                                             : DEVICE_INFO_RESTRICTION_FLAGS,
+                                 Bytes(cRequest.m_achPayload.begin(), cRequest.m_achPayload.begin() + 4));
     return {CSimRecord::cAckFor(cRequest)};
 }

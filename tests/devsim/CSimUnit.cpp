@@ -63,6 +63,14 @@ void CSimUnit::vSetDeviceInfo(std::vector<uint8_t> achDeviceInfo)
     m_cConfig.m_achDeviceInfo = std::move(achDeviceInfo);
 }
 
+void CSimUnit::vPatchDeviceInfo(uint32_t ulOffset, const std::vector<uint8_t>& achBytes)
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    std::vector<uint8_t>& achInfo = m_cConfig.m_achDeviceInfo;
+    if (ulOffset + achBytes.size() <= achInfo.size())
+        std::copy(achBytes.begin(), achBytes.end(), achInfo.begin() + ulOffset);
+}
+
 std::vector<uint8_t> CSimUnit::achDeviceInfoPayload() const
 {
     std::vector<uint8_t> achPayload;

@@ -71,6 +71,8 @@ public:
     void vSetDeviceInfo(std::vector<uint8_t> achDeviceInfo);
     // The payload of a device-information answer: type code, a zero word, the device-information record.
     std::vector<uint8_t> achDeviceInfoPayload() const;
+    // Writes bytes into the device-information record at the offset; nothing beyond its end.
+    void vPatchDeviceInfo(uint32_t ulOffset, const std::vector<uint8_t>& achBytes);
 
     // Handler of a device-level record id; an empty function restores the default answer.
     void vSetHandler(uint32_t ulMessageID, FSimHandler fnHandler);

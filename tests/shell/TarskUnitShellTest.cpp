@@ -3,11 +3,16 @@
 #include "controls/CButtonControl.h"
 #include "core/CCore.h"
 #include "core/CoreMethods.h"
+#include "core/FirmwareHeader.h"
+#include "core/NumericHelpers.h"
 #include "devices/tarsk/CTarskDevice.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimTarskUnit.h"
+#include "dialogs/RavLoadFirmwareWindowController.h"
 #include "panels/CBaseControlPanel.h"
 #include "panels/CToolbarView.h"
+#include "platform/qt/CQtFolderServices.h"
+#include "platform/qt/CQtPlatform.h"
 #include "shell/ControlPanel.h"
 #include "shell/MainView.h"
 #include "shell/MainWindowController.h"
@@ -15,8 +20,17 @@
 #include "support/qt/CScopedLoopbackNetwork.h"
 #include "support/qt/QtTestHelpers.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -28,7 +42,40 @@ constexpr int32_t DELETE = 13;
 constexpr int32_t OPEN_PRESET_FILE = 22;
 constexpr int32_t SAVE_PRESET_FILE = 23;
 constexpr int32_t RESET = 24;
-constexpr int32_t BUTTON_CODES[] = {STORE, DELETE, RESET, SAVE_PRESET_FILE, OPEN_PRESET_FILE};
+constexpr int32_t UPGRADE_FIRMWARE = 9;
+constexpr int32_t LOCK = 36;
+constexpr int32_t BUTTON_CODES[] = {STORE, DELETE, RESET, SAVE_PRESET_FILE, OPEN_PRESET_FILE, UPGRADE_FIRMWARE, LOCK};
+
+// Hands the next message box other than pcSkip to fnAct, polling every 10 ms up to iTries times.
+void vWhenAnotherMessageBoxShown(QPointer<QWidget> pcSkip, std::function<void(QMessageBox*)> fnAct, int iTries)
+{
+    QTimer::singleShot(10,
+                       [pcSkip, fnAct, iTries]
+                       {
+                           auto* pcBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                           if (pcBox != nullptr && pcBox != pcSkip.data())
+                               fnAct(pcBox);
+                           else if (iTries > 0)
+                               vWhenAnotherMessageBoxShown(pcSkip, fnAct, iTries - 1);
+                           else
+                               ADD_FAILURE() << "no further message box was shown";
+                       });
+}
+
+std::function<void(QWidget*)> fnEnterPin(const QString& strPin)
+{
+    return [strPin](QWidget* pcDialog)
+    {
+        auto* pcField = pcDialog->findChild<QLineEdit*>();
+        ASSERT_NE(pcField, nullptr);
+        for (const QChar cChar : strPin)
+        {
+            QKeyEvent cKey(QEvent::KeyPress, 0, Qt::NoModifier, QString(cChar));
+            QApplication::sendEvent(pcField, &cKey);
+        }
+        pcFindButton(pcDialog, "OK")->click();
+    };
+}
 
 // The unit-wide buttons of a Tarsk editor, each bound to its device command: the Presets and System pages' buttons
 // until the editor itself is built.
@@ -73,6 +120,7 @@ protected:
 
     void TearDown() override
     {
+        cQtFolderServices().vSetResourcesFolder("");
         for (ControlPanel* pcPanel : std::vector<ControlPanel*>(m_cDelegate.cGetControlPanels()))
             pcPanel->panelSubView()->window()->close();
         bProcessEventsUntil([this] { return m_cDelegate.cGetControlPanels().empty(); });
@@ -93,6 +141,15 @@ protected:
         std::lock_guard cLock(pcTarsk->m_cMutex);
         return pcTarsk->m_bOnline && !pcTarsk->m_bLoadingSettings && !pcTarsk->m_pcOutstandingMessage &&
                pcTarsk->m_cMessageQueue.empty();
+    }
+
+    // A word of the unit's device-information record.
+    uint32_t ulUnitInfo(size_t ulOffset)
+    {
+        const std::vector<uint8_t> achPayload = m_cFleet.cUnit(0).achDeviceInfoPayload();
+        uint32_t ulWord = 0;
+        std::memcpy(&ulWord, achPayload.data() + 8 + ulOffset, 4);
+        return ulWord;
     }
 
     void vClick(QWidget& cView, QPoint cPoint)
@@ -202,4 +259,69 @@ TEST_F(TarskUnitShellTest, APresetFileSavedThroughItsPanelLoadsBackAndReachesThe
         [&]
         { return pcDevice()->strGetChannelName(2) == strSaved && fnUnitName() == strSaved.strGetString() && bIdle(); },
         5000));
+}
+
+TEST_F(TarskUnitShellTest, TheLockButtonAsksThePinTwiceAndLocksTheUnitWhosePanelThenAsksIt)
+{
+    QWidget& cButtons = cShowButtons();
+    vWhenModalsShown({fnEnterPin("2468"), fnEnterPin("2468")});
+    vClick(cButtons, CUnitButtonsPanel::cButton(LOCK));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return ulUnitInfo(76) == 2468 && bIdle(); }, 3000));
+    EXPECT_TRUE(pcDevice()->bIsLocked());
+
+    // Opening its editor now asks for the PIN; a wrong one keeps it closed.
+    QString strAlert;
+    vWhenModalsShown({fnEnterPin("1111"), fnEndMessageBox("OK", &strAlert)});
+    EXPECT_FALSE(pcDevice()->bCheckControlPanelPin());
+    EXPECT_EQ(strAlert.toStdString(), "Wrong PIN number");
+}
+
+TEST_F(TarskUnitShellTest, TheUpgradeButtonLoadsTheNewestTarskImageIntoTheUnit)
+{
+    const std::string strResources = strMakeTestFolder("tarskfirmware");
+    std::filesystem::create_directories(strResources + "/Firmware");
+    std::filesystem::create_directory_symlink(cQtFolderServices().strGetResourcesFolder() + "/images",
+                                              strResources + "/images");
+    std::vector<uint8_t> achImage(512 * 3 + 40);
+    for (size_t ulByte = 0; ulByte < achImage.size(); ++ulByte)
+        achImage[ulByte] = static_cast<uint8_t>(ulByte * 5 + 1);
+    const uint32_t aulHeader[] = {static_cast<uint32_t>(FIRMWARE_SIGNATURE_A), 20000000};
+    std::memcpy(achImage.data(), &aulHeader[0], 4);
+    std::memcpy(achImage.data() + FIRMWARE_VERSION_OFFSET, &aulHeader[1], 4);
+    for (size_t ulByte = 0; ulByte < FIRMWARE_HEADER_SIZE; ++ulByte)
+        achImage[ulByte] = ucReverseBits(achImage[ulByte]);
+    std::ofstream(strResources + "/Firmware/Tarsk-Update.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(achImage.data()), static_cast<std::streamsize>(achImage.size()));
+    cQtFolderServices().vSetResourcesFolder(strResources);
+    cCore().vScanFirmwareFolder();
+    ASSERT_TRUE(pcDevice()->bIsFirmwareUpdateAvailable());
+
+    QWidget& cButtons = cShowButtons();
+    QString strQuestion;
+    QString strCompleted;
+    QString* pstrCompleted = &strCompleted;
+    vWhenModalShown(
+        [&](QWidget* pcWidget)
+        {
+            auto* pcDialog = qobject_cast<RavLoadFirmwareWindowController*>(pcWidget);
+            ASSERT_NE(pcDialog, nullptr);
+            vWhenMessageBoxShown(
+                [pstrQuestion = &strQuestion, pstrCompleted](QWidget* pcQuestion)
+                {
+                    fnEndMessageBox("OK", pstrQuestion)(pcQuestion);
+                    vWhenAnotherMessageBoxShown(
+                        pcQuestion,
+                        [pstrCompleted](QMessageBox* pcBox) { fnEndMessageBox("OK", pstrCompleted)(pcBox); }, 1000);
+                });
+            pcDialog->loadFirmwareButton()->click();
+        });
+    vClick(cButtons, CUnitButtonsPanel::cButton(UPGRADE_FIRMWARE));
+    ASSERT_TRUE(
+        bProcessEventsUntil([&] { return !strCompleted.isEmpty() && !QApplication::activeModalWidget(); }, 15000));
+    EXPECT_EQ(strQuestion.toStdString(),
+              "Don't touch ANYTHING while firmware is loading. Are you sure you want to continue?");
+    EXPECT_EQ(m_pcTarsk->cFirmware().achFirmware(), achImage);
+    EXPECT_TRUE(bProcessEventsUntil([this] { return m_pcTarsk->cFirmware().bRebooted(); }, 3000));
+    EXPECT_EQ(pcDevice()->ulGetFirmwareVersion(), 20000000u);
+    EXPECT_FALSE(pcDevice()->bIsFirmwareUpdateAvailable());
 }

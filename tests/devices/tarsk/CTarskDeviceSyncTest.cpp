@@ -1,6 +1,7 @@
 #include "TarskDeviceFixture.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devsim/CSimFirmwareReceiver.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimIOThread.h"
 #include "devsim/CSimTarskUnit.h"
@@ -9,6 +10,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -322,4 +324,103 @@ TEST_F(CTarskSyncFixture, EditsReachTheUnitAndMetersComeBackWithAFloorForSilence
     EXPECT_EQ(fnLevel(cDevice.m_cCurrentProcObjs.m_acGainReductionMeter[1]), -14449);
     EXPECT_EQ(cDevice.m_ulFireAlarmMute, 1u);
     m_cCore.vGoOnline(false);
+}
+
+TEST_F(CTarskSyncFixture, ALockAndItsReleaseReachTheUnitsInformation)
+{
+    vStartUnits(1, 7);
+    CTarskDevice& cDevice = *m_cDevices[0];
+    cDevice.vGoOnline(m_cCore.cGetIOContext(), 1);
+    ASSERT_TRUE(bEventually([&] { return bIdle(cDevice); }));
+    const auto fnUnitWord = [this](uint32_t ulOffset)
+    {
+        const Bytes achPayload = m_pcFleet->cUnit(0).achDeviceInfoPayload();
+        uint32_t ulWord = 0;
+        std::memcpy(&ulWord, achPayload.data() + 8 + ulOffset, 4);
+        return ulWord;
+    };
+    cDevice.m_cDeviceInfo.ulRestrictionFlags = 0x104;
+    m_cServices.cWindow().vAnswerPinDialog("Enter PIN to lock device", {0x20000 + 4321});
+    m_cServices.cWindow().vAnswerPinDialog("Confirm PIN to lock device", {4321});
+    vDispatch(cEdit(cDevice, -1, 0, 36, 0, 0, VALUE_FLAG, 1));
+    ASSERT_TRUE(bEventually([&] { return bIdle(cDevice) && fnUnitWord(76) == 0x20000 + 4321; }));
+    EXPECT_EQ(fnUnitWord(80), 0x104u);
+
+    m_cServices.cWindow().vAnswerPinDialog("Enter PIN to unlock device", {4321});
+    vDispatch(cEdit(cDevice, -1, 0, 36, 0, 0, VALUE_FLAG, 1));
+    ASSERT_TRUE(bEventually([&] { return bIdle(cDevice) && fnUnitWord(76) == 0x20000; }));
+    EXPECT_FALSE(cDevice.bIsLocked());
+}
+
+TEST_F(CTarskSyncFixture, AFirmwareImageLoadsBlockByBlockAndEachInjectedFaultEndsTheUploadAndTellsTheUser)
+{
+    vStartUnits(1, 9);
+    CTarskDevice& cDevice = *m_cDevices[0];
+    const std::string strFolder = m_cServices.cFolders().strGetAppSupportFolder();
+    Bytes achImage(512 * 3 + 40);
+    for (size_t ulByte = 0; ulByte < achImage.size(); ++ulByte)
+        achImage[ulByte] = static_cast<uint8_t>(ulByte * 7 + 3);
+    const std::string strImage = strFolder + "/Tarsk-Update.bin";
+    std::ofstream(strImage, std::ios::binary)
+        .write(reinterpret_cast<const char*>(achImage.data()), static_cast<std::streamsize>(achImage.size()));
+    const std::wstring strPath(strImage.begin(), strImage.end());
+    const auto fnUploading = [&]
+    {
+        std::lock_guard cLock(cDevice.m_cMutex);
+        return cDevice.m_bFirmwareUpgradeActive;
+    };
+    const auto fnAlerts = [this]
+    {
+        m_cServices.cQueue().ulRunPending();
+        std::vector<std::string> cTexts;
+        for (const CQuestion& cAlert : m_cServices.cWindow().m_cAlerts)
+            cTexts.push_back(cAlert.strInformative);
+        m_cServices.cWindow().m_cAlerts.clear();
+        return cTexts;
+    };
+    const struct
+    {
+        const char* pchName;
+        CSimFirmwarePlan cPlan;
+        bool bReportError;
+        const char* pchAlert;
+    } CASES[] = {
+        {"completes", {0, -1, 0, -1}, false, nullptr},
+        {"start refused", {5, -1, 0, -1}, false, "Firmware load failed, error code 5"},
+        {"block refused", {0, 2, 9, -1}, false, "Firmware load failed, error code 9"},
+        {"silence", {0, -1, 0, 2}, false, "Firmware load failed, the device stopped answering"},
+        {"load error report", {0, -1, 0, 1}, true, "Firmware load failed, error code 12"},
+    };
+    for (const auto& cCase : CASES)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        // A unit that went silent is given up first, then connected again.
+        ASSERT_TRUE(bEventually([&] { return !cDevice.m_bOnline || bIdle(cDevice); }, 15s));
+        if (!cDevice.m_bOnline)
+            cDevice.vGoOnline(m_cCore.cGetIOContext(), 1);
+        ASSERT_TRUE(bEventually([&] { return bIdle(cDevice); }, 10s));
+        CSimFirmwareReceiver& cReceiver = m_cUnits[0]->cFirmware();
+        cReceiver.vSetPlan(cCase.cPlan);
+        ASSERT_TRUE(cDevice.vStartFirmwareUpgrade(strPath));
+        if (cCase.bReportError)
+        {
+            ASSERT_TRUE(bEventually([&] { return cReceiver.achFirmware().size() == 512; }));
+            m_pcFleet->cUnit(0).vSend(cApplication(), CSimFirmwareReceiver::cLoadError(12).achBytes());
+        }
+        ASSERT_TRUE(
+            bEventually([&] { return !fnUploading() && (cCase.pchAlert != nullptr || cReceiver.bRebooted()); }, 15s));
+        if (cCase.pchAlert == nullptr)
+        {
+            EXPECT_EQ(cReceiver.achFirmware(), achImage);
+            EXPECT_EQ(cDevice.ulGetFirmwareProgress(), CTarskDevice::FIRMWARE_PROGRESS_COMPLETE);
+            EXPECT_TRUE(fnAlerts().empty());
+            continue;
+        }
+        EXPECT_EQ(fnAlerts(), std::vector<std::string>{cCase.pchAlert});
+        EXPECT_LT(cDevice.ulGetFirmwareProgress(), CTarskDevice::FIRMWARE_PROGRESS_COMPLETE);
+        EXPECT_FALSE(cReceiver.bRebooted());
+    }
+    // Another family's image is refused before anything is sent.
+    EXPECT_FALSE(cDevice.vStartFirmwareUpgrade(L"/tmp/Rav-Update.bin"));
+    EXPECT_EQ(fnAlerts(), std::vector<std::string>{"Error : Incompatible firmware file, aborting"});
 }
