@@ -134,6 +134,13 @@ void CDevice::vRunOnMainThread(std::function<void(CDevice&)> fnWork)
         fnWork(*this);
         return;
     }
+    vRunAfterRelease(std::move(fnWork));
+}
+
+void CDevice::vRunAfterRelease(std::function<void(CDevice&)> fnWork)
+{
+    if (cGetPlatformServices().pcMainThreadQueue == nullptr)
+        return;
     // Found again by its id when the queue runs: ids are never reused.
     cMainThreadQueue().vPost(
         [ulDeviceID = m_ulDeviceID, fnWork = std::move(fnWork)]

@@ -173,6 +173,9 @@ public:
     // in order with the events posted after it and dropped when the device has left the document by then. Panels
     // take no lock, so a handler reaches its device's panel only this way.
     void vRunOnMainThread(std::function<void(CDevice&)> fnWork);
+    // Runs the work on the device later on the main thread, once whatever holds the device now has let it go;
+    // dropped when the device has left the document by then. For work that waits for the user.
+    void vRunAfterRelease(std::function<void(CDevice&)> fnWork);
     // Queues the global mute state (1 muted, 0 not) for the unit. The caller holds the device mutex.
     void vSendGlobalMute(uint32_t ulMute);
     // The round status lamp of a rack unit in the rectangle: 0 red, 1 green, 2 yellow, anything else black,

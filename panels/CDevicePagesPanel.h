@@ -17,6 +17,7 @@ public:
     void vSetPage(uint32_t ulPage);
     uint32_t ulGetCurrentPage() const { return m_ulCurrentPage; }
     uint32_t ulGetSelectedChannel() const { return m_ulSelectedChannel; }
+    void vSelectChannel(uint32_t ulChannel) { m_ulSelectedChannel = ulChannel; }
     void vSetSampleRate(uint32_t ulSampleRate) { m_ulSampleRate = ulSampleRate; }
     uint32_t ulGetSampleRate() const { return m_ulSampleRate; }
 

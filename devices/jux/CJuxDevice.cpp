@@ -69,6 +69,14 @@ CJuxDevice::CJuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
                             "Preset " + std::to_string(ulPreset + 1));
     }
     vSetDefaultNetworkChannelNames();
+    // Devices are made and destroyed on the main thread only.
+    static std::weak_ptr<const CXPImage> s_pcSharedWarningIcon;
+    m_pcWarningIcon = s_pcSharedWarningIcon.lock();
+    if (!m_pcWarningIcon)
+    {
+        m_pcWarningIcon = std::make_shared<const CXPImage>("WarningIcon");
+        s_pcSharedWarningIcon = m_pcWarningIcon;
+    }
     m_pcControlPanel = std::make_unique<CJuxControlPanel>(this, pcCore);
     m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
 }

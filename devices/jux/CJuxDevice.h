@@ -36,6 +36,65 @@ public:
     static constexpr uint32_t FIRMWARE_MODE_BYTES = 200075;
     static constexpr uint32_t FIRMWARE_NETWORK_NAMES = 200108;
     static constexpr uint32_t FIRMWARE_REMOTE_FILE = 200148;
+    // The names of the network outputs, asked for and answered as GET_NETWORK_CHANNEL_NAMES.
+    static constexpr uint32_t GET_NETWORK_OUTPUT_NAMES = 154;
+
+    // Object codes of channel parameters.
+    static constexpr int32_t OBJECT_CHANNEL_COMMAND = -1;
+    static constexpr int32_t OBJECT_GAIN = 0;
+    static constexpr int32_t OBJECT_LOCAL_MATRIX = 1;
+    static constexpr int32_t OBJECT_DELAY = 2;
+    static constexpr int32_t OBJECT_FILTER = 3;
+    static constexpr int32_t OBJECT_LIMITER = 4;
+    static constexpr int32_t OBJECT_COMPRESSOR = 5;
+    static constexpr int32_t OBJECT_DEQ = 6;
+    static constexpr int32_t OBJECT_LEVEL_METER = 7;
+    static constexpr int32_t OBJECT_OUTPUT_METER = 8;
+    // The band meters of the inputs; on the outputs the filters.
+    static constexpr int32_t OBJECT_DEQ_METER = 9;
+    static constexpr int32_t OBJECT_INPUT_METER = 10;
+    static constexpr int32_t OBJECT_NETWORK_MATRIX = 12;
+    static constexpr int32_t OBJECT_OUTPUT_GAIN2 = 13;
+    // Channel commands (object -1), also device-level codes.
+    static constexpr int32_t COMMAND_BYPASS_ALL_EQ = 34;
+    static constexpr int32_t COMMAND_RESET_PEQ = 35;
+    // Filter indexes beyond the EQ bands.
+    static constexpr int32_t INPUT_HIGH_PASS = 8;
+    static constexpr int32_t OUTPUT_HIGH_PASS = 16;
+    static constexpr int32_t OUTPUT_LOW_PASS = 17;
+    // Device-level parameter codes (channel -1), 0 to 49; codes 0 to 8, 37 and 39 show pages.
+    static constexpr int32_t NUM_DEVICE_CODES = 50;
+    static constexpr int32_t CODE_PAGE_EQ = 2;
+    static constexpr int32_t CODE_LAST_PAGE = 8;
+    static constexpr int32_t CODE_PAGE_DEQ = 3;
+    static constexpr int32_t CODE_CHANNEL_SELECT = 9;
+    static constexpr int32_t CODE_DEVICE_NAME = 10;
+    static constexpr int32_t CODE_FIRMWARE = 11;
+    static constexpr int32_t CODE_FLASH_ID = 12;
+    static constexpr int32_t CODE_PRESET_NAME = 17;
+    static constexpr int32_t CODE_PRESET_LIST = 18;
+    static constexpr int32_t CODE_RECALL_OPTION = 19;
+    static constexpr int32_t CODE_CHANNEL_NAME = 21;
+    static constexpr int32_t CODE_EMPTY_TEXT = 23;
+    static constexpr int32_t CODE_LINKED_NAMES = 30;
+    static constexpr int32_t CODE_CURRENT_PRESET_NAME = 31;
+    static constexpr int32_t CODE_SHOW_GLOBAL_EQ = 33;
+    static constexpr int32_t CODE_CONTACT_FUNCTION = 36;
+    static constexpr int32_t CODE_PAGE_MIXER = 37;
+    static constexpr int32_t CODE_DANTE_FAILOVER = 38;
+    static constexpr int32_t CODE_PAGE_NETWORK_OUT = 39;
+    static constexpr int32_t CODE_NETWORK_OUT_CHANNEL = 40;
+    static constexpr int32_t CODE_NETWORK_OUT_SOURCE = 41;
+    static constexpr int32_t CODE_CONTACT_PRESET = 42;
+    static constexpr int32_t CODE_NETWORK_EDIT = 45;
+    static constexpr int32_t CODE_IP_AUTOMATIC = 46;
+    static constexpr int32_t CODE_IP_ADDRESS = 47;
+    static constexpr int32_t CODE_IP_PREFIX = 48;
+    static constexpr int32_t CODE_APPLY_NETWORK = 49;
+    // The preset-list index that reads and sets the selection.
+    static constexpr uint32_t PRESET_LIST_SELECTION = 100;
+    // Lock-mode bit of the lock word under which the restriction flags apply.
+    static constexpr uint32_t LOCK_MODE_RESTRICTED_PANEL = 0x20000;
 
     // The type code gives the model; name and MAC as given. The device builds its default settings, presets and
     // control panel.
@@ -67,12 +126,47 @@ public:
     uint32_t ulGetNumInputs() override;
     uint32_t ulGetNumOutputs() override;
     CBaseControlPanel* pcGetControlPanel() override;
-    // Measures the row only: the family's tile is not drawn yet.
-    uint32_t vDrawRackTile(CGraphicsContext*, const CXPRect&) override { return RACK_TILE_HEIGHT; }
+    // The unit's row of a rack: background, logo, name, model and status lamp; 40 high.
+    uint32_t vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cRect) override;
+    // The system-monitor tile: a meter per input and output, their scale, the name and a frame that shows
+    // whether the unit is online.
+    uint32_t ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMetersOnly, const CXPPoint& cOrigin) override;
+    CXPRect vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect& cRect) override;
+    // The channel's level in dB while online; valid above -1 dB.
+    bool bGetChannelMeterLevel(uint32_t ulChannel, float& fLevel) override;
+    CXPRect cGetSysMonTileRect(const CXPRect& cRect) override;
     uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulFirmwareVersion; }
     // A newer Jux image is in the firmware folder; never for a unit that reports no version.
     bool bIsFirmwareUpdateAvailable() override;
     uint32_t ulGetDeviceFamily() override { return 5; }
+    // The unit's device-level records: its information, meters, preset replies, current-settings sections, mode
+    // bytes and network channel names. A record too short for its fields, or naming a preset, section or name
+    // group the device does not have, is dropped.
+    void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    // The answers to the preset information, preset data, current-settings and section-write requests.
+    bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
+    // Ends the connection; the fire-alarm mute the unit reported no longer holds, and the panel redraws.
+    void vGoOffline() override;
+    // Applies one edit of a channel block or one device-level setting or command. A user's channel edit is
+    // refused while the lock restrictions forbid it, spreads to the linked channels and is sent when the core is
+    // online; device-level messages are queued in any case. Indexes outside the settings image change nothing.
+    void vSetParameter(const CControlMessage& cMessage, bool bUser, bool bFinal) override;
+    CControlMessage cGetParameter(const CControlMessage& cQuery) override;
+    bool bIsParameterEnabled(const CControlMessage& cQuery) override;
+    bool bIsParameterLocked(const CControlMessage& cQuery) override;
+    bool bIsParameterReadOnly(const CControlMessage& cQuery) override;
+    // Empty beyond the sixteen channels.
+    CXPString strGetChannelName(uint32_t ulChannel) override;
+    bool bIsLocked() override { return m_cDeviceInfo.usGetLockCode() != 0; }
+    void vEndRoutingWizard() override { m_bRoutingWizardActive = false; }
+    // The last preset recalled or stored, from 0; NO_PRESET when none.
+    uint32_t ulGetCurrentPreset() override;
+    // Sets (non-zero) or clears the changed-since mark of the current preset. Setting it needs a current preset
+    // and no settings being applied from the unit; the open panels then show the preset name again.
+    void vSetPresetModified(uint32_t ulModified) override;
+    // Puts the unlocked EQ bands of the channel and of the channels linked with it back to their defaults and
+    // queues the sections that hold them.
+    virtual void vResetChannelPEQ(uint32_t ulChannel);
 
     // Brings an image and its memory information to the defaults and names the settings.
     void vSetDefaultSettings(JuxProcObjs& cProcObjs, JuxDeviceMemoryInfo& cMemoryInfo,
@@ -91,6 +185,25 @@ public:
     const CXPImage& cGetLogo() const { return m_cLogo; }
     static uint32_t ulGetInputBandFrequency(uint32_t ulBand);
     static uint32_t ulGetOutputBandFrequency(uint32_t ulBand);
+    // Both inputs with bit b of a's link mask, or both outputs with bit b - 8; an input and an output never.
+    bool bIsChannelLinked(uint32_t ulChannel, uint32_t ulOther) const;
+    // Input bands 0-7 and 8 the high-pass; output bands 0-15, 16 the high-pass and 17 the low-pass; else null.
+    CFilterObj* pcGetFilterObj(uint32_t ulChannel, uint32_t ulBand);
+    CDEQObj* pcGetDEQBand(uint32_t ulChannel, uint32_t ulBand);
+    bool bIsNetworkEditEnabled() const { return m_bNetworkEditEnabled; }
+    // A recall option check box of a stored preset: options 0 to 3 are on while their flag bit is clear, option 4
+    // while its bit is set.
+    bool bGetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption) const;
+    void vSetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption, bool bOn);
+    // Level ranges of the panel's graphs and fields, in 1/100 dB.
+    static int32_t lGetMaxInputLevel() { return 2200; }
+    static int32_t lGetMaxOutputLevel() { return 2200; }
+    int32_t lGetMaxLevel(uint32_t ulChannel) const;
+    // SET_CHANNEL_NAMES with the routing mode, then SET_LINKS.
+    void vSendChannelNamesAndLinks();
+    void vSendFlashID();
+    // The channel gains and both matrices, for the wall panels of the document.
+    void vReportGainsToWallPanels();
 
     // Set while settings the unit reported are applied: those changes leave the preset's mark alone.
     bool m_bUpdatingFromDevice = false;
@@ -117,6 +230,53 @@ public:
     JuxProcObjs m_cProcObjs;
 
 private:
+    // Whether the lock restrictions forbid what restriction bit lBit guards (-1: nothing): the unit is locked
+    // with a PIN and its lock mode restricts the panel.
+    bool bIsRestricted(int32_t lBit) const;
+    // Whether a user's channel edit is refused: its block's edit or view bit applies, or it edits the network
+    // matrix of a model without one.
+    bool bIsRefused(const CControlMessage& cMessage, bool bUser) const;
+    // The restriction bit that guards editing a channel block; the view bit follows it but for the polarity.
+    // -1 for a block without one.
+    static int32_t lGetEditRestriction(int32_t lObject, int32_t lParameter, bool bInput);
+    // The block of the current image that a channel request addresses, or null.
+    CProcObj* pcGetBlock(const CControlBinding& cBinding);
+    CControlMessage cGetDeviceValue(const CControlMessage& cQuery);
+    void vSetDeviceParameter(const CControlMessage& cMessage);
+    // The edit on its channel and the channels linked with it; the message for the unit, if any.
+    std::unique_ptr<CCommsMessage> pcApplyLinkedEdit(const CControlMessage& cMessage, bool bUser, bool bRefused);
+    void vToggleBypassAllEQ(const CControlMessage& cMessage);
+    void vStartNetworkEdit(bool bEnable);
+    void vApplyNetworkSettings();
+    void vSendNetworkOutConfig();
+    void vSendModeBytes();
+    // The current preset's name, marked "*" while changed since its recall; empty without one.
+    CXPString strGetCurrentPresetName();
+    void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetDeleted(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleNewCrossover();
+    void vHandleNetworkNames(std::array<std::string, NUM_NETWORK_NAMES>& astrNames, uint32_t ulPage,
+                             uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // The current-settings section and the mode bytes, applied through the dispatcher.
+    void vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleModeBytes(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // One value reported by the unit, through the dispatcher with sending off.
+    void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
+                        int32_t lKind, int32_t lValue);
+    // The open panels show the current preset's name again; the preset lists redraw.
+    void vRefreshCurrentPresetName();
+    void vRefreshPresetList();
+    void vRedrawPresets();
+    // The panel shows its page again and redraws; the page given only when it is the one shown.
+    void vRefreshPanel();
+    void vRefreshPageIfShown(uint32_t ulPage);
+    void vRedrawPanel();
     void vQueueRequest(uint32_t ulMessageID, uint32_t ulPayloadWord, bool bNoRepeatCheck = false);
     // The memory information and sections of a settings set, in order.
     void vQueueSettingsSet(uint32_t ulPreset);
@@ -126,6 +286,14 @@ private:
     // Runs the work on the panel on the main thread (see CDevice::vRunOnMainThread).
     void vRunOnPanel(std::function<void(CJuxControlPanel&)> fnWork);
 
+    // Per preset of a read, the sections asked for and those that arrived (bit s = section s).
+    std::array<uint16_t, NUM_PRESETS> m_ausSectionsRequested{};
+    std::array<uint16_t, NUM_PRESETS> m_ausSectionsArrived{};
+    // The channel meter's level in dB; -200 offline.
+    float fGetMeterLevel(uint32_t ulChannel);
+
     CXPImage m_cLogo;
+    // One image for every Jux device, freed with the last of them.
+    std::shared_ptr<const CXPImage> m_pcWarningIcon;
     std::unique_ptr<CJuxControlPanel> m_pcControlPanel;
 };

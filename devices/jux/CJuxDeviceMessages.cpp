@@ -4,11 +4,15 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
+#include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/MeterLevel.h"
+#include "devices/SettingsSectionMessages.h"
 #include "devices/jux/JuxSections.h"
 #include "panels/jux/CJuxControlPanel.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace
@@ -16,9 +20,44 @@ namespace
 // Sent on connect after the current settings.
 constexpr uint32_t SEND_SETTINGS_DONE = 124;
 // The names of the network outputs, asked for and answered as GET_NETWORK_CHANNEL_NAMES.
-constexpr uint32_t GET_NETWORK_OUTPUT_NAMES = 154;
 constexpr uint32_t PRESET_INFO_BYTES = 8 + sizeof(JuxDeviceMemoryInfo);
 constexpr uint32_t SECTION_REPLY_HEADER = 8;
+constexpr uint32_t PRESET_DATA_HEADER = 12;
+constexpr uint32_t METER_LEVEL_WORDS = 48;
+constexpr uint32_t METER_STATUS_WORD = 48;
+constexpr uint32_t METER_FIRE_ALARM_WORD = 49;
+// The level meters' words sit this far (1/100 dB) above the level shown.
+constexpr int32_t OUTPUT_LEVEL_OFFSET = 76;
+constexpr uint32_t NETWORK_NAME_BYTES = 64;
+constexpr uint32_t NETWORK_NAMES_PER_GROUP = 8;
+constexpr uint32_t NETWORK_NAMES_REPLY = 8 + NETWORK_NAMES_PER_GROUP * NETWORK_NAME_BYTES;
+
+// A little-endian word of the payload; the caller has checked the length.
+uint32_t ulWord(const uint8_t* pchPayload, uint32_t ulOffset)
+{
+    uint32_t ulValue = 0;
+    std::memcpy(&ulValue, pchPayload + ulOffset, 4);
+    return ulValue;
+}
+
+int32_t lSignedWord(const uint8_t* pchPayload, uint32_t ulOffset)
+{
+    return static_cast<int32_t>(ulWord(pchPayload, ulOffset));
+}
+
+// A preset name the unit sends: its bytes, terminated within the field, so that nothing of the old name stays.
+void vTakeName(JuxDeviceMemoryInfo& cInfo, const uint8_t* pchName, uint32_t ulBytes)
+{
+    std::memset(cInfo.ucName, 0, sizeof(cInfo.ucName));
+    std::memcpy(cInfo.ucName, pchName, std::min(ulBytes, JuxDeviceMemoryInfo::NAME_BYTES - 1));
+}
+
+// A name field of the payload, up to its first zero byte or its end.
+std::string strField(const uint8_t* pchField, uint32_t ulBytes)
+{
+    const auto* pchText = reinterpret_cast<const char*>(pchField);
+    return std::string(pchText, strnlen(pchText, ulBytes));
+}
 } // namespace
 
 void CJuxDevice::vQueueRequest(uint32_t ulMessageID, uint32_t ulPayloadWord, bool bNoRepeatCheck)
@@ -91,4 +130,355 @@ void CJuxDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
         if (m_bPresetPresent[ulPreset] == 1)
             vQueueSettingsSet(ulPreset + 1);
     vQueueNetworkNameRequests();
+}
+
+bool CJuxDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
+{
+    return cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL &&
+           (cRecord.m_ulMessageID == GET_PRESET_INFO || cRecord.m_ulMessageID == GET_PRESET_DATA ||
+            cRecord.m_ulMessageID == SET_PRESET_DATA_BLOCK || cRecord.m_ulMessageID == GET_CURRENT_SETTINGS_SECTION);
+}
+
+void CJuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (pchPayload == nullptr)
+        ulPayloadLength = 0;
+    switch (ulMessageID)
+    {
+    case GET_DEVICE_INFO:
+        vHandleDeviceInfo(ulPayloadLength, pchPayload);
+        break;
+    case METER_DATA:
+        vHandleMeters(ulPayloadLength, pchPayload);
+        break;
+    case STORE_PRESET:
+        vHandlePresetStored(ulPayloadLength, pchPayload);
+        break;
+    case DELETE_PRESET:
+        vHandlePresetDeleted(ulPayloadLength, pchPayload);
+        break;
+    case SET_PRESET_NAME:
+        vHandlePresetName(ulPayloadLength, pchPayload);
+        break;
+    case GET_PRESET_DIRECTORY:
+        vHandlePresetDirectory(ulPayloadLength, pchPayload);
+        break;
+    case GET_PRESET_INFO:
+        vHandlePresetInfo(ulPayloadLength, pchPayload);
+        break;
+    case GET_PRESET_DATA:
+        vHandlePresetData(ulPayloadLength, pchPayload);
+        break;
+    case DEVICE_STATUS:
+        if (ulPayloadLength >= m_cDeviceStatus.size())
+            std::memcpy(m_cDeviceStatus.data(), pchPayload, m_cDeviceStatus.size());
+        break;
+    case SET_CAL_INFO:
+        if (ulPayloadLength >= 4)
+            std::printf("SET_CAL_INFO retval = %d", static_cast<int>(ulWord(pchPayload, 0)));
+        break;
+    case SET_LOCK_CODE:
+        // The word holds the PIN, which is never printed.
+        if (ulPayloadLength >= 4)
+        {
+            m_cDeviceInfo.ulLockWord = ulWord(pchPayload, 0);
+            vRefreshPageIfShown(CJuxControlPanel::PAGE_SYSTEM);
+        }
+        break;
+    case SET_NEW_XOVER:
+        vHandleNewCrossover();
+        break;
+    case GET_CURRENT_SETTINGS_SECTION:
+        vHandleCurrentSection(ulPayloadLength, pchPayload);
+        break;
+    case GET_MODE_BYTES:
+        vHandleModeBytes(ulPayloadLength, pchPayload);
+        break;
+    case GET_NETWORK_CHANNEL_NAMES:
+    case GET_NETWORK_OUTPUT_NAMES:
+        vHandleNetworkNames(ulMessageID == GET_NETWORK_CHANNEL_NAMES ? m_strNetworkInputNames : m_strNetworkOutputNames,
+                            ulMessageID == GET_NETWORK_CHANNEL_NAMES ? CJuxControlPanel::PAGE_NETWORK_IN
+                                                                     : CJuxControlPanel::PAGE_NETWORK_OUT,
+                            ulPayloadLength, pchPayload);
+        break;
+    default:
+        break;
+    }
+}
+
+void CJuxDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < DEVICE_INFO_OFFSET + sizeof(JuxDeviceInfo))
+        return;
+    std::memcpy(&m_cDeviceInfo, pchPayload + DEVICE_INFO_OFFSET, sizeof(JuxDeviceInfo));
+    vTakeNameFromUnit(strField(reinterpret_cast<const uint8_t*>(m_cDeviceInfo.szName), JuxDeviceInfo::NAME_BYTES));
+    uint32_t aulParts[4] = {};
+    if (!m_strIPAddress.empty() &&
+        std::sscanf(m_strIPAddress.c_str(), "%u.%u.%u.%u", &aulParts[0], &aulParts[1], &aulParts[2], &aulParts[3]) == 4)
+    {
+        for (uint32_t ulPart = 0; ulPart < 4; ++ulPart)
+            m_cNetworkEdit.aucIPAddress[ulPart] = static_cast<uint8_t>(aulParts[ulPart]);
+        m_cNetworkEdit.ucIPPrefixLength = m_cDeviceInfo.ucIPMode != 0 ? m_cDeviceInfo.ucIPPrefixLength : 16;
+    }
+    const uint32_t ulVersion = m_cDeviceInfo.ulFirmwareVersion;
+    std::printf("Got Jux device info, firmware version %u.%u.%u.%u\n", ulVersion / 10000000,
+                ulVersion % 10000000 / 100000, ulVersion % 100000 / 1000, ulVersion % 1000);
+    // The document's global mute wins over what the unit reports.
+    const bool bCoreMute = m_pcCore->bIsGlobalMute();
+    if ((m_cDeviceInfo.ulGlobalMute != 0) != bCoreMute)
+        vSendGlobalMute(bCoreMute ? 1 : 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+    vRefreshPanel();
+}
+
+void CJuxDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < METER_LEVEL_WORDS * 4)
+        return;
+    const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
+    std::vector<CControlMessage> cMeters;
+    auto fnMeter = [&cMeters, lDevice](uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel)
+    {
+        CControlMessage cMessage(CControlBinding(lDevice, static_cast<int32_t>(ulChannel), lObject, 0, lIndex, 0));
+        cMessage.m_lValueKind = VALUE_GAIN;
+        cMessage.m_lValue2 = lLevel;
+        cMeters.push_back(cMessage);
+    };
+    for (uint32_t ulInput = 0; ulInput < JuxProcObjs::NUM_INPUTS; ++ulInput)
+    {
+        const uint32_t ulLevel = ulWord(pchPayload, 16 * ulInput);
+        const uint32_t ulHeard = ulLevel == 0xFFFFFFFF ? 0 : ulLevel & 0x3FFFFFFF;
+        fnMeter(ulInput, OBJECT_LEVEL_METER, 0, lMeterLevel(ulHeard, 23) + OUTPUT_LEVEL_OFFSET);
+        fnMeter(ulInput, OBJECT_INPUT_METER, 0, lMeterLevel(lSignedWord(pchPayload, 16 * ulInput + 4), 23));
+        for (uint32_t ulBand = 0; ulBand < JuxProcObjs::DEQ_BANDS; ++ulBand)
+            fnMeter(ulInput, OBJECT_DEQ_METER, static_cast<int32_t>(ulBand),
+                    lMeterLevel(lSignedWord(pchPayload, 16 * ulInput + 8 + 4 * ulBand), 24));
+    }
+    // Two groups of four outputs: their gain reductions, then their levels.
+    for (uint32_t ulGroup = 0; ulGroup < 2; ++ulGroup)
+        for (uint32_t ulOutput = 0; ulOutput < 4; ++ulOutput)
+        {
+            const uint32_t ulChannel = JuxProcObjs::NUM_INPUTS + 4 * ulGroup + ulOutput;
+            const uint32_t ulBase = 4 * (32 + 8 * ulGroup + ulOutput);
+            fnMeter(ulChannel, OBJECT_OUTPUT_METER, 0, lMeterLevel(ulWord(pchPayload, ulBase), 24));
+            const uint32_t ulLevel = ulWord(pchPayload, ulBase + 16);
+            const uint32_t ulHeard = ulLevel == 0xFFFFFFFF ? 0 : ulLevel;
+            fnMeter(ulChannel, OBJECT_LEVEL_METER, 0,
+                    lMeterLevel(ulHeard, 23) - (ulHeard == 0 ? 0 : OUTPUT_LEVEL_OFFSET));
+        }
+    // The readings live in the settings copy; the open panels learn of them on the main thread.
+    for (const CControlMessage& cMeter : cMeters)
+        if (CProcObj* pcMeter = pcGetBlock(cMeter))
+            pcMeter->pcSetParameter(cMeter, false);
+    if (ulPayloadLength >= (METER_STATUS_WORD + 1) * 4 && ulWord(pchPayload, 4 * METER_STATUS_WORD) != m_ulSystemStatus)
+    {
+        m_ulSystemStatus = ulWord(pchPayload, 4 * METER_STATUS_WORD);
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    }
+    if (ulPayloadLength >= (METER_FIRE_ALARM_WORD + 1) * 4 &&
+        ulWord(pchPayload, 4 * METER_FIRE_ALARM_WORD) != m_ulFireAlarmMute)
+    {
+        m_ulFireAlarmMute = ulWord(pchPayload, 4 * METER_FIRE_ALARM_WORD);
+        std::printf(m_ulFireAlarmMute != 0 ? "Fire Alarm Mute ON\n" : "Fire Alarm Mute OFF\n");
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    }
+    m_pcCore->vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::move(cMeters));
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_SYSMON_METERS, m_ulDeviceID, 0);
+}
+
+void CJuxDevice::vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < 12)
+        return;
+    const uint32_t ulPreset = ulWord(pchPayload, 0);
+    const uint32_t ulNameBytes = ulWord(pchPayload, 8);
+    if (ulPreset >= NUM_PRESETS || ulNameBytes > ulPayloadLength - 12 || ulNameBytes > JuxDeviceMemoryInfo::NAME_BYTES)
+        return;
+    m_bPresetPresent[ulPreset] = 1;
+    (*m_pcPresetProcObjs)[ulPreset] = m_cProcObjs;
+    JuxDeviceMemoryInfo& cInfo = m_cPresetMemoryInfo[ulPreset];
+    cInfo = m_cMemoryInfo;
+    cInfo.ulRecallFlags = ulWord(pchPayload, 4);
+    vTakeName(cInfo, pchPayload + 12, ulNameBytes);
+    m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
+    vRedrawPresets();
+}
+
+void CJuxDevice::vHandlePresetDeleted(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < 4 || ulWord(pchPayload, 0) >= NUM_PRESETS)
+        return;
+    const uint32_t ulPreset = ulWord(pchPayload, 0);
+    m_bPresetPresent[ulPreset] = 0;
+    JuxDeviceMemoryInfo& cInfo = m_cPresetMemoryInfo[ulPreset];
+    const std::string strName = "Preset " + std::to_string(ulPreset + 1);
+    std::memset(cInfo.ucName, 0, sizeof(cInfo.ucName));
+    std::memcpy(cInfo.ucName, strName.data(), strName.size());
+    cInfo.ulRecallFlags = 0;
+    if (ulGetCurrentPreset() == ulPreset)
+        m_cDeviceInfo.ucCurrentPreset = 0;
+    vRefreshPresetList();
+    vRedrawPresets();
+}
+
+void CJuxDevice::vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < 8)
+        return;
+    const uint32_t ulPreset = ulWord(pchPayload, 0);
+    const uint32_t ulNameBytes = ulWord(pchPayload, 4);
+    if (ulPreset >= NUM_PRESETS || ulNameBytes > ulPayloadLength - 8 || ulNameBytes > JuxDeviceMemoryInfo::NAME_BYTES)
+        return;
+    vTakeName(m_cPresetMemoryInfo[ulPreset], pchPayload + 8, ulNameBytes);
+    if (ulGetCurrentPreset() == m_ulSelectedPreset)
+        vRefreshPresetList();
+    vRedrawPresets();
+}
+
+void CJuxDevice::vRefreshPresetList()
+{
+    const CControlMessage cList = cGetParameter(CControlMessage(CControlBinding(
+        static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, CODE_CURRENT_PRESET_NAME, 0, 0)));
+    std::vector<CXPRect> cRects;
+    m_pcCore->vUpdateOpenPanelsForParameter(cList, cRects, nullptr);
+}
+
+void CJuxDevice::vRedrawPresets()
+{
+    // Posted: the panels draw on the main thread only.
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+}
+
+void CJuxDevice::vHandlePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    // A repeated answer while the presets load would start the count again.
+    if (ulPayloadLength < 4 || m_bLoadingSettings || ulWord(pchPayload, 0) > ulPayloadLength - 4 ||
+        ulWord(pchPayload, 0) > NUM_PRESETS)
+        return;
+    const uint32_t ulCount = ulWord(pchPayload, 0);
+    for (uint32_t ulPreset = 0; ulPreset < ulCount; ++ulPreset)
+        m_bPresetPresent[ulPreset] = pchPayload[4 + ulPreset];
+    m_ausSectionsRequested.fill(0);
+    m_ausSectionsArrived.fill(0);
+    uint32_t ulQueued = 0;
+    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
+    {
+        if (m_bPresetPresent[ulPreset] != 1)
+            continue;
+        vQueueRequest(GET_PRESET_INFO, ulPreset + 1, true);
+        ++ulQueued;
+    }
+    if (ulQueued == 0)
+        return;
+    m_bLoadingSettings = true;
+    m_ulLoadStepsDone = 0;
+    m_ulLoadSteps = NUM_SECTIONS * ulQueued;
+}
+
+void CJuxDevice::vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < PRESET_INFO_BYTES)
+        return;
+    const uint32_t ulPreset = ulWord(pchPayload, 0);
+    if (ulPreset == 0)
+    {
+        const uint8_t ucOldMode = m_cMemoryInfo.ucRoutingMode;
+        std::memcpy(&m_cMemoryInfo, pchPayload + 8, sizeof(JuxDeviceMemoryInfo));
+        if (m_cMemoryInfo.ucRoutingMode != ucOldMode)
+            vRefreshPanel();
+        return;
+    }
+    if (ulPreset > NUM_PRESETS)
+        return;
+    JuxDeviceMemoryInfo& cInfo = m_cPresetMemoryInfo[ulPreset - 1];
+    std::memcpy(&cInfo, pchPayload + 8, sizeof(JuxDeviceMemoryInfo));
+    std::printf("Preset %u, recall flags = %x, MemVersion=%d\n", ulPreset, cInfo.ulRecallFlags,
+                static_cast<int>(cInfo.ucMemVersion));
+    // Each section is asked for once per read, however often its information arrives.
+    uint16_t& usRequested = m_ausSectionsRequested[ulPreset - 1];
+    for (uint32_t ulSection = 0; ulSection < NUM_SECTIONS; ++ulSection)
+    {
+        if ((usRequested >> ulSection & 1) != 0)
+            continue;
+        usRequested = static_cast<uint16_t>(usRequested | 1u << ulSection);
+        const uint32_t aulPayload[2] = {ulPreset - 1, ulSection};
+        auto pcMessage = std::make_unique<CCommsMessage>();
+        pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_DATA, sizeof(aulPayload), aulPayload, true);
+        pcMessage->m_bNoRepeatCheck = true;
+        pcMessage->m_ulEchoWords = 2;
+        pcMessage->m_ulLeastReplyBytes = PRESET_DATA_HEADER + ulJuxSectionBytes(ulSection);
+        vAddCommsMessage(std::move(pcMessage));
+    }
+    vRefreshPageIfShown(CJuxControlPanel::PAGE_PRESETS);
+}
+
+void CJuxDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < PRESET_DATA_HEADER)
+        return;
+    const uint32_t ulPreset = ulWord(pchPayload, 0);
+    const uint32_t ulSection = ulWord(pchPayload, 4);
+    if (ulPreset >= NUM_PRESETS || ulSection >= NUM_SECTIONS ||
+        ulPayloadLength - PRESET_DATA_HEADER < ulJuxSectionBytes(ulSection))
+        return;
+    JuxProcObjs& cImage = (*m_pcPresetProcObjs)[ulPreset];
+    SettingsSectionMessages::vReadSection(pchPayload + PRESET_DATA_HEADER, [&cImage, ulSection](auto fnBlock)
+                                          { vWalkJuxSection(cImage, ulSection, fnBlock); });
+    // Only the first answer for a section that was asked for counts towards the load.
+    uint16_t& usArrived = m_ausSectionsArrived[ulPreset];
+    if ((m_ausSectionsRequested[ulPreset] >> ulSection & 1) == 0 || (usArrived >> ulSection & 1) != 0 ||
+        !m_bLoadingSettings)
+        return;
+    usArrived = static_cast<uint16_t>(usArrived | 1u << ulSection);
+    vLoadProgressStep();
+}
+
+void CJuxDevice::vHandleNewCrossover()
+{
+    std::printf("Received SET_NEW_XOVER\n");
+    vQueueRequest(GET_PRESET_INFO, 0);
+    const uint32_t ulZero = 0;
+    for (uint32_t ulChannel = 0; ulChannel < JuxProcObjs::NUM_INPUTS + ulGetNumOutputs(); ++ulChannel)
+    {
+        auto pcMessage = std::make_unique<CCommsMessage>();
+        pcMessage->vBuild(static_cast<int32_t>(ulChannel), 0xFFFFFFFF, GET_DEVICE_INFO, 4, &ulZero, true);
+        vAddCommsMessage(std::move(pcMessage));
+    }
+}
+
+void CJuxDevice::vHandleNetworkNames(std::array<std::string, NUM_NETWORK_NAMES>& astrNames, uint32_t ulPage,
+                                     uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < NETWORK_NAMES_REPLY)
+        return;
+    const uint32_t ulGroup = ulWord(pchPayload, 4);
+    if (ulGroup >= NUM_NETWORK_NAMES / NETWORK_NAMES_PER_GROUP)
+        return;
+    for (uint32_t ulName = 0; ulName < NETWORK_NAMES_PER_GROUP; ++ulName)
+        astrNames[NETWORK_NAMES_PER_GROUP * ulGroup + ulName] =
+            strField(pchPayload + 8 + ulName * NETWORK_NAME_BYTES, NETWORK_NAME_BYTES);
+    vRefreshPageIfShown(ulPage);
+}
+
+void CJuxDevice::vRefreshPageIfShown(uint32_t ulPage)
+{
+    vRunOnPanel(
+        [ulPage](CJuxControlPanel& cPanel)
+        {
+            if (cPanel.ulGetCurrentPage() == ulPage)
+                cPanel.vSetPage(ulPage);
+        });
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CJuxDevice::vGoOffline()
+{
+    CDSPDevice::vGoOffline();
+    {
+        CDeviceLock cLock(m_cMutex);
+        m_ulFireAlarmMute = 0;
+    }
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
 }

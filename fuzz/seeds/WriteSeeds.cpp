@@ -27,6 +27,7 @@
 #include "devices/rav/CRavDevice.h"
 #include "devices/rav/RavDeviceInfo.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
+#include "devices/jux/CJuxDevice.h"
 #include "devices/tarsk/CTarskDevice.h"
 #include "devices/tarsk/TarskDeviceMemoryInfo.h"
 #include "devices/wux/WuxDeviceMemoryInfo.h"
@@ -489,6 +490,77 @@ void vWriteTarskDatagrams()
     }
 }
 
+// Each datagram behind the byte of the fresh-device targets: the model, and whether a read is under way.
+void vWriteDeviceDatagrams(const std::string& strTarget, uint8_t ucModel,
+                           const std::vector<std::pair<std::string, ByteVector>>& cDatagrams)
+{
+    for (const auto& [strName, vecDatagram] : cDatagrams)
+    {
+        ByteVector vecWithModel{ucModel};
+        vecWithModel.insert(vecWithModel.end(), vecDatagram.begin(), vecDatagram.end());
+        vWrite(strTarget, strName, vecWithModel);
+        vecWithModel[0] = static_cast<uint8_t>(ucModel | 2);
+        vWrite(strTarget, strName + "-while-reading", vecWithModel);
+    }
+}
+
+// The unit's side of a Jux conversation: one datagram per message the device takes.
+void vWriteJuxDatagrams()
+{
+    CCore& cCore = cFuzzCore();
+    cCore.vNewFile(false);
+    std::unique_ptr<CDevice> pcDevice = cCore.pcCreateDevice(501, 0, "", "");
+    auto* pcJux = dynamic_cast<CJuxDevice*>(pcDevice.get());
+    JuxDeviceInfo cInfo;
+    std::strcpy(cInfo.szName, "Chapel");
+    cInfo.ulFirmwareVersion = 200150;
+    ByteVector vecInfo = vecWords({501, 0});
+    const auto* pchInfo = reinterpret_cast<const uint8_t*>(&cInfo);
+    vecInfo.insert(vecInfo.end(), pchInfo, pchInfo + sizeof(cInfo));
+    ByteVector vecDirectory = vecWords({100});
+    vecDirectory.resize(4 + 100, 0);
+    vecDirectory[4] = 1;
+    vecDirectory[103] = 1;
+    ByteVector vecPresetInfo = vecWords({1, 0});
+    const auto* pchMemoryInfo = reinterpret_cast<const uint8_t*>(&pcJux->m_cMemoryInfo);
+    vecPresetInfo.insert(vecPresetInfo.end(), pchMemoryInfo, pchMemoryInfo + sizeof(JuxDeviceMemoryInfo));
+    // Sections as the device itself writes them: {set, section, count, bytes}; the current-settings answer
+    // drops the set word.
+    std::vector<std::pair<std::string, ByteVector>> cDatagrams;
+    for (uint32_t ulSection = 0; ulSection < CJuxDevice::NUM_SECTIONS; ++ulSection)
+    {
+        const std::unique_ptr<CCommsMessage> pcSection = pcJux->pcBuildPresetDataMessage(0, ulSection);
+        const ByteVector vecAnswer(pcSection->pchGetPayload(),
+                                   pcSection->pchGetPayload() + pcSection->m_ulPayloadLength);
+        cDatagrams.emplace_back("preset-data-" + std::to_string(ulSection),
+                                vecRecord(-1, 0, GET_PRESET_DATA, vecAnswer));
+        cDatagrams.emplace_back(
+            "current-section-" + std::to_string(ulSection),
+            vecRecord(-1, 0, GET_CURRENT_SETTINGS_SECTION, ByteVector(vecAnswer.begin() + 4, vecAnswer.end())));
+    }
+    ByteVector vecNames = vecWords({0, 1});
+    vecNames.resize(8 + 8 * 64, 0x41);
+    const std::vector<std::pair<std::string, ByteVector>> cFixed = {
+        {"device-info", vecRecord(-1, 0, GET_DEVICE_INFO, vecInfo)},
+        {"meters", vecRecord(-1, 0, METER_DATA, vecWords({}, 50 * 4))},
+        {"preset-directory", vecRecord(-1, 0, GET_PRESET_DIRECTORY, vecDirectory)},
+        {"preset-info", vecRecord(-1, 0, GET_PRESET_INFO, vecPresetInfo)},
+        {"store-preset",
+         vecRecord(-1, 0, STORE_PRESET, CByteBuilder().cAddInt32(2).cAddInt32(1).cAddInt32(4).cAddChars("Late"))},
+        {"delete-preset", vecRecord(-1, 0, DELETE_PRESET, vecWords({2}))},
+        {"preset-name", vecRecord(-1, 0, SET_PRESET_NAME, CByteBuilder().cAddInt32(2).cAddInt32(4).cAddChars("Late"))},
+        {"status", vecRecord(-1, 0, DEVICE_STATUS, ByteVector(76, 0))},
+        {"lock-code", vecRecord(-1, 0, SET_LOCK_CODE, vecWords({0x00021234}))},
+        {"new-crossover", vecRecord(-1, 0, SET_NEW_XOVER, {})},
+        {"mode-bytes", vecRecord(-1, 0, GET_MODE_BYTES, ByteVector{1, 2, 3, 0x1C})},
+        {"network-input-names", vecRecord(-1, 0, GET_NETWORK_CHANNEL_NAMES, vecNames)},
+        {"network-output-names", vecRecord(-1, 0, CJuxDevice::GET_NETWORK_OUTPUT_NAMES, vecNames)},
+        {"acknowledgement", vecRecord(-1, 0, 2222, {})},
+    };
+    cDatagrams.insert(cDatagrams.end(), cFixed.begin(), cFixed.end());
+    vWriteDeviceDatagrams("fuzz_jux_messages", 0, cDatagrams);
+}
+
 // The unit's side of a Hul conversation: one datagram per message the device takes, each also met while the
 // device reads the unit.
 void vWriteHulDatagrams()
@@ -724,6 +796,7 @@ int main(int argc, char** argv)
     vWriteArchiveStrings();
     vWriteRavDatagrams();
     vWriteTarskDatagrams();
+    vWriteJuxDatagrams();
     vWriteHulDatagrams();
     vWriteHulFiles();
     vWriteWallPanelItems();

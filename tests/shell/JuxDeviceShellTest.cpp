@@ -4,6 +4,7 @@
 #include "devices/jux/CJuxDevice.h"
 #include "devsim/CSimJuxUnit.h"
 #include "panels/CSidebarView.h"
+#include "panels/CSysMonPanel.h"
 #include "support/TestEnvironment.h"
 
 #include <QImage>
@@ -11,7 +12,6 @@
 namespace
 {
 constexpr uint32_t JUX_TYPE = 501;
-constexpr uint32_t GET_PRESET_DIRECTORY_ID = 118;
 
 class JuxDeviceShellTest : public CUnitShellFixture
 {
@@ -35,8 +35,14 @@ TEST_F(JuxDeviceShellTest, AJuxUnitFoundOnlineBecomesAJuxDeviceInTheSidebarAndIs
     EXPECT_EQ(cCore().cGetRacks().at(0)->m_cDevices, std::vector<CDevice*>{pcDevice});
     EXPECT_EQ(cCore().pcGetSidebarView()->cGetDeviceRowRect(pcDevice),
               (CXPRect{0, 20, cWindow().pcGetSideBarView()->width(), 60}));
-    // Found online, the device reads the unit: its requests reach the preset directory.
-    EXPECT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(GET_PRESET_DIRECTORY_ID); }, 5000));
+    // Found online, the device reads the unit: its requests end with the network output names, and the unit's
+    // information gives the device its name.
+    EXPECT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->m_strName.strGetString() == "Sim Unit 1"; }, 5000));
+
+    // Its tile stands first in the system monitor: eight inputs and eight outputs.
+    const CXPRect cTile = cCore().pcGetSysMonPanel()->cGetDeviceTileRect(0);
+    EXPECT_EQ(cTile.right - cTile.left, 250);
     const QImage cGrab = cWindow().grab().toImage();
     ASSERT_FALSE(cGrab.isNull());
     cGrab.save(QString::fromStdString(strMakeTestFolder("grab") + "/jux-main-window.png"));

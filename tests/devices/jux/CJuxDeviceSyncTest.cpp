@@ -5,6 +5,7 @@
 #include "devsim/CSimJuxUnit.h"
 
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,6 +64,41 @@ std::string strSetDifference(const CSimSectionedImage& cLeft, const CSimSectione
     return "";
 }
 
+void vPut(Bytes& achBytes, size_t ulOffset, uint32_t ulWord)
+{
+    for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
+        achBytes.at(ulOffset + ulByte) = static_cast<uint8_t>(ulWord >> (8 * ulByte));
+}
+
+// The device's defaults with values that differ from unit to unit in every kind of section, presets 3 and 42
+// stored, mode bytes and network names of its own.
+CSimSectionedImage cImageFor(const CJuxDevice& cDevice, uint32_t ulUnit)
+{
+    CSimSectionedImage cImage = CSimJuxUnit::cEmptyImage();
+    for (const uint32_t ulSet : {0U, 3U, 42U})
+    {
+        CSimSectionedImage::CSettingsSet& cSet = cImage.cSet(ulSet);
+        cSet.m_bStored = true;
+        for (uint32_t ulSection = 0; ulSection < CJuxDevice::NUM_SECTIONS; ++ulSection)
+            cSet.m_cSections[ulSection] = achSection(cDevice, 0, ulSection);
+        const Bytes achInfo = achSection(cDevice, 0, CJuxDevice::SECTION_MEMORY_INFO);
+        std::copy(achInfo.begin(), achInfo.end(), cSet.m_achMemoryInfo.begin());
+        cSet.m_achMemoryInfo[0] = static_cast<uint8_t>('A' + ulSet);
+        const auto ulDelta = static_cast<uint32_t>(-10 * static_cast<int32_t>(ulUnit + ulSet + 1));
+        vPut(cSet.m_cSections[0], CSimJuxUnit::INPUT_STRIDE + CSimJuxUnit::GAIN_SLOT + 2 * CSimJuxUnit::BAND_SLOT + 4,
+             300);                                                                   // input 1 band 2 gain
+        vPut(cSet.m_cSections[1], 2 * CSimJuxUnit::INPUT_STRIDE, ulDelta);           // input 6 gain
+        vPut(cSet.m_cSections[2], 11 * CSimJuxUnit::DELAY_SLOT, 100 * (ulUnit + 1)); // output 4 delay
+        vPut(cSet.m_cSections[3], (5 * 8 + 2) * CSimJuxUnit::GAIN_SLOT, ulDelta);    // input 3 to output 6
+        cSet.m_cSections[4][(6 * 8 + 1) * CSimJuxUnit::GAIN_SLOT + 12] = 0;          // network input 2 to output 7
+        vPut(cSet.m_cSections[6], 2 * CSimJuxUnit::OUTPUT_STRIDE + CSimJuxUnit::OUTPUT_GAIN, ulDelta); // output 7
+    }
+    cImage.m_aucModeBytes = {1, 2, static_cast<uint8_t>(3 + 8 * ulUnit), 0};
+    cImage.m_cNames[CSimJuxUnit::GET_NETWORK_INPUT_NAMES][5] = "Lectern " + std::to_string(ulUnit);
+    cImage.m_cNames[CSimJuxUnit::GET_NETWORK_OUTPUT_NAMES][2] = "Stream " + std::to_string(ulUnit);
+    return cImage;
+}
+
 // A core with Jux devices pointed at simulated units on this process's loopback block.
 class CJuxSyncFixture : public CJuxDeviceFixture
 {
@@ -102,6 +138,36 @@ protected:
         return strSetDifference(m_cUnits[ulUnit]->cImage(), cCopyOf(*m_cDevices[ulUnit])).empty();
     }
 
+    // Where the device's copy differs from what the unit was given; empty when it holds all of it: the sets,
+    // the mode bytes and the first group of each list of network names.
+    std::string strReadDifference(uint32_t ulUnit)
+    {
+        CJuxDevice& cDevice = *m_cDevices[ulUnit];
+        const CSimSectionedImage& cGiven = m_cImages[ulUnit];
+        const std::string strSets = strSetDifference(cCopyOf(cDevice), cGiven);
+        if (!strSets.empty())
+            return strSets;
+        std::lock_guard cLock(cDevice.m_cMutex);
+        if (!std::equal(cGiven.m_aucModeBytes.begin(), cGiven.m_aucModeBytes.end(), cDevice.m_cDeviceInfo.aucModeBytes))
+            return "mode bytes";
+        for (uint32_t ulName = 0; ulName < 8; ++ulName)
+            if (cDevice.m_strNetworkInputNames[ulName] !=
+                    cGiven.m_cNames.at(CSimJuxUnit::GET_NETWORK_INPUT_NAMES)[ulName] ||
+                cDevice.m_strNetworkOutputNames[ulName] !=
+                    cGiven.m_cNames.at(CSimJuxUnit::GET_NETWORK_OUTPUT_NAMES)[ulName])
+                return "network name " + std::to_string(ulName);
+        return "";
+    }
+
+    void vGiveImages()
+    {
+        for (uint32_t ulUnit = 0; ulUnit < m_cDevices.size(); ++ulUnit)
+        {
+            m_cImages.push_back(cImageFor(*m_cDevices[ulUnit], ulUnit));
+            m_cUnits[ulUnit]->vSetImage(m_cImages.back());
+        }
+    }
+
     // Runs the main-thread queue until every unit is done; a device whose connection gave up goes online
     // again, as the next discovery answer would make it. The units that never got done.
     std::vector<uint32_t> vecUnfinished(uint32_t ulMode, const std::function<bool(uint32_t)>& fnDone,
@@ -135,6 +201,7 @@ protected:
     std::unique_ptr<CSimFleet> m_pcFleet;
     std::vector<std::unique_ptr<CSimJuxUnit>> m_cUnits;
     std::vector<CJuxDevice*> m_cDevices;
+    std::vector<CSimSectionedImage> m_cImages;
 };
 
 std::vector<uint32_t> vecIDs(const CJuxDevice& cDevice)
@@ -251,4 +318,23 @@ TEST_F(CJuxSyncFixture, SendingMakesEightUnitsEqualTheirDocumentsThroughATenthOf
         for (const CSimDatagram& cDatagram : m_pcFleet->cUnit(ulUnit).cReceived())
             ulSpoilt += cDatagram.m_eFault != ESimFault::None ? 1 : 0;
     EXPECT_GT(ulSpoilt, 0U);
+}
+
+TEST_F(CJuxSyncFixture, ReadingMakesEightCopiesEqualTheirUnitsThroughATenthOfTheirDatagramsSpoilt)
+{
+    constexpr uint32_t UNITS = 8;
+    vStartUnits(UNITS, 43);
+    vGiveImages();
+    m_pcFleet->vSpoilATenthBothWays();
+    for (CJuxDevice* pcDevice : m_cDevices)
+    {
+        // As a document of a unit seen before holds it: firmware that answers every request.
+        pcDevice->m_cDeviceInfo.ulFirmwareVersion = CJuxDevice::FIRMWARE_REMOTE_FILE;
+        pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
+    }
+    const std::vector<uint32_t> vecLeft = vecUnfinished(
+        0, [this](uint32_t ulUnit) { return strReadDifference(ulUnit).empty(); }, 90s);
+    for (const uint32_t ulUnit : vecLeft)
+        ADD_FAILURE() << "unit " << ulUnit << ": " << strReadDifference(ulUnit);
+    EXPECT_EQ(m_cDevices[0]->m_strName.strGetString(), "Sim Unit 1");
 }

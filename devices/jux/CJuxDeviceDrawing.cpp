@@ -1,0 +1,213 @@
+// A Jux unit in the sidebar's racks and the system monitor.
+#include "devices/jux/CJuxDevice.h"
+
+#include "core/CCore.h"
+#include "panels/DrawingPrimitives.h"
+#include "panels/MeterBar.h"
+#include "panels/SysMonTile.h"
+#include "platform/CGraphicsContext.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace
+{
+constexpr int32_t LEVEL_METER_RANGE_TOP = 1;
+constexpr float METER_RANGE_DB = 40.0F;
+constexpr float INPUT_SILENT_DB = -60.0F;
+constexpr float OUTPUT_SILENT_DB = -200.0F;
+// Below this gain reduction (1/100 dB) the limiter counts as acting.
+constexpr int32_t LIMITING_BELOW = -50;
+constexpr uint32_t LAMP_RED = 0;
+constexpr uint32_t LAMP_GREEN = 1;
+constexpr uint32_t LAMP_YELLOW = 2;
+const CXPString FACE("Oxygen");
+const CXPColour LIGHT_TEXT{255, 200, 200, 200};
+const CXPColour BRAND{255, 0, 156, 190};
+
+// The model line under the name; empty for the model that shows its name again.
+const char* pchModelTitle(uint32_t ulType)
+{
+    switch (ulType)
+    {
+    case 501:
+        return "Jux 88D";
+    case 506:
+        return "Nuv 88D";
+    case 508:
+        return "Jux 88";
+    case 511:
+        return "Qov 48D-A";
+    case 512:
+        return "Qov 48D-B";
+    case 513:
+        return "Qov 48D-C";
+    case 514:
+        return "Qov 48D-D";
+    case 521:
+        return "Qov 48D-E";
+    case 522:
+        return "Qov 48D-F";
+    case 523:
+        return "Qov 48D-G";
+    case 524:
+        return "Qov 48D-H";
+    case 525:
+        return "Nuv 48D";
+    default:
+        return "";
+    }
+}
+} // namespace
+
+uint32_t CJuxDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cRect)
+{
+    if (pcContext == nullptr)
+        return RACK_TILE_HEIGHT;
+    CGraphicsContext& cContext = *pcContext;
+    const int32_t L = cRect.left;
+    const int32_t T = cRect.top;
+    const int32_t R = cRect.right;
+    const int32_t B = cRect.bottom;
+    const int32_t lHeight = B - T;
+    const bool bEdition = bIsQovDevice();
+    const CDrawColour cEdge = bEdition ? CDrawColour{0.39, 0.08, 0.24, 1.0} : CDrawColour{0.08, 0.08, 0.08, 1.0};
+    const CDrawColour cMiddle = bEdition ? CDrawColour{0.51, 0.11, 0.31, 1.0} : CDrawColour{0.16, 0.16, 0.16, 1.0};
+    cContext.vSaveState();
+    cContext.vClipToRect(
+        {static_cast<double>(L), static_cast<double>(T), static_cast<double>(R - L - 1), static_cast<double>(lHeight)});
+    cContext.vDrawLinearGradient({{0.0, cEdge}, {0.5, cMiddle}, {1.0, cEdge}},
+                                 {static_cast<double>(L), static_cast<double>(T)},
+                                 {static_cast<double>(L), static_cast<double>(B)});
+    cContext.vSetStrokeColour({0.8, 0.8, 0.8, 1.0});
+    cContext.vSetLineWidth(1.0);
+    cContext.vStrokeRect({L + 0.5, T + 0.5, R - L - 0.5, lHeight - 0.5});
+    cContext.vRestoreState();
+
+    constexpr int32_t INSET = 5;
+    const auto lLogoWidth = static_cast<int32_t>(m_cLogo.ulGetWidth());
+    const auto lLogoHeight = static_cast<int32_t>(m_cLogo.ulGetHeight());
+    CXPRect cLogo{L + INSET, T + 8, L + INSET + lLogoWidth, T + 8 + lLogoHeight};
+    if (bEdition && lLogoHeight > 0)
+    {
+        // Scaled to fill the middle half of the unit's height.
+        const double dScale = lHeight / (2.0 * lLogoHeight);
+        cLogo = {L + INSET, T + lHeight / 4, L + static_cast<int32_t>(std::trunc(lLogoWidth * dScale)),
+                 T + lHeight / 4 + static_cast<int32_t>(std::trunc(lLogoHeight * dScale))};
+    }
+    m_cLogo.vDraw(cContext, cLogo);
+
+    CXPRect cName{cLogo.right + INSET, T, R - INSET, T + lHeight / 2};
+    if (cName.right < cName.left)
+        std::swap(cName.left, cName.right);
+    vDrawText(cContext, cName, FACE, 12, m_strName, TEXT_LEFT | TEXT_BOTTOM, LIGHT_TEXT);
+    const int32_t lDown = cName.bottom - cName.top + 4;
+    const CXPRect cModel{cName.left + 1, cName.top + lDown, cName.right + 1, cName.bottom + lDown};
+    const CXPString strTitle =
+        *pchModelTitle(m_ulDeviceType) != '\0' ? CXPString(pchModelTitle(m_ulDeviceType)) : m_strName;
+    vDrawText(cContext, cModel, FACE, 10, strTitle, TEXT_LEFT | TEXT_TOP,
+              bEdition || bIsNuvDevice() ? LIGHT_TEXT : BRAND);
+
+    const bool bUpdate = m_bOnline && bIsFirmwareUpdateAvailable();
+    const CXPRect cLamp{R - 20, B - 15, R - 10, B - 5};
+    vDrawStatusLamp(cContext, !m_bOnline ? LAMP_RED : (bUpdate ? LAMP_YELLOW : LAMP_GREEN), cLamp);
+    if (bUpdate)
+    {
+        const int32_t lWidth = ulScale(static_cast<int32_t>(m_pcWarningIcon->ulGetWidth()));
+        m_pcWarningIcon->vDraw(cContext, {cLamp.left - 2 - lWidth, B - lWidth, cLamp.left - 2, B - 1});
+    }
+    return RACK_TILE_HEIGHT;
+}
+
+uint32_t CJuxDevice::ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMetersOnly, const CXPPoint& cOrigin)
+{
+    const uint32_t ulColumns = ulGetNumInputs() + ulGetNumOutputs();
+    const int32_t lWidth = ulScale(static_cast<int32_t>(std::trunc(ulColumns * 1.5 + 6)) * 8 + 10);
+    if (pcContext == nullptr)
+        return static_cast<uint32_t>(lWidth);
+    CGraphicsContext& cContext = *pcContext;
+    const int32_t L = cOrigin.x;
+    const int32_t T = cOrigin.y;
+    cContext.vSaveState();
+    cContext.vClipToRect({static_cast<double>(L), static_cast<double>(T), static_cast<double>(lWidth),
+                          static_cast<double>(ulScale(140))});
+    vDrawSysMonMeters(cContext, {L, T, L + lWidth, T + ulScale(140)});
+    if (!bMetersOnly)
+        vDrawSysMonTileParts(cContext, L, T, lWidth, ulColumns, m_strName, m_bOnline);
+    cContext.vRestoreState();
+    return static_cast<uint32_t>(lWidth);
+}
+
+CXPRect CJuxDevice::vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect& cRect)
+{
+    const CXPRect cArea = cGetSysMonTileRect(cRect);
+    const int32_t lUnit = ulScale(8);
+    const auto lStep = static_cast<int32_t>(std::trunc(1.5 * lUnit));
+    CControlMessage cMuteQuery;
+    cMuteQuery.m_lParameter = 1;
+    CXPRect cCovered;
+    for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
+    {
+        const bool bInput = ulChannel < JuxProcObjs::NUM_INPUTS;
+        const uint32_t ulOutput = ulChannel - JuxProcObjs::NUM_INPUTS;
+        if (bInput ? ulChannel >= ulGetNumInputs() : ulOutput >= ulGetNumOutputs())
+            continue;
+        MeterBarState cState;
+        cState.bMuted = m_cProcObjs.m_acChannelGain[ulChannel].cGetParameter(cMuteQuery).m_lValue != 0;
+        cState.bFireAlarmMute = m_ulFireAlarmMute != 0;
+        int32_t lLeft = 0;
+        if (bInput)
+        {
+            lLeft = cRect.left + lUnit + (static_cast<int32_t>(ulChannel) + 1) * lStep;
+            cState.fTop = 0.0F;
+            cState.fLevel = m_bOnline && !cState.bMuted ? fGetMeterLevel(ulChannel) : INPUT_SILENT_DB;
+            cState.bLimiting = cState.fLevel >= -1.0F;
+        }
+        else
+        {
+            lLeft = cRect.left + 2 * lUnit + static_cast<int32_t>(ulGetNumInputs() + ulOutput + 1) * lStep;
+            cState.fTop =
+                static_cast<float>(m_pcCore
+                                       ->cGetControlValue(CControlMessage(CControlBinding(
+                                           static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulChannel),
+                                           OBJECT_LEVEL_METER, LEVEL_METER_RANGE_TOP, 0, 0)))
+                                       .m_lValue2) /
+                100.0F;
+            cState.fLevel = std::min(cState.fTop, m_bOnline ? fGetMeterLevel(ulChannel) : OUTPUT_SILENT_DB);
+            cState.bLimiting =
+                m_bOnline &&
+                m_cProcObjs.m_acLimiterMeter[ulOutput].cGetParameter(CControlMessage()).m_lValue2 < LIMITING_BELOW;
+        }
+        cState.fBottom = cState.fTop - METER_RANGE_DB;
+        const CXPRect cBar = cPaintMeterBar(cContext, {lLeft, cArea.top, lLeft + lUnit, cArea.bottom}, cState);
+        bUnionRect(cCovered, cCovered, cBar);
+    }
+    return cCovered;
+}
+
+float CJuxDevice::fGetMeterLevel(uint32_t ulChannel)
+{
+    if (!m_bOnline || ulChannel >= MAX_CHANNELS)
+        return OUTPUT_SILENT_DB;
+    return static_cast<float>(m_cProcObjs.m_acLevelMeter[ulChannel].cGetParameter(CControlMessage()).m_lValue2) /
+           100.0F;
+}
+
+bool CJuxDevice::bGetChannelMeterLevel(uint32_t ulChannel, float& fLevel)
+{
+    fLevel = fGetMeterLevel(ulChannel);
+    return m_bOnline && ulChannel < MAX_CHANNELS && fLevel > -1.0F;
+}
+
+CXPRect CJuxDevice::cGetSysMonTileRect(const CXPRect& cRect)
+{
+    const uint32_t ulColumns = ulGetNumInputs() + ulGetNumOutputs();
+    CXPRect cTile{cRect.left + static_cast<int32_t>(std::trunc(2.5 * ulScale(8))), cRect.top + ulScale(10),
+                  cRect.left + static_cast<int32_t>(std::trunc((ulColumns * 1.5 + 3) * ulScale(8))),
+                  cRect.top + ulScale(10) + std::max(0, cRect.bottom - cRect.top - ulScale(40))};
+    if (cTile.right < cTile.left)
+        std::swap(cTile.left, cTile.right);
+    if (cTile.bottom < cTile.top)
+        std::swap(cTile.top, cTile.bottom);
+    return cTile;
+}

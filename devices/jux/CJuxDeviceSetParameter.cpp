@@ -1,0 +1,580 @@
+// Edits of a Jux device: channel edits change the settings copy and the linked channels and queue the unit's
+// message; device-level codes name settings and commands of the whole device.
+#include "devices/jux/CJuxDevice.h"
+
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "core/UserInterfaceBridge.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/LimiterCoupling.h"
+#include "panels/jux/CJuxControlPanel.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+constexpr int32_t GAIN_LEVEL = 0;
+constexpr int32_t GAIN_MUTE = 1;
+constexpr int32_t GAIN_POLARITY = 2;
+constexpr int32_t FILTER_FREQUENCY = 2;
+constexpr int32_t FILTER_BYPASS = 5;
+constexpr int32_t LIMITER_AUTO = 5;
+// A band's lock byte bits that keep "Bypass All EQ" away from it.
+constexpr uint8_t BAND_BYPASS_LOCKED = 0x90;
+constexpr uint32_t TYPE_WITHOUT_NETWORK = 508;
+constexpr uint32_t GAINS_REPORT_WORDS = 148;
+constexpr uint32_t GAINS_REPORT_COUNT = 144;
+constexpr uint32_t NAMES_TIMEOUT_MS = 50;
+constexpr uint32_t SET_DANTE_FAILOVER = 144;
+constexpr uint32_t SET_DANTE_OUT_CONFIG = 152;
+// Contact functions that keep the preset number in the upper bits of their mode byte.
+constexpr uint8_t CONTACT_PRESET_RECALL = 3;
+constexpr uint8_t CONTACT_PRESET_RECALL_OPEN = 4;
+constexpr uint32_t PAGE_CODES[] = {0, 1, 4, 5, 6, 7, 8, 37, 39};
+
+std::unique_ptr<CCommsMessage> pcDeviceMessage(uint32_t ulMessageID, const void* pchPayload, uint32_t ulLength,
+                                               uint32_t ulTimeout = CCommsMessage::DEFAULT_TIMEOUT_MS)
+{
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, ulMessageID, ulLength, pchPayload, true);
+    pcMessage->m_ulTimeout = ulTimeout;
+    return pcMessage;
+}
+
+// The text into a fixed field, cut to leave room for its terminator.
+void vCopyField(char* pchField, size_t ulFieldBytes, const std::string& strText)
+{
+    std::memset(pchField, 0, ulFieldBytes);
+    std::memcpy(pchField, strText.data(), std::min(strText.size(), ulFieldBytes - 1));
+}
+} // namespace
+
+bool CJuxDevice::bIsRefused(const CControlMessage& cMessage, bool bUser) const
+{
+    if (!bUser)
+        return false;
+    if (cMessage.m_lObject == OBJECT_NETWORK_MATRIX && m_ulDeviceType == TYPE_WITHOUT_NETWORK)
+        return true;
+    const bool bInput = cMessage.m_lChannel < static_cast<int32_t>(JuxProcObjs::NUM_INPUTS);
+    const int32_t lBit = lGetEditRestriction(cMessage.m_lObject, cMessage.m_lParameter, bInput);
+    return bIsRestricted(lBit) || (cMessage.m_lParameter != GAIN_POLARITY || cMessage.m_lObject != OBJECT_GAIN
+                                       ? bIsRestricted(lBit < 0 ? -1 : lBit + 1)
+                                       : false);
+}
+
+void CJuxDevice::vSetParameter(const CControlMessage& cMessage, bool bUser, bool bFinal)
+{
+    if (cMessage.m_lChannel == CControlBinding::CHANNEL_DEVICE && cMessage.m_lParameter >= 0 &&
+        cMessage.m_lParameter < NUM_DEVICE_CODES)
+    {
+        vSetDeviceParameter(cMessage);
+        return;
+    }
+    if (cMessage.m_lChannel < 0 || cMessage.m_lChannel >= static_cast<int32_t>(MAX_CHANNELS))
+        return;
+    const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
+    const bool bInput = ulChannel < JuxProcObjs::NUM_INPUTS;
+    // The band meters of outputs are their filters.
+    CControlMessage cRequest = cMessage;
+    if (cRequest.m_lObject == OBJECT_DEQ_METER && ulChannel >= ulGetNumInputs())
+        cRequest.m_lObject = OBJECT_FILTER;
+    const bool bRefused = bIsRefused(cRequest, bUser);
+    std::unique_ptr<CCommsMessage> pcMessage;
+    switch (cRequest.m_lObject)
+    {
+    case OBJECT_GAIN:
+    case OBJECT_DELAY:
+    case OBJECT_FILTER:
+    case OBJECT_LIMITER:
+    case OBJECT_COMPRESSOR:
+    case OBJECT_DEQ:
+    case OBJECT_OUTPUT_GAIN2:
+        if (pcGetBlock(cRequest) != nullptr)
+            pcMessage = pcApplyLinkedEdit(cRequest, bUser, bRefused);
+        break;
+    case OBJECT_LOCAL_MATRIX:
+    case OBJECT_NETWORK_MATRIX:
+    {
+        CProcObj* pcBlock = pcGetBlock(cRequest);
+        if (pcBlock == nullptr || bRefused)
+            break;
+        if (cRequest.m_lObject == OBJECT_LOCAL_MATRIX && m_cMemoryInfo.ucRoutingMode >= 2 && !m_bRoutingWizardActive)
+        {
+            // A plain matrix edit ends the wizard's routing mode.
+            m_cMemoryInfo.ucRoutingMode = 1;
+            vSendChannelNamesAndLinks();
+            vRefreshPanel();
+        }
+        pcMessage = pcBlock->pcSetParameter(cRequest, true);
+        if (bUser && cRequest.m_lParameter == GAIN_LEVEL)
+            vReportGainsToWallPanels();
+        break;
+    }
+    case OBJECT_LEVEL_METER:
+    case OBJECT_OUTPUT_METER:
+    case OBJECT_DEQ_METER:
+    case OBJECT_INPUT_METER:
+        if (CProcObj* pcMeter = pcGetBlock(cRequest))
+            pcMeter->pcSetParameter(cRequest, false);
+        break;
+    case OBJECT_CHANNEL_COMMAND:
+        if (cRequest.m_lParameter == COMMAND_BYPASS_ALL_EQ)
+            vToggleBypassAllEQ(cRequest);
+        else if (cRequest.m_lParameter == COMMAND_RESET_PEQ)
+            vResetChannelPEQ(ulChannel);
+        break;
+    default:
+        break;
+    }
+    const bool bMeter = cRequest.m_lObject >= OBJECT_LEVEL_METER && cRequest.m_lObject <= OBJECT_INPUT_METER &&
+                        cRequest.m_lObject != OBJECT_DEQ_METER;
+    const bool bMute = cRequest.m_lObject == OBJECT_GAIN && cRequest.m_lParameter == GAIN_MUTE;
+    if (!bMeter && !bMute && !(cMessage.m_lObject == OBJECT_DEQ_METER && bInput) && !m_bUpdatingFromDevice)
+        vSetPresetModified(1);
+    if (pcMessage && bUser && m_pcCore->bIsOnline())
+    {
+        if (bFinal)
+            pcMessage->m_bNoRepeatCheck = true;
+        vAddCommsMessage(std::move(pcMessage));
+    }
+}
+
+std::unique_ptr<CCommsMessage> CJuxDevice::pcApplyLinkedEdit(const CControlMessage& cMessage, bool bUser, bool bRefused)
+{
+    const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
+    const bool bOwnChannelOnly = cMessage.m_lObject == OBJECT_GAIN &&
+                                 (cMessage.m_lParameter == GAIN_MUTE || cMessage.m_lParameter == GAIN_POLARITY);
+    const bool bHighPassTiming = cMessage.m_lObject == OBJECT_FILTER && cMessage.m_lIndex == OUTPUT_HIGH_PASS &&
+                                 ulChannel >= JuxProcObjs::NUM_INPUTS &&
+                                 (cMessage.m_lParameter == FILTER_FREQUENCY || cMessage.m_lParameter == FILTER_BYPASS);
+    std::vector<int32_t> vecMembers;
+    for (uint32_t ulMember = 0; ulMember < MAX_CHANNELS; ++ulMember)
+        if (bIsChannelLinked(ulChannel, ulMember))
+            vecMembers.push_back(static_cast<int32_t>(ulMember));
+    if (cMessage.m_lObject == OBJECT_LIMITER && cMessage.m_lParameter == LIMITER_AUTO && cMessage.m_lValue == 1)
+        vPassHighPassToLimiters(*this, cMessage.m_lTarget, cMessage.m_lChannel, OUTPUT_HIGH_PASS, vecMembers);
+    std::optional<bool> bBypassEdit;
+    if (cMessage.m_lParameter == FILTER_BYPASS)
+        bBypassEdit = cMessage.m_lValue == 1;
+
+    std::unique_ptr<CCommsMessage> pcMessage;
+    std::vector<CXPRect> cRects;
+    for (const int32_t lMember : vecMembers)
+    {
+        if (lMember == cMessage.m_lChannel)
+        {
+            if (bRefused)
+                continue;
+            pcMessage = pcGetBlock(cMessage)->pcSetParameter(cMessage, true);
+            if (cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_LEVEL && bUser)
+                vReportGainsToWallPanels();
+            if (bHighPassTiming)
+                vCoupleHighPassToLimiter(*this, cMessage.m_lTarget, lMember, OUTPUT_HIGH_PASS, bUser, bBypassEdit);
+            continue;
+        }
+        CControlMessage cCopy = cMessage;
+        cCopy.m_lChannel = lMember;
+        CProcObj* pcBlock = pcGetBlock(cCopy);
+        if (!bOwnChannelOnly && !bRefused && pcBlock != nullptr)
+        {
+            pcBlock->pcSetParameter(cCopy, false);
+            if (bHighPassTiming)
+                vCoupleHighPassToLimiter(*this, cMessage.m_lTarget, lMember, OUTPUT_HIGH_PASS, false, bBypassEdit);
+        }
+        m_pcCore->vUpdateOpenPanelsForParameter(cCopy, cRects, nullptr);
+    }
+    return pcMessage;
+}
+
+void CJuxDevice::vToggleBypassAllEQ(const CControlMessage& cMessage)
+{
+    const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
+    const bool bOn = m_bEQBypassAll[ulChannel] == 0;
+    std::vector<CXPRect> cRects;
+    for (uint32_t ulMember = 0; ulMember < MAX_CHANNELS; ++ulMember)
+    {
+        if (!bIsChannelLinked(ulChannel, ulMember))
+            continue;
+        m_bEQBypassAll[ulMember] = bOn ? 1 : 0;
+        const uint32_t ulBands =
+            ulMember < JuxProcObjs::NUM_INPUTS ? JuxProcObjs::INPUT_EQ_BANDS : JuxProcObjs::OUTPUT_EQ_BANDS;
+        for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
+        {
+            CFilterObj& cBand = *pcGetFilterObj(ulMember, ulBand);
+            const bool bLocked = (cBand.ucGetLockByte() & BAND_BYPASS_LOCKED) != 0;
+            const uint32_t ulBandBit = 1u << ulBand;
+            CControlMessage cBypass(CControlBinding(cMessage.m_lTarget, static_cast<int32_t>(ulMember), OBJECT_FILTER,
+                                                    FILTER_BYPASS, static_cast<int32_t>(ulBand), 0));
+            if (!bOn || bLocked)
+            {
+                if ((m_ulEQBypassSaved[ulMember] & ulBandBit) == 0 || bLocked)
+                    continue;
+                m_ulEQBypassSaved[ulMember] &= ~ulBandBit;
+                cBypass.m_lValue = 0;
+            }
+            else
+            {
+                if (m_pcCore->cGetControlValue(cBypass).m_lValue != 0)
+                    continue;
+                m_ulEQBypassSaved[ulMember] |= ulBandBit;
+                cBypass.m_lValue = 1;
+            }
+            cBypass.m_lValueKind = VALUE_FLAG;
+            // Only the addressed channel's bands are sent, online or not; the unit mirrors its links.
+            if (ulMember == ulChannel)
+            {
+                if (std::unique_ptr<CCommsMessage> pcMessage = cBand.pcSetParameter(cBypass, true))
+                {
+                    pcMessage->m_bNoRepeatCheck = true;
+                    vAddCommsMessage(std::move(pcMessage));
+                }
+            }
+            else
+                cBand.pcSetParameter(cBypass, false);
+            m_pcCore->vUpdateOpenPanelsForParameter(cBypass, cRects, nullptr);
+        }
+    }
+}
+
+void CJuxDevice::vSetPresetModified(uint32_t ulModified)
+{
+    uint8_t& ucCurrentPreset = m_cDeviceInfo.ucCurrentPreset;
+    if (ulModified == 0)
+    {
+        ucCurrentPreset &= static_cast<uint8_t>(~JuxDeviceInfo::CURRENT_PRESET_MODIFIED);
+        return;
+    }
+    if (m_bUpdatingFromDevice || (ucCurrentPreset & JuxDeviceInfo::CURRENT_PRESET_MODIFIED) != 0 ||
+        ulGetCurrentPreset() == NO_PRESET)
+        return;
+    ucCurrentPreset |= JuxDeviceInfo::CURRENT_PRESET_MODIFIED;
+    vRefreshCurrentPresetName();
+}
+
+void CJuxDevice::vRefreshCurrentPresetName()
+{
+    const CControlMessage cName = cGetParameter(CControlMessage(CControlBinding(
+        static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, CODE_CURRENT_PRESET_NAME, 0, 0)));
+    std::vector<CXPRect> cRects;
+    m_pcCore->vUpdateOpenPanelsForParameter(cName, cRects, nullptr);
+}
+
+void CJuxDevice::vReportGainsToWallPanels()
+{
+    std::vector<uint32_t> vecWords;
+    vecWords.reserve(GAINS_REPORT_WORDS);
+    vecWords.push_back(m_ulDeviceType);
+    uint32_t ulMACLow = 0;
+    std::memcpy(&ulMACLow, m_cMACAddress.data(), 4);
+    vecWords.push_back(ulMACLow);
+    vecWords.push_back(static_cast<uint32_t>(m_cMACAddress[4]) | static_cast<uint32_t>(m_cMACAddress[5]) << 8);
+    vecWords.push_back(GAINS_REPORT_COUNT);
+    auto fnGain = [this](uint32_t ulChannel, int32_t lObject, uint32_t ulInput)
+    {
+        return static_cast<uint32_t>(
+            cGetParameter(
+                CControlMessage(CControlBinding(static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulChannel),
+                                                lObject, GAIN_LEVEL, 0, static_cast<int32_t>(ulInput))))
+                .m_lValue2);
+    };
+    for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
+        vecWords.push_back(fnGain(ulChannel, OBJECT_GAIN, 0));
+    for (const int32_t lMatrix : {OBJECT_LOCAL_MATRIX, OBJECT_NETWORK_MATRIX})
+        for (uint32_t ulOutput = 0; ulOutput < JuxProcObjs::NUM_OUTPUTS; ++ulOutput)
+            for (uint32_t ulInput = 0; ulInput < JuxProcObjs::NUM_INPUTS; ++ulInput)
+                vecWords.push_back(fnGain(JuxProcObjs::NUM_INPUTS + ulOutput, lMatrix, ulInput));
+    m_pcCore->vSendGainsToWallPanels(static_cast<uint32_t>(vecWords.size() * 4),
+                                     reinterpret_cast<const uint8_t*>(vecWords.data()));
+}
+
+void CJuxDevice::vSendChannelNamesAndLinks()
+{
+    std::vector<uint8_t> vecNames(4 + sizeof(m_cMemoryInfo.ucChannelNames) + 1);
+    const auto ulNamesBytes = static_cast<uint32_t>(vecNames.size() - 4);
+    std::memcpy(vecNames.data(), &ulNamesBytes, 4);
+    std::memcpy(vecNames.data() + 4, m_cMemoryInfo.ucChannelNames, sizeof(m_cMemoryInfo.ucChannelNames));
+    vecNames.back() = m_cMemoryInfo.ucRoutingMode;
+    vAddCommsMessage(
+        pcDeviceMessage(SET_CHANNEL_NAMES, vecNames.data(), static_cast<uint32_t>(vecNames.size()), NAMES_TIMEOUT_MS));
+    vAddCommsMessage(
+        pcDeviceMessage(SET_LINKS, m_cMemoryInfo.ucLinkMasks, sizeof(m_cMemoryInfo.ucLinkMasks), NAMES_TIMEOUT_MS));
+}
+
+void CJuxDevice::vSendFlashID()
+{
+    const uint32_t ulZero = 0;
+    vAddCommsMessage(pcDeviceMessage(FLASH_ID, &ulZero, 4));
+}
+
+void CJuxDevice::vSetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption, bool bOn)
+{
+    if (ulPreset >= NUM_PRESETS || ulOption > 4)
+        return;
+    // Options 0 to 3 are on while their bit is clear, option 4 while its bit is set.
+    uint32_t& ulFlags = m_cPresetMemoryInfo[ulPreset].ulRecallFlags;
+    const bool bSetBit = ulOption == 4 ? bOn : !bOn;
+    ulFlags = bSetBit ? ulFlags | 1u << ulOption : ulFlags & ~(1u << ulOption);
+}
+
+void CJuxDevice::vSendNetworkOutConfig()
+{
+    vAddCommsMessage(pcDeviceMessage(SET_DANTE_OUT_CONFIG, m_cDeviceInfo.aulNetworkOutConfig,
+                                     sizeof(m_cDeviceInfo.aulNetworkOutConfig)));
+}
+
+void CJuxDevice::vSendModeBytes()
+{
+    vAddCommsMessage(pcDeviceMessage(SET_MODE_BYTES, m_cDeviceInfo.aucModeBytes, JuxDeviceInfo::NUM_MODE_BYTES));
+}
+
+void CJuxDevice::vSetDeviceParameter(const CControlMessage& cMessage)
+{
+    const int32_t lCode = cMessage.m_lParameter;
+    const auto ulIndex = static_cast<uint32_t>(cMessage.m_lIndex);
+    const int32_t lValue = cMessage.m_lValue;
+    if (std::find(std::begin(PAGE_CODES), std::end(PAGE_CODES), static_cast<uint32_t>(lCode)) != std::end(PAGE_CODES))
+    {
+        vRunOnPanel([lCode](CJuxControlPanel& cPanel) { cPanel.vSetPage(static_cast<uint32_t>(lCode)); });
+        vRedrawPanel();
+        return;
+    }
+    switch (lCode)
+    {
+    case CODE_PAGE_EQ:
+    {
+        const int32_t lChannel = cMessage.m_lIndex == 1 ? cMessage.m_lSubIndex : -1;
+        vRunOnPanel(
+            [lChannel](CJuxControlPanel& cPanel)
+            {
+                cPanel.vSelectChannel(lChannel >= 0 ? static_cast<uint32_t>(lChannel) : cPanel.ulGetSelectedChannel());
+                cPanel.vSetPage(CJuxControlPanel::PAGE_EQ);
+            });
+        vRedrawPanel();
+        break;
+    }
+    case CODE_PAGE_DEQ:
+        vRunOnPanel([](CJuxControlPanel& cPanel) { cPanel.vSetPage(CJuxControlPanel::PAGE_DEQ); });
+        vRedrawPanel();
+        break;
+    case CODE_CHANNEL_SELECT:
+    {
+        const auto ulChannel = static_cast<uint32_t>(cMessage.m_lObject);
+        vRunOnPanel([ulChannel](CJuxControlPanel& cPanel) { cPanel.vSelectChannel(ulChannel); });
+        vRefreshPanel();
+        break;
+    }
+    case CODE_DEVICE_NAME:
+    {
+        std::string strName = cMessage.m_strText.strGetString();
+        if (strName.size() > JuxDeviceInfo::NAME_BYTES)
+            strName.resize(JuxDeviceInfo::NAME_BYTES - 1);
+        m_strName = CXPString(strName);
+        vSendDeviceName();
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+        break;
+    }
+    case CODE_FLASH_ID:
+        vSendFlashID();
+        break;
+    case CODE_PRESET_NAME:
+    {
+        if (ulIndex >= NUM_PRESETS)
+            break;
+        vCopyField(m_cPresetMemoryInfo[ulIndex].ucName, JuxDeviceMemoryInfo::NAME_BYTES,
+                   cMessage.m_strText.strGetString());
+        std::vector<uint8_t> vecPayload(8 + JuxDeviceMemoryInfo::NAME_BYTES);
+        const uint32_t aulHead[2] = {m_ulSelectedPreset, JuxDeviceMemoryInfo::NAME_BYTES};
+        std::memcpy(vecPayload.data(), aulHead, 8);
+        std::memcpy(vecPayload.data() + 8, m_cPresetMemoryInfo[ulIndex].ucName, JuxDeviceMemoryInfo::NAME_BYTES);
+        vAddCommsMessage(pcDeviceMessage(SET_PRESET_NAME, vecPayload.data(), static_cast<uint32_t>(vecPayload.size())));
+        if (ulGetCurrentPreset() == m_ulSelectedPreset)
+            vRefreshCurrentPresetName();
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+        break;
+    }
+    case CODE_PRESET_LIST:
+        if (ulIndex == PRESET_LIST_SELECTION && lValue >= 0 && lValue < static_cast<int32_t>(NUM_PRESETS))
+            m_ulSelectedPreset = static_cast<uint32_t>(lValue);
+        break;
+    case CODE_RECALL_OPTION:
+    {
+        if (ulIndex >= NUM_PRESETS)
+            break;
+        vSetPresetRecallOption(ulIndex, static_cast<uint32_t>(cMessage.m_lSubIndex), lValue == 1);
+        const uint32_t aulPayload[2] = {ulIndex, m_cPresetMemoryInfo[ulIndex].ulRecallFlags};
+        vAddCommsMessage(pcDeviceMessage(SET_PRESET_RECALL_FLAGS, aulPayload, sizeof(aulPayload)));
+        break;
+    }
+    case CODE_CHANNEL_NAME:
+    {
+        const auto ulChannel = static_cast<uint32_t>(cMessage.m_lObject);
+        if (ulChannel >= MAX_CHANNELS)
+            break;
+        vCopyField(m_cMemoryInfo.ucChannelNames[ulChannel], JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES,
+                   cMessage.m_strText.strGetString());
+        vSendChannelNamesAndLinks();
+        break;
+    }
+    case CODE_SHOW_GLOBAL_EQ:
+        m_bShowGlobalEQ = !m_bShowGlobalEQ;
+        vRedrawPanel();
+        break;
+    case COMMAND_RESET_PEQ:
+        break;
+    case CODE_CONTACT_FUNCTION:
+    {
+        if (ulIndex >= JuxDeviceInfo::NUM_MODE_BYTES)
+            break;
+        uint8_t& ucMode = m_cDeviceInfo.aucModeBytes[ulIndex];
+        const auto ucFunction = static_cast<uint8_t>(lValue & 7);
+        const bool bKeepPreset = ucFunction == CONTACT_PRESET_RECALL || ucFunction == CONTACT_PRESET_RECALL_OPEN;
+        ucMode = static_cast<uint8_t>((bKeepPreset ? ucMode & 0xF8 : 0) | (lValue & 0xFF));
+        vSendModeBytes();
+        vRefreshPanel();
+        break;
+    }
+    case CODE_CONTACT_PRESET:
+    {
+        if (ulIndex >= JuxDeviceInfo::NUM_MODE_BYTES)
+            break;
+        uint8_t& ucMode = m_cDeviceInfo.aucModeBytes[ulIndex];
+        ucMode = static_cast<uint8_t>((lValue << 3) | (ucMode & 7));
+        vSendModeBytes();
+        vRefreshPanel();
+        break;
+    }
+    case CODE_DANTE_FAILOVER:
+    {
+        m_cDeviceInfo.ucDanteFailover = lValue != 0 ? 1 : 0;
+        const uint32_t ulFailover = m_cDeviceInfo.ucDanteFailover;
+        vAddCommsMessage(pcDeviceMessage(SET_DANTE_FAILOVER, &ulFailover, 4));
+        break;
+    }
+    case CODE_NETWORK_OUT_CHANNEL:
+        if (bIsRestricted(29) || m_ulDeviceType == TYPE_WITHOUT_NETWORK ||
+            ulIndex >= JuxDeviceInfo::NUM_NETWORK_OUTPUTS)
+            break;
+        m_cDeviceInfo.aulNetworkOutConfig[ulIndex] =
+            (m_cDeviceInfo.aulNetworkOutConfig[ulIndex] & 0xFFFF0000u) | (static_cast<uint32_t>(lValue) & 0xFFFFu);
+        vSendNetworkOutConfig();
+        break;
+    case CODE_NETWORK_OUT_SOURCE:
+    {
+        const auto ulOutput = static_cast<uint32_t>(cMessage.m_lSubIndex);
+        if (bIsRestricted(29) || m_ulDeviceType == TYPE_WITHOUT_NETWORK ||
+            ulOutput >= JuxDeviceInfo::NUM_NETWORK_OUTPUTS)
+            break;
+        if (lValue == 1)
+        {
+            uint32_t& ulConfig = m_cDeviceInfo.aulNetworkOutConfig[ulOutput];
+            ulConfig = (ulConfig & 0xFF) | ulIndex << 16;
+            vRedrawPanel();
+        }
+        vSendNetworkOutConfig();
+        break;
+    }
+    case CODE_NETWORK_EDIT:
+        vStartNetworkEdit(lValue != 0);
+        break;
+    case CODE_IP_AUTOMATIC:
+        m_cNetworkEdit.ucIPMode = lValue == 0 ? 1 : 0;
+        vRedrawPanel();
+        break;
+    case CODE_IP_ADDRESS:
+        for (uint32_t ulOctet = 0; ulOctet < 4; ++ulOctet)
+            m_cNetworkEdit.aucIPAddress[ulOctet] =
+                static_cast<uint8_t>(static_cast<uint32_t>(lValue) >> (24 - 8 * ulOctet));
+        vRedrawPanel();
+        break;
+    case CODE_IP_PREFIX:
+        m_cNetworkEdit.ucIPPrefixLength = static_cast<uint8_t>(lValue);
+        vRedrawPanel();
+        break;
+    case CODE_APPLY_NETWORK:
+        // Its message box waits for the user, which the dispatcher's hold on the device must not.
+        vRunAfterRelease([](CDevice& cDevice) { static_cast<CJuxDevice&>(cDevice).vApplyNetworkSettings(); });
+        break;
+    default:
+        break;
+    }
+}
+
+void CJuxDevice::vStartNetworkEdit(bool bEnable)
+{
+    m_bNetworkEditEnabled = bEnable;
+    std::memcpy(static_cast<void*>(&m_cNetworkEdit), &m_cDeviceInfo, offsetof(JuxDeviceInfo, aucPadding2));
+    const bool bNoAddress = std::all_of(std::begin(m_cNetworkEdit.aucIPAddress), std::end(m_cNetworkEdit.aucIPAddress),
+                                        [](uint8_t ucOctet) { return ucOctet == 0; });
+    uint32_t aulParts[4] = {};
+    if (bEnable && bNoAddress &&
+        std::sscanf(m_strIPAddress.c_str(), "%u.%u.%u.%u", &aulParts[0], &aulParts[1], &aulParts[2], &aulParts[3]) == 4)
+    {
+        for (uint32_t ulPart = 0; ulPart < 4; ++ulPart)
+            m_cNetworkEdit.aucIPAddress[ulPart] = static_cast<uint8_t>(aulParts[ulPart]);
+        m_cNetworkEdit.ucIPPrefixLength = 16;
+    }
+    vRunOnPanel([](CJuxControlPanel& cPanel) { cPanel.vSetPage(CJuxControlPanel::PAGE_SYSTEM); });
+    vRedrawPanel();
+}
+
+void CJuxDevice::vApplyNetworkSettings()
+{
+    const uint8_t* pucAddress = m_cNetworkEdit.aucIPAddress;
+    const std::string strAddress = std::to_string(pucAddress[0]) + "." + std::to_string(pucAddress[1]) + "." +
+                                   std::to_string(pucAddress[2]) + "." + std::to_string(pucAddress[3]);
+    const bool bStatic = m_cNetworkEdit.ucIPMode != 0;
+    if (bStatic && strAddress != m_strIPAddress && !m_pcCore->bIsAddressAvailable(strAddress))
+    {
+        bShowMessageBox("This IP is already taken by a connected device. \nPlease Enter a Unique IP", 0);
+        return;
+    }
+    CDeviceLock cLock(m_cMutex);
+    m_cDeviceInfo.ucIPMode = m_cNetworkEdit.ucIPMode;
+    for (uint32_t ulOctet = 0; ulOctet < 4; ++ulOctet)
+        m_cDeviceInfo.aucIPAddress[ulOctet] = bStatic ? pucAddress[ulOctet] : 0;
+    m_cDeviceInfo.ucIPPrefixLength = bStatic ? m_cNetworkEdit.ucIPPrefixLength : 0;
+    uint8_t aucPayload[6] = {m_cDeviceInfo.ucIPMode};
+    std::memcpy(aucPayload + 1, m_cDeviceInfo.aucIPAddress, 4);
+    aucPayload[5] = m_cDeviceInfo.ucIPPrefixLength;
+    vAddCommsMessage(pcDeviceMessage(SET_IP_CONFIG, aucPayload, sizeof(aucPayload)));
+}
+
+void CJuxDevice::vRedrawPanel()
+{
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CJuxDevice::vRefreshPanel()
+{
+    vRunOnPanel([](CJuxControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CJuxDevice::vResetChannelPEQ(uint32_t ulChannel)
+{
+    if (ulChannel < MAX_CHANNELS)
+    {
+        CDeviceLock cLock(m_cMutex);
+        const bool bInput = ulChannel < JuxProcObjs::NUM_INPUTS;
+        const uint32_t ulBands = bInput ? JuxProcObjs::INPUT_EQ_BANDS : JuxProcObjs::OUTPUT_EQ_BANDS;
+        for (uint32_t ulMember = 0; ulMember < MAX_CHANNELS; ++ulMember)
+        {
+            if (!bIsChannelLinked(ulChannel, ulMember))
+                continue;
+            for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
+            {
+                CFilterObj& cBand = *pcGetFilterObj(ulMember, ulBand);
+                if (cBand.ucGetLockByte() == 0)
+                    cBand.vSetDefaultsAtFrequency(bInput ? ulGetInputBandFrequency(ulBand)
+                                                         : ulGetOutputBandFrequency(ulBand));
+            }
+        }
+        for (const uint32_t ulSection : bInput ? std::array<uint32_t, 2>{0, 1} : std::array<uint32_t, 2>{5, 6})
+            vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
+    }
+    vRedrawPanel();
+}

@@ -1,0 +1,197 @@
+#include "JuxDeviceFixture.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/MemoryInfoFixture.h"
+
+#include <cstring>
+
+namespace
+{
+class CJuxDeviceMessagesTest : public CJuxDeviceFixture
+{
+protected:
+    void SetUp() override { m_pcDevice = &cAddJux(); }
+
+    void vDeliver(uint32_t ulMessageID, const ByteVector& vecPayload)
+    {
+        std::lock_guard cLock(m_pcDevice->m_cMutex);
+        m_pcDevice->vHandleDeviceMessage(ulMessageID, static_cast<uint32_t>(vecPayload.size()), vecPayload.data());
+    }
+
+    int32_t lMeter(const CProcObj& cMeter) { return cMeter.cGetParameter(CControlMessage()).m_lValue2; }
+
+    CJuxDevice* m_pcDevice = nullptr;
+};
+
+std::string strText(const char* pchField, size_t ulBytes)
+{
+    return std::string(pchField, strnlen(pchField, ulBytes));
+}
+} // namespace
+
+TEST_F(CJuxDeviceMessagesTest, TheDeviceInformationNamesTheDeviceAndACutRecordIsDropped)
+{
+    JuxDeviceInfo cInfo;
+    std::strcpy(cInfo.szName, "Foyer");
+    cInfo.ulFirmwareVersion = 200150;
+    cInfo.aulNetworkOutConfig[3] = 0x20001;
+    const auto* pchInfo = reinterpret_cast<const uint8_t*>(&cInfo);
+    const ByteVector vecAnswer =
+        CByteBuilder().cAddInt32(501).cAddInt32(0).cAddBytes(ByteVector(pchInfo, pchInfo + 132));
+    vDeliver(GET_DEVICE_INFO, ByteVector(vecAnswer.begin(), vecAnswer.end() - 1));
+    EXPECT_EQ(m_pcDevice->m_cDeviceInfo.ulFirmwareVersion, 0u);
+    vDeliver(GET_DEVICE_INFO, vecAnswer);
+    EXPECT_EQ(m_pcDevice->m_cDeviceInfo.ulFirmwareVersion, 200150u);
+    EXPECT_EQ(m_pcDevice->m_cDeviceInfo.aulNetworkOutConfig[3], 0x20001u);
+    m_cServices.cQueue().bRunUntil([this] { return m_pcDevice->m_strName.strGetString() == "Foyer"; },
+                                   std::chrono::milliseconds(100));
+    EXPECT_EQ(m_pcDevice->m_strName.strGetString(), "Foyer");
+}
+
+TEST_F(CJuxDeviceMessagesTest, MeterWordsBecomeLevelsOfEveryMeterAndTheTailWordsAreOptional)
+{
+    ByteVector vecWords(200, 0);
+    auto fnPut = [&vecWords](uint32_t ulWord, uint32_t ulValue) { std::memcpy(&vecWords[4 * ulWord], &ulValue, 4); };
+    fnPut(0, 0xC0800000); // input 0 level: only the low 30 bits count, 0 dB + 76
+    fnPut(4, 0xFFFFFFFF); // input 1 level: silent
+    fnPut(5, 0x800000);   // input 1 input meter: 0 dB
+    fnPut(14, 0x1000000); // input 3 band 0: 0 dB
+    fnPut(33, 0x1000000); // output 9 gain reduction: 0 dB
+    fnPut(36, 0x800000);  // output 8 level: 0 dB - 76
+    fnPut(37, 0);         // output 9 level: nothing, the floor without the offset
+    fnPut(47, 0x800000);  // output 15 level
+    fnPut(48, 7);         // status word
+    fnPut(49, 1);         // fire-alarm mute
+    const JuxProcObjs& cImage = m_pcDevice->m_cProcObjs;
+    vDeliver(METER_DATA, ByteVector(vecWords.begin(), vecWords.begin() + 192));
+    EXPECT_EQ(lMeter(cImage.m_acLevelMeter[0]), 76);
+    EXPECT_EQ(lMeter(cImage.m_acLevelMeter[1]), -13847 + 76);
+    EXPECT_EQ(lMeter(cImage.m_acCompressorMeter[1]), 0);
+    EXPECT_EQ(lMeter(cImage.m_acDEQMeter[3][0]), 0);
+    EXPECT_EQ(lMeter(cImage.m_acLimiterMeter[1]), 0);
+    EXPECT_EQ(lMeter(cImage.m_acLevelMeter[8]), -76);
+    EXPECT_EQ(lMeter(cImage.m_acLevelMeter[9]), -13847);
+    EXPECT_EQ(lMeter(cImage.m_acLevelMeter[15]), -76);
+    EXPECT_EQ(m_pcDevice->m_ulSystemStatus, 0u);
+    vDeliver(METER_DATA, ByteVector(vecWords.begin(), vecWords.begin() + 196));
+    EXPECT_EQ(m_pcDevice->m_ulSystemStatus, 7u);
+    EXPECT_EQ(m_pcDevice->m_ulFireAlarmMute, 0u);
+    vDeliver(METER_DATA, vecWords);
+    EXPECT_EQ(m_pcDevice->m_ulFireAlarmMute, 1u);
+    // A record short of its level words changes nothing.
+    fnPut(0, 0);
+    vDeliver(METER_DATA, ByteVector(vecWords.begin(), vecWords.begin() + 188));
+    EXPECT_EQ(lMeter(cImage.m_acLevelMeter[0]), 76);
+}
+
+TEST_F(CJuxDeviceMessagesTest, ThePresetDirectoryAsksForEachStoredPresetAndItsInformationForItsSections)
+{
+    ByteVector vecDirectory = CByteBuilder().cAddInt32(100);
+    vecDirectory.resize(104, 0);
+    vDeliver(GET_PRESET_DIRECTORY, vecDirectory);
+    EXPECT_TRUE(m_pcDevice->m_cMessageQueue.empty());
+    EXPECT_FALSE(m_pcDevice->m_bLoadingSettings);
+    // A count beyond its bytes or beyond a hundred is dropped.
+    vDeliver(GET_PRESET_DIRECTORY, CByteBuilder().cAddInt32(101).cAddRepeated(101, 1));
+    vDeliver(GET_PRESET_DIRECTORY, CByteBuilder().cAddInt32(8).cAddRepeated(7, 1));
+    EXPECT_TRUE(m_pcDevice->m_cMessageQueue.empty());
+
+    vecDirectory[4 + 2] = 1;
+    vecDirectory[4 + 99] = 1;
+    vDeliver(GET_PRESET_DIRECTORY, vecDirectory);
+    EXPECT_EQ(vecQueued(*m_pcDevice),
+              (std::vector<ByteVector>{vecRequest(GET_PRESET_INFO, 3), vecRequest(GET_PRESET_INFO, 100)}));
+    EXPECT_TRUE(m_pcDevice->m_bLoadingSettings);
+    EXPECT_EQ(m_pcDevice->m_ulLoadSteps, 14u);
+
+    m_pcDevice->vClearMessageQueue();
+    JuxDeviceMemoryInfo cInfo{};
+    vSetText(cInfo.ucName, "Evening");
+    cInfo.ulRecallFlags = 5;
+    const auto* pchInfo = reinterpret_cast<const uint8_t*>(&cInfo);
+    vDeliver(GET_PRESET_INFO, CByteBuilder().cAddInt32(101).cAddInt32(0).cAddBytes(ByteVector(pchInfo, pchInfo + 512)));
+    EXPECT_TRUE(m_pcDevice->m_cMessageQueue.empty());
+    vDeliver(GET_PRESET_INFO, CByteBuilder().cAddInt32(3).cAddInt32(0).cAddBytes(ByteVector(pchInfo, pchInfo + 512)));
+    EXPECT_EQ(strText(m_pcDevice->m_cPresetMemoryInfo[2].ucName, 64), "Evening");
+    std::vector<ByteVector> vecSections;
+    for (uint32_t ulSection = 0; ulSection < 7; ++ulSection)
+        vecSections.push_back(vecRecord(-1, 0, GET_PRESET_DATA, CByteBuilder().cAddInt32(2).cAddInt32(ulSection)));
+    EXPECT_EQ(vecQueued(*m_pcDevice), vecSections);
+
+    // A section reply fills the preset's image and counts a step; a section beyond 6 or cut short does neither.
+    std::unique_ptr<CCommsMessage> pcDelays = m_pcDevice->pcBuildPresetDataMessage(0, 2);
+    ByteVector vecDelays(pcDelays->pchGetPayload(), pcDelays->pchGetPayload() + pcDelays->m_ulPayloadLength);
+    vecDelays[0] = 2;
+    const int32_t lDelay = 1234;
+    std::memcpy(&vecDelays[12 + 5 * 12], &lDelay, 4);
+    vDeliver(GET_PRESET_DATA, ByteVector(vecDelays.begin(), vecDelays.end() - 1));
+    ByteVector vecBeyond = vecDelays;
+    vecBeyond[4] = 7;
+    vDeliver(GET_PRESET_DATA, vecBeyond);
+    EXPECT_EQ(m_pcDevice->m_ulLoadStepsDone, 0u);
+    vDeliver(GET_PRESET_DATA, vecDelays);
+    EXPECT_EQ(m_pcDevice->m_ulLoadStepsDone, 1u);
+    CControlMessage cQuery;
+    EXPECT_EQ((*m_pcDevice->m_pcPresetProcObjs)[2].m_acDelay[5].cGetParameter(cQuery).m_lValue, 1234);
+}
+
+TEST_F(CJuxDeviceMessagesTest, PresetsStoredDeletedAndRenamedAtTheUnitChangeTheCopy)
+{
+    struct Case
+    {
+        const char* pchWhat;
+        uint32_t ulMessageID;
+        ByteVector vecPayload;
+        uint8_t ucPresent;
+        const char* pchName;
+        uint8_t ucCurrent;
+    };
+    m_pcDevice->m_cDeviceInfo.ucCurrentPreset = 0x85;
+    for (const Case& cCase :
+         {Case{"store", STORE_PRESET, CByteBuilder().cAddInt32(4).cAddInt32(3).cAddInt32(4).cAddChars("Late"), 1,
+               "Late", 5},
+          Case{"name too long", SET_PRESET_NAME, CByteBuilder().cAddInt32(4).cAddInt32(65).cAddRepeated(65, 'x'), 1,
+               "Late", 5},
+          Case{"name", SET_PRESET_NAME, CByteBuilder().cAddInt32(4).cAddInt32(3).cAddChars("Eve"), 1, "Eve", 5},
+          Case{"store beyond", STORE_PRESET, CByteBuilder().cAddInt32(100).cAddInt32(0).cAddInt32(0), 1, "Eve", 5},
+          Case{"delete other", DELETE_PRESET, CByteBuilder().cAddInt32(3), 1, "Eve", 5},
+          Case{"delete current", DELETE_PRESET, CByteBuilder().cAddInt32(4), 0, "Preset 5", 0}})
+    {
+        SCOPED_TRACE(cCase.pchWhat);
+        vDeliver(cCase.ulMessageID, cCase.vecPayload);
+        EXPECT_EQ(m_pcDevice->m_bPresetPresent[4], cCase.ucPresent);
+        EXPECT_EQ(strText(m_pcDevice->m_cPresetMemoryInfo[4].ucName, 64), cCase.pchName);
+        EXPECT_EQ(m_pcDevice->m_cDeviceInfo.ucCurrentPreset, cCase.ucCurrent);
+    }
+    EXPECT_EQ(m_pcDevice->m_cPresetMemoryInfo[4].ulRecallFlags, 0u);
+}
+
+TEST_F(CJuxDeviceMessagesTest, NetworkNamesFillTheirGroupOfInputsOrOutputs)
+{
+    auto fnNames = [](uint32_t ulGroup, char chFirst)
+    {
+        CByteBuilder cNames;
+        cNames.cAddInt32(0).cAddInt32(ulGroup);
+        for (uint32_t ulName = 0; ulName < 8; ++ulName)
+            cNames.cAddBytes(vecTextField(std::string(1, static_cast<char>(chFirst + ulName)) + "-mic", 64));
+        return ByteVector(cNames);
+    };
+    vDeliver(GET_NETWORK_CHANNEL_NAMES, fnNames(1, 'A'));
+    vDeliver(CJuxDevice::GET_NETWORK_OUTPUT_NAMES, fnNames(0, 'a'));
+    vDeliver(CJuxDevice::GET_NETWORK_OUTPUT_NAMES, fnNames(2, 'z'));
+    const ByteVector vecShort = fnNames(0, 'q');
+    vDeliver(GET_NETWORK_CHANNEL_NAMES, ByteVector(vecShort.begin(), vecShort.end() - 1));
+    EXPECT_EQ(m_pcDevice->m_strNetworkInputNames[0], "Dante In 1");
+    EXPECT_EQ(m_pcDevice->m_strNetworkInputNames[8], "A-mic");
+    EXPECT_EQ(m_pcDevice->m_strNetworkInputNames[15], "H-mic");
+    EXPECT_EQ(m_pcDevice->m_strNetworkOutputNames[7], "h-mic");
+    EXPECT_EQ(m_pcDevice->m_strNetworkOutputNames[8], "Dante Out 9");
+}
+
+TEST_F(CJuxDeviceMessagesTest, ANewCrossoverAsksForTheMemoryInformationAndEveryChannelRecord)
+{
+    vDeliver(SET_NEW_XOVER, {});
+    std::vector<ByteVector> vecExpected = {vecRequest(GET_PRESET_INFO, 0)};
+    for (int32_t lChannel = 0; lChannel < 16; ++lChannel)
+        vecExpected.push_back(vecRecord(lChannel, 0xFFFFFFFF, GET_DEVICE_INFO, CByteBuilder().cAddInt32(0)));
+    EXPECT_EQ(vecQueued(*m_pcDevice), vecExpected);
+}
