@@ -226,6 +226,15 @@ protected:
         return m_cDelegate.cGetControlPanels().empty() ? nullptr : m_cDelegate.cGetControlPanels().front();
     }
 
+    // The unit's settings have been read and nothing waits to be sent: what the test sends next is not
+    // overtaken by a late record of the read.
+    bool bIdle()
+    {
+        CDevice& cDevice = *cCore().cGetDevices()[0];
+        std::lock_guard cLock(cDevice.m_cMutex);
+        return !cDevice.m_bLoadingSettings && !cDevice.m_pcOutstandingMessage && cDevice.m_cMessageQueue.empty();
+    }
+
     void vSaveScreenshot(ControlPanel& cWindow, const char* pchName)
     {
         QCoreApplication::processEvents();
@@ -459,10 +468,17 @@ TEST_F(RavControlPanelShellTest, UpgradeFirmwareOnTheSystemPageLoadsTheNewestIma
 
 TEST_F(RavControlPanelShellTest, ShiftOnTheSavePresetIconWritesALockedPresetThatLoadsWithItsLocks)
 {
+    // The unit's outputs each form a group of their own (link mask bytes 228 to 239 of its memory information).
+    CSimRavImage cImage = m_pcRav->cImage();
+    for (uint32_t ulChannel = 0; ulChannel < 12; ++ulChannel)
+        cImage.cSet(0).m_achMemoryInfo.at(228 + ulChannel) =
+            static_cast<uint8_t>(ulChannel < 4 ? 1u << ulChannel : 1u << (ulChannel - 4));
+    m_pcRav->vSetImage(cImage);
     ControlPanel* pcWindow = pcOpenPanel();
     ASSERT_NE(pcWindow, nullptr);
     QWidget& cView = *pcWindow->panelSubView();
     ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->lGetWidth() == cView.width(); }));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bIdle(); }, 8000));
     vClick(cView, cMiddle(m_pcPanel->m_pcPresetsTabButton->m_cRect));
     ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->ulGetCurrentPage() == CRavControlPanel::PAGE_PRESETS; }));
     auto* pcRav = dynamic_cast<CRavDevice*>(cCore().cGetDevices()[0].get());
@@ -509,6 +525,7 @@ TEST_F(RavControlPanelShellTest, ALibraryLoadedOnlineShowsItsProgressUntilTheUni
     ASSERT_NE(pcWindow, nullptr);
     QWidget& cView = *pcWindow->panelSubView();
     ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->lGetWidth() == cView.width(); }));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bIdle(); }, 8000));
     vClick(cView, cMiddle(m_pcPanel->m_pcPresetsTabButton->m_cRect));
     ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->ulGetCurrentPage() == CRavControlPanel::PAGE_PRESETS; }));
     auto* pcRav = dynamic_cast<CRavDevice*>(cCore().cGetDevices()[0].get());
