@@ -32,6 +32,7 @@ public:
     static constexpr uint32_t NUM_SECTIONS = 7;
     static constexpr uint32_t SECTION_MEMORY_INFO = 125;
     static constexpr uint32_t DEVICE_NAME_TIMEOUT_MS = 50;
+    static constexpr uint32_t RECALL_PANEL_TIMEOUT_MS = 200;
     // Firmware from which the unit answers the mode-byte, network-name and remote-file requests.
     static constexpr uint32_t FIRMWARE_MODE_BYTES = 200075;
     static constexpr uint32_t FIRMWARE_NETWORK_NAMES = 200108;
@@ -71,11 +72,15 @@ public:
     static constexpr int32_t CODE_DEVICE_NAME = 10;
     static constexpr int32_t CODE_FIRMWARE = 11;
     static constexpr int32_t CODE_FLASH_ID = 12;
+    static constexpr int32_t CODE_STORE_PRESET = 13;
+    static constexpr int32_t CODE_RECALL_PRESET = 14;
+    static constexpr int32_t CODE_DELETE_PRESET = 15;
     static constexpr int32_t CODE_PRESET_NAME = 17;
     static constexpr int32_t CODE_PRESET_LIST = 18;
     static constexpr int32_t CODE_RECALL_OPTION = 19;
     static constexpr int32_t CODE_CHANNEL_NAME = 21;
     static constexpr int32_t CODE_EMPTY_TEXT = 23;
+    static constexpr int32_t CODE_RESET_SETTINGS = 26;
     static constexpr int32_t CODE_LINKED_NAMES = 30;
     static constexpr int32_t CODE_CURRENT_PRESET_NAME = 31;
     static constexpr int32_t CODE_SHOW_GLOBAL_EQ = 33;
@@ -167,6 +172,25 @@ public:
     // Puts the unlocked EQ bands of the channel and of the channels linked with it back to their defaults and
     // queues the sections that hold them.
     virtual void vResetChannelPEQ(uint32_t ulChannel);
+    // 1 for channel requests, which follow the device's links; for device-level codes 2 (kept on this device)
+    // or 10 (refused on linked devices).
+    uint32_t ulGetLinkFlags(const CControlMessage& cMessage) override;
+    // Queues RECALL_PRESET for a stored preset (0-99) and takes it as the current settings.
+    void vRecallPreset(uint32_t ulPreset) override;
+    // Takes stored preset n (from 0) as the current settings as far as its recall flags allow, without a message;
+    // nothing for a preset that is not stored.
+    void vApplyPresetRecall(uint32_t ulPreset);
+    // The memory information a recall takes over; channel names and masks only of the kinds the flags recall.
+    static void vCopyMemoryInfoForRecall(JuxDeviceMemoryInfo& cCurrent, const JuxDeviceMemoryInfo& cPreset,
+                                         uint32_t ulFlags);
+    // Stores the current settings as the preset, keeping its name and, when stored before, its recall options.
+    void vStorePreset(uint32_t ulPreset) override;
+    void vStoreSelectedPreset() override;
+    // Deletes the preset (the panel's selected one) on the unit; the copy keeps its settings under its default
+    // name.
+    void vDeletePreset(uint32_t ulPreset) override;
+    // Default settings with every output muted, sent to the unit; no preset is current then.
+    void vResetSettings() override;
 
     // Brings an image and its memory information to the defaults and names the settings.
     void vSetDefaultSettings(JuxProcObjs& cProcObjs, JuxDeviceMemoryInfo& cMemoryInfo,
@@ -277,6 +301,11 @@ private:
     void vRefreshPanel();
     void vRefreshPageIfShown(uint32_t ulPage);
     void vRedrawPanel();
+    // The preset's image and memory information into the current settings, as far as its recall flags allow.
+    void vCopyPresetImage(uint32_t ulPreset);
+    // The panel's recall of the selected preset: the unit is told, the copy follows, and the outputs are muted
+    // through the dispatcher unless the preset keeps their mutes.
+    void vRecallSelectedPreset();
     void vQueueRequest(uint32_t ulMessageID, uint32_t ulPayloadWord, bool bNoRepeatCheck = false);
     // The memory information and sections of a settings set, in order.
     void vQueueSettingsSet(uint32_t ulPreset);

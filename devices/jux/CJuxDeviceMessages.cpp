@@ -154,6 +154,13 @@ void CJuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
     case STORE_PRESET:
         vHandlePresetStored(ulPayloadLength, pchPayload);
         break;
+    case RECALL_PRESET:
+        if (ulPayloadLength >= 4)
+        {
+            vApplyPresetRecall(ulWord(pchPayload, 0));
+            vRefreshPanel();
+        }
+        break;
     case DELETE_PRESET:
         vHandlePresetDeleted(ulPayloadLength, pchPayload);
         break;

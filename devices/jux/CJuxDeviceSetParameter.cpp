@@ -380,6 +380,47 @@ void CJuxDevice::vSetDeviceParameter(const CControlMessage& cMessage)
     case CODE_FLASH_ID:
         vSendFlashID();
         break;
+    case CODE_STORE_PRESET:
+        vRunAfterRelease(
+            [](CDevice& cDevice)
+            {
+                auto& cJux = static_cast<CJuxDevice&>(cDevice);
+                if (cJux.m_bPresetPresent[cJux.m_ulSelectedPreset] != 0 &&
+                    !bShowMessageBox("This will overwrite the currently stored preset. Continue?", 1))
+                    return;
+                cJux.vStoreSelectedPreset();
+                cJux.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+            });
+        break;
+    case CODE_RECALL_PRESET:
+        // Its mutes go through the dispatcher, which must not meet this device held.
+        vRunAfterRelease(
+            [](CDevice& cDevice)
+            {
+                CDeviceLock cLock(cDevice.m_cMutex);
+                static_cast<CJuxDevice&>(cDevice).vRecallSelectedPreset();
+            });
+        break;
+    case CODE_DELETE_PRESET:
+        vRunAfterRelease(
+            [](CDevice& cDevice)
+            {
+                auto& cJux = static_cast<CJuxDevice&>(cDevice);
+                if (cJux.m_bPresetPresent[cJux.m_ulSelectedPreset] == 0 ||
+                    !bShowMessageBox("This will permanently delete the currently selected preset. Continue?", 1))
+                    return;
+                cJux.vDeletePreset(cJux.m_ulSelectedPreset);
+                cJux.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+            });
+        break;
+    case CODE_RESET_SETTINGS:
+        vRunAfterRelease(
+            [](CDevice& cDevice)
+            {
+                if (bShowMessageBox("This will reset the current settings and mute the device. Continue?", 1))
+                    cDevice.vResetSettings();
+            });
+        break;
     case CODE_PRESET_NAME:
     {
         if (ulIndex >= NUM_PRESETS)
