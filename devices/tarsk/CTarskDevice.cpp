@@ -4,6 +4,7 @@
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/ProcessorSettings.h"
 #include "devices/tarsk/TarskSections.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
@@ -12,10 +13,6 @@
 
 namespace
 {
-constexpr uint32_t DOCUMENT_VERSION = 1;
-constexpr uint32_t SNAPSHOT_VERSION = 1;
-// A stored preset at its smallest: its index and the version words of its two records.
-constexpr uint32_t MIN_PRESET_RECORD_SIZE = 12;
 constexpr int32_t METER_FLOOR = -6000;
 constexpr int32_t LIMITER_LEVEL_OFFSET = 2200;
 // A firmware that reports itself under the number of an older release.
@@ -174,88 +171,22 @@ const TarskDeviceMemoryInfo& CTarskDevice::cGetMemoryInfo(uint32_t ulPreset) con
 void CTarskDevice::vSerialise(CXPArchive& cArchive)
 {
     CDevice::vSerialise(cArchive);
-    uint32_t ulVersion = DOCUMENT_VERSION;
-    if (!cArchive.bSerialise(ulVersion))
-        return;
-    if (cArchive.bIsStoring())
-    {
-        vSerialiseTarskDeviceInfo(m_cDeviceInfo, cArchive);
-        m_cCurrentProcObjs.vSerialise(cArchive);
-        vSerialiseTarskDeviceMemoryInfo(m_cCurrentMemoryInfo, cArchive);
-        const auto ulValid =
-            static_cast<uint32_t>(std::count_if(m_abPresetValid.begin(), m_abPresetValid.begin() + NUM_USER_PRESETS,
-                                                [](uint8_t ucValid) { return ucValid != 0; }));
-        cArchive.bWrite(ulValid);
-        for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
-        {
-            if (m_abPresetValid[ulPreset] == 0)
-                continue;
-            cArchive.bWrite(ulPreset);
-            vSerialiseTarskDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
-            (*m_pacPresetProcObjs)[ulPreset].vSerialise(cArchive);
-        }
-        return;
-    }
-    if (!cArchive.bIsLoading())
-        return;
-    if (ulVersion == DOCUMENT_VERSION)
-    {
-        vSerialiseTarskDeviceInfo(m_cDeviceInfo, cArchive);
-        if (cArchive.bIsGood())
-            std::memcpy(m_cMACAddress.data(), m_cDeviceInfo.ucMAC, m_cMACAddress.size());
-        m_cCurrentProcObjs.vSerialise(cArchive);
-        vSerialiseTarskDeviceMemoryInfo(m_cCurrentMemoryInfo, cArchive);
-        uint32_t ulCount = 0;
-        if (cArchive.bReadCount(ulCount, MIN_PRESET_RECORD_SIZE))
-        {
-            for (uint32_t ulRecord = 0; ulRecord < ulCount && cArchive.bIsGood(); ++ulRecord)
-            {
-                uint32_t ulPreset = 0;
-                if (!cArchive.bRead(ulPreset))
-                    break;
-                if (ulPreset < NUM_USER_PRESETS)
-                {
-                    vSerialiseTarskDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
-                    (*m_pacPresetProcObjs)[ulPreset].vSerialise(cArchive);
-                    m_abPresetValid[ulPreset] = 1;
-                    continue;
-                }
-                // A damaged index: the record is read past and kept nowhere.
-                TarskDeviceMemoryInfo cDroppedInfo{};
-                auto pcDroppedImage = std::make_unique<TarskProcObjs>();
-                vSerialiseTarskDeviceMemoryInfo(cDroppedInfo, cArchive);
-                pcDroppedImage->vSerialise(cArchive);
-            }
-        }
-    }
+    vSerialiseProcessorDocument(*this, cArchive, NUM_USER_PRESETS, vSerialiseTarskDeviceInfo,
+                                vSerialiseTarskDeviceMemoryInfo);
     vRunOnPanel([](CTarskControlPanel& cPanel) { cPanel.vSetPage(CTarskControlPanel::PAGE_MAIN); });
 }
 
 std::unique_ptr<CSnapshotEntry> CTarskDevice::pcCreateSnapshot()
 {
-    // An archive in memory stands in for a temporary file: the same bytes, nothing left on disk.
-    CXPArchive cArchive;
-    uint32_t ulVersion = SNAPSHOT_VERSION;
-    cArchive.bWrite(ulVersion);
-    vSerialiseTarskDeviceMemoryInfo(m_cCurrentMemoryInfo, cArchive);
-    m_cCurrentProcObjs.vSerialise(cArchive);
-    uint32_t ulLength = 0;
-    const std::unique_ptr<char[]> pchBytes = cArchive.pchGetContents(ulLength);
-    return std::make_unique<CSnapshotEntry>(static_cast<int32_t>(m_ulDeviceID), pchBytes.get(), ulLength);
+    return pcCreateProcessorSnapshot(*this, vSerialiseTarskDeviceMemoryInfo);
 }
 
 void CTarskDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
 {
     // Read whole into a copy first: a damaged entry changes nothing and sends nothing.
-    CXPArchive cArchive(cEntry.m_cImage.data(), static_cast<uint32_t>(cEntry.m_cImage.size()));
-    uint32_t ulVersion = 0;
-    if (!cArchive.bRead(ulVersion) || ulVersion != SNAPSHOT_VERSION)
-        return;
-    TarskDeviceMemoryInfo cMemoryInfo = m_cCurrentMemoryInfo;
-    auto pcProcObjs = std::make_unique<TarskProcObjs>(m_cCurrentProcObjs);
-    vSerialiseTarskDeviceMemoryInfo(cMemoryInfo, cArchive);
-    pcProcObjs->vSerialise(cArchive);
-    if (!cArchive.bIsGood())
+    TarskDeviceMemoryInfo cMemoryInfo;
+    auto pcProcObjs = std::make_unique<TarskProcObjs>();
+    if (!bReadProcessorSnapshot(*this, cEntry, vSerialiseTarskDeviceMemoryInfo, cMemoryInfo, *pcProcObjs))
         return;
     {
         CDeviceLock cLock(m_cMutex);
@@ -279,41 +210,10 @@ std::unique_ptr<CCommsMessage> CTarskDevice::pcBuildPresetDataMessage(uint32_t u
 {
     if (ulPreset > NUM_USER_PRESETS || (ulSection >= NUM_SECTIONS && ulSection != SECTION_MEMORY_INFO))
         return nullptr;
-    std::vector<uint8_t> vecPayload(ulSection == SECTION_MEMORY_INFO ? 8 : 12);
-    std::memcpy(vecPayload.data(), &ulPreset, 4);
-    uint32_t ulMessageID = SET_MEMORY_INFO;
-    if (ulSection == SECTION_MEMORY_INFO)
-    {
-        const TarskDeviceMemoryInfo& cInfo = cGetMemoryInfo(ulPreset);
-        const uint32_t ulInfoBytes = sizeof(cInfo);
-        std::memcpy(vecPayload.data() + 4, &ulInfoBytes, 4);
-        const auto* pchInfo = reinterpret_cast<const uint8_t*>(&cInfo);
-        vecPayload.insert(vecPayload.end(), pchInfo, pchInfo + sizeof(cInfo));
-    }
-    else
-    {
-        ulMessageID = SET_PRESET_DATA_BLOCK;
-        const uint32_t ulDataBytes = ulTarskSectionBytes(ulSection);
-        std::memcpy(vecPayload.data() + 4, &ulSection, 4);
-        std::memcpy(vecPayload.data() + 8, &ulDataBytes, 4);
-        vecPayload.resize(12 + ulDataBytes);
-        uint8_t* pchOut = vecPayload.data() + 12;
-        vWalkTarskSection(cGetImage(ulPreset), ulSection,
-                          [&pchOut](const CProcObj& cBlock, uint32_t ulSlot, bool bXover)
-                          {
-                              if (bXover)
-                                  static_cast<const CFilterObj&>(cBlock).ulWriteXoverBlock(pchOut, ulSlot);
-                              else
-                                  cBlock.ulWriteBlock(pchOut, ulSlot);
-                              pchOut += ulSlot;
-                          });
-    }
-    auto pcMessage = std::make_unique<CCommsMessage>();
-    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, ulMessageID, static_cast<uint32_t>(vecPayload.size()), vecPayload.data(),
-                      true);
-    pcMessage->m_bNoRepeatCheck = true;
-    pcMessage->m_ulTimeout = SECTION_TIMEOUT_MS;
-    return pcMessage;
+    const TarskProcObjs& cImage = cGetImage(ulPreset);
+    return pcBuildSettingsSetMessage(
+        ulPreset, ulSection, SECTION_MEMORY_INFO, cGetMemoryInfo(ulPreset), ulTarskSectionBytes(ulSection),
+        [&cImage, ulSection](auto fnBlock) { vWalkTarskSection(cImage, ulSection, fnBlock); }, SECTION_TIMEOUT_MS);
 }
 
 void CTarskDevice::vRunOnPanel(std::function<void(CTarskControlPanel&)> fnWork)

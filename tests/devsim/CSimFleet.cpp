@@ -1,6 +1,7 @@
 #include "devsim/CSimFleet.h"
 
 #include "devsim/CSimJuxDeviceInfo.h"
+#include "devsim/CSimMokDeviceInfo.h"
 #include "devsim/CSimRavDeviceInfo.h"
 #include "devsim/CSimTarskDeviceInfo.h"
 
@@ -71,6 +72,8 @@ CSimUnitConfig CSimFleet::cUnitConfig(const CSimLoopbackBlock& cBlock, uint32_t 
         cConfig.m_achDeviceInfo = fnInfo(CSimTarskDeviceInfo{});
     else if (CSimJuxDeviceInfo::bIsJuxType(ulTypeCode))
         cConfig.m_achDeviceInfo = fnInfo(CSimJuxDeviceInfo{});
+    else if (CSimMokDeviceInfo::bIsMokType(ulTypeCode))
+        cConfig.m_achDeviceInfo = fnInfo(CSimMokDeviceInfo{});
     else
         cConfig.m_achDeviceInfo = fnInfo(CSimRavDeviceInfo{});
     // Outside loopback the units sit on a namespace's network, where the application's discovery is a broadcast.

@@ -1,0 +1,219 @@
+#include "devices/mok/CMokDevice.h"
+
+#include "core/CCore.h"
+#include "core/CXPArchive.h"
+#include "core/CoreMessages.h"
+#include "core/Utf8Text.h"
+#include "devices/ProcessorSettings.h"
+#include "panels/mok/CMokControlPanel.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr int32_t METER_FLOOR = -6000;
+constexpr int32_t LEVEL_OFFSET = 2200;
+
+constexpr std::array<uint32_t, MokProcObjs::INPUT_EQ_BANDS> INPUT_EQ_FREQUENCIES = {3175,  6250,   12500,  25000,
+                                                                                    50000, 100000, 200000, 400000};
+constexpr std::array<uint32_t, MokProcObjs::OUTPUT_EQ_BANDS> OUTPUT_EQ_FREQUENCIES = {
+    3175, 4375, 6250, 8750, 12500, 17500, 25000, 35000, 50000, 70000, 100000, 140000, 200000, 280000, 400000, 560000};
+
+const char* pchLogoName(const CDevice& cDevice)
+{
+    if (cDevice.bIsQovDevice())
+        return "QovLogoSmall";
+    if (cDevice.bIsBrellinDevice())
+        return "ZovLogoSmall";
+    if (cDevice.bIsOskerDevice())
+        return "OskerLogoSmall";
+    if (cDevice.bIsNuvDevice())
+        return "NuvLogoRack";
+    if (cDevice.bIsTandrelDevice())
+        return "TandrelLogoRack";
+    if (cDevice.bIsFumDevice())
+        return "FumLogoRack";
+    if (cDevice.bIsDruDevice())
+        return "DruLogoRack";
+    if (cDevice.bIsPilskDevice())
+        return "PilskLogo";
+    if (cDevice.bIsGravenDevice())
+        return "GravenAcousticsLogo";
+    if (cDevice.bIsOssinDevice())
+        return "OssinLogoRack";
+    return "KobLogoRack";
+}
+} // namespace
+
+CMokDevice::CMokDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
+                       const MACAddress& cMACAddress)
+    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress),
+      m_pacPresetProcObjs(std::make_unique<std::array<MokProcObjs, NUM_PRESETS>>()), m_cLogo(pchLogoName(*this))
+{
+    m_cCurrentMemoryInfo.ulSampleRate = MokDeviceInfo::DEFAULT_SAMPLE_RATE;
+    vResetToDefaults(m_cCurrentProcObjs, m_cCurrentMemoryInfo, "Current Settings");
+    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
+        vResetToDefaults((*m_pacPresetProcObjs)[ulPreset], m_acPresetMemoryInfo[ulPreset],
+                         "Preset " + std::to_string(ulPreset + 1));
+    m_pcControlPanel = std::make_unique<CMokControlPanel>(this, pcCore);
+    m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
+}
+
+CMokDevice::~CMokDevice() = default;
+
+void CMokDevice::vResetToDefaults(MokProcObjs& cImage, MokDeviceMemoryInfo& cInfo, const std::string& strName) const
+{
+    CControlMessage cMeterFloor;
+    cMeterFloor.m_lValue2 = METER_FLOOR;
+    CControlMessage cMute;
+    cMute.m_lParameter = 1;
+    cMute.m_lValue = 1;
+    for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
+    {
+        cImage.m_acChannelGain[ulChannel].vSetDefaults();
+        cImage.m_acDelay[ulChannel].vSetDefaults();
+        cImage.m_acLevelMeter[ulChannel].pcSetParameter(cMeterFloor, false);
+    }
+    for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+    {
+        for (uint32_t ulBand = 0; ulBand < MokProcObjs::INPUT_EQ_BANDS; ++ulBand)
+            cImage.m_acInputEQ[ulInput][ulBand].vSetDefaultsAtFrequency(INPUT_EQ_FREQUENCIES[ulBand]);
+        // The whole block first, so that a reset leaves no lock or gain of the old settings behind.
+        cImage.m_acInputFilter[ulInput].vSetDefaults();
+        cImage.m_acInputFilter[ulInput].vSetHighPassDefaults();
+        for (CDEQObj& cBand : cImage.m_acDEQ[ulInput])
+        {
+            cBand.vSetDefaults();
+            cBand.vApplyLevelOffset(LEVEL_OFFSET);
+        }
+        cImage.m_acGEQ[ulInput].vSetDefaults();
+        cImage.m_acCompressor[ulInput].vSetDefaults();
+        cImage.m_acCompressorMeter[ulInput].pcSetParameter(cMeterFloor, false);
+        cImage.m_acCompressor[ulInput].vApplyLevelOffset(LEVEL_OFFSET);
+    }
+    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+    {
+        for (uint32_t ulBand = 0; ulBand < MokProcObjs::OUTPUT_EQ_BANDS; ++ulBand)
+            cImage.m_acOutputEQ[ulOutput][ulBand].vSetDefaultsAtFrequency(OUTPUT_EQ_FREQUENCIES[ulBand]);
+        cImage.m_acHighPass[ulOutput].vSetDefaults();
+        cImage.m_acHighPass[ulOutput].vSetHighPassDefaults();
+        cImage.m_acLowPass[ulOutput].vSetDefaults();
+        cImage.m_acLowPass[ulOutput].vSetLowPassDefaults();
+        cImage.m_acLimiter[ulOutput].vSetDefaults();
+        cImage.m_acLimiter[ulOutput].vApplyLevelOffset(LEVEL_OFFSET);
+        for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+        {
+            CGainObj& cCrosspoint = cImage.m_acMatrixGain[ulInput][ulOutput];
+            cCrosspoint.vSetDefaults();
+            if ((ulInput + ulOutput) % 2 == 1)
+                cCrosspoint.pcSetParameter(cMute, false);
+        }
+        cImage.m_alFIRCoefficients[ulOutput].fill(0);
+        cImage.m_astrFIRNames[ulOutput] = CXPString();
+    }
+
+    cInfo.ulSampleRate = MokDeviceInfo::DEFAULT_SAMPLE_RATE;
+    cInfo.ulFIRConfigFlags = 0;
+    cInfo.ucRoutingMode = 0;
+    cInfo.ucFIRMode = 0;
+    cInfo.ucFIRUsedChannels = 0;
+    std::fill(std::begin(cInfo.sFIRDelayCompensation), std::end(cInfo.sFIRDelayCompensation), 0);
+    for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
+    {
+        const bool bInput = ulChannel < NUM_INPUTS;
+        const uint32_t ulNumber = bInput ? ulChannel : ulChannel - NUM_INPUTS;
+        cInfo.ucLinkMasks[ulChannel] = static_cast<uint8_t>(1u << ulNumber);
+        std::string strChannel;
+        if (bInput)
+            strChannel = std::string("Input ") + static_cast<char>('A' + ulNumber);
+        else if (bHasLetteredOutputs())
+            strChannel = std::string("Output ") + static_cast<char>('A' + ulNumber);
+        else
+            strChannel = "Output " + std::to_string(ulNumber + 1);
+        vCopyTextField(cInfo.cChannelNames[ulChannel], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES, strChannel);
+    }
+    vCopyTextField(cInfo.cName, MokDeviceMemoryInfo::NAME_BYTES, strName);
+}
+
+void CMokDevice::vClearBypassAllEQ()
+{
+    m_aucBypassAllEQ.fill(0);
+    m_aulBypassAllEQMasks.fill(0);
+}
+
+uint32_t CMokDevice::ulGetNumInputs()
+{
+    return eGetDeviceFamily(m_ulDeviceType) == EDeviceFamily::Mok ? NUM_INPUTS : 0;
+}
+
+uint32_t CMokDevice::ulGetNumOutputs()
+{
+    return eGetDeviceFamily(m_ulDeviceType) == EDeviceFamily::Mok ? NUM_OUTPUTS : 0;
+}
+
+CBaseControlPanel* CMokDevice::pcGetControlPanel()
+{
+    return m_pcControlPanel.get();
+}
+
+bool CMokDevice::bIsFirmwareUpdateAvailable()
+{
+    const uint32_t ulVersion = ulGetFirmwareVersion();
+    if (ulVersion == 0)
+        return false;
+    const int32_t lNewest = m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_MOK).m_lVersion;
+    return lNewest > 0 && ulVersion < static_cast<uint32_t>(lNewest);
+}
+
+uint32_t CMokDevice::ulGetCurrentPreset()
+{
+    const uint32_t ulNumber = m_cDeviceInfo.ucCurrentPreset & MokDeviceInfo::CURRENT_PRESET_NUMBER;
+    return ulNumber == 0 ? NO_PRESET : ulNumber - 1;
+}
+
+const MokProcObjs& CMokDevice::cGetImage(uint32_t ulPreset) const
+{
+    return ulPreset == 0 ? m_cCurrentProcObjs : m_pacPresetProcObjs->at(ulPreset - 1);
+}
+
+const MokDeviceMemoryInfo& CMokDevice::cGetMemoryInfo(uint32_t ulPreset) const
+{
+    return ulPreset == 0 ? m_cCurrentMemoryInfo : m_acPresetMemoryInfo.at(ulPreset - 1);
+}
+
+void CMokDevice::vSerialise(CXPArchive& cArchive)
+{
+    CDevice::vSerialise(cArchive);
+    vSerialiseProcessorDocument(*this, cArchive, NUM_PRESETS, vSerialiseMokDeviceInfo, vSerialiseMokDeviceMemoryInfo);
+    vRunOnPanel([](CMokControlPanel& cPanel) { cPanel.vSetPage(CMokControlPanel::PAGE_MAIN); });
+}
+
+std::unique_ptr<CSnapshotEntry> CMokDevice::pcCreateSnapshot()
+{
+    return pcCreateProcessorSnapshot(*this, vSerialiseMokDeviceMemoryInfo);
+}
+
+void CMokDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
+{
+    // Read whole into a copy first: a damaged entry changes nothing and sends nothing.
+    MokDeviceMemoryInfo cMemoryInfo;
+    auto pcImage = std::make_unique<MokProcObjs>();
+    if (!bReadProcessorSnapshot(*this, cEntry, vSerialiseMokDeviceMemoryInfo, cMemoryInfo, *pcImage))
+        return;
+    {
+        CDeviceLock cLock(m_cMutex);
+        m_cCurrentMemoryInfo = cMemoryInfo;
+        m_cCurrentProcObjs = *pcImage;
+        vClearBypassAllEQ();
+        vQueueFullTransfer(0);
+        m_cDeviceInfo.ucCurrentPreset = 0;
+    }
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CMokDevice::vRunOnPanel(std::function<void(CMokControlPanel&)> fnWork)
+{
+    vRunOnMainThread([fnWork = std::move(fnWork)](CDevice& cDevice)
+                     { fnWork(*static_cast<CMokDevice&>(cDevice).m_pcControlPanel); });
+}

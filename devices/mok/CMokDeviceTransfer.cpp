@@ -1,0 +1,204 @@
+#include "devices/mok/CMokDevice.h"
+
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "core/UserInterfaceBridge.h"
+#include "core/Utf8Text.h"
+#include "devices/CFIRConfiguration.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/ProcessorSettings.h"
+#include "devices/mok/MokSections.h"
+#include "panels/mok/CMokControlPanel.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+// A channel request with this block asks for every block of the channel.
+constexpr uint32_t ALL_BLOCKS = 0xFFFFFFFF;
+constexpr uint32_t FIR_CONFIG_BYTES = 26;
+
+void vPutWord(std::vector<uint8_t>& vecBytes, size_t ulOffset, uint32_t ulWord)
+{
+    std::memcpy(vecBytes.data() + ulOffset, &ulWord, 4);
+}
+} // namespace
+
+std::unique_ptr<CCommsMessage> CMokDevice::pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const
+{
+    if (ulPreset > NUM_PRESETS || (ulSection >= NUM_SECTIONS && ulSection != SECTION_MEMORY_INFO))
+        return nullptr;
+    const MokProcObjs& cImage = cGetImage(ulPreset);
+    return pcBuildSettingsSetMessage(
+        ulPreset, ulSection, SECTION_MEMORY_INFO, cGetMemoryInfo(ulPreset), ulMokSectionBytes(ulSection),
+        [&cImage, ulSection](auto fnBlock) { vWalkMokSection(cImage, ulSection, fnBlock); }, SECTION_TIMEOUT_MS);
+}
+
+void CMokDevice::vQueueFullTransfer(uint32_t ulPreset)
+{
+    vAddCommsMessage(pcBuildPresetDataMessage(ulPreset, SECTION_MEMORY_INFO));
+    for (const uint32_t ulSection : SECTION_ORDER)
+        vAddCommsMessage(pcBuildPresetDataMessage(ulPreset, ulSection));
+    const MokDeviceMemoryInfo& cInfo = cGetMemoryInfo(ulPreset);
+    if (cInfo.ucFIRMode == 0)
+    {
+        vSendFIRConfigOff(ulPreset);
+        return;
+    }
+    const MokProcObjs& cImage = cGetImage(ulPreset);
+    FIRDelays ausCompensation{};
+    std::copy(std::begin(cInfo.sFIRDelayCompensation), std::end(cInfo.sFIRDelayCompensation), ausCompensation.begin());
+    // Copies: for the current settings the call stores them back into the image it reads.
+    const auto pcCoefficients = std::make_unique<FIRCoefficientSet>(cImage.m_alFIRCoefficients);
+    const FIRNames cNames = cImage.m_astrFIRNames;
+    vSetFIRData(cInfo.ucFIRMode, cInfo.ucFIRUsedChannels, *pcCoefficients, cInfo.ulFIRConfigFlags, ausCompensation,
+                cNames, ulPreset);
+}
+
+void CMokDevice::vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout)
+{
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, ulMessageID, static_cast<uint32_t>(vecPayload.size()), vecPayload.data(),
+                      true);
+    pcMessage->m_bNoRepeatCheck = true;
+    pcMessage->m_ulTimeout = ulTimeout;
+    vAddCommsMessage(std::move(pcMessage));
+}
+
+void CMokDevice::vQueueRequest(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadWord)
+{
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    pcMessage->vBuild(lChannel, ulBlock, ulMessageID, 4, &ulPayloadWord, true);
+    vAddCommsMessage(std::move(pcMessage));
+}
+
+void CMokDevice::vSendFIRConfigOff(uint32_t ulPreset)
+{
+    if (!bFirmwareAtLeast100170())
+        return;
+    std::vector<uint8_t> vecPayload(FIR_CONFIG_BYTES, 0);
+    vPutWord(vecPayload, 0, ulPreset);
+    vQueueDeviceMessage(SET_FIR_CONFIG, vecPayload, FIR_CONFIG_TIMEOUT_MS);
+}
+
+bool CMokDevice::bFirmwareAcceptsLockedSettings() const
+{
+    const uint32_t ulVersion = m_cDeviceInfo.ulFirmwareVersion;
+    return ulVersion == 0 || ulVersion >= FIRMWARE_LOCKED_SETTINGS;
+}
+
+void CMokDevice::vSendDeviceName()
+{
+    std::vector<uint8_t> vecPayload(4 + MokDeviceInfo::NAME_BYTES, 0);
+    vPutWord(vecPayload, 0, MokDeviceInfo::NAME_BYTES);
+    vCopyTextField(reinterpret_cast<char*>(vecPayload.data() + 4), MokDeviceInfo::NAME_BYTES, m_strName.strGetString());
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_DEVICE_NAME, static_cast<uint32_t>(vecPayload.size()),
+                      vecPayload.data(), true);
+    pcMessage->m_ulTimeout = DEVICE_NAME_TIMEOUT_MS;
+    vAddCommsMessage(std::move(pcMessage));
+}
+
+void CMokDevice::vQueueSettingsRead()
+{
+    vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_DEVICE_INFO, 0);
+    vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_INFO, 0);
+    for (uint32_t ulChannel = 0; ulChannel < ulGetNumChannels(); ++ulChannel)
+        vQueueRequest(static_cast<int32_t>(ulChannel), ALL_BLOCKS, GET_DEVICE_INFO, 0);
+    vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_DIRECTORY, 0);
+}
+
+void CMokDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
+{
+    if (ulGoOnlineMode == 0)
+    {
+        vQueueSettingsRead();
+        return;
+    }
+    bool bLocked = m_cCurrentProcObjs.bHasLockedParameters();
+    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS && !bLocked; ++ulPreset)
+        bLocked = (*m_pacPresetProcObjs)[ulPreset].bHasLockedParameters();
+    if (bLocked && !bFirmwareAcceptsLockedSettings())
+    {
+        // Going online holds the device: the box is shown once it is let go, and the read does not wait for it.
+        vPostMessageBox("Cannot load locked settings into this firmware version. Getting settings from device instead");
+        vQueueSettingsRead();
+        return;
+    }
+    vSendDeviceName();
+    vQueueFullTransfer(0);
+    vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_DEVICE_INFO, 0);
+    vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, SEND_SETTINGS_DONE, 0);
+    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
+        if (m_abPresetValid[ulPreset] == 1)
+            vQueueFullTransfer(ulPreset + 1);
+}
+
+void CMokDevice::vSetFIRData(uint8_t ucMode, uint8_t ucUsedChannels, const FIRCoefficientSet& cCoefficients,
+                             uint32_t ulConfigFlags, const FIRDelays& ausCompensation, const FIRNames& cNames,
+                             uint32_t ulPreset)
+{
+    if (!bFirmwareAtLeast100170())
+        return;
+    const uint32_t ulTaps = ulGetFIRTapCount(ucMode);
+    uint32_t ulBlock = 0;
+    for (uint32_t ulChannel = 0; ulChannel < NUM_OUTPUTS && ulTaps > 0; ++ulChannel)
+    {
+        if ((ucUsedChannels & (1u << ulChannel)) == 0)
+            continue;
+        for (uint32_t ulFirst = 0; ulFirst < ulTaps; ulFirst += FIR_BLOCK_TAPS, ++ulBlock)
+        {
+            std::vector<uint8_t> vecPayload(8 + FIR_BLOCK_TAPS * 4);
+            vPutWord(vecPayload, 0, ulPreset);
+            vPutWord(vecPayload, 4, ulBlock);
+            std::memcpy(vecPayload.data() + 8, cCoefficients[ulChannel].data() + ulFirst, FIR_BLOCK_TAPS * 4);
+            vQueueDeviceMessage(SET_FIR_DATA_BLOCK, vecPayload, FIR_BLOCK_TIMEOUT_MS);
+        }
+    }
+    std::vector<uint8_t> vecNames(4 + NUM_OUTPUTS * FIR_NAME_BYTES, 0);
+    vPutWord(vecNames, 0, ulPreset);
+    for (uint32_t ulChannel = 0; ulChannel < NUM_OUTPUTS; ++ulChannel)
+        vCopyTextField(reinterpret_cast<char*>(vecNames.data() + 4 + ulChannel * FIR_NAME_BYTES), FIR_NAME_BYTES,
+                       cNames[ulChannel].strGetString());
+    vQueueDeviceMessage(SET_FIR_NAMES, vecNames, FIR_NAMES_TIMEOUT_MS);
+    std::vector<uint8_t> vecConfig(FIR_CONFIG_BYTES, 0);
+    vPutWord(vecConfig, 0, ulPreset);
+    vecConfig[4] = ucMode;
+    vecConfig[5] = ucUsedChannels;
+    vPutWord(vecConfig, 6, ulConfigFlags);
+    std::memcpy(vecConfig.data() + 10, ausCompensation.data(), sizeof(ausCompensation));
+    vQueueDeviceMessage(SET_FIR_CONFIG, vecConfig, FIR_CONFIG_TIMEOUT_MS);
+    if (ulPreset != 0)
+        return;
+
+    m_cCurrentMemoryInfo.ucFIRMode = ucMode;
+    m_cCurrentMemoryInfo.ucFIRUsedChannels = ucUsedChannels;
+    m_cCurrentMemoryInfo.ulFIRConfigFlags = ulConfigFlags;
+    std::copy(ausCompensation.begin(), ausCompensation.end(), std::begin(m_cCurrentMemoryInfo.sFIRDelayCompensation));
+    for (uint32_t ulChannel = 0; ulChannel < NUM_OUTPUTS; ++ulChannel)
+    {
+        const bool bUsed = (ucUsedChannels & (1u << ulChannel)) != 0;
+        if (bUsed)
+            m_cCurrentProcObjs.m_alFIRCoefficients[ulChannel] = cCoefficients[ulChannel];
+        else
+            m_cCurrentProcObjs.m_alFIRCoefficients[ulChannel].fill(0);
+        m_cCurrentProcObjs.m_astrFIRNames[ulChannel] = bUsed ? cNames[ulChannel] : CXPString();
+    }
+    // The EQ page of an output whose FIR is now in use shows its FIR controls.
+    vRunOnPanel(
+        [ucUsedChannels](CMokControlPanel& cPanel)
+        {
+            const uint32_t ulChannel = cPanel.ulGetSelectedChannel();
+            if (cPanel.ulGetCurrentPage() != CMokControlPanel::PAGE_EQ || ulChannel < NUM_INPUTS ||
+                ulChannel >= NUM_CHANNELS || (ucUsedChannels & (1u << (ulChannel - NUM_INPUTS))) == 0)
+                return;
+            cPanel.vSetPage(CMokControlPanel::PAGE_EQ);
+        });
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+uint32_t CMokDevice::ulGetFIRTapCount(uint8_t ucMode)
+{
+    return CFIRConfiguration::ulGetTapCount(ucMode);
+}

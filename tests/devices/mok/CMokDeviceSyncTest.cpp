@@ -1,0 +1,210 @@
+#include "MokDeviceFixture.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/FleetSync.h"
+#include "devsim/CSimFleet.h"
+#include "devsim/CSimMokUnit.h"
+
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+using Bytes = std::vector<uint8_t>;
+constexpr uint32_t MOK_TYPE = 301;
+
+// The bytes a buffer holds, as a vector.
+Bytes achOf(const void* pchData, size_t ulBytes)
+{
+    const auto* pchBytes = static_cast<const uint8_t*>(pchData);
+    return Bytes(pchBytes, pchBytes + ulBytes);
+}
+
+// A settings set of the device laid out as the unit holds it once the device has sent it whole: the header, the
+// sections, and the FIR set-up (FIR off when the header says so).
+CSimMokImage::CSettingsSet cSetOf(const CMokDevice& cDevice, uint32_t ulSet)
+{
+    CSimMokImage::CSettingsSet cSet;
+    cSet.m_bStored = true;
+    const MokDeviceMemoryInfo& cInfo = cDevice.cGetMemoryInfo(ulSet);
+    const MokProcObjs& cImage = cDevice.cGetImage(ulSet);
+    std::memcpy(cSet.m_achMemoryInfo.data(), &cInfo, sizeof(cInfo));
+    for (uint32_t ulSection = 0; ulSection < CSimMokImage::NUM_SECTIONS; ++ulSection)
+    {
+        const std::unique_ptr<CCommsMessage> pcMessage = cDevice.pcBuildPresetDataMessage(ulSet, ulSection);
+        cSet.m_cSections[ulSection] = achOf(pcMessage->pchGetPayload() + 12, pcMessage->m_ulPayloadLength - 12);
+    }
+    if (cInfo.ucFIRMode == 0)
+        return cSet;
+    cSet.m_achFIRConfig[0] = cInfo.ucFIRMode;
+    cSet.m_achFIRConfig[1] = cInfo.ucFIRUsedChannels;
+    std::memcpy(cSet.m_achFIRConfig.data() + 2, &cInfo.ulFIRConfigFlags, 4);
+    std::memcpy(cSet.m_achFIRConfig.data() + 6, cInfo.sFIRDelayCompensation, 16);
+    const uint32_t ulBlocksPerChannel = 256u << (cInfo.ucFIRMode - 1) >> 8;
+    uint32_t ulBlock = 0;
+    for (uint32_t ulChannel = 0; ulChannel < 8; ++ulChannel)
+        if (cInfo.ucFIRUsedChannels & (1u << ulChannel))
+            for (uint32_t ulPart = 0; ulPart < ulBlocksPerChannel; ++ulPart)
+                cSet.m_cFIRBlocks[ulBlock++] = achOf(cImage.m_alFIRCoefficients[ulChannel].data() + 256 * ulPart, 1024);
+    for (uint32_t ulChannel = 0; ulChannel < 8; ++ulChannel)
+    {
+        const std::string strName = cImage.m_astrFIRNames[ulChannel].strGetString();
+        std::memcpy(cSet.m_achFIRNames.data() + 64 * ulChannel, strName.data(), std::min<size_t>(strName.size(), 63));
+    }
+    return cSet;
+}
+
+// Where two sets first differ, to make a failure readable.
+std::string strDifference(const CSimMokImage::CSettingsSet& cA, const CSimMokImage::CSettingsSet& cB)
+{
+    if (cA.m_achMemoryInfo != cB.m_achMemoryInfo)
+        return "memory information";
+    for (uint32_t ulSection = 0; ulSection < CSimMokImage::NUM_SECTIONS; ++ulSection)
+        if (cA.m_cSections[ulSection] != cB.m_cSections[ulSection])
+            return "section " + std::to_string(ulSection);
+    if (cA.m_achFIRConfig != cB.m_achFIRConfig)
+        return "FIR configuration";
+    if (cA.m_cFIRBlocks != cB.m_cFIRBlocks)
+        return "FIR blocks";
+    if (cA.m_achFIRNames != cB.m_achFIRNames)
+        return "FIR names";
+    return cA.m_bStored != cB.m_bStored ? "stored flag" : "none";
+}
+
+// A core with Mok devices pointed at simulated units on this process's loopback block.
+class CMokSyncFixture : public CMokDeviceFixture
+{
+protected:
+    void vStartUnits(uint32_t ulUnits, uint32_t ulSeed)
+    {
+        m_pcFleet = std::make_unique<CSimFleet>(m_cBlock, ulUnits, MOK_TYPE, ulSeed);
+        std::string strError;
+        ASSERT_TRUE(m_pcFleet->bStart(strError)) << strError;
+        for (uint32_t ulUnit = 0; ulUnit < ulUnits; ++ulUnit)
+        {
+            CMokDevice& cDevice = cAddMok();
+            // As a document of a unit seen before holds it: firmware with FIR filters.
+            cDevice.m_cDeviceInfo.ulFirmwareVersion = MOK_FIRMWARE_WITH_FIR;
+            cDevice.vSetAddresses(m_cBlock.strUnitAddress(ulUnit), m_cBlock.strApplicationAddress());
+            vFillDocument(cDevice, ulUnit);
+            m_cDevices.push_back(&cDevice);
+            m_cUnits.push_back(std::make_unique<CSimMokUnit>(m_pcFleet->cUnit(ulUnit)));
+        }
+    }
+
+    // Settings that differ from unit to unit in every section, FIR filters on the current settings and on preset
+    // 4, and presets 1 and 4 stored.
+    static void vFillDocument(CMokDevice& cDevice, uint32_t ulUnit)
+    {
+        const auto lUnit = static_cast<int32_t>(ulUnit);
+        for (uint32_t ulSet : {0u, 1u, 4u})
+        {
+            MokProcObjs& cImage = ulSet == 0 ? cDevice.m_cCurrentProcObjs : (*cDevice.m_pacPresetProcObjs)[ulSet - 1];
+            MokDeviceMemoryInfo& cInfo =
+                ulSet == 0 ? cDevice.m_cCurrentMemoryInfo : cDevice.m_acPresetMemoryInfo[ulSet - 1];
+            if (ulSet != 0)
+                cDevice.m_abPresetValid[ulSet - 1] = 1;
+            const int32_t lDelta = -10 * (lUnit + static_cast<int32_t>(ulSet) + 1);
+            vSetBlock(cImage.m_acChannelGain[2], 0, VALUE_GAIN, lDelta);
+            vSetBlock(cImage.m_acInputEQ[1][3], 1, VALUE_GAIN, 300 + lDelta);
+            vSetBlock(cImage.m_acDelay[7], 0, VALUE_DELAY, 100 * (ulUnit + 1));
+            vSetBlock(cImage.m_acMatrixGain[3][6], 0, VALUE_GAIN, lDelta);
+            vSetBlock(cImage.m_acOutputEQ[2][9], 1, VALUE_GAIN, lDelta);
+            vSetBlock(cImage.m_acChannelGain[4 + 6], 0, VALUE_GAIN, lDelta);
+            cInfo.cName[0] = static_cast<char>('A' + ulSet);
+            if (ulSet == 1)
+                continue;
+            cInfo.ucFIRMode = ulSet == 0 ? 2 : 3;
+            cInfo.ucFIRUsedChannels = ulSet == 0 ? 0x09 : 0x40;
+            cInfo.ulFIRConfigFlags = 1;
+            cInfo.sFIRDelayCompensation[3] = static_cast<uint16_t>(ulUnit + 5);
+            for (uint32_t ulTap = 0; ulTap < 1024; ++ulTap)
+            {
+                cImage.m_alFIRCoefficients[0][ulTap] = static_cast<int32_t>(ulTap * 3 + ulUnit);
+                cImage.m_alFIRCoefficients[3][ulTap] = -static_cast<int32_t>(ulTap);
+                cImage.m_alFIRCoefficients[6][ulTap] = static_cast<int32_t>(ulTap << 12);
+            }
+            cImage.m_astrFIRNames[ulSet == 0 ? 3 : 6] = CXPString("filter-" + std::to_string(ulUnit) + ".txt");
+        }
+    }
+
+    // The unit holds what the document sent: the current settings and presets 1 and 4.
+    bool bUnitMatches(uint32_t ulUnit, std::string* pstrDifference = nullptr)
+    {
+        const CSimMokImage cUnit = m_cUnits[ulUnit]->cImage();
+        CMokDevice& cDevice = *m_cDevices[ulUnit];
+        std::lock_guard cLock(cDevice.m_cMutex);
+        for (uint32_t ulSet : {0u, 1u, 4u})
+        {
+            const std::string strDiff = strDifference(cUnit.cSet(ulSet), cSetOf(cDevice, ulSet));
+            if (strDiff != "none")
+            {
+                if (pstrDifference != nullptr)
+                    *pstrDifference = "set " + std::to_string(ulSet) + " " + strDiff;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    void TearDown() override
+    {
+        for (CMokDevice* pcDevice : m_cDevices)
+            pcDevice->vGoOffline();
+        if (m_pcFleet)
+            m_pcFleet->vStop();
+    }
+
+    static bool bIdle(CMokDevice& cDevice)
+    {
+        std::lock_guard cLock(cDevice.m_cMutex);
+        return cDevice.m_bOnline && !cDevice.m_pcOutstandingMessage && cDevice.m_cMessageQueue.empty();
+    }
+
+    CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
+    std::unique_ptr<CSimFleet> m_pcFleet;
+    std::vector<std::unique_ptr<CSimMokUnit>> m_cUnits;
+    std::vector<CMokDevice*> m_cDevices;
+};
+} // namespace
+
+TEST_F(CMokSyncFixture, SendingMakesTheUnitHoldTheDocumentByteForByteFIRIncluded)
+{
+    vStartUnits(1, 3);
+    CMokDevice& cDevice = *m_cDevices[0];
+    cDevice.vGoOnline(m_cCore.cGetIOContext(), 1);
+    const auto tDeadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < tDeadline && !(bIdle(cDevice) && bUnitMatches(0)))
+        m_cServices.cQueue().bRunUntil([] { return false; }, 5ms);
+    std::string strDifference;
+    EXPECT_TRUE(bUnitMatches(0, &strDifference)) << strDifference;
+    // Preset 2 was not in the document and was not written.
+    EXPECT_FALSE(m_cUnits[0]->cImage().cSet(2).m_bStored);
+}
+
+TEST_F(CMokSyncFixture, EightUnitsFinishAndMatchThroughATenthOfTheirDatagramsSpoilt)
+{
+    constexpr uint32_t UNITS = 8;
+    vStartUnits(UNITS, 31);
+    m_pcFleet->vSpoilATenthBothWays();
+    for (CMokDevice* pcDevice : m_cDevices)
+        pcDevice->vGoOnline(m_cCore.cGetIOContext(), 1);
+    const std::vector<bool> abDone = vecRunUntilEveryDeviceFinished(
+        m_cServices, m_cCore.cGetIOContext(), m_cDevices, [](uint32_t) -> uint32_t { return 1; },
+        [this](uint32_t ulUnit) { return bUnitMatches(ulUnit); });
+    for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+    {
+        std::string strDifference;
+        EXPECT_TRUE(abDone[ulUnit]) << "unit " << ulUnit << ": "
+                                    << (bUnitMatches(ulUnit, &strDifference), strDifference);
+    }
+    size_t ulSpoilt = 0;
+    for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+        for (const CSimDatagram& cDatagram : m_pcFleet->cUnit(ulUnit).cReceived())
+            ulSpoilt += cDatagram.m_eFault != ESimFault::None ? 1 : 0;
+    EXPECT_GT(ulSpoilt, 0U);
+}

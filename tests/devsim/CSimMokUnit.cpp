@@ -1,0 +1,146 @@
+#include "devsim/CSimMokUnit.h"
+
+#include <algorithm>
+
+namespace
+{
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t MSG_SET_MEMORY_INFO = 125;
+constexpr uint32_t MSG_SET_PRESET_DATA_BLOCK = 126;
+constexpr uint32_t MSG_SET_FIR_CONFIG = 146;
+constexpr uint32_t MSG_SET_FIR_DATA_BLOCK = 147;
+constexpr uint32_t MSG_SET_FIR_NAMES = 150;
+constexpr uint32_t HANDLED[] = {MSG_SET_MEMORY_INFO, MSG_SET_PRESET_DATA_BLOCK, MSG_SET_FIR_CONFIG,
+                                MSG_SET_FIR_DATA_BLOCK, MSG_SET_FIR_NAMES};
+
+// An answer of the request's id holding the words.
+CSimRecord cAnswer(const CSimRecord& cRequest, std::initializer_list<uint32_t> aulWords)
+{
+    CSimRecord cRecord{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, cRequest.m_ulMessageID, {}};
+    for (const uint32_t ulWord : aulWords)
+        CSimRecord::vAppendWord(cRecord.m_achPayload, ulWord);
+    return cRecord;
+}
+
+// The set a write names when its payload is exactly that long; NO_SET otherwise.
+constexpr uint32_t NO_SET = 0xFFFFFFFF;
+uint32_t ulSetOf(const CSimRecord& cRequest, size_t ulSize)
+{
+    if (cRequest.m_achPayload.size() != ulSize)
+        return NO_SET;
+    const uint32_t ulSet = CSimRecord::ulReadWord(cRequest.m_achPayload.data());
+    return ulSet <= CSimMokImage::NUM_PRESETS ? ulSet : NO_SET;
+}
+} // namespace
+
+CSimMokUnit::CSimMokUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
+{
+    auto fnHandler = [this](std::vector<CSimRecord> (CSimMokUnit::*pfnAnswer)(const CSimRecord&))
+    { return [this, pfnAnswer](const CSimRecord& cRequest) { return (this->*pfnAnswer)(cRequest); }; };
+    m_cUnit.vSetHandler(MSG_SET_MEMORY_INFO, fnHandler(&CSimMokUnit::cSetMemoryInfo));
+    m_cUnit.vSetHandler(MSG_SET_PRESET_DATA_BLOCK, fnHandler(&CSimMokUnit::cSetSection));
+    m_cUnit.vSetHandler(MSG_SET_FIR_CONFIG, fnHandler(&CSimMokUnit::cSetFIRConfig));
+    m_cUnit.vSetHandler(MSG_SET_FIR_DATA_BLOCK, fnHandler(&CSimMokUnit::cSetFIRBlock));
+    m_cUnit.vSetHandler(MSG_SET_FIR_NAMES, fnHandler(&CSimMokUnit::cSetFIRNames));
+}
+
+CSimMokUnit::~CSimMokUnit()
+{
+    for (const uint32_t ulID : HANDLED)
+        m_cUnit.vSetHandler(ulID, {});
+}
+
+CSimMokImage CSimMokUnit::cImage() const
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    return m_cImage;
+}
+
+void CSimMokUnit::vSetImage(const CSimMokImage& cImage)
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    m_cImage = cImage;
+}
+
+std::vector<CSimRecord> CSimMokUnit::cSetMemoryInfo(const CSimRecord& cRequest)
+{
+    const uint32_t ulSet = ulSetOf(cRequest, 8 + CSimMokImage::MEMORY_INFO_SIZE);
+    if (ulSet != NO_SET && CSimRecord::ulReadWord(cRequest.m_achPayload.data() + 4) == CSimMokImage::MEMORY_INFO_SIZE)
+    {
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        CSimMokImage::CSettingsSet& cSet = m_cImage.cSet(ulSet);
+        std::copy(cRequest.m_achPayload.begin() + 8, cRequest.m_achPayload.end(), cSet.m_achMemoryInfo.begin());
+        cSet.m_bStored = true;
+    }
+    return {CSimRecord::cAckFor(cRequest)};
+}
+
+std::vector<CSimRecord> CSimMokUnit::cSetSection(const CSimRecord& cRequest)
+{
+    const Bytes& achPayload = cRequest.m_achPayload;
+    if (achPayload.size() < 12)
+        return {CSimRecord::cAckFor(cRequest)};
+    const uint32_t ulSection = CSimRecord::ulReadWord(achPayload.data() + 4);
+    const uint32_t ulCount = CSimRecord::ulReadWord(achPayload.data() + 8);
+    if (ulSection >= CSimMokImage::NUM_SECTIONS || ulCount != CSimMokImage::SECTION_SIZES[ulSection])
+        return {CSimRecord::cAckFor(cRequest)};
+    const uint32_t ulSet = ulSetOf(cRequest, 12 + ulCount);
+    if (ulSet == NO_SET)
+        return {CSimRecord::cAckFor(cRequest)};
+    {
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        CSimMokImage::CSettingsSet& cSet = m_cImage.cSet(ulSet);
+        cSet.m_cSections[ulSection].assign(achPayload.begin() + 12, achPayload.end());
+        cSet.m_bStored = true;
+    }
+    return {cAnswer(cRequest, {ulSet, ulSection})};
+}
+
+std::vector<CSimRecord> CSimMokUnit::cSetFIRBlock(const CSimRecord& cRequest)
+{
+    const uint32_t ulSet = ulSetOf(cRequest, 8 + CSimMokImage::FIR_BLOCK_SIZE);
+    if (ulSet == NO_SET)
+        return {CSimRecord::cAckFor(cRequest)};
+    const uint32_t ulBlock = CSimRecord::ulReadWord(cRequest.m_achPayload.data() + 4);
+    {
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        CSimMokImage::CSettingsSet& cSet = m_cImage.cSet(ulSet);
+        cSet.m_cFIRBlocks[ulBlock].assign(cRequest.m_achPayload.begin() + 8, cRequest.m_achPayload.end());
+        cSet.m_bStored = true;
+    }
+    return {cAnswer(cRequest, {ulSet})};
+}
+
+std::vector<CSimRecord> CSimMokUnit::cSetFIRNames(const CSimRecord& cRequest)
+{
+    const uint32_t ulSet = ulSetOf(cRequest, 4 + CSimMokImage::FIR_NAMES_SIZE);
+    if (ulSet == NO_SET)
+        return {CSimRecord::cAckFor(cRequest)};
+    {
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        CSimMokImage::CSettingsSet& cSet = m_cImage.cSet(ulSet);
+        std::copy(cRequest.m_achPayload.begin() + 4, cRequest.m_achPayload.end(), cSet.m_achFIRNames.begin());
+        cSet.m_bStored = true;
+    }
+    return {cAnswer(cRequest, {ulSet})};
+}
+
+std::vector<CSimRecord> CSimMokUnit::cSetFIRConfig(const CSimRecord& cRequest)
+{
+    const uint32_t ulSet = ulSetOf(cRequest, 4 + CSimMokImage::FIR_CONFIG_SIZE);
+    if (ulSet == NO_SET)
+        return {CSimRecord::cAckFor(cRequest)};
+    {
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        CSimMokImage::CSettingsSet& cSet = m_cImage.cSet(ulSet);
+        std::copy(cRequest.m_achPayload.begin() + 4, cRequest.m_achPayload.end(), cSet.m_achFIRConfig.begin());
+        if (cSet.m_achFIRConfig[0] == 0)
+        {
+            cSet.m_cFIRBlocks.clear();
+            cSet.m_achFIRNames.fill(0);
+        }
+        cSet.m_bStored = true;
+    }
+    return {cAnswer(cRequest, {0})};
+}
