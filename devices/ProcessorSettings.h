@@ -157,3 +157,20 @@ std::unique_ptr<CCommsMessage> pcBuildSettingsSetMessage(uint32_t ulPreset, uint
     pcMessage->m_ulTimeout = ulTimeout;
     return pcMessage;
 }
+
+// Reads the blocks a section walk hands over from the data on, each from its slot in its own form and held to its
+// ranges.
+struct CSectionBlockReader
+{
+    const uint8_t* m_pchData;
+
+    void operator()(CProcObj& cBlock, uint32_t ulSlot, bool bXover)
+    {
+        if (bXover)
+            static_cast<CFilterObj&>(cBlock).ulReadXoverBlock(m_pchData, ulSlot);
+        else
+            cBlock.ulReadBlock(m_pchData, ulSlot);
+        cBlock.vHoldToRanges();
+        m_pchData += ulSlot;
+    }
+};

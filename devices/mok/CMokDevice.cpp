@@ -5,6 +5,7 @@
 #include "core/CoreMessages.h"
 #include "core/Utf8Text.h"
 #include "devices/ProcessorSettings.h"
+#include "devices/ProcessorSysMonTile.h"
 #include "panels/mok/CMokControlPanel.h"
 
 #include <algorithm>
@@ -56,6 +57,7 @@ CMokDevice::CMokDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
     for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
         vResetToDefaults((*m_pacPresetProcObjs)[ulPreset], m_acPresetMemoryInfo[ulPreset],
                          "Preset " + std::to_string(ulPreset + 1));
+    m_pcWarningIcon = pcSharedWarningIcon();
     m_pcControlPanel = std::make_unique<CMokControlPanel>(this, pcCore);
     m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -24,6 +25,28 @@ public:
     static constexpr uint32_t NUM_OUTPUTS = MokProcObjs::NUM_OUTPUTS;
     static constexpr uint32_t NUM_CHANNELS = MokProcObjs::NUM_CHANNELS;
     static constexpr uint32_t NUM_PRESETS = 100;
+    // The device-information answer: two words not read here, then the record.
+    static constexpr uint32_t DEVICE_INFO_OFFSET = 8;
+    static constexpr uint32_t DEVICE_STATUS_BYTES = 60;
+    // A channel request with this block asks for every block of the channel.
+    static constexpr uint32_t ALL_BLOCKS = 0xFFFFFFFF;
+    // Object codes of the blocks of a channel binding.
+    static constexpr int32_t OBJECT_GAIN = 0;
+    static constexpr int32_t OBJECT_MATRIX = 1;
+    static constexpr int32_t OBJECT_DELAY = 2;
+    static constexpr int32_t OBJECT_FILTER = 3;
+    static constexpr int32_t OBJECT_LIMITER = 4;
+    static constexpr int32_t OBJECT_COMPRESSOR = 5;
+    static constexpr int32_t OBJECT_DEQ = 6;
+    static constexpr int32_t OBJECT_GEQ = 11;
+    // Filter indexes of an output beyond its EQ bands; an input's high-pass follows its eight bands.
+    static constexpr uint32_t FILTER_HIGH_PASS = 16;
+    static constexpr uint32_t FILTER_LOW_PASS = 17;
+    // Object codes of the meters.
+    static constexpr int32_t OBJECT_LEVEL_METER = 7;
+    static constexpr int32_t OBJECT_LIMITER_METER = 8;
+    static constexpr int32_t OBJECT_DEQ_METER = 9;
+    static constexpr int32_t OBJECT_COMPRESSOR_METER = 10;
     // Settings sections 0 to 4 of one settings set as the unit takes them, and the memory information.
     static constexpr uint32_t NUM_SECTIONS = 5;
     static constexpr uint32_t SECTION_MEMORY_INFO = 125;
@@ -36,6 +59,9 @@ public:
     static constexpr uint32_t FIR_CONFIG_TIMEOUT_MS = 250;
     static constexpr uint32_t FIR_BLOCK_TIMEOUT_MS = 30;
     static constexpr uint32_t FIR_NAMES_TIMEOUT_MS = 70;
+    // The waits of the requests that read the stored presets, and those of the current FIR data.
+    static constexpr uint32_t DOWNLOAD_TIMEOUT_MS = 15;
+    static constexpr uint32_t CURRENT_FIR_TIMEOUT_MS = 30;
     static constexpr uint32_t FIR_NAME_BYTES = 64;
     static constexpr uint32_t FIR_BLOCK_TAPS = 256;
     // The first firmware that runs FIR filters, and the first that takes locked settings.
@@ -61,6 +87,13 @@ public:
     // Takes the entry's memory information and image as the current settings when the whole entry reads, and
     // sends the whole current settings to the unit. A damaged entry changes nothing and sends nothing.
     void vRecallSnapshot(const CSnapshotEntry& cEntry) override;
+    // The unit's device-level records: its information, meters, preset notices, the replies of a read (preset
+    // directory, memory information, sections, FIR blocks and names), acknowledgements of what was sent, lock,
+    // AES and crossover changes. A record too short for its fields, or naming a preset, section or FIR block the
+    // device does not have, is dropped.
+    void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    // The replies of a read and of a settings transfer: one that answers nothing outstanding is dropped.
+    bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
     // Mode 0 reads the unit; any other mode sends it the document's settings and stored presets.
     void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
     uint32_t ulGetNumChannels() override { return ulGetNumInputs() + ulGetNumOutputs(); }
@@ -69,8 +102,21 @@ public:
     uint32_t ulGetNumInputs() override;
     uint32_t ulGetNumOutputs() override;
     CBaseControlPanel* pcGetControlPanel() override;
-    // Measures the row only: the family's tile is not drawn yet.
-    uint32_t vDrawRackTile(CGraphicsContext*, const CXPRect&) override { return RACK_TILE_HEIGHT; }
+    // The unit's row of a rack in its brand's colours: background, logo, name, model and status lamp; 40 high.
+    uint32_t vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cRect) override;
+    // The system-monitor tile: four input and eight output meters, their scale, the name and a frame that shows
+    // whether the unit is online; 202 wide.
+    uint32_t ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMetersOnly, const CXPPoint& cOrigin) override;
+    CXPRect vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect& cRect) override;
+    // The channel's level in dB; valid above -1 dB.
+    bool bGetChannelMeterLevel(uint32_t ulChannel, float& fLevel) override;
+    CXPRect cGetSysMonTileRect(const CXPRect& cRect) override;
+    // The level meter of a channel in dB; -200 offline or beyond the twelve channels.
+    float fGetMeterLevel(uint32_t ulChannel);
+    // A channel binding's value: its block's answer, a meter (a floor while offline), an output's limiter line
+    // (threshold less 2200) or a channel command's flag. Device-level bindings and anything outside the table
+    // give the empty answer.
+    CControlMessage cGetParameter(const CControlMessage& cQuery) override;
     bool bIsLocked() override { return m_cDeviceInfo.usLockCode != 0; }
     uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulFirmwareVersion; }
     // A newer Mok image is in the firmware folder; never for a unit that reports no version.
@@ -108,6 +154,14 @@ public:
     // The taps of each FIR channel in a mode: 256, 512 or 1024 for modes 1 to 3, else 0.
     static uint32_t ulGetFIRTapCount(uint8_t ucMode);
 
+    // Takes stored preset n (from 0) as the current settings as far as its recall flags allow; nothing for a
+    // preset that is not stored.
+    void vApplyPreset(uint32_t ulPreset);
+    // The memory information a recall takes over: the name, the header words and bytes, and the channel names
+    // and link masks of the inputs and outputs the recall flags do not keep.
+    static void vApplyPresetHeader(MokDeviceMemoryInfo& cTarget, const MokDeviceMemoryInfo& cSource,
+                                   uint32_t ulRecallFlags);
+
     // The image and memory information of a preset number: 0 the current settings, 1 to 100 the presets.
     const MokProcObjs& cGetImage(uint32_t ulPreset) const;
     const MokDeviceMemoryInfo& cGetMemoryInfo(uint32_t ulPreset) const;
@@ -121,6 +175,9 @@ public:
     // Per channel: "Bypass All EQ" is on, and the bands it bypassed (bit b = band b).
     std::array<uint8_t, NUM_CHANNELS> m_aucBypassAllEQ{};
     std::array<uint32_t, NUM_CHANNELS> m_aulBypassAllEQMasks{};
+    std::array<uint8_t, DEVICE_STATUS_BYTES> m_cDeviceStatus{};
+    // The word behind the meter levels.
+    uint32_t m_ulMeterStatus = 0;
     bool m_bRoutingWizardActive = false;
     MokProcObjs m_cCurrentProcObjs;
 
@@ -130,9 +187,36 @@ private:
     void vQueueSettingsRead();
     void vQueueRequest(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadWord);
     void vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout);
+    void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // The block of the current image a channel binding of objects 0 to 6 and 11 addresses, or null.
+    CProcObj* pcGetBlock(const CControlBinding& cBinding);
+    // The meter of the current image that a meter record addresses, or null.
+    CProcObj* pcGetMeter(uint32_t ulChannel, int32_t lObject, int32_t lIndex);
+    void vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetDeleted(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vCountTransferReply(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleFIRBlock(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleFIRNames(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // The FIR blocks of a settings set, then its names; returns the number of blocks asked for.
+    uint32_t ulQueueFIRRequests(uint32_t ulPreset, const MokDeviceMemoryInfo& cInfo, uint32_t ulTimeout);
+    // A read request whose answer repeats its words and holds at least ulLeastReplyBytes.
+    void vQueueDownloadRequest(std::initializer_list<uint32_t> aulWords, uint32_t ulMessageID,
+                               uint32_t ulLeastReplyBytes, uint32_t ulTimeout);
+    // The preset lists redraw, at once.
+    void vRedrawPresets();
+    // The panel shows its page again and redraws; the system page only when it is the one shown.
+    void vRefreshPanel();
+    void vRefreshSystemPage();
     // Runs the work on the panel on the main thread (see CDevice::vRunOnMainThread).
     void vRunOnPanel(std::function<void(CMokControlPanel&)> fnWork);
 
     CXPImage m_cLogo;
+    // One image for every processor row, freed with the last of them.
+    std::shared_ptr<const CXPImage> m_pcWarningIcon;
     std::unique_ptr<CMokControlPanel> m_pcControlPanel;
 };

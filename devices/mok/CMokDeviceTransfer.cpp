@@ -15,8 +15,6 @@
 
 namespace
 {
-// A channel request with this block asks for every block of the channel.
-constexpr uint32_t ALL_BLOCKS = 0xFFFFFFFF;
 constexpr uint32_t FIR_CONFIG_BYTES = 26;
 
 void vPutWord(std::vector<uint8_t>& vecBytes, size_t ulOffset, uint32_t ulWord)

@@ -5,6 +5,7 @@
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/ProcessorSettings.h"
+#include "devices/ProcessorSysMonTile.h"
 #include "devices/tarsk/TarskSections.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
@@ -43,14 +44,7 @@ CTarskDevice::CTarskDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDevi
         vInitSettings((*m_pacPresetProcObjs)[ulPreset], m_acPresetMemoryInfo[ulPreset],
                       "Preset " + std::to_string(ulPreset + 1));
     vInitNetworkInputNames(m_astrNetworkInputNames);
-    // Devices are made and destroyed on the main thread only.
-    static std::weak_ptr<const CXPImage> s_pcSharedWarningIcon;
-    m_pcWarningIcon = s_pcSharedWarningIcon.lock();
-    if (!m_pcWarningIcon)
-    {
-        m_pcWarningIcon = std::make_shared<const CXPImage>("WarningIcon");
-        s_pcSharedWarningIcon = m_pcWarningIcon;
-    }
+    m_pcWarningIcon = pcSharedWarningIcon();
     m_pcControlPanel = std::make_unique<CTarskControlPanel>(this, pcCore);
     m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
 }

@@ -2,6 +2,7 @@
 #include "devices/tarsk/CTarskDevice.h"
 
 #include "core/CCore.h"
+#include "devices/ProcessorSysMonTile.h"
 #include "panels/DrawingPrimitives.h"
 #include "panels/MeterBar.h"
 #include "platform/CGraphicsContext.h"
@@ -16,14 +17,10 @@ constexpr float METER_RANGE_DB = 40.0F;
 constexpr float METER_SILENT_DB = -200.0F;
 // Below this gain reduction (1/100 dB) the limiter counts as acting.
 constexpr int32_t LIMITING_BELOW = -50;
-constexpr uint32_t LAMP_RED = 0;
-constexpr uint32_t LAMP_GREEN = 1;
-constexpr uint32_t LAMP_YELLOW = 2;
 constexpr uint32_t TYPE_TARSK = 502;
 constexpr uint32_t TYPE_NUV_16 = 505;
 const CXPString FACE("Oxygen");
 const CXPColour LIGHT_TEXT{255, 200, 200, 200};
-const CXPColour PALE_TEXT{255, 221, 221, 221};
 const CXPColour BRAND{255, 0, 156, 190};
 
 int32_t s(int32_t lValue)
@@ -74,63 +71,13 @@ uint32_t CTarskDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect&
         vDrawText(cContext, cModel, FACE, 10, CXPString(m_ulDeviceType == TYPE_NUV_16 ? "Nuv M16" : "Nuv M16 Master"),
                   TEXT_LEFT | TEXT_TOP, LIGHT_TEXT);
 
-    const bool bUpdate = m_bOnline && bIsFirmwareUpdateAvailable();
-    const CXPRect cLamp{R - 2 * s(10), static_cast<int32_t>(std::trunc(B - 1.5 * s(10))), R - s(10),
-                        static_cast<int32_t>(std::trunc(B - 0.5 * s(10)))};
-    vDrawStatusLamp(cContext, !m_bOnline ? LAMP_RED : (bUpdate ? LAMP_YELLOW : LAMP_GREEN), cLamp);
-    if (bUpdate && m_pcWarningIcon)
-    {
-        const auto lWidth = static_cast<int32_t>(m_pcWarningIcon->ulGetWidth());
-        m_pcWarningIcon->vDraw(cContext, {cLamp.left - s(2) - lWidth, B - lWidth, cLamp.left - s(2), B - 1});
-    }
+    vDrawRackTileStatus(*this, cContext, cRect, m_pcWarningIcon.get());
     return RACK_TILE_HEIGHT;
 }
 
 uint32_t CTarskDevice::ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMetersOnly, const CXPPoint& cOrigin)
 {
-    const uint32_t ulChannels = ulGetNumInputs() + ulGetNumOutputs();
-    const int32_t lWidth = s(static_cast<int32_t>(std::trunc(ulChannels * 1.5 + 6)) * 8 + 10);
-    if (pcContext == nullptr)
-        return static_cast<uint32_t>(lWidth);
-    CGraphicsContext& cContext = *pcContext;
-    const int32_t L = cOrigin.x;
-    const int32_t T = cOrigin.y;
-    cContext.vSaveState();
-    cContext.vClipToRect(cDraw(L, T, lWidth, s(140)));
-    vDrawSysMonMeters(cContext, {L, T, L + lWidth, T + s(140)});
-    if (bMetersOnly)
-    {
-        cContext.vRestoreState();
-        return static_cast<uint32_t>(lWidth);
-    }
-    const int32_t lScale = std::max(0, s(84));
-    cContext.vSetStrokeColour({0.8, 0.8, 0.8, 1.0});
-    cContext.vSetLineWidth(1.0);
-    for (int32_t lStep = 0; lStep < 4; ++lStep)
-    {
-        const int32_t lY = T + s(10) + s(8) + static_cast<int32_t>(std::trunc(lStep * 10.0 / 40.0 * lScale));
-        const int32_t lXa = L + s(24) + s(12 * static_cast<int32_t>(ulChannels));
-        const int32_t lXb = lXa + s(3);
-        cContext.vBeginPath();
-        cContext.vMoveTo(lXa, lY);
-        cContext.vLineTo(lXb, lY);
-        cContext.vStrokePath();
-        vDrawText(cContext, {lXb + s(1), lY - s(5), lXb + s(20), lY + s(5)}, FACE, 7,
-                  CXPString(std::to_string(-10 * lStep)), TEXT_LEFT | TEXT_MIDDLE, PALE_TEXT);
-    }
-    const CXPRect cName{L + static_cast<int32_t>(std::trunc(2.5 * s(8))), T + s(10) + lScale + s(20) - 2,
-                        L + lWidth - s(24) - s(8), T + s(10) + lScale + s(28) + 2};
-    cContext.vSaveState();
-    cContext.vClipToRect(cToDrawRect(cName));
-    vDrawText(cContext, cName, FACE, 9, m_strName, TEXT_LEFT | TEXT_MIDDLE, PALE_TEXT);
-    cContext.vRestoreState();
-    const CXPRect cFrame{L + s(5), T + s(5), L + lWidth - s(10), T + s(130)};
-    vStrokeRoundedRect(cContext, cFrame, static_cast<uint32_t>(s(6)), static_cast<uint32_t>(s(4)),
-                       m_bOnline ? CXPColour{255, 0, 160, 0} : CXPColour{255, 160, 0, 0});
-    vStrokeRoundedRect(cContext, {cFrame.left - s(4), cFrame.top - s(4), cFrame.right + s(4), cFrame.bottom + s(4)},
-                       static_cast<uint32_t>(s(10)), static_cast<uint32_t>(s(1)), PALE_TEXT);
-    cContext.vRestoreState();
-    return static_cast<uint32_t>(lWidth);
+    return ulDrawProcessorSysMonTile(*this, pcContext, bMetersOnly, cOrigin);
 }
 
 CXPRect CTarskDevice::vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect& cRect)
@@ -181,13 +128,5 @@ bool CTarskDevice::bGetChannelMeterLevel(uint32_t ulChannel, float& fLevel)
 
 CXPRect CTarskDevice::cGetSysMonTileRect(const CXPRect& cRect)
 {
-    const uint32_t ulChannels = ulGetNumInputs() + ulGetNumOutputs();
-    CXPRect cTile{cRect.left + static_cast<int32_t>(std::trunc(2.5 * s(8))), cRect.top + s(10),
-                  cRect.left + static_cast<int32_t>(std::trunc((ulChannels * 1.5 + 3) * s(8))),
-                  cRect.top + s(10) + std::max(0, cRect.bottom - cRect.top - s(40))};
-    if (cTile.right < cTile.left)
-        std::swap(cTile.left, cTile.right);
-    if (cTile.bottom < cTile.top)
-        std::swap(cTile.top, cTile.bottom);
-    return cTile;
+    return cGetProcessorSysMonMeterRect(*this, cRect);
 }

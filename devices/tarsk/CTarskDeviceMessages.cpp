@@ -7,6 +7,7 @@
 #include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/MeterLevel.h"
+#include "devices/ProcessorSettings.h"
 #include "devices/tarsk/TarskSections.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
@@ -443,16 +444,7 @@ void CTarskDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pc
 
 void CTarskDevice::vReadSection(TarskProcObjs& cImage, uint32_t ulSection, const uint8_t* pchData)
 {
-    vWalkTarskSection(cImage, ulSection,
-                      [&pchData](CProcObj& cBlock, uint32_t ulSlot, bool bXover)
-                      {
-                          if (bXover)
-                              static_cast<CFilterObj&>(cBlock).ulReadXoverBlock(pchData, ulSlot);
-                          else
-                              cBlock.ulReadBlock(pchData, ulSlot);
-                          cBlock.vHoldToRanges();
-                          pchData += ulSlot;
-                      });
+    vWalkTarskSection(cImage, ulSection, CSectionBlockReader{pchData});
 }
 
 void CTarskDevice::vHandleNetworkNames(uint32_t ulPayloadLength, const uint8_t* pchPayload)

@@ -23,6 +23,7 @@
 #include "devices/hul/HulDeviceInfo.h"
 #include "devices/hul/HulDeviceMemoryInfo.h"
 #include "devices/jux/JuxDeviceMemoryInfo.h"
+#include "devices/mok/CMokDevice.h"
 #include "devices/mok/MokDeviceMemoryInfo.h"
 #include "devices/rav/CRavDevice.h"
 #include "devices/rav/RavDeviceInfo.h"
@@ -779,6 +780,74 @@ void vWriteTypedTexts()
     vWrite("fuzz_text_value", "overflow", std::string("1e999"));
 }
 
+// The unit's side of a Mok conversation: one datagram per message the device takes, each also met while the
+// device reads the unit.
+void vWriteMokDatagrams()
+{
+    CCore& cCore = cFuzzCore();
+    cCore.vNewFile(false);
+    std::unique_ptr<CDevice> pcDevice = cCore.pcCreateDevice(301, 0, "", "");
+    auto& cMok = dynamic_cast<CMokDevice&>(*pcDevice);
+    MokDeviceInfo cInfo;
+    std::strcpy(cInfo.szDeviceName, "Foyer");
+    cInfo.ulFirmwareVersion = 10203004;
+    ByteVector vecInfo = vecWords({301, 0});
+    const auto* pchInfo = reinterpret_cast<const uint8_t*>(&cInfo);
+    vecInfo.insert(vecInfo.end(), pchInfo, pchInfo + sizeof(cInfo));
+    ByteVector vecDirectory = vecWords({100}, 104);
+    vecDirectory[4] = 1;
+    vecDirectory[4 + 40] = 1;
+    MokDeviceMemoryInfo cMemoryInfo = cMok.m_cCurrentMemoryInfo;
+    cMemoryInfo.ucFIRMode = 2;
+    cMemoryInfo.ucFIRUsedChannels = 0x05;
+    ByteVector vecPresetInfo = vecWords({1, 0});
+    const auto* pchMemoryInfo = reinterpret_cast<const uint8_t*>(&cMemoryInfo);
+    vecPresetInfo.insert(vecPresetInfo.end(), pchMemoryInfo, pchMemoryInfo + sizeof(cMemoryInfo));
+    std::vector<std::pair<std::string, ByteVector>> cDatagrams;
+    for (uint32_t ulSection = 0; ulSection < CMokDevice::NUM_SECTIONS; ++ulSection)
+    {
+        // A section as the device itself writes it; the reply names the preset by its index.
+        const std::unique_ptr<CCommsMessage> pcSection = cMok.pcBuildPresetDataMessage(1, ulSection);
+        ByteVector vecAnswer(pcSection->pchGetPayload(), pcSection->pchGetPayload() + pcSection->m_ulPayloadLength);
+        vecAnswer[0] = 0;
+        cDatagrams.emplace_back("preset-data-" + std::to_string(ulSection),
+                                vecRecord(-1, 0, GET_PRESET_DATA, vecAnswer));
+    }
+    ByteVector vecNames = vecWords({1}, 4 + 8 * 64);
+    std::memset(vecNames.data() + 4, 'f', 70);
+    const std::vector<std::pair<std::string, ByteVector>> cFixed = {
+        {"device-info", vecRecord(-1, 0, GET_DEVICE_INFO, vecInfo)},
+        {"meters", vecRecord(-1, 0, METER_DATA, vecWords({}, 37 * 4))},
+        {"preset-directory", vecRecord(-1, 0, GET_PRESET_DIRECTORY, vecDirectory)},
+        {"preset-info", vecRecord(-1, 0, GET_PRESET_INFO, vecPresetInfo)},
+        {"fir-block", vecRecord(-1, 0, GET_FIR_DATA_BLOCK, vecWords({1, 3, 256}, 12 + 1024))},
+        {"fir-names", vecRecord(-1, 0, GET_FIR_NAMES, vecNames)},
+        {"store-preset",
+         vecRecord(-1, 0, STORE_PRESET, CByteBuilder().cAddInt32(2).cAddInt32(1).cAddInt32(4).cAddChars("Late"))},
+        {"recall-preset", vecRecord(-1, 0, RECALL_PRESET, vecWords({2}))},
+        {"delete-preset", vecRecord(-1, 0, DELETE_PRESET, vecWords({2}))},
+        {"preset-name", vecRecord(-1, 0, SET_PRESET_NAME, CByteBuilder().cAddInt32(2).cAddInt32(4).cAddChars("Late"))},
+        {"section-written", vecRecord(-1, 0, SET_PRESET_DATA_BLOCK, vecWords({0, 1}))},
+        {"fir-block-written", vecRecord(-1, 0, SET_FIR_DATA_BLOCK, vecWords({0}))},
+        {"fir-config-written", vecRecord(-1, 0, SET_FIR_CONFIG, vecWords({0}))},
+        {"status", vecRecord(-1, 0, DEVICE_STATUS, ByteVector(60, 0))},
+        {"aes-setup", vecRecord(-1, 0, SET_AES_SETUP, vecWords({2}))},
+        {"lock-code", vecRecord(-1, 0, SET_LOCK_CODE, vecWords({0x00021234}))},
+        {"new-crossover", vecRecord(-1, 0, SET_NEW_XOVER, {})},
+        {"acknowledgement", vecRecord(-1, 0, 2222, {})},
+    };
+    cDatagrams.insert(cDatagrams.end(), cFixed.begin(), cFixed.end());
+    for (const auto& [strName, vecDatagram] : cDatagrams)
+    {
+        // The fresh-device target reads a byte first: the model, and whether a read is under way.
+        ByteVector vecWithModel{0};
+        vecWithModel.insert(vecWithModel.end(), vecDatagram.begin(), vecDatagram.end());
+        vWrite("fuzz_mok_messages", strName, vecWithModel);
+        vecWithModel[0] = 2;
+        vWrite("fuzz_mok_messages", strName + "-while-reading", vecWithModel);
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -798,6 +867,7 @@ int main(int argc, char** argv)
     vWriteTarskDatagrams();
     vWriteJuxDatagrams();
     vWriteHulDatagrams();
+    vWriteMokDatagrams();
     vWriteHulFiles();
     vWriteWallPanelItems();
     vWriteTypedTexts();

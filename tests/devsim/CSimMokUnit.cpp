@@ -6,13 +6,20 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 
+constexpr uint32_t MSG_GET_PRESET_DIRECTORY = 118;
+constexpr uint32_t MSG_GET_PRESET_INFO = 119;
+constexpr uint32_t MSG_GET_PRESET_DATA = 120;
+constexpr uint32_t MSG_GET_FIR_DATA_BLOCK = 149;
+constexpr uint32_t MSG_GET_FIR_NAMES = 151;
 constexpr uint32_t MSG_SET_MEMORY_INFO = 125;
 constexpr uint32_t MSG_SET_PRESET_DATA_BLOCK = 126;
 constexpr uint32_t MSG_SET_FIR_CONFIG = 146;
 constexpr uint32_t MSG_SET_FIR_DATA_BLOCK = 147;
 constexpr uint32_t MSG_SET_FIR_NAMES = 150;
-constexpr uint32_t HANDLED[] = {MSG_SET_MEMORY_INFO, MSG_SET_PRESET_DATA_BLOCK, MSG_SET_FIR_CONFIG,
-                                MSG_SET_FIR_DATA_BLOCK, MSG_SET_FIR_NAMES};
+constexpr uint32_t HANDLED[] = {MSG_GET_PRESET_DIRECTORY,  MSG_GET_PRESET_INFO, MSG_GET_PRESET_DATA,
+                                MSG_GET_FIR_DATA_BLOCK,    MSG_GET_FIR_NAMES,   MSG_SET_MEMORY_INFO,
+                                MSG_SET_PRESET_DATA_BLOCK, MSG_SET_FIR_CONFIG,  MSG_SET_FIR_DATA_BLOCK,
+                                MSG_SET_FIR_NAMES};
 
 // An answer of the request's id holding the words.
 CSimRecord cAnswer(const CSimRecord& cRequest, std::initializer_list<uint32_t> aulWords)
@@ -23,7 +30,7 @@ CSimRecord cAnswer(const CSimRecord& cRequest, std::initializer_list<uint32_t> a
     return cRecord;
 }
 
-// The set a write names when its payload is exactly that long; NO_SET otherwise.
+// The set a request names when its payload is exactly that long; NO_SET otherwise.
 constexpr uint32_t NO_SET = 0xFFFFFFFF;
 uint32_t ulSetOf(const CSimRecord& cRequest, size_t ulSize)
 {
@@ -32,12 +39,22 @@ uint32_t ulSetOf(const CSimRecord& cRequest, size_t ulSize)
     const uint32_t ulSet = CSimRecord::ulReadWord(cRequest.m_achPayload.data());
     return ulSet <= CSimMokImage::NUM_PRESETS ? ulSet : NO_SET;
 }
+
+template <typename TBytes> void vAppendBytes(std::vector<uint8_t>& achOut, const TBytes& achIn)
+{
+    achOut.insert(achOut.end(), achIn.begin(), achIn.end());
+}
 } // namespace
 
 CSimMokUnit::CSimMokUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
 {
     auto fnHandler = [this](std::vector<CSimRecord> (CSimMokUnit::*pfnAnswer)(const CSimRecord&))
     { return [this, pfnAnswer](const CSimRecord& cRequest) { return (this->*pfnAnswer)(cRequest); }; };
+    m_cUnit.vSetHandler(MSG_GET_PRESET_DIRECTORY, fnHandler(&CSimMokUnit::cPresetDirectory));
+    m_cUnit.vSetHandler(MSG_GET_PRESET_INFO, fnHandler(&CSimMokUnit::cPresetInfo));
+    m_cUnit.vSetHandler(MSG_GET_PRESET_DATA, fnHandler(&CSimMokUnit::cPresetData));
+    m_cUnit.vSetHandler(MSG_GET_FIR_DATA_BLOCK, fnHandler(&CSimMokUnit::cFIRBlock));
+    m_cUnit.vSetHandler(MSG_GET_FIR_NAMES, fnHandler(&CSimMokUnit::cFIRNames));
     m_cUnit.vSetHandler(MSG_SET_MEMORY_INFO, fnHandler(&CSimMokUnit::cSetMemoryInfo));
     m_cUnit.vSetHandler(MSG_SET_PRESET_DATA_BLOCK, fnHandler(&CSimMokUnit::cSetSection));
     m_cUnit.vSetHandler(MSG_SET_FIR_CONFIG, fnHandler(&CSimMokUnit::cSetFIRConfig));
@@ -61,6 +78,66 @@ void CSimMokUnit::vSetImage(const CSimMokImage& cImage)
 {
     std::lock_guard<std::mutex> cLock(m_cMutex);
     m_cImage = cImage;
+}
+
+std::vector<CSimRecord> CSimMokUnit::cPresetDirectory(const CSimRecord& cRequest)
+{
+    CSimRecord cRecord = cAnswer(cRequest, {CSimMokImage::NUM_PRESETS});
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    for (uint32_t ulPreset = 1; ulPreset <= CSimMokImage::NUM_PRESETS; ++ulPreset)
+        cRecord.m_achPayload.push_back(m_cImage.cSet(ulPreset).m_bStored ? 1 : 0);
+    return {cRecord};
+}
+
+std::vector<CSimRecord> CSimMokUnit::cPresetInfo(const CSimRecord& cRequest)
+{
+    const uint32_t ulSet = ulSetOf(cRequest, 4);
+    if (ulSet == NO_SET)
+        return {CSimRecord::cAckFor(cRequest)};
+    CSimRecord cRecord = cAnswer(cRequest, {ulSet, 0});
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    vAppendBytes(cRecord.m_achPayload, m_cImage.cSet(ulSet).m_achMemoryInfo);
+    return {cRecord};
+}
+
+std::vector<CSimRecord> CSimMokUnit::cPresetData(const CSimRecord& cRequest)
+{
+    if (cRequest.m_achPayload.size() != 8)
+        return {CSimRecord::cAckFor(cRequest)};
+    const uint32_t ulIndex = CSimRecord::ulReadWord(cRequest.m_achPayload.data());
+    const uint32_t ulSection = CSimRecord::ulReadWord(cRequest.m_achPayload.data() + 4);
+    if (ulIndex >= CSimMokImage::NUM_PRESETS || ulSection >= CSimMokImage::NUM_SECTIONS)
+        return {CSimRecord::cAckFor(cRequest)};
+    CSimRecord cRecord = cAnswer(cRequest, {ulIndex, ulSection, CSimMokImage::SECTION_SIZES[ulSection]});
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    vAppendBytes(cRecord.m_achPayload, m_cImage.cSet(ulIndex + 1).m_cSections[ulSection]);
+    return {cRecord};
+}
+
+std::vector<CSimRecord> CSimMokUnit::cFIRBlock(const CSimRecord& cRequest)
+{
+    const uint32_t ulSet = ulSetOf(cRequest, 8);
+    if (ulSet == NO_SET)
+        return {CSimRecord::cAckFor(cRequest)};
+    const uint32_t ulBlock = CSimRecord::ulReadWord(cRequest.m_achPayload.data() + 4);
+    CSimRecord cRecord = cAnswer(cRequest, {ulSet, ulBlock, CSimMokImage::FIR_BLOCK_SIZE / 4});
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    const std::map<uint32_t, Bytes>& cBlocks = m_cImage.cSet(ulSet).m_cFIRBlocks;
+    const auto itBlock = cBlocks.find(ulBlock);
+    vAppendBytes(cRecord.m_achPayload,
+                 itBlock != cBlocks.end() ? itBlock->second : Bytes(CSimMokImage::FIR_BLOCK_SIZE, 0));
+    return {cRecord};
+}
+
+std::vector<CSimRecord> CSimMokUnit::cFIRNames(const CSimRecord& cRequest)
+{
+    const uint32_t ulSet = ulSetOf(cRequest, 4);
+    if (ulSet == NO_SET)
+        return {CSimRecord::cAckFor(cRequest)};
+    CSimRecord cRecord = cAnswer(cRequest, {ulSet});
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    vAppendBytes(cRecord.m_achPayload, m_cImage.cSet(ulSet).m_achFIRNames);
+    return {cRecord};
 }
 
 std::vector<CSimRecord> CSimMokUnit::cSetMemoryInfo(const CSimRecord& cRequest)

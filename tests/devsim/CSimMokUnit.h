@@ -6,7 +6,12 @@
 #include <mutex>
 #include <vector>
 
-// The Mok side of a simulated unit: takes the application's writes into its settings image.
+// The Mok side of a simulated unit: serves its settings image and takes the application's writes into it.
+// - GET_PRESET_DIRECTORY: {u32 100, one stored flag per preset 1 to 100}.
+// - GET_PRESET_INFO {u32 n}: {u32 n, u32 0, the 256 bytes of memory information of set n}.
+// - GET_PRESET_DATA {u32 preset index from 0, u32 section}: {index, section, u32 byte count, the section}.
+// - GET_FIR_DATA_BLOCK {u32 set, u32 block}: {set, block, u32 256, the block's 1024 bytes, zero when not held}.
+// - GET_FIR_NAMES {u32 set}: {set, the 512 bytes of names}.
 // - SET_MEMORY_INFO {u32 set, u32 256, bytes}: replaces the set's memory information; acknowledged.
 // - SET_PRESET_DATA_BLOCK {u32 set, u32 section, u32 byte count, bytes}: replaces the section; answered
 //   {set, section}.
@@ -30,6 +35,11 @@ public:
     void vSetImage(const CSimMokImage& cImage);
 
 private:
+    std::vector<CSimRecord> cPresetDirectory(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cPresetInfo(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cPresetData(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cFIRBlock(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cFIRNames(const CSimRecord& cRequest);
     std::vector<CSimRecord> cSetMemoryInfo(const CSimRecord& cRequest);
     std::vector<CSimRecord> cSetSection(const CSimRecord& cRequest);
     std::vector<CSimRecord> cSetFIRBlock(const CSimRecord& cRequest);

@@ -1,11 +1,10 @@
-#include "SimUnitShellFixture.h"
+#include "UnitShellFixture.h"
 #include "core/CRack.h"
 #include "core/CoreMethods.h"
 #include "devices/tarsk/CTarskDevice.h"
 #include "panels/CSidebarView.h"
 #include "panels/CSysMonPanel.h"
 #include "support/TestEnvironment.h"
-#include "support/qt/ToolbarClick.h"
 
 #include <QImage>
 
@@ -14,14 +13,18 @@ namespace
 constexpr uint32_t TARSK_TYPE = 502;
 constexpr uint32_t GET_PRESET_DIRECTORY_ID = 118;
 
-using TarskDeviceShellTest = CSimUnitShellFixture<TARSK_TYPE>;
+class TarskDeviceShellTest : public CUnitShellFixture
+{
+protected:
+    TarskDeviceShellTest() : CUnitShellFixture(TARSK_TYPE) {}
+};
 } // namespace
 
 TEST_F(TarskDeviceShellTest, ATarskUnitFoundOnlineBecomesATarskDeviceInTheSidebarAndIsRead)
 {
     std::string strError;
     ASSERT_TRUE(m_cFleet.bStart(strError)) << strError;
-    ASSERT_TRUE(bClickToolbarMethod(cCore(), cWindow(), CORE_METHOD_GO_ONLINE));
+    vClickToolbar(CORE_METHOD_GO_ONLINE);
     ASSERT_TRUE(cCore().bIsOnline());
     ASSERT_TRUE(bProcessEventsUntil(
         [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }, 5000));

@@ -58,6 +58,17 @@ CSimMokImage::CSettingsSet cSetOf(const CMokDevice& cDevice, uint32_t ulSet)
     return cSet;
 }
 
+// The unit's image of a device's settings: the current settings and the stored presets, as sent whole.
+CSimMokImage cUnitImageOf(const CMokDevice& cDevice)
+{
+    CSimMokImage cImage;
+    cImage.cSet(0) = cSetOf(cDevice, 0);
+    for (uint32_t ulPreset = 0; ulPreset < CMokDevice::NUM_PRESETS; ++ulPreset)
+        if (cDevice.m_abPresetValid[ulPreset] == 1)
+            cImage.cSet(ulPreset + 1) = cSetOf(cDevice, ulPreset + 1);
+    return cImage;
+}
+
 // Where two sets first differ, to make a failure readable.
 std::string strDifference(const CSimMokImage::CSettingsSet& cA, const CSimMokImage::CSettingsSet& cB)
 {
@@ -151,6 +162,44 @@ protected:
         return true;
     }
 
+    // Turns the device's document into its unit's settings and leaves the device at the defaults, to be read.
+    void vMoveDocumentToUnit(uint32_t ulUnit)
+    {
+        CMokDevice& cDevice = *m_cDevices[ulUnit];
+        m_cUnits[ulUnit]->vSetImage(cUnitImageOf(cDevice));
+        cDevice.vResetToDefaults(cDevice.m_cCurrentProcObjs, cDevice.m_cCurrentMemoryInfo, "Current Settings");
+        for (uint32_t ulPreset = 0; ulPreset < CMokDevice::NUM_PRESETS; ++ulPreset)
+            cDevice.vResetToDefaults((*cDevice.m_pacPresetProcObjs)[ulPreset], cDevice.m_acPresetMemoryInfo[ulPreset],
+                                     "Preset " + std::to_string(ulPreset + 1));
+        cDevice.m_abPresetValid.fill(0);
+        cDevice.m_cDeviceInfo.ulFirmwareVersion = 0;
+    }
+
+    // The device read what its unit holds: every stored preset whole, and the header and FIR data of the current
+    // settings, whose blocks come over the channel records.
+    bool bCopyMatches(uint32_t ulUnit, std::string* pstrDifference = nullptr)
+    {
+        const CSimMokImage cUnit = m_cUnits[ulUnit]->cImage();
+        CMokDevice& cDevice = *m_cDevices[ulUnit];
+        std::lock_guard cLock(cDevice.m_cMutex);
+        CSimMokImage::CSettingsSet cCurrent = cSetOf(cDevice, 0);
+        cCurrent.m_cSections = cUnit.cSet(0).m_cSections;
+        std::string strDiff = strDifference(cUnit.cSet(0), cCurrent);
+        for (uint32_t ulSet = 1; ulSet <= CMokDevice::NUM_PRESETS && strDiff == "none"; ++ulSet)
+        {
+            const bool bStored = cDevice.m_abPresetValid[ulSet - 1] == 1;
+            if (bStored != cUnit.cSet(ulSet).m_bStored)
+                strDiff = "stored flag";
+            else if (bStored)
+                strDiff = strDifference(cUnit.cSet(ulSet), cSetOf(cDevice, ulSet));
+            if (strDiff != "none" && pstrDifference != nullptr)
+                *pstrDifference = "set " + std::to_string(ulSet) + " " + strDiff;
+        }
+        if (strDiff != "none" && pstrDifference != nullptr && pstrDifference->empty())
+            *pstrDifference = "set 0 " + strDiff;
+        return strDiff == "none";
+    }
+
     void TearDown() override
     {
         for (CMokDevice* pcDevice : m_cDevices)
@@ -162,7 +211,8 @@ protected:
     static bool bIdle(CMokDevice& cDevice)
     {
         std::lock_guard cLock(cDevice.m_cMutex);
-        return cDevice.m_bOnline && !cDevice.m_pcOutstandingMessage && cDevice.m_cMessageQueue.empty();
+        return cDevice.m_bOnline && !cDevice.m_bLoadingSettings && !cDevice.m_pcOutstandingMessage &&
+               cDevice.m_cMessageQueue.empty();
     }
 
     CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
@@ -186,21 +236,42 @@ TEST_F(CMokSyncFixture, SendingMakesTheUnitHoldTheDocumentByteForByteFIRIncluded
     EXPECT_FALSE(m_cUnits[0]->cImage().cSet(2).m_bStored);
 }
 
+TEST_F(CMokSyncFixture, ReadingMakesTheCopyHoldTheUnitsPresetsAndFIRDataByteForByte)
+{
+    vStartUnits(1, 5);
+    vMoveDocumentToUnit(0);
+    CMokDevice& cDevice = *m_cDevices[0];
+    cDevice.vGoOnline(m_cCore.cGetIOContext(), 0);
+    const auto tDeadline = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < tDeadline && !(bIdle(cDevice) && bCopyMatches(0)))
+        m_cServices.cQueue().bRunUntil([] { return false; }, 5ms);
+    std::string strDifference;
+    EXPECT_TRUE(bCopyMatches(0, &strDifference)) << strDifference;
+    EXPECT_EQ(cDevice.m_strName, "Sim Unit 1");
+}
+
 TEST_F(CMokSyncFixture, EightUnitsFinishAndMatchThroughATenthOfTheirDatagramsSpoilt)
 {
     constexpr uint32_t UNITS = 8;
     vStartUnits(UNITS, 31);
     m_pcFleet->vSpoilATenthBothWays();
-    for (CMokDevice* pcDevice : m_cDevices)
-        pcDevice->vGoOnline(m_cCore.cGetIOContext(), 1);
-    const std::vector<bool> abDone = vecRunUntilEveryDeviceFinished(
-        m_cServices, m_cCore.cGetIOContext(), m_cDevices, [](uint32_t) -> uint32_t { return 1; },
-        [this](uint32_t ulUnit) { return bUnitMatches(ulUnit); });
+    // Half the units are read, half are sent the document.
+    auto fnMode = [](uint32_t ulUnit) -> uint32_t { return ulUnit % 2; };
+    for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+    {
+        if (fnMode(ulUnit) == 0)
+            vMoveDocumentToUnit(ulUnit);
+        m_cDevices[ulUnit]->vGoOnline(m_cCore.cGetIOContext(), fnMode(ulUnit));
+    }
+    auto fnMatches = [&](uint32_t ulUnit, std::string* pstrDifference)
+    { return fnMode(ulUnit) == 0 ? bCopyMatches(ulUnit, pstrDifference) : bUnitMatches(ulUnit, pstrDifference); };
+    const std::vector<bool> abDone =
+        vecRunUntilEveryDeviceFinished(m_cServices, m_cCore.cGetIOContext(), m_cDevices, fnMode,
+                                       [&fnMatches](uint32_t ulUnit) { return fnMatches(ulUnit, nullptr); });
     for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
     {
         std::string strDifference;
-        EXPECT_TRUE(abDone[ulUnit]) << "unit " << ulUnit << ": "
-                                    << (bUnitMatches(ulUnit, &strDifference), strDifference);
+        EXPECT_TRUE(abDone[ulUnit]) << "unit " << ulUnit << ": " << (fnMatches(ulUnit, &strDifference), strDifference);
     }
     size_t ulSpoilt = 0;
     for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)

@@ -271,8 +271,10 @@ TEST_F(CMokDeviceTest, LockedSettingsArePushedOnlyToFirmwareThatTakesThem)
         m_cServices.cQueue().ulRunPending();
         EXPECT_EQ(m_cServices.cWindow().m_cAlerts.size(), bPushed ? 0u : 1u) << ulFirmware;
         if (!bPushed)
+        {
             EXPECT_EQ(m_cServices.cWindow().m_cAlerts[0].strInformative,
                       "Cannot load locked settings into this firmware version. Getting settings from device instead");
+        }
         m_cServices.cWindow().m_cAlerts.clear();
     }
 }

@@ -1,0 +1,550 @@
+#include "devices/mok/CMokDevice.h"
+
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "core/Utf8Text.h"
+#include "devices/CCommsRecordReader.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/MeterLevel.h"
+#include "devices/ProcessorSettings.h"
+#include "devices/mok/MokSections.h"
+#include "panels/mok/CMokControlPanel.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace
+{
+constexpr uint32_t METER_LEVEL_WORDS = 36;
+constexpr uint32_t METER_STATUS_WORD = 36;
+// Longer payloads than this carry the meter status word.
+constexpr uint32_t METER_STATUS_AFTER = 147;
+constexpr uint32_t PRESET_INFO_BYTES = 8 + sizeof(MokDeviceMemoryInfo);
+constexpr uint32_t PRESET_DATA_HEADER = 12;
+constexpr uint32_t FIR_BLOCK_REPLY_BYTES = 12 + CMokDevice::FIR_BLOCK_TAPS * 4;
+constexpr uint32_t FIR_NAMES_REPLY_BYTES = 4 + CMokDevice::NUM_OUTPUTS * CMokDevice::FIR_NAME_BYTES;
+// Word flags of a preset's recall: what a recall leaves as it is.
+constexpr uint32_t RECALL_KEEPS_OUTPUT_MUTES = 1u << 0;
+constexpr uint32_t RECALL_KEEPS_INPUTS = 1u << 1;
+constexpr uint32_t RECALL_KEEPS_MATRIX = 1u << 2;
+constexpr uint32_t RECALL_KEEPS_OUTPUTS = 1u << 3;
+
+uint32_t ulWord(const uint8_t* pchPayload, uint32_t ulOffset)
+{
+    uint32_t ulValue = 0;
+    std::memcpy(&ulValue, pchPayload + ulOffset, 4);
+    return ulValue;
+}
+
+// A text field of the unit: up to its first NUL or its whole width.
+std::string strField(const uint8_t* pchField, size_t ulBytes)
+{
+    const auto* pchText = reinterpret_cast<const char*>(pchField);
+    return std::string(pchText, strnlen(pchText, ulBytes));
+}
+} // namespace
+
+bool CMokDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
+{
+    if (cRecord.m_lChannel != DEVICE_LEVEL_CHANNEL)
+        return false;
+    switch (cRecord.m_ulMessageID)
+    {
+    case GET_PRESET_DIRECTORY:
+    case GET_PRESET_INFO:
+    case GET_PRESET_DATA:
+    case GET_FIR_DATA_BLOCK:
+    case GET_FIR_NAMES:
+    case SET_PRESET_DATA_BLOCK:
+    case SET_FIR_DATA_BLOCK:
+    case SET_FIR_NAMES:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CMokDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (pchPayload == nullptr)
+        ulPayloadLength = 0;
+    const bool bHasWord = ulPayloadLength >= 4;
+    switch (ulMessageID)
+    {
+    case GET_DEVICE_INFO:
+        vHandleDeviceInfo(ulPayloadLength, pchPayload);
+        break;
+    case METER_DATA:
+        vHandleMeters(ulPayloadLength, pchPayload);
+        break;
+    case STORE_PRESET:
+        vHandlePresetStored(ulPayloadLength, pchPayload);
+        break;
+    case RECALL_PRESET:
+        if (bHasWord)
+        {
+            vApplyPreset(ulWord(pchPayload, 0));
+            vRefreshPanel();
+        }
+        break;
+    case DELETE_PRESET:
+        vHandlePresetDeleted(ulPayloadLength, pchPayload);
+        break;
+    case SET_PRESET_NAME:
+        vHandlePresetName(ulPayloadLength, pchPayload);
+        break;
+    case GET_PRESET_DIRECTORY:
+        vHandlePresetDirectory(ulPayloadLength, pchPayload);
+        break;
+    case GET_PRESET_INFO:
+        vHandlePresetInfo(ulPayloadLength, pchPayload);
+        break;
+    case GET_PRESET_DATA:
+        vHandlePresetData(ulPayloadLength, pchPayload);
+        break;
+    case GET_FIR_DATA_BLOCK:
+        vHandleFIRBlock(ulPayloadLength, pchPayload);
+        break;
+    case GET_FIR_NAMES:
+        vHandleFIRNames(ulPayloadLength, pchPayload);
+        break;
+    case SET_PRESET_DATA_BLOCK:
+    case SET_FIR_DATA_BLOCK:
+    case SET_FIR_NAMES:
+        vCountTransferReply(ulMessageID, ulPayloadLength, pchPayload);
+        break;
+    case DEVICE_STATUS:
+        if (ulPayloadLength >= m_cDeviceStatus.size())
+            std::memcpy(m_cDeviceStatus.data(), pchPayload, m_cDeviceStatus.size());
+        break;
+    case SET_CAL_INFO:
+        if (bHasWord)
+            std::printf("SET_CAL_INFO retval = %d\n", static_cast<int>(ulWord(pchPayload, 0)));
+        break;
+    case SET_FIR_CONFIG:
+        if (bHasWord)
+            std::printf("SET_FIR_CONFIG retval = %d\n", static_cast<int>(ulWord(pchPayload, 0)));
+        break;
+    case SET_AES_SETUP:
+        if (bHasWord)
+        {
+            m_cDeviceInfo.ucAESSetup = pchPayload[0];
+            std::printf("New AES setup = %X\n", m_cDeviceInfo.ucAESSetup);
+            vRefreshSystemPage();
+        }
+        break;
+    case SET_LOCK_CODE:
+        // The code is the unit's PIN, which is never printed.
+        if (bHasWord)
+        {
+            m_cDeviceInfo.usLockCode = static_cast<uint16_t>(ulWord(pchPayload, 0));
+            m_cDeviceInfo.usLockMode = static_cast<uint16_t>(ulWord(pchPayload, 0) >> 16);
+            vRefreshSystemPage();
+        }
+        break;
+    case SET_NEW_XOVER:
+        std::printf("Received SET_NEW_XOVER\n");
+        vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_INFO, 0);
+        for (uint32_t ulChannel = 0; ulChannel < ulGetNumChannels(); ++ulChannel)
+            vQueueRequest(static_cast<int32_t>(ulChannel), ALL_BLOCKS, GET_DEVICE_INFO, 0);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMokDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < DEVICE_INFO_OFFSET + sizeof(MokDeviceInfo))
+        return;
+    const uint32_t ulOldRate = m_cDeviceInfo.ulSampleRate;
+    std::memcpy(&m_cDeviceInfo, pchPayload + DEVICE_INFO_OFFSET, sizeof(MokDeviceInfo));
+    vTakeNameFromUnit(
+        strField(reinterpret_cast<const uint8_t*>(m_cDeviceInfo.szDeviceName), MokDeviceInfo::NAME_BYTES));
+    if (m_cDeviceInfo.ulSampleRate != ulOldRate)
+    {
+        const uint32_t ulRate = m_cDeviceInfo.ulSampleRate;
+        vRunOnPanel([ulRate](CMokControlPanel& cPanel) { cPanel.vSetSampleRate(ulRate); });
+        vRefreshPanel();
+    }
+    const uint32_t ulVersion = m_cDeviceInfo.ulFirmwareVersion;
+    std::printf("Got Mok device info, firmware version %d.%d.%d.%d\n", static_cast<int>(ulVersion / 10000000),
+                static_cast<int>(ulVersion % 10000000 / 100000), static_cast<int>(ulVersion % 100000 / 1000),
+                static_cast<int>(ulVersion % 1000));
+    // The document's global mute wins over what the unit reports.
+    const bool bCoreMute = m_pcCore->bIsGlobalMute();
+    if ((m_cDeviceInfo.ulGlobalMute != 0) != bCoreMute)
+        vSendGlobalMute(bCoreMute ? 1 : 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+    vRefreshPanel();
+}
+
+void CMokDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < METER_LEVEL_WORDS * 4)
+        return;
+    auto fnWord = [pchPayload](uint32_t ulIndex) { return ulWord(pchPayload, 4 * ulIndex); };
+    // A word of all ones is silence.
+    auto fnHeard = [](uint32_t ulWordValue) { return ulWordValue == 0xFFFFFFFF ? 0u : ulWordValue; };
+    std::vector<CControlMessage> cMeters;
+    auto fnMeter = [this, &cMeters](uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel)
+    {
+        CControlMessage cMessage(CControlBinding(static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulChannel),
+                                                 lObject, 0, lIndex, 0));
+        cMessage.m_lValueKind = VALUE_GAIN;
+        cMessage.m_lValue2 = lLevel;
+        if (CProcObj* pcMeter = pcGetMeter(ulChannel, lObject, lIndex))
+            pcMeter->pcSetParameter(cMessage, false);
+        cMeters.push_back(cMessage);
+    };
+    for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+    {
+        const uint32_t ulFirst = 5 * ulInput;
+        fnMeter(ulInput, OBJECT_LEVEL_METER, 0, lMeterLevel(fnHeard(fnWord(ulFirst)) & 0x3FFFFFFF, 23) + 76);
+        fnMeter(ulInput, OBJECT_COMPRESSOR_METER, 0, lMeterLevel(static_cast<int32_t>(fnWord(ulFirst + 1)), 23));
+        for (uint32_t ulBand = 0; ulBand < MokProcObjs::DEQ_BANDS; ++ulBand)
+            fnMeter(ulInput, OBJECT_DEQ_METER, static_cast<int32_t>(ulBand),
+                    lMeterLevel(fnWord(ulFirst + 2 + ulBand), 24));
+    }
+    // Outputs 1 to 4, then 5 to 8: four limiter words, then four level words.
+    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+    {
+        const uint32_t ulFirst = 20 + 8 * (ulOutput / 4) + ulOutput % 4;
+        const uint32_t ulLevel = fnHeard(fnWord(ulFirst + 4));
+        fnMeter(NUM_INPUTS + ulOutput, OBJECT_LIMITER_METER, 0, lMeterLevel(fnWord(ulFirst), 24));
+        fnMeter(NUM_INPUTS + ulOutput, OBJECT_LEVEL_METER, 0, lMeterLevel(ulLevel, 23) - (ulLevel == 0 ? 0 : 76));
+    }
+    if (ulPayloadLength > METER_STATUS_AFTER && fnWord(METER_STATUS_WORD) != m_ulMeterStatus)
+    {
+        m_ulMeterStatus = fnWord(METER_STATUS_WORD);
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    }
+    m_pcCore->vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::move(cMeters));
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_SYSMON_METERS, m_ulDeviceID, 0);
+}
+
+CProcObj* CMokDevice::pcGetMeter(uint32_t ulChannel, int32_t lObject, int32_t lIndex)
+{
+    MokProcObjs& cImage = m_cCurrentProcObjs;
+    const bool bInput = ulChannel < NUM_INPUTS;
+    switch (lObject)
+    {
+    case OBJECT_LEVEL_METER:
+        return ulChannel < NUM_CHANNELS ? &cImage.m_acLevelMeter[ulChannel] : nullptr;
+    case OBJECT_LIMITER_METER:
+        return !bInput && ulChannel < NUM_CHANNELS ? &cImage.m_acLimiterMeter[ulChannel - NUM_INPUTS] : nullptr;
+    case OBJECT_DEQ_METER:
+        return bInput && lIndex >= 0 && static_cast<uint32_t>(lIndex) < MokProcObjs::DEQ_BANDS
+                   ? &cImage.m_acDEQMeter[ulChannel][static_cast<uint32_t>(lIndex)]
+                   : nullptr;
+    case OBJECT_COMPRESSOR_METER:
+        return bInput ? &cImage.m_acCompressorMeter[ulChannel] : nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+void CMokDevice::vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < 12)
+        return;
+    const uint32_t ulPreset = ulWord(pchPayload, 0);
+    const uint32_t ulNameBytes = ulWord(pchPayload, 8);
+    if (ulPreset >= NUM_PRESETS || ulNameBytes > ulPayloadLength - 12)
+        return;
+    m_abPresetValid[ulPreset] = 1;
+    (*m_pacPresetProcObjs)[ulPreset] = m_cCurrentProcObjs;
+    MokDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulPreset];
+    cInfo = m_cCurrentMemoryInfo;
+    cInfo.ulRecallFlags = ulWord(pchPayload, 4);
+    // The name field keeps its terminator.
+    std::memcpy(cInfo.cName, pchPayload + 12, std::min(ulNameBytes, MokDeviceMemoryInfo::NAME_BYTES - 1));
+    m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
+    vRedrawPresets();
+}
+
+void CMokDevice::vHandlePresetDeleted(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < 4 || ulWord(pchPayload, 0) >= NUM_PRESETS)
+        return;
+    const uint32_t ulPreset = ulWord(pchPayload, 0);
+    m_abPresetValid[ulPreset] = 0;
+    MokDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulPreset];
+    vCopyTextField(cInfo.cName, MokDeviceMemoryInfo::NAME_BYTES, "Preset " + std::to_string(ulPreset + 1));
+    cInfo.ulRecallFlags = 0;
+    if ((m_cDeviceInfo.ucCurrentPreset & MokDeviceInfo::CURRENT_PRESET_NUMBER) == ulPreset + 1)
+        m_cDeviceInfo.ucCurrentPreset = 0;
+    vRedrawPresets();
+}
+
+void CMokDevice::vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < 8)
+        return;
+    const uint32_t ulPreset = ulWord(pchPayload, 0);
+    const uint32_t ulNameBytes = ulWord(pchPayload, 4);
+    if (ulPreset >= NUM_PRESETS || ulNameBytes > ulPayloadLength - 8)
+        return;
+    std::memcpy(m_acPresetMemoryInfo[ulPreset].cName, pchPayload + 8,
+                std::min(ulNameBytes, MokDeviceMemoryInfo::NAME_BYTES - 1));
+    vRedrawPresets();
+}
+
+void CMokDevice::vCountTransferReply(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    // While settings are read the counters belong to the read: a late reply must not keep it from ending.
+    const uint32_t ulWords = ulMessageID == SET_PRESET_DATA_BLOCK ? 2 : 1;
+    if (ulPayloadLength < 4 * ulWords || m_bLoadingSettings)
+        return;
+    ++m_ulLoadStepsDone;
+    const uint32_t ulPercent =
+        m_ulLoadSteps == 0 ? 0 : static_cast<uint32_t>(uint64_t{m_ulLoadStepsDone} * 100 / m_ulLoadSteps);
+    if (ulMessageID == SET_PRESET_DATA_BLOCK)
+        std::printf("Set preset data block %u, %u - %u\n", ulWord(pchPayload, 0), ulWord(pchPayload, 4), ulPercent);
+    else
+        std::printf("Set preset data block %u - %u\n", ulWord(pchPayload, 0), ulPercent);
+}
+
+void CMokDevice::vApplyPreset(uint32_t ulPreset)
+{
+    if (ulPreset >= NUM_PRESETS || m_abPresetValid[ulPreset] != 1)
+        return;
+    std::printf("RECALL_PRESET %d\n", static_cast<int>(ulPreset + 1));
+    const MokProcObjs& cFrom = (*m_pacPresetProcObjs)[ulPreset];
+    MokProcObjs& cTo = m_cCurrentProcObjs;
+    const uint32_t ulFlags = m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
+    if ((ulFlags & RECALL_KEEPS_INPUTS) == 0)
+        for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+        {
+            cTo.m_acChannelGain[ulInput] = cFrom.m_acChannelGain[ulInput];
+            cTo.m_acDelay[ulInput] = cFrom.m_acDelay[ulInput];
+            cTo.m_acCompressor[ulInput] = cFrom.m_acCompressor[ulInput];
+            cTo.m_acInputEQ[ulInput] = cFrom.m_acInputEQ[ulInput];
+            cTo.m_acInputFilter[ulInput] = cFrom.m_acInputFilter[ulInput];
+            cTo.m_acDEQ[ulInput] = cFrom.m_acDEQ[ulInput];
+            cTo.m_acGEQ[ulInput] = cFrom.m_acGEQ[ulInput];
+        }
+    if ((ulFlags & RECALL_KEEPS_MATRIX) == 0)
+        cTo.m_acMatrixGain = cFrom.m_acMatrixGain;
+    if ((ulFlags & RECALL_KEEPS_OUTPUTS) == 0)
+        for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+        {
+            const uint32_t ulChannel = NUM_INPUTS + ulOutput;
+            cTo.m_acChannelGain[ulChannel] = cFrom.m_acChannelGain[ulChannel];
+            cTo.m_acDelay[ulChannel] = cFrom.m_acDelay[ulChannel];
+            cTo.m_acLimiter[ulOutput] = cFrom.m_acLimiter[ulOutput];
+            cTo.m_acOutputEQ[ulOutput] = cFrom.m_acOutputEQ[ulOutput];
+            cTo.m_acHighPass[ulOutput] = cFrom.m_acHighPass[ulOutput];
+            cTo.m_acLowPass[ulOutput] = cFrom.m_acLowPass[ulOutput];
+            cTo.m_alFIRCoefficients[ulOutput] = cFrom.m_alFIRCoefficients[ulOutput];
+            cTo.m_astrFIRNames[ulOutput] = cFrom.m_astrFIRNames[ulOutput];
+        }
+    vApplyPresetHeader(m_cCurrentMemoryInfo, m_acPresetMemoryInfo[ulPreset], ulFlags);
+    if ((ulFlags & RECALL_KEEPS_OUTPUT_MUTES) == 0)
+    {
+        CControlMessage cMute;
+        cMute.m_lParameter = 1;
+        cMute.m_lValue = 1;
+        for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+            cTo.m_acChannelGain[NUM_INPUTS + ulOutput].pcSetParameter(cMute, false);
+    }
+    m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CMokDevice::vApplyPresetHeader(MokDeviceMemoryInfo& cTarget, const MokDeviceMemoryInfo& cSource,
+                                    uint32_t ulRecallFlags)
+{
+    std::memcpy(cTarget.cName, cSource.cName, sizeof(cTarget.cName));
+    for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
+    {
+        const uint32_t ulKeeps = ulChannel < NUM_INPUTS ? RECALL_KEEPS_INPUTS : RECALL_KEEPS_OUTPUTS;
+        if ((ulRecallFlags & ulKeeps) != 0)
+            continue;
+        std::memcpy(cTarget.cChannelNames[ulChannel], cSource.cChannelNames[ulChannel],
+                    MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+        cTarget.ucLinkMasks[ulChannel] = cSource.ucLinkMasks[ulChannel];
+    }
+    cTarget.ulSampleRate = cSource.ulSampleRate;
+    cTarget.ulDeviceWord = cSource.ulDeviceWord;
+    cTarget.ulRecallFlags = cSource.ulRecallFlags;
+    cTarget.ulFIRConfigFlags = cSource.ulFIRConfigFlags;
+    cTarget.ucMemVersion = cSource.ucMemVersion;
+    cTarget.ucRoutingMode = cSource.ucRoutingMode;
+    cTarget.ucFIRMode = cSource.ucFIRMode;
+    cTarget.ucFIRUsedChannels = cSource.ucFIRUsedChannels;
+    std::memcpy(cTarget.sFIRDelayCompensation, cSource.sFIRDelayCompensation, sizeof(cTarget.sFIRDelayCompensation));
+}
+
+void CMokDevice::vHandlePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < 4 || ulWord(pchPayload, 0) > ulPayloadLength - 4)
+        return;
+    // A unit that lists more presets than there are slots has the rest cut off.
+    const uint32_t ulCount = std::min(ulWord(pchPayload, 0), NUM_PRESETS);
+    if (!bFirmwareAcceptsLockedSettings())
+        m_cCurrentProcObjs.vClearLocks();
+    std::memcpy(m_abPresetValid.data(), pchPayload + 4, ulCount);
+    uint32_t ulQueued = 0;
+    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
+    {
+        if (m_abPresetValid[ulPreset] != 1)
+            continue;
+        vQueueDownloadRequest({ulPreset + 1}, GET_PRESET_INFO, PRESET_INFO_BYTES, DOWNLOAD_TIMEOUT_MS);
+        ++ulQueued;
+    }
+    if (ulQueued == 0)
+        return;
+    m_bLoadingSettings = true;
+    m_ulLoadStepsDone = 0;
+    m_ulLoadSteps = NUM_SECTIONS * ulQueued;
+}
+
+void CMokDevice::vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < PRESET_INFO_BYTES || ulWord(pchPayload, 0) > NUM_PRESETS)
+        return;
+    const uint32_t ulPreset = ulWord(pchPayload, 0);
+    if (ulPreset == 0)
+    {
+        const uint8_t ucOldRouting = m_cCurrentMemoryInfo.ucRoutingMode;
+        std::memcpy(&m_cCurrentMemoryInfo, pchPayload + 8, sizeof(MokDeviceMemoryInfo));
+        if (m_cCurrentMemoryInfo.ucRoutingMode != ucOldRouting)
+            vRefreshPanel();
+        if (bFirmwareAtLeast100170() && m_cCurrentMemoryInfo.ucFIRMode != 0)
+            ulQueueFIRRequests(0, m_cCurrentMemoryInfo, CURRENT_FIR_TIMEOUT_MS);
+        return;
+    }
+    MokDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulPreset - 1];
+    std::memcpy(&cInfo, pchPayload + 8, sizeof(MokDeviceMemoryInfo));
+    std::printf("Preset %d, recall flags = %x, MemVersion=%d\n", static_cast<int>(ulPreset), cInfo.ulRecallFlags,
+                static_cast<int>(cInfo.ucMemVersion));
+    for (const uint32_t ulSection : SECTION_ORDER)
+        vQueueDownloadRequest({ulPreset - 1, ulSection}, GET_PRESET_DATA,
+                              PRESET_DATA_HEADER + ulMokSectionBytes(ulSection), DOWNLOAD_TIMEOUT_MS);
+    if (bFirmwareAtLeast100170() && cInfo.ucFIRMode != 0)
+        m_ulLoadSteps += ulQueueFIRRequests(ulPreset, cInfo, DOWNLOAD_TIMEOUT_MS) + 1;
+    vRunOnPanel(
+        [](CMokControlPanel& cPanel)
+        {
+            if (cPanel.ulGetCurrentPage() == CMokControlPanel::PAGE_PRESETS)
+                cPanel.vSetPage(CMokControlPanel::PAGE_PRESETS);
+        });
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+uint32_t CMokDevice::ulQueueFIRRequests(uint32_t ulPreset, const MokDeviceMemoryInfo& cInfo, uint32_t ulTimeout)
+{
+    const uint32_t ulBlocks = static_cast<uint32_t>(std::popcount(cInfo.ucFIRUsedChannels)) *
+                              ulGetFIRTapCount(cInfo.ucFIRMode) / FIR_BLOCK_TAPS;
+    for (uint32_t ulBlock = 0; ulBlock < ulBlocks; ++ulBlock)
+        vQueueDownloadRequest({ulPreset, ulBlock}, GET_FIR_DATA_BLOCK, FIR_BLOCK_REPLY_BYTES, ulTimeout);
+    vQueueDownloadRequest({ulPreset}, GET_FIR_NAMES, FIR_NAMES_REPLY_BYTES, ulTimeout);
+    return ulBlocks;
+}
+
+void CMokDevice::vQueueDownloadRequest(std::initializer_list<uint32_t> aulWords, uint32_t ulMessageID,
+                                       uint32_t ulLeastReplyBytes, uint32_t ulTimeout)
+{
+    const std::vector<uint32_t> aulPayload(aulWords);
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, ulMessageID, static_cast<uint32_t>(4 * aulPayload.size()),
+                      aulPayload.data(), true);
+    pcMessage->m_bNoRepeatCheck = true;
+    pcMessage->m_ulTimeout = ulTimeout;
+    // The answers repeat what was asked for: a late or repeated one answers nothing else.
+    pcMessage->m_ulEchoWords = static_cast<uint32_t>(aulPayload.size());
+    pcMessage->m_ulLeastReplyBytes = ulLeastReplyBytes;
+    vAddCommsMessage(std::move(pcMessage));
+}
+
+void CMokDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < PRESET_DATA_HEADER)
+        return;
+    const uint32_t ulPreset = ulWord(pchPayload, 0);
+    const uint32_t ulSection = ulWord(pchPayload, 4);
+    if (ulPreset >= NUM_PRESETS || ulSection >= NUM_SECTIONS ||
+        ulPayloadLength - PRESET_DATA_HEADER < ulMokSectionBytes(ulSection))
+        return;
+    MokProcObjs& cImage = (*m_pacPresetProcObjs)[ulPreset];
+    vWalkMokSection(cImage, ulSection, CSectionBlockReader{pchPayload + PRESET_DATA_HEADER});
+    vLoadProgressStep();
+    if (ulSection == 2 && !bFirmwareAcceptsLockedSettings())
+        cImage.vClearLocks();
+}
+
+void CMokDevice::vHandleFIRBlock(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < FIR_BLOCK_REPLY_BYTES || ulWord(pchPayload, 0) > NUM_PRESETS)
+        return;
+    const uint32_t ulPreset = ulWord(pchPayload, 0);
+    const uint32_t ulBlock = ulWord(pchPayload, 4);
+    std::printf("GET_FIR_DATA_BLOCK presetIndex = %d, blockIndex = %d, blockSize = %d\n", static_cast<int>(ulPreset),
+                static_cast<int>(ulBlock), static_cast<int>(ulWord(pchPayload, 8)));
+    const MokDeviceMemoryInfo& cInfo = cGetMemoryInfo(ulPreset);
+    MokProcObjs& cImage = ulPreset == 0 ? m_cCurrentProcObjs : (*m_pacPresetProcObjs)[ulPreset - 1];
+    const uint32_t ulBlocksPerChannel = ulGetFIRTapCount(cInfo.ucFIRMode) / FIR_BLOCK_TAPS;
+    uint32_t ulUsed = 0;
+    for (uint32_t ulChannel = 0; ulChannel < NUM_OUTPUTS && ulBlocksPerChannel > 0; ++ulChannel)
+    {
+        if ((cInfo.ucFIRUsedChannels & (1u << ulChannel)) == 0)
+            continue;
+        if (ulUsed++ != ulBlock / ulBlocksPerChannel)
+            continue;
+        int32_t* plTo = cImage.m_alFIRCoefficients[ulChannel].data() + FIR_BLOCK_TAPS * (ulBlock % ulBlocksPerChannel);
+        std::memcpy(plTo, pchPayload + 12, FIR_BLOCK_TAPS * 4);
+        if (cInfo.ucFIRMode == 1)
+        {
+            if (ulPreset == 0)
+                std::printf("Channel %d coeffs = ", static_cast<int>(ulChannel));
+            else
+                std::printf("Preset %d Channel %d coeffs = ", static_cast<int>(ulPreset), static_cast<int>(ulChannel));
+            for (uint32_t ulTap = 0; ulTap < FIR_BLOCK_TAPS; ++ulTap)
+                std::printf("%d, ", plTo[ulTap]);
+            std::printf("\n");
+        }
+        break;
+    }
+    if (ulPreset != 0)
+        vLoadProgressStep();
+}
+
+void CMokDevice::vHandleFIRNames(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < FIR_NAMES_REPLY_BYTES || ulWord(pchPayload, 0) > NUM_PRESETS)
+        return;
+    const uint32_t ulPreset = ulWord(pchPayload, 0);
+    MokProcObjs& cImage = ulPreset == 0 ? m_cCurrentProcObjs : (*m_pacPresetProcObjs)[ulPreset - 1];
+    for (uint32_t ulChannel = 0; ulChannel < NUM_OUTPUTS; ++ulChannel)
+        cImage.m_astrFIRNames[ulChannel] =
+            CXPString(strField(pchPayload + 4 + ulChannel * FIR_NAME_BYTES, FIR_NAME_BYTES));
+    vLoadProgressStep();
+}
+
+void CMokDevice::vRedrawPresets()
+{
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+}
+
+void CMokDevice::vRefreshPanel()
+{
+    vRunOnPanel([](CMokControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CMokDevice::vRefreshSystemPage()
+{
+    vRunOnPanel(
+        [](CMokControlPanel& cPanel)
+        {
+            if (cPanel.ulGetCurrentPage() == CMokControlPanel::PAGE_SYSTEM)
+                cPanel.vSetPage(CMokControlPanel::PAGE_SYSTEM);
+        });
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+}
