@@ -333,6 +333,8 @@ private:
     // The current-settings section and the mode bytes, applied through the dispatcher.
     void vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleModeBytes(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // A wall panel's action: the entries naming this unit change the copy through the dispatcher.
+    void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // Reads one section's blocks from data of at least the section's size.
     static void vReadSection(TarskProcObjs& cImage, uint32_t ulSection, const uint8_t* pchData);
     // One value reported by the unit, through the dispatcher with sending off.

@@ -207,6 +207,9 @@ void CTarskDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayload
     case GET_MODE_BYTES:
         vHandleModeBytes(ulPayloadLength, pchPayload);
         break;
+    case CONTROL_PANEL_ITEM:
+        vHandleWallPanelItem(ulPayloadLength, pchPayload);
+        break;
     case GET_NETWORK_CHANNEL_NAMES:
         vHandleNetworkNames(ulPayloadLength, pchPayload);
         break;

@@ -454,7 +454,35 @@ void vWriteTarskDatagrams()
     ByteVector vecNames = vecWords({0, 1});
     vecNames.resize(8 + 8 * 64, 0x41);
     ByteVector vecChannel = vecWords({}, 392);
+    // Wall-panel actions naming the fresh device (its MAC address is all zeros): the name up to the count, the
+    // entries or targets {MAC, word, kind, output, input[, mute]}.
+    const auto fnItem = [](uint32_t ulKind, uint32_t ulCountAt, uint32_t ulTargetKind, bool bMute)
+    {
+        CByteBuilder cItem;
+        cItem.cAddInt32(0).cAddInt32(ulKind).cAddChars("Item").cAddRepeated(ulCountAt - 12, 0).cAddInt32(1);
+        cItem.cAddRepeated(6, 0).cAddInt32(0).cAddInt32(ulTargetKind).cAddInt32(2).cAddInt32(5);
+        if (bMute)
+            cItem.cAddInt32(0);
+        return cItem;
+    };
+    const ByteVector vecGainItem = CByteBuilder().cAddBytes(fnItem(2, 80, 12, true)).cAddInt32(-600).cAddInt32(0);
+    // The source select's output target, then the same count and target as its on-states.
+    const ByteVector vecSelect = fnItem(4, 68, 12, false);
+    const ByteVector vecSourceItem =
+        CByteBuilder().cAddBytes(vecSelect).cAddBytes(ByteVector(vecSelect.begin() + 68, vecSelect.end()));
+    const ByteVector vecPresetItem = CByteBuilder()
+                                         .cAddInt32(0)
+                                         .cAddInt32(1)
+                                         .cAddChars("Item")
+                                         .cAddRepeated(56, 0)
+                                         .cAddInt32(1)
+                                         .cAddRepeated(6, 0)
+                                         .cAddInt32(2);
     const std::vector<std::pair<std::string, ByteVector>> cFixed = {
+        {"wall-panel-gain", vecRecord(-1, 0, CONTROL_PANEL_ITEM, vecGainItem)},
+        {"wall-panel-routing", vecRecord(-1, 0, CONTROL_PANEL_ITEM, fnItem(3, 68, 0, true))},
+        {"wall-panel-source-select", vecRecord(-1, 0, CONTROL_PANEL_ITEM, vecSourceItem)},
+        {"wall-panel-preset", vecRecord(-1, 0, CONTROL_PANEL_ITEM, vecPresetItem)},
         {"device-info", vecRecord(-1, 0, GET_DEVICE_INFO, vecInfo)},
         {"meters", vecRecord(-1, 0, METER_DATA, vecWords({}, 34 * 4))},
         {"preset-directory", vecRecord(-1, 0, GET_PRESET_DIRECTORY, vecDirectory)},
