@@ -1,22 +1,200 @@
 #pragma once
 
 #include "devices/CDSPDevice.h"
+#include "devices/ModuleInfo.h"
+#include "devices/WuxOutputLimits.h"
+#include "devices/WuxProcObjs.h"
+#include "devices/wux/WuxDeviceInfo.h"
+#include "devices/wux/WuxDeviceMemoryInfo.h"
+#include "devices/wux/WuxSourceSelects.h"
+#include "panels/CXPImage.h"
 
-// A Wux processor with loadable speaker modules.
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CWuxControlPanel;
+
+// A Wux processor with loadable speaker modules: eight inputs, eight outputs, eight module slots and 100 stored
+// presets. It holds the application's whole copy of one unit: what the unit reports, the current settings with
+// their memory information, output limits, module slots and source selects, and the same for every preset.
 class CWuxDevice : public CDSPDevice
 {
 public:
-    using CDSPDevice::CDSPDevice;
+    static constexpr uint32_t WUX_TYPE = 319;
+    static constexpr uint32_t NUM_PRESETS = 100;
+    static constexpr uint32_t MAX_CHANNELS = 16;
+    static constexpr uint32_t NUM_MODULE_SLOTS = 8;
+    static constexpr uint32_t DEVICE_STATUS_BYTES = 76;
+    static constexpr uint32_t FIR_BLOCKS = 4;
+    static constexpr uint32_t FIR_BLOCK_COEFFICIENTS = 256;
+    static constexpr uint32_t FIR_NAME_BYTES = 64;
+    // The device-information answer: the type code, a word not read here, then the record.
+    static constexpr uint32_t DEVICE_INFO_OFFSET = 8;
+    // Firmware gates: locked settings need a later firmware than 1.0.1.20, FIR data 1.0.1.70.
+    static constexpr uint32_t FIRMWARE_LAST_WITHOUT_LOCKS = 100120;
+    static constexpr uint32_t FIRMWARE_FIR = 100170;
 
+    // The family's own device-level messages.
+    static constexpr uint32_t MSG_GET_MODULE_INFO = 177;
+    static constexpr uint32_t MSG_SET_MODULE_INFO = 178;
+    static constexpr uint32_t MSG_GET_CHANNEL_DATA = 179;
+    static constexpr uint32_t MSG_SET_CHANNEL_DATA = 180;
+    static constexpr uint32_t MSG_GET_CHANNEL_LIMITS = 181;
+    static constexpr uint32_t MSG_SET_CHANNEL_LIMITS = 182;
+    static constexpr uint32_t MSG_GET_MODULE_SOURCES = 183;
+    static constexpr uint32_t MSG_SET_MODULE_SOURCES = 184;
+    static constexpr uint32_t MSG_GET_SOURCE_SELECTS = 185;
+    static constexpr uint32_t MSG_SET_SOURCE_SELECTS = 186;
+    static constexpr uint32_t MSG_REQUEST_CHANNEL_DATA = 187;
+    // Sent after the current settings when the document's settings go to the unit.
+    static constexpr uint32_t MSG_SEND_SETTINGS_DONE = 124;
+
+    CWuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
+               const MACAddress& cMACAddress);
+    ~CWuxDevice() override;
+
+    // The document form: the device header, then int32 version 1, the reported information, the current image
+    // and memory information, the count of stored presets and each with its index (0-99), memory information and
+    // image. A load is read whole into copies first: a damaged record or a preset index beyond 99 changes nothing.
+    void vSerialise(CXPArchive& cArchive) override;
+    // Version 1, the current memory information and image.
+    std::unique_ptr<CSnapshotEntry> pcCreateSnapshot() override;
+    // Takes a version 1 entry's settings and sends the current settings, whatever the entry held.
+    void vRecallSnapshot(const CSnapshotEntry& cEntry) override;
+    // The unit's device-level records; a record shorter than its layout is dropped.
+    void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    uint32_t ulGetNumChannels() override { return ulGetNumInputs() + ulGetNumOutputs(); }
+    uint32_t ulGetMaxChannels() override { return MAX_CHANNELS; }
+    // 8 each on type code 319, else 0.
+    uint32_t ulGetNumInputs() override;
+    uint32_t ulGetNumOutputs() override;
+    CBaseControlPanel* pcGetControlPanel() override;
     // Measures the row only: the family's tile is not drawn yet.
     uint32_t vDrawRackTile(CGraphicsContext*, const CXPRect&) override { return RACK_TILE_HEIGHT; }
-
-    // Draws the meter bars of one loaded module inside its system-view block; what it covered. The family's
-    // module meters are drawn by the device model; until it reads them there is nothing to draw.
-    virtual CXPRect cDrawModuleMeters(CGraphicsContext&, const CXPRect&, uint32_t) { return CXPRect{}; }
-
+    uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulFirmwareVersion; }
+    // The version is known and older than the newest Wux image that came with the application.
+    bool bIsFirmwareUpdateAvailable() override;
+    bool bIsLocked() override { return m_cDeviceInfo.usPinCode != 0; }
+    // The current name of channel 0-15; empty beyond.
+    CXPString strGetChannelName(uint32_t ulChannel) override;
+    // Every queued repeat of the message goes; while settings load, everything but a device-level
+    // GET_PRESET_DATA goes directly behind the head. The caller holds the device mutex.
     void vAddCommsMessage(std::unique_ptr<CCommsMessage> pcMessage) override
     {
         vQueueCommsMessage(std::move(pcMessage), EQueueRule::PROCESSOR);
     }
+    // Mode 0 asks the unit for its settings; any other mode sends it the document's settings and presets.
+    void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
+
+    // Draws the meter bars of one loaded module inside its system-view block; what it covered. The family's
+    // module meters are drawn by the device model; until it reads them there is nothing to draw.
+    virtual CXPRect cDrawModuleMeters(CGraphicsContext&, const CXPRect&, uint32_t) { return CXPRect{}; }
+    // 8 on type code 319, else 0.
+    virtual uint32_t ulGetNumModuleSlots();
+
+    // Brings an image and its memory information to the family's defaults under the name; the recall flags stay.
+    void vSetDefaultSettings(WuxProcObjs& cProcObjs, WuxDeviceMemoryInfo& cMemoryInfo, const std::string& strName);
+    // Points every output block of the current and preset images at its entry of the matching limits.
+    void vBindOutputLimits();
+
+    // The message builders; p is 0 for the current settings, 1-100 for a stored preset.
+    std::unique_ptr<CCommsMessage> pcBuildMemoryInfoMessage(uint32_t ulPreset) const;
+    std::unique_ptr<CCommsMessage> pcBuildChannelDataMessage(uint32_t ulChannel, uint32_t ulPreset) const;
+    std::unique_ptr<CCommsMessage> pcBuildChannelLimitsMessage(uint32_t ulChannel, uint32_t ulPreset) const;
+    std::unique_ptr<CCommsMessage> pcBuildModuleInfoMessage(uint32_t ulSlot, uint32_t ulPreset) const;
+    std::unique_ptr<CCommsMessage> pcBuildModuleSourcesMessage(uint32_t ulSlot, uint32_t ulPreset) const;
+    std::unique_ptr<CCommsMessage> pcBuildSourceSelectsMessage(uint32_t ulPreset) const;
+    std::unique_ptr<CCommsMessage> pcBuildGetModuleInfoMessage(uint32_t ulSlot, uint32_t ulPreset) const;
+    std::unique_ptr<CCommsMessage> pcBuildGetChannelLimitsMessage(uint32_t ulChannel, uint32_t ulPreset) const;
+    std::unique_ptr<CCommsMessage> pcBuildGetModuleSourcesMessage(uint32_t ulSlot, uint32_t ulPreset) const;
+    std::unique_ptr<CCommsMessage> pcBuildGetSourceSelectsMessage(uint32_t ulPreset) const;
+    // Queues the device name, cut to 49 characters. The caller holds the device mutex.
+    void vSendDeviceName();
+    // Queues the FIR configuration of a settings set: the data blocks of every masked output in mode 1, the
+    // file names, then the configuration; the current set also keeps what was sent. Nothing before firmware
+    // 1.0.1.70. The caller holds the device mutex.
+    void vSetFIRData(uint8_t ucMode, uint8_t ucMask, const std::array<const int32_t*, 8>& apCoefficients,
+                     uint32_t ulFlags, const uint16_t (&ausValues)[8], const std::array<std::string, 8>& astrNames,
+                     uint32_t ulPreset);
+    // Queues an empty FIR configuration for the set; nothing before firmware 1.0.1.70.
+    void vClearFIRConfig(uint32_t ulPreset);
+
+    // The band slot shown at display position n of channel c in set p (0 the current settings); 0 when none.
+    uint32_t ulGetEQBandAtPosition(uint32_t ulChannel, int32_t lPosition, uint32_t ulPreset) const;
+    // Added EQ bands of an input or output of set p (0 the current settings); 0 beyond them.
+    uint32_t ulGetInputEQBandCount(uint32_t ulInput, uint32_t ulPreset = 0) const;
+    uint32_t ulGetOutputEQBandCount(uint32_t ulOutput, uint32_t ulPreset = 0) const;
+    // Firmware at least 1.0.1.70.
+    bool bFirmwareAtLeast100170() const { return m_cDeviceInfo.ulFirmwareVersion > FIRMWARE_FIR - 1; }
+    // False while the reported firmware lies in 1 to 1.0.1.20.
+    bool bSupportsLockedSettings() const;
+    // Module slots whose GUID is not all zero.
+    uint32_t ulGetLoadedModuleCount() const;
+
+    const WuxProcObjs& cGetImage(uint32_t ulPreset) const;
+    WuxProcObjs& cGetImage(uint32_t ulPreset);
+    const WuxDeviceMemoryInfo& cGetMemoryInfo(uint32_t ulPreset) const;
+    const std::array<WuxOutputLimits, 8>& cGetOutputLimits(uint32_t ulPreset) const;
+    const WuxSourceSelects& cGetSourceSelects(uint32_t ulPreset) const;
+    const CXPImage& cGetLogo() const { return m_cLogo; }
+    CWuxControlPanel& cGetPanel() { return *m_pcControlPanel; }
+    // The warning icon all Wux devices share, loaded while any exists.
+    const CXPImage& cGetWarningIcon() const { return *m_pcWarningIcon; }
+
+    // Set while parameter changes must not mark the current preset modified.
+    bool m_bSuspendPresetModified = false;
+    WuxDeviceInfo m_cDeviceInfo;
+    // The network settings being edited; never saved.
+    WuxDeviceInfo m_cNetworkEditInfo;
+    WuxDeviceMemoryInfo m_cMemoryInfo{};
+    std::array<WuxDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo{};
+    std::array<uint8_t, NUM_PRESETS> m_abPresetPresent{};
+    uint32_t m_ulSelectedPreset = 0;
+    std::array<uint8_t, DEVICE_STATUS_BYTES> m_acDeviceStatus{};
+    std::array<uint8_t, MAX_CHANNELS> m_abEQBypassAll{};
+    std::array<uint32_t, MAX_CHANNELS> m_aulEQBypassMask{};
+    bool m_bRoutingWizardActive = false;
+    bool m_bShowGlobalEQ = false;
+    uint32_t m_ulMessageErrorCount = 0;
+    bool m_bNetworkEditEnabled = false;
+    std::wstring m_strFirmwarePath;
+    WuxProcObjs m_cProcObjs;
+    std::array<WuxOutputLimits, 8> m_acOutputLimits;
+    std::array<WuxOutputLimits, 8> m_acLimitsEditCopy;
+    std::array<ModuleInfo, NUM_MODULE_SLOTS> m_acStagedModules;
+    std::array<ModuleInfo, NUM_MODULE_SLOTS> m_acModules;
+    WuxSourceSelects m_cSourceSelects;
+    std::array<uint8_t, NUM_MODULE_SLOTS> m_abCanExport{};
+
+private:
+    struct CPresetStore;
+
+    // Runs the work on the panel: on the main thread at once, from any other thread through the main-thread
+    // queue, in order with the events posted after it and dropped when the device has gone by then.
+    void vRunOnPanel(std::function<void(CWuxControlPanel&)> fnWork);
+    // Shows the panel's page again and redraws it.
+    void vRefreshPanel();
+    // Redraws the system page when the panel shows it.
+    void vRefreshSystemPage();
+    // The current settings, limits and modules as set 0, then its FIR configuration.
+    void vQueueCurrentSettings();
+    // The FIR configuration of a set, or an empty one when its mode is 0.
+    void vQueueFIRConfig(uint32_t ulPreset);
+    void vQueueRequest(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadWord,
+                       bool bExempt = false);
+    void vQueueSettingsRead();
+    void vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout,
+                             bool bExempt);
+    void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+
+    std::unique_ptr<CPresetStore> m_pcPresets;
+    std::unique_ptr<CWuxControlPanel> m_pcControlPanel;
+    // Brand logo of the rack tile.
+    CXPImage m_cLogo;
+    std::shared_ptr<const CXPImage> m_pcWarningIcon;
 };

@@ -31,6 +31,7 @@
 #include "devices/jux/CJuxDevice.h"
 #include "devices/tarsk/CTarskDevice.h"
 #include "devices/tarsk/TarskDeviceMemoryInfo.h"
+#include "devices/wux/WuxDeviceInfo.h"
 #include "devices/wux/WuxDeviceMemoryInfo.h"
 #include "support/ByteBuilder.h"
 #include "support/FuzzSupport.h"
@@ -634,6 +635,37 @@ void vWriteHulDatagrams()
     }
 }
 
+// The unit's side of a Wux conversation: one datagram per record the device takes, each also met while the device
+// reads the unit.
+void vWriteWuxDatagrams()
+{
+    WuxDeviceInfo cInfo;
+    std::strcpy(cInfo.szDeviceName, "Gallery");
+    cInfo.ulFirmwareVersion = 10203004;
+    cInfo.ulGlobalMute = 1;
+    ByteVector vecInfo = vecWords({319, 0});
+    const auto* pchInfo = reinterpret_cast<const uint8_t*>(&cInfo);
+    vecInfo.insert(vecInfo.end(), pchInfo, pchInfo + sizeof(cInfo));
+    const std::vector<std::pair<std::string, ByteVector>> cDatagrams = {
+        {"device-info", vecRecord(-1, 0, GET_DEVICE_INFO, vecInfo)},
+        {"meters", vecRecord(-1, 0, METER_DATA, vecWords({0xFFFFFFFF, 1u << 23}, 57 * 4))},
+        {"status", vecRecord(-1, 0, DEVICE_STATUS, ByteVector(76, 0))},
+        {"calibration", vecRecord(-1, 0, SET_CAL_INFO, vecWords({1}))},
+        {"fir-config", vecRecord(-1, 0, SET_FIR_CONFIG, vecWords({0}))},
+        {"aes-setup", vecRecord(-1, 0, SET_AES_SETUP, vecWords({3}))},
+        {"lock-code", vecRecord(-1, 0, SET_LOCK_CODE, vecWords({1234 + (2u << 16)}))},
+        {"new-crossover", vecRecord(-1, 0, SET_NEW_XOVER, {})},
+    };
+    for (const auto& [strName, vecDatagram] : cDatagrams)
+    {
+        ByteVector vecWithStart{0};
+        vecWithStart.insert(vecWithStart.end(), vecDatagram.begin(), vecDatagram.end());
+        vWrite("fuzz_wux_messages", strName, vecWithStart);
+        vecWithStart[0] = 2;
+        vWrite("fuzz_wux_messages", strName + "-while-reading", vecWithStart);
+    }
+}
+
 // Hul files as a Hul device writes them, each behind the byte that picks its kind.
 void vWriteHulFiles()
 {
@@ -897,6 +929,7 @@ int main(int argc, char** argv)
     vWriteHulDatagrams();
     vWriteMokDatagrams();
     vWriteHulFiles();
+    vWriteWuxDatagrams();
     vWriteWallPanelItems();
     vWriteTypedTexts();
     vWriteFIRCoefficients();

@@ -4,8 +4,14 @@
 #include "devsim/CSimMokDeviceInfo.h"
 #include "devsim/CSimRavDeviceInfo.h"
 #include "devsim/CSimTarskDeviceInfo.h"
+#include "devsim/CSimWuxUnit.h"
 
 #include <algorithm>
+
+namespace
+{
+constexpr uint32_t WUX_TYPE_CODE = 319;
+}
 
 CSimFleet::CSimFleet(const CSimLoopbackBlock& cBlock, uint32_t ulCount, uint32_t ulTypeCode, uint32_t ulSeed)
     : m_cBlock(cBlock)
@@ -68,7 +74,9 @@ CSimUnitConfig CSimFleet::cUnitConfig(const CSimLoopbackBlock& cBlock, uint32_t 
         return cInfo.achBytes();
     };
     CSimUnitConfig cConfig;
-    if (CSimTarskDeviceInfo::bIsTarskType(ulTypeCode))
+    if (ulTypeCode == WUX_TYPE_CODE)
+        cConfig.m_achDeviceInfo = CSimWuxUnit::achDeviceInfo(strName, aucMAC, ulFirmware, 96000);
+    else if (CSimTarskDeviceInfo::bIsTarskType(ulTypeCode))
         cConfig.m_achDeviceInfo = fnInfo(CSimTarskDeviceInfo{});
     else if (CSimJuxDeviceInfo::bIsJuxType(ulTypeCode))
         cConfig.m_achDeviceInfo = fnInfo(CSimJuxDeviceInfo{});

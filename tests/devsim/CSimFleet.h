@@ -33,8 +33,8 @@ public:
     CSimUnit& cUnit(size_t ulIndex) { return *m_cUnits.at(ulIndex); }
 
     // The configuration the fleet gives unit i: the device information of its family (Tarsk, Jux or Mok for their
-    // type codes, Rav otherwise) with the name and MAC above, firmware 1.2.3.4, the family's default sample rate, the
-    // seed plus i.
+    // type codes, Wux for 319, Rav otherwise) with the name and MAC above, firmware 1.2.3.4, the family's default
+    // sample rate, the seed plus i.
     static CSimUnitConfig cUnitConfig(const CSimLoopbackBlock& cBlock, uint32_t ulIndex, uint32_t ulTypeCode,
                                       uint32_t ulSeed);
 

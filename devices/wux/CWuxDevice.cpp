@@ -1,0 +1,446 @@
+#include "devices/wux/CWuxDevice.h"
+
+#include "core/CCore.h"
+#include "core/CXPArchive.h"
+#include "core/CoreMessages.h"
+#include "devices/FixedField.h"
+#include "panels/wux/CWuxControlPanel.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr int32_t DOCUMENT_VERSION = 1;
+constexpr int32_t SNAPSHOT_VERSION = 1;
+// A stored preset at its smallest: its index and the version words of its two records.
+constexpr uint32_t MIN_PRESET_RECORD_SIZE = 12;
+constexpr int32_t METER_FLOOR = -6000;
+// Compressor, dynamic EQ and limiter thresholds sit below the top of the level range, +22 dB.
+constexpr int32_t LEVEL_OFFSET = 2200;
+constexpr uint32_t NUM_CHANNELS_OF_MODEL = 8;
+
+const char* pchLogoName(const CDevice& cDevice)
+{
+    if (cDevice.bIsQovDevice())
+        return "QovLogoSmall";
+    if (cDevice.bIsBrellinDevice())
+        return "ZovLogoSmall";
+    if (cDevice.bIsOskerDevice())
+        return "OskerLogoSmall";
+    if (cDevice.bIsNuvDevice())
+        return "NuvLogoRack";
+    if (cDevice.bIsTandrelDevice())
+        return "TandrelLogoRack";
+    if (cDevice.bIsFumDevice())
+        return "FumLogoRack";
+    if (cDevice.bIsDruDevice())
+        return "DruLogoRack";
+    if (cDevice.bIsPilskDevice())
+        return "PilskLogo";
+    if (cDevice.m_ulDeviceType == 216)
+        return "MappelLogoRack";
+    return "KobLogoRack";
+}
+
+void vSetMeterFloor(CMeterObj& cMeter)
+{
+    CControlMessage cFloor;
+    cFloor.m_lValue2 = METER_FLOOR;
+    cMeter.pcSetParameter(cFloor, false);
+}
+} // namespace
+
+// What the device keeps per stored preset besides its memory information: large, so it lives apart.
+struct CWuxDevice::CPresetStore
+{
+    std::array<WuxProcObjs, NUM_PRESETS> m_acProcObjs;
+    std::array<std::array<WuxOutputLimits, 8>, NUM_PRESETS> m_acOutputLimits;
+    std::array<ModuleInfo, NUM_PRESETS> m_acModules;
+    std::array<WuxSourceSelects, NUM_PRESETS> m_acSourceSelects;
+};
+
+CWuxDevice::CWuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
+                       const MACAddress& cMACAddress)
+    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_pcPresets(std::make_unique<CPresetStore>()),
+      m_cLogo(pchLogoName(*this))
+{
+    for (uint32_t ulSlot = 0; ulSlot < NUM_MODULE_SLOTS; ++ulSlot)
+    {
+        m_acModules[ulSlot].vSetDefault(ulSlot);
+        m_acStagedModules[ulSlot] = m_acModules[ulSlot];
+        m_abCanExport[ulSlot] = 1;
+    }
+    vSetDefaultSourceSelects(m_cSourceSelects);
+    vSetDefaultSettings(m_cProcObjs, m_cMemoryInfo, "Current Settings");
+    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
+        vSetDefaultSettings(m_pcPresets->m_acProcObjs[ulPreset], m_acPresetMemoryInfo[ulPreset],
+                            "Preset " + std::to_string(ulPreset + 1));
+    vBindOutputLimits();
+    // Devices are made and destroyed on the main thread only.
+    static std::weak_ptr<const CXPImage> s_pcSharedWarningIcon;
+    m_pcWarningIcon = s_pcSharedWarningIcon.lock();
+    if (!m_pcWarningIcon)
+    {
+        m_pcWarningIcon = std::make_shared<const CXPImage>("WarningIcon");
+        s_pcSharedWarningIcon = m_pcWarningIcon;
+    }
+    m_pcControlPanel = std::make_unique<CWuxControlPanel>(this, pcCore);
+    m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
+}
+
+CWuxDevice::~CWuxDevice() = default;
+
+uint32_t CWuxDevice::ulGetNumInputs()
+{
+    return m_ulDeviceType == WUX_TYPE ? NUM_CHANNELS_OF_MODEL : 0;
+}
+
+uint32_t CWuxDevice::ulGetNumOutputs()
+{
+    return m_ulDeviceType == WUX_TYPE ? NUM_CHANNELS_OF_MODEL : 0;
+}
+
+uint32_t CWuxDevice::ulGetNumModuleSlots()
+{
+    return m_ulDeviceType == WUX_TYPE ? NUM_MODULE_SLOTS : 0;
+}
+
+CBaseControlPanel* CWuxDevice::pcGetControlPanel()
+{
+    return m_pcControlPanel.get();
+}
+
+bool CWuxDevice::bIsFirmwareUpdateAvailable()
+{
+    const uint32_t ulVersion = m_cDeviceInfo.ulFirmwareVersion;
+    return ulVersion != 0 &&
+           static_cast<int64_t>(ulVersion) < m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_WUX).m_lVersion;
+}
+
+CXPString CWuxDevice::strGetChannelName(uint32_t ulChannel)
+{
+    if (ulChannel >= MAX_CHANNELS)
+        return CXPString();
+    const char* pchName = m_cMemoryInfo.ucChannelNames[ulChannel];
+    return CXPString(pchName, static_cast<uint32_t>(strnlen(pchName, WuxDeviceMemoryInfo::CHANNEL_NAME_BYTES)));
+}
+
+bool CWuxDevice::bSupportsLockedSettings() const
+{
+    const uint32_t ulVersion = m_cDeviceInfo.ulFirmwareVersion;
+    return ulVersion == 0 || ulVersion > FIRMWARE_LAST_WITHOUT_LOCKS;
+}
+
+uint32_t CWuxDevice::ulGetLoadedModuleCount() const
+{
+    return static_cast<uint32_t>(std::count_if(m_acModules.begin(), m_acModules.end(),
+                                               [](const ModuleInfo& cModule) {
+                                                   return std::any_of(cModule.m_cGUID.begin(), cModule.m_cGUID.end(),
+                                                                      [](uint8_t uc) { return uc != 0; });
+                                               }));
+}
+
+const WuxProcObjs& CWuxDevice::cGetImage(uint32_t ulPreset) const
+{
+    return ulPreset == 0 ? m_cProcObjs : m_pcPresets->m_acProcObjs.at(ulPreset - 1);
+}
+
+WuxProcObjs& CWuxDevice::cGetImage(uint32_t ulPreset)
+{
+    return ulPreset == 0 ? m_cProcObjs : m_pcPresets->m_acProcObjs.at(ulPreset - 1);
+}
+
+const WuxDeviceMemoryInfo& CWuxDevice::cGetMemoryInfo(uint32_t ulPreset) const
+{
+    return ulPreset == 0 ? m_cMemoryInfo : m_acPresetMemoryInfo.at(ulPreset - 1);
+}
+
+const std::array<WuxOutputLimits, 8>& CWuxDevice::cGetOutputLimits(uint32_t ulPreset) const
+{
+    return ulPreset == 0 ? m_acOutputLimits : m_pcPresets->m_acOutputLimits.at(ulPreset - 1);
+}
+
+const WuxSourceSelects& CWuxDevice::cGetSourceSelects(uint32_t ulPreset) const
+{
+    return ulPreset == 0 ? m_cSourceSelects : m_pcPresets->m_acSourceSelects.at(ulPreset - 1);
+}
+
+uint32_t CWuxDevice::ulGetEQBandAtPosition(uint32_t ulChannel, int32_t lPosition, uint32_t ulPreset) const
+{
+    if (ulPreset > NUM_PRESETS)
+        return 0;
+    const WuxProcObjs& cImage = cGetImage(ulPreset);
+    auto fnFind = [lPosition](const auto& acBands) -> uint32_t
+    {
+        for (uint32_t ulBand = 0; ulBand < acBands.size(); ++ulBand)
+            if (acBands[ulBand].lGetBandStatus() == CFilterDynObj::BAND_IN_USE &&
+                acBands[ulBand].ulGetBandPosition() == lPosition)
+                return ulBand;
+        return 0;
+    };
+    if (ulChannel < WuxProcObjs::NUM_INPUTS)
+        return fnFind(cImage.m_acInputs[ulChannel].m_acEQ);
+    if (ulChannel < MAX_CHANNELS)
+        return fnFind(cImage.m_acOutputs[ulChannel - WuxProcObjs::NUM_INPUTS].m_acEQ);
+    return 0;
+}
+
+namespace
+{
+template <typename T> uint32_t ulCountAdded(const T& acBands)
+{
+    return static_cast<uint32_t>(std::count_if(acBands.begin(), acBands.end(),
+                                               [](const CFilterDynObj& cBand)
+                                               { return cBand.lGetBandStatus() == CFilterDynObj::BAND_IN_USE; }));
+}
+} // namespace
+
+uint32_t CWuxDevice::ulGetInputEQBandCount(uint32_t ulInput, uint32_t ulPreset) const
+{
+    if (ulInput >= WuxProcObjs::NUM_INPUTS || ulPreset > NUM_PRESETS)
+        return 0;
+    return ulCountAdded(cGetImage(ulPreset).m_acInputs[ulInput].m_acEQ);
+}
+
+uint32_t CWuxDevice::ulGetOutputEQBandCount(uint32_t ulOutput, uint32_t ulPreset) const
+{
+    if (ulOutput >= WuxProcObjs::NUM_OUTPUTS || ulPreset > NUM_PRESETS)
+        return 0;
+    return ulCountAdded(cGetImage(ulPreset).m_acOutputs[ulOutput].m_acEQ);
+}
+
+void CWuxDevice::vSetDefaultSettings(WuxProcObjs& cProcObjs, WuxDeviceMemoryInfo& cMemoryInfo,
+                                     const std::string& strName)
+{
+    for (WuxInputProcObjs& cInput : cProcObjs.m_acInputs)
+    {
+        for (CFilterDynObj& cBand : cInput.m_acEQ)
+            cBand.vSetDefaults();
+        cInput.m_cFilter.vSetDefaults();
+        cInput.m_cFilter.vSetHighPassDefaults();
+        for (CDEQObj& cBand : cInput.m_acDEQ)
+        {
+            cBand.vSetDefaults();
+            cBand.vApplyLevelOffset(LEVEL_OFFSET);
+        }
+        cInput.m_cCompressor.vSetDefaults();
+        cInput.m_cCompressor.vApplyLevelOffset(LEVEL_OFFSET);
+        vSetMeterFloor(cInput.m_cCompressorMeter);
+        cInput.m_cGain.vSetDefaults();
+        cInput.m_cDelay.vSetDefaults();
+        vSetMeterFloor(cInput.m_cLevelMeter);
+    }
+    CControlMessage cMute;
+    cMute.m_lParameter = 1;
+    cMute.m_lValue = 1;
+    for (uint32_t ulOutput = 0; ulOutput < WuxProcObjs::NUM_OUTPUTS; ++ulOutput)
+    {
+        WuxOutputProcObjs& cOutput = cProcObjs.m_acOutputs[ulOutput];
+        cOutput.vSetDefaults();
+        cOutput.m_cLimiter.vApplyLevelOffset(LEVEL_OFFSET);
+        // Odd outputs hear the odd mixer inputs, even outputs the even ones.
+        for (uint32_t ulInput = 0; ulInput < WuxOutputProcObjs::NUM_MIXER_INPUTS; ++ulInput)
+            if ((ulInput ^ ulOutput) & 1)
+                cOutput.m_acMixerGain[ulInput].pcSetParameter(cMute, false);
+        cOutput.m_alFIRCoefficients.fill(0);
+        cOutput.m_strChannelName.vClear();
+    }
+    for (uint32_t ulSlot = 0; ulSlot < NUM_MODULE_SLOTS; ++ulSlot)
+    {
+        m_acModules[ulSlot].vSetDefault(ulSlot);
+        m_acStagedModules[ulSlot] = m_acModules[ulSlot];
+        m_abCanExport[ulSlot] = 1;
+        cMemoryInfo.ucModuleOrder[ulSlot] = static_cast<uint8_t>(ulSlot);
+        vApplyDefaultParameters(cProcObjs.m_acRouting[ulSlot], static_cast<int32_t>(ulSlot));
+    }
+    cMemoryInfo.ucRoutingMode = 0;
+    cMemoryInfo.ulSampleRate = WuxDeviceInfo::DEFAULT_SAMPLE_RATE;
+    cMemoryInfo.ulFIRFlags = 0;
+    cMemoryInfo.ucFIRMode = 0;
+    cMemoryInfo.ucFIROutputMask = 0;
+    std::fill(std::begin(cMemoryInfo.usFIROutputWords), std::end(cMemoryInfo.usFIROutputWords), 0);
+    for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
+    {
+        const uint32_t ulNumber = ulChannel % NUM_CHANNELS_OF_MODEL;
+        std::string strChannel;
+        if (ulChannel < NUM_CHANNELS_OF_MODEL)
+            strChannel = std::string("Input ") + static_cast<char>('A' + ulNumber);
+        else if (bHasLetteredOutputs())
+            strChannel = std::string("Output ") + static_cast<char>('A' + ulNumber);
+        else
+            strChannel = "Output " + std::to_string(ulNumber + 1);
+        vCopyField(cMemoryInfo.ucChannelNames[ulChannel], WuxDeviceMemoryInfo::CHANNEL_NAME_BYTES, strChannel);
+    }
+    vCopyField(cMemoryInfo.ucName, WuxDeviceMemoryInfo::NAME_BYTES, strName);
+}
+
+void CWuxDevice::vBindOutputLimits()
+{
+    auto fnBind = [](WuxProcObjs& cImage, const std::array<WuxOutputLimits, 8>& acLimits)
+    {
+        for (uint32_t ulOutput = 0; ulOutput < WuxProcObjs::NUM_OUTPUTS; ++ulOutput)
+        {
+            WuxOutputProcObjs& cOutput = cImage.m_acOutputs[ulOutput];
+            const WuxOutputLimits& cLimits = acLimits[ulOutput];
+            cOutput.m_cGain.vSetLockInfo(&cLimits.m_cLevel);
+            cOutput.m_cDelay.vSetLockInfo(&cLimits.m_cDelay);
+            cOutput.m_cHighPass.vSetLockInfo(&cLimits.m_cHighPass);
+            cOutput.m_cLowPass.vSetLockInfo(&cLimits.m_cLowPass);
+            cOutput.m_cLimiter.vSetLockInfo(&cLimits.m_cLimiter);
+            for (uint32_t ulBand = 0; ulBand < WuxOutputProcObjs::NUM_BANDS; ++ulBand)
+                cOutput.m_acEQ[ulBand].vSetLockInfo(&cLimits.m_acBands[ulBand]);
+        }
+    };
+    fnBind(m_cProcObjs, m_acOutputLimits);
+    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
+        fnBind(m_pcPresets->m_acProcObjs[ulPreset], m_pcPresets->m_acOutputLimits[ulPreset]);
+}
+
+void CWuxDevice::vSerialise(CXPArchive& cArchive)
+{
+    CDevice::vSerialise(cArchive);
+    int32_t lVersion = DOCUMENT_VERSION;
+    if (!cArchive.bSerialise(lVersion))
+        return;
+    if (cArchive.bIsStoring())
+    {
+        vSerialiseWuxDeviceInfo(m_cDeviceInfo, cArchive);
+        m_cProcObjs.vSerialise(cArchive);
+        vSerialiseWuxDeviceMemoryInfo(m_cMemoryInfo, cArchive);
+        const auto lPresent = static_cast<int32_t>(
+            std::count_if(m_abPresetPresent.begin(), m_abPresetPresent.end(), [](uint8_t uc) { return uc != 0; }));
+        cArchive.bWrite(lPresent);
+        for (int32_t lPreset = 0; lPreset < static_cast<int32_t>(NUM_PRESETS); ++lPreset)
+        {
+            const auto ulPreset = static_cast<size_t>(lPreset);
+            if (m_abPresetPresent[ulPreset] == 0)
+                continue;
+            cArchive.bWrite(lPreset);
+            vSerialiseWuxDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
+            m_pcPresets->m_acProcObjs[ulPreset].vSerialise(cArchive);
+        }
+        return;
+    }
+    if (!cArchive.bIsLoading())
+        return;
+    if (lVersion == DOCUMENT_VERSION)
+    {
+        // Read whole into copies first: a damaged record changes nothing.
+        WuxDeviceInfo cInfo = m_cDeviceInfo;
+        WuxDeviceMemoryInfo cMemoryInfo = m_cMemoryInfo;
+        auto pcProcObjs = std::make_unique<WuxProcObjs>(m_cProcObjs);
+        vSerialiseWuxDeviceInfo(cInfo, cArchive);
+        pcProcObjs->vSerialise(cArchive);
+        vSerialiseWuxDeviceMemoryInfo(cMemoryInfo, cArchive);
+        struct CReadPreset
+        {
+            uint32_t ulIndex;
+            WuxDeviceMemoryInfo cInfo;
+            std::unique_ptr<WuxProcObjs> pcProcObjs;
+        };
+        std::vector<CReadPreset> cPresets;
+        uint32_t ulCount = 0;
+        if (cArchive.bReadCount(ulCount, MIN_PRESET_RECORD_SIZE))
+        {
+            for (uint32_t ulRecord = 0; ulRecord < ulCount && cArchive.bIsGood(); ++ulRecord)
+            {
+                int32_t lIndex = -1;
+                if (!cArchive.bRead(lIndex) || lIndex < 0 || lIndex >= static_cast<int32_t>(NUM_PRESETS))
+                {
+                    cArchive.vSetFailed();
+                    break;
+                }
+                const auto ulIndex = static_cast<uint32_t>(lIndex);
+                CReadPreset cPreset{ulIndex, m_acPresetMemoryInfo[ulIndex],
+                                    std::make_unique<WuxProcObjs>(m_pcPresets->m_acProcObjs[ulIndex])};
+                vSerialiseWuxDeviceMemoryInfo(cPreset.cInfo, cArchive);
+                cPreset.pcProcObjs->vSerialise(cArchive);
+                cPresets.push_back(std::move(cPreset));
+            }
+        }
+        if (cArchive.bIsGood())
+        {
+            m_cDeviceInfo = cInfo;
+            std::memcpy(m_cMACAddress.data(), m_cDeviceInfo.ucMAC, m_cMACAddress.size());
+            m_cProcObjs = *pcProcObjs;
+            m_cMemoryInfo = cMemoryInfo;
+            for (const CReadPreset& cPreset : cPresets)
+            {
+                m_abPresetPresent[cPreset.ulIndex] = 1;
+                m_acPresetMemoryInfo[cPreset.ulIndex] = cPreset.cInfo;
+                m_pcPresets->m_acProcObjs[cPreset.ulIndex] = *cPreset.pcProcObjs;
+            }
+            m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
+        }
+    }
+    vRunOnPanel([](CWuxControlPanel& cPanel) { cPanel.vSetPage(CWuxControlPanel::PAGE_INPUT_PROC); });
+}
+
+std::unique_ptr<CSnapshotEntry> CWuxDevice::pcCreateSnapshot()
+{
+    // An archive in memory stands in for a temporary file: the same bytes, nothing left on disk.
+    CXPArchive cArchive;
+    int32_t lVersion = SNAPSHOT_VERSION;
+    cArchive.bWrite(lVersion);
+    vSerialiseWuxDeviceMemoryInfo(m_cMemoryInfo, cArchive);
+    m_cProcObjs.vSerialise(cArchive);
+    uint32_t ulLength = 0;
+    const std::unique_ptr<char[]> pchBytes = cArchive.pchGetContents(ulLength);
+    return std::make_unique<CSnapshotEntry>(static_cast<int32_t>(m_ulDeviceID), pchBytes.get(), ulLength);
+}
+
+void CWuxDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
+{
+    // Read whole into a copy first: a damaged entry changes nothing.
+    CXPArchive cArchive(cEntry.m_cImage.data(), static_cast<uint32_t>(cEntry.m_cImage.size()));
+    int32_t lVersion = 0;
+    WuxDeviceMemoryInfo cMemoryInfo = m_cMemoryInfo;
+    auto pcProcObjs = std::make_unique<WuxProcObjs>(m_cProcObjs);
+    bool bRead = false;
+    if (cArchive.bRead(lVersion) && lVersion == SNAPSHOT_VERSION)
+    {
+        vSerialiseWuxDeviceMemoryInfo(cMemoryInfo, cArchive);
+        pcProcObjs->vSerialise(cArchive);
+        bRead = cArchive.bIsGood();
+    }
+    {
+        CDeviceLock cLock(m_cMutex);
+        if (bRead)
+        {
+            m_cMemoryInfo = cMemoryInfo;
+            m_cProcObjs = *pcProcObjs;
+        }
+        m_abEQBypassAll.fill(0);
+        m_aulEQBypassMask.fill(0);
+        vQueueCurrentSettings();
+        m_cDeviceInfo.ucCurrentPreset = 0;
+    }
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CWuxDevice::vRunOnPanel(std::function<void(CWuxControlPanel&)> fnWork)
+{
+    vRunOnMainThread([fnWork = std::move(fnWork)](CDevice& cDevice)
+                     { fnWork(*static_cast<CWuxDevice&>(cDevice).m_pcControlPanel); });
+}
+
+void CWuxDevice::vRefreshPanel()
+{
+    vRunOnPanel([](CWuxControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CWuxDevice::vRefreshSystemPage()
+{
+    const uint64_t ulPanelID = m_pcControlPanel->ulGetPanelID();
+    vRunOnPanel(
+        [ulPanelID](CWuxControlPanel& cPanel)
+        {
+            if (cPanel.ulGetCurrentPage() != CWuxControlPanel::PAGE_SYSTEM)
+                return;
+            cPanel.vSetPage(CWuxControlPanel::PAGE_SYSTEM);
+            if (g_pcCore != nullptr)
+                g_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulPanelID, 0);
+        });
+}

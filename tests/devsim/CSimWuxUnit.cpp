@@ -1,0 +1,178 @@
+#include "devsim/CSimWuxUnit.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+using Bytes = std::vector<uint8_t>;
+
+constexpr uint32_t MSG_SET_MEMORY_INFO = 125;
+constexpr uint32_t MSG_SET_FIR_CONFIG = 146;
+constexpr uint32_t MSG_SET_FIR_DATA_BLOCK = 147;
+constexpr uint32_t MSG_SET_FIR_NAMES = 150;
+constexpr uint32_t MSG_SET_MODULE_INFO = 178;
+constexpr uint32_t MSG_SET_CHANNEL_DATA = 180;
+constexpr uint32_t MSG_SET_CHANNEL_LIMITS = 182;
+constexpr uint32_t MSG_SET_MODULE_SOURCES = 184;
+constexpr uint32_t MSG_GET_SOURCE_SELECTS = 185;
+constexpr uint32_t MSG_SET_SOURCE_SELECTS = 186;
+constexpr uint32_t STORED_IDS[] = {MSG_SET_MEMORY_INFO,    MSG_SET_FIR_CONFIG,     MSG_SET_FIR_DATA_BLOCK,
+                                   MSG_SET_FIR_NAMES,      MSG_SET_MODULE_INFO,    MSG_SET_CHANNEL_DATA,
+                                   MSG_SET_CHANNEL_LIMITS, MSG_SET_MODULE_SOURCES, MSG_SET_SOURCE_SELECTS};
+
+uint32_t ulWordAt(const Bytes& achPayload, size_t ulOffset)
+{
+    return CSimRecord::ulReadWord(achPayload.data() + ulOffset);
+}
+} // namespace
+
+CSimWuxUnit::CSimWuxUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
+{
+    for (const uint32_t ulID : STORED_IDS)
+        m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cStore(cRequest); });
+    m_cUnit.vSetHandler(MSG_GET_SOURCE_SELECTS,
+                        [this](const CSimRecord& cRequest) { return cSourceSelects(cRequest); });
+}
+
+CSimWuxUnit::~CSimWuxUnit()
+{
+    for (const uint32_t ulID : STORED_IDS)
+        m_cUnit.vSetHandler(ulID, {});
+    m_cUnit.vSetHandler(MSG_GET_SOURCE_SELECTS, {});
+}
+
+CSimWuxUnit::CImage CSimWuxUnit::cImage() const
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    return m_cImage;
+}
+
+void CSimWuxUnit::vSetImage(const CImage& cImage)
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    m_cImage = cImage;
+}
+
+std::vector<uint8_t> CSimWuxUnit::achDeviceInfo(const std::string& strName, const std::array<uint8_t, 6>& aucMAC,
+                                                uint32_t ulFirmwareVersion, uint32_t ulSampleRate)
+{
+    Bytes achInfo(50, 0);
+    std::memcpy(achInfo.data(), strName.data(), std::min<size_t>(strName.size(), 49));
+    achInfo.insert(achInfo.end(), 2, 0);
+    achInfo.insert(achInfo.end(), aucMAC.begin(), aucMAC.end());
+    achInfo.insert(achInfo.end(), 2, 0);
+    CSimRecord::vAppendWord(achInfo, ulFirmwareVersion);
+    CSimRecord::vAppendWord(achInfo, ulSampleRate);
+    CSimRecord::vAppendWord(achInfo, 0);          // global mute
+    CSimRecord::vAppendWord(achInfo, 0);          // PIN and lock mode
+    CSimRecord::vAppendWord(achInfo, 0);          // restriction flags
+    achInfo.insert(achInfo.end(), {0, 0, 64, 0}); // flags, AES inputs, flags, no current preset
+    achInfo.insert(achInfo.end(), 8, 0);          // network settings and reserve
+    return achInfo;
+}
+
+std::vector<CSimRecord> CSimWuxUnit::cStore(const CSimRecord& cRequest)
+{
+    const Bytes& achPayload = cRequest.m_achPayload;
+    const CSimRecord cAck = CSimRecord::cAckFor(cRequest);
+    // The leading words: the set first for the whole-set sections, second for the per-item ones.
+    uint32_t ulHeadWords = 3;
+    uint32_t ulSize = 0;
+    switch (cRequest.m_ulMessageID)
+    {
+    case MSG_SET_MEMORY_INFO:
+    case MSG_SET_SOURCE_SELECTS:
+        ulHeadWords = 2;
+        ulSize = cRequest.m_ulMessageID == MSG_SET_MEMORY_INFO ? MEMORY_INFO_SIZE : SOURCE_SELECTS_SIZE;
+        break;
+    case MSG_SET_FIR_CONFIG:
+    case MSG_SET_FIR_NAMES:
+        ulHeadWords = 1;
+        ulSize = cRequest.m_ulMessageID == MSG_SET_FIR_CONFIG ? FIR_CONFIG_SIZE : FIR_NAMES_SIZE;
+        break;
+    case MSG_SET_FIR_DATA_BLOCK:
+        ulSize = FIR_BLOCK_SIZE;
+        break;
+    default:
+        break;
+    }
+    if (achPayload.size() < 4 * ulHeadWords)
+        return {cAck};
+    const Bytes achBody(achPayload.begin() + 4 * ulHeadWords, achPayload.end());
+    // Sections with a count word must carry exactly that many bytes; the others have a fixed size.
+    if (ulSize != 0 ? achBody.size() != ulSize : ulWordAt(achPayload, 8) != achBody.size())
+        return {cAck};
+    const uint32_t ulItem = ulWordAt(achPayload, 0);
+    const uint32_t ulSet = ulHeadWords == 3 ? ulWordAt(achPayload, 4) : ulItem;
+    if (ulSet > NUM_PRESETS)
+        return {cAck};
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    CSettingsSet& cSet = m_cImage[ulSet];
+    switch (cRequest.m_ulMessageID)
+    {
+    case MSG_SET_MEMORY_INFO:
+        if (ulWordAt(achPayload, 4) != MEMORY_INFO_SIZE)
+            return {cAck};
+        cSet.m_achMemoryInfo = achBody;
+        break;
+    case MSG_SET_SOURCE_SELECTS:
+        cSet.m_achSourceSelects = achBody;
+        break;
+    case MSG_SET_FIR_CONFIG:
+        cSet.m_achFIRConfig = achBody;
+        break;
+    case MSG_SET_FIR_NAMES:
+        cSet.m_achFIRNames = achBody;
+        break;
+    case MSG_SET_FIR_DATA_BLOCK:
+    {
+        const uint32_t ulBlock = ulWordAt(achPayload, 8);
+        if (ulItem >= NUM_OUTPUTS || ulBlock >= 4)
+            return {cAck};
+        cSet.m_cFIRBlocks[ulItem][ulBlock] = achBody;
+        break;
+    }
+    case MSG_SET_CHANNEL_DATA:
+        if (ulItem >= NUM_CHANNELS)
+            return {cAck};
+        cSet.m_cChannels[ulItem] = achBody;
+        break;
+    case MSG_SET_CHANNEL_LIMITS:
+        if (ulItem < NUM_CHANNELS - NUM_OUTPUTS || ulItem >= NUM_CHANNELS)
+            return {cAck};
+        cSet.m_cLimits[ulItem - (NUM_CHANNELS - NUM_OUTPUTS)] = achBody;
+        break;
+    case MSG_SET_MODULE_INFO:
+        if (ulItem >= NUM_MODULE_SLOTS)
+            return {cAck};
+        cSet.m_cModules[ulItem] = achBody;
+        break;
+    case MSG_SET_MODULE_SOURCES:
+        if (ulItem >= NUM_MODULE_SLOTS || achBody.size() != MODULE_SOURCES_SIZE)
+            return {cAck};
+        cSet.m_cModuleSources[ulItem] = achBody;
+        break;
+    default:
+        return {cAck};
+    }
+    if (ulSet != 0)
+        cSet.m_bPresent = true;
+    return {cAck};
+}
+
+std::vector<CSimRecord> CSimWuxUnit::cSourceSelects(const CSimRecord& cRequest)
+{
+    if (cRequest.m_achPayload.size() < 4)
+        return {CSimRecord::cAckFor(cRequest)};
+    const uint32_t ulSet = ulWordAt(cRequest.m_achPayload, 0);
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    if (ulSet > NUM_PRESETS || m_cImage[ulSet].m_achSourceSelects.size() != SOURCE_SELECTS_SIZE)
+        return {CSimRecord::cAckFor(cRequest)};
+    CSimRecord cAnswer{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, MSG_GET_SOURCE_SELECTS, {}};
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSet);
+    CSimRecord::vAppendWord(cAnswer.m_achPayload, SOURCE_SELECTS_SIZE);
+    const Bytes& achSelects = m_cImage[ulSet].m_achSourceSelects;
+    cAnswer.m_achPayload.insert(cAnswer.m_achPayload.end(), achSelects.begin(), achSelects.end());
+    return {cAnswer};
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "devsim/CSimUnit.h"
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// The Wux side of a simulated unit (eight inputs, eight outputs, eight module slots, 100 presets). Per settings
+// set (0 the current settings, n = 1 to 100 the preset of index n - 1) it keeps every section the application
+// writes as the raw bytes behind the message's leading words, and serves them back:
+// - SET_MEMORY_INFO {u32 n, u32 300, record}; SET_CHANNEL_DATA {u32 c, u32 n, u32 count, blocks};
+//   SET_CHANNEL_LIMITS {u32 c, u32 n, u32 count, limits} of outputs c = 8-15; SET_MODULE_INFO {u32 m, u32 n,
+//   u32 count, record}; SET_MODULE_SOURCES {u32 m, u32 n, u32 24, blocks}; SET_SOURCE_SELECTS {u32 n, u32 256,
+//   blocks}; SET_FIR_CONFIG {u32 n, 22 bytes}; SET_FIR_DATA_BLOCK {u32 o, u32 n, u32 b, 1,020 bytes};
+//   SET_FIR_NAMES {u32 n, 512 bytes}. Each replaces that part of the set; a write to a preset makes it present;
+//   all are acknowledged.
+// - GET_SOURCE_SELECTS {u32 n}: {n, 256, the 32 blocks of set n}.
+// Requests whose payload is too short, of the wrong size or naming nothing the unit holds are only acknowledged.
+class CSimWuxUnit
+{
+public:
+    static constexpr uint32_t NUM_CHANNELS = 16;
+    static constexpr uint32_t NUM_OUTPUTS = 8;
+    static constexpr uint32_t NUM_MODULE_SLOTS = 8;
+    static constexpr uint32_t NUM_PRESETS = 100;
+    static constexpr uint32_t MEMORY_INFO_SIZE = 300;
+    static constexpr uint32_t SOURCE_SELECTS_SIZE = 256;
+    static constexpr uint32_t MODULE_SOURCES_SIZE = 24;
+    static constexpr uint32_t FIR_CONFIG_SIZE = 22;
+    static constexpr uint32_t FIR_BLOCK_SIZE = 1020;
+    static constexpr uint32_t FIR_NAMES_SIZE = 512;
+
+    struct CSettingsSet
+    {
+        bool m_bPresent = false; // a stored preset; the current settings are always there
+        std::vector<uint8_t> m_achMemoryInfo;
+        std::array<std::vector<uint8_t>, NUM_CHANNELS> m_cChannels;
+        std::array<std::vector<uint8_t>, NUM_OUTPUTS> m_cLimits;
+        std::array<std::vector<uint8_t>, NUM_MODULE_SLOTS> m_cModules;
+        std::array<std::vector<uint8_t>, NUM_MODULE_SLOTS> m_cModuleSources;
+        std::vector<uint8_t> m_achSourceSelects;
+        std::vector<uint8_t> m_achFIRConfig;
+        std::array<std::array<std::vector<uint8_t>, 4>, NUM_OUTPUTS> m_cFIRBlocks;
+        std::vector<uint8_t> m_achFIRNames;
+
+        bool operator==(const CSettingsSet&) const = default;
+    };
+    using CImage = std::array<CSettingsSet, NUM_PRESETS + 1>;
+
+    // Installs the handlers on the unit, which must outlive this object or be stopped first.
+    explicit CSimWuxUnit(CSimUnit& cUnit);
+    ~CSimWuxUnit();
+    CSimWuxUnit(const CSimWuxUnit&) = delete;
+    CSimWuxUnit& operator=(const CSimWuxUnit&) = delete;
+
+    CImage cImage() const;
+    void vSetImage(const CImage& cImage);
+
+    // The 92-byte device information of a Wux unit: name, MAC, firmware version and sample rate, no PIN, no
+    // current preset.
+    static std::vector<uint8_t> achDeviceInfo(const std::string& strName, const std::array<uint8_t, 6>& aucMAC,
+                                              uint32_t ulFirmwareVersion, uint32_t ulSampleRate);
+
+private:
+    // Stores the bytes behind the leading words of a section write into the part of the set the write names.
+    std::vector<CSimRecord> cStore(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cSourceSelects(const CSimRecord& cRequest);
+
+    CSimUnit& m_cUnit;
+    mutable std::mutex m_cMutex;
+    CImage m_cImage;
+};
