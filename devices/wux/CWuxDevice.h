@@ -53,6 +53,24 @@ public:
     // Sent after the current settings when the document's settings go to the unit.
     static constexpr uint32_t MSG_SEND_SETTINGS_DONE = 124;
 
+    // Object codes of channel blocks; -1 addresses the channel's commands.
+    static constexpr int32_t OBJECT_CHANNEL_COMMAND = -1;
+    static constexpr int32_t OBJECT_GAIN = 0;
+    static constexpr int32_t OBJECT_MATRIX_GAIN = 1;
+    static constexpr int32_t OBJECT_DELAY = 2;
+    static constexpr int32_t OBJECT_EQ = 3;
+    static constexpr int32_t OBJECT_COMPRESSOR = 5;
+    static constexpr int32_t OBJECT_DEQ = 6;
+    static constexpr int32_t OBJECT_LEVEL_METER = 7;
+    static constexpr int32_t OBJECT_LIMITER_METER = 8;
+    static constexpr int32_t OBJECT_DEQ_METER = 9;
+    static constexpr int32_t OBJECT_COMPRESSOR_METER = 10;
+    static constexpr int32_t OBJECT_LIMITER = 16;
+    static constexpr int32_t OBJECT_SOURCE_SELECT = 17;
+    // Channel commands.
+    static constexpr int32_t COMMAND_BYPASS_ALL_EQ = 34;
+    static constexpr int32_t COMMAND_RESET_PEQ = 35;
+
     CWuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                const MACAddress& cMACAddress);
     ~CWuxDevice() override;
@@ -73,6 +91,8 @@ public:
     uint32_t ulGetNumInputs() override;
     uint32_t ulGetNumOutputs() override;
     CBaseControlPanel* pcGetControlPanel() override;
+    // Asks for the PIN of a locked unit unless its lock mode restricts the panel instead; then shows the panel.
+    bool bCheckControlPanelPin() override;
     // Measures the row only: the family's tile is not drawn yet.
     uint32_t vDrawRackTile(CGraphicsContext*, const CXPRect&) override { return RACK_TILE_HEIGHT; }
     uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulFirmwareVersion; }
@@ -89,6 +109,13 @@ public:
     }
     // Mode 0 asks the unit for its settings; any other mode sends it the document's settings and presets.
     void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
+    // Applies one edit to the settings copy. Channel edits address a block by object code (EQ filters by display
+    // position); channel -1 carries the EQ band commands. A user edit is refused while a restricted lock guards it,
+    // and its message is queued only while the core is online; changes from the unit or a link queue nothing.
+    void vSetParameter(const CControlMessage& cMessage, bool bUser, bool bExempt) override;
+    // The current value of a channel block's parameter, the bypass-all switch (-1, 34) or the current preset's
+    // name (device level, 31); empty for anything else.
+    CControlMessage cGetParameter(const CControlMessage& cQuery) override;
 
     // Draws the meter bars of one loaded module inside its system-view block; what it covered. The family's
     // module meters are drawn by the device model; until it reads them there is nothing to draw.
@@ -122,6 +149,23 @@ public:
                      uint32_t ulPreset);
     // Queues an empty FIR configuration for the set; nothing before firmware 1.0.1.70.
     void vClearFIRConfig(uint32_t ulPreset);
+
+    // The filter shown at display position n of channel c of the current settings: an added band, then the
+    // high-pass and, on an output, the low-pass; null beyond. The index word its messages carry goes to plIndex.
+    CFilterObj* pcGetFilterAtPosition(uint32_t ulChannel, int32_t lPosition, int32_t* plIndex);
+    // Resets every added band of the channel, keeping its place, and sends the channel.
+    void vResetChannelPEQ(uint32_t ulChannel);
+    // Mirrors a recall the unit or a wall panel reports: what the preset's recall flags let through, its memory
+    // information, the outputs muted unless the flags keep them live, and the current preset. A preset not
+    // stored is ignored.
+    void vApplyRecalledPreset(uint32_t ulPreset);
+    // The name, the channel names the flags let through and bytes 256-299 of the record.
+    static void vCopyMemoryInfo(WuxDeviceMemoryInfo& cDestination, const WuxDeviceMemoryInfo& cSource,
+                                uint32_t ulFlags);
+    // Queues SET_CHANNEL_NAMES: the first 104 bytes of the current names and the routing mode.
+    void vSendChannelNames();
+    // Hands the levels of the 16 channels and the 64 output matrix gains to the wall panels.
+    void vSendGainsReport();
 
     // The band slot shown at display position n of channel c in set p (0 the current settings); 0 when none.
     uint32_t ulGetEQBandAtPosition(uint32_t ulChannel, int32_t lPosition, uint32_t ulPreset) const;
@@ -172,6 +216,42 @@ public:
 
 private:
     struct CPresetStore;
+
+    // A user edit the lock mode and restriction flags withdraw.
+    bool bIsRestricted(const CControlMessage& cMessage, bool bUser);
+    // The outputs of the module an output belongs to, in its list order: the first slot listing it, else slot 0.
+    std::vector<uint32_t> vecModuleOutputs(uint32_t ulOutput) const;
+    CProcObj* pcGetBlock(const CControlMessage& cQuery);
+    void vFinishEdit(const CControlMessage& cMessage, std::unique_ptr<CCommsMessage> pcMessage, bool bUser,
+                     bool bExempt);
+    std::unique_ptr<CCommsMessage> pcSetBlockParameter(const CControlMessage& cMessage, bool bUser);
+    std::unique_ptr<CCommsMessage> pcSetMatrixGain(const CControlMessage& cMessage, bool bUser);
+    std::unique_ptr<CCommsMessage> pcSetEQParameter(const CControlMessage& cMessage, bool bUser);
+    // A matrix gain or source select of an output goes to every output of its module, each queued on its own.
+    void vSetAcrossModule(const CControlMessage& cMessage, bool bUser);
+    // A source beyond the eight of a type falls back to 0.
+    static void vResetSourceBeyondType(CSourceSelectObj& cSelect);
+    // The limiter's automatic release follows its frequency, its second band and the output's high-pass.
+    void vCoupleLimiter(const CControlMessage& cMessage, bool bUser);
+    void vRunChannelCommand(const CControlMessage& cMessage);
+    void vRunCommand(const CControlMessage& cMessage, bool bUser);
+    void vAddBand(uint32_t ulChannel, const CControlMessage& cMessage, bool bUser);
+    void vRemoveSelectedBand(int32_t lChannel, const CControlMessage& cMessage, bool bUser, CWuxControlPanel& cPanel);
+    void vStepSelectedBand(int32_t lChannel, bool bNext, CWuxControlPanel& cPanel);
+    void vQueueUserMessage(std::unique_ptr<CCommsMessage> pcMessage, bool bUser);
+    // Runs the work with the panel on the main thread, holding the device: at once there, else posted.
+    void vRunWithPanel(std::function<void(CWuxDevice&, CWuxControlPanel&)> fnWork);
+    // Runs the work on the main thread once the device has been let go: questions wait for the user.
+    void vAfterRelease(std::function<void(CWuxDevice&)> fnWork);
+    // A value the unit reports, through the dispatcher as a change from the unit.
+    void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
+                        int32_t lKind, int32_t lValue);
+    // The unit's record of a channel's current settings; one load step whatever it holds.
+    void vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vApplyInputDynamics(int32_t lChannel, const uint8_t* pchPayload);
+    void vApplyLimiterRecord(int32_t lChannel, const uint8_t* pchLimiter);
+    // The unit asks for a channel of the current settings.
+    void vHandleChannelDataRequest(uint32_t ulPayloadLength, const uint8_t* pchPayload);
 
     // Runs the work on the panel: on the main thread at once, from any other thread through the main-thread
     // queue, in order with the events posted after it and dropped when the device has gone by then.

@@ -89,6 +89,23 @@ void CWuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
     case METER_DATA:
         vHandleMeters(ulPayloadLength, pchPayload);
         break;
+    case RECALL_PRESET:
+        if (ulPayloadLength >= 4)
+        {
+            vApplyRecalledPreset(ulWord(pchPayload, 0));
+            vRefreshPanel();
+        }
+        break;
+    case MSG_GET_CHANNEL_DATA:
+        vHandleChannelRecord(ulPayloadLength, pchPayload);
+        break;
+    case MSG_SET_CHANNEL_DATA:
+        if (ulPayloadLength >= 1 && pchPayload[0] != 0)
+            std::printf("ERROR SETTING THIS PRESET\n");
+        break;
+    case MSG_REQUEST_CHANNEL_DATA:
+        vHandleChannelDataRequest(ulPayloadLength, pchPayload);
+        break;
     case DEVICE_STATUS:
         if (ulPayloadLength >= m_acDeviceStatus.size())
             std::memcpy(m_acDeviceStatus.data(), pchPayload, m_acDeviceStatus.size());

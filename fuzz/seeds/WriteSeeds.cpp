@@ -31,6 +31,7 @@
 #include "devices/jux/CJuxDevice.h"
 #include "devices/tarsk/CTarskDevice.h"
 #include "devices/tarsk/TarskDeviceMemoryInfo.h"
+#include "devices/wux/CWuxDevice.h"
 #include "devices/wux/WuxDeviceInfo.h"
 #include "devices/wux/WuxDeviceMemoryInfo.h"
 #include "support/ByteBuilder.h"
@@ -655,6 +656,11 @@ void vWriteWuxDatagrams()
         {"aes-setup", vecRecord(-1, 0, SET_AES_SETUP, vecWords({3}))},
         {"lock-code", vecRecord(-1, 0, SET_LOCK_CODE, vecWords({1234 + (2u << 16)}))},
         {"new-crossover", vecRecord(-1, 0, SET_NEW_XOVER, {})},
+        {"recall", vecRecord(-1, 0, RECALL_PRESET, vecWords({4}))},
+        {"channel-input-record", vecRecord(-1, 0, CWuxDevice::MSG_GET_CHANNEL_DATA, vecWords({2}, 456))},
+        {"channel-output-record", vecRecord(-1, 0, CWuxDevice::MSG_GET_CHANNEL_DATA, vecWords({9}, 552))},
+        {"channel-refused", vecRecord(-1, 0, CWuxDevice::MSG_SET_CHANNEL_DATA, vecWords({1}))},
+        {"channel-request", vecRecord(-1, 0, CWuxDevice::MSG_REQUEST_CHANNEL_DATA, vecWords({12}))},
     };
     for (const auto& [strName, vecDatagram] : cDatagrams)
     {

@@ -2,6 +2,7 @@
 
 #include "panels/CBaseControlPanel.h"
 
+#include <array>
 #include <cstdint>
 
 class CWuxDevice;
@@ -28,11 +29,19 @@ public:
     void vSelectChannel(uint32_t ulChannel) { m_ulSelectedChannel = ulChannel; }
     void vSetInputPageView(uint32_t ulView) { m_ulInputPageView = ulView; }
     void vSetSampleRate(uint32_t ulSampleRate) { m_ulSampleRate = ulSampleRate; }
+    // The EQ display position selected on a channel (-1 none), and the one its graph highlights.
+    void vSelectEQBand(int32_t lChannel, int32_t lPosition);
+    void vSetSelectedEQFilter(int32_t lChannel, int32_t lPosition);
+    void vSelectDEQBand(uint32_t ulBand) { m_ulSelectedDEQBand = ulBand; }
 
     uint32_t ulGetCurrentPage() const { return m_ulCurrentPage; }
     uint32_t ulGetSelectedChannel() const { return m_ulSelectedChannel; }
     uint32_t ulGetInputPageView() const { return m_ulInputPageView; }
     uint32_t ulGetSampleRate() const { return m_ulSampleRate; }
+    // -1 for none or a channel beyond the 16.
+    int32_t lGetSelectedEQBand(int32_t lChannel) const;
+    int32_t lGetHighlightedEQFilter(int32_t lChannel) const;
+    uint32_t ulGetSelectedDEQBand() const { return m_ulSelectedDEQBand; }
 
     // The device's name.
     CXPString strGetTitle() override;
@@ -43,4 +52,7 @@ private:
     uint32_t m_ulSelectedChannel = 0;
     uint32_t m_ulInputPageView = VIEW_EQ;
     uint32_t m_ulSampleRate = 96000;
+    std::array<int32_t, 16> m_alSelectedEQBand;
+    std::array<int32_t, 16> m_alHighlightedEQFilter;
+    uint32_t m_ulSelectedDEQBand = 0;
 };

@@ -1,0 +1,267 @@
+// The unit's record of one channel's current settings, applied value by value through the dispatcher as changes
+// from the unit: the settings copy, the open panels and the linked devices follow, and nothing goes back.
+#include "devices/wux/CWuxDevice.h"
+
+#include "core/CCore.h"
+#include "devices/CRecordCursor.h"
+#include "devices/CommsMessageIDs.h"
+#include "panels/wux/CWuxControlPanel.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+constexpr uint32_t INPUT_RECORD_BYTES = 456;
+constexpr uint32_t OUTPUT_RECORD_BYTES = 552;
+constexpr uint32_t BANDS_OFFSET = 32;
+constexpr uint32_t BAND_BYTES = 24;
+constexpr uint32_t INPUT_FILTER_OFFSET = 224;
+constexpr uint32_t COMPRESSOR_OFFSET = 236;
+constexpr uint32_t DEQ_OFFSET = 260;
+constexpr uint32_t DEQ_BYTES = 44;
+constexpr uint32_t INPUT_MATRIX_OFFSET = 392;
+constexpr uint32_t HIGH_PASS_OFFSET = 416;
+constexpr uint32_t LOW_PASS_OFFSET = 428;
+constexpr uint32_t LIMITER_OFFSET = 440;
+constexpr uint32_t OUTPUT_MATRIX_OFFSET = 488;
+constexpr uint32_t MATRIX_ENTRY_BYTES = 16;
+constexpr uint32_t MATRIX_ENTRIES = 4;
+constexpr int32_t LEVEL_OFFSET = 2200;
+constexpr int32_t COMMAND_REMOVE_BAND = 39;
+
+// One EQ band of the record.
+struct CBandRecord
+{
+    int32_t lType;
+    int32_t lFrequency;
+    int32_t lGain;
+    int32_t lQ;
+    int32_t lBypass;
+    int32_t lPosition;
+    int32_t lStatus;
+};
+
+CBandRecord cReadBand(const uint8_t* pchBand)
+{
+    CRecordCursor cCursor(pchBand);
+    CBandRecord cBand{};
+    cBand.lType = cCursor.lWord();
+    cBand.lFrequency = cCursor.lWord();
+    cBand.lGain = cCursor.lWord();
+    cBand.lQ = cCursor.lWord();
+    cBand.lBypass = cCursor.lByte();
+    cBand.lPosition = static_cast<int8_t>(cCursor.lByte());
+    cCursor.vSkip(2);
+    cBand.lStatus = cCursor.lWord();
+    return cBand;
+}
+
+int32_t lWordAt(const uint8_t* pchPayload, uint32_t ulOffset)
+{
+    int32_t lValue = 0;
+    std::memcpy(&lValue, pchPayload + ulOffset, 4);
+    return lValue;
+}
+} // namespace
+
+void CWuxDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
+                                int32_t lSubIndex, int32_t lKind, int32_t lValue)
+{
+    CControlMessage cChange(
+        CControlBinding(static_cast<int32_t>(m_ulDeviceID), lChannel, lObject, lParameter, lIndex, lSubIndex));
+    cChange.m_lValueKind = lKind;
+    if (lKind == VALUE_GAIN)
+        cChange.m_lValue2 = lValue;
+    else
+        cChange.m_lValue = lValue;
+    std::vector<CXPRect> vecRects;
+    m_pcCore->vHandleControlMessage(cChange, vecRects, nullptr, false, false, true);
+}
+
+void CWuxDevice::vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < 4)
+        return;
+    const auto ulChannel = static_cast<uint32_t>(lWordAt(pchPayload, 0));
+    const bool bInput = ulChannel < WuxProcObjs::NUM_INPUTS;
+    const uint32_t ulNeeded = bInput ? INPUT_RECORD_BYTES : OUTPUT_RECORD_BYTES;
+    if (ulChannel >= ulGetNumChannels() || ulPayloadLength < ulNeeded)
+    {
+        vLoadProgressStep();
+        return;
+    }
+    const auto lChannel = static_cast<int32_t>(ulChannel);
+    m_bSuspendPresetModified = true;
+    const int32_t lLevel = lWordAt(pchPayload, 12);
+    const int32_t lFlags = pchPayload[16];
+    std::printf("CWuxDevice::bHandleChannelMessage channel = %d\n", lChannel);
+    std::printf("Gain = %.2f, mute = %d\n", lLevel / 100.0, lFlags);
+    vApplyFromUnit(lChannel, OBJECT_GAIN, 0, 0, 0, VALUE_GAIN, lLevel);
+    vApplyFromUnit(lChannel, OBJECT_GAIN, 1, 0, 0, VALUE_FLAG, lFlags & 1);
+    vApplyFromUnit(lChannel, OBJECT_GAIN, 2, 0, 0, VALUE_FLAG, lFlags >> 1 & 1);
+    const int32_t lDelay = lWordAt(pchPayload, 20);
+    std::printf("Delay = %.2fms\n", lDelay / 1000.0);
+    vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lDelay);
+
+    // The bands take their places first, so that each value finds its slot by display position.
+    const uint32_t ulBands = bInput ? WuxInputProcObjs::NUM_BANDS : WuxOutputProcObjs::NUM_BANDS;
+    for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
+    {
+        CFilterDynObj& cSlot = bInput ? m_cProcObjs.m_acInputs[ulChannel].m_acEQ[ulBand]
+                                      : m_cProcObjs.m_acOutputs[ulChannel - WuxProcObjs::NUM_INPUTS].m_acEQ[ulBand];
+        const CBandRecord cBand = cReadBand(pchPayload + BANDS_OFFSET + BAND_BYTES * ulBand);
+        cSlot.vSetDefaults();
+        cSlot.vSetBandStatus(cBand.lStatus);
+        cSlot.vSetBandPosition(static_cast<uint32_t>(cBand.lPosition));
+    }
+    int32_t lAdded = 0;
+    for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
+    {
+        const CBandRecord cBand = cReadBand(pchPayload + BANDS_OFFSET + BAND_BYTES * ulBand);
+        std::printf(bInput ? "Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n"
+                           : "Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n",
+                    static_cast<int>(ulBand), cBand.lType, cBand.lFrequency / 100.0, cBand.lGain / 100.0,
+                    cBand.lQ / 100.0, cBand.lBypass, cBand.lPosition);
+        if (cBand.lStatus == CFilterDynObj::BAND_NOT_ADDED)
+            continue;
+        const int32_t lPosition = cBand.lPosition;
+        vApplyFromUnit(lChannel, OBJECT_EQ, 4, lPosition, 0, VALUE_MULTIPLE, cBand.lType);
+        vApplyFromUnit(lChannel, OBJECT_EQ, 2, lPosition, 0, VALUE_FREQUENCY, cBand.lFrequency);
+        vApplyFromUnit(lChannel, OBJECT_EQ, 1, lPosition, 0, VALUE_GAIN, cBand.lGain);
+        vApplyFromUnit(lChannel, OBJECT_EQ, 3, lPosition, bInput ? 0 : 1, VALUE_Q, cBand.lQ);
+        vApplyFromUnit(lChannel, OBJECT_EQ, 5, lPosition, 0, VALUE_FLAG, cBand.lBypass);
+        ++lAdded;
+    }
+    auto fnCrossover = [this, lChannel, pchPayload](const char* pchName, uint32_t ulOffset, int32_t lIndex, bool bFlags)
+    {
+        CRecordCursor cCursor(pchPayload + ulOffset);
+        const int32_t lType = cCursor.lWord();
+        const int32_t lFrequency = cCursor.lWord();
+        const int32_t lBypass = cCursor.lByte();
+        const int32_t lFilterFlags = cCursor.lByte();
+        std::printf("%s : Type=%d, Freq=%.2fHz, Bypass=%d\n", pchName, lType, lFrequency / 100.0, lBypass);
+        if (bFlags)
+            vApplyFromUnit(lChannel, OBJECT_EQ, 6, lIndex, 0, VALUE_MULTIPLE, lFilterFlags);
+        vApplyFromUnit(lChannel, OBJECT_EQ, 4, lIndex, 0, VALUE_MULTIPLE, lType);
+        vApplyFromUnit(lChannel, OBJECT_EQ, 2, lIndex, 0, VALUE_FREQUENCY, lFrequency);
+        vApplyFromUnit(lChannel, OBJECT_EQ, 5, lIndex, 0, VALUE_FLAG, lBypass);
+    };
+    if (bInput)
+        fnCrossover("HPF", INPUT_FILTER_OFFSET, lAdded, false);
+    else
+    {
+        fnCrossover("HPF", HIGH_PASS_OFFSET, lAdded, true);
+        fnCrossover("LPF", LOW_PASS_OFFSET, lAdded + 1, true);
+    }
+    vRunOnPanel([lChannel](CWuxControlPanel& cPanel) { cPanel.vSelectEQBand(lChannel, -1); });
+
+    if (bInput)
+        vApplyInputDynamics(lChannel, pchPayload);
+    else
+        vApplyLimiterRecord(lChannel, pchPayload + LIMITER_OFFSET);
+
+    m_bRoutingWizardActive = true;
+    const uint8_t* pchMatrix = pchPayload + (bInput ? INPUT_MATRIX_OFFSET : OUTPUT_MATRIX_OFFSET);
+    const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
+    for (int32_t lEntry = 0; lEntry < static_cast<int32_t>(MATRIX_ENTRIES); ++lEntry)
+    {
+        const uint8_t* pchEntry = pchMatrix + MATRIX_ENTRY_BYTES * static_cast<uint32_t>(lEntry);
+        const int32_t lGain = lWordAt(pchEntry, 0);
+        const int32_t lMute = pchEntry[4] != 0 ? 1 : 0;
+        if (!bInput)
+            std::printf("Matrix ch%d = %.2f, mute = %d\n", lEntry, lGain / 100.0, lMute);
+        vApplyFromUnit(lChannel, OBJECT_MATRIX_GAIN, 0, lDevice, lEntry, VALUE_GAIN, lGain);
+        vApplyFromUnit(lChannel, OBJECT_MATRIX_GAIN, 1, lDevice, lEntry, VALUE_FLAG, lMute);
+        vApplyFromUnit(lChannel, OBJECT_SOURCE_SELECT, 0, lEntry, 0, VALUE_MULTIPLE, lWordAt(pchEntry, 8));
+        vApplyFromUnit(lChannel, OBJECT_SOURCE_SELECT, 1, lEntry, 0, VALUE_MULTIPLE, pchEntry[12]);
+    }
+    m_bRoutingWizardActive = false;
+    m_bSuspendPresetModified = false;
+    vLoadProgressStep();
+}
+
+void CWuxDevice::vApplyInputDynamics(int32_t lChannel, const uint8_t* pchPayload)
+{
+    CRecordCursor cCompressor(pchPayload + COMPRESSOR_OFFSET);
+    const int32_t lThreshold = cCompressor.lWord();
+    const int32_t lAttack = cCompressor.lWord();
+    const int32_t lRelease = cCompressor.lWord();
+    const int32_t lKnee = cCompressor.lWord();
+    const int32_t lRatio = cCompressor.lWord();
+    std::printf("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
+                lThreshold / 100.0, lAttack / 1000.0, lRelease / 1000.0, lKnee / 100.0, lRatio);
+    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, lThreshold + LEVEL_OFFSET);
+    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 2, 0, 0, VALUE_TIME, lAttack);
+    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 3, 0, 0, VALUE_TIME, lRelease);
+    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 4, 0, 0, VALUE_GAIN, lKnee);
+    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 1, 0, 0, VALUE_INTEGER, lRatio);
+    for (int32_t lBand = 0; lBand < static_cast<int32_t>(WuxInputProcObjs::DEQ_BANDS); ++lBand)
+    {
+        CRecordCursor cCursor(pchPayload + DEQ_OFFSET + DEQ_BYTES * static_cast<uint32_t>(lBand));
+        const int32_t lType = cCursor.lWord();
+        const int32_t lFrequency = cCursor.lWord();
+        const int32_t lGain = cCursor.lWord();
+        const int32_t lQ = cCursor.lWord();
+        const int32_t lBypass = cCursor.lByte();
+        cCursor.vSkip(3);
+        const int32_t lBandThreshold = cCursor.lWord();
+        const int32_t lBandAttack = cCursor.lWord();
+        const int32_t lBandRelease = cCursor.lWord();
+        const int32_t lBandKnee = cCursor.lWord();
+        const int32_t lBandRatio = cCursor.lWord();
+        const auto ulMode = static_cast<uint32_t>(cCursor.lWord());
+        std::printf("DEQ %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand, lType, lFrequency / 100.0,
+                    lGain / 100.0, lQ / 100.0, lBypass);
+        std::printf("Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d, FilterMode=%x\n",
+                    lBandThreshold / 100.0, lBandAttack / 1000.0, lBandRelease / 1000.0, lBandKnee / 100.0, lBandRatio,
+                    ulMode);
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 4, lBand, 0, VALUE_MULTIPLE, lType);
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 2, lBand, 0, VALUE_FREQUENCY, lFrequency);
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 1, lBand, 0, VALUE_GAIN, lGain);
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 3, lBand, 0, VALUE_Q, lQ);
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 11, lBand, 0, VALUE_FLAG, lBypass);
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 5, lBand, 0, VALUE_GAIN, lBandThreshold + LEVEL_OFFSET);
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 7, lBand, 0, VALUE_TIME, lBandAttack);
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 8, lBand, 0, VALUE_TIME, lBandRelease);
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 9, lBand, 0, VALUE_GAIN, lBandKnee);
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 6, lBand, 0, VALUE_INTEGER, lBandRatio);
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 10, lBand, 0, VALUE_MULTIPLE, static_cast<int32_t>(ulMode & 0xFF));
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 12, lBand, 0, VALUE_MULTIPLE, static_cast<int32_t>(ulMode & 0xF0000000));
+    }
+}
+
+void CWuxDevice::vApplyLimiterRecord(int32_t lChannel, const uint8_t* pchLimiter)
+{
+    int32_t alWords[11] = {};
+    for (uint32_t ulWord = 0; ulWord < 11; ++ulWord)
+        alWords[ulWord] = lWordAt(pchLimiter, 4 * ulWord);
+    std::printf("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
+                "ClipRelease=%.2fms, Auto=%d, Lock=%d\n",
+                alWords[0] / 100.0, alWords[1] / 1000.0, alWords[2] / 1000.0, alWords[3] / 100.0, alWords[4] / 1000.0,
+                pchLimiter[44], pchLimiter[45]);
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 11, 0, 0, VALUE_FLAG, pchLimiter[44]);
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 12, 0, 0, VALUE_FLAG, pchLimiter[45]);
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 1, 0, 0, VALUE_GAIN, alWords[0] + LEVEL_OFFSET);
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 2, 0, 0, VALUE_TIME, alWords[1]);
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 3, 0, 0, VALUE_MULTIPLE, alWords[2]);
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 7, 0, 0, VALUE_GAIN, alWords[3]);
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 8, 0, 0, VALUE_MULTIPLE, alWords[4]);
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 4, 0, 0, VALUE_GAIN, alWords[5] + LEVEL_OFFSET);
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 5, 0, 0, VALUE_TIME, alWords[6]);
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 6, 0, 0, VALUE_MULTIPLE, alWords[7]);
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 9, 0, 0, VALUE_GAIN, alWords[8]);
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 10, 0, 0, VALUE_MULTIPLE, alWords[9]);
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 0, 0, 0, VALUE_FREQUENCY, alWords[10]);
+}
+
+void CWuxDevice::vHandleChannelDataRequest(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < 4)
+        return;
+    vApplyFromUnit(DEVICE_LEVEL_CHANNEL, 0, COMMAND_REMOVE_BAND, 0, 0, VALUE_FLAG, 1);
+    std::unique_ptr<CCommsMessage> pcMessage =
+        pcBuildChannelDataMessage(static_cast<uint32_t>(lWordAt(pchPayload, 0)), 0);
+    if (pcMessage)
+        vAddCommsMessage(std::move(pcMessage));
+}

@@ -1,0 +1,131 @@
+// Device-level commands of a Wux device (channel -1): the EQ band commands of the panel and its graphs.
+#include "devices/wux/CWuxDevice.h"
+
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "core/UserInterfaceBridge.h"
+#include "panels/wux/CWuxControlPanel.h"
+
+#include <cstdio>
+
+namespace
+{
+constexpr int32_t COMMAND_ADD_BAND = 38;
+constexpr int32_t COMMAND_REMOVE_BAND = 39;
+constexpr int32_t COMMAND_SELECT_POSITION = 47;
+constexpr int32_t COMMAND_NEXT_BAND = 61;
+constexpr int32_t COMMAND_PREVIOUS_BAND = 62;
+constexpr int32_t COMMAND_ACTIVE_EQ_BAND = 1000;
+constexpr int32_t COMMAND_ACTIVE_DEQ_BAND = 1001;
+} // namespace
+
+void CWuxDevice::vRunWithPanel(std::function<void(CWuxDevice&, CWuxControlPanel&)> fnWork)
+{
+    vRunOnMainThread(
+        [fnWork = std::move(fnWork)](CDevice& cDevice)
+        {
+            auto& cWux = static_cast<CWuxDevice&>(cDevice);
+            CDeviceLock cLock(cWux.m_cMutex);
+            fnWork(cWux, *cWux.m_pcControlPanel);
+        });
+}
+
+void CWuxDevice::vAfterRelease(std::function<void(CWuxDevice&)> fnWork)
+{
+    CMainThreadQueue* pcQueue = cGetPlatformServices().pcMainThreadQueue;
+    if (pcQueue == nullptr)
+        return;
+    const uint32_t ulDeviceID = m_ulDeviceID;
+    pcQueue->vPost(
+        [ulDeviceID, fnWork = std::move(fnWork)]
+        {
+            if (g_pcCore == nullptr)
+                return;
+            if (auto* pcDevice = dynamic_cast<CWuxDevice*>(g_pcCore->pcFindDevice(ulDeviceID)))
+                fnWork(*pcDevice);
+        });
+}
+
+void CWuxDevice::vQueueUserMessage(std::unique_ptr<CCommsMessage> pcMessage, bool bUser)
+{
+    if (pcMessage && bUser && m_pcCore->bIsOnline())
+        vAddCommsMessage(std::move(pcMessage));
+}
+
+void CWuxDevice::vRunCommand(const CControlMessage& cMessage, bool bUser)
+{
+    const int32_t lChannel = cMessage.m_lObject;
+    switch (cMessage.m_lParameter)
+    {
+    case COMMAND_ADD_BAND:
+        if (lChannel >= 0)
+            vAddBand(static_cast<uint32_t>(lChannel), cMessage, bUser);
+        return;
+    case COMMAND_REMOVE_BAND:
+        vRunWithPanel([lChannel, cMessage, bUser](CWuxDevice& cDevice, CWuxControlPanel& cPanel)
+                      { cDevice.vRemoveSelectedBand(lChannel, cMessage, bUser, cPanel); });
+        return;
+    case COMMAND_NEXT_BAND:
+    case COMMAND_PREVIOUS_BAND:
+    {
+        const bool bNext = cMessage.m_lParameter == COMMAND_NEXT_BAND;
+        vRunWithPanel([lChannel, bNext](CWuxDevice& cDevice, CWuxControlPanel& cPanel)
+                      { cDevice.vStepSelectedBand(lChannel, bNext, cPanel); });
+        return;
+    }
+    case COMMAND_SELECT_POSITION:
+    {
+        const int32_t lPosition = cMessage.m_lIndex;
+        vRunWithPanel(
+            [lPosition](CWuxDevice& cDevice, CWuxControlPanel& cPanel)
+            {
+                cPanel.vSelectEQBand(static_cast<int32_t>(cPanel.ulGetSelectedChannel()), lPosition);
+                cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, cPanel.ulGetPanelID(), 0);
+            });
+        return;
+    }
+    case COMMAND_ACTIVE_EQ_BAND:
+    case COMMAND_ACTIVE_DEQ_BAND:
+    {
+        const bool bEQ = cMessage.m_lParameter == COMMAND_ACTIVE_EQ_BAND;
+        std::printf(bEQ ? "Wux Device:: Active Channel: %u, Active PEQ Band: %u.\n"
+                        : "Wux Device:: Active Channel: %u, Active DEQ Band: %u.\n",
+                    static_cast<uint32_t>(cMessage.m_lIndex), static_cast<uint32_t>(cMessage.m_lValue));
+        const int32_t lIndex = cMessage.m_lIndex;
+        const int32_t lValue = cMessage.m_lValue;
+        vRunWithPanel(
+            [bEQ, lIndex, lValue](CWuxDevice& cDevice, CWuxControlPanel& cPanel)
+            {
+                if (bEQ)
+                    cPanel.vSelectEQBand(lIndex, lValue);
+                else
+                {
+                    cPanel.vSelectDEQBand(static_cast<uint32_t>(lValue));
+                    cPanel.vSetPage(CWuxControlPanel::PAGE_INPUT_PROC);
+                }
+                cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, cPanel.ulGetPanelID(), 0);
+            });
+        return;
+    }
+    case COMMAND_RESET_PEQ:
+    {
+        const int32_t lResetChannel = cMessage.m_lIndex;
+        vAfterRelease(
+            [lResetChannel](CWuxDevice& cDevice)
+            {
+                if (!bShowMessageBox("This will reset all PEQ to default settings. Are you sure you want to continue?",
+                                     1))
+                    return;
+                CControlMessage cReset(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), lResetChannel,
+                                                       OBJECT_CHANNEL_COMMAND, COMMAND_RESET_PEQ, 0, 0));
+                cReset.m_lValueKind = VALUE_FLAG;
+                cReset.m_lValue = 1;
+                std::vector<CXPRect> vecRects;
+                cDevice.m_pcCore->vHandleControlMessage(cReset, vecRects, nullptr, true, false, true);
+            });
+        return;
+    }
+    default:
+        return;
+    }
+}
