@@ -105,22 +105,6 @@ protected:
             m_pcFleet->vStop();
     }
 
-    // Drops, duplicates, delays and damages a tenth of the datagrams each way; damage hits the header words, so
-    // that a damaged record is never taken for a good one.
-    void vSpoilATenthBothWays()
-    {
-        for (size_t ulUnit = 0; ulUnit < m_cUnits.size(); ++ulUnit)
-            for (const ESimDirection eDirection : {ESimDirection::Incoming, ESimDirection::Outgoing})
-            {
-                CSimUnit& cUnit = m_pcFleet->cUnit(ulUnit);
-                cUnit.vInjectFault({ESimFault::Drop, eDirection, 0, 4, 0, -1});
-                cUnit.vInjectFault({ESimFault::Duplicate, eDirection, 0, 2, 0, -1});
-                cUnit.vInjectFault({ESimFault::Delay, eDirection, 0, 2, 400, -1});
-                for (const int32_t lOffset : {0, 8})
-                    cUnit.vInjectFault({ESimFault::Corrupt, eDirection, 0, 1, 0, lOffset});
-            }
-    }
-
     // Sends every device's document to its unit and waits until each unit holds it, going online again with a
     // unit given up after its resends; false at the time-out.
     bool bAllSent(std::chrono::seconds cTimeout)
@@ -197,6 +181,6 @@ TEST_F(CWuxDeviceSyncTest, EightUnitsTakeTheDocumentByteForByteThroughATenthOfFa
 {
     vStartUnits(8, 31);
     vVaryDevices();
-    vSpoilATenthBothWays();
+    m_pcFleet->vSpoilATenthBothWays();
     EXPECT_TRUE(bAllSent(90s));
 }
