@@ -51,15 +51,6 @@ void vSetMeterFloor(CMeterObj& cMeter)
 }
 } // namespace
 
-// What the device keeps per stored preset besides its memory information: large, so it lives apart.
-struct CWuxDevice::CPresetStore
-{
-    std::array<WuxProcObjs, NUM_PRESETS> m_acProcObjs;
-    std::array<std::array<WuxOutputLimits, 8>, NUM_PRESETS> m_acOutputLimits;
-    std::array<ModuleInfo, NUM_PRESETS> m_acModules;
-    std::array<WuxSourceSelects, NUM_PRESETS> m_acSourceSelects;
-};
-
 CWuxDevice::CWuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                        const MACAddress& cMACAddress)
     : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_pcPresets(std::make_unique<CPresetStore>()),

@@ -85,6 +85,8 @@ public:
     void vRecallSnapshot(const CSnapshotEntry& cEntry) override;
     // The unit's device-level records; a record shorter than its layout is dropped.
     void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    // The answers of the fetch: one that answers nothing outstanding is late or repeated and is dropped.
+    bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
     uint32_t ulGetNumChannels() override { return ulGetNumInputs() + ulGetNumOutputs(); }
     uint32_t ulGetMaxChannels() override { return MAX_CHANNELS; }
     // 8 each on type code 319, else 0.
@@ -162,6 +164,9 @@ public:
     // The name, the channel names the flags let through and bytes 256-299 of the record.
     static void vCopyMemoryInfo(WuxDeviceMemoryInfo& cDestination, const WuxDeviceMemoryInfo& cSource,
                                 uint32_t ulFlags);
+    // The source select a device-level source command addresses: groups 1-3 by the command (55-60) and the
+    // index, a module slot's three by the object code and the index (65, 66); null otherwise.
+    CSourceSelectObj* pcGetDeviceSourceSelect(int32_t lCommand, int32_t lObject, int32_t lIndex);
     // Queues SET_CHANNEL_NAMES: the first 104 bytes of the current names and the routing mode.
     void vSendChannelNames();
     // Hands the levels of the 16 channels and the 64 output matrix gains to the wall panels.
@@ -215,7 +220,14 @@ public:
     std::array<uint8_t, NUM_MODULE_SLOTS> m_abCanExport{};
 
 private:
-    struct CPresetStore;
+    // What the device keeps per stored preset besides its memory information: large, so it lives apart.
+    struct CPresetStore
+    {
+        std::array<WuxProcObjs, NUM_PRESETS> m_acProcObjs;
+        std::array<std::array<WuxOutputLimits, 8>, NUM_PRESETS> m_acOutputLimits;
+        std::array<ModuleInfo, NUM_PRESETS> m_acModules;
+        std::array<WuxSourceSelects, NUM_PRESETS> m_acSourceSelects;
+    };
 
     // A user edit the lock mode and restriction flags withdraw.
     bool bIsRestricted(const CControlMessage& cMessage, bool bUser);
@@ -252,6 +264,30 @@ private:
     void vApplyLimiterRecord(int32_t lChannel, const uint8_t* pchLimiter);
     // The unit asks for a channel of the current settings.
     void vHandleChannelDataRequest(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // Page, selection and view commands, then the device-level source selects; false for another code.
+    bool bRunNavigationCommand(const CControlMessage& cMessage);
+    bool bRunSourceCommand(const CControlMessage& cMessage, bool bUser);
+    // A fetch adds the answers it awaits to the running total; each counts one step as it arrives.
+    void vExpectReplies(uint32_t ulCount);
+    // A request of the fetch whose answer repeats its words, exempt from the repeat rule.
+    static std::unique_ptr<CCommsMessage> pcSectionRequest(uint32_t ulMessageID, std::initializer_list<uint32_t> cWords,
+                                                           uint32_t ulTimeout, uint32_t ulLeastReply);
+    void vQueueFIRRequests(uint32_t ulPreset, uint32_t ulTimeout);
+    void vHandlePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // A channel section in the blocks' own forms; false when it is cut short.
+    static bool bReadInputSection(WuxInputProcObjs& cInput, const uint8_t* pchData, uint32_t ulLeft);
+    static bool bReadOutputSection(WuxOutputProcObjs& cOutput, const uint8_t* pchData, uint32_t ulLeft);
+    void vHandleFIRBlock(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleFIRNames(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vRefreshCurrentPresetName();
+    // STORE_PRESET, DELETE_PRESET and SET_PRESET_NAME as the unit confirms them.
+    void vHandlePresetConfirmation(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleModuleInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleChannelLimits(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleModuleSources(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleSourceSelects(uint32_t ulPayloadLength, const uint8_t* pchPayload);
 
     // Runs the work on the panel: on the main thread at once, from any other thread through the main-thread
     // queue, in order with the events posted after it and dropped when the device has gone by then.

@@ -8,12 +8,25 @@
 namespace
 {
 constexpr int32_t COMMAND_CURRENT_PRESET_NAME = 31;
-}
+constexpr int32_t COMMAND_MODULE_SOURCE_TYPE = 65;
+} // namespace
 
 CControlMessage CWuxDevice::cGetParameter(const CControlMessage& cQuery)
 {
     if (cQuery.m_lChannel == DEVICE_LEVEL_CHANNEL)
     {
+        if (const CSourceSelectObj* pcSelect =
+                pcGetDeviceSourceSelect(cQuery.m_lParameter, cQuery.m_lObject, cQuery.m_lIndex))
+        {
+            // The type commands are the group's first code and the module's 65.
+            const bool bType = cQuery.m_lParameter == COMMAND_MODULE_SOURCE_TYPE ||
+                               (cQuery.m_lParameter < COMMAND_MODULE_SOURCE_TYPE && cQuery.m_lParameter % 2 == 1);
+            CControlMessage cSelectQuery = cQuery;
+            cSelectQuery.m_lParameter = bType ? 1 : 0;
+            CControlMessage cAnswer = pcSelect->cGetParameter(cSelectQuery);
+            cAnswer.m_lParameter = cQuery.m_lParameter;
+            return cAnswer;
+        }
         if (cQuery.m_lParameter != COMMAND_CURRENT_PRESET_NAME)
             return CControlMessage();
         CControlMessage cAnswer = cQuery;

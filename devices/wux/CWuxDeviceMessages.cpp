@@ -424,10 +424,9 @@ void CWuxDevice::vQueueSettingsRead()
 {
     vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_DEVICE_INFO, 0);
     vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_INFO, 0);
-    m_bLoadingSettings = true;
-    m_ulLoadStepsDone = 0;
-    m_ulLoadSteps = ulGetNumInputs() + 2 * ulGetNumOutputs() + ulGetNumModuleSlots() +
-                    (m_ulDeviceType == WUX_TYPE ? NUM_MODULE_SLOTS : 0);
+    m_bLoadingSettings = false;
+    vExpectReplies(ulGetNumInputs() + 2 * ulGetNumOutputs() + ulGetNumModuleSlots() +
+                   (m_ulDeviceType == WUX_TYPE ? NUM_MODULE_SLOTS : 0));
     vAddCommsMessage(pcBuildGetSourceSelectsMessage(0));
     for (uint32_t ulOutput = 0; ulOutput < ulGetNumOutputs(); ++ulOutput)
         vAddCommsMessage(pcBuildGetChannelLimitsMessage(ulGetNumInputs() + ulOutput, 0));

@@ -5,6 +5,7 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
+#include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
 #include "panels/CSysMonPanel.h"
 #include "panels/CSystemView.h"
@@ -96,6 +97,42 @@ void CWuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
             vRefreshPanel();
         }
         break;
+    case GET_PRESET_DIRECTORY:
+        vHandlePresetDirectory(ulPayloadLength, pchPayload);
+        break;
+    case GET_PRESET_INFO:
+        vHandlePresetInfo(ulPayloadLength, pchPayload);
+        break;
+    case GET_PRESET_DATA:
+        vHandlePresetData(ulPayloadLength, pchPayload);
+        break;
+    case STORE_PRESET:
+    case DELETE_PRESET:
+    case SET_PRESET_NAME:
+        vHandlePresetConfirmation(ulMessageID, ulPayloadLength, pchPayload);
+        break;
+    case GET_FIR_DATA_BLOCK:
+        vHandleFIRBlock(ulPayloadLength, pchPayload);
+        break;
+    case GET_FIR_NAMES:
+        vHandleFIRNames(ulPayloadLength, pchPayload);
+        break;
+    case MSG_GET_MODULE_INFO:
+        vHandleModuleInfo(ulPayloadLength, pchPayload);
+        break;
+    case MSG_GET_CHANNEL_LIMITS:
+        vHandleChannelLimits(ulPayloadLength, pchPayload);
+        break;
+    case MSG_SET_CHANNEL_LIMITS:
+        if (ulPayloadLength >= 1 && pchPayload[0] != 0)
+            std::printf("ERROR SETTING CHANNEL LIMITS\n");
+        break;
+    case MSG_GET_MODULE_SOURCES:
+        vHandleModuleSources(ulPayloadLength, pchPayload);
+        break;
+    case MSG_GET_SOURCE_SELECTS:
+        vHandleSourceSelects(ulPayloadLength, pchPayload);
+        break;
     case MSG_GET_CHANNEL_DATA:
         vHandleChannelRecord(ulPayloadLength, pchPayload);
         break;
@@ -145,6 +182,27 @@ void CWuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
         break;
     default:
         break;
+    }
+}
+
+bool CWuxDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
+{
+    if (cRecord.m_lChannel != DEVICE_LEVEL_CHANNEL)
+        return false;
+    switch (cRecord.m_ulMessageID)
+    {
+    case GET_PRESET_INFO:
+    case GET_PRESET_DATA:
+    case GET_FIR_DATA_BLOCK:
+    case GET_FIR_NAMES:
+    case MSG_GET_MODULE_INFO:
+    case MSG_GET_CHANNEL_DATA:
+    case MSG_GET_CHANNEL_LIMITS:
+    case MSG_GET_MODULE_SOURCES:
+    case MSG_GET_SOURCE_SELECTS:
+        return true;
+    default:
+        return false;
     }
 }
 

@@ -661,6 +661,19 @@ void vWriteWuxDatagrams()
         {"channel-output-record", vecRecord(-1, 0, CWuxDevice::MSG_GET_CHANNEL_DATA, vecWords({9}, 552))},
         {"channel-refused", vecRecord(-1, 0, CWuxDevice::MSG_SET_CHANNEL_DATA, vecWords({1}))},
         {"channel-request", vecRecord(-1, 0, CWuxDevice::MSG_REQUEST_CHANNEL_DATA, vecWords({12}))},
+        {"preset-directory", vecRecord(-1, 0, GET_PRESET_DIRECTORY, vecWords({3, 0x010001}))},
+        {"preset-info", vecRecord(-1, 0, GET_PRESET_INFO, vecWords({1, 0}, 8 + 300))},
+        {"preset-data-input", vecRecord(-1, 0, GET_PRESET_DATA, vecWords({0, 1, 512}, 12 + 512))},
+        {"preset-data-output", vecRecord(-1, 0, GET_PRESET_DATA, vecWords({0, 9, 540}, 12 + 540))},
+        {"fir-block", vecRecord(-1, 0, GET_FIR_DATA_BLOCK, vecWords({2, 0, 1, 256}, 16 + 1024))},
+        {"fir-names", vecRecord(-1, 0, GET_FIR_NAMES, vecWords({0}, 4 + 512))},
+        {"store-preset", vecRecord(-1, 0, STORE_PRESET, vecWords({2, 1, 4, 0x776F6853}))},
+        {"delete-preset", vecRecord(-1, 0, DELETE_PRESET, vecWords({2}))},
+        {"preset-name", vecRecord(-1, 0, SET_PRESET_NAME, vecWords({2, 4, 0x776F6853}))},
+        {"module-info", vecRecord(-1, 0, CWuxDevice::MSG_GET_MODULE_INFO, vecWords({1, 0, 552}, 12 + 552))},
+        {"channel-limits", vecRecord(-1, 0, CWuxDevice::MSG_GET_CHANNEL_LIMITS, vecWords({9, 0, 60}, 12 + 60))},
+        {"module-sources", vecRecord(-1, 0, CWuxDevice::MSG_GET_MODULE_SOURCES, vecWords({1, 0}, 8 + 24))},
+        {"source-selects", vecRecord(-1, 0, CWuxDevice::MSG_GET_SOURCE_SELECTS, vecWords({0, 256}, 8 + 256))},
     };
     for (const auto& [strName, vecDatagram] : cDatagrams)
     {

@@ -33,6 +33,9 @@ public:
     void vSelectEQBand(int32_t lChannel, int32_t lPosition);
     void vSetSelectedEQFilter(int32_t lChannel, int32_t lPosition);
     void vSelectDEQBand(uint32_t ulBand) { m_ulSelectedDEQBand = ulBand; }
+    void vSelectModule(uint32_t ulSlot) { m_ulSelectedModule = ulSlot; }
+    void vSetShowGlobalEQ(bool bShow) { m_bShowGlobalEQ = bShow; }
+    void vSetLibraryViewShown(bool bShown) { m_bLibraryViewShown = bShown; }
 
     uint32_t ulGetCurrentPage() const { return m_ulCurrentPage; }
     uint32_t ulGetSelectedChannel() const { return m_ulSelectedChannel; }
@@ -42,6 +45,9 @@ public:
     int32_t lGetSelectedEQBand(int32_t lChannel) const;
     int32_t lGetHighlightedEQFilter(int32_t lChannel) const;
     uint32_t ulGetSelectedDEQBand() const { return m_ulSelectedDEQBand; }
+    uint32_t ulGetSelectedModule() const { return m_ulSelectedModule; }
+    bool bIsShowingGlobalEQ() const { return m_bShowGlobalEQ; }
+    bool bIsLibraryViewShown() const { return m_bLibraryViewShown; }
 
     // The device's name.
     CXPString strGetTitle() override;
@@ -55,4 +61,7 @@ private:
     std::array<int32_t, 16> m_alSelectedEQBand;
     std::array<int32_t, 16> m_alHighlightedEQFilter;
     uint32_t m_ulSelectedDEQBand = 0;
+    uint32_t m_ulSelectedModule = 0;
+    bool m_bShowGlobalEQ = false;
+    bool m_bLibraryViewShown = false;
 };

@@ -17,6 +17,18 @@ constexpr uint32_t MSG_SET_CHANNEL_LIMITS = 182;
 constexpr uint32_t MSG_SET_MODULE_SOURCES = 184;
 constexpr uint32_t MSG_GET_SOURCE_SELECTS = 185;
 constexpr uint32_t MSG_SET_SOURCE_SELECTS = 186;
+constexpr uint32_t MSG_GET_PRESET_DIRECTORY = 118;
+constexpr uint32_t MSG_GET_PRESET_INFO = 119;
+constexpr uint32_t MSG_GET_PRESET_DATA = 120;
+constexpr uint32_t MSG_GET_FIR_DATA_BLOCK = 149;
+constexpr uint32_t MSG_GET_FIR_NAMES = 151;
+constexpr uint32_t MSG_GET_MODULE_INFO = 177;
+constexpr uint32_t MSG_GET_CHANNEL_DATA = 179;
+constexpr uint32_t MSG_GET_CHANNEL_LIMITS = 181;
+constexpr uint32_t MSG_GET_MODULE_SOURCES = 183;
+constexpr uint32_t READ_IDS[] = {MSG_GET_PRESET_DIRECTORY, MSG_GET_PRESET_INFO,    MSG_GET_PRESET_DATA,
+                                 MSG_GET_FIR_DATA_BLOCK,   MSG_GET_FIR_NAMES,      MSG_GET_MODULE_INFO,
+                                 MSG_GET_CHANNEL_DATA,     MSG_GET_CHANNEL_LIMITS, MSG_GET_MODULE_SOURCES};
 constexpr uint32_t STORED_IDS[] = {MSG_SET_MEMORY_INFO,    MSG_SET_FIR_CONFIG,     MSG_SET_FIR_DATA_BLOCK,
                                    MSG_SET_FIR_NAMES,      MSG_SET_MODULE_INFO,    MSG_SET_CHANNEL_DATA,
                                    MSG_SET_CHANNEL_LIMITS, MSG_SET_MODULE_SOURCES, MSG_SET_SOURCE_SELECTS};
@@ -33,6 +45,8 @@ CSimWuxUnit::CSimWuxUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
         m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cStore(cRequest); });
     m_cUnit.vSetHandler(MSG_GET_SOURCE_SELECTS,
                         [this](const CSimRecord& cRequest) { return cSourceSelects(cRequest); });
+    for (const uint32_t ulID : READ_IDS)
+        m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cRead(cRequest); });
 }
 
 CSimWuxUnit::~CSimWuxUnit()
@@ -40,6 +54,15 @@ CSimWuxUnit::~CSimWuxUnit()
     for (const uint32_t ulID : STORED_IDS)
         m_cUnit.vSetHandler(ulID, {});
     m_cUnit.vSetHandler(MSG_GET_SOURCE_SELECTS, {});
+    for (const uint32_t ulID : READ_IDS)
+        m_cUnit.vSetHandler(ulID, {});
+}
+
+void CSimWuxUnit::vSetChannelRecord(uint32_t ulChannel, std::vector<uint8_t> achRecord)
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    if (ulChannel < NUM_CHANNELS)
+        m_cChannelRecords[ulChannel] = std::move(achRecord);
 }
 
 CSimWuxUnit::CImage CSimWuxUnit::cImage() const
@@ -174,5 +197,92 @@ std::vector<CSimRecord> CSimWuxUnit::cSourceSelects(const CSimRecord& cRequest)
     CSimRecord::vAppendWord(cAnswer.m_achPayload, SOURCE_SELECTS_SIZE);
     const Bytes& achSelects = m_cImage[ulSet].m_achSourceSelects;
     cAnswer.m_achPayload.insert(cAnswer.m_achPayload.end(), achSelects.begin(), achSelects.end());
+    return {cAnswer};
+}
+
+std::vector<CSimRecord> CSimWuxUnit::cRead(const CSimRecord& cRequest)
+{
+    const Bytes& achPayload = cRequest.m_achPayload;
+    const CSimRecord cAck = CSimRecord::cAckFor(cRequest);
+    CSimRecord cAnswer{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, cRequest.m_ulMessageID, {}};
+    Bytes& achOut = cAnswer.m_achPayload;
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    if (cRequest.m_ulMessageID == MSG_GET_PRESET_DIRECTORY)
+    {
+        CSimRecord::vAppendWord(achOut, NUM_PRESETS);
+        for (uint32_t ulSet = 1; ulSet <= NUM_PRESETS; ++ulSet)
+            achOut.push_back(m_cImage[ulSet].m_bPresent ? 1 : 0);
+        return {cAnswer};
+    }
+    // The words a request names, and the part of the set they name; empty when the unit holds none.
+    const size_t ulWords = cRequest.m_ulMessageID == MSG_GET_PRESET_INFO ||
+                                   cRequest.m_ulMessageID == MSG_GET_FIR_NAMES ||
+                                   cRequest.m_ulMessageID == MSG_GET_CHANNEL_DATA
+                               ? 1
+                               : (cRequest.m_ulMessageID == MSG_GET_FIR_DATA_BLOCK ? 3 : 2);
+    if (achPayload.size() < 4 * ulWords)
+        return {cAck};
+    const uint32_t ulFirst = ulWordAt(achPayload, 0);
+    if (cRequest.m_ulMessageID == MSG_GET_CHANNEL_DATA)
+    {
+        if (ulFirst >= NUM_CHANNELS || m_cChannelRecords[ulFirst].empty())
+            return {cAck};
+        achOut = m_cChannelRecords[ulFirst];
+        return {cAnswer};
+    }
+    const uint32_t ulSet = cRequest.m_ulMessageID == MSG_GET_PRESET_DATA ? ulFirst + 1
+                           : ulWords == 1                                ? ulFirst
+                                                                         : ulWordAt(achPayload, 4);
+    if (ulSet > NUM_PRESETS)
+        return {cAck};
+    const CSettingsSet& cSet = m_cImage[ulSet];
+    const Bytes* pcPart = nullptr;
+    bool bCount = true;
+    switch (cRequest.m_ulMessageID)
+    {
+    case MSG_GET_PRESET_INFO:
+        pcPart = &cSet.m_achMemoryInfo;
+        bCount = false;
+        achOut.insert(achOut.end(), 4, 0);
+        break;
+    case MSG_GET_FIR_NAMES:
+        pcPart = &cSet.m_achFIRNames;
+        bCount = false;
+        break;
+    case MSG_GET_PRESET_DATA:
+        if (ulWordAt(achPayload, 4) < NUM_CHANNELS)
+            pcPart = &cSet.m_cChannels[ulWordAt(achPayload, 4)];
+        break;
+    case MSG_GET_CHANNEL_LIMITS:
+        if (ulFirst >= NUM_CHANNELS - NUM_OUTPUTS && ulFirst < NUM_CHANNELS)
+            pcPart = &cSet.m_cLimits[ulFirst - (NUM_CHANNELS - NUM_OUTPUTS)];
+        break;
+    case MSG_GET_MODULE_INFO:
+        if (ulFirst < NUM_MODULE_SLOTS)
+            pcPart = &cSet.m_cModules[ulFirst];
+        break;
+    case MSG_GET_MODULE_SOURCES:
+        if (ulFirst < NUM_MODULE_SLOTS)
+            pcPart = &cSet.m_cModuleSources[ulFirst];
+        bCount = false;
+        break;
+    case MSG_GET_FIR_DATA_BLOCK:
+        if (ulFirst < NUM_OUTPUTS && ulWordAt(achPayload, 8) < 4)
+            pcPart = &cSet.m_cFIRBlocks[ulFirst][ulWordAt(achPayload, 8)];
+        break;
+    default:
+        break;
+    }
+    if (pcPart == nullptr || pcPart->empty())
+        return {cAck};
+    Bytes achHead(achPayload.begin(), achPayload.begin() + static_cast<std::ptrdiff_t>(4 * ulWords));
+    achOut.insert(achOut.begin(), achHead.begin(), achHead.end());
+    if (cRequest.m_ulMessageID == MSG_GET_FIR_DATA_BLOCK)
+        CSimRecord::vAppendWord(achOut, 256);
+    else if (bCount)
+        CSimRecord::vAppendWord(achOut, static_cast<uint32_t>(pcPart->size()));
+    achOut.insert(achOut.end(), pcPart->begin(), pcPart->end());
+    if (cRequest.m_ulMessageID == MSG_GET_FIR_DATA_BLOCK)
+        achOut.insert(achOut.end(), 4, 0);
     return {cAnswer};
 }

@@ -18,6 +18,12 @@
 //   SET_FIR_NAMES {u32 n, 512 bytes}. Each replaces that part of the set; a write to a preset makes it present;
 //   all are acknowledged.
 // - GET_SOURCE_SELECTS {u32 n}: {n, 256, the 32 blocks of set n}.
+// - GET_PRESET_DIRECTORY: {u32 100, one present byte per preset}; GET_PRESET_INFO {u32 n}: {n, 0, the record};
+//   GET_PRESET_DATA {u32 p, u32 c}: {p, c, u32 count, channel c of set p + 1}; GET_CHANNEL_LIMITS {u32 c, u32 n},
+//   GET_MODULE_INFO {u32 m, u32 n}: their words, u32 count and the bytes; GET_MODULE_SOURCES {u32 m, u32 n}:
+//   {m, n, the 24 bytes}; GET_FIR_DATA_BLOCK {u32 o, u32 n, u32 b}: {o, n, b, 256, the 1,020 bytes and 4 zero
+//   bytes}; GET_FIR_NAMES {u32 n}: {n, the 512 bytes}.
+// - GET_CHANNEL_DATA {u32 c}: the unit's own record of current channel c, as set with vSetChannelRecord.
 // Requests whose payload is too short, of the wrong size or naming nothing the unit holds are only acknowledged.
 class CSimWuxUnit
 {
@@ -58,6 +64,8 @@ public:
 
     CImage cImage() const;
     void vSetImage(const CImage& cImage);
+    // The record GET_CHANNEL_DATA answers for current channel c (the unit's own layout, channel word first).
+    void vSetChannelRecord(uint32_t ulChannel, std::vector<uint8_t> achRecord);
 
     // The 92-byte device information of a Wux unit: name, MAC, firmware version and sample rate, no PIN, no
     // current preset.
@@ -68,8 +76,11 @@ private:
     // Stores the bytes behind the leading words of a section write into the part of the set the write names.
     std::vector<CSimRecord> cStore(const CSimRecord& cRequest);
     std::vector<CSimRecord> cSourceSelects(const CSimRecord& cRequest);
+    // Answers a read of a stored part: the request's leading words, then what the part holds.
+    std::vector<CSimRecord> cRead(const CSimRecord& cRequest);
 
     CSimUnit& m_cUnit;
     mutable std::mutex m_cMutex;
     CImage m_cImage;
+    std::array<std::vector<uint8_t>, NUM_CHANNELS> m_cChannelRecords;
 };

@@ -69,8 +69,18 @@ std::string strFirstDifference(const CSimWuxUnit::CImage& cLeft, const CSimWuxUn
             return strSet + "channels";
         if (cA.m_cLimits != cB.m_cLimits)
             return strSet + "limits";
-        if (cA.m_cModules != cB.m_cModules || cA.m_cModuleSources != cB.m_cModuleSources)
-            return strSet + "modules";
+        for (uint32_t ulSlot = 0; ulSlot < 8; ++ulSlot)
+        {
+            if (cA.m_cModuleSources[ulSlot] != cB.m_cModuleSources[ulSlot])
+                return strSet + "module sources " + std::to_string(ulSlot);
+            if (cA.m_cModules[ulSlot] == cB.m_cModules[ulSlot])
+                continue;
+            size_t ulByte = 0;
+            while (ulByte < cA.m_cModules[ulSlot].size() && ulByte < cB.m_cModules[ulSlot].size() &&
+                   cA.m_cModules[ulSlot][ulByte] == cB.m_cModules[ulSlot][ulByte])
+                ++ulByte;
+            return strSet + "module " + std::to_string(ulSlot) + " byte " + std::to_string(ulByte);
+        }
         if (cA.m_achSourceSelects != cB.m_achSourceSelects)
             return strSet + "source selects";
         if (!(cA == cB))
@@ -79,6 +89,36 @@ std::string strFirstDifference(const CSimWuxUnit::CImage& cLeft, const CSimWuxUn
     return "none";
 }
 
+// The record a unit gives for current channel c, from the unit's layout: the level, and per band slot its status,
+// display position and gain; every other field zero.
+Bytes achChannelRecord(uint32_t ulChannel, int32_t lLevel, const std::vector<std::array<int32_t, 3>>& cBands)
+{
+    const bool bInput = ulChannel < 8;
+    Bytes achRecord(bInput ? 456 : 552, 0);
+    auto fnPut = [&achRecord](size_t ulOffset, int32_t lWord) { std::memcpy(achRecord.data() + ulOffset, &lWord, 4); };
+    fnPut(0, static_cast<int32_t>(ulChannel));
+    fnPut(12, lLevel);
+    for (uint32_t ulBand = 0; ulBand < (bInput ? 8U : 16U); ++ulBand)
+    {
+        achRecord[32 + 24 * ulBand + 17] = 0xFF;
+        fnPut(32 + 24 * ulBand + 20, -1);
+    }
+    for (const auto& aBand : cBands)
+    {
+        const size_t ulAt = 32 + 24 * static_cast<size_t>(aBand[0]);
+        achRecord[ulAt + 17] = static_cast<uint8_t>(aBand[1]);
+        fnPut(ulAt + 8, aBand[2]);
+        fnPut(ulAt + 20, 0);
+    }
+    return achRecord;
+}
+
+// Everything but the current channels, which the unit reports in a record of its own layout.
+CSimWuxUnit::CImage cWithoutCurrentChannels(CSimWuxUnit::CImage cImage)
+{
+    cImage[0].m_cChannels = {};
+    return cImage;
+}
 // Wux devices of the document pointed at a fleet of simulated Wux units.
 class CWuxDeviceSyncTest : public CWuxDeviceFixture
 {
@@ -105,16 +145,13 @@ protected:
             m_pcFleet->vStop();
     }
 
-    // Sends every device's document to its unit and waits until each unit holds it, going online again with a
-    // unit given up after its resends; false at the time-out.
-    bool bAllSent(std::chrono::seconds cTimeout)
+    // Goes online in the mode and waits until every unit and its device agree, going online again with a unit
+    // given up after its resends; false at the time-out. Sending: the unit holds the document. Reading: the
+    // device's copy is the unit's, but for the current channels, which come in a record of the unit's layout.
+    bool bAllMatch(uint32_t ulMode, const std::vector<CSimWuxUnit::CImage>& cExpected, std::chrono::seconds cTimeout)
     {
-        std::vector<CSimWuxUnit::CImage> cExpected;
         for (CWuxDevice* pcDevice : m_cDevices)
-        {
-            cExpected.push_back(cExpectedImage(*pcDevice));
-            pcDevice->vGoOnline(m_cCore.cGetIOContext(), 1);
-        }
+            pcDevice->vGoOnline(m_cCore.cGetIOContext(), ulMode);
         const auto tDeadline = std::chrono::steady_clock::now() + cTimeout;
         std::vector<bool> abDone(m_cDevices.size(), false);
         size_t ulDone = 0;
@@ -130,12 +167,13 @@ protected:
                 bool bDropped = false;
                 {
                     std::lock_guard cLock(cDevice.m_cMutex);
-                    bIdle = cDevice.m_bOnline && !cDevice.m_pcOutstandingMessage && cDevice.m_cMessageQueue.empty();
+                    bIdle = cDevice.m_bOnline && !cDevice.m_bLoadingSettings && !cDevice.m_pcOutstandingMessage &&
+                            cDevice.m_cMessageQueue.empty();
                     bDropped = !cDevice.m_bOnline && !cDevice.m_pcSocket;
                 }
                 if (bDropped)
-                    cDevice.vGoOnline(m_cCore.cGetIOContext(), 1);
-                else if (bIdle && m_cUnits[ulUnit]->cImage() == cExpected[ulUnit])
+                    cDevice.vGoOnline(m_cCore.cGetIOContext(), ulMode);
+                else if (bIdle && strDifference(ulUnit, ulMode, cExpected[ulUnit]) == "none")
                 {
                     abDone[ulUnit] = true;
                     ++ulDone;
@@ -144,30 +182,34 @@ protected:
         }
         for (size_t ulUnit = 0; ulUnit < m_cDevices.size(); ++ulUnit)
             if (!abDone[ulUnit])
-                ADD_FAILURE() << "unit " << ulUnit << ": "
-                              << strFirstDifference(m_cUnits[ulUnit]->cImage(), cExpected[ulUnit]);
+                ADD_FAILURE() << "unit " << ulUnit << ": " << strDifference(ulUnit, ulMode, cExpected[ulUnit]);
         return ulDone == m_cDevices.size();
     }
 
-    // Every device differs: a level, a band in use, a renamed module and a stored preset of its own.
-    void vVaryDevices()
+    std::string strDifference(size_t ulUnit, uint32_t ulMode, const CSimWuxUnit::CImage& cExpected)
     {
-        for (size_t ulUnit = 0; ulUnit < m_cDevices.size(); ++ulUnit)
-        {
-            CWuxDevice& cDevice = *m_cDevices[ulUnit];
-            // As a document keeps it: the unit's firmware takes FIR configurations.
-            cDevice.m_cDeviceInfo.ulFirmwareVersion = 10203004;
-            CControlMessage cLevel;
-            cLevel.m_lValue2 = -100 * static_cast<int32_t>(ulUnit + 1);
-            cDevice.m_cProcObjs.m_acInputs[ulUnit].m_cGain.pcSetParameter(cLevel, false);
-            CFilterDynObj& cBand = cDevice.m_cProcObjs.m_acOutputs[ulUnit].m_acEQ[3];
-            cBand.vSetBandStatus(CFilterDynObj::BAND_IN_USE);
-            cBand.vSetBandPosition(0);
-            cDevice.m_acModules[ulUnit].m_strName = "Unit " + std::to_string(ulUnit);
-            cDevice.m_abPresetPresent[ulUnit * 11] = 1;
-            std::strcpy(cDevice.m_acPresetMemoryInfo[ulUnit * 11].ucName, "Stored");
-            cDevice.cGetImage(ulUnit * 11 + 1).m_acOutputs[7].m_cGain.pcSetParameter(cLevel, false);
-        }
+        if (ulMode != 0)
+            return strFirstDifference(m_cUnits[ulUnit]->cImage(), cExpected);
+        return strFirstDifference(cWithoutCurrentChannels(cExpectedImage(*m_cDevices[ulUnit])),
+                                  cWithoutCurrentChannels(cExpected));
+    }
+
+    // Each device differs: a level, a band in use, a renamed module and a stored preset of its own.
+    static void vVary(CWuxDevice& cDevice, uint32_t ulUnit)
+    {
+        // As a document keeps it: the unit's firmware takes FIR configurations.
+        cDevice.m_cDeviceInfo.ulFirmwareVersion = 10203004;
+        CControlMessage cLevel;
+        cLevel.m_lValue2 = -100 * static_cast<int32_t>(ulUnit + 1);
+        cDevice.m_cProcObjs.m_acInputs[ulUnit].m_cGain.pcSetParameter(cLevel, false);
+        CFilterDynObj& cBand = cDevice.m_cProcObjs.m_acOutputs[ulUnit].m_acEQ[3];
+        cBand.vSetBandStatus(CFilterDynObj::BAND_IN_USE);
+        cBand.vSetBandPosition(0);
+        cDevice.m_acOutputLimits[ulUnit].m_acBands[3].m_lMinGain = -1000;
+        cDevice.m_acModules[ulUnit].m_strName = "Unit " + std::to_string(ulUnit);
+        cDevice.m_abPresetPresent[ulUnit * 11] = 1;
+        std::strcpy(cDevice.m_acPresetMemoryInfo[ulUnit * 11].ucName, "Stored");
+        cDevice.cGetImage(ulUnit * 11 + 1).m_acOutputs[7].m_cGain.pcSetParameter(cLevel, false);
     }
 
     CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
@@ -180,7 +222,46 @@ protected:
 TEST_F(CWuxDeviceSyncTest, EightUnitsTakeTheDocumentByteForByteThroughATenthOfFaultsBothWays)
 {
     vStartUnits(8, 31);
-    vVaryDevices();
+    for (uint32_t ulUnit = 0; ulUnit < 8; ++ulUnit)
+        vVary(*m_cDevices[ulUnit], ulUnit);
     m_pcFleet->vSpoilATenthBothWays();
-    EXPECT_TRUE(bAllSent(90s));
+    std::vector<CSimWuxUnit::CImage> cExpected;
+    for (CWuxDevice* pcDevice : m_cDevices)
+        cExpected.push_back(cExpectedImage(*pcDevice));
+    EXPECT_TRUE(bAllMatch(1, cExpected, 90s));
+}
+
+TEST_F(CWuxDeviceSyncTest, EightUnitsGiveTheirSettingsThroughATenthOfFaultsBothWays)
+{
+    vStartUnits(8, 47);
+    std::vector<CSimWuxUnit::CImage> cUnitImages;
+    for (uint32_t ulUnit = 0; ulUnit < 8; ++ulUnit)
+    {
+        // A device outside the document stands in for what the unit holds.
+        auto pcSource = std::make_unique<CWuxDevice>(&m_cCore, WUX_TYPE, 100 + ulUnit, "Source", MACAddress{});
+        vVary(*pcSource, ulUnit);
+        cUnitImages.push_back(cExpectedImage(*pcSource));
+        m_cUnits[ulUnit]->vSetImage(cUnitImages.back());
+        for (uint32_t ulChannel = 0; ulChannel < 16; ++ulChannel)
+        {
+            std::vector<std::array<int32_t, 3>> cBands;
+            if (ulChannel == 8 + ulUnit)
+                cBands.push_back({3, 0, 250});
+            const int32_t lLevel = ulChannel == ulUnit ? -100 * static_cast<int32_t>(ulUnit + 1) : 0;
+            m_cUnits[ulUnit]->vSetChannelRecord(ulChannel, achChannelRecord(ulChannel, lLevel, cBands));
+        }
+        m_cDevices[ulUnit]->m_cDeviceInfo.ulFirmwareVersion = 10203004;
+    }
+    m_pcFleet->vSpoilATenthBothWays();
+    EXPECT_TRUE(bAllMatch(0, cUnitImages, 90s));
+    for (uint32_t ulUnit = 0; ulUnit < 8; ++ulUnit)
+    {
+        CWuxDevice& cDevice = *m_cDevices[ulUnit];
+        CDeviceLock cLock(cDevice.m_cMutex);
+        const CControlMessage cLevel(
+            CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), static_cast<int32_t>(ulUnit), 0, 0, 0, 0));
+        EXPECT_EQ(cDevice.cGetParameter(cLevel).m_lValue2, -100 * static_cast<int32_t>(ulUnit + 1));
+        EXPECT_EQ(cDevice.m_cProcObjs.m_acOutputs[ulUnit].m_acEQ[3].ulGetBandPosition(), 0);
+        EXPECT_EQ(cDevice.m_abPresetPresent[ulUnit * 11], 1);
+    }
 }

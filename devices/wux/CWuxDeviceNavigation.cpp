@@ -1,0 +1,210 @@
+// Device-level commands that steer the panel (pages, channel and module selection, views) and the device-level
+// source selects: the three groups of the device and the three prioritised sources of each module slot.
+#include "devices/wux/CWuxDevice.h"
+
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "panels/wux/CWuxControlPanel.h"
+
+namespace
+{
+constexpr int32_t PARAMETER_SOURCE = 0;
+constexpr int32_t PARAMETER_SOURCE_TYPE = 1;
+constexpr int32_t COMMAND_SELECT_INPUT_PAGE = 1;
+constexpr int32_t COMMAND_SELECT_MODULE_PAGE = 2;
+constexpr int32_t COMMAND_SELECT_MODULE = 8;
+constexpr int32_t COMMAND_SELECT_INPUT = 9;
+constexpr int32_t COMMAND_SELECT_OUTPUT = 10;
+constexpr int32_t COMMAND_GLOBAL_EQ = 33;
+constexpr int32_t COMMAND_RESERVED = 36;
+constexpr int32_t COMMAND_LIBRARY_VIEW = 54;
+constexpr int32_t COMMAND_FIRST_GROUP_TYPE = 55;
+constexpr int32_t COMMAND_LAST_GROUP_SOURCE = 60;
+constexpr int32_t COMMAND_MODULE_SOURCE_TYPE = 65;
+constexpr int32_t COMMAND_MODULE_SOURCE = 66;
+constexpr int32_t PAGE_FAILOVER = 64;
+// A type offering 16 channels; every other type offers 8.
+constexpr int32_t WIDE_SOURCE_TYPE = 3;
+constexpr int32_t LAST_NARROW_SOURCE = 7;
+constexpr int32_t TYPES_CLEARING_LATER_COLUMNS = 1;
+
+int32_t lReadSelect(const CSourceSelectObj& cSelect, int32_t lParameter)
+{
+    CControlMessage cQuery;
+    cQuery.m_lParameter = lParameter;
+    return cSelect.cGetParameter(cQuery).m_lValue;
+}
+
+void vWriteSelect(CSourceSelectObj& cSelect, int32_t lParameter, int32_t lValue)
+{
+    CControlMessage cChange;
+    cChange.m_lParameter = lParameter;
+    cChange.m_lValueKind = VALUE_MULTIPLE;
+    cChange.m_lValue = lValue;
+    cSelect.pcSetParameter(cChange, false);
+}
+} // namespace
+
+CSourceSelectObj* CWuxDevice::pcGetDeviceSourceSelect(int32_t lCommand, int32_t lObject, int32_t lIndex)
+{
+    if (lIndex < 0)
+        return nullptr;
+    const auto ulIndex = static_cast<uint32_t>(lIndex);
+    if (lCommand >= COMMAND_FIRST_GROUP_TYPE && lCommand <= COMMAND_LAST_GROUP_SOURCE)
+    {
+        const int32_t lGroup = (lCommand - COMMAND_FIRST_GROUP_TYPE) / 2;
+        if (lGroup == 0)
+            return ulIndex < m_cSourceSelects.m_acGroup1.size() ? &m_cSourceSelects.m_acGroup1[ulIndex] : nullptr;
+        if (lGroup == 1)
+            return ulIndex < m_cSourceSelects.m_acGroup2.size() ? &m_cSourceSelects.m_acGroup2[ulIndex] : nullptr;
+        return ulIndex < m_cSourceSelects.m_acGroup3.size() ? &m_cSourceSelects.m_acGroup3[ulIndex] : nullptr;
+    }
+    if ((lCommand == COMMAND_MODULE_SOURCE_TYPE || lCommand == COMMAND_MODULE_SOURCE) && lObject >= 0 &&
+        lObject < static_cast<int32_t>(NUM_MODULE_SLOTS) && ulIndex < 3)
+        return &m_cProcObjs.m_acRouting[static_cast<size_t>(lObject)][ulIndex];
+    return nullptr;
+}
+
+bool CWuxDevice::bRunSourceCommand(const CControlMessage& cMessage, bool bUser)
+{
+    const int32_t lCommand = cMessage.m_lParameter;
+    CSourceSelectObj* pcSelect = pcGetDeviceSourceSelect(lCommand, cMessage.m_lObject, cMessage.m_lIndex);
+    if (pcSelect == nullptr)
+        return (lCommand >= COMMAND_FIRST_GROUP_TYPE && lCommand <= COMMAND_LAST_GROUP_SOURCE) ||
+               lCommand == COMMAND_MODULE_SOURCE_TYPE || lCommand == COMMAND_MODULE_SOURCE;
+    const int32_t lValue = cMessage.m_lValue;
+    const bool bModule = lCommand >= COMMAND_MODULE_SOURCE_TYPE;
+    const bool bType =
+        bModule ? lCommand == COMMAND_MODULE_SOURCE_TYPE : (lCommand - COMMAND_FIRST_GROUP_TYPE) % 2 == 0;
+    vWriteSelect(*pcSelect, bType ? PARAMETER_SOURCE_TYPE : PARAMETER_SOURCE, lValue);
+    if (bType && !bModule && lValue != WIDE_SOURCE_TYPE &&
+        lReadSelect(*pcSelect, PARAMETER_SOURCE) > LAST_NARROW_SOURCE)
+        vWriteSelect(*pcSelect, PARAMETER_SOURCE, LAST_NARROW_SOURCE);
+    if (bType && bModule)
+    {
+        auto& acRow = m_cProcObjs.m_acRouting[static_cast<size_t>(cMessage.m_lObject)];
+        // A source of the first kinds in an early column leaves no fallback behind it.
+        if (lValue <= TYPES_CLEARING_LATER_COLUMNS && cMessage.m_lIndex < 2)
+            for (size_t ulColumn = static_cast<size_t>(cMessage.m_lIndex) + 1; ulColumn < acRow.size(); ++ulColumn)
+                vWriteSelect(acRow[ulColumn], PARAMETER_SOURCE_TYPE, 0);
+        if (lReadSelect(*pcSelect, PARAMETER_SOURCE) > LAST_NARROW_SOURCE)
+            vWriteSelect(*pcSelect, PARAMETER_SOURCE, 0);
+    }
+    if (bType)
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    if (bUser)
+    {
+        std::unique_ptr<CCommsMessage> pcMessage =
+            bModule ? pcBuildModuleSourcesMessage(static_cast<uint32_t>(cMessage.m_lObject), 0)
+                    : pcBuildSourceSelectsMessage(0);
+        vAddCommsMessage(std::move(pcMessage));
+    }
+    return true;
+}
+
+bool CWuxDevice::bRunNavigationCommand(const CControlMessage& cMessage)
+{
+    const int32_t lCommand = cMessage.m_lParameter;
+    const int32_t lIndex = cMessage.m_lIndex;
+    const int32_t lValue = cMessage.m_lValue;
+    std::function<void(CWuxDevice&, CWuxControlPanel&)> fnWork;
+    // The first output of a module slot's channel list, as a channel; -1 when it lists none.
+    auto fnFirstOutput = [](const CWuxDevice& cDevice, int32_t lSlot)
+    {
+        const uint8_t ucOutput = cDevice.m_acModules[static_cast<size_t>(lSlot)].m_aucChannelOutputs[0];
+        return ucOutput < WuxProcObjs::NUM_OUTPUTS ? static_cast<int32_t>(WuxProcObjs::NUM_INPUTS + ucOutput) : -1;
+    };
+    auto fnClearSelection = [](CWuxControlPanel& cPanel, int32_t lChannel)
+    {
+        cPanel.vSelectEQBand(lChannel, -1);
+        cPanel.vSetSelectedEQFilter(lChannel, -1);
+    };
+    const bool bSlot = lIndex >= 0 && lIndex < static_cast<int32_t>(NUM_MODULE_SLOTS);
+    const bool bValueSlot = lValue >= 0 && lValue < static_cast<int32_t>(NUM_MODULE_SLOTS);
+    switch (lCommand)
+    {
+    case CWuxControlPanel::PAGE_OUTPUT_ROUTING:
+    case CWuxControlPanel::PAGE_PRESETS:
+    case CWuxControlPanel::PAGE_SYSTEM:
+    case CWuxControlPanel::PAGE_MODULES:
+    case PAGE_FAILOVER:
+        fnWork = [lCommand](CWuxDevice&, CWuxControlPanel& cPanel)
+        { cPanel.vSetPage(static_cast<uint32_t>(lCommand)); };
+        break;
+    case COMMAND_SELECT_INPUT_PAGE:
+        fnWork = [lIndex, fnClearSelection](CWuxDevice&, CWuxControlPanel& cPanel)
+        {
+            cPanel.vSelectChannel(static_cast<uint32_t>(lIndex));
+            cPanel.vSetInputPageView(CWuxControlPanel::VIEW_EQ);
+            fnClearSelection(cPanel, static_cast<int32_t>(cPanel.ulGetSelectedChannel()));
+            cPanel.vSetPage(CWuxControlPanel::PAGE_INPUT_PROC);
+        };
+        break;
+    case COMMAND_SELECT_MODULE_PAGE:
+    case COMMAND_SELECT_MODULE:
+    {
+        const int32_t lSlot = lCommand == COMMAND_SELECT_MODULE_PAGE ? lIndex : lValue;
+        if (!(lCommand == COMMAND_SELECT_MODULE_PAGE ? bSlot : bValueSlot))
+            return true;
+        const bool bPage = lCommand == COMMAND_SELECT_MODULE_PAGE;
+        fnWork = [lSlot, bPage, fnFirstOutput, fnClearSelection](CWuxDevice& cDevice, CWuxControlPanel& cPanel)
+        {
+            cPanel.vSelectModule(static_cast<uint32_t>(lSlot));
+            const int32_t lChannel = fnFirstOutput(cDevice, lSlot);
+            if (lChannel >= 0)
+            {
+                cPanel.vSelectChannel(static_cast<uint32_t>(lChannel));
+                fnClearSelection(cPanel, lChannel);
+            }
+            cPanel.vSetPage(bPage ? CWuxControlPanel::PAGE_OUTPUT_PROC : cPanel.ulGetCurrentPage());
+        };
+        break;
+    }
+    case CWuxControlPanel::VIEW_EQ:
+    case CWuxControlPanel::VIEW_DEQ:
+        fnWork = [lCommand](CWuxDevice&, CWuxControlPanel& cPanel)
+        {
+            cPanel.vSetInputPageView(static_cast<uint32_t>(lCommand));
+            cPanel.vSetPage(CWuxControlPanel::PAGE_INPUT_PROC);
+        };
+        break;
+    case COMMAND_SELECT_INPUT:
+    case COMMAND_SELECT_OUTPUT:
+    {
+        const int32_t lChannel =
+            lCommand == COMMAND_SELECT_INPUT ? lValue : static_cast<int32_t>(WuxProcObjs::NUM_INPUTS) + lValue;
+        if (lChannel < 0 || lChannel >= static_cast<int32_t>(MAX_CHANNELS))
+            return true;
+        fnWork = [lChannel, fnClearSelection](CWuxDevice&, CWuxControlPanel& cPanel)
+        {
+            cPanel.vSelectChannel(static_cast<uint32_t>(lChannel));
+            fnClearSelection(cPanel, lChannel);
+            cPanel.vSetPage(cPanel.ulGetCurrentPage());
+        };
+        break;
+    }
+    case COMMAND_GLOBAL_EQ:
+        m_bShowGlobalEQ = !m_bShowGlobalEQ;
+        fnWork = [bShow = m_bShowGlobalEQ](CWuxDevice&, CWuxControlPanel& cPanel) { cPanel.vSetShowGlobalEQ(bShow); };
+        break;
+    case COMMAND_RESERVED:
+        fnWork = [](CWuxDevice&, CWuxControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); };
+        break;
+    case COMMAND_LIBRARY_VIEW:
+        fnWork = [](CWuxDevice&, CWuxControlPanel& cPanel)
+        {
+            cPanel.vSetLibraryViewShown(!cPanel.bIsLibraryViewShown());
+            cPanel.vSetPage(CWuxControlPanel::PAGE_MODULES);
+        };
+        break;
+    default:
+        return false;
+    }
+    vRunWithPanel(
+        [fnWork = std::move(fnWork)](CWuxDevice& cDevice, CWuxControlPanel& cPanel)
+        {
+            fnWork(cDevice, cPanel);
+            cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, cPanel.ulGetPanelID(), 0);
+        });
+    return true;
+}
