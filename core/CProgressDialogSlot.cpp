@@ -54,6 +54,12 @@ bool CProgressDialogSlot::bSetPercent(int32_t lPercent)
     return true;
 }
 
+bool CProgressDialogSlot::bIsRunningFor(uint32_t ulOwner) const
+{
+    std::lock_guard<std::mutex> cLock(m_pcState->cMutex);
+    return m_pcState->bArmed && !m_pcState->bEnded && m_pcState->ulOwner == ulOwner;
+}
+
 void CProgressDialogSlot::vAbandon(uint32_t ulOwner)
 {
     std::lock_guard<std::mutex> cLock(m_pcState->cMutex);

@@ -35,6 +35,8 @@ public:
     uint32_t ulRun();
     // Any thread. 0 to 99 moves the bar; above 99 ends the window with 1. False when no work is armed.
     bool bSetPercent(int32_t lPercent);
+    // Any thread. Whether the owner's work is armed and has not ended.
+    bool bIsRunningFor(uint32_t ulOwner) const;
     // Any thread. The owner's work was cut off: the window ends with 0. Another owner's loss changes nothing.
     void vAbandon(uint32_t ulOwner);
     // Main thread. The window attaches itself while it runs; null detaches it.

@@ -110,6 +110,7 @@ struct CFilePanelRequest
     std::string strDefaultName;
 };
 
+// An item without text is a separator line.
 struct CPopupMenuItem
 {
     std::string strText;

@@ -154,14 +154,17 @@ bool CHulDevice::bCheckControlPanelPin()
     return true;
 }
 
-bool CHulDevice::bIsFirmwareUpdateAvailable()
+const CFirmwareRecord* CHulDevice::pcGetFirmwareRecord() const
 {
     const ModelEntry* pcModel = pcFindModel(m_ulDeviceType);
-    if (pcModel == nullptr)
-        return false;
+    return pcModel != nullptr ? &m_pcCore->cGetFirmwareRecord(pcModel->eFirmware) : nullptr;
+}
+
+bool CHulDevice::bIsFirmwareUpdateAvailable()
+{
+    const CFirmwareRecord* pcRecord = pcGetFirmwareRecord();
     const uint32_t ulVersion = m_cDeviceInfo.ulFirmwareVersion;
-    return ulVersion != 0 &&
-           static_cast<int64_t>(ulVersion) < m_pcCore->cGetFirmwareRecord(pcModel->eFirmware).m_lVersion;
+    return pcRecord != nullptr && ulVersion != 0 && static_cast<int64_t>(ulVersion) < pcRecord->m_lVersion;
 }
 
 CXPString CHulDevice::strGetChannelName(uint32_t ulChannel)
@@ -319,22 +322,8 @@ void CHulDevice::vSerialise(CXPArchive& cArchive)
 }
 void CHulDevice::vRunOnPanel(std::function<void(CHulControlPanel&)> fnWork)
 {
-    const CMainThreadQueue* pcQueue = cGetPlatformServices().pcMainThreadQueue;
-    if (pcQueue == nullptr || pcQueue->bIsMainThread())
-    {
-        fnWork(*m_pcControlPanel);
-        return;
-    }
-    // Found again by its id when the queue runs: ids are never reused.
-    const uint32_t ulDeviceID = m_ulDeviceID;
-    cMainThreadQueue().vPost(
-        [ulDeviceID, fnWork = std::move(fnWork)]
-        {
-            if (g_pcCore == nullptr)
-                return;
-            if (auto* pcDevice = dynamic_cast<CHulDevice*>(g_pcCore->pcFindDevice(ulDeviceID)))
-                fnWork(pcDevice->cGetPanel());
-        });
+    vRunOnMainThread([fnWork = std::move(fnWork)](CDevice& cDevice)
+                     { fnWork(static_cast<CHulDevice&>(cDevice).cGetPanel()); });
 }
 
 void CHulDevice::vRefreshPanel()

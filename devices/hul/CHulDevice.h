@@ -14,6 +14,7 @@
 #include <vector>
 
 class CHulControlPanel;
+struct CFirmwareRecord;
 struct CHulClipboard;
 
 // A Hul processor: two inputs, two or four outputs, a 2 x 2 or 2 x 4 matrix, input compressors, dynamic EQ and
@@ -53,6 +54,21 @@ public:
     static constexpr uint32_t SECTION_MEMORY_INFO = 125;
     static constexpr uint32_t SECTION_TIMEOUT_MS = 100;
 
+    // Entries of the channel menu, the tags vPasteSettings takes.
+    enum EHulMenu : uint32_t
+    {
+        HUL_MENU_LOAD_OUTPUT_CHANNEL = 1,
+        HUL_MENU_SAVE_OUTPUT_CHANNEL = 2,
+        HUL_MENU_COPY_INPUT_CHANNEL = 3,
+        HUL_MENU_COPY_OUTPUT_CHANNEL = 4,
+        HUL_MENU_COPY_DEVICE = 5,
+        HUL_MENU_PASTE_INPUT_CHANNEL = 6,
+        HUL_MENU_PASTE_OUTPUT_CHANNEL = 7,
+        HUL_MENU_PASTE_DEVICE = 8,
+        HUL_MENU_PASTE_INPUT_CHANNEL_EQ = 9,
+        HUL_MENU_PASTE_OUTPUT_CHANNEL_EQ = 10
+    };
+
     CHulDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                const MACAddress& cMACAddress);
     ~CHulDevice() override;
@@ -71,12 +87,17 @@ public:
     // Applies a channel record of the unit through the dispatcher without sending anything back; true only for a
     // whole record of one of the model's channels.
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
-    // The answers to the preset information and preset data requests.
+    // The answers to the preset information, preset data and section write requests.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
     // Mode 0 reads the unit; any other mode sends it the document's settings and present presets.
     void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
     // Opens the image and asks the unit to take it; a file that cannot be opened starts nothing.
     bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
+    // Going offline, or the unit given up, ends a firmware upgrade and the library upload's progress sheet.
+    void vGoOffline() override;
+    void vConnectionLost() override;
+    // The copy and paste menu of a channel, opened at the mouse.
+    void vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint& cPoint);
     CBaseControlPanel* pcGetControlPanel() override;
     // Asks no PIN: shows the panel.
     bool bCheckControlPanelPin() override;
@@ -213,8 +234,6 @@ private:
                      uint32_t ulOptions, bool bDynamic);
     void vCopyOutputEQ(const HulProcObjs& cSource, uint32_t ulFromSlot, uint32_t ulToSlot);
     bool bPasteChannel(uint32_t ulTag, uint32_t ulChannel, const CHulClipboard& cClipboard);
-    // The file panel of output channel files; empty when cancelled.
-    static std::wstring strRunOutputChannelPanel(bool bSave);
     uint32_t ulGetInputCount() const;
     // The block of the current image that a channel binding addresses, or null.
     CProcObj* pcGetBlock(const CControlBinding& cBinding);
@@ -239,6 +258,16 @@ private:
     // Redraws the whole panel at once; main thread.
     void vRedrawPanel();
     void vRunCommand(const CControlMessage& cMessage);
+    // Runs the work on the main thread once the dispatcher has released the device mutex.
+    void vAfterRelease(void (*fnWork)(CHulDevice&));
+    // The firmware window with the newest image of the model's firmware group that came with the application.
+    void vRunFirmwareUpgrade();
+    // That image's record; null for a type code of no Hul model.
+    const CFirmwareRecord* pcGetFirmwareRecord() const;
+    // Ends a running upgrade and tells the user why.
+    void vEndFirmwareUpgrade(const std::string& strReason);
+    // One section of a library upload taken by the unit.
+    void vHandleSectionWritten(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     CControlMessage cGetCommandValue(const CControlMessage& cQuery);
     void vRenameDevice(const std::string& strText);
     void vRenameChannel(uint32_t ulSide, const std::string& strText);

@@ -1,11 +1,15 @@
 // Device-level commands of a Hul device (channel word -1): page and channel selection on the panel, names,
-// identify, the preset operations, recall options and the sample rate, with the values the panel reads back.
+// identify, the preset operations, recall options, the sample rate, firmware, files and links, with the values the
+// panel reads back. They arrive through the dispatcher under the device mutex, so whatever waits for the user
+// runs once the mutex is released, from the main-thread queue.
 #include "devices/hul/CHulDevice.h"
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/hul/HulDeviceDialogs.h"
 #include "panels/hul/CHulControlPanel.h"
+#include "platform/CPlatformServices.h"
 
 #include <algorithm>
 #include <cstring>
@@ -30,7 +34,12 @@ enum EHulCommand : int32_t
     PRESET_ROW = 13,
     RECALL_OPTION = 14,
     SAMPLE_RATE = 15,
-    CURRENT_PRESET_NAME = 18
+    SAVE_LIBRARY_FILE = 16,
+    OPEN_LIBRARY_FILE = 17,
+    CURRENT_PRESET_NAME = 18,
+    LINKING = 19,
+    SAVE_PRESET_FILE = 20,
+    OPEN_PRESET_FILE = 21
 };
 
 constexpr uint32_t DEVICE_NAME_FIELD = 50;
@@ -141,8 +150,51 @@ void CHulDevice::vRunCommand(const CControlMessage& cMessage)
     case SAMPLE_RATE:
         vToggleSampleRate();
         return;
+    case FIRMWARE:
+        vAfterRelease([](CHulDevice& cDevice) { cDevice.vRunFirmwareUpgrade(); });
+        return;
+    case SAVE_LIBRARY_FILE:
+        vAfterRelease([](CHulDevice& cDevice) { bSaveHulLibraryFile(cDevice); });
+        return;
+    case OPEN_LIBRARY_FILE:
+        vAfterRelease([](CHulDevice& cDevice) { bOpenHulLibraryFile(cDevice); });
+        return;
+    case LINKING:
+        vAfterRelease([](CHulDevice& cDevice) { lRunHulLinkingDialog(cDevice); });
+        return;
+    // Shift is read now, while the button's input event is the one being handled.
+    case SAVE_PRESET_FILE:
+        if (cWindowServices().bIsShiftKeyDown())
+            vAfterRelease([](CHulDevice& cDevice) { bSaveHulLockedPresetFile(cDevice); });
+        else
+            vAfterRelease([](CHulDevice& cDevice) { bSaveHulPresetFile(cDevice); });
+        return;
+    case OPEN_PRESET_FILE:
+        if (cWindowServices().bIsShiftKeyDown())
+            vAfterRelease([](CHulDevice& cDevice) { bOpenHulPresetFile(cDevice, true); });
+        else
+            vAfterRelease([](CHulDevice& cDevice) { bOpenHulPresetFile(cDevice, false); });
+        return;
     default:
         return;
+    }
+    vRedrawPanel();
+}
+
+void CHulDevice::vAfterRelease(void (*fnWork)(CHulDevice&))
+{
+    vRunAfterRelease([fnWork](CDevice& cDevice) { fnWork(static_cast<CHulDevice&>(cDevice)); });
+}
+
+void CHulDevice::vRunFirmwareUpgrade()
+{
+    const CFirmwareRecord* pcRecord = pcGetFirmwareRecord();
+    if (pcRecord == nullptr || lRunHulFirmwareDialog(*this, pcRecord->m_strPath) != 1)
+        return;
+    // Only a load the unit completed makes the application's image its version.
+    {
+        CDeviceLock cLock(m_cMutex);
+        m_cDeviceInfo.ulFirmwareVersion = static_cast<uint32_t>(std::max(pcRecord->m_lVersion, 0));
     }
     vRedrawPanel();
 }

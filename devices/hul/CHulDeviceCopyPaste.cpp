@@ -4,28 +4,14 @@
 
 #include "core/CClipboardRecords.h"
 #include "core/CCore.h"
+#include "devices/hul/HulDeviceDialogs.h"
 #include "panels/hul/CHulControlPanel.h"
-#include "platform/CPlatformServices.h"
 
 #include <boost/format.hpp>
 #include <cstring>
 
 namespace
 {
-enum EHulMenu : uint32_t
-{
-    LOAD_OUTPUT_CHANNEL = 1,
-    SAVE_OUTPUT_CHANNEL = 2,
-    COPY_INPUT_CHANNEL = 3,
-    COPY_OUTPUT_CHANNEL = 4,
-    COPY_DEVICE = 5,
-    PASTE_INPUT_CHANNEL = 6,
-    PASTE_OUTPUT_CHANNEL = 7,
-    PASTE_DEVICE = 8,
-    PASTE_INPUT_CHANNEL_EQ = 9,
-    PASTE_OUTPUT_CHANNEL_EQ = 10
-};
-
 // Link option bits: with bit 1 set, a category whose bit is also set is left out.
 constexpr uint32_t LEAVE_OUT = 0x2;
 constexpr uint32_t INPUT_GAINS = 0x4;
@@ -111,33 +97,30 @@ void CHulDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
     const bool bInput = ulSide < HulDeviceMemoryInfo::NUM_INPUTS;
     switch (ulTag)
     {
-    case LOAD_OUTPUT_CHANNEL:
-    case SAVE_OUTPUT_CHANNEL:
+    case HUL_MENU_LOAD_OUTPUT_CHANNEL:
+    case HUL_MENU_SAVE_OUTPUT_CHANNEL:
         if (bInput)
             return;
-        if (const std::wstring strPath = strRunOutputChannelPanel(ulTag == SAVE_OUTPUT_CHANNEL); !strPath.empty())
-        {
-            if (ulTag == SAVE_OUTPUT_CHANNEL)
-                vSaveOutputChannelFile(ulChannel, strPath);
-            else
-                vLoadOutputChannelFile(ulChannel, strPath);
-        }
+        if (ulTag == HUL_MENU_SAVE_OUTPUT_CHANNEL)
+            vSaveHulOutputChannelFile(*this, ulChannel);
+        else
+            vOpenHulOutputChannelFile(*this, ulChannel);
         return;
-    case COPY_INPUT_CHANNEL:
-    case COPY_OUTPUT_CHANNEL:
-    case COPY_DEVICE:
+    case HUL_MENU_COPY_INPUT_CHANNEL:
+    case HUL_MENU_COPY_OUTPUT_CHANNEL:
+    case HUL_MENU_COPY_DEVICE:
         m_pcCore->vClearClipboardKinds();
-        cClipboard.m_lKind = ulTag == COPY_DEVICE          ? HUL_CLIPBOARD_DEVICE
-                             : ulTag == COPY_INPUT_CHANNEL ? HUL_CLIPBOARD_INPUT_CHANNEL
-                                                           : HUL_CLIPBOARD_OUTPUT_CHANNEL;
-        if (ulTag == COPY_INPUT_CHANNEL)
+        cClipboard.m_lKind = ulTag == HUL_MENU_COPY_DEVICE          ? HUL_CLIPBOARD_DEVICE
+                             : ulTag == HUL_MENU_COPY_INPUT_CHANNEL ? HUL_CLIPBOARD_INPUT_CHANNEL
+                                                                    : HUL_CLIPBOARD_OUTPUT_CHANNEL;
+        if (ulTag == HUL_MENU_COPY_INPUT_CHANNEL)
             cClipboard.m_lCopiedInputChannel = static_cast<int32_t>(ulChannel);
-        if (ulTag == COPY_OUTPUT_CHANNEL)
+        if (ulTag == HUL_MENU_COPY_OUTPUT_CHANNEL)
             cClipboard.m_lCopiedOutputChannel = static_cast<int32_t>(ulChannel);
         cClipboard.m_cProcObjs = m_cProcObjs;
         cClipboard.m_cMemoryInfo = m_cMemoryInfo;
         return;
-    case PASTE_DEVICE:
+    case HUL_MENU_PASTE_DEVICE:
         if (cClipboard.m_lKind != HUL_CLIPBOARD_DEVICE)
             return;
         {
@@ -161,8 +144,8 @@ bool CHulDevice::bPasteChannel(uint32_t ulTag, uint32_t ulChannel, const CHulCli
 {
     const uint32_t ulInputs = ulGetInputCount();
     const uint32_t ulSide = ulSidePosition(ulChannel);
-    const bool bInputTag = ulTag == PASTE_INPUT_CHANNEL || ulTag == PASTE_INPUT_CHANNEL_EQ;
-    const bool bOutputTag = ulTag == PASTE_OUTPUT_CHANNEL || ulTag == PASTE_OUTPUT_CHANNEL_EQ;
+    const bool bInputTag = ulTag == HUL_MENU_PASTE_INPUT_CHANNEL || ulTag == HUL_MENU_PASTE_INPUT_CHANNEL_EQ;
+    const bool bOutputTag = ulTag == HUL_MENU_PASTE_OUTPUT_CHANNEL || ulTag == HUL_MENU_PASTE_OUTPUT_CHANNEL_EQ;
     const bool bInput = ulSide < HulDeviceMemoryInfo::NUM_INPUTS;
     if ((!bInputTag && !bOutputTag) || bInput != bInputTag)
         return false;
@@ -174,7 +157,7 @@ bool CHulDevice::bPasteChannel(uint32_t ulTag, uint32_t ulChannel, const CHulCli
     if (cClipboard.m_lKind != lKind || lSource < 0 || ulSourceSide >= MAX_CHANNELS ||
         (ulSourceSide < HulDeviceMemoryInfo::NUM_INPUTS) != bInputTag)
         return false;
-    const bool bEQOnly = ulTag == PASTE_INPUT_CHANNEL_EQ || ulTag == PASTE_OUTPUT_CHANNEL_EQ;
+    const bool bEQOnly = ulTag == HUL_MENU_PASTE_INPUT_CHANNEL_EQ || ulTag == HUL_MENU_PASTE_OUTPUT_CHANNEL_EQ;
     const uint8_t ucMask = m_cMemoryInfo.ucLinkMasks[ulSide];
     const uint32_t ulFirstSide = bInputTag ? 0 : HulDeviceMemoryInfo::NUM_INPUTS;
     const uint32_t ulSourceSlot = ulSourceSide - ulFirstSide;
@@ -251,10 +234,9 @@ void CHulDevice::vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32
     vRedrawPanel();
 }
 
-std::wstring CHulDevice::strRunOutputChannelPanel(bool bSave)
+void CHulDevice::vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint&)
 {
-    const CFilePanelRequest cRequest{{"qebopc"}, ""};
-    return bSave ? cWindowServices().strRunSavePanel(cRequest) : cWindowServices().strRunOpenPanel(cRequest);
+    vShowHulChannelContextMenu(*this, ulChannel);
 }
 
 CXPString CHulDevice::strGetDeviceInfoText()

@@ -111,6 +111,9 @@ bool CHulDevice::bLoadLibraryFile(const std::wstring& strPath)
     {
         CDeviceLock cLock(m_cMutex);
         m_abPresetStored = abPresent;
+        // The upload's progress: one step per section the unit takes.
+        m_ulLoadStepsDone = 0;
+        m_ulLoadSteps = 2 * static_cast<uint32_t>(lPresent);
         const uint32_t ulDeleteTimeout = m_pcSocket ? DELETE_TIMEOUT_ONLINE_MS : DELETE_TIMEOUT_OFFLINE_MS;
         for (uint32_t ulSlot = 0; ulSlot < NUM_DEVICE_PRESETS; ++ulSlot)
         {

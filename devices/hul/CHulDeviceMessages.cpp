@@ -5,8 +5,10 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
+#include "core/UserInterfaceBridge.h"
 #include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/hul/HulDeviceDialogs.h"
 #include "panels/CSysMonPanel.h"
 #include "panels/hul/CHulControlPanel.h"
 
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace
@@ -27,6 +30,8 @@ constexpr uint32_t FIRMWARE_BLOCK_BYTES = 512;
 constexpr uint32_t FIRMWARE_TYPE_WORD = 7;
 constexpr uint32_t FIRMWARE_START_TIMEOUT_MS = 1000;
 constexpr uint32_t LINKS_TIMEOUT_MS = 50;
+// Firmware progress in hundredths of a percent; this value itself reports the finished load.
+constexpr uint32_t FIRMWARE_COMPLETE = 10000;
 
 uint32_t ulWord(const uint8_t* pchPayload, uint32_t ulOffset)
 {
@@ -195,7 +200,8 @@ void CHulDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
 bool CHulDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 {
     return cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL &&
-           (cRecord.m_ulMessageID == GET_PRESET_INFO || cRecord.m_ulMessageID == GET_PRESET_DATA);
+           (cRecord.m_ulMessageID == GET_PRESET_INFO || cRecord.m_ulMessageID == GET_PRESET_DATA ||
+            cRecord.m_ulMessageID == SET_PRESET_DATA_BLOCK);
 }
 
 void CHulDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
@@ -224,6 +230,9 @@ void CHulDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
         break;
     case GET_PRESET_DATA:
         vHandlePresetData(ulPayloadLength, pchPayload);
+        break;
+    case SET_PRESET_DATA_BLOCK:
+        vHandleSectionWritten(ulPayloadLength, pchPayload);
         break;
     case DEVICE_STATUS:
         if (ulPayloadLength >= m_cDeviceStatus.size())
@@ -436,6 +445,8 @@ void CHulDevice::vHandleFirmwareReply(uint32_t ulMessageID, uint32_t ulPayloadLe
         vAddCommsMessage(std::move(pcReboot));
         std::printf("Rebooting device...\n");
         m_bFirmwareUpgradeActive = false;
+        m_cFirmwareImage.vClose();
+        bSetHulFirmwareProgress(*this, FIRMWARE_COMPLETE);
         return;
     }
     if (ulPayloadLength < 4)
@@ -448,7 +459,7 @@ void CHulDevice::vHandleFirmwareReply(uint32_t ulMessageID, uint32_t ulPayloadLe
                     : ulMessageID == START_FIRMWARE_LOAD ? "Received START_FIRMWARE_LOAD error code %d\n"
                                                          : "Received SEND_FIRMWARE_BLOCK error code %d\n",
                     static_cast<int>(ulCode));
-        m_bFirmwareUpgradeActive = false;
+        vEndFirmwareUpgrade("Firmware load failed, error code " + std::to_string(ulCode));
         return;
     }
     uint32_t ulLength = 0;
@@ -463,6 +474,9 @@ void CHulDevice::vHandleFirmwareReply(uint32_t ulMessageID, uint32_t ulPayloadLe
         std::printf(ulMessageID == START_FIRMWARE_LOAD ? "Start firmware load - sending firmware block %u\n"
                                                        : "Sending firmware block %u\n",
                     ulBlock);
+        // Complete only once the unit has confirmed the end of the load.
+        const auto ulProgress = static_cast<uint32_t>(m_cFirmwareImage.fGetPercentDone() * 100.0f);
+        bSetHulFirmwareProgress(*this, std::min(ulProgress, FIRMWARE_COMPLETE - 1));
         return;
     }
     if (ulMessageID == SEND_FIRMWARE_BLOCK)
@@ -473,6 +487,39 @@ void CHulDevice::vHandleFirmwareReply(uint32_t ulMessageID, uint32_t ulPayloadLe
         vAddCommsMessage(std::move(pcFinish));
         std::printf("Finishing firmware load...\n");
     }
+}
+
+void CHulDevice::vEndFirmwareUpgrade(const std::string& strReason)
+{
+    m_bFirmwareUpgradeActive = false;
+    m_cFirmwareImage.vClose();
+    vPostMessageBox(CXPString(strReason));
+}
+
+void CHulDevice::vGoOffline()
+{
+    CDSPDevice::vGoOffline();
+    vEndHulLibraryProgress(*this);
+}
+
+void CHulDevice::vConnectionLost()
+{
+    vEndHulLibraryProgress(*this);
+    if (m_bFirmwareUpgradeActive)
+        vEndFirmwareUpgrade("Firmware load failed, the device stopped answering");
+}
+
+void CHulDevice::vHandleSectionWritten(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    // While settings are read the counters belong to the read.
+    if (ulPayloadLength < 8 || m_bLoadingSettings)
+        return;
+    ++m_ulLoadStepsDone;
+    if (m_ulLoadSteps == 0 || !bIsHulProgressSheetOpen(*this))
+        return;
+    const auto ulPercent = static_cast<uint32_t>(uint64_t{m_ulLoadStepsDone} * 100 / m_ulLoadSteps);
+    std::printf("Set preset data block %u, %u - %u\n", ulWord(pchPayload, 0), ulWord(pchPayload, 4), ulPercent);
+    bSetHulLibraryProgress(*this, ulPercent);
 }
 
 void CHulDevice::vSendFlashId()

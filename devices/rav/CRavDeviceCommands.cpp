@@ -68,18 +68,7 @@ bool bConfirm(const char* pchText)
 
 void CRavDevice::vAfterRelease(std::function<void(CRavDevice&)> fnWork)
 {
-    CMainThreadQueue* pcQueue = cGetPlatformServices().pcMainThreadQueue;
-    if (pcQueue == nullptr)
-        return;
-    const uint32_t ulDeviceID = m_ulDeviceID;
-    pcQueue->vPost(
-        [ulDeviceID, fnWork = std::move(fnWork)]
-        {
-            if (g_pcCore == nullptr)
-                return;
-            if (auto* pcDevice = dynamic_cast<CRavDevice*>(g_pcCore->pcFindDevice(ulDeviceID)))
-                fnWork(*pcDevice);
-        });
+    vRunAfterRelease([fnWork = std::move(fnWork)](CDevice& cDevice) { fnWork(static_cast<CRavDevice&>(cDevice)); });
 }
 
 void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)

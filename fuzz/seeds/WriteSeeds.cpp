@@ -623,6 +623,7 @@ void vWriteHulDatagrams()
         {"firmware-error", vecRecord(-1, 0, FIRMWARE_LOAD_ERROR, vecWords({3}))},
         {"status", vecRecord(-1, 0, DEVICE_STATUS, ByteVector(44, 0))},
         {"calibration", vecRecord(-1, 0, SET_CAL_INFO, vecWords({1}))},
+        {"section-written", vecRecord(-1, 0, SET_PRESET_DATA_BLOCK, vecWords({1, 0}))},
         {"channel-input-record", vecRecord(1, 0xFFFFFFFF, GET_DEVICE_INFO, ByteVector(272))},
         {"channel-output-record", vecRecord(3, 0xFFFFFFFF, GET_DEVICE_INFO, ByteVector(360))},
     };

@@ -240,7 +240,12 @@ std::optional<int32_t> CQtWindowServices::lRunPopupMenu(const CPopupMenuRequest&
         return std::nullopt;
     QMenu cMenu(strQt(cRequest.strTitle));
     for (const CPopupMenuItem& cItem : cRequest.cItems)
-        cMenu.addAction(strQt(cItem.strText))->setData(cItem.lTag);
+    {
+        if (cItem.strText.empty())
+            cMenu.addSeparator();
+        else
+            cMenu.addAction(strQt(cItem.strText))->setData(cItem.lTag);
+    }
     const QAction* pcChosen = cMenu.exec(QCursor::pos());
     if (pcChosen == nullptr)
         return std::nullopt;

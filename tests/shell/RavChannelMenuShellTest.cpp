@@ -5,10 +5,6 @@
 #include "support/TestEnvironment.h"
 #include "support/qt/QtTestHelpers.h"
 
-#include <QAction>
-#include <QApplication>
-#include <QKeyEvent>
-#include <QMenu>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -31,37 +27,21 @@ protected:
     // Opens the channel's menu and picks the entry, recording every entry's text.
     QStringList cPick(uint32_t ulChannel, const QString& strEntry)
     {
-        QStringList cTexts;
-        vWhenPopupShown(
-            [&](QWidget* pcWidget)
-            {
-                auto* pcMenu = qobject_cast<QMenu*>(pcWidget);
-                ASSERT_NE(pcMenu, nullptr);
-                for (QAction* pcAction : pcMenu->actions())
-                {
-                    cTexts << pcAction->text();
-                    if (pcAction->text() == strEntry)
-                        pcMenu->setActiveAction(pcAction);
-                }
-                QKeyEvent cPress(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-                QApplication::sendEvent(pcMenu, &cPress);
-            });
-        m_pcRav->vShowChannelContextMenu(ulChannel, {});
-        return cTexts;
+        return cPickPopupEntry([&] { m_pcRav->vShowChannelContextMenu(ulChannel, {}); }, strEntry);
     }
 
     int32_t lValue(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex = 0)
     {
         return cCore()
-            .cGetControlValue(CControlMessage(CControlBinding(static_cast<int32_t>(m_pcRav->m_ulDeviceID), lChannel,
-                                                              lObject, lParameter, lIndex, 0)))
+            .cGetControlValue(CControlMessage(
+                CControlBinding(static_cast<int32_t>(m_pcRav->m_ulDeviceID), lChannel, lObject, lParameter, lIndex, 0)))
             .m_lValue;
     }
 
     void vEdit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lValue)
     {
-        CControlMessage cEdit(CControlBinding(static_cast<int32_t>(m_pcRav->m_ulDeviceID), lChannel, lObject,
-                                              lParameter, lIndex, 0));
+        CControlMessage cEdit(
+            CControlBinding(static_cast<int32_t>(m_pcRav->m_ulDeviceID), lChannel, lObject, lParameter, lIndex, 0));
         cEdit.m_lValueKind = VALUE_MULTIPLE;
         cEdit.m_lValue = lValue;
         std::vector<CXPRect> cRects;
@@ -112,8 +92,7 @@ TEST_F(RavChannelMenuShellTest, ThePresetAndLibraryFileCommandsSaveAndOpenThroug
                 fnEndFilePanel(strFile)(pcPanel);
                 bDone = true;
             });
-        CControlMessage cCommand(
-            CControlBinding(static_cast<int32_t>(m_pcRav->m_ulDeviceID), -1, 0, lCode, 0, 0));
+        CControlMessage cCommand(CControlBinding(static_cast<int32_t>(m_pcRav->m_ulDeviceID), -1, 0, lCode, 0, 0));
         cCommand.m_lValueKind = VALUE_FLAG;
         cCommand.m_lValue = 1;
         std::vector<CXPRect> cRects;

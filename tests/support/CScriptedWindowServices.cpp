@@ -18,7 +18,9 @@ const char* pchKindName(int iKind)
                                             "pop-up menu",
                                             "firmware-load dialog",
                                             "locking-options dialog",
-                                            "locked-preset dialog"};
+                                            "locked-preset dialog",
+                                            "progress window",
+                                            "link matrix"};
     return apchNames[iKind];
 }
 
@@ -120,6 +122,28 @@ CLockedPresetAnswer CScriptedWindowServices::cRunLockedPresetDialog(CLockedPrese
 {
     const LockedPresetScript fnScript = tTakeAnswer(EKind::LOCKED_PRESET_DIALOG, "", LockedPresetScript());
     return fnScript ? fnScript(cEditor) : CLockedPresetAnswer();
+}
+
+uint32_t CScriptedWindowServices::ulRunProgressDialog(CProgressDialogSlot& cSlot)
+{
+    const ProgressDialogScript fnScript = tTakeAnswer(EKind::PROGRESS_DIALOG, "", ProgressDialogScript());
+    return fnScript ? fnScript(cSlot) : 0;
+}
+
+uint32_t CScriptedWindowServices::ulRunLinkMatrix(const CLinkMatrixRequest& cRequest)
+{
+    const LinkMatrixScript fnScript = tTakeAnswer(EKind::LINK_MATRIX, "", LinkMatrixScript());
+    return fnScript ? fnScript(cRequest) : 0;
+}
+
+void CScriptedWindowServices::vAnswerLinkMatrix(LinkMatrixScript fnScript)
+{
+    vAddEntry(EKind::LINK_MATRIX, "", std::move(fnScript));
+}
+
+void CScriptedWindowServices::vAnswerProgressDialog(ProgressDialogScript fnScript)
+{
+    vAddEntry(EKind::PROGRESS_DIALOG, "", std::move(fnScript));
 }
 
 void CScriptedWindowServices::vAnswerFirmwareLoadDialog(FirmwareLoadScript fnScript)

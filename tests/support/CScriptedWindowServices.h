@@ -32,6 +32,8 @@ public:
     uint32_t ulRunFirmwareLoadDialog(CFirmwareLoader& cLoader) override;
     uint32_t ulRunLockingOptionsDialog(const CLockingOptionsRequest& cRequest) override;
     CLockedPresetAnswer cRunLockedPresetDialog(CLockedPresetEditor& cEditor) override;
+    uint32_t ulRunProgressDialog(CProgressDialogSlot& cSlot) override;
+    uint32_t ulRunLinkMatrix(const CLinkMatrixRequest& cRequest) override;
 
     // The script. A question is recognised by its informative text, the PIN dialog by its label.
     void vAnswerQuestion(const std::string& strInformative, uint32_t ulButton);
@@ -49,6 +51,10 @@ public:
     void vAnswerFirmwareLoadDialog(FirmwareLoadScript fnScript);
     void vAnswerLockingOptionsDialog(uint32_t ulResult);
     void vAnswerLockedPresetDialog(LockedPresetScript fnScript);
+    using ProgressDialogScript = std::function<uint32_t(CProgressDialogSlot&)>;
+    void vAnswerProgressDialog(ProgressDialogScript fnScript);
+    using LinkMatrixScript = std::function<uint32_t(const CLinkMatrixRequest&)>;
+    void vAnswerLinkMatrix(LinkMatrixScript fnScript);
 
     // The codes of the events delivered so far, in order; vClearEvents forgets them.
     std::vector<uint32_t> cEventCodes() const;
@@ -82,11 +88,13 @@ private:
         POPUP_MENU,
         FIRMWARE_LOAD_DIALOG,
         LOCKING_OPTIONS_DIALOG,
-        LOCKED_PRESET_DIALOG
+        LOCKED_PRESET_DIALOG,
+        PROGRESS_DIALOG,
+        LINK_MATRIX
     };
-    using CAnswer =
-        std::variant<uint32_t, CGoOnlineAnswer, CPinDialogAnswer, CGlobalPresetAnswer, CPasswordDialogAnswer,
-                     std::wstring, std::optional<int32_t>, FirmwareLoadScript, LockedPresetScript>;
+    using CAnswer = std::variant<uint32_t, CGoOnlineAnswer, CPinDialogAnswer, CGlobalPresetAnswer,
+                                 CPasswordDialogAnswer, std::wstring, std::optional<int32_t>, FirmwareLoadScript,
+                                 LockedPresetScript, ProgressDialogScript, LinkMatrixScript>;
     struct CScriptEntry
     {
         EKind eKind;

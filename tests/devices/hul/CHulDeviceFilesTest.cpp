@@ -66,6 +66,9 @@ TEST_F(CHulDeviceFilesTest, ALibraryHoldsTheFlagsAndTwentyFivePresetsAndSendsThe
     EXPECT_STREQ(cCopy.m_acPresetMemoryInfo[2].ucName, "Three");
     EXPECT_EQ(lValueOf(cCopy.m_apcPresetImages[2]->m_acDelay[3], 0), 1234);
     EXPECT_EQ(cCopy.m_abPresetStored[40], 1);
+    // Two flagged presets of the first 25: the upload counts four sections.
+    EXPECT_EQ(cCopy.m_ulLoadSteps, 4u);
+    EXPECT_EQ(cCopy.m_ulLoadStepsDone, 0u);
     // Memory information and both sections of presets 1 and 3, and a delete of every other slot.
     std::vector<uint32_t> vecExpected = {125, 126, 126, 116, 125, 126, 126};
     vecExpected.insert(vecExpected.end(), 22, 116);

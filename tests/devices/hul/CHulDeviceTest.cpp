@@ -1,5 +1,7 @@
 #include "devices/hul/CHulDevice.h"
 
+#include "core/CFileSystemPath.h"
+#include "core/CFirmwareLoader.h"
 #include "devices/SettingsImageFixture.h"
 #include "devices/hul/HulDeviceFixture.h"
 #include "panels/hul/CHulControlPanel.h"
@@ -284,4 +286,57 @@ TEST_F(CHulDeviceTest, TheCurrentPresetIsMarkedModifiedOnceAndOnlyWhenThereIsOne
         cDevice.vSetPresetModified(cCase.ulModified);
         EXPECT_EQ(cDevice.m_cDeviceInfo.ucCurrentPreset, cCase.ucAfter) << int{cCase.ucBefore};
     }
+}
+
+TEST_F(CHulFirmwareTest, TheFirmwareCommandLoadsTheGroupsImageAndTakesItsVersionOnlyWhenTheUnitCompletes)
+{
+    std::unique_ptr<CDevice> pcNew = m_pcCore->pcCreateDevice(205, 0, "", "");
+    auto& cDevice = dynamic_cast<CHulDevice&>(*pcNew);
+    m_pcCore->vAddDevice(std::move(pcNew), 0, false);
+    cDevice.m_cDeviceInfo.ulFirmwareVersion = 10000000;
+    const auto fnCommand = [&]
+    {
+        CControlMessage cCommand(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), -1, 0, 6, 0, 0));
+        cCommand.m_lValueKind = VALUE_FLAG;
+        cCommand.m_lValue = 1;
+        std::vector<CXPRect> cRects;
+        m_pcCore->vHandleControlMessage(cCommand, cRects, nullptr, true, false, true);
+        m_cServices.cQueue().ulRunPending();
+    };
+    m_cServices.cWindow().vAnswerFirmwareLoadDialog([](CFirmwareLoader&) { return 0u; });
+    fnCommand();
+    EXPECT_EQ(cDevice.m_cDeviceInfo.ulFirmwareVersion, 10000000u);
+
+    struct CView : CFirmwareLoader::CView
+    {
+        void vSetProgress(uint32_t ulValue) override { vecSteps.push_back(std::to_string(ulValue)); }
+        void vSetCloseButtonHidden(bool) override {}
+        void vLoadComplete() override { vecSteps.push_back("complete"); }
+        std::vector<std::string> vecSteps;
+    } cView;
+    m_cServices.cWindow().vAnswerFirmwareLoadDialog(
+        [&](CFirmwareLoader& cLoader)
+        {
+            EXPECT_EQ(strWideToUtf8(cLoader.strGetHostFilename()), m_strResources + "/Firmware/Hul.bin");
+            cLoader.vSetView(&cView);
+            m_cServices.cWindow().vAnswerQuestion(
+                "Don't touch ANYTHING while firmware is loading. Are you sure you want to continue?", FIRST_BUTTON);
+            cLoader.loadFirmwarePressed();
+            // The unit takes the one block, then finishes.
+            for (uint32_t ulID : {100u, 101u, 102u})
+            {
+                const uint32_t ulCode = 0;
+                CDeviceLock cLock(cDevice.m_cMutex);
+                cDevice.vHandleDeviceMessage(ulID, 4, reinterpret_cast<const uint8_t*>(&ulCode));
+            }
+            EXPECT_TRUE(m_cServices.cQueue().bRunUntil(
+                [&] { return !cView.vecSteps.empty() && cView.vecSteps.back() == "complete"; },
+                std::chrono::seconds(10)));
+            cLoader.vSetView(nullptr);
+            return 1u;
+        });
+    fnCommand();
+    // A block's share never reports the end: only the unit's finish does.
+    EXPECT_EQ(cView.vecSteps, (std::vector<std::string>{"9999", "complete"}));
+    EXPECT_EQ(cDevice.m_cDeviceInfo.ulFirmwareVersion, 10000001u);
 }

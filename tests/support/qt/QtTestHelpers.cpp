@@ -5,7 +5,9 @@
 #include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
@@ -77,6 +79,27 @@ void vWhenMessageBoxShown(std::function<void(QWidget*)> fnAct)
 void vWhenPopupShown(std::function<void(QWidget*)> fnAct)
 {
     vPollFor(&QApplication::activePopupWidget, std::move(fnAct), 200);
+}
+
+QStringList cPickPopupEntry(const std::function<void()>& fnOpen, const QString& strEntry)
+{
+    QStringList cTexts;
+    vWhenPopupShown(
+        [&](QWidget* pcWidget)
+        {
+            auto* pcMenu = qobject_cast<QMenu*>(pcWidget);
+            ASSERT_NE(pcMenu, nullptr);
+            for (QAction* pcAction : pcMenu->actions())
+            {
+                cTexts << pcAction->text();
+                if (pcAction->text() == strEntry)
+                    pcMenu->setActiveAction(pcAction);
+            }
+            QKeyEvent cPress(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+            QApplication::sendEvent(pcMenu, &cPress);
+        });
+    fnOpen();
+    return cTexts;
 }
 
 void vWhenModalsShown(std::vector<std::function<void(QWidget*)>> vecSteps)

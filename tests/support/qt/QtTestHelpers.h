@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <functional>
 #include <string>
 #include <vector>
@@ -21,6 +22,10 @@ void vWhenMessageBoxShown(std::function<void(QWidget*)> fnAct);
 
 // The same for the next pop-up menu (QApplication::activePopupWidget()).
 void vWhenPopupShown(std::function<void(QWidget*)> fnAct);
+
+// Runs fnOpen, which shows a pop-up menu, and picks the entry of that text there with the keyboard, as a user
+// would; answers every entry's text in order, a separator's as an empty text.
+QStringList cPickPopupEntry(const std::function<void()>& fnOpen, const QString& strEntry);
 
 // Works modal windows that come up one after another: each step gets the next modal window (never the one the
 // step before it got) and must end it. Fails the test when a step's window does not show within about two

@@ -1,0 +1,214 @@
+#include "devices/hul/HulDeviceDialogs.h"
+
+#include "core/CClipboardRecords.h"
+#include "core/CCore.h"
+#include "core/CFirmwareDialogSlot.h"
+#include "core/CLockedPresetEditor.h"
+#include "core/CProgressDialogSlot.h"
+#include "core/UserInterfaceBridge.h"
+#include "devices/hul/CHulDevice.h"
+#include "platform/CPlatformServices.h"
+
+#include <algorithm>
+#include <climits>
+#include <memory>
+
+namespace
+{
+CFirmwareDialogSlot& cFirmwareDialog()
+{
+    static CFirmwareDialogSlot s_cSlot(EFirmwareHeaderLayout::REVERSED_BITS);
+    return s_cSlot;
+}
+
+CProgressDialogSlot& cLibrarySheet()
+{
+    static CProgressDialogSlot s_cSlot;
+    return s_cSlot;
+}
+
+std::wstring strSavePath(const char* pchType)
+{
+    return cWindowServices().strRunSavePanel({{pchType}, std::string("Untitled.") + pchType});
+}
+
+bool bHasExtension(const std::wstring& strPath, const std::wstring& strType)
+{
+    const std::wstring strEnd = L"." + strType;
+    return strPath.size() > strEnd.size() &&
+           strPath.compare(strPath.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
+}
+} // namespace
+
+uint32_t lRunHulFirmwareDialog(CHulDevice& cDevice, const std::wstring& strPath)
+{
+    return cFirmwareDialog().ulRunDialog(cDevice, strPath);
+}
+
+bool bSetHulFirmwareProgress(CHulDevice&, uint32_t ulProgress)
+{
+    return cFirmwareDialog().bUpdateProgressBar(ulProgress);
+}
+
+bool bSaveHulLibraryFile(CHulDevice& cDevice)
+{
+    const std::wstring strPath = strSavePath("Hullib");
+    if (strPath.empty())
+        return false;
+    cDevice.vSaveLibraryFile(strPath);
+    return true;
+}
+
+bool bOpenHulLibraryFile(CHulDevice& cDevice)
+{
+    const std::wstring strPath = cWindowServices().strRunOpenPanel({{"Hullib"}, {}});
+    if (strPath.empty())
+        return false;
+    // Armed before the sections go: the unit may take all of them before the sheet shows.
+    cLibrarySheet().vArm(cDevice.m_ulDeviceID);
+    if (cDevice.bLoadLibraryFile(strPath) && cDevice.m_bOnline)
+        cLibrarySheet().ulRun();
+    else
+        cLibrarySheet().vDisarm();
+    return true;
+}
+
+bool bIsHulProgressSheetOpen(const CHulDevice& cDevice)
+{
+    return cLibrarySheet().bIsRunningFor(cDevice.m_ulDeviceID);
+}
+
+bool bSetHulLibraryProgress(CHulDevice& cDevice, uint32_t ulPercent)
+{
+    // Another device's replies never move this device's sheet.
+    return bIsHulProgressSheetOpen(cDevice) &&
+           cLibrarySheet().bSetPercent(static_cast<int32_t>(std::min<uint32_t>(ulPercent, INT32_MAX)));
+}
+
+void vEndHulLibraryProgress(const CHulDevice& cDevice)
+{
+    cLibrarySheet().vAbandon(cDevice.m_ulDeviceID);
+}
+
+bool bSaveHulPresetFile(CHulDevice& cDevice)
+{
+    const std::wstring strPath = strSavePath("wempre");
+    if (strPath.empty())
+        return false;
+    cDevice.vSavePresetFile(strPath);
+    return true;
+}
+
+bool bSaveHulLockedPresetFile(CHulDevice& cDevice)
+{
+    // The window edits copies: the device's own settings never take the locks.
+    auto pcImage = std::make_unique<HulProcObjs>();
+    HulDeviceMemoryInfo cInfo;
+    {
+        CDeviceLock cLock(cDevice.m_cMutex);
+        *pcImage = cDevice.m_cProcObjs;
+        cInfo = cDevice.m_cMemoryInfo;
+    }
+    if (pcImage->bHasLockedParameters())
+    {
+        bShowMessageBox("Cannot re-lock a preset with locked parameters", 0);
+        return false;
+    }
+    CLockedPresetEditor cEditor(cDevice, *pcImage, cInfo);
+    const CLockedPresetAnswer cAnswer = cWindowServices().cRunLockedPresetDialog(cEditor);
+    if (!cAnswer.bSaved)
+        return false;
+    const std::wstring strPath = strSavePath("wemlpre");
+    if (strPath.empty())
+        return false;
+    cDevice.vSaveLockedPresetFile(strPath, *pcImage, cInfo, cAnswer.strPassword);
+    return true;
+}
+
+bool bOpenHulPresetFile(CHulDevice& cDevice, bool bShift)
+{
+    const std::wstring strPath = cWindowServices().strRunOpenPanel({{"wempre", "wemlpre"}, {}});
+    if (strPath.empty())
+        return false;
+    if (bHasExtension(strPath, L"wempre"))
+        cDevice.vLoadPresetFile(strPath);
+    else if (bHasExtension(strPath, L"wemlpre") && bShift)
+        lLoadHulLockedPresetWithPassword(cDevice, strPath);
+    else if (bHasExtension(strPath, L"wemlpre"))
+        cDevice.vLoadLockedPresetFile(strPath);
+    return true;
+}
+
+uint32_t lRunHulLinkingDialog(CHulDevice& cDevice)
+{
+    constexpr uint32_t SIDE = HulDeviceMemoryInfo::NUM_INPUTS;
+    CLinkMatrixRequest cRequest;
+    cRequest.strWindowTitle = "Linking";
+    {
+        CDeviceLock cLock(cDevice.m_cMutex);
+        const uint8_t* pucMasks = cDevice.m_cMemoryInfo.ucLinkMasks;
+        cRequest.cMatrices.push_back(
+            {"Inputs", {"A", "B", "C", "D"}, {pucMasks, pucMasks + SIDE}, cDevice.ulGetNumInputs()});
+        cRequest.cMatrices.push_back({"Outputs", {"1", "2", "3", "4"}, {pucMasks + SIDE, pucMasks + 2 * SIDE}, SIDE});
+    }
+    CCore* pcCore = cDevice.m_pcCore;
+    cRequest.fnApply = [pcCore, ulDeviceID = cDevice.m_ulDeviceID](const std::vector<std::vector<uint32_t>>& cMasks)
+    {
+        auto* pcDevice = dynamic_cast<CHulDevice*>(pcCore->pcFindDevice(ulDeviceID));
+        if (pcDevice == nullptr || cMasks.size() != 2)
+            return;
+        std::array<uint8_t, HulDeviceMemoryInfo::NUM_CHANNELS> aucMasks{};
+        for (uint32_t ulSide = 0; ulSide < 2; ++ulSide)
+            for (uint32_t ulSlot = 0; ulSlot < SIDE && ulSlot < cMasks[ulSide].size(); ++ulSlot)
+                aucMasks[ulSide * SIDE + ulSlot] = static_cast<uint8_t>(cMasks[ulSide][ulSlot]);
+        pcDevice->vSetLinking(aucMasks);
+    };
+    return cWindowServices().ulRunLinkMatrix(cRequest);
+}
+
+void vOpenHulOutputChannelFile(CHulDevice& cDevice, uint32_t ulChannel)
+{
+    const std::wstring strPath = cWindowServices().strRunOpenPanel({{"qebopc"}, {}});
+    if (bHasExtension(strPath, L"qebopc"))
+        cDevice.vLoadOutputChannelFile(ulChannel, strPath);
+}
+
+void vSaveHulOutputChannelFile(CHulDevice& cDevice, uint32_t ulChannel)
+{
+    const std::wstring strPath = strSavePath("qebopc");
+    if (!strPath.empty())
+        cDevice.vSaveOutputChannelFile(ulChannel, strPath);
+}
+
+void vShowHulChannelContextMenu(CHulDevice& cDevice, uint32_t ulChannel)
+{
+    const int32_t lKind = cDevice.m_pcCore->m_cHulClipboard.m_lKind;
+    CPopupMenuRequest cMenu{"Contextual Menu", {}};
+    const auto fnItem = [&cMenu](bool bShown, const char* pchText, uint32_t ulTag)
+    {
+        if (bShown)
+            cMenu.cItems.push_back({pchText, static_cast<int32_t>(ulTag)});
+    };
+    if (cDevice.bIsInput(ulChannel))
+    {
+        fnItem(true, "Copy Input Channel", CHulDevice::HUL_MENU_COPY_INPUT_CHANNEL);
+        fnItem(lKind == HUL_CLIPBOARD_INPUT_CHANNEL, "Paste Input Channel", CHulDevice::HUL_MENU_PASTE_INPUT_CHANNEL);
+        fnItem(lKind == HUL_CLIPBOARD_INPUT_CHANNEL, "Paste Input Channel EQ Only",
+               CHulDevice::HUL_MENU_PASTE_INPUT_CHANNEL_EQ);
+    }
+    else
+    {
+        fnItem(true, "Load Output Channel Settings", CHulDevice::HUL_MENU_LOAD_OUTPUT_CHANNEL);
+        fnItem(true, "Save Output Channel Settings", CHulDevice::HUL_MENU_SAVE_OUTPUT_CHANNEL);
+        cMenu.cItems.push_back({"", 0});
+        fnItem(true, "Copy Output Channel", CHulDevice::HUL_MENU_COPY_OUTPUT_CHANNEL);
+        fnItem(lKind == HUL_CLIPBOARD_OUTPUT_CHANNEL, "Paste Output Channel",
+               CHulDevice::HUL_MENU_PASTE_OUTPUT_CHANNEL);
+        fnItem(lKind == HUL_CLIPBOARD_OUTPUT_CHANNEL, "Paste Output Channel EQ + Xover Only",
+               CHulDevice::HUL_MENU_PASTE_OUTPUT_CHANNEL_EQ);
+    }
+    fnItem(true, "Copy Device", CHulDevice::HUL_MENU_COPY_DEVICE);
+    fnItem(lKind == HUL_CLIPBOARD_DEVICE, "Paste Device", CHulDevice::HUL_MENU_PASTE_DEVICE);
+    if (const std::optional<int32_t> lTag = cWindowServices().lRunPopupMenu(cMenu))
+        cDevice.vPasteSettings(static_cast<uint32_t>(*lTag), ulChannel);
+}
