@@ -1,4 +1,5 @@
 #include "controls/CRemoteDeviceComboBoxControl.h"
+#include "devices/wallpanels/CRemoteFileBasicPage.h"
 
 #include "controls/ControlTestSupport.h"
 
@@ -38,7 +39,7 @@ protected:
         pcDevice->m_pcRemoteFile = std::make_unique<CRemoteFile>();
         pcDevice->m_pcRemoteFile->m_vUsers.resize(ulUsers);
         for (size_t ulPage = 0; ulPage < ulPages; ++ulPage)
-            pcDevice->m_pcRemoteFile->m_vPages.push_back(std::make_unique<CRemoteFileBasePage>());
+            pcDevice->m_pcRemoteFile->m_vPages.push_back(std::make_unique<CRemoteFileBasicPage>());
         pcDevice->m_pcRemoteFile->m_cInfo.m_lLockCode = lLockCode;
         m_cCore.vAddDevice(std::move(pcDevice), 0, false);
     }

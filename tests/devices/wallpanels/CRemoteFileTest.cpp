@@ -1,4 +1,5 @@
 #include "devices/wallpanels/CRemoteFile.h"
+#include "devices/wallpanels/CRemoteFileBasicPage.h"
 
 #include "core/CFileSystemPath.h"
 #include "support/TestEnvironment.h"
@@ -51,7 +52,7 @@ TEST(CRemoteFile, UsersOrPagesMakeItNonEmptyAndClearingDropsThemTheLockAndTheLog
         cFile.m_cInfo.m_lLockCode = 4321;
         cFile.m_vUsers.resize(cCase.ulUsers);
         for (size_t ulPage = 0; ulPage < cCase.ulPages; ++ulPage)
-            cFile.m_vPages.push_back(std::make_unique<CRemoteFileBasePage>());
+            cFile.m_vPages.push_back(std::make_unique<CRemoteFileBasicPage>());
         EXPECT_EQ(cFile.bIsEmpty(), cCase.bEmpty) << cCase.ulUsers << " " << cCase.ulPages;
         ASSERT_TRUE(cFile.bSetLogoImage(strWriteFile(strMakeTestFolder("logo"), "logo.svg", 10, 's')));
         cFile.vClear();

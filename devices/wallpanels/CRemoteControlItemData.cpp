@@ -1,0 +1,126 @@
+#include "devices/wallpanels/CRemoteControlItemData.h"
+
+namespace
+{
+// The kind's own part follows only a version 1 word.
+bool bOwnPartReadable(CXPArchive& cArchive)
+{
+    return ulSerialiseVersion(cArchive, 1) == 1;
+}
+} // namespace
+
+CRemoteControlItemData::CRemoteControlItemData(const std::string& strName, uint32_t ulARGB)
+    : m_strName(strName), m_cColour(CXPColour::cFromARGB(ulARGB))
+{
+}
+
+void CRemoteControlItemData::vSerialise(CXPArchive& cArchive)
+{
+    if (!bOwnPartReadable(cArchive))
+        return;
+    vSerialiseString(m_strName, cArchive);
+    vSerialiseColour(m_cColour, cArchive);
+}
+
+std::unique_ptr<CRemoteControlItemData> pcCreateRemoteItem(uint32_t ulItemType)
+{
+    switch (ulItemType)
+    {
+    case 1:
+        return std::make_unique<CRemotePresetRecallItemData>();
+    case 2:
+        return std::make_unique<CRemoteGainChangeItemData>();
+    case 3:
+        return std::make_unique<CRemoteRoutingChangeItemData>();
+    case 4:
+        return std::make_unique<CRemoteSourceSelectItemData>();
+    case 5:
+        return std::make_unique<CRemoteIPCommandItemData>();
+    case 6:
+        return std::make_unique<CRemoteMetersItemData>();
+    default:
+        return nullptr;
+    }
+}
+
+void CRemotePresetRecallItemData::vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)
+{
+    vAssignTargetsMAC(m_vPresets, ulDeviceID, cMAC);
+}
+
+void CRemotePresetRecallItemData::vSerialise(CXPArchive& cArchive)
+{
+    CRemoteControlItemData::vSerialise(cArchive);
+    if (bOwnPartReadable(cArchive))
+        vSerialisePresetTargets(m_vPresets, cArchive, true);
+}
+
+void CRemoteGainChangeItemData::vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)
+{
+    vAssignTargetsMAC(m_vGains, ulDeviceID, cMAC);
+}
+
+void CRemoteGainChangeItemData::vSerialise(CXPArchive& cArchive)
+{
+    CRemoteControlItemData::vSerialise(cArchive);
+    if (!bOwnPartReadable(cArchive))
+        return;
+    m_cSettings.vSerialise(cArchive);
+    vSerialiseGainTargets(m_vGains, cArchive, TYPE_CODE_FIRST);
+}
+
+void CRemoteRoutingChangeItemData::vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)
+{
+    vAssignTargetsMAC(m_vMutes, ulDeviceID, cMAC);
+}
+
+void CRemoteRoutingChangeItemData::vSerialise(CXPArchive& cArchive)
+{
+    CRemoteControlItemData::vSerialise(cArchive);
+    if (bOwnPartReadable(cArchive))
+        vSerialiseMuteTargets(m_vMutes, cArchive, TYPE_CODE_FIRST);
+}
+
+void CRemoteSourceSelectItemData::vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)
+{
+    vAssignTargetsMAC(m_vOutputs, ulDeviceID, cMAC);
+    vAssignStatesMAC(m_vStates, ulDeviceID, cMAC);
+}
+
+void CRemoteSourceSelectItemData::vSerialise(CXPArchive& cArchive)
+{
+    CRemoteControlItemData::vSerialise(cArchive);
+    if (!bOwnPartReadable(cArchive))
+        return;
+    vSerialiseGainTargets(m_vOutputs, cArchive, TYPE_CODE_FIRST);
+    vSerialiseSourceStates(m_vStates, cArchive, TYPE_CODE_FIRST);
+}
+
+void CRemoteIPCommandItemData::vSerialise(CXPArchive& cArchive)
+{
+    CRemoteControlItemData::vSerialise(cArchive);
+    if (!bOwnPartReadable(cArchive))
+        return;
+    cArchive.bSerialise(m_cCommand.m_lFormat);
+    cArchive.bSerialise(m_cCommand.m_achName);
+    cArchive.bSerialise(m_cCommand.m_achCommand);
+    cArchive.bSerialise(m_cCommand.m_lCommandLength);
+    cArchive.bSerialise(m_cCommand.m_ulIPAddress);
+    cArchive.bSerialise(m_cCommand.m_lPort);
+    cArchive.bSerialise(m_cCommand.m_lProtocol);
+    vCheckIPCommand(m_cCommand, cArchive);
+}
+
+void CRemoteMetersItemData::vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)
+{
+    vAssignTargetsMAC(m_vMeters, ulDeviceID, cMAC);
+}
+
+void CRemoteMetersItemData::vSerialise(CXPArchive& cArchive)
+{
+    CRemoteControlItemData::vSerialise(cArchive);
+    if (!bOwnPartReadable(cArchive))
+        return;
+    cArchive.bSerialise(m_alSettings);
+    vSerialiseGainTargets(m_vMeters, cArchive, TYPE_CODE_FIRST);
+}
