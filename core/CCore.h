@@ -326,6 +326,12 @@ public:
     // Passes a processor's gains report to every wall panel of the document, in list order. The report is queued
     // for them from the main thread, where no device is held: the caller may hold its own device.
     void vSendGainsToWallPanels(uint32_t ulLength, const uint8_t* pchPayload);
+    // Hands a control's item from a wall panel of the document (without its first word) to every processor, on
+    // the main thread: the caller may hold the panel's own device.
+    void vPassWallPanelItem(std::vector<uint8_t> achItem);
+    // After a document device was matched to a unit: every Gir and Vyb panel's targets that name the device by its
+    // id alone take its MAC.
+    void vAssignWallPanelTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC);
     // Queues a device found on the network for the matching dialog; one with the MAC of a queued one is dropped.
     void vAddDiscoveredDevice(std::unique_ptr<CDevice> pcDevice);
     size_t ulGetDiscoveredDeviceCount();
@@ -386,6 +392,8 @@ private:
     void vHandleDiscoveryAnswer(const CCommsMessage& cAnswer, const std::string& strSender,
                                 const std::string& strInterface);
     void vHandleWallPanelItem(const std::string& strSender, const std::vector<uint8_t>& achItem);
+    // Every device of the document but the wall panels takes the item, each under its own mutex.
+    void vDispatchWallPanelItem(const std::vector<uint8_t>& achItem);
     // The list lock, taken only off the thread that made the core (the main thread), which changes the lists.
     [[nodiscard]] boost::unique_lock<boost::recursive_mutex> cLockListsForWalk() const;
     // Runs the work on the main thread, unless the core has gone by then.

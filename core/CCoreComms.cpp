@@ -337,13 +337,8 @@ void CCore::vHandleWallPanelItem(const std::string& strSender, const std::vector
                         return (eFamily == EDeviceFamily::Gir || eFamily == EDeviceFamily::Vyb) &&
                                pcDevice->m_strIPAddress == strSender;
                     });
-    if (!bFromWallPanel)
-        return;
-    for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
-    {
-        std::lock_guard cLock(pcDevice->m_cMutex);
-        pcDevice->vHandleDeviceMessage(CONTROL_PANEL_ITEM, static_cast<uint32_t>(achItem.size()), achItem.data());
-    }
+    if (bFromWallPanel)
+        vDispatchWallPanelItem(achItem);
 }
 
 void CCore::vSendFlashIDMessage(const std::string& strAddress)

@@ -1,5 +1,7 @@
 #include "core/CCore.h"
 
+#include "devices/CommsMessageIDs.h"
+#include "devices/DeviceTypeCodes.h"
 #include "devices/wallpanels/CGirDevice.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "platform/CPlatformServices.h"
@@ -37,4 +39,33 @@ void CCore::vSendGainsToWallPanels(uint32_t ulLength, const uint8_t* pchPayload)
             if (g_pcCore != nullptr)
                 vQueueGainsReport(g_pcCore->cGetDevices(), vecReport);
         });
+}
+
+void CCore::vPassWallPanelItem(std::vector<uint8_t> achItem)
+{
+    vPostToMainThread([this, achItem = std::move(achItem)] { vDispatchWallPanelItem(achItem); });
+}
+
+void CCore::vDispatchWallPanelItem(const std::vector<uint8_t>& achItem)
+{
+    for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
+    {
+        const EDeviceFamily eFamily = eGetDeviceFamily(pcDevice->m_ulDeviceType);
+        if (eFamily == EDeviceFamily::Gir || eFamily == EDeviceFamily::Vyb)
+            continue;
+        std::lock_guard cLock(pcDevice->m_cMutex);
+        pcDevice->vHandleDeviceMessage(CONTROL_PANEL_ITEM, static_cast<uint32_t>(achItem.size()), achItem.data());
+    }
+}
+
+void CCore::vAssignWallPanelTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)
+{
+    for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
+    {
+        std::lock_guard cLock(pcDevice->m_cMutex);
+        if (auto* pcGir = dynamic_cast<CGirDevice*>(pcDevice.get()))
+            pcGir->vAssignItemTargetMAC(ulDeviceID, cMAC);
+        else if (auto* pcVyb = dynamic_cast<CVybDevice*>(pcDevice.get()))
+            pcVyb->vAssignItemTargetMAC(ulDeviceID, cMAC);
+    }
 }

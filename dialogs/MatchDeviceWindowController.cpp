@@ -82,6 +82,7 @@ void MatchDeviceWindowController::sendSettingsPressed()
     m_cCore.vDeviceGoOnline(pcChosen, SEND_SETTINGS);
     // The document's device is the unit now; the one found for it goes.
     m_cCore.pcRemoveFirstDiscoveredDevice();
+    m_cCore.vAssignWallPanelTargetMAC(pcChosen->m_ulDeviceID, pcChosen->m_cMACAddress);
     accept();
 }
 

@@ -1,6 +1,7 @@
 #include "dialogs/MatchDeviceWindowController.h"
 
 #include "core/CCore.h"
+#include "devices/wallpanels/CGirDevice.h"
 #include "shell/SyncSheetWrapper.h"
 #include "support/CTestDevice.h"
 #include "support/qt/QtTestHelpers.h"
@@ -84,6 +85,14 @@ TEST_F(MatchDeviceTest, ShowsTheFoundDeviceAndOnlyTheUnmatchedDevicesOfItsModel)
 
 TEST_F(MatchDeviceTest, SendSettingsGivesTheChosenDeviceTheUnitsIdentityAndEndsTheDialog)
 {
+    // A wall panel's page names the chosen device by its id alone.
+    std::unique_ptr<CDevice> pcPanel = m_cCore.pcCreateDevice(401, 0, "", "");
+    auto& cGir = dynamic_cast<CGirDevice&>(*pcPanel);
+    auto pcPage = std::make_unique<CGirGainChangeItemData>("Level");
+    pcPage->m_vGains.emplace_back();
+    pcPage->m_vGains[0].m_lDeviceID = static_cast<int32_t>(pcDocumentDevice("Stage Right")->m_ulDeviceID);
+    cGir.m_apcPages[0] = std::move(pcPage);
+    m_cCore.vAddDevice(std::move(pcPanel), 0, false);
     bool bEndedWhileUp = false;
     vRun(
         [&](MatchDeviceWindowController& cDialog)
@@ -99,7 +108,8 @@ TEST_F(MatchDeviceTest, SendSettingsGivesTheChosenDeviceTheUnitsIdentityAndEndsT
     EXPECT_EQ(pcChosen->m_strLocalIPAddress, "127.40.12.1");
     EXPECT_EQ(pcDocumentDevice("Stage Left")->m_cMACAddress, MACAddress{});
     EXPECT_EQ(m_cCore.ulGetDiscoveredDeviceCount(), 0u);
-    EXPECT_EQ(m_cCore.cGetDevices().size(), 4u);
+    EXPECT_EQ(m_cCore.cGetDevices().size(), 5u);
+    EXPECT_EQ(dynamic_cast<CGirGainChangeItemData&>(*cGir.m_apcPages[0]).m_vGains[0].m_cMAC, FOUND_MAC);
 }
 
 TEST_F(MatchDeviceTest, CreateNewDeviceTakesTheFoundDeviceIntoTheDocumentWithAnUndoStep)

@@ -1,0 +1,336 @@
+#include "devices/wallpanels/CGirDevice.h"
+
+#include "core/CCore.h"
+#include "core/CXPArchive.h"
+#include "core/CoreMessages.h"
+#include "devices/wallpanels/GirPageRecord.h"
+#include "devices/wallpanels/WallPanelRackTile.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+// The information record stands at bytes 8 to 115 of the GET_DEVICE_INFO answer.
+constexpr uint32_t DEVICE_INFO_OFFSET = 8;
+
+std::vector<uint8_t> vecWord(uint32_t ulWord)
+{
+    std::vector<uint8_t> vecBytes(4);
+    std::memcpy(vecBytes.data(), &ulWord, 4);
+    return vecBytes;
+}
+
+uint32_t ulWord(const uint8_t* pchBytes, uint32_t ulOffset)
+{
+    uint32_t ulValue = 0;
+    std::memcpy(&ulValue, pchBytes + ulOffset, 4);
+    return ulValue;
+}
+} // namespace
+
+void CGirDevice::vSerialise(CXPArchive& cArchive)
+{
+    CDevice::vSerialise(cArchive);
+    uint32_t ulVersion = 1;
+    if (!cArchive.bSerialise(ulVersion) || ulVersion != 1)
+        return;
+    m_cDeviceInfo.vSerialise(cArchive);
+    if (cArchive.bIsStoring())
+    {
+        cArchive.bWrite(ulGetNumPages());
+        for (const std::unique_ptr<CGirItemData>& pcPage : m_apcPages)
+            if (pcPage != nullptr)
+            {
+                cArchive.bWrite(pcPage->ulGetItemType());
+                pcPage->bSerialise(cArchive);
+            }
+        return;
+    }
+    m_cMACAddress = m_cDeviceInfo.cGetMAC();
+    uint32_t ulCount = 0;
+    if (!cArchive.bRead(ulCount))
+        return;
+    if (ulCount > MAX_PAGES)
+    {
+        cArchive.vSetFailed();
+        return;
+    }
+    for (uint32_t ulSlot = 0; ulSlot < ulCount && cArchive.bIsGood(); ++ulSlot)
+    {
+        uint32_t ulKind = 0;
+        cArchive.bRead(ulKind);
+        m_apcPages[ulSlot] = pcCreateGirItem(ulKind);
+        if (m_apcPages[ulSlot] != nullptr)
+            m_apcPages[ulSlot]->bSerialise(cArchive);
+    }
+}
+
+bool CGirDevice::bIsConfigValid()
+{
+    for (const std::unique_ptr<CGirItemData>& pcPage : m_apcPages)
+        if (pcPage != nullptr && !pcPage->bAllTargetsResolved())
+            return false;
+    return true;
+}
+
+void CGirDevice::vResolveDeviceReference(uint32_t ulDeviceID, const MACAddress& cMAC, uint32_t ulTypeCode)
+{
+    for (const std::unique_ptr<CGirItemData>& pcPage : m_apcPages)
+        if (pcPage != nullptr)
+            pcPage->vSetTargetTypeCode(ulDeviceID, cMAC, static_cast<int32_t>(ulTypeCode));
+}
+
+void CGirDevice::vAssignItemTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)
+{
+    for (const std::unique_ptr<CGirItemData>& pcPage : m_apcPages)
+        if (pcPage != nullptr)
+            pcPage->vAssignTargetMAC(ulDeviceID, cMAC);
+}
+
+uint32_t CGirDevice::ulGetNumPages() const
+{
+    return static_cast<uint32_t>(
+        std::count_if(m_apcPages.begin(), m_apcPages.end(), [](const auto& pcPage) { return pcPage != nullptr; }));
+}
+
+void CGirDevice::vQueue(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, bool bWaitForReply)
+{
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, ulMessageID, static_cast<uint32_t>(vecPayload.size()), vecPayload.data(),
+                      bWaitForReply);
+    vAddCommsMessage(std::move(pcMessage));
+}
+
+void CGirDevice::vSendControlPanelGainsMessage(uint32_t ulLength, const uint8_t* pchPayload)
+{
+    CDeviceLock cLock(m_cMutex);
+    vQueue(CONTROL_PANEL_GET_GAINS, std::vector<uint8_t>(pchPayload, pchPayload + ulLength), false);
+}
+
+void CGirDevice::vSendPageUpdateMessage(uint32_t ulSlot)
+{
+    if (ulSlot >= MAX_PAGES || m_apcPages[ulSlot] == nullptr)
+        return;
+    const std::vector<uint8_t> vecPayload = GirPageRecord::vecBuild(*m_apcPages[ulSlot], ulSlot);
+    if (vecPayload.empty())
+        return;
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, STORE_PRESET, static_cast<uint32_t>(vecPayload.size()),
+                      vecPayload.data(), true);
+    pcMessage->m_ulTimeout = PAGE_TIMEOUT_MS;
+    pcMessage->m_bNoRepeatCheck = true;
+    vAddCommsMessage(std::move(pcMessage));
+}
+
+void CGirDevice::vSendDisplaySettingsMessage()
+{
+    const uint8_t* pchSettings = m_cDeviceInfo.pchGetBytes() + GirDeviceInfo::DISPLAY_SETTINGS_OFFSET;
+    vQueue(SET_DISPLAY_SETTINGS, std::vector<uint8_t>(pchSettings, pchSettings + GirDeviceInfo::DISPLAY_SETTINGS_SIZE));
+}
+
+void CGirDevice::vSendDeviceNameMessage()
+{
+    std::vector<uint8_t> vecPayload = vecWord(GirDeviceInfo::NAME_SIZE);
+    vecPayload.resize(4 + GirDeviceInfo::NAME_SIZE, 0);
+    const std::string strName = m_strName.strGetString();
+    std::copy_n(strName.begin(), std::min<size_t>(strName.size(), GirDeviceInfo::NAME_SIZE - 1),
+                vecPayload.begin() + 4);
+    vQueue(SET_DEVICE_NAME, vecPayload);
+}
+
+void CGirDevice::vSendFlashIdMessage()
+{
+    vQueue(FLASH_ID, vecWord(0));
+}
+
+void CGirDevice::vSendIPConfigMessage()
+{
+    const uint8_t* pchSettings = m_cDeviceInfo.pchGetBytes() + GirDeviceInfo::IP_CONFIG_OFFSET;
+    vQueue(SET_IP_CONFIG, std::vector<uint8_t>(pchSettings, pchSettings + GirDeviceInfo::IP_CONFIG_SIZE));
+}
+
+void CGirDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
+{
+    if (ulGoOnlineMode != 0)
+    {
+        vSendDisplaySettingsMessage();
+        vSendDeviceNameMessage();
+        for (uint32_t ulSlot = 0; ulSlot < MAX_PAGES; ++ulSlot)
+            vSendPageUpdateMessage(ulSlot);
+    }
+    else
+        vQueue(GET_DEVICE_INFO, vecWord(0));
+    vQueue(GET_PRESET_DIRECTORY, vecWord(0));
+}
+
+void CGirDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (pchPayload == nullptr)
+        ulPayloadLength = 0;
+    switch (ulMessageID)
+    {
+    case GET_DEVICE_INFO:
+        vHandleDeviceInfo(ulPayloadLength, pchPayload);
+        break;
+    case GET_PRESET_DIRECTORY:
+        vHandlePageList(ulPayloadLength, pchPayload);
+        break;
+    case GET_PRESET_DATA:
+        vHandlePage(ulPayloadLength, pchPayload);
+        break;
+    case DEVICE_STATUS:
+        if (ulPayloadLength >= m_achLastStatus.size())
+            std::memcpy(m_achLastStatus.data(), pchPayload, m_achLastStatus.size());
+        break;
+    case SET_CAL_INFO:
+        if (ulPayloadLength >= 4)
+            std::printf("SET_CAL_INFO retval = %d\n", static_cast<int>(ulWord(pchPayload, 0)));
+        break;
+    case CONTROL_PANEL_ITEM:
+        // The processors are not given the first word.
+        if (ulPayloadLength >= 4)
+            m_pcCore->vPassWallPanelItem(std::vector<uint8_t>(pchPayload + 4, pchPayload + ulPayloadLength));
+        break;
+    default:
+        break;
+    }
+}
+
+void CGirDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < DEVICE_INFO_OFFSET + GirDeviceInfo::SIZE)
+        return;
+    m_cDeviceInfo.vSetBytes(pchPayload + DEVICE_INFO_OFFSET);
+    vTakeNameFromUnit(m_cDeviceInfo.strGetName());
+    IPv4Address cAddress{};
+    if (bParseIPv4Address(m_strIPAddress, cAddress))
+    {
+        m_cPendingInfo.vSetIPAddress(cAddress);
+        m_cPendingInfo.vSetPrefixLength(m_cDeviceInfo.ucGetAddressMode() != 0 ? m_cDeviceInfo.ucGetPrefixLength() : 16);
+    }
+    const uint32_t ulVersion = m_cDeviceInfo.ulGetFirmwareVersion();
+    std::printf("Got Jeb device info, firmware version %d.%d.%d.%d\n", static_cast<int>(ulVersion / 10000000),
+                static_cast<int>(ulVersion % 10000000 / 100000), static_cast<int>(ulVersion % 100000 / 1000),
+                static_cast<int>(ulVersion % 1000));
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+}
+
+void CGirDevice::vHandlePageList(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < 4)
+        return;
+    // Slots beyond the page slots, or beyond the payload, name nothing.
+    const uint32_t ulCount = std::min({ulWord(pchPayload, 0), ulPayloadLength - 4, MAX_PAGES});
+    const uint8_t* pchUsed = pchPayload + 4;
+    if (m_ulGoOnlineMode != 0)
+    {
+        const uint32_t ulPages = ulGetNumPages();
+        for (uint32_t ulSlot = ulPages; ulSlot < ulCount; ++ulSlot)
+            if (pchUsed[ulSlot] != 0)
+            {
+                auto pcMessage = std::make_unique<CCommsMessage>();
+                const std::vector<uint8_t> vecSlot = vecWord(ulSlot);
+                pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, DELETE_PRESET, 4, vecSlot.data(), true);
+                pcMessage->m_bNoRepeatCheck = true;
+                vAddCommsMessage(std::move(pcMessage));
+            }
+        return;
+    }
+    uint32_t ulRequested = 0;
+    for (uint32_t ulSlot = 0; ulSlot < ulCount; ++ulSlot)
+    {
+        if (pchUsed[ulSlot] == 0)
+        {
+            m_apcPages[ulSlot].reset();
+            continue;
+        }
+        auto pcMessage = std::make_unique<CCommsMessage>();
+        const std::vector<uint8_t> vecSlot = vecWord(ulSlot);
+        pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_DATA, 4, vecSlot.data(), true);
+        pcMessage->m_bNoRepeatCheck = true;
+        // The page comes back behind its slot, so a late answer for another slot completes nothing.
+        pcMessage->m_ulEchoWords = 1;
+        pcMessage->m_ulLeastReplyBytes = 4 + GirPageRecord::HEAD_SIZE;
+        vAddCommsMessage(std::move(pcMessage));
+        ++ulRequested;
+    }
+    if (ulCount < 1)
+        m_lSelectedPage = -1;
+    else if (static_cast<uint32_t>(m_lSelectedPage) >= ulRequested)
+        m_lSelectedPage = static_cast<int32_t>(ulRequested) - 1;
+    if (m_lSelectedPage == -1)
+        std::printf("Jeb has %d pages\n", 0);
+}
+
+void CGirDevice::vHandlePage(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < 4)
+        return;
+    const uint32_t ulSlot = ulWord(pchPayload, 0);
+    std::printf("Got Jeb page %u\n", ulSlot);
+    if (ulSlot >= MAX_PAGES)
+        return;
+    std::unique_ptr<CGirItemData> pcPage = GirPageRecord::pcRead(pchPayload + 4, ulPayloadLength - 4);
+    if (pcPage != nullptr)
+        m_apcPages[ulSlot] = std::move(pcPage);
+}
+
+bool CGirDevice::bIsFirmwareUpdateAvailable()
+{
+    const uint32_t ulVersion = m_cDeviceInfo.ulGetFirmwareVersion();
+    return m_ulDeviceType == 401 && ulVersion != 0 &&
+           static_cast<int64_t>(ulVersion) < m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_GIR).m_lVersion;
+}
+
+bool CGirDevice::bAreItemTargetsAvailable(uint32_t ulSlot)
+{
+    if (ulSlot >= MAX_PAGES || m_apcPages[ulSlot] == nullptr)
+        return true;
+    const auto fnPresent = [this](const MACAddress& cMAC)
+    {
+        if (bIsMACZero(cMAC))
+            return true;
+        for (const std::unique_ptr<CDevice>& pcDevice : m_pcCore->cGetDevices())
+            if (!bIsMACZero(pcDevice->m_cMACAddress) && bMACAddressesEqual(pcDevice->m_cMACAddress, cMAC))
+                return true;
+        return false;
+    };
+    const auto fnAll = [&fnPresent](const auto& vTargets)
+    {
+        return std::all_of(vTargets.begin(), vTargets.end(),
+                           [&](const auto& cTarget) { return fnPresent(cTarget.m_cMAC); });
+    };
+    const CGirItemData* pcPage = m_apcPages[ulSlot].get();
+    if (const auto* pcPresets = dynamic_cast<const CGirPresetRecallItemData*>(pcPage))
+        return fnAll(pcPresets->m_vPresets);
+    if (const auto* pcGains = dynamic_cast<const CGirGainChangeItemData*>(pcPage))
+        return fnAll(pcGains->m_vGains);
+    if (const auto* pcMutes = dynamic_cast<const CGirRoutingChangeItemData*>(pcPage))
+        return fnAll(pcMutes->m_vMutes);
+    return fnAll(dynamic_cast<const CGirSourceSelectItemData&>(*pcPage).m_vOutputs);
+}
+
+bool CGirDevice::bAllItemTargetsAvailable()
+{
+    for (uint32_t ulSlot = 0; ulSlot < MAX_PAGES; ++ulSlot)
+        if (!bAreItemTargetsAvailable(ulSlot))
+            return false;
+    return true;
+}
+
+uint32_t CGirDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cTile)
+{
+    if (pcContext == nullptr)
+        return RACK_TILE_HEIGHT;
+    const bool bOnline = m_bOnline;
+    const bool bUpdate = bOnline && bIsFirmwareUpdateAvailable();
+    vDrawWallPanelRackTile(*pcContext, cTile, m_cLogo, m_strName, "Jeb", 3,
+                           !bOnline  ? 0
+                           : bUpdate ? 2
+                                     : 1,
+                           bOnline && (bUpdate || !bAllItemTargetsAvailable()), m_cWarningIcon);
+    return RACK_TILE_HEIGHT;
+}

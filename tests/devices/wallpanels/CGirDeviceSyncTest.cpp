@@ -1,0 +1,187 @@
+#include "core/CCore.h"
+#include "devices/rav/CRavDevice.h"
+#include "devices/wallpanels/CGirDevice.h"
+#include "devices/wallpanels/GirPageRecord.h"
+#include "devsim/CSimFleet.h"
+#include "devsim/CSimGirUnit.h"
+#include "devsim/CSimLoopbackBlock.h"
+#include "support/ByteBuilder.h"
+#include "support/CScriptedServices.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+const MACAddress RAV_MAC{0x00, 0x1B, 0x50, 0x00, 0x00, 0x21};
+
+// The pages as the panel holds them: records without the trailing zero word.
+CSimGirUnit::CPages cRecords(const CGirDevice& cDevice)
+{
+    CSimGirUnit::CPages cPages;
+    for (uint32_t ulSlot = 0; ulSlot < CGirDevice::MAX_PAGES; ++ulSlot)
+        if (cDevice.m_apcPages[ulSlot] != nullptr)
+        {
+            cPages[ulSlot] = GirPageRecord::vecBuild(*cDevice.m_apcPages[ulSlot], ulSlot);
+            cPages[ulSlot].resize(cPages[ulSlot].size() - 4);
+        }
+    return cPages;
+}
+
+CGainTarget cRavGain(int32_t lChannel)
+{
+    CGainTarget cGain;
+    cGain.m_cMAC = RAV_MAC;
+    cGain.m_lTypeCode = 201;
+    cGain.m_lChannel = lChannel;
+    return cGain;
+}
+
+// One Gir panel of the document pointed at a simulated Gir unit, with a Rav processor beside it.
+class CGirDeviceSyncTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_pcFleet = std::make_unique<CSimFleet>(m_cBlock, 1, 401, 11);
+        std::string strError;
+        ASSERT_TRUE(m_pcFleet->bStart(strError)) << strError;
+        m_pcFleet->cUnit(0).vSetDeviceInfo(CSimGirUnit::achDeviceInfo("Lobby", {0x02, 0, 0, 0, 0, 7}, 10203004));
+        m_pcUnit = std::make_unique<CSimGirUnit>(m_pcFleet->cUnit(0));
+        std::unique_ptr<CDevice> pcDevice = m_cCore.pcCreateDevice(401, 0, "", "");
+        m_pcDevice = dynamic_cast<CGirDevice*>(pcDevice.get());
+        m_cCore.vAddDevice(std::move(pcDevice), 0, false);
+        m_pcDevice->vSetAddresses(m_cBlock.strUnitAddress(0), m_cBlock.strApplicationAddress());
+        std::unique_ptr<CDevice> pcRav = m_cCore.pcCreateDevice(201, 0, "", "");
+        m_pcRav = dynamic_cast<CRavDevice*>(pcRav.get());
+        m_pcRav->m_cMACAddress = RAV_MAC;
+        m_cCore.vAddDevice(std::move(pcRav), 0, false);
+    }
+
+    void TearDown() override
+    {
+        m_pcDevice->vGoOffline();
+        m_pcFleet->vStop();
+    }
+
+    // Goes online in the mode and waits until the device is idle with fCondition true, going online again when
+    // the connection gave up; false at the time-out.
+    template <typename F> bool bSynchronised(uint32_t ulMode, F fCondition)
+    {
+        m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), ulMode);
+        const auto tDeadline = std::chrono::steady_clock::now() + 60s;
+        while (std::chrono::steady_clock::now() < tDeadline)
+        {
+            m_cServices.cQueue().bRunUntil([] { return false; }, 20ms);
+            bool bIdle = false;
+            bool bDropped = false;
+            {
+                std::lock_guard cLock(m_pcDevice->m_cMutex);
+                bIdle =
+                    m_pcDevice->m_bOnline && !m_pcDevice->m_pcOutstandingMessage && m_pcDevice->m_cMessageQueue.empty();
+                bDropped = !m_pcDevice->m_bOnline && !m_pcDevice->m_pcSocket;
+            }
+            if (bDropped)
+                m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), ulMode);
+            else if (bIdle && fCondition())
+                return true;
+        }
+        return false;
+    }
+
+    void vSpoilATenthBothWays()
+    {
+        CSimUnit& cUnit = m_pcFleet->cUnit(0);
+        for (const ESimDirection eDirection : {ESimDirection::Incoming, ESimDirection::Outgoing})
+        {
+            cUnit.vInjectFault({ESimFault::Drop, eDirection, 0, 4, 0, -1});
+            cUnit.vInjectFault({ESimFault::Duplicate, eDirection, 0, 2, 0, -1});
+            cUnit.vInjectFault({ESimFault::Delay, eDirection, 0, 2, 400, -1});
+            cUnit.vInjectFault({ESimFault::Corrupt, eDirection, 0, 1, 0, 8});
+        }
+    }
+
+    CSimGirUnit::CPages cDevicePages()
+    {
+        std::lock_guard cLock(m_pcDevice->m_cMutex);
+        return cRecords(*m_pcDevice);
+    }
+
+    CScopedScriptedServices m_cServices;
+    CCore m_cCore;
+    CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
+    std::unique_ptr<CSimFleet> m_pcFleet;
+    std::unique_ptr<CSimGirUnit> m_pcUnit;
+    CGirDevice* m_pcDevice = nullptr;
+    CRavDevice* m_pcRav = nullptr;
+};
+} // namespace
+
+TEST_F(CGirDeviceSyncTest, ReadingThePanelTakesItsPagesInTheirSlotsThroughSpoiltDatagrams)
+{
+    std::unique_ptr<CDevice> pcSource = m_cCore.pcCreateDevice(401, 0, "", "");
+    auto& cSource = dynamic_cast<CGirDevice&>(*pcSource);
+    cSource.m_apcPages[0] = std::make_unique<CGirPresetRecallItemData>("Scenes");
+    auto pcGain = std::make_unique<CGirGainChangeItemData>("Level");
+    pcGain->m_vGains = {cRavGain(3)};
+    cSource.m_apcPages[2] = std::move(pcGain);
+    const CSimGirUnit::CPages cPanel = cRecords(cSource);
+    m_pcUnit->vSetPages(cPanel);
+    m_pcDevice->m_apcPages[1] = std::make_unique<CGirPresetRecallItemData>("Gone");
+    vSpoilATenthBothWays();
+    ASSERT_TRUE(bSynchronised(0, [&] { return cDevicePages() == cPanel; }));
+    std::lock_guard cLock(m_pcDevice->m_cMutex);
+    EXPECT_EQ(m_pcDevice->m_strName.strGetString(), "Lobby");
+    EXPECT_EQ(m_pcDevice->ulGetFirmwareVersion(), 10203004u);
+}
+
+TEST_F(CGirDeviceSyncTest, SendingTheDocumentLeavesThePanelWithItsPagesOnly)
+{
+    CSimGirUnit::CPages cPanel;
+    for (uint32_t ulSlot = 0; ulSlot < 5; ++ulSlot)
+    {
+        CGirRoutingChangeItemData cOld("Old");
+        cPanel[ulSlot] = GirPageRecord::vecBuild(cOld, ulSlot);
+        cPanel[ulSlot].resize(cPanel[ulSlot].size() - 4);
+    }
+    m_pcUnit->vSetPages(cPanel);
+    auto pcSource = std::make_unique<CGirSourceSelectItemData>("Source");
+    pcSource->m_vOutputs = {cRavGain(8)};
+    pcSource->m_vStates = {{"Mic", {cRavGain(8)}}};
+    m_pcDevice->m_apcPages[0] = std::move(pcSource);
+    m_pcDevice->m_apcPages[1] = std::make_unique<CGirGainChangeItemData>("Level");
+    m_pcDevice->m_strName = "Foyer";
+    vSpoilATenthBothWays();
+    ASSERT_TRUE(bSynchronised(1, [&] { return m_pcUnit->cPages() == cDevicePages(); }));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(m_pcFleet->cUnit(0).achDeviceInfoPayload().data() + 8)),
+              "Foyer");
+}
+
+TEST_F(CGirDeviceSyncTest, AnItemFromThePanelChangesTheRavGainItNames)
+{
+    ASSERT_TRUE(bSynchronised(0, [] { return true; }));
+    // The panel's gain change: its type, the count at 80, 26-byte targets from 84, then the gain and a word.
+    CByteBuilder cItem;
+    cItem.cAddInt32(0).cAddInt32(2).cAddRepeated(72, 0).cAddInt32(2);
+    for (const uint32_t ulChannel : {5u, 6u})
+        cItem.cAddBytes({0x00, 0x1B, 0x50, 0x00, 0x00, 0x21})
+            .cAddInt32(201)
+            .cAddInt32(0)
+            .cAddInt32(ulChannel)
+            .cAddInt32(0)
+            .cAddInt32(0);
+    cItem.cAddInt32(static_cast<uint32_t>(-650)).cAddInt32(0);
+    ASSERT_TRUE(m_pcUnit->bSendItem(cItem.vecGetBytes()));
+    const auto fnGain = [this](int32_t lChannel)
+    {
+        std::lock_guard cLock(m_pcRav->m_cMutex);
+        CControlMessage cQuery(
+            CControlBinding(static_cast<int32_t>(m_pcRav->m_ulDeviceID), lChannel, CRavDevice::OBJECT_GAIN, 0, 0, 0));
+        return m_pcRav->cGetParameter(cQuery).m_lValue2;
+    };
+    ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return fnGain(5) == -650; }, 10s));
+    EXPECT_EQ(fnGain(6), -650);
+}

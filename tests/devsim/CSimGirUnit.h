@@ -1,0 +1,52 @@
+#pragma once
+
+#include "devsim/CSimUnit.h"
+
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// The Gir side of a simulated unit: 40 page slots, each empty or holding one page record as the panel stores
+// it ({u32 record length, u32 slot, u32 kind, char[60] name, the kind's fields}), served and changed by:
+// - GET_PRESET_DIRECTORY: {u32 40, one used byte per slot}.
+// - GET_PRESET_DATA {u32 slot}: {slot, the record}; an empty slot is only acknowledged.
+// - STORE_PRESET {record, 4 zero bytes}: the record goes to the slot it names (its length word decides its end).
+// - DELETE_PRESET {u32 slot}: empties the slot.
+// - SET_DEVICE_NAME {u32 50, char[50]}, SET_DISPLAY_SETTINGS (8 bytes) and SET_LOCK_CODE {u32}: change the
+//   device information at offsets 0, 84 and 76.
+// Everything else, and requests too short or naming no slot, are only acknowledged.
+class CSimGirUnit
+{
+public:
+    static constexpr uint32_t NUM_SLOTS = 40;
+    static constexpr uint32_t INFO_SIZE = 108;
+    using CPages = std::array<std::vector<uint8_t>, NUM_SLOTS>;
+
+    // Installs the handlers on the unit, which must outlive this object or be stopped first.
+    explicit CSimGirUnit(CSimUnit& cUnit);
+    CSimGirUnit(const CSimGirUnit&) = delete;
+    CSimGirUnit& operator=(const CSimGirUnit&) = delete;
+
+    CPages cPages() const;
+    void vSetPages(const CPages& cPages);
+
+    // The 108-byte device information: name, MAC at 52, firmware version at 60, display time-outs of 10 s.
+    static std::vector<uint8_t> achDeviceInfo(const std::string& strName, const std::array<uint8_t, 6>& aucMAC,
+                                              uint32_t ulFirmwareVersion);
+    // Sends a control's item (CONTROL_PANEL_ITEM, device level) to where the last datagram came from: a leading
+    // zero word, then the item. False when nothing has arrived yet.
+    bool bSendItem(const std::vector<uint8_t>& achItem);
+
+private:
+    std::vector<CSimRecord> cPageList(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cPage(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cStorePage(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cDeletePage(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cSetInfo(const CSimRecord& cRequest, uint32_t ulOffset, uint32_t ulSkip, uint32_t ulCount);
+
+    CSimUnit& m_cUnit;
+    mutable std::mutex m_cMutex;
+    CPages m_cPages;
+};
