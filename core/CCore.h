@@ -355,6 +355,8 @@ public:
     const std::vector<CBaseControlPanel*>& cGetOpenPanels() const { return m_cOpenPanels; }
     CFileProperties& cGetFileProperties() { return m_cFileProperties; }
     CRemoteFile& cGetRemoteFile() { return m_cRemoteFile; }
+    // The storage device fills it when a store starts; core method 101 advances it.
+    CRemoteFileLoadSaveInfo& cGetRemoteFileProgress() { return m_cRemoteFileProgress; }
     boost::asio::io_context& cGetIOContext() { return m_cIOContext; }
 
     CLayoutPanel* pcGetLayoutPanel() const { return m_pcLayoutPanel.get(); }
@@ -394,6 +396,13 @@ private:
     void vHandleWallPanelItem(const std::string& strSender, const std::vector<uint8_t>& achItem);
     // Every device of the document but the wall panels takes the item, each under its own mutex.
     void vDispatchWallPanelItem(const std::vector<uint8_t>& achItem);
+    // The remote-file editor's core methods (ids 40 to 58 and 101): false for any other id.
+    bool bHandleRemoteFileMethod(const CControlMessage& cMessage);
+    bool bGetRemoteFileMethodValue(const CControlMessage& cMessage, int32_t& lKind, int32_t& lValue, CXPString& strText);
+    bool bIsRemoteFileMethodEnabled(const CControlMessage& cMessage, bool& bEnabled);
+    // Blocks done of the store, in percent of its blocks; 0 when either count is 0.
+    int32_t lGetStoreProgressPercent() const;
+    void vRefreshRemoteFileEditor();
     // The list lock, taken only off the thread that made the core (the main thread), which changes the lists.
     [[nodiscard]] boost::unique_lock<boost::recursive_mutex> cLockListsForWalk() const;
     // Runs the work on the main thread, unless the core has gone by then.

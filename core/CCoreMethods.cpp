@@ -185,6 +185,7 @@ void CCore::vRunCoreMethod(const CControlMessage& cMessage)
         vShowGlobalPresetDialog();
         break;
     default:
+        bHandleRemoteFileMethod(cMessage);
         break;
     }
 }
@@ -242,7 +243,16 @@ CControlMessage CCore::cGetCoreMethodValue(const CControlMessage& cMessage)
     case CORE_METHOD_SHOW_SYSTEM_VIEW:
         return cCoreAnswer(cMessage, VALUE_FLAG, 0);
     default:
-        return CControlMessage();
+    {
+        int32_t lKind = 0;
+        int32_t lValue = 0;
+        CXPString strText;
+        if (!bGetRemoteFileMethodValue(cMessage, lKind, lValue, strText))
+            return CControlMessage();
+        CControlMessage cAnswer = cCoreAnswer(cMessage, lKind, lValue);
+        cAnswer.m_strText = strText;
+        return cAnswer;
+    }
     }
 }
 
@@ -304,6 +314,9 @@ bool CCore::bIsCoreMethodEnabled(const CControlMessage& cMessage)
     case CORE_METHOD_RECALL_SNAPSHOT:
         return bIsSnapshotSelected();
     default:
-        return false;
+    {
+        bool bEnabled = false;
+        return bIsRemoteFileMethodEnabled(cMessage, bEnabled) && bEnabled;
+    }
     }
 }

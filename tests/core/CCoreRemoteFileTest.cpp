@@ -1,0 +1,150 @@
+#include "core/CCore.h"
+
+#include "core/CoreMethods.h"
+#include "devices/wallpanels/CRemoteFileBasicPage.h"
+#include "support/CScriptedServices.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+// The remote-file editor's core methods on the core's remote file.
+class CCoreRemoteFileTest : public testing::Test
+{
+protected:
+    static CControlMessage cMethod(int32_t lMethod, int32_t lValue = 0, const char* pchText = "", int32_t lIndex = 0,
+                                   int32_t lSubIndex = 0)
+    {
+        CControlMessage cMessage(CControlBinding(CControlBinding::TARGET_CORE, 0, 0, lMethod, lIndex, lSubIndex));
+        cMessage.m_lValueKind = VALUE_MULTIPLE;
+        cMessage.m_lValue = lValue;
+        cMessage.m_strText = pchText;
+        return cMessage;
+    }
+
+    void vRun(const CControlMessage& cMessage)
+    {
+        std::vector<CXPRect> vecRects;
+        m_cCore.vHandleControlMessage(cMessage, vecRects, nullptr, true, false, true);
+    }
+    void vRun(int32_t lMethod, int32_t lValue = 0) { vRun(cMethod(lMethod, lValue)); }
+
+    std::vector<int32_t> vecMasks()
+    {
+        std::vector<int32_t> vecResult;
+        for (const std::unique_ptr<CRemoteFileBasePage>& pcPage : cFile().m_vPages)
+            vecResult.push_back(pcPage->m_lUserAccess);
+        return vecResult;
+    }
+
+    CRemoteFile& cFile() { return m_cCore.cGetRemoteFile(); }
+
+    CScopedScriptedServices m_cServices;
+    CCore m_cCore;
+};
+} // namespace
+
+TEST_F(CCoreRemoteFileTest, UsersAndPagesLetEachOtherInAndAUsersBitGoesWithIt)
+{
+    vRun(CORE_METHOD_ADD_PAGE);
+    for (int i = 0; i < 4; ++i)
+        vRun(CORE_METHOD_ADD_USER);
+    vRun(CORE_METHOD_ADD_PAGE);
+    EXPECT_EQ(cFile().m_vUsers.at(3).m_strName, "User 4");
+    EXPECT_EQ(cFile().m_vPages.at(1)->m_strName, "Page 2");
+    EXPECT_EQ(vecMasks(), (std::vector<int32_t>{0xF, 0xF}));
+    cFile().m_vPages[0]->m_lUserAccess = 0xB;
+    vRun(CORE_METHOD_SELECT_USER, 2);
+    vRun(CORE_METHOD_DELETE_USER);
+    EXPECT_EQ(vecMasks(), (std::vector<int32_t>{0x7, 0x7}));
+    EXPECT_EQ(cFile().m_vUsers.at(2).m_strName, "User 4");
+    // Deleting the last user moves the selection to the one before it.
+    vRun(CORE_METHOD_DELETE_USER);
+    EXPECT_EQ(m_cCore.cGetControlValue(cMethod(CORE_METHOD_SELECT_USER)).m_lValue, 1);
+    vRun(cMethod(CORE_METHOD_SET_PAGE_USER_ACCESS, 0, "", 1, 0));
+    EXPECT_EQ(vecMasks(), (std::vector<int32_t>{0x3, 0x2}));
+    EXPECT_EQ(m_cCore.cGetControlValue(cMethod(CORE_METHOD_SET_PAGE_USER_ACCESS, 0, "", 1, 1)).m_lValue, 1);
+    EXPECT_EQ(m_cCore.cGetControlValue(cMethod(CORE_METHOD_GET_PAGE_NAME, 0, "", 1)).m_strText, "Page 2");
+    // A page index or user bit outside the file changes nothing.
+    vRun(cMethod(CORE_METHOD_SET_PAGE_USER_ACCESS, 1, "", 5, 0));
+    vRun(cMethod(CORE_METHOD_SET_PAGE_USER_ACCESS, 1, "", 0, 40));
+    EXPECT_EQ(vecMasks(), (std::vector<int32_t>{0x3, 0x2}));
+}
+
+TEST_F(CCoreRemoteFileTest, TheTenthUserIsTheLast)
+{
+    for (int i = 0; i < 11; ++i)
+        vRun(CORE_METHOD_ADD_USER);
+    EXPECT_EQ(cFile().m_vUsers.size(), 10u);
+    ASSERT_EQ(m_cServices.cWindow().m_cAlerts.size(), 1u);
+    EXPECT_EQ(m_cServices.cWindow().m_cAlerts[0].strInformative, "Maximum number of remote file users = 10");
+}
+
+TEST_F(CCoreRemoteFileTest, TextsNamePINsAndLockCodesAreTakenOnlyWhenTheyRead)
+{
+    vRun(CORE_METHOD_ADD_USER);
+    vRun(CORE_METHOD_ADD_PAGE);
+    struct CCase
+    {
+        int32_t lMethod;
+        int32_t lValue;
+        const char* pchText;
+    };
+    for (const CCase& cCase :
+         {CCase{CORE_METHOD_SET_USER_PIN, 0, "001234"}, CCase{CORE_METHOD_SET_USER_PIN, 0, "x12"},
+          CCase{CORE_METHOD_SET_USER_PIN, 0, "12345678901"}, CCase{CORE_METHOD_SET_USER_NAME, 0, "Ann"},
+          CCase{CORE_METHOD_SET_USER_NAME, 0, ""}, CCase{CORE_METHOD_SET_PAGE_NAME, 0, "Hall"},
+          CCase{CORE_METHOD_SET_PAGE_NAME, 0, ""}, CCase{CORE_METHOD_SET_REMOTE_FILE_NAME, 0, "Venue"},
+          CCase{CORE_METHOD_SET_REMOTE_FILE_PIN, 999999, ""}, CCase{CORE_METHOD_SET_REMOTE_FILE_PIN, 1000000, ""},
+          CCase{CORE_METHOD_SET_REMOTE_FILE_PIN, -1, ""}})
+        vRun(cMethod(cCase.lMethod, cCase.lValue, cCase.pchText));
+    EXPECT_EQ(cFile().m_vUsers[0].m_lPin, 1234);
+    EXPECT_EQ(cFile().m_vUsers[0].m_strName, "Ann");
+    EXPECT_EQ(cFile().m_vPages[0]->m_strName, "Hall");
+    EXPECT_EQ(cFile().m_cInfo.m_strName, "Venue");
+    const CControlMessage cLock = m_cCore.cGetControlValue(cMethod(CORE_METHOD_SET_REMOTE_FILE_PIN));
+    EXPECT_EQ(cLock.m_lValueKind, VALUE_PIN);
+    EXPECT_EQ(cLock.m_lValue, 999999);
+}
+
+TEST_F(CCoreRemoteFileTest, DeletingTheEditedLastPageEditsTheOneBeforeIt)
+{
+    for (int i = 0; i < 3; ++i)
+        vRun(CORE_METHOD_ADD_PAGE);
+    vRun(CORE_METHOD_SELECT_PAGE, 2);
+    vRun(CORE_METHOD_DELETE_PAGE);
+    EXPECT_EQ(cFile().m_vPages.size(), 2u);
+    EXPECT_EQ(m_cCore.cGetControlValue(cMethod(CORE_METHOD_SELECT_PAGE)).m_lValue, 1);
+    EXPECT_EQ(cFile().m_vPages[1]->m_strName, "Page 2");
+}
+
+TEST_F(CCoreRemoteFileTest, StoreProgressKeepsOnlyAPercentageFromOneToAHundred)
+{
+    struct CCase
+    {
+        int32_t lTotal;
+        int32_t lDone;
+        int32_t lPercent;
+    };
+    for (const CCase& cCase :
+         {CCase{10, 5, 50}, CCase{10, 10, 100}, CCase{10, 0, 0}, CCase{0, 3, 0}, CCase{10, 11, 0}, CCase{300, 1, 0}})
+    {
+        m_cCore.cGetRemoteFileProgress() = {true, cCase.lTotal, 0};
+        vRun(CORE_METHOD_SET_STORE_PROGRESS, cCase.lDone);
+        EXPECT_EQ(m_cCore.cGetControlValue(cMethod(CORE_METHOD_SET_STORE_PROGRESS)).m_lValue, cCase.lPercent)
+            << cCase.lTotal << " " << cCase.lDone;
+        EXPECT_EQ(m_cCore.cGetRemoteFileProgress().m_bInProgress, cCase.lPercent != 0);
+    }
+}
+
+TEST_F(CCoreRemoteFileTest, TheEditorsControlsWaitForAStorageDeviceOnline)
+{
+    for (const int32_t lMethod : {CORE_METHOD_ADD_USER, CORE_METHOD_ADD_PAGE, CORE_METHOD_SELECT_PAGE_ITEM})
+        EXPECT_FALSE(m_cCore.bIsControlEnabled(cMethod(lMethod))) << lMethod;
+    for (const int32_t lMethod : {CORE_METHOD_SET_USER_NAME, CORE_METHOD_SET_USER_PIN, CORE_METHOD_SET_PAGE_NAME})
+        EXPECT_FALSE(m_cCore.bIsControlEnabled(cMethod(lMethod))) << lMethod;
+    EXPECT_FALSE(m_cCore.bIsControlEnabled(cMethod(CORE_METHOD_SET_REMOTE_FILE_NAME)));
+    vRun(CORE_METHOD_ADD_PAGE);
+    EXPECT_TRUE(m_cCore.bIsControlEnabled(cMethod(CORE_METHOD_SET_REMOTE_FILE_NAME)));
+    EXPECT_TRUE(m_cCore.bIsControlEnabled(cMethod(CORE_METHOD_SET_STORE_PROGRESS)));
+}
