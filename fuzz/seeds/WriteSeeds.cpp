@@ -34,6 +34,11 @@
 #include "devices/wux/CWuxDevice.h"
 #include "devices/wux/WuxDeviceInfo.h"
 #include "devices/wux/WuxDeviceMemoryInfo.h"
+#include "devices/wallpanels/CGirItemData.h"
+#include "devices/wallpanels/GirPageRecord.h"
+#include "devices/wallpanels/CRemoteFile.h"
+#include "devices/wallpanels/CRemoteFileBasicPage.h"
+#include "devices/wallpanels/CVybItemData.h"
 #include "support/ByteBuilder.h"
 #include "support/FuzzSupport.h"
 
@@ -87,7 +92,7 @@ CByteBuilder& cAddName(CByteBuilder& cBytes, const std::string& strName)
 }
 
 // Documents: a new one, one of every family with a link, a second rack and a snapshot, and the older versions
-// laid out by hand with Gir panels, whose record is the device header alone.
+// laid out by hand with Gir and Vyb panels.
 void vWriteDocuments()
 {
     CCore& cCore = cFuzzCore();
@@ -135,6 +140,16 @@ void vWriteDocuments()
             const uint32_t ulType = lID == 3 ? 405 : 401;
             cBytes.cAddInt32(ulType).cAddInt32(lID);
             cBytes.cAddInt32(1).cAddInt32(5).cAddChars("Panel").cAddInt32(ulType);
+            // The panel's own record: version 1 and its information; a Gir with no pages, a Vyb with no users,
+            // an empty page table, no panes and ten empty timed presets.
+            if (ulType == 401)
+                cBytes.cAddInt32(1).cAddInt32(1).cAddRepeated(106, 0).cAddInt32(0);
+            else
+            {
+                cBytes.cAddInt32(1).cAddInt32(1).cAddRepeated(114, 0).cAddInt32(0).cAddRepeated(400, 0).cAddInt32(0);
+                for (int i = 0; i < 10; ++i)
+                    cBytes.cAddInt32(1).cAddInt32(0).cAddInt32(0).cAddInt32(0);
+            }
         }
         if (lVersion >= 2)
         {
@@ -928,6 +943,131 @@ void vWriteMokDatagrams()
     }
 }
 
+// Remote files as the program stores them: an empty one, and one with users, a page of every item kind and a
+// logo; and the header alone as a storage device reports it.
+void vWriteRemoteFiles()
+{
+    const auto fnSeed = [](CRemoteFile& cFile, const std::string& strName)
+    {
+        CXPArchive cArchive;
+        cFile.bSerialise(cArchive);
+        vWrite("fuzz_remote_file", strName, vecContents(cArchive));
+    };
+    CRemoteFile cFile;
+    fnSeed(cFile, "empty");
+    cFile.m_vUsers.push_back({"Ann", 1111, 0});
+    auto pcPage = std::make_unique<CRemoteFileBasicPage>("Main");
+    pcPage->m_lUserAccess = 1;
+    CGainTarget cGain;
+    cGain.m_cMAC = {0x00, 0x1B, 0x50, 0x00, 0x00, 0x01};
+    cGain.m_lTypeCode = 201;
+    cGain.m_lChannel = 2;
+    for (uint32_t ulType = 1; ulType <= 6; ++ulType)
+        pcPage->m_vItems.push_back(pcCreateRemoteItem(ulType));
+    dynamic_cast<CRemotePresetRecallItemData&>(*pcPage->m_vItems[0]).m_vPresets.push_back({cGain.m_cMAC, 3, 1});
+    dynamic_cast<CRemoteGainChangeItemData&>(*pcPage->m_vItems[1]).m_vGains.push_back(cGain);
+    dynamic_cast<CRemoteRoutingChangeItemData&>(*pcPage->m_vItems[2]).m_vMutes.push_back({cGain});
+    auto& cSource = dynamic_cast<CRemoteSourceSelectItemData&>(*pcPage->m_vItems[3]);
+    cSource.m_vOutputs.push_back(cGain);
+    cSource.m_vStates.push_back({"State 1", {cGain}});
+    dynamic_cast<CRemoteMetersItemData&>(*pcPage->m_vItems[5]).m_vMeters.push_back(cGain);
+    cFile.m_vPages.push_back(std::move(pcPage));
+    cFile.m_cLogo.m_strFileName = "logo.svg";
+    cFile.m_cLogo.m_cData = {'<', 's', 'v', 'g', '/', '>'};
+    fnSeed(cFile, "full");
+    cFile.vPrepareStore({0x00, 0x1B, 0x50, 0x00, 0x00, 0x09});
+    uint32_t ulLength = 0;
+    const auto pchInfo = cFile.pchGetInfoImage(ulLength);
+    vWrite("fuzz_remote_file", "info", ByteVector(pchInfo.get(), pchInfo.get() + ulLength));
+}
+
+// Every Gir page and Vyb pane kind with a target, and a timed preset, behind the byte that picks the kind.
+void vWriteWallPanelPages()
+{
+    const auto fnSeed = [](uint8_t ucKind, auto& tItem, const std::string& strName)
+    {
+        CXPArchive cArchive;
+        tItem.bSerialise(cArchive);
+        ByteVector vecBytes{ucKind};
+        const ByteVector vecRecord = vecContents(cArchive);
+        vecBytes.insert(vecBytes.end(), vecRecord.begin(), vecRecord.end());
+        vWrite("fuzz_wall_panel_pages", strName, vecBytes);
+    };
+    CGainTarget cGain;
+    cGain.m_cMAC = {0x00, 0x1B, 0x50, 0x00, 0x00, 0x01};
+    cGain.m_lTypeCode = 201;
+    const CPresetTarget cPreset{cGain.m_cMAC, 2, 1};
+    for (uint8_t ucKind = 1; ucKind <= 4; ++ucKind)
+    {
+        std::unique_ptr<CGirItemData> pcPage = pcCreateGirItem(ucKind);
+        if (auto* pcPresets = dynamic_cast<CGirPresetRecallItemData*>(pcPage.get()))
+            pcPresets->m_vPresets.push_back(cPreset);
+        else if (auto* pcGains = dynamic_cast<CGirGainChangeItemData*>(pcPage.get()))
+            pcGains->m_vGains.push_back(cGain);
+        else if (auto* pcMutes = dynamic_cast<CGirRoutingChangeItemData*>(pcPage.get()))
+            pcMutes->m_vMutes.push_back({cGain});
+        else if (auto* pcSource = dynamic_cast<CGirSourceSelectItemData*>(pcPage.get()))
+            pcSource->m_vStates.push_back({"State 1", {cGain}});
+        fnSeed(ucKind, *pcPage, "gir-" + std::to_string(ucKind));
+    }
+    for (uint8_t ucKind = 1; ucKind <= 7; ++ucKind)
+    {
+        std::unique_ptr<CVybItemData> pcPane = pcCreateVybItem(ucKind);
+        if (auto* pcPresets = dynamic_cast<CVybPresetRecallItemData*>(pcPane.get()))
+            pcPresets->m_vPresets.push_back(cPreset);
+        else if (auto* pcGains = dynamic_cast<CVybGainChangeItemData*>(pcPane.get()))
+            pcGains->m_vGains.push_back(cGain);
+        else if (auto* pcSource = dynamic_cast<CVybSourceSelectItemData*>(pcPane.get()))
+            pcSource->m_vOutputs.push_back(cGain);
+        else if (auto* pcVekGains = dynamic_cast<CVybVekGainChangeItemData*>(pcPane.get()))
+            pcVekGains->m_vChannels.push_back({cGain.m_cMAC, {}, 3});
+        else if (auto* pcVekSource = dynamic_cast<CVybVekSourceSelectItemData*>(pcPane.get()))
+            pcVekSource->m_vStates.push_back({"State 1", {{{}, {10, 0, 0, 5}, 1, 2}}});
+        fnSeed(static_cast<uint8_t>(10 + ucKind), *pcPane, "vyb-" + std::to_string(ucKind));
+    }
+    CVybTimedPresetRecallItemData cTimed;
+    cTimed.m_vPresets.push_back(cPreset);
+    fnSeed(20, cTimed, "timed-preset");
+}
+
+// The replies of a Gir panel: its information, its page list, a page of each kind, a status and an item.
+void vWriteGirDatagrams()
+{
+    ByteVector vecInfo = vecWords({401, 0});
+    vecInfo.resize(8 + 108, 0);
+    std::memcpy(vecInfo.data() + 8, "Lobby", 5);
+    vecInfo[8 + 84] = 10;
+    std::vector<std::pair<std::string, ByteVector>> cDatagrams = {
+        {"device-info", vecRecord(-1, 0, GET_DEVICE_INFO, vecInfo)},
+        {"page-list", vecRecord(-1, 0, GET_PRESET_DIRECTORY, ByteVector{3, 0, 0, 0, 1, 0, 1})},
+        {"status", vecRecord(-1, 0, DEVICE_STATUS, ByteVector(12, 0))},
+        {"item", vecRecord(-1, 0, CONTROL_PANEL_ITEM, vecWords({0, 3, 0}))}};
+    CGainTarget cGain;
+    cGain.m_cMAC = {0x00, 0x1B, 0x50, 0x00, 0x00, 0x01};
+    cGain.m_lTypeCode = 201;
+    for (uint32_t ulKind = 1; ulKind <= 4; ++ulKind)
+    {
+        std::unique_ptr<CGirItemData> pcPage = pcCreateGirItem(ulKind);
+        if (auto* pcGains = dynamic_cast<CGirGainChangeItemData*>(pcPage.get()))
+            pcGains->m_vGains.push_back(cGain);
+        else if (auto* pcSource = dynamic_cast<CGirSourceSelectItemData*>(pcPage.get()))
+            pcSource->m_vStates.push_back({"On", {cGain}});
+        ByteVector vecPage = vecWords({2});
+        const std::vector<uint8_t> vecRecordBytes = GirPageRecord::vecBuild(*pcPage, 2);
+        vecPage.insert(vecPage.end(), vecRecordBytes.begin(), vecRecordBytes.end() - 4);
+        cDatagrams.emplace_back("page-" + std::to_string(ulKind), vecRecord(-1, 0, GET_PRESET_DATA, vecPage));
+    }
+    for (const auto& [strName, vecDatagram] : cDatagrams)
+    {
+        for (const uint8_t ucStart : {0, 2})
+        {
+            ByteVector vecWithStart{ucStart};
+            vecWithStart.insert(vecWithStart.end(), vecDatagram.begin(), vecDatagram.end());
+            vWrite("fuzz_gir_messages", strName + (ucStart == 0 ? "" : "-while-reading"), vecWithStart);
+        }
+    }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -956,6 +1096,9 @@ int main(int argc, char** argv)
     vWriteFirmwareHeaders();
     vWriteRavFiles();
     vWriteTarskFiles();
+    vWriteRemoteFiles();
+    vWriteWallPanelPages();
+    vWriteGirDatagrams();
     vRunMainThreadWork();
     return g_bAllRead ? 0 : 1;
 }
