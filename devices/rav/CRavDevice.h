@@ -382,7 +382,7 @@ private:
     void vHandleFirmwareReply(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // Ends a failed upload: the connection checks the unit again and the user is told.
     void vEndFirmwareUpgrade(const std::string& strReason);
-    void vReportFirmwareProgress(uint32_t ulValue);
+    void vReportFirmwareProgress(uint32_t ulValue) override;
     // Gains (136) or mutes (139) reported for the wall panels: applied when type code and MAC are this unit's.
     void vHandleWallPanelReport(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // Gain change, routing change and source select items of a wall panel, for the entries naming this unit.
