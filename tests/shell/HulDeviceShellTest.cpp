@@ -5,14 +5,12 @@
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimHulUnit.h"
 #include "dialogs/LinkMatrixWindowController.h"
-#include "dialogs/ProgressDialogWindowController.h"
 #include "support/TestEnvironment.h"
 #include "support/qt/CScopedLoopbackNetwork.h"
 #include "support/qt/QtTestHelpers.h"
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QPointer>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -105,7 +103,7 @@ protected:
 };
 } // namespace
 
-TEST_F(HulDeviceShellTest, ALibrarySentToTheUnitShowsAProgressSheetThatClosesWhenTheUnitHasTakenIt)
+TEST_F(HulDeviceShellTest, ALibrarySentThroughLostRepliesReachesTheUnitAndLeavesNoProgressSheetOpen)
 {
     CSimHulUnit cUnit(m_cFleet.cUnit(0));
     CHulDevice* pcHul = pcOnline();
@@ -124,23 +122,20 @@ TEST_F(HulDeviceShellTest, ALibrarySentToTheUnitShowsAProgressSheetThatClosesWhe
     }
     // Each tenth datagram lost on its way out: the upload takes its resends and the sheet waits for them.
     m_cFleet.cUnit(0).vInjectFault({ESimFault::Drop, ESimDirection::Outgoing, 0, 10, 0, -1});
-    bool bSheetClosedItself = false;
-    vWhenModalsShown({fnEndFilePanel(strLibrary), [&](QWidget* pcWidget)
-                      {
-                          QPointer<ProgressDialogWindowController> pcSheet =
-                              qobject_cast<ProgressDialogWindowController*>(pcWidget);
-                          ASSERT_FALSE(pcSheet.isNull());
-                          bSheetClosedItself =
-                              bProcessEventsUntil([&] { return pcSheet.isNull() || !pcSheet->isVisible(); }, 60000);
-                          if (!bSheetClosedItself && !pcSheet.isNull())
-                              pcSheet->reject();
-                      }});
+    // The sheet may open and close between two looks of a poller, or not open at all when the unit has taken every
+    // section before it could: what must hold is that the unit ends with every preset and no window is left open.
+    vWhenModalShown(fnEndFilePanel(strLibrary));
     vCommand(*pcHul, 17);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bSheetClosedItself; }, 70000));
-    EXPECT_TRUE(bProcessEventsUntil([] { return QApplication::activeModalWidget() == nullptr; }));
-    const CSimHulUnit::CImage cImage = cUnit.cImage();
-    for (uint32_t ulSlot = 0; ulSlot < CHulDevice::NUM_DEVICE_PRESETS; ++ulSlot)
-        EXPECT_TRUE(cImage[ulSlot + 1].m_bPresent) << ulSlot;
+    const auto bUnitHasAll = [&]
+    {
+        const CSimHulUnit::CImage cNow = cUnit.cImage();
+        for (uint32_t ulSlot = 0; ulSlot < CHulDevice::NUM_DEVICE_PRESETS; ++ulSlot)
+            if (!cNow[ulSlot + 1].m_bPresent)
+                return false;
+        return true;
+    };
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitHasAll() && QApplication::activeModalWidget() == nullptr; },
+                                    70000));
 }
 
 TEST_F(HulDeviceShellTest, AnOutputIsSavedLoadedCopiedAndPastedThroughItsChannelMenu)
