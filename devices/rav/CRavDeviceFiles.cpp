@@ -6,6 +6,7 @@
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CDeviceMutex.h"
+#include "devices/ProcObjsArchive.h"
 #include "devices/CommsMessageIDs.h"
 #include "panels/rav/CRavControlPanel.h"
 #include "platform/CPlatformServices.h"
@@ -28,19 +29,10 @@ constexpr const char* LIBRARY_CORRUPT = "Load Failed - Library file corrupt";
 constexpr const char* SETTINGS_CORRUPT = "Load Failed - Settings file corrupt";
 constexpr const char* UNRECOGNISED_VERSION = "Load Failed - Unrecognised file version";
 
-// A record that read no more than its version word had a version this program does not know, so what follows it
-// cannot be placed: the file is refused rather than read out of step.
-template <typename TRead> bool bReadRecord(CXPArchive& cArchive, TRead fnRead)
-{
-    const uint64_t ulBefore = cArchive.ulGetRemaining();
-    fnRead();
-    return cArchive.bIsGood() && ulBefore - cArchive.ulGetRemaining() > sizeof(int32_t);
-}
-
 bool bReadSettings(CXPArchive& cArchive, RavDeviceMemoryInfo& cInfo, RavProcObjs& cImage)
 {
-    return bReadRecord(cArchive, [&] { vSerialiseRavDeviceMemoryInfo(cInfo, cArchive); }) &&
-           bReadRecord(cArchive, [&] { cImage.vSerialise(cArchive); });
+    return bReadKnownRecord(cArchive, [&] { vSerialiseRavDeviceMemoryInfo(cInfo, cArchive); }) &&
+           bReadKnownRecord(cArchive, [&] { cImage.vSerialise(cArchive); });
 }
 
 void vAlert(const char* pchText)
@@ -223,7 +215,7 @@ bool CRavDevice::bReadLockedPresetFile(const std::wstring& strPath, CXPString& s
         return false;
     }
     vPrepareScratch(cImage, cInfo);
-    if (!cArchive.bIsGood() || !bReadRecord(cArchive, [&] { strStoredPassword.bSerialise(cArchive); }) ||
+    if (!cArchive.bIsGood() || !bReadKnownRecord(cArchive, [&] { strStoredPassword.bSerialise(cArchive); }) ||
         !bReadSettings(cArchive, cInfo, cImage) || !cImage.bIsValid())
     {
         vAlert(SETTINGS_CORRUPT);
