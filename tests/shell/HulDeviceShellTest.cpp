@@ -55,7 +55,10 @@ protected:
                     return false;
                 CDevice& cDevice = *cCore().cGetDevices()[0];
                 CDeviceLock cLock(cDevice.m_cMutex);
-                return !cDevice.m_bLoadingSettings && cDevice.m_cMessageQueue.empty();
+                // The read is over once its steps are counted out: the directory that sets them may still be
+                // on its way when the queue has emptied.
+                return cDevice.m_ulLoadSteps != 0 && cDevice.m_ulLoadStepsDone >= cDevice.m_ulLoadSteps &&
+                       !cDevice.m_bLoadingSettings && cDevice.m_cMessageQueue.empty();
             },
             20000);
         EXPECT_TRUE(bIdle);
