@@ -224,6 +224,9 @@ public:
     // Hands an event to the application's event table at once, on the calling thread.
     virtual void vHandleEvent(const CUIEvent& cEvent) = 0;
     virtual void vRunDelegateAction(EDelegateAction eAction) = 0;
+    // The shared colour panel, opened at the mouse: the colour picked goes to the panel of the view the user is
+    // working in (CBaseControlPanel::vSetColour). Without a window system nothing opens.
+    virtual void vShowColourPanel() {}
 
     // An application-modal alert with one "OK" button.
     virtual void vShowAlert(const std::string& strMessage, const std::string& strInformative) = 0;

@@ -7,6 +7,7 @@
 #include "panels/DrawHelpers.h"
 #include "panels/DrawingPrimitives.h"
 #include "panels/InputCodes.h"
+#include "platform/qt/CQtColourPanel.h"
 #include "platform/qt/CQtGraphicsContext.h"
 #include "platform/qt/CQtTextEditor.h"
 #include "platform/qt/CQtWindowServices.h"
@@ -292,11 +293,14 @@ void CQtPanelView::vPress(QMouseEvent* pcEvent)
 
     if (pcEvent->button() == Qt::RightButton)
     {
+        // The panel sees the press first: it may be the one the colour panel serves.
         vSendMouse(MOUSE_RIGHT_DOWN, cPosition, pcEvent->modifiers(), 0);
+        CQtColourPanel::vClose();
         return;
     }
     if (pcEvent->button() != Qt::LeftButton)
         return;
+    CQtColourPanel::vClose();
     // A press ends any edit in progress, whatever its click count.
     vEndEditing();
     setFocus(Qt::MouseFocusReason);

@@ -1,6 +1,11 @@
 #include "platform/qt/CQtWindowServices.h"
 
+#include "panels/CBaseControlPanel.h"
+#include "platform/qt/CQtColourPanel.h"
+#include "platform/qt/CQtPanelView.h"
+
 #include <QAction>
+#include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFileDialog>
@@ -8,6 +13,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
@@ -102,6 +108,28 @@ void CQtWindowServices::vRunDelegateAction(EDelegateAction eAction)
     }
     if (m_fnDelegateHandler)
         m_fnDelegateHandler(eAction);
+}
+
+void CQtWindowServices::vShowColourPanel()
+{
+    if (!bOnMainThread())
+    {
+        cMainThreadQueue().vPost([this] { vShowColourPanel(); });
+        return;
+    }
+    QPointer<CQtPanelView> pcTarget;
+    for (QWidget* pcWidget = QApplication::focusWidget(); pcWidget != nullptr && pcTarget.isNull();
+         pcWidget = pcWidget->parentWidget())
+        pcTarget = dynamic_cast<CQtPanelView*>(pcWidget);
+    if (pcTarget.isNull() && QApplication::activeWindow() != nullptr)
+        pcTarget = QApplication::activeWindow()->findChild<CQtPanelView*>();
+    CQtColourPanel::vShow(
+        [pcTarget](uint32_t ulARGB)
+        {
+            // The view's window may have closed, or the view moved on to another panel, while the panel was up.
+            if (!pcTarget.isNull() && pcTarget->pcGetPanel() != nullptr)
+                pcTarget->pcGetPanel()->vSetColour(ulARGB);
+        });
 }
 
 void CQtWindowServices::vShowAlert(const std::string& strMessage, const std::string& strInformative)

@@ -33,6 +33,8 @@ public:
 
     void vHandleEvent(const CUIEvent& cEvent) override;
     void vRunDelegateAction(EDelegateAction eAction) override;
+    // The view that takes the colour is the one holding the keyboard focus, else the first of the active window.
+    void vShowColourPanel() override;
     void vShowAlert(const std::string& strMessage, const std::string& strInformative) override;
     uint32_t ulAskQuestion(const CQuestion& cQuestion) override;
     CGoOnlineAnswer cRunGoOnlineDialog() override;

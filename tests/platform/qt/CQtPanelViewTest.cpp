@@ -5,16 +5,20 @@
 #include "panels/CBaseControlPanel.h"
 #include "panels/InputCodes.h"
 #include "platform/CGraphicsContext.h"
+#include "platform/qt/CQtColourPanel.h"
 #include "platform/qt/CQtTextEditor.h"
+#include "platform/qt/CQtWindowServices.h"
 #include "support/CFakeControl.h"
 #include "support/qt/QtTestHelpers.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QToolTip>
 #include <QWheelEvent>
+#include <boost/format.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <optional>
@@ -46,12 +50,14 @@ public:
     void vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t, std::vector<CXPRect>&, int32_t lWheel) override
     {
         vLog("mouse " + std::to_string(lType) + " " + std::to_string(cPoint.x) + " " + std::to_string(cPoint.y) + " " +
-             std::to_string(lWheel));
+             std::to_string(lWheel) + (CQtColourPanel::pcGetOpenPanel() != nullptr ? " colours up" : ""));
     }
     void vKeyEvent(int32_t lKey, int32_t, std::vector<CXPRect>&) override
     {
         vLog("key " + std::to_string(lKey) + (bIsShiftKeyDown() ? " shift" : ""));
     }
+
+    void vSetColour(uint32_t ulARGB) override { vLog((boost::format("colour %08X") % ulARGB).str()); }
 
     std::vector<std::string> cTakeLog() { return std::exchange(m_vecLog, {}); }
 
@@ -187,6 +193,33 @@ TEST_F(CQtPanelViewTest, MouseEventsBecomeThePanelKindsWithTruncatedPoints)
     EXPECT_THAT(m_cPanel.cTakeLog(),
                 ElementsAre("mouse 1 10 20 0", "mouse 5 11 21 0", "mouse 2 11 21 0", "mouse 3 30 5 0", "mouse 4 30 5 0",
                             "mouse 6 40 6 1", "mouse 6 40 6 -2"));
+}
+
+TEST_F(CQtPanelViewTest, TheColourPanelHandsItsPickToTheViewWorkedInAndAnyPressClosesIt)
+{
+    vShowPainted();
+    m_cView.activateWindow();
+    m_cView.setFocus();
+    ASSERT_TRUE(bProcessEventsUntil([this] { return QApplication::focusWidget() == &m_cView; }));
+    CQtWindowServices cServices;
+    cServices.vShowColourPanel();
+    QColorDialog* pcColours = CQtColourPanel::pcGetOpenPanel();
+    ASSERT_NE(pcColours, nullptr);
+    pcColours->setCurrentColor(QColor(255, 128, 64, 191));
+    pcColours->accept();
+    EXPECT_EQ(CQtColourPanel::pcGetOpenPanel(), nullptr);
+    EXPECT_THAT(m_cPanel.cTakeLog(), ElementsAre("colour BFFF8040"));
+    // Components are truncated, not rounded: 0.75 of 255 is 191, a half 127, a quarter 63.
+    EXPECT_EQ(CQtColourPanel::ulToARGB(QColor::fromRgbF(1.0F, 0.5F, 0.25F, 0.75F)), 0xBFFF7F3FU);
+
+    // A left press closes it before the panel hears of the press; a right press after.
+    cServices.vShowColourPanel();
+    vClick({10, 10}, 1000);
+    EXPECT_EQ(CQtColourPanel::pcGetOpenPanel(), nullptr);
+    cServices.vShowColourPanel();
+    vMouse(QEvent::MouseButtonPress, Qt::RightButton, {30, 5}, 5000);
+    EXPECT_EQ(CQtColourPanel::pcGetOpenPanel(), nullptr);
+    EXPECT_THAT(m_cPanel.cTakeLog(), ElementsAre("mouse 1 10 10 0", "mouse 2 10 10 0", "mouse 3 30 5 0 colours up"));
 }
 
 TEST_F(CQtPanelViewTest, WheelTurnsBelowANotchAddUpToOne)
