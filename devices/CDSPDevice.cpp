@@ -5,6 +5,8 @@
 #include "devices/CommsMessageIDs.h"
 #include "platform/CPlatformServices.h"
 
+#include <cstring>
+
 void CDSPDevice::vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout,
                                      bool bNoRepeatCheck)
 {
@@ -15,6 +17,41 @@ void CDSPDevice::vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uin
     pcMessage->m_bNoRepeatCheck = bNoRepeatCheck;
     CDeviceLock cLock(m_cMutex);
     vAddCommsMessage(std::move(pcMessage));
+}
+
+void CDSPDevice::vSendChannelNamesAndLinks(std::span<const char> cNames, uint8_t ucRoutingMode,
+                                           std::span<const uint8_t> cLinkMasks, uint32_t ulTimeout)
+{
+    std::vector<uint8_t> vecNames(4 + cNames.size() + 1);
+    const auto ulCount = static_cast<uint32_t>(cNames.size() + 1);
+    std::memcpy(vecNames.data(), &ulCount, 4);
+    std::memcpy(vecNames.data() + 4, cNames.data(), cNames.size());
+    vecNames.back() = ucRoutingMode;
+    vQueueDeviceMessage(SET_CHANNEL_NAMES, vecNames, ulTimeout);
+    vQueueDeviceMessage(SET_LINKS, std::vector<uint8_t>(cLinkMasks.begin(), cLinkMasks.end()), ulTimeout);
+}
+
+void CDSPDevice::vReportChannelAndMatrixGains(uint32_t ulInputs, uint32_t ulOutputs, int32_t lGainObject,
+                                              int32_t lMatrixObject)
+{
+    const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
+    std::vector<uint32_t> vecWords;
+    vecWords.push_back(m_ulDeviceType);
+    uint32_t ulMACLow = 0;
+    std::memcpy(&ulMACLow, m_cMACAddress.data(), 4);
+    vecWords.push_back(ulMACLow);
+    vecWords.push_back(static_cast<uint32_t>(m_cMACAddress[4]) | static_cast<uint32_t>(m_cMACAddress[5]) << 8);
+    vecWords.push_back(ulInputs + ulOutputs + ulOutputs * ulInputs);
+    auto fnLevel = [this](const CControlBinding& cBinding)
+    { return static_cast<uint32_t>(cGetParameter(CControlMessage(cBinding)).m_lValue2); };
+    for (uint32_t ulChannel = 0; ulChannel < ulInputs + ulOutputs; ++ulChannel)
+        vecWords.push_back(fnLevel(CControlBinding(lDevice, static_cast<int32_t>(ulChannel), lGainObject, 0, 0, 0)));
+    for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
+        for (uint32_t ulInput = 0; ulInput < ulInputs; ++ulInput)
+            vecWords.push_back(fnLevel(CControlBinding(lDevice, static_cast<int32_t>(ulInputs + ulOutput),
+                                                       lMatrixObject, 0, lDevice, static_cast<int32_t>(ulInput))));
+    m_pcCore->vSendGainsToWallPanels(static_cast<uint32_t>(vecWords.size() * 4),
+                                     reinterpret_cast<const uint8_t*>(vecWords.data()));
 }
 
 void CDSPDevice::vRunAfterRelease(std::function<void(CDevice&)> fnWork)

@@ -5,6 +5,7 @@
 #include "platform/CPlatformServices.h"
 
 #include <functional>
+#include <span>
 #include <vector>
 
 // The direct base of every device family: the machinery the families' unit-wide commands share.
@@ -27,6 +28,15 @@ protected:
     // reaches other devices through the dispatcher. Dropped when the device has gone by then, or without a
     // main-thread queue.
     void vRunAfterRelease(std::function<void(CDevice&)> fnWork);
+    // The families with a matrix tell the unit their channel names (the fixed fields in channel order, after
+    // their byte count) with the routing mode, then their link masks. Takes the device mutex unless this thread
+    // holds it.
+    void vSendChannelNamesAndLinks(std::span<const char> cNames, uint8_t ucRoutingMode,
+                                   std::span<const uint8_t> cLinkMasks, uint32_t ulTimeout);
+    // The wall panels' gains report: type code, MAC address (four bytes, then two in a word), the count of
+    // levels, each channel's level (inputs first), then for each output the matrix level from each input.
+    void vReportChannelAndMatrixGains(uint32_t ulInputs, uint32_t ulOutputs, int32_t lGainObject,
+                                      int32_t lMatrixObject);
     // "Force Flat": once the user confirms, the channel's EQ reset command (object -1) goes through the dispatcher,
     // which resets the same channel of linked devices too. Runs after the caller's device mutex is released.
     void vAskResetChannelEQ(int32_t lChannel, int32_t lResetCommand);

@@ -80,7 +80,7 @@ void CMokDevice::vResetToDefaults(MokProcObjs& cImage, MokDeviceMemoryInfo& cInf
     for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
     {
         for (uint32_t ulBand = 0; ulBand < MokProcObjs::INPUT_EQ_BANDS; ++ulBand)
-            cImage.m_acInputEQ[ulInput][ulBand].vSetDefaultsAtFrequency(INPUT_EQ_FREQUENCIES[ulBand]);
+            cImage.m_acInputEQ[ulInput][ulBand].vSetDefaultsAtFrequency(ulGetDefaultBandFrequency(true, ulBand));
         // The whole block first, so that a reset leaves no lock or gain of the old settings behind.
         cImage.m_acInputFilter[ulInput].vSetDefaults();
         cImage.m_acInputFilter[ulInput].vSetHighPassDefaults();
@@ -97,7 +97,7 @@ void CMokDevice::vResetToDefaults(MokProcObjs& cImage, MokDeviceMemoryInfo& cInf
     for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
     {
         for (uint32_t ulBand = 0; ulBand < MokProcObjs::OUTPUT_EQ_BANDS; ++ulBand)
-            cImage.m_acOutputEQ[ulOutput][ulBand].vSetDefaultsAtFrequency(OUTPUT_EQ_FREQUENCIES[ulBand]);
+            cImage.m_acOutputEQ[ulOutput][ulBand].vSetDefaultsAtFrequency(ulGetDefaultBandFrequency(false, ulBand));
         cImage.m_acHighPass[ulOutput].vSetDefaults();
         cImage.m_acHighPass[ulOutput].vSetHighPassDefaults();
         cImage.m_acLowPass[ulOutput].vSetDefaults();
@@ -136,6 +136,11 @@ void CMokDevice::vResetToDefaults(MokProcObjs& cImage, MokDeviceMemoryInfo& cInf
         vCopyTextField(cInfo.cChannelNames[ulChannel], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES, strChannel);
     }
     vCopyTextField(cInfo.cName, MokDeviceMemoryInfo::NAME_BYTES, strName);
+}
+
+uint32_t CMokDevice::ulGetDefaultBandFrequency(bool bInput, uint32_t ulBand)
+{
+    return bInput ? INPUT_EQ_FREQUENCIES.at(ulBand) : OUTPUT_EQ_FREQUENCIES.at(ulBand);
 }
 
 void CMokDevice::vClearBypassAllEQ()

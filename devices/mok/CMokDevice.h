@@ -47,6 +47,34 @@ public:
     static constexpr int32_t OBJECT_LIMITER_METER = 8;
     static constexpr int32_t OBJECT_DEQ_METER = 9;
     static constexpr int32_t OBJECT_COMPRESSOR_METER = 10;
+    // Channel-wide commands (object -1) and their parameters.
+    static constexpr int32_t OBJECT_CHANNEL_COMMAND = -1;
+    static constexpr int32_t COMMAND_BYPASS_ALL_EQ = 34;
+    static constexpr int32_t COMMAND_GEQ_FLAT = 35;
+    static constexpr int32_t COMMAND_RESET_EQ = 36;
+    // Device-level parameters (channel -1) the editor reads.
+    static constexpr int32_t CODE_FIRST_PAGE = 0;
+    static constexpr int32_t CODE_LAST_PAGE = 6;
+    static constexpr int32_t CODE_LINKED_WITH_SELECTED = 7;
+    static constexpr int32_t CODE_DEVICE_NAME = 8;
+    static constexpr int32_t CODE_ROUTING_VIEW = 9;
+    static constexpr int32_t CODE_LIMITERS_VIEW = 10;
+    static constexpr int32_t CODE_UPGRADE_FIRMWARE = 11;
+    static constexpr int32_t CODE_PRESET_LIST = 18;
+    static constexpr int32_t CODE_RECALL_OPTION = 19;
+    static constexpr int32_t CODE_CHANNEL_NAME = 21;
+    static constexpr int32_t CODE_ROUTING_MODE_NAME = 23;
+    static constexpr int32_t CODE_AES_SETUP = 27;
+    static constexpr int32_t CODE_LINKED_NAMES = 30;
+    static constexpr int32_t CODE_CURRENT_PRESET_NAME = 31;
+    static constexpr int32_t CODE_SHOW_GLOBAL_EQ = 33;
+    static constexpr int32_t CODE_FIR_CONFIGURATION = 37;
+    static constexpr int32_t CODE_LOAD_PROGRESS = 38;
+    // The top of every level scale in hundredths of a dB; the dynamics blocks hold their thresholds this much
+    // above what the unit sends.
+    static constexpr int32_t MAX_LEVEL = 2200;
+    // Bit 1 of the lock mode: the restriction flags apply.
+    static constexpr uint16_t LOCK_MODE_RESTRICTED_PANEL = 2;
     // Settings sections 0 to 4 of one settings set as the unit takes them, and the memory information.
     static constexpr uint32_t NUM_SECTIONS = 5;
     static constexpr uint32_t SECTION_MEMORY_INFO = 125;
@@ -114,9 +142,45 @@ public:
     // The level meter of a channel in dB; -200 offline or beyond the twelve channels.
     float fGetMeterLevel(uint32_t ulChannel);
     // A channel binding's value: its block's answer, a meter (a floor while offline), an output's limiter line
-    // (threshold less 2200) or a channel command's flag. Device-level bindings and anything outside the table
-    // give the empty answer.
+    // (threshold less 2200) or a channel command's flag. A device-level binding reads what the editor shows:
+    // pages, names, presets, recall options, routing mode, links, AES bits, the load progress. Anything outside
+    // the tables gives the empty answer.
     CControlMessage cGetParameter(const CControlMessage& cQuery) override;
+    // False for what the restrictions of a unit locked in restricted-panel mode withdraw, else the block's answer.
+    bool bIsParameterEnabled(const CControlMessage& cQuery) override;
+    bool bIsParameterLocked(const CControlMessage& cQuery) override;
+    bool bIsParameterReadOnly(const CControlMessage& cQuery) override;
+    // The recall-option boxes of a stored preset: options 0 to 3 are ticked while their recall flag is clear,
+    // option 4 while its flag is set. False for a preset not stored.
+    bool bGetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption) const;
+    // An input's EQ band (0 to 7) or high-pass (8); an output's EQ band (0 to 15), high-pass (16) or low-pass (17).
+    CFilterObj* pcGetFilterObj(uint32_t ulChannel, uint32_t ulIndex);
+    CDEQObj* pcGetInputDEQBand(uint32_t ulChannel, uint32_t ulBand);
+    CGEQObj* pcGetGEQObj(uint32_t ulChannel);
+
+    // A channel edit: the block of the current settings changes, the channels linked with it follow (not mutes,
+    // polarity or matrix gains), and with bSend its message is queued while online. With bSend, what the
+    // restrictions of a locked unit withdraw is refused. Device-level records are not handled here.
+    void vSetParameter(const CControlMessage& cMessage, bool bSend, bool bExempt) override;
+    // Channel records go to linked devices; device-level codes by their table, with the warning bit for the
+    // commands that stay on this device.
+    uint32_t ulGetLinkFlags(const CControlMessage& cMessage) override;
+    // Both inputs or both outputs, and the other's bit is set in the channel's link mask.
+    bool bIsLinkedTo(uint32_t ulChannel, uint32_t ulOther) const;
+    // Each section received also moves the editor's progress display (device-level parameter 38).
+    void vLoadProgressStep() override;
+    // Marks the current preset changed, once, and shows its starred name; nothing without a current preset or
+    // while the unit's own settings are applied.
+    void vSetPresetModified(uint32_t ulModified) override;
+    // Flattens the graphic EQ of the input and of the inputs linked with it; nothing for an output.
+    void vSetGEQFlat(uint32_t ulChannel);
+    // The unlocked EQ bands of the channel and those linked with it go back to their defaults, and the
+    // channels' sections are sent.
+    void vResetChannelPEQ(uint32_t ulChannel);
+    // The channel names with the routing mode, then the link masks.
+    void vSendChannelNames();
+    // The levels of the twelve channels and the 32 matrix gains, for the wall panels.
+    void vReportGainsToWallPanels();
     bool bIsLocked() override { return m_cDeviceInfo.usLockCode != 0; }
     uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulFirmwareVersion; }
     // A newer Mok image is in the firmware folder; never for a unit that reports no version.
@@ -166,6 +230,8 @@ public:
     const MokProcObjs& cGetImage(uint32_t ulPreset) const;
     const MokDeviceMemoryInfo& cGetMemoryInfo(uint32_t ulPreset) const;
 
+    // Set while the unit's settings or a recall are applied: edits then leave the preset's changed mark alone.
+    bool m_bSuppressPresetModified = false;
     MokDeviceInfo m_cDeviceInfo{};
     MokDeviceMemoryInfo m_cCurrentMemoryInfo{};
     std::array<MokDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo{};
@@ -175,21 +241,36 @@ public:
     // Per channel: "Bypass All EQ" is on, and the bands it bypassed (bit b = band b).
     std::array<uint8_t, NUM_CHANNELS> m_aucBypassAllEQ{};
     std::array<uint32_t, NUM_CHANNELS> m_aulBypassAllEQMasks{};
+    // The preset row picked on the Presets page.
+    uint32_t m_ulSelectedPreset = 0;
     std::array<uint8_t, DEVICE_STATUS_BYTES> m_cDeviceStatus{};
     // The word behind the meter levels.
     uint32_t m_ulMeterStatus = 0;
     bool m_bRoutingWizardActive = false;
+    bool m_bShowGlobalEQ = false;
     MokProcObjs m_cCurrentProcObjs;
 
 private:
     void vClearBypassAllEQ();
+    // The default frequency of an input or output EQ band.
+    static uint32_t ulGetDefaultBandFrequency(bool bInput, uint32_t ulBand);
+    CControlMessage cGetDeviceValue(const CControlMessage& cQuery);
+    CXPString strGetChannelName(uint32_t ulChannel) const;
+    CXPString strGetCurrentPresetName() const;
+    // The restriction bits of what a channel binding edits; with bWithView also each group's view bit.
+    static uint32_t ulGetRestrictionBits(const CControlBinding& cBinding, bool bWithView);
+    // The unit is locked in restricted-panel mode and one of the bits is set in its restriction flags.
+    bool bIsRestricted(uint32_t ulBits) const;
+    // The edit reaches the channel and each linked one of the same side; returns the edited channel's message.
+    std::unique_ptr<CCommsMessage> pcApplyLinkedEdit(const CControlMessage& cMessage, bool bSend, bool bRefused);
+    void vToggleBypassAllEQ(const CControlMessage& cMessage);
     // The requests of a read: device information, current memory information, every channel, preset directory.
     void vQueueSettingsRead();
     void vQueueRequest(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadWord);
     void vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout);
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    // The block of the current image a channel binding of objects 0 to 6 and 11 addresses, or null.
+    // The block of the current image a channel binding addresses (meters included), or null.
     CProcObj* pcGetBlock(const CControlBinding& cBinding);
     // The meter of the current image that a meter record addresses, or null.
     CProcObj* pcGetMeter(uint32_t ulChannel, int32_t lObject, int32_t lIndex);

@@ -11,17 +11,9 @@ namespace
 {
 constexpr int32_t CURRENT_PRESET_DISPLAY = 30;
 constexpr uint32_t REQUEST_TIMEOUT_MS = 50;
-constexpr uint32_t GAINS_REPORT_HEADER_WORD = 44;
 
 constexpr std::array<uint32_t, 6> INPUT_EQ_FREQUENCIES = {6350, 12500, 25000, 50000, 100000, 200000};
 constexpr std::array<uint32_t, 8> OUTPUT_EQ_FREQUENCIES = {6350, 12500, 25000, 50000, 100000, 200000, 400000, 800000};
-
-void vAppendWord(std::vector<uint8_t>& vecBytes, uint32_t ulWord)
-{
-    const size_t ulOffset = vecBytes.size();
-    vecBytes.resize(ulOffset + 4);
-    std::memcpy(vecBytes.data() + ulOffset, &ulWord, 4);
-}
 } // namespace
 
 void CRavDevice::vSetPresetModified(uint32_t ulModified)
@@ -71,47 +63,12 @@ void CRavDevice::vResetChannelPEQ(uint32_t ulChannel)
 
 void CRavDevice::vSendChannelNamesAndLinks()
 {
-    std::vector<uint8_t> vecNames;
-    vAppendWord(vecNames, sizeof(m_cMemoryInfo.ucChannelNames) + 1);
-    const auto* pchNames = reinterpret_cast<const uint8_t*>(m_cMemoryInfo.ucChannelNames);
-    vecNames.insert(vecNames.end(), pchNames, pchNames + sizeof(m_cMemoryInfo.ucChannelNames));
-    vecNames.push_back(m_cMemoryInfo.ucRoutingMode);
-    auto pcNames = std::make_unique<CCommsMessage>();
-    pcNames->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_CHANNEL_NAMES, static_cast<uint32_t>(vecNames.size()), vecNames.data(),
-                    true);
-    pcNames->m_ulTimeout = REQUEST_TIMEOUT_MS;
-    auto pcLinks = std::make_unique<CCommsMessage>();
-    pcLinks->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_LINKS, sizeof(m_cMemoryInfo.ucLinkMasks), m_cMemoryInfo.ucLinkMasks,
-                    true);
-    pcLinks->m_ulTimeout = REQUEST_TIMEOUT_MS;
-    CDeviceLock cLock(m_cMutex);
-    vAddCommsMessage(std::move(pcNames));
-    vAddCommsMessage(std::move(pcLinks));
+    CDSPDevice::vSendChannelNamesAndLinks(
+        std::span(&m_cMemoryInfo.ucChannelNames[0][0], sizeof(m_cMemoryInfo.ucChannelNames)),
+        m_cMemoryInfo.ucRoutingMode, m_cMemoryInfo.ucLinkMasks, REQUEST_TIMEOUT_MS);
 }
 
 void CRavDevice::vReportGainsToWallPanels()
 {
-    const auto lDeviceID = static_cast<int32_t>(m_ulDeviceID);
-    std::vector<uint8_t> vecReport;
-    uint32_t ulMACLow = 0;
-    uint32_t ulMACHigh = 0;
-    std::memcpy(&ulMACLow, m_cMACAddress.data(), 4);
-    std::memcpy(&ulMACHigh, m_cMACAddress.data() + 4, 2);
-    vAppendWord(vecReport, m_ulDeviceType);
-    vAppendWord(vecReport, ulMACLow);
-    vAppendWord(vecReport, ulMACHigh);
-    vAppendWord(vecReport, GAINS_REPORT_HEADER_WORD);
-    for (int32_t lChannel = 0; lChannel < static_cast<int32_t>(MAX_CHANNELS); ++lChannel)
-        vAppendWord(
-            vecReport,
-            static_cast<uint32_t>(
-                cGetParameter(CControlMessage(CControlBinding(lDeviceID, lChannel, OBJECT_GAIN, 0, 0, 0))).m_lValue2));
-    for (int32_t lOutput = 0; lOutput < static_cast<int32_t>(MAX_OUTPUTS); ++lOutput)
-        for (int32_t lInput = 0; lInput < static_cast<int32_t>(NUM_INPUTS); ++lInput)
-            vAppendWord(vecReport,
-                        static_cast<uint32_t>(cGetParameter(CControlMessage(CControlBinding(
-                                                                lDeviceID, static_cast<int32_t>(NUM_INPUTS) + lOutput,
-                                                                OBJECT_MATRIX, 0, lDeviceID, lInput)))
-                                                  .m_lValue2));
-    m_pcCore->vSendGainsToWallPanels(static_cast<uint32_t>(vecReport.size()), vecReport.data());
+    vReportChannelAndMatrixGains(NUM_INPUTS, MAX_OUTPUTS, OBJECT_GAIN, OBJECT_MATRIX);
 }

@@ -3,6 +3,8 @@
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "devices/mok/CMokDevice.h"
+#include "devsim/CSimLoopbackBlock.h"
+#include "devsim/CSimRecord.h"
 #include "support/ArchiveBytes.h"
 #include "support/ByteBuilder.h"
 #include "support/CScriptedServices.h"
@@ -34,6 +36,48 @@ protected:
         EXPECT_NE(pcMok, nullptr);
         m_cCore.vAddDevice(std::move(pcDevice), 0, false);
         return *pcMok;
+    }
+
+    // The core goes online on the loopback block, so that edits are queued.
+    void vGoOnline()
+    {
+        const CSimLoopbackBlock cBlock = CSimLoopbackBlock::cForProcess();
+        m_cServices.cNetwork().vSetInterfaces({{"en0", cBlock.strApplicationAddress()}});
+        m_cServices.cNetwork().vSetDiscoveryDestination({cBlock.strUnitAddress(0), SIM_DISCOVERY_PORT});
+        if (!m_cCore.cGetDevices().empty())
+            m_cServices.cWindow().vAnswerGoOnlineDialog({true, 0, false});
+        m_cCore.vGoOnline(true);
+        ASSERT_TRUE(m_cCore.bIsOnline());
+    }
+
+    static CControlMessage cQuery(const CMokDevice& cDevice, int32_t lChannel, int32_t lObject, int32_t lParameter,
+                                  int32_t lIndex = 0, int32_t lSubIndex = 0)
+    {
+        return CControlMessage(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), lChannel, lObject,
+                                               lParameter, lIndex, lSubIndex));
+    }
+
+    static CControlMessage cEdit(const CMokDevice& cDevice, int32_t lChannel, int32_t lObject, int32_t lParameter,
+                                 int32_t lIndex, int32_t lSubIndex, int32_t lKind, int32_t lValue)
+    {
+        CControlMessage cMessage = cQuery(cDevice, lChannel, lObject, lParameter, lIndex, lSubIndex);
+        cMessage.m_lValueKind = lKind;
+        (lKind == VALUE_GAIN ? cMessage.m_lValue2 : cMessage.m_lValue) = lValue;
+        return cMessage;
+    }
+
+    // The value of a binding as its control shows it: value2 for gains, else the value.
+    static int32_t lValueOf(CMokDevice& cDevice, const CControlMessage& cBinding)
+    {
+        const CControlMessage cValue = cDevice.cGetParameter(cBinding);
+        return cValue.m_lValueKind == VALUE_GAIN ? cValue.m_lValue2 : cValue.m_lValue;
+    }
+
+    // An edit through the core, as a control makes it (bSend) or as the unit reports it.
+    void vDispatch(const CControlMessage& cMessage, bool bSend = true)
+    {
+        std::vector<CXPRect> cRects;
+        m_cCore.vHandleControlMessage(cMessage, cRects, nullptr, bSend, false, true);
     }
 
     // One value of a block, set as an edit sets it: value and value 2 both carry it.

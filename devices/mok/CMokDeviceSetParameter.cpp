@@ -1,0 +1,300 @@
+// Edits of the four inputs, the eight outputs and the matrix: the settings copy changes, the linked channels
+// follow and the unit's message is queued.
+#include "devices/mok/CMokDevice.h"
+
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "devices/LimiterCoupling.h"
+#include "panels/mok/CMokControlPanel.h"
+
+#include <cstring>
+#include <optional>
+
+namespace
+{
+constexpr int32_t GAIN_LEVEL = 0;
+constexpr int32_t GAIN_MUTE = 1;
+constexpr int32_t GAIN_POLARITY = 2;
+constexpr int32_t FILTER_FREQUENCY = 2;
+constexpr int32_t FILTER_BYPASS = 5;
+constexpr int32_t LIMITER_AUTO = 5;
+constexpr int32_t GEQ_FLAT = 2;
+// A band's lock byte bits that keep "Bypass All EQ" away from it.
+constexpr uint8_t BAND_BYPASS_LOCKED = 0x90;
+constexpr uint32_t NAMES_TIMEOUT_MS = 50;
+// The sections that hold the input EQ bands, and the two that hold the output EQ bands.
+constexpr uint32_t SECTION_INPUT_FILTERS = 1;
+constexpr uint32_t SECTION_FIRST_OUTPUT_FILTERS = 3;
+constexpr uint32_t SECTION_LAST_OUTPUT_FILTERS = 4;
+
+bool bIsMeter(int32_t lObject)
+{
+    return lObject >= CMokDevice::OBJECT_LEVEL_METER && lObject <= CMokDevice::OBJECT_COMPRESSOR_METER;
+}
+} // namespace
+
+void CMokDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bool bExempt)
+{
+    // Device-level records are the editor's commands, not edits of a channel.
+    if (cMessage.m_lChannel < 0 || cMessage.m_lChannel >= static_cast<int32_t>(NUM_CHANNELS))
+        return;
+    const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
+    if (cMessage.m_lObject != OBJECT_CHANNEL_COMMAND && pcGetBlock(cMessage) == nullptr)
+        return;
+    const bool bRefused = bSend && bIsRestricted(ulGetRestrictionBits(cMessage, true));
+    std::unique_ptr<CCommsMessage> pcMessage;
+    switch (cMessage.m_lObject)
+    {
+    case OBJECT_GAIN:
+    case OBJECT_DELAY:
+    case OBJECT_FILTER:
+    case OBJECT_LIMITER:
+    case OBJECT_COMPRESSOR:
+    case OBJECT_DEQ:
+    case OBJECT_GEQ:
+        pcMessage = pcApplyLinkedEdit(cMessage, bSend, bRefused);
+        break;
+    case OBJECT_MATRIX:
+        if (bRefused)
+            break;
+        if (m_cCurrentMemoryInfo.ucRoutingMode >= 2 && !m_bRoutingWizardActive)
+        {
+            // A plain matrix edit ends the wizard's routing mode.
+            m_cCurrentMemoryInfo.ucRoutingMode = 1;
+            vSendChannelNames();
+            vRefreshPanel();
+        }
+        pcMessage = pcGetBlock(cMessage)->pcSetParameter(cMessage, true);
+        if (bSend && cMessage.m_lParameter == GAIN_LEVEL)
+            vReportGainsToWallPanels();
+        break;
+    case OBJECT_CHANNEL_COMMAND:
+        if (cMessage.m_lParameter == COMMAND_BYPASS_ALL_EQ)
+            vToggleBypassAllEQ(cMessage);
+        else if (cMessage.m_lParameter == COMMAND_GEQ_FLAT)
+            vSetGEQFlat(ulChannel);
+        else if (cMessage.m_lParameter == COMMAND_RESET_EQ)
+            vResetChannelPEQ(ulChannel);
+        break;
+    default:
+        pcMessage = pcGetBlock(cMessage)->pcSetParameter(cMessage, true);
+        break;
+    }
+    const bool bMute = cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_MUTE;
+    if (!bMute && !bIsMeter(cMessage.m_lObject) && !m_bSuppressPresetModified)
+        vSetPresetModified(1);
+    if (pcMessage && bSend && m_pcCore->bIsOnline())
+    {
+        if (bExempt)
+            pcMessage->m_bNoRepeatCheck = true;
+        vAddCommsMessage(std::move(pcMessage));
+    }
+}
+
+std::unique_ptr<CCommsMessage> CMokDevice::pcApplyLinkedEdit(const CControlMessage& cMessage, bool bSend, bool bRefused)
+{
+    const bool bOwnChannelOnly = cMessage.m_lObject == OBJECT_GAIN &&
+                                 (cMessage.m_lParameter == GAIN_MUTE || cMessage.m_lParameter == GAIN_POLARITY);
+    const bool bHighPassTiming = cMessage.m_lObject == OBJECT_FILTER &&
+                                 cMessage.m_lChannel >= static_cast<int32_t>(NUM_INPUTS) &&
+                                 cMessage.m_lIndex == static_cast<int32_t>(FILTER_HIGH_PASS) &&
+                                 (cMessage.m_lParameter == FILTER_FREQUENCY || cMessage.m_lParameter == FILTER_BYPASS);
+    const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
+    std::vector<int32_t> vecMembers;
+    for (uint32_t ulMember = 0; ulMember < NUM_CHANNELS; ++ulMember)
+        if (bIsLinkedTo(ulChannel, ulMember))
+            vecMembers.push_back(static_cast<int32_t>(ulMember));
+    if (cMessage.m_lObject == OBJECT_LIMITER && cMessage.m_lParameter == LIMITER_AUTO && cMessage.m_lValue == 1)
+        vPassHighPassToLimiters(*this, cMessage.m_lTarget, cMessage.m_lChannel, FILTER_HIGH_PASS, vecMembers);
+    std::optional<bool> bBypassEdit;
+    if (cMessage.m_lParameter == FILTER_BYPASS)
+        bBypassEdit = cMessage.m_lValue == 1;
+
+    std::unique_ptr<CCommsMessage> pcMessage;
+    std::vector<CXPRect> cRects;
+    for (const int32_t lMember : vecMembers)
+    {
+        if (lMember == cMessage.m_lChannel)
+        {
+            if (bRefused)
+                continue;
+            pcMessage = pcGetBlock(cMessage)->pcSetParameter(cMessage, true);
+            if (cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_LEVEL && bSend)
+                vReportGainsToWallPanels();
+            if (bHighPassTiming)
+                vCoupleHighPassToLimiter(*this, cMessage.m_lTarget, lMember, FILTER_HIGH_PASS, bSend, bBypassEdit);
+            continue;
+        }
+        CControlMessage cCopy = cMessage;
+        cCopy.m_lChannel = lMember;
+        if (!bOwnChannelOnly && !bRefused)
+        {
+            pcGetBlock(cCopy)->pcSetParameter(cCopy, false);
+            if (bHighPassTiming)
+                vCoupleHighPassToLimiter(*this, cMessage.m_lTarget, lMember, FILTER_HIGH_PASS, false, bBypassEdit);
+        }
+        m_pcCore->vUpdateOpenPanelsForParameter(cCopy, cRects, nullptr);
+    }
+    return pcMessage;
+}
+
+void CMokDevice::vToggleBypassAllEQ(const CControlMessage& cMessage)
+{
+    const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
+    const bool bOn = m_aucBypassAllEQ[ulChannel] == 0;
+    std::vector<CXPRect> cRects;
+    for (uint32_t ulMember = 0; ulMember < NUM_CHANNELS; ++ulMember)
+    {
+        if (!bIsLinkedTo(ulChannel, ulMember))
+            continue;
+        m_aucBypassAllEQ[ulMember] = bOn ? 1 : 0;
+        const uint32_t ulBands = ulMember < NUM_INPUTS ? MokProcObjs::INPUT_EQ_BANDS : MokProcObjs::OUTPUT_EQ_BANDS;
+        for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
+        {
+            CFilterObj& cBand = *pcGetFilterObj(ulMember, ulBand);
+            if ((cBand.ucGetLockByte() & BAND_BYPASS_LOCKED) != 0)
+                continue;
+            const uint32_t ulBandBit = 1u << ulBand;
+            CControlMessage cBypass(CControlBinding(cMessage.m_lTarget, static_cast<int32_t>(ulMember), OBJECT_FILTER,
+                                                    FILTER_BYPASS, static_cast<int32_t>(ulBand), 0));
+            if (bOn)
+            {
+                if (m_pcCore->cGetControlValue(cBypass).m_lValue != 0)
+                    continue;
+                m_aulBypassAllEQMasks[ulMember] |= ulBandBit;
+            }
+            else
+            {
+                if ((m_aulBypassAllEQMasks[ulMember] & ulBandBit) == 0)
+                    continue;
+                m_aulBypassAllEQMasks[ulMember] &= ~ulBandBit;
+            }
+            cBypass.m_lValueKind = VALUE_FLAG;
+            cBypass.m_lValue = bOn ? 1 : 0;
+            // Only the addressed channel's bands are sent, online or not; the unit mirrors its links.
+            if (ulMember == ulChannel)
+            {
+                if (std::unique_ptr<CCommsMessage> pcMessage = cBand.pcSetParameter(cBypass, true))
+                {
+                    pcMessage->m_bNoRepeatCheck = true;
+                    vAddCommsMessage(std::move(pcMessage));
+                }
+            }
+            else
+                cBand.pcSetParameter(cBypass, false);
+            m_pcCore->vUpdateOpenPanelsForParameter(cBypass, cRects, nullptr);
+        }
+    }
+}
+
+void CMokDevice::vSetGEQFlat(uint32_t ulChannel)
+{
+    std::vector<CXPRect> cRects;
+    for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+    {
+        if (!bIsLinkedTo(ulChannel, ulInput))
+            continue;
+        CControlMessage cFlat(CControlBinding(static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulInput),
+                                              OBJECT_GEQ, GEQ_FLAT, 0, 0));
+        cFlat.m_lValueKind = VALUE_FLAG;
+        cFlat.m_lValue = 1;
+        CGEQObj& cGEQ = m_cCurrentProcObjs.m_acGEQ[ulInput];
+        if (ulInput == ulChannel)
+        {
+            if (std::unique_ptr<CCommsMessage> pcMessage = cGEQ.pcSetParameter(cFlat, true))
+            {
+                pcMessage->m_bNoRepeatCheck = true;
+                vAddCommsMessage(std::move(pcMessage));
+            }
+        }
+        else
+            cGEQ.pcSetParameter(cFlat, false);
+        m_pcCore->vUpdateOpenPanelsForParameter(cFlat, cRects, nullptr);
+    }
+}
+
+void CMokDevice::vResetChannelPEQ(uint32_t ulChannel)
+{
+    if (ulChannel >= NUM_CHANNELS)
+        return;
+    const bool bInput = ulChannel < NUM_INPUTS;
+    {
+        CDeviceLock cLock(m_cMutex);
+        for (uint32_t ulMember = 0; ulMember < NUM_CHANNELS; ++ulMember)
+        {
+            if (!bIsLinkedTo(ulChannel, ulMember))
+                continue;
+            const uint32_t ulBands = bInput ? MokProcObjs::INPUT_EQ_BANDS : MokProcObjs::OUTPUT_EQ_BANDS;
+            for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
+            {
+                CFilterObj& cBand = *pcGetFilterObj(ulMember, ulBand);
+                if (cBand.ucGetLockByte() == 0)
+                    cBand.vSetDefaultsAtFrequency(ulGetDefaultBandFrequency(bInput, ulBand));
+            }
+        }
+        if (bInput)
+            vAddCommsMessage(pcBuildPresetDataMessage(0, SECTION_INPUT_FILTERS));
+        else
+            for (uint32_t ulSection = SECTION_FIRST_OUTPUT_FILTERS; ulSection <= SECTION_LAST_OUTPUT_FILTERS;
+                 ++ulSection)
+                vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
+    }
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CMokDevice::vSetPresetModified(uint32_t ulModified)
+{
+    uint8_t& ucCurrentPreset = m_cDeviceInfo.ucCurrentPreset;
+    if (ulModified == 0)
+    {
+        ucCurrentPreset &= static_cast<uint8_t>(~MokDeviceInfo::CURRENT_PRESET_MODIFIED);
+        return;
+    }
+    if (m_bSuppressPresetModified || (ucCurrentPreset & MokDeviceInfo::CURRENT_PRESET_MODIFIED) != 0 ||
+        (ucCurrentPreset & MokDeviceInfo::CURRENT_PRESET_NUMBER) == 0)
+        return;
+    ucCurrentPreset |= MokDeviceInfo::CURRENT_PRESET_MODIFIED;
+    const CControlMessage cDisplay = cGetParameter(CControlMessage(CControlBinding(
+        static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, CODE_CURRENT_PRESET_NAME, 0, 0)));
+    std::vector<CXPRect> cRects;
+    m_pcCore->vUpdateOpenPanelsForParameter(cDisplay, cRects, nullptr);
+}
+
+void CMokDevice::vSendChannelNames()
+{
+    const MokDeviceMemoryInfo& cInfo = m_cCurrentMemoryInfo;
+    vSendChannelNamesAndLinks(std::span(&cInfo.cChannelNames[0][0], sizeof(cInfo.cChannelNames)), cInfo.ucRoutingMode,
+                              cInfo.ucLinkMasks, NAMES_TIMEOUT_MS);
+}
+
+void CMokDevice::vReportGainsToWallPanels()
+{
+    vReportChannelAndMatrixGains(NUM_INPUTS, NUM_OUTPUTS, OBJECT_GAIN, OBJECT_MATRIX);
+}
+
+uint32_t CMokDevice::ulGetLinkFlags(const CControlMessage& cMessage)
+{
+    if (cMessage.m_lChannel != CControlBinding::CHANNEL_DEVICE)
+        return 1;
+    const int32_t lCode = cMessage.m_lParameter;
+    if (lCode < 13 || lCode > 37)
+        return 2;
+    // Codes 13 to 37; bit 3 warns that the command stays on this device.
+    static constexpr std::array<uint8_t, 25> FLAGS = {10, 10, 10, 2,  2, 2,  2,  10, 10, 10, 10, 10, 10,
+                                                      10, 10, 10, 10, 2, 10, 10, 2,  1,  1,  1,  10};
+    return FLAGS[static_cast<size_t>(lCode - 13)];
+}
+
+void CMokDevice::vLoadProgressStep()
+{
+    CDevice::vLoadProgressStep();
+    CControlMessage cProgress(CControlBinding(static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0,
+                                              CODE_LOAD_PROGRESS, 0, 0));
+    cProgress.m_lValueKind = VALUE_MULTIPLE;
+    cProgress.m_lValue =
+        m_ulLoadSteps == 0
+            ? 0
+            : static_cast<int32_t>(static_cast<double>(m_ulLoadStepsDone) * 100.0 / static_cast<double>(m_ulLoadSteps));
+    std::vector<CXPRect> cRects;
+    m_pcCore->vUpdateOpenPanelsForParameter(cProgress, cRects, nullptr);
+}
