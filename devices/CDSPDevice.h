@@ -73,6 +73,21 @@ protected:
 
     std::atomic<uint32_t> m_ulFirmwareProgress = 0;
 
+    // The wall-panel targets of a processor whose outputs take a mix of its inputs, channels numbered inputs first.
+    // Channel gains (kind 0), the inputs 0 to ulInputs - 1 then the ulOutputs outputs from ulFirstOutput: all for
+    // selection 0, the outputs for 1, the inputs for 3. Then the crosspoints (kind 1), per output each input as
+    // its source, for selections 0 and 2. The list is not emptied first.
+    void vAppendMixGainTargets(std::vector<CGainTarget>& vTargets, uint32_t ulSelection, uint32_t ulInputs,
+                               uint32_t ulFirstOutput, uint32_t ulOutputs) const;
+    // Every target of selection 0, as mute targets.
+    void vAppendMixMuteTargets(std::vector<CMuteTarget>& vTargets, uint32_t ulInputs, uint32_t ulFirstOutput,
+                               uint32_t ulOutputs) const;
+    // The device name, " - ", then the channel's name (kind 0), or the output's name, " - Matrix Gain from " (or
+    // Mute) and the source's name (kind 1); "Invalid Gain" (or Mute) for any other kind.
+    CXPString strDescribeMixTarget(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind, bool bMute);
+    // The device name, " - ", then the preset's name, or "Invalid Preset" when the row holds none (null).
+    CXPString strDescribePreset(const CXPString* pcPresetName) const;
+
 private:
     void vEndFirmwareUpload(const std::string& strReason);
 

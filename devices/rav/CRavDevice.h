@@ -152,8 +152,19 @@ public:
     // Models whose input pairs, or output pairs, switch between analogue and AES.
     bool bHasInputModeSelect() const;
     bool bHasOutputModeSelect() const;
-    // The System page's information lines, each ended by a line feed.
+    // The System page's information lines, each ended by a line feed: the serial number only when the unit
+    // reported one, the message error count only from firmware 0.6.0.303 on.
     CXPString strGetDeviceInfoText() const;
+
+    // What a wall panel may act on: the stored presets of the 100 rows, and the channel gains and mutes with the
+    // mix crosspoints (see CDSPDevice::vAppendMixGainTargets for the selections). Rows, channels and sources
+    // outside the device are described with empty names or as invalid, never read.
+    CXPString strGetPresetDescription(uint32_t ulRow) override;
+    void vGetPresetList(std::vector<CPresetTarget>& vTargets) override;
+    CXPString strGetGainDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind) override;
+    void vGetGainList(std::vector<CGainTarget>& vTargets, uint32_t ulSelection) override;
+    CXPString strGetMuteDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind) override;
+    void vGetMuteList(std::vector<CMuteTarget>& vTargets) override;
     // Tops of the level ranges the panel's graphs draw, in 1/100 dB.
     int32_t lGetMaxDEQLevel() const;
     int32_t lGetMaxInputLevel() const;
@@ -314,8 +325,8 @@ private:
     void vRedrawWholePanel();
     // One change of the routing wizard through the dispatcher: queued to the unit at once with bSendNow, else
     // only into the settings, which are queued whole at the end.
-    void vDispatchWizardEdit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
-                             int32_t lSubIndex, int32_t lKind, int32_t lValue, bool bSendNow);
+    void vDispatchWizardEdit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
+                             int32_t lKind, int32_t lValue, bool bSendNow);
     // The lowest channel of each link group hands its processing to the others of the group.
     void vCopyToLinkedChannels();
     // The model's title on the rack tile; null for a model without one.

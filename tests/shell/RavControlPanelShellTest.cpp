@@ -29,6 +29,7 @@
 #include "shell/ControlPanel.h"
 #include "shell/MainView.h"
 #include "shell/MainWindowController.h"
+#include "support/CRecordingGraphicsContext.h"
 #include "support/TestEnvironment.h"
 #include "support/qt/CScopedLoopbackNetwork.h"
 #include "support/qt/QtTestHelpers.h"
@@ -130,8 +131,7 @@ protected:
                 Qt::KeyboardModifiers eModifiers = Qt::NoModifier)
     {
         const Qt::MouseButton eButton = eType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent cEvent(eType, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)), eButton, eButtons,
-                           eModifiers);
+        QMouseEvent cEvent(eType, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)), eButton, eButtons, eModifiers);
         m_ulTime += 300;
         cEvent.setTimestamp(m_ulTime);
         QApplication::sendEvent(&cView, &cEvent);
@@ -452,9 +452,8 @@ TEST_F(RavControlPanelShellTest, UpgradeFirmwareOnTheSystemPageLoadsTheNewestIma
             pcDialog->loadFirmwareButton()->click();
         });
     vClick(cView, cMiddle(m_pcPanel->m_pcUpgradeFirmwareButton->m_cRect));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return !strCompleted.isEmpty() && !QApplication::activeModalWidget(); },
-                                    15000))
-;
+    ASSERT_TRUE(
+        bProcessEventsUntil([&] { return !strCompleted.isEmpty() && !QApplication::activeModalWidget(); }, 15000));
     EXPECT_TRUE(bWindowShown);
     EXPECT_EQ(strQuestion.toStdString(),
               "Don't touch ANYTHING while firmware is loading. Are you sure you want to continue?");
@@ -658,4 +657,36 @@ TEST_F(RavControlPanelShellTest, TheSystemPageActionsReachTheUnit)
         cCase.fnAct();
         ASSERT_TRUE(bProcessEventsUntil(cCase.fnDone, 5000));
     }
+}
+
+TEST_F(RavControlPanelShellTest, TheSystemPageShowsTheSerialNumberAndMessageErrorCountTheUnitReports)
+{
+    const uint32_t ulVersion = 600303;
+    m_cFleet.cUnit(0).vPatchDeviceInfo(60, {static_cast<uint8_t>(ulVersion), static_cast<uint8_t>(ulVersion >> 8),
+                                            static_cast<uint8_t>(ulVersion >> 16), 0});
+    ControlPanel* pcWindow = pcOpenPanel();
+    ASSERT_NE(pcWindow, nullptr);
+    QWidget& cView = *pcWindow->panelSubView();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->lGetWidth() == cView.width() && bIdle(); }));
+    vClick(cView, cMiddle(m_pcPanel->m_pcSystemTabButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->ulGetCurrentPage() == CRavControlPanel::PAGE_SYSTEM; }));
+    const auto fnShown = [&](const std::string& strLine)
+    {
+        CRecordingGraphicsContext cContext;
+        m_pcPanel->vDraw(cContext, CXPRect{0, 0, m_pcPanel->lGetWidth(), m_pcPanel->lGetHeight()});
+        return cContext.pcFindText(strLine) != nullptr;
+    };
+    EXPECT_TRUE(fnShown("Message Error Count : 0"));
+    EXPECT_FALSE(fnShown("Serial Number : 4000000123"));
+
+    std::vector<uint8_t> achStatus(60, 0);
+    const uint32_t ulSerial = 4000000123u;
+    std::memcpy(achStatus.data() + 56, &ulSerial, 4);
+    m_cFleet.cUnit(0).vSend(cApplication(), CSimRecord{SIM_DEVICE_CHANNEL, 0, 128, achStatus}.achBytes());
+    std::vector<uint32_t> aulMeters(57, 0);
+    aulMeters[56] = 9;
+    m_pcRav->vSendMeters(cApplication(), aulMeters);
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] { return fnShown("Serial Number : 4000000123") && fnShown("Message Error Count : 9"); }, 3000));
+    EXPECT_TRUE(fnShown("Firmware Version : 0.6.0.303"));
 }

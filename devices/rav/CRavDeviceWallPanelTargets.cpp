@@ -1,0 +1,46 @@
+// The presets, gains and mutes a wall panel may act on, and their names in the wall-panel editors.
+#include "devices/rav/CRavDevice.h"
+
+#include "devices/wallpanels/WallPanelTargets.h"
+
+#include <cstring>
+
+CXPString CRavDevice::strGetPresetDescription(uint32_t ulRow)
+{
+    CDeviceLock cLock(m_cMutex);
+    if (ulRow >= NUM_PRESETS || m_abPresetStored[ulRow] == 0)
+        return strDescribePreset(nullptr);
+    const char* pchName = m_acPresetMemoryInfo[ulRow].ucName;
+    const CXPString strName(pchName, static_cast<uint32_t>(strnlen(pchName, RavDeviceMemoryInfo::NAME_BYTES)));
+    return strDescribePreset(&strName);
+}
+
+void CRavDevice::vGetPresetList(std::vector<CPresetTarget>& vTargets)
+{
+    CDeviceLock cLock(m_cMutex);
+    for (uint32_t ulRow = 0; ulRow < NUM_PRESETS; ++ulRow)
+        if (m_abPresetStored[ulRow] != 0)
+            vTargets.push_back(CPresetTarget{m_cMACAddress, ulRow, m_ulDeviceID});
+}
+
+CXPString CRavDevice::strGetGainDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind)
+{
+    CDeviceLock cLock(m_cMutex);
+    return strDescribeMixTarget(ulChannel, ulSource, ulKind, false);
+}
+
+void CRavDevice::vGetGainList(std::vector<CGainTarget>& vTargets, uint32_t ulSelection)
+{
+    vAppendMixGainTargets(vTargets, ulSelection, NUM_INPUTS, NUM_INPUTS, ulGetNumOutputs());
+}
+
+CXPString CRavDevice::strGetMuteDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind)
+{
+    CDeviceLock cLock(m_cMutex);
+    return strDescribeMixTarget(ulChannel, ulSource, ulKind, true);
+}
+
+void CRavDevice::vGetMuteList(std::vector<CMuteTarget>& vTargets)
+{
+    vAppendMixMuteTargets(vTargets, NUM_INPUTS, NUM_INPUTS, ulGetNumOutputs());
+}
