@@ -55,6 +55,9 @@ protected:
     // without the device mutex: it waits for the user.
     void vRunLockQuestions(const CLockState& cState, const CLockingOptionsRequest& cWindow, bool bShowFrontPanelRecall,
                            std::function<void(uint32_t, uint32_t)> fnLock, std::function<void()> fnUnlock);
+    // The same for a family without a locking-options window: the restriction flags stay as the unit reported.
+    void vRunLockQuestions(const CLockState& cState, bool bShowFrontPanelRecall,
+                           std::function<void(uint32_t, uint32_t)> fnLock, std::function<void()> fnUnlock);
 
     // Opens the image and asks the unit to start taking it, when the path names the family (pchFamilyToken):
     // false, after telling the user, for another family's file or one that cannot be read; false while an upload
@@ -89,6 +92,8 @@ protected:
     CXPString strDescribePreset(const CXPString* pcPresetName) const;
 
 private:
+    void vAskLockQuestions(const CLockState& cState, const CLockingOptionsRequest* pcWindow, bool bShowFrontPanelRecall,
+                           std::function<void(uint32_t, uint32_t)> fnLock, std::function<void()> fnUnlock);
     void vEndFirmwareUpload(const std::string& strReason);
 
     bool m_bFirmwareUploadSucceeded = false;

@@ -8,6 +8,19 @@ void CDSPDevice::vRunLockQuestions(const CLockState& cState, const CLockingOptio
                                    bool bShowFrontPanelRecall, std::function<void(uint32_t, uint32_t)> fnLock,
                                    std::function<void()> fnUnlock)
 {
+    vAskLockQuestions(cState, &cWindow, bShowFrontPanelRecall, std::move(fnLock), std::move(fnUnlock));
+}
+
+void CDSPDevice::vRunLockQuestions(const CLockState& cState, bool bShowFrontPanelRecall,
+                                   std::function<void(uint32_t, uint32_t)> fnLock, std::function<void()> fnUnlock)
+{
+    vAskLockQuestions(cState, nullptr, bShowFrontPanelRecall, std::move(fnLock), std::move(fnUnlock));
+}
+
+void CDSPDevice::vAskLockQuestions(const CLockState& cState, const CLockingOptionsRequest* pcWindow,
+                                   bool bShowFrontPanelRecall, std::function<void(uint32_t, uint32_t)> fnLock,
+                                   std::function<void()> fnUnlock)
+{
     CPinAttemptRegister& cRegister = m_pcCore->cGetPinAttemptRegister();
     const uint16_t usPin = static_cast<uint16_t>(cState.ulLockWord & LOCK_WORD_PIN_MASK);
     if (usPin != 0)
@@ -27,7 +40,8 @@ void CDSPDevice::vRunLockQuestions(const CLockState& cState, const CLockingOptio
     cRequest.bShowRestrictedCPCheckbox = true;
     cRequest.bFrontPanelRecallChecked = (cState.ulLockWord & LOCK_WORD_FRONT_PANEL_RECALL) != 0;
     cRequest.bRestrictedCPChecked = (cState.ulLockWord & LOCK_WORD_RESTRICTED_CONTROL_PANEL) != 0;
-    cRequest.fnEditAccess = fnEditRestrictionWord(cWindow, ulFlags);
+    if (pcWindow != nullptr)
+        cRequest.fnEditAccess = fnEditRestrictionWord(*pcWindow, ulFlags);
     const std::optional<uint32_t> oLockWord = oAskLockWord(cRequest);
     // A word with bits beyond the PIN and the two boxes cannot travel in the unit's lock word.
     constexpr uint32_t LOCK_WORD_BITS =

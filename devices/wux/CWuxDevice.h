@@ -50,6 +50,7 @@ public:
     static constexpr uint32_t MSG_GET_SOURCE_SELECTS = 185;
     static constexpr uint32_t MSG_SET_SOURCE_SELECTS = 186;
     static constexpr uint32_t MSG_REQUEST_CHANNEL_DATA = 187;
+    static constexpr uint32_t MSG_SET_IP_CONFIG = 188;
     // Sent after the current settings when the document's settings go to the unit.
     static constexpr uint32_t MSG_SEND_SETTINGS_DONE = 124;
 
@@ -98,6 +99,14 @@ public:
     // Measures the row only: the family's tile is not drawn yet.
     uint32_t vDrawRackTile(CGraphicsContext*, const CXPRect&) override { return RACK_TILE_HEIGHT; }
     uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulFirmwareVersion; }
+    // A firmware file naming the family: opens it in 512-byte blocks and asks the unit to start taking it; the
+    // unit's answers carry the upload on. Refused, after telling the user, for another family's file.
+    bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
+    // The firmware window on the newest Wux image the application holds; then the unit's version is that
+    // image's when the load completed. Main thread, without the device mutex.
+    void vRunFirmwareUpgrade();
+    // A unit that stopped answering ends a running upload.
+    void vConnectionLost() override;
     // The version is known and older than the newest Wux image that came with the application.
     bool bIsFirmwareUpdateAvailable() override;
     bool bIsLocked() override { return m_cDeviceInfo.usPinCode != 0; }
@@ -118,6 +127,10 @@ public:
     // The current value of a channel block's parameter, the bypass-all switch (-1, 34) or the current preset's
     // name (device level, 31); empty for anything else.
     CControlMessage cGetParameter(const CControlMessage& cQuery) override;
+    // Whether a device-level command's control may be used now: band removal and navigation need added bands,
+    // a source channel a source type, the network fields network editing on an online unit; channel items are
+    // not yet answered.
+    bool bIsParameterEnabled(const CControlMessage& cQuery) override;
 
     // Draws the meter bars of one loaded module inside its system-view block; what it covered. The family's
     // module meters are drawn by the device model; until it reads them there is nothing to draw.
@@ -171,6 +184,17 @@ public:
     void vSendChannelNames();
     // Hands the levels of the 16 channels and the 64 output matrix gains to the wall panels.
     void vSendGainsReport();
+    // Queues FLASH_ID: the unit shows itself. The caller holds the device mutex.
+    void vSendFlashId();
+    // Queues SET_IP_CONFIG from the reported network settings. The caller holds the device mutex.
+    void vSendIpConfig();
+    // The PIN questions: unlock a locked unit, else lock it with a confirmed PIN. Main thread, without the
+    // device mutex.
+    void vAskLockOrUnlock();
+    // Sends the lock word (PIN, box bits 16 and 17 as the lock mode) and the restriction flags, and keeps them.
+    void vLockDevice(uint32_t ulLockWord, uint32_t ulRestrictionFlags);
+    // The PIN becomes 0; the lock mode stays.
+    void vUnlockDevice();
 
     // The band slot shown at display position n of channel c in set p (0 the current settings); 0 when none.
     uint32_t ulGetEQBandAtPosition(uint32_t ulChannel, int32_t lPosition, uint32_t ulPreset) const;
@@ -219,6 +243,9 @@ public:
     WuxSourceSelects m_cSourceSelects;
     std::array<uint8_t, NUM_MODULE_SLOTS> m_abCanExport{};
 
+protected:
+    void vReportFirmwareProgress(uint32_t ulValue) override;
+
 private:
     // What the device keeps per stored preset besides its memory information: large, so it lives apart.
     struct CPresetStore
@@ -262,11 +289,26 @@ private:
     void vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vApplyInputDynamics(int32_t lChannel, const uint8_t* pchPayload);
     void vApplyLimiterRecord(int32_t lChannel, const uint8_t* pchLimiter);
+    // A wall panel's action: what it changed on this unit, mirrored into the copy.
+    void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // The unit asks for a channel of the current settings.
     void vHandleChannelDataRequest(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // Page, selection and view commands, then the device-level source selects; false for another code.
     bool bRunNavigationCommand(const CControlMessage& cMessage);
     bool bRunSourceCommand(const CControlMessage& cMessage, bool bUser);
+    // The unit's name, channel names, identify, AES inputs, lock, network and firmware; false for another code.
+    bool bRunSystemCommand(const CControlMessage& cMessage);
+    // At most 11 characters into the channel's name field, then the names go to the unit.
+    void vRenameChannel(int32_t lChannel, const std::string& strText);
+    // Network editing: enabling starts a copy of the reported settings, the DHCP box, address and prefix change
+    // the copy.
+    void vEditNetwork(int32_t lCommand, int32_t lValue);
+    // Takes the edited settings as the unit's and sends them; a static address another unit holds is refused.
+    void vApplyNetworkEdit();
+    // The panel laid out again at its size, its page shown again.
+    void vLayOutPanelAgain();
+    // The unit's version is the newest held image's once a load completed; the System page shows it.
+    void vAdoptHeldFirmwareVersion();
     // A fetch adds the answers it awaits to the running total; each counts one step as it arrives.
     void vExpectReplies(uint32_t ulCount);
     // A request of the fetch whose answer repeats its words, exempt from the repeat rule.

@@ -2,6 +2,7 @@
 #include "devices/wux/CWuxDevice.h"
 
 #include "devices/CommsMessageIDs.h"
+#include "panels/wux/CWuxControlPanel.h"
 
 #include <cstring>
 
@@ -9,6 +10,17 @@ namespace
 {
 constexpr int32_t COMMAND_CURRENT_PRESET_NAME = 31;
 constexpr int32_t COMMAND_MODULE_SOURCE_TYPE = 65;
+constexpr int32_t COMMAND_MODULE_SOURCE = 66;
+constexpr int32_t COMMAND_REMOVE_BAND = 39;
+constexpr int32_t COMMAND_NEXT_BAND = 61;
+constexpr int32_t COMMAND_PREVIOUS_BAND = 62;
+constexpr int32_t COMMAND_GROUP1_SOURCE = 56;
+constexpr int32_t COMMAND_GROUP2_SOURCE = 58;
+constexpr int32_t COMMAND_GROUP3_SOURCE = 60;
+constexpr int32_t COMMAND_DHCP = 68;
+constexpr int32_t COMMAND_ADDRESS = 69;
+constexpr int32_t COMMAND_PREFIX = 70;
+constexpr int32_t COMMAND_APPLY_NETWORK = 71;
 } // namespace
 
 CControlMessage CWuxDevice::cGetParameter(const CControlMessage& cQuery)
@@ -94,5 +106,72 @@ CProcObj* CWuxDevice::pcGetBlock(const CControlMessage& cQuery)
         return bInput ? &pcInput->m_acSourceSelect[ulIndex] : &pcOutput->m_acSourceSelect[ulIndex];
     default:
         return nullptr;
+    }
+}
+
+bool CWuxDevice::bIsParameterEnabled(const CControlMessage& cQuery)
+{
+    if (cQuery.m_lChannel != DEVICE_LEVEL_CHANNEL)
+        return false;
+    const int32_t lChannel = cQuery.m_lObject;
+    const bool bChannel = lChannel >= 0 && lChannel < static_cast<int32_t>(ulGetNumChannels());
+    const bool bInput = bChannel && lChannel < static_cast<int32_t>(ulGetNumInputs());
+    const uint32_t ulOutput = bInput || !bChannel ? 0 : static_cast<uint32_t>(lChannel) - ulGetNumInputs();
+    const uint32_t ulBands = bInput     ? ulGetInputEQBandCount(static_cast<uint32_t>(lChannel))
+                             : bChannel ? ulGetOutputEQBandCount(ulOutput)
+                                        : 0;
+    const auto fnType = [](const CSourceSelectObj& cSelect)
+    {
+        CControlMessage cTypeQuery;
+        cTypeQuery.m_lParameter = 1;
+        return cSelect.cGetParameter(cTypeQuery).m_lValue;
+    };
+    const bool bNetworkEditable = m_bNetworkEditEnabled && m_bOnline;
+    switch (cQuery.m_lParameter)
+    {
+    case COMMAND_REMOVE_BAND:
+    {
+        if (ulBands == 0)
+            return false;
+        const int32_t lPosition = m_pcControlPanel->lGetSelectedEQBand(lChannel);
+        if (lPosition < 0)
+            return false;
+        return bInput || m_cProcObjs.m_acOutputs[ulOutput]
+                             .m_acEQ[ulGetEQBandAtPosition(static_cast<uint32_t>(lChannel), lPosition, 0)]
+                             .bIsUnlocked();
+    }
+    case COMMAND_RESET_PEQ:
+    {
+        const bool bInputChannel = cQuery.m_lIndex < static_cast<int32_t>(ulGetNumInputs());
+        return !(bIsLocked() && (m_cDeviceInfo.usLockMode & WuxDeviceInfo::LOCK_MODE_RESTRICTED) != 0 &&
+                 (m_cDeviceInfo.ulRestrictionFlags & (bInputChannel ? 1u << 2 : 1u << 14)) != 0);
+    }
+    case COMMAND_NEXT_BAND:
+    case COMMAND_PREVIOUS_BAND:
+        return ulBands > 0;
+    case COMMAND_MODULE_SOURCE_TYPE:
+        for (int32_t lColumn = cQuery.m_lIndex - 1; lColumn >= 0; --lColumn)
+        {
+            const CSourceSelectObj* pcEarlier = pcGetDeviceSourceSelect(COMMAND_MODULE_SOURCE_TYPE, lChannel, lColumn);
+            if (pcEarlier == nullptr || fnType(*pcEarlier) <= 1)
+                return false;
+        }
+        return true;
+    case COMMAND_GROUP1_SOURCE:
+    case COMMAND_GROUP2_SOURCE:
+    case COMMAND_GROUP3_SOURCE:
+    case COMMAND_MODULE_SOURCE:
+    {
+        const CSourceSelectObj* pcSelect = pcGetDeviceSourceSelect(cQuery.m_lParameter, lChannel, cQuery.m_lIndex);
+        return pcSelect != nullptr && fnType(*pcSelect) != 0;
+    }
+    case COMMAND_DHCP:
+    case COMMAND_APPLY_NETWORK:
+        return bNetworkEditable;
+    case COMMAND_ADDRESS:
+    case COMMAND_PREFIX:
+        return bNetworkEditable && m_cNetworkEditInfo.ucIPMode == 1;
+    default:
+        return true;
     }
 }

@@ -82,6 +82,8 @@ void CWuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
 {
     if (pchPayload == nullptr)
         ulPayloadLength = 0;
+    if (bHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload))
+        return;
     switch (ulMessageID)
     {
     case GET_DEVICE_INFO:
@@ -173,6 +175,9 @@ void CWuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
             std::printf("New lock code received, mode = %d\n", m_cDeviceInfo.usLockMode);
             vRefreshSystemPage();
         }
+        break;
+    case CONTROL_PANEL_ITEM:
+        vHandleWallPanelItem(ulPayloadLength, pchPayload);
         break;
     case SET_NEW_XOVER:
         std::printf("Received SET_NEW_XOVER\n");

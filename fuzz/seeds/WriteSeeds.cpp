@@ -663,7 +663,31 @@ void vWriteWuxDatagrams()
     ByteVector vecInfo = vecWords({319, 0});
     const auto* pchInfo = reinterpret_cast<const uint8_t*>(&cInfo);
     vecInfo.insert(vecInfo.end(), pchInfo, pchInfo + sizeof(cInfo));
+    // Wall-panel actions naming the fresh device (MAC all zeros), each with one entry for output 10, input 3.
+    const auto fnItem = [](uint32_t ulType, uint32_t ulCountAt, bool bMute)
+    {
+        CByteBuilder cItem;
+        cItem.cAddInt32(0).cAddInt32(ulType).cAddChars("Item").cAddRepeated(ulCountAt - 12, 0).cAddInt32(1);
+        cItem.cAddRepeated(6, 0).cAddInt32(0).cAddInt32(1).cAddInt32(10).cAddInt32(3);
+        if (bMute)
+            cItem.cAddInt32(1);
+        return cItem.vecGetBytes();
+    };
+    const ByteVector vecSelect = fnItem(4, 68, false);
     const std::vector<std::pair<std::string, ByteVector>> cDatagrams = {
+        {"wall-panel-preset",
+         vecRecord(-1, 0, CONTROL_PANEL_ITEM,
+                   CByteBuilder().cAddInt32(0).cAddInt32(1).cAddRepeated(60, 0).cAddInt32(1).cAddRepeated(6, 0).cAddInt32(4))},
+        {"wall-panel-gain", vecRecord(-1, 0, CONTROL_PANEL_ITEM,
+                                      CByteBuilder().cAddBytes(fnItem(2, 80, true)).cAddInt32(-600).cAddInt32(0))},
+        {"wall-panel-routing", vecRecord(-1, 0, CONTROL_PANEL_ITEM, fnItem(3, 68, true))},
+        {"wall-panel-source-select",
+         vecRecord(-1, 0, CONTROL_PANEL_ITEM,
+                   CByteBuilder().cAddBytes(vecSelect).cAddBytes(ByteVector(vecSelect.begin() + 68, vecSelect.end())))},
+        {"firmware-start-reply", vecRecord(-1, 0, START_FIRMWARE_LOAD, vecWords({0}))},
+        {"firmware-block-reply", vecRecord(-1, 3, SEND_FIRMWARE_BLOCK, vecWords({0}))},
+        {"firmware-finish-reply", vecRecord(-1, 0, FINISH_FIRMWARE_LOAD, {})},
+        {"firmware-load-error", vecRecord(-1, 0, FIRMWARE_LOAD_ERROR, vecWords({5}))},
         {"device-info", vecRecord(-1, 0, GET_DEVICE_INFO, vecInfo)},
         {"meters", vecRecord(-1, 0, METER_DATA, vecWords({0xFFFFFFFF, 1u << 23}, 57 * 4))},
         {"status", vecRecord(-1, 0, DEVICE_STATUS, ByteVector(76, 0))},

@@ -33,6 +33,12 @@ constexpr uint32_t STORED_IDS[] = {MSG_SET_MEMORY_INFO,    MSG_SET_FIR_CONFIG,  
                                    MSG_SET_FIR_NAMES,      MSG_SET_MODULE_INFO,    MSG_SET_CHANNEL_DATA,
                                    MSG_SET_CHANNEL_LIMITS, MSG_SET_MODULE_SOURCES, MSG_SET_SOURCE_SELECTS};
 
+void vPutWord(Bytes& achBytes, size_t ulOffset, uint32_t ulWord)
+{
+    for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
+        achBytes[ulOffset + ulByte] = static_cast<uint8_t>(ulWord >> (8 * ulByte));
+}
+
 uint32_t ulWordAt(const Bytes& achPayload, size_t ulOffset)
 {
     return CSimRecord::ulReadWord(achPayload.data() + ulOffset);
@@ -41,12 +47,16 @@ uint32_t ulWordAt(const Bytes& achPayload, size_t ulOffset)
 
 CSimWuxUnit::CSimWuxUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
 {
+    for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
+        m_cChannelRecords[ulChannel] = achFreshChannelRecord(ulChannel);
     for (const uint32_t ulID : STORED_IDS)
         m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cStore(cRequest); });
     m_cUnit.vSetHandler(MSG_GET_SOURCE_SELECTS,
                         [this](const CSimRecord& cRequest) { return cSourceSelects(cRequest); });
     for (const uint32_t ulID : READ_IDS)
         m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cRead(cRequest); });
+    for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
+        m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return m_cFirmware.cAnswer(cRequest); });
 }
 
 CSimWuxUnit::~CSimWuxUnit()
@@ -56,6 +66,21 @@ CSimWuxUnit::~CSimWuxUnit()
     m_cUnit.vSetHandler(MSG_GET_SOURCE_SELECTS, {});
     for (const uint32_t ulID : READ_IDS)
         m_cUnit.vSetHandler(ulID, {});
+    for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
+        m_cUnit.vSetHandler(ulID, {});
+}
+
+std::vector<uint8_t> CSimWuxUnit::achFreshChannelRecord(uint32_t ulChannel)
+{
+    const bool bInput = ulChannel < NUM_CHANNELS - NUM_OUTPUTS;
+    Bytes achRecord(bInput ? 456 : 552, 0);
+    vPutWord(achRecord, 0, ulChannel);
+    for (uint32_t ulBand = 0; ulBand < (bInput ? 8U : 16U); ++ulBand)
+    {
+        achRecord[32 + 24 * ulBand + 17] = 0xFF;
+        vPutWord(achRecord, 32 + 24 * ulBand + 20, 0xFFFFFFFF);
+    }
+    return achRecord;
 }
 
 void CSimWuxUnit::vSetChannelRecord(uint32_t ulChannel, std::vector<uint8_t> achRecord)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devsim/CSimFirmwareReceiver.h"
 #include "devsim/CSimUnit.h"
 
 #include <array>
@@ -23,7 +24,9 @@
 //   GET_MODULE_INFO {u32 m, u32 n}: their words, u32 count and the bytes; GET_MODULE_SOURCES {u32 m, u32 n}:
 //   {m, n, the 24 bytes}; GET_FIR_DATA_BLOCK {u32 o, u32 n, u32 b}: {o, n, b, 256, the 1,020 bytes and 4 zero
 //   bytes}; GET_FIR_NAMES {u32 n}: {n, the 512 bytes}.
-// - GET_CHANNEL_DATA {u32 c}: the unit's own record of current channel c, as set with vSetChannelRecord.
+// - GET_CHANNEL_DATA {u32 c}: the unit's own record of current channel c, as set with vSetChannelRecord; at first
+//   a fresh unit's (achFreshChannelRecord).
+// - Firmware uploads as CSimFirmwareReceiver answers them.
 // Requests whose payload is too short, of the wrong size or naming nothing the unit holds are only acknowledged.
 class CSimWuxUnit
 {
@@ -66,6 +69,10 @@ public:
     void vSetImage(const CImage& cImage);
     // The record GET_CHANNEL_DATA answers for current channel c (the unit's own layout, channel word first).
     void vSetChannelRecord(uint32_t ulChannel, std::vector<uint8_t> achRecord);
+    // A fresh unit's record of channel c: every field 0 but the channel word, and no band in use (display
+    // position 0xFF, status -1).
+    static std::vector<uint8_t> achFreshChannelRecord(uint32_t ulChannel);
+    CSimFirmwareReceiver& cFirmware() { return m_cFirmware; }
 
     // The 92-byte device information of a Wux unit: name, MAC, firmware version and sample rate, no PIN, no
     // current preset.
@@ -83,4 +90,5 @@ private:
     mutable std::mutex m_cMutex;
     CImage m_cImage;
     std::array<std::vector<uint8_t>, NUM_CHANNELS> m_cChannelRecords;
+    CSimFirmwareReceiver m_cFirmware;
 };

@@ -3,10 +3,14 @@
 #include "shell/AppDelegate.h"
 
 #include "controls/CBaseControl.h"
+#include "controls/CButtonControl.h"
 #include "core/CCore.h"
+#include "devices/CDevice.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimRecord.h"
+#include "panels/CBaseControlPanel.h"
 #include "panels/CToolbarView.h"
+#include "shell/ControlPanel.h"
 #include "shell/MainView.h"
 #include "shell/MainWindowController.h"
 #include "support/qt/CScopedLoopbackNetwork.h"
@@ -14,7 +18,40 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+// A column of buttons bound to a device's device-level commands, standing in for the editor page that holds them.
+class CDeviceButtonsPanel : public CBaseControlPanel
+{
+public:
+    CDeviceButtonsPanel(CCore* pcCore, int32_t lDevice, std::vector<int32_t> vecCodes)
+        : CBaseControlPanel(pcCore), m_vecCodes(std::move(vecCodes))
+    {
+        m_lMinWidth = 300;
+        m_lMinHeight = 50 * static_cast<int32_t>(m_vecCodes.size()) + 20;
+        int32_t lTop = 20;
+        for (const int32_t lCode : m_vecCodes)
+        {
+            pcAddControl(std::make_unique<CButtonControl>(this, CXPRect{20, lTop, 120, lTop + 30},
+                                                          CControlBinding(lDevice, -1, 0, lCode, 0, 0), nullptr,
+                                                          nullptr, 0xFF811B50u, CButtonControl::STYLE_NO_UNDO));
+            lTop += 50;
+        }
+    }
+    CXPString strGetTitle() override { return "Unit"; }
+    // The middle of the command's button.
+    QPoint cButton(int32_t lCode) const
+    {
+        const auto itAt = std::find(m_vecCodes.begin(), m_vecCodes.end(), lCode);
+        return QPoint(70, 35 + 50 * static_cast<int>(itAt - m_vecCodes.begin()));
+    }
+
+private:
+    std::vector<int32_t> m_vecCodes;
+};
 
 // The program with one simulated unit of a type code on its loopback block; the unit starts with the test.
 class CUnitShellFixture : public testing::Test
@@ -31,6 +68,10 @@ protected:
 
     void TearDown() override
     {
+        for (ControlPanel* pcPanel : std::vector<ControlPanel*>(m_cDelegate.cGetControlPanels()))
+            pcPanel->panelSubView()->window()->close();
+        bProcessEventsUntil([this] { return m_cDelegate.cGetControlPanels().empty(); });
+        m_pcButtons.reset();
         if (cCore().bIsOnline())
             cCore().vGoOnline(false);
         m_cFleet.vStop();
@@ -60,6 +101,39 @@ protected:
         ADD_FAILURE() << "no toolbar button for method " << lMethod;
     }
 
+    // Shows buttons for the device's commands in a window of their own; the view that hosts them.
+    QWidget& cShowButtons(const CDevice& cDevice, std::vector<int32_t> vecCodes)
+    {
+        m_pcButtons = std::make_unique<CDeviceButtonsPanel>(&cCore(), static_cast<int32_t>(cDevice.m_ulDeviceID),
+                                                            std::move(vecCodes));
+        cCore().vShowDeviceControlPanel(m_pcButtons.get());
+        QWidget* pcView = nullptr;
+        EXPECT_TRUE(bProcessEventsUntil(
+            [&]
+            {
+                for (ControlPanel* pcPanel : m_cDelegate.cGetControlPanels())
+                    if (pcPanel->panelSubView()->isVisible() && pcPanel->panelSubView()->width() >= 200)
+                        pcView = pcPanel->panelSubView();
+                return pcView != nullptr;
+            }));
+        return *pcView;
+    }
+
+    // Moves to, presses and releases the left button at the point, as a user's click, a second after the last.
+    void vClick(QWidget& cView, QPoint cPoint)
+    {
+        m_ulTime += 1000;
+        for (const QEvent::Type eType : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+        {
+            const Qt::MouseButtons eButtons = eType == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+            const Qt::MouseButton eButton = eType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+            QMouseEvent cEvent(eType, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)), eButton, eButtons,
+                               Qt::NoModifier);
+            cEvent.setTimestamp(m_ulTime += 10);
+            QApplication::sendEvent(&cView, &cEvent);
+        }
+    }
+
     // Whether the unit has received a record with the message id.
     bool bUnitWasAsked(uint32_t ulMessageID)
     {
@@ -75,4 +149,6 @@ protected:
     CScopedLoopbackNetwork m_cNetwork{m_cBlock};
     CSimFleet m_cFleet;
     AppDelegate m_cDelegate;
+    std::unique_ptr<CDeviceButtonsPanel> m_pcButtons;
+    uint64_t m_ulTime = 100000;
 };

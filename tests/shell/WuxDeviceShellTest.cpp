@@ -1,21 +1,123 @@
 #include "UnitShellFixture.h"
 #include "core/CRack.h"
 #include "core/CoreMethods.h"
+#include "core/FirmwareHeader.h"
 #include "devices/wux/CWuxDevice.h"
+#include "devsim/CSimWuxUnit.h"
+#include "dialogs/RavLoadFirmwareWindowController.h"
 #include "panels/CSidebarView.h"
+#include "platform/qt/CQtFolderServices.h"
+#include "platform/qt/CQtPlatform.h"
 #include "support/TestEnvironment.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
 constexpr uint32_t WUX_TYPE = 319;
 constexpr uint32_t GET_PRESET_DIRECTORY_ID = 118;
 
+constexpr int32_t FIRMWARE = 12;
+constexpr int32_t IDENTIFY = 13;
+constexpr int32_t LOCK = 32;
+constexpr uint32_t SET_LOCK_CODE_ID = 131;
+constexpr uint32_t FLASH_ID_ID = 112;
+
+// A step for vWhenModalsShown: types the PIN into the PIN window and confirms it.
+std::function<void(QWidget*)> fnEnterPin(const QString& strPin)
+{
+    return [strPin](QWidget* pcDialog)
+    {
+        auto* pcField = pcDialog->findChild<QLineEdit*>();
+        ASSERT_NE(pcField, nullptr);
+        for (const QChar cChar : strPin)
+        {
+            QKeyEvent cKey(QEvent::KeyPress, 0, Qt::NoModifier, QString(cChar));
+            QApplication::sendEvent(pcField, &cKey);
+        }
+        pcFindButton(pcDialog, "OK")->click();
+    };
+}
+
+// Confirms message boxes as they come until iCount have been, polling every 10 ms up to iTries times.
+void vConfirmMessageBoxes(std::shared_ptr<int> pcConfirmed, int iCount, int iTries)
+{
+    QTimer::singleShot(10,
+                       [pcConfirmed, iCount, iTries]
+                       {
+                           if (auto* pcBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                           {
+                               ++*pcConfirmed;
+                               pcFindButton(pcBox, "OK")->click();
+                           }
+                           if (*pcConfirmed < iCount && iTries > 0)
+                               vConfirmMessageBoxes(pcConfirmed, iCount, iTries - 1);
+                       });
+}
+
 class WuxDeviceShellTest : public CUnitShellFixture
 {
 protected:
     WuxDeviceShellTest() : CUnitShellFixture(WUX_TYPE) {}
+
+    void TearDown() override
+    {
+        cQtFolderServices().vSetResourcesFolder("");
+        CUnitShellFixture::TearDown();
+    }
+
+    // Online with the unit read and nothing left to send.
+    CWuxDevice& cOnlineWux()
+    {
+        std::string strError;
+        EXPECT_TRUE(m_cFleet.bStart(strError)) << strError;
+        m_pcWux = std::make_unique<CSimWuxUnit>(m_cFleet.cUnit(0));
+        m_pcWux->vSetImage(cFreshImage());
+        vClickToolbar(CORE_METHOD_GO_ONLINE);
+        EXPECT_TRUE(bProcessEventsUntil([this] { return pcDevice() != nullptr && bIdle(); }, 20000));
+        return *pcDevice();
+    }
+    CWuxDevice* pcDevice()
+    {
+        return cCore().cGetDevices().empty() ? nullptr : dynamic_cast<CWuxDevice*>(cCore().cGetDevices()[0].get());
+    }
+    bool bIdle()
+    {
+        CWuxDevice* pcWux = pcDevice();
+        std::lock_guard cLock(pcWux->m_cMutex);
+        return pcWux->m_bOnline && !pcWux->m_bLoadingSettings && !pcWux->m_pcOutstandingMessage &&
+               pcWux->m_cMessageQueue.empty();
+    }
+
+    // A fresh unit's current limits, modules and module sources, as a fresh device lays them out.
+    CSimWuxUnit::CImage cFreshImage()
+    {
+        CWuxDevice cFresh(&cCore(), WUX_TYPE, 999, "Fresh", MACAddress{});
+        const auto fnBody = [](const std::unique_ptr<CCommsMessage>& pcMessage)
+        {
+            const uint8_t* pchPayload = pcMessage->pchGetPayload();
+            return std::vector<uint8_t>(pchPayload + 12, pchPayload + pcMessage->m_ulPayloadLength);
+        };
+        CSimWuxUnit::CImage cImage;
+        for (uint32_t ulSlot = 0; ulSlot < 8; ++ulSlot)
+        {
+            cImage[0].m_cLimits[ulSlot] = fnBody(cFresh.pcBuildChannelLimitsMessage(8 + ulSlot, 0));
+            cImage[0].m_cModules[ulSlot] = fnBody(cFresh.pcBuildModuleInfoMessage(ulSlot, 0));
+            cImage[0].m_cModuleSources[ulSlot] = fnBody(cFresh.pcBuildModuleSourcesMessage(ulSlot, 0));
+        }
+        return cImage;
+    }
+
+    std::unique_ptr<CSimWuxUnit> m_pcWux;
 };
 } // namespace
 
@@ -37,4 +139,61 @@ TEST_F(WuxDeviceShellTest, AWuxUnitFoundOnlineBecomesAWuxDeviceInTheSidebarAndIs
     EXPECT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(GET_PRESET_DIRECTORY_ID); }, 5000));
     EXPECT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->m_strName.strGetString() == "Sim Unit 1"; }, 5000));
     EXPECT_EQ(pcDevice->ulGetFirmwareVersion(), 10203004U);
+}
+
+TEST_F(WuxDeviceShellTest, TheLockButtonLocksTheUnitWithAConfirmedPinAndTheIdentifyButtonReachesIt)
+{
+    CWuxDevice& cDevice = cOnlineWux();
+    QWidget& cButtons = cShowButtons(cDevice, {LOCK, IDENTIFY, FIRMWARE});
+    vWhenModalsShown({fnEnterPin("2468"), fnEnterPin("2468")});
+    vClick(cButtons, m_pcButtons->cButton(LOCK));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(SET_LOCK_CODE_ID) && bIdle(); }, 5000));
+    EXPECT_TRUE(cDevice.bIsLocked());
+
+    vClick(cButtons, m_pcButtons->cButton(IDENTIFY));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(FLASH_ID_ID) && bIdle(); }, 5000));
+
+    // The same PIN unlocks it.
+    vWhenModalsShown({fnEnterPin("2468")});
+    vClick(cButtons, m_pcButtons->cButton(LOCK));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return !cDevice.bIsLocked() && bIdle(); }, 5000));
+}
+
+TEST_F(WuxDeviceShellTest, TheFirmwareButtonLoadsTheNewestWuxImageIntoTheUnit)
+{
+    CWuxDevice& cDevice = cOnlineWux();
+    const std::string strResources = strMakeTestFolder("wuxfirmware");
+    std::filesystem::create_directories(strResources + "/Firmware");
+    std::filesystem::create_directory_symlink(cQtFolderServices().strGetResourcesFolder() + "/images",
+                                              strResources + "/images");
+    // A Wux image carries its header plainly.
+    std::vector<uint8_t> achImage(512 * 2 + 77);
+    for (size_t ulByte = 0; ulByte < achImage.size(); ++ulByte)
+        achImage[ulByte] = static_cast<uint8_t>(ulByte * 3 + 1);
+    const uint32_t aulHeader[] = {static_cast<uint32_t>(FIRMWARE_SIGNATURE_B), 20000000};
+    std::memcpy(achImage.data(), &aulHeader[0], 4);
+    std::memcpy(achImage.data() + FIRMWARE_VERSION_OFFSET, &aulHeader[1], 4);
+    std::ofstream(strResources + "/Firmware/Wux-Update.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(achImage.data()), static_cast<std::streamsize>(achImage.size()));
+    cQtFolderServices().vSetResourcesFolder(strResources);
+    cCore().vScanFirmwareFolder();
+    ASSERT_TRUE(cDevice.bIsFirmwareUpdateAvailable());
+
+    QWidget& cButtons = cShowButtons(cDevice, {LOCK, IDENTIFY, FIRMWARE});
+    // The window's load asks first, then tells the end; both are confirmed.
+    auto pcBoxes = std::make_shared<int>(0);
+    vWhenModalShown(
+        [pcBoxes](QWidget* pcWidget)
+        {
+            auto* pcDialog = qobject_cast<RavLoadFirmwareWindowController*>(pcWidget);
+            ASSERT_NE(pcDialog, nullptr);
+            vConfirmMessageBoxes(pcBoxes, 2, 1500);
+            pcDialog->loadFirmwareButton()->click();
+        });
+    vClick(cButtons, m_pcButtons->cButton(FIRMWARE));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return *pcBoxes == 2 && !QApplication::activeModalWidget(); }, 15000));
+    EXPECT_EQ(m_pcWux->cFirmware().achFirmware(), achImage);
+    EXPECT_TRUE(bProcessEventsUntil([this] { return m_pcWux->cFirmware().bRebooted(); }, 3000));
+    EXPECT_EQ(cDevice.ulGetFirmwareVersion(), 20000000u);
+    EXPECT_FALSE(cDevice.bIsFirmwareUpdateAvailable());
 }

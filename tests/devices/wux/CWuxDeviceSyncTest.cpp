@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -264,4 +266,93 @@ TEST_F(CWuxDeviceSyncTest, EightUnitsGiveTheirSettingsThroughATenthOfFaultsBothW
         EXPECT_EQ(cDevice.m_cProcObjs.m_acOutputs[ulUnit].m_acEQ[3].ulGetBandPosition(), 0);
         EXPECT_EQ(cDevice.m_abPresetPresent[ulUnit * 11], 1);
     }
+}
+
+TEST_F(CWuxDeviceSyncTest, AFirmwareImageLoadsBlockByBlockAndEachInjectedFaultEndsTheUploadAndTellsTheUser)
+{
+    vStartUnits(1, 13);
+    CWuxDevice& cDevice = *m_cDevices[0];
+    // Whole blocks and one byte: blocks 0 to 2 of 512 bytes, then one of a single byte.
+    Bytes achImage(512 * 3 + 1);
+    for (size_t ulByte = 0; ulByte < achImage.size(); ++ulByte)
+        achImage[ulByte] = static_cast<uint8_t>(ulByte * 7 + 3);
+    // The family's name may stand anywhere in the path, a folder's name too.
+    const std::string strFolder = m_cServices.cFolders().strGetAppSupportFolder() + "/Wux";
+    std::filesystem::create_directories(strFolder);
+    const std::string strImage = strFolder + "/update.bin";
+    std::ofstream(strImage, std::ios::binary)
+        .write(reinterpret_cast<const char*>(achImage.data()), static_cast<std::streamsize>(achImage.size()));
+    const std::wstring strPath(strImage.begin(), strImage.end());
+    const auto fnUploading = [&]
+    {
+        std::lock_guard cLock(cDevice.m_cMutex);
+        return cDevice.m_bFirmwareUpgradeActive;
+    };
+    const auto fnAlerts = [this]
+    {
+        m_cServices.cQueue().ulRunPending();
+        std::vector<std::string> cTexts;
+        for (const CQuestion& cAlert : m_cServices.cWindow().m_cAlerts)
+            cTexts.push_back(cAlert.strInformative);
+        m_cServices.cWindow().m_cAlerts.clear();
+        return cTexts;
+    };
+    const auto fnIdle = [&]
+    {
+        m_cServices.cQueue().ulRunPending();
+        std::lock_guard cLock(cDevice.m_cMutex);
+        return cDevice.m_bOnline && !cDevice.m_bLoadingSettings && !cDevice.m_pcOutstandingMessage &&
+               cDevice.m_cMessageQueue.empty();
+    };
+    const struct
+    {
+        const char* pchName;
+        CSimFirmwarePlan cPlan;
+        const char* pchAlert;
+    } CASES[] = {
+        {"completes", {0, -1, 0, -1}, nullptr},
+        {"start refused", {5, -1, 0, -1}, "Firmware load failed, error code 5"},
+        {"block refused", {0, 2, 3, -1}, "Firmware load failed, error code 3"},
+        {"silence", {0, -1, 0, 1}, "Firmware load failed, the device stopped answering"},
+    };
+    for (const auto& cCase : CASES)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        const auto tDeadline = std::chrono::steady_clock::now() + 20s;
+        // A unit given up after its silence is connected again.
+        while (!fnIdle() && std::chrono::steady_clock::now() < tDeadline)
+        {
+            bool bDropped = false;
+            {
+                std::lock_guard cLock(cDevice.m_cMutex);
+                bDropped = !cDevice.m_bOnline && !cDevice.m_pcSocket;
+            }
+            if (bDropped)
+                cDevice.vGoOnline(m_cCore.cGetIOContext(), 1);
+            m_cServices.cQueue().bRunUntil([] { return false; }, 20ms);
+        }
+        ASSERT_TRUE(fnIdle());
+        CSimFirmwareReceiver& cReceiver = m_cUnits[0]->cFirmware();
+        cReceiver.vSetPlan(cCase.cPlan);
+        ASSERT_TRUE(cDevice.vStartFirmwareUpgrade(strPath));
+        const auto tUploadDeadline = std::chrono::steady_clock::now() + 20s;
+        const auto fnEnded = [&] { return !fnUploading() && (cCase.pchAlert != nullptr || cReceiver.bRebooted()); };
+        while (!m_cServices.cQueue().bRunUntil(fnEnded, 5ms) && std::chrono::steady_clock::now() < tUploadDeadline)
+        {
+        }
+        ASSERT_TRUE(fnEnded());
+        if (cCase.pchAlert == nullptr)
+        {
+            EXPECT_EQ(cReceiver.achFirmware(), achImage);
+            EXPECT_EQ(cDevice.ulGetFirmwareProgress(), CWuxDevice::FIRMWARE_PROGRESS_COMPLETE);
+            EXPECT_TRUE(fnAlerts().empty());
+            continue;
+        }
+        EXPECT_EQ(fnAlerts(), std::vector<std::string>{cCase.pchAlert});
+        EXPECT_LT(cDevice.ulGetFirmwareProgress(), CWuxDevice::FIRMWARE_PROGRESS_COMPLETE);
+        EXPECT_FALSE(cReceiver.bRebooted());
+    }
+    // Another family's image is refused before anything is sent.
+    EXPECT_FALSE(cDevice.vStartFirmwareUpgrade(L"/tmp/Tarsk-Update.bin"));
+    EXPECT_EQ(fnAlerts(), std::vector<std::string>{"Error : Incompatible firmware file, aborting"});
 }

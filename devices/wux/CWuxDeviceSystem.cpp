@@ -1,0 +1,291 @@
+// The System page's commands of a Wux device (channel -1): the unit's name and channel names, identify, the AES
+// inputs, the PIN lock, the network settings and new firmware. They run on the main thread; whatever waits for
+// the user runs after the device mutex is let go.
+#include "devices/wux/CWuxDevice.h"
+
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "core/UserInterfaceBridge.h"
+#include "core/Utf8Text.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/wux/WuxDeviceDialogs.h"
+#include "panels/wux/CWuxControlPanel.h"
+
+#include <boost/asio/ip/address_v4.hpp>
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr int32_t COMMAND_RENAME_UNIT = 11;
+constexpr int32_t COMMAND_FIRMWARE = 12;
+constexpr int32_t COMMAND_IDENTIFY = 13;
+constexpr int32_t COMMAND_RENAME_CHANNEL = 22;
+constexpr int32_t COMMAND_AES_INPUT = 28;
+constexpr int32_t COMMAND_LOCK = 32;
+constexpr int32_t COMMAND_NETWORK_EDIT = 67;
+constexpr int32_t COMMAND_DHCP = 68;
+constexpr int32_t COMMAND_ADDRESS = 69;
+constexpr int32_t COMMAND_PREFIX = 70;
+constexpr int32_t COMMAND_APPLY_NETWORK = 71;
+constexpr uint32_t SYSTEM_TIMEOUT_MS = 30;
+constexpr size_t DEVICE_NAME_LONGEST = WuxDeviceInfo::NAME_BYTES - 1;
+constexpr uint8_t DEFAULT_PREFIX_LENGTH = 16;
+constexpr uint32_t AES_INPUT_BITS = 8;
+// Lock-word bits of the two boxes, as lock mode bits 0 and 1.
+constexpr uint32_t LOCK_MODE_SHIFT = 16;
+constexpr uint16_t LOCK_MODE_BITS = 0x3;
+
+std::vector<uint8_t> vecWord(uint32_t ulWord)
+{
+    std::vector<uint8_t> vecBytes(4);
+    std::memcpy(vecBytes.data(), &ulWord, 4);
+    return vecBytes;
+}
+} // namespace
+
+bool CWuxDevice::bRunSystemCommand(const CControlMessage& cMessage)
+{
+    switch (cMessage.m_lParameter)
+    {
+    case COMMAND_RENAME_UNIT:
+    {
+        std::string strName = cMessage.m_strText.strGetString();
+        strName.resize(ulUtf8PrefixLength(strName, DEVICE_NAME_LONGEST));
+        m_strName = CXPString(strName);
+        vSendDeviceName();
+        for (const uint32_t ulCode :
+             {CORE_MESSAGE_REDRAW_RACK, CORE_MESSAGE_REDRAW_MAIN_VIEW, CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS})
+            m_pcCore->vPostUIMessage(ulCode, 0, 0);
+        return true;
+    }
+    case COMMAND_FIRMWARE:
+        vAfterRelease([](CWuxDevice& cDevice) { cDevice.vRunFirmwareUpgrade(); });
+        return true;
+    case COMMAND_IDENTIFY:
+        vSendFlashId();
+        return true;
+    case COMMAND_RENAME_CHANNEL:
+        vRenameChannel(cMessage.m_lObject, cMessage.m_strText.strGetString());
+        return true;
+    case COMMAND_AES_INPUT:
+    {
+        const auto ulIndex = static_cast<uint32_t>(cMessage.m_lIndex);
+        if (ulIndex < AES_INPUT_BITS)
+        {
+            const auto ucBit = static_cast<uint8_t>(1u << ulIndex);
+            m_cDeviceInfo.ucAESInputFlags =
+                static_cast<uint8_t>(cMessage.m_lValue != 0 ? m_cDeviceInfo.ucAESInputFlags | ucBit
+                                                            : m_cDeviceInfo.ucAESInputFlags & ~ucBit);
+        }
+        vQueueDeviceMessage(SET_AES_SETUP, vecWord(m_cDeviceInfo.ucAESInputFlags), SYSTEM_TIMEOUT_MS, false);
+        return true;
+    }
+    case COMMAND_LOCK:
+        vAfterRelease([](CWuxDevice& cDevice) { cDevice.vAskLockOrUnlock(); });
+        return true;
+    case COMMAND_NETWORK_EDIT:
+    case COMMAND_DHCP:
+    case COMMAND_ADDRESS:
+    case COMMAND_PREFIX:
+        vEditNetwork(cMessage.m_lParameter, cMessage.m_lValue);
+        return true;
+    case COMMAND_APPLY_NETWORK:
+        vAfterRelease([](CWuxDevice& cDevice) { cDevice.vApplyNetworkEdit(); });
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CWuxDevice::vRenameChannel(int32_t lChannel, const std::string& strText)
+{
+    if (lChannel < 0 || lChannel >= static_cast<int32_t>(MAX_CHANNELS))
+        return;
+    char* pchName = m_cMemoryInfo.ucChannelNames[lChannel];
+    std::memset(pchName, 0, WuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+    std::memcpy(pchName, strText.data(), ulUtf8PrefixLength(strText, WuxDeviceMemoryInfo::CHANNEL_NAME_BYTES - 1));
+    vSendChannelNames();
+}
+
+void CWuxDevice::vSendFlashId()
+{
+    vQueueDeviceMessage(FLASH_ID, vecWord(0), SYSTEM_TIMEOUT_MS, false);
+}
+
+void CWuxDevice::vAskLockOrUnlock()
+{
+    CLockState cState;
+    {
+        CDeviceLock cLock(m_cMutex);
+        cState = {static_cast<uint32_t>(m_cDeviceInfo.usPinCode) |
+                      static_cast<uint32_t>(m_cDeviceInfo.usLockMode & LOCK_MODE_BITS) << LOCK_MODE_SHIFT,
+                  m_cDeviceInfo.ulRestrictionFlags, m_cMACAddress};
+    }
+    // The family has no front-panel recall and no locking-options window.
+    vRunLockQuestions(
+        cState, false, [this](uint32_t ulLockWord, uint32_t ulFlags) { vLockDevice(ulLockWord, ulFlags); },
+        [this] { vUnlockDevice(); });
+}
+
+void CWuxDevice::vLockDevice(uint32_t ulLockWord, uint32_t ulRestrictionFlags)
+{
+    m_pcCore->vClearUndoRedo();
+    {
+        CDeviceLock cLock(m_cMutex);
+        vQueueDeviceMessage(SET_LOCK_CODE, vecWord(ulLockWord), SYSTEM_TIMEOUT_MS, false);
+        vQueueDeviceMessage(SET_LOCK_FLAGS, vecWord(ulRestrictionFlags), SYSTEM_TIMEOUT_MS, false);
+        m_cDeviceInfo.usPinCode = static_cast<uint16_t>(ulLockWord);
+        m_cDeviceInfo.usLockMode = static_cast<uint16_t>((ulLockWord >> LOCK_MODE_SHIFT) & LOCK_MODE_BITS);
+        m_cDeviceInfo.ulRestrictionFlags = ulRestrictionFlags;
+    }
+    vLayOutPanelAgain();
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_TOOLBAR, 0, 0);
+}
+
+void CWuxDevice::vUnlockDevice()
+{
+    {
+        CDeviceLock cLock(m_cMutex);
+        m_cDeviceInfo.usPinCode = 0;
+        vQueueDeviceMessage(SET_LOCK_CODE, vecWord(static_cast<uint32_t>(m_cDeviceInfo.usLockMode) << LOCK_MODE_SHIFT),
+                            SYSTEM_TIMEOUT_MS, false);
+    }
+    vLayOutPanelAgain();
+}
+
+void CWuxDevice::vLayOutPanelAgain()
+{
+    CWuxControlPanel& cPanel = *m_pcControlPanel;
+    cPanel.vSetSize(CXPRect{0, 0, cPanel.lGetWidth(), cPanel.lGetHeight()});
+    cPanel.vSetPage(cPanel.ulGetCurrentPage());
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, cPanel.ulGetPanelID(), 0);
+}
+
+void CWuxDevice::vEditNetwork(int32_t lCommand, int32_t lValue)
+{
+    const auto ulValue = static_cast<uint32_t>(lValue);
+    WuxDeviceInfo& cEdit = m_cNetworkEditInfo;
+    switch (lCommand)
+    {
+    case COMMAND_NETWORK_EDIT:
+    {
+        m_bNetworkEditEnabled = lValue != 0;
+        cEdit = m_cDeviceInfo;
+        boost::system::error_code cError;
+        const auto cAddress = boost::asio::ip::make_address_v4(m_strIPAddress, cError);
+        const bool bNoAddress = std::all_of(std::begin(cEdit.aucIPAddress), std::end(cEdit.aucIPAddress),
+                                            [](uint8_t ucByte) { return ucByte == 0; });
+        // A unit on a dynamic address starts the edit from the address it is reached at.
+        if (m_bNetworkEditEnabled && bNoAddress && !cError)
+        {
+            const auto aucBytes = cAddress.to_bytes();
+            std::copy(aucBytes.begin(), aucBytes.end(), cEdit.aucIPAddress);
+            cEdit.ucPrefixLength = DEFAULT_PREFIX_LENGTH;
+        }
+        vRunWithPanel(
+            [](CWuxDevice& cDevice, CWuxControlPanel& cPanel)
+            {
+                cPanel.vSetPage(CWuxControlPanel::PAGE_SYSTEM);
+                cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, cPanel.ulGetPanelID(), 0);
+            });
+        return;
+    }
+    case COMMAND_DHCP:
+        cEdit.ucIPMode = lValue == 0 ? 1 : 0;
+        break;
+    case COMMAND_ADDRESS:
+        for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
+            cEdit.aucIPAddress[ulByte] = static_cast<uint8_t>(ulValue >> (24 - 8 * ulByte));
+        break;
+    case COMMAND_PREFIX:
+        cEdit.ucPrefixLength = static_cast<uint8_t>(ulValue);
+        break;
+    default:
+        return;
+    }
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CWuxDevice::vApplyNetworkEdit()
+{
+    WuxDeviceInfo cEdit;
+    std::string strCurrent;
+    {
+        CDeviceLock cLock(m_cMutex);
+        cEdit = m_cNetworkEditInfo;
+        strCurrent = m_strIPAddress;
+    }
+    const bool bStatic = cEdit.ucIPMode == 1;
+    if (bStatic)
+    {
+        const std::string strAddress =
+            std::to_string(cEdit.aucIPAddress[0]) + "." + std::to_string(cEdit.aucIPAddress[1]) + "." +
+            std::to_string(cEdit.aucIPAddress[2]) + "." + std::to_string(cEdit.aucIPAddress[3]);
+        if (!m_pcCore->bIsAddressAvailable(strAddress) && strAddress != strCurrent)
+        {
+            bShowMessageBox("This IP is already taken by a connected device. \nPlease Enter a Unique IP", 0);
+            return;
+        }
+    }
+    CDeviceLock cLock(m_cMutex);
+    m_cDeviceInfo.ucIPMode = cEdit.ucIPMode;
+    if (bStatic)
+        std::copy(std::begin(cEdit.aucIPAddress), std::end(cEdit.aucIPAddress), m_cDeviceInfo.aucIPAddress);
+    else
+        std::fill(std::begin(m_cDeviceInfo.aucIPAddress), std::end(m_cDeviceInfo.aucIPAddress), 0);
+    m_cDeviceInfo.ucPrefixLength = bStatic ? cEdit.ucPrefixLength : 0;
+    vSendIpConfig();
+}
+
+void CWuxDevice::vSendIpConfig()
+{
+    std::vector<uint8_t> vecPayload{m_cDeviceInfo.ucIPMode};
+    vecPayload.insert(vecPayload.end(), std::begin(m_cDeviceInfo.aucIPAddress), std::end(m_cDeviceInfo.aucIPAddress));
+    vecPayload.push_back(m_cDeviceInfo.ucPrefixLength);
+    vQueueDeviceMessage(MSG_SET_IP_CONFIG, vecPayload, SYSTEM_TIMEOUT_MS, false);
+}
+
+bool CWuxDevice::vStartFirmwareUpgrade(const std::wstring& strPath)
+{
+    if (!bStartFirmwareUpload(strPath, L"Wux"))
+        return false;
+    CDeviceLock cLock(m_cMutex);
+    m_strFirmwarePath = strPath;
+    return true;
+}
+
+void CWuxDevice::vRunFirmwareUpgrade()
+{
+    vRunWuxFirmwareDialog(*this, m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_WUX).m_strPath);
+    vAdoptHeldFirmwareVersion();
+}
+
+void CWuxDevice::vAdoptHeldFirmwareVersion()
+{
+    // Only firmware the unit has taken is its version now.
+    if (bTakeFirmwareUploadSuccess())
+    {
+        const int32_t lNewest = m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_WUX).m_lVersion;
+        CDeviceLock cLock(m_cMutex);
+        if (lNewest > 0)
+            m_cDeviceInfo.ulFirmwareVersion = static_cast<uint32_t>(lNewest);
+    }
+    if (m_pcControlPanel->ulGetCurrentPage() == CWuxControlPanel::PAGE_SYSTEM)
+    {
+        m_pcControlPanel->vSetPage(CWuxControlPanel::PAGE_SYSTEM);
+        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    }
+}
+
+void CWuxDevice::vConnectionLost()
+{
+    vEndFirmwareUploadOnLoss();
+}
+
+void CWuxDevice::vReportFirmwareProgress(uint32_t ulValue)
+{
+    m_ulFirmwareProgress = ulValue;
+    lSetFirmwareProgress(ulValue);
+}
