@@ -68,6 +68,11 @@ public:
     static constexpr int32_t OBJECT_COMPRESSOR_METER = 10;
     static constexpr int32_t OBJECT_LIMITER = 16;
     static constexpr int32_t OBJECT_SOURCE_SELECT = 17;
+    // Recall flags of a stored preset: the inputs, the outputs stay as they are.
+    static constexpr uint32_t RECALL_LEAVES_INPUTS = 1u << 1;
+    static constexpr uint32_t RECALL_LEAVES_OUTPUTS = 1u << 3;
+    // Routes of each channel a recall from the panel takes with it.
+    static constexpr uint32_t RECALLED_ROUTES = 4;
     // Channel commands.
     static constexpr int32_t COMMAND_BYPASS_ALL_EQ = 34;
     static constexpr int32_t COMMAND_RESET_PEQ = 35;
@@ -174,6 +179,21 @@ public:
     // information, the outputs muted unless the flags keep them live, and the current preset. A preset not
     // stored is ignored.
     void vApplyRecalledPreset(uint32_t ulPreset);
+    // Stores the current settings over preset n (0-99), which keeps its name and recall options, and tells the
+    // unit; bands a whole-channel bypass switched off are stored live. The selected preset takes longer to store.
+    void vStorePreset(uint32_t ulPreset) override;
+    void vStoreSelectedPreset() override;
+    // Tells the unit, then the slot is empty under its default name; the current preset goes when it was this.
+    void vDeletePreset(uint32_t ulPreset) override;
+    // The family's defaults named "Current Settings" with every output muted, sent to the unit.
+    void vResetSettings() override;
+    // 0 clears the modified mark of the current preset; otherwise the first edit after a store or recall sets it
+    // and the panels show the name again.
+    void vSetPresetModified(uint32_t ulModified) override;
+    // The panel's recall of the selected preset: the unit recalls it, the copy takes what its options let through
+    // with the first four routes of each channel, and every output is muted here and on linked devices unless
+    // the options keep them live. Main thread, without the device mutex.
+    void vRecallSelectedPreset();
     // The name, the channel names the flags let through and bytes 256-299 of the record.
     static void vCopyMemoryInfo(WuxDeviceMemoryInfo& cDestination, const WuxDeviceMemoryInfo& cSource,
                                 uint32_t ulFlags);
@@ -296,6 +316,18 @@ private:
     // Page, selection and view commands, then the device-level source selects; false for another code.
     bool bRunNavigationCommand(const CControlMessage& cMessage);
     bool bRunSourceCommand(const CControlMessage& cMessage, bool bUser);
+    // Store, recall, delete, rename, select, recall options and reset; false for another code.
+    bool bRunPresetCommand(const CControlMessage& cMessage);
+    // At most 63 characters as preset p's name, then the name goes to the unit.
+    void vRenamePreset(uint32_t ulPreset, const std::string& strName);
+    // Recall option box k (0-4) of a stored preset, then its flags go to the unit whether or not they changed.
+    void vSetPresetRecallFlag(uint32_t ulPreset, int32_t lOption, bool bTicked);
+    // The open panels show the current preset's name again.
+    void vShowCurrentPresetName();
+    // Preset p's channels as its flags let them through, with the first ulRoutes routes, its record and the
+    // current preset number.
+    void vCopyPresetChannels(uint32_t ulPreset, uint32_t ulFlags, uint32_t ulRoutes);
+    void vStoreInto(uint32_t ulPreset, uint32_t ulTimeout);
     // The unit's name, channel names, identify, AES inputs, lock, network and firmware; false for another code.
     bool bRunSystemCommand(const CControlMessage& cMessage);
     // At most 11 characters into the channel's name field, then the names go to the unit.

@@ -54,7 +54,8 @@ void CWuxDevice::vQueueUserMessage(std::unique_ptr<CCommsMessage> pcMessage, boo
 
 void CWuxDevice::vRunCommand(const CControlMessage& cMessage, bool bUser)
 {
-    if (bRunNavigationCommand(cMessage) || bRunSourceCommand(cMessage, bUser) || bRunSystemCommand(cMessage))
+    if (bRunNavigationCommand(cMessage) || bRunSourceCommand(cMessage, bUser) || bRunSystemCommand(cMessage) ||
+        bRunPresetCommand(cMessage))
         return;
     const int32_t lChannel = cMessage.m_lObject;
     switch (cMessage.m_lParameter)

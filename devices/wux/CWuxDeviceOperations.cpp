@@ -14,8 +14,6 @@ namespace
 {
 // Recall flags of a stored preset.
 constexpr uint32_t RECALL_KEEPS_OUTPUTS_LIVE = 1u << 0;
-constexpr uint32_t RECALL_LEAVES_INPUTS = 1u << 1;
-constexpr uint32_t RECALL_LEAVES_OUTPUTS = 1u << 3;
 constexpr int32_t PARAMETER_MUTE = 1;
 // Bytes 256 to 299 of the record: the words and bytes behind the names.
 constexpr size_t COMMON_FIELDS_OFFSET = offsetof(WuxDeviceMemoryInfo, ulSampleRate);
@@ -42,39 +40,8 @@ void CWuxDevice::vApplyRecalledPreset(uint32_t ulPreset)
     if (ulPreset >= NUM_PRESETS || m_abPresetPresent[ulPreset] == 0)
         return;
     std::printf("RECALL_PRESET %d\n", static_cast<int>(ulPreset + 1));
-    const WuxProcObjs& cPreset = cGetImage(ulPreset + 1);
     const uint32_t ulFlags = m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
-    if ((ulFlags & RECALL_LEAVES_INPUTS) == 0)
-        for (uint32_t ulInput = 0; ulInput < WuxProcObjs::NUM_INPUTS; ++ulInput)
-        {
-            const WuxInputProcObjs& cFrom = cPreset.m_acInputs[ulInput];
-            WuxInputProcObjs& cTo = m_cProcObjs.m_acInputs[ulInput];
-            cTo.m_cGain = cFrom.m_cGain;
-            cTo.m_cDelay = cFrom.m_cDelay;
-            cTo.m_acEQ = cFrom.m_acEQ;
-            cTo.m_cFilter = cFrom.m_cFilter;
-            cTo.m_cCompressor = cFrom.m_cCompressor;
-            cTo.m_acDEQ = cFrom.m_acDEQ;
-        }
-    if ((ulFlags & RECALL_LEAVES_OUTPUTS) == 0)
-        for (uint32_t ulOutput = 0; ulOutput < WuxProcObjs::NUM_OUTPUTS; ++ulOutput)
-        {
-            const WuxOutputProcObjs& cFrom = cPreset.m_acOutputs[ulOutput];
-            WuxOutputProcObjs& cTo = m_cProcObjs.m_acOutputs[ulOutput];
-            cTo.m_cGain = cFrom.m_cGain;
-            cTo.m_cDelay = cFrom.m_cDelay;
-            // The recalled preset's level and delay ranges apply.
-            const WuxOutputLimits& cLimits = cGetOutputLimits(ulPreset + 1)[ulOutput];
-            cTo.m_cGain.vSetLockInfo(&cLimits.m_cLevel);
-            cTo.m_cDelay.vSetLockInfo(&cLimits.m_cDelay);
-            cTo.m_acEQ = cFrom.m_acEQ;
-            cTo.m_cHighPass = cFrom.m_cHighPass;
-            cTo.m_cLowPass = cFrom.m_cLowPass;
-            cTo.m_cLimiter = cFrom.m_cLimiter;
-            cTo.m_alFIRCoefficients = cFrom.m_alFIRCoefficients;
-            cTo.m_strChannelName = cFrom.m_strChannelName;
-        }
-    vCopyMemoryInfo(m_cMemoryInfo, m_acPresetMemoryInfo[ulPreset], ulFlags);
+    vCopyPresetChannels(ulPreset, ulFlags, 0);
     if ((ulFlags & RECALL_KEEPS_OUTPUTS_LIVE) == 0)
     {
         CControlMessage cMute;
@@ -84,7 +51,6 @@ void CWuxDevice::vApplyRecalledPreset(uint32_t ulPreset)
         for (WuxOutputProcObjs& cOutput : m_cProcObjs.m_acOutputs)
             cOutput.m_cGain.pcSetParameter(cMute, false);
     }
-    m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 

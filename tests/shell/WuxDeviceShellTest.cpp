@@ -29,6 +29,10 @@ constexpr uint32_t GET_PRESET_DIRECTORY_ID = 118;
 constexpr int32_t FIRMWARE = 12;
 constexpr int32_t IDENTIFY = 13;
 constexpr int32_t LOCK = 32;
+constexpr int32_t STORE = 14;
+constexpr int32_t DELETE = 16;
+constexpr uint32_t STORE_PRESET_ID = 114;
+constexpr uint32_t DELETE_PRESET_ID = 116;
 constexpr uint32_t SET_LOCK_CODE_ID = 131;
 constexpr uint32_t FLASH_ID_ID = 112;
 
@@ -196,4 +200,20 @@ TEST_F(WuxDeviceShellTest, TheFirmwareButtonLoadsTheNewestWuxImageIntoTheUnit)
     EXPECT_TRUE(bProcessEventsUntil([this] { return m_pcWux->cFirmware().bRebooted(); }, 3000));
     EXPECT_EQ(cDevice.ulGetFirmwareVersion(), 20000000u);
     EXPECT_FALSE(cDevice.bIsFirmwareUpdateAvailable());
+}
+
+TEST_F(WuxDeviceShellTest, ThePresetButtonsStoreAndDeleteAPresetOnTheUnit)
+{
+    CWuxDevice& cDevice = cOnlineWux();
+    QWidget& cButtons = cShowButtons(cDevice, {STORE, DELETE});
+    vClick(cButtons, m_pcButtons->cButton(STORE));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(STORE_PRESET_ID) && bIdle(); }, 5000));
+    EXPECT_EQ(cDevice.m_abPresetPresent[0], 1);
+
+    QString strQuestion;
+    vWhenModalShown(fnEndMessageBox("OK", &strQuestion));
+    vClick(cButtons, m_pcButtons->cButton(DELETE));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(DELETE_PRESET_ID) && bIdle(); }, 5000));
+    EXPECT_EQ(strQuestion.toStdString(), "This will permanently delete the currently selected preset. Continue?");
+    EXPECT_EQ(cDevice.m_abPresetPresent[0], 0);
 }
