@@ -5,7 +5,10 @@
 #include "devices/RavProcObjs.h"
 #include "devices/hul/HulDeviceMemoryInfo.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
+#include "devices/wallpanels/CGirItemData.h"
+#include "devices/wallpanels/GirDeviceInfo.h"
 
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -52,9 +55,12 @@ struct CTarskClipboard
     int32_t m_lKind = CLIPBOARD_EMPTY;
 };
 
+// A copied Gir panel: its information and its pages by slot, null for an empty slot.
 struct CGirClipboard
 {
     int32_t m_lKind = CLIPBOARD_EMPTY;
+    GirDeviceInfo m_cDeviceInfo;
+    std::array<std::unique_ptr<CGirItemData>, 40> m_apcPages;
 };
 
 struct CVybClipboard

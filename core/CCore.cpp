@@ -427,6 +427,7 @@ void CCore::vAddDevice(std::unique_ptr<CDevice> pcDevice, uint32_t ulGoOnlineMod
     if (m_bOnline)
         pcAdded->vGoOnline(m_cIOContext, ulGoOnlineMode);
     vSetDocumentDirty();
+    vUpdateWallPanelItems();
 }
 
 std::unique_ptr<CDevice> CCore::vRemoveDevice(uint32_t ulDeviceID, bool bRecordUndo)
@@ -436,6 +437,8 @@ std::unique_ptr<CDevice> CCore::vRemoveDevice(uint32_t ulDeviceID, bool bRecordU
                                  { return pcDevice->m_ulDeviceID == ulDeviceID; });
     if (it == m_cDevices.end())
         return nullptr;
+    if (bIsMACZero((*it)->m_cMACAddress))
+        vRemoveDeviceFromWallPanels(**it);
     m_pcSystemView->vRemoveDevice(static_cast<int32_t>(ulDeviceID));
     std::unique_ptr<CDevice> pcDevice;
     {
@@ -454,6 +457,7 @@ std::unique_ptr<CDevice> CCore::vRemoveDevice(uint32_t ulDeviceID, bool bRecordU
     vRemoveDeviceFromLinks(static_cast<int32_t>(ulDeviceID));
     m_pcSidebarView->vValidateSelection();
     vSetDocumentDirty();
+    vUpdateWallPanelItems();
     if (!bRecordUndo)
         return pcDevice;
     vAddUndoObject(std::make_unique<CUndoRedoObject>(CUndoRedoObject::TYPE_DEVICE_REMOVED, pcDevice.release()));

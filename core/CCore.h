@@ -332,6 +332,9 @@ public:
     // After a document device was matched to a unit: every Gir and Vyb panel's targets that name the device by its
     // id alone take its MAC.
     void vAssignWallPanelTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC);
+    // An unmatched device leaves the document: the targets that name it by id alone leave the Gir panels' pages,
+    // the user is told when any did, and its gain targets leave the edited remote file.
+    void vRemoveDeviceFromWallPanels(const CDevice& cDevice);
     // Queues a device found on the network for the matching dialog; one with the MAC of a queued one is dropped.
     void vAddDiscoveredDevice(std::unique_ptr<CDevice> pcDevice);
     size_t ulGetDiscoveredDeviceCount();

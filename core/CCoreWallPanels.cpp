@@ -1,9 +1,12 @@
 #include "core/CCore.h"
 
+#include "core/CoreMessages.h"
+#include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/DeviceTypeCodes.h"
 #include "devices/wallpanels/CGirDevice.h"
 #include "devices/wallpanels/CVybDevice.h"
+#include "panels/wallpanels/CRemoteFileConfigPanel.h"
 #include "platform/CPlatformServices.h"
 
 #include <vector>
@@ -67,5 +70,21 @@ void CCore::vAssignWallPanelTargetMAC(uint32_t ulDeviceID, const MACAddress& cMA
             pcGir->vAssignItemTargetMAC(ulDeviceID, cMAC);
         else if (auto* pcVyb = dynamic_cast<CVybDevice*>(pcDevice.get()))
             pcVyb->vAssignItemTargetMAC(ulDeviceID, cMAC);
+    }
+}
+
+void CCore::vRemoveDeviceFromWallPanels(const CDevice& cDevice)
+{
+    bool bRemoved = false;
+    for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
+        if (auto* pcGir = dynamic_cast<CGirDevice*>(pcDevice.get()))
+            bRemoved |= pcGir->bRemoveDeviceFromItems(cDevice.m_ulDeviceID);
+    if (bRemoved)
+        bShowMessageBox("The controls for this device will be removed from all remote panels", 0);
+    m_pcRemoteFileConfigPanel->vRemoveDeviceFromGainItems(cDevice.m_ulDeviceID);
+    if (m_pcCurrentMainPanel == m_pcRemoteFileConfigPanel.get())
+    {
+        m_pcRemoteFileConfigPanel->vRefreshControls();
+        vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
     }
 }

@@ -3,6 +3,7 @@
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
+#include "devices/wallpanels/GirDeviceDialogs.h"
 #include "devices/wallpanels/GirPageRecord.h"
 #include "devices/wallpanels/WallPanelRackTile.h"
 
@@ -124,6 +125,67 @@ void CGirDevice::vSendPageUpdateMessage(uint32_t ulSlot)
     vAddCommsMessage(std::move(pcMessage));
 }
 
+void CGirDevice::vQueueDeletePage(uint32_t ulSlot)
+{
+    const std::vector<uint8_t> vecSlot = vecWord(ulSlot);
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, DELETE_PRESET, 4, vecSlot.data(), true);
+    pcMessage->m_ulTimeout = PAGE_TIMEOUT_MS;
+    pcMessage->m_bNoRepeatCheck = true;
+    vAddCommsMessage(std::move(pcMessage));
+}
+
+void CGirDevice::vQueueLockCode(uint32_t ulLockWord)
+{
+    vQueue(SET_LOCK_CODE, vecWord(ulLockWord));
+}
+
+void CGirDevice::vSendBitmapBlock(uint32_t ulBlock)
+{
+    if (ulBlock >= BITMAP_BLOCKS)
+        return;
+    std::vector<uint8_t> vecPayload = vecWord(ulBlock);
+    vecPayload.reserve(4 + 4 * BITMAP_BLOCK_PIXELS);
+    // Rows counted from the bottom; the image names its rows by 128 minus the row from the top.
+    const uint32_t ulRowFromBottom = ulBlock / 2;
+    const uint32_t ulFirstColumn = (ulBlock % 2) * BITMAP_BLOCK_PIXELS;
+    for (uint32_t ulColumn = ulFirstColumn; ulColumn < ulFirstColumn + BITMAP_BLOCK_PIXELS; ++ulColumn)
+    {
+        const std::vector<uint8_t> vecPixel = vecWord(m_cPageBitmap.ulGetPixel(ulColumn, ulRowFromBottom + 1));
+        vecPayload.insert(vecPayload.end(), vecPixel.begin(), vecPixel.end());
+    }
+    vQueue(CONTROL_PANEL_SET_BITMAP, vecPayload);
+}
+
+void CGirDevice::vHandleBitmapReply()
+{
+    // Outside an upload the count already stands past the last block: nothing is sent.
+    if (m_ulBitmapBlock < BITMAP_BLOCKS)
+        ++m_ulBitmapBlock;
+    if (m_ulBitmapBlock >= BITMAP_BLOCKS)
+        std::printf("Finished sending bitmap\n");
+    else
+    {
+        std::printf("Sending bitmap block %u\n", m_ulBitmapBlock);
+        vSendBitmapBlock(m_ulBitmapBlock);
+    }
+    if (bIsGirProgressSheetOpen(*this))
+        bSetGirBitmapProgress(*this, m_ulBitmapBlock * 100 / BITMAP_BLOCKS);
+}
+
+CXPString CGirDevice::cGetDeviceInfoText()
+{
+    const uint32_t ulVersion = m_cDeviceInfo.ulGetFirmwareVersion();
+    const MACAddress cMAC = m_cDeviceInfo.cGetMAC();
+    char achText[160];
+    std::snprintf(achText, sizeof(achText),
+                  "Firmware Version : %d.%d.%d.%d\nMAC : %d:%d:%d:%d:%d:%d / %02X:%02X:%02X:%02X:%02X:%02X\n",
+                  static_cast<int>(ulVersion / 10000000), static_cast<int>(ulVersion % 10000000 / 100000),
+                  static_cast<int>(ulVersion % 100000 / 1000), static_cast<int>(ulVersion % 1000), cMAC[0], cMAC[1],
+                  cMAC[2], cMAC[3], cMAC[4], cMAC[5], cMAC[0], cMAC[1], cMAC[2], cMAC[3], cMAC[4], cMAC[5]);
+    return CXPString(achText);
+}
+
 void CGirDevice::vSendDisplaySettingsMessage()
 {
     const uint8_t* pchSettings = m_cDeviceInfo.pchGetBytes() + GirDeviceInfo::DISPLAY_SETTINGS_OFFSET;
@@ -169,8 +231,13 @@ void CGirDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
 {
     if (pchPayload == nullptr)
         ulPayloadLength = 0;
+    if (bHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload))
+        return;
     switch (ulMessageID)
     {
+    case CONTROL_PANEL_SET_BITMAP:
+        vHandleBitmapReply();
+        break;
     case GET_DEVICE_INFO:
         vHandleDeviceInfo(ulPayloadLength, pchPayload);
         break;

@@ -17,6 +17,9 @@ public:
     static constexpr uint32_t MAX_PAGES = 40;
     static constexpr uint32_t DEVICE_FAMILY = 4;
     static constexpr uint32_t PAGE_TIMEOUT_MS = 200;
+    // The picture goes in 256 blocks of 64 pixels, two per row.
+    static constexpr uint32_t BITMAP_BLOCKS = 256;
+    static constexpr uint32_t BITMAP_BLOCK_PIXELS = 64;
 
     using CDSPDevice::CDSPDevice;
 
@@ -32,6 +35,10 @@ public:
     void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
     bool bIsLocked() override { return (m_cDeviceInfo.ulGetLockWord() & 0xFFFF) != 0; }
+    // Asks the PIN of a locked panel first; the editor shows only after the right one.
+    bool bCheckControlPanelPin() override;
+    // A file whose path does not name the family is refused, with the user told.
+    bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
     uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulGetFirmwareVersion(); }
     uint32_t ulGetDeviceFamily() override { return DEVICE_FAMILY; }
     // Every page names only resolved targets.
@@ -53,6 +60,29 @@ public:
     void vSendFlashIdMessage();
     void vSendIPConfigMessage();
 
+    // The editor's commands, by parameter code, on the whole device (channel -1). Runs under the device mutex;
+    // what waits for the user runs after its release.
+    void vSetParameter(const CControlMessage& cMessage, bool bSend, bool bExempt) override;
+    CControlMessage cGetParameter(const CControlMessage& cQuery) override;
+    bool bIsParameterEnabled(const CControlMessage& cQuery) override;
+    // 1 copies the pages to the core's clipboard, 2 pastes them over this panel's and sends them.
+    void vPasteSettings(uint32_t ulTag, uint32_t ulUnused) override;
+    // A new page of the add-page menu's kind (3, 4, 5 or 35) after the last; refused at MAX_PAGES.
+    void vAddPage(uint32_t ulTag);
+    // Main thread, without the device mutex: the lock command's PIN questions.
+    void vRunLockCommand();
+    void vLockDevice(uint32_t ulLockWord);
+    // Keeps the lock mode, clears the PIN.
+    void vUnlockDevice();
+    // Row pair ulBlock / 2 from the bottom of the page bitmap, left or right half.
+    void vSendBitmapBlock(uint32_t ulBlock);
+    void vShowDeviceContextMenu();
+    // The firmware version and the MAC, one line each.
+    CXPString cGetDeviceInfoText();
+    // A device left the document unmatched: every target naming it only by id goes. True when any went.
+    bool bRemoveDeviceFromItems(uint32_t ulDeviceID);
+    static bool bHasMatrixGainTarget(const CGirGainChangeItemData& cItem);
+
     // Every page's unresolved targets of the device take its MAC.
     void vAssignItemTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC);
     uint32_t ulGetNumPages() const;
@@ -72,6 +102,10 @@ public:
     // The network settings the editor changes before they are applied.
     GirDeviceInfo m_cPendingInfo;
     CXPImage m_cLogo{"QovLogoSmall"};
+    // The 128 by 128 picture the panel shows, sent block by block.
+    CXPImage m_cPageBitmap{static_cast<const char*>(nullptr)};
+    // BITMAP_BLOCKS while no picture is being sent.
+    uint32_t m_ulBitmapBlock = BITMAP_BLOCKS;
     CXPImage m_cWarningIcon{"WarningIcon"};
 
 private:
@@ -79,4 +113,16 @@ private:
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandlePageList(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandlePage(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleBitmapReply();
+    // Never a repeat, with the page time-out.
+    void vQueueDeletePage(uint32_t ulSlot);
+    void vQueueLockCode(uint32_t ulLockWord);
+    void vReportFirmwareProgress(uint32_t ulValue) override;
+    CGirGainChangeItemData* pcSelectedGainPage();
+    void vDeleteSelectedPage();
+    void vSwapPages(uint32_t ulSlot);
+    void vSetAdvanced(bool bAdvanced);
+    void vApplyNetworkSettings();
+    void vRunFirmwareCommand();
+    void vChooseBitmap();
 };

@@ -21,6 +21,8 @@ public:
     virtual void vSetTargetTypeCode(uint32_t ulDeviceID, const MACAddress& cMAC, int32_t lTypeCode) = 0;
     // u32 version 1 and the name; each kind adds its own part, written in its newest version.
     virtual bool bSerialise(CXPArchive& cArchive);
+    // A copy with the name, every target and the kind's own settings.
+    virtual std::unique_ptr<CGirItemData> pcClone() const = 0;
 
     std::string m_strName;
 };
@@ -32,6 +34,7 @@ class CGirPresetRecallItemData : public CGirItemData
 {
 public:
     using CGirItemData::CGirItemData;
+    std::unique_ptr<CGirItemData> pcClone() const override { return std::make_unique<CGirPresetRecallItemData>(*this); }
     uint32_t ulGetItemType() const override { return 1; }
     bool bAllTargetsResolved() const override { return bTargetsResolved(m_vPresets); }
     void vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC) override;
@@ -46,6 +49,7 @@ class CGirGainChangeItemData : public CGirItemData
 {
 public:
     using CGirItemData::CGirItemData;
+    std::unique_ptr<CGirItemData> pcClone() const override { return std::make_unique<CGirGainChangeItemData>(*this); }
     uint32_t ulGetItemType() const override { return 2; }
     bool bAllTargetsResolved() const override { return bTargetsResolved(m_vGains); }
     void vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC) override;
@@ -60,6 +64,10 @@ class CGirRoutingChangeItemData : public CGirItemData
 {
 public:
     using CGirItemData::CGirItemData;
+    std::unique_ptr<CGirItemData> pcClone() const override
+    {
+        return std::make_unique<CGirRoutingChangeItemData>(*this);
+    }
     uint32_t ulGetItemType() const override { return 3; }
     bool bAllTargetsResolved() const override { return bTargetsResolved(m_vMutes); }
     void vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC) override;
@@ -73,6 +81,7 @@ class CGirSourceSelectItemData : public CGirItemData
 {
 public:
     using CGirItemData::CGirItemData;
+    std::unique_ptr<CGirItemData> pcClone() const override { return std::make_unique<CGirSourceSelectItemData>(*this); }
     uint32_t ulGetItemType() const override { return 4; }
     // The outputs only: the states' gains do not decide it.
     bool bAllTargetsResolved() const override { return bTargetsResolved(m_vOutputs); }

@@ -23,6 +23,13 @@ public:
     uint32_t ulGetDisplayOffTimeout() const { return ulGetWord(88); }
     // 1 a static address, 0 from DHCP.
     uint8_t ucGetAddressMode() const { return m_achBytes[92]; }
+    void vSetAddressMode(uint8_t ucMode) { m_achBytes[92] = ucMode; }
+    IPv4Address cGetIPAddress() const
+    {
+        IPv4Address cAddress{};
+        std::copy_n(&m_achBytes[93], cAddress.size(), cAddress.begin());
+        return cAddress;
+    }
     void vSetIPAddress(const IPv4Address& cAddress) { std::copy(cAddress.begin(), cAddress.end(), &m_achBytes[93]); }
     uint8_t ucGetPrefixLength() const { return m_achBytes[97]; }
     void vSetPrefixLength(uint8_t ucLength) { m_achBytes[97] = ucLength; }

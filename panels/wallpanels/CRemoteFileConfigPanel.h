@@ -12,4 +12,6 @@ public:
 
     // Refills the editor's lists from the core's remote file.
     void vRefreshControls();
+    // The gain targets that name the device by id alone leave every gain control of the core's remote file.
+    void vRemoveDeviceFromGainItems(uint32_t ulDeviceID);
 };

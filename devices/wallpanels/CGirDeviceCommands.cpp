@@ -1,0 +1,484 @@
+// What the Gir editor's controls do to the device and read from it, page editing and the clipboard.
+#include "devices/wallpanels/CGirDevice.h"
+
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "core/UserInterfaceBridge.h"
+#include "devices/wallpanels/GirDeviceDialogs.h"
+
+#include <boost/format.hpp>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace
+{
+constexpr int32_t MAX_GAIN = 1500;
+constexpr int32_t MAX_MATRIX_GAIN = 0;
+constexpr int32_t MIN_GAIN = -3000;
+constexpr uint32_t MAX_TIMEOUT_SECONDS = 120;
+constexpr uint32_t NAME_LIMIT = 50;
+constexpr uint32_t NAME_CUT = 49;
+// Codes above this one name nothing.
+constexpr int32_t LAST_CODE = 56;
+
+std::string strDottedAddress(const IPv4Address& cAddress)
+{
+    return (boost::format("%d.%d.%d.%d") % int(cAddress[0]) % int(cAddress[1]) % int(cAddress[2]) % int(cAddress[3]))
+        .str();
+}
+} // namespace
+
+bool CGirDevice::bHasMatrixGainTarget(const CGirGainChangeItemData& cItem)
+{
+    return std::any_of(cItem.m_vGains.begin(), cItem.m_vGains.end(),
+                       [](const CGainTarget& cTarget)
+                       { return cTarget.m_lObjectCode == 1 || cTarget.m_lObjectCode == 12; });
+}
+
+CGirGainChangeItemData* CGirDevice::pcSelectedGainPage()
+{
+    if (m_lSelectedPage < 0 || m_lSelectedPage >= static_cast<int32_t>(MAX_PAGES))
+        return nullptr;
+    return dynamic_cast<CGirGainChangeItemData*>(m_apcPages[static_cast<uint32_t>(m_lSelectedPage)].get());
+}
+
+void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
+{
+    if (cMessage.m_lChannel != CControlBinding::CHANNEL_DEVICE || cMessage.m_lParameter > LAST_CODE)
+        return;
+    const auto ulSelected = static_cast<uint32_t>(m_lSelectedPage);
+    CGirGainChangeItemData* pcGains = pcSelectedGainPage();
+    switch (cMessage.m_lParameter)
+    {
+    case 0:
+    {
+        std::string strName = cMessage.m_strText.strGetString();
+        if (strName.size() > NAME_LIMIT)
+            strName.resize(NAME_CUT);
+        m_strName = CXPString(strName);
+        vSendDeviceNameMessage();
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+        break;
+    }
+    case 1:
+        vRunAfterRelease([](CDevice& cDevice) { static_cast<CGirDevice&>(cDevice).vRunFirmwareCommand(); });
+        break;
+    case 2:
+        vSendFlashIdMessage();
+        break;
+    case 6:
+        vDeleteSelectedPage();
+        break;
+    case 8:
+        if (ulSelected < MAX_PAGES && m_apcPages[ulSelected] != nullptr)
+        {
+            m_apcPages[ulSelected]->m_strName = cMessage.m_strText.strGetString();
+            vSendPageUpdateMessage(ulSelected);
+        }
+        break;
+    case 9:
+        m_lSelectedPage = cMessage.m_lValue;
+        m_lSelectedState = 0;
+        break;
+    case 20:
+        if (pcGains != nullptr && cMessage.m_lValue2 > pcGains->m_cSettings.m_lMinimum)
+        {
+            const int32_t lLimit = bHasMatrixGainTarget(*pcGains) ? MAX_MATRIX_GAIN : MAX_GAIN;
+            pcGains->m_cSettings.m_lMaximum = std::min(cMessage.m_lValue2, lLimit);
+            vSendPageUpdateMessage(ulSelected);
+        }
+        break;
+    case 21:
+        if (pcGains != nullptr && cMessage.m_lValue2 < pcGains->m_cSettings.m_lMaximum)
+        {
+            pcGains->m_cSettings.m_lMinimum = std::max(cMessage.m_lValue2, MIN_GAIN);
+            vSendPageUpdateMessage(ulSelected);
+        }
+        break;
+    case 26:
+        if (ulSelected < MAX_PAGES)
+            if (auto* pcMutes = dynamic_cast<CGirRoutingChangeItemData*>(m_apcPages[ulSelected].get()))
+                if (cMessage.m_lIndex >= 0 && static_cast<size_t>(cMessage.m_lIndex) < pcMutes->m_vMutes.size())
+                {
+                    pcMutes->m_vMutes[static_cast<size_t>(cMessage.m_lIndex)].m_lState = cMessage.m_lSubIndex;
+                    vSendPageUpdateMessage(ulSelected);
+                }
+        break;
+    case 27:
+        vRunAfterRelease([](CDevice& cDevice) { static_cast<CGirDevice&>(cDevice).vChooseBitmap(); });
+        break;
+    case 28:
+        m_cDeviceInfo.vSetWord(84, std::min(static_cast<uint32_t>(cMessage.m_lValue), MAX_TIMEOUT_SECONDS));
+        vSendDisplaySettingsMessage();
+        break;
+    case 29:
+        m_cDeviceInfo.vSetWord(
+            88, std::clamp(static_cast<uint32_t>(cMessage.m_lValue), static_cast<uint32_t>(1), MAX_TIMEOUT_SECONDS));
+        vSendDisplaySettingsMessage();
+        break;
+    case 30:
+        vRunAfterRelease([](CDevice& cDevice) { static_cast<CGirDevice&>(cDevice).vRunLockCommand(); });
+        break;
+    case 31:
+        if (pcGains != nullptr)
+        {
+            pcGains->m_cSettings.m_lDisplayOffset = cMessage.m_lValue2;
+            vSendPageUpdateMessage(ulSelected);
+        }
+        break;
+    case 32:
+        if (pcGains != nullptr)
+        {
+            pcGains->m_cSettings.m_lIncrement = cMessage.m_lValue;
+            vSendPageUpdateMessage(ulSelected);
+        }
+        break;
+    case 33:
+    case 34:
+        if (pcGains != nullptr)
+        {
+            const int32_t lBit = cMessage.m_lParameter == 33 ? CGainChangeSettings::DISPLAY_AS_PERCENTAGE
+                                                             : CGainChangeSettings::MINIMUM_VALUE_MUTES;
+            // The editor sends 0 only while the bit is set: 0 turns it over.
+            if (cMessage.m_lValue != 0)
+                pcGains->m_cSettings.m_lFlags |= lBit;
+            else
+                pcGains->m_cSettings.m_lFlags ^= lBit;
+            vSendPageUpdateMessage(ulSelected);
+        }
+        break;
+    case 44:
+        m_lSelectedState = cMessage.m_lValue;
+        vSendPageUpdateMessage(ulSelected);
+        break;
+    case 48:
+        if (ulSelected < MAX_PAGES)
+            if (auto* pcSources = dynamic_cast<CGirSourceSelectItemData*>(m_apcPages[ulSelected].get()))
+                if (m_lSelectedState >= 0 && static_cast<size_t>(m_lSelectedState) < pcSources->m_vStates.size())
+                {
+                    pcSources->m_vStates[static_cast<size_t>(m_lSelectedState)].m_strName =
+                        cMessage.m_strText.strGetString();
+                    vSendPageUpdateMessage(ulSelected);
+                }
+        break;
+    case 49:
+        vSwapPages(static_cast<uint32_t>(cMessage.m_lValue));
+        break;
+    case 51:
+        vRunAfterRelease([](CDevice& cDevice) { vShowGirAddPageMenu(static_cast<CGirDevice&>(cDevice)); });
+        break;
+    case 52:
+        vSetAdvanced(cMessage.m_lValue != 0);
+        break;
+    case 53:
+        m_cPendingInfo.vSetAddressMode(cMessage.m_lValue == 0 ? 1 : 0);
+        break;
+    case 54:
+    {
+        const auto ulAddress = static_cast<uint32_t>(cMessage.m_lValue);
+        m_cPendingInfo.vSetIPAddress({static_cast<uint8_t>(ulAddress >> 24), static_cast<uint8_t>(ulAddress >> 16),
+                                      static_cast<uint8_t>(ulAddress >> 8), static_cast<uint8_t>(ulAddress)});
+        break;
+    }
+    case 55:
+        m_cPendingInfo.vSetPrefixLength(static_cast<uint8_t>(cMessage.m_lValue));
+        break;
+    case 56:
+        vRunAfterRelease([](CDevice& cDevice) { static_cast<CGirDevice&>(cDevice).vApplyNetworkSettings(); });
+        break;
+    case 36:
+    case 37:
+    case 40:
+    case 41:
+    case 47:
+        vSendPageUpdateMessage(ulSelected);
+        break;
+    default:
+        break;
+    }
+}
+
+void CGirDevice::vDeleteSelectedPage()
+{
+    const uint32_t ulPages = ulGetNumPages();
+    if (ulPages == 0 || m_lSelectedPage < 0 || static_cast<uint32_t>(m_lSelectedPage) >= MAX_PAGES)
+        return;
+    const auto ulSelected = static_cast<uint32_t>(m_lSelectedPage);
+    m_apcPages[ulSelected].reset();
+    std::printf("Deleting page %u\n", ulSelected);
+    for (uint32_t ulSlot = ulSelected; ulSlot + 1 < ulPages; ++ulSlot)
+        m_apcPages[ulSlot] = std::move(m_apcPages[ulSlot + 1]);
+    for (uint32_t ulSlot = ulPages - 1; ulSlot < MAX_PAGES; ++ulSlot)
+        m_apcPages[ulSlot].reset();
+    vQueueDeletePage(ulPages - 1);
+    std::printf("Page delete message %u\n", ulPages - 1);
+    const uint32_t ulLeft = ulPages - 1;
+    if (ulSelected >= ulLeft)
+        m_lSelectedPage = ulLeft == 0 ? 0 : static_cast<int32_t>(ulLeft) - 1;
+    for (uint32_t ulSlot = static_cast<uint32_t>(m_lSelectedPage); ulSlot < ulLeft; ++ulSlot)
+        vSendPageUpdateMessage(ulSlot);
+}
+
+void CGirDevice::vSwapPages(uint32_t ulSlot)
+{
+    const auto ulSelected = static_cast<uint32_t>(m_lSelectedPage);
+    if (ulSlot >= MAX_PAGES || ulSelected >= MAX_PAGES)
+        return;
+    std::swap(m_apcPages[ulSelected], m_apcPages[ulSlot]);
+    vSendPageUpdateMessage(ulSelected);
+    vSendPageUpdateMessage(ulSlot);
+    m_lSelectedPage = static_cast<int32_t>(ulSlot);
+}
+
+void CGirDevice::vSetAdvanced(bool bAdvanced)
+{
+    m_bAdvancedEnabled = bAdvanced;
+    m_cPendingInfo = m_cDeviceInfo;
+    IPv4Address cAddress{};
+    if (bAdvanced && m_cPendingInfo.cGetIPAddress() == IPv4Address{} && bParseIPv4Address(m_strIPAddress, cAddress))
+    {
+        m_cPendingInfo.vSetIPAddress(cAddress);
+        m_cPendingInfo.vSetPrefixLength(16);
+    }
+}
+
+void CGirDevice::vApplyNetworkSettings()
+{
+    GirDeviceInfo cPending;
+    std::string strOwnAddress;
+    {
+        CDeviceLock cLock(m_cMutex);
+        cPending = m_cPendingInfo;
+        strOwnAddress = m_strIPAddress;
+    }
+    if (cPending.ucGetAddressMode() == 1)
+    {
+        const std::string strAddress = strDottedAddress(cPending.cGetIPAddress());
+        if (!m_pcCore->bIsAddressAvailable(strAddress) && strAddress != strOwnAddress)
+        {
+            bShowMessageBox("This IP is already taken by a connected device. \nPlease Enter a Unique IP", 0);
+            return;
+        }
+    }
+    CDeviceLock cLock(m_cMutex);
+    m_cDeviceInfo.vSetAddressMode(cPending.ucGetAddressMode());
+    m_cDeviceInfo.vSetIPAddress(cPending.ucGetAddressMode() == 1 ? cPending.cGetIPAddress() : IPv4Address{});
+    m_cDeviceInfo.vSetPrefixLength(cPending.ucGetAddressMode() == 1 ? cPending.ucGetPrefixLength() : 0);
+    vSendIPConfigMessage();
+}
+
+void CGirDevice::vAddPage(uint32_t ulTag)
+{
+    std::unique_ptr<CGirItemData> pcPage;
+    switch (ulTag)
+    {
+    case 3:
+        pcPage = std::make_unique<CGirPresetRecallItemData>("Preset Recall");
+        break;
+    case 4:
+        pcPage = std::make_unique<CGirGainChangeItemData>("Gain Change");
+        break;
+    case 5:
+        pcPage = std::make_unique<CGirRoutingChangeItemData>("Routing Change");
+        break;
+    case 35:
+        pcPage = std::make_unique<CGirSourceSelectItemData>("Source Select");
+        break;
+    default:
+        return;
+    }
+    uint32_t ulPages = 0;
+    {
+        CDeviceLock cLock(m_cMutex);
+        ulPages = ulGetNumPages();
+        if (ulPages < MAX_PAGES)
+        {
+            m_apcPages[ulPages] = std::move(pcPage);
+            m_lSelectedPage = static_cast<int32_t>(ulPages);
+            vSendPageUpdateMessage(ulPages);
+            return;
+        }
+    }
+    bShowMessageBox((boost::format("Maximum number of Jeb pages is %d") % MAX_PAGES).str(), 0);
+}
+
+void CGirDevice::vPasteSettings(uint32_t ulTag, uint32_t)
+{
+    CGirClipboard& cClipboard = m_pcCore->m_cGirClipboard;
+    if (ulTag == 1)
+    {
+        m_pcCore->vClearClipboardKinds();
+        CDeviceLock cLock(m_cMutex);
+        cClipboard.m_lKind = CLIPBOARD_DEVICE;
+        cClipboard.m_cDeviceInfo = m_cDeviceInfo;
+        for (uint32_t ulSlot = 0; ulSlot < MAX_PAGES; ++ulSlot)
+            cClipboard.m_apcPages[ulSlot] = m_apcPages[ulSlot] != nullptr ? m_apcPages[ulSlot]->pcClone() : nullptr;
+        return;
+    }
+    if (ulTag != 2 || cClipboard.m_lKind != CLIPBOARD_DEVICE)
+        return;
+    CDeviceLock cLock(m_cMutex);
+    const uint32_t ulOldPages = ulGetNumPages();
+    for (uint32_t ulSlot = 0; ulSlot < MAX_PAGES; ++ulSlot)
+    {
+        const std::unique_ptr<CGirItemData>& pcCopy = cClipboard.m_apcPages[ulSlot];
+        m_apcPages[ulSlot] = pcCopy != nullptr ? pcCopy->pcClone() : nullptr;
+    }
+    for (uint32_t ulSlot = 0; ulSlot < MAX_PAGES; ++ulSlot)
+        if (m_apcPages[ulSlot] != nullptr)
+            vSendPageUpdateMessage(ulSlot);
+        else if (ulSlot < ulOldPages)
+            vQueueDeletePage(ulSlot);
+    m_lSelectedPage = static_cast<int32_t>(ulGetNumPages()) - 1;
+    if (m_lSelectedPage != -1)
+        vSendPageUpdateMessage(static_cast<uint32_t>(m_lSelectedPage));
+}
+
+CControlMessage CGirDevice::cGetParameter(const CControlMessage& cQuery)
+{
+    CControlMessage cResult;
+    if (cQuery.m_lChannel != CControlBinding::CHANNEL_DEVICE)
+        return cResult;
+    const auto fnAnswer = [&cResult, &cQuery](int32_t lKind, int32_t lValue, int32_t lValue2 = 0)
+    {
+        cResult = CControlMessage(cQuery);
+        cResult.m_lValueKind = lKind;
+        cResult.m_lValue = lValue;
+        cResult.m_lValue2 = lValue2;
+        cResult.m_strText = CXPString();
+    };
+    const CGirGainChangeItemData* pcGains = pcSelectedGainPage();
+    const auto ulSelected = static_cast<uint32_t>(m_lSelectedPage);
+    switch (cQuery.m_lParameter)
+    {
+    case 0:
+        cResult.vSetText(cQuery, m_strName);
+        break;
+    case 1:
+        fnAnswer(VALUE_FLAG, 0);
+        break;
+    case 9:
+        fnAnswer(VALUE_MULTIPLE, m_lSelectedPage);
+        break;
+    case 10:
+        fnAnswer(VALUE_MULTIPLE, static_cast<int32_t>(ulGetNumPages()));
+        break;
+    case 11:
+        if (cQuery.m_lIndex >= 0 && cQuery.m_lIndex < static_cast<int32_t>(MAX_PAGES) &&
+            m_apcPages[static_cast<uint32_t>(cQuery.m_lIndex)] != nullptr)
+            cResult.vSetText(cQuery, CXPString(m_apcPages[static_cast<uint32_t>(cQuery.m_lIndex)]->m_strName));
+        else
+            cResult.vSetText(cQuery, CXPString());
+        break;
+    case 20:
+    case 21:
+        if (pcGains != nullptr)
+            fnAnswer(VALUE_GAIN, 0,
+                     cQuery.m_lParameter == 20 ? pcGains->m_cSettings.m_lMaximum : pcGains->m_cSettings.m_lMinimum);
+        break;
+    case 26:
+        if (ulSelected < MAX_PAGES)
+            if (const auto* pcMutes = dynamic_cast<const CGirRoutingChangeItemData*>(m_apcPages[ulSelected].get()))
+                if (cQuery.m_lIndex >= 0 && static_cast<size_t>(cQuery.m_lIndex) < pcMutes->m_vMutes.size())
+                    fnAnswer(VALUE_FLAG, pcMutes->m_vMutes[static_cast<size_t>(cQuery.m_lIndex)].m_lState);
+        break;
+    case 28:
+        fnAnswer(VALUE_INTEGER, static_cast<int32_t>(m_cDeviceInfo.ulGetScreensaverTimeout()));
+        break;
+    case 29:
+        fnAnswer(VALUE_INTEGER, static_cast<int32_t>(m_cDeviceInfo.ulGetDisplayOffTimeout()));
+        break;
+    case 31:
+        if (pcGains != nullptr)
+            fnAnswer(VALUE_GAIN, 0, pcGains->m_cSettings.m_lDisplayOffset);
+        break;
+    case 32:
+        if (pcGains != nullptr)
+            fnAnswer(VALUE_MULTIPLE, pcGains->m_cSettings.m_lIncrement == 0 ? 10 : pcGains->m_cSettings.m_lIncrement);
+        break;
+    case 33:
+    case 34:
+        if (pcGains != nullptr)
+            fnAnswer(VALUE_FLAG, (pcGains->m_cSettings.m_lFlags >> (cQuery.m_lParameter - 33)) & 1);
+        break;
+    case 44:
+        fnAnswer(VALUE_MULTIPLE, m_lSelectedState);
+        break;
+    case 52:
+        fnAnswer(VALUE_FLAG, m_bAdvancedEnabled ? 1 : 0);
+        break;
+    case 53:
+        fnAnswer(VALUE_FLAG, m_cPendingInfo.ucGetAddressMode() == 0 ? 1 : 0);
+        break;
+    case 54:
+    {
+        if (m_bAdvancedEnabled)
+        {
+            const IPv4Address cAddress = m_cPendingInfo.cGetIPAddress();
+            fnAnswer(VALUE_IP_ADDRESS, static_cast<int32_t>(static_cast<uint32_t>(cAddress[0]) << 24 |
+                                                            static_cast<uint32_t>(cAddress[1]) << 16 |
+                                                            static_cast<uint32_t>(cAddress[2]) << 8 | cAddress[3]));
+        }
+        else if (!m_strIPAddress.empty())
+            cResult.vSetText(cQuery, CXPString(m_strIPAddress));
+        else
+            fnAnswer(VALUE_IP_ADDRESS, 0);
+        break;
+    }
+    case 55:
+        fnAnswer(VALUE_INTEGER, m_cPendingInfo.ucGetPrefixLength());
+        break;
+    default:
+        break;
+    }
+    return cResult;
+}
+
+bool CGirDevice::bIsParameterEnabled(const CControlMessage& cQuery)
+{
+    if (cQuery.m_lChannel != CControlBinding::CHANNEL_DEVICE)
+        return false;
+    switch (cQuery.m_lParameter)
+    {
+    case 53:
+    case 56:
+        return m_bAdvancedEnabled && m_bOnline;
+    case 54:
+    case 55:
+        return m_bAdvancedEnabled && m_bOnline && m_cPendingInfo.ucGetAddressMode() == 1;
+    default:
+        return true;
+    }
+}
+
+bool CGirDevice::bRemoveDeviceFromItems(uint32_t ulDeviceID)
+{
+    const auto fnNamesOnlyByID = [ulDeviceID](const auto& cTarget)
+    { return bIsMACZero(cTarget.m_cMAC) && cTarget.ulGetDeviceID() == ulDeviceID; };
+    const auto fnRemove = [&fnNamesOnlyByID](auto& vTargets)
+    {
+        const size_t ulBefore = vTargets.size();
+        vTargets.erase(std::remove_if(vTargets.begin(), vTargets.end(), fnNamesOnlyByID), vTargets.end());
+        return vTargets.size() != ulBefore;
+    };
+    bool bRemoved = false;
+    CDeviceLock cLock(m_cMutex);
+    for (const std::unique_ptr<CGirItemData>& pcPage : m_apcPages)
+    {
+        if (auto* pcPresets = dynamic_cast<CGirPresetRecallItemData*>(pcPage.get()))
+            bRemoved |= fnRemove(pcPresets->m_vPresets);
+        else if (auto* pcGains = dynamic_cast<CGirGainChangeItemData*>(pcPage.get()))
+            bRemoved |= fnRemove(pcGains->m_vGains);
+        else if (auto* pcMutes = dynamic_cast<CGirRoutingChangeItemData*>(pcPage.get()))
+            bRemoved |= fnRemove(pcMutes->m_vMutes);
+        else if (auto* pcSources = dynamic_cast<CGirSourceSelectItemData*>(pcPage.get()))
+        {
+            bRemoved |= fnRemove(pcSources->m_vOutputs);
+            for (CSourceListEntry& cState : pcSources->m_vStates)
+                bRemoved |= fnRemove(cState.m_vGains);
+        }
+    }
+    return bRemoved;
+}

@@ -1,0 +1,119 @@
+// The panel's PIN: opening the editor of a locked panel, locking and unlocking it; and its firmware upgrade.
+#include "devices/wallpanels/CGirDevice.h"
+
+#include "core/CCore.h"
+#include "core/CPinAttemptRegister.h"
+#include "core/CoreMessages.h"
+#include "core/PinProcedures.h"
+#include "core/UserInterfaceBridge.h"
+#include "devices/wallpanels/GirDeviceDialogs.h"
+
+#include <cstdio>
+
+namespace
+{
+struct CLockRead
+{
+    uint32_t ulLockWord = 0;
+    MACAddress cMAC{};
+};
+
+CLockRead cReadLock(CGirDevice& cDevice)
+{
+    CDeviceLock cLock(cDevice.m_cMutex);
+    return {cDevice.m_cDeviceInfo.ulGetLockWord(), cDevice.m_cMACAddress};
+}
+} // namespace
+
+bool CGirDevice::bCheckControlPanelPin()
+{
+    const CLockRead cState = cReadLock(*this);
+    const auto usPin = static_cast<uint16_t>(cState.ulLockWord & LOCK_WORD_PIN_MASK);
+    // The questions wait for the user, so they are asked without the device mutex.
+    if (usPin != 0 && !bAskControlPanelPin(m_pcCore->cGetPinAttemptRegister(), cState.cMAC, usPin))
+        return false;
+    m_pcCore->vShowDeviceControlPanel(pcGetControlPanel());
+    return true;
+}
+
+void CGirDevice::vRunLockCommand()
+{
+    const CLockRead cState = cReadLock(*this);
+    const auto usPin = static_cast<uint16_t>(cState.ulLockWord & LOCK_WORD_PIN_MASK);
+    if (usPin != 0)
+    {
+        if (bAskUnlockPin(m_pcCore->cGetPinAttemptRegister(), cState.cMAC, usPin))
+            vUnlockDevice();
+        return;
+    }
+    // A panel has no check boxes: the word entered is the PIN alone.
+    if (const std::optional<uint32_t> oLockWord = oAskLockWord(CPinDialogRequest()))
+        vLockDevice(*oLockWord & LOCK_WORD_PIN_MASK);
+}
+
+void CGirDevice::vLockDevice(uint32_t ulLockWord)
+{
+    m_pcCore->vClearUndoRedo();
+    {
+        CDeviceLock cLock(m_cMutex);
+        vQueueLockCode(ulLockWord);
+        m_cDeviceInfo.vSetLockWord(ulLockWord);
+    }
+    std::printf("CGirDevice::vLockDevice\n");
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_TOOLBAR, 0, 0);
+}
+
+void CGirDevice::vUnlockDevice()
+{
+    {
+        CDeviceLock cLock(m_cMutex);
+        const uint32_t ulLockWord = m_cDeviceInfo.ulGetLockWord() & ~LOCK_WORD_PIN_MASK;
+        m_cDeviceInfo.vSetLockWord(ulLockWord);
+        vQueueLockCode(ulLockWord);
+    }
+    std::printf("CGirDevice::vUnlockDevice\n");
+}
+
+bool CGirDevice::vStartFirmwareUpgrade(const std::wstring& strPath)
+{
+    return bStartFirmwareUpload(strPath, L"Gir1");
+}
+
+void CGirDevice::vReportFirmwareProgress(uint32_t ulValue)
+{
+    CDSPDevice::vReportFirmwareProgress(ulValue);
+    bSetGirFirmwareProgress(*this, ulValue);
+}
+
+void CGirDevice::vRunFirmwareCommand()
+{
+    const CFirmwareRecord& cNewest = m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_GIR);
+    if (lRunGirFirmwareDialog(*this, cNewest.m_strPath) != 1)
+        return;
+    // Only a load the panel completed makes the found image its version.
+    {
+        CDeviceLock cLock(m_cMutex);
+        m_cDeviceInfo.vSetFirmwareVersion(static_cast<uint32_t>(std::max(cNewest.m_lVersion, 0)));
+    }
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
+}
+
+void CGirDevice::vChooseBitmap()
+{
+    bool bOnline = false;
+    {
+        CDeviceLock cLock(m_cMutex);
+        bOnline = m_bOnline;
+    }
+    if (!bOnline)
+    {
+        bShowMessageBox("Warning - Cannot edit Jeb bitmap offline", 0);
+        return;
+    }
+    bChooseGirBitmap(*this);
+}
+
+void CGirDevice::vShowDeviceContextMenu()
+{
+    vShowGirDeviceContextMenu(*this);
+}
