@@ -13,7 +13,10 @@ constexpr uint32_t MSG_GET_PRESET_DIRECTORY = 118;
 constexpr uint32_t MSG_GET_PRESET_DATA = 120;
 constexpr uint32_t MSG_SET_LOCK_CODE = 131;
 constexpr uint32_t MSG_CONTROL_PANEL_ITEM = 135;
+constexpr uint32_t MSG_CONTROL_PANEL_SET_BITMAP = 137;
 constexpr uint32_t MSG_SET_DISPLAY_SETTINGS = 138;
+constexpr uint32_t PIXELS_PER_BLOCK = 64;
+constexpr uint32_t LOCK_WORD_OFFSET = 76;
 // What the application puts in front of a record: its length and slot words, kind and name.
 constexpr uint32_t RECORD_HEAD = 72;
 } // namespace
@@ -28,7 +31,41 @@ CSimGirUnit::CSimGirUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
                         [this](const CSimRecord& cRequest) { return cSetInfo(cRequest, 0, 4, 50); });
     m_cUnit.vSetHandler(MSG_SET_DISPLAY_SETTINGS,
                         [this](const CSimRecord& cRequest) { return cSetInfo(cRequest, 84, 0, 8); });
-    m_cUnit.vSetHandler(MSG_SET_LOCK_CODE, [this](const CSimRecord& cRequest) { return cSetInfo(cRequest, 76, 0, 4); });
+    m_cUnit.vSetHandler(MSG_SET_LOCK_CODE,
+                        [this](const CSimRecord& cRequest) { return cSetInfo(cRequest, LOCK_WORD_OFFSET, 0, 4); });
+    m_cUnit.vSetHandler(MSG_CONTROL_PANEL_SET_BITMAP,
+                        [this](const CSimRecord& cRequest) { return cPictureBlock(cRequest); });
+    for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
+        m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return m_cFirmware.cAnswer(cRequest); });
+}
+
+std::vector<uint32_t> CSimGirUnit::aulPicture() const
+{
+    std::lock_guard cLock(m_cMutex);
+    return m_aulPicture;
+}
+
+uint32_t CSimGirUnit::ulLockWord() const
+{
+    return CSimRecord::ulReadWord(m_cUnit.achDeviceInfoPayload().data() + 8 + LOCK_WORD_OFFSET);
+}
+
+std::vector<CSimRecord> CSimGirUnit::cPictureBlock(const CSimRecord& cRequest)
+{
+    const Bytes& achPayload = cRequest.m_achPayload;
+    if (achPayload.size() >= 4 + 4 * PIXELS_PER_BLOCK)
+    {
+        const uint32_t ulBlock = CSimRecord::ulReadWord(achPayload.data());
+        if (ulBlock < 2 * PICTURE_SIZE)
+        {
+            const uint32_t ulRowFromTop = PICTURE_SIZE - 1 - ulBlock / 2;
+            const uint32_t ulFirst = ulRowFromTop * PICTURE_SIZE + (ulBlock % 2) * PIXELS_PER_BLOCK;
+            std::lock_guard cLock(m_cMutex);
+            for (uint32_t i = 0; i < PIXELS_PER_BLOCK; ++i)
+                m_aulPicture[ulFirst + i] = CSimRecord::ulReadWord(achPayload.data() + 4 + 4 * i);
+        }
+    }
+    return {CSimRecord::cAckFor(cRequest)};
 }
 
 CSimGirUnit::CPages CSimGirUnit::cPages() const

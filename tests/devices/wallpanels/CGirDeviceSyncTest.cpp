@@ -1,4 +1,5 @@
 #include "core/CCore.h"
+#include "core/CFileSystemPath.h"
 #include "devices/rav/CRavDevice.h"
 #include "devices/wallpanels/CGirDevice.h"
 #include "devices/wallpanels/GirPageRecord.h"
@@ -11,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
 
 using namespace std::chrono_literals;
 
@@ -184,4 +187,51 @@ TEST_F(CGirDeviceSyncTest, AnItemFromThePanelChangesTheRavGainItNames)
     };
     ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return fnGain(5) == -650; }, 10s));
     EXPECT_EQ(fnGain(6), -650);
+}
+
+TEST_F(CGirDeviceSyncTest, LockCodeFirmwareAndPictureReachThePanelThroughSpoiltDatagrams)
+{
+    ASSERT_TRUE(bSynchronised(0, [] { return true; }));
+    vSpoilATenthBothWays();
+    m_pcDevice->vLockDevice(4321);
+    ASSERT_TRUE(bSynchronised(0, [&] { return m_pcUnit->ulLockWord() == 4321; }));
+    m_pcDevice->vUnlockDevice();
+    ASSERT_TRUE(bSynchronised(0, [&] { return m_pcUnit->ulLockWord() == 0; }));
+
+    std::vector<uint8_t> achImage(3 * 512 + 100);
+    for (size_t i = 0; i < achImage.size(); ++i)
+        achImage[i] = static_cast<uint8_t>(i * 7);
+    const std::string strPath = std::string(std::getenv("TMPDIR")) + "/Gir1-test.bin";
+    std::ofstream(strPath, std::ios::binary)
+        .write(reinterpret_cast<const char*>(achImage.data()), static_cast<std::streamsize>(achImage.size()));
+    ASSERT_TRUE(m_pcDevice->vStartFirmwareUpgrade(strUtf8ToWide(strPath)));
+    ASSERT_TRUE(bSynchronised(0, [&] { return m_pcUnit->cFirmware().bRebooted(); }));
+    EXPECT_EQ(m_pcUnit->cFirmware().achFirmware(), achImage);
+
+    auto pcPicture = m_cServices.cGraphics().pcAddImageFile("/pictures/logo.bmp", 128, 128);
+    std::vector<uint32_t> aulExpected(128 * 128);
+    for (uint32_t i = 0; i < aulExpected.size(); ++i)
+    {
+        aulExpected[i] = 0xFF000000u | (i * 2654435761u >> 8);
+        pcPicture->vSetPixel(i % 128, i / 128, aulExpected[i]);
+    }
+    {
+        std::lock_guard cLock(m_pcDevice->m_cMutex);
+        m_pcDevice->m_cPageBitmap = CXPImage(std::wstring(L"/pictures/logo.bmp"));
+        m_pcDevice->m_ulBitmapBlock = 0;
+        m_pcDevice->vSendBitmapBlock(0);
+    }
+    ASSERT_TRUE(bSynchronised(0, [&] { return m_pcUnit->aulPicture() == aulExpected; }));
+}
+
+TEST_F(CGirDeviceSyncTest, AFirmwareErrorStopsTheUploadBeforeTheReboot)
+{
+    ASSERT_TRUE(bSynchronised(0, [] { return true; }));
+    m_pcUnit->cFirmware().vSetPlan({0, 1, 5, -1});
+    const std::string strPath = std::string(std::getenv("TMPDIR")) + "/Gir1-error.bin";
+    std::ofstream(strPath, std::ios::binary) << std::string(4 * 512, 'f');
+    ASSERT_TRUE(m_pcDevice->vStartFirmwareUpgrade(strUtf8ToWide(strPath)));
+    ASSERT_TRUE(bSynchronised(0, [&] { return !m_pcDevice->m_bFirmwareUpgradeActive; }));
+    EXPECT_EQ(m_pcUnit->cFirmware().achFirmware().size(), 2u * 512);
+    EXPECT_FALSE(m_pcUnit->cFirmware().bRebooted());
 }
