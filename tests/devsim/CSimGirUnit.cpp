@@ -63,6 +63,8 @@ std::vector<CSimRecord> CSimGirUnit::cPictureBlock(const CSimRecord& cRequest)
             std::lock_guard cLock(m_cMutex);
             for (uint32_t i = 0; i < PIXELS_PER_BLOCK; ++i)
                 m_aulPicture[ulFirst + i] = CSimRecord::ulReadWord(achPayload.data() + 4 + 4 * i);
+            return {CSimRecord{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, cRequest.m_ulMessageID,
+                               Bytes(achPayload.begin(), achPayload.begin() + 4)}};
         }
     }
     return {CSimRecord::cAckFor(cRequest)};

@@ -18,7 +18,7 @@
 // - SET_DEVICE_NAME {u32 50, char[50]}, SET_DISPLAY_SETTINGS (8 bytes) and SET_LOCK_CODE {u32}: change the
 //   device information at offsets 0, 84 and 76.
 // - CONTROL_PANEL_SET_BITMAP {u32 block n, 64 pixel words}: the words go to picture row n / 2 from the bottom,
-//   columns (n mod 2) x 64 on.
+//   columns (n mod 2) x 64 on; the answer is {u32 n}, which asks for the next block.
 // - the firmware upload, as every family's unit takes it (CSimFirmwareReceiver).
 // Everything else, and requests too short or naming no slot, are only acknowledged.
 class CSimGirUnit

@@ -198,6 +198,14 @@ TEST_F(CGirDeviceSyncTest, LockCodeFirmwareAndPictureReachThePanelThroughSpoiltD
     m_pcDevice->vUnlockDevice();
     ASSERT_TRUE(bSynchronised(0, [&] { return m_pcUnit->ulLockWord() == 0; }));
 
+    // Firmware and picture: each answer asks for the next block, so an answer delayed past its resend, or doubled,
+    // would skip one.
+    m_pcFleet->cUnit(0).vClearFaults();
+    for (const ESimDirection eDirection : {ESimDirection::Incoming, ESimDirection::Outgoing})
+    {
+        m_pcFleet->cUnit(0).vInjectFault({ESimFault::Drop, eDirection, 0, 4, 0, -1});
+        m_pcFleet->cUnit(0).vInjectFault({ESimFault::Corrupt, eDirection, 0, 1, 0, 8});
+    }
     std::vector<uint8_t> achImage(3 * 512 + 100);
     for (size_t i = 0; i < achImage.size(); ++i)
         achImage[i] = static_cast<uint8_t>(i * 7);
