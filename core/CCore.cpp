@@ -392,11 +392,6 @@ void CCore::vEndMultiUpdate()
     m_bMeterUpdate = false;
 }
 
-void CCore::vAddPageItem(int32_t)
-{
-    // The edited page gets its items once the remote file holds pages.
-}
-
 void CCore::vClearSelection()
 {
     m_lSelectedLink = 0;

@@ -3,6 +3,7 @@
 #include "core/CLink.h"
 #include "core/CoreMessages.h"
 #include "core/CoreMethods.h"
+#include "core/RemoteFileItemMethods.h"
 #include "devices/CDevice.h"
 #include "panels/CLinkingPanel.h"
 #include "panels/CSidebarView.h"
@@ -185,7 +186,8 @@ void CCore::vRunCoreMethod(const CControlMessage& cMessage)
         vShowGlobalPresetDialog();
         break;
     default:
-        bHandleRemoteFileMethod(cMessage);
+        if (!bHandleRemoteItemMethod(*this, cMessage))
+            bHandleRemoteFileMethod(cMessage);
         break;
     }
 }
@@ -244,6 +246,9 @@ CControlMessage CCore::cGetCoreMethodValue(const CControlMessage& cMessage)
         return cCoreAnswer(cMessage, VALUE_FLAG, 0);
     default:
     {
+        CControlMessage cItemAnswer;
+        if (bGetRemoteItemMethodValue(*this, cMessage, cItemAnswer))
+            return cItemAnswer;
         int32_t lKind = 0;
         int32_t lValue = 0;
         CXPString strText;
@@ -316,6 +321,8 @@ bool CCore::bIsCoreMethodEnabled(const CControlMessage& cMessage)
     default:
     {
         bool bEnabled = false;
+        if (bIsRemoteItemMethodEnabled(*this, cMessage, bEnabled))
+            return bEnabled;
         return bIsRemoteFileMethodEnabled(cMessage, bEnabled) && bEnabled;
     }
     }

@@ -77,6 +77,9 @@ public:
     void vRecallSnapshot(const CSnapshotEntry& cEntry) override { m_cRecalled.push_back(cEntry.m_cImage.at(0)); }
     bool bIsFirmwareUpdateAvailable() override { return m_bUpdateAvailable; }
     CRemoteFile* pcGetRemoteFile() override { return m_pcRemoteFile.get(); }
+    bool bHasRemoteFile() override { return m_pcRemoteFile != nullptr; }
+    void vStartRemoteFileStore(CRemoteFile&, CRemoteFileLoadSaveInfo&) override { ++m_iRemoteFileStores; }
+    void vDeleteRemoteFile() override { m_pcRemoteFile.reset(); }
     uint32_t ulGetFirmwareVersion() override { return m_ulFirmwareVersion; }
     bool vStartFirmwareUpgrade(const std::wstring& strPath) override
     {
@@ -150,6 +153,7 @@ public:
     std::vector<CSysMonDraw> m_cSysMonDraws;
     std::vector<CXPRect> m_cMeterDraws;
     int m_iPinChecks = 0;
+    int m_iRemoteFileStores = 0;
     // Snapshots hold one byte: this mark at the time of the capture.
     bool m_bTakesSnapshots = true;
     uint32_t m_ulSnapshotMark = 0;
