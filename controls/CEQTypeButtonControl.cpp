@@ -69,15 +69,15 @@ CEQTypeButtonControl::CEQTypeButtonControl(CBaseControlPanel* pcOwner, const CXP
                                            const CXPImage* pcOnImage, uint32_t ulButtonColour, uint32_t ulStyle)
     : CPopupButtonControl(pcOwner, cRect, cBinding, pcOffImage, pcOnImage, ulButtonColour, ulStyle)
 {
-    const std::shared_ptr<const CTypeIcons> pcIcons =
-        (ulStyle & STYLE_GLOW_QOV) != 0    ? pcTypeIcons(0, "_Glow_Qov")
-        : (ulStyle & STYLE_GLOW_BLUE) != 0 ? pcTypeIcons(1, "_Glow_Blue")
-                                           : pcTypeIcons(2, "_Glow");
+    const std::shared_ptr<const CTypeIcons> pcIcons = (ulStyle & STYLE_GLOW_QOV) != 0    ? pcTypeIcons(0, "_Glow_Qov")
+                                                      : (ulStyle & STYLE_GLOW_BLUE) != 0 ? pcTypeIcons(1, "_Glow_Blue")
+                                                                                         : pcTypeIcons(2, "_Glow");
+    m_pcIconSet = pcIcons;
     const size_t ulCount = (ulStyle & STYLE_THREE_TYPES) != 0 ? 3 : TYPE_ROWS.size();
     m_cItems.reserve(ulCount);
     for (size_t i = 0; i < ulCount; ++i)
-        m_cItems.push_back({TYPE_ROWS[i].lType, CXPRect{}, pcIcons->apcIcon[i], pcIcons->apcGlow[i],
-                            TYPE_ROWS[i].pchName});
+        m_cItems.push_back(
+            {TYPE_ROWS[i].lType, CXPRect{}, pcIcons->apcIcon[i], pcIcons->apcGlow[i], TYPE_ROWS[i].pchName});
 }
 
 bool CEQTypeButtonControl::bIsBandBypassed() const

@@ -51,6 +51,8 @@ protected:
 
 private:
     std::vector<EQTypeItem> m_cItems;
+    // Keeps the colour's icon set found for the next button: a panel makes one button per band.
+    std::shared_ptr<const void> m_pcIconSet;
 };
 
 // The popup of filter types that chooses the type of a band to add; a plain-looking button without the bypass

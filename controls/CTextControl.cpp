@@ -32,19 +32,13 @@ CTextControl::CTextControl(CBaseControlPanel* pcOwner, const CXPRect& cRect, con
       m_pcImage(pcImage), m_lRangeHigh(lRangeHigh), m_lRangeLow(lRangeLow), m_cPressPoint(),
       m_pcLockIcon(pcSharedImage("LockIcon"))
 {
-    m_pcDelegate = std::make_shared<CTextEditorDelegate>(
-        [this](const std::string& strText, bool bTabPressed)
-        {
-            bParseValue(strText);
-            if (bTabPressed)
-                vTabToNextControl();
-        });
 }
 
 CTextControl::~CTextControl()
 {
     // A field still open hands its text to nobody.
-    m_pcDelegate->vDetach();
+    if (m_pcDelegate)
+        m_pcDelegate->vDetach();
 }
 
 bool CTextControl::bIsGainBinding() const
@@ -184,6 +178,15 @@ void CTextControl::vActivate()
     else if (lKind == VALUE_PIN)
         cRequest.ulMaxDigits = 6;
     cRequest.strAllowedCharacters = strTextValueCharacters(lKind);
+    // Made with the first editor: a panel holds hundreds of fields, few of them ever typed into.
+    if (!m_pcDelegate)
+        m_pcDelegate = std::make_shared<CTextEditorDelegate>(
+            [this](const std::string& strText, bool bTabPressed)
+            {
+                bParseValue(strText);
+                if (bTabPressed)
+                    vTabToNextControl();
+            });
     pcView->vOpenTextEditor(cRequest, m_pcDelegate);
 }
 

@@ -82,6 +82,7 @@ private:
     bool m_bWheelGesture = false;
     CXPPoint m_cPressPoint;
     bool m_bEditing = false;
+    // Null until the first editor opens.
     std::shared_ptr<CTextEditorDelegate> m_pcDelegate;
     std::shared_ptr<CXPImage> m_pcLockIcon;
 };

@@ -4,16 +4,19 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 
 std::shared_ptr<CXPImage> pcSharedImage(const char* pchName)
 {
-    static std::map<std::string, std::weak_ptr<CXPImage>> s_cImages;
-    std::weak_ptr<CXPImage>& pcCached = s_cImages[pchName];
-    std::shared_ptr<CXPImage> pcImage = pcCached.lock();
+    static std::map<std::string, std::weak_ptr<CXPImage>, std::less<>> s_cImages;
+    auto cFound = s_cImages.find(std::string_view(pchName));
+    if (cFound == s_cImages.end())
+        cFound = s_cImages.emplace(pchName, std::weak_ptr<CXPImage>()).first;
+    std::shared_ptr<CXPImage> pcImage = cFound->second.lock();
     if (!pcImage)
     {
         pcImage = std::make_shared<CXPImage>(pchName);
-        pcCached = pcImage;
+        cFound->second = pcImage;
     }
     return pcImage;
 }
