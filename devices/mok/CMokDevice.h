@@ -120,6 +120,11 @@ public:
     // AES and crossover changes. A record too short for its fields, or naming a preset, section or FIR block the
     // device does not have, is dropped.
     void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    // A channel's block, or the whole channel in answer to a channel request (block -1, GET_DEVICE_INFO), as the
+    // unit reports it: each value goes through the dispatcher without being sent back, the unit's thresholds
+    // raised to the settings' level scale. True only for a whole channel taken; a record too short for its
+    // layout, a block the channel does not have or a filter beyond its filters is refused.
+    bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
     // The replies of a read and of a settings transfer: one that answers nothing outstanding is dropped.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
     // Mode 0 reads the unit; any other mode sends it the document's settings and stored presets.
@@ -257,6 +262,10 @@ private:
     CControlMessage cGetDeviceValue(const CControlMessage& cQuery);
     CXPString strGetChannelName(uint32_t ulChannel) const;
     CXPString strGetCurrentPresetName() const;
+    // The open panels show the current preset's name again.
+    void vShowCurrentPresetName();
+    // The channel itself, or one linked with it.
+    bool bIsEditedWith(uint32_t ulChannel, uint32_t ulOther) const;
     // The restriction bits of what a channel binding edits; with bWithView also each group's view bit.
     static uint32_t ulGetRestrictionBits(const CControlBinding& cBinding, bool bWithView);
     // The unit is locked in restricted-panel mode and one of the bits is set in its restriction flags.
@@ -264,6 +273,22 @@ private:
     // The edit reaches the channel and each linked one of the same side; returns the edited channel's message.
     std::unique_ptr<CCommsMessage> pcApplyLinkedEdit(const CControlMessage& cMessage, bool bSend, bool bRefused);
     void vToggleBypassAllEQ(const CControlMessage& cMessage);
+    // One value the unit reports, through the dispatcher with sending off.
+    void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
+                        int32_t lKind, int32_t lValue);
+    // The values of one block in the unit's channel layout; with bWithLock its lock byte first.
+    void vApplyGainFromUnit(int32_t lChannel, const uint8_t* pchGain, bool bWithLock);
+    void vApplyEQFromUnit(int32_t lChannel, int32_t lFilter, const uint8_t* pchFilter, bool bWithLock);
+    void vApplyCrossoverFromUnit(int32_t lChannel, int32_t lFilter, const uint8_t* pchFilter, bool bWithLock);
+    void vApplyLimiterFromUnit(int32_t lChannel, const uint8_t* pchLimiter, bool bWithLock);
+    // An input's EQ band (0 to 7) or its high-pass (8).
+    void vApplyInputFilterFromUnit(int32_t lChannel, int32_t lFilter, const uint8_t* pchFilter);
+    // A whole input or output channel of 464 bytes.
+    void vApplyInputFromUnit(int32_t lChannel, const uint8_t* pchPayload);
+    void vApplyOutputFromUnit(int32_t lChannel, const uint8_t* pchPayload);
+    // A single block; nothing when the record is too short for it or names what the channel does not have.
+    void vApplyInputBlockFromUnit(int32_t lChannel, int32_t lBlock, const uint8_t* pchPayload, uint32_t ulLength);
+    void vApplyOutputBlockFromUnit(int32_t lChannel, int32_t lBlock, const uint8_t* pchPayload, uint32_t ulLength);
     // The requests of a read: device information, current memory information, every channel, preset directory.
     void vQueueSettingsRead();
     void vQueueRequest(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadWord);

@@ -278,6 +278,7 @@ void CMokDevice::vHandlePresetDeleted(uint32_t ulPayloadLength, const uint8_t* p
     cInfo.ulRecallFlags = 0;
     if ((m_cDeviceInfo.ucCurrentPreset & MokDeviceInfo::CURRENT_PRESET_NUMBER) == ulPreset + 1)
         m_cDeviceInfo.ucCurrentPreset = 0;
+    vShowCurrentPresetName();
     vRedrawPresets();
 }
 
@@ -291,6 +292,8 @@ void CMokDevice::vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchP
         return;
     std::memcpy(m_acPresetMemoryInfo[ulPreset].cName, pchPayload + 8,
                 std::min(ulNameBytes, MokDeviceMemoryInfo::NAME_BYTES - 1));
+    if ((m_cDeviceInfo.ucCurrentPreset & MokDeviceInfo::CURRENT_PRESET_NUMBER) == m_ulSelectedPreset + 1)
+        vShowCurrentPresetName();
     vRedrawPresets();
 }
 

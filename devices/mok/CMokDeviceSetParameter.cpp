@@ -33,6 +33,12 @@ bool bIsMeter(int32_t lObject)
 }
 } // namespace
 
+bool CMokDevice::bIsEditedWith(uint32_t ulChannel, uint32_t ulOther) const
+{
+    // A unit may report a link mask without the channel's own bit: the channel still takes its own edits.
+    return ulOther == ulChannel || bIsLinkedTo(ulChannel, ulOther);
+}
+
 void CMokDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bool bExempt)
 {
     // Device-level records are the editor's commands, not edits of a channel.
@@ -102,7 +108,7 @@ std::unique_ptr<CCommsMessage> CMokDevice::pcApplyLinkedEdit(const CControlMessa
     const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
     std::vector<int32_t> vecMembers;
     for (uint32_t ulMember = 0; ulMember < NUM_CHANNELS; ++ulMember)
-        if (bIsLinkedTo(ulChannel, ulMember))
+        if (bIsEditedWith(ulChannel, ulMember))
             vecMembers.push_back(static_cast<int32_t>(ulMember));
     if (cMessage.m_lObject == OBJECT_LIMITER && cMessage.m_lParameter == LIMITER_AUTO && cMessage.m_lValue == 1)
         vPassHighPassToLimiters(*this, cMessage.m_lTarget, cMessage.m_lChannel, FILTER_HIGH_PASS, vecMembers);
@@ -145,7 +151,7 @@ void CMokDevice::vToggleBypassAllEQ(const CControlMessage& cMessage)
     std::vector<CXPRect> cRects;
     for (uint32_t ulMember = 0; ulMember < NUM_CHANNELS; ++ulMember)
     {
-        if (!bIsLinkedTo(ulChannel, ulMember))
+        if (!bIsEditedWith(ulChannel, ulMember))
             continue;
         m_aucBypassAllEQ[ulMember] = bOn ? 1 : 0;
         const uint32_t ulBands = ulMember < NUM_INPUTS ? MokProcObjs::INPUT_EQ_BANDS : MokProcObjs::OUTPUT_EQ_BANDS;
@@ -192,7 +198,7 @@ void CMokDevice::vSetGEQFlat(uint32_t ulChannel)
     std::vector<CXPRect> cRects;
     for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
     {
-        if (!bIsLinkedTo(ulChannel, ulInput))
+        if (!bIsEditedWith(ulChannel, ulInput))
             continue;
         CControlMessage cFlat(CControlBinding(static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulInput),
                                               OBJECT_GEQ, GEQ_FLAT, 0, 0));
@@ -222,7 +228,7 @@ void CMokDevice::vResetChannelPEQ(uint32_t ulChannel)
         CDeviceLock cLock(m_cMutex);
         for (uint32_t ulMember = 0; ulMember < NUM_CHANNELS; ++ulMember)
         {
-            if (!bIsLinkedTo(ulChannel, ulMember))
+            if (!bIsEditedWith(ulChannel, ulMember))
                 continue;
             const uint32_t ulBands = bInput ? MokProcObjs::INPUT_EQ_BANDS : MokProcObjs::OUTPUT_EQ_BANDS;
             for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
@@ -254,6 +260,11 @@ void CMokDevice::vSetPresetModified(uint32_t ulModified)
         (ucCurrentPreset & MokDeviceInfo::CURRENT_PRESET_NUMBER) == 0)
         return;
     ucCurrentPreset |= MokDeviceInfo::CURRENT_PRESET_MODIFIED;
+    vShowCurrentPresetName();
+}
+
+void CMokDevice::vShowCurrentPresetName()
+{
     const CControlMessage cDisplay = cGetParameter(CControlMessage(CControlBinding(
         static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, CODE_CURRENT_PRESET_NAME, 0, 0)));
     std::vector<CXPRect> cRects;

@@ -954,6 +954,12 @@ void vWriteMokDatagrams()
         {"lock-code", vecRecord(-1, 0, SET_LOCK_CODE, vecWords({0x00021234}))},
         {"new-crossover", vecRecord(-1, 0, SET_NEW_XOVER, {})},
         {"acknowledgement", vecRecord(-1, 0, 2222, {})},
+        {"input-channel", vecRecord(1, 0xFFFFFFFF, GET_DEVICE_INFO, ByteVector(464, 1))},
+        {"output-channel", vecRecord(6, 0xFFFFFFFF, GET_DEVICE_INFO, ByteVector(464, 1))},
+        {"output-gain", vecRecord(6, 0, 0, ByteVector(16, 1))},
+        {"output-low-pass", vecRecord(6, 3, 0, vecWords({17}, 16))},
+        {"input-band", vecRecord(1, 3, 0, vecWords({4}, 24))},
+        {"output-limiter", vecRecord(6, 4, 0, ByteVector(24, 1))},
     };
     cDatagrams.insert(cDatagrams.end(), cFixed.begin(), cFixed.end());
     for (const auto& [strName, vecDatagram] : cDatagrams)

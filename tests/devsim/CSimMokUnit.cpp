@@ -6,6 +6,8 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 
+constexpr uint32_t MSG_GET_DEVICE_INFO = 104;
+constexpr uint32_t WHOLE_CHANNEL = 0xFFFFFFFF;
 constexpr uint32_t MSG_GET_PRESET_DIRECTORY = 118;
 constexpr uint32_t MSG_GET_PRESET_INFO = 119;
 constexpr uint32_t MSG_GET_PRESET_DATA = 120;
@@ -60,12 +62,14 @@ CSimMokUnit::CSimMokUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
     m_cUnit.vSetHandler(MSG_SET_FIR_CONFIG, fnHandler(&CSimMokUnit::cSetFIRConfig));
     m_cUnit.vSetHandler(MSG_SET_FIR_DATA_BLOCK, fnHandler(&CSimMokUnit::cSetFIRBlock));
     m_cUnit.vSetHandler(MSG_SET_FIR_NAMES, fnHandler(&CSimMokUnit::cSetFIRNames));
+    m_cUnit.vSetChannelHandler(fnHandler(&CSimMokUnit::cChannel));
 }
 
 CSimMokUnit::~CSimMokUnit()
 {
     for (const uint32_t ulID : HANDLED)
         m_cUnit.vSetHandler(ulID, {});
+    m_cUnit.vSetChannelHandler({});
 }
 
 CSimMokImage CSimMokUnit::cImage() const
@@ -78,6 +82,22 @@ void CSimMokUnit::vSetImage(const CSimMokImage& cImage)
 {
     std::lock_guard<std::mutex> cLock(m_cMutex);
     m_cImage = cImage;
+}
+
+void CSimMokUnit::vSetChannelRecord(uint32_t ulChannel, std::vector<uint8_t> achRecord)
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    m_cChannelRecords.at(ulChannel) = std::move(achRecord);
+}
+
+std::vector<CSimRecord> CSimMokUnit::cChannel(const CSimRecord& cRequest)
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    const auto ulChannel = static_cast<uint32_t>(cRequest.m_lChannel);
+    if (cRequest.m_ulBlock != WHOLE_CHANNEL || cRequest.m_ulMessageID != MSG_GET_DEVICE_INFO ||
+        ulChannel >= m_cChannelRecords.size() || m_cChannelRecords[ulChannel].empty())
+        return {CSimRecord::cAckFor(cRequest)};
+    return {CSimRecord{cRequest.m_lChannel, WHOLE_CHANNEL, MSG_GET_DEVICE_INFO, m_cChannelRecords[ulChannel]}};
 }
 
 std::vector<CSimRecord> CSimMokUnit::cPresetDirectory(const CSimRecord& cRequest)

@@ -3,6 +3,7 @@
 #include "devsim/CSimMokImage.h"
 #include "devsim/CSimUnit.h"
 
+#include <array>
 #include <mutex>
 #include <vector>
 
@@ -19,6 +20,8 @@
 // - SET_FIR_NAMES {u32 set, 512 bytes}: replaces the names; answered {set}.
 // - SET_FIR_CONFIG {u32 set, 22 bytes}: replaces the configuration; answered {0}. A configuration of FIR off
 //   (mode 0) drops the set's blocks and names.
+// - A channel request {channel n, block 0xFFFFFFFF, GET_DEVICE_INFO}: the channel's whole record when the unit holds
+//   one; any other channel record is acknowledged.
 // A write to a preset stores it. Requests whose payload does not have the layout, or that name a set or section
 // the image does not hold, are only acknowledged.
 class CSimMokUnit
@@ -33,6 +36,8 @@ public:
     CSimUnit& cUnit() { return m_cUnit; }
     CSimMokImage cImage() const;
     void vSetImage(const CSimMokImage& cImage);
+    // The whole record (464 bytes in the unit's channel layout) a channel request for channel 0 to 11 answers with.
+    void vSetChannelRecord(uint32_t ulChannel, std::vector<uint8_t> achRecord);
 
 private:
     std::vector<CSimRecord> cPresetDirectory(const CSimRecord& cRequest);
@@ -45,8 +50,10 @@ private:
     std::vector<CSimRecord> cSetFIRBlock(const CSimRecord& cRequest);
     std::vector<CSimRecord> cSetFIRNames(const CSimRecord& cRequest);
     std::vector<CSimRecord> cSetFIRConfig(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cChannel(const CSimRecord& cRequest);
 
     CSimUnit& m_cUnit;
     mutable std::mutex m_cMutex;
     CSimMokImage m_cImage;
+    std::array<std::vector<uint8_t>, 12> m_cChannelRecords;
 };

@@ -3,6 +3,7 @@
 #include "core/CoreMethods.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/mok/CMokDevice.h"
+#include "devices/mok/MokWholeChannel.h"
 #include "devsim/CSimMokUnit.h"
 #include "panels/CSidebarView.h"
 #include "panels/CSysMonPanel.h"
@@ -121,4 +122,38 @@ TEST_F(MokDeviceShellTest, EditsReachTheUnitOnceAndTheLinkedInputsFollowInThePro
                                                                       lInput, CMokDevice::OBJECT_DELAY, 0, 0, 0)))
                       .m_lValue,
                   3300);
+}
+
+TEST_F(MokDeviceShellTest, TheUnitsChannelSettingsAreReadWhenItIsFoundOnline)
+{
+    CSimMokUnit cUnit(m_cFleet.cUnit(0));
+    {
+        // Records in the unit's layout, written from a device of the model holding the defaults.
+        std::unique_ptr<CDevice> pcScratch = cCore().pcCreateDevice(MOK_TYPE, 0, "", "");
+        auto& cScratch = dynamic_cast<CMokDevice&>(*pcScratch);
+        CByteBuilder cDelay;
+        cDelay.cAddInt32(2500);
+        ByteVector vecInput = vecMokWholeChannel(cScratch, 1);
+        std::copy(cDelay.vecGetBytes().begin(), cDelay.vecGetBytes().end(), vecInput.begin() + 460);
+        cUnit.vSetChannelRecord(1, vecInput);
+        CByteBuilder cLevel;
+        cLevel.cAddInt32(-600);
+        ByteVector vecOutput = vecMokWholeChannel(cScratch, 5);
+        std::copy(cLevel.vecGetBytes().begin(), cLevel.vecGetBytes().end(), vecOutput.begin() + 344);
+        cUnit.vSetChannelRecord(5, vecOutput);
+    }
+    CMokDevice* pcDevice = pcOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    auto fnValue = [pcDevice](int32_t lChannel, int32_t lObject)
+    {
+        CDeviceLock cLock(pcDevice->m_cMutex);
+        const CControlMessage cValue = pcDevice->cGetParameter(
+            CControlMessage(CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), lChannel, lObject, 0, 0, 0)));
+        return lObject == CMokDevice::OBJECT_GAIN ? cValue.m_lValue2 : cValue.m_lValue;
+    };
+    // The unit's values travel through the dispatcher as edits do.
+    EXPECT_TRUE(bProcessEventsUntil(
+        [&] { return fnValue(1, CMokDevice::OBJECT_DELAY) == 2500 && fnValue(5, CMokDevice::OBJECT_GAIN) == -600; },
+        5000));
+    EXPECT_EQ(fnValue(0, CMokDevice::OBJECT_DELAY), 0);
 }

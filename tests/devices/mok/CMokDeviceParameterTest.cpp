@@ -113,6 +113,10 @@ TEST_F(CMokDeviceParameterTest, OfflineEditsChangeTheSettingsAndQueueNothing)
     vDispatch(cEdit(cDevice, 5, 0, 0, 0, 0, VALUE_GAIN, -300));
     EXPECT_EQ(lValueOf(cDevice, cQuery(cDevice, 5, 0, 0)), -300);
     EXPECT_TRUE(cDevice.m_cMessageQueue.empty());
+    // A unit's link mask without the channel's own bit still lets the channel take its edits.
+    cDevice.m_cCurrentMemoryInfo.ucLinkMasks[2] = 0;
+    vDispatch(cEdit(cDevice, 2, 2, 0, 0, 0, VALUE_DELAY, 700));
+    EXPECT_EQ(lValueOf(cDevice, cQuery(cDevice, 2, 2, 0)), 700);
 }
 
 TEST_F(CMokDeviceParameterTest, ARestrictedPanelWithdrawsItsGroupsOnly)

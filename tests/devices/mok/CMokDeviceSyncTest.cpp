@@ -1,4 +1,5 @@
 #include "MokDeviceFixture.h"
+#include "MokWholeChannel.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/FleetSync.h"
 #include "devsim/CSimFleet.h"
@@ -167,6 +168,9 @@ protected:
     {
         CMokDevice& cDevice = *m_cDevices[ulUnit];
         m_cUnits[ulUnit]->vSetImage(cUnitImageOf(cDevice));
+        for (uint32_t ulChannel = 0; ulChannel < CMokDevice::NUM_CHANNELS; ++ulChannel)
+            m_cUnits[ulUnit]->vSetChannelRecord(ulChannel,
+                                                vecMokWholeChannel(cDevice, static_cast<int32_t>(ulChannel)));
         cDevice.vResetToDefaults(cDevice.m_cCurrentProcObjs, cDevice.m_cCurrentMemoryInfo, "Current Settings");
         for (uint32_t ulPreset = 0; ulPreset < CMokDevice::NUM_PRESETS; ++ulPreset)
             cDevice.vResetToDefaults((*cDevice.m_pacPresetProcObjs)[ulPreset], cDevice.m_acPresetMemoryInfo[ulPreset],
@@ -175,16 +179,14 @@ protected:
         cDevice.m_cDeviceInfo.ulFirmwareVersion = 0;
     }
 
-    // The device read what its unit holds: every stored preset whole, and the header and FIR data of the current
-    // settings, whose blocks come over the channel records.
+    // The device read what its unit holds: every stored preset whole, and the current settings, whose blocks come
+    // over the channel records.
     bool bCopyMatches(uint32_t ulUnit, std::string* pstrDifference = nullptr)
     {
         const CSimMokImage cUnit = m_cUnits[ulUnit]->cImage();
         CMokDevice& cDevice = *m_cDevices[ulUnit];
         std::lock_guard cLock(cDevice.m_cMutex);
-        CSimMokImage::CSettingsSet cCurrent = cSetOf(cDevice, 0);
-        cCurrent.m_cSections = cUnit.cSet(0).m_cSections;
-        std::string strDiff = strDifference(cUnit.cSet(0), cCurrent);
+        std::string strDiff = strDifference(cUnit.cSet(0), cSetOf(cDevice, 0));
         for (uint32_t ulSet = 1; ulSet <= CMokDevice::NUM_PRESETS && strDiff == "none"; ++ulSet)
         {
             const bool bStored = cDevice.m_abPresetValid[ulSet - 1] == 1;

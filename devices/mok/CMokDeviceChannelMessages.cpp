@@ -1,0 +1,325 @@
+// Channel records a Mok unit sends: one block of a channel, or the whole channel in answer to a channel request.
+// None of it is written into the settings copy directly: each field goes through the core dispatcher with sending
+// off, so the links, the document's modified mark and the open panels follow and nothing is echoed to the unit.
+#include "devices/mok/CMokDevice.h"
+
+#include "core/CCore.h"
+#include "devices/CommsMessageIDs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <tuple>
+
+namespace
+{
+constexpr int32_t WHOLE_CHANNEL = -1;
+constexpr uint32_t WHOLE_CHANNEL_BYTES = 464;
+// Sub-records of the unit's channel layout.
+constexpr uint32_t GAIN_BYTES = 16;
+constexpr uint32_t COMPRESSOR_BYTES = 24;
+constexpr uint32_t DEQ_BYTES = 44;
+constexpr uint32_t EQ_BYTES = 20;
+constexpr uint32_t XOVER_BYTES = 12;
+constexpr uint32_t LIMITER_VALUES_BYTES = 24;
+constexpr uint32_t CROSSPOINT_BYTES = 16;
+// Where each block lies in a whole input channel, and in a whole output channel.
+constexpr uint32_t INPUT_COMPRESSOR = 16;
+constexpr uint32_t INPUT_DEQ = 40;
+constexpr uint32_t INPUT_EQ = 172;
+constexpr uint32_t INPUT_HIGH_PASS = 332;
+constexpr uint32_t INPUT_GEQ = 344;
+constexpr uint32_t INPUT_DELAY = 460;
+constexpr uint32_t OUTPUT_HIGH_PASS = 320;
+constexpr uint32_t OUTPUT_LOW_PASS = 332;
+constexpr uint32_t OUTPUT_GAIN = 344;
+constexpr uint32_t OUTPUT_LIMITER = 360;
+constexpr uint32_t OUTPUT_MATRIX = 388;
+// A single filter record names its filter in its first word.
+constexpr uint32_t FILTER_NUMBER_BYTES = 4;
+constexpr uint32_t DEQ_MODE_FLAGS = 0xF0000000;
+
+int32_t lWord(const uint8_t* pchBytes, uint32_t ulOffset)
+{
+    int32_t lValue = 0;
+    std::memcpy(&lValue, pchBytes + ulOffset, 4);
+    return lValue;
+}
+
+double dHundredths(int32_t lValue)
+{
+    return lValue / 100.0;
+}
+
+double dMilliseconds(int32_t lValue)
+{
+    return lValue / 1000.0;
+}
+} // namespace
+
+void CMokDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
+                                int32_t lSubIndex, int32_t lKind, int32_t lValue)
+{
+    CControlMessage cMessage(
+        CControlBinding(static_cast<int32_t>(m_ulDeviceID), lChannel, lObject, lParameter, lIndex, lSubIndex));
+    cMessage.m_lValueKind = lKind;
+    (lKind == VALUE_GAIN ? cMessage.m_lValue2 : cMessage.m_lValue) = lValue;
+    std::vector<CXPRect> cRects;
+    m_pcCore->vHandleControlMessage(cMessage, cRects, nullptr, false, false, true);
+}
+
+void CMokDevice::vApplyGainFromUnit(int32_t lChannel, const uint8_t* pchGain, bool bWithLock)
+{
+    if (bWithLock)
+        vApplyFromUnit(lChannel, OBJECT_GAIN, 6, 0, 0, VALUE_MULTIPLE, pchGain[13]);
+    vApplyFromUnit(lChannel, OBJECT_GAIN, 0, 0, 0, VALUE_GAIN, lWord(pchGain, 0));
+    vApplyFromUnit(lChannel, OBJECT_GAIN, 1, 0, 0, VALUE_FLAG, pchGain[12] & 1);
+    vApplyFromUnit(lChannel, OBJECT_GAIN, 2, 0, 0, VALUE_FLAG, pchGain[12] >> 1 & 1);
+}
+
+void CMokDevice::vApplyEQFromUnit(int32_t lChannel, int32_t lFilter, const uint8_t* pchFilter, bool bWithLock)
+{
+    if (bWithLock)
+        vApplyFromUnit(lChannel, OBJECT_FILTER, 6, lFilter, 0, VALUE_MULTIPLE, pchFilter[17]);
+    vApplyFromUnit(lChannel, OBJECT_FILTER, 4, lFilter, 0, VALUE_MULTIPLE, lWord(pchFilter, 0));
+    vApplyFromUnit(lChannel, OBJECT_FILTER, 2, lFilter, 0, VALUE_FREQUENCY, lWord(pchFilter, 4));
+    vApplyFromUnit(lChannel, OBJECT_FILTER, 1, lFilter, 0, VALUE_GAIN, lWord(pchFilter, 8));
+    vApplyFromUnit(lChannel, OBJECT_FILTER, 3, lFilter, 0, VALUE_Q, lWord(pchFilter, 12));
+    vApplyFromUnit(lChannel, OBJECT_FILTER, 5, lFilter, 0, VALUE_FLAG, pchFilter[16]);
+}
+
+void CMokDevice::vApplyCrossoverFromUnit(int32_t lChannel, int32_t lFilter, const uint8_t* pchFilter, bool bWithLock)
+{
+    if (bWithLock)
+        vApplyFromUnit(lChannel, OBJECT_FILTER, 6, lFilter, 0, VALUE_MULTIPLE, pchFilter[9]);
+    vApplyFromUnit(lChannel, OBJECT_FILTER, 4, lFilter, 0, VALUE_MULTIPLE, lWord(pchFilter, 0));
+    vApplyFromUnit(lChannel, OBJECT_FILTER, 2, lFilter, 0, VALUE_FREQUENCY, lWord(pchFilter, 4));
+    vApplyFromUnit(lChannel, OBJECT_FILTER, 5, lFilter, 0, VALUE_FLAG, pchFilter[8]);
+}
+
+void CMokDevice::vApplyLimiterFromUnit(int32_t lChannel, const uint8_t* pchLimiter, bool bWithLock)
+{
+    if (bWithLock)
+        vApplyFromUnit(lChannel, OBJECT_LIMITER, 7, 0, 0, VALUE_MULTIPLE, pchLimiter[24]);
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 5, 0, 0, VALUE_FLAG, lWord(pchLimiter, 20));
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 0, 0, 0, VALUE_GAIN, lWord(pchLimiter, 0) + MAX_LEVEL);
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 1, 0, 0, VALUE_TIME, lWord(pchLimiter, 4));
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 2, 0, 0, VALUE_MULTIPLE, lWord(pchLimiter, 8));
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 3, 0, 0, VALUE_GAIN, lWord(pchLimiter, 12));
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 4, 0, 0, VALUE_MULTIPLE, lWord(pchLimiter, 16));
+}
+
+bool CMokDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
+{
+    const uint32_t ulInputs = ulGetNumInputs();
+    if (cMessage.m_lChannel < 0 ||
+        static_cast<uint32_t>(cMessage.m_lChannel) >= std::min(ulInputs + ulGetNumOutputs(), NUM_CHANNELS))
+        return false;
+    const uint8_t* pchPayload = cMessage.pchGetPayload();
+    const uint32_t ulLength = pchPayload != nullptr ? cMessage.m_ulPayloadLength : 0;
+    const auto lBlock = static_cast<int32_t>(cMessage.m_ulBlock);
+    const bool bInput = static_cast<uint32_t>(cMessage.m_lChannel) < ulInputs;
+    if (lBlock == WHOLE_CHANNEL)
+    {
+        if (cMessage.m_ulMessageID != GET_DEVICE_INFO || ulLength < WHOLE_CHANNEL_BYTES)
+            return false;
+        std::printf("CMokDevice::bHandleChannelMessage channel = %d\n", cMessage.m_lChannel);
+        m_bSuppressPresetModified = true;
+        if (bInput)
+            vApplyInputFromUnit(cMessage.m_lChannel, pchPayload);
+        else
+            vApplyOutputFromUnit(cMessage.m_lChannel, pchPayload);
+        m_bSuppressPresetModified = false;
+        return true;
+    }
+    if (bInput)
+        vApplyInputBlockFromUnit(cMessage.m_lChannel, lBlock, pchPayload, ulLength);
+    else
+        vApplyOutputBlockFromUnit(cMessage.m_lChannel, lBlock, pchPayload, ulLength);
+    return false;
+}
+
+void CMokDevice::vApplyInputFromUnit(int32_t lChannel, const uint8_t* pchPayload)
+{
+    std::printf("Gain = %.2f, mute = %d\n", dHundredths(lWord(pchPayload, 0)), pchPayload[12]);
+    vApplyGainFromUnit(lChannel, pchPayload, false);
+
+    const uint8_t* pchCompressor = pchPayload + INPUT_COMPRESSOR;
+    std::printf("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
+                dHundredths(lWord(pchCompressor, 0)), dMilliseconds(lWord(pchCompressor, 4)),
+                dMilliseconds(lWord(pchCompressor, 8)), dHundredths(lWord(pchCompressor, 12)),
+                lWord(pchCompressor, 16));
+    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, lWord(pchCompressor, 0) + MAX_LEVEL);
+    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 2, 0, 0, VALUE_TIME, lWord(pchCompressor, 4));
+    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 3, 0, 0, VALUE_TIME, lWord(pchCompressor, 8));
+    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 4, 0, 0, VALUE_GAIN, lWord(pchCompressor, 12));
+    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 1, 0, 0, VALUE_INTEGER, lWord(pchCompressor, 16));
+
+    for (int32_t lBand = 0; lBand < static_cast<int32_t>(MokProcObjs::DEQ_BANDS); ++lBand)
+    {
+        const uint8_t* pchBand = pchPayload + INPUT_DEQ + static_cast<uint32_t>(lBand) * DEQ_BYTES;
+        const auto ulMode = static_cast<uint32_t>(lWord(pchBand, 40));
+        std::printf("DEQ %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand, lWord(pchBand, 0),
+                    dHundredths(lWord(pchBand, 4)), dHundredths(lWord(pchBand, 8)), dHundredths(lWord(pchBand, 12)),
+                    pchBand[16]);
+        std::printf("Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d, FilterMode=%x\n",
+                    dHundredths(lWord(pchBand, 20)), dMilliseconds(lWord(pchBand, 24)),
+                    dMilliseconds(lWord(pchBand, 28)), dHundredths(lWord(pchBand, 32)), lWord(pchBand, 36), ulMode);
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 4, lBand, 0, VALUE_MULTIPLE, lWord(pchBand, 0));
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 2, lBand, 0, VALUE_FREQUENCY, lWord(pchBand, 4));
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 1, lBand, 0, VALUE_GAIN, lWord(pchBand, 8));
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 3, lBand, 0, VALUE_Q, lWord(pchBand, 12));
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 11, lBand, 0, VALUE_FLAG, pchBand[16]);
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 5, lBand, 0, VALUE_GAIN, lWord(pchBand, 20) + MAX_LEVEL);
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 7, lBand, 0, VALUE_TIME, lWord(pchBand, 24));
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 8, lBand, 0, VALUE_TIME, lWord(pchBand, 28));
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 9, lBand, 0, VALUE_GAIN, lWord(pchBand, 32));
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 6, lBand, 0, VALUE_INTEGER, lWord(pchBand, 36));
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 10, lBand, 0, VALUE_MULTIPLE, static_cast<int32_t>(ulMode & 0xFF));
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 12, lBand, 0, VALUE_MULTIPLE,
+                       static_cast<int32_t>(ulMode & DEQ_MODE_FLAGS));
+    }
+
+    for (int32_t lFilter = 0; lFilter < static_cast<int32_t>(MokProcObjs::INPUT_EQ_BANDS); ++lFilter)
+        vApplyInputFilterFromUnit(lChannel, lFilter, pchPayload + INPUT_EQ + static_cast<uint32_t>(lFilter) * EQ_BYTES);
+    vApplyInputFilterFromUnit(lChannel, MokProcObjs::INPUT_EQ_BANDS, pchPayload + INPUT_HIGH_PASS);
+
+    const uint8_t* pchGEQ = pchPayload + INPUT_GEQ;
+    std::printf("GEQ = ");
+    for (uint32_t ulBand = 0; ulBand < CGEQObj::BAND_COUNT; ++ulBand)
+        std::printf("%.2f, ", dHundredths(lWord(pchGEQ, ulBand * 4)));
+    std::printf(" Bypass=%d\n", pchGEQ[CGEQObj::BAND_COUNT * 4]);
+    for (uint32_t ulBand = 0; ulBand < CGEQObj::BAND_COUNT; ++ulBand)
+        vApplyFromUnit(lChannel, OBJECT_GEQ, 0, static_cast<int32_t>(ulBand), 0, VALUE_GAIN, lWord(pchGEQ, ulBand * 4));
+    vApplyFromUnit(lChannel, OBJECT_GEQ, 1, 0, 0, VALUE_FLAG, pchGEQ[CGEQObj::BAND_COUNT * 4]);
+
+    std::printf("Delay = %.2fms\n", dMilliseconds(lWord(pchPayload, INPUT_DELAY)));
+    vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchPayload, INPUT_DELAY));
+}
+
+void CMokDevice::vApplyInputFilterFromUnit(int32_t lChannel, int32_t lFilter, const uint8_t* pchFilter)
+{
+    if (lFilter == static_cast<int32_t>(MokProcObjs::INPUT_EQ_BANDS))
+    {
+        std::printf("HPF : Type=%d, Freq=%.2fHz, Bypass=%d\n", lWord(pchFilter, 0), dHundredths(lWord(pchFilter, 4)),
+                    pchFilter[8]);
+        vApplyCrossoverFromUnit(lChannel, lFilter, pchFilter, false);
+        return;
+    }
+    std::printf("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lFilter, lWord(pchFilter, 0),
+                dHundredths(lWord(pchFilter, 4)), dHundredths(lWord(pchFilter, 8)), dHundredths(lWord(pchFilter, 12)),
+                pchFilter[16]);
+    vApplyEQFromUnit(lChannel, lFilter, pchFilter, false);
+}
+
+void CMokDevice::vApplyOutputFromUnit(int32_t lChannel, const uint8_t* pchPayload)
+{
+    for (int32_t lFilter = 0; lFilter < static_cast<int32_t>(MokProcObjs::OUTPUT_EQ_BANDS); ++lFilter)
+    {
+        const uint8_t* pchFilter = pchPayload + static_cast<uint32_t>(lFilter) * EQ_BYTES;
+        std::printf("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n", lFilter,
+                    lWord(pchFilter, 0), dHundredths(lWord(pchFilter, 4)), dHundredths(lWord(pchFilter, 8)),
+                    dHundredths(lWord(pchFilter, 12)), pchFilter[16], pchFilter[17]);
+        vApplyEQFromUnit(lChannel, lFilter, pchFilter, true);
+    }
+    for (const auto& [pchName, ulOffset, ulFilter] :
+         {std::tuple{"HPF", OUTPUT_HIGH_PASS, FILTER_HIGH_PASS}, std::tuple{"LPF", OUTPUT_LOW_PASS, FILTER_LOW_PASS}})
+    {
+        const uint8_t* pchFilter = pchPayload + ulOffset;
+        std::printf("%s : Type=%d, Freq=%.2fHz, Bypass=%d, Lock=%x\n", pchName, lWord(pchFilter, 0),
+                    dHundredths(lWord(pchFilter, 4)), pchFilter[8], pchFilter[9]);
+        vApplyCrossoverFromUnit(lChannel, static_cast<int32_t>(ulFilter), pchFilter, true);
+    }
+
+    const uint8_t* pchGain = pchPayload + OUTPUT_GAIN;
+    std::printf("Gain = %.2f, Mute = %d, Lock=%d\n", dHundredths(lWord(pchGain, 0)), pchGain[12], pchGain[13]);
+    vApplyGainFromUnit(lChannel, pchGain, true);
+
+    const uint8_t* pchLimiter = pchPayload + OUTPUT_LIMITER;
+    std::printf("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
+                "ClipRelease=%.2fms, Auto=%d, Lock=%d\n",
+                dHundredths(lWord(pchLimiter, 0)), dMilliseconds(lWord(pchLimiter, 4)),
+                dMilliseconds(lWord(pchLimiter, 8)), dHundredths(lWord(pchLimiter, 12)),
+                dMilliseconds(lWord(pchLimiter, 16)), lWord(pchLimiter, 20), pchLimiter[24]);
+    vApplyLimiterFromUnit(lChannel, pchLimiter, true);
+
+    // The unit's own matrix does not end a crossover routing mode.
+    const bool bWizardWasActive = m_bRoutingWizardActive;
+    m_bRoutingWizardActive = true;
+    const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
+    for (int32_t lInput = 0; lInput < static_cast<int32_t>(NUM_INPUTS); ++lInput)
+    {
+        const uint8_t* pchCrosspoint = pchPayload + OUTPUT_MATRIX + static_cast<uint32_t>(lInput) * CROSSPOINT_BYTES;
+        std::printf("Matrix ch%d = %.2f, mute = %d\n", lInput, dHundredths(lWord(pchCrosspoint, 0)), pchCrosspoint[12]);
+        vApplyFromUnit(lChannel, OBJECT_MATRIX, 0, lDevice, lInput, VALUE_GAIN, lWord(pchCrosspoint, 0));
+        vApplyFromUnit(lChannel, OBJECT_MATRIX, 1, lDevice, lInput, VALUE_FLAG, pchCrosspoint[12] != 0 ? 1 : 0);
+    }
+    m_bRoutingWizardActive = bWizardWasActive;
+
+    const uint8_t* pchDelay = pchPayload + OUTPUT_MATRIX + NUM_INPUTS * CROSSPOINT_BYTES;
+    std::printf("Delay = %.2fms, lock=%x\n", dMilliseconds(lWord(pchDelay, 0)), pchDelay[8]);
+    vApplyFromUnit(lChannel, OBJECT_DELAY, 2, 0, 0, VALUE_MULTIPLE, pchDelay[8]);
+    vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchDelay, 0));
+}
+
+void CMokDevice::vApplyInputBlockFromUnit(int32_t lChannel, int32_t lBlock, const uint8_t* pchPayload,
+                                          uint32_t ulLength)
+{
+    if (lBlock == OBJECT_GAIN && ulLength >= GAIN_BYTES)
+        vApplyGainFromUnit(lChannel, pchPayload, false);
+    else if (lBlock == OBJECT_DELAY && ulLength >= 4)
+        vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchPayload, 0));
+    else if (lBlock == OBJECT_FILTER && ulLength >= FILTER_NUMBER_BYTES)
+    {
+        const auto ulFilter = static_cast<uint32_t>(lWord(pchPayload, 0));
+        const uint32_t ulNeeded =
+            FILTER_NUMBER_BYTES + (ulFilter == MokProcObjs::INPUT_EQ_BANDS ? XOVER_BYTES : EQ_BYTES);
+        if (ulFilter <= MokProcObjs::INPUT_EQ_BANDS && ulLength >= ulNeeded)
+            vApplyInputFilterFromUnit(lChannel, static_cast<int32_t>(ulFilter), pchPayload + FILTER_NUMBER_BYTES);
+    }
+}
+
+void CMokDevice::vApplyOutputBlockFromUnit(int32_t lChannel, int32_t lBlock, const uint8_t* pchPayload,
+                                           uint32_t ulLength)
+{
+    if (lBlock == OBJECT_GAIN && ulLength >= GAIN_BYTES)
+    {
+        std::printf("Set Gain ch%d = %.2f, mute = %d\n", lChannel, dHundredths(lWord(pchPayload, 0)), pchPayload[12]);
+        vApplyGainFromUnit(lChannel, pchPayload, false);
+    }
+    else if (lBlock == OBJECT_DELAY && ulLength >= 4)
+    {
+        std::printf("Delay = %.2fms\n", dMilliseconds(lWord(pchPayload, 0)));
+        vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchPayload, 0));
+    }
+    else if (lBlock == OBJECT_FILTER && ulLength >= FILTER_NUMBER_BYTES)
+    {
+        const auto ulFilter = static_cast<uint32_t>(lWord(pchPayload, 0));
+        const uint8_t* pchFilter = pchPayload + FILTER_NUMBER_BYTES;
+        if (ulFilter < MokProcObjs::OUTPUT_EQ_BANDS && ulLength >= FILTER_NUMBER_BYTES + EQ_BYTES)
+        {
+            // The unit's lock byte is shown but not taken from a single filter.
+            std::printf("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n",
+                        static_cast<int32_t>(ulFilter), lWord(pchFilter, 0), dHundredths(lWord(pchFilter, 4)),
+                        dHundredths(lWord(pchFilter, 8)), dHundredths(lWord(pchFilter, 12)), pchFilter[16],
+                        pchFilter[17]);
+            vApplyEQFromUnit(lChannel, static_cast<int32_t>(ulFilter), pchFilter, false);
+        }
+        else if ((ulFilter == FILTER_HIGH_PASS || ulFilter == FILTER_LOW_PASS) &&
+                 ulLength >= FILTER_NUMBER_BYTES + XOVER_BYTES)
+        {
+            std::printf("%s : Type=%d, Freq=%.2fHz, Bypass=%d\n", ulFilter == FILTER_HIGH_PASS ? "HPF" : "LPF",
+                        lWord(pchFilter, 0), dHundredths(lWord(pchFilter, 4)), pchFilter[8]);
+            vApplyCrossoverFromUnit(lChannel, static_cast<int32_t>(ulFilter), pchFilter, false);
+        }
+    }
+    else if (lBlock == OBJECT_LIMITER && ulLength >= LIMITER_VALUES_BYTES)
+    {
+        std::printf("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
+                    "ClipRelease=%.2fms, Auto=%d\n",
+                    dHundredths(lWord(pchPayload, 0)), dMilliseconds(lWord(pchPayload, 4)),
+                    dMilliseconds(lWord(pchPayload, 8)), dHundredths(lWord(pchPayload, 12)),
+                    dMilliseconds(lWord(pchPayload, 16)), lWord(pchPayload, 20));
+        vApplyLimiterFromUnit(lChannel, pchPayload, false);
+    }
+}
