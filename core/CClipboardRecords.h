@@ -3,8 +3,10 @@
 #include "devices/HulProcObjs.h"
 #include "devices/MokProcObjs.h"
 #include "devices/RavProcObjs.h"
+#include "devices/TarskProcObjs.h"
 #include "devices/hul/HulDeviceMemoryInfo.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
+#include "devices/tarsk/TarskDeviceMemoryInfo.h"
 #include "devices/wallpanels/CGirItemData.h"
 #include "devices/wallpanels/GirDeviceInfo.h"
 
@@ -53,6 +55,11 @@ struct CWuxClipboard
 struct CTarskClipboard
 {
     int32_t m_lKind = CLIPBOARD_EMPTY;
+    // The copied output (0 to 15).
+    uint32_t m_ulOutputChannel = 0;
+    // Null until the first copy.
+    std::unique_ptr<TarskProcObjs> m_pcImage;
+    TarskDeviceMemoryInfo m_cMemoryInfo{};
 };
 
 // A copied Gir panel: its information and its pages by slot, null for an empty slot.

@@ -48,15 +48,11 @@ bool bStartsWith(const std::string& strLine, std::string_view strPrefix)
 class CModuleDataReader
 {
 public:
-    explicit CModuleDataReader(const CXPString& strData)
+    explicit CModuleDataReader(const CXPString& strData) : m_vecBytes(vecDecodeModuleData(strData))
     {
-        CXPArchive cLine(strData.pchGetBytes(), strData.ulGetLength());
-        const std::unique_ptr<CXPArchive> pcDecoded = pcReadBase64Archive(cLine);
-        if (!pcDecoded)
+        if (m_vecBytes.empty())
             return;
-        uint32_t ulLength = 0;
-        m_pchBytes = pcDecoded->pchGetContents(ulLength);
-        m_pcArchive = std::make_unique<CXPArchive>(m_pchBytes.get(), ulLength);
+        m_pcArchive = std::make_unique<CXPArchive>(m_vecBytes.data(), static_cast<uint32_t>(m_vecBytes.size()));
         int32_t lLength = 0;
         m_pcArchive->bRead(lLength);
     }
@@ -99,11 +95,11 @@ private:
         const int32_t lPosition = m_pcArchive->lGetPosition();
         if (!m_pcArchive->bIsGood() || m_pcArchive->ulGetRemaining() < sizeof(ulVersion))
             return false;
-        std::memcpy(&ulVersion, m_pchBytes.get() + lPosition, sizeof(ulVersion));
+        std::memcpy(&ulVersion, m_vecBytes.data() + lPosition, sizeof(ulVersion));
         return ulVersion == RECORD_VERSION;
     }
 
-    std::unique_ptr<char[]> m_pchBytes;
+    std::vector<uint8_t> m_vecBytes;
     std::unique_ptr<CXPArchive> m_pcArchive;
 };
 
@@ -162,6 +158,17 @@ CXPString strGetPathFileName(const CXPString& strLine)
     if (ulDot != std::string::npos && std::string_view(strName).substr(ulDot) == MODULE_EXTENSION)
         strName.erase(ulDot);
     return CXPString(strName);
+}
+
+std::vector<uint8_t> vecDecodeModuleData(const CXPString& strData)
+{
+    CXPArchive cLine(strData.pchGetBytes(), strData.ulGetLength());
+    const std::unique_ptr<CXPArchive> pcDecoded = pcReadBase64Archive(cLine);
+    if (!pcDecoded)
+        return {};
+    uint32_t ulLength = 0;
+    const std::unique_ptr<char[]> pchBytes = pcDecoded->pchGetContents(ulLength);
+    return std::vector<uint8_t>(pchBytes.get(), pchBytes.get() + ulLength);
 }
 
 CXPString strGetModuleNotes(const CXPString& strData)

@@ -50,6 +50,8 @@ CXPString strParseChecksumLine(const CXPString& strLine);
 CXPString strGetPathFolderName(const CXPString& strLine);
 // The text after the last backslash, without a last extension of exactly ".Kobmod"; empty without one.
 CXPString strGetPathFileName(const CXPString& strLine);
+// The module bytes a data line carries, behind their int32 length; empty when the line does not decode.
+std::vector<uint8_t> vecDecodeModuleData(const CXPString& strData);
 // The notes of the module a data line carries; an empty text when the data does not decode.
 CXPString strGetModuleNotes(const CXPString& strData);
 // Whether a device of the family can take the module: the data must decode as data version 1 with a record of

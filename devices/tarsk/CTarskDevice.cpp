@@ -6,6 +6,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/ProcessorSysMonTile.h"
+#include "devices/tarsk/TarskDeviceDialogs.h"
 #include "devices/tarsk/TarskSections.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
@@ -107,6 +108,7 @@ void CTarskDevice::vInitNetworkInputNames(std::array<std::string, NUM_NETWORK_IN
 void CTarskDevice::vGoOffline()
 {
     CDSPDevice::vGoOffline();
+    vEndTarskLibraryProgress(*this);
     {
         CDeviceLock cLock(m_cMutex);
         m_ulFireAlarmMute = 0;

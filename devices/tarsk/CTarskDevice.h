@@ -174,6 +174,48 @@ public:
     // Puts the unlocked EQ bands of the output and of the outputs linked with it back to their defaults and
     // queues the sections that hold them.
     virtual void vResetChannelPEQ(uint32_t ulOutput);
+    // The channel menu's entries, by tag.
+    enum EChannelMenuTag : uint32_t
+    {
+        MENU_LOAD_OUTPUT_CHANNEL = 1,
+        MENU_SAVE_OUTPUT_CHANNEL = 2,
+        MENU_COPY_OUTPUT_CHANNEL = 3,
+        MENU_COPY_DEVICE = 4,
+        MENU_PASTE_OUTPUT_CHANNEL = 5,
+        MENU_PASTE_DEVICE = 6,
+        MENU_PASTE_OUTPUT_CHANNEL_EQ = 7
+    };
+    // The linking window's groups: every member's mask holds the whole group. Each group takes the settings of its
+    // lowest output, and the unit gets the masks and the output sections.
+    void vSetLinking(const std::array<uint32_t, NUM_OUTPUTS>& aulMasks);
+    // One output's gains, delay, level meter, EQ bands, crossover and limiter onto another output; nothing is sent.
+    // The caller holds the device mutex.
+    void vCopyOutput(uint32_t ulFrom, uint32_t ulTo);
+    // A device link: the other Tarsk device's settings but the categories the link flags leave out, its names and
+    // link masks; all of it is sent.
+    void vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags) override;
+    // A channel link: one output of the other Tarsk device onto one output of this one; its section is sent.
+    void vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags) override;
+    // The output's copy and paste menu (the point is not used).
+    void vShowChannelContextMenu(uint32_t ulOutput, const CXPPoint& cPoint);
+    // Carries out a channel menu entry on the output; other tags do nothing.
+    void vPasteSettings(uint32_t ulTag, uint32_t ulOutput) override;
+    // The linking window, with the routing wizard marked active while it runs.
+    void vRunRoutingWizard() override;
+    // Whether no two selected outputs are linked with each other (-1 selects nothing).
+    bool bAreChannelsUnlinked(const CModuleChannelSelection& alSelection) override;
+    // Refuses linked selections with a message, then asks the user to overwrite every output the load reaches.
+    bool bConfirmModuleLoad(const CModuleChannelSelection& alSelection) override;
+    // Loads a speaker module (its description and channel records behind two words) into the selected outputs and
+    // their link partners, with the module's locks and channel names, and sends the outputs. A module that does
+    // not read whole loads nothing. The last flag is not used by this family.
+    void vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CModuleChannelSelection& alSelection,
+                     bool bCanExport) override;
+    // A module library entry's data line: the channel-assignment window on it, then the library view closes.
+    void vLoadLibraryModule(const CXPString& strEntry);
+    // Whether a restricted control panel forbids what any of the restriction flags guard: the unit is locked with
+    // a PIN and its lock mode restricts the panel.
+    bool bIsRestricted(uint32_t ulFlags) const;
     // Every queued repeat of the message goes; while presets load, other traffic overtakes their requests.
     void vAddCommsMessage(std::unique_ptr<CCommsMessage> pcMessage) override
     {
@@ -228,6 +270,16 @@ public:
     // The System page's information lines, each ended by a line feed: serial number (an empty line when the unit
     // has none), MAC, sample rate, firmware version and the message error count.
     CXPString strGetDeviceInfoText() const;
+    // The wall-panel pages' targets: stored presets, and the output gains (object 0) and network matrix
+    // crosspoints (object 12, index the network input) as gains and mutes. Selector 1 lists the output gains, 2 the
+    // crosspoints, 0 both. Descriptions give the device name, " - " and the point's names, or "Invalid ..." for a
+    // preset not stored or a point the device does not have.
+    CXPString strGetPresetDescription(uint32_t ulPreset) override;
+    void vGetPresetList(std::vector<CPresetTarget>& vTargets) override;
+    CXPString strGetGainDescription(uint32_t ulChannel, uint32_t ulIndex, uint32_t ulObject) override;
+    void vGetGainList(std::vector<CGainTarget>& vTargets, uint32_t ulSelector) override;
+    CXPString strGetMuteDescription(uint32_t ulChannel, uint32_t ulIndex, uint32_t ulObject) override;
+    void vGetMuteList(std::vector<CMuteTarget>& vTargets) override;
     // Whether the preset (from 0) is stored; false beyond the 30 offered.
     bool bIsPresetValid(uint32_t ulPreset) const;
     // The preset's name, stored or not; empty beyond the 30 offered.
@@ -293,12 +345,17 @@ private:
     struct OutputChannelBlocks;
     bool bReadLockedPresetFile(const std::wstring& strPath, CXPString& strStoredPassword, TarskDeviceMemoryInfo& cInfo,
                                TarskProcObjs& cImage) const;
+    CXPString strDescribePoint(uint32_t ulChannel, uint32_t ulIndex, uint32_t ulObject, const char* pchInvalid);
+    // The output blocks of a copy from another image, but the categories the link flags leave out.
+    void vCopyOutputFrom(const TarskProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags);
+    void vCopyOutputEQFrom(const TarskProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo);
+    // The memory information another device's settings bring: all but the sample rate and the naming byte.
+    static void vTakeMemoryInfo(TarskDeviceMemoryInfo& cTarget, const TarskDeviceMemoryInfo& cSource);
+    // Queues the four output sections of the current settings; the caller holds the device mutex.
+    void vQueueOutputSections();
     // Takes the settings as the current ones, queues them whole and redraws the panel; no preset is current.
     void vLoadCurrentSettings(const TarskDeviceMemoryInfo& cInfo, const TarskProcObjs& cImage);
     bool bIsLockedConst() const { return m_cDeviceInfo.usGetLockCode() != 0; }
-    // Whether a restricted control panel forbids what any of the restriction flags guard: the unit is locked with
-    // a PIN and its lock mode restricts the panel.
-    bool bIsRestricted(uint32_t ulFlags) const;
     // The restriction flag that guards editing the binding's category; 0 for what no flag guards.
     static uint32_t ulGetEditRestriction(const CControlBinding& cBinding);
     // The block of the current image that an output edit addresses, or null.

@@ -32,6 +32,7 @@ enum EDeviceCommand : int32_t
     SELECT_PRESET = 16,
     RECALL_OPTION = 17,
     OUTPUT_NAME = 19,
+    LINKING = 20,
     OPEN_PRESET_FILE = 22,
     SAVE_PRESET_FILE = 23,
     RESET = 24,
@@ -45,6 +46,8 @@ enum EDeviceCommand : int32_t
     CONTACT_MODE = 34,
     RECALL_NUMBERED = 37,
     CONTACT_PRESET = 38,
+    MODULE_LIBRARY = 39,
+    LIBRARY_ENTRY = 40,
     NETWORK_EDIT = 41,
     IP_ADDRESS = 42,
     DHCP = 43,
@@ -221,6 +224,21 @@ void CTarskDevice::vRunDeviceCommand(const CControlMessage& cMessage)
         vSendChannelNames();
         return;
     }
+    case MODULE_LIBRARY:
+        vRedrawPanelAfter(
+            [](CTarskControlPanel& cPanel)
+            {
+                cPanel.vSetLibraryViewShown(!cPanel.bIsLibraryViewShown());
+                cPanel.vSetPage(cPanel.ulGetCurrentPage());
+            });
+        return;
+    case LIBRARY_ENTRY:
+        vRunAfterRelease([strEntry = cMessage.m_strText](CDevice& cDevice)
+                         { cTarsk(cDevice).vLoadLibraryModule(strEntry); });
+        return;
+    case LINKING:
+        vRunAfterRelease([](CDevice& cDevice) { cDevice.vRunRoutingWizard(); });
+        return;
     case OPEN_PRESET_FILE:
         vRunAfterRelease([](CDevice& cDevice) { bLoadTarskPresetFile(cTarsk(cDevice)); });
         return;

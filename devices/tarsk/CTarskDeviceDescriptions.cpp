@@ -1,5 +1,8 @@
-// How a Tarsk device describes itself in words: the information block of its System page.
+// How a Tarsk device describes itself in words and lists: the information block of its System page, and the
+// presets, gains and mutes it offers to the wall-panel pages.
 #include "devices/tarsk/CTarskDevice.h"
+
+#include "devices/wallpanels/WallPanelTargets.h"
 
 #include <cstdio>
 #include <cstring>
@@ -8,6 +11,9 @@ namespace
 {
 constexpr size_t SERIAL_NUMBER_OFFSET = 72;
 constexpr uint32_t NO_SERIAL_NUMBER = 0xFFFFFFFF;
+constexpr uint32_t SELECT_ALL = 0;
+constexpr uint32_t SELECT_OUTPUTS = 1;
+constexpr uint32_t SELECT_NETWORK_MATRIX = 2;
 } // namespace
 
 CXPString CTarskDevice::strGetDeviceInfoText() const
@@ -27,4 +33,82 @@ CXPString CTarskDevice::strGetDeviceInfoText() const
                   pucMAC[2], pucMAC[3], pucMAC[4], pucMAC[5], m_cDeviceInfo.ulSampleRate, ulVersion / 10000000,
                   ulVersion % 10000000 / 100000, ulVersion % 100000 / 1000, ulVersion % 1000, m_ulMeterStatus);
     return achText;
+}
+
+CXPString CTarskDevice::strGetPresetDescription(uint32_t ulPreset)
+{
+    std::string strText = m_strName.strGetString() + " - ";
+    if (ulPreset < NUM_PRESETS && m_abPresetValid[ulPreset] == 1)
+    {
+        const char* pchName = m_acPresetMemoryInfo[ulPreset].ucName;
+        strText.append(pchName, strnlen(pchName, TarskDeviceMemoryInfo::NAME_BYTES));
+    }
+    else
+        strText += "Invalid Preset";
+    return strText;
+}
+
+void CTarskDevice::vGetPresetList(std::vector<CPresetTarget>& vTargets)
+{
+    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
+        if (m_abPresetValid[ulPreset] == 1)
+            vTargets.push_back(CPresetTarget{m_cMACAddress, ulPreset, m_ulDeviceID});
+}
+
+CXPString CTarskDevice::strDescribePoint(uint32_t ulChannel, uint32_t ulIndex, uint32_t ulObject,
+                                         const char* pchInvalid)
+{
+    std::string strText = m_strName.strGetString() + " - ";
+    if ((ulObject != OBJECT_GAIN && ulObject != OBJECT_CROSSPOINT) || ulChannel >= NUM_OUTPUTS ||
+        (ulObject == OBJECT_CROSSPOINT && ulIndex >= NUM_NETWORK_INPUTS))
+        return strText + pchInvalid;
+    strText += strGetChannelName(ulChannel).strGetString();
+    if (ulObject == OBJECT_CROSSPOINT)
+        strText += " - Network In " + m_astrNetworkInputNames[ulIndex];
+    return strText;
+}
+
+CXPString CTarskDevice::strGetGainDescription(uint32_t ulChannel, uint32_t ulIndex, uint32_t ulObject)
+{
+    return strDescribePoint(ulChannel, ulIndex, ulObject, "Invalid Gain");
+}
+
+CXPString CTarskDevice::strGetMuteDescription(uint32_t ulChannel, uint32_t ulIndex, uint32_t ulObject)
+{
+    return strDescribePoint(ulChannel, ulIndex, ulObject, "Invalid Mute");
+}
+
+void CTarskDevice::vGetGainList(std::vector<CGainTarget>& vTargets, uint32_t ulSelector)
+{
+    const uint32_t ulOutputs = ulGetNumOutputs();
+    const auto fnAppend = [&](int32_t lObject, uint32_t ulOutput, uint32_t ulIndex)
+    {
+        CGainTarget cTarget;
+        cTarget.m_cMAC = m_cMACAddress;
+        cTarget.m_lTypeCode = static_cast<int32_t>(m_ulDeviceType);
+        cTarget.m_lObjectCode = lObject;
+        cTarget.m_lChannel = static_cast<int32_t>(ulOutput);
+        cTarget.m_lIndex = static_cast<int32_t>(ulIndex);
+        cTarget.m_lDeviceID = static_cast<int32_t>(m_ulDeviceID);
+        vTargets.push_back(cTarget);
+    };
+    if (ulSelector == SELECT_ALL || ulSelector == SELECT_OUTPUTS)
+        for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
+            fnAppend(OBJECT_GAIN, ulOutput, 0);
+    if (ulSelector == SELECT_ALL || ulSelector == SELECT_NETWORK_MATRIX)
+        for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
+            for (uint32_t ulInput = 0; ulInput < ulOutputs; ++ulInput)
+                fnAppend(OBJECT_CROSSPOINT, ulOutput, ulInput);
+}
+
+void CTarskDevice::vGetMuteList(std::vector<CMuteTarget>& vTargets)
+{
+    std::vector<CGainTarget> vGains;
+    vGetGainList(vGains, SELECT_ALL);
+    for (const CGainTarget& cGain : vGains)
+    {
+        CMuteTarget cMute;
+        static_cast<CGainTarget&>(cMute) = cGain;
+        vTargets.push_back(cMute);
+    }
 }

@@ -150,6 +150,7 @@ void CTarskDevice::vFirmwareDialogClosed()
 
 void CTarskDevice::vConnectionLost()
 {
+    vEndTarskLibraryProgress(*this);
     vEndFirmwareUploadOnLoss();
 }
 

@@ -8,6 +8,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/MeterLevel.h"
 #include "devices/ProcessorSettings.h"
+#include "devices/tarsk/TarskDeviceDialogs.h"
 #include "devices/tarsk/TarskSections.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
@@ -162,8 +163,11 @@ void CTarskDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayload
         break;
     case SET_PRESET_DATA_BLOCK:
         // While settings are read the counters belong to the read: a late reply must not keep it from ending.
-        if (ulPayloadLength >= 8 && !m_bLoadingSettings)
-            ++m_ulLoadStepsDone;
+        if (ulPayloadLength < 8 || m_bLoadingSettings)
+            break;
+        ++m_ulLoadStepsDone;
+        if (m_ulLoadSteps != 0)
+            bSetTarskLibraryProgress(*this, static_cast<uint32_t>(uint64_t{m_ulLoadStepsDone} * 100 / m_ulLoadSteps));
         break;
     case DEVICE_STATUS:
         if (ulPayloadLength >= m_cDeviceStatus.size())

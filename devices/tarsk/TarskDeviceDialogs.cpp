@@ -1,9 +1,16 @@
 #include "devices/tarsk/TarskDeviceDialogs.h"
 
+#include "core/CClipboardRecords.h"
+#include "core/CCore.h"
 #include "core/CFirmwareDialogSlot.h"
+#include "core/CProgressDialogSlot.h"
+#include "devices/ModuleInfo.h"
 #include "devices/tarsk/CTarskDevice.h"
 #include "platform/CPlatformServices.h"
 
+#include <algorithm>
+#include <climits>
+#include <initializer_list>
 #include <string>
 
 namespace
@@ -17,6 +24,12 @@ std::wstring strSavePath(const char* pchType)
 CFirmwareDialogSlot& cFirmwareDialog()
 {
     static CFirmwareDialogSlot s_cSlot(EFirmwareHeaderLayout::REVERSED_BITS);
+    return s_cSlot;
+}
+
+CProgressDialogSlot& cLibrarySheet()
+{
+    static CProgressDialogSlot s_cSlot;
     return s_cSlot;
 }
 
@@ -50,8 +63,25 @@ bool bLoadTarskLibraryFile(CTarskDevice& cDevice)
     const std::wstring strPath = cWindowServices().strRunOpenPanel({{"tarsklib"}, {}});
     if (!bEndsWith(strPath, L".tarsklib"))
         return !strPath.empty();
-    cDevice.bReadLibraryFile(strPath);
+    // Armed before the sections go: the unit may take all of them before the sheet shows.
+    cLibrarySheet().vArm(cDevice.m_ulDeviceID);
+    if (cDevice.bReadLibraryFile(strPath) && cDevice.m_bOnline)
+        cLibrarySheet().ulRun();
+    else
+        cLibrarySheet().vDisarm();
     return true;
+}
+
+bool bSetTarskLibraryProgress(const CTarskDevice& cDevice, uint32_t ulPercent)
+{
+    // Another device's replies never move this device's sheet.
+    return cLibrarySheet().bIsRunningFor(cDevice.m_ulDeviceID) &&
+           cLibrarySheet().bSetPercent(static_cast<int32_t>(std::min<uint32_t>(ulPercent, INT32_MAX)));
+}
+
+void vEndTarskLibraryProgress(const CTarskDevice& cDevice)
+{
+    cLibrarySheet().vAbandon(cDevice.m_ulDeviceID);
 }
 
 bool bLoadTarskPresetFile(CTarskDevice& cDevice)
@@ -80,4 +110,89 @@ uint32_t ulRunTarskFirmwareDialog(CTarskDevice& cDevice, const std::wstring& str
 bool bSetTarskFirmwareProgress(uint32_t ulValue)
 {
     return cFirmwareDialog().bUpdateProgressBar(ulValue);
+}
+
+void vLoadTarskOutputChannelFile(CTarskDevice& cDevice, uint32_t ulOutput)
+{
+    const std::wstring strPath = cWindowServices().strRunOpenPanel({{"pelmoopc"}, {}});
+    if (bEndsWith(strPath, L".pelmoopc"))
+        cDevice.vReadOutputChannelFile(ulOutput, strPath);
+}
+
+void vSaveTarskOutputChannelFile(CTarskDevice& cDevice, uint32_t ulOutput)
+{
+    const std::wstring strPath = strSavePath("pelmoopc");
+    if (!strPath.empty())
+        cDevice.vWriteOutputChannelFile(ulOutput, strPath);
+}
+
+uint32_t ulRunTarskLinkingDialog(CTarskDevice& cDevice)
+{
+    constexpr uint32_t OUTPUTS = CTarskDevice::NUM_OUTPUTS;
+    CLinkMatrix cOutputs{"Outputs", {}, {}, cDevice.ulGetNumOutputs()};
+    for (uint32_t ulOutput = 0; ulOutput < OUTPUTS; ++ulOutput)
+        cOutputs.cChannelNames.push_back(std::to_string(ulOutput + 1));
+    {
+        CDeviceLock cLock(cDevice.m_cMutex);
+        const uint32_t* pulMasks = cDevice.m_cCurrentMemoryInfo.ulLinkMasks;
+        cOutputs.cMasks.assign(pulMasks, pulMasks + OUTPUTS);
+    }
+    CLinkMatrixRequest cRequest;
+    cRequest.strWindowTitle = "Linking";
+    cRequest.cMatrices.push_back(std::move(cOutputs));
+    CCore* pcCore = cDevice.m_pcCore;
+    cRequest.fnApply = [pcCore, ulDeviceID = cDevice.m_ulDeviceID](const std::vector<std::vector<uint32_t>>& cMasks)
+    {
+        auto* pcDevice = dynamic_cast<CTarskDevice*>(pcCore->pcFindDevice(ulDeviceID));
+        if (pcDevice == nullptr || cMasks.size() != 1 || cMasks[0].size() != OUTPUTS)
+            return;
+        std::array<uint32_t, OUTPUTS> aulMasks{};
+        std::copy(cMasks[0].begin(), cMasks[0].end(), aulMasks.begin());
+        pcDevice->vSetLinking(aulMasks);
+    };
+    const uint32_t ulResult = cWindowServices().ulRunLinkMatrix(cRequest);
+    return ulResult == 1 ? 1 : 0;
+}
+
+void vShowTarskChannelContextMenu(CTarskDevice& cDevice, uint32_t ulOutput)
+{
+    const auto fnOpen = [&cDevice](std::initializer_list<uint32_t> cBits)
+    {
+        uint32_t ulFlags = 0;
+        for (const uint32_t ulBit : cBits)
+            ulFlags |= 1u << ulBit;
+        return !cDevice.bIsRestricted(ulFlags);
+    };
+    const bool bEQOpen = fnOpen({2, 3});
+    const bool bAllOpen = bEQOpen && fnOpen({0, 1, 6, 7, 8, 9, 10, 11, 12});
+    const bool bCopy = fnOpen({1, 3, 7, 9, 10, 12, 5});
+    const bool bPasteDevice = bAllOpen && fnOpen({4, 5});
+    const int32_t lKind = cDevice.m_pcCore->m_cTarskClipboard.m_lKind;
+
+    CPopupMenuRequest cMenu{"Contextual Menu", {}};
+    const auto fnItem = [&cMenu](bool bShown, const char* pchText, uint32_t ulTag)
+    {
+        if (bShown)
+            cMenu.cItems.push_back({pchText, static_cast<int32_t>(ulTag)});
+    };
+    fnItem(bAllOpen, "Load Output Channel Settings", CTarskDevice::MENU_LOAD_OUTPUT_CHANNEL);
+    fnItem(bCopy, "Save Output Channel Settings", CTarskDevice::MENU_SAVE_OUTPUT_CHANNEL);
+    if (bCopy)
+        cMenu.cItems.push_back({"", 0});
+    fnItem(bCopy, "Copy Output Channel", CTarskDevice::MENU_COPY_OUTPUT_CHANNEL);
+    fnItem(bAllOpen && lKind == CLIPBOARD_OUTPUT_CHANNEL, "Paste Output Channel",
+           CTarskDevice::MENU_PASTE_OUTPUT_CHANNEL);
+    fnItem(bEQOpen && lKind == CLIPBOARD_OUTPUT_CHANNEL, "Paste Output Channel EQ + Xover Only",
+           CTarskDevice::MENU_PASTE_OUTPUT_CHANNEL_EQ);
+    fnItem(bCopy, "Copy Device", CTarskDevice::MENU_COPY_DEVICE);
+    fnItem(bPasteDevice && lKind == CLIPBOARD_DEVICE, "Paste Device", CTarskDevice::MENU_PASTE_DEVICE);
+    if (const std::optional<int32_t> lTag = cWindowServices().lRunPopupMenu(cMenu))
+        cDevice.vPasteSettings(static_cast<uint32_t>(*lTag), ulOutput);
+}
+
+uint32_t ulRunTarskModuleAssignDialog(CTarskDevice& cDevice, std::vector<uint8_t> vecData, const ModuleInfo& cInfo,
+                                      bool bCanExport)
+{
+    return cWindowServices().ulRunModuleChannelAssign(
+        cMakeModuleAssignRequest(cDevice.m_ulDeviceID, cInfo, std::move(vecData), L"", bCanExport));
 }

@@ -22,23 +22,23 @@
 #include "devices/hul/CHulDevice.h"
 #include "devices/hul/HulDeviceInfo.h"
 #include "devices/hul/HulDeviceMemoryInfo.h"
+#include "devices/jux/CJuxDevice.h"
 #include "devices/jux/JuxDeviceMemoryInfo.h"
 #include "devices/mok/CMokDevice.h"
 #include "devices/mok/MokDeviceMemoryInfo.h"
 #include "devices/rav/CRavDevice.h"
 #include "devices/rav/RavDeviceInfo.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
-#include "devices/jux/CJuxDevice.h"
 #include "devices/tarsk/CTarskDevice.h"
 #include "devices/tarsk/TarskDeviceMemoryInfo.h"
-#include "devices/wux/CWuxDevice.h"
-#include "devices/wux/WuxDeviceInfo.h"
-#include "devices/wux/WuxDeviceMemoryInfo.h"
 #include "devices/wallpanels/CGirItemData.h"
-#include "devices/wallpanels/GirPageRecord.h"
 #include "devices/wallpanels/CRemoteFile.h"
 #include "devices/wallpanels/CRemoteFileBasicPage.h"
 #include "devices/wallpanels/CVybItemData.h"
+#include "devices/wallpanels/GirPageRecord.h"
+#include "devices/wux/CWuxDevice.h"
+#include "devices/wux/WuxDeviceInfo.h"
+#include "devices/wux/WuxDeviceMemoryInfo.h"
 #include "support/ByteBuilder.h"
 #include "support/FuzzSupport.h"
 
@@ -821,6 +821,17 @@ void vWriteRavFiles()
 
 // Each Tarsk file as a Tarsk device writes it, behind the byte that picks its reader; the locked preset, which no
 // Tarsk device writes, from its layout with the password "secret" in Base64.
+// A selection byte (module channel 1 to output 2, channel 2 to output 3), then module data as the channel-assignment
+// window hands it over, or a library entry's data line.
+void vWriteTarskModules()
+{
+    const std::string strModule =
+        strModuleBytes(ModuleSpec{"Two-way", 1, {ModuleChannelSpec(), ModuleChannelSpec()}}, "Module");
+    std::string strData = std::string({'\x09', 2, 0, 0, 0}) + std::string(4, '\0') + strModule;
+    vWrite("fuzz_tarsk_module", "two-channels", strData);
+    vWrite("fuzz_tarsk_module", "library-entry", "\x09" + strDataLine(ModuleSpec()));
+}
+
 void vWriteTarskFiles()
 {
     CCore& cCore = cFuzzCore();
@@ -1126,6 +1137,7 @@ int main(int argc, char** argv)
     vWriteFirmwareHeaders();
     vWriteRavFiles();
     vWriteTarskFiles();
+    vWriteTarskModules();
     vWriteRemoteFiles();
     vWriteWallPanelPages();
     vWriteGirDatagrams();

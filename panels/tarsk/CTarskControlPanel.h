@@ -30,6 +30,9 @@ public:
     void vSelectChannel(uint32_t ulOutput) { m_ulSelectedChannel = ulOutput; }
     void vSetShowGlobalEQ(bool bShow) { m_bShowGlobalEQ = bShow; }
     bool bIsShowingGlobalEQ() const { return m_bShowGlobalEQ; }
+    // The module-library view shows over the page.
+    void vSetLibraryViewShown(bool bShown) { m_bLibraryViewShown = bShown; }
+    bool bIsLibraryViewShown() const { return m_bLibraryViewShown; }
     void vSetSampleRate(uint32_t ulSampleRate) { m_ulSampleRate = ulSampleRate; }
     uint32_t ulGetSampleRate() const { return m_ulSampleRate; }
 
@@ -42,4 +45,5 @@ private:
     uint32_t m_ulSelectedChannel = 0;
     uint32_t m_ulSampleRate = 0;
     bool m_bShowGlobalEQ = false;
+    bool m_bLibraryViewShown = false;
 };

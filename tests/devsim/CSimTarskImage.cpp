@@ -11,6 +11,9 @@ constexpr uint32_t OBJECT_EQ_GAIN = 13;
 constexpr uint32_t OBJECT_NETWORK_INPUT_GAIN = 14;
 
 // A gain record's {level, flags, lock, second level, third level} into a 16-byte slot.
+// Where the memory information keeps the sixteen output link masks.
+constexpr uint32_t LINK_MASKS = 276;
+
 void vPutGain(uint8_t* pchSlot, const uint8_t* pchFields)
 {
     std::copy_n(pchFields, 4, pchSlot);
@@ -23,8 +26,13 @@ void vPutGain(uint8_t* pchSlot, const uint8_t* pchFields)
 CSimTarskImage::CSimTarskImage()
 {
     for (CSettingsSet& cSet : m_acSets)
+    {
         for (uint32_t ulSection = 0; ulSection < NUM_SECTIONS; ++ulSection)
             cSet.m_cSections[ulSection].assign(SECTION_SIZES[ulSection], 0);
+        // Every output on its own: its link mask holds only its own bit.
+        for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+            cSet.m_achMemoryInfo[LINK_MASKS + 4 * ulOutput + ulOutput / 8] = static_cast<uint8_t>(1u << ulOutput % 8);
+    }
     m_acSets[0].m_bStored = true;
     for (uint32_t ulInput = 0; ulInput < m_astrNetworkNames.size(); ++ulInput)
         m_astrNetworkNames[ulInput] = "Net " + std::to_string(ulInput + 1);

@@ -18,6 +18,7 @@ constexpr uint32_t MSG_GET_PRESET_DATA = 120;
 constexpr uint32_t MSG_SET_MEMORY_INFO = 125;
 constexpr uint32_t MSG_SET_PRESET_DATA_BLOCK = 126;
 constexpr uint32_t MSG_SET_CHANNEL_NAMES = 122;
+constexpr uint32_t MSG_SET_LINKS = 127;
 constexpr uint32_t MSG_SET_LOCK_CODE = 131;
 constexpr uint32_t MSG_SET_LOCK_FLAGS = 133;
 constexpr uint32_t MSG_SET_PRESET_RECALL_FLAGS = 134;
@@ -68,6 +69,7 @@ CSimTarskUnit::CSimTarskUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
     for (const uint32_t ulID : PRESET_COMMANDS)
         m_cUnit.vSetHandler(ulID, fnHandler(&CSimTarskUnit::cPresetCommand));
     m_cUnit.vSetHandler(MSG_SET_CHANNEL_NAMES, fnHandler(&CSimTarskUnit::cChannelNames));
+    m_cUnit.vSetHandler(MSG_SET_LINKS, fnHandler(&CSimTarskUnit::cLinks));
     m_cUnit.vSetHandler(MSG_SET_LOCK_CODE, fnHandler(&CSimTarskUnit::cLock));
     m_cUnit.vSetHandler(MSG_SET_LOCK_FLAGS, fnHandler(&CSimTarskUnit::cLock));
     for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
@@ -83,6 +85,7 @@ CSimTarskUnit::~CSimTarskUnit()
     for (const uint32_t ulID : PRESET_COMMANDS)
         m_cUnit.vSetHandler(ulID, {});
     m_cUnit.vSetHandler(MSG_SET_CHANNEL_NAMES, {});
+    m_cUnit.vSetHandler(MSG_SET_LINKS, {});
     m_cUnit.vSetHandler(MSG_SET_LOCK_CODE, {});
     m_cUnit.vSetHandler(MSG_SET_LOCK_FLAGS, {});
     for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
@@ -302,6 +305,17 @@ std::vector<CSimRecord> CSimTarskUnit::cChannelNames(const CSimRecord& cRequest)
         auto itInfo = m_cImage.cSet(0).m_achMemoryInfo.begin();
         std::copy_n(achPayload.begin() + 4, INFO_CHANNEL_NAMES_BYTES, itInfo + INFO_CHANNEL_NAMES);
         itInfo[INFO_NAMING_BYTE] = achPayload.back();
+    }
+    return {CSimRecord::cAckFor(cRequest)};
+}
+
+std::vector<CSimRecord> CSimTarskUnit::cLinks(const CSimRecord& cRequest)
+{
+    const Bytes& achPayload = cRequest.m_achPayload;
+    if (achPayload.size() == CSimTarskImage::NUM_OUTPUTS * 4)
+    {
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        std::copy(achPayload.begin(), achPayload.end(), m_cImage.cSet(0).m_achMemoryInfo.begin() + INFO_MASKS);
     }
     return {CSimRecord::cAckFor(cRequest)};
 }

@@ -23,8 +23,8 @@
 //   set as that preset under the header; RECALL_PRESET {u32 index} makes a stored preset's set current;
 //   DELETE_PRESET {u32 index} empties it; SET_PRESET_NAME {u32 index, u32 64, name} and SET_PRESET_RECALL_FLAGS
 //   {u32 index, u32 flags} write its memory information. SET_CHANNEL_NAMES {u32 193, the 16 output names, the
-//   naming byte} writes the current set's. SET_LOCK_CODE {u32 PIN | mode << 16} and SET_LOCK_FLAGS {u32} change the
-//   device information. All are acknowledged.
+//   naming byte} writes the current set's, SET_LINKS {u32[16]} its link masks. SET_LOCK_CODE {u32 PIN | mode << 16} and
+//   SET_LOCK_FLAGS {u32} change the device information. All are acknowledged.
 // - Firmware uploads as CSimFirmwareReceiver answers them.
 // - Channel edit records are applied where the image knows their form, and acknowledged.
 // Requests whose payload is too short or names nothing the image holds are only acknowledged.
@@ -57,6 +57,8 @@ private:
     std::vector<CSimRecord> cChannel(const CSimRecord& cRequest);
     std::vector<CSimRecord> cPresetCommand(const CSimRecord& cRequest);
     std::vector<CSimRecord> cChannelNames(const CSimRecord& cRequest);
+    // The sixteen output link masks of the current settings.
+    std::vector<CSimRecord> cLinks(const CSimRecord& cRequest);
     std::vector<CSimRecord> cLock(const CSimRecord& cRequest);
 
     CSimUnit& m_cUnit;

@@ -4,10 +4,13 @@
 #include "core/CCore.h"
 #include "core/CoreMethods.h"
 #include "core/FirmwareHeader.h"
+#include "core/ModuleLibraryFixture.h"
 #include "core/NumericHelpers.h"
 #include "devices/tarsk/CTarskDevice.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimTarskUnit.h"
+#include "dialogs/LinkMatrixWindowController.h"
+#include "dialogs/ModuleChannelAssignWindowController.h"
 #include "dialogs/RavLoadFirmwareWindowController.h"
 #include "panels/CBaseControlPanel.h"
 #include "panels/CToolbarView.h"
@@ -22,6 +25,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -44,7 +49,19 @@ constexpr int32_t SAVE_PRESET_FILE = 23;
 constexpr int32_t RESET = 24;
 constexpr int32_t UPGRADE_FIRMWARE = 9;
 constexpr int32_t LOCK = 36;
-constexpr int32_t BUTTON_CODES[] = {STORE, DELETE, RESET, SAVE_PRESET_FILE, OPEN_PRESET_FILE, UPGRADE_FIRMWARE, LOCK};
+constexpr int32_t LINKING = 20;
+constexpr int32_t SAVE_LIBRARY_FILE = 26;
+constexpr int32_t OPEN_LIBRARY_FILE = 27;
+constexpr int32_t BUTTON_CODES[] = {STORE,
+                                    DELETE,
+                                    RESET,
+                                    SAVE_PRESET_FILE,
+                                    OPEN_PRESET_FILE,
+                                    UPGRADE_FIRMWARE,
+                                    LOCK,
+                                    LINKING,
+                                    SAVE_LIBRARY_FILE,
+                                    OPEN_LIBRARY_FILE};
 
 // Hands the next message box other than pcSkip to fnAct, polling every 10 ms up to iTries times.
 void vWhenAnotherMessageBoxShown(QPointer<QWidget> pcSkip, std::function<void(QMessageBox*)> fnAct, int iTries)
@@ -195,6 +212,41 @@ protected:
         return *pcView;
     }
 
+    // A gain of the device's settings, as an earlier session left it: the unit does not hold it yet.
+    void vSetGain(uint32_t ulOutput, int32_t lGain)
+    {
+        CControlMessage cEdit(CControlBinding(0, 0, 0, 0, 0, 0));
+        cEdit.m_lValueKind = VALUE_GAIN;
+        cEdit.m_lValue2 = lGain;
+        CDeviceLock cLock(pcDevice()->m_cMutex);
+        pcDevice()->m_cCurrentProcObjs.m_acOutputGain[ulOutput].pcSetParameter(cEdit, false);
+    }
+
+    // The output gain level the unit holds for an output.
+    int32_t lUnitGain(uint32_t ulOutput)
+    {
+        const CSimTarskImage cImage = m_pcTarsk->cImage();
+        const std::vector<uint8_t>& achSection = cImage.cSet(0).m_cSections.at(6 + ulOutput / 4);
+        int32_t lLevel = 0;
+        std::memcpy(&lLevel,
+                    achSection.data() + ulOutput % 4 * CSimTarskImage::OUTPUT_STRIDE + CSimTarskImage::OUTPUT_GAIN, 4);
+        return lLevel;
+    }
+
+    uint32_t ulUnitLinkMask(uint32_t ulOutput)
+    {
+        const CSimTarskImage cImage = m_pcTarsk->cImage();
+        uint32_t ulMask = 0;
+        std::memcpy(&ulMask, cImage.cSet(0).m_achMemoryInfo.data() + 276 + 4 * ulOutput, 4);
+        return ulMask;
+    }
+
+    // Opens the output's menu as the editor's right click does and picks the entry; every entry's text.
+    QStringList cPick(uint32_t ulOutput, const QString& strEntry)
+    {
+        return cPickPopupEntry([&] { pcDevice()->vShowChannelContextMenu(ulOutput, {}); }, strEntry);
+    }
+
     CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
     CScopedLoopbackNetwork m_cNetwork{m_cBlock};
     CSimFleet m_cFleet{m_cBlock, 1, TARSK_TYPE};
@@ -324,4 +376,103 @@ TEST_F(TarskUnitShellTest, TheUpgradeButtonLoadsTheNewestTarskImageIntoTheUnit)
     EXPECT_TRUE(bProcessEventsUntil([this] { return m_pcTarsk->cFirmware().bRebooted(); }, 3000));
     EXPECT_EQ(pcDevice()->ulGetFirmwareVersion(), 20000000u);
     EXPECT_FALSE(pcDevice()->bIsFirmwareUpdateAvailable());
+}
+
+TEST_F(TarskUnitShellTest, TheLinkingWindowGroupsTwoOutputsAndTheUnitTakesTheMasksAndTheLowerOutputsSettings)
+{
+    QWidget& cButtons = cShowButtons();
+    vSetGain(2, -450);
+    vWhenModalShown(
+        [](QWidget* pcWidget)
+        {
+            auto* pcWindow = qobject_cast<LinkMatrixWindowController*>(pcWidget);
+            ASSERT_NE(pcWindow, nullptr);
+            pcWindow->pcGetBox(0, 2, 3)->click();
+            pcFindButton(pcWindow, "OK")->click();
+        });
+    vClick(cButtons, CUnitButtonsPanel::cButton(LINKING));
+    ASSERT_TRUE(bProcessEventsUntil(
+        [this] { return ulUnitLinkMask(3) == 0xC && ulUnitLinkMask(2) == 0xC && lUnitGain(3) == -450 && bIdle(); },
+        5000));
+    EXPECT_FALSE(pcDevice()->m_bRoutingWizardActive);
+}
+
+TEST_F(TarskUnitShellTest, AnOutputIsSavedLoadedCopiedAndPastedThroughItsChannelMenuAndReachesTheUnit)
+{
+    vSetGain(1, -900);
+    const std::string strFile = strMakeTestFolder("tarskfiles") + "/Fill.pelmoopc";
+    vWhenModalShown(fnEndFilePanel(strFile));
+    EXPECT_EQ(cPick(1, "Save Output Channel Settings"),
+              (QStringList{"Load Output Channel Settings", "Save Output Channel Settings", "", "Copy Output Channel",
+                           "Copy Device"}));
+    ASSERT_TRUE(std::filesystem::exists(strFile));
+    vWhenModalShown(fnEndFilePanel(strFile));
+    cPick(5, "Load Output Channel Settings");
+    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitGain(5) == -900 && bIdle(); }, 5000));
+
+    cPick(1, "Copy Output Channel");
+    EXPECT_EQ(cPick(10, "Paste Output Channel"),
+              (QStringList{"Load Output Channel Settings", "Save Output Channel Settings", "", "Copy Output Channel",
+                           "Paste Output Channel", "Paste Output Channel EQ + Xover Only", "Copy Device"}));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitGain(10) == -900 && bIdle(); }, 5000));
+    EXPECT_EQ(pcDevice()->strGetChannelName(10), pcDevice()->strGetChannelName(1));
+}
+
+TEST_F(TarskUnitShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoadedIntoTheUnit)
+{
+    // The library view's double click on a module sends its data line with the load-module command.
+    CControlMessage cEntry(CControlBinding(static_cast<int32_t>(pcDevice()->m_ulDeviceID), -1, 0, 40, 0, 0));
+    cEntry.vSetText(cEntry, CXPString(strDataLine(ModuleSpec())));
+    QString strTitle;
+    QString strQuestion;
+    vWhenModalsShown({[](QWidget* pcWidget)
+                      {
+                          auto* pcWindow = qobject_cast<ModuleChannelAssignWindowController*>(pcWidget);
+                          ASSERT_NE(pcWindow, nullptr);
+                          QComboBox* pcPopup = pcWindow->pcGetPopup(0);
+                          const int iIndex = pcPopup->findText("Channel 4");
+                          ASSERT_GE(iIndex, 0);
+                          pcPopup->setCurrentIndex(iIndex);
+                          emit pcPopup->activated(iIndex);
+                          // Queued: the confirmation OK opens is the next step's window.
+                          QMetaObject::invokeMethod(pcFindButton(pcWindow, "OK"), "click", Qt::QueuedConnection);
+                      },
+                      fnEndMessageBox("OK", &strTitle, &strQuestion)});
+    std::vector<CXPRect> cRects;
+    cCore().vHandleControlMessage(cEntry, cRects, nullptr, true, false, true);
+    const auto fnUnitName = [this]
+    {
+        const CSimTarskImage cImage = m_pcTarsk->cImage();
+        return std::string(reinterpret_cast<const char*>(cImage.cSet(0).m_achMemoryInfo.data()) + 64 + 3 * 12);
+    };
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Output 1" && bIdle(); }, 5000));
+    EXPECT_EQ((strTitle + strQuestion).toStdString(),
+              "Loading this module will overwrite any changes made to the following output channels:\nChannel 4\n");
+}
+
+TEST_F(TarskUnitShellTest, ALibrarySentThroughLostRepliesReachesTheUnitAndLeavesNoProgressSheetOpen)
+{
+    QWidget& cButtons = cShowButtons();
+    const std::string strLibrary = strMakeTestFolder("tarskfiles") + "/Season.tarsklib";
+    {
+        CDeviceLock cLock(pcDevice()->m_cMutex);
+        for (const uint32_t ulPreset : {0u, 4u, 9u})
+            pcDevice()->m_abPresetValid[ulPreset] = 1;
+    }
+    vWhenModalShown(fnEndFilePanel(strLibrary));
+    vClick(cButtons, CUnitButtonsPanel::cButton(SAVE_LIBRARY_FILE));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strLibrary); }, 3000));
+    // Each tenth datagram lost on its way out: the upload takes its resends and the sheet waits for them. The sheet
+    // may open and close between two looks, or not open at all when the unit takes every section first: what must
+    // hold is that the unit ends with the presets and no window is left open.
+    m_cFleet.cUnit(0).vInjectFault({ESimFault::Drop, ESimDirection::Outgoing, 0, 10, 0, -1});
+    vWhenModalShown(fnEndFilePanel(strLibrary));
+    vClick(cButtons, CUnitButtonsPanel::cButton(OPEN_LIBRARY_FILE));
+    const auto bUnitHasAll = [this]
+    {
+        const CSimTarskImage cImage = m_pcTarsk->cImage();
+        return cImage.cSet(1).m_bStored && cImage.cSet(5).m_bStored && cImage.cSet(10).m_bStored;
+    };
+    ASSERT_TRUE(
+        bProcessEventsUntil([&] { return bUnitHasAll() && QApplication::activeModalWidget() == nullptr; }, 60000));
 }

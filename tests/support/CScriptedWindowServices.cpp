@@ -130,6 +130,12 @@ uint32_t CScriptedWindowServices::ulRunProgressDialog(CProgressDialogSlot& cSlot
     return fnScript ? fnScript(cSlot) : 0;
 }
 
+uint32_t CScriptedWindowServices::ulRunModuleChannelAssign(const CModuleAssignRequest& cRequest)
+{
+    m_cModuleAssignDialogs.push_back(cRequest);
+    return 0;
+}
+
 uint32_t CScriptedWindowServices::ulRunLinkMatrix(const CLinkMatrixRequest& cRequest)
 {
     const LinkMatrixScript fnScript = tTakeAnswer(EKind::LINK_MATRIX, "", LinkMatrixScript());

@@ -34,6 +34,8 @@ public:
     CLockedPresetAnswer cRunLockedPresetDialog(CLockedPresetEditor& cEditor) override;
     uint32_t ulRunProgressDialog(CProgressDialogSlot& cSlot) override;
     uint32_t ulRunLinkMatrix(const CLinkMatrixRequest& cRequest) override;
+    // Recorded and closed at once with 0.
+    uint32_t ulRunModuleChannelAssign(const CModuleAssignRequest& cRequest) override;
 
     // The script. A question is recognised by its informative text, the PIN dialog by its label.
     void vAnswerQuestion(const std::string& strInformative, uint32_t ulButton);
@@ -70,6 +72,7 @@ public:
     std::vector<CFilePanelRequest> m_cSavePanels;
     std::vector<CPopupMenuRequest> m_cPopupMenus;
     std::vector<CLockingOptionsRequest> m_cLockingOptionsDialogs;
+    std::vector<CModuleAssignRequest> m_cModuleAssignDialogs;
     // Run with each PIN dialog's request before it is answered, as a user acting in the dialog would.
     std::function<void(const CPinDialogRequest&)> m_fnOnPinDialog;
     // What bIsShiftKeyDown answers.

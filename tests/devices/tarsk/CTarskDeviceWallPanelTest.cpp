@@ -1,7 +1,10 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/tarsk/TarskDeviceFixture.h"
+#include "devices/wallpanels/WallPanelTargets.h"
 
+#include <cstdio>
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -129,4 +132,50 @@ TEST_F(CTarskDeviceWallPanelTest, ActionsNamingThisUnitChangeItsCopyAndSendNothi
             EXPECT_EQ(cOther.m_cDeviceInfo.ucCurrentPreset, 0) << bCut;
         }
     }
+}
+
+TEST_F(CTarskDeviceWallPanelTest, TheTargetListsOfferTheStoredPresetsOutputGainsAndNetworkCrosspointsAndNameThem)
+{
+    CTarskDevice& cDevice = cAddTarsk();
+    cDevice.m_cMACAddress = THIS_UNIT;
+    cDevice.m_strName = "Hall";
+    cDevice.m_abPresetValid.fill(0);
+    for (const uint32_t ulPreset : {2u, 7u})
+        cDevice.m_abPresetValid[ulPreset] = 1;
+    std::snprintf(cDevice.m_acPresetMemoryInfo[7].ucName, 64, "Evening");
+    std::snprintf(cDevice.m_cCurrentMemoryInfo.ucChannelNames[3], 12, "Foyer");
+    cDevice.m_astrNetworkInputNames[5] = "Lectern";
+
+    std::vector<CPresetTarget> vPresets;
+    cDevice.vGetPresetList(vPresets);
+    ASSERT_EQ(vPresets.size(), 2u);
+    EXPECT_EQ(vPresets[1].m_ulPreset, 7u);
+    EXPECT_EQ(vPresets[1].m_cMAC, THIS_UNIT);
+    EXPECT_EQ(vPresets[1].m_ulDeviceID, cDevice.m_ulDeviceID);
+    EXPECT_EQ(cDevice.strGetPresetDescription(7), CXPString("Hall - Evening"));
+    EXPECT_EQ(cDevice.strGetPresetDescription(3), CXPString("Hall - Invalid Preset"));
+
+    for (const auto& [ulSelector, ulCount] :
+         std::vector<std::pair<uint32_t, size_t>>{{0, 272}, {1, 16}, {2, 256}, {3, 0}})
+    {
+        std::vector<CGainTarget> vGains;
+        cDevice.vGetGainList(vGains, ulSelector);
+        EXPECT_EQ(vGains.size(), ulCount) << ulSelector;
+    }
+    std::vector<CGainTarget> vGains;
+    cDevice.vGetGainList(vGains, 0);
+    const CGainTarget& cCrosspoint = vGains.at(16 + 3 * 16 + 5);
+    EXPECT_EQ(std::vector<int32_t>({cCrosspoint.m_lTypeCode, cCrosspoint.m_lObjectCode, cCrosspoint.m_lChannel,
+                                    cCrosspoint.m_lIndex, cCrosspoint.m_lState, cCrosspoint.m_lDeviceID}),
+              std::vector<int32_t>(
+                  {static_cast<int32_t>(TARSK_KOB), 12, 3, 5, 0, static_cast<int32_t>(cDevice.m_ulDeviceID)}));
+    std::vector<CMuteTarget> vMutes;
+    cDevice.vGetMuteList(vMutes);
+    ASSERT_EQ(vMutes.size(), 272u);
+    EXPECT_EQ(vMutes[3].m_lChannel, 3);
+
+    EXPECT_EQ(cDevice.strGetGainDescription(3, 5, 12), CXPString("Hall - Foyer - Network In Lectern"));
+    EXPECT_EQ(cDevice.strGetMuteDescription(3, 0, 0), CXPString("Hall - Foyer"));
+    EXPECT_EQ(cDevice.strGetGainDescription(3, 0, 1), CXPString("Hall - Invalid Gain"));
+    EXPECT_EQ(cDevice.strGetMuteDescription(3, 0, 2), CXPString("Hall - Invalid Mute"));
 }

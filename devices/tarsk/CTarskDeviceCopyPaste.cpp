@@ -1,0 +1,255 @@
+// Settings moved between Tarsk outputs and devices without a file: the linking window's groups, the core's device
+// and channel links, and the channel menu's copy and paste.
+#include "devices/tarsk/CTarskDevice.h"
+
+#include "core/CClipboardRecords.h"
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/tarsk/TarskDeviceDialogs.h"
+#include "panels/tarsk/CTarskControlPanel.h"
+
+#include <cstring>
+
+namespace
+{
+// Link flag bits: with bit 1 set, a category whose bit is also set is left out.
+constexpr uint32_t LEAVE_OUT = 1u << 1;
+constexpr uint32_t MATRIX = 1u << 7;
+constexpr uint32_t GAINS = 1u << 8;
+constexpr uint32_t LIMITER = 1u << 9;
+constexpr uint32_t EQ = 1u << 10;
+constexpr uint32_t DELAY = 1u << 11;
+constexpr uint32_t LINKS_TIMEOUT_MS = 50;
+
+bool bTakes(uint32_t ulLinkFlags, uint32_t ulCategory)
+{
+    return (ulLinkFlags & LEAVE_OUT) == 0 || (ulLinkFlags & ulCategory) == 0;
+}
+} // namespace
+
+void CTarskDevice::vCopyOutputEQFrom(const TarskProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo)
+{
+    for (uint32_t ulBand = 0; ulBand < TarskProcObjs::EQ_BANDS; ++ulBand)
+        m_cCurrentProcObjs.m_acEQ[ulTo][ulBand] = cSource.m_acEQ[ulFrom][ulBand];
+    m_cCurrentProcObjs.m_acHighPass[ulTo] = cSource.m_acHighPass[ulFrom];
+    m_cCurrentProcObjs.m_acLowPass[ulTo] = cSource.m_acLowPass[ulFrom];
+}
+
+void CTarskDevice::vCopyOutputFrom(const TarskProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags)
+{
+    TarskProcObjs& cImage = m_cCurrentProcObjs;
+    if (bTakes(ulLinkFlags, GAINS))
+    {
+        cImage.m_acOutputGain[ulTo] = cSource.m_acOutputGain[ulFrom];
+        cImage.m_acEQGain[ulTo] = cSource.m_acEQGain[ulFrom];
+    }
+    if (bTakes(ulLinkFlags, DELAY))
+        cImage.m_acDelay[ulTo] = cSource.m_acDelay[ulFrom];
+    if (bTakes(ulLinkFlags, LIMITER))
+        cImage.m_acLimiter[ulTo] = cSource.m_acLimiter[ulFrom];
+    if (bTakes(ulLinkFlags, EQ))
+        vCopyOutputEQFrom(cSource, ulFrom, ulTo);
+}
+
+void CTarskDevice::vCopyOutput(uint32_t ulFrom, uint32_t ulTo)
+{
+    if (ulFrom >= NUM_OUTPUTS || ulTo >= NUM_OUTPUTS || ulFrom == ulTo)
+        return;
+    vCopyOutputFrom(m_cCurrentProcObjs, ulFrom, ulTo, 0);
+    m_cCurrentProcObjs.m_acLevelMeter[ulTo] = m_cCurrentProcObjs.m_acLevelMeter[ulFrom];
+}
+
+void CTarskDevice::vTakeMemoryInfo(TarskDeviceMemoryInfo& cTarget, const TarskDeviceMemoryInfo& cSource)
+{
+    const uint32_t ulSampleRate = cTarget.ulSampleRate;
+    const uint8_t ucNamingByte = cTarget.ucNamingByte;
+    uint8_t aucReserved4[sizeof(cTarget.ucReserved4)];
+    std::memcpy(aucReserved4, cTarget.ucReserved4, sizeof(aucReserved4));
+    cTarget = cSource;
+    cTarget.ulSampleRate = ulSampleRate;
+    cTarget.ucNamingByte = ucNamingByte;
+    std::memcpy(cTarget.ucReserved4, aucReserved4, sizeof(aucReserved4));
+}
+
+void CTarskDevice::vQueueOutputSections()
+{
+    for (uint32_t ulSection = SECTION_FIRST_OUTPUTS; ulSection < NUM_SECTIONS; ++ulSection)
+        vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
+}
+
+void CTarskDevice::vSetLinking(const std::array<uint32_t, NUM_OUTPUTS>& aulMasks)
+{
+    {
+        CDeviceLock cLock(m_cMutex);
+        const uint32_t ulOutputs = ulGetNumOutputs();
+        for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
+            m_cCurrentMemoryInfo.ulLinkMasks[ulOutput] = aulMasks[ulOutput];
+        std::vector<uint8_t> vecLinks(sizeof(m_cCurrentMemoryInfo.ulLinkMasks));
+        std::memcpy(vecLinks.data(), m_cCurrentMemoryInfo.ulLinkMasks, vecLinks.size());
+        vQueueDeviceMessage(SET_LINKS, vecLinks, LINKS_TIMEOUT_MS);
+        // Each group takes the settings of its lowest output.
+        for (uint32_t ulLeader = 0; ulLeader < ulOutputs; ++ulLeader)
+        {
+            const uint32_t ulMask = m_cCurrentMemoryInfo.ulLinkMasks[ulLeader];
+            const uint32_t ulBelow = (1u << ulLeader) - 1;
+            if ((ulMask & ulBelow) != 0 || (ulMask & ~ulBelow & ~(1u << ulLeader)) == 0)
+                continue;
+            for (uint32_t ulMember = ulLeader + 1; ulMember < NUM_OUTPUTS; ++ulMember)
+                if ((ulMask >> ulMember & 1u) != 0)
+                    vCopyOutput(ulLeader, ulMember);
+        }
+        vQueueOutputSections();
+    }
+    vRefreshPanel();
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CTarskDevice::vRunRoutingWizard()
+{
+    m_bRoutingWizardActive = true;
+    ulRunTarskLinkingDialog(*this);
+    vEndRoutingWizard();
+}
+
+void CTarskDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
+{
+    auto* pcTarsk = dynamic_cast<CTarskDevice*>(pcOther);
+    if (pcTarsk == nullptr || pcTarsk == this)
+        return;
+    // The other device's settings are read under its own mutex into a copy, so no two device mutexes are held.
+    auto pcSource = std::make_unique<TarskProcObjs>();
+    TarskDeviceMemoryInfo cSourceInfo;
+    std::array<uint8_t, NUM_OUTPUTS> aucSourceState{};
+    std::array<uint32_t, NUM_OUTPUTS> aulSourceMasks{};
+    {
+        CDeviceLock cLock(pcTarsk->m_cMutex);
+        *pcSource = pcTarsk->m_cCurrentProcObjs;
+        cSourceInfo = pcTarsk->m_cCurrentMemoryInfo;
+        aucSourceState = pcTarsk->m_aucOutputState;
+        aulSourceMasks = pcTarsk->m_aulOutputMasks;
+    }
+    {
+        CDeviceLock cLock(m_cMutex);
+        for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+        {
+            if (bTakes(ulLinkFlags, MATRIX))
+            {
+                for (uint32_t ulInput = 0; ulInput < NUM_NETWORK_INPUTS; ++ulInput)
+                    m_cCurrentProcObjs.m_acCrosspoint[ulInput][ulOutput] = pcSource->m_acCrosspoint[ulInput][ulOutput];
+                m_cCurrentProcObjs.m_acNetworkInputGain[ulOutput] = pcSource->m_acNetworkInputGain[ulOutput];
+            }
+            vCopyOutputFrom(*pcSource, ulOutput, ulOutput, ulLinkFlags);
+        }
+        m_aucOutputState = aucSourceState;
+        m_aulOutputMasks = aulSourceMasks;
+        vTakeMemoryInfo(m_cCurrentMemoryInfo, cSourceInfo);
+        vQueueSettingsSet(0);
+        m_cDeviceInfo.ucCurrentPreset = 0;
+    }
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CTarskDevice::vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags)
+{
+    auto* pcTarsk = dynamic_cast<CTarskDevice*>(pcOther);
+    if (pcTarsk == nullptr || ulFrom >= ulGetNumChannels() || ulTo >= NUM_OUTPUTS)
+        return;
+    auto pcSource = std::make_unique<TarskProcObjs>();
+    uint8_t ucState = 0;
+    uint32_t ulBypassMask = 0;
+    {
+        CDeviceLock cLock(pcTarsk->m_cMutex);
+        *pcSource = pcTarsk->m_cCurrentProcObjs;
+        ucState = pcTarsk->m_aucOutputState[ulFrom];
+        ulBypassMask = pcTarsk->m_aulOutputMasks[ulFrom];
+    }
+    {
+        CDeviceLock cLock(m_cMutex);
+        vCopyOutputFrom(*pcSource, ulFrom, ulTo, ulLinkFlags);
+        m_aucOutputState[ulTo] = ucState;
+        m_aulOutputMasks[ulTo] = ulBypassMask;
+        vAddCommsMessage(pcBuildPresetDataMessage(0, SECTION_FIRST_OUTPUTS + ulTo / 4));
+    }
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CTarskDevice::vShowChannelContextMenu(uint32_t ulOutput, const CXPPoint&)
+{
+    vShowTarskChannelContextMenu(*this, ulOutput);
+}
+
+void CTarskDevice::vPasteSettings(uint32_t ulTag, uint32_t ulOutput)
+{
+    if (ulOutput >= NUM_OUTPUTS)
+        return;
+    CTarskClipboard& cClipboard = m_pcCore->m_cTarskClipboard;
+    switch (ulTag)
+    {
+    case MENU_LOAD_OUTPUT_CHANNEL:
+        vLoadTarskOutputChannelFile(*this, ulOutput);
+        return;
+    case MENU_SAVE_OUTPUT_CHANNEL:
+        vSaveTarskOutputChannelFile(*this, ulOutput);
+        return;
+    case MENU_COPY_OUTPUT_CHANNEL:
+    case MENU_COPY_DEVICE:
+    {
+        m_pcCore->vClearClipboardKinds();
+        cClipboard.m_lKind = ulTag == MENU_COPY_DEVICE ? CLIPBOARD_DEVICE : CLIPBOARD_OUTPUT_CHANNEL;
+        cClipboard.m_ulOutputChannel = ulOutput;
+        if (!cClipboard.m_pcImage)
+            cClipboard.m_pcImage = std::make_unique<TarskProcObjs>();
+        CDeviceLock cLock(m_cMutex);
+        *cClipboard.m_pcImage = m_cCurrentProcObjs;
+        cClipboard.m_cMemoryInfo = m_cCurrentMemoryInfo;
+        return;
+    }
+    case MENU_PASTE_DEVICE:
+        if (cClipboard.m_lKind != CLIPBOARD_DEVICE)
+            return;
+        {
+            CDeviceLock cLock(m_cMutex);
+            m_cCurrentProcObjs = *cClipboard.m_pcImage;
+            vTakeMemoryInfo(m_cCurrentMemoryInfo, cClipboard.m_cMemoryInfo);
+            vQueueSettingsSet(0);
+            m_cDeviceInfo.ucCurrentPreset = 0;
+        }
+        vRefreshPanel();
+        break;
+    case MENU_PASTE_OUTPUT_CHANNEL:
+    case MENU_PASTE_OUTPUT_CHANNEL_EQ:
+    {
+        const bool bWhole = ulTag == MENU_PASTE_OUTPUT_CHANNEL;
+        const bool bHoldsOutput = cClipboard.m_lKind == CLIPBOARD_OUTPUT_CHANNEL && cClipboard.m_pcImage &&
+                                  cClipboard.m_ulOutputChannel < NUM_OUTPUTS;
+        if (!bHoldsOutput && !bWhole)
+            return;
+        // Held while the image changes: the communications thread writes the same image.
+        CDeviceLock cLock(m_cMutex);
+        const uint32_t ulSource = cClipboard.m_ulOutputChannel;
+        for (uint32_t ulMember = 0; bHoldsOutput && ulMember < NUM_OUTPUTS; ++ulMember)
+        {
+            if (!bIsOutputLinked(ulOutput, ulMember))
+                continue;
+            if (!bWhole)
+            {
+                vCopyOutputEQFrom(*cClipboard.m_pcImage, ulSource, ulMember);
+                continue;
+            }
+            vCopyOutputFrom(*cClipboard.m_pcImage, ulSource, ulMember, 0);
+            std::memcpy(m_cCurrentMemoryInfo.ucChannelNames[ulMember],
+                        cClipboard.m_cMemoryInfo.ucChannelNames[ulSource], TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+        }
+        if (bWhole)
+            vAddCommsMessage(pcBuildPresetDataMessage(0, SECTION_MEMORY_INFO));
+        vQueueOutputSections();
+        if (bWhole)
+            vAddCommsMessage(pcBuildPresetDataMessage(0, SECTION_DELAYS));
+        break;
+    }
+    default:
+        return;
+    }
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
