@@ -3,13 +3,15 @@
 #include "panels/DrawingPrimitives.h"
 #include "platform/CPanelView.h"
 
-void CInPlaceEditor::vOpen(CPanelView* pcView, const CXPRect& cFrame, const std::string& strText, HandOver fnHandOver)
+void CInPlaceEditor::vOpen(CPanelView* pcView, const CXPRect& cFrame, const std::string& strText, HandOver fnHandOver,
+                           uint32_t ulMaxDigits)
 {
     if (pcView == nullptr)
         return;
     CTextEditorRequest cRequest;
     cRequest.cFrame = cToDrawRect(cFrame);
-    cRequest.strText = strText;
+    cRequest.strText = ulMaxDigits > 0 ? std::string() : strText;
+    cRequest.ulMaxDigits = ulMaxDigits;
     auto pcDelegate = std::make_shared<CTextEditorDelegate>(
         [pcOwnerAlive = std::weak_ptr<int>(m_pcOwnerAlive),
          fnHandOver = std::move(fnHandOver)](const std::string& strTyped, bool)

@@ -24,8 +24,10 @@ public:
     CInPlaceEditor(const CInPlaceEditor&) = delete;
     CInPlaceEditor& operator=(const CInPlaceEditor&) = delete;
 
-    // Opens a field at the frame holding the text, all of it selected. Nothing without a view.
-    void vOpen(CPanelView* pcView, const CXPRect& cFrame, const std::string& strText, HandOver fnHandOver);
+    // Opens a field at the frame holding the text, all of it selected. Nothing without a view. A PIN field
+    // (ulMaxDigits above 0) takes that many digits at most, echoes nothing and opens empty.
+    void vOpen(CPanelView* pcView, const CXPRect& cFrame, const std::string& strText, HandOver fnHandOver,
+               uint32_t ulMaxDigits = 0);
 
     // A row's rectangle grown by one pixel on every side: where a list opens its field.
     static CXPRect cGrownFrame(const CXPRect& cRow);

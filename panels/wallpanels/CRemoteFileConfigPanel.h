@@ -2,11 +2,14 @@
 
 #include "panels/CBaseControlPanel.h"
 
+class CRemotePageListControl;
+class CUserListControl;
+
 // The main window's editor of the core's remote file.
 class CRemoteFileConfigPanel : public CBaseControlPanel
 {
 public:
-    explicit CRemoteFileConfigPanel(CCore* pcCore) : CBaseControlPanel(pcCore) {}
+    explicit CRemoteFileConfigPanel(CCore* pcCore);
 
     CXPString strGetTitle() override { return "Remote File Config Panel"; }
 
@@ -14,4 +17,11 @@ public:
     void vRefreshControls();
     // The gain targets that name the device by id alone leave every gain control of the core's remote file.
     void vRemoveDeviceFromGainItems(uint32_t ulDeviceID);
+
+    CUserListControl* pcGetUserList() const { return m_pcUserList; }
+    CRemotePageListControl* pcGetPageList() const { return m_pcPageList; }
+
+private:
+    CUserListControl* m_pcUserList = nullptr;
+    CRemotePageListControl* m_pcPageList = nullptr;
 };

@@ -5,6 +5,8 @@
 #include "controls/CCheckBoxControl.h"
 #include "controls/CDeviceListControl.h"
 #include "controls/CLinkListControl.h"
+#include "controls/CRemotePageListControl.h"
+#include "controls/CUserListControl.h"
 #include "controls/CSnapshotListControl.h"
 #include "core/CCore.h"
 #include "core/CFileSystemPath.h"
@@ -23,6 +25,7 @@
 #include "panels/CSystemSnapshotPanel.h"
 #include "panels/CToolbarView.h"
 #include "panels/hul/CHulControlPanel.h"
+#include "panels/wallpanels/CRemoteFileConfigPanel.h"
 #include "platform/CPlatformServices.h"
 #include "platform/qt/CQtTextEditor.h"
 #include "shell/MainView.h"
@@ -536,4 +539,44 @@ TEST_F(MainWindowPanelsTest, AHulDeviceJoiningADeviceLinkTakesTheSettingsOfTheFi
     ASSERT_EQ(cCore().pcGetLink(0)->m_cMembers.size(), 2u);
     cGain.m_lTarget = static_cast<int32_t>(vecHuls[1]->m_ulDeviceID);
     EXPECT_EQ(cCore().cGetControlValue(cGain).m_lValue2, -800);
+}
+
+TEST_F(MainWindowPanelsTest, TheRemoteFileEditorSelectsAndRenamesPagesGrantsAccessAndTakesAUsersPinUnseen)
+{
+    for (int32_t lMethod : {CORE_METHOD_ADD_USER, CORE_METHOD_ADD_PAGE, CORE_METHOD_ADD_PAGE})
+    {
+        CControlMessage cAdd(CControlBinding(CControlBinding::TARGET_CORE, 0, 0, lMethod, 0, 0));
+        std::vector<CXPRect> vecRects;
+        cCore().vHandleControlMessage(cAdd, vecRects, nullptr, true, false, true);
+    }
+    vClickToolbar(CORE_METHOD_SHOW_REMOTE_FILE_PANEL);
+    CRemoteFileConfigPanel& cPanel = *cCore().pcGetRemoteFileConfigPanel();
+    QWidget& cMain = *cWindow().pcGetMainView();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cPanel.lGetWidth() > 0; }));
+    CRemoteFile& cFile = cCore().cGetRemoteFile();
+    const CRemotePageListControl& cPages = *cPanel.pcGetPageList();
+
+    // A click on the second page's access box selects the page and takes the user's access away.
+    const CXPRect cBox = cPanel.pcGetPageList()->cGetUserBoxRect(1, 0);
+    vClick(cMain, QPoint((cBox.left + cBox.right) / 2, (cBox.top + cBox.bottom) / 2));
+    EXPECT_EQ(cFile.m_vPages[1]->m_lUserAccess, 0);
+    const auto pcEditor = [&cMain] { return cMain.findChild<CQtTextEditor*>(); };
+    vDoubleClick(cMain, cControlPoint(cPages, 1));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return pcEditor() != nullptr; }));
+    EXPECT_EQ(pcEditor()->text().toStdString(), "Page 2");
+    pcEditor()->setText("Lobby");
+    QKeyEvent cReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(pcEditor(), &cReturn);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cFile.m_vPages[1]->m_strName == "Lobby"; }));
+
+    // The PIN opens empty and echoes nothing.
+    ASSERT_TRUE(bProcessEventsUntil([&] { return pcEditor() == nullptr; }));
+    const CXPRect cPin = cPanel.pcGetUserList()->cGetPinRect(0);
+    vDoubleClick(cMain, QPoint(cPin.left + 20, (cPin.top + cPin.bottom) / 2));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return pcEditor() != nullptr; }));
+    EXPECT_EQ(pcEditor()->text().toStdString(), "");
+    EXPECT_EQ(pcEditor()->echoMode(), QLineEdit::NoEcho);
+    pcEditor()->setText("246810");
+    QApplication::sendEvent(pcEditor(), &cReturn);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cFile.m_vUsers[0].m_lPin == 246810; }));
 }

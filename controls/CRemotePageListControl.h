@@ -1,0 +1,38 @@
+#pragma once
+
+#include "controls/CInPlaceEditor.h"
+#include "controls/CScrollableListControl.h"
+
+// The pages of the remote file that the core edits, one numbered row each, with one access box per user of the
+// file at the row's right end. It keeps no rows: a press selects the page in the core (and a press on a box
+// grants or withdraws that user's access), a double click on the selected page renames it in place.
+class CRemotePageListControl : public CScrollableListControl
+{
+public:
+    CRemotePageListControl(CBaseControlPanel* pcOwner, const CXPRect& cRect, const CControlBinding& cBinding,
+                           uint32_t ulStyle);
+
+    // The selected row follows the core's edited page.
+    void vDraw(CGraphicsContext& cContext, const CXPRect& cDirty) override;
+    void vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t lReserved, std::vector<CXPRect>& vecRects,
+                     int32_t lWheelDelta) override;
+    void vDrawRow(CGraphicsContext& cContext, uint32_t ulRow) override;
+    uint32_t ulGetRowCount() override;
+    // "%d. " and the page's name.
+    CXPString strGetRowText(uint32_t ulRow) override;
+    // The row less its access boxes and one pixel.
+    CXPRect cGetRowRect(uint32_t ulRow) override;
+
+    // Access box k of a row: 14 wide, the last ending one pixel left of the row's right edge.
+    CXPRect cGetUserBoxRect(uint32_t ulRow, uint32_t ulUser);
+
+private:
+    uint32_t ulGetUserCount();
+    CControlMessage cGetAccess(uint32_t ulRow, uint32_t ulUser) const;
+    uint32_t ulGetSelectedPage() const;
+    // Selects the first row under the point, then works the access box of that row under it.
+    void vPress(const CXPPoint& cPoint, std::vector<CXPRect>& vecRects);
+    void vBeginEdit();
+
+    CInPlaceEditor m_cEditor;
+};
