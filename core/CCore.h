@@ -317,6 +317,13 @@ public:
     CDevice* pcCreateDeviceFromMenu(uint32_t ulDeviceType, const std::string& strAddress);
     // The first device with the MAC, unmatched devices included: callers test for the zero address first.
     CDevice* pcFindDeviceByMAC(const MACAddress& cMACAddress) const;
+    // The text a wall-panel editor shows for a target: its device's, found by MAC when the target has one that a
+    // device has, else by id; "Device Unavailable" when neither finds one.
+    CXPString strGetPresetDescription(const MACAddress& cMAC, uint32_t ulPreset, uint32_t ulDeviceID) const;
+    CXPString strGetGainDescription(const MACAddress& cMAC, uint32_t ulKind, uint32_t ulChannel, uint32_t ulSource,
+                                    uint32_t ulDeviceID) const;
+    CXPString strGetMuteDescription(const MACAddress& cMAC, uint32_t ulKind, uint32_t ulChannel, uint32_t ulSource,
+                                    uint32_t ulDeviceID) const;
     // A device of the document with the same type code and the same MAC, which is not all zero.
     bool bIsDeviceKnown(const CDevice& cDevice) const;
     // Appends every device of the type code whose MAC is all zero, in list order.
