@@ -8,11 +8,15 @@
 #include "devices/rav/RavDeviceMemoryInfo.h"
 #include "devices/tarsk/TarskDeviceMemoryInfo.h"
 #include "devices/wallpanels/CGirItemData.h"
+#include "devices/wallpanels/CRemoteFile.h"
+#include "devices/wallpanels/CVybItemData.h"
 #include "devices/wallpanels/GirDeviceInfo.h"
+#include "devices/wallpanels/VybDeviceInfo.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 // The core's clipboard records, one per device family. Each family that copies and pastes fills in the rest
 // of its own record; the core only clears the kind words.
@@ -70,9 +74,15 @@ struct CGirClipboard
     std::array<std::unique_ptr<CGirItemData>, 40> m_apcPages;
 };
 
+// A whole Vyb panel: its information, page table, panes, users and timed presets.
 struct CVybClipboard
 {
     int32_t m_lKind = CLIPBOARD_EMPTY;
+    VybDeviceInfo m_cDeviceInfo;
+    std::array<uint32_t, 100> m_aulPageTable{};
+    std::array<std::unique_ptr<CVybItemData>, 100> m_apcPanes;
+    std::array<std::optional<CRemoteFileUser>, 10> m_acUsers;
+    std::array<CVybTimedPresetRecallItemData, 10> m_acTimedPresets;
 };
 
 // The Hul family's own kinds.

@@ -170,14 +170,6 @@ bool CVybDevice::bIsFirmwareUpdateAvailable()
            static_cast<int64_t>(ulVersion) < m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_VYB).m_lVersion;
 }
 
-void CVybDevice::vSendControlPanelGainsMessage(uint32_t ulLength, const uint8_t* pchPayload)
-{
-    auto pcMessage = std::make_unique<CCommsMessage>();
-    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, CONTROL_PANEL_GET_GAINS, ulLength, pchPayload, false);
-    CDeviceLock cLock(m_cMutex);
-    vAddCommsMessage(std::move(pcMessage));
-}
-
 uint32_t CVybDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cTile)
 {
     if (pcContext == nullptr)

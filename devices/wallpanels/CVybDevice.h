@@ -8,8 +8,11 @@
 #include "panels/CXPImage.h"
 
 #include <array>
+#include <fstream>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 // A Vyb touch-screen wall panel: a table of up to 100 pages, each naming one pane, ten timed presets and ten
 // users.
@@ -20,6 +23,13 @@ public:
     static constexpr uint32_t NUM_TIMED_PRESETS = 10;
     static constexpr uint32_t MAX_USERS = 10;
     static constexpr uint32_t DEVICE_FAMILY = 7;
+    static constexpr uint32_t UPLOAD_BLOCK_SIZE = 1024;
+    static constexpr uint32_t DEFAULT_CLOCK_FREQUENCY = 3276800;
+    // A new pane's colour.
+    static constexpr uint32_t NEW_PANE_COLOUR = 0xFF009CBE;
+    // The device menu's commands.
+    static constexpr int32_t COPY_DEVICE = 1;
+    static constexpr int32_t PASTE_DEVICE = 2;
 
     // A page word: the pane kind in bits 0-7 (0 an empty entry), user access in bits 8-17, the pane slot in
     // bits 24-31.
@@ -48,6 +58,64 @@ public:
         vQueueCommsMessage(std::move(pcMessage), EQueueRule::TAIL);
     }
 
+    // Sending mode: the display settings, name, users, every pane of the table, the page table, the timed presets
+    // and their header, then the clock request. Reading mode: every request that brings the panel's settings.
+    void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
+    // The unit's replies; on the communications thread with the device mutex held.
+    void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
+    // Answers to requests: one that answers nothing outstanding is a stray or a repeat and is dropped.
+    bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
+    // The editor's commands and values, bound with channel -1.
+    void vSetParameter(const CControlMessage& cMessage, bool bSend, bool bExempt) override;
+    CControlMessage cGetParameter(const CControlMessage& cQuery) override;
+    bool bIsParameterEnabled(const CControlMessage& cBinding) override;
+    // 1 copies the whole panel into the core's clipboard, 2 pastes a copied panel onto this one.
+    void vPasteSettings(uint32_t ulCommand, uint32_t ulArgument) override;
+
+    // What goes to the unit; each takes the device mutex unless the caller holds it.
+    void vSendDeviceNameMessage();
+    void vSendDisplaySettingsMessage();
+    void vSendUserInfoUpdateMessage();
+    // The pane of a used slot; nothing for an empty slot or a record too large to send.
+    void vSendPaneUpdateMessage(uint32_t ulSlot);
+    void vSendPageInfoUpdateMessage();
+    void vSendTimedPresetUpdateMessage(uint32_t ulIndex);
+    void vSendTimedPresetHeaderUpdateMessage();
+    void vSendFlashIdMessage();
+    void vSendIPConfigMessage();
+    // The local date and time; the panel's clock then counts as right.
+    void vSendDateTimeMessage();
+    void vSendScreensaverBitmapBlock(uint32_t ulBlock);
+    void vSendLogoBitmapBlock(uint32_t ulBlock);
+    void vSendEveFlashBlock(uint32_t ulBlock);
+    void vLockDevice(uint32_t ulLockWord);
+    // The lock mode stays, the code becomes 0.
+    void vUnlockDevice();
+
+    // Appends a pane of the add-pane tag's kind to the page table, in the first free slot.
+    void vAddPage(uint32_t ulTag);
+    // Whether the file is a display flash data file the panel takes; tells the user why not. The file is left at
+    // its start.
+    static bool bCheckEveFlashFile(std::istream& cFile);
+    CXPString cGetDeviceInfoText();
+    void vSetSelectedPaneColour(uint32_t ulARGB);
+    void vSetBezelColour(uint32_t ulARGB);
+    bool bIsAdvancedEnabled() const { return m_bAdvancedEnabled; }
+    uint32_t ulGetNumPages() const;
+    // The pane the selected page names; null for none.
+    CVybItemData* pcGetSelectedPane() const;
+
+    // An upload of a file to the panel in 1,024-byte blocks, each sent once the last was acknowledged.
+    struct CUpload
+    {
+        std::ifstream m_cFile;
+        uint32_t m_ulBlockCount = 0;
+        uint32_t m_ulNextBlock = 0;
+    };
+    // Starts sending an opened file from its first block; the old file of the same upload is closed first.
+    void vStartUpload(CUpload& cUpload, std::ifstream cFile, uint32_t ulFileSize, uint32_t ulMessageID);
+
     // Queues a processor's gains report for the panel's unit, which sends no reply to it. Takes the mutex.
     void vSendControlPanelGainsMessage(uint32_t ulLength, const uint8_t* pchPayload);
 
@@ -68,13 +136,48 @@ public:
     std::array<std::unique_ptr<CVybItemData>, MAX_PAGES> m_apcPanes;
     // Used users occupy the first slots.
     std::array<std::optional<CRemoteFileUser>, MAX_USERS> m_acUsers;
-    uint32_t m_ulSelectedPage = 0;
+    // -1 after the panel reported no pages.
+    int32_t m_lSelectedPage = 0;
+    uint32_t m_ulSelectedState = 0;
+    uint32_t m_ulSelectedVekState = 0;
+    uint32_t m_ulSelectedTimedPreset = 0;
+    uint32_t m_ulSelectedUser = 0;
+    // Network settings editing is switched on; the copy holds what is edited before it is applied.
+    bool m_bAdvancedEnabled = false;
+    VybDeviceInfo m_cPendingInfo;
     // The local time minus the panel's clock, seconds.
     int32_t m_lClockOffset = 0;
     // Hundredths of a hertz.
-    uint32_t m_ulClockFrequency = 3276800;
+    uint32_t m_ulClockFrequency = DEFAULT_CLOCK_FREQUENCY;
+    bool m_bCalibrationShown = false;
+    // The screensaver or logo being sent, and the display flash file.
+    CUpload m_cImageUpload;
+    CUpload m_cFlashUpload;
+
+protected:
+    void vReportFirmwareProgress(uint32_t ulValue) override;
 
 private:
+    void vRequestTimedPreset(uint32_t ulIndex);
+    void vQueue(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout = 30,
+                bool bNoRepeatCheck = false, bool bWaitForReply = true);
+    void vSendUploadBlock(CUpload& cUpload, uint32_t ulMessageID, uint32_t ulBlock);
+    void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePageList(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePane(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleUsers(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleDateTime(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleTimedPresetStatus(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleUploadReply(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // Frees every pane no page word names.
+    void vFreeUnnamedPanes();
+    void vDeleteSelectedPage();
+    void vAddUser();
+    void vDeleteSelectedUser();
+    void vLockOrUnlock();
+    void vApplyNetworkSettings();
+    void vSetPaneParameter(const CControlMessage& cMessage);
+
     CXPImage m_cLogo;
     CXPImage m_cWarningIcon{"WarningIcon"};
 };

@@ -37,7 +37,7 @@ class CVybItemData
 {
 public:
     CVybItemData() = default;
-    CVybItemData(const std::string& strName, uint32_t ulARGB);
+    CVybItemData(const std::string& strName, uint32_t ulARGB = 0xFF000000);
     virtual ~CVybItemData() = default;
 
     // 1 preset recall, 2 gain change, 3 routing change, 4 source select, 5 IP commands, 6 Vek gain change,

@@ -1,127 +1,23 @@
 #include "devices/wallpanels/GirPageRecord.h"
 
+#include "devices/wallpanels/WallPanelRecordIO.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace
 {
-constexpr uint32_t PRESET_ENTRY = 10;
-constexpr uint32_t GAIN_ENTRY = 26;
-constexpr uint32_t SOURCE_ENTRY = 22;
-constexpr uint32_t STATE_HEAD = GirPageRecord::NAME_SIZE + 4;
-
-class CWriter
-{
-public:
-    void vWord(uint32_t ulWord)
-    {
-        for (uint32_t i = 0; i < 4; ++i)
-            m_vecBytes.push_back(static_cast<uint8_t>(ulWord >> (8 * i)));
-    }
-    void vMAC(const MACAddress& cMAC) { m_vecBytes.insert(m_vecBytes.end(), cMAC.begin(), cMAC.end()); }
-    // Cut to 59 bytes and NUL-terminated in a 60-byte field.
-    void vName(const std::string& strName)
-    {
-        const size_t ulStart = m_vecBytes.size();
-        m_vecBytes.resize(ulStart + GirPageRecord::NAME_SIZE, 0);
-        std::copy_n(strName.begin(), std::min<size_t>(strName.size(), GirPageRecord::NAME_SIZE - 1),
-                    m_vecBytes.begin() + static_cast<std::ptrdiff_t>(ulStart));
-    }
-    // MAC, type code, object code, channel, index and, with bState, the state.
-    void vTarget(const CGainTarget& cTarget, bool bState)
-    {
-        vMAC(cTarget.m_cMAC);
-        for (const int32_t lWord : {cTarget.m_lTypeCode, cTarget.m_lObjectCode, cTarget.m_lChannel, cTarget.m_lIndex})
-            vWord(static_cast<uint32_t>(lWord));
-        if (bState)
-            vWord(static_cast<uint32_t>(cTarget.m_lState));
-    }
-
-    std::vector<uint8_t> m_vecBytes;
-};
-
-class CReader
-{
-public:
-    CReader(const uint8_t* pchBytes, uint32_t ulLength) : m_pchBytes(pchBytes), m_ulLength(ulLength) {}
-
-    bool bHas(uint64_t ulCount) const { return m_ulOffset + ulCount <= m_ulLength; }
-    uint32_t ulOffset() const { return m_ulOffset; }
-    bool bWord(uint32_t& ulWord)
-    {
-        if (!bHas(4))
-            return false;
-        std::memcpy(&ulWord, m_pchBytes + m_ulOffset, 4);
-        m_ulOffset += 4;
-        return true;
-    }
-    bool bWord(int32_t& lWord)
-    {
-        uint32_t ulWord = 0;
-        if (!bWord(ulWord))
-            return false;
-        lWord = static_cast<int32_t>(ulWord);
-        return true;
-    }
-    bool bMAC(MACAddress& cMAC)
-    {
-        if (!bHas(cMAC.size()))
-            return false;
-        std::copy_n(m_pchBytes + m_ulOffset, cMAC.size(), cMAC.begin());
-        m_ulOffset += static_cast<uint32_t>(cMAC.size());
-        return true;
-    }
-    bool bName(std::string& strName)
-    {
-        if (!bHas(GirPageRecord::NAME_SIZE))
-            return false;
-        const auto* pchName = reinterpret_cast<const char*>(m_pchBytes + m_ulOffset);
-        strName.assign(pchName, strnlen(pchName, GirPageRecord::NAME_SIZE));
-        m_ulOffset += GirPageRecord::NAME_SIZE;
-        return true;
-    }
-    // A count whose entries of ulEntrySize bytes fit what is left.
-    bool bCount(uint32_t& ulCount, uint32_t ulEntrySize)
-    {
-        return bWord(ulCount) && bHas(static_cast<uint64_t>(ulCount) * ulEntrySize);
-    }
-    bool bTarget(CGainTarget& cTarget, bool bState)
-    {
-        return bMAC(cTarget.m_cMAC) && bWord(cTarget.m_lTypeCode) && bWord(cTarget.m_lObjectCode) &&
-               bWord(cTarget.m_lChannel) && bWord(cTarget.m_lIndex) && (!bState || bWord(cTarget.m_lState));
-    }
-    template <typename T> bool bTargets(std::vector<T>& vTargets, bool bState)
-    {
-        uint32_t ulCount = 0;
-        if (!bCount(ulCount, bState ? GAIN_ENTRY : SOURCE_ENTRY))
-            return false;
-        vTargets.resize(ulCount);
-        for (T& tTarget : vTargets)
-            bTarget(tTarget, bState);
-        return true;
-    }
-
-private:
-    const uint8_t* m_pchBytes;
-    uint32_t m_ulLength;
-    uint32_t m_ulOffset = 0;
-};
+using WallPanelRecordIO::CReader;
+using WallPanelRecordIO::CWriter;
+using WallPanelRecordIO::GAIN_ENTRY;
+using WallPanelRecordIO::PRESET_ENTRY;
+using WallPanelRecordIO::SOURCE_ENTRY;
+using WallPanelRecordIO::STATE_HEAD;
 
 bool bReadBody(CReader& cReader, CGirItemData& cPage, uint32_t ulRecordLength)
 {
     if (auto* pcPresets = dynamic_cast<CGirPresetRecallItemData*>(&cPage))
-    {
-        uint32_t ulCount = 0;
-        if (!cReader.bCount(ulCount, PRESET_ENTRY))
-            return false;
-        pcPresets->m_vPresets.resize(ulCount);
-        for (CPresetTarget& cPreset : pcPresets->m_vPresets)
-        {
-            cReader.bMAC(cPreset.m_cMAC);
-            cReader.bWord(cPreset.m_ulPreset);
-        }
-        return true;
-    }
+        return cReader.bPresets(pcPresets->m_vPresets);
     if (auto* pcGains = dynamic_cast<CGirGainChangeItemData*>(&cPage))
     {
         CGainChangeSettings& cSettings = pcGains->m_cSettings;
@@ -143,7 +39,7 @@ bool bReadBody(CReader& cReader, CGirItemData& cPage, uint32_t ulRecordLength)
         return false;
     cSource.m_vStates.resize(ulStates);
     for (CSourceListEntry& cState : cSource.m_vStates)
-        if (!cReader.bName(cState.m_strName) || !cReader.bTargets(cState.m_vGains, false))
+        if (!cReader.bText(cState.m_strName) || !cReader.bTargets(cState.m_vGains, false))
             return false;
     return true;
 }
@@ -157,16 +53,9 @@ std::vector<uint8_t> vecBuild(const CGirItemData& cPage, uint32_t ulSlot)
     cWriter.vWord(0);
     cWriter.vWord(ulSlot);
     cWriter.vWord(cPage.ulGetItemType());
-    cWriter.vName(cPage.m_strName);
+    cWriter.vText(cPage.m_strName);
     if (const auto* pcPresets = dynamic_cast<const CGirPresetRecallItemData*>(&cPage))
-    {
-        cWriter.vWord(static_cast<uint32_t>(pcPresets->m_vPresets.size()));
-        for (const CPresetTarget& cPreset : pcPresets->m_vPresets)
-        {
-            cWriter.vMAC(cPreset.m_cMAC);
-            cWriter.vWord(cPreset.m_ulPreset);
-        }
-    }
+        cWriter.vPresets(pcPresets->m_vPresets);
     else if (const auto* pcGains = dynamic_cast<const CGirGainChangeItemData*>(&cPage))
     {
         const CGainChangeSettings& cSettings = pcGains->m_cSettings;
@@ -193,7 +82,7 @@ std::vector<uint8_t> vecBuild(const CGirItemData& cPage, uint32_t ulSlot)
         cWriter.vWord(static_cast<uint32_t>(cSource.m_vStates.size()));
         for (const CSourceListEntry& cState : cSource.m_vStates)
         {
-            cWriter.vName(cState.m_strName);
+            cWriter.vText(cState.m_strName);
             cWriter.vWord(static_cast<uint32_t>(cState.m_vGains.size()));
             for (const CGainTarget& cGain : cState.m_vGains)
                 cWriter.vTarget(cGain, false);
@@ -239,7 +128,7 @@ std::unique_ptr<CGirItemData> pcRead(const uint8_t* pchRecord, uint32_t ulLength
     if (!cReader.bWord(ulSkipped) || !cReader.bWord(ulSkipped) || !cReader.bWord(ulKind))
         return nullptr;
     std::unique_ptr<CGirItemData> pcPage = pcCreateGirItem(ulKind);
-    if (pcPage == nullptr || !cReader.bName(pcPage->m_strName) || !bReadBody(cReader, *pcPage, ulRecordLength))
+    if (pcPage == nullptr || !cReader.bText(pcPage->m_strName) || !bReadBody(cReader, *pcPage, ulRecordLength))
         return nullptr;
     return pcPage;
 }

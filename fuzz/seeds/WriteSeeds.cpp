@@ -36,6 +36,7 @@
 #include "devices/wallpanels/CRemoteFileBasicPage.h"
 #include "devices/wallpanels/CVybItemData.h"
 #include "devices/wallpanels/GirPageRecord.h"
+#include "devices/wallpanels/VybPaneRecord.h"
 #include "devices/wux/CWuxDevice.h"
 #include "devices/wux/WuxDeviceInfo.h"
 #include "devices/wux/WuxDeviceMemoryInfo.h"
@@ -1109,6 +1110,61 @@ void vWriteGirDatagrams()
     }
 }
 
+// The replies of a Vyb panel: its information, page list, a pane of each kind, users, clock, timed presets, upload
+// answers, a status and an item.
+void vWriteVybDatagrams()
+{
+    ByteVector vecInfo = vecWords({405, 0});
+    vecInfo.resize(8 + 116, 0);
+    std::memcpy(vecInfo.data() + 8, "Foyer", 5);
+    vecInfo[8 + 84] = 10;
+    ByteVector vecUsers = vecWords({2});
+    vecUsers.resize(4 + 360, 0);
+    std::memcpy(vecUsers.data() + 4, "Ann", 3);
+    std::memcpy(vecUsers.data() + 40, "Bob", 3);
+    std::vector<std::pair<std::string, ByteVector>> cDatagrams = {
+        {"device-info", vecRecord(-1, 0, GET_DEVICE_INFO, vecInfo)},
+        {"page-list", vecRecord(-1, 0, GET_PRESET_DIRECTORY, vecWords({3, 0x02000104, 0x00000002, 0x05000007}))},
+        {"users", vecRecord(-1, 0, GET_USER_INFO, vecUsers)},
+        {"clock", vecRecord(-1, 0, GET_DATE_TIME, ByteVector{0xEA, 0x07, 0, 0, 12, 13, 5, 10, 30})},
+        {"rtc-status", vecRecord(-1, 0, GET_RTC_STATUS, vecWords({0}))},
+        {"timed-preset-status", vecRecord(-1, 0, TIMED_PRESET_STATUS, vecWords({10, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0}))},
+        {"screensaver-answer", vecRecord(-1, 0, CONTROL_PANEL_SET_BITMAP, vecWords({0xFFFFFFFF}))},
+        {"flash-answer", vecRecord(-1, 0, SET_EVE_FLASH, vecWords({0}))},
+        {"status", vecRecord(-1, 0, DEVICE_STATUS, ByteVector(12, 0))},
+        {"item", vecRecord(-1, 0, CONTROL_PANEL_ITEM, vecWords({0, 3, 0}))}};
+    CGainTarget cGain;
+    cGain.m_cMAC = {0x00, 0x1B, 0x50, 0x00, 0x00, 0x01};
+    cGain.m_lTypeCode = 201;
+    CVybTimedPresetRecallItemData cTimed;
+    cTimed.m_strName = "Morning";
+    cTimed.m_vPresets.push_back(CPresetTarget{cGain.m_cMAC, 3, 0});
+    cDatagrams.emplace_back("timed-preset", vecRecord(-1, 0, GET_TIMED_PRESET, VybPaneRecord::vecBuildTimedPreset(cTimed, 4)));
+    for (uint32_t ulKind = 1; ulKind <= 7; ++ulKind)
+    {
+        std::unique_ptr<CVybItemData> pcPane = pcCreateVybItem(ulKind);
+        if (auto* pcGains = dynamic_cast<CVybGainChangeItemData*>(pcPane.get()))
+            pcGains->m_vGains.push_back(cGain);
+        else if (auto* pcSource = dynamic_cast<CVybSourceSelectItemData*>(pcPane.get()))
+            pcSource->m_vStates.push_back({"On", {cGain}});
+        else if (auto* pcVekGain = dynamic_cast<CVybVekGainChangeItemData*>(pcPane.get()))
+            pcVekGain->m_vChannels.push_back({{}, {10, 0, 0, 5}, 3});
+        else if (auto* pcVekSource = dynamic_cast<CVybVekSourceSelectItemData*>(pcPane.get()))
+            pcVekSource->m_vStates.push_back({"State 1", {{{}, {10, 0, 0, 5}, 1, 2}}});
+        ByteVector vecPane = vecWords({2});
+        const std::vector<uint8_t> vecRecordBytes = VybPaneRecord::vecBuild(*pcPane, 2);
+        vecPane.insert(vecPane.end(), vecRecordBytes.begin(), vecRecordBytes.end());
+        cDatagrams.emplace_back("pane-" + std::to_string(ulKind), vecRecord(-1, 0, GET_PRESET_DATA, vecPane));
+    }
+    for (const auto& [strName, vecDatagram] : cDatagrams)
+        for (const uint8_t ucStart : {0, 3})
+        {
+            ByteVector vecWithStart{ucStart};
+            vecWithStart.insert(vecWithStart.end(), vecDatagram.begin(), vecDatagram.end());
+            vWrite("fuzz_vyb_messages", strName + (ucStart == 0 ? "" : "-vek-while-reading"), vecWithStart);
+        }
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -1141,6 +1197,7 @@ int main(int argc, char** argv)
     vWriteRemoteFiles();
     vWriteWallPanelPages();
     vWriteGirDatagrams();
+    vWriteVybDatagrams();
     vRunMainThreadWork();
     return g_bAllRead ? 0 : 1;
 }

@@ -1,0 +1,579 @@
+// The Vyb editor's commands: each changes the panel's settings held here and sends the change to the panel.
+#include "devices/wallpanels/CVybDevice.h"
+
+#include "core/CCore.h"
+#include "core/CPinAttemptRegister.h"
+#include "core/CoreMessages.h"
+#include "core/PinProcedures.h"
+#include "core/UserInterfaceBridge.h"
+#include "devices/wallpanels/VybDeviceDialogs.h"
+#include "devices/wallpanels/VybTexts.h"
+
+#include <boost/algorithm/string/replace.hpp>
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+
+namespace
+{
+constexpr int32_t MAX_GAIN = 1500;
+constexpr int32_t MAX_MATRIX_GAIN = 0;
+constexpr int32_t MIN_GAIN = -3000;
+constexpr uint32_t MIN_CLOCK_FREQUENCY = 3275889;
+constexpr uint32_t MAX_CLOCK_FREQUENCY = 3277696;
+constexpr uint32_t MAX_TIMEOUT = 120;
+
+// A non-zero value sets the bit; 0 inverts it.
+void vApplyFlag(int32_t& lFlags, int32_t lBit, int32_t lValue)
+{
+    lFlags = lValue != 0 ? (lFlags | lBit) : (lFlags ^ lBit);
+}
+
+IPv4Address cAddressFromValue(int32_t lValue)
+{
+    const auto ulValue = static_cast<uint32_t>(lValue);
+    return {static_cast<uint8_t>(ulValue >> 24), static_cast<uint8_t>(ulValue >> 16), static_cast<uint8_t>(ulValue >> 8),
+            static_cast<uint8_t>(ulValue)};
+}
+
+// An IPv4 value (sub-index 0) or a MAC text (sub-index 1) names a Vek device by one of the two.
+template <typename T> bool bSetVekAddress(T& tTarget, const CControlMessage& cMessage)
+{
+    if (cMessage.m_lSubIndex == 0)
+    {
+        if (cMessage.m_lValue != 0)
+            tTarget.m_cMAC = {};
+        tTarget.m_cIPAddress = cAddressFromValue(cMessage.m_lValue);
+        return true;
+    }
+    if (cMessage.m_lSubIndex != 1)
+        return false;
+    const std::string strText = cMessage.m_strText.strGetString();
+    if (bIsValidMacText(strText))
+        tTarget.m_cIPAddress = {};
+    tTarget.m_cMAC = cReadMacText(strText);
+    return true;
+}
+
+// Hex: two digits and one separator per byte, bad pairs skipped. ASCII: the two-character escapes of carriage
+// return and line feed undone.
+void vSetCommandText(CIPCommandInfo& cCommand, const std::string& strText)
+{
+    std::vector<uint8_t> vecBytes;
+    if (cCommand.m_lFormat == 1)
+    {
+        std::string strCommand = strText;
+        boost::algorithm::replace_all(strCommand, "\\r", "\r");
+        boost::algorithm::replace_all(strCommand, "\\n", "\n");
+        vecBytes.assign(strCommand.begin(), strCommand.end());
+    }
+    else if (cCommand.m_lFormat == 0)
+    {
+        for (size_t i = 0; i + 2 <= strText.size(); i += 3)
+            if (std::isxdigit(static_cast<unsigned char>(strText[i])) &&
+                std::isxdigit(static_cast<unsigned char>(strText[i + 1])))
+                vecBytes.push_back(static_cast<uint8_t>(std::stoul(strText.substr(i, 2), nullptr, 16)));
+    }
+    else
+        return;
+    vecBytes.resize(std::min(vecBytes.size(), CIPCommandInfo::COMMAND_SIZE));
+    std::fill(cCommand.m_achCommand.begin(), cCommand.m_achCommand.end(), 0);
+    std::copy(vecBytes.begin(), vecBytes.end(), cCommand.m_achCommand.begin());
+    cCommand.m_lCommandLength = static_cast<int32_t>(vecBytes.size());
+}
+
+template <typename T> T* pcEntry(std::vector<T>& vEntries, int32_t lIndex)
+{
+    return lIndex >= 0 && static_cast<size_t>(lIndex) < vEntries.size() ? &vEntries[static_cast<size_t>(lIndex)]
+                                                                         : nullptr;
+}
+} // namespace
+
+bool bHasVybMatrixGainTarget(const CVybGainChangeItemData& cPane)
+{
+    return std::any_of(cPane.m_vGains.begin(), cPane.m_vGains.end(),
+                       [](const CGainTarget& cGain) { return cGain.m_lObjectCode == 1 || cGain.m_lObjectCode == 12; });
+}
+
+void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
+{
+    if (cMessage.m_lChannel != CControlBinding::CHANNEL_DEVICE)
+        return;
+    // What asks the user runs without the device mutex.
+    switch (cMessage.m_lParameter)
+    {
+    case 1:
+    {
+        const CFirmwareRecord& cFirmware = m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_VYB);
+        lRunVybFirmwareDialog(*this, cFirmware.m_strPath);
+        CDeviceLock cLock(m_cMutex);
+        m_cDeviceInfo.vSetFirmwareVersion(static_cast<uint32_t>(cFirmware.m_lVersion));
+        return;
+    }
+    case 27:
+    case 102:
+        if (!m_bOnline)
+            bShowMessageBox("Cannot set bitmap file when offline", 0);
+        else if (cMessage.m_lParameter == 27)
+            bChooseVybScreensaverImage(*this);
+        else
+            bChooseVybLogoImage(*this);
+        return;
+    case 87:
+        bChooseVybEveFlashFile(*this);
+        return;
+    case 30:
+        vLockOrUnlock();
+        return;
+    case 57:
+        vShowVybAddPaneMenu(*this);
+        return;
+    case 127:
+        vApplyNetworkSettings();
+        return;
+    default:
+        break;
+    }
+    CDeviceLock cLock(m_cMutex);
+    const auto ulValue = static_cast<uint32_t>(cMessage.m_lValue);
+    const std::string strText = cMessage.m_strText.strGetString();
+    CVybTimedPresetRecallItemData& cTimed = m_acTimedPresets[std::min(m_ulSelectedTimedPreset, NUM_TIMED_PRESETS - 1)];
+    const auto vSendTimed = [&]
+    {
+        vSendTimedPresetHeaderUpdateMessage();
+        vSendTimedPresetUpdateMessage(m_ulSelectedTimedPreset);
+    };
+    const auto vSendDisplay = [&] { vSendDisplaySettingsMessage(); };
+    switch (cMessage.m_lParameter)
+    {
+    case 0:
+    {
+        std::string strName = strText;
+        if (strName.size() > VybDeviceInfo::NAME_SIZE)
+            strName.resize(VybDeviceInfo::NAME_SIZE - 1);
+        m_strName = strName;
+        vSendDeviceNameMessage();
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+        break;
+    }
+    case 2:
+        vSendFlashIdMessage();
+        break;
+    case 71:
+        vSendDateTimeMessage();
+        break;
+    case 88:
+    {
+        const uint32_t ulFrequency = m_ulClockFrequency;
+        vQueue(SET_RTC_FREQUENCY, std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(&ulFrequency),
+                                                       reinterpret_cast<const uint8_t*>(&ulFrequency) + 4),
+               30, true);
+        break;
+    }
+    case 89:
+        m_ulClockFrequency = std::clamp(ulValue, MIN_CLOCK_FREQUENCY, MAX_CLOCK_FREQUENCY);
+        break;
+    case 28:
+        m_cDeviceInfo.vSetWord(VybDeviceInfo::SCREENSAVER_TIMEOUT, std::min(ulValue, MAX_TIMEOUT));
+        vSendDisplay();
+        break;
+    case 29:
+        m_cDeviceInfo.vSetWord(VybDeviceInfo::DISPLAY_OFF_TIMEOUT, std::clamp(ulValue, 1u, MAX_TIMEOUT));
+        vSendDisplay();
+        break;
+    case 101:
+        m_cDeviceInfo.vSetByte(VybDeviceInfo::BEZEL_OFF_TIMEOUT,
+                               static_cast<uint8_t>(std::min<uint32_t>(ulValue & 0xFF, MAX_TIMEOUT)));
+        vSendDisplay();
+        break;
+    case 58:
+    case 59:
+    case 60:
+        m_cDeviceInfo.vSetWord(VybDeviceInfo::ORIENTATION, cMessage.m_lParameter == 59   ? 0
+                                                           : cMessage.m_lParameter == 58 ? 1
+                                                                                         : 2);
+        vSendDisplay();
+        break;
+    case 72:
+        m_cDeviceInfo.vSetByte(VybDeviceInfo::BEZEL_FOLLOWS_PANE,
+                               m_cDeviceInfo.ucGetByte(VybDeviceInfo::BEZEL_FOLLOWS_PANE) != 0 ? 0 : 1);
+        vSendDisplay();
+        break;
+    case 99:
+        m_cDeviceInfo.vSetByte(VybDeviceInfo::DAYLIGHT_SAVING, cMessage.m_lValue == 1 ? 1 : 0);
+        vSendDisplay();
+        break;
+    case 100:
+        m_cDeviceInfo.vSetByte(VybDeviceInfo::DAYLIGHT_SAVING_REGION, static_cast<uint8_t>(ulValue));
+        vSendDisplay();
+        break;
+    case 6:
+        vDeleteSelectedPage();
+        break;
+    case 8:
+        if (CVybItemData* pcPane = pcGetSelectedPane())
+        {
+            pcPane->m_strName = strText;
+            vSendPaneUpdateMessage(ulPaneSlot(m_aulPageTable[static_cast<uint32_t>(m_lSelectedPage)]));
+        }
+        break;
+    case 9:
+        if (ulValue < ulGetNumPages())
+        {
+            m_lSelectedPage = cMessage.m_lValue;
+            m_ulSelectedState = 0;
+            m_ulSelectedVekState = 0;
+        }
+        break;
+    case 49:
+    {
+        const uint32_t ulPages = ulGetNumPages();
+        if (m_lSelectedPage >= 0 && static_cast<uint32_t>(m_lSelectedPage) < ulPages && ulValue < ulPages)
+        {
+            std::swap(m_aulPageTable[static_cast<uint32_t>(m_lSelectedPage)], m_aulPageTable[ulValue]);
+            m_lSelectedPage = cMessage.m_lValue;
+            vSendPageInfoUpdateMessage();
+        }
+        break;
+    }
+    case 62:
+    {
+        const auto ulPosition = static_cast<uint32_t>(cMessage.m_lIndex);
+        const auto ulUser = static_cast<uint32_t>(cMessage.m_lSubIndex);
+        if (ulPosition < ulGetNumPages() && ulUser < MAX_USERS)
+        {
+            const uint32_t ulBit = 1u << (8 + ulUser);
+            m_aulPageTable[ulPosition] =
+                cMessage.m_lValue == 1 ? (m_aulPageTable[ulPosition] | ulBit) : (m_aulPageTable[ulPosition] & ~ulBit);
+            vSendPageInfoUpdateMessage();
+        }
+        break;
+    }
+    case 51:
+        vAddUser();
+        break;
+    case 52:
+        vDeleteSelectedUser();
+        break;
+    case 54:
+        if (m_ulSelectedUser < MAX_USERS && m_acUsers[m_ulSelectedUser].has_value())
+        {
+            m_acUsers[m_ulSelectedUser]->m_strName = strText;
+            vSendUserInfoUpdateMessage();
+        }
+        break;
+    case 55:
+        if (ulValue < ulGetNumUsers())
+            m_ulSelectedUser = ulValue;
+        break;
+    case 61:
+    {
+        const char* pchText = strText.c_str();
+        char* pchEnd = nullptr;
+        const unsigned long long ullPin = std::strtoull(pchText, &pchEnd, 10);
+        if (pchEnd != pchText && m_ulSelectedUser < MAX_USERS && m_acUsers[m_ulSelectedUser].has_value())
+        {
+            m_acUsers[m_ulSelectedUser]->m_lPin = static_cast<int32_t>(static_cast<uint32_t>(ullPin));
+            vSendUserInfoUpdateMessage();
+        }
+        break;
+    }
+    case 82:
+        if (ulValue < NUM_TIMED_PRESETS)
+            m_ulSelectedTimedPreset = ulValue;
+        break;
+    case 83:
+        cTimed.m_strName = strText;
+        vSendTimedPresetUpdateMessage(m_ulSelectedTimedPreset);
+        break;
+    case 84:
+        cTimed.m_ucScheduleFlags = static_cast<uint8_t>(cMessage.m_lValue == 1 ? (cTimed.m_ucScheduleFlags | 1)
+                                                                              : (cTimed.m_ucScheduleFlags & ~1));
+        vSendTimed();
+        break;
+    case 90:
+        // A panel's clock has no hour 24.
+        cTimed.m_ucHour = static_cast<uint8_t>(std::min<uint32_t>(ulValue & 0xFF, 23));
+        vSendTimed();
+        break;
+    case 91:
+        cTimed.m_ucMinute = static_cast<uint8_t>(std::min<uint32_t>(ulValue & 0xFF, 59));
+        vSendTimed();
+        break;
+    case 92:
+    case 93:
+    case 94:
+    case 95:
+    case 96:
+    case 97:
+    case 98:
+    {
+        const auto ucBit = static_cast<uint8_t>(1u << (cMessage.m_lParameter - 91));
+        cTimed.m_ucScheduleFlags = static_cast<uint8_t>(cMessage.m_lValue == 1 ? (cTimed.m_ucScheduleFlags | ucBit)
+                                                                              : (cTimed.m_ucScheduleFlags & ~ucBit));
+        vSendTimed();
+        break;
+    }
+    case 123:
+        m_bAdvancedEnabled = cMessage.m_lValue != 0;
+        m_cPendingInfo = m_cDeviceInfo;
+        if (IPv4Address cAddress{}; m_bAdvancedEnabled && m_cPendingInfo.cGetIPAddress() == IPv4Address{} &&
+                                    bParseIPv4Address(m_strIPAddress, cAddress))
+        {
+            m_cPendingInfo.vSetIPAddress(cAddress);
+            m_cPendingInfo.vSetPrefixLength(16);
+        }
+        break;
+    case 124:
+        m_cPendingInfo.vSetByte(VybDeviceInfo::ADDRESS_MODE, cMessage.m_lValue == 0 ? 1 : 0);
+        break;
+    case 126:
+        m_cPendingInfo.vSetIPAddress(cAddressFromValue(cMessage.m_lValue));
+        break;
+    case 125:
+        m_cPendingInfo.vSetPrefixLength(static_cast<uint8_t>(ulValue));
+        break;
+    default:
+        vSetPaneParameter(cMessage);
+        break;
+    }
+}
+
+void CVybDevice::vSetPaneParameter(const CControlMessage& cMessage)
+{
+    CVybItemData* pcPane = pcGetSelectedPane();
+    if (pcPane == nullptr)
+        return;
+    const uint32_t ulSlot = ulPaneSlot(m_aulPageTable[static_cast<uint32_t>(m_lSelectedPage)]);
+    const std::string strText = cMessage.m_strText.strGetString();
+    const int32_t lParameter = cMessage.m_lParameter;
+    bool bChanged = false;
+    if (auto* pcGain = dynamic_cast<CVybGainChangeItemData*>(pcPane))
+    {
+        CGainChangeSettings& cSettings = pcGain->m_cSettings;
+        const int32_t lLimit = bHasVybMatrixGainTarget(*pcGain) ? MAX_MATRIX_GAIN : MAX_GAIN;
+        bChanged = true;
+        if (lParameter == 20 && cMessage.m_lValue2 > cSettings.m_lMinimum)
+            cSettings.m_lMaximum = std::min(cMessage.m_lValue2, lLimit);
+        else if (lParameter == 21 && cMessage.m_lValue2 < cSettings.m_lMaximum)
+            cSettings.m_lMinimum = std::max(cMessage.m_lValue2, MIN_GAIN);
+        else if (lParameter == 31)
+            cSettings.m_lDisplayOffset = cMessage.m_lValue2;
+        else if (lParameter == 32)
+            cSettings.m_lIncrement = cMessage.m_lValue;
+        else if (lParameter == 33 || lParameter == 34)
+            vApplyFlag(cSettings.m_lFlags, lParameter == 33 ? 1 : 2, cMessage.m_lValue);
+        else
+            bChanged = false;
+    }
+    else if (auto* pcRouting = dynamic_cast<CVybRoutingChangeItemData*>(pcPane); pcRouting != nullptr && lParameter == 26)
+    {
+        if (CMuteTarget* pcMute = pcEntry(pcRouting->m_vMutes, cMessage.m_lIndex))
+        {
+            pcMute->m_lState = cMessage.m_lSubIndex;
+            bChanged = true;
+        }
+    }
+    else if (auto* pcSource = dynamic_cast<CVybSourceSelectItemData*>(pcPane))
+    {
+        bChanged = lParameter == 36 || lParameter == 37 || lParameter == 40 || lParameter == 41 || lParameter == 47;
+        if (lParameter == 44 && static_cast<uint32_t>(cMessage.m_lValue) < pcSource->m_vStates.size())
+        {
+            m_ulSelectedState = static_cast<uint32_t>(cMessage.m_lValue);
+            bChanged = true;
+        }
+        else if (lParameter == 48 && m_ulSelectedState < pcSource->m_vStates.size())
+        {
+            pcSource->m_vStates[m_ulSelectedState].m_strName = strText;
+            bChanged = true;
+        }
+    }
+    else if (auto* pcCommands = dynamic_cast<CVybIPCommandItemData*>(pcPane))
+    {
+        if (cMessage.m_lIndex < 0 || static_cast<size_t>(cMessage.m_lIndex) >= pcCommands->m_acCommands.size())
+            return;
+        CIPCommandInfo& cCommand = pcCommands->m_acCommands[static_cast<size_t>(cMessage.m_lIndex)];
+        bChanged = true;
+        switch (lParameter)
+        {
+        case 64:
+            cCommand.m_ucEnabled = cCommand.m_ucEnabled != 0 ? 0 : 1;
+            break;
+        case 65:
+            cCommand.m_lFormat = cMessage.m_lValue;
+            break;
+        case 66:
+            cCommand.m_ulIPAddress = static_cast<uint32_t>(cMessage.m_lValue);
+            break;
+        case 67:
+            cCommand.m_lPort = cMessage.m_lValue;
+            break;
+        case 73:
+            cCommand.m_lProtocol = cMessage.m_lValue;
+            break;
+        case 68:
+            vSetCommandText(cCommand, strText);
+            break;
+        case 69:
+            cCommand.vSetName(strText);
+            break;
+        default:
+            bChanged = false;
+            break;
+        }
+    }
+    else if (auto* pcVekGain = dynamic_cast<CVybVekGainChangeItemData*>(pcPane))
+    {
+        bChanged = true;
+        if (lParameter == 105)
+            pcVekGain->m_lDisplayOffset = cMessage.m_lValue2;
+        else if (lParameter == 106)
+            pcVekGain->m_lIncrement = cMessage.m_lValue;
+        else if (lParameter >= 107 && lParameter <= 109)
+            vApplyFlag(pcVekGain->m_lFlags, 1 << (lParameter - 107), cMessage.m_lValue);
+        else if (CVekGainTarget* pcChannel = pcEntry(pcVekGain->m_vChannels, cMessage.m_lIndex);
+                 pcChannel != nullptr && lParameter == 119 && cMessage.m_lSubIndex >= 0 && cMessage.m_lSubIndex < 32)
+        {
+            const int32_t lBit = static_cast<int32_t>(1u << cMessage.m_lSubIndex);
+            pcChannel->m_lChannelMask =
+                cMessage.m_lValue != 0 ? (pcChannel->m_lChannelMask | lBit) : (pcChannel->m_lChannelMask & ~lBit);
+        }
+        else if (pcChannel != nullptr && lParameter == 120)
+            bChanged = bSetVekAddress(*pcChannel, cMessage);
+        else
+            bChanged = false;
+    }
+    else if (auto* pcVekSource = dynamic_cast<CVybVekSourceSelectItemData*>(pcPane))
+    {
+        CVekSourceState* pcState = m_ulSelectedVekState < pcVekSource->m_vStates.size()
+                                       ? &pcVekSource->m_vStates[m_ulSelectedVekState]
+                                       : nullptr;
+        if (lParameter == 110 && static_cast<uint32_t>(cMessage.m_lValue) < pcVekSource->m_vStates.size())
+        {
+            m_ulSelectedVekState = static_cast<uint32_t>(cMessage.m_lValue);
+            bChanged = true;
+        }
+        else if (lParameter == 115 && pcState != nullptr)
+        {
+            pcState->m_strName = strText;
+            bChanged = true;
+        }
+        else if (lParameter == 122 && pcState != nullptr)
+        {
+            if (CVekSourceTarget* pcTarget = pcEntry(pcState->m_vSources, cMessage.m_lIndex))
+            {
+                bChanged = true;
+                if (cMessage.m_lSubIndex == 2)
+                    pcTarget->m_lChannel = cMessage.m_lValue;
+                else if (cMessage.m_lSubIndex == 3)
+                    pcTarget->m_lInput = lVekInputFromName(strText);
+                else
+                    bChanged = bSetVekAddress(*pcTarget, cMessage);
+            }
+        }
+    }
+    if (bChanged)
+        vSendPaneUpdateMessage(ulSlot);
+}
+
+void CVybDevice::vDeleteSelectedPage()
+{
+    const uint32_t ulPages = ulGetNumPages();
+    if (ulPages == 0 || m_lSelectedPage < 0 || static_cast<uint32_t>(m_lSelectedPage) >= ulPages)
+        return;
+    const auto ulSelected = static_cast<uint32_t>(m_lSelectedPage);
+    const uint32_t ulSlot = ulPaneSlot(m_aulPageTable[ulSelected]);
+    if (ulSlot < MAX_PAGES)
+        m_apcPanes[ulSlot].reset();
+    std::printf("Deleting page %d\n", static_cast<int>(ulSelected));
+    std::copy(m_aulPageTable.begin() + ulSelected + 1, m_aulPageTable.begin() + ulPages,
+              m_aulPageTable.begin() + ulSelected);
+    m_aulPageTable[ulPages - 1] = 0;
+    vSendPageInfoUpdateMessage();
+    if (ulSelected >= ulPages - 1)
+        m_lSelectedPage = ulPages > 1 ? static_cast<int32_t>(ulPages) - 2 : 0;
+}
+
+void CVybDevice::vAddUser()
+{
+    const auto itFree = std::find_if(m_acUsers.begin(), m_acUsers.end(), [](const auto& cUser) { return !cUser; });
+    if (itFree == m_acUsers.end())
+        return;
+    itFree->emplace();
+    m_ulSelectedUser = static_cast<uint32_t>(itFree - m_acUsers.begin());
+    const uint32_t ulPages = ulGetNumPages();
+    for (uint32_t ulPosition = 0; ulPosition < ulPages; ++ulPosition)
+        m_aulPageTable[ulPosition] |= 1u << (8 + m_ulSelectedUser);
+    vSendUserInfoUpdateMessage();
+    vSendPageInfoUpdateMessage();
+}
+
+void CVybDevice::vDeleteSelectedUser()
+{
+    const uint32_t ulSlot = m_ulSelectedUser;
+    if (ulSlot >= MAX_USERS)
+        return;
+    std::move(m_acUsers.begin() + ulSlot + 1, m_acUsers.end(), m_acUsers.begin() + ulSlot);
+    m_acUsers.back().reset();
+    const uint32_t ulPages = ulGetNumPages();
+    for (uint32_t ulPosition = 0; ulPosition < ulPages; ++ulPosition)
+    {
+        const uint32_t ulWord = m_aulPageTable[ulPosition];
+        const uint32_t ulBelow = ulWord & ((1u << (8 + ulSlot)) - 1);
+        const uint32_t ulAbove = (ulWord & 0x00FFFFFF) >> (9 + ulSlot) << (8 + ulSlot);
+        m_aulPageTable[ulPosition] = (ulWord & 0xFF000000) | ulAbove | ulBelow;
+    }
+    if (ulSlot > 0)
+        m_ulSelectedUser = ulSlot - 1;
+    vSendUserInfoUpdateMessage();
+    vSendPageInfoUpdateMessage();
+}
+
+void CVybDevice::vLockOrUnlock()
+{
+    CPinAttemptRegister& cRegister = m_pcCore->cGetPinAttemptRegister();
+    uint32_t ulLockWord = 0;
+    MACAddress cMAC{};
+    {
+        CDeviceLock cLock(m_cMutex);
+        ulLockWord = m_cDeviceInfo.ulGetLockWord();
+        cMAC = m_cMACAddress;
+    }
+    if ((ulLockWord & LOCK_WORD_PIN_MASK) != 0)
+    {
+        if (bAskUnlockPin(cRegister, cMAC, static_cast<uint16_t>(ulLockWord & LOCK_WORD_PIN_MASK)))
+            vUnlockDevice();
+        return;
+    }
+    if (const std::optional<uint32_t> oLockWord = oAskLockWord(CPinDialogRequest{}))
+        vLockDevice(*oLockWord);
+}
+
+void CVybDevice::vApplyNetworkSettings()
+{
+    VybDeviceInfo cPending;
+    {
+        CDeviceLock cLock(m_cMutex);
+        cPending = m_cPendingInfo;
+    }
+    if (cPending.ucGetAddressMode() == 1)
+    {
+        const IPv4Address cAddress = cPending.cGetIPAddress();
+        const std::string strAddress = std::to_string(cAddress[0]) + "." + std::to_string(cAddress[1]) + "." +
+                                       std::to_string(cAddress[2]) + "." + std::to_string(cAddress[3]);
+        if (!m_pcCore->bIsAddressAvailable(strAddress) && strAddress != m_strIPAddress)
+        {
+            bShowMessageBox("This IP is already taken by a connected device. \nPlease Enter a Unique IP", 0);
+            return;
+        }
+    }
+    CDeviceLock cLock(m_cMutex);
+    const bool bStatic = cPending.ucGetAddressMode() == 1;
+    m_cDeviceInfo.vSetByte(VybDeviceInfo::ADDRESS_MODE, bStatic ? 1 : 0);
+    m_cDeviceInfo.vSetIPAddress(bStatic ? cPending.cGetIPAddress() : IPv4Address{});
+    m_cDeviceInfo.vSetPrefixLength(bStatic ? cPending.ucGetPrefixLength() : 0);
+    vSendIPConfigMessage();
+}

@@ -1,0 +1,288 @@
+#include "devices/wallpanels/VybPaneRecord.h"
+
+#include "devices/wallpanels/WallPanelRecordIO.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+using WallPanelRecordIO::CReader;
+using WallPanelRecordIO::CWriter;
+using WallPanelRecordIO::GAIN_ENTRY;
+using WallPanelRecordIO::PRESET_ENTRY;
+using WallPanelRecordIO::SOURCE_ENTRY;
+using WallPanelRecordIO::STATE_HEAD;
+
+constexpr uint32_t VEK_GAIN_ENTRY = 14;
+constexpr uint32_t VEK_SOURCE_ENTRY = 18;
+constexpr uint32_t IP_COMMAND_ENTRY = 337;
+
+void vWriteIPCommand(CWriter& cWriter, const CIPCommandInfo& cCommand)
+{
+    cWriter.m_vecBytes.push_back(cCommand.m_ucEnabled);
+    cWriter.vWord(static_cast<uint32_t>(cCommand.m_lPort));
+    cWriter.vWord(cCommand.m_ulIPAddress);
+    cWriter.vWord(static_cast<uint32_t>(cCommand.m_lFormat));
+    cWriter.vWord(static_cast<uint32_t>(cCommand.m_lProtocol));
+    cWriter.vWord(static_cast<uint32_t>(cCommand.m_lCommandLength));
+    cWriter.vBytes(reinterpret_cast<const uint8_t*>(cCommand.m_achName.data()), cCommand.m_achName.size());
+    cWriter.vBytes(cCommand.m_achCommand.data(), cCommand.m_achCommand.size());
+}
+
+bool bReadIPCommand(CReader& cReader, CIPCommandInfo& cCommand)
+{
+    CIPCommandInfo cRead;
+    if (!cReader.bBytes(&cRead.m_ucEnabled, 1) || !cReader.bWord(cRead.m_lPort) || !cReader.bWord(cRead.m_ulIPAddress) ||
+        !cReader.bWord(cRead.m_lFormat) || !cReader.bWord(cRead.m_lProtocol) ||
+        !cReader.bWord(cRead.m_lCommandLength) ||
+        !cReader.bBytes(reinterpret_cast<uint8_t*>(cRead.m_achName.data()), CIPCommandInfo::NAME_SIZE) ||
+        !cReader.bBytes(cRead.m_achCommand.data(), CIPCommandInfo::COMMAND_SIZE))
+        return false;
+    // A length beyond the command field would read past it wherever the command is used.
+    if (cRead.m_lCommandLength < 0 || cRead.m_lCommandLength > static_cast<int32_t>(CIPCommandInfo::COMMAND_SIZE))
+        return false;
+    cRead.m_achName.back() = '\0';
+    cCommand = cRead;
+    return true;
+}
+
+void vWriteVekAddress(CWriter& cWriter, const MACAddress& cMAC, const IPv4Address& cAddress)
+{
+    cWriter.vMAC(cMAC);
+    cWriter.vBytes(cAddress.data(), cAddress.size());
+}
+
+bool bReadBody(CReader& cReader, CVybItemData& cPane, uint32_t ulRecordLength)
+{
+    if (auto* pcPresets = dynamic_cast<CVybPresetRecallItemData*>(&cPane))
+        return cReader.bPresets(pcPresets->m_vPresets);
+    if (auto* pcGains = dynamic_cast<CVybGainChangeItemData*>(&cPane))
+    {
+        CGainChangeSettings& cSettings = pcGains->m_cSettings;
+        if (!cReader.bWord(cSettings.m_lMaximum) || !cReader.bWord(cSettings.m_lMinimum) ||
+            !cReader.bWord(cSettings.m_lIncrement) || !cReader.bTargets(pcGains->m_vGains, true))
+            return false;
+        cSettings.m_lDisplayOffset = 0;
+        cSettings.m_lFlags = 0;
+        // Older panels end the record after the targets.
+        if (ulRecordLength >= cReader.ulOffset() + 8)
+        {
+            cReader.bWord(cSettings.m_lDisplayOffset);
+            cReader.bWord(cSettings.m_lFlags);
+        }
+        return true;
+    }
+    if (auto* pcMutes = dynamic_cast<CVybRoutingChangeItemData*>(&cPane))
+        return cReader.bTargets(pcMutes->m_vMutes, true);
+    if (auto* pcSource = dynamic_cast<CVybSourceSelectItemData*>(&cPane))
+    {
+        uint32_t ulStates = 0;
+        if (!cReader.bTargets(pcSource->m_vOutputs, false) || !cReader.bCount(ulStates, STATE_HEAD))
+            return false;
+        pcSource->m_vStates.resize(ulStates);
+        for (CSourceListEntry& cState : pcSource->m_vStates)
+            if (!cReader.bText(cState.m_strName) || !cReader.bTargets(cState.m_vGains, false))
+                return false;
+        return true;
+    }
+    if (auto* pcCommands = dynamic_cast<CVybIPCommandItemData*>(&cPane))
+    {
+        for (CIPCommandInfo& cCommand : pcCommands->m_acCommands)
+            if (!bReadIPCommand(cReader, cCommand))
+                return false;
+        return true;
+    }
+    if (auto* pcVekGain = dynamic_cast<CVybVekGainChangeItemData*>(&cPane))
+    {
+        uint32_t ulCount = 0;
+        if (!cReader.bWord(pcVekGain->m_lIncrement) || !cReader.bWord(pcVekGain->m_lDisplayOffset) ||
+            !cReader.bWord(pcVekGain->m_lFlags) || !cReader.bCount(ulCount, VEK_GAIN_ENTRY))
+            return false;
+        pcVekGain->m_vChannels.resize(ulCount);
+        // The count was checked against what is left, so every entry reads whole.
+        for (CVekGainTarget& cChannel : pcVekGain->m_vChannels)
+        {
+            cReader.bMAC(cChannel.m_cMAC);
+            cReader.bBytes(cChannel.m_cIPAddress.data(), 4);
+            cReader.bWord(cChannel.m_lChannelMask);
+        }
+        return true;
+    }
+    auto& cVekSource = dynamic_cast<CVybVekSourceSelectItemData&>(cPane);
+    uint32_t ulStates = 0;
+    if (!cReader.bCount(ulStates, STATE_HEAD))
+        return false;
+    cVekSource.m_vStates.resize(ulStates);
+    for (CVekSourceState& cState : cVekSource.m_vStates)
+    {
+        uint32_t ulCount = 0;
+        if (!cReader.bText(cState.m_strName) || !cReader.bCount(ulCount, VEK_SOURCE_ENTRY))
+            return false;
+        cState.m_vSources.resize(ulCount);
+        for (CVekSourceTarget& cSource : cState.m_vSources)
+        {
+            cReader.bMAC(cSource.m_cMAC);
+            cReader.bBytes(cSource.m_cIPAddress.data(), 4);
+            cReader.bWord(cSource.m_lChannel);
+            cReader.bWord(cSource.m_lInput);
+        }
+    }
+    return true;
+}
+
+void vWriteBody(CWriter& cWriter, const CVybItemData& cPane)
+{
+    if (const auto* pcPresets = dynamic_cast<const CVybPresetRecallItemData*>(&cPane))
+        cWriter.vPresets(pcPresets->m_vPresets);
+    else if (const auto* pcGains = dynamic_cast<const CVybGainChangeItemData*>(&cPane))
+    {
+        const CGainChangeSettings& cSettings = pcGains->m_cSettings;
+        for (const int32_t lWord : {cSettings.m_lMaximum, cSettings.m_lMinimum, cSettings.m_lIncrement})
+            cWriter.vWord(static_cast<uint32_t>(lWord));
+        cWriter.vTargets(pcGains->m_vGains, true);
+        cWriter.vWord(static_cast<uint32_t>(cSettings.m_lDisplayOffset));
+        cWriter.vWord(static_cast<uint32_t>(cSettings.m_lFlags));
+    }
+    else if (const auto* pcMutes = dynamic_cast<const CVybRoutingChangeItemData*>(&cPane))
+        cWriter.vTargets(pcMutes->m_vMutes, true);
+    else if (const auto* pcSource = dynamic_cast<const CVybSourceSelectItemData*>(&cPane))
+    {
+        cWriter.vTargets(pcSource->m_vOutputs, false);
+        cWriter.vWord(static_cast<uint32_t>(pcSource->m_vStates.size()));
+        for (const CSourceListEntry& cState : pcSource->m_vStates)
+        {
+            cWriter.vText(cState.m_strName);
+            cWriter.vTargets(cState.m_vGains, false);
+        }
+    }
+    else if (const auto* pcCommands = dynamic_cast<const CVybIPCommandItemData*>(&cPane))
+    {
+        for (const CIPCommandInfo& cCommand : pcCommands->m_acCommands)
+            vWriteIPCommand(cWriter, cCommand);
+    }
+    else if (const auto* pcVekGain = dynamic_cast<const CVybVekGainChangeItemData*>(&cPane))
+    {
+        for (const int32_t lWord : {pcVekGain->m_lIncrement, pcVekGain->m_lDisplayOffset, pcVekGain->m_lFlags})
+            cWriter.vWord(static_cast<uint32_t>(lWord));
+        cWriter.vWord(static_cast<uint32_t>(pcVekGain->m_vChannels.size()));
+        for (const CVekGainTarget& cChannel : pcVekGain->m_vChannels)
+        {
+            vWriteVekAddress(cWriter, cChannel.m_cMAC, cChannel.m_cIPAddress);
+            cWriter.vWord(static_cast<uint32_t>(cChannel.m_lChannelMask));
+        }
+    }
+    else if (const auto* pcVekSource = dynamic_cast<const CVybVekSourceSelectItemData*>(&cPane))
+    {
+        cWriter.vWord(static_cast<uint32_t>(pcVekSource->m_vStates.size()));
+        for (const CVekSourceState& cState : pcVekSource->m_vStates)
+        {
+            cWriter.vText(cState.m_strName);
+            cWriter.vWord(static_cast<uint32_t>(cState.m_vSources.size()));
+            for (const CVekSourceTarget& cSource : cState.m_vSources)
+            {
+                vWriteVekAddress(cWriter, cSource.m_cMAC, cSource.m_cIPAddress);
+                cWriter.vWord(static_cast<uint32_t>(cSource.m_lChannel));
+                cWriter.vWord(static_cast<uint32_t>(cSource.m_lInput));
+            }
+        }
+    }
+}
+} // namespace
+
+namespace VybPaneRecord
+{
+std::vector<uint8_t> vecBuild(const CVybItemData& cPane, uint32_t ulSlot)
+{
+    CWriter cWriter;
+    cWriter.vWord(0);
+    cWriter.vWord(ulSlot);
+    cWriter.vWord(cPane.ulGetItemType());
+    cWriter.vWord(cPane.m_cColour.ulGetARGB());
+    cWriter.vText(cPane.m_strName);
+    vWriteBody(cWriter, cPane);
+    std::vector<uint8_t>& vecBytes = cWriter.m_vecBytes;
+    const auto ulRecordLength = static_cast<uint32_t>(vecBytes.size());
+    if (ulRecordLength > MAX_RECORD_SIZE)
+        return {};
+    std::memcpy(vecBytes.data(), &ulRecordLength, 4);
+    return vecBytes;
+}
+
+std::unique_ptr<CVybItemData> pcRead(const uint8_t* pchRecord, uint32_t ulLength)
+{
+    uint32_t ulRecordLength = 0;
+    if (ulLength < 4)
+        return nullptr;
+    std::memcpy(&ulRecordLength, pchRecord, 4);
+    if (ulRecordLength > ulLength)
+        return nullptr;
+    CReader cReader(pchRecord, ulRecordLength);
+    uint32_t ulSkipped = 0;
+    uint32_t ulKind = 0;
+    uint32_t ulColour = 0;
+    if (!cReader.bWord(ulSkipped) || !cReader.bWord(ulSkipped) || !cReader.bWord(ulKind) || !cReader.bWord(ulColour))
+        return nullptr;
+    std::unique_ptr<CVybItemData> pcPane = pcCreateVybItem(ulKind);
+    if (pcPane == nullptr || !cReader.bText(pcPane->m_strName) || !bReadBody(cReader, *pcPane, ulRecordLength))
+        return nullptr;
+    pcPane->m_cColour = CXPColour::cFromARGB(ulColour);
+    return pcPane;
+}
+
+uint32_t ulGetSize(const CVybItemData* pcPane)
+{
+    if (pcPane == nullptr)
+        return 0;
+    if (const auto* pcPresets = dynamic_cast<const CVybPresetRecallItemData*>(pcPane))
+        return 80 + PRESET_ENTRY * static_cast<uint32_t>(pcPresets->m_vPresets.size());
+    if (const auto* pcGains = dynamic_cast<const CVybGainChangeItemData*>(pcPane))
+        return 100 + GAIN_ENTRY * static_cast<uint32_t>(pcGains->m_vGains.size());
+    if (const auto* pcMutes = dynamic_cast<const CVybRoutingChangeItemData*>(pcPane))
+        return 80 + GAIN_ENTRY * static_cast<uint32_t>(pcMutes->m_vMutes.size());
+    if (const auto* pcSource = dynamic_cast<const CVybSourceSelectItemData*>(pcPane))
+    {
+        uint32_t ulSize = 80 + SOURCE_ENTRY * static_cast<uint32_t>(pcSource->m_vOutputs.size()) + 4;
+        for (const CSourceListEntry& cState : pcSource->m_vStates)
+            ulSize += STATE_HEAD + SOURCE_ENTRY * static_cast<uint32_t>(cState.m_vGains.size());
+        return ulSize;
+    }
+    return static_cast<uint32_t>(vecBuild(*pcPane, 0).size());
+}
+
+std::vector<uint8_t> vecBuildTimedPreset(const CVybTimedPresetRecallItemData& cTimed, uint32_t ulIndex)
+{
+    CWriter cWriter;
+    cWriter.vWord(ulIndex);
+    for (const uint8_t ucByte : {cTimed.m_ucScheduleFlags, cTimed.m_ucHour, cTimed.m_ucMinute, cTimed.m_ucSpare})
+        cWriter.m_vecBytes.push_back(ucByte);
+    cWriter.vText(cTimed.m_strName);
+    cWriter.vPresets(cTimed.m_vPresets);
+    return cWriter.m_vecBytes;
+}
+
+bool bReadTimedPreset(const uint8_t* pchRecord, uint32_t ulLength, CVybTimedPresetRecallItemData& cTimed)
+{
+    CReader cReader(pchRecord, ulLength);
+    uint32_t ulIndex = 0;
+    uint8_t achSchedule[4] = {};
+    std::string strName;
+    std::vector<CPresetTarget> vPresets;
+    if (!cReader.bWord(ulIndex) || !cReader.bBytes(achSchedule, 4) || !cReader.bText(strName) ||
+        !cReader.bPresets(vPresets))
+        return false;
+    cTimed.m_ucScheduleFlags = achSchedule[0];
+    // A panel's clock has no hour 24 or minute 60.
+    cTimed.m_ucHour = std::min<uint8_t>(achSchedule[1], 23);
+    cTimed.m_ucMinute = std::min<uint8_t>(achSchedule[2], 59);
+    cTimed.m_ucSpare = achSchedule[3];
+    cTimed.m_strName = strName;
+    cTimed.m_vPresets = std::move(vPresets);
+    return true;
+}
+
+uint32_t ulGetTimedPresetSize(const CVybTimedPresetRecallItemData* pcTimed)
+{
+    return pcTimed == nullptr ? 0 : 84 + PRESET_ENTRY * static_cast<uint32_t>(pcTimed->m_vPresets.size());
+}
+} // namespace VybPaneRecord

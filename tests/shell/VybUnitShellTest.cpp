@@ -1,0 +1,80 @@
+#include "shell/AppDelegate.h"
+
+#include "core/CCore.h"
+#include "devices/wallpanels/CVybDevice.h"
+#include "devices/wallpanels/VybPaneRecord.h"
+#include "devsim/CSimVybUnit.h"
+#include "panels/CSidebarView.h"
+#include "UnitShellFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using ByteVector = std::vector<uint8_t>;
+
+// A Vyb panel on the network with two panes, a user and a timed preset.
+class VybUnitShellTest : public CUnitShellFixture
+{
+protected:
+    VybUnitShellTest() : CUnitShellFixture(405) {}
+
+    void SetUp() override
+    {
+        CUnitShellFixture::SetUp();
+        m_cFleet.cUnit(0).vSetDeviceInfo(CSimVybUnit::achDeviceInfo("Atrium Vyb", {0x02, 0, 0, 0, 0, 5}, 10203004));
+        CSimVybUnit::CPageTable cPageTable{0x05000102, 0x01000105};
+        CSimVybUnit::CPanes cPanes;
+        cPanes[5] = VybPaneRecord::vecBuild(CVybGainChangeItemData("Level"), 5);
+        cPanes[1] = VybPaneRecord::vecBuild(CVybIPCommandItemData("Lights"), 1);
+        m_cUnit.vSetPanes(cPageTable, cPanes);
+        ByteVector vecUsers{1, 0, 0, 0, 'A', 'n', 'n'};
+        m_cUnit.vSetUsers(vecUsers);
+        CVybTimedPresetRecallItemData cTimed;
+        cTimed.m_strName = "Opening";
+        cTimed.m_ucScheduleFlags = 1;
+        CSimVybUnit::CTimedPresets cTimedPresets;
+        cTimedPresets[1] = VybPaneRecord::vecBuildTimedPreset(cTimed, 1);
+        m_cUnit.vSetTimedPresets(cTimedPresets);
+        std::string strError;
+        ASSERT_TRUE(m_cFleet.bStart(strError)) << strError;
+    }
+
+    CVybDevice* pcVyb()
+    {
+        for (const std::unique_ptr<CDevice>& pcDevice : cCore().cGetDevices())
+            if (auto* pcFound = dynamic_cast<CVybDevice*>(pcDevice.get()))
+                return pcFound;
+        return nullptr;
+    }
+
+    CSimVybUnit m_cUnit{m_cFleet.cUnit(0)};
+};
+} // namespace
+
+TEST_F(VybUnitShellTest, AVybFoundOnlineShowsInTheSidebarWithThePanelsPanesUsersAndTimedPresets)
+{
+    cCore().vGoOnline(true);
+    ASSERT_TRUE(bProcessEventsUntil(
+        [this]
+        {
+            CVybDevice* pcDevice = pcVyb();
+            if (pcDevice == nullptr)
+                return false;
+            std::lock_guard cLock(pcDevice->m_cMutex);
+            return pcDevice->m_strName == "Atrium Vyb" && pcDevice->pcGetPane(1) != nullptr &&
+                   pcDevice->pcGetPane(0) != nullptr && pcDevice->ulGetNumUsers() == 1 &&
+                   pcDevice->m_acTimedPresets[1].m_strName == "Opening";
+        },
+        20000));
+    CVybDevice& cDevice = *pcVyb();
+    {
+        std::lock_guard cLock(cDevice.m_cMutex);
+        EXPECT_EQ(cDevice.pcGetPane(0)->m_strName, "Level");
+        EXPECT_EQ(cDevice.pcGetPane(1)->m_strName, "Lights");
+        EXPECT_EQ(cDevice.m_acUsers[0]->m_strName, "Ann");
+    }
+    const CXPRect cRow = cCore().pcGetSidebarView()->cGetDeviceRowRect(&cDevice);
+    EXPECT_GT(cRow.bottom, cRow.top);
+    EXPECT_TRUE(bProcessEventsUntil([&] { return cDevice.m_bOnline.load(); }));
+}
