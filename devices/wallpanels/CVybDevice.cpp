@@ -175,7 +175,7 @@ uint32_t CVybDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& c
     if (pcContext == nullptr)
         return RACK_TILE_HEIGHT;
     const bool bOnline = m_bOnline;
-    const bool bNotice = bOnline && (bIsFirmwareUpdateAvailable() || std::abs(m_lClockOffset) > 60);
+    const bool bNotice = bOnline && (bIsFirmwareUpdateAvailable() || std::abs(m_lClockOffset.load()) > 60);
     vDrawWallPanelRackTile(*pcContext, cTile, m_cLogo, m_strName, "Vyb", 0,
                            !bOnline  ? 0
                            : bNotice ? 2

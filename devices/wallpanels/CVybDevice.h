@@ -8,6 +8,7 @@
 #include "panels/CXPImage.h"
 
 #include <array>
+#include <atomic>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -145,8 +146,8 @@ public:
     // Network settings editing is switched on; the copy holds what is edited before it is applied.
     bool m_bAdvancedEnabled = false;
     VybDeviceInfo m_cPendingInfo;
-    // The local time minus the panel's clock, seconds.
-    int32_t m_lClockOffset = 0;
+    // The local time minus the panel's clock, seconds. Written by the replies, read by the rack's drawing.
+    std::atomic<int32_t> m_lClockOffset = 0;
     // Hundredths of a hertz.
     uint32_t m_ulClockFrequency = DEFAULT_CLOCK_FREQUENCY;
     bool m_bCalibrationShown = false;

@@ -215,7 +215,12 @@ TEST_F(CVybDeviceSyncTest, AnUploadedScreensaverArrivesWholeAndAFailedBlockEndsT
 
     m_pcUnit->vFailUploadBlock(SET_EVE_FLASH, 2);
     m_pcDevice->vStartUpload(m_pcDevice->m_cFlashUpload, std::ifstream(cPath, std::ios::binary), 5000, SET_EVE_FLASH);
-    ASSERT_TRUE(bSynchronised(0, [&] { return m_pcDevice->m_cFlashUpload.m_ulNextBlock == 5; }));
+    ASSERT_TRUE(bSynchronised(0,
+                              [&]
+                              {
+                                  std::lock_guard cLock(m_pcDevice->m_cMutex);
+                                  return m_pcDevice->m_cFlashUpload.m_ulNextBlock == 5;
+                              }));
     EXPECT_EQ(m_pcUnit->achUpload(SET_EVE_FLASH), ByteVector(vecFile.begin(), vecFile.begin() + 2048));
     std::filesystem::remove(cPath);
 }
