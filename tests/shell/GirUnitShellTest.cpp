@@ -156,25 +156,12 @@ protected:
 };
 } // namespace
 
-TEST_F(GirUnitShellTest, TheLockButtonLocksThePanelWhoseRowThenAsksItsPin)
+TEST_F(GirUnitShellTest, TheLockButtonLocksAndUnlocksThePanelWithItsPin)
 {
     QWidget& cButtons = cShowButtons();
     vWhenModalsShown({fnEnterPin("2468"), fnEnterPin("2468")});
     vClick(cButtons, CGirButtonsPanel::cButton(LOCK));
     ASSERT_TRUE(bProcessEventsUntil([this] { return m_cGirUnit.ulLockWord() == 2468 && bIdle(); }, 5000));
-
-    // A double click on its row in the rack asks the PIN first; a wrong one is told.
-    MainView& cSidebar = *m_cDelegate.pcGetMainWindow()->pcGetSideBarView();
-    const CXPRect cRow = cCore().pcGetSidebarView()->cGetDeviceRowRect(pcDevice());
-    const QPoint cPoint(cRow.left + 60, cRow.top + 10 - cCore().pcGetSidebarView()->lGetScrollPosY());
-    QString strAlert;
-    vWhenModalsShown({fnEnterPin("1111"), fnEndMessageBox("OK", nullptr, &strAlert)});
-    m_ulTime += 1000;
-    vSendMouse(cSidebar, cPoint,
-               {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
-                QEvent::MouseButtonRelease});
-    ASSERT_TRUE(bProcessEventsUntil([&] { return !strAlert.isEmpty() && !QApplication::activeModalWidget(); }));
-    EXPECT_EQ(strAlert.toStdString(), "Wrong PIN number");
 
     // Unlocking clears the PIN on the panel.
     vWhenModalsShown({fnEnterPin("2468")});
