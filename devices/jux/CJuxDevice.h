@@ -150,6 +150,9 @@ public:
     void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // The answers to the preset information, preset data, current-settings and section-write requests.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
+    // A whole input or output channel (block -1, GET_DEVICE_INFO), or one gain, delay, filter or limiter block,
+    // applied through the dispatcher. True only for a whole channel; a record short of its layout is dropped.
+    bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
     // Ends the connection; the fire-alarm mute the unit reported no longer holds, and the panel redraws.
     void vGoOffline() override;
     // Applies one edit of a channel block or one device-level setting or command. A user's channel edit is
@@ -290,6 +293,17 @@ private:
     // The current-settings section and the mode bytes, applied through the dispatcher.
     void vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleModeBytes(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // A wall panel's preset recall, gain change, routing change or source selection that names this unit.
+    void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // The fields of the unit's channel records, each through the dispatcher; the callers checked the lengths.
+    void vApplyInputRecord(int32_t lChannel, const uint8_t* pchRecord);
+    void vApplyOutputRecord(int32_t lChannel, const uint8_t* pchRecord);
+    void vApplyGainFields(int32_t lChannel, const uint8_t* pchGain);
+    void vApplyFilterEntry(int32_t lChannel, int32_t lBand, const uint8_t* pchEntry, bool bTakeLock);
+    void vApplyXoverFields(int32_t lChannel, int32_t lIndex, const uint8_t* pchFilter);
+    // {band index, entry}: an EQ band, the high-pass or an output's low-pass; any other index is ignored.
+    void vApplyFilterBlock(int32_t lChannel, const uint8_t* pchPayload, uint32_t ulLength);
+    void vApplyLimiterFields(int32_t lChannel, const uint8_t* pchLimiter);
     // One value reported by the unit, through the dispatcher with sending off.
     void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
                         int32_t lKind, int32_t lValue);

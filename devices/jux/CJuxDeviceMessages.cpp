@@ -201,6 +201,9 @@ void CJuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
     case GET_MODE_BYTES:
         vHandleModeBytes(ulPayloadLength, pchPayload);
         break;
+    case CONTROL_PANEL_ITEM:
+        vHandleWallPanelItem(ulPayloadLength, pchPayload);
+        break;
     case GET_NETWORK_CHANNEL_NAMES:
     case GET_NETWORK_OUTPUT_NAMES:
         vHandleNetworkNames(ulMessageID == GET_NETWORK_CHANNEL_NAMES ? m_strNetworkInputNames : m_strNetworkOutputNames,

@@ -603,6 +603,26 @@ void vWriteJuxDatagrams()
         {"network-input-names", vecRecord(-1, 0, GET_NETWORK_CHANNEL_NAMES, vecNames)},
         {"network-output-names", vecRecord(-1, 0, CJuxDevice::GET_NETWORK_OUTPUT_NAMES, vecNames)},
         {"acknowledgement", vecRecord(-1, 0, 2222, {})},
+        {"whole-input", vecRecord(3, 0xFFFFFFFF, GET_DEVICE_INFO, vecWords({static_cast<uint32_t>(-600)}, 304))},
+        {"whole-output", vecRecord(9, 0xFFFFFFFF, GET_DEVICE_INFO, vecWords({}, 520))},
+        {"output-filter-block", vecRecord(9, 3, 0, vecWords({17, 0, 300000}, 24))},
+        {"output-limiter-block", vecRecord(12, 4, 0, vecWords({static_cast<uint32_t>(-500)}, 24))},
+        {"wall-panel-source-select",
+         vecRecord(-1, 0, CONTROL_PANEL_ITEM,
+                   CByteBuilder()
+                       .cAddInt32(0)
+                       .cAddInt32(4)
+                       .cAddRepeated(60, 0)
+                       .cAddInt32(1)
+                       .cAddRepeated(10, 0)
+                       .cAddInt32(1)
+                       .cAddInt32(9)
+                       .cAddInt32(0)
+                       .cAddInt32(1)
+                       .cAddRepeated(10, 0)
+                       .cAddInt32(1)
+                       .cAddInt32(9)
+                       .cAddInt32(2))},
     };
     cDatagrams.insert(cDatagrams.end(), cFixed.begin(), cFixed.end());
     vWriteDeviceDatagrams("fuzz_jux_messages", 0, cDatagrams);

@@ -3,10 +3,15 @@
 #include "devsim/CSimSectionedUnit.h"
 
 #include <cstdint>
+#include <map>
+#include <mutex>
+#include <vector>
 
 // The Jux side of a simulated unit: seven settings sections per settings set, 100 presets, the mode bytes, the
 // names of 16 network inputs (GET_NETWORK_CHANNEL_NAMES) and of 16 network outputs (request 154), and an empty
-// remote file (GET_REMOTE_FILE_INFO answers {u32 0}).
+// remote file (GET_REMOTE_FILE_INFO answers {u32 0}). A request for a whole channel {channel, block -1,
+// GET_DEVICE_INFO} is answered with the channel's record when one is set (304 bytes for inputs 0-7, 520 for outputs
+// 8-15, in the unit's own layout), else acknowledged like every other channel record.
 class CSimJuxUnit
 {
 public:
@@ -41,7 +46,15 @@ public:
     CSimUnit& cUnit() { return m_cSettings.cUnit(); }
     CSimSectionedImage cImage() const { return m_cSettings.cImage(); }
     void vSetImage(const CSimSectionedImage& cImage) { m_cSettings.vSetImage(cImage); }
+    // The record the unit answers for the channel from now on.
+    void vSetChannelRecord(int32_t lChannel, std::vector<uint8_t> achRecord);
+    // Tells the application that the unit's crossover changed (SET_NEW_XOVER), as its front panel does.
+    void vSendNewCrossover(const boost::asio::ip::udp::endpoint& cTo);
 
 private:
+    std::vector<CSimRecord> cChannel(const CSimRecord& cRequest);
+
     CSimSectionedUnit m_cSettings;
+    std::mutex m_cMutex;
+    std::map<int32_t, std::vector<uint8_t>> m_cChannelRecords;
 };

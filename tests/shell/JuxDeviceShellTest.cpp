@@ -18,19 +18,25 @@ class JuxDeviceShellTest : public CUnitShellFixture
 protected:
     JuxDeviceShellTest() : CUnitShellFixture(JUX_TYPE) {}
 
+    // Goes online and waits for the unit to become a Jux device that is online.
+    CJuxDevice* pcGoOnline()
+    {
+        std::string strError;
+        EXPECT_TRUE(m_cFleet.bStart(strError)) << strError;
+        vClickToolbar(CORE_METHOD_GO_ONLINE);
+        EXPECT_TRUE(cCore().bIsOnline());
+        EXPECT_TRUE(bProcessEventsUntil(
+            [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }, 5000));
+        return cCore().cGetDevices().empty() ? nullptr : dynamic_cast<CJuxDevice*>(cCore().cGetDevices()[0].get());
+    }
+
     CSimJuxUnit m_cUnit{m_cFleet.cUnit(0)};
 };
 } // namespace
 
 TEST_F(JuxDeviceShellTest, AJuxUnitFoundOnlineBecomesAJuxDeviceInTheSidebarAndIsRead)
 {
-    std::string strError;
-    ASSERT_TRUE(m_cFleet.bStart(strError)) << strError;
-    vClickToolbar(CORE_METHOD_GO_ONLINE);
-    ASSERT_TRUE(cCore().bIsOnline());
-    ASSERT_TRUE(bProcessEventsUntil(
-        [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }, 5000));
-    auto* pcDevice = dynamic_cast<CJuxDevice*>(cCore().cGetDevices()[0].get());
+    CJuxDevice* pcDevice = pcGoOnline();
     ASSERT_NE(pcDevice, nullptr);
     EXPECT_EQ(cCore().cGetRacks().at(0)->m_cDevices, std::vector<CDevice*>{pcDevice});
     EXPECT_EQ(cCore().pcGetSidebarView()->cGetDeviceRowRect(pcDevice),
@@ -46,4 +52,33 @@ TEST_F(JuxDeviceShellTest, AJuxUnitFoundOnlineBecomesAJuxDeviceInTheSidebarAndIs
     const QImage cGrab = cWindow().grab().toImage();
     ASSERT_FALSE(cGrab.isNull());
     cGrab.save(QString::fromStdString(strMakeTestFolder("grab") + "/jux-main-window.png"));
+}
+
+TEST_F(JuxDeviceShellTest, ACrossoverChangedAtTheUnitIsReadBackChannelByChannel)
+{
+    // At the unit output 2 drops to -9 dB and its input 1 feeds it at -6 dB.
+    std::vector<uint8_t> achOutput(520, 0);
+    const auto vPut = [&achOutput](uint32_t ulOffset, int32_t lValue)
+    {
+        for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
+            achOutput.at(ulOffset + ulByte) = static_cast<uint8_t>(static_cast<uint32_t>(lValue) >> (8 * ulByte));
+    };
+    vPut(344, -900);
+    vPut(388, -600);
+    m_cUnit.vSetChannelRecord(9, achOutput);
+    // Each channel's link byte holds its own bit, as a unit's memory information has it.
+    CSimSectionedImage cImage = m_cUnit.cImage();
+    for (uint32_t ulChannel = 0; ulChannel < 16; ++ulChannel)
+        cImage.cSet(0).m_achMemoryInfo.at(276 + ulChannel) = static_cast<uint8_t>(1u << (ulChannel % 8));
+    m_cUnit.vSetImage(cImage);
+    CJuxDevice* pcDevice = pcGoOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
+
+    const auto lDevice = static_cast<int32_t>(pcDevice->m_ulDeviceID);
+    const CControlMessage cLevel(CControlBinding(lDevice, 9, CJuxDevice::OBJECT_GAIN, 0, 0, 0));
+    const CControlMessage cCrosspoint(CControlBinding(lDevice, 9, CJuxDevice::OBJECT_LOCAL_MATRIX, 0, lDevice, 0));
+    m_cUnit.vSendNewCrossover({boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT});
+    EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cLevel).m_lValue2 == -900; }, 5000));
+    EXPECT_EQ(cCore().cGetControlValue(cCrosspoint).m_lValue2, -600);
 }

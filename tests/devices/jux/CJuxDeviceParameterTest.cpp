@@ -258,3 +258,30 @@ TEST_F(CJuxDeviceParameterTest, QueriesReadPresetsPagesLinksAndTheNetworkFields)
     EXPECT_EQ(static_cast<uint32_t>(cAddress.m_lValue), 0x7F000009u);
     EXPECT_EQ(lValue(cBinding(-1, 0, 48)), 16);
 }
+
+TEST_F(CJuxDeviceParameterTest, ALockedPresetsBandLocksItsParametersAndTheBandMeterAddressSharesThem)
+{
+    // Output 2's band 2 carries the frequency lock of a locked preset, as the unit reports it.
+    vEdit(cBinding(9, CJuxDevice::OBJECT_FILTER, 6, 2), VALUE_MULTIPLE, 0x02, false);
+    struct Case
+    {
+        const char* pchName;
+        CControlMessage cQuery;
+        bool bLocked;
+    };
+    const Case acCases[] = {
+        {"locked frequency", cBinding(9, CJuxDevice::OBJECT_FILTER, 2, 2), true},
+        {"the same band through the band-meter address", cBinding(9, CJuxDevice::OBJECT_DEQ_METER, 2, 2), true},
+        {"the band's bypass", cBinding(9, CJuxDevice::OBJECT_FILTER, 5, 2), false},
+        {"the next band", cBinding(9, CJuxDevice::OBJECT_FILTER, 2, 3), false},
+        {"the same band of another output", cBinding(10, CJuxDevice::OBJECT_FILTER, 2, 2), false},
+        {"a device-level code", cBinding(-1, CJuxDevice::OBJECT_FILTER, 2, 2), false},
+        {"object 11", cBinding(9, 11, 2, 2), false},
+        {"a band beyond the low-pass", cBinding(9, CJuxDevice::OBJECT_FILTER, 2, 18), false},
+    };
+    for (const Case& cCase : acCases)
+    {
+        EXPECT_EQ(m_pcDevice->bIsParameterLocked(cCase.cQuery), cCase.bLocked) << cCase.pchName;
+        EXPECT_EQ(m_pcDevice->bIsParameterReadOnly(cCase.cQuery), cCase.bLocked) << cCase.pchName;
+    }
+}

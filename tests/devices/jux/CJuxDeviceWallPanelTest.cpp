@@ -1,0 +1,173 @@
+#include "JuxDeviceFixture.h"
+#include "devices/CommsMessageIDs.h"
+
+#include <optional>
+#include <string>
+
+namespace
+{
+const ByteVector MINE = {0x00, 0x1C, 0x91, 0x00, 0x00, 0x07};
+const ByteVector OTHER = {0x00, 0x1C, 0x91, 0x00, 0x00, 0x08};
+
+// A target entry: MAC, a word not used, kind, channel, input and, for a gain or routing entry, the mute word.
+ByteVector vecTarget(const ByteVector& vecMAC, uint32_t ulKind, uint32_t ulChannel, uint32_t ulInput,
+                     std::optional<uint32_t> ulMute = std::nullopt)
+{
+    CByteBuilder cEntry;
+    cEntry.cAddBytes(vecMAC).cAddInt32(0).cAddInt32(ulKind).cAddInt32(ulChannel).cAddInt32(ulInput);
+    if (ulMute)
+        cEntry.cAddInt32(*ulMute);
+    return cEntry;
+}
+
+// An item of the type: a word not used, the type and the 60-byte name, then the lists from byte 68.
+CByteBuilder cItemHead(uint32_t ulType)
+{
+    return std::move(CByteBuilder().cAddInt32(0).cAddInt32(ulType).cAddChars("Stage").cAddRepeated(55, 0));
+}
+
+ByteVector vecList(uint32_t ulType, const std::vector<ByteVector>& vecEntries)
+{
+    CByteBuilder cItem = cItemHead(ulType);
+    cItem.cAddInt32(static_cast<int64_t>(vecEntries.size()));
+    for (const ByteVector& vecEntry : vecEntries)
+        cItem.cAddBytes(vecEntry);
+    return cItem;
+}
+
+ByteVector vecGainItem(int32_t lGain, const std::vector<ByteVector>& vecEntries)
+{
+    CByteBuilder cItem = cItemHead(2);
+    cItem.cAddRepeated(12, 0).cAddInt32(static_cast<int64_t>(vecEntries.size()));
+    for (const ByteVector& vecEntry : vecEntries)
+        cItem.cAddBytes(vecEntry);
+    return cItem.cAddInt32(lGain).cAddInt32(0);
+}
+
+ByteVector vecSourceItem(const std::vector<ByteVector>& vecOutputs, const std::vector<ByteVector>& vecOnStates)
+{
+    ByteVector vecItem = vecList(4, vecOutputs);
+    CByteBuilder cOn;
+    cOn.cAddInt32(static_cast<int64_t>(vecOnStates.size()));
+    for (const ByteVector& vecEntry : vecOnStates)
+        cOn.cAddBytes(vecEntry);
+    const ByteVector vecOn = cOn;
+    vecItem.insert(vecItem.end(), vecOn.begin(), vecOn.end());
+    return vecItem;
+}
+
+class CJuxDeviceWallPanelTest : public CJuxDeviceFixture
+{
+protected:
+    void SetUp() override
+    {
+        m_pcDevice = &cAddJux();
+        std::copy(MINE.begin(), MINE.end(), m_pcDevice->m_cMACAddress.begin());
+    }
+
+    void vDeliver(const ByteVector& vecItem)
+    {
+        std::lock_guard cLock(m_pcDevice->m_cMutex);
+        m_pcDevice->vHandleDeviceMessage(CONTROL_PANEL_ITEM, static_cast<uint32_t>(vecItem.size()), vecItem.data());
+    }
+
+    int32_t lValue(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lSubIndex = 0)
+    {
+        const bool bMatrix = lObject == CJuxDevice::OBJECT_LOCAL_MATRIX || lObject == CJuxDevice::OBJECT_NETWORK_MATRIX;
+        const auto lDevice = static_cast<int32_t>(m_pcDevice->m_ulDeviceID);
+        const CControlMessage cValue = m_pcDevice->cGetParameter(
+            CControlMessage(CControlBinding(lDevice, lChannel, lObject, lParameter, bMatrix ? lDevice : 0, lSubIndex)));
+        return cValue.m_lValueKind == VALUE_GAIN ? cValue.m_lValue2 : cValue.m_lValue;
+    }
+
+    CJuxDevice* m_pcDevice = nullptr;
+};
+} // namespace
+
+TEST_F(CJuxDeviceWallPanelTest, GainAndRoutingChangesReachTheTargetsNamingThisUnit)
+{
+    struct Case
+    {
+        const char* pchName;
+        ByteVector vecItem;
+        int32_t lChannel;
+        int32_t lObject;
+        int32_t lParameter;
+        int32_t lSubIndex;
+        int32_t lValue;
+    };
+    const Case acCases[] = {
+        {"channel gain", vecGainItem(-900, {vecTarget(MINE, 0, 10, 0, 0)}), 10, 0, 0, 0, -900},
+        {"local cross-point gain", vecGainItem(-600, {vecTarget(MINE, 1, 9, 2, 0)}), 9, 1, 0, 2, -600},
+        {"network cross-point gain", vecGainItem(-300, {vecTarget(MINE, 12, 15, 7, 0)}), 15, 12, 0, 7, -300},
+        {"another unit's gain", vecGainItem(-900, {vecTarget(OTHER, 0, 11, 0, 0)}), 11, 0, 0, 0, 0},
+        {"a kind without a block", vecGainItem(-900, {vecTarget(MINE, 5, 11, 0, 0)}), 11, 0, 0, 0, 0},
+        {"channel mute", vecList(3, {vecTarget(MINE, 0, 3, 0, 1)}), 3, 0, 1, 0, 1},
+        {"local cross-point mute", vecList(3, {vecTarget(MINE, 1, 12, 4, 1)}), 12, 1, 1, 4, 1},
+        {"network cross-point mute", vecList(3, {vecTarget(MINE, 12, 12, 4, 1)}), 12, 12, 1, 4, 1},
+    };
+    for (const Case& cCase : acCases)
+    {
+        const int32_t lBefore = lValue(cCase.lChannel, cCase.lObject, cCase.lParameter, cCase.lSubIndex);
+        vDeliver(cCase.vecItem);
+        EXPECT_EQ(lValue(cCase.lChannel, cCase.lObject, cCase.lParameter, cCase.lSubIndex),
+                  cCase.lValue == 0 ? lBefore : cCase.lValue)
+            << cCase.pchName;
+    }
+}
+
+TEST_F(CJuxDeviceWallPanelTest, ASourceSelectionLeavesOnlyTheSourcesInputsOn)
+{
+    // Output 9 takes input 2 from the local matrix only; output 10 is named with no on-state at all.
+    vDeliver(vecSourceItem({vecTarget(MINE, 1, 9, 0), vecTarget(MINE, 1, 10, 0), vecTarget(OTHER, 1, 11, 0)},
+                           {vecTarget(MINE, 1, 9, 2), vecTarget(OTHER, 1, 9, 3)}));
+    for (int32_t lInput = 0; lInput < 8; ++lInput)
+    {
+        EXPECT_EQ(lValue(9, CJuxDevice::OBJECT_LOCAL_MATRIX, 1, lInput), lInput == 2 ? 0 : 1) << lInput;
+        EXPECT_EQ(lValue(9, CJuxDevice::OBJECT_NETWORK_MATRIX, 1, lInput), 1) << lInput;
+        EXPECT_EQ(lValue(10, CJuxDevice::OBJECT_LOCAL_MATRIX, 1, lInput), 1) << lInput;
+        EXPECT_EQ(lValue(10, CJuxDevice::OBJECT_NETWORK_MATRIX, 1, lInput), 1) << lInput;
+    }
+    // Another unit's output keeps the defaults.
+    const ByteVector vecBefore = vecSettings(*m_pcDevice);
+    vDeliver(vecSourceItem({vecTarget(OTHER, 1, 11, 0)}, {}));
+    EXPECT_EQ(vecSettings(*m_pcDevice), vecBefore);
+}
+
+TEST_F(CJuxDeviceWallPanelTest, APresetRecallTakesTheStoredPresetOfThisUnitOnly)
+{
+    m_pcDevice->m_bPresetPresent[4] = 1;
+    const ByteVector vecPreset = CByteBuilder().cAddBytes(OTHER).cAddInt32(4);
+    vDeliver(vecList(1, {vecPreset}));
+    EXPECT_EQ(m_pcDevice->m_cDeviceInfo.ucCurrentPreset, 0);
+    const ByteVector vecMine = CByteBuilder().cAddBytes(MINE).cAddInt32(4);
+    vDeliver(vecList(1, {vecPreset, vecMine}));
+    EXPECT_EQ(m_pcDevice->m_cDeviceInfo.ucCurrentPreset, 5);
+}
+
+TEST_F(CJuxDeviceWallPanelTest, ItemsReachingBeyondThemselvesOrTheChannelsChangeNothing)
+{
+    const ByteVector vecGain = vecGainItem(-900, {vecTarget(MINE, 0, 10, 0, 0)});
+    ByteVector vecCountTooLarge = vecGain;
+    vecCountTooLarge.at(80) = 2;
+    ByteVector vecOnStatesTooMany = vecSourceItem({vecTarget(MINE, 1, 9, 0)}, {});
+    vecOnStatesTooMany.at(72 + 22) = 1;
+    const std::pair<const char*, ByteVector> acCases[] = {
+        {"gain entries past the gain word", vecCountTooLarge},
+        {"gain item without its tail", ByteVector(vecGain.begin(), vecGain.end() - 5)},
+        {"on-states past the end", vecOnStatesTooMany},
+        {"gain item cut at its count", ByteVector(vecGain.begin(), vecGain.begin() + 80)},
+        {"gain on channel 16", vecGainItem(-900, {vecTarget(MINE, 0, 16, 0, 0)})},
+        {"matrix of an input", vecGainItem(-900, {vecTarget(MINE, 1, 7, 0, 0)})},
+        {"matrix input 8", vecList(3, {vecTarget(MINE, 12, 9, 8, 1)})},
+        {"source into an input", vecSourceItem({vecTarget(MINE, 1, 3, 0)}, {})},
+        {"another type", vecList(5, {vecTarget(MINE, 0, 10, 0, 1)})},
+        {"a bare type word", CByteBuilder().cAddInt32(0).cAddInt32(2)},
+    };
+    const ByteVector vecBefore = vecSettings(*m_pcDevice);
+    for (const auto& [pchName, vecItem] : acCases)
+    {
+        vDeliver(vecItem);
+        EXPECT_EQ(vecSettings(*m_pcDevice), vecBefore) << pchName;
+    }
+}
