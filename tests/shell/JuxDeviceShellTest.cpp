@@ -8,6 +8,8 @@
 #include "support/TestEnvironment.h"
 
 #include <QImage>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/udp.hpp>
 
 namespace
 {
@@ -18,9 +20,14 @@ class JuxDeviceShellTest : public CUnitShellFixture
 protected:
     JuxDeviceShellTest() : CUnitShellFixture(JUX_TYPE) {}
 
-    // Goes online and waits for the unit to become a Jux device that is online.
+    // Goes online and waits for the unit to become a Jux device that is online. Each channel's link byte holds
+    // its own bit, as a unit's memory information has it.
     CJuxDevice* pcGoOnline()
     {
+        CSimSectionedImage cImage = m_cUnit.cImage();
+        for (uint32_t ulChannel = 0; ulChannel < 16; ++ulChannel)
+            cImage.cSet(0).m_achMemoryInfo.at(276 + ulChannel) = static_cast<uint8_t>(1u << (ulChannel % 8));
+        m_cUnit.vSetImage(cImage);
         std::string strError;
         EXPECT_TRUE(m_cFleet.bStart(strError)) << strError;
         vClickToolbar(CORE_METHOD_GO_ONLINE);
@@ -66,11 +73,6 @@ TEST_F(JuxDeviceShellTest, ACrossoverChangedAtTheUnitIsReadBackChannelByChannel)
     vPut(344, -900);
     vPut(388, -600);
     m_cUnit.vSetChannelRecord(9, achOutput);
-    // Each channel's link byte holds its own bit, as a unit's memory information has it.
-    CSimSectionedImage cImage = m_cUnit.cImage();
-    for (uint32_t ulChannel = 0; ulChannel < 16; ++ulChannel)
-        cImage.cSet(0).m_achMemoryInfo.at(276 + ulChannel) = static_cast<uint8_t>(1u << (ulChannel % 8));
-    m_cUnit.vSetImage(cImage);
     CJuxDevice* pcDevice = pcGoOnline();
     ASSERT_NE(pcDevice, nullptr);
     ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
@@ -81,4 +83,41 @@ TEST_F(JuxDeviceShellTest, ACrossoverChangedAtTheUnitIsReadBackChannelByChannel)
     m_cUnit.vSendNewCrossover({boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT});
     EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cLevel).m_lValue2 == -900; }, 5000));
     EXPECT_EQ(cCore().cGetControlValue(cCrosspoint).m_lValue2, -600);
+}
+
+TEST_F(JuxDeviceShellTest, AGainMovedOnAWallPanelShowsOnTheJuxDeviceItNames)
+{
+    CJuxDevice* pcDevice = pcGoOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
+    // A wall panel the user added from the Device menu, on the next address of the block.
+    const std::string strWallPanel = m_cBlock.strUnitAddress(1);
+    ASSERT_NE(cCore().pcCreateDeviceFromMenu(401, strWallPanel), nullptr);
+
+    // Its gain item names output 2 of the Jux unit: {word, type 2, name, 12 bytes, count, entries, gain, word}.
+    std::vector<uint8_t> achItem(84, 0);
+    achItem[4] = 2;
+    achItem[80] = 1;
+    std::vector<uint8_t> achEntry(26, 0);
+    std::copy(pcDevice->m_cMACAddress.begin(), pcDevice->m_cMACAddress.end(), achEntry.begin());
+    achEntry[14] = 9;
+    achItem.insert(achItem.end(), achEntry.begin(), achEntry.end());
+    for (const uint32_t ulWord : {static_cast<uint32_t>(-1500), 0u})
+        for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
+            achItem.push_back(static_cast<uint8_t>(ulWord >> (8 * ulByte)));
+    std::vector<uint8_t> achPayload(4, 0);
+    achPayload.insert(achPayload.end(), achItem.begin(), achItem.end());
+    CSimRecord cRecord{SIM_DEVICE_CHANNEL, 0, 135, achPayload};
+
+    boost::asio::io_context cContext;
+    boost::asio::ip::udp::socket cSocket(cContext);
+    cSocket.open(boost::asio::ip::udp::v4());
+    cSocket.bind({boost::asio::ip::make_address_v4(strWallPanel), 0});
+    const std::vector<uint8_t> achDatagram = cRecord.achBytes();
+    cSocket.send_to(boost::asio::buffer(achDatagram),
+                    {boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT});
+
+    const auto lDevice = static_cast<int32_t>(pcDevice->m_ulDeviceID);
+    const CControlMessage cLevel(CControlBinding(lDevice, 9, CJuxDevice::OBJECT_GAIN, 0, 0, 0));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cLevel).m_lValue2 == -1500; }, 5000));
 }
