@@ -195,6 +195,24 @@ public:
     // Default settings with every output muted, sent to the unit; no preset is current then.
     void vResetSettings() override;
 
+    // Wall-panel targets: "<device name> - <preset name>", or "Invalid Preset" for a preset not stored.
+    CXPString strGetPresetDescription(uint32_t ulPreset) override;
+    // The stored presets, in ascending order.
+    void vGetPresetList(std::vector<CPresetTarget>& vTargets) override;
+    // A channel (object 0), a local cross-point from an input (1) or a network cross-point (12); "Invalid Gain"
+    // or "Invalid Mute" for another object or a channel or source the unit does not have.
+    CXPString strGetGainDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulObject) override;
+    CXPString strGetMuteDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulObject) override;
+    // Input levels, output levels, local cross-points per output, network cross-points per network output.
+    // Selection 0 all, 1 the output levels, 2 the cross-points, 3 the input levels.
+    void vGetGainList(std::vector<CGainTarget>& vTargets, uint32_t ulSelection) override;
+    // The points of the whole gain list, as mutes.
+    void vGetMuteList(std::vector<CMuteTarget>& vTargets) override;
+    // Serial number (an empty line when the unit gives none), MAC, sample rate, firmware and message errors.
+    CXPString strGetDeviceInfoText() const;
+    // The lettered models 511-514 are not; their controls may be hidden by the lock restrictions.
+    bool bIsEditableModel() const;
+
     // Brings an image and its memory information to the defaults and names the settings.
     void vSetDefaultSettings(JuxProcObjs& cProcObjs, JuxDeviceMemoryInfo& cMemoryInfo,
                              const std::string& strName) const;
@@ -304,6 +322,7 @@ private:
     // {band index, entry}: an EQ band, the high-pass or an output's low-pass; any other index is ignored.
     void vApplyFilterBlock(int32_t lChannel, const uint8_t* pchPayload, uint32_t ulLength);
     void vApplyLimiterFields(int32_t lChannel, const uint8_t* pchLimiter);
+    CXPString strDescribePoint(uint32_t ulChannel, uint32_t ulSource, uint32_t ulObject, const char* pchInvalid);
     // One value reported by the unit, through the dispatcher with sending off.
     void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
                         int32_t lKind, int32_t lValue);

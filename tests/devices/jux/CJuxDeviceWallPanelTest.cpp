@@ -1,5 +1,9 @@
 #include "JuxDeviceFixture.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/wallpanels/WallPanelTargets.h"
+
+#include <cstdio>
+#include <cstring>
 
 #include <optional>
 #include <string>
@@ -170,4 +174,97 @@ TEST_F(CJuxDeviceWallPanelTest, ItemsReachingBeyondThemselvesOrTheChannelsChange
         vDeliver(vecItem);
         EXPECT_EQ(vecSettings(*m_pcDevice), vecBefore) << pchName;
     }
+}
+
+TEST_F(CJuxDeviceWallPanelTest, TheStoredPresetsAreListedAndDescribedByName)
+{
+    m_pcDevice->m_strName = "Hall";
+    for (const uint32_t ulPreset : {7u, 3u})
+    {
+        m_pcDevice->m_bPresetPresent[ulPreset] = 1;
+        std::snprintf(m_pcDevice->m_cPresetMemoryInfo[ulPreset].ucName, JuxDeviceMemoryInfo::NAME_BYTES, "Show %u",
+                      ulPreset);
+    }
+    std::vector<CPresetTarget> vTargets;
+    m_pcDevice->vGetPresetList(vTargets);
+    ASSERT_EQ(vTargets.size(), 2u);
+    EXPECT_EQ(vTargets[0].m_ulPreset, 3u);
+    EXPECT_EQ(vTargets[1].m_ulPreset, 7u);
+    EXPECT_EQ(ByteVector(vTargets[1].m_cMAC.begin(), vTargets[1].m_cMAC.end()), MINE);
+    EXPECT_EQ(vTargets[1].m_ulDeviceID, m_pcDevice->m_ulDeviceID);
+    EXPECT_EQ(m_pcDevice->strGetPresetDescription(3).strGetString(), "Hall - Show 3");
+    EXPECT_EQ(m_pcDevice->strGetPresetDescription(5).strGetString(), "Hall - Invalid Preset");
+    EXPECT_EQ(m_pcDevice->strGetPresetDescription(100).strGetString(), "Hall - Invalid Preset");
+}
+
+TEST_F(CJuxDeviceWallPanelTest, GainAndMutePointsAreListedPerModelAndDescribedByChannelNames)
+{
+    struct Case
+    {
+        uint32_t ulType;
+        uint32_t ulSelection;
+        size_t ulInputLevels, ulOutputLevels, ulCrosspoints, ulNetworkCrosspoints;
+    };
+    const Case acCases[] = {
+        {JUX_LETTERED, 0, 4, 8, 32, 64}, {JUX_KOB, 0, 8, 8, 64, 64},      {508, 0, 8, 8, 64, 0},
+        {JUX_LETTERED, 1, 0, 8, 0, 0},   {JUX_LETTERED, 2, 0, 0, 32, 64}, {JUX_LETTERED, 3, 4, 0, 0, 0},
+    };
+    for (const Case& cCase : acCases)
+    {
+        CJuxDevice& cDevice = cAddJux(cCase.ulType);
+        std::vector<CGainTarget> vTargets;
+        cDevice.vGetGainList(vTargets, cCase.ulSelection);
+        std::vector<int32_t> vecObjects;
+        for (const CGainTarget& cTarget : vTargets)
+            vecObjects.push_back(cTarget.m_lObjectCode);
+        std::vector<int32_t> vecExpected(cCase.ulInputLevels + cCase.ulOutputLevels, 0);
+        vecExpected.insert(vecExpected.end(), cCase.ulCrosspoints, 1);
+        vecExpected.insert(vecExpected.end(), cCase.ulNetworkCrosspoints, 12);
+        EXPECT_EQ(vecObjects, vecExpected) << cCase.ulType << " selection " << cCase.ulSelection;
+        if (cCase.ulSelection == 0)
+        {
+            // Outputs follow the inputs; cross-points run by output, then by input.
+            EXPECT_EQ(vTargets[cCase.ulInputLevels].m_lChannel, 8);
+            const CGainTarget& cCrosspoint = vTargets[cCase.ulInputLevels + 8 + 1];
+            EXPECT_EQ(cCrosspoint.m_lChannel, 8);
+            EXPECT_EQ(cCrosspoint.m_lIndex, 1);
+            EXPECT_EQ(cCrosspoint.m_lTypeCode, static_cast<int32_t>(cCase.ulType));
+            std::vector<CMuteTarget> vMutes;
+            cDevice.vGetMuteList(vMutes);
+            EXPECT_EQ(vMutes.size(), vTargets.size());
+        }
+    }
+
+    m_pcDevice->m_strName = "Hall";
+    std::strcpy(m_pcDevice->m_cMemoryInfo.ucChannelNames[9], "Sub L");
+    std::strcpy(m_pcDevice->m_cMemoryInfo.ucChannelNames[2], "Lectern");
+    m_pcDevice->m_strNetworkInputNames[4] = "Stream";
+    EXPECT_EQ(m_pcDevice->strGetGainDescription(9, 0, 0).strGetString(), "Hall - Sub L");
+    EXPECT_EQ(m_pcDevice->strGetGainDescription(9, 2, 1).strGetString(), "Hall - Sub L - Matrix In from Lectern");
+    EXPECT_EQ(m_pcDevice->strGetMuteDescription(9, 4, 12).strGetString(), "Hall - Sub L - Network In Stream");
+    EXPECT_EQ(m_pcDevice->strGetGainDescription(9, 2, 5).strGetString(), "Hall - Invalid Gain");
+    EXPECT_EQ(m_pcDevice->strGetMuteDescription(16, 0, 0).strGetString(), "Hall - Invalid Mute");
+    EXPECT_EQ(m_pcDevice->strGetMuteDescription(9, 8, 12).strGetString(), "Hall - Invalid Mute");
+}
+
+TEST_F(CJuxDeviceWallPanelTest, TheInformationTextShowsSerialMacRateFirmwareAndErrors)
+{
+    const uint8_t aucMAC[6] = {0, 28, 145, 0, 10, 255};
+    std::memcpy(m_pcDevice->m_cDeviceInfo.ucMAC, aucMAC, 6);
+    m_pcDevice->m_cDeviceInfo.ulSampleRate = 96000;
+    m_pcDevice->m_cDeviceInfo.ulFirmwareVersion = 200147;
+    m_pcDevice->m_ulSystemStatus = 3;
+    const std::string strTail = "MAC : 0:28:145:0:10:255 / 00:1C:91:00:0A:FF\nSample Rate : 96000\n"
+                                "Firmware Version : 0.2.0.147\nMessage Error Count : 3\n";
+    EXPECT_EQ(m_pcDevice->strGetDeviceInfoText().strGetString(), "\n" + strTail);
+    const uint32_t ulSerial = 40123;
+    std::memcpy(m_pcDevice->m_cDeviceStatus.data() + 72, &ulSerial, 4);
+    EXPECT_EQ(m_pcDevice->strGetDeviceInfoText().strGetString(), "Serial Number : 40123\n" + strTail);
+    const uint32_t ulNone = 0xFFFFFFFF;
+    std::memcpy(m_pcDevice->m_cDeviceStatus.data() + 72, &ulNone, 4);
+    EXPECT_EQ(m_pcDevice->strGetDeviceInfoText().strGetString(), "\n" + strTail);
+
+    for (const auto& [ulType, bEditable] :
+         std::vector<std::pair<uint32_t, bool>>{{501, true}, {508, true}, {511, false}, {514, false}, {521, true}})
+        EXPECT_EQ(cAddJux(ulType).bIsEditableModel(), bEditable) << ulType;
 }
