@@ -4,6 +4,7 @@
 #include "devices/JuxProcObjs.h"
 #include "devices/jux/JuxDeviceInfo.h"
 #include "devices/jux/JuxDeviceMemoryInfo.h"
+#include "devices/wallpanels/CRemoteFile.h"
 #include "panels/CXPImage.h"
 
 #include <array>
@@ -208,6 +209,13 @@ public:
     void vGetGainList(std::vector<CGainTarget>& vTargets, uint32_t ulSelection) override;
     // The points of the whole gain list, as mutes.
     void vGetMuteList(std::vector<CMuteTarget>& vTargets) override;
+    // Takes a copy of the file, prepared for this unit, and asks the unit to start the store; its replies send
+    // the blocks and the header (the progress record counts the blocks).
+    void vStartRemoteFileStore(CRemoteFile& cFile, CRemoteFileLoadSaveInfo& cProgress) override;
+    // Empties the copy at once and sends the unit the empty header.
+    void vDeleteRemoteFile() override;
+    bool bHasRemoteFile() override;
+    CRemoteFile* pcGetRemoteFile() override { return &m_cRemoteFile; }
     // Serial number (an empty line when the unit gives none), MAC, sample rate, firmware and message errors.
     CXPString strGetDeviceInfoText() const;
     // The lettered models 511-514 are not; their controls may be hidden by the lock restrictions.
@@ -273,6 +281,9 @@ public:
     uint32_t m_ulSystemStatus = 0;
     uint32_t m_ulFireAlarmMute = 0;
     JuxProcObjs m_cProcObjs;
+    // The remote file being stored on the unit or last read from it, and the blocks of a read so far.
+    CRemoteFile m_cRemoteFile;
+    std::vector<uint8_t> m_achRemoteFileData;
 
 private:
     // Whether the lock restrictions forbid what restriction bit lBit guards (-1: nothing): the unit is locked
@@ -323,6 +334,13 @@ private:
     void vApplyFilterBlock(int32_t lChannel, const uint8_t* pchPayload, uint32_t ulLength);
     void vApplyLimiterFields(int32_t lChannel, const uint8_t* pchLimiter);
     CXPString strDescribePoint(uint32_t ulChannel, uint32_t ulSource, uint32_t ulObject, const char* pchInvalid);
+    // The store and read of the remote file, driven by the unit's replies (158-162, 176). A block outside the size
+    // the header announced, or out of order, is dropped; a file that does not read whole keeps the header.
+    void vHandleRemoteFileMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vSendRemoteFileBlock(uint32_t ulBlock);
+    void vRequestRemoteFileBlock(uint32_t ulBlock, uint32_t ulBytes);
+    void vHandleRemoteFileInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleRemoteFileBlock(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // One value reported by the unit, through the dispatcher with sending off.
     void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
                         int32_t lKind, int32_t lValue);

@@ -204,6 +204,14 @@ void CJuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
     case CONTROL_PANEL_ITEM:
         vHandleWallPanelItem(ulPayloadLength, pchPayload);
         break;
+    case START_REMOTE_FILE_STORE:
+    case SEND_REMOTE_FILE_BLOCK:
+    case FINISH_REMOTE_FILE_STORE:
+    case GET_REMOTE_FILE_INFO:
+    case GET_REMOTE_FILE_BLOCK:
+    case SET_REMOTE_FILE_INFO:
+        vHandleRemoteFileMessage(ulMessageID, ulPayloadLength, pchPayload);
+        break;
     case GET_NETWORK_CHANNEL_NAMES:
     case GET_NETWORK_OUTPUT_NAMES:
         vHandleNetworkNames(ulMessageID == GET_NETWORK_CHANNEL_NAMES ? m_strNetworkInputNames : m_strNetworkOutputNames,

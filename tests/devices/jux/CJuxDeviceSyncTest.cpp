@@ -338,3 +338,70 @@ TEST_F(CJuxSyncFixture, ReadingMakesEightCopiesEqualTheirUnitsThroughATenthOfThe
         ADD_FAILURE() << "unit " << ulUnit << ": " << strReadDifference(ulUnit);
     EXPECT_EQ(m_cDevices[0]->m_strName.strGetString(), "Sim Unit 1");
 }
+
+TEST_F(CJuxSyncFixture, ARemoteFileStoredOnTheUnitIsReadBackIdenticalAndADeletionEmptiesIt)
+{
+    vStartUnits(1, 7);
+    CJuxDevice& cDevice = *m_cDevices[0];
+    ASSERT_TRUE(vecUnfinished(
+                    0, [](uint32_t) { return true; }, 20s)
+                    .empty());
+
+    // Two users and a logo that takes the file past one block.
+    CRemoteFile cFile;
+    cFile.m_cInfo.m_strName = "Foyer pages";
+    cFile.m_cInfo.m_lLockCode = 4321;
+    cFile.m_vUsers.resize(2);
+    cFile.m_vUsers[1].m_strName = "Usher";
+    cFile.m_cLogo.m_strFileName = "logo.png";
+    cFile.m_cLogo.m_cData.assign(1500, 0x5A);
+    const auto fnFileBytes = [](CRemoteFile& cRemoteFile)
+    {
+        CXPArchive cArchive;
+        cRemoteFile.bSerialise(cArchive);
+        return vecArchiveContents(cArchive);
+    };
+    CRemoteFileLoadSaveInfo cProgress;
+    cDevice.vStartRemoteFileStore(cFile, cProgress);
+    EXPECT_TRUE(cProgress.m_bInProgress);
+    EXPECT_EQ(cProgress.m_lTotalBlocks, 2);
+    EXPECT_TRUE(cDevice.bHasRemoteFile());
+    ASSERT_TRUE(vecUnfinished(
+                    0, [this](uint32_t) { return !m_cUnits[0]->achRemoteFileInfo().empty(); }, 20s)
+                    .empty());
+    EXPECT_EQ(m_cUnits[0]->achRemoteFileData().size(), cDevice.m_cRemoteFile.ulGetStoreImageSize());
+
+    // Read back on the next connection into an emptied copy.
+    {
+        std::lock_guard cLock(cDevice.m_cMutex);
+        cDevice.m_cRemoteFile.vClear();
+    }
+    cDevice.vGoOffline();
+    const auto fnHolds = [&cDevice](uint32_t)
+    {
+        std::lock_guard cLock(cDevice.m_cMutex);
+        return cDevice.m_cRemoteFile.m_vUsers.size() == 2;
+    };
+    ASSERT_TRUE(vecUnfinished(0, fnHolds, 20s).empty());
+    cFile.vPrepareStore(cDevice.m_cMACAddress);
+    {
+        std::lock_guard cLock(cDevice.m_cMutex);
+        EXPECT_EQ(fnFileBytes(cDevice.m_cRemoteFile), fnFileBytes(cFile));
+    }
+
+    // A deletion empties the copy at once; the unit keeps an empty header, which the next read takes.
+    cDevice.vDeleteRemoteFile();
+    EXPECT_FALSE(cDevice.bHasRemoteFile());
+    ASSERT_TRUE(vecUnfinished(
+                    0, [](uint32_t) { return true; }, 20s)
+                    .empty());
+    Bytes achEmpty;
+    {
+        CRemoteFileInfo cEmpty;
+        cEmpty.m_cGUID = cFile.m_cInfo.m_cGUID;
+        CXPArchive cArchive;
+        cEmpty.bSerialise(cArchive);
+        achEmpty = vecArchiveContents(cArchive);
+    }
+    EXPECT_EQ(m_cUnits[0]->achRemoteFileInfo(), achEmpty);
+}

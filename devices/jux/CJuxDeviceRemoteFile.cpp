@@ -1,0 +1,186 @@
+// The wall-panel remote file a Jux unit keeps: stored block by block, each block sent when the unit has taken the
+// one before, the header last; read back block by block after connecting. The unit's replies drive both.
+#include "devices/jux/CJuxDevice.h"
+
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "core/CoreMethods.h"
+#include "devices/CommsMessageIDs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace
+{
+constexpr uint32_t STORE_START_TIMEOUT_MS = 30;
+constexpr uint32_t BLOCK_TIMEOUT_MS = 150;
+constexpr uint32_t BLOCK_BYTES = CRemoteFile::STORE_BLOCK_SIZE;
+
+uint32_t ulWordAt(const uint8_t* pchPayload, uint32_t ulOffset)
+{
+    uint32_t ulValue = 0;
+    std::memcpy(&ulValue, pchPayload + ulOffset, 4);
+    return ulValue;
+}
+
+std::unique_ptr<CCommsMessage> pcBlockMessage(uint32_t ulMessageID, uint32_t ulBlock, const void* pchPayload,
+                                              uint32_t ulLength, uint32_t ulTimeout)
+{
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    pcMessage->vBuild(CControlBinding::CHANNEL_DEVICE, ulBlock, ulMessageID, ulLength, pchPayload, true);
+    pcMessage->m_ulTimeout = ulTimeout;
+    return pcMessage;
+}
+} // namespace
+
+void CJuxDevice::vStartRemoteFileStore(CRemoteFile& cFile, CRemoteFileLoadSaveInfo& cProgress)
+{
+    CDeviceLock cLock(m_cMutex);
+    m_cRemoteFile = cFile;
+    m_cRemoteFile.vPrepareStore(m_cMACAddress);
+    cProgress.m_bInProgress = true;
+    cProgress.m_lBlocksDone = 0;
+    cProgress.m_lTotalBlocks = static_cast<int32_t>(m_cRemoteFile.ulGetNumStoreBlocks());
+    const uint32_t ulSize = m_cRemoteFile.ulGetStoreImageSize();
+    vAddCommsMessage(pcBlockMessage(START_REMOTE_FILE_STORE, 0, &ulSize, 4, STORE_START_TIMEOUT_MS));
+}
+
+void CJuxDevice::vDeleteRemoteFile()
+{
+    std::printf("vDeleteRemoteFile()");
+    CDeviceLock cLock(m_cMutex);
+    m_cRemoteFile.vClear();
+    CXPArchive cArchive;
+    m_cRemoteFile.m_cInfo.bSerialise(cArchive);
+    const auto ulLength = static_cast<uint32_t>(cArchive.lGetPosition());
+    const std::unique_ptr<char[]> pchImage = cArchive.pchCopyBytes(ulLength, 0);
+    vAddCommsMessage(pcBlockMessage(SET_REMOTE_FILE_INFO, 0, pchImage.get(), ulLength, BLOCK_TIMEOUT_MS));
+}
+
+bool CJuxDevice::bHasRemoteFile()
+{
+    return !m_cRemoteFile.m_cInfo.bIsEmpty();
+}
+
+void CJuxDevice::vSendRemoteFileBlock(uint32_t ulBlock)
+{
+    uint32_t ulLength = 0;
+    const std::unique_ptr<char[]> pchBlock = m_cRemoteFile.pchGetStoreBlock(ulBlock, ulLength);
+    if (pchBlock == nullptr || ulLength == 0)
+    {
+        if (ulBlock == 0)
+            return;
+        const uint32_t ulZero = 0;
+        vAddCommsMessage(pcBlockMessage(FINISH_REMOTE_FILE_STORE, 0, &ulZero, 4, BLOCK_TIMEOUT_MS));
+        std::printf("Finishing remote file load...");
+        return;
+    }
+    vAddCommsMessage(pcBlockMessage(SEND_REMOTE_FILE_BLOCK, ulBlock, pchBlock.get(), ulLength, BLOCK_TIMEOUT_MS));
+    std::printf("Sending remote file block %u\n", ulBlock);
+}
+
+void CJuxDevice::vHandleRemoteFileMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    switch (ulMessageID)
+    {
+    case START_REMOTE_FILE_STORE:
+        vSendRemoteFileBlock(0);
+        return;
+    case SEND_REMOTE_FILE_BLOCK:
+    {
+        // A refused block ends the store; the user may start it again.
+        if (ulPayloadLength < 8 || ulWordAt(pchPayload, 0) != 0)
+            return;
+        const uint32_t ulDone = ulWordAt(pchPayload, 4) + 1;
+        vSendRemoteFileBlock(ulDone);
+        CControlMessage cProgress(
+            CControlBinding(CControlBinding::TARGET_CORE, 0, 0, CORE_METHOD_SET_STORE_PROGRESS, 0, 0));
+        cProgress.m_lValueKind = VALUE_MULTIPLE;
+        cProgress.m_lValue = static_cast<int32_t>(ulDone);
+        std::vector<CXPRect> cRects;
+        m_pcCore->vHandleControlMessage(cProgress, cRects, nullptr, false, false, false);
+        return;
+    }
+    case FINISH_REMOTE_FILE_STORE:
+    {
+        if (ulPayloadLength >= 4)
+            std::printf("Received FINISH_REMOTE_FILE_STORE retVal = %d\n", static_cast<int>(ulWordAt(pchPayload, 0)));
+        m_cRemoteFile.vPrepareStore(m_cMACAddress);
+        uint32_t ulLength = 0;
+        const std::unique_ptr<char[]> pchInfo = m_cRemoteFile.pchGetInfoImage(ulLength);
+        if (pchInfo == nullptr || ulLength == 0)
+            return;
+        vAddCommsMessage(pcBlockMessage(SET_REMOTE_FILE_INFO, 0, pchInfo.get(), ulLength, BLOCK_TIMEOUT_MS));
+        std::printf("Sending SET_REMOTE_FILE_INFO size = %u\n", ulLength);
+        return;
+    }
+    case SET_REMOTE_FILE_INFO:
+        if (ulPayloadLength >= 4)
+            std::printf("Received SET_REMOTE_FILE_INFO retVal = %d\n", static_cast<int>(ulWordAt(pchPayload, 0)));
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+        return;
+    case GET_REMOTE_FILE_INFO:
+        vHandleRemoteFileInfo(ulPayloadLength, pchPayload);
+        return;
+    case GET_REMOTE_FILE_BLOCK:
+        vHandleRemoteFileBlock(ulPayloadLength, pchPayload);
+        return;
+    default:
+        return;
+    }
+}
+
+void CJuxDevice::vRequestRemoteFileBlock(uint32_t ulBlock, uint32_t ulBytes)
+{
+    vAddCommsMessage(pcBlockMessage(GET_REMOTE_FILE_BLOCK, ulBlock, &ulBytes, 4, BLOCK_TIMEOUT_MS));
+    std::printf("Sending GET_REMOTE_FILE_BLOCK ulBlockSize = %u\n", ulBytes);
+}
+
+void CJuxDevice::vHandleRemoteFileInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < 4)
+        return;
+    const uint32_t ulInfoLength = ulWordAt(pchPayload, 0);
+    if (ulInfoLength > ulPayloadLength - 4)
+        return;
+    m_achRemoteFileData.clear();
+    if (ulInfoLength == 0)
+    {
+        m_cRemoteFile.vClear();
+        std::printf("Remote File for Jux Device : %s is empty\n", m_strName.strGetString().c_str());
+    }
+    else if (!bReadRemoteFileInfo(pchPayload + 4, ulInfoLength, m_cRemoteFile.m_cInfo))
+        return;
+    const CRemoteFileInfo& cInfo = m_cRemoteFile.m_cInfo;
+    if (cInfo.bIsEmpty() || cInfo.m_lSize <= 0)
+        return;
+    vRequestRemoteFileBlock(0, std::min(static_cast<uint32_t>(cInfo.m_lSize), BLOCK_BYTES));
+}
+
+void CJuxDevice::vHandleRemoteFileBlock(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < 8)
+        return;
+    const uint32_t ulBlock = ulWordAt(pchPayload, 0);
+    const uint32_t ulBytes = ulWordAt(pchPayload, 4);
+    const CRemoteFileInfo& cInfo = m_cRemoteFile.m_cInfo;
+    // Blocks arrive in order, each inside the size the header announced and only after it.
+    const uint64_t ullSize = cInfo.m_lSize > 0 ? static_cast<uint64_t>(cInfo.m_lSize) : 0;
+    if (ullSize == 0 || ulBytes > ulPayloadLength - 8 ||
+        uint64_t{ulBlock} * BLOCK_BYTES != m_achRemoteFileData.size() || m_achRemoteFileData.size() + ulBytes > ullSize)
+        return;
+    m_achRemoteFileData.insert(m_achRemoteFileData.end(), pchPayload + 8, pchPayload + 8 + ulBytes);
+    const auto ulReceived = static_cast<uint32_t>(m_achRemoteFileData.size());
+    if (ulReceived < ullSize)
+    {
+        vRequestRemoteFileBlock(ulBlock + 1, std::min(static_cast<uint32_t>(ullSize) - ulReceived, BLOCK_BYTES));
+        return;
+    }
+    const CRemoteFileInfo cAnnounced = cInfo;
+    if (m_cRemoteFile.bLoadFromBuffer(m_achRemoteFileData.data(), ulReceived))
+        std::printf("Got Remote File for Jux Device : %s, size = %u\n", m_strName.strGetString().c_str(), ulReceived);
+    else
+        m_cRemoteFile.m_cInfo = cAnnounced;
+    m_achRemoteFileData.clear();
+}
