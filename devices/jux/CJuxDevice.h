@@ -83,6 +83,8 @@ public:
     static constexpr int32_t CODE_EMPTY_TEXT = 23;
     static constexpr int32_t CODE_RESET_SETTINGS = 26;
     static constexpr int32_t CODE_LINKED_NAMES = 30;
+    // Set, the linked-names code starts the firmware upgrade as code 11 does.
+    static constexpr int32_t CODE_FIRMWARE_AGAIN = CODE_LINKED_NAMES;
     static constexpr int32_t CODE_CURRENT_PRESET_NAME = 31;
     static constexpr int32_t CODE_SHOW_GLOBAL_EQ = 33;
     static constexpr int32_t CODE_CONTACT_FUNCTION = 36;
@@ -142,6 +144,12 @@ public:
     bool bGetChannelMeterLevel(uint32_t ulChannel, float& fLevel) override;
     CXPRect cGetSysMonTileRect(const CXPRect& cRect) override;
     uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulFirmwareVersion; }
+    // Sends the image when its path names the family ("Pelmo") and it opens; otherwise tells the user why not.
+    bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
+    // The firmware window with the newest Jux image; the version changes only when the unit took the image.
+    void vRunFirmwareUpgrade();
+    // An upload in progress ends and the user is told.
+    void vConnectionLost() override;
     // A newer Jux image is in the firmware folder; never for a unit that reports no version.
     bool bIsFirmwareUpdateAvailable() override;
     uint32_t ulGetDeviceFamily() override { return 5; }
@@ -371,6 +379,8 @@ private:
     std::array<uint16_t, NUM_PRESETS> m_ausSectionsArrived{};
     // The channel meter's level in dB; -200 offline.
     float fGetMeterLevel(uint32_t ulChannel);
+
+    void vReportFirmwareProgress(uint32_t ulValue) override;
 
     CXPImage m_cLogo;
     // One image for every Jux device, freed with the last of them.

@@ -143,6 +143,8 @@ void CJuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
 {
     if (pchPayload == nullptr)
         ulPayloadLength = 0;
+    if (bHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload))
+        return;
     switch (ulMessageID)
     {
     case GET_DEVICE_INFO:

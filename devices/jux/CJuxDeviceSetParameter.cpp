@@ -413,6 +413,10 @@ void CJuxDevice::vSetDeviceParameter(const CControlMessage& cMessage)
                 cJux.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
             });
         break;
+    case CODE_FIRMWARE:
+    case CODE_FIRMWARE_AGAIN:
+        vRunAfterRelease([](CDevice& cDevice) { static_cast<CJuxDevice&>(cDevice).vRunFirmwareUpgrade(); });
+        break;
     case CODE_RESET_SETTINGS:
         vRunAfterRelease(
             [](CDevice& cDevice)

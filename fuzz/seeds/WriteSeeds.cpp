@@ -587,6 +587,22 @@ void vWriteJuxDatagrams()
     }
     ByteVector vecNames = vecWords({0, 1});
     vecNames.resize(8 + 8 * 64, 0x41);
+    // A remote-file header announcing 1025 bytes, then its first block, in one datagram.
+    CRemoteFileInfo cRemoteInfo;
+    cRemoteInfo.m_strName = "Pages";
+    cRemoteInfo.m_lSize = 1025;
+    CXPArchive cRemoteArchive;
+    cRemoteInfo.bSerialise(cRemoteArchive);
+    const auto ulRemoteInfo = static_cast<uint32_t>(cRemoteArchive.lGetPosition());
+    const std::unique_ptr<char[]> pchRemoteInfo = cRemoteArchive.pchCopyBytes(ulRemoteInfo, 0);
+    ByteVector vecRemoteRead =
+        vecRecord(-1, 0, GET_REMOTE_FILE_INFO,
+                  CByteBuilder()
+                      .cAddInt32(ulRemoteInfo)
+                      .cAddBytes(ByteVector(pchRemoteInfo.get(), pchRemoteInfo.get() + ulRemoteInfo)));
+    const ByteVector vecRemoteBlock =
+        vecRecord(-1, 0, GET_REMOTE_FILE_BLOCK, CByteBuilder().cAddInt32(0).cAddInt32(16).cAddRepeated(16, 2));
+    vecRemoteRead.insert(vecRemoteRead.end(), vecRemoteBlock.begin(), vecRemoteBlock.end());
     const std::vector<std::pair<std::string, ByteVector>> cFixed = {
         {"device-info", vecRecord(-1, 0, GET_DEVICE_INFO, vecInfo)},
         {"meters", vecRecord(-1, 0, METER_DATA, vecWords({}, 50 * 4))},
@@ -607,22 +623,25 @@ void vWriteJuxDatagrams()
         {"whole-output", vecRecord(9, 0xFFFFFFFF, GET_DEVICE_INFO, vecWords({}, 520))},
         {"output-filter-block", vecRecord(9, 3, 0, vecWords({17, 0, 300000}, 24))},
         {"output-limiter-block", vecRecord(12, 4, 0, vecWords({static_cast<uint32_t>(-500)}, 24))},
-        {"wall-panel-source-select",
-         vecRecord(-1, 0, CONTROL_PANEL_ITEM,
-                   CByteBuilder()
-                       .cAddInt32(0)
-                       .cAddInt32(4)
-                       .cAddRepeated(60, 0)
-                       .cAddInt32(1)
-                       .cAddRepeated(10, 0)
-                       .cAddInt32(1)
-                       .cAddInt32(9)
-                       .cAddInt32(0)
-                       .cAddInt32(1)
-                       .cAddRepeated(10, 0)
-                       .cAddInt32(1)
-                       .cAddInt32(9)
-                       .cAddInt32(2))},
+        {"remote-file-read", vecRemoteRead},
+        {"remote-file-block-taken", vecRecord(-1, 0, SEND_REMOTE_FILE_BLOCK, vecWords({0, 0}))},
+        {"remote-file-finished", vecRecord(-1, 0, FINISH_REMOTE_FILE_STORE, vecWords({0}))},
+        {"remote-file-header-taken", vecRecord(-1, 0, SET_REMOTE_FILE_INFO, vecWords({0}))},
+        {"wall-panel-source-select", vecRecord(-1, 0, CONTROL_PANEL_ITEM,
+                                               CByteBuilder()
+                                                   .cAddInt32(0)
+                                                   .cAddInt32(4)
+                                                   .cAddRepeated(60, 0)
+                                                   .cAddInt32(1)
+                                                   .cAddRepeated(10, 0)
+                                                   .cAddInt32(1)
+                                                   .cAddInt32(9)
+                                                   .cAddInt32(0)
+                                                   .cAddInt32(1)
+                                                   .cAddRepeated(10, 0)
+                                                   .cAddInt32(1)
+                                                   .cAddInt32(9)
+                                                   .cAddInt32(2))},
     };
     cDatagrams.insert(cDatagrams.end(), cFixed.begin(), cFixed.end());
     vWriteDeviceDatagrams("fuzz_jux_messages", 0, cDatagrams);

@@ -30,6 +30,8 @@ CSimJuxUnit::CSimJuxUnit(CSimUnit& cUnit) : m_cSettings(cUnit, cEmptyImage())
     for (const uint32_t ulID : REMOTE_FILE_MESSAGES)
         cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cRemoteFile(cRequest); });
     cUnit.vSetChannelHandler([this](const CSimRecord& cRequest) { return cChannel(cRequest); });
+    for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
+        cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return m_cFirmware.cAnswer(cRequest); });
 }
 
 CSimJuxUnit::~CSimJuxUnit()
@@ -37,6 +39,8 @@ CSimJuxUnit::~CSimJuxUnit()
     for (const uint32_t ulID : REMOTE_FILE_MESSAGES)
         cUnit().vSetHandler(ulID, {});
     cUnit().vSetChannelHandler({});
+    for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
+        cUnit().vSetHandler(ulID, {});
 }
 
 void CSimJuxUnit::vSetChannelRecord(int32_t lChannel, std::vector<uint8_t> achRecord)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devsim/CSimFirmwareReceiver.h"
 #include "devsim/CSimSectionedUnit.h"
 
 #include <cstdint>
@@ -53,6 +54,8 @@ public:
     void vSetImage(const CSimSectionedImage& cImage) { m_cSettings.vSetImage(cImage); }
     // The record the unit answers for the channel from now on.
     void vSetChannelRecord(int32_t lChannel, std::vector<uint8_t> achRecord);
+    // The unit's side of a firmware upload.
+    CSimFirmwareReceiver& cFirmware() { return m_cFirmware; }
     // The remote file's header and data as the unit keeps them.
     std::vector<uint8_t> achRemoteFileInfo() const;
     std::vector<uint8_t> achRemoteFileData() const;
@@ -64,6 +67,7 @@ private:
     std::vector<CSimRecord> cRemoteFile(const CSimRecord& cRequest);
 
     CSimSectionedUnit m_cSettings;
+    CSimFirmwareReceiver m_cFirmware;
     mutable std::mutex m_cMutex;
     std::map<int32_t, std::vector<uint8_t>> m_cChannelRecords;
     std::vector<uint8_t> m_achRemoteFileInfo;

@@ -1,15 +1,25 @@
 #include "UnitShellFixture.h"
 #include "core/CRack.h"
 #include "core/CoreMethods.h"
+#include "core/FirmwareHeader.h"
+#include "core/NumericHelpers.h"
 #include "devices/jux/CJuxDevice.h"
 #include "devsim/CSimJuxUnit.h"
+#include "dialogs/RavLoadFirmwareWindowController.h"
 #include "panels/CSidebarView.h"
 #include "panels/CSysMonPanel.h"
+#include "platform/qt/CQtFolderServices.h"
+#include "platform/qt/CQtPlatform.h"
 #include "support/TestEnvironment.h"
 
 #include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
@@ -120,4 +130,62 @@ TEST_F(JuxDeviceShellTest, AGainMovedOnAWallPanelShowsOnTheJuxDeviceItNames)
     const auto lDevice = static_cast<int32_t>(pcDevice->m_ulDeviceID);
     const CControlMessage cLevel(CControlBinding(lDevice, 9, CJuxDevice::OBJECT_GAIN, 0, 0, 0));
     EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cLevel).m_lValue2 == -1500; }, 5000));
+}
+
+TEST_F(JuxDeviceShellTest, TheFirmwareCommandLoadsTheNewestPelmoImageIntoTheUnit)
+{
+    const std::string strResources = strMakeTestFolder("juxfirmware");
+    std::filesystem::create_directories(strResources + "/Firmware");
+    std::filesystem::create_directory_symlink(cQtFolderServices().strGetResourcesFolder() + "/images",
+                                              strResources + "/images");
+    std::vector<uint8_t> achImage(512 * 2 + 40);
+    for (size_t ulByte = 0; ulByte < achImage.size(); ++ulByte)
+        achImage[ulByte] = static_cast<uint8_t>(ulByte * 3 + 1);
+    const uint32_t aulHeader[] = {static_cast<uint32_t>(FIRMWARE_SIGNATURE_A), 20000000};
+    std::memcpy(achImage.data(), &aulHeader[0], 4);
+    std::memcpy(achImage.data() + FIRMWARE_VERSION_OFFSET, &aulHeader[1], 4);
+    for (size_t ulByte = 0; ulByte < FIRMWARE_HEADER_SIZE; ++ulByte)
+        achImage[ulByte] = ucReverseBits(achImage[ulByte]);
+    std::ofstream(strResources + "/Firmware/Pelmo-Update.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(achImage.data()), static_cast<std::streamsize>(achImage.size()));
+    cQtFolderServices().vSetResourcesFolder(strResources);
+    cCore().vScanFirmwareFolder();
+    CJuxDevice* pcDevice = pcGoOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
+    ASSERT_TRUE(pcDevice->bIsFirmwareUpdateAvailable());
+
+    QString strQuestion;
+    QString strCompleted;
+    QString* pstrCompleted = &strCompleted;
+    vWhenModalShown(
+        [&](QWidget* pcWidget)
+        {
+            auto* pcDialog = qobject_cast<RavLoadFirmwareWindowController*>(pcWidget);
+            ASSERT_NE(pcDialog, nullptr);
+            vWhenMessageBoxShown(
+                [pstrQuestion = &strQuestion, pstrCompleted](QWidget* pcQuestion)
+                {
+                    fnEndMessageBox("OK", pstrQuestion)(pcQuestion);
+                    vWhenAnotherMessageBoxShown(
+                        pcQuestion,
+                        [pstrCompleted](QMessageBox* pcBox) { fnEndMessageBox("OK", pstrCompleted)(pcBox); }, 1000);
+                });
+            pcDialog->loadFirmwareButton()->click();
+        });
+    // The firmware button of the unit's System page.
+    CControlMessage cUpgrade(
+        CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), -1, 0, CJuxDevice::CODE_FIRMWARE, 0, 0));
+    cUpgrade.m_lValueKind = VALUE_MULTIPLE;
+    cUpgrade.m_lValue = 1;
+    std::vector<CXPRect> cRects;
+    cCore().vHandleControlMessage(cUpgrade, cRects, nullptr, true, true, true);
+    ASSERT_TRUE(
+        bProcessEventsUntil([&] { return !strCompleted.isEmpty() && !QApplication::activeModalWidget(); }, 15000));
+    EXPECT_EQ(strQuestion.toStdString(),
+              "Don't touch ANYTHING while firmware is loading. Are you sure you want to continue?");
+    EXPECT_EQ(m_cUnit.cFirmware().achFirmware(), achImage);
+    EXPECT_TRUE(bProcessEventsUntil([this] { return m_cUnit.cFirmware().bRebooted(); }, 3000));
+    EXPECT_EQ(pcDevice->ulGetFirmwareVersion(), 20000000u);
+    EXPECT_FALSE(pcDevice->bIsFirmwareUpdateAvailable());
 }

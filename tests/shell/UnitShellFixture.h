@@ -17,8 +17,12 @@
 #include "support/qt/QtTestHelpers.h"
 
 #include <QApplication>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
@@ -132,6 +136,24 @@ protected:
             cEvent.setTimestamp(m_ulTime += 10);
             QApplication::sendEvent(&cView, &cEvent);
         }
+    }
+
+    // Hands the next message box other than pcSkip to fnAct, looking again on each of iTries turns of the event
+    // loop 10 ms apart.
+    static void vWhenAnotherMessageBoxShown(QPointer<QWidget> pcSkip, std::function<void(QMessageBox*)> fnAct,
+                                            int iTries)
+    {
+        QTimer::singleShot(10,
+                           [pcSkip, fnAct, iTries]
+                           {
+                               auto* pcBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                               if (pcBox != nullptr && pcBox != pcSkip.data())
+                                   fnAct(pcBox);
+                               else if (iTries > 0)
+                                   vWhenAnotherMessageBoxShown(pcSkip, fnAct, iTries - 1);
+                               else
+                                   ADD_FAILURE() << "no further message box was shown";
+                           });
     }
 
     // Whether the unit has received a record with the message id.

@@ -195,3 +195,76 @@ TEST_F(CJuxDeviceMessagesTest, ANewCrossoverAsksForTheMemoryInformationAndEveryC
         vecExpected.push_back(vecRecord(lChannel, 0xFFFFFFFF, GET_DEVICE_INFO, CByteBuilder().cAddInt32(0)));
     EXPECT_EQ(vecQueued(*m_pcDevice), vecExpected);
 }
+
+TEST_F(CJuxDeviceMessagesTest, TheRemoteFileIsReadInBlocksOfAtMost1024BytesWithinTheAnnouncedSize)
+{
+    const auto fnHeader = [](int32_t lSize)
+    {
+        CRemoteFileInfo cInfo;
+        cInfo.m_strName = "Pages";
+        cInfo.m_lSize = lSize;
+        CXPArchive cArchive;
+        cInfo.bSerialise(cArchive);
+        const ByteVector vecInfo = vecArchiveContents(cArchive);
+        return CByteBuilder().cAddInt32(static_cast<int64_t>(vecInfo.size())).cAddBytes(vecInfo).vecGetBytes();
+    };
+    const auto fnBlock = [](uint32_t ulBlock, uint32_t ulBytes)
+    { return CByteBuilder().cAddInt32(ulBlock).cAddInt32(ulBytes).cAddRepeated(ulBytes, 7).vecGetBytes(); };
+    const auto fnRequest = [](uint32_t ulBlock, uint32_t ulBytes)
+    { return vecRecord(-1, ulBlock, GET_REMOTE_FILE_BLOCK, CByteBuilder().cAddInt32(ulBytes)); };
+
+    // 1024 bytes take one request; 1025 two, the second for 1 byte.
+    vDeliver(GET_REMOTE_FILE_INFO, fnHeader(1024));
+    EXPECT_EQ(vecQueued(*m_pcDevice), std::vector<ByteVector>{fnRequest(0, 1024)});
+    m_pcDevice->vClearMessageQueue();
+    vDeliver(GET_REMOTE_FILE_INFO, fnHeader(1025));
+    EXPECT_EQ(vecQueued(*m_pcDevice), std::vector<ByteVector>{fnRequest(0, 1024)});
+    m_pcDevice->vClearMessageQueue();
+    // A block out of order, or one reaching past the size, is dropped.
+    vDeliver(GET_REMOTE_FILE_BLOCK, fnBlock(1, 1));
+    const ByteVector vecFirst = fnBlock(0, 1024);
+    vDeliver(GET_REMOTE_FILE_BLOCK, ByteVector(vecFirst.begin(), vecFirst.end() - 1));
+    EXPECT_TRUE(vecQueued(*m_pcDevice).empty());
+    vDeliver(GET_REMOTE_FILE_BLOCK, vecFirst);
+    EXPECT_EQ(vecQueued(*m_pcDevice), std::vector<ByteVector>{fnRequest(1, 1)});
+    m_pcDevice->vClearMessageQueue();
+    vDeliver(GET_REMOTE_FILE_BLOCK, fnBlock(1, 2));
+    EXPECT_TRUE(vecQueued(*m_pcDevice).empty());
+    // The last byte completes bytes that are no remote file: the announced header stays.
+    vDeliver(GET_REMOTE_FILE_BLOCK, fnBlock(1, 1));
+    EXPECT_TRUE(vecQueued(*m_pcDevice).empty());
+    EXPECT_EQ(m_pcDevice->m_cRemoteFile.m_cInfo.m_strName, "Pages");
+    EXPECT_TRUE(m_pcDevice->bHasRemoteFile());
+    // An empty answer empties the copy.
+    vDeliver(GET_REMOTE_FILE_INFO, CByteBuilder().cAddInt32(0));
+    EXPECT_FALSE(m_pcDevice->bHasRemoteFile());
+    EXPECT_TRUE(vecQueued(*m_pcDevice).empty());
+}
+
+TEST_F(CJuxDeviceMessagesTest, AOneBlockStoreSendsTheBlockThenFinishesThenSendsTheHeaderAndARefusalStopsIt)
+{
+    CRemoteFile cFile;
+    cFile.m_cInfo.m_strName = "Pages";
+    CRemoteFileLoadSaveInfo cProgress;
+    m_pcDevice->vStartRemoteFileStore(cFile, cProgress);
+    ASSERT_EQ(cProgress.m_lTotalBlocks, 1);
+    const auto fnIDs = [this]
+    {
+        std::vector<std::pair<uint32_t, uint32_t>> vecIDs;
+        for (const std::unique_ptr<CCommsMessage>& pcMessage : m_pcDevice->m_cMessageQueue)
+            vecIDs.emplace_back(pcMessage->m_ulMessageID, pcMessage->m_ulBlock);
+        m_pcDevice->vClearMessageQueue();
+        return vecIDs;
+    };
+    using IDs = std::vector<std::pair<uint32_t, uint32_t>>;
+    EXPECT_EQ(fnIDs(), (IDs{{START_REMOTE_FILE_STORE, 0}}));
+    vDeliver(START_REMOTE_FILE_STORE, {});
+    EXPECT_EQ(fnIDs(), (IDs{{SEND_REMOTE_FILE_BLOCK, 0}}));
+    // The unit refuses the block: nothing more goes.
+    vDeliver(SEND_REMOTE_FILE_BLOCK, CByteBuilder().cAddInt32(5).cAddInt32(0));
+    EXPECT_TRUE(fnIDs().empty());
+    vDeliver(SEND_REMOTE_FILE_BLOCK, CByteBuilder().cAddInt32(0).cAddInt32(0));
+    EXPECT_EQ(fnIDs(), (IDs{{FINISH_REMOTE_FILE_STORE, 0}}));
+    vDeliver(FINISH_REMOTE_FILE_STORE, CByteBuilder().cAddInt32(0));
+    EXPECT_EQ(fnIDs(), (IDs{{SET_REMOTE_FILE_INFO, 0}}));
+}

@@ -1,11 +1,13 @@
 #include "JuxDeviceFixture.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/MemoryInfoFixture.h"
+#include "devsim/CSimFirmwareReceiver.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimJuxUnit.h"
 
 #include <chrono>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -404,4 +406,48 @@ TEST_F(CJuxSyncFixture, ARemoteFileStoredOnTheUnitIsReadBackIdenticalAndADeletio
         achEmpty = vecArchiveContents(cArchive);
     }
     EXPECT_EQ(m_cUnits[0]->achRemoteFileInfo(), achEmpty);
+}
+
+TEST_F(CJuxSyncFixture, AFirmwareImageOfTheFamilyLoadsBlockByBlockAndOthersAreRefused)
+{
+    vStartUnits(1, 11);
+    CJuxDevice& cDevice = *m_cDevices[0];
+    ASSERT_TRUE(vecUnfinished(
+                    0, [](uint32_t) { return true; }, 20s)
+                    .empty());
+    const std::string strFolder = m_cServices.cFolders().strGetAppSupportFolder();
+    Bytes achImage(512 * 2 + 17);
+    for (size_t ulByte = 0; ulByte < achImage.size(); ++ulByte)
+        achImage[ulByte] = static_cast<uint8_t>(ulByte * 5 + 1);
+    const std::string strImage = strFolder + "/Pelmo-Update.bin";
+    std::ofstream(strImage, std::ios::binary)
+        .write(reinterpret_cast<const char*>(achImage.data()), static_cast<std::streamsize>(achImage.size()));
+    const auto fnAlerts = [this]
+    {
+        m_cServices.cQueue().ulRunPending();
+        std::vector<std::string> cTexts;
+        for (const CQuestion& cAlert : m_cServices.cWindow().m_cAlerts)
+            cTexts.push_back(cAlert.strInformative);
+        m_cServices.cWindow().m_cAlerts.clear();
+        return cTexts;
+    };
+    CSimFirmwareReceiver& cReceiver = m_cUnits[0]->cFirmware();
+    ASSERT_TRUE(cDevice.vStartFirmwareUpgrade(std::wstring(strImage.begin(), strImage.end())));
+    ASSERT_TRUE(vecUnfinished(
+                    0, [&](uint32_t) { return cReceiver.bRebooted(); }, 20s)
+                    .empty());
+    EXPECT_EQ(cReceiver.achFirmware(), achImage);
+    EXPECT_EQ(cDevice.ulGetFirmwareProgress(), CJuxDevice::FIRMWARE_PROGRESS_COMPLETE);
+    EXPECT_TRUE(fnAlerts().empty());
+
+    const std::pair<std::wstring, const char*> acRefused[] = {
+        {L"/tmp/pelmo-Update.bin", "Error : Incompatible firmware file, aborting"},
+        {L"Pelm", "Error : Incompatible firmware file, aborting"},
+        {std::wstring(strImage.begin(), strImage.end()) + L".missing", "Error : Cannot open firmware file, aborting"},
+    };
+    for (const auto& [strPath, pchAlert] : acRefused)
+    {
+        EXPECT_FALSE(cDevice.vStartFirmwareUpgrade(strPath));
+        EXPECT_EQ(fnAlerts(), std::vector<std::string>{pchAlert});
+    }
 }
