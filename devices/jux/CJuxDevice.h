@@ -134,6 +134,9 @@ public:
     uint32_t ulGetNumInputs() override;
     uint32_t ulGetNumOutputs() override;
     CBaseControlPanel* pcGetControlPanel() override;
+    // A unit locked with a PIN and without the restricted-panel mode asks for its PIN before its editor opens;
+    // three wrong answers lock the question out for a while. True when the editor opened.
+    bool bCheckControlPanelPin() override;
     // The unit's row of a rack: background, logo, name, model and status lamp; 40 high.
     uint32_t vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cRect) override;
     // The system-monitor tile: a meter per input and output, their scale, the name and a frame that shows

@@ -13,6 +13,7 @@
 #include "support/TestEnvironment.h"
 
 #include <QImage>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <boost/asio/io_context.hpp>
@@ -188,4 +189,36 @@ TEST_F(JuxDeviceShellTest, TheFirmwareCommandLoadsTheNewestPelmoImageIntoTheUnit
     EXPECT_TRUE(bProcessEventsUntil([this] { return m_cUnit.cFirmware().bRebooted(); }, 3000));
     EXPECT_EQ(pcDevice->ulGetFirmwareVersion(), 20000000u);
     EXPECT_FALSE(pcDevice->bIsFirmwareUpdateAvailable());
+}
+
+TEST_F(JuxDeviceShellTest, ALockedUnitAsksItsPinBeforeItsEditorOpens)
+{
+    // PIN 1234 in the unit's lock word, the restricted-panel mode off.
+    m_cFleet.cUnit(0).vPatchDeviceInfo(76, {1234 & 0xFF, 1234 >> 8, 0, 0});
+    CJuxDevice* pcDevice = pcGoOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    ASSERT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->bIsLocked(); }, 5000));
+    const auto fnEnterPin = [](const QString& strPin)
+    {
+        return [strPin](QWidget* pcDialog)
+        {
+            auto* pcField = pcDialog->findChild<QLineEdit*>();
+            ASSERT_NE(pcField, nullptr);
+            pcField->setText(strPin);
+            pcFindButton(pcDialog, "OK")->click();
+        };
+    };
+    const CXPRect cRow = cCore().pcGetSidebarView()->cGetDeviceRowRect(pcDevice);
+    const QPoint cPoint(50, (cRow.top + cRow.bottom) / 2);
+
+    QString strRefusal;
+    vWhenModalsShown({fnEnterPin("1111"), fnEndMessageBox("OK", &strRefusal)});
+    vDoubleClick(*cWindow().pcGetSideBarView(), cPoint);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !strRefusal.isEmpty() && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(strRefusal.toStdString(), "Wrong PIN number");
+    EXPECT_TRUE(m_cDelegate.cGetControlPanels().empty());
+
+    vWhenModalsShown({fnEnterPin("1234")});
+    vDoubleClick(*cWindow().pcGetSideBarView(), cPoint);
+    EXPECT_TRUE(bProcessEventsUntil([this] { return !m_cDelegate.cGetControlPanels().empty(); }, 5000));
 }

@@ -156,6 +156,21 @@ protected:
                            });
     }
 
+    // Two presses and releases close enough together to make a double click.
+    void vDoubleClick(QWidget& cView, QPoint cPoint)
+    {
+        for (const QEvent::Type eType : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
+                                         QEvent::MouseButtonRelease})
+        {
+            QMouseEvent cEvent(eType, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)), Qt::LeftButton,
+                               eType == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            m_ulTime += 20;
+            cEvent.setTimestamp(m_ulTime);
+            QApplication::sendEvent(&cView, &cEvent);
+        }
+        m_ulTime += 1000;
+    }
+
     // Whether the unit has received a record with the message id.
     bool bUnitWasAsked(uint32_t ulMessageID)
     {
