@@ -86,6 +86,7 @@ public:
     // Set, the linked-names code starts the firmware upgrade as code 11 does.
     static constexpr int32_t CODE_FIRMWARE_AGAIN = CODE_LINKED_NAMES;
     static constexpr int32_t CODE_CURRENT_PRESET_NAME = 31;
+    static constexpr int32_t CODE_LOCK = 32;
     static constexpr int32_t CODE_SHOW_GLOBAL_EQ = 33;
     static constexpr int32_t CODE_CONTACT_FUNCTION = 36;
     static constexpr int32_t CODE_PAGE_MIXER = 37;
@@ -137,6 +138,11 @@ public:
     // A unit locked with a PIN and without the restricted-panel mode asks for its PIN before its editor opens;
     // three wrong answers lock the question out for a while. True when the editor opened.
     bool bCheckControlPanelPin() override;
+    // The lock command: the PIN that unlocks a locked unit, or the PIN, its confirmation and the restriction flags
+    // that lock one in no link. Main thread, without the device mutex.
+    void vAskLockOrUnlock();
+    // Asks before the channel's parametric EQ goes back to its defaults, then resets it through the dispatcher.
+    void vAskResetChannelPEQ(uint32_t ulChannel);
     // The unit's row of a rack: background, logo, name, model and status lamp; 40 high.
     uint32_t vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cRect) override;
     // The system-monitor tile: a meter per input and output, their scale, the name and a frame that shows
@@ -384,6 +390,10 @@ private:
     float fGetMeterLevel(uint32_t ulChannel);
 
     void vReportFirmwareProgress(uint32_t ulValue) override;
+    void vLockDevice(uint32_t ulLockWord, uint32_t ulRestrictionFlags);
+    void vUnlockDevice();
+    // The panel laid out again for the lock state and its page shown again.
+    void vLayOutPanelAgain();
 
     CXPImage m_cLogo;
     // One image for every Jux device, freed with the last of them.

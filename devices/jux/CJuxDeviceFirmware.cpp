@@ -1,10 +1,9 @@
-// New firmware for a Jux unit through the shared upload (the family's image only, and the version the unit runs
-// changes only when it has taken the whole image), and the PIN asked before a locked unit's editor opens.
+// New firmware for a Jux unit through the shared upload: the family's image only, and the version the unit runs
+// changes only when it has taken the whole image.
 #include "devices/jux/CJuxDevice.h"
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
-#include "core/PinProcedures.h"
 #include "devices/jux/JuxDeviceDialogs.h"
 #include "panels/jux/CJuxControlPanel.h"
 
@@ -39,23 +38,4 @@ void CJuxDevice::vReportFirmwareProgress(uint32_t ulValue)
 {
     m_ulFirmwareProgress = ulValue;
     bSetJuxFirmwareProgress(ulValue);
-}
-
-bool CJuxDevice::bCheckControlPanelPin()
-{
-    uint16_t usPin = 0;
-    uint32_t ulLockWord = 0;
-    MACAddress cMAC{};
-    {
-        CDeviceLock cLock(m_cMutex);
-        usPin = m_cDeviceInfo.usGetLockCode();
-        ulLockWord = m_cDeviceInfo.ulLockWord;
-        cMAC = m_cMACAddress;
-    }
-    // The question waits for the user, so it is asked without the device mutex.
-    if (usPin != 0 && (ulLockWord & LOCK_MODE_RESTRICTED_PANEL) == 0 &&
-        !bAskControlPanelPin(m_pcCore->cGetPinAttemptRegister(), cMAC, usPin))
-        return false;
-    m_pcCore->vShowDeviceControlPanel(m_pcControlPanel.get());
-    return true;
 }

@@ -413,6 +413,13 @@ void CJuxDevice::vSetDeviceParameter(const CControlMessage& cMessage)
                 cJux.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
             });
         break;
+    case CODE_LOCK:
+        vRunAfterRelease([](CDevice& cDevice) { static_cast<CJuxDevice&>(cDevice).vAskLockOrUnlock(); });
+        break;
+    case COMMAND_RESET_PEQ:
+        vRunAfterRelease([ulIndex](CDevice& cDevice)
+                         { static_cast<CJuxDevice&>(cDevice).vAskResetChannelPEQ(ulIndex); });
+        break;
     case CODE_FIRMWARE:
     case CODE_FIRMWARE_AGAIN:
         vRunAfterRelease([](CDevice& cDevice) { static_cast<CJuxDevice&>(cDevice).vRunFirmwareUpgrade(); });
@@ -467,8 +474,6 @@ void CJuxDevice::vSetDeviceParameter(const CControlMessage& cMessage)
     case CODE_SHOW_GLOBAL_EQ:
         m_bShowGlobalEQ = !m_bShowGlobalEQ;
         vRedrawPanel();
-        break;
-    case COMMAND_RESET_PEQ:
         break;
     case CODE_CONTACT_FUNCTION:
     {

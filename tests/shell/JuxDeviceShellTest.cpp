@@ -222,3 +222,28 @@ TEST_F(JuxDeviceShellTest, ALockedUnitAsksItsPinBeforeItsEditorOpens)
     vDoubleClick(*cWindow().pcGetSideBarView(), cPoint);
     EXPECT_TRUE(bProcessEventsUntil([this] { return !m_cDelegate.cGetControlPanels().empty(); }, 5000));
 }
+
+TEST_F(JuxDeviceShellTest, TheLockCommandLocksTheUnitWithAConfirmedPin)
+{
+    CJuxDevice* pcDevice = pcGoOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
+    const auto fnEnterPin = [](QWidget* pcDialog)
+    {
+        auto* pcField = pcDialog->findChild<QLineEdit*>();
+        ASSERT_NE(pcField, nullptr);
+        pcField->setText("2468");
+        pcFindButton(pcDialog, "OK")->click();
+    };
+    vWhenModalsShown({fnEnterPin, fnEnterPin});
+    // The lock button of the unit's System page.
+    CControlMessage cLock(
+        CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), -1, 0, CJuxDevice::CODE_LOCK, 0, 0));
+    cLock.m_lValueKind = VALUE_FLAG;
+    cLock.m_lValue = 1;
+    std::vector<CXPRect> cRects;
+    cCore().vHandleControlMessage(cLock, cRects, nullptr, true, true, true);
+    ASSERT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->bIsLocked(); }, 5000));
+    EXPECT_EQ(pcDevice->m_cDeviceInfo.usGetLockCode(), 2468);
+    EXPECT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(131); }, 5000));
+}

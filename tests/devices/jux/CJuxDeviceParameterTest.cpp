@@ -285,3 +285,55 @@ TEST_F(CJuxDeviceParameterTest, ALockedPresetsBandLocksItsParametersAndTheBandMe
         EXPECT_EQ(m_pcDevice->bIsParameterReadOnly(cCase.cQuery), cCase.bLocked) << cCase.pchName;
     }
 }
+
+TEST_F(CJuxDeviceParameterTest, TheLockCommandAsksThePinTwiceSendsTheWordAndFlagsAndUnlockingKeepsTheMode)
+{
+    m_pcDevice->m_cDeviceInfo.ulRestrictionFlags = 0x1005;
+    m_cServices.cWindow().vAnswerPinDialog("Enter PIN to lock device", {0x20000 + 4321});
+    m_cServices.cWindow().vAnswerPinDialog("Confirm PIN to lock device", {4321});
+    const auto fnLockCommand = [this]
+    {
+        vEdit(cBinding(-1, 0, CJuxDevice::CODE_LOCK), VALUE_FLAG, 1);
+        m_cServices.cQueue().ulRunPending();
+    };
+    const auto fnQueuedWords = [this]
+    {
+        std::vector<std::pair<uint32_t, uint32_t>> cWords;
+        for (const std::unique_ptr<CCommsMessage>& pcMessage : m_pcDevice->m_cMessageQueue)
+        {
+            uint32_t ulWord = 0;
+            std::memcpy(&ulWord, pcMessage->pchGetPayload(), 4);
+            cWords.emplace_back(pcMessage->m_ulMessageID, ulWord);
+        }
+        m_pcDevice->m_cMessageQueue.clear();
+        return cWords;
+    };
+    fnLockCommand();
+    EXPECT_EQ(fnQueuedWords(),
+              (std::vector<std::pair<uint32_t, uint32_t>>{{SET_LOCK_CODE, 0x20000 + 4321}, {SET_LOCK_FLAGS, 0x1005}}));
+    EXPECT_TRUE(m_pcDevice->bIsLocked());
+    const CPinDialogRequest& cFirst = m_cServices.cWindow().m_cPinDialogs.at(0);
+    EXPECT_FALSE(cFirst.bShowFrontPanelRecallCheck);
+    EXPECT_TRUE(cFirst.bShowRestrictedCPCheckbox);
+
+    m_cServices.cWindow().vAnswerPinDialog("Enter PIN to unlock device", {4321});
+    fnLockCommand();
+    EXPECT_EQ(fnQueuedWords(), (std::vector<std::pair<uint32_t, uint32_t>>{{SET_LOCK_CODE, 0x20000}}));
+    EXPECT_FALSE(m_pcDevice->bIsLocked());
+    EXPECT_EQ(m_pcDevice->m_cDeviceInfo.ulRestrictionFlags, 0x1005u);
+}
+
+TEST_F(CJuxDeviceParameterTest, ResettingAChannelsParametricEQAsksFirst)
+{
+    vEdit(cBinding(9, CJuxDevice::OBJECT_FILTER, 1, 3), VALUE_GAIN, 600, false);
+    ASSERT_EQ(lValue(cBinding(9, CJuxDevice::OBJECT_FILTER, 1, 3)), 600);
+    for (const bool bAnswer : {false, true})
+    {
+        m_cServices.cWindow().vAnswerQuestion(
+            "This will reset all PEQ to default settings. Are you sure you want to continue?",
+            bAnswer ? FIRST_BUTTON : FIRST_BUTTON + 1);
+        vEdit(cBinding(-1, 0, CJuxDevice::COMMAND_RESET_PEQ, 9), VALUE_FLAG, 1);
+        m_cServices.cQueue().ulRunPending();
+        EXPECT_EQ(lValue(cBinding(9, CJuxDevice::OBJECT_FILTER, 1, 3)), bAnswer ? 0 : 600) << bAnswer;
+    }
+}
