@@ -2,6 +2,7 @@
 
 #include "core/CCore.h"
 #include "core/UserInterfaceBridge.h"
+#include "devices/CFilterObj.h"
 #include "devices/CommsMessageIDs.h"
 #include "platform/CPlatformServices.h"
 
@@ -68,6 +69,47 @@ void CDSPDevice::vRunAfterRelease(std::function<void(CDevice&)> fnWork)
             if (CDevice* pcDevice = g_pcCore->pcFindDevice(ulDeviceID))
                 fnWork(*pcDevice);
         });
+}
+
+void CDSPDevice::vBypassBandForAll(const CControlMessage& cMessage, uint32_t ulChannel, uint32_t ulBand,
+                                   CFilterObj& cBand, bool bOn, bool bSend, uint32_t& ulSaved,
+                                   std::vector<CXPRect>& cRects)
+{
+    // Every family numbers the filter object and its bypass alike; these lock byte bits keep "Bypass All EQ" away
+    // from a band.
+    constexpr int32_t FILTER_OBJECT = 3;
+    constexpr int32_t FILTER_BYPASS = 5;
+    constexpr uint8_t BYPASS_LOCKED = 0x90;
+    if ((cBand.ucGetLockByte() & BYPASS_LOCKED) != 0)
+        return;
+    const uint32_t ulBandBit = 1u << ulBand;
+    CControlMessage cBypass(CControlBinding(cMessage.m_lTarget, static_cast<int32_t>(ulChannel), FILTER_OBJECT,
+                                            FILTER_BYPASS, static_cast<int32_t>(ulBand), 0));
+    if (bOn)
+    {
+        if (m_pcCore->cGetControlValue(cBypass).m_lValue != 0)
+            return;
+        ulSaved |= ulBandBit;
+    }
+    else
+    {
+        if ((ulSaved & ulBandBit) == 0)
+            return;
+        ulSaved &= ~ulBandBit;
+    }
+    cBypass.m_lValueKind = VALUE_FLAG;
+    cBypass.m_lValue = bOn ? 1 : 0;
+    if (bSend)
+    {
+        if (std::unique_ptr<CCommsMessage> pcMessage = cBand.pcSetParameter(cBypass, true))
+        {
+            pcMessage->m_bNoRepeatCheck = true;
+            vAddCommsMessage(std::move(pcMessage));
+        }
+    }
+    else
+        cBand.pcSetParameter(cBypass, false);
+    m_pcCore->vUpdateOpenPanelsForParameter(cBypass, cRects, nullptr);
 }
 
 void CDSPDevice::vAskResetChannelEQ(int32_t lChannel, int32_t lResetCommand)

@@ -4,9 +4,12 @@
 #include "devices/CDevice.h"
 #include "platform/CPlatformServices.h"
 
+#include <cstdint>
 #include <functional>
 #include <span>
 #include <vector>
+
+class CFilterObj;
 
 // The direct base of every device family: the machinery the families' unit-wide commands share.
 class CDSPDevice : public CDevice
@@ -37,6 +40,11 @@ protected:
     // levels, each channel's level (inputs first), then for each output the matrix level from each input.
     void vReportChannelAndMatrixGains(uint32_t ulInputs, uint32_t ulOutputs, int32_t lGainObject,
                                       int32_t lMatrixObject);
+    // One band's share of Bypass All EQ. A band whose bypass is locked is left alone. Turning on bypasses a band
+    // not yet bypassed and remembers it in ulSaved; turning off restores only the bands remembered. Only the
+    // addressed channel's band is sent (bSend), whatever the edit's own flag: the unit mirrors its links.
+    void vBypassBandForAll(const CControlMessage& cMessage, uint32_t ulChannel, uint32_t ulBand, CFilterObj& cBand,
+                           bool bOn, bool bSend, uint32_t& ulSaved, std::vector<CXPRect>& cRects);
     // "Force Flat": once the user confirms, the channel's EQ reset command (object -1) goes through the dispatcher,
     // which resets the same channel of linked devices too. Runs after the caller's device mutex is released.
     void vAskResetChannelEQ(int32_t lChannel, int32_t lResetCommand);

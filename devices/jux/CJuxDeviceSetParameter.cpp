@@ -21,8 +21,6 @@ constexpr int32_t GAIN_POLARITY = 2;
 constexpr int32_t FILTER_FREQUENCY = 2;
 constexpr int32_t FILTER_BYPASS = 5;
 constexpr int32_t LIMITER_AUTO = 5;
-// A band's lock byte bits that keep "Bypass All EQ" away from it.
-constexpr uint8_t BAND_BYPASS_LOCKED = 0x90;
 constexpr uint32_t TYPE_WITHOUT_NETWORK = 508;
 constexpr uint32_t GAINS_REPORT_WORDS = 148;
 constexpr uint32_t GAINS_REPORT_COUNT = 144;
@@ -201,40 +199,8 @@ void CJuxDevice::vToggleBypassAllEQ(const CControlMessage& cMessage)
         const uint32_t ulBands =
             ulMember < JuxProcObjs::NUM_INPUTS ? JuxProcObjs::INPUT_EQ_BANDS : JuxProcObjs::OUTPUT_EQ_BANDS;
         for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
-        {
-            CFilterObj& cBand = *pcGetFilterObj(ulMember, ulBand);
-            const bool bLocked = (cBand.ucGetLockByte() & BAND_BYPASS_LOCKED) != 0;
-            const uint32_t ulBandBit = 1u << ulBand;
-            CControlMessage cBypass(CControlBinding(cMessage.m_lTarget, static_cast<int32_t>(ulMember), OBJECT_FILTER,
-                                                    FILTER_BYPASS, static_cast<int32_t>(ulBand), 0));
-            if (!bOn || bLocked)
-            {
-                if ((m_ulEQBypassSaved[ulMember] & ulBandBit) == 0 || bLocked)
-                    continue;
-                m_ulEQBypassSaved[ulMember] &= ~ulBandBit;
-                cBypass.m_lValue = 0;
-            }
-            else
-            {
-                if (m_pcCore->cGetControlValue(cBypass).m_lValue != 0)
-                    continue;
-                m_ulEQBypassSaved[ulMember] |= ulBandBit;
-                cBypass.m_lValue = 1;
-            }
-            cBypass.m_lValueKind = VALUE_FLAG;
-            // Only the addressed channel's bands are sent, online or not; the unit mirrors its links.
-            if (ulMember == ulChannel)
-            {
-                if (std::unique_ptr<CCommsMessage> pcMessage = cBand.pcSetParameter(cBypass, true))
-                {
-                    pcMessage->m_bNoRepeatCheck = true;
-                    vAddCommsMessage(std::move(pcMessage));
-                }
-            }
-            else
-                cBand.pcSetParameter(cBypass, false);
-            m_pcCore->vUpdateOpenPanelsForParameter(cBypass, cRects, nullptr);
-        }
+            vBypassBandForAll(cMessage, ulMember, ulBand, *pcGetFilterObj(ulMember, ulBand), bOn, ulMember == ulChannel,
+                              m_ulEQBypassSaved[ulMember], cRects);
     }
 }
 

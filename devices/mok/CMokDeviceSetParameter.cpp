@@ -19,8 +19,6 @@ constexpr int32_t FILTER_FREQUENCY = 2;
 constexpr int32_t FILTER_BYPASS = 5;
 constexpr int32_t LIMITER_AUTO = 5;
 constexpr int32_t GEQ_FLAT = 2;
-// A band's lock byte bits that keep "Bypass All EQ" away from it.
-constexpr uint8_t BAND_BYPASS_LOCKED = 0x90;
 constexpr uint32_t NAMES_TIMEOUT_MS = 50;
 // The sections that hold the input EQ bands, and the two that hold the output EQ bands.
 constexpr uint32_t SECTION_INPUT_FILTERS = 1;
@@ -156,40 +154,8 @@ void CMokDevice::vToggleBypassAllEQ(const CControlMessage& cMessage)
         m_aucBypassAllEQ[ulMember] = bOn ? 1 : 0;
         const uint32_t ulBands = ulMember < NUM_INPUTS ? MokProcObjs::INPUT_EQ_BANDS : MokProcObjs::OUTPUT_EQ_BANDS;
         for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
-        {
-            CFilterObj& cBand = *pcGetFilterObj(ulMember, ulBand);
-            if ((cBand.ucGetLockByte() & BAND_BYPASS_LOCKED) != 0)
-                continue;
-            const uint32_t ulBandBit = 1u << ulBand;
-            CControlMessage cBypass(CControlBinding(cMessage.m_lTarget, static_cast<int32_t>(ulMember), OBJECT_FILTER,
-                                                    FILTER_BYPASS, static_cast<int32_t>(ulBand), 0));
-            if (bOn)
-            {
-                if (m_pcCore->cGetControlValue(cBypass).m_lValue != 0)
-                    continue;
-                m_aulBypassAllEQMasks[ulMember] |= ulBandBit;
-            }
-            else
-            {
-                if ((m_aulBypassAllEQMasks[ulMember] & ulBandBit) == 0)
-                    continue;
-                m_aulBypassAllEQMasks[ulMember] &= ~ulBandBit;
-            }
-            cBypass.m_lValueKind = VALUE_FLAG;
-            cBypass.m_lValue = bOn ? 1 : 0;
-            // Only the addressed channel's bands are sent, online or not; the unit mirrors its links.
-            if (ulMember == ulChannel)
-            {
-                if (std::unique_ptr<CCommsMessage> pcMessage = cBand.pcSetParameter(cBypass, true))
-                {
-                    pcMessage->m_bNoRepeatCheck = true;
-                    vAddCommsMessage(std::move(pcMessage));
-                }
-            }
-            else
-                cBand.pcSetParameter(cBypass, false);
-            m_pcCore->vUpdateOpenPanelsForParameter(cBypass, cRects, nullptr);
-        }
+            vBypassBandForAll(cMessage, ulMember, ulBand, *pcGetFilterObj(ulMember, ulBand), bOn, ulMember == ulChannel,
+                              m_aulBypassAllEQMasks[ulMember], cRects);
     }
 }
 

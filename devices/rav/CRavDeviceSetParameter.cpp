@@ -16,8 +16,6 @@ constexpr int32_t LIMITER_ATTACK_FROM_FREQUENCY = 6;
 constexpr uint8_t ROUTING_FREE = 1;
 // Routing modes from this one on are crossover modes.
 constexpr uint8_t FIRST_CROSSOVER_ROUTING = 2;
-// A band's lock byte bits that keep "Bypass All EQ" away from it.
-constexpr uint8_t BAND_BYPASS_LOCKED = 0x90;
 
 // Restriction flags of the locking options, one bit each.
 constexpr uint32_t flag(uint32_t ulBit)
@@ -329,39 +327,7 @@ void CRavDevice::vToggleBypassAllEQ(const CControlMessage& cMessage)
         m_abEQBypassActive[ulSlot] = bOn ? 1 : 0;
         const uint32_t ulBands = bIsInput(ulSlot) ? RavProcObjs::INPUT_EQ_BANDS : RavProcObjs::OUTPUT_EQ_BANDS;
         for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
-        {
-            CFilterObj* pcBand = pcGetFilterObj(ulSlot, ulBand);
-            if ((pcBand->ucGetLockByte() & BAND_BYPASS_LOCKED) != 0)
-                continue;
-            const uint32_t ulBandBit = 1u << ulBand;
-            CControlMessage cBypass(CControlBinding(cMessage.m_lTarget, static_cast<int32_t>(ulSlot), OBJECT_FILTER,
-                                                    FILTER_BYPASS, static_cast<int32_t>(ulBand), 0));
-            if (bOn)
-            {
-                if (m_pcCore->cGetControlValue(cBypass).m_lValue != 0)
-                    continue;
-                m_aulSavedBandStates[ulSlot] |= ulBandBit;
-            }
-            else
-            {
-                if ((m_aulSavedBandStates[ulSlot] & ulBandBit) == 0)
-                    continue;
-                m_aulSavedBandStates[ulSlot] &= ~ulBandBit;
-            }
-            cBypass.m_lValueKind = VALUE_FLAG;
-            cBypass.m_lValue = bOn ? 1 : 0;
-            // Only the addressed channel's bands are sent, whatever the edit's send flag; the unit mirrors links.
-            if (ulSlot == ulChannel)
-            {
-                if (std::unique_ptr<CCommsMessage> pcMessage = pcBand->pcSetParameter(cBypass, true))
-                {
-                    pcMessage->m_bNoRepeatCheck = true;
-                    vAddCommsMessage(std::move(pcMessage));
-                }
-            }
-            else
-                pcBand->pcSetParameter(cBypass, false);
-            m_pcCore->vUpdateOpenPanelsForParameter(cBypass, cRects, nullptr);
-        }
+            vBypassBandForAll(cMessage, ulSlot, ulBand, *pcGetFilterObj(ulSlot, ulBand), bOn, ulSlot == ulChannel,
+                              m_aulSavedBandStates[ulSlot], cRects);
     }
 }

@@ -19,8 +19,6 @@ constexpr int32_t FILTER_BYPASS = 5;
 constexpr int32_t LIMITER_AUTO = 5;
 // The one model whose first output's level drives every output.
 constexpr uint32_t MASTER_GAIN_MODEL = 507;
-// A band's lock byte bits that keep "Bypass All EQ" away from it.
-constexpr uint8_t BAND_BYPASS_LOCKED = 0x90;
 constexpr uint32_t LOCK_MODE_RESTRICTED_PANEL = 0x20000;
 constexpr uint32_t GAINS_REPORT_WORDS = 532;
 constexpr uint32_t GAINS_REPORT_COUNT = 528;
@@ -236,40 +234,8 @@ void CTarskDevice::vToggleBypassAllEQ(const CControlMessage& cMessage)
             continue;
         m_aucOutputState[ulMember] = bOn ? 1 : 0;
         for (uint32_t ulBand = 0; ulBand < TarskProcObjs::EQ_BANDS; ++ulBand)
-        {
-            CFilterObj& cBand = m_cCurrentProcObjs.m_acEQ[ulMember][ulBand];
-            if ((cBand.ucGetLockByte() & BAND_BYPASS_LOCKED) != 0)
-                continue;
-            const uint32_t ulBandBit = 1u << ulBand;
-            CControlMessage cBypass(CControlBinding(cMessage.m_lTarget, static_cast<int32_t>(ulMember), OBJECT_FILTER,
-                                                    FILTER_BYPASS, static_cast<int32_t>(ulBand), 0));
-            if (bOn)
-            {
-                if (m_pcCore->cGetControlValue(cBypass).m_lValue != 0)
-                    continue;
-                m_aulOutputMasks[ulMember] |= ulBandBit;
-            }
-            else
-            {
-                if ((m_aulOutputMasks[ulMember] & ulBandBit) == 0)
-                    continue;
-                m_aulOutputMasks[ulMember] &= ~ulBandBit;
-            }
-            cBypass.m_lValueKind = VALUE_FLAG;
-            cBypass.m_lValue = bOn ? 1 : 0;
-            // Only the addressed output's bands are sent, online or not; the unit mirrors its links.
-            if (ulMember == ulOutput)
-            {
-                if (std::unique_ptr<CCommsMessage> pcMessage = cBand.pcSetParameter(cBypass, true))
-                {
-                    pcMessage->m_bNoRepeatCheck = true;
-                    vAddCommsMessage(std::move(pcMessage));
-                }
-            }
-            else
-                cBand.pcSetParameter(cBypass, false);
-            m_pcCore->vUpdateOpenPanelsForParameter(cBypass, cRects, nullptr);
-        }
+            vBypassBandForAll(cMessage, ulMember, ulBand, m_cCurrentProcObjs.m_acEQ[ulMember][ulBand], bOn,
+                              ulMember == ulOutput, m_aulOutputMasks[ulMember], cRects);
     }
 }
 
