@@ -125,11 +125,16 @@ bool CWuxDevice::bSupportsLockedSettings() const
 
 uint32_t CWuxDevice::ulGetLoadedModuleCount() const
 {
-    return static_cast<uint32_t>(std::count_if(m_acModules.begin(), m_acModules.end(),
-                                               [](const ModuleInfo& cModule) {
-                                                   return std::any_of(cModule.m_cGUID.begin(), cModule.m_cGUID.end(),
-                                                                      [](uint8_t uc) { return uc != 0; });
-                                               }));
+    uint32_t ulCount = 0;
+    for (uint32_t ulSlot = 0; ulSlot < NUM_MODULE_SLOTS; ++ulSlot)
+        ulCount += bIsModuleSlotUsed(ulSlot) ? 1 : 0;
+    return ulCount;
+}
+
+bool CWuxDevice::bIsModuleSlotUsed(uint32_t ulSlot) const
+{
+    const GUID& cGUID = m_acModules[ulSlot % NUM_MODULE_SLOTS].m_cGUID;
+    return std::any_of(cGUID.begin(), cGUID.end(), [](uint8_t ucByte) { return ucByte != 0; });
 }
 
 const WuxProcObjs& CWuxDevice::cGetImage(uint32_t ulPreset) const

@@ -54,6 +54,8 @@ public:
     // Sent after the current settings when the document's settings go to the unit.
     static constexpr uint32_t MSG_SEND_SETTINGS_DONE = 124;
 
+    // Module-level edits address a module slot by the index word.
+    static constexpr int32_t MODULE_LEVEL_CHANNEL = -2;
     // Object codes of channel blocks; -1 addresses the channel's commands.
     static constexpr int32_t OBJECT_CHANNEL_COMMAND = -1;
     static constexpr int32_t OBJECT_GAIN = 0;
@@ -68,6 +70,9 @@ public:
     static constexpr int32_t OBJECT_COMPRESSOR_METER = 10;
     static constexpr int32_t OBJECT_LIMITER = 16;
     static constexpr int32_t OBJECT_SOURCE_SELECT = 17;
+    // The limits editor of the selected output, whatever the channel.
+    static constexpr int32_t OBJECT_FIRST_LIMITS = 100;
+    static constexpr int32_t OBJECT_LAST_LIMITS = 104;
     // Recall flags of a stored preset: the inputs, the outputs stay as they are.
     static constexpr uint32_t RECALL_LEAVES_INPUTS = 1u << 1;
     static constexpr uint32_t RECALL_LEAVES_OUTPUTS = 1u << 3;
@@ -227,6 +232,7 @@ public:
     bool bSupportsLockedSettings() const;
     // Module slots whose GUID is not all zero.
     uint32_t ulGetLoadedModuleCount() const;
+    bool bIsModuleSlotUsed(uint32_t ulSlot) const;
 
     const WuxProcObjs& cGetImage(uint32_t ulPreset) const;
     WuxProcObjs& cGetImage(uint32_t ulPreset);
@@ -313,6 +319,24 @@ private:
     void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // The unit asks for a channel of the current settings.
     void vHandleChannelDataRequest(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // A module slot's texts, system-view icon, gain and delay; gain and delay only of a used slot.
+    void vSetModuleParameter(const CControlMessage& cMessage, bool bUser, bool bExempt);
+    void vSetModuleText(const CControlMessage& cMessage, ModuleInfo& cLive, ModuleInfo& cStaged);
+    // The module gain or delay changed, and its record for the unit: the slot's GUID and the block's values.
+    std::unique_ptr<CCommsMessage> pcSetModuleGainParameter(const CControlMessage& cMessage, ModuleInfo& cModule,
+                                                            bool bUser);
+    std::unique_ptr<CCommsMessage> pcSetModuleDelayParameter(const CControlMessage& cMessage, ModuleInfo& cModule);
+    // The limits being edited of the panel's selected output; null while an input is selected.
+    WuxOutputLimits* pcSelectedOutputLimits();
+    // Objects 100-104: a range or a read-only or lock bit of the selected output's limits being edited.
+    void vSetLimitsParameter(const CControlMessage& cMessage);
+    CControlMessage cGetLimitsParameter(const CControlMessage& cQuery);
+    CControlMessage cGetModuleParameter(const CControlMessage& cQuery);
+    // The module editor's commands: sending a slot, channel or sources, the editor page, the lock presets of
+    // the selected output and cancelling the edit; false for another code.
+    bool bRunModuleCommand(const CControlMessage& cMessage, bool bUser);
+    // The module editor page on the channel, its first band selected when it has any.
+    void vShowModuleEditor(CWuxControlPanel& cPanel, uint32_t ulChannel);
     // Page, selection and view commands, then the device-level source selects; false for another code.
     bool bRunNavigationCommand(const CControlMessage& cMessage);
     bool bRunSourceCommand(const CControlMessage& cMessage, bool bUser);

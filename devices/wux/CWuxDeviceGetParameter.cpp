@@ -50,8 +50,12 @@ CControlMessage CWuxDevice::cGetParameter(const CControlMessage& cQuery)
             CXPString(pchName, static_cast<uint32_t>(strnlen(pchName, WuxDeviceMemoryInfo::NAME_BYTES)));
         return cAnswer;
     }
+    if (cQuery.m_lChannel == MODULE_LEVEL_CHANNEL)
+        return cGetModuleParameter(cQuery);
     if (cQuery.m_lChannel < 0 || cQuery.m_lChannel >= static_cast<int32_t>(ulGetNumChannels()))
         return CControlMessage();
+    if (cQuery.m_lObject >= OBJECT_FIRST_LIMITS && cQuery.m_lObject <= OBJECT_LAST_LIMITS)
+        return cGetLimitsParameter(cQuery);
     const auto ulChannel = static_cast<uint32_t>(cQuery.m_lChannel);
     if (cQuery.m_lObject == OBJECT_CHANNEL_COMMAND)
     {

@@ -108,8 +108,18 @@ void CWuxDevice::vSetParameter(const CControlMessage& cMessage, bool bUser, bool
         vRunCommand(cMessage, bUser);
         return;
     }
+    if (cMessage.m_lChannel == MODULE_LEVEL_CHANNEL)
+    {
+        vSetModuleParameter(cMessage, bUser, bExempt);
+        return;
+    }
     if (cMessage.m_lChannel < 0 || cMessage.m_lChannel >= static_cast<int32_t>(ulGetNumChannels()))
         return;
+    if (cMessage.m_lObject >= OBJECT_FIRST_LIMITS && cMessage.m_lObject <= OBJECT_LAST_LIMITS)
+    {
+        vSetLimitsParameter(cMessage);
+        return;
+    }
     std::unique_ptr<CCommsMessage> pcMessage;
     if (cMessage.m_lObject == OBJECT_CHANNEL_COMMAND)
         vRunChannelCommand(cMessage);

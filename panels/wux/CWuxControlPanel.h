@@ -4,6 +4,8 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 class CWuxDevice;
 
@@ -21,6 +23,7 @@ public:
     static constexpr uint32_t PAGE_MODULES = 5;
     static constexpr uint32_t VIEW_EQ = 6;
     static constexpr uint32_t VIEW_DEQ = 7;
+    static constexpr uint32_t PAGE_MODULE_EDITOR = 45;
 
     CWuxControlPanel(CWuxDevice* pcDevice, CCore* pcCore);
 
@@ -36,6 +39,12 @@ public:
     void vSelectModule(uint32_t ulSlot) { m_ulSelectedModule = ulSlot; }
     void vSetShowGlobalEQ(bool bShow) { m_bShowGlobalEQ = bShow; }
     void vSetLibraryViewShown(bool bShown) { m_bLibraryViewShown = bShown; }
+    // The output names the module editor page lists.
+    void vFillPage45ModuleOutputList(std::vector<std::string> vecNames)
+    {
+        m_vecModuleOutputNames = std::move(vecNames);
+    }
+    const std::vector<std::string>& cGetModuleOutputNames() const { return m_vecModuleOutputNames; }
 
     uint32_t ulGetCurrentPage() const { return m_ulCurrentPage; }
     uint32_t ulGetSelectedChannel() const { return m_ulSelectedChannel; }
@@ -64,4 +73,5 @@ private:
     uint32_t m_ulSelectedModule = 0;
     bool m_bShowGlobalEQ = false;
     bool m_bLibraryViewShown = false;
+    std::vector<std::string> m_vecModuleOutputNames;
 };

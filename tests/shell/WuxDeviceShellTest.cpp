@@ -217,3 +217,24 @@ TEST_F(WuxDeviceShellTest, ThePresetButtonsStoreAndDeleteAPresetOnTheUnit)
     EXPECT_EQ(strQuestion.toStdString(), "This will permanently delete the currently selected preset. Continue?");
     EXPECT_EQ(cDevice.m_abPresetPresent[0], 0);
 }
+
+TEST_F(WuxDeviceShellTest, TheModuleEditorsLockButtonLocksTheSelectedOutputsLimitsAndCancelRestoresThem)
+{
+    constexpr int32_t SELECT_OUTPUT = 10;
+    constexpr int32_t LOCK_ALL = 49;
+    constexpr int32_t CANCEL = 52;
+    CWuxDevice& cDevice = cOnlineWux();
+    QWidget& cButtons = cShowButtons(cDevice, {SELECT_OUTPUT, LOCK_ALL, CANCEL});
+    // The button selects output 2.
+    vClick(cButtons, m_pcButtons->cButton(SELECT_OUTPUT));
+    vClick(cButtons, m_pcButtons->cButton(LOCK_ALL));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cDevice.m_acLimitsEditCopy[1].m_cLevel.m_ulLockWord == 0x70; }));
+    EXPECT_EQ(cDevice.m_acLimitsEditCopy[1].m_acBands[15].m_ulLockWord, 0x1F00u);
+    EXPECT_EQ(cDevice.m_acLimitsEditCopy[0].m_cLevel.m_ulLockWord, 0u);
+
+    vClick(cButtons, m_pcButtons->cButton(CANCEL));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return cDevice.m_acLimitsEditCopy[1].m_cLevel.m_ulLockWord == 0; }));
+    EXPECT_EQ(cDevice.m_acLimitsEditCopy[1].m_acBands[15].m_ulLockWord, 0u);
+    // Nothing of the edit went to the unit.
+    EXPECT_TRUE(bIdle());
+}

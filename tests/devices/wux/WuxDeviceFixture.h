@@ -3,6 +3,8 @@
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "devices/wux/CWuxDevice.h"
+#include "devsim/CSimLoopbackBlock.h"
+#include "devsim/CSimRecord.h"
 #include "support/ArchiveBytes.h"
 #include "support/ByteBuilder.h"
 #include "support/CScriptedServices.h"
@@ -74,6 +76,56 @@ protected:
         CXPArchive cArchive;
         cDevice.vSerialise(cArchive);
         return vecArchiveContents(cArchive);
+    }
+
+    // The core goes online on this process's own loopback block, where no unit answers: edits are queued and
+    // nothing reaches a unit.
+    void vGoOnline()
+    {
+        const CSimLoopbackBlock cBlock = CSimLoopbackBlock::cForProcess();
+        m_cServices.cNetwork().vSetInterfaces({{"en0", cBlock.strApplicationAddress()}});
+        m_cServices.cNetwork().vSetDiscoveryDestination({cBlock.strUnitAddress(0), SIM_DISCOVERY_PORT});
+        if (!m_cCore.cGetDevices().empty())
+            m_cServices.cWindow().vAnswerGoOnlineDialog({true, 0, false});
+        m_cCore.vGoOnline(true);
+        ASSERT_TRUE(m_cCore.bIsOnline());
+    }
+
+    CWuxDevice& cOnlineWux()
+    {
+        CWuxDevice& cDevice = cAddWux();
+        vGoOnline();
+        CDeviceLock cLock(cDevice.m_cMutex);
+        cDevice.vClearMessageQueue();
+        return cDevice;
+    }
+
+    static CControlMessage cEdit(const CWuxDevice& cDevice, int32_t lChannel, int32_t lObject, int32_t lParameter,
+                                 int32_t lIndex, int32_t lSubIndex, int32_t lKind, int32_t lValue)
+    {
+        CControlMessage cMessage(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), lChannel, lObject,
+                                                 lParameter, lIndex, lSubIndex));
+        cMessage.m_lValueKind = lKind;
+        if (lKind == VALUE_GAIN)
+            cMessage.m_lValue2 = lValue;
+        else
+            cMessage.m_lValue = lValue;
+        return cMessage;
+    }
+
+    int32_t lValueOf(CWuxDevice& cDevice, int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex = 0,
+                     int32_t lSubIndex = 0)
+    {
+        const CControlMessage cValue =
+            m_cCore.cGetControlValue(cEdit(cDevice, lChannel, lObject, lParameter, lIndex, lSubIndex, 0, 0));
+        return cValue.m_lValueKind == VALUE_GAIN ? cValue.m_lValue2 : cValue.m_lValue;
+    }
+
+    void vDispatch(const CControlMessage& cMessage, bool bUser = true)
+    {
+        std::vector<CXPRect> cRects;
+        m_cCore.vHandleControlMessage(cMessage, cRects, nullptr, bUser, false, true);
+        m_cServices.cQueue().ulRunPending();
     }
 
     CScopedScriptedServices m_cServices;
