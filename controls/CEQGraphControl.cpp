@@ -86,23 +86,34 @@ void CEQGraphControl::vSetRect(const CXPRect& cRect)
     const uint32_t ulOldWidth = ulGetPlotWidth();
     m_cPlotRect = CXPRect{ulScale(40), ulScale(10), lWidth - ulScale(m_cStyle.lRightMargin), lHeight - ulScale(30)};
     m_cPlotRect.vNormalise();
-    const uint32_t ulWidth = ulGetPlotWidth();
-    if (ulWidth != ulOldWidth || m_vecMagnitudeSum.empty())
-    {
-        const uint32_t ulCount = ulWidth + m_cStyle.ulExtraColumns;
-        for (const std::unique_ptr<CResponseCurve>& pcCurve : m_vecCurves)
-            pcCurve->vSetSize(ulCount);
-        m_vecMagnitudeSum.assign(ulCount, 0.0);
-        m_vecCurvePoints.assign(ulCount, CDrawPoint{});
-        m_bTotalDrawable = false;
-    }
+    if (ulGetPlotWidth() != ulOldWidth)
+        m_bArraysSized = false;
     m_cRect = cRect;
+}
+
+void CEQGraphControl::vSizeArrays()
+{
+    if (m_bArraysSized)
+        return;
+    // Sized at the first computation, not at each layout step: a panel is laid out many times before it shows.
+    const uint32_t ulCount = ulGetPlotWidth() + m_cStyle.ulExtraColumns;
+    for (const std::unique_ptr<CResponseCurve>& pcCurve : m_vecCurves)
+    {
+        pcCurve->vSetSize(ulCount);
+        pcCurve->m_bDirty = true;
+    }
+    m_vecMagnitudeSum.assign(ulCount, 0.0);
+    m_vecCurvePoints.assign(ulCount, CDrawPoint{});
+    m_bTotalDrawable = false;
+    vSizeExtraArrays(ulGetPlotWidth());
+    m_bArraysSized = true;
 }
 
 void CEQGraphControl::vAddCurve(const CProcObj* pcBlock)
 {
     auto pcCurve = std::make_unique<CResponseCurve>(pcBlock);
-    pcCurve->vSetSize(ulGetPlotWidth() + m_cStyle.ulExtraColumns);
+    if (m_bArraysSized)
+        pcCurve->vSetSize(ulGetPlotWidth() + m_cStyle.ulExtraColumns);
     m_vecCurves.push_back(std::move(pcCurve));
 }
 
@@ -114,6 +125,7 @@ void CEQGraphControl::vInvalidateCurves()
 
 bool CEQGraphControl::bRecomputeDirtyCurves()
 {
+    vSizeArrays();
     const CCurveAxis cAxis = cGetAxis();
     bool bAny = false;
     for (size_t i = 0; i < m_vecCurves.size(); ++i)

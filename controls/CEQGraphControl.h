@@ -28,7 +28,7 @@ public:
     CXPRect cMouseLeave() override;
     bool bIsBoundTo(const CControlMessage& cMessage) override;
 
-    // A dirty curve for the block, sized to the plot, at the end of the list.
+    // A dirty curve for the block at the end of the list; its arrays are sized to the plot before it is computed.
     void vAddCurve(const CProcObj* pcBlock);
     void vInvalidateCurves();
     // -1: none; nothing is redrawn.
@@ -96,8 +96,10 @@ protected:
     const CProcObj* pcGetBlock(size_t ulIndex) const { return m_vecCurves.at(ulIndex)->m_pcBlock; }
     // A parameter of one band of the bound channel.
     CControlMessage cGetBandValue(int32_t lParameter, size_t ulIndex) const;
-    // Recomputes the dirty curves; whether any was.
+    // Sizes the arrays to the plot if its width changed, then recomputes the dirty curves; whether any was.
     bool bRecomputeDirtyCurves();
+    // Arrays of a graph's own that follow the plot width W.
+    virtual void vSizeExtraArrays(uint32_t) {}
     // Rebuilds the background on the next draw.
     void vInvalidateBackground() { m_cImageRect = CXPRect{}; }
     // Shades the area between a band's curve (scaled) and the 0 dB line: the selected band half a pixel in,
@@ -122,6 +124,7 @@ protected:
     bool m_bUndoRecorded = false;
 
 private:
+    void vSizeArrays();
     void vBuildBackground(CGraphicsContext& cContext);
     void vDrawHandles(CGraphicsContext& cContext);
     void vPress(const CXPPoint& cPoint, std::vector<CXPRect>& vecRects);
@@ -134,4 +137,5 @@ private:
 
     CGraphStyle m_cStyle;
     CGraphBackground m_cBackground;
+    bool m_bArraysSized = false;
 };

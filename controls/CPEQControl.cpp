@@ -38,16 +38,10 @@ CPEQControl::CPEQControl(CBaseControlPanel* pcOwner, const CXPRect& cRect, const
 {
 }
 
-void CPEQControl::vSetRect(const CXPRect& cRect)
+void CPEQControl::vSizeExtraArrays(uint32_t ulWidth)
 {
-    const uint32_t ulOldWidth = ulGetPlotWidth();
-    const bool bFirst = m_vecMagnitudeSum.empty();
-    CEQGraphControl::vSetRect(cRect);
-    if (bFirst || ulGetPlotWidth() != ulOldWidth)
-    {
-        m_vecPhaseSum.assign(ulGetPlotWidth() + 1, 0.0);
-        m_vecPhasePoints.assign(ulGetPlotWidth() + 1, CDrawPoint{});
-    }
+    m_vecPhaseSum.assign(ulWidth + 1, 0.0);
+    m_vecPhasePoints.assign(ulWidth + 1, CDrawPoint{});
 }
 
 const CFilterObj& CPEQControl::cFilter(size_t ulIndex) const

@@ -13,7 +13,6 @@ public:
     CPEQControl(CBaseControlPanel* pcOwner, const CXPRect& cRect, const CControlBinding& cBinding, uint32_t ulStyle);
 
     CXPString strGetClassName() override { return "CPEQControl"; }
-    void vSetRect(const CXPRect& cRect) override;
 
     void vAddCurve(const CFilterObj* pcBlock);
     // Before the last n curves, so that the crossover filters stay last; nothing with an empty list.
@@ -44,6 +43,7 @@ protected:
     void vDrawCurves(CGraphicsContext& cContext) override;
     void vDrawBackgroundExtras(CGraphicsContext& cContext, double dScale) override;
     void vDoubleClick(const CXPPoint& cPoint, std::vector<CXPRect>& vecRects) override;
+    void vSizeExtraArrays(uint32_t ulWidth) override;
 
 private:
     const CFilterObj& cFilter(size_t ulIndex) const;
