@@ -6,7 +6,7 @@
 #include "core/CXPArchive.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
-#include "platform/CPlatformServices.h"
+#include "devices/SettingsFileAlerts.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,7 +17,6 @@ namespace
 constexpr int32_t FILE_VERSION = 1;
 constexpr uint32_t DELETE_TIMEOUT_ONLINE_MS = 2000;
 constexpr uint32_t DELETE_TIMEOUT_OFFLINE_MS = 100;
-const char* const CORRUPT = "Load Failed - Settings file corrupt";
 
 // The blocks of one output in an output channel file, in file order.
 struct OutputChannel
@@ -153,7 +152,7 @@ void CHulDevice::vLoadPresetFile(const std::wstring& strPath)
     cLoaded.pcImage->vSerialise(cArchive);
     if (!cArchive.bIsGood() || !cLoaded.pcImage->bIsValid())
     {
-        bShowMessageBox(CORRUPT, 0);
+        bShowMessageBox(SettingsFileAlerts::SETTINGS_CORRUPT, 0);
         return;
     }
     vTakeLoadedSettings(cLoaded.cInfo, *cLoaded.pcImage, false);
@@ -196,7 +195,7 @@ void CHulDevice::vLoadLockedPresetFile(const std::wstring& strPath)
     cLoaded.pcImage->vSerialise(cArchive);
     if (!cArchive.bIsGood() || !cLoaded.pcImage->bIsValid())
     {
-        bShowMessageBox(CORRUPT, 0);
+        bShowMessageBox(SettingsFileAlerts::SETTINGS_CORRUPT, 0);
         return;
     }
     vTakeLoadedSettings(cLoaded.cInfo, *cLoaded.pcImage, false);
@@ -210,7 +209,7 @@ int32_t lLoadHulLockedPresetWithPassword(CHulDevice& cDevice, const std::wstring
     int32_t lVersion = 0;
     if (!bReadVersion(cArchive, lVersion))
     {
-        cWindowServices().vShowAlert("Error", "Load Failed - Unrecognised file version");
+        SettingsFileAlerts::vAlert(SettingsFileAlerts::UNRECOGNISED_VERSION);
         return 0;
     }
     CXPString strStored;
@@ -219,17 +218,11 @@ int32_t lLoadHulLockedPresetWithPassword(CHulDevice& cDevice, const std::wstring
     cLoaded.pcImage->vSerialise(cArchive);
     if (!cArchive.bIsGood() || !cLoaded.pcImage->bIsValid())
     {
-        cWindowServices().vShowAlert("Error", CORRUPT);
+        SettingsFileAlerts::vAlert(SettingsFileAlerts::SETTINGS_CORRUPT);
         return 0;
     }
-    const CPasswordDialogAnswer cAnswer = cWindowServices().cRunPasswordDialog();
-    if (!cAnswer.bAccepted)
+    if (!SettingsFileAlerts::bConfirmLockedPresetPassword(strStored))
         return 0;
-    if (strBase64Decode(strStored).strGetString() != cAnswer.strPassword)
-    {
-        cWindowServices().vShowAlert("Error", "Load Failed - Password incorrect");
-        return 0;
-    }
     cDevice.vTakeLoadedSettings(cLoaded.cInfo, *cLoaded.pcImage, true);
     return 1;
 }

@@ -7,9 +7,9 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/CDeviceMutex.h"
 #include "devices/ProcObjsArchive.h"
+#include "devices/SettingsFileAlerts.h"
 #include "devices/CommsMessageIDs.h"
 #include "panels/rav/CRavControlPanel.h"
-#include "platform/CPlatformServices.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,6 +17,8 @@
 
 namespace
 {
+using namespace SettingsFileAlerts;
+
 constexpr int32_t FILE_VERSION = 1;
 constexpr uint32_t LIBRARY_FLAGS = CRavDevice::NUM_PRESETS;
 constexpr uint32_t DELETE_PRESET_TIMEOUT_MS = 100;
@@ -25,9 +27,6 @@ constexpr uint32_t LAST_FIRMWARE_WITHOUT_LOCKS = 600371;
 constexpr uint32_t HIGH_SAMPLE_RATE = 96000;
 constexpr uint32_t STEEPEST_HIGH_PASS_AT_96K = 108;
 constexpr uint32_t STEEPEST_LOW_PASS_AT_96K = 208;
-constexpr const char* LIBRARY_CORRUPT = "Load Failed - Library file corrupt";
-constexpr const char* SETTINGS_CORRUPT = "Load Failed - Settings file corrupt";
-constexpr const char* UNRECOGNISED_VERSION = "Load Failed - Unrecognised file version";
 
 bool bReadSettings(CXPArchive& cArchive, RavDeviceMemoryInfo& cInfo, RavProcObjs& cImage)
 {
@@ -35,10 +34,6 @@ bool bReadSettings(CXPArchive& cArchive, RavDeviceMemoryInfo& cInfo, RavProcObjs
            bReadKnownRecord(cArchive, [&] { cImage.vSerialise(cArchive); });
 }
 
-void vAlert(const char* pchText)
-{
-    cWindowServices().vShowAlert("Error", pchText);
-}
 } // namespace
 
 // The blocks of one output channel as its file holds them.
@@ -240,14 +235,8 @@ bool CRavDevice::bLoadRavLockedPresetFile(const std::wstring& strPath)
     auto pcImage = std::make_unique<RavProcObjs>();
     if (!bReadLockedPresetFile(strPath, strStoredPassword, cInfo, *pcImage))
         return false;
-    const CPasswordDialogAnswer cAnswer = cWindowServices().cRunPasswordDialog();
-    if (!cAnswer.bAccepted)
+    if (!bConfirmLockedPresetPassword(strStoredPassword))
         return false;
-    if (cAnswer.strPassword != strBase64Decode(strStoredPassword).m_strString)
-    {
-        vAlert("Load Failed - Password incorrect");
-        return false;
-    }
     pcImage->vClearLocks();
     vLoadCurrentSettings(cInfo, *pcImage);
     return true;

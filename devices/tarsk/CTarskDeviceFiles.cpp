@@ -3,29 +3,27 @@
 // message and changes nothing. What a reader takes is queued to the unit.
 #include "devices/tarsk/CTarskDevice.h"
 
-#include "core/Base64.h"
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/ProcObjsArchive.h"
+#include "devices/SettingsFileAlerts.h"
 #include "panels/tarsk/CTarskControlPanel.h"
-#include "platform/CPlatformServices.h"
 
 #include <algorithm>
 
 namespace
 {
+using namespace SettingsFileAlerts;
+
 constexpr int32_t LIBRARY_VERSION = 1;
 constexpr int32_t LOCKED_PRESET_VERSION = 1;
 constexpr int32_t OUTPUT_CHANNEL_VERSION = 2;
 // Output channel files before the EQ gain joined them.
 constexpr int32_t OUTPUT_CHANNEL_VERSION_WITHOUT_EQ_GAIN = 1;
 constexpr uint32_t DELETE_PRESET_TIMEOUT_MS = 100;
-constexpr const char* LIBRARY_CORRUPT = "Load Failed - Library file corrupt";
-constexpr const char* SETTINGS_CORRUPT = "Load Failed - Settings file corrupt";
-constexpr const char* UNRECOGNISED_VERSION = "Load Failed - Unrecognised file version";
 
 bool bReadSettings(CXPArchive& cArchive, TarskDeviceMemoryInfo& cInfo, TarskProcObjs& cImage)
 {
@@ -33,10 +31,6 @@ bool bReadSettings(CXPArchive& cArchive, TarskDeviceMemoryInfo& cInfo, TarskProc
            bReadKnownRecord(cArchive, [&] { cImage.vSerialise(cArchive); });
 }
 
-void vAlert(const char* pchText)
-{
-    cWindowServices().vShowAlert("Error", pchText);
-}
 } // namespace
 
 // The blocks of one output channel as its file holds them.
@@ -220,14 +214,8 @@ bool CTarskDevice::bLoadTarskLockedPresetFile(const std::wstring& strPath)
     auto pcImage = std::make_unique<TarskProcObjs>();
     if (!bReadLockedPresetFile(strPath, strStoredPassword, cInfo, *pcImage))
         return false;
-    const CPasswordDialogAnswer cAnswer = cWindowServices().cRunPasswordDialog();
-    if (!cAnswer.bAccepted)
+    if (!bConfirmLockedPresetPassword(strStoredPassword))
         return false;
-    if (cAnswer.strPassword != strBase64Decode(strStoredPassword).m_strString)
-    {
-        vAlert("Load Failed - Password incorrect");
-        return false;
-    }
     pcImage->vClearLocks();
     vLoadCurrentSettings(cInfo, *pcImage);
     return true;

@@ -1,0 +1,26 @@
+#include "devices/SettingsFileAlerts.h"
+
+#include "core/Base64.h"
+#include "core/CXPString.h"
+#include "platform/CPlatformServices.h"
+
+namespace SettingsFileAlerts
+{
+void vAlert(const char* pchText)
+{
+    cWindowServices().vShowAlert("Error", pchText);
+}
+
+bool bConfirmLockedPresetPassword(const CXPString& strStored)
+{
+    const CPasswordDialogAnswer cAnswer = cWindowServices().cRunPasswordDialog();
+    if (!cAnswer.bAccepted)
+        return false;
+    if (cAnswer.strPassword != strBase64Decode(strStored).strGetString())
+    {
+        vAlert(PASSWORD_INCORRECT);
+        return false;
+    }
+    return true;
+}
+} // namespace SettingsFileAlerts

@@ -1,0 +1,17 @@
+#pragma once
+
+class CXPString;
+
+// What every family's settings-file readers tell the user when they refuse a file.
+namespace SettingsFileAlerts
+{
+inline constexpr const char* LIBRARY_CORRUPT = "Load Failed - Library file corrupt";
+inline constexpr const char* SETTINGS_CORRUPT = "Load Failed - Settings file corrupt";
+inline constexpr const char* UNRECOGNISED_VERSION = "Load Failed - Unrecognised file version";
+inline constexpr const char* PASSWORD_INCORRECT = "Load Failed - Password incorrect";
+
+void vAlert(const char* pchText);
+// Asks for the password of a locked preset file and compares it with the file's stored (base64) one; false when
+// the user cancels, or when it differs, which is said.
+bool bConfirmLockedPresetPassword(const CXPString& strStored);
+} // namespace SettingsFileAlerts
