@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CModuleLibrary.h"
 #include "devices/CDSPDevice.h"
 #include "devices/ModuleInfo.h"
 #include "devices/WuxOutputLimits.h"
@@ -8,6 +9,7 @@
 #include "devices/wux/WuxDeviceMemoryInfo.h"
 #include "devices/wux/WuxSourceSelects.h"
 #include "panels/CXPImage.h"
+#include "panels/MeterBar.h"
 
 #include <array>
 #include <cstdint>
@@ -17,6 +19,12 @@
 #include <vector>
 
 class CWuxControlPanel;
+
+// One filter of a unit's channel record.
+struct WuxFilterFields
+{
+    int32_t lType = 0, lFrequency = 0, lGain = 0, lQ = 0, lBypass = 0, lLock = 0;
+};
 
 // A Wux processor with loadable speaker modules: eight inputs, eight outputs, eight module slots and 100 stored
 // presets. It holds the application's whole copy of one unit: what the unit reports, the current settings with
@@ -98,7 +106,12 @@ public:
     void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // The answers of the fetch: one that answers nothing outstanding is late or repeated and is dropped.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
+    // A channel record the unit sends on its own: a whole input or output (block -1, id 104), true once applied,
+    // or one block of a channel. Each value goes through the dispatcher as the unit's; a record shorter than its
+    // layout is dropped.
+    bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
     uint32_t ulGetNumChannels() override { return ulGetNumInputs() + ulGetNumOutputs(); }
+    uint32_t ulGetDeviceFamily() override { return DEVICE_FAMILY_WUX; }
     uint32_t ulGetMaxChannels() override { return MAX_CHANNELS; }
     // 8 each on type code 319, else 0.
     uint32_t ulGetNumInputs() override;
@@ -106,8 +119,16 @@ public:
     CBaseControlPanel* pcGetControlPanel() override;
     // Asks for the PIN of a locked unit unless its lock mode restricts the panel instead; then shows the panel.
     bool bCheckControlPanelPin() override;
-    // Measures the row only: the family's tile is not drawn yet.
-    uint32_t vDrawRackTile(CGraphicsContext*, const CXPRect&) override { return RACK_TILE_HEIGHT; }
+    // The unit in its rack: logo, name, model and status lamp; 40 high whether or not a context is given.
+    uint32_t vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cRect) override;
+    // The system-monitor tile: a meter per channel, the scale, the name and a frame green online, red offline.
+    uint32_t ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMetersOnly, const CXPPoint& cOrigin) override;
+    // Input bars show the level (-60 offline or muted); output bars the level below the limiter's threshold
+    // line, which tops their scale.
+    CXPRect vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect& cRect) override;
+    // The channel's level in dB; true above -1 dB.
+    bool bGetChannelMeterLevel(uint32_t ulChannel, float& fLevel) override;
+    CXPRect cGetSysMonTileRect(const CXPRect& cRect) override;
     uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulFirmwareVersion; }
     // A firmware file naming the family: opens it in 512-byte blocks and asks the unit to start taking it; the
     // unit's answers carry the upload on. Refused, after telling the user, for another family's file.
@@ -142,11 +163,48 @@ public:
     // not yet answered.
     bool bIsParameterEnabled(const CControlMessage& cQuery) override;
 
-    // Draws the meter bars of one loaded module inside its system-view block; what it covered. The family's
-    // module meters are drawn by the device model; until it reads them there is nothing to draw.
-    virtual CXPRect cDrawModuleMeters(CGraphicsContext&, const CXPRect&, uint32_t) { return CXPRect{}; }
+    // Draws the meter bars of one loaded module's ways inside its system-view block, right-aligned, each as its
+    // output's bar; what it covered, empty for a slot without ways.
+    virtual CXPRect cDrawModuleMeters(CGraphicsContext& cContext, const CXPRect& cRect, uint32_t ulSlot);
     // 8 on type code 319, else 0.
     virtual uint32_t ulGetNumModuleSlots();
+
+    // Asks whether the modules holding the selected outputs may go; true to go on, at once when none is selected.
+    bool bConfirmModuleLoad(const CModuleChannelSelection& alSelection) override;
+    // A module from its data (length word, format version, description, then per way its limits and output
+    // settings) or from a module file, into the selected outputs: the modules holding them are unloaded, the
+    // module takes the first free slot and the outputs its settings and limits; every output then left without
+    // a module gets a default one. A module that does not read whole loads nothing and tells the user.
+    // Main thread.
+    void vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CModuleChannelSelection& alSelection,
+                     bool bCanExport) override;
+    void vLoadModuleFile(const std::wstring& strPath, const CModuleChannelSelection& alSelection,
+                         bool bCanExport) override;
+    // A module file chosen by the user: a protected module opened with Shift asks for its password and may be
+    // exported again. Then the channel-assignment window. Main thread, without the device mutex.
+    void vOpenModuleFile(const std::wstring& strPath, bool bShift);
+    // The open panel, then a file with the module extension (exactly) opened as above.
+    void vChooseModuleFile();
+    // The same for a module library entry's data line; the library view closes.
+    void vOpenLibraryModule(const CXPString& strData);
+    // The edited copy of the panel's selected module becomes the slot's, one file version on, with a real GUID,
+    // and is written as a module file; a protected module cannot be exported again. Main thread.
+    void vSaveModuleFile(const std::wstring& strPath);
+    // The save panel, then the page of the modules.
+    void vExportSelectedModule();
+    bool bCanExportModule(uint32_t ulSlot) const;
+    // The slot shown at a display position, -1 for none; the first position showing a slot, -1 for none.
+    int32_t lGetModuleAtPosition(uint32_t ulPosition) const;
+    int32_t lGetModulePosition(uint32_t ulSlot) const;
+    // The order changes and goes to the unit. The caller holds the device mutex.
+    void vSwapModulePositions(uint32_t ulFirst, uint32_t ulSecond);
+    void vAddModuleToOrder(uint32_t ulSlot);
+    // Nothing for a slot not in the order.
+    void vRemoveModuleFromOrder(uint32_t ulSlot);
+    // Empty texts, no outputs, no channels, an all-zero GUID.
+    static void vClearModuleSlot(ModuleInfo& cModule);
+    // The slot whose module has a way on the output; -1 when none has.
+    int32_t lModuleSlotHolding(uint32_t ulOutput) const;
 
     // Brings an image and its memory information to the family's defaults under the name; the recall flags stay.
     void vSetDefaultSettings(WuxProcObjs& cProcObjs, WuxDeviceMemoryInfo& cMemoryInfo, const std::string& strName);
@@ -257,6 +315,8 @@ public:
     std::array<uint8_t, MAX_CHANNELS> m_abEQBypassAll{};
     std::array<uint32_t, MAX_CHANNELS> m_aulEQBypassMask{};
     bool m_bRoutingWizardActive = false;
+    // Set while a channel record's matrix gains apply: they leave the routing mode as it is.
+    bool m_bRoutingUpdate = false;
     bool m_bShowGlobalEQ = false;
     uint32_t m_ulMessageErrorCount = 0;
     bool m_bNetworkEditEnabled = false;
@@ -282,6 +342,9 @@ private:
         std::array<WuxSourceSelects, NUM_PRESETS> m_acSourceSelects;
     };
 
+    // -200 offline or beyond the channels, else the channel's meter in dB.
+    float fGetMeterLevel(uint32_t ulChannel);
+    MeterBarState cOutputBarState(uint32_t ulOutput);
     // A user edit the lock mode and restriction flags withdraw.
     bool bIsRestricted(const CControlMessage& cMessage, bool bUser);
     // The outputs of the module an output belongs to, in its list order: the first slot listing it, else slot 0.
@@ -311,6 +374,14 @@ private:
     // A value the unit reports, through the dispatcher as a change from the unit.
     void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
                         int32_t lKind, int32_t lValue);
+    // The display position a record's filter number names: a band by its position, then the high-pass and
+    // low-pass; -1 for a band not added or a number beyond.
+    int32_t lDisplayPositionOfFilter(uint32_t ulChannel, int32_t lFilter) const;
+    void vApplyFilter(int32_t lChannel, int32_t lFilter, const WuxFilterFields& cFields, bool bBand, bool bLock);
+    void vApplyGainFields(int32_t lChannel, int32_t lLevel, int32_t lFlags);
+    void vApplyFilterBlock(int32_t lChannel, bool bInput, const uint8_t* pchPayload, uint32_t ulLength);
+    void vApplyFullInputRecord(int32_t lChannel, const uint8_t* pchPayload);
+    void vApplyFullOutputRecord(int32_t lChannel, const uint8_t* pchPayload);
     // The unit's record of a channel's current settings; one load step whatever it holds.
     void vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vApplyInputDynamics(int32_t lChannel, const uint8_t* pchPayload);
@@ -332,9 +403,21 @@ private:
     void vSetLimitsParameter(const CControlMessage& cMessage);
     CControlMessage cGetLimitsParameter(const CControlMessage& cQuery);
     CControlMessage cGetModuleParameter(const CControlMessage& cQuery);
+    // Parameter 1 the threshold line (0 on an input); any other the meter online, -200 dB offline.
+    CControlMessage cGetLevelMeterParameter(const CControlMessage& cQuery);
     // The module editor's commands: sending a slot, channel or sources, the editor page, the lock presets of
     // the selected output and cancelling the edit; false for another code.
     bool bRunModuleCommand(const CControlMessage& cMessage, bool bUser);
+    // Unloads the modules holding the outputs: their outputs back to defaults, their slots emptied.
+    void vUnloadModulesAt(const std::vector<uint32_t>& vecOutputs);
+    void vApplyModule(const ModuleInfo& cInfo, const std::vector<WuxOutputLimits>& vecLimits,
+                      const std::vector<WuxOutputProcObjs>& vecOutputs, const CModuleChannelSelection& alSelection,
+                      bool bCanExport, bool bResetSources);
+    // A module opened with its password lifts the locks its limits hold on the parameters.
+    static void vOpenModuleLocks(WuxOutputLimits& cLimits);
+    // Each output no module holds gets the default module, in its own slot when free, else in a free one.
+    void vGiveFreeOutputsDefaultModules();
+    void vShowPanelAgain();
     // The module editor page on the channel, its first band selected when it has any.
     void vShowModuleEditor(CWuxControlPanel& cPanel, uint32_t ulChannel);
     // Page, selection and view commands, then the device-level source selects; false for another code.

@@ -9,6 +9,11 @@
 namespace
 {
 constexpr int32_t COMMAND_CURRENT_PRESET_NAME = 31;
+// The level meter's second parameter: the limiter threshold against the top of the level range.
+constexpr int32_t METER_THRESHOLD_LINE = 1;
+constexpr int32_t LIMITER_LEVEL = 4;
+constexpr int32_t LEVEL_OFFSET = 2200;
+constexpr int32_t OFFLINE_LEVEL = -20000;
 constexpr int32_t COMMAND_MODULE_SOURCE_TYPE = 65;
 constexpr int32_t COMMAND_MODULE_SOURCE = 66;
 constexpr int32_t COMMAND_REMOVE_BAND = 39;
@@ -66,8 +71,38 @@ CControlMessage CWuxDevice::cGetParameter(const CControlMessage& cQuery)
         cAnswer.m_lValue = m_abEQBypassAll[ulChannel] != 0 ? 1 : 0;
         return cAnswer;
     }
+    if (cQuery.m_lObject == OBJECT_LEVEL_METER)
+        return cGetLevelMeterParameter(cQuery);
     const CProcObj* pcBlock = pcGetBlock(cQuery);
     return pcBlock != nullptr ? pcBlock->cGetParameter(cQuery) : CControlMessage();
+}
+
+CControlMessage CWuxDevice::cGetLevelMeterParameter(const CControlMessage& cQuery)
+{
+    const auto ulChannel = static_cast<uint32_t>(cQuery.m_lChannel);
+    const bool bInput = ulChannel < WuxProcObjs::NUM_INPUTS;
+    CControlMessage cAnswer = cQuery;
+    cAnswer.m_lValueKind = VALUE_GAIN;
+    if (cQuery.m_lParameter == METER_THRESHOLD_LINE)
+    {
+        cAnswer.m_lValue2 = 0;
+        if (!bInput)
+        {
+            CControlMessage cThreshold;
+            cThreshold.m_lParameter = LIMITER_LEVEL;
+            cAnswer.m_lValue2 = m_cProcObjs.m_acOutputs[ulChannel - WuxProcObjs::NUM_INPUTS]
+                                    .m_cLimiter.cGetParameter(cThreshold)
+                                    .m_lValue2 -
+                                LEVEL_OFFSET;
+        }
+        return cAnswer;
+    }
+    if (!m_bOnline)
+    {
+        cAnswer.m_lValue2 = OFFLINE_LEVEL;
+        return cAnswer;
+    }
+    return pcGetBlock(cQuery)->cGetParameter(cQuery);
 }
 
 CProcObj* CWuxDevice::pcGetBlock(const CControlMessage& cQuery)

@@ -6,6 +6,7 @@
 #include "core/CoreMessages.h"
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/wux/WuxDeviceDialogs.h"
 #include "panels/CSystemView.h"
 #include "panels/wux/CWuxControlPanel.h"
 
@@ -37,7 +38,10 @@ constexpr int32_t OBJECT_LIMITER_LIMITS = 103;
 constexpr int32_t OBJECT_CROSSOVER_LIMITS = 104;
 
 constexpr int32_t COMMAND_SEND_MODULE = 40;
+constexpr int32_t COMMAND_OPEN_MODULE_FILE = 41;
 constexpr int32_t COMMAND_EXPORT_OR_EDIT = 42;
+constexpr int32_t COMMAND_EXPORT = 51;
+constexpr int32_t COMMAND_LIBRARY_MODULE = 53;
 constexpr int32_t COMMAND_SEND_CHANNEL = 43;
 constexpr int32_t COMMAND_SEND_MODULE_SOURCES = 44;
 constexpr int32_t COMMAND_EDITOR_OUTPUT = 46;
@@ -510,9 +514,21 @@ bool CWuxDevice::bRunModuleCommand(const CControlMessage& cMessage, bool bUser)
         if (bSlot)
             vQueueUserMessage(pcBuildModuleSourcesMessage(static_cast<uint32_t>(lIndex), 0), bUser);
         return true;
+    case COMMAND_OPEN_MODULE_FILE:
+        vAfterRelease([](CWuxDevice& cDevice) { cDevice.vChooseModuleFile(); });
+        return true;
+    case COMMAND_EXPORT:
+        vAfterRelease([](CWuxDevice& cDevice) { cDevice.vExportSelectedModule(); });
+        return true;
+    case COMMAND_LIBRARY_MODULE:
+        vAfterRelease([strData = cMessage.m_strText](CWuxDevice& cDevice) { cDevice.vOpenLibraryModule(strData); });
+        return true;
     case COMMAND_EXPORT_OR_EDIT:
         if (!bIsShiftKeyDown())
-            return false;
+        {
+            vAfterRelease([](CWuxDevice& cDevice) { cDevice.vExportSelectedModule(); });
+            return true;
+        }
         vRunWithPanel(
             [](CWuxDevice& cDevice, CWuxControlPanel& cPanel)
             {

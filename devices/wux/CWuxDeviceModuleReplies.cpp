@@ -64,7 +64,10 @@ void CWuxDevice::vHandleModuleInfo(uint32_t ulPayloadLength, const uint8_t* pchP
     const auto lCount = static_cast<int8_t>(pchRecord[472]);
     cModule.m_ulNumber2 = ulWord(pchRecord, 476);
     cModule.m_strText = strField(pchRecord + 480, 32);
-    bool bValid = lCount >= 1 && lCount <= static_cast<int8_t>(ModuleInfo::MAX_CHANNELS);
+    // An empty slot has no channels and an all-zero GUID.
+    const bool bEmpty = lCount == 0 && std::all_of(cModule.m_cGUID.begin(), cModule.m_cGUID.end(),
+                                                   [](uint8_t ucByte) { return ucByte == 0; });
+    bool bValid = bEmpty || (lCount >= 1 && lCount <= static_cast<int8_t>(ModuleInfo::MAX_CHANNELS));
     for (uint32_t ulEntry = 0; ulEntry < ModuleInfo::MAX_CHANNELS; ++ulEntry)
     {
         const uint8_t ucOutput = pchRecord[512 + ulEntry];

@@ -231,7 +231,7 @@ void CWuxDevice::vResetSourceBeyondType(CSourceSelectObj& cSelect)
 
 std::unique_ptr<CCommsMessage> CWuxDevice::pcSetMatrixGain(const CControlMessage& cMessage, bool bUser)
 {
-    if (m_cMemoryInfo.ucRoutingMode >= FIRST_CROSSOVER_ROUTING_MODE && !m_bRoutingWizardActive)
+    if (m_cMemoryInfo.ucRoutingMode >= FIRST_CROSSOVER_ROUTING_MODE && !m_bRoutingWizardActive && !m_bRoutingUpdate)
     {
         m_cMemoryInfo.ucRoutingMode = ROUTING_MODE_FREE;
         vSendChannelNames();

@@ -2,8 +2,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CWuxDevice;
+class CXPString;
+class ModuleInfo;
 
 // The firmware window through which a user loads new firmware into a Wux unit. Main thread only, with no device
 // mutex held: it waits for the user. The progress setter is the exception: the device's message handler calls it
@@ -13,3 +16,15 @@ class CWuxDevice;
 uint32_t vRunWuxFirmwareDialog(CWuxDevice& cDevice, const std::wstring& strPath);
 // Hundredths of a percent, 10000 once the unit reboots; false when no firmware window is open.
 bool lSetFirmwareProgress(uint32_t ulProgress);
+
+// The module file windows: a save panel that exports the selected module, an open panel answering the chosen
+// path (empty after Cancel). Both offer module files only.
+void vExportWuxModuleFile(CWuxDevice& cDevice);
+std::wstring strChooseWuxModuleFile(CWuxDevice& cDevice);
+// The password window; true only when the password entered is the module's. A wrong one is told.
+bool bCheckWuxModulePassword(CWuxDevice& cDevice, const CXPString& strPassword);
+// The module channel-assignment window on a module file or on module data; its OK loads the module.
+uint32_t ulRunWuxModuleAssignDialogForFile(CWuxDevice& cDevice, const std::wstring& strPath, const ModuleInfo& cInfo,
+                                           bool bCanExport);
+uint32_t ulRunWuxModuleAssignDialogForData(CWuxDevice& cDevice, std::vector<uint8_t> vecData, const ModuleInfo& cInfo,
+                                           bool bCanExport);

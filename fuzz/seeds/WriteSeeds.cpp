@@ -754,6 +754,10 @@ void vWriteWuxDatagrams()
         {"channel-limits", vecRecord(-1, 0, CWuxDevice::MSG_GET_CHANNEL_LIMITS, vecWords({9, 0, 60}, 12 + 60))},
         {"module-sources", vecRecord(-1, 0, CWuxDevice::MSG_GET_MODULE_SOURCES, vecWords({1, 0}, 8 + 24))},
         {"source-selects", vecRecord(-1, 0, CWuxDevice::MSG_GET_SOURCE_SELECTS, vecWords({0, 256}, 8 + 256))},
+        {"whole-input-record", vecRecord(3, 0xFFFFFFFF, 104, ByteVector(340, 0))},
+        {"whole-output-record", vecRecord(10, 0xFFFFFFFF, 104, ByteVector(456, 0))},
+        {"output-low-pass-record", vecRecord(12, 3, 0, vecWords({17, 1, 1200000}, 13))},
+        {"input-gain-record", vecRecord(2, 0, 0, vecWords({0xFFFFFC7C}, 5))},
     };
     for (const auto& [strName, vecDatagram] : cDatagrams)
     {
@@ -870,6 +874,16 @@ void vWriteTarskModules()
     std::string strData = std::string({'\x09', 2, 0, 0, 0}) + std::string(4, '\0') + strModule;
     vWrite("fuzz_tarsk_module", "two-channels", strData);
     vWrite("fuzz_tarsk_module", "library-entry", "\x09" + strDataLine(ModuleSpec()));
+}
+
+// A selection byte, then module data as the channel-assignment window hands it over; and a module file's text,
+// which is also a library entry's data line.
+void vWriteWuxModules()
+{
+    const std::string strModule =
+        strModuleBytes(ModuleSpec{"Two-way", 1, {ModuleChannelSpec(), ModuleChannelSpec()}}, "Module");
+    vWrite("fuzz_wux_module", "two-ways", std::string({'\x12', 2, 0, 0, 0}) + std::string(4, '\0') + strModule);
+    vWrite("fuzz_wux_module", "module-file", "\x07" + strDataLine(ModuleSpec()));
 }
 
 void vWriteTarskFiles()
@@ -1233,6 +1247,7 @@ int main(int argc, char** argv)
     vWriteRavFiles();
     vWriteTarskFiles();
     vWriteTarskModules();
+    vWriteWuxModules();
     vWriteRemoteFiles();
     vWriteWallPanelPages();
     vWriteGirDatagrams();

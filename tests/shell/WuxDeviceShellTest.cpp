@@ -4,13 +4,16 @@
 #include "core/FirmwareHeader.h"
 #include "devices/wux/CWuxDevice.h"
 #include "devsim/CSimWuxUnit.h"
+#include "dialogs/ModuleChannelAssignWindowController.h"
 #include "dialogs/RavLoadFirmwareWindowController.h"
 #include "panels/CSidebarView.h"
+#include "panels/CSysMonPanel.h"
 #include "platform/qt/CQtFolderServices.h"
 #include "platform/qt/CQtPlatform.h"
 #include "support/TestEnvironment.h"
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -25,6 +28,7 @@ namespace
 {
 constexpr uint32_t WUX_TYPE = 319;
 constexpr uint32_t GET_PRESET_DIRECTORY_ID = 118;
+constexpr uint32_t METER_DATA_ID = 111;
 
 constexpr int32_t FIRMWARE = 12;
 constexpr int32_t IDENTIFY = 13;
@@ -237,4 +241,69 @@ TEST_F(WuxDeviceShellTest, TheModuleEditorsLockButtonLocksTheSelectedOutputsLimi
     EXPECT_EQ(cDevice.m_acLimitsEditCopy[1].m_acBands[15].m_ulLockWord, 0u);
     // Nothing of the edit went to the unit.
     EXPECT_TRUE(bIdle());
+}
+
+TEST_F(WuxDeviceShellTest, AModuleExportedToAFileIsOpenedAssignedConfirmedAndLoadedIntoTheUnit)
+{
+    constexpr int32_t OPEN_MODULE = 41;
+    constexpr int32_t EXPORT_MODULE = 51;
+    CWuxDevice& cDevice = cOnlineWux();
+    QWidget& cButtons = cShowButtons(cDevice, {EXPORT_MODULE, OPEN_MODULE});
+    const std::string strFile = strMakeTestFolder("wuxmodules") + "/Module 1.KobMod";
+    // The selected module is slot 0's default module.
+    vWhenModalShown(fnEndFilePanel(strFile));
+    vClick(cButtons, m_pcButtons->cButton(EXPORT_MODULE));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile) && bIdle(); }, 5000));
+
+    QString strTitle;
+    QString strQuestion;
+    vWhenModalsShown({fnEndFilePanel(strFile),
+                      [](QWidget* pcWidget)
+                      {
+                          auto* pcWindow = qobject_cast<ModuleChannelAssignWindowController*>(pcWidget);
+                          ASSERT_NE(pcWindow, nullptr);
+                          QComboBox* pcPopup = pcWindow->pcGetPopup(0);
+                          const int iIndex = pcPopup->findText("Channel 4");
+                          ASSERT_GE(iIndex, 0);
+                          pcPopup->setCurrentIndex(iIndex);
+                          emit pcPopup->activated(iIndex);
+                          // Queued: the confirmation OK opens is the next step's window.
+                          QMetaObject::invokeMethod(pcFindButton(pcWindow, "OK"), "click", Qt::QueuedConnection);
+                      },
+                      fnEndMessageBox("OK", &strTitle, &strQuestion)});
+    vClick(cButtons, m_pcButtons->cButton(OPEN_MODULE));
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] { return cDevice.m_acModules[3].m_strName.strGetString() == "Default 1-Way Module" && bIdle(); }, 5000));
+    EXPECT_EQ(cDevice.lModuleSlotHolding(3), 3);
+    EXPECT_EQ((strTitle + strQuestion).toStdString(),
+              "Channel 4 is currently used by: Module 4\n\nThe above modules will be "
+              "unloaded. Do you want to continue?");
+    // The exported module took slot 3 under its description, with the real GUID the export gave it.
+    EXPECT_EQ(cDevice.m_acModules[3].m_strName.strGetString(), "Default 1-Way Module");
+    EXPECT_EQ(cDevice.m_acModules[3].m_cGUID, cDevice.m_acModules[0].m_cGUID);
+    const CSimWuxUnit::CImage cImage = m_pcWux->cImage();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(cImage[0].m_cModules[3].data()) + 16), "Default 1-Way Module");
+}
+
+TEST_F(WuxDeviceShellTest, TheUnitsTileLightsItsLampAndItsMeterBarsFollowTheUnit)
+{
+    CWuxDevice& cDevice = cOnlineWux();
+    MainView& cSidebarView = *cWindow().pcGetSideBarView();
+    MainView& cMainView = *cWindow().pcGetMainView();
+    const auto fnPixel = [this](QWidget& cView, QPoint cPoint)
+    { return cWindow().grab().toImage().pixelColor(cView.mapTo(&cWindow(), cPoint)); };
+    const CXPRect cRow = cCore().pcGetSidebarView()->cGetDeviceRowRect(&cDevice);
+    const QPoint cLamp(cRow.right - 15, cRow.bottom - 10 - cCore().pcGetSidebarView()->lGetScrollPosY());
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnPixel(cSidebarView, cLamp).green() > 200; }));
+
+    // Input 1's bar: unlit while silent, lit once the unit reports a full-scale level.
+    const CXPRect cTile = cCore().pcGetSysMonPanel()->cGetDeviceTileRect(0);
+    const QPoint cBar(cTile.left + 24, cTile.top + 60);
+    EXPECT_TRUE(bProcessEventsUntil([&] { return fnPixel(cMainView, cBar) == QColor(51, 51, 51); }));
+    CSimRecord cMeters{SIM_DEVICE_CHANNEL, 0, METER_DATA_ID, {}};
+    for (uint32_t ulWord = 0; ulWord < 57; ++ulWord)
+        CSimRecord::vAppendWord(cMeters.m_achPayload, ulWord == 0 ? 0x800000 : 0);
+    m_cFleet.cUnit(0).vSend({boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT},
+                            cMeters.achBytes());
+    EXPECT_TRUE(bProcessEventsUntil([&] { return fnPixel(cMainView, cBar).green() > 150; }, 5000));
 }

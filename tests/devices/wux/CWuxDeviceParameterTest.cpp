@@ -68,8 +68,11 @@ TEST_F(CWuxDeviceParameterTest, EachObjectCodeReachesItsBlockAndQueuesItsRecord)
         CWuxDevice& cDevice = cOnlineWux();
         vDispatch(cEdit(cDevice, cCase.lChannel, cCase.lObject, cCase.lParameter, cCase.lIndex, cCase.lSubIndex,
                         cCase.lKind, cCase.lValue));
+        // Meters read back while the unit is online.
+        cDevice.m_bOnline = true;
         EXPECT_EQ(lValueOf(cDevice, cCase.lChannel, cCase.lObject, cCase.lParameter, cCase.lIndex, cCase.lSubIndex),
                   cCase.lValue);
+        cDevice.m_bOnline = false;
         ASSERT_EQ(cDevice.m_cMessageQueue.size(), cCase.bQueued ? 1U : 0U);
         if (cCase.bQueued)
         {
@@ -287,9 +290,13 @@ TEST_F(CWuxDeviceParameterTest, AMeterValueIsStoredWithoutMarkingThePresetModifi
 {
     CWuxDevice& cDevice = cOnlineWux();
     cDevice.m_cDeviceInfo.ucCurrentPreset = 2;
+    cDevice.m_bOnline = true;
     vDispatch(cEdit(cDevice, 3, 7, 0, 0, 0, VALUE_GAIN, -2000), false);
     EXPECT_EQ(lValueOf(cDevice, 3, 7, 0), -2000);
     EXPECT_EQ(cDevice.m_cDeviceInfo.ucCurrentPreset, 2);
+    // Offline the meter reads as silence.
+    cDevice.m_bOnline = false;
+    EXPECT_EQ(lValueOf(cDevice, 3, 7, 0), -20000);
 }
 
 TEST_F(CWuxDeviceParameterTest, ARecallReplacesWhatItsFlagsLetThroughAndMutesTheOutputsUnlessKeptLive)
