@@ -112,12 +112,12 @@ void CDSPDevice::vBypassBandForAll(const CControlMessage& cMessage, uint32_t ulC
     m_pcCore->vUpdateOpenPanelsForParameter(cBypass, cRects, nullptr);
 }
 
-void CDSPDevice::vAskResetChannelEQ(int32_t lChannel, int32_t lResetCommand)
+void CDSPDevice::vAskResetChannelEQ(int32_t lChannel, int32_t lResetCommand, const char* pchQuestion)
 {
     vRunAfterRelease(
-        [lChannel, lResetCommand](CDevice& cDevice)
+        [lChannel, lResetCommand, pchQuestion](CDevice& cDevice)
         {
-            if (!bShowMessageBox("This will reset all PEQ to default settings. Are you sure you want to continue?", 1))
+            if (!bShowMessageBox(pchQuestion, 1))
                 return;
             CControlMessage cReset(
                 CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), lChannel, -1, lResetCommand, 0, 0));

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 class CFilterObj;
@@ -47,7 +49,9 @@ protected:
                            bool bOn, bool bSend, uint32_t& ulSaved, std::vector<CXPRect>& cRects);
     // "Force Flat": once the user confirms, the channel's EQ reset command (object -1) goes through the dispatcher,
     // which resets the same channel of linked devices too. Runs after the caller's device mutex is released.
-    void vAskResetChannelEQ(int32_t lChannel, int32_t lResetCommand);
+    void vAskResetChannelEQ(int32_t lChannel, int32_t lResetCommand, const char* pchQuestion = RESET_PEQ_QUESTION);
+    static constexpr const char* RESET_PEQ_QUESTION =
+        "This will reset all PEQ to default settings. Are you sure you want to continue?";
 
     // What the lock command reads of the unit before it asks: the lock word (PIN in the low 16 bits, the two mode
     // boxes above), the restriction flags and the MAC address the wrong PINs are counted by.
@@ -98,6 +102,12 @@ protected:
     CXPString strDescribeMixTarget(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind, bool bMute);
     // The device name, " - ", then the preset's name, or "Invalid Preset" when the row holds none (null).
     CXPString strDescribePreset(const CXPString* pcPresetName) const;
+    // The information frame of a processor's System page: IP address, MAC address (decimal, then hexadecimal),
+    // sample rate, firmware version, the serial number unless the unit has none (0 or all ones) and, when given,
+    // the message error count. Each line ends in a newline.
+    static std::string strDescribeUnit(const std::string& strIPAddress, const uint8_t* pucMAC, uint32_t ulSampleRate,
+                                       uint32_t ulFirmwareVersion, uint32_t ulSerialNumber,
+                                       std::optional<uint32_t> ulErrorCount);
 
 private:
     void vAskLockQuestions(const CLockState& cState, const CLockingOptionsRequest* pcWindow, bool bShowFrontPanelRecall,

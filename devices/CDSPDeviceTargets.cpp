@@ -3,10 +3,13 @@
 
 #include "devices/wallpanels/WallPanelTargets.h"
 
+#include <cstdio>
+
 namespace
 {
 constexpr uint32_t KIND_CHANNEL = 0;
 constexpr uint32_t KIND_CROSSPOINT = 1;
+constexpr uint32_t NO_SERIAL_NUMBER = 0xFFFFFFFF;
 } // namespace
 
 void CDSPDevice::vAppendMixGainTargets(std::vector<CGainTarget>& vTargets, uint32_t ulSelection, uint32_t ulInputs,
@@ -70,5 +73,32 @@ CXPString CDSPDevice::strDescribePreset(const CXPString* pcPresetName) const
     CXPString strText = m_strName;
     strText += " - ";
     strText += pcPresetName != nullptr ? *pcPresetName : CXPString("Invalid Preset");
+    return strText;
+}
+
+std::string CDSPDevice::strDescribeUnit(const std::string& strIPAddress, const uint8_t* pucMAC, uint32_t ulSampleRate,
+                                        uint32_t ulFirmwareVersion, uint32_t ulSerialNumber,
+                                        std::optional<uint32_t> ulErrorCount)
+{
+    const uint32_t ulVersion = ulFirmwareVersion;
+    std::string strText = "IP : " + strIPAddress + "\n";
+    char achLine[128];
+    std::snprintf(achLine, sizeof achLine,
+                  "MAC : %d:%d:%d:%d:%d:%d / %02X:%02X:%02X:%02X:%02X:%02X\nSample Rate : %u\n"
+                  "Firmware Version : %u.%u.%u.%u\n",
+                  pucMAC[0], pucMAC[1], pucMAC[2], pucMAC[3], pucMAC[4], pucMAC[5], pucMAC[0], pucMAC[1], pucMAC[2],
+                  pucMAC[3], pucMAC[4], pucMAC[5], ulSampleRate, ulVersion / 10000000, ulVersion % 10000000 / 100000,
+                  ulVersion % 100000 / 1000, ulVersion % 1000);
+    strText += achLine;
+    if (ulSerialNumber != 0 && ulSerialNumber != NO_SERIAL_NUMBER)
+    {
+        std::snprintf(achLine, sizeof achLine, "Serial Number : %u\n", ulSerialNumber);
+        strText += achLine;
+    }
+    if (ulErrorCount)
+    {
+        std::snprintf(achLine, sizeof achLine, "Message Error Count : %u\n", *ulErrorCount);
+        strText += achLine;
+    }
     return strText;
 }

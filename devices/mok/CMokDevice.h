@@ -186,6 +186,59 @@ public:
     void vSendChannelNames();
     // The levels of the twelve channels and the 32 matrix gains, for the wall panels.
     void vReportGainsToWallPanels();
+
+    // Opens the editor, after the PIN when the unit is locked outside restricted-panel mode.
+    bool bCheckControlPanelPin() override;
+    // The lock command: the PIN that unlocks a locked unit, or the PIN, its confirmation and the restriction flags
+    // that lock it. Main thread, without the device mutex.
+    void vAskLockOrUnlock();
+    // The lock word holds the PIN in its low 16 bits and the lock mode above.
+    void vLockDevice(uint32_t ulLockWord, uint32_t ulRestrictionFlags);
+    // The PIN goes; the lock mode stays.
+    void vUnlockDevice();
+    // Only a file named for the family is taken; false while an upload runs or when the file cannot be read.
+    bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
+    // The firmware window on the newest Mok image, then the version brought up to date.
+    void vRunFirmwareUpgrade();
+    void vFirmwareDialogClosed();
+    void vConnectionLost() override;
+    // A channel's 12-byte name; empty beyond the twelve channels.
+    CXPString strGetChannelName(uint32_t ulChannel) override;
+
+    // Stored preset n (from 0) becomes current and the unit is told; nothing for a preset not stored.
+    void vRecallPreset(uint32_t ulPreset) override;
+    // The recall of the Presets page: as vRecallPreset, and Bypass All EQ ends; unless the preset keeps the mutes,
+    // the outputs are muted through the dispatcher (the unit mutes itself).
+    void vRecallPresetFromPanel(uint32_t ulPreset);
+    // The current settings become preset n under its own name; a stored preset keeps its recall flags.
+    void vStorePreset(uint32_t ulPreset) override;
+    void vStoreSelectedPreset() override;
+    void vDeletePreset(uint32_t ulPreset) override;
+    // The unit is told the renamed preset's index and name; a preset beyond the 100 is ignored.
+    void vRenamePreset(uint32_t ulPreset, const CXPString& strName);
+    // Options 0 to 3 are ticked while their recall flag is clear, option 4 while it is set; only a stored preset.
+    void vSetPresetRecallFlag(uint32_t ulPreset, uint32_t ulOption, bool bOn);
+    // The recall-option box of the Presets page: the flag changes and the preset's flags are sent.
+    void vChangePresetRecallOption(uint32_t ulPreset, uint32_t ulOption, bool bOn);
+    // Defaults named "Current Settings" with the outputs muted, sent whole.
+    void vResetSettings() override;
+    bool bIsPresetStored(uint32_t ulPreset) const;
+    void vFlashID();
+    // The FIR configuration window on the current FIR set-up; its OK sends the set-up. Main thread, without the
+    // device mutex.
+    void vRunFIRConfiguration();
+
+    // The information frame of the System page.
+    CXPString strGetDeviceInfoText();
+    CXPString strGetPresetDescription(uint32_t ulPreset) override;
+    void vGetPresetList(std::vector<CPresetTarget>& vTargets) override;
+    CXPString strGetGainDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulObject) override;
+    void vGetGainList(std::vector<CGainTarget>& vTargets, uint32_t ulSelection) override;
+    CXPString strGetMuteDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulObject) override;
+    void vGetMuteList(std::vector<CMuteTarget>& vTargets) override;
+    // Whether the model has the input-pair and output-pair mode sections.
+    bool bHasInputModeSelect() const;
+    bool bHasOutputModeSelect() const;
     bool bIsLocked() override { return m_cDeviceInfo.usLockCode != 0; }
     uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulFirmwareVersion; }
     // A newer Mok image is in the firmware folder; never for a unit that reports no version.
@@ -260,7 +313,6 @@ private:
     // The default frequency of an input or output EQ band.
     static uint32_t ulGetDefaultBandFrequency(bool bInput, uint32_t ulBand);
     CControlMessage cGetDeviceValue(const CControlMessage& cQuery);
-    CXPString strGetChannelName(uint32_t ulChannel) const;
     CXPString strGetCurrentPresetName() const;
     // The open panels show the current preset's name again.
     void vShowCurrentPresetName();
@@ -320,6 +372,17 @@ private:
     void vRefreshSystemPage();
     // Runs the work on the panel on the main thread (see CDevice::vRunOnMainThread).
     void vRunOnPanel(std::function<void(CMokControlPanel&)> fnWork);
+    // As vApplyPreset; the outputs are muted in the copy only with bMuteOutputs.
+    void vTakePreset(uint32_t ulPreset, bool bMuteOutputs);
+    // The FIR set-up of a settings set, or FIR off.
+    void vQueueFIRSettings(uint32_t ulPreset);
+    void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vRunDeviceCommand(const CControlMessage& cMessage);
+    void vRedrawPanelAfter(std::function<void(CMokControlPanel&)> fnWork);
+    void vLayOutPanelAgain();
+    uint32_t ulGetLockWord() const;
+    void vReportFirmwareProgress(uint32_t ulValue) override;
+    std::wstring m_strFirmwarePath;
 
     CXPImage m_cLogo;
     // One image for every processor row, freed with the last of them.

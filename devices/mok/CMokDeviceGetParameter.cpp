@@ -177,7 +177,7 @@ bool CMokDevice::bIsLinkedTo(uint32_t ulChannel, uint32_t ulOther) const
     return false;
 }
 
-CXPString CMokDevice::strGetChannelName(uint32_t ulChannel) const
+CXPString CMokDevice::strGetChannelName(uint32_t ulChannel)
 {
     if (ulChannel >= NUM_CHANNELS)
         return CXPString();

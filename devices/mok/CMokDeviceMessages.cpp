@@ -7,6 +7,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/MeterLevel.h"
 #include "devices/ProcessorSettings.h"
+#include "devices/mok/MokDeviceWindows.h"
 #include "devices/mok/MokSections.h"
 #include "panels/mok/CMokControlPanel.h"
 
@@ -72,6 +73,8 @@ void CMokDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
     if (pchPayload == nullptr)
         ulPayloadLength = 0;
     const bool bHasWord = ulPayloadLength >= 4;
+    if (bHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload))
+        return;
     switch (ulMessageID)
     {
     case GET_DEVICE_INFO:
@@ -144,6 +147,9 @@ void CMokDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
             m_cDeviceInfo.usLockMode = static_cast<uint16_t>(ulWord(pchPayload, 0) >> 16);
             vRefreshSystemPage();
         }
+        break;
+    case CONTROL_PANEL_ITEM:
+        vHandleWallPanelItem(ulPayloadLength, pchPayload);
         break;
     case SET_NEW_XOVER:
         std::printf("Received SET_NEW_XOVER\n");
@@ -306,6 +312,8 @@ void CMokDevice::vCountTransferReply(uint32_t ulMessageID, uint32_t ulPayloadLen
     ++m_ulLoadStepsDone;
     const uint32_t ulPercent =
         m_ulLoadSteps == 0 ? 0 : static_cast<uint32_t>(uint64_t{m_ulLoadStepsDone} * 100 / m_ulLoadSteps);
+    if (!bSetMokLibraryProgress(*this, ulPercent))
+        return;
     if (ulMessageID == SET_PRESET_DATA_BLOCK)
         std::printf("Set preset data block %u, %u - %u\n", ulWord(pchPayload, 0), ulWord(pchPayload, 4), ulPercent);
     else
@@ -313,6 +321,11 @@ void CMokDevice::vCountTransferReply(uint32_t ulMessageID, uint32_t ulPayloadLen
 }
 
 void CMokDevice::vApplyPreset(uint32_t ulPreset)
+{
+    vTakePreset(ulPreset, true);
+}
+
+void CMokDevice::vTakePreset(uint32_t ulPreset, bool bMuteOutputs)
 {
     if (ulPreset >= NUM_PRESETS || m_abPresetValid[ulPreset] != 1)
         return;
@@ -347,7 +360,7 @@ void CMokDevice::vApplyPreset(uint32_t ulPreset)
             cTo.m_astrFIRNames[ulOutput] = cFrom.m_astrFIRNames[ulOutput];
         }
     vApplyPresetHeader(m_cCurrentMemoryInfo, m_acPresetMemoryInfo[ulPreset], ulFlags);
-    if ((ulFlags & RECALL_KEEPS_OUTPUT_MUTES) == 0)
+    if (bMuteOutputs && (ulFlags & RECALL_KEEPS_OUTPUT_MUTES) == 0)
     {
         CControlMessage cMute;
         cMute.m_lParameter = 1;

@@ -40,6 +40,11 @@ bool CMokDevice::bIsEditedWith(uint32_t ulChannel, uint32_t ulOther) const
 void CMokDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bool bExempt)
 {
     // Device-level records are the editor's commands, not edits of a channel.
+    if (cMessage.m_lChannel == CControlBinding::CHANNEL_DEVICE)
+    {
+        vRunDeviceCommand(cMessage);
+        return;
+    }
     if (cMessage.m_lChannel < 0 || cMessage.m_lChannel >= static_cast<int32_t>(NUM_CHANNELS))
         return;
     const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);

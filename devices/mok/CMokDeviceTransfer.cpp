@@ -38,6 +38,11 @@ void CMokDevice::vQueueFullTransfer(uint32_t ulPreset)
     vAddCommsMessage(pcBuildPresetDataMessage(ulPreset, SECTION_MEMORY_INFO));
     for (const uint32_t ulSection : SECTION_ORDER)
         vAddCommsMessage(pcBuildPresetDataMessage(ulPreset, ulSection));
+    vQueueFIRSettings(ulPreset);
+}
+
+void CMokDevice::vQueueFIRSettings(uint32_t ulPreset)
+{
     const MokDeviceMemoryInfo& cInfo = cGetMemoryInfo(ulPreset);
     if (cInfo.ucFIRMode == 0)
     {

@@ -1025,6 +1025,37 @@ void vWriteMokDatagrams()
         {"output-low-pass", vecRecord(6, 3, 0, vecWords({17}, 16))},
         {"input-band", vecRecord(1, 3, 0, vecWords({4}, 24))},
         {"output-limiter", vecRecord(6, 4, 0, ByteVector(24, 1))},
+        {"firmware-block-reply", vecRecord(-1, 0, SEND_FIRMWARE_BLOCK, vecWords({0}))},
+        {"firmware-error", vecRecord(-1, 0, FIRMWARE_LOAD_ERROR, vecWords({7}))},
+        // A wall panel's gain item and source selection naming the unit (a fresh device's MAC is all zeros).
+        {"wall-panel-gain", vecRecord(-1, 0, CONTROL_PANEL_ITEM,
+                                      CByteBuilder()
+                                          .cAddInt32(0)
+                                          .cAddInt32(2)
+                                          .cAddRepeated(72, 0)
+                                          .cAddInt32(1)
+                                          .cAddRepeated(10, 0)
+                                          .cAddInt32(1)
+                                          .cAddInt32(6)
+                                          .cAddInt32(2)
+                                          .cAddInt32(0)
+                                          .cAddInt32(-900)
+                                          .cAddInt32(0))},
+        {"wall-panel-source", vecRecord(-1, 0, CONTROL_PANEL_ITEM,
+                                        CByteBuilder()
+                                            .cAddInt32(0)
+                                            .cAddInt32(4)
+                                            .cAddRepeated(60, 0)
+                                            .cAddInt32(1)
+                                            .cAddRepeated(10, 0)
+                                            .cAddInt32(1)
+                                            .cAddInt32(5)
+                                            .cAddInt32(0)
+                                            .cAddInt32(1)
+                                            .cAddRepeated(10, 0)
+                                            .cAddInt32(1)
+                                            .cAddInt32(5)
+                                            .cAddInt32(3))},
     };
     cDatagrams.insert(cDatagrams.end(), cFixed.begin(), cFixed.end());
     for (const auto& [strName, vecDatagram] : cDatagrams)

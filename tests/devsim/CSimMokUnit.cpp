@@ -18,10 +18,31 @@ constexpr uint32_t MSG_SET_PRESET_DATA_BLOCK = 126;
 constexpr uint32_t MSG_SET_FIR_CONFIG = 146;
 constexpr uint32_t MSG_SET_FIR_DATA_BLOCK = 147;
 constexpr uint32_t MSG_SET_FIR_NAMES = 150;
+constexpr uint32_t MSG_STORE_PRESET = 114;
+constexpr uint32_t MSG_RECALL_PRESET = 115;
+constexpr uint32_t MSG_DELETE_PRESET = 116;
+constexpr uint32_t MSG_SET_PRESET_NAME = 117;
+constexpr uint32_t MSG_SET_LOCK_CODE = 131;
+constexpr uint32_t MSG_SET_LOCK_FLAGS = 133;
+constexpr uint32_t MSG_SET_PRESET_RECALL_FLAGS = 134;
+constexpr uint32_t PRESET_COMMANDS[] = {MSG_STORE_PRESET, MSG_RECALL_PRESET, MSG_DELETE_PRESET, MSG_SET_PRESET_NAME,
+                                        MSG_SET_PRESET_RECALL_FLAGS};
 constexpr uint32_t HANDLED[] = {MSG_GET_PRESET_DIRECTORY,  MSG_GET_PRESET_INFO, MSG_GET_PRESET_DATA,
                                 MSG_GET_FIR_DATA_BLOCK,    MSG_GET_FIR_NAMES,   MSG_SET_MEMORY_INFO,
                                 MSG_SET_PRESET_DATA_BLOCK, MSG_SET_FIR_CONFIG,  MSG_SET_FIR_DATA_BLOCK,
-                                MSG_SET_FIR_NAMES};
+                                MSG_SET_FIR_NAMES,         MSG_SET_LOCK_CODE,   MSG_SET_LOCK_FLAGS};
+// The memory information's fields a stored preset takes from its header.
+constexpr uint32_t INFO_NAME_BYTES = 64;
+constexpr uint32_t INFO_CHANNEL_NAMES = 64;
+constexpr uint32_t INFO_CHANNEL_NAMES_BYTES = 144;
+constexpr uint32_t INFO_RECALL_FLAGS = 216;
+constexpr uint32_t INFO_ROUTING_MODE = 225;
+constexpr uint32_t INFO_LINK_MASKS = 228;
+constexpr uint32_t INFO_LINK_MASKS_BYTES = 12;
+constexpr uint32_t STORE_PAYLOAD_BYTES = 8 + INFO_NAME_BYTES + INFO_CHANNEL_NAMES_BYTES + INFO_LINK_MASKS_BYTES + 1;
+// Offsets in the device-information record.
+constexpr uint32_t DEVICE_INFO_LOCK_WORD = 72;
+constexpr uint32_t DEVICE_INFO_RESTRICTION_FLAGS = 76;
 
 // An answer of the request's id holding the words.
 CSimRecord cAnswer(const CSimRecord& cRequest, std::initializer_list<uint32_t> aulWords)
@@ -63,11 +84,21 @@ CSimMokUnit::CSimMokUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
     m_cUnit.vSetHandler(MSG_SET_FIR_DATA_BLOCK, fnHandler(&CSimMokUnit::cSetFIRBlock));
     m_cUnit.vSetHandler(MSG_SET_FIR_NAMES, fnHandler(&CSimMokUnit::cSetFIRNames));
     m_cUnit.vSetChannelHandler(fnHandler(&CSimMokUnit::cChannel));
+    for (const uint32_t ulID : PRESET_COMMANDS)
+        m_cUnit.vSetHandler(ulID, fnHandler(&CSimMokUnit::cPresetCommand));
+    m_cUnit.vSetHandler(MSG_SET_LOCK_CODE, fnHandler(&CSimMokUnit::cLock));
+    m_cUnit.vSetHandler(MSG_SET_LOCK_FLAGS, fnHandler(&CSimMokUnit::cLock));
+    for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
+        m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return m_cFirmware.cAnswer(cRequest); });
 }
 
 CSimMokUnit::~CSimMokUnit()
 {
     for (const uint32_t ulID : HANDLED)
+        m_cUnit.vSetHandler(ulID, {});
+    for (const uint32_t ulID : PRESET_COMMANDS)
+        m_cUnit.vSetHandler(ulID, {});
+    for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
         m_cUnit.vSetHandler(ulID, {});
     m_cUnit.vSetChannelHandler({});
 }
@@ -240,4 +271,66 @@ std::vector<CSimRecord> CSimMokUnit::cSetFIRConfig(const CSimRecord& cRequest)
         cSet.m_bStored = true;
     }
     return {cAnswer(cRequest, {0})};
+}
+
+std::vector<CSimRecord> CSimMokUnit::cPresetCommand(const CSimRecord& cRequest)
+{
+    const Bytes& achPayload = cRequest.m_achPayload;
+    const std::vector<CSimRecord> cAck{CSimRecord::cAckFor(cRequest)};
+    if (achPayload.size() < 4)
+        return cAck;
+    const uint32_t ulIndex = CSimRecord::ulReadWord(achPayload.data());
+    if (ulIndex >= CSimMokImage::NUM_PRESETS)
+        return cAck;
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    CSimMokImage::CSettingsSet& cPreset = m_cImage.cSet(ulIndex + 1);
+    switch (cRequest.m_ulMessageID)
+    {
+    case MSG_STORE_PRESET:
+        // The unit stores its own current settings under the header it is given.
+        if (achPayload.size() == STORE_PAYLOAD_BYTES)
+        {
+            const uint8_t* pchHeader = achPayload.data() + 8;
+            cPreset = m_cImage.cSet(0);
+            cPreset.m_bStored = true;
+            auto itInfo = cPreset.m_achMemoryInfo.begin();
+            std::copy_n(pchHeader, INFO_NAME_BYTES, itInfo);
+            std::copy_n(pchHeader + INFO_NAME_BYTES, INFO_CHANNEL_NAMES_BYTES, itInfo + INFO_CHANNEL_NAMES);
+            std::copy_n(pchHeader + INFO_NAME_BYTES + INFO_CHANNEL_NAMES_BYTES, INFO_LINK_MASKS_BYTES,
+                        itInfo + INFO_LINK_MASKS);
+            itInfo[INFO_ROUTING_MODE] = achPayload.back();
+        }
+        break;
+    case MSG_RECALL_PRESET:
+        if (cPreset.m_bStored)
+        {
+            const bool bStored = m_cImage.cSet(0).m_bStored;
+            m_cImage.cSet(0) = cPreset;
+            m_cImage.cSet(0).m_bStored = bStored;
+        }
+        break;
+    case MSG_DELETE_PRESET:
+        cPreset.m_bStored = false;
+        break;
+    case MSG_SET_PRESET_NAME:
+        if (achPayload.size() == 8 + INFO_NAME_BYTES)
+            std::copy_n(achPayload.begin() + 8, INFO_NAME_BYTES, cPreset.m_achMemoryInfo.begin());
+        break;
+    default:
+        if (achPayload.size() == 8)
+            std::copy_n(achPayload.begin() + 4, 4, cPreset.m_achMemoryInfo.begin() + INFO_RECALL_FLAGS);
+        break;
+    }
+    return cAck;
+}
+
+std::vector<CSimRecord> CSimMokUnit::cLock(const CSimRecord& cRequest)
+{
+    if (cRequest.m_achPayload.size() != 4)
+        return {CSimRecord::cAckFor(cRequest)};
+    const bool bCode = cRequest.m_ulMessageID == MSG_SET_LOCK_CODE;
+    m_cUnit.vPatchDeviceInfo(bCode ? DEVICE_INFO_LOCK_WORD : DEVICE_INFO_RESTRICTION_FLAGS, cRequest.m_achPayload);
+    if (!bCode)
+        return {CSimRecord::cAckFor(cRequest)};
+    return {CSimRecord{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, cRequest.m_ulMessageID, cRequest.m_achPayload}};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devsim/CSimFirmwareReceiver.h"
 #include "devsim/CSimMokImage.h"
 #include "devsim/CSimUnit.h"
 
@@ -22,6 +23,13 @@
 //   (mode 0) drops the set's blocks and names.
 // - A channel request {channel n, block 0xFFFFFFFF, GET_DEVICE_INFO}: the channel's whole record when the unit holds
 //   one; any other channel record is acknowledged.
+// - STORE_PRESET {u32 index, u32 221, name, channel names, link masks, routing mode}: the current settings become
+//   preset index + 1 under that header; RECALL_PRESET {u32 index}: a stored preset becomes the current settings;
+//   DELETE_PRESET {u32 index}; SET_PRESET_NAME {u32 index, u32 64, name}; SET_PRESET_RECALL_FLAGS {u32 index,
+//   u32 flags}. All are acknowledged.
+// - SET_LOCK_CODE {u32 PIN | mode << 16} and SET_LOCK_FLAGS {u32} change the device information; the lock code is
+//   confirmed with the unit's own SET_LOCK_CODE record, the flags acknowledged.
+// - The firmware upload, as every family's unit takes it (CSimFirmwareReceiver).
 // A write to a preset stores it. Requests whose payload does not have the layout, or that name a set or section
 // the image does not hold, are only acknowledged.
 class CSimMokUnit
@@ -38,6 +46,8 @@ public:
     void vSetImage(const CSimMokImage& cImage);
     // The whole record (464 bytes in the unit's channel layout) a channel request for channel 0 to 11 answers with.
     void vSetChannelRecord(uint32_t ulChannel, std::vector<uint8_t> achRecord);
+    // The unit's side of a firmware upload.
+    CSimFirmwareReceiver& cFirmware() { return m_cFirmware; }
 
 private:
     std::vector<CSimRecord> cPresetDirectory(const CSimRecord& cRequest);
@@ -51,9 +61,12 @@ private:
     std::vector<CSimRecord> cSetFIRNames(const CSimRecord& cRequest);
     std::vector<CSimRecord> cSetFIRConfig(const CSimRecord& cRequest);
     std::vector<CSimRecord> cChannel(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cPresetCommand(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cLock(const CSimRecord& cRequest);
 
     CSimUnit& m_cUnit;
     mutable std::mutex m_cMutex;
     CSimMokImage m_cImage;
     std::array<std::vector<uint8_t>, 12> m_cChannelRecords;
+    CSimFirmwareReceiver m_cFirmware;
 };

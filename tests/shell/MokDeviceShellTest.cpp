@@ -1,17 +1,51 @@
 #include "UnitShellFixture.h"
 #include "core/CRack.h"
 #include "core/CoreMethods.h"
+#include "core/FirmwareHeader.h"
+#include "core/NumericHelpers.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/mok/CMokDevice.h"
 #include "devices/mok/MokWholeChannel.h"
 #include "devsim/CSimMokUnit.h"
+#include "dialogs/MokFIRConfigWindowController.h"
+#include "dialogs/RavLoadFirmwareWindowController.h"
 #include "panels/CSidebarView.h"
 #include "panels/CSysMonPanel.h"
+#include "platform/qt/CQtFolderServices.h"
+#include "platform/qt/CQtPlatform.h"
+#include "support/TestEnvironment.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 
 namespace
 {
 constexpr uint32_t MOK_TYPE = 301;
 constexpr uint32_t GET_PRESET_DIRECTORY_ID = 118;
+// Device-level commands of the editor's pages.
+constexpr int32_t STORE = 13;
+constexpr int32_t RECALL = 14;
+constexpr int32_t DELETE = 15;
+constexpr int32_t LOCK = 32;
+constexpr int32_t FIR_CONFIGURATION = 37;
+
+// Types the PIN into the PIN dialog and presses OK.
+std::function<void(QWidget*)> fnEnterPin(const QString& strPin)
+{
+    return [strPin](QWidget* pcDialog)
+    {
+        auto* pcField = pcDialog->findChild<QLineEdit*>();
+        ASSERT_NE(pcField, nullptr);
+        pcField->setText(strPin);
+        pcFindButton(pcDialog, "OK")->click();
+    };
+}
 
 class MokDeviceShellTest : public CUnitShellFixture
 {
@@ -156,4 +190,170 @@ TEST_F(MokDeviceShellTest, TheUnitsChannelSettingsAreReadWhenItIsFoundOnline)
         [&] { return fnValue(1, CMokDevice::OBJECT_DELAY) == 2500 && fnValue(5, CMokDevice::OBJECT_GAIN) == -600; },
         5000));
     EXPECT_EQ(fnValue(0, CMokDevice::OBJECT_DELAY), 0);
+}
+
+TEST_F(MokDeviceShellTest, ThePresetButtonsStoreRecallAndDeleteAPresetOnTheUnit)
+{
+    CSimMokUnit cUnit(m_cFleet.cUnit(0));
+    CMokDevice* pcDevice = pcOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    QWidget& cButtons = cShowButtons(*pcDevice, {STORE, RECALL, DELETE});
+    // The first row is empty: it is stored without a question.
+    vClick(cButtons, m_pcButtons->cButton(STORE));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cUnit.cImage().cSet(1).m_bStored && bIdle(*pcDevice); }, 5000));
+    EXPECT_EQ(pcDevice->ulGetCurrentPreset(), 0u);
+
+    vClick(cButtons, m_pcButtons->cButton(RECALL));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(RECALL_PRESET) && bIdle(*pcDevice); }, 5000));
+
+    QString strQuestion;
+    vWhenMessageBoxShown(fnEndMessageBox("OK", &strQuestion));
+    vClick(cButtons, m_pcButtons->cButton(DELETE));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !cUnit.cImage().cSet(1).m_bStored && bIdle(*pcDevice); }, 5000));
+    EXPECT_EQ(strQuestion.toStdString(), "This will permanently delete the currently selected preset. Continue?");
+    EXPECT_EQ(pcDevice->ulGetCurrentPreset(), CDevice::NO_PRESET);
+}
+
+TEST_F(MokDeviceShellTest, TheLockButtonLocksTheUnitWithAConfirmedPinAndUnlocksIt)
+{
+    CSimMokUnit cUnit(m_cFleet.cUnit(0));
+    CMokDevice* pcDevice = pcOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    const auto fnUnitLockWord = [this]
+    {
+        uint32_t ulWord = 0;
+        std::memcpy(&ulWord, m_cFleet.cUnit(0).achDeviceInfoPayload().data() + 8 + 72, 4);
+        return ulWord;
+    };
+    QWidget& cButtons = cShowButtons(*pcDevice, {LOCK});
+    vWhenModalsShown({fnEnterPin("2468"), fnEnterPin("2468")});
+    vClick(cButtons, m_pcButtons->cButton(LOCK));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitLockWord() == 2468 && bIdle(*pcDevice); }, 5000));
+    EXPECT_TRUE(pcDevice->bIsLocked());
+
+    vWhenModalsShown({fnEnterPin("2468")});
+    vClick(cButtons, m_pcButtons->cButton(LOCK));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitLockWord() == 0 && bIdle(*pcDevice); }, 5000));
+    EXPECT_FALSE(pcDevice->bIsLocked());
+}
+
+TEST_F(MokDeviceShellTest, TheFirmwareCommandLoadsTheNewestMokImageIntoTheUnit)
+{
+    CSimMokUnit cUnit(m_cFleet.cUnit(0));
+    const std::string strResources = strMakeTestFolder("mokfirmware");
+    std::filesystem::create_directories(strResources + "/Firmware");
+    std::filesystem::create_directory_symlink(cQtFolderServices().strGetResourcesFolder() + "/images",
+                                              strResources + "/images");
+    std::vector<uint8_t> achImage(512 * 2 + 40);
+    for (size_t ulByte = 0; ulByte < achImage.size(); ++ulByte)
+        achImage[ulByte] = static_cast<uint8_t>(ulByte * 5 + 3);
+    const uint32_t aulHeader[] = {static_cast<uint32_t>(FIRMWARE_SIGNATURE_A), 20000000};
+    std::memcpy(achImage.data(), &aulHeader[0], 4);
+    std::memcpy(achImage.data() + FIRMWARE_VERSION_OFFSET, &aulHeader[1], 4);
+    for (size_t ulByte = 0; ulByte < FIRMWARE_HEADER_SIZE; ++ulByte)
+        achImage[ulByte] = ucReverseBits(achImage[ulByte]);
+    std::ofstream(strResources + "/Firmware/Mok-Update.bin", std::ios::binary)
+        .write(reinterpret_cast<const char*>(achImage.data()), static_cast<std::streamsize>(achImage.size()));
+    cQtFolderServices().vSetResourcesFolder(strResources);
+    cCore().vScanFirmwareFolder();
+    CMokDevice* pcDevice = pcOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    ASSERT_TRUE(pcDevice->bIsFirmwareUpdateAvailable());
+
+    QString strQuestion;
+    QString strCompleted;
+    QString* pstrCompleted = &strCompleted;
+    vWhenModalShown(
+        [&](QWidget* pcWidget)
+        {
+            auto* pcDialog = qobject_cast<RavLoadFirmwareWindowController*>(pcWidget);
+            ASSERT_NE(pcDialog, nullptr);
+            vWhenMessageBoxShown(
+                [pstrQuestion = &strQuestion, pstrCompleted](QWidget* pcQuestion)
+                {
+                    fnEndMessageBox("OK", pstrQuestion)(pcQuestion);
+                    vWhenAnotherMessageBoxShown(
+                        pcQuestion,
+                        [pstrCompleted](QMessageBox* pcBox) { fnEndMessageBox("OK", pstrCompleted)(pcBox); }, 1000);
+                });
+            pcDialog->loadFirmwareButton()->click();
+        });
+    // The firmware button of the unit's System page.
+    CControlMessage cUpgrade(
+        CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), -1, 0, CMokDevice::CODE_UPGRADE_FIRMWARE, 0, 0));
+    cUpgrade.m_lValueKind = VALUE_MULTIPLE;
+    cUpgrade.m_lValue = 1;
+    std::vector<CXPRect> cRects;
+    cCore().vHandleControlMessage(cUpgrade, cRects, nullptr, true, true, true);
+    ASSERT_TRUE(
+        bProcessEventsUntil([&] { return !strCompleted.isEmpty() && !QApplication::activeModalWidget(); }, 15000));
+    EXPECT_EQ(cUnit.cFirmware().achFirmware(), achImage);
+    EXPECT_TRUE(bProcessEventsUntil([&] { return cUnit.cFirmware().bRebooted(); }, 3000));
+    EXPECT_EQ(pcDevice->ulGetFirmwareVersion(), 20000000u);
+}
+
+TEST_F(MokDeviceShellTest, TheFIRWindowOpenedFromTheDeviceSendsTheOutputsNewFilter)
+{
+    CSimMokUnit cUnit(m_cFleet.cUnit(0));
+    const std::string strCoefficients = strMakeTestFolder("mokfir") + "/half.csv";
+    std::ofstream(strCoefficients) << "0.5,0.25\n";
+    CMokDevice* pcDevice = pcOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    QWidget& cButtons = cShowButtons(*pcDevice, {FIR_CONFIGURATION});
+    vWhenModalShown(
+        [&](QWidget* pcWindow)
+        {
+            auto* pcDialog = qobject_cast<MokFIRConfigWindowController*>(pcWindow);
+            ASSERT_NE(pcDialog, nullptr);
+            // Four outputs of 512 taps; output 1 takes the file.
+            pcDialog->pcGetModeCheck(2)->click();
+            vWhenModalShown(fnEndFilePanel(strCoefficients));
+            pcDialog->pcGetEnableCheck(0)->click();
+            for (QPushButton* pcButton : pcDialog->findChildren<QPushButton*>())
+                if (pcButton->text() == "OK")
+                    pcButton->click();
+        });
+    vClick(cButtons, m_pcButtons->cButton(FIR_CONFIGURATION));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cUnit.cImage().cSet(0).m_cFIRBlocks.size() == 2 && bIdle(*pcDevice); },
+                                    10000));
+    EXPECT_EQ(pcDevice->m_cCurrentMemoryInfo.ucFIRMode, 2);
+    EXPECT_EQ(pcDevice->m_cCurrentMemoryInfo.ucFIRUsedChannels, 1);
+    EXPECT_EQ(pcDevice->m_cCurrentProcObjs.m_astrFIRNames[0].strGetString(), "half.csv");
+}
+
+TEST_F(MokDeviceShellTest, AGainMovedOnAWallPanelShowsOnTheMokDeviceItNames)
+{
+    CSimMokUnit cUnit(m_cFleet.cUnit(0));
+    CMokDevice* pcDevice = pcOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    // A wall panel the user added from the Device menu, on the next address of the block.
+    const std::string strWallPanel = m_cBlock.strUnitAddress(1);
+    ASSERT_NE(cCore().pcCreateDeviceFromMenu(401, strWallPanel), nullptr);
+
+    // Its gain item names output 3 of the Mok unit: {word, type 2, name, 12 bytes, count, entries, gain, word}.
+    std::vector<uint8_t> achItem(84, 0);
+    achItem[4] = 2;
+    achItem[80] = 1;
+    std::vector<uint8_t> achEntry(26, 0);
+    std::copy(pcDevice->m_cMACAddress.begin(), pcDevice->m_cMACAddress.end(), achEntry.begin());
+    achEntry[14] = 6;
+    achItem.insert(achItem.end(), achEntry.begin(), achEntry.end());
+    for (const uint32_t ulWord : {static_cast<uint32_t>(-1500), 0u})
+        for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
+            achItem.push_back(static_cast<uint8_t>(ulWord >> (8 * ulByte)));
+    std::vector<uint8_t> achPayload(4, 0);
+    achPayload.insert(achPayload.end(), achItem.begin(), achItem.end());
+    const CSimRecord cRecord{SIM_DEVICE_CHANNEL, 0, CONTROL_PANEL_ITEM, achPayload};
+
+    boost::asio::io_context cContext;
+    boost::asio::ip::udp::socket cSocket(cContext);
+    cSocket.open(boost::asio::ip::udp::v4());
+    cSocket.bind({boost::asio::ip::make_address_v4(strWallPanel), 0});
+    const std::vector<uint8_t> achDatagram = cRecord.achBytes();
+    cSocket.send_to(boost::asio::buffer(achDatagram),
+                    {boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT});
+
+    const CControlMessage cLevel(
+        CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), 6, CMokDevice::OBJECT_GAIN, 0, 0, 0));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cLevel).m_lValue2 == -1500; }, 5000));
 }

@@ -281,3 +281,42 @@ TEST_F(CMokSyncFixture, EightUnitsFinishAndMatchThroughATenthOfTheirDatagramsSpo
             ulSpoilt += cDatagram.m_eFault != ESimFault::None ? 1 : 0;
     EXPECT_GT(ulSpoilt, 0U);
 }
+
+TEST_F(CMokSyncFixture, PresetChangesAndTheLockReachUnitsThroughATenthOfTheirDatagramsSpoilt)
+{
+    constexpr uint32_t UNITS = 4;
+    vStartUnits(UNITS, 37);
+    m_pcFleet->vSpoilATenthBothWays();
+    const auto fnSend = [](uint32_t) -> uint32_t { return 1; };
+    for (CMokDevice* pcDevice : m_cDevices)
+        pcDevice->vGoOnline(m_cCore.cGetIOContext(), 1);
+    ASSERT_EQ(vecRunUntilEveryDeviceFinished(m_cServices, m_cCore.cGetIOContext(), m_cDevices, fnSend,
+                                             [this](uint32_t ulUnit) { return bUnitMatches(ulUnit); }),
+              std::vector<bool>(UNITS, true));
+    for (CMokDevice* pcDevice : m_cDevices)
+    {
+        pcDevice->vStorePreset(2);
+        pcDevice->vRenamePreset(2, CXPString("Late Show"));
+        pcDevice->vChangePresetRecallOption(2, 1, false);
+        pcDevice->vDeletePreset(0);
+        pcDevice->vLockDevice(0x20000 + 1357, 0x0F);
+    }
+    // Preset 3 holds the current settings under its new name, preset 1 is gone and the unit is locked.
+    const auto fnUnitDone = [this](uint32_t ulUnit)
+    {
+        const CSimMokImage cImage = m_cUnits[ulUnit]->cImage();
+        const CSimMokImage::CSettingsSet& cStored = cImage.cSet(3);
+        const std::vector<uint8_t> achInfo = m_pcFleet->cUnit(ulUnit).achDeviceInfoPayload();
+        uint32_t aulLock[2] = {};
+        std::memcpy(aulLock, achInfo.data() + 8 + 72, 8);
+        return cStored.m_bStored &&
+               std::string(reinterpret_cast<const char*>(cStored.m_achMemoryInfo.data())) == "Late Show" &&
+               cStored.m_achMemoryInfo[216] == 2 && cStored.m_cSections == cImage.cSet(0).m_cSections &&
+               !cImage.cSet(1).m_bStored && aulLock[0] == 0x20000 + 1357 && aulLock[1] == 0x0F;
+    };
+    const std::vector<bool> abDone =
+        vecRunUntilEveryDeviceFinished(m_cServices, m_cCore.cGetIOContext(), m_cDevices, fnSend, fnUnitDone);
+    EXPECT_EQ(abDone, std::vector<bool>(UNITS, true));
+    for (CMokDevice* pcDevice : m_cDevices)
+        EXPECT_TRUE(pcDevice->bIsLocked());
+}

@@ -1,0 +1,327 @@
+#include "core/Utf8Text.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/mok/MokDeviceFixture.h"
+#include "panels/mok/CMokControlPanel.h"
+
+#include <functional>
+
+namespace
+{
+// A queued device-level message: its id and payload.
+struct CQueued
+{
+    uint32_t ulID;
+    ByteVector vecPayload;
+    bool operator==(const CQueued&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& cOut, const CQueued& cQueued)
+{
+    return cOut << "id " << cQueued.ulID << ", " << cQueued.vecPayload.size() << " bytes";
+}
+
+int32_t lBlockValue(const CProcObj& cBlock, int32_t lParameter)
+{
+    CControlMessage cQuery;
+    cQuery.m_lParameter = lParameter;
+    const CControlMessage cValue = cBlock.cGetParameter(cQuery);
+    return cValue.m_lValueKind == VALUE_GAIN ? cValue.m_lValue2 : cValue.m_lValue;
+}
+
+ByteVector vecWords(std::initializer_list<int64_t> cWords)
+{
+    CByteBuilder cBuilder;
+    for (const int64_t lWord : cWords)
+        cBuilder.cAddInt32(lWord);
+    return cBuilder;
+}
+
+std::vector<CQueued> vecDeviceMessages(const CMokDevice& cDevice)
+{
+    std::vector<CQueued> cMessages;
+    for (const std::unique_ptr<CCommsMessage>& pcMessage : cDevice.m_cMessageQueue)
+        cMessages.push_back(
+            {pcMessage->m_ulMessageID,
+             ByteVector(pcMessage->pchGetPayload(), pcMessage->pchGetPayload() + pcMessage->m_ulPayloadLength)});
+    return cMessages;
+}
+
+// A name field of the given width, NUL-padded.
+ByteVector vecField(std::string_view strText, size_t ulWidth)
+{
+    return CByteBuilder().cAddChars(strText).cAddRepeated(ulWidth - strText.size(), 0);
+}
+
+const char* const DEFAULT_NAMES[] = {"Input A",  "Input B",  "Input C",  "Input D",  "Output 1", "Output 2",
+                                     "Output 3", "Output 4", "Output 5", "Output 6", "Output 7", "Output 8"};
+
+struct CCommandCase
+{
+    const char* pchName;
+    int32_t lCode;
+    int32_t lObject = 0;
+    int32_t lIndex = 0;
+    int32_t lSubIndex = 0;
+    int32_t lValue = 1;
+    const char* pchText = nullptr;
+    // The confirmation asked, answered with OK.
+    const char* pchQuestion = nullptr;
+    std::function<void(CMokDevice&)> fnBefore = nullptr;
+    std::function<std::vector<CQueued>(CMokDevice&)> fnQueued = nullptr;
+    std::function<void(CMokDevice&, CMokControlPanel&)> fnCheck = nullptr;
+};
+
+void vStorePreset3(CMokDevice& cDevice)
+{
+    cDevice.m_abPresetValid[3] = 1;
+    cDevice.m_ulSelectedPreset = 3;
+}
+
+// Preset 3 stored with the recall flags, its matrix gain 0 of output 1 at -12 dB and its delays at 1 ms.
+std::function<void(CMokDevice&)> fnPreset3WithFlags(uint32_t ulFlags)
+{
+    return [ulFlags](CMokDevice& cDevice)
+    {
+        vStorePreset3(cDevice);
+        cDevice.m_acPresetMemoryInfo[3].ulRecallFlags = ulFlags;
+        MokProcObjs& cPreset = (*cDevice.m_pacPresetProcObjs)[3];
+        CControlMessage cValue;
+        cValue.m_lValueKind = VALUE_GAIN;
+        cValue.m_lValue2 = -1200;
+        cPreset.m_acMatrixGain[0][0].pcSetParameter(cValue, false);
+        cValue.m_lValueKind = VALUE_DELAY;
+        cValue.m_lValue = 1000;
+        for (CDelayObj& cDelay : cPreset.m_acDelay)
+            cDelay.pcSetParameter(cValue, false);
+        cDevice.m_aucBypassAllEQ[5] = 1;
+    };
+}
+
+std::vector<CCommandCase> cCases()
+{
+    std::vector<CCommandCase> cCases;
+    for (const int32_t lPage : {0, 4, 5, 6})
+        cCases.push_back({"page tab", lPage, 0, 0, 0, 1, nullptr, nullptr, nullptr, nullptr,
+                          [lPage](CMokDevice&, CMokControlPanel& cPanel)
+                          { EXPECT_EQ(cPanel.ulGetCurrentPage(), static_cast<uint32_t>(lPage)); }});
+    cCases.push_back({"EQ page of a channel", 1, 0, 1, 9, 1, nullptr, nullptr, nullptr, nullptr,
+                      [](CMokDevice&, CMokControlPanel& cPanel)
+                      {
+                          EXPECT_EQ(cPanel.ulGetSelectedChannel(), 9u);
+                          EXPECT_EQ(cPanel.ulGetCurrentPage(), CMokControlPanel::PAGE_EQ);
+                      }});
+    cCases.push_back({"select channel", 7, 11, 0, 0, 1, nullptr, nullptr, nullptr, nullptr,
+                      [](CMokDevice&, CMokControlPanel& cPanel) { EXPECT_EQ(cPanel.ulGetSelectedChannel(), 11u); }});
+    cCases.push_back({"limiters view", 10, 0, 0, 0, 1, nullptr, nullptr, nullptr, nullptr,
+                      [](CMokDevice&, CMokControlPanel& cPanel)
+                      {
+                          EXPECT_EQ(cPanel.ulGetMainPageView(), CMokControlPanel::VIEW_LIMITERS);
+                          EXPECT_EQ(cPanel.ulGetCurrentPage(), CMokControlPanel::PAGE_MAIN);
+                      }});
+    for (const auto& [pchName, pchText, ulKept] :
+         {std::tuple{"device name of 50 stays whole", "01234567890123456789012345678901234567890123456789", 50u},
+          std::tuple{"device name of 51 becomes 49", "012345678901234567890123456789012345678901234567890", 49u}})
+        cCases.push_back({pchName, 8, 0, 0, 0, 0, pchText, nullptr, nullptr,
+                          [](CMokDevice&)
+                          {
+                              return std::vector<CQueued>{
+                                  {SET_DEVICE_NAME, CByteBuilder().cAddInt32(50).cAddBytes(vecField(
+                                                        "0123456789012345678901234567890123456789012345678", 50))}};
+                          },
+                          [ulKept](CMokDevice& cDevice, CMokControlPanel&)
+                          { EXPECT_EQ(cDevice.m_strName.strGetString().size(), ulKept); }});
+    cCases.push_back({"identify", 12, 0, 0, 0, 1, nullptr, nullptr, nullptr, [](CMokDevice&) {
+                          return std::vector<CQueued>{{FLASH_ID, vecWords({0})}};
+                      }});
+    cCases.push_back({"store over a stored preset asks first", 13, 0, 0, 0, 1, nullptr,
+                      "This will overwrite the currently stored preset. Continue?", vStorePreset3,
+                      [](CMokDevice&)
+                      {
+                          CByteBuilder cStore;
+                          cStore.cAddInt32(3).cAddInt32(221).cAddBytes(vecField("Preset 4", 64));
+                          for (const char* pchName : DEFAULT_NAMES)
+                              cStore.cAddBytes(vecField(pchName, 12));
+                          for (uint32_t ulChannel = 0; ulChannel < 12; ++ulChannel)
+                              cStore.cAddByte(static_cast<uint8_t>(1u << (ulChannel < 4 ? ulChannel : ulChannel - 4)));
+                          return std::vector<CQueued>{{STORE_PRESET, cStore.cAddByte(0)}};
+                      },
+                      [](CMokDevice& cDevice, CMokControlPanel&) { EXPECT_EQ(cDevice.ulGetCurrentPreset(), 3u); }});
+    cCases.push_back({"recall flags 4 keep the matrix and mute the copy only", 14, 0, 0, 0, 1, nullptr, nullptr,
+                      fnPreset3WithFlags(4),
+                      [](CMokDevice&) {
+                          return std::vector<CQueued>{{RECALL_PRESET, vecWords({3})}};
+                      },
+                      [](CMokDevice& cDevice, CMokControlPanel&)
+                      {
+                          const MokProcObjs& cNow = cDevice.m_cCurrentProcObjs;
+                          EXPECT_EQ(lBlockValue(cNow.m_acMatrixGain[0][0], 0), 0);
+                          EXPECT_EQ(lBlockValue(cNow.m_acDelay[0], 0), 1000);
+                          EXPECT_EQ(lBlockValue(cNow.m_acDelay[11], 0), 1000);
+                          for (uint32_t ulOutput = 4; ulOutput < 12; ++ulOutput)
+                              EXPECT_EQ(lBlockValue(cNow.m_acChannelGain[ulOutput], 1), 1) << ulOutput;
+                          EXPECT_EQ(cDevice.m_aucBypassAllEQ[5], 0);
+                          EXPECT_EQ(cDevice.m_cDeviceInfo.ucCurrentPreset, 4);
+                      }});
+    cCases.push_back({"recall flags 11 take the matrix only", 14, 0, 0, 0, 1, nullptr, nullptr, fnPreset3WithFlags(11),
+                      [](CMokDevice&) {
+                          return std::vector<CQueued>{{RECALL_PRESET, vecWords({3})}};
+                      },
+                      [](CMokDevice& cDevice, CMokControlPanel&)
+                      {
+                          const MokProcObjs& cNow = cDevice.m_cCurrentProcObjs;
+                          EXPECT_EQ(lBlockValue(cNow.m_acMatrixGain[0][0], 0), -1200);
+                          EXPECT_EQ(lBlockValue(cNow.m_acDelay[0], 0), 0);
+                          EXPECT_EQ(lBlockValue(cNow.m_acDelay[11], 0), 0);
+                          EXPECT_EQ(lBlockValue(cNow.m_acChannelGain[4], 1), 0);
+                      }});
+    cCases.push_back({"delete asks first", 15, 0, 0, 0, 1, nullptr,
+                      "This will permanently delete the currently selected preset. Continue?", vStorePreset3,
+                      [](CMokDevice&) {
+                          return std::vector<CQueued>{{DELETE_PRESET, vecWords({3})}};
+                      },
+                      [](CMokDevice& cDevice, CMokControlPanel&) { EXPECT_FALSE(cDevice.bIsPresetStored(3)); }});
+    cCases.push_back(
+        {"rename a preset", 17, 0, 3, 0, 0, "Evening", nullptr, vStorePreset3,
+         [](CMokDevice&)
+         {
+             return std::vector<CQueued>{
+                 {SET_PRESET_NAME, CByteBuilder().cAddInt32(3).cAddInt32(64).cAddBytes(vecField("Evening", 64))}};
+         },
+         [](CMokDevice& cDevice, CMokControlPanel&)
+         { EXPECT_STREQ(cDevice.m_acPresetMemoryInfo[3].cName, "Evening"); }});
+    cCases.push_back({"rename beyond the presets", 17, 0, 100, 0, 0, "Evening"});
+    cCases.push_back({"select a preset row", 18, 0, 100, 0, 7, nullptr, nullptr, nullptr, nullptr,
+                      [](CMokDevice& cDevice, CMokControlPanel&) { EXPECT_EQ(cDevice.m_ulSelectedPreset, 7u); }});
+    cCases.push_back({"another index selects nothing", 18, 0, 99, 0, 7, nullptr, nullptr, nullptr, nullptr,
+                      [](CMokDevice& cDevice, CMokControlPanel&) { EXPECT_EQ(cDevice.m_ulSelectedPreset, 0u); }});
+    cCases.push_back({"untick recall option 2", 19, 0, 3, 2, 0, nullptr, nullptr, vStorePreset3, [](CMokDevice&) {
+                          return std::vector<CQueued>{{SET_PRESET_RECALL_FLAGS, vecWords({3, 4})}};
+                      }});
+    cCases.push_back({"tick recall option 4", 19, 0, 3, 4, 1, nullptr, nullptr, vStorePreset3, [](CMokDevice&) {
+                          return std::vector<CQueued>{{SET_PRESET_RECALL_FLAGS, vecWords({3, 16})}};
+                      }});
+    cCases.push_back({"a recall option of an empty slot sends its flags unchanged", 19, 0, 5, 2, 1, nullptr, nullptr,
+                      nullptr, [](CMokDevice&) {
+                          return std::vector<CQueued>{{SET_PRESET_RECALL_FLAGS, vecWords({5, 0})}};
+                      }});
+    cCases.push_back({"a recall option beyond the presets", 19, 0, 100, 2, 0});
+    cCases.push_back({"channel name of 14 keeps 11", 21, 5, 0, 0, 0, "Stage Left 12", nullptr, nullptr,
+                      [](CMokDevice&)
+                      {
+                          CByteBuilder cNames;
+                          cNames.cAddInt32(145);
+                          for (uint32_t ulChannel = 0; ulChannel < 12; ++ulChannel)
+                              cNames.cAddBytes(vecField(ulChannel == 5 ? "Stage Left " : DEFAULT_NAMES[ulChannel], 12));
+                          CByteBuilder cLinks;
+                          for (uint32_t ulChannel = 0; ulChannel < 12; ++ulChannel)
+                              cLinks.cAddByte(static_cast<uint8_t>(1u << (ulChannel < 4 ? ulChannel : ulChannel - 4)));
+                          return std::vector<CQueued>{{SET_CHANNEL_NAMES, cNames.cAddByte(0)}, {SET_LINKS, cLinks}};
+                      }});
+    cCases.push_back({"reset asks and mutes", 26, 0, 0, 0, 1, nullptr,
+                      "This will reset the current settings and mute the device. Continue?", nullptr, nullptr,
+                      [](CMokDevice& cDevice, CMokControlPanel&)
+                      {
+                          EXPECT_EQ(vecDeviceMessages(cDevice).size(), 6u);
+                          EXPECT_EQ(lBlockValue(cDevice.m_cCurrentProcObjs.m_acChannelGain[11], 1), 1);
+                      }});
+    cCases.push_back({"AES bit 5 on", 27, 0, 5, 0, 1, nullptr, nullptr, nullptr, [](CMokDevice&) {
+                          return std::vector<CQueued>{{SET_AES_SETUP, vecWords({0x20})}};
+                      }});
+    cCases.push_back({"show global EQ", 33, 0, 0, 0, 1, nullptr, nullptr, nullptr, nullptr,
+                      [](CMokDevice& cDevice, CMokControlPanel&) { EXPECT_TRUE(cDevice.m_bShowGlobalEQ); }});
+    for (const int32_t lNothing : {20, 23, 31, 34, 38, 41})
+        cCases.push_back({"changes nothing", lNothing});
+    return cCases;
+}
+
+class CMokDeviceCommandsTest : public CMokDeviceFixture
+{
+protected:
+    void SetUp() override { vGoOnline(); }
+
+    void vCommand(CMokDevice& cDevice, int32_t lCode, int32_t lObject, int32_t lIndex, int32_t lSubIndex,
+                  int32_t lValue, const char* pchText = nullptr)
+    {
+        CControlMessage cCommand = cEdit(cDevice, -1, lObject, lCode, lIndex, lSubIndex, VALUE_FLAG, lValue);
+        if (pchText != nullptr)
+        {
+            cCommand.m_lValueKind = VALUE_STRING;
+            cCommand.m_strText = CXPString(pchText);
+        }
+        vDispatch(cCommand);
+        m_cServices.cQueue().ulRunPending();
+    }
+};
+} // namespace
+
+TEST_F(CMokDeviceCommandsTest, EachDeviceCommandQueuesItsMessageAndChangesTheCopyOrThePanel)
+{
+    for (const CCommandCase& cCase : cCases())
+    {
+        SCOPED_TRACE(testing::Message() << "code " << cCase.lCode << ": " << cCase.pchName);
+        CMokDevice& cDevice = cAddMok();
+        auto& cPanel = dynamic_cast<CMokControlPanel&>(*cDevice.pcGetControlPanel());
+        cPanel.vSetPage(CMokControlPanel::PAGE_GEQ);
+        if (cCase.fnBefore)
+            cCase.fnBefore(cDevice);
+        const ByteVector vecBefore = vecSettings(cDevice);
+        if (cCase.pchQuestion != nullptr)
+            m_cServices.cWindow().vAnswerQuestion(cCase.pchQuestion, FIRST_BUTTON);
+        vCommand(cDevice, cCase.lCode, cCase.lObject, cCase.lIndex, cCase.lSubIndex, cCase.lValue, cCase.pchText);
+        if (cCase.fnQueued)
+            EXPECT_EQ(vecDeviceMessages(cDevice), cCase.fnQueued(cDevice));
+        else if (!cCase.fnCheck)
+            EXPECT_TRUE(vecDeviceMessages(cDevice).empty());
+        if (cCase.fnCheck)
+            cCase.fnCheck(cDevice, cPanel);
+        else if (!cCase.fnQueued)
+            EXPECT_EQ(vecSettings(cDevice), vecBefore);
+    }
+}
+
+TEST_F(CMokDeviceCommandsTest, CancelledConfirmationsAndEmptyPresetsChangeAndSendNothing)
+{
+    for (const auto& [lCode, pchQuestion] : std::vector<std::pair<int32_t, const char*>>{
+             {13, "This will overwrite the currently stored preset. Continue?"},
+             {15, "This will permanently delete the currently selected preset. Continue?"},
+             {26, "This will reset the current settings and mute the device. Continue?"},
+             {35, "This will force all faders to 0dB. Are you sure you want to continue?"},
+             {36, "This will reset all PEQ to default settings. Are you sure you want to continue?"}})
+    {
+        CMokDevice& cDevice = cAddMok();
+        vStorePreset3(cDevice);
+        const ByteVector vecBefore = vecSettings(cDevice);
+        m_cServices.cWindow().vAnswerQuestion(pchQuestion, FIRST_BUTTON + 1);
+        vCommand(cDevice, lCode, 0, 1, 0, 1);
+        EXPECT_TRUE(cDevice.m_cMessageQueue.empty()) << lCode;
+        EXPECT_EQ(vecSettings(cDevice), vecBefore) << lCode;
+        EXPECT_TRUE(cDevice.bIsPresetStored(3));
+        EXPECT_EQ(m_cServices.cWindow().m_cQuestions.back().strInformative, pchQuestion);
+    }
+    // Recall and delete of an empty preset do nothing and ask nothing; a store into it asks nothing.
+    CMokDevice& cDevice = cAddMok();
+    const size_t ulAsked = m_cServices.cWindow().m_cQuestions.size();
+    for (const int32_t lCode : {14, 15})
+        vCommand(cDevice, lCode, 0, 0, 0, 1);
+    EXPECT_TRUE(cDevice.m_cMessageQueue.empty());
+    vCommand(cDevice, 13, 0, 0, 0, 1);
+    EXPECT_TRUE(cDevice.bIsPresetStored(0));
+    EXPECT_EQ(m_cServices.cWindow().m_cQuestions.size(), ulAsked);
+}
+
+TEST_F(CMokDeviceCommandsTest, AConfirmedGraphicEQFlatGoesThroughTheDispatcherToTheInput)
+{
+    CMokDevice& cDevice = cAddMok();
+    CGEQObj& cGEQ = *cDevice.pcGetGEQObj(1);
+    CControlMessage cBand;
+    cBand.m_lParameter = 0;
+    cBand.m_lIndex = 4;
+    cBand.m_lValueKind = VALUE_GAIN;
+    cBand.m_lValue2 = 600;
+    cGEQ.pcSetParameter(cBand, false);
+    m_cServices.cWindow().vAnswerQuestion("This will force all faders to 0dB. Are you sure you want to continue?",
+                                          FIRST_BUTTON);
+    vCommand(cDevice, 35, 0, 1, 0, 1);
+    EXPECT_EQ(cGEQ.cGetParameter(cBand).m_lValue2, 0);
+    EXPECT_FALSE(cDevice.m_cMessageQueue.empty());
+}
