@@ -149,6 +149,14 @@ public:
     {
         vQueueCommsMessage(std::move(pcMessage), EQueueRule::PROCESSOR);
     }
+    // Joining a link: the other Wux device's current settings, or one of its channels into one of this device's
+    // of the same kind, all but the categories "Link All Except" leaves out; every output block stays bound to
+    // this device's limits, and the unit gets what changed. Main thread.
+    void vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags) override;
+    void vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags) override;
+    // Channel edits, the bypass-all switch and the PEQ reset go to linked devices; presets, files, locks and the
+    // network warn and stay; every other device-level command stays.
+    uint32_t ulGetLinkFlags(const CControlMessage& cMessage) override;
     // Mode 0 asks the unit for its settings; any other mode sends it the document's settings and presets.
     void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
     // Applies one edit to the settings copy. Channel edits address a block by object code (EQ filters by display
@@ -342,6 +350,17 @@ private:
         std::array<WuxSourceSelects, NUM_PRESETS> m_acSourceSelects;
     };
 
+    // What a link copy takes from another Wux device, read under that device's own mutex.
+    struct LinkSource
+    {
+        std::unique_ptr<WuxProcObjs> pcImage;
+        WuxDeviceMemoryInfo cMemoryInfo;
+        std::array<uint8_t, MAX_CHANNELS> abEQBypassAll{};
+        std::array<uint32_t, MAX_CHANNELS> aulEQBypassMask{};
+    };
+    // Empty when the other device is no Wux device or this one.
+    LinkSource cReadLinkSource(CDevice* pcOther);
+    void vRedrawAfterCopy();
     // -200 offline or beyond the channels, else the channel's meter in dB.
     float fGetMeterLevel(uint32_t ulChannel);
     MeterBarState cOutputBarState(uint32_t ulOutput);

@@ -1,4 +1,6 @@
 #include "UnitShellFixture.h"
+#include "controls/CDeviceListControl.h"
+#include "core/CLink.h"
 #include "core/CRack.h"
 #include "core/CoreMethods.h"
 #include "core/FirmwareHeader.h"
@@ -6,6 +8,7 @@
 #include "devsim/CSimWuxUnit.h"
 #include "dialogs/ModuleChannelAssignWindowController.h"
 #include "dialogs/RavLoadFirmwareWindowController.h"
+#include "panels/CLinkingPanel.h"
 #include "panels/CSidebarView.h"
 #include "panels/CSysMonPanel.h"
 #include "platform/qt/CQtFolderServices.h"
@@ -306,4 +309,53 @@ TEST_F(WuxDeviceShellTest, TheUnitsTileLightsItsLampAndItsMeterBarsFollowTheUnit
     m_cFleet.cUnit(0).vSend({boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT},
                             cMeters.achBytes());
     EXPECT_TRUE(bProcessEventsUntil([&] { return fnPixel(cMainView, cBar).green() > 150; }, 5000));
+}
+
+TEST_F(WuxDeviceShellTest, AWuxDeviceJoiningADeviceLinkTakesTheFirstMembersSettings)
+{
+    CDevice* pcFirst = cCore().pcCreateDeviceFromMenu(WUX_TYPE, "");
+    CDevice* pcSecond = cCore().pcCreateDeviceFromMenu(WUX_TYPE, "");
+    ASSERT_NE(pcFirst, nullptr);
+    ASSERT_NE(pcSecond, nullptr);
+    const auto fnGain = [](const CDevice* pcDevice)
+    { return CControlMessage(CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), 2, 0, 0, 0, 0)); };
+    CControlMessage cEdit = fnGain(pcFirst);
+    cEdit.m_lValueKind = VALUE_GAIN;
+    cEdit.m_lValue2 = -700;
+    std::vector<CXPRect> vecRects;
+    cCore().vHandleControlMessage(cEdit, vecRects, nullptr, true, false, true);
+
+    vClickToolbar(CORE_METHOD_SHOW_LINKING_PANEL);
+    CLinkingPanel& cPanel = *cCore().pcGetLinkingPanel();
+    QWidget& cMain = *cWindow().pcGetMainView();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cPanel.lGetWidth() > 0; }));
+    const auto fnPress = [&](const CBaseControl& cControl, int iRow = -1)
+    {
+        const CXPRect& cRect = cControl.m_cRect;
+        vClick(cMain, iRow >= 0 ? QPoint(cRect.left + 20, cRect.top + 9 + 14 * iRow)
+                                : QPoint((cRect.left + cRect.right) / 2, (cRect.top + cRect.bottom) / 2));
+    };
+    const std::vector<CBaseControl*>& cControls = cPanel.cGetControls();
+    fnPress(*cControls[0]);
+    fnPress(*cPanel.pcGetAvailableDevices(), 0);
+    fnPress(*cControls[22]);
+    QString strTitle;
+    QString strQuestion;
+    vWhenModalShown(fnEndMessageBox("OK", &strTitle, &strQuestion));
+    fnPress(*cPanel.pcGetAvailableDevices(), 0);
+    fnPress(*cControls[22]);
+    ASSERT_EQ(cCore().pcGetLink(0)->m_cMembers.size(), 2u);
+    EXPECT_EQ(cCore().cGetControlValue(fnGain(pcSecond)).m_lValue2, -700);
+    EXPECT_TRUE((strTitle + strQuestion).startsWith("This will copy current settings from "))
+        << (strTitle + strQuestion).toStdString();
+
+    // Storing a preset on a linked device warns and stays on that device.
+    QWidget& cButtons = cShowButtons(*pcFirst, {STORE});
+    QString strWarningTitle;
+    QString strWarning;
+    vWhenModalShown(fnEndMessageBox("OK", &strWarningTitle, &strWarning));
+    vClick(cButtons, m_pcButtons->cButton(STORE));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !(strWarningTitle + strWarning).isEmpty(); }));
+    EXPECT_EQ(static_cast<CWuxDevice*>(pcFirst)->m_abPresetPresent[0], 1);
+    EXPECT_EQ(static_cast<CWuxDevice*>(pcSecond)->m_abPresetPresent[0], 0);
 }
