@@ -1,10 +1,12 @@
 #pragma once
 
 #include "devices/HulProcObjs.h"
+#include "devices/JuxProcObjs.h"
 #include "devices/MokProcObjs.h"
 #include "devices/RavProcObjs.h"
 #include "devices/TarskProcObjs.h"
 #include "devices/hul/HulDeviceMemoryInfo.h"
+#include "devices/jux/JuxDeviceMemoryInfo.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
 #include "devices/tarsk/TarskDeviceMemoryInfo.h"
 #include "devices/wallpanels/CGirItemData.h"
@@ -49,6 +51,12 @@ struct CMokClipboard
 struct CJuxClipboard
 {
     int32_t m_lKind = CLIPBOARD_EMPTY;
+    // The copied output (8 to 15) or input (0 to 7).
+    uint32_t m_ulOutputChannel = 0;
+    uint32_t m_ulInputChannel = 0;
+    // Null until the first copy.
+    std::unique_ptr<JuxProcObjs> m_pcImage;
+    JuxDeviceMemoryInfo m_cMemoryInfo{};
 };
 
 struct CWuxClipboard

@@ -3,6 +3,8 @@
 #include "core/CXPArchive.h"
 #include "devices/ProcObjsLocks.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr uint32_t VERSION = 1;
@@ -57,4 +59,22 @@ void JuxProcObjs::vClearLocks()
 bool JuxProcObjs::bHasLockedParameters() const
 {
     return bOutputsHaveLocks(*this);
+}
+
+bool JuxProcObjs::bIsValid() const
+{
+    const auto fnValid = [](const CProcObj& cBlock) { return cBlock.bIsValid(); };
+    for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+        if (!m_acChannelGain[ulInput].bIsValid() || !m_acDelay[ulInput].bIsValid() ||
+            !m_acCompressor[ulInput].bIsValid() || !m_acInputFilter[ulInput].bIsValid() ||
+            !std::all_of(m_acInputEQ[ulInput].begin(), m_acInputEQ[ulInput].end(), fnValid) ||
+            !std::all_of(m_acDEQ[ulInput].begin(), m_acDEQ[ulInput].end(), fnValid))
+            return false;
+    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+        if (!m_acChannelGain[NUM_INPUTS + ulOutput].bIsValid() || !m_acDelay[NUM_INPUTS + ulOutput].bIsValid() ||
+            !m_acOutputGain2[ulOutput].bIsValid() || !m_acLimiter[ulOutput].bIsValid() ||
+            !m_acHighPass[ulOutput].bIsValid() || !m_acLowPass[ulOutput].bIsValid() ||
+            !std::all_of(m_acOutputEQ[ulOutput].begin(), m_acOutputEQ[ulOutput].end(), fnValid))
+            return false;
+    return true;
 }

@@ -35,6 +35,8 @@ public:
     void vClearLocks();
     // Any block of the outputs carries a lock: gains, delays, EQ bands, crossover filters, limiters.
     bool bHasLockedParameters() const;
+    // Every block of the inputs and outputs holds values in its ranges; the matrices are not checked.
+    bool bIsValid() const;
 
     std::array<CGainObj, NUM_CHANNELS> m_acChannelGain;
     std::array<CGainObj, NUM_OUTPUTS> m_acOutputGain2;

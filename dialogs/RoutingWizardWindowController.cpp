@@ -1,9 +1,8 @@
 #include "dialogs/RoutingWizardWindowController.h"
 
 #include "core/CCore.h"
-#include "devices/CDeviceMutex.h"
+#include "devices/CDevice.h"
 #include "devices/CrossoverLayout.h"
-#include "devices/rav/CRavDevice.h"
 #include "dialogs/OkCancelButtons.h"
 #include "shell/SyncSheetWrapper.h"
 
@@ -18,8 +17,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
-#include <QValidator>
 #include <QVBoxLayout>
+#include <QValidator>
 
 #include <boost/format.hpp>
 
@@ -27,9 +26,6 @@ namespace
 {
 const char* const MODE_NAMES[8] = {"Mix Matrix",    "Free Routing",          "1x8 Crossover", "2x4 Crossover",
                                    "4x2 Crossover", "2x3 Crossover + 2 Aux", "2x3 Crossover", "2x2 Crossover + 2 Aux"};
-const char* const INPUT_NAMES[4] = {"A", "B", "C", "D"};
-constexpr uint32_t NUM_OUTPUTS = 8;
-constexpr uint32_t LETTERED_OUTPUTS = 6;
 
 // Refuses, with a beep, every edit that does not leave one number (or a lone "-" where negatives are allowed).
 class OnlyIntegerValueFormatter : public QValidator
@@ -58,23 +54,15 @@ const char* pchOnOff(bool bOn)
 }
 } // namespace
 
-RoutingWizardWindowController::RoutingWizardWindowController(CCore& cCore, CRavDevice& cDevice, QWidget* pcParent)
-    : QDialog(pcParent), m_cCore(cCore), m_ulDeviceID(cDevice.m_ulDeviceID),
-      m_bLetteredOutputs(cDevice.bHasLetteredOutputs())
+RoutingWizardWindowController::RoutingWizardWindowController(CCore& cCore, CRoutingWizardTarget& cDevice,
+                                                             uint32_t ulDeviceID, QWidget* pcParent)
+    : QDialog(pcParent), m_cCore(cCore), m_ulDeviceID(ulDeviceID), m_cSetup(cDevice.cGetRoutingWizardSetup()),
+      m_ulRoutingMode(m_cSetup.ulRoutingMode), m_cInputLinks(static_cast<uint32_t>(m_cSetup.cInputMasks.size())),
+      m_cOutputLinks(static_cast<uint32_t>(m_cSetup.cOutputMasks.size()))
 {
     setWindowTitle("Routing Wizard");
-    {
-        CDeviceLock cLock(cDevice.m_cMutex);
-        m_ulRoutingMode = cDevice.m_cMemoryInfo.ucRoutingMode;
-        std::vector<uint32_t> cInputs, cOutputs;
-        for (uint32_t ulInput = 0; ulInput < 4; ++ulInput)
-            cInputs.push_back(cDevice.m_cMemoryInfo.ucLinkMasks[ulInput]);
-        for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
-            cOutputs.push_back(cDevice.m_cMemoryInfo.ucLinkMasks[4 + ulOutput]);
-        m_cInputLinks.vSetMasks(cInputs);
-        m_cOutputLinks.vSetMasks(cOutputs);
-        m_b48dBTypes = cDevice.m_cDeviceInfo.ulSampleRate == 48000;
-    }
+    m_cInputLinks.vSetMasks(m_cSetup.cInputMasks);
+    m_cOutputLinks.vSetMasks(m_cSetup.cOutputMasks);
 
     m_pcTabs = new QTabWidget;
     m_pcTabs->addTab(pcBuildRoutingTab(), "Routing Mode");
@@ -82,7 +70,8 @@ RoutingWizardWindowController::RoutingWizardWindowController(CCore& cCore, CRavD
     m_pcCrossoverTab = pcBuildCrossoverTab();
     m_pcTabs->addTab(m_pcCrossoverTab, "Crossover");
 
-    QDialogButtonBox* pcButtons = pcOkCancelButtons(this, [this] { closeModal(1); }, [this] { closeModal(0); });
+    QDialogButtonBox* pcButtons = pcOkCancelButtons(
+        this, [this] { closeModal(1); }, [this] { closeModal(0); });
 
     auto* pcLayout = new QVBoxLayout(this);
     pcLayout->addWidget(m_pcTabs);
@@ -95,10 +84,11 @@ RoutingWizardWindowController::RoutingWizardWindowController(CCore& cCore, CRavD
 uint32_t RoutingWizardWindowController::ulRunDialog(uint32_t ulDeviceID)
 {
     CCore* pcCore = g_pcCore;
-    auto* pcDevice = pcCore != nullptr ? dynamic_cast<CRavDevice*>(pcCore->pcFindDevice(ulDeviceID)) : nullptr;
+    auto* pcDevice =
+        pcCore != nullptr ? dynamic_cast<CRoutingWizardTarget*>(pcCore->pcFindDevice(ulDeviceID)) : nullptr;
     if (pcDevice == nullptr)
         return 0;
-    RoutingWizardWindowController cDialog(*pcCore, *pcDevice);
+    RoutingWizardWindowController cDialog(*pcCore, *pcDevice, ulDeviceID);
     SyncSheetWrapper::iRunModalSheet(cDialog);
     return cDialog.ulGetResult();
 }
@@ -113,9 +103,7 @@ QWidget* RoutingWizardWindowController::pcBuildRoutingTab()
         auto* pcButton = new QRadioButton(MODE_NAMES[ulMode]);
         m_pcModes->addButton(pcButton, MODE_TAG + static_cast<int>(ulMode));
         pcLayout->addWidget(pcButton);
-        // Lettered-output models have the six-output crossovers only; the others never see those two.
-        const bool bSixOutputMode = ulMode == 6 || ulMode == 7;
-        pcButton->setVisible(ulMode < 2 || (ulMode >= 2 && bSixOutputMode == m_bLetteredOutputs));
+        pcButton->setVisible((m_cSetup.ulModesOffered >> ulMode & 1u) != 0);
         pcButton->setChecked(ulMode == m_ulRoutingMode);
     }
     connect(m_pcModes, &QButtonGroup::idClicked, this, &RoutingWizardWindowController::routingChanged);
@@ -135,9 +123,9 @@ QWidget* RoutingWizardWindowController::pcBuildLinksTab()
     auto* pcLayout = new QVBoxLayout(pcTab);
     for (const bool bInput : {true, false})
     {
-        const uint32_t ulCount = bInput ? 4 : (m_bLetteredOutputs ? LETTERED_OUTPUTS : NUM_OUTPUTS);
+        const uint32_t ulCount = bInput ? m_cSetup.ulInputsShown : m_cSetup.ulOutputsShown;
         auto fnName = [bInput](uint32_t ulChannel)
-        { return bInput ? QString(INPUT_NAMES[ulChannel]) : QString::number(ulChannel + 1); };
+        { return bInput ? QString(QChar('A' + static_cast<int>(ulChannel))) : QString::number(ulChannel + 1); };
         auto* pcGroup = new QGroupBox(bInput ? "Input Links" : "Output Links");
         auto* pcGrid = new QGridLayout(pcGroup);
         for (uint32_t ulColumn = 0; ulColumn < ulCount; ++ulColumn)
@@ -154,8 +142,8 @@ QWidget* RoutingWizardWindowController::pcBuildLinksTab()
                 pcBox->setProperty("tag", iBase + 10 * static_cast<int>(ulRow + 1) + static_cast<int>(ulColumn + 1));
                 pcGrid->addWidget(pcBox, static_cast<int>(ulRow) + 1, static_cast<int>(ulColumn) + 1);
                 cBoxes.push_back({pcBox, ulRow, ulColumn});
-                connect(pcBox, &QCheckBox::clicked, this, [this, bInput, ulRow, ulColumn](bool bOn)
-                        { linkChanged(bInput, ulRow, ulColumn, bOn); });
+                connect(pcBox, &QCheckBox::clicked, this,
+                        [this, bInput, ulRow, ulColumn](bool bOn) { linkChanged(bInput, ulRow, ulColumn, bOn); });
             }
         }
         auto* pcReset = new QPushButton(bInput ? "Reset Input Links" : "Reset Output Links");
@@ -189,8 +177,8 @@ QWidget* RoutingWizardWindowController::pcBuildCrossoverTab()
         m_apcGain[ulWay] = fnField(pcLevelFormat);
         m_apcLimiter[ulWay] = fnField(pcLevelFormat);
         m_acWayRow[ulWay] = {m_apcWayLabel[ulWay], new QLabel("Delay"), m_apcDelay[ulWay], new QLabel("ms"),
-                             new QLabel("Gain"), m_apcGain[ulWay], new QLabel("dB"), new QLabel("Limiter"),
-                             m_apcLimiter[ulWay], new QLabel("dB")};
+                             new QLabel("Gain"),   m_apcGain[ulWay],    new QLabel("dB"),  new QLabel("Limiter"),
+                             m_apcLimiter[ulWay],  new QLabel("dB")};
         for (size_t ulColumn = 0; ulColumn < m_acWayRow[ulWay].size(); ++ulColumn)
             pcGrid->addWidget(m_acWayRow[ulWay][ulColumn], iRow, static_cast<int>(ulColumn));
     }
@@ -199,7 +187,7 @@ QWidget* RoutingWizardWindowController::pcBuildCrossoverTab()
         m_apcFilterLabel[ulFilter] = new QLabel;
         m_apcFrequency[ulFilter] = fnField(pcFrequencyFormat);
         m_apcType[ulFilter] = new QComboBox;
-        for (uint32_t ulType = 0; ulType < ulGetXoverTypeCount(m_b48dBTypes); ++ulType)
+        for (uint32_t ulType = 0; ulType < ulGetXoverTypeCount(m_cSetup.b48dBTypes); ++ulType)
             m_apcType[ulFilter]->addItem(QString::fromStdString(strGetXoverTypeText(FIRST_XOVER_TYPE + ulType)));
         m_acFilterRow[ulFilter] = {m_apcFilterLabel[ulFilter], m_apcFrequency[ulFilter], new QLabel("Hz"),
                                    m_apcType[ulFilter]};
@@ -371,25 +359,25 @@ void RoutingWizardWindowController::showCrossoverTab()
     m_bCrossoverTabHidden = false;
 }
 
-std::array<uint8_t, 16> RoutingWizardWindowController::cGetLinkBytes() const
+CRoutingWizardTarget::LinkBytes RoutingWizardWindowController::cGetLinkBytes() const
 {
-    std::array<uint8_t, 16> aucLinks{};
-    for (uint32_t ulInput = 0; ulInput < 4; ++ulInput)
-        aucLinks[ulInput] = static_cast<uint8_t>(m_cInputLinks.ulGetMask(ulInput));
-    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
-        aucLinks[4 + ulOutput] = static_cast<uint8_t>(m_cOutputLinks.ulGetMask(ulOutput));
+    CRoutingWizardTarget::LinkBytes aucLinks{};
+    for (uint32_t ulInput = 0; ulInput < m_cInputLinks.ulGetChannelCount(); ++ulInput)
+        aucLinks.at(ulInput) = static_cast<uint8_t>(m_cInputLinks.ulGetMask(ulInput));
+    for (uint32_t ulOutput = 0; ulOutput < m_cOutputLinks.ulGetChannelCount(); ++ulOutput)
+        aucLinks.at(m_cSetup.ulFirstOutputByte + ulOutput) = static_cast<uint8_t>(m_cOutputLinks.ulGetMask(ulOutput));
     return aucLinks;
+}
+
+CRoutingWizardTarget* RoutingWizardWindowController::pcFindTarget() const
+{
+    return dynamic_cast<CRoutingWizardTarget*>(m_cCore.pcFindDevice(m_ulDeviceID));
 }
 
 bool RoutingWizardWindowController::bLinkingChanged() const
 {
-    auto* pcDevice = dynamic_cast<CRavDevice*>(m_cCore.pcFindDevice(m_ulDeviceID));
-    if (pcDevice == nullptr)
-        return false;
-    const std::array<uint8_t, 16> aucLinks = cGetLinkBytes();
-    CDeviceLock cLock(pcDevice->m_cMutex);
-    return !std::equal(aucLinks.begin(), aucLinks.begin() + RavDeviceMemoryInfo::NUM_CHANNELS,
-                       pcDevice->m_cMemoryInfo.ucLinkMasks);
+    CRoutingWizardTarget* pcDevice = pcFindTarget();
+    return pcDevice != nullptr && cGetLinkBytes() != pcDevice->aucGetLinkBytes();
 }
 
 void RoutingWizardWindowController::closeModal(uint32_t ulCode)
@@ -404,20 +392,16 @@ void RoutingWizardWindowController::done(int iCode)
     if (m_ulResult == 1)
     {
         // The device is looked up again: one that has gone meanwhile is left alone.
-        if (auto* pcDevice = dynamic_cast<CRavDevice*>(m_cCore.pcFindDevice(m_ulDeviceID)))
+        if (CRoutingWizardTarget* pcDevice = pcFindTarget())
         {
-            uint32_t ulDeviceMode;
-            {
-                CDeviceLock cLock(pcDevice->m_cMutex);
-                ulDeviceMode = pcDevice->m_cMemoryInfo.ucRoutingMode;
-            }
+            const uint32_t ulDeviceMode = pcDevice->cGetRoutingWizardSetup().ulRoutingMode;
             if (m_ulRoutingMode != ulDeviceMode || bLinkingChanged() || m_bApplyXoverSettings ||
                 m_bResetSettingsToDefault)
             {
                 if (m_bApplyXoverSettings)
                     getXoverData();
-                pcDevice->vApplyRoutingWizardSettings(m_ulRoutingMode, cGetLinkBytes(), m_cXover,
-                                                      m_bApplyXoverSettings, m_bResetSettingsToDefault);
+                pcDevice->vApplyRoutingWizardSettings(m_ulRoutingMode, cGetLinkBytes(), m_cXover, m_bApplyXoverSettings,
+                                                      m_bResetSettingsToDefault);
             }
             if (m_bAutoRenameChannels)
                 pcDevice->vAutoRenameChannels();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/CLinkPartition.h"
+#include "devices/CRoutingWizardTarget.h"
 #include "devices/XoverInfo.h"
 
 #include <QDialog>
@@ -9,7 +10,6 @@
 #include <vector>
 
 class CCore;
-class CRavDevice;
 class QAbstractButton;
 class QButtonGroup;
 class QCheckBox;
@@ -32,9 +32,10 @@ public:
     static constexpr int OUTPUT_LINK_TAG = 300;
     static constexpr int CROSSOVER_TAB = 2;
 
-    RoutingWizardWindowController(CCore& cCore, CRavDevice& cDevice, QWidget* pcParent = nullptr);
+    RoutingWizardWindowController(CCore& cCore, CRoutingWizardTarget& cDevice, uint32_t ulDeviceID,
+                                  QWidget* pcParent = nullptr);
 
-    // Runs the wizard for the device with this id; 0 when the core has no such Rav device.
+    // Runs the wizard for the device with this id; 0 when the core has no such processor.
     static uint32_t ulRunDialog(uint32_t ulDeviceID);
 
     uint32_t ulGetResult() const { return m_ulResult; }
@@ -83,15 +84,16 @@ private:
     void hideCrossoverTab();
     void showCrossoverTab();
     bool bLinkingChanged() const;
-    std::array<uint8_t, 16> cGetLinkBytes() const;
+    CRoutingWizardTarget::LinkBytes cGetLinkBytes() const;
+    // The device the wizard was opened on, looked up again: null when it has gone meanwhile.
+    CRoutingWizardTarget* pcFindTarget() const;
 
     CCore& m_cCore;
     uint32_t m_ulDeviceID;
+    RoutingWizardSetup m_cSetup;
     uint32_t m_ulRoutingMode;
-    bool m_bLetteredOutputs;
-    bool m_b48dBTypes;
-    CLinkPartition m_cInputLinks{4};
-    CLinkPartition m_cOutputLinks{8};
+    CLinkPartition m_cInputLinks;
+    CLinkPartition m_cOutputLinks;
     XoverInfo m_cXover;
     bool m_bResetSettingsToDefault = false;
     bool m_bApplyXoverSettings = false;

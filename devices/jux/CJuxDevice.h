@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/CDSPDevice.h"
+#include "devices/CRoutingWizardTarget.h"
 #include "devices/JuxProcObjs.h"
 #include "devices/jux/JuxDeviceInfo.h"
 #include "devices/jux/JuxDeviceMemoryInfo.h"
@@ -10,8 +11,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CJuxControlPanel;
 
@@ -19,7 +22,7 @@ class CJuxControlPanel;
 // matrix into the outputs, and 8 network outputs. Inputs are channels 0-7 and outputs channels 8-15 on every
 // model. It holds the application's whole copy of one unit: the device information, the current settings image
 // with its memory information, and 100 presets.
-class CJuxDevice : public CDSPDevice
+class CJuxDevice : public CDSPDevice, public CRoutingWizardTarget
 {
 public:
     static constexpr uint32_t NUM_PRESETS = 100;
@@ -80,8 +83,13 @@ public:
     static constexpr int32_t CODE_PRESET_LIST = 18;
     static constexpr int32_t CODE_RECALL_OPTION = 19;
     static constexpr int32_t CODE_CHANNEL_NAME = 21;
+    static constexpr int32_t CODE_ROUTING_WIZARD = 22;
     static constexpr int32_t CODE_EMPTY_TEXT = 23;
+    static constexpr int32_t CODE_OPEN_PRESET_FILE = 24;
+    static constexpr int32_t CODE_SAVE_PRESET_FILE = 25;
     static constexpr int32_t CODE_RESET_SETTINGS = 26;
+    static constexpr int32_t CODE_SAVE_LIBRARY_FILE = 28;
+    static constexpr int32_t CODE_OPEN_LIBRARY_FILE = 29;
     static constexpr int32_t CODE_LINKED_NAMES = 30;
     // Set, the linked-names code starts the firmware upgrade as code 11 does.
     static constexpr int32_t CODE_FIRMWARE_AGAIN = CODE_LINKED_NAMES;
@@ -95,11 +103,25 @@ public:
     static constexpr int32_t CODE_NETWORK_OUT_CHANNEL = 40;
     static constexpr int32_t CODE_NETWORK_OUT_SOURCE = 41;
     static constexpr int32_t CODE_CONTACT_PRESET = 42;
+    static constexpr int32_t CODE_MODULE_LIBRARY = 43;
+    static constexpr int32_t CODE_LIBRARY_ENTRY = 44;
     static constexpr int32_t CODE_NETWORK_EDIT = 45;
     static constexpr int32_t CODE_IP_AUTOMATIC = 46;
     static constexpr int32_t CODE_IP_ADDRESS = 47;
     static constexpr int32_t CODE_IP_PREFIX = 48;
     static constexpr int32_t CODE_APPLY_NETWORK = 49;
+    // The channel menu's commands, as vPasteSettings takes them.
+    static constexpr uint32_t MENU_LOAD_OUTPUT_CHANNEL = 1;
+    static constexpr uint32_t MENU_SAVE_OUTPUT_CHANNEL = 2;
+    static constexpr uint32_t MENU_COPY_INPUT_CHANNEL = 3;
+    static constexpr uint32_t MENU_COPY_OUTPUT_CHANNEL = 4;
+    static constexpr uint32_t MENU_COPY_DEVICE = 5;
+    static constexpr uint32_t MENU_PASTE_INPUT_CHANNEL = 6;
+    static constexpr uint32_t MENU_PASTE_OUTPUT_CHANNEL = 7;
+    static constexpr uint32_t MENU_PASTE_DEVICE = 8;
+    static constexpr uint32_t MENU_PASTE_INPUT_EQ = 9;
+    static constexpr uint32_t MENU_PASTE_INPUT_DEQ = 10;
+    static constexpr uint32_t MENU_PASTE_OUTPUT_EQ = 11;
     // The preset-list index that reads and sets the selection.
     static constexpr uint32_t PRESET_LIST_SELECTION = 100;
     // Lock-mode bit of the lock word under which the restriction flags apply.
@@ -185,6 +207,17 @@ public:
     CXPString strGetChannelName(uint32_t ulChannel) override;
     bool bIsLocked() override { return m_cDeviceInfo.usGetLockCode() != 0; }
     void vEndRoutingWizard() override { m_bRoutingWizardActive = false; }
+    // The routing wizard on this device; local-matrix edits keep the routing mode while it runs.
+    void vRunRoutingWizard() override;
+    // The wizard offers the model's inputs and outputs, every mode, and the 48 dB crossover types at 48 kHz.
+    RoutingWizardSetup cGetRoutingWizardSetup() override;
+    LinkBytes aucGetLinkBytes() override;
+    // Mutes the outputs at once, then sets the crossover of the first outputs, the local matrix of the mode, the
+    // mode and the links; each link group takes its first channel's processing, and everything goes to the unit.
+    void vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const LinkBytes& aucLinks, const XoverInfo& cXover,
+                                     bool bApplyXover, bool bResetToDefault) override;
+    // Names the sixteen channels after the routing mode (none for a mode above 7) and sends the names.
+    void vAutoRenameChannels() override;
     // The last preset recalled or stored, from 0; NO_PRESET when none.
     uint32_t ulGetCurrentPreset() override;
     // Sets (non-zero) or clears the changed-since mark of the current preset. Setting it needs a current preset
@@ -212,6 +245,55 @@ public:
     void vDeletePreset(uint32_t ulPreset) override;
     // Default settings with every output muted, sent to the unit; no preset is current then.
     void vResetSettings() override;
+
+    // Module outputs (0-7, -1 none) of which no two are linked with each other.
+    bool bAreChannelsUnlinked(const CModuleChannelSelection& alSelection) override;
+    // Refuses linked outputs with a message; otherwise asks before the outputs and those linked with them are
+    // overwritten. True on OK.
+    bool bConfirmModuleLoad(const CModuleChannelSelection& alSelection) override;
+    // Loads the module's channels into the selected outputs with their locks and names, and into the outputs
+    // linked with them. Module data that does not read whole loads nothing.
+    void vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CModuleChannelSelection& alSelection,
+                     bool bCanExport) override;
+    // A module-library entry (Base64 module data): the channel-assignment window, then the library view closes.
+    void vLoadLibraryModule(const CXPString& strEntry);
+    // A link's first member's settings into this device or one channel, category by category unless the link
+    // flags leave a category out. Another family's device copies nothing.
+    void vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags) override;
+    void vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags) override;
+    // Copies a channel's blocks and level meter to another channel of the same kind; no lock, nothing sent.
+    void vCopyChannel(uint32_t ulFrom, uint32_t ulTo);
+    // The channel's copy and paste menu with the entries the lock restrictions and the clipboard allow.
+    void vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint& cPoint);
+    // A channel menu command (MENU_...) on the channel and the channels linked with it.
+    void vPasteSettings(uint32_t ulTag, uint32_t ulChannel) override;
+    // The library file ("pelmolib"): the hundred presets with their stored flags. A load that takes the presets
+    // sends each stored one and deletes the others on the unit, and answers true; a cut or damaged file, one of
+    // another version or one without a stored preset changes nothing and answers false.
+    void vSaveLibraryFile(const std::wstring& strPath);
+    bool vLoadLibraryFile(const std::wstring& strPath);
+    // The preset file ("pelmopre"): the current settings; a load that reads whole becomes the current settings.
+    void vSavePresetFile(const std::wstring& strPath);
+    void vLoadPresetFile(const std::wstring& strPath);
+    // The locked-preset file ("pelmolpre") of the copies the locked-preset window marked, with the password.
+    void vSaveLockedPresetFile(const std::wstring& strPath, JuxProcObjs& cImage, JuxDeviceMemoryInfo& cInfo,
+                               const CXPString& strPassword);
+    // The save command: a preset file, or with Shift held a locked preset of settings that carry no locks yet.
+    void vSavePresetFileAs();
+    // Loads a locked preset with its locks.
+    void vLoadLockedPresetFile(const std::wstring& strPath);
+    // Asks for the file's password and loads the preset without locks; true when it loaded.
+    bool bLoadLockedPresetWithPassword(const std::wstring& strPath);
+    // The output-channel file ("pelmoopc") of an output channel (8-15); a load goes into the channel and the
+    // outputs linked with it. A file of another version changes nothing.
+    void vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
+    void vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
+    // A Mok output-channel file ("mokopc") into the channel and the outputs linked with it; their second gains go
+    // to their defaults. The file's FIR coefficients are not taken, and the user is told when it names them.
+    void vImportMokOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
+    // Whether the lock restrictions forbid what restriction bit lBit guards (-1: nothing): the unit is locked
+    // with a PIN and its lock mode restricts the panel.
+    bool bIsRestricted(int32_t lBit) const;
 
     // Wall-panel targets: "<device name> - <preset name>", or "Invalid Preset" for a preset not stored.
     CXPString strGetPresetDescription(uint32_t ulPreset) override;
@@ -303,9 +385,6 @@ public:
     std::vector<uint8_t> m_achRemoteFileData;
 
 private:
-    // Whether the lock restrictions forbid what restriction bit lBit guards (-1: nothing): the unit is locked
-    // with a PIN and its lock mode restricts the panel.
-    bool bIsRestricted(int32_t lBit) const;
     // Whether a user's channel edit is refused: its block's edit or view bit applies, or it edits the network
     // matrix of a model without one.
     bool bIsRefused(const CControlMessage& cMessage, bool bUser) const;
@@ -333,6 +412,8 @@ private:
     void vHandlePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // The unit took a section a library load sent: the load's progress moves on.
+    void vHandleSectionTaken(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleNewCrossover();
     void vHandleNetworkNames(std::array<std::string, NUM_NETWORK_NAMES>& astrNames, uint32_t ulPage,
                              uint32_t ulPayloadLength, const uint8_t* pchPayload);
@@ -382,6 +463,27 @@ private:
     void vQueueNetworkNameRequests();
     // Runs the work on the panel on the main thread (see CDevice::vRunOnMainThread).
     void vRunOnPanel(std::function<void(CJuxControlPanel&)> fnWork);
+    enum class ELockedPresetRead
+    {
+        READ,
+        OTHER_VERSION,
+        CORRUPT
+    };
+    ELockedPresetRead eReadLockedPresetFile(const std::wstring& strPath, CXPString& strStoredPassword,
+                                            JuxDeviceMemoryInfo& cInfo, JuxProcObjs& cImage) const;
+    // Settings read from a file become the current settings and go to the unit; no preset is current then.
+    void vLoadCurrentSettings(const JuxDeviceMemoryInfo& cInfo, const JuxProcObjs& cImage);
+    // One routing-wizard request through the dispatcher: sent at once as a user's edit, or only into the copy.
+    void vDispatchWizardEdit(uint32_t ulChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
+                             int32_t lKind, int32_t lValue, bool bSendNow);
+    // The blocks of a source image's input or output (0-7) into one of this device's, by link categories.
+    void vCopyInputFrom(const JuxProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags);
+    void vCopyOutputFrom(const JuxProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags);
+    // The memory information a device copy takes: all but the sample rate and the routing mode.
+    static void vTakeMemoryInfo(JuxDeviceMemoryInfo& cTarget, const JuxDeviceMemoryInfo& cSource);
+    void vQueueSections(std::initializer_list<uint32_t> cSections);
+    // The channels of the channel's kind linked with it, itself included.
+    std::vector<uint32_t> vecLinkedChannels(uint32_t ulChannel) const;
 
     // Per preset of a read, the sections asked for and those that arrived (bit s = section s).
     std::array<uint16_t, NUM_PRESETS> m_ausSectionsRequested{};

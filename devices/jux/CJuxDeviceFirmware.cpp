@@ -31,6 +31,7 @@ void CJuxDevice::vRunFirmwareUpgrade()
 
 void CJuxDevice::vConnectionLost()
 {
+    vEndJuxLibraryProgress(*this);
     vEndFirmwareUploadOnLoss();
 }
 

@@ -8,6 +8,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/MeterLevel.h"
 #include "devices/SettingsSectionMessages.h"
+#include "devices/jux/JuxDeviceDialogs.h"
 #include "devices/jux/JuxSections.h"
 #include "panels/jux/CJuxControlPanel.h"
 
@@ -177,6 +178,9 @@ void CJuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
         break;
     case GET_PRESET_DATA:
         vHandlePresetData(ulPayloadLength, pchPayload);
+        break;
+    case SET_PRESET_DATA_BLOCK:
+        vHandleSectionTaken(ulPayloadLength, pchPayload);
         break;
     case DEVICE_STATUS:
         if (ulPayloadLength >= m_cDeviceStatus.size())
@@ -493,9 +497,21 @@ void CJuxDevice::vRefreshPageIfShown(uint32_t ulPage)
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 
+void CJuxDevice::vHandleSectionTaken(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    // While settings are read the counters belong to the read: a late reply must not keep it from ending.
+    if (ulPayloadLength < 8 || m_bLoadingSettings || m_ulLoadSteps == 0)
+        return;
+    ++m_ulLoadStepsDone;
+    const auto ulPercent = static_cast<uint32_t>(uint64_t{m_ulLoadStepsDone} * 100 / m_ulLoadSteps);
+    if (bSetJuxLibraryProgress(*this, ulPercent))
+        std::printf("Set preset data block %u, %u - %u\n", ulWord(pchPayload, 0), ulWord(pchPayload, 4), ulPercent);
+}
+
 void CJuxDevice::vGoOffline()
 {
     CDSPDevice::vGoOffline();
+    vEndJuxLibraryProgress(*this);
     {
         CDeviceLock cLock(m_cMutex);
         m_ulFireAlarmMute = 0;

@@ -7,7 +7,9 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/LimiterCoupling.h"
+#include "devices/jux/JuxDeviceDialogs.h"
 #include "panels/jux/CJuxControlPanel.h"
+#include "platform/CPlatformServices.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -510,6 +512,36 @@ void CJuxDevice::vSetDeviceParameter(const CControlMessage& cMessage)
         m_cNetworkEdit.ucIPPrefixLength = static_cast<uint8_t>(lValue);
         vRedrawPanel();
         break;
+    // The wizard and the file panels wait for the user, which the dispatcher's hold on the device must not.
+    case CODE_ROUTING_WIZARD:
+        vRunAfterRelease([](CDevice& cDevice) { cDevice.vRunRoutingWizard(); });
+        break;
+    case CODE_OPEN_PRESET_FILE:
+        vRunAfterRelease([](CDevice& cDevice) { bOpenJuxPresetFile(static_cast<CJuxDevice&>(cDevice)); });
+        break;
+    case CODE_SAVE_PRESET_FILE:
+        vRunAfterRelease([](CDevice& cDevice) { static_cast<CJuxDevice&>(cDevice).vSavePresetFileAs(); });
+        break;
+    case CODE_SAVE_LIBRARY_FILE:
+        vRunAfterRelease([](CDevice& cDevice) { bSaveJuxLibraryFileAs(static_cast<CJuxDevice&>(cDevice)); });
+        break;
+    case CODE_OPEN_LIBRARY_FILE:
+        vRunAfterRelease([](CDevice& cDevice) { bOpenJuxLibraryFile(static_cast<CJuxDevice&>(cDevice)); });
+        break;
+    case CODE_MODULE_LIBRARY:
+        vRunOnPanel(
+            [](CJuxControlPanel& cPanel)
+            {
+                cPanel.vSetLibraryViewShown(!cPanel.bIsLibraryViewShown());
+                cPanel.vSetPage(CJuxControlPanel::PAGE_OUTPUTS);
+            });
+        vRedrawPanel();
+        break;
+    case CODE_LIBRARY_ENTRY:
+        // The channel-assignment window waits for the user, which the dispatcher's hold on the device must not.
+        vRunAfterRelease([strEntry = cMessage.m_strText](CDevice& cDevice)
+                         { static_cast<CJuxDevice&>(cDevice).vLoadLibraryModule(strEntry); });
+        break;
     case CODE_APPLY_NETWORK:
         // Its message box waits for the user, which the dispatcher's hold on the device must not.
         vRunAfterRelease([](CDevice& cDevice) { static_cast<CJuxDevice&>(cDevice).vApplyNetworkSettings(); });
@@ -557,6 +589,24 @@ void CJuxDevice::vApplyNetworkSettings()
     std::memcpy(aucPayload + 1, m_cDeviceInfo.aucIPAddress, 4);
     aucPayload[5] = m_cDeviceInfo.ucIPPrefixLength;
     vAddCommsMessage(pcDeviceMessage(SET_IP_CONFIG, aucPayload, sizeof(aucPayload)));
+}
+
+void CJuxDevice::vSavePresetFileAs()
+{
+    if (!cWindowServices().bIsShiftKeyDown())
+    {
+        bSaveJuxPresetFileAs(*this);
+        return;
+    }
+    bool bLocked = false;
+    {
+        CDeviceLock cLock(m_cMutex);
+        bLocked = m_cProcObjs.bHasLockedParameters();
+    }
+    if (bLocked)
+        bShowMessageBox("Cannot re-lock a preset with locked parameters", 0);
+    else
+        bSaveJuxLockedPresetFileAs(*this);
 }
 
 void CJuxDevice::vRedrawPanel()

@@ -1,7 +1,19 @@
 #include "devices/jux/JuxDeviceDialogs.h"
 
+#include "core/CClipboardRecords.h"
+#include "core/CCore.h"
 #include "core/CFirmwareDialogSlot.h"
+#include "core/CLockedPresetEditor.h"
+#include "core/CProgressDialogSlot.h"
+#include "devices/ModuleInfo.h"
 #include "devices/jux/CJuxDevice.h"
+#include "platform/CPlatformServices.h"
+
+#include <algorithm>
+#include <climits>
+#include <initializer_list>
+#include <memory>
+#include <optional>
 
 namespace
 {
@@ -10,6 +22,23 @@ CFirmwareDialogSlot& cFirmwareDialog()
 {
     static CFirmwareDialogSlot s_cSlot(EFirmwareHeaderLayout::REVERSED_BITS);
     return s_cSlot;
+}
+
+CProgressDialogSlot& cLibrarySheet()
+{
+    static CProgressDialogSlot s_cSlot;
+    return s_cSlot;
+}
+
+std::wstring strSavePath(const char* pchType)
+{
+    return cWindowServices().strRunSavePanel({{pchType}, std::string("Untitled.") + pchType});
+}
+
+bool bEndsWith(const std::wstring& strPath, const std::wstring& strEnd)
+{
+    return strPath.size() >= strEnd.size() &&
+           strPath.compare(strPath.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
 }
 } // namespace
 
@@ -21,4 +50,167 @@ uint32_t ulRunJuxFirmwareDialog(CJuxDevice& cDevice, const std::wstring& strPath
 bool bSetJuxFirmwareProgress(uint32_t ulValue)
 {
     return cFirmwareDialog().bUpdateProgressBar(ulValue);
+}
+
+void vShowJuxChannelContextMenu(CJuxDevice& cDevice, uint32_t ulChannel)
+{
+    const auto fnOpen = [&cDevice](std::initializer_list<int32_t> cBits)
+    {
+        for (const int32_t lBit : cBits)
+            if (cDevice.bIsRestricted(lBit))
+                return false;
+        return true;
+    };
+    constexpr uint32_t TYPE_WITH_DEVICE_COPIES = 508;
+    const bool bDeviceOpen = fnOpen({11}) && (cDevice.m_ulDeviceType == TYPE_WITH_DEVICE_COPIES || fnOpen({17}));
+    const bool bCopyInput = fnOpen({1, 3, 5, 7, 9, 22});
+    const bool bPasteInput = fnOpen({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 22});
+    const bool bCopyOutput = fnOpen({13, 15, 19, 21, 23, 25});
+    const bool bPasteOutput = fnOpen({12, 13, 14, 15, 18, 19, 20, 21, 23, 24, 25});
+    const bool bCopyDevice = bCopyInput && bCopyOutput && bDeviceOpen;
+    const bool bPasteDevice = bPasteInput && bPasteOutput && bDeviceOpen && fnOpen({10});
+    const int32_t lKind = cDevice.m_pcCore->m_cJuxClipboard.m_lKind;
+    const int32_t lMokKind = cDevice.m_pcCore->m_cMokClipboard.m_lKind;
+
+    CPopupMenuRequest cMenu{"Contextual Menu", {}};
+    const auto fnItem = [&cMenu](bool bShown, const char* pchText, uint32_t ulTag)
+    {
+        if (bShown)
+            cMenu.cItems.push_back({pchText, static_cast<int32_t>(ulTag)});
+    };
+    if (ulChannel < cDevice.ulGetNumInputs())
+    {
+        fnItem(bCopyInput, "Copy Input Channel", CJuxDevice::MENU_COPY_INPUT_CHANNEL);
+        const bool bInputCopied = lKind == CLIPBOARD_INPUT_CHANNEL;
+        fnItem(bInputCopied && bPasteInput, "Paste Input Channel", CJuxDevice::MENU_PASTE_INPUT_CHANNEL);
+        fnItem(bInputCopied && fnOpen({2, 3}), "Paste Input Channel EQ Only", CJuxDevice::MENU_PASTE_INPUT_EQ);
+        fnItem(bInputCopied && fnOpen({4, 5}), "Paste Input Channel DEQ Only", CJuxDevice::MENU_PASTE_INPUT_DEQ);
+    }
+    else if (ulChannel >= JuxProcObjs::NUM_INPUTS && ulChannel < CJuxDevice::MAX_CHANNELS)
+    {
+        fnItem(bPasteOutput, "Load Output Channel Settings", CJuxDevice::MENU_LOAD_OUTPUT_CHANNEL);
+        fnItem(bCopyOutput, "Save Output Channel Settings", CJuxDevice::MENU_SAVE_OUTPUT_CHANNEL);
+        if (bCopyOutput)
+            cMenu.cItems.push_back({"", 0});
+        fnItem(bCopyOutput, "Copy Output Channel", CJuxDevice::MENU_COPY_OUTPUT_CHANNEL);
+        fnItem(bPasteOutput && (lKind == CLIPBOARD_OUTPUT_CHANNEL || lMokKind == CLIPBOARD_OUTPUT_CHANNEL),
+               "Paste Output Channel", CJuxDevice::MENU_PASTE_OUTPUT_CHANNEL);
+        fnItem(fnOpen({14, 15}) && lKind == CLIPBOARD_OUTPUT_CHANNEL, "Paste Output Channel EQ + Xover Only",
+               CJuxDevice::MENU_PASTE_OUTPUT_EQ);
+    }
+    if (ulChannel < cDevice.ulGetNumInputs() || ulChannel >= JuxProcObjs::NUM_INPUTS)
+    {
+        fnItem(bCopyDevice, "Copy Device", CJuxDevice::MENU_COPY_DEVICE);
+        fnItem(bPasteDevice && lKind == CLIPBOARD_DEVICE, "Paste Device", CJuxDevice::MENU_PASTE_DEVICE);
+    }
+    if (const std::optional<int32_t> lTag = cWindowServices().lRunPopupMenu(cMenu))
+        cDevice.vPasteSettings(static_cast<uint32_t>(*lTag), ulChannel);
+}
+
+uint32_t ulRunJuxModuleAssignDialog(CJuxDevice& cDevice, std::vector<uint8_t> vecData, const ModuleInfo& cInfo,
+                                    bool bCanExport)
+{
+    return cWindowServices().ulRunModuleChannelAssign(
+        cMakeModuleAssignRequest(cDevice.m_ulDeviceID, cInfo, std::move(vecData), L"", bCanExport));
+}
+
+void vOpenJuxOutputChannelFile(CJuxDevice& cDevice, uint32_t ulChannel)
+{
+    const std::wstring strPath = cWindowServices().strRunOpenPanel({{"pelmoopc", "mokopc"}, {}});
+    if (bEndsWith(strPath, L".pelmoopc"))
+        cDevice.vLoadOutputChannelFile(ulChannel, strPath);
+    else if (bEndsWith(strPath, L".mokopc"))
+        cDevice.vImportMokOutputChannelFile(ulChannel, strPath);
+}
+
+void vSaveJuxOutputChannelFileAs(CJuxDevice& cDevice, uint32_t ulChannel)
+{
+    const std::wstring strPath = strSavePath("pelmoopc");
+    if (!strPath.empty())
+        cDevice.vSaveOutputChannelFile(ulChannel, strPath);
+}
+
+bool bSaveJuxLibraryFileAs(CJuxDevice& cDevice)
+{
+    const std::wstring strPath = strSavePath("pelmolib");
+    if (strPath.empty())
+        return false;
+    cDevice.vSaveLibraryFile(strPath);
+    return true;
+}
+
+bool bSaveJuxPresetFileAs(CJuxDevice& cDevice)
+{
+    const std::wstring strPath = strSavePath("pelmopre");
+    if (strPath.empty())
+        return false;
+    cDevice.vSavePresetFile(strPath);
+    return true;
+}
+
+bool bSaveJuxLockedPresetFileAs(CJuxDevice& cDevice)
+{
+    std::unique_ptr<JuxProcObjs> pcImage;
+    JuxDeviceMemoryInfo cInfo{};
+    {
+        CDeviceLock cLock(cDevice.m_cMutex);
+        pcImage = std::make_unique<JuxProcObjs>(cDevice.m_cProcObjs);
+        cInfo = cDevice.m_cMemoryInfo;
+    }
+    CLockedPresetEditor cEditor(cDevice, *pcImage, cInfo);
+    const CLockedPresetAnswer cAnswer = cWindowServices().cRunLockedPresetDialog(cEditor);
+    if (!cAnswer.bSaved)
+        return false;
+    const std::wstring strPath = strSavePath("pelmolpre");
+    if (strPath.empty())
+        return false;
+    cDevice.vSaveLockedPresetFile(strPath, *pcImage, cInfo, CXPString(cAnswer.strPassword));
+    return true;
+}
+
+bool bOpenJuxLibraryFile(CJuxDevice& cDevice)
+{
+    const std::wstring strPath = cWindowServices().strRunOpenPanel({{"pelmolib"}, {}});
+    if (!bEndsWith(strPath, L".pelmolib"))
+        return !strPath.empty();
+    // Armed before the sections go: the unit may take all of them before the sheet shows.
+    cLibrarySheet().vArm(cDevice.m_ulDeviceID);
+    if (cDevice.vLoadLibraryFile(strPath) && cDevice.m_bOnline)
+        cLibrarySheet().ulRun();
+    else
+        cLibrarySheet().vDisarm();
+    return true;
+}
+
+bool bSetJuxLibraryProgress(const CJuxDevice& cDevice, uint32_t ulPercent)
+{
+    // Another device's replies never move this device's sheet.
+    return cLibrarySheet().bIsRunningFor(cDevice.m_ulDeviceID) &&
+           cLibrarySheet().bSetPercent(static_cast<int32_t>(std::min<uint32_t>(ulPercent, INT32_MAX)));
+}
+
+void vEndJuxLibraryProgress(const CJuxDevice& cDevice)
+{
+    cLibrarySheet().vAbandon(cDevice.m_ulDeviceID);
+}
+
+bool bOpenJuxPresetFile(CJuxDevice& cDevice)
+{
+    const bool bShift = cWindowServices().bIsShiftKeyDown();
+    CFilePanelRequest cRequest{{"pelmopre"}, {}};
+    if (cDevice.bSupportsLockedPresetFiles())
+        cRequest.cFileTypes.emplace_back("pelmolpre");
+    const std::wstring strPath = cWindowServices().strRunOpenPanel(cRequest);
+    if (strPath.empty())
+        return false;
+    if (bEndsWith(strPath, L".pelmopre"))
+        cDevice.vLoadPresetFile(strPath);
+    else if (bEndsWith(strPath, L".pelmolpre"))
+    {
+        if (bShift)
+            cDevice.bLoadLockedPresetWithPassword(strPath);
+        else
+            cDevice.vLoadLockedPresetFile(strPath);
+    }
+    return true;
 }

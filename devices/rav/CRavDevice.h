@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/CDSPDevice.h"
+#include "devices/CRoutingWizardTarget.h"
 #include "devices/RavProcObjs.h"
 #include "devices/XoverInfo.h"
 #include "devices/rav/RavDeviceInfo.h"
@@ -21,7 +22,7 @@ class CRavControlPanel;
 // A Rav processor: four inputs, six or eight outputs, twelve channel slots, a 4 x 8 mix matrix. It holds the
 // application's whole copy of one unit: the device information, the current settings image with its memory
 // information, and 100 presets (an image and a memory-information record each; the application offers 30).
-class CRavDevice : public CDSPDevice
+class CRavDevice : public CDSPDevice, public CRoutingWizardTarget
 {
 public:
     static constexpr uint32_t MAX_CHANNELS = RavProcObjs::NUM_CHANNELS;
@@ -113,7 +114,7 @@ public:
     // The level, and whether it is above -1 dB.
     bool bGetChannelMeterLevel(uint32_t ulChannel, float& fLevel) override;
     // Names every channel after the current routing mode and sends the names; an unknown mode changes nothing.
-    void vAutoRenameChannels();
+    void vAutoRenameChannels() override;
     // Going offline also redraws the control panel when it is open.
     void vGoOffline() override;
 
@@ -177,8 +178,12 @@ public:
     void vSendChannelNamesAndLinks();
     // The routing wizard's result: mode 0 to 7, sixteen link bytes (inputs A to D, then outputs 1 to 8), the
     // crossover with whether to apply it, and whether to reset the processing to its defaults first.
-    void vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const std::array<uint8_t, 16>& aucLinks,
-                                     const XoverInfo& cXover, bool bApplyXover, bool bResetToDefault);
+    void vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const LinkBytes& aucLinks, const XoverInfo& cXover,
+                                     bool bApplyXover, bool bResetToDefault) override;
+    // The wizard offers four inputs, the model's outputs (six on lettered models, with the modes meant for them)
+    // and the 48 dB crossover types at 48 kHz.
+    RoutingWizardSetup cGetRoutingWizardSetup() override;
+    LinkBytes aucGetLinkBytes() override;
     // Copies one channel's processing (gain, delay, meter reading, EQ, filters, dynamic EQ and compressor or
     // limiter) onto another of its kind inside the current settings; crosspoints and names stay. Sends nothing;
     // the caller holds the device mutex.

@@ -4,10 +4,11 @@
 #include "core/CCore.h"
 #include "devices/CDeviceMutex.h"
 #include "devices/CrossoverLayout.h"
+#include "devices/RoutingModes.h"
 #include "panels/rav/CRavControlPanel.h"
 #include "platform/CPlatformServices.h"
 
-#include <optional>
+#include <algorithm>
 
 namespace
 {
@@ -21,30 +22,6 @@ constexpr int32_t GAIN_LEVEL = 0;
 constexpr int32_t GAIN_MUTE = 1;
 constexpr uint32_t ROUTING_MIX_MATRIX = 0;
 constexpr uint32_t ROUTING_FREE = 1;
-
-// The input that feeds output o (from 0) in a routing mode with a fixed routing; none for the free modes and
-// for an unknown code, which mutes every crosspoint.
-std::optional<uint32_t> ulGetFeedingInput(uint32_t ulMode, uint32_t ulOutput)
-{
-    const uint32_t ulAux = ulOutput % 2 == 0 ? 2 : 3;
-    switch (ulMode)
-    {
-    case 2:
-        return 0;
-    case 3:
-        return ulOutput < 4 ? 0 : 1;
-    case 4:
-        return ulOutput / 2;
-    case 5:
-        return ulOutput < 3 ? 0 : ulOutput < 6 ? 1 : ulAux;
-    case 6:
-        return ulOutput < 3 ? 0 : 1;
-    case 7:
-        return ulOutput < 2 ? 0 : ulOutput < 4 ? 1 : ulAux;
-    default:
-        return std::nullopt;
-    }
-}
 } // namespace
 
 void CRavDevice::vDispatchWizardEdit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
@@ -81,8 +58,35 @@ void CRavDevice::vCopyToLinkedChannels()
     fnCopyGroup(NUM_INPUTS, ulGetNumOutputs());
 }
 
-void CRavDevice::vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const std::array<uint8_t, 16>& aucLinks,
-                                             const XoverInfo& cXover, bool bApplyXover, bool bResetToDefault)
+RoutingWizardSetup CRavDevice::cGetRoutingWizardSetup()
+{
+    constexpr uint32_t LETTERED_OUTPUTS = 6;
+    // Lettered models have the six-output crossovers (modes 6 and 7); the others modes 2 to 5.
+    constexpr uint32_t LETTERED_MODES = 0xC3;
+    constexpr uint32_t OTHER_MODES = 0x3F;
+    CDeviceLock cLock(m_cMutex);
+    RoutingWizardSetup cSetup;
+    cSetup.ulRoutingMode = m_cMemoryInfo.ucRoutingMode;
+    cSetup.cInputMasks.assign(m_cMemoryInfo.ucLinkMasks, m_cMemoryInfo.ucLinkMasks + NUM_INPUTS);
+    cSetup.cOutputMasks.assign(m_cMemoryInfo.ucLinkMasks + NUM_INPUTS, m_cMemoryInfo.ucLinkMasks + MAX_CHANNELS);
+    cSetup.ulInputsShown = NUM_INPUTS;
+    cSetup.ulOutputsShown = bHasLetteredOutputs() ? LETTERED_OUTPUTS : MAX_OUTPUTS;
+    cSetup.ulFirstOutputByte = NUM_INPUTS;
+    cSetup.ulModesOffered = bHasLetteredOutputs() ? LETTERED_MODES : OTHER_MODES;
+    cSetup.b48dBTypes = m_cDeviceInfo.ulSampleRate == 48000;
+    return cSetup;
+}
+
+CRoutingWizardTarget::LinkBytes CRavDevice::aucGetLinkBytes()
+{
+    CDeviceLock cLock(m_cMutex);
+    LinkBytes aucLinks{};
+    std::copy(m_cMemoryInfo.ucLinkMasks, m_cMemoryInfo.ucLinkMasks + MAX_CHANNELS, aucLinks.begin());
+    return aucLinks;
+}
+
+void CRavDevice::vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const LinkBytes& aucLinks, const XoverInfo& cXover,
+                                             bool bApplyXover, bool bResetToDefault)
 {
     const uint32_t ulInputs = ulGetNumInputs();
     if (bResetToDefault)
@@ -98,13 +102,16 @@ void CRavDevice::vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const std::
     // Every output goes quiet first, at once, and stays so: the new routing may feed it something else.
     const uint32_t ulOutputs = ulGetNumOutputs();
     for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
-        vDispatchWizardEdit(static_cast<int32_t>(ulInputs + ulOutput), OBJECT_GAIN, GAIN_MUTE, 0, 0, VALUE_FLAG, 1, true);
+        vDispatchWizardEdit(static_cast<int32_t>(ulInputs + ulOutput), OBJECT_GAIN, GAIN_MUTE, 0, 0, VALUE_FLAG, 1,
+                            true);
     const uint32_t ulWays = ulGetCrossoverWays(ulRoutingMode);
     if (bApplyXover && ulWays > 0)
     {
         auto fnOutput = [&](uint32_t ulWay, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lKind,
-                            int32_t lValue)
-        { vDispatchWizardEdit(static_cast<int32_t>(ulInputs + ulWay), lObject, lParameter, lIndex, 0, lKind, lValue, false); };
+                            int32_t lValue) {
+            vDispatchWizardEdit(static_cast<int32_t>(ulInputs + ulWay), lObject, lParameter, lIndex, 0, lKind, lValue,
+                                false);
+        };
         for (uint32_t ulWay = 0; ulWay < ulWays; ++ulWay)
         {
             fnOutput(ulWay, OBJECT_FILTER, FILTER_FREQUENCY, FILTER_CROSSOVER_HIGH_PASS, VALUE_FREQUENCY,
@@ -139,8 +146,7 @@ void CRavDevice::vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const std::
             const auto lInput = static_cast<int32_t>(ulInput);
             if (ulRoutingMode != ROUTING_FREE)
             {
-                const std::optional<uint32_t> ulFeeding = ulGetFeedingInput(ulRoutingMode, ulOutput);
-                const bool bFed = ulFeeding.has_value() && *ulFeeding == ulInput;
+                const bool bFed = bRoutingModeFeeds(ulRoutingMode, ulInput, ulOutput);
                 vDispatchWizardEdit(lChannel, OBJECT_MATRIX, GAIN_MUTE, lDevice, lInput, VALUE_FLAG, bFed ? 0 : 1,
                                     false);
             }

@@ -342,7 +342,6 @@ public:
     TarskProcObjs m_cCurrentProcObjs;
 
 private:
-    struct OutputChannelBlocks;
     bool bReadLockedPresetFile(const std::wstring& strPath, CXPString& strStoredPassword, TarskDeviceMemoryInfo& cInfo,
                                TarskProcObjs& cImage) const;
     CXPString strDescribePoint(uint32_t ulChannel, uint32_t ulIndex, uint32_t ulObject, const char* pchInvalid);

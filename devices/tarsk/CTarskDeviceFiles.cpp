@@ -8,6 +8,7 @@
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/OutputChannelBlocks.h"
 #include "devices/ProcObjsArchive.h"
 #include "devices/SettingsFileAlerts.h"
 #include "panels/tarsk/CTarskControlPanel.h"
@@ -33,57 +34,31 @@ bool bReadSettings(CXPArchive& cArchive, TarskDeviceMemoryInfo& cInfo, TarskProc
 
 } // namespace
 
-// The blocks of one output channel as its file holds them.
-struct CTarskDevice::OutputChannelBlocks
+namespace
 {
-    CGainObj cGain;
-    CDelayObj cDelay;
-    CLimiterObj cLimiter;
-    std::array<CFilterObj, TarskProcObjs::EQ_BANDS> acEQ;
-    CFilterObj cHighPass;
-    CFilterObj cLowPass;
-    CGainObj cEQGain;
+void vTakeOutput(OutputChannelBlocks& cBlocks, const TarskProcObjs& cImage, uint32_t ulOutput)
+{
+    cBlocks.cGain = cImage.m_acOutputGain[ulOutput];
+    cBlocks.cDelay = cImage.m_acDelay[ulOutput];
+    cBlocks.cLimiter = cImage.m_acLimiter[ulOutput];
+    cBlocks.acEQ = cImage.m_acEQ[ulOutput];
+    cBlocks.cHighPass = cImage.m_acHighPass[ulOutput];
+    cBlocks.cLowPass = cImage.m_acLowPass[ulOutput];
+    cBlocks.cSecondGain = cImage.m_acEQGain[ulOutput];
+}
 
-    void vTake(const TarskProcObjs& cImage, uint32_t ulOutput)
-    {
-        cGain = cImage.m_acOutputGain[ulOutput];
-        cDelay = cImage.m_acDelay[ulOutput];
-        cLimiter = cImage.m_acLimiter[ulOutput];
-        acEQ = cImage.m_acEQ[ulOutput];
-        cHighPass = cImage.m_acHighPass[ulOutput];
-        cLowPass = cImage.m_acLowPass[ulOutput];
-        cEQGain = cImage.m_acEQGain[ulOutput];
-    }
-    void vGive(TarskProcObjs& cImage, uint32_t ulOutput, bool bWithEQGain) const
-    {
-        cImage.m_acOutputGain[ulOutput] = cGain;
-        cImage.m_acDelay[ulOutput] = cDelay;
-        cImage.m_acLimiter[ulOutput] = cLimiter;
-        cImage.m_acEQ[ulOutput] = acEQ;
-        cImage.m_acHighPass[ulOutput] = cHighPass;
-        cImage.m_acLowPass[ulOutput] = cLowPass;
-        if (bWithEQGain)
-            cImage.m_acEQGain[ulOutput] = cEQGain;
-    }
-    void vSerialise(CXPArchive& cArchive, bool bWithEQGain)
-    {
-        cGain.vSerialise(cArchive);
-        cDelay.vSerialise(cArchive);
-        cLimiter.vSerialise(cArchive);
-        for (CFilterObj& cBand : acEQ)
-            cBand.vSerialise(cArchive);
-        cHighPass.vSerialise(cArchive);
-        cLowPass.vSerialise(cArchive);
-        if (bWithEQGain)
-            cEQGain.vSerialise(cArchive);
-    }
-    bool bIsValid() const
-    {
-        const auto fnValid = [](const CProcObj& cBlock) { return cBlock.bIsValid(); };
-        return cGain.bIsValid() && cDelay.bIsValid() && cLimiter.bIsValid() && cHighPass.bIsValid() &&
-               cLowPass.bIsValid() && cEQGain.bIsValid() && std::all_of(acEQ.begin(), acEQ.end(), fnValid);
-    }
-};
+void vGiveOutput(const OutputChannelBlocks& cBlocks, TarskProcObjs& cImage, uint32_t ulOutput, bool bWithEQGain)
+{
+    cImage.m_acOutputGain[ulOutput] = cBlocks.cGain;
+    cImage.m_acDelay[ulOutput] = cBlocks.cDelay;
+    cImage.m_acLimiter[ulOutput] = cBlocks.cLimiter;
+    cImage.m_acEQ[ulOutput] = cBlocks.acEQ;
+    cImage.m_acHighPass[ulOutput] = cBlocks.cHighPass;
+    cImage.m_acLowPass[ulOutput] = cBlocks.cLowPass;
+    if (bWithEQGain)
+        cImage.m_acEQGain[ulOutput] = cBlocks.cSecondGain;
+}
+} // namespace
 
 void CTarskDevice::vWriteLibraryFile(const std::wstring& strPath)
 {
@@ -242,7 +217,7 @@ void CTarskDevice::vWriteOutputChannelFile(uint32_t ulOutput, const std::wstring
     auto pcBlocks = std::make_unique<OutputChannelBlocks>();
     {
         CDeviceLock cLock(m_cMutex);
-        pcBlocks->vTake(m_cCurrentProcObjs, ulOutput);
+        vTakeOutput(*pcBlocks, m_cCurrentProcObjs, ulOutput);
     }
     CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
     int32_t lVersion = OUTPUT_CHANNEL_VERSION;
@@ -266,7 +241,7 @@ void CTarskDevice::vReadOutputChannelFile(uint32_t ulOutput, const std::wstring&
     auto pcBlocks = std::make_unique<OutputChannelBlocks>();
     {
         CDeviceLock cLock(m_cMutex);
-        pcBlocks->vTake(m_cCurrentProcObjs, ulOutput);
+        vTakeOutput(*pcBlocks, m_cCurrentProcObjs, ulOutput);
     }
     if (cArchive.bIsGood())
         pcBlocks->vSerialise(cArchive, bWithEQGain);
@@ -279,7 +254,7 @@ void CTarskDevice::vReadOutputChannelFile(uint32_t ulOutput, const std::wstring&
         CDeviceLock cLock(m_cMutex);
         for (uint32_t ulMember = 0; ulMember < NUM_OUTPUTS; ++ulMember)
             if (bIsOutputLinked(ulOutput, ulMember))
-                pcBlocks->vGive(m_cCurrentProcObjs, ulMember, bWithEQGain);
+                vGiveOutput(*pcBlocks, m_cCurrentProcObjs, ulMember, bWithEQGain);
         for (const uint32_t ulSection : {6u, 7u, 8u, 9u, 0u})
             vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
     }

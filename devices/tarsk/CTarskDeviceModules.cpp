@@ -4,42 +4,23 @@
 
 #include "core/CCore.h"
 #include "core/CModuleLibrary.h"
-#include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/ModuleInfo.h"
-#include "devices/WuxOutputLimits.h"
-#include "devices/WuxOutputProcObjs.h"
+#include "devices/ModuleOutputChannels.h"
 #include "devices/tarsk/TarskDeviceDialogs.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
 
 namespace
 {
-// The module data's length word and data version come before the description.
-constexpr uint32_t MODULE_HEADER_BYTES = 8;
 constexpr int32_t MODULE_LIMITER_LEVEL_OFFSET = 2200;
-// Module limiter parameters and the Tarsk limiter parameters they set.
-constexpr std::array<std::pair<int32_t, int32_t>, 6> LIMITER_PARAMETERS = {
-    {{1, 0}, {2, 1}, {3, 2}, {7, 3}, {8, 4}, {11, 5}}};
-// Lock word bits of the module limits that lock a Tarsk block.
-constexpr uint32_t GAIN_LOCK_BITS[3] = {0x80000012, 0x80000024, 0x80000048};
-constexpr uint32_t DELAY_LOCKS = 0x80000006;
-constexpr uint32_t CROSSOVER_LOCKS = 0x8000007E;
-constexpr uint32_t LIMITER_LOCKS = 0x8AA8D544;
-constexpr uint32_t BAND_LOCKS = 0x80001FF8;
-constexpr uint8_t LOCKED = 0x80;
-
-uint8_t ucLockByte(uint32_t ulLockWord, uint32_t ulMask)
-{
-    return (ulLockWord & ulMask) != 0 ? LOCKED : 0;
-}
 
 // The selected outputs, each once, in selection order; entries outside the outputs select nothing.
 std::vector<uint32_t> vecSelected(const CModuleChannelSelection& alSelection)
@@ -83,70 +64,28 @@ bool CTarskDevice::bConfirmModuleLoad(const CModuleChannelSelection& alSelection
 void CTarskDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CModuleChannelSelection& alSelection,
                                bool)
 {
-    if (pchData == nullptr || ulSize < MODULE_HEADER_BYTES)
-        return;
     // The whole module is read before anything changes: one that does not read whole loads nothing.
-    CXPArchive cArchive(pchData + MODULE_HEADER_BYTES, ulSize - MODULE_HEADER_BYTES);
-    ModuleInfo cInfo;
-    vSerialiseModuleInfo(cInfo, cArchive);
-    const uint32_t ulChannels = cArchive.bIsGood() ? std::min(cInfo.m_ulNumChannels, ModuleInfo::MAX_CHANNELS) : 0;
-    std::vector<WuxOutputLimits> vecLimits(ulChannels);
-    for (WuxOutputLimits& cLimits : vecLimits)
-        cLimits.vSerialise(cArchive);
-    auto pcChannels = std::make_unique<std::vector<WuxOutputProcObjs>>(ulChannels);
-    for (WuxOutputProcObjs& cChannel : *pcChannels)
-    {
-        cChannel.vSetDefaults();
-        cChannel.m_cLimiter.vApplyLevelOffset(MODULE_LIMITER_LEVEL_OFFSET);
-        cChannel.vSerialise(cArchive);
-    }
-    if (!cArchive.bIsGood() || ulChannels == 0)
+    const std::optional<ModuleOutputChannels> oModule =
+        oReadModuleOutputChannels(pchData, ulSize, [](uint32_t) { return MODULE_LIMITER_LEVEL_OFFSET; });
+    if (!oModule)
         return;
     {
         CDeviceLock cLock(m_cMutex);
         TarskProcObjs& cImage = m_cCurrentProcObjs;
         std::vector<std::pair<uint32_t, uint32_t>> vecTargets;
-        for (uint32_t ulChannel = 0; ulChannel < ulChannels; ++ulChannel)
+        for (uint32_t ulChannel = 0; ulChannel < oModule->vecChannels.size(); ++ulChannel)
             if (alSelection[ulChannel] >= 0 && alSelection[ulChannel] < static_cast<int32_t>(NUM_OUTPUTS))
                 vecTargets.emplace_back(ulChannel, static_cast<uint32_t>(alSelection[ulChannel]));
         for (const auto& [ulChannel, ulOutput] : vecTargets)
-        {
-            const WuxOutputProcObjs& cChannel = (*pcChannels)[ulChannel];
-            cImage.m_acOutputGain[ulOutput] = cChannel.m_cGain;
-            cImage.m_acDelay[ulOutput] = cChannel.m_cDelay;
-            cImage.m_acHighPass[ulOutput] = cChannel.m_cHighPass;
-            cImage.m_acLowPass[ulOutput] = cChannel.m_cLowPass;
-            for (const auto& [lFrom, lTo] : LIMITER_PARAMETERS)
-            {
-                CControlMessage cValue =
-                    cChannel.m_cLimiter.cGetParameter(CControlMessage(CControlBinding(0, 0, 0, lFrom, 0, 0)));
-                cValue.m_lParameter = lTo;
-                cImage.m_acLimiter[ulOutput].pcSetParameter(cValue, false);
-            }
-            for (uint32_t ulBand = 0; ulBand < TarskProcObjs::EQ_BANDS; ++ulBand)
-                cImage.m_acEQ[ulOutput][ulBand] = static_cast<const CFilterObj&>(cChannel.m_acEQ[ulBand]);
-        }
-        for (const auto& [ulChannel, ulOutput] : vecTargets)
-        {
-            const WuxOutputLimits& cLimits = vecLimits[ulChannel];
-            uint8_t ucGainLock = 0;
-            for (uint32_t ulBit = 0; ulBit < std::size(GAIN_LOCK_BITS); ++ulBit)
-                if ((cLimits.m_cLevel.m_ulLockWord & GAIN_LOCK_BITS[ulBit]) != 0)
-                    ucGainLock |= static_cast<uint8_t>(1u << ulBit);
-            cImage.m_acOutputGain[ulOutput].vSetLockByte(ucGainLock);
-            cImage.m_acDelay[ulOutput].vSetLockByte(ucLockByte(cLimits.m_cDelay.m_ulLockWord, DELAY_LOCKS));
-            cImage.m_acHighPass[ulOutput].vSetLockByte(ucLockByte(cLimits.m_cHighPass.m_ulLockWord, CROSSOVER_LOCKS));
-            cImage.m_acLowPass[ulOutput].vSetLockByte(ucLockByte(cLimits.m_cLowPass.m_ulLockWord, CROSSOVER_LOCKS));
-            cImage.m_acLimiter[ulOutput].vSetLockByte(ucLockByte(cLimits.m_cLimiter.m_ulLockWord, LIMITER_LOCKS));
-            for (uint32_t ulBand = 0; ulBand < TarskProcObjs::EQ_BANDS; ++ulBand)
-                cImage.m_acEQ[ulOutput][ulBand].vSetLockByte(
-                    ucLockByte(cLimits.m_acBands[ulBand].m_ulLockWord, BAND_LOCKS));
-        }
+            vLoadModuleChannel(*oModule, ulChannel,
+                               {cImage.m_acOutputGain[ulOutput], cImage.m_acDelay[ulOutput],
+                                cImage.m_acHighPass[ulOutput], cImage.m_acLowPass[ulOutput],
+                                cImage.m_acLimiter[ulOutput], cImage.m_acEQ[ulOutput].data()});
         for (const auto& [ulChannel, ulOutput] : vecTargets)
         {
             char* pchName = m_cCurrentMemoryInfo.ucChannelNames[ulOutput];
             std::memset(pchName, 0, TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES);
-            const std::string& strName = cInfo.m_astrChannelNames[ulChannel].m_strString;
+            const std::string& strName = oModule->cInfo.m_astrChannelNames[ulChannel].m_strString;
             std::memcpy(pchName, strName.data(),
                         std::min<size_t>(strName.size(), TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES - 1));
         }
@@ -169,19 +108,8 @@ void CTarskDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CM
 void CTarskDevice::vLoadLibraryModule(const CXPString& strEntry)
 {
     std::vector<uint8_t> vecData = vecDecodeModuleData(strEntry);
-    ModuleInfo cInfo;
-    bool bRead = false;
-    if (!vecData.empty())
-    {
-        CXPArchive cArchive(vecData.data(), static_cast<uint32_t>(vecData.size()));
-        int32_t lLength = 0;
-        int32_t lDataVersion = 0;
-        if (cArchive.bRead(lLength) && cArchive.bRead(lDataVersion))
-            vSerialiseModuleInfo(cInfo, cArchive);
-        bRead = cArchive.bIsGood();
-    }
-    if (bRead)
-        ulRunTarskModuleAssignDialog(*this, std::move(vecData), cInfo, cInfo.m_strText.bIsEmpty());
+    if (const std::optional<ModuleInfo> oInfo = oReadModuleDescription(vecData))
+        ulRunTarskModuleAssignDialog(*this, std::move(vecData), *oInfo, oInfo->m_strText.bIsEmpty());
     vRunOnPanel(
         [](CTarskControlPanel& cPanel)
         {

@@ -16,6 +16,7 @@
 #include "devices/HulProcObjs.h"
 #include "devices/JuxProcObjs.h"
 #include "devices/MokProcObjs.h"
+#include "devices/OutputChannelBlocks.h"
 #include "devices/RavProcObjs.h"
 #include "devices/TarskProcObjs.h"
 #include "devices/WuxProcObjs.h"
@@ -716,8 +717,10 @@ void vWriteWuxDatagrams()
     const ByteVector vecSelect = fnItem(4, 68, false);
     const std::vector<std::pair<std::string, ByteVector>> cDatagrams = {
         {"wall-panel-preset",
-         vecRecord(-1, 0, CONTROL_PANEL_ITEM,
-                   CByteBuilder().cAddInt32(0).cAddInt32(1).cAddRepeated(60, 0).cAddInt32(1).cAddRepeated(6, 0).cAddInt32(4))},
+         vecRecord(
+             -1, 0, CONTROL_PANEL_ITEM,
+             CByteBuilder().cAddInt32(0).cAddInt32(1).cAddRepeated(60, 0).cAddInt32(1).cAddRepeated(6, 0).cAddInt32(
+                 4))},
         {"wall-panel-gain", vecRecord(-1, 0, CONTROL_PANEL_ITEM,
                                       CByteBuilder().cAddBytes(fnItem(2, 80, true)).cAddInt32(-600).cAddInt32(0))},
         {"wall-panel-routing", vecRecord(-1, 0, CONTROL_PANEL_ITEM, fnItem(3, 68, true))},
@@ -884,6 +887,49 @@ void vWriteWuxModules()
         strModuleBytes(ModuleSpec{"Two-way", 1, {ModuleChannelSpec(), ModuleChannelSpec()}}, "Module");
     vWrite("fuzz_wux_module", "two-ways", std::string({'\x12', 2, 0, 0, 0}) + std::string(4, '\0') + strModule);
     vWrite("fuzz_wux_module", "module-file", "\x07" + strDataLine(ModuleSpec()));
+}
+
+// Each Jux file as a Jux device writes it, behind the byte that picks its reader; a Mok output channel of version 2;
+// module data as the channel-assignment window hands it over and a library entry's data line.
+void vWriteJuxFiles()
+{
+    CCore& cCore = cFuzzCore();
+    std::unique_ptr<CDevice> pcDevice = cCore.pcCreateDevice(501, 0, "", "");
+    auto* pcJux = dynamic_cast<CJuxDevice*>(pcDevice.get());
+    cCore.vAddDevice(std::move(pcDevice), 0, false);
+    pcJux->m_bPresetPresent[0] = 1;
+    pcJux->m_bPresetPresent[2] = 1;
+    const std::wstring strPath = strFuzzPath("seed");
+    const auto fnSeed = [&](uint8_t ucReader, const std::string& strName)
+    {
+        const std::string strFile = strReadFuzzFile(strPath);
+        ByteVector vecBytes{ucReader};
+        vecBytes.insert(vecBytes.end(), strFile.begin(), strFile.end());
+        vWrite("fuzz_jux_files", strName, vecBytes);
+    };
+    pcJux->vSaveLibraryFile(strPath);
+    fnSeed(0, "library");
+    pcJux->vSavePresetFile(strPath);
+    fnSeed(1, "preset");
+    auto pcLocked = std::make_unique<JuxProcObjs>(pcJux->m_cProcObjs);
+    JuxDeviceMemoryInfo cInfo = pcJux->m_cMemoryInfo;
+    pcJux->vSaveLockedPresetFile(strPath, *pcLocked, cInfo, CXPString("secret"));
+    fnSeed(2, "locked-preset");
+    fnSeed(3, "locked-preset-password");
+    pcJux->vSaveOutputChannelFile(9, strPath);
+    fnSeed(4, "output-channel");
+    {
+        CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+        int32_t lVersion = 2;
+        cArchive.bWrite(lVersion);
+        OutputChannelBlocks().vSerialise(cArchive, false);
+    }
+    fnSeed(5, "mok-output-channel");
+    const std::string strModule =
+        strModuleBytes(ModuleSpec{"Two-way", 1, {ModuleChannelSpec(), ModuleChannelSpec()}}, "Module");
+    vWrite("fuzz_jux_files", "module", std::string({'\x06', 2, 0, 0, 0}) + std::string(4, '\0') + strModule);
+    vWrite("fuzz_jux_files", "library-entry", "\x07" + strDataLine(ModuleSpec()));
+    cCore.vNewFile(false);
 }
 
 void vWriteTarskFiles()
@@ -1223,7 +1269,8 @@ void vWriteVybDatagrams()
     CVybTimedPresetRecallItemData cTimed;
     cTimed.m_strName = "Morning";
     cTimed.m_vPresets.push_back(CPresetTarget{cGain.m_cMAC, 3, 0});
-    cDatagrams.emplace_back("timed-preset", vecRecord(-1, 0, GET_TIMED_PRESET, VybPaneRecord::vecBuildTimedPreset(cTimed, 4)));
+    cDatagrams.emplace_back("timed-preset",
+                            vecRecord(-1, 0, GET_TIMED_PRESET, VybPaneRecord::vecBuildTimedPreset(cTimed, 4)));
     for (uint32_t ulKind = 1; ulKind <= 7; ++ulKind)
     {
         std::unique_ptr<CVybItemData> pcPane = pcCreateVybItem(ulKind);
@@ -1279,6 +1326,7 @@ int main(int argc, char** argv)
     vWriteTarskFiles();
     vWriteTarskModules();
     vWriteWuxModules();
+    vWriteJuxFiles();
     vWriteRemoteFiles();
     vWriteWallPanelPages();
     vWriteGirDatagrams();

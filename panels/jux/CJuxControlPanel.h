@@ -23,4 +23,11 @@ public:
     static constexpr uint32_t PAGE_NETWORK_OUT = 39;
 
     CJuxControlPanel(CJuxDevice* pcDevice, CCore* pcCore);
+
+    // The module-library view shows over the page.
+    void vSetLibraryViewShown(bool bShown) { m_bLibraryViewShown = bShown; }
+    bool bIsLibraryViewShown() const { return m_bLibraryViewShown; }
+
+private:
+    bool m_bLibraryViewShown = false;
 };

@@ -7,6 +7,7 @@ namespace
 constexpr uint32_t MSG_GET_PRESET_DIRECTORY = 118;
 constexpr uint32_t MSG_GET_PRESET_INFO = 119;
 constexpr uint32_t MSG_GET_PRESET_DATA = 120;
+constexpr uint32_t MSG_DELETE_PRESET = 116;
 constexpr uint32_t MSG_SET_MEMORY_INFO = 125;
 constexpr uint32_t MSG_SET_PRESET_DATA_BLOCK = 126;
 constexpr uint32_t MSG_GET_CURRENT_SETTINGS_SECTION = 140;
@@ -46,6 +47,7 @@ CSimSectionedUnit::CSimSectionedUnit(CSimUnit& cUnit, CSimSectionedImage cImage,
     fnInstall(MSG_GET_MODE_BYTES, &CSimSectionedUnit::cModeBytes);
     fnInstall(MSG_SET_MEMORY_INFO, &CSimSectionedUnit::cSetMemoryInfo);
     fnInstall(MSG_SET_PRESET_DATA_BLOCK, &CSimSectionedUnit::cSetSection);
+    fnInstall(MSG_DELETE_PRESET, &CSimSectionedUnit::cDeletePreset);
     for (const auto& [ulRequest, astrNames] : m_cImage.m_cNames)
         fnInstall(ulRequest, &CSimSectionedUnit::cNames);
     m_cUnit.vSetChannelHandler([this](const CSimRecord& cRequest) { return cChannel(cRequest); });
@@ -193,6 +195,15 @@ std::vector<CSimRecord> CSimSectionedUnit::cSetSection(const CSimRecord& cReques
     CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSet);
     CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSection);
     return {cAnswer};
+}
+
+std::vector<CSimRecord> CSimSectionedUnit::cDeletePreset(const CSimRecord& cRequest)
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    uint32_t ulPreset = 0;
+    if (bFirstWord(cRequest, ulPreset) && ulPreset < m_cImage.ulNumPresets())
+        m_cImage.cSet(ulPreset + 1).m_bStored = false;
+    return {CSimRecord::cAckFor(cRequest)};
 }
 
 std::vector<CSimRecord> CSimSectionedUnit::cChannel(const CSimRecord& cRequest)

@@ -17,6 +17,7 @@
 // - SET_MEMORY_INFO {u32 set, u32 512, bytes} and SET_PRESET_DATA_BLOCK {u32 set, u32 section, u32 byte count,
 //   bytes} replace that part of the set (a write to a preset stores it); the first is acknowledged, the second
 //   answered {set, section}.
+// - DELETE_PRESET {u32 preset index from 0}: the preset is no longer stored; acknowledged.
 // - Channel records go to the record function when one is given, and are acknowledged.
 // Requests whose payload is too short or names nothing the image holds are only acknowledged.
 class CSimSectionedUnit
@@ -44,6 +45,8 @@ private:
     std::vector<CSimRecord> cNames(const CSimRecord& cRequest);
     std::vector<CSimRecord> cSetMemoryInfo(const CSimRecord& cRequest);
     std::vector<CSimRecord> cSetSection(const CSimRecord& cRequest);
+    // A preset index from 0: the preset is no longer stored.
+    std::vector<CSimRecord> cDeletePreset(const CSimRecord& cRequest);
     std::vector<CSimRecord> cChannel(const CSimRecord& cRequest);
 
     CSimUnit& m_cUnit;

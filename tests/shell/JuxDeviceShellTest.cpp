@@ -2,16 +2,21 @@
 #include "core/CRack.h"
 #include "core/CoreMethods.h"
 #include "core/FirmwareHeader.h"
+#include "core/ModuleLibraryFixture.h"
 #include "core/NumericHelpers.h"
 #include "devices/jux/CJuxDevice.h"
 #include "devsim/CSimJuxUnit.h"
+#include "dialogs/ModuleChannelAssignWindowController.h"
 #include "dialogs/RavLoadFirmwareWindowController.h"
+#include "dialogs/RoutingWizardWindowController.h"
 #include "panels/CSidebarView.h"
 #include "panels/CSysMonPanel.h"
 #include "platform/qt/CQtFolderServices.h"
 #include "platform/qt/CQtPlatform.h"
 #include "support/TestEnvironment.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -246,4 +251,180 @@ TEST_F(JuxDeviceShellTest, TheLockCommandLocksTheUnitWithAConfirmedPin)
     ASSERT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->bIsLocked(); }, 5000));
     EXPECT_EQ(pcDevice->m_cDeviceInfo.usGetLockCode(), 2468);
     EXPECT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(131); }, 5000));
+}
+
+namespace
+{
+// The output gain level the unit holds for an output (0-7).
+int32_t lUnitOutputGain(const CSimJuxUnit& cUnit, uint32_t ulOutput)
+{
+    const CSimSectionedImage cImage = cUnit.cImage();
+    const std::vector<uint8_t>& achSection = cImage.cSet(0).m_cSections.at(5 + ulOutput / 4);
+    int32_t lLevel = 0;
+    std::memcpy(&lLevel, achSection.data() + ulOutput % 4 * CSimJuxUnit::OUTPUT_STRIDE + CSimJuxUnit::OUTPUT_GAIN, 4);
+    return lLevel;
+}
+
+std::string strUnitChannelName(const CSimJuxUnit& cUnit, uint32_t ulChannel)
+{
+    const CSimSectionedImage cImage = cUnit.cImage();
+    return std::string(reinterpret_cast<const char*>(cImage.cSet(0).m_achMemoryInfo.data()) + 64 + 12 * ulChannel);
+}
+} // namespace
+
+TEST_F(JuxDeviceShellTest, AnOutputIsSavedLoadedCopiedAndPastedThroughItsChannelMenuAndReachesTheUnit)
+{
+    CJuxDevice* pcDevice = pcGoOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
+    const auto lDevice = static_cast<int32_t>(pcDevice->m_ulDeviceID);
+    CControlMessage cLevel(CControlBinding(lDevice, 9, CJuxDevice::OBJECT_GAIN, 0, 0, 0));
+    cLevel.m_lValueKind = VALUE_GAIN;
+    cLevel.m_lValue2 = -900;
+    std::vector<CXPRect> cRects;
+    cCore().vHandleControlMessage(cLevel, cRects, nullptr, true, true, true);
+    ASSERT_EQ(cCore().cGetControlValue(cLevel).m_lValue2, -900);
+
+    const auto fnPick = [pcDevice](uint32_t ulChannel, const QString& strEntry)
+    { return cPickPopupEntry([&] { pcDevice->vShowChannelContextMenu(ulChannel, {}); }, strEntry); };
+    const std::string strFile = strMakeTestFolder("juxfiles") + "/Fill.pelmoopc";
+    vWhenModalShown(fnEndFilePanel(strFile));
+    EXPECT_EQ(fnPick(9, "Save Output Channel Settings"),
+              (QStringList{"Load Output Channel Settings", "Save Output Channel Settings", "", "Copy Output Channel",
+                           "Copy Device"}));
+    ASSERT_TRUE(std::filesystem::exists(strFile));
+    vWhenModalShown(fnEndFilePanel(strFile));
+    fnPick(13, "Load Output Channel Settings");
+    ASSERT_TRUE(bProcessEventsUntil([this] { return lUnitOutputGain(m_cUnit, 5) == -900; }, 5000));
+
+    fnPick(9, "Copy Output Channel");
+    EXPECT_EQ(fnPick(15, "Paste Output Channel"),
+              (QStringList{"Load Output Channel Settings", "Save Output Channel Settings", "", "Copy Output Channel",
+                           "Paste Output Channel", "Paste Output Channel EQ + Xover Only", "Copy Device"}));
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] {
+            return lUnitOutputGain(m_cUnit, 7) == -900 &&
+                   strUnitChannelName(m_cUnit, 15) == strUnitChannelName(m_cUnit, 9);
+        },
+        5000));
+}
+
+TEST_F(JuxDeviceShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoadedIntoTheUnit)
+{
+    CJuxDevice* pcDevice = pcGoOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
+    // The library view's double click on a module sends its data line with the library-entry command.
+    CControlMessage cEntry(
+        CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), -1, 0, CJuxDevice::CODE_LIBRARY_ENTRY, 0, 0));
+    cEntry.vSetText(cEntry, CXPString(strDataLine(ModuleSpec())));
+    QString strTitle;
+    QString strQuestion;
+    vWhenModalsShown({[](QWidget* pcWidget)
+                      {
+                          auto* pcWindow = qobject_cast<ModuleChannelAssignWindowController*>(pcWidget);
+                          ASSERT_NE(pcWindow, nullptr);
+                          QComboBox* pcPopup = pcWindow->pcGetPopup(0);
+                          const int iIndex = pcPopup->findText("Channel 4");
+                          ASSERT_GE(iIndex, 0);
+                          pcPopup->setCurrentIndex(iIndex);
+                          emit pcPopup->activated(iIndex);
+                          // Queued: the confirmation OK opens is the next step's window.
+                          QMetaObject::invokeMethod(pcFindButton(pcWindow, "OK"), "click", Qt::QueuedConnection);
+                      },
+                      fnEndMessageBox("OK", &strTitle, &strQuestion)});
+    std::vector<CXPRect> cRects;
+    cCore().vHandleControlMessage(cEntry, cRects, nullptr, true, false, true);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return strUnitChannelName(m_cUnit, 11) == "Output 1"; }, 5000));
+    EXPECT_EQ((strTitle + strQuestion).toStdString(),
+              "Loading this module will overwrite any changes made to the following output channels:\nChannel 4\n");
+}
+
+TEST_F(JuxDeviceShellTest, APresetAndALibrarySavedThroughTheirPanelsLoadBackAndReachTheUnit)
+{
+    CJuxDevice* pcDevice = pcGoOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
+    QWidget& cButtons =
+        cShowButtons(*pcDevice, {CJuxDevice::CODE_SAVE_PRESET_FILE, CJuxDevice::CODE_OPEN_PRESET_FILE,
+                                 CJuxDevice::CODE_SAVE_LIBRARY_FILE, CJuxDevice::CODE_OPEN_LIBRARY_FILE});
+    const auto fnRename = [&](const char* pchName)
+    {
+        CControlMessage cRename(
+            CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), -1, 10, CJuxDevice::CODE_CHANNEL_NAME, 0, 0));
+        cRename.vSetText(cRename, CXPString(pchName));
+        std::vector<CXPRect> cRects;
+        cCore().vHandleControlMessage(cRename, cRects, nullptr, true, false, true);
+        ASSERT_EQ(pcDevice->strGetChannelName(10), CXPString(pchName));
+    };
+    fnRename("Kick");
+    const std::string strFolder = strMakeTestFolder("juxfiles");
+    const std::string strPreset = strFolder + "/Stage.pelmopre";
+    vWhenModalShown(fnEndFilePanel(strPreset));
+    vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_SAVE_PRESET_FILE));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strPreset); }, 3000));
+    fnRename("Sub");
+    // Opened again, the file's settings are the device's and the unit's: the saved name comes back.
+    vWhenModalShown(fnEndFilePanel(strPreset));
+    vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_OPEN_PRESET_FILE));
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&]
+        { return pcDevice->strGetChannelName(10) == CXPString("Kick") && strUnitChannelName(m_cUnit, 10) == "Kick"; },
+        5000));
+
+    // A library of two stored presets reaches the unit, through lost datagrams, and deletes the preset the unit had;
+    // no progress sheet stays.
+    CSimSectionedImage cUnitImage = m_cUnit.cImage();
+    cUnitImage.cSet(1).m_bStored = true;
+    m_cUnit.vSetImage(cUnitImage);
+    const std::string strLibrary = strFolder + "/Season.pelmolib";
+    {
+        CDeviceLock cLock(pcDevice->m_cMutex);
+        pcDevice->m_bPresetPresent.fill(0);
+        pcDevice->m_bPresetPresent[2] = 1;
+        pcDevice->m_bPresetPresent[7] = 1;
+    }
+    vWhenModalShown(fnEndFilePanel(strLibrary));
+    vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_SAVE_LIBRARY_FILE));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strLibrary); }, 3000));
+    m_cFleet.cUnit(0).vInjectFault({ESimFault::Drop, ESimDirection::Outgoing, 0, 10, 0, -1});
+    vWhenModalShown(fnEndFilePanel(strLibrary));
+    vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_OPEN_LIBRARY_FILE));
+    const auto bUnitHasBoth = [this]
+    {
+        const CSimSectionedImage cImage = m_cUnit.cImage();
+        return cImage.cSet(3).m_bStored && cImage.cSet(8).m_bStored && !cImage.cSet(1).m_bStored;
+    };
+    ASSERT_TRUE(
+        bProcessEventsUntil([&] { return bUnitHasBoth() && QApplication::activeModalWidget() == nullptr; }, 60000));
+}
+
+TEST_F(JuxDeviceShellTest, TheRoutingWizardSetsTheModeLinksAndNamesOnTheUnit)
+{
+    CJuxDevice* pcDevice = pcGoOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
+    QWidget& cButtons = cShowButtons(*pcDevice, {CJuxDevice::CODE_ROUTING_WIZARD});
+    vWhenModalShown(
+        [](QWidget* pcWindow)
+        {
+            auto* pcWizard = qobject_cast<RoutingWizardWindowController*>(pcWindow);
+            ASSERT_NE(pcWizard, nullptr);
+            // Every mode is offered, with the eight inputs to link.
+            for (uint32_t ulMode = 0; ulMode < 8; ++ulMode)
+                EXPECT_FALSE(pcWizard->pcGetModeButton(ulMode)->isHidden()) << ulMode;
+            EXPECT_NE(pcWizard->pcGetLinkBox(true, 0, 7), nullptr);
+            pcWizard->pcGetModeButton(4)->click();
+            pcWizard->pcGetAutoNamingBox()->click();
+            pcFindButton(pcWizard, "OK")->click();
+        });
+    vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_ROUTING_WIZARD));
+    const auto fnUnitMemoryByte = [this](uint32_t ulOffset)
+    { return m_cUnit.cImage().cSet(0).m_achMemoryInfo.at(ulOffset); };
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] { return strUnitChannelName(m_cUnit, 8) == "A LF" && strUnitChannelName(m_cUnit, 15) == "D HF"; }, 5000));
+    EXPECT_EQ(fnUnitMemoryByte(273), 4);
+    // Outputs 1, 3, 5 and 7 are one group.
+    EXPECT_EQ(fnUnitMemoryByte(276 + 8), 0x55);
+    EXPECT_FALSE(pcDevice->m_bRoutingWizardActive);
 }

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "devices/XoverInfo.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+// What the routing wizard shows of a processor when it opens.
+struct RoutingWizardSetup
+{
+    uint32_t ulRoutingMode = 0;
+    // The link mask of each input and each output the device keeps (bit k: linked with channel k of the kind).
+    std::vector<uint32_t> cInputMasks;
+    std::vector<uint32_t> cOutputMasks;
+    // How many of them the links tab offers.
+    uint32_t ulInputsShown = 0;
+    uint32_t ulOutputsShown = 0;
+    // Where the outputs' masks start among the device's link bytes.
+    uint32_t ulFirstOutputByte = 0;
+    // Bit m: the wizard offers routing mode m.
+    uint32_t ulModesOffered = 0;
+    bool b48dBTypes = false;
+};
+
+// A processor the routing wizard sets up: what it reads when it opens and what it hands over on OK. Main thread.
+class CRoutingWizardTarget
+{
+public:
+    static constexpr uint32_t LINK_BYTES = 16;
+    using LinkBytes = std::array<uint8_t, LINK_BYTES>;
+
+    // Read under the device's mutex.
+    virtual RoutingWizardSetup cGetRoutingWizardSetup() = 0;
+    virtual LinkBytes aucGetLinkBytes() = 0;
+    // The mode, the link bytes, the crossover of the first outputs and the reset, applied and sent to the unit.
+    virtual void vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const LinkBytes& aucLinks, const XoverInfo& cXover,
+                                             bool bApplyXover, bool bResetToDefault) = 0;
+    // Names the channels after the routing mode and sends the names.
+    virtual void vAutoRenameChannels() = 0;
+
+protected:
+    ~CRoutingWizardTarget() = default;
+};

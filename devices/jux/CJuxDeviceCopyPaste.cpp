@@ -1,0 +1,333 @@
+// Settings moved between Jux channels and devices without a file: the core's device and channel links and the
+// channel menu's copy and paste.
+#include "devices/jux/CJuxDevice.h"
+
+#include "core/CClipboardRecords.h"
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "devices/jux/JuxDeviceDialogs.h"
+#include "panels/jux/CJuxControlPanel.h"
+
+#include <cstring>
+
+namespace
+{
+// Link flag bits: with bit 1 set, a category whose bit is also set is left out.
+constexpr uint32_t LEAVE_OUT = 1u << 1;
+constexpr uint32_t INPUT_GAIN = 1u << 2;
+constexpr uint32_t INPUT_COMPRESSOR = 1u << 3;
+constexpr uint32_t INPUT_EQ = 1u << 4;
+constexpr uint32_t INPUT_DELAY = 1u << 5;
+constexpr uint32_t INPUT_DEQ = 1u << 6;
+constexpr uint32_t MATRIX = 1u << 7;
+constexpr uint32_t OUTPUT_GAINS = 1u << 8;
+constexpr uint32_t OUTPUT_LIMITER = 1u << 9;
+constexpr uint32_t OUTPUT_EQ = 1u << 10;
+constexpr uint32_t OUTPUT_DELAY = 1u << 11;
+constexpr uint32_t EVERY_CATEGORY = INPUT_GAIN | INPUT_COMPRESSOR | INPUT_EQ | INPUT_DELAY | INPUT_DEQ | MATRIX |
+                                    OUTPUT_GAINS | OUTPUT_LIMITER | OUTPUT_EQ | OUTPUT_DELAY;
+constexpr uint32_t INPUTS = JuxProcObjs::NUM_INPUTS;
+constexpr uint32_t SECTION_INPUTS_5_TO_8 = 1;
+constexpr uint32_t SECTION_DELAYS = 2;
+constexpr uint32_t SECTION_OUTPUTS_1_TO_4 = 5;
+constexpr uint32_t SECTION_OUTPUTS_5_TO_8 = 6;
+constexpr uint32_t MOK_INPUTS = MokProcObjs::NUM_INPUTS;
+
+// The categories a link's flags let through.
+uint32_t ulTaken(uint32_t ulLinkFlags)
+{
+    return (ulLinkFlags & LEAVE_OUT) != 0 ? EVERY_CATEGORY & ~ulLinkFlags : EVERY_CATEGORY;
+}
+
+bool bIsInput(uint32_t ulChannel)
+{
+    return ulChannel < INPUTS;
+}
+
+// The section that holds a channel's blocks.
+uint32_t ulSectionOf(uint32_t ulChannel)
+{
+    return ulChannel / 4 + (bIsInput(ulChannel) ? 0 : SECTION_OUTPUTS_1_TO_4 - 2);
+}
+} // namespace
+
+void CJuxDevice::vCopyInputFrom(const JuxProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags)
+{
+    const uint32_t ulTake = ulTaken(ulLinkFlags);
+    JuxProcObjs& cImage = m_cProcObjs;
+    if ((ulTake & INPUT_GAIN) != 0)
+        cImage.m_acChannelGain[ulTo] = cSource.m_acChannelGain[ulFrom];
+    if ((ulTake & INPUT_DELAY) != 0)
+        cImage.m_acDelay[ulTo] = cSource.m_acDelay[ulFrom];
+    if ((ulTake & INPUT_COMPRESSOR) != 0)
+        cImage.m_acCompressor[ulTo] = cSource.m_acCompressor[ulFrom];
+    if ((ulTake & INPUT_EQ) != 0)
+    {
+        cImage.m_acInputEQ[ulTo] = cSource.m_acInputEQ[ulFrom];
+        cImage.m_acInputFilter[ulTo] = cSource.m_acInputFilter[ulFrom];
+    }
+    if ((ulTake & INPUT_DEQ) != 0)
+        cImage.m_acDEQ[ulTo] = cSource.m_acDEQ[ulFrom];
+}
+
+void CJuxDevice::vCopyOutputFrom(const JuxProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags)
+{
+    const uint32_t ulTake = ulTaken(ulLinkFlags);
+    JuxProcObjs& cImage = m_cProcObjs;
+    if ((ulTake & OUTPUT_GAINS) != 0)
+    {
+        cImage.m_acChannelGain[INPUTS + ulTo] = cSource.m_acChannelGain[INPUTS + ulFrom];
+        cImage.m_acOutputGain2[ulTo] = cSource.m_acOutputGain2[ulFrom];
+    }
+    if ((ulTake & OUTPUT_DELAY) != 0)
+        cImage.m_acDelay[INPUTS + ulTo] = cSource.m_acDelay[INPUTS + ulFrom];
+    if ((ulTake & OUTPUT_LIMITER) != 0)
+        cImage.m_acLimiter[ulTo] = cSource.m_acLimiter[ulFrom];
+    if ((ulTake & OUTPUT_EQ) != 0)
+    {
+        cImage.m_acOutputEQ[ulTo] = cSource.m_acOutputEQ[ulFrom];
+        cImage.m_acHighPass[ulTo] = cSource.m_acHighPass[ulFrom];
+        cImage.m_acLowPass[ulTo] = cSource.m_acLowPass[ulFrom];
+    }
+}
+
+void CJuxDevice::vCopyChannel(uint32_t ulFrom, uint32_t ulTo)
+{
+    if (ulFrom >= MAX_CHANNELS || ulTo >= MAX_CHANNELS || bIsInput(ulFrom) != bIsInput(ulTo) || ulFrom == ulTo)
+        return;
+    if (bIsInput(ulFrom))
+        vCopyInputFrom(m_cProcObjs, ulFrom, ulTo, 0);
+    else
+        vCopyOutputFrom(m_cProcObjs, ulFrom - INPUTS, ulTo - INPUTS, 0);
+    m_cProcObjs.m_acLevelMeter[ulTo] = m_cProcObjs.m_acLevelMeter[ulFrom];
+}
+
+void CJuxDevice::vTakeMemoryInfo(JuxDeviceMemoryInfo& cTarget, const JuxDeviceMemoryInfo& cSource)
+{
+    const uint32_t ulSampleRate = cTarget.ulSampleRate;
+    const uint8_t ucRoutingMode = cTarget.ucRoutingMode;
+    uint8_t aucReserved4[sizeof(cTarget.ucReserved4)];
+    std::memcpy(aucReserved4, cTarget.ucReserved4, sizeof(aucReserved4));
+    cTarget = cSource;
+    cTarget.ulSampleRate = ulSampleRate;
+    cTarget.ucRoutingMode = ucRoutingMode;
+    std::memcpy(cTarget.ucReserved4, aucReserved4, sizeof(aucReserved4));
+}
+
+void CJuxDevice::vQueueSections(std::initializer_list<uint32_t> cSections)
+{
+    for (const uint32_t ulSection : cSections)
+        vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
+}
+
+std::vector<uint32_t> CJuxDevice::vecLinkedChannels(uint32_t ulChannel) const
+{
+    // The channel itself always, also when its mask lacks its own bit.
+    std::vector<uint32_t> vecChannels;
+    const uint32_t ulFirst = bIsInput(ulChannel) ? 0 : INPUTS;
+    for (uint32_t ulOther = ulFirst; ulOther < ulFirst + INPUTS; ++ulOther)
+        if (ulOther == ulChannel || bIsChannelLinked(ulChannel, ulOther))
+            vecChannels.push_back(ulOther);
+    return vecChannels;
+}
+
+void CJuxDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
+{
+    auto* pcJux = dynamic_cast<CJuxDevice*>(pcOther);
+    if (pcJux == nullptr || pcJux == this)
+        return;
+    // The other device's settings are read under its own mutex into a copy, so no two device mutexes are held.
+    auto pcSource = std::make_unique<JuxProcObjs>();
+    JuxDeviceMemoryInfo cSourceInfo;
+    std::array<uint8_t, MAX_CHANNELS> abBypassAll{};
+    std::array<uint32_t, MAX_CHANNELS> aulBypassSaved{};
+    {
+        CDeviceLock cLock(pcJux->m_cMutex);
+        *pcSource = pcJux->m_cProcObjs;
+        cSourceInfo = pcJux->m_cMemoryInfo;
+        abBypassAll = pcJux->m_bEQBypassAll;
+        aulBypassSaved = pcJux->m_ulEQBypassSaved;
+    }
+    {
+        CDeviceLock cLock(m_cMutex);
+        for (uint32_t ulInput = 0; ulInput < INPUTS; ++ulInput)
+            vCopyInputFrom(*pcSource, ulInput, ulInput, ulLinkFlags);
+        for (uint32_t ulOutput = 0; ulOutput < JuxProcObjs::NUM_OUTPUTS; ++ulOutput)
+        {
+            if ((ulTaken(ulLinkFlags) & MATRIX) != 0)
+                for (uint32_t ulInput = 0; ulInput < INPUTS; ++ulInput)
+                {
+                    m_cProcObjs.m_acMatrixGain[ulInput][ulOutput] = pcSource->m_acMatrixGain[ulInput][ulOutput];
+                    m_cProcObjs.m_acNetworkMatrixGain[ulInput][ulOutput] =
+                        pcSource->m_acNetworkMatrixGain[ulInput][ulOutput];
+                }
+            vCopyOutputFrom(*pcSource, ulOutput, ulOutput, ulLinkFlags);
+        }
+        m_bEQBypassAll = abBypassAll;
+        m_ulEQBypassSaved = aulBypassSaved;
+        vTakeMemoryInfo(m_cMemoryInfo, cSourceInfo);
+        vQueueSettingsSet(0);
+        m_cDeviceInfo.ucCurrentPreset = 0;
+    }
+    vRedrawPanel();
+}
+
+void CJuxDevice::vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags)
+{
+    auto* pcJux = dynamic_cast<CJuxDevice*>(pcOther);
+    if (pcJux != nullptr && ulFrom < MAX_CHANNELS && ulTo < MAX_CHANNELS && bIsInput(ulFrom) == bIsInput(ulTo))
+    {
+        auto pcSource = std::make_unique<JuxProcObjs>();
+        uint8_t bBypassAll = 0;
+        uint32_t ulBypassSaved = 0;
+        {
+            CDeviceLock cLock(pcJux->m_cMutex);
+            *pcSource = pcJux->m_cProcObjs;
+            bBypassAll = pcJux->m_bEQBypassAll[ulFrom];
+            ulBypassSaved = pcJux->m_ulEQBypassSaved[ulFrom];
+        }
+        CDeviceLock cLock(m_cMutex);
+        if (bIsInput(ulFrom))
+            vCopyInputFrom(*pcSource, ulFrom, ulTo, ulLinkFlags);
+        else
+            vCopyOutputFrom(*pcSource, ulFrom - INPUTS, ulTo - INPUTS, ulLinkFlags);
+        m_bEQBypassAll[ulTo] = bBypassAll;
+        m_ulEQBypassSaved[ulTo] = ulBypassSaved;
+        vQueueSections({ulSectionOf(ulTo)});
+    }
+    vRedrawPanel();
+}
+
+void CJuxDevice::vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint&)
+{
+    vShowJuxChannelContextMenu(*this, ulChannel);
+}
+
+void CJuxDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
+{
+    if (ulChannel >= MAX_CHANNELS)
+        return;
+    CJuxClipboard& cClipboard = m_pcCore->m_cJuxClipboard;
+    const CMokClipboard& cMok = m_pcCore->m_cMokClipboard;
+    const bool bInputCopied =
+        cClipboard.m_lKind == CLIPBOARD_INPUT_CHANNEL && cClipboard.m_pcImage && bIsInput(cClipboard.m_ulInputChannel);
+    const bool bOutputCopied = cClipboard.m_lKind == CLIPBOARD_OUTPUT_CHANNEL && cClipboard.m_pcImage &&
+                               cClipboard.m_ulOutputChannel >= INPUTS && cClipboard.m_ulOutputChannel < MAX_CHANNELS;
+    const bool bMokOutputCopied = cMok.m_lKind == CLIPBOARD_OUTPUT_CHANNEL && cMok.m_pcImage &&
+                                  cMok.m_ulOutputChannel >= MOK_INPUTS &&
+                                  cMok.m_ulOutputChannel < MokProcObjs::NUM_CHANNELS;
+    const uint32_t ulFromInput = cClipboard.m_ulInputChannel;
+    const uint32_t ulFromOutput = cClipboard.m_ulOutputChannel - INPUTS;
+    const uint32_t ulFromMok = cMok.m_ulOutputChannel - MOK_INPUTS;
+    // Copies the Mok output's blocks into one output; the Mok image has no second output gain.
+    const auto fnFromMok = [this, &cMok, ulFromMok](uint32_t ulOutput, bool bWhole)
+    {
+        const MokProcObjs& cFrom = *cMok.m_pcImage;
+        if (bWhole)
+        {
+            m_cProcObjs.m_acChannelGain[INPUTS + ulOutput] = cFrom.m_acChannelGain[MOK_INPUTS + ulFromMok];
+            m_cProcObjs.m_acDelay[INPUTS + ulOutput] = cFrom.m_acDelay[MOK_INPUTS + ulFromMok];
+            m_cProcObjs.m_acLimiter[ulOutput] = cFrom.m_acLimiter[ulFromMok];
+        }
+        m_cProcObjs.m_acOutputEQ[ulOutput] = cFrom.m_acOutputEQ[ulFromMok];
+        m_cProcObjs.m_acHighPass[ulOutput] = cFrom.m_acHighPass[ulFromMok];
+        m_cProcObjs.m_acLowPass[ulOutput] = cFrom.m_acLowPass[ulFromMok];
+    };
+    switch (ulTag)
+    {
+    case MENU_LOAD_OUTPUT_CHANNEL:
+        if (!bIsInput(ulChannel))
+            vOpenJuxOutputChannelFile(*this, ulChannel);
+        return;
+    case MENU_SAVE_OUTPUT_CHANNEL:
+        if (!bIsInput(ulChannel))
+            vSaveJuxOutputChannelFileAs(*this, ulChannel);
+        return;
+    case MENU_COPY_INPUT_CHANNEL:
+    case MENU_COPY_OUTPUT_CHANNEL:
+    case MENU_COPY_DEVICE:
+    {
+        m_pcCore->vClearClipboardKinds();
+        cClipboard.m_lKind = ulTag == MENU_COPY_DEVICE           ? CLIPBOARD_DEVICE
+                             : ulTag == MENU_COPY_OUTPUT_CHANNEL ? CLIPBOARD_OUTPUT_CHANNEL
+                                                                 : CLIPBOARD_INPUT_CHANNEL;
+        (ulTag == MENU_COPY_INPUT_CHANNEL ? cClipboard.m_ulInputChannel : cClipboard.m_ulOutputChannel) = ulChannel;
+        if (!cClipboard.m_pcImage)
+            cClipboard.m_pcImage = std::make_unique<JuxProcObjs>();
+        CDeviceLock cLock(m_cMutex);
+        *cClipboard.m_pcImage = m_cProcObjs;
+        cClipboard.m_cMemoryInfo = m_cMemoryInfo;
+        return;
+    }
+    case MENU_PASTE_DEVICE:
+    {
+        CDeviceLock cLock(m_cMutex);
+        if (cClipboard.m_lKind == CLIPBOARD_DEVICE && cClipboard.m_pcImage)
+        {
+            m_cProcObjs = *cClipboard.m_pcImage;
+            vTakeMemoryInfo(m_cMemoryInfo, cClipboard.m_cMemoryInfo);
+            vQueueSettingsSet(0);
+        }
+        m_cDeviceInfo.ucCurrentPreset = 0;
+    }
+        vRefreshPanel();
+        break;
+    case MENU_PASTE_INPUT_CHANNEL:
+    case MENU_PASTE_INPUT_EQ:
+    case MENU_PASTE_INPUT_DEQ:
+    {
+        if (!bIsInput(ulChannel))
+            return;
+        const uint32_t ulLeaveOut = ulTag == MENU_PASTE_INPUT_EQ    ? LEAVE_OUT | (EVERY_CATEGORY & ~INPUT_EQ)
+                                    : ulTag == MENU_PASTE_INPUT_DEQ ? LEAVE_OUT | (EVERY_CATEGORY & ~INPUT_DEQ)
+                                                                    : 0;
+        CDeviceLock cLock(m_cMutex);
+        for (const uint32_t ulTarget : vecLinkedChannels(ulChannel))
+        {
+            if (!bInputCopied)
+                break;
+            vCopyInputFrom(*cClipboard.m_pcImage, ulFromInput, ulTarget, ulLeaveOut);
+            if (ulTag == MENU_PASTE_INPUT_CHANNEL)
+                std::memcpy(m_cMemoryInfo.ucChannelNames[ulTarget],
+                            cClipboard.m_cMemoryInfo.ucChannelNames[ulFromInput],
+                            JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+        }
+        if (ulTag == MENU_PASTE_INPUT_CHANNEL)
+            vQueueSections({SECTION_MEMORY_INFO, 0, SECTION_INPUTS_5_TO_8, SECTION_DELAYS});
+        else
+            vQueueSections({0, SECTION_INPUTS_5_TO_8});
+        break;
+    }
+    case MENU_PASTE_OUTPUT_CHANNEL:
+    case MENU_PASTE_OUTPUT_EQ:
+    {
+        if (bIsInput(ulChannel))
+            return;
+        const bool bWhole = ulTag == MENU_PASTE_OUTPUT_CHANNEL;
+        CDeviceLock cLock(m_cMutex);
+        for (const uint32_t ulTarget : vecLinkedChannels(ulChannel))
+        {
+            const uint32_t ulOutput = ulTarget - INPUTS;
+            if (bOutputCopied)
+            {
+                vCopyOutputFrom(*cClipboard.m_pcImage, ulFromOutput, ulOutput,
+                                bWhole ? 0 : LEAVE_OUT | (EVERY_CATEGORY & ~OUTPUT_EQ));
+                if (bWhole)
+                    std::memcpy(m_cMemoryInfo.ucChannelNames[ulTarget],
+                                cClipboard.m_cMemoryInfo.ucChannelNames[cClipboard.m_ulOutputChannel],
+                                JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+            }
+            else if (bMokOutputCopied)
+                fnFromMok(ulOutput, bWhole);
+        }
+        if (bWhole)
+            vQueueSections({SECTION_MEMORY_INFO, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_DELAYS});
+        else
+            vQueueSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8});
+        break;
+    }
+    default:
+        return;
+    }
+    vRedrawPanel();
+}

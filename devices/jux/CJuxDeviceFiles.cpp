@@ -1,0 +1,340 @@
+// The settings files of a Jux device and the Mok files it imports. A reader reads the file into a copy and tests
+// it first: a cut or damaged file is refused with a message and changes nothing. What a reader takes is queued to
+// the unit.
+#include "devices/jux/CJuxDevice.h"
+
+#include "core/Base64.h"
+#include "core/CXPArchive.h"
+#include "core/UserInterfaceBridge.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/OutputChannelBlocks.h"
+#include "devices/ProcObjsArchive.h"
+#include "devices/SettingsFileAlerts.h"
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace
+{
+constexpr int32_t LIBRARY_VERSION = 2;
+// Libraries before the unit kept a hundred presets held thirty.
+constexpr int32_t LIBRARY_VERSION_30_PRESETS = 1;
+constexpr uint32_t PRESETS_IN_VERSION_1 = 30;
+constexpr int32_t LOCKED_PRESET_VERSION = 1;
+constexpr uint32_t DELETE_PRESET_TIMEOUT_MS = 100;
+constexpr int32_t OUTPUT_CHANNEL_VERSION = 2;
+// Output-channel files before the second output gain joined them.
+constexpr int32_t OUTPUT_CHANNEL_VERSION_WITHOUT_SECOND_GAIN = 1;
+// Mok output-channel files: versions 0 to 3; version 3 adds the FIR coefficients and their file's name.
+constexpr int32_t MOK_OUTPUT_CHANNEL_LAST_VERSION = 3;
+constexpr int32_t MOK_OUTPUT_CHANNEL_FIR_VERSION = 3;
+constexpr uint32_t MOK_FIR_COEFFICIENTS = 1024;
+constexpr uint32_t INPUTS = JuxProcObjs::NUM_INPUTS;
+constexpr uint32_t SECTION_DELAYS = 2;
+constexpr uint32_t SECTION_OUTPUTS_1_TO_4 = 5;
+constexpr uint32_t SECTION_OUTPUTS_5_TO_8 = 6;
+using SettingsFileAlerts::LIBRARY_CORRUPT;
+using SettingsFileAlerts::SETTINGS_CORRUPT;
+using SettingsFileAlerts::UNRECOGNISED_VERSION;
+using SettingsFileAlerts::vAlert;
+
+// A memory information and an image, each whole and of a version this program reads.
+bool bReadSettings(CXPArchive& cArchive, JuxDeviceMemoryInfo& cInfo, JuxProcObjs& cImage)
+{
+    return bReadKnownRecord(cArchive, [&] { vSerialiseJuxDeviceMemoryInfo(cInfo, cArchive); }) &&
+           bReadKnownRecord(cArchive, [&] { cImage.vSerialise(cArchive); });
+}
+
+void vTakeOutput(OutputChannelBlocks& cBlocks, const JuxProcObjs& cImage, uint32_t ulOutput)
+{
+    cBlocks.cGain = cImage.m_acChannelGain[INPUTS + ulOutput];
+    cBlocks.cDelay = cImage.m_acDelay[INPUTS + ulOutput];
+    cBlocks.cLimiter = cImage.m_acLimiter[ulOutput];
+    cBlocks.acEQ = cImage.m_acOutputEQ[ulOutput];
+    cBlocks.cHighPass = cImage.m_acHighPass[ulOutput];
+    cBlocks.cLowPass = cImage.m_acLowPass[ulOutput];
+    cBlocks.cSecondGain = cImage.m_acOutputGain2[ulOutput];
+}
+
+void vGiveOutput(const OutputChannelBlocks& cBlocks, JuxProcObjs& cImage, uint32_t ulOutput)
+{
+    cImage.m_acChannelGain[INPUTS + ulOutput] = cBlocks.cGain;
+    cImage.m_acDelay[INPUTS + ulOutput] = cBlocks.cDelay;
+    cImage.m_acLimiter[ulOutput] = cBlocks.cLimiter;
+    cImage.m_acOutputEQ[ulOutput] = cBlocks.acEQ;
+    cImage.m_acHighPass[ulOutput] = cBlocks.cHighPass;
+    cImage.m_acLowPass[ulOutput] = cBlocks.cLowPass;
+    cImage.m_acOutputGain2[ulOutput] = cBlocks.cSecondGain;
+}
+
+bool bIsOutputChannel(uint32_t ulChannel)
+{
+    return ulChannel >= INPUTS && ulChannel < CJuxDevice::MAX_CHANNELS;
+}
+} // namespace
+
+void CJuxDevice::vSaveLibraryFile(const std::wstring& strPath)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CDeviceLock cLock(m_cMutex);
+    int32_t lVersion = LIBRARY_VERSION;
+    cArchive.bWrite(lVersion);
+    cArchive.bWriteBytes(m_bPresetPresent.data(), NUM_PRESETS);
+    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
+    {
+        vSerialiseJuxDeviceMemoryInfo(m_cPresetMemoryInfo[ulPreset], cArchive);
+        (*m_pcPresetProcObjs)[ulPreset].vSerialise(cArchive);
+    }
+}
+
+bool CJuxDevice::vLoadLibraryFile(const std::wstring& strPath)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    int32_t lVersion = 0;
+    if (!cArchive.bRead(lVersion))
+    {
+        bShowMessageBox(LIBRARY_CORRUPT, 0);
+        return false;
+    }
+    // A library of another version queues nothing, so nothing would end a wait for the unit's replies.
+    if (lVersion != LIBRARY_VERSION && lVersion != LIBRARY_VERSION_30_PRESETS)
+    {
+        bShowMessageBox(UNRECOGNISED_VERSION, 0);
+        return false;
+    }
+    const uint32_t ulPresets = lVersion == LIBRARY_VERSION ? NUM_PRESETS : PRESETS_IN_VERSION_1;
+    std::array<uint8_t, NUM_PRESETS> abPresent{};
+    auto pcInfo = std::make_unique<std::array<JuxDeviceMemoryInfo, NUM_PRESETS>>();
+    auto pcImages = std::make_unique<std::array<JuxProcObjs, NUM_PRESETS>>();
+    bool bGood = cArchive.bReadBytes(abPresent.data(), abPresent.size());
+    for (uint32_t ulPreset = 0; bGood && ulPreset < ulPresets; ++ulPreset)
+    {
+        vSetDefaultSettings((*pcImages)[ulPreset], (*pcInfo)[ulPreset], "Name");
+        bGood = bReadSettings(cArchive, (*pcInfo)[ulPreset], (*pcImages)[ulPreset]) &&
+                (abPresent[ulPreset] == 0 || (*pcImages)[ulPreset].bIsValid());
+    }
+    if (!bGood)
+    {
+        bShowMessageBox(LIBRARY_CORRUPT, 0);
+        return false;
+    }
+    // A library without a stored preset changes nothing.
+    const auto ulCount = static_cast<uint32_t>(std::count(abPresent.begin(), abPresent.end(), 1));
+    if (ulCount == 0)
+        return false;
+    {
+        CDeviceLock cLock(m_cMutex);
+        m_bPresetPresent = abPresent;
+        // The unit answers each section of each preset sent.
+        m_ulLoadStepsDone = 0;
+        m_ulLoadSteps = NUM_SECTIONS * ulCount;
+        for (uint32_t ulPreset = 0; ulPreset < ulPresets; ++ulPreset)
+        {
+            m_cPresetMemoryInfo[ulPreset] = (*pcInfo)[ulPreset];
+            (*m_pcPresetProcObjs)[ulPreset] = (*pcImages)[ulPreset];
+            if (abPresent[ulPreset] != 0)
+            {
+                vQueueSettingsSet(ulPreset + 1);
+                continue;
+            }
+            // The deletes differ only in their index: each must stay queued.
+            vQueueDeviceMessage(DELETE_PRESET, {static_cast<uint8_t>(ulPreset), 0, 0, 0}, DELETE_PRESET_TIMEOUT_MS,
+                                true);
+        }
+    }
+    vRedrawPanel();
+    return true;
+}
+
+void CJuxDevice::vSavePresetFile(const std::wstring& strPath)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CDeviceLock cLock(m_cMutex);
+    vSerialiseJuxDeviceMemoryInfo(m_cMemoryInfo, cArchive);
+    m_cProcObjs.vSerialise(cArchive);
+}
+
+void CJuxDevice::vLoadPresetFile(const std::wstring& strPath)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    JuxDeviceMemoryInfo cInfo{};
+    auto pcImage = std::make_unique<JuxProcObjs>();
+    vSetDefaultSettings(*pcImage, cInfo, "Name");
+    if (!bReadSettings(cArchive, cInfo, *pcImage) || !pcImage->bIsValid())
+    {
+        bShowMessageBox(SETTINGS_CORRUPT, 0);
+        return;
+    }
+    vLoadCurrentSettings(cInfo, *pcImage);
+}
+
+void CJuxDevice::vSaveLockedPresetFile(const std::wstring& strPath, JuxProcObjs& cImage, JuxDeviceMemoryInfo& cInfo,
+                                       const CXPString& strPassword)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    int32_t lVersion = LOCKED_PRESET_VERSION;
+    cArchive.bWrite(lVersion);
+    CXPString strStored = strBase64Encode(strPassword);
+    strStored.bSerialise(cArchive);
+    vSerialiseJuxDeviceMemoryInfo(cInfo, cArchive);
+    cImage.vSerialise(cArchive);
+}
+
+CJuxDevice::ELockedPresetRead CJuxDevice::eReadLockedPresetFile(const std::wstring& strPath,
+                                                                CXPString& strStoredPassword,
+                                                                JuxDeviceMemoryInfo& cInfo, JuxProcObjs& cImage) const
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    int32_t lVersion = 0;
+    if (cArchive.bRead(lVersion) && lVersion != LOCKED_PRESET_VERSION)
+        return ELockedPresetRead::OTHER_VERSION;
+    vSetDefaultSettings(cImage, cInfo, "Name");
+    if (!cArchive.bIsGood() || !bReadKnownRecord(cArchive, [&] { strStoredPassword.bSerialise(cArchive); }) ||
+        !bReadSettings(cArchive, cInfo, cImage) || !cImage.bIsValid())
+        return ELockedPresetRead::CORRUPT;
+    return ELockedPresetRead::READ;
+}
+
+void CJuxDevice::vLoadLockedPresetFile(const std::wstring& strPath)
+{
+    CXPString strStoredPassword;
+    JuxDeviceMemoryInfo cInfo{};
+    auto pcImage = std::make_unique<JuxProcObjs>();
+    switch (eReadLockedPresetFile(strPath, strStoredPassword, cInfo, *pcImage))
+    {
+    case ELockedPresetRead::READ:
+        vLoadCurrentSettings(cInfo, *pcImage);
+        return;
+    case ELockedPresetRead::CORRUPT:
+        bShowMessageBox(SETTINGS_CORRUPT, 0);
+        return;
+    case ELockedPresetRead::OTHER_VERSION:
+        // The current settings stay and go to the unit again.
+        vLoadCurrentSettings(m_cMemoryInfo, m_cProcObjs);
+        return;
+    }
+}
+
+bool CJuxDevice::bLoadLockedPresetWithPassword(const std::wstring& strPath)
+{
+    CXPString strStoredPassword;
+    JuxDeviceMemoryInfo cInfo{};
+    auto pcImage = std::make_unique<JuxProcObjs>();
+    switch (eReadLockedPresetFile(strPath, strStoredPassword, cInfo, *pcImage))
+    {
+    case ELockedPresetRead::OTHER_VERSION:
+        vAlert(UNRECOGNISED_VERSION);
+        return false;
+    case ELockedPresetRead::CORRUPT:
+        vAlert(SETTINGS_CORRUPT);
+        return false;
+    case ELockedPresetRead::READ:
+        break;
+    }
+    if (!SettingsFileAlerts::bConfirmLockedPresetPassword(strStoredPassword))
+        return false;
+    pcImage->vClearLocks();
+    vLoadCurrentSettings(cInfo, *pcImage);
+    return true;
+}
+
+void CJuxDevice::vLoadCurrentSettings(const JuxDeviceMemoryInfo& cInfo, const JuxProcObjs& cImage)
+{
+    {
+        CDeviceLock cLock(m_cMutex);
+        m_cMemoryInfo = cInfo;
+        m_cProcObjs = cImage;
+        m_bEQBypassAll.fill(0);
+        m_ulEQBypassSaved.fill(0);
+        vQueueSettingsSet(0);
+        m_cDeviceInfo.ucCurrentPreset = 0;
+    }
+    vRedrawPanel();
+}
+
+void CJuxDevice::vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
+{
+    if (!bIsOutputChannel(ulChannel))
+        return;
+    auto pcBlocks = std::make_unique<OutputChannelBlocks>();
+    {
+        CDeviceLock cLock(m_cMutex);
+        vTakeOutput(*pcBlocks, m_cProcObjs, ulChannel - INPUTS);
+    }
+    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    int32_t lVersion = OUTPUT_CHANNEL_VERSION;
+    cArchive.bWrite(lVersion);
+    pcBlocks->vSerialise(cArchive, true);
+}
+
+void CJuxDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
+{
+    if (!bIsOutputChannel(ulChannel))
+        return;
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    int32_t lVersion = 0;
+    if (cArchive.bRead(lVersion) &&
+        (lVersion == OUTPUT_CHANNEL_VERSION || lVersion == OUTPUT_CHANNEL_VERSION_WITHOUT_SECOND_GAIN))
+    {
+        // The first linked output reads the file; the others take its values.
+        const std::vector<uint32_t> vecTargets = vecLinkedChannels(ulChannel);
+        auto pcBlocks = std::make_unique<OutputChannelBlocks>();
+        {
+            CDeviceLock cLock(m_cMutex);
+            vTakeOutput(*pcBlocks, m_cProcObjs, vecTargets.front() - INPUTS);
+        }
+        pcBlocks->vSerialise(cArchive, lVersion == OUTPUT_CHANNEL_VERSION);
+        if (!cArchive.bIsGood() || !pcBlocks->bIsValid())
+        {
+            bShowMessageBox(SETTINGS_CORRUPT, 0);
+            return;
+        }
+        CDeviceLock cLock(m_cMutex);
+        for (const uint32_t ulTarget : vecTargets)
+        {
+            if (lVersion != OUTPUT_CHANNEL_VERSION)
+                pcBlocks->cSecondGain = m_cProcObjs.m_acOutputGain2[ulTarget - INPUTS];
+            vGiveOutput(*pcBlocks, m_cProcObjs, ulTarget - INPUTS);
+        }
+        vQueueSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_DELAYS});
+    }
+    vRedrawPanel();
+}
+
+void CJuxDevice::vImportMokOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
+{
+    if (!bIsOutputChannel(ulChannel))
+        return;
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    int32_t lVersion = -1;
+    if (cArchive.bRead(lVersion) && lVersion >= 0 && lVersion <= MOK_OUTPUT_CHANNEL_LAST_VERSION)
+    {
+        auto pcBlocks = std::make_unique<OutputChannelBlocks>();
+        pcBlocks->cSecondGain.vSetDefaults();
+        pcBlocks->vSerialise(cArchive, false);
+        CXPString strFIRFile;
+        if (lVersion == MOK_OUTPUT_CHANNEL_FIR_VERSION)
+        {
+            std::vector<int32_t> vecCoefficients(MOK_FIR_COEFFICIENTS);
+            cArchive.bReadBytes(vecCoefficients.data(), vecCoefficients.size() * sizeof(int32_t));
+            strFIRFile.bSerialise(cArchive);
+        }
+        if (!cArchive.bIsGood() || !pcBlocks->bIsValid())
+        {
+            bShowMessageBox(SETTINGS_CORRUPT, 0);
+            return;
+        }
+        {
+            CDeviceLock cLock(m_cMutex);
+            for (const uint32_t ulTarget : vecLinkedChannels(ulChannel))
+                vGiveOutput(*pcBlocks, m_cProcObjs, ulTarget - INPUTS);
+        }
+        // This family has no FIR filters: the coefficients stay behind.
+        if (!strFIRFile.bIsEmpty())
+            bShowMessageBox("FIR coefficients not loaded from file", 0);
+        CDeviceLock cLock(m_cMutex);
+        vQueueSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_DELAYS});
+    }
+    vRedrawPanel();
+}

@@ -1,0 +1,126 @@
+// Speaker modules loaded into Jux outputs, with the module's locks and channel names.
+#include "devices/jux/CJuxDevice.h"
+
+#include "core/CCore.h"
+#include "core/CModuleLibrary.h"
+#include "core/UserInterfaceBridge.h"
+#include "devices/ModuleOutputChannels.h"
+#include "devices/jux/JuxDeviceDialogs.h"
+#include "panels/jux/CJuxControlPanel.h"
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <set>
+#include <string>
+#include <utility>
+
+namespace
+{
+constexpr uint32_t INPUTS = JuxProcObjs::NUM_INPUTS;
+constexpr uint32_t OUTPUTS = JuxProcObjs::NUM_OUTPUTS;
+// Limiter level offsets: the first four outputs of a lettered model travel with the lower one.
+constexpr int32_t LETTERED_LIMITER_OFFSET = 1400;
+constexpr int32_t LIMITER_OFFSET = 2200;
+constexpr uint32_t LETTERED_OUTPUTS = 4;
+constexpr uint32_t SECTION_DELAYS = 2;
+
+// The selected outputs, each once, in selection order; entries outside the outputs select nothing.
+std::vector<uint32_t> vecSelected(const CModuleChannelSelection& alSelection)
+{
+    std::vector<uint32_t> vecOutputs;
+    for (const int32_t lOutput : alSelection)
+        if (lOutput >= 0 && lOutput < static_cast<int32_t>(OUTPUTS))
+            vecOutputs.push_back(static_cast<uint32_t>(lOutput));
+    return vecOutputs;
+}
+} // namespace
+
+bool CJuxDevice::bAreChannelsUnlinked(const CModuleChannelSelection& alSelection)
+{
+    const std::vector<uint32_t> vecOutputs = vecSelected(alSelection);
+    for (const uint32_t ulOutput : vecOutputs)
+        for (const uint32_t ulOther : vecOutputs)
+            if (ulOther != ulOutput && bIsChannelLinked(INPUTS + ulOutput, INPUTS + ulOther))
+                return false;
+    return true;
+}
+
+bool CJuxDevice::bConfirmModuleLoad(const CModuleChannelSelection& alSelection)
+{
+    if (!bAreChannelsUnlinked(alSelection))
+    {
+        bShowMessageBox("Cannot load module as 2 or more of the selected channels are linked together.\n", 0);
+        return false;
+    }
+    std::set<uint32_t> cReached;
+    for (const uint32_t ulOutput : vecSelected(alSelection))
+        for (const uint32_t ulChannel : vecLinkedChannels(INPUTS + ulOutput))
+            cReached.insert(ulChannel - INPUTS);
+    std::string strText = "Loading this module will overwrite any changes made to the following output channels:\n";
+    for (const uint32_t ulOutput : cReached)
+        strText += "Channel " + std::to_string(ulOutput + 1) + "\n";
+    return bShowMessageBox(strText.c_str(), 1);
+}
+
+void CJuxDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CModuleChannelSelection& alSelection, bool)
+{
+    const bool bLettered = bHasLetteredOutputs();
+    const auto fnLimiterOffset = [&alSelection, bLettered](uint32_t ulChannel)
+    {
+        const int32_t lOutput = alSelection[ulChannel];
+        return bLettered && lOutput >= 0 && lOutput < static_cast<int32_t>(LETTERED_OUTPUTS) ? LETTERED_LIMITER_OFFSET
+                                                                                             : LIMITER_OFFSET;
+    };
+    // The whole module is read before anything changes: one that does not read whole loads nothing.
+    const std::optional<ModuleOutputChannels> oModule = oReadModuleOutputChannels(pchData, ulSize, fnLimiterOffset);
+    if (!oModule)
+        return;
+    {
+        CDeviceLock cLock(m_cMutex);
+        JuxProcObjs& cImage = m_cProcObjs;
+        std::vector<std::pair<uint32_t, uint32_t>> vecTargets;
+        for (uint32_t ulChannel = 0; ulChannel < oModule->vecChannels.size(); ++ulChannel)
+            if (alSelection[ulChannel] >= 0 && alSelection[ulChannel] < static_cast<int32_t>(OUTPUTS))
+                vecTargets.emplace_back(ulChannel, static_cast<uint32_t>(alSelection[ulChannel]));
+        for (const auto& [ulChannel, ulOutput] : vecTargets)
+            vLoadModuleChannel(*oModule, ulChannel,
+                               {cImage.m_acChannelGain[INPUTS + ulOutput], cImage.m_acDelay[INPUTS + ulOutput],
+                                cImage.m_acHighPass[ulOutput], cImage.m_acLowPass[ulOutput],
+                                cImage.m_acLimiter[ulOutput], cImage.m_acOutputEQ[ulOutput].data()});
+        for (const auto& [ulChannel, ulOutput] : vecTargets)
+        {
+            char* pchName = m_cMemoryInfo.ucChannelNames[INPUTS + ulOutput];
+            std::memset(pchName, 0, JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+            const std::string& strName = oModule->cInfo.m_astrChannelNames[ulChannel].m_strString;
+            std::memcpy(pchName, strName.data(),
+                        std::min<size_t>(strName.size(), JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES - 1));
+        }
+        for (const auto& [ulChannel, ulOutput] : vecTargets)
+            for (const uint32_t ulMember : vecLinkedChannels(INPUTS + ulOutput))
+                if (ulMember != INPUTS + ulOutput)
+                {
+                    vCopyChannel(INPUTS + ulOutput, ulMember);
+                    std::memcpy(m_cMemoryInfo.ucChannelNames[ulMember], m_cMemoryInfo.ucChannelNames[INPUTS + ulOutput],
+                                JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+                }
+        vQueueSections({SECTION_MEMORY_INFO, SECTION_DELAYS, 5, 6});
+    }
+    vRefreshPanel();
+    vRedrawPanel();
+}
+
+void CJuxDevice::vLoadLibraryModule(const CXPString& strEntry)
+{
+    std::vector<uint8_t> vecData = vecDecodeModuleData(strEntry);
+    if (const std::optional<ModuleInfo> oInfo = oReadModuleDescription(vecData))
+        ulRunJuxModuleAssignDialog(*this, std::move(vecData), *oInfo, oInfo->m_strText.bIsEmpty());
+    vRunOnPanel(
+        [](CJuxControlPanel& cPanel)
+        {
+            cPanel.vSetLibraryViewShown(false);
+            cPanel.vSetCaptureControl(nullptr);
+            cPanel.vSetPage(cPanel.ulGetCurrentPage());
+        });
+    vRedrawPanel();
+}
