@@ -4,9 +4,12 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/CFilterObj.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/CProcObj.h"
+#include "devices/LimiterCoupling.h"
 #include "platform/CPlatformServices.h"
 
 #include <cstring>
+#include <optional>
 
 void CDSPDevice::vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout,
                                      bool bNoRepeatCheck)
@@ -69,6 +72,55 @@ void CDSPDevice::vRunAfterRelease(std::function<void(CDevice&)> fnWork)
             if (CDevice* pcDevice = g_pcCore->pcFindDevice(ulDeviceID))
                 fnWork(*pcDevice);
         });
+}
+
+std::unique_ptr<CCommsMessage>
+CDSPDevice::pcApplyToLinkGroup(const CControlMessage& cMessage, const std::vector<int32_t>& vecMembers,
+                               const std::function<CProcObj*(const CControlBinding&)>& fnBlock, int32_t lHighPass,
+                               bool bSend, bool bRefused)
+{
+    // Every family numbers these objects and parameters alike.
+    constexpr int32_t GAIN_OBJECT = 0;
+    constexpr int32_t GAIN_MUTE = 1;
+    constexpr int32_t GAIN_POLARITY = 2;
+    constexpr int32_t FILTER_OBJECT = 3;
+    constexpr int32_t FILTER_FREQUENCY = 2;
+    constexpr int32_t FILTER_BYPASS = 5;
+    constexpr int32_t LIMITER_OBJECT = 4;
+    constexpr int32_t LIMITER_AUTO = 5;
+    const bool bOwnChannelOnly = cMessage.m_lObject == GAIN_OBJECT &&
+                                 (cMessage.m_lParameter == GAIN_MUTE || cMessage.m_lParameter == GAIN_POLARITY);
+    const bool bHighPassTiming = lHighPass >= 0 && cMessage.m_lObject == FILTER_OBJECT &&
+                                 cMessage.m_lIndex == lHighPass &&
+                                 (cMessage.m_lParameter == FILTER_FREQUENCY || cMessage.m_lParameter == FILTER_BYPASS);
+    if (lHighPass >= 0 && cMessage.m_lObject == LIMITER_OBJECT && cMessage.m_lParameter == LIMITER_AUTO &&
+        cMessage.m_lValue == 1)
+        vPassHighPassToLimiters(*this, cMessage.m_lTarget, cMessage.m_lChannel, lHighPass, vecMembers);
+    std::optional<bool> bBypassEdit;
+    if (cMessage.m_lParameter == FILTER_BYPASS)
+        bBypassEdit = cMessage.m_lValue == 1;
+
+    std::unique_ptr<CCommsMessage> pcMessage;
+    std::vector<CXPRect> cRects;
+    for (const int32_t lMember : vecMembers)
+    {
+        const bool bEdited = lMember == cMessage.m_lChannel;
+        CControlMessage cCopy = cMessage;
+        cCopy.m_lChannel = lMember;
+        CProcObj* pcBlock = fnBlock(cCopy);
+        if (pcBlock != nullptr && !bRefused && (bEdited || !bOwnChannelOnly))
+        {
+            if (bEdited)
+                pcMessage = pcBlock->pcSetParameter(cCopy, true);
+            else
+                pcBlock->pcSetParameter(cCopy, false);
+            if (bHighPassTiming)
+                vCoupleHighPassToLimiter(*this, cMessage.m_lTarget, lMember, lHighPass, bSend && bEdited, bBypassEdit);
+        }
+        if (!bEdited)
+            m_pcCore->vUpdateOpenPanelsForParameter(cCopy, cRects, nullptr);
+    }
+    return pcMessage;
 }
 
 void CDSPDevice::vBypassBandForAll(const CControlMessage& cMessage, uint32_t ulChannel, uint32_t ulBand,

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CFilterObj;
+class CProcObj;
 
 // The direct base of every device family: the machinery the families' unit-wide commands share.
 class CDSPDevice : public CDevice
@@ -42,6 +43,23 @@ protected:
     // levels, each channel's level (inputs first), then for each output the matrix level from each input.
     void vReportChannelAndMatrixGains(uint32_t ulInputs, uint32_t ulOutputs, int32_t lGainObject,
                                       int32_t lMatrixObject);
+    // Whether an edit, paste or load of the channel in slot ulSlot of its kind reaches slot ulOther of the same kind,
+    // by the channel's link mask (bit k: slot k). A channel always takes its own: a unit may report a mask without
+    // the channel's own bit.
+    static bool bIsInLinkGroup(uint32_t ulMask, uint32_t ulSlot, uint32_t ulOther)
+    {
+        return ulOther == ulSlot || (ulOther < 32 && (ulMask >> ulOther & 1u) != 0);
+    }
+    // A channel edit applied to its link group (vecMembers in channel order, the edited channel among them). The
+    // edited channel's block takes it and returns the unit's message, unless bRefused; the members' blocks follow
+    // without messages, as the unit mirrors its links, but mutes and polarity stay with their own channel; every
+    // member's open controls are redrawn. lHighPass is the edited output's high-pass filter index, -1 for a channel
+    // without a limiter: turning the auto limiter on gives the group's limiters that high-pass, and a high-pass
+    // frequency or bypass edit each member's auto limiter its time constant, sent for the edited output only.
+    std::unique_ptr<CCommsMessage> pcApplyToLinkGroup(const CControlMessage& cMessage,
+                                                      const std::vector<int32_t>& vecMembers,
+                                                      const std::function<CProcObj*(const CControlBinding&)>& fnBlock,
+                                                      int32_t lHighPass, bool bSend, bool bRefused);
     // One band's share of Bypass All EQ. A band whose bypass is locked is left alone. Turning on bypasses a band
     // not yet bypassed and remembers it in ulSaved; turning off restores only the bands remembered. Only the
     // addressed channel's band is sent (bSend), whatever the edit's own flag: the unit mirrors its links.

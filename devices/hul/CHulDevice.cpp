@@ -339,5 +339,5 @@ bool CHulDevice::bAreChannelsLinked(uint32_t ulA, uint32_t ulB) const
     const uint32_t ulInputs = HulDeviceMemoryInfo::NUM_INPUTS;
     if (ulSideA >= MAX_CHANNELS || ulSideB >= MAX_CHANNELS || (ulSideA < ulInputs) != (ulSideB < ulInputs))
         return false;
-    return (m_cMemoryInfo.ucLinkMasks[ulSideA] >> (ulSideB % ulInputs) & 1u) != 0;
+    return bIsInLinkGroup(m_cMemoryInfo.ucLinkMasks[ulSideA], ulSideA % ulInputs, ulSideB % ulInputs);
 }

@@ -193,7 +193,7 @@ public:
     void vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulOptions) override;
     // IP and MAC address, sample rate and firmware version, one line each.
     CXPString strGetDeviceInfoText();
-    // Both inputs, or both outputs, of the model with b in a's group.
+    // Both inputs, or both outputs, of the model with b in a's group; a channel is in its own.
     bool bAreChannelsLinked(uint32_t ulA, uint32_t ulB) const;
     bool bIsInput(uint32_t ulChannel) const { return ulChannel < ulGetInputCount(); }
     // Entry of the channel in the memory information's names and link masks; MAX_CHANNELS beyond the model.

@@ -163,7 +163,7 @@ bool CHulDevice::bPasteChannel(uint32_t ulTag, uint32_t ulChannel, const CHulCli
     const uint32_t ulSourceSlot = ulSourceSide - ulFirstSide;
     for (uint32_t ulSlot = 0; ulSlot < HulDeviceMemoryInfo::NUM_INPUTS; ++ulSlot)
     {
-        if ((ucMask >> ulSlot & 1u) == 0)
+        if (!bIsInLinkGroup(ucMask, ulSide - ulFirstSide, ulSlot))
             continue;
         if (bInputTag && bEQOnly)
             vCopyInputEQ(cClipboard.m_cProcObjs, ulSourceSlot, ulSlot);

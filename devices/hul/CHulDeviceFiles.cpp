@@ -264,7 +264,7 @@ void CHulDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
         const uint32_t ulInputs = ulGetInputCount();
         for (uint32_t ulSlot = 0; ulSlot < HulProcObjs::NUM_OUTPUTS; ++ulSlot)
         {
-            if ((ucMask >> ulSlot & 1u) == 0)
+            if (!bIsInLinkGroup(ucMask, ulOutput, ulSlot))
                 continue;
             m_cProcObjs.m_acChannelGain[ulInputs + ulSlot] = cChannel.cGain;
             m_cProcObjs.m_acDelay[ulInputs + ulSlot] = cChannel.cDelay;

@@ -8,7 +8,6 @@
 namespace
 {
 constexpr int32_t GAIN_MUTE = 1;
-constexpr int32_t GAIN_POLARITY = 2;
 constexpr int32_t FILTER_FREQUENCY = 2;
 constexpr int32_t FILTER_BYPASS = 5;
 constexpr int32_t LIMITER_THRESHOLD = 0;
@@ -135,28 +134,14 @@ void CHulDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bool
 std::unique_ptr<CCommsMessage> CHulDevice::pcApplyLinkedEdit(const CControlMessage& cMessage)
 {
     const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
-    // The unit applies its own link groups: only the edited channel's message goes out.
-    const bool bOwnChannelOnly = cMessage.m_lObject == OBJECT_GAIN &&
-                                 (cMessage.m_lParameter == GAIN_MUTE || cMessage.m_lParameter == GAIN_POLARITY);
-    std::unique_ptr<CCommsMessage> pcMessage;
-    std::vector<CXPRect> cRects;
-    for (uint32_t ulOther = 0; ulOther < ulGetNumChannels(); ++ulOther)
-    {
-        if (ulOther == ulChannel)
-        {
-            pcMessage = pcGetBlock(cMessage)->pcSetParameter(cMessage, true);
-            continue;
-        }
-        if (!bAreChannelsLinked(ulChannel, ulOther))
-            continue;
-        CControlMessage cCopy = cMessage;
-        cCopy.m_lChannel = static_cast<int32_t>(ulOther);
-        CProcObj* pcBlock = pcGetBlock(cCopy);
-        if (!bOwnChannelOnly && pcBlock != nullptr)
-            pcBlock->pcSetParameter(cCopy, false);
-        m_pcCore->vUpdateOpenPanelsForParameter(cCopy, cRects, nullptr);
-    }
-    return pcMessage;
+    std::vector<int32_t> vecMembers;
+    for (uint32_t ulMember = 0; ulMember < ulGetNumChannels(); ++ulMember)
+        if (bAreChannelsLinked(ulChannel, ulMember))
+            vecMembers.push_back(static_cast<int32_t>(ulMember));
+    // The high-pass and the auto limiter are coupled by the caller, through the dispatcher.
+    return pcApplyToLinkGroup(
+        cMessage, vecMembers, [this](const CControlBinding& cBinding) { return pcGetBlock(cBinding); }, -1, false,
+        false);
 }
 
 void CHulDevice::vCoupleHighPassToLimiter(int32_t lTarget, uint32_t ulOutput, bool bSend, int32_t lBypassEdit)

@@ -337,7 +337,8 @@ public:
     const CXPImage& cGetLogo() const { return m_cLogo; }
     static uint32_t ulGetInputBandFrequency(uint32_t ulBand);
     static uint32_t ulGetOutputBandFrequency(uint32_t ulBand);
-    // Both inputs with bit b of a's link mask, or both outputs with bit b - 8; an input and an output never.
+    // Both inputs with bit b of a's link mask, or both outputs with bit b - 8, or the channel itself; an input and
+    // an output never.
     bool bIsChannelLinked(uint32_t ulChannel, uint32_t ulOther) const;
     // Input bands 0-7 and 8 the high-pass; output bands 0-15, 16 the high-pass and 17 the low-pass; else null.
     CFilterObj* pcGetFilterObj(uint32_t ulChannel, uint32_t ulBand);

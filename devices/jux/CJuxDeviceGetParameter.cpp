@@ -149,7 +149,8 @@ bool CJuxDevice::bIsChannelLinked(uint32_t ulChannel, uint32_t ulOther) const
     if (ulChannel >= MAX_CHANNELS || ulOther >= MAX_CHANNELS ||
         (ulChannel < JuxProcObjs::NUM_INPUTS) != (ulOther < JuxProcObjs::NUM_INPUTS))
         return false;
-    return (m_cMemoryInfo.ucLinkMasks[ulChannel] >> (ulOther % JuxProcObjs::NUM_INPUTS) & 1u) != 0;
+    return bIsInLinkGroup(m_cMemoryInfo.ucLinkMasks[ulChannel], ulChannel % JuxProcObjs::NUM_INPUTS,
+                          ulOther % JuxProcObjs::NUM_INPUTS);
 }
 
 bool CJuxDevice::bIsRestricted(int32_t lBit) const

@@ -6,7 +6,6 @@
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
-#include "devices/LimiterCoupling.h"
 #include "devices/jux/JuxDeviceDialogs.h"
 #include "panels/jux/CJuxControlPanel.h"
 #include "platform/CPlatformServices.h"
@@ -20,9 +19,6 @@ namespace
 constexpr int32_t GAIN_LEVEL = 0;
 constexpr int32_t GAIN_MUTE = 1;
 constexpr int32_t GAIN_POLARITY = 2;
-constexpr int32_t FILTER_FREQUENCY = 2;
-constexpr int32_t FILTER_BYPASS = 5;
-constexpr int32_t LIMITER_AUTO = 5;
 constexpr uint32_t TYPE_WITHOUT_NETWORK = 508;
 constexpr uint32_t GAINS_REPORT_WORDS = 148;
 constexpr uint32_t GAINS_REPORT_COUNT = 144;
@@ -144,47 +140,16 @@ void CJuxDevice::vSetParameter(const CControlMessage& cMessage, bool bUser, bool
 std::unique_ptr<CCommsMessage> CJuxDevice::pcApplyLinkedEdit(const CControlMessage& cMessage, bool bUser, bool bRefused)
 {
     const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
-    const bool bOwnChannelOnly = cMessage.m_lObject == OBJECT_GAIN &&
-                                 (cMessage.m_lParameter == GAIN_MUTE || cMessage.m_lParameter == GAIN_POLARITY);
-    const bool bHighPassTiming = cMessage.m_lObject == OBJECT_FILTER && cMessage.m_lIndex == OUTPUT_HIGH_PASS &&
-                                 ulChannel >= JuxProcObjs::NUM_INPUTS &&
-                                 (cMessage.m_lParameter == FILTER_FREQUENCY || cMessage.m_lParameter == FILTER_BYPASS);
     std::vector<int32_t> vecMembers;
     for (uint32_t ulMember = 0; ulMember < MAX_CHANNELS; ++ulMember)
         if (bIsChannelLinked(ulChannel, ulMember))
             vecMembers.push_back(static_cast<int32_t>(ulMember));
-    if (cMessage.m_lObject == OBJECT_LIMITER && cMessage.m_lParameter == LIMITER_AUTO && cMessage.m_lValue == 1)
-        vPassHighPassToLimiters(*this, cMessage.m_lTarget, cMessage.m_lChannel, OUTPUT_HIGH_PASS, vecMembers);
-    std::optional<bool> bBypassEdit;
-    if (cMessage.m_lParameter == FILTER_BYPASS)
-        bBypassEdit = cMessage.m_lValue == 1;
-
-    std::unique_ptr<CCommsMessage> pcMessage;
-    std::vector<CXPRect> cRects;
-    for (const int32_t lMember : vecMembers)
-    {
-        if (lMember == cMessage.m_lChannel)
-        {
-            if (bRefused)
-                continue;
-            pcMessage = pcGetBlock(cMessage)->pcSetParameter(cMessage, true);
-            if (cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_LEVEL && bUser)
-                vReportGainsToWallPanels();
-            if (bHighPassTiming)
-                vCoupleHighPassToLimiter(*this, cMessage.m_lTarget, lMember, OUTPUT_HIGH_PASS, bUser, bBypassEdit);
-            continue;
-        }
-        CControlMessage cCopy = cMessage;
-        cCopy.m_lChannel = lMember;
-        CProcObj* pcBlock = pcGetBlock(cCopy);
-        if (!bOwnChannelOnly && !bRefused && pcBlock != nullptr)
-        {
-            pcBlock->pcSetParameter(cCopy, false);
-            if (bHighPassTiming)
-                vCoupleHighPassToLimiter(*this, cMessage.m_lTarget, lMember, OUTPUT_HIGH_PASS, false, bBypassEdit);
-        }
-        m_pcCore->vUpdateOpenPanelsForParameter(cCopy, cRects, nullptr);
-    }
+    const int32_t lHighPass = ulChannel >= JuxProcObjs::NUM_INPUTS ? OUTPUT_HIGH_PASS : -1;
+    std::unique_ptr<CCommsMessage> pcMessage = pcApplyToLinkGroup(
+        cMessage, vecMembers, [this](const CControlBinding& cBinding) { return pcGetBlock(cBinding); }, lHighPass,
+        bUser, bRefused);
+    if (!bRefused && bUser && cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_LEVEL)
+        vReportGainsToWallPanels();
     return pcMessage;
 }
 

@@ -4,20 +4,14 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
-#include "devices/LimiterCoupling.h"
 #include "panels/mok/CMokControlPanel.h"
 
 #include <cstring>
-#include <optional>
 
 namespace
 {
 constexpr int32_t GAIN_LEVEL = 0;
 constexpr int32_t GAIN_MUTE = 1;
-constexpr int32_t GAIN_POLARITY = 2;
-constexpr int32_t FILTER_FREQUENCY = 2;
-constexpr int32_t FILTER_BYPASS = 5;
-constexpr int32_t LIMITER_AUTO = 5;
 constexpr int32_t GEQ_FLAT = 2;
 constexpr uint32_t NAMES_TIMEOUT_MS = 50;
 // The sections that hold the input EQ bands, and the two that hold the output EQ bands.
@@ -102,48 +96,17 @@ void CMokDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bool
 
 std::unique_ptr<CCommsMessage> CMokDevice::pcApplyLinkedEdit(const CControlMessage& cMessage, bool bSend, bool bRefused)
 {
-    const bool bOwnChannelOnly = cMessage.m_lObject == OBJECT_GAIN &&
-                                 (cMessage.m_lParameter == GAIN_MUTE || cMessage.m_lParameter == GAIN_POLARITY);
-    const bool bHighPassTiming = cMessage.m_lObject == OBJECT_FILTER &&
-                                 cMessage.m_lChannel >= static_cast<int32_t>(NUM_INPUTS) &&
-                                 cMessage.m_lIndex == static_cast<int32_t>(FILTER_HIGH_PASS) &&
-                                 (cMessage.m_lParameter == FILTER_FREQUENCY || cMessage.m_lParameter == FILTER_BYPASS);
     const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
     std::vector<int32_t> vecMembers;
     for (uint32_t ulMember = 0; ulMember < NUM_CHANNELS; ++ulMember)
         if (bIsEditedWith(ulChannel, ulMember))
             vecMembers.push_back(static_cast<int32_t>(ulMember));
-    if (cMessage.m_lObject == OBJECT_LIMITER && cMessage.m_lParameter == LIMITER_AUTO && cMessage.m_lValue == 1)
-        vPassHighPassToLimiters(*this, cMessage.m_lTarget, cMessage.m_lChannel, FILTER_HIGH_PASS, vecMembers);
-    std::optional<bool> bBypassEdit;
-    if (cMessage.m_lParameter == FILTER_BYPASS)
-        bBypassEdit = cMessage.m_lValue == 1;
-
-    std::unique_ptr<CCommsMessage> pcMessage;
-    std::vector<CXPRect> cRects;
-    for (const int32_t lMember : vecMembers)
-    {
-        if (lMember == cMessage.m_lChannel)
-        {
-            if (bRefused)
-                continue;
-            pcMessage = pcGetBlock(cMessage)->pcSetParameter(cMessage, true);
-            if (cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_LEVEL && bSend)
-                vReportGainsToWallPanels();
-            if (bHighPassTiming)
-                vCoupleHighPassToLimiter(*this, cMessage.m_lTarget, lMember, FILTER_HIGH_PASS, bSend, bBypassEdit);
-            continue;
-        }
-        CControlMessage cCopy = cMessage;
-        cCopy.m_lChannel = lMember;
-        if (!bOwnChannelOnly && !bRefused)
-        {
-            pcGetBlock(cCopy)->pcSetParameter(cCopy, false);
-            if (bHighPassTiming)
-                vCoupleHighPassToLimiter(*this, cMessage.m_lTarget, lMember, FILTER_HIGH_PASS, false, bBypassEdit);
-        }
-        m_pcCore->vUpdateOpenPanelsForParameter(cCopy, cRects, nullptr);
-    }
+    const int32_t lHighPass = ulChannel >= NUM_INPUTS ? static_cast<int32_t>(FILTER_HIGH_PASS) : -1;
+    std::unique_ptr<CCommsMessage> pcMessage = pcApplyToLinkGroup(
+        cMessage, vecMembers, [this](const CControlBinding& cBinding) { return pcGetBlock(cBinding); }, lHighPass,
+        bSend, bRefused);
+    if (!bRefused && bSend && cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_LEVEL)
+        vReportGainsToWallPanels();
     return pcMessage;
 }
 

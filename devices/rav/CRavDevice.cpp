@@ -287,8 +287,8 @@ bool CRavDevice::bIsChannelLinked(uint32_t ulChannel, uint32_t ulOther) const
 {
     if (ulChannel >= MAX_CHANNELS || ulOther >= MAX_CHANNELS || bIsInput(ulChannel) != bIsInput(ulOther))
         return false;
-    const uint32_t ulBit = bIsInput(ulOther) ? ulOther : ulOther - NUM_INPUTS;
-    return (m_cMemoryInfo.ucLinkMasks[ulChannel] >> ulBit & 1u) != 0;
+    const uint32_t ulFirst = bIsInput(ulOther) ? 0 : NUM_INPUTS;
+    return bIsInLinkGroup(m_cMemoryInfo.ucLinkMasks[ulChannel], ulChannel - ulFirst, ulOther - ulFirst);
 }
 
 void CRavDevice::vSerialise(CXPArchive& cArchive)

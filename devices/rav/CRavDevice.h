@@ -143,7 +143,8 @@ public:
     // the sections that hold them.
     virtual void vResetChannelPEQ(uint32_t ulChannel);
 
-    // Whether two channels of one group (inputs, or outputs) are linked; false for a mixed or unknown pair.
+    // Whether two channels of one group (inputs, or outputs) are linked, a channel with itself always; false for a
+    // mixed or unknown pair.
     bool bIsChannelLinked(uint32_t ulChannel, uint32_t ulOther) const;
     // Whether the locked unit's restricted panel withholds view n of the restriction word (bits 0 to 31).
     bool bIsViewRestricted(uint32_t ulBit) const { return ulBit < 32 && bIsRestricted(1u << ulBit); }

@@ -109,7 +109,7 @@ std::vector<uint32_t> CRavDevice::vecPasteTargets(uint32_t ulChannel) const
     const uint32_t ulFirst = bIsInput(ulChannel) ? 0 : NUM_INPUTS;
     const uint32_t ulCount = bIsInput(ulChannel) ? NUM_INPUTS : MAX_OUTPUTS;
     for (uint32_t ulBit = 0; ulBit < ulCount; ++ulBit)
-        if ((ucMask >> ulBit & 1u) != 0)
+        if (bIsInLinkGroup(ucMask, ulChannel - ulFirst, ulBit))
             vecTargets.push_back(ulFirst + ulBit);
     return vecTargets;
 }

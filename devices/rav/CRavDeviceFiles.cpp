@@ -317,7 +317,7 @@ void CRavDevice::vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
         bool bFirst = true;
         for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
         {
-            if ((ucMask >> ulOutput & 1u) == 0)
+            if (!bIsInLinkGroup(ucMask, ulChannel - NUM_INPUTS, ulOutput))
                 continue;
             m_cProcObjs.m_acChannelGain[NUM_INPUTS + ulOutput] = pcBlocks->cGain;
             m_cProcObjs.m_acDelay[NUM_INPUTS + ulOutput] = pcBlocks->cDelay;

@@ -239,7 +239,8 @@ public:
     // The top of the limiter threshold range, in 1/100 dB.
     static int32_t lGetMaxLevel() { return 2200; }
     bool bIsNetworkEditEnabled() const { return m_bNetworkEditEnabled; }
-    // Whether output ulOther is in output ulOutput's link mask; false outside the sixteen.
+    // Whether output ulOther is in output ulOutput's link group, the output itself always; false outside the
+    // sixteen.
     bool bIsOutputLinked(uint32_t ulOutput, uint32_t ulOther) const;
     // A recall option check box of a stored preset of the thirty: options 0 to 3 are on while their flag bit is
     // clear, option 4 while its bit is set.

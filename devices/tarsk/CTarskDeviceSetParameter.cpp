@@ -4,7 +4,6 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
-#include "devices/LimiterCoupling.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
 #include <cstring>
@@ -14,9 +13,6 @@ namespace
 constexpr int32_t GAIN_LEVEL = 0;
 constexpr int32_t GAIN_MUTE = 1;
 constexpr int32_t GAIN_POLARITY = 2;
-constexpr int32_t FILTER_FREQUENCY = 2;
-constexpr int32_t FILTER_BYPASS = 5;
-constexpr int32_t LIMITER_AUTO = 5;
 // The one model whose first output's level drives every output.
 constexpr uint32_t MASTER_GAIN_MODEL = 507;
 constexpr uint32_t LOCK_MODE_RESTRICTED_PANEL = 0x20000;
@@ -109,7 +105,7 @@ CProcObj* CTarskDevice::pcGetBlock(const CControlBinding& cBinding)
 bool CTarskDevice::bIsOutputLinked(uint32_t ulOutput, uint32_t ulOther) const
 {
     return ulOutput < NUM_OUTPUTS && ulOther < NUM_OUTPUTS &&
-           (m_cCurrentMemoryInfo.ulLinkMasks[ulOutput] >> ulOther & 1u) != 0;
+           bIsInLinkGroup(m_cCurrentMemoryInfo.ulLinkMasks[ulOutput], ulOutput, ulOther);
 }
 
 void CTarskDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bool bExempt)
@@ -178,48 +174,18 @@ std::unique_ptr<CCommsMessage> CTarskDevice::pcApplyLinkedEdit(const CControlMes
     const auto ulOutput = static_cast<uint32_t>(cMessage.m_lChannel);
     const bool bMasterGain =
         m_ulDeviceType == MASTER_GAIN_MODEL && cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_LEVEL;
-    const bool bOwnOutputOnly = cMessage.m_lObject == OBJECT_GAIN &&
-                                (cMessage.m_lParameter == GAIN_MUTE || cMessage.m_lParameter == GAIN_POLARITY);
-    const bool bHighPassTiming = cMessage.m_lObject == OBJECT_FILTER && cMessage.m_lIndex == FILTER_HIGH_PASS &&
-                                 (cMessage.m_lParameter == FILTER_FREQUENCY || cMessage.m_lParameter == FILTER_BYPASS);
     std::vector<int32_t> vecMembers;
     for (uint32_t ulMember = 0; ulMember < NUM_OUTPUTS; ++ulMember)
         if (bMasterGain || bIsOutputLinked(ulOutput, ulMember))
             vecMembers.push_back(static_cast<int32_t>(ulMember));
-    if (cMessage.m_lObject == OBJECT_LIMITER && cMessage.m_lParameter == LIMITER_AUTO && cMessage.m_lValue == 1)
-        vPassHighPassToLimiters(*this, cMessage.m_lTarget, cMessage.m_lChannel, FILTER_HIGH_PASS, vecMembers);
-    std::optional<bool> bBypassEdit;
-    if (cMessage.m_lParameter == FILTER_BYPASS)
-        bBypassEdit = cMessage.m_lValue == 1;
-
-    std::unique_ptr<CCommsMessage> pcMessage;
-    std::vector<CXPRect> cRects;
-    for (const int32_t lMember : vecMembers)
-    {
-        if (lMember == cMessage.m_lChannel)
-        {
-            if (bRefused)
-                continue;
-            pcMessage = pcGetBlock(cMessage)->pcSetParameter(cMessage, true);
-            // The unit mirrors the master gain itself: only the first output's level goes out.
-            if (bMasterGain && ulOutput != 0)
-                pcMessage.reset();
-            if (cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_LEVEL && bSend)
-                vReportGainsToWallPanels();
-            if (bHighPassTiming)
-                vCoupleHighPassToLimiter(*this, cMessage.m_lTarget, lMember, FILTER_HIGH_PASS, bSend, bBypassEdit);
-            continue;
-        }
-        CControlMessage cCopy = cMessage;
-        cCopy.m_lChannel = lMember;
-        if (!bOwnOutputOnly && !bRefused)
-        {
-            pcGetBlock(cCopy)->pcSetParameter(cCopy, false);
-            if (bHighPassTiming)
-                vCoupleHighPassToLimiter(*this, cMessage.m_lTarget, lMember, FILTER_HIGH_PASS, false, bBypassEdit);
-        }
-        m_pcCore->vUpdateOpenPanelsForParameter(cCopy, cRects, nullptr);
-    }
+    std::unique_ptr<CCommsMessage> pcMessage = pcApplyToLinkGroup(
+        cMessage, vecMembers, [this](const CControlBinding& cBinding) { return pcGetBlock(cBinding); },
+        FILTER_HIGH_PASS, bSend, bRefused);
+    // The unit mirrors the master gain itself: only the first output's level goes out.
+    if (bMasterGain && ulOutput != 0)
+        pcMessage.reset();
+    if (!bRefused && bSend && cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_LEVEL)
+        vReportGainsToWallPanels();
     return pcMessage;
 }
 

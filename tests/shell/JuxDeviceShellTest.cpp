@@ -36,14 +36,10 @@ class JuxDeviceShellTest : public CUnitShellFixture
 protected:
     JuxDeviceShellTest() : CUnitShellFixture(JUX_TYPE) {}
 
-    // Goes online and waits for the unit to become a Jux device that is online. Each channel's link byte holds
-    // its own bit, as a unit's memory information has it.
+    // Goes online and waits for the unit to become a Jux device that is online. The unit's link bytes are clear,
+    // without even each channel's own bit.
     CJuxDevice* pcGoOnline()
     {
-        CSimSectionedImage cImage = m_cUnit.cImage();
-        for (uint32_t ulChannel = 0; ulChannel < 16; ++ulChannel)
-            cImage.cSet(0).m_achMemoryInfo.at(276 + ulChannel) = static_cast<uint8_t>(1u << (ulChannel % 8));
-        m_cUnit.vSetImage(cImage);
         std::string strError;
         EXPECT_TRUE(m_cFleet.bStart(strError)) << strError;
         vClickToolbar(CORE_METHOD_GO_ONLINE);
@@ -99,6 +95,37 @@ TEST_F(JuxDeviceShellTest, ACrossoverChangedAtTheUnitIsReadBackChannelByChannel)
     m_cUnit.vSendNewCrossover({boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT});
     EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cLevel).m_lValue2 == -900; }, 5000));
     EXPECT_EQ(cCore().cGetControlValue(cCrosspoint).m_lValue2, -600);
+}
+
+TEST_F(JuxDeviceShellTest, AnOutputGainEditedInTheEditorReachesTheUnit)
+{
+    CJuxDevice* pcDevice = pcGoOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
+    CControlMessage cLevel(
+        CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), 10, CJuxDevice::OBJECT_GAIN, 0, 0, 0));
+    cLevel.m_lValueKind = VALUE_GAIN;
+    cLevel.m_lValue2 = -450;
+    std::vector<CXPRect> cRects;
+    cCore().vHandleControlMessage(cLevel, cRects, nullptr, true, false, true);
+    EXPECT_EQ(cCore().cGetControlValue(cLevel).m_lValue2, -450);
+    // The unit takes output 3's gain block, its level first.
+    const auto bUnitTookLevel = [this]
+    {
+        for (const CSimDatagram& cDatagram : m_cFleet.cUnit(0).cReceived())
+            for (const CSimRecord& cRecord :
+                 CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+            {
+                int32_t lLevel = 0;
+                if (cRecord.m_lChannel == 10 && cRecord.m_ulBlock == CJuxDevice::OBJECT_GAIN &&
+                    cRecord.m_achPayload.size() >= 4)
+                    std::memcpy(&lLevel, cRecord.m_achPayload.data(), 4);
+                if (lLevel == -450)
+                    return true;
+            }
+        return false;
+    };
+    EXPECT_TRUE(bProcessEventsUntil(bUnitTookLevel, 5000));
 }
 
 TEST_F(JuxDeviceShellTest, AGainMovedOnAWallPanelShowsOnTheJuxDeviceItNames)

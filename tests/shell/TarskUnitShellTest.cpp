@@ -212,14 +212,16 @@ protected:
         return *pcView;
     }
 
-    // A gain of the device's settings, as an earlier session left it: the unit does not hold it yet.
+    // A gain edit as the editor's fader sends it, through the dispatcher; it reaches the unit.
     void vSetGain(uint32_t ulOutput, int32_t lGain)
     {
-        CControlMessage cEdit(CControlBinding(0, 0, 0, 0, 0, 0));
+        CControlMessage cEdit(CControlBinding(static_cast<int32_t>(pcDevice()->m_ulDeviceID),
+                                              static_cast<int32_t>(ulOutput), CTarskDevice::OBJECT_GAIN, 0, 0, 0));
         cEdit.m_lValueKind = VALUE_GAIN;
         cEdit.m_lValue2 = lGain;
-        CDeviceLock cLock(pcDevice()->m_cMutex);
-        pcDevice()->m_cCurrentProcObjs.m_acOutputGain[ulOutput].pcSetParameter(cEdit, false);
+        std::vector<CXPRect> cRects;
+        cCore().vHandleControlMessage(cEdit, cRects, nullptr, true, false, true);
+        ASSERT_TRUE(bProcessEventsUntil([&] { return lUnitGain(ulOutput) == lGain && bIdle(); }, 5000));
     }
 
     // The output gain level the unit holds for an output.
