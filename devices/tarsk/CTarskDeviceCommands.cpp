@@ -28,6 +28,7 @@ enum EDeviceCommand : int32_t
     STORE = 11,
     RECALL_SELECTED = 12,
     DELETE = 13,
+    BEGIN_RENAME = 14,
     PRESET_NAME = 15,
     SELECT_PRESET = 16,
     RECALL_OPTION = 17,
@@ -196,6 +197,10 @@ void CTarskDevice::vRunDeviceCommand(const CControlMessage& cMessage)
                 cTarsk(cDevice).vDeletePreset(cTarsk(cDevice).m_ulSelectedPreset);
                 cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
             });
+        return;
+    case BEGIN_RENAME:
+        if (bIsPresetValid(m_ulSelectedPreset))
+            vRunOnPanel([](CTarskControlPanel& cPanel) { cPanel.vBeginPresetRename(); });
         return;
     case PRESET_NAME:
         if (cMessage.m_lIndex >= 0)

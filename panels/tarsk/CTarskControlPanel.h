@@ -4,10 +4,12 @@
 
 #include <cstdint>
 
+class CMokPresetControl;
 class CTarskDevice;
 
 // The editor of one Tarsk device, owned by the device. It keeps which page it shows, the sample rate its
-// frequency ranges follow and whether it draws the global EQ curve; the device sets them.
+// frequency ranges follow and whether it draws the global EQ curve; the device sets them. Of the pages' controls it
+// holds the Presets page's list so far.
 class CTarskControlPanel : public CBaseControlPanel
 {
 public:
@@ -22,7 +24,8 @@ public:
 
     CTarskControlPanel(CTarskDevice* pcDevice, CCore* pcCore);
 
-    // Makes the page current and lets the hosting view rebuild its meter rectangles. Main thread only.
+    // Makes the page current, shows the preset list on the Presets page only, and lets the hosting view rebuild its
+    // meter rectangles. Main thread only.
     void vSetPage(uint32_t ulPage);
     uint32_t ulGetCurrentPage() const { return m_ulCurrentPage; }
     uint32_t ulGetSelectedChannel() const { return m_ulSelectedChannel; }
@@ -36,8 +39,15 @@ public:
     void vSetSampleRate(uint32_t ulSampleRate) { m_ulSampleRate = ulSampleRate; }
     uint32_t ulGetSampleRate() const { return m_ulSampleRate; }
 
+    // Opens the in-place name editor over the selected preset's row while the Presets page shows; nothing on other
+    // pages. Main thread only.
+    void vBeginPresetRename();
+
     // The device's name.
     CXPString strGetTitle() override;
+
+    // The 30 presets' names and recall flags; their selection, renames and flags go to the device.
+    CMokPresetControl* m_pcPresetList;
 
 private:
     CTarskDevice* m_pcDevice;

@@ -52,6 +52,8 @@ constexpr int32_t LOCK = 36;
 constexpr int32_t LINKING = 20;
 constexpr int32_t SAVE_LIBRARY_FILE = 26;
 constexpr int32_t OPEN_LIBRARY_FILE = 27;
+constexpr int32_t PRESETS_PAGE = 4;
+constexpr int32_t RENAME_PRESET = 14;
 constexpr int32_t BUTTON_CODES[] = {STORE,
                                     DELETE,
                                     RESET,
@@ -61,7 +63,9 @@ constexpr int32_t BUTTON_CODES[] = {STORE,
                                     LOCK,
                                     LINKING,
                                     SAVE_LIBRARY_FILE,
-                                    OPEN_LIBRARY_FILE};
+                                    OPEN_LIBRARY_FILE,
+                                    PRESETS_PAGE,
+                                    RENAME_PRESET};
 
 // Hands the next message box other than pcSkip to fnAct, polling every 10 ms up to iTries times.
 void vWhenAnotherMessageBoxShown(QPointer<QWidget> pcSkip, std::function<void(QMessageBox*)> fnAct, int iTries)
@@ -283,6 +287,45 @@ TEST_F(TarskUnitShellTest, ThePresetButtonsStoreDeleteAndResetOnTheUnit)
             return (achOutputs.at(CSimTarskImage::OUTPUT_GAIN + 12) & 1) != 0 && bIdle();
         },
         3000));
+}
+
+TEST_F(TarskUnitShellTest, TheRenameButtonOpensTheStoredPresetsNameInTheEditorAndTheUnitTakesTheNewName)
+{
+    QWidget& cButtons = cShowButtons();
+    vClick(cButtons, CUnitButtonsPanel::cButton(STORE));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcTarsk->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
+
+    // The device's editor open on its Presets page: the name field opens over the selected preset's row.
+    CBaseControlPanel* pcEditor = pcDevice()->pcGetControlPanel();
+    cCore().vShowDeviceControlPanel(pcEditor);
+    QWidget* pcView = nullptr;
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&]
+        {
+            for (ControlPanel* pcPanel : m_cDelegate.cGetControlPanels())
+                if (pcPanel->getPanel() == pcEditor && pcPanel->panelSubView()->isVisible())
+                    pcView = pcPanel->panelSubView();
+            return pcView != nullptr;
+        }));
+    vClick(cButtons, CUnitButtonsPanel::cButton(PRESETS_PAGE));
+    vClick(cButtons, CUnitButtonsPanel::cButton(RENAME_PRESET));
+    QLineEdit* pcField = nullptr;
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&]
+        {
+            pcField = pcView->findChild<QLineEdit*>();
+            return pcField != nullptr && pcField->isVisible();
+        },
+        3000));
+    pcField->setText("Choir");
+    QKeyEvent cReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(pcField, &cReturn);
+    const auto fnUnitName = [this]
+    {
+        const CSimTarskImage cImage = m_pcTarsk->cImage();
+        return std::string(reinterpret_cast<const char*>(cImage.cSet(1).m_achMemoryInfo.data()));
+    };
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Choir" && bIdle(); }, 3000));
 }
 
 TEST_F(TarskUnitShellTest, APresetFileSavedThroughItsPanelLoadsBackAndReachesTheUnit)
