@@ -79,6 +79,7 @@ public:
     static constexpr int32_t CODE_STORE_PRESET = 13;
     static constexpr int32_t CODE_RECALL_PRESET = 14;
     static constexpr int32_t CODE_DELETE_PRESET = 15;
+    static constexpr int32_t CODE_RENAME_PRESET = 16;
     static constexpr int32_t CODE_PRESET_NAME = 17;
     static constexpr int32_t CODE_PRESET_LIST = 18;
     static constexpr int32_t CODE_RECALL_OPTION = 19;

@@ -346,6 +346,10 @@ void CJuxDevice::vSetDeviceParameter(const CControlMessage& cMessage)
                 cJux.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
             });
         break;
+    case CODE_RENAME_PRESET:
+        if (m_bPresetPresent[m_ulSelectedPreset] != 0)
+            vRunOnPanel([](CJuxControlPanel& cPanel) { cPanel.vBeginPresetRename(); });
+        break;
     case CODE_LOCK:
         vRunAfterRelease([](CDevice& cDevice) { static_cast<CJuxDevice&>(cDevice).vAskLockOrUnlock(); });
         break;

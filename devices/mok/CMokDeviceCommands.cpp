@@ -35,6 +35,7 @@ enum EDeviceCommand : int32_t
     STORE = 13,
     RECALL_SELECTED = 14,
     DELETE = 15,
+    BEGIN_RENAME = 16,
     PRESET_NAME = 17,
     SELECT_PRESET = 18,
     RECALL_OPTION = 19,
@@ -169,6 +170,10 @@ void CMokDevice::vRunDeviceCommand(const CControlMessage& cMessage)
                 cMok(cDevice).vDeletePreset(cMok(cDevice).m_ulSelectedPreset);
                 cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
             });
+        return;
+    case BEGIN_RENAME:
+        if (bIsPresetStored(m_ulSelectedPreset))
+            vRunOnPanel([](CMokControlPanel& cPanel) { cPanel.vBeginPresetRename(); });
         return;
     case PRESET_NAME:
         if (cMessage.m_lIndex >= 0)

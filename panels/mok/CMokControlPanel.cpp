@@ -3,17 +3,7 @@
 #include "devices/mok/CMokDevice.h"
 
 CMokControlPanel::CMokControlPanel(CMokDevice* pcDevice, CCore* pcCore)
-    : CBaseControlPanel(pcCore), m_pcDevice(pcDevice)
+    : CDevicePagesPanel(pcDevice, pcCore, PAGE_MAIN,
+                        CPresetList{PAGE_PRESETS, CMokDevice::CODE_PRESET_LIST, CMokDevice::NUM_PRESETS})
 {
-}
-
-void CMokControlPanel::vSetPage(uint32_t ulPage)
-{
-    m_ulCurrentPage = ulPage;
-    vUpdateMeterLayers();
-}
-
-CXPString CMokControlPanel::strGetTitle()
-{
-    return m_pcDevice->m_strName;
 }

@@ -4,6 +4,7 @@
 #include "core/FirmwareHeader.h"
 #include "core/ModuleLibraryFixture.h"
 #include "core/NumericHelpers.h"
+#include "devices/CommsMessageIDs.h"
 #include "devices/jux/CJuxDevice.h"
 #include "devsim/CSimJuxUnit.h"
 #include "dialogs/ModuleChannelAssignWindowController.h"
@@ -11,6 +12,7 @@
 #include "dialogs/RoutingWizardWindowController.h"
 #include "panels/CSidebarView.h"
 #include "panels/CSysMonPanel.h"
+#include "panels/jux/CJuxControlPanel.h"
 #include "platform/qt/CQtFolderServices.h"
 #include "platform/qt/CQtPlatform.h"
 #include "support/TestEnvironment.h"
@@ -126,6 +128,31 @@ TEST_F(JuxDeviceShellTest, AnOutputGainEditedInTheEditorReachesTheUnit)
         return false;
     };
     EXPECT_TRUE(bProcessEventsUntil(bUnitTookLevel, 5000));
+}
+
+TEST_F(JuxDeviceShellTest, TheRenameCommandOpensTheStoredPresetsNameInTheEditorAndTheUnitTakesTheNewName)
+{
+    CJuxDevice* pcDevice = pcGoOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    const auto bIdle = [pcDevice]
+    {
+        CDeviceLock cLock(pcDevice->m_cMutex);
+        return !pcDevice->m_bLoadingSettings && pcDevice->m_cMessageQueue.empty();
+    };
+    ASSERT_TRUE(bProcessEventsUntil(bIdle, 20000));
+    QWidget& cButtons = cShowButtons(
+        *pcDevice, {CJuxDevice::CODE_STORE_PRESET, CJuxControlPanel::PAGE_PRESETS, CJuxDevice::CODE_RENAME_PRESET});
+    vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_STORE_PRESET));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(STORE_PRESET) && bIdle(); }, 5000));
+
+    QWidget& cEditor = cShowEditor(*pcDevice);
+    vClick(cButtons, m_pcButtons->cButton(CJuxControlPanel::PAGE_PRESETS));
+    vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_RENAME_PRESET));
+    vTypeIntoField(cEditor, "Choir");
+    std::vector<uint8_t> achRename{0, 0, 0, 0, 64, 0, 0, 0, 'C', 'h', 'o', 'i', 'r'};
+    achRename.resize(8 + 64);
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] { return std::ranges::count(vecReceivedPayloads(SET_PRESET_NAME), achRename) > 0 && bIdle(); }, 5000));
 }
 
 TEST_F(JuxDeviceShellTest, AGainMovedOnAWallPanelShowsOnTheJuxDeviceItNames)

@@ -214,6 +214,26 @@ TEST_F(MokDeviceShellTest, ThePresetButtonsStoreRecallAndDeleteAPresetOnTheUnit)
     EXPECT_EQ(pcDevice->ulGetCurrentPreset(), CDevice::NO_PRESET);
 }
 
+TEST_F(MokDeviceShellTest, TheRenameCommandOpensTheStoredPresetsNameInTheEditorAndTheUnitTakesTheNewName)
+{
+    constexpr int32_t PRESETS_PAGE = 4;
+    constexpr int32_t RENAME = 16;
+    CSimMokUnit cUnit(m_cFleet.cUnit(0));
+    CMokDevice* pcDevice = pcOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    QWidget& cButtons = cShowButtons(*pcDevice, {STORE, PRESETS_PAGE, RENAME});
+    vClick(cButtons, m_pcButtons->cButton(STORE));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cUnit.cImage().cSet(1).m_bStored && bIdle(*pcDevice); }, 5000));
+
+    QWidget& cEditor = cShowEditor(*pcDevice);
+    vClick(cButtons, m_pcButtons->cButton(PRESETS_PAGE));
+    vClick(cButtons, m_pcButtons->cButton(RENAME));
+    vTypeIntoField(cEditor, "Choir");
+    const auto fnUnitName = [&]
+    { return std::string(reinterpret_cast<const char*>(cUnit.cImage().cSet(1).m_achMemoryInfo.data())); };
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Choir" && bIdle(*pcDevice); }, 5000));
+}
+
 TEST_F(MokDeviceShellTest, TheLockButtonLocksTheUnitWithAConfirmedPinAndUnlocksIt)
 {
     CSimMokUnit cUnit(m_cFleet.cUnit(0));

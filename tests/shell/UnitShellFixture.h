@@ -17,6 +17,8 @@
 #include "support/qt/QtTestHelpers.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
@@ -123,6 +125,39 @@ protected:
         return *pcView;
     }
 
+    // Opens the device's own editor in a window; the view that hosts it.
+    QWidget& cShowEditor(CDevice& cDevice)
+    {
+        CBaseControlPanel* pcEditor = cDevice.pcGetControlPanel();
+        cCore().vShowDeviceControlPanel(pcEditor);
+        QWidget* pcView = nullptr;
+        EXPECT_TRUE(bProcessEventsUntil(
+            [&]
+            {
+                for (ControlPanel* pcPanel : m_cDelegate.cGetControlPanels())
+                    if (pcPanel->getPanel() == pcEditor && pcPanel->panelSubView()->isVisible())
+                        pcView = pcPanel->panelSubView();
+                return pcView != nullptr;
+            }));
+        return *pcView;
+    }
+
+    // Waits for the in-place text field to open over the view, types the text into it and presses Return.
+    static void vTypeIntoField(QWidget& cView, const QString& strText)
+    {
+        QLineEdit* pcField = nullptr;
+        ASSERT_TRUE(bProcessEventsUntil(
+            [&]
+            {
+                pcField = cView.findChild<QLineEdit*>();
+                return pcField != nullptr && pcField->isVisible();
+            },
+            3000));
+        pcField->setText(strText);
+        QKeyEvent cReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QApplication::sendEvent(pcField, &cReturn);
+    }
+
     // Moves to, presses and releases the left button at the point, as a user's click, a second after the last.
     void vClick(QWidget& cView, QPoint cPoint)
     {
@@ -172,14 +207,18 @@ protected:
     }
 
     // Whether the unit has received a record with the message id.
-    bool bUnitWasAsked(uint32_t ulMessageID)
+    bool bUnitWasAsked(uint32_t ulMessageID) { return !vecReceivedPayloads(ulMessageID).empty(); }
+
+    // The payloads of the records with the message id that the unit has received, in order.
+    std::vector<std::vector<uint8_t>> vecReceivedPayloads(uint32_t ulMessageID)
     {
+        std::vector<std::vector<uint8_t>> vecPayloads;
         for (const CSimDatagram& cDatagram : m_cFleet.cUnit(0).cReceived())
             for (const CSimRecord& cRecord :
                  CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
                 if (cRecord.m_ulMessageID == ulMessageID)
-                    return true;
-        return false;
+                    vecPayloads.push_back(cRecord.m_achPayload);
+        return vecPayloads;
     }
 
     CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();

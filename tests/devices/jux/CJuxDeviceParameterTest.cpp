@@ -1,4 +1,5 @@
 #include "JuxDeviceFixture.h"
+#include "controls/CMokPresetControl.h"
 #include "devices/CommsMessageIDs.h"
 #include "devsim/CSimLoopbackBlock.h"
 #include "devsim/CSimRecord.h"
@@ -335,5 +336,32 @@ TEST_F(CJuxDeviceParameterTest, ResettingAChannelsParametricEQAsksFirst)
         vEdit(cBinding(-1, 0, CJuxDevice::COMMAND_RESET_PEQ, 9), VALUE_FLAG, 1);
         m_cServices.cQueue().ulRunPending();
         EXPECT_EQ(lValue(cBinding(9, CJuxDevice::OBJECT_FILTER, 1, 3)), bAnswer ? 0 : 600) << bAnswer;
+    }
+}
+
+TEST_F(CJuxDeviceParameterTest, TheRenameCommandOpensTheListsNameEditorForAStoredPresetOnThePresetsPageOnly)
+{
+    struct Case
+    {
+        const char* pchWhat;
+        bool bStored, bPresetsPage;
+        uint32_t ulEditedRow;
+    };
+    for (const Case& cCase : {Case{"stored, presets page", true, true, 6}, Case{"another page", true, false, 0},
+                              Case{"empty preset", false, true, 0}})
+    {
+        SCOPED_TRACE(cCase.pchWhat);
+        m_pcDevice = &cAddJux();
+        auto& cPanel = dynamic_cast<CJuxControlPanel&>(*m_pcDevice->pcGetControlPanel());
+        m_pcDevice->m_bPresetPresent[6] = cCase.bStored ? 1 : 0;
+        m_pcDevice->m_ulSelectedPreset = 6;
+        cPanel.vSetPage(cCase.bPresetsPage ? CJuxControlPanel::PAGE_PRESETS : CJuxControlPanel::PAGE_EQ);
+        {
+            std::lock_guard cLock(m_pcDevice->m_cMutex);
+            m_pcDevice->vSetParameter(cBinding(-1, 0, CJuxDevice::CODE_RENAME_PRESET), true, false);
+        }
+        m_cServices.cQueue().ulRunPending();
+        EXPECT_EQ(cPanel.m_pcPresetList->m_ulEditedRow, cCase.ulEditedRow);
+        EXPECT_TRUE(m_pcDevice->m_cMessageQueue.empty());
     }
 }
