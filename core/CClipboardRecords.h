@@ -5,6 +5,7 @@
 #include "devices/MokProcObjs.h"
 #include "devices/RavProcObjs.h"
 #include "devices/TarskProcObjs.h"
+#include "devices/WuxProcObjs.h"
 #include "devices/hul/HulDeviceMemoryInfo.h"
 #include "devices/jux/JuxDeviceMemoryInfo.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
@@ -14,6 +15,7 @@
 #include "devices/wallpanels/CVybItemData.h"
 #include "devices/wallpanels/GirDeviceInfo.h"
 #include "devices/wallpanels/VybDeviceInfo.h"
+#include "devices/wux/WuxDeviceMemoryInfo.h"
 
 #include <array>
 #include <cstdint>
@@ -62,6 +64,12 @@ struct CJuxClipboard
 struct CWuxClipboard
 {
     int32_t m_lKind = CLIPBOARD_EMPTY;
+    // The copied output (8 to 15) or input (0 to 7).
+    uint32_t m_ulOutputChannel = 0;
+    uint32_t m_ulInputChannel = 0;
+    // Null until the first copy.
+    std::unique_ptr<WuxProcObjs> m_pcImage;
+    WuxDeviceMemoryInfo m_cMemoryInfo{};
 };
 
 struct CTarskClipboard

@@ -300,6 +300,58 @@ public:
     uint32_t ulGetLoadedModuleCount() const;
     bool bIsModuleSlotUsed(uint32_t ulSlot) const;
 
+    // The channel menu's commands, by the tag of their entry.
+    static constexpr uint32_t MENU_LOAD_OUTPUT_CHANNEL = 1;
+    static constexpr uint32_t MENU_SAVE_OUTPUT_CHANNEL = 2;
+    static constexpr uint32_t MENU_COPY_INPUT_CHANNEL = 3;
+    static constexpr uint32_t MENU_COPY_OUTPUT_CHANNEL = 4;
+    static constexpr uint32_t MENU_COPY_DEVICE = 5;
+    static constexpr uint32_t MENU_PASTE_INPUT_CHANNEL = 6;
+    static constexpr uint32_t MENU_PASTE_OUTPUT_CHANNEL = 7;
+    static constexpr uint32_t MENU_PASTE_DEVICE = 8;
+    static constexpr uint32_t MENU_PASTE_INPUT_EQ = 9;
+    static constexpr uint32_t MENU_PASTE_INPUT_DEQ = 10;
+    static constexpr uint32_t MENU_PASTE_OUTPUT_EQ = 11;
+    // The load progress the open panels are told, in percent.
+    static constexpr int32_t CODE_LOAD_PROGRESS = 37;
+    // The channel menu a right-button press on a channel strip opens; it opens at the mouse.
+    void vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint& cPoint);
+    // A copy takes the whole current settings into the core's Wux clipboard under the device mutex; the kind and
+    // channel say what a paste takes. A paste takes the Wux clipboard when its kind fits, else a Rav copy of that
+    // kind, converted; a channel or device in a link takes nothing and the user is told. Main thread.
+    void vPasteSettings(uint32_t ulCommand, uint32_t ulChannel) override;
+    // The unit is PIN-locked, its lock mode restricts the panel and restriction bit lBit is set.
+    bool bIsRestricted(int32_t lBit) const;
+    // The panel in a window of its own is redrawn offline.
+    void vGoOffline() override;
+    // Each step of a read is pushed to the open panels as its percentage.
+    void vLoadProgressStep() override;
+    bool bAreChannelsUnlinked(const CModuleChannelSelection&) override { return true; }
+    void vEndRoutingWizard() override { m_bRoutingWizardActive = false; }
+    // Output n (0-7) has its FIR on; its limiter runs in two bands.
+    bool bIsOutputFIREnabled(uint32_t ulOutput) const;
+    bool bIsOutputDBLimiterEnabled(uint32_t ulOutput) const;
+    bool bIsNetworkEditEnabled() const { return m_bNetworkEditEnabled; }
+    // Tops of the level ranges, in 1/100 dB: the compressor and dynamic-EQ thresholds and graphs of the inputs,
+    // the limiter levels of the outputs; each range is 5200 tall.
+    static constexpr int32_t lGetMaxInputLevel() { return 2200; }
+    static constexpr int32_t lGetMaxOutputLevel() { return 2200; }
+    static constexpr int32_t lGetMaxLevel() { return 2200; }
+    // Wall-panel targets: "<device name> - <preset name>", or "Invalid Preset" for a preset not stored.
+    CXPString strGetPresetDescription(uint32_t ulPreset) override;
+    // The stored presets, in ascending order.
+    void vGetPresetList(std::vector<CPresetTarget>& vTargets) override;
+    // A channel (object 0) or a matrix cross-point from a channel (1); "Invalid Gain" or "Invalid Mute" for
+    // another object or a channel the unit does not have.
+    CXPString strGetGainDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulObject) override;
+    CXPString strGetMuteDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulObject) override;
+    // The input and output levels, then the cross-points per output. Filter 0 all, 1 the output levels, 2 the
+    // cross-points, 3 the input levels.
+    void vGetGainList(std::vector<CGainTarget>& vTargets, uint32_t ulFilter) override;
+    void vGetMuteList(std::vector<CMuteTarget>& vTargets) override;
+    // MAC, sample rate, firmware, the serial number when the unit gives one, and the message errors.
+    CXPString strGetDeviceInfoText() const;
+
     const WuxProcObjs& cGetImage(uint32_t ulPreset) const;
     WuxProcObjs& cGetImage(uint32_t ulPreset);
     const WuxDeviceMemoryInfo& cGetMemoryInfo(uint32_t ulPreset) const;
@@ -507,6 +559,17 @@ private:
                              bool bExempt);
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+
+    // The preset list's rows: a preset's name ("--" when not stored) or whether it is stored; index 100 the
+    // selected preset.
+    CControlMessage cGetPresetListParameter(const CControlMessage& cQuery) const;
+    CXPString strDescribePoint(uint32_t ulChannel, uint32_t ulSource, uint32_t ulObject, const char* pchKind);
+    // The pastes of the channel menu; the clipboards are read on the main thread.
+    void vPasteInput(uint32_t ulCommand, uint32_t ulInput);
+    void vPasteOutput(uint32_t ulCommand, uint32_t ulChannel);
+    void vPasteDevice();
+    // The record fields a pasted or linked device takes: the sample rate, routing mode and module order stay.
+    static void vTakeDeviceMemoryInfo(WuxDeviceMemoryInfo& cTo, const WuxDeviceMemoryInfo& cFrom);
 
     std::unique_ptr<CPresetStore> m_pcPresets;
     std::unique_ptr<CWuxControlPanel> m_pcControlPanel;

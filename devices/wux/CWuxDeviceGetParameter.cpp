@@ -8,6 +8,7 @@
 
 namespace
 {
+constexpr int32_t COMMAND_PRESET_LIST = 19;
 constexpr int32_t COMMAND_CURRENT_PRESET_NAME = 31;
 // The level meter's second parameter: the limiter threshold against the top of the level range.
 constexpr int32_t METER_THRESHOLD_LINE = 1;
@@ -44,6 +45,8 @@ CControlMessage CWuxDevice::cGetParameter(const CControlMessage& cQuery)
             cAnswer.m_lParameter = cQuery.m_lParameter;
             return cAnswer;
         }
+        if (cQuery.m_lParameter == COMMAND_PRESET_LIST)
+            return cGetPresetListParameter(cQuery);
         if (cQuery.m_lParameter != COMMAND_CURRENT_PRESET_NAME)
             return CControlMessage();
         CControlMessage cAnswer = cQuery;

@@ -101,23 +101,25 @@ void CWuxDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
         vBindOutputLimits();
         m_abEQBypassAll = cSource.abEQBypassAll;
         m_aulEQBypassMask = cSource.aulEQBypassMask;
-        // The sample rate, the routing mode and the module order stay this unit's own.
-        const WuxDeviceMemoryInfo& cFrom = cSource.cMemoryInfo;
-        WuxDeviceMemoryInfo& cTo = m_cMemoryInfo;
-        std::memcpy(cTo.ucName, cFrom.ucName, sizeof cTo.ucName);
-        std::memcpy(cTo.ucChannelNames, cFrom.ucChannelNames, sizeof cTo.ucChannelNames);
-        cTo.ulSecondWord = cFrom.ulSecondWord;
-        cTo.ulRecallFlags = cFrom.ulRecallFlags;
-        cTo.ulFIRFlags = cFrom.ulFIRFlags;
-        cTo.ucFirstByte = cFrom.ucFirstByte;
-        cTo.ucFIRMode = cFrom.ucFIRMode;
-        cTo.ucFIROutputMask = cFrom.ucFIROutputMask;
-        std::copy(std::begin(cFrom.usFIROutputWords), std::end(cFrom.usFIROutputWords),
-                  std::begin(cTo.usFIROutputWords));
+        vTakeDeviceMemoryInfo(m_cMemoryInfo, cSource.cMemoryInfo);
         vQueueCurrentSettings();
     }
     m_cDeviceInfo.ucCurrentPreset = 0;
     vRedrawAfterCopy();
+}
+
+void CWuxDevice::vTakeDeviceMemoryInfo(WuxDeviceMemoryInfo& cTo, const WuxDeviceMemoryInfo& cFrom)
+{
+    // The sample rate, the routing mode and the module order stay this unit's own.
+    std::memcpy(cTo.ucName, cFrom.ucName, sizeof cTo.ucName);
+    std::memcpy(cTo.ucChannelNames, cFrom.ucChannelNames, sizeof cTo.ucChannelNames);
+    cTo.ulSecondWord = cFrom.ulSecondWord;
+    cTo.ulRecallFlags = cFrom.ulRecallFlags;
+    cTo.ulFIRFlags = cFrom.ulFIRFlags;
+    cTo.ucFirstByte = cFrom.ucFirstByte;
+    cTo.ucFIRMode = cFrom.ucFIRMode;
+    cTo.ucFIROutputMask = cFrom.ucFIROutputMask;
+    std::copy(std::begin(cFrom.usFIROutputWords), std::end(cFrom.usFIROutputWords), std::begin(cTo.usFIROutputWords));
 }
 
 void CWuxDevice::vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags)

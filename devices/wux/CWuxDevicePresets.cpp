@@ -18,6 +18,7 @@ namespace
 constexpr int32_t COMMAND_STORE = 14;
 constexpr int32_t COMMAND_RECALL = 15;
 constexpr int32_t COMMAND_DELETE = 16;
+constexpr int32_t COMMAND_BEGIN_RENAME = 17;
 constexpr int32_t COMMAND_RENAME = 18;
 constexpr int32_t COMMAND_SELECT = 19;
 constexpr int32_t COMMAND_RECALL_OPTION = 20;
@@ -92,6 +93,9 @@ bool CWuxDevice::bRunPresetCommand(const CControlMessage& cMessage)
                 cDevice.vDeletePreset(ulPreset);
                 cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
             });
+        return true;
+    case COMMAND_BEGIN_RENAME:
+        vRunOnPanel([](CWuxControlPanel& cPanel) { cPanel.vBeginPresetRename(); });
         return true;
     case COMMAND_RENAME:
         if (lIndex >= 0 && lIndex < static_cast<int32_t>(NUM_PRESETS))
@@ -351,4 +355,32 @@ void CWuxDevice::vSetPresetModified(uint32_t ulModified)
         return;
     m_cDeviceInfo.ucCurrentPreset |= PRESET_MODIFIED;
     vShowCurrentPresetName();
+}
+
+CControlMessage CWuxDevice::cGetPresetListParameter(const CControlMessage& cQuery) const
+{
+    CControlMessage cAnswer = cQuery;
+    const int32_t lIndex = cQuery.m_lIndex;
+    cAnswer.m_lValueKind = VALUE_FLAG;
+    cAnswer.m_lValue = 0;
+    if (lIndex == PRESET_LIST && cQuery.m_lSubIndex == 0)
+    {
+        cAnswer.m_lValueKind = VALUE_MULTIPLE;
+        cAnswer.m_lValue = static_cast<int32_t>(m_ulSelectedPreset);
+    }
+    else if (lIndex >= 0 && lIndex < static_cast<int32_t>(NUM_PRESETS))
+    {
+        const auto ulPreset = static_cast<uint32_t>(lIndex);
+        const bool bStored = m_abPresetPresent[ulPreset] != 0;
+        cAnswer.m_lValue = bStored ? 1 : 0;
+        if (cQuery.m_lSubIndex == 0)
+        {
+            cAnswer.m_lValueKind = VALUE_STRING;
+            const char* pchName = m_acPresetMemoryInfo[ulPreset].ucName;
+            cAnswer.m_strText =
+                bStored ? CXPString(pchName, static_cast<uint32_t>(strnlen(pchName, WuxDeviceMemoryInfo::NAME_BYTES)))
+                        : CXPString("--");
+        }
+    }
+    return cAnswer;
 }

@@ -1,12 +1,26 @@
 #include "panels/wux/CWuxControlPanel.h"
 
+#include "controls/CMokPresetControl.h"
 #include "devices/wux/CWuxDevice.h"
+
+namespace
+{
+constexpr int32_t PRESET_LIST_CODE = 19;
+} // namespace
 
 CWuxControlPanel::CWuxControlPanel(CWuxDevice* pcDevice, CCore* pcCore)
     : CBaseControlPanel(pcCore), m_pcDevice(pcDevice)
 {
     m_alSelectedEQBand.fill(-1);
     m_alHighlightedEQFilter.fill(-1);
+    // Below the Presets page's row of preset buttons.
+    const CXPRect cListRect{12, 200, 312, 450};
+    m_pcPresetList = pcAddControl(
+        std::make_unique<CMokPresetControl>(this, cListRect,
+                                            CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID),
+                                                            CControlBinding::CHANNEL_DEVICE, 0, PRESET_LIST_CODE, 0, 0),
+                                            CWuxDevice::NUM_PRESETS, 0));
+    m_pcPresetList->vSetVisible(false);
 }
 
 void CWuxControlPanel::vSelectEQBand(int32_t lChannel, int32_t lPosition)
@@ -38,7 +52,14 @@ int32_t CWuxControlPanel::lGetHighlightedEQFilter(int32_t lChannel) const
 void CWuxControlPanel::vSetPage(uint32_t ulPage)
 {
     m_ulCurrentPage = ulPage;
+    m_pcPresetList->vSetVisible(ulPage == PAGE_PRESETS);
     vUpdateMeterLayers();
+}
+
+void CWuxControlPanel::vBeginPresetRename()
+{
+    if (m_ulCurrentPage == PAGE_PRESETS)
+        m_pcPresetList->vBeginEdit();
 }
 
 CXPString CWuxControlPanel::strGetTitle()

@@ -7,11 +7,12 @@
 #include <string>
 #include <vector>
 
+class CMokPresetControl;
 class CWuxDevice;
 
 // The editor of one Wux device, owned by the device. It keeps the page it shows, the selected channel, the view
 // of the input page and the sample rate it lays its controls out for; the device reads that state to answer its
-// page and channel commands. Main thread only.
+// page and channel commands. Of the pages' controls it holds the Presets page's list so far. Main thread only.
 class CWuxControlPanel : public CBaseControlPanel
 {
 public:
@@ -27,8 +28,12 @@ public:
 
     CWuxControlPanel(CWuxDevice* pcDevice, CCore* pcCore);
 
-    // Makes the page current and lets the hosting view rebuild its meter rectangles.
+    // Makes the page current, shows the preset list on the Presets page only, and lets the hosting view rebuild
+    // its meter rectangles.
     void vSetPage(uint32_t ulPage);
+    // Opens the in-place name editor over the selected preset's row while the Presets page shows; nothing on
+    // other pages.
+    void vBeginPresetRename();
     void vSelectChannel(uint32_t ulChannel) { m_ulSelectedChannel = ulChannel; }
     void vSetInputPageView(uint32_t ulView) { m_ulInputPageView = ulView; }
     void vSetSampleRate(uint32_t ulSampleRate) { m_ulSampleRate = ulSampleRate; }
@@ -60,6 +65,9 @@ public:
 
     // The device's name.
     CXPString strGetTitle() override;
+
+    // The 100 presets' names; a row's press selects its preset, an edited name renames it.
+    CMokPresetControl* m_pcPresetList;
 
 private:
     CWuxDevice* m_pcDevice;

@@ -40,6 +40,7 @@ constexpr int32_t STORE = 14;
 constexpr int32_t DELETE = 16;
 constexpr uint32_t STORE_PRESET_ID = 114;
 constexpr uint32_t DELETE_PRESET_ID = 116;
+constexpr uint32_t SET_PRESET_NAME_ID = 117;
 constexpr uint32_t SET_LOCK_CODE_ID = 131;
 constexpr uint32_t FLASH_ID_ID = 112;
 
@@ -358,4 +359,69 @@ TEST_F(WuxDeviceShellTest, AWuxDeviceJoiningADeviceLinkTakesTheFirstMembersSetti
     ASSERT_TRUE(bProcessEventsUntil([&] { return !(strWarningTitle + strWarning).isEmpty(); }));
     EXPECT_EQ(static_cast<CWuxDevice*>(pcFirst)->m_abPresetPresent[0], 1);
     EXPECT_EQ(static_cast<CWuxDevice*>(pcSecond)->m_abPresetPresent[0], 0);
+}
+
+TEST_F(WuxDeviceShellTest, AnOutputCopiedAndPastedThroughTheChannelMenuReachesTheUnit)
+{
+    CWuxDevice& cDevice = cOnlineWux();
+    CControlMessage cLevel(
+        CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), 9, CWuxDevice::OBJECT_GAIN, 0, 0, 0));
+    cLevel.m_lValueKind = VALUE_GAIN;
+    cLevel.m_lValue2 = -700;
+    std::vector<CXPRect> vecRects;
+    cCore().vHandleControlMessage(cLevel, vecRects, nullptr, true, false, true);
+
+    const auto fnPick = [&cDevice](uint32_t ulChannel, const QString& strEntry)
+    { return cPickPopupEntry([&] { cDevice.vShowChannelContextMenu(ulChannel, {}); }, strEntry); };
+    EXPECT_EQ(fnPick(9, "Copy Output Channel"), (QStringList{"Copy Output Channel", "Copy Device"}));
+    EXPECT_EQ(fnPick(12, "Paste Output Channel"), (QStringList{"Copy Output Channel", "Paste Output Channel",
+                                                               "Paste Output Channel EQ + Xover Only", "Copy Device"}));
+    EXPECT_EQ(cCore()
+                  .cGetControlValue(CControlMessage(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), 12,
+                                                                    CWuxDevice::OBJECT_GAIN, 0, 0, 0)))
+                  .m_lValue2,
+              -700);
+    // The unit holds output 4 as the application holds output 1.
+    const std::unique_ptr<CCommsMessage> pcCopied = cDevice.pcBuildChannelDataMessage(9, 0);
+    const std::vector<uint8_t> achCopied(pcCopied->pchGetPayload() + 12,
+                                         pcCopied->pchGetPayload() + pcCopied->m_ulPayloadLength);
+    EXPECT_TRUE(bProcessEventsUntil([&] { return m_pcWux->cImage()[0].m_cChannels[12] == achCopied; }, 5000));
+}
+
+TEST_F(WuxDeviceShellTest, TheRenameButtonOpensTheSelectedPresetsNameInTheEditorAndTheUnitTakesTheNewName)
+{
+    constexpr int32_t PRESETS_PAGE = 3;
+    constexpr int32_t RENAME = 17;
+    CWuxDevice& cDevice = cOnlineWux();
+    QWidget& cButtons = cShowButtons(cDevice, {STORE, PRESETS_PAGE, RENAME});
+    vClick(cButtons, m_pcButtons->cButton(STORE));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(STORE_PRESET_ID) && bIdle(); }, 5000));
+
+    // The device's editor open on its Presets page: the name field opens over the selected preset's row.
+    CBaseControlPanel* pcEditor = cDevice.pcGetControlPanel();
+    cCore().vShowDeviceControlPanel(pcEditor);
+    QWidget* pcView = nullptr;
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&]
+        {
+            for (ControlPanel* pcPanel : m_cDelegate.cGetControlPanels())
+                if (pcPanel->getPanel() == pcEditor && pcPanel->panelSubView()->isVisible())
+                    pcView = pcPanel->panelSubView();
+            return pcView != nullptr;
+        }));
+    vClick(cButtons, m_pcButtons->cButton(PRESETS_PAGE));
+    vClick(cButtons, m_pcButtons->cButton(RENAME));
+    QLineEdit* pcField = nullptr;
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&]
+        {
+            pcField = pcView->findChild<QLineEdit*>();
+            return pcField != nullptr && pcField->isVisible();
+        },
+        3000));
+    pcField->setText("Choir");
+    QKeyEvent cReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(pcField, &cReturn);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(SET_PRESET_NAME_ID) && bIdle(); }, 5000));
+    EXPECT_EQ(std::string(cDevice.m_acPresetMemoryInfo[0].ucName), "Choir");
 }

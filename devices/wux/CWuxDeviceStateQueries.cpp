@@ -1,0 +1,38 @@
+// The small operations the panel and the core ask of a Wux device: its state, the read's progress and going
+// offline.
+#include "devices/wux/CWuxDevice.h"
+
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "panels/wux/CWuxControlPanel.h"
+
+void CWuxDevice::vGoOffline()
+{
+    CDSPDevice::vGoOffline();
+    if (m_pcControlPanel->m_bOpenInWindow)
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CWuxDevice::vLoadProgressStep()
+{
+    CDevice::vLoadProgressStep();
+    CControlMessage cProgress(CControlBinding(static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0,
+                                              CODE_LOAD_PROGRESS, 0, 0));
+    cProgress.m_lValueKind = VALUE_MULTIPLE;
+    cProgress.m_lValue =
+        m_ulLoadSteps == 0
+            ? 0
+            : static_cast<int32_t>(static_cast<double>(m_ulLoadStepsDone) * 100.0 / static_cast<double>(m_ulLoadSteps));
+    std::vector<CXPRect> cRects;
+    m_pcCore->vUpdateOpenPanelsForParameter(cProgress, cRects, nullptr);
+}
+
+bool CWuxDevice::bIsOutputFIREnabled(uint32_t ulOutput) const
+{
+    return ulOutput < WuxProcObjs::NUM_OUTPUTS && (m_cMemoryInfo.ucFIROutputMask & (1u << ulOutput)) != 0;
+}
+
+bool CWuxDevice::bIsOutputDBLimiterEnabled(uint32_t ulOutput) const
+{
+    return ulOutput < WuxProcObjs::NUM_OUTPUTS && m_cProcObjs.m_acOutputs[ulOutput].m_cLimiter.bIsEnabled();
+}
