@@ -1,7 +1,7 @@
 #pragma once
 
-#include <algorithm>
-#include <climits>
+#include "devices/UnitWords.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -17,13 +17,7 @@ public:
         m_pchData += 4;
         return lValue;
     }
-    // A level the unit gives relative to the top of its range, made absolute. A word far out of range saturates
-    // rather than overflowing; the block then takes its nearest limit.
-    int32_t lLevelBelow(int32_t lTop)
-    {
-        const int64_t llLevel = int64_t{lWord()} + lTop;
-        return static_cast<int32_t>(std::clamp<int64_t>(llLevel, INT32_MIN, INT32_MAX));
-    }
+    int32_t lLevelBelow(int32_t lTop) { return lLevelAbove(lWord(), lTop); }
     int32_t lByte() { return *m_pchData++; }
     void vSkip(uint32_t ulBytes) { m_pchData += ulBytes; }
 

@@ -1,4 +1,5 @@
 #include "devices/WallPanelItemTargets.h"
+#include "devices/UnitWords.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,13 +14,6 @@ constexpr uint32_t CHANGE_ENTRY_BYTES = 26;
 constexpr uint32_t SOURCE_ENTRY_BYTES = 22;
 // Behind the gain-change entries: the gain, then a word not used.
 constexpr uint32_t GAIN_TAIL_BYTES = 8;
-
-uint32_t ulWord(const uint8_t* pchBytes, uint32_t ulOffset)
-{
-    uint32_t ulValue = 0;
-    std::memcpy(&ulValue, pchBytes + ulOffset, 4);
-    return ulValue;
-}
 
 // The count at ulCountAt and its entries behind it; false when they do not all fit before ulEnd. ulNext is then
 // where the list ends.

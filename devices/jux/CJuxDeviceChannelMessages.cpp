@@ -4,6 +4,7 @@
 #include "devices/jux/CJuxDevice.h"
 
 #include "devices/CommsMessageIDs.h"
+#include "devices/UnitWords.h"
 
 #include <algorithm>
 #include <climits>
@@ -26,18 +27,6 @@ constexpr uint32_t FILTER_BLOCK_BYTES = 22;
 constexpr uint32_t XOVER_BLOCK_BYTES = 13;
 constexpr uint32_t LIMITER_BLOCK_BYTES = 24;
 
-int32_t lWord(const uint8_t* pchData, uint32_t ulOffset)
-{
-    int32_t lValue = 0;
-    std::memcpy(&lValue, pchData + ulOffset, 4);
-    return lValue;
-}
-
-// A threshold the unit gives below the top of its range, as the control value; far out of range it saturates.
-int32_t lAbove(int32_t lValue, int32_t lOffset)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(int64_t{lValue} + lOffset, INT32_MIN, INT32_MAX));
-}
 } // namespace
 
 bool CJuxDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
@@ -112,7 +101,7 @@ void CJuxDevice::vApplyInputRecord(int32_t lChannel, const uint8_t* pchRecord)
                 lWord(pchCompressor, 0) / 100.0, lWord(pchCompressor, 4) / 1000.0, lWord(pchCompressor, 8) / 1000.0,
                 lWord(pchCompressor, 12) / 100.0, lWord(pchCompressor, 16));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN,
-                   lAbove(lWord(pchCompressor, 0), COMPRESSOR_OFFSET));
+                   lLevelAbove(lWord(pchCompressor, 0), COMPRESSOR_OFFSET));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 2, 0, 0, VALUE_TIME, lWord(pchCompressor, 4));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 3, 0, 0, VALUE_TIME, lWord(pchCompressor, 8));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 4, 0, 0, VALUE_GAIN, lWord(pchCompressor, 12));
@@ -132,7 +121,8 @@ void CJuxDevice::vApplyInputRecord(int32_t lChannel, const uint8_t* pchRecord)
         vApplyFromUnit(lChannel, OBJECT_DEQ, 1, lBand, 0, VALUE_GAIN, lWord(pchBand, 8));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 3, lBand, 0, VALUE_Q, lWord(pchBand, 12));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 11, lBand, 0, VALUE_FLAG, pchBand[16]);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 5, lBand, 0, VALUE_GAIN, lAbove(lWord(pchBand, 20), COMPRESSOR_OFFSET));
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 5, lBand, 0, VALUE_GAIN,
+                       lLevelAbove(lWord(pchBand, 20), COMPRESSOR_OFFSET));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 7, lBand, 0, VALUE_TIME, lWord(pchBand, 24));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 8, lBand, 0, VALUE_TIME, lWord(pchBand, 28));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 9, lBand, 0, VALUE_GAIN, lWord(pchBand, 32));
@@ -252,7 +242,7 @@ void CJuxDevice::vApplyLimiterFields(int32_t lChannel, const uint8_t* pchLimiter
 {
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 5, 0, 0, VALUE_FLAG, lWord(pchLimiter, 20));
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 0, 0, 0, VALUE_GAIN,
-                   lAbove(lWord(pchLimiter, 0), lGetMaxLevel(static_cast<uint32_t>(lChannel))));
+                   lLevelAbove(lWord(pchLimiter, 0), lGetMaxLevel(static_cast<uint32_t>(lChannel))));
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 1, 0, 0, VALUE_TIME, lWord(pchLimiter, 4));
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 2, 0, 0, VALUE_MULTIPLE, lWord(pchLimiter, 8));
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 3, 0, 0, VALUE_GAIN, lWord(pchLimiter, 12));

@@ -8,6 +8,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/MeterLevel.h"
 #include "devices/SettingsSectionMessages.h"
+#include "devices/UnitWords.h"
 #include "devices/jux/JuxDeviceDialogs.h"
 #include "devices/jux/JuxSections.h"
 #include "panels/jux/CJuxControlPanel.h"
@@ -34,12 +35,6 @@ constexpr uint32_t NETWORK_NAMES_PER_GROUP = 8;
 constexpr uint32_t NETWORK_NAMES_REPLY = 8 + NETWORK_NAMES_PER_GROUP * NETWORK_NAME_BYTES;
 
 // A little-endian word of the payload; the caller has checked the length.
-uint32_t ulWord(const uint8_t* pchPayload, uint32_t ulOffset)
-{
-    uint32_t ulValue = 0;
-    std::memcpy(&ulValue, pchPayload + ulOffset, 4);
-    return ulValue;
-}
 
 int32_t lSignedWord(const uint8_t* pchPayload, uint32_t ulOffset)
 {

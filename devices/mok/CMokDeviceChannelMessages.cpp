@@ -5,6 +5,7 @@
 
 #include "core/CCore.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/UnitWords.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,13 +39,6 @@ constexpr uint32_t OUTPUT_MATRIX = 388;
 // A single filter record names its filter in its first word.
 constexpr uint32_t FILTER_NUMBER_BYTES = 4;
 constexpr uint32_t DEQ_MODE_FLAGS = 0xF0000000;
-
-int32_t lWord(const uint8_t* pchBytes, uint32_t ulOffset)
-{
-    int32_t lValue = 0;
-    std::memcpy(&lValue, pchBytes + ulOffset, 4);
-    return lValue;
-}
 
 double dHundredths(int32_t lValue)
 {
@@ -102,7 +96,7 @@ void CMokDevice::vApplyLimiterFromUnit(int32_t lChannel, const uint8_t* pchLimit
     if (bWithLock)
         vApplyFromUnit(lChannel, OBJECT_LIMITER, 7, 0, 0, VALUE_MULTIPLE, pchLimiter[24]);
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 5, 0, 0, VALUE_FLAG, lWord(pchLimiter, 20));
-    vApplyFromUnit(lChannel, OBJECT_LIMITER, 0, 0, 0, VALUE_GAIN, lWord(pchLimiter, 0) + MAX_LEVEL);
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 0, 0, 0, VALUE_GAIN, lLevelAbove(lWord(pchLimiter, 0), MAX_LEVEL));
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 1, 0, 0, VALUE_TIME, lWord(pchLimiter, 4));
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 2, 0, 0, VALUE_MULTIPLE, lWord(pchLimiter, 8));
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 3, 0, 0, VALUE_GAIN, lWord(pchLimiter, 12));
@@ -149,7 +143,7 @@ void CMokDevice::vApplyInputFromUnit(int32_t lChannel, const uint8_t* pchPayload
                 dHundredths(lWord(pchCompressor, 0)), dMilliseconds(lWord(pchCompressor, 4)),
                 dMilliseconds(lWord(pchCompressor, 8)), dHundredths(lWord(pchCompressor, 12)),
                 lWord(pchCompressor, 16));
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, lWord(pchCompressor, 0) + MAX_LEVEL);
+    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, lLevelAbove(lWord(pchCompressor, 0), MAX_LEVEL));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 2, 0, 0, VALUE_TIME, lWord(pchCompressor, 4));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 3, 0, 0, VALUE_TIME, lWord(pchCompressor, 8));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 4, 0, 0, VALUE_GAIN, lWord(pchCompressor, 12));
@@ -170,7 +164,7 @@ void CMokDevice::vApplyInputFromUnit(int32_t lChannel, const uint8_t* pchPayload
         vApplyFromUnit(lChannel, OBJECT_DEQ, 1, lBand, 0, VALUE_GAIN, lWord(pchBand, 8));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 3, lBand, 0, VALUE_Q, lWord(pchBand, 12));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 11, lBand, 0, VALUE_FLAG, pchBand[16]);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 5, lBand, 0, VALUE_GAIN, lWord(pchBand, 20) + MAX_LEVEL);
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 5, lBand, 0, VALUE_GAIN, lLevelAbove(lWord(pchBand, 20), MAX_LEVEL));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 7, lBand, 0, VALUE_TIME, lWord(pchBand, 24));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 8, lBand, 0, VALUE_TIME, lWord(pchBand, 28));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 9, lBand, 0, VALUE_GAIN, lWord(pchBand, 32));

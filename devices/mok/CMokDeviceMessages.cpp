@@ -7,6 +7,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/MeterLevel.h"
 #include "devices/ProcessorSettings.h"
+#include "devices/UnitWords.h"
 #include "devices/mok/MokDeviceWindows.h"
 #include "devices/mok/MokSections.h"
 #include "panels/mok/CMokControlPanel.h"
@@ -32,13 +33,6 @@ constexpr uint32_t RECALL_KEEPS_OUTPUT_MUTES = 1u << 0;
 constexpr uint32_t RECALL_KEEPS_INPUTS = 1u << 1;
 constexpr uint32_t RECALL_KEEPS_MATRIX = 1u << 2;
 constexpr uint32_t RECALL_KEEPS_OUTPUTS = 1u << 3;
-
-uint32_t ulWord(const uint8_t* pchPayload, uint32_t ulOffset)
-{
-    uint32_t ulValue = 0;
-    std::memcpy(&ulValue, pchPayload + ulOffset, 4);
-    return ulValue;
-}
 
 // A text field of the unit: up to its first NUL or its whole width.
 std::string strField(const uint8_t* pchField, size_t ulBytes)

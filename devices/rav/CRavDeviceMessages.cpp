@@ -9,6 +9,7 @@
 #include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/MeterLevel.h"
+#include "devices/UnitWords.h"
 #include "devices/rav/RavDeviceDialogs.h"
 #include "panels/rav/CRavControlPanel.h"
 
@@ -42,12 +43,6 @@ constexpr uint32_t TARGET_MUTE = 22;
 constexpr uint32_t TARGET_KIND = 10;
 
 // A little-endian word of the payload; the caller has checked the length.
-uint32_t ulWord(const uint8_t* pchPayload, uint32_t ulOffset)
-{
-    uint32_t ulValue = 0;
-    std::memcpy(&ulValue, pchPayload + ulOffset, 4);
-    return ulValue;
-}
 
 bool bFirmwareWithoutLocks(uint32_t ulVersion)
 {

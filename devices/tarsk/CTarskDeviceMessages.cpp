@@ -8,6 +8,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/MeterLevel.h"
 #include "devices/ProcessorSettings.h"
+#include "devices/UnitWords.h"
 #include "devices/tarsk/TarskDeviceDialogs.h"
 #include "devices/tarsk/TarskSections.h"
 #include "panels/tarsk/CTarskControlPanel.h"
@@ -31,12 +32,6 @@ constexpr uint32_t NETWORK_NAMES_PER_GROUP = 8;
 constexpr uint32_t NETWORK_NAMES_REPLY = 8 + NETWORK_NAMES_PER_GROUP * NETWORK_NAME_BYTES;
 
 // A little-endian word of the payload; the caller has checked the length.
-uint32_t ulWord(const uint8_t* pchPayload, uint32_t ulOffset)
-{
-    uint32_t ulValue = 0;
-    std::memcpy(&ulValue, pchPayload + ulOffset, 4);
-    return ulValue;
-}
 
 // A name field of the payload, up to its first zero byte or its end.
 std::string strField(const uint8_t* pchField, uint32_t ulBytes)

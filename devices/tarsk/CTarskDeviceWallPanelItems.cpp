@@ -1,6 +1,7 @@
 // The actions of a wall panel (CONTROL_PANEL_ITEM) that name this Tarsk unit: preset recalls, gain changes,
 // routing changes and source selections. The wall panel has told the unit itself, so the actions change only the
 // copy, through the dispatcher with sending off. Counts that do not fit the payload drop the whole item.
+#include "devices/UnitWords.h"
 #include "devices/tarsk/CTarskDevice.h"
 
 #include <cstdio>
@@ -25,13 +26,6 @@ constexpr uint32_t KIND_LOCAL_MATRIX = 1;
 constexpr uint32_t KIND_NETWORK_MATRIX = 12;
 constexpr int32_t GAIN_LEVEL = 0;
 constexpr int32_t GAIN_MUTE = 1;
-
-uint32_t ulWord(const uint8_t* pchBytes, uint32_t ulOffset)
-{
-    uint32_t ulValue = 0;
-    std::memcpy(&ulValue, pchBytes + ulOffset, 4);
-    return ulValue;
-}
 
 // Where a count at ulCountAt says ulCount entries of ulBytes start at ulFirst: false when they do not all fit.
 bool bEntriesFit(uint32_t ulPayloadLength, const uint8_t* pchPayload, uint32_t ulCountAt, uint32_t ulFirst,
