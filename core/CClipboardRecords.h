@@ -8,6 +8,7 @@
 #include "devices/WuxProcObjs.h"
 #include "devices/hul/HulDeviceMemoryInfo.h"
 #include "devices/jux/JuxDeviceMemoryInfo.h"
+#include "devices/mok/MokDeviceMemoryInfo.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
 #include "devices/tarsk/TarskDeviceMemoryInfo.h"
 #include "devices/wallpanels/CGirItemData.h"
@@ -48,6 +49,10 @@ struct CMokClipboard
     uint32_t m_ulOutputChannel = 0;
     // Null until the first copy.
     std::unique_ptr<MokProcObjs> m_pcImage;
+    // The source's type code, the copied input (0 to 3) and the source's memory information.
+    uint32_t m_ulDeviceType = 0;
+    uint32_t m_ulInputChannel = 0;
+    MokDeviceMemoryInfo m_cMemoryInfo{};
 };
 
 struct CJuxClipboard

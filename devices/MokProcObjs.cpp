@@ -3,6 +3,8 @@
 #include "core/CXPArchive.h"
 #include "devices/ProcObjsLocks.h"
 
+#include <algorithm>
+
 namespace
 {
 constexpr uint32_t VERSION_WITHOUT_LOCKS = 1;
@@ -69,4 +71,16 @@ void MokProcObjs::vClearLocks()
 bool MokProcObjs::bHasLockedParameters() const
 {
     return bOutputsHaveLocks(*this);
+}
+
+bool MokProcObjs::bIsValid() const
+{
+    const auto fnAll = [](const auto& acBlocks)
+    { return std::all_of(acBlocks.begin(), acBlocks.end(), [](const CProcObj& cBlock) { return cBlock.bIsValid(); }); };
+    if (!fnAll(m_acChannelGain) || !fnAll(m_acDelay) || !fnAll(m_acInputFilter) || !fnAll(m_acCompressor) ||
+        !fnAll(m_acGEQ) || !fnAll(m_acHighPass) || !fnAll(m_acLowPass) || !fnAll(m_acLimiter))
+        return false;
+    const auto fnRows = [&fnAll](const auto& acRows)
+    { return std::all_of(acRows.begin(), acRows.end(), [&fnAll](const auto& acRow) { return fnAll(acRow); }); };
+    return fnRows(m_acInputEQ) && fnRows(m_acDEQ) && fnRows(m_acOutputEQ);
 }

@@ -40,6 +40,8 @@ public:
     void vClearLocks();
     // Any block of the outputs carries a lock: gains, delays, EQ bands, crossover filters, limiters.
     bool bHasLockedParameters() const;
+    // Every block of the inputs and outputs holds values a unit takes; meters and FIR data are not looked at.
+    bool bIsValid() const;
 
     std::array<CGainObj, NUM_CHANNELS> m_acChannelGain;
     std::array<CMeterObj, NUM_CHANNELS> m_acLevelMeter;

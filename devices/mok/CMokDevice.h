@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/CDSPDevice.h"
+#include "devices/CRoutingWizardTarget.h"
 #include "devices/MokProcObjs.h"
 #include "devices/mok/MokDeviceInfo.h"
 #include "devices/mok/MokDeviceMemoryInfo.h"
@@ -12,13 +13,16 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
 class CMokControlPanel;
+class RavProcObjs;
+struct RavDeviceMemoryInfo;
 
 // A Mok processor: four inputs (A to D) and eight outputs fed through a 4 by 8 matrix, with an optional FIR filter
 // on each output. It holds the application's whole copy of one unit: the device information, the current settings
 // image with its memory information, and 100 presets.
-class CMokDevice : public CDSPDevice
+class CMokDevice : public CDSPDevice, public CRoutingWizardTarget
 {
 public:
     static constexpr uint32_t NUM_INPUTS = MokProcObjs::NUM_INPUTS;
@@ -288,6 +292,97 @@ public:
     const MokProcObjs& cGetImage(uint32_t ulPreset) const;
     const MokDeviceMemoryInfo& cGetMemoryInfo(uint32_t ulPreset) const;
 
+    // Settings files (see MokSettingsFiles.h). A reader that refuses a file says why and changes nothing.
+    // The library replaces the stored presets and the stored flags and sends them, deleting the presets not
+    // stored; false when nothing was sent.
+    void vWriteLibraryFile(const std::wstring& strPath);
+    bool bReadLibraryFile(const std::wstring& strPath);
+    // A preset or locked preset replaces the current settings and sends them; no preset is current after it.
+    void vWritePresetFile(const std::wstring& strPath);
+    void vReadPresetFile(const std::wstring& strPath);
+    // The image and memory information given (the locked-preset window's copies), with the password in Base64.
+    void vWriteLockedPresetFile(const std::wstring& strPath, MokProcObjs& cImage, MokDeviceMemoryInfo& cInfo,
+                                const CXPString& strPassword);
+    // Keeps the file's locks.
+    void vReadLockedPresetFile(const std::wstring& strPath);
+    // Asks for the password and loads the preset without its locks; false when nothing was loaded.
+    bool bLoadMokLockedPresetFile(const std::wstring& strPath);
+    // One output channel (4 to 11). A read gives the blocks to the outputs linked with it too and sends them;
+    // FIR data in the file is never taken.
+    void vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
+    void vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
+
+    // The channel menu's entries (their tags) and what they do.
+    static constexpr uint32_t MENU_LOAD_OUTPUT_FILE = 1;
+    static constexpr uint32_t MENU_SAVE_OUTPUT_FILE = 2;
+    static constexpr uint32_t MENU_COPY_INPUT = 3;
+    static constexpr uint32_t MENU_COPY_OUTPUT = 4;
+    static constexpr uint32_t MENU_COPY_DEVICE = 5;
+    static constexpr uint32_t MENU_PASTE_INPUT = 6;
+    static constexpr uint32_t MENU_PASTE_OUTPUT = 7;
+    static constexpr uint32_t MENU_PASTE_DEVICE = 8;
+    static constexpr uint32_t MENU_PASTE_INPUT_EQ = 9;
+    static constexpr uint32_t MENU_PASTE_INPUT_DEQ = 10;
+    static constexpr uint32_t MENU_PASTE_OUTPUT_EQ = 11;
+    static constexpr uint32_t MENU_PASTE_INPUT_GEQ = 12;
+    // The channel's copy and paste menu with the entries the lock restrictions and the clipboards allow; the
+    // chosen entry is carried out at once.
+    void vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint& cPoint);
+    // A channel paste reaches the channel and those linked with it, from the Mok clipboard or else the Rav one; a
+    // device paste is refused for a device in a link object. What was pasted is sent.
+    void vPasteSettings(uint32_t ulAction, uint32_t ulChannel) override;
+    // The linking panel's copies from another Mok device: the categories the flags leave out stay.
+    void vCopyDeviceSettings(CDevice* pcSource, uint32_t ulFlags) override;
+    void vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulFlags) override;
+    // Gain, delay, meter and processing of a channel onto another of the same side; not the FIR data, the matrix
+    // or the name. Nothing is sent.
+    void vCopyChannelProcessing(uint32_t ulFrom, uint32_t ulTo);
+    void vGoOffline() override;
+    // Rav blocks into a Mok image by category (see LinkCopyCategories.h); the bands and dynamic bands a Rav lacks
+    // take the Mok defaults. The whole image takes every channel and the matrix; the graphic EQs and FIR data stay.
+    static void vTakeRavInput(MokProcObjs& cTo, uint32_t ulTo, const RavProcObjs& cFrom, uint32_t ulFrom,
+                              uint32_t ulCategories);
+    static void vTakeRavOutput(MokProcObjs& cTo, uint32_t ulTo, const RavProcObjs& cFrom, uint32_t ulFrom,
+                               uint32_t ulCategories);
+    static void vTakeRavImage(MokProcObjs& cTo, const RavProcObjs& cFrom);
+    // The names, the device word, the recall flags, the memory version and the links; the FIR set-up off.
+    static void vTakeRavHeader(MokDeviceMemoryInfo& cTo, const RavDeviceMemoryInfo& cFrom);
+
+    // Rav and Jux settings files read into this device, as a Mok file of the same kind would be: a preset replaces
+    // the current settings (FIR off), the Rav library presets 1 to 30, an output channel file the outputs linked
+    // with the channel (4 to 11). A refused file says why and changes nothing.
+    void vImportRavPresetFile(const std::wstring& strPath);
+    void vImportPelmoPresetFile(const std::wstring& strPath);
+    bool bImportRavLibraryFile(const std::wstring& strPath);
+    void vImportRavOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
+    void vImportPelmoOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
+
+    // Speaker modules. Two selected outputs linked with each other are refused; the confirmation names every
+    // output the load reaches through the links.
+    bool bAreChannelsUnlinked(const CModuleChannelSelection& alSelection) override;
+    bool bConfirmModuleLoad(const CModuleChannelSelection& alSelection) override;
+    // The module's channels into the outputs chosen (and those linked with them), with their locks, names and FIR
+    // coefficients; the outputs and the FIR set-up are sent. A module that does not read whole, or a channel
+    // assigned to an output the device does not have, loads nothing.
+    void vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CModuleChannelSelection& alSelection,
+                     bool bFromFile) override;
+    // A module library's entry: the channel-assignment window on its data.
+    void vLoadLibraryModule(const CXPString& strEntry);
+
+    // The routing wizard: runs with the wizard flag set, so that its matrix edits keep the routing mode.
+    void vRunRoutingWizard() override;
+    // Four inputs and eight outputs, the output masks from link byte 4; the modes by the outputs' naming and the
+    // 48 dB crossover types at 48 kHz.
+    RoutingWizardSetup cGetRoutingWizardSetup() override;
+    LinkBytes aucGetLinkBytes() override;
+    // Mutes every output at once; then, in the settings copy, the defaults when asked for, the crossover over the
+    // mode's ways when asked for, the mode's matrix routing, the mode and links (sent), the lowest member of each
+    // link group copied onto the others; then the whole settings are sent.
+    void vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const LinkBytes& aucLinks, const XoverInfo& cXover,
+                                     bool bApplyXover, bool bResetToDefault) override;
+    // Names the twelve channels after the routing mode and sends them; a mode above 7 changes nothing.
+    void vAutoRenameChannels() override;
+
     // Set while the unit's settings or a recall are applied: edits then leave the preset's changed mark alone.
     bool m_bSuppressPresetModified = false;
     MokDeviceInfo m_cDeviceInfo{};
@@ -383,6 +478,29 @@ private:
     uint32_t ulGetLockWord() const;
     void vReportFirmwareProgress(uint32_t ulValue) override;
     std::wstring m_strFirmwarePath;
+
+    void vRedrawWholePanel();
+    // The settings become the current ones, whole, and are sent; Bypass All EQ and the current preset clear.
+    void vLoadCurrentSettings(const MokDeviceMemoryInfo& cInfo, const MokProcObjs& cImage);
+    // A locked preset into the copies; false, after saying why, for a file that is refused.
+    bool bReadLockedPresetFile(const std::wstring& strPath, CXPString& strStoredPassword, MokDeviceMemoryInfo& cInfo,
+                               MokProcObjs& cImage) const;
+    // fnGive(image, output) for the output of the channel and each linked with it, then their sections are queued.
+    void vGiveOutputToLinked(uint32_t ulChannel, const std::function<void(MokProcObjs&, uint32_t)>& fnGive);
+    void vCopyToClipboard(uint32_t ulAction, uint32_t ulChannel);
+    // The channel and those of its side linked with it.
+    std::vector<uint32_t> vecPasteMembers(uint32_t ulChannel) const;
+    void vWarnOfLinkObjects(const std::vector<uint32_t>& vecMembers);
+    void vQueueCurrentSections(std::initializer_list<uint32_t> cSections);
+    void vPasteInput(uint32_t ulAction, uint32_t ulChannel);
+    void vPasteOutput(uint32_t ulAction, uint32_t ulChannel);
+    void vPasteDevice();
+    // A Rav preset as a Mok settings set at the Mok defaults otherwise, its sample rate and routing mode included.
+    void vTakeRavPreset(MokProcObjs& cImage, MokDeviceMemoryInfo& cInfo, const RavProcObjs& cRav,
+                        const RavDeviceMemoryInfo& cRavInfo) const;
+    // One wizard edit through the dispatcher, following the links; with bSendNow sent at once and exempt.
+    void vDispatchWizardEdit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
+                             int32_t lKind, int32_t lValue, bool bSendNow);
 
     CXPImage m_cLogo;
     // One image for every processor row, freed with the last of them.

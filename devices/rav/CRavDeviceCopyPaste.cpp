@@ -2,33 +2,16 @@
 
 #include "core/CCore.h"
 #include "devices/CDeviceMutex.h"
+#include "devices/LinkCopyCategories.h"
 #include "devices/rav/RavDeviceDialogs.h"
 
 #include <cstring>
 
 namespace
 {
-// Categories a link copy leaves out when its word also has LEAVE_OUT set.
-constexpr uint32_t LEAVE_OUT = 0x2;
-constexpr uint32_t INPUT_GAIN = 0x4;
-constexpr uint32_t INPUT_COMPRESSOR = 0x8;
-constexpr uint32_t INPUT_EQ = 0x10;
-constexpr uint32_t INPUT_DELAY = 0x20;
-constexpr uint32_t INPUT_DEQ = 0x40;
-constexpr uint32_t OUTPUT_CROSSPOINTS = 0x80;
-constexpr uint32_t OUTPUT_GAIN = 0x100;
-constexpr uint32_t OUTPUT_LIMITER = 0x200;
-constexpr uint32_t OUTPUT_EQ = 0x400;
-constexpr uint32_t OUTPUT_DELAY = 0x800;
-constexpr uint32_t OUTPUT_DEQ = 0x1000;
+using namespace LinkCopyCategories;
 constexpr uint32_t EVERY_INPUT_CATEGORY = INPUT_GAIN | INPUT_COMPRESSOR | INPUT_EQ | INPUT_DELAY | INPUT_DEQ;
 constexpr uint32_t EVERY_OUTPUT_CATEGORY = OUTPUT_GAIN | OUTPUT_LIMITER | OUTPUT_EQ | OUTPUT_DELAY | OUTPUT_DEQ;
-
-// The categories a link's word lets through.
-uint32_t ulTaken(uint32_t ulCategoryWord)
-{
-    return (ulCategoryWord & LEAVE_OUT) != 0 ? ~ulCategoryWord : ~0u;
-}
 
 void vCopyInput(RavProcObjs& cTo, uint32_t ulTo, const RavProcObjs& cFrom, uint32_t ulFrom, uint32_t ulCategories)
 {

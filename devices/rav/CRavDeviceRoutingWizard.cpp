@@ -61,9 +61,6 @@ void CRavDevice::vCopyToLinkedChannels()
 RoutingWizardSetup CRavDevice::cGetRoutingWizardSetup()
 {
     constexpr uint32_t LETTERED_OUTPUTS = 6;
-    // Lettered models have the six-output crossovers (modes 6 and 7); the others modes 2 to 5.
-    constexpr uint32_t LETTERED_MODES = 0xC3;
-    constexpr uint32_t OTHER_MODES = 0x3F;
     CDeviceLock cLock(m_cMutex);
     RoutingWizardSetup cSetup;
     cSetup.ulRoutingMode = m_cMemoryInfo.ucRoutingMode;
@@ -72,7 +69,7 @@ RoutingWizardSetup CRavDevice::cGetRoutingWizardSetup()
     cSetup.ulInputsShown = NUM_INPUTS;
     cSetup.ulOutputsShown = bHasLetteredOutputs() ? LETTERED_OUTPUTS : MAX_OUTPUTS;
     cSetup.ulFirstOutputByte = NUM_INPUTS;
-    cSetup.ulModesOffered = bHasLetteredOutputs() ? LETTERED_MODES : OTHER_MODES;
+    cSetup.ulModesOffered = ulGetOfferedRoutingModes(bHasLetteredOutputs());
     cSetup.b48dBTypes = m_cDeviceInfo.ulSampleRate == 48000;
     return cSetup;
 }

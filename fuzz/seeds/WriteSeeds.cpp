@@ -1296,6 +1296,62 @@ void vWriteVybDatagrams()
         }
 }
 
+void vWriteMokFiles()
+{
+    CCore& cCore = cFuzzCore();
+    std::unique_ptr<CDevice> pcDevice = cCore.pcCreateDevice(301, 0, "", "");
+    auto* pcMok = dynamic_cast<CMokDevice*>(pcDevice.get());
+    cCore.vAddDevice(std::move(pcDevice), 0, false);
+    pcMok->m_abPresetValid[0] = 1;
+    pcMok->m_abPresetValid[2] = 1;
+    pcMok->m_cCurrentProcObjs.m_astrFIRNames[2] = CXPString("horn.csv");
+    const std::wstring strPath = strFuzzPath("seed");
+    const auto fnSeed = [&](uint8_t ucReader, const std::string& strName)
+    {
+        const std::string strFile = strReadFuzzFile(strPath);
+        ByteVector vecBytes{ucReader};
+        vecBytes.insert(vecBytes.end(), strFile.begin(), strFile.end());
+        vWrite("fuzz_mok_files", strName, vecBytes);
+    };
+    // A library of version-4 images outgrows the target's input limit: its slots hold version-2 images, which end
+    // before the FIR data.
+    {
+        auto pcImage = std::make_unique<MokProcObjs>(pcMok->m_cCurrentProcObjs);
+        pcImage->m_astrFIRNames = {};
+        CXPArchive cImage;
+        pcImage->vSerialise(cImage);
+        // Past the archive's own word: the image's version word, then its blocks.
+        const ByteVector vecStored = vecContents(cImage);
+        ByteVector vecImage(vecStored.begin() + 4,
+                            vecStored.end() - sizeof(MokProcObjs::FIRCoefficients) * 8 - 8 * 8);
+        vecImage[0] = 2;
+        CByteBuilder cLibrary;
+        cLibrary.cAddInt32(2).cAddInt32(2);
+        for (uint32_t ulSlot = 0; ulSlot < 100; ++ulSlot)
+            cLibrary.cAddByte(pcMok->m_abPresetValid[ulSlot]);
+        for (uint32_t ulSlot = 0; ulSlot < 100; ++ulSlot)
+        {
+            CXPArchive cInfo;
+            vSerialiseMokDeviceMemoryInfo(pcMok->m_acPresetMemoryInfo[ulSlot], cInfo);
+            const ByteVector vecInfo = vecContents(cInfo);
+            cLibrary.cAddBytes(ByteVector(vecInfo.begin() + 4, vecInfo.end())).cAddBytes(vecImage);
+        }
+        ByteVector vecBytes{0};
+        const ByteVector& vecLibrary = cLibrary.vecGetBytes();
+        vecBytes.insert(vecBytes.end(), vecLibrary.begin(), vecLibrary.end());
+        vWrite("fuzz_mok_files", "library", vecBytes);
+    }
+    pcMok->vWritePresetFile(strPath);
+    fnSeed(1, "preset");
+    pcMok->vWriteLockedPresetFile(strPath, pcMok->m_cCurrentProcObjs, pcMok->m_cCurrentMemoryInfo,
+                                  CXPString("secret"));
+    fnSeed(2, "locked-preset");
+    fnSeed(3, "locked-preset-password");
+    pcMok->vWriteOutputChannelFile(6, strPath);
+    fnSeed(4 + 5 * 6, "output-channel");
+    cCore.vNewFile(false);
+}
+
 int main(int argc, char** argv)
 {
     if (argc != 2)
@@ -1331,6 +1387,7 @@ int main(int argc, char** argv)
     vWriteWallPanelPages();
     vWriteGirDatagrams();
     vWriteVybDatagrams();
+    vWriteMokFiles();
     vRunMainThreadWork();
     return g_bAllRead ? 0 : 1;
 }

@@ -1,65 +1,12 @@
 #include "devices/MokProcObjs.h"
 
-#include "SettingsImageFixture.h"
+#include "MokImageFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
 namespace
 {
-std::string strNumbered(const char* pchName, uint32_t ulFirst, uint32_t ulSecond)
-{
-    return std::string(pchName) + " " + std::to_string(ulFirst) + " " + std::to_string(ulSecond);
-}
-
-struct MokRecord
-{
-    bool bMarked = true;
-    uint8_t ucLock = 0;
-    uint32_t ulVersion = 4;
-    // Whether the FIR coefficients and names written (by version) carry marks.
-    bool bMarkedFIR = true;
-    bool bNamed = true;
-};
-
-// The record as the layout gives it: per channel gain and delay; per input 8 bands, the input filter, 3 dynamic
-// bands, the compressor and the graphic EQ; per output 16 bands, high-pass, low-pass, limiter and the matrix
-// gains from inputs 0 to 3; from version 3 the FIR coefficients output by output; in version 4 the FIR names.
-CImageFixture cMokRecord(const MokRecord& cRecord)
-{
-    CImageFixture cFixture(cRecord.bMarked, cRecord.ucLock);
-    cFixture.cWord(cRecord.ulVersion);
-    for (uint32_t ulChannel = 0; ulChannel < 12; ++ulChannel)
-        cFixture.cGain("gain " + std::to_string(ulChannel)).cDelay("delay " + std::to_string(ulChannel));
-    for (uint32_t ulInput = 0; ulInput < 4; ++ulInput)
-    {
-        for (uint32_t ulBand = 0; ulBand < 8; ++ulBand)
-            cFixture.cFilter(strNumbered("input band", ulInput, ulBand));
-        cFixture.cFilter("input filter " + std::to_string(ulInput));
-        for (uint32_t ulBand = 0; ulBand < 3; ++ulBand)
-            cFixture.cDEQ(strNumbered("deq", ulInput, ulBand));
-        cFixture.cCompressor("compressor " + std::to_string(ulInput)).cGEQ("geq " + std::to_string(ulInput));
-    }
-    for (uint32_t ulOutput = 0; ulOutput < 8; ++ulOutput)
-    {
-        for (uint32_t ulBand = 0; ulBand < 16; ++ulBand)
-            cFixture.cFilter(strNumbered("output band", ulOutput, ulBand));
-        cFixture.cFilter("high-pass " + std::to_string(ulOutput)).cFilter("low-pass " + std::to_string(ulOutput));
-        cFixture.cLimiter("limiter " + std::to_string(ulOutput));
-        for (uint32_t ulInput = 0; ulInput < 4; ++ulInput)
-            cFixture.cGain(strNumbered("matrix", ulInput, ulOutput));
-    }
-    if (cRecord.ulVersion < 3)
-        return cFixture;
-    CImageFixture cFIR(cRecord.bMarked && cRecord.bMarkedFIR);
-    for (uint32_t ulOutput = 0; ulOutput < 8; ++ulOutput)
-        cFIR.cFIR("fir " + std::to_string(ulOutput));
-    if (cRecord.ulVersion == 4)
-        for (uint32_t ulOutput = 0; ulOutput < 8; ++ulOutput)
-            cFIR.cText(cRecord.bMarked && cRecord.bNamed ? "speaker " + std::to_string(ulOutput) + ".csv" : "");
-    return cFixture.cBytes(cFIR.vecBytes());
-}
-
 // An image loaded from the fully marked version 4 record, so that what a later load clears shows.
 MokProcObjs cFullImage()
 {

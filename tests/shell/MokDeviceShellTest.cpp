@@ -4,18 +4,24 @@
 #include "core/FirmwareHeader.h"
 #include "core/NumericHelpers.h"
 #include "devices/CommsMessageIDs.h"
+#include "core/ModuleLibraryFixture.h"
 #include "devices/mok/CMokDevice.h"
+#include "devices/mok/MokDeviceDialogs.h"
 #include "devices/mok/MokWholeChannel.h"
 #include "devsim/CSimMokUnit.h"
+#include "dialogs/ModuleChannelAssignWindowController.h"
 #include "dialogs/MokFIRConfigWindowController.h"
 #include "dialogs/RavLoadFirmwareWindowController.h"
+#include "dialogs/RoutingWizardWindowController.h"
 #include "panels/CSidebarView.h"
 #include "panels/CSysMonPanel.h"
 #include "platform/qt/CQtFolderServices.h"
 #include "platform/qt/CQtPlatform.h"
 #include "support/TestEnvironment.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <boost/asio/io_context.hpp>
@@ -376,4 +382,136 @@ TEST_F(MokDeviceShellTest, AGainMovedOnAWallPanelShowsOnTheMokDeviceItNames)
     const CControlMessage cLevel(
         CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), 6, CMokDevice::OBJECT_GAIN, 0, 0, 0));
     EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cLevel).m_lValue2 == -1500; }, 5000));
+}
+
+TEST_F(MokDeviceShellTest, APresetFileSavedThroughItsPanelLoadsBackOntoTheUnit)
+{
+    CSimMokUnit cUnit(m_cFleet.cUnit(0));
+    CMokDevice* pcDevice = pcOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    const CSimMokImage::CSettingsSet cRead = cUnit.cImage().cSet(0);
+    const std::string strFile = strMakeTestFolder("mokshell") + "/Stage.mokpre";
+    vWhenModalShown(fnEndFilePanel(strFile));
+    ASSERT_TRUE(bSaveMokPresetFile(*pcDevice));
+
+    // The unit's settings change behind the program's back; the file puts them back.
+    CSimMokImage cChanged = cUnit.cImage();
+    cChanged.cSet(0).m_achMemoryInfo.fill(0);
+    cChanged.cSet(0).m_cSections[2].assign(cChanged.cSet(0).m_cSections[2].size(), 0);
+    cUnit.vSetImage(cChanged);
+    vWhenModalShown(fnEndFilePanel(strFile));
+    ASSERT_TRUE(bLoadMokPresetFile(*pcDevice));
+    EXPECT_TRUE(bProcessEventsUntil(
+        [&]
+        {
+            const CSimMokImage::CSettingsSet cNow = cUnit.cImage().cSet(0);
+            return cNow.m_achMemoryInfo == cRead.m_achMemoryInfo && cNow.m_cSections == cRead.m_cSections;
+        },
+        5000));
+}
+
+TEST_F(MokDeviceShellTest, AnOutputIsSavedLoadedCopiedAndPastedThroughTheChannelMenu)
+{
+    CSimMokUnit cUnit(m_cFleet.cUnit(0));
+    CMokDevice* pcDevice = pcOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    vEdit(*pcDevice, 4, CMokDevice::OBJECT_DELAY, 0, 0, VALUE_DELAY, 4100);
+    const auto fnDelay = [&](int32_t lChannel)
+    {
+        return pcDevice
+            ->cGetParameter(CControlMessage(CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), lChannel,
+                                                            CMokDevice::OBJECT_DELAY, 0, 0, 0)))
+            .m_lValue;
+    };
+    const auto fnPick = [&](uint32_t ulChannel, const QString& strEntry)
+    { return cPickPopupEntry([&] { pcDevice->vShowChannelContextMenu(ulChannel, {}); }, strEntry); };
+
+    const std::string strFile = strMakeTestFolder("mokmenu") + "/Sub.mokopc";
+    vWhenModalShown(fnEndFilePanel(strFile));
+    EXPECT_EQ(fnPick(4, "Save Output Channel Settings"),
+              (QStringList{"Load Output Channel Settings", "Save Output Channel Settings", "", "Copy Output Channel",
+                           "Copy Device"}));
+    vWhenModalShown(fnEndFilePanel(strFile));
+    fnPick(10, "Load Output Channel Settings");
+    EXPECT_EQ(fnDelay(10), 4100);
+
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle(*pcDevice); }, 5000));
+
+    // The paste sends the outputs' sections: the unit's delays of outputs 1 and 6 agree, and differ from output 2's.
+    fnPick(4, "Copy Output Channel");
+    fnPick(9, "Paste Output Channel");
+    EXPECT_EQ(fnDelay(9), 4100);
+    const auto fnUnitDelay = [&](uint32_t ulChannel)
+    {
+        const std::vector<uint8_t> achSection = cUnit.cImage().cSet(0).m_cSections[2];
+        const size_t ulAt = CSimMokImage::DELAYS_OFFSET + ulChannel * CSimMokImage::DELAY_SLOT;
+        return std::vector<uint8_t>(achSection.begin() + static_cast<std::ptrdiff_t>(ulAt),
+                                    achSection.begin() + static_cast<std::ptrdiff_t>(ulAt + CSimMokImage::DELAY_SLOT));
+    };
+    EXPECT_TRUE(bProcessEventsUntil([&] { return bIdle(*pcDevice) && fnUnitDelay(9) == fnUnitDelay(4); }, 5000));
+    EXPECT_NE(fnUnitDelay(9), fnUnitDelay(5));
+}
+
+TEST_F(MokDeviceShellTest, TheRoutingWizardSetsTheModeLinksAndNamesOfTheUnit)
+{
+    CSimMokUnit cUnit(m_cFleet.cUnit(0));
+    CMokDevice* pcDevice = pcOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    vWhenModalShown(
+        [](QWidget* pcWindow)
+        {
+            auto* pcWizard = qobject_cast<RoutingWizardWindowController*>(pcWindow);
+            ASSERT_NE(pcWizard, nullptr);
+            pcWizard->pcGetModeButton(3)->click();
+            pcWizard->pcGetApplyXoverBox()->click();
+            pcWizard->pcGetAutoNamingBox()->click();
+            QMetaObject::invokeMethod(pcFindButton(pcWizard, "OK"), "click", Qt::QueuedConnection);
+        });
+    pcDevice->vRunRoutingWizard();
+    EXPECT_FALSE(pcDevice->m_bRoutingWizardActive);
+    EXPECT_EQ(pcDevice->cGetRoutingWizardSetup().ulRoutingMode, 3u);
+    const auto fnUnitName = [&](uint32_t ulChannel)
+    {
+        const CSimMokImage cImage = cUnit.cImage();
+        return std::string(reinterpret_cast<const char*>(cImage.cSet(0).m_achMemoryInfo.data()) + 64 + 12 * ulChannel);
+    };
+    EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitName(4) == "Left LF" && bIdle(*pcDevice); }, 5000));
+    EXPECT_EQ(fnUnitName(1), "In Right");
+}
+
+TEST_F(MokDeviceShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoadedIntoTheUnit)
+{
+    CSimMokUnit cUnit(m_cFleet.cUnit(0));
+    CMokDevice* pcDevice = pcOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    QString strTitle;
+    QString strQuestion;
+    vWhenModalsShown({[](QWidget* pcWidget)
+                      {
+                          auto* pcWindow = qobject_cast<ModuleChannelAssignWindowController*>(pcWidget);
+                          ASSERT_NE(pcWindow, nullptr);
+                          QComboBox* pcPopup = pcWindow->pcGetPopup(0);
+                          const int iIndex = pcPopup->findText("Channel 4");
+                          ASSERT_GE(iIndex, 0);
+                          pcPopup->setCurrentIndex(iIndex);
+                          emit pcPopup->activated(iIndex);
+                          // Queued: the confirmation OK opens is the next step's window.
+                          QMetaObject::invokeMethod(pcFindButton(pcWindow, "OK"), "click", Qt::QueuedConnection);
+                      },
+                      fnEndMessageBox("OK", &strTitle, &strQuestion)});
+    pcDevice->vLoadLibraryModule(CXPString(strDataLine(ModuleSpec())));
+    std::string strName;
+    {
+        CDeviceLock cLock(pcDevice->m_cMutex);
+        strName = pcDevice->m_cCurrentMemoryInfo.cChannelNames[7];
+    }
+    EXPECT_NE(strName, "Output 4");
+    const auto fnUnitName = [&]
+    {
+        const CSimMokImage cImage = cUnit.cImage();
+        return std::string(reinterpret_cast<const char*>(cImage.cSet(0).m_achMemoryInfo.data()) + 64 + 12 * 7);
+    };
+    EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == strName && bIdle(*pcDevice); }, 5000));
+    EXPECT_EQ((strTitle + strQuestion).toStdString(),
+              "Loading this module will overwrite any changes made to the following output channels:\nChannel 4\n");
 }

@@ -1,0 +1,520 @@
+// Copy and paste of a Mok device's channels and of the whole device, through the core's clipboards (a Rav copy
+// pastes here too), and the copies the linking panel makes between linked Mok devices.
+#include "devices/mok/CMokDevice.h"
+
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "core/UserInterfaceBridge.h"
+#include "devices/LinkCopyCategories.h"
+#include "devices/mok/MokDeviceDialogs.h"
+#include "devices/mok/MokDeviceWindows.h"
+#include "panels/mok/CMokControlPanel.h"
+#include "platform/CPlatformServices.h"
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+
+namespace
+{
+using namespace LinkCopyCategories;
+
+constexpr const char* LINK_OBJECT_NOTICE =
+    "This paste operation will not paste to channels and devices in link objects";
+constexpr const char* FIR_NOT_COPIED = "FIR coefficients not copied from source channel";
+
+// What a paste of an input or output takes.
+constexpr uint32_t EVERY_INPUT_CATEGORY =
+    INPUT_GAIN | INPUT_COMPRESSOR | INPUT_EQ | INPUT_DELAY | INPUT_DEQ | INPUT_GEQ;
+constexpr uint32_t EVERY_OUTPUT_CATEGORY = OUTPUT_GAIN | OUTPUT_LIMITER | OUTPUT_EQ | OUTPUT_DELAY;
+
+uint32_t ulBits(std::initializer_list<uint32_t> cBits)
+{
+    uint32_t ulMask = 0;
+    for (const uint32_t ulBit : cBits)
+        ulMask |= 1u << ulBit;
+    return ulMask;
+}
+
+uint32_t ulBitRange(uint32_t ulFirst, uint32_t ulLast)
+{
+    uint32_t ulMask = 0;
+    for (uint32_t ulBit = ulFirst; ulBit <= ulLast; ++ulBit)
+        ulMask |= 1u << ulBit;
+    return ulMask;
+}
+
+void vCopyInput(MokProcObjs& cTo, uint32_t ulTo, const MokProcObjs& cFrom, uint32_t ulFrom, uint32_t ulCategories)
+{
+    if ((ulCategories & INPUT_GAIN) != 0)
+        cTo.m_acChannelGain[ulTo] = cFrom.m_acChannelGain[ulFrom];
+    if ((ulCategories & INPUT_DELAY) != 0)
+        cTo.m_acDelay[ulTo] = cFrom.m_acDelay[ulFrom];
+    if ((ulCategories & INPUT_COMPRESSOR) != 0)
+        cTo.m_acCompressor[ulTo] = cFrom.m_acCompressor[ulFrom];
+    if ((ulCategories & INPUT_GEQ) != 0)
+        cTo.m_acGEQ[ulTo] = cFrom.m_acGEQ[ulFrom];
+    if ((ulCategories & INPUT_EQ) != 0)
+    {
+        cTo.m_acInputEQ[ulTo] = cFrom.m_acInputEQ[ulFrom];
+        cTo.m_acInputFilter[ulTo] = cFrom.m_acInputFilter[ulFrom];
+    }
+    if ((ulCategories & INPUT_DEQ) != 0)
+        cTo.m_acDEQ[ulTo] = cFrom.m_acDEQ[ulFrom];
+}
+
+// Outputs by index (0 for output 1); the FIR data goes with the EQ only when asked.
+void vCopyOutput(MokProcObjs& cTo, uint32_t ulTo, const MokProcObjs& cFrom, uint32_t ulFrom, uint32_t ulCategories,
+                 bool bWithFIR)
+{
+    const uint32_t ulToChannel = MokProcObjs::NUM_INPUTS + ulTo;
+    const uint32_t ulFromChannel = MokProcObjs::NUM_INPUTS + ulFrom;
+    if ((ulCategories & OUTPUT_CROSSPOINTS) != 0)
+        for (uint32_t ulInput = 0; ulInput < MokProcObjs::NUM_INPUTS; ++ulInput)
+            cTo.m_acMatrixGain[ulInput][ulTo] = cFrom.m_acMatrixGain[ulInput][ulFrom];
+    if ((ulCategories & OUTPUT_GAIN) != 0)
+        cTo.m_acChannelGain[ulToChannel] = cFrom.m_acChannelGain[ulFromChannel];
+    if ((ulCategories & OUTPUT_DELAY) != 0)
+        cTo.m_acDelay[ulToChannel] = cFrom.m_acDelay[ulFromChannel];
+    if ((ulCategories & OUTPUT_LIMITER) != 0)
+        cTo.m_acLimiter[ulTo] = cFrom.m_acLimiter[ulFrom];
+    if ((ulCategories & OUTPUT_EQ) != 0)
+    {
+        cTo.m_acOutputEQ[ulTo] = cFrom.m_acOutputEQ[ulFrom];
+        cTo.m_acHighPass[ulTo] = cFrom.m_acHighPass[ulFrom];
+        cTo.m_acLowPass[ulTo] = cFrom.m_acLowPass[ulFrom];
+        if (bWithFIR)
+        {
+            cTo.m_alFIRCoefficients[ulTo] = cFrom.m_alFIRCoefficients[ulFrom];
+            cTo.m_astrFIRNames[ulTo] = cFrom.m_astrFIRNames[ulFrom];
+        }
+    }
+}
+
+// What a device paste or a device link copy takes of the source's memory information; the sample rate and the
+// routing mode stay this device's.
+void vCopyMemoryInfo(MokDeviceMemoryInfo& cTo, const MokDeviceMemoryInfo& cFrom)
+{
+    const uint32_t ulSampleRate = cTo.ulSampleRate;
+    const uint8_t ucRoutingMode = cTo.ucRoutingMode;
+    cTo = cFrom;
+    cTo.ulSampleRate = ulSampleRate;
+    cTo.ucRoutingMode = ucRoutingMode;
+}
+
+void vCopyName(MokDeviceMemoryInfo& cTo, uint32_t ulTo, const char* pchFrom)
+{
+    std::memcpy(cTo.cChannelNames[ulTo], pchFrom, MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+}
+} // namespace
+
+void CMokDevice::vTakeRavInput(MokProcObjs& cTo, uint32_t ulTo, const RavProcObjs& cFrom, uint32_t ulFrom,
+                               uint32_t ulCategories)
+{
+    if ((ulCategories & INPUT_GAIN) != 0)
+        cTo.m_acChannelGain[ulTo] = cFrom.m_acChannelGain[ulFrom];
+    if ((ulCategories & INPUT_DELAY) != 0)
+        cTo.m_acDelay[ulTo] = cFrom.m_acDelay[ulFrom];
+    if ((ulCategories & INPUT_COMPRESSOR) != 0)
+        cTo.m_acCompressor[ulTo] = cFrom.m_acCompressor[ulFrom];
+    if ((ulCategories & INPUT_EQ) != 0)
+    {
+        for (uint32_t ulBand = 0; ulBand < MokProcObjs::INPUT_EQ_BANDS; ++ulBand)
+            if (ulBand < RavProcObjs::INPUT_EQ_BANDS)
+                cTo.m_acInputEQ[ulTo][ulBand] = cFrom.m_acInputEQ[ulFrom][ulBand];
+            else
+                cTo.m_acInputEQ[ulTo][ulBand].vSetDefaultsAtFrequency(ulGetDefaultBandFrequency(true, ulBand));
+        cTo.m_acInputFilter[ulTo] = cFrom.m_acInputFilter[ulFrom];
+    }
+    if ((ulCategories & INPUT_DEQ) != 0)
+        for (uint32_t ulBand = 0; ulBand < MokProcObjs::DEQ_BANDS; ++ulBand)
+        {
+            CDEQObj& cBand = cTo.m_acDEQ[ulTo][ulBand];
+            if (ulBand < RavProcObjs::DEQ_BANDS)
+                cBand = cFrom.m_acDEQ[ulFrom][ulBand];
+            else
+            {
+                cBand.vSetDefaults();
+                cBand.vApplyLevelOffset(MAX_LEVEL);
+            }
+        }
+}
+
+void CMokDevice::vTakeRavOutput(MokProcObjs& cTo, uint32_t ulTo, const RavProcObjs& cFrom, uint32_t ulFrom,
+                                uint32_t ulCategories)
+{
+    const uint32_t ulToChannel = NUM_INPUTS + ulTo;
+    const uint32_t ulFromChannel = RavProcObjs::NUM_INPUTS + ulFrom;
+    if ((ulCategories & OUTPUT_CROSSPOINTS) != 0)
+        for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+            cTo.m_acMatrixGain[ulInput][ulTo] = cFrom.m_acMatrixGain[ulInput][ulFrom];
+    if ((ulCategories & OUTPUT_GAIN) != 0)
+        cTo.m_acChannelGain[ulToChannel] = cFrom.m_acChannelGain[ulFromChannel];
+    if ((ulCategories & OUTPUT_DELAY) != 0)
+        cTo.m_acDelay[ulToChannel] = cFrom.m_acDelay[ulFromChannel];
+    if ((ulCategories & OUTPUT_LIMITER) != 0)
+        cTo.m_acLimiter[ulTo] = cFrom.m_acLimiter[ulFrom];
+    if ((ulCategories & OUTPUT_EQ) != 0)
+    {
+        for (uint32_t ulBand = 0; ulBand < MokProcObjs::OUTPUT_EQ_BANDS; ++ulBand)
+            if (ulBand < RavProcObjs::OUTPUT_EQ_BANDS)
+                cTo.m_acOutputEQ[ulTo][ulBand] = cFrom.m_acOutputEQ[ulFrom][ulBand];
+            else
+                cTo.m_acOutputEQ[ulTo][ulBand].vSetDefaultsAtFrequency(ulGetDefaultBandFrequency(false, ulBand));
+        cTo.m_acHighPass[ulTo] = cFrom.m_acHighPass[ulFrom];
+        cTo.m_acLowPass[ulTo] = cFrom.m_acLowPass[ulFrom];
+    }
+}
+
+void CMokDevice::vTakeRavImage(MokProcObjs& cTo, const RavProcObjs& cFrom)
+{
+    for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+        vTakeRavInput(cTo, ulInput, cFrom, ulInput, ~0u);
+    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+        vTakeRavOutput(cTo, ulOutput, cFrom, ulOutput, ~0u);
+}
+
+void CMokDevice::vTakeRavHeader(MokDeviceMemoryInfo& cTo, const RavDeviceMemoryInfo& cFrom)
+{
+    std::memcpy(cTo.cName, cFrom.ucName, sizeof(cTo.cName));
+    std::memcpy(cTo.cChannelNames, cFrom.ucChannelNames, sizeof(cTo.cChannelNames));
+    cTo.ulDeviceWord = cFrom.ulReserved1;
+    cTo.ulRecallFlags = cFrom.ulRecallFlags;
+    cTo.ucMemVersion = cFrom.ucMemVersion;
+    std::memcpy(cTo.ucLinkMasks, cFrom.ucLinkMasks, sizeof(cTo.ucLinkMasks));
+    cTo.ulFIRConfigFlags = 0;
+    cTo.ucFIRMode = 0;
+    cTo.ucFIRUsedChannels = 0;
+}
+
+void CMokDevice::vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint&)
+{
+    if (ulChannel >= NUM_CHANNELS)
+        return;
+    const auto fnOpen = [this](uint32_t ulMask) { return !bIsRestricted(ulMask); };
+    const uint32_t ulInputView = ulBits({1, 3, 5, 7, 9, 17, 22});
+    const uint32_t ulOutputView = ulBits({13, 15, 19, 21, 23, 25});
+    const uint32_t ulLoadOutput = ulBitRange(12, 15) | ulBitRange(18, 21) | ulBitRange(23, 25);
+    const CMokClipboard& cMok = m_pcCore->m_cMokClipboard;
+    const int32_t lRav = m_pcCore->m_cRavClipboard.m_lKind;
+    const auto fnHeld = [&cMok, lRav](int32_t lKind) { return cMok.m_lKind == lKind || lRav == lKind; };
+
+    CPopupMenuRequest cMenu{"Contextual Menu", {}};
+    const auto fnItem = [&cMenu](bool bShown, const char* pchText, uint32_t ulTag)
+    {
+        if (bShown)
+            cMenu.cItems.push_back({pchText, static_cast<int32_t>(ulTag)});
+    };
+    if (ulChannel < NUM_INPUTS)
+    {
+        const bool bInput = fnHeld(CLIPBOARD_INPUT_CHANNEL);
+        fnItem(fnOpen(ulInputView), "Copy Input Channel", MENU_COPY_INPUT);
+        fnItem(bInput && fnOpen(ulBitRange(0, 9) | ulBits({16, 17, 22})), "Paste Input Channel", MENU_PASTE_INPUT);
+        fnItem(bInput && fnOpen(ulBits({2, 3})), "Paste Input Channel EQ Only", MENU_PASTE_INPUT_EQ);
+        fnItem(bInput && fnOpen(ulBits({4, 5})), "Paste Input Channel DEQ Only", MENU_PASTE_INPUT_DEQ);
+        fnItem(bInput && fnOpen(ulBits({16, 17})), "Paste Input Channel GEQ Only", MENU_PASTE_INPUT_GEQ);
+    }
+    else
+    {
+        const bool bOutput = fnHeld(CLIPBOARD_OUTPUT_CHANNEL);
+        fnItem(fnOpen(ulLoadOutput), "Load Output Channel Settings", MENU_LOAD_OUTPUT_FILE);
+        fnItem(fnOpen(ulOutputView), "Save Output Channel Settings", MENU_SAVE_OUTPUT_FILE);
+        if (fnOpen(ulOutputView))
+            cMenu.cItems.push_back({"", 0});
+        fnItem(fnOpen(ulOutputView), "Copy Output Channel", MENU_COPY_OUTPUT);
+        fnItem(bOutput && fnOpen(ulLoadOutput), "Paste Output Channel", MENU_PASTE_OUTPUT);
+        fnItem(bOutput && fnOpen(ulBits({14, 15})), "Paste Output Channel EQ + Xover Only", MENU_PASTE_OUTPUT_EQ);
+    }
+    fnItem(fnOpen(ulInputView | ulBits({11, 13, 15, 19, 21, 23, 25})), "Copy Device", MENU_COPY_DEVICE);
+    fnItem(fnHeld(CLIPBOARD_DEVICE) && fnOpen(ulBitRange(0, 25)), "Paste Device", MENU_PASTE_DEVICE);
+    if (const std::optional<int32_t> lTag = cWindowServices().lRunPopupMenu(cMenu))
+        vPasteSettings(static_cast<uint32_t>(*lTag), ulChannel);
+}
+
+void CMokDevice::vPasteSettings(uint32_t ulAction, uint32_t ulChannel)
+{
+    if (ulChannel >= NUM_CHANNELS)
+        return;
+    const bool bInput = ulChannel < NUM_INPUTS;
+    switch (ulAction)
+    {
+    case MENU_LOAD_OUTPUT_FILE:
+        if (!bInput)
+            vLoadMokOutputChannelFile(*this, ulChannel);
+        return;
+    case MENU_SAVE_OUTPUT_FILE:
+        if (!bInput)
+            vSaveMokOutputChannelFile(*this, ulChannel);
+        return;
+    case MENU_COPY_INPUT:
+    case MENU_COPY_OUTPUT:
+    case MENU_COPY_DEVICE:
+        vCopyToClipboard(ulAction, ulChannel);
+        return;
+    case MENU_PASTE_DEVICE:
+        vPasteDevice();
+        return;
+    case MENU_PASTE_INPUT:
+    case MENU_PASTE_INPUT_EQ:
+    case MENU_PASTE_INPUT_DEQ:
+    case MENU_PASTE_INPUT_GEQ:
+        if (bInput)
+            vPasteInput(ulAction, ulChannel);
+        return;
+    case MENU_PASTE_OUTPUT:
+    case MENU_PASTE_OUTPUT_EQ:
+        if (!bInput)
+            vPasteOutput(ulAction, ulChannel);
+        return;
+    default:
+        return;
+    }
+}
+
+void CMokDevice::vCopyToClipboard(uint32_t ulAction, uint32_t ulChannel)
+{
+    const bool bInput = ulChannel < NUM_INPUTS;
+    if (ulAction != MENU_COPY_DEVICE && (ulAction == MENU_COPY_INPUT) != bInput)
+        return;
+    m_pcCore->vClearClipboardKinds();
+    CMokClipboard& cClipboard = m_pcCore->m_cMokClipboard;
+    CDeviceLock cLock(m_cMutex);
+    cClipboard.m_lKind = ulAction == MENU_COPY_DEVICE ? CLIPBOARD_DEVICE
+                         : bInput                     ? CLIPBOARD_INPUT_CHANNEL
+                                                      : CLIPBOARD_OUTPUT_CHANNEL;
+    cClipboard.m_ulDeviceType = m_ulDeviceType;
+    if (ulAction == MENU_COPY_INPUT)
+        cClipboard.m_ulInputChannel = ulChannel;
+    if (ulAction == MENU_COPY_OUTPUT)
+        cClipboard.m_ulOutputChannel = ulChannel;
+    cClipboard.m_pcImage = std::make_unique<MokProcObjs>(m_cCurrentProcObjs);
+    cClipboard.m_cMemoryInfo = m_cCurrentMemoryInfo;
+}
+
+std::vector<uint32_t> CMokDevice::vecPasteMembers(uint32_t ulChannel) const
+{
+    std::vector<uint32_t> vecMembers;
+    const uint32_t ulFirst = ulChannel < NUM_INPUTS ? 0 : NUM_INPUTS;
+    const uint32_t ulLast = ulChannel < NUM_INPUTS ? NUM_INPUTS : NUM_CHANNELS;
+    for (uint32_t ulMember = ulFirst; ulMember < ulLast; ++ulMember)
+        if (bIsEditedWith(ulChannel, ulMember))
+            vecMembers.push_back(ulMember);
+    return vecMembers;
+}
+
+void CMokDevice::vWarnOfLinkObjects(const std::vector<uint32_t>& vecMembers)
+{
+    // The core does not carry a paste over to linked devices: say so once, and paste here all the same.
+    for (const uint32_t ulMember : vecMembers)
+        if (m_pcCore->bIsChannelLinked(this, static_cast<int32_t>(ulMember)))
+        {
+            bShowMessageBox(LINK_OBJECT_NOTICE, 0);
+            return;
+        }
+}
+
+void CMokDevice::vQueueCurrentSections(std::initializer_list<uint32_t> cSections)
+{
+    for (const uint32_t ulSection : cSections)
+        vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
+}
+
+void CMokDevice::vPasteInput(uint32_t ulAction, uint32_t ulChannel)
+{
+    const CMokClipboard& cMok = m_pcCore->m_cMokClipboard;
+    const CRavClipboard& cRav = m_pcCore->m_cRavClipboard;
+    const bool bFromMok =
+        cMok.m_lKind == CLIPBOARD_INPUT_CHANNEL && cMok.m_pcImage && cMok.m_ulInputChannel < NUM_INPUTS;
+    const bool bFromRav = !bFromMok && ulAction != MENU_PASTE_INPUT_GEQ && cRav.m_lKind == CLIPBOARD_INPUT_CHANNEL &&
+                          cRav.m_pcImage && cRav.m_ulInputChannel < RavProcObjs::NUM_INPUTS;
+    const uint32_t ulCategories = ulAction == MENU_PASTE_INPUT       ? EVERY_INPUT_CATEGORY
+                                  : ulAction == MENU_PASTE_INPUT_EQ  ? INPUT_EQ
+                                  : ulAction == MENU_PASTE_INPUT_DEQ ? INPUT_DEQ
+                                                                     : INPUT_GEQ;
+    const std::vector<uint32_t> vecMembers = vecPasteMembers(ulChannel);
+    if (bFromMok || bFromRav)
+        vWarnOfLinkObjects(vecMembers);
+    {
+        CDeviceLock cLock(m_cMutex);
+        for (const uint32_t ulMember : vecMembers)
+        {
+            if (bFromMok)
+            {
+                vCopyInput(m_cCurrentProcObjs, ulMember, *cMok.m_pcImage, cMok.m_ulInputChannel, ulCategories);
+                if (ulAction == MENU_PASTE_INPUT)
+                    vCopyName(m_cCurrentMemoryInfo, ulMember, cMok.m_cMemoryInfo.cChannelNames[cMok.m_ulInputChannel]);
+            }
+            else if (bFromRav)
+                vTakeRavInput(m_cCurrentProcObjs, ulMember, *cRav.m_pcImage, cRav.m_ulInputChannel, ulCategories);
+        }
+        if (ulAction == MENU_PASTE_INPUT)
+            vQueueCurrentSections({SECTION_MEMORY_INFO, 0, 1, 2});
+        else
+            vQueueCurrentSections(ulAction == MENU_PASTE_INPUT_GEQ ? std::initializer_list<uint32_t>{1}
+                                                                   : std::initializer_list<uint32_t>{0, 1});
+    }
+    vRedrawWholePanel();
+}
+
+void CMokDevice::vPasteOutput(uint32_t ulAction, uint32_t ulChannel)
+{
+    const CMokClipboard& cMok = m_pcCore->m_cMokClipboard;
+    const CRavClipboard& cRav = m_pcCore->m_cRavClipboard;
+    const bool bFromMok = cMok.m_lKind == CLIPBOARD_OUTPUT_CHANNEL && cMok.m_pcImage &&
+                          cMok.m_ulOutputChannel >= NUM_INPUTS && cMok.m_ulOutputChannel < NUM_CHANNELS;
+    const bool bFromRav = !bFromMok && cRav.m_lKind == CLIPBOARD_OUTPUT_CHANNEL && cRav.m_pcImage &&
+                          cRav.m_ulOutputChannel >= RavProcObjs::NUM_INPUTS &&
+                          cRav.m_ulOutputChannel < RavProcObjs::NUM_CHANNELS;
+    const uint32_t ulCategories = ulAction == MENU_PASTE_OUTPUT ? EVERY_OUTPUT_CATEGORY : OUTPUT_EQ;
+    const std::vector<uint32_t> vecMembers = vecPasteMembers(ulChannel);
+    if (bFromMok || bFromRav)
+        vWarnOfLinkObjects(vecMembers);
+    bool bFIRLeft = false;
+    {
+        CDeviceLock cLock(m_cMutex);
+        for (const uint32_t ulMember : vecMembers)
+        {
+            const uint32_t ulTo = ulMember - NUM_INPUTS;
+            if (bFromMok)
+            {
+                const uint32_t ulFrom = cMok.m_ulOutputChannel - NUM_INPUTS;
+                vCopyOutput(m_cCurrentProcObjs, ulTo, *cMok.m_pcImage, ulFrom, ulCategories, false);
+                if (ulAction == MENU_PASTE_OUTPUT)
+                    vCopyName(m_cCurrentMemoryInfo, ulMember, cMok.m_cMemoryInfo.cChannelNames[cMok.m_ulOutputChannel]);
+                const MokProcObjs::FIRCoefficients& alFIR = cMok.m_pcImage->m_alFIRCoefficients[ulFrom];
+                bFIRLeft = std::any_of(alFIR.begin(), alFIR.end(), [](int32_t lTap) { return lTap != 0; });
+            }
+            else if (bFromRav)
+                vTakeRavOutput(m_cCurrentProcObjs, ulTo, *cRav.m_pcImage,
+                               cRav.m_ulOutputChannel - RavProcObjs::NUM_INPUTS, ulCategories);
+        }
+        if (ulAction == MENU_PASTE_OUTPUT)
+            vQueueCurrentSections({SECTION_MEMORY_INFO, 3, 4, 2});
+        else
+            vQueueCurrentSections({3, 4});
+    }
+    if (bFIRLeft)
+        bShowMessageBox(FIR_NOT_COPIED, 0);
+    vRedrawWholePanel();
+}
+
+void CMokDevice::vPasteDevice()
+{
+    const CMokClipboard& cMok = m_pcCore->m_cMokClipboard;
+    const CRavClipboard& cRav = m_pcCore->m_cRavClipboard;
+    const bool bFromMok = cMok.m_lKind == CLIPBOARD_DEVICE && cMok.m_pcImage;
+    const bool bFromRav = !bFromMok && cRav.m_lKind == CLIPBOARD_DEVICE && cRav.m_pcImage;
+    if (!bFromMok && !bFromRav)
+        return;
+    if (m_pcCore->bIsDeviceLinked(this))
+    {
+        bShowMessageBox(LINK_OBJECT_NOTICE, 0);
+        return;
+    }
+    {
+        CDeviceLock cLock(m_cMutex);
+        if (bFromMok)
+        {
+            m_cCurrentProcObjs = *cMok.m_pcImage;
+            vCopyMemoryInfo(m_cCurrentMemoryInfo, cMok.m_cMemoryInfo);
+        }
+        else
+        {
+            vTakeRavImage(m_cCurrentProcObjs, *cRav.m_pcImage);
+            vTakeRavHeader(m_cCurrentMemoryInfo, cRav.m_cMemoryInfo);
+        }
+        vQueueFullTransfer(0);
+        m_cDeviceInfo.ucCurrentPreset = 0;
+    }
+    vRunOnPanel([](CMokControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+    vRedrawWholePanel();
+}
+
+void CMokDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulFlags)
+{
+    // Settings of another family do not fit this one's blocks.
+    auto* pcMok = dynamic_cast<CMokDevice*>(pcSource);
+    if (pcMok == nullptr || pcMok == this)
+        return;
+    const uint32_t ulCategories = ulTaken(ulFlags);
+    const auto pcImage = std::make_unique<MokProcObjs>();
+    MokDeviceMemoryInfo cInfo{};
+    std::array<uint8_t, NUM_CHANNELS> aucBypass{};
+    std::array<uint32_t, NUM_CHANNELS> aulBands{};
+    {
+        CDeviceLock cSourceLock(pcMok->m_cMutex);
+        *pcImage = pcMok->m_cCurrentProcObjs;
+        cInfo = pcMok->m_cCurrentMemoryInfo;
+        aucBypass = pcMok->m_aucBypassAllEQ;
+        aulBands = pcMok->m_aulBypassAllEQMasks;
+    }
+    {
+        CDeviceLock cLock(m_cMutex);
+        for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+            vCopyInput(m_cCurrentProcObjs, ulInput, *pcImage, ulInput, ulCategories);
+        for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+            vCopyOutput(m_cCurrentProcObjs, ulOutput, *pcImage, ulOutput, ulCategories, true);
+        m_aucBypassAllEQ = aucBypass;
+        m_aulBypassAllEQMasks = aulBands;
+        vCopyMemoryInfo(m_cCurrentMemoryInfo, cInfo);
+        vQueueFullTransfer(0);
+        m_cDeviceInfo.ucCurrentPreset = 0;
+    }
+    vRedrawWholePanel();
+}
+
+void CMokDevice::vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulFlags)
+{
+    auto* pcMok = dynamic_cast<CMokDevice*>(pcSource);
+    if (pcMok == nullptr || ulFrom >= NUM_CHANNELS || ulTo >= NUM_CHANNELS ||
+        (ulFrom < NUM_INPUTS) != (ulTo < NUM_INPUTS))
+        return;
+    const uint32_t ulCategories = ulTaken(ulFlags);
+    const auto pcImage = std::make_unique<MokProcObjs>();
+    uint8_t ucBypass = 0;
+    uint32_t ulBands = 0;
+    {
+        CDeviceLock cSourceLock(pcMok->m_cMutex);
+        *pcImage = pcMok->m_cCurrentProcObjs;
+        ucBypass = pcMok->m_aucBypassAllEQ[ulFrom];
+        ulBands = pcMok->m_aulBypassAllEQMasks[ulFrom];
+    }
+    {
+        CDeviceLock cLock(m_cMutex);
+        if (ulFrom < NUM_INPUTS)
+        {
+            vCopyInput(m_cCurrentProcObjs, ulTo, *pcImage, ulFrom, ulCategories);
+            vQueueCurrentSections({0, 1});
+        }
+        else
+        {
+            vCopyOutput(m_cCurrentProcObjs, ulTo - NUM_INPUTS, *pcImage, ulFrom - NUM_INPUTS,
+                        ulCategories & ~OUTPUT_CROSSPOINTS, false);
+            vQueueCurrentSections({3, 4, 2});
+        }
+        m_aucBypassAllEQ[ulTo] = ucBypass;
+        m_aulBypassAllEQMasks[ulTo] = ulBands;
+    }
+    vRedrawWholePanel();
+}
+
+void CMokDevice::vCopyChannelProcessing(uint32_t ulFrom, uint32_t ulTo)
+{
+    if (ulFrom >= NUM_CHANNELS || ulTo >= NUM_CHANNELS || (ulFrom < NUM_INPUTS) != (ulTo < NUM_INPUTS))
+        return;
+    m_cCurrentProcObjs.m_acLevelMeter[ulTo] = m_cCurrentProcObjs.m_acLevelMeter[ulFrom];
+    if (ulFrom < NUM_INPUTS)
+        vCopyInput(m_cCurrentProcObjs, ulTo, m_cCurrentProcObjs, ulFrom, EVERY_INPUT_CATEGORY);
+    else
+        vCopyOutput(m_cCurrentProcObjs, ulTo - NUM_INPUTS, m_cCurrentProcObjs, ulFrom - NUM_INPUTS,
+                    EVERY_OUTPUT_CATEGORY, false);
+}
+
+void CMokDevice::vGoOffline()
+{
+    CDSPDevice::vGoOffline();
+    vEndMokLibraryProgress(*this);
+    const std::vector<CBaseControlPanel*>& cOpen = m_pcCore->cGetOpenPanels();
+    if (std::find(cOpen.begin(), cOpen.end(), m_pcControlPanel.get()) != cOpen.end())
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+}

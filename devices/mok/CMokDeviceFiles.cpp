@@ -1,0 +1,248 @@
+// The settings files of a Mok device: a library of its presets, a preset, a locked preset and one output channel.
+// Every reader reads the whole file into a copy first: a cut, damaged or unknown file is refused with a message and
+// changes nothing. What a reader takes is queued to the unit.
+#include "devices/mok/CMokDevice.h"
+
+#include "core/Base64.h"
+#include "core/CCore.h"
+#include "core/CXPArchive.h"
+#include "core/CoreMessages.h"
+#include "core/UserInterfaceBridge.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/mok/MokSettingsFiles.h"
+#include "panels/mok/CMokControlPanel.h"
+#include "platform/CPlatformServices.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace
+{
+constexpr uint32_t DELETE_PRESET_TIMEOUT_MS = 100;
+constexpr const char* LIBRARY_CORRUPT = "Load Failed - Library file corrupt";
+constexpr const char* SETTINGS_CORRUPT = "Load Failed - Settings file corrupt";
+constexpr const char* UNRECOGNISED_VERSION = "Load Failed - Unrecognised file version";
+constexpr const char* LOCKED_REFUSED =
+    "Cannot load locked settings into this firmware version - update firmware to latest version";
+
+void vAlert(const char* pchText)
+{
+    cWindowServices().vShowAlert("Error", pchText);
+}
+} // namespace
+
+void CMokDevice::vRedrawWholePanel()
+{
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CMokDevice::vWriteLibraryFile(const std::wstring& strPath)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CDeviceLock cLock(m_cMutex);
+    int32_t lVersion = MokSettingsFiles::LIBRARY_VERSION;
+    cArchive.bWrite(lVersion);
+    cArchive.bWriteBytes(m_abPresetValid.data(), NUM_PRESETS);
+    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
+        MokSettingsFiles::vWriteSettings(cArchive, m_acPresetMemoryInfo[ulPreset], (*m_pacPresetProcObjs)[ulPreset]);
+}
+
+bool CMokDevice::bReadLibraryFile(const std::wstring& strPath)
+{
+    auto pcLibrary = std::make_unique<MokSettingsFiles::Library>();
+    for (uint32_t ulSlot = 0; ulSlot < NUM_PRESETS; ++ulSlot)
+        vResetToDefaults((*pcLibrary->pacImages)[ulSlot], pcLibrary->acInfo[ulSlot], "Name");
+    switch (MokSettingsFiles::eReadLibraryFile(strPath, *pcLibrary))
+    {
+    case MokSettingsFiles::ELibraryRead::UNKNOWN_VERSION:
+        // Nothing would be queued, so nothing could end a wait for the unit's replies.
+        bShowMessageBox(UNRECOGNISED_VERSION, 0);
+        return false;
+    case MokSettingsFiles::ELibraryRead::CORRUPT:
+        bShowMessageBox(LIBRARY_CORRUPT, 0);
+        return false;
+    case MokSettingsFiles::ELibraryRead::GOOD:
+        break;
+    }
+    const uint32_t ulSlots = pcLibrary->ulSlots();
+    for (uint32_t ulSlot = 0; ulSlot < ulSlots; ++ulSlot)
+        if (pcLibrary->abStored[ulSlot] != 0 && (*pcLibrary->pacImages)[ulSlot].bHasLockedParameters() &&
+            !bFirmwareAcceptsLockedSettings())
+        {
+            bShowMessageBox(LOCKED_REFUSED, 0);
+            return false;
+        }
+    const auto ulCount =
+        static_cast<uint32_t>(std::count(pcLibrary->abStored.begin(), pcLibrary->abStored.begin() + ulSlots, 1));
+    {
+        CDeviceLock cLock(m_cMutex);
+        m_abPresetValid = pcLibrary->abStored;
+        if (ulCount == 0)
+            return false;
+        m_ulLoadStepsDone = 0;
+        m_ulLoadSteps = 0;
+        for (uint32_t ulSlot = 0; ulSlot < ulSlots; ++ulSlot)
+        {
+            m_acPresetMemoryInfo[ulSlot] = pcLibrary->acInfo[ulSlot];
+            (*m_pacPresetProcObjs)[ulSlot] = (*pcLibrary->pacImages)[ulSlot];
+            if (pcLibrary->abStored[ulSlot] == 0)
+            {
+                // The deletes differ only in their index: each must stay queued.
+                vQueueDeviceMessage(DELETE_PRESET, {static_cast<uint8_t>(ulSlot), 0, 0, 0}, DELETE_PRESET_TIMEOUT_MS);
+                continue;
+            }
+            vQueueFullTransfer(ulSlot + 1);
+            // The unit answers each section, and with FIR each coefficient block and the names.
+            m_ulLoadSteps += NUM_SECTIONS;
+            const MokDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulSlot];
+            if (cInfo.ucFIRMode != 0 && bFirmwareAtLeast100170())
+                m_ulLoadSteps += static_cast<uint32_t>(std::popcount(cInfo.ucFIRUsedChannels)) *
+                                     ulGetFIRTapCount(cInfo.ucFIRMode) / FIR_BLOCK_TAPS +
+                                 1;
+        }
+    }
+    vRedrawWholePanel();
+    return true;
+}
+
+void CMokDevice::vWritePresetFile(const std::wstring& strPath)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CDeviceLock cLock(m_cMutex);
+    MokSettingsFiles::vWriteSettings(cArchive, m_cCurrentMemoryInfo, m_cCurrentProcObjs);
+}
+
+void CMokDevice::vReadPresetFile(const std::wstring& strPath)
+{
+    MokDeviceMemoryInfo cInfo{};
+    auto pcImage = std::make_unique<MokProcObjs>();
+    vResetToDefaults(*pcImage, cInfo, "Name");
+    if (!MokSettingsFiles::bReadPresetFile(strPath, cInfo, *pcImage))
+    {
+        bShowMessageBox(SETTINGS_CORRUPT, 0);
+        return;
+    }
+    vLoadCurrentSettings(cInfo, *pcImage);
+}
+
+void CMokDevice::vWriteLockedPresetFile(const std::wstring& strPath, MokProcObjs& cImage, MokDeviceMemoryInfo& cInfo,
+                                        const CXPString& strPassword)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    int32_t lVersion = MokSettingsFiles::LOCKED_PRESET_VERSION;
+    cArchive.bWrite(lVersion);
+    CXPString strStored = strBase64Encode(strPassword);
+    strStored.bSerialise(cArchive);
+    MokSettingsFiles::vWriteSettings(cArchive, cInfo, cImage);
+}
+
+bool CMokDevice::bReadLockedPresetFile(const std::wstring& strPath, CXPString& strStoredPassword,
+                                       MokDeviceMemoryInfo& cInfo, MokProcObjs& cImage) const
+{
+    vResetToDefaults(cImage, cInfo, "Name");
+    switch (MokSettingsFiles::eReadLockedPresetFile(strPath, strStoredPassword, cInfo, cImage))
+    {
+    case MokSettingsFiles::ELockedRead::UNKNOWN_VERSION:
+        vAlert(UNRECOGNISED_VERSION);
+        return false;
+    case MokSettingsFiles::ELockedRead::CORRUPT:
+        vAlert(SETTINGS_CORRUPT);
+        return false;
+    case MokSettingsFiles::ELockedRead::GOOD:
+        break;
+    }
+    return true;
+}
+
+void CMokDevice::vReadLockedPresetFile(const std::wstring& strPath)
+{
+    CXPString strStoredPassword;
+    MokDeviceMemoryInfo cInfo{};
+    auto pcImage = std::make_unique<MokProcObjs>();
+    if (bReadLockedPresetFile(strPath, strStoredPassword, cInfo, *pcImage))
+        vLoadCurrentSettings(cInfo, *pcImage);
+}
+
+bool CMokDevice::bLoadMokLockedPresetFile(const std::wstring& strPath)
+{
+    CXPString strStoredPassword;
+    MokDeviceMemoryInfo cInfo{};
+    auto pcImage = std::make_unique<MokProcObjs>();
+    if (!bReadLockedPresetFile(strPath, strStoredPassword, cInfo, *pcImage))
+        return false;
+    const CPasswordDialogAnswer cAnswer = cWindowServices().cRunPasswordDialog();
+    if (!cAnswer.bAccepted)
+        return false;
+    if (cAnswer.strPassword != strBase64Decode(strStoredPassword).m_strString)
+    {
+        vAlert("Load Failed - Password incorrect");
+        return false;
+    }
+    pcImage->vClearLocks();
+    vLoadCurrentSettings(cInfo, *pcImage);
+    return true;
+}
+
+void CMokDevice::vLoadCurrentSettings(const MokDeviceMemoryInfo& cInfo, const MokProcObjs& cImage)
+{
+    {
+        CDeviceLock cLock(m_cMutex);
+        m_cCurrentMemoryInfo = cInfo;
+        m_cCurrentProcObjs = cImage;
+        vClearBypassAllEQ();
+        vQueueFullTransfer(0);
+        m_cDeviceInfo.ucCurrentPreset = 0;
+    }
+    vRedrawWholePanel();
+}
+
+void CMokDevice::vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
+{
+    if (ulChannel < NUM_INPUTS || ulChannel >= NUM_CHANNELS)
+        return;
+    auto pcBlocks = std::make_unique<MokSettingsFiles::OutputChannel>();
+    {
+        CDeviceLock cLock(m_cMutex);
+        pcBlocks->vTake(m_cCurrentProcObjs, ulChannel - NUM_INPUTS);
+    }
+    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    int32_t lVersion = MokSettingsFiles::OUTPUT_CHANNEL_VERSION;
+    cArchive.bWrite(lVersion);
+    pcBlocks->vSerialise(cArchive, lVersion);
+}
+
+void CMokDevice::vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
+{
+    if (ulChannel < NUM_INPUTS || ulChannel >= NUM_CHANNELS)
+        return;
+    auto pcBlocks = std::make_unique<MokSettingsFiles::OutputChannel>();
+    {
+        CDeviceLock cLock(m_cMutex);
+        pcBlocks->vTake(m_cCurrentProcObjs, ulChannel - NUM_INPUTS);
+    }
+    int32_t lVersion = 0;
+    if (!MokSettingsFiles::bReadOutputChannelFile(strPath, *pcBlocks, lVersion))
+    {
+        // A file of a later version is passed over as the unit's own editor does; a damaged one is refused.
+        if (lVersion >= 0 && lVersion <= MokSettingsFiles::OUTPUT_CHANNEL_VERSION)
+            bShowMessageBox(SETTINGS_CORRUPT, 0);
+        vRedrawWholePanel();
+        return;
+    }
+    vGiveOutputToLinked(ulChannel, [&pcBlocks](MokProcObjs& cImage, uint32_t ulOutput)
+                        { pcBlocks->vGiveBlocks(cImage, ulOutput); });
+    // FIR coefficients only come in through the FIR set-up, whatever the file holds.
+    if (lVersion >= MokSettingsFiles::OUTPUT_CHANNEL_VERSION_WITH_FIR && !pcBlocks->strFIRName.bIsEmpty())
+        bShowMessageBox("FIR coefficients not loaded from file", 0);
+    vRedrawWholePanel();
+}
+
+void CMokDevice::vGiveOutputToLinked(uint32_t ulChannel, const std::function<void(MokProcObjs&, uint32_t)>& fnGive)
+{
+    CDeviceLock cLock(m_cMutex);
+    for (uint32_t ulMember = NUM_INPUTS; ulMember < NUM_CHANNELS; ++ulMember)
+        if (bIsEditedWith(ulChannel, ulMember))
+            fnGive(m_cCurrentProcObjs, ulMember - NUM_INPUTS);
+    for (const uint32_t ulSection : {3u, 4u, 2u})
+        vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
+}

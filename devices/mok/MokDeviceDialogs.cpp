@@ -1,0 +1,132 @@
+#include "devices/mok/MokDeviceDialogs.h"
+
+#include "core/CCore.h"
+#include "core/CLockedPresetEditor.h"
+#include "core/CProgressDialogSlot.h"
+#include "devices/ModuleInfo.h"
+#include "devices/mok/CMokDevice.h"
+#include "devices/mok/MokDeviceWindows.h"
+#include "platform/CPlatformServices.h"
+
+#include <memory>
+#include <string>
+
+namespace
+{
+std::wstring strSavePath(const char* pchType)
+{
+    return cWindowServices().strRunSavePanel({{pchType}, std::string("Untitled.") + pchType});
+}
+
+bool bEndsWith(const std::wstring& strPath, const std::wstring& strEnd)
+{
+    return strPath.size() >= strEnd.size() &&
+           strPath.compare(strPath.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
+}
+} // namespace
+
+bool bSaveMokLibraryFile(CMokDevice& cDevice)
+{
+    const std::wstring strPath = strSavePath("moklib");
+    if (strPath.empty())
+        return false;
+    cDevice.vWriteLibraryFile(strPath);
+    return true;
+}
+
+bool bSaveMokPresetFile(CMokDevice& cDevice)
+{
+    const std::wstring strPath = strSavePath("mokpre");
+    if (strPath.empty())
+        return false;
+    cDevice.vWritePresetFile(strPath);
+    return true;
+}
+
+bool bSaveMokLockedPresetFile(CMokDevice& cDevice)
+{
+    auto pcImage = std::make_unique<MokProcObjs>();
+    MokDeviceMemoryInfo cInfo{};
+    {
+        CDeviceLock cLock(cDevice.m_cMutex);
+        *pcImage = cDevice.m_cCurrentProcObjs;
+        cInfo = cDevice.m_cCurrentMemoryInfo;
+    }
+    CLockedPresetEditor cEditor(cDevice, *pcImage, cInfo);
+    const CLockedPresetAnswer cAnswer = cWindowServices().cRunLockedPresetDialog(cEditor);
+    if (!cAnswer.bSaved)
+        return false;
+    const std::wstring strPath = strSavePath("moklpre");
+    if (strPath.empty())
+        return false;
+    cDevice.vWriteLockedPresetFile(strPath, *pcImage, cInfo, CXPString(cAnswer.strPassword));
+    return true;
+}
+
+bool bLoadMokLibraryFile(CMokDevice& cDevice)
+{
+    const std::wstring strPath = cWindowServices().strRunOpenPanel({{"moklib", "ravlib"}, {}});
+    const bool bMok = bEndsWith(strPath, L".moklib");
+    if (!bMok && !bEndsWith(strPath, L".ravlib"))
+        return !strPath.empty();
+    // Armed before the sections go: the unit may take all of them before the sheet shows.
+    cMokLibrarySheet().vArm(cDevice.m_ulDeviceID);
+    const bool bSent = bMok ? cDevice.bReadLibraryFile(strPath) : cDevice.bImportRavLibraryFile(strPath);
+    if (bSent && cDevice.m_bOnline)
+        cMokLibrarySheet().ulRun();
+    else
+        cMokLibrarySheet().vDisarm();
+    return true;
+}
+
+bool bLoadMokPresetFile(CMokDevice& cDevice)
+{
+    const bool bShift = cWindowServices().bIsShiftKeyDown();
+    CFilePanelRequest cRequest{{"mokpre"}, {}};
+    if (cDevice.bFirmwareAcceptsLockedSettings())
+        cRequest.cFileTypes.emplace_back("moklpre");
+    cRequest.cFileTypes.emplace_back("ravpre");
+    cRequest.cFileTypes.emplace_back("pelmopre");
+    const std::wstring strPath = cWindowServices().strRunOpenPanel(cRequest);
+    if (strPath.empty())
+        return false;
+    if (bEndsWith(strPath, L".mokpre"))
+        cDevice.vReadPresetFile(strPath);
+    else if (bEndsWith(strPath, L".moklpre"))
+    {
+        if (bShift)
+            cDevice.bLoadMokLockedPresetFile(strPath);
+        else
+            cDevice.vReadLockedPresetFile(strPath);
+    }
+    else if (bEndsWith(strPath, L".ravpre"))
+        cDevice.vImportRavPresetFile(strPath);
+    else if (bEndsWith(strPath, L".pelmopre"))
+        cDevice.vImportPelmoPresetFile(strPath);
+    return true;
+}
+
+void vLoadMokOutputChannelFile(CMokDevice& cDevice, uint32_t ulChannel)
+{
+    const std::wstring strPath = cWindowServices().strRunOpenPanel({{"mokopc", "ravopc", "pelmoopc"}, {}});
+    if (bEndsWith(strPath, L".mokopc"))
+        cDevice.vReadOutputChannelFile(ulChannel, strPath);
+    else if (bEndsWith(strPath, L".ravopc"))
+        cDevice.vImportRavOutputChannelFile(ulChannel, strPath);
+    else if (bEndsWith(strPath, L".pelmoopc"))
+        cDevice.vImportPelmoOutputChannelFile(ulChannel, strPath);
+}
+
+void vSaveMokOutputChannelFile(CMokDevice& cDevice, uint32_t ulChannel)
+{
+    const std::wstring strPath = strSavePath("mokopc");
+    if (!strPath.empty())
+        cDevice.vWriteOutputChannelFile(ulChannel, strPath);
+}
+
+uint32_t ulRunMokModuleAssignDialog(CMokDevice& cDevice, std::vector<uint8_t> vecData, const ModuleInfo& cInfo,
+                                    bool bCanExport)
+{
+    return cWindowServices().ulRunModuleChannelAssign(
+        cMakeModuleAssignRequest(cDevice.m_ulDeviceID, cInfo, std::move(vecData), L"", bCanExport));
+}

@@ -1,0 +1,126 @@
+#include "devices/mok/MokSettingsFiles.h"
+
+#include "core/CXPArchive.h"
+#include "devices/ProcObjsArchive.h"
+
+#include <algorithm>
+
+namespace MokSettingsFiles
+{
+void OutputChannel::vTake(const MokProcObjs& cImage, uint32_t ulOutput)
+{
+    const uint32_t ulChannel = MokProcObjs::NUM_INPUTS + ulOutput;
+    cGain = cImage.m_acChannelGain[ulChannel];
+    cDelay = cImage.m_acDelay[ulChannel];
+    cLimiter = cImage.m_acLimiter[ulOutput];
+    acEQ = cImage.m_acOutputEQ[ulOutput];
+    cHighPass = cImage.m_acHighPass[ulOutput];
+    cLowPass = cImage.m_acLowPass[ulOutput];
+    alFIR = cImage.m_alFIRCoefficients[ulOutput];
+    strFIRName = cImage.m_astrFIRNames[ulOutput];
+}
+
+void OutputChannel::vGiveBlocks(MokProcObjs& cImage, uint32_t ulOutput) const
+{
+    const uint32_t ulChannel = MokProcObjs::NUM_INPUTS + ulOutput;
+    cImage.m_acChannelGain[ulChannel] = cGain;
+    cImage.m_acDelay[ulChannel] = cDelay;
+    cImage.m_acLimiter[ulOutput] = cLimiter;
+    cImage.m_acOutputEQ[ulOutput] = acEQ;
+    cImage.m_acHighPass[ulOutput] = cHighPass;
+    cImage.m_acLowPass[ulOutput] = cLowPass;
+}
+
+void OutputChannel::vSerialise(CXPArchive& cArchive, int32_t lVersion)
+{
+    cGain.vSerialise(cArchive);
+    cDelay.vSerialise(cArchive);
+    cLimiter.vSerialise(cArchive);
+    for (CFilterObj& cBand : acEQ)
+        cBand.vSerialise(cArchive);
+    cHighPass.vSerialise(cArchive);
+    cLowPass.vSerialise(cArchive);
+    if (lVersion < OUTPUT_CHANNEL_VERSION_WITH_FIR)
+        return;
+    if (cArchive.bIsStoring() || cArchive.bEnsureRemaining(sizeof(alFIR)))
+        cArchive.bSerialise(alFIR);
+    if (cArchive.bIsGood())
+        strFIRName.bSerialise(cArchive);
+}
+
+bool OutputChannel::bIsValid() const
+{
+    return cGain.bIsValid() && cDelay.bIsValid() && cLimiter.bIsValid() && cHighPass.bIsValid() &&
+           cLowPass.bIsValid() &&
+           std::all_of(acEQ.begin(), acEQ.end(), [](const CFilterObj& cBand) { return cBand.bIsValid(); });
+}
+
+bool bReadSettings(CXPArchive& cArchive, MokDeviceMemoryInfo& cInfo, MokProcObjs& cImage)
+{
+    return bReadKnownRecord(cArchive, [&] { vSerialiseMokDeviceMemoryInfo(cInfo, cArchive); }) &&
+           bReadKnownRecord(cArchive, [&] { cImage.vSerialise(cArchive); }) && cImage.bIsValid();
+}
+
+void vWriteSettings(CXPArchive& cArchive, MokDeviceMemoryInfo& cInfo, MokProcObjs& cImage)
+{
+    vSerialiseMokDeviceMemoryInfo(cInfo, cArchive);
+    cImage.vSerialise(cArchive);
+}
+
+bool bReadPresetFile(const std::wstring& strPath, MokDeviceMemoryInfo& cInfo, MokProcObjs& cImage)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    return cArchive.bIsGood() && bReadSettings(cArchive, cInfo, cImage);
+}
+
+ELockedRead eReadLockedPresetFile(const std::wstring& strPath, CXPString& strBase64Password, MokDeviceMemoryInfo& cInfo,
+                                  MokProcObjs& cImage)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    int32_t lVersion = 0;
+    if (!cArchive.bRead(lVersion))
+        return ELockedRead::CORRUPT;
+    if (lVersion != LOCKED_PRESET_VERSION)
+        return ELockedRead::UNKNOWN_VERSION;
+    if (!bReadKnownRecord(cArchive, [&] { strBase64Password.bSerialise(cArchive); }) ||
+        !bReadSettings(cArchive, cInfo, cImage))
+        return ELockedRead::CORRUPT;
+    return ELockedRead::GOOD;
+}
+
+bool bReadOutputChannelFile(const std::wstring& strPath, OutputChannel& cChannel, int32_t& lVersion)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    lVersion = 0;
+    if (!cArchive.bRead(lVersion))
+    {
+        lVersion = 0;
+        return false;
+    }
+    if (lVersion < 0 || lVersion > OUTPUT_CHANNEL_VERSION)
+        return false;
+    cChannel.vSerialise(cArchive, lVersion);
+    return cArchive.bIsGood() && cChannel.bIsValid();
+}
+
+ELibraryRead eReadLibraryFile(const std::wstring& strPath, Library& cLibrary)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    if (!cArchive.bRead(cLibrary.lVersion))
+        return ELibraryRead::CORRUPT;
+    if (cLibrary.lVersion != LIBRARY_VERSION && cLibrary.lVersion != LIBRARY_VERSION_30)
+        return ELibraryRead::UNKNOWN_VERSION;
+    if (!cArchive.bReadBytes(cLibrary.abStored.data(), cLibrary.abStored.size()))
+        return ELibraryRead::CORRUPT;
+    for (uint32_t ulSlot = 0; ulSlot < cLibrary.ulSlots(); ++ulSlot)
+    {
+        MokProcObjs& cImage = (*cLibrary.pacImages)[ulSlot];
+        MokDeviceMemoryInfo& cInfo = cLibrary.acInfo[ulSlot];
+        const bool bRead = bReadKnownRecord(cArchive, [&] { vSerialiseMokDeviceMemoryInfo(cInfo, cArchive); }) &&
+                           bReadKnownRecord(cArchive, [&] { cImage.vSerialise(cArchive); });
+        if (!bRead || (cLibrary.abStored[ulSlot] != 0 && !cImage.bIsValid()))
+            return ELibraryRead::CORRUPT;
+    }
+    return ELibraryRead::GOOD;
+}
+} // namespace MokSettingsFiles

@@ -1,0 +1,173 @@
+#include "devices/CommsMessageIDs.h"
+#include "devices/MokImageFixture.h"
+#include "devices/RavImageFixture.h"
+#include "devices/mok/MokDeviceFixture.h"
+
+#include <cstring>
+
+namespace
+{
+template <typename TBlock> ByteVector vecBlock(const TBlock& cBlock)
+{
+    TBlock cCopy = cBlock;
+    return vecStoreImage(cCopy);
+}
+
+CFilterObj cBandAt(uint32_t ulFrequency)
+{
+    CFilterObj cBand;
+    cBand.vSetDefaultsAtFrequency(ulFrequency);
+    return cBand;
+}
+
+class CMokDeviceCopyPasteTest : public CMokDeviceFixture
+{
+protected:
+    // Opens the channel's menu, picks the entry with the tag (none: dismissed) and answers the entries' texts.
+    std::vector<std::string> vecMenu(CMokDevice& cDevice, uint32_t ulChannel, std::optional<int32_t> lPick = {})
+    {
+        m_cServices.cWindow().vAnswerPopupMenu(lPick);
+        m_cServices.cWindow().m_cPopupMenus.clear();
+        cDevice.vShowChannelContextMenu(ulChannel, {});
+        std::vector<std::string> vecTexts;
+        for (const CPopupMenuItem& cItem : m_cServices.cWindow().m_cPopupMenus.at(0).cItems)
+            vecTexts.push_back(cItem.strText);
+        return vecTexts;
+    }
+    std::vector<std::string> vecAlerts()
+    {
+        std::vector<std::string> vecTexts;
+        for (const CQuestion& cAlert : m_cServices.cWindow().m_cAlerts)
+            vecTexts.push_back(cAlert.strInformative.empty() ? cAlert.strMessage : cAlert.strInformative);
+        m_cServices.cWindow().m_cAlerts.clear();
+        return vecTexts;
+    }
+    // A Mok device whose settings are the marked record, copied onto the clipboard by the action.
+    CMokDevice& cCopied(uint32_t ulAction, uint32_t ulChannel)
+    {
+        CMokDevice& cSource = cAddMok();
+        EXPECT_TRUE(cLoadImage(cSource.m_cCurrentProcObjs, cMokRecord({}).vecBytes()).bGood);
+        std::strcpy(cSource.m_cCurrentMemoryInfo.cChannelNames[ulChannel], "Copied");
+        cSource.vPasteSettings(ulAction, ulChannel);
+        return cSource;
+    }
+    void vCopyRav(int32_t lKind, uint32_t ulChannel)
+    {
+        CRavClipboard& cRav = m_cCore.m_cRavClipboard;
+        m_cCore.vClearClipboardKinds();
+        cRav.m_lKind = lKind;
+        (lKind == CLIPBOARD_INPUT_CHANNEL ? cRav.m_ulInputChannel : cRav.m_ulOutputChannel) = ulChannel;
+        cRav.m_pcImage = std::make_unique<RavProcObjs>();
+        EXPECT_TRUE(cLoadImage(*cRav.m_pcImage, cRavRecord(true).vecBytes()).bGood);
+    }
+};
+} // namespace
+
+TEST_F(CMokDeviceCopyPasteTest, TheMenuOffersWhatTheClipboardsAndTheRestrictionsAllow)
+{
+    CMokDevice& cDevice = cAddMok();
+    const std::vector<std::string> vecOutputMenu{"Load Output Channel Settings", "Save Output Channel Settings", "",
+                                                 "Copy Output Channel", "Copy Device"};
+    EXPECT_EQ(vecMenu(cDevice, 1), (std::vector<std::string>{"Copy Input Channel", "Copy Device"}));
+    EXPECT_EQ(vecMenu(cDevice, 9), vecOutputMenu);
+
+    vCopyRav(CLIPBOARD_INPUT_CHANNEL, 0);
+    EXPECT_EQ(vecMenu(cDevice, 1), (std::vector<std::string>{
+                                       "Copy Input Channel", "Paste Input Channel", "Paste Input Channel EQ Only",
+                                       "Paste Input Channel DEQ Only", "Paste Input Channel GEQ Only", "Copy Device"}));
+    EXPECT_EQ(vecMenu(cDevice, 9), vecOutputMenu);
+
+    // Locked in restricted-panel mode with the input EQ's view withdrawn.
+    cDevice.m_cDeviceInfo.usLockCode = 1234;
+    cDevice.m_cDeviceInfo.usLockMode = CMokDevice::LOCK_MODE_RESTRICTED_PANEL;
+    cDevice.m_cDeviceInfo.ulRestrictionFlags = 1u << 3;
+    EXPECT_EQ(vecMenu(cDevice, 1),
+              (std::vector<std::string>{"Paste Input Channel DEQ Only", "Paste Input Channel GEQ Only"}));
+    cDevice.m_cDeviceInfo.usLockMode = 0;
+    cCopied(CMokDevice::MENU_COPY_DEVICE, 4);
+    EXPECT_EQ(vecMenu(cDevice, 9).back(), "Paste Device");
+    EXPECT_EQ(m_cCore.m_cRavClipboard.m_lKind, CLIPBOARD_EMPTY);
+}
+
+TEST_F(CMokDeviceCopyPasteTest, AnInputPasteReachesTheLinkedInputsFromAMokOrARavCopy)
+{
+    CMokDevice& cSource = cCopied(CMokDevice::MENU_COPY_INPUT, 2);
+    CMokDevice& cTarget = cAddMok();
+    cTarget.m_cCurrentMemoryInfo.ucLinkMasks[1] = 0b1010;
+    vecMenu(cTarget, 1, CMokDevice::MENU_PASTE_INPUT);
+    for (const uint32_t ulInput : {1u, 3u})
+    {
+        EXPECT_EQ(vecBlock(cTarget.m_cCurrentProcObjs.m_acInputEQ[ulInput][7]),
+                  vecBlock(cSource.m_cCurrentProcObjs.m_acInputEQ[2][7]));
+        EXPECT_EQ(vecBlock(cTarget.m_cCurrentProcObjs.m_acGEQ[ulInput]),
+                  vecBlock(cSource.m_cCurrentProcObjs.m_acGEQ[2]));
+        EXPECT_STREQ(cTarget.m_cCurrentMemoryInfo.cChannelNames[ulInput], "Copied");
+    }
+    EXPECT_NE(vecBlock(cTarget.m_cCurrentProcObjs.m_acDelay[2]), vecBlock(cSource.m_cCurrentProcObjs.m_acDelay[2]));
+    EXPECT_EQ(vecQueued(cTarget).size(), 4u);
+    EXPECT_EQ(vecQueuedIDs(cTarget).front(), SET_MEMORY_INFO);
+
+    // A Rav input has six bands and two dynamic bands: the rest take the defaults; the graphic EQ and name stay.
+    vCopyRav(CLIPBOARD_INPUT_CHANNEL, 2);
+    const RavProcObjs& cRav = *m_cCore.m_cRavClipboard.m_pcImage;
+    vecMenu(cTarget, 1, CMokDevice::MENU_PASTE_INPUT);
+    const MokProcObjs& cImage = cTarget.m_cCurrentProcObjs;
+    EXPECT_EQ(vecBlock(cImage.m_acInputEQ[3][5]), vecBlock(cRav.m_acInputEQ[2][5]));
+    EXPECT_EQ(vecBlock(cImage.m_acInputEQ[3][6]), vecBlock(cBandAt(200000)));
+    EXPECT_EQ(vecBlock(cImage.m_acInputEQ[3][7]), vecBlock(cBandAt(400000)));
+    EXPECT_EQ(vecBlock(cImage.m_acDEQ[3][1]), vecBlock(cRav.m_acDEQ[2][1]));
+    CDEQObj cDefaultBand;
+    cDefaultBand.vSetDefaults();
+    cDefaultBand.vApplyLevelOffset(2200);
+    EXPECT_EQ(vecBlock(cImage.m_acDEQ[3][2]), vecBlock(cDefaultBand));
+    EXPECT_EQ(vecBlock(cImage.m_acGEQ[3]), vecBlock(cSource.m_cCurrentProcObjs.m_acGEQ[2]));
+    EXPECT_STREQ(cTarget.m_cCurrentMemoryInfo.cChannelNames[3], "Copied");
+}
+
+TEST_F(CMokDeviceCopyPasteTest, AnOutputPasteLeavesTheFIRAndSaysSoOnlyWhenTheSourceHadOne)
+{
+    const struct
+    {
+        bool bSourceFIR;
+        std::vector<std::string> vecAlerts;
+    } acCases[] = {{false, {}}, {true, {"FIR coefficients not copied from source channel"}}};
+    for (const auto& cCase : acCases)
+    {
+        CMokDevice& cSource = cAddMok();
+        EXPECT_TRUE(
+            cLoadImage(cSource.m_cCurrentProcObjs, cMokRecord({.bMarkedFIR = cCase.bSourceFIR}).vecBytes()).bGood);
+        cSource.vPasteSettings(CMokDevice::MENU_COPY_OUTPUT, 5);
+        CMokDevice& cTarget = cAddMok();
+        vecMenu(cTarget, 8, CMokDevice::MENU_PASTE_OUTPUT_EQ);
+        EXPECT_EQ(vecAlerts(), cCase.vecAlerts);
+        EXPECT_EQ(vecBlock(cTarget.m_cCurrentProcObjs.m_acOutputEQ[4][15]),
+                  vecBlock(cSource.m_cCurrentProcObjs.m_acOutputEQ[1][15]));
+        EXPECT_EQ(vecBlock(cTarget.m_cCurrentProcObjs.m_acLowPass[4]),
+                  vecBlock(cSource.m_cCurrentProcObjs.m_acLowPass[1]));
+        EXPECT_NE(vecBlock(cTarget.m_cCurrentProcObjs.m_acLimiter[4]),
+                  vecBlock(cSource.m_cCurrentProcObjs.m_acLimiter[1]));
+        EXPECT_EQ(cTarget.m_cCurrentProcObjs.m_alFIRCoefficients[4], MokProcObjs::FIRCoefficients{});
+        EXPECT_EQ(vecQueuedIDs(cTarget), std::vector<uint32_t>(2, SET_PRESET_DATA_BLOCK));
+    }
+}
+
+TEST_F(CMokDeviceCopyPasteTest, ADevicePasteKeepsRateAndRoutingClearsThePresetAndSendsTheWholeSettings)
+{
+    CMokDevice& cSource = cCopied(CMokDevice::MENU_COPY_DEVICE, 0);
+    cSource.m_cCurrentMemoryInfo.ulSampleRate = 48000;
+    m_cCore.m_cMokClipboard.m_cMemoryInfo.ulSampleRate = 48000;
+    m_cCore.m_cMokClipboard.m_cMemoryInfo.ucRoutingMode = 4;
+    CMokDevice& cTarget = cAddMok();
+    cTarget.m_cDeviceInfo.ulFirmwareVersion = MOK_FIRMWARE_WITH_FIR;
+    cTarget.m_cDeviceInfo.ucCurrentPreset = 5;
+    vecMenu(cTarget, 6, CMokDevice::MENU_PASTE_DEVICE);
+    EXPECT_EQ(vecStoreImage(cTarget.m_cCurrentProcObjs), cMokRecord({}).vecBytes());
+    EXPECT_EQ(cTarget.m_cCurrentMemoryInfo.ulSampleRate, MokDeviceInfo::DEFAULT_SAMPLE_RATE);
+    EXPECT_EQ(cTarget.m_cCurrentMemoryInfo.ucRoutingMode, 0);
+    EXPECT_STREQ(cTarget.m_cCurrentMemoryInfo.cChannelNames[0], "Copied");
+    EXPECT_EQ(cTarget.m_cDeviceInfo.ucCurrentPreset, 0);
+    EXPECT_EQ(
+        vecQueuedIDs(cTarget),
+        (std::vector<uint32_t>{SET_MEMORY_INFO, SET_PRESET_DATA_BLOCK, SET_PRESET_DATA_BLOCK, SET_PRESET_DATA_BLOCK,
+                               SET_PRESET_DATA_BLOCK, SET_PRESET_DATA_BLOCK, SET_FIR_CONFIG}));
+}

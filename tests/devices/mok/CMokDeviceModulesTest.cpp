@@ -1,0 +1,125 @@
+#include "devices/CommsMessageIDs.h"
+#include "devices/ModuleInfo.h"
+#include "devices/WuxOutputLimits.h"
+#include "devices/WuxOutputProcObjs.h"
+#include "devices/mok/MokDeviceFixture.h"
+
+namespace
+{
+struct ModuleChannel
+{
+    std::string strName;
+    int32_t lGain = 0;
+    // Lock words of the module limits.
+    uint32_t ulGainLock = 0;
+    uint32_t ulHighPassLock = 0;
+    // Coefficient k is the mark plus k.
+    int32_t lFIRMark = 0;
+};
+
+// Module data as the assignment window hands it over: a length word, the data version, the description, the
+// limits of each channel and the settings of each channel.
+ByteVector vecModule(const std::vector<ModuleChannel>& vecChannels)
+{
+    ModuleInfo cInfo;
+    cInfo.m_ulNumChannels = static_cast<uint32_t>(vecChannels.size());
+    for (size_t ulChannel = 0; ulChannel < vecChannels.size(); ++ulChannel)
+        cInfo.m_astrChannelNames[ulChannel] = vecChannels[ulChannel].strName;
+    CXPArchive cArchive;
+    int32_t lLength = 0;
+    int32_t lDataVersion = 1;
+    cArchive.bWrite(lLength);
+    cArchive.bWrite(lDataVersion);
+    vSerialiseModuleInfo(cInfo, cArchive);
+    for (const ModuleChannel& cSpec : vecChannels)
+    {
+        WuxOutputLimits cLimits;
+        cLimits.m_cLevel.m_ulLockWord = cSpec.ulGainLock;
+        cLimits.m_cHighPass.m_ulLockWord = cSpec.ulHighPassLock;
+        cLimits.vSerialise(cArchive);
+    }
+    for (const ModuleChannel& cSpec : vecChannels)
+    {
+        WuxOutputProcObjs cChannel;
+        cChannel.vSetDefaults();
+        CControlMessage cGain(CControlBinding(0, 0, 0, 0, 0, 0));
+        cGain.m_lValueKind = VALUE_GAIN;
+        cGain.m_lValue2 = cSpec.lGain;
+        cChannel.m_cGain.pcSetParameter(cGain, false);
+        for (int32_t lCoefficient = 0; lCoefficient < 1024; ++lCoefficient)
+            cChannel.m_alFIRCoefficients[static_cast<size_t>(lCoefficient)] = cSpec.lFIRMark + lCoefficient;
+        cChannel.vSerialise(cArchive);
+    }
+    return vecArchiveContents(cArchive);
+}
+
+class CMokDeviceModulesTest : public CMokDeviceFixture
+{
+protected:
+    static CModuleChannelSelection alSelect(std::initializer_list<int32_t> cOutputs)
+    {
+        CModuleChannelSelection alSelection;
+        alSelection.fill(-1);
+        std::copy(cOutputs.begin(), cOutputs.end(), alSelection.begin());
+        return alSelection;
+    }
+    int32_t lGain(CMokDevice& cDevice, uint32_t ulChannel)
+    {
+        return lValueOf(cDevice, cQuery(cDevice, static_cast<int32_t>(ulChannel), CMokDevice::OBJECT_GAIN, 0));
+    }
+};
+} // namespace
+
+TEST_F(CMokDeviceModulesTest, LinkedSelectionsAreRefusedAndTheQuestionListsEveryOutputTheLoadReaches)
+{
+    CMokDevice& cDevice = cAddMok();
+    cDevice.m_cCurrentMemoryInfo.ucLinkMasks[4] = cDevice.m_cCurrentMemoryInfo.ucLinkMasks[6] = 0b101;
+    EXPECT_FALSE(cDevice.bAreChannelsUnlinked(alSelect({0, 2})));
+    EXPECT_FALSE(cDevice.bConfirmModuleLoad(alSelect({2, 0})));
+    ASSERT_EQ(m_cServices.cWindow().m_cAlerts.size(), 1u);
+    EXPECT_EQ(m_cServices.cWindow().m_cAlerts[0].strInformative,
+              "Cannot load module as 2 or more of the selected channels are linked together.\n");
+
+    EXPECT_TRUE(cDevice.bAreChannelsUnlinked(alSelect({0, 1})));
+    const std::string strQuestion = "Loading this module will overwrite any changes made to the following output "
+                                    "channels:\nChannel 1\nChannel 2\nChannel 3\n";
+    for (const uint32_t ulButton : {FIRST_BUTTON, FIRST_BUTTON + 1})
+    {
+        m_cServices.cWindow().vAnswerQuestion(strQuestion, ulButton);
+        EXPECT_EQ(cDevice.bConfirmModuleLoad(alSelect({1, -1, 0})), ulButton == FIRST_BUTTON);
+    }
+}
+
+TEST_F(CMokDeviceModulesTest, AModuleLoadsIntoTheOutputsWithItsLocksNamesAndFIRAndTheLinkedOutputsFollow)
+{
+    CMokDevice& cDevice = cAddMok();
+    cDevice.m_cDeviceInfo.ulFirmwareVersion = MOK_FIRMWARE_WITH_FIR;
+    cDevice.m_cCurrentMemoryInfo.ucLinkMasks[4] = cDevice.m_cCurrentMemoryInfo.ucLinkMasks[6] = 0b101;
+    const ByteVector vecData = vecModule({{"Low Frequency Horn 20ch", -600, 0x20, 0x40, 7}, {"High", -300, 0, 0, 0}});
+    cDevice.vLoadModule(vecData.data(), static_cast<uint32_t>(vecData.size()), alSelect({0, -1}), false);
+    for (const uint32_t ulChannel : {4u, 6u})
+    {
+        SCOPED_TRACE(ulChannel);
+        EXPECT_EQ(lGain(cDevice, ulChannel), -600);
+        EXPECT_STREQ(cDevice.m_cCurrentMemoryInfo.cChannelNames[ulChannel], "Low Frequen");
+        EXPECT_EQ(cDevice.m_cCurrentProcObjs.m_acChannelGain[ulChannel].ucGetLockByte(), 0x02);
+    }
+    EXPECT_EQ(cDevice.m_cCurrentProcObjs.m_acHighPass[0].ucGetLockByte(), 0x80);
+    EXPECT_EQ(cDevice.m_cCurrentProcObjs.m_acLowPass[0].ucGetLockByte(), 0);
+    EXPECT_EQ(cDevice.m_cCurrentProcObjs.m_alFIRCoefficients[0][5], 12);
+    // The FIR data is not copied along a link: output 3 keeps its own coefficients.
+    EXPECT_EQ(cDevice.m_cCurrentProcObjs.m_alFIRCoefficients[2][5], 0);
+    EXPECT_EQ(lGain(cDevice, 5), 0);
+    EXPECT_EQ(vecQueuedIDs(cDevice),
+              (std::vector<uint32_t>{SET_MEMORY_INFO, SET_PRESET_DATA_BLOCK, SET_PRESET_DATA_BLOCK,
+                                     SET_PRESET_DATA_BLOCK, SET_FIR_CONFIG}));
+
+    // A module cut short, or one channel sent to an output the device does not have, loads nothing.
+    CMokDevice& cOther = cAddMok();
+    const ByteVector vecBefore = vecSettings(cOther);
+    for (const size_t ulSize : {size_t{0}, size_t{7}, vecData.size() - 1})
+        cOther.vLoadModule(vecData.data(), static_cast<uint32_t>(ulSize), alSelect({0, 1}), false);
+    cOther.vLoadModule(vecData.data(), static_cast<uint32_t>(vecData.size()), alSelect({0, 8}), false);
+    EXPECT_EQ(vecSettings(cOther), vecBefore);
+    EXPECT_TRUE(cOther.m_cMessageQueue.empty());
+}
