@@ -1,3 +1,4 @@
+#include "core/CLink.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/MokImageFixture.h"
 #include "devices/RavImageFixture.h"
@@ -170,4 +171,26 @@ TEST_F(CMokDeviceCopyPasteTest, ADevicePasteKeepsRateAndRoutingClearsThePresetAn
         vecQueuedIDs(cTarget),
         (std::vector<uint32_t>{SET_MEMORY_INFO, SET_PRESET_DATA_BLOCK, SET_PRESET_DATA_BLOCK, SET_PRESET_DATA_BLOCK,
                                SET_PRESET_DATA_BLOCK, SET_PRESET_DATA_BLOCK, SET_FIR_CONFIG}));
+}
+
+TEST_F(CMokDeviceCopyPasteTest, InALinkObjectAChannelPasteWarnsAndPastesAndADevicePasteIsRefused)
+{
+    const std::vector<std::string> vecNotice{
+        "This paste operation will not paste to channels and devices in link objects"};
+    CMokDevice& cSource = cCopied(CMokDevice::MENU_COPY_DEVICE, 0);
+    CMokDevice& cTarget = cAddMok();
+    auto pcLink = std::make_unique<CLink>(CLink::KIND_DEVICE);
+    pcLink->m_cMembers = {CControlBinding(static_cast<int32_t>(cTarget.m_ulDeviceID), 0, 0, 0, 0, 0)};
+    m_cCore.vAddLink(std::move(pcLink));
+    const ByteVector vecBefore = vecSettings(cTarget);
+    vecMenu(cTarget, 4, CMokDevice::MENU_PASTE_DEVICE);
+    EXPECT_EQ(vecAlerts(), vecNotice);
+    EXPECT_EQ(vecSettings(cTarget), vecBefore);
+    EXPECT_TRUE(cTarget.m_cMessageQueue.empty());
+
+    cSource.vPasteSettings(CMokDevice::MENU_COPY_INPUT, 2);
+    vecMenu(cTarget, 1, CMokDevice::MENU_PASTE_INPUT_EQ);
+    EXPECT_EQ(vecAlerts(), vecNotice);
+    EXPECT_EQ(vecBlock(cTarget.m_cCurrentProcObjs.m_acInputEQ[1][7]),
+              vecBlock(cSource.m_cCurrentProcObjs.m_acInputEQ[2][7]));
 }
