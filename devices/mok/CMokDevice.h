@@ -366,7 +366,7 @@ public:
     // assigned to an output the device does not have, loads nothing.
     void vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CModuleChannelSelection& alSelection,
                      bool bFromFile) override;
-    // A module library's entry: the channel-assignment window on its data.
+    // A module library's entry: the channel-assignment window on its data; the library view closes.
     void vLoadLibraryModule(const CXPString& strEntry);
 
     // The routing wizard: runs with the wizard flag set, so that its matrix edits keep the routing mode.
@@ -474,6 +474,8 @@ private:
     void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vRunDeviceCommand(const CControlMessage& cMessage);
     void vRedrawPanelAfter(std::function<void(CMokControlPanel&)> fnWork);
+    // Without Shift the preset file; with Shift the locked preset, refused while the settings carry locks.
+    void vSavePresetFileAsked();
     void vLayOutPanelAgain();
     uint32_t ulGetLockWord() const;
     void vReportFirmwareProgress(uint32_t ulValue) override;

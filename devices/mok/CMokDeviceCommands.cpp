@@ -9,6 +9,7 @@
 #include "core/Utf8Text.h"
 #include "devices/CFIRConfiguration.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/mok/MokDeviceDialogs.h"
 #include "panels/mok/CMokControlPanel.h"
 #include "platform/CPlatformServices.h"
 
@@ -41,14 +42,20 @@ enum EDeviceCommand : int32_t
     RECALL_OPTION = 19,
     CHANNEL_NAME = 21,
     ROUTING_WIZARD = 22,
+    OPEN_PRESET_FILE = 24,
+    SAVE_PRESET_FILE = 25,
     RESET = 26,
     AES_BIT = 27,
+    SAVE_LIBRARY_FILE = 28,
+    OPEN_LIBRARY_FILE = 29,
     VIEW_THIRD = 30,
     LOCK = 32,
     SHOW_GLOBAL_EQ = 33,
     GEQ_FLAT = 35,
     RESET_PEQ = 36,
-    FIR_CONFIGURATION = 37
+    FIR_CONFIGURATION = 37,
+    MODULE_LIBRARY = 39,
+    LIBRARY_ENTRY = 40
 };
 
 constexpr int32_t PRESET_LIST_SELECTION = 100;
@@ -205,6 +212,30 @@ void CMokDevice::vRunDeviceCommand(const CControlMessage& cMessage)
                 cMok(cDevice).m_bRoutingWizardActive = false;
             });
         return;
+    case OPEN_PRESET_FILE:
+        vRunAfterRelease([](CDevice& cDevice) { bLoadMokPresetFile(cMok(cDevice)); });
+        return;
+    case SAVE_PRESET_FILE:
+        vRunAfterRelease([](CDevice& cDevice) { cMok(cDevice).vSavePresetFileAsked(); });
+        return;
+    case SAVE_LIBRARY_FILE:
+        vRunAfterRelease([](CDevice& cDevice) { bSaveMokLibraryFile(cMok(cDevice)); });
+        return;
+    case OPEN_LIBRARY_FILE:
+        vRunAfterRelease([](CDevice& cDevice) { bLoadMokLibraryFile(cMok(cDevice)); });
+        return;
+    case MODULE_LIBRARY:
+        vRedrawPanelAfter(
+            [](CMokControlPanel& cPanel)
+            {
+                cPanel.vSetLibraryViewShown(!cPanel.bIsLibraryViewShown());
+                cPanel.vSetPage(CMokControlPanel::PAGE_MAIN);
+            });
+        return;
+    case LIBRARY_ENTRY:
+        vRunAfterRelease([strEntry = cMessage.m_strText](CDevice& cDevice)
+                         { cMok(cDevice).vLoadLibraryModule(strEntry); });
+        return;
     case RESET:
         vRunAfterRelease(
             [](CDevice& cDevice)
@@ -242,6 +273,24 @@ void CMokDevice::vRunDeviceCommand(const CControlMessage& cMessage)
     default:
         return;
     }
+}
+
+void CMokDevice::vSavePresetFileAsked()
+{
+    if (!cWindowServices().bIsShiftKeyDown())
+    {
+        bSaveMokPresetFile(*this);
+        return;
+    }
+    bool bLocked = false;
+    {
+        CDeviceLock cLock(m_cMutex);
+        bLocked = m_cCurrentProcObjs.bHasLockedParameters();
+    }
+    if (bLocked)
+        bShowMessageBox("Cannot re-lock a preset with locked parameters", 0);
+    else
+        bSaveMokLockedPresetFile(*this);
 }
 
 void CMokDevice::vRunFIRConfiguration()

@@ -128,6 +128,11 @@ void CMokDevice::vLoadLibraryModule(const CXPString& strEntry)
     std::vector<uint8_t> vecData = vecDecodeModuleData(strEntry);
     if (const std::optional<ModuleInfo> oInfo = oReadModuleDescription(vecData))
         ulRunMokModuleAssignDialog(*this, std::move(vecData), *oInfo, oInfo->m_strText.bIsEmpty());
-    vRunOnPanel([](CMokControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+    vRunOnPanel(
+        [](CMokControlPanel& cPanel)
+        {
+            cPanel.vSetLibraryViewShown(false);
+            cPanel.vSetPage(cPanel.ulGetCurrentPage());
+        });
     vRedrawWholePanel();
 }

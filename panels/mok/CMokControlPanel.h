@@ -26,7 +26,11 @@ public:
 
     void vSetMainPageView(uint32_t ulView) { m_ulMainPageView = ulView; }
     uint32_t ulGetMainPageView() const { return m_ulMainPageView; }
+    // The module library view in place of the main page's channels.
+    void vSetLibraryViewShown(bool bShown) { m_bLibraryViewShown = bShown; }
+    bool bIsLibraryViewShown() const { return m_bLibraryViewShown; }
 
 private:
     uint32_t m_ulMainPageView = VIEW_ROUTING;
+    bool m_bLibraryViewShown = false;
 };

@@ -6,7 +6,6 @@
 #include "devices/CommsMessageIDs.h"
 #include "core/ModuleLibraryFixture.h"
 #include "devices/mok/CMokDevice.h"
-#include "devices/mok/MokDeviceDialogs.h"
 #include "devices/mok/MokWholeChannel.h"
 #include "devsim/CSimMokUnit.h"
 #include "dialogs/ModuleChannelAssignWindowController.h"
@@ -38,8 +37,11 @@ constexpr uint32_t GET_PRESET_DIRECTORY_ID = 118;
 constexpr int32_t STORE = 13;
 constexpr int32_t RECALL = 14;
 constexpr int32_t DELETE = 15;
+constexpr int32_t OPEN_PRESET_FILE = 24;
+constexpr int32_t SAVE_PRESET_FILE = 25;
 constexpr int32_t LOCK = 32;
 constexpr int32_t FIR_CONFIGURATION = 37;
+constexpr int32_t LIBRARY_ENTRY = 40;
 
 // Types the PIN into the PIN dialog and presses OK.
 std::function<void(QWidget*)> fnEnterPin(const QString& strPin)
@@ -384,15 +386,17 @@ TEST_F(MokDeviceShellTest, AGainMovedOnAWallPanelShowsOnTheMokDeviceItNames)
     EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cLevel).m_lValue2 == -1500; }, 5000));
 }
 
-TEST_F(MokDeviceShellTest, APresetFileSavedThroughItsPanelLoadsBackOntoTheUnit)
+TEST_F(MokDeviceShellTest, ThePresetFileButtonsSaveAFileThatLoadsBackOntoTheUnit)
 {
     CSimMokUnit cUnit(m_cFleet.cUnit(0));
     CMokDevice* pcDevice = pcOnline();
     ASSERT_NE(pcDevice, nullptr);
+    QWidget& cButtons = cShowButtons(*pcDevice, {OPEN_PRESET_FILE, SAVE_PRESET_FILE});
     const CSimMokImage::CSettingsSet cRead = cUnit.cImage().cSet(0);
     const std::string strFile = strMakeTestFolder("mokshell") + "/Stage.mokpre";
     vWhenModalShown(fnEndFilePanel(strFile));
-    ASSERT_TRUE(bSaveMokPresetFile(*pcDevice));
+    vClick(cButtons, m_pcButtons->cButton(SAVE_PRESET_FILE));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }, 5000));
 
     // The unit's settings change behind the program's back; the file puts them back.
     CSimMokImage cChanged = cUnit.cImage();
@@ -400,7 +404,7 @@ TEST_F(MokDeviceShellTest, APresetFileSavedThroughItsPanelLoadsBackOntoTheUnit)
     cChanged.cSet(0).m_cSections[2].assign(cChanged.cSet(0).m_cSections[2].size(), 0);
     cUnit.vSetImage(cChanged);
     vWhenModalShown(fnEndFilePanel(strFile));
-    ASSERT_TRUE(bLoadMokPresetFile(*pcDevice));
+    vClick(cButtons, m_pcButtons->cButton(OPEN_PRESET_FILE));
     EXPECT_TRUE(bProcessEventsUntil(
         [&]
         {
@@ -499,19 +503,19 @@ TEST_F(MokDeviceShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoaded
                           QMetaObject::invokeMethod(pcFindButton(pcWindow, "OK"), "click", Qt::QueuedConnection);
                       },
                       fnEndMessageBox("OK", &strTitle, &strQuestion)});
-    pcDevice->vLoadLibraryModule(CXPString(strDataLine(ModuleSpec())));
-    std::string strName;
-    {
-        CDeviceLock cLock(pcDevice->m_cMutex);
-        strName = pcDevice->m_cCurrentMemoryInfo.cChannelNames[7];
-    }
-    EXPECT_NE(strName, "Output 4");
+    // The library view's double click on a module sends its data line with the library-entry command.
+    CControlMessage cEntry(CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), -1, 0, LIBRARY_ENTRY, 0, 0));
+    cEntry.vSetText(cEntry, CXPString(strDataLine(ModuleSpec())));
+    std::vector<CXPRect> cRects;
+    cCore().vHandleControlMessage(cEntry, cRects, nullptr, true, false, true);
+    // Output 4 takes the module channel's name, here and on the unit.
     const auto fnUnitName = [&]
     {
         const CSimMokImage cImage = cUnit.cImage();
         return std::string(reinterpret_cast<const char*>(cImage.cSet(0).m_achMemoryInfo.data()) + 64 + 12 * 7);
     };
-    EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == strName && bIdle(*pcDevice); }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Output 1" && bIdle(*pcDevice); }, 5000));
+    EXPECT_EQ(pcDevice->strGetChannelName(7).strGetString(), "Output 1");
     EXPECT_EQ((strTitle + strQuestion).toStdString(),
               "Loading this module will overwrite any changes made to the following output channels:\nChannel 4\n");
 }

@@ -1,4 +1,6 @@
 #include "controls/CMokPresetControl.h"
+#include "core/CLockedPresetEditor.h"
+#include "core/ModuleLibraryFixture.h"
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/mok/MokDeviceFixture.h"
@@ -347,4 +349,86 @@ TEST_F(CMokDeviceCommandsTest, AConfirmedGraphicEQFlatGoesThroughTheDispatcherTo
     vCommand(cDevice, 35, 0, 1, 0, 1);
     EXPECT_EQ(cGEQ.cGetParameter(cBand).m_lValue2, 0);
     EXPECT_FALSE(cDevice.m_cMessageQueue.empty());
+}
+
+TEST_F(CMokDeviceCommandsTest, TheFileCommandsOpenTheirPanelsAndACancelledPanelChangesNothing)
+{
+    using Types = std::vector<std::string>;
+    struct CFileCase
+    {
+        int32_t lCode;
+        bool bShift;
+        bool bLockedSettings;
+        Types cOpenTypes;
+        Types cSaveTypes;
+        bool bLockedPresetWindow;
+        std::string strAlert;
+    };
+    const CFileCase acCases[] = {
+        {24, false, false, {"mokpre", "moklpre", "ravpre", "pelmopre"}, {}, false, ""},
+        {25, false, true, {}, {"mokpre"}, false, ""},
+        {25, true, false, {}, {}, true, ""},
+        {25, true, true, {}, {}, false, "Cannot re-lock a preset with locked parameters"},
+        {28, false, false, {}, {"moklib"}, false, ""},
+        {29, false, false, {"moklib", "ravlib"}, {}, false, ""},
+    };
+    CScriptedWindowServices& cWindow = m_cServices.cWindow();
+    for (const CFileCase& cCase : acCases)
+    {
+        SCOPED_TRACE(testing::Message() << "code " << cCase.lCode << (cCase.bShift ? " with Shift" : ""));
+        CMokDevice& cDevice = cAddMok();
+        if (cCase.bLockedSettings)
+            cDevice.m_cCurrentProcObjs.m_acLimiter[2].vSetLockByte(0x80);
+        const ByteVector vecBefore = vecSettings(cDevice);
+        cWindow.m_bShiftKeyDown = cCase.bShift;
+        cWindow.m_cOpenPanels.clear();
+        cWindow.m_cSavePanels.clear();
+        cWindow.m_cAlerts.clear();
+        if (!cCase.cOpenTypes.empty())
+            cWindow.vAnswerOpenPanel(L"");
+        if (!cCase.cSaveTypes.empty())
+            cWindow.vAnswerSavePanel(L"");
+        bool bWindowShown = false;
+        if (cCase.bLockedPresetWindow)
+            cWindow.vAnswerLockedPresetDialog(
+                [&bWindowShown](CLockedPresetEditor&)
+                {
+                    bWindowShown = true;
+                    return CLockedPresetAnswer();
+                });
+        vCommand(cDevice, cCase.lCode, 0, 0, 0, 1);
+        EXPECT_EQ(cWindow.m_cOpenPanels.empty() ? Types() : cWindow.m_cOpenPanels.back().cFileTypes, cCase.cOpenTypes);
+        EXPECT_EQ(cWindow.m_cSavePanels.empty() ? Types() : cWindow.m_cSavePanels.back().cFileTypes, cCase.cSaveTypes);
+        EXPECT_EQ(bWindowShown, cCase.bLockedPresetWindow);
+        EXPECT_EQ(cWindow.m_cAlerts.empty() ? std::string() : cWindow.m_cAlerts.back().strInformative, cCase.strAlert);
+        EXPECT_TRUE(cDevice.m_cMessageQueue.empty());
+        EXPECT_EQ(vecSettings(cDevice), vecBefore);
+    }
+    cWindow.m_bShiftKeyDown = false;
+}
+
+TEST_F(CMokDeviceCommandsTest, TheModuleLibraryViewTogglesOnTheMainPageAndAnEntryOpensTheAssignmentWindow)
+{
+    CMokDevice& cDevice = cAddMok();
+    auto& cPanel = dynamic_cast<CMokControlPanel&>(*cDevice.pcGetControlPanel());
+    for (const bool bShown : {true, false})
+    {
+        cPanel.vSetPage(CMokControlPanel::PAGE_PRESETS);
+        vCommand(cDevice, 39, 0, 0, 0, 1);
+        EXPECT_EQ(cPanel.bIsLibraryViewShown(), bShown);
+        EXPECT_EQ(cPanel.ulGetCurrentPage(), CMokControlPanel::PAGE_MAIN);
+    }
+    // A chosen entry closes the view; one that does not decode opens nothing.
+    for (const auto& [strEntry, ulWindows] :
+         {std::pair{strDataLine(ModuleSpec()), size_t{1}}, std::pair{std::string("not module data"), size_t{0}}})
+    {
+        cPanel.vSetLibraryViewShown(true);
+        m_cServices.cWindow().m_cModuleAssignDialogs.clear();
+        CControlMessage cEntry = cEdit(cDevice, -1, 0, 40, 0, 0, VALUE_STRING, 0);
+        cEntry.m_strText = CXPString(strEntry);
+        vDispatch(cEntry);
+        m_cServices.cQueue().ulRunPending();
+        EXPECT_EQ(m_cServices.cWindow().m_cModuleAssignDialogs.size(), ulWindows);
+        EXPECT_FALSE(cPanel.bIsLibraryViewShown());
+    }
 }
