@@ -1,7 +1,7 @@
-// Jux files and module data as a Jux device of the document takes them. The first byte picks the reader: library,
-// preset, locked preset (without and with its password, which the scripted window answers with cancel), output
-// channel, Mok output channel, module data (into outputs 1 and 2, linked) and a module library entry; the rest is
-// the file or the data.
+// Jux files and module data as a Jux device of the document takes them. The first byte picks the reader with its
+// low seven bits: library, preset, locked preset (without and with its password, which the scripted window answers
+// with cancel), output channel, Mok output channel, module data (into outputs 1 and 2, linked), a module library
+// entry (7 and above 9), Mok preset and Mok library; its top bit a lettered model. The rest is the file or the data.
 #include "core/CCore.h"
 #include "devices/jux/CJuxDevice.h"
 #include "support/FuzzSupport.h"
@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pchData, size_t ulSize)
     pcJux->m_cMemoryInfo.ucLinkMasks[9] = 0x6;
     pcJux->m_cMemoryInfo.ucLinkMasks[10] = 0x6;
     const CModuleChannelSelection alSelection{1, 2, 0, -1, 5, 7};
-    switch (pchData[0] % 8)
+    switch (pchData[0] & 0x7F)
     {
     case 0:
         pcJux->vLoadLibraryFile(strInput);
@@ -41,6 +41,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pchData, size_t ulSize)
         break;
     case 6:
         pcJux->vLoadModule(pchData + 1, static_cast<uint32_t>(ulSize - 1), alSelection, false);
+        break;
+    case 8:
+        pcJux->vImportMokPresetFile(strInput);
+        break;
+    case 9:
+        pcJux->vImportMokLibraryFile(strInput);
         break;
     default:
         pcJux->vLoadLibraryModule(

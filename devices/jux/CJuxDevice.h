@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+class MokProcObjs;
+
 class CJuxControlPanel;
 
 // A Jux processor: up to 8 analogue inputs and 8 outputs with a local matrix, 8 network inputs with their own
@@ -289,6 +291,12 @@ public:
     // outputs linked with it. A file of another version changes nothing.
     void vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
     void vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
+    // Mok library and preset files ("moklib", "mokpre") converted into this family's settings: the Mok inputs are
+    // inputs 1 to 4, the Mok outputs the outputs, and what a Mok unit lacks keeps the defaults. The library import
+    // answers as the library load does; an imported preset becomes the current settings with inputs 5 to 8 feeding
+    // nothing.
+    bool vImportMokLibraryFile(const std::wstring& strPath);
+    void vImportMokPresetFile(const std::wstring& strPath);
     // A Mok output-channel file ("mokopc") into the channel and the outputs linked with it; their second gains go
     // to their defaults. The file's FIR coefficients are not taken, and the user is told when it names them.
     void vImportMokOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
@@ -475,6 +483,13 @@ private:
                                             JuxDeviceMemoryInfo& cInfo, JuxProcObjs& cImage) const;
     // Settings read from a file become the current settings and go to the unit; no preset is current then.
     void vLoadCurrentSettings(const JuxDeviceMemoryInfo& cInfo, const JuxProcObjs& cImage);
+    // The first ulPresets presets of a library read whole become the device's and go to the unit: each stored one
+    // sent, the others deleted. False, changing nothing, when none is stored.
+    bool bTakeLibrary(const std::array<uint8_t, NUM_PRESETS>& abPresent, uint32_t ulPresets,
+                      const std::array<JuxDeviceMemoryInfo, NUM_PRESETS>& acInfo,
+                      const std::array<JuxProcObjs, NUM_PRESETS>& acImages);
+    // A Mok image at this device's defaults where the two families meet and at the Mok defaults elsewhere.
+    void vSetMokScratch(MokProcObjs& cMok) const;
     // One routing-wizard request through the dispatcher: sent at once as a user's edit, or only into the copy.
     void vDispatchWizardEdit(uint32_t ulChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
                              int32_t lKind, int32_t lValue, bool bSendNow);

@@ -1,4 +1,4 @@
-// The settings files of a Jux device and the Mok files it imports. A reader reads the file into a copy and tests
+// The settings files of a Jux device. A reader reads the file into a copy and tests
 // it first: a cut or damaged file is refused with a message and changes nothing. What a reader takes is queued to
 // the unit.
 #include "devices/jux/CJuxDevice.h"
@@ -26,10 +26,6 @@ constexpr uint32_t DELETE_PRESET_TIMEOUT_MS = 100;
 constexpr int32_t OUTPUT_CHANNEL_VERSION = 2;
 // Output-channel files before the second output gain joined them.
 constexpr int32_t OUTPUT_CHANNEL_VERSION_WITHOUT_SECOND_GAIN = 1;
-// Mok output-channel files: versions 0 to 3; version 3 adds the FIR coefficients and their file's name.
-constexpr int32_t MOK_OUTPUT_CHANNEL_LAST_VERSION = 3;
-constexpr int32_t MOK_OUTPUT_CHANNEL_FIR_VERSION = 3;
-constexpr uint32_t MOK_FIR_COEFFICIENTS = 1024;
 constexpr uint32_t INPUTS = JuxProcObjs::NUM_INPUTS;
 constexpr uint32_t SECTION_DELAYS = 2;
 constexpr uint32_t SECTION_OUTPUTS_1_TO_4 = 5;
@@ -119,7 +115,13 @@ bool CJuxDevice::vLoadLibraryFile(const std::wstring& strPath)
         bShowMessageBox(LIBRARY_CORRUPT, 0);
         return false;
     }
-    // A library without a stored preset changes nothing.
+    return bTakeLibrary(abPresent, ulPresets, *pcInfo, *pcImages);
+}
+
+bool CJuxDevice::bTakeLibrary(const std::array<uint8_t, NUM_PRESETS>& abPresent, uint32_t ulPresets,
+                              const std::array<JuxDeviceMemoryInfo, NUM_PRESETS>& acInfo,
+                              const std::array<JuxProcObjs, NUM_PRESETS>& acImages)
+{
     const auto ulCount = static_cast<uint32_t>(std::count(abPresent.begin(), abPresent.end(), 1));
     if (ulCount == 0)
         return false;
@@ -131,8 +133,8 @@ bool CJuxDevice::vLoadLibraryFile(const std::wstring& strPath)
         m_ulLoadSteps = NUM_SECTIONS * ulCount;
         for (uint32_t ulPreset = 0; ulPreset < ulPresets; ++ulPreset)
         {
-            m_cPresetMemoryInfo[ulPreset] = (*pcInfo)[ulPreset];
-            (*m_pcPresetProcObjs)[ulPreset] = (*pcImages)[ulPreset];
+            m_cPresetMemoryInfo[ulPreset] = acInfo[ulPreset];
+            (*m_pcPresetProcObjs)[ulPreset] = acImages[ulPreset];
             if (abPresent[ulPreset] != 0)
             {
                 vQueueSettingsSet(ulPreset + 1);
@@ -297,43 +299,6 @@ void CJuxDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
                 pcBlocks->cSecondGain = m_cProcObjs.m_acOutputGain2[ulTarget - INPUTS];
             vGiveOutput(*pcBlocks, m_cProcObjs, ulTarget - INPUTS);
         }
-        vQueueSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_DELAYS});
-    }
-    vRedrawPanel();
-}
-
-void CJuxDevice::vImportMokOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
-{
-    if (!bIsOutputChannel(ulChannel))
-        return;
-    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
-    int32_t lVersion = -1;
-    if (cArchive.bRead(lVersion) && lVersion >= 0 && lVersion <= MOK_OUTPUT_CHANNEL_LAST_VERSION)
-    {
-        auto pcBlocks = std::make_unique<OutputChannelBlocks>();
-        pcBlocks->cSecondGain.vSetDefaults();
-        pcBlocks->vSerialise(cArchive, false);
-        CXPString strFIRFile;
-        if (lVersion == MOK_OUTPUT_CHANNEL_FIR_VERSION)
-        {
-            std::vector<int32_t> vecCoefficients(MOK_FIR_COEFFICIENTS);
-            cArchive.bReadBytes(vecCoefficients.data(), vecCoefficients.size() * sizeof(int32_t));
-            strFIRFile.bSerialise(cArchive);
-        }
-        if (!cArchive.bIsGood() || !pcBlocks->bIsValid())
-        {
-            bShowMessageBox(SETTINGS_CORRUPT, 0);
-            return;
-        }
-        {
-            CDeviceLock cLock(m_cMutex);
-            for (const uint32_t ulTarget : vecLinkedChannels(ulChannel))
-                vGiveOutput(*pcBlocks, m_cProcObjs, ulTarget - INPUTS);
-        }
-        // This family has no FIR filters: the coefficients stay behind.
-        if (!strFIRFile.bIsEmpty())
-            bShowMessageBox("FIR coefficients not loaded from file", 0);
-        CDeviceLock cLock(m_cMutex);
         vQueueSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_DELAYS});
     }
     vRedrawPanel();

@@ -170,12 +170,14 @@ bool bSaveJuxLockedPresetFileAs(CJuxDevice& cDevice)
 
 bool bOpenJuxLibraryFile(CJuxDevice& cDevice)
 {
-    const std::wstring strPath = cWindowServices().strRunOpenPanel({{"pelmolib"}, {}});
-    if (!bEndsWith(strPath, L".pelmolib"))
+    const std::wstring strPath = cWindowServices().strRunOpenPanel({{"pelmolib", "moklib"}, {}});
+    const bool bMok = bEndsWith(strPath, L".moklib");
+    if (!bMok && !bEndsWith(strPath, L".pelmolib"))
         return !strPath.empty();
     // Armed before the sections go: the unit may take all of them before the sheet shows.
     cLibrarySheet().vArm(cDevice.m_ulDeviceID);
-    if (cDevice.vLoadLibraryFile(strPath) && cDevice.m_bOnline)
+    const bool bSent = bMok ? cDevice.vImportMokLibraryFile(strPath) : cDevice.vLoadLibraryFile(strPath);
+    if (bSent && cDevice.m_bOnline)
         cLibrarySheet().ulRun();
     else
         cLibrarySheet().vDisarm();
@@ -200,11 +202,14 @@ bool bOpenJuxPresetFile(CJuxDevice& cDevice)
     CFilePanelRequest cRequest{{"pelmopre"}, {}};
     if (cDevice.bSupportsLockedPresetFiles())
         cRequest.cFileTypes.emplace_back("pelmolpre");
+    cRequest.cFileTypes.emplace_back("mokpre");
     const std::wstring strPath = cWindowServices().strRunOpenPanel(cRequest);
     if (strPath.empty())
         return false;
     if (bEndsWith(strPath, L".pelmopre"))
         cDevice.vLoadPresetFile(strPath);
+    else if (bEndsWith(strPath, L".mokpre"))
+        cDevice.vImportMokPresetFile(strPath);
     else if (bEndsWith(strPath, L".pelmolpre"))
     {
         if (bShift)

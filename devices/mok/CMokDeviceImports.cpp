@@ -9,6 +9,7 @@
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/JuxProcObjs.h"
+#include "devices/MokJuxChannels.h"
 #include "devices/ProcObjsArchive.h"
 #include "devices/RavProcObjs.h"
 #include "devices/jux/JuxDeviceMemoryInfo.h"
@@ -171,37 +172,17 @@ void CMokDevice::vImportPelmoPresetFile(const std::wstring& strPath)
     auto pcImage = std::make_unique<MokProcObjs>();
     MokDeviceMemoryInfo cInfo = m_cCurrentMemoryInfo;
     vResetToDefaults(*pcImage, cInfo, "Name");
-    constexpr uint32_t JUX_OUTPUTS_FROM = JuxProcObjs::NUM_INPUTS;
+    MokJuxChannels::vForEachSharedBlock(*pcImage, *pcJux, [](auto& cTo, const auto& cFrom) { cTo = cFrom; });
+    for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
+    {
+        const uint32_t ulJux = MokJuxChannels::ulJuxChannel(ulChannel);
+        std::memcpy(cInfo.cChannelNames[ulChannel], cJuxInfo.ucChannelNames[ulJux],
+                    MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+        cInfo.ucLinkMasks[ulChannel] = cJuxInfo.ucLinkMasks[ulJux];
+    }
+    // A Jux input may be linked with inputs a Mok unit does not have.
     for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
-    {
-        pcImage->m_acChannelGain[ulInput] = pcJux->m_acChannelGain[ulInput];
-        pcImage->m_acDelay[ulInput] = pcJux->m_acDelay[ulInput];
-        pcImage->m_acInputEQ[ulInput] = pcJux->m_acInputEQ[ulInput];
-        pcImage->m_acInputFilter[ulInput] = pcJux->m_acInputFilter[ulInput];
-        for (uint32_t ulBand = 0; ulBand < JuxProcObjs::DEQ_BANDS; ++ulBand)
-            pcImage->m_acDEQ[ulInput][ulBand] = pcJux->m_acDEQ[ulInput][ulBand];
-        pcImage->m_acCompressor[ulInput] = pcJux->m_acCompressor[ulInput];
-        std::memcpy(cInfo.cChannelNames[ulInput], cJuxInfo.ucChannelNames[ulInput],
-                    MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
-        // A Jux input may be linked with inputs a Mok unit does not have.
-        cInfo.ucLinkMasks[ulInput] = static_cast<uint8_t>(cJuxInfo.ucLinkMasks[ulInput] & ((1u << NUM_INPUTS) - 1));
-    }
-    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
-    {
-        const uint32_t ulChannel = NUM_INPUTS + ulOutput;
-        const uint32_t ulJuxChannel = JUX_OUTPUTS_FROM + ulOutput;
-        pcImage->m_acChannelGain[ulChannel] = pcJux->m_acChannelGain[ulJuxChannel];
-        pcImage->m_acDelay[ulChannel] = pcJux->m_acDelay[ulJuxChannel];
-        pcImage->m_acOutputEQ[ulOutput] = pcJux->m_acOutputEQ[ulOutput];
-        pcImage->m_acHighPass[ulOutput] = pcJux->m_acHighPass[ulOutput];
-        pcImage->m_acLowPass[ulOutput] = pcJux->m_acLowPass[ulOutput];
-        pcImage->m_acLimiter[ulOutput] = pcJux->m_acLimiter[ulOutput];
-        for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
-            pcImage->m_acMatrixGain[ulInput][ulOutput] = pcJux->m_acMatrixGain[ulInput][ulOutput];
-        std::memcpy(cInfo.cChannelNames[ulChannel], cJuxInfo.ucChannelNames[ulJuxChannel],
-                    MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
-        cInfo.ucLinkMasks[ulChannel] = cJuxInfo.ucLinkMasks[ulJuxChannel];
-    }
+        cInfo.ucLinkMasks[ulInput] = static_cast<uint8_t>(cInfo.ucLinkMasks[ulInput] & ((1u << NUM_INPUTS) - 1));
     std::memcpy(cInfo.cName, cJuxInfo.ucName, MokDeviceMemoryInfo::NAME_BYTES);
     vLoadCurrentSettings(cInfo, *pcImage);
 }

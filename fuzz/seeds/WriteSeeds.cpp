@@ -1322,8 +1322,7 @@ void vWriteMokFiles()
         pcImage->vSerialise(cImage);
         // Past the archive's own word: the image's version word, then its blocks.
         const ByteVector vecStored = vecContents(cImage);
-        ByteVector vecImage(vecStored.begin() + 4,
-                            vecStored.end() - sizeof(MokProcObjs::FIRCoefficients) * 8 - 8 * 8);
+        ByteVector vecImage(vecStored.begin() + 4, vecStored.end() - sizeof(MokProcObjs::FIRCoefficients) * 8 - 8 * 8);
         vecImage[0] = 2;
         CByteBuilder cLibrary;
         cLibrary.cAddInt32(2).cAddInt32(2);
@@ -1340,11 +1339,14 @@ void vWriteMokFiles()
         const ByteVector& vecLibrary = cLibrary.vecGetBytes();
         vecBytes.insert(vecBytes.end(), vecLibrary.begin(), vecLibrary.end());
         vWrite("fuzz_mok_files", "library", vecBytes);
+        vecBytes[0] = 9;
+        vWrite("fuzz_jux_files", "mok-library", vecBytes);
     }
     pcMok->vWritePresetFile(strPath);
     fnSeed(1, "preset");
-    pcMok->vWriteLockedPresetFile(strPath, pcMok->m_cCurrentProcObjs, pcMok->m_cCurrentMemoryInfo,
-                                  CXPString("secret"));
+    const std::string strPreset = strReadFuzzFile(strPath);
+    vWrite("fuzz_jux_files", "mok-preset", "\x08" + strPreset);
+    pcMok->vWriteLockedPresetFile(strPath, pcMok->m_cCurrentProcObjs, pcMok->m_cCurrentMemoryInfo, CXPString("secret"));
     fnSeed(2, "locked-preset");
     fnSeed(3, "locked-preset-password");
     pcMok->vWriteOutputChannelFile(6, strPath);

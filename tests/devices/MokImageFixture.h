@@ -1,8 +1,12 @@
 #pragma once
 
 #include "SettingsImageFixture.h"
+#include "devices/mok/MokDeviceMemoryInfo.h"
 
+#include <algorithm>
+#include <functional>
 #include <string>
+#include <vector>
 
 inline std::string strMokNumbered(const char* pchName, uint32_t ulFirst, uint32_t ulSecond)
 {
@@ -55,4 +59,35 @@ inline CImageFixture cMokRecord(const MokRecord& cRecord)
         for (uint32_t ulOutput = 0; ulOutput < 8; ++ulOutput)
             cFIR.cText(cRecord.bMarked && cRecord.bNamed ? "speaker " + std::to_string(ulOutput) + ".csv" : "");
     return cFixture.cBytes(cFIR.vecBytes());
+}
+
+// A Mok preset file around hand-written records: the archive's own word, the memory information, the image.
+inline ByteVector vecMokPresetFile(const MokDeviceMemoryInfo& cInfo, const ByteVector& vecImage)
+{
+    return CByteBuilder()
+        .cAddInt32(2)
+        .cAddBytes(vecStoreRecord(vSerialiseMokDeviceMemoryInfo, cInfo))
+        .cAddBytes(vecImage);
+}
+
+// A Mok library file: the archive's own word, the version, the stored flags of the slots in vecStored, then 100
+// slots (30 in version 1), each fnSlot's memory information and image.
+struct MokSlot
+{
+    MokDeviceMemoryInfo cInfo;
+    ByteVector vecImage;
+};
+inline ByteVector vecMokLibraryFile(const std::vector<uint32_t>& vecStored,
+                                    const std::function<MokSlot(uint32_t)>& fnSlot, uint32_t ulVersion = 2)
+{
+    CByteBuilder cBytes;
+    cBytes.cAddInt32(2).cAddInt32(ulVersion);
+    for (uint32_t ulSlot = 0; ulSlot < 100; ++ulSlot)
+        cBytes.cAddByte(std::count(vecStored.begin(), vecStored.end(), ulSlot) != 0 ? 1 : 0);
+    for (uint32_t ulSlot = 0; ulSlot < (ulVersion == 1 ? 30u : 100u); ++ulSlot)
+    {
+        const MokSlot cSlot = fnSlot(ulSlot);
+        cBytes.cAddBytes(vecStoreRecord(vSerialiseMokDeviceMemoryInfo, cSlot.cInfo)).cAddBytes(cSlot.vecImage);
+    }
+    return cBytes;
 }

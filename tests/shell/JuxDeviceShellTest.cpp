@@ -5,6 +5,7 @@
 #include "core/ModuleLibraryFixture.h"
 #include "core/NumericHelpers.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/MokImageFixture.h"
 #include "devices/jux/CJuxDevice.h"
 #include "devsim/CSimJuxUnit.h"
 #include "dialogs/ModuleChannelAssignWindowController.h"
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -481,4 +483,36 @@ TEST_F(JuxDeviceShellTest, TheRoutingWizardSetsTheModeLinksAndNamesOnTheUnit)
     // Outputs 1, 3, 5 and 7 are one group.
     EXPECT_EQ(fnUnitMemoryByte(276 + 8), 0x55);
     EXPECT_FALSE(pcDevice->m_bRoutingWizardActive);
+}
+
+TEST_F(JuxDeviceShellTest, AMokPresetAndAMokLibraryOpenedThroughTheJuxPanelsReachTheUnit)
+{
+    CJuxDevice* pcDevice = pcGoOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
+    QWidget& cButtons =
+        cShowButtons(*pcDevice, {CJuxDevice::CODE_OPEN_PRESET_FILE, CJuxDevice::CODE_OPEN_LIBRARY_FILE});
+    const std::string strFolder = strMakeTestFolder("juxmok");
+    const auto fnWrite = [&strFolder](const std::string& strName, const ByteVector& vecBytes)
+    {
+        const std::string strFile = strFolder + "/" + strName;
+        std::ofstream(strFile, std::ios::binary)
+            .write(reinterpret_cast<const char*>(vecBytes.data()), static_cast<std::streamsize>(vecBytes.size()));
+        return strFile;
+    };
+    // Mok channel 6, its third output, is the third Jux output (channel 10).
+    MokDeviceMemoryInfo cInfo{};
+    std::snprintf(cInfo.cName, sizeof(cInfo.cName), "Stage");
+    std::snprintf(cInfo.cChannelNames[6], sizeof(cInfo.cChannelNames[6]), "Mok Horn");
+    const ByteVector vecImage = cMokRecord({.bMarked = false}).vecBytes();
+    vWhenModalShown(fnEndFilePanel(fnWrite("Stage.mokpre", vecMokPresetFile(cInfo, vecImage))));
+    vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_OPEN_PRESET_FILE));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return strUnitChannelName(m_cUnit, 10) == "Mok Horn"; }, 5000));
+
+    // A Mok library with one stored preset reaches the unit, and no progress sheet stays.
+    const ByteVector vecLibrary = vecMokLibraryFile({4}, [&](uint32_t) { return MokSlot{cInfo, vecImage}; });
+    vWhenModalShown(fnEndFilePanel(fnWrite("Season.moklib", vecLibrary)));
+    vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_OPEN_LIBRARY_FILE));
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] { return m_cUnit.cImage().cSet(5).m_bStored && QApplication::activeModalWidget() == nullptr; }, 60000));
 }

@@ -1,0 +1,185 @@
+// Settings files of the Mok family read into a Jux device: library, preset and output channel. Each file is read
+// whole into a copy at this device's defaults, refused when it is cut or damaged, then converted block by block:
+// what a Jux unit lacks (the third dynamic-EQ band, the graphic EQ, the FIR data) stays behind, what the file lacks
+// keeps the Jux defaults.
+#include "devices/jux/CJuxDevice.h"
+
+#include "core/UserInterfaceBridge.h"
+#include "devices/MokJuxChannels.h"
+#include "devices/SettingsFileAlerts.h"
+#include "devices/mok/MokSettingsFiles.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+namespace
+{
+constexpr uint32_t INPUTS = JuxProcObjs::NUM_INPUTS;
+constexpr uint32_t SECTION_DELAYS = 2;
+constexpr uint32_t SECTION_OUTPUTS_1_TO_4 = 5;
+constexpr uint32_t SECTION_OUTPUTS_5_TO_8 = 6;
+// The third dynamic-EQ band a Mok image has at its defaults.
+constexpr int32_t MOK_LEVEL_OFFSET = 2200;
+// Reserved bytes of the memory information a Mok preset clears.
+constexpr size_t CLEARED_RESERVED_BYTES = 16;
+using SettingsFileAlerts::LIBRARY_CORRUPT;
+using SettingsFileAlerts::SETTINGS_CORRUPT;
+using SettingsFileAlerts::UNRECOGNISED_VERSION;
+
+void vTakeMokImage(JuxProcObjs& cJux, const MokProcObjs& cMok)
+{
+    MokJuxChannels::vForEachSharedBlock(cMok, cJux, [](const auto& cFrom, auto& cTo) { cTo = cFrom; });
+}
+
+void vTakeMokNamesAndLinks(JuxDeviceMemoryInfo& cJux, const MokDeviceMemoryInfo& cMok)
+{
+    std::memcpy(cJux.ucName, cMok.cName, JuxDeviceMemoryInfo::NAME_BYTES);
+    for (uint32_t ulChannel = 0; ulChannel < MokDeviceMemoryInfo::NUM_CHANNELS; ++ulChannel)
+    {
+        const uint32_t ulJux = MokJuxChannels::ulJuxChannel(ulChannel);
+        std::memcpy(cJux.ucChannelNames[ulJux], cMok.cChannelNames[ulChannel], JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+        cJux.ucLinkMasks[ulJux] = cMok.ucLinkMasks[ulChannel];
+    }
+}
+} // namespace
+
+void CJuxDevice::vSetMokScratch(MokProcObjs& cMok) const
+{
+    auto pcJux = std::make_unique<JuxProcObjs>();
+    JuxDeviceMemoryInfo cInfo{};
+    vSetDefaultSettings(*pcJux, cInfo, "Name");
+    MokJuxChannels::vForEachSharedBlock(cMok, *pcJux, [](auto& cTo, const auto& cFrom) { cTo = cFrom; });
+    for (auto& acBands : cMok.m_acDEQ)
+        for (uint32_t ulBand = JuxProcObjs::DEQ_BANDS; ulBand < MokProcObjs::DEQ_BANDS; ++ulBand)
+        {
+            acBands[ulBand].vSetDefaults();
+            acBands[ulBand].vApplyLevelOffset(MOK_LEVEL_OFFSET);
+        }
+    for (CGEQObj& cGEQ : cMok.m_acGEQ)
+        cGEQ.vSetDefaults();
+}
+
+void CJuxDevice::vImportMokPresetFile(const std::wstring& strPath)
+{
+    auto pcMok = std::make_unique<MokProcObjs>();
+    vSetMokScratch(*pcMok);
+    MokDeviceMemoryInfo cMokInfo{};
+    if (!MokSettingsFiles::bReadPresetFile(strPath, cMokInfo, *pcMok))
+    {
+        bShowMessageBox(SETTINGS_CORRUPT, 0);
+        return;
+    }
+    auto pcImage = std::make_unique<JuxProcObjs>();
+    JuxDeviceMemoryInfo cInfo{};
+    {
+        CDeviceLock cLock(m_cMutex);
+        cInfo = m_cMemoryInfo;
+    }
+    vSetDefaultSettings(*pcImage, cInfo, "Name");
+    vTakeMokImage(*pcImage, *pcMok);
+    // Only the four inputs a Mok unit has feed the outputs.
+    CControlMessage cMute;
+    cMute.m_lParameter = 1;
+    cMute.m_lValue = 1;
+    for (uint32_t ulInput = MokProcObjs::NUM_INPUTS; ulInput < INPUTS; ++ulInput)
+        for (CGainObj& cCrosspoint : pcImage->m_acMatrixGain[ulInput])
+            cCrosspoint.pcSetParameter(cMute, false);
+    vTakeMokNamesAndLinks(cInfo, cMokInfo);
+    vLoadCurrentSettings(cInfo, *pcImage);
+}
+
+bool CJuxDevice::vImportMokLibraryFile(const std::wstring& strPath)
+{
+    auto pcLibrary = std::make_unique<MokSettingsFiles::Library>();
+    {
+        auto pcScratch = std::make_unique<MokProcObjs>();
+        vSetMokScratch(*pcScratch);
+        pcLibrary->pacImages->fill(*pcScratch);
+    }
+    switch (MokSettingsFiles::eReadLibraryFile(strPath, *pcLibrary))
+    {
+    case MokSettingsFiles::ELibraryRead::UNKNOWN_VERSION:
+        bShowMessageBox(UNRECOGNISED_VERSION, 0);
+        return false;
+    case MokSettingsFiles::ELibraryRead::CORRUPT:
+        bShowMessageBox(LIBRARY_CORRUPT, 0);
+        return false;
+    case MokSettingsFiles::ELibraryRead::GOOD:
+        break;
+    }
+    const uint32_t ulPresets = pcLibrary->ulSlots();
+    auto pcInfo = std::make_unique<std::array<JuxDeviceMemoryInfo, NUM_PRESETS>>();
+    auto pcImages = std::make_unique<std::array<JuxProcObjs, NUM_PRESETS>>();
+    {
+        CDeviceLock cLock(m_cMutex);
+        *pcInfo = m_cPresetMemoryInfo;
+    }
+    for (uint32_t ulPreset = 0; ulPreset < ulPresets; ++ulPreset)
+    {
+        JuxDeviceMemoryInfo& cInfo = (*pcInfo)[ulPreset];
+        const MokDeviceMemoryInfo& cMok = pcLibrary->acInfo[ulPreset];
+        vSetDefaultSettings((*pcImages)[ulPreset], cInfo, "Name");
+        vTakeMokImage((*pcImages)[ulPreset], (*pcLibrary->pacImages)[ulPreset]);
+        vTakeMokNamesAndLinks(cInfo, cMok);
+        cInfo.ulSampleRate = cMok.ulSampleRate;
+        cInfo.ulReserved1 = cMok.ulDeviceWord;
+        cInfo.ulRecallFlags = cMok.ulRecallFlags;
+        cInfo.ulReserved2 = 0;
+        cInfo.ucMemVersion = cMok.ucMemVersion;
+        cInfo.ucRoutingMode = cMok.ucRoutingMode;
+        std::fill(std::begin(cInfo.ucReserved3), std::end(cInfo.ucReserved3), 0);
+        std::fill_n(cInfo.ucReserved4, CLEARED_RESERVED_BYTES, 0);
+    }
+    return bTakeLibrary(pcLibrary->abStored, ulPresets, *pcInfo, *pcImages);
+}
+
+void CJuxDevice::vImportMokOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
+{
+    if (ulChannel < INPUTS || ulChannel >= MAX_CHANNELS)
+        return;
+    // The first linked output reads the file; the others take its values.
+    const std::vector<uint32_t> vecTargets = vecLinkedChannels(ulChannel);
+    auto pcChannel = std::make_unique<MokSettingsFiles::OutputChannel>();
+    {
+        CDeviceLock cLock(m_cMutex);
+        const uint32_t ulFirst = vecTargets.front() - INPUTS;
+        pcChannel->cGain = m_cProcObjs.m_acChannelGain[INPUTS + ulFirst];
+        pcChannel->cDelay = m_cProcObjs.m_acDelay[INPUTS + ulFirst];
+        pcChannel->cLimiter = m_cProcObjs.m_acLimiter[ulFirst];
+        pcChannel->acEQ = m_cProcObjs.m_acOutputEQ[ulFirst];
+        pcChannel->cHighPass = m_cProcObjs.m_acHighPass[ulFirst];
+        pcChannel->cLowPass = m_cProcObjs.m_acLowPass[ulFirst];
+    }
+    int32_t lVersion = 0;
+    if (!MokSettingsFiles::bReadOutputChannelFile(strPath, *pcChannel, lVersion))
+    {
+        // A file of a version this program does not know is left alone.
+        if (lVersion >= 0 && lVersion <= MokSettingsFiles::OUTPUT_CHANNEL_VERSION)
+            bShowMessageBox(SETTINGS_CORRUPT, 0);
+        vRedrawPanel();
+        return;
+    }
+    {
+        CDeviceLock cLock(m_cMutex);
+        for (const uint32_t ulTarget : vecTargets)
+        {
+            const uint32_t ulOutput = ulTarget - INPUTS;
+            m_cProcObjs.m_acChannelGain[ulTarget] = pcChannel->cGain;
+            m_cProcObjs.m_acDelay[ulTarget] = pcChannel->cDelay;
+            m_cProcObjs.m_acLimiter[ulOutput] = pcChannel->cLimiter;
+            m_cProcObjs.m_acOutputEQ[ulOutput] = pcChannel->acEQ;
+            m_cProcObjs.m_acHighPass[ulOutput] = pcChannel->cHighPass;
+            m_cProcObjs.m_acLowPass[ulOutput] = pcChannel->cLowPass;
+            m_cProcObjs.m_acOutputGain2[ulOutput].vSetDefaults();
+        }
+    }
+    // This family has no FIR filters: the coefficients stay behind.
+    if (!pcChannel->strFIRName.bIsEmpty())
+        bShowMessageBox("FIR coefficients not loaded from file", 0);
+    {
+        CDeviceLock cLock(m_cMutex);
+        vQueueSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_DELAYS});
+    }
+    vRedrawPanel();
+}
