@@ -398,30 +398,10 @@ TEST_F(WuxDeviceShellTest, TheRenameButtonOpensTheSelectedPresetsNameInTheEditor
     ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(STORE_PRESET_ID) && bIdle(); }, 5000));
 
     // The device's editor open on its Presets page: the name field opens over the selected preset's row.
-    CBaseControlPanel* pcEditor = cDevice.pcGetControlPanel();
-    cCore().vShowDeviceControlPanel(pcEditor);
-    QWidget* pcView = nullptr;
-    ASSERT_TRUE(bProcessEventsUntil(
-        [&]
-        {
-            for (ControlPanel* pcPanel : m_cDelegate.cGetControlPanels())
-                if (pcPanel->getPanel() == pcEditor && pcPanel->panelSubView()->isVisible())
-                    pcView = pcPanel->panelSubView();
-            return pcView != nullptr;
-        }));
+    QWidget& cEditor = cShowEditor(cDevice);
     vClick(cButtons, m_pcButtons->cButton(PRESETS_PAGE));
     vClick(cButtons, m_pcButtons->cButton(RENAME));
-    QLineEdit* pcField = nullptr;
-    ASSERT_TRUE(bProcessEventsUntil(
-        [&]
-        {
-            pcField = pcView->findChild<QLineEdit*>();
-            return pcField != nullptr && pcField->isVisible();
-        },
-        3000));
-    pcField->setText("Choir");
-    QKeyEvent cReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(pcField, &cReturn);
+    vTypeIntoField(cEditor, "Choir");
     ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(SET_PRESET_NAME_ID) && bIdle(); }, 5000));
     EXPECT_EQ(std::string(cDevice.m_acPresetMemoryInfo[0].ucName), "Choir");
 }
