@@ -294,15 +294,20 @@ TEST_F(CDeviceConnectionTest, SilenceWhileIdleEndsAfterFourKeepAlives)
 {
     ASSERT_TRUE(bConnect());
     m_pcUnit->vSetSilent(true);
+    size_t ulKeepAlivesBefore = 0;
+    size_t ulDatagramsBefore = 0;
     {
         // As if the last acknowledgement came four and a half seconds ago: the keep-alives due at more than
-        // 1, 2, 3 and 4 s go out at once, one per poll; at more than 5 s the device is disconnected.
+        // 1, 2, 3 and 4 s go out at once, one per poll; at more than 5 s the device is disconnected. What a slow
+        // connect sent before this moment is not counted.
         std::lock_guard cLock(m_cDevice.m_cMutex);
+        ulKeepAlivesBefore = ulCountReceived(ACH_KEEP_ALIVE);
+        ulDatagramsBefore = cConnectionDatagrams().size();
         m_cDevice.m_tLastACK -= boost::posix_time::milliseconds(4500);
     }
     ASSERT_TRUE(bEventually([this] { return bEventPosted(CORE_MESSAGE_DEVICE_OFFLINE); }, 3s));
-    EXPECT_EQ(ulCountReceived(ACH_KEEP_ALIVE), 4u);
-    EXPECT_EQ(cConnectionDatagrams().size(), 4u);
+    EXPECT_EQ(ulCountReceived(ACH_KEEP_ALIVE) - ulKeepAlivesBefore, 4u);
+    EXPECT_EQ(cConnectionDatagrams().size() - ulDatagramsBefore, 4u);
     EXPECT_FALSE(m_cDevice.m_bOnline);
 }
 

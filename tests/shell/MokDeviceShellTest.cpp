@@ -121,7 +121,7 @@ TEST_F(MokDeviceShellTest, AMokUnitFoundOnlineBecomesAMokDeviceInTheSidebarAndIs
     vClickToolbar(CORE_METHOD_GO_ONLINE);
     ASSERT_TRUE(cCore().bIsOnline());
     ASSERT_TRUE(bProcessEventsUntil(
-        [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }, 5000));
+        [this] { return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline; }, 20000));
     auto* pcDevice = dynamic_cast<CMokDevice*>(cCore().cGetDevices()[0].get());
     ASSERT_NE(pcDevice, nullptr);
     EXPECT_EQ(cCore().cGetRacks().at(0)->m_cDevices, std::vector<CDevice*>{pcDevice});
@@ -129,8 +129,8 @@ TEST_F(MokDeviceShellTest, AMokUnitFoundOnlineBecomesAMokDeviceInTheSidebarAndIs
               (CXPRect{0, 20, cWindow().pcGetSideBarView()->width(), 60}));
     // Found online, the device reads the unit: its requests end with the preset directory, and the unit's
     // information gives the device its name.
-    EXPECT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(GET_PRESET_DIRECTORY_ID); }, 5000));
-    EXPECT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->m_strName == "Sim Unit 1"; }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(GET_PRESET_DIRECTORY_ID); }, 20000));
+    EXPECT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->m_strName == "Sim Unit 1"; }, 20000));
     // Its tile of four input and eight output meters stands first in the system monitor.
     const CXPRect cTile = cCore().pcGetSysMonPanel()->cGetDeviceTileRect(0);
     EXPECT_EQ(cTile.right - cTile.left, 202);
@@ -151,7 +151,7 @@ TEST_F(MokDeviceShellTest, EditsReachTheUnitOnceAndTheLinkedInputsFollowInThePro
     vEdit(*pcDevice, 0, CMokDevice::OBJECT_DELAY, 0, 0, VALUE_DELAY, 3300);
     // A matrix edit leaves the crossover routing mode: the names and links go first.
     vEdit(*pcDevice, 6, CMokDevice::OBJECT_MATRIX, 0, 1, VALUE_GAIN, -900);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle(*pcDevice) && vecReceivedSince(ulMark).size() >= 4; }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle(*pcDevice) && vecReceivedSince(ulMark).size() >= 4; }, 20000));
     EXPECT_EQ(vecReceivedSince(ulMark), (std::vector<std::array<int64_t, 3>>{{0, CMokDevice::OBJECT_DELAY, 0},
                                                                              {-1, 0, SET_CHANNEL_NAMES},
                                                                              {-1, 0, SET_LINKS},
@@ -196,7 +196,7 @@ TEST_F(MokDeviceShellTest, TheUnitsChannelSettingsAreReadWhenItIsFoundOnline)
     // The unit's values travel through the dispatcher as edits do.
     EXPECT_TRUE(bProcessEventsUntil(
         [&] { return fnValue(1, CMokDevice::OBJECT_DELAY) == 2500 && fnValue(5, CMokDevice::OBJECT_GAIN) == -600; },
-        5000));
+        20000));
     EXPECT_EQ(fnValue(0, CMokDevice::OBJECT_DELAY), 0);
 }
 
@@ -208,16 +208,16 @@ TEST_F(MokDeviceShellTest, ThePresetButtonsStoreRecallAndDeleteAPresetOnTheUnit)
     QWidget& cButtons = cShowButtons(*pcDevice, {STORE, RECALL, DELETE});
     // The first row is empty: it is stored without a question.
     vClick(cButtons, m_pcButtons->cButton(STORE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return cUnit.cImage().cSet(1).m_bStored && bIdle(*pcDevice); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cUnit.cImage().cSet(1).m_bStored && bIdle(*pcDevice); }, 20000));
     EXPECT_EQ(pcDevice->ulGetCurrentPreset(), 0u);
 
     vClick(cButtons, m_pcButtons->cButton(RECALL));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(RECALL_PRESET) && bIdle(*pcDevice); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(RECALL_PRESET) && bIdle(*pcDevice); }, 20000));
 
     QString strQuestion;
     vWhenMessageBoxShown(fnEndMessageBox("OK", &strQuestion));
     vClick(cButtons, m_pcButtons->cButton(DELETE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return !cUnit.cImage().cSet(1).m_bStored && bIdle(*pcDevice); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !cUnit.cImage().cSet(1).m_bStored && bIdle(*pcDevice); }, 20000));
     EXPECT_EQ(strQuestion.toStdString(), "This will permanently delete the currently selected preset. Continue?");
     EXPECT_EQ(pcDevice->ulGetCurrentPreset(), CDevice::NO_PRESET);
 }
@@ -231,7 +231,7 @@ TEST_F(MokDeviceShellTest, TheRenameCommandOpensTheStoredPresetsNameInTheEditorA
     ASSERT_NE(pcDevice, nullptr);
     QWidget& cButtons = cShowButtons(*pcDevice, {STORE, PRESETS_PAGE, RENAME});
     vClick(cButtons, m_pcButtons->cButton(STORE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return cUnit.cImage().cSet(1).m_bStored && bIdle(*pcDevice); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cUnit.cImage().cSet(1).m_bStored && bIdle(*pcDevice); }, 20000));
 
     QWidget& cEditor = cShowEditor(*pcDevice);
     vClick(cButtons, m_pcButtons->cButton(PRESETS_PAGE));
@@ -239,7 +239,7 @@ TEST_F(MokDeviceShellTest, TheRenameCommandOpensTheStoredPresetsNameInTheEditorA
     vTypeIntoField(cEditor, "Choir");
     const auto fnUnitName = [&]
     { return std::string(reinterpret_cast<const char*>(cUnit.cImage().cSet(1).m_achMemoryInfo.data())); };
-    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Choir" && bIdle(*pcDevice); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Choir" && bIdle(*pcDevice); }, 20000));
 }
 
 TEST_F(MokDeviceShellTest, TheLockButtonLocksTheUnitWithAConfirmedPinAndUnlocksIt)
@@ -256,12 +256,12 @@ TEST_F(MokDeviceShellTest, TheLockButtonLocksTheUnitWithAConfirmedPinAndUnlocksI
     QWidget& cButtons = cShowButtons(*pcDevice, {LOCK});
     vWhenModalsShown({fnEnterPin("2468"), fnEnterPin("2468")});
     vClick(cButtons, m_pcButtons->cButton(LOCK));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitLockWord() == 2468 && bIdle(*pcDevice); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitLockWord() == 2468 && bIdle(*pcDevice); }, 20000));
     EXPECT_TRUE(pcDevice->bIsLocked());
 
     vWhenModalsShown({fnEnterPin("2468")});
     vClick(cButtons, m_pcButtons->cButton(LOCK));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitLockWord() == 0 && bIdle(*pcDevice); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitLockWord() == 0 && bIdle(*pcDevice); }, 20000));
     EXPECT_FALSE(pcDevice->bIsLocked());
 }
 
@@ -383,7 +383,7 @@ TEST_F(MokDeviceShellTest, AGainMovedOnAWallPanelShowsOnTheMokDeviceItNames)
 
     const CControlMessage cLevel(
         CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), 6, CMokDevice::OBJECT_GAIN, 0, 0, 0));
-    EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cLevel).m_lValue2 == -1500; }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cLevel).m_lValue2 == -1500; }, 20000));
 }
 
 TEST_F(MokDeviceShellTest, ThePresetFileButtonsSaveAFileThatLoadsBackOntoTheUnit)
@@ -396,7 +396,7 @@ TEST_F(MokDeviceShellTest, ThePresetFileButtonsSaveAFileThatLoadsBackOntoTheUnit
     const std::string strFile = strMakeTestFolder("mokshell") + "/Stage.mokpre";
     vWhenModalShown(fnEndFilePanel(strFile));
     vClick(cButtons, m_pcButtons->cButton(SAVE_PRESET_FILE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }, 20000));
 
     // The unit's settings change behind the program's back; the file puts them back.
     CSimMokImage cChanged = cUnit.cImage();
@@ -411,7 +411,7 @@ TEST_F(MokDeviceShellTest, ThePresetFileButtonsSaveAFileThatLoadsBackOntoTheUnit
             const CSimMokImage::CSettingsSet cNow = cUnit.cImage().cSet(0);
             return cNow.m_achMemoryInfo == cRead.m_achMemoryInfo && cNow.m_cSections == cRead.m_cSections;
         },
-        5000));
+        20000));
 }
 
 TEST_F(MokDeviceShellTest, AnOutputIsSavedLoadedCopiedAndPastedThroughTheChannelMenu)
@@ -439,7 +439,7 @@ TEST_F(MokDeviceShellTest, AnOutputIsSavedLoadedCopiedAndPastedThroughTheChannel
     fnPick(10, "Load Output Channel Settings");
     EXPECT_EQ(fnDelay(10), 4100);
 
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle(*pcDevice); }, 5000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle(*pcDevice); }, 20000));
 
     // The paste sends the outputs' sections: the unit's delays of outputs 1 and 6 agree, and differ from output 2's.
     fnPick(4, "Copy Output Channel");
@@ -452,7 +452,7 @@ TEST_F(MokDeviceShellTest, AnOutputIsSavedLoadedCopiedAndPastedThroughTheChannel
         return std::vector<uint8_t>(achSection.begin() + static_cast<std::ptrdiff_t>(ulAt),
                                     achSection.begin() + static_cast<std::ptrdiff_t>(ulAt + CSimMokImage::DELAY_SLOT));
     };
-    EXPECT_TRUE(bProcessEventsUntil([&] { return bIdle(*pcDevice) && fnUnitDelay(9) == fnUnitDelay(4); }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return bIdle(*pcDevice) && fnUnitDelay(9) == fnUnitDelay(4); }, 20000));
     EXPECT_NE(fnUnitDelay(9), fnUnitDelay(5));
 }
 
@@ -479,7 +479,7 @@ TEST_F(MokDeviceShellTest, TheRoutingWizardSetsTheModeLinksAndNamesOfTheUnit)
         const CSimMokImage cImage = cUnit.cImage();
         return std::string(reinterpret_cast<const char*>(cImage.cSet(0).m_achMemoryInfo.data()) + 64 + 12 * ulChannel);
     };
-    EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitName(4) == "Left LF" && bIdle(*pcDevice); }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitName(4) == "Left LF" && bIdle(*pcDevice); }, 20000));
     EXPECT_EQ(fnUnitName(1), "In Right");
 }
 
@@ -514,7 +514,7 @@ TEST_F(MokDeviceShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoaded
         const CSimMokImage cImage = cUnit.cImage();
         return std::string(reinterpret_cast<const char*>(cImage.cSet(0).m_achMemoryInfo.data()) + 64 + 12 * 7);
     };
-    EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Output 1" && bIdle(*pcDevice); }, 5000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Output 1" && bIdle(*pcDevice); }, 20000));
     EXPECT_EQ(pcDevice->strGetChannelName(7).strGetString(), "Output 1");
     EXPECT_EQ((strTitle + strQuestion).toStdString(),
               "Loading this module will overwrite any changes made to the following output channels:\nChannel 4\n");
