@@ -1,5 +1,7 @@
 #include "devices/WuxProcObjs.h"
 
+#include <algorithm>
+
 #include "core/CXPArchive.h"
 
 namespace
@@ -75,4 +77,20 @@ bool WuxProcObjs::bHasLockedParameters() const
             return true;
     }
     return false;
+}
+
+bool WuxProcObjs::bIsValid() const
+{
+    const auto fnValid = [](const CProcObj& cBlock) { return cBlock.bIsValid(); };
+    for (const WuxInputProcObjs& cInput : m_acInputs)
+        if (!cInput.m_cGain.bIsValid() || !cInput.m_cDelay.bIsValid() || !cInput.m_cCompressor.bIsValid() ||
+            !cInput.m_cFilter.bIsValid() || !std::all_of(cInput.m_acEQ.begin(), cInput.m_acEQ.end(), fnValid) ||
+            !std::all_of(cInput.m_acDEQ.begin(), cInput.m_acDEQ.end(), fnValid))
+            return false;
+    for (const WuxOutputProcObjs& cOutput : m_acOutputs)
+        if (!cOutput.m_cGain.bIsValid() || !cOutput.m_cDelay.bIsValid() || !cOutput.m_cLimiter.bIsValid() ||
+            !cOutput.m_cHighPass.bIsValid() || !cOutput.m_cLowPass.bIsValid() ||
+            !std::all_of(cOutput.m_acEQ.begin(), cOutput.m_acEQ.end(), fnValid))
+            return false;
+    return true;
 }

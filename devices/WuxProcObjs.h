@@ -31,6 +31,9 @@ public:
     void vClearLocks();
     // Any block of the outputs carries a lock: gains, delays, crossover filters.
     bool bHasLockedParameters() const;
+    // Every gain, delay, compressor, filter, band, dynamic-EQ band and limiter of the channels lies in its
+    // ranges; meters and source selects are not looked at.
+    bool bIsValid() const;
 
     std::array<WuxInputProcObjs, NUM_INPUTS> m_acInputs;
     std::array<WuxOutputProcObjs, NUM_OUTPUTS> m_acOutputs;

@@ -209,6 +209,13 @@ uint32_t CWuxDevice::ulGetOutputEQBandCount(uint32_t ulOutput, uint32_t ulPreset
 void CWuxDevice::vSetDefaultSettings(WuxProcObjs& cProcObjs, WuxDeviceMemoryInfo& cMemoryInfo,
                                      const std::string& strName)
 {
+    vSetDefaultImage(cProcObjs, cMemoryInfo, strName);
+    vSetDefaultModules();
+}
+
+void CWuxDevice::vSetDefaultImage(WuxProcObjs& cProcObjs, WuxDeviceMemoryInfo& cMemoryInfo,
+                                  const std::string& strName) const
+{
     for (WuxInputProcObjs& cInput : cProcObjs.m_acInputs)
     {
         for (CFilterDynObj& cBand : cInput.m_acEQ)
@@ -244,9 +251,6 @@ void CWuxDevice::vSetDefaultSettings(WuxProcObjs& cProcObjs, WuxDeviceMemoryInfo
     }
     for (uint32_t ulSlot = 0; ulSlot < NUM_MODULE_SLOTS; ++ulSlot)
     {
-        m_acModules[ulSlot].vSetDefault(ulSlot);
-        m_acStagedModules[ulSlot] = m_acModules[ulSlot];
-        m_abCanExport[ulSlot] = 1;
         cMemoryInfo.ucModuleOrder[ulSlot] = static_cast<uint8_t>(ulSlot);
         vApplyDefaultParameters(cProcObjs.m_acRouting[ulSlot], static_cast<int32_t>(ulSlot));
     }

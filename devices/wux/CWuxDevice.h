@@ -19,6 +19,8 @@
 #include <vector>
 
 class CWuxControlPanel;
+class RavProcObjs;
+struct RavDeviceMemoryInfo;
 
 // One filter of a unit's channel record.
 struct WuxFilterFields
@@ -198,6 +200,31 @@ public:
     // The edited copy of the panel's selected module becomes the slot's, one file version on, with a real GUID,
     // and is written as a module file; a protected module cannot be exported again. Main thread.
     void vSaveModuleFile(const std::wstring& strPath);
+    // Settings files. Every load is read whole into a copy and checked first: a cut, damaged or out-of-range file
+    // is refused with the family's text and changes nothing. A load that is carried out returns the module
+    // slots to their defaults and sends the unit all it changed. Main thread.
+    // A preset: the current settings record and image.
+    void vSavePresetFile(const std::wstring& strPath);
+    void vLoadPresetFile(const std::wstring& strPath);
+    // A locked preset (version 1, the password in Base64, then a preset) loads with its locks; a file of another
+    // version loads nothing and says nothing. With its password entered its locks are cleared; false when
+    // nothing was loaded, which is said.
+    void vLoadLockedPresetFile(const std::wstring& strPath);
+    bool bLoadLockedPresetWithPassword(const std::wstring& strPath);
+    // A Rav preset: its outputs' crossovers, gains, delays and crosspoints and its header over the defaults.
+    void vImportRavPresetFile(const std::wstring& strPath);
+    // A library: version 2, the 100 present flags, then every preset's record and image. A load (versions 1 and
+    // 2) takes the presets the file holds and sends each stored one, deleting the others on the unit; true when
+    // it sent any. A locked preset is refused by firmware that cannot hold it.
+    void vSaveLibraryFile(const std::wstring& strPath);
+    bool vLoadLibraryFile(const std::wstring& strPath);
+    // A Rav library (version 1, 30 presets) converted as a Rav preset is.
+    bool vImportRavLibraryFile(const std::wstring& strPath);
+    // One output's processing (channel 8-15): version 3 with the output's FIR coefficients and file name, whose
+    // coefficients a load never applies; Rav output-channel files give the first 8 bands.
+    void vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
+    void vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
+    void vImportRavOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
     // The save panel, then the page of the modules.
     void vExportSelectedModule();
     bool bCanExportModule(uint32_t ulSlot) const;
@@ -216,6 +243,9 @@ public:
 
     // Brings an image and its memory information to the family's defaults under the name; the recall flags stay.
     void vSetDefaultSettings(WuxProcObjs& cProcObjs, WuxDeviceMemoryInfo& cMemoryInfo, const std::string& strName);
+    // The same for the image and record alone: the device's module slots stay. File readers start from it, so
+    // that thresholds carry the family's level offset before a file's values are tested.
+    void vSetDefaultImage(WuxProcObjs& cProcObjs, WuxDeviceMemoryInfo& cMemoryInfo, const std::string& strName) const;
     // Points every output block of the current and preset images at its entry of the matching limits.
     void vBindOutputLimits();
 
@@ -506,6 +536,43 @@ private:
     // current preset number.
     void vCopyPresetChannels(uint32_t ulPreset, uint32_t ulFlags, uint32_t ulRoutes);
     void vStoreInto(uint32_t ulPreset, uint32_t ulTimeout);
+    // The preset and library file buttons; false for another code.
+    bool bRunFileCommand(const CControlMessage& cMessage);
+    enum class ELockedPresetRead
+    {
+        READ,
+        CORRUPT,
+        OTHER_VERSION
+    };
+    ELockedPresetRead eReadLockedPresetFile(const std::wstring& strPath, CXPString& strPassword,
+                                            WuxDeviceMemoryInfo& cInfo, WuxProcObjs& cImage);
+    // A record and an image, each whole and of a version this program reads.
+    static bool bReadSettings(CXPArchive& cArchive, WuxDeviceMemoryInfo& cInfo, WuxProcObjs& cImage);
+    static bool bReadRavSettings(CXPArchive& cArchive, RavDeviceMemoryInfo& cInfo, RavProcObjs& cImage);
+    // The defaults a file is read over, named "Name".
+    std::unique_ptr<WuxProcObjs> pcScratchSettings(WuxDeviceMemoryInfo& cInfo) const;
+    static void vConvertRavSettings(const RavDeviceMemoryInfo& cRavInfo, const RavProcObjs& cRavImage,
+                                    WuxDeviceMemoryInfo& cInfo, WuxProcObjs& cImage);
+    // The module slots and their export copies back to the default modules. The caller holds the device mutex.
+    void vSetDefaultModules();
+    // The settings become the current ones and go to the unit whole; no preset is current.
+    void vTakeSettings(const WuxDeviceMemoryInfo& cInfo, const WuxProcObjs& cImage);
+    // The channels, limits, modules and FIR configuration of preset n (1-100). The caller holds the mutex.
+    void vQueuePresetSet(uint32_t ulPreset);
+    // A library's flags become the device's; when it holds a stored preset, each of the first n presets is
+    // taken and sent, or deleted on the unit when not stored, and the upload's progress is counted. False when
+    // it holds none.
+    bool bTakeLibrary(const std::array<uint8_t, NUM_PRESETS>& abPresent, uint32_t ulPresets,
+                      const std::function<void(uint32_t)>& fnTakePreset);
+    // The items of a library upload the unit answers: 16 channel records per stored preset counted, the FIR names
+    // and blocks of every preset sent with a FIR configuration. The caller holds the mutex.
+    void vBeginLibraryUpload();
+    void vCountLibraryUpload(uint32_t ulPreset, bool bCounted);
+    // One answered item of a library upload moves its progress.
+    void vLibraryUploadStep(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // Output-channel files: a copy of output c's blocks; the blocks of a file to output c, sent to the unit.
+    std::unique_ptr<WuxOutputProcObjs> pcCopyOutput(uint32_t ulChannel);
+    void vGiveOutput(uint32_t ulChannel, const WuxOutputProcObjs& cOutput);
     // The unit's name, channel names, identify, AES inputs, lock, network and firmware; false for another code.
     bool bRunSystemCommand(const CControlMessage& cMessage);
     // At most 11 characters into the channel's name field, then the names go to the unit.

@@ -55,7 +55,7 @@ void CWuxDevice::vQueueUserMessage(std::unique_ptr<CCommsMessage> pcMessage, boo
 void CWuxDevice::vRunCommand(const CControlMessage& cMessage, bool bUser)
 {
     if (bRunNavigationCommand(cMessage) || bRunSourceCommand(cMessage, bUser) || bRunSystemCommand(cMessage) ||
-        bRunPresetCommand(cMessage) || bRunModuleCommand(cMessage, bUser))
+        bRunPresetCommand(cMessage) || bRunModuleCommand(cMessage, bUser) || bRunFileCommand(cMessage))
         return;
     const int32_t lChannel = cMessage.m_lObject;
     switch (cMessage.m_lParameter)

@@ -141,6 +141,11 @@ void CWuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
     case MSG_SET_CHANNEL_DATA:
         if (ulPayloadLength >= 1 && pchPayload[0] != 0)
             std::printf("ERROR SETTING THIS PRESET\n");
+        vLibraryUploadStep(ulMessageID, ulPayloadLength, pchPayload);
+        break;
+    case SET_FIR_DATA_BLOCK:
+    case SET_FIR_NAMES:
+        vLibraryUploadStep(ulMessageID, ulPayloadLength, pchPayload);
         break;
     case MSG_REQUEST_CHANNEL_DATA:
         vHandleChannelDataRequest(ulPayloadLength, pchPayload);

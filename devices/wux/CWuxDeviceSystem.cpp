@@ -282,6 +282,7 @@ void CWuxDevice::vAdoptHeldFirmwareVersion()
 void CWuxDevice::vConnectionLost()
 {
     vEndFirmwareUploadOnLoss();
+    vEndWuxLibraryProgress(*this);
 }
 
 void CWuxDevice::vReportFirmwareProgress(uint32_t ulValue)

@@ -1,10 +1,14 @@
 #include "devices/wux/WuxDeviceDialogs.h"
 
 #include "core/CFirmwareDialogSlot.h"
+#include "core/CProgressDialogSlot.h"
 #include "core/CXPString.h"
 #include "devices/ModuleInfo.h"
 #include "devices/wux/CWuxDevice.h"
 #include "platform/CPlatformServices.h"
+
+#include <algorithm>
+#include <climits>
 
 namespace
 {
@@ -15,6 +19,24 @@ CFirmwareDialogSlot& cFirmwareDialog()
     return s_cSlot;
 }
 const std::vector<std::string> MODULE_FILE_TYPES = {"KobMod"};
+
+CProgressDialogSlot& cLibrarySheet()
+{
+    static CProgressDialogSlot s_cSlot;
+    return s_cSlot;
+}
+
+std::wstring strSavePath(const char* pchType)
+{
+    return cWindowServices().strRunSavePanel({{pchType}, std::string("Untitled.") + pchType});
+}
+
+// What follows the last dot, empty without one.
+std::wstring strExtensionOf(const std::wstring& strPath)
+{
+    const size_t ulDot = strPath.rfind(L'.');
+    return ulDot == std::wstring::npos ? std::wstring() : strPath.substr(ulDot + 1);
+}
 } // namespace
 
 uint32_t vRunWuxFirmwareDialog(CWuxDevice& cDevice, const std::wstring& strPath)
@@ -64,4 +86,97 @@ uint32_t ulRunWuxModuleAssignDialogForData(CWuxDevice& cDevice, std::vector<uint
 {
     return cWindowServices().ulRunModuleChannelAssign(
         cMakeModuleAssignRequest(cDevice.m_ulDeviceID, cInfo, std::move(vecData), L"", bCanExport));
+}
+
+bool bSaveWuxPresetFile(CWuxDevice& cDevice)
+{
+    const std::wstring strPath = strSavePath("Wuxpre");
+    if (strPath.empty())
+        return false;
+    cDevice.vSavePresetFile(strPath);
+    return true;
+}
+
+bool bOpenWuxPresetFile(CWuxDevice& cDevice)
+{
+    const bool bShift = cWindowServices().bIsShiftKeyDown();
+    std::vector<std::string> vecTypes = {"Wuxpre"};
+    if (cDevice.bSupportsLockedSettings())
+        vecTypes.emplace_back("Wuxlpre");
+    vecTypes.emplace_back("ravpre");
+    const std::wstring strPath = cWindowServices().strRunOpenPanel({vecTypes, ""});
+    if (strPath.empty())
+        return false;
+    const std::wstring strExtension = strExtensionOf(strPath);
+    if (strExtension == L"Wuxpre")
+        cDevice.vLoadPresetFile(strPath);
+    else if (strExtension == L"Wuxlpre" && cDevice.bSupportsLockedSettings() && bShift)
+        cDevice.bLoadLockedPresetWithPassword(strPath);
+    else if (strExtension == L"Wuxlpre" && cDevice.bSupportsLockedSettings())
+        cDevice.vLoadLockedPresetFile(strPath);
+    else if (strExtension == L"ravpre")
+        cDevice.vImportRavPresetFile(strPath);
+    return true;
+}
+
+bool bSaveWuxLibraryFile(CWuxDevice& cDevice)
+{
+    const std::wstring strPath = strSavePath("Wuxlib");
+    if (strPath.empty())
+        return false;
+    cDevice.vSaveLibraryFile(strPath);
+    return true;
+}
+
+bool bOpenWuxLibraryFile(CWuxDevice& cDevice)
+{
+    const std::wstring strPath = cWindowServices().strRunOpenPanel({{"Wuxlib", "ravlib"}, ""});
+    if (strPath.empty())
+        return false;
+    const std::wstring strExtension = strExtensionOf(strPath);
+    if (strExtension != L"Wuxlib" && strExtension != L"ravlib")
+        return true;
+    // Armed before the presets go: the unit may take all of them before the sheet shows.
+    cLibrarySheet().vArm(cDevice.m_ulDeviceID);
+    const bool bSent =
+        strExtension == L"Wuxlib" ? cDevice.vLoadLibraryFile(strPath) : cDevice.vImportRavLibraryFile(strPath);
+    if (bSent && cDevice.m_bOnline)
+        cLibrarySheet().ulRun();
+    else
+        cLibrarySheet().vDisarm();
+    return true;
+}
+
+void vOpenWuxOutputChannelFile(CWuxDevice& cDevice, uint32_t ulChannel)
+{
+    const std::wstring strPath = cWindowServices().strRunOpenPanel({{"Wuxopc", "ravopc"}, ""});
+    const std::wstring strExtension = strExtensionOf(strPath);
+    if (strExtension == L"Wuxopc")
+        cDevice.vLoadOutputChannelFile(ulChannel, strPath);
+    else if (strExtension == L"ravopc")
+        cDevice.vImportRavOutputChannelFile(ulChannel, strPath);
+}
+
+void vSaveWuxOutputChannelFile(CWuxDevice& cDevice, uint32_t ulChannel)
+{
+    const std::wstring strPath = strSavePath("Wuxopc");
+    if (!strPath.empty())
+        cDevice.vSaveOutputChannelFile(ulChannel, strPath);
+}
+
+bool bSetWuxLibraryProgress(const CWuxDevice& cDevice, uint32_t ulPercent)
+{
+    // Another device's replies never move this device's sheet.
+    return cLibrarySheet().bIsRunningFor(cDevice.m_ulDeviceID) &&
+           cLibrarySheet().bSetPercent(static_cast<int32_t>(std::min<uint32_t>(ulPercent, INT32_MAX)));
+}
+
+bool bIsWuxLibraryProgressShown(const CWuxDevice& cDevice)
+{
+    return cLibrarySheet().bIsRunningFor(cDevice.m_ulDeviceID);
+}
+
+void vEndWuxLibraryProgress(const CWuxDevice& cDevice)
+{
+    cLibrarySheet().vAbandon(cDevice.m_ulDeviceID);
 }

@@ -28,3 +28,22 @@ uint32_t ulRunWuxModuleAssignDialogForFile(CWuxDevice& cDevice, const std::wstri
                                            bool bCanExport);
 uint32_t ulRunWuxModuleAssignDialogForData(CWuxDevice& cDevice, std::vector<uint8_t> vecData, const ModuleInfo& cInfo,
                                            bool bCanExport);
+
+// The settings file panels; each opened file goes by its extension, compared exactly, and any other does
+// nothing. True after OK.
+// A save panel that writes the current settings; an open panel for presets, Rav presets and, where the firmware
+// takes them, locked presets (with Shift held as it opened, their password is asked and their locks go).
+bool bSaveWuxPresetFile(CWuxDevice& cDevice);
+bool bOpenWuxPresetFile(CWuxDevice& cDevice);
+// Libraries and Rav libraries. A library sent to an online unit shows its progress until the unit has taken it.
+bool bSaveWuxLibraryFile(CWuxDevice& cDevice);
+bool bOpenWuxLibraryFile(CWuxDevice& cDevice);
+// One output's processing (channel 8-15), or a Rav output's.
+void vOpenWuxOutputChannelFile(CWuxDevice& cDevice, uint32_t ulChannel);
+void vSaveWuxOutputChannelFile(CWuxDevice& cDevice, uint32_t ulChannel);
+
+// The library progress: any thread. A percent above 99 ends it; false when this device's is not shown.
+bool bSetWuxLibraryProgress(const CWuxDevice& cDevice, uint32_t ulPercent);
+bool bIsWuxLibraryProgressShown(const CWuxDevice& cDevice);
+// The unit went away: the progress ends.
+void vEndWuxLibraryProgress(const CWuxDevice& cDevice);

@@ -2,6 +2,7 @@
 // Forms the program writes come from its own writers; older versions and the unit's messages are laid out
 // here byte by byte. Run by hand when a layout changes: scripts/fuzz.sh --seeds. Inputs that once showed a fault
 // are kept beside the seeds as found-*.
+#include "core/Base64.h"
 #include "core/CAppPreferences.h"
 #include "core/CCore.h"
 #include "core/CLink.h"
@@ -932,6 +933,95 @@ void vWriteJuxFiles()
     cCore.vNewFile(false);
 }
 
+// Each Wux file as a Wux device writes it, and the Rav files it takes over as their layouts give them, behind the
+// byte that picks the reader.
+void vWriteWuxFiles()
+{
+    CCore& cCore = cFuzzCore();
+    std::unique_ptr<CDevice> pcDevice = cCore.pcCreateDevice(CWuxDevice::WUX_TYPE, 0, "", "");
+    auto* pcWux = dynamic_cast<CWuxDevice*>(pcDevice.get());
+    cCore.vAddDevice(std::move(pcDevice), 0, false);
+    pcWux->m_abPresetPresent[0] = 1;
+    pcWux->m_abPresetPresent[2] = 1;
+    const std::wstring strPath = strFuzzPath("seed");
+    const auto fnSeed = [&](uint8_t ucReader, const std::string& strName)
+    {
+        const std::string strFile = strReadFuzzFile(strPath);
+        ByteVector vecBytes{ucReader};
+        vecBytes.insert(vecBytes.end(), strFile.begin(), strFile.end());
+        vWrite("fuzz_wux_files", strName, vecBytes);
+    };
+    const auto fnWrite = [&](const std::function<void(CXPArchive&)>& fnFill)
+    {
+        CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+        fnFill(cArchive);
+    };
+    // A library of the first version: 30 presets keep the seed small.
+    fnWrite(
+        [&](CXPArchive& cArchive)
+        {
+            cArchive.bWrite(uint32_t{1});
+            cArchive.bWriteBytes(pcWux->m_abPresetPresent.data(), pcWux->m_abPresetPresent.size());
+            for (uint32_t ulPreset = 0; ulPreset < 30; ++ulPreset)
+            {
+                vSerialiseWuxDeviceMemoryInfo(pcWux->m_acPresetMemoryInfo[ulPreset], cArchive);
+                pcWux->cGetImage(ulPreset + 1).vSerialise(cArchive);
+            }
+        });
+    fnSeed(0, "library");
+    pcWux->vSavePresetFile(strPath);
+    fnSeed(2, "preset");
+    fnWrite(
+        [&](CXPArchive& cArchive)
+        {
+            cArchive.bWrite(uint32_t{1});
+            CXPString strPassword = strBase64Encode(CXPString("secret"));
+            strPassword.bSerialise(cArchive);
+            vSerialiseWuxDeviceMemoryInfo(pcWux->m_cMemoryInfo, cArchive);
+            pcWux->m_cProcObjs.vSerialise(cArchive);
+        });
+    fnSeed(3, "locked-preset");
+    fnSeed(4, "locked-preset-password");
+    pcWux->vSaveOutputChannelFile(9, strPath);
+    fnSeed(6, "output-channel");
+    auto pcRav = std::make_unique<RavProcObjs>();
+    RavDeviceMemoryInfo cRavInfo;
+    fnWrite(
+        [&](CXPArchive& cArchive)
+        {
+            cArchive.bWrite(uint32_t{1});
+            std::array<uint8_t, 100> abPresent{1, 0, 1};
+            cArchive.bWriteBytes(abPresent.data(), abPresent.size());
+            for (uint32_t ulPreset = 0; ulPreset < 30; ++ulPreset)
+            {
+                vSerialiseRavDeviceMemoryInfo(cRavInfo, cArchive);
+                pcRav->vSerialise(cArchive);
+            }
+        });
+    fnSeed(1, "rav-library");
+    fnWrite(
+        [&](CXPArchive& cArchive)
+        {
+            vSerialiseRavDeviceMemoryInfo(cRavInfo, cArchive);
+            pcRav->vSerialise(cArchive);
+        });
+    fnSeed(5, "rav-preset");
+    fnWrite(
+        [&](CXPArchive& cArchive)
+        {
+            cArchive.bWrite(uint32_t{1});
+            pcRav->m_acChannelGain[4].vSerialise(cArchive);
+            pcRav->m_acDelay[4].vSerialise(cArchive);
+            pcRav->m_acLimiter[0].vSerialise(cArchive);
+            for (CFilterObj& cBand : pcRav->m_acOutputEQ[0])
+                cBand.vSerialise(cArchive);
+            pcRav->m_acHighPass[0].vSerialise(cArchive);
+            pcRav->m_acLowPass[0].vSerialise(cArchive);
+        });
+    fnSeed(7, "rav-output-channel");
+    cCore.vNewFile(false);
+}
+
 void vWriteTarskFiles()
 {
     CCore& cCore = cFuzzCore();
@@ -1385,6 +1475,7 @@ int main(int argc, char** argv)
     vWriteTarskModules();
     vWriteWuxModules();
     vWriteJuxFiles();
+    vWriteWuxFiles();
     vWriteRemoteFiles();
     vWriteWallPanelPages();
     vWriteGirDatagrams();

@@ -206,6 +206,9 @@ std::vector<CSimRecord> CSimWuxUnit::cStore(const CSimRecord& cRequest)
     }
     if (ulSet != 0)
         cSet.m_bPresent = true;
+    // A channel record taken is answered with its status word, 0 for success.
+    if (cRequest.m_ulMessageID == MSG_SET_CHANNEL_DATA)
+        return {CSimRecord{cRequest.m_lChannel, cRequest.m_ulBlock, MSG_SET_CHANNEL_DATA, Bytes(4, 0)}};
     return {cAck};
 }
 

@@ -17,7 +17,7 @@
 //   u32 count, record}; SET_MODULE_SOURCES {u32 m, u32 n, u32 24, blocks}; SET_SOURCE_SELECTS {u32 n, u32 256,
 //   blocks}; SET_FIR_CONFIG {u32 n, 22 bytes}; SET_FIR_DATA_BLOCK {u32 o, u32 n, u32 b, 1,020 bytes};
 //   SET_FIR_NAMES {u32 n, 512 bytes}. Each replaces that part of the set; a write to a preset makes it present;
-//   all are acknowledged.
+//   a channel record taken is answered with the status word 0, all else is acknowledged.
 // - GET_SOURCE_SELECTS {u32 n}: {n, 256, the 32 blocks of set n}.
 // - GET_PRESET_DIRECTORY: {u32 100, one present byte per preset}; GET_PRESET_INFO {u32 n}: {n, 0, the record};
 //   GET_PRESET_DATA {u32 p, u32 c}: {p, c, u32 count, channel c of set p + 1}; GET_CHANNEL_LIMITS {u32 c, u32 n},

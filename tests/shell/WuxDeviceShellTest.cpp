@@ -88,6 +88,16 @@ protected:
     }
 
     // Online with the unit read and nothing left to send.
+    // The simulated unit reports every field of its channels as 0, outside the ranges a unit keeps, and a file
+    // saved from such settings is refused: the family's defaults, sent to the unit, stand in for a unit's own.
+    CWuxDevice& cOnlineWuxAtDefaults()
+    {
+        CWuxDevice& cDevice = cOnlineWux();
+        cDevice.vResetSettings();
+        EXPECT_TRUE(bProcessEventsUntil([this] { return bIdle(); }, 20000));
+        return cDevice;
+    }
+
     CWuxDevice& cOnlineWux()
     {
         std::string strError;
@@ -404,4 +414,83 @@ TEST_F(WuxDeviceShellTest, TheRenameButtonOpensTheSelectedPresetsNameInTheEditor
     vTypeIntoField(cEditor, "Choir");
     ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(SET_PRESET_NAME_ID) && bIdle(); }, 5000));
     EXPECT_EQ(std::string(cDevice.m_acPresetMemoryInfo[0].ucName), "Choir");
+}
+
+TEST_F(WuxDeviceShellTest, APresetFileSavedFromTheButtonsIsOpenedAgainAndSentToTheUnit)
+{
+    constexpr int32_t OPEN_PRESET = 25;
+    constexpr int32_t SAVE_PRESET = 26;
+    CWuxDevice& cDevice = cOnlineWuxAtDefaults();
+    const auto fnEdit = [&](int32_t lLevel)
+    {
+        CControlMessage cEdit(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), 4, 0, 0, 0, 0));
+        cEdit.m_lValueKind = VALUE_GAIN;
+        cEdit.m_lValue2 = lLevel;
+        std::vector<CXPRect> vecRects;
+        cCore().vHandleControlMessage(cEdit, vecRects, nullptr, true, false, true);
+    };
+    const auto fnLevel = [&]
+    {
+        return cCore()
+            .cGetControlValue(
+                CControlMessage(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), 4, 0, 0, 0, 0)))
+            .m_lValue2;
+    };
+    fnEdit(-800);
+    QWidget& cButtons = cShowButtons(cDevice, {SAVE_PRESET, OPEN_PRESET});
+    const std::string strFile = strMakeTestFolder("wuxpresets") + "/Show.Wuxpre";
+    vWhenModalShown(fnEndFilePanel(strFile));
+    vClick(cButtons, m_pcButtons->cButton(SAVE_PRESET));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile) && bIdle(); }, 5000));
+
+    fnEdit(-100);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle(); }, 5000));
+    vWhenModalShown(fnEndFilePanel(strFile));
+    vClick(cButtons, m_pcButtons->cButton(OPEN_PRESET));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnLevel() == -800 && bIdle(); }, 5000));
+    // The unit holds input 5 as the device sent it back.
+    const std::unique_ptr<CCommsMessage> pcChannel = cDevice.pcBuildChannelDataMessage(4, 0);
+    const uint8_t* pchPayload = pcChannel->pchGetPayload();
+    EXPECT_EQ(m_pcWux->cImage()[0].m_cChannels[4],
+              std::vector<uint8_t>(pchPayload + 12, pchPayload + pcChannel->m_ulPayloadLength));
+}
+
+TEST_F(WuxDeviceShellTest, ALibrarySavedFromTheButtonsIsSentBackThroughLostDatagramsAndItsProgressEnds)
+{
+    constexpr int32_t SAVE_LIBRARY = 29;
+    constexpr int32_t OPEN_LIBRARY = 30;
+    CWuxDevice& cDevice = cOnlineWuxAtDefaults();
+    {
+        CDeviceLock cLock(cDevice.m_cMutex);
+        cDevice.m_abPresetPresent[1] = 1;
+        cDevice.m_abPresetPresent[4] = 1;
+        std::strcpy(cDevice.m_acPresetMemoryInfo[4].ucName, "Encore");
+    }
+    QWidget& cButtons = cShowButtons(cDevice, {SAVE_LIBRARY, OPEN_LIBRARY});
+    const std::string strFile = strMakeTestFolder("wuxlibrary") + "/Tour.Wuxlib";
+    vWhenModalShown(fnEndFilePanel(strFile));
+    vClick(cButtons, m_pcButtons->cButton(SAVE_LIBRARY));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }, 5000));
+    {
+        CDeviceLock cLock(cDevice.m_cMutex);
+        cDevice.m_abPresetPresent.fill(0);
+        std::strcpy(cDevice.m_acPresetMemoryInfo[4].ucName, "Changed");
+    }
+
+    // One in ten of the unit's first 60 answers lost: the sheet waits for the resends, and may open and close
+    // between two looks, so what must hold is that the unit ends with both presets and no window is left open.
+    m_cFleet.cUnit(0).vInjectFault({ESimFault::Drop, ESimDirection::Outgoing, 60, 10, 0, -1});
+    vWhenModalShown(fnEndFilePanel(strFile));
+    vClick(cButtons, m_pcButtons->cButton(OPEN_LIBRARY));
+    const auto bUnitHasBoth = [&]
+    {
+        const CSimWuxUnit::CImage cNow = m_pcWux->cImage();
+        return cNow[2].m_bPresent && cNow[5].m_bPresent && !cNow[3].m_bPresent && cNow[5].m_cChannels[15].size() != 0;
+    };
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] { return bUnitHasBoth() && bIdle() && QApplication::activeModalWidget() == nullptr; }, 90000));
+    CDeviceLock cLock(cDevice.m_cMutex);
+    EXPECT_EQ(std::string(cDevice.m_acPresetMemoryInfo[4].ucName), "Encore");
+    EXPECT_EQ(cDevice.m_abPresetPresent[4], 1);
+    EXPECT_GE(cDevice.m_ulLoadStepsDone, cDevice.m_ulLoadSteps);
 }

@@ -1,0 +1,237 @@
+// Preset files of a Wux device: the current settings saved and loaded, locked presets made elsewhere loaded with
+// their locks or, with their password, without them, and the presets of the Rav family taken over. A reader reads
+// the file whole into a copy and tests it first: a cut or damaged file is refused and changes nothing.
+#include "devices/wux/CWuxDevice.h"
+
+#include "core/CCore.h"
+#include "core/CXPArchive.h"
+#include "core/UserInterfaceBridge.h"
+#include "devices/ProcObjsArchive.h"
+#include "devices/RavProcObjs.h"
+#include "devices/SettingsFileAlerts.h"
+#include "devices/rav/RavDeviceMemoryInfo.h"
+#include "devices/wux/WuxDeviceDialogs.h"
+#include "panels/CBaseControlPanel.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+constexpr int32_t COMMAND_OPEN_PRESET_FILE = 25;
+constexpr int32_t COMMAND_SAVE_PRESET_FILE = 26;
+constexpr int32_t COMMAND_SAVE_LIBRARY_FILE = 29;
+constexpr int32_t COMMAND_OPEN_LIBRARY_FILE = 30;
+constexpr uint32_t LOCKED_PRESET_VERSION = 1;
+constexpr int32_t RAV_LEVEL_OFFSET = 2200;
+using SettingsFileAlerts::SETTINGS_CORRUPT;
+} // namespace
+
+bool CWuxDevice::bReadSettings(CXPArchive& cArchive, WuxDeviceMemoryInfo& cInfo, WuxProcObjs& cImage)
+{
+    return bReadKnownRecord(cArchive, [&] { vSerialiseWuxDeviceMemoryInfo(cInfo, cArchive); }) &&
+           bReadKnownRecord(cArchive, [&] { cImage.vSerialise(cArchive); });
+}
+
+bool CWuxDevice::bReadRavSettings(CXPArchive& cArchive, RavDeviceMemoryInfo& cInfo, RavProcObjs& cImage)
+{
+    // Rav thresholds carry the level offset of most Rav models, and are tested in its span.
+    for (auto& acBands : cImage.m_acDEQ)
+        for (CDEQObj& cBand : acBands)
+            cBand.vApplyLevelOffset(RAV_LEVEL_OFFSET);
+    for (CCompressorObj& cCompressor : cImage.m_acCompressor)
+        cCompressor.vApplyLevelOffset(RAV_LEVEL_OFFSET);
+    for (CLimiterObj& cLimiter : cImage.m_acLimiter)
+        cLimiter.vApplyLevelOffset(RAV_LEVEL_OFFSET);
+    return bReadKnownRecord(cArchive, [&] { vSerialiseRavDeviceMemoryInfo(cInfo, cArchive); }) &&
+           bReadKnownRecord(cArchive, [&] { cImage.vSerialise(cArchive); });
+}
+
+std::unique_ptr<WuxProcObjs> CWuxDevice::pcScratchSettings(WuxDeviceMemoryInfo& cInfo) const
+{
+    cInfo = WuxDeviceMemoryInfo{};
+    auto pcImage = std::make_unique<WuxProcObjs>();
+    vSetDefaultImage(*pcImage, cInfo, "Name");
+    return pcImage;
+}
+
+void CWuxDevice::vSavePresetFile(const std::wstring& strPath)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CDeviceLock cLock(m_cMutex);
+    vSerialiseWuxDeviceMemoryInfo(m_cMemoryInfo, cArchive);
+    m_cProcObjs.vSerialise(cArchive);
+}
+
+void CWuxDevice::vLoadPresetFile(const std::wstring& strPath)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    WuxDeviceMemoryInfo cInfo;
+    const std::unique_ptr<WuxProcObjs> pcImage = pcScratchSettings(cInfo);
+    if (!bReadSettings(cArchive, cInfo, *pcImage) || !pcImage->bIsValid())
+    {
+        bShowMessageBox(SETTINGS_CORRUPT, 0);
+        return;
+    }
+    vTakeSettings(cInfo, *pcImage);
+}
+
+CWuxDevice::ELockedPresetRead CWuxDevice::eReadLockedPresetFile(const std::wstring& strPath, CXPString& strPassword,
+                                                                WuxDeviceMemoryInfo& cInfo, WuxProcObjs& cImage)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    uint32_t ulVersion = 0;
+    if (cArchive.bRead(ulVersion) && ulVersion != LOCKED_PRESET_VERSION)
+        return ELockedPresetRead::OTHER_VERSION;
+    if (!cArchive.bIsGood() || !strPassword.bSerialise(cArchive) || !bReadSettings(cArchive, cInfo, cImage) ||
+        !cImage.bIsValid())
+        return ELockedPresetRead::CORRUPT;
+    return ELockedPresetRead::READ;
+}
+
+void CWuxDevice::vLoadLockedPresetFile(const std::wstring& strPath)
+{
+    CXPString strPassword;
+    WuxDeviceMemoryInfo cInfo;
+    const std::unique_ptr<WuxProcObjs> pcImage = pcScratchSettings(cInfo);
+    switch (eReadLockedPresetFile(strPath, strPassword, cInfo, *pcImage))
+    {
+    case ELockedPresetRead::READ:
+        vTakeSettings(cInfo, *pcImage);
+        return;
+    case ELockedPresetRead::CORRUPT:
+        bShowMessageBox(SETTINGS_CORRUPT, 0);
+        return;
+    case ELockedPresetRead::OTHER_VERSION:
+        return;
+    }
+}
+
+bool CWuxDevice::bLoadLockedPresetWithPassword(const std::wstring& strPath)
+{
+    CXPString strPassword;
+    WuxDeviceMemoryInfo cInfo;
+    const std::unique_ptr<WuxProcObjs> pcImage = pcScratchSettings(cInfo);
+    switch (eReadLockedPresetFile(strPath, strPassword, cInfo, *pcImage))
+    {
+    case ELockedPresetRead::OTHER_VERSION:
+        SettingsFileAlerts::vAlert(SettingsFileAlerts::UNRECOGNISED_VERSION);
+        return false;
+    case ELockedPresetRead::CORRUPT:
+        SettingsFileAlerts::vAlert(SETTINGS_CORRUPT);
+        return false;
+    case ELockedPresetRead::READ:
+        break;
+    }
+    if (!SettingsFileAlerts::bConfirmLockedPresetPassword(strPassword))
+        return false;
+    pcImage->vClearLocks();
+    vTakeSettings(cInfo, *pcImage);
+    return true;
+}
+
+void CWuxDevice::vImportRavPresetFile(const std::wstring& strPath)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    RavDeviceMemoryInfo cRavInfo;
+    auto pcRavImage = std::make_unique<RavProcObjs>();
+    if (!bReadRavSettings(cArchive, cRavInfo, *pcRavImage) || !pcRavImage->bIsValid())
+    {
+        bShowMessageBox(SETTINGS_CORRUPT, 0);
+        return;
+    }
+    WuxDeviceMemoryInfo cInfo;
+    const std::unique_ptr<WuxProcObjs> pcImage = pcScratchSettings(cInfo);
+    vConvertRavSettings(cRavInfo, *pcRavImage, cInfo, *pcImage);
+    vTakeSettings(cInfo, *pcImage);
+}
+
+void CWuxDevice::vConvertRavSettings(const RavDeviceMemoryInfo& cRavInfo, const RavProcObjs& cRavImage,
+                                     WuxDeviceMemoryInfo& cInfo, WuxProcObjs& cImage)
+{
+    for (uint32_t ulOutput = 0; ulOutput < RavProcObjs::NUM_OUTPUTS; ++ulOutput)
+    {
+        // The Rav output's own blocks: its crossover, its gain and delay, and the crosspoints from the Rav inputs
+        // into the first mixer inputs; the other mixer inputs keep their defaults.
+        WuxOutputProcObjs& cOutput = cImage.m_acOutputs[ulOutput];
+        const uint32_t ulRavChannel = RavProcObjs::NUM_INPUTS + ulOutput;
+        cOutput.m_cHighPass = cRavImage.m_acHighPass[ulOutput];
+        cOutput.m_cLowPass = cRavImage.m_acLowPass[ulOutput];
+        cOutput.m_cGain = cRavImage.m_acChannelGain[ulRavChannel];
+        cOutput.m_cDelay = cRavImage.m_acDelay[ulRavChannel];
+        for (uint32_t ulInput = 0; ulInput < RavProcObjs::NUM_INPUTS; ++ulInput)
+            cOutput.m_acMixerGain[ulInput] = cRavImage.m_acMatrixGain[ulInput][ulOutput];
+    }
+    std::memcpy(cInfo.ucName, cRavInfo.ucName, sizeof(cInfo.ucName));
+    cInfo.ucName[sizeof(cInfo.ucName) - 1] = 0;
+    for (uint32_t ulChannel = 0; ulChannel < RavDeviceMemoryInfo::NUM_CHANNELS; ++ulChannel)
+    {
+        std::memcpy(cInfo.ucChannelNames[ulChannel], cRavInfo.ucChannelNames[ulChannel],
+                    WuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+        cInfo.ucChannelNames[ulChannel][WuxDeviceMemoryInfo::CHANNEL_NAME_BYTES - 1] = 0;
+    }
+    cInfo.ulSampleRate = cRavInfo.ulSampleRate;
+    cInfo.ulSecondWord = cRavInfo.ulReserved1;
+    cInfo.ulRecallFlags = cRavInfo.ulRecallFlags;
+    cInfo.ucFirstByte = cRavInfo.ucMemVersion;
+    cInfo.ucRoutingMode = cRavInfo.ucRoutingMode;
+    cInfo.ulFIRFlags = 0;
+    cInfo.ucFIRMode = 0;
+    cInfo.ucFIROutputMask = 0;
+    std::fill(std::begin(cInfo.usFIROutputWords), std::end(cInfo.usFIROutputWords), 0);
+}
+
+void CWuxDevice::vSetDefaultModules()
+{
+    for (uint32_t ulSlot = 0; ulSlot < NUM_MODULE_SLOTS; ++ulSlot)
+    {
+        m_acModules[ulSlot].vSetDefault(ulSlot);
+        m_acStagedModules[ulSlot] = m_acModules[ulSlot];
+        m_abCanExport[ulSlot] = 1;
+    }
+}
+
+void CWuxDevice::vTakeSettings(const WuxDeviceMemoryInfo& cInfo, const WuxProcObjs& cImage)
+{
+    {
+        CDeviceLock cLock(m_cMutex);
+        m_cMemoryInfo = cInfo;
+        m_cProcObjs = cImage;
+        vSetDefaultModules();
+        vBindOutputLimits();
+        m_abEQBypassAll.fill(0);
+        m_aulEQBypassMask.fill(0);
+        vQueueCurrentSettings();
+        m_cDeviceInfo.ucCurrentPreset = 0;
+    }
+    vRefreshPanel();
+}
+
+bool CWuxDevice::bRunFileCommand(const CControlMessage& cMessage)
+{
+    switch (cMessage.m_lParameter)
+    {
+    case COMMAND_OPEN_PRESET_FILE:
+        vAfterRelease([](CWuxDevice& cDevice) { bOpenWuxPresetFile(cDevice); });
+        return true;
+    case COMMAND_SAVE_PRESET_FILE:
+        vAfterRelease(
+            [](CWuxDevice& cDevice)
+            {
+                // The family writes no locked presets: with Shift only a preset that is locked already is told.
+                if (!bIsShiftKeyDown())
+                    bSaveWuxPresetFile(cDevice);
+                else if (cDevice.m_cProcObjs.bHasLockedParameters())
+                    bShowMessageBox("Cannot re-lock a preset with locked parameters", 0);
+            });
+        return true;
+    case COMMAND_SAVE_LIBRARY_FILE:
+        vAfterRelease([](CWuxDevice& cDevice) { bSaveWuxLibraryFile(cDevice); });
+        return true;
+    case COMMAND_OPEN_LIBRARY_FILE:
+        vAfterRelease([](CWuxDevice& cDevice) { bOpenWuxLibraryFile(cDevice); });
+        return true;
+    default:
+        return false;
+    }
+}

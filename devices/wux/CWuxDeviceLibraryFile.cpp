@@ -1,0 +1,221 @@
+// Library files of a Wux device: all its stored presets in one file, and the libraries of the Rav family taken
+// over. A library is read whole into copies and tested before any preset changes; what it holds is sent to the
+// unit preset by preset, and the presets it does not hold are deleted there.
+#include "devices/wux/CWuxDevice.h"
+
+#include "core/CXPArchive.h"
+#include "core/UserInterfaceBridge.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/RavProcObjs.h"
+#include "devices/SettingsFileAlerts.h"
+#include "devices/rav/RavDeviceMemoryInfo.h"
+#include "devices/wux/WuxDeviceDialogs.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+
+namespace
+{
+constexpr uint32_t LIBRARY_VERSION = 2;
+// Libraries before the unit kept a hundred presets held thirty.
+constexpr uint32_t LIBRARY_VERSION_30_PRESETS = 1;
+constexpr uint32_t PRESETS_IN_VERSION_1 = 30;
+constexpr uint32_t RAV_LIBRARY_VERSION = 1;
+constexpr uint32_t DELETE_PRESET_TIMEOUT_MS = 100;
+using SettingsFileAlerts::LIBRARY_CORRUPT;
+
+std::vector<uint8_t> vecIndex(uint32_t ulPreset)
+{
+    return {static_cast<uint8_t>(ulPreset), static_cast<uint8_t>(ulPreset >> 8), static_cast<uint8_t>(ulPreset >> 16),
+            static_cast<uint8_t>(ulPreset >> 24)};
+}
+} // namespace
+
+void CWuxDevice::vSaveLibraryFile(const std::wstring& strPath)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CDeviceLock cLock(m_cMutex);
+    cArchive.bWrite(LIBRARY_VERSION);
+    cArchive.bWriteBytes(m_abPresetPresent.data(), NUM_PRESETS);
+    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
+    {
+        vSerialiseWuxDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
+        m_pcPresets->m_acProcObjs[ulPreset].vSerialise(cArchive);
+    }
+}
+
+void CWuxDevice::vQueuePresetSet(uint32_t ulPreset)
+{
+    for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
+        vAddCommsMessage(pcBuildChannelDataMessage(ulChannel, ulPreset));
+    for (uint32_t ulOutput = 0; ulOutput < WuxProcObjs::NUM_OUTPUTS; ++ulOutput)
+        vAddCommsMessage(pcBuildChannelLimitsMessage(WuxProcObjs::NUM_INPUTS + ulOutput, ulPreset));
+    for (uint32_t ulSlot = 0; ulSlot < NUM_MODULE_SLOTS; ++ulSlot)
+        vAddCommsMessage(pcBuildModuleInfoMessage(ulSlot, ulPreset));
+    vQueueFIRConfig(ulPreset);
+}
+
+bool CWuxDevice::bTakeLibrary(const std::array<uint8_t, NUM_PRESETS>& abPresent, uint32_t ulPresets,
+                              const std::function<void(uint32_t)>& fnTakePreset)
+{
+    CDeviceLock cLock(m_cMutex);
+    m_abPresetPresent = abPresent;
+    const auto ulCount = static_cast<uint32_t>(std::count(abPresent.begin(), abPresent.end(), 1));
+    // A library without a stored preset leaves the presets' records as they were.
+    if (ulCount == 0)
+        return false;
+    vSetDefaultModules();
+    vBeginLibraryUpload();
+    for (uint32_t ulPreset = 0; ulPreset < ulPresets; ++ulPreset)
+    {
+        fnTakePreset(ulPreset);
+        vBindOutputLimits();
+        if (abPresent[ulPreset] != 0)
+        {
+            vQueuePresetSet(ulPreset + 1);
+            vCountLibraryUpload(ulPreset + 1, abPresent[ulPreset] == 1);
+            continue;
+        }
+        // The deletes differ only in their index: each must stay queued.
+        vQueueDeviceMessage(DELETE_PRESET, vecIndex(ulPreset), DELETE_PRESET_TIMEOUT_MS, true);
+    }
+    return true;
+}
+
+bool CWuxDevice::vLoadLibraryFile(const std::wstring& strPath)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    uint32_t ulVersion = 0;
+    if (!cArchive.bRead(ulVersion))
+    {
+        bShowMessageBox(LIBRARY_CORRUPT, 0);
+        return false;
+    }
+    // A library of a version this program does not know loads nothing and says nothing.
+    if (ulVersion != LIBRARY_VERSION && ulVersion != LIBRARY_VERSION_30_PRESETS)
+    {
+        vRefreshPanel();
+        return false;
+    }
+    const uint32_t ulPresets = ulVersion == LIBRARY_VERSION ? NUM_PRESETS : PRESETS_IN_VERSION_1;
+    std::array<uint8_t, NUM_PRESETS> abPresent{};
+    auto pcInfo = std::make_unique<std::array<WuxDeviceMemoryInfo, NUM_PRESETS>>();
+    std::vector<std::unique_ptr<WuxProcObjs>> vecImages;
+    bool bGood = cArchive.bReadBytes(abPresent.data(), abPresent.size());
+    bool bLocked = false;
+    for (uint32_t ulPreset = 0; bGood && ulPreset < ulPresets; ++ulPreset)
+    {
+        vecImages.push_back(pcScratchSettings((*pcInfo)[ulPreset]));
+        const WuxProcObjs& cImage = *vecImages.back();
+        bGood = bReadSettings(cArchive, (*pcInfo)[ulPreset], *vecImages.back()) &&
+                (abPresent[ulPreset] == 0 || cImage.bIsValid());
+        bLocked = bLocked || (abPresent[ulPreset] != 0 && cImage.bHasLockedParameters());
+    }
+    if (!bGood)
+    {
+        bShowMessageBox(LIBRARY_CORRUPT, 0);
+        return false;
+    }
+    if (bLocked && !bSupportsLockedSettings())
+    {
+        bShowMessageBox("Cannot load locked settings into this firmware version - update firmware to latest version",
+                        0);
+        return false;
+    }
+    const bool bTaken = bTakeLibrary(abPresent, ulPresets,
+                                     [&](uint32_t ulPreset)
+                                     {
+                                         m_acPresetMemoryInfo[ulPreset] = (*pcInfo)[ulPreset];
+                                         cGetImage(ulPreset + 1) = *vecImages[ulPreset];
+                                     });
+    vRefreshPanel();
+    return bTaken;
+}
+
+bool CWuxDevice::vImportRavLibraryFile(const std::wstring& strPath)
+{
+    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
+    uint32_t ulVersion = 0;
+    if (!cArchive.bRead(ulVersion))
+    {
+        bShowMessageBox(LIBRARY_CORRUPT, 0);
+        return false;
+    }
+    if (ulVersion != RAV_LIBRARY_VERSION)
+    {
+        vRefreshPanel();
+        return false;
+    }
+    std::array<uint8_t, NUM_PRESETS> abPresent{};
+    auto pcInfo = std::make_unique<std::array<WuxDeviceMemoryInfo, PRESETS_IN_VERSION_1>>();
+    std::vector<std::unique_ptr<WuxProcObjs>> vecImages;
+    bool bCut = !cArchive.bReadBytes(abPresent.data(), abPresent.size());
+    // Every stored preset that fails is told once; all of them are read first.
+    uint32_t ulBad = 0;
+    for (uint32_t ulPreset = 0; !bCut && ulPreset < PRESETS_IN_VERSION_1; ++ulPreset)
+    {
+        RavDeviceMemoryInfo cRavInfo;
+        auto pcRavImage = std::make_unique<RavProcObjs>();
+        bCut = !bReadRavSettings(cArchive, cRavInfo, *pcRavImage);
+        if (!bCut && abPresent[ulPreset] != 0 && !pcRavImage->bIsValid())
+            ++ulBad;
+        vecImages.push_back(pcScratchSettings((*pcInfo)[ulPreset]));
+        vConvertRavSettings(cRavInfo, *pcRavImage, (*pcInfo)[ulPreset], *vecImages.back());
+    }
+    for (uint32_t ulTold = 0; ulTold < (bCut ? 1 : ulBad); ++ulTold)
+        bShowMessageBox(LIBRARY_CORRUPT, 0);
+    if (bCut || ulBad != 0)
+        return false;
+    const bool bTaken = bTakeLibrary(abPresent, PRESETS_IN_VERSION_1,
+                                     [&](uint32_t ulPreset)
+                                     {
+                                         m_acPresetMemoryInfo[ulPreset] = (*pcInfo)[ulPreset];
+                                         cGetImage(ulPreset + 1) = *vecImages[ulPreset];
+                                     });
+    vRefreshPanel();
+    return bTaken;
+}
+
+void CWuxDevice::vBeginLibraryUpload()
+{
+    // While settings are read the counters belong to the read.
+    if (m_bLoadingSettings)
+        return;
+    m_ulLoadStepsDone = 0;
+    m_ulLoadSteps = 0;
+}
+
+void CWuxDevice::vCountLibraryUpload(uint32_t ulPreset, bool bCounted)
+{
+    if (m_bLoadingSettings)
+        return;
+    if (bCounted)
+        m_ulLoadSteps += MAX_CHANNELS;
+    const WuxDeviceMemoryInfo& cInfo = cGetMemoryInfo(ulPreset);
+    // Firmware without FIR filters is sent no FIR data, so it answers none.
+    if (cInfo.ucFIRMode == 0 || !bFirmwareAtLeast100170())
+        return;
+    m_ulLoadSteps += 1;
+    if (cInfo.ucFIRMode == 1)
+        for (uint32_t ulOutput = 0; ulOutput < WuxProcObjs::NUM_OUTPUTS; ++ulOutput)
+            if ((cInfo.ucFIROutputMask >> ulOutput & 1) != 0)
+                m_ulLoadSteps += FIR_BLOCKS;
+}
+
+void CWuxDevice::vLibraryUploadStep(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (m_bLoadingSettings)
+        return;
+    ++m_ulLoadStepsDone;
+    if (!bIsWuxLibraryProgressShown(*this))
+        return;
+    const auto ulPercent =
+        m_ulLoadSteps == 0 ? 0 : static_cast<uint32_t>(uint64_t{m_ulLoadStepsDone} * 100 / m_ulLoadSteps);
+    uint32_t ulFirst = 0;
+    if (ulPayloadLength >= sizeof(ulFirst))
+        std::memcpy(&ulFirst, pchPayload, sizeof(ulFirst));
+    std::printf("Set preset data block %u (%u) - %u\n", ulFirst, ulMessageID, ulPercent);
+    bSetWuxLibraryProgress(*this, ulPercent);
+}
