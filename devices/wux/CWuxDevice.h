@@ -168,10 +168,16 @@ public:
     // The current value of a channel block's parameter, the bypass-all switch (-1, 34) or the current preset's
     // name (device level, 31); empty for anything else.
     CControlMessage cGetParameter(const CControlMessage& cQuery) override;
-    // Whether a device-level command's control may be used now: band removal and navigation need added bands,
-    // a source channel a source type, the network fields network editing on an online unit; channel items are
-    // not yet answered.
+    // Whether a control may be used now. A device-level command: band removal and navigation need added bands,
+    // a source channel a source type, the network fields network editing on an online unit. A channel or module
+    // item: not while the unit's PIN lock restricts it, then as its block allows.
     bool bIsParameterEnabled(const CControlMessage& cQuery) override;
+    // A channel or module item that a loaded module's limits or a locked preset's lock bytes hide (locked), or
+    // lock or hide (read-only); the PIN lock plays no part.
+    bool bIsParameterLocked(const CControlMessage& cQuery) override;
+    bool bIsParameterReadOnly(const CControlMessage& cQuery) override;
+    // Dynamic-EQ band 0-2 of an input; null for anything else.
+    CDEQObj* pcGetInputDEQBand(uint32_t ulChannel, uint32_t ulBand);
 
     // Draws the meter bars of one loaded module's ways inside its system-view block, right-aligned, each as its
     // output's bar; what it covered, empty for a slot without ways.
@@ -536,6 +542,12 @@ private:
     // current preset number.
     void vCopyPresetChannels(uint32_t ulPreset, uint32_t ulFlags, uint32_t ulRoutes);
     void vStoreInto(uint32_t ulPreset, uint32_t ulTimeout);
+    // The PIN lock restricts the item: the unit is locked with the restricting mode and the item's bit is set.
+    bool bIsRestrictedItem(bool bInput, int32_t lObject, int32_t lParameter);
+    bool bIsChannelItemEnabled(const CControlMessage& cQuery);
+    // The block whose lock state a channel or module item takes; null when none does.
+    const CProcObj* pcGetLockingBlock(const CControlMessage& cQuery);
+    bool bIsItemHeld(const CControlMessage& cQuery, bool bReadOnly);
     // The preset and library file buttons; false for another code.
     bool bRunFileCommand(const CControlMessage& cMessage);
     enum class ELockedPresetRead

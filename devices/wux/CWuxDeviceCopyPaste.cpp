@@ -6,6 +6,7 @@
 #include "core/CCore.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/wux/WuxChannelMenu.h"
+#include "devices/wux/WuxDeviceDialogs.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <algorithm>
@@ -80,6 +81,14 @@ void CWuxDevice::vPasteSettings(uint32_t ulCommand, uint32_t ulChannel)
         cClipboard.m_cMemoryInfo = m_cMemoryInfo;
         return;
     }
+    case MENU_LOAD_OUTPUT_CHANNEL:
+        if (ulChannel >= INPUTS)
+            vOpenWuxOutputChannelFile(*this, ulChannel);
+        return;
+    case MENU_SAVE_OUTPUT_CHANNEL:
+        if (ulChannel >= INPUTS)
+            vSaveWuxOutputChannelFile(*this, ulChannel);
+        return;
     case MENU_PASTE_DEVICE:
         if (m_pcCore->bIsDeviceLinked(this))
             bShowMessageBox(LINKED_TEXT, 0);

@@ -154,7 +154,7 @@ CProcObj* CWuxDevice::pcGetBlock(const CControlMessage& cQuery)
 bool CWuxDevice::bIsParameterEnabled(const CControlMessage& cQuery)
 {
     if (cQuery.m_lChannel != DEVICE_LEVEL_CHANNEL)
-        return false;
+        return bIsChannelItemEnabled(cQuery);
     const int32_t lChannel = cQuery.m_lObject;
     const bool bChannel = lChannel >= 0 && lChannel < static_cast<int32_t>(ulGetNumChannels());
     const bool bInput = bChannel && lChannel < static_cast<int32_t>(ulGetNumInputs());

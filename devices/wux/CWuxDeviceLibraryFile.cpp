@@ -180,9 +180,12 @@ bool CWuxDevice::vImportRavLibraryFile(const std::wstring& strPath)
 
 void CWuxDevice::vBeginLibraryUpload()
 {
-    // While settings are read the counters belong to the read.
+    // While settings are read the counters belong to the read, so no progress is shown.
     if (m_bLoadingSettings)
+    {
+        vEndWuxLibraryProgress(*this);
         return;
+    }
     m_ulLoadStepsDone = 0;
     m_ulLoadSteps = 0;
 }

@@ -48,6 +48,10 @@ void vShowWuxChannelContextMenu(CWuxDevice& cDevice, uint32_t ulChannel)
     else if (ulChannel < CWuxDevice::MAX_CHANNELS)
     {
         const bool bOutputCopied = fnCopied(CLIPBOARD_OUTPUT_CHANNEL);
+        fnItem(bPasteOutput, "Load Output Channel Settings", CWuxDevice::MENU_LOAD_OUTPUT_CHANNEL);
+        fnItem(bCopyOutput, "Save Output Channel Settings", CWuxDevice::MENU_SAVE_OUTPUT_CHANNEL);
+        if (bCopyOutput)
+            cMenu.cItems.push_back({"", 0});
         fnItem(bCopyOutput, "Copy Output Channel", CWuxDevice::MENU_COPY_OUTPUT_CHANNEL);
         fnItem(bOutputCopied && bPasteOutput, "Paste Output Channel", CWuxDevice::MENU_PASTE_OUTPUT_CHANNEL);
         fnItem(bOutputCopied && bPasteOutputEQ, "Paste Output Channel EQ + Xover Only",

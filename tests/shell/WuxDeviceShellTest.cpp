@@ -383,9 +383,12 @@ TEST_F(WuxDeviceShellTest, AnOutputCopiedAndPastedThroughTheChannelMenuReachesTh
 
     const auto fnPick = [&cDevice](uint32_t ulChannel, const QString& strEntry)
     { return cPickPopupEntry([&] { cDevice.vShowChannelContextMenu(ulChannel, {}); }, strEntry); };
-    EXPECT_EQ(fnPick(9, "Copy Output Channel"), (QStringList{"Copy Output Channel", "Copy Device"}));
-    EXPECT_EQ(fnPick(12, "Paste Output Channel"), (QStringList{"Copy Output Channel", "Paste Output Channel",
-                                                               "Paste Output Channel EQ + Xover Only", "Copy Device"}));
+    EXPECT_EQ(fnPick(9, "Copy Output Channel"),
+              (QStringList{"Load Output Channel Settings", "Save Output Channel Settings", "", "Copy Output Channel",
+                           "Copy Device"}));
+    EXPECT_EQ(fnPick(12, "Paste Output Channel"),
+              (QStringList{"Load Output Channel Settings", "Save Output Channel Settings", "", "Copy Output Channel",
+                           "Paste Output Channel", "Paste Output Channel EQ + Xover Only", "Copy Device"}));
     EXPECT_EQ(cCore()
                   .cGetControlValue(CControlMessage(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), 12,
                                                                     CWuxDevice::OBJECT_GAIN, 0, 0, 0)))
@@ -493,4 +496,36 @@ TEST_F(WuxDeviceShellTest, ALibrarySavedFromTheButtonsIsSentBackThroughLostDatag
     EXPECT_EQ(std::string(cDevice.m_acPresetMemoryInfo[4].ucName), "Encore");
     EXPECT_EQ(cDevice.m_abPresetPresent[4], 1);
     EXPECT_GE(cDevice.m_ulLoadStepsDone, cDevice.m_ulLoadSteps);
+}
+
+TEST_F(WuxDeviceShellTest, AnOutputSavedThroughTheChannelMenuIsLoadedIntoAnotherOutputAndReachesTheUnit)
+{
+    CWuxDevice& cDevice = cOnlineWuxAtDefaults();
+    CControlMessage cLevel(
+        CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), 9, CWuxDevice::OBJECT_GAIN, 0, 0, 0));
+    cLevel.m_lValueKind = VALUE_GAIN;
+    cLevel.m_lValue2 = -650;
+    std::vector<CXPRect> vecRects;
+    cCore().vHandleControlMessage(cLevel, vecRects, nullptr, true, false, true);
+    const auto fnPick = [&cDevice](uint32_t ulChannel, const QString& strEntry)
+    { return cPickPopupEntry([&] { cDevice.vShowChannelContextMenu(ulChannel, {}); }, strEntry); };
+    const std::string strFile = strMakeTestFolder("wuxoutput") + "/Fill.Wuxopc";
+    vWhenModalShown(fnEndFilePanel(strFile));
+    fnPick(9, "Save Output Channel Settings");
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }, 5000));
+    vWhenModalShown(fnEndFilePanel(strFile));
+    fnPick(13, "Load Output Channel Settings");
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&]
+        {
+            return cCore().cGetControlValue(CControlMessage(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID),
+                                                                            13, CWuxDevice::OBJECT_GAIN, 0, 0, 0)))
+                           .m_lValue2 == -650 &&
+                   bIdle();
+        },
+        5000));
+    // The unit holds output 6 as the application holds it.
+    const std::unique_ptr<CCommsMessage> pcHeld = cDevice.pcBuildChannelDataMessage(13, 0);
+    EXPECT_EQ(m_pcWux->cImage()[0].m_cChannels[13],
+              std::vector<uint8_t>(pcHeld->pchGetPayload() + 12, pcHeld->pchGetPayload() + pcHeld->m_ulPayloadLength));
 }
