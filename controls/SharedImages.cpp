@@ -13,7 +13,8 @@ std::shared_ptr<CXPImage> pcSharedImage(const char* pchName)
     if (cFound == s_cImages.end())
         cFound = s_cImages.emplace(pchName, std::weak_ptr<CXPImage>()).first;
     std::shared_ptr<CXPImage> pcImage = cFound->second.lock();
-    if (!pcImage)
+    // A load that failed is not handed on: the next holder asks the platform again.
+    if (!pcImage || !pcImage->bIsLoaded())
     {
         pcImage = std::make_shared<CXPImage>(pchName);
         cFound->second = pcImage;

@@ -31,6 +31,7 @@ public:
     uint32_t ulGetPixel(uint32_t ulX, uint32_t ulY) const;
 
     const CXPString& strGetName() const { return m_strName; }
+    bool bIsLoaded() const { return m_pcImage != nullptr; }
 
 private:
     CXPString m_strName;
