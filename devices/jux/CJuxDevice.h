@@ -393,6 +393,8 @@ public:
     // The remote file being stored on the unit or last read from it, and the blocks of a read so far.
     CRemoteFile m_cRemoteFile;
     std::vector<uint8_t> m_achRemoteFileData;
+    // From the start of a store to its end: the connect read's late replies must not replace the file being sent.
+    bool m_bStoringRemoteFile = false;
 
 private:
     // Whether a user's channel edit is refused: its block's edit or view bit applies, or it edits the network

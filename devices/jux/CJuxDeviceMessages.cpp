@@ -86,6 +86,8 @@ void CJuxDevice::vQueueNetworkNameRequests()
 void CJuxDevice::vQueueSettingsRead()
 {
     vQueueRequest(GET_DEVICE_INFO, 0);
+    // A store cut off by a lost connection is over; the new connection reads what the unit holds.
+    m_bStoringRemoteFile = false;
     if (m_cDeviceInfo.ulFirmwareVersion >= FIRMWARE_REMOTE_FILE)
         vQueueRequest(GET_REMOTE_FILE_INFO, 0);
     vQueueRequest(GET_PRESET_INFO, 0);

@@ -1,5 +1,6 @@
 // The wall-panel remote file a Jux unit keeps: stored block by block, each block sent when the unit has taken the
-// one before, the header last; read back block by block after connecting. The unit's replies drive both.
+// one before, the header last; read back block by block after connecting. The unit's replies drive both; while a
+// store runs, replies to the connect read are dropped, as the unit will hold the file being stored.
 #include "devices/jux/CJuxDevice.h"
 
 #include "core/CCore.h"
@@ -39,6 +40,8 @@ void CJuxDevice::vStartRemoteFileStore(CRemoteFile& cFile, CRemoteFileLoadSaveIn
     CDeviceLock cLock(m_cMutex);
     m_cRemoteFile = cFile;
     m_cRemoteFile.vPrepareStore(m_cMACAddress);
+    m_bStoringRemoteFile = true;
+    m_achRemoteFileData.clear();
     cProgress.m_bInProgress = true;
     cProgress.m_lBlocksDone = 0;
     cProgress.m_lTotalBlocks = static_cast<int32_t>(m_cRemoteFile.ulGetNumStoreBlocks());
@@ -70,7 +73,10 @@ void CJuxDevice::vSendRemoteFileBlock(uint32_t ulBlock)
     if (pchBlock == nullptr || ulLength == 0)
     {
         if (ulBlock == 0)
+        {
+            m_bStoringRemoteFile = false;
             return;
+        }
         const uint32_t ulZero = 0;
         vAddCommsMessage(pcBlockMessage(FINISH_REMOTE_FILE_STORE, 0, &ulZero, 4, BLOCK_TIMEOUT_MS));
         std::printf("Finishing remote file load...");
@@ -91,7 +97,10 @@ void CJuxDevice::vHandleRemoteFileMessage(uint32_t ulMessageID, uint32_t ulPaylo
     {
         // A refused block ends the store; the user may start it again.
         if (ulPayloadLength < 8 || ulWordAt(pchPayload, 0) != 0)
+        {
+            m_bStoringRemoteFile = false;
             return;
+        }
         const uint32_t ulDone = ulWordAt(pchPayload, 4) + 1;
         vSendRemoteFileBlock(ulDone);
         CControlMessage cProgress(
@@ -116,15 +125,18 @@ void CJuxDevice::vHandleRemoteFileMessage(uint32_t ulMessageID, uint32_t ulPaylo
         return;
     }
     case SET_REMOTE_FILE_INFO:
+        m_bStoringRemoteFile = false;
         if (ulPayloadLength >= 4)
             std::printf("Received SET_REMOTE_FILE_INFO retVal = %d\n", static_cast<int>(ulWordAt(pchPayload, 0)));
         m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
         return;
     case GET_REMOTE_FILE_INFO:
-        vHandleRemoteFileInfo(ulPayloadLength, pchPayload);
+        if (!m_bStoringRemoteFile)
+            vHandleRemoteFileInfo(ulPayloadLength, pchPayload);
         return;
     case GET_REMOTE_FILE_BLOCK:
-        vHandleRemoteFileBlock(ulPayloadLength, pchPayload);
+        if (!m_bStoringRemoteFile)
+            vHandleRemoteFileBlock(ulPayloadLength, pchPayload);
         return;
     default:
         return;

@@ -268,3 +268,42 @@ TEST_F(CJuxDeviceMessagesTest, AOneBlockStoreSendsTheBlockThenFinishesThenSendsT
     vDeliver(FINISH_REMOTE_FILE_STORE, CByteBuilder().cAddInt32(0));
     EXPECT_EQ(fnIDs(), (IDs{{SET_REMOTE_FILE_INFO, 0}}));
 }
+
+TEST_F(CJuxDeviceMessagesTest, TheConnectReadAnsweringDuringAStoreLeavesTheFileBeingStored)
+{
+    CRemoteFile cFile;
+    cFile.m_cInfo.m_strName = "Pages";
+    CRemoteFileLoadSaveInfo cProgress;
+    m_pcDevice->vStartRemoteFileStore(cFile, cProgress);
+    m_pcDevice->vClearMessageQueue();
+    const auto fnQueuedIDs = [this]
+    {
+        std::vector<uint32_t> vecIDs;
+        for (const std::unique_ptr<CCommsMessage>& pcMessage : m_pcDevice->m_cMessageQueue)
+            vecIDs.push_back(pcMessage->m_ulMessageID);
+        m_pcDevice->vClearMessageQueue();
+        return vecIDs;
+    };
+    CRemoteFileInfo cStoredBefore;
+    cStoredBefore.m_strName = "Old";
+    cStoredBefore.m_lSize = 10;
+    CXPArchive cArchive;
+    cStoredBefore.bSerialise(cArchive);
+    const ByteVector vecInfo = vecArchiveContents(cArchive);
+    // Late answers of the read queued on connecting: an empty unit, another file, a block of it.
+    vDeliver(GET_REMOTE_FILE_INFO, CByteBuilder().cAddInt32(0));
+    vDeliver(GET_REMOTE_FILE_INFO,
+             CByteBuilder().cAddInt32(static_cast<int64_t>(vecInfo.size())).cAddBytes(vecInfo).vecGetBytes());
+    vDeliver(GET_REMOTE_FILE_BLOCK, CByteBuilder().cAddInt32(0).cAddInt32(10).cAddRepeated(10, 7).vecGetBytes());
+    EXPECT_TRUE(fnQueuedIDs().empty());
+    EXPECT_EQ(m_pcDevice->m_cRemoteFile.m_cInfo.m_strName, "Pages");
+    vDeliver(START_REMOTE_FILE_STORE, {});
+    EXPECT_EQ(fnQueuedIDs(), std::vector<uint32_t>{SEND_REMOTE_FILE_BLOCK});
+    vDeliver(SEND_REMOTE_FILE_BLOCK, CByteBuilder().cAddInt32(0).cAddInt32(0));
+    vDeliver(FINISH_REMOTE_FILE_STORE, CByteBuilder().cAddInt32(0));
+    vDeliver(SET_REMOTE_FILE_INFO, CByteBuilder().cAddInt32(0));
+    fnQueuedIDs();
+    // The store over, the unit's answers are read again.
+    vDeliver(GET_REMOTE_FILE_INFO, CByteBuilder().cAddInt32(0));
+    EXPECT_FALSE(m_pcDevice->bHasRemoteFile());
+}
