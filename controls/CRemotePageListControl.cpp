@@ -17,7 +17,16 @@ constexpr int32_t BOX_SIZE = 14;
 
 CRemotePageListControl::CRemotePageListControl(CBaseControlPanel* pcOwner, const CXPRect& cRect,
                                                const CControlBinding& cBinding, uint32_t ulStyle)
-    : CScrollableListControl(pcOwner, cRect, cBinding, ulStyle)
+    : CRemotePageListControl(pcOwner, cRect, cBinding, ulStyle,
+                             CMethods{CORE_METHOD_GET_PAGE_NAME, CORE_METHOD_SET_PAGE_NAME, CORE_METHOD_MOVE_PAGE,
+                                      CORE_METHOD_SET_PAGE_USER_ACCESS})
+{
+}
+
+CRemotePageListControl::CRemotePageListControl(CBaseControlPanel* pcOwner, const CXPRect& cRect,
+                                               const CControlBinding& cBinding, uint32_t ulStyle,
+                                               const CMethods& cMethods)
+    : CScrollableListControl(pcOwner, cRect, cBinding, ulStyle), m_cMethods(cMethods)
 {
     m_cTextColour = CXPColour{255, 255, 255, 255};
     m_cFrameColour = CXPColour{255, 255, 255, 255};
@@ -37,13 +46,16 @@ uint32_t CRemotePageListControl::ulGetUserCount()
     return pcCore != nullptr ? static_cast<uint32_t>(pcCore->cGetRemoteFile().m_vUsers.size()) : 0;
 }
 
+CControlMessage CRemotePageListControl::cGetName(uint32_t ulRow) const
+{
+    return cGetValue(CControlBinding(m_cBinding.m_lTarget, m_cBinding.m_lChannel, m_cBinding.m_lObject,
+                                     m_cMethods.lName, static_cast<int32_t>(ulRow), 0));
+}
+
 CXPString CRemotePageListControl::strGetRowText(uint32_t ulRow)
 {
-    const CControlMessage cName =
-        cGetValue(CControlBinding(m_cBinding.m_lTarget, m_cBinding.m_lChannel, m_cBinding.m_lObject,
-                                  CORE_METHOD_GET_PAGE_NAME, static_cast<int32_t>(ulRow), 0));
     return CXPString((boost::format("%d. ") % (static_cast<uint64_t>(ulRow) + 1)).str() +
-                     cName.m_strText.strGetString());
+                     cGetName(ulRow).m_strText.strGetString());
 }
 
 CXPRect CRemotePageListControl::cGetRowRect(uint32_t ulRow)
@@ -63,8 +75,7 @@ CXPRect CRemotePageListControl::cGetUserBoxRect(uint32_t ulRow, uint32_t ulUser)
 CControlMessage CRemotePageListControl::cGetAccess(uint32_t ulRow, uint32_t ulUser) const
 {
     return cGetValue(CControlBinding(m_cBinding.m_lTarget, m_cBinding.m_lChannel, m_cBinding.m_lObject,
-                                     CORE_METHOD_SET_PAGE_USER_ACCESS, static_cast<int32_t>(ulRow),
-                                     static_cast<int32_t>(ulUser)));
+                                     m_cMethods.lAccess, static_cast<int32_t>(ulRow), static_cast<int32_t>(ulUser)));
 }
 
 uint32_t CRemotePageListControl::ulGetSelectedPage() const
@@ -80,9 +91,24 @@ void CRemotePageListControl::vDraw(CGraphicsContext& cContext, const CXPRect& cD
     CScrollableListControl::vDraw(cContext, cDirty);
 }
 
+int32_t CRemotePageListControl::lGetDeviceValue(int32_t lParameter) const
+{
+    return cGetValue(
+               CControlBinding(m_cBinding.m_lTarget, m_cBinding.m_lChannel, m_cBinding.m_lObject, lParameter, 0, 0))
+        .m_lValue;
+}
+
 void CRemotePageListControl::vDrawRow(CGraphicsContext& cContext, uint32_t ulRow)
 {
-    CScrollableListControl::vDrawRow(cContext, ulRow);
+    if (bAreRowTargetsAvailable(ulRow))
+        CScrollableListControl::vDrawRow(cContext, ulRow);
+    else
+    {
+        const CXPColour cText = m_cTextColour;
+        m_cTextColour = CXPColour{255, 255, 255, 0};
+        CScrollableListControl::vDrawRow(cContext, ulRow);
+        m_cTextColour = cText;
+    }
     cContext.vSetLineWidth(1.0);
     const uint32_t ulUsers = ulGetUserCount();
     for (uint32_t ulUser = 0; ulUser < ulUsers; ++ulUser)
@@ -132,9 +158,17 @@ void CRemotePageListControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, 
     CScrollableListControl::vMouseEvent(lType, cPoint, lReserved, vecRects, lWheelDelta);
     const bool bInside = m_cRect.bContains(cPoint) && m_bVisible;
     if (lType == MOUSE_LEFT_DOWN && bInside && !m_bThumbDragging)
+    {
+        m_bMouseDown = true;
         vPress(cPoint, vecRects);
+    }
     else if (lType == MOUSE_LEFT_UP)
+    {
+        m_bMouseDown = false;
         vecRects.push_back(m_cRect);
+    }
+    else if (lType == MOUSE_MOVE && m_bMouseDown && bInside)
+        vDrag(cPoint, vecRects);
     else if (lType == MOUSE_DOUBLE_CLICK && bInside)
     {
         const uint32_t ulPage = ulGetSelectedPage();
@@ -143,17 +177,30 @@ void CRemotePageListControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, 
     }
 }
 
+void CRemotePageListControl::vDrag(const CXPPoint& cPoint, std::vector<CXPRect>& vecRects)
+{
+    const uint32_t ulRows = ulGetRowCount();
+    uint32_t ulRow = 0;
+    while (ulRow < ulRows && !cGetRowRect(ulRow).bContains(cPoint))
+        ++ulRow;
+    if (ulRow == ulRows || ulRow == m_ulSelectedRow)
+        return;
+    CControlMessage cDrag(
+        CControlBinding(m_cBinding.m_lTarget, m_cBinding.m_lChannel, m_cBinding.m_lObject, m_cMethods.lDrag, 0, 0));
+    cDrag.m_lValueKind = VALUE_MULTIPLE;
+    cDrag.m_lValue = static_cast<int32_t>(ulRow);
+    vSendValue(cDrag, vecRects);
+    m_ulSelectedRow = ulRow;
+}
+
 void CRemotePageListControl::vBeginEdit()
 {
     if (m_pcOwner == nullptr)
         return;
     const uint32_t ulPage = ulGetSelectedPage();
-    const CControlBinding cRename(m_cBinding.m_lTarget, m_cBinding.m_lChannel, m_cBinding.m_lObject,
-                                  CORE_METHOD_SET_PAGE_NAME, static_cast<int32_t>(ulPage), 0);
-    const CControlMessage cName =
-        cGetValue(CControlBinding(m_cBinding.m_lTarget, m_cBinding.m_lChannel, m_cBinding.m_lObject,
-                                  CORE_METHOD_GET_PAGE_NAME, static_cast<int32_t>(ulPage), 0));
+    const CControlBinding cRename(m_cBinding.m_lTarget, m_cBinding.m_lChannel, m_cBinding.m_lObject, m_cMethods.lRename,
+                                  static_cast<int32_t>(ulPage), 0);
     m_cEditor.vOpen(m_pcOwner->pcGetView(), CInPlaceEditor::cGrownFrame(cGetRowRect(ulPage)),
-                    cName.m_strText.strGetString(),
+                    cGetName(ulPage).m_strText.strGetString(),
                     [this, cRename](const std::string& strText) { vSendEditedText(cRename, CXPString(strText)); });
 }

@@ -265,6 +265,9 @@ public:
     void vShowAddPageItemMenu();
     // Adds an item of the kind chosen in the add-item menu to the edited remote-file page.
     void vAddPageItem(int32_t lKind);
+    // The colour panel's choice (0xAARRGGBB) for the remote-file editor's selected control, while the editor is
+    // shown.
+    void vSetRemoteItemColour(uint32_t ulARGB);
 
     // A new, empty, uniquely named temporary file; the caller removes it.
     std::wstring strGetTempFilePath();
@@ -365,6 +368,8 @@ public:
     const std::vector<CBaseControlPanel*>& cGetOpenPanels() const { return m_cOpenPanels; }
     CFileProperties& cGetFileProperties() { return m_cFileProperties; }
     CRemoteFile& cGetRemoteFile() { return m_cRemoteFile; }
+    // The page the remote-file editor edits; null when the file has no page at that index.
+    CRemoteFileBasePage* pcGetEditedRemotePage() { return m_cRemoteFile.pcGetPage(m_lEditedRemotePage); }
     // The storage device fills it when a store starts; core method 101 advances it.
     CRemoteFileLoadSaveInfo& cGetRemoteFileProgress() { return m_cRemoteFileProgress; }
     boost::asio::io_context& cGetIOContext() { return m_cIOContext; }
@@ -408,7 +413,8 @@ private:
     void vDispatchWallPanelItem(const std::vector<uint8_t>& achItem);
     // The remote-file editor's core methods (ids 40 to 58 and 101): false for any other id.
     bool bHandleRemoteFileMethod(const CControlMessage& cMessage);
-    bool bGetRemoteFileMethodValue(const CControlMessage& cMessage, int32_t& lKind, int32_t& lValue, CXPString& strText);
+    bool bGetRemoteFileMethodValue(const CControlMessage& cMessage, int32_t& lKind, int32_t& lValue,
+                                   CXPString& strText);
     bool bIsRemoteFileMethodEnabled(const CControlMessage& cMessage, bool& bEnabled);
     // Blocks done of the store, in percent of its blocks; 0 when either count is 0.
     int32_t lGetStoreProgressPercent() const;

@@ -6,10 +6,8 @@
 
 void CCore::vUpdateWallPanelItems()
 {
-    if (m_pcCurrentMainPanel != m_pcRemoteFileConfigPanel.get())
-        return;
-    m_pcRemoteFileConfigPanel->vRefreshControls();
-    vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+    if (m_pcCurrentMainPanel == m_pcRemoteFileConfigPanel.get())
+        vRefreshRemoteFileEditor();
 }
 
 void CCore::vRefreshToolbar()

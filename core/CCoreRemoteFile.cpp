@@ -5,6 +5,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/wallpanels/CRemoteFileBasicPage.h"
 #include "panels/wallpanels/CRemoteFileConfigPanel.h"
+#include "platform/CPlatformServices.h"
 
 #include <boost/format.hpp>
 
@@ -30,6 +31,14 @@ int32_t lEveryUser(size_t ulUsers)
 
 void CCore::vRefreshRemoteFileEditor()
 {
+    // The storage device reports its store progress on the communications thread, under its own mutex; the
+    // editor's lists ask every device for its targets, so the refresh is the main thread's.
+    const CMainThreadQueue* pcQueue = cGetPlatformServices().pcMainThreadQueue;
+    if (pcQueue != nullptr && !pcQueue->bIsMainThread())
+    {
+        vPostToMainThread([this] { vRefreshRemoteFileEditor(); });
+        return;
+    }
     m_pcRemoteFileConfigPanel->vRefreshControls();
     vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
 }

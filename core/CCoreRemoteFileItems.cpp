@@ -25,6 +25,38 @@ constexpr int32_t ADD_PRESET_RECALL = 63;
 constexpr int32_t ADD_GAIN_CHANGE = 64;
 constexpr int32_t ADD_SOURCE_SELECT = 66;
 constexpr int32_t ADD_METERS = 68;
+constexpr uint32_t NO_SELECTED_ITEM = 0xFFFFFFFF;
+
+// The lists and buttons of the editor's target editing; the lists keep their own selection.
+constexpr int32_t TARGET_LIST_METHODS[] = {CORE_METHOD_ITEM_PRESET_LIST,
+                                           CORE_METHOD_AVAILABLE_PRESET_LIST,
+                                           CORE_METHOD_ADD_PRESET_TO_ITEM,
+                                           CORE_METHOD_REMOVE_PRESET_FROM_ITEM,
+                                           CORE_METHOD_ITEM_GAIN_LIST,
+                                           CORE_METHOD_AVAILABLE_GAIN_TREE,
+                                           CORE_METHOD_ADD_GAIN_TO_ITEM,
+                                           CORE_METHOD_REMOVE_GAIN_FROM_ITEM,
+                                           CORE_METHOD_ITEM_OUTPUT_LIST,
+                                           CORE_METHOD_AVAILABLE_OUTPUT_LIST,
+                                           CORE_METHOD_ADD_OUTPUT_TO_ITEM,
+                                           CORE_METHOD_REMOVE_OUTPUT_FROM_ITEM,
+                                           CORE_METHOD_REFRESH_REMOTE_PANEL,
+                                           CORE_METHOD_ADD_STATE_TO_ITEM,
+                                           CORE_METHOD_REMOVE_STATE_FROM_ITEM,
+                                           CORE_METHOD_REFRESH_STATE_SOURCES,
+                                           CORE_METHOD_REFRESH_AVAILABLE_SOURCES,
+                                           CORE_METHOD_ADD_SOURCE_TO_STATE,
+                                           CORE_METHOD_REMOVE_SOURCE_FROM_STATE,
+                                           CORE_METHOD_ITEM_METER_LIST,
+                                           CORE_METHOD_AVAILABLE_METER_LIST,
+                                           CORE_METHOD_ADD_METER_TO_ITEM,
+                                           CORE_METHOD_REMOVE_METER_FROM_ITEM};
+
+bool bIsTargetListMethod(int32_t lMethod)
+{
+    return std::find(std::begin(TARGET_LIST_METHODS), std::end(TARGET_LIST_METHODS), lMethod) !=
+           std::end(TARGET_LIST_METHODS);
+}
 
 bool bHasMatrixTarget(const CRemoteGainChangeItemData& cItem)
 {
@@ -72,6 +104,67 @@ CRemoteControlItemData* pcSelectedItem(CCore& cCore)
     if (pcPage == nullptr || lItem < 0 || static_cast<size_t>(lItem) >= pcPage->m_vItems.size())
         return nullptr;
     return pcPage->m_vItems[static_cast<size_t>(lItem)].get();
+}
+
+// The editor's own list edits, each followed by a refresh of the whole editor; a selection in a list that the
+// core keeps nothing of does nothing.
+bool bHandleTargetListMethod(CCore& cCore, const CControlMessage& cMessage)
+{
+    if (!bIsTargetListMethod(cMessage.m_lParameter))
+        return false;
+    CRemoteFileConfigPanel& cEditor = *cCore.pcGetRemoteFileConfigPanel();
+    switch (cMessage.m_lParameter)
+    {
+    case CORE_METHOD_ADD_PRESET_TO_ITEM:
+        cEditor.vAddPresetToItem();
+        break;
+    case CORE_METHOD_REMOVE_PRESET_FROM_ITEM:
+        cEditor.vRemovePresetFromItem();
+        break;
+    case CORE_METHOD_ADD_GAIN_TO_ITEM:
+    {
+        cEditor.vAddGainToItem();
+        auto* pcGains = dynamic_cast<CRemoteGainChangeItemData*>(pcSelectedItem(cCore));
+        if (pcGains != nullptr && bHasMatrixTarget(*pcGains) && pcGains->m_cSettings.m_lMaximum > MAX_MATRIX_GAIN)
+            pcGains->m_cSettings.m_lMaximum = MAX_MATRIX_GAIN;
+        break;
+    }
+    case CORE_METHOD_REMOVE_GAIN_FROM_ITEM:
+        cEditor.vRemoveGainFromItem();
+        break;
+    case CORE_METHOD_ADD_OUTPUT_TO_ITEM:
+        cEditor.vAddOutputToItem();
+        break;
+    case CORE_METHOD_REMOVE_OUTPUT_FROM_ITEM:
+        cEditor.vRemoveOutputFromItem();
+        break;
+    case CORE_METHOD_ADD_STATE_TO_ITEM:
+        cEditor.vAddStateToItem();
+        break;
+    case CORE_METHOD_REMOVE_STATE_FROM_ITEM:
+        cEditor.vRemoveStateFromItem();
+        break;
+    case CORE_METHOD_ADD_SOURCE_TO_STATE:
+        cEditor.vAddSourceToState();
+        break;
+    case CORE_METHOD_REMOVE_SOURCE_FROM_STATE:
+        cEditor.vRemoveSourceFromState();
+        break;
+    case CORE_METHOD_ADD_METER_TO_ITEM:
+        cEditor.vAddMeterToItem();
+        break;
+    case CORE_METHOD_REMOVE_METER_FROM_ITEM:
+        cEditor.vRemoveMeterFromItem();
+        break;
+    case CORE_METHOD_REFRESH_REMOTE_PANEL:
+    case CORE_METHOD_REFRESH_STATE_SOURCES:
+    case CORE_METHOD_REFRESH_AVAILABLE_SOURCES:
+        break;
+    default:
+        return true;
+    }
+    vRefreshEditor(cCore);
+    return true;
 }
 
 // The stored file's lock code asked for, unless it has none; wrong codes count for the device.
@@ -188,8 +281,22 @@ void CCore::vAddPageItem(int32_t lKind)
     vRefreshEditor(*this);
 }
 
+void CCore::vSetRemoteItemColour(uint32_t ulARGB)
+{
+    if (m_pcCurrentMainPanel != m_pcRemoteFileConfigPanel.get() ||
+        m_pcRemoteFileConfigPanel->ulGetSelectedItemIndex() == NO_SELECTED_ITEM)
+        return;
+    CRemoteControlItemData* pcItem = pcSelectedItem(*this);
+    if (pcItem == nullptr)
+        return;
+    pcItem->m_cColour = CXPColour::cFromARGB(ulARGB);
+    vRefreshEditor(*this);
+}
+
 bool bHandleRemoteItemMethod(CCore& cCore, const CControlMessage& cMessage)
 {
+    if (bHandleTargetListMethod(cCore, cMessage))
+        return true;
     CRemoteFileBasicPage* pcPage = pcEditedBasicPage(cCore);
     const int32_t lSelected = lSelection(cCore, CORE_METHOD_SELECT_PAGE_ITEM);
     const bool bSelected =
@@ -208,6 +315,9 @@ bool bHandleRemoteItemMethod(CCore& cCore, const CControlMessage& cMessage)
             cCore.vShowAddPageItemMenu();
             vRefreshEditor(cCore);
         }
+        return true;
+    case CORE_METHOD_SELECT_ITEM_COLOUR:
+        cCore.vShowColourPanel();
         return true;
     case CORE_METHOD_DELETE_PAGE_ITEM:
     {
@@ -276,12 +386,18 @@ bool bHandleRemoteItemMethod(CCore& cCore, const CControlMessage& cMessage)
 bool bGetRemoteItemMethodValue(CCore& cCore, const CControlMessage& cMessage, CControlMessage& cAnswer)
 {
     // The selection words are read through this same path: any other id answers false before reading them.
+    if (bIsTargetListMethod(cMessage.m_lParameter))
+    {
+        cAnswer = CControlMessage();
+        return true;
+    }
     static constexpr int32_t ITEM_METHODS[] = {
-        CORE_METHOD_STORE_REMOTE_FILE,    CORE_METHOD_LOAD_REMOTE_FILE,      CORE_METHOD_DELETE_REMOTE_FILE,
-        CORE_METHOD_ADD_PAGE_ITEM,        CORE_METHOD_DELETE_PAGE_ITEM,      CORE_METHOD_MOVE_PAGE_ITEM,
-        CORE_METHOD_GET_ITEM_NAME,        CORE_METHOD_SET_ITEM_NAME,         CORE_METHOD_SET_STATE_NAME,
-        CORE_METHOD_SET_GAIN_ITEM_MIN,    CORE_METHOD_SET_GAIN_ITEM_MAX,     CORE_METHOD_SET_GAIN_ITEM_INCREMENT,
-        CORE_METHOD_SET_GAIN_ITEM_OFFSET, CORE_METHOD_SET_GAIN_ITEM_PERCENT, CORE_METHOD_SET_GAIN_ITEM_MIN_MUTES};
+        CORE_METHOD_SELECT_ITEM_COLOUR,      CORE_METHOD_STORE_REMOTE_FILE,    CORE_METHOD_LOAD_REMOTE_FILE,
+        CORE_METHOD_DELETE_REMOTE_FILE,      CORE_METHOD_ADD_PAGE_ITEM,        CORE_METHOD_DELETE_PAGE_ITEM,
+        CORE_METHOD_MOVE_PAGE_ITEM,          CORE_METHOD_GET_ITEM_NAME,        CORE_METHOD_SET_ITEM_NAME,
+        CORE_METHOD_SET_STATE_NAME,          CORE_METHOD_SET_GAIN_ITEM_MIN,    CORE_METHOD_SET_GAIN_ITEM_MAX,
+        CORE_METHOD_SET_GAIN_ITEM_INCREMENT, CORE_METHOD_SET_GAIN_ITEM_OFFSET, CORE_METHOD_SET_GAIN_ITEM_PERCENT,
+        CORE_METHOD_SET_GAIN_ITEM_MIN_MUTES};
     if (std::find(std::begin(ITEM_METHODS), std::end(ITEM_METHODS), cMessage.m_lParameter) == std::end(ITEM_METHODS))
         return false;
     const auto* pcGains = dynamic_cast<const CRemoteGainChangeItemData*>(pcSelectedItem(cCore));
@@ -302,6 +418,8 @@ bool bGetRemoteItemMethodValue(CCore& cCore, const CControlMessage& cMessage, CC
     case CORE_METHOD_LOAD_REMOTE_FILE:
     case CORE_METHOD_DELETE_REMOTE_FILE:
         return fnAnswer(VALUE_FLAG, 0);
+    case CORE_METHOD_SELECT_ITEM_COLOUR:
+        return fnAnswer(VALUE_FLAG, 1);
     case CORE_METHOD_ADD_PAGE_ITEM:
     case CORE_METHOD_DELETE_PAGE_ITEM:
         return fnAnswer(VALUE_MULTIPLE, 0);
@@ -342,8 +460,16 @@ bool bIsRemoteItemMethodEnabled(CCore& cCore, const CControlMessage& cMessage, b
     const bool bRuleE = cCore.bIsOnline() && !cStorage.empty();
     const int32_t lStorageID = lSelection(cCore, CORE_METHOD_SELECT_REMOTE_FILE_DEVICE);
     CDevice* pcStorage = cCore.pcFindDevice(static_cast<uint32_t>(lStorageID));
+    if (bIsTargetListMethod(cMessage.m_lParameter))
+    {
+        bEnabled = bRuleE;
+        return true;
+    }
     switch (cMessage.m_lParameter)
     {
+    case CORE_METHOD_SELECT_ITEM_COLOUR:
+        bEnabled = true;
+        return true;
     case CORE_METHOD_STORE_REMOTE_FILE:
         bEnabled = bRuleE && lStorageID != 0;
         return true;

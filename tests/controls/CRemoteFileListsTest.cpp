@@ -1,8 +1,10 @@
-#include "controls/CRemotePageListControl.h"
+#include "controls/CRemoteBasicPageListControl.h"
+#include "controls/CSourceSelectListControl.h"
 #include "controls/CUserListControl.h"
 #include "core/CControlMessage.h"
 #include "core/CCore.h"
 #include "core/CoreMethods.h"
+#include "devices/wallpanels/CRemoteFileBasicPage.h"
 #include "panels/InputCodes.h"
 #include "panels/wallpanels/CRemoteFileConfigPanel.h"
 #include "support/CFakePanelView.h"
@@ -205,4 +207,85 @@ TEST_F(CRemoteFileListsTest, APressSelectsThePageAndWorksTheBoxUnderItAndADouble
     EXPECT_EQ(m_cView.m_cEditors[0].cRequest.cFrame, (CDrawRect{20, 141, 285, 16}));
     vHandOver("Foyer");
     EXPECT_EQ(cFile().m_vPages[0]->m_strName, "Foyer");
+}
+
+// The control list of the edited page lies at x 20..320, y 260..360 (rows from y 262); the state list of a
+// source select at x 400..550, y 140..215 (rows from y 142).
+TEST_F(CRemoteFileListsTest, TheControlListMovesTheSelectedControlByDragAndRenamesItInPlace)
+{
+    vCoreMethod(CORE_METHOD_ADD_PAGE);
+    vCoreMethod(CORE_METHOD_ADD_PAGE);
+    for (const int32_t lTag : {63, 64, 68})
+    {
+        m_cServices.cWindow().vAnswerPopupMenu(lTag);
+        vCoreMethod(CORE_METHOD_ADD_PAGE_ITEM);
+    }
+    CRemoteBasicPageListControl& cItems = *cPanel().pcGetItemList();
+    EXPECT_EQ(cItems.ulGetRowCount(), 3u);
+    EXPECT_EQ(cItems.strGetRowText(2), "3. Meters");
+    EXPECT_EQ(cItems.cGetRowRect(0), cItems.cCalcRowRect(0));
+    const auto fnNames = [this]
+    {
+        std::string strNames;
+        for (const auto& pcItem : dynamic_cast<CRemoteFileBasicPage&>(*cFile().m_vPages[0]).m_vItems)
+            strNames += pcItem->m_strName.substr(0, 1);
+        return strNames;
+    };
+
+    // Pressed on the first control and dragged two rows down: one move per row entered.
+    cMouse(cItems, MOUSE_LEFT_DOWN, 100, 265);
+    cMouse(cItems, MOUSE_MOVE, 100, 267);
+    EXPECT_EQ(fnNames(), "PGM");
+    cMouse(cItems, MOUSE_MOVE, 100, 280);
+    EXPECT_EQ(fnNames(), "GPM");
+    cMouse(cItems, MOUSE_MOVE, 100, 295);
+    EXPECT_EQ(fnNames(), "GMP");
+    EXPECT_EQ(lCoreValue(CORE_METHOD_SELECT_PAGE_ITEM), 2);
+    cMouse(cItems, MOUSE_LEFT_UP, 100, 295);
+    // Without the button held a move moves nothing.
+    cMouse(cItems, MOUSE_MOVE, 100, 265);
+    EXPECT_EQ(fnNames(), "GMP");
+
+    cMouse(cItems, MOUSE_DOUBLE_CLICK, 100, 295);
+    ASSERT_EQ(m_cView.m_cEditors.size(), 1u);
+    EXPECT_EQ(m_cView.m_cEditors[0].cRequest.strText, "Preset Recall");
+    vHandOver("Scenes");
+    EXPECT_EQ(dynamic_cast<CRemoteFileBasicPage&>(*cFile().m_vPages[0]).m_vItems[2]->m_strName, "Scenes");
+
+    // Dragging over the page list moves only its own selection: the pages keep their order.
+    cMouse(cPages(), MOUSE_LEFT_DOWN, 50, 145);
+    cMouse(cPages(), MOUSE_MOVE, 50, 160);
+    EXPECT_EQ(cPages().m_ulSelectedRow, 1u);
+    EXPECT_EQ(cFile().m_vPages[0]->m_strName, "Page 1");
+}
+
+TEST_F(CRemoteFileListsTest, TheStateListSelectsAStateAndRenamesTheDoubleClickedOne)
+{
+    vCoreMethod(CORE_METHOD_ADD_PAGE);
+    m_cServices.cWindow().vAnswerPopupMenu(66);
+    vCoreMethod(CORE_METHOD_ADD_PAGE_ITEM);
+    CSourceSelectListControl& cStates = *cPanel().pcGetStatesList();
+    ASSERT_TRUE(cStates.bIsVisible());
+    cStates.vDraw(m_cContext, cStates.m_cRect);
+    EXPECT_TRUE(m_cContext.vecTexts().empty());
+    EXPECT_EQ(cMouse(cStates, MOUSE_LEFT_DOWN, 450, 150).size(), 1u);
+    EXPECT_EQ(cPanel().pcGetCaptureControl(), &cStates);
+    cMouse(cStates, MOUSE_LEFT_UP, 450, 150);
+
+    for (int i = 0; i < 3; ++i)
+        vCoreMethod(CORE_METHOD_ADD_STATE_TO_ITEM);
+    EXPECT_EQ(cStates.strGetRowText(0), "1. State 1");
+    EXPECT_EQ(cStates.strGetRowText(3), "");
+    cMouse(cStates, MOUSE_LEFT_DOWN, 450, 172);
+    EXPECT_EQ(cStates.m_ulSelectedRow, 2u);
+    EXPECT_EQ(cStates.strGetEditText(), "State 3");
+
+    cMouse(cStates, MOUSE_DOUBLE_CLICK, 450, 160);
+    ASSERT_EQ(m_cView.m_cEditors.size(), 1u);
+    EXPECT_EQ(m_cView.m_cEditors[0].cRequest.strText, "State 2");
+    vHandOver("Lectern");
+    auto& cItem = dynamic_cast<CRemoteSourceSelectItemData&>(
+        *dynamic_cast<CRemoteFileBasicPage&>(*cFile().m_vPages[0]).m_vItems[0]);
+    EXPECT_EQ(cItem.m_vStates[1].m_strName, "Lectern");
+    EXPECT_EQ(cStates.strGetRowText(1), "2. Lectern");
 }
