@@ -77,8 +77,12 @@ void CCore::vRemoveDeviceFromWallPanels(const CDevice& cDevice)
 {
     bool bRemoved = false;
     for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
+    {
         if (auto* pcGir = dynamic_cast<CGirDevice*>(pcDevice.get()))
             bRemoved |= pcGir->bRemoveDeviceFromItems(cDevice.m_ulDeviceID);
+        else if (auto* pcVyb = dynamic_cast<CVybDevice*>(pcDevice.get()))
+            bRemoved |= pcVyb->bRemoveDeviceFromPanes(cDevice.m_ulDeviceID);
+    }
     if (bRemoved)
         bShowMessageBox("The controls for this device will be removed from all remote panels", 0);
     m_pcRemoteFileConfigPanel->vRemoveDeviceFromGainItems(cDevice.m_ulDeviceID);

@@ -5,6 +5,7 @@
 #include "core/CoreMessages.h"
 #include "devices/wallpanels/GirDeviceDialogs.h"
 #include "devices/wallpanels/GirPageRecord.h"
+#include "devices/wallpanels/WallPanelDeviceInfoReply.h"
 #include "devices/wallpanels/WallPanelRackTile.h"
 
 #include <algorithm>
@@ -13,9 +14,6 @@
 
 namespace
 {
-// The information record stands at bytes 8 to 115 of the GET_DEVICE_INFO answer.
-constexpr uint32_t DEVICE_INFO_OFFSET = 8;
-
 std::vector<uint8_t> vecWord(uint32_t ulWord)
 {
     std::vector<uint8_t> vecBytes(4);
@@ -239,7 +237,7 @@ void CGirDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
         vHandleBitmapReply();
         break;
     case GET_DEVICE_INFO:
-        vHandleDeviceInfo(ulPayloadLength, pchPayload);
+        vTakeWallPanelDeviceInfo(*this, "Jeb", m_cDeviceInfo, m_cPendingInfo, ulPayloadLength, pchPayload);
         break;
     case GET_PRESET_DIRECTORY:
         vHandlePageList(ulPayloadLength, pchPayload);
@@ -263,26 +261,6 @@ void CGirDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
     default:
         break;
     }
-}
-
-void CGirDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
-{
-    if (ulPayloadLength < DEVICE_INFO_OFFSET + GirDeviceInfo::SIZE)
-        return;
-    m_cDeviceInfo.vSetBytes(pchPayload + DEVICE_INFO_OFFSET);
-    vTakeNameFromUnit(m_cDeviceInfo.strGetName());
-    IPv4Address cAddress{};
-    if (bParseIPv4Address(m_strIPAddress, cAddress))
-    {
-        m_cPendingInfo.vSetIPAddress(cAddress);
-        m_cPendingInfo.vSetPrefixLength(m_cDeviceInfo.ucGetAddressMode() != 0 ? m_cDeviceInfo.ucGetPrefixLength() : 16);
-    }
-    const uint32_t ulVersion = m_cDeviceInfo.ulGetFirmwareVersion();
-    std::printf("Got Jeb device info, firmware version %d.%d.%d.%d\n", static_cast<int>(ulVersion / 10000000),
-                static_cast<int>(ulVersion % 10000000 / 100000), static_cast<int>(ulVersion % 100000 / 1000),
-                static_cast<int>(ulVersion % 1000));
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
 }
 
 void CGirDevice::vHandlePageList(uint32_t ulPayloadLength, const uint8_t* pchPayload)

@@ -110,7 +110,6 @@ public:
 
 private:
     void vQueue(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, bool bWaitForReply = true);
-    void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandlePageList(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandlePage(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleBitmapReply();

@@ -455,30 +455,18 @@ bool CGirDevice::bIsParameterEnabled(const CControlMessage& cQuery)
 
 bool CGirDevice::bRemoveDeviceFromItems(uint32_t ulDeviceID)
 {
-    const auto fnNamesOnlyByID = [ulDeviceID](const auto& cTarget)
-    { return bIsMACZero(cTarget.m_cMAC) && cTarget.ulGetDeviceID() == ulDeviceID; };
-    const auto fnRemove = [&fnNamesOnlyByID](auto& vTargets)
-    {
-        const size_t ulBefore = vTargets.size();
-        vTargets.erase(std::remove_if(vTargets.begin(), vTargets.end(), fnNamesOnlyByID), vTargets.end());
-        return vTargets.size() != ulBefore;
-    };
     bool bRemoved = false;
     CDeviceLock cLock(m_cMutex);
     for (const std::unique_ptr<CGirItemData>& pcPage : m_apcPages)
     {
         if (auto* pcPresets = dynamic_cast<CGirPresetRecallItemData*>(pcPage.get()))
-            bRemoved |= fnRemove(pcPresets->m_vPresets);
+            bRemoved |= bRemoveTargetsNamingOnlyID(pcPresets->m_vPresets, ulDeviceID);
         else if (auto* pcGains = dynamic_cast<CGirGainChangeItemData*>(pcPage.get()))
-            bRemoved |= fnRemove(pcGains->m_vGains);
+            bRemoved |= bRemoveTargetsNamingOnlyID(pcGains->m_vGains, ulDeviceID);
         else if (auto* pcMutes = dynamic_cast<CGirRoutingChangeItemData*>(pcPage.get()))
-            bRemoved |= fnRemove(pcMutes->m_vMutes);
+            bRemoved |= bRemoveTargetsNamingOnlyID(pcMutes->m_vMutes, ulDeviceID);
         else if (auto* pcSources = dynamic_cast<CGirSourceSelectItemData*>(pcPage.get()))
-        {
-            bRemoved |= fnRemove(pcSources->m_vOutputs);
-            for (CSourceListEntry& cState : pcSources->m_vStates)
-                bRemoved |= fnRemove(cState.m_vGains);
-        }
+            bRemoved |= bRemoveSourceTargetsNamingOnlyID(pcSources->m_vOutputs, pcSources->m_vStates, ulDeviceID);
     }
     return bRemoved;
 }

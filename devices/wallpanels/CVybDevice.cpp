@@ -114,6 +114,25 @@ bool CVybDevice::bIsConfigValid()
                        [](const CVybTimedPresetRecallItemData& cTimed) { return cTimed.bAllTargetsResolved(); });
 }
 
+bool CVybDevice::bRemoveDeviceFromPanes(uint32_t ulDeviceID)
+{
+    bool bRemoved = false;
+    CDeviceLock cLock(m_cMutex);
+    for (uint32_t ulPosition = 0; ulPosition < MAX_PAGES; ++ulPosition)
+    {
+        CVybItemData* pcPane = pcGetPane(ulPosition);
+        if (auto* pcPresets = dynamic_cast<CVybPresetRecallItemData*>(pcPane))
+            bRemoved |= bRemoveTargetsNamingOnlyID(pcPresets->m_vPresets, ulDeviceID);
+        else if (auto* pcGains = dynamic_cast<CVybGainChangeItemData*>(pcPane))
+            bRemoved |= bRemoveTargetsNamingOnlyID(pcGains->m_vGains, ulDeviceID);
+        else if (auto* pcMutes = dynamic_cast<CVybRoutingChangeItemData*>(pcPane))
+            bRemoved |= bRemoveTargetsNamingOnlyID(pcMutes->m_vMutes, ulDeviceID);
+        else if (auto* pcSources = dynamic_cast<CVybSourceSelectItemData*>(pcPane))
+            bRemoved |= bRemoveSourceTargetsNamingOnlyID(pcSources->m_vOutputs, pcSources->m_vStates, ulDeviceID);
+    }
+    return bRemoved;
+}
+
 void CVybDevice::vAssignItemTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)
 {
     for (uint32_t ulPosition = 0; ulPosition < MAX_PAGES; ++ulPosition)

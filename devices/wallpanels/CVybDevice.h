@@ -125,6 +125,9 @@ public:
     // Every target with a MAC of the pane at that table position names a device of the document.
     bool bArePaneTargetsAvailable(uint32_t ulPosition);
     bool bAllPaneTargetsAvailable();
+    // A device left the document unmatched: every pane target naming it only by id goes (the timed presets and
+    // the Vek panes name no device). True when any went.
+    bool bRemoveDeviceFromPanes(uint32_t ulDeviceID);
     // Every pane's and timed preset's unresolved targets of the device take its MAC.
     void vAssignItemTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC);
     uint32_t ulGetNumUsers() const;
@@ -163,7 +166,6 @@ private:
     void vQueue(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout = 30,
                 bool bNoRepeatCheck = false, bool bWaitForReply = true);
     void vSendUploadBlock(CUpload& cUpload, uint32_t ulMessageID, uint32_t ulBlock);
-    void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandlePageList(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandlePane(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleUsers(uint32_t ulPayloadLength, const uint8_t* pchPayload);

@@ -7,6 +7,7 @@
 #include "devices/CCommsRecordReader.h"
 #include "devices/wallpanels/VybDeviceDialogs.h"
 #include "devices/wallpanels/VybPaneRecord.h"
+#include "devices/wallpanels/WallPanelDeviceInfoReply.h"
 #include "devices/wallpanels/WallPanelRecordIO.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -21,8 +22,6 @@ using WallPanelRecordIO::CWriter;
 
 constexpr uint32_t PANE_TIMEOUT_MS = 200;
 constexpr uint32_t LAST_BLOCK_TIMEOUT_MS = 150;
-// The information record stands at bytes 8 to 123 of the GET_DEVICE_INFO answer.
-constexpr uint32_t DEVICE_INFO_OFFSET = 8;
 constexpr uint32_t USER_ENTRY = 36;
 constexpr uint32_t USER_NAME_SIZE = 32;
 constexpr uint32_t UPLOAD_FAILED = 0xFFFFFFFF;
@@ -60,8 +59,8 @@ CUploadTexts cUploadTexts(uint32_t ulMessageID)
         return {"CONTROL_PANEL_SET_LOGO_BITMAP retval = %d\n", "Error loading logo bitmap file. Aborting.",
                 "Sending logo bitmap block %d\n", "Finished sending logo bitmap\n"};
     default:
-        return {"SET_EVE_FLASH retval = %d\n", "Error loading EVE flash file. Aborting.", "Sending EVE Flash block %d\n",
-                "Finished sending EVE Flash\n"};
+        return {"SET_EVE_FLASH retval = %d\n", "Error loading EVE flash file. Aborting.",
+                "Sending EVE Flash block %d\n", "Finished sending EVE Flash\n"};
     }
 }
 } // namespace
@@ -174,9 +173,9 @@ void CVybDevice::vSendDateTimeMessage()
     CWriter cWriter;
     cWriter.vWord(13);
     cWriter.vWord(static_cast<uint32_t>(cDate.year()));
-    for (const long lPart : {static_cast<long>(cDate.month()), static_cast<long>(cDate.day()),
-                             static_cast<long>(cTime.hours()), static_cast<long>(cTime.minutes()),
-                             static_cast<long>(cTime.seconds())})
+    for (const long lPart :
+         {static_cast<long>(cDate.month()), static_cast<long>(cDate.day()), static_cast<long>(cTime.hours()),
+          static_cast<long>(cTime.minutes()), static_cast<long>(cTime.seconds())})
         cWriter.m_vecBytes.push_back(static_cast<uint8_t>(lPart));
     cWriter.m_vecBytes.resize(17, 0);
     vQueue(SET_DATE_TIME, cWriter.m_vecBytes, 30, true);
@@ -243,7 +242,8 @@ void CVybDevice::vSendUploadBlock(CUpload& cUpload, uint32_t ulMessageID, uint32
     cUpload.m_cFile.seekg(static_cast<std::streamoff>(ulBlock) * UPLOAD_BLOCK_SIZE);
     cUpload.m_cFile.read(reinterpret_cast<char*>(vecPayload.data() + 12), UPLOAD_BLOCK_SIZE);
     const auto ulRead = static_cast<uint32_t>(std::max<std::streamsize>(cUpload.m_cFile.gcount(), 0));
-    for (const auto& [ulOffset, ulValue] : {std::pair<uint32_t, uint32_t>{0, ulBlock}, {4, cUpload.m_ulBlockCount}, {8, ulRead}})
+    for (const auto& [ulOffset, ulValue] :
+         {std::pair<uint32_t, uint32_t>{0, ulBlock}, {4, cUpload.m_ulBlockCount}, {8, ulRead}})
         std::memcpy(vecPayload.data() + ulOffset, &ulValue, 4);
     const bool bLast = ulBlock + 1 == cUpload.m_ulBlockCount;
     if (bLast)
@@ -320,7 +320,7 @@ void CVybDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
     switch (ulMessageID)
     {
     case GET_DEVICE_INFO:
-        vHandleDeviceInfo(ulPayloadLength, pchPayload);
+        vTakeWallPanelDeviceInfo(*this, "Vyb", m_cDeviceInfo, m_cPendingInfo, ulPayloadLength, pchPayload);
         break;
     case GET_PRESET_DIRECTORY:
         vHandlePageList(ulPayloadLength, pchPayload);
@@ -371,26 +371,6 @@ void CVybDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
     default:
         break;
     }
-}
-
-void CVybDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
-{
-    if (ulPayloadLength < DEVICE_INFO_OFFSET + VybDeviceInfo::SIZE)
-        return;
-    m_cDeviceInfo.vSetBytes(pchPayload + DEVICE_INFO_OFFSET);
-    vTakeNameFromUnit(m_cDeviceInfo.strGetName());
-    IPv4Address cAddress{};
-    if (bParseIPv4Address(m_strIPAddress, cAddress))
-    {
-        m_cPendingInfo.vSetIPAddress(cAddress);
-        m_cPendingInfo.vSetPrefixLength(m_cDeviceInfo.ucGetAddressMode() != 0 ? m_cDeviceInfo.ucGetPrefixLength() : 16);
-    }
-    const uint32_t ulVersion = m_cDeviceInfo.ulGetFirmwareVersion();
-    std::printf("Got Vyb device info, firmware version %d.%d.%d.%d\n", static_cast<int>(ulVersion / 10000000),
-                static_cast<int>(ulVersion % 10000000 / 100000), static_cast<int>(ulVersion % 100000 / 1000),
-                static_cast<int>(ulVersion % 1000));
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
 }
 
 void CVybDevice::vHandlePageList(uint32_t ulPayloadLength, const uint8_t* pchPayload)
@@ -484,8 +464,7 @@ void CVybDevice::vHandleDateTime(uint32_t ulPayloadLength, const uint8_t* pchPay
     {
         const boost::posix_time::ptime tPanel = boost::posix_time::time_from_string(achText);
         const boost::posix_time::time_duration cOffset = boost::posix_time::second_clock::local_time() - tPanel;
-        m_lClockOffset = static_cast<int32_t>(
-            std::clamp<int64_t>(cOffset.total_seconds(), INT32_MIN, INT32_MAX));
+        m_lClockOffset = static_cast<int32_t>(std::clamp<int64_t>(cOffset.total_seconds(), INT32_MIN, INT32_MAX));
     }
     catch (const std::exception&)
     {

@@ -140,3 +140,12 @@ void CGainChangeSettings::vSerialise(CXPArchive& cArchive, bool bAll)
     cArchive.bSerialise(m_lDisplayOffset);
     cArchive.bSerialise(m_lFlags);
 }
+
+bool bRemoveSourceTargetsNamingOnlyID(std::vector<CGainTarget>& vOutputs, std::vector<CSourceListEntry>& vStates,
+                                      uint32_t ulDeviceID)
+{
+    bool bRemoved = bRemoveTargetsNamingOnlyID(vOutputs, ulDeviceID);
+    for (CSourceListEntry& cState : vStates)
+        bRemoved |= bRemoveTargetsNamingOnlyID(cState.m_vGains, ulDeviceID);
+    return bRemoved;
+}

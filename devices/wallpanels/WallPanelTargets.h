@@ -159,6 +159,17 @@ template <typename T> bool bTargetsResolved(const std::vector<T>& vTargets)
     return true;
 }
 
+// A device left the document unmatched: the targets that name it by id alone go. True when any went.
+template <typename T> bool bRemoveTargetsNamingOnlyID(std::vector<T>& vTargets, uint32_t ulDeviceID)
+{
+    return std::erase_if(vTargets, [ulDeviceID](const T& cTarget)
+                         { return bIsMACZero(cTarget.m_cMAC) && cTarget.ulGetDeviceID() == ulDeviceID; }) != 0;
+}
+
+// The same for a source select's outputs and every state's sources; the states stay.
+bool bRemoveSourceTargetsNamingOnlyID(std::vector<CGainTarget>& vOutputs, std::vector<CSourceListEntry>& vStates,
+                                      uint32_t ulDeviceID);
+
 template <typename T> void vAssignTargetsMAC(std::vector<T>& vTargets, uint32_t ulDeviceID, const MACAddress& cMAC)
 {
     for (T& tTarget : vTargets)

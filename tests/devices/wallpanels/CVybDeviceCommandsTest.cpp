@@ -27,8 +27,8 @@ protected:
 
     CControlMessage cMessage(int32_t lCode, int32_t lValue = 0, int32_t lIndex = 0, int32_t lSubIndex = 0)
     {
-        CControlMessage cEdit(CControlBinding(static_cast<int32_t>(m_pcDevice->m_ulDeviceID), -1, 0, lCode, lIndex,
-                                              lSubIndex));
+        CControlMessage cEdit(
+            CControlBinding(static_cast<int32_t>(m_pcDevice->m_ulDeviceID), -1, 0, lCode, lIndex, lSubIndex));
         cEdit.m_lValue = lValue;
         cEdit.m_lValue2 = lValue;
         return cEdit;
@@ -72,8 +72,8 @@ TEST_F(CVybDeviceCommandsTest, DisplayAndClockSettingsAreHeldToTheirLimits)
         int32_t lValue;
         int32_t lQueried;
     } acCases[] = {
-        {28, 500, 120}, {28, 30, 30}, {29, 0, 1}, {29, 500, 120}, {101, 200, 120}, {89, 3300000, 3277696},
-        {89, 1000, 3275889}, {100, 14, 14}, {99, 1, 1}, {99, 2, 0},
+        {28, 500, 120},         {28, 30, 30},        {29, 0, 1},    {29, 500, 120}, {101, 200, 120},
+        {89, 3300000, 3277696}, {89, 1000, 3275889}, {100, 14, 14}, {99, 1, 1},     {99, 2, 0},
     };
     for (const auto& cCase : acCases)
     {
@@ -356,4 +356,41 @@ TEST_F(CVybDeviceCommandsTest, FlashFilesAreCheckedByHeaderAndChecksum)
     m_pcDevice->m_cDeviceInfo.vSetByte(VybDeviceInfo::MAC_OFFSET + 5, 0xAB);
     EXPECT_EQ(m_pcDevice->cGetDeviceInfoText().strGetString(),
               "Firmware Version : 10.20.30.405\nMAC : 0:0:0:0:0:171 / 00:00:00:00:00:AB\n");
+}
+
+TEST_F(CVybDeviceCommandsTest, RemovingAnUnmatchedDeviceTakesItsTargetsOffThePanesAndLeavesTheStates)
+{
+    std::unique_ptr<CDevice> pcRav = m_cCore.pcCreateDevice(206, 0, "", "");
+    const auto lRavID = static_cast<int32_t>(pcRav->m_ulDeviceID);
+    m_cCore.vAddDevice(std::move(pcRav), 0, false);
+    const auto fnTarget = [](int32_t lDeviceID, const MACAddress& cMAC = {})
+    { return CGainTarget{cMAC, 206, 0, 1, 0, 0, lDeviceID}; };
+    auto pcSources = std::make_unique<CVybSourceSelectItemData>();
+    pcSources->m_vOutputs = {fnTarget(lRavID), fnTarget(99)};
+    pcSources->m_vStates = {{"State 1", {fnTarget(lRavID), fnTarget(lRavID, MAC_A)}}};
+    auto pcGains = std::make_unique<CVybGainChangeItemData>();
+    pcGains->m_vGains = {fnTarget(lRavID), fnTarget(lRavID)};
+    m_pcDevice->m_apcPanes[5] = std::move(pcSources);
+    m_pcDevice->m_apcPanes[0] = std::move(pcGains);
+    // Panes reached through the table: slot 5 first, slot 0 second.
+    m_pcDevice->m_aulPageTable[0] = 0x05000004;
+    m_pcDevice->m_aulPageTable[1] = 0x00000002;
+
+    std::unique_ptr<CDevice> pcRemoved = m_cCore.vRemoveDevice(static_cast<uint32_t>(lRavID), false);
+    ASSERT_NE(pcRemoved, nullptr);
+    ASSERT_EQ(m_cServices.cWindow().m_cAlerts.size(), 1u);
+    EXPECT_EQ(m_cServices.cWindow().m_cAlerts[0].strInformative,
+              "The controls for this device will be removed from all remote panels");
+    const auto& cSources = dynamic_cast<const CVybSourceSelectItemData&>(*m_pcDevice->pcGetPane(0));
+    ASSERT_EQ(cSources.m_vOutputs.size(), 1u);
+    EXPECT_EQ(cSources.m_vOutputs[0].m_lDeviceID, 99);
+    ASSERT_EQ(cSources.m_vStates.size(), 1u);
+    ASSERT_EQ(cSources.m_vStates[0].m_vGains.size(), 1u);
+    EXPECT_EQ(cSources.m_vStates[0].m_vGains[0].m_cMAC, MAC_A);
+    EXPECT_TRUE(dynamic_cast<const CVybGainChangeItemData&>(*m_pcDevice->pcGetPane(1)).m_vGains.empty());
+
+    m_cServices.cWindow().m_cAlerts.clear();
+    m_cCore.vAddDevice(std::move(pcRemoved), 0, false);
+    m_cCore.vRemoveDevice(static_cast<uint32_t>(lRavID), false);
+    EXPECT_TRUE(m_cServices.cWindow().m_cAlerts.empty());
 }
