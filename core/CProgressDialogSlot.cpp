@@ -2,6 +2,9 @@
 
 #include "platform/CPlatformServices.h"
 
+#include <algorithm>
+#include <climits>
+
 CProgressDialogSlot::CProgressDialogSlot() : m_pcState(std::make_shared<CState>()) {}
 
 void CProgressDialogSlot::vArm(uint32_t ulOwner)
@@ -20,6 +23,20 @@ void CProgressDialogSlot::vDisarm()
     m_pcState->bArmed = false;
     m_pcState->pcView = nullptr;
     ++m_pcState->ulWork;
+}
+
+void CProgressDialogSlot::vRunWork(uint32_t ulOwner, const std::function<bool()>& fnStart)
+{
+    vArm(ulOwner);
+    if (fnStart())
+        ulRun();
+    else
+        vDisarm();
+}
+
+bool CProgressDialogSlot::bSetPercentFor(uint32_t ulOwner, uint32_t ulPercent)
+{
+    return bIsRunningFor(ulOwner) && bSetPercent(static_cast<int32_t>(std::min<uint32_t>(ulPercent, INT32_MAX)));
 }
 
 uint32_t CProgressDialogSlot::ulRun()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -39,6 +40,12 @@ public:
     bool bIsRunningFor(uint32_t ulOwner) const;
     // Any thread. The owner's work was cut off: the window ends with 0. Another owner's loss changes nothing.
     void vAbandon(uint32_t ulOwner);
+    // Main thread. Arms for the owner before fnStart sends the work (the unit may take all of it before the window
+    // shows), then runs the window when fnStart says the work went to a unit online, else disarms.
+    void vRunWork(uint32_t ulOwner, const std::function<bool()>& fnStart);
+    // Any thread. Moves the bar by the owner's report, clamped; another owner's report moves nothing and answers
+    // false.
+    bool bSetPercentFor(uint32_t ulOwner, uint32_t ulPercent);
     // Main thread. The window attaches itself while it runs; null detaches it.
     void vSetView(CView* pcView);
 

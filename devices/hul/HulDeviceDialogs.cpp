@@ -6,11 +6,10 @@
 #include "core/CLockedPresetEditor.h"
 #include "core/CProgressDialogSlot.h"
 #include "core/UserInterfaceBridge.h"
+#include "devices/FilePanels.h"
 #include "devices/hul/CHulDevice.h"
 #include "platform/CPlatformServices.h"
 
-#include <algorithm>
-#include <climits>
 #include <memory>
 
 namespace
@@ -25,11 +24,6 @@ CProgressDialogSlot& cLibrarySheet()
 {
     static CProgressDialogSlot s_cSlot;
     return s_cSlot;
-}
-
-std::wstring strSavePath(const char* pchType)
-{
-    return cWindowServices().strRunSavePanel({{pchType}, std::string("Untitled.") + pchType});
 }
 
 bool bHasExtension(const std::wstring& strPath, const std::wstring& strType)
@@ -52,7 +46,7 @@ bool bSetHulFirmwareProgress(CHulDevice&, uint32_t ulProgress)
 
 bool bSaveHulLibraryFile(CHulDevice& cDevice)
 {
-    const std::wstring strPath = strSavePath("Hullib");
+    const std::wstring strPath = strRunSavePanelFor("Hullib");
     if (strPath.empty())
         return false;
     cDevice.vSaveLibraryFile(strPath);
@@ -64,12 +58,8 @@ bool bOpenHulLibraryFile(CHulDevice& cDevice)
     const std::wstring strPath = cWindowServices().strRunOpenPanel({{"Hullib"}, {}});
     if (strPath.empty())
         return false;
-    // Armed before the sections go: the unit may take all of them before the sheet shows.
-    cLibrarySheet().vArm(cDevice.m_ulDeviceID);
-    if (cDevice.bLoadLibraryFile(strPath) && cDevice.m_bOnline)
-        cLibrarySheet().ulRun();
-    else
-        cLibrarySheet().vDisarm();
+    cLibrarySheet().vRunWork(cDevice.m_ulDeviceID,
+                             [&] { return cDevice.bLoadLibraryFile(strPath) && cDevice.m_bOnline; });
     return true;
 }
 
@@ -80,9 +70,7 @@ bool bIsHulProgressSheetOpen(const CHulDevice& cDevice)
 
 bool bSetHulLibraryProgress(CHulDevice& cDevice, uint32_t ulPercent)
 {
-    // Another device's replies never move this device's sheet.
-    return bIsHulProgressSheetOpen(cDevice) &&
-           cLibrarySheet().bSetPercent(static_cast<int32_t>(std::min<uint32_t>(ulPercent, INT32_MAX)));
+    return cLibrarySheet().bSetPercentFor(cDevice.m_ulDeviceID, ulPercent);
 }
 
 void vEndHulLibraryProgress(const CHulDevice& cDevice)
@@ -92,7 +80,7 @@ void vEndHulLibraryProgress(const CHulDevice& cDevice)
 
 bool bSaveHulPresetFile(CHulDevice& cDevice)
 {
-    const std::wstring strPath = strSavePath("wempre");
+    const std::wstring strPath = strRunSavePanelFor("wempre");
     if (strPath.empty())
         return false;
     cDevice.vSavePresetFile(strPath);
@@ -118,7 +106,7 @@ bool bSaveHulLockedPresetFile(CHulDevice& cDevice)
     const CLockedPresetAnswer cAnswer = cWindowServices().cRunLockedPresetDialog(cEditor);
     if (!cAnswer.bSaved)
         return false;
-    const std::wstring strPath = strSavePath("wemlpre");
+    const std::wstring strPath = strRunSavePanelFor("wemlpre");
     if (strPath.empty())
         return false;
     cDevice.vSaveLockedPresetFile(strPath, *pcImage, cInfo, cAnswer.strPassword);
@@ -175,7 +163,7 @@ void vOpenHulOutputChannelFile(CHulDevice& cDevice, uint32_t ulChannel)
 
 void vSaveHulOutputChannelFile(CHulDevice& cDevice, uint32_t ulChannel)
 {
-    const std::wstring strPath = strSavePath("qebopc");
+    const std::wstring strPath = strRunSavePanelFor("qebopc");
     if (!strPath.empty())
         cDevice.vSaveOutputChannelFile(ulChannel, strPath);
 }

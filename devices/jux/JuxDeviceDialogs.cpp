@@ -5,12 +5,11 @@
 #include "core/CFirmwareDialogSlot.h"
 #include "core/CLockedPresetEditor.h"
 #include "core/CProgressDialogSlot.h"
+#include "devices/FilePanels.h"
 #include "devices/ModuleInfo.h"
 #include "devices/jux/CJuxDevice.h"
 #include "platform/CPlatformServices.h"
 
-#include <algorithm>
-#include <climits>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -28,17 +27,6 @@ CProgressDialogSlot& cLibrarySheet()
 {
     static CProgressDialogSlot s_cSlot;
     return s_cSlot;
-}
-
-std::wstring strSavePath(const char* pchType)
-{
-    return cWindowServices().strRunSavePanel({{pchType}, std::string("Untitled.") + pchType});
-}
-
-bool bEndsWith(const std::wstring& strPath, const std::wstring& strEnd)
-{
-    return strPath.size() >= strEnd.size() &&
-           strPath.compare(strPath.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
 }
 } // namespace
 
@@ -117,22 +105,22 @@ uint32_t ulRunJuxModuleAssignDialog(CJuxDevice& cDevice, std::vector<uint8_t> ve
 void vOpenJuxOutputChannelFile(CJuxDevice& cDevice, uint32_t ulChannel)
 {
     const std::wstring strPath = cWindowServices().strRunOpenPanel({{"pelmoopc", "mokopc"}, {}});
-    if (bEndsWith(strPath, L".pelmoopc"))
+    if (bPathEndsWith(strPath, L".pelmoopc"))
         cDevice.vLoadOutputChannelFile(ulChannel, strPath);
-    else if (bEndsWith(strPath, L".mokopc"))
+    else if (bPathEndsWith(strPath, L".mokopc"))
         cDevice.vImportMokOutputChannelFile(ulChannel, strPath);
 }
 
 void vSaveJuxOutputChannelFileAs(CJuxDevice& cDevice, uint32_t ulChannel)
 {
-    const std::wstring strPath = strSavePath("pelmoopc");
+    const std::wstring strPath = strRunSavePanelFor("pelmoopc");
     if (!strPath.empty())
         cDevice.vSaveOutputChannelFile(ulChannel, strPath);
 }
 
 bool bSaveJuxLibraryFileAs(CJuxDevice& cDevice)
 {
-    const std::wstring strPath = strSavePath("pelmolib");
+    const std::wstring strPath = strRunSavePanelFor("pelmolib");
     if (strPath.empty())
         return false;
     cDevice.vSaveLibraryFile(strPath);
@@ -141,7 +129,7 @@ bool bSaveJuxLibraryFileAs(CJuxDevice& cDevice)
 
 bool bSaveJuxPresetFileAs(CJuxDevice& cDevice)
 {
-    const std::wstring strPath = strSavePath("pelmopre");
+    const std::wstring strPath = strRunSavePanelFor("pelmopre");
     if (strPath.empty())
         return false;
     cDevice.vSavePresetFile(strPath);
@@ -161,7 +149,7 @@ bool bSaveJuxLockedPresetFileAs(CJuxDevice& cDevice)
     const CLockedPresetAnswer cAnswer = cWindowServices().cRunLockedPresetDialog(cEditor);
     if (!cAnswer.bSaved)
         return false;
-    const std::wstring strPath = strSavePath("pelmolpre");
+    const std::wstring strPath = strRunSavePanelFor("pelmolpre");
     if (strPath.empty())
         return false;
     cDevice.vSaveLockedPresetFile(strPath, *pcImage, cInfo, CXPString(cAnswer.strPassword));
@@ -171,24 +159,23 @@ bool bSaveJuxLockedPresetFileAs(CJuxDevice& cDevice)
 bool bOpenJuxLibraryFile(CJuxDevice& cDevice)
 {
     const std::wstring strPath = cWindowServices().strRunOpenPanel({{"pelmolib", "moklib"}, {}});
-    const bool bMok = bEndsWith(strPath, L".moklib");
-    if (!bMok && !bEndsWith(strPath, L".pelmolib"))
+    const bool bMok = bPathEndsWith(strPath, L".moklib");
+    if (!bMok && !bPathEndsWith(strPath, L".pelmolib"))
         return !strPath.empty();
     // Armed before the sections go: the unit may take all of them before the sheet shows.
-    cLibrarySheet().vArm(cDevice.m_ulDeviceID);
-    const bool bSent = bMok ? cDevice.vImportMokLibraryFile(strPath) : cDevice.vLoadLibraryFile(strPath);
-    if (bSent && cDevice.m_bOnline)
-        cLibrarySheet().ulRun();
-    else
-        cLibrarySheet().vDisarm();
+    cLibrarySheet().vRunWork(cDevice.m_ulDeviceID,
+                             [&]
+                             {
+                                 const bool bSent =
+                                     bMok ? cDevice.vImportMokLibraryFile(strPath) : cDevice.vLoadLibraryFile(strPath);
+                                 return bSent && cDevice.m_bOnline;
+                             });
     return true;
 }
 
 bool bSetJuxLibraryProgress(const CJuxDevice& cDevice, uint32_t ulPercent)
 {
-    // Another device's replies never move this device's sheet.
-    return cLibrarySheet().bIsRunningFor(cDevice.m_ulDeviceID) &&
-           cLibrarySheet().bSetPercent(static_cast<int32_t>(std::min<uint32_t>(ulPercent, INT32_MAX)));
+    return cLibrarySheet().bSetPercentFor(cDevice.m_ulDeviceID, ulPercent);
 }
 
 void vEndJuxLibraryProgress(const CJuxDevice& cDevice)
@@ -206,11 +193,11 @@ bool bOpenJuxPresetFile(CJuxDevice& cDevice)
     const std::wstring strPath = cWindowServices().strRunOpenPanel(cRequest);
     if (strPath.empty())
         return false;
-    if (bEndsWith(strPath, L".pelmopre"))
+    if (bPathEndsWith(strPath, L".pelmopre"))
         cDevice.vLoadPresetFile(strPath);
-    else if (bEndsWith(strPath, L".mokpre"))
+    else if (bPathEndsWith(strPath, L".mokpre"))
         cDevice.vImportMokPresetFile(strPath);
-    else if (bEndsWith(strPath, L".pelmolpre"))
+    else if (bPathEndsWith(strPath, L".pelmolpre"))
     {
         if (bShift)
             cDevice.bLoadLockedPresetWithPassword(strPath);

@@ -4,6 +4,7 @@
 #include "core/CFirmwareDialogSlot.h"
 #include "core/CLockedPresetEditor.h"
 #include "core/CProgressDialogSlot.h"
+#include "devices/FilePanels.h"
 #include "devices/rav/CRavDevice.h"
 #include "platform/CPlatformServices.h"
 
@@ -16,11 +17,6 @@ namespace
 {
 constexpr uint32_t LAST_FIRMWARE_WITHOUT_LOCKS = 600371;
 constexpr uint32_t DEQ_SAMPLE_RATE = 48000;
-
-std::wstring strSavePath(const char* pchType)
-{
-    return cWindowServices().strRunSavePanel({{pchType}, std::string("Untitled.") + pchType});
-}
 
 // One firmware window for the family at a time.
 CFirmwareDialogSlot& cFirmwareDialog()
@@ -36,10 +32,6 @@ CProgressDialogSlot& cProgressDialog()
     return s_cSlot;
 }
 
-bool bEndsWith(const std::wstring& strPath, const std::wstring& strEnd)
-{
-    return strPath.size() >= strEnd.size() && strPath.compare(strPath.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
-}
 } // namespace
 
 uint32_t vShowRavFirmwareDialog(CRavDevice& cDevice, const std::wstring& strPath)
@@ -64,7 +56,7 @@ void vAbandonProgressDialog(uint32_t ulDeviceID)
 
 bool vSaveRavLibraryFile(CRavDevice& cDevice)
 {
-    const std::wstring strPath = strSavePath("ravlib");
+    const std::wstring strPath = strRunSavePanelFor("ravlib");
     if (strPath.empty())
         return false;
     cDevice.vWriteLibraryFile(strPath);
@@ -73,7 +65,7 @@ bool vSaveRavLibraryFile(CRavDevice& cDevice)
 
 bool vSaveRavPresetFile(CRavDevice& cDevice)
 {
-    const std::wstring strPath = strSavePath("ravpre");
+    const std::wstring strPath = strRunSavePanelFor("ravpre");
     if (strPath.empty())
         return false;
     cDevice.vWritePresetFile(strPath);
@@ -93,7 +85,7 @@ bool vSaveRavLockedPresetFile(CRavDevice& cDevice)
     const CLockedPresetAnswer cAnswer = cWindowServices().cRunLockedPresetDialog(cEditor);
     if (!cAnswer.bSaved)
         return false;
-    const std::wstring strPath = strSavePath("ravlpre");
+    const std::wstring strPath = strRunSavePanelFor("ravlpre");
     if (strPath.empty())
         return false;
     cDevice.vWriteLockedPresetFile(strPath, *pcImage, cInfo, CXPString(cAnswer.strPassword));
@@ -105,14 +97,9 @@ bool vOpenRavLibraryFile(CRavDevice& cDevice)
     const std::wstring strPath = cWindowServices().strRunOpenPanel({{"ravlib"}, {}});
     if (strPath.empty())
         return false;
-    // Armed before the sections are queued, so that no confirmation is missed; a unit lost from then on closes
-    // the window, and one lost before it was armed shows no window at all.
-    CProgressDialogSlot& cProgress = cProgressDialog();
-    cProgress.vArm(cDevice.m_ulDeviceID);
-    if (cDevice.bReadLibraryFile(strPath) && cDevice.m_bOnline)
-        cProgress.ulRun();
-    else
-        cProgress.vDisarm();
+    // A unit lost once the work is armed closes the window; one lost before shows no window at all.
+    cProgressDialog().vRunWork(cDevice.m_ulDeviceID,
+                               [&] { return cDevice.bReadLibraryFile(strPath) && cDevice.m_bOnline; });
     return true;
 }
 
@@ -125,9 +112,9 @@ bool vOpenRavPresetFile(CRavDevice& cDevice, bool bShift)
     const std::wstring strPath = cWindowServices().strRunOpenPanel(cRequest);
     if (strPath.empty())
         return false;
-    if (bEndsWith(strPath, L".ravpre"))
+    if (bPathEndsWith(strPath, L".ravpre"))
         cDevice.vReadPresetFile(strPath);
-    else if (bEndsWith(strPath, L".ravlpre"))
+    else if (bPathEndsWith(strPath, L".ravlpre"))
     {
         if (bShift)
             cDevice.bLoadRavLockedPresetFile(strPath);
@@ -146,7 +133,7 @@ void vOpenRavOutputChannelFile(CRavDevice& cDevice, uint32_t ulChannel)
 
 void vSaveRavOutputChannelFile(CRavDevice& cDevice, uint32_t ulChannel)
 {
-    const std::wstring strPath = strSavePath("ravopc");
+    const std::wstring strPath = strRunSavePanelFor("ravopc");
     if (!strPath.empty())
         cDevice.vWriteOutputChannelFile(ulChannel, strPath);
 }

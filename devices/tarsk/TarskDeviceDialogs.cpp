@@ -4,22 +4,17 @@
 #include "core/CCore.h"
 #include "core/CFirmwareDialogSlot.h"
 #include "core/CProgressDialogSlot.h"
+#include "devices/FilePanels.h"
 #include "devices/ModuleInfo.h"
 #include "devices/tarsk/CTarskDevice.h"
 #include "platform/CPlatformServices.h"
 
 #include <algorithm>
-#include <climits>
 #include <initializer_list>
 #include <string>
 
 namespace
 {
-std::wstring strSavePath(const char* pchType)
-{
-    return cWindowServices().strRunSavePanel({{pchType}, std::string("Untitled.") + pchType});
-}
-
 // One firmware window for the family at a time.
 CFirmwareDialogSlot& cFirmwareDialog()
 {
@@ -32,17 +27,11 @@ CProgressDialogSlot& cLibrarySheet()
     static CProgressDialogSlot s_cSlot;
     return s_cSlot;
 }
-
-bool bEndsWith(const std::wstring& strPath, const std::wstring& strEnd)
-{
-    return strPath.size() >= strEnd.size() &&
-           strPath.compare(strPath.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
-}
 } // namespace
 
 bool bSaveTarskLibraryFile(CTarskDevice& cDevice)
 {
-    const std::wstring strPath = strSavePath("tarsklib");
+    const std::wstring strPath = strRunSavePanelFor("tarsklib");
     if (strPath.empty())
         return false;
     cDevice.vWriteLibraryFile(strPath);
@@ -51,7 +40,7 @@ bool bSaveTarskLibraryFile(CTarskDevice& cDevice)
 
 bool bSaveTarskPresetFile(CTarskDevice& cDevice)
 {
-    const std::wstring strPath = strSavePath("tarskpre");
+    const std::wstring strPath = strRunSavePanelFor("tarskpre");
     if (strPath.empty())
         return false;
     cDevice.vWritePresetFile(strPath);
@@ -61,22 +50,16 @@ bool bSaveTarskPresetFile(CTarskDevice& cDevice)
 bool bLoadTarskLibraryFile(CTarskDevice& cDevice)
 {
     const std::wstring strPath = cWindowServices().strRunOpenPanel({{"tarsklib"}, {}});
-    if (!bEndsWith(strPath, L".tarsklib"))
+    if (!bPathEndsWith(strPath, L".tarsklib"))
         return !strPath.empty();
-    // Armed before the sections go: the unit may take all of them before the sheet shows.
-    cLibrarySheet().vArm(cDevice.m_ulDeviceID);
-    if (cDevice.bReadLibraryFile(strPath) && cDevice.m_bOnline)
-        cLibrarySheet().ulRun();
-    else
-        cLibrarySheet().vDisarm();
+    cLibrarySheet().vRunWork(cDevice.m_ulDeviceID,
+                             [&] { return cDevice.bReadLibraryFile(strPath) && cDevice.m_bOnline; });
     return true;
 }
 
 bool bSetTarskLibraryProgress(const CTarskDevice& cDevice, uint32_t ulPercent)
 {
-    // Another device's replies never move this device's sheet.
-    return cLibrarySheet().bIsRunningFor(cDevice.m_ulDeviceID) &&
-           cLibrarySheet().bSetPercent(static_cast<int32_t>(std::min<uint32_t>(ulPercent, INT32_MAX)));
+    return cLibrarySheet().bSetPercentFor(cDevice.m_ulDeviceID, ulPercent);
 }
 
 void vEndTarskLibraryProgress(const CTarskDevice& cDevice)
@@ -90,9 +73,9 @@ bool bLoadTarskPresetFile(CTarskDevice& cDevice)
     const std::wstring strPath = cWindowServices().strRunOpenPanel({{"tarskpre", "tarsklpre"}, {}});
     if (strPath.empty())
         return false;
-    if (bEndsWith(strPath, L".tarskpre"))
+    if (bPathEndsWith(strPath, L".tarskpre"))
         cDevice.vReadPresetFile(strPath);
-    else if (bEndsWith(strPath, L".tarsklpre"))
+    else if (bPathEndsWith(strPath, L".tarsklpre"))
     {
         if (bShift)
             cDevice.bLoadTarskLockedPresetFile(strPath);
@@ -115,13 +98,13 @@ bool bSetTarskFirmwareProgress(uint32_t ulValue)
 void vLoadTarskOutputChannelFile(CTarskDevice& cDevice, uint32_t ulOutput)
 {
     const std::wstring strPath = cWindowServices().strRunOpenPanel({{"pelmoopc"}, {}});
-    if (bEndsWith(strPath, L".pelmoopc"))
+    if (bPathEndsWith(strPath, L".pelmoopc"))
         cDevice.vReadOutputChannelFile(ulOutput, strPath);
 }
 
 void vSaveTarskOutputChannelFile(CTarskDevice& cDevice, uint32_t ulOutput)
 {
-    const std::wstring strPath = strSavePath("pelmoopc");
+    const std::wstring strPath = strRunSavePanelFor("pelmoopc");
     if (!strPath.empty())
         cDevice.vWriteOutputChannelFile(ulOutput, strPath);
 }

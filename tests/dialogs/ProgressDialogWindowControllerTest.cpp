@@ -90,3 +90,26 @@ TEST(ProgressDialogWindowController, WorkThatEndedBeforeTheWindowRanNeverWaits)
     EXPECT_FALSE(cUnarmed.bSetPercent(10));
     EXPECT_EQ(cUnarmed.ulRun(), 0u);
 }
+
+TEST(ProgressDialogWindowController, WorkStartedThroughTheSlotIsArmedFirstAndOnlyItsOwnersReportsCount)
+{
+    CProgressDialogSlot cSlot;
+    // Work that did not go to a unit leaves nothing armed and shows no window.
+    cSlot.vRunWork(OWNER,
+                   [&]
+                   {
+                       EXPECT_TRUE(cSlot.bIsRunningFor(OWNER));
+                       return false;
+                   });
+    EXPECT_FALSE(cSlot.bIsRunningFor(OWNER));
+    // Work that ends while it starts needs no window; another owner's report moves nothing.
+    cSlot.vRunWork(OWNER,
+                   [&]
+                   {
+                       EXPECT_FALSE(cSlot.bSetPercentFor(OWNER + 1, 100));
+                       EXPECT_TRUE(cSlot.bSetPercentFor(OWNER, UINT32_MAX));
+                       return true;
+                   });
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_FALSE(cSlot.bIsRunningFor(OWNER));
+}

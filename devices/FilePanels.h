@@ -1,0 +1,9 @@
+#pragma once
+
+#include <string>
+
+// The save panel for one file type, its name field "Untitled." and the type; empty when the user cancels.
+std::wstring strRunSavePanelFor(const char* pchType);
+
+// Whether a path the open panel chose ends with the text (a file type with its dot).
+bool bPathEndsWith(const std::wstring& strPath, const std::wstring& strEnd);
