@@ -1,43 +1,23 @@
-#include "shell/AppDelegate.h"
-
-#include "controls/CButtonControl.h"
-#include "core/CCore.h"
+#include "UnitShellFixture.h"
 #include "core/CoreMethods.h"
 #include "core/FirmwareHeader.h"
 #include "core/ModuleLibraryFixture.h"
 #include "core/NumericHelpers.h"
 #include "devices/tarsk/CTarskDevice.h"
-#include "devsim/CSimFleet.h"
 #include "devsim/CSimTarskUnit.h"
 #include "dialogs/LinkMatrixWindowController.h"
 #include "dialogs/ModuleChannelAssignWindowController.h"
 #include "dialogs/RavLoadFirmwareWindowController.h"
-#include "panels/CBaseControlPanel.h"
-#include "panels/CToolbarView.h"
 #include "platform/qt/CQtFolderServices.h"
 #include "platform/qt/CQtPlatform.h"
-#include "shell/ControlPanel.h"
-#include "shell/MainView.h"
-#include "shell/MainWindowController.h"
 #include "support/TestEnvironment.h"
-#include "support/qt/CScopedLoopbackNetwork.h"
-#include "support/qt/QtTestHelpers.h"
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QKeyEvent>
-#include <QLineEdit>
-#include <QMessageBox>
-#include <QMouseEvent>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 
 namespace
 {
@@ -67,71 +47,15 @@ constexpr int32_t BUTTON_CODES[] = {STORE,
                                     PRESETS_PAGE,
                                     RENAME_PRESET};
 
-// Hands the next message box other than pcSkip to fnAct, polling every 10 ms up to iTries times.
-void vWhenAnotherMessageBoxShown(QPointer<QWidget> pcSkip, std::function<void(QMessageBox*)> fnAct, int iTries)
-{
-    QTimer::singleShot(10,
-                       [pcSkip, fnAct, iTries]
-                       {
-                           auto* pcBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-                           if (pcBox != nullptr && pcBox != pcSkip.data())
-                               fnAct(pcBox);
-                           else if (iTries > 0)
-                               vWhenAnotherMessageBoxShown(pcSkip, fnAct, iTries - 1);
-                           else
-                               ADD_FAILURE() << "no further message box was shown";
-                       });
-}
-
-std::function<void(QWidget*)> fnEnterPin(const QString& strPin)
-{
-    return [strPin](QWidget* pcDialog)
-    {
-        auto* pcField = pcDialog->findChild<QLineEdit*>();
-        ASSERT_NE(pcField, nullptr);
-        for (const QChar cChar : strPin)
-        {
-            QKeyEvent cKey(QEvent::KeyPress, 0, Qt::NoModifier, QString(cChar));
-            QApplication::sendEvent(pcField, &cKey);
-        }
-        pcFindButton(pcDialog, "OK")->click();
-    };
-}
-
-// The unit-wide buttons of a Tarsk editor, each bound to its device command: the Presets and System pages' buttons
-// until the editor itself is built.
-class CUnitButtonsPanel : public CBaseControlPanel
-{
-public:
-    CUnitButtonsPanel(CCore* pcCore, int32_t lDevice) : CBaseControlPanel(pcCore)
-    {
-        m_lMinWidth = 300;
-        m_lMinHeight = 50 * static_cast<int32_t>(std::size(BUTTON_CODES)) + 20;
-        int32_t lTop = 20;
-        for (const int32_t lCode : BUTTON_CODES)
-        {
-            pcAddControl(std::make_unique<CButtonControl>(this, CXPRect{20, lTop, 120, lTop + 30},
-                                                          CControlBinding(lDevice, -1, 0, lCode, 0, 0), nullptr,
-                                                          nullptr, 0xFF811B50u, CButtonControl::STYLE_NO_UNDO));
-            lTop += 50;
-        }
-    }
-    CXPString strGetTitle() override { return "Unit"; }
-    static QPoint cButton(int32_t lCode)
-    {
-        const auto* pcAt = std::find(std::begin(BUTTON_CODES), std::end(BUTTON_CODES), lCode);
-        return QPoint(70, 35 + 50 * static_cast<int>(pcAt - std::begin(BUTTON_CODES)));
-    }
-};
-
 // The program online with one simulated Tarsk unit, worked through its windows as a user would.
-class TarskUnitShellTest : public testing::Test
+class TarskUnitShellTest : public CUnitShellFixture
 {
 protected:
+    TarskUnitShellTest() : CUnitShellFixture(TARSK_TYPE) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(m_cDelegate.bFinishLaunching());
-        m_cDelegate.pcGetMainWindow()->resize(1280, 800);
+        CUnitShellFixture::SetUp();
         std::string strError;
         ASSERT_TRUE(m_cFleet.bStart(strError)) << strError;
         m_pcTarsk = std::make_unique<CSimTarskUnit>(m_cFleet.cUnit(0));
@@ -142,16 +66,9 @@ protected:
     void TearDown() override
     {
         cQtFolderServices().vSetResourcesFolder("");
-        for (ControlPanel* pcPanel : std::vector<ControlPanel*>(m_cDelegate.cGetControlPanels()))
-            pcPanel->panelSubView()->window()->close();
-        bProcessEventsUntil([this] { return m_cDelegate.cGetControlPanels().empty(); });
-        m_pcButtons.reset();
-        if (cCore().bIsOnline())
-            cCore().vGoOnline(false);
-        m_cFleet.vStop();
+        CUnitShellFixture::TearDown();
     }
 
-    CCore& cCore() { return *m_cDelegate.pcGetCore(); }
     CTarskDevice* pcDevice()
     {
         return cCore().cGetDevices().empty() ? nullptr : dynamic_cast<CTarskDevice*>(cCore().cGetDevices()[0].get());
@@ -173,47 +90,10 @@ protected:
         return ulWord;
     }
 
-    void vClick(QWidget& cView, QPoint cPoint)
-    {
-        m_ulTime += 1000;
-        for (const QEvent::Type eType : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
-        {
-            const Qt::MouseButtons eButtons = eType == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-            const Qt::MouseButton eButton = eType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-            QMouseEvent cEvent(eType, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)), eButton, eButtons,
-                               Qt::NoModifier);
-            cEvent.setTimestamp(m_ulTime += 10);
-            QApplication::sendEvent(&cView, &cEvent);
-        }
-    }
-    void vClickToolbar(int32_t lMethod)
-    {
-        for (CBaseControl* pcControl : cCore().pcGetToolbarView()->cGetControls())
-            if (pcControl->m_cBinding.m_lParameter == lMethod)
-            {
-                const CXPRect& cRect = pcControl->m_cRect;
-                vClick(*m_cDelegate.pcGetMainWindow()->pcGetToolBarView(),
-                       QPoint((cRect.left + cRect.right) / 2, (cRect.top + cRect.bottom) / 2));
-                return;
-            }
-        ADD_FAILURE() << "no toolbar button for method " << lMethod;
-    }
-
     // Shows the unit's buttons in a window of their own; the view that hosts them.
     QWidget& cShowButtons()
     {
-        m_pcButtons = std::make_unique<CUnitButtonsPanel>(&cCore(), static_cast<int32_t>(pcDevice()->m_ulDeviceID));
-        cCore().vShowDeviceControlPanel(m_pcButtons.get());
-        QWidget* pcView = nullptr;
-        EXPECT_TRUE(bProcessEventsUntil(
-            [&]
-            {
-                for (ControlPanel* pcPanel : m_cDelegate.cGetControlPanels())
-                    if (pcPanel->panelSubView()->isVisible() && pcPanel->panelSubView()->width() >= 200)
-                        pcView = pcPanel->panelSubView();
-                return pcView != nullptr;
-            }));
-        return *pcView;
+        return CUnitShellFixture::cShowButtons(*pcDevice(), {std::begin(BUTTON_CODES), std::end(BUTTON_CODES)});
     }
 
     // A gain edit as the editor's fader sends it, through the dispatcher; it reaches the unit.
@@ -253,32 +133,26 @@ protected:
         return cPickPopupEntry([&] { pcDevice()->vShowChannelContextMenu(ulOutput, {}); }, strEntry);
     }
 
-    CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
-    CScopedLoopbackNetwork m_cNetwork{m_cBlock};
-    CSimFleet m_cFleet{m_cBlock, 1, TARSK_TYPE};
     std::unique_ptr<CSimTarskUnit> m_pcTarsk;
-    AppDelegate m_cDelegate;
-    std::unique_ptr<CUnitButtonsPanel> m_pcButtons;
-    uint64_t m_ulTime = 100000;
 };
 } // namespace
 
 TEST_F(TarskUnitShellTest, ThePresetButtonsStoreDeleteAndResetOnTheUnit)
 {
     QWidget& cButtons = cShowButtons();
-    vClick(cButtons, CUnitButtonsPanel::cButton(STORE));
+    vClick(cButtons, m_pcButtons->cButton(STORE));
     ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcTarsk->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
     EXPECT_TRUE(pcDevice()->bIsPresetValid(0));
 
     QString strQuestion;
     vWhenModalShown(fnEndMessageBox("OK", &strQuestion));
-    vClick(cButtons, CUnitButtonsPanel::cButton(DELETE));
+    vClick(cButtons, m_pcButtons->cButton(DELETE));
     ASSERT_TRUE(bProcessEventsUntil([this] { return !m_pcTarsk->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
     EXPECT_EQ(strQuestion.toStdString(), "This will permanently delete the currently selected preset. Continue?");
 
     // The reset sends the whole settings with every output muted: the unit's first output gain carries the mute.
     vWhenModalShown(fnEndMessageBox("OK"));
-    vClick(cButtons, CUnitButtonsPanel::cButton(RESET));
+    vClick(cButtons, m_pcButtons->cButton(RESET));
     ASSERT_TRUE(bProcessEventsUntil(
         [this]
         {
@@ -292,34 +166,14 @@ TEST_F(TarskUnitShellTest, ThePresetButtonsStoreDeleteAndResetOnTheUnit)
 TEST_F(TarskUnitShellTest, TheRenameButtonOpensTheStoredPresetsNameInTheEditorAndTheUnitTakesTheNewName)
 {
     QWidget& cButtons = cShowButtons();
-    vClick(cButtons, CUnitButtonsPanel::cButton(STORE));
+    vClick(cButtons, m_pcButtons->cButton(STORE));
     ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcTarsk->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
 
     // The device's editor open on its Presets page: the name field opens over the selected preset's row.
-    CBaseControlPanel* pcEditor = pcDevice()->pcGetControlPanel();
-    cCore().vShowDeviceControlPanel(pcEditor);
-    QWidget* pcView = nullptr;
-    ASSERT_TRUE(bProcessEventsUntil(
-        [&]
-        {
-            for (ControlPanel* pcPanel : m_cDelegate.cGetControlPanels())
-                if (pcPanel->getPanel() == pcEditor && pcPanel->panelSubView()->isVisible())
-                    pcView = pcPanel->panelSubView();
-            return pcView != nullptr;
-        }));
-    vClick(cButtons, CUnitButtonsPanel::cButton(PRESETS_PAGE));
-    vClick(cButtons, CUnitButtonsPanel::cButton(RENAME_PRESET));
-    QLineEdit* pcField = nullptr;
-    ASSERT_TRUE(bProcessEventsUntil(
-        [&]
-        {
-            pcField = pcView->findChild<QLineEdit*>();
-            return pcField != nullptr && pcField->isVisible();
-        },
-        3000));
-    pcField->setText("Choir");
-    QKeyEvent cReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-    QApplication::sendEvent(pcField, &cReturn);
+    QWidget& cEditor = cShowEditor(*pcDevice());
+    vClick(cButtons, m_pcButtons->cButton(PRESETS_PAGE));
+    vClick(cButtons, m_pcButtons->cButton(RENAME_PRESET));
+    vTypeIntoField(cEditor, "Choir");
     const auto fnUnitName = [this]
     {
         const CSimTarskImage cImage = m_pcTarsk->cImage();
@@ -333,7 +187,7 @@ TEST_F(TarskUnitShellTest, APresetFileSavedThroughItsPanelLoadsBackAndReachesThe
     QWidget& cButtons = cShowButtons();
     const std::string strFile = strMakeTestFolder("tarskfiles") + "/Stage.tarskpre";
     vWhenModalShown(fnEndFilePanel(strFile));
-    vClick(cButtons, CUnitButtonsPanel::cButton(SAVE_PRESET_FILE));
+    vClick(cButtons, m_pcButtons->cButton(SAVE_PRESET_FILE));
     ASSERT_TRUE(bProcessEventsUntil([&] { return std::ifstream(strFile).good(); }, 3000));
 
     const CXPString strSaved = pcDevice()->strGetChannelName(2);
@@ -351,7 +205,7 @@ TEST_F(TarskUnitShellTest, APresetFileSavedThroughItsPanelLoadsBackAndReachesThe
 
     // Opened again, the file's settings are the device's and the unit's: the saved output name comes back.
     vWhenModalShown(fnEndFilePanel(strFile));
-    vClick(cButtons, CUnitButtonsPanel::cButton(OPEN_PRESET_FILE));
+    vClick(cButtons, m_pcButtons->cButton(OPEN_PRESET_FILE));
     ASSERT_TRUE(bProcessEventsUntil(
         [&]
         { return pcDevice()->strGetChannelName(2) == strSaved && fnUnitName() == strSaved.strGetString() && bIdle(); },
@@ -361,14 +215,14 @@ TEST_F(TarskUnitShellTest, APresetFileSavedThroughItsPanelLoadsBackAndReachesThe
 TEST_F(TarskUnitShellTest, TheLockButtonAsksThePinTwiceAndLocksTheUnitWhosePanelThenAsksIt)
 {
     QWidget& cButtons = cShowButtons();
-    vWhenModalsShown({fnEnterPin("2468"), fnEnterPin("2468")});
-    vClick(cButtons, CUnitButtonsPanel::cButton(LOCK));
+    vWhenModalsShown({fnTypePin("2468"), fnTypePin("2468")});
+    vClick(cButtons, m_pcButtons->cButton(LOCK));
     ASSERT_TRUE(bProcessEventsUntil([this] { return ulUnitInfo(76) == 2468 && bIdle(); }, 3000));
     EXPECT_TRUE(pcDevice()->bIsLocked());
 
     // Opening its editor now asks for the PIN; a wrong one keeps it closed.
     QString strAlert;
-    vWhenModalsShown({fnEnterPin("1111"), fnEndMessageBox("OK", &strAlert)});
+    vWhenModalsShown({fnTypePin("1111"), fnEndMessageBox("OK", &strAlert)});
     EXPECT_FALSE(pcDevice()->bCheckControlPanelPin());
     EXPECT_EQ(strAlert.toStdString(), "Wrong PIN number");
 }
@@ -412,7 +266,7 @@ TEST_F(TarskUnitShellTest, TheUpgradeButtonLoadsTheNewestTarskImageIntoTheUnit)
                 });
             pcDialog->loadFirmwareButton()->click();
         });
-    vClick(cButtons, CUnitButtonsPanel::cButton(UPGRADE_FIRMWARE));
+    vClick(cButtons, m_pcButtons->cButton(UPGRADE_FIRMWARE));
     ASSERT_TRUE(
         bProcessEventsUntil([&] { return !strCompleted.isEmpty() && !QApplication::activeModalWidget(); }, 15000));
     EXPECT_EQ(strQuestion.toStdString(),
@@ -435,7 +289,7 @@ TEST_F(TarskUnitShellTest, TheLinkingWindowGroupsTwoOutputsAndTheUnitTakesTheMas
             pcWindow->pcGetBox(0, 2, 3)->click();
             pcFindButton(pcWindow, "OK")->click();
         });
-    vClick(cButtons, CUnitButtonsPanel::cButton(LINKING));
+    vClick(cButtons, m_pcButtons->cButton(LINKING));
     ASSERT_TRUE(bProcessEventsUntil(
         [this] { return ulUnitLinkMask(3) == 0xC && ulUnitLinkMask(2) == 0xC && lUnitGain(3) == -450 && bIdle(); },
         5000));
@@ -505,14 +359,14 @@ TEST_F(TarskUnitShellTest, ALibrarySentThroughLostRepliesReachesTheUnitAndLeaves
             pcDevice()->m_abPresetValid[ulPreset] = 1;
     }
     vWhenModalShown(fnEndFilePanel(strLibrary));
-    vClick(cButtons, CUnitButtonsPanel::cButton(SAVE_LIBRARY_FILE));
+    vClick(cButtons, m_pcButtons->cButton(SAVE_LIBRARY_FILE));
     ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strLibrary); }, 3000));
     // Each tenth datagram lost on its way out: the upload takes its resends and the sheet waits for them. The sheet
     // may open and close between two looks, or not open at all when the unit takes every section first: what must
     // hold is that the unit ends with the presets and no window is left open.
     m_cFleet.cUnit(0).vInjectFault({ESimFault::Drop, ESimDirection::Outgoing, 0, 10, 0, -1});
     vWhenModalShown(fnEndFilePanel(strLibrary));
-    vClick(cButtons, CUnitButtonsPanel::cButton(OPEN_LIBRARY_FILE));
+    vClick(cButtons, m_pcButtons->cButton(OPEN_LIBRARY_FILE));
     const auto bUnitHasAll = [this]
     {
         const CSimTarskImage cImage = m_pcTarsk->cImage();

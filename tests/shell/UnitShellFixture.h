@@ -16,6 +16,7 @@
 #include "support/qt/CScopedLoopbackNetwork.h"
 #include "support/qt/QtTestHelpers.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -189,6 +190,22 @@ protected:
                                else
                                    ADD_FAILURE() << "no further message box was shown";
                            });
+    }
+
+    // Types the PIN into the PIN window's field key by key and presses OK.
+    static std::function<void(QWidget*)> fnTypePin(const QString& strPin)
+    {
+        return [strPin](QWidget* pcDialog)
+        {
+            auto* pcField = pcDialog->findChild<QLineEdit*>();
+            ASSERT_NE(pcField, nullptr);
+            for (const QChar cChar : strPin)
+            {
+                QKeyEvent cKey(QEvent::KeyPress, 0, Qt::NoModifier, QString(cChar));
+                QApplication::sendEvent(pcField, &cKey);
+            }
+            pcFindButton(pcDialog, "OK")->click();
+        };
     }
 
     // Two presses and releases close enough together to make a double click.
