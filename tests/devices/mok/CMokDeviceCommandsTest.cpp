@@ -3,6 +3,7 @@
 #include "core/ModuleLibraryFixture.h"
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/DeviceCommandCases.h"
 #include "devices/mok/MokDeviceFixture.h"
 #include "panels/mok/CMokControlPanel.h"
 
@@ -10,69 +11,10 @@
 
 namespace
 {
-// A queued device-level message: its id and payload.
-struct CQueued
-{
-    uint32_t ulID;
-    ByteVector vecPayload;
-    bool operator==(const CQueued&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& cOut, const CQueued& cQueued)
-{
-    return cOut << "id " << cQueued.ulID << ", " << cQueued.vecPayload.size() << " bytes";
-}
-
-int32_t lBlockValue(const CProcObj& cBlock, int32_t lParameter)
-{
-    CControlMessage cQuery;
-    cQuery.m_lParameter = lParameter;
-    const CControlMessage cValue = cBlock.cGetParameter(cQuery);
-    return cValue.m_lValueKind == VALUE_GAIN ? cValue.m_lValue2 : cValue.m_lValue;
-}
-
-ByteVector vecWords(std::initializer_list<int64_t> cWords)
-{
-    CByteBuilder cBuilder;
-    for (const int64_t lWord : cWords)
-        cBuilder.cAddInt32(lWord);
-    return cBuilder;
-}
-
-std::vector<CQueued> vecDeviceMessages(const CMokDevice& cDevice)
-{
-    std::vector<CQueued> cMessages;
-    for (const std::unique_ptr<CCommsMessage>& pcMessage : cDevice.m_cMessageQueue)
-        cMessages.push_back(
-            {pcMessage->m_ulMessageID,
-             ByteVector(pcMessage->pchGetPayload(), pcMessage->pchGetPayload() + pcMessage->m_ulPayloadLength)});
-    return cMessages;
-}
-
-// A name field of the given width, NUL-padded.
-ByteVector vecField(std::string_view strText, size_t ulWidth)
-{
-    return CByteBuilder().cAddChars(strText).cAddRepeated(ulWidth - strText.size(), 0);
-}
-
 const char* const DEFAULT_NAMES[] = {"Input A",  "Input B",  "Input C",  "Input D",  "Output 1", "Output 2",
                                      "Output 3", "Output 4", "Output 5", "Output 6", "Output 7", "Output 8"};
 
-struct CCommandCase
-{
-    const char* pchName;
-    int32_t lCode;
-    int32_t lObject = 0;
-    int32_t lIndex = 0;
-    int32_t lSubIndex = 0;
-    int32_t lValue = 1;
-    const char* pchText = nullptr;
-    // The confirmation asked, answered with OK.
-    const char* pchQuestion = nullptr;
-    std::function<void(CMokDevice&)> fnBefore = nullptr;
-    std::function<std::vector<CQueued>(CMokDevice&)> fnQueued = nullptr;
-    std::function<void(CMokDevice&, CMokControlPanel&)> fnCheck = nullptr;
-};
+using CCommandCase = CDeviceCommandCase<CMokDevice, CMokControlPanel>;
 
 void vStorePreset3(CMokDevice& cDevice)
 {
@@ -246,7 +188,7 @@ std::vector<CCommandCase> cCases()
                       "This will reset the current settings and mute the device. Continue?", nullptr, nullptr,
                       [](CMokDevice& cDevice, CMokControlPanel&)
                       {
-                          EXPECT_EQ(vecDeviceMessages(cDevice).size(), 6u);
+                          EXPECT_EQ(vecQueuedMessages(cDevice).size(), 6u);
                           EXPECT_EQ(lBlockValue(cDevice.m_cCurrentProcObjs.m_acChannelGain[11], 1), 1);
                       }});
     cCases.push_back({"AES bit 5 on", 27, 0, 5, 0, 1, nullptr, nullptr, nullptr, [](CMokDevice&) {
@@ -294,9 +236,9 @@ TEST_F(CMokDeviceCommandsTest, EachDeviceCommandQueuesItsMessageAndChangesTheCop
             m_cServices.cWindow().vAnswerQuestion(cCase.pchQuestion, FIRST_BUTTON);
         vCommand(cDevice, cCase.lCode, cCase.lObject, cCase.lIndex, cCase.lSubIndex, cCase.lValue, cCase.pchText);
         if (cCase.fnQueued)
-            EXPECT_EQ(vecDeviceMessages(cDevice), cCase.fnQueued(cDevice));
+            EXPECT_EQ(vecQueuedMessages(cDevice), cCase.fnQueued(cDevice));
         else if (!cCase.fnCheck)
-            EXPECT_TRUE(vecDeviceMessages(cDevice).empty());
+            EXPECT_TRUE(vecQueuedMessages(cDevice).empty());
         if (cCase.fnCheck)
             cCase.fnCheck(cDevice, cPanel);
         else if (!cCase.fnQueued)

@@ -1,5 +1,6 @@
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/DeviceCommandCases.h"
 #include "devices/rav/RavDeviceFixture.h"
 #include "panels/rav/CRavControlPanel.h"
 
@@ -8,64 +9,12 @@
 
 namespace
 {
-// A queued device-level message: its id and payload.
-struct CQueued
-{
-    uint32_t ulID;
-    ByteVector vecPayload;
-    bool operator==(const CQueued&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& cOut, const CQueued& cQueued)
-{
-    return cOut << "id " << cQueued.ulID << ", " << cQueued.vecPayload.size() << " bytes";
-}
-
-ByteVector vecWords(std::initializer_list<int64_t> cWords)
-{
-    CByteBuilder cBuilder;
-    for (const int64_t lWord : cWords)
-        cBuilder.cAddInt32(lWord);
-    return cBuilder;
-}
-
-// One device command as a control sends it, what the user answers, and what must follow.
-struct CCommandCase
-{
-    const char* pchName;
-    int32_t lCode;
-    int32_t lObject = 0;
-    int32_t lIndex = 0;
-    int32_t lSubIndex = 0;
-    int32_t lValue = 1;
-    const char* pchText = nullptr;
-    // The confirmation asked, answered with OK.
-    const char* pchQuestion = nullptr;
-    // The device before the command: preset slot 0 stored, page 3 shown.
-    std::function<void(CRavDevice&)> fnBefore = nullptr;
-    // The device-level messages queued, in order; none when empty.
-    std::function<std::vector<CQueued>(CRavDevice&)> fnQueued = nullptr;
-    // The copy and the panel afterwards.
-    std::function<void(CRavDevice&, CRavControlPanel&)> fnCheck = nullptr;
-    // What the command reads back afterwards: its value, or its text when one is given.
-    std::optional<int32_t> lReadBack = std::nullopt;
-    const char* pchReadBack = nullptr;
-};
+using CCommandCase = CDeviceCommandCase<CRavDevice, CRavControlPanel>;
 
 class CRavDeviceCommandsTest : public CRavDeviceFixture
 {
 protected:
     void SetUp() override { vGoOnline(); }
-
-    static std::vector<CQueued> cQueued(const CRavDevice& cDevice)
-    {
-        std::vector<CQueued> cMessages;
-        for (const std::unique_ptr<CCommsMessage>& pcMessage : cDevice.m_cMessageQueue)
-            cMessages.push_back(
-                {pcMessage->m_ulMessageID,
-                 ByteVector(pcMessage->pchGetPayload(), pcMessage->pchGetPayload() + pcMessage->m_ulPayloadLength)});
-        return cMessages;
-    }
 };
 
 // A settings section of the current settings as the device sends it.
@@ -257,7 +206,7 @@ TEST_F(CRavDeviceCommandsTest, EachDeviceCommandQueuesChangesAndReadsBackAsItsCo
         m_cServices.cQueue().ulRunPending();
 
         const std::vector<CQueued> cExpected = cCase.fnQueued ? cCase.fnQueued(cDevice) : std::vector<CQueued>{};
-        EXPECT_EQ(cQueued(cDevice), cExpected);
+        EXPECT_EQ(vecQueuedMessages(cDevice), cExpected);
         if (cCase.fnCheck)
             cCase.fnCheck(cDevice, cPanel);
         else if (!cCase.fnQueued)

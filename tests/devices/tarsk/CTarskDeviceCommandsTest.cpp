@@ -1,5 +1,6 @@
 #include "controls/CMokPresetControl.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/DeviceCommandCases.h"
 #include "devices/tarsk/TarskDeviceFixture.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
@@ -8,45 +9,6 @@
 
 namespace
 {
-// A queued device-level message: its id and payload.
-struct CQueued
-{
-    uint32_t ulID;
-    ByteVector vecPayload;
-    bool operator==(const CQueued&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& cOut, const CQueued& cQueued)
-{
-    return cOut << "id " << cQueued.ulID << ", " << cQueued.vecPayload.size() << " bytes";
-}
-
-// A parameter of a block: 1 the mute of a gain, 5 the bypass of a filter.
-int32_t lBlockValue(const CProcObj& cBlock, int32_t lParameter)
-{
-    CControlMessage cQuery;
-    cQuery.m_lParameter = lParameter;
-    return cBlock.cGetParameter(cQuery).m_lValue;
-}
-
-ByteVector vecWords(std::initializer_list<int64_t> cWords)
-{
-    CByteBuilder cBuilder;
-    for (const int64_t lWord : cWords)
-        cBuilder.cAddInt32(lWord);
-    return cBuilder;
-}
-
-std::vector<CQueued> cQueued(const CTarskDevice& cDevice)
-{
-    std::vector<CQueued> cMessages;
-    for (const std::unique_ptr<CCommsMessage>& pcMessage : cDevice.m_cMessageQueue)
-        cMessages.push_back(
-            {pcMessage->m_ulMessageID,
-             ByteVector(pcMessage->pchGetPayload(), pcMessage->pchGetPayload() + pcMessage->m_ulPayloadLength)});
-    return cMessages;
-}
-
 // The memory information and the ten sections of a settings set, as the device sends them.
 std::vector<CQueued> cSettingsSet(const CTarskDevice& cDevice, uint32_t ulPreset)
 {
@@ -59,12 +21,6 @@ std::vector<CQueued> cSettingsSet(const CTarskDevice& cDevice, uint32_t ulPreset
              ByteVector(pcMessage->pchGetPayload(), pcMessage->pchGetPayload() + pcMessage->m_ulPayloadLength)});
     }
     return cMessages;
-}
-
-// A name field of the given width, NUL-padded.
-ByteVector vecField(std::string_view strText, size_t ulWidth)
-{
-    return CByteBuilder().cAddChars(strText).cAddRepeated(ulWidth - strText.size(), 0);
 }
 
 // The 197-byte channel-name message of default names with one renamed output.
@@ -86,21 +42,7 @@ ByteVector vecDefaultLinks()
     return cBuilder;
 }
 
-struct CCommandCase
-{
-    const char* pchName;
-    int32_t lCode;
-    int32_t lObject = 0;
-    int32_t lIndex = 0;
-    int32_t lSubIndex = 0;
-    int32_t lValue = 1;
-    const char* pchText = nullptr;
-    // The confirmation asked, answered with OK.
-    const char* pchQuestion = nullptr;
-    std::function<void(CTarskDevice&)> fnBefore = nullptr;
-    std::function<std::vector<CQueued>(CTarskDevice&)> fnQueued = nullptr;
-    std::function<void(CTarskDevice&, CTarskControlPanel&)> fnCheck = nullptr;
-};
+using CCommandCase = CDeviceCommandCase<CTarskDevice, CTarskControlPanel>;
 
 void vStorePreset3(CTarskDevice& cDevice)
 {
@@ -315,7 +257,7 @@ TEST_F(CTarskDeviceCommandsTest, EachDeviceCommandQueuesItsMessageAndChangesTheC
             m_cServices.cWindow().vAnswerQuestion(cCase.pchQuestion, FIRST_BUTTON);
         vCommand(cDevice, cCase.lCode, cCase.lObject, cCase.lIndex, cCase.lSubIndex, VALUE_FLAG, cCase.lValue,
                  cCase.pchText);
-        EXPECT_EQ(cQueued(cDevice), cCase.fnQueued ? cCase.fnQueued(cDevice) : std::vector<CQueued>{});
+        EXPECT_EQ(vecQueuedMessages(cDevice), cCase.fnQueued ? cCase.fnQueued(cDevice) : std::vector<CQueued>{});
         if (cCase.fnCheck)
         {
             cCase.fnCheck(cDevice, cPanel);
@@ -376,12 +318,12 @@ TEST_F(CTarskDeviceCommandsTest, TheNetworkEditIsSentOnlyOnApplyAndRefusesATaken
 
     vCommand(cDevice, 42, 0, 0, 0, VALUE_IP_ADDRESS, static_cast<int32_t>(0x0A000063));
     vCommand(cDevice, 45, 0, 0, 0, VALUE_FLAG, 2);
-    EXPECT_EQ(cQueued(cDevice), (std::vector<CQueued>{{SET_IP_CONFIG, ByteVector{1, 10, 0, 0, 99, 24}}}));
+    EXPECT_EQ(vecQueuedMessages(cDevice), (std::vector<CQueued>{{SET_IP_CONFIG, ByteVector{1, 10, 0, 0, 99, 24}}}));
     cDevice.m_cMessageQueue.clear();
     // DHCP sends a mode of 0 and no address.
     vCommand(cDevice, 43, 0, 0, 0, VALUE_FLAG, 1);
     vCommand(cDevice, 45, 0, 0, 0, VALUE_FLAG, 3);
-    EXPECT_EQ(cQueued(cDevice), (std::vector<CQueued>{{SET_IP_CONFIG, ByteVector{0, 0, 0, 0, 0, 0}}}));
+    EXPECT_EQ(vecQueuedMessages(cDevice), (std::vector<CQueued>{{SET_IP_CONFIG, ByteVector{0, 0, 0, 0, 0, 0}}}));
 }
 
 TEST_F(CTarskDeviceCommandsTest, AStoreWhileBypassAllEQIsOnKeepsTheBandsTheSwitchBypassedActive)

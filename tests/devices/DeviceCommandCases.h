@@ -1,0 +1,84 @@
+#pragma once
+
+#include "devices/CCommsMessage.h"
+#include "devices/CDevice.h"
+#include "devices/CProcObj.h"
+#include "support/ArchiveBytes.h"
+#include "support/ByteBuilder.h"
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <ostream>
+#include <string_view>
+#include <vector>
+
+// A queued device-level message: its id and payload.
+struct CQueued
+{
+    uint32_t ulID;
+    ByteVector vecPayload;
+    bool operator==(const CQueued&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& cOut, const CQueued& cQueued)
+{
+    return cOut << "id " << cQueued.ulID << ", " << cQueued.vecPayload.size() << " bytes";
+}
+
+// The device's queued messages, in order.
+inline std::vector<CQueued> vecQueuedMessages(const CDevice& cDevice)
+{
+    std::vector<CQueued> cMessages;
+    for (const std::unique_ptr<CCommsMessage>& pcMessage : cDevice.m_cMessageQueue)
+        cMessages.push_back(
+            {pcMessage->m_ulMessageID,
+             ByteVector(pcMessage->pchGetPayload(), pcMessage->pchGetPayload() + pcMessage->m_ulPayloadLength)});
+    return cMessages;
+}
+
+inline ByteVector vecWords(std::initializer_list<int64_t> cWords)
+{
+    CByteBuilder cBuilder;
+    for (const int64_t lWord : cWords)
+        cBuilder.cAddInt32(lWord);
+    return cBuilder;
+}
+
+// A name field of the given width, NUL-padded.
+inline ByteVector vecField(std::string_view strText, size_t ulWidth)
+{
+    return CByteBuilder().cAddChars(strText).cAddRepeated(ulWidth - strText.size(), 0);
+}
+
+// A parameter of a block: its level for a gain, else its value.
+inline int32_t lBlockValue(const CProcObj& cBlock, int32_t lParameter)
+{
+    CControlMessage cQuery;
+    cQuery.m_lParameter = lParameter;
+    const CControlMessage cValue = cBlock.cGetParameter(cQuery);
+    return cValue.m_lValueKind == VALUE_GAIN ? cValue.m_lValue2 : cValue.m_lValue;
+}
+
+// One device command as a control sends it, what the user answers, and what must follow.
+template <typename TDevice, typename TPanel> struct CDeviceCommandCase
+{
+    const char* pchName;
+    int32_t lCode;
+    int32_t lObject = 0;
+    int32_t lIndex = 0;
+    int32_t lSubIndex = 0;
+    int32_t lValue = 1;
+    const char* pchText = nullptr;
+    // The confirmation asked, answered with OK.
+    const char* pchQuestion = nullptr;
+    // The device before the command.
+    std::function<void(TDevice&)> fnBefore = nullptr;
+    // The device-level messages queued, in order; none when empty.
+    std::function<std::vector<CQueued>(TDevice&)> fnQueued = nullptr;
+    // The copy and the panel afterwards.
+    std::function<void(TDevice&, TPanel&)> fnCheck = nullptr;
+    // What the command reads back afterwards: its value, or its text when one is given.
+    std::optional<int32_t> lReadBack = std::nullopt;
+    const char* pchReadBack = nullptr;
+};
