@@ -2,9 +2,11 @@
 
 #include "core/CCore.h"
 #include "core/UserInterfaceBridge.h"
+#include "core/Utf8Text.h"
+#include "devices/CCommsRecordReader.h"
 #include "devices/CFilterObj.h"
-#include "devices/CommsMessageIDs.h"
 #include "devices/CProcObj.h"
+#include "devices/CommsMessageIDs.h"
 #include "devices/LimiterCoupling.h"
 #include "platform/CPlatformServices.h"
 
@@ -21,6 +23,31 @@ void CDSPDevice::vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uin
     pcMessage->m_bNoRepeatCheck = bNoRepeatCheck;
     CDeviceLock cLock(m_cMutex);
     vAddCommsMessage(std::move(pcMessage));
+}
+
+void CDSPDevice::vSendDeviceNameField(uint32_t ulFieldBytes, uint32_t ulTimeout)
+{
+    std::vector<uint8_t> vecPayload(4 + ulFieldBytes, 0);
+    std::memcpy(vecPayload.data(), &ulFieldBytes, 4);
+    vCopyTextField(reinterpret_cast<char*>(vecPayload.data() + 4), ulFieldBytes, m_strName.strGetString());
+    vQueueDeviceMessage(SET_DEVICE_NAME, vecPayload, ulTimeout);
+}
+
+bool CDSPDevice::bIsSettingsAnswer(const CCommsRecord& cRecord, bool bCurrentSections)
+{
+    if (cRecord.m_lChannel != DEVICE_LEVEL_CHANNEL)
+        return false;
+    switch (cRecord.m_ulMessageID)
+    {
+    case GET_PRESET_INFO:
+    case GET_PRESET_DATA:
+    case SET_PRESET_DATA_BLOCK:
+        return true;
+    case GET_CURRENT_SETTINGS_SECTION:
+        return bCurrentSections;
+    default:
+        return false;
+    }
 }
 
 void CDSPDevice::vSendChannelNamesAndLinks(std::span<const char> cNames, uint8_t ucRoutingMode,

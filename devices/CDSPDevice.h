@@ -30,6 +30,12 @@ protected:
     // unless this thread holds it.
     void vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload,
                              uint32_t ulTimeout = CCommsMessage::DEFAULT_TIMEOUT_MS, bool bNoRepeatCheck = false);
+    // Queues the unit's name: the field width, then the name cut to whole characters in a NUL-padded field of that
+    // width. Takes the device mutex unless this thread holds it.
+    void vSendDeviceNameField(uint32_t ulFieldBytes, uint32_t ulTimeout);
+    // Whether the record only ever answers a read of settings: preset information or data, a section taken and,
+    // for the families that read them so, a section of the current settings.
+    static bool bIsSettingsAnswer(const CCommsRecord& cRecord, bool bCurrentSections);
     // Runs the work on the main thread after the caller's device mutex is released: what waits for the user or
     // reaches other devices through the dispatcher. Dropped when the device has gone by then, or without a
     // main-thread queue.

@@ -199,9 +199,7 @@ void CHulDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
 
 bool CHulDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 {
-    return cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL &&
-           (cRecord.m_ulMessageID == GET_PRESET_INFO || cRecord.m_ulMessageID == GET_PRESET_DATA ||
-            cRecord.m_ulMessageID == SET_PRESET_DATA_BLOCK);
+    return bIsSettingsAnswer(cRecord, false);
 }
 
 void CHulDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)

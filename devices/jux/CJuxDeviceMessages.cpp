@@ -101,16 +101,7 @@ void CJuxDevice::vQueueSettingsRead()
 
 void CJuxDevice::vSendDeviceName()
 {
-    std::vector<uint8_t> vecPayload(4 + JuxDeviceInfo::NAME_BYTES, 0);
-    const uint32_t ulNameBytes = JuxDeviceInfo::NAME_BYTES;
-    std::memcpy(vecPayload.data(), &ulNameBytes, 4);
-    const std::string strName = m_strName.strGetString();
-    std::memcpy(vecPayload.data() + 4, strName.data(), std::min<size_t>(strName.size(), ulNameBytes - 1));
-    auto pcMessage = std::make_unique<CCommsMessage>();
-    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_DEVICE_NAME, static_cast<uint32_t>(vecPayload.size()),
-                      vecPayload.data(), true);
-    pcMessage->m_ulTimeout = DEVICE_NAME_TIMEOUT_MS;
-    vAddCommsMessage(std::move(pcMessage));
+    vSendDeviceNameField(JuxDeviceInfo::NAME_BYTES, DEVICE_NAME_TIMEOUT_MS);
 }
 
 void CJuxDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
@@ -132,9 +123,7 @@ void CJuxDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
 
 bool CJuxDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 {
-    return cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL &&
-           (cRecord.m_ulMessageID == GET_PRESET_INFO || cRecord.m_ulMessageID == GET_PRESET_DATA ||
-            cRecord.m_ulMessageID == SET_PRESET_DATA_BLOCK || cRecord.m_ulMessageID == GET_CURRENT_SETTINGS_SECTION);
+    return bIsSettingsAnswer(cRecord, true);
 }
 
 void CJuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)

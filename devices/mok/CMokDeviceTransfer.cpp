@@ -93,14 +93,7 @@ bool CMokDevice::bFirmwareAcceptsLockedSettings() const
 
 void CMokDevice::vSendDeviceName()
 {
-    std::vector<uint8_t> vecPayload(4 + MokDeviceInfo::NAME_BYTES, 0);
-    vPutWord(vecPayload, 0, MokDeviceInfo::NAME_BYTES);
-    vCopyTextField(reinterpret_cast<char*>(vecPayload.data() + 4), MokDeviceInfo::NAME_BYTES, m_strName.strGetString());
-    auto pcMessage = std::make_unique<CCommsMessage>();
-    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_DEVICE_NAME, static_cast<uint32_t>(vecPayload.size()),
-                      vecPayload.data(), true);
-    pcMessage->m_ulTimeout = DEVICE_NAME_TIMEOUT_MS;
-    vAddCommsMessage(std::move(pcMessage));
+    vSendDeviceNameField(MokDeviceInfo::NAME_BYTES, DEVICE_NAME_TIMEOUT_MS);
 }
 
 void CMokDevice::vQueueSettingsRead()

@@ -129,15 +129,7 @@ void CRavDevice::vQueueSettingsRead()
 
 void CRavDevice::vSendDeviceName()
 {
-    std::vector<uint8_t> vecPayload(4 + RavDeviceInfo::NAME_BYTES, 0);
-    const uint32_t ulNameBytes = RavDeviceInfo::NAME_BYTES;
-    std::memcpy(vecPayload.data(), &ulNameBytes, 4);
-    vCopyTextField(reinterpret_cast<char*>(vecPayload.data() + 4), ulNameBytes, m_strName.strGetString());
-    auto pcMessage = std::make_unique<CCommsMessage>();
-    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_DEVICE_NAME, static_cast<uint32_t>(vecPayload.size()),
-                      vecPayload.data(), true);
-    pcMessage->m_ulTimeout = SECTION_TIMEOUT_MS;
-    vAddCommsMessage(std::move(pcMessage));
+    vSendDeviceNameField(RavDeviceInfo::NAME_BYTES, SECTION_TIMEOUT_MS);
 }
 
 void CRavDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
@@ -262,9 +254,7 @@ void CRavDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
 
 bool CRavDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 {
-    return cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL &&
-           (cRecord.m_ulMessageID == GET_PRESET_INFO || cRecord.m_ulMessageID == GET_PRESET_DATA ||
-            cRecord.m_ulMessageID == SET_PRESET_DATA_BLOCK);
+    return bIsSettingsAnswer(cRecord, false);
 }
 
 void CRavDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)

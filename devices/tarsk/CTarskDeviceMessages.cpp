@@ -81,16 +81,7 @@ void CTarskDevice::vQueueSettingsRead()
 
 void CTarskDevice::vSendDeviceName()
 {
-    std::vector<uint8_t> vecPayload(4 + TarskDeviceInfo::NAME_BYTES, 0);
-    const uint32_t ulNameBytes = TarskDeviceInfo::NAME_BYTES;
-    std::memcpy(vecPayload.data(), &ulNameBytes, 4);
-    const std::string strName = m_strName.strGetString();
-    std::memcpy(vecPayload.data() + 4, strName.data(), std::min<size_t>(strName.size(), ulNameBytes - 1));
-    auto pcMessage = std::make_unique<CCommsMessage>();
-    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_DEVICE_NAME, static_cast<uint32_t>(vecPayload.size()),
-                      vecPayload.data(), true);
-    pcMessage->m_ulTimeout = DEVICE_NAME_TIMEOUT_MS;
-    vAddCommsMessage(std::move(pcMessage));
+    vSendDeviceNameField(TarskDeviceInfo::NAME_BYTES, DEVICE_NAME_TIMEOUT_MS);
 }
 
 void CTarskDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
@@ -112,9 +103,7 @@ void CTarskDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
 
 bool CTarskDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 {
-    return cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL &&
-           (cRecord.m_ulMessageID == GET_PRESET_INFO || cRecord.m_ulMessageID == GET_PRESET_DATA ||
-            cRecord.m_ulMessageID == SET_PRESET_DATA_BLOCK || cRecord.m_ulMessageID == GET_CURRENT_SETTINGS_SECTION);
+    return bIsSettingsAnswer(cRecord, true);
 }
 
 void CTarskDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
