@@ -2,9 +2,9 @@
 #include "devices/jux/CJuxDevice.h"
 
 #include "core/CCore.h"
+#include "devices/ProcessorSysMonTile.h"
 #include "panels/DrawingPrimitives.h"
 #include "panels/MeterBar.h"
-#include "panels/SysMonTile.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>
@@ -18,9 +18,6 @@ constexpr float INPUT_SILENT_DB = -60.0F;
 constexpr float OUTPUT_SILENT_DB = -200.0F;
 // Below this gain reduction (1/100 dB) the limiter counts as acting.
 constexpr int32_t LIMITING_BELOW = -50;
-constexpr uint32_t LAMP_RED = 0;
-constexpr uint32_t LAMP_GREEN = 1;
-constexpr uint32_t LAMP_YELLOW = 2;
 const CXPString FACE("Oxygen");
 const CXPColour LIGHT_TEXT{255, 200, 200, 200};
 const CXPColour BRAND{255, 0, 156, 190};
@@ -108,34 +105,13 @@ uint32_t CJuxDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& c
     vDrawText(cContext, cModel, FACE, 10, strTitle, TEXT_LEFT | TEXT_TOP,
               bEdition || bIsNuvDevice() ? LIGHT_TEXT : BRAND);
 
-    const bool bUpdate = m_bOnline && bIsFirmwareUpdateAvailable();
-    const CXPRect cLamp{R - 20, B - 15, R - 10, B - 5};
-    vDrawStatusLamp(cContext, !m_bOnline ? LAMP_RED : (bUpdate ? LAMP_YELLOW : LAMP_GREEN), cLamp);
-    if (bUpdate)
-    {
-        const int32_t lWidth = ulScale(static_cast<int32_t>(m_pcWarningIcon->ulGetWidth()));
-        m_pcWarningIcon->vDraw(cContext, {cLamp.left - 2 - lWidth, B - lWidth, cLamp.left - 2, B - 1});
-    }
+    vDrawRackTileStatus(*this, cContext, cRect, m_pcWarningIcon.get());
     return RACK_TILE_HEIGHT;
 }
 
 uint32_t CJuxDevice::ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMetersOnly, const CXPPoint& cOrigin)
 {
-    const uint32_t ulColumns = ulGetNumInputs() + ulGetNumOutputs();
-    const int32_t lWidth = ulScale(static_cast<int32_t>(std::trunc(ulColumns * 1.5 + 6)) * 8 + 10);
-    if (pcContext == nullptr)
-        return static_cast<uint32_t>(lWidth);
-    CGraphicsContext& cContext = *pcContext;
-    const int32_t L = cOrigin.x;
-    const int32_t T = cOrigin.y;
-    cContext.vSaveState();
-    cContext.vClipToRect({static_cast<double>(L), static_cast<double>(T), static_cast<double>(lWidth),
-                          static_cast<double>(ulScale(140))});
-    vDrawSysMonMeters(cContext, {L, T, L + lWidth, T + ulScale(140)});
-    if (!bMetersOnly)
-        vDrawSysMonTileParts(cContext, L, T, lWidth, ulColumns, m_strName, m_bOnline);
-    cContext.vRestoreState();
-    return static_cast<uint32_t>(lWidth);
+    return ulDrawProcessorSysMonTile(*this, pcContext, bMetersOnly, cOrigin);
 }
 
 CXPRect CJuxDevice::vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect& cRect)
@@ -201,13 +177,5 @@ bool CJuxDevice::bGetChannelMeterLevel(uint32_t ulChannel, float& fLevel)
 
 CXPRect CJuxDevice::cGetSysMonTileRect(const CXPRect& cRect)
 {
-    const uint32_t ulColumns = ulGetNumInputs() + ulGetNumOutputs();
-    CXPRect cTile{cRect.left + static_cast<int32_t>(std::trunc(2.5 * ulScale(8))), cRect.top + ulScale(10),
-                  cRect.left + static_cast<int32_t>(std::trunc((ulColumns * 1.5 + 3) * ulScale(8))),
-                  cRect.top + ulScale(10) + std::max(0, cRect.bottom - cRect.top - ulScale(40))};
-    if (cTile.right < cTile.left)
-        std::swap(cTile.left, cTile.right);
-    if (cTile.bottom < cTile.top)
-        std::swap(cTile.top, cTile.bottom);
-    return cTile;
+    return cGetProcessorSysMonMeterRect(*this, cRect);
 }
