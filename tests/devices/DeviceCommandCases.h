@@ -37,6 +37,15 @@ inline std::vector<CQueued> vecQueuedMessages(const CDevice& cDevice)
     return cMessages;
 }
 
+// The ids of the device's queued messages, in order.
+inline std::vector<uint32_t> vecQueuedIDs(const CDevice& cDevice)
+{
+    std::vector<uint32_t> vecIDs;
+    for (const std::unique_ptr<CCommsMessage>& pcMessage : cDevice.m_cMessageQueue)
+        vecIDs.push_back(pcMessage->m_ulMessageID);
+    return vecIDs;
+}
+
 inline ByteVector vecWords(std::initializer_list<int64_t> cWords)
 {
     CByteBuilder cBuilder;

@@ -56,6 +56,15 @@ void CScriptedWindowServices::vShowAlert(const std::string& strMessage, const st
     m_cAlerts.push_back({strMessage, strInformative, {"OK"}});
 }
 
+std::vector<std::string> CScriptedWindowServices::vecTakeAlertTexts()
+{
+    std::vector<std::string> vecTexts;
+    for (const CQuestion& cAlert : m_cAlerts)
+        vecTexts.push_back(cAlert.strInformative.empty() ? cAlert.strMessage : cAlert.strInformative);
+    m_cAlerts.clear();
+    return vecTexts;
+}
+
 uint32_t CScriptedWindowServices::ulAskQuestion(const CQuestion& cQuestion)
 {
     m_cQuestions.push_back(cQuestion);

@@ -66,6 +66,8 @@ public:
     std::vector<EDelegateAction> m_cDelegateActions;
     // Alerts are recorded as questions with the one button "OK".
     std::vector<CQuestion> m_cAlerts;
+    // The text of each alert shown so far (its informative text, else its message), forgetting them.
+    std::vector<std::string> vecTakeAlertTexts();
     std::vector<CQuestion> m_cQuestions;
     std::vector<CPinDialogRequest> m_cPinDialogs;
     std::vector<CFilePanelRequest> m_cOpenPanels;

@@ -1,7 +1,8 @@
 #include "devices/CommsMessageIDs.h"
+#include "devices/DeviceCommandCases.h"
 #include "devices/JuxImageFixture.h"
+#include "devices/TestFileFolder.h"
 #include "devices/jux/JuxDeviceFixture.h"
-#include "support/TestEnvironment.h"
 
 #include <cstdio>
 #include <fstream>
@@ -70,45 +71,16 @@ ByteVector vecLockedPresetFile(int32_t lVersion = 1)
         .cAddBytes(cJuxRecord(false, 0x80).vecBytes());
 }
 
-class CJuxDeviceFilesTest : public CJuxDeviceFixture
+class CJuxDeviceFilesTest : public CJuxDeviceFixture, protected CTestFileFolder
 {
 protected:
-    std::wstring strPath(const std::string& strName, const ByteVector& vecBytes = {})
-    {
-        const std::string strFile = m_strFolder + "/" + strName;
-        if (!vecBytes.empty())
-            std::ofstream(strFile, std::ios::binary)
-                .write(reinterpret_cast<const char*>(vecBytes.data()), static_cast<std::streamsize>(vecBytes.size()));
-        return std::wstring(strFile.begin(), strFile.end());
-    }
-    static ByteVector vecFile(const std::wstring& strFile)
-    {
-        std::ifstream cIn(std::string(strFile.begin(), strFile.end()), std::ios::binary);
-        return ByteVector(std::istreambuf_iterator<char>(cIn), {});
-    }
-    static std::vector<uint32_t> vecQueuedIDs(const CJuxDevice& cDevice)
-    {
-        std::vector<uint32_t> vecIDs;
-        for (const std::unique_ptr<CCommsMessage>& pcMessage : cDevice.m_cMessageQueue)
-            vecIDs.push_back(pcMessage->m_ulMessageID);
-        return vecIDs;
-    }
-    std::vector<std::string> vecAlerts()
-    {
-        std::vector<std::string> vecTexts;
-        for (const CQuestion& cAlert : m_cServices.cWindow().m_cAlerts)
-            vecTexts.push_back(cAlert.strInformative.empty() ? cAlert.strMessage : cAlert.strInformative);
-        m_cServices.cWindow().m_cAlerts.clear();
-        return vecTexts;
-    }
+    CJuxDeviceFilesTest() : CTestFileFolder("jux-files") {}
     static std::vector<uint32_t> vecSettingsSetIDs()
     {
         std::vector<uint32_t> vecIDs{SET_MEMORY_INFO};
         vecIDs.insert(vecIDs.end(), 7, SET_PRESET_DATA_BLOCK);
         return vecIDs;
     }
-
-    const std::string m_strFolder = strMakeTestFolder("jux-files");
 };
 } // namespace
 
@@ -135,7 +107,8 @@ TEST_F(CJuxDeviceFilesTest, APresetFileLoadsWholeClearsThePresetAndBypassAndWrit
         CJuxDevice& cOther = cAddJux();
         const ByteVector vecBefore = vecSettings(cOther);
         cOther.vLoadPresetFile(strPath("bad.pelmopre", vecBad));
-        EXPECT_EQ(vecAlerts(), std::vector<std::string>{"Load Failed - Settings file corrupt"});
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+                  std::vector<std::string>{"Load Failed - Settings file corrupt"});
         EXPECT_EQ(vecSettings(cOther), vecBefore);
         EXPECT_TRUE(cOther.m_cMessageQueue.empty());
     }
@@ -199,7 +172,7 @@ TEST_F(CJuxDeviceFilesTest, DamagedEmptyOrUnknownLibrariesChangeNothing)
         cDevice.m_bPresetPresent[4] = 1;
         const ByteVector vecBefore = vecSettings(cDevice);
         EXPECT_FALSE(cDevice.vLoadLibraryFile(strPath("bad.pelmolib", cCase.vecFile)));
-        EXPECT_EQ(vecAlerts(), cCase.vecAlerts);
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), cCase.vecAlerts);
         EXPECT_EQ(cDevice.m_bPresetPresent[4], 1);
         EXPECT_EQ(vecSettings(cDevice), vecBefore);
         EXPECT_TRUE(cDevice.m_cMessageQueue.empty());
@@ -242,7 +215,7 @@ TEST_F(CJuxDeviceFilesTest, ALockedPresetKeepsItsLocksUnlessTheRightPasswordIsGi
         if (cCase.oAnswer)
             m_cServices.cWindow().vAnswerPasswordDialog(*cCase.oAnswer);
         EXPECT_FALSE(cDevice.bLoadLockedPresetWithPassword(strPath("case.pelmolpre", cCase.vecFile)));
-        EXPECT_EQ(vecAlerts(), cCase.vecAlerts);
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), cCase.vecAlerts);
         EXPECT_EQ(vecSettings(cDevice), vecBefore);
     }
 

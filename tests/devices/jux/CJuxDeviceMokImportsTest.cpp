@@ -1,8 +1,9 @@
 #include "devices/CommsMessageIDs.h"
+#include "devices/DeviceCommandCases.h"
 #include "devices/MokImageFixture.h"
+#include "devices/TestFileFolder.h"
 #include "devices/jux/JuxDeviceDialogs.h"
 #include "devices/jux/JuxDeviceFixture.h"
-#include "support/TestEnvironment.h"
 
 #include <cstdio>
 #include <fstream>
@@ -75,33 +76,10 @@ std::function<MokSlot(uint32_t)> fnSlots(const std::map<uint32_t, ByteVector>& c
     };
 }
 
-class CJuxDeviceMokImportsTest : public CJuxDeviceFixture
+class CJuxDeviceMokImportsTest : public CJuxDeviceFixture, protected CTestFileFolder
 {
 protected:
-    std::wstring strPath(const std::string& strName, const ByteVector& vecBytes)
-    {
-        const std::string strFile = m_strFolder + "/" + strName;
-        std::ofstream(strFile, std::ios::binary)
-            .write(reinterpret_cast<const char*>(vecBytes.data()), static_cast<std::streamsize>(vecBytes.size()));
-        return std::wstring(strFile.begin(), strFile.end());
-    }
-    std::vector<std::string> vecAlerts()
-    {
-        std::vector<std::string> vecTexts;
-        for (const CQuestion& cAlert : m_cServices.cWindow().m_cAlerts)
-            vecTexts.push_back(cAlert.strInformative.empty() ? cAlert.strMessage : cAlert.strInformative);
-        m_cServices.cWindow().m_cAlerts.clear();
-        return vecTexts;
-    }
-    static std::vector<uint32_t> vecQueuedIDs(const CJuxDevice& cDevice)
-    {
-        std::vector<uint32_t> vecIDs;
-        for (const std::unique_ptr<CCommsMessage>& pcMessage : cDevice.m_cMessageQueue)
-            vecIDs.push_back(pcMessage->m_ulMessageID);
-        return vecIDs;
-    }
-
-    const std::string m_strFolder = strMakeTestFolder("jux-mok-imports");
+    CJuxDeviceMokImportsTest() : CTestFileFolder("jux-mok-imports") {}
 };
 } // namespace
 
@@ -113,8 +91,9 @@ TEST_F(CJuxDeviceMokImportsTest, AMokPresetKeepsItsInputsOutputsNamesAndLinksAnd
     CJuxDevice& cDevice = cAddJux();
     cDevice.m_cDeviceInfo.ucCurrentPreset = 3;
     cDevice.m_bEQBypassAll[2] = 1;
-    cDevice.vImportMokPresetFile(strPath("Stage.mokpre", vecMokPresetFile(cMokInfo("Stage"), vecStoreImage(*pcMok))));
-    EXPECT_EQ(vecAlerts(), std::vector<std::string>());
+    cDevice.vImportMokPresetFile(
+        strWrittenFile("Stage.mokpre", vecMokPresetFile(cMokInfo("Stage"), vecStoreImage(*pcMok))));
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>());
     EXPECT_EQ(vecQueued(cDevice), vecSet(cDevice, 0));
     EXPECT_EQ(cDevice.m_cDeviceInfo.ucCurrentPreset, 0);
     EXPECT_EQ(cDevice.m_bEQBypassAll[2], 0);
@@ -162,8 +141,9 @@ TEST_F(CJuxDeviceMokImportsTest, AMokPresetKeepsItsInputsOutputsNamesAndLinksAnd
     {
         CJuxDevice& cOther = cAddJux();
         const ByteVector vecBefore = vecSettings(cOther);
-        cOther.vImportMokPresetFile(strPath("bad.mokpre", vecBad));
-        EXPECT_EQ(vecAlerts(), std::vector<std::string>{"Load Failed - Settings file corrupt"});
+        cOther.vImportMokPresetFile(strWrittenFile("bad.mokpre", vecBad));
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+                  std::vector<std::string>{"Load Failed - Settings file corrupt"});
         EXPECT_EQ(vecSettings(cOther), vecBefore);
         EXPECT_TRUE(cOther.m_cMessageQueue.empty());
     }
@@ -177,7 +157,7 @@ TEST_F(CJuxDeviceMokImportsTest, AMokLibrarySendsItsStoredPresetsWithTheirHeader
     std::fill(std::begin(cInfo.ucReserved4), std::end(cInfo.ucReserved4), 0x5A);
     cInfo.ulReserved2 = 9;
     EXPECT_TRUE(cDevice.vImportMokLibraryFile(
-        strPath("Season.moklib", vecMokLibraryFile({0, 57}, fnSlots({{57, vecStoreImage(*pcMok)}})))));
+        strWrittenFile("Season.moklib", vecMokLibraryFile({0, 57}, fnSlots({{57, vecStoreImage(*pcMok)}})))));
     std::vector<uint32_t> vecExpected;
     for (uint32_t ulPreset = 0; ulPreset < 100; ++ulPreset)
     {
@@ -209,7 +189,7 @@ TEST_F(CJuxDeviceMokImportsTest, AMokLibrarySendsItsStoredPresetsWithTheirHeader
     // A version 1 library holds thirty presets; the device's others stay.
     CJuxDevice& cOld = cAddJux();
     std::snprintf(cOld.m_cPresetMemoryInfo[40].ucName, 64, "Kept");
-    EXPECT_TRUE(cOld.vImportMokLibraryFile(strPath("old.moklib", vecMokLibraryFile({3}, fnSlots(), 1))));
+    EXPECT_TRUE(cOld.vImportMokLibraryFile(strWrittenFile("old.moklib", vecMokLibraryFile({3}, fnSlots(), 1))));
     EXPECT_EQ(std::string(cOld.m_cPresetMemoryInfo[29].ucName), "Slot 29");
     EXPECT_EQ(std::string(cOld.m_cPresetMemoryInfo[40].ucName), "Kept");
 }
@@ -237,8 +217,8 @@ TEST_F(CJuxDeviceMokImportsTest, DamagedEmptyOrUnknownMokFilesChangeNothing)
         CJuxDevice& cDevice = cAddJux();
         cDevice.m_bPresetPresent[4] = 1;
         const std::string strName = cDevice.m_cPresetMemoryInfo[0].ucName;
-        EXPECT_FALSE(cDevice.vImportMokLibraryFile(strPath("bad.moklib", cCase.vecFile)));
-        EXPECT_EQ(vecAlerts(), cCase.vecAlerts);
+        EXPECT_FALSE(cDevice.vImportMokLibraryFile(strWrittenFile("bad.moklib", cCase.vecFile)));
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), cCase.vecAlerts);
         EXPECT_EQ(cDevice.m_bPresetPresent[4], 1);
         EXPECT_EQ(std::string(cDevice.m_cPresetMemoryInfo[0].ucName), strName);
         EXPECT_TRUE(cDevice.m_cMessageQueue.empty());
@@ -261,8 +241,8 @@ TEST_F(CJuxDeviceMokImportsTest, DamagedEmptyOrUnknownMokFilesChangeNothing)
         SCOPED_TRACE(cCase.pchName);
         CJuxDevice& cDevice = cAddJux();
         const ByteVector vecBefore = vecSettings(cDevice);
-        cDevice.vImportMokOutputChannelFile(10, strPath("bad.mokopc", cCase.vecFile));
-        EXPECT_EQ(vecAlerts(), cCase.vecAlerts);
+        cDevice.vImportMokOutputChannelFile(10, strWrittenFile("bad.mokopc", cCase.vecFile));
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), cCase.vecAlerts);
         EXPECT_EQ(vecSettings(cDevice), vecBefore);
         EXPECT_TRUE(cDevice.m_cMessageQueue.empty());
     }
@@ -272,12 +252,12 @@ TEST_F(CJuxDeviceMokImportsTest, TheOpenPanelsOfferMokPresetsAndLibrariesAndOpen
 {
     CJuxDevice& cDevice = cAddJux();
     CScriptedWindowServices& cWindow = m_cServices.cWindow();
-    cWindow.vAnswerOpenPanel(strPath("Stage.mokpre", vecMokPresetFile(cMokInfo("Stage"), vecPlainImage())));
+    cWindow.vAnswerOpenPanel(strWrittenFile("Stage.mokpre", vecMokPresetFile(cMokInfo("Stage"), vecPlainImage())));
     EXPECT_TRUE(bOpenJuxPresetFile(cDevice));
     EXPECT_EQ(cWindow.m_cOpenPanels.back().cFileTypes, (std::vector<std::string>{"pelmopre", "pelmolpre", "mokpre"}));
     EXPECT_EQ(std::string(cDevice.m_cMemoryInfo.ucName), "Stage");
 
-    cWindow.vAnswerOpenPanel(strPath("Season.moklib", vecMokLibraryFile({2}, fnSlots())));
+    cWindow.vAnswerOpenPanel(strWrittenFile("Season.moklib", vecMokLibraryFile({2}, fnSlots())));
     EXPECT_TRUE(bOpenJuxLibraryFile(cDevice));
     EXPECT_EQ(cWindow.m_cOpenPanels.back().cFileTypes, (std::vector<std::string>{"pelmolib", "moklib"}));
     EXPECT_EQ(std::string(cDevice.m_cPresetMemoryInfo[2].ucName), "Slot 2");

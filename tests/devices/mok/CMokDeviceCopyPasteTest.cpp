@@ -35,14 +35,6 @@ protected:
             vecTexts.push_back(cItem.strText);
         return vecTexts;
     }
-    std::vector<std::string> vecAlerts()
-    {
-        std::vector<std::string> vecTexts;
-        for (const CQuestion& cAlert : m_cServices.cWindow().m_cAlerts)
-            vecTexts.push_back(cAlert.strInformative.empty() ? cAlert.strMessage : cAlert.strInformative);
-        m_cServices.cWindow().m_cAlerts.clear();
-        return vecTexts;
-    }
     // A Mok device whose settings are the marked record, copied onto the clipboard by the action.
     CMokDevice& cCopied(uint32_t ulAction, uint32_t ulChannel)
     {
@@ -140,7 +132,7 @@ TEST_F(CMokDeviceCopyPasteTest, AnOutputPasteLeavesTheFIRAndSaysSoOnlyWhenTheSou
         cSource.vPasteSettings(CMokDevice::MENU_COPY_OUTPUT, 5);
         CMokDevice& cTarget = cAddMok();
         vecMenu(cTarget, 8, CMokDevice::MENU_PASTE_OUTPUT_EQ);
-        EXPECT_EQ(vecAlerts(), cCase.vecAlerts);
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), cCase.vecAlerts);
         EXPECT_EQ(vecBlock(cTarget.m_cCurrentProcObjs.m_acOutputEQ[4][15]),
                   vecBlock(cSource.m_cCurrentProcObjs.m_acOutputEQ[1][15]));
         EXPECT_EQ(vecBlock(cTarget.m_cCurrentProcObjs.m_acLowPass[4]),
@@ -184,13 +176,13 @@ TEST_F(CMokDeviceCopyPasteTest, InALinkObjectAChannelPasteWarnsAndPastesAndADevi
     m_cCore.vAddLink(std::move(pcLink));
     const ByteVector vecBefore = vecSettings(cTarget);
     vecMenu(cTarget, 4, CMokDevice::MENU_PASTE_DEVICE);
-    EXPECT_EQ(vecAlerts(), vecNotice);
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), vecNotice);
     EXPECT_EQ(vecSettings(cTarget), vecBefore);
     EXPECT_TRUE(cTarget.m_cMessageQueue.empty());
 
     cSource.vPasteSettings(CMokDevice::MENU_COPY_INPUT, 2);
     vecMenu(cTarget, 1, CMokDevice::MENU_PASTE_INPUT_EQ);
-    EXPECT_EQ(vecAlerts(), vecNotice);
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), vecNotice);
     EXPECT_EQ(vecBlock(cTarget.m_cCurrentProcObjs.m_acInputEQ[1][7]),
               vecBlock(cSource.m_cCurrentProcObjs.m_acInputEQ[2][7]));
 }

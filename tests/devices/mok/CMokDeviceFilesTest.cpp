@@ -1,8 +1,8 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/MemoryInfoFixture.h"
 #include "devices/MokImageFixture.h"
+#include "devices/TestFileFolder.h"
 #include "devices/mok/MokDeviceFixture.h"
-#include "support/TestEnvironment.h"
 
 #include <fstream>
 #include <iterator>
@@ -99,30 +99,10 @@ ByteVector vecOutputChannelFile(int32_t lVersion, const std::string& strFIRName 
     return cBlocks.cBytes(cFIR).cText(strFIRName).vecBytes();
 }
 
-class CMokDeviceFilesTest : public CMokDeviceFixture
+class CMokDeviceFilesTest : public CMokDeviceFixture, protected CTestFileFolder
 {
 protected:
-    std::wstring strPath(const std::string& strName, const ByteVector& vecBytes = {})
-    {
-        const std::string strFile = m_strFolder + "/" + strName;
-        if (!vecBytes.empty())
-            std::ofstream(strFile, std::ios::binary)
-                .write(reinterpret_cast<const char*>(vecBytes.data()), static_cast<std::streamsize>(vecBytes.size()));
-        return std::wstring(strFile.begin(), strFile.end());
-    }
-    ByteVector vecFile(const std::wstring& strFile)
-    {
-        std::ifstream cIn(std::string(strFile.begin(), strFile.end()), std::ios::binary);
-        return ByteVector(std::istreambuf_iterator<char>(cIn), {});
-    }
-    std::vector<std::string> vecAlerts()
-    {
-        std::vector<std::string> vecTexts;
-        for (const CQuestion& cAlert : m_cServices.cWindow().m_cAlerts)
-            vecTexts.push_back(cAlert.strInformative.empty() ? cAlert.strMessage : cAlert.strInformative);
-        m_cServices.cWindow().m_cAlerts.clear();
-        return vecTexts;
-    }
+    CMokDeviceFilesTest() : CTestFileFolder("mok-files") {}
     // The memory information and the five sections of one settings set.
     static std::vector<uint32_t> vecSettingsSetIDs(uint32_t ulSets = 1)
     {
@@ -134,8 +114,6 @@ protected:
         }
         return vecIDs;
     }
-
-    const std::string m_strFolder = strMakeTestFolder("mok-files");
 };
 } // namespace
 
@@ -146,7 +124,7 @@ TEST_F(CMokDeviceFilesTest, APresetFileLoadsWholeClearsThePresetAndBypassAndWrit
     cDevice.m_aucBypassAllEQ[5] = 1;
     const ByteVector vecFileBytes = vecPresetFile();
     cDevice.vReadPresetFile(strPath("in.mokpre", vecFileBytes));
-    EXPECT_EQ(vecAlerts(), std::vector<std::string>{});
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{});
     EXPECT_EQ(vecQueuedIDs(cDevice), vecSettingsSetIDs());
     EXPECT_EQ(cDevice.m_cDeviceInfo.ucCurrentPreset, 0);
     EXPECT_EQ(cDevice.m_aucBypassAllEQ[5], 0);
@@ -176,7 +154,9 @@ TEST_F(CMokDeviceFilesTest, DamagedPresetsAreRefusedWholeAndChangeNothing)
         cDevice.m_cDeviceInfo.ucCurrentPreset = 3;
         const ByteVector vecBefore = vecSettings(cDevice);
         cDevice.vReadPresetFile(strPath("bad.mokpre", cCase.vecBytes));
-        EXPECT_EQ(vecAlerts(), std::vector<std::string>{"Load Failed - Settings file corrupt"}) << cCase.pchCase;
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+                  std::vector<std::string>{"Load Failed - Settings file corrupt"})
+            << cCase.pchCase;
         EXPECT_EQ(vecSettings(cDevice), vecBefore) << cCase.pchCase;
         EXPECT_TRUE(cDevice.m_cMessageQueue.empty()) << cCase.pchCase;
         EXPECT_EQ(cDevice.m_cDeviceInfo.ucCurrentPreset, 3) << cCase.pchCase;
@@ -253,7 +233,7 @@ TEST_F(CMokDeviceFilesTest, LibraryVersionsLocksFIRAndRefusals)
         const ByteVector vecBefore = vecStored(cDevice);
         EXPECT_EQ(cDevice.bReadLibraryFile(strPath("case.moklib", vecLibraryFile(cCase.cSlots))), cCase.bRead)
             << cCase.pchCase;
-        EXPECT_EQ(vecAlerts(), cCase.vecAlerts) << cCase.pchCase;
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), cCase.vecAlerts) << cCase.pchCase;
         EXPECT_EQ(cDevice.m_ulLoadSteps, cCase.ulSteps) << cCase.pchCase;
         if (!cCase.vecAlerts.empty())
             EXPECT_EQ(vecStored(cDevice), vecBefore) << cCase.pchCase;
@@ -273,7 +253,7 @@ TEST_F(CMokDeviceFilesTest, ALockedPresetKeepsItsLocksOrWithItsPasswordLoadsWith
 
     m_cServices.cWindow().vAnswerPasswordDialog({true, "wrong"});
     EXPECT_FALSE(cDevice.bLoadMokLockedPresetFile(strFile));
-    EXPECT_EQ(vecAlerts(), std::vector<std::string>{"Load Failed - Password incorrect"});
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{"Load Failed - Password incorrect"});
     EXPECT_TRUE(cDevice.m_cCurrentProcObjs.bHasLockedParameters());
 
     m_cServices.cWindow().vAnswerPasswordDialog({true, "secret"});
@@ -282,7 +262,8 @@ TEST_F(CMokDeviceFilesTest, ALockedPresetKeepsItsLocksOrWithItsPasswordLoadsWith
     EXPECT_EQ(vecQueuedIDs(cDevice).size(), 12u);
 
     cDevice.vReadLockedPresetFile(strPath("v2.moklpre", vecLockedPresetFile(2)));
-    EXPECT_EQ(vecAlerts(), std::vector<std::string>{"Load Failed - Unrecognised file version"});
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+              std::vector<std::string>{"Load Failed - Unrecognised file version"});
 
     const std::wstring strOut = strPath("out.moklpre");
     auto pcImage = std::make_unique<MokProcObjs>();
@@ -303,7 +284,7 @@ TEST_F(CMokDeviceFilesTest, AnOutputChannelFileWritesByteForByteAndLoadsIntoTheL
     cDevice.m_cCurrentProcObjs.m_astrFIRNames[3] = CXPString("horn.csv");
     cDevice.vWriteOutputChannelFile(7, strFile);
     EXPECT_EQ(vecFile(strFile), vecOutputChannelFile(3, "horn.csv"));
-    EXPECT_EQ(vecAlerts(), std::vector<std::string>{});
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{});
 
     const ByteVector vecVersion2 = vecOutputChannelFile(2);
     const struct
@@ -328,7 +309,7 @@ TEST_F(CMokDeviceFilesTest, AnOutputChannelFileWritesByteForByteAndLoadsIntoTheL
         cTarget.m_cCurrentMemoryInfo.ucLinkMasks[5] = 0x0A;
         const auto pcBefore = std::make_unique<MokProcObjs>(cTarget.m_cCurrentProcObjs);
         cTarget.vReadOutputChannelFile(5, strPath("case.mokopc", cCase.vecBytes));
-        EXPECT_EQ(vecAlerts(), cCase.vecAlerts) << cCase.pchCase;
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), cCase.vecAlerts) << cCase.pchCase;
         const ByteVector vecDefaultDelay = vecStoreImage(pcBefore->m_acDelay[5]);
         for (const uint32_t ulChannel : {5u, 7u})
             EXPECT_EQ(vecStoreImage(cTarget.m_cCurrentProcObjs.m_acDelay[ulChannel]),

@@ -1,10 +1,10 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/JuxProcObjs.h"
 #include "devices/RavImageFixture.h"
+#include "devices/TestFileFolder.h"
 #include "devices/jux/JuxDeviceMemoryInfo.h"
 #include "devices/mok/MokDeviceFixture.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
-#include "support/TestEnvironment.h"
 
 #include <cstring>
 #include <fstream>
@@ -46,26 +46,10 @@ ByteVector vecBrokenRavImage()
     return vecBytes;
 }
 
-class CMokDeviceImportsTest : public CMokDeviceFixture
+class CMokDeviceImportsTest : public CMokDeviceFixture, protected CTestFileFolder
 {
 protected:
-    std::wstring strPath(const std::string& strName, const ByteVector& vecBytes)
-    {
-        const std::string strFile = m_strFolder + "/" + strName;
-        std::ofstream(strFile, std::ios::binary)
-            .write(reinterpret_cast<const char*>(vecBytes.data()), static_cast<std::streamsize>(vecBytes.size()));
-        return std::wstring(strFile.begin(), strFile.end());
-    }
-    std::vector<std::string> vecAlerts()
-    {
-        std::vector<std::string> vecTexts;
-        for (const CQuestion& cAlert : m_cServices.cWindow().m_cAlerts)
-            vecTexts.push_back(cAlert.strInformative.empty() ? cAlert.strMessage : cAlert.strInformative);
-        m_cServices.cWindow().m_cAlerts.clear();
-        return vecTexts;
-    }
-
-    const std::string m_strFolder = strMakeTestFolder("mok-imports");
+    CMokDeviceImportsTest() : CTestFileFolder("mok-imports") {}
 };
 } // namespace
 
@@ -84,9 +68,9 @@ TEST_F(CMokDeviceImportsTest, ARavPresetArrivesWithTheMokDefaultsForWhatItLacksA
     vSetValue(cRav.m_acMatrixGain[3][6], 0, -1200);
     CXPArchive cRavImage;
     cRav.vSerialise(cRavImage);
-    cDevice.vImportRavPresetFile(strPath(
+    cDevice.vImportRavPresetFile(strWrittenFile(
         "in.ravpre", CByteBuilder().cAddInt32(2).cAddBytes(vecRavInfo("Rav")).cAddBytes(vecStoredRecord(cRavImage))));
-    EXPECT_EQ(vecAlerts(), std::vector<std::string>{});
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{});
     const MokProcObjs& cImage = cDevice.m_cCurrentProcObjs;
     EXPECT_EQ(vecBlock(cImage.m_acInputEQ[2][5]), vecBlock(cRav.m_acInputEQ[2][5]));
     EXPECT_EQ(vecBlock(cImage.m_acInputEQ[2][6]), vecBlock(cBandAt(200000)));
@@ -126,8 +110,8 @@ TEST_F(CMokDeviceImportsTest, AJuxPresetKeepsItsFirstFourInputsItsOutputsAndThei
     CXPArchive cArchive;
     vSerialiseJuxDeviceMemoryInfo(cJuxInfo, cArchive);
     pcJux->vSerialise(cArchive);
-    cDevice.vImportPelmoPresetFile(strPath("in.pelmopre", vecArchiveContents(cArchive)));
-    EXPECT_EQ(vecAlerts(), std::vector<std::string>{});
+    cDevice.vImportPelmoPresetFile(strWrittenFile("in.pelmopre", vecArchiveContents(cArchive)));
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{});
     const MokDeviceMemoryInfo& cInfo = cDevice.m_cCurrentMemoryInfo;
     EXPECT_EQ(vecBlock(cDevice.m_cCurrentProcObjs.m_acDelay[5]), vecBlock(pcJux->m_acDelay[9]));
     EXPECT_EQ(vecBlock(cDevice.m_cCurrentProcObjs.m_acDelay[2]), vecBlock(pcJux->m_acDelay[2]));
@@ -156,14 +140,15 @@ TEST_F(CMokDeviceImportsTest, ARavLibraryFillsTheFirstThirtyPresetsOrNamesEachBr
     };
     CMokDevice& cBroken = cAddMok();
     const ByteVector vecBefore = vecStored(cBroken);
-    EXPECT_FALSE(cBroken.bImportRavLibraryFile(strPath("broken.ravlib", fnLibrary({1, 4, 6}, {4, 6, 7}))));
-    EXPECT_EQ(vecAlerts(), std::vector<std::string>(2, "Load Failed - Library file corrupt"));
+    EXPECT_FALSE(cBroken.bImportRavLibraryFile(strWrittenFile("broken.ravlib", fnLibrary({1, 4, 6}, {4, 6, 7}))));
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+              std::vector<std::string>(2, "Load Failed - Library file corrupt"));
     EXPECT_EQ(vecStored(cBroken), vecBefore);
     EXPECT_TRUE(cBroken.m_cMessageQueue.empty());
 
     CMokDevice& cDevice = cAddMok();
-    ASSERT_TRUE(cDevice.bImportRavLibraryFile(strPath("good.ravlib", fnLibrary({0, 29}, {}))));
-    EXPECT_EQ(vecAlerts(), std::vector<std::string>{});
+    ASSERT_TRUE(cDevice.bImportRavLibraryFile(strWrittenFile("good.ravlib", fnLibrary({0, 29}, {}))));
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{});
     EXPECT_STREQ(cDevice.m_acPresetMemoryInfo[29].cName, "Rav 29");
     EXPECT_EQ(cDevice.m_acPresetMemoryInfo[29].ulSampleRate, 48000u);
     EXPECT_EQ(vecBlock((*cDevice.m_pacPresetProcObjs)[29].m_acOutputEQ[0][9]), vecBlock(cBandAt(70000)));
@@ -204,12 +189,12 @@ TEST_F(CMokDeviceImportsTest, OutputChannelFilesOfRavAndJuxLoadIntoTheLinkedOutp
         cDevice.m_cCurrentMemoryInfo.ucLinkMasks[4] = 0b101;
         CMokDeviceFixture::vSetBlock(cDevice.m_cCurrentProcObjs.m_acOutputEQ[2][12], 0, VALUE_GAIN, 600);
         const ByteVector vecEdited = vecBlock(cDevice.m_cCurrentProcObjs.m_acOutputEQ[2][12]);
-        const std::wstring strFile = strPath(cCase.pchName, cCase.vecBytes);
+        const std::wstring strFile = strWrittenFile(cCase.pchName, cCase.vecBytes);
         if (std::string(cCase.pchName).ends_with("ravopc"))
             cDevice.vImportRavOutputChannelFile(4, strFile);
         else
             cDevice.vImportPelmoOutputChannelFile(4, strFile);
-        EXPECT_EQ(vecAlerts(), std::vector<std::string>{}) << cCase.pchName;
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{}) << cCase.pchName;
         EXPECT_EQ(vecBlock(cDevice.m_cCurrentProcObjs.m_acDelay[6]), vecBlock(cDevice.m_cCurrentProcObjs.m_acDelay[4]))
             << cCase.pchName;
         EXPECT_EQ(vecBlock(cDevice.m_cCurrentProcObjs.m_acOutputEQ[2][12]) != vecEdited, cCase.bLoaded)

@@ -2,6 +2,7 @@
 
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
+#include "devices/DeviceCommandCases.h"
 #include "devices/mok/CMokDevice.h"
 #include "devsim/CSimLoopbackBlock.h"
 #include "devsim/CSimRecord.h"
@@ -104,15 +105,6 @@ protected:
         for (const std::unique_ptr<CCommsMessage>& pcMessage : cDevice.m_cMessageQueue)
             vecMessages.push_back(cQueued(*pcMessage));
         return vecMessages;
-    }
-
-    // The ids of the queued messages, in order.
-    static std::vector<uint32_t> vecQueuedIDs(const CMokDevice& cDevice)
-    {
-        std::vector<uint32_t> vecIDs;
-        for (const std::unique_ptr<CCommsMessage>& pcMessage : cDevice.m_cMessageQueue)
-            vecIDs.push_back(pcMessage->m_ulMessageID);
-        return vecIDs;
     }
 
     // The archive form of one device record, as the document writes it.

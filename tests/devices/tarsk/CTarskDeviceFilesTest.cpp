@@ -1,7 +1,8 @@
 #include "devices/CommsMessageIDs.h"
+#include "devices/DeviceCommandCases.h"
 #include "devices/TarskImageFixture.h"
+#include "devices/TestFileFolder.h"
 #include "devices/tarsk/TarskDeviceFixture.h"
-#include "support/TestEnvironment.h"
 
 #include <fstream>
 #include <iterator>
@@ -86,45 +87,16 @@ ByteVector vecOutputChannelFile(int32_t lVersion)
     return cBlocks.vecBytes();
 }
 
-class CTarskDeviceFilesTest : public CTarskDeviceFixture
+class CTarskDeviceFilesTest : public CTarskDeviceFixture, protected CTestFileFolder
 {
 protected:
-    std::wstring strPath(const std::string& strName, const ByteVector& vecBytes = {})
-    {
-        const std::string strFile = m_strFolder + "/" + strName;
-        if (!vecBytes.empty())
-            std::ofstream(strFile, std::ios::binary)
-                .write(reinterpret_cast<const char*>(vecBytes.data()), static_cast<std::streamsize>(vecBytes.size()));
-        return std::wstring(strFile.begin(), strFile.end());
-    }
-    ByteVector vecFile(const std::wstring& strFile)
-    {
-        std::ifstream cIn(std::string(strFile.begin(), strFile.end()), std::ios::binary);
-        return ByteVector(std::istreambuf_iterator<char>(cIn), {});
-    }
-    std::vector<uint32_t> vecQueuedIDs(const CTarskDevice& cDevice)
-    {
-        std::vector<uint32_t> vecIDs;
-        for (const std::unique_ptr<CCommsMessage>& pcMessage : cDevice.m_cMessageQueue)
-            vecIDs.push_back(pcMessage->m_ulMessageID);
-        return vecIDs;
-    }
-    std::vector<std::string> vecAlerts()
-    {
-        std::vector<std::string> vecTexts;
-        for (const CQuestion& cAlert : m_cServices.cWindow().m_cAlerts)
-            vecTexts.push_back(cAlert.strInformative.empty() ? cAlert.strMessage : cAlert.strInformative);
-        m_cServices.cWindow().m_cAlerts.clear();
-        return vecTexts;
-    }
+    CTarskDeviceFilesTest() : CTestFileFolder("tarsk-files") {}
     static std::vector<uint32_t> vecSettingsSetIDs()
     {
         std::vector<uint32_t> vecIDs{SET_MEMORY_INFO};
         vecIDs.insert(vecIDs.end(), 10, SET_PRESET_DATA_BLOCK);
         return vecIDs;
     }
-
-    const std::string m_strFolder = strMakeTestFolder("tarsk-files");
 };
 } // namespace
 
@@ -172,7 +144,7 @@ TEST_F(CTarskDeviceFilesTest, ALibraryReplacesThePresetsSendsTheStoredAndDeletes
     const std::wstring strOut = strPath("out.tarsklib");
     cOther.vWriteLibraryFile(strOut);
     EXPECT_EQ(vecFile(strOut), vecClean);
-    EXPECT_TRUE(vecAlerts().empty());
+    EXPECT_TRUE(m_cServices.cWindow().vecTakeAlertTexts().empty());
 }
 
 TEST_F(CTarskDeviceFilesTest, DamagedOrUnknownFilesAreRefusedWholeWithTheirText)
@@ -219,7 +191,7 @@ TEST_F(CTarskDeviceFilesTest, DamagedOrUnknownFilesAreRefusedWholeWithTheirText)
         cDevice.m_abPresetValid[4] = 1;
         const ByteVector vecBefore = vecSettings(cDevice);
         cCase.fnRead(cDevice, strPath("damaged", cCase.vecBytes));
-        EXPECT_EQ(vecAlerts(), std::vector<std::string>{cCase.pchAlert});
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{cCase.pchAlert});
         EXPECT_TRUE(cDevice.m_cMessageQueue.empty());
         EXPECT_EQ(vecSettings(cDevice), vecBefore);
         EXPECT_TRUE(cDevice.bIsPresetValid(4));
@@ -244,7 +216,7 @@ TEST_F(CTarskDeviceFilesTest, ALockedPresetKeepsItsLocksUnlessTheRightPasswordIs
     const ByteVector vecBefore = vecSettings(cWrong);
     m_cServices.cWindow().vAnswerPasswordDialog({true, "guess"});
     EXPECT_FALSE(cWrong.bLoadTarskLockedPresetFile(strFile));
-    EXPECT_EQ(vecAlerts(), std::vector<std::string>{"Load Failed - Password incorrect"});
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{"Load Failed - Password incorrect"});
     EXPECT_EQ(vecSettings(cWrong), vecBefore);
 
     CTarskDevice& cRight = cAddTarsk();

@@ -83,15 +83,6 @@ protected:
         return strNames.substr(0, strNames.find_last_not_of('.') + 1);
     }
 
-    std::vector<std::string> cTakeAlerts()
-    {
-        std::vector<std::string> cTexts;
-        for (const CQuestion& cAlert : m_cServices.cWindow().m_cAlerts)
-            cTexts.push_back(cAlert.strInformative.empty() ? cAlert.strMessage : cAlert.strInformative);
-        m_cServices.cWindow().m_cAlerts.clear();
-        return cTexts;
-    }
-
     CScopedScriptedServices m_cServices;
     CCore m_cCore;
 };
@@ -234,7 +225,7 @@ TEST_F(CGirDeviceCommandsTest, AddingPagesStopsAtFortyAndRenamingSendsThePage)
     EXPECT_EQ(cDevice.m_lSelectedPage, 39);
     EXPECT_EQ(cTakeQueued(cDevice), (Queued{cPage(cDevice, 39)}));
     cDevice.vAddPage(3);
-    EXPECT_EQ(cTakeAlerts(), std::vector<std::string>{"Maximum number of Jeb pages is 40"});
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{"Maximum number of Jeb pages is 40"});
     EXPECT_EQ(cDevice.ulGetNumPages(), 40u);
 
     CControlMessage cRename(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), -1, 0, 8, 0, 0));
@@ -283,7 +274,7 @@ TEST_F(CGirDeviceCommandsTest, NetworkSettingsApplyOnlyWithAFreeAddress)
     EXPECT_TRUE(cDevice.bIsParameterEnabled(cReport(cDevice, 54)));
     vCommand(cDevice, 54, 0x0A000009);
     vCommand(cDevice, 56, 1);
-    EXPECT_EQ(cTakeAlerts(),
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
               std::vector<std::string>{"This IP is already taken by a connected device. \nPlease Enter a Unique IP"});
     EXPECT_TRUE(cDevice.m_cMessageQueue.empty());
 
@@ -311,7 +302,7 @@ TEST_F(CGirDeviceCommandsTest, LockingSendsThePinAndUnlockingClearsItKeepingTheM
     cDevice.m_cDeviceInfo.vSetLockWord(0x30000 + 4321);
     m_cServices.cWindow().vAnswerPinDialog("Enter PIN to unlock device", {1111});
     vCommand(cDevice, 30, 1);
-    EXPECT_EQ(cTakeAlerts(), std::vector<std::string>{"Wrong PIN number"});
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{"Wrong PIN number"});
     EXPECT_TRUE(cDevice.bIsLocked());
     m_cServices.cWindow().vAnswerPinDialog("Enter PIN to unlock device", {4321});
     vCommand(cDevice, 30, 1);
@@ -320,7 +311,8 @@ TEST_F(CGirDeviceCommandsTest, LockingSendsThePinAndUnlockingClearsItKeepingTheM
 
     m_cServices.cWindow().vAnswerPinDialog("Enter PIN to lock device", {0x10000});
     vCommand(cDevice, 30, 1);
-    EXPECT_EQ(cTakeAlerts(), std::vector<std::string>{"Cannot lock device with a PIN of 0000"});
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+              std::vector<std::string>{"Cannot lock device with a PIN of 0000"});
     EXPECT_TRUE(cDevice.m_cMessageQueue.empty());
 }
 
@@ -335,7 +327,7 @@ TEST_F(CGirDeviceCommandsTest, ALockedPanelOpensOnlyAfterItsPin)
     EXPECT_FALSE(cDevice.bCheckControlPanelPin());
     m_cServices.cWindow().vAnswerPinDialog("Enter PIN to open control panel", {2468});
     EXPECT_TRUE(cDevice.bCheckControlPanelPin());
-    EXPECT_EQ(cTakeAlerts(), std::vector<std::string>{"Wrong PIN number"});
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{"Wrong PIN number"});
 }
 
 TEST_F(CGirDeviceCommandsTest, InformationTextGivesTheFirmwareAndTheMacBothWays)
@@ -357,7 +349,8 @@ TEST_F(CGirDeviceCommandsTest, FirmwareNeedsAGirFileAndStartsTheLoad)
     for (const char* pchName : {"/Rav1.bin", "/Gir1.bin"})
         std::ofstream(strFolder + pchName, std::ios::binary) << std::string(600, 'x');
     EXPECT_FALSE(cDevice.vStartFirmwareUpgrade(strUtf8ToWide(strFolder + "/Rav1.bin")));
-    EXPECT_EQ(cTakeAlerts(), std::vector<std::string>{"Error : Incompatible firmware file, aborting"});
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+              std::vector<std::string>{"Error : Incompatible firmware file, aborting"});
     EXPECT_TRUE(cDevice.vStartFirmwareUpgrade(strUtf8ToWide(strFolder + "/Gir1.bin")));
     EXPECT_EQ(cTakeQueued(cDevice),
               (Queued{{START_FIRMWARE_LOAD, CByteBuilder().cAddInt32(600).cAddInt32(7).vecGetBytes()}}));
@@ -377,7 +370,8 @@ TEST_F(CGirDeviceCommandsTest, PictureGoesRowPairByRowPairFromTheBottomAndOnlyAt
 {
     CGirDevice& cDevice = cAddGir();
     vCommand(cDevice, 27, 1);
-    EXPECT_EQ(cTakeAlerts(), std::vector<std::string>{"Warning - Cannot edit Jeb bitmap offline"});
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+              std::vector<std::string>{"Warning - Cannot edit Jeb bitmap offline"});
 
     cDevice.m_bOnline = true;
     m_cServices.cGraphics().pcAddImageFile("/pictures/wide.bmp", 128, 127);
@@ -387,7 +381,8 @@ TEST_F(CGirDeviceCommandsTest, PictureGoesRowPairByRowPairFromTheBottomAndOnlyAt
     pcPicture->vSetPixel(0, 0, 0xFF445566);
     m_cServices.cWindow().vAnswerOpenPanel(L"/pictures/wide.bmp");
     vCommand(cDevice, 27, 1);
-    EXPECT_EQ(cTakeAlerts(), std::vector<std::string>{"Bitmap file must be a 128x128px BMP file"});
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+              std::vector<std::string>{"Bitmap file must be a 128x128px BMP file"});
     EXPECT_TRUE(cDevice.m_cMessageQueue.empty());
 
     m_cServices.cWindow().vAnswerOpenPanel(L"/pictures/logo.bmp");
@@ -444,7 +439,7 @@ TEST_F(CGirDeviceCommandsTest, RemovingAnUnmatchedDeviceTakesItsTargetsOffThePag
 
     std::unique_ptr<CDevice> pcRemoved = m_cCore.vRemoveDevice(ulRavID, false);
     ASSERT_NE(pcRemoved, nullptr);
-    EXPECT_EQ(cTakeAlerts(),
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
               std::vector<std::string>{"The controls for this device will be removed from all remote panels"});
     const auto& cPage = dynamic_cast<const CGirSourceSelectItemData&>(*cDevice.m_apcPages[0]);
     ASSERT_EQ(cPage.m_vOutputs.size(), 1u);
@@ -456,5 +451,5 @@ TEST_F(CGirDeviceCommandsTest, RemovingAnUnmatchedDeviceTakesItsTargetsOffThePag
     // Nothing names it any more: no second message.
     m_cCore.vAddDevice(std::move(pcRemoved), 0, false);
     m_cCore.vRemoveDevice(ulRavID, false);
-    EXPECT_TRUE(cTakeAlerts().empty());
+    EXPECT_TRUE(m_cServices.cWindow().vecTakeAlertTexts().empty());
 }

@@ -2,6 +2,7 @@
 
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
+#include "devices/DeviceCommandCases.h"
 #include "devices/wux/CWuxDevice.h"
 #include "devsim/CSimLoopbackBlock.h"
 #include "devsim/CSimRecord.h"
@@ -47,14 +48,6 @@ protected:
     static ByteVector vecPayload(const CCommsMessage& cMessage)
     {
         return ByteVector(cMessage.pchGetPayload(), cMessage.pchGetPayload() + cMessage.m_ulPayloadLength);
-    }
-
-    static std::vector<uint32_t> vecQueuedIDs(const CWuxDevice& cDevice)
-    {
-        std::vector<uint32_t> vecIDs;
-        for (const std::unique_ptr<CCommsMessage>& pcMessage : cDevice.m_cMessageQueue)
-            vecIDs.push_back(pcMessage->m_ulMessageID);
-        return vecIDs;
     }
 
     // Hands a device-level record to the device as its connection would.
