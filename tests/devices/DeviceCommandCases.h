@@ -60,6 +60,16 @@ inline ByteVector vecField(std::string_view strText, size_t ulWidth)
     return CByteBuilder().cAddChars(strText).cAddRepeated(ulWidth - strText.size(), 0);
 }
 
+// Sets a parameter of a block: its level for a gain, else its value.
+inline void vSetBlockValue(CProcObj& cBlock, int32_t lParameter, int32_t lKind, int32_t lValue)
+{
+    CControlMessage cChange;
+    cChange.m_lParameter = lParameter;
+    cChange.m_lValueKind = lKind;
+    (lKind == VALUE_GAIN ? cChange.m_lValue2 : cChange.m_lValue) = lValue;
+    cBlock.pcSetParameter(cChange, false);
+}
+
 // A parameter of a block: its level for a gain, else its value.
 inline int32_t lBlockValue(const CProcObj& cBlock, int32_t lParameter)
 {

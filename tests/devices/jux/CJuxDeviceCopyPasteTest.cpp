@@ -1,4 +1,5 @@
 #include "core/CClipboardRecords.h"
+#include "devices/ChannelContextMenu.h"
 #include "devices/ModuleDataFixture.h"
 #include "devices/SettingsImageFixture.h"
 #include "devices/jux/JuxDeviceFixture.h"
@@ -103,23 +104,6 @@ protected:
             vecMessages.push_back(vecBytes(*cDevice.pcBuildPresetDataMessage(0, ulSection)));
         return vecMessages;
     }
-
-    std::vector<std::string> vecMenu(CJuxDevice& cDevice, uint32_t ulChannel)
-    {
-        m_cServices.cWindow().vAnswerPopupMenu(std::nullopt);
-        cDevice.vShowChannelContextMenu(ulChannel, {});
-        std::vector<std::string> vecTexts;
-        for (const CPopupMenuItem& cItem : m_cServices.cWindow().m_cPopupMenus.back().cItems)
-            vecTexts.push_back(cItem.strText);
-        EXPECT_EQ(m_cServices.cWindow().m_cPopupMenus.back().strTitle, "Contextual Menu");
-        return vecTexts;
-    }
-
-    void vChoose(CJuxDevice& cDevice, uint32_t ulChannel, uint32_t ulTag)
-    {
-        m_cServices.cWindow().vAnswerPopupMenu(static_cast<int32_t>(ulTag));
-        cDevice.vShowChannelContextMenu(ulChannel, {});
-    }
 };
 } // namespace
 
@@ -178,8 +162,8 @@ TEST_F(CJuxDeviceCopyPasteTest, ChannelPastesWriteTheMenusChannelAndItsPartnersA
         if (!cCase.vecLinked.empty())
             vLink(cDevice, cCase.vecLinked);
         const auto pcBefore = std::make_unique<JuxProcObjs>(cDevice.m_cProcObjs);
-        vChoose(cDevice, cCase.ulFrom, cCase.ulCopy);
-        vChoose(cDevice, cCase.ulTo, cCase.ulPaste);
+        vChooseFromChannelMenu(m_cServices.cWindow(), cDevice, cCase.ulFrom, cCase.ulCopy);
+        vChooseFromChannelMenu(m_cServices.cWindow(), cDevice, cCase.ulTo, cCase.ulPaste);
 
         std::vector<uint32_t> vecTargets =
             cCase.vecLinked.empty() ? std::vector<uint32_t>{cCase.ulTo} : cCase.vecLinked;
@@ -203,11 +187,11 @@ TEST_F(CJuxDeviceCopyPasteTest, ChannelPastesWriteTheMenusChannelAndItsPartnersA
 
     // The partial pastes take exactly their blocks.
     CJuxDevice& cDevice = cMarkedJux(0);
-    vChoose(cDevice, 1, CJuxDevice::MENU_COPY_INPUT_CHANNEL);
-    vChoose(cDevice, 6, CJuxDevice::MENU_PASTE_INPUT_DEQ);
+    vChooseFromChannelMenu(m_cServices.cWindow(), cDevice, 1, CJuxDevice::MENU_COPY_INPUT_CHANNEL);
+    vChooseFromChannelMenu(m_cServices.cWindow(), cDevice, 6, CJuxDevice::MENU_PASTE_INPUT_DEQ);
     EXPECT_EQ(vecBlock(cDevice.m_cProcObjs.m_acDEQ[6][1]), vecBlock(cDevice.m_cProcObjs.m_acDEQ[1][1]));
     EXPECT_NE(vecBlock(cDevice.m_cProcObjs.m_acInputEQ[6][0]), vecBlock(cDevice.m_cProcObjs.m_acInputEQ[1][0]));
-    vChoose(cDevice, 6, CJuxDevice::MENU_PASTE_INPUT_EQ);
+    vChooseFromChannelMenu(m_cServices.cWindow(), cDevice, 6, CJuxDevice::MENU_PASTE_INPUT_EQ);
     EXPECT_EQ(vecBlock(cDevice.m_cProcObjs.m_acInputEQ[6][0]), vecBlock(cDevice.m_cProcObjs.m_acInputEQ[1][0]));
     EXPECT_NE(vecBlock(cDevice.m_cProcObjs.m_acChannelGain[6]), vecBlock(cDevice.m_cProcObjs.m_acChannelGain[1]));
 }
@@ -223,12 +207,12 @@ TEST_F(CJuxDeviceCopyPasteTest, DevicePastesAndLinkCopiesTakeTheSourceByCategory
 
     // An empty clipboard pastes nothing and queues nothing, but no preset is current any more.
     m_cCore.vClearClipboardKinds();
-    vChoose(cDevice, 3, CJuxDevice::MENU_PASTE_DEVICE);
+    vChooseFromChannelMenu(m_cServices.cWindow(), cDevice, 3, CJuxDevice::MENU_PASTE_DEVICE);
     EXPECT_EQ(cDevice.m_cDeviceInfo.ucCurrentPreset, 0);
     EXPECT_TRUE(cDevice.m_cMessageQueue.empty());
 
-    vChoose(cSource, 9, CJuxDevice::MENU_COPY_DEVICE);
-    vChoose(cDevice, 3, CJuxDevice::MENU_PASTE_DEVICE);
+    vChooseFromChannelMenu(m_cServices.cWindow(), cSource, 9, CJuxDevice::MENU_COPY_DEVICE);
+    vChooseFromChannelMenu(m_cServices.cWindow(), cDevice, 3, CJuxDevice::MENU_PASTE_DEVICE);
     for (uint32_t ulChannel = 0; ulChannel < 16; ++ulChannel)
         EXPECT_EQ(vecChannel(cDevice.m_cProcObjs, ulChannel), vecChannel(cSource.m_cProcObjs, ulChannel));
     EXPECT_STREQ(cDevice.m_cMemoryInfo.ucChannelNames[12], "C32");
@@ -276,10 +260,10 @@ TEST_F(CJuxDeviceCopyPasteTest, AMokOutputPastesItsBlocksButNoSecondGain)
     vSetValue(cMok.m_pcImage->m_acChannelGain[5], 0, -1200);
     vSetValue(cMok.m_pcImage->m_acOutputEQ[1][15], FILTER_FREQUENCY, 77700);
 
-    EXPECT_EQ(vecMenu(cDevice, 10),
+    EXPECT_EQ(vecChannelMenu(m_cServices.cWindow(), cDevice, 10),
               (std::vector<std::string>{"Load Output Channel Settings", "Save Output Channel Settings", "",
                                         "Copy Output Channel", "Paste Output Channel", "Copy Device"}));
-    vChoose(cDevice, 10, CJuxDevice::MENU_PASTE_OUTPUT_CHANNEL);
+    vChooseFromChannelMenu(m_cServices.cWindow(), cDevice, 10, CJuxDevice::MENU_PASTE_OUTPUT_CHANNEL);
     EXPECT_EQ(vecBlock(cDevice.m_cProcObjs.m_acChannelGain[10]), vecBlock(cMok.m_pcImage->m_acChannelGain[5]));
     EXPECT_EQ(vecBlock(cDevice.m_cProcObjs.m_acOutputEQ[2][15]), vecBlock(cMok.m_pcImage->m_acOutputEQ[1][15]));
     EXPECT_EQ(vecBlock(cDevice.m_cProcObjs.m_acOutputGain2[2]), vecBlock(pcBefore->m_acOutputGain2[2]));
@@ -322,18 +306,18 @@ TEST_F(CJuxDeviceCopyPasteTest, TheMenuOffersWhatTheRestrictionsAndTheClipboardA
             cDevice.m_cDeviceInfo.ulLockWord = LOCKED_RESTRICTED;
             cDevice.m_cDeviceInfo.ulRestrictionFlags = cCase.ulRestrictions;
         }
-        EXPECT_EQ(vecMenu(cDevice, cCase.ulChannel), cCase.vecItems);
+        EXPECT_EQ(vecChannelMenu(m_cServices.cWindow(), cDevice, cCase.ulChannel), cCase.vecItems);
     }
 
     // A copied input offers its pastes on inputs, less those the restrictions bar.
     CJuxDevice& cDevice = cAddJux();
-    vChoose(cDevice, 1, CJuxDevice::MENU_COPY_INPUT_CHANNEL);
-    EXPECT_EQ(vecMenu(cDevice, 3),
+    vChooseFromChannelMenu(m_cServices.cWindow(), cDevice, 1, CJuxDevice::MENU_COPY_INPUT_CHANNEL);
+    EXPECT_EQ(vecChannelMenu(m_cServices.cWindow(), cDevice, 3),
               (std::vector<std::string>{"Copy Input Channel", "Paste Input Channel", "Paste Input Channel EQ Only",
                                         "Paste Input Channel DEQ Only", "Copy Device"}));
     cDevice.m_cDeviceInfo.ulLockWord = LOCKED_RESTRICTED;
     cDevice.m_cDeviceInfo.ulRestrictionFlags = 1u << 4;
-    EXPECT_EQ(vecMenu(cDevice, 3),
+    EXPECT_EQ(vecChannelMenu(m_cServices.cWindow(), cDevice, 3),
               (std::vector<std::string>{"Copy Input Channel", "Paste Input Channel EQ Only", "Copy Device"}));
 }
 

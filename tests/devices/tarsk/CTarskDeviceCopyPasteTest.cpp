@@ -1,3 +1,4 @@
+#include "devices/ChannelContextMenu.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/TarskImageFixture.h"
 #include "devices/tarsk/TarskDeviceFixture.h"
@@ -89,24 +90,6 @@ protected:
         for (const uint32_t ulSection : cSections)
             vecMessages.push_back(vecSection(cDevice, ulSection));
         return vecMessages;
-    }
-
-    // The menu's entries on the output, closed without a choice.
-    std::vector<std::string> vecMenu(CTarskDevice& cDevice, uint32_t ulOutput)
-    {
-        m_cServices.cWindow().vAnswerPopupMenu(std::nullopt);
-        cDevice.vShowChannelContextMenu(ulOutput, {});
-        std::vector<std::string> vecTexts;
-        for (const CPopupMenuItem& cItem : m_cServices.cWindow().m_cPopupMenus.back().cItems)
-            vecTexts.push_back(cItem.strText);
-        EXPECT_EQ(m_cServices.cWindow().m_cPopupMenus.back().strTitle, "Contextual Menu");
-        return vecTexts;
-    }
-
-    void vChoose(CTarskDevice& cDevice, uint32_t ulOutput, uint32_t ulTag)
-    {
-        m_cServices.cWindow().vAnswerPopupMenu(static_cast<int32_t>(ulTag));
-        cDevice.vShowChannelContextMenu(ulOutput, {});
     }
 };
 } // namespace
@@ -220,7 +203,7 @@ TEST_F(CTarskDeviceCopyPasteTest, TheMenuOffersWhatTheRestrictionsAndTheClipboar
         cDevice.m_cDeviceInfo.ulLockWord = RESTRICTED_PANEL | 1234;
         cDevice.m_cDeviceInfo.ulRestrictionFlags = cCase.ulRestrictions;
         m_cCore.m_cTarskClipboard.m_lKind = cCase.lClipboard;
-        EXPECT_EQ(vecMenu(cDevice, 3), cCase.vecEntries);
+        EXPECT_EQ(vecChannelMenu(m_cServices.cWindow(), cDevice, 3), cCase.vecEntries);
     }
 }
 
@@ -229,10 +212,10 @@ TEST_F(CTarskDeviceCopyPasteTest, AnOutputPastedOnALinkedOutputOfAnotherUnitReac
     CTarskDevice& cFrom = cMarkedTarsk("Src");
     CTarskDevice& cTo = cMarkedTarsk("Dst");
     vLink(cTo, {6, 7});
-    vChoose(cFrom, 2, CTarskDevice::MENU_COPY_OUTPUT_CHANNEL);
+    vChooseFromChannelMenu(m_cServices.cWindow(), cFrom, 2, CTarskDevice::MENU_COPY_OUTPUT_CHANNEL);
     EXPECT_EQ(m_cCore.m_cTarskClipboard.m_lKind, CLIPBOARD_OUTPUT_CHANNEL);
     const auto pcBefore = std::make_unique<TarskProcObjs>(cTo.m_cCurrentProcObjs);
-    vChoose(cTo, 6, CTarskDevice::MENU_PASTE_OUTPUT_CHANNEL);
+    vChooseFromChannelMenu(m_cServices.cWindow(), cTo, 6, CTarskDevice::MENU_PASTE_OUTPUT_CHANNEL);
     for (const uint32_t ulOutput : {6u, 7u})
     {
         EXPECT_EQ(vecOutput(cTo.m_cCurrentProcObjs, ulOutput), vecOutput(cFrom.m_cCurrentProcObjs, 2));
@@ -242,9 +225,9 @@ TEST_F(CTarskDeviceCopyPasteTest, AnOutputPastedOnALinkedOutputOfAnotherUnitReac
     EXPECT_EQ(vecQueued(cTo), vecSections(cTo, {125, 6, 7, 8, 9, 0}));
 
     cTo.m_cMessageQueue.clear();
-    vChoose(cFrom, 9, CTarskDevice::MENU_COPY_OUTPUT_CHANNEL);
+    vChooseFromChannelMenu(m_cServices.cWindow(), cFrom, 9, CTarskDevice::MENU_COPY_OUTPUT_CHANNEL);
     const ByteVector vecDelay = vecBlock(cTo.m_cCurrentProcObjs.m_acDelay[6]);
-    vChoose(cTo, 7, CTarskDevice::MENU_PASTE_OUTPUT_CHANNEL_EQ);
+    vChooseFromChannelMenu(m_cServices.cWindow(), cTo, 7, CTarskDevice::MENU_PASTE_OUTPUT_CHANNEL_EQ);
     EXPECT_EQ(vecEQ(cTo.m_cCurrentProcObjs, 6), vecEQ(cFrom.m_cCurrentProcObjs, 9));
     EXPECT_EQ(vecBlock(cTo.m_cCurrentProcObjs.m_acDelay[6]), vecDelay);
     EXPECT_STREQ(cTo.m_cCurrentMemoryInfo.ucChannelNames[6], "Src 3");
@@ -262,14 +245,14 @@ TEST_F(CTarskDeviceCopyPasteTest, ADevicePasteTakesEverythingButTheSampleRateAnd
     vLink(cFrom, {0, 1});
 
     // A paste of the wrong kind changes nothing.
-    vChoose(cFrom, 0, CTarskDevice::MENU_COPY_OUTPUT_CHANNEL);
+    vChooseFromChannelMenu(m_cServices.cWindow(), cFrom, 0, CTarskDevice::MENU_COPY_OUTPUT_CHANNEL);
     const ByteVector vecUntouched = vecSettings(cTo);
-    vChoose(cTo, 0, CTarskDevice::MENU_PASTE_DEVICE);
+    vChooseFromChannelMenu(m_cServices.cWindow(), cTo, 0, CTarskDevice::MENU_PASTE_DEVICE);
     EXPECT_EQ(vecSettings(cTo), vecUntouched);
     EXPECT_TRUE(cTo.m_cMessageQueue.empty());
 
-    vChoose(cFrom, 0, CTarskDevice::MENU_COPY_DEVICE);
-    vChoose(cTo, 5, CTarskDevice::MENU_PASTE_DEVICE);
+    vChooseFromChannelMenu(m_cServices.cWindow(), cFrom, 0, CTarskDevice::MENU_COPY_DEVICE);
+    vChooseFromChannelMenu(m_cServices.cWindow(), cTo, 5, CTarskDevice::MENU_PASTE_DEVICE);
     for (uint32_t ulOutput = 0; ulOutput < 16; ++ulOutput)
         EXPECT_EQ(vecOutput(cTo.m_cCurrentProcObjs, ulOutput), vecOutput(cFrom.m_cCurrentProcObjs, ulOutput));
     EXPECT_EQ(cTo.m_cCurrentMemoryInfo.ulSampleRate, 48000u);

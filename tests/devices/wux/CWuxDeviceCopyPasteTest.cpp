@@ -1,6 +1,7 @@
 #include "WuxDeviceFixture.h"
 #include "core/CClipboardRecords.h"
 #include "core/CLink.h"
+#include "devices/ChannelContextMenu.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <algorithm>
@@ -15,58 +16,25 @@ constexpr uint16_t PIN = 1234;
 class CWuxDeviceCopyPasteTest : public CWuxDeviceFixture
 {
 protected:
-    static void vSet(CProcObj& cBlock, int32_t lParameter, int32_t lKind, int32_t lValue)
-    {
-        CControlMessage cChange;
-        cChange.m_lParameter = lParameter;
-        cChange.m_lValueKind = lKind;
-        (lKind == VALUE_GAIN ? cChange.m_lValue2 : cChange.m_lValue) = lValue;
-        cBlock.pcSetParameter(cChange, false);
-    }
-    static int32_t lGet(const CProcObj& cBlock, int32_t lParameter)
-    {
-        CControlMessage cQuery;
-        cQuery.m_lParameter = lParameter;
-        const CControlMessage cAnswer = cBlock.cGetParameter(cQuery);
-        return cAnswer.m_lValueKind == VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue;
-    }
-
     // A device whose input 2 and output 10 carry marks in every block a paste moves.
     CWuxDevice& cMarked()
     {
         CWuxDevice& cDevice = cAddWux();
         WuxInputProcObjs& cInput = cDevice.m_cProcObjs.m_acInputs[2];
-        vSet(cInput.m_cGain, 0, VALUE_GAIN, -600);
-        vSet(cInput.m_cDelay, 0, VALUE_DELAY, 300);
-        vSet(cInput.m_acEQ[0], FREQUENCY, VALUE_FREQUENCY, 5000);
-        vSet(cInput.m_acDEQ[2], FREQUENCY, VALUE_FREQUENCY, 6000);
+        vSetBlockValue(cInput.m_cGain, 0, VALUE_GAIN, -600);
+        vSetBlockValue(cInput.m_cDelay, 0, VALUE_DELAY, 300);
+        vSetBlockValue(cInput.m_acEQ[0], FREQUENCY, VALUE_FREQUENCY, 5000);
+        vSetBlockValue(cInput.m_acDEQ[2], FREQUENCY, VALUE_FREQUENCY, 6000);
         WuxOutputProcObjs& cOutput = cDevice.m_cProcObjs.m_acOutputs[2];
-        vSet(cOutput.m_cGain, 0, VALUE_GAIN, -200);
-        vSet(cOutput.m_cDelay, 0, VALUE_DELAY, 40);
-        vSet(cOutput.m_acEQ[15], FREQUENCY, VALUE_FREQUENCY, 7000);
-        vSet(cOutput.m_cHighPass, FREQUENCY, VALUE_FREQUENCY, 1500);
-        vSet(cOutput.m_cLimiter, 12, VALUE_MULTIPLE, 1);
+        vSetBlockValue(cOutput.m_cGain, 0, VALUE_GAIN, -200);
+        vSetBlockValue(cOutput.m_cDelay, 0, VALUE_DELAY, 40);
+        vSetBlockValue(cOutput.m_acEQ[15], FREQUENCY, VALUE_FREQUENCY, 7000);
+        vSetBlockValue(cOutput.m_cHighPass, FREQUENCY, VALUE_FREQUENCY, 1500);
+        vSetBlockValue(cOutput.m_cLimiter, 12, VALUE_MULTIPLE, 1);
         cOutput.m_alFIRCoefficients[1023] = 5;
         cDevice.m_cMemoryInfo.ulSampleRate = 96000;
         std::strcpy(cDevice.m_cMemoryInfo.ucName, "Source");
         return cDevice;
-    }
-
-    std::vector<std::string> vecMenu(CWuxDevice& cDevice, uint32_t ulChannel)
-    {
-        m_cServices.cWindow().vAnswerPopupMenu(std::nullopt);
-        cDevice.vShowChannelContextMenu(ulChannel, {});
-        std::vector<std::string> vecTexts;
-        for (const CPopupMenuItem& cItem : m_cServices.cWindow().m_cPopupMenus.back().cItems)
-            vecTexts.push_back(cItem.strText);
-        EXPECT_EQ(m_cServices.cWindow().m_cPopupMenus.back().strTitle, "Contextual Menu");
-        return vecTexts;
-    }
-
-    void vChoose(CWuxDevice& cDevice, uint32_t ulChannel, uint32_t ulTag)
-    {
-        m_cServices.cWindow().vAnswerPopupMenu(static_cast<int32_t>(ulTag));
-        cDevice.vShowChannelContextMenu(ulChannel, {});
     }
 
     static void vClearQueue(CWuxDevice& cDevice)
@@ -160,7 +128,7 @@ TEST_F(CWuxDeviceCopyPasteTest, TheMenuOffersWhatTheLockAndTheClipboardsAllow)
         cDevice.m_cDeviceInfo.usPinCode = cCase.ulRestrictions != 0 ? PIN : 0;
         cDevice.m_cDeviceInfo.usLockMode = static_cast<uint16_t>(cCase.ulLockMode);
         cDevice.m_cDeviceInfo.ulRestrictionFlags = cCase.ulRestrictions;
-        EXPECT_EQ(vecMenu(cDevice, cCase.ulChannel), cCase.vecItems);
+        EXPECT_EQ(vecChannelMenu(m_cServices.cWindow(), cDevice, cCase.ulChannel), cCase.vecItems);
     }
 }
 
@@ -172,18 +140,18 @@ TEST_F(CWuxDeviceCopyPasteTest, AnOutputPastedIntoAnotherDeviceTakesItsLimitsAnd
     cTo.m_acOutputLimits[4].m_cLevel = {-1000, -300, 0};
     cTo.vBindOutputLimits();
     vClearQueue(cTo);
-    vChoose(cFrom, 10, CWuxDevice::MENU_COPY_OUTPUT_CHANNEL);
-    vChoose(cTo, 12, CWuxDevice::MENU_PASTE_OUTPUT_CHANNEL);
+    vChooseFromChannelMenu(m_cServices.cWindow(), cFrom, 10, CWuxDevice::MENU_COPY_OUTPUT_CHANNEL);
+    vChooseFromChannelMenu(m_cServices.cWindow(), cTo, 12, CWuxDevice::MENU_PASTE_OUTPUT_CHANNEL);
 
     const WuxOutputProcObjs& cOutput = cTo.m_cProcObjs.m_acOutputs[4];
-    EXPECT_EQ(lGet(cOutput.m_cGain, 0), -200);
-    EXPECT_EQ(lGet(cOutput.m_cDelay, 0), 40);
-    EXPECT_EQ(lGet(cOutput.m_acEQ[15], FREQUENCY), 7000);
-    EXPECT_EQ(lGet(cOutput.m_cHighPass, FREQUENCY), 1500);
+    EXPECT_EQ(lBlockValue(cOutput.m_cGain, 0), -200);
+    EXPECT_EQ(lBlockValue(cOutput.m_cDelay, 0), 40);
+    EXPECT_EQ(lBlockValue(cOutput.m_acEQ[15], FREQUENCY), 7000);
+    EXPECT_EQ(lBlockValue(cOutput.m_cHighPass, FREQUENCY), 1500);
     EXPECT_TRUE(cTo.bIsOutputDBLimiterEnabled(4));
     EXPECT_EQ(cOutput.m_alFIRCoefficients[1023], 0);
-    vSet(cTo.m_cProcObjs.m_acOutputs[4].m_cGain, 0, VALUE_GAIN, 500);
-    EXPECT_EQ(lGet(cOutput.m_cGain, 0), -300);
+    vSetBlockValue(cTo.m_cProcObjs.m_acOutputs[4].m_cGain, 0, VALUE_GAIN, 500);
+    EXPECT_EQ(lBlockValue(cOutput.m_cGain, 0), -300);
     EXPECT_EQ(vecQueuedChannels(cTo),
               (std::vector<std::pair<uint32_t, uint8_t>>{
                   {125, 0}, {CWuxDevice::MSG_SET_CHANNEL_DATA, 12}, {CWuxDevice::MSG_SET_CHANNEL_LIMITS, 12}}));
@@ -192,10 +160,10 @@ TEST_F(CWuxDeviceCopyPasteTest, AnOutputPastedIntoAnotherDeviceTakesItsLimitsAnd
 
     // EQ and crossover only: the gain stays.
     vClearQueue(cTo);
-    vSet(cTo.m_cProcObjs.m_acOutputs[5].m_cGain, 0, VALUE_GAIN, -100);
-    vChoose(cTo, 13, CWuxDevice::MENU_PASTE_OUTPUT_EQ);
-    EXPECT_EQ(lGet(cTo.m_cProcObjs.m_acOutputs[5].m_cGain, 0), -100);
-    EXPECT_EQ(lGet(cTo.m_cProcObjs.m_acOutputs[5].m_acEQ[15], FREQUENCY), 7000);
+    vSetBlockValue(cTo.m_cProcObjs.m_acOutputs[5].m_cGain, 0, VALUE_GAIN, -100);
+    vChooseFromChannelMenu(m_cServices.cWindow(), cTo, 13, CWuxDevice::MENU_PASTE_OUTPUT_EQ);
+    EXPECT_EQ(lBlockValue(cTo.m_cProcObjs.m_acOutputs[5].m_cGain, 0), -100);
+    EXPECT_EQ(lBlockValue(cTo.m_cProcObjs.m_acOutputs[5].m_acEQ[15], FREQUENCY), 7000);
     EXPECT_EQ(vecQueuedChannels(cTo),
               (std::vector<std::pair<uint32_t, uint8_t>>{{CWuxDevice::MSG_SET_CHANNEL_DATA, 13}}));
     EXPECT_EQ(m_cServices.cWindow().m_cAlerts.size(), 2u);
@@ -206,13 +174,13 @@ TEST_F(CWuxDeviceCopyPasteTest, InputPastesTakeTheirBlocksFromAWuxOrARavCopy)
     CWuxDevice& cFrom = cMarked();
     CWuxDevice& cTo = cAddWux();
     const WuxInputProcObjs cDefaultInput = cTo.m_cProcObjs.m_acInputs[5];
-    const int32_t lDefaultGain = lGet(cTo.m_cProcObjs.m_acInputs[5].m_cGain, 0);
-    const int32_t lDefaultBand = lGet(cTo.m_cProcObjs.m_acInputs[5].m_acEQ[0], FREQUENCY);
-    const int32_t lDefaultDEQ = lGet(cTo.m_cProcObjs.m_acInputs[5].m_acDEQ[2], FREQUENCY);
+    const int32_t lDefaultGain = lBlockValue(cTo.m_cProcObjs.m_acInputs[5].m_cGain, 0);
+    const int32_t lDefaultBand = lBlockValue(cTo.m_cProcObjs.m_acInputs[5].m_acEQ[0], FREQUENCY);
+    const int32_t lDefaultDEQ = lBlockValue(cTo.m_cProcObjs.m_acInputs[5].m_acDEQ[2], FREQUENCY);
     auto pcRav = std::make_unique<RavProcObjs>();
-    vSet(pcRav->m_acChannelGain[1], 0, VALUE_GAIN, -900);
-    vSet(pcRav->m_acInputFilter[1], FREQUENCY, VALUE_FREQUENCY, 2500);
-    vSet(pcRav->m_acDEQ[1][1], FREQUENCY, VALUE_FREQUENCY, 8000);
+    vSetBlockValue(pcRav->m_acChannelGain[1], 0, VALUE_GAIN, -900);
+    vSetBlockValue(pcRav->m_acInputFilter[1], FREQUENCY, VALUE_FREQUENCY, 2500);
+    vSetBlockValue(pcRav->m_acDEQ[1][1], FREQUENCY, VALUE_FREQUENCY, 8000);
     struct Case
     {
         const char* pchName;
@@ -230,7 +198,7 @@ TEST_F(CWuxDeviceCopyPasteTest, InputPastesTakeTheirBlocksFromAWuxOrARavCopy)
     {
         SCOPED_TRACE(cCase.pchName);
         cTo.m_cProcObjs.m_acInputs[5] = cDefaultInput;
-        vSet(cTo.m_cProcObjs.m_acInputs[5].m_acEQ[0], FREQUENCY, VALUE_FREQUENCY, 4000);
+        vSetBlockValue(cTo.m_cProcObjs.m_acInputs[5].m_acEQ[0], FREQUENCY, VALUE_FREQUENCY, 4000);
         if (cCase.bRav)
         {
             m_cCore.vClearClipboardKinds();
@@ -242,16 +210,16 @@ TEST_F(CWuxDeviceCopyPasteTest, InputPastesTakeTheirBlocksFromAWuxOrARavCopy)
             cFrom.vPasteSettings(CWuxDevice::MENU_COPY_INPUT_CHANNEL, 2);
         vClearQueue(cTo);
         cTo.cGetPanel().vSelectEQBand(5, 0);
-        vChoose(cTo, 5, cCase.ulPaste);
+        vChooseFromChannelMenu(m_cServices.cWindow(), cTo, 5, cCase.ulPaste);
         const WuxInputProcObjs& cInput = cTo.m_cProcObjs.m_acInputs[5];
-        EXPECT_EQ(lGet(cInput.m_cGain, 0), cCase.lGain);
-        EXPECT_EQ(lGet(cInput.m_acEQ[0], FREQUENCY),
+        EXPECT_EQ(lBlockValue(cInput.m_cGain, 0), cCase.lGain);
+        EXPECT_EQ(lBlockValue(cInput.m_acEQ[0], FREQUENCY),
                   cCase.ulPaste == CWuxDevice::MENU_PASTE_INPUT_DEQ ? 4000 : cCase.lBand);
-        EXPECT_EQ(lGet(cInput.m_acDEQ[2], FREQUENCY), cCase.lDEQ2);
+        EXPECT_EQ(lBlockValue(cInput.m_acDEQ[2], FREQUENCY), cCase.lDEQ2);
         if (cCase.bRav)
         {
-            EXPECT_EQ(lGet(cInput.m_cFilter, FREQUENCY), 2500);
-            EXPECT_EQ(lGet(cInput.m_acDEQ[1], FREQUENCY), 8000);
+            EXPECT_EQ(lBlockValue(cInput.m_cFilter, FREQUENCY), 2500);
+            EXPECT_EQ(lBlockValue(cInput.m_acDEQ[1], FREQUENCY), 8000);
         }
         const std::vector<uint32_t> vecIDs = vecQueuedIDs(cTo);
         EXPECT_EQ(vecIDs.back(), CWuxDevice::MSG_SET_CHANNEL_DATA);
@@ -269,10 +237,10 @@ TEST_F(CWuxDeviceCopyPasteTest, APastedDeviceKeepsItsRateRoutingAndModuleOrderAn
     cTo.m_cMemoryInfo.ucModuleOrder[0] = 7;
     cTo.m_cDeviceInfo.ucCurrentPreset = 4;
     vClearQueue(cTo);
-    vChoose(cFrom, 3, CWuxDevice::MENU_COPY_DEVICE);
-    vChoose(cTo, 3, CWuxDevice::MENU_PASTE_DEVICE);
+    vChooseFromChannelMenu(m_cServices.cWindow(), cFrom, 3, CWuxDevice::MENU_COPY_DEVICE);
+    vChooseFromChannelMenu(m_cServices.cWindow(), cTo, 3, CWuxDevice::MENU_PASTE_DEVICE);
     EXPECT_EQ(std::string(cTo.m_cMemoryInfo.ucName), "Source");
-    EXPECT_EQ(lGet(cTo.m_cProcObjs.m_acInputs[2].m_cGain, 0), -600);
+    EXPECT_EQ(lBlockValue(cTo.m_cProcObjs.m_acInputs[2].m_cGain, 0), -600);
     EXPECT_EQ(cTo.m_cProcObjs.m_acOutputs[2].m_alFIRCoefficients[1023], 5);
     EXPECT_EQ(cTo.m_cMemoryInfo.ulSampleRate, 48000u);
     EXPECT_EQ(cTo.m_cMemoryInfo.ucRoutingMode, 3);

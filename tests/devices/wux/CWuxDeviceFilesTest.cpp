@@ -21,26 +21,6 @@ std::wstring strWide(const std::string& strPath)
     return std::wstring(strPath.begin(), strPath.end());
 }
 
-void vSet(CProcObj& cBlock, int32_t lParameter, int32_t lKind, int32_t lValue)
-{
-    CControlMessage cChange;
-    cChange.m_lParameter = lParameter;
-    cChange.m_lValueKind = lKind;
-    if (lKind == VALUE_GAIN)
-        cChange.m_lValue2 = lValue;
-    else
-        cChange.m_lValue = lValue;
-    cBlock.pcSetParameter(cChange, false);
-}
-
-int32_t lParameter(const CProcObj& cBlock, int32_t lParameter)
-{
-    CControlMessage cQuery;
-    cQuery.m_lParameter = lParameter;
-    const CControlMessage cValue = cBlock.cGetParameter(cQuery);
-    return cValue.m_lValueKind == VALUE_GAIN ? cValue.m_lValue2 : cValue.m_lValue;
-}
-
 ByteVector vecBytesOf(CXPArchive& cArchive)
 {
     return vecArchiveContents(cArchive);
@@ -154,10 +134,10 @@ TEST_F(CWuxDeviceFilesTest, APresetSavedFromOneDeviceOpensOnAnotherWithItsThresh
 {
     CWuxDevice& cFrom = cAddWux();
     // Thresholds near the top of their span: -4 dB, 0 dB and +2 dB on the unit.
-    vSet(cFrom.m_cProcObjs.m_acInputs[2].m_cCompressor, 0, VALUE_GAIN, 1800);
-    vSet(cFrom.m_cProcObjs.m_acInputs[3].m_acDEQ[1], 5, VALUE_GAIN, 2200);
-    vSet(cFrom.m_cProcObjs.m_acOutputs[1].m_cLimiter, 1, VALUE_GAIN, 2000);
-    vSet(cFrom.m_cProcObjs.m_acInputs[4].m_cGain, 0, VALUE_GAIN, -450);
+    vSetBlockValue(cFrom.m_cProcObjs.m_acInputs[2].m_cCompressor, 0, VALUE_GAIN, 1800);
+    vSetBlockValue(cFrom.m_cProcObjs.m_acInputs[3].m_acDEQ[1], 5, VALUE_GAIN, 2200);
+    vSetBlockValue(cFrom.m_cProcObjs.m_acOutputs[1].m_cLimiter, 1, VALUE_GAIN, 2000);
+    vSetBlockValue(cFrom.m_cProcObjs.m_acInputs[4].m_cGain, 0, VALUE_GAIN, -450);
     std::strcpy(cFrom.m_cMemoryInfo.ucName, "Stage");
     cFrom.vSavePresetFile(strWide(strPath("Stage.Wuxpre")));
 
@@ -195,8 +175,10 @@ TEST_F(CWuxDeviceFilesTest, ADamagedOrOutOfRangePresetIsRefusedAndChangesNothing
         std::function<void(Settings&)> fnEdit;
         size_t ulCut;
     } acCases[] = {
-        {"level past +15 dB", [](Settings& c) { vSet(c.pcImage->m_acInputs[0].m_cGain, 0, VALUE_GAIN, 1501); }, 0},
-        {"delay past 1.3 s", [](Settings& c) { vSet(c.pcImage->m_acOutputs[7].m_cDelay, 0, VALUE_DELAY, 1300001); }, 0},
+        {"level past +15 dB",
+         [](Settings& c) { vSetBlockValue(c.pcImage->m_acInputs[0].m_cGain, 0, VALUE_GAIN, 1501); }, 0},
+        {"delay past 1.3 s",
+         [](Settings& c) { vSetBlockValue(c.pcImage->m_acOutputs[7].m_cDelay, 0, VALUE_DELAY, 1300001); }, 0},
         {"cut short", {}, 10},
         {"record only", {}, vecGood.size() - 304 - 4},
     };
@@ -271,7 +253,7 @@ TEST_F(CWuxDeviceFilesTest, ALibraryTakesEveryPresetSendsTheStoredOnesAndDeletes
     CWuxDevice& cFrom = cAddWux();
     cFrom.m_abPresetPresent[1] = 1;
     std::strcpy(cFrom.m_acPresetMemoryInfo[1].ucName, "Hall");
-    vSet(cFrom.cGetImage(2).m_acInputs[5].m_cCompressor, 0, VALUE_GAIN, 1700);
+    vSetBlockValue(cFrom.cGetImage(2).m_acInputs[5].m_cCompressor, 0, VALUE_GAIN, 1700);
     cFrom.m_abPresetPresent[6] = 2;
     cFrom.vSaveLibraryFile(strWide(strPath("Show.Wuxlib")));
 
@@ -280,7 +262,7 @@ TEST_F(CWuxDeviceFilesTest, ALibraryTakesEveryPresetSendsTheStoredOnesAndDeletes
     EXPECT_TRUE(cTo.vLoadLibraryFile(strWide(strPath("Show.Wuxlib"))));
     EXPECT_EQ(cTo.m_abPresetPresent, cFrom.m_abPresetPresent);
     EXPECT_EQ(std::string(cTo.m_acPresetMemoryInfo[1].ucName), "Hall");
-    EXPECT_EQ(lParameter(cTo.cGetImage(2).m_acInputs[5].m_cCompressor, 0), 1700);
+    EXPECT_EQ(lBlockValue(cTo.cGetImage(2).m_acInputs[5].m_cCompressor, 0), 1700);
     // Presets 2 and 7 go whole; the other 98 are deleted by index.
     std::vector<uint32_t> vecIDs = vecQueuedIDs(cTo);
     EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), SET_CHANNEL_DATA), 32);
@@ -338,7 +320,7 @@ TEST_F(CWuxDeviceFilesTest, LibrariesOfOtherShapesLoadWhatTheirLayoutAllowsOrNot
          [](uint32_t ulPreset, Settings& c)
          {
              if (ulPreset == 40)
-                 vSet(c.pcImage->m_acOutputs[0].m_cGain, 0, VALUE_GAIN, 1600);
+                 vSetBlockValue(c.pcImage->m_acOutputs[0].m_cGain, 0, VALUE_GAIN, 1600);
          },
          0,
          false,
@@ -380,8 +362,8 @@ TEST_F(CWuxDeviceFilesTest, AnOutputChannelFileCarriesTheOutputsBlocksButNeverIt
 {
     CWuxDevice& cFrom = cAddWux();
     WuxOutputProcObjs& cOutput = cFrom.m_cProcObjs.m_acOutputs[1];
-    vSet(cOutput.m_cGain, 0, VALUE_GAIN, -700);
-    vSet(cOutput.m_cLimiter, 1, VALUE_GAIN, 1900);
+    vSetBlockValue(cOutput.m_cGain, 0, VALUE_GAIN, -700);
+    vSetBlockValue(cOutput.m_cLimiter, 1, VALUE_GAIN, 1900);
     cOutput.m_alFIRCoefficients[5] = 77;
     cFrom.vSaveOutputChannelFile(9, strWide(strPath("Out.Wuxopc")));
     cOutput.m_strChannelName = CXPString("horn.fir");
@@ -427,10 +409,10 @@ TEST_F(CWuxDeviceFilesTest, RavFilesGiveEachWuxOutputItsRavOutputsProcessing)
     std::strcpy(cRavInfo.ucChannelNames[4], "Left");
     cRavInfo.ulSampleRate = 48000;
     cRavInfo.ucRoutingMode = 2;
-    vSet(pcRav->m_acHighPass[3], 2, VALUE_FREQUENCY, 12000);
-    vSet(pcRav->m_acLowPass[3], 2, VALUE_FREQUENCY, 1500000);
-    vSet(pcRav->m_acChannelGain[4 + 3], 0, VALUE_GAIN, -300);
-    vSet(pcRav->m_acOutputEQ[3][2], 1, VALUE_GAIN, 600);
+    vSetBlockValue(pcRav->m_acHighPass[3], 2, VALUE_FREQUENCY, 12000);
+    vSetBlockValue(pcRav->m_acLowPass[3], 2, VALUE_FREQUENCY, 1500000);
+    vSetBlockValue(pcRav->m_acChannelGain[4 + 3], 0, VALUE_GAIN, -300);
+    vSetBlockValue(pcRav->m_acOutputEQ[3][2], 1, VALUE_GAIN, 600);
     CXPArchive cPreset;
     vSerialiseRavDeviceMemoryInfo(cRavInfo, cPreset);
     pcRav->vSerialise(cPreset);
@@ -445,7 +427,7 @@ TEST_F(CWuxDeviceFilesTest, RavFilesGiveEachWuxOutputItsRavOutputsProcessing)
     pcRav->m_acLowPass[3].vSerialise(cChannel);
 
     CWuxDevice& cDevice = cAddWux();
-    vSet(cDevice.m_cProcObjs.m_acInputs[1].m_cGain, 0, VALUE_GAIN, -900);
+    vSetBlockValue(cDevice.m_cProcObjs.m_acInputs[1].m_cGain, 0, VALUE_GAIN, -900);
     cDevice.vImportRavPresetFile(strWide(strWrite("Show.ravpre", vecBytesOf(cPreset))));
     EXPECT_TRUE(vecAlerts().empty());
     EXPECT_EQ(std::string(cDevice.m_cMemoryInfo.ucName), "Rav Show");
@@ -453,16 +435,16 @@ TEST_F(CWuxDeviceFilesTest, RavFilesGiveEachWuxOutputItsRavOutputsProcessing)
     EXPECT_EQ(std::string(cDevice.m_cMemoryInfo.ucChannelNames[12]), "Output 5");
     EXPECT_EQ(cDevice.m_cMemoryInfo.ulSampleRate, 48000u);
     EXPECT_EQ(cDevice.m_cMemoryInfo.ucRoutingMode, 2);
-    EXPECT_EQ(lParameter(cDevice.m_cProcObjs.m_acOutputs[3].m_cHighPass, 2), 12000);
-    EXPECT_EQ(lParameter(cDevice.m_cProcObjs.m_acOutputs[3].m_cLowPass, 2), 1500000);
+    EXPECT_EQ(lBlockValue(cDevice.m_cProcObjs.m_acOutputs[3].m_cHighPass, 2), 12000);
+    EXPECT_EQ(lBlockValue(cDevice.m_cProcObjs.m_acOutputs[3].m_cLowPass, 2), 1500000);
     EXPECT_EQ(lValueOf(cDevice, 11, CWuxDevice::OBJECT_GAIN, 0), -300);
     EXPECT_EQ(lValueOf(cDevice, 1, CWuxDevice::OBJECT_GAIN, 0), 0);
 
     cDevice.vImportRavOutputChannelFile(13, strWide(strWrite("Out.ravopc", vecBytesOf(cChannel))));
     EXPECT_TRUE(vecAlerts().empty());
     EXPECT_EQ(cDevice.ulGetOutputEQBandCount(5), 8u);
-    EXPECT_EQ(lParameter(cDevice.m_cProcObjs.m_acOutputs[5].m_acEQ[2], 1), 600);
-    EXPECT_EQ(lParameter(cDevice.m_cProcObjs.m_acOutputs[5].m_cHighPass, 2), 12000);
+    EXPECT_EQ(lBlockValue(cDevice.m_cProcObjs.m_acOutputs[5].m_acEQ[2], 1), 600);
+    EXPECT_EQ(lBlockValue(cDevice.m_cProcObjs.m_acOutputs[5].m_cHighPass, 2), 12000);
 }
 
 TEST_F(CWuxDeviceFilesTest, TheFileButtonsOfferTheFamilysFilesAndOpenOnlyTheirExtensions)

@@ -11,30 +11,15 @@ namespace
 class CWuxDeviceLinkCopyTest : public CWuxDeviceFixture
 {
 protected:
-    static void vSet(CProcObj& cBlock, int32_t lParameter, int32_t lKind, int32_t lValue)
-    {
-        CControlMessage cChange;
-        cChange.m_lParameter = lParameter;
-        cChange.m_lValueKind = lKind;
-        (lKind == VALUE_GAIN ? cChange.m_lValue2 : cChange.m_lValue) = lValue;
-        cBlock.pcSetParameter(cChange, false);
-    }
-    static int32_t lGet(const CProcObj& cBlock, int32_t lParameter)
-    {
-        CControlMessage cQuery;
-        cQuery.m_lParameter = lParameter;
-        const CControlMessage cAnswer = cBlock.cGetParameter(cQuery);
-        return cAnswer.m_lValueKind == VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue;
-    }
     // A source whose input 2 has gain -600 and delay 300, and whose output 1 has gain -200, a FIR coefficient,
     // an output name and FIR mode 1.
     CWuxDevice& cSource()
     {
         CWuxDevice& cDevice = cAddWux();
-        vSet(cDevice.m_cProcObjs.m_acInputs[2].m_cGain, 0, VALUE_GAIN, -600);
-        vSet(cDevice.m_cProcObjs.m_acInputs[2].m_cDelay, 0, VALUE_DELAY, 300);
+        vSetBlockValue(cDevice.m_cProcObjs.m_acInputs[2].m_cGain, 0, VALUE_GAIN, -600);
+        vSetBlockValue(cDevice.m_cProcObjs.m_acInputs[2].m_cDelay, 0, VALUE_DELAY, 300);
         WuxOutputProcObjs& cOutput = cDevice.m_cProcObjs.m_acOutputs[1];
-        vSet(cOutput.m_cGain, 0, VALUE_GAIN, -200);
+        vSetBlockValue(cOutput.m_cGain, 0, VALUE_GAIN, -200);
         cOutput.m_alFIRCoefficients[0] = 77;
         cOutput.m_strChannelName = "Horn.fir";
         cDevice.m_cMemoryInfo.ucFIRMode = 1;
@@ -64,8 +49,8 @@ TEST_F(CWuxDeviceLinkCopyTest, LinkAllExceptLeavesOutTheTickedCategoriesOnly)
         CWuxDevice& cFrom = cSource();
         CWuxDevice& cTo = cAddWux();
         cTo.vCopyDeviceSettings(&cFrom, cCase.ulFlags);
-        EXPECT_EQ(lGet(cTo.m_cProcObjs.m_acInputs[2].m_cGain, 0), cCase.lInputGain);
-        EXPECT_EQ(lGet(cTo.m_cProcObjs.m_acInputs[2].m_cDelay, 0), cCase.lInputDelay);
+        EXPECT_EQ(lBlockValue(cTo.m_cProcObjs.m_acInputs[2].m_cGain, 0), cCase.lInputGain);
+        EXPECT_EQ(lBlockValue(cTo.m_cProcObjs.m_acInputs[2].m_cDelay, 0), cCase.lInputDelay);
     }
 }
 
@@ -90,9 +75,9 @@ TEST_F(CWuxDeviceLinkCopyTest, ADeviceCopyKeepsItsOwnRateRoutingModulesAndLimits
     EXPECT_EQ(cTo.m_cProcObjs.m_acOutputs[1].m_strChannelName.strGetString(), "");
     EXPECT_EQ(cTo.m_cMemoryInfo.ucFIRMode, 1);
     // The copied gain is bound to this device's limits.
-    EXPECT_EQ(lGet(cTo.m_cProcObjs.m_acOutputs[1].m_cGain, 0), -200);
-    vSet(cTo.m_cProcObjs.m_acOutputs[1].m_cGain, 0, VALUE_GAIN, 500);
-    EXPECT_EQ(lGet(cTo.m_cProcObjs.m_acOutputs[1].m_cGain, 0), -300);
+    EXPECT_EQ(lBlockValue(cTo.m_cProcObjs.m_acOutputs[1].m_cGain, 0), -200);
+    vSetBlockValue(cTo.m_cProcObjs.m_acOutputs[1].m_cGain, 0, VALUE_GAIN, 500);
+    EXPECT_EQ(lBlockValue(cTo.m_cProcObjs.m_acOutputs[1].m_cGain, 0), -300);
     // The memory information, 16 channels, 8 output limits and 8 modules, then the FIR configuration.
     const std::vector<uint32_t> vecIDs = vecQueuedIDs(cTo);
     ASSERT_GE(vecIDs.size(), 33u);
@@ -107,7 +92,7 @@ TEST_F(CWuxDeviceLinkCopyTest, AChannelCopyTakesOneChannelOfTheSameKind)
     CWuxDevice& cFrom = cSource();
     CWuxDevice& cTo = cAddWux();
     cTo.vCopyChannelSettings(&cFrom, 2, 5, CLink::OPTION_LINK_ALL);
-    EXPECT_EQ(lGet(cTo.m_cProcObjs.m_acInputs[5].m_cGain, 0), -600);
+    EXPECT_EQ(lBlockValue(cTo.m_cProcObjs.m_acInputs[5].m_cGain, 0), -600);
     EXPECT_EQ(vecQueuedIDs(cTo), std::vector<uint32_t>{CWuxDevice::MSG_SET_CHANNEL_DATA});
     // The record names channel 5.
     EXPECT_EQ(cTo.m_cMessageQueue[0]->pchGetPayload()[0], 5);
@@ -117,7 +102,7 @@ TEST_F(CWuxDeviceLinkCopyTest, AChannelCopyTakesOneChannelOfTheSameKind)
         cTo.vClearMessageQueue();
     }
     cTo.vCopyChannelSettings(&cFrom, 9, 12, CLink::OPTION_LINK_ALL);
-    EXPECT_EQ(lGet(cTo.m_cProcObjs.m_acOutputs[4].m_cGain, 0), -200);
+    EXPECT_EQ(lBlockValue(cTo.m_cProcObjs.m_acOutputs[4].m_cGain, 0), -200);
     // A channel copy leaves the FIR coefficients behind.
     EXPECT_EQ(cTo.m_cProcObjs.m_acOutputs[4].m_alFIRCoefficients[0], 0);
     EXPECT_EQ(vecQueuedIDs(cTo),
