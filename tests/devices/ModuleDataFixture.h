@@ -6,6 +6,7 @@
 #include "devices/WuxOutputProcObjs.h"
 #include "support/ArchiveBytes.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,10 +18,13 @@ struct ModuleChannel
     // Lock words of the module limits.
     uint32_t ulGainLock = 0;
     uint32_t ulBand3Lock = 0;
+    uint32_t ulHighPassLock = 0;
+    // Coefficient k is the mark plus k; without a mark the coefficients keep their defaults.
+    std::optional<int32_t> lFIRMark;
 };
 
-// Module data as a library entry decodes to: the archive's version word, a length word, the data version, the
-// description, the limits of each channel and the settings of each channel.
+// Module data as a library entry decodes to and the assignment window hands it over: the archive's version word, a
+// length word, the data version, the description, the limits of each channel and the settings of each channel.
 inline ByteVector vecModule(const std::vector<ModuleChannel>& vecChannels)
 {
     ModuleInfo cInfo;
@@ -38,6 +42,7 @@ inline ByteVector vecModule(const std::vector<ModuleChannel>& vecChannels)
         WuxOutputLimits cLimits;
         cLimits.m_cLevel.m_ulLockWord = cSpec.ulGainLock;
         cLimits.m_acBands[3].m_ulLockWord = cSpec.ulBand3Lock;
+        cLimits.m_cHighPass.m_ulLockWord = cSpec.ulHighPassLock;
         cLimits.vSerialise(cArchive);
     }
     for (const ModuleChannel& cSpec : vecChannels)
@@ -51,6 +56,9 @@ inline ByteVector vecModule(const std::vector<ModuleChannel>& vecChannels)
         CControlMessage cDelay(CControlBinding(0, 0, 0, 0, 0, 0));
         cDelay.m_lValue = static_cast<int32_t>(cSpec.ulDelay);
         cChannel.m_cDelay.pcSetParameter(cDelay, false);
+        if (cSpec.lFIRMark)
+            for (int32_t lCoefficient = 0; lCoefficient < 1024; ++lCoefficient)
+                cChannel.m_alFIRCoefficients[static_cast<size_t>(lCoefficient)] = *cSpec.lFIRMark + lCoefficient;
         cChannel.vSerialise(cArchive);
     }
     return vecArchiveContents(cArchive);

@@ -1,58 +1,9 @@
 #include "devices/CommsMessageIDs.h"
-#include "devices/ModuleInfo.h"
-#include "devices/WuxOutputLimits.h"
-#include "devices/WuxOutputProcObjs.h"
+#include "devices/ModuleDataFixture.h"
 #include "devices/mok/MokDeviceFixture.h"
 
 namespace
 {
-struct ModuleChannel
-{
-    std::string strName;
-    int32_t lGain = 0;
-    // Lock words of the module limits.
-    uint32_t ulGainLock = 0;
-    uint32_t ulHighPassLock = 0;
-    // Coefficient k is the mark plus k.
-    int32_t lFIRMark = 0;
-};
-
-// Module data as the assignment window hands it over: a length word, the data version, the description, the
-// limits of each channel and the settings of each channel.
-ByteVector vecModule(const std::vector<ModuleChannel>& vecChannels)
-{
-    ModuleInfo cInfo;
-    cInfo.m_ulNumChannels = static_cast<uint32_t>(vecChannels.size());
-    for (size_t ulChannel = 0; ulChannel < vecChannels.size(); ++ulChannel)
-        cInfo.m_astrChannelNames[ulChannel] = vecChannels[ulChannel].strName;
-    CXPArchive cArchive;
-    int32_t lLength = 0;
-    int32_t lDataVersion = 1;
-    cArchive.bWrite(lLength);
-    cArchive.bWrite(lDataVersion);
-    vSerialiseModuleInfo(cInfo, cArchive);
-    for (const ModuleChannel& cSpec : vecChannels)
-    {
-        WuxOutputLimits cLimits;
-        cLimits.m_cLevel.m_ulLockWord = cSpec.ulGainLock;
-        cLimits.m_cHighPass.m_ulLockWord = cSpec.ulHighPassLock;
-        cLimits.vSerialise(cArchive);
-    }
-    for (const ModuleChannel& cSpec : vecChannels)
-    {
-        WuxOutputProcObjs cChannel;
-        cChannel.vSetDefaults();
-        CControlMessage cGain(CControlBinding(0, 0, 0, 0, 0, 0));
-        cGain.m_lValueKind = VALUE_GAIN;
-        cGain.m_lValue2 = cSpec.lGain;
-        cChannel.m_cGain.pcSetParameter(cGain, false);
-        for (int32_t lCoefficient = 0; lCoefficient < 1024; ++lCoefficient)
-            cChannel.m_alFIRCoefficients[static_cast<size_t>(lCoefficient)] = cSpec.lFIRMark + lCoefficient;
-        cChannel.vSerialise(cArchive);
-    }
-    return vecArchiveContents(cArchive);
-}
-
 class CMokDeviceModulesTest : public CMokDeviceFixture
 {
 protected:
@@ -95,7 +46,12 @@ TEST_F(CMokDeviceModulesTest, AModuleLoadsIntoTheOutputsWithItsLocksNamesAndFIRA
     CMokDevice& cDevice = cAddMok();
     cDevice.m_cDeviceInfo.ulFirmwareVersion = MOK_FIRMWARE_WITH_FIR;
     cDevice.m_cCurrentMemoryInfo.ucLinkMasks[4] = cDevice.m_cCurrentMemoryInfo.ucLinkMasks[6] = 0b101;
-    const ByteVector vecData = vecModule({{"Low Frequency Horn 20ch", -600, 0x20, 0x40, 7}, {"High", -300, 0, 0, 0}});
+    const ByteVector vecData = vecModule({{.strName = "Low Frequency Horn 20ch",
+                                           .lGain = -600,
+                                           .ulGainLock = 0x20,
+                                           .ulHighPassLock = 0x40,
+                                           .lFIRMark = 7},
+                                          {.strName = "High", .lGain = -300, .lFIRMark = 0}});
     cDevice.vLoadModule(vecData.data(), static_cast<uint32_t>(vecData.size()), alSelect({0, -1}), false);
     for (const uint32_t ulChannel : {4u, 6u})
     {
