@@ -7,6 +7,7 @@
 #include "support/ByteBuilder.h"
 
 #include <functional>
+#include <gtest/gtest.h>
 #include <initializer_list>
 #include <optional>
 #include <ostream>
@@ -101,3 +102,31 @@ template <typename TDevice, typename TPanel> struct CDeviceCommandCase
     std::optional<int32_t> lReadBack = std::nullopt;
     const char* pchReadBack = nullptr;
 };
+
+// Cases of the command that begins a rename: the list's name editor opens over the selected row (3, stored by
+// fnStorePreset3) for a stored preset on the Presets page only.
+template <typename TDevice, typename TPanel>
+void vAddBeginRenameCases(std::vector<CDeviceCommandCase<TDevice, TPanel>>& cCases, int32_t lCode,
+                          void (*fnStorePreset3)(TDevice&))
+{
+    struct CRename
+    {
+        const char* pchName;
+        bool bStored, bPresetsPage;
+        uint32_t ulEditedRow;
+    };
+    for (const CRename& cRename :
+         {CRename{"begin rename", true, true, 3}, CRename{"begin rename elsewhere", true, false, 0},
+          CRename{"begin rename of an empty preset", false, true, 0}})
+        cCases.push_back({cRename.pchName, lCode, 0, 0, 0, 1, nullptr, nullptr,
+                          [cRename, fnStorePreset3](TDevice& cDevice)
+                          {
+                              fnStorePreset3(cDevice);
+                              cDevice.m_abPresetValid[3] = cRename.bStored ? 1 : 0;
+                              if (cRename.bPresetsPage)
+                                  dynamic_cast<TPanel&>(*cDevice.pcGetControlPanel()).vSetPage(TPanel::PAGE_PRESETS);
+                          },
+                          nullptr,
+                          [cRename](TDevice&, TPanel& cPanel)
+                          { EXPECT_EQ(cPanel.m_pcPresetList->m_ulEditedRow, cRename.ulEditedRow); }});
+}

@@ -125,28 +125,7 @@ std::vector<CCommandCase> cCases()
                           return std::vector<CQueued>{{DELETE_PRESET, vecWords({3})}};
                       },
                       [](CMokDevice& cDevice, CMokControlPanel&) { EXPECT_FALSE(cDevice.bIsPresetStored(3)); }});
-    // The list's name editor opens over the selected row for a stored preset on the Presets page only.
-    struct CRename
-    {
-        const char* pchName;
-        bool bStored, bPresetsPage;
-        uint32_t ulEditedRow;
-    };
-    for (const CRename& cRename :
-         {CRename{"begin rename", true, true, 3}, CRename{"begin rename elsewhere", true, false, 0},
-          CRename{"begin rename of an empty preset", false, true, 0}})
-        cCases.push_back({cRename.pchName, 16, 0, 0, 0, 1, nullptr, nullptr,
-                          [cRename](CMokDevice& cDevice)
-                          {
-                              vStorePreset3(cDevice);
-                              cDevice.m_abPresetValid[3] = cRename.bStored ? 1 : 0;
-                              if (cRename.bPresetsPage)
-                                  dynamic_cast<CMokControlPanel&>(*cDevice.pcGetControlPanel())
-                                      .vSetPage(CMokControlPanel::PAGE_PRESETS);
-                          },
-                          nullptr,
-                          [cRename](CMokDevice&, CMokControlPanel& cPanel)
-                          { EXPECT_EQ(cPanel.m_pcPresetList->m_ulEditedRow, cRename.ulEditedRow); }});
+    vAddBeginRenameCases(cCases, 16, vStorePreset3);
     cCases.push_back(
         {"rename a preset", 17, 0, 3, 0, 0, "Evening", nullptr, vStorePreset3,
          [](CMokDevice&)

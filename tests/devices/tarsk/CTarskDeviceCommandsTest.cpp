@@ -119,28 +119,7 @@ std::vector<CCommandCase> cCases()
                           return std::vector<CQueued>{{DELETE_PRESET, vecWords({3})}};
                       },
                       [](CTarskDevice& cDevice, CTarskControlPanel&) { EXPECT_FALSE(cDevice.bIsPresetValid(3)); }});
-    // The list's name editor opens over the selected row for a stored preset on the Presets page only.
-    struct CRename
-    {
-        const char* pchName;
-        bool bStored, bPresetsPage;
-        uint32_t ulEditedRow;
-    };
-    for (const CRename& cRename :
-         {CRename{"begin rename", true, true, 3}, CRename{"begin rename elsewhere", true, false, 0},
-          CRename{"begin rename of an empty preset", false, true, 0}})
-        cCases.push_back({cRename.pchName, 14, 0, 0, 0, 1, nullptr, nullptr,
-                          [cRename](CTarskDevice& cDevice)
-                          {
-                              vStorePreset3(cDevice);
-                              cDevice.m_abPresetValid[3] = cRename.bStored ? 1 : 0;
-                              if (cRename.bPresetsPage)
-                                  dynamic_cast<CTarskControlPanel&>(*cDevice.pcGetControlPanel())
-                                      .vSetPage(CTarskControlPanel::PAGE_PRESETS);
-                          },
-                          nullptr,
-                          [cRename](CTarskDevice&, CTarskControlPanel& cPanel)
-                          { EXPECT_EQ(cPanel.m_pcPresetList->m_ulEditedRow, cRename.ulEditedRow); }});
+    vAddBeginRenameCases(cCases, 14, vStorePreset3);
     cCases.push_back(
         {"rename a preset", 15, 0, 3, 0, 0, "Evening", nullptr, vStorePreset3,
          [](CTarskDevice&)
