@@ -2,6 +2,7 @@
 
 #include "core/CControlMessage.h"
 #include "core/CXPArchive.h"
+#include "devices/CFilterObj.h"
 #include "devices/CProcObj.h"
 #include "support/ArchiveBytes.h"
 #include "support/ByteBuilder.h"
@@ -170,6 +171,21 @@ template <typename T> ByteVector vecStoreImage(T& cImage)
     cImage.vSerialise(cArchive);
     EXPECT_TRUE(cArchive.bIsGood());
     return vecStoredRecord(cArchive);
+}
+
+// A block's stored record, taken from a copy so that a block read through a const path stores too.
+template <typename T> ByteVector vecStoredBlock(const T& cBlock)
+{
+    T cCopy = cBlock;
+    return vecStoreImage(cCopy);
+}
+
+// A filter band at its defaults for the frequency.
+inline CFilterObj cBandAt(uint32_t ulFrequency)
+{
+    CFilterObj cBand;
+    cBand.vSetDefaultsAtFrequency(ulFrequency);
+    return cBand;
 }
 
 // Loads an image from a record behind the archive's version word; answers whether the archive stayed good and

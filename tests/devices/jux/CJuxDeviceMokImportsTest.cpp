@@ -10,12 +10,6 @@
 
 namespace
 {
-template <typename TBlock> ByteVector vecBlock(const TBlock& cBlock)
-{
-    TBlock cCopy = cBlock;
-    return vecStoreImage(cCopy);
-}
-
 // Channel names "Mok 0" to "Mok 11", 48 kHz, device word 7, recall flags 5, memory version 3, routing mode 4, the
 // FIR filters on; inputs A and B linked, and outputs 1 and 2.
 MokDeviceMemoryInfo cMokInfo(const std::string& strName)
@@ -100,25 +94,25 @@ TEST_F(CJuxDeviceMokImportsTest, AMokPresetKeepsItsInputsOutputsNamesAndLinksAnd
 
     // Mok output o (channel 4 + o) is Jux channel 8 + o; each kind of block at its corners.
     const JuxProcObjs& cJux = cDevice.m_cProcObjs;
-    EXPECT_EQ(vecBlock(cJux.m_acChannelGain[3]), vecBlock(cMok.m_acChannelGain[3]));
-    EXPECT_EQ(vecBlock(cJux.m_acChannelGain[8]), vecBlock(cMok.m_acChannelGain[4]));
-    EXPECT_EQ(vecBlock(cJux.m_acDelay[15]), vecBlock(cMok.m_acDelay[11]));
-    EXPECT_EQ(vecBlock(cJux.m_acInputEQ[3][7]), vecBlock(cMok.m_acInputEQ[3][7]));
-    EXPECT_EQ(vecBlock(cJux.m_acInputFilter[0]), vecBlock(cMok.m_acInputFilter[0]));
-    EXPECT_EQ(vecBlock(cJux.m_acDEQ[2][1]), vecBlock(cMok.m_acDEQ[2][1]));
-    EXPECT_EQ(vecBlock(cJux.m_acCompressor[3]), vecBlock(cMok.m_acCompressor[3]));
-    EXPECT_EQ(vecBlock(cJux.m_acOutputEQ[7][15]), vecBlock(cMok.m_acOutputEQ[7][15]));
-    EXPECT_EQ(vecBlock(cJux.m_acHighPass[0]), vecBlock(cMok.m_acHighPass[0]));
-    EXPECT_EQ(vecBlock(cJux.m_acLowPass[7]), vecBlock(cMok.m_acLowPass[7]));
-    EXPECT_EQ(vecBlock(cJux.m_acLimiter[5]), vecBlock(cMok.m_acLimiter[5]));
-    EXPECT_EQ(vecBlock(cJux.m_acMatrixGain[3][6]), vecBlock(cMok.m_acMatrixGain[3][6]));
+    EXPECT_EQ(vecStoredBlock(cJux.m_acChannelGain[3]), vecStoredBlock(cMok.m_acChannelGain[3]));
+    EXPECT_EQ(vecStoredBlock(cJux.m_acChannelGain[8]), vecStoredBlock(cMok.m_acChannelGain[4]));
+    EXPECT_EQ(vecStoredBlock(cJux.m_acDelay[15]), vecStoredBlock(cMok.m_acDelay[11]));
+    EXPECT_EQ(vecStoredBlock(cJux.m_acInputEQ[3][7]), vecStoredBlock(cMok.m_acInputEQ[3][7]));
+    EXPECT_EQ(vecStoredBlock(cJux.m_acInputFilter[0]), vecStoredBlock(cMok.m_acInputFilter[0]));
+    EXPECT_EQ(vecStoredBlock(cJux.m_acDEQ[2][1]), vecStoredBlock(cMok.m_acDEQ[2][1]));
+    EXPECT_EQ(vecStoredBlock(cJux.m_acCompressor[3]), vecStoredBlock(cMok.m_acCompressor[3]));
+    EXPECT_EQ(vecStoredBlock(cJux.m_acOutputEQ[7][15]), vecStoredBlock(cMok.m_acOutputEQ[7][15]));
+    EXPECT_EQ(vecStoredBlock(cJux.m_acHighPass[0]), vecStoredBlock(cMok.m_acHighPass[0]));
+    EXPECT_EQ(vecStoredBlock(cJux.m_acLowPass[7]), vecStoredBlock(cMok.m_acLowPass[7]));
+    EXPECT_EQ(vecStoredBlock(cJux.m_acLimiter[5]), vecStoredBlock(cMok.m_acLimiter[5]));
+    EXPECT_EQ(vecStoredBlock(cJux.m_acMatrixGain[3][6]), vecStoredBlock(cMok.m_acMatrixGain[3][6]));
 
     // What a Mok unit lacks keeps the Jux defaults, but inputs 4 to 7 feed nothing.
     const JuxProcObjs& cDefaults = cFresh.m_cProcObjs;
-    EXPECT_EQ(vecBlock(cJux.m_acChannelGain[4]), vecBlock(cDefaults.m_acChannelGain[4]));
-    EXPECT_EQ(vecBlock(cJux.m_acCompressor[7]), vecBlock(cDefaults.m_acCompressor[7]));
-    EXPECT_EQ(vecBlock(cJux.m_acOutputGain2[2]), vecBlock(cDefaults.m_acOutputGain2[2]));
-    EXPECT_EQ(vecBlock(cJux.m_acNetworkMatrixGain[1][1]), vecBlock(cDefaults.m_acNetworkMatrixGain[1][1]));
+    EXPECT_EQ(vecStoredBlock(cJux.m_acChannelGain[4]), vecStoredBlock(cDefaults.m_acChannelGain[4]));
+    EXPECT_EQ(vecStoredBlock(cJux.m_acCompressor[7]), vecStoredBlock(cDefaults.m_acCompressor[7]));
+    EXPECT_EQ(vecStoredBlock(cJux.m_acOutputGain2[2]), vecStoredBlock(cDefaults.m_acOutputGain2[2]));
+    EXPECT_EQ(vecStoredBlock(cJux.m_acNetworkMatrixGain[1][1]), vecStoredBlock(cDefaults.m_acNetworkMatrixGain[1][1]));
     for (uint32_t ulInput = 4; ulInput < 8; ++ulInput)
         EXPECT_EQ(lValueOf(cJux.m_acMatrixGain[ulInput][ulInput], 1), 1) << ulInput;
 
@@ -171,8 +165,9 @@ TEST_F(CJuxDeviceMokImportsTest, AMokLibrarySendsItsStoredPresetsWithTheirHeader
     }
     EXPECT_EQ(vecQueuedIDs(cDevice), vecExpected);
     EXPECT_EQ(cDevice.m_ulLoadSteps, 14u);
-    EXPECT_EQ(vecBlock((*cDevice.m_pcPresetProcObjs)[57].m_acLimiter[5]), vecBlock(pcMok->m_acLimiter[5]));
-    EXPECT_EQ(vecBlock((*cDevice.m_pcPresetProcObjs)[57].m_acChannelGain[9]), vecBlock(pcMok->m_acChannelGain[5]));
+    EXPECT_EQ(vecStoredBlock((*cDevice.m_pcPresetProcObjs)[57].m_acLimiter[5]), vecStoredBlock(pcMok->m_acLimiter[5]));
+    EXPECT_EQ(vecStoredBlock((*cDevice.m_pcPresetProcObjs)[57].m_acChannelGain[9]),
+              vecStoredBlock(pcMok->m_acChannelGain[5]));
 
     // The header keeps the Mok words and bytes and clears what the Jux unit reserves next to them.
     EXPECT_EQ(std::string(cInfo.ucName), "Slot 57");

@@ -8,19 +8,6 @@
 
 namespace
 {
-template <typename TBlock> ByteVector vecBlock(const TBlock& cBlock)
-{
-    TBlock cCopy = cBlock;
-    return vecStoreImage(cCopy);
-}
-
-CFilterObj cBandAt(uint32_t ulFrequency)
-{
-    CFilterObj cBand;
-    cBand.vSetDefaultsAtFrequency(ulFrequency);
-    return cBand;
-}
-
 class CMokDeviceCopyPasteTest : public CMokDeviceFixture
 {
 protected:
@@ -90,13 +77,14 @@ TEST_F(CMokDeviceCopyPasteTest, AnInputPasteReachesTheLinkedInputsFromAMokOrARav
     vecMenu(cTarget, 1, CMokDevice::MENU_PASTE_INPUT);
     for (const uint32_t ulInput : {1u, 3u})
     {
-        EXPECT_EQ(vecBlock(cTarget.m_cCurrentProcObjs.m_acInputEQ[ulInput][7]),
-                  vecBlock(cSource.m_cCurrentProcObjs.m_acInputEQ[2][7]));
-        EXPECT_EQ(vecBlock(cTarget.m_cCurrentProcObjs.m_acGEQ[ulInput]),
-                  vecBlock(cSource.m_cCurrentProcObjs.m_acGEQ[2]));
+        EXPECT_EQ(vecStoredBlock(cTarget.m_cCurrentProcObjs.m_acInputEQ[ulInput][7]),
+                  vecStoredBlock(cSource.m_cCurrentProcObjs.m_acInputEQ[2][7]));
+        EXPECT_EQ(vecStoredBlock(cTarget.m_cCurrentProcObjs.m_acGEQ[ulInput]),
+                  vecStoredBlock(cSource.m_cCurrentProcObjs.m_acGEQ[2]));
         EXPECT_STREQ(cTarget.m_cCurrentMemoryInfo.cChannelNames[ulInput], "Copied");
     }
-    EXPECT_NE(vecBlock(cTarget.m_cCurrentProcObjs.m_acDelay[2]), vecBlock(cSource.m_cCurrentProcObjs.m_acDelay[2]));
+    EXPECT_NE(vecStoredBlock(cTarget.m_cCurrentProcObjs.m_acDelay[2]),
+              vecStoredBlock(cSource.m_cCurrentProcObjs.m_acDelay[2]));
     EXPECT_EQ(vecQueued(cTarget).size(), 4u);
     EXPECT_EQ(vecQueuedIDs(cTarget).front(), SET_MEMORY_INFO);
 
@@ -105,15 +93,15 @@ TEST_F(CMokDeviceCopyPasteTest, AnInputPasteReachesTheLinkedInputsFromAMokOrARav
     const RavProcObjs& cRav = *m_cCore.m_cRavClipboard.m_pcImage;
     vecMenu(cTarget, 1, CMokDevice::MENU_PASTE_INPUT);
     const MokProcObjs& cImage = cTarget.m_cCurrentProcObjs;
-    EXPECT_EQ(vecBlock(cImage.m_acInputEQ[3][5]), vecBlock(cRav.m_acInputEQ[2][5]));
-    EXPECT_EQ(vecBlock(cImage.m_acInputEQ[3][6]), vecBlock(cBandAt(200000)));
-    EXPECT_EQ(vecBlock(cImage.m_acInputEQ[3][7]), vecBlock(cBandAt(400000)));
-    EXPECT_EQ(vecBlock(cImage.m_acDEQ[3][1]), vecBlock(cRav.m_acDEQ[2][1]));
+    EXPECT_EQ(vecStoredBlock(cImage.m_acInputEQ[3][5]), vecStoredBlock(cRav.m_acInputEQ[2][5]));
+    EXPECT_EQ(vecStoredBlock(cImage.m_acInputEQ[3][6]), vecStoredBlock(cBandAt(200000)));
+    EXPECT_EQ(vecStoredBlock(cImage.m_acInputEQ[3][7]), vecStoredBlock(cBandAt(400000)));
+    EXPECT_EQ(vecStoredBlock(cImage.m_acDEQ[3][1]), vecStoredBlock(cRav.m_acDEQ[2][1]));
     CDEQObj cDefaultBand;
     cDefaultBand.vSetDefaults();
     cDefaultBand.vApplyLevelOffset(2200);
-    EXPECT_EQ(vecBlock(cImage.m_acDEQ[3][2]), vecBlock(cDefaultBand));
-    EXPECT_EQ(vecBlock(cImage.m_acGEQ[3]), vecBlock(cSource.m_cCurrentProcObjs.m_acGEQ[2]));
+    EXPECT_EQ(vecStoredBlock(cImage.m_acDEQ[3][2]), vecStoredBlock(cDefaultBand));
+    EXPECT_EQ(vecStoredBlock(cImage.m_acGEQ[3]), vecStoredBlock(cSource.m_cCurrentProcObjs.m_acGEQ[2]));
     EXPECT_STREQ(cTarget.m_cCurrentMemoryInfo.cChannelNames[3], "Copied");
 }
 
@@ -133,12 +121,12 @@ TEST_F(CMokDeviceCopyPasteTest, AnOutputPasteLeavesTheFIRAndSaysSoOnlyWhenTheSou
         CMokDevice& cTarget = cAddMok();
         vecMenu(cTarget, 8, CMokDevice::MENU_PASTE_OUTPUT_EQ);
         EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), cCase.vecAlerts);
-        EXPECT_EQ(vecBlock(cTarget.m_cCurrentProcObjs.m_acOutputEQ[4][15]),
-                  vecBlock(cSource.m_cCurrentProcObjs.m_acOutputEQ[1][15]));
-        EXPECT_EQ(vecBlock(cTarget.m_cCurrentProcObjs.m_acLowPass[4]),
-                  vecBlock(cSource.m_cCurrentProcObjs.m_acLowPass[1]));
-        EXPECT_NE(vecBlock(cTarget.m_cCurrentProcObjs.m_acLimiter[4]),
-                  vecBlock(cSource.m_cCurrentProcObjs.m_acLimiter[1]));
+        EXPECT_EQ(vecStoredBlock(cTarget.m_cCurrentProcObjs.m_acOutputEQ[4][15]),
+                  vecStoredBlock(cSource.m_cCurrentProcObjs.m_acOutputEQ[1][15]));
+        EXPECT_EQ(vecStoredBlock(cTarget.m_cCurrentProcObjs.m_acLowPass[4]),
+                  vecStoredBlock(cSource.m_cCurrentProcObjs.m_acLowPass[1]));
+        EXPECT_NE(vecStoredBlock(cTarget.m_cCurrentProcObjs.m_acLimiter[4]),
+                  vecStoredBlock(cSource.m_cCurrentProcObjs.m_acLimiter[1]));
         EXPECT_EQ(cTarget.m_cCurrentProcObjs.m_alFIRCoefficients[4], MokProcObjs::FIRCoefficients{});
         EXPECT_EQ(vecQueuedIDs(cTarget), std::vector<uint32_t>(2, SET_PRESET_DATA_BLOCK));
     }
@@ -183,6 +171,6 @@ TEST_F(CMokDeviceCopyPasteTest, InALinkObjectAChannelPasteWarnsAndPastesAndADevi
     cSource.vPasteSettings(CMokDevice::MENU_COPY_INPUT, 2);
     vecMenu(cTarget, 1, CMokDevice::MENU_PASTE_INPUT_EQ);
     EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), vecNotice);
-    EXPECT_EQ(vecBlock(cTarget.m_cCurrentProcObjs.m_acInputEQ[1][7]),
-              vecBlock(cSource.m_cCurrentProcObjs.m_acInputEQ[2][7]));
+    EXPECT_EQ(vecStoredBlock(cTarget.m_cCurrentProcObjs.m_acInputEQ[1][7]),
+              vecStoredBlock(cSource.m_cCurrentProcObjs.m_acInputEQ[2][7]));
 }

@@ -11,19 +11,6 @@
 
 namespace
 {
-template <typename TBlock> ByteVector vecBlock(const TBlock& cBlock)
-{
-    TBlock cCopy = cBlock;
-    return vecStoreImage(cCopy);
-}
-
-CFilterObj cBandAt(uint32_t ulFrequency)
-{
-    CFilterObj cBand;
-    cBand.vSetDefaultsAtFrequency(ulFrequency);
-    return cBand;
-}
-
 // A Rav header at 48 kHz in routing mode 3, output 1 linked with output 2.
 ByteVector vecRavInfo(const char* pchName)
 {
@@ -72,14 +59,14 @@ TEST_F(CMokDeviceImportsTest, ARavPresetArrivesWithTheMokDefaultsForWhatItLacksA
         "in.ravpre", CByteBuilder().cAddInt32(2).cAddBytes(vecRavInfo("Rav")).cAddBytes(vecStoredRecord(cRavImage))));
     EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{});
     const MokProcObjs& cImage = cDevice.m_cCurrentProcObjs;
-    EXPECT_EQ(vecBlock(cImage.m_acInputEQ[2][5]), vecBlock(cRav.m_acInputEQ[2][5]));
-    EXPECT_EQ(vecBlock(cImage.m_acInputEQ[2][6]), vecBlock(cBandAt(200000)));
-    EXPECT_EQ(vecBlock(cImage.m_acOutputEQ[7][7]), vecBlock(cRav.m_acOutputEQ[7][7]));
-    EXPECT_EQ(vecBlock(cImage.m_acOutputEQ[7][8]), vecBlock(cBandAt(50000)));
-    EXPECT_EQ(vecBlock(cImage.m_acMatrixGain[3][6]), vecBlock(cRav.m_acMatrixGain[3][6]));
+    EXPECT_EQ(vecStoredBlock(cImage.m_acInputEQ[2][5]), vecStoredBlock(cRav.m_acInputEQ[2][5]));
+    EXPECT_EQ(vecStoredBlock(cImage.m_acInputEQ[2][6]), vecStoredBlock(cBandAt(200000)));
+    EXPECT_EQ(vecStoredBlock(cImage.m_acOutputEQ[7][7]), vecStoredBlock(cRav.m_acOutputEQ[7][7]));
+    EXPECT_EQ(vecStoredBlock(cImage.m_acOutputEQ[7][8]), vecStoredBlock(cBandAt(50000)));
+    EXPECT_EQ(vecStoredBlock(cImage.m_acMatrixGain[3][6]), vecStoredBlock(cRav.m_acMatrixGain[3][6]));
     CGEQObj cFlat;
     cFlat.vSetDefaults();
-    EXPECT_EQ(vecBlock(cImage.m_acGEQ[1]), vecBlock(cFlat));
+    EXPECT_EQ(vecStoredBlock(cImage.m_acGEQ[1]), vecStoredBlock(cFlat));
     EXPECT_EQ(cImage.m_alFIRCoefficients[0][3], 0);
     const MokDeviceMemoryInfo& cInfo = cDevice.m_cCurrentMemoryInfo;
     EXPECT_STREQ(cInfo.cName, "Rav");
@@ -113,8 +100,8 @@ TEST_F(CMokDeviceImportsTest, AJuxPresetKeepsItsFirstFourInputsItsOutputsAndThei
     cDevice.vImportPelmoPresetFile(strWrittenFile("in.pelmopre", vecArchiveContents(cArchive)));
     EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{});
     const MokDeviceMemoryInfo& cInfo = cDevice.m_cCurrentMemoryInfo;
-    EXPECT_EQ(vecBlock(cDevice.m_cCurrentProcObjs.m_acDelay[5]), vecBlock(pcJux->m_acDelay[9]));
-    EXPECT_EQ(vecBlock(cDevice.m_cCurrentProcObjs.m_acDelay[2]), vecBlock(pcJux->m_acDelay[2]));
+    EXPECT_EQ(vecStoredBlock(cDevice.m_cCurrentProcObjs.m_acDelay[5]), vecStoredBlock(pcJux->m_acDelay[9]));
+    EXPECT_EQ(vecStoredBlock(cDevice.m_cCurrentProcObjs.m_acDelay[2]), vecStoredBlock(pcJux->m_acDelay[2]));
     EXPECT_STREQ(cInfo.cName, "Jux");
     EXPECT_STREQ(cInfo.cChannelNames[5], "Jux Out 2");
     EXPECT_EQ(cInfo.ucLinkMasks[4], 0b11);
@@ -151,7 +138,7 @@ TEST_F(CMokDeviceImportsTest, ARavLibraryFillsTheFirstThirtyPresetsOrNamesEachBr
     EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{});
     EXPECT_STREQ(cDevice.m_acPresetMemoryInfo[29].cName, "Rav 29");
     EXPECT_EQ(cDevice.m_acPresetMemoryInfo[29].ulSampleRate, 48000u);
-    EXPECT_EQ(vecBlock((*cDevice.m_pacPresetProcObjs)[29].m_acOutputEQ[0][9]), vecBlock(cBandAt(70000)));
+    EXPECT_EQ(vecStoredBlock((*cDevice.m_pacPresetProcObjs)[29].m_acOutputEQ[0][9]), vecStoredBlock(cBandAt(70000)));
     const std::vector<uint32_t> vecIDs = vecQueuedIDs(cDevice);
     EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), DELETE_PRESET), 28);
     EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), SET_MEMORY_INFO), 2);
@@ -188,16 +175,17 @@ TEST_F(CMokDeviceImportsTest, OutputChannelFilesOfRavAndJuxLoadIntoTheLinkedOutp
         CMokDevice& cDevice = cAddMok();
         cDevice.m_cCurrentMemoryInfo.ucLinkMasks[4] = 0b101;
         CMokDeviceFixture::vSetBlock(cDevice.m_cCurrentProcObjs.m_acOutputEQ[2][12], 0, VALUE_GAIN, 600);
-        const ByteVector vecEdited = vecBlock(cDevice.m_cCurrentProcObjs.m_acOutputEQ[2][12]);
+        const ByteVector vecEdited = vecStoredBlock(cDevice.m_cCurrentProcObjs.m_acOutputEQ[2][12]);
         const std::wstring strFile = strWrittenFile(cCase.pchName, cCase.vecBytes);
         if (std::string(cCase.pchName).ends_with("ravopc"))
             cDevice.vImportRavOutputChannelFile(4, strFile);
         else
             cDevice.vImportPelmoOutputChannelFile(4, strFile);
         EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{}) << cCase.pchName;
-        EXPECT_EQ(vecBlock(cDevice.m_cCurrentProcObjs.m_acDelay[6]), vecBlock(cDevice.m_cCurrentProcObjs.m_acDelay[4]))
+        EXPECT_EQ(vecStoredBlock(cDevice.m_cCurrentProcObjs.m_acDelay[6]),
+                  vecStoredBlock(cDevice.m_cCurrentProcObjs.m_acDelay[4]))
             << cCase.pchName;
-        EXPECT_EQ(vecBlock(cDevice.m_cCurrentProcObjs.m_acOutputEQ[2][12]) != vecEdited, cCase.bLoaded)
+        EXPECT_EQ(vecStoredBlock(cDevice.m_cCurrentProcObjs.m_acOutputEQ[2][12]) != vecEdited, cCase.bLoaded)
             << cCase.pchName;
         EXPECT_EQ(vecQueuedIDs(cDevice).size(), cCase.bLoaded ? 3u : 0u) << cCase.pchName;
     }
