@@ -259,27 +259,17 @@ TEST_F(JuxDeviceShellTest, ALockedUnitAsksItsPinBeforeItsEditorOpens)
     CJuxDevice* pcDevice = pcGoOnline();
     ASSERT_NE(pcDevice, nullptr);
     ASSERT_TRUE(bProcessEventsUntil([pcDevice] { return pcDevice->bIsLocked(); }, 5000));
-    const auto fnEnterPin = [](const QString& strPin)
-    {
-        return [strPin](QWidget* pcDialog)
-        {
-            auto* pcField = pcDialog->findChild<QLineEdit*>();
-            ASSERT_NE(pcField, nullptr);
-            pcField->setText(strPin);
-            pcFindButton(pcDialog, "OK")->click();
-        };
-    };
     const CXPRect cRow = cCore().pcGetSidebarView()->cGetDeviceRowRect(pcDevice);
     const QPoint cPoint(50, (cRow.top + cRow.bottom) / 2);
 
     QString strRefusal;
-    vWhenModalsShown({fnEnterPin("1111"), fnEndMessageBox("OK", &strRefusal)});
+    vWhenModalsShown({fnSetPin("1111"), fnEndMessageBox("OK", &strRefusal)});
     vDoubleClick(*cWindow().pcGetSideBarView(), cPoint);
     ASSERT_TRUE(bProcessEventsUntil([&] { return !strRefusal.isEmpty() && !QApplication::activeModalWidget(); }));
     EXPECT_EQ(strRefusal.toStdString(), "Wrong PIN number");
     EXPECT_TRUE(m_cDelegate.cGetControlPanels().empty());
 
-    vWhenModalsShown({fnEnterPin("1234")});
+    vWhenModalsShown({fnSetPin("1234")});
     vDoubleClick(*cWindow().pcGetSideBarView(), cPoint);
     EXPECT_TRUE(bProcessEventsUntil([this] { return !m_cDelegate.cGetControlPanels().empty(); }, 5000));
 }
@@ -289,14 +279,7 @@ TEST_F(JuxDeviceShellTest, TheLockCommandLocksTheUnitWithAConfirmedPin)
     CJuxDevice* pcDevice = pcGoOnline();
     ASSERT_NE(pcDevice, nullptr);
     ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES); }, 5000));
-    const auto fnEnterPin = [](QWidget* pcDialog)
-    {
-        auto* pcField = pcDialog->findChild<QLineEdit*>();
-        ASSERT_NE(pcField, nullptr);
-        pcField->setText("2468");
-        pcFindButton(pcDialog, "OK")->click();
-    };
-    vWhenModalsShown({fnEnterPin, fnEnterPin});
+    vWhenModalsShown({fnSetPin("2468"), fnSetPin("2468")});
     // The lock button of the unit's System page.
     CControlMessage cLock(
         CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), -1, 0, CJuxDevice::CODE_LOCK, 0, 0));
@@ -376,19 +359,7 @@ TEST_F(JuxDeviceShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoaded
     cEntry.vSetText(cEntry, CXPString(strDataLine(ModuleSpec())));
     QString strTitle;
     QString strQuestion;
-    vWhenModalsShown({[](QWidget* pcWidget)
-                      {
-                          auto* pcWindow = qobject_cast<ModuleChannelAssignWindowController*>(pcWidget);
-                          ASSERT_NE(pcWindow, nullptr);
-                          QComboBox* pcPopup = pcWindow->pcGetPopup(0);
-                          const int iIndex = pcPopup->findText("Channel 4");
-                          ASSERT_GE(iIndex, 0);
-                          pcPopup->setCurrentIndex(iIndex);
-                          emit pcPopup->activated(iIndex);
-                          // Queued: the confirmation OK opens is the next step's window.
-                          QMetaObject::invokeMethod(pcFindButton(pcWindow, "OK"), "click", Qt::QueuedConnection);
-                      },
-                      fnEndMessageBox("OK", &strTitle, &strQuestion)});
+    vWhenModalsShown({fnAssignFirstModuleChannel("Channel 4"), fnEndMessageBox("OK", &strTitle, &strQuestion)});
     std::vector<CXPRect> cRects;
     cCore().vHandleControlMessage(cEntry, cRects, nullptr, true, false, true);
     ASSERT_TRUE(bProcessEventsUntil([&] { return strUnitChannelName(m_cUnit, 11) == "Output 1"; }, 5000));

@@ -43,18 +43,6 @@ constexpr int32_t LOCK = 32;
 constexpr int32_t FIR_CONFIGURATION = 37;
 constexpr int32_t LIBRARY_ENTRY = 40;
 
-// Types the PIN into the PIN dialog and presses OK.
-std::function<void(QWidget*)> fnEnterPin(const QString& strPin)
-{
-    return [strPin](QWidget* pcDialog)
-    {
-        auto* pcField = pcDialog->findChild<QLineEdit*>();
-        ASSERT_NE(pcField, nullptr);
-        pcField->setText(strPin);
-        pcFindButton(pcDialog, "OK")->click();
-    };
-}
-
 class MokDeviceShellTest : public CUnitShellFixture
 {
 protected:
@@ -254,12 +242,12 @@ TEST_F(MokDeviceShellTest, TheLockButtonLocksTheUnitWithAConfirmedPinAndUnlocksI
         return ulWord;
     };
     QWidget& cButtons = cShowButtons(*pcDevice, {LOCK});
-    vWhenModalsShown({fnEnterPin("2468"), fnEnterPin("2468")});
+    vWhenModalsShown({fnSetPin("2468"), fnSetPin("2468")});
     vClick(cButtons, m_pcButtons->cButton(LOCK));
     ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitLockWord() == 2468 && bIdle(*pcDevice); }, 20000));
     EXPECT_TRUE(pcDevice->bIsLocked());
 
-    vWhenModalsShown({fnEnterPin("2468")});
+    vWhenModalsShown({fnSetPin("2468")});
     vClick(cButtons, m_pcButtons->cButton(LOCK));
     ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitLockWord() == 0 && bIdle(*pcDevice); }, 20000));
     EXPECT_FALSE(pcDevice->bIsLocked());
@@ -490,19 +478,7 @@ TEST_F(MokDeviceShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoaded
     ASSERT_NE(pcDevice, nullptr);
     QString strTitle;
     QString strQuestion;
-    vWhenModalsShown({[](QWidget* pcWidget)
-                      {
-                          auto* pcWindow = qobject_cast<ModuleChannelAssignWindowController*>(pcWidget);
-                          ASSERT_NE(pcWindow, nullptr);
-                          QComboBox* pcPopup = pcWindow->pcGetPopup(0);
-                          const int iIndex = pcPopup->findText("Channel 4");
-                          ASSERT_GE(iIndex, 0);
-                          pcPopup->setCurrentIndex(iIndex);
-                          emit pcPopup->activated(iIndex);
-                          // Queued: the confirmation OK opens is the next step's window.
-                          QMetaObject::invokeMethod(pcFindButton(pcWindow, "OK"), "click", Qt::QueuedConnection);
-                      },
-                      fnEndMessageBox("OK", &strTitle, &strQuestion)});
+    vWhenModalsShown({fnAssignFirstModuleChannel("Channel 4"), fnEndMessageBox("OK", &strTitle, &strQuestion)});
     // The library view's double click on a module sends its data line with the library-entry command.
     CControlMessage cEntry(CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), -1, 0, LIBRARY_ENTRY, 0, 0));
     cEntry.vSetText(cEntry, CXPString(strDataLine(ModuleSpec())));

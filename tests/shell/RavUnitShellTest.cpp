@@ -1,3 +1,4 @@
+#include "UnitShellFixture.h"
 #include "shell/AppDelegate.h"
 
 #include "controls/CButtonControl.h"
@@ -152,21 +153,6 @@ protected:
         return *pcView;
     }
 
-    static std::function<void(QWidget*)> fnEnterPin(const QString& strPin)
-    {
-        return [strPin](QWidget* pcDialog)
-        {
-            auto* pcField = pcDialog->findChild<QLineEdit*>();
-            ASSERT_NE(pcField, nullptr);
-            for (const QChar cChar : strPin)
-            {
-                QKeyEvent cKey(QEvent::KeyPress, 0, Qt::NoModifier, QString(cChar));
-                QApplication::sendEvent(pcField, &cKey);
-            }
-            pcFindButton(pcDialog, "OK")->click();
-        };
-    }
-
     CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
     CScopedLoopbackNetwork m_cNetwork{m_cBlock};
     CSimFleet m_cFleet{m_cBlock, 1, RAV_TYPE};
@@ -190,7 +176,7 @@ TEST_F(RavUnitShellTest, TheUnitsButtonsStoreAPresetSwitchTheRateAndLockItAndIts
     EXPECT_EQ(strQuestion.toStdString(), "This will halt the device and it will need rebooting for the sample rate "
                                          "change to take effect. Continue?");
 
-    vWhenModalsShown({fnEnterPin("2468"), fnEnterPin("2468")});
+    vWhenModalsShown({fnTypePin("2468"), fnTypePin("2468")});
     vClick(cButtons, CUnitButtonsPanel::cButton(2));
     ASSERT_TRUE(bProcessEventsUntil([this] { return ulUnitInfo(72, 2) == 2468 && bIdle(); }, 3000));
     EXPECT_TRUE(pcDevice()->bIsLocked());
@@ -202,12 +188,12 @@ TEST_F(RavUnitShellTest, TheUnitsButtonsStoreAPresetSwitchTheRateAndLockItAndIts
     const CXPRect cRow = cCore().pcGetSidebarView()->cGetDeviceRowRect(pcDevice());
     const QPoint cRowCentre(50, (cRow.top + cRow.bottom) / 2 - cCore().pcGetSidebarView()->lGetScrollPosY());
     QString strRefusal;
-    vWhenModalsShown({fnEnterPin("1357"), fnEndMessageBox("OK", &strRefusal)});
+    vWhenModalsShown({fnTypePin("1357"), fnEndMessageBox("OK", &strRefusal)});
     vDoubleClick(cSidebar, cRowCentre);
     EXPECT_EQ(strRefusal.toStdString(), "Wrong PIN number");
     EXPECT_TRUE(m_cDelegate.cGetControlPanels().empty());
 
-    vWhenModalsShown({fnEnterPin("2468")});
+    vWhenModalsShown({fnTypePin("2468")});
     vDoubleClick(cSidebar, cRowCentre);
     ASSERT_TRUE(bProcessEventsUntil([this] { return m_cDelegate.cGetControlPanels().size() == 1; }));
 }

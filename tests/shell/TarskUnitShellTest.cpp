@@ -324,19 +324,7 @@ TEST_F(TarskUnitShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoaded
     cEntry.vSetText(cEntry, CXPString(strDataLine(ModuleSpec())));
     QString strTitle;
     QString strQuestion;
-    vWhenModalsShown({[](QWidget* pcWidget)
-                      {
-                          auto* pcWindow = qobject_cast<ModuleChannelAssignWindowController*>(pcWidget);
-                          ASSERT_NE(pcWindow, nullptr);
-                          QComboBox* pcPopup = pcWindow->pcGetPopup(0);
-                          const int iIndex = pcPopup->findText("Channel 4");
-                          ASSERT_GE(iIndex, 0);
-                          pcPopup->setCurrentIndex(iIndex);
-                          emit pcPopup->activated(iIndex);
-                          // Queued: the confirmation OK opens is the next step's window.
-                          QMetaObject::invokeMethod(pcFindButton(pcWindow, "OK"), "click", Qt::QueuedConnection);
-                      },
-                      fnEndMessageBox("OK", &strTitle, &strQuestion)});
+    vWhenModalsShown({fnAssignFirstModuleChannel("Channel 4"), fnEndMessageBox("OK", &strTitle, &strQuestion)});
     std::vector<CXPRect> cRects;
     cCore().vHandleControlMessage(cEntry, cRects, nullptr, true, false, true);
     const auto fnUnitName = [this]

@@ -8,6 +8,7 @@
 #include "devices/CDevice.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimRecord.h"
+#include "dialogs/ModuleChannelAssignWindowController.h"
 #include "panels/CBaseControlPanel.h"
 #include "panels/CToolbarView.h"
 #include "shell/ControlPanel.h"
@@ -18,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -59,6 +61,52 @@ public:
 private:
     std::vector<int32_t> m_vecCodes;
 };
+
+// Steps for vWhenModalsShown.
+// Types the PIN into the PIN window's field key by key and presses OK.
+inline std::function<void(QWidget*)> fnTypePin(const QString& strPin)
+{
+    return [strPin](QWidget* pcDialog)
+    {
+        auto* pcField = pcDialog->findChild<QLineEdit*>();
+        ASSERT_NE(pcField, nullptr);
+        for (const QChar cChar : strPin)
+        {
+            QKeyEvent cKey(QEvent::KeyPress, 0, Qt::NoModifier, QString(cChar));
+            QApplication::sendEvent(pcField, &cKey);
+        }
+        pcFindButton(pcDialog, "OK")->click();
+    };
+}
+
+// Puts the PIN into the PIN window's field at once and presses OK.
+inline std::function<void(QWidget*)> fnSetPin(const QString& strPin)
+{
+    return [strPin](QWidget* pcDialog)
+    {
+        auto* pcField = pcDialog->findChild<QLineEdit*>();
+        ASSERT_NE(pcField, nullptr);
+        pcField->setText(strPin);
+        pcFindButton(pcDialog, "OK")->click();
+    };
+}
+
+// Assigns the module's first channel to the named one in the assignment window and presses OK, queued: the
+// confirmation OK opens is the next step's window.
+inline std::function<void(QWidget*)> fnAssignFirstModuleChannel(const QString& strChannel)
+{
+    return [strChannel](QWidget* pcWidget)
+    {
+        auto* pcWindow = qobject_cast<ModuleChannelAssignWindowController*>(pcWidget);
+        ASSERT_NE(pcWindow, nullptr);
+        QComboBox* pcPopup = pcWindow->pcGetPopup(0);
+        const int iIndex = pcPopup->findText(strChannel);
+        ASSERT_GE(iIndex, 0);
+        pcPopup->setCurrentIndex(iIndex);
+        emit pcPopup->activated(iIndex);
+        QMetaObject::invokeMethod(pcFindButton(pcWindow, "OK"), "click", Qt::QueuedConnection);
+    };
+}
 
 // The program with one simulated unit of a type code on its loopback block; the unit starts with the test.
 class CUnitShellFixture : public testing::Test
@@ -190,22 +238,6 @@ protected:
                                else
                                    ADD_FAILURE() << "no further message box was shown";
                            });
-    }
-
-    // Types the PIN into the PIN window's field key by key and presses OK.
-    static std::function<void(QWidget*)> fnTypePin(const QString& strPin)
-    {
-        return [strPin](QWidget* pcDialog)
-        {
-            auto* pcField = pcDialog->findChild<QLineEdit*>();
-            ASSERT_NE(pcField, nullptr);
-            for (const QChar cChar : strPin)
-            {
-                QKeyEvent cKey(QEvent::KeyPress, 0, Qt::NoModifier, QString(cChar));
-                QApplication::sendEvent(pcField, &cKey);
-            }
-            pcFindButton(pcDialog, "OK")->click();
-        };
     }
 
     // Two presses and releases close enough together to make a double click.

@@ -44,22 +44,6 @@ constexpr uint32_t SET_PRESET_NAME_ID = 117;
 constexpr uint32_t SET_LOCK_CODE_ID = 131;
 constexpr uint32_t FLASH_ID_ID = 112;
 
-// A step for vWhenModalsShown: types the PIN into the PIN window and confirms it.
-std::function<void(QWidget*)> fnEnterPin(const QString& strPin)
-{
-    return [strPin](QWidget* pcDialog)
-    {
-        auto* pcField = pcDialog->findChild<QLineEdit*>();
-        ASSERT_NE(pcField, nullptr);
-        for (const QChar cChar : strPin)
-        {
-            QKeyEvent cKey(QEvent::KeyPress, 0, Qt::NoModifier, QString(cChar));
-            QApplication::sendEvent(pcField, &cKey);
-        }
-        pcFindButton(pcDialog, "OK")->click();
-    };
-}
-
 // Confirms message boxes as they come until iCount have been, polling every 10 ms up to iTries times.
 void vConfirmMessageBoxes(std::shared_ptr<int> pcConfirmed, int iCount, int iTries)
 {
@@ -167,7 +151,7 @@ TEST_F(WuxDeviceShellTest, TheLockButtonLocksTheUnitWithAConfirmedPinAndTheIdent
 {
     CWuxDevice& cDevice = cOnlineWux();
     QWidget& cButtons = cShowButtons(cDevice, {LOCK, IDENTIFY, FIRMWARE});
-    vWhenModalsShown({fnEnterPin("2468"), fnEnterPin("2468")});
+    vWhenModalsShown({fnTypePin("2468"), fnTypePin("2468")});
     vClick(cButtons, m_pcButtons->cButton(LOCK));
     ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(SET_LOCK_CODE_ID) && bIdle(); }, 5000));
     EXPECT_TRUE(cDevice.bIsLocked());
@@ -176,7 +160,7 @@ TEST_F(WuxDeviceShellTest, TheLockButtonLocksTheUnitWithAConfirmedPinAndTheIdent
     EXPECT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(FLASH_ID_ID) && bIdle(); }, 5000));
 
     // The same PIN unlocks it.
-    vWhenModalsShown({fnEnterPin("2468")});
+    vWhenModalsShown({fnTypePin("2468")});
     vClick(cButtons, m_pcButtons->cButton(LOCK));
     EXPECT_TRUE(bProcessEventsUntil([&] { return !cDevice.bIsLocked() && bIdle(); }, 5000));
 }
@@ -271,19 +255,7 @@ TEST_F(WuxDeviceShellTest, AModuleExportedToAFileIsOpenedAssignedConfirmedAndLoa
 
     QString strTitle;
     QString strQuestion;
-    vWhenModalsShown({fnEndFilePanel(strFile),
-                      [](QWidget* pcWidget)
-                      {
-                          auto* pcWindow = qobject_cast<ModuleChannelAssignWindowController*>(pcWidget);
-                          ASSERT_NE(pcWindow, nullptr);
-                          QComboBox* pcPopup = pcWindow->pcGetPopup(0);
-                          const int iIndex = pcPopup->findText("Channel 4");
-                          ASSERT_GE(iIndex, 0);
-                          pcPopup->setCurrentIndex(iIndex);
-                          emit pcPopup->activated(iIndex);
-                          // Queued: the confirmation OK opens is the next step's window.
-                          QMetaObject::invokeMethod(pcFindButton(pcWindow, "OK"), "click", Qt::QueuedConnection);
-                      },
+    vWhenModalsShown({fnEndFilePanel(strFile), fnAssignFirstModuleChannel("Channel 4"),
                       fnEndMessageBox("OK", &strTitle, &strQuestion)});
     vClick(cButtons, m_pcButtons->cButton(OPEN_MODULE));
     ASSERT_TRUE(bProcessEventsUntil(
