@@ -289,13 +289,7 @@ void CLibraryView::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
         if (!m_vNodes[ulNode]->m_bShown)
             continue;
         const CXPRect cRow = cGetTreeRowRect(ulRow);
-        if (ulRow == m_ulSelectedRow)
-        {
-            cContext.vSetFillColour(m_cSelectedRowColour.cToOpaqueDrawColour());
-            cContext.vFillRect(CDrawRect{cRow.left + 1.5, cRow.top + 0.5,
-                                         static_cast<double>(cRow.right) - cRow.left - 3.0,
-                                         static_cast<double>(cRow.bottom) - cRow.top - 1.0});
-        }
+        vDrawSelectionBar(cContext, ulRow, cRow);
         const int32_t lIndent = ulScale(INDENT) * m_vNodes[ulNode]->m_ulLevel;
         vDrawText(cContext, CXPRect{cRow.left + lIndent, cRow.top, cRow.right + lIndent, cRow.bottom}, "Oxygen",
                   TEXT_SIZE, strGetRowText(ulNode), TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT, m_cTextColour);

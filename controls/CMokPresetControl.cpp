@@ -79,12 +79,7 @@ void CMokPresetControl::vDrawRow(CGraphicsContext& cContext, uint32_t ulRow)
 {
     cContext.vSaveState();
     const CXPRect cRow = cCalcRowRect(ulRow);
-    if (ulRow == m_ulSelectedRow)
-    {
-        cContext.vSetFillColour(m_cSelectedRowColour.cToOpaqueDrawColour());
-        cContext.vFillRect(CDrawRect{cRow.left + 1.5, cRow.top + 0.5, static_cast<double>(cRow.right) - cRow.left - 3.0,
-                                     static_cast<double>(cRow.bottom) - cRow.top - 1.0});
-    }
+    vDrawSelectionBar(cContext, ulRow, cRow);
     vDrawText(cContext, cRow, "Oxygen", 12, strGetRowText(ulRow), TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT,
               m_cTextColour);
     const CFamily cFamily = cGetFamily();

@@ -28,10 +28,7 @@ CRemotePageListControl::CRemotePageListControl(CBaseControlPanel* pcOwner, const
                                                const CMethods& cMethods)
     : CScrollableListControl(pcOwner, cRect, cBinding, ulStyle), m_cMethods(cMethods)
 {
-    m_cTextColour = CXPColour{255, 255, 255, 255};
-    m_cFrameColour = CXPColour{255, 255, 255, 255};
-    m_cBackgroundColour = CXPColour{255, 0, 0, 0};
-    m_cSelectedRowColour = CXPColour::cFromARGB(0xFF811B50);
+    vUseLightOnDarkColours();
 }
 
 uint32_t CRemotePageListControl::ulGetRowCount()

@@ -248,14 +248,26 @@ void CScrollableListControl::vDraw(CGraphicsContext& cContext, const CXPRect& cD
 void CScrollableListControl::vDrawRow(CGraphicsContext& cContext, uint32_t ulRow)
 {
     const CXPRect cRow = cCalcRowRect(ulRow);
-    if (ulRow == m_ulSelectedRow)
-    {
-        cContext.vSetFillColour(m_cSelectedRowColour.cToOpaqueDrawColour());
-        cContext.vFillRect(CDrawRect{cRow.left + 1.5, cRow.top + 0.5, static_cast<double>(cRow.right) - cRow.left - 3.0,
-                                     static_cast<double>(cRow.bottom) - cRow.top - 1.0});
-    }
+    vDrawSelectionBar(cContext, ulRow, cRow);
     ::vDrawText(cContext, cRow, "Oxygen", 12, strGetRowText(ulRow), TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT,
                 m_cTextColour);
+}
+
+void CScrollableListControl::vDrawSelectionBar(CGraphicsContext& cContext, uint32_t ulRow, const CXPRect& cRow)
+{
+    if (ulRow != m_ulSelectedRow)
+        return;
+    cContext.vSetFillColour(m_cSelectedRowColour.cToOpaqueDrawColour());
+    cContext.vFillRect(CDrawRect{cRow.left + 1.5, cRow.top + 0.5, static_cast<double>(cRow.right) - cRow.left - 3.0,
+                                 static_cast<double>(cRow.bottom) - cRow.top - 1.0});
+}
+
+void CScrollableListControl::vUseLightOnDarkColours()
+{
+    m_cTextColour = CXPColour{255, 255, 255, 255};
+    m_cFrameColour = CXPColour{255, 255, 255, 255};
+    m_cBackgroundColour = CXPColour{255, 0, 0, 0};
+    m_cSelectedRowColour = CXPColour::cFromARGB(0xFF811B50);
 }
 
 void CScrollableListControl::vDrawScrollBar(CGraphicsContext& cContext, const CXPRect&)

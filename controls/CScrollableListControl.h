@@ -49,6 +49,10 @@ public:
     // Brings the offset back between 0 and content height - control height and the selection into the rows;
     // owners call it after every refill of their rows.
     void vClampScroll();
+    // White text and frame on black under a burgundy selection bar: the look of the wall-panel editors' lists.
+    void vUseLightOnDarkColours();
+    // The selection bar inset in the row's rectangle, when the row is the selected one.
+    void vDrawSelectionBar(CGraphicsContext& cContext, uint32_t ulRow, const CXPRect& cRow);
 
     CXPColour m_cTextColour{255, 0, 0, 0};
     CXPColour m_cFrameColour{255, 0, 0, 0};

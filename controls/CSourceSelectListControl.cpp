@@ -19,10 +19,7 @@ CStateListControl<TState>::CStateListControl(CBaseControlPanel* pcOwner, const C
                                              const CControlBinding& cBinding, uint32_t ulStyle)
     : CScrollableListControl(pcOwner, cRect, cBinding, ulStyle)
 {
-    m_cTextColour = CXPColour{255, 255, 255, 255};
-    m_cFrameColour = CXPColour{255, 255, 255, 255};
-    m_cBackgroundColour = CXPColour{255, 0, 0, 0};
-    m_cSelectedRowColour = CXPColour::cFromARGB(0xFF811B50);
+    vUseLightOnDarkColours();
 }
 
 template <typename TState> CXPString CStateListControl<TState>::strGetRowText(uint32_t ulRow)

@@ -23,10 +23,7 @@ CTargetTreeControl<TTarget>::CTargetTreeControl(CBaseControlPanel* pcOwner, cons
                                                 const CControlBinding& cBinding, uint32_t ulStyle)
     : CScrollableListControl(pcOwner, cRect, cBinding, ulStyle)
 {
-    m_cTextColour = CXPColour{255, 255, 255, 255};
-    m_cFrameColour = CXPColour{255, 255, 255, 255};
-    m_cBackgroundColour = CXPColour{255, 0, 0, 0};
-    m_cSelectedRowColour = CXPColour::cFromARGB(0xFF811B50);
+    vUseLightOnDarkColours();
 }
 
 template <typename TTarget>
@@ -199,12 +196,7 @@ template <typename TTarget> CXPString CTargetTreeControl<TTarget>::strGetRowText
 template <typename TTarget> void CTargetTreeControl<TTarget>::vDrawRow(CGraphicsContext& cContext, uint32_t ulRow)
 {
     const CXPRect cRow = cCalcRowRect(ulRow);
-    if (ulRow == m_ulSelectedRow)
-    {
-        cContext.vSetFillColour(m_cSelectedRowColour.cToOpaqueDrawColour());
-        cContext.vFillRect(CDrawRect{cRow.left + 1.5, cRow.top + 0.5, static_cast<double>(cRow.right) - cRow.left - 3.0,
-                                     static_cast<double>(cRow.bottom) - cRow.top - 1.0});
-    }
+    vDrawSelectionBar(cContext, ulRow, cRow);
     ::vDrawText(cContext, cRow, "Oxygen", 12, strGetRowText(ulRowToNode(ulRow)),
                 TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT, m_cTextColour);
 }

@@ -76,12 +76,7 @@ void CUserListControl::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
 void CUserListControl::vDrawRow(CGraphicsContext& cContext, uint32_t ulRow)
 {
     const CXPRect cRow = cCalcRowRect(ulRow);
-    if (ulRow == m_ulSelectedRow)
-    {
-        cContext.vSetFillColour(m_cSelectedRowColour.cToOpaqueDrawColour());
-        cContext.vFillRect(CDrawRect{cRow.left + 1.5, cRow.top + 0.5, static_cast<double>(cRow.right) - cRow.left - 3.0,
-                                     static_cast<double>(cRow.bottom) - cRow.top - 1.0});
-    }
+    vDrawSelectionBar(cContext, ulRow, cRow);
     const uint32_t ulFlags = TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT;
     ::vDrawText(cContext, cGetNameRect(ulRow), "Oxygen", 12, strGetUserName(ulRow), ulFlags, m_cTextColour);
     ::vDrawText(cContext, cGetPinRect(ulRow), "Oxygen", 12, PIN_MASK, ulFlags, m_cTextColour);

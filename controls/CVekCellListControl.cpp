@@ -74,12 +74,7 @@ void CVekCellListControl::vDrawCells(CGraphicsContext& cContext, uint32_t ulRow)
 {
     cContext.vSaveState();
     const CXPRect cRow = cCalcRowRect(ulRow);
-    if (ulRow == m_ulSelectedRow)
-    {
-        cContext.vSetFillColour(m_cSelectedRowColour.cToOpaqueDrawColour());
-        cContext.vFillRect(CDrawRect{cRow.left + 1.5, cRow.top + 0.5, static_cast<double>(cRow.right) - cRow.left - 3.0,
-                                     static_cast<double>(cRow.bottom) - cRow.top - 1.0});
-    }
+    vDrawSelectionBar(cContext, ulRow, cRow);
     std::string strMAC = strGetCellText(ulRow, 1).strGetString();
     std::string strIP = strGetCellText(ulRow, 0).strGetString();
     const bool bMAC = bIsMACInUse(strMAC);

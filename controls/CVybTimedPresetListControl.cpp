@@ -21,10 +21,7 @@ CVybTimedPresetListControl::CVybTimedPresetListControl(CBaseControlPanel* pcOwne
                                                        const CControlBinding& cBinding, uint32_t ulStyle)
     : CScrollableListControl(pcOwner, cRect, cBinding, ulStyle)
 {
-    m_cTextColour = CXPColour{255, 255, 255, 255};
-    m_cFrameColour = CXPColour{255, 255, 255, 255};
-    m_cBackgroundColour = CXPColour{255, 0, 0, 0};
-    m_cSelectedRowColour = CXPColour::cFromARGB(0xFF811B50);
+    vUseLightOnDarkColours();
 }
 
 CControlBinding CVybTimedPresetListControl::cDeviceWord(int32_t lParameter, uint32_t ulIndex) const
@@ -73,12 +70,7 @@ void CVybTimedPresetListControl::vDraw(CGraphicsContext& cContext, const CXPRect
 void CVybTimedPresetListControl::vDrawRow(CGraphicsContext& cContext, uint32_t ulRow)
 {
     const CXPRect cRow = cCalcRowRect(ulRow);
-    if (ulRow == m_ulSelectedRow)
-    {
-        cContext.vSetFillColour(m_cSelectedRowColour.cToOpaqueDrawColour());
-        cContext.vFillRect(CDrawRect{cRow.left + 1.5, cRow.top + 0.5, static_cast<double>(cRow.right) - cRow.left - 3.0,
-                                     static_cast<double>(cRow.bottom) - cRow.top - 1.0});
-    }
+    vDrawSelectionBar(cContext, ulRow, cRow);
     const int32_t lEnabled = cGetValue(cDeviceWord(PARAMETER_ENABLED, ulRow)).m_lValue;
     const CXPColour cRowColour = lEnabled != 0 ? m_cTextColour
                                                : CXPColour{255, static_cast<uint8_t>(m_cTextColour.ucRed / 2),
