@@ -2,6 +2,7 @@
 
 #include "core/Identifiers.h"
 #include "devices/CDevice.h"
+#include "devices/XoverInfo.h"
 #include "platform/CPlatformServices.h"
 
 #include <cstdint>
@@ -126,6 +127,29 @@ protected:
     CXPString strDescribeMixTarget(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind, bool bMute);
     // The device name, " - ", then the preset's name, or "Invalid Preset" when the row holds none (null).
     CXPString strDescribePreset(const CXPString* pcPresetName) const;
+    // Where the routing wizard's edits land on a processor whose outputs take a mix of its inputs.
+    struct CRoutingWizardLayout
+    {
+        // The crosspoints each output has, the outputs, and output 1's channel.
+        uint32_t ulInputs = 0;
+        uint32_t ulOutputs = 0;
+        uint32_t ulFirstOutput = 0;
+        // The outputs' crossover filters, and the value kind the delay travels as.
+        int32_t lHighPass = 0;
+        int32_t lLowPass = 0;
+        int32_t lDelayKind = 0;
+    };
+    // The routing wizard's edits, through the dispatcher like the user's own so links and open panels follow: every
+    // output muted and sent at once (the new routing may feed it something else), the crossover of the first
+    // outputs when asked, then, unless the mode is the mix matrix, each crosspoint at 0 dB and, in a fixed mode,
+    // muted where the mode does not feed it. All but the mutes go only into the settings, which the caller queues
+    // whole. bModeHeld is set meanwhile, so the crosspoint edits keep the mode.
+    void vDispatchRoutingWizardEdits(const CRoutingWizardLayout& cLayout, uint32_t ulRoutingMode,
+                                     const XoverInfo& cXover, bool bApplyXover, bool& bModeHeld);
+    // Each link group among the ulCount channels of one kind from channel ulFirst takes the processing of its
+    // lowest member (fnCopy(from, to)); cMasks holds every channel's mask (bit k: linked with channel k of the kind).
+    static void vCopyToLinkGroups(std::span<const uint8_t> cMasks, uint32_t ulFirst, uint32_t ulCount,
+                                  const std::function<void(uint32_t, uint32_t)>& fnCopy);
     // The information frame of a processor's System page: IP address, MAC address (decimal, then hexadecimal),
     // sample rate, firmware version, the serial number unless the unit has none (0 or all ones) and, when given,
     // the message error count. Each line ends in a newline.
@@ -134,6 +158,9 @@ protected:
                                        std::optional<uint32_t> ulErrorCount);
 
 private:
+    // One wizard edit through the dispatcher, following the links; with bSendNow sent at once and exempt.
+    void vDispatchWizardEdit(uint32_t ulChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
+                             int32_t lKind, int32_t lValue, bool bSendNow);
     void vAskLockQuestions(const CLockState& cState, const CLockingOptionsRequest* pcWindow, bool bShowFrontPanelRecall,
                            std::function<void(uint32_t, uint32_t)> fnLock, std::function<void()> fnUnlock);
     void vEndFirmwareUpload(const std::string& strReason);

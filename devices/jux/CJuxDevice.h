@@ -492,9 +492,6 @@ private:
                       const std::array<JuxProcObjs, NUM_PRESETS>& acImages);
     // A Mok image at this device's defaults where the two families meet and at the Mok defaults elsewhere.
     void vSetMokScratch(MokProcObjs& cMok) const;
-    // One routing-wizard request through the dispatcher: sent at once as a user's edit, or only into the copy.
-    void vDispatchWizardEdit(uint32_t ulChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
-                             int32_t lKind, int32_t lValue, bool bSendNow);
     // The blocks of a source image's input or output (0-7) into one of this device's, by link categories.
     void vCopyInputFrom(const JuxProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags);
     void vCopyOutputFrom(const JuxProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags);

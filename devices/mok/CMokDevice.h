@@ -500,9 +500,6 @@ private:
     // A Rav preset as a Mok settings set at the Mok defaults otherwise, its sample rate and routing mode included.
     void vTakeRavPreset(MokProcObjs& cImage, MokDeviceMemoryInfo& cInfo, const RavProcObjs& cRav,
                         const RavDeviceMemoryInfo& cRavInfo) const;
-    // One wizard edit through the dispatcher, following the links; with bSendNow sent at once and exempt.
-    void vDispatchWizardEdit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
-                             int32_t lKind, int32_t lValue, bool bSendNow);
 
     CXPImage m_cLogo;
     // One image for every processor row, freed with the last of them.

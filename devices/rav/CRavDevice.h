@@ -329,10 +329,6 @@ private:
     void vLimitSlopesAt96k(uint32_t ulOutput);
     // The panel shows its page again and redraws whole, at once.
     void vRedrawWholePanel();
-    // One change of the routing wizard through the dispatcher: queued to the unit at once with bSendNow, else
-    // only into the settings, which are queued whole at the end.
-    void vDispatchWizardEdit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
-                             int32_t lKind, int32_t lValue, bool bSendNow);
     // The lowest channel of each link group hands its processing to the others of the group.
     void vCopyToLinkedChannels();
     // The model's title on the rack tile; null for a model without one.
