@@ -18,6 +18,10 @@
 class CMokControlPanel;
 class RavProcObjs;
 struct RavDeviceMemoryInfo;
+namespace MokSettingsFiles
+{
+struct OutputChannel;
+}
 
 // A Mok processor: four inputs (A to D) and eight outputs fed through a 4 by 8 matrix, with an optional FIR filter
 // on each output. It holds the application's whole copy of one unit: the device information, the current settings
@@ -487,8 +491,17 @@ private:
     // A locked preset into the copies; false, after saying why, for a file that is refused.
     bool bReadLockedPresetFile(const std::wstring& strPath, CXPString& strStoredPassword, MokDeviceMemoryInfo& cInfo,
                                MokProcObjs& cImage) const;
-    // fnGive(image, output) for the output of the channel and each linked with it, then their sections are queued.
-    void vGiveOutputToLinked(uint32_t ulChannel, const std::function<void(MokProcObjs&, uint32_t)>& fnGive);
+    // A copy of the output's own blocks, which an output channel file is read over; null for a channel that is no
+    // output.
+    std::unique_ptr<MokSettingsFiles::OutputChannel> pcTakeOutputBlocks(uint32_t ulChannel);
+    // The blocks to the output of the channel and each linked with it, then their sections are queued.
+    void vGiveOutputToLinked(uint32_t ulChannel, const MokSettingsFiles::OutputChannel& cBlocks);
+    // Another family's output channel file into the output and its link group: fnRead reads the blocks after the
+    // version word; a version fnKnown does not take is passed over without a word, a cut or out-of-range file is
+    // refused whole.
+    void vImportOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath,
+                                  const std::function<bool(int32_t)>& fnKnown,
+                                  const std::function<void(CXPArchive&, MokSettingsFiles::OutputChannel&)>& fnRead);
     void vCopyToClipboard(uint32_t ulAction, uint32_t ulChannel);
     // The channel and those of its side linked with it.
     std::vector<uint32_t> vecPasteMembers(uint32_t ulChannel) const;

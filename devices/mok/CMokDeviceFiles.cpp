@@ -198,13 +198,9 @@ void CMokDevice::vLoadCurrentSettings(const MokDeviceMemoryInfo& cInfo, const Mo
 
 void CMokDevice::vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
 {
-    if (ulChannel < NUM_INPUTS || ulChannel >= NUM_CHANNELS)
+    const auto pcBlocks = pcTakeOutputBlocks(ulChannel);
+    if (!pcBlocks)
         return;
-    auto pcBlocks = std::make_unique<MokSettingsFiles::OutputChannel>();
-    {
-        CDeviceLock cLock(m_cMutex);
-        pcBlocks->vTake(m_cCurrentProcObjs, ulChannel - NUM_INPUTS);
-    }
     CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
     int32_t lVersion = MokSettingsFiles::OUTPUT_CHANNEL_VERSION;
     cArchive.bWrite(lVersion);
@@ -213,13 +209,9 @@ void CMokDevice::vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring&
 
 void CMokDevice::vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
 {
-    if (ulChannel < NUM_INPUTS || ulChannel >= NUM_CHANNELS)
+    const auto pcBlocks = pcTakeOutputBlocks(ulChannel);
+    if (!pcBlocks)
         return;
-    auto pcBlocks = std::make_unique<MokSettingsFiles::OutputChannel>();
-    {
-        CDeviceLock cLock(m_cMutex);
-        pcBlocks->vTake(m_cCurrentProcObjs, ulChannel - NUM_INPUTS);
-    }
     int32_t lVersion = 0;
     if (!MokSettingsFiles::bReadOutputChannelFile(strPath, *pcBlocks, lVersion))
     {
@@ -229,20 +221,29 @@ void CMokDevice::vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
         vRedrawWholePanel();
         return;
     }
-    vGiveOutputToLinked(ulChannel, [&pcBlocks](MokProcObjs& cImage, uint32_t ulOutput)
-                        { pcBlocks->vGiveBlocks(cImage, ulOutput); });
+    vGiveOutputToLinked(ulChannel, *pcBlocks);
     // FIR coefficients only come in through the FIR set-up, whatever the file holds.
     if (lVersion >= MokSettingsFiles::OUTPUT_CHANNEL_VERSION_WITH_FIR && !pcBlocks->strFIRName.bIsEmpty())
         bShowMessageBox("FIR coefficients not loaded from file", 0);
     vRedrawWholePanel();
 }
 
-void CMokDevice::vGiveOutputToLinked(uint32_t ulChannel, const std::function<void(MokProcObjs&, uint32_t)>& fnGive)
+std::unique_ptr<MokSettingsFiles::OutputChannel> CMokDevice::pcTakeOutputBlocks(uint32_t ulChannel)
+{
+    if (ulChannel < NUM_INPUTS || ulChannel >= NUM_CHANNELS)
+        return nullptr;
+    auto pcBlocks = std::make_unique<MokSettingsFiles::OutputChannel>();
+    CDeviceLock cLock(m_cMutex);
+    pcBlocks->vTake(m_cCurrentProcObjs, ulChannel - NUM_INPUTS);
+    return pcBlocks;
+}
+
+void CMokDevice::vGiveOutputToLinked(uint32_t ulChannel, const MokSettingsFiles::OutputChannel& cBlocks)
 {
     CDeviceLock cLock(m_cMutex);
     for (uint32_t ulMember = NUM_INPUTS; ulMember < NUM_CHANNELS; ++ulMember)
         if (bIsEditedWith(ulChannel, ulMember))
-            fnGive(m_cCurrentProcObjs, ulMember - NUM_INPUTS);
+            cBlocks.vGiveBlocks(m_cCurrentProcObjs, ulMember - NUM_INPUTS);
     for (const uint32_t ulSection : {3u, 4u, 2u})
         vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
 }

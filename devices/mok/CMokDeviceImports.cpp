@@ -264,70 +264,55 @@ bool CMokDevice::bImportRavLibraryFile(const std::wstring& strPath)
     return true;
 }
 
-void CMokDevice::vImportRavOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
+void CMokDevice::vImportOutputChannelFile(
+    uint32_t ulChannel, const std::wstring& strPath, const std::function<bool(int32_t)>& fnKnown,
+    const std::function<void(CXPArchive&, MokSettingsFiles::OutputChannel&)>& fnRead)
 {
-    if (ulChannel < NUM_INPUTS || ulChannel >= NUM_CHANNELS)
+    const auto pcBlocks = pcTakeOutputBlocks(ulChannel);
+    if (!pcBlocks)
         return;
-    auto pcBlocks = std::make_unique<MokSettingsFiles::OutputChannel>();
-    {
-        CDeviceLock cLock(m_cMutex);
-        pcBlocks->vTake(m_cCurrentProcObjs, ulChannel - NUM_INPUTS);
-    }
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     int32_t lVersion = 0;
     const bool bVersion = cArchive.bRead(lVersion);
-    if (bVersion && lVersion != RAV_OUTPUT_CHANNEL_VERSION)
+    if (bVersion && !fnKnown(lVersion))
     {
         vRedrawWholePanel();
         return;
     }
-    pcBlocks->cGain.vSerialise(cArchive);
-    pcBlocks->cDelay.vSerialise(cArchive);
-    pcBlocks->cLimiter.vSerialise(cArchive);
-    for (uint32_t ulBand = 0; ulBand < MokProcObjs::OUTPUT_EQ_BANDS; ++ulBand)
-        if (ulBand < RavProcObjs::OUTPUT_EQ_BANDS)
-            pcBlocks->acEQ[ulBand].vSerialise(cArchive);
-        else
-            pcBlocks->acEQ[ulBand].vSetDefaults();
-    pcBlocks->cHighPass.vSerialise(cArchive);
-    pcBlocks->cLowPass.vSerialise(cArchive);
+    fnRead(cArchive, *pcBlocks);
     if (!bVersion || !cArchive.bIsGood() || !pcBlocks->bIsValid())
     {
         bShowMessageBox(SETTINGS_CORRUPT, 0);
         vRedrawWholePanel();
         return;
     }
-    vGiveOutputToLinked(ulChannel, [&pcBlocks](MokProcObjs& cImage, uint32_t ulOutput)
-                        { pcBlocks->vGiveBlocks(cImage, ulOutput); });
+    vGiveOutputToLinked(ulChannel, *pcBlocks);
     vRedrawWholePanel();
+}
+
+void CMokDevice::vImportRavOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
+{
+    vImportOutputChannelFile(
+        ulChannel, strPath, [](int32_t lVersion) { return lVersion == RAV_OUTPUT_CHANNEL_VERSION; },
+        [](CXPArchive& cArchive, MokSettingsFiles::OutputChannel& cBlocks)
+        {
+            cBlocks.cGain.vSerialise(cArchive);
+            cBlocks.cDelay.vSerialise(cArchive);
+            cBlocks.cLimiter.vSerialise(cArchive);
+            for (uint32_t ulBand = 0; ulBand < MokProcObjs::OUTPUT_EQ_BANDS; ++ulBand)
+                if (ulBand < RavProcObjs::OUTPUT_EQ_BANDS)
+                    cBlocks.acEQ[ulBand].vSerialise(cArchive);
+                else
+                    cBlocks.acEQ[ulBand].vSetDefaults();
+            cBlocks.cHighPass.vSerialise(cArchive);
+            cBlocks.cLowPass.vSerialise(cArchive);
+        });
 }
 
 void CMokDevice::vImportPelmoOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
 {
-    if (ulChannel < NUM_INPUTS || ulChannel >= NUM_CHANNELS)
-        return;
-    auto pcBlocks = std::make_unique<MokSettingsFiles::OutputChannel>();
-    {
-        CDeviceLock cLock(m_cMutex);
-        pcBlocks->vTake(m_cCurrentProcObjs, ulChannel - NUM_INPUTS);
-    }
-    CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
-    int32_t lVersion = 0;
-    const bool bVersion = cArchive.bRead(lVersion);
-    if (bVersion && lVersion != 1 && lVersion != 2)
-    {
-        vRedrawWholePanel();
-        return;
-    }
     // The blocks lie as in a Mok file without FIR data; the EQ gain of version 2 that follows is not read.
-    pcBlocks->vSerialise(cArchive, 0);
-    if (!bVersion || !cArchive.bIsGood() || !pcBlocks->bIsValid())
-    {
-        bShowMessageBox(SETTINGS_CORRUPT, 0);
-        vRedrawWholePanel();
-        return;
-    }
-    vGiveOutputToLinked(ulChannel, [&pcBlocks](MokProcObjs& cImage, uint32_t ulOutput)
-                        { pcBlocks->vGiveBlocks(cImage, ulOutput); });
-    vRedrawWholePanel();
+    vImportOutputChannelFile(
+        ulChannel, strPath, [](int32_t lVersion) { return lVersion == 1 || lVersion == 2; },
+        [](CXPArchive& cArchive, MokSettingsFiles::OutputChannel& cBlocks) { cBlocks.vSerialise(cArchive, 0); });
 }
