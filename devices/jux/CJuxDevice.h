@@ -3,6 +3,7 @@
 #include "devices/CDSPDevice.h"
 #include "devices/CRoutingWizardTarget.h"
 #include "devices/JuxProcObjs.h"
+#include "devices/SettingsCopy.h"
 #include "devices/jux/JuxDeviceInfo.h"
 #include "devices/jux/JuxDeviceMemoryInfo.h"
 #include "devices/wallpanels/CRemoteFile.h"
@@ -397,6 +398,9 @@ public:
     bool m_bStoringRemoteFile = false;
 
 private:
+    using LinkCopySource = CLinkCopySource<JuxProcObjs, JuxDeviceMemoryInfo, MAX_CHANNELS>;
+    // What a device or channel link of another device copies from this one, read under this one's mutex.
+    LinkCopySource cReadLinkCopySource();
     // Whether a user's channel edit is refused: its block's edit or view bit applies, or it edits the network
     // matrix of a model without one.
     bool bIsRefused(const CControlMessage& cMessage, bool bUser) const;

@@ -5,6 +5,7 @@
 #include "core/CClipboardRecords.h"
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
+#include "devices/SettingsCopy.h"
 #include "devices/jux/JuxDeviceDialogs.h"
 #include "panels/jux/CJuxControlPanel.h"
 
@@ -104,14 +105,19 @@ void CJuxDevice::vCopyChannel(uint32_t ulFrom, uint32_t ulTo)
 
 void CJuxDevice::vTakeMemoryInfo(JuxDeviceMemoryInfo& cTarget, const JuxDeviceMemoryInfo& cSource)
 {
-    const uint32_t ulSampleRate = cTarget.ulSampleRate;
-    const uint8_t ucRoutingMode = cTarget.ucRoutingMode;
-    uint8_t aucReserved4[sizeof(cTarget.ucReserved4)];
-    std::memcpy(aucReserved4, cTarget.ucReserved4, sizeof(aucReserved4));
-    cTarget = cSource;
-    cTarget.ulSampleRate = ulSampleRate;
-    cTarget.ucRoutingMode = ucRoutingMode;
-    std::memcpy(cTarget.ucReserved4, aucReserved4, sizeof(aucReserved4));
+    vTakeAllBut(cTarget, cSource, &JuxDeviceMemoryInfo::ulSampleRate, &JuxDeviceMemoryInfo::ucRoutingMode,
+                &JuxDeviceMemoryInfo::ucReserved4);
+}
+
+CJuxDevice::LinkCopySource CJuxDevice::cReadLinkCopySource()
+{
+    LinkCopySource cSource;
+    CDeviceLock cLock(m_cMutex);
+    *cSource.pcImage = m_cProcObjs;
+    cSource.cInfo = m_cMemoryInfo;
+    cSource.aucBypassAll = m_bEQBypassAll;
+    cSource.aulBypassedBands = m_ulEQBypassSaved;
+    return cSource;
 }
 
 void CJuxDevice::vQueueSections(std::initializer_list<uint32_t> cSections)
@@ -136,36 +142,26 @@ void CJuxDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
     auto* pcJux = dynamic_cast<CJuxDevice*>(pcOther);
     if (pcJux == nullptr || pcJux == this)
         return;
-    // The other device's settings are read under its own mutex into a copy, so no two device mutexes are held.
-    auto pcSource = std::make_unique<JuxProcObjs>();
-    JuxDeviceMemoryInfo cSourceInfo;
-    std::array<uint8_t, MAX_CHANNELS> abBypassAll{};
-    std::array<uint32_t, MAX_CHANNELS> aulBypassSaved{};
-    {
-        CDeviceLock cLock(pcJux->m_cMutex);
-        *pcSource = pcJux->m_cProcObjs;
-        cSourceInfo = pcJux->m_cMemoryInfo;
-        abBypassAll = pcJux->m_bEQBypassAll;
-        aulBypassSaved = pcJux->m_ulEQBypassSaved;
-    }
+    const LinkCopySource cSource = pcJux->cReadLinkCopySource();
+    const JuxProcObjs& cImage = *cSource.pcImage;
     {
         CDeviceLock cLock(m_cMutex);
         for (uint32_t ulInput = 0; ulInput < INPUTS; ++ulInput)
-            vCopyInputFrom(*pcSource, ulInput, ulInput, ulLinkFlags);
+            vCopyInputFrom(cImage, ulInput, ulInput, ulLinkFlags);
         for (uint32_t ulOutput = 0; ulOutput < JuxProcObjs::NUM_OUTPUTS; ++ulOutput)
         {
             if ((ulTaken(ulLinkFlags) & MATRIX) != 0)
                 for (uint32_t ulInput = 0; ulInput < INPUTS; ++ulInput)
                 {
-                    m_cProcObjs.m_acMatrixGain[ulInput][ulOutput] = pcSource->m_acMatrixGain[ulInput][ulOutput];
+                    m_cProcObjs.m_acMatrixGain[ulInput][ulOutput] = cImage.m_acMatrixGain[ulInput][ulOutput];
                     m_cProcObjs.m_acNetworkMatrixGain[ulInput][ulOutput] =
-                        pcSource->m_acNetworkMatrixGain[ulInput][ulOutput];
+                        cImage.m_acNetworkMatrixGain[ulInput][ulOutput];
                 }
-            vCopyOutputFrom(*pcSource, ulOutput, ulOutput, ulLinkFlags);
+            vCopyOutputFrom(cImage, ulOutput, ulOutput, ulLinkFlags);
         }
-        m_bEQBypassAll = abBypassAll;
-        m_ulEQBypassSaved = aulBypassSaved;
-        vTakeMemoryInfo(m_cMemoryInfo, cSourceInfo);
+        m_bEQBypassAll = cSource.aucBypassAll;
+        m_ulEQBypassSaved = cSource.aulBypassedBands;
+        vTakeMemoryInfo(m_cMemoryInfo, cSource.cInfo);
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
@@ -177,22 +173,14 @@ void CJuxDevice::vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint32_
     auto* pcJux = dynamic_cast<CJuxDevice*>(pcOther);
     if (pcJux != nullptr && ulFrom < MAX_CHANNELS && ulTo < MAX_CHANNELS && bIsInput(ulFrom) == bIsInput(ulTo))
     {
-        auto pcSource = std::make_unique<JuxProcObjs>();
-        uint8_t bBypassAll = 0;
-        uint32_t ulBypassSaved = 0;
-        {
-            CDeviceLock cLock(pcJux->m_cMutex);
-            *pcSource = pcJux->m_cProcObjs;
-            bBypassAll = pcJux->m_bEQBypassAll[ulFrom];
-            ulBypassSaved = pcJux->m_ulEQBypassSaved[ulFrom];
-        }
+        const LinkCopySource cSource = pcJux->cReadLinkCopySource();
         CDeviceLock cLock(m_cMutex);
         if (bIsInput(ulFrom))
-            vCopyInputFrom(*pcSource, ulFrom, ulTo, ulLinkFlags);
+            vCopyInputFrom(*cSource.pcImage, ulFrom, ulTo, ulLinkFlags);
         else
-            vCopyOutputFrom(*pcSource, ulFrom - INPUTS, ulTo - INPUTS, ulLinkFlags);
-        m_bEQBypassAll[ulTo] = bBypassAll;
-        m_ulEQBypassSaved[ulTo] = ulBypassSaved;
+            vCopyOutputFrom(*cSource.pcImage, ulFrom - INPUTS, ulTo - INPUTS, ulLinkFlags);
+        m_bEQBypassAll[ulTo] = cSource.aucBypassAll[ulFrom];
+        m_ulEQBypassSaved[ulTo] = cSource.aulBypassedBands[ulFrom];
         vQueueSections({ulSectionOf(ulTo)});
     }
     vRedrawPanel();

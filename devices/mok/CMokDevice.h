@@ -3,6 +3,7 @@
 #include "devices/CDSPDevice.h"
 #include "devices/CRoutingWizardTarget.h"
 #include "devices/MokProcObjs.h"
+#include "devices/SettingsCopy.h"
 #include "devices/mok/MokDeviceInfo.h"
 #include "devices/mok/MokDeviceMemoryInfo.h"
 #include "panels/CXPImage.h"
@@ -408,6 +409,9 @@ public:
     MokProcObjs m_cCurrentProcObjs;
 
 private:
+    using LinkCopySource = CLinkCopySource<MokProcObjs, MokDeviceMemoryInfo, NUM_CHANNELS>;
+    // What a device or channel link of another device copies from this one, read under this one's mutex.
+    LinkCopySource cReadLinkCopySource();
     void vClearBypassAllEQ();
     // The default frequency of an input or output EQ band.
     static uint32_t ulGetDefaultBandFrequency(bool bInput, uint32_t ulBand);

@@ -6,6 +6,7 @@
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/LinkCopyCategories.h"
+#include "devices/SettingsCopy.h"
 #include "devices/mok/MokDeviceDialogs.h"
 #include "devices/mok/MokDeviceWindows.h"
 #include "panels/mok/CMokControlPanel.h"
@@ -95,11 +96,7 @@ void vCopyOutput(MokProcObjs& cTo, uint32_t ulTo, const MokProcObjs& cFrom, uint
 // routing mode stay this device's.
 void vCopyMemoryInfo(MokDeviceMemoryInfo& cTo, const MokDeviceMemoryInfo& cFrom)
 {
-    const uint32_t ulSampleRate = cTo.ulSampleRate;
-    const uint8_t ucRoutingMode = cTo.ucRoutingMode;
-    cTo = cFrom;
-    cTo.ulSampleRate = ulSampleRate;
-    cTo.ucRoutingMode = ucRoutingMode;
+    vTakeAllBut(cTo, cFrom, &MokDeviceMemoryInfo::ulSampleRate, &MokDeviceMemoryInfo::ucRoutingMode);
 }
 
 void vCopyName(MokDeviceMemoryInfo& cTo, uint32_t ulTo, const char* pchFrom)
@@ -430,6 +427,17 @@ void CMokDevice::vPasteDevice()
     vRedrawWholePanel();
 }
 
+CMokDevice::LinkCopySource CMokDevice::cReadLinkCopySource()
+{
+    LinkCopySource cSource;
+    CDeviceLock cLock(m_cMutex);
+    *cSource.pcImage = m_cCurrentProcObjs;
+    cSource.cInfo = m_cCurrentMemoryInfo;
+    cSource.aucBypassAll = m_aucBypassAllEQ;
+    cSource.aulBypassedBands = m_aulBypassAllEQMasks;
+    return cSource;
+}
+
 void CMokDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulFlags)
 {
     // Settings of another family do not fit this one's blocks.
@@ -437,26 +445,16 @@ void CMokDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulFlags)
     if (pcMok == nullptr || pcMok == this)
         return;
     const uint32_t ulCategories = ulTaken(ulFlags);
-    const auto pcImage = std::make_unique<MokProcObjs>();
-    MokDeviceMemoryInfo cInfo{};
-    std::array<uint8_t, NUM_CHANNELS> aucBypass{};
-    std::array<uint32_t, NUM_CHANNELS> aulBands{};
-    {
-        CDeviceLock cSourceLock(pcMok->m_cMutex);
-        *pcImage = pcMok->m_cCurrentProcObjs;
-        cInfo = pcMok->m_cCurrentMemoryInfo;
-        aucBypass = pcMok->m_aucBypassAllEQ;
-        aulBands = pcMok->m_aulBypassAllEQMasks;
-    }
+    const LinkCopySource cSource = pcMok->cReadLinkCopySource();
     {
         CDeviceLock cLock(m_cMutex);
         for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
-            vCopyInput(m_cCurrentProcObjs, ulInput, *pcImage, ulInput, ulCategories);
+            vCopyInput(m_cCurrentProcObjs, ulInput, *cSource.pcImage, ulInput, ulCategories);
         for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
-            vCopyOutput(m_cCurrentProcObjs, ulOutput, *pcImage, ulOutput, ulCategories, true);
-        m_aucBypassAllEQ = aucBypass;
-        m_aulBypassAllEQMasks = aulBands;
-        vCopyMemoryInfo(m_cCurrentMemoryInfo, cInfo);
+            vCopyOutput(m_cCurrentProcObjs, ulOutput, *cSource.pcImage, ulOutput, ulCategories, true);
+        m_aucBypassAllEQ = cSource.aucBypassAll;
+        m_aulBypassAllEQMasks = cSource.aulBypassedBands;
+        vCopyMemoryInfo(m_cCurrentMemoryInfo, cSource.cInfo);
         vQueueFullTransfer(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
@@ -470,30 +468,22 @@ void CMokDevice::vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32
         (ulFrom < NUM_INPUTS) != (ulTo < NUM_INPUTS))
         return;
     const uint32_t ulCategories = ulTaken(ulFlags);
-    const auto pcImage = std::make_unique<MokProcObjs>();
-    uint8_t ucBypass = 0;
-    uint32_t ulBands = 0;
-    {
-        CDeviceLock cSourceLock(pcMok->m_cMutex);
-        *pcImage = pcMok->m_cCurrentProcObjs;
-        ucBypass = pcMok->m_aucBypassAllEQ[ulFrom];
-        ulBands = pcMok->m_aulBypassAllEQMasks[ulFrom];
-    }
+    const LinkCopySource cSource = pcMok->cReadLinkCopySource();
     {
         CDeviceLock cLock(m_cMutex);
         if (ulFrom < NUM_INPUTS)
         {
-            vCopyInput(m_cCurrentProcObjs, ulTo, *pcImage, ulFrom, ulCategories);
+            vCopyInput(m_cCurrentProcObjs, ulTo, *cSource.pcImage, ulFrom, ulCategories);
             vQueueCurrentSections({0, 1});
         }
         else
         {
-            vCopyOutput(m_cCurrentProcObjs, ulTo - NUM_INPUTS, *pcImage, ulFrom - NUM_INPUTS,
+            vCopyOutput(m_cCurrentProcObjs, ulTo - NUM_INPUTS, *cSource.pcImage, ulFrom - NUM_INPUTS,
                         ulCategories & ~OUTPUT_CROSSPOINTS, false);
             vQueueCurrentSections({3, 4, 2});
         }
-        m_aucBypassAllEQ[ulTo] = ucBypass;
-        m_aulBypassAllEQMasks[ulTo] = ulBands;
+        m_aucBypassAllEQ[ulTo] = cSource.aucBypassAll[ulFrom];
+        m_aulBypassAllEQMasks[ulTo] = cSource.aulBypassedBands[ulFrom];
     }
     vRedrawWholePanel();
 }

@@ -3,6 +3,7 @@
 #include "devices/CDSPDevice.h"
 #include "devices/CRoutingWizardTarget.h"
 #include "devices/RavProcObjs.h"
+#include "devices/SettingsCopy.h"
 #include "devices/XoverInfo.h"
 #include "devices/rav/RavDeviceInfo.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
@@ -317,6 +318,9 @@ public:
     RavProcObjs m_cProcObjs;
 
 private:
+    using LinkCopySource = CLinkCopySource<RavProcObjs, RavDeviceMemoryInfo, MAX_CHANNELS>;
+    // What a device or channel link of another device copies from this one, read under this one's mutex.
+    LinkCopySource cReadLinkCopySource();
     struct OutputChannelBlocks;
     // The records a settings file is read into: the model's defaults, named "Name", at 96 kHz.
     void vPrepareScratch(RavProcObjs& cImage, RavDeviceMemoryInfo& cInfo) const;

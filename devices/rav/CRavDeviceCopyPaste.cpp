@@ -3,6 +3,7 @@
 #include "core/CCore.h"
 #include "devices/CDeviceMutex.h"
 #include "devices/LinkCopyCategories.h"
+#include "devices/SettingsCopy.h"
 #include "devices/rav/RavDeviceDialogs.h"
 
 #include <cstring>
@@ -55,17 +56,11 @@ void vCopyOutput(RavProcObjs& cTo, uint32_t ulTo, const RavProcObjs& cFrom, uint
 }
 
 // What a device paste or link copy takes of the source's memory information: names, the words after the sample
-// rate and the links; the sample rate and the routing mode stay this device's.
+// rate and the links; the sample rate, the routing mode and the closing reserved bytes stay this device's.
 void vCopyMemoryInfo(RavDeviceMemoryInfo& cTo, const RavDeviceMemoryInfo& cFrom)
 {
-    std::memcpy(cTo.ucName, cFrom.ucName, sizeof(cTo.ucName));
-    std::memcpy(cTo.ucChannelNames, cFrom.ucChannelNames, sizeof(cTo.ucChannelNames));
-    cTo.ulReserved1 = cFrom.ulReserved1;
-    cTo.ulRecallFlags = cFrom.ulRecallFlags;
-    cTo.ulReserved2 = cFrom.ulReserved2;
-    cTo.ucMemVersion = cFrom.ucMemVersion;
-    std::memcpy(cTo.ucReserved3, cFrom.ucReserved3, sizeof(cTo.ucReserved3));
-    std::memcpy(cTo.ucLinkMasks, cFrom.ucLinkMasks, sizeof(cTo.ucLinkMasks));
+    vTakeAllBut(cTo, cFrom, &RavDeviceMemoryInfo::ulSampleRate, &RavDeviceMemoryInfo::ucRoutingMode,
+                &RavDeviceMemoryInfo::ucReserved4);
 }
 } // namespace
 
@@ -151,7 +146,7 @@ void CRavDevice::vPasteDevice()
         m_cProcObjs = *cClipboard.m_pcImage;
         vCopyMemoryInfo(m_cMemoryInfo, cClipboard.m_cMemoryInfo);
         vQueueCurrentSections({SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8,
-                        SECTION_OUTPUT_LEVELS});
+                               SECTION_OUTPUT_LEVELS});
     }
     for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
         vLimitSlopesAt96k(ulOutput);
@@ -237,6 +232,17 @@ void CRavDevice::vPasteChannel(uint32_t ulCommand, uint32_t ulChannel)
     vRedrawWholePanel();
 }
 
+CRavDevice::LinkCopySource CRavDevice::cReadLinkCopySource()
+{
+    LinkCopySource cSource;
+    CDeviceLock cLock(m_cMutex);
+    *cSource.pcImage = m_cProcObjs;
+    cSource.cInfo = m_cMemoryInfo;
+    cSource.aucBypassAll = m_abEQBypassActive;
+    cSource.aulBypassedBands = m_aulSavedBandStates;
+    return cSource;
+}
+
 void CRavDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulCategoryWord)
 {
     // Settings of another family do not fit this one's blocks.
@@ -244,28 +250,18 @@ void CRavDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulCategoryWord)
     if (pcRav == nullptr || pcRav == this)
         return;
     const uint32_t ulCategories = ulTaken(ulCategoryWord);
-    const auto pcImage = std::make_unique<RavProcObjs>();
-    RavDeviceMemoryInfo cInfo{};
-    std::array<uint8_t, MAX_CHANNELS> abBypass{};
-    std::array<uint32_t, MAX_CHANNELS> aulBands{};
-    {
-        CDeviceLock cSourceLock(pcRav->m_cMutex);
-        *pcImage = pcRav->m_cProcObjs;
-        cInfo = pcRav->m_cMemoryInfo;
-        abBypass = pcRav->m_abEQBypassActive;
-        aulBands = pcRav->m_aulSavedBandStates;
-    }
+    const LinkCopySource cSource = pcRav->cReadLinkCopySource();
     {
         CDeviceLock cLock(m_cMutex);
         for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
-            vCopyInput(m_cProcObjs, ulInput, *pcImage, ulInput, ulCategories);
+            vCopyInput(m_cProcObjs, ulInput, *cSource.pcImage, ulInput, ulCategories);
         for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
-            vCopyOutput(m_cProcObjs, ulOutput, *pcImage, ulOutput, ulCategories);
-        m_abEQBypassActive = abBypass;
-        m_aulSavedBandStates = aulBands;
-        vCopyMemoryInfo(m_cMemoryInfo, cInfo);
+            vCopyOutput(m_cProcObjs, ulOutput, *cSource.pcImage, ulOutput, ulCategories);
+        m_abEQBypassActive = cSource.aucBypassAll;
+        m_aulSavedBandStates = cSource.aulBypassedBands;
+        vCopyMemoryInfo(m_cMemoryInfo, cSource.cInfo);
         vQueueCurrentSections({SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8,
-                        SECTION_OUTPUT_LEVELS});
+                               SECTION_OUTPUT_LEVELS});
     }
     if ((ulCategories & OUTPUT_EQ) != 0)
         for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
@@ -282,30 +278,22 @@ void CRavDevice::vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32
     const uint32_t ulCategories = ulTaken(ulCategoryWord);
     const bool bInput = ulFrom < ulGetNumInputs();
     const bool bOutput = !bInput && ulFrom < ulGetNumChannels();
-    const auto pcImage = std::make_unique<RavProcObjs>();
-    uint8_t ucBypass = 0;
-    uint32_t ulBands = 0;
-    {
-        CDeviceLock cSourceLock(pcRav->m_cMutex);
-        *pcImage = pcRav->m_cProcObjs;
-        ucBypass = pcRav->m_abEQBypassActive[ulFrom];
-        ulBands = pcRav->m_aulSavedBandStates[ulFrom];
-    }
+    const LinkCopySource cSource = pcRav->cReadLinkCopySource();
     {
         CDeviceLock cLock(m_cMutex);
         if (bInput)
         {
-            vCopyInput(m_cProcObjs, ulTo, *pcImage, ulFrom, ulCategories);
+            vCopyInput(m_cProcObjs, ulTo, *cSource.pcImage, ulFrom, ulCategories);
             vQueueCurrentSections({SECTION_INPUTS});
         }
         else if (bOutput)
         {
-            vCopyOutput(m_cProcObjs, ulTo - NUM_INPUTS, *pcImage, ulFrom - NUM_INPUTS,
+            vCopyOutput(m_cProcObjs, ulTo - NUM_INPUTS, *cSource.pcImage, ulFrom - NUM_INPUTS,
                         ulCategories & ~OUTPUT_CROSSPOINTS);
             vQueueCurrentSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_OUTPUT_LEVELS});
         }
-        m_abEQBypassActive[ulTo] = ucBypass;
-        m_aulSavedBandStates[ulTo] = ulBands;
+        m_abEQBypassActive[ulTo] = cSource.aucBypassAll[ulFrom];
+        m_aulSavedBandStates[ulTo] = cSource.aulBypassedBands[ulFrom];
     }
     if (bOutput && (ulCategories & OUTPUT_EQ) != 0)
         vLimitSlopesAt96k(ulTo - NUM_INPUTS);

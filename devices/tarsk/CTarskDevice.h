@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/CDSPDevice.h"
+#include "devices/SettingsCopy.h"
 #include "devices/TarskProcObjs.h"
 #include "devices/tarsk/TarskDeviceInfo.h"
 #include "devices/tarsk/TarskDeviceMemoryInfo.h"
@@ -343,6 +344,9 @@ public:
     TarskProcObjs m_cCurrentProcObjs;
 
 private:
+    using LinkCopySource = CLinkCopySource<TarskProcObjs, TarskDeviceMemoryInfo, NUM_OUTPUTS>;
+    // What a device or channel link of another device copies from this one, read under this one's mutex.
+    LinkCopySource cReadLinkCopySource();
     bool bReadLockedPresetFile(const std::wstring& strPath, CXPString& strStoredPassword, TarskDeviceMemoryInfo& cInfo,
                                TarskProcObjs& cImage) const;
     CXPString strDescribePoint(uint32_t ulChannel, uint32_t ulIndex, uint32_t ulObject, const char* pchInvalid);

@@ -6,6 +6,7 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/SettingsCopy.h"
 #include "devices/tarsk/TarskDeviceDialogs.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
@@ -62,14 +63,19 @@ void CTarskDevice::vCopyOutput(uint32_t ulFrom, uint32_t ulTo)
 
 void CTarskDevice::vTakeMemoryInfo(TarskDeviceMemoryInfo& cTarget, const TarskDeviceMemoryInfo& cSource)
 {
-    const uint32_t ulSampleRate = cTarget.ulSampleRate;
-    const uint8_t ucNamingByte = cTarget.ucNamingByte;
-    uint8_t aucReserved4[sizeof(cTarget.ucReserved4)];
-    std::memcpy(aucReserved4, cTarget.ucReserved4, sizeof(aucReserved4));
-    cTarget = cSource;
-    cTarget.ulSampleRate = ulSampleRate;
-    cTarget.ucNamingByte = ucNamingByte;
-    std::memcpy(cTarget.ucReserved4, aucReserved4, sizeof(aucReserved4));
+    vTakeAllBut(cTarget, cSource, &TarskDeviceMemoryInfo::ulSampleRate, &TarskDeviceMemoryInfo::ucNamingByte,
+                &TarskDeviceMemoryInfo::ucReserved4);
+}
+
+CTarskDevice::LinkCopySource CTarskDevice::cReadLinkCopySource()
+{
+    LinkCopySource cSource;
+    CDeviceLock cLock(m_cMutex);
+    *cSource.pcImage = m_cCurrentProcObjs;
+    cSource.cInfo = m_cCurrentMemoryInfo;
+    cSource.aucBypassAll = m_aucOutputState;
+    cSource.aulBypassedBands = m_aulOutputMasks;
+    return cSource;
 }
 
 void CTarskDevice::vQueueOutputSections()
@@ -117,18 +123,8 @@ void CTarskDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
     auto* pcTarsk = dynamic_cast<CTarskDevice*>(pcOther);
     if (pcTarsk == nullptr || pcTarsk == this)
         return;
-    // The other device's settings are read under its own mutex into a copy, so no two device mutexes are held.
-    auto pcSource = std::make_unique<TarskProcObjs>();
-    TarskDeviceMemoryInfo cSourceInfo;
-    std::array<uint8_t, NUM_OUTPUTS> aucSourceState{};
-    std::array<uint32_t, NUM_OUTPUTS> aulSourceMasks{};
-    {
-        CDeviceLock cLock(pcTarsk->m_cMutex);
-        *pcSource = pcTarsk->m_cCurrentProcObjs;
-        cSourceInfo = pcTarsk->m_cCurrentMemoryInfo;
-        aucSourceState = pcTarsk->m_aucOutputState;
-        aulSourceMasks = pcTarsk->m_aulOutputMasks;
-    }
+    const LinkCopySource cSource = pcTarsk->cReadLinkCopySource();
+    const TarskProcObjs& cImage = *cSource.pcImage;
     {
         CDeviceLock cLock(m_cMutex);
         for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
@@ -136,14 +132,14 @@ void CTarskDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
             if (bTakes(ulLinkFlags, MATRIX))
             {
                 for (uint32_t ulInput = 0; ulInput < NUM_NETWORK_INPUTS; ++ulInput)
-                    m_cCurrentProcObjs.m_acCrosspoint[ulInput][ulOutput] = pcSource->m_acCrosspoint[ulInput][ulOutput];
-                m_cCurrentProcObjs.m_acNetworkInputGain[ulOutput] = pcSource->m_acNetworkInputGain[ulOutput];
+                    m_cCurrentProcObjs.m_acCrosspoint[ulInput][ulOutput] = cImage.m_acCrosspoint[ulInput][ulOutput];
+                m_cCurrentProcObjs.m_acNetworkInputGain[ulOutput] = cImage.m_acNetworkInputGain[ulOutput];
             }
-            vCopyOutputFrom(*pcSource, ulOutput, ulOutput, ulLinkFlags);
+            vCopyOutputFrom(cImage, ulOutput, ulOutput, ulLinkFlags);
         }
-        m_aucOutputState = aucSourceState;
-        m_aulOutputMasks = aulSourceMasks;
-        vTakeMemoryInfo(m_cCurrentMemoryInfo, cSourceInfo);
+        m_aucOutputState = cSource.aucBypassAll;
+        m_aulOutputMasks = cSource.aulBypassedBands;
+        vTakeMemoryInfo(m_cCurrentMemoryInfo, cSource.cInfo);
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
@@ -155,20 +151,12 @@ void CTarskDevice::vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint3
     auto* pcTarsk = dynamic_cast<CTarskDevice*>(pcOther);
     if (pcTarsk == nullptr || ulFrom >= ulGetNumChannels() || ulTo >= NUM_OUTPUTS)
         return;
-    auto pcSource = std::make_unique<TarskProcObjs>();
-    uint8_t ucState = 0;
-    uint32_t ulBypassMask = 0;
-    {
-        CDeviceLock cLock(pcTarsk->m_cMutex);
-        *pcSource = pcTarsk->m_cCurrentProcObjs;
-        ucState = pcTarsk->m_aucOutputState[ulFrom];
-        ulBypassMask = pcTarsk->m_aulOutputMasks[ulFrom];
-    }
+    const LinkCopySource cSource = pcTarsk->cReadLinkCopySource();
     {
         CDeviceLock cLock(m_cMutex);
-        vCopyOutputFrom(*pcSource, ulFrom, ulTo, ulLinkFlags);
-        m_aucOutputState[ulTo] = ucState;
-        m_aulOutputMasks[ulTo] = ulBypassMask;
+        vCopyOutputFrom(*cSource.pcImage, ulFrom, ulTo, ulLinkFlags);
+        m_aucOutputState[ulTo] = cSource.aucBypassAll[ulFrom];
+        m_aulOutputMasks[ulTo] = cSource.aulBypassedBands[ulFrom];
         vAddCommsMessage(pcBuildPresetDataMessage(0, SECTION_FIRST_OUTPUTS + ulTo / 4));
     }
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
