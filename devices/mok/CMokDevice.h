@@ -343,12 +343,8 @@ public:
     // or the name. Nothing is sent.
     void vCopyChannelProcessing(uint32_t ulFrom, uint32_t ulTo);
     void vGoOffline() override;
-    // Rav blocks into a Mok image by category (see LinkCopyCategories.h); the bands and dynamic bands a Rav lacks
-    // take the Mok defaults. The whole image takes every channel and the matrix; the graphic EQs and FIR data stay.
-    static void vTakeRavInput(MokProcObjs& cTo, uint32_t ulTo, const RavProcObjs& cFrom, uint32_t ulFrom,
-                              uint32_t ulCategories);
-    static void vTakeRavOutput(MokProcObjs& cTo, uint32_t ulTo, const RavProcObjs& cFrom, uint32_t ulFrom,
-                               uint32_t ulCategories);
+    // A whole Rav image into a Mok image: every channel and the matrix, as a paste takes them (see vTakeInput); the
+    // graphic EQs and FIR data stay.
     static void vTakeRavImage(MokProcObjs& cTo, const RavProcObjs& cFrom);
     // The names, the device word, the recall flags, the memory version and the links; the FIR set-up off.
     static void vTakeRavHeader(MokDeviceMemoryInfo& cTo, const RavDeviceMemoryInfo& cFrom);
@@ -412,6 +408,14 @@ private:
     using LinkCopySource = CLinkCopySource<MokProcObjs, MokDeviceMemoryInfo, NUM_CHANNELS>;
     // What a device or channel link of another device copies from this one, read under this one's mutex.
     LinkCopySource cReadLinkCopySource();
+    // A Mok or Rav image's blocks of an input, or of an output by index (0 for output 1), into a Mok image by
+    // category (see LinkCopyCategories.h). The bands and dynamic bands a Rav lacks take the Mok defaults; only a
+    // Mok image brings its graphic EQ and, with bWithFIR, its FIR data with the EQ.
+    template <typename Image>
+    static void vTakeInput(MokProcObjs& cTo, uint32_t ulTo, const Image& cFrom, uint32_t ulFrom, uint32_t ulCategories);
+    template <typename Image>
+    static void vTakeOutput(MokProcObjs& cTo, uint32_t ulTo, const Image& cFrom, uint32_t ulFrom, uint32_t ulCategories,
+                            bool bWithFIR);
     void vClearBypassAllEQ();
     // The default frequency of an input or output EQ band.
     static uint32_t ulGetDefaultBandFrequency(bool bInput, uint32_t ulBand);

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
+#include <type_traits>
 
 namespace
 {
@@ -45,53 +46,6 @@ uint32_t ulBitRange(uint32_t ulFirst, uint32_t ulLast)
     return ulMask;
 }
 
-void vCopyInput(MokProcObjs& cTo, uint32_t ulTo, const MokProcObjs& cFrom, uint32_t ulFrom, uint32_t ulCategories)
-{
-    if ((ulCategories & INPUT_GAIN) != 0)
-        cTo.m_acChannelGain[ulTo] = cFrom.m_acChannelGain[ulFrom];
-    if ((ulCategories & INPUT_DELAY) != 0)
-        cTo.m_acDelay[ulTo] = cFrom.m_acDelay[ulFrom];
-    if ((ulCategories & INPUT_COMPRESSOR) != 0)
-        cTo.m_acCompressor[ulTo] = cFrom.m_acCompressor[ulFrom];
-    if ((ulCategories & INPUT_GEQ) != 0)
-        cTo.m_acGEQ[ulTo] = cFrom.m_acGEQ[ulFrom];
-    if ((ulCategories & INPUT_EQ) != 0)
-    {
-        cTo.m_acInputEQ[ulTo] = cFrom.m_acInputEQ[ulFrom];
-        cTo.m_acInputFilter[ulTo] = cFrom.m_acInputFilter[ulFrom];
-    }
-    if ((ulCategories & INPUT_DEQ) != 0)
-        cTo.m_acDEQ[ulTo] = cFrom.m_acDEQ[ulFrom];
-}
-
-// Outputs by index (0 for output 1); the FIR data goes with the EQ only when asked.
-void vCopyOutput(MokProcObjs& cTo, uint32_t ulTo, const MokProcObjs& cFrom, uint32_t ulFrom, uint32_t ulCategories,
-                 bool bWithFIR)
-{
-    const uint32_t ulToChannel = MokProcObjs::NUM_INPUTS + ulTo;
-    const uint32_t ulFromChannel = MokProcObjs::NUM_INPUTS + ulFrom;
-    if ((ulCategories & OUTPUT_CROSSPOINTS) != 0)
-        for (uint32_t ulInput = 0; ulInput < MokProcObjs::NUM_INPUTS; ++ulInput)
-            cTo.m_acMatrixGain[ulInput][ulTo] = cFrom.m_acMatrixGain[ulInput][ulFrom];
-    if ((ulCategories & OUTPUT_GAIN) != 0)
-        cTo.m_acChannelGain[ulToChannel] = cFrom.m_acChannelGain[ulFromChannel];
-    if ((ulCategories & OUTPUT_DELAY) != 0)
-        cTo.m_acDelay[ulToChannel] = cFrom.m_acDelay[ulFromChannel];
-    if ((ulCategories & OUTPUT_LIMITER) != 0)
-        cTo.m_acLimiter[ulTo] = cFrom.m_acLimiter[ulFrom];
-    if ((ulCategories & OUTPUT_EQ) != 0)
-    {
-        cTo.m_acOutputEQ[ulTo] = cFrom.m_acOutputEQ[ulFrom];
-        cTo.m_acHighPass[ulTo] = cFrom.m_acHighPass[ulFrom];
-        cTo.m_acLowPass[ulTo] = cFrom.m_acLowPass[ulFrom];
-        if (bWithFIR)
-        {
-            cTo.m_alFIRCoefficients[ulTo] = cFrom.m_alFIRCoefficients[ulFrom];
-            cTo.m_astrFIRNames[ulTo] = cFrom.m_astrFIRNames[ulFrom];
-        }
-    }
-}
-
 // What a device paste or a device link copy takes of the source's memory information; the sample rate and the
 // routing mode stay this device's.
 void vCopyMemoryInfo(MokDeviceMemoryInfo& cTo, const MokDeviceMemoryInfo& cFrom)
@@ -105,8 +59,8 @@ void vCopyName(MokDeviceMemoryInfo& cTo, uint32_t ulTo, const char* pchFrom)
 }
 } // namespace
 
-void CMokDevice::vTakeRavInput(MokProcObjs& cTo, uint32_t ulTo, const RavProcObjs& cFrom, uint32_t ulFrom,
-                               uint32_t ulCategories)
+template <typename Image>
+void CMokDevice::vTakeInput(MokProcObjs& cTo, uint32_t ulTo, const Image& cFrom, uint32_t ulFrom, uint32_t ulCategories)
 {
     if ((ulCategories & INPUT_GAIN) != 0)
         cTo.m_acChannelGain[ulTo] = cFrom.m_acChannelGain[ulFrom];
@@ -114,10 +68,13 @@ void CMokDevice::vTakeRavInput(MokProcObjs& cTo, uint32_t ulTo, const RavProcObj
         cTo.m_acDelay[ulTo] = cFrom.m_acDelay[ulFrom];
     if ((ulCategories & INPUT_COMPRESSOR) != 0)
         cTo.m_acCompressor[ulTo] = cFrom.m_acCompressor[ulFrom];
+    if constexpr (std::is_same_v<Image, MokProcObjs>)
+        if ((ulCategories & INPUT_GEQ) != 0)
+            cTo.m_acGEQ[ulTo] = cFrom.m_acGEQ[ulFrom];
     if ((ulCategories & INPUT_EQ) != 0)
     {
         for (uint32_t ulBand = 0; ulBand < MokProcObjs::INPUT_EQ_BANDS; ++ulBand)
-            if (ulBand < RavProcObjs::INPUT_EQ_BANDS)
+            if (ulBand < Image::INPUT_EQ_BANDS)
                 cTo.m_acInputEQ[ulTo][ulBand] = cFrom.m_acInputEQ[ulFrom][ulBand];
             else
                 cTo.m_acInputEQ[ulTo][ulBand].vSetDefaultsAtFrequency(ulGetDefaultBandFrequency(true, ulBand));
@@ -127,7 +84,7 @@ void CMokDevice::vTakeRavInput(MokProcObjs& cTo, uint32_t ulTo, const RavProcObj
         for (uint32_t ulBand = 0; ulBand < MokProcObjs::DEQ_BANDS; ++ulBand)
         {
             CDEQObj& cBand = cTo.m_acDEQ[ulTo][ulBand];
-            if (ulBand < RavProcObjs::DEQ_BANDS)
+            if (ulBand < Image::DEQ_BANDS)
                 cBand = cFrom.m_acDEQ[ulFrom][ulBand];
             else
             {
@@ -137,11 +94,12 @@ void CMokDevice::vTakeRavInput(MokProcObjs& cTo, uint32_t ulTo, const RavProcObj
         }
 }
 
-void CMokDevice::vTakeRavOutput(MokProcObjs& cTo, uint32_t ulTo, const RavProcObjs& cFrom, uint32_t ulFrom,
-                                uint32_t ulCategories)
+template <typename Image>
+void CMokDevice::vTakeOutput(MokProcObjs& cTo, uint32_t ulTo, const Image& cFrom, uint32_t ulFrom,
+                             uint32_t ulCategories, bool bWithFIR)
 {
     const uint32_t ulToChannel = NUM_INPUTS + ulTo;
-    const uint32_t ulFromChannel = RavProcObjs::NUM_INPUTS + ulFrom;
+    const uint32_t ulFromChannel = Image::NUM_INPUTS + ulFrom;
     if ((ulCategories & OUTPUT_CROSSPOINTS) != 0)
         for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
             cTo.m_acMatrixGain[ulInput][ulTo] = cFrom.m_acMatrixGain[ulInput][ulFrom];
@@ -154,21 +112,27 @@ void CMokDevice::vTakeRavOutput(MokProcObjs& cTo, uint32_t ulTo, const RavProcOb
     if ((ulCategories & OUTPUT_EQ) != 0)
     {
         for (uint32_t ulBand = 0; ulBand < MokProcObjs::OUTPUT_EQ_BANDS; ++ulBand)
-            if (ulBand < RavProcObjs::OUTPUT_EQ_BANDS)
+            if (ulBand < Image::OUTPUT_EQ_BANDS)
                 cTo.m_acOutputEQ[ulTo][ulBand] = cFrom.m_acOutputEQ[ulFrom][ulBand];
             else
                 cTo.m_acOutputEQ[ulTo][ulBand].vSetDefaultsAtFrequency(ulGetDefaultBandFrequency(false, ulBand));
         cTo.m_acHighPass[ulTo] = cFrom.m_acHighPass[ulFrom];
         cTo.m_acLowPass[ulTo] = cFrom.m_acLowPass[ulFrom];
+        if constexpr (std::is_same_v<Image, MokProcObjs>)
+            if (bWithFIR)
+            {
+                cTo.m_alFIRCoefficients[ulTo] = cFrom.m_alFIRCoefficients[ulFrom];
+                cTo.m_astrFIRNames[ulTo] = cFrom.m_astrFIRNames[ulFrom];
+            }
     }
 }
 
 void CMokDevice::vTakeRavImage(MokProcObjs& cTo, const RavProcObjs& cFrom)
 {
     for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
-        vTakeRavInput(cTo, ulInput, cFrom, ulInput, ~0u);
+        vTakeInput(cTo, ulInput, cFrom, ulInput, ~0u);
     for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
-        vTakeRavOutput(cTo, ulOutput, cFrom, ulOutput, ~0u);
+        vTakeOutput(cTo, ulOutput, cFrom, ulOutput, ~0u, false);
 }
 
 void CMokDevice::vTakeRavHeader(MokDeviceMemoryInfo& cTo, const RavDeviceMemoryInfo& cFrom)
@@ -337,12 +301,12 @@ void CMokDevice::vPasteInput(uint32_t ulAction, uint32_t ulChannel)
         {
             if (bFromMok)
             {
-                vCopyInput(m_cCurrentProcObjs, ulMember, *cMok.m_pcImage, cMok.m_ulInputChannel, ulCategories);
+                vTakeInput(m_cCurrentProcObjs, ulMember, *cMok.m_pcImage, cMok.m_ulInputChannel, ulCategories);
                 if (ulAction == MENU_PASTE_INPUT)
                     vCopyName(m_cCurrentMemoryInfo, ulMember, cMok.m_cMemoryInfo.cChannelNames[cMok.m_ulInputChannel]);
             }
             else if (bFromRav)
-                vTakeRavInput(m_cCurrentProcObjs, ulMember, *cRav.m_pcImage, cRav.m_ulInputChannel, ulCategories);
+                vTakeInput(m_cCurrentProcObjs, ulMember, *cRav.m_pcImage, cRav.m_ulInputChannel, ulCategories);
         }
         if (ulAction == MENU_PASTE_INPUT)
             vQueueCurrentSections({SECTION_MEMORY_INFO, 0, 1, 2});
@@ -375,15 +339,15 @@ void CMokDevice::vPasteOutput(uint32_t ulAction, uint32_t ulChannel)
             if (bFromMok)
             {
                 const uint32_t ulFrom = cMok.m_ulOutputChannel - NUM_INPUTS;
-                vCopyOutput(m_cCurrentProcObjs, ulTo, *cMok.m_pcImage, ulFrom, ulCategories, false);
+                vTakeOutput(m_cCurrentProcObjs, ulTo, *cMok.m_pcImage, ulFrom, ulCategories, false);
                 if (ulAction == MENU_PASTE_OUTPUT)
                     vCopyName(m_cCurrentMemoryInfo, ulMember, cMok.m_cMemoryInfo.cChannelNames[cMok.m_ulOutputChannel]);
                 const MokProcObjs::FIRCoefficients& alFIR = cMok.m_pcImage->m_alFIRCoefficients[ulFrom];
                 bFIRLeft = std::any_of(alFIR.begin(), alFIR.end(), [](int32_t lTap) { return lTap != 0; });
             }
             else if (bFromRav)
-                vTakeRavOutput(m_cCurrentProcObjs, ulTo, *cRav.m_pcImage,
-                               cRav.m_ulOutputChannel - RavProcObjs::NUM_INPUTS, ulCategories);
+                vTakeOutput(m_cCurrentProcObjs, ulTo, *cRav.m_pcImage, cRav.m_ulOutputChannel - RavProcObjs::NUM_INPUTS,
+                            ulCategories, false);
         }
         if (ulAction == MENU_PASTE_OUTPUT)
             vQueueCurrentSections({SECTION_MEMORY_INFO, 3, 4, 2});
@@ -449,9 +413,9 @@ void CMokDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulFlags)
     {
         CDeviceLock cLock(m_cMutex);
         for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
-            vCopyInput(m_cCurrentProcObjs, ulInput, *cSource.pcImage, ulInput, ulCategories);
+            vTakeInput(m_cCurrentProcObjs, ulInput, *cSource.pcImage, ulInput, ulCategories);
         for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
-            vCopyOutput(m_cCurrentProcObjs, ulOutput, *cSource.pcImage, ulOutput, ulCategories, true);
+            vTakeOutput(m_cCurrentProcObjs, ulOutput, *cSource.pcImage, ulOutput, ulCategories, true);
         m_aucBypassAllEQ = cSource.aucBypassAll;
         m_aulBypassAllEQMasks = cSource.aulBypassedBands;
         vCopyMemoryInfo(m_cCurrentMemoryInfo, cSource.cInfo);
@@ -473,12 +437,12 @@ void CMokDevice::vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32
         CDeviceLock cLock(m_cMutex);
         if (ulFrom < NUM_INPUTS)
         {
-            vCopyInput(m_cCurrentProcObjs, ulTo, *cSource.pcImage, ulFrom, ulCategories);
+            vTakeInput(m_cCurrentProcObjs, ulTo, *cSource.pcImage, ulFrom, ulCategories);
             vQueueCurrentSections({0, 1});
         }
         else
         {
-            vCopyOutput(m_cCurrentProcObjs, ulTo - NUM_INPUTS, *cSource.pcImage, ulFrom - NUM_INPUTS,
+            vTakeOutput(m_cCurrentProcObjs, ulTo - NUM_INPUTS, *cSource.pcImage, ulFrom - NUM_INPUTS,
                         ulCategories & ~OUTPUT_CROSSPOINTS, false);
             vQueueCurrentSections({3, 4, 2});
         }
@@ -494,9 +458,9 @@ void CMokDevice::vCopyChannelProcessing(uint32_t ulFrom, uint32_t ulTo)
         return;
     m_cCurrentProcObjs.m_acLevelMeter[ulTo] = m_cCurrentProcObjs.m_acLevelMeter[ulFrom];
     if (ulFrom < NUM_INPUTS)
-        vCopyInput(m_cCurrentProcObjs, ulTo, m_cCurrentProcObjs, ulFrom, EVERY_INPUT_CATEGORY);
+        vTakeInput(m_cCurrentProcObjs, ulTo, m_cCurrentProcObjs, ulFrom, EVERY_INPUT_CATEGORY);
     else
-        vCopyOutput(m_cCurrentProcObjs, ulTo - NUM_INPUTS, m_cCurrentProcObjs, ulFrom - NUM_INPUTS,
+        vTakeOutput(m_cCurrentProcObjs, ulTo - NUM_INPUTS, m_cCurrentProcObjs, ulFrom - NUM_INPUTS,
                     EVERY_OUTPUT_CATEGORY, false);
 }
 
