@@ -37,6 +37,10 @@ public:
 
     // Settings sections of one settings set as the unit takes them, and the memory information.
     static constexpr uint32_t NUM_SECTIONS = 7;
+    static constexpr uint32_t SECTION_INPUTS_5_TO_8 = 1;
+    static constexpr uint32_t SECTION_DELAYS = 2;
+    static constexpr uint32_t SECTION_OUTPUTS_1_TO_4 = 5;
+    static constexpr uint32_t SECTION_OUTPUTS_5_TO_8 = 6;
     static constexpr uint32_t SECTION_MEMORY_INFO = 125;
     static constexpr uint32_t DEVICE_NAME_TIMEOUT_MS = 50;
     static constexpr uint32_t RECALL_PANEL_TIMEOUT_MS = 200;

@@ -28,10 +28,6 @@ constexpr uint32_t OUTPUT_DELAY = 1u << 11;
 constexpr uint32_t EVERY_CATEGORY = INPUT_GAIN | INPUT_COMPRESSOR | INPUT_EQ | INPUT_DELAY | INPUT_DEQ | MATRIX |
                                     OUTPUT_GAINS | OUTPUT_LIMITER | OUTPUT_EQ | OUTPUT_DELAY;
 constexpr uint32_t INPUTS = JuxProcObjs::NUM_INPUTS;
-constexpr uint32_t SECTION_INPUTS_5_TO_8 = 1;
-constexpr uint32_t SECTION_DELAYS = 2;
-constexpr uint32_t SECTION_OUTPUTS_1_TO_4 = 5;
-constexpr uint32_t SECTION_OUTPUTS_5_TO_8 = 6;
 constexpr uint32_t MOK_INPUTS = MokProcObjs::NUM_INPUTS;
 
 // The categories a link's flags let through.
@@ -48,7 +44,7 @@ bool bIsInput(uint32_t ulChannel)
 // The section that holds a channel's blocks.
 uint32_t ulSectionOf(uint32_t ulChannel)
 {
-    return ulChannel / 4 + (bIsInput(ulChannel) ? 0 : SECTION_OUTPUTS_1_TO_4 - 2);
+    return ulChannel / 4 + (bIsInput(ulChannel) ? 0 : CJuxDevice::SECTION_OUTPUTS_1_TO_4 - 2);
 }
 } // namespace
 

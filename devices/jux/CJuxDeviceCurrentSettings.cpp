@@ -13,7 +13,6 @@
 namespace
 {
 constexpr uint32_t SECTION_REPLY_HEADER = 8;
-constexpr uint32_t SECTION_DELAYS = 2;
 constexpr uint32_t SECTION_LOCAL_MATRIX = 3;
 constexpr uint32_t SECTION_NETWORK_MATRIX = 4;
 constexpr uint32_t SECTION_FIRST_OUTPUTS = 5;

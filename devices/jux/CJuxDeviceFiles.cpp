@@ -27,9 +27,6 @@ constexpr int32_t OUTPUT_CHANNEL_VERSION = 2;
 // Output-channel files before the second output gain joined them.
 constexpr int32_t OUTPUT_CHANNEL_VERSION_WITHOUT_SECOND_GAIN = 1;
 constexpr uint32_t INPUTS = JuxProcObjs::NUM_INPUTS;
-constexpr uint32_t SECTION_DELAYS = 2;
-constexpr uint32_t SECTION_OUTPUTS_1_TO_4 = 5;
-constexpr uint32_t SECTION_OUTPUTS_5_TO_8 = 6;
 using SettingsFileAlerts::LIBRARY_CORRUPT;
 using SettingsFileAlerts::SETTINGS_CORRUPT;
 using SettingsFileAlerts::UNRECOGNISED_VERSION;

@@ -16,9 +16,6 @@
 namespace
 {
 constexpr uint32_t INPUTS = JuxProcObjs::NUM_INPUTS;
-constexpr uint32_t SECTION_DELAYS = 2;
-constexpr uint32_t SECTION_OUTPUTS_1_TO_4 = 5;
-constexpr uint32_t SECTION_OUTPUTS_5_TO_8 = 6;
 // The third dynamic-EQ band a Mok image has at its defaults.
 constexpr int32_t MOK_LEVEL_OFFSET = 2200;
 // Reserved bytes of the memory information a Mok preset clears.
