@@ -5,6 +5,7 @@
 #include "core/CClipboardRecords.h"
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
+#include "devices/MokOutputPaste.h"
 #include "devices/SettingsCopy.h"
 #include "devices/jux/JuxDeviceDialogs.h"
 #include "panels/jux/CJuxControlPanel.h"
@@ -203,20 +204,6 @@ void CJuxDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
     const uint32_t ulFromInput = cClipboard.m_ulInputChannel;
     const uint32_t ulFromOutput = cClipboard.m_ulOutputChannel - INPUTS;
     const uint32_t ulFromMok = cMok.m_ulOutputChannel - MOK_INPUTS;
-    // Copies the Mok output's blocks into one output; the Mok image has no second output gain.
-    const auto fnFromMok = [this, &cMok, ulFromMok](uint32_t ulOutput, bool bWhole)
-    {
-        const MokProcObjs& cFrom = *cMok.m_pcImage;
-        if (bWhole)
-        {
-            m_cProcObjs.m_acChannelGain[INPUTS + ulOutput] = cFrom.m_acChannelGain[MOK_INPUTS + ulFromMok];
-            m_cProcObjs.m_acDelay[INPUTS + ulOutput] = cFrom.m_acDelay[MOK_INPUTS + ulFromMok];
-            m_cProcObjs.m_acLimiter[ulOutput] = cFrom.m_acLimiter[ulFromMok];
-        }
-        m_cProcObjs.m_acOutputEQ[ulOutput] = cFrom.m_acOutputEQ[ulFromMok];
-        m_cProcObjs.m_acHighPass[ulOutput] = cFrom.m_acHighPass[ulFromMok];
-        m_cProcObjs.m_acLowPass[ulOutput] = cFrom.m_acLowPass[ulFromMok];
-    };
     switch (ulTag)
     {
     case MENU_LOAD_OUTPUT_CHANNEL:
@@ -302,7 +289,7 @@ void CJuxDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
                                 JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
             }
             else if (bMokOutputCopied)
-                fnFromMok(ulOutput, bWhole);
+                vPasteMokOutput(m_cProcObjs, ulOutput, *cMok.m_pcImage, ulFromMok, bWhole);
         }
         if (bWhole)
             vQueueSections({SECTION_MEMORY_INFO, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_DELAYS});

@@ -3,6 +3,7 @@
 #include "core/CCore.h"
 #include "devices/CDeviceMutex.h"
 #include "devices/LinkCopyCategories.h"
+#include "devices/MokOutputPaste.h"
 #include "devices/SettingsCopy.h"
 #include "devices/rav/RavDeviceDialogs.h"
 
@@ -195,15 +196,8 @@ void CRavDevice::vPasteChannel(uint32_t ulCommand, uint32_t ulChannel)
             const uint32_t ulTo = ulTarget - NUM_INPUTS;
             if (ulCommand == PASTE_MOK_OUTPUT)
             {
-                const MokProcObjs& cFrom = *cMok.m_pcImage;
-                const uint32_t ulFrom = cMok.m_ulOutputChannel - NUM_INPUTS;
-                m_cProcObjs.m_acChannelGain[ulTarget] = cFrom.m_acChannelGain[cMok.m_ulOutputChannel];
-                m_cProcObjs.m_acDelay[ulTarget] = cFrom.m_acDelay[cMok.m_ulOutputChannel];
-                m_cProcObjs.m_acLimiter[ulTo] = cFrom.m_acLimiter[ulFrom];
-                for (uint32_t ulBand = 0; ulBand < RavProcObjs::OUTPUT_EQ_BANDS; ++ulBand)
-                    m_cProcObjs.m_acOutputEQ[ulTo][ulBand] = cFrom.m_acOutputEQ[ulFrom][ulBand];
-                m_cProcObjs.m_acHighPass[ulTo] = cFrom.m_acHighPass[ulFrom];
-                m_cProcObjs.m_acLowPass[ulTo] = cFrom.m_acLowPass[ulFrom];
+                vPasteMokOutput(m_cProcObjs, ulTo, *cMok.m_pcImage, cMok.m_ulOutputChannel - MokProcObjs::NUM_INPUTS,
+                                true);
                 continue;
             }
             const uint32_t ulFrom = cClipboard.m_ulOutputChannel - NUM_INPUTS;
