@@ -5,6 +5,7 @@
 #include "core/CClipboardRecords.h"
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
+#include "devices/ClipboardFill.h"
 #include "devices/MokOutputPaste.h"
 #include "devices/SettingsCopy.h"
 #include "devices/jux/JuxDeviceDialogs.h"
@@ -219,15 +220,12 @@ void CJuxDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
     case MENU_COPY_DEVICE:
     {
         m_pcCore->vClearClipboardKinds();
-        cClipboard.m_lKind = ulTag == MENU_COPY_DEVICE           ? CLIPBOARD_DEVICE
-                             : ulTag == MENU_COPY_OUTPUT_CHANNEL ? CLIPBOARD_OUTPUT_CHANNEL
-                                                                 : CLIPBOARD_INPUT_CHANNEL;
         (ulTag == MENU_COPY_INPUT_CHANNEL ? cClipboard.m_ulInputChannel : cClipboard.m_ulOutputChannel) = ulChannel;
-        if (!cClipboard.m_pcImage)
-            cClipboard.m_pcImage = std::make_unique<JuxProcObjs>();
-        CDeviceLock cLock(m_cMutex);
-        *cClipboard.m_pcImage = m_cProcObjs;
-        cClipboard.m_cMemoryInfo = m_cMemoryInfo;
+        vFillClipboard(cClipboard,
+                       ulTag == MENU_COPY_DEVICE           ? CLIPBOARD_DEVICE
+                       : ulTag == MENU_COPY_OUTPUT_CHANNEL ? CLIPBOARD_OUTPUT_CHANNEL
+                                                           : CLIPBOARD_INPUT_CHANNEL,
+                       m_cMutex, m_cProcObjs, m_cMemoryInfo);
         return;
     }
     case MENU_PASTE_DEVICE:

@@ -5,6 +5,7 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
+#include "devices/ClipboardFill.h"
 #include "devices/LinkCopyCategories.h"
 #include "devices/SettingsCopy.h"
 #include "devices/mok/MokDeviceDialogs.h"
@@ -239,17 +240,16 @@ void CMokDevice::vCopyToClipboard(uint32_t ulAction, uint32_t ulChannel)
         return;
     m_pcCore->vClearClipboardKinds();
     CMokClipboard& cClipboard = m_pcCore->m_cMokClipboard;
-    CDeviceLock cLock(m_cMutex);
-    cClipboard.m_lKind = ulAction == MENU_COPY_DEVICE ? CLIPBOARD_DEVICE
-                         : bInput                     ? CLIPBOARD_INPUT_CHANNEL
-                                                      : CLIPBOARD_OUTPUT_CHANNEL;
     cClipboard.m_ulDeviceType = m_ulDeviceType;
     if (ulAction == MENU_COPY_INPUT)
         cClipboard.m_ulInputChannel = ulChannel;
     if (ulAction == MENU_COPY_OUTPUT)
         cClipboard.m_ulOutputChannel = ulChannel;
-    cClipboard.m_pcImage = std::make_unique<MokProcObjs>(m_cCurrentProcObjs);
-    cClipboard.m_cMemoryInfo = m_cCurrentMemoryInfo;
+    vFillClipboard(cClipboard,
+                   ulAction == MENU_COPY_DEVICE ? CLIPBOARD_DEVICE
+                   : bInput                     ? CLIPBOARD_INPUT_CHANNEL
+                                                : CLIPBOARD_OUTPUT_CHANNEL,
+                   m_cMutex, m_cCurrentProcObjs, m_cCurrentMemoryInfo);
 }
 
 std::vector<uint32_t> CMokDevice::vecPasteMembers(uint32_t ulChannel) const

@@ -2,6 +2,7 @@
 
 #include "core/CCore.h"
 #include "devices/CDeviceMutex.h"
+#include "devices/ClipboardFill.h"
 #include "devices/LinkCopyCategories.h"
 #include "devices/MokOutputPaste.h"
 #include "devices/SettingsCopy.h"
@@ -116,16 +117,15 @@ void CRavDevice::vPasteSettings(uint32_t ulCommand, uint32_t ulChannel)
         if ((ulCommand == COPY_INPUT) != bInput && ulCommand != COPY_DEVICE)
             return;
         m_pcCore->vClearClipboardKinds();
-        CDeviceLock cLock(m_cMutex);
-        cClipboard.m_lKind = ulCommand == COPY_DEVICE ? CLIPBOARD_DEVICE
-                             : bInput                 ? CLIPBOARD_INPUT_CHANNEL
-                                                      : CLIPBOARD_OUTPUT_CHANNEL;
         if (ulCommand == COPY_INPUT)
             cClipboard.m_ulInputChannel = ulChannel;
         if (ulCommand == COPY_OUTPUT)
             cClipboard.m_ulOutputChannel = ulChannel;
-        cClipboard.m_pcImage = std::make_unique<RavProcObjs>(m_cProcObjs);
-        cClipboard.m_cMemoryInfo = m_cMemoryInfo;
+        vFillClipboard(cClipboard,
+                       ulCommand == COPY_DEVICE ? CLIPBOARD_DEVICE
+                       : bInput                 ? CLIPBOARD_INPUT_CHANNEL
+                                                : CLIPBOARD_OUTPUT_CHANNEL,
+                       m_cMutex, m_cProcObjs, m_cMemoryInfo);
         return;
     }
     case PASTE_DEVICE:

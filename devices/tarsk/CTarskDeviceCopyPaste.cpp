@@ -5,6 +5,7 @@
 #include "core/CClipboardRecords.h"
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
+#include "devices/ClipboardFill.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/SettingsCopy.h"
 #include "devices/tarsk/TarskDeviceDialogs.h"
@@ -184,13 +185,9 @@ void CTarskDevice::vPasteSettings(uint32_t ulTag, uint32_t ulOutput)
     case MENU_COPY_DEVICE:
     {
         m_pcCore->vClearClipboardKinds();
-        cClipboard.m_lKind = ulTag == MENU_COPY_DEVICE ? CLIPBOARD_DEVICE : CLIPBOARD_OUTPUT_CHANNEL;
         cClipboard.m_ulOutputChannel = ulOutput;
-        if (!cClipboard.m_pcImage)
-            cClipboard.m_pcImage = std::make_unique<TarskProcObjs>();
-        CDeviceLock cLock(m_cMutex);
-        *cClipboard.m_pcImage = m_cCurrentProcObjs;
-        cClipboard.m_cMemoryInfo = m_cCurrentMemoryInfo;
+        vFillClipboard(cClipboard, ulTag == MENU_COPY_DEVICE ? CLIPBOARD_DEVICE : CLIPBOARD_OUTPUT_CHANNEL, m_cMutex,
+                       m_cCurrentProcObjs, m_cCurrentMemoryInfo);
         return;
     }
     case MENU_PASTE_DEVICE:

@@ -5,6 +5,7 @@
 #include "core/CClipboardRecords.h"
 #include "core/CCore.h"
 #include "core/UserInterfaceBridge.h"
+#include "devices/ClipboardFill.h"
 #include "devices/wux/WuxChannelMenu.h"
 #include "devices/wux/WuxDeviceDialogs.h"
 #include "panels/wux/CWuxControlPanel.h"
@@ -69,16 +70,12 @@ void CWuxDevice::vPasteSettings(uint32_t ulCommand, uint32_t ulChannel)
     case MENU_COPY_DEVICE:
     {
         m_pcCore->vClearClipboardKinds();
-        cClipboard.m_lKind = ulCommand == MENU_COPY_DEVICE           ? CLIPBOARD_DEVICE
-                             : ulCommand == MENU_COPY_OUTPUT_CHANNEL ? CLIPBOARD_OUTPUT_CHANNEL
-                                                                     : CLIPBOARD_INPUT_CHANNEL;
         (ulCommand == MENU_COPY_INPUT_CHANNEL ? cClipboard.m_ulInputChannel : cClipboard.m_ulOutputChannel) = ulChannel;
-        if (!cClipboard.m_pcImage)
-            cClipboard.m_pcImage = std::make_unique<WuxProcObjs>();
-        // The unit's reports change the settings on the communications thread.
-        CDeviceLock cLock(m_cMutex);
-        *cClipboard.m_pcImage = m_cProcObjs;
-        cClipboard.m_cMemoryInfo = m_cMemoryInfo;
+        vFillClipboard(cClipboard,
+                       ulCommand == MENU_COPY_DEVICE           ? CLIPBOARD_DEVICE
+                       : ulCommand == MENU_COPY_OUTPUT_CHANNEL ? CLIPBOARD_OUTPUT_CHANNEL
+                                                               : CLIPBOARD_INPUT_CHANNEL,
+                       m_cMutex, m_cProcObjs, m_cMemoryInfo);
         return;
     }
     case MENU_LOAD_OUTPUT_CHANNEL:
