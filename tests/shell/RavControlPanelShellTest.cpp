@@ -1,3 +1,4 @@
+#include "UnitShellFixture.h"
 #include "shell/AppDelegate.h"
 
 #include "controls/CButtonControl.h"
@@ -334,14 +335,7 @@ TEST_F(RavControlPanelShellTest, ALockedUnitAsksItsPinAndEveryPageIsReachedFromT
     achInfo.at(72) = 1234 & 0xFF;
     achInfo.at(73) = 1234 >> 8;
     m_cFleet.cUnit(0).vSetDeviceInfo(achInfo);
-    vWhenModalShown(
-        [](QWidget* pcDialog)
-        {
-            auto* pcField = pcDialog->findChild<QLineEdit*>();
-            ASSERT_NE(pcField, nullptr);
-            pcField->setText("1234");
-            pcFindButton(pcDialog, "OK")->click();
-        });
+    vWhenModalShown(fnSetPin("1234"));
     ControlPanel* pcWindow = pcOpenPanel();
     ASSERT_NE(pcWindow, nullptr);
     QWidget& cView = *pcWindow->panelSubView();
@@ -607,16 +601,6 @@ TEST_F(RavControlPanelShellTest, TheSystemPageActionsReachTheUnit)
     vClick(cView, cMiddle(m_pcPanel->m_pcSystemTabButton->m_cRect));
     ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->ulGetCurrentPage() == CRavControlPanel::PAGE_SYSTEM; }));
     CDevice& cDevice = *cCore().cGetDevices()[0];
-    const auto fnPin = [](const char* pchPin)
-    {
-        return [pchPin](QWidget* pcDialog)
-        {
-            auto* pcField = pcDialog->findChild<QLineEdit*>();
-            ASSERT_NE(pcField, nullptr);
-            pcField->setText(pchPin);
-            pcFindButton(pcDialog, "OK")->click();
-        };
-    };
     const auto fnClick = [&](CBaseControl* pcControl)
     { return [&, pcControl] { vClick(cView, cMiddle(pcControl->m_cRect)); }; };
     CComboBoxControl& cInputMode = *m_pcPanel->m_pcIOModeCombo[0];
@@ -634,11 +618,11 @@ TEST_F(RavControlPanelShellTest, TheSystemPageActionsReachTheUnit)
          [&] { return ulUnitInfo(64, 4) == 96000; }},
         {"Lock Device",
          fnClick(m_pcPanel->m_pcLockButton),
-         {fnPin("2468"), fnPin("2468")},
+         {fnSetPin("2468"), fnSetPin("2468")},
          [&] { return ulUnitInfo(72, 2) == 2468 && cDevice.bIsLocked(); }},
         {"Unlock Device",
          fnClick(m_pcPanel->m_pcLockButton),
-         {fnPin("2468")},
+         {fnSetPin("2468")},
          [&] { return ulUnitInfo(72, 2) == 0 && !cDevice.bIsLocked(); }},
         {"first input pair to AES",
          [&]
