@@ -1,14 +1,26 @@
 #pragma once
 
 #include "core/CXPArchive.h"
+#include "devices/CDevice.h"
 #include "devices/ModuleInfo.h"
 #include "devices/WuxOutputLimits.h"
 #include "devices/WuxOutputProcObjs.h"
 #include "support/ArchiveBytes.h"
 
+#include <algorithm>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
+
+// The module's channels go to the outputs in order; the rest of the selection is -1.
+inline CModuleChannelSelection alSelect(std::initializer_list<int32_t> cOutputs)
+{
+    CModuleChannelSelection alSelection;
+    alSelection.fill(-1);
+    std::copy(cOutputs.begin(), cOutputs.end(), alSelection.begin());
+    return alSelection;
+}
 
 struct ModuleChannel
 {

@@ -51,14 +51,6 @@ ByteVector vecChannel(const JuxProcObjs& cImage, uint32_t ulChannel)
     return vecBytes;
 }
 
-CModuleChannelSelection alSelect(std::initializer_list<int32_t> cOutputs)
-{
-    CModuleChannelSelection alSelection;
-    alSelection.fill(-1);
-    std::copy(cOutputs.begin(), cOutputs.end(), alSelection.begin());
-    return alSelection;
-}
-
 class CJuxDeviceCopyPasteTest : public CJuxDeviceFixture
 {
 protected:

@@ -7,13 +7,6 @@ namespace
 class CMokDeviceModulesTest : public CMokDeviceFixture
 {
 protected:
-    static CModuleChannelSelection alSelect(std::initializer_list<int32_t> cOutputs)
-    {
-        CModuleChannelSelection alSelection;
-        alSelection.fill(-1);
-        std::copy(cOutputs.begin(), cOutputs.end(), alSelection.begin());
-        return alSelection;
-    }
     int32_t lGain(CMokDevice& cDevice, uint32_t ulChannel)
     {
         return lValueOf(cDevice, cQuery(cDevice, static_cast<int32_t>(ulChannel), CMokDevice::OBJECT_GAIN, 0));

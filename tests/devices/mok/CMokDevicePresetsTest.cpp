@@ -11,13 +11,6 @@ constexpr int32_t FILTER_BYPASS = 5;
 class CMokDevicePresetsTest : public CMokDeviceFixture
 {
 protected:
-    static int32_t lBlockValue(const CProcObj& cBlock, int32_t lParameter)
-    {
-        CControlMessage cQuery;
-        cQuery.m_lParameter = lParameter;
-        const CControlMessage cValue = cBlock.cGetParameter(cQuery);
-        return cValue.m_lValueKind == VALUE_GAIN ? cValue.m_lValue2 : cValue.m_lValue;
-    }
     static bool bOutputsMuted(const MokProcObjs& cImage)
     {
         for (uint32_t ulOutput = 0; ulOutput < CMokDevice::NUM_OUTPUTS; ++ulOutput)

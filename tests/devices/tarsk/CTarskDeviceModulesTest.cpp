@@ -17,14 +17,6 @@ protected:
             cDevice.m_cCurrentMemoryInfo.ulLinkMasks[ulOutput] = ulMask;
     }
 
-    static CModuleChannelSelection alSelect(std::initializer_list<int32_t> cOutputs)
-    {
-        CModuleChannelSelection alSelection;
-        alSelection.fill(-1);
-        std::copy(cOutputs.begin(), cOutputs.end(), alSelection.begin());
-        return alSelection;
-    }
-
     int32_t lGain(CTarskDevice& cDevice, uint32_t ulOutput)
     {
         return lValueOf(cDevice, cQuery(cDevice, static_cast<int32_t>(ulOutput), CTarskDevice::OBJECT_GAIN, 0));
