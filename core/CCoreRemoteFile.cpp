@@ -151,6 +151,10 @@ bool CCore::bHandleRemoteFileMethod(const CControlMessage& cMessage)
         m_lSelectedPageItem = cMessage.m_lValue;
         vRefreshRemoteFileEditor();
         return true;
+    case CORE_METHOD_PAGE_ITEM_ACTION:
+        if (CRemoteFileBasePage* pcPage = m_cRemoteFile.pcGetPage(cMessage.m_lSubIndex))
+            pcPage->vHandleItemAction(cMessage.m_lObject, cMessage);
+        return true;
     case CORE_METHOD_SET_STORE_PROGRESS:
     {
         CRemoteFileLoadSaveInfo& cProgress = m_cRemoteFileProgress;
@@ -210,6 +214,10 @@ bool CCore::bGetRemoteFileMethodValue(const CControlMessage& cMessage, int32_t& 
     case CORE_METHOD_SET_STORE_PROGRESS:
         lValue = lGetStoreProgressPercent();
         return true;
+    case CORE_METHOD_PAGE_ITEM_ACTION:
+        if (const CRemoteFileBasePage* pcPage = m_cRemoteFile.pcGetPage(cMessage.m_lSubIndex))
+            lValue = pcPage->cGetPageSettings(cMessage.m_lObject, cMessage).m_lValue;
+        return true;
     case CORE_METHOD_ADD_USER:
     case CORE_METHOD_DELETE_USER:
     case CORE_METHOD_ADD_PAGE:
@@ -259,6 +267,7 @@ bool CCore::bIsRemoteFileMethodEnabled(const CControlMessage& cMessage, bool& bE
     case CORE_METHOD_SELECT_PAGE_ITEM:
         bEnabled = bRuleE;
         return true;
+    case CORE_METHOD_PAGE_ITEM_ACTION:
     case CORE_METHOD_SET_STORE_PROGRESS:
         bEnabled = true;
         return true;

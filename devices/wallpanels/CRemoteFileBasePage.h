@@ -5,7 +5,14 @@
 #include <cstdint>
 #include <string>
 
+class CControlMessage;
 class CXPArchive;
+
+// What a page answers about one of its items; no page kind fills it yet.
+struct CRemotePageSettings
+{
+    int32_t m_lValue = 0;
+};
 
 // A page of a remote file, which owns it.
 class CRemoteFileBasePage
@@ -23,6 +30,9 @@ public:
     // Ignored when out of range.
     virtual void vSetItemName(uint32_t ulIndex, const std::string& strName) = 0;
     virtual uint32_t ulGetNumItems() const = 0;
+    // An action a wall-panel editor asks of one of the page's items.
+    virtual void vHandleItemAction(int32_t lItem, const CControlMessage& cMessage) = 0;
+    virtual CRemotePageSettings cGetPageSettings(int32_t lItem, const CControlMessage& cMessage) const = 0;
 
     std::string m_strName;
     GUID m_cGUID{};

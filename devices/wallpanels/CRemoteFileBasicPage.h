@@ -21,6 +21,9 @@ public:
     std::string strGetItemName(uint32_t ulIndex) const override;
     void vSetItemName(uint32_t ulIndex, const std::string& strName) override;
     uint32_t ulGetNumItems() const override { return static_cast<uint32_t>(m_vItems.size()); }
+    // A basic page's items take no actions and report nothing.
+    void vHandleItemAction(int32_t, const CControlMessage&) override {}
+    CRemotePageSettings cGetPageSettings(int32_t, const CControlMessage&) const override { return {}; }
 
     std::vector<std::unique_ptr<CRemoteControlItemData>> m_vItems;
 };

@@ -148,3 +148,51 @@ TEST_F(CCoreRemoteFileTest, TheEditorsControlsWaitForAStorageDeviceOnline)
     EXPECT_TRUE(m_cCore.bIsControlEnabled(cMethod(CORE_METHOD_SET_REMOTE_FILE_NAME)));
     EXPECT_TRUE(m_cCore.bIsControlEnabled(cMethod(CORE_METHOD_SET_STORE_PROGRESS)));
 }
+
+namespace
+{
+// A page kind that takes item actions, to see where the core sends them.
+class CActionPage : public CRemoteFileBasicPage
+{
+public:
+    void vHandleItemAction(int32_t lItem, const CControlMessage& cMessage) override
+    {
+        m_vecActions.emplace_back(lItem, cMessage.m_lValue);
+    }
+    CRemotePageSettings cGetPageSettings(int32_t lItem, const CControlMessage&) const override
+    {
+        return {lItem * 10};
+    }
+
+    std::vector<std::pair<int32_t, int32_t>> m_vecActions;
+};
+} // namespace
+
+TEST_F(CCoreRemoteFileTest, AnItemActionGoesToThePageAtTheSubIndexForTheItemAtTheObjectCode)
+{
+    const auto cAction = [](int32_t lItem, int32_t lPage, int32_t lValue)
+    {
+        CControlMessage cMessage(
+            CControlBinding(CControlBinding::TARGET_CORE, 0, lItem, CORE_METHOD_PAGE_ITEM_ACTION, 0, lPage));
+        cMessage.m_lValueKind = VALUE_MULTIPLE;
+        cMessage.m_lValue = lValue;
+        return cMessage;
+    };
+    EXPECT_TRUE(m_cCore.bIsControlEnabled(cAction(0, 0, 0)));
+    vRun(cAction(0, 0, 1));
+    EXPECT_EQ(m_cCore.cGetControlValue(cAction(0, 0, 0)).m_lValue, 0);
+
+    cFile().m_vPages.push_back(std::make_unique<CRemoteFileBasicPage>("Basic"));
+    auto pcOwned = std::make_unique<CActionPage>();
+    CActionPage& cPage = *pcOwned;
+    cFile().m_vPages.push_back(std::move(pcOwned));
+    vRun(cAction(3, 1, 7));
+    vRun(cAction(2, 0, 8));
+    vRun(cAction(2, 2, 9));
+    vRun(cAction(2, -1, 9));
+    EXPECT_EQ(cPage.m_vecActions, (std::vector<std::pair<int32_t, int32_t>>{{3, 7}}));
+    EXPECT_EQ(m_cCore.cGetControlValue(cAction(4, 1, 0)).m_lValue, 40);
+    EXPECT_EQ(m_cCore.cGetControlValue(cAction(4, 0, 0)).m_lValue, 0);
+    EXPECT_EQ(m_cCore.cGetControlValue(cAction(4, 2, 0)).m_lValue, 0);
+    EXPECT_TRUE(m_cCore.bIsControlEnabled(cAction(4, 1, 0)));
+}
