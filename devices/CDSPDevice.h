@@ -122,6 +122,13 @@ protected:
     // Every target of selection 0, as mute targets.
     void vAppendMixMuteTargets(std::vector<CMuteTarget>& vTargets, uint32_t ulInputs, uint32_t ulFirstOutput,
                                uint32_t ulOutputs) const;
+    // One gain point of this processor, named by its MAC, type and device id.
+    void vAppendGainTarget(std::vector<CGainTarget>& vTargets, int32_t lKind, uint32_t ulChannel,
+                           uint32_t ulSource) const;
+    // The same points as mute targets.
+    static void vAppendAsMuteTargets(std::vector<CMuteTarget>& vTargets, const std::vector<CGainTarget>& vGains);
+    // The presets whose flag is 1.
+    void vAppendPresetTargets(std::vector<CPresetTarget>& vTargets, std::span<const uint8_t> abPresent) const;
     // The device name, " - ", then the channel's name (kind 0), or the output's name, " - Matrix Gain from " (or
     // Mute) and the source's name (kind 1); "Invalid Gain" (or Mute) for any other kind.
     CXPString strDescribeMixTarget(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind, bool bMute);

@@ -7,35 +7,54 @@
 
 namespace
 {
-constexpr uint32_t KIND_CHANNEL = 0;
-constexpr uint32_t KIND_CROSSPOINT = 1;
+constexpr int32_t KIND_CHANNEL = 0;
+constexpr int32_t KIND_CROSSPOINT = 1;
 constexpr uint32_t NO_SERIAL_NUMBER = 0xFFFFFFFF;
 } // namespace
+
+void CDSPDevice::vAppendGainTarget(std::vector<CGainTarget>& vTargets, int32_t lKind, uint32_t ulChannel,
+                                   uint32_t ulSource) const
+{
+    CGainTarget cTarget;
+    cTarget.m_cMAC = m_cMACAddress;
+    cTarget.m_lTypeCode = static_cast<int32_t>(m_ulDeviceType);
+    cTarget.m_lObjectCode = lKind;
+    cTarget.m_lChannel = static_cast<int32_t>(ulChannel);
+    cTarget.m_lIndex = static_cast<int32_t>(ulSource);
+    cTarget.m_lDeviceID = static_cast<int32_t>(m_ulDeviceID);
+    vTargets.push_back(cTarget);
+}
+
+void CDSPDevice::vAppendAsMuteTargets(std::vector<CMuteTarget>& vTargets, const std::vector<CGainTarget>& vGains)
+{
+    for (const CGainTarget& cGain : vGains)
+    {
+        CMuteTarget cMute;
+        static_cast<CGainTarget&>(cMute) = cGain;
+        vTargets.push_back(cMute);
+    }
+}
+
+void CDSPDevice::vAppendPresetTargets(std::vector<CPresetTarget>& vTargets, std::span<const uint8_t> abPresent) const
+{
+    for (uint32_t ulPreset = 0; ulPreset < abPresent.size(); ++ulPreset)
+        if (abPresent[ulPreset] == 1)
+            vTargets.push_back(CPresetTarget{m_cMACAddress, ulPreset, m_ulDeviceID});
+}
 
 void CDSPDevice::vAppendMixGainTargets(std::vector<CGainTarget>& vTargets, uint32_t ulSelection, uint32_t ulInputs,
                                        uint32_t ulFirstOutput, uint32_t ulOutputs) const
 {
-    const auto fnAppend = [&](uint32_t ulKind, uint32_t ulChannel, uint32_t ulSource)
-    {
-        CGainTarget cTarget;
-        cTarget.m_cMAC = m_cMACAddress;
-        cTarget.m_lTypeCode = static_cast<int32_t>(m_ulDeviceType);
-        cTarget.m_lObjectCode = static_cast<int32_t>(ulKind);
-        cTarget.m_lChannel = static_cast<int32_t>(ulChannel);
-        cTarget.m_lIndex = static_cast<int32_t>(ulSource);
-        cTarget.m_lDeviceID = static_cast<int32_t>(m_ulDeviceID);
-        vTargets.push_back(cTarget);
-    };
     if (ulSelection == 0 || ulSelection == 3)
         for (uint32_t ulInput = 0; ulInput < ulInputs; ++ulInput)
-            fnAppend(KIND_CHANNEL, ulInput, 0);
+            vAppendGainTarget(vTargets, KIND_CHANNEL, ulInput, 0);
     if (ulSelection == 0 || ulSelection == 1)
         for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
-            fnAppend(KIND_CHANNEL, ulFirstOutput + ulOutput, 0);
+            vAppendGainTarget(vTargets, KIND_CHANNEL, ulFirstOutput + ulOutput, 0);
     if (ulSelection == 0 || ulSelection == 2)
         for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
             for (uint32_t ulInput = 0; ulInput < ulInputs; ++ulInput)
-                fnAppend(KIND_CROSSPOINT, ulFirstOutput + ulOutput, ulInput);
+                vAppendGainTarget(vTargets, KIND_CROSSPOINT, ulFirstOutput + ulOutput, ulInput);
 }
 
 void CDSPDevice::vAppendMixMuteTargets(std::vector<CMuteTarget>& vTargets, uint32_t ulInputs, uint32_t ulFirstOutput,
@@ -43,12 +62,7 @@ void CDSPDevice::vAppendMixMuteTargets(std::vector<CMuteTarget>& vTargets, uint3
 {
     std::vector<CGainTarget> vGains;
     vAppendMixGainTargets(vGains, 0, ulInputs, ulFirstOutput, ulOutputs);
-    for (const CGainTarget& cGain : vGains)
-    {
-        CMuteTarget cMute;
-        static_cast<CGainTarget&>(cMute) = cGain;
-        vTargets.push_back(cMute);
-    }
+    vAppendAsMuteTargets(vTargets, vGains);
 }
 
 CXPString CDSPDevice::strDescribeMixTarget(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind, bool bMute)

@@ -12,10 +12,8 @@ namespace
 constexpr size_t SERIAL_NUMBER_OFFSET = 72;
 constexpr uint32_t NO_SERIAL_NUMBER = 0xFFFFFFFF;
 constexpr int32_t OBJECT_CHANNEL = 0;
-// Gain-list selections.
-constexpr uint32_t GAINS_OUTPUT_LEVELS = 1;
+// The gain-list selection of the crosspoints.
 constexpr uint32_t GAINS_MATRICES = 2;
-constexpr uint32_t GAINS_INPUT_LEVELS = 3;
 
 std::string strFixed(const char* pchField, size_t ulBytes)
 {
@@ -25,23 +23,15 @@ std::string strFixed(const char* pchField, size_t ulBytes)
 
 CXPString CJuxDevice::strGetPresetDescription(uint32_t ulPreset)
 {
-    const std::string strPrefix = m_strName.strGetString() + " - ";
     if (ulPreset >= NUM_PRESETS || m_bPresetPresent[ulPreset] != 1)
-        return CXPString(strPrefix + "Invalid Preset");
-    return CXPString(strPrefix + strFixed(m_cPresetMemoryInfo[ulPreset].ucName, JuxDeviceMemoryInfo::NAME_BYTES));
+        return strDescribePreset(nullptr);
+    const CXPString strName(strFixed(m_cPresetMemoryInfo[ulPreset].ucName, JuxDeviceMemoryInfo::NAME_BYTES));
+    return strDescribePreset(&strName);
 }
 
 void CJuxDevice::vGetPresetList(std::vector<CPresetTarget>& vTargets)
 {
-    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
-        if (m_bPresetPresent[ulPreset] == 1)
-        {
-            CPresetTarget cTarget;
-            cTarget.m_cMAC = m_cMACAddress;
-            cTarget.m_ulPreset = ulPreset;
-            cTarget.m_ulDeviceID = m_ulDeviceID;
-            vTargets.push_back(cTarget);
-        }
+    vAppendPresetTargets(vTargets, m_bPresetPresent);
 }
 
 CXPString CJuxDevice::strDescribePoint(uint32_t ulChannel, uint32_t ulSource, uint32_t ulObject, const char* pchInvalid)
@@ -72,45 +62,19 @@ CXPString CJuxDevice::strGetMuteDescription(uint32_t ulChannel, uint32_t ulSourc
 
 void CJuxDevice::vGetGainList(std::vector<CGainTarget>& vTargets, uint32_t ulSelection)
 {
-    const auto fnAdd = [this, &vTargets](int32_t lObject, uint32_t ulChannel, uint32_t ulSource)
-    {
-        CGainTarget cTarget;
-        cTarget.m_cMAC = m_cMACAddress;
-        cTarget.m_lTypeCode = static_cast<int32_t>(m_ulDeviceType);
-        cTarget.m_lObjectCode = lObject;
-        cTarget.m_lChannel = static_cast<int32_t>(ulChannel);
-        cTarget.m_lIndex = static_cast<int32_t>(ulSource);
-        cTarget.m_lDeviceID = static_cast<int32_t>(m_ulDeviceID);
-        vTargets.push_back(cTarget);
-    };
-    const uint32_t ulInputs = ulGetNumInputs();
-    const uint32_t ulOutputs = ulGetNumOutputs();
-    if (ulSelection == 0 || ulSelection == GAINS_INPUT_LEVELS)
-        for (uint32_t ulInput = 0; ulInput < ulInputs; ++ulInput)
-            fnAdd(OBJECT_CHANNEL, ulInput, 0);
-    if (ulSelection == 0 || ulSelection == GAINS_OUTPUT_LEVELS)
-        for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
-            fnAdd(OBJECT_CHANNEL, JuxProcObjs::NUM_INPUTS + ulOutput, 0);
+    vAppendMixGainTargets(vTargets, ulSelection, ulGetNumInputs(), JuxProcObjs::NUM_INPUTS, ulGetNumOutputs());
     if (ulSelection != 0 && ulSelection != GAINS_MATRICES)
         return;
-    for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
-        for (uint32_t ulInput = 0; ulInput < ulInputs; ++ulInput)
-            fnAdd(OBJECT_LOCAL_MATRIX, JuxProcObjs::NUM_INPUTS + ulOutput, ulInput);
     for (uint32_t ulOutput = 0; ulOutput < ulGetNumNetworkOutputs(); ++ulOutput)
         for (uint32_t ulInput = 0; ulInput < ulGetNumNetworkInputs(); ++ulInput)
-            fnAdd(OBJECT_NETWORK_MATRIX, JuxProcObjs::NUM_INPUTS + ulOutput, ulInput);
+            vAppendGainTarget(vTargets, OBJECT_NETWORK_MATRIX, JuxProcObjs::NUM_INPUTS + ulOutput, ulInput);
 }
 
 void CJuxDevice::vGetMuteList(std::vector<CMuteTarget>& vTargets)
 {
     std::vector<CGainTarget> vGains;
     vGetGainList(vGains, 0);
-    for (const CGainTarget& cGain : vGains)
-    {
-        CMuteTarget cMute;
-        static_cast<CGainTarget&>(cMute) = cGain;
-        vTargets.push_back(cMute);
-    }
+    vAppendAsMuteTargets(vTargets, vGains);
 }
 
 CXPString CJuxDevice::strGetDeviceInfoText() const

@@ -41,9 +41,7 @@ CXPString CMokDevice::strGetPresetDescription(uint32_t ulPreset)
 void CMokDevice::vGetPresetList(std::vector<CPresetTarget>& vTargets)
 {
     CDeviceLock cLock(m_cMutex);
-    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
-        if (m_abPresetValid[ulPreset] == 1)
-            vTargets.push_back(CPresetTarget{m_cMACAddress, ulPreset, m_ulDeviceID});
+    vAppendPresetTargets(vTargets, m_abPresetValid);
 }
 
 CXPString CMokDevice::strGetGainDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulObject)

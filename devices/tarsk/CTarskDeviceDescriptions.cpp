@@ -37,22 +37,16 @@ CXPString CTarskDevice::strGetDeviceInfoText() const
 
 CXPString CTarskDevice::strGetPresetDescription(uint32_t ulPreset)
 {
-    std::string strText = m_strName.strGetString() + " - ";
-    if (ulPreset < NUM_PRESETS && m_abPresetValid[ulPreset] == 1)
-    {
-        const char* pchName = m_acPresetMemoryInfo[ulPreset].ucName;
-        strText.append(pchName, strnlen(pchName, TarskDeviceMemoryInfo::NAME_BYTES));
-    }
-    else
-        strText += "Invalid Preset";
-    return strText;
+    if (ulPreset >= NUM_PRESETS || m_abPresetValid[ulPreset] != 1)
+        return strDescribePreset(nullptr);
+    const char* pchName = m_acPresetMemoryInfo[ulPreset].ucName;
+    const CXPString strName(pchName, static_cast<uint32_t>(strnlen(pchName, TarskDeviceMemoryInfo::NAME_BYTES)));
+    return strDescribePreset(&strName);
 }
 
 void CTarskDevice::vGetPresetList(std::vector<CPresetTarget>& vTargets)
 {
-    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
-        if (m_abPresetValid[ulPreset] == 1)
-            vTargets.push_back(CPresetTarget{m_cMACAddress, ulPreset, m_ulDeviceID});
+    vAppendPresetTargets(vTargets, m_abPresetValid);
 }
 
 CXPString CTarskDevice::strDescribePoint(uint32_t ulChannel, uint32_t ulIndex, uint32_t ulObject,
@@ -81,34 +75,18 @@ CXPString CTarskDevice::strGetMuteDescription(uint32_t ulChannel, uint32_t ulInd
 void CTarskDevice::vGetGainList(std::vector<CGainTarget>& vTargets, uint32_t ulSelector)
 {
     const uint32_t ulOutputs = ulGetNumOutputs();
-    const auto fnAppend = [&](int32_t lObject, uint32_t ulOutput, uint32_t ulIndex)
-    {
-        CGainTarget cTarget;
-        cTarget.m_cMAC = m_cMACAddress;
-        cTarget.m_lTypeCode = static_cast<int32_t>(m_ulDeviceType);
-        cTarget.m_lObjectCode = lObject;
-        cTarget.m_lChannel = static_cast<int32_t>(ulOutput);
-        cTarget.m_lIndex = static_cast<int32_t>(ulIndex);
-        cTarget.m_lDeviceID = static_cast<int32_t>(m_ulDeviceID);
-        vTargets.push_back(cTarget);
-    };
     if (ulSelector == SELECT_ALL || ulSelector == SELECT_OUTPUTS)
         for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
-            fnAppend(OBJECT_GAIN, ulOutput, 0);
+            vAppendGainTarget(vTargets, OBJECT_GAIN, ulOutput, 0);
     if (ulSelector == SELECT_ALL || ulSelector == SELECT_NETWORK_MATRIX)
         for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
             for (uint32_t ulInput = 0; ulInput < ulOutputs; ++ulInput)
-                fnAppend(OBJECT_CROSSPOINT, ulOutput, ulInput);
+                vAppendGainTarget(vTargets, OBJECT_CROSSPOINT, ulOutput, ulInput);
 }
 
 void CTarskDevice::vGetMuteList(std::vector<CMuteTarget>& vTargets)
 {
     std::vector<CGainTarget> vGains;
     vGetGainList(vGains, SELECT_ALL);
-    for (const CGainTarget& cGain : vGains)
-    {
-        CMuteTarget cMute;
-        static_cast<CGainTarget&>(cMute) = cGain;
-        vTargets.push_back(cMute);
-    }
+    vAppendAsMuteTargets(vTargets, vGains);
 }
