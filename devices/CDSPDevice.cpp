@@ -25,6 +25,19 @@ void CDSPDevice::vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uin
     vAddCommsMessage(std::move(pcMessage));
 }
 
+void CDSPDevice::vReportLoadProgress(int32_t lCode)
+{
+    CControlMessage cProgress(
+        CControlBinding(static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, lCode, 0, 0));
+    cProgress.m_lValueKind = VALUE_MULTIPLE;
+    cProgress.m_lValue =
+        m_ulLoadSteps == 0
+            ? 0
+            : static_cast<int32_t>(static_cast<double>(m_ulLoadStepsDone) * 100.0 / static_cast<double>(m_ulLoadSteps));
+    std::vector<CXPRect> cRects;
+    m_pcCore->vUpdateOpenPanelsForParameter(cProgress, cRects, nullptr);
+}
+
 void CDSPDevice::vSendDeviceNameField(uint32_t ulFieldBytes, uint32_t ulTimeout)
 {
     std::vector<uint8_t> vecPayload(4 + ulFieldBytes, 0);

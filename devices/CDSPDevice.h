@@ -31,6 +31,8 @@ protected:
     // unless this thread holds it.
     void vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload,
                              uint32_t ulTimeout = CCommsMessage::DEFAULT_TIMEOUT_MS, bool bNoRepeatCheck = false);
+    // Tells the open panels how far the settings read has come, in percent, as the parameter of code lCode.
+    void vReportLoadProgress(int32_t lCode);
     // Queues the unit's name: the field width, then the name cut to whole characters in a NUL-padded field of that
     // width. Takes the device mutex unless this thread holds it.
     void vSendDeviceNameField(uint32_t ulFieldBytes, uint32_t ulTimeout);

@@ -233,13 +233,5 @@ uint32_t CMokDevice::ulGetLinkFlags(const CControlMessage& cMessage)
 void CMokDevice::vLoadProgressStep()
 {
     CDevice::vLoadProgressStep();
-    CControlMessage cProgress(CControlBinding(static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0,
-                                              CODE_LOAD_PROGRESS, 0, 0));
-    cProgress.m_lValueKind = VALUE_MULTIPLE;
-    cProgress.m_lValue =
-        m_ulLoadSteps == 0
-            ? 0
-            : static_cast<int32_t>(static_cast<double>(m_ulLoadStepsDone) * 100.0 / static_cast<double>(m_ulLoadSteps));
-    std::vector<CXPRect> cRects;
-    m_pcCore->vUpdateOpenPanelsForParameter(cProgress, cRects, nullptr);
+    vReportLoadProgress(CODE_LOAD_PROGRESS);
 }
