@@ -5,13 +5,13 @@
 #include "core/CModuleLibrary.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/ModuleOutputChannels.h"
+#include "devices/ModuleOutputSelection.h"
 #include "devices/jux/JuxDeviceDialogs.h"
 #include "panels/jux/CJuxControlPanel.h"
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 
@@ -24,43 +24,22 @@ constexpr int32_t LETTERED_LIMITER_OFFSET = 1400;
 constexpr int32_t LIMITER_OFFSET = 2200;
 constexpr uint32_t LETTERED_OUTPUTS = 4;
 constexpr uint32_t SECTION_DELAYS = 2;
-
-// The selected outputs, each once, in selection order; entries outside the outputs select nothing.
-std::vector<uint32_t> vecSelected(const CModuleChannelSelection& alSelection)
-{
-    std::vector<uint32_t> vecOutputs;
-    for (const int32_t lOutput : alSelection)
-        if (lOutput >= 0 && lOutput < static_cast<int32_t>(OUTPUTS))
-            vecOutputs.push_back(static_cast<uint32_t>(lOutput));
-    return vecOutputs;
-}
 } // namespace
 
 bool CJuxDevice::bAreChannelsUnlinked(const CModuleChannelSelection& alSelection)
 {
-    const std::vector<uint32_t> vecOutputs = vecSelected(alSelection);
-    for (const uint32_t ulOutput : vecOutputs)
-        for (const uint32_t ulOther : vecOutputs)
-            if (ulOther != ulOutput && bIsChannelLinked(INPUTS + ulOutput, INPUTS + ulOther))
-                return false;
-    return true;
+    return bSelectedOutputsUnlinked(alSelection, OUTPUTS,
+                                    [this](uint32_t ulOutput, uint32_t ulOther)
+                                    { return bIsChannelLinked(INPUTS + ulOutput, INPUTS + ulOther); });
 }
 
 bool CJuxDevice::bConfirmModuleLoad(const CModuleChannelSelection& alSelection)
 {
-    if (!bAreChannelsUnlinked(alSelection))
-    {
-        bShowMessageBox("Cannot load module as 2 or more of the selected channels are linked together.\n", 0);
-        return false;
-    }
-    std::set<uint32_t> cReached;
-    for (const uint32_t ulOutput : vecSelected(alSelection))
-        for (const uint32_t ulChannel : vecLinkedChannels(INPUTS + ulOutput))
-            cReached.insert(ulChannel - INPUTS);
-    std::string strText = "Loading this module will overwrite any changes made to the following output channels:\n";
-    for (const uint32_t ulOutput : cReached)
-        strText += "Channel " + std::to_string(ulOutput + 1) + "\n";
-    return bShowMessageBox(strText.c_str(), 1);
+    return bConfirmModuleOutputs(
+        alSelection, OUTPUTS,
+        [this](uint32_t ulOutput, uint32_t ulOther) { return bIsChannelLinked(INPUTS + ulOutput, INPUTS + ulOther); },
+        [this](uint32_t ulOutput, uint32_t ulMember)
+        { return ulMember == ulOutput || bIsChannelLinked(INPUTS + ulOutput, INPUTS + ulMember); });
 }
 
 void CJuxDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CModuleChannelSelection& alSelection, bool)

@@ -7,55 +7,34 @@
 #include "core/UserInterfaceBridge.h"
 #include "core/Utf8Text.h"
 #include "devices/ModuleOutputChannels.h"
+#include "devices/ModuleOutputSelection.h"
 #include "devices/mok/MokDeviceDialogs.h"
 #include "panels/mok/CMokControlPanel.h"
 
 #include <cstring>
-#include <set>
 #include <string>
 #include <utility>
 
 namespace
 {
 constexpr int32_t MODULE_LIMITER_LEVEL_OFFSET = 2200;
-
-// The selected outputs in selection order; entries outside the outputs select nothing.
-std::vector<uint32_t> vecSelected(const CModuleChannelSelection& alSelection)
-{
-    std::vector<uint32_t> vecOutputs;
-    for (const int32_t lOutput : alSelection)
-        if (lOutput >= 0 && lOutput < static_cast<int32_t>(CMokDevice::NUM_OUTPUTS))
-            vecOutputs.push_back(static_cast<uint32_t>(lOutput));
-    return vecOutputs;
-}
 } // namespace
 
 bool CMokDevice::bAreChannelsUnlinked(const CModuleChannelSelection& alSelection)
 {
-    const std::vector<uint32_t> vecOutputs = vecSelected(alSelection);
-    for (const uint32_t ulOutput : vecOutputs)
-        for (const uint32_t ulOther : vecOutputs)
-            if (ulOther != ulOutput && bIsLinkedTo(NUM_INPUTS + ulOutput, NUM_INPUTS + ulOther))
-                return false;
-    return true;
+    return bSelectedOutputsUnlinked(alSelection, NUM_OUTPUTS,
+                                    [this](uint32_t ulOutput, uint32_t ulOther)
+                                    { return bIsLinkedTo(NUM_INPUTS + ulOutput, NUM_INPUTS + ulOther); });
 }
 
 bool CMokDevice::bConfirmModuleLoad(const CModuleChannelSelection& alSelection)
 {
-    if (!bAreChannelsUnlinked(alSelection))
-    {
-        bShowMessageBox("Cannot load module as 2 or more of the selected channels are linked together.\n", 0);
-        return false;
-    }
-    std::set<uint32_t> cReached;
-    for (const uint32_t ulOutput : vecSelected(alSelection))
-        for (uint32_t ulMember = 0; ulMember < NUM_OUTPUTS; ++ulMember)
-            if (bIsEditedWith(NUM_INPUTS + ulOutput, NUM_INPUTS + ulMember))
-                cReached.insert(ulMember);
-    std::string strText = "Loading this module will overwrite any changes made to the following output channels:\n";
-    for (const uint32_t ulOutput : cReached)
-        strText += "Channel " + std::to_string(ulOutput + 1) + "\n";
-    return bShowMessageBox(strText.c_str(), 1);
+    return bConfirmModuleOutputs(
+        alSelection, NUM_OUTPUTS,
+        [this](uint32_t ulOutput, uint32_t ulOther)
+        { return bIsLinkedTo(NUM_INPUTS + ulOutput, NUM_INPUTS + ulOther); },
+        [this](uint32_t ulOutput, uint32_t ulMember)
+        { return bIsEditedWith(NUM_INPUTS + ulOutput, NUM_INPUTS + ulMember); });
 }
 
 void CMokDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CModuleChannelSelection& alSelection, bool)

@@ -8,57 +8,34 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/ModuleInfo.h"
 #include "devices/ModuleOutputChannels.h"
+#include "devices/ModuleOutputSelection.h"
 #include "devices/tarsk/TarskDeviceDialogs.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
 #include <algorithm>
 #include <cstring>
 #include <optional>
-#include <set>
 #include <string>
 #include <utility>
 
 namespace
 {
 constexpr int32_t MODULE_LIMITER_LEVEL_OFFSET = 2200;
-
-// The selected outputs, each once, in selection order; entries outside the outputs select nothing.
-std::vector<uint32_t> vecSelected(const CModuleChannelSelection& alSelection)
-{
-    std::vector<uint32_t> vecOutputs;
-    for (const int32_t lOutput : alSelection)
-        if (lOutput >= 0 && lOutput < static_cast<int32_t>(CTarskDevice::NUM_OUTPUTS))
-            vecOutputs.push_back(static_cast<uint32_t>(lOutput));
-    return vecOutputs;
-}
 } // namespace
 
 bool CTarskDevice::bAreChannelsUnlinked(const CModuleChannelSelection& alSelection)
 {
-    const std::vector<uint32_t> vecOutputs = vecSelected(alSelection);
-    for (const uint32_t ulOutput : vecOutputs)
-        for (const uint32_t ulOther : vecOutputs)
-            if (ulOther != ulOutput && bIsOutputLinked(ulOutput, ulOther))
-                return false;
-    return true;
+    return bSelectedOutputsUnlinked(alSelection, NUM_OUTPUTS,
+                                    [this](uint32_t ulOutput, uint32_t ulOther)
+                                    { return bIsOutputLinked(ulOutput, ulOther); });
 }
 
 bool CTarskDevice::bConfirmModuleLoad(const CModuleChannelSelection& alSelection)
 {
-    if (!bAreChannelsUnlinked(alSelection))
-    {
-        bShowMessageBox("Cannot load module as 2 or more of the selected channels are linked together.\n", 0);
-        return false;
-    }
-    std::set<uint32_t> cReached;
-    for (const uint32_t ulOutput : vecSelected(alSelection))
-        for (uint32_t ulMember = 0; ulMember < NUM_OUTPUTS; ++ulMember)
-            if (bIsOutputLinked(ulOutput, ulMember))
-                cReached.insert(ulMember);
-    std::string strText = "Loading this module will overwrite any changes made to the following output channels:\n";
-    for (const uint32_t ulOutput : cReached)
-        strText += "Channel " + std::to_string(ulOutput + 1) + "\n";
-    return bShowMessageBox(strText.c_str(), 1);
+    return bConfirmModuleOutputs(
+        alSelection, NUM_OUTPUTS,
+        [this](uint32_t ulOutput, uint32_t ulOther) { return bIsOutputLinked(ulOutput, ulOther); },
+        [this](uint32_t ulOutput, uint32_t ulMember) { return bIsOutputLinked(ulOutput, ulMember); });
 }
 
 void CTarskDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CModuleChannelSelection& alSelection,
