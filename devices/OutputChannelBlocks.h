@@ -5,28 +5,53 @@
 #include "devices/CGainObj.h"
 #include "devices/CLimiterObj.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 class CXPArchive;
 
-// The blocks of one processor output as the output-channel files ("pelmoopc", and the older "mokopc") hold them:
-// gain, delay, limiter, 16 EQ bands, high-pass, low-pass and, in the newer files, a second gain. A reader fills a
-// copy and tests it before a device takes it.
-struct OutputChannelBlocks
+// The blocks every family's output-channel file holds for one output, in file order: gain, delay, limiter, the EQ
+// bands, high-pass and low-pass. A family's file adds its own blocks after them.
+template <size_t BANDS> struct OutputBlocks
 {
-    static constexpr uint32_t EQ_BANDS = 16;
-
     CGainObj cGain;
     CDelayObj cDelay;
     CLimiterObj cLimiter;
-    std::array<CFilterObj, EQ_BANDS> acEQ;
+    std::array<CFilterObj, BANDS> acEQ;
     CFilterObj cHighPass;
     CFilterObj cLowPass;
+
+    // Each block in its own archive form, in file order.
+    void vSerialiseBlocks(CXPArchive& cArchive)
+    {
+        cGain.vSerialise(cArchive);
+        cDelay.vSerialise(cArchive);
+        cLimiter.vSerialise(cArchive);
+        for (CFilterObj& cBand : acEQ)
+            cBand.vSerialise(cArchive);
+        cHighPass.vSerialise(cArchive);
+        cLowPass.vSerialise(cArchive);
+    }
+    // Every block holds values in its ranges.
+    bool bIsValid() const
+    {
+        return cGain.bIsValid() && cDelay.bIsValid() && cLimiter.bIsValid() && cHighPass.bIsValid() &&
+               cLowPass.bIsValid() &&
+               std::all_of(acEQ.begin(), acEQ.end(), [](const CFilterObj& cBand) { return cBand.bIsValid(); });
+    }
+};
+
+// The blocks of one processor output as the output-channel files ("pelmoopc", and the older "mokopc") hold them:
+// 16 EQ bands and, in the newer files, a second gain. A reader fills a copy and tests it before a device takes it.
+struct OutputChannelBlocks : OutputBlocks<16>
+{
+    static constexpr uint32_t EQ_BANDS = 16;
+
     CGainObj cSecondGain;
 
-    // Each block in its own archive form, in file order; the second gain only when bWithSecondGain.
+    // The second gain only when bWithSecondGain.
     void vSerialise(CXPArchive& cArchive, bool bWithSecondGain);
-    // Every block holds values in its ranges.
     bool bIsValid() const;
 };

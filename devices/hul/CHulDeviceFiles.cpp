@@ -6,6 +6,7 @@
 #include "core/CXPArchive.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/OutputChannelBlocks.h"
 #include "devices/SettingsFileAlerts.h"
 
 #include <algorithm>
@@ -19,26 +20,7 @@ constexpr uint32_t DELETE_TIMEOUT_ONLINE_MS = 2000;
 constexpr uint32_t DELETE_TIMEOUT_OFFLINE_MS = 100;
 
 // The blocks of one output in an output channel file, in file order.
-struct OutputChannel
-{
-    CGainObj cGain;
-    CDelayObj cDelay;
-    CLimiterObj cLimiter;
-    std::array<CFilterObj, HulProcObjs::OUTPUT_EQ_BANDS> acEQ;
-    CFilterObj cHighPass;
-    CFilterObj cLowPass;
-
-    void vSerialise(CXPArchive& cArchive)
-    {
-        cGain.vSerialise(cArchive);
-        cDelay.vSerialise(cArchive);
-        cLimiter.vSerialise(cArchive);
-        for (CFilterObj& cBand : acEQ)
-            cBand.vSerialise(cArchive);
-        cHighPass.vSerialise(cArchive);
-        cLowPass.vSerialise(cArchive);
-    }
-};
+using OutputChannel = OutputBlocks<HulProcObjs::OUTPUT_EQ_BANDS>;
 
 // A memory information and image read from a file, over the model's defaults.
 struct LoadedSettings
@@ -239,7 +221,7 @@ void CHulDevice::vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& 
     CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
     int32_t lVersion = FILE_VERSION;
     cArchive.bSerialise(lVersion);
-    cChannel.vSerialise(cArchive);
+    cChannel.vSerialiseBlocks(cArchive);
 }
 
 void CHulDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
@@ -255,7 +237,7 @@ void CHulDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
     int32_t lVersion = 0;
     if (!bReadVersion(cArchive, lVersion))
         return;
-    cChannel.vSerialise(cArchive);
+    cChannel.vSerialiseBlocks(cArchive);
     if (!cArchive.bIsGood())
         return;
     {

@@ -3,8 +3,6 @@
 #include "core/CXPArchive.h"
 #include "devices/ProcObjsArchive.h"
 
-#include <algorithm>
-
 namespace MokSettingsFiles
 {
 void OutputChannel::vTake(const MokProcObjs& cImage, uint32_t ulOutput)
@@ -33,26 +31,13 @@ void OutputChannel::vGiveBlocks(MokProcObjs& cImage, uint32_t ulOutput) const
 
 void OutputChannel::vSerialise(CXPArchive& cArchive, int32_t lVersion)
 {
-    cGain.vSerialise(cArchive);
-    cDelay.vSerialise(cArchive);
-    cLimiter.vSerialise(cArchive);
-    for (CFilterObj& cBand : acEQ)
-        cBand.vSerialise(cArchive);
-    cHighPass.vSerialise(cArchive);
-    cLowPass.vSerialise(cArchive);
+    vSerialiseBlocks(cArchive);
     if (lVersion < OUTPUT_CHANNEL_VERSION_WITH_FIR)
         return;
     if (cArchive.bIsStoring() || cArchive.bEnsureRemaining(sizeof(alFIR)))
         cArchive.bSerialise(alFIR);
     if (cArchive.bIsGood())
         strFIRName.bSerialise(cArchive);
-}
-
-bool OutputChannel::bIsValid() const
-{
-    return cGain.bIsValid() && cDelay.bIsValid() && cLimiter.bIsValid() && cHighPass.bIsValid() &&
-           cLowPass.bIsValid() &&
-           std::all_of(acEQ.begin(), acEQ.end(), [](const CFilterObj& cBand) { return cBand.bIsValid(); });
 }
 
 bool bReadSettings(CXPArchive& cArchive, MokDeviceMemoryInfo& cInfo, MokProcObjs& cImage)

@@ -2,6 +2,7 @@
 
 #include "core/CXPString.h"
 #include "devices/MokProcObjs.h"
+#include "devices/OutputChannelBlocks.h"
 #include "devices/mok/MokDeviceMemoryInfo.h"
 
 #include <array>
@@ -27,14 +28,8 @@ constexpr int32_t OUTPUT_CHANNEL_VERSION = 3;
 constexpr int32_t OUTPUT_CHANNEL_VERSION_WITH_FIR = 3;
 
 // The blocks of one output as an output channel file holds them.
-struct OutputChannel
+struct OutputChannel : OutputBlocks<MokProcObjs::OUTPUT_EQ_BANDS>
 {
-    CGainObj cGain;
-    CDelayObj cDelay;
-    CLimiterObj cLimiter;
-    std::array<CFilterObj, MokProcObjs::OUTPUT_EQ_BANDS> acEQ;
-    CFilterObj cHighPass;
-    CFilterObj cLowPass;
     MokProcObjs::FIRCoefficients alFIR = {};
     CXPString strFIRName;
 
@@ -44,7 +39,6 @@ struct OutputChannel
     void vGiveBlocks(MokProcObjs& cImage, uint32_t ulOutput) const;
     // In file order; the FIR data only from the version that holds it.
     void vSerialise(CXPArchive& cArchive, int32_t lVersion);
-    bool bIsValid() const;
 };
 
 // A settings set: the memory information, then the image; both records of a known version, whole and valid.

@@ -6,9 +6,10 @@
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CDeviceMutex.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/OutputChannelBlocks.h"
 #include "devices/ProcObjsArchive.h"
 #include "devices/SettingsFileAlerts.h"
-#include "devices/CommsMessageIDs.h"
 #include "panels/rav/CRavControlPanel.h"
 
 #include <algorithm>
@@ -37,34 +38,20 @@ bool bReadSettings(CXPArchive& cArchive, RavDeviceMemoryInfo& cInfo, RavProcObjs
 } // namespace
 
 // The blocks of one output channel as its file holds them.
-struct CRavDevice::OutputChannelBlocks
+struct CRavDevice::OutputChannelBlocks : ::OutputBlocks<RavProcObjs::OUTPUT_EQ_BANDS>
 {
-    CGainObj cGain;
-    CDelayObj cDelay;
-    CLimiterObj cLimiter;
-    std::array<CFilterObj, RavProcObjs::OUTPUT_EQ_BANDS> acEQ;
-    CFilterObj cHighPass;
-    CFilterObj cLowPass;
     std::array<CDEQObj, RavProcObjs::DEQ_BANDS> acDEQ;
 
     void vSerialise(CXPArchive& cArchive)
     {
-        cGain.vSerialise(cArchive);
-        cDelay.vSerialise(cArchive);
-        cLimiter.vSerialise(cArchive);
-        for (CFilterObj& cBand : acEQ)
-            cBand.vSerialise(cArchive);
-        cHighPass.vSerialise(cArchive);
-        cLowPass.vSerialise(cArchive);
+        vSerialiseBlocks(cArchive);
         for (CDEQObj& cBand : acDEQ)
             cBand.vSerialise(cArchive);
     }
     bool bIsValid() const
     {
-        const auto fnValid = [](const CProcObj& cBlock) { return cBlock.bIsValid(); };
-        return cGain.bIsValid() && cDelay.bIsValid() && cLimiter.bIsValid() && cHighPass.bIsValid() &&
-               cLowPass.bIsValid() && std::all_of(acEQ.begin(), acEQ.end(), fnValid) &&
-               std::all_of(acDEQ.begin(), acDEQ.end(), fnValid);
+        return OutputBlocks::bIsValid() &&
+               std::all_of(acDEQ.begin(), acDEQ.end(), [](const CDEQObj& cBand) { return cBand.bIsValid(); });
     }
 };
 
