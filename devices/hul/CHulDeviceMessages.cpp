@@ -8,6 +8,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/UnitWords.h"
 #include "devices/hul/HulDeviceDialogs.h"
 #include "panels/CSysMonPanel.h"
 #include "panels/hul/CHulControlPanel.h"
@@ -32,13 +33,6 @@ constexpr uint32_t FIRMWARE_START_TIMEOUT_MS = 1000;
 constexpr uint32_t LINKS_TIMEOUT_MS = 50;
 // Firmware progress in hundredths of a percent; this value itself reports the finished load.
 constexpr uint32_t FIRMWARE_COMPLETE = 10000;
-
-uint32_t ulWord(const uint8_t* pchPayload, uint32_t ulOffset)
-{
-    uint32_t ulValue = 0;
-    std::memcpy(&ulValue, pchPayload + ulOffset, 4);
-    return ulValue;
-}
 
 // The blocks of one section in the unit's order, for the model's input count; fnBlock gets each block with the
 // size of its slot and whether it takes the short crossover form.

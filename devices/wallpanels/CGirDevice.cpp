@@ -3,6 +3,7 @@
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
+#include "devices/UnitWords.h"
 #include "devices/wallpanels/GirDeviceDialogs.h"
 #include "devices/wallpanels/GirPageRecord.h"
 #include "devices/wallpanels/WallPanelDeviceInfoReply.h"
@@ -21,12 +22,6 @@ std::vector<uint8_t> vecWord(uint32_t ulWord)
     return vecBytes;
 }
 
-uint32_t ulWord(const uint8_t* pchBytes, uint32_t ulOffset)
-{
-    uint32_t ulValue = 0;
-    std::memcpy(&ulValue, pchBytes + ulOffset, 4);
-    return ulValue;
-}
 } // namespace
 
 void CGirDevice::vSerialise(CXPArchive& cArchive)

@@ -5,6 +5,7 @@
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CCommsRecordReader.h"
+#include "devices/UnitWords.h"
 #include "devices/wallpanels/VybDeviceDialogs.h"
 #include "devices/wallpanels/VybPaneRecord.h"
 #include "devices/wallpanels/WallPanelDeviceInfoReply.h"
@@ -31,13 +32,6 @@ std::vector<uint8_t> vecWord(uint32_t ulWord)
     CWriter cWriter;
     cWriter.vWord(ulWord);
     return cWriter.m_vecBytes;
-}
-
-uint32_t ulWord(const uint8_t* pchBytes, uint32_t ulOffset)
-{
-    uint32_t ulValue = 0;
-    std::memcpy(&ulValue, pchBytes + ulOffset, 4);
-    return ulValue;
 }
 
 struct CUploadTexts

@@ -5,10 +5,10 @@
 #include "core/CCore.h"
 #include "devices/CRecordCursor.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/UnitWords.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <cstdio>
-#include <cstring>
 
 namespace
 {
@@ -56,13 +56,6 @@ CBandRecord cReadBand(const uint8_t* pchBand)
     cBand.lStatus = cCursor.lWord();
     return cBand;
 }
-
-int32_t lWordAt(const uint8_t* pchPayload, uint32_t ulOffset)
-{
-    int32_t lValue = 0;
-    std::memcpy(&lValue, pchPayload + ulOffset, 4);
-    return lValue;
-}
 } // namespace
 
 void CWuxDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
@@ -83,7 +76,7 @@ void CWuxDevice::vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* p
 {
     if (ulPayloadLength < 4)
         return;
-    const auto ulChannel = static_cast<uint32_t>(lWordAt(pchPayload, 0));
+    const auto ulChannel = static_cast<uint32_t>(lWord(pchPayload, 0));
     const bool bInput = ulChannel < WuxProcObjs::NUM_INPUTS;
     const uint32_t ulNeeded = bInput ? INPUT_RECORD_BYTES : OUTPUT_RECORD_BYTES;
     if (ulChannel >= ulGetNumChannels() || ulPayloadLength < ulNeeded)
@@ -93,14 +86,14 @@ void CWuxDevice::vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* p
     }
     const auto lChannel = static_cast<int32_t>(ulChannel);
     m_bSuspendPresetModified = true;
-    const int32_t lLevel = lWordAt(pchPayload, 12);
+    const int32_t lLevel = lWord(pchPayload, 12);
     const int32_t lFlags = pchPayload[16];
     std::printf("CWuxDevice::bHandleChannelMessage channel = %d\n", lChannel);
     std::printf("Gain = %.2f, mute = %d\n", lLevel / 100.0, lFlags);
     vApplyFromUnit(lChannel, OBJECT_GAIN, 0, 0, 0, VALUE_GAIN, lLevel);
     vApplyFromUnit(lChannel, OBJECT_GAIN, 1, 0, 0, VALUE_FLAG, lFlags & 1);
     vApplyFromUnit(lChannel, OBJECT_GAIN, 2, 0, 0, VALUE_FLAG, lFlags >> 1 & 1);
-    const int32_t lDelay = lWordAt(pchPayload, 20);
+    const int32_t lDelay = lWord(pchPayload, 20);
     std::printf("Delay = %.2fms\n", lDelay / 1000.0);
     vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lDelay);
 
@@ -167,13 +160,13 @@ void CWuxDevice::vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* p
     for (int32_t lEntry = 0; lEntry < static_cast<int32_t>(MATRIX_ENTRIES); ++lEntry)
     {
         const uint8_t* pchEntry = pchMatrix + MATRIX_ENTRY_BYTES * static_cast<uint32_t>(lEntry);
-        const int32_t lGain = lWordAt(pchEntry, 0);
+        const int32_t lGain = lWord(pchEntry, 0);
         const int32_t lMute = pchEntry[4] != 0 ? 1 : 0;
         if (!bInput)
             std::printf("Matrix ch%d = %.2f, mute = %d\n", lEntry, lGain / 100.0, lMute);
         vApplyFromUnit(lChannel, OBJECT_MATRIX_GAIN, 0, lDevice, lEntry, VALUE_GAIN, lGain);
         vApplyFromUnit(lChannel, OBJECT_MATRIX_GAIN, 1, lDevice, lEntry, VALUE_FLAG, lMute);
-        vApplyFromUnit(lChannel, OBJECT_SOURCE_SELECT, 0, lEntry, 0, VALUE_MULTIPLE, lWordAt(pchEntry, 8));
+        vApplyFromUnit(lChannel, OBJECT_SOURCE_SELECT, 0, lEntry, 0, VALUE_MULTIPLE, lWord(pchEntry, 8));
         vApplyFromUnit(lChannel, OBJECT_SOURCE_SELECT, 1, lEntry, 0, VALUE_MULTIPLE, pchEntry[12]);
     }
     m_bRoutingWizardActive = false;
@@ -235,7 +228,7 @@ void CWuxDevice::vApplyLimiterRecord(int32_t lChannel, const uint8_t* pchLimiter
 {
     int32_t alWords[11] = {};
     for (uint32_t ulWord = 0; ulWord < 11; ++ulWord)
-        alWords[ulWord] = lWordAt(pchLimiter, 4 * ulWord);
+        alWords[ulWord] = lWord(pchLimiter, 4 * ulWord);
     std::printf("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
                 "ClipRelease=%.2fms, Auto=%d, Lock=%d\n",
                 alWords[0] / 100.0, alWords[1] / 1000.0, alWords[2] / 1000.0, alWords[3] / 100.0, alWords[4] / 1000.0,
@@ -261,7 +254,7 @@ void CWuxDevice::vHandleChannelDataRequest(uint32_t ulPayloadLength, const uint8
         return;
     vApplyFromUnit(DEVICE_LEVEL_CHANNEL, 0, COMMAND_REMOVE_BAND, 0, 0, VALUE_FLAG, 1);
     std::unique_ptr<CCommsMessage> pcMessage =
-        pcBuildChannelDataMessage(static_cast<uint32_t>(lWordAt(pchPayload, 0)), 0);
+        pcBuildChannelDataMessage(static_cast<uint32_t>(lWord(pchPayload, 0)), 0);
     if (pcMessage)
         vAddCommsMessage(std::move(pcMessage));
 }

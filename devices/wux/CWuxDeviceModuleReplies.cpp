@@ -4,6 +4,7 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/UnitWords.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <algorithm>
@@ -20,13 +21,6 @@ constexpr uint32_t SOURCE_BLOCKS_OFFSET = 8;
 constexpr int32_t COMMAND_MODULE_SOURCE_TYPE = 65;
 constexpr int32_t COMMAND_MODULE_SOURCE = 66;
 constexpr int32_t COMMAND_FIRST_GROUP_TYPE = 55;
-
-uint32_t ulWord(const uint8_t* pchPayload, uint32_t ulOffset)
-{
-    uint32_t ulValue = 0;
-    std::memcpy(&ulValue, pchPayload + ulOffset, 4);
-    return ulValue;
-}
 
 int32_t lHalf(const uint8_t* pchPayload, uint32_t ulOffset)
 {

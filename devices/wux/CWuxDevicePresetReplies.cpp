@@ -6,6 +6,7 @@
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/FixedField.h"
+#include "devices/UnitWords.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <cstdio>
@@ -21,13 +22,6 @@ constexpr uint32_t FIR_NAMES_BYTES = 4 + 8 * CWuxDevice::FIR_NAME_BYTES;
 // Requests a stored preset's header brings: 16 sections, 8 limits, 8 module records and 8 module sources.
 constexpr uint32_t PRESET_SECTION_REQUESTS = 40;
 constexpr int32_t CURRENT_PRESET_NAME = 31;
-
-uint32_t ulWord(const uint8_t* pchPayload, uint32_t ulOffset)
-{
-    uint32_t ulValue = 0;
-    std::memcpy(&ulValue, pchPayload + ulOffset, 4);
-    return ulValue;
-}
 
 // Reads the blocks of one channel section in their order; false when the section is cut short.
 template <typename... TBlocks> bool bReadBlocks(const uint8_t*& pchData, uint32_t& ulLeft, TBlocks&... cBlocks)

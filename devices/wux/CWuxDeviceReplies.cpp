@@ -7,6 +7,7 @@
 #include "core/CoreMessages.h"
 #include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/UnitWords.h"
 #include "panels/CSysMonPanel.h"
 #include "panels/CSystemView.h"
 #include "panels/wux/CWuxControlPanel.h"
@@ -31,14 +32,6 @@ constexpr int32_t OBJECT_LEVEL_METER = 7;
 constexpr int32_t OBJECT_LIMITER_METER = 8;
 constexpr int32_t OBJECT_DEQ_METER = 9;
 constexpr int32_t OBJECT_COMPRESSOR_METER = 10;
-
-// A little-endian word of the payload; the caller has checked the length.
-uint32_t ulWord(const uint8_t* pchPayload, uint32_t ulOffset)
-{
-    uint32_t ulValue = 0;
-    std::memcpy(&ulValue, pchPayload + ulOffset, 4);
-    return ulValue;
-}
 
 // 2000 x log10(x / 2^shift) in 1/100 dB, truncated; zero and below have no logarithm and give the lowest level.
 int32_t lLevel(double dWord, int32_t lShift)

@@ -3,6 +3,8 @@
 // copy, through the dispatcher as changes from the unit. Counts that do not fit the payload drop the whole item.
 #include "devices/wux/CWuxDevice.h"
 
+#include "devices/UnitWords.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -29,13 +31,6 @@ constexpr uint32_t KIND_CHANNEL = 0;
 constexpr uint32_t KIND_MATRIX = 1;
 constexpr int32_t PARAMETER_LEVEL = 0;
 constexpr int32_t PARAMETER_MUTE = 1;
-
-uint32_t ulWord(const uint8_t* pchBytes, uint32_t ulOffset)
-{
-    uint32_t ulValue = 0;
-    std::memcpy(&ulValue, pchBytes + ulOffset, 4);
-    return ulValue;
-}
 
 // The entries that a count at ulCountAt announces from ulFirst on; false when they do not all fit.
 bool bEntriesFit(uint32_t ulPayloadLength, const uint8_t* pchPayload, uint32_t ulCountAt, uint32_t ulFirst,
