@@ -2,6 +2,7 @@
 
 #include "devices/CDSPDevice.h"
 #include "devices/CRoutingWizardTarget.h"
+#include "devices/ChannelMenuTags.h"
 #include "devices/JuxProcObjs.h"
 #include "devices/SettingsCopy.h"
 #include "devices/jux/JuxDeviceInfo.h"
@@ -25,7 +26,7 @@ class CJuxControlPanel;
 // matrix into the outputs, and 8 network outputs. Inputs are channels 0-7 and outputs channels 8-15 on every
 // model. It holds the application's whole copy of one unit: the device information, the current settings image
 // with its memory information, and 100 presets.
-class CJuxDevice : public CDSPDevice, public CRoutingWizardTarget
+class CJuxDevice : public CDSPDevice, public CRoutingWizardTarget, public ChannelMenuTags
 {
 public:
     static constexpr uint32_t NUM_PRESETS = 100;
@@ -118,18 +119,6 @@ public:
     static constexpr int32_t CODE_IP_ADDRESS = 47;
     static constexpr int32_t CODE_IP_PREFIX = 48;
     static constexpr int32_t CODE_APPLY_NETWORK = 49;
-    // The channel menu's commands, as vPasteSettings takes them.
-    static constexpr uint32_t MENU_LOAD_OUTPUT_CHANNEL = 1;
-    static constexpr uint32_t MENU_SAVE_OUTPUT_CHANNEL = 2;
-    static constexpr uint32_t MENU_COPY_INPUT_CHANNEL = 3;
-    static constexpr uint32_t MENU_COPY_OUTPUT_CHANNEL = 4;
-    static constexpr uint32_t MENU_COPY_DEVICE = 5;
-    static constexpr uint32_t MENU_PASTE_INPUT_CHANNEL = 6;
-    static constexpr uint32_t MENU_PASTE_OUTPUT_CHANNEL = 7;
-    static constexpr uint32_t MENU_PASTE_DEVICE = 8;
-    static constexpr uint32_t MENU_PASTE_INPUT_EQ = 9;
-    static constexpr uint32_t MENU_PASTE_INPUT_DEQ = 10;
-    static constexpr uint32_t MENU_PASTE_OUTPUT_EQ = 11;
     // The preset-list index that reads and sets the selection.
     static constexpr uint32_t PRESET_LIST_SELECTION = 100;
     // Lock-mode bit of the lock word under which the restriction flags apply.

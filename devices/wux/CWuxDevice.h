@@ -2,6 +2,7 @@
 
 #include "core/CModuleLibrary.h"
 #include "devices/CDSPDevice.h"
+#include "devices/ChannelMenuTags.h"
 #include "devices/ModuleInfo.h"
 #include "devices/WuxOutputLimits.h"
 #include "devices/WuxProcObjs.h"
@@ -31,7 +32,7 @@ struct WuxFilterFields
 // A Wux processor with loadable speaker modules: eight inputs, eight outputs, eight module slots and 100 stored
 // presets. It holds the application's whole copy of one unit: what the unit reports, the current settings with
 // their memory information, output limits, module slots and source selects, and the same for every preset.
-class CWuxDevice : public CDSPDevice
+class CWuxDevice : public CDSPDevice, public ChannelMenuTags
 {
 public:
     static constexpr uint32_t WUX_TYPE = 319;
@@ -336,18 +337,6 @@ public:
     uint32_t ulGetLoadedModuleCount() const;
     bool bIsModuleSlotUsed(uint32_t ulSlot) const;
 
-    // The channel menu's commands, by the tag of their entry.
-    static constexpr uint32_t MENU_LOAD_OUTPUT_CHANNEL = 1;
-    static constexpr uint32_t MENU_SAVE_OUTPUT_CHANNEL = 2;
-    static constexpr uint32_t MENU_COPY_INPUT_CHANNEL = 3;
-    static constexpr uint32_t MENU_COPY_OUTPUT_CHANNEL = 4;
-    static constexpr uint32_t MENU_COPY_DEVICE = 5;
-    static constexpr uint32_t MENU_PASTE_INPUT_CHANNEL = 6;
-    static constexpr uint32_t MENU_PASTE_OUTPUT_CHANNEL = 7;
-    static constexpr uint32_t MENU_PASTE_DEVICE = 8;
-    static constexpr uint32_t MENU_PASTE_INPUT_EQ = 9;
-    static constexpr uint32_t MENU_PASTE_INPUT_DEQ = 10;
-    static constexpr uint32_t MENU_PASTE_OUTPUT_EQ = 11;
     // The load progress the open panels are told, in percent.
     static constexpr int32_t CODE_LOAD_PROGRESS = 37;
     // The channel menu a right-button press on a channel strip opens; it opens at the mouse.
