@@ -8,6 +8,7 @@
 #include "devices/ClipboardFill.h"
 #include "devices/wux/WuxChannelMenu.h"
 #include "devices/wux/WuxDeviceDialogs.h"
+#include "devices/wux/WuxRavSettings.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <algorithm>
@@ -260,23 +261,12 @@ void CWuxDevice::vPasteDevice()
             }
             for (uint32_t ulOutput = 0; ulOutput < RavProcObjs::NUM_OUTPUTS; ++ulOutput)
             {
-                WuxOutputProcObjs& cTo = m_cProcObjs.m_acOutputs[ulOutput];
-                vResetBands(cTo.m_acEQ);
-                cTo.m_cHighPass = cFrom.m_acHighPass[ulOutput];
-                cTo.m_cLowPass = cFrom.m_acLowPass[ulOutput];
-                cTo.m_cGain = cFrom.m_acChannelGain[RAV_INPUTS + ulOutput];
-                cTo.m_cDelay = cFrom.m_acDelay[RAV_INPUTS + ulOutput];
-                for (uint32_t ulInput = 0; ulInput < RAV_INPUTS; ++ulInput)
-                    cTo.m_acMixerGain[ulInput] = cFrom.m_acMatrixGain[ulInput][ulOutput];
+                vResetBands(m_cProcObjs.m_acOutputs[ulOutput].m_acEQ);
+                vTakeRavOutput(m_cProcObjs.m_acOutputs[ulOutput], cFrom, ulOutput);
             }
             const RavDeviceMemoryInfo& cRavInfo = cRav.m_cMemoryInfo;
             std::copy(std::begin(cRavInfo.ucName), std::end(cRavInfo.ucName), std::begin(m_cMemoryInfo.ucName));
-            m_cMemoryInfo.ulSecondWord = cRavInfo.ulReserved1;
-            m_cMemoryInfo.ulRecallFlags = cRavInfo.ulRecallFlags;
-            m_cMemoryInfo.ucFirstByte = cRavInfo.ucMemVersion;
-            m_cMemoryInfo.ulFIRFlags = 0;
-            m_cMemoryInfo.ucFIRMode = 0;
-            m_cMemoryInfo.ucFIROutputMask = 0;
+            vTakeRavInfoWords(m_cMemoryInfo, cRavInfo);
         }
         // The pasted blocks answer to this unit's limits, not to the source's.
         vBindOutputLimits();

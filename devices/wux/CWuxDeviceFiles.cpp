@@ -11,6 +11,7 @@
 #include "devices/SettingsFileAlerts.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
 #include "devices/wux/WuxDeviceDialogs.h"
+#include "devices/wux/WuxRavSettings.h"
 #include "panels/CBaseControlPanel.h"
 
 #include <algorithm>
@@ -149,19 +150,9 @@ void CWuxDevice::vImportRavPresetFile(const std::wstring& strPath)
 void CWuxDevice::vConvertRavSettings(const RavDeviceMemoryInfo& cRavInfo, const RavProcObjs& cRavImage,
                                      WuxDeviceMemoryInfo& cInfo, WuxProcObjs& cImage)
 {
+    // The other mixer inputs keep their defaults.
     for (uint32_t ulOutput = 0; ulOutput < RavProcObjs::NUM_OUTPUTS; ++ulOutput)
-    {
-        // The Rav output's own blocks: its crossover, its gain and delay, and the crosspoints from the Rav inputs
-        // into the first mixer inputs; the other mixer inputs keep their defaults.
-        WuxOutputProcObjs& cOutput = cImage.m_acOutputs[ulOutput];
-        const uint32_t ulRavChannel = RavProcObjs::NUM_INPUTS + ulOutput;
-        cOutput.m_cHighPass = cRavImage.m_acHighPass[ulOutput];
-        cOutput.m_cLowPass = cRavImage.m_acLowPass[ulOutput];
-        cOutput.m_cGain = cRavImage.m_acChannelGain[ulRavChannel];
-        cOutput.m_cDelay = cRavImage.m_acDelay[ulRavChannel];
-        for (uint32_t ulInput = 0; ulInput < RavProcObjs::NUM_INPUTS; ++ulInput)
-            cOutput.m_acMixerGain[ulInput] = cRavImage.m_acMatrixGain[ulInput][ulOutput];
-    }
+        vTakeRavOutput(cImage.m_acOutputs[ulOutput], cRavImage, ulOutput);
     std::memcpy(cInfo.ucName, cRavInfo.ucName, sizeof(cInfo.ucName));
     cInfo.ucName[sizeof(cInfo.ucName) - 1] = 0;
     for (uint32_t ulChannel = 0; ulChannel < RavDeviceMemoryInfo::NUM_CHANNELS; ++ulChannel)
@@ -171,13 +162,8 @@ void CWuxDevice::vConvertRavSettings(const RavDeviceMemoryInfo& cRavInfo, const 
         cInfo.ucChannelNames[ulChannel][WuxDeviceMemoryInfo::CHANNEL_NAME_BYTES - 1] = 0;
     }
     cInfo.ulSampleRate = cRavInfo.ulSampleRate;
-    cInfo.ulSecondWord = cRavInfo.ulReserved1;
-    cInfo.ulRecallFlags = cRavInfo.ulRecallFlags;
-    cInfo.ucFirstByte = cRavInfo.ucMemVersion;
     cInfo.ucRoutingMode = cRavInfo.ucRoutingMode;
-    cInfo.ulFIRFlags = 0;
-    cInfo.ucFIRMode = 0;
-    cInfo.ucFIROutputMask = 0;
+    vTakeRavInfoWords(cInfo, cRavInfo);
     std::fill(std::begin(cInfo.usFIROutputWords), std::end(cInfo.usFIROutputWords), 0);
 }
 
