@@ -7,6 +7,15 @@ std::wstring strRunSavePanelFor(const char* pchType)
     return cWindowServices().strRunSavePanel({{pchType}, std::string("Untitled.") + pchType});
 }
 
+bool bSaveThroughPanel(const char* pchType, const std::function<void(const std::wstring&)>& fnWrite)
+{
+    const std::wstring strPath = strRunSavePanelFor(pchType);
+    if (strPath.empty())
+        return false;
+    fnWrite(strPath);
+    return true;
+}
+
 bool bPathEndsWith(const std::wstring& strPath, const std::wstring& strEnd)
 {
     return strPath.size() >= strEnd.size() &&

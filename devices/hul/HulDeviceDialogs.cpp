@@ -46,11 +46,7 @@ bool bSetHulFirmwareProgress(CHulDevice&, uint32_t ulProgress)
 
 bool bSaveHulLibraryFile(CHulDevice& cDevice)
 {
-    const std::wstring strPath = strRunSavePanelFor("Hullib");
-    if (strPath.empty())
-        return false;
-    cDevice.vSaveLibraryFile(strPath);
-    return true;
+    return bSaveThroughPanel("Hullib", [&](const std::wstring& strPath) { cDevice.vSaveLibraryFile(strPath); });
 }
 
 bool bOpenHulLibraryFile(CHulDevice& cDevice)
@@ -80,11 +76,7 @@ void vEndHulLibraryProgress(const CHulDevice& cDevice)
 
 bool bSaveHulPresetFile(CHulDevice& cDevice)
 {
-    const std::wstring strPath = strRunSavePanelFor("wempre");
-    if (strPath.empty())
-        return false;
-    cDevice.vSavePresetFile(strPath);
-    return true;
+    return bSaveThroughPanel("wempre", [&](const std::wstring& strPath) { cDevice.vSavePresetFile(strPath); });
 }
 
 bool bSaveHulLockedPresetFile(CHulDevice& cDevice)
@@ -106,11 +98,8 @@ bool bSaveHulLockedPresetFile(CHulDevice& cDevice)
     const CLockedPresetAnswer cAnswer = cWindowServices().cRunLockedPresetDialog(cEditor);
     if (!cAnswer.bSaved)
         return false;
-    const std::wstring strPath = strRunSavePanelFor("wemlpre");
-    if (strPath.empty())
-        return false;
-    cDevice.vSaveLockedPresetFile(strPath, *pcImage, cInfo, cAnswer.strPassword);
-    return true;
+    return bSaveThroughPanel("wemlpre", [&](const std::wstring& strPath)
+                             { cDevice.vSaveLockedPresetFile(strPath, *pcImage, cInfo, cAnswer.strPassword); });
 }
 
 bool bOpenHulPresetFile(CHulDevice& cDevice, bool bShift)
@@ -163,9 +152,8 @@ void vOpenHulOutputChannelFile(CHulDevice& cDevice, uint32_t ulChannel)
 
 void vSaveHulOutputChannelFile(CHulDevice& cDevice, uint32_t ulChannel)
 {
-    const std::wstring strPath = strRunSavePanelFor("qebopc");
-    if (!strPath.empty())
-        cDevice.vSaveOutputChannelFile(ulChannel, strPath);
+    bSaveThroughPanel("qebopc",
+                      [&](const std::wstring& strPath) { cDevice.vSaveOutputChannelFile(ulChannel, strPath); });
 }
 
 void vShowHulChannelContextMenu(CHulDevice& cDevice, uint32_t ulChannel)

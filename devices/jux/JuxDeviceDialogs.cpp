@@ -113,27 +113,18 @@ void vOpenJuxOutputChannelFile(CJuxDevice& cDevice, uint32_t ulChannel)
 
 void vSaveJuxOutputChannelFileAs(CJuxDevice& cDevice, uint32_t ulChannel)
 {
-    const std::wstring strPath = strRunSavePanelFor("pelmoopc");
-    if (!strPath.empty())
-        cDevice.vSaveOutputChannelFile(ulChannel, strPath);
+    bSaveThroughPanel("pelmoopc",
+                      [&](const std::wstring& strPath) { cDevice.vSaveOutputChannelFile(ulChannel, strPath); });
 }
 
 bool bSaveJuxLibraryFileAs(CJuxDevice& cDevice)
 {
-    const std::wstring strPath = strRunSavePanelFor("pelmolib");
-    if (strPath.empty())
-        return false;
-    cDevice.vSaveLibraryFile(strPath);
-    return true;
+    return bSaveThroughPanel("pelmolib", [&](const std::wstring& strPath) { cDevice.vSaveLibraryFile(strPath); });
 }
 
 bool bSaveJuxPresetFileAs(CJuxDevice& cDevice)
 {
-    const std::wstring strPath = strRunSavePanelFor("pelmopre");
-    if (strPath.empty())
-        return false;
-    cDevice.vSavePresetFile(strPath);
-    return true;
+    return bSaveThroughPanel("pelmopre", [&](const std::wstring& strPath) { cDevice.vSavePresetFile(strPath); });
 }
 
 bool bSaveJuxLockedPresetFileAs(CJuxDevice& cDevice)
@@ -149,11 +140,9 @@ bool bSaveJuxLockedPresetFileAs(CJuxDevice& cDevice)
     const CLockedPresetAnswer cAnswer = cWindowServices().cRunLockedPresetDialog(cEditor);
     if (!cAnswer.bSaved)
         return false;
-    const std::wstring strPath = strRunSavePanelFor("pelmolpre");
-    if (strPath.empty())
-        return false;
-    cDevice.vSaveLockedPresetFile(strPath, *pcImage, cInfo, CXPString(cAnswer.strPassword));
-    return true;
+    return bSaveThroughPanel(
+        "pelmolpre", [&](const std::wstring& strPath)
+        { cDevice.vSaveLockedPresetFile(strPath, *pcImage, cInfo, CXPString(cAnswer.strPassword)); });
 }
 
 bool bOpenJuxLibraryFile(CJuxDevice& cDevice)

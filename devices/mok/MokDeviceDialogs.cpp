@@ -3,6 +3,7 @@
 #include "core/CCore.h"
 #include "core/CLockedPresetEditor.h"
 #include "core/CProgressDialogSlot.h"
+#include "devices/FilePanels.h"
 #include "devices/ModuleInfo.h"
 #include "devices/mok/CMokDevice.h"
 #include "devices/mok/MokDeviceWindows.h"
@@ -11,36 +12,14 @@
 #include <memory>
 #include <string>
 
-namespace
-{
-std::wstring strSavePath(const char* pchType)
-{
-    return cWindowServices().strRunSavePanel({{pchType}, std::string("Untitled.") + pchType});
-}
-
-bool bEndsWith(const std::wstring& strPath, const std::wstring& strEnd)
-{
-    return strPath.size() >= strEnd.size() &&
-           strPath.compare(strPath.size() - strEnd.size(), strEnd.size(), strEnd) == 0;
-}
-} // namespace
-
 bool bSaveMokLibraryFile(CMokDevice& cDevice)
 {
-    const std::wstring strPath = strSavePath("moklib");
-    if (strPath.empty())
-        return false;
-    cDevice.vWriteLibraryFile(strPath);
-    return true;
+    return bSaveThroughPanel("moklib", [&](const std::wstring& strPath) { cDevice.vWriteLibraryFile(strPath); });
 }
 
 bool bSaveMokPresetFile(CMokDevice& cDevice)
 {
-    const std::wstring strPath = strSavePath("mokpre");
-    if (strPath.empty())
-        return false;
-    cDevice.vWritePresetFile(strPath);
-    return true;
+    return bSaveThroughPanel("mokpre", [&](const std::wstring& strPath) { cDevice.vWritePresetFile(strPath); });
 }
 
 bool bSaveMokLockedPresetFile(CMokDevice& cDevice)
@@ -56,18 +35,16 @@ bool bSaveMokLockedPresetFile(CMokDevice& cDevice)
     const CLockedPresetAnswer cAnswer = cWindowServices().cRunLockedPresetDialog(cEditor);
     if (!cAnswer.bSaved)
         return false;
-    const std::wstring strPath = strSavePath("moklpre");
-    if (strPath.empty())
-        return false;
-    cDevice.vWriteLockedPresetFile(strPath, *pcImage, cInfo, CXPString(cAnswer.strPassword));
-    return true;
+    return bSaveThroughPanel(
+        "moklpre", [&](const std::wstring& strPath)
+        { cDevice.vWriteLockedPresetFile(strPath, *pcImage, cInfo, CXPString(cAnswer.strPassword)); });
 }
 
 bool bLoadMokLibraryFile(CMokDevice& cDevice)
 {
     const std::wstring strPath = cWindowServices().strRunOpenPanel({{"moklib", "ravlib"}, {}});
-    const bool bMok = bEndsWith(strPath, L".moklib");
-    if (!bMok && !bEndsWith(strPath, L".ravlib"))
+    const bool bMok = bPathEndsWith(strPath, L".moklib");
+    if (!bMok && !bPathEndsWith(strPath, L".ravlib"))
         return !strPath.empty();
     // Armed before the sections go: the unit may take all of them before the sheet shows.
     cMokLibrarySheet().vArm(cDevice.m_ulDeviceID);
@@ -90,18 +67,18 @@ bool bLoadMokPresetFile(CMokDevice& cDevice)
     const std::wstring strPath = cWindowServices().strRunOpenPanel(cRequest);
     if (strPath.empty())
         return false;
-    if (bEndsWith(strPath, L".mokpre"))
+    if (bPathEndsWith(strPath, L".mokpre"))
         cDevice.vReadPresetFile(strPath);
-    else if (bEndsWith(strPath, L".moklpre"))
+    else if (bPathEndsWith(strPath, L".moklpre"))
     {
         if (bShift)
             cDevice.bLoadMokLockedPresetFile(strPath);
         else
             cDevice.vReadLockedPresetFile(strPath);
     }
-    else if (bEndsWith(strPath, L".ravpre"))
+    else if (bPathEndsWith(strPath, L".ravpre"))
         cDevice.vImportRavPresetFile(strPath);
-    else if (bEndsWith(strPath, L".pelmopre"))
+    else if (bPathEndsWith(strPath, L".pelmopre"))
         cDevice.vImportPelmoPresetFile(strPath);
     return true;
 }
@@ -109,19 +86,18 @@ bool bLoadMokPresetFile(CMokDevice& cDevice)
 void vLoadMokOutputChannelFile(CMokDevice& cDevice, uint32_t ulChannel)
 {
     const std::wstring strPath = cWindowServices().strRunOpenPanel({{"mokopc", "ravopc", "pelmoopc"}, {}});
-    if (bEndsWith(strPath, L".mokopc"))
+    if (bPathEndsWith(strPath, L".mokopc"))
         cDevice.vReadOutputChannelFile(ulChannel, strPath);
-    else if (bEndsWith(strPath, L".ravopc"))
+    else if (bPathEndsWith(strPath, L".ravopc"))
         cDevice.vImportRavOutputChannelFile(ulChannel, strPath);
-    else if (bEndsWith(strPath, L".pelmoopc"))
+    else if (bPathEndsWith(strPath, L".pelmoopc"))
         cDevice.vImportPelmoOutputChannelFile(ulChannel, strPath);
 }
 
 void vSaveMokOutputChannelFile(CMokDevice& cDevice, uint32_t ulChannel)
 {
-    const std::wstring strPath = strSavePath("mokopc");
-    if (!strPath.empty())
-        cDevice.vWriteOutputChannelFile(ulChannel, strPath);
+    bSaveThroughPanel("mokopc",
+                      [&](const std::wstring& strPath) { cDevice.vWriteOutputChannelFile(ulChannel, strPath); });
 }
 
 uint32_t ulRunMokModuleAssignDialog(CMokDevice& cDevice, std::vector<uint8_t> vecData, const ModuleInfo& cInfo,

@@ -56,20 +56,12 @@ void vAbandonProgressDialog(uint32_t ulDeviceID)
 
 bool vSaveRavLibraryFile(CRavDevice& cDevice)
 {
-    const std::wstring strPath = strRunSavePanelFor("ravlib");
-    if (strPath.empty())
-        return false;
-    cDevice.vWriteLibraryFile(strPath);
-    return true;
+    return bSaveThroughPanel("ravlib", [&](const std::wstring& strPath) { cDevice.vWriteLibraryFile(strPath); });
 }
 
 bool vSaveRavPresetFile(CRavDevice& cDevice)
 {
-    const std::wstring strPath = strRunSavePanelFor("ravpre");
-    if (strPath.empty())
-        return false;
-    cDevice.vWritePresetFile(strPath);
-    return true;
+    return bSaveThroughPanel("ravpre", [&](const std::wstring& strPath) { cDevice.vWritePresetFile(strPath); });
 }
 
 bool vSaveRavLockedPresetFile(CRavDevice& cDevice)
@@ -85,11 +77,9 @@ bool vSaveRavLockedPresetFile(CRavDevice& cDevice)
     const CLockedPresetAnswer cAnswer = cWindowServices().cRunLockedPresetDialog(cEditor);
     if (!cAnswer.bSaved)
         return false;
-    const std::wstring strPath = strRunSavePanelFor("ravlpre");
-    if (strPath.empty())
-        return false;
-    cDevice.vWriteLockedPresetFile(strPath, *pcImage, cInfo, CXPString(cAnswer.strPassword));
-    return true;
+    return bSaveThroughPanel(
+        "ravlpre", [&](const std::wstring& strPath)
+        { cDevice.vWriteLockedPresetFile(strPath, *pcImage, cInfo, CXPString(cAnswer.strPassword)); });
 }
 
 bool vOpenRavLibraryFile(CRavDevice& cDevice)
@@ -133,9 +123,8 @@ void vOpenRavOutputChannelFile(CRavDevice& cDevice, uint32_t ulChannel)
 
 void vSaveRavOutputChannelFile(CRavDevice& cDevice, uint32_t ulChannel)
 {
-    const std::wstring strPath = strRunSavePanelFor("ravopc");
-    if (!strPath.empty())
-        cDevice.vWriteOutputChannelFile(ulChannel, strPath);
+    bSaveThroughPanel("ravopc",
+                      [&](const std::wstring& strPath) { cDevice.vWriteOutputChannelFile(ulChannel, strPath); });
 }
 
 void vShowRavChannelContextMenu(CRavDevice& cDevice, uint32_t ulChannel)

@@ -31,20 +31,12 @@ CProgressDialogSlot& cLibrarySheet()
 
 bool bSaveTarskLibraryFile(CTarskDevice& cDevice)
 {
-    const std::wstring strPath = strRunSavePanelFor("tarsklib");
-    if (strPath.empty())
-        return false;
-    cDevice.vWriteLibraryFile(strPath);
-    return true;
+    return bSaveThroughPanel("tarsklib", [&](const std::wstring& strPath) { cDevice.vWriteLibraryFile(strPath); });
 }
 
 bool bSaveTarskPresetFile(CTarskDevice& cDevice)
 {
-    const std::wstring strPath = strRunSavePanelFor("tarskpre");
-    if (strPath.empty())
-        return false;
-    cDevice.vWritePresetFile(strPath);
-    return true;
+    return bSaveThroughPanel("tarskpre", [&](const std::wstring& strPath) { cDevice.vWritePresetFile(strPath); });
 }
 
 bool bLoadTarskLibraryFile(CTarskDevice& cDevice)
@@ -104,9 +96,8 @@ void vLoadTarskOutputChannelFile(CTarskDevice& cDevice, uint32_t ulOutput)
 
 void vSaveTarskOutputChannelFile(CTarskDevice& cDevice, uint32_t ulOutput)
 {
-    const std::wstring strPath = strRunSavePanelFor("pelmoopc");
-    if (!strPath.empty())
-        cDevice.vWriteOutputChannelFile(ulOutput, strPath);
+    bSaveThroughPanel("pelmoopc",
+                      [&](const std::wstring& strPath) { cDevice.vWriteOutputChannelFile(ulOutput, strPath); });
 }
 
 uint32_t ulRunTarskLinkingDialog(CTarskDevice& cDevice)

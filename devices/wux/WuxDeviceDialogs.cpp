@@ -3,6 +3,7 @@
 #include "core/CFirmwareDialogSlot.h"
 #include "core/CProgressDialogSlot.h"
 #include "core/CXPString.h"
+#include "devices/FilePanels.h"
 #include "devices/ModuleInfo.h"
 #include "devices/wux/CWuxDevice.h"
 #include "platform/CPlatformServices.h"
@@ -24,11 +25,6 @@ CProgressDialogSlot& cLibrarySheet()
 {
     static CProgressDialogSlot s_cSlot;
     return s_cSlot;
-}
-
-std::wstring strSavePath(const char* pchType)
-{
-    return cWindowServices().strRunSavePanel({{pchType}, std::string("Untitled.") + pchType});
 }
 
 // What follows the last dot, empty without one.
@@ -90,11 +86,7 @@ uint32_t ulRunWuxModuleAssignDialogForData(CWuxDevice& cDevice, std::vector<uint
 
 bool bSaveWuxPresetFile(CWuxDevice& cDevice)
 {
-    const std::wstring strPath = strSavePath("Wuxpre");
-    if (strPath.empty())
-        return false;
-    cDevice.vSavePresetFile(strPath);
-    return true;
+    return bSaveThroughPanel("Wuxpre", [&](const std::wstring& strPath) { cDevice.vSavePresetFile(strPath); });
 }
 
 bool bOpenWuxPresetFile(CWuxDevice& cDevice)
@@ -121,11 +113,7 @@ bool bOpenWuxPresetFile(CWuxDevice& cDevice)
 
 bool bSaveWuxLibraryFile(CWuxDevice& cDevice)
 {
-    const std::wstring strPath = strSavePath("Wuxlib");
-    if (strPath.empty())
-        return false;
-    cDevice.vSaveLibraryFile(strPath);
-    return true;
+    return bSaveThroughPanel("Wuxlib", [&](const std::wstring& strPath) { cDevice.vSaveLibraryFile(strPath); });
 }
 
 bool bOpenWuxLibraryFile(CWuxDevice& cDevice)
@@ -159,9 +147,8 @@ void vOpenWuxOutputChannelFile(CWuxDevice& cDevice, uint32_t ulChannel)
 
 void vSaveWuxOutputChannelFile(CWuxDevice& cDevice, uint32_t ulChannel)
 {
-    const std::wstring strPath = strSavePath("Wuxopc");
-    if (!strPath.empty())
-        cDevice.vSaveOutputChannelFile(ulChannel, strPath);
+    bSaveThroughPanel("Wuxopc",
+                      [&](const std::wstring& strPath) { cDevice.vSaveOutputChannelFile(ulChannel, strPath); });
 }
 
 bool bSetWuxLibraryProgress(const CWuxDevice& cDevice, uint32_t ulPercent)
