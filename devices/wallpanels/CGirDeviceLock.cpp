@@ -7,30 +7,13 @@
 #include "core/PinProcedures.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/wallpanels/GirDeviceDialogs.h"
+#include "devices/wallpanels/WallPanelPin.h"
 
 #include <cstdio>
 
-namespace
-{
-struct CLockRead
-{
-    uint32_t ulLockWord = 0;
-    MACAddress cMAC{};
-};
-
-CLockRead cReadLock(CGirDevice& cDevice)
-{
-    CDeviceLock cLock(cDevice.m_cMutex);
-    return {cDevice.m_cDeviceInfo.ulGetLockWord(), cDevice.m_cMACAddress};
-}
-} // namespace
-
 bool CGirDevice::bCheckControlPanelPin()
 {
-    const CLockRead cState = cReadLock(*this);
-    const auto usPin = static_cast<uint16_t>(cState.ulLockWord & LOCK_WORD_PIN_MASK);
-    // The questions wait for the user, so they are asked without the device mutex.
-    if (usPin != 0 && !bAskControlPanelPin(m_pcCore->cGetPinAttemptRegister(), cState.cMAC, usPin))
+    if (!bPassWallPanelPin(*this))
         return false;
     m_pcCore->vShowDeviceControlPanel(pcGetControlPanel());
     return true;
@@ -38,11 +21,10 @@ bool CGirDevice::bCheckControlPanelPin()
 
 void CGirDevice::vRunLockCommand()
 {
-    const CLockRead cState = cReadLock(*this);
-    const auto usPin = static_cast<uint16_t>(cState.ulLockWord & LOCK_WORD_PIN_MASK);
-    if (usPin != 0)
+    const CWallPanelLockRead cState = cReadWallPanelLock(*this);
+    if (cState.usPin != 0)
     {
-        if (bAskUnlockPin(m_pcCore->cGetPinAttemptRegister(), cState.cMAC, usPin))
+        if (bAskUnlockPin(m_pcCore->cGetPinAttemptRegister(), cState.cMAC, cState.usPin))
             vUnlockDevice();
         return;
     }

@@ -48,6 +48,8 @@ public:
     // slots and the timed presets. A user count above 10 or a pane slot above 99 fails the archive.
     void vSerialise(CXPArchive& cArchive) override;
     bool bIsLocked() override { return (m_cDeviceInfo.ulGetLockWord() & 0xFFFF) != 0; }
+    // Asks the PIN of a locked panel first; Shift held as the editor opens shows the clock calibration.
+    bool bCheckControlPanelPin() override;
     uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulGetFirmwareVersion(); }
     bool bIsFirmwareUpdateAvailable() override;
     uint32_t ulGetDeviceFamily() override { return DEVICE_FAMILY; }

@@ -8,6 +8,8 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/wallpanels/VybDeviceDialogs.h"
 #include "devices/wallpanels/VybTexts.h"
+#include "devices/wallpanels/WallPanelPin.h"
+#include "panels/CBaseControlPanel.h"
 
 #include <boost/algorithm/string/replace.hpp>
 
@@ -532,19 +534,24 @@ void CVybDevice::vDeleteSelectedUser()
     vSendPageInfoUpdateMessage();
 }
 
-void CVybDevice::vLockOrUnlock()
+bool CVybDevice::bCheckControlPanelPin()
 {
-    CPinAttemptRegister& cRegister = m_pcCore->cGetPinAttemptRegister();
-    uint32_t ulLockWord = 0;
-    MACAddress cMAC{};
+    if (!bPassWallPanelPin(*this))
+        return false;
     {
         CDeviceLock cLock(m_cMutex);
-        ulLockWord = m_cDeviceInfo.ulGetLockWord();
-        cMAC = m_cMACAddress;
+        m_bCalibrationShown = bIsShiftKeyDown();
     }
-    if ((ulLockWord & LOCK_WORD_PIN_MASK) != 0)
+    m_pcCore->vShowDeviceControlPanel(pcGetControlPanel());
+    return true;
+}
+
+void CVybDevice::vLockOrUnlock()
+{
+    const CWallPanelLockRead cState = cReadWallPanelLock(*this);
+    if (cState.usPin != 0)
     {
-        if (bAskUnlockPin(cRegister, cMAC, static_cast<uint16_t>(ulLockWord & LOCK_WORD_PIN_MASK)))
+        if (bAskUnlockPin(m_pcCore->cGetPinAttemptRegister(), cState.cMAC, cState.usPin))
             vUnlockDevice();
         return;
     }

@@ -60,6 +60,14 @@ TEST_F(GirUnitShellTest, TheLockButtonLocksAndUnlocksThePanelWithItsPin)
     vClick(cButtons, m_pcButtons->cButton(LOCK));
     ASSERT_TRUE(bProcessEventsUntil([this] { return m_cGirUnit.ulLockWord() == 2468 && bIdle(); }, 5000));
 
+    // Locked, a double click on its sidebar row asks the PIN before the editor; a wrong one is refused.
+    const CXPRect cRow = cCore().pcGetSidebarView()->cGetDeviceRowRect(pcDevice());
+    QString strRefusal;
+    vWhenModalsShown({fnTypePin("1111"), fnEndMessageBox("OK", &strRefusal)});
+    vDoubleClick(*cWindow().pcGetSideBarView(), QPoint(50, (cRow.top + cRow.bottom) / 2));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !strRefusal.isEmpty() && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(strRefusal.toStdString(), "Wrong PIN number");
+
     // Unlocking clears the PIN on the panel.
     vWhenModalsShown({fnTypePin("2468")});
     vClick(cButtons, m_pcButtons->cButton(LOCK));

@@ -241,13 +241,13 @@ protected:
     }
 
     // Two presses and releases close enough together to make a double click.
-    void vDoubleClick(QWidget& cView, QPoint cPoint)
+    void vDoubleClick(QWidget& cView, QPoint cPoint, Qt::KeyboardModifiers eModifiers = Qt::NoModifier)
     {
         for (const QEvent::Type eType : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonPress,
                                          QEvent::MouseButtonRelease})
         {
             QMouseEvent cEvent(eType, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)), Qt::LeftButton,
-                               eType == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+                               eType == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, eModifiers);
             m_ulTime += 20;
             cEvent.setTimestamp(m_ulTime);
             QApplication::sendEvent(&cView, &cEvent);

@@ -1,6 +1,7 @@
 #include "shell/AppDelegate.h"
 
 #include "core/CCore.h"
+#include "core/CPinAttemptRegister.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "devices/wallpanels/VybPaneRecord.h"
 #include "devsim/CSimVybUnit.h"
@@ -8,6 +9,8 @@
 #include "UnitShellFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <QLabel>
 
 namespace
 {
@@ -77,4 +80,63 @@ TEST_F(VybUnitShellTest, AVybFoundOnlineShowsInTheSidebarWithThePanelsPanesUsers
     const CXPRect cRow = cCore().pcGetSidebarView()->cGetDeviceRowRect(&cDevice);
     EXPECT_GT(cRow.bottom, cRow.top);
     EXPECT_TRUE(bProcessEventsUntil([&] { return cDevice.m_bOnline.load(); }));
+}
+
+TEST_F(VybUnitShellTest, DoubleClickingALockedVybInTheSidebarAsksItsPinAndShiftShowsTheClockCalibration)
+{
+    m_cFleet.cUnit(0).vPatchDeviceInfo(76, {2468 & 0xFF, 2468 >> 8, 0, 0});
+    cCore().vGoOnline(true);
+    ASSERT_TRUE(bProcessEventsUntil(
+        [this]
+        {
+            CVybDevice* pcDevice = pcVyb();
+            if (pcDevice == nullptr)
+                return false;
+            std::lock_guard cLock(pcDevice->m_cMutex);
+            return pcDevice->m_bOnline.load() && pcDevice->bIsLocked();
+        },
+        20000));
+    CVybDevice& cDevice = *pcVyb();
+    const CXPRect cRow = cCore().pcGetSidebarView()->cGetDeviceRowRect(&cDevice);
+    const QPoint cPoint(50, (cRow.top + cRow.bottom) / 2);
+
+    QString strPrompt;
+    QString strRefusal;
+    const auto fnReadPrompt = [&strPrompt](QWidget* pcDialog)
+    {
+        for (const QLabel* pcLabel : pcDialog->findChildren<QLabel*>())
+            strPrompt += pcLabel->text();
+        fnTypePin("1111")(pcDialog);
+    };
+    vWhenModalsShown({fnReadPrompt, fnEndMessageBox("OK", &strRefusal)});
+    vDoubleClick(*cWindow().pcGetSideBarView(), cPoint);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !strRefusal.isEmpty() && !QApplication::activeModalWidget(); }));
+    EXPECT_TRUE(strPrompt.contains("Enter PIN to open control panel"));
+    EXPECT_EQ(strRefusal.toStdString(), "Wrong PIN number");
+    MACAddress cMAC{};
+    {
+        std::lock_guard cLock(cDevice.m_cMutex);
+        cMAC = cDevice.m_cMACAddress;
+    }
+    const auto fnWrongCount = [this, cMAC]
+    {
+        for (const CPinAttemptRegister::CAttemptRecord& cRecord : cCore().cGetPinAttemptRegister().cGetEntries())
+            if (cRecord.cMAC == cMAC)
+                return cRecord.lWrongCount;
+        return 0;
+    };
+    EXPECT_EQ(fnWrongCount(), 1);
+
+    // The right PIN, Shift held: the count is cleared and the clock calibration shown.
+    bool bAsked = false;
+    vWhenModalsShown({[&bAsked](QWidget* pcDialog)
+                      {
+                          bAsked = true;
+                          fnTypePin("2468")(pcDialog);
+                      }});
+    vDoubleClick(*cWindow().pcGetSideBarView(), cPoint, Qt::ShiftModifier);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bAsked && !QApplication::activeModalWidget(); }));
+    EXPECT_EQ(fnWrongCount(), 0);
+    std::lock_guard cLock(cDevice.m_cMutex);
+    EXPECT_TRUE(cDevice.m_bCalibrationShown);
 }

@@ -263,6 +263,61 @@ TEST_F(CVybDeviceCommandsTest, LockingAsksForAPinAndItsConfirmation)
     EXPECT_EQ(m_pcDevice->m_cDeviceInfo.ulGetLockWord(), 0x1000000u);
 }
 
+TEST_F(CVybDeviceCommandsTest, ALockedPanelOpensOnlyAfterItsPinWhichCountsWrongEntries)
+{
+    CScriptedWindowServices& cWindow = m_cServices.cWindow();
+    const char* const pchPrompt = "Enter PIN to open control panel";
+    const auto fnAlerts = [&cWindow]
+    {
+        std::vector<std::string> cTexts;
+        for (const CQuestion& cAlert : cWindow.m_cAlerts)
+            cTexts.push_back(cAlert.strInformative.empty() ? cAlert.strMessage : cAlert.strInformative);
+        cWindow.m_cAlerts.clear();
+        return cTexts;
+    };
+    m_pcDevice->m_cMACAddress = MAC_A;
+    // Unlocked, the editor opens unasked; Shift held shows the clock calibration.
+    cWindow.m_bShiftKeyDown = true;
+    EXPECT_TRUE(m_pcDevice->bCheckControlPanelPin());
+    EXPECT_TRUE(m_pcDevice->m_bCalibrationShown);
+    EXPECT_TRUE(cWindow.m_cPinDialogs.empty());
+
+    m_pcDevice->m_cDeviceInfo.vSetLockWord(0x30000 + 2468);
+    cWindow.m_bShiftKeyDown = false;
+    struct CEntry
+    {
+        int32_t lAnswer;
+        bool bOpens;
+        std::vector<std::string> cAlerts;
+    };
+    // Two wrong entries, then the right one clears the count: two more wrong entries do not lock PIN entry out,
+    // a third in a row does.
+    const std::vector<CEntry> cEntries{{-1, false, {}},
+                                       {1357, false, {"Wrong PIN number"}},
+                                       {1357, false, {"Wrong PIN number"}},
+                                       {2468, true, {}},
+                                       {1357, false, {"Wrong PIN number"}},
+                                       {1357, false, {"Wrong PIN number"}},
+                                       {1357, false, {"Wrong PIN number"}}};
+    for (const CEntry& cEntry : cEntries)
+    {
+        cWindow.vAnswerPinDialog(pchPrompt, {cEntry.lAnswer});
+        EXPECT_EQ(m_pcDevice->bCheckControlPanelPin(), cEntry.bOpens) << cEntry.lAnswer;
+        EXPECT_EQ(fnAlerts(), cEntry.cAlerts) << cEntry.lAnswer;
+    }
+    EXPECT_FALSE(m_pcDevice->m_bCalibrationShown);
+    ASSERT_EQ(cWindow.m_cPinDialogs.size(), cEntries.size());
+    EXPECT_EQ(cWindow.m_cPinDialogs[0].strLabel, pchPrompt);
+    EXPECT_FALSE(cWindow.m_cPinDialogs[0].bShowRestrictedCPCheckbox ||
+                 cWindow.m_cPinDialogs[0].bShowFrontPanelRecallCheck);
+
+    // Locked out, the PIN is not asked at all.
+    EXPECT_FALSE(m_pcDevice->bCheckControlPanelPin());
+    EXPECT_EQ(fnAlerts(),
+              std::vector<std::string>{"PIN entry timeout after 3 wrong attempts. Please try again in 5 minutes."});
+    EXPECT_EQ(cWindow.m_cPinDialogs.size(), cEntries.size());
+}
+
 TEST_F(CVybDeviceCommandsTest, ACopiedPanelPastesOntoAnotherKeepingItsMAC)
 {
     m_pcDevice->vAddPage(3);
