@@ -191,7 +191,10 @@ void CJuxDevice::vHandleRemoteFileBlock(uint32_t ulPayloadLength, const uint8_t*
     }
     const CRemoteFileInfo cAnnounced = cInfo;
     if (m_cRemoteFile.bLoadFromBuffer(m_achRemoteFileData.data(), ulReceived))
+    {
         std::printf("Got Remote File for Jux Device : %s, size = %u\n", m_strName.strGetString().c_str(), ulReceived);
+        m_cRemoteFile.vPrintDebug();
+    }
     else
         m_cRemoteFile.m_cInfo = cAnnounced;
     m_achRemoteFileData.clear();

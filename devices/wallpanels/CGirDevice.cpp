@@ -105,6 +105,7 @@ void CGirDevice::vSendControlPanelGainsMessage(uint32_t ulLength, const uint8_t*
 
 void CGirDevice::vSendPageUpdateMessage(uint32_t ulSlot)
 {
+    std::printf("vSendPageUpdateMessage() %d\n", static_cast<int>(ulSlot));
     if (ulSlot >= MAX_PAGES || m_apcPages[ulSlot] == nullptr)
         return;
     const std::vector<uint8_t> vecPayload = GirPageRecord::vecBuild(*m_apcPages[ulSlot], ulSlot);

@@ -1,5 +1,8 @@
 #include "devices/wallpanels/CRemoteControlItemData.h"
 
+#include <cstdio>
+#include <iterator>
+
 namespace
 {
 // The kind's own part follows only a version 1 word.
@@ -20,6 +23,16 @@ void CRemoteControlItemData::vSerialise(CXPArchive& cArchive)
         return;
     vSerialiseString(m_strName, cArchive);
     vSerialiseColour(m_cColour, cArchive);
+}
+
+void CRemoteControlItemData::vPrintDebug() const
+{
+    static const char* const apchKinds[] = {"Preset Recall", "Gain Change", "Routing Change",
+                                            "Source Select", "IP Command",  "Meters"};
+    const uint32_t ulType = ulGetItemType();
+    if (ulType < 1 || ulType > std::size(apchKinds))
+        return;
+    std::printf("%s Control : %s, colour = 0x%0X\n", apchKinds[ulType - 1], m_strName.c_str(), m_cColour.ulGetARGB());
 }
 
 std::unique_ptr<CRemoteControlItemData> pcCreateRemoteItem(uint32_t ulItemType)

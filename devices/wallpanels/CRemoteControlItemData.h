@@ -19,6 +19,8 @@ public:
     virtual void vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC) = 0;
     // The name and colour; each kind adds its own part after them.
     virtual void vSerialise(CXPArchive& cArchive);
+    // One console line: the kind, the name and the colour word.
+    void vPrintDebug() const;
 
     std::string m_strName;
     CXPColour m_cColour = OPAQUE_BLACK;

@@ -5,6 +5,7 @@
 #include "devices/wallpanels/WallPanelTargets.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 CRemoteFileInfo::CRemoteFileInfo()
@@ -167,6 +168,18 @@ bool CRemoteFile::bLoadFromBuffer(const uint8_t* pchBytes, uint32_t ulLength)
     return bSerialise(cArchive);
 }
 
+void CRemoteFile::vPrintDebug() const
+{
+    std::printf("Num Users = %d\n", static_cast<int>(m_vUsers.size()));
+    // A PIN is never printed.
+    for (const CRemoteFileUser& cUser : m_vUsers)
+        std::printf("Username : %s, Permissions = %d\n", cUser.m_strName.c_str(),
+                    static_cast<int>(cUser.m_lPermissions));
+    std::printf("Num Pages = %d\n", static_cast<int>(m_vPages.size()));
+    for (const std::unique_ptr<CRemoteFileBasePage>& pcPage : m_vPages)
+        pcPage->vPrintDebug();
+}
+
 CRemoteFileUser* CRemoteFile::pcGetUser(int32_t lIndex)
 {
     return lIndex >= 0 && lIndex < static_cast<int32_t>(m_vUsers.size()) ? &m_vUsers[static_cast<size_t>(lIndex)]
@@ -263,5 +276,7 @@ bool bReadRemoteFileInfo(const uint8_t* pchBytes, uint32_t ulLength, CRemoteFile
     if (!cRead.bSerialise(cArchive))
         return false;
     cInfo = cRead;
+    std::printf("Got remote file data : name = %s, size = %d\n", cInfo.m_strName.c_str(),
+                static_cast<int>(cInfo.m_lSize));
     return true;
 }

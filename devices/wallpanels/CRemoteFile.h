@@ -81,6 +81,8 @@ public:
     bool bSerialise(CXPArchive& cArchive);
     // Loads from a memory image that starts with the archive's own word.
     bool bLoadFromBuffer(const uint8_t* pchBytes, uint32_t ulLength);
+    // The users (their PINs left out) and the pages with their items, on the console.
+    void vPrintDebug() const;
 
     // Null when out of range.
     CRemoteFileUser* pcGetUser(int32_t lIndex);

@@ -33,6 +33,8 @@ public:
     // An action a wall-panel editor asks of one of the page's items.
     virtual void vHandleItemAction(int32_t lItem, const CControlMessage& cMessage) = 0;
     virtual CRemotePageSettings cGetPageSettings(int32_t lItem, const CControlMessage& cMessage) const = 0;
+    // The page's console lines: its name, GUID and access mask, then one line per item.
+    virtual void vPrintDebug() const;
 
     std::string m_strName;
     GUID m_cGUID{};

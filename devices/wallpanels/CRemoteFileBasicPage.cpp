@@ -2,6 +2,12 @@
 
 #include "core/CXPArchive.h"
 
+#include <boost/uuid/uuid.hpp>
+#include <boost/uuid/uuid_io.hpp>
+
+#include <algorithm>
+#include <cstdio>
+
 CRemoteFileBasePage::CRemoteFileBasePage(const std::string& strName) : m_strName(strName)
 {
     vGenerateGUID(m_cGUID, false);
@@ -61,4 +67,19 @@ void CRemoteFileBasicPage::vSetItemName(uint32_t ulIndex, const std::string& str
 {
     if (ulIndex < m_vItems.size())
         m_vItems[ulIndex]->m_strName = strName;
+}
+
+void CRemoteFileBasePage::vPrintDebug() const
+{
+    boost::uuids::uuid cUUID{};
+    std::copy(m_cGUID.begin(), m_cGUID.end(), cUUID.begin());
+    std::printf("Page name : %s, GUID = %s, User access = %d\n", m_strName.c_str(),
+                boost::uuids::to_string(cUUID).c_str(), static_cast<int>(m_lUserAccess));
+}
+
+void CRemoteFileBasicPage::vPrintDebug() const
+{
+    CRemoteFileBasePage::vPrintDebug();
+    for (const std::unique_ptr<CRemoteControlItemData>& pcItem : m_vItems)
+        pcItem->vPrintDebug();
 }

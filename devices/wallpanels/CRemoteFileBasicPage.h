@@ -24,6 +24,7 @@ public:
     // A basic page's items take no actions and report nothing.
     void vHandleItemAction(int32_t, const CControlMessage&) override {}
     CRemotePageSettings cGetPageSettings(int32_t, const CControlMessage&) const override { return {}; }
+    void vPrintDebug() const override;
 
     std::vector<std::unique_ptr<CRemoteControlItemData>> m_vItems;
 };

@@ -62,3 +62,26 @@ TEST(CRemoteFile, UsersOrPagesMakeItNonEmptyAndClearingDropsThemTheLockAndTheLog
         EXPECT_TRUE(cFile.m_cLogo.m_cData.empty());
     }
 }
+
+TEST(CRemoteFile, PrintsItsUsersWithoutTheirPinsAndItsPagesWithTheirItems)
+{
+    CRemoteFile cFile;
+    cFile.m_vUsers.push_back({"Ann", 4321, 3});
+    auto pcPage = std::make_unique<CRemoteFileBasicPage>("Lobby");
+    for (uint8_t ucByte = 0; ucByte < 16; ++ucByte)
+        pcPage->m_cGUID[ucByte] = static_cast<uint8_t>(0x10 + ucByte);
+    pcPage->m_lUserAccess = 1;
+    pcPage->m_vItems.push_back(std::make_unique<CRemoteGainChangeItemData>("Level", 0xFF102030));
+    pcPage->m_vItems.push_back(std::make_unique<CRemoteMetersItemData>("Hall", 0x80FFFFFF));
+    cFile.m_vPages.push_back(std::move(pcPage));
+
+    testing::internal::CaptureStdout();
+    cFile.vPrintDebug();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Num Users = 1\n"
+              "Username : Ann, Permissions = 3\n"
+              "Num Pages = 1\n"
+              "Page name : Lobby, GUID = 10111213-1415-1617-1819-1a1b1c1d1e1f, User access = 1\n"
+              "Gain Change Control : Level, colour = 0xFF102030\n"
+              "Meters Control : Hall, colour = 0x80FFFFFF\n");
+}
