@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <utility>
@@ -24,6 +25,9 @@ public:
             pcImage.reset();
     }
 
+    // Called on a slot's image when the slot first gets one of its own, to tie it to what is kept beside it.
+    void vSetOwnHook(std::function<void(size_t, T&)> fnHook) { m_fnOwnHook = std::move(fnHook); }
+
     static constexpr size_t size() { return N; }
 
     const T& operator[](size_t ulSlot) const
@@ -34,12 +38,27 @@ public:
         return ulSlot < m_ulDefaultSlots ? *m_pcDefault : s_cBlank;
     }
 
-    T& operator[](size_t ulSlot)
+    T& operator[](size_t ulSlot) { return cOwn(ulSlot); }
+
+    // The slot's own image, made from what it reads as when it has none yet.
+    T& cOwn(size_t ulSlot)
     {
         std::unique_ptr<T>& pcImage = m_apcImages[ulSlot];
         if (!pcImage)
+        {
             pcImage = std::make_unique<T>(std::as_const(*this)[ulSlot]);
+            if (m_fnOwnHook)
+                m_fnOwnHook(ulSlot, *pcImage);
+        }
         return *pcImage;
+    }
+
+    // Each slot that has an image of its own, with its index.
+    template <typename F> void vForEachOwn(F fnVisit)
+    {
+        for (size_t ulSlot = 0; ulSlot < N; ++ulSlot)
+            if (m_apcImages[ulSlot])
+                fnVisit(ulSlot, *m_apcImages[ulSlot]);
     }
 
     const T& at(size_t ulSlot) const
@@ -60,4 +79,5 @@ private:
     std::unique_ptr<const T> m_pcDefault;
     size_t m_ulDefaultSlots = 0;
     std::array<std::unique_ptr<T>, N> m_apcImages;
+    std::function<void(size_t, T&)> m_fnOwnHook;
 };
