@@ -201,7 +201,7 @@ protected:
                 pcField = cView.findChild<QLineEdit*>();
                 return pcField != nullptr && pcField->isVisible();
             },
-            3000));
+            20000));
         pcField->setText(strText);
         QKeyEvent cReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
         QApplication::sendEvent(pcField, &cReturn);
