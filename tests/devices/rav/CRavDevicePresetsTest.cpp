@@ -130,8 +130,17 @@ TEST_F(CRavDevicePresetsTest, AFrontPanelRecallUpdatesTheCopyAndTheOpenPanel)
 {
     m_cCore.vShowDeviceControlPanel(m_pcDevice->pcGetControlPanel());
     m_cServices.cWindow().vClearEvents();
+    const uint64_t ulPanel = m_pcDevice->pcGetControlPanel()->ulGetPanelID();
+    const auto bRedrawn = [&]
+    {
+        bool bFound = false;
+        for (const CUIEvent& cEvent : m_cServices.cWindow().cEvents())
+            bFound |= cEvent.ulCode == CORE_MESSAGE_REDRAW_PANEL_ALL && cEvent.ulData1 == ulPanel;
+        return bFound;
+    };
     m_pcRav->vRecallFromFrontPanel(cApplication(), 1);
-    ASSERT_TRUE(bEventually([this] { return lLevel(4) == -200; }));
+    // The copy changes first; the panel's redraw follows it.
+    ASSERT_TRUE(bEventually([&] { return lLevel(4) == -200 && bRedrawn(); }));
     EXPECT_EQ(lLevel(0), -400);
     std::lock_guard cLock(m_pcDevice->m_cMutex);
     // Recall flags 0: every output is muted after the copy, as on the unit.
@@ -139,11 +148,6 @@ TEST_F(CRavDevicePresetsTest, AFrontPanelRecallUpdatesTheCopyAndTheOpenPanel)
         EXPECT_EQ(m_pcRav->cImage().cSet(0).m_cSections[ulSection], achSection(*m_pcDevice, 0, ulSection));
     EXPECT_EQ(m_pcDevice->m_cDeviceInfo.ucCurrentPreset, 2);
     EXPECT_STREQ(m_pcDevice->m_cMemoryInfo.ucName, "Unit 2");
-    const uint64_t ulPanel = m_pcDevice->pcGetControlPanel()->ulGetPanelID();
-    bool bRedrawn = false;
-    for (const CUIEvent& cEvent : m_cServices.cWindow().cEvents())
-        bRedrawn |= cEvent.ulCode == CORE_MESSAGE_REDRAW_PANEL_ALL && cEvent.ulData1 == ulPanel;
-    EXPECT_TRUE(bRedrawn);
 }
 
 TEST_F(CRavDevicePresetsTest, RecallFlagsKeepPartsOfTheCurrentSettings)
