@@ -66,9 +66,9 @@ void CJuxDevice::vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const LinkB
         pcDefaults->m_acNetworkMatrixGain = m_cProcObjs.m_acNetworkMatrixGain;
         m_cProcObjs = *pcDefaults;
     }
-    // The delay travels in microseconds as a plain word.
     const uint32_t ulInputs = ulGetNumInputs();
     const uint32_t ulOutputs = ulGetNumOutputs();
+    // The delay travels in microseconds as a plain word.
     vDispatchRoutingWizardEdits({ulInputs, ulOutputs, INPUTS, OUTPUT_HIGH_PASS, OUTPUT_LOW_PASS, VALUE_FLAG},
                                 ulRoutingMode, cXover, bApplyXover, m_bRoutingWizardActive);
     {
