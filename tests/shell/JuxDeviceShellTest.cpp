@@ -136,11 +136,7 @@ TEST_F(JuxDeviceShellTest, TheRenameCommandOpensTheStoredPresetsNameInTheEditorA
 {
     CJuxDevice* pcDevice = pcGoOnline();
     ASSERT_NE(pcDevice, nullptr);
-    const auto bIdle = [pcDevice]
-    {
-        CDeviceLock cLock(pcDevice->m_cMutex);
-        return !pcDevice->m_bLoadingSettings && pcDevice->m_cMessageQueue.empty();
-    };
+    const auto bIdle = [pcDevice] { return bDeviceIdle(*pcDevice); };
     ASSERT_TRUE(bProcessEventsUntil(bIdle, 20000));
     QWidget& cButtons = cShowButtons(
         *pcDevice, {CJuxDevice::CODE_STORE_PRESET, CJuxControlPanel::PAGE_PRESETS, CJuxDevice::CODE_RENAME_PRESET});

@@ -57,11 +57,8 @@ protected:
         const bool bIdle = bProcessEventsUntil(
             [this]
             {
-                if (cCore().cGetDevices().size() != 1 || !cCore().cGetDevices()[0]->m_bOnline)
-                    return false;
-                CDevice& cDevice = *cCore().cGetDevices()[0];
-                CDeviceLock cLock(cDevice.m_cMutex);
-                return !cDevice.m_bLoadingSettings && cDevice.m_cMessageQueue.empty();
+                return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline &&
+                       bDeviceIdle(*cCore().cGetDevices()[0]);
             },
             20000);
         EXPECT_TRUE(bIdle);
@@ -92,12 +89,6 @@ protected:
                     cRecord.m_ulMessageID == SET_LINKS)
                     vecRecords.push_back({cRecord.m_lChannel, cRecord.m_ulBlock, cRecord.m_ulMessageID});
         return vecRecords;
-    }
-
-    bool bIdle(CMokDevice& cDevice)
-    {
-        CDeviceLock cLock(cDevice.m_cMutex);
-        return cDevice.m_cMessageQueue.empty();
     }
 };
 } // namespace
@@ -139,7 +130,7 @@ TEST_F(MokDeviceShellTest, EditsReachTheUnitOnceAndTheLinkedInputsFollowInThePro
     vEdit(*pcDevice, 0, CMokDevice::OBJECT_DELAY, 0, 0, VALUE_DELAY, 3300);
     // A matrix edit leaves the crossover routing mode: the names and links go first.
     vEdit(*pcDevice, 6, CMokDevice::OBJECT_MATRIX, 0, 1, VALUE_GAIN, -900);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle(*pcDevice) && vecReceivedSince(ulMark).size() >= 4; }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bDeviceIdle(*pcDevice) && vecReceivedSince(ulMark).size() >= 4; }, 20000));
     EXPECT_EQ(vecReceivedSince(ulMark), (std::vector<std::array<int64_t, 3>>{{0, CMokDevice::OBJECT_DELAY, 0},
                                                                              {-1, 0, SET_CHANNEL_NAMES},
                                                                              {-1, 0, SET_LINKS},
@@ -196,16 +187,16 @@ TEST_F(MokDeviceShellTest, ThePresetButtonsStoreRecallAndDeleteAPresetOnTheUnit)
     QWidget& cButtons = cShowButtons(*pcDevice, {STORE, RECALL, DELETE});
     // The first row is empty: it is stored without a question.
     vClick(cButtons, m_pcButtons->cButton(STORE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return cUnit.cImage().cSet(1).m_bStored && bIdle(*pcDevice); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cUnit.cImage().cSet(1).m_bStored && bDeviceIdle(*pcDevice); }, 20000));
     EXPECT_EQ(pcDevice->ulGetCurrentPreset(), 0u);
 
     vClick(cButtons, m_pcButtons->cButton(RECALL));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(RECALL_PRESET) && bIdle(*pcDevice); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(RECALL_PRESET) && bDeviceIdle(*pcDevice); }, 20000));
 
     QString strQuestion;
     vWhenMessageBoxShown(fnEndMessageBox("OK", &strQuestion));
     vClick(cButtons, m_pcButtons->cButton(DELETE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return !cUnit.cImage().cSet(1).m_bStored && bIdle(*pcDevice); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !cUnit.cImage().cSet(1).m_bStored && bDeviceIdle(*pcDevice); }, 20000));
     EXPECT_EQ(strQuestion.toStdString(), "This will permanently delete the currently selected preset. Continue?");
     EXPECT_EQ(pcDevice->ulGetCurrentPreset(), CDevice::NO_PRESET);
 }
@@ -219,7 +210,7 @@ TEST_F(MokDeviceShellTest, TheRenameCommandOpensTheStoredPresetsNameInTheEditorA
     ASSERT_NE(pcDevice, nullptr);
     QWidget& cButtons = cShowButtons(*pcDevice, {STORE, PRESETS_PAGE, RENAME});
     vClick(cButtons, m_pcButtons->cButton(STORE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return cUnit.cImage().cSet(1).m_bStored && bIdle(*pcDevice); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cUnit.cImage().cSet(1).m_bStored && bDeviceIdle(*pcDevice); }, 20000));
 
     QWidget& cEditor = cShowEditor(*pcDevice);
     vClick(cButtons, m_pcButtons->cButton(PRESETS_PAGE));
@@ -227,7 +218,7 @@ TEST_F(MokDeviceShellTest, TheRenameCommandOpensTheStoredPresetsNameInTheEditorA
     vTypeIntoField(cEditor, "Choir");
     const auto fnUnitName = [&]
     { return std::string(reinterpret_cast<const char*>(cUnit.cImage().cSet(1).m_achMemoryInfo.data())); };
-    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Choir" && bIdle(*pcDevice); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Choir" && bDeviceIdle(*pcDevice); }, 20000));
 }
 
 TEST_F(MokDeviceShellTest, TheLockButtonLocksTheUnitWithAConfirmedPinAndUnlocksIt)
@@ -244,12 +235,12 @@ TEST_F(MokDeviceShellTest, TheLockButtonLocksTheUnitWithAConfirmedPinAndUnlocksI
     QWidget& cButtons = cShowButtons(*pcDevice, {LOCK});
     vWhenModalsShown({fnSetPin("2468"), fnSetPin("2468")});
     vClick(cButtons, m_pcButtons->cButton(LOCK));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitLockWord() == 2468 && bIdle(*pcDevice); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitLockWord() == 2468 && bDeviceIdle(*pcDevice); }, 20000));
     EXPECT_TRUE(pcDevice->bIsLocked());
 
     vWhenModalsShown({fnSetPin("2468")});
     vClick(cButtons, m_pcButtons->cButton(LOCK));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitLockWord() == 0 && bIdle(*pcDevice); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitLockWord() == 0 && bDeviceIdle(*pcDevice); }, 20000));
     EXPECT_FALSE(pcDevice->bIsLocked());
 }
 
@@ -330,7 +321,7 @@ TEST_F(MokDeviceShellTest, TheFIRWindowOpenedFromTheDeviceSendsTheOutputsNewFilt
                     pcButton->click();
         });
     vClick(cButtons, m_pcButtons->cButton(FIR_CONFIGURATION));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return cUnit.cImage().cSet(0).m_cFIRBlocks.size() == 2 && bIdle(*pcDevice); },
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cUnit.cImage().cSet(0).m_cFIRBlocks.size() == 2 && bDeviceIdle(*pcDevice); },
                                     10000));
     EXPECT_EQ(pcDevice->m_cCurrentMemoryInfo.ucFIRMode, 2);
     EXPECT_EQ(pcDevice->m_cCurrentMemoryInfo.ucFIRUsedChannels, 1);
@@ -427,7 +418,7 @@ TEST_F(MokDeviceShellTest, AnOutputIsSavedLoadedCopiedAndPastedThroughTheChannel
     fnPick(10, "Load Output Channel Settings");
     EXPECT_EQ(fnDelay(10), 4100);
 
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle(*pcDevice); }, 20000));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bDeviceIdle(*pcDevice); }, 20000));
 
     // The paste sends the outputs' sections: the unit's delays of outputs 1 and 6 agree, and differ from output 2's.
     fnPick(4, "Copy Output Channel");
@@ -440,7 +431,7 @@ TEST_F(MokDeviceShellTest, AnOutputIsSavedLoadedCopiedAndPastedThroughTheChannel
         return std::vector<uint8_t>(achSection.begin() + static_cast<std::ptrdiff_t>(ulAt),
                                     achSection.begin() + static_cast<std::ptrdiff_t>(ulAt + CSimMokImage::DELAY_SLOT));
     };
-    EXPECT_TRUE(bProcessEventsUntil([&] { return bIdle(*pcDevice) && fnUnitDelay(9) == fnUnitDelay(4); }, 20000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return bDeviceIdle(*pcDevice) && fnUnitDelay(9) == fnUnitDelay(4); }, 20000));
     EXPECT_NE(fnUnitDelay(9), fnUnitDelay(5));
 }
 
@@ -467,7 +458,7 @@ TEST_F(MokDeviceShellTest, TheRoutingWizardSetsTheModeLinksAndNamesOfTheUnit)
         const CSimMokImage cImage = cUnit.cImage();
         return std::string(reinterpret_cast<const char*>(cImage.cSet(0).m_achMemoryInfo.data()) + 64 + 12 * ulChannel);
     };
-    EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitName(4) == "Left LF" && bIdle(*pcDevice); }, 20000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitName(4) == "Left LF" && bDeviceIdle(*pcDevice); }, 20000));
     EXPECT_EQ(fnUnitName(1), "In Right");
 }
 
@@ -490,7 +481,7 @@ TEST_F(MokDeviceShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoaded
         const CSimMokImage cImage = cUnit.cImage();
         return std::string(reinterpret_cast<const char*>(cImage.cSet(0).m_achMemoryInfo.data()) + 64 + 12 * 7);
     };
-    EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Output 1" && bIdle(*pcDevice); }, 20000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Output 1" && bDeviceIdle(*pcDevice); }, 20000));
     EXPECT_EQ(pcDevice->strGetChannelName(7).strGetString(), "Output 1");
     EXPECT_EQ((strTitle + strQuestion).toStdString(),
               "Loading this module will overwrite any changes made to the following output channels:\nChannel 4\n");

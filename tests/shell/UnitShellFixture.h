@@ -255,6 +255,15 @@ protected:
         m_ulTime += 1000;
     }
 
+    // No settings read running, nothing queued for the unit and nothing awaiting its answer: a request taken off
+    // the queue is on its way until its reply is handled, and the reply may still change the device (a preset
+    // directory sets which presets are stored).
+    static bool bDeviceIdle(CDevice& cDevice)
+    {
+        CDeviceLock cLock(cDevice.m_cMutex);
+        return !cDevice.m_bLoadingSettings && !cDevice.m_pcOutstandingMessage && cDevice.m_cMessageQueue.empty();
+    }
+
     // Whether the unit has received a record with the message id.
     bool bUnitWasAsked(uint32_t ulMessageID) { return !vecReceivedPayloads(ulMessageID).empty(); }
 
