@@ -14,7 +14,7 @@
 
 // What the processor families that keep a current settings set and a table of presets share: their document form,
 // their snapshots and their settings-set messages. TDevice holds m_cDeviceInfo, m_cCurrentProcObjs,
-// m_cCurrentMemoryInfo, m_abPresetValid, m_acPresetMemoryInfo and m_pacPresetProcObjs; fnInfo and fnMemoryInfo
+// m_cCurrentMemoryInfo, m_abPresetValid, m_acPresetMemoryInfo and m_cPresetImages; fnInfo and fnMemoryInfo
 // are the family's record serialisers.
 
 // After the device header: version 1, the device information, the current image and memory information, the
@@ -48,7 +48,7 @@ void vSerialiseProcessorDocument(TDevice& cDevice, CXPArchive& cArchive, uint32_
                 continue;
             cArchive.bWrite(ulPreset);
             fnMemoryInfo(cDevice.m_acPresetMemoryInfo[ulPreset], cArchive);
-            (*cDevice.m_pacPresetProcObjs)[ulPreset].vSerialise(cArchive);
+            cDevice.m_cPresetImages[ulPreset].vSerialise(cArchive);
         }
         return;
     }
@@ -70,7 +70,7 @@ void vSerialiseProcessorDocument(TDevice& cDevice, CXPArchive& cArchive, uint32_
         if (ulPreset < ulPresets)
         {
             fnMemoryInfo(cDevice.m_acPresetMemoryInfo[ulPreset], cArchive);
-            (*cDevice.m_pacPresetProcObjs)[ulPreset].vSerialise(cArchive);
+            cDevice.m_cPresetImages[ulPreset].vSerialise(cArchive);
             cDevice.m_abPresetValid[ulPreset] = 1;
             continue;
         }

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 
 // The archive forms that processors holding settings sets (an image with its memory information) share. TImage
 // serialises itself; fnInfo(info, archive) serialises a memory information.
@@ -18,10 +19,11 @@ constexpr uint32_t SNAPSHOT_VERSION = 1;
 // The stored presets among the first ulOffered: uint32 count, then per preset its uint32 index, memory
 // information and image. Loading marks each entry's preset stored; an entry whose index lies beyond the offered
 // presets is read past and kept nowhere.
-template <typename TImage, typename TInfo, size_t N, typename FInfo>
-void vSerialiseStoredPresets(CXPArchive& cArchive, std::array<TImage, N>& acImages, std::array<TInfo, N>& acInfos,
+template <typename TImages, typename TInfo, size_t N, typename FInfo>
+void vSerialiseStoredPresets(CXPArchive& cArchive, TImages& acImages, std::array<TInfo, N>& acInfos,
                              std::array<uint8_t, N>& abStored, uint32_t ulOffered, FInfo fnInfo)
 {
+    using TImage = std::remove_cvref_t<decltype(acImages[0])>;
     if (cArchive.bIsStoring())
     {
         uint32_t ulCount = 0;

@@ -54,19 +54,19 @@ void vCopyField(char* pchField, size_t ulFieldBytes, const std::string& strText)
 
 CJuxDevice::CJuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                        const MACAddress& cMACAddress)
-    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress),
-      m_pcPresetProcObjs(std::make_unique<std::array<JuxProcObjs, NUM_PRESETS>>()),
-      m_cLogo(bIsQovDevice()   ? "QovLogoSmall"
-              : bIsNuvDevice() ? "NuvLogoRack"
-                               : "KobLogoRack")
+    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_cLogo(bIsQovDevice()   ? "QovLogoSmall"
+                                                                                  : bIsNuvDevice() ? "NuvLogoRack"
+                                                                                                   : "KobLogoRack")
 {
     m_cMemoryInfo.ulSampleRate = JuxDeviceInfo::DEFAULT_SAMPLE_RATE;
     vSetDefaultSettings(m_cProcObjs, m_cMemoryInfo, "Current Settings");
+    auto pcDefaultImage = std::make_unique<JuxProcObjs>();
+    vSetDefaultImage(*pcDefaultImage);
+    m_cPresetImages.vReset(std::move(pcDefaultImage), NUM_PRESETS);
     for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
     {
         m_cPresetMemoryInfo[ulPreset].ulSampleRate = JuxDeviceInfo::DEFAULT_SAMPLE_RATE;
-        vSetDefaultSettings((*m_pcPresetProcObjs)[ulPreset], m_cPresetMemoryInfo[ulPreset],
-                            "Preset " + std::to_string(ulPreset + 1));
+        vSetDefaultMemoryInfo(m_cPresetMemoryInfo[ulPreset], "Preset " + std::to_string(ulPreset + 1));
     }
     vSetDefaultNetworkChannelNames();
     // Devices are made and destroyed on the main thread only.
@@ -85,6 +85,12 @@ CJuxDevice::~CJuxDevice() = default;
 
 void CJuxDevice::vSetDefaultSettings(JuxProcObjs& cProcObjs, JuxDeviceMemoryInfo& cMemoryInfo,
                                      const std::string& strName) const
+{
+    vSetDefaultImage(cProcObjs);
+    vSetDefaultMemoryInfo(cMemoryInfo, strName);
+}
+
+void CJuxDevice::vSetDefaultImage(JuxProcObjs& cProcObjs) const
 {
     CControlMessage cMeterFloor;
     cMeterFloor.m_lValue2 = METER_FLOOR;
@@ -136,6 +142,10 @@ void CJuxDevice::vSetDefaultSettings(JuxProcObjs& cProcObjs, JuxDeviceMemoryInfo
             }
         }
     }
+}
+
+void CJuxDevice::vSetDefaultMemoryInfo(JuxDeviceMemoryInfo& cMemoryInfo, const std::string& strName) const
+{
     cMemoryInfo.ucRoutingMode = 0;
     cMemoryInfo.ulSampleRate = JuxDeviceInfo::DEFAULT_SAMPLE_RATE;
     for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
@@ -209,7 +219,7 @@ bool CJuxDevice::bIsFirmwareUpdateAvailable()
 
 const JuxProcObjs& CJuxDevice::cGetImage(uint32_t ulPreset) const
 {
-    return ulPreset == 0 ? m_cProcObjs : m_pcPresetProcObjs->at(ulPreset - 1);
+    return ulPreset == 0 ? m_cProcObjs : m_cPresetImages.at(ulPreset - 1);
 }
 
 const JuxDeviceMemoryInfo& CJuxDevice::cGetMemoryInfo(uint32_t ulPreset) const
@@ -230,8 +240,8 @@ void CJuxDevice::vSerialise(CXPArchive& cArchive)
             std::memcpy(m_cMACAddress.data(), m_cDeviceInfo.ucMAC, m_cMACAddress.size());
         m_cProcObjs.vSerialise(cArchive);
         vSerialiseJuxDeviceMemoryInfo(m_cMemoryInfo, cArchive);
-        SettingsSetArchive::vSerialiseStoredPresets(cArchive, *m_pcPresetProcObjs, m_cPresetMemoryInfo,
-                                                    m_bPresetPresent, NUM_PRESETS, vSerialiseJuxDeviceMemoryInfo);
+        SettingsSetArchive::vSerialiseStoredPresets(cArchive, m_cPresetImages, m_cPresetMemoryInfo, m_bPresetPresent,
+                                                    NUM_PRESETS, vSerialiseJuxDeviceMemoryInfo);
     }
     if (!cArchive.bIsLoading())
         return;

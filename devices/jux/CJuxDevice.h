@@ -4,6 +4,7 @@
 #include "devices/CRoutingWizardTarget.h"
 #include "devices/ChannelMenuTags.h"
 #include "devices/JuxProcObjs.h"
+#include "devices/PresetImages.h"
 #include "devices/SettingsCopy.h"
 #include "devices/jux/JuxDeviceInfo.h"
 #include "devices/jux/JuxDeviceMemoryInfo.h"
@@ -326,6 +327,8 @@ public:
     // Brings an image and its memory information to the defaults and names the settings.
     void vSetDefaultSettings(JuxProcObjs& cProcObjs, JuxDeviceMemoryInfo& cMemoryInfo,
                              const std::string& strName) const;
+    void vSetDefaultImage(JuxProcObjs& cProcObjs) const;
+    void vSetDefaultMemoryInfo(JuxDeviceMemoryInfo& cMemoryInfo, const std::string& strName) const;
     void vSetDefaultNetworkChannelNames();
     // One settings section (0 to 6) or the memory information (125) of the current settings (preset number 0)
     // or a preset (1 to 100); null for anything else.
@@ -367,8 +370,7 @@ public:
     JuxDeviceMemoryInfo m_cMemoryInfo{};
     std::array<JuxDeviceMemoryInfo, NUM_PRESETS> m_cPresetMemoryInfo{};
     std::array<uint8_t, NUM_PRESETS> m_bPresetPresent{};
-    // Held on the heap: a hundred images are too large for the object itself.
-    std::unique_ptr<std::array<JuxProcObjs, NUM_PRESETS>> m_pcPresetProcObjs;
+    CPresetImages<JuxProcObjs, NUM_PRESETS> m_cPresetImages;
     // The row selected in the panel's preset list, from 0.
     uint32_t m_ulSelectedPreset = 0;
     std::array<uint8_t, DEVICE_STATUS_BYTES> m_cDeviceStatus{};

@@ -77,7 +77,7 @@ void CJuxDevice::vSaveLibraryFile(const std::wstring& strPath)
     for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
     {
         vSerialiseJuxDeviceMemoryInfo(m_cPresetMemoryInfo[ulPreset], cArchive);
-        (*m_pcPresetProcObjs)[ulPreset].vSerialise(cArchive);
+        m_cPresetImages[ulPreset].vSerialise(cArchive);
     }
 }
 
@@ -131,7 +131,7 @@ bool CJuxDevice::bTakeLibrary(const std::array<uint8_t, NUM_PRESETS>& abPresent,
         for (uint32_t ulPreset = 0; ulPreset < ulPresets; ++ulPreset)
         {
             m_cPresetMemoryInfo[ulPreset] = acInfo[ulPreset];
-            (*m_pcPresetProcObjs)[ulPreset] = acImages[ulPreset];
+            m_cPresetImages[ulPreset] = acImages[ulPreset];
             if (abPresent[ulPreset] != 0)
             {
                 vQueueSettingsSet(ulPreset + 1);

@@ -306,7 +306,7 @@ void CJuxDevice::vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pc
     if (ulPreset >= NUM_PRESETS || ulNameBytes > ulPayloadLength - 12 || ulNameBytes > JuxDeviceMemoryInfo::NAME_BYTES)
         return;
     m_bPresetPresent[ulPreset] = 1;
-    (*m_pcPresetProcObjs)[ulPreset] = m_cProcObjs;
+    m_cPresetImages[ulPreset] = m_cProcObjs;
     JuxDeviceMemoryInfo& cInfo = m_cPresetMemoryInfo[ulPreset];
     cInfo = m_cMemoryInfo;
     cInfo.ulRecallFlags = ulWord(pchPayload, 4);
@@ -433,7 +433,7 @@ void CJuxDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchP
     if (ulPreset >= NUM_PRESETS || ulSection >= NUM_SECTIONS ||
         ulPayloadLength - PRESET_DATA_HEADER < ulJuxSectionBytes(ulSection))
         return;
-    JuxProcObjs& cImage = (*m_pcPresetProcObjs)[ulPreset];
+    JuxProcObjs& cImage = m_cPresetImages[ulPreset];
     SettingsSectionMessages::vReadSection(pchPayload + PRESET_DATA_HEADER, [&cImage, ulSection](auto fnBlock)
                                           { vWalkJuxSection(cImage, ulSection, fnBlock); });
     // Only the first answer for a section that was asked for counts towards the load.

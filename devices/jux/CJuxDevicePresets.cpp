@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace
 {
@@ -84,7 +85,7 @@ void CJuxDevice::vCopyMemoryInfoForRecall(JuxDeviceMemoryInfo& cCurrent, const J
 
 void CJuxDevice::vCopyPresetImage(uint32_t ulPreset)
 {
-    const JuxProcObjs& cPreset = (*m_pcPresetProcObjs)[ulPreset];
+    const JuxProcObjs& cPreset = std::as_const(m_cPresetImages)[ulPreset];
     JuxProcObjs& cCurrent = m_cProcObjs;
     const uint32_t ulFlags = m_cPresetMemoryInfo[ulPreset].ulRecallFlags;
     if ((ulFlags & RECALL_KEEP_INPUTS) == 0)
@@ -189,7 +190,7 @@ void CJuxDevice::vStorePreset(uint32_t ulPreset)
 
         m_cMemoryInfo.ulRecallFlags = m_bPresetPresent[ulPreset] == 1 ? cStored.ulRecallFlags : 0;
         m_bPresetPresent[ulPreset] = 1;
-        JuxProcObjs& cImage = (*m_pcPresetProcObjs)[ulPreset];
+        JuxProcObjs& cImage = m_cPresetImages[ulPreset];
         cImage = m_cProcObjs;
         cStored = m_cMemoryInfo;
         // The stored copy holds the bands as the user set them, not as "Bypass All EQ" left them.

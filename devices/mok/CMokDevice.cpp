@@ -49,14 +49,15 @@ const char* pchLogoName(const CDevice& cDevice)
 
 CMokDevice::CMokDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                        const MACAddress& cMACAddress)
-    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress),
-      m_pacPresetProcObjs(std::make_unique<std::array<MokProcObjs, NUM_PRESETS>>()), m_cLogo(pchLogoName(*this))
+    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_cLogo(pchLogoName(*this))
 {
     m_cCurrentMemoryInfo.ulSampleRate = MokDeviceInfo::DEFAULT_SAMPLE_RATE;
     vResetToDefaults(m_cCurrentProcObjs, m_cCurrentMemoryInfo, "Current Settings");
+    auto pcDefaultImage = std::make_unique<MokProcObjs>();
+    vResetImage(*pcDefaultImage);
+    m_cPresetImages.vReset(std::move(pcDefaultImage), NUM_PRESETS);
     for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
-        vResetToDefaults((*m_pacPresetProcObjs)[ulPreset], m_acPresetMemoryInfo[ulPreset],
-                         "Preset " + std::to_string(ulPreset + 1));
+        vResetMemoryInfo(m_acPresetMemoryInfo[ulPreset], "Preset " + std::to_string(ulPreset + 1));
     m_pcWarningIcon = pcSharedWarningIcon();
     m_pcControlPanel = std::make_unique<CMokControlPanel>(this, pcCore);
     m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
@@ -65,6 +66,12 @@ CMokDevice::CMokDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
 CMokDevice::~CMokDevice() = default;
 
 void CMokDevice::vResetToDefaults(MokProcObjs& cImage, MokDeviceMemoryInfo& cInfo, const std::string& strName) const
+{
+    vResetImage(cImage);
+    vResetMemoryInfo(cInfo, strName);
+}
+
+void CMokDevice::vResetImage(MokProcObjs& cImage) const
 {
     CControlMessage cMeterFloor;
     cMeterFloor.m_lValue2 = METER_FLOOR;
@@ -114,7 +121,10 @@ void CMokDevice::vResetToDefaults(MokProcObjs& cImage, MokDeviceMemoryInfo& cInf
         cImage.m_alFIRCoefficients[ulOutput].fill(0);
         cImage.m_astrFIRNames[ulOutput] = CXPString();
     }
+}
 
+void CMokDevice::vResetMemoryInfo(MokDeviceMemoryInfo& cInfo, const std::string& strName) const
+{
     cInfo.ulSampleRate = MokDeviceInfo::DEFAULT_SAMPLE_RATE;
     cInfo.ulFIRConfigFlags = 0;
     cInfo.ucRoutingMode = 0;
@@ -181,7 +191,7 @@ uint32_t CMokDevice::ulGetCurrentPreset()
 
 const MokProcObjs& CMokDevice::cGetImage(uint32_t ulPreset) const
 {
-    return ulPreset == 0 ? m_cCurrentProcObjs : m_pacPresetProcObjs->at(ulPreset - 1);
+    return ulPreset == 0 ? m_cCurrentProcObjs : m_cPresetImages.at(ulPreset - 1);
 }
 
 const MokDeviceMemoryInfo& CMokDevice::cGetMemoryInfo(uint32_t ulPreset) const

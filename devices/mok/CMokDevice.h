@@ -3,6 +3,7 @@
 #include "devices/CDSPDevice.h"
 #include "devices/CRoutingWizardTarget.h"
 #include "devices/MokProcObjs.h"
+#include "devices/PresetImages.h"
 #include "devices/SettingsCopy.h"
 #include "devices/mok/MokDeviceInfo.h"
 #include "devices/mok/MokDeviceMemoryInfo.h"
@@ -265,6 +266,8 @@ public:
     // Brings an image and its memory information to the defaults and names the settings. The device word, the
     // recall flags and the memory version are kept.
     void vResetToDefaults(MokProcObjs& cImage, MokDeviceMemoryInfo& cInfo, const std::string& strName) const;
+    void vResetImage(MokProcObjs& cImage) const;
+    void vResetMemoryInfo(MokDeviceMemoryInfo& cInfo, const std::string& strName) const;
     // One settings section (0 to 4) or the memory information (125) of the current settings (preset number 0) or
     // a stored preset (1 to 100); null for anything else.
     std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const;
@@ -390,8 +393,7 @@ public:
     MokDeviceMemoryInfo m_cCurrentMemoryInfo{};
     std::array<MokDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo{};
     std::array<uint8_t, NUM_PRESETS> m_abPresetValid{};
-    // Held on the heap: a hundred images are too large for the object itself.
-    std::unique_ptr<std::array<MokProcObjs, NUM_PRESETS>> m_pacPresetProcObjs;
+    CPresetImages<MokProcObjs, NUM_PRESETS> m_cPresetImages;
     // Per channel: "Bypass All EQ" is on, and the bands it bypassed (bit b = band b).
     std::array<uint8_t, NUM_CHANNELS> m_aucBypassAllEQ{};
     std::array<uint32_t, NUM_CHANNELS> m_aulBypassAllEQMasks{};

@@ -44,7 +44,7 @@ void CMokDevice::vWriteLibraryFile(const std::wstring& strPath)
     cArchive.bWrite(lVersion);
     cArchive.bWriteBytes(m_abPresetValid.data(), NUM_PRESETS);
     for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
-        MokSettingsFiles::vWriteSettings(cArchive, m_acPresetMemoryInfo[ulPreset], (*m_pacPresetProcObjs)[ulPreset]);
+        MokSettingsFiles::vWriteSettings(cArchive, m_acPresetMemoryInfo[ulPreset], m_cPresetImages[ulPreset]);
 }
 
 bool CMokDevice::bReadLibraryFile(const std::wstring& strPath)
@@ -84,7 +84,7 @@ bool CMokDevice::bReadLibraryFile(const std::wstring& strPath)
         for (uint32_t ulSlot = 0; ulSlot < ulSlots; ++ulSlot)
         {
             m_acPresetMemoryInfo[ulSlot] = pcLibrary->acInfo[ulSlot];
-            (*m_pacPresetProcObjs)[ulSlot] = (*pcLibrary->pacImages)[ulSlot];
+            m_cPresetImages[ulSlot] = (*pcLibrary->pacImages)[ulSlot];
             if (pcLibrary->abStored[ulSlot] == 0)
             {
                 // The deletes differ only in their index: each must stay queued.

@@ -249,8 +249,7 @@ bool CMokDevice::bImportRavLibraryFile(const std::wstring& strPath)
         m_ulLoadSteps = 0;
         for (uint32_t ulSlot = 0; ulSlot < RAV_LIBRARY_SLOTS; ++ulSlot)
         {
-            vTakeRavPreset((*m_pacPresetProcObjs)[ulSlot], m_acPresetMemoryInfo[ulSlot], (*pcRav)[ulSlot],
-                           acRavInfo[ulSlot]);
+            vTakeRavPreset(m_cPresetImages[ulSlot], m_acPresetMemoryInfo[ulSlot], (*pcRav)[ulSlot], acRavInfo[ulSlot]);
             if (abStored[ulSlot] == 0)
             {
                 vQueueDeviceMessage(DELETE_PRESET, {static_cast<uint8_t>(ulSlot), 0, 0, 0}, DELETE_PRESET_TIMEOUT_MS);

@@ -17,6 +17,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -257,7 +258,7 @@ void CMokDevice::vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pc
     if (ulPreset >= NUM_PRESETS || ulNameBytes > ulPayloadLength - 12)
         return;
     m_abPresetValid[ulPreset] = 1;
-    (*m_pacPresetProcObjs)[ulPreset] = m_cCurrentProcObjs;
+    m_cPresetImages[ulPreset] = m_cCurrentProcObjs;
     MokDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulPreset];
     cInfo = m_cCurrentMemoryInfo;
     cInfo.ulRecallFlags = ulWord(pchPayload, 4);
@@ -324,7 +325,7 @@ void CMokDevice::vTakePreset(uint32_t ulPreset, bool bMuteOutputs)
     if (ulPreset >= NUM_PRESETS || m_abPresetValid[ulPreset] != 1)
         return;
     std::printf("RECALL_PRESET %d\n", static_cast<int>(ulPreset + 1));
-    const MokProcObjs& cFrom = (*m_pacPresetProcObjs)[ulPreset];
+    const MokProcObjs& cFrom = std::as_const(m_cPresetImages)[ulPreset];
     MokProcObjs& cTo = m_cCurrentProcObjs;
     const uint32_t ulFlags = m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
     if ((ulFlags & RECALL_KEEPS_INPUTS) == 0)
@@ -481,7 +482,7 @@ void CMokDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchP
     if (ulPreset >= NUM_PRESETS || ulSection >= NUM_SECTIONS ||
         ulPayloadLength - PRESET_DATA_HEADER < ulMokSectionBytes(ulSection))
         return;
-    MokProcObjs& cImage = (*m_pacPresetProcObjs)[ulPreset];
+    MokProcObjs& cImage = m_cPresetImages[ulPreset];
     vWalkMokSection(cImage, ulSection, CSectionBlockReader{pchPayload + PRESET_DATA_HEADER});
     vLoadProgressStep();
     if (ulSection == 2 && !bFirmwareAcceptsLockedSettings())
@@ -497,7 +498,7 @@ void CMokDevice::vHandleFIRBlock(uint32_t ulPayloadLength, const uint8_t* pchPay
     std::printf("GET_FIR_DATA_BLOCK presetIndex = %d, blockIndex = %d, blockSize = %d\n", static_cast<int>(ulPreset),
                 static_cast<int>(ulBlock), static_cast<int>(ulWord(pchPayload, 8)));
     const MokDeviceMemoryInfo& cInfo = cGetMemoryInfo(ulPreset);
-    MokProcObjs& cImage = ulPreset == 0 ? m_cCurrentProcObjs : (*m_pacPresetProcObjs)[ulPreset - 1];
+    MokProcObjs& cImage = ulPreset == 0 ? m_cCurrentProcObjs : m_cPresetImages[ulPreset - 1];
     const uint32_t ulBlocksPerChannel = ulGetFIRTapCount(cInfo.ucFIRMode) / FIR_BLOCK_TAPS;
     uint32_t ulUsed = 0;
     for (uint32_t ulChannel = 0; ulChannel < NUM_OUTPUTS && ulBlocksPerChannel > 0; ++ulChannel)
@@ -529,7 +530,7 @@ void CMokDevice::vHandleFIRNames(uint32_t ulPayloadLength, const uint8_t* pchPay
     if (ulPayloadLength < FIR_NAMES_REPLY_BYTES || ulWord(pchPayload, 0) > NUM_PRESETS)
         return;
     const uint32_t ulPreset = ulWord(pchPayload, 0);
-    MokProcObjs& cImage = ulPreset == 0 ? m_cCurrentProcObjs : (*m_pacPresetProcObjs)[ulPreset - 1];
+    MokProcObjs& cImage = ulPreset == 0 ? m_cCurrentProcObjs : m_cPresetImages[ulPreset - 1];
     for (uint32_t ulChannel = 0; ulChannel < NUM_OUTPUTS; ++ulChannel)
         cImage.m_astrFIRNames[ulChannel] =
             CXPString(strField(pchPayload + 4 + ulChannel * FIR_NAME_BYTES, FIR_NAME_BYTES));

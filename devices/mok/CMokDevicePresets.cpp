@@ -113,7 +113,7 @@ void CMokDevice::vStorePreset(uint32_t ulPreset)
         std::memcpy(achKeptName, cSlotInfo.cName, sizeof(achKeptName));
         m_cCurrentMemoryInfo.ulRecallFlags = m_abPresetValid[ulPreset] == 1 ? cSlotInfo.ulRecallFlags : 0;
         m_abPresetValid[ulPreset] = 1;
-        MokProcObjs& cSlotImage = (*m_pacPresetProcObjs)[ulPreset];
+        MokProcObjs& cSlotImage = m_cPresetImages[ulPreset];
         cSlotImage = m_cCurrentProcObjs;
         cSlotInfo = m_cCurrentMemoryInfo;
         // A preset never keeps the temporary bypass of "Bypass All EQ": the bands it bypassed are stored active

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -114,7 +115,7 @@ void CMokDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
     }
     bool bLocked = m_cCurrentProcObjs.bHasLockedParameters();
     for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS && !bLocked; ++ulPreset)
-        bLocked = (*m_pacPresetProcObjs)[ulPreset].bHasLockedParameters();
+        bLocked = std::as_const(m_cPresetImages)[ulPreset].bHasLockedParameters();
     if (bLocked && !bFirmwareAcceptsLockedSettings())
     {
         // Going online holds the device: the box is shown once it is let go, and the read does not wait for it.

@@ -35,15 +35,17 @@ void vCopyField(char* pchField, size_t ulFieldBytes, const std::string& strText)
 CTarskDevice::CTarskDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                            const MACAddress& cMACAddress)
     : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress),
-      m_pacPresetProcObjs(std::make_unique<std::array<TarskProcObjs, NUM_PRESETS>>()),
       m_cLogo(bIsNuvDevice() ? "NuvLogoRack" : "KobLogoRack")
 {
     for (TarskDeviceMemoryInfo& cInfo : m_acPresetMemoryInfo)
         cInfo.ulSampleRate = TarskDeviceInfo::DEFAULT_SAMPLE_RATE;
     vInitSettings(m_cCurrentProcObjs, m_cCurrentMemoryInfo, "Current Settings");
+    // The presets beyond those offered keep a blank image.
+    auto pcDefaultImage = std::make_unique<TarskProcObjs>();
+    vInitImage(*pcDefaultImage);
+    m_cPresetImages.vReset(std::move(pcDefaultImage), NUM_USER_PRESETS);
     for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
-        vInitSettings((*m_pacPresetProcObjs)[ulPreset], m_acPresetMemoryInfo[ulPreset],
-                      "Preset " + std::to_string(ulPreset + 1));
+        vInitMemoryInfo(m_acPresetMemoryInfo[ulPreset], "Preset " + std::to_string(ulPreset + 1));
     vInitNetworkInputNames(m_astrNetworkInputNames);
     m_pcWarningIcon = pcSharedWarningIcon();
     m_pcControlPanel = std::make_unique<CTarskControlPanel>(this, pcCore);
@@ -54,6 +56,12 @@ CTarskDevice::~CTarskDevice() = default;
 
 void CTarskDevice::vInitSettings(TarskProcObjs& cProcObjs, TarskDeviceMemoryInfo& cMemoryInfo,
                                  const std::string& strName) const
+{
+    vInitImage(cProcObjs);
+    vInitMemoryInfo(cMemoryInfo, strName);
+}
+
+void CTarskDevice::vInitImage(TarskProcObjs& cProcObjs) const
 {
     CControlMessage cMeterFloor;
     cMeterFloor.m_lValue2 = METER_FLOOR;
@@ -84,6 +92,10 @@ void CTarskDevice::vInitSettings(TarskProcObjs& cProcObjs, TarskDeviceMemoryInfo
                 cCrosspoint.pcSetParameter(cMute, false);
         }
     }
+}
+
+void CTarskDevice::vInitMemoryInfo(TarskDeviceMemoryInfo& cMemoryInfo, const std::string& strName) const
+{
     cMemoryInfo.ucNamingByte = 0;
     cMemoryInfo.ulSampleRate = TarskDeviceInfo::DEFAULT_SAMPLE_RATE;
     for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
@@ -156,7 +168,7 @@ uint32_t CTarskDevice::ulGetCurrentPreset()
 
 const TarskProcObjs& CTarskDevice::cGetImage(uint32_t ulPreset) const
 {
-    return ulPreset == 0 ? m_cCurrentProcObjs : m_pacPresetProcObjs->at(ulPreset - 1);
+    return ulPreset == 0 ? m_cCurrentProcObjs : m_cPresetImages.at(ulPreset - 1);
 }
 
 const TarskDeviceMemoryInfo& CTarskDevice::cGetMemoryInfo(uint32_t ulPreset) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/CDSPDevice.h"
+#include "devices/PresetImages.h"
 #include "devices/SettingsCopy.h"
 #include "devices/TarskProcObjs.h"
 #include "devices/tarsk/TarskDeviceInfo.h"
@@ -309,6 +310,8 @@ public:
     static uint32_t ulGetDefaultBandFrequency(uint32_t ulBand);
     // Brings an image and its memory information to the defaults and names the settings.
     void vInitSettings(TarskProcObjs& cProcObjs, TarskDeviceMemoryInfo& cMemoryInfo, const std::string& strName) const;
+    void vInitImage(TarskProcObjs& cProcObjs) const;
+    void vInitMemoryInfo(TarskDeviceMemoryInfo& cMemoryInfo, const std::string& strName) const;
     static void vInitNetworkInputNames(std::array<std::string, NUM_NETWORK_INPUTS>& astrNames);
     // One settings section (0 to 9) or the memory information (125) of the current settings (preset number 0)
     // or a stored preset (1 to 30); null for anything else.
@@ -325,8 +328,7 @@ public:
     TarskDeviceMemoryInfo m_cCurrentMemoryInfo{};
     std::array<TarskDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo{};
     std::array<uint8_t, NUM_PRESETS> m_abPresetValid{};
-    // Held on the heap: a hundred images are too large for the object itself.
-    std::unique_ptr<std::array<TarskProcObjs, NUM_PRESETS>> m_pacPresetProcObjs;
+    CPresetImages<TarskProcObjs, NUM_PRESETS> m_cPresetImages;
     // The row selected in the panel's preset list, from 0.
     uint32_t m_ulSelectedPreset = 0;
     std::array<uint8_t, DEVICE_STATUS_BYTES> m_cDeviceStatus{};

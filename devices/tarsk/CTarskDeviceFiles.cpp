@@ -70,7 +70,7 @@ void CTarskDevice::vWriteLibraryFile(const std::wstring& strPath)
     for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
     {
         vSerialiseTarskDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
-        (*m_pacPresetProcObjs)[ulPreset].vSerialise(cArchive);
+        m_cPresetImages[ulPreset].vSerialise(cArchive);
     }
 }
 
@@ -116,7 +116,7 @@ bool CTarskDevice::bReadLibraryFile(const std::wstring& strPath)
         for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
         {
             m_acPresetMemoryInfo[ulPreset] = acInfo[ulPreset];
-            (*m_pacPresetProcObjs)[ulPreset] = (*pcImages)[ulPreset];
+            m_cPresetImages[ulPreset] = (*pcImages)[ulPreset];
             if (abValid[ulPreset] != 0)
             {
                 vQueueSettingsSet(ulPreset + 1);

@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -291,7 +292,7 @@ void CTarskDevice::vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* 
     if (ulPreset >= NUM_PRESETS || ulNameBytes > ulPayloadLength - 12)
         return;
     m_abPresetValid[ulPreset] = 1;
-    (*m_pacPresetProcObjs)[ulPreset] = m_cCurrentProcObjs;
+    m_cPresetImages[ulPreset] = m_cCurrentProcObjs;
     TarskDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulPreset];
     cInfo = m_cCurrentMemoryInfo;
     cInfo.ulRecallFlags = ulWord(pchPayload, 4);
@@ -423,7 +424,7 @@ void CTarskDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pc
     if (ulPreset >= NUM_PRESETS || ulSection >= NUM_SECTIONS ||
         ulPayloadLength - PRESET_DATA_HEADER < ulTarskSectionBytes(ulSection))
         return;
-    vReadSection((*m_pacPresetProcObjs)[ulPreset], ulSection, pchPayload + PRESET_DATA_HEADER);
+    vReadSection(m_cPresetImages[ulPreset], ulSection, pchPayload + PRESET_DATA_HEADER);
     // Only the first answer for a section that was asked for counts towards the load.
     uint16_t& usArrived = m_ausSectionsArrived[ulPreset];
     if ((m_ausSectionsRequested[ulPreset] >> ulSection & 1) == 0 || (usArrived >> ulSection & 1) != 0 ||
@@ -462,7 +463,7 @@ void CTarskDevice::vApplyPresetRecall(uint32_t ulPreset, bool bMuteInImage)
     if (ulPreset >= NUM_PRESETS || m_abPresetValid[ulPreset] != 1)
         return;
     std::printf("RECALL_PRESET %u\n", ulPreset + 1);
-    const TarskProcObjs& cPreset = (*m_pacPresetProcObjs)[ulPreset];
+    const TarskProcObjs& cPreset = std::as_const(m_cPresetImages)[ulPreset];
     TarskProcObjs& cCurrent = m_cCurrentProcObjs;
     const uint32_t ulFlags = m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
     if ((ulFlags & RECALL_KEEP_MATRIX) == 0)

@@ -121,7 +121,7 @@ void CTarskDevice::vStorePreset(uint32_t ulPreset)
         std::memcpy(achKeptName, cSlotInfo.ucName, sizeof(achKeptName));
         m_cCurrentMemoryInfo.ulRecallFlags = m_abPresetValid[ulPreset] != 0 ? cSlotInfo.ulRecallFlags : 0;
         m_abPresetValid[ulPreset] = 1;
-        TarskProcObjs& cSlotImage = (*m_pacPresetProcObjs)[ulPreset];
+        TarskProcObjs& cSlotImage = m_cPresetImages[ulPreset];
         cSlotImage = m_cCurrentProcObjs;
         cSlotInfo = m_cCurrentMemoryInfo;
         // A preset never keeps the temporary bypass of "Bypass All EQ": the bands it bypassed are stored active and

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -43,6 +44,25 @@ const char* pchLogoName(const CDevice& cDevice)
     return "KobLogoRack";
 }
 
+// The limits a preset image reads its locks from until its preset's own limits change.
+const std::array<WuxOutputLimits, 8> DEFAULT_PRESET_LIMITS{};
+
+void vBindLimits(WuxProcObjs& cImage, const std::array<WuxOutputLimits, 8>& acLimits)
+{
+    for (uint32_t ulOutput = 0; ulOutput < WuxProcObjs::NUM_OUTPUTS; ++ulOutput)
+    {
+        WuxOutputProcObjs& cOutput = cImage.m_acOutputs[ulOutput];
+        const WuxOutputLimits& cLimits = acLimits[ulOutput];
+        cOutput.m_cGain.vSetLockInfo(&cLimits.m_cLevel);
+        cOutput.m_cDelay.vSetLockInfo(&cLimits.m_cDelay);
+        cOutput.m_cHighPass.vSetLockInfo(&cLimits.m_cHighPass);
+        cOutput.m_cLowPass.vSetLockInfo(&cLimits.m_cLowPass);
+        cOutput.m_cLimiter.vSetLockInfo(&cLimits.m_cLimiter);
+        for (uint32_t ulBand = 0; ulBand < WuxOutputProcObjs::NUM_BANDS; ++ulBand)
+            cOutput.m_acEQ[ulBand].vSetLockInfo(&cLimits.m_acBands[ulBand]);
+    }
+}
+
 void vSetMeterFloor(CMeterObj& cMeter)
 {
     CControlMessage cFloor;
@@ -64,9 +84,14 @@ CWuxDevice::CWuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
     }
     vSetDefaultSourceSelects(m_cSourceSelects);
     vSetDefaultSettings(m_cProcObjs, m_cMemoryInfo, "Current Settings");
+    auto pcDefaultImage = std::make_unique<WuxProcObjs>();
+    vSetDefaultBlocks(*pcDefaultImage);
+    vBindLimits(*pcDefaultImage, DEFAULT_PRESET_LIMITS);
+    m_pcPresets->m_cImages.vReset(std::move(pcDefaultImage), NUM_PRESETS);
+    m_pcPresets->m_cImages.vSetOwnHook([this](size_t ulPreset, WuxProcObjs& cImage)
+                                       { vBindLimits(cImage, m_pcPresets->m_acOutputLimits[ulPreset]); });
     for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
-        vSetDefaultSettings(m_pcPresets->m_acProcObjs[ulPreset], m_acPresetMemoryInfo[ulPreset],
-                            "Preset " + std::to_string(ulPreset + 1));
+        vSetDefaultMemoryInfo(m_acPresetMemoryInfo[ulPreset], "Preset " + std::to_string(ulPreset + 1));
     vBindOutputLimits();
     // Devices are made and destroyed on the main thread only.
     static std::weak_ptr<const CXPImage> s_pcSharedWarningIcon;
@@ -139,12 +164,12 @@ bool CWuxDevice::bIsModuleSlotUsed(uint32_t ulSlot) const
 
 const WuxProcObjs& CWuxDevice::cGetImage(uint32_t ulPreset) const
 {
-    return ulPreset == 0 ? m_cProcObjs : m_pcPresets->m_acProcObjs.at(ulPreset - 1);
+    return ulPreset == 0 ? m_cProcObjs : std::as_const(m_pcPresets->m_cImages).at(ulPreset - 1);
 }
 
 WuxProcObjs& CWuxDevice::cGetImage(uint32_t ulPreset)
 {
-    return ulPreset == 0 ? m_cProcObjs : m_pcPresets->m_acProcObjs.at(ulPreset - 1);
+    return ulPreset == 0 ? m_cProcObjs : m_pcPresets->m_cImages.at(ulPreset - 1);
 }
 
 const WuxDeviceMemoryInfo& CWuxDevice::cGetMemoryInfo(uint32_t ulPreset) const
@@ -216,6 +241,12 @@ void CWuxDevice::vSetDefaultSettings(WuxProcObjs& cProcObjs, WuxDeviceMemoryInfo
 void CWuxDevice::vSetDefaultImage(WuxProcObjs& cProcObjs, WuxDeviceMemoryInfo& cMemoryInfo,
                                   const std::string& strName) const
 {
+    vSetDefaultBlocks(cProcObjs);
+    vSetDefaultMemoryInfo(cMemoryInfo, strName);
+}
+
+void CWuxDevice::vSetDefaultBlocks(WuxProcObjs& cProcObjs) const
+{
     for (WuxInputProcObjs& cInput : cProcObjs.m_acInputs)
     {
         for (CFilterDynObj& cBand : cInput.m_acEQ)
@@ -250,10 +281,13 @@ void CWuxDevice::vSetDefaultImage(WuxProcObjs& cProcObjs, WuxDeviceMemoryInfo& c
         cOutput.m_strChannelName.vClear();
     }
     for (uint32_t ulSlot = 0; ulSlot < NUM_MODULE_SLOTS; ++ulSlot)
-    {
-        cMemoryInfo.ucModuleOrder[ulSlot] = static_cast<uint8_t>(ulSlot);
         vApplyDefaultParameters(cProcObjs.m_acRouting[ulSlot], static_cast<int32_t>(ulSlot));
-    }
+}
+
+void CWuxDevice::vSetDefaultMemoryInfo(WuxDeviceMemoryInfo& cMemoryInfo, const std::string& strName) const
+{
+    for (uint32_t ulSlot = 0; ulSlot < NUM_MODULE_SLOTS; ++ulSlot)
+        cMemoryInfo.ucModuleOrder[ulSlot] = static_cast<uint8_t>(ulSlot);
     cMemoryInfo.ucRoutingMode = 0;
     cMemoryInfo.ulSampleRate = WuxDeviceInfo::DEFAULT_SAMPLE_RATE;
     cMemoryInfo.ulFIRFlags = 0;
@@ -277,24 +311,9 @@ void CWuxDevice::vSetDefaultImage(WuxProcObjs& cProcObjs, WuxDeviceMemoryInfo& c
 
 void CWuxDevice::vBindOutputLimits()
 {
-    auto fnBind = [](WuxProcObjs& cImage, const std::array<WuxOutputLimits, 8>& acLimits)
-    {
-        for (uint32_t ulOutput = 0; ulOutput < WuxProcObjs::NUM_OUTPUTS; ++ulOutput)
-        {
-            WuxOutputProcObjs& cOutput = cImage.m_acOutputs[ulOutput];
-            const WuxOutputLimits& cLimits = acLimits[ulOutput];
-            cOutput.m_cGain.vSetLockInfo(&cLimits.m_cLevel);
-            cOutput.m_cDelay.vSetLockInfo(&cLimits.m_cDelay);
-            cOutput.m_cHighPass.vSetLockInfo(&cLimits.m_cHighPass);
-            cOutput.m_cLowPass.vSetLockInfo(&cLimits.m_cLowPass);
-            cOutput.m_cLimiter.vSetLockInfo(&cLimits.m_cLimiter);
-            for (uint32_t ulBand = 0; ulBand < WuxOutputProcObjs::NUM_BANDS; ++ulBand)
-                cOutput.m_acEQ[ulBand].vSetLockInfo(&cLimits.m_acBands[ulBand]);
-        }
-    };
-    fnBind(m_cProcObjs, m_acOutputLimits);
-    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
-        fnBind(m_pcPresets->m_acProcObjs[ulPreset], m_pcPresets->m_acOutputLimits[ulPreset]);
+    vBindLimits(m_cProcObjs, m_acOutputLimits);
+    m_pcPresets->m_cImages.vForEachOwn([this](size_t ulPreset, WuxProcObjs& cImage)
+                                       { vBindLimits(cImage, m_pcPresets->m_acOutputLimits[ulPreset]); });
 }
 
 void CWuxDevice::vSerialise(CXPArchive& cArchive)
@@ -318,7 +337,7 @@ void CWuxDevice::vSerialise(CXPArchive& cArchive)
                 continue;
             cArchive.bWrite(lPreset);
             vSerialiseWuxDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
-            m_pcPresets->m_acProcObjs[ulPreset].vSerialise(cArchive);
+            m_pcPresets->m_cImages[ulPreset].vSerialise(cArchive);
         }
         return;
     }
@@ -353,7 +372,7 @@ void CWuxDevice::vSerialise(CXPArchive& cArchive)
                 }
                 const auto ulIndex = static_cast<uint32_t>(lIndex);
                 CReadPreset cPreset{ulIndex, m_acPresetMemoryInfo[ulIndex],
-                                    std::make_unique<WuxProcObjs>(m_pcPresets->m_acProcObjs[ulIndex])};
+                                    std::make_unique<WuxProcObjs>(m_pcPresets->m_cImages[ulIndex])};
                 vSerialiseWuxDeviceMemoryInfo(cPreset.cInfo, cArchive);
                 cPreset.pcProcObjs->vSerialise(cArchive);
                 cPresets.push_back(std::move(cPreset));
@@ -369,7 +388,7 @@ void CWuxDevice::vSerialise(CXPArchive& cArchive)
             {
                 m_abPresetPresent[cPreset.ulIndex] = 1;
                 m_acPresetMemoryInfo[cPreset.ulIndex] = cPreset.cInfo;
-                m_pcPresets->m_acProcObjs[cPreset.ulIndex] = *cPreset.pcProcObjs;
+                m_pcPresets->m_cImages[cPreset.ulIndex] = *cPreset.pcProcObjs;
             }
             m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
         }

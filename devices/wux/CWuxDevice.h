@@ -4,6 +4,7 @@
 #include "devices/CDSPDevice.h"
 #include "devices/ChannelMenuTags.h"
 #include "devices/ModuleInfo.h"
+#include "devices/PresetImages.h"
 #include "devices/WuxOutputLimits.h"
 #include "devices/WuxProcObjs.h"
 #include "devices/wux/WuxDeviceInfo.h"
@@ -253,6 +254,8 @@ public:
     // The same for the image and record alone: the device's module slots stay. File readers start from it, so
     // that thresholds carry the family's level offset before a file's values are tested.
     void vSetDefaultImage(WuxProcObjs& cProcObjs, WuxDeviceMemoryInfo& cMemoryInfo, const std::string& strName) const;
+    void vSetDefaultBlocks(WuxProcObjs& cProcObjs) const;
+    void vSetDefaultMemoryInfo(WuxDeviceMemoryInfo& cMemoryInfo, const std::string& strName) const;
     // Points every output block of the current and preset images at its entry of the matching limits.
     void vBindOutputLimits();
 
@@ -421,7 +424,8 @@ private:
     // What the device keeps per stored preset besides its memory information: large, so it lives apart.
     struct CPresetStore
     {
-        std::array<WuxProcObjs, NUM_PRESETS> m_acProcObjs;
+        // Each image reads its locks from the limits of its preset.
+        CPresetImages<WuxProcObjs, NUM_PRESETS> m_cImages;
         std::array<std::array<WuxOutputLimits, 8>, NUM_PRESETS> m_acOutputLimits;
         std::array<ModuleInfo, NUM_PRESETS> m_acModules;
         std::array<WuxSourceSelects, NUM_PRESETS> m_acSourceSelects;

@@ -42,7 +42,7 @@ void CWuxDevice::vSaveLibraryFile(const std::wstring& strPath)
     for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
     {
         vSerialiseWuxDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
-        m_pcPresets->m_acProcObjs[ulPreset].vSerialise(cArchive);
+        m_pcPresets->m_cImages[ulPreset].vSerialise(cArchive);
     }
 }
 

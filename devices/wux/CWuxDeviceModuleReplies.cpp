@@ -112,6 +112,9 @@ void CWuxDevice::vHandleChannelLimits(uint32_t ulPayloadLength, const uint8_t* p
         vLoadProgressStep();
         return;
     }
+    // The preset's image reads its locks from these limits: it must hold an image of its own from now on.
+    if (ulNumber != 0)
+        m_pcPresets->m_cImages.cOwn(ulNumber - 1);
     WuxOutputLimits& cLimits =
         (ulNumber == 0 ? m_acOutputLimits
                        : m_pcPresets->m_acOutputLimits[ulNumber - 1])[ulChannel - WuxProcObjs::NUM_INPUTS];

@@ -131,7 +131,7 @@ TEST_F(CJuxDeviceMessagesTest, ThePresetDirectoryAsksForEachStoredPresetAndItsIn
     vDeliver(GET_PRESET_DATA, vecDelays);
     EXPECT_EQ(m_pcDevice->m_ulLoadStepsDone, 1u);
     CControlMessage cQuery;
-    EXPECT_EQ((*m_pcDevice->m_pcPresetProcObjs)[2].m_acDelay[5].cGetParameter(cQuery).m_lValue, 1234);
+    EXPECT_EQ(m_pcDevice->m_cPresetImages[2].m_acDelay[5].cGetParameter(cQuery).m_lValue, 1234);
 }
 
 TEST_F(CJuxDeviceMessagesTest, PresetsStoredDeletedAndRenamedAtTheUnitChangeTheCopy)

@@ -165,8 +165,8 @@ TEST_F(CJuxDeviceMokImportsTest, AMokLibrarySendsItsStoredPresetsWithTheirHeader
     }
     EXPECT_EQ(vecQueuedIDs(cDevice), vecExpected);
     EXPECT_EQ(cDevice.m_ulLoadSteps, 14u);
-    EXPECT_EQ(vecStoredBlock((*cDevice.m_pcPresetProcObjs)[57].m_acLimiter[5]), vecStoredBlock(pcMok->m_acLimiter[5]));
-    EXPECT_EQ(vecStoredBlock((*cDevice.m_pcPresetProcObjs)[57].m_acChannelGain[9]),
+    EXPECT_EQ(vecStoredBlock(cDevice.m_cPresetImages[57].m_acLimiter[5]), vecStoredBlock(pcMok->m_acLimiter[5]));
+    EXPECT_EQ(vecStoredBlock(cDevice.m_cPresetImages[57].m_acChannelGain[9]),
               vecStoredBlock(pcMok->m_acChannelGain[5]));
 
     // The header keeps the Mok words and bytes and clears what the Jux unit reserves next to them.

@@ -53,7 +53,7 @@ TEST_F(CJuxDevicePresetsTest, ARecallTakesWhatItsFlagsAllowAndMutesTheOutputsUnl
     {
         SCOPED_TRACE(cCase.ulFlags);
         CJuxDevice& cDevice = cAddJux();
-        JuxProcObjs& cPreset = (*cDevice.m_pcPresetProcObjs)[3];
+        JuxProcObjs& cPreset = cDevice.m_cPresetImages[3];
         cPreset.m_acChannelGain[0].pcSetParameter(cParameter(0, -300), false);
         cPreset.m_acMatrixGain[0][0].pcSetParameter(cParameter(0, -900), false);
         cPreset.m_acChannelGain[8].pcSetParameter(cParameter(0, -600), false);
@@ -105,7 +105,7 @@ TEST_F(CJuxDevicePresetsTest, AStoreSendsTheRecordAndKeepsThePresetsNameAndOptio
     EXPECT_EQ(strText(m_pcDevice->m_cPresetMemoryInfo[7].ucChannelNames[2], 12), "Choir");
     EXPECT_EQ(m_pcDevice->m_cPresetMemoryInfo[7].ulRecallFlags, 9u);
     EXPECT_EQ(m_pcDevice->ulGetCurrentPreset(), 7u);
-    const JuxProcObjs& cStored = (*m_pcDevice->m_pcPresetProcObjs)[7];
+    const JuxProcObjs& cStored = m_pcDevice->m_cPresetImages[7];
     for (uint32_t ulBand = 0; ulBand < 8; ++ulBand)
         EXPECT_EQ(lRead(cStored.m_acInputEQ[1][ulBand], 5), ulBand == 2 ? 0 : 1) << ulBand;
     // A preset stored for the first time starts without recall options.

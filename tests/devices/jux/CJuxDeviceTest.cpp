@@ -255,7 +255,7 @@ TEST_F(CJuxDeviceTest, TheDocumentRecordKeepsInformationSettingsAndStoredPresets
     cSource.m_cDeviceInfo.ulFirmwareVersion = 200150;
     cSource.m_cDeviceInfo.aucIPAddress[3] = 9;
     vSet(cSource.m_cProcObjs.m_acDelay[7], 0, VALUE_DELAY, 2500);
-    vSet((*cSource.m_pcPresetProcObjs)[77].m_acDelay[1], 0, VALUE_DELAY, 900);
+    vSet(cSource.m_cPresetImages[77].m_acDelay[1], 0, VALUE_DELAY, 900);
     std::strcpy(cSource.m_cPresetMemoryInfo[77].ucName, "Late show");
     for (const uint32_t ulPreset : {3u, 77u})
         cSource.m_bPresetPresent[ulPreset] = 1;
@@ -281,7 +281,7 @@ TEST_F(CJuxDeviceTest, TheDocumentRecordKeepsInformationSettingsAndStoredPresets
     EXPECT_EQ(cCopy.m_cMACAddress, cMAC);
     EXPECT_EQ(cCopy.m_cDeviceInfo.aucIPAddress[3], 9);
     EXPECT_EQ(cRead(cCopy.m_cProcObjs.m_acDelay[7], 0).m_lValue, 2500);
-    EXPECT_EQ(cRead((*cCopy.m_pcPresetProcObjs)[77].m_acDelay[1], 0).m_lValue, 900);
+    EXPECT_EQ(cRead(cCopy.m_cPresetImages[77].m_acDelay[1], 0).m_lValue, 900);
     for (uint32_t ulPreset = 0; ulPreset < 100; ++ulPreset)
         EXPECT_EQ(cCopy.m_bPresetPresent[ulPreset], ulPreset == 3 || ulPreset == 77 ? 1 : 0) << ulPreset;
     EXPECT_EQ(strText(cCopy.m_cPresetMemoryInfo[77].ucName, 64), "Late show");

@@ -29,7 +29,7 @@ std::function<void(CMokDevice&)> fnPreset3WithFlags(uint32_t ulFlags)
     {
         vStorePreset3(cDevice);
         cDevice.m_acPresetMemoryInfo[3].ulRecallFlags = ulFlags;
-        MokProcObjs& cPreset = (*cDevice.m_pacPresetProcObjs)[3];
+        MokProcObjs& cPreset = cDevice.m_cPresetImages[3];
         CControlMessage cValue;
         cValue.m_lValueKind = VALUE_GAIN;
         cValue.m_lValue2 = -1200;

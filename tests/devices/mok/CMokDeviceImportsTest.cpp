@@ -138,7 +138,7 @@ TEST_F(CMokDeviceImportsTest, ARavLibraryFillsTheFirstThirtyPresetsOrNamesEachBr
     EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{});
     EXPECT_STREQ(cDevice.m_acPresetMemoryInfo[29].cName, "Rav 29");
     EXPECT_EQ(cDevice.m_acPresetMemoryInfo[29].ulSampleRate, 48000u);
-    EXPECT_EQ(vecStoredBlock((*cDevice.m_pacPresetProcObjs)[29].m_acOutputEQ[0][9]), vecStoredBlock(cBandAt(70000)));
+    EXPECT_EQ(vecStoredBlock(cDevice.m_cPresetImages[29].m_acOutputEQ[0][9]), vecStoredBlock(cBandAt(70000)));
     const std::vector<uint32_t> vecIDs = vecQueuedIDs(cDevice);
     EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), DELETE_PRESET), 28);
     EXPECT_EQ(std::count(vecIDs.begin(), vecIDs.end(), SET_MEMORY_INFO), 2);

@@ -130,7 +130,7 @@ TEST_F(CMokDeviceMessagesTest, ARecallTakesWhatItsFlagsDoNotKeep)
     for (const Case& cCase : cCases)
     {
         CMokDevice& cDevice = cAddMok();
-        MokProcObjs& cPreset = (*cDevice.m_pacPresetProcObjs)[6];
+        MokProcObjs& cPreset = cDevice.m_cPresetImages[6];
         vSetBlock(cPreset.m_acDelay[1], 0, VALUE_DELAY, 500);
         vSetBlock(cPreset.m_acMatrixGain[2][3], 0, VALUE_GAIN, -700);
         vSetBlock(cPreset.m_acLimiter[5], 0, VALUE_GAIN, -900);
@@ -220,7 +220,7 @@ TEST_F(CMokDeviceMessagesTest, TheDirectoryAsksForEachStoredPresetAndTheirHeader
             cBlock.cAddInt32(1000 * ulBlock + ulTap);
         vHandle(cDevice, GET_FIR_DATA_BLOCK, cBlock);
     }
-    const MokProcObjs& cImage = (*cDevice.m_pacPresetProcObjs)[2];
+    const MokProcObjs& cImage = cDevice.m_cPresetImages[2];
     EXPECT_EQ(cImage.m_alFIRCoefficients[0][300], 1000 + 44);
     EXPECT_EQ(cImage.m_alFIRCoefficients[2][5], 2000 + 5);
     EXPECT_EQ(cImage.m_alFIRCoefficients[2][511], 3000 + 255);
@@ -232,7 +232,7 @@ TEST_F(CMokDeviceMessagesTest, SectionsAndFIRNamesAreReadIntoTheirSetAndCounted)
 {
     CMokDevice& cDevice = cAddMok();
     CMokDevice& cSource = cAddMok();
-    vSetBlock((*cSource.m_pacPresetProcObjs)[8].m_acDelay[10], 0, VALUE_DELAY, 1234);
+    vSetBlock(cSource.m_cPresetImages[8].m_acDelay[10], 0, VALUE_DELAY, 1234);
     const std::unique_ptr<CCommsMessage> pcSection = cSource.pcBuildPresetDataMessage(9, 2);
     ByteVector vecSection(pcSection->pchGetPayload(), pcSection->pchGetPayload() + pcSection->m_ulPayloadLength);
     vecSection[0] = 8; // the reply names the preset by its index

@@ -48,7 +48,7 @@ TEST_F(CMokDevicePresetsTest, StoringSendsTheSlotsNameWithTheCurrentHeaderAndKee
     EXPECT_STREQ(cDevice.m_acPresetMemoryInfo[7].cChannelNames[5], "Sub L");
     // An empty slot gets recall flags 0; a stored one keeps its own.
     EXPECT_EQ(cDevice.m_acPresetMemoryInfo[7].ulRecallFlags, 0u);
-    EXPECT_EQ(lBlockValue((*cDevice.m_pacPresetProcObjs)[7].m_acDelay[2], 0), 1200);
+    EXPECT_EQ(lBlockValue(cDevice.m_cPresetImages[7].m_acDelay[2], 0), 1200);
     EXPECT_EQ(cDevice.ulGetCurrentPreset(), 7u);
     cDevice.m_acPresetMemoryInfo[7].ulRecallFlags = 0x05;
     cDevice.vStorePreset(7);
@@ -64,7 +64,7 @@ TEST_F(CMokDevicePresetsTest, StoringWhileBypassAllEQIsOnStoresTheBypassedBandsA
     cDevice.m_aucBypassAllEQ[6] = 1;
     cDevice.m_aulBypassAllEQMasks[6] = 1u << 15;
     cDevice.vStorePreset(0);
-    const MokProcObjs& cStored = (*cDevice.m_pacPresetProcObjs)[0];
+    const MokProcObjs& cStored = cDevice.m_cPresetImages[0];
     for (uint32_t ulBand = 0; ulBand < MokProcObjs::INPUT_EQ_BANDS; ++ulBand)
         EXPECT_EQ(lBlockValue(cStored.m_acInputEQ[1][ulBand], FILTER_BYPASS), ulBand == 0 || ulBand == 2 ? 0 : 1)
             << ulBand;
@@ -100,7 +100,7 @@ TEST_F(CMokDevicePresetsTest, ARecallOfAStoredPresetTellsTheUnitAndAnEmptySlotSe
     cDevice.vRecallPreset(9);
     EXPECT_TRUE(cDevice.m_cMessageQueue.empty());
     cDevice.m_abPresetValid[9] = 1;
-    vSetBlock((*cDevice.m_pacPresetProcObjs)[9].m_acDelay[0], 0, VALUE_DELAY, 700);
+    vSetBlock(cDevice.m_cPresetImages[9].m_acDelay[0], 0, VALUE_DELAY, 700);
     cDevice.vRecallPreset(9);
     EXPECT_EQ(vecQueued(cDevice),
               (std::vector<QueuedMok>{{-1, 0, RECALL_PRESET, CByteBuilder().cAddInt32(9).vecGetBytes()}}));

@@ -115,7 +115,7 @@ protected:
         const auto lUnit = static_cast<int32_t>(ulUnit);
         for (uint32_t ulSet : {0u, 1u, 4u})
         {
-            MokProcObjs& cImage = ulSet == 0 ? cDevice.m_cCurrentProcObjs : (*cDevice.m_pacPresetProcObjs)[ulSet - 1];
+            MokProcObjs& cImage = ulSet == 0 ? cDevice.m_cCurrentProcObjs : cDevice.m_cPresetImages[ulSet - 1];
             MokDeviceMemoryInfo& cInfo =
                 ulSet == 0 ? cDevice.m_cCurrentMemoryInfo : cDevice.m_acPresetMemoryInfo[ulSet - 1];
             if (ulSet != 0)
@@ -173,7 +173,7 @@ protected:
                                                 vecMokWholeChannel(cDevice, static_cast<int32_t>(ulChannel)));
         cDevice.vResetToDefaults(cDevice.m_cCurrentProcObjs, cDevice.m_cCurrentMemoryInfo, "Current Settings");
         for (uint32_t ulPreset = 0; ulPreset < CMokDevice::NUM_PRESETS; ++ulPreset)
-            cDevice.vResetToDefaults((*cDevice.m_pacPresetProcObjs)[ulPreset], cDevice.m_acPresetMemoryInfo[ulPreset],
+            cDevice.vResetToDefaults(cDevice.m_cPresetImages[ulPreset], cDevice.m_acPresetMemoryInfo[ulPreset],
                                      "Preset " + std::to_string(ulPreset + 1));
         cDevice.m_abPresetValid.fill(0);
         cDevice.m_cDeviceInfo.ulFirmwareVersion = 0;

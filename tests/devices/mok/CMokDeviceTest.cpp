@@ -85,7 +85,7 @@ TEST_F(CMokDeviceTest, TheDocumentFormKeepsTheSettingsAndStoredPresetsOnly)
     cDevice.m_cCurrentProcObjs.m_alFIRCoefficients[3][7] = 1234567;
     cDevice.m_cCurrentMemoryInfo.ucFIRMode = 2;
     cDevice.m_abPresetValid[41] = 1;
-    vSetBlock((*cDevice.m_pacPresetProcObjs)[41].m_acDelay[9], 0, VALUE_DELAY, 4321);
+    vSetBlock(cDevice.m_cPresetImages[41].m_acDelay[9], 0, VALUE_DELAY, 4321);
     std::strcpy(cDevice.m_acPresetMemoryInfo[41].cName, "Stage");
     const ByteVector vecDocument = vecStored(cDevice);
 
@@ -168,7 +168,7 @@ TEST_F(CMokDeviceTest, ASnapshotRecallTakesTheSettingsBackAndSendsThemWhole)
 TEST_F(CMokDeviceTest, SectionsCarryTheBlocksInTheUnitsLayout)
 {
     CMokDevice& cDevice = cAddMok();
-    MokProcObjs& cImage = (*cDevice.m_pacPresetProcObjs)[4];
+    MokProcObjs& cImage = cDevice.m_cPresetImages[4];
     vSetBlock(cImage.m_acChannelGain[1], 0, VALUE_GAIN, -1234);
     vSetBlock(cImage.m_acChannelGain[1], 1, VALUE_FLAG, 1);
     vSetBlock(cImage.m_acDelay[5], 0, VALUE_DELAY, 777);
@@ -258,8 +258,8 @@ TEST_F(CMokDeviceTest, LockedSettingsArePushedOnlyToFirmwareThatTakesThem)
     {
         CMokDevice& cDevice = cAddMok();
         cDevice.m_cDeviceInfo.ulFirmwareVersion = ulFirmware;
-        vSetBlock((*cDevice.m_pacPresetProcObjs)[70].m_acChannelGain[6], 6, VALUE_INTEGER, 1);
-        ASSERT_TRUE((*cDevice.m_pacPresetProcObjs)[70].bHasLockedParameters());
+        vSetBlock(cDevice.m_cPresetImages[70].m_acChannelGain[6], 6, VALUE_INTEGER, 1);
+        ASSERT_TRUE(cDevice.m_cPresetImages[70].bHasLockedParameters());
         {
             std::lock_guard cLock(cDevice.m_cMutex);
             cDevice.vSyncSettingsOnConnect(1);

@@ -276,7 +276,7 @@ TEST_F(CTarskDeviceTest, TheDocumentRecordKeepsInformationSettingsAndStoredPrese
     cSource.m_cDeviceInfo.aucModeBytes[2] = 7;
     cSource.m_cDeviceInfo.aucReserved98[31] = 0x5A;
     vSet(cSource.m_cCurrentProcObjs.m_acDelay[7], 0, VALUE_DELAY, 2500);
-    vSet((*cSource.m_pacPresetProcObjs)[17].m_acDelay[1], 0, VALUE_DELAY, 900);
+    vSet(cSource.m_cPresetImages[17].m_acDelay[1], 0, VALUE_DELAY, 900);
     std::strcpy(cSource.m_acPresetMemoryInfo[17].ucName, "Late show");
     for (const uint32_t ulPreset : {3u, 17u, 40u})
         cSource.m_abPresetValid[ulPreset] = 1;
@@ -310,7 +310,7 @@ TEST_F(CTarskDeviceTest, TheDocumentRecordKeepsInformationSettingsAndStoredPrese
     EXPECT_EQ(cLoad->ulGetRemaining(), 0u);
     EXPECT_EQ(cCopy.m_cMACAddress, cMAC);
     EXPECT_EQ(cRead(cCopy.m_cCurrentProcObjs.m_acDelay[7], 0).m_lValue, 2500);
-    EXPECT_EQ(cRead((*cCopy.m_pacPresetProcObjs)[17].m_acDelay[1], 0).m_lValue, 900);
+    EXPECT_EQ(cRead(cCopy.m_cPresetImages[17].m_acDelay[1], 0).m_lValue, 900);
     for (uint32_t ulPreset = 0; ulPreset < 100; ++ulPreset)
         EXPECT_EQ(cCopy.m_abPresetValid[ulPreset], ulPreset == 3 || ulPreset == 17 ? 1 : 0) << ulPreset;
     EXPECT_STREQ(pchText(cCopy.m_acPresetMemoryInfo[17].ucName, 64), "Late show");

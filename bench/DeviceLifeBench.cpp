@@ -1,7 +1,8 @@
-// What a Rav device costs to make and to drop, control panel included: every fuzz input of the Rav targets and
-// every Rav of an opened document pays it once. Counts the heap blocks each cycle takes as well as the time.
+// What a device of each processor family costs to make and to drop, control panel included: every input of a
+// family's fuzz targets and every device of an opened document pays it once. Counts the heap blocks each cycle
+// takes as well as the time.
 #include "core/CCore.h"
-#include "devices/rav/CRavDevice.h"
+#include "devices/CDevice.h"
 #include "support/CScriptedServices.h"
 
 #include <benchmark/benchmark.h>
@@ -39,7 +40,7 @@ void operator delete(void* pvBlock, size_t) noexcept
 
 namespace
 {
-void BM_RavDeviceCreateAndDestroy(benchmark::State& cState)
+void BM_DeviceCreateAndDestroy(benchmark::State& cState)
 {
     CScopedScriptedServices cServices;
     CCore cCore;
@@ -53,7 +54,21 @@ void BM_RavDeviceCreateAndDestroy(benchmark::State& cState)
     cState.counters["allocations"] =
         benchmark::Counter(static_cast<double>(g_ulAllocations.load() - ulBefore), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_RavDeviceCreateAndDestroy)->Arg(201)->Arg(206)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DeviceCreateAndDestroy)
+    ->ArgName("type")
+    // Rav, Hul, Tarsk, Jux, Mok and Wux: the two models of each family's fuzz targets.
+    ->Arg(201)
+    ->Arg(206)
+    ->Arg(203)
+    ->Arg(226)
+    ->Arg(502)
+    ->Arg(507)
+    ->Arg(501)
+    ->Arg(511)
+    ->Arg(301)
+    ->Arg(322)
+    ->Arg(319)
+    ->Unit(benchmark::kMicrosecond);
 } // namespace
 
 BENCHMARK_MAIN();
