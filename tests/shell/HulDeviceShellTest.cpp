@@ -58,7 +58,8 @@ protected:
                 // The read is over once its steps are counted out: the directory that sets them may still be
                 // on its way when the queue has emptied.
                 return cDevice.m_ulLoadSteps != 0 && cDevice.m_ulLoadStepsDone >= cDevice.m_ulLoadSteps &&
-                       !cDevice.m_bLoadingSettings && cDevice.m_cMessageQueue.empty();
+                       !cDevice.m_bLoadingSettings && !cDevice.m_pcOutstandingMessage &&
+                       cDevice.m_cMessageQueue.empty();
             },
             20000);
         EXPECT_TRUE(bIdle);
@@ -137,8 +138,8 @@ TEST_F(HulDeviceShellTest, ALibrarySentThroughLostRepliesReachesTheUnitAndLeaves
                 return false;
         return true;
     };
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitHasAll() && QApplication::activeModalWidget() == nullptr; },
-                                    70000));
+    ASSERT_TRUE(
+        bProcessEventsUntil([&] { return bUnitHasAll() && QApplication::activeModalWidget() == nullptr; }, 70000));
 }
 
 TEST_F(HulDeviceShellTest, AnOutputIsSavedLoadedCopiedAndPastedThroughItsChannelMenu)

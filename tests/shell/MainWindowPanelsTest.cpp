@@ -6,8 +6,8 @@
 #include "controls/CDeviceListControl.h"
 #include "controls/CLinkListControl.h"
 #include "controls/CRemotePageListControl.h"
-#include "controls/CUserListControl.h"
 #include "controls/CSnapshotListControl.h"
+#include "controls/CUserListControl.h"
 #include "core/CCore.h"
 #include "core/CFileSystemPath.h"
 #include "core/CLink.h"
@@ -493,7 +493,7 @@ TEST_F(MainWindowPanelsTest, ASimulatedHulUnitIsFoundReadAndShownOnlineInTheSide
                 return false;
             CDevice& cDevice = *cCore().cGetDevices()[0];
             CDeviceLock cLock(cDevice.m_cMutex);
-            return !cDevice.m_bLoadingSettings && cDevice.m_cMessageQueue.empty();
+            return !cDevice.m_bLoadingSettings && !cDevice.m_pcOutstandingMessage && cDevice.m_cMessageQueue.empty();
         },
         10000));
     auto* pcHul = dynamic_cast<CHulDevice*>(cCore().cGetDevices()[0].get());

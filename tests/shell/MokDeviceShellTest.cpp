@@ -130,7 +130,8 @@ TEST_F(MokDeviceShellTest, EditsReachTheUnitOnceAndTheLinkedInputsFollowInThePro
     vEdit(*pcDevice, 0, CMokDevice::OBJECT_DELAY, 0, 0, VALUE_DELAY, 3300);
     // A matrix edit leaves the crossover routing mode: the names and links go first.
     vEdit(*pcDevice, 6, CMokDevice::OBJECT_MATRIX, 0, 1, VALUE_GAIN, -900);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return bDeviceIdle(*pcDevice) && vecReceivedSince(ulMark).size() >= 4; }, 20000));
+    ASSERT_TRUE(
+        bProcessEventsUntil([&] { return bDeviceIdle(*pcDevice) && vecReceivedSince(ulMark).size() >= 4; }, 20000));
     EXPECT_EQ(vecReceivedSince(ulMark), (std::vector<std::array<int64_t, 3>>{{0, CMokDevice::OBJECT_DELAY, 0},
                                                                              {-1, 0, SET_CHANNEL_NAMES},
                                                                              {-1, 0, SET_LINKS},
@@ -196,7 +197,8 @@ TEST_F(MokDeviceShellTest, ThePresetButtonsStoreRecallAndDeleteAPresetOnTheUnit)
     QString strQuestion;
     vWhenMessageBoxShown(fnEndMessageBox("OK", &strQuestion));
     vClick(cButtons, m_pcButtons->cButton(DELETE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return !cUnit.cImage().cSet(1).m_bStored && bDeviceIdle(*pcDevice); }, 20000));
+    ASSERT_TRUE(
+        bProcessEventsUntil([&] { return !cUnit.cImage().cSet(1).m_bStored && bDeviceIdle(*pcDevice); }, 20000));
     EXPECT_EQ(strQuestion.toStdString(), "This will permanently delete the currently selected preset. Continue?");
     EXPECT_EQ(pcDevice->ulGetCurrentPreset(), CDevice::NO_PRESET);
 }
@@ -321,8 +323,8 @@ TEST_F(MokDeviceShellTest, TheFIRWindowOpenedFromTheDeviceSendsTheOutputsNewFilt
                     pcButton->click();
         });
     vClick(cButtons, m_pcButtons->cButton(FIR_CONFIGURATION));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return cUnit.cImage().cSet(0).m_cFIRBlocks.size() == 2 && bDeviceIdle(*pcDevice); },
-                                    10000));
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] { return cUnit.cImage().cSet(0).m_cFIRBlocks.size() == 2 && bDeviceIdle(*pcDevice); }, 10000));
     EXPECT_EQ(pcDevice->m_cCurrentMemoryInfo.ucFIRMode, 2);
     EXPECT_EQ(pcDevice->m_cCurrentMemoryInfo.ucFIRUsedChannels, 1);
     EXPECT_EQ(pcDevice->m_cCurrentProcObjs.m_astrFIRNames[0].strGetString(), "half.csv");

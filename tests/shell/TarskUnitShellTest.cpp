@@ -73,13 +73,7 @@ protected:
     {
         return cCore().cGetDevices().empty() ? nullptr : dynamic_cast<CTarskDevice*>(cCore().cGetDevices()[0].get());
     }
-    bool bIdle()
-    {
-        CTarskDevice* pcTarsk = pcDevice();
-        std::lock_guard cLock(pcTarsk->m_cMutex);
-        return pcTarsk->m_bOnline && !pcTarsk->m_bLoadingSettings && !pcTarsk->m_pcOutstandingMessage &&
-               pcTarsk->m_cMessageQueue.empty();
-    }
+    bool bIdle() { return pcDevice()->m_bOnline && bDeviceIdle(*pcDevice()); }
 
     // A word of the unit's device-information record.
     uint32_t ulUnitInfo(size_t ulOffset)

@@ -96,13 +96,7 @@ protected:
     {
         return cCore().cGetDevices().empty() ? nullptr : dynamic_cast<CWuxDevice*>(cCore().cGetDevices()[0].get());
     }
-    bool bIdle()
-    {
-        CWuxDevice* pcWux = pcDevice();
-        std::lock_guard cLock(pcWux->m_cMutex);
-        return pcWux->m_bOnline && !pcWux->m_bLoadingSettings && !pcWux->m_pcOutstandingMessage &&
-               pcWux->m_cMessageQueue.empty();
-    }
+    bool bIdle() { return pcDevice()->m_bOnline && bDeviceIdle(*pcDevice()); }
 
     // A fresh unit's current limits, modules and module sources, as a fresh device lays them out.
     CSimWuxUnit::CImage cFreshImage()
