@@ -20,9 +20,7 @@ constexpr uint32_t INPUTS = JuxProcObjs::NUM_INPUTS;
 constexpr int32_t MOK_LEVEL_OFFSET = 2200;
 // Reserved bytes of the memory information a Mok preset clears.
 constexpr size_t CLEARED_RESERVED_BYTES = 16;
-using SettingsFileAlerts::LIBRARY_CORRUPT;
 using SettingsFileAlerts::SETTINGS_CORRUPT;
-using SettingsFileAlerts::UNRECOGNISED_VERSION;
 
 void vTakeMokImage(JuxProcObjs& cJux, const MokProcObjs& cMok)
 {
@@ -94,17 +92,8 @@ bool CJuxDevice::vImportMokLibraryFile(const std::wstring& strPath)
         vSetMokScratch(*pcScratch);
         pcLibrary->pacImages->fill(*pcScratch);
     }
-    switch (MokSettingsFiles::eReadLibraryFile(strPath, *pcLibrary))
-    {
-    case MokSettingsFiles::ELibraryRead::UNKNOWN_VERSION:
-        bShowMessageBox(UNRECOGNISED_VERSION, 0);
+    if (!MokSettingsFiles::bReadLibraryFile(strPath, *pcLibrary))
         return false;
-    case MokSettingsFiles::ELibraryRead::CORRUPT:
-        bShowMessageBox(LIBRARY_CORRUPT, 0);
-        return false;
-    case MokSettingsFiles::ELibraryRead::GOOD:
-        break;
-    }
     const uint32_t ulPresets = pcLibrary->ulSlots();
     auto pcInfo = std::make_unique<std::array<JuxDeviceMemoryInfo, NUM_PRESETS>>();
     auto pcImages = std::make_unique<std::array<JuxProcObjs, NUM_PRESETS>>();

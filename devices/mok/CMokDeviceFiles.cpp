@@ -9,9 +9,9 @@
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/SettingsFileAlerts.h"
 #include "devices/mok/MokSettingsFiles.h"
 #include "panels/mok/CMokControlPanel.h"
-#include "platform/CPlatformServices.h"
 
 #include <algorithm>
 #include <bit>
@@ -19,16 +19,11 @@
 namespace
 {
 constexpr uint32_t DELETE_PRESET_TIMEOUT_MS = 100;
-constexpr const char* LIBRARY_CORRUPT = "Load Failed - Library file corrupt";
-constexpr const char* SETTINGS_CORRUPT = "Load Failed - Settings file corrupt";
-constexpr const char* UNRECOGNISED_VERSION = "Load Failed - Unrecognised file version";
 constexpr const char* LOCKED_REFUSED =
     "Cannot load locked settings into this firmware version - update firmware to latest version";
-
-void vAlert(const char* pchText)
-{
-    cWindowServices().vShowAlert("Error", pchText);
-}
+using SettingsFileAlerts::SETTINGS_CORRUPT;
+using SettingsFileAlerts::UNRECOGNISED_VERSION;
+using SettingsFileAlerts::vAlert;
 } // namespace
 
 void CMokDevice::vRedrawWholePanel()
@@ -52,18 +47,9 @@ bool CMokDevice::bReadLibraryFile(const std::wstring& strPath)
     auto pcLibrary = std::make_unique<MokSettingsFiles::Library>();
     for (uint32_t ulSlot = 0; ulSlot < NUM_PRESETS; ++ulSlot)
         vResetToDefaults((*pcLibrary->pacImages)[ulSlot], pcLibrary->acInfo[ulSlot], "Name");
-    switch (MokSettingsFiles::eReadLibraryFile(strPath, *pcLibrary))
-    {
-    case MokSettingsFiles::ELibraryRead::UNKNOWN_VERSION:
-        // Nothing would be queued, so nothing could end a wait for the unit's replies.
-        bShowMessageBox(UNRECOGNISED_VERSION, 0);
+    // A refused library queues nothing, so nothing could end a wait for the unit's replies.
+    if (!MokSettingsFiles::bReadLibraryFile(strPath, *pcLibrary))
         return false;
-    case MokSettingsFiles::ELibraryRead::CORRUPT:
-        bShowMessageBox(LIBRARY_CORRUPT, 0);
-        return false;
-    case MokSettingsFiles::ELibraryRead::GOOD:
-        break;
-    }
     const uint32_t ulSlots = pcLibrary->ulSlots();
     for (uint32_t ulSlot = 0; ulSlot < ulSlots; ++ulSlot)
         if (pcLibrary->abStored[ulSlot] != 0 && (*pcLibrary->pacImages)[ulSlot].bHasLockedParameters() &&
@@ -170,14 +156,8 @@ bool CMokDevice::bLoadMokLockedPresetFile(const std::wstring& strPath)
     auto pcImage = std::make_unique<MokProcObjs>();
     if (!bReadLockedPresetFile(strPath, strStoredPassword, cInfo, *pcImage))
         return false;
-    const CPasswordDialogAnswer cAnswer = cWindowServices().cRunPasswordDialog();
-    if (!cAnswer.bAccepted)
+    if (!SettingsFileAlerts::bConfirmLockedPresetPassword(strStoredPassword))
         return false;
-    if (cAnswer.strPassword != strBase64Decode(strStoredPassword).m_strString)
-    {
-        vAlert("Load Failed - Password incorrect");
-        return false;
-    }
     pcImage->vClearLocks();
     vLoadCurrentSettings(cInfo, *pcImage);
     return true;

@@ -12,6 +12,7 @@
 #include "devices/MokJuxChannels.h"
 #include "devices/ProcObjsArchive.h"
 #include "devices/RavProcObjs.h"
+#include "devices/SettingsFileAlerts.h"
 #include "devices/jux/JuxDeviceMemoryInfo.h"
 #include "devices/mok/MokSettingsFiles.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
@@ -26,9 +27,9 @@ constexpr int32_t RAV_LIBRARY_VERSION = 1;
 constexpr uint32_t RAV_LIBRARY_SLOTS = 30;
 constexpr int32_t RAV_OUTPUT_CHANNEL_VERSION = 1;
 constexpr int32_t LEVEL_OFFSET = CMokDevice::MAX_LEVEL;
-constexpr const char* LIBRARY_CORRUPT = "Load Failed - Library file corrupt";
-constexpr const char* SETTINGS_CORRUPT = "Load Failed - Settings file corrupt";
-constexpr const char* UNRECOGNISED_VERSION = "Load Failed - Unrecognised file version";
+using SettingsFileAlerts::LIBRARY_CORRUPT;
+using SettingsFileAlerts::SETTINGS_CORRUPT;
+using SettingsFileAlerts::UNRECOGNISED_VERSION;
 
 // Hundredths of a Hz: a Rav input takes the first six.
 constexpr std::array<uint32_t, RavProcObjs::OUTPUT_EQ_BANDS> RAV_EQ_FREQUENCIES = {6350,   12500,  25000,  50000,

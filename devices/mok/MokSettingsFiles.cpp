@@ -1,7 +1,9 @@
 #include "devices/mok/MokSettingsFiles.h"
 
 #include "core/CXPArchive.h"
+#include "core/UserInterfaceBridge.h"
 #include "devices/ProcObjsArchive.h"
+#include "devices/SettingsFileAlerts.h"
 
 namespace MokSettingsFiles
 {
@@ -88,6 +90,15 @@ bool bReadOutputChannelFile(const std::wstring& strPath, OutputChannel& cChannel
     return cArchive.bIsGood() && cChannel.bIsValid();
 }
 
+namespace
+{
+enum class ELibraryRead
+{
+    GOOD,
+    UNKNOWN_VERSION,
+    CORRUPT
+};
+
 ELibraryRead eReadLibraryFile(const std::wstring& strPath, Library& cLibrary)
 {
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
@@ -107,5 +118,22 @@ ELibraryRead eReadLibraryFile(const std::wstring& strPath, Library& cLibrary)
             return ELibraryRead::CORRUPT;
     }
     return ELibraryRead::GOOD;
+}
+} // namespace
+
+bool bReadLibraryFile(const std::wstring& strPath, Library& cLibrary)
+{
+    switch (eReadLibraryFile(strPath, cLibrary))
+    {
+    case ELibraryRead::UNKNOWN_VERSION:
+        bShowMessageBox(SettingsFileAlerts::UNRECOGNISED_VERSION, 0);
+        return false;
+    case ELibraryRead::CORRUPT:
+        bShowMessageBox(SettingsFileAlerts::LIBRARY_CORRUPT, 0);
+        return false;
+    case ELibraryRead::GOOD:
+        break;
+    }
+    return true;
 }
 } // namespace MokSettingsFiles

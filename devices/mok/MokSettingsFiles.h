@@ -75,12 +75,7 @@ struct Library
     // How many slots a library of its version holds.
     uint32_t ulSlots() const { return lVersion == LIBRARY_VERSION_30 ? LIBRARY_SLOTS_30 : LIBRARY_SLOTS; }
 };
-enum class ELibraryRead
-{
-    GOOD,
-    UNKNOWN_VERSION,
-    CORRUPT
-};
-// A slot whose flag is clear may hold any blocks; a stored slot must be valid.
-ELibraryRead eReadLibraryFile(const std::wstring& strPath, Library& cLibrary);
+// A slot whose flag is clear may hold any blocks; a stored slot must be valid. A refused library is told to the user
+// (an unknown version or a corrupt file) and gives false.
+bool bReadLibraryFile(const std::wstring& strPath, Library& cLibrary);
 } // namespace MokSettingsFiles
