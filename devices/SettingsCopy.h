@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devices/CDeviceMutex.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +18,21 @@ template <typename Image, typename MemoryInfo, std::size_t Channels> struct CLin
     MemoryInfo cInfo{};
     std::array<uint8_t, Channels> aucBypassAll{};
     std::array<uint32_t, Channels> aulBypassedBands{};
+
+    // The device's current settings, read under its mutex (the unit's reports change them on the communications
+    // thread).
+    static CLinkCopySource cRead(CDeviceMutex& cMutex, const Image& cImage, const MemoryInfo& cInfo,
+                                 const std::array<uint8_t, Channels>& aucBypassAll,
+                                 const std::array<uint32_t, Channels>& aulBypassedBands)
+    {
+        CLinkCopySource cSource;
+        CDeviceLock cLock(cMutex);
+        *cSource.pcImage = cImage;
+        cSource.cInfo = cInfo;
+        cSource.aucBypassAll = aucBypassAll;
+        cSource.aulBypassedBands = aulBypassedBands;
+        return cSource;
+    }
 };
 
 // The whole record from cFrom but the fields named, which keep cTo's values: what a pasted or linked device

@@ -109,13 +109,7 @@ void CJuxDevice::vTakeMemoryInfo(JuxDeviceMemoryInfo& cTarget, const JuxDeviceMe
 
 CJuxDevice::LinkCopySource CJuxDevice::cReadLinkCopySource()
 {
-    LinkCopySource cSource;
-    CDeviceLock cLock(m_cMutex);
-    *cSource.pcImage = m_cProcObjs;
-    cSource.cInfo = m_cMemoryInfo;
-    cSource.aucBypassAll = m_bEQBypassAll;
-    cSource.aulBypassedBands = m_ulEQBypassSaved;
-    return cSource;
+    return LinkCopySource::cRead(m_cMutex, m_cProcObjs, m_cMemoryInfo, m_bEQBypassAll, m_ulEQBypassSaved);
 }
 
 void CJuxDevice::vQueueSections(std::initializer_list<uint32_t> cSections)

@@ -393,13 +393,8 @@ void CMokDevice::vPasteDevice()
 
 CMokDevice::LinkCopySource CMokDevice::cReadLinkCopySource()
 {
-    LinkCopySource cSource;
-    CDeviceLock cLock(m_cMutex);
-    *cSource.pcImage = m_cCurrentProcObjs;
-    cSource.cInfo = m_cCurrentMemoryInfo;
-    cSource.aucBypassAll = m_aucBypassAllEQ;
-    cSource.aulBypassedBands = m_aulBypassAllEQMasks;
-    return cSource;
+    return LinkCopySource::cRead(m_cMutex, m_cCurrentProcObjs, m_cCurrentMemoryInfo, m_aucBypassAllEQ,
+                                 m_aulBypassAllEQMasks);
 }
 
 void CMokDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulFlags)

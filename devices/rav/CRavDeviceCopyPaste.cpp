@@ -228,13 +228,7 @@ void CRavDevice::vPasteChannel(uint32_t ulCommand, uint32_t ulChannel)
 
 CRavDevice::LinkCopySource CRavDevice::cReadLinkCopySource()
 {
-    LinkCopySource cSource;
-    CDeviceLock cLock(m_cMutex);
-    *cSource.pcImage = m_cProcObjs;
-    cSource.cInfo = m_cMemoryInfo;
-    cSource.aucBypassAll = m_abEQBypassActive;
-    cSource.aulBypassedBands = m_aulSavedBandStates;
-    return cSource;
+    return LinkCopySource::cRead(m_cMutex, m_cProcObjs, m_cMemoryInfo, m_abEQBypassActive, m_aulSavedBandStates);
 }
 
 void CRavDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulCategoryWord)

@@ -70,13 +70,8 @@ void CTarskDevice::vTakeMemoryInfo(TarskDeviceMemoryInfo& cTarget, const TarskDe
 
 CTarskDevice::LinkCopySource CTarskDevice::cReadLinkCopySource()
 {
-    LinkCopySource cSource;
-    CDeviceLock cLock(m_cMutex);
-    *cSource.pcImage = m_cCurrentProcObjs;
-    cSource.cInfo = m_cCurrentMemoryInfo;
-    cSource.aucBypassAll = m_aucOutputState;
-    cSource.aulBypassedBands = m_aulOutputMasks;
-    return cSource;
+    return LinkCopySource::cRead(m_cMutex, m_cCurrentProcObjs, m_cCurrentMemoryInfo, m_aucOutputState,
+                                 m_aulOutputMasks);
 }
 
 void CTarskDevice::vQueueOutputSections()
