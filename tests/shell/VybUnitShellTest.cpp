@@ -51,6 +51,21 @@ protected:
         return nullptr;
     }
 
+    // Waits for the Vyb to be found and, read under its mutex, to be as fnReady wants it.
+    bool bWaitForVyb(const std::function<bool(CVybDevice&)>& fnReady)
+    {
+        return bProcessEventsUntil(
+            [&]
+            {
+                CVybDevice* pcDevice = pcVyb();
+                if (pcDevice == nullptr)
+                    return false;
+                std::lock_guard cLock(pcDevice->m_cMutex);
+                return fnReady(*pcDevice);
+            },
+            20000);
+    }
+
     CSimVybUnit m_cUnit{m_cFleet.cUnit(0)};
 };
 } // namespace
@@ -58,18 +73,13 @@ protected:
 TEST_F(VybUnitShellTest, AVybFoundOnlineShowsInTheSidebarWithThePanelsPanesUsersAndTimedPresets)
 {
     cCore().vGoOnline(true);
-    ASSERT_TRUE(bProcessEventsUntil(
-        [this]
+    ASSERT_TRUE(bWaitForVyb(
+        [](CVybDevice& cFound)
         {
-            CVybDevice* pcDevice = pcVyb();
-            if (pcDevice == nullptr)
-                return false;
-            std::lock_guard cLock(pcDevice->m_cMutex);
-            return pcDevice->m_strName == "Atrium Vyb" && pcDevice->pcGetPane(1) != nullptr &&
-                   pcDevice->pcGetPane(0) != nullptr && pcDevice->ulGetNumUsers() == 1 &&
-                   pcDevice->m_acTimedPresets[1].m_strName == "Opening";
-        },
-        20000));
+            return cFound.m_strName == "Atrium Vyb" && cFound.pcGetPane(1) != nullptr &&
+                   cFound.pcGetPane(0) != nullptr && cFound.ulGetNumUsers() == 1 &&
+                   cFound.m_acTimedPresets[1].m_strName == "Opening";
+        }));
     CVybDevice& cDevice = *pcVyb();
     {
         std::lock_guard cLock(cDevice.m_cMutex);
@@ -86,16 +96,7 @@ TEST_F(VybUnitShellTest, DoubleClickingALockedVybInTheSidebarAsksItsPinAndShiftS
 {
     m_cFleet.cUnit(0).vPatchDeviceInfo(76, {2468 & 0xFF, 2468 >> 8, 0, 0});
     cCore().vGoOnline(true);
-    ASSERT_TRUE(bProcessEventsUntil(
-        [this]
-        {
-            CVybDevice* pcDevice = pcVyb();
-            if (pcDevice == nullptr)
-                return false;
-            std::lock_guard cLock(pcDevice->m_cMutex);
-            return pcDevice->m_bOnline.load() && pcDevice->bIsLocked();
-        },
-        20000));
+    ASSERT_TRUE(bWaitForVyb([](CVybDevice& cFound) { return cFound.m_bOnline.load() && cFound.bIsLocked(); }));
     CVybDevice& cDevice = *pcVyb();
     const CXPRect cRow = cCore().pcGetSidebarView()->cGetDeviceRowRect(&cDevice);
     const QPoint cPoint(50, (cRow.top + cRow.bottom) / 2);
