@@ -49,12 +49,10 @@ uint32_t CEQButtonControl::ulGetWidth() const
     return static_cast<uint32_t>(std::max(0, m_cRect.right - m_cRect.left));
 }
 
-void CEQButtonControl::vSetRect(const CXPRect& cRect)
+void CEQButtonControl::vSizeArrays()
 {
-    m_cRect = cRect;
-    // Panels keep the thumbnail's width; the arrays are sized once.
-    if (!m_vecSum.empty())
-        return;
+    // Sized at the first draw, not at each layout step: panels keep the thumbnail's width, and most thumbnails of
+    // a device are never drawn.
     m_vecSum.assign(ulGetWidth(), 0.0);
     for (const std::unique_ptr<CResponseCurve>& pcCurve : m_cCurves)
         pcCurve->vSetSize(ulGetWidth());
@@ -63,7 +61,8 @@ void CEQButtonControl::vSetRect(const CXPRect& cRect)
 void CEQButtonControl::vAddCurve(const CFilterObj* pcBand)
 {
     auto pcCurve = std::make_unique<CResponseCurve>(pcBand);
-    pcCurve->vSetSize(ulGetWidth());
+    if (!m_vecSum.empty())
+        pcCurve->vSetSize(ulGetWidth());
     pcCurve->m_bDirty = true;
     m_cCurves.push_back(std::move(pcCurve));
 }
@@ -101,9 +100,8 @@ void CEQButtonControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
 {
     if (!bIsVisible())
         return;
-    // A thumbnail whose rectangle was never set gets its arrays here.
     if (m_vecSum.empty())
-        vSetRect(m_cRect);
+        vSizeArrays();
     const CXPRect cPlot{m_cRect.left + 2, m_cRect.top + 2, m_cRect.right - 2, m_cRect.bottom - 2};
     const uint32_t ulWidth = static_cast<uint32_t>(m_vecSum.size());
     cContext.vSaveState();

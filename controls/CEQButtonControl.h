@@ -20,8 +20,6 @@ public:
     void vDraw(CGraphicsContext& cContext, const CXPRect& cDirty) override;
     // A change of one of its bands marks that band's curve.
     CXPRect cParameterChanged(const CControlMessage& cMessage) override;
-    // Sizes the sum and the curves to the width, the first time.
-    void vSetRect(const CXPRect& cRect) override;
     // The EQ bands of its channel.
     bool bIsBoundTo(const CControlMessage& cMessage) override;
 
@@ -37,6 +35,8 @@ public:
 
 private:
     uint32_t ulGetWidth() const;
+    // Sizes the sum and the curves to the width, once.
+    void vSizeArrays();
     // The curve a change names, or null.
     CResponseCurve* pcCurveFor(const CControlMessage& cMessage) const;
 

@@ -120,7 +120,7 @@ void CGEQControl::vCalcBandResponse(uint32_t ulBand)
 {
     CResponseCurve& cCurve = *m_cCurves[ulBand];
     std::fill_n(cCurve.m_pdMagnitude.get(), cCurve.m_ulCount, 0.0);
-    std::fill_n(cCurve.m_pdPhase.get(), cCurve.m_ulCount, 0.0);
+    std::fill_n(cCurve.m_pdPhase, cCurve.m_ulCount, 0.0);
     if (m_pcBlock == nullptr || ulBand >= BAND_COUNT)
         return;
     const int32_t lGain = m_pcBlock->ulGetBandGain(ulBand);

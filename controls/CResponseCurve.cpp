@@ -54,8 +54,9 @@ bool bDividesByQ(uint32_t ulType)
 
 void CResponseCurve::vSetSize(uint32_t ulCount)
 {
-    m_pdMagnitude = std::make_unique<double[]>(ulCount);
-    m_pdPhase = std::make_unique<double[]>(ulCount);
+    // One block holds both arrays: a panel sizes hundreds of curves.
+    m_pdMagnitude = ulCount != 0 ? std::make_unique<double[]>(size_t{2} * ulCount) : nullptr;
+    m_pdPhase = m_pdMagnitude.get() + ulCount;
     m_ulCount = ulCount;
 }
 
@@ -75,7 +76,7 @@ double CResponseCurve::dColumnFrequency(const CCurveAxis& cAxis, uint32_t ulColu
 void CResponseCurve::vZero()
 {
     std::fill_n(m_pdMagnitude.get(), m_ulCount, 0.0);
-    std::fill_n(m_pdPhase.get(), m_ulCount, 0.0);
+    std::fill_n(m_pdPhase, m_ulCount, 0.0);
 }
 
 void CResponseCurve::vAddSectionResponse(const CCurveAxis& cAxis, const CFilterSettings& cSettings, double dB2,

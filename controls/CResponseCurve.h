@@ -58,7 +58,8 @@ public:
 
     bool m_bDirty = true;
     std::unique_ptr<double[]> m_pdMagnitude;
-    std::unique_ptr<double[]> m_pdPhase;
+    // The second half of the magnitude's block.
+    double* m_pdPhase = nullptr;
     uint32_t m_ulCount = 0;
     // The block whose response the curve shows; owned by the device model.
     const CProcObj* m_pcBlock;

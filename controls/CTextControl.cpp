@@ -29,8 +29,7 @@ CTextControl::CTextControl(CBaseControlPanel* pcOwner, const CXPRect& cRect, con
                            int32_t lRangeLow, int32_t lRangeHigh, const CXPImage* pcImage, uint32_t ulStyle)
     : CBaseControl(pcOwner, cRect, cBinding, ulStyle),
       m_cHighlightColour(CXPColour::cFromARGB(pcOwner != nullptr ? pcOwner->ulGetHighlightColour() : 0xFFFFFFFF)),
-      m_pcImage(pcImage), m_lRangeHigh(lRangeHigh), m_lRangeLow(lRangeLow), m_cPressPoint(),
-      m_pcLockIcon(pcSharedImage("LockIcon"))
+      m_pcImage(pcImage), m_lRangeHigh(lRangeHigh), m_lRangeLow(lRangeLow), m_cPressPoint()
 {
 }
 
@@ -318,8 +317,11 @@ void CTextControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
         vDrawText(cContext, m_cRect, m_cFont.strName, static_cast<uint32_t>(std::max(0, m_cFont.lSize / 100)),
                   CXPString(strFormatValue()), lFlags, cColour);
     }
-    if (pcCore != nullptr && pcCore->bIsControlReadOnly(cBinding) && m_pcLockIcon)
+    if (pcCore != nullptr && pcCore->bIsControlReadOnly(cBinding))
     {
+        // Fetched at the first locked draw: a panel makes hundreds of fields and few are ever drawn locked.
+        if (!m_pcLockIcon)
+            m_pcLockIcon = pcSharedImage("LockIcon");
         const int32_t lWidth = static_cast<int32_t>(m_pcLockIcon->ulGetWidth());
         const int32_t lHeight = static_cast<int32_t>(m_pcLockIcon->ulGetHeight());
         const int32_t lLeft = m_cRect.left + (m_cRect.right - m_cRect.left - lWidth) / 2;

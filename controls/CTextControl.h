@@ -84,5 +84,6 @@ private:
     bool m_bEditing = false;
     // Null until the first editor opens.
     std::shared_ptr<CTextEditorDelegate> m_pcDelegate;
+    // Null until the field is first drawn locked.
     std::shared_ptr<CXPImage> m_pcLockIcon;
 };

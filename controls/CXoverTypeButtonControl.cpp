@@ -36,19 +36,34 @@ constexpr std::array<CTypeRow, 12> TYPE_ROWS = {{
 }};
 constexpr size_t BASE_ROWS = 9;
 constexpr int32_t POPUP_HALF_WIDTH = 110;
+
+// A panel builds a crossover button per output, so the icons are looked up once per glow colour while any button
+// holds them, not once per button.
+std::shared_ptr<const CXoverTypeButtonControl::CIcons> pcXoverIcons(size_t ulGlow, const char* pchGlow)
+{
+    static std::array<std::weak_ptr<const CXoverTypeButtonControl::CIcons>, 3> s_apcSets;
+    std::shared_ptr<const CXoverTypeButtonControl::CIcons> pcSet = s_apcSets[ulGlow].lock();
+    if (pcSet)
+        return pcSet;
+    auto pcNew = std::make_shared<CXoverTypeButtonControl::CIcons>();
+    pcNew->pcHighPass = pcSharedImage("HPFButtonIcon");
+    pcNew->pcLowPass = pcSharedImage("LPFButtonIcon");
+    pcNew->pcHighPassGlow = pcSharedImage((std::string("HPFButtonIcon") + pchGlow).c_str());
+    pcNew->pcLowPassGlow = pcSharedImage((std::string("LPFButtonIcon") + pchGlow).c_str());
+    s_apcSets[ulGlow] = pcNew;
+    return pcNew;
+}
 } // namespace
 
 CXoverTypeButtonControl::CXoverTypeButtonControl(CBaseControlPanel* pcOwner, const CXPRect& cRect,
                                                  const CControlBinding& cBinding, const CXPImage* pcOffImage,
                                                  const CXPImage* pcOnImage, uint32_t ulButtonColour, uint32_t ulStyle)
     : CPopupButtonControl(pcOwner, cRect, cBinding, pcOffImage, pcOnImage, ulButtonColour, ulStyle),
-      m_pcHighPassIcon(pcSharedImage("HPFButtonIcon")), m_pcLowPassIcon(pcSharedImage("LPFButtonIcon"))
+      m_pcIcons((ulStyle & STYLE_GLOW_QOV) != 0    ? pcXoverIcons(0, "_Glow_Qov")
+                : (ulStyle & STYLE_GLOW_BLUE) != 0 ? pcXoverIcons(1, "_Glow_Blue")
+                                                   : pcXoverIcons(2, "_Glow"))
 {
-    const char* pchGlow = (ulStyle & STYLE_GLOW_QOV) != 0    ? "_Glow_Qov"
-                          : (ulStyle & STYLE_GLOW_BLUE) != 0 ? "_Glow_Blue"
-                                                             : "_Glow";
-    m_pcHighPassGlow = pcSharedImage((std::string("HPFButtonIcon") + pchGlow).c_str());
-    m_pcLowPassGlow = pcSharedImage((std::string("LPFButtonIcon") + pchGlow).c_str());
+    m_cEntries.reserve(TYPE_ROWS.size());
     vAppendRows(0, BASE_ROWS);
 }
 
@@ -117,8 +132,8 @@ void CXoverTypeButtonControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
     {
         const bool bGlow = m_bHover && bEnabled;
         const std::shared_ptr<CXPImage>& pcIcon = (m_ulStyle & STYLE_LOW_PASS) != 0
-                                                      ? (bGlow ? m_pcLowPassGlow : m_pcLowPassIcon)
-                                                      : (bGlow ? m_pcHighPassGlow : m_pcHighPassIcon);
+                                                      ? (bGlow ? m_pcIcons->pcLowPassGlow : m_pcIcons->pcLowPass)
+                                                      : (bGlow ? m_pcIcons->pcHighPassGlow : m_pcIcons->pcHighPass);
         if ((m_ulStyle & (STYLE_LOW_PASS | STYLE_HIGH_PASS)) != 0)
             pcIcon->vDraw(cContext,
                           CXPRect{m_cRect.left + lWidth / 4, m_cRect.top, m_cRect.left + 3 * lWidth / 4, lMiddle});

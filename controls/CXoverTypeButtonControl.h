@@ -18,6 +18,15 @@ public:
     static constexpr uint32_t STYLE_LOW_PASS = 0x4000;
     static constexpr uint32_t STYLE_GLOW_BLUE = 0x8000;
 
+    // The icons of both kinds in the button's glow colour; buttons of one colour share them.
+    struct CIcons
+    {
+        std::shared_ptr<CXPImage> pcHighPass;
+        std::shared_ptr<CXPImage> pcLowPass;
+        std::shared_ptr<CXPImage> pcHighPassGlow;
+        std::shared_ptr<CXPImage> pcLowPassGlow;
+    };
+
     struct CFilterTypeEntry
     {
         int32_t lTypeId = 0;
@@ -52,8 +61,5 @@ private:
     void vAppendRows(size_t ulFirst, size_t ulEnd);
 
     std::vector<CFilterTypeEntry> m_cEntries;
-    std::shared_ptr<CXPImage> m_pcHighPassIcon;
-    std::shared_ptr<CXPImage> m_pcLowPassIcon;
-    std::shared_ptr<CXPImage> m_pcHighPassGlow;
-    std::shared_ptr<CXPImage> m_pcLowPassGlow;
+    std::shared_ptr<const CIcons> m_pcIcons;
 };

@@ -61,7 +61,7 @@ void vCalcThumbnailResponse(CResponseCurve& cCurve, const CThumbnailBand& cBand,
 {
     const uint32_t ulCount = cCurve.m_ulCount;
     std::fill_n(cCurve.m_pdMagnitude.get(), ulCount, 0.0);
-    std::fill_n(cCurve.m_pdPhase.get(), ulCount, 0.0);
+    std::fill_n(cCurve.m_pdPhase, ulCount, 0.0);
     const uint32_t ulType = cBand.ulType;
     if (cBand.bBypassed || !bIsKnown(ulType) || (ulType < 3 && cBand.lGain == 0) ||
         (ulType >= 100 && cBand.ulFrequency <= 1000))

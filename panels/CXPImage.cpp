@@ -8,13 +8,13 @@
 CXPImage::CXPImage(const char* pchName) : m_strName(pchName != nullptr ? pchName : "")
 {
     if (!m_strName.bIsEmpty())
-        m_pcImage = cGraphics().pcLoadNamedImage(m_strName.strGetString());
+        m_pcImage = cGraphics().pcLoadNamedImage(m_strName.m_strString);
 }
 
 CXPImage::CXPImage(const std::wstring& strPath) : m_strName(strWideToUtf8(strPath))
 {
     if (!m_strName.bIsEmpty())
-        m_pcImage = cGraphics().pcLoadImageFile(m_strName.strGetString());
+        m_pcImage = cGraphics().pcLoadImageFile(m_strName.m_strString);
 }
 
 void CXPImage::vDraw(CGraphicsContext& cContext, const CXPRect& cRect) const
