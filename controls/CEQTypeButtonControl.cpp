@@ -77,7 +77,7 @@ CEQTypeButtonControl::CEQTypeButtonControl(CBaseControlPanel* pcOwner, const CXP
     m_cItems.reserve(ulCount);
     for (size_t i = 0; i < ulCount; ++i)
         m_cItems.push_back(
-            {TYPE_ROWS[i].lType, CXPRect{}, pcIcons->apcIcon[i], pcIcons->apcGlow[i], TYPE_ROWS[i].pchName});
+            {TYPE_ROWS[i].lType, CXPRect{}, pcIcons->apcIcon[i].get(), pcIcons->apcGlow[i].get(), TYPE_ROWS[i].pchName});
 }
 
 bool CEQTypeButtonControl::bIsBandBypassed() const
@@ -132,7 +132,7 @@ void CEQTypeButtonControl::vDrawPopup(CGraphicsContext& cContext, bool bUsable)
             (bHovered ? cItem.pcGlowIcon : cItem.pcIcon)->vDraw(cContext, cItem.cRect);
             if (bHovered)
                 vDrawText(cContext, CXPRect{cPopup.left, cPopup.bottom - 20, cPopup.right, cPopup.bottom}, "Oxygen", 10,
-                          cItem.strName, TEXT_CENTRE | TEXT_MIDDLE, WHITE);
+                          cItem.pchName, TEXT_CENTRE | TEXT_MIDDLE, WHITE);
         }
         return;
     }

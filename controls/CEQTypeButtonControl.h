@@ -22,9 +22,10 @@ public:
         int32_t lType = 0;
         // Where its icon lies in the open popup.
         CXPRect cRect;
-        std::shared_ptr<CXPImage> pcIcon;
-        std::shared_ptr<CXPImage> pcGlowIcon;
-        CXPString strName;
+        // Held by the button's icon set.
+        const CXPImage* pcIcon = nullptr;
+        const CXPImage* pcGlowIcon = nullptr;
+        const char* pchName = "";
     };
 
     CEQTypeButtonControl(CBaseControlPanel* pcOwner, const CXPRect& cRect, const CControlBinding& cBinding,
