@@ -1,6 +1,6 @@
 #include "devices/DeviceTypeCodes.h"
 
-#include <algorithm>
+#include <array>
 #include <span>
 #include <utility>
 
@@ -49,83 +49,102 @@ constexpr CCodeRange VYB_CODES[] = {{405, 407}};
 constexpr CCodeRange JUX_CODES[] = {{501, 501}, {506, 506}, {508, 508}, {511, 514}, {521, 526}};
 constexpr CCodeRange TARSK_CODES[] = {{502, 502}, {505, 505}, {507, 507}};
 
-constexpr std::pair<EDeviceFamily, CCodeSet> FAMILY_CODES[] = {
-    {EDeviceFamily::Rav, RAV_CODES}, {EDeviceFamily::Hul, HUL_CODES},    {EDeviceFamily::Mok, MOK_CODES},
-    {EDeviceFamily::Wux, WUX_CODES}, {EDeviceFamily::Gir, GIR_CODES},    {EDeviceFamily::Vyb, VYB_CODES},
-    {EDeviceFamily::Jux, JUX_CODES}, {EDeviceFamily::Tarsk, TARSK_CODES}};
+// Type codes stay below this limit. Each set is looked up as a bit mask: a control panel asks for its brand with
+// every control it makes.
+constexpr uint32_t CODE_LIMIT = 576;
+using CCodeMask = std::array<uint64_t, CODE_LIMIT / 64>;
 
-bool bIsInSet(uint32_t ulType, CCodeSet cSet)
+constexpr CCodeMask cMaskOf(CCodeSet cSet)
 {
-    return std::any_of(cSet.begin(), cSet.end(),
-                       [ulType](const CCodeRange& cRange)
-                       { return ulType >= cRange.m_ulFirst && ulType <= cRange.m_ulLast; });
+    CCodeMask cMask{};
+    for (const CCodeRange& cRange : cSet)
+        for (uint32_t ulCode = cRange.m_ulFirst; ulCode <= cRange.m_ulLast; ++ulCode)
+            cMask.at(ulCode / 64) |= uint64_t{1} << (ulCode % 64);
+    return cMask;
 }
+
+bool bIsInMask(uint32_t ulType, const CCodeMask& cMask)
+{
+    return ulType < CODE_LIMIT && (cMask[ulType / 64] >> (ulType % 64) & 1) != 0;
+}
+
+template <const auto& CODES> bool bIsInSet(uint32_t ulType)
+{
+    static constexpr CCodeMask MASK = cMaskOf(CODES);
+    return bIsInMask(ulType, MASK);
+}
+
+constexpr std::pair<EDeviceFamily, CCodeMask> FAMILY_CODES[] = {
+    {EDeviceFamily::Rav, cMaskOf(RAV_CODES)}, {EDeviceFamily::Hul, cMaskOf(HUL_CODES)},
+    {EDeviceFamily::Mok, cMaskOf(MOK_CODES)}, {EDeviceFamily::Wux, cMaskOf(WUX_CODES)},
+    {EDeviceFamily::Gir, cMaskOf(GIR_CODES)}, {EDeviceFamily::Vyb, cMaskOf(VYB_CODES)},
+    {EDeviceFamily::Jux, cMaskOf(JUX_CODES)}, {EDeviceFamily::Tarsk, cMaskOf(TARSK_CODES)}};
 } // namespace
 
 bool bIsKobDevice(uint32_t ulType)
 {
-    return bIsInSet(ulType, KOB_CODES);
+    return bIsInSet<KOB_CODES>(ulType);
 }
 
 bool bIsQovDevice(uint32_t ulType)
 {
-    return bIsInSet(ulType, QOV_CODES);
+    return bIsInSet<QOV_CODES>(ulType);
 }
 
 bool bIsBrellinDevice(uint32_t ulType)
 {
-    return bIsInSet(ulType, BRELLIN_CODES);
+    return bIsInSet<BRELLIN_CODES>(ulType);
 }
 
 bool bIsOskerDevice(uint32_t ulType)
 {
-    return bIsInSet(ulType, OSKER_CODES);
+    return bIsInSet<OSKER_CODES>(ulType);
 }
 
 bool bIsNuvDevice(uint32_t ulType)
 {
-    return bIsInSet(ulType, NUV_CODES);
+    return bIsInSet<NUV_CODES>(ulType);
 }
 
 bool bIsTandrelDevice(uint32_t ulType)
 {
-    return bIsInSet(ulType, TANDREL_CODES);
+    return bIsInSet<TANDREL_CODES>(ulType);
 }
 
 bool bIsFumDevice(uint32_t ulType)
 {
-    return bIsInSet(ulType, FUM_CODES);
+    return bIsInSet<FUM_CODES>(ulType);
 }
 
 bool bIsPilskDevice(uint32_t ulType)
 {
-    return bIsInSet(ulType, PILSK_CODES);
+    return bIsInSet<PILSK_CODES>(ulType);
 }
 
 bool bIsDruDevice(uint32_t ulType)
 {
-    return bIsInSet(ulType, DRU_CODES);
+    return bIsInSet<DRU_CODES>(ulType);
 }
 
 bool bIsGravenDevice(uint32_t ulType)
 {
-    return bIsInSet(ulType, GRAVEN_CODES);
+    return bIsInSet<GRAVEN_CODES>(ulType);
 }
 
 bool bIsOssinDevice(uint32_t ulType)
 {
-    return bIsInSet(ulType, OSSIN_CODES);
+    return bIsInSet<OSSIN_CODES>(ulType);
 }
 
 bool bHasLetteredOutputs(uint32_t ulType)
 {
-    return bIsInSet(ulType, LETTERED_OUTPUT_CODES);
+    return bIsInSet<LETTERED_OUTPUT_CODES>(ulType);
 }
 
 EDeviceFamily eGetDeviceFamily(uint32_t ulType)
 {
     for (const auto& [eFamily, cCodes] : FAMILY_CODES)
-        if (bIsInSet(ulType, cCodes))
+        if (bIsInMask(ulType, cCodes))
             return eFamily;
     return EDeviceFamily::None;
 }

@@ -97,10 +97,13 @@ CRavDevice::CRavDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
     vSetDefaultSettings(m_cProcObjs, m_cMemoryInfo, "Current Settings");
     // Every preset's default image is this one; only the memory information holds the preset's name.
     m_pcDefaultPresetImage = std::make_unique<const RavProcObjs>(m_cProcObjs);
-    for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
+    // The user presets' default memory information differs only in the preset's name.
+    vSetDefaultMemoryInfo(m_acPresetMemoryInfo[0], "Preset 1");
+    for (uint32_t ulPreset = 1; ulPreset < NUM_USER_PRESETS; ++ulPreset)
     {
-        const std::string strName = "Preset " + std::to_string(ulPreset + 1);
-        vSetDefaultMemoryInfo(m_acPresetMemoryInfo[ulPreset], strName.c_str());
+        m_acPresetMemoryInfo[ulPreset] = m_acPresetMemoryInfo[0];
+        vCopyTextField(m_acPresetMemoryInfo[ulPreset].ucName, RavDeviceMemoryInfo::NAME_BYTES,
+                       "Preset " + std::to_string(ulPreset + 1));
     }
     m_cDeviceInfo.ulSampleRate = ulGetDefaultSampleRate();
     m_pcControlPanel = std::make_unique<CRavControlPanel>(this, pcCore);
