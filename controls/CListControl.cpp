@@ -4,6 +4,13 @@
 #include "panels/CBaseControlPanel.h"
 #include "panels/InputCodes.h"
 
+#include <boost/format.hpp>
+
+std::string CListControl::strNumberedRow(uint32_t ulRow, const std::string& strText)
+{
+    return (boost::format("%d. ") % (static_cast<uint64_t>(ulRow) + 1)).str() + strText;
+}
+
 CXPRect CListControl::cParameterChanged(const CControlMessage& cMessage)
 {
     return cMessage.m_lValueKind != 0 && bIsVisible() ? cGetDrawRect() : CXPRect{};

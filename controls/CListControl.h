@@ -2,6 +2,9 @@
 
 #include "controls/CBaseControl.h"
 
+#include <cstdint>
+#include <string>
+
 // What every list and tree control shares, scrolling or not: the redraw on a change, the leave notification,
 // the mouse capture from a press to its release, and the hand-over of a renamed row. The binding test is the
 // base's: all six words.
@@ -21,6 +24,8 @@ public:
     void vSendEditedText(const CControlBinding& cBinding, const CXPString& strText);
 
 protected:
+    // A row's text after its number, counted from 1: "%d. " and the text.
+    static std::string strNumberedRow(uint32_t ulRow, const std::string& strText);
     // A left press or release on a list that keeps no scroll bar: the list redraws, and from the press to the
     // release it holds the panel's mouse capture, so that the release comes back to it.
     void vTrackButton(int32_t lType, std::vector<CXPRect>& vecRects);

@@ -8,7 +8,6 @@
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>
-#include <boost/format.hpp>
 
 CPresetListControl::CPresetListControl(CBaseControlPanel* pcOwner, const CXPRect& cRect,
                                        const CControlBinding& cBinding, uint32_t ulRows, uint32_t ulStyle,
@@ -64,8 +63,7 @@ void CPresetListControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
             cContext.vSetFillColour(m_cSelectedRowColour.cToOpaqueDrawColour());
             cContext.vFillRect(cToDrawRect(cRow));
         }
-        vDrawText(cContext, cRow, "Oxygen", 12,
-                  (boost::format("%d. ") % (ulRow + 1)).str() + strGetPresetName(ulRow).strGetString(),
+        vDrawText(cContext, cRow, "Oxygen", 12, strNumberedRow(ulRow, strGetPresetName(ulRow).strGetString()),
                   TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT, m_cTextColour);
         cContext.vSetStrokeColour(m_cTextColour.cToOpaqueDrawColour());
         cContext.vSetFillColour(m_cTextColour.cToOpaqueDrawColour());

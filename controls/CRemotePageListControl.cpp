@@ -8,8 +8,6 @@
 #include "panels/InputCodes.h"
 #include "platform/CGraphicsContext.h"
 
-#include <boost/format.hpp>
-
 namespace
 {
 constexpr int32_t BOX_SIZE = 14;
@@ -51,8 +49,7 @@ CControlMessage CRemotePageListControl::cGetName(uint32_t ulRow) const
 
 CXPString CRemotePageListControl::strGetRowText(uint32_t ulRow)
 {
-    return CXPString((boost::format("%d. ") % (static_cast<uint64_t>(ulRow) + 1)).str() +
-                     cGetName(ulRow).m_strText.strGetString());
+    return CXPString(strNumberedRow(ulRow, cGetName(ulRow).m_strText.strGetString()));
 }
 
 CXPRect CRemotePageListControl::cGetRowRect(uint32_t ulRow)

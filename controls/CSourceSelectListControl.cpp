@@ -6,8 +6,6 @@
 #include "panels/CBaseControlPanel.h"
 #include "panels/InputCodes.h"
 
-#include <boost/format.hpp>
-
 namespace
 {
 // The wall panel's rename of the state it last selected.
@@ -26,8 +24,7 @@ template <typename TState> CXPString CStateListControl<TState>::strGetRowText(ui
 {
     if (ulRow >= m_vecEntries.size())
         return CXPString();
-    return CXPString((boost::format("%d. ") % (static_cast<uint64_t>(ulRow) + 1)).str() +
-                     m_vecEntries[ulRow].m_strName);
+    return CXPString(strNumberedRow(ulRow, m_vecEntries[ulRow].m_strName));
 }
 
 template <typename TState> CXPString CStateListControl<TState>::strGetEditText() const

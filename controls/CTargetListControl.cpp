@@ -4,8 +4,6 @@
 #include "devices/wallpanels/WallPanelTargets.h"
 #include "panels/InputCodes.h"
 
-#include <boost/format.hpp>
-
 template <typename TTarget>
 CTargetListControl<TTarget>::CTargetListControl(CBaseControlPanel* pcOwner, const CXPRect& cRect,
                                                 const CControlBinding& cBinding, uint32_t ulStyle)
@@ -18,8 +16,7 @@ template <typename TTarget> CXPString CTargetListControl<TTarget>::strGetRowText
 {
     if (ulRow >= m_vecTargets.size())
         return CXPString();
-    return CXPString((boost::format("%d. ") % (ulRow + 1)).str() +
-                     strDescribeTarget(pcGetCore(), m_vecTargets[ulRow]).strGetString());
+    return CXPString(strNumberedRow(ulRow, strDescribeTarget(pcGetCore(), m_vecTargets[ulRow]).strGetString()));
 }
 
 template <typename TTarget>

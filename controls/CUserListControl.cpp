@@ -9,8 +9,6 @@
 #include "panels/wallpanels/CRemoteFileConfigPanel.h"
 #include "platform/CGraphicsContext.h"
 
-#include <boost/format.hpp>
-
 namespace
 {
 // PINs never show; every user's cell shows the same mask.
@@ -50,7 +48,7 @@ CXPString CUserListControl::strGetRowText(uint32_t ulRow)
 {
     if (ulRow >= ulGetRowCount())
         return CXPString();
-    return CXPString((boost::format("%d. ") % (ulRow + 1)).str() + strGetUserName(ulRow).strGetString());
+    return CXPString(strNumberedRow(ulRow, strGetUserName(ulRow).strGetString()));
 }
 
 CXPRect CUserListControl::cGetNameRect(uint32_t ulRow)

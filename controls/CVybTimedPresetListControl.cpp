@@ -6,8 +6,6 @@
 #include "panels/InputCodes.h"
 #include "platform/CGraphicsContext.h"
 
-#include <boost/format.hpp>
-
 namespace
 {
 constexpr int32_t PARAMETER_SET_NAME = 83;
@@ -42,8 +40,7 @@ CXPString CVybTimedPresetListControl::strGetName(uint32_t ulRow) const
 
 CXPString CVybTimedPresetListControl::strGetRowText(uint32_t ulRow)
 {
-    return CXPString((boost::format("%d. ") % (static_cast<uint64_t>(ulRow) + 1)).str() +
-                     strGetName(ulRow).strGetString());
+    return CXPString(strNumberedRow(ulRow, strGetName(ulRow).strGetString()));
 }
 
 CXPRect CVybTimedPresetListControl::cGetRowRect(uint32_t ulRow)
