@@ -16,10 +16,19 @@ constexpr int32_t PAGE_SWAP = 49;
 constexpr int32_t USER_COUNT = 56;
 constexpr int32_t PAGE_USER_ACCESS = 62;
 
-template <typename TDevice> TDevice* pcBoundDevice(CCore* pcCore, const CControlBinding& cBinding)
+// Whether the bound wall panel names only devices the document holds on the row, asked under its mutex; a row of
+// a panel no longer there counts as available.
+template <typename TDevice>
+bool bRowTargetsAvailable(CCore* pcCore, const CControlBinding& cBinding, bool (TDevice::*pfnAvailable)(uint32_t),
+                          uint32_t ulRow)
 {
-    return pcCore != nullptr ? dynamic_cast<TDevice*>(pcCore->pcFindDevice(static_cast<uint32_t>(cBinding.m_lTarget)))
-                             : nullptr;
+    auto* pcDevice = pcCore != nullptr
+                         ? dynamic_cast<TDevice*>(pcCore->pcFindDevice(static_cast<uint32_t>(cBinding.m_lTarget)))
+                         : nullptr;
+    if (pcDevice == nullptr)
+        return true;
+    std::lock_guard cLock(pcDevice->m_cMutex);
+    return (pcDevice->*pfnAvailable)(ulRow);
 }
 } // namespace
 
@@ -36,11 +45,7 @@ uint32_t CGirPageListControl::ulGetRowCount()
 
 bool CGirPageListControl::bAreRowTargetsAvailable(uint32_t ulRow)
 {
-    CGirDevice* pcDevice = pcBoundDevice<CGirDevice>(pcGetCore(), m_cBinding);
-    if (pcDevice == nullptr)
-        return true;
-    std::lock_guard cLock(pcDevice->m_cMutex);
-    return pcDevice->bAreItemTargetsAvailable(ulRow);
+    return bRowTargetsAvailable(pcGetCore(), m_cBinding, &CGirDevice::bAreItemTargetsAvailable, ulRow);
 }
 
 CVybPageListControl::CVybPageListControl(CBaseControlPanel* pcOwner, const CXPRect& cRect,
@@ -62,9 +67,5 @@ uint32_t CVybPageListControl::ulGetUserCount()
 
 bool CVybPageListControl::bAreRowTargetsAvailable(uint32_t ulRow)
 {
-    CVybDevice* pcDevice = pcBoundDevice<CVybDevice>(pcGetCore(), m_cBinding);
-    if (pcDevice == nullptr)
-        return true;
-    std::lock_guard cLock(pcDevice->m_cMutex);
-    return pcDevice->bArePaneTargetsAvailable(ulRow);
+    return bRowTargetsAvailable(pcGetCore(), m_cBinding, &CVybDevice::bArePaneTargetsAvailable, ulRow);
 }
