@@ -37,6 +37,8 @@ constexpr std::array<CTypeRow, 9> TYPE_ROWS = {{
     {3, "High Pass Filter", "HPFButtonIcon"},
 }};
 
+static_assert(TYPE_ROWS.size() == CEQTypeButtonControl::MAX_ITEMS);
+
 const CXPColour WHITE{255, 255, 255, 255};
 
 // The icons of every type row in one glow colour. A panel builds a button per band, so the set is looked up once
@@ -73,11 +75,10 @@ CEQTypeButtonControl::CEQTypeButtonControl(CBaseControlPanel* pcOwner, const CXP
                                                       : (ulStyle & STYLE_GLOW_BLUE) != 0 ? pcTypeIcons(1, "_Glow_Blue")
                                                                                          : pcTypeIcons(2, "_Glow");
     m_pcIconSet = pcIcons;
-    const size_t ulCount = (ulStyle & STYLE_THREE_TYPES) != 0 ? 3 : TYPE_ROWS.size();
-    m_cItems.reserve(ulCount);
-    for (size_t i = 0; i < ulCount; ++i)
-        m_cItems.push_back(
-            {TYPE_ROWS[i].lType, CXPRect{}, pcIcons->apcIcon[i].get(), pcIcons->apcGlow[i].get(), TYPE_ROWS[i].pchName});
+    m_ulItemCount = (ulStyle & STYLE_THREE_TYPES) != 0 ? 3 : TYPE_ROWS.size();
+    for (size_t i = 0; i < m_ulItemCount; ++i)
+        m_acItems[i] = {TYPE_ROWS[i].lType, CXPRect{}, pcIcons->apcIcon[i].get(), pcIcons->apcGlow[i].get(),
+                        TYPE_ROWS[i].pchName};
 }
 
 bool CEQTypeButtonControl::bIsBandBypassed() const
@@ -96,7 +97,7 @@ bool CEQTypeButtonControl::bIsBandBypassed() const
 
 CXPRect CEQTypeButtonControl::cGetPopupRect() const
 {
-    const int32_t lWidth = 50 * static_cast<int32_t>(m_cItems.size()) + 10;
+    const int32_t lWidth = 50 * static_cast<int32_t>(m_ulItemCount) + 10;
     const int32_t lCentre = m_cRect.left + (m_cRect.right - m_cRect.left) / 2;
     const CXPRect cPopup{lCentre - lWidth / 2, m_cRect.top - 77, lCentre - lWidth / 2 + lWidth, m_cRect.top - 7};
     return cKeepPopupInPanel(cPopup, m_pcOwner != nullptr ? m_pcOwner->lGetWidth() : cPopup.right);
@@ -104,19 +105,20 @@ CXPRect CEQTypeButtonControl::cGetPopupRect() const
 
 void CEQTypeButtonControl::vLayoutItems(const CXPRect& cPopup)
 {
-    for (size_t k = 0; k < m_cItems.size(); ++k)
+    for (size_t k = 0; k < m_ulItemCount; ++k)
     {
         const int32_t lLeft = cPopup.left + 50 * static_cast<int32_t>(k);
-        m_cItems[k].cRect = CXPRect{lLeft + 10, cPopup.top + 10, lLeft + 50, cPopup.bottom - 20};
+        m_acItems[k].cRect = CXPRect{lLeft + 10, cPopup.top + 10, lLeft + 50, cPopup.bottom - 20};
     }
 }
 
 const CEQTypeButtonControl::EQTypeItem* CEQTypeButtonControl::pcCurrentItem() const
 {
     const int32_t lValue = cGetValue().m_lValue;
-    const auto it = std::find_if(m_cItems.begin(), m_cItems.end(),
-                                 [lValue](const EQTypeItem& cItem) { return cItem.lType == lValue; });
-    return it != m_cItems.end() ? &*it : nullptr;
+    const std::span<const EQTypeItem> cItems = cGetItems();
+    const auto it =
+        std::find_if(cItems.begin(), cItems.end(), [lValue](const EQTypeItem& cItem) { return cItem.lType == lValue; });
+    return it != cItems.end() ? &*it : nullptr;
 }
 
 void CEQTypeButtonControl::vDrawPopup(CGraphicsContext& cContext, bool bUsable)
@@ -125,9 +127,9 @@ void CEQTypeButtonControl::vDrawPopup(CGraphicsContext& cContext, bool bUsable)
     vDrawPopupBubble(cContext, cPopup, m_cRect.left + (m_cRect.right - m_cRect.left) / 2, m_cRect.top);
     if (bUsable)
     {
-        for (size_t k = 0; k < m_cItems.size(); ++k)
+        for (size_t k = 0; k < m_ulItemCount; ++k)
         {
-            const EQTypeItem& cItem = m_cItems[k];
+            const EQTypeItem& cItem = m_acItems[k];
             const bool bHovered = static_cast<int32_t>(k) == m_lHoverItem;
             (bHovered ? cItem.pcGlowIcon : cItem.pcIcon)->vDraw(cContext, cItem.cRect);
             if (bHovered)

@@ -2,8 +2,9 @@
 
 #include "controls/CPopupButtonControl.h"
 
+#include <array>
 #include <memory>
-#include <vector>
+#include <span>
 
 class CXPImage;
 
@@ -16,6 +17,7 @@ public:
     static constexpr uint32_t STYLE_GLOW_QOV = 0x1000;
     static constexpr uint32_t STYLE_GLOW_BLUE = 0x2000;
     static constexpr uint32_t STYLE_THREE_TYPES = 0x4000;
+    static constexpr size_t MAX_ITEMS = 9;
 
     struct EQTypeItem
     {
@@ -38,12 +40,12 @@ public:
     CXPRect cGetPopupRect() const override;
     // The band is bypassed, so its type may change.
     virtual bool bIsBandBypassed() const;
-    const std::vector<EQTypeItem>& cGetItems() const { return m_cItems; }
+    std::span<const EQTypeItem> cGetItems() const { return {m_acItems.data(), m_ulItemCount}; }
 
 protected:
-    size_t ulGetItemCount() const override { return m_cItems.size(); }
-    CXPRect cGetItemRect(size_t ulItem) const override { return m_cItems[ulItem].cRect; }
-    int32_t lGetItemValue(size_t ulItem) const override { return m_cItems[ulItem].lType; }
+    size_t ulGetItemCount() const override { return m_ulItemCount; }
+    CXPRect cGetItemRect(size_t ulItem) const override { return m_acItems[ulItem].cRect; }
+    int32_t lGetItemValue(size_t ulItem) const override { return m_acItems[ulItem].lType; }
     void vLayoutItems(const CXPRect& cPopup) override;
     bool bIsPopupUsable() const override { return m_bPopupOpen && bIsBandBypassed(); }
     // The popup's icons, and the hovered one's name, or the hint when the band is not bypassed.
@@ -51,7 +53,9 @@ protected:
     const EQTypeItem* pcCurrentItem() const;
 
 private:
-    std::vector<EQTypeItem> m_cItems;
+    // The first m_ulItemCount rows are offered; a panel makes one button per band, so they live in the button.
+    std::array<EQTypeItem, MAX_ITEMS> m_acItems;
+    size_t m_ulItemCount = 0;
     // Keeps the colour's icon set found for the next button: a panel makes one button per band.
     std::shared_ptr<const void> m_pcIconSet;
 };
