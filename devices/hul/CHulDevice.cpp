@@ -81,12 +81,15 @@ CHulDevice::CHulDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
     if (s_ulLiveDevices++ == 0)
         s_pcWarningIcon = std::make_unique<CXPImage>("WarningIcon");
     vSetDefaultSettings(m_cProcObjs, m_cMemoryInfo, "Current Settings");
+    // Every device preset starts from the same defaults: they are worked out once and copied.
+    m_apcPresetImages[0] = std::make_unique<HulProcObjs>();
+    vSetDefaultSettings(*m_apcPresetImages[0], m_acPresetMemoryInfo[0], "");
     for (uint32_t ulSlot = 0; ulSlot < NUM_PRESET_SLOTS; ++ulSlot)
     {
-        if (ulSlot < NUM_DEVICE_PRESETS)
+        if (ulSlot != 0 && ulSlot < NUM_DEVICE_PRESETS)
         {
-            m_apcPresetImages[ulSlot] = std::make_unique<HulProcObjs>();
-            vSetDefaultSettings(*m_apcPresetImages[ulSlot], m_acPresetMemoryInfo[ulSlot], "");
+            m_apcPresetImages[ulSlot] = std::make_unique<HulProcObjs>(*m_apcPresetImages[0]);
+            m_acPresetMemoryInfo[ulSlot] = m_acPresetMemoryInfo[0];
         }
         vCopyField(m_acPresetMemoryInfo[ulSlot].ucName, HulDeviceMemoryInfo::NAME_BYTES, strPresetName(ulSlot));
     }
