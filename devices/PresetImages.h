@@ -81,3 +81,13 @@ private:
     std::array<std::unique_ptr<T>, N> m_apcImages;
     std::function<void(size_t, T&)> m_fnOwnHook;
 };
+
+// Every slot reads as one image that fnDefault sets, and every memory information is the one it sets beside it.
+template <typename T, size_t N, typename TInfo, size_t M, typename F>
+void vDefaultAll(CPresetImages<T, N>& cImages, std::array<TInfo, M>& acInfo, F fnDefault)
+{
+    auto pcDefault = std::make_unique<T>();
+    fnDefault(*pcDefault, acInfo[0]);
+    acInfo.fill(acInfo[0]);
+    cImages.vReset(std::move(pcDefault), N);
+}

@@ -488,7 +488,7 @@ private:
     // sent, the others deleted. False, changing nothing, when none is stored.
     bool bTakeLibrary(const std::array<uint8_t, NUM_PRESETS>& abPresent, uint32_t ulPresets,
                       const std::array<JuxDeviceMemoryInfo, NUM_PRESETS>& acInfo,
-                      const std::array<JuxProcObjs, NUM_PRESETS>& acImages);
+                      const CPresetImages<JuxProcObjs, NUM_PRESETS>& cImages);
     // A Mok image at this device's defaults where the two families meet and at the Mok defaults elsewhere.
     void vSetMokScratch(MokProcObjs& cMok) const;
     // The blocks of a source image's input or output (0-7) into one of this device's, by link categories.

@@ -99,25 +99,27 @@ bool CJuxDevice::vLoadLibraryFile(const std::wstring& strPath)
     const uint32_t ulPresets = lVersion == LIBRARY_VERSION ? NUM_PRESETS : PRESETS_IN_VERSION_1;
     std::array<uint8_t, NUM_PRESETS> abPresent{};
     auto pcInfo = std::make_unique<std::array<JuxDeviceMemoryInfo, NUM_PRESETS>>();
-    auto pcImages = std::make_unique<std::array<JuxProcObjs, NUM_PRESETS>>();
+    CPresetImages<JuxProcObjs, NUM_PRESETS> cImages;
+    vDefaultAll(cImages, *pcInfo,
+                [this](JuxProcObjs& cImage, JuxDeviceMemoryInfo& cInfo)
+                { vSetDefaultSettings(cImage, cInfo, "Name"); });
     bool bGood = cArchive.bReadBytes(abPresent.data(), abPresent.size());
     for (uint32_t ulPreset = 0; bGood && ulPreset < ulPresets; ++ulPreset)
     {
-        vSetDefaultSettings((*pcImages)[ulPreset], (*pcInfo)[ulPreset], "Name");
-        bGood = bReadSettings(cArchive, (*pcInfo)[ulPreset], (*pcImages)[ulPreset]) &&
-                (abPresent[ulPreset] == 0 || (*pcImages)[ulPreset].bIsValid());
+        JuxProcObjs& cImage = cImages[ulPreset];
+        bGood = bReadSettings(cArchive, (*pcInfo)[ulPreset], cImage) && (abPresent[ulPreset] == 0 || cImage.bIsValid());
     }
     if (!bGood)
     {
         bShowMessageBox(LIBRARY_CORRUPT, 0);
         return false;
     }
-    return bTakeLibrary(abPresent, ulPresets, *pcInfo, *pcImages);
+    return bTakeLibrary(abPresent, ulPresets, *pcInfo, cImages);
 }
 
 bool CJuxDevice::bTakeLibrary(const std::array<uint8_t, NUM_PRESETS>& abPresent, uint32_t ulPresets,
                               const std::array<JuxDeviceMemoryInfo, NUM_PRESETS>& acInfo,
-                              const std::array<JuxProcObjs, NUM_PRESETS>& acImages)
+                              const CPresetImages<JuxProcObjs, NUM_PRESETS>& cImages)
 {
     const auto ulCount = static_cast<uint32_t>(std::count(abPresent.begin(), abPresent.end(), 1));
     if (ulCount == 0)
@@ -131,7 +133,7 @@ bool CJuxDevice::bTakeLibrary(const std::array<uint8_t, NUM_PRESETS>& abPresent,
         for (uint32_t ulPreset = 0; ulPreset < ulPresets; ++ulPreset)
         {
             m_cPresetMemoryInfo[ulPreset] = acInfo[ulPreset];
-            m_cPresetImages[ulPreset] = acImages[ulPreset];
+            m_cPresetImages[ulPreset] = cImages[ulPreset];
             if (abPresent[ulPreset] != 0)
             {
                 vQueueSettingsSet(ulPreset + 1);

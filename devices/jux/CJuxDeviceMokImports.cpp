@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -90,23 +91,28 @@ bool CJuxDevice::vImportMokLibraryFile(const std::wstring& strPath)
     {
         auto pcScratch = std::make_unique<MokProcObjs>();
         vSetMokScratch(*pcScratch);
-        pcLibrary->pacImages->fill(*pcScratch);
+        pcLibrary->cImages.vReset(std::move(pcScratch), MokSettingsFiles::LIBRARY_SLOTS);
     }
     if (!MokSettingsFiles::bReadLibraryFile(strPath, *pcLibrary))
         return false;
     const uint32_t ulPresets = pcLibrary->ulSlots();
     auto pcInfo = std::make_unique<std::array<JuxDeviceMemoryInfo, NUM_PRESETS>>();
-    auto pcImages = std::make_unique<std::array<JuxProcObjs, NUM_PRESETS>>();
     {
         CDeviceLock cLock(m_cMutex);
         *pcInfo = m_cPresetMemoryInfo;
+    }
+    CPresetImages<JuxProcObjs, NUM_PRESETS> cImages;
+    {
+        auto pcDefault = std::make_unique<JuxProcObjs>();
+        vSetDefaultImage(*pcDefault);
+        cImages.vReset(std::move(pcDefault), NUM_PRESETS);
     }
     for (uint32_t ulPreset = 0; ulPreset < ulPresets; ++ulPreset)
     {
         JuxDeviceMemoryInfo& cInfo = (*pcInfo)[ulPreset];
         const MokDeviceMemoryInfo& cMok = pcLibrary->acInfo[ulPreset];
-        vSetDefaultSettings((*pcImages)[ulPreset], cInfo, "Name");
-        vTakeMokImage((*pcImages)[ulPreset], (*pcLibrary->pacImages)[ulPreset]);
+        vSetDefaultMemoryInfo(cInfo, "Name");
+        vTakeMokImage(cImages[ulPreset], std::as_const(pcLibrary->cImages)[ulPreset]);
         vTakeMokNamesAndLinks(cInfo, cMok);
         cInfo.ulSampleRate = cMok.ulSampleRate;
         cInfo.ulReserved1 = cMok.ulDeviceWord;
@@ -117,7 +123,7 @@ bool CJuxDevice::vImportMokLibraryFile(const std::wstring& strPath)
         std::fill(std::begin(cInfo.ucReserved3), std::end(cInfo.ucReserved3), 0);
         std::fill_n(cInfo.ucReserved4, CLEARED_RESERVED_BYTES, 0);
     }
-    return bTakeLibrary(pcLibrary->abStored, ulPresets, *pcInfo, *pcImages);
+    return bTakeLibrary(pcLibrary->abStored, ulPresets, *pcInfo, cImages);
 }
 
 void CJuxDevice::vImportMokOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace
 {
@@ -45,14 +46,14 @@ void CMokDevice::vWriteLibraryFile(const std::wstring& strPath)
 bool CMokDevice::bReadLibraryFile(const std::wstring& strPath)
 {
     auto pcLibrary = std::make_unique<MokSettingsFiles::Library>();
-    for (uint32_t ulSlot = 0; ulSlot < NUM_PRESETS; ++ulSlot)
-        vResetToDefaults((*pcLibrary->pacImages)[ulSlot], pcLibrary->acInfo[ulSlot], "Name");
+    vDefaultAll(pcLibrary->cImages, pcLibrary->acInfo,
+                [this](MokProcObjs& cImage, MokDeviceMemoryInfo& cInfo) { vResetToDefaults(cImage, cInfo, "Name"); });
     // A refused library queues nothing, so nothing could end a wait for the unit's replies.
     if (!MokSettingsFiles::bReadLibraryFile(strPath, *pcLibrary))
         return false;
     const uint32_t ulSlots = pcLibrary->ulSlots();
     for (uint32_t ulSlot = 0; ulSlot < ulSlots; ++ulSlot)
-        if (pcLibrary->abStored[ulSlot] != 0 && (*pcLibrary->pacImages)[ulSlot].bHasLockedParameters() &&
+        if (pcLibrary->abStored[ulSlot] != 0 && std::as_const(pcLibrary->cImages)[ulSlot].bHasLockedParameters() &&
             !bFirmwareAcceptsLockedSettings())
         {
             bShowMessageBox(LOCKED_REFUSED, 0);
@@ -70,7 +71,7 @@ bool CMokDevice::bReadLibraryFile(const std::wstring& strPath)
         for (uint32_t ulSlot = 0; ulSlot < ulSlots; ++ulSlot)
         {
             m_acPresetMemoryInfo[ulSlot] = pcLibrary->acInfo[ulSlot];
-            m_cPresetImages[ulSlot] = (*pcLibrary->pacImages)[ulSlot];
+            m_cPresetImages[ulSlot] = std::as_const(pcLibrary->cImages)[ulSlot];
             if (pcLibrary->abStored[ulSlot] == 0)
             {
                 // The deletes differ only in their index: each must stay queued.

@@ -110,7 +110,7 @@ ELibraryRead eReadLibraryFile(const std::wstring& strPath, Library& cLibrary)
         return ELibraryRead::CORRUPT;
     for (uint32_t ulSlot = 0; ulSlot < cLibrary.ulSlots(); ++ulSlot)
     {
-        MokProcObjs& cImage = (*cLibrary.pacImages)[ulSlot];
+        MokProcObjs& cImage = cLibrary.cImages[ulSlot];
         MokDeviceMemoryInfo& cInfo = cLibrary.acInfo[ulSlot];
         const bool bRead = bReadKnownRecord(cArchive, [&] { vSerialiseMokDeviceMemoryInfo(cInfo, cArchive); }) &&
                            bReadKnownRecord(cArchive, [&] { cImage.vSerialise(cArchive); });

@@ -3,6 +3,7 @@
 #include "core/CXPString.h"
 #include "devices/MokProcObjs.h"
 #include "devices/OutputChannelBlocks.h"
+#include "devices/PresetImages.h"
 #include "devices/mok/MokDeviceMemoryInfo.h"
 
 #include <array>
@@ -63,14 +64,14 @@ ELockedRead eReadLockedPresetFile(const std::wstring& strPath, CXPString& strBas
 bool bReadOutputChannelFile(const std::wstring& strPath, OutputChannel& cChannel, int32_t& lVersion);
 
 // "moklib": the version, 100 stored flags, then a settings set per slot (30 for version 1). The slots start as
-// handed over; a library of another version reads nothing and is not good.
+// handed over (the images as one default, each copied only when the reader reaches its slot); a library of another
+// version reads nothing and is not good.
 struct Library
 {
     int32_t lVersion = 0;
     std::array<uint8_t, LIBRARY_SLOTS> abStored{};
     std::array<MokDeviceMemoryInfo, LIBRARY_SLOTS> acInfo{};
-    std::unique_ptr<std::array<MokProcObjs, LIBRARY_SLOTS>> pacImages =
-        std::make_unique<std::array<MokProcObjs, LIBRARY_SLOTS>>();
+    CPresetImages<MokProcObjs, LIBRARY_SLOTS> cImages;
 
     // How many slots a library of its version holds.
     uint32_t ulSlots() const { return lVersion == LIBRARY_VERSION_30 ? LIBRARY_SLOTS_30 : LIBRARY_SLOTS; }

@@ -14,6 +14,7 @@
 #include "panels/tarsk/CTarskControlPanel.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -91,13 +92,14 @@ bool CTarskDevice::bReadLibraryFile(const std::wstring& strPath)
     }
     std::array<uint8_t, NUM_PRESETS> abValid{};
     std::array<TarskDeviceMemoryInfo, NUM_USER_PRESETS> acInfo{};
-    auto pcImages = std::make_unique<std::array<TarskProcObjs, NUM_USER_PRESETS>>();
+    CPresetImages<TarskProcObjs, NUM_USER_PRESETS> cImages;
+    vDefaultAll(cImages, acInfo,
+                [this](TarskProcObjs& cImage, TarskDeviceMemoryInfo& cInfo) { vInitSettings(cImage, cInfo, "Name"); });
     bool bGood = cArchive.bReadBytes(abValid.data(), abValid.size());
     for (uint32_t ulPreset = 0; bGood && ulPreset < NUM_USER_PRESETS; ++ulPreset)
     {
-        vInitSettings((*pcImages)[ulPreset], acInfo[ulPreset], "Name");
-        bGood = bReadSettings(cArchive, acInfo[ulPreset], (*pcImages)[ulPreset]) &&
-                (abValid[ulPreset] == 0 || (*pcImages)[ulPreset].bIsValid());
+        TarskProcObjs& cImage = cImages[ulPreset];
+        bGood = bReadSettings(cArchive, acInfo[ulPreset], cImage) && (abValid[ulPreset] == 0 || cImage.bIsValid());
     }
     if (!bGood)
     {
@@ -116,7 +118,7 @@ bool CTarskDevice::bReadLibraryFile(const std::wstring& strPath)
         for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
         {
             m_acPresetMemoryInfo[ulPreset] = acInfo[ulPreset];
-            m_cPresetImages[ulPreset] = (*pcImages)[ulPreset];
+            m_cPresetImages[ulPreset] = std::as_const(cImages)[ulPreset];
             if (abValid[ulPreset] != 0)
             {
                 vQueueSettingsSet(ulPreset + 1);

@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <utility>
 
 namespace
 {
@@ -102,15 +103,15 @@ bool CWuxDevice::vLoadLibraryFile(const std::wstring& strPath)
     const uint32_t ulPresets = ulVersion == LIBRARY_VERSION ? NUM_PRESETS : PRESETS_IN_VERSION_1;
     std::array<uint8_t, NUM_PRESETS> abPresent{};
     auto pcInfo = std::make_unique<std::array<WuxDeviceMemoryInfo, NUM_PRESETS>>();
-    std::vector<std::unique_ptr<WuxProcObjs>> vecImages;
+    CPresetImages<WuxProcObjs, NUM_PRESETS> cImages;
+    vDefaultAll(cImages, *pcInfo,
+                [this](WuxProcObjs& cImage, WuxDeviceMemoryInfo& cInfo) { vSetDefaultImage(cImage, cInfo, "Name"); });
     bool bGood = cArchive.bReadBytes(abPresent.data(), abPresent.size());
     bool bLocked = false;
     for (uint32_t ulPreset = 0; bGood && ulPreset < ulPresets; ++ulPreset)
     {
-        vecImages.push_back(pcScratchSettings((*pcInfo)[ulPreset]));
-        const WuxProcObjs& cImage = *vecImages.back();
-        bGood = bReadSettings(cArchive, (*pcInfo)[ulPreset], *vecImages.back()) &&
-                (abPresent[ulPreset] == 0 || cImage.bIsValid());
+        WuxProcObjs& cImage = cImages[ulPreset];
+        bGood = bReadSettings(cArchive, (*pcInfo)[ulPreset], cImage) && (abPresent[ulPreset] == 0 || cImage.bIsValid());
         bLocked = bLocked || (abPresent[ulPreset] != 0 && cImage.bHasLockedParameters());
     }
     if (!bGood)
@@ -128,7 +129,7 @@ bool CWuxDevice::vLoadLibraryFile(const std::wstring& strPath)
                                      [&](uint32_t ulPreset)
                                      {
                                          m_acPresetMemoryInfo[ulPreset] = (*pcInfo)[ulPreset];
-                                         cGetImage(ulPreset + 1) = *vecImages[ulPreset];
+                                         cGetImage(ulPreset + 1) = std::as_const(cImages)[ulPreset];
                                      });
     vRefreshPanel();
     return bTaken;
@@ -150,7 +151,9 @@ bool CWuxDevice::vImportRavLibraryFile(const std::wstring& strPath)
     }
     std::array<uint8_t, NUM_PRESETS> abPresent{};
     auto pcInfo = std::make_unique<std::array<WuxDeviceMemoryInfo, PRESETS_IN_VERSION_1>>();
-    std::vector<std::unique_ptr<WuxProcObjs>> vecImages;
+    CPresetImages<WuxProcObjs, PRESETS_IN_VERSION_1> cImages;
+    vDefaultAll(cImages, *pcInfo,
+                [this](WuxProcObjs& cImage, WuxDeviceMemoryInfo& cInfo) { vSetDefaultImage(cImage, cInfo, "Name"); });
     bool bCut = !cArchive.bReadBytes(abPresent.data(), abPresent.size());
     // Every stored preset that fails is told once; all of them are read first.
     uint32_t ulBad = 0;
@@ -161,8 +164,7 @@ bool CWuxDevice::vImportRavLibraryFile(const std::wstring& strPath)
         bCut = !bReadRavSettings(cArchive, cRavInfo, *pcRavImage);
         if (!bCut && abPresent[ulPreset] != 0 && !pcRavImage->bIsValid())
             ++ulBad;
-        vecImages.push_back(pcScratchSettings((*pcInfo)[ulPreset]));
-        vConvertRavSettings(cRavInfo, *pcRavImage, (*pcInfo)[ulPreset], *vecImages.back());
+        vConvertRavSettings(cRavInfo, *pcRavImage, (*pcInfo)[ulPreset], cImages[ulPreset]);
     }
     for (uint32_t ulTold = 0; ulTold < (bCut ? 1 : ulBad); ++ulTold)
         bShowMessageBox(LIBRARY_CORRUPT, 0);
@@ -172,7 +174,7 @@ bool CWuxDevice::vImportRavLibraryFile(const std::wstring& strPath)
                                      [&](uint32_t ulPreset)
                                      {
                                          m_acPresetMemoryInfo[ulPreset] = (*pcInfo)[ulPreset];
-                                         cGetImage(ulPreset + 1) = *vecImages[ulPreset];
+                                         cGetImage(ulPreset + 1) = std::as_const(cImages)[ulPreset];
                                      });
     vRefreshPanel();
     return bTaken;
