@@ -5,6 +5,7 @@
 #include "devices/CCommsMessage.h"
 #include "devices/CRecordCursor.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/UnitWords.h"
 
 #include <cstdio>
 
@@ -241,7 +242,7 @@ void CWuxDevice::vApplyFullInputRecord(int32_t lChannel, const uint8_t* pchPaylo
     cCursor.vSkip(4);
     std::printf("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
                 lThreshold / 100.0, lAttack / 1000.0, lRelease / 1000.0, lKnee / 100.0, lRatio);
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, lThreshold + LEVEL_OFFSET);
+    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, lLevelAbove(lThreshold, LEVEL_OFFSET));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 2, 0, 0, VALUE_TIME, lAttack);
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 3, 0, 0, VALUE_TIME, lRelease);
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 4, 0, 0, VALUE_GAIN, lKnee);
@@ -267,7 +268,7 @@ void CWuxDevice::vApplyFullInputRecord(int32_t lChannel, const uint8_t* pchPaylo
         vApplyFromUnit(lChannel, OBJECT_DEQ, 1, lBand, 0, VALUE_GAIN, cFields.lGain);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 3, lBand, 0, VALUE_Q, cFields.lQ);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 11, lBand, 0, VALUE_FLAG, cFields.lBypass);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 5, lBand, 0, VALUE_GAIN, lBandThreshold + LEVEL_OFFSET);
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 5, lBand, 0, VALUE_GAIN, lLevelAbove(lBandThreshold, LEVEL_OFFSET));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 7, lBand, 0, VALUE_TIME, lBandAttack);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 8, lBand, 0, VALUE_TIME, lBandRelease);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 9, lBand, 0, VALUE_GAIN, lBandKnee);

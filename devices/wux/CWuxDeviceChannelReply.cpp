@@ -184,7 +184,7 @@ void CWuxDevice::vApplyInputDynamics(int32_t lChannel, const uint8_t* pchPayload
     const int32_t lRatio = cCompressor.lWord();
     std::printf("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
                 lThreshold / 100.0, lAttack / 1000.0, lRelease / 1000.0, lKnee / 100.0, lRatio);
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, lThreshold + LEVEL_OFFSET);
+    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, lLevelAbove(lThreshold, LEVEL_OFFSET));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 2, 0, 0, VALUE_TIME, lAttack);
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 3, 0, 0, VALUE_TIME, lRelease);
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 4, 0, 0, VALUE_GAIN, lKnee);
@@ -214,7 +214,7 @@ void CWuxDevice::vApplyInputDynamics(int32_t lChannel, const uint8_t* pchPayload
         vApplyFromUnit(lChannel, OBJECT_DEQ, 1, lBand, 0, VALUE_GAIN, lGain);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 3, lBand, 0, VALUE_Q, lQ);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 11, lBand, 0, VALUE_FLAG, lBypass);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 5, lBand, 0, VALUE_GAIN, lBandThreshold + LEVEL_OFFSET);
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 5, lBand, 0, VALUE_GAIN, lLevelAbove(lBandThreshold, LEVEL_OFFSET));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 7, lBand, 0, VALUE_TIME, lBandAttack);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 8, lBand, 0, VALUE_TIME, lBandRelease);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 9, lBand, 0, VALUE_GAIN, lBandKnee);
@@ -235,12 +235,12 @@ void CWuxDevice::vApplyLimiterRecord(int32_t lChannel, const uint8_t* pchLimiter
                 pchLimiter[44], pchLimiter[45]);
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 11, 0, 0, VALUE_FLAG, pchLimiter[44]);
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 12, 0, 0, VALUE_FLAG, pchLimiter[45]);
-    vApplyFromUnit(lChannel, OBJECT_LIMITER, 1, 0, 0, VALUE_GAIN, alWords[0] + LEVEL_OFFSET);
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 1, 0, 0, VALUE_GAIN, lLevelAbove(alWords[0], LEVEL_OFFSET));
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 2, 0, 0, VALUE_TIME, alWords[1]);
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 3, 0, 0, VALUE_MULTIPLE, alWords[2]);
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 7, 0, 0, VALUE_GAIN, alWords[3]);
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 8, 0, 0, VALUE_MULTIPLE, alWords[4]);
-    vApplyFromUnit(lChannel, OBJECT_LIMITER, 4, 0, 0, VALUE_GAIN, alWords[5] + LEVEL_OFFSET);
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 4, 0, 0, VALUE_GAIN, lLevelAbove(alWords[5], LEVEL_OFFSET));
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 5, 0, 0, VALUE_TIME, alWords[6]);
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 6, 0, 0, VALUE_MULTIPLE, alWords[7]);
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 9, 0, 0, VALUE_GAIN, alWords[8]);
