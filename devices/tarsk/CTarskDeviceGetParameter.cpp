@@ -59,7 +59,7 @@ CXPString CTarskDevice::strGetCurrentPresetName() const
 {
     const uint8_t ucCurrent = m_cDeviceInfo.ucCurrentPreset;
     const uint32_t ulNumber = ucCurrent & TarskDeviceInfo::CURRENT_PRESET_NUMBER;
-    if (ulNumber == 0)
+    if (ulNumber == 0 || ulNumber > NUM_PRESETS)
         return CXPString();
     const CXPString strName = strField(m_acPresetMemoryInfo[ulNumber - 1].ucName, TarskDeviceMemoryInfo::NAME_BYTES);
     if ((ucCurrent & TarskDeviceInfo::CURRENT_PRESET_MODIFIED) != 0)

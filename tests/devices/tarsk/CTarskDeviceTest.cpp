@@ -113,10 +113,16 @@ TEST_F(CTarskDeviceTest, FirmwareNumbersCurrentPresetAndLock)
         EXPECT_EQ(cDevice.bIsFirmwareUpdateAvailable(), cCase.bUpdate);
     }
     for (const auto& [ucByte, ulPreset] :
-         {std::pair<uint8_t, uint32_t>{0, CDevice::NO_PRESET}, {3, 2}, {0x83, 2}, {0x80, CDevice::NO_PRESET}})
+         {std::pair<uint8_t, uint32_t>{0, CDevice::NO_PRESET}, {3, 2}, {0x83, 2}, {0x80, CDevice::NO_PRESET}, {100, 99},
+          {101, CDevice::NO_PRESET}, {0xF8, CDevice::NO_PRESET}})
     {
         cDevice.m_cDeviceInfo.ucCurrentPreset = ucByte;
         EXPECT_EQ(cDevice.ulGetCurrentPreset(), ulPreset) << int(ucByte);
+        // A number beyond the presets, as a unit may report it, names no preset.
+        const CControlMessage cName = cDevice.cGetParameter(CControlMessage(CControlBinding(
+            static_cast<int32_t>(cDevice.m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, 29, 0, 0)));
+        if (ulPreset == CDevice::NO_PRESET)
+            EXPECT_TRUE(cName.m_strText.strGetString().empty()) << int(ucByte);
     }
     cDevice.m_cDeviceInfo.ulLockWord = 0x00020000;
     EXPECT_FALSE(cDevice.bIsLocked());
