@@ -4,6 +4,8 @@
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/FixedField.h"
+#include "devices/PresetMemoryInfo.h"
 #include "devices/SettingsSectionMessages.h"
 #include "devices/SettingsSetArchive.h"
 #include "devices/jux/JuxSections.h"
@@ -43,13 +45,6 @@ CJuxModel cModelOf(uint32_t ulDeviceType)
         return {8, 8, 8};
     return {4, 8, 8};
 }
-
-// The text into a fixed field, cut to leave room for its terminator; the rest of the field is zero.
-void vCopyField(char* pchField, size_t ulFieldBytes, const std::string& strText)
-{
-    std::memset(pchField, 0, ulFieldBytes);
-    std::memcpy(pchField, strText.data(), std::min(strText.size(), ulFieldBytes - 1));
-}
 } // namespace
 
 CJuxDevice::CJuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
@@ -58,16 +53,15 @@ CJuxDevice::CJuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
                                                                                   : bIsNuvDevice() ? "NuvLogoRack"
                                                                                                    : "KobLogoRack")
 {
-    m_cMemoryInfo.ulSampleRate = JuxDeviceInfo::DEFAULT_SAMPLE_RATE;
-    vSetDefaultSettings(m_cProcObjs, m_cMemoryInfo, "Current Settings");
+    // The current settings and every preset start from one default image, worked out once.
     auto pcDefaultImage = std::make_unique<JuxProcObjs>();
     vSetDefaultImage(*pcDefaultImage);
+    m_cProcObjs = *pcDefaultImage;
     m_cPresetImages.vReset(std::move(pcDefaultImage), NUM_PRESETS);
-    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
-    {
-        m_cPresetMemoryInfo[ulPreset].ulSampleRate = JuxDeviceInfo::DEFAULT_SAMPLE_RATE;
-        vSetDefaultMemoryInfo(m_cPresetMemoryInfo[ulPreset], "Preset " + std::to_string(ulPreset + 1));
-    }
+    vSetDefaultMemoryInfo(m_cMemoryInfo, "Current Settings");
+    vDefaultPresetMemoryInfo(m_cPresetMemoryInfo, NUM_PRESETS, &JuxDeviceMemoryInfo::ucName,
+                             [this](JuxDeviceMemoryInfo& cInfo, const std::string& strName)
+                             { vSetDefaultMemoryInfo(cInfo, strName); });
     vSetDefaultNetworkChannelNames();
     // Devices are made and destroyed on the main thread only.
     static std::weak_ptr<const CXPImage> s_pcSharedWarningIcon;

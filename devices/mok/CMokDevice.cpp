@@ -4,6 +4,7 @@
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "core/Utf8Text.h"
+#include "devices/PresetMemoryInfo.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/ProcessorSysMonTile.h"
 #include "panels/mok/CMokControlPanel.h"
@@ -51,13 +52,15 @@ CMokDevice::CMokDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
                        const MACAddress& cMACAddress)
     : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_cLogo(pchLogoName(*this))
 {
-    m_cCurrentMemoryInfo.ulSampleRate = MokDeviceInfo::DEFAULT_SAMPLE_RATE;
-    vResetToDefaults(m_cCurrentProcObjs, m_cCurrentMemoryInfo, "Current Settings");
+    // The current settings and every preset start from one default image, worked out once.
     auto pcDefaultImage = std::make_unique<MokProcObjs>();
     vResetImage(*pcDefaultImage);
+    m_cCurrentProcObjs = *pcDefaultImage;
     m_cPresetImages.vReset(std::move(pcDefaultImage), NUM_PRESETS);
-    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
-        vResetMemoryInfo(m_acPresetMemoryInfo[ulPreset], "Preset " + std::to_string(ulPreset + 1));
+    vResetMemoryInfo(m_cCurrentMemoryInfo, "Current Settings");
+    vDefaultPresetMemoryInfo(m_acPresetMemoryInfo, NUM_PRESETS, &MokDeviceMemoryInfo::cName,
+                             [this](MokDeviceMemoryInfo& cInfo, const std::string& strName)
+                             { vResetMemoryInfo(cInfo, strName); });
     m_pcWarningIcon = pcSharedWarningIcon();
     m_pcControlPanel = std::make_unique<CMokControlPanel>(this, pcCore);
     m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);

@@ -4,6 +4,8 @@
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/FixedField.h"
+#include "devices/PresetMemoryInfo.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/ProcessorSysMonTile.h"
 #include "devices/tarsk/TarskDeviceDialogs.h"
@@ -23,13 +25,6 @@ constexpr uint32_t FIRMWARE_MISNUMBERED_AS = 200076;
 
 constexpr std::array<uint32_t, TarskProcObjs::EQ_BANDS> EQ_FREQUENCIES = {
     3175, 4375, 6250, 8750, 12500, 17500, 25000, 35000, 50000, 70000, 100000, 140000, 200000, 280000, 400000, 560000};
-
-// The text into a fixed field, cut to leave room for its terminator; the rest of the field is zero.
-void vCopyField(char* pchField, size_t ulFieldBytes, const std::string& strText)
-{
-    std::memset(pchField, 0, ulFieldBytes);
-    std::memcpy(pchField, strText.data(), std::min(strText.size(), ulFieldBytes - 1));
-}
 } // namespace
 
 CTarskDevice::CTarskDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
@@ -39,13 +34,16 @@ CTarskDevice::CTarskDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDevi
 {
     for (TarskDeviceMemoryInfo& cInfo : m_acPresetMemoryInfo)
         cInfo.ulSampleRate = TarskDeviceInfo::DEFAULT_SAMPLE_RATE;
-    vInitSettings(m_cCurrentProcObjs, m_cCurrentMemoryInfo, "Current Settings");
-    // The presets beyond those offered keep a blank image.
+    // The current settings and the presets offered start from one default image, worked out once; the presets
+    // beyond those offered keep a blank image.
     auto pcDefaultImage = std::make_unique<TarskProcObjs>();
     vInitImage(*pcDefaultImage);
+    m_cCurrentProcObjs = *pcDefaultImage;
     m_cPresetImages.vReset(std::move(pcDefaultImage), NUM_USER_PRESETS);
-    for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
-        vInitMemoryInfo(m_acPresetMemoryInfo[ulPreset], "Preset " + std::to_string(ulPreset + 1));
+    vInitMemoryInfo(m_cCurrentMemoryInfo, "Current Settings");
+    vDefaultPresetMemoryInfo(m_acPresetMemoryInfo, NUM_USER_PRESETS, &TarskDeviceMemoryInfo::ucName,
+                             [this](TarskDeviceMemoryInfo& cInfo, const std::string& strName)
+                             { vInitMemoryInfo(cInfo, strName); });
     vInitNetworkInputNames(m_astrNetworkInputNames);
     m_pcWarningIcon = pcSharedWarningIcon();
     m_pcControlPanel = std::make_unique<CTarskControlPanel>(this, pcCore);

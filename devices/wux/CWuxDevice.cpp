@@ -4,6 +4,7 @@
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "devices/FixedField.h"
+#include "devices/PresetMemoryInfo.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <algorithm>
@@ -76,22 +77,20 @@ CWuxDevice::CWuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
     : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_pcPresets(std::make_unique<CPresetStore>()),
       m_cLogo(pchLogoName(*this))
 {
-    for (uint32_t ulSlot = 0; ulSlot < NUM_MODULE_SLOTS; ++ulSlot)
-    {
-        m_acModules[ulSlot].vSetDefault(ulSlot);
-        m_acStagedModules[ulSlot] = m_acModules[ulSlot];
-        m_abCanExport[ulSlot] = 1;
-    }
     vSetDefaultSourceSelects(m_cSourceSelects);
-    vSetDefaultSettings(m_cProcObjs, m_cMemoryInfo, "Current Settings");
+    // The current settings and every preset start from one default image, worked out once.
     auto pcDefaultImage = std::make_unique<WuxProcObjs>();
     vSetDefaultBlocks(*pcDefaultImage);
+    m_cProcObjs = *pcDefaultImage;
+    vSetDefaultMemoryInfo(m_cMemoryInfo, "Current Settings");
+    vSetDefaultModules();
     vBindLimits(*pcDefaultImage, DEFAULT_PRESET_LIMITS);
     m_pcPresets->m_cImages.vReset(std::move(pcDefaultImage), NUM_PRESETS);
     m_pcPresets->m_cImages.vSetOwnHook([this](size_t ulPreset, WuxProcObjs& cImage)
                                        { vBindLimits(cImage, m_pcPresets->m_acOutputLimits[ulPreset]); });
-    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
-        vSetDefaultMemoryInfo(m_acPresetMemoryInfo[ulPreset], "Preset " + std::to_string(ulPreset + 1));
+    vDefaultPresetMemoryInfo(m_acPresetMemoryInfo, NUM_PRESETS, &WuxDeviceMemoryInfo::ucName,
+                             [this](WuxDeviceMemoryInfo& cInfo, const std::string& strName)
+                             { vSetDefaultMemoryInfo(cInfo, strName); });
     vBindOutputLimits();
     // Devices are made and destroyed on the main thread only.
     static std::weak_ptr<const CXPImage> s_pcSharedWarningIcon;
