@@ -23,12 +23,7 @@ template <typename T> void vSerialiseEntry(T& cEntry, CXPArchive& cArchive)
 
 void WuxOutputLimits::vSetDefaults()
 {
-    m_cLevel = {-3000, 1500, 0};
-    m_cDelay = {0, 1300000, 0};
-    m_acBands.fill({-3000, 1500, 40, 12800, 2000, 2000000, 0});
-    m_cHighPass = {1000, 2000000, 0};
-    m_cLowPass = {1000, 2000000, 0};
-    m_cLimiter = {-3000, 2200, -3000, 2200, 0};
+    *this = WuxOutputLimits();
 }
 
 void WuxOutputLimits::vSerialise(CXPArchive& cArchive)
