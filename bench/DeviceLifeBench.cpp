@@ -1,6 +1,6 @@
-// What a device of each processor family costs to make and to drop, control panel included: every input of a
-// family's fuzz targets and every device of an opened document pays it once. Counts the heap blocks each cycle
-// takes as well as the time.
+// What a device of each processor family costs to make and to drop, with and without its control panel: every
+// input of a family's fuzz targets and every device of an opened document pays it once, and the panel only for a
+// device that is shown. Counts the heap blocks each cycle takes as well as the time.
 #include "core/CCore.h"
 #include "devices/CDevice.h"
 #include "support/CScriptedServices.h"
@@ -40,7 +40,7 @@ void operator delete(void* pvBlock, size_t) noexcept
 
 namespace
 {
-void BM_DeviceCreateAndDestroy(benchmark::State& cState)
+void vMakeAndDrop(benchmark::State& cState, bool bShown)
 {
     CScopedScriptedServices cServices;
     CCore cCore;
@@ -49,26 +49,33 @@ void BM_DeviceCreateAndDestroy(benchmark::State& cState)
     for (auto _ : cState)
     {
         std::unique_ptr<CDevice> pcDevice = cCore.pcCreateDevice(ulType, 0, "", "");
-        benchmark::DoNotOptimize(pcDevice->pcGetControlPanel());
+        benchmark::DoNotOptimize(pcDevice.get());
+        if (bShown)
+            benchmark::DoNotOptimize(pcDevice->pcGetControlPanel());
     }
     cState.counters["allocations"] =
         benchmark::Counter(static_cast<double>(g_ulAllocations.load() - ulBefore), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_DeviceCreateAndDestroy)
-    ->ArgName("type")
-    // Rav, Hul, Tarsk, Jux, Mok and Wux: the two models of each family's fuzz targets.
-    ->Arg(201)
-    ->Arg(206)
-    ->Arg(203)
-    ->Arg(226)
-    ->Arg(502)
-    ->Arg(507)
-    ->Arg(501)
-    ->Arg(511)
-    ->Arg(301)
-    ->Arg(322)
-    ->Arg(319)
-    ->Unit(benchmark::kMicrosecond);
+
+void BM_DeviceCreateAndDestroy(benchmark::State& cState)
+{
+    vMakeAndDrop(cState, true);
+}
+
+void BM_DeviceCreateAndDestroyUnshown(benchmark::State& cState)
+{
+    vMakeAndDrop(cState, false);
+}
+
+// Rav, Hul, Tarsk, Jux, Mok and Wux: the two models of each family's fuzz targets.
+void vFamilyModels(benchmark::internal::Benchmark* pcBenchmark)
+{
+    pcBenchmark->ArgName("type")->Unit(benchmark::kMicrosecond);
+    for (int64_t llType : {201, 206, 203, 226, 502, 507, 501, 511, 301, 322, 319})
+        pcBenchmark->Arg(llType);
+}
+BENCHMARK(BM_DeviceCreateAndDestroy)->Apply(vFamilyModels);
+BENCHMARK(BM_DeviceCreateAndDestroyUnshown)->Apply(vFamilyModels);
 } // namespace
 
 BENCHMARK_MAIN();

@@ -35,7 +35,16 @@ void vErase(std::vector<CBaseControl*>& cControls, const CBaseControl* pcControl
 }
 } // namespace
 
-CBaseControlPanel::CBaseControlPanel(CCore* pcCore) : m_pcCore(pcCore), m_ulPanelID(++g_ulLastPanelID) {}
+CBaseControlPanel::CBaseControlPanel(CCore* pcCore) : CBaseControlPanel(pcCore, ulReservePanelID()) {}
+
+CBaseControlPanel::CBaseControlPanel(CCore* pcCore, uint64_t ulReservedID) : m_pcCore(pcCore), m_ulPanelID(ulReservedID)
+{
+}
+
+uint64_t CBaseControlPanel::ulReservePanelID()
+{
+    return ++g_ulLastPanelID;
+}
 
 CBaseControlPanel::~CBaseControlPanel()
 {

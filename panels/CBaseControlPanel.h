@@ -23,6 +23,8 @@ class CBaseControlPanel
 {
 public:
     explicit CBaseControlPanel(CCore* pcCore);
+    // A panel that takes the id its owner reserved for it before making it.
+    CBaseControlPanel(CCore* pcCore, uint64_t ulReservedID);
     // Deletes the controls.
     virtual ~CBaseControlPanel();
     CBaseControlPanel(const CBaseControlPanel&) = delete;
@@ -152,6 +154,8 @@ public:
     void vPostRedrawRect(const CXPRect& cRect);
     // Names the panel in core events: unique in the process, never reused, never 0.
     uint64_t ulGetPanelID() const { return m_ulPanelID; }
+    // An id no panel has, for an owner that names its panel in events before making it. Any thread.
+    static uint64_t ulReservePanelID();
     CCore* pcGetCore() const { return m_pcCore; }
 
     // Set while the panel is shown in a window of its own.

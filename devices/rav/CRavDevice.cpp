@@ -88,7 +88,8 @@ template <typename TWrite> void vAppendBlock(std::vector<uint8_t>& vecSection, u
 
 CRavDevice::CRavDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                        const MACAddress& cMACAddress)
-    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_cLogo(pchLogoName(*this))
+    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress),
+      m_ulPanelID(CBaseControlPanel::ulReservePanelID()), m_cLogo(pchLogoName(*this))
 {
     m_cDeviceInfo.ucReserved82 = 64;
     for (RavDeviceMemoryInfo* pcInfo = m_acPresetMemoryInfo.data(); pcInfo != m_acPresetMemoryInfo.data() + NUM_PRESETS;
@@ -106,8 +107,6 @@ CRavDevice::CRavDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
                        "Preset " + std::to_string(ulPreset + 1));
     }
     m_cDeviceInfo.ulSampleRate = ulGetDefaultSampleRate();
-    m_pcControlPanel = std::make_unique<CRavControlPanel>(this, pcCore);
-    m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
 }
 
 CRavDevice::~CRavDevice() = default;
@@ -168,7 +167,22 @@ int32_t CRavDevice::lGetMaxLevel() const
 
 CBaseControlPanel* CRavDevice::pcGetControlPanel()
 {
-    return m_pcControlPanel.get();
+    return &cGetPanel();
+}
+
+CRavControlPanel& CRavDevice::cGetPanel()
+{
+    if (m_pcControlPanel)
+        return *m_pcControlPanel;
+    // Most devices of a document, and every one a fuzz input makes, are never shown: the panel's hundreds of
+    // controls are made only for a device that is.
+    auto pcPanel = std::make_unique<CRavControlPanel>(this, m_pcCore);
+    CDeviceLock cLock(m_cMutex);
+    // The state that the device handed its panel rather than the panel reading it from the device.
+    pcPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
+    pcPanel->vSetShowGlobalEQ(m_bShowGlobalEQ);
+    m_pcControlPanel = std::move(pcPanel);
+    return *m_pcControlPanel;
 }
 
 bool CRavDevice::bCheckControlPanelPin()
@@ -357,7 +371,7 @@ void CRavDevice::vSerialise(CXPArchive& cArchive)
         }
     }
     const uint32_t ulSampleRate = m_cDeviceInfo.ulSampleRate;
-    vRunOnPanel(
+    vRunOnBuiltPanel(
         [ulSampleRate](CRavControlPanel& cPanel)
         {
             cPanel.vSetSampleRate(ulSampleRate);
@@ -402,7 +416,7 @@ void CRavDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
     vQueueCurrentSections(
         {SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_OUTPUT_LEVELS});
     m_cDeviceInfo.ucCurrentPreset = 0;
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
 }
 
 void CRavDevice::vQueueCurrentSections(std::initializer_list<uint32_t> cSections)
@@ -505,5 +519,15 @@ std::unique_ptr<CCommsMessage> CRavDevice::pcBuildPresetDataMessage(uint32_t ulP
 void CRavDevice::vRunOnPanel(std::function<void(CRavControlPanel&)> fnWork)
 {
     vRunOnMainThread([fnWork = std::move(fnWork)](CDevice& cDevice)
-                     { fnWork(*static_cast<CRavDevice&>(cDevice).m_pcControlPanel); });
+                     { fnWork(static_cast<CRavDevice&>(cDevice).cGetPanel()); });
+}
+
+void CRavDevice::vRunOnBuiltPanel(std::function<void(CRavControlPanel&)> fnWork)
+{
+    vRunOnMainThread(
+        [fnWork = std::move(fnWork)](CDevice& cDevice)
+        {
+            if (CRavControlPanel* pcPanel = static_cast<CRavDevice&>(cDevice).m_pcControlPanel.get())
+                fnWork(*pcPanel);
+        });
 }

@@ -64,8 +64,8 @@ public:
     static constexpr uint32_t SECTION_MEMORY_INFO = 125;
     static constexpr uint32_t SECTION_TIMEOUT_MS = 50;
 
-    // The model is the type code's; name and MAC as given. The device builds its default settings and presets
-    // and its control panel.
+    // The model is the type code's; name and MAC as given. The device builds its default settings and presets;
+    // its control panel waits until it is first asked for.
     CRavDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                const MACAddress& cMACAddress);
     ~CRavDevice() override;
@@ -94,7 +94,11 @@ public:
     // Both 0 for a type code that names no Rav model.
     uint32_t ulGetNumInputs() override;
     uint32_t ulGetNumOutputs() override;
+    // Builds the control panel the first time; main thread only.
     CBaseControlPanel* pcGetControlPanel() override;
+    // The control panel's id, the same before the panel is built: events sent for it while none exists find no
+    // panel. Any thread.
+    uint64_t ulGetPanelID() const { return m_ulPanelID; }
     // Opens the control panel, asking for the PIN first when the unit is locked without the restricted panel.
     bool bCheckControlPanelPin() override;
     // The rack row: the brand's background, logo, name, model title and the status lamp (red offline, green
@@ -411,9 +415,15 @@ private:
     void vRefreshPanel();
     // Queues the current settings' sections, in order.
     void vQueueCurrentSections(std::initializer_list<uint32_t> cSections);
-    // Runs the work on the panel: on the main thread at once, from any other thread through the main-thread
-    // queue, in order with the events posted after it and dropped when the device has gone by then.
+    // Runs the work on the panel, building it first when none is built: on the main thread at once, from any
+    // other thread through the main-thread queue, in order with the events posted after it and dropped when the
+    // device has gone by then. For what the panel alone keeps: its page, selected channel and view.
     void vRunOnPanel(std::function<void(CRavControlPanel&)> fnWork);
+    // The same for work that only brings the panel in line with the device, dropped while no panel is built:
+    // one built later reads the device's state then.
+    void vRunOnBuiltPanel(std::function<void(CRavControlPanel&)> fnWork);
+    // The control panel, built the first time; main thread only.
+    CRavControlPanel& cGetPanel();
 
     // Images only of the presets written so far: most presets of most units are empty, and a full set of
     // images would cost about a megabyte per device.
@@ -421,7 +431,10 @@ private:
     // What an unwritten preset the application offers reads as: the model's default settings.
     std::unique_ptr<const RavProcObjs> m_pcDefaultPresetImage;
 
+    // Null until first asked for; set on the main thread under the device mutex, which the parameter queries that
+    // read the panel's page hold.
     std::unique_ptr<CRavControlPanel> m_pcControlPanel;
+    const uint64_t m_ulPanelID;
     // Per preset index (from 0): bit s set once section s has been requested, and once it has arrived. A
     // repeated or late answer advances the load only once.
     std::array<uint8_t, NUM_PRESETS> m_aucSectionsRequested{};

@@ -74,11 +74,10 @@ void CRavDevice::vAfterRelease(std::function<void(CRavDevice&)> fnWork)
 void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
 {
     const int32_t lCode = cMessage.m_lParameter;
-    const uint32_t ulPanelID = m_pcControlPanel->ulGetPanelID();
-    auto fnPanel = [this, ulPanelID](std::function<void(CRavControlPanel&)> fnWork)
+    auto fnPanel = [this](std::function<void(CRavControlPanel&)> fnWork)
     {
         vRunOnPanel(std::move(fnWork));
-        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulPanelID, 0);
+        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
     };
     if (lCode >= 0 && lCode <= LAST_PAGE)
     {

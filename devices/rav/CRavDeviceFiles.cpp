@@ -140,7 +140,7 @@ bool CRavDevice::bReadLibraryFile(const std::wstring& strPath)
             vAddCommsMessage(std::move(pcDelete));
         }
     }
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
     return true;
 }
 
@@ -338,7 +338,7 @@ void CRavDevice::vLimitSlopesAt96k(uint32_t ulOutput)
         cMessage.m_lValueKind = VALUE_MULTIPLE;
         cMessage.m_lValue = static_cast<int32_t>(ulSteepest);
         std::vector<CXPRect> cRects;
-        m_pcCore->vHandleControlMessage(cMessage, cRects, m_pcControlPanel.get(), false, false, true);
+        m_pcCore->vHandleControlMessage(cMessage, cRects, nullptr, false, false, true);
     };
     fnLimit(m_cProcObjs.m_acHighPass[ulOutput], FILTER_CROSSOVER_HIGH_PASS, STEEPEST_HIGH_PASS_AT_96K);
     fnLimit(m_cProcObjs.m_acLowPass[ulOutput], FILTER_CROSSOVER_LOW_PASS, STEEPEST_LOW_PASS_AT_96K);
@@ -346,6 +346,6 @@ void CRavDevice::vLimitSlopesAt96k(uint32_t ulOutput)
 
 void CRavDevice::vRedrawWholePanel()
 {
-    vRunOnPanel([](CRavControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    vRunOnBuiltPanel([](CRavControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
 }

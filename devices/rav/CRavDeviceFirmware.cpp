@@ -87,10 +87,11 @@ void CRavDevice::vApplyFolderFirmwareVersion()
         if (lNewest > 0)
             m_cDeviceInfo.ulFirmwareVersion = static_cast<uint32_t>(lNewest);
     }
-    if (m_pcControlPanel->ulGetCurrentPage() == CRavControlPanel::PAGE_SYSTEM)
+    // A panel built later shows the version from the start.
+    if (m_pcControlPanel && m_pcControlPanel->ulGetCurrentPage() == CRavControlPanel::PAGE_SYSTEM)
     {
         m_pcControlPanel->vSetPage(CRavControlPanel::PAGE_SYSTEM);
-        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
     }
 }
 

@@ -121,22 +121,25 @@ CControlMessage CRavDevice::cGetParameter(const CControlMessage& cQuery)
 CControlMessage CRavDevice::cGetDeviceCommandValue(const CControlMessage& cQuery)
 {
     const int32_t lCode = cQuery.m_lParameter;
-    const CRavControlPanel& cPanel = *m_pcControlPanel;
+    // A panel not built yet would show a new panel's page, view and channel.
+    const CRavControlPanel* pcPanel = m_pcControlPanel.get();
+    const uint32_t ulPage = pcPanel != nullptr ? pcPanel->ulGetCurrentPage() : CRavControlPanel::PAGE_MAIN;
+    const uint32_t ulView = pcPanel != nullptr ? pcPanel->ulGetMainPageView() : CRavControlPanel::VIEW_ROUTING;
+    const uint32_t ulSelected = pcPanel != nullptr ? pcPanel->ulGetSelectedChannel() : 0;
     if (lCode >= 0 && lCode <= LAST_PAGE)
-        return cAnswer(cQuery, VALUE_FLAG, cPanel.ulGetCurrentPage() == static_cast<uint32_t>(lCode) ? 1 : 0);
+        return cAnswer(cQuery, VALUE_FLAG, ulPage == static_cast<uint32_t>(lCode) ? 1 : 0);
     switch (lCode)
     {
     case LINKED_WITH_SELECTED:
         return cAnswer(cQuery, VALUE_FLAG,
-                       bIsChannelLinked(static_cast<uint32_t>(cQuery.m_lObject), cPanel.ulGetSelectedChannel()) ? 1
+                       bIsChannelLinked(static_cast<uint32_t>(cQuery.m_lObject), ulSelected) ? 1
                                                                                                                 : 0);
     case DEVICE_NAME:
         return cTextAnswer(cQuery, m_strName);
     case ROUTING_VIEW:
     case LIMITERS_VIEW:
         return cAnswer(cQuery, VALUE_FLAG,
-                       cPanel.ulGetCurrentPage() == CRavControlPanel::PAGE_MAIN &&
-                               cPanel.ulGetMainPageView() == static_cast<uint32_t>(lCode)
+                       ulPage == CRavControlPanel::PAGE_MAIN && ulView == static_cast<uint32_t>(lCode)
                            ? 1
                            : 0);
     case IDENTIFY:

@@ -266,7 +266,7 @@ void CRavDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchP
     if (m_cDeviceInfo.ulSampleRate != ulOldSampleRate)
     {
         const uint32_t ulSampleRate = m_cDeviceInfo.ulSampleRate;
-        vRunOnPanel([ulSampleRate](CRavControlPanel& cPanel) { cPanel.vSetSampleRate(ulSampleRate); });
+        vRunOnBuiltPanel([ulSampleRate](CRavControlPanel& cPanel) { cPanel.vSetSampleRate(ulSampleRate); });
         vRefreshPanel();
     }
     // The name is NUL-terminated within its field, or fills it.
@@ -344,13 +344,13 @@ void CRavDevice::vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchP
         pcMessage->m_ulLeastReplyBytes = PRESET_DATA_HEADER + ulSectionBytes(ulSection);
         vAddCommsMessage(std::move(pcMessage));
     }
-    vRunOnPanel(
+    vRunOnBuiltPanel(
         [](CRavControlPanel& cPanel)
         {
             if (cPanel.ulGetCurrentPage() == CRavControlPanel::PAGE_PRESETS)
                 cPanel.vSetPage(CRavControlPanel::PAGE_PRESETS);
         });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_ulPanelID, 0);
 }
 
 void CRavDevice::vHandleSectionWritten(uint32_t ulPayloadLength, const uint8_t* pchPayload)
@@ -438,7 +438,7 @@ void CRavDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
         if (ulStatus != m_ulMeterStatus)
         {
             m_ulMeterStatus = ulStatus;
-            m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+            m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_ulPanelID, 0);
         }
     }
     m_pcCore->vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::move(cMeters));
@@ -568,6 +568,6 @@ void CRavDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lPara
 
 void CRavDevice::vRefreshPanel()
 {
-    vRunOnPanel([](CRavControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    vRunOnBuiltPanel([](CRavControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_ulPanelID, 0);
 }

@@ -58,7 +58,7 @@ void CRavDevice::vResetChannelPEQ(uint32_t ulChannel)
         else
             vQueueCurrentSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8});
     }
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
 }
 
 void CRavDevice::vSendChannelNamesAndLinks()

@@ -143,14 +143,14 @@ void CRavDevice::vApplyPresetRecall(uint32_t ulIndex)
         m_aulSavedBandStates.fill(0);
     }
     // The graphs cache their curves: the recalled settings draw afresh.
-    vRunOnPanel(
+    vRunOnBuiltPanel(
         [](CRavControlPanel& cPanel)
         {
             cPanel.vRefreshEQGraphs();
             cPanel.vRefreshDEQGraph();
             cPanel.vRefreshCompGraphs();
         });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
 }
 
 void CRavDevice::vStoreSelectedPreset()
@@ -206,7 +206,7 @@ void CRavDevice::vStorePreset(uint32_t ulIndex)
         vAddCommsMessage(pcDeviceMessage(STORE_PRESET, vecPayload, PRESET_TIMEOUT_MS));
         m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulIndex + 1);
     }
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
 }
 
 void CRavDevice::vDeletePreset(uint32_t ulIndex)
@@ -225,7 +225,7 @@ void CRavDevice::vDeletePreset(uint32_t ulIndex)
             m_cDeviceInfo.ucCurrentPreset = 0;
     }
     vShowCurrentPresetName();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
 }
 
 void CRavDevice::vShowCurrentPresetName()
@@ -282,8 +282,8 @@ void CRavDevice::vToggleSampleRate()
         vAppendWord(vecPayload, ulRate);
         vAddCommsMessage(pcDeviceMessage(SET_SAMPLE_RATE, vecPayload));
     }
-    m_pcControlPanel->vSetSampleRate(ulRate);
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    vRunOnBuiltPanel([ulRate](CRavControlPanel& cPanel) { cPanel.vSetSampleRate(ulRate); });
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
 }
 
 void CRavDevice::vResetSettings()
@@ -299,7 +299,7 @@ void CRavDevice::vResetSettings()
                                SECTION_OUTPUTS_5_TO_8});
     }
     m_cDeviceInfo.ucCurrentPreset = 0;
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
 }
 
 void CRavDevice::vSendFlashId()
@@ -342,8 +342,11 @@ void CRavDevice::vUnlockDevice()
 
 void CRavDevice::vLayOutPanelAgain()
 {
-    CRavControlPanel& cPanel = *m_pcControlPanel;
-    cPanel.vSetSize(CXPRect{0, 0, cPanel.lGetWidth(), cPanel.lGetHeight()});
-    cPanel.vSetPage(cPanel.ulGetCurrentPage());
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, cPanel.ulGetPanelID(), 0);
+    vRunOnBuiltPanel(
+        [](CRavControlPanel& cPanel)
+        {
+            cPanel.vSetSize(CXPRect{0, 0, cPanel.lGetWidth(), cPanel.lGetHeight()});
+            cPanel.vSetPage(cPanel.ulGetCurrentPage());
+        });
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_ulPanelID, 0);
 }

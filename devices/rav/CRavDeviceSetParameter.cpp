@@ -306,8 +306,8 @@ std::unique_ptr<CCommsMessage> CRavDevice::pcApplyMatrixEdit(const CControlMessa
         // A free edit of the matrix leaves the crossover mode the wizard set up.
         m_cMemoryInfo.ucRoutingMode = ROUTING_FREE;
         vSendChannelNamesAndLinks();
-        vRunOnPanel([](CRavControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+        vRunOnBuiltPanel([](CRavControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_ulPanelID, 0);
     }
     std::unique_ptr<CCommsMessage> pcMessage = cCrosspoint.pcSetParameter(cMessage, true);
     if (cMessage.m_lParameter == GAIN_LEVEL && bSend)

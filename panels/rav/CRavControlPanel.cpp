@@ -62,7 +62,7 @@ const char* pchBrandName(const CRavDevice& cDevice)
 } // namespace
 
 CRavControlPanel::CRavControlPanel(CRavDevice* pcDevice, CCore* pcCore)
-    : CBaseControlPanel(pcCore), m_pcDevice(pcDevice), m_cFont("Oxygen", CXPColour{255, 255, 255, 255}, 8.0f)
+    : CBaseControlPanel(pcCore, pcDevice->ulGetPanelID()), m_pcDevice(pcDevice), m_cFont("Oxygen", CXPColour{255, 255, 255, 255}, 8.0f)
 {
     vSetPanelSize(ulScale(PANEL_WIDTH), ulScale(PANEL_HEIGHT));
     m_lContentWidth = m_lWidth;

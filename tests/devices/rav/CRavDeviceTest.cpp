@@ -52,6 +52,7 @@ TEST_F(CRavDeviceTest, DeviceInformationAnswerGivesNameAndRecord)
 {
     const ByteVector cPayload = cAnswer("Hall Amp", 1234);
     ASSERT_EQ(cPayload.size(), 92u);
+    m_cDevice.pcGetControlPanel();
     testing::internal::CaptureStdout();
     m_cDevice.vHandleDeviceMessage(GET_DEVICE_INFO, static_cast<uint32_t>(cPayload.size()), cPayload.data());
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Got Zeb device info, firmware version 1.2.3.4\n");
@@ -69,7 +70,7 @@ TEST_F(CRavDeviceTest, DeviceInformationAnswerGivesNameAndRecord)
     EXPECT_EQ(cInfo.ucCurrentPreset, 0x85u);
     EXPECT_TRUE(m_cDevice.bIsLocked());
 
-    // The panel asked for its first redraw when the device made it. The unit's 48000 Hz differs from the
+    // The panel asked for its first redraw when it was built. The unit's 48000 Hz differs from the
     // model's 96000: the panel learns it, lays itself out again and redraws before the rack does.
     m_cServices.cQueue().ulRunPending();
     EXPECT_EQ(m_cServices.cWindow().cEventCodes(),

@@ -24,6 +24,8 @@
 #include "support/CRecordingGraphicsContext.h"
 
 #include <algorithm>
+#include <cstring>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -115,6 +117,8 @@ TEST_F(CRavControlPanelTest, PanelsShareOneImageSetThatTheLastOneFrees)
     }
     {
         CRavDevice cSecond(&m_cCore, 202, 900, "Second", MACAddress{});
+        EXPECT_EQ(CRavControlPanel::ulGetLivePanelCount(), 1u);
+        cSecond.pcGetControlPanel();
         EXPECT_EQ(CRavControlPanel::ulGetLivePanelCount(), 2u);
         EXPECT_EQ(CRavControlPanel::pcGetSharedImage(CRavControlPanel::IMAGE_FADER_KNOB_BLUE), pcKnob);
     }
@@ -561,5 +565,90 @@ TEST_F(CRavControlPanelTest, ARightPressOnAStripOrTheSelectedGraphOpensThatChann
         const CRavClipboard& cClipboard = m_cCore.m_cRavClipboard;
         EXPECT_EQ(cClipboard.m_lKind, bInput ? CLIPBOARD_INPUT_CHANNEL : CLIPBOARD_OUTPUT_CHANNEL);
         EXPECT_EQ(bInput ? cClipboard.m_ulInputChannel : cClipboard.m_ulOutputChannel, *cCase.oChannel);
+    }
+}
+
+namespace
+{
+// The device information answer of a unit at the rate, locked with its panel restricted by the flags.
+ByteVector vecDeviceInfoAnswer(uint32_t ulSampleRate, uint32_t ulLockFlags)
+{
+    RavDeviceInfo cInfo{};
+    cInfo.ulSampleRate = ulSampleRate;
+    cInfo.usLockCode = 4321;
+    cInfo.usLockMode = RavDeviceInfo::LOCK_MODE_RESTRICTED_PANEL;
+    cInfo.ulLockFlags = ulLockFlags;
+    ByteVector vecAnswer(CRavDevice::DEVICE_INFO_OFFSET + sizeof(cInfo));
+    std::memcpy(vecAnswer.data() + CRavDevice::DEVICE_INFO_OFFSET, &cInfo, sizeof(cInfo));
+    return vecAnswer;
+}
+
+// What the panel shows: which controls are visible and every call that draws it whole.
+std::vector<std::string> vecLooks(CRavControlPanel& cPanel)
+{
+    std::vector<std::string> vecLooks;
+    for (CBaseControl* pcControl : cPanel.cGetControls())
+        vecLooks.push_back(pcControl->bIsVisible() ? "shown" : "hidden");
+    CRecordingGraphicsContext cContext;
+    cPanel.vDraw(cContext, CXPRect{0, 0, cPanel.lGetWidth(), cPanel.lGetHeight()});
+    for (const CRecordedCall& cCall : cContext.vecCalls())
+        vecLooks.push_back(cCall.strDescribe());
+    return vecLooks;
+}
+} // namespace
+
+// A device builds its panel only when first asked for it. One built after the device was told things shows, on
+// every page, what one built with the device and told the same since shows.
+TEST_F(CRavDeviceFixture, APanelBuiltLateShowsWhatOneBuiltWithTheDeviceShows)
+{
+    struct Case
+    {
+        const char* pchName;
+        std::function<void(CRavDevice&)> fnTell;
+    };
+    const std::vector<Case> vecCases = {
+        {"the unit reports 48 kHz and a restricted panel",
+         [](CRavDevice& cDevice)
+         {
+             const ByteVector vecAnswer = vecDeviceInfoAnswer(48000, 1u << 3 | 1u << 15 | 1u << 30);
+             std::lock_guard cLock(cDevice.m_cMutex);
+             cDevice.vHandleDeviceMessage(GET_DEVICE_INFO, static_cast<uint32_t>(vecAnswer.size()), vecAnswer.data());
+         }},
+        {"the sample rate is switched", [](CRavDevice& cDevice) { cDevice.vToggleSampleRate(); }},
+        {"the unit is locked", [](CRavDevice& cDevice) { cDevice.vLockDevice(4321 | 0x20000, 1u << 5 | 1u << 17); }},
+        {"a preset with another compressor is recalled",
+         [](CRavDevice& cDevice)
+         {
+             CControlMessage cThreshold = cEdit(cDevice, 0, CRavDevice::OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, 0, -1500);
+             cDevice.cEditPresetImage(0).m_acCompressor[0].pcSetParameter(cThreshold, false);
+             cDevice.m_abPresetStored[0] = 1;
+             cDevice.vRecallPreset(0);
+         }},
+    };
+    for (const Case& cCase : vecCases)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        CRavDevice& cEarly = cAddRav();
+        CRavControlPanel& cEarlyPanel = cPanelOf(cEarly);
+        CRavDevice& cLate = cAddRav();
+        const uint32_t ulPanels = CRavControlPanel::ulGetLivePanelCount();
+        for (CRavDevice* pcDevice : {&cEarly, &cLate})
+        {
+            cCase.fnTell(*pcDevice);
+            pcDevice->m_strName = "Rav";
+        }
+        m_cServices.cQueue().ulRunPending();
+        ASSERT_EQ(CRavControlPanel::ulGetLivePanelCount(), ulPanels);
+
+        CRavControlPanel& cLatePanel = cPanelOf(cLate);
+        EXPECT_EQ(cLatePanel.ulGetSampleRate(), cEarlyPanel.ulGetSampleRate());
+        EXPECT_EQ(vecLooks(cLatePanel), vecLooks(cEarlyPanel));
+        for (uint32_t ulPage = 0; ulPage < CRavControlPanel::NUM_PAGES; ++ulPage)
+        {
+            SCOPED_TRACE(ulPage);
+            cEarlyPanel.vSetPage(ulPage);
+            cLatePanel.vSetPage(ulPage);
+            EXPECT_EQ(vecLooks(cLatePanel), vecLooks(cEarlyPanel));
+        }
     }
 }
