@@ -86,8 +86,11 @@ CWuxDevice::CWuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
     vSetDefaultModules();
     vBindLimits(*pcDefaultImage, DEFAULT_PRESET_LIMITS);
     m_pcPresets->m_cImages.vReset(std::move(pcDefaultImage), NUM_PRESETS);
+    m_pcPresets->m_cExtras.vReset(std::make_unique<const PresetExtras>(), NUM_PRESETS);
     m_pcPresets->m_cImages.vSetOwnHook([this](size_t ulPreset, WuxProcObjs& cImage)
-                                       { vBindLimits(cImage, m_pcPresets->m_acOutputLimits[ulPreset]); });
+                                       { vBindLimits(cImage, m_pcPresets->m_cExtras.cOwn(ulPreset).acOutputLimits); });
+    m_pcPresets->m_cExtras.vSetOwnHook([this](size_t ulPreset, PresetExtras&)
+                                       { m_pcPresets->m_cImages.cOwn(ulPreset); });
     vDefaultPresetMemoryInfo(m_acPresetMemoryInfo, NUM_PRESETS, &WuxDeviceMemoryInfo::ucName,
                              [this](WuxDeviceMemoryInfo& cInfo, const std::string& strName)
                              { vSetDefaultMemoryInfo(cInfo, strName); });
@@ -178,12 +181,12 @@ const WuxDeviceMemoryInfo& CWuxDevice::cGetMemoryInfo(uint32_t ulPreset) const
 
 const std::array<WuxOutputLimits, 8>& CWuxDevice::cGetOutputLimits(uint32_t ulPreset) const
 {
-    return ulPreset == 0 ? m_acOutputLimits : m_pcPresets->m_acOutputLimits.at(ulPreset - 1);
+    return ulPreset == 0 ? m_acOutputLimits : std::as_const(m_pcPresets->m_cExtras).at(ulPreset - 1).acOutputLimits;
 }
 
 const WuxSourceSelects& CWuxDevice::cGetSourceSelects(uint32_t ulPreset) const
 {
-    return ulPreset == 0 ? m_cSourceSelects : m_pcPresets->m_acSourceSelects.at(ulPreset - 1);
+    return ulPreset == 0 ? m_cSourceSelects : std::as_const(m_pcPresets->m_cExtras).at(ulPreset - 1).cSourceSelects;
 }
 
 uint32_t CWuxDevice::ulGetEQBandAtPosition(uint32_t ulChannel, int32_t lPosition, uint32_t ulPreset) const
@@ -312,7 +315,7 @@ void CWuxDevice::vBindOutputLimits()
 {
     vBindLimits(m_cProcObjs, m_acOutputLimits);
     m_pcPresets->m_cImages.vForEachOwn([this](size_t ulPreset, WuxProcObjs& cImage)
-                                       { vBindLimits(cImage, m_pcPresets->m_acOutputLimits[ulPreset]); });
+                                       { vBindLimits(cImage, m_pcPresets->m_cExtras.cOwn(ulPreset).acOutputLimits); });
 }
 
 void CWuxDevice::vSerialise(CXPArchive& cArchive)

@@ -421,14 +421,21 @@ protected:
     void vReportFirmwareProgress(uint32_t ulValue) override;
 
 private:
-    // What the device keeps per stored preset besides its memory information: large, so it lives apart.
+    // What a stored preset keeps besides its image and memory information.
+    struct PresetExtras
+    {
+        std::array<WuxOutputLimits, 8> acOutputLimits;
+        ModuleInfo cModule;
+        WuxSourceSelects cSourceSelects;
+    };
+    // What the device keeps per stored preset besides its memory information. Half a megabyte for the hundred
+    // presets of a fresh device, most of which are never touched: a preset's image and extras read as one shared
+    // default until the preset takes a write.
     struct CPresetStore
     {
-        // Each image reads its locks from the limits of its preset.
+        // Each image reads its locks from the limits of its preset: a preset that owns either owns both.
         CPresetImages<WuxProcObjs, NUM_PRESETS> m_cImages;
-        std::array<std::array<WuxOutputLimits, 8>, NUM_PRESETS> m_acOutputLimits;
-        std::array<ModuleInfo, NUM_PRESETS> m_acModules;
-        std::array<WuxSourceSelects, NUM_PRESETS> m_acSourceSelects;
+        CPresetImages<PresetExtras, NUM_PRESETS> m_cExtras;
     };
 
     // What a link copy takes from another Wux device, read under that device's own mutex.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -48,7 +49,8 @@ void CWuxDevice::vHandleModuleInfo(uint32_t ulPayloadLength, const uint8_t* pchP
     }
     const uint8_t* pchRecord = pchPayload + MODULE_RECORD_OFFSET;
     // Read into a copy: a record whose channel count or channel bytes are out of range is refused whole.
-    ModuleInfo cModule = ulNumber == 0 ? m_acModules[ulSlot] : m_pcPresets->m_acModules[ulNumber - 1];
+    ModuleInfo cModule =
+        ulNumber == 0 ? m_acModules[ulSlot] : std::as_const(m_pcPresets->m_cExtras)[ulNumber - 1].cModule;
     std::copy(pchRecord, pchRecord + 16, cModule.m_cGUID.begin());
     cModule.m_strName = strField(pchRecord + 16, 64);
     cModule.m_strDescription = strField(pchRecord + 80, 64);
@@ -80,7 +82,7 @@ void CWuxDevice::vHandleModuleInfo(uint32_t ulPayloadLength, const uint8_t* pchP
     cModule.m_ulNumChannels = static_cast<uint32_t>(lCount);
     if (ulNumber != 0)
     {
-        m_pcPresets->m_acModules[ulNumber - 1] = cModule;
+        m_pcPresets->m_cExtras[ulNumber - 1].cModule = cModule;
         vLoadProgressStep();
         return;
     }
@@ -112,12 +114,9 @@ void CWuxDevice::vHandleChannelLimits(uint32_t ulPayloadLength, const uint8_t* p
         vLoadProgressStep();
         return;
     }
-    // The preset's image reads its locks from these limits: it must hold an image of its own from now on.
-    if (ulNumber != 0)
-        m_pcPresets->m_cImages.cOwn(ulNumber - 1);
     WuxOutputLimits& cLimits =
         (ulNumber == 0 ? m_acOutputLimits
-                       : m_pcPresets->m_acOutputLimits[ulNumber - 1])[ulChannel - WuxProcObjs::NUM_INPUTS];
+                       : m_pcPresets->m_cExtras[ulNumber - 1].acOutputLimits)[ulChannel - WuxProcObjs::NUM_INPUTS];
     cLimits.m_cLevel.m_lMin = lHalf(pchPayload, 12);
     cLimits.m_cLevel.m_lMax = lHalf(pchPayload, 14);
     cLimits.m_cLevel.m_ulLockWord = ulWord(pchPayload, 16);
@@ -175,8 +174,8 @@ void CWuxDevice::vHandleSourceSelects(uint32_t ulPayloadLength, const uint8_t* p
         const uint8_t* pchBlock = pchPayload + 8 + CSourceSelectObj::BLOCK_BYTES * ulEntry;
         if (ulNumber != 0)
         {
-            m_pcPresets->m_acSourceSelects[ulNumber - 1].pcEntry(ulEntry)->ulReadBlock(pchBlock,
-                                                                                       CSourceSelectObj::BLOCK_BYTES);
+            m_pcPresets->m_cExtras[ulNumber - 1].cSourceSelects.pcEntry(ulEntry)->ulReadBlock(
+                pchBlock, CSourceSelectObj::BLOCK_BYTES);
             continue;
         }
         const uint32_t ulGroup = ulEntry < 8 ? 0 : (ulEntry < 16 ? 1 : 2);

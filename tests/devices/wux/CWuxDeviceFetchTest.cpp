@@ -5,6 +5,7 @@
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace
@@ -141,6 +142,44 @@ TEST_F(CWuxDeviceFetchTest, ChannelLimitsFillTheBandsAtTheirDisplayPositions)
     EXPECT_EQ(cEntry.m_acBands[5].m_lMinGain, -1200);
     EXPECT_EQ(cEntry.m_acBands[3].m_lMinGain, -600);
     EXPECT_EQ(cDevice.m_ulLoadStepsDone, 1U);
+}
+
+TEST_F(CWuxDeviceFetchTest, AStoredPresetsLimitsAndSourcesStayWithThatPreset)
+{
+    CWuxDevice& cDevice = cAddWux();
+    CByteBuilder cLimits;
+    cLimits.cAddInt32(9).cAddInt32(7).cAddInt32(60).cAddBytes({0x48, 0xF4, 0xDC, 0x05});
+    for (int32_t lWord = 0; lWord < 14; ++lWord)
+        cLimits.cAddInt32(lWord == 0 ? 0x12 : 0);
+    vReceive(cDevice, CWuxDevice::MSG_GET_CHANNEL_LIMITS, cLimits);
+    CByteBuilder cSelects;
+    cSelects.cAddInt32(7).cAddInt32(256);
+    for (uint32_t ulEntry = 0; ulEntry < 32; ++ulEntry)
+        cSelects.cAddInt32(ulEntry == 20 ? 12 : 1).cAddBytes({2, 0, 0, 0});
+    vReceive(cDevice, CWuxDevice::MSG_GET_SOURCE_SELECTS, cSelects);
+
+    const CWuxDevice& cRead = cDevice;
+    // Group 3's fifth select, as its block starts with the source.
+    auto fnSource = [&cRead](uint32_t ulPreset)
+    {
+        std::array<uint8_t, CSourceSelectObj::BLOCK_BYTES> achBlock{};
+        cRead.cGetSourceSelects(ulPreset).m_acGroup3[4].ulWriteBlock(achBlock.data(), CSourceSelectObj::BLOCK_BYTES);
+        return achBlock[0];
+    };
+    EXPECT_EQ(cRead.cGetOutputLimits(7)[1].m_cLevel.m_lMin, -3000);
+    EXPECT_EQ(fnSource(7), 12);
+    CControlMessage cLevel;
+    cLevel.m_lParameter = 0;
+    // The preset's image reads its locks from the limits that arrived for it.
+    EXPECT_TRUE(cRead.cGetImage(7).m_acOutputs[1].m_cGain.bIsParameterLocked(cLevel));
+    // Other presets and the current settings keep theirs.
+    for (uint32_t ulPreset : {0U, 6U, 8U})
+    {
+        SCOPED_TRACE(ulPreset);
+        EXPECT_EQ(cRead.cGetOutputLimits(ulPreset)[1].m_cLevel.m_ulLockWord, 0U);
+        EXPECT_FALSE(cRead.cGetImage(ulPreset).m_acOutputs[1].m_cGain.bIsParameterLocked(cLevel));
+        EXPECT_NE(fnSource(ulPreset), 12);
+    }
 }
 
 TEST_F(CWuxDeviceFetchTest, SourceSelectsOfTheCurrentSettingsAreAppliedAndTypesBoundTheirSources)
