@@ -23,7 +23,6 @@ constexpr uint32_t OUTPUTS = JuxProcObjs::NUM_OUTPUTS;
 constexpr int32_t LETTERED_LIMITER_OFFSET = 1400;
 constexpr int32_t LIMITER_OFFSET = 2200;
 constexpr uint32_t LETTERED_OUTPUTS = 4;
-constexpr uint32_t SECTION_DELAYS = 2;
 } // namespace
 
 bool CJuxDevice::bAreChannelsUnlinked(const CModuleChannelSelection& alSelection)
@@ -83,7 +82,7 @@ void CJuxDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CMod
                     std::memcpy(m_cMemoryInfo.ucChannelNames[ulMember], m_cMemoryInfo.ucChannelNames[INPUTS + ulOutput],
                                 JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
                 }
-        vQueueSections({SECTION_MEMORY_INFO, SECTION_DELAYS, 5, 6});
+        vQueueSections({SECTION_MEMORY_INFO, SECTION_DELAYS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8});
     }
     vRefreshPanel();
     vRedrawPanel();

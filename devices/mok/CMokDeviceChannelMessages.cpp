@@ -18,7 +18,6 @@ constexpr int32_t WHOLE_CHANNEL = -1;
 constexpr uint32_t WHOLE_CHANNEL_BYTES = 464;
 // Sub-records of the unit's channel layout.
 constexpr uint32_t GAIN_BYTES = 16;
-constexpr uint32_t COMPRESSOR_BYTES = 24;
 constexpr uint32_t DEQ_BYTES = 44;
 constexpr uint32_t EQ_BYTES = 20;
 constexpr uint32_t XOVER_BYTES = 12;

@@ -16,7 +16,6 @@ using WallPanelRecordIO::STATE_HEAD;
 
 constexpr uint32_t VEK_GAIN_ENTRY = 14;
 constexpr uint32_t VEK_SOURCE_ENTRY = 18;
-constexpr uint32_t IP_COMMAND_ENTRY = 337;
 
 void vWriteIPCommand(CWriter& cWriter, const CIPCommandInfo& cCommand)
 {

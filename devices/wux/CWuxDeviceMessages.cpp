@@ -32,6 +32,7 @@ constexpr uint32_t FIR_CONFIG_BYTES = 26;
 // The unit takes 1,032 bytes per FIR block: three header words and 255 of the block's 256 coefficients.
 constexpr uint32_t FIR_BLOCK_MESSAGE_BYTES = 1032;
 constexpr uint32_t FIR_BLOCK_HEADER_BYTES = 12;
+constexpr uint32_t FIR_BLOCK_SENT_COEFFICIENTS = (FIR_BLOCK_MESSAGE_BYTES - FIR_BLOCK_HEADER_BYTES) / 4;
 constexpr uint32_t LIMITS_HEAD_BYTES = 60;
 constexpr uint32_t LIMITS_BAND_BYTES = 24;
 // Room for the largest channel: an output's blocks take 540 bytes.
@@ -324,7 +325,7 @@ void CWuxDevice::vSetFIRData(uint8_t ucMode, uint8_t ucMask, const std::array<co
             vAppendWord(achBlock, ulPreset);
             vAppendWord(achBlock, ulBlock);
             const int32_t* plFirst = apCoefficients[ulOutput] + ulBlock * FIR_BLOCK_COEFFICIENTS;
-            for (uint32_t ulCoefficient = 0; achBlock.size() < FIR_BLOCK_MESSAGE_BYTES; ++ulCoefficient)
+            for (uint32_t ulCoefficient = 0; ulCoefficient < FIR_BLOCK_SENT_COEFFICIENTS; ++ulCoefficient)
                 vAppendWord(achBlock, static_cast<uint32_t>(plFirst[ulCoefficient]));
             vQueueDeviceMessage(SET_FIR_DATA_BLOCK, achBlock, FIR_BLOCK_TIMEOUT_MS, true);
         }

@@ -6,7 +6,6 @@ namespace
 {
 constexpr int32_t NO_RESTRICTION = -1;
 constexpr int32_t OBJECT_LIMITS_BAND = 102;
-constexpr int32_t COMMAND_RESET_PEQ = 35;
 constexpr int32_t PARAMETER_LEVEL = 0;
 constexpr int32_t PARAMETER_MUTE = 1;
 constexpr int32_t PARAMETER_POLARITY = 2;

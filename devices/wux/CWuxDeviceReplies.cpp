@@ -27,11 +27,6 @@ constexpr uint32_t WORDS_PER_INPUT = 5;
 constexpr uint32_t DEQ_METERS = 3;
 constexpr int32_t INPUT_LEVEL_OFFSET = 76;
 constexpr uint32_t DEFAULT_PREFIX_LENGTH = 16;
-// Object codes of the meters.
-constexpr int32_t OBJECT_LEVEL_METER = 7;
-constexpr int32_t OBJECT_LIMITER_METER = 8;
-constexpr int32_t OBJECT_DEQ_METER = 9;
-constexpr int32_t OBJECT_COMPRESSOR_METER = 10;
 
 // 2000 x log10(x / 2^shift) in 1/100 dB, truncated; zero and below have no logarithm and give the lowest level.
 int32_t lLevel(double dWord, int32_t lShift)
