@@ -376,7 +376,7 @@ private:
     void vRedrawPanelAfter(std::function<void(CTarskControlPanel&)> fnWork);
     CControlMessage cGetDeviceValue(const CControlMessage& cQuery);
     // The current preset's name, marked "*" while changed since its recall; empty without one.
-    CXPString strGetCurrentPresetName() const;
+    CXPString strGetCurrentPresetName();
     // The requests of a complete read: device information, current memory information and sections, mode
     // bytes, preset directory, network input names.
     void vQueueSettingsRead();

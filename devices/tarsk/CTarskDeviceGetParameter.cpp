@@ -55,14 +55,13 @@ bool CTarskDevice::bGetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption) 
     return ulOption == RECALL_OPTION_SET_BIT && (ulFlags >> RECALL_OPTION_SET_BIT & 1u) != 0;
 }
 
-CXPString CTarskDevice::strGetCurrentPresetName() const
+CXPString CTarskDevice::strGetCurrentPresetName()
 {
-    const uint8_t ucCurrent = m_cDeviceInfo.ucCurrentPreset;
-    const uint32_t ulNumber = ucCurrent & TarskDeviceInfo::CURRENT_PRESET_NUMBER;
-    if (ulNumber == 0 || ulNumber > NUM_PRESETS)
+    const uint32_t ulPreset = ulGetCurrentPreset();
+    if (ulPreset == NO_PRESET)
         return CXPString();
-    const CXPString strName = strField(m_acPresetMemoryInfo[ulNumber - 1].ucName, TarskDeviceMemoryInfo::NAME_BYTES);
-    if ((ucCurrent & TarskDeviceInfo::CURRENT_PRESET_MODIFIED) != 0)
+    const CXPString strName = strField(m_acPresetMemoryInfo[ulPreset].ucName, TarskDeviceMemoryInfo::NAME_BYTES);
+    if ((m_cDeviceInfo.ucCurrentPreset & TarskDeviceInfo::CURRENT_PRESET_MODIFIED) != 0)
         return CXPString("*" + strName.strGetString());
     return strName;
 }

@@ -112,17 +112,24 @@ TEST_F(CTarskDeviceTest, FirmwareNumbersCurrentPresetAndLock)
         EXPECT_EQ(cDevice.ulGetFirmwareVersion(), cCase.ulShown);
         EXPECT_EQ(cDevice.bIsFirmwareUpdateAvailable(), cCase.bUpdate);
     }
-    for (const auto& [ucByte, ulPreset] :
-         {std::pair<uint8_t, uint32_t>{0, CDevice::NO_PRESET}, {3, 2}, {0x83, 2}, {0x80, CDevice::NO_PRESET}, {100, 99},
-          {101, CDevice::NO_PRESET}, {0xF8, CDevice::NO_PRESET}})
+    std::strcpy(cDevice.m_acPresetMemoryInfo[99].ucName, "Last");
+    struct PresetCase
     {
-        cDevice.m_cDeviceInfo.ucCurrentPreset = ucByte;
-        EXPECT_EQ(cDevice.ulGetCurrentPreset(), ulPreset) << int(ucByte);
-        // A number beyond the presets, as a unit may report it, names no preset.
-        const CControlMessage cName = cDevice.cGetParameter(CControlMessage(CControlBinding(
-            static_cast<int32_t>(cDevice.m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, 29, 0, 0)));
-        if (ulPreset == CDevice::NO_PRESET)
-            EXPECT_TRUE(cName.m_strText.strGetString().empty()) << int(ucByte);
+        uint8_t ucByte;
+        uint32_t ulPreset;
+        const char* pchName;
+    };
+    // The top bit marks the preset changed since; a number beyond the presets, as a unit may report it, names none.
+    for (const PresetCase& cCase :
+         {PresetCase{0, CDevice::NO_PRESET, ""}, PresetCase{3, 2, "Preset 3"}, PresetCase{0x83, 2, "*Preset 3"},
+          PresetCase{0x80, CDevice::NO_PRESET, ""}, PresetCase{100, 99, "Last"},
+          PresetCase{101, CDevice::NO_PRESET, ""}, PresetCase{0xF8, CDevice::NO_PRESET, ""}})
+    {
+        cDevice.m_cDeviceInfo.ucCurrentPreset = cCase.ucByte;
+        EXPECT_EQ(cDevice.ulGetCurrentPreset(), cCase.ulPreset) << int(cCase.ucByte);
+        const CControlMessage cName = cDevice.cGetParameter(CControlMessage(
+            CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, 29, 0, 0)));
+        EXPECT_EQ(cName.m_strText.strGetString(), cCase.pchName) << int(cCase.ucByte);
     }
     cDevice.m_cDeviceInfo.ulLockWord = 0x00020000;
     EXPECT_FALSE(cDevice.bIsLocked());
