@@ -422,7 +422,7 @@ private:
     // The default frequency of an input or output EQ band.
     static uint32_t ulGetDefaultBandFrequency(bool bInput, uint32_t ulBand);
     CControlMessage cGetDeviceValue(const CControlMessage& cQuery);
-    CXPString strGetCurrentPresetName() const;
+    CXPString strGetCurrentPresetName();
     // The open panels show the current preset's name again.
     void vShowCurrentPresetName();
     // The channel itself, or one linked with it.

@@ -184,14 +184,13 @@ CXPString CMokDevice::strGetChannelName(uint32_t ulChannel)
     return strField(m_cCurrentMemoryInfo.cChannelNames[ulChannel], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
 }
 
-CXPString CMokDevice::strGetCurrentPresetName() const
+CXPString CMokDevice::strGetCurrentPresetName()
 {
-    const uint8_t ucCurrent = m_cDeviceInfo.ucCurrentPreset;
-    const uint32_t ulNumber = ucCurrent & MokDeviceInfo::CURRENT_PRESET_NUMBER;
-    if (ulNumber == 0 || ulNumber > NUM_PRESETS)
+    const uint32_t ulPreset = ulGetCurrentPreset();
+    if (ulPreset == NO_PRESET)
         return CXPString();
-    const CXPString strName = strField(m_acPresetMemoryInfo[ulNumber - 1].cName, MokDeviceMemoryInfo::NAME_BYTES);
-    if ((ucCurrent & MokDeviceInfo::CURRENT_PRESET_MODIFIED) != 0)
+    const CXPString strName = strField(m_acPresetMemoryInfo[ulPreset].cName, MokDeviceMemoryInfo::NAME_BYTES);
+    if ((m_cDeviceInfo.ucCurrentPreset & MokDeviceInfo::CURRENT_PRESET_MODIFIED) != 0)
         return CXPString("*" + strName.strGetString());
     return strName;
 }

@@ -63,12 +63,26 @@ TEST_F(CMokDeviceTest, ANewDeviceHoldsTheDefaults)
 TEST_F(CMokDeviceTest, TheCurrentPresetComesFromTheLowSevenBits)
 {
     CMokDevice& cDevice = cAddMok();
-    const std::vector<std::pair<uint8_t, uint32_t>> cCases = {
-        {0, CDevice::NO_PRESET}, {0x80, CDevice::NO_PRESET}, {1, 0}, {0x85, 4}, {100, 99}};
-    for (const auto& [ucByte, ulPreset] : cCases)
+    std::strcpy(cDevice.m_acPresetMemoryInfo[4].cName, "Fifth");
+    std::strcpy(cDevice.m_acPresetMemoryInfo[99].cName, "Last");
+    struct PresetCase
     {
-        cDevice.m_cDeviceInfo.ucCurrentPreset = ucByte;
-        EXPECT_EQ(cDevice.ulGetCurrentPreset(), ulPreset) << int{ucByte};
+        uint8_t ucByte;
+        uint32_t ulPreset;
+        const char* pchName;
+    };
+    // The top bit marks the preset changed since; a number beyond the presets, as a unit may report it, names none.
+    for (const PresetCase& cCase :
+         {PresetCase{0, CDevice::NO_PRESET, ""}, PresetCase{0x80, CDevice::NO_PRESET, ""}, PresetCase{5, 4, "Fifth"},
+          PresetCase{0x85, 4, "*Fifth"}, PresetCase{100, 99, "Last"}, PresetCase{101, CDevice::NO_PRESET, ""},
+          PresetCase{0xFF, CDevice::NO_PRESET, ""}})
+    {
+        cDevice.m_cDeviceInfo.ucCurrentPreset = cCase.ucByte;
+        EXPECT_EQ(cDevice.ulGetCurrentPreset(), cCase.ulPreset) << int{cCase.ucByte};
+        EXPECT_EQ(cDevice.cGetParameter(cQuery(cDevice, -1, 0, CMokDevice::CODE_CURRENT_PRESET_NAME))
+                      .m_strText.strGetString(),
+                  cCase.pchName)
+            << int{cCase.ucByte};
     }
 }
 
