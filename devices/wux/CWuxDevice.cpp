@@ -45,9 +45,6 @@ const char* pchLogoName(const CDevice& cDevice)
     return "KobLogoRack";
 }
 
-// The limits a preset image reads its locks from until its preset's own limits change.
-const std::array<WuxOutputLimits, 8> DEFAULT_PRESET_LIMITS{};
-
 void vBindLimits(WuxProcObjs& cImage, const std::array<WuxOutputLimits, 8>& acLimits)
 {
     for (uint32_t ulOutput = 0; ulOutput < WuxProcObjs::NUM_OUTPUTS; ++ulOutput)
@@ -84,9 +81,11 @@ CWuxDevice::CWuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
     m_cProcObjs = *pcDefaultImage;
     vSetDefaultMemoryInfo(m_cMemoryInfo, "Current Settings");
     vSetDefaultModules();
-    vBindLimits(*pcDefaultImage, DEFAULT_PRESET_LIMITS);
+    // Until a preset's own limits change, its image reads its locks from the default extras.
+    auto pcDefaultExtras = std::make_unique<const PresetExtras>();
+    vBindLimits(*pcDefaultImage, pcDefaultExtras->acOutputLimits);
     m_pcPresets->m_cImages.vReset(std::move(pcDefaultImage), NUM_PRESETS);
-    m_pcPresets->m_cExtras.vReset(std::make_unique<const PresetExtras>(), NUM_PRESETS);
+    m_pcPresets->m_cExtras.vReset(std::move(pcDefaultExtras), NUM_PRESETS);
     m_pcPresets->m_cImages.vSetOwnHook([this](size_t ulPreset, WuxProcObjs& cImage)
                                        { vBindLimits(cImage, m_pcPresets->m_cExtras.cOwn(ulPreset).acOutputLimits); });
     m_pcPresets->m_cExtras.vSetOwnHook([this](size_t ulPreset, PresetExtras&)
