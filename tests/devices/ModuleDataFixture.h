@@ -32,7 +32,7 @@ struct ModuleChannel
     uint32_t ulBand3Lock = 0;
     uint32_t ulHighPassLock = 0;
     // Coefficient k is the mark plus k; without a mark the coefficients keep their defaults.
-    std::optional<int32_t> lFIRMark;
+    std::optional<int32_t> lFIRMark{};
 };
 
 // Module data as a library entry decodes to and the assignment window hands it over: the archive's version word, a

@@ -215,13 +215,21 @@ TEST_F(CMokDeviceCommandsTest, EachDeviceCommandQueuesItsMessageAndChangesTheCop
             m_cServices.cWindow().vAnswerQuestion(cCase.pchQuestion, FIRST_BUTTON);
         vCommand(cDevice, cCase.lCode, cCase.lObject, cCase.lIndex, cCase.lSubIndex, cCase.lValue, cCase.pchText);
         if (cCase.fnQueued)
+        {
             EXPECT_EQ(vecQueuedMessages(cDevice), cCase.fnQueued(cDevice));
+        }
         else if (!cCase.fnCheck)
+        {
             EXPECT_TRUE(vecQueuedMessages(cDevice).empty());
+        }
         if (cCase.fnCheck)
+        {
             cCase.fnCheck(cDevice, cPanel);
+        }
         else if (!cCase.fnQueued)
+        {
             EXPECT_EQ(vecSettings(cDevice), vecBefore);
+        }
     }
 }
 

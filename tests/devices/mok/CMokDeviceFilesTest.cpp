@@ -49,8 +49,8 @@ struct LibrarySlots
 {
     std::vector<uint32_t> vecStored;
     int32_t lVersion = 2;
-    std::map<uint32_t, ByteVector> cInfos;
-    std::map<uint32_t, ByteVector> cImages;
+    std::map<uint32_t, ByteVector> cInfos{};
+    std::map<uint32_t, ByteVector> cImages{};
 };
 ByteVector vecLibraryFile(const LibrarySlots& cSlots)
 {
@@ -236,10 +236,14 @@ TEST_F(CMokDeviceFilesTest, LibraryVersionsLocksFIRAndRefusals)
         EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), cCase.vecAlerts) << cCase.pchCase;
         EXPECT_EQ(cDevice.m_ulLoadSteps, cCase.ulSteps) << cCase.pchCase;
         if (!cCase.vecAlerts.empty())
+        {
             EXPECT_EQ(vecStored(cDevice), vecBefore) << cCase.pchCase;
+        }
         // Read or not, a library that is not refused leaves the stored flags as the file gives them.
         if (cCase.vecAlerts.empty())
+        {
             EXPECT_EQ(cDevice.m_abPresetValid[50], 0) << cCase.pchCase;
+        }
     }
 }
 

@@ -208,14 +208,22 @@ TEST_F(CRavDeviceCommandsTest, EachDeviceCommandQueuesChangesAndReadsBackAsItsCo
         const std::vector<CQueued> cExpected = cCase.fnQueued ? cCase.fnQueued(cDevice) : std::vector<CQueued>{};
         EXPECT_EQ(vecQueuedMessages(cDevice), cExpected);
         if (cCase.fnCheck)
+        {
             cCase.fnCheck(cDevice, cPanel);
+        }
         else if (!cCase.fnQueued)
+        {
             EXPECT_EQ(vecSettings(cDevice), vecBefore);
+        }
         const CControlMessage cRead = cDevice.cGetParameter(cCommand);
         if (cCase.lReadBack)
+        {
             EXPECT_EQ(cRead.m_lValue, *cCase.lReadBack);
+        }
         if (cCase.pchReadBack != nullptr)
+        {
             EXPECT_EQ(cRead.m_strText, CXPString(cCase.pchReadBack));
+        }
         // No restriction is in force: every command is enabled and none is locked or read-only.
         EXPECT_TRUE(cDevice.bIsParameterEnabled(cCommand));
         EXPECT_FALSE(cDevice.bIsParameterLocked(cCommand));
