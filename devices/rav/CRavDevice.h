@@ -202,6 +202,8 @@ public:
     // information as its recall flags allow, the outputs muted unless the flags keep their mutes. Nothing for a
     // preset that is not stored.
     void vApplyPresetRecall(uint32_t ulIndex);
+    // The index of the last recalled or stored preset; none for a number beyond the presets, as a unit may report.
+    uint32_t ulGetCurrentPreset() override;
     // Stores the current settings as the preset (one of the 30 offered), keeping its name and recall flags, and
     // sends them to the unit.
     void vStorePreset(uint32_t ulIndex) override;

@@ -190,13 +190,13 @@ CControlMessage CRavDevice::cGetDeviceCommandValue(const CControlMessage& cQuery
     }
     case CURRENT_PRESET:
     {
-        const uint32_t ulNumber = m_cDeviceInfo.ucCurrentPreset & RavDeviceInfo::CURRENT_PRESET_NUMBER;
-        if (ulNumber == 0 || ulNumber > NUM_PRESETS)
+        const uint32_t ulPreset = ulGetCurrentPreset();
+        if (ulPreset == NO_PRESET)
             return cTextAnswer(cQuery, CXPString());
         CXPString strName;
         if ((m_cDeviceInfo.ucCurrentPreset & RavDeviceInfo::CURRENT_PRESET_MODIFIED) != 0)
             strName = "*";
-        strName += strField(m_acPresetMemoryInfo[ulNumber - 1].ucName, RavDeviceMemoryInfo::NAME_BYTES);
+        strName += strField(m_acPresetMemoryInfo[ulPreset].ucName, RavDeviceMemoryInfo::NAME_BYTES);
         return cTextAnswer(cQuery, strName);
     }
     case SHOW_GLOBAL_EQ:

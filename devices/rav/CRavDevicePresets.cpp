@@ -100,6 +100,12 @@ void CRavDevice::vRecallPreset(uint32_t ulIndex)
     vApplyPresetRecall(ulIndex);
 }
 
+uint32_t CRavDevice::ulGetCurrentPreset()
+{
+    const uint32_t ulNumber = m_cDeviceInfo.ucCurrentPreset & RavDeviceInfo::CURRENT_PRESET_NUMBER;
+    return ulNumber == 0 || ulNumber > NUM_PRESETS ? NO_PRESET : ulNumber - 1;
+}
+
 void CRavDevice::vApplyPresetRecall(uint32_t ulIndex)
 {
     if (ulIndex >= NUM_PRESETS || m_abPresetStored[ulIndex] == 0)
