@@ -24,7 +24,6 @@ template <class TFamily> int iFuzzSettingsFiles(const uint8_t* pchData, size_t u
     const std::wstring strIn = strFuzzPath("in");
     const std::wstring strOut = strFuzzPath("out");
     FUZZ_CHECK(bWriteFuzzFile(strIn, pchData + 1, ulSize - 1));
-    const std::string strBefore = TFamily::strSettings(*pcDevice);
     switch (pchData[0] % 5)
     {
     case 0:
@@ -35,15 +34,19 @@ template <class TFamily> int iFuzzSettingsFiles(const uint8_t* pchData, size_t u
         }
         break;
     case 1:
+    {
+        // Whole settings images are dear to build under the sanitizers: only this reader compares them.
+        const std::string strBefore = TFamily::strSettings(*pcDevice);
         pcDevice->vReadPresetFile(strIn);
-        if (TFamily::strSettings(*pcDevice) != strBefore)
+        const std::string strRead = TFamily::strSettings(*pcDevice);
+        if (strRead != strBefore)
         {
-            const std::string strRead = TFamily::strSettings(*pcDevice);
             pcDevice->vWritePresetFile(strOut);
             pcDevice->vReadPresetFile(strOut);
             FUZZ_CHECK(TFamily::strSettings(*pcDevice) == strRead);
         }
         break;
+    }
     case 2:
         pcDevice->vReadLockedPresetFile(strIn);
         break;
