@@ -47,6 +47,13 @@ public:
     static constexpr uint32_t DEVICE_HEADER_VERSION = 1;
     static constexpr uint32_t RECEIVE_BUFFER_SIZE = 4096;
     static constexpr uint32_t NO_PRESET = 0xFFFFFFFF;
+    // A unit's current-preset byte holds the preset's number in bits 0-6, 0 for none, and bit 7 while it is changed
+    // since. A number beyond the presets, as a unit may report it, names none either.
+    static constexpr uint32_t ulPresetFromCurrentByte(uint8_t ucCurrentPreset, uint32_t ulNumPresets)
+    {
+        const uint32_t ulNumber = ucCurrentPreset & 0x7Fu;
+        return ulNumber == 0 || ulNumber > ulNumPresets ? NO_PRESET : ulNumber - 1;
+    }
     // Every family's row in a rack is this high.
     static constexpr uint32_t RACK_TILE_HEIGHT = 40;
 

@@ -184,8 +184,7 @@ bool CJuxDevice::bGetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption) co
 
 uint32_t CJuxDevice::ulGetCurrentPreset()
 {
-    const uint32_t ulNumber = m_cDeviceInfo.ucCurrentPreset & JuxDeviceInfo::CURRENT_PRESET_NUMBER;
-    return ulNumber == 0 || ulNumber > NUM_PRESETS ? NO_PRESET : ulNumber - 1;
+    return ulPresetFromCurrentByte(m_cDeviceInfo.ucCurrentPreset, NUM_PRESETS);
 }
 
 CXPString CJuxDevice::strGetCurrentPresetName()

@@ -188,9 +188,7 @@ bool CMokDevice::bIsFirmwareUpdateAvailable()
 
 uint32_t CMokDevice::ulGetCurrentPreset()
 {
-    // The unit's byte holds numbers up to 127; one beyond its presets names none.
-    const uint32_t ulNumber = m_cDeviceInfo.ucCurrentPreset & MokDeviceInfo::CURRENT_PRESET_NUMBER;
-    return ulNumber == 0 || ulNumber > NUM_PRESETS ? NO_PRESET : ulNumber - 1;
+    return ulPresetFromCurrentByte(m_cDeviceInfo.ucCurrentPreset, NUM_PRESETS);
 }
 
 const MokProcObjs& CMokDevice::cGetImage(uint32_t ulPreset) const

@@ -102,8 +102,7 @@ void CRavDevice::vRecallPreset(uint32_t ulIndex)
 
 uint32_t CRavDevice::ulGetCurrentPreset()
 {
-    const uint32_t ulNumber = m_cDeviceInfo.ucCurrentPreset & RavDeviceInfo::CURRENT_PRESET_NUMBER;
-    return ulNumber == 0 || ulNumber > NUM_PRESETS ? NO_PRESET : ulNumber - 1;
+    return ulPresetFromCurrentByte(m_cDeviceInfo.ucCurrentPreset, NUM_PRESETS);
 }
 
 void CRavDevice::vApplyPresetRecall(uint32_t ulIndex)

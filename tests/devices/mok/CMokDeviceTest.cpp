@@ -3,6 +3,7 @@
 #include "MokDeviceFixture.h"
 #include "core/CSnapshot.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/CurrentPresetCases.h"
 
 #include <cstring>
 #include <string>
@@ -65,25 +66,13 @@ TEST_F(CMokDeviceTest, TheCurrentPresetComesFromTheLowSevenBits)
     CMokDevice& cDevice = cAddMok();
     std::strcpy(cDevice.m_acPresetMemoryInfo[4].cName, "Fifth");
     std::strcpy(cDevice.m_acPresetMemoryInfo[99].cName, "Last");
-    struct PresetCase
-    {
-        uint8_t ucByte;
-        uint32_t ulPreset;
-        const char* pchName;
-    };
-    // The top bit marks the preset changed since; a number beyond the presets, as a unit may report it, names none.
-    for (const PresetCase& cCase :
-         {PresetCase{0, CDevice::NO_PRESET, ""}, PresetCase{0x80, CDevice::NO_PRESET, ""}, PresetCase{5, 4, "Fifth"},
-          PresetCase{0x85, 4, "*Fifth"}, PresetCase{100, 99, "Last"}, PresetCase{101, CDevice::NO_PRESET, ""},
-          PresetCase{0xFF, CDevice::NO_PRESET, ""}})
-    {
-        cDevice.m_cDeviceInfo.ucCurrentPreset = cCase.ucByte;
-        EXPECT_EQ(cDevice.ulGetCurrentPreset(), cCase.ulPreset) << int{cCase.ucByte};
-        EXPECT_EQ(cDevice.cGetParameter(cQuery(cDevice, -1, 0, CMokDevice::CODE_CURRENT_PRESET_NAME))
-                      .m_strText.strGetString(),
-                  cCase.pchName)
-            << int{cCase.ucByte};
-    }
+    vExpectCurrentPresetsFromByte(cDevice,
+                                  [&]
+                                  {
+                                      return cDevice
+                                          .cGetParameter(cQuery(cDevice, -1, 0, CMokDevice::CODE_CURRENT_PRESET_NAME))
+                                          .m_strText.strGetString();
+                                  });
 }
 
 TEST_F(CMokDeviceTest, TheDocumentFormKeepsTheSettingsAndStoredPresetsOnly)

@@ -1,5 +1,6 @@
 #include "devices/rav/CRavDevice.h"
 
+#include "devices/CurrentPresetCases.h"
 #include "devices/rav/RavDeviceFixture.h"
 #include "panels/rav/CRavControlPanel.h"
 
@@ -146,24 +147,9 @@ TEST_F(CRavDeviceGetParameterTest, PresetRowsShowTheirNamesFlagsAndTheCurrentPre
     EXPECT_TRUE(m_cDevice.bGetPresetRecallFlag(2, 4));
     EXPECT_FALSE(m_cDevice.bGetPresetRecallFlag(40, 0));
 
+    std::strcpy(m_cDevice.m_acPresetMemoryInfo[4].ucName, "Fifth");
     std::strcpy(m_cDevice.m_acPresetMemoryInfo[99].ucName, "Last");
-    struct PresetCase
-    {
-        uint8_t ucByte;
-        uint32_t ulPreset;
-        const char* pchName;
-    };
-    // The top bit marks the preset changed since; a number beyond the presets names none.
-    for (const PresetCase& cCase :
-         {PresetCase{0, CDevice::NO_PRESET, ""}, PresetCase{0x80, CDevice::NO_PRESET, ""},
-          PresetCase{3, 2, "Evening"}, PresetCase{0x83, 2, "*Evening"}, PresetCase{100, 99, "Last"},
-          PresetCase{101, CDevice::NO_PRESET, ""}, PresetCase{0x7F, CDevice::NO_PRESET, ""},
-          PresetCase{0xFF, CDevice::NO_PRESET, ""}})
-    {
-        m_cDevice.m_cDeviceInfo.ucCurrentPreset = cCase.ucByte;
-        EXPECT_EQ(m_cDevice.ulGetCurrentPreset(), cCase.ulPreset) << int{cCase.ucByte};
-        EXPECT_EQ(strRead(0, 30), cCase.pchName) << int{cCase.ucByte};
-    }
+    vExpectCurrentPresetsFromByte(m_cDevice, [&] { return strRead(0, 30).strGetString(); });
 }
 
 TEST_F(CRavDeviceGetParameterTest, EditFlagsDisableTheirControlsAndViewFlagsLeaveThemToThePanel)

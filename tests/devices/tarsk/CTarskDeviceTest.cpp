@@ -4,6 +4,7 @@
 #include "core/CSnapshot.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/CurrentPresetCases.h"
 #include "panels/CBaseControlPanel.h"
 
 #include <cstring>
@@ -112,25 +113,17 @@ TEST_F(CTarskDeviceTest, FirmwareNumbersCurrentPresetAndLock)
         EXPECT_EQ(cDevice.ulGetFirmwareVersion(), cCase.ulShown);
         EXPECT_EQ(cDevice.bIsFirmwareUpdateAvailable(), cCase.bUpdate);
     }
+    std::strcpy(cDevice.m_acPresetMemoryInfo[4].ucName, "Fifth");
     std::strcpy(cDevice.m_acPresetMemoryInfo[99].ucName, "Last");
-    struct PresetCase
-    {
-        uint8_t ucByte;
-        uint32_t ulPreset;
-        const char* pchName;
-    };
-    // The top bit marks the preset changed since; a number beyond the presets, as a unit may report it, names none.
-    for (const PresetCase& cCase :
-         {PresetCase{0, CDevice::NO_PRESET, ""}, PresetCase{3, 2, "Preset 3"}, PresetCase{0x83, 2, "*Preset 3"},
-          PresetCase{0x80, CDevice::NO_PRESET, ""}, PresetCase{100, 99, "Last"},
-          PresetCase{101, CDevice::NO_PRESET, ""}, PresetCase{0xF8, CDevice::NO_PRESET, ""}})
-    {
-        cDevice.m_cDeviceInfo.ucCurrentPreset = cCase.ucByte;
-        EXPECT_EQ(cDevice.ulGetCurrentPreset(), cCase.ulPreset) << int(cCase.ucByte);
-        const CControlMessage cName = cDevice.cGetParameter(CControlMessage(
-            CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, 29, 0, 0)));
-        EXPECT_EQ(cName.m_strText.strGetString(), cCase.pchName) << int(cCase.ucByte);
-    }
+    vExpectCurrentPresetsFromByte(
+        cDevice,
+        [&]
+        {
+            return cDevice
+                .cGetParameter(CControlMessage(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID),
+                                                               CControlBinding::CHANNEL_DEVICE, 0, 29, 0, 0)))
+                .m_strText.strGetString();
+        });
     cDevice.m_cDeviceInfo.ulLockWord = 0x00020000;
     EXPECT_FALSE(cDevice.bIsLocked());
     cDevice.m_cDeviceInfo.ulLockWord = 0x00021234;
