@@ -30,7 +30,7 @@ else
 fi
 
 # Handing freed pages back to the system costs a madvise and a TLB flush on every core each time; over a long run
-# that took up to 40 % of the time of the targets that make and drop large devices.
+# that took up to a third of the time of the targets that make and drop large devices.
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:allocator_release_to_os_interval_ms=-1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"

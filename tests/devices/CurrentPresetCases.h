@@ -22,7 +22,7 @@ void vExpectCurrentPresetsFromByte(TDevice& cDevice, const std::function<std::st
     for (const PresetCase& cCase :
          {PresetCase{0, CDevice::NO_PRESET, ""}, PresetCase{0x80, CDevice::NO_PRESET, ""}, PresetCase{5, 4, "Fifth"},
           PresetCase{0x85, 4, "*Fifth"}, PresetCase{100, 99, "Last"}, PresetCase{101, CDevice::NO_PRESET, ""},
-          PresetCase{0xFF, CDevice::NO_PRESET, ""}})
+          PresetCase{0x7F, CDevice::NO_PRESET, ""}, PresetCase{0xFF, CDevice::NO_PRESET, ""}})
     {
         cDevice.m_cDeviceInfo.ucCurrentPreset = cCase.ucByte;
         EXPECT_EQ(cDevice.ulGetCurrentPreset(), cCase.ulPreset) << int{cCase.ucByte};
