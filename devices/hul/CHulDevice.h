@@ -84,8 +84,8 @@ public:
     uint32_t ulGetNumOutputs() override;
     // The unit's device-level records; a record shorter than its layout is dropped.
     void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
-    // Applies a channel record of the unit through the dispatcher without sending anything back; true only for a
-    // whole record of one of the model's channels.
+    // Applies a channel record of the unit through the dispatcher without sending anything back, and takes its two
+    // dynamic-EQ blocks into the copy as they are; true only for a whole record of one of the model's channels.
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
     // The answers to the preset information, preset data and section write requests.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
