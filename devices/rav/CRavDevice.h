@@ -408,7 +408,8 @@ private:
     void vReportFirmwareProgress(uint32_t ulValue) override;
     // Gains (136) or mutes (139) reported for the wall panels: applied when type code and MAC are this unit's.
     void vHandleWallPanelReport(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    // Gain change, routing change and source select items of a wall panel, for the entries naming this unit.
+    // Preset recall, gain change, routing change and source select items of a wall panel, for the entries naming
+    // this unit.
     void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // One value reported by the unit, through the dispatcher with sending off.
     void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
