@@ -3,7 +3,7 @@
 // the hosting view repaints them on meter traffic).
 #include "core/CCore.h"
 #include "devices/rav/CRavDevice.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 #include "panels/rav/CRavControlPanel.h"
 #include "platform/qt/CQtGraphicsContext.h"
 #include "support/CScriptedServices.h"

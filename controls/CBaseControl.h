@@ -29,7 +29,7 @@ public:
     // The panel calls it with its whole dirty rectangle, only for a visible control whose draw rectangle
     // meets it.
     virtual void vDraw(CGraphicsContext& cContext, const CXPRect& cDirty) = 0;
-    // One event (MOUSE_* in panels/InputCodes.h); the control appends the rectangles to redraw.
+    // One event (MOUSE_* in drawing/InputCodes.h); the control appends the rectangles to redraw.
     virtual void vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t lReserved, std::vector<CXPRect>& vecRects,
                              int32_t lWheelDelta) = 0;
     // Escape and the arrows on the focus control; the rectangle to redraw. Nothing in the base.

@@ -3,9 +3,9 @@
 #include "core/CControlMessage.h"
 #include "core/CCore.h"
 #include "core/CUndoRedoObject.h"
-#include "panels/CXPImage.h"
-#include "panels/DrawingPrimitives.h"
-#include "panels/InputCodes.h"
+#include "drawing/CXPImage.h"
+#include "drawing/DrawingPrimitives.h"
+#include "drawing/InputCodes.h"
 #include "platform/CGraphicsContext.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controls/CBaseControl.h"
-#include "panels/CXPColour.h"
-#include "panels/CXPFont.h"
+#include "drawing/CXPColour.h"
+#include "drawing/CXPFont.h"
 
 // A captioned check box that toggles a flag parameter when its box is clicked.
 class CCheckBoxControl : public CBaseControl

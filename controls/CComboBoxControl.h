@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/CBaseControl.h"
-#include "panels/CXPColour.h"
+#include "drawing/CXPColour.h"
 
 // The drop-down choice of the panels: a one-line box with an arrow box that opens a list of items (a text and
 // a value each), below the box or above it. It shows and sets the bound value: a choice sends the item's

@@ -2,7 +2,7 @@
 
 #include "controls/CBaseControl.h"
 #include "controls/CGraphBackground.h"
-#include "panels/CXPColour.h"
+#include "drawing/CXPColour.h"
 #include "platform/CDrawTypes.h"
 
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "core/CControlMessage.h"
 #include "core/CCore.h"
-#include "panels/InputCodes.h"
+#include "drawing/InputCodes.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "controls/EQThumbnailResponse.h"
 #include "core/CControlMessage.h"
 #include "devices/CFilterObj.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>

@@ -6,9 +6,9 @@
 #include "core/CCore.h"
 #include "core/CUndoRedoObject.h"
 #include "core/NumericHelpers.h"
+#include "drawing/DrawingPrimitives.h"
+#include "drawing/InputCodes.h"
 #include "panels/CBaseControlPanel.h"
-#include "panels/DrawingPrimitives.h"
-#include "panels/InputCodes.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>

@@ -3,9 +3,9 @@
 #include "controls/PopupBubble.h"
 #include "controls/SharedImages.h"
 #include "core/CControlMessage.h"
+#include "drawing/CXPImage.h"
+#include "drawing/DrawingPrimitives.h"
 #include "panels/CBaseControlPanel.h"
-#include "panels/CXPImage.h"
-#include "panels/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>

@@ -2,10 +2,10 @@
 
 #include "core/CControlMessage.h"
 #include "core/NumericHelpers.h"
+#include "drawing/CXPImage.h"
+#include "drawing/DrawingPrimitives.h"
+#include "drawing/InputCodes.h"
 #include "panels/CBaseControlPanel.h"
-#include "panels/CXPImage.h"
-#include "panels/DrawingPrimitives.h"
-#include "panels/InputCodes.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>

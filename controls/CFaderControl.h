@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controls/CBaseControl.h"
-#include "panels/CXPColour.h"
-#include "panels/CXPFont.h"
+#include "drawing/CXPColour.h"
+#include "drawing/CXPFont.h"
 
 class CXPImage;
 

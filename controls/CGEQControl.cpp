@@ -3,7 +3,7 @@
 #include "core/CControlMessage.h"
 #include "core/NumericHelpers.h"
 #include "devices/CGEQObj.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "controls/CBaseControl.h"
 #include "controls/CGraphBackground.h"
 #include "controls/CResponseCurve.h"
-#include "panels/CXPColour.h"
+#include "drawing/CXPColour.h"
 #include "platform/CDrawTypes.h"
 #include "platform/CPlatformImage.h"
 

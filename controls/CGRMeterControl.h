@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/CBaseControl.h"
-#include "panels/CXPColour.h"
+#include "drawing/CXPColour.h"
 
 // How much a compressor or limiter reduces the level: a bar growing down from the top, yellow through orange
 // to red, over a scale of lines every 5 dB; with STYLE_SEGMENTED, stacked 1-dB segments over the whole

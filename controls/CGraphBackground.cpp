@@ -1,7 +1,7 @@
 #include "controls/CGraphBackground.h"
 
 #include "core/NumericHelpers.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/CXPRect.h"
-#include "panels/CXPColour.h"
+#include "drawing/CXPColour.h"
 #include "platform/CDrawTypes.h"
 #include "platform/CPlatformImage.h"
 

@@ -1,6 +1,6 @@
 #include "controls/CImageControl.h"
 
-#include "panels/CXPImage.h"
+#include "drawing/CXPImage.h"
 
 CImageControl::CImageControl(CBaseControlPanel* pcOwner, const CXPRect& cRect, const CControlBinding& cBinding,
                              const CXPImage* pcImage, uint32_t ulStyle)

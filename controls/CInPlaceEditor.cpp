@@ -1,6 +1,6 @@
 #include "controls/CInPlaceEditor.h"
 
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 #include "platform/CPanelView.h"
 
 void CInPlaceEditor::vOpen(CPanelView* pcView, const CXPRect& cFrame, const std::string& strText, HandOver fnHandOver,

@@ -3,10 +3,10 @@
 #include "core/CControlMessage.h"
 #include "core/CCore.h"
 #include "core/CModuleLibrary.h"
+#include "drawing/DrawingPrimitives.h"
+#include "drawing/InputCodes.h"
+#include "drawing/ScrollGeometry.h"
 #include "panels/CBaseControlPanel.h"
-#include "panels/DrawingPrimitives.h"
-#include "panels/InputCodes.h"
-#include "panels/ScrollGeometry.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>

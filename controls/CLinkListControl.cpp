@@ -5,8 +5,8 @@
 #include "core/CLink.h"
 #include "core/CoreMessages.h"
 #include "core/CoreMethods.h"
+#include "drawing/InputCodes.h"
 #include "panels/CBaseControlPanel.h"
-#include "panels/InputCodes.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 #include "controls/CListControl.h"
 
 #include "core/CControlMessage.h"
+#include "drawing/InputCodes.h"
 #include "panels/CBaseControlPanel.h"
-#include "panels/InputCodes.h"
 
 #include <boost/format.hpp>
 

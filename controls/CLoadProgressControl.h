@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/CBaseControl.h"
-#include "panels/CXPColour.h"
+#include "drawing/CXPColour.h"
 
 // A thin progress bar in the lower third of the control with a caption above it, shown while a device load or
 // a file store runs. It reads the percentage from the core and shows nothing at 0 and from 99 on.

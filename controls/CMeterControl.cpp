@@ -2,7 +2,7 @@
 
 #include "core/CControlMessage.h"
 #include "core/NumericHelpers.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>

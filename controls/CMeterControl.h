@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/CBaseControl.h"
-#include "panels/CXPColour.h"
+#include "drawing/CXPColour.h"
 
 // The level meter of the device panels: a vertical bar, a horizontal bar (style 0x1) or a column of 1 dB
 // segments (style 0x2, which wins), lit with a fixed red-yellow-green gradient, with a scale of marks. It

@@ -3,9 +3,9 @@
 #include "core/CControlMessage.h"
 #include "core/CCore.h"
 #include "devices/CDevice.h"
+#include "drawing/DrawingPrimitives.h"
+#include "drawing/InputCodes.h"
 #include "panels/CBaseControlPanel.h"
-#include "panels/DrawingPrimitives.h"
-#include "panels/InputCodes.h"
 #include "platform/CGraphicsContext.h"
 
 namespace

@@ -1,9 +1,9 @@
 #include "controls/CMoveableObjectControl.h"
 
 #include "core/CControlMessage.h"
+#include "drawing/DrawingPrimitives.h"
+#include "drawing/InputCodes.h"
 #include "panels/CBaseControlPanel.h"
-#include "panels/DrawingPrimitives.h"
-#include "panels/InputCodes.h"
 #include "platform/CGraphicsContext.h"
 
 CMoveableObjectControl::CMoveableObjectControl(CBaseControlPanel* pcOwner, const CXPRect& cRect,

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/CBaseControl.h"
-#include "panels/CXPColour.h"
+#include "drawing/CXPColour.h"
 
 // A rounded block that its panel places on a canvas and drags around: it keeps its canvas position, draws its
 // hover and press highlight and takes the mouse capture on a press, so that the panel can move it.

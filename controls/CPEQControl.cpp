@@ -5,7 +5,7 @@
 #include "core/NumericHelpers.h"
 #include "devices/CDevice.h"
 #include "devices/CFilterObj.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>

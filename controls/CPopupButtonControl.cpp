@@ -1,8 +1,8 @@
 #include "controls/CPopupButtonControl.h"
 
 #include "core/CControlMessage.h"
+#include "drawing/InputCodes.h"
 #include "panels/CBaseControlPanel.h"
-#include "panels/InputCodes.h"
 
 CXPRect CPopupButtonControl::cGetDrawRect()
 {

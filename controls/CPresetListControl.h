@@ -3,7 +3,7 @@
 #include "controls/CInPlaceEditor.h"
 #include "controls/CListControl.h"
 #include "controls/CPresetSlots.h"
-#include "panels/CXPColour.h"
+#include "drawing/CXPColour.h"
 
 #include <array>
 

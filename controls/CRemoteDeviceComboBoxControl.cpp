@@ -5,7 +5,7 @@
 #include "devices/CDevice.h"
 #include "devices/CDeviceMutex.h"
 #include "devices/wallpanels/CRemoteFile.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 
 namespace

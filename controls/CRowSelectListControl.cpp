@@ -1,7 +1,7 @@
 #include "controls/CRowSelectListControl.h"
 
+#include "drawing/InputCodes.h"
 #include "panels/CBaseControlPanel.h"
-#include "panels/InputCodes.h"
 
 CRowSelectListControl::CRowSelectListControl(CBaseControlPanel* pcOwner, const CXPRect& cRect,
                                              const CControlBinding& cBinding, uint32_t ulStyle)

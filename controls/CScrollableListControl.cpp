@@ -1,9 +1,9 @@
 #include "controls/CScrollableListControl.h"
 
+#include "drawing/DrawingPrimitives.h"
+#include "drawing/InputCodes.h"
+#include "drawing/ScrollGeometry.h"
 #include "panels/CBaseControlPanel.h"
-#include "panels/DrawingPrimitives.h"
-#include "panels/InputCodes.h"
-#include "panels/ScrollGeometry.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/CListControl.h"
-#include "panels/CXPColour.h"
+#include "drawing/CXPColour.h"
 
 // The base of every list and tree control: colours, a selected row, a vertical scroll offset in pixels, rows
 // 14 high under a 2-pixel inset, and a scroll bar of its own with arrow boxes, page areas and a draggable

@@ -4,9 +4,9 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "core/CoreMethods.h"
+#include "drawing/DrawingPrimitives.h"
+#include "drawing/InputCodes.h"
 #include "panels/CBaseControlPanel.h"
-#include "panels/DrawingPrimitives.h"
-#include "panels/InputCodes.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>

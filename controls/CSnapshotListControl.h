@@ -2,7 +2,7 @@
 
 #include "controls/CInPlaceEditor.h"
 #include "controls/CListControl.h"
-#include "panels/CXPColour.h"
+#include "drawing/CXPColour.h"
 
 // The snapshot panel's list: the core's snapshot names, one 14-pixel row each, the core's selected snapshot
 // highlighted. It keeps no rows of its own, does not scroll and does not clip: rows past its bottom are drawn

@@ -3,8 +3,8 @@
 #include "core/CControlMessage.h"
 #include "core/CoreMethods.h"
 #include "devices/wallpanels/CVybItemData.h"
+#include "drawing/InputCodes.h"
 #include "panels/CBaseControlPanel.h"
-#include "panels/InputCodes.h"
 
 namespace
 {

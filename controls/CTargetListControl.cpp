@@ -2,7 +2,7 @@
 
 #include "controls/TargetDescriptions.h"
 #include "devices/wallpanels/WallPanelTargets.h"
-#include "panels/InputCodes.h"
+#include "drawing/InputCodes.h"
 
 template <typename TTarget>
 CTargetListControl<TTarget>::CTargetListControl(CBaseControlPanel* pcOwner, const CXPRect& cRect,

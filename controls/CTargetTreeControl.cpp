@@ -4,9 +4,9 @@
 #include "core/CCore.h"
 #include "devices/CDevice.h"
 #include "devices/wallpanels/WallPanelTargets.h"
+#include "drawing/DrawingPrimitives.h"
+#include "drawing/InputCodes.h"
 #include "panels/CBaseControlPanel.h"
-#include "panels/DrawingPrimitives.h"
-#include "panels/InputCodes.h"
 #include "platform/CGraphicsContext.h"
 
 #include <boost/format.hpp>

@@ -2,8 +2,8 @@
 
 #include "controls/CBaseControl.h"
 #include "controls/TextControlValues.h"
-#include "panels/CXPColour.h"
-#include "panels/CXPFont.h"
+#include "drawing/CXPColour.h"
+#include "drawing/CXPFont.h"
 
 #include <memory>
 #include <string>

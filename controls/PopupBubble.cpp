@@ -1,6 +1,6 @@
 #include "controls/PopupBubble.h"
 
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 
 void vDrawPopupBubble(CGraphicsContext& cContext, const CXPRect& cPopup, int32_t lButtonCentreX, int32_t lButtonTop)

@@ -5,13 +5,13 @@
 #include "core/CoreMethods.h"
 #include "core/RemoteFileItemMethods.h"
 #include "devices/CDevice.h"
+#include "drawing/InputCodes.h"
 #include "panels/CLinkingPanel.h"
 #include "panels/CSidebarView.h"
 #include "panels/CSysMonPanel.h"
 #include "panels/CSystemSnapshotPanel.h"
 #include "panels/CSystemView.h"
 #include "panels/CToolbarView.h"
-#include "panels/InputCodes.h"
 #include "panels/wallpanels/CRemoteFileConfigPanel.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "devices/CDevice.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "devices/ProcessorSysMonTile.h"
 
 #include "devices/CDevice.h"
-#include "panels/CXPImage.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/CXPImage.h"
+#include "drawing/DrawingPrimitives.h"
 #include "panels/SysMonTile.h"
 #include "platform/CGraphicsContext.h"
 

@@ -38,7 +38,7 @@ public:
     virtual void vDraw(CGraphicsContext& cContext, const CXPRect& cDirty);
     // The panel takes the view's size; a scroll offset above 0 becomes 0.
     virtual void vSetSize(const CXPRect& cViewRect);
-    // Routes one mouse event (MOUSE_* in panels/InputCodes.h): to the capture control when one holds it,
+    // Routes one mouse event (MOUSE_* in drawing/InputCodes.h): to the capture control when one holds it,
     // otherwise with hover tracking and focus on a left press to the first visible control under the point.
     virtual void vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t lReserved, std::vector<CXPRect>& vecRects,
                              int32_t lWheelDelta);

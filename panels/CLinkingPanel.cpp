@@ -11,7 +11,7 @@
 #include "core/CoreMethods.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CDevice.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "panels/CScrollableBaseControlPanel.h"
 
 #include "core/CCore.h"
-#include "panels/DrawingPrimitives.h"
-#include "panels/InputCodes.h"
-#include "panels/ScrollGeometry.h"
+#include "drawing/DrawingPrimitives.h"
+#include "drawing/InputCodes.h"
+#include "drawing/ScrollGeometry.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "drawing/CXPColour.h"
 #include "panels/CBaseControlPanel.h"
-#include "panels/CXPColour.h"
 
 // A width and a height.
 struct CXPSize

@@ -4,8 +4,8 @@
 #include "core/CRack.h"
 #include "core/CoreMessages.h"
 #include "devices/CDevice.h"
-#include "panels/DrawingPrimitives.h"
-#include "panels/InputCodes.h"
+#include "drawing/DrawingPrimitives.h"
+#include "drawing/InputCodes.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 #include "core/CCore.h"
 #include "core/CRack.h"
 #include "devices/CDevice.h"
-#include "panels/DrawingPrimitives.h"
-#include "panels/InputCodes.h"
+#include "drawing/DrawingPrimitives.h"
+#include "drawing/InputCodes.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "controls/CSnapshotListControl.h"
 #include "core/CCore.h"
 #include "core/CoreMethods.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 
 #include <memory>

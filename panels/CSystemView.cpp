@@ -5,8 +5,8 @@
 #include "core/CoreMessages.h"
 #include "core/NumericHelpers.h"
 #include "devices/wux/CWuxDevice.h"
-#include "panels/DrawingPrimitives.h"
-#include "panels/InputCodes.h"
+#include "drawing/DrawingPrimitives.h"
+#include "drawing/InputCodes.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>

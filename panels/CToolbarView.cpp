@@ -4,7 +4,7 @@
 #include "core/CCore.h"
 #include "core/CoreMethods.h"
 #include "core/NumericHelpers.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "drawing/CXPImage.h"
 #include "panels/CBaseControlPanel.h"
-#include "panels/CXPImage.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #include "panels/CZoomableControlPanel.h"
 
 #include "core/NumericHelpers.h"
-#include "panels/DrawingPrimitives.h"
-#include "panels/InputCodes.h"
+#include "drawing/DrawingPrimitives.h"
+#include "drawing/InputCodes.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "panels/SysMonTile.h"
 
-#include "panels/CXPColour.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/CXPColour.h"
+#include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "devices/HulProcObjs.h"
 #include "devices/hul/HulDeviceInfo.h"
 #include "devices/hul/HulDeviceMemoryInfo.h"
-#include "panels/CXPImage.h"
+#include "drawing/CXPImage.h"
 
 #include <array>
 #include <cstdint>

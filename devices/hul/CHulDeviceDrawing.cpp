@@ -2,7 +2,7 @@
 #include "devices/hul/CHulDevice.h"
 
 #include "core/CCore.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>

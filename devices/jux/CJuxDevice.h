@@ -9,7 +9,7 @@
 #include "devices/jux/JuxDeviceInfo.h"
 #include "devices/jux/JuxDeviceMemoryInfo.h"
 #include "devices/wallpanels/CRemoteFile.h"
-#include "panels/CXPImage.h"
+#include "drawing/CXPImage.h"
 
 #include <array>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "devices/SettingsCopy.h"
 #include "devices/mok/MokDeviceInfo.h"
 #include "devices/mok/MokDeviceMemoryInfo.h"
-#include "panels/CXPImage.h"
+#include "drawing/CXPImage.h"
 
 #include <array>
 #include <cstdint>

@@ -7,7 +7,7 @@
 #include "devices/XoverInfo.h"
 #include "devices/rav/RavDeviceInfo.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
-#include "panels/CXPImage.h"
+#include "drawing/CXPImage.h"
 
 #include <array>
 #include <atomic>

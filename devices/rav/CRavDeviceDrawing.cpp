@@ -2,7 +2,7 @@
 
 #include "core/CCore.h"
 #include "devices/CDeviceMutex.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>

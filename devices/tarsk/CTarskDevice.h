@@ -6,7 +6,7 @@
 #include "devices/TarskProcObjs.h"
 #include "devices/tarsk/TarskDeviceInfo.h"
 #include "devices/tarsk/TarskDeviceMemoryInfo.h"
-#include "panels/CXPImage.h"
+#include "drawing/CXPImage.h"
 
 #include <array>
 #include <cstdint>

@@ -3,8 +3,8 @@
 
 #include "core/CCore.h"
 #include "devices/ProcessorSysMonTile.h"
-#include "panels/DrawingPrimitives.h"
-#include "panels/MeterBar.h"
+#include "drawing/DrawingPrimitives.h"
+#include "drawing/MeterBar.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>

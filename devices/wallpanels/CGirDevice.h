@@ -4,7 +4,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/wallpanels/CGirItemData.h"
 #include "devices/wallpanels/GirDeviceInfo.h"
-#include "panels/CXPImage.h"
+#include "drawing/CXPImage.h"
 
 #include <array>
 #include <memory>

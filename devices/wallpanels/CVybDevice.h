@@ -5,7 +5,7 @@
 #include "devices/wallpanels/CRemoteFile.h"
 #include "devices/wallpanels/CVybItemData.h"
 #include "devices/wallpanels/VybDeviceInfo.h"
-#include "panels/CXPImage.h"
+#include "drawing/CXPImage.h"
 
 #include <array>
 #include <atomic>

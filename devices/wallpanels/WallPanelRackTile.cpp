@@ -1,9 +1,9 @@
 #include "devices/wallpanels/WallPanelRackTile.h"
 
 #include "devices/CDevice.h"
-#include "panels/CXPColour.h"
-#include "panels/CXPImage.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/CXPColour.h"
+#include "drawing/CXPImage.h"
+#include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 
 namespace

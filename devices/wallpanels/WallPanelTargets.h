@@ -2,7 +2,7 @@
 
 #include "core/CXPArchive.h"
 #include "core/Identifiers.h"
-#include "panels/CXPColour.h"
+#include "drawing/CXPColour.h"
 
 #include <array>
 #include <cstdint>

@@ -10,8 +10,8 @@
 #include "devices/wux/WuxDeviceInfo.h"
 #include "devices/wux/WuxDeviceMemoryInfo.h"
 #include "devices/wux/WuxSourceSelects.h"
-#include "panels/CXPImage.h"
-#include "panels/MeterBar.h"
+#include "drawing/CXPImage.h"
+#include "drawing/MeterBar.h"
 
 #include <array>
 #include <cstdint>

@@ -2,8 +2,8 @@
 #include "devices/wux/CWuxDevice.h"
 
 #include "core/CCore.h"
-#include "panels/DrawingPrimitives.h"
-#include "panels/MeterBar.h"
+#include "drawing/DrawingPrimitives.h"
+#include "drawing/MeterBar.h"
 #include "panels/SysMonTile.h"
 #include "platform/CGraphicsContext.h"
 

@@ -5,9 +5,9 @@
 #include "controls/CPEQControl.h"
 #include "controls/CTextControl.h"
 #include "devices/rav/CRavDevice.h"
-#include "panels/CXPImage.h"
-#include "panels/DrawingPrimitives.h"
-#include "panels/InputCodes.h"
+#include "drawing/CXPImage.h"
+#include "drawing/DrawingPrimitives.h"
+#include "drawing/InputCodes.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/CControlBinding.h"
+#include "drawing/CXPFont.h"
 #include "panels/CBaseControlPanel.h"
-#include "panels/CXPFont.h"
 
 #include <array>
 #include <cstdint>

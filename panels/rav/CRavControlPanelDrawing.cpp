@@ -17,8 +17,8 @@
 #include "controls/CXoverTypeButtonControl.h"
 #include "core/CCore.h"
 #include "devices/rav/CRavDevice.h"
-#include "panels/CXPImage.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/CXPImage.h"
+#include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 
 #include <cstdio>

@@ -18,8 +18,8 @@
 #include "controls/CTextControl.h"
 #include "controls/CXoverTypeButtonControl.h"
 #include "devices/rav/CRavDevice.h"
-#include "panels/CXPImage.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/CXPImage.h"
+#include "drawing/DrawingPrimitives.h"
 
 namespace
 {

@@ -16,8 +16,8 @@
 #include "core/CoreMethods.h"
 #include "devices/CDevice.h"
 #include "devices/wallpanels/CRemoteFileBasicPage.h"
-#include "panels/CXPImage.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/CXPImage.h"
+#include "drawing/DrawingPrimitives.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,7 +1,7 @@
 #include "controls/CButtonControl.h"
 
 #include "controls/ControlTestSupport.h"
-#include "panels/CXPImage.h"
+#include "drawing/CXPImage.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 #include "controls/CComboBoxControl.h"
 
 #include "controls/ControlTestSupport.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 #include "controls/CImageControl.h"
 
 #include "controls/ControlTestSupport.h"
-#include "panels/CXPImage.h"
+#include "drawing/CXPImage.h"
 
 TEST_F(CControlTest, AnImageControlDrawsItsPictureIntoItsRectangleAndNothingElse)
 {

@@ -1,7 +1,7 @@
 #include "controls/CKnobControl.h"
 
 #include "controls/ControlTestSupport.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 
 #include <cmath>
 #include <gmock/gmock.h>

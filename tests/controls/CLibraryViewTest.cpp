@@ -2,8 +2,8 @@
 
 #include "core/CCore.h"
 #include "core/ModuleLibraryFixture.h"
+#include "drawing/InputCodes.h"
 #include "panels/CBaseControlPanel.h"
-#include "panels/InputCodes.h"
 #include "support/CRecordingGraphicsContext.h"
 #include "support/CScriptedServices.h"
 #include "support/CTestDevice.h"

@@ -5,7 +5,7 @@
 #include "core/CCore.h"
 #include "core/CoreMethods.h"
 #include "devices/wallpanels/CRemoteFileBasicPage.h"
-#include "panels/InputCodes.h"
+#include "drawing/InputCodes.h"
 #include "panels/wallpanels/CRemoteFileConfigPanel.h"
 #include "support/CFakePanelView.h"
 #include "support/CRecordingGraphicsContext.h"

@@ -1,7 +1,7 @@
 #include "controls/CXoverTypeButtonControl.h"
 
 #include "controls/ControlTestSupport.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 
 #include <gmock/gmock.h>
 

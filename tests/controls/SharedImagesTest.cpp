@@ -1,6 +1,6 @@
 #include "controls/SharedImages.h"
 
-#include "panels/CXPImage.h"
+#include "drawing/CXPImage.h"
 #include "support/CScriptedServices.h"
 
 #include <gtest/gtest.h>

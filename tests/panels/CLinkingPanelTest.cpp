@@ -8,7 +8,7 @@
 #include "core/CCore.h"
 #include "core/CLink.h"
 #include "core/CoreMethods.h"
-#include "panels/InputCodes.h"
+#include "drawing/InputCodes.h"
 #include "support/CFakePanelView.h"
 #include "support/CRecordingGraphicsContext.h"
 #include "support/CScriptedServices.h"

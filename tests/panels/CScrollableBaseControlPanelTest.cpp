@@ -1,7 +1,7 @@
 #include "panels/CScrollableBaseControlPanel.h"
 
 #include "core/CCore.h"
-#include "panels/InputCodes.h"
+#include "drawing/InputCodes.h"
 #include "support/CRecordingGraphicsContext.h"
 #include "support/CScriptedServices.h"
 

@@ -2,7 +2,7 @@
 
 #include "core/CCore.h"
 #include "core/CRack.h"
-#include "panels/InputCodes.h"
+#include "drawing/InputCodes.h"
 #include "support/CRecordingGraphicsContext.h"
 #include "support/CScriptedServices.h"
 #include "support/CTestDevice.h"

@@ -5,7 +5,7 @@
 #include "core/CCore.h"
 #include "core/CSnapshot.h"
 #include "core/CoreMessages.h"
-#include "panels/InputCodes.h"
+#include "drawing/InputCodes.h"
 #include "support/CFakePanelView.h"
 #include "support/CRecordingGraphicsContext.h"
 #include "support/CScriptedServices.h"

@@ -4,7 +4,7 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "devices/wux/CWuxDevice.h"
-#include "panels/InputCodes.h"
+#include "drawing/InputCodes.h"
 #include "support/CRecordingGraphicsContext.h"
 #include "support/CScriptedServices.h"
 #include "support/CTestDevice.h"

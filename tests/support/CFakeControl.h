@@ -2,8 +2,8 @@
 
 #include "controls/CBaseControl.h"
 #include "core/CControlMessage.h"
+#include "drawing/InputCodes.h"
 #include "panels/CBaseControlPanel.h"
-#include "panels/InputCodes.h"
 
 #include <string>
 #include <vector>

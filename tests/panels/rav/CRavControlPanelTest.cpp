@@ -20,7 +20,7 @@
 #include "core/CoreMethods.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/rav/RavDeviceFixture.h"
-#include "panels/InputCodes.h"
+#include "drawing/InputCodes.h"
 #include "support/CRecordingGraphicsContext.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
+#include "drawing/InputCodes.h"
 #include "panels/CBaseControlPanel.h"
-#include "panels/InputCodes.h"
 #include "platform/CGraphicsContext.h"
 #include "platform/qt/CQtColourPanel.h"
 #include "platform/qt/CQtTextEditor.h"

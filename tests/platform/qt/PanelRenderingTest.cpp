@@ -2,9 +2,9 @@
 #include "controls/CFaderControl.h"
 #include "controls/CMeterControl.h"
 #include "core/CCore.h"
+#include "drawing/CXPImage.h"
+#include "drawing/DrawingPrimitives.h"
 #include "panels/CBaseControlPanel.h"
-#include "panels/CXPImage.h"
-#include "panels/DrawingPrimitives.h"
 #include "platform/qt/CQtGraphicsContext.h"
 #include "support/CTestDevice.h"
 

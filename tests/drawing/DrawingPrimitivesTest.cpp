@@ -1,4 +1,4 @@
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 
 #include "support/CRecordingGraphicsContext.h"
 #include "support/CScriptedServices.h"

@@ -1,4 +1,4 @@
-#include "panels/CXPColour.h"
+#include "drawing/CXPColour.h"
 
 CXPColour CXPColour::cFromARGB(uint32_t ulARGB)
 {

@@ -1,4 +1,4 @@
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 
 #include "platform/CGraphicsContext.h"
 #include "platform/CPlatformServices.h"

@@ -2,7 +2,7 @@
 
 #include "core/CXPRect.h"
 #include "core/CXPString.h"
-#include "panels/CXPColour.h"
+#include "drawing/CXPColour.h"
 #include "platform/CDrawTypes.h"
 
 #include <cstdint>

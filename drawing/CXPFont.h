@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/CXPString.h"
-#include "panels/CXPColour.h"
+#include "drawing/CXPColour.h"
 
 #include <cstdint>
 

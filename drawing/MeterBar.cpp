@@ -1,6 +1,6 @@
-#include "panels/MeterBar.h"
+#include "drawing/MeterBar.h"
 
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "panels/DrawHelpers.h"
+#include "drawing/DrawHelpers.h"
 
 #include <algorithm>
 

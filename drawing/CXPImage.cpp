@@ -1,7 +1,7 @@
-#include "panels/CXPImage.h"
+#include "drawing/CXPImage.h"
 
 #include "core/CFileSystemPath.h"
-#include "panels/DrawingPrimitives.h"
+#include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 #include "platform/CPlatformServices.h"
 

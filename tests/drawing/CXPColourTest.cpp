@@ -1,4 +1,4 @@
-#include "panels/CXPColour.h"
+#include "drawing/CXPColour.h"
 
 #include <gtest/gtest.h>
 

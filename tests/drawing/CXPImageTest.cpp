@@ -1,4 +1,4 @@
-#include "panels/CXPImage.h"
+#include "drawing/CXPImage.h"
 
 #include "support/CRecordingGraphicsContext.h"
 #include "support/CScriptedServices.h"

@@ -1,4 +1,4 @@
-#include "panels/ScrollGeometry.h"
+#include "drawing/ScrollGeometry.h"
 
 #include "core/NumericHelpers.h"
 

@@ -1,4 +1,4 @@
-#include "panels/CXPFont.h"
+#include "drawing/CXPFont.h"
 
 #include <gtest/gtest.h>
 
