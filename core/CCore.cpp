@@ -1,7 +1,6 @@
 #include "core/CCore.h"
 #include "core/CFileSystemPath.h"
 
-#include "core/AtomicFileWrite.h"
 #include "core/CLink.h"
 #include "core/CRack.h"
 #include "core/CSnapshot.h"
@@ -290,11 +289,9 @@ bool CCore::bSaveFile(const std::wstring& strPath)
     CXPArchive cArchive;
     if (!bSerialiseDocument(cArchive))
         return false;
-    uint32_t ulLength = 0;
-    const std::unique_ptr<char[]> pchContents = cArchive.pchGetContents(ulLength);
     // The earlier copy is replaced only once the whole document is on disk; until then it stays modified. A
     // document holds device PINs, so a new one is for its owner's eyes only.
-    if (pchContents == nullptr || !bWriteFileAtomically(strPath, pchContents.get(), ulLength, 0600))
+    if (!cArchive.bWriteToFile(strPath, 0600))
         return false;
     m_strDocumentPath = strPath;
     m_bDocumentDirty = false;

@@ -254,22 +254,23 @@ public:
     const CXPImage& cGetLogo() const { return m_cLogo; }
 
     // Settings files. Every reader reads the whole file into a copy first: a cut, damaged or unknown file is
-    // refused with a message and changes nothing. Loaded settings are queued to the unit.
+    // refused with a message and changes nothing. Loaded settings are queued to the unit. Every writer replaces
+    // the file whole or not at all, and answers false when it could not (the old file is then kept).
     // Library: presets 1 to 30 with the 100 stored flags. True when presets were loaded and sent.
-    void vWriteLibraryFile(const std::wstring& strPath);
+    bool vWriteLibraryFile(const std::wstring& strPath);
     bool bReadLibraryFile(const std::wstring& strPath);
     // Preset: the current settings.
-    void vWritePresetFile(const std::wstring& strPath);
+    bool vWritePresetFile(const std::wstring& strPath);
     void vReadPresetFile(const std::wstring& strPath);
     // Locked preset: settings with lock bytes set, behind a password kept in its stored (Base64) form. Read
     // without the password the locks stay; read with it (asked for here) they are removed.
-    void vWriteLockedPresetFile(const std::wstring& strPath, const RavProcObjs& cImage,
+    bool vWriteLockedPresetFile(const std::wstring& strPath, const RavProcObjs& cImage,
                                 const RavDeviceMemoryInfo& cInfo, const CXPString& strPassword);
     void vReadLockedPresetFile(const std::wstring& strPath);
     bool bLoadRavLockedPresetFile(const std::wstring& strPath);
     // Output channel (4 to 11): its gain, delay, limiter, EQ, crossover and dynamic EQ. Read into every output
     // linked with the channel.
-    void vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
+    bool vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
     void vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
 
     // Commands of the channel context menu, by their tags.

@@ -61,9 +61,9 @@ void CRavDevice::vPrepareScratch(RavProcObjs& cImage, RavDeviceMemoryInfo& cInfo
     cInfo.ulSampleRate = HIGH_SAMPLE_RATE;
 }
 
-void CRavDevice::vWriteLibraryFile(const std::wstring& strPath)
+bool CRavDevice::vWriteLibraryFile(const std::wstring& strPath)
 {
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CXPArchive cArchive;
     int32_t lVersion = FILE_VERSION;
     cArchive.bWrite(lVersion);
     cArchive.bWriteBytes(m_abPresetStored.data(), LIBRARY_FLAGS);
@@ -73,6 +73,7 @@ void CRavDevice::vWriteLibraryFile(const std::wstring& strPath)
         RavProcObjs cImage(cGetPresetImage(ulPreset));
         cImage.vSerialise(cArchive);
     }
+    return cArchive.bWriteToFile(strPath);
 }
 
 bool CRavDevice::bReadLibraryFile(const std::wstring& strPath)
@@ -144,7 +145,7 @@ bool CRavDevice::bReadLibraryFile(const std::wstring& strPath)
     return true;
 }
 
-void CRavDevice::vWritePresetFile(const std::wstring& strPath)
+bool CRavDevice::vWritePresetFile(const std::wstring& strPath)
 {
     RavDeviceMemoryInfo cInfo{};
     auto pcImage = std::make_unique<RavProcObjs>();
@@ -153,9 +154,10 @@ void CRavDevice::vWritePresetFile(const std::wstring& strPath)
         cInfo = m_cMemoryInfo;
         *pcImage = m_cProcObjs;
     }
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CXPArchive cArchive;
     vSerialiseRavDeviceMemoryInfo(cInfo, cArchive);
     pcImage->vSerialise(cArchive);
+    return cArchive.bWriteToFile(strPath);
 }
 
 void CRavDevice::vReadPresetFile(const std::wstring& strPath)
@@ -172,18 +174,19 @@ void CRavDevice::vReadPresetFile(const std::wstring& strPath)
     vLoadCurrentSettings(cInfo, *pcImage);
 }
 
-void CRavDevice::vWriteLockedPresetFile(const std::wstring& strPath, const RavProcObjs& cImage,
+bool CRavDevice::vWriteLockedPresetFile(const std::wstring& strPath, const RavProcObjs& cImage,
                                         const RavDeviceMemoryInfo& cInfo, const CXPString& strPassword)
 {
     RavDeviceMemoryInfo cInfoCopy = cInfo;
     auto pcImage = std::make_unique<RavProcObjs>(cImage);
     CXPString strStored = strBase64Encode(strPassword);
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CXPArchive cArchive;
     int32_t lVersion = FILE_VERSION;
     cArchive.bWrite(lVersion);
     strStored.bSerialise(cArchive);
     vSerialiseRavDeviceMemoryInfo(cInfoCopy, cArchive);
     pcImage->vSerialise(cArchive);
+    return cArchive.bWriteToFile(strPath);
 }
 
 bool CRavDevice::bReadLockedPresetFile(const std::wstring& strPath, CXPString& strStoredPassword,
@@ -245,10 +248,10 @@ void CRavDevice::vLoadCurrentSettings(const RavDeviceMemoryInfo& cInfo, const Ra
     vRedrawWholePanel();
 }
 
-void CRavDevice::vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
+bool CRavDevice::vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
 {
     if (ulChannel < NUM_INPUTS || ulChannel >= MAX_CHANNELS)
-        return;
+        return false;
     const uint32_t ulOutput = ulChannel - NUM_INPUTS;
     auto pcBlocks = std::make_unique<OutputChannelBlocks>();
     {
@@ -261,10 +264,11 @@ void CRavDevice::vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring&
         pcBlocks->cLowPass = m_cProcObjs.m_acLowPass[ulOutput];
         pcBlocks->acDEQ = m_cProcObjs.m_acDEQ[ulChannel];
     }
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CXPArchive cArchive;
     int32_t lVersion = FILE_VERSION;
     cArchive.bWrite(lVersion);
     pcBlocks->vSerialise(cArchive);
+    return cArchive.bWriteToFile(strPath);
 }
 
 void CRavDevice::vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)

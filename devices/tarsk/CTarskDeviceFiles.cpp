@@ -11,6 +11,7 @@
 #include "devices/OutputChannelBlocks.h"
 #include "devices/ProcObjsArchive.h"
 #include "devices/SettingsFileAlerts.h"
+#include "devices/SettingsFileWrite.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
 #include <algorithm>
@@ -61,18 +62,20 @@ void vGiveOutput(const OutputChannelBlocks& cBlocks, TarskProcObjs& cImage, uint
 }
 } // namespace
 
-void CTarskDevice::vWriteLibraryFile(const std::wstring& strPath)
+bool CTarskDevice::vWriteLibraryFile(const std::wstring& strPath)
 {
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
-    CDeviceLock cLock(m_cMutex);
-    int32_t lVersion = LIBRARY_VERSION;
-    cArchive.bWrite(lVersion);
-    cArchive.bWriteBytes(m_abPresetValid.data(), NUM_PRESETS);
-    for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
-    {
-        vSerialiseTarskDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
-        m_cPresetImages[ulPreset].vSerialise(cArchive);
-    }
+    return bWriteSettingsFile(m_cMutex, strPath,
+                              [this](CXPArchive& cArchive)
+                              {
+                                  int32_t lVersion = LIBRARY_VERSION;
+                                  cArchive.bWrite(lVersion);
+                                  cArchive.bWriteBytes(m_abPresetValid.data(), NUM_PRESETS);
+                                  for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
+                                  {
+                                      vSerialiseTarskDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
+                                      m_cPresetImages[ulPreset].vSerialise(cArchive);
+                                  }
+                              });
 }
 
 bool CTarskDevice::bReadLibraryFile(const std::wstring& strPath)
@@ -133,12 +136,14 @@ bool CTarskDevice::bReadLibraryFile(const std::wstring& strPath)
     return true;
 }
 
-void CTarskDevice::vWritePresetFile(const std::wstring& strPath)
+bool CTarskDevice::vWritePresetFile(const std::wstring& strPath)
 {
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
-    CDeviceLock cLock(m_cMutex);
-    vSerialiseTarskDeviceMemoryInfo(m_cCurrentMemoryInfo, cArchive);
-    m_cCurrentProcObjs.vSerialise(cArchive);
+    return bWriteSettingsFile(m_cMutex, strPath,
+                              [this](CXPArchive& cArchive)
+                              {
+                                  vSerialiseTarskDeviceMemoryInfo(m_cCurrentMemoryInfo, cArchive);
+                                  m_cCurrentProcObjs.vSerialise(cArchive);
+                              });
 }
 
 void CTarskDevice::vReadPresetFile(const std::wstring& strPath)
@@ -212,19 +217,20 @@ void CTarskDevice::vLoadCurrentSettings(const TarskDeviceMemoryInfo& cInfo, cons
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 
-void CTarskDevice::vWriteOutputChannelFile(uint32_t ulOutput, const std::wstring& strPath)
+bool CTarskDevice::vWriteOutputChannelFile(uint32_t ulOutput, const std::wstring& strPath)
 {
     if (ulOutput >= NUM_OUTPUTS)
-        return;
+        return false;
     auto pcBlocks = std::make_unique<OutputChannelBlocks>();
     {
         CDeviceLock cLock(m_cMutex);
         vTakeOutput(*pcBlocks, m_cCurrentProcObjs, ulOutput);
     }
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CXPArchive cArchive;
     int32_t lVersion = OUTPUT_CHANNEL_VERSION;
     cArchive.bWrite(lVersion);
     pcBlocks->vSerialise(cArchive, true);
+    return cArchive.bWriteToFile(strPath);
 }
 
 void CTarskDevice::vReadOutputChannelFile(uint32_t ulOutput, const std::wstring& strPath)

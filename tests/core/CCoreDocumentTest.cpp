@@ -7,14 +7,13 @@
 #include "support/ByteBuilder.h"
 #include "support/CScopedDeviceBuilder.h"
 #include "support/CScriptedServices.h"
+#include "support/FileWriteFaults.h"
 #include "support/TestEnvironment.h"
 
 #include <algorithm>
-#include <csignal>
 #include <filesystem>
 #include <optional>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -386,16 +385,10 @@ TEST_F(CCoreDocumentTest, AFailedSaveKeepsTheOldFileAndTheModifiedDocument)
     EXPECT_FALSE(fs::exists(strPath("missing")));
 
     // A write that fails part way, as on a full disk.
-    rlimit sSaved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &sSaved), 0);
-    const auto fnSavedHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit sSmall = sSaved;
-    sSmall.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &sSmall), 0);
-    const bool bSaved = m_cCore.bSaveFile(strWide("system.qov"));
-    setrlimit(RLIMIT_FSIZE, &sSaved);
-    std::signal(SIGXFSZ, fnSavedHandler);
-    EXPECT_FALSE(bSaved);
+    {
+        const CScopedFileSizeLimit cFull(64);
+        EXPECT_FALSE(m_cCore.bSaveFile(strWide("system.qov")));
+    }
 
     EXPECT_EQ(vecReadFile(strPath("system.qov")), vecDocument(4));
     EXPECT_TRUE(m_cCore.bIsDocumentDirty());
