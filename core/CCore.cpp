@@ -265,7 +265,7 @@ void CCore::vReportOpenFailure(const std::wstring& strPath)
     case EOpenFailure::NOT_A_DOCUMENT:
         strText = "The file \"" + strName + "\" cannot be opened: it is not a Qov document.";
         break;
-    case EOpenFailure::NEWER_VERSION:
+    case EOpenFailure::UNKNOWN_VERSION:
         strText = (boost::format("Cannot open file (probably created in a more recent version) - ulVersion = %d") %
                    m_lUnknownVersion)
                       .str();

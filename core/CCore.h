@@ -431,7 +431,7 @@ private:
         MISSING,
         UNREADABLE,
         NOT_A_DOCUMENT,
-        NEWER_VERSION,
+        UNKNOWN_VERSION,
         UNKNOWN_DEVICE,
         DAMAGED
     };
@@ -473,6 +473,11 @@ private:
     bool bIsCoreMethodEnabled(const CControlMessage& cMessage);
     // The fan-out itself, on the main thread.
     void vUpdatePanels(const CControlMessage& cMessage, bool bMeters);
+    // Re-sends a change to the other members of every link holding its target, one member's mutex at a time.
+    void vApplyLinks(const CControlMessage& cMessage, std::vector<CXPRect>& cRects, CBaseControlPanel* pcSourcePanel,
+                     bool bSend, bool bExempt);
+    // The re-sends held back while the main thread held the changed device's mutex (it never holds two).
+    void vRunHeldLinkWork();
     // Applies one step and returns its opposite.
     std::unique_ptr<CUndoRedoObject> pcApplyStep(CUndoRedoObject& cStep);
 
@@ -482,7 +487,7 @@ private:
     // Set from the communications thread too, by the dispatcher applying a unit's report.
     std::atomic<bool> m_bDocumentDirty = false;
     EOpenFailure m_eOpenFailure = EOpenFailure::NONE;
-    // The version word of a document from a newer version.
+    // The version word of a document of a version this program does not read.
     int32_t m_lUnknownVersion = 0;
     bool m_bGlobalMute = false;
     // 0 takes the settings from the devices, 1 sends the document's, 2 asks.
@@ -506,6 +511,15 @@ private:
     std::unique_ptr<CToolbarView> m_pcToolbarView;
     std::unique_ptr<CSidebarView> m_pcSidebarView;
     CBaseControlPanel* m_pcCurrentMainPanel = nullptr;
+    // A change the main thread made while it held its device's mutex, waiting for the re-send to the link
+    // members until that mutex is released. Main thread only.
+    struct CHeldLinkWork
+    {
+        CControlMessage cMessage;
+        bool bSend = false;
+        bool bExempt = false;
+    };
+    std::vector<CHeldLinkWork> m_cHeldLinkWork;
     // Device control panels shown in windows of their own; not owned. Main thread only.
     std::vector<CBaseControlPanel*> m_cOpenPanels;
     std::vector<std::unique_ptr<CLink>> m_cLinks;

@@ -11,6 +11,7 @@
 namespace
 {
 constexpr int32_t DOCUMENT_VERSION = 4;
+// An archive's own first word above this is not an archive's: the file is not a document at all.
 constexpr int32_t LAST_PLAUSIBLE_VERSION = 255;
 // Versions from which the document holds links, racks and snapshots.
 constexpr int32_t FIRST_VERSION_WITH_LINKS = 2;
@@ -73,10 +74,7 @@ bool CCore::bReadDocument(CXPArchive& cArchive)
     }
     if (lVersion < 0 || lVersion > DOCUMENT_VERSION)
     {
-        // A later version counts up from ours; any other first word is not a document's.
-        m_eOpenFailure = lVersion > DOCUMENT_VERSION && lVersion <= LAST_PLAUSIBLE_VERSION
-                             ? EOpenFailure::NEWER_VERSION
-                             : EOpenFailure::NOT_A_DOCUMENT;
+        m_eOpenFailure = EOpenFailure::UNKNOWN_VERSION;
         m_lUnknownVersion = lVersion;
         return false;
     }

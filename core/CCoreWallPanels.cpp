@@ -56,8 +56,12 @@ void CCore::vDispatchWallPanelItem(const std::vector<uint8_t>& achItem)
         const EDeviceFamily eFamily = eGetDeviceFamily(pcDevice->m_ulDeviceType);
         if (eFamily == EDeviceFamily::Gir || eFamily == EDeviceFamily::Vyb)
             continue;
-        std::lock_guard cLock(pcDevice->m_cMutex);
-        pcDevice->vHandleDeviceMessage(CONTROL_PANEL_ITEM, static_cast<uint32_t>(achItem.size()), achItem.data());
+        {
+            CDeviceLock cLock(pcDevice->m_cMutex);
+            pcDevice->vHandleDeviceMessage(CONTROL_PANEL_ITEM, static_cast<uint32_t>(achItem.size()), achItem.data());
+        }
+        // Its changes reach the linked devices once it is released: the main thread never holds two.
+        vRunHeldLinkWork();
     }
 }
 

@@ -330,22 +330,34 @@ void CRavDevice::vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
 
 void CRavDevice::vLimitSlopesAt96k(uint32_t ulOutput)
 {
-    if (m_cMemoryInfo.ulSampleRate != HIGH_SAMPLE_RATE || ulOutput >= MAX_OUTPUTS)
+    if (ulOutput >= MAX_OUTPUTS)
         return;
-    const auto fnLimit = [&](const CFilterObj& cFilter, int32_t lIndex, uint32_t ulSteepest)
+    // The slopes are read under the mutex, and the changes dispatched once it is released: the dispatch takes
+    // the linked devices one at a time.
+    std::vector<CControlMessage> cChanges;
     {
-        const CControlBinding cBinding(static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(NUM_INPUTS + ulOutput),
-                                       OBJECT_FILTER, 4, lIndex, 0);
-        if (cFilter.cGetParameter(CControlMessage(cBinding)).m_lValue <= static_cast<int32_t>(ulSteepest))
+        CDeviceLock cLock(m_cMutex);
+        if (m_cMemoryInfo.ulSampleRate != HIGH_SAMPLE_RATE)
             return;
-        CControlMessage cMessage(cBinding);
-        cMessage.m_lValueKind = VALUE_MULTIPLE;
-        cMessage.m_lValue = static_cast<int32_t>(ulSteepest);
+        const auto fnLimit = [&](const CFilterObj& cFilter, int32_t lIndex, uint32_t ulSteepest)
+        {
+            const CControlBinding cBinding(static_cast<int32_t>(m_ulDeviceID),
+                                           static_cast<int32_t>(NUM_INPUTS + ulOutput), OBJECT_FILTER, 4, lIndex, 0);
+            if (cFilter.cGetParameter(CControlMessage(cBinding)).m_lValue <= static_cast<int32_t>(ulSteepest))
+                return;
+            CControlMessage cMessage(cBinding);
+            cMessage.m_lValueKind = VALUE_MULTIPLE;
+            cMessage.m_lValue = static_cast<int32_t>(ulSteepest);
+            cChanges.push_back(cMessage);
+        };
+        fnLimit(m_cProcObjs.m_acHighPass[ulOutput], FILTER_CROSSOVER_HIGH_PASS, STEEPEST_HIGH_PASS_AT_96K);
+        fnLimit(m_cProcObjs.m_acLowPass[ulOutput], FILTER_CROSSOVER_LOW_PASS, STEEPEST_LOW_PASS_AT_96K);
+    }
+    for (const CControlMessage& cMessage : cChanges)
+    {
         std::vector<CXPRect> cRects;
         m_pcCore->vHandleControlMessage(cMessage, cRects, nullptr, false, false, true);
-    };
-    fnLimit(m_cProcObjs.m_acHighPass[ulOutput], FILTER_CROSSOVER_HIGH_PASS, STEEPEST_HIGH_PASS_AT_96K);
-    fnLimit(m_cProcObjs.m_acLowPass[ulOutput], FILTER_CROSSOVER_LOW_PASS, STEEPEST_LOW_PASS_AT_96K);
+    }
 }
 
 void CRavDevice::vRedrawWholePanel()

@@ -11,9 +11,12 @@
 #include "support/TestEnvironment.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <gtest/gtest.h>
+#include <optional>
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -247,9 +250,17 @@ TEST_F(CCoreDocumentTest, EachFailedOpenSaysWhyAndKeepsTheDocumentAsItWas)
          "deleted."},
         {"empty", ByteVector{}, NOT_A_DOCUMENT},
         {"text", ByteVector(strText.begin(), strText.end()), NOT_A_DOCUMENT},
-        {"negative version", vecWithVersion(-1), NOT_A_DOCUMENT},
+        // Every version word outside 0 to 4 is named, a negative one included.
+        {"negative version", vecWithVersion(-1),
+         "Cannot open file (probably created in a more recent version) - ulVersion = -1"},
+        {"lowest version", vecWithVersion(INT32_MIN),
+         "Cannot open file (probably created in a more recent version) - ulVersion = -2147483648"},
         {"newer version", vecWithVersion(5),
          "Cannot open file (probably created in a more recent version) - ulVersion = 5"},
+        {"far newer version", vecWithVersion(256),
+         "Cannot open file (probably created in a more recent version) - ulVersion = 256"},
+        {"highest version", vecWithVersion(INT32_MAX),
+         "Cannot open file (probably created in a more recent version) - ulVersion = 2147483647"},
         {"unknown family", vecStranger, "Error opening file, aborting"},
         {"damaged", ByteVector(vecWhole.begin(), vecWhole.end() - 3),
          "The document \"bad.qov\" cannot be opened: it is damaged or incomplete."},
