@@ -73,7 +73,8 @@ void CCore::vScanFirmwareFolder()
 
     for (size_t i = 0; i < cEntries.size(); ++i)
     {
-        const auto& [strFolder, strName] = cEntries[i];
+        const std::wstring& strFolder = cEntries[i].first;
+        const std::string& strName = cEntries[i].second;
         std::printf("%zu %s\n", i + 1, strName.c_str());
         const auto itPrefix = std::find_if(FIRMWARE_PREFIXES.begin(), FIRMWARE_PREFIXES.end(),
                                            [&](const CFirmwarePrefix& cPrefix)
