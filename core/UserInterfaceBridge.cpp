@@ -53,6 +53,17 @@ std::wstring strGetFirmwareFolder()
     return strUtf8ToWide(cFolders().strGetResourcesFolder() + "/Firmware");
 }
 
+std::wstring strGetUserResourceFolder(const std::wstring& strName)
+{
+    const std::wstring strSupportFolder = strGetAppSupportFolder();
+    if (strSupportFolder.empty())
+        return {};
+    const std::wstring strFolder = strSupportFolder + L"/" + strName;
+    std::error_code cError;
+    std::filesystem::create_directories(CFileSystemPath(strFolder).pchGetPath(), cError);
+    return strFolder;
+}
+
 bool bFileExists(const std::wstring& strPath)
 {
     std::error_code cError;

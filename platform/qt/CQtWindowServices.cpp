@@ -1,6 +1,7 @@
 #include "platform/qt/CQtWindowServices.h"
 
 #include "panels/CBaseControlPanel.h"
+#include "platform/DiagnosticLog.h"
 #include "platform/qt/CQtColourPanel.h"
 #include "platform/qt/CQtPanelView.h"
 
@@ -35,9 +36,7 @@ uint32_t ulRunMessageBox(const std::string& strMessage, const std::string& strIn
 {
     QMessageBox cBox;
     cBox.setWindowModality(Qt::ApplicationModal);
-    cBox.setWindowTitle(strQt(strMessage));
-    cBox.setTextFormat(Qt::PlainText);
-    cBox.setText(strQt(strInformative));
+    vDressAlert(cBox, strMessage, strInformative, std::max<size_t>(cButtons.size(), 1));
     std::vector<QPushButton*> cPushButtons;
     for (const std::string& strButton : cButtons)
         cPushButtons.push_back(cBox.addButton(strQt(strButton), QMessageBox::ActionRole));
@@ -93,6 +92,20 @@ std::wstring strRunFileDialog(QFileDialog& cDialog, const CFilePanelRequest& cRe
 }
 } // namespace
 
+void vDressAlert(QMessageBox& cBox, const std::string& strMessage, const std::string& strInformative, size_t ulButtons)
+{
+    QMessageBox::Icon eIcon = ulButtons > 1 ? QMessageBox::Question : QMessageBox::Information;
+    if (strMessage == "Warning")
+        eIcon = QMessageBox::Warning;
+    else if (strMessage.find("rror") != std::string::npos)
+        eIcon = QMessageBox::Critical;
+    cBox.setIcon(eIcon);
+    cBox.setWindowTitle(QGuiApplication::applicationDisplayName());
+    cBox.setTextFormat(Qt::PlainText);
+    cBox.setText(strQt(strMessage));
+    cBox.setInformativeText(strQt(strInformative));
+}
+
 void CQtWindowServices::vHandleEvent(const CUIEvent& cEvent)
 {
     if (m_fnEventHandler)
@@ -145,7 +158,12 @@ void CQtWindowServices::vShowAlert(const std::string& strMessage, const std::str
 uint32_t CQtWindowServices::ulAskQuestion(const CQuestion& cQuestion)
 {
     if (!bOnMainThread())
+    {
+        // Nobody can answer here; the last button, the one that cancels, answers for the user.
+        vLogDiagnostic(ELogLevel::Warning, "Question asked away from the main thread, answered with its last button: " +
+                                               cQuestion.strMessage + " - " + cQuestion.strInformative);
         return static_cast<uint32_t>(FIRST_BUTTON + std::max<size_t>(cQuestion.cButtons.size(), 1) - 1);
+    }
     return ulRunMessageBox(cQuestion.strMessage, cQuestion.strInformative, cQuestion.cButtons);
 }
 

@@ -13,6 +13,13 @@
 // Everything modal runs on the main thread. Asked from another thread, an alert and a delegate action are
 // posted to the main thread; a question, dialog, file panel or menu answers as cancelled at once, since
 // waiting there for the user could block the thread against a lock the main thread needs.
+class QMessageBox;
+
+// Dresses a message box as a Linux alert: the application's name as its window title, the message as its text with
+// the icon of its kind (a warning, an error, a question of several buttons, else information), the informative
+// text below it.
+void vDressAlert(QMessageBox& cBox, const std::string& strMessage, const std::string& strInformative, size_t ulButtons);
+
 class CQtWindowServices : public CWindowServices
 {
 public:

@@ -13,16 +13,19 @@
 #include "devsim/CSimRavDeviceInfo.h"
 #include "devsim/CSimRecord.h"
 #include "devsim/CSimUnit.h"
+#include "platform/DiagnosticLog.h"
 #include "support/ByteBuilder.h"
 #include "support/CScriptedServices.h"
 #include "support/CTestDevice.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <boost/asio/ip/udp.hpp>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -499,6 +502,40 @@ TEST_F(CCoreCommsTest, GoingOfflineTakesTheDevicesDownAndTellsTheWindows)
     boost::system::error_code cError;
     cSocket.bind({boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), 7077}, cError);
     EXPECT_FALSE(cError) << cError.message();
+}
+
+TEST_F(CCoreCommsTest, OperationsCancelledOnTheWayOfflineGoToTheDebugLogNotToStandardOutput)
+{
+    std::mutex cLogMutex;
+    std::vector<std::string> cLogged;
+    vSetDiagnosticSink(
+        [&](ELogLevel eLevel, const std::string& strText)
+        {
+            std::lock_guard cLock(cLogMutex);
+            if (eLevel == ELogLevel::Debug)
+                cLogged.push_back(strText);
+        });
+    const auto fnCount = [&](const std::string& strText)
+    {
+        std::lock_guard cLock(cLogMutex);
+        return std::count(cLogged.begin(), cLogged.end(), strText);
+    };
+    cStartUnit(0);
+    testing::internal::CaptureStdout();
+    vGoOnline(0);
+    ASSERT_TRUE(bRunUntil([this] { return bAllOnline(1); }));
+    m_cCore.vGoOnline(false);
+    // The core's socket and the device's, and the discovery timer.
+    const bool bLogged = bRunUntil(
+        [&]
+        { return fnCount("vReadHandler received ECANCELED") >= 2 && fnCount("vOnTimeout received ECANCELED") >= 1; });
+    std::fflush(stdout);
+    const std::string strPrinted = testing::internal::GetCapturedStdout();
+    vSetDiagnosticSink({});
+    EXPECT_TRUE(bLogged);
+    EXPECT_EQ(strPrinted.find("ECANCELED"), std::string::npos) << strPrinted;
+    // The connection's own lines stay.
+    EXPECT_NE(strPrinted.find("vGoOffline\n"), std::string::npos) << strPrinted;
 }
 
 TEST_F(CCoreCommsTest, WithoutAUsableInterfaceTheUserIsToldAndTheCoreStaysOffline)
