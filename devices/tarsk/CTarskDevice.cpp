@@ -203,7 +203,8 @@ void CTarskDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    // The settings were replaced whole: the EQ curves are computed afresh.
+    vRedrawPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
 }
 
 void CTarskDevice::vQueueSettingsSet(uint32_t ulPreset)

@@ -144,11 +144,14 @@ TEST_F(CCoreDevicesTest, AddingAppendsToTheDocumentAndItsFirstRack)
     EXPECT_FALSE(pcDevice->m_bOnline);
     m_cServices.cQueue().ulRunPending();
     const std::vector<CUIEvent> cEvents = m_cServices.cWindow().cEvents();
-    ASSERT_EQ(cEvents.size(), 3u);
-    EXPECT_EQ(cEvents[0].ulCode, CORE_MESSAGE_UPDATE_SYSMON_METER_LAYERS);
-    EXPECT_EQ(cEvents[1].ulCode, CORE_MESSAGE_REDRAW_TOOLBAR);
-    EXPECT_EQ(cEvents[2].ulCode, CORE_MESSAGE_ADD_DEVICE);
-    EXPECT_EQ(cEvents[2].ulData1, pcDevice->m_ulDeviceID);
+    // The new device's editor takes its sample rate and asks to be redrawn first.
+    ASSERT_EQ(cEvents.size(), 4u);
+    EXPECT_EQ(cEvents[0].ulCode, CORE_MESSAGE_REDRAW_DEVICE_PANEL);
+    EXPECT_EQ(cEvents[0].ulData1, pcDevice->pcGetControlPanel()->ulGetPanelID());
+    EXPECT_EQ(cEvents[1].ulCode, CORE_MESSAGE_UPDATE_SYSMON_METER_LAYERS);
+    EXPECT_EQ(cEvents[2].ulCode, CORE_MESSAGE_REDRAW_TOOLBAR);
+    EXPECT_EQ(cEvents[3].ulCode, CORE_MESSAGE_ADD_DEVICE);
+    EXPECT_EQ(cEvents[3].ulData1, pcDevice->m_ulDeviceID);
 
     m_cCore.pcCreateDeviceFromMenu(201, "");
     EXPECT_EQ(m_cCore.pcGetSidebarView()->ulGetSelectedDeviceIndex(), 1u);
