@@ -199,19 +199,23 @@ bool CCore::bOpenFile(const std::wstring& strPath)
     for (uint32_t ulCode : {CORE_MESSAGE_REDRAW_RACK, CORE_MESSAGE_REDRAW_TOOLBAR, CORE_MESSAGE_REDRAW_PANEL_ALL,
                             CORE_MESSAGE_UPDATE_SYSMON_METER_LAYERS, CORE_MESSAGE_UPDATE_SYSMON_METERS})
         vPostUIMessage(ulCode, 0, 0);
+    // The remote file came with the document.
+    vUpdateWallPanelItems();
     return true;
 }
 
 CCore::CDocumentParts CCore::cTakeDocumentParts()
 {
     auto cLock = cLockListsForChange();
-    CDocumentParts cParts{std::move(m_cDevices), std::move(m_cLinks), std::move(m_cRacks), std::move(m_cSnapshots),
-                          m_cFileProperties};
+    CDocumentParts cParts{std::move(m_cDevices),   std::move(m_cLinks), std::move(m_cRacks),
+                          std::move(m_cSnapshots), m_cFileProperties,   std::make_unique<CRemoteFile>()};
+    *cParts.pcRemoteFile = m_cRemoteFile;
     m_cDevices.clear();
     m_cLinks.clear();
     m_cRacks.clear();
     m_cSnapshots.clear();
     m_cFileProperties = CFileProperties();
+    m_cRemoteFile.vClear();
     return cParts;
 }
 
@@ -223,6 +227,8 @@ void CCore::vPutDocumentParts(CDocumentParts&& cParts)
     m_cRacks = std::move(cParts.cRacks);
     m_cSnapshots = std::move(cParts.cSnapshots);
     m_cFileProperties = cParts.cFileProperties;
+    if (cParts.pcRemoteFile)
+        m_cRemoteFile = *cParts.pcRemoteFile;
 }
 
 bool CCore::bReadDocumentFile(const std::wstring& strPath)

@@ -309,6 +309,7 @@ void CCore::vSetRemoteItemColour(uint32_t ulARGB)
     if (pcItem == nullptr)
         return;
     pcItem->m_cColour = CXPColour::cFromARGB(ulARGB);
+    vSetDocumentDirty();
     vRefreshEditor(*this);
 }
 
@@ -479,9 +480,10 @@ bool bIsRemoteItemMethodEnabled(CCore& cCore, const CControlMessage& cMessage, b
     const bool bRuleE = cCore.bIsOnline() && !cStorage.empty();
     const int32_t lStorageID = lSelection(cCore, CORE_METHOD_SELECT_REMOTE_FILE_DEVICE);
     CDevice* pcStorage = cCore.pcFindDevice(static_cast<uint32_t>(lStorageID));
+    // The file is edited offline too: the document keeps it until it is stored on a unit.
     if (bIsTargetListMethod(cMessage.m_lParameter))
     {
-        bEnabled = bRuleE;
+        bEnabled = true;
         return true;
     }
     switch (cMessage.m_lParameter)
@@ -506,7 +508,7 @@ bool bIsRemoteItemMethodEnabled(CCore& cCore, const CControlMessage& cMessage, b
     case CORE_METHOD_SET_GAIN_ITEM_OFFSET:
     case CORE_METHOD_SET_GAIN_ITEM_PERCENT:
     case CORE_METHOD_SET_GAIN_ITEM_MIN_MUTES:
-        bEnabled = bRuleE;
+        bEnabled = true;
         return true;
     case CORE_METHOD_MOVE_PAGE_ITEM:
     case CORE_METHOD_GET_ITEM_NAME:

@@ -90,6 +90,15 @@ std::wstring strRunFileDialog(QFileDialog& cDialog, const CFilePanelRequest& cRe
     QSettings("Qov", "Qov").setValue(LAST_FOLDER_KEY, QFileInfo(strChosen).absolutePath());
     return strChosen.toStdWString();
 }
+// The bottom left of the anchor's control on the screen; the mouse without an anchor.
+QPoint cAnchorPoint(const CPopupAnchor& cAnchor)
+{
+    const auto* pcView = dynamic_cast<const CQtPanelView*>(cAnchor.pcView);
+    if (pcView == nullptr)
+        return QCursor::pos();
+    return pcView->mapToGlobal(QPoint(static_cast<int>(cAnchor.cControl.dX),
+                                      static_cast<int>(cAnchor.cControl.dY + cAnchor.cControl.dHeight)));
+}
 } // namespace
 
 void vDressAlert(QMessageBox& cBox, const std::string& strMessage, const std::string& strInformative, size_t ulButtons)
@@ -123,14 +132,14 @@ void CQtWindowServices::vRunDelegateAction(EDelegateAction eAction)
         m_fnDelegateHandler(eAction);
 }
 
-void CQtWindowServices::vShowColourPanel()
+void CQtWindowServices::vShowColourPanel(const CPopupAnchor& cAnchor)
 {
     if (!bOnMainThread())
     {
-        cMainThreadQueue().vPost([this] { vShowColourPanel(); });
+        cMainThreadQueue().vPost([this] { vShowColourPanel(CPopupAnchor{}); });
         return;
     }
-    QPointer<CQtPanelView> pcTarget;
+    QPointer<CQtPanelView> pcTarget = dynamic_cast<CQtPanelView*>(cAnchor.pcView);
     for (QWidget* pcWidget = QApplication::focusWidget(); pcWidget != nullptr && pcTarget.isNull();
          pcWidget = pcWidget->parentWidget())
         pcTarget = dynamic_cast<CQtPanelView*>(pcWidget);
@@ -142,7 +151,8 @@ void CQtWindowServices::vShowColourPanel()
             // The view's window may have closed, or the view moved on to another panel, while the panel was up.
             if (!pcTarget.isNull() && pcTarget->pcGetPanel() != nullptr)
                 pcTarget->pcGetPanel()->vSetColour(ulARGB);
-        });
+        },
+        cAnchorPoint(cAnchor));
 }
 
 void CQtWindowServices::vShowAlert(const std::string& strMessage, const std::string& strInformative)
@@ -292,7 +302,7 @@ std::optional<int32_t> CQtWindowServices::lRunPopupMenu(const CPopupMenuRequest&
         else
             cMenu.addAction(strQt(cItem.strText))->setData(cItem.lTag);
     }
-    const QAction* pcChosen = cMenu.exec(QCursor::pos());
+    const QAction* pcChosen = cMenu.exec(cAnchorPoint(cRequest.cAnchor));
     if (pcChosen == nullptr)
         return std::nullopt;
     return pcChosen->data().toInt();

@@ -40,8 +40,9 @@ public:
 
     void vHandleEvent(const CUIEvent& cEvent) override;
     void vRunDelegateAction(EDelegateAction eAction) override;
-    // The view that takes the colour is the one holding the keyboard focus, else the first of the active window.
-    void vShowColourPanel() override;
+    // The view that takes the colour is the anchor's, else the one holding the keyboard focus, else the first of
+    // the active window. Off the main thread the anchor is dropped: its view may be gone by the time it runs.
+    void vShowColourPanel(const CPopupAnchor& cAnchor) override;
     void vShowAlert(const std::string& strMessage, const std::string& strInformative) override;
     uint32_t ulAskQuestion(const CQuestion& cQuestion) override;
     CGoOnlineAnswer cRunGoOnlineDialog() override;

@@ -290,7 +290,7 @@ TEST(CQtWindowServices, OtherModalRequestsFromAnotherThreadAnswerAsCancelledWith
             ulButton = cQtWindowServices().ulAskQuestion({"Close File", "Save?", {"Yes", "No", "Cancel"}});
             strOpened = cQtWindowServices().strRunOpenPanel({{"qov"}, ""});
             strSaved = cQtWindowServices().strRunSavePanel({{"qov"}, ""});
-            lTag = cQtWindowServices().lRunPopupMenu({"Contextual Menu", {{"Add", 1}}});
+            lTag = cQtWindowServices().lRunPopupMenu({"Contextual Menu", {{"Add", 1}}, {}});
         })
         .join();
     vSetDiagnosticSink({});
