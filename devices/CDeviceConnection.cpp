@@ -481,11 +481,7 @@ bool CDevice::bHandleRecord(const CCommsRecord& cRecord)
 {
     if (m_pcOutstandingMessage && m_pcOutstandingMessage->m_bWaitForReply &&
         m_pcOutstandingMessage->bIsAnsweredBy(cRecord))
-    {
-        const std::unique_ptr<CCommsMessage> pcAnswered = std::move(m_pcOutstandingMessage);
-        if (bTakeAnswer(*pcAnswered, cRecord))
-            return true;
-    }
+        m_pcOutstandingMessage.reset();
     else if (bIsAnswerOnly(cRecord))
         return true;
 

@@ -281,7 +281,6 @@ void CWuxDevice::vAdoptHeldFirmwareVersion()
 
 void CWuxDevice::vConnectionLost()
 {
-    m_cReadBacks.clear();
     vEndFirmwareUploadOnLoss();
     vEndWuxLibraryProgress(*this);
 }

@@ -21,7 +21,7 @@ constexpr uint32_t MAX_STATES = 8;
 } // namespace
 
 CRemoteFileConfigPanel::CRemoteFileConfigPanel(CCore* pcCore)
-    : CScrollableBaseControlPanel(pcCore), m_cLabelFont("Oxygen", CXPColour(255, 255, 255, 255), 8.0F),
+    : CScrollableBaseControlPanel(pcCore), m_cLabelFont("Oxygen", CXPColour{255, 255, 255, 255}, 8.0F),
       m_ulContentHeight(FIRST_CONTENT_HEIGHT), m_pcAddImage(pcSharedImage("GirButtonAdd")),
       m_pcRemoveImage(pcSharedImage("GirButtonRemove")), m_cTargetLists(pcCore)
 {

@@ -99,8 +99,8 @@ void CRemoteFileConfigPanel::vCreateFileControls()
         *ppcField = pcAddControl(std::make_unique<CTextControl>(this, cSize(200, 25), cCoreBinding(lMethod), 0, 0,
                                                                 nullptr, TEXT_FIELD_STYLE));
         (*ppcField)->m_cFont.vSetName((*ppcField)->m_cFont.strName, (*ppcField)->m_cFont.cColour, 12.0F);
-        (*ppcField)->m_cFillColour = CXPColour(255, 0, 0, 0);
-        (*ppcField)->m_cTextColour = CXPColour(255, 255, 255, 255);
+        (*ppcField)->m_cFillColour = CXPColour{255, 0, 0, 0};
+        (*ppcField)->m_cTextColour = CXPColour{255, 255, 255, 255};
     }
     m_pcLockCodeText->m_lPinDigits = LOCK_CODE_DIGITS;
     m_pcSetImageButton =
