@@ -13,12 +13,9 @@
 #include "support/TestEnvironment.h"
 
 #include <algorithm>
-#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <optional>
-#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
