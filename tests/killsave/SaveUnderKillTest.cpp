@@ -1,6 +1,6 @@
 // A process saving the document and the preferences is killed at random moments. Each time, both files must
 // open and hold the last or the one-before-last whole save, and the new files of killed saves must not pile up.
-// QOV_KILL_SAVE_ROUNDS sets how many kills (200 unless set).
+// QOV_KILL_SAVE_ROUNDS sets how many kills (200 unless set); four runs of a quarter each share them, side by side.
 #include "core/CCore.h"
 #include "core/CFileSystemPath.h"
 #include "devices/CDevice.h"
@@ -134,7 +134,9 @@ private:
     uint32_t m_ulLastSave = 0;
 };
 
-class SaveUnderKillTest : public testing::Test
+constexpr uint32_t KILL_SHARDS = 4;
+
+class SaveUnderKillTest : public testing::TestWithParam<uint32_t>
 {
 protected:
     SaveUnderKillTest()
@@ -177,7 +179,7 @@ protected:
 };
 } // namespace
 
-TEST_F(SaveUnderKillTest, EveryKillLeavesTheLastOrTheOneBeforeLastWholeSave)
+TEST_P(SaveUnderKillTest, EveryKillLeavesTheLastOrTheOneBeforeLastWholeSave)
 {
     ASSERT_LT(m_ulNameOffset, m_vecDocument.size());
     ASSERT_EQ(m_vecPreferences.size() >= 12 && std::memcmp(m_vecPreferences.data() + 8, "\0\0\0\0", 4) == 0, true);
@@ -187,7 +189,7 @@ TEST_F(SaveUnderKillTest, EveryKillLeavesTheLastOrTheOneBeforeLastWholeSave)
     std::mt19937 cRandom(std::random_device{}());
     uint32_t ulFirstSave = 1;
     std::chrono::microseconds cSaveTime(1000);
-    const uint32_t ulRoundCount = ulRounds();
+    const uint32_t ulRoundCount = (ulRounds() + KILL_SHARDS - 1 - GetParam()) / KILL_SHARDS;
     for (uint32_t ulRound = 0; ulRound < ulRoundCount; ++ulRound)
     {
         SCOPED_TRACE("round " + std::to_string(ulRound));
@@ -233,3 +235,5 @@ TEST_F(SaveUnderKillTest, EveryKillLeavesTheLastOrTheOneBeforeLastWholeSave)
     }
     m_cCore.vNewFile(false);
 }
+
+INSTANTIATE_TEST_SUITE_P(Quarters, SaveUnderKillTest, testing::Range(0u, KILL_SHARDS));

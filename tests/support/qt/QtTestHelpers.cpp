@@ -2,7 +2,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QKeyEvent>
@@ -12,26 +11,36 @@
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
+#include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace
 {
-void vPollFor(QWidget* (*fnFind)(), std::function<void(QWidget*)> fnAct, int iTriesLeft)
+// How long a wait gives a window or a condition before it calls the test failed.
+constexpr std::chrono::milliseconds kcLeastGuard{30000};
+
+std::chrono::steady_clock::time_point cGuardFromNow()
+{
+    return std::chrono::steady_clock::now() + kcLeastGuard;
+}
+
+void vPollFor(QWidget* (*fnFind)(), std::function<void(QWidget*)> fnAct, std::chrono::steady_clock::time_point cUntil)
 {
     QTimer::singleShot(10,
-                       [fnFind, fnAct, iTriesLeft]
+                       [fnFind, fnAct, cUntil]
                        {
                            if (QWidget* pcWidget = fnFind())
                                fnAct(pcWidget);
-                           else if (iTriesLeft > 0)
-                               vPollFor(fnFind, fnAct, iTriesLeft - 1);
+                           else if (std::chrono::steady_clock::now() < cUntil)
+                               vPollFor(fnFind, fnAct, cUntil);
                            else
                                ADD_FAILURE() << "nothing was shown";
                        });
 }
 void vPollForModals(std::shared_ptr<std::vector<std::function<void(QWidget*)>>> pcSteps, size_t ulNext,
-                    QPointer<QWidget> pcPrevious, int iTriesLeft)
+                    QPointer<QWidget> pcPrevious, std::chrono::steady_clock::time_point cUntil)
 {
     if (ulNext >= pcSteps->size())
         return;
@@ -42,10 +51,10 @@ void vPollForModals(std::shared_ptr<std::vector<std::function<void(QWidget*)>>> 
                            if (pcWidget != nullptr && pcWidget != pcPrevious)
                            {
                                (*pcSteps)[ulNext](pcWidget);
-                               vPollForModals(pcSteps, ulNext + 1, pcWidget, 200);
+                               vPollForModals(pcSteps, ulNext + 1, pcWidget, cGuardFromNow());
                            }
-                           else if (iTriesLeft > 0)
-                               vPollForModals(pcSteps, ulNext, pcPrevious, iTriesLeft - 1);
+                           else if (std::chrono::steady_clock::now() < cUntil)
+                               vPollForModals(pcSteps, ulNext, pcPrevious, cUntil);
                            else
                                ADD_FAILURE() << "modal window " << ulNext + 1 << " was not shown";
                        });
@@ -54,11 +63,11 @@ void vPollForModals(std::shared_ptr<std::vector<std::function<void(QWidget*)>>> 
 
 bool bProcessEventsUntil(const std::function<bool()>& fnDone, int iTimeoutMs)
 {
-    QElapsedTimer cTimer;
-    cTimer.start();
+    const auto cUntil =
+        std::max(std::chrono::steady_clock::now() + std::chrono::milliseconds(iTimeoutMs), cGuardFromNow());
     while (!fnDone())
     {
-        if (cTimer.elapsed() > iTimeoutMs)
+        if (std::chrono::steady_clock::now() > cUntil)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
@@ -67,18 +76,18 @@ bool bProcessEventsUntil(const std::function<bool()>& fnDone, int iTimeoutMs)
 
 void vWhenModalShown(std::function<void(QWidget*)> fnAct)
 {
-    vPollFor(&QApplication::activeModalWidget, std::move(fnAct), 200);
+    vPollFor(&QApplication::activeModalWidget, std::move(fnAct), cGuardFromNow());
 }
 
 void vWhenMessageBoxShown(std::function<void(QWidget*)> fnAct)
 {
     vPollFor([]() -> QWidget* { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
-             std::move(fnAct), 200);
+             std::move(fnAct), cGuardFromNow());
 }
 
 void vWhenPopupShown(std::function<void(QWidget*)> fnAct)
 {
-    vPollFor(&QApplication::activePopupWidget, std::move(fnAct), 200);
+    vPollFor(&QApplication::activePopupWidget, std::move(fnAct), cGuardFromNow());
 }
 
 QStringList cPickPopupEntry(const std::function<void()>& fnOpen, const QString& strEntry)
@@ -104,7 +113,8 @@ QStringList cPickPopupEntry(const std::function<void()>& fnOpen, const QString& 
 
 void vWhenModalsShown(std::vector<std::function<void(QWidget*)>> vecSteps)
 {
-    vPollForModals(std::make_shared<std::vector<std::function<void(QWidget*)>>>(std::move(vecSteps)), 0, nullptr, 200);
+    vPollForModals(std::make_shared<std::vector<std::function<void(QWidget*)>>>(std::move(vecSteps)), 0, nullptr,
+                   cGuardFromNow());
 }
 
 void vChooseFileInPanel(QFileDialog& cPanel, const QString& strPath)

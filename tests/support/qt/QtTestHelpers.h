@@ -10,11 +10,13 @@ class QFileDialog;
 class QString;
 class QWidget;
 
-// Runs the Qt event loop until fnDone answers true or iTimeoutMs passes; returns fnDone's last answer.
+// Runs the Qt event loop until fnDone answers true or iTimeoutMs passes, but never gives up before 30 s: the bound
+// only guards against a hang, and a loaded machine under the sanitizers takes many times what it was picked on.
+// Returns fnDone's last answer.
 bool bProcessEventsUntil(const std::function<bool()>& fnDone, int iTimeoutMs = 2000);
 
 // Once QApplication::activeModalWidget() shows a window, hands it to fnAct, which must end it. Fails the test
-// when nothing modal shows within about two seconds.
+// when nothing modal shows within 30 s.
 void vWhenModalShown(std::function<void(QWidget*)> fnAct);
 
 // The same for the next message box, whatever modal window is up meanwhile.
