@@ -88,24 +88,21 @@ void CPagedEditorPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
     CBaseControl* pcCapture = pcGetCaptureControl();
     if (const std::vector<CBaseControl*>* pcList = pcGetControlList())
         for (CBaseControl* pcControl : *pcList)
-            if (pcControl != pcCapture && pcControl->bIsVisible() && bMeets(pcControl->cGetDrawRect(), cDirty))
+            if (pcControl != pcCapture && pcControl->bIsVisible() && bRectsMeet(pcControl->cGetDrawRect(), cDirty))
                 pcControl->vDraw(cContext, cDirty);
     // A control being dragged, or an open list, lies above everything else.
-    if (pcCapture != nullptr && pcCapture->bIsVisible() && bMeets(pcCapture->cGetDrawRect(), cDirty))
+    if (pcCapture != nullptr && pcCapture->bIsVisible() && bRectsMeet(pcCapture->cGetDrawRect(), cDirty))
         pcCapture->vDraw(cContext, cDirty);
     cContext.vRestoreState();
 }
 
 void CPagedEditorPanel::vSetPanelFontSize(int32_t lPoints)
 {
-    m_cPanelFont.strName = "Oxygen";
-    m_cPanelFont.lStyle = 0;
-    m_cPanelFont.lSize = lPoints * 100;
+    vSetCaptionSize(m_cPanelFont, lPoints);
 }
 
 void CPagedEditorPanel::vDrawPanelText(CGraphicsContext& cContext, const CXPRect& cRect, const CXPString& strText,
                                        int32_t lFlags)
 {
-    vDrawText(cContext, cRect, m_cPanelFont.strName, static_cast<uint32_t>(m_cPanelFont.lSize / 100), strText, lFlags,
-              m_cPanelFont.cColour);
+    vDrawCaption(cContext, cRect, m_cPanelFont, strText, lFlags);
 }

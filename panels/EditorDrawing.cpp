@@ -1,13 +1,24 @@
 #include "panels/EditorDrawing.h"
 
+#include "drawing/CXPFont.h"
+#include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
+#include "platform/CGraphicsContext.h"
 
 #include <cstdio>
 
-bool bMeets(const CXPRect& cFirst, const CXPRect& cSecond)
+void vDrawEditorBackground(CGraphicsContext& cContext, const CXPRect& cDirty, uint32_t ulARGB, bool bMuteFrame,
+                           int32_t lWidth, int32_t lHeight)
 {
-    return cFirst.left <= cSecond.right && cSecond.left <= cFirst.right && cFirst.top <= cSecond.bottom &&
-           cSecond.top <= cFirst.bottom;
+    cContext.vSetFillColour(CXPColour::cFromARGB(ulARGB).cToOpaqueDrawColour());
+    cContext.vFillRect(cToDrawRect(cDirty));
+    if (!bMuteFrame)
+        return;
+    cContext.vSetStrokeColour(CDrawColour{1.0, 0.0, 0.0, 1.0});
+    cContext.vSetLineWidth(ulScale(6));
+    cContext.vStrokeRect(CDrawRect{static_cast<double>(ulScale(2)), static_cast<double>(ulScale(2)),
+                                   static_cast<double>(lWidth - ulScale(4)),
+                                   static_cast<double>(lHeight - ulScale(4))});
 }
 
 void vDarkBox(CGraphicsContext& cContext, const CXPRect& cRect, int32_t lRadius)
@@ -23,6 +34,38 @@ void vGreyBox(CGraphicsContext& cContext, const CXPRect& cRect, int32_t lRadius)
 void vLightBox(CGraphicsContext& cContext, const CXPRect& cRect, int32_t lRadius)
 {
     vFillRoundedRectRGBA(cContext, cRect, static_cast<uint32_t>(ulScale(lRadius)), 0.8f, 0.8f, 0.8f, 0.5f);
+}
+
+void vDrawLabelledBox(CGraphicsContext& cContext, const CXPRect& cBox, const CXPRect& cDirty, CXPFont& cFont,
+                      const CXPString& strLabel)
+{
+    if (!bRectsMeet(cBox, cDirty))
+        return;
+    vDarkBox(cContext, cBox);
+    vSetCaptionSize(cFont, 10);
+    vDrawCaption(cContext, CXPRect{cBox.left, cBox.top, cBox.right, cBox.bottom - ulScale(3)}, cFont, strLabel,
+                 TEXT_CENTRE | TEXT_BOTTOM);
+}
+
+CXPRect cNoticeIconRect(const CXPImage* pcIcon, const CXPRect& cName)
+{
+    const int32_t lWidth = pcIcon != nullptr ? ulScale(static_cast<int32_t>(pcIcon->ulGetWidth())) : 0;
+    const int32_t lHeight = pcIcon != nullptr ? ulScale(static_cast<int32_t>(pcIcon->ulGetHeight())) : 0;
+    const int32_t lTop = (cName.top + cName.bottom - lHeight) / 2;
+    return CXPRect{cName.right - ulScale(2) - lWidth, lTop, cName.right - ulScale(2), lTop + lHeight};
+}
+
+void vSetCaptionSize(CXPFont& cFont, int32_t lPoints)
+{
+    cFont.strName = "Oxygen";
+    cFont.lStyle = 0;
+    cFont.lSize = lPoints * 100;
+}
+
+void vDrawCaption(CGraphicsContext& cContext, const CXPRect& cRect, const CXPFont& cFont, const CXPString& strText,
+                  int32_t lFlags)
+{
+    vDrawText(cContext, cRect, cFont.strName, static_cast<uint32_t>(cFont.lSize / 100), strText, lFlags, cFont.cColour);
 }
 
 CXPRect cAbove(const CXPRect& cControl, int32_t lHeight)

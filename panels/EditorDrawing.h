@@ -8,16 +8,31 @@
 #include <vector>
 
 class CGraphicsContext;
+class CXPImage;
+struct CXPFont;
 
-// Painting pieces every family editor's background repeats: the dirty-rectangle test, the three translucent boxes
-// behind groups of controls, and the texts of the system page (device information lines, firmware version).
+// Painting pieces every family editor's background repeats: the panel colour with the global-mute frame, the
+// three translucent boxes behind groups of controls, the labelled box of a row of buttons, the notice icon beside
+// the device name, captions in the panel font, and the texts of the system page (device information lines,
+// firmware version).
 
-// Edges included.
-bool bMeets(const CXPRect& cFirst, const CXPRect& cSecond);
+// The panel colour over the dirty rectangle and, while every unit is muted, a red frame round the panel.
+void vDrawEditorBackground(CGraphicsContext& cContext, const CXPRect& cDirty, uint32_t ulARGB, bool bMuteFrame,
+                           int32_t lWidth, int32_t lHeight);
 // Dark, grey and light translucent rounded boxes; the radius in design units.
 void vDarkBox(CGraphicsContext& cContext, const CXPRect& cRect, int32_t lRadius = 5);
 void vGreyBox(CGraphicsContext& cContext, const CXPRect& cRect, int32_t lRadius = 5);
 void vLightBox(CGraphicsContext& cContext, const CXPRect& cRect, int32_t lRadius = 5);
+// A dark box round a row of buttons with its label along the bottom edge, in the panel font at 10 points.
+void vDrawLabelledBox(CGraphicsContext& cContext, const CXPRect& cBox, const CXPRect& cDirty, CXPFont& cFont,
+                      const CXPString& strLabel);
+// Where a notice icon of the image's size sits: against the right end of the name box, centred on it; no wider
+// than a point without an image.
+CXPRect cNoticeIconRect(const CXPImage* pcIcon, const CXPRect& cName);
+// The font at the size (points) for the captions that follow; the panel font's face.
+void vSetCaptionSize(CXPFont& cFont, int32_t lPoints);
+void vDrawCaption(CGraphicsContext& cContext, const CXPRect& cRect, const CXPFont& cFont, const CXPString& strText,
+                  int32_t lFlags);
 // The rectangle the height above the control's top, over its width.
 CXPRect cAbove(const CXPRect& cControl, int32_t lHeight);
 // The complete lines of the text: what ends in a line feed; a last line without one is left out.

@@ -89,7 +89,7 @@ void vDrawNetworkLabels(CGraphicsContext& cContext, const CSystemPage& cPage, co
             return;
         const CXPRect& cRect = pcControl->m_cRect;
         const CXPRect cLabel{cRect.left - ulScale(lWidth), cRect.top, cRect.left, cRect.bottom};
-        if (bMeets(cLabel, cDirty))
+        if (bRectsMeet(cLabel, cDirty))
             vDrawText(cContext, cLabel, "Oxygen", 10, pchText, FLAGS_LEFT_MIDDLE, cWhite);
     };
     fnLabel(cPage.pcIPAddress, 20, "IP : ");
@@ -98,6 +98,6 @@ void vDrawNetworkLabels(CGraphicsContext& cContext, const CSystemPage& cPage, co
     if (!bNetworkEdit)
         return;
     for (CBaseControl* pcField : std::initializer_list<CBaseControl*>{cPage.pcIPAddress, cPage.pcSubnet})
-        if (pcField->bIsVisible() && bMeets(pcField->m_cRect, cDirty))
+        if (pcField->bIsVisible() && bRectsMeet(pcField->m_cRect, cDirty))
             vDarkBox(cContext, pcField->m_cRect, 2);
 }

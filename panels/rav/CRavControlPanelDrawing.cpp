@@ -19,6 +19,7 @@
 #include "devices/rav/CRavDevice.h"
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
+#include "panels/EditorDrawing.h"
 #include "platform/CGraphicsContext.h"
 
 #include <cstdio>
@@ -33,16 +34,6 @@ constexpr int32_t FLAGS_CENTRE_MIDDLE = 34;
 constexpr int32_t FLAGS_RIGHT_MIDDLE = 36;
 constexpr int32_t FLAGS_CENTRE_BOTTOM = 66;
 const CXPColour YELLOW{255, 255, 255, 0};
-
-void vFrame(CGraphicsContext& cContext, const CXPRect& cRect)
-{
-    vFillRoundedRectRGBA(cContext, cRect, static_cast<uint32_t>(ulScale(5)), 0.1f, 0.1f, 0.1f, 0.5f);
-}
-
-void vBox(CGraphicsContext& cContext, const CXPRect& cRect)
-{
-    vFillRoundedRectRGBA(cContext, cRect, static_cast<uint32_t>(ulScale(3)), 0.5f, 0.5f, 0.5f, 0.5f);
-}
 
 CXPRect cMovedUp(const CXPRect& cRect, int32_t lBy)
 {
@@ -92,15 +83,13 @@ const char* pchModelName(uint32_t ulType)
 
 void CRavControlPanel::vSetPanelFontSize(int32_t lPoints)
 {
-    m_cFont.lStyle = 0;
-    m_cFont.lSize = lPoints * 100;
+    vSetCaptionSize(m_cFont, lPoints);
 }
 
 void CRavControlPanel::vDrawPanelText(CGraphicsContext& cContext, const CXPRect& cRect, const CXPString& strText,
                                       int32_t lFlags)
 {
-    vDrawText(cContext, cRect, m_cFont.strName, static_cast<uint32_t>(m_cFont.lSize / 100), strText, lFlags,
-              m_cFont.cColour);
+    vDrawCaption(cContext, cRect, m_cFont, strText, lFlags);
 }
 
 CXPString CRavControlPanel::strChannelLabel(uint32_t ulChannel) const
@@ -174,18 +163,9 @@ void CRavControlPanel::vDrawPanel(CGraphicsContext& cContext, const CXPRect& cDi
     CDeviceLock cLock(m_pcDevice->m_cMutex);
     if (bIsMeterShortcut(cDirty))
         return;
-    cContext.vSetFillColour(CXPColour::cFromARGB(ulGetBackgroundColour()).cToOpaqueDrawColour());
-    cContext.vFillRect(cToDrawRect(cDirty));
-    if (m_pcCore != nullptr && m_pcCore->bIsGlobalMute())
-    {
-        cContext.vSetStrokeColour(CDrawColour{1.0, 0.0, 0.0, 1.0});
-        cContext.vSetLineWidth(ulScale(6));
-        cContext.vStrokeRect(CDrawRect{static_cast<double>(ulScale(2)), static_cast<double>(ulScale(2)),
-                                       static_cast<double>(m_lWidth - ulScale(4)),
-                                       static_cast<double>(m_lHeight - ulScale(4))});
-    }
+    vDrawEditorBackground(cContext, cDirty, ulGetBackgroundColour(), m_pcCore != nullptr && m_pcCore->bIsGlobalMute(),
+                          m_lWidth, m_lHeight);
     vDrawHeaderBackground(cContext, cDirty);
-    m_cFont.strName = "Oxygen";
     switch (m_ulCurrentPage)
     {
     case PAGE_MAIN:
@@ -216,15 +196,11 @@ void CRavControlPanel::vDrawHeaderBackground(CGraphicsContext& cContext, const C
     CXPRect cName = m_pcDeviceNameText->m_cRect;
     cName.bottom -= ulScale(2);
     if (bRectsMeet(cName, cDirty))
-        vFrame(cContext, cName);
+        vDarkBox(cContext, cName);
     if (m_pcDevice->m_bOnline && m_pcDevice->bIsFirmwareUpdateAvailable())
     {
         const CXPImage* pcWarning = pcGetSharedImage(IMAGE_WARNING);
-        const int32_t lIconWidth = pcWarning != nullptr ? ulScale(static_cast<int32_t>(pcWarning->ulGetWidth())) : 0;
-        const int32_t lIconHeight = pcWarning != nullptr ? ulScale(static_cast<int32_t>(pcWarning->ulGetHeight())) : 0;
-        const int32_t lIconTop = (cName.top + cName.bottom - lIconHeight) / 2;
-        const CXPRect cIcon{cName.right - ulScale(2) - lIconWidth, lIconTop, cName.right - ulScale(2),
-                            lIconTop + lIconHeight};
+        const CXPRect cIcon = cNoticeIconRect(pcWarning, cName);
         if (pcWarning != nullptr)
             pcWarning->vDraw(cContext, cIcon);
         vDrawText(cContext, CXPRect{cIcon.left - ulScale(300), cIcon.top, cIcon.left, cIcon.bottom}, "Oxygen", 10,
@@ -239,40 +215,34 @@ void CRavControlPanel::vDrawHeaderBackground(CGraphicsContext& cContext, const C
         vDrawPanelText(cContext, cModel, pchModel,
                        m_pcDevice->m_ulDeviceType == 224 ? FLAGS_CENTRE_BOTTOM : FLAGS_LEFT_TOP);
     }
-    auto fnLabelledFrame = [&](const CXPRect& cFrame, const char* pchLabel)
-    {
-        if (!bRectsMeet(cFrame, cDirty))
-            return;
-        vFrame(cContext, cFrame);
-        vSetPanelFontSize(10);
-        vDrawPanelText(cContext, CXPRect{cFrame.left, cFrame.top, cFrame.right, cFrame.bottom - ulScale(3)}, pchLabel,
-                       FLAGS_CENTRE_BOTTOM);
-    };
     const CXPRect& cRouting = m_pcRoutingViewButton->m_cRect;
-    fnLabelledFrame(CXPRect{cRouting.left - ulScale(2), cRouting.top - ulScale(2),
-                            m_pcMonitorTabButton->m_cRect.right + ulScale(2), cRouting.bottom + ulScale(15)},
-                    "View");
+    vDrawLabelledBox(cContext,
+                     CXPRect{cRouting.left - ulScale(2), cRouting.top - ulScale(2),
+                             m_pcMonitorTabButton->m_cRect.right + ulScale(2), cRouting.bottom + ulScale(15)},
+                     cDirty, m_cFont, "View");
     if ((m_ulCurrentPage != PAGE_EQ && m_ulCurrentPage != PAGE_DEQ) || ulNumInputs() == 0)
         return;
     const bool bEQ = m_ulCurrentPage == PAGE_EQ;
     const CXPRect& cFirst = m_pcChannelSelectButton[0]->m_cRect;
     if (!bIsRestricted(bEQ ? 3 : 5))
-        fnLabelledFrame(CXPRect{cFirst.left - ulScale(2), cFirst.top - ulScale(2),
-                                m_pcChannelSelectButton[ulNumInputs() - 1]->m_cRect.right + ulScale(2),
-                                cFirst.bottom + ulScale(15)},
-                        "Inputs");
+        vDrawLabelledBox(cContext,
+                         CXPRect{cFirst.left - ulScale(2), cFirst.top - ulScale(2),
+                                 m_pcChannelSelectButton[ulNumInputs() - 1]->m_cRect.right + ulScale(2),
+                                 cFirst.bottom + ulScale(15)},
+                         cDirty, m_cFont, "Inputs");
     if (ulNumOutputs() == 0)
         return;
     const CXPRect& cFirstOutput = m_pcChannelSelectButton[ulNumInputs()]->m_cRect;
     if (!bIsRestricted(bEQ ? 15 : 17))
-        fnLabelledFrame(CXPRect{cFirstOutput.left - ulScale(2), cFirstOutput.top - ulScale(2),
-                                m_pcChannelSelectButton[ulNumChannels() - 1]->m_cRect.right + ulScale(2),
-                                cFirstOutput.bottom + ulScale(15)},
-                        "Outputs");
+        vDrawLabelledBox(cContext,
+                         CXPRect{cFirstOutput.left - ulScale(2), cFirstOutput.top - ulScale(2),
+                                 m_pcChannelSelectButton[ulNumChannels() - 1]->m_cRect.right + ulScale(2),
+                                 cFirstOutput.bottom + ulScale(15)},
+                         cDirty, m_cFont, "Outputs");
     const CXPRect cSide{ulScale(6), cFirstOutput.top - ulScale(2), cFirst.left - ulScale(12),
                         cFirstOutput.bottom + ulScale(15)};
     if (bRectsMeet(cSide, cDirty))
-        vFrame(cContext, cSide);
+        vDarkBox(cContext, cSide);
 }
 
 void CRavControlPanel::vDrawStripsBackground(CGraphicsContext& cContext, const CXPRect& cDirty)
@@ -304,7 +274,7 @@ void CRavControlPanel::vDrawStripsBackground(CGraphicsContext& cContext, const C
         const CXPRect cBox{lLeft + ulScale(6), lTop + ulScale(10), lRight - ulScale(6),
                            m_pcCompKneeText[0]->m_cRect.bottom + ulScale(10)};
         if (bRectsMeet(cBox, cDirty))
-            vBox(cContext, cBox);
+            vGreyBox(cContext, cBox, 3);
         vSetPanelFontSize(9);
         fnCaption(CXPRect{lLeft + ulScale(3), lTop + ulScale(1), lRight - ulScale(3), lTop + ulScale(13)},
                   strChannelLabel(ulInput).pchGetBytes(), FLAGS_CENTRE_MIDDLE, false);
@@ -432,12 +402,14 @@ void CRavControlPanel::vDrawEQBackground(CGraphicsContext& cContext, const CXPRe
     const CXPRect cArea{cGraph.left, cGraph.bottom, cGraph.right, bInput ? m_lHeight - ulScale(6) : m_lHeight};
     if (bRectsMeet(cArea, cDirty))
     {
-        vFrame(cContext, cArea);
+        vDarkBox(cContext, cArea);
         const CXPRect& cButton = (bInput ? m_pcInputEQBypassAllButton[0] : m_pcOutputEQBypassAllButton[0])->m_cRect;
         const int32_t lButtonWidth = cButton.right - cButton.left;
         const int32_t lRight = ulNumOutputs() > 0 ? m_pcOutputEQBypassAllButton[0]->m_cRect.right : cButton.right;
-        vBox(cContext, CXPRect{cButton.left - lButtonWidth - ulScale(45), cButton.top, bInput ? lRight : cButton.right,
-                               cButton.bottom});
+        vGreyBox(cContext,
+                 CXPRect{cButton.left - lButtonWidth - ulScale(45), cButton.top, bInput ? lRight : cButton.right,
+                         cButton.bottom},
+                 3);
         vSetPanelFontSize(10);
         vDrawPanelText(
             cContext,
@@ -471,7 +443,7 @@ void CRavControlPanel::vDrawEQBackground(CGraphicsContext& cContext, const CXPRe
         const bool bCrossover = lColumn == 0 || (!bInput && lColumn == 9);
         if (bRectsMeet(cBox, cDirty))
         {
-            vBox(cContext, cBox);
+            vGreyBox(cContext, cBox, 3);
             char achHeading[16];
             std::snprintf(achHeading, sizeof achHeading, "%d", lColumn);
             vDrawPanelText(
@@ -507,7 +479,7 @@ void CRavControlPanel::vDrawDEQBackground(CGraphicsContext& cContext, const CXPR
     const CXPRect& cGraph = m_pcDEQGraph->m_cRect;
     const CXPRect cArea{cGraph.left, cGraph.bottom + ulScale(6), cGraph.right, m_lHeight - ulScale(6)};
     if (bRectsMeet(cArea, cDirty))
-        vFrame(cContext, cArea);
+        vDarkBox(cContext, cArea);
     const int32_t lWidth = (m_lWidth - ulScale(2 * 6 + 8)) / 2;
     const auto& cSet = m_cDEQSets[m_ulSelectedChannel < ulNumInputs() ? 0 : 1];
     const char* pchQ = m_pcCore != nullptr && m_pcCore->cGetAppPreferences().m_bDisplayQasBandwidth ? "BW" : "Q";
@@ -520,7 +492,7 @@ void CRavControlPanel::vDrawDEQBackground(CGraphicsContext& cContext, const CXPR
         vSetPanelFontSize(12);
         if (bRectsMeet(cBox, cDirty))
         {
-            vBox(cContext, cBox);
+            vGreyBox(cContext, cBox, 3);
             vDrawPanelText(
                 cContext,
                 CXPRect{cBox.left + ulScale(5), cBox.top + ulScale(5), cBox.left + ulScale(20), cBox.top + ulScale(20)},
@@ -565,7 +537,7 @@ void CRavControlPanel::vDrawPresetsBackground(CGraphicsContext& cContext, const 
     {
         if (!bRectsMeet(cFrame, cDirty))
             return false;
-        vFrame(cContext, cFrame);
+        vDarkBox(cContext, cFrame);
         vSetPanelFontSize(12);
         vDrawPanelText(cContext,
                        CXPRect{cFrame.left + ulScale(5), cFrame.top + ulScale(5), cFrame.right - ulScale(20),
@@ -604,7 +576,7 @@ void CRavControlPanel::vDrawSystemBackground(CGraphicsContext& cContext, const C
     const CXPRect cInformation{lLeft, lTop, lLeft + ulScale(400), lTop + ulScale(220)};
     if (bRectsMeet(cInformation, cDirty))
     {
-        vFrame(cContext, cInformation);
+        vDarkBox(cContext, cInformation);
         CXPRect cLine{cInformation.left + ulScale(5), cInformation.top + ulScale(5), cInformation.right - ulScale(20),
                       cInformation.top + ulScale(22)};
         vDrawPanelText(cContext, cLine, "Information", FLAGS_LEFT_MIDDLE);
@@ -635,7 +607,7 @@ void CRavControlPanel::vDrawSystemBackground(CGraphicsContext& cContext, const C
     const bool bOutputs = m_pcDevice->bHasOutputModeSelect();
     if (!(bInputs || bOutputs) || !bRectsMeet(cModes, cDirty) || bIsRestricted(30))
         return;
-    vFrame(cContext, cModes);
+    vDarkBox(cContext, cModes);
     vSetPanelFontSize(12);
     vDrawPanelText(cContext,
                    CXPRect{cModes.left + ulScale(5), cModes.top + ulScale(5), cModes.right - ulScale(20),

@@ -30,7 +30,6 @@ constexpr int32_t FLAGS_CENTRE_TOP = 0x12;
 constexpr int32_t FLAGS_LEFT_MIDDLE = 0x21;
 constexpr int32_t FLAGS_CENTRE_MIDDLE = 0x22;
 constexpr int32_t FLAGS_RIGHT_MIDDLE = 0x24;
-constexpr int32_t FLAGS_CENTRE_BOTTOM = 0x42;
 constexpr int32_t HEADER = 70;
 const CXPColour YELLOW{255, 255, 255, 0};
 const CXPColour WHITE{255, 255, 255, 255};
@@ -75,16 +74,8 @@ void CTarskControlPanel::vDrawPanel(CGraphicsContext& cContext, const CXPRect& c
     CDeviceLock cLock(m_pcDevice->m_cMutex);
     if (bIsMeterShortcut(cDirty))
         return;
-    cContext.vSetFillColour(CXPColour::cFromARGB(ulGetBackgroundColour()).cToOpaqueDrawColour());
-    cContext.vFillRect(cToDrawRect(cDirty));
-    if (m_pcCore != nullptr && m_pcCore->bIsGlobalMute())
-    {
-        cContext.vSetStrokeColour(CDrawColour{1.0, 0.0, 0.0, 1.0});
-        cContext.vSetLineWidth(ulScale(6));
-        cContext.vStrokeRect(CDrawRect{static_cast<double>(ulScale(2)), static_cast<double>(ulScale(2)),
-                                       static_cast<double>(m_lWidth - ulScale(4)),
-                                       static_cast<double>(m_lHeight - ulScale(4))});
-    }
+    vDrawEditorBackground(cContext, cDirty, ulGetBackgroundColour(), m_pcCore != nullptr && m_pcCore->bIsGlobalMute(),
+                          m_lWidth, m_lHeight);
     vDrawHeader(cContext, cDirty);
     switch (m_ulCurrentPage)
     {
@@ -119,7 +110,7 @@ void CTarskControlPanel::vDrawHeader(CGraphicsContext& cContext, const CXPRect& 
 {
     CXPRect cName = m_pcDeviceNameText->m_cRect;
     cName.bottom -= ulScale(2);
-    if (bMeets(cName, cDirty))
+    if (bRectsMeet(cName, cDirty))
     {
         vDarkBox(cContext, cName);
         vStrokeRoundedRect(cContext, cName, static_cast<uint32_t>(ulScale(5)), 1, bIsNuv() ? WHITE : BLUE);
@@ -128,48 +119,37 @@ void CTarskControlPanel::vDrawHeader(CGraphicsContext& cContext, const CXPRect& 
     if (m_pcDevice->m_bOnline && (bFireAlarm || m_pcDevice->bIsFirmwareUpdateAvailable()))
     {
         const CXPImage* pcWarning = pcGetSharedImage(IMAGE_WARNING);
-        const int32_t lIconWidth = pcWarning != nullptr ? ulScale(static_cast<int32_t>(pcWarning->ulGetWidth())) : 0;
-        const int32_t lIconHeight = pcWarning != nullptr ? ulScale(static_cast<int32_t>(pcWarning->ulGetHeight())) : 0;
-        const int32_t lIconTop = (cName.top + cName.bottom - lIconHeight) / 2;
-        const CXPRect cIcon{cName.right - ulScale(2) - lIconWidth, lIconTop, cName.right - ulScale(2),
-                            lIconTop + lIconHeight};
-        if (pcWarning != nullptr && bMeets(cIcon, cDirty))
+        const CXPRect cIcon = cNoticeIconRect(pcWarning, cName);
+        if (pcWarning != nullptr && bRectsMeet(cIcon, cDirty))
             pcWarning->vDraw(cContext, cIcon);
         const CXPRect cNotice{cIcon.left - ulScale(300), cIcon.top, cIcon.left, cIcon.bottom};
-        if (bMeets(cNotice, cDirty))
+        if (bRectsMeet(cNotice, cDirty))
             vDrawText(cContext, cNotice, "Oxygen", 10, bFireAlarm ? "Fire Alarm Mute" : "Firmware Update Available",
                       FLAGS_RIGHT_MIDDLE, YELLOW);
     }
     const CXPRect& cLogo = m_pcLogo->m_cRect;
     const CXPRect cModel{cLogo.left, cLogo.bottom, cLogo.right, cLogo.bottom + ulScale(10)};
-    if (bMeets(cModel, cDirty))
+    if (bRectsMeet(cModel, cDirty))
         vDrawText(cContext, cModel, "Oxygen", 10, pchModelName(m_pcDevice->m_ulDeviceType), FLAGS_LEFT_TOP,
                   bIsKob() ? BLUE : WHITE);
-    auto fnLabelledBox = [&](const CXPRect& cBox, const char* pchLabel)
-    {
-        if (!bMeets(cBox, cDirty))
-            return;
-        vDarkBox(cContext, cBox);
-        vSetPanelFontSize(10);
-        vDrawPanelText(cContext, CXPRect{cBox.left, cBox.top, cBox.right, cBox.bottom - ulScale(3)}, pchLabel,
-                       FLAGS_CENTRE_BOTTOM);
-    };
     if (m_ulCurrentPage == PAGE_LOCKED)
         return;
     const CXPRect& cMatrix = m_pcMatrixTab->m_cRect;
-    fnLabelledBox(CXPRect{cMatrix.left - ulScale(2), cMatrix.top - ulScale(2),
-                          m_pcSystemTab->m_cRect.right + ulScale(2), cMatrix.bottom + ulScale(15)},
-                  "View");
+    vDrawLabelledBox(cContext,
+                     CXPRect{cMatrix.left - ulScale(2), cMatrix.top - ulScale(2),
+                             m_pcSystemTab->m_cRect.right + ulScale(2), cMatrix.bottom + ulScale(15)},
+                     cDirty, m_cPanelFont, "View");
     if (m_ulCurrentPage != PAGE_EQ || ulNumOutputs() == 0)
         return;
     const CXPRect& cFirst = m_acStrips[0].pcSelect->m_cRect;
     if (!bIsViewRestricted(VIEW_EQ))
-        fnLabelledBox(CXPRect{cFirst.left - ulScale(2), cFirst.top - ulScale(2),
-                              m_acStrips[ulNumOutputs() - 1].pcSelect->m_cRect.right + ulScale(2),
-                              cFirst.bottom + ulScale(15)},
-                      "Outputs");
+        vDrawLabelledBox(cContext,
+                         CXPRect{cFirst.left - ulScale(2), cFirst.top - ulScale(2),
+                                 m_acStrips[ulNumOutputs() - 1].pcSelect->m_cRect.right + ulScale(2),
+                                 cFirst.bottom + ulScale(15)},
+                         cDirty, m_cPanelFont, "Outputs");
     const CXPRect cSide{ulScale(6), cFirst.top - ulScale(2), cFirst.left - ulScale(12), cFirst.bottom + ulScale(15)};
-    if (bMeets(cSide, cDirty))
+    if (bRectsMeet(cSide, cDirty))
         vDarkBox(cContext, cSide);
 }
 
@@ -179,7 +159,7 @@ void CTarskControlPanel::vDrawStripCaptions(CGraphicsContext& cContext, const CX
     const CChannelStrip& cStrip = m_acStrips[ulOutput];
     auto fnCaption = [&](const CXPRect& cRect, const char* pchText)
     {
-        if (bMeets(cRect, cDirty))
+        if (bRectsMeet(cRect, cDirty))
             vDrawPanelText(cContext, cRect, pchText, FLAGS_CENTRE_MIDDLE);
     };
     vSetPanelFontSize(8);
@@ -223,13 +203,13 @@ void CTarskControlPanel::vDrawOutputsPage(CGraphicsContext& cContext, const CXPR
         const int32_t lLeft = ulScale(6) + lPosition * lStrip;
         const int32_t lRight = lLeft + lStrip;
         const CXPRect cFrame{lLeft + ulScale(3), ulScale(HEADER), lRight - ulScale(3), m_lHeight - ulScale(6)};
-        if (bMeets(cFrame, cDirty))
+        if (bRectsMeet(cFrame, cDirty))
             vStrokeRoundedRect(cContext, cFrame, static_cast<uint32_t>(ulScale(5)), 1, bIsNuv() ? WHITE : BLUE);
         const CXPRect cLimiter{lLeft + ulScale(6), ulScale(82), lRight - ulScale(6), ulScale(290)};
-        if (bMeets(cLimiter, cDirty))
+        if (bRectsMeet(cLimiter, cDirty))
             vGreyBox(cContext, cLimiter);
         const CXPRect cNumber{lLeft + ulScale(3), ulScale(72), lRight - ulScale(3), ulScale(83)};
-        if (bMeets(cNumber, cDirty))
+        if (bRectsMeet(cNumber, cDirty))
         {
             vSetPanelFontSize(9);
             vDrawPanelText(cContext, cNumber, std::to_string(lFirst + lPosition + 1).c_str(), FLAGS_CENTRE_MIDDLE);
@@ -248,13 +228,13 @@ void CTarskControlPanel::vDrawAllOutputsPage(CGraphicsContext& cContext, const C
     {
         const int32_t lLeft = ulScale(14) + lOutput * lFrame;
         const CXPRect cFrame{lLeft + ulScale(3), ulScale(HEADER), lLeft + lFrame - ulScale(3), m_lHeight - ulScale(6)};
-        if (bMeets(cFrame, cDirty))
+        if (bRectsMeet(cFrame, cDirty))
         {
             vLightBox(cContext, cFrame);
             vStrokeRoundedRect(cContext, cFrame, static_cast<uint32_t>(ulScale(5)), 1, WHITE);
         }
         const CXPRect cNumber{cFrame.left, ulScale(HEADER + 2), cFrame.right, ulScale(HEADER + 13)};
-        if (bMeets(cNumber, cDirty))
+        if (bRectsMeet(cNumber, cDirty))
         {
             vSetPanelFontSize(9);
             vDrawPanelText(cContext, cNumber, std::to_string(lOutput + 1).c_str(), FLAGS_CENTRE_MIDDLE);
@@ -270,14 +250,14 @@ void CTarskControlPanel::vDrawEQPage(CGraphicsContext& cContext, const CXPRect& 
     const CEQChannel& cEQ = m_acEQ[0];
     const CXPRect& cGraph = cEQ.pcGraph->m_cRect;
     const CXPRect cUnder{cGraph.left, cGraph.bottom, cGraph.right, m_lHeight - ulScale(6)};
-    if (bMeets(cUnder, cDirty))
+    if (bRectsMeet(cUnder, cDirty))
         vDarkBox(cContext, cUnder);
     vSetPanelFontSize(10);
     const CXPRect& cBypassAll = cEQ.pcBypassAll->m_cRect;
     const int32_t lBypassWidth = cBypassAll.right - cBypassAll.left;
     const CXPRect cBypassText{cBypassAll.left - lBypassWidth - ulScale(15) - ulScale(30), cBypassAll.top,
                               cBypassAll.right - lBypassWidth - ulScale(15), cBypassAll.bottom};
-    if (bMeets(CXPRect{cBypassText.left, cBypassText.top, cBypassAll.right, cBypassText.bottom}, cDirty))
+    if (bRectsMeet(CXPRect{cBypassText.left, cBypassText.top, cBypassAll.right, cBypassText.bottom}, cDirty))
     {
         vGreyBox(cContext, CXPRect{cBypassText.left, cBypassText.top, cBypassAll.right, cBypassText.bottom}, 3);
         vDrawPanelText(cContext, cBypassText, "Bypass All EQ", FLAGS_RIGHT_MIDDLE);
@@ -285,7 +265,7 @@ void CTarskControlPanel::vDrawEQPage(CGraphicsContext& cContext, const CXPRect& 
     const CXPRect& cOffset = cEQ.pcOffsetGain->m_cRect;
     const CXPRect cOffsetText{cOffset.left - (cOffset.right - cOffset.left) - ulScale(55), cOffset.top - ulScale(2),
                               cOffset.left - ulScale(5), cOffset.bottom - ulScale(2)};
-    if (bMeets(cOffsetText, cDirty))
+    if (bRectsMeet(cOffsetText, cDirty))
         vDrawPanelText(cContext, cOffsetText, "Offset Gain", FLAGS_RIGHT_MIDDLE);
 
     const int32_t lColumn = lEQColumnWidth(m_lWidth, BANDS, CEQGridRule{});
@@ -294,7 +274,7 @@ void CTarskControlPanel::vDrawEQPage(CGraphicsContext& cContext, const CXPRect& 
     {
         const CXPRect cBox{ulScale(6) + lIndex * lColumn + ulScale(5), cGraph.bottom + ulScale(26),
                            ulScale(6) + (lIndex + 1) * lColumn - ulScale(5), m_lHeight - ulScale(11)};
-        if (!bMeets(cBox, cDirty))
+        if (!bRectsMeet(cBox, cDirty))
             continue;
         vGreyBox(cContext, cBox, 3);
         const std::string strHeading = lIndex == 0 ? "HPF" : lIndex == lColumns - 1 ? "LPF" : std::to_string(lIndex);
@@ -305,7 +285,7 @@ void CTarskControlPanel::vDrawEQPage(CGraphicsContext& cContext, const CXPRect& 
     {
         const CXPRect& cRect = pcControl->m_cRect;
         const CXPRect cText{cRect.left - ulScale(10), cRect.top - ulScale(15), cRect.right + ulScale(10), cRect.top};
-        if (bMeets(cText, cDirty))
+        if (bRectsMeet(cText, cDirty))
             vDrawPanelText(cContext, cText, pchText, FLAGS_CENTRE_MIDDLE);
     };
     auto fnType = [&](const CBaseControl* pcControl)
@@ -313,13 +293,13 @@ void CTarskControlPanel::vDrawEQPage(CGraphicsContext& cContext, const CXPRect& 
         const CXPRect& cRect = pcControl->m_cRect;
         const CXPRect cText{cRect.left - ulScale(10), cRect.top - ulScale(15), cRect.right + ulScale(10),
                             cRect.bottom - ulScale(15)};
-        if (bMeets(cText, cDirty))
+        if (bRectsMeet(cText, cDirty))
             vDrawPanelText(cContext, cText, "Type", FLAGS_CENTRE_TOP);
     };
     auto fnField = [&](const CBaseControl* pcControl, const char* pchText)
     {
         const CXPRect cText = cAbove(pcControl->m_cRect, ulScale(15));
-        if (bMeets(cText, cDirty))
+        if (bRectsMeet(cText, cDirty))
             vDrawPanelText(cContext, cText, pchText, FLAGS_CENTRE_MIDDLE);
     };
     const char* pchQ = m_pcCore != nullptr && m_pcCore->cGetAppPreferences().m_bDisplayQasBandwidth ? "BW" : "Q";
@@ -352,16 +332,16 @@ void CTarskControlPanel::vDrawMatrixPage(CGraphicsContext& cContext, const CXPRe
             ulScale(50) + (lOutput + 2) * lColumn - ulScale(2),
             m_pcMatrixText[static_cast<size_t>(lOutputs - 1)][static_cast<size_t>(lOutput)]->m_cRect.bottom +
                 ulScale(5)};
-        if (bMeets(cFrame, cDirty))
+        if (bRectsMeet(cFrame, cDirty))
             vStrokeRoundedRect(cContext, cFrame, static_cast<uint32_t>(ulScale(5)), 1, cFrameColour);
         const CXPRect cName{cFrame.left, cFrame.top - ulScale(20), cFrame.right, cFrame.top - ulScale(3)};
-        if (bMeets(cName, cDirty))
+        if (bRectsMeet(cName, cDirty))
             vDrawPanelText(cContext, cName, m_pcDevice->strGetChannelName(static_cast<uint32_t>(lOutput)),
                            FLAGS_CENTRE_MIDDLE);
     }
     const CXPRect cHeading{ulScale(50) + lColumn, ulScale(HEADER), ulScale(50) + (lOutputs + 1) * lColumn,
                            lFrameTop - ulScale(20)};
-    if (bMeets(cHeading, cDirty))
+    if (bRectsMeet(cHeading, cDirty))
     {
         vSetPanelFontSize(12);
         vDrawPanelText(cContext, cHeading, "Output Channels", FLAGS_CENTRE_MIDDLE);
@@ -372,15 +352,15 @@ void CTarskControlPanel::vDrawMatrixPage(CGraphicsContext& cContext, const CXPRe
         const auto ulRow = static_cast<size_t>(lRow);
         const CXPRect cName{ulScale(5), m_pcInputGainKnob[ulRow]->m_cRect.top, ulScale(43),
                             m_pcInputGainText[ulRow]->m_cRect.bottom};
-        if (bMeets(cName, cDirty))
+        if (bRectsMeet(cName, cDirty))
             vDrawPanelText(cContext, cName, m_pcDevice->m_astrNetworkInputNames[ulRow].c_str(), FLAGS_RIGHT_MIDDLE);
     }
     vSetPanelFontSize(8);
     const CXPRect cInputGain{ulScale(50), lFrameTop - ulScale(20), ulScale(50) + lColumn, lFrameTop - ulScale(3)};
-    if (bMeets(cInputGain, cDirty))
+    if (bRectsMeet(cInputGain, cDirty))
         vDrawPanelText(cContext, cInputGain, "Input Gain", FLAGS_CENTRE_MIDDLE);
     const CXPRect cInput{ulScale(2), lFrameTop - ulScale(20), ulScale(48), lFrameTop - ulScale(3)};
-    if (bMeets(cInput, cDirty))
+    if (bRectsMeet(cInput, cDirty))
         vDrawPanelText(cContext, cInput, "Input", FLAGS_CENTRE_MIDDLE);
     const CXPImage* pcNetwork = pcGetSharedImage(IMAGE_NETWORK_LOGO);
     if (pcNetwork != nullptr && pcNetwork->ulGetWidth() > 0)
@@ -389,12 +369,12 @@ void CTarskControlPanel::vDrawMatrixPage(CGraphicsContext& cContext, const CXPRe
                                                       (ulScale(46) / static_cast<double>(pcNetwork->ulGetWidth())));
         const CXPRect cLogo{cInput.left, cInput.top - ulScale(10), cInput.right,
                             cInput.top - ulScale(10) + lLogoHeight};
-        if (bMeets(cLogo, cDirty))
+        if (bRectsMeet(cLogo, cDirty))
             pcNetwork->vDraw(cContext, cLogo);
     }
     const CXPRect cGainFrame{ulScale(52), lFrameTop, ulScale(50) + lColumn - ulScale(2),
                              m_pcInputGainText[static_cast<size_t>(lOutputs - 1)]->m_cRect.bottom + ulScale(5)};
-    if (bMeets(cGainFrame, cDirty))
+    if (bRectsMeet(cGainFrame, cDirty))
         vStrokeRoundedRect(cContext, cGainFrame, static_cast<uint32_t>(ulScale(5)), 1, WHITE);
 }
 
@@ -402,9 +382,9 @@ void CTarskControlPanel::vDrawPresetsPage(CGraphicsContext& cContext, const CXPR
 {
     auto fnTitledBox = [&](const CXPRect& cBox, const CXPRect& cTitle, int32_t lSize, const char* pchTitle)
     {
-        if (bMeets(cBox, cDirty))
+        if (bRectsMeet(cBox, cDirty))
             vDarkBox(cContext, cBox);
-        if (bMeets(cTitle, cDirty))
+        if (bRectsMeet(cTitle, cDirty))
         {
             vSetPanelFontSize(lSize);
             vDrawPanelText(cContext, cTitle, pchTitle, FLAGS_LEFT_TOP);
@@ -433,18 +413,18 @@ void CTarskControlPanel::vDrawPresetsPage(CGraphicsContext& cContext, const CXPR
 void CTarskControlPanel::vDrawSystemPage(CGraphicsContext& cContext, const CXPRect& cDirty)
 {
     const CXPRect cBox = cRow(6, HEADER, 406, 330);
-    if (bMeets(cBox, cDirty))
+    if (bRectsMeet(cBox, cDirty))
         vDarkBox(cContext, cBox);
     vSetPanelFontSize(12);
     const CXPRect cHeading = cRow(11, 75, 386, 92);
-    if (bMeets(cHeading, cDirty))
+    if (bRectsMeet(cHeading, cDirty))
         vDrawPanelText(cContext, cHeading, "Information", FLAGS_LEFT_MIDDLE);
     vSetPanelFontSize(10);
     int32_t lTop = cHeading.top + ulScale(30);
     for (const std::string& strLine : vecCompleteLines(m_pcDevice->strGetDeviceInfoText()))
     {
         const CXPRect cLine{cHeading.left, lTop, cHeading.right, lTop + ulScale(17)};
-        if (bMeets(cLine, cDirty))
+        if (bRectsMeet(cLine, cDirty))
             vDrawPanelText(cContext, cLine, strLine.c_str(), FLAGS_LEFT_MIDDLE);
         lTop += ulScale(15);
     }
@@ -454,21 +434,21 @@ void CTarskControlPanel::vDrawSystemPage(CGraphicsContext& cContext, const CXPRe
         const CXPRect cVersion{cUpgrade.right + ulScale(5), cUpgrade.top, cUpgrade.right + ulScale(5 + 250),
                                cUpgrade.bottom};
         const auto ulLatest = static_cast<uint32_t>(m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_TARSK).m_lVersion);
-        if (bMeets(cVersion, cDirty))
+        if (bRectsMeet(cVersion, cDirty))
             vDrawText(cContext, cVersion, "Oxygen", 10, (strFirmwareVersion(ulLatest) + " available").c_str(),
                       FLAGS_LEFT_MIDDLE, YELLOW);
     }
     const int32_t lContactTop = m_pcContactFunction[0]->m_cRect.top;
     vSetPanelFontSize(12);
     const CXPRect cGPIO{ulScale(11), lContactTop - ulScale(25), ulScale(386), lContactTop - ulScale(10)};
-    if (bMeets(cGPIO, cDirty))
+    if (bRectsMeet(cGPIO, cDirty))
         vDrawPanelText(cContext, cGPIO, "GPIO Configuration", FLAGS_LEFT_MIDDLE);
     vSetPanelFontSize(10);
     for (uint32_t ulContact = 0; ulContact < CONTACTS; ++ulContact)
     {
         const CXPRect& cContact = m_pcContactFunction[ulContact]->m_cRect;
         const CXPRect cLabel{ulScale(11), cContact.top, ulScale(21), cContact.bottom};
-        if (bMeets(cLabel, cDirty))
+        if (bRectsMeet(cLabel, cDirty))
             vDrawPanelText(cContext, cLabel, (std::to_string(ulContact + 1) + ".").c_str(), FLAGS_LEFT_MIDDLE);
     }
     vDrawNetworkLabels(cContext, m_cSystem, cDirty, m_pcDevice->bIsNetworkEditEnabled());
@@ -481,11 +461,11 @@ void CTarskControlPanel::vDrawReducedPage(CGraphicsContext& cContext, const CXPR
     {
         const int32_t lX = m_pcQuickMeter[ulOutput]->m_cRect.right - ulScale(5);
         const int32_t lY = m_lHeight - ulScale(10);
-        if (bMeets(CXPRect{lX - ulScale(15), m_pcQuickMeter[ulOutput]->m_cRect.top, lX + ulScale(15), lY}, cDirty))
+        if (bRectsMeet(CXPRect{lX - ulScale(15), m_pcQuickMeter[ulOutput]->m_cRect.top, lX + ulScale(15), lY}, cDirty))
             vDrawRotatedText(cContext, CXPRect{lX, lY, lX, lY}, m_cPanelFont.strName, 10,
                              m_pcDevice->strGetChannelName(ulOutput), FLAGS_LEFT_TOP, m_cPanelFont.cColour, 270);
     }
     const CXPRect cVolume = cAbove(m_pcVolumeText->m_cRect, ulScale(20));
-    if (bMeets(cVolume, cDirty))
+    if (bRectsMeet(cVolume, cDirty))
         vDrawPanelText(cContext, cVolume, "Volume", FLAGS_CENTRE_MIDDLE);
 }

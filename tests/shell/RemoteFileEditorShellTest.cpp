@@ -42,8 +42,11 @@ protected:
     }
 
     // Goes online or offline from the toolbar; online, until the unit is an online device whose reads are done.
+    // With a device in the document, going online asks whether to get the units' settings: it gets them.
     CDevice* pcGoOnline(bool bOnline)
     {
+        if (bOnline && !cCore().cGetDevices().empty())
+            vWhenModalShown([](QWidget* pcDialog) { pcFindButton(pcDialog, "Go Online")->click(); });
         vClickToolbar(CORE_METHOD_GO_ONLINE);
         EXPECT_EQ(cCore().bIsOnline(), bOnline);
         if (!bOnline)
@@ -58,6 +61,13 @@ protected:
         return cCore().cGetDevices().empty() ? nullptr : cCore().cGetDevices()[0].get();
     }
 
+    // The value the core shows for its method: the selected storage device, the store's percentage done.
+    int32_t lCoreValue(int32_t lMethod)
+    {
+        return cCore()
+            .cGetControlValue(CControlMessage(CControlBinding(CControlBinding::TARGET_CORE, 0, 0, lMethod, 0, 0)))
+            .m_lValue;
+    }
     CRemoteFileConfigPanel& cEditor() { return *cCore().pcGetRemoteFileConfigPanel(); }
     QWidget& cMain() { return *cWindow().pcGetMainView(); }
 
@@ -136,6 +146,48 @@ protected:
     CSimJuxUnit m_cUnit{m_cFleet.cUnit(0)};
 };
 
+// What the user put into a remote file, in words, to compare one file with another.
+std::string strContents(const CRemoteFile& cFile)
+{
+    std::ostringstream cText;
+    const auto fnTargets = [&cText](const char* pchKind, const std::vector<CGainTarget>& vTargets)
+    {
+        for (const CGainTarget& cTarget : vTargets)
+            cText << ' ' << pchKind << ' ' << cTarget.m_lObjectCode << '.' << cTarget.m_lChannel << '.'
+                  << cTarget.m_lIndex << '@' << static_cast<int>(cTarget.m_cMAC[5]);
+    };
+    cText << cFile.m_cInfo.m_strName << " lock " << cFile.m_cInfo.m_lLockCode << " logo "
+          << cFile.m_cLogo.m_strFileName.strGetString() << ' ' << cFile.m_cLogo.m_cData.size();
+    for (const CRemoteFileUser& cUser : cFile.m_vUsers)
+        cText << " user " << cUser.m_strName << ' ' << cUser.m_lPin;
+    for (const std::unique_ptr<CRemoteFileBasePage>& pcPage : cFile.m_vPages)
+    {
+        cText << " page " << pcPage->m_strName << ' ' << pcPage->m_lUserAccess;
+        for (const std::unique_ptr<CRemoteControlItemData>& pcItem :
+             dynamic_cast<const CRemoteFileBasicPage&>(*pcPage).m_vItems)
+        {
+            cText << " item " << pcItem->ulGetItemType() << ' ' << pcItem->m_strName << ' ' << std::hex
+                  << pcItem->m_cColour.ulGetARGB() << std::dec;
+            if (const auto* pcPresets = dynamic_cast<const CRemotePresetRecallItemData*>(pcItem.get()))
+                for (const CPresetTarget& cPreset : pcPresets->m_vPresets)
+                    cText << " preset " << cPreset.m_ulPreset << '@' << static_cast<int>(cPreset.m_cMAC[5]);
+            if (const auto* pcGains = dynamic_cast<const CRemoteGainChangeItemData*>(pcItem.get()))
+                fnTargets("gain", pcGains->m_vGains);
+            if (const auto* pcMeters = dynamic_cast<const CRemoteMetersItemData*>(pcItem.get()))
+                fnTargets("meter", pcMeters->m_vMeters);
+            if (const auto* pcSources = dynamic_cast<const CRemoteSourceSelectItemData*>(pcItem.get()))
+            {
+                fnTargets("output", pcSources->m_vOutputs);
+                for (const CSourceListEntry& cState : pcSources->m_vStates)
+                {
+                    cText << " state " << cState.m_strName;
+                    fnTargets("source", cState.m_vGains);
+                }
+            }
+        }
+    }
+    return cText.str();
+}
 } // namespace
 
 TEST_F(RemoteFileEditorShellTest, AGainControlBuiltInTheEditorIsStoredOnTheJuxUnitByteForByte)
@@ -155,9 +207,7 @@ TEST_F(RemoteFileEditorShellTest, AGainControlBuiltInTheEditorIsStoredOnTheJuxUn
     CRemoteDeviceComboBoxControl& cStorage = *cPanel.pcGetStorageDeviceCombo();
     vClick(cMain, cCentre(cStorage.m_cRect));
     vClick(cMain, cCentre(cStorage.cGetItemRect(0)));
-    const CControlMessage cChosen(
-        CControlBinding(CControlBinding::TARGET_CORE, 0, 0, CORE_METHOD_SELECT_REMOTE_FILE_DEVICE, 0, 0));
-    ASSERT_EQ(cCore().cGetControlValue(cChosen).m_lValue, static_cast<int32_t>(cJux.m_ulDeviceID));
+    ASSERT_EQ(lCoreValue(CORE_METHOD_SELECT_REMOTE_FILE_DEVICE), static_cast<int32_t>(cJux.m_ulDeviceID));
 
     // A page, and on it a gain control from the add menu.
     vClick(cMain, cCentre(cPanel.pcGetButton(CORE_METHOD_ADD_PAGE)->m_cRect));
@@ -211,4 +261,116 @@ TEST_F(RemoteFileEditorShellTest, AGainControlBuiltInTheEditorIsStoredOnTheJuxUn
     }
     EXPECT_EQ(achExpected.size(), ulSize);
     EXPECT_EQ(m_cUnit.achRemoteFileData(), achExpected);
+}
+
+TEST_F(RemoteFileEditorShellTest, AFileBuiltOfflineIsKeptInTheDocumentStoredOnTheJuxUnitAndLoadedBackFromIt)
+{
+    // The unit keeps one preset, which a preset recall can name.
+    CSimSectionedImage cImage = CSimJuxUnit::cEmptyImage();
+    cImage.cSet(3).m_bStored = true;
+    m_cUnit.vSetImage(cImage);
+    std::string strError;
+    ASSERT_TRUE(m_cFleet.bStart(strError)) << strError;
+    ASSERT_NE(pcGoOnline(true), nullptr);
+    pcGoOnline(false);
+
+    // Offline, in the editor: a user with a PIN, a page, the file's name, lock code and logo.
+    vClickToolbar(CORE_METHOD_SHOW_REMOTE_FILE_PANEL);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cEditor().lGetWidth() > 0; }));
+    CRemoteFile& cFile = cCore().cGetRemoteFile();
+    vPress(CORE_METHOD_ADD_USER);
+    ASSERT_EQ(cFile.m_vUsers.size(), 1u);
+    CUserListControl& cUsers = *cEditor().pcGetUserList();
+    vEditAt(cUsers.cGetNameRect(0), "Ann");
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cFile.m_vUsers[0].m_strName == "Ann"; }));
+    vEditAt(cUsers.cGetPinRect(0), "135790");
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cFile.m_vUsers[0].m_lPin == 135790; }));
+    vPress(CORE_METHOD_ADD_PAGE);
+    ASSERT_EQ(cFile.m_vPages.size(), 1u);
+    vBringIntoView(*cEditor().pcGetControl(CORE_METHOD_SET_REMOTE_FILE_NAME));
+    vEditAt(cEditor().pcGetControl(CORE_METHOD_SET_REMOTE_FILE_NAME)->m_cRect, "Lobby");
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cFile.m_cInfo.m_strName == "Lobby"; }));
+    vEditAt(cEditor().pcGetControl(CORE_METHOD_SET_REMOTE_FILE_PIN)->m_cRect, "246810");
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cFile.m_cInfo.m_lLockCode == 246810; }));
+    const std::string strFolder = strMakeTestFolder("remote-file");
+    std::ofstream(strFolder + "/logo.svg") << R"(<svg xmlns="http://www.w3.org/2000/svg" width="8" height="8"/>)";
+    vWhenModalShown(fnEndFilePanel(strFolder + "/logo.svg"));
+    vPress(CORE_METHOD_SELECT_LOGO_FILE);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cFile.m_cLogo.m_strFileName.strGetString() == "logo.svg"; }));
+
+    // A control of every kind the editor adds, each with a target on the unit and a colour of its own.
+    vAddControl("Add Preset Recall Button");
+    vTakeFirst(*cEditor().pcGetPresetsAvailableList(), CORE_METHOD_ADD_PRESET_TO_ITEM);
+    vPickColour(QColor(0x10, 0x20, 0x30));
+    vAddControl("Add Gain Change Control");
+    CDeviceGainTreeviewControl& cTree = *cEditor().pcGetGainsAvailableTree();
+    vClickRow(cTree, 0);
+    ASSERT_GT(cTree.ulGetRowCount(), 1u);
+    vClickRow(cTree, 1);
+    vClickRow(cTree, 2);
+    ASSERT_EQ(cTree.pcGetSelectedNode()->m_ulNodeType, CGainTreeNode::TARGET);
+    vPress(CORE_METHOD_ADD_GAIN_TO_ITEM);
+    vPickColour(QColor(0x40, 0x50, 0x60));
+    vAddControl("Add Source Select Control");
+    vTakeFirst(*cEditor().pcGetOutputsAvailableList(), CORE_METHOD_ADD_OUTPUT_TO_ITEM);
+    vPress(CORE_METHOD_ADD_STATE_TO_ITEM);
+    vTakeFirst(*cEditor().pcGetSourcesAvailableList(), CORE_METHOD_ADD_SOURCE_TO_STATE);
+    vPickColour(QColor(0x70, 0x80, 0x90));
+    vAddControl("Add Meters Control");
+    vTakeFirst(*cEditor().pcGetMetersAvailableList(), CORE_METHOD_ADD_METER_TO_ITEM);
+    const std::string strBuilt = strContents(cFile);
+    EXPECT_EQ(strBuilt.find("item 1 Preset Recall ff102030 preset 2@"), strBuilt.find("item 1 "));
+    for (const char* pchPart : {"item 2 Gain Change ff405060 gain", "item 4 Source Select ff708090 output",
+                                "state State 1 source", "item 6 Meters ff009cbe meter", "user Ann 135790"})
+        EXPECT_NE(strBuilt.find(pchPart), std::string::npos) << pchPart << " in " << strBuilt;
+
+    // Saved, a new document, and the saved one opened again: the file is all there.
+    ASSERT_TRUE(cCore().bIsDocumentDirty());
+    const std::string strDocument = strFolder + "/Lobby.qov";
+    vWhenModalShown(fnEndFilePanel(strDocument));
+    vClickToolbar(CORE_METHOD_SAVE_FILE);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strDocument); }));
+    ASSERT_TRUE(m_cDelegate.OnFileNew());
+    EXPECT_TRUE(cFile.bIsEmpty());
+    vWhenModalShown(fnEndFilePanel(strDocument));
+    vClickToolbar(CORE_METHOD_OPEN_FILE);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !cFile.bIsEmpty(); }));
+    EXPECT_EQ(strContents(cFile), strBuilt);
+    EXPECT_EQ(cEditor().pcGetItemList()->ulGetRowCount(), 4u);
+
+    // Online: stored on the unit, block for block.
+    CDevice* pcJux = pcGoOnline(true);
+    ASSERT_NE(pcJux, nullptr);
+    CRemoteDeviceComboBoxControl& cStorage = *cEditor().pcGetStorageDeviceCombo();
+    vBringIntoView(cStorage);
+    vClick(cMain(), cCentre(cStorage.m_cRect));
+    vClick(cMain(), cCentre(cStorage.cGetItemRect(0)));
+    ASSERT_EQ(lCoreValue(CORE_METHOD_SELECT_REMOTE_FILE_DEVICE), static_cast<int32_t>(pcJux->m_ulDeviceID));
+    vPress(CORE_METHOD_STORE_REMOTE_FILE);
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&]
+        {
+            return !m_cUnit.achRemoteFileInfo().empty() && lCoreValue(CORE_METHOD_SET_STORE_PROGRESS) == 100 &&
+                   bDeviceIdle(*pcJux);
+        },
+        20000));
+    EXPECT_EQ(m_cUnit.achRemoteFileData().size(), pcJux->pcGetRemoteFile()->ulGetStoreImageSize());
+
+    // A new document, the unit found again: its file, read from the unit, comes back into the editor behind the
+    // lock code.
+    pcGoOnline(false);
+    if (cCore().bIsDocumentDirty())
+        vWhenModalShown(fnEndMessageBox("No"));
+    ASSERT_TRUE(m_cDelegate.OnFileNew());
+    EXPECT_TRUE(cFile.bIsEmpty());
+    pcJux = pcGoOnline(true);
+    ASSERT_NE(pcJux, nullptr);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return pcJux->bHasRemoteFile() && bDeviceIdle(*pcJux); }, 20000));
+    vBringIntoView(cStorage);
+    vClick(cMain(), cCentre(cStorage.m_cRect));
+    vClick(cMain(), cCentre(cStorage.cGetItemRect(0)));
+    vWhenModalShown(fnSetPin("246810"));
+    vPress(CORE_METHOD_LOAD_REMOTE_FILE);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !cFile.bIsEmpty(); }));
+    EXPECT_EQ(strContents(cFile), strBuilt);
 }

@@ -1,4 +1,4 @@
-#include "UnitShellFixture.h"
+#include "TarskShellFixture.h"
 #include "controls/CButtonControl.h"
 #include "controls/CFaderControl.h"
 #include "controls/CTextControl.h"
@@ -16,41 +16,10 @@
 
 namespace
 {
-constexpr uint32_t TARSK_TYPE = 502;
-
 // A Tarsk unit on loopback, found by the running program and opened from the sidebar as a user would.
-class TarskControlPanelShellTest : public CUnitShellFixture
+class TarskControlPanelShellTest : public CTarskShellFixture
 {
 protected:
-    TarskControlPanelShellTest() : CUnitShellFixture(TARSK_TYPE) {}
-
-    void SetUp() override
-    {
-        CUnitShellFixture::SetUp();
-        std::string strError;
-        ASSERT_TRUE(m_cFleet.bStart(strError)) << strError;
-        m_pcTarsk = std::make_unique<CSimTarskUnit>(m_cFleet.cUnit(0));
-        vClickToolbar(CORE_METHOD_GO_ONLINE);
-        ASSERT_TRUE(bProcessEventsUntil([this] { return pcDevice() != nullptr && bIdle(); }, 8000));
-    }
-
-    CTarskDevice* pcDevice()
-    {
-        return cCore().cGetDevices().empty() ? nullptr : dynamic_cast<CTarskDevice*>(cCore().cGetDevices()[0].get());
-    }
-    bool bIdle() { return pcDevice()->m_bOnline && bDeviceIdle(*pcDevice()); }
-
-    // The output gain level the unit holds for an output.
-    int32_t lUnitGain(uint32_t ulOutput)
-    {
-        const CSimTarskImage cImage = m_pcTarsk->cImage();
-        const std::vector<uint8_t>& achSection = cImage.cSet(0).m_cSections.at(6 + ulOutput / 4);
-        int32_t lLevel = 0;
-        std::memcpy(&lLevel,
-                    achSection.data() + ulOutput % 4 * CSimTarskImage::OUTPUT_STRIDE + CSimTarskImage::OUTPUT_GAIN, 4);
-        return lLevel;
-    }
-
     void vMouse(QWidget& cView, QEvent::Type eType, QPoint cPoint, Qt::MouseButtons eButtons)
     {
         const Qt::MouseButton eButton = eType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
@@ -64,8 +33,6 @@ protected:
     {
         return QPoint((cRect.left + cRect.right) / 2, (cRect.top + cRect.bottom) / 2);
     }
-
-    std::unique_ptr<CSimTarskUnit> m_pcTarsk;
 };
 } // namespace
 

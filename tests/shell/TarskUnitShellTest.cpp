@@ -1,4 +1,4 @@
-#include "UnitShellFixture.h"
+#include "TarskShellFixture.h"
 #include "core/CoreMethods.h"
 #include "core/FirmwareHeader.h"
 #include "core/ModuleLibraryFixture.h"
@@ -21,7 +21,6 @@
 
 namespace
 {
-constexpr uint32_t TARSK_TYPE = 502;
 constexpr int32_t STORE = 11;
 constexpr int32_t DELETE = 13;
 constexpr int32_t OPEN_PRESET_FILE = 22;
@@ -48,32 +47,14 @@ constexpr int32_t BUTTON_CODES[] = {STORE,
                                     RENAME_PRESET};
 
 // The program online with one simulated Tarsk unit, worked through its windows as a user would.
-class TarskUnitShellTest : public CUnitShellFixture
+class TarskUnitShellTest : public CTarskShellFixture
 {
 protected:
-    TarskUnitShellTest() : CUnitShellFixture(TARSK_TYPE) {}
-
-    void SetUp() override
-    {
-        CUnitShellFixture::SetUp();
-        std::string strError;
-        ASSERT_TRUE(m_cFleet.bStart(strError)) << strError;
-        m_pcTarsk = std::make_unique<CSimTarskUnit>(m_cFleet.cUnit(0));
-        vClickToolbar(CORE_METHOD_GO_ONLINE);
-        ASSERT_TRUE(bProcessEventsUntil([this] { return pcDevice() != nullptr && bIdle(); }, 8000));
-    }
-
     void TearDown() override
     {
         cQtFolderServices().vSetResourcesFolder("");
         CUnitShellFixture::TearDown();
     }
-
-    CTarskDevice* pcDevice()
-    {
-        return cCore().cGetDevices().empty() ? nullptr : dynamic_cast<CTarskDevice*>(cCore().cGetDevices()[0].get());
-    }
-    bool bIdle() { return pcDevice()->m_bOnline && bDeviceIdle(*pcDevice()); }
 
     // A word of the unit's device-information record.
     uint32_t ulUnitInfo(size_t ulOffset)
@@ -102,17 +83,6 @@ protected:
         ASSERT_TRUE(bProcessEventsUntil([&] { return lUnitGain(ulOutput) == lGain && bIdle(); }, 5000));
     }
 
-    // The output gain level the unit holds for an output.
-    int32_t lUnitGain(uint32_t ulOutput)
-    {
-        const CSimTarskImage cImage = m_pcTarsk->cImage();
-        const std::vector<uint8_t>& achSection = cImage.cSet(0).m_cSections.at(6 + ulOutput / 4);
-        int32_t lLevel = 0;
-        std::memcpy(&lLevel,
-                    achSection.data() + ulOutput % 4 * CSimTarskImage::OUTPUT_STRIDE + CSimTarskImage::OUTPUT_GAIN, 4);
-        return lLevel;
-    }
-
     uint32_t ulUnitLinkMask(uint32_t ulOutput)
     {
         const CSimTarskImage cImage = m_pcTarsk->cImage();
@@ -126,8 +96,6 @@ protected:
     {
         return cPickPopupEntry([&] { pcDevice()->vShowChannelContextMenu(ulOutput, {}); }, strEntry);
     }
-
-    std::unique_ptr<CSimTarskUnit> m_pcTarsk;
 };
 } // namespace
 

@@ -140,7 +140,8 @@ protected:
     CCore& cCore() { return *m_cDelegate.pcGetCore(); }
     MainWindowController& cWindow() { return *m_cDelegate.pcGetMainWindow(); }
 
-    // Presses and releases the toolbar button of the core method.
+    // Presses and releases the toolbar button of the core method, a second after the last click: two clicks
+    // stamped alike on one button would make a double click, which a button takes no action on.
     void vClickToolbar(int32_t lMethod)
     {
         MainView& cView = *cWindow().pcGetToolBarView();
@@ -154,8 +155,10 @@ protected:
                     QMouseEvent cEvent(eType, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)), Qt::LeftButton,
                                        eType == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton,
                                        Qt::NoModifier);
+                    cEvent.setTimestamp(m_ulTime += 10);
                     QApplication::sendEvent(&cView, &cEvent);
                 }
+                m_ulTime += 1000;
                 return;
             }
         ADD_FAILURE() << "no toolbar button for method " << lMethod;
@@ -290,4 +293,18 @@ protected:
     AppDelegate m_cDelegate;
     std::unique_ptr<CDeviceButtonsPanel> m_pcButtons;
     uint64_t m_ulTime = 100000;
+};
+
+// The fixture of one family's unit: the program's first device as the family's class (null before it is found),
+// and whether it is online with nothing running.
+template <class TDevice> class CFamilyShellFixture : public CUnitShellFixture
+{
+protected:
+    using CUnitShellFixture::CUnitShellFixture;
+
+    TDevice* pcDevice()
+    {
+        return cCore().cGetDevices().empty() ? nullptr : dynamic_cast<TDevice*>(cCore().cGetDevices()[0].get());
+    }
+    bool bIdle() { return pcDevice()->m_bOnline && bDeviceIdle(*pcDevice()); }
 };

@@ -31,23 +31,11 @@ protected:
         return true;
     }
 
-    // The go-online button, clicked a second after the last click.
-    void vClickGoOnline()
-    {
-        for (CBaseControl* pcControl : cCore().pcGetToolbarView()->cGetControls())
-            if (pcControl->m_cBinding.m_lParameter == CORE_METHOD_GO_ONLINE)
-            {
-                const CXPRect& cRect = pcControl->m_cRect;
-                vClick(*cWindow().pcGetToolBarView(),
-                       QPoint((cRect.left + cRect.right) / 2, (cRect.top + cRect.bottom) / 2));
-            }
-    }
-
     // Goes offline, opens the document as the desktop hands it over, then goes online with the go-online window's
     // choice.
     void vReopenAndGoOnline(const std::wstring& strPath, const QString& strChoice)
     {
-        vClickGoOnline();
+        vClickToolbar(CORE_METHOD_GO_ONLINE);
         ASSERT_FALSE(cCore().bIsOnline());
         ASSERT_TRUE(m_cDelegate.OnFileOpenRecent(strPath));
         ASSERT_EQ(cCore().cGetDevices().size(), 2u);
@@ -59,7 +47,7 @@ protected:
                         pcChoice->click();
                 pcFindButton(pcDialog, "Go Online")->click();
             });
-        vClickGoOnline();
+        vClickToolbar(CORE_METHOD_GO_ONLINE);
     }
 
     std::vector<std::string> cDeviceNames()
@@ -74,7 +62,7 @@ protected:
 
 TEST_F(WallPanelReconnectShellTest, ASavedDocumentsWallPanelsAreFoundAgainInBothGoOnlineModes)
 {
-    vClickGoOnline();
+    vClickToolbar(CORE_METHOD_GO_ONLINE);
     ASSERT_TRUE(bProcessEventsUntil([this] { return bBothOnlineAndIdle(); }, 20000));
     const std::vector<std::string> cFound = cDeviceNames();
     const std::string strPath = strMakeTestFolder("wallpanelreconnect") + "/Panels.qov";

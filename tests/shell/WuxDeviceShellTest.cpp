@@ -60,10 +60,10 @@ void vConfirmMessageBoxes(std::shared_ptr<int> pcConfirmed, int iCount, int iTri
                        });
 }
 
-class WuxDeviceShellTest : public CUnitShellFixture
+class WuxDeviceShellTest : public CFamilyShellFixture<CWuxDevice>
 {
 protected:
-    WuxDeviceShellTest() : CUnitShellFixture(WUX_TYPE) {}
+    WuxDeviceShellTest() : CFamilyShellFixture(WUX_TYPE) {}
 
     void TearDown() override
     {
@@ -92,12 +92,6 @@ protected:
         EXPECT_TRUE(bProcessEventsUntil([this] { return pcDevice() != nullptr && bIdle(); }, 20000));
         return *pcDevice();
     }
-    CWuxDevice* pcDevice()
-    {
-        return cCore().cGetDevices().empty() ? nullptr : dynamic_cast<CWuxDevice*>(cCore().cGetDevices()[0].get());
-    }
-    bool bIdle() { return pcDevice()->m_bOnline && bDeviceIdle(*pcDevice()); }
-
     // A fresh unit's current limits, modules and module sources, as a fresh device lays them out.
     CSimWuxUnit::CImage cFreshImage()
     {
