@@ -50,25 +50,25 @@ struct CTitlePrefix
     uint32_t ulType;
     const char* pchPrefix;
 };
-constexpr std::array<CTitlePrefix, 19> TITLE_PREFIXES = {{{235, "Kob Mok 4.8 - "},
-                                                          {240, "Kob Mok 4.8 Lite - "},
-                                                          {301, "Kob MX-48 - "},
-                                                          {302, "Kob MX-48D - "},
-                                                          {303, "Osker P48 - "},
-                                                          {304, "Nuv NX-48 - "},
-                                                          {305, "Qov Q-48 - "},
-                                                          {306, "Brellin One 48 - "},
-                                                          {311, "Kob MX-48i - "},
-                                                          {312, "Kob MX-48Di - "},
-                                                          {313, "Fum F-48 - "},
-                                                          {314, "Tandrel T-48 - "},
-                                                          {315, "Dru D-48 - "},
-                                                          {316, "Pilsk P-48 - "},
-                                                          {317, "Graven G-48 - "},
-                                                          {318, "Qov Q-48i - "},
-                                                          {320, "Brellin One 48i - "},
-                                                          {321, "Ossin Rack48"},
-                                                          {322, "Ossin Rack48i"}}};
+constexpr std::array<CTitlePrefix, 19> TITLE_PREFIXES = {{{235, "Dru DM-48 - "},
+                                                          {240, "Fum FM-48 - "},
+                                                          {301, "Kob Mok 48 - "},
+                                                          {302, "Kob Mok 48D - "},
+                                                          {303, "Osker OM-48 - "},
+                                                          {304, "Osker OM-48D - "},
+                                                          {305, "Qov QM-48 - "},
+                                                          {306, "Qov QM-48D - "},
+                                                          {311, "Kob Mok 48i - "},
+                                                          {312, "Kob Mok 48Di - "},
+                                                          {313, "Qov QM-48i - "},
+                                                          {314, "Qov QM-48Di - "},
+                                                          {315, "Brellin One 48 - "},
+                                                          {316, "Brellin One 48D - "},
+                                                          {317, "Fum FM-48i - "},
+                                                          {318, "Tandrel TM-48 - "},
+                                                          {320, "Pilsk PM-48 - "},
+                                                          {321, "Graven GA48"},
+                                                          {322, "Ossin Rack48"}}};
 } // namespace
 
 CMokControlPanel::CMokControlPanel(CMokDevice* pcDevice, CCore* pcCore)
