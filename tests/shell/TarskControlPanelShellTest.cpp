@@ -51,20 +51,6 @@ protected:
         return lLevel;
     }
 
-    void vMouse(QWidget& cView, QEvent::Type eType, QPoint cPoint, Qt::MouseButtons eButtons)
-    {
-        const Qt::MouseButton eButton = eType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent cEvent(eType, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)), eButton, eButtons,
-                           Qt::NoModifier);
-        cEvent.setTimestamp(m_ulTime += 300);
-        QApplication::sendEvent(&cView, &cEvent);
-    }
-
-    static QPoint cMiddle(const CXPRect& cRect)
-    {
-        return QPoint((cRect.left + cRect.right) / 2, (cRect.top + cRect.bottom) / 2);
-    }
-
     std::unique_ptr<CSimTarskUnit> m_pcTarsk;
 };
 } // namespace

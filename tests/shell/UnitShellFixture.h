@@ -245,6 +245,21 @@ protected:
                            });
     }
 
+    // One mouse event at the point with the buttons held, 300 ms after the last.
+    void vMouse(QWidget& cView, QEvent::Type eType, QPoint cPoint, Qt::MouseButtons eButtons)
+    {
+        const Qt::MouseButton eButton = eType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent cEvent(eType, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)), eButton, eButtons,
+                           Qt::NoModifier);
+        cEvent.setTimestamp(m_ulTime += 300);
+        QApplication::sendEvent(&cView, &cEvent);
+    }
+
+    static QPoint cMiddle(const CXPRect& cRect)
+    {
+        return QPoint((cRect.left + cRect.right) / 2, (cRect.top + cRect.bottom) / 2);
+    }
+
     // Two presses and releases close enough together to make a double click.
     void vDoubleClick(QWidget& cView, QPoint cPoint, Qt::KeyboardModifiers eModifiers = Qt::NoModifier)
     {
