@@ -1,6 +1,8 @@
 #include "panels/EditorDrawing.h"
 
+#include "drawing/CXPColour.h"
 #include "drawing/DrawingPrimitives.h"
+#include "platform/CGraphicsContext.h"
 
 #include <cstdio>
 
@@ -49,4 +51,18 @@ std::string strFirmwareVersion(uint32_t ulVersion)
     std::snprintf(achText, sizeof achText, "v%u.%u.%u.%u", ulVersion / 10000000, ulVersion % 10000000 / 100000,
                   ulVersion % 100000 / 1000, ulVersion % 1000);
     return achText;
+}
+
+void vPaintBackground(CGraphicsContext& cContext, const CXPRect& cDirty, uint32_t ulColour, bool bMuteFrame,
+                      int32_t lWidth, int32_t lHeight)
+{
+    cContext.vSetFillColour(CXPColour::cFromARGB(ulColour).cToOpaqueDrawColour());
+    cContext.vFillRect(cToDrawRect(cDirty));
+    if (!bMuteFrame)
+        return;
+    cContext.vSetStrokeColour(CDrawColour{1.0, 0.0, 0.0, 1.0});
+    cContext.vSetLineWidth(ulScale(6));
+    cContext.vStrokeRect(CDrawRect{static_cast<double>(ulScale(2)), static_cast<double>(ulScale(2)),
+                                   static_cast<double>(lWidth - ulScale(4)),
+                                   static_cast<double>(lHeight - ulScale(4))});
 }

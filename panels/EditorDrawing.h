@@ -14,6 +14,10 @@ class CGraphicsContext;
 
 // Edges included.
 bool bMeets(const CXPRect& cFirst, const CXPRect& cSecond);
+// The dirty rectangle in the opaque background colour (0xAARRGGBB) and, while the global mute holds, a red frame
+// 6 wide 2 inside the panel of the size.
+void vPaintBackground(CGraphicsContext& cContext, const CXPRect& cDirty, uint32_t ulColour, bool bMuteFrame,
+                      int32_t lWidth, int32_t lHeight);
 // Dark, grey and light translucent rounded boxes; the radius in design units.
 void vDarkBox(CGraphicsContext& cContext, const CXPRect& cRect, int32_t lRadius = 5);
 void vGreyBox(CGraphicsContext& cContext, const CXPRect& cRect, int32_t lRadius = 5);

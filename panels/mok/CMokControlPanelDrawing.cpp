@@ -146,16 +146,8 @@ void CMokControlPanel::vDrawPanel(CGraphicsContext& cContext, const CXPRect& cDi
     if (bIsRedrawShortcut(cDirty))
         return;
     cContext.vSaveState();
-    cContext.vSetFillColour(CXPColour::cFromARGB(ulGetBackgroundColour()).cToOpaqueDrawColour());
-    cContext.vFillRect(cToDrawRect(cDirty));
-    if (m_pcCore != nullptr && m_pcCore->bIsGlobalMute())
-    {
-        cContext.vSetStrokeColour(CDrawColour{1.0, 0.0, 0.0, 1.0});
-        cContext.vSetLineWidth(ulScale(6));
-        cContext.vStrokeRect(CDrawRect{static_cast<double>(ulScale(2)), static_cast<double>(ulScale(2)),
-                                       static_cast<double>(m_lWidth - ulScale(4)),
-                                       static_cast<double>(m_lHeight - ulScale(4))});
-    }
+    vPaintBackground(cContext, cDirty, ulGetBackgroundColour(), m_pcCore != nullptr && m_pcCore->bIsGlobalMute(),
+                     m_lWidth, m_lHeight);
     vDrawHeader(cContext, cDirty);
     switch (m_ulCurrentPage)
     {
