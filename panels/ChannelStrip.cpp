@@ -12,7 +12,7 @@
 #include <string>
 
 CChannelStrip cMakeChannelStrip(CEditorBuilder& cBuilder, const CChannelStripTable& cTable, uint32_t ulChannel,
-                                uint32_t ulStripPage)
+                                uint32_t ulStripPage, const std::function<void()>& fnAfterPolarity)
 {
     const auto lChannel = static_cast<int32_t>(ulChannel);
     CPagedEditorPanel& cPanel = cBuilder.cPanel();
@@ -33,20 +33,32 @@ CChannelStrip cMakeChannelStrip(CEditorBuilder& cBuilder, const CChannelStripTab
                          0, cTable.cGain.lHigh, cTable.cGain.lLow),
                      fnPages(cTable.ulFaderPages));
     auto fnMeterRect = [](const CMeterRow& cRow) { return CEditorBuilder::cSize(cRow.lWidth, cRow.lHeight); };
-    cStrip.pcLevelMeter =
-        cPanel.pcAdd(std::make_unique<CMeterControl>(&cPanel, fnMeterRect(cTable.cLevelMeter),
-                                                     cBuilder.cBinding(cTable.cLevelMeter.cBinding, lChannel),
-                                                     cTable.cLevelMeter.ulStyle, cTable.cLevelMeter.lRange),
-                     fnPages(cTable.cLevelMeter.ulPages));
-    cPanel.vAddMeterControl(cStrip.pcLevelMeter);
+    auto fnLevelMeter = [&](const CMeterRow& cRow)
+    {
+        auto* pcMeter = cPanel.pcAdd(std::make_unique<CMeterControl>(&cPanel, fnMeterRect(cRow),
+                                                                     cBuilder.cBinding(cRow.cBinding, lChannel),
+                                                                     cRow.ulStyle, cRow.lRange),
+                                     fnPages(cRow.ulPages));
+        cPanel.vAddMeterControl(pcMeter);
+        return pcMeter;
+    };
+    auto fnGRMeter = [&](const CMeterRow& cRow)
+    {
+        auto* pcMeter = cPanel.pcAdd(std::make_unique<CGRMeterControl>(&cPanel, fnMeterRect(cRow),
+                                                                       cBuilder.cBinding(cRow.cBinding, lChannel),
+                                                                       cRow.ulStyle, cRow.lRange),
+                                     fnPages(cRow.ulPages));
+        cPanel.vAddMeterControl(pcMeter);
+        return pcMeter;
+    };
+    cStrip.pcLevelMeter = fnLevelMeter(cTable.cLevelMeter);
+    if (cTable.bSecondMeters)
+        cStrip.pcSecondLevelMeter = fnLevelMeter(cTable.cSecondLevelMeter);
     if (cTable.bGRMeter)
     {
-        cStrip.pcGRMeter =
-            cPanel.pcAdd(std::make_unique<CGRMeterControl>(&cPanel, fnMeterRect(cTable.cGRMeter),
-                                                           cBuilder.cBinding(cTable.cGRMeter.cBinding, lChannel),
-                                                           cTable.cGRMeter.ulStyle, cTable.cGRMeter.lRange),
-                         fnPages(cTable.cGRMeter.ulPages));
-        cPanel.vAddMeterControl(cStrip.pcGRMeter);
+        cStrip.pcGRMeter = fnGRMeter(cTable.cGRMeter);
+        if (cTable.bSecondMeters)
+            cStrip.pcSecondGRMeter = fnGRMeter(cTable.cSecondGRMeter);
     }
     cStrip.pcName = cBuilder.pcField(cTable.cName, lChannel, ulStripPage);
     cStrip.pcName->m_cTextColour = CXPColour::cFromARGB(cTable.ulNameTextColour);
@@ -54,6 +66,8 @@ CChannelStrip cMakeChannelStrip(CEditorBuilder& cBuilder, const CChannelStripTab
     cStrip.pcMute = cBuilder.pcButton(cTable.cMute, lChannel, ulStripPage);
     cStrip.pcDelay = cBuilder.pcField(cTable.cDelay, lChannel, ulStripPage);
     cStrip.pcPolarity = cBuilder.pcButton(cTable.cPolarity, lChannel, ulStripPage);
+    if (fnAfterPolarity)
+        fnAfterPolarity();
     if (cTable.bLimiter)
     {
         cStrip.cLimiter.pcAuto = cBuilder.pcButton(cTable.cLimiterAuto, lChannel, ulStripPage);

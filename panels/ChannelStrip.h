@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 
 class CBaseControl;
@@ -15,9 +16,10 @@ class CMeterControl;
 class CTextControl;
 
 // The channel strip of a family editor's outputs page and the limiter block inside it, made from a family's table:
-// the EQ page's heading and numbered select button, gain field and fader, level and gain-reduction meters, name,
-// mute, delay, polarity, the limiter's automatic button and five fields (threshold, attack, release, clip, clip
-// release) and the EQ thumbnail, in that creation order. A member whose table row is left out is not made. The
+// the EQ page's heading and numbered select button, gain field and fader, level and gain-reduction meters (each
+// optionally followed by a second one for a compact page), name, mute, delay, polarity, what the family makes
+// there, the limiter's automatic button and five fields (threshold, attack, release, clip, clip release) and the
+// EQ thumbnail, in that creation order. A member whose table row is left out is not made. The
 // vertical chain and the fader-and-meters rule place a strip's members; the family picks the gaps.
 
 struct CLimiterBlock
@@ -35,6 +37,8 @@ struct CChannelStrip
     CFaderControl* pcFader = nullptr;
     CMeterControl* pcLevelMeter = nullptr;
     CGRMeterControl* pcGRMeter = nullptr;
+    CMeterControl* pcSecondLevelMeter = nullptr;
+    CGRMeterControl* pcSecondGRMeter = nullptr;
     CTextControl* pcName = nullptr;
     CButtonControl* pcMute = nullptr;
     CTextControl* pcDelay = nullptr;
@@ -68,6 +72,9 @@ struct CChannelStripTable
     CMeterRow cLevelMeter;
     bool bGRMeter = true;
     CMeterRow cGRMeter;
+    bool bSecondMeters = false;
+    CMeterRow cSecondLevelMeter;
+    CMeterRow cSecondGRMeter;
     CFieldRow cName;
     uint32_t ulNameTextColour = 0xFF000000;
     uint32_t ulNameFillColour = 0xFFDDDDDD;
@@ -86,9 +93,10 @@ struct CChannelStripTable
     uint32_t ulThumbPages = 0;
 };
 
-// Makes one channel's strip; the meters join the panel's meter list.
+// Makes one channel's strip; the meters join the panel's meter list. The family's own controls of the strip are
+// made by fnAfterPolarity.
 CChannelStrip cMakeChannelStrip(CEditorBuilder& cBuilder, const CChannelStripTable& cTable, uint32_t ulChannel,
-                                uint32_t ulStripPage);
+                                uint32_t ulStripPage, const std::function<void()>& fnAfterPolarity = {});
 
 // One link of a vertical chain: the control goes the gap below the previous one's bottom.
 struct CChainLink

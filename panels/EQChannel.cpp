@@ -3,6 +3,7 @@
 #include "controls/CButtonControl.h"
 #include "controls/CEQButtonControl.h"
 #include "controls/CEQTypeButtonControl.h"
+#include "controls/CImageControl.h"
 #include "controls/CPEQControl.h"
 #include "controls/CTextControl.h"
 #include "controls/CXoverTypeButtonControl.h"
@@ -44,6 +45,11 @@ CEQChannel cMakeEQChannel(CEditorBuilder& cBuilder, const CEQChannelTable& cTabl
     cEQ.pcForceFlat = cBuilder.pcButton(cTable.cForceFlat, lChannel);
     if (cTable.bOffsetGain)
         cEQ.pcOffsetGain = cBuilder.pcField(cTable.cOffsetGain, lChannel, ulStripPage);
+    if (cTable.pcIndicatorImage != nullptr)
+        cEQ.pcIndicator =
+            cPanel.pcAdd(std::make_unique<CImageControl>(&cPanel, cTable.cIndicatorSize, cPanel.cBinding(0, 0, 0),
+                                                         cTable.pcIndicatorImage, 0),
+                         cTable.ulPages);
 
     auto fnAddCurve = [&](uint32_t ulFilter)
     {
@@ -68,13 +74,15 @@ CEQChannel cMakeEQChannel(CEditorBuilder& cBuilder, const CEQChannelTable& cTabl
         fnAddCurve(ulBand);
     }
     const CFilterObj* pcHighPass = fnFilter(cTable.ulHighPass);
-    const CFilterObj* pcLowPass = fnFilter(cTable.ulLowPass);
+    const CFilterObj* pcLowPass = cTable.bLowPass ? fnFilter(cTable.ulLowPass) : nullptr;
     cEQ.pcGraph->vAddCurve(pcHighPass);
-    cEQ.pcGraph->vAddCurve(pcLowPass);
+    if (cTable.bLowPass)
+        cEQ.pcGraph->vAddCurve(pcLowPass);
     if (pcThumb != nullptr)
     {
         pcThumb->vAddCurve(pcHighPass);
-        pcThumb->vAddCurve(pcLowPass);
+        if (cTable.bLowPass)
+            pcThumb->vAddCurve(pcLowPass);
     }
     auto fnXover = [&](uint32_t ulFilter, uint32_t ulStyle)
     {
@@ -85,6 +93,12 @@ CEQChannel cMakeEQChannel(CEditorBuilder& cBuilder, const CEQChannelTable& cTabl
             cTable.ulPages);
     };
     cEQ.pcHPFType = fnXover(cTable.ulHighPass, cTable.ulHPFStyle);
+    if (!cTable.bLowPass)
+    {
+        cEQ.pcHPFFreq = cBuilder.pcField(cIndexed(cTable.cHPFFreq, cTable.ulHighPass), lChannel);
+        cEQ.pcHPFBypass = cBuilder.pcButton(cIndexed(cTable.cBandBypass, cTable.ulHighPass), lChannel);
+        return cEQ;
+    }
     cEQ.pcLPFType = fnXover(cTable.ulLowPass, cTable.ulLPFStyle);
     cEQ.pcHPFFreq = cBuilder.pcField(cIndexed(cTable.cHPFFreq, cTable.ulHighPass), lChannel);
     cEQ.pcLPFFreq = cBuilder.pcField(cIndexed(cTable.cLPFFreq, cTable.ulLowPass), lChannel);
@@ -102,7 +116,7 @@ void vLinkOtherGraphs(std::span<CEQChannel> cChannels)
 
 int32_t lEQColumnWidth(int32_t lWidth, uint32_t ulBands, const CEQGridRule& cRule)
 {
-    return (lWidth - 2 * ulScale(cRule.lMargin)) / static_cast<int32_t>(ulBands + 2);
+    return (lWidth - 2 * ulScale(cRule.lMargin)) / static_cast<int32_t>(ulBands + cRule.ulXoverColumns);
 }
 
 void vLayoutEQChannel(const CEQChannel& cChannel, const CEQGridRule& cRule, int32_t lWidth, int32_t lRight,
@@ -128,9 +142,12 @@ void vLayoutEQChannel(const CEQChannel& cChannel, const CEQGridRule& cRule, int3
             fnCentre(ulColumn) + ulScale(cRule.lXoverTypeHalfWidth), lBottom - ulScale(cRule.lXoverTypeBottom)});
     };
     fnXover(cChannel.pcHPFType, 0);
-    fnXover(cChannel.pcLPFType, ulLowPassColumn);
     fnField(cChannel.pcHPFFreq, 0, cRule.lFreqTop);
-    fnField(cChannel.pcLPFFreq, ulLowPassColumn, cRule.lFreqTop);
+    if (cChannel.pcLPFType != nullptr)
+    {
+        fnXover(cChannel.pcLPFType, ulLowPassColumn);
+        fnField(cChannel.pcLPFFreq, ulLowPassColumn, cRule.lFreqTop);
+    }
     const int32_t lBypassWidth = cBypassSize.right - cBypassSize.left;
     const int32_t lBypassHeight = cBypassSize.bottom - cBypassSize.top;
     const int32_t lBlockTop = lBottom - ulScale(cRule.lBlockTop);
@@ -138,8 +155,11 @@ void vLayoutEQChannel(const CEQChannel& cChannel, const CEQGridRule& cRule, int3
     cChannel.pcBypassAll->vSetRect(
         CXPRect{lRight - lInset - lBypassWidth, lBlockTop, lRight - lInset, lBlockTop + lBypassHeight});
     cChannel.pcForceFlat->vSetRect(CXPRect{lInset, lBlockTop, lInset + lBypassWidth, lBlockTop + lBypassHeight});
-    vCentreOn(cChannel.pcLPFBypass, fnCentre(ulLowPassColumn), lBottom - ulScale(cRule.lBypassTop), lNarrow,
-              lNarrowHeight);
+    if (cChannel.pcLPFBypass != nullptr)
+        vCentreOn(cChannel.pcLPFBypass, fnCentre(ulLowPassColumn), lBottom - ulScale(cRule.lBypassTop), lNarrow,
+                  lNarrowHeight);
+    if (cChannel.pcHPFBypass != nullptr)
+        vCentreOn(cChannel.pcHPFBypass, fnCentre(0), lBottom - ulScale(cRule.lBypassTop), lNarrow, lNarrowHeight);
     for (uint32_t ulBand = 0; ulBand < cChannel.vecBands.size(); ++ulBand)
     {
         const CEQBandControls& cBand = cChannel.vecBands[ulBand];
@@ -164,6 +184,7 @@ void vShowEQChannel(const CEQChannel& cChannel, bool bShow)
             pcControl->vSetVisible(bShow);
     for (CBaseControl* pcControl : std::initializer_list<CBaseControl*>{
              cChannel.pcGraph, cChannel.pcHPFType, cChannel.pcLPFType, cChannel.pcHPFFreq, cChannel.pcLPFFreq,
-             cChannel.pcLPFBypass, cChannel.pcBypassAll, cChannel.pcForceFlat})
-        pcControl->vSetVisible(bShow);
+             cChannel.pcLPFBypass, cChannel.pcHPFBypass, cChannel.pcBypassAll, cChannel.pcForceFlat})
+        if (pcControl != nullptr)
+            pcControl->vSetVisible(bShow);
 }

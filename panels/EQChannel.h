@@ -12,13 +12,16 @@ class CButtonControl;
 class CEQButtonControl;
 class CEQTypeButtonControl;
 class CFilterObj;
+class CImageControl;
+class CXPImage;
 class CPEQControl;
 class CTextControl;
 class CXoverTypeButtonControl;
 
 // One channel of a family editor's EQ page, made from a family's table: the graph, "Bypass All EQ", "Force Flat",
-// an optional offset-gain field, the band grid (type, gain, frequency, Q, bypass per band) and the crossover blocks
-// (high-pass and low-pass type and frequency, low-pass bypass), in that creation order. Each band's filter joins the
+// an optional offset-gain field, an optional indicator image, the band grid (type, gain, frequency, Q, bypass per
+// band) and the crossover blocks (high-pass and low-pass type and frequency, low-pass bypass; or without the
+// low-pass, the high-pass type, frequency and bypass), in that creation order. Each band's filter joins the
 // graph and the channel's thumbnail as a curve, the two crossover filters last. The grid rule places the columns
 // (high-pass, the bands, low-pass) from the panel's bottom; showing walks the selected channel only.
 
@@ -37,12 +40,14 @@ struct CEQChannel
     CButtonControl* pcBypassAll = nullptr;
     CButtonControl* pcForceFlat = nullptr;
     CTextControl* pcOffsetGain = nullptr;
+    CImageControl* pcIndicator = nullptr;
     std::vector<CEQBandControls> vecBands;
     CXoverTypeButtonControl* pcHPFType = nullptr;
     CXoverTypeButtonControl* pcLPFType = nullptr;
     CTextControl* pcHPFFreq = nullptr;
     CTextControl* pcLPFFreq = nullptr;
     CButtonControl* pcLPFBypass = nullptr;
+    CButtonControl* pcHPFBypass = nullptr;
 };
 
 struct CEQChannelTable
@@ -55,6 +60,9 @@ struct CEQChannelTable
     CButtonRow cForceFlat;
     bool bOffsetGain = false;
     CFieldRow cOffsetGain;
+    // Made after "Force Flat" when set.
+    const CXPImage* pcIndicatorImage = nullptr;
+    CXPRect cIndicatorSize;
     // The band rows bind with the band in the index word.
     uint32_t ulTypeStyle = 0x2000;
     CFieldRow cBandGain;
@@ -64,6 +72,8 @@ struct CEQChannelTable
     // The crossover rows bind with the filter index in the index word.
     uint32_t ulHighPass = 16;
     uint32_t ulLowPass = 17;
+    // Without a low-pass block the high-pass has the band bypass row of its own.
+    bool bLowPass = true;
     uint32_t ulHPFStyle = 0xa000;
     uint32_t ulLPFStyle = 0xc000;
     CFieldRow cHPFFreq;
@@ -99,12 +109,15 @@ struct CEQGridRule
     int32_t lGraphTop = 110;
     int32_t lGraphBottom = 206;
     int32_t lMargin = 6;
+    // The crossover columns beside the bands: high-pass and low-pass, or the high-pass alone.
+    uint32_t ulXoverColumns = 2;
 };
-// The column width for the panel width: the margins off, high-pass, bands and low-pass columns.
+// The column width for the panel width: the margins off, the crossover and band columns.
 int32_t lEQColumnWidth(int32_t lWidth, uint32_t ulBands, const CEQGridRule& cRule);
-// Lays one channel's EQ page out; the bypass images give the narrow and wide bypass sizes.
+// Lays one channel's EQ page out; the bypass images give the wide size (the channel's block) and the band size
+// (the band and crossover bypasses). The indicator is left to the family.
 void vLayoutEQChannel(const CEQChannel& cChannel, const CEQGridRule& cRule, int32_t lWidth, int32_t lRight,
                       int32_t lBottom, const CXPRect& cBypassSize, const CXPRect& cNarrowBypassSize);
 // Shows the channel's graph, bands and crossover blocks when showing and selected, else hides them; the
-// offset-gain field is left to the family.
+// offset-gain field and the indicator are left to the family.
 void vShowEQChannel(const CEQChannel& cChannel, bool bShow);

@@ -67,3 +67,14 @@ void vLayoutPresetsPage(const CPresetsPage& cPage, int32_t lBottom)
     vPlace(cPage.pcSaveLibrary, ulScale(418), lLibraryTop);
     vPlace(cPage.pcOpenLibrary, cPage.pcSaveLibrary->m_cRect.right + lGap, lLibraryTop);
 }
+
+void vShowPresetsCommands(const CPresetsPage& cPage, bool bStore, bool bRecall, bool bFiles)
+{
+    cPage.pcStore->vSetVisible(bStore);
+    cPage.pcDelete->vSetVisible(bStore);
+    cPage.pcRename->vSetVisible(bStore);
+    cPage.pcRecall->vSetVisible(bRecall);
+    for (CBaseControl* pcControl : std::initializer_list<CBaseControl*>{
+             cPage.pcOpenLibrary, cPage.pcSaveLibrary, cPage.pcOpenPresetFile, cPage.pcSavePresetFile, cPage.pcReset})
+        pcControl->vSetVisible(bFiles);
+}

@@ -205,6 +205,7 @@ void CMokDevice::vSerialise(CXPArchive& cArchive)
 {
     CDevice::vSerialise(cArchive);
     vSerialiseProcessorDocument(*this, cArchive, NUM_PRESETS, vSerialiseMokDeviceInfo, vSerialiseMokDeviceMemoryInfo);
+    vRefreshPanelGraphs();
     vRunOnPanel([](CMokControlPanel& cPanel) { cPanel.vSetPage(CMokControlPanel::PAGE_MAIN); });
 }
 
@@ -229,6 +230,7 @@ void CMokDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
         vQueueFullTransfer(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
+    vRefreshPanelGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 

@@ -279,6 +279,14 @@ public:
     // Firmware not yet reported, or one that takes locked settings.
     bool bFirmwareAcceptsLockedSettings() const;
     bool bFirmwareAtLeast100170() const { return m_cDeviceInfo.ulFirmwareVersion >= FIRMWARE_FIR; }
+    // The unit is locked in restricted-panel mode and one of the bits is set in its restriction flags.
+    bool bIsRestricted(uint32_t ulBits) const;
+    // The current settings run a FIR filter on the output (from 0).
+    bool bIsOutputFIREnabled(uint32_t ulOutput) const
+    {
+        return ulOutput < NUM_OUTPUTS && m_cCurrentMemoryInfo.ucFIRMode != 0 &&
+               (m_cCurrentMemoryInfo.ucFIRUsedChannels & (1u << ulOutput)) != 0;
+    }
 
     // Queues the coefficient blocks of the used FIR channels, the file names and the configuration of a settings
     // set; for the current settings (0) the device's copy takes them too. Nothing for firmware without FIR.
@@ -430,8 +438,6 @@ private:
     bool bIsEditedWith(uint32_t ulChannel, uint32_t ulOther) const;
     // The restriction bits of what a channel binding edits; with bWithView also each group's view bit.
     static uint32_t ulGetRestrictionBits(const CControlBinding& cBinding, bool bWithView);
-    // The unit is locked in restricted-panel mode and one of the bits is set in its restriction flags.
-    bool bIsRestricted(uint32_t ulBits) const;
     // The edit reaches the channel and each linked one of the same side; returns the edited channel's message.
     std::unique_ptr<CCommsMessage> pcApplyLinkedEdit(const CControlMessage& cMessage, bool bSend, bool bRefused);
     void vToggleBypassAllEQ(const CControlMessage& cMessage);
@@ -497,6 +503,8 @@ private:
     std::wstring m_strFirmwarePath;
 
     void vRedrawWholePanel();
+    // The editor's graphs compute their curves afresh: the settings changed under them.
+    void vRefreshPanelGraphs();
     // The settings become the current ones, whole, and are sent; Bypass All EQ and the current preset clear.
     void vLoadCurrentSettings(const MokDeviceMemoryInfo& cInfo, const MokProcObjs& cImage);
     // A locked preset into the copies; false, after saying why, for a file that is refused.

@@ -258,6 +258,7 @@ void CMokDevice::vRunDeviceCommand(const CControlMessage& cMessage)
         return;
     case SHOW_GLOBAL_EQ:
         m_bShowGlobalEQ = !m_bShowGlobalEQ;
+        vRunOnPanel([bShow = m_bShowGlobalEQ](CMokControlPanel& cPanel) { cPanel.vSetShowGlobalEQ(bShow); });
         m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
         return;
     case GEQ_FLAT:

@@ -30,6 +30,7 @@ using SettingsFileAlerts::vAlert;
 
 void CMokDevice::vRedrawWholePanel()
 {
+    vRefreshPanelGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 

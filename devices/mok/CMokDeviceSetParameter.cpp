@@ -151,6 +151,7 @@ void CMokDevice::vSetGEQFlat(uint32_t ulChannel)
             cGEQ.pcSetParameter(cFlat, false);
         m_pcCore->vUpdateOpenPanelsForParameter(cFlat, cRects, nullptr);
     }
+    vRunOnPanel([](CMokControlPanel& cPanel) { cPanel.vRefreshGEQGraph(); });
 }
 
 void CMokDevice::vResetChannelPEQ(uint32_t ulChannel)
@@ -179,6 +180,7 @@ void CMokDevice::vResetChannelPEQ(uint32_t ulChannel)
                  ++ulSection)
                 vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
     }
+    vRefreshPanelGraphs();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 

@@ -160,16 +160,8 @@ void CTarskControlPanel::vShowPage4Controls(bool bShow)
 {
     vSetListVisible(PAGE_PRESETS, bShow);
     vShowTabs(bShow);
-    const bool bStore = bShow && !bIsViewRestricted(PRESET_STORE);
-    m_cPresets.pcStore->vSetVisible(bStore);
-    m_cPresets.pcDelete->vSetVisible(bStore);
-    m_cPresets.pcRename->vSetVisible(bStore);
-    m_cPresets.pcRecall->vSetVisible(bShow && !bIsViewRestricted(PRESET_RECALL));
-    const bool bFiles = bShow && !bIsViewRestricted(OPEN_SAVE_FILES);
-    for (CBaseControl* pcControl : std::initializer_list<CBaseControl*>{
-             m_cPresets.pcOpenLibrary, m_cPresets.pcSaveLibrary, m_cPresets.pcOpenPresetFile,
-             m_cPresets.pcSavePresetFile, m_cPresets.pcReset})
-        pcControl->vSetVisible(bFiles);
+    vShowPresetsCommands(m_cPresets, bShow && !bIsViewRestricted(PRESET_STORE),
+                         bShow && !bIsViewRestricted(PRESET_RECALL), bShow && !bIsViewRestricted(OPEN_SAVE_FILES));
 }
 
 void CTarskControlPanel::vShowPage5Controls(bool bShow)

@@ -19,20 +19,6 @@ namespace
 // A Tarsk unit on loopback, found by the running program and opened from the sidebar as a user would.
 class TarskControlPanelShellTest : public CTarskShellFixture
 {
-protected:
-    void vMouse(QWidget& cView, QEvent::Type eType, QPoint cPoint, Qt::MouseButtons eButtons)
-    {
-        const Qt::MouseButton eButton = eType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
-        QMouseEvent cEvent(eType, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)), eButton, eButtons,
-                           Qt::NoModifier);
-        cEvent.setTimestamp(m_ulTime += 300);
-        QApplication::sendEvent(&cView, &cEvent);
-    }
-
-    static QPoint cMiddle(const CXPRect& cRect)
-    {
-        return QPoint((cRect.left + cRect.right) / 2, (cRect.top + cRect.bottom) / 2);
-    }
 };
 } // namespace
 
@@ -41,19 +27,9 @@ TEST_F(TarskControlPanelShellTest, TheEditorOpensByDoubleClickWalksItsTabsAndEdi
     CTarskDevice& cDevice = *pcDevice();
     auto* pcPanel = dynamic_cast<CTarskControlPanel*>(cDevice.pcGetControlPanel());
     ASSERT_NE(pcPanel, nullptr);
-    const CXPRect cRow = cCore().pcGetSidebarView()->cGetDeviceRowRect(&cDevice);
-    vDoubleClick(*cWindow().pcGetSideBarView(), QPoint(50, (cRow.top + cRow.bottom) / 2));
-    ControlPanel* pcWindow = nullptr;
-    ASSERT_TRUE(bProcessEventsUntil(
-        [&]
-        {
-            for (ControlPanel* pcOpen : m_cDelegate.cGetControlPanels())
-                if (pcOpen->getPanel() == pcPanel && pcOpen->panelSubView()->isVisible())
-                    pcWindow = pcOpen;
-            return pcWindow != nullptr;
-        }));
-    QWidget& cView = *pcWindow->panelSubView();
-    ASSERT_TRUE(bProcessEventsUntil([&] { return pcPanel->lGetWidth() == cView.width(); }));
+    QWidget* pcView = pcOpenEditorFromSidebar(cDevice);
+    ASSERT_NE(pcView, nullptr);
+    QWidget& cView = *pcView;
 
     // Every tab shows its page.
     const std::vector<std::pair<CButtonControl*, uint32_t>> vecTabs = {

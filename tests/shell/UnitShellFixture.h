@@ -10,6 +10,7 @@
 #include "devsim/CSimRecord.h"
 #include "dialogs/ModuleChannelAssignWindowController.h"
 #include "panels/CBaseControlPanel.h"
+#include "panels/CSidebarView.h"
 #include "panels/CToolbarView.h"
 #include "shell/ControlPanel.h"
 #include "shell/MainView.h"
@@ -199,6 +200,25 @@ protected:
         return *pcView;
     }
 
+    // Double-clicks the device's row in the sidebar, as a user opens its editor; the view of the editor's window once
+    // it shows at the editor's width, or nullptr.
+    QWidget* pcOpenEditorFromSidebar(CDevice& cDevice)
+    {
+        CBaseControlPanel* pcEditor = cDevice.pcGetControlPanel();
+        const CXPRect cRow = cCore().pcGetSidebarView()->cGetDeviceRowRect(&cDevice);
+        vDoubleClick(*cWindow().pcGetSideBarView(), QPoint(50, (cRow.top + cRow.bottom) / 2));
+        QWidget* pcView = nullptr;
+        const bool bShown = bProcessEventsUntil(
+            [&]
+            {
+                for (ControlPanel* pcPanel : m_cDelegate.cGetControlPanels())
+                    if (pcPanel->getPanel() == pcEditor && pcPanel->panelSubView()->isVisible())
+                        pcView = pcPanel->panelSubView();
+                return pcView != nullptr && pcEditor->lGetWidth() == pcView->width();
+            });
+        return bShown ? pcView : nullptr;
+    }
+
     // Waits for the in-place text field to open over the view, types the text into it and presses Return.
     static void vTypeIntoField(QWidget& cView, const QString& strText)
     {
@@ -246,6 +266,21 @@ protected:
                                else
                                    ADD_FAILURE() << "no further message box was shown";
                            });
+    }
+
+    // One mouse event at the point with the buttons held, 300 ms after the last.
+    void vMouse(QWidget& cView, QEvent::Type eType, QPoint cPoint, Qt::MouseButtons eButtons)
+    {
+        const Qt::MouseButton eButton = eType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent cEvent(eType, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)), eButton, eButtons,
+                           Qt::NoModifier);
+        cEvent.setTimestamp(m_ulTime += 300);
+        QApplication::sendEvent(&cView, &cEvent);
+    }
+
+    static QPoint cMiddle(const CXPRect& cRect)
+    {
+        return QPoint((cRect.left + cRect.right) / 2, (cRect.top + cRect.bottom) / 2);
     }
 
     // Two presses and releases close enough together to make a double click.

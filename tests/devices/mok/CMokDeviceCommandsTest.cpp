@@ -207,7 +207,7 @@ TEST_F(CMokDeviceCommandsTest, EachDeviceCommandQueuesItsMessageAndChangesTheCop
         SCOPED_TRACE(testing::Message() << "code " << cCase.lCode << ": " << cCase.pchName);
         CMokDevice& cDevice = cAddMok();
         auto& cPanel = dynamic_cast<CMokControlPanel&>(*cDevice.pcGetControlPanel());
-        cPanel.vSetPage(CMokControlPanel::PAGE_GEQ);
+        cPanel.vSetPage(CMokControlPanel::PAGE_MONITOR);
         if (cCase.fnBefore)
             cCase.fnBefore(cDevice);
         const ByteVector vecBefore = vecSettings(cDevice);
