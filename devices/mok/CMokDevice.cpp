@@ -225,7 +225,7 @@ void CMokDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
         m_cCurrentMemoryInfo = cMemoryInfo;
         m_cCurrentProcObjs = *pcImage;
         vClearBypassAllEQ();
-        vQueueFullTransfer(0);
+        vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
