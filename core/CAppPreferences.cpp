@@ -105,11 +105,7 @@ bool CAppPreferences::bSaveFile(const std::wstring& strPath) const
 {
     CXPArchive cArchive;
     CAppPreferences cCopy(*this);
-    if (!cCopy.bSerialise(cArchive))
-        return false;
-    uint32_t ulLength = 0;
-    const auto pchContents = cArchive.pchGetContents(ulLength);
-    return pchContents != nullptr && bWriteFileAtomically(strPath, pchContents.get(), ulLength);
+    return cCopy.bSerialise(cArchive) && cArchive.bWriteToFile(strPath);
 }
 
 std::wstring strGetAppPrefsPath()

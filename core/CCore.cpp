@@ -1,7 +1,6 @@
 #include "core/CCore.h"
 #include "core/CFileSystemPath.h"
 
-#include "core/AtomicFileWrite.h"
 #include "core/CLink.h"
 #include "core/CRack.h"
 #include "core/CSnapshot.h"
@@ -200,19 +199,23 @@ bool CCore::bOpenFile(const std::wstring& strPath)
     for (uint32_t ulCode : {CORE_MESSAGE_REDRAW_RACK, CORE_MESSAGE_REDRAW_TOOLBAR, CORE_MESSAGE_REDRAW_PANEL_ALL,
                             CORE_MESSAGE_UPDATE_SYSMON_METER_LAYERS, CORE_MESSAGE_UPDATE_SYSMON_METERS})
         vPostUIMessage(ulCode, 0, 0);
+    // The remote file came with the document.
+    vUpdateWallPanelItems();
     return true;
 }
 
 CCore::CDocumentParts CCore::cTakeDocumentParts()
 {
     auto cLock = cLockListsForChange();
-    CDocumentParts cParts{std::move(m_cDevices), std::move(m_cLinks), std::move(m_cRacks), std::move(m_cSnapshots),
-                          m_cFileProperties};
+    CDocumentParts cParts{std::move(m_cDevices),   std::move(m_cLinks), std::move(m_cRacks),
+                          std::move(m_cSnapshots), m_cFileProperties,   std::make_unique<CRemoteFile>()};
+    *cParts.pcRemoteFile = m_cRemoteFile;
     m_cDevices.clear();
     m_cLinks.clear();
     m_cRacks.clear();
     m_cSnapshots.clear();
     m_cFileProperties = CFileProperties();
+    m_cRemoteFile.vClear();
     return cParts;
 }
 
@@ -224,6 +227,8 @@ void CCore::vPutDocumentParts(CDocumentParts&& cParts)
     m_cRacks = std::move(cParts.cRacks);
     m_cSnapshots = std::move(cParts.cSnapshots);
     m_cFileProperties = cParts.cFileProperties;
+    if (cParts.pcRemoteFile)
+        m_cRemoteFile = *cParts.pcRemoteFile;
 }
 
 bool CCore::bReadDocumentFile(const std::wstring& strPath)
@@ -266,7 +271,7 @@ void CCore::vReportOpenFailure(const std::wstring& strPath)
     case EOpenFailure::NOT_A_DOCUMENT:
         strText = "The file \"" + strName + "\" cannot be opened: it is not a Qov document.";
         break;
-    case EOpenFailure::NEWER_VERSION:
+    case EOpenFailure::UNKNOWN_VERSION:
         strText = (boost::format("Cannot open file (probably created in a more recent version) - ulVersion = %d") %
                    m_lUnknownVersion)
                       .str();
@@ -290,11 +295,9 @@ bool CCore::bSaveFile(const std::wstring& strPath)
     CXPArchive cArchive;
     if (!bSerialiseDocument(cArchive))
         return false;
-    uint32_t ulLength = 0;
-    const std::unique_ptr<char[]> pchContents = cArchive.pchGetContents(ulLength);
     // The earlier copy is replaced only once the whole document is on disk; until then it stays modified. A
     // document holds device PINs, so a new one is for its owner's eyes only.
-    if (pchContents == nullptr || !bWriteFileAtomically(strPath, pchContents.get(), ulLength, 0600))
+    if (!cArchive.bWriteToFile(strPath, 0600))
         return false;
     m_strDocumentPath = strPath;
     m_bDocumentDirty = false;

@@ -245,6 +245,8 @@ public:
     // Requests to the application delegate.
     void vOnFileOpen();
     void vOnFileSave();
+    // The colour panel, opened at the remote-file editor's colour button; the colour picked reaches
+    // vSetRemoteItemColour.
     void vShowColourPanel();
     void vShowPreferences();
     void vShowDeviceMenu();
@@ -261,7 +263,8 @@ public:
     void vShowGlobalPresetDialog();
     // Lets the user choose the logo image of the edited remote file.
     void vSelectLogoFile();
-    // Lets the user choose the kind of item to add to the edited remote-file page.
+    // Lets the user choose the kind of item to add to the edited remote-file page, in a menu at the editor's add
+    // button.
     void vShowAddPageItemMenu();
     // Adds an item of the kind chosen in the add-item menu to the edited remote-file page.
     void vAddPageItem(int32_t lKind);
@@ -342,8 +345,8 @@ public:
     // After a document device was matched to a unit: every Gir and Vyb panel's targets that name the device by its
     // id alone take its MAC.
     void vAssignWallPanelTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC);
-    // An unmatched device leaves the document: the targets that name it by id alone leave the Gir panels' pages,
-    // the user is told when any did, and its gain targets leave the edited remote file.
+    // An unmatched device leaves the document: the targets that name it by id alone leave the Gir and Vyb panels'
+    // pages, the user is told once for each panel that lost any, and its gain targets leave the edited remote file.
     void vRemoveDeviceFromWallPanels(const CDevice& cDevice);
     // Queues a device found on the network for the matching dialog; one with the MAC of a queued one is dropped.
     void vAddDiscoveredDevice(std::unique_ptr<CDevice> pcDevice);
@@ -370,6 +373,9 @@ public:
     CRemoteFile& cGetRemoteFile() { return m_cRemoteFile; }
     // The page the remote-file editor edits; null when the file has no page at that index.
     CRemoteFileBasePage* pcGetEditedRemotePage() { return m_cRemoteFile.pcGetPage(m_lEditedRemotePage); }
+    // The remote-file editor's selected control on the edited page; the editor keeps it inside the page.
+    int32_t lGetSelectedPageItem() const { return m_lSelectedPageItem; }
+    void vSetSelectedPageItem(int32_t lItem) { m_lSelectedPageItem = lItem; }
     // The storage device fills it when a store starts; core method 101 advances it.
     CRemoteFileLoadSaveInfo& cGetRemoteFileProgress() { return m_cRemoteFileProgress; }
     boost::asio::io_context& cGetIOContext() { return m_cIOContext; }
@@ -431,7 +437,7 @@ private:
         MISSING,
         UNREADABLE,
         NOT_A_DOCUMENT,
-        NEWER_VERSION,
+        UNKNOWN_VERSION,
         UNKNOWN_DEVICE,
         DAMAGED
     };
@@ -443,6 +449,7 @@ private:
         std::vector<std::unique_ptr<CRack>> cRacks;
         std::vector<std::unique_ptr<CSnapshot>> cSnapshots;
         CFileProperties cFileProperties;
+        std::unique_ptr<CRemoteFile> pcRemoteFile;
     };
     CDocumentParts cTakeDocumentParts();
     void vPutDocumentParts(CDocumentParts&& cParts);
@@ -473,6 +480,11 @@ private:
     bool bIsCoreMethodEnabled(const CControlMessage& cMessage);
     // The fan-out itself, on the main thread.
     void vUpdatePanels(const CControlMessage& cMessage, bool bMeters);
+    // Re-sends a change to the other members of every link holding its target, one member's mutex at a time.
+    void vApplyLinks(const CControlMessage& cMessage, std::vector<CXPRect>& cRects, CBaseControlPanel* pcSourcePanel,
+                     bool bSend, bool bExempt);
+    // The re-sends held back while the main thread held the changed device's mutex (it never holds two).
+    void vRunHeldLinkWork();
     // Applies one step and returns its opposite.
     std::unique_ptr<CUndoRedoObject> pcApplyStep(CUndoRedoObject& cStep);
 
@@ -482,7 +494,7 @@ private:
     // Set from the communications thread too, by the dispatcher applying a unit's report.
     std::atomic<bool> m_bDocumentDirty = false;
     EOpenFailure m_eOpenFailure = EOpenFailure::NONE;
-    // The version word of a document from a newer version.
+    // The version word of a document of a version this program does not read.
     int32_t m_lUnknownVersion = 0;
     bool m_bGlobalMute = false;
     // 0 takes the settings from the devices, 1 sends the document's, 2 asks.
@@ -506,6 +518,15 @@ private:
     std::unique_ptr<CToolbarView> m_pcToolbarView;
     std::unique_ptr<CSidebarView> m_pcSidebarView;
     CBaseControlPanel* m_pcCurrentMainPanel = nullptr;
+    // A change the main thread made while it held its device's mutex, waiting for the re-send to the link
+    // members until that mutex is released. Main thread only.
+    struct CHeldLinkWork
+    {
+        CControlMessage cMessage;
+        bool bSend = false;
+        bool bExempt = false;
+    };
+    std::vector<CHeldLinkWork> m_cHeldLinkWork;
     // Device control panels shown in windows of their own; not owned. Main thread only.
     std::vector<CBaseControlPanel*> m_cOpenPanels;
     std::vector<std::unique_ptr<CLink>> m_cLinks;

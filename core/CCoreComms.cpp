@@ -10,6 +10,7 @@
 #include "devices/CDevice.h"
 #include "devices/CommsMessageIDs.h"
 #include "platform/CPlatformServices.h"
+#include "platform/DiagnosticLog.h"
 
 #include <algorithm>
 #include <boost/asio/ip/address.hpp>
@@ -206,7 +207,7 @@ void CCore::vHandleTimeout(uint64_t ulPeriod, const boost::system::error_code& c
 {
     if (cError == asio::error::operation_aborted)
     {
-        std::printf("vOnTimeout received ECANCELED\n");
+        vLogDiagnostic(ELogLevel::Debug, "vOnTimeout received ECANCELED");
         return;
     }
     if (cError == asio::error::connection_reset)
@@ -238,7 +239,7 @@ void CCore::vReadHandler(size_t ulSlot, uint64_t ulPeriod, const boost::system::
 {
     if (cError == asio::error::operation_aborted)
     {
-        std::printf("vReadHandler received ECANCELED\n");
+        vLogDiagnostic(ELogLevel::Debug, "vReadHandler received ECANCELED");
         return;
     }
     boost::lock_guard<boost::mutex> cLock(m_cDatagramLock);

@@ -83,18 +83,45 @@ void CCore::vHandleControlMessage(const CControlMessage& cMessage, std::vector<C
 
     if (bApplyLinks && !(cMessage.m_lObject == GAIN_OBJECT && cMessage.m_lParameter == GAIN_POLARITY))
     {
-        // Collected first: a re-sent change may reach code that edits the link list.
-        std::vector<const CLink*> cHolding;
-        for (const std::unique_ptr<CLink>& pcLink : m_cLinks)
-            if (pcLink->bIsMember(cMessage))
-                cHolding.push_back(pcLink.get());
-        for (const CLink* pcLink : cHolding)
-            pcLink->vApplyToMembers(cMessage, cRects, pcSourcePanel, bSend, bExempt);
+        // A caller on the main thread still holds a device (a wall-panel item's processor): the members wait
+        // until it is released, and work posted behind this change runs them if the caller does not.
+        const CMainThreadQueue* pcQueue = cGetPlatformServices().pcMainThreadQueue;
+        if (pcQueue != nullptr && pcQueue->bIsMainThread() && CDeviceMutex::bAnyHeldByThisThread())
+        {
+            if (m_cHeldLinkWork.empty())
+                vPostToMainThread([this] { vRunHeldLinkWork(); });
+            m_cHeldLinkWork.push_back({cMessage, bSend, bExempt});
+        }
+        else
+            vApplyLinks(cMessage, cRects, pcSourcePanel, bSend, bExempt);
     }
 
     vSetDocumentDirty();
     std::vector<CXPRect> cUnused;
     vUpdateOpenPanelsForParameter(cMessage, cUnused, nullptr);
+}
+
+void CCore::vApplyLinks(const CControlMessage& cMessage, std::vector<CXPRect>& cRects, CBaseControlPanel* pcSourcePanel,
+                        bool bSend, bool bExempt)
+{
+    // Collected first: a re-sent change may reach code that edits the link list.
+    std::vector<const CLink*> cHolding;
+    for (const std::unique_ptr<CLink>& pcLink : m_cLinks)
+        if (pcLink->bIsMember(cMessage))
+            cHolding.push_back(pcLink.get());
+    for (const CLink* pcLink : cHolding)
+        pcLink->vApplyToMembers(cMessage, cRects, pcSourcePanel, bSend, bExempt);
+}
+
+void CCore::vRunHeldLinkWork()
+{
+    const std::vector<CHeldLinkWork> cHeld = std::move(m_cHeldLinkWork);
+    m_cHeldLinkWork.clear();
+    for (const CHeldLinkWork& cWork : cHeld)
+    {
+        std::vector<CXPRect> cRects;
+        vApplyLinks(cWork.cMessage, cRects, nullptr, cWork.bSend, cWork.bExempt);
+    }
 }
 
 CControlMessage CCore::cGetControlValue(const CControlMessage& cMessage)

@@ -11,17 +11,27 @@
 namespace
 {
 constexpr int32_t DOCUMENT_VERSION = 4;
+// An archive's own first word above this is not an archive's: the file is not a document at all.
 constexpr int32_t LAST_PLAUSIBLE_VERSION = 255;
 // Versions from which the document holds links, racks and snapshots.
 constexpr int32_t FIRST_VERSION_WITH_LINKS = 2;
 constexpr int32_t FIRST_VERSION_WITH_RACKS = 3;
 constexpr int32_t FIRST_VERSION_WITH_SNAPSHOTS = 4;
+// After the snapshots, when there is one.
+constexpr int32_t FIRST_VERSION_WITH_REMOTE_FILE = 4;
 
 // The smallest stored records, which bound the counts a file may claim.
 constexpr uint32_t MIN_DEVICE_SIZE = 12;   // type code, id, the device header's version
 constexpr uint32_t MIN_LINK_SIZE = 24;     // version, kind, member count, empty name, option word
 constexpr uint32_t MIN_RACK_SIZE = 18;     // version, empty name, two flags, device count
 constexpr uint32_t MIN_SNAPSHOT_SIZE = 36; // version, GUID, entry count, empty name
+
+// A remote file with nothing in it is left out, so that a document without one is written as it always was.
+bool bHoldsWork(const CRemoteFile& cFile)
+{
+    return !cFile.bIsEmpty() || !cFile.m_cInfo.m_strName.empty() || cFile.m_cInfo.m_lLockCode != 0 ||
+           !cFile.m_cLogo.m_cData.empty();
+}
 } // namespace
 
 bool CCore::bSerialiseDocument(CXPArchive& cArchive)
@@ -59,6 +69,10 @@ bool CCore::bWriteDocument(CXPArchive& cArchive)
     for (const std::unique_ptr<CSnapshot>& pcSnapshot : m_cSnapshots)
         if (!pcSnapshot->bSerialise(cArchive))
             return false;
+    // The remote file being edited follows the snapshots, in its own versioned form: a reader that knows nothing
+    // of it stops before it.
+    if (bHoldsWork(m_cRemoteFile) && !m_cRemoteFile.bSerialise(cArchive))
+        return false;
     return cArchive.bIsGood();
 }
 
@@ -73,10 +87,7 @@ bool CCore::bReadDocument(CXPArchive& cArchive)
     }
     if (lVersion < 0 || lVersion > DOCUMENT_VERSION)
     {
-        // A later version counts up from ours; any other first word is not a document's.
-        m_eOpenFailure = lVersion > DOCUMENT_VERSION && lVersion <= LAST_PLAUSIBLE_VERSION
-                             ? EOpenFailure::NEWER_VERSION
-                             : EOpenFailure::NOT_A_DOCUMENT;
+        m_eOpenFailure = EOpenFailure::UNKNOWN_VERSION;
         m_lUnknownVersion = lVersion;
         return false;
     }
@@ -160,6 +171,11 @@ bool CCore::bReadDocument(CXPArchive& cArchive)
             m_cSnapshots.push_back(std::move(pcSnapshot));
         }
     }
+
+    // Whatever follows is the remote file being edited, whole.
+    if (lVersion >= FIRST_VERSION_WITH_REMOTE_FILE && cArchive.ulGetRemaining() != 0 &&
+        !m_cRemoteFile.bSerialise(cArchive))
+        return false;
 
     m_bDocumentDirty = false;
     return true;

@@ -56,18 +56,25 @@ void CCore::vScanFirmwareFolder()
 {
     m_cFirmwareRecords.fill(CFirmwareRecord());
 
-    const std::wstring strFolder = strGetFirmwareFolder();
-    std::vector<std::string> cNames;
-    std::error_code cError;
-    for (std::filesystem::directory_iterator it(CFileSystemPath(strFolder).pchGetPath(), cError);
-         !cError && it != std::filesystem::directory_iterator(); it.increment(cError))
-        cNames.push_back(it->path().filename().string());
-    // The order in which a folder lists its entries is the file system's; sorting makes the scan repeatable.
-    std::sort(cNames.begin(), cNames.end());
-
-    for (size_t i = 0; i < cNames.size(); ++i)
+    // The images shipped with the application, then those the user added; the newest of a slot wins.
+    std::vector<std::pair<std::wstring, std::string>> cEntries;
+    for (const std::wstring& strFolder : {strGetFirmwareFolder(), strGetUserResourceFolder(L"Firmware")})
     {
-        const std::string& strName = cNames[i];
+        std::vector<std::string> cNames;
+        std::error_code cError;
+        for (std::filesystem::directory_iterator it(CFileSystemPath(strFolder).pchGetPath(), cError);
+             !strFolder.empty() && !cError && it != std::filesystem::directory_iterator(); it.increment(cError))
+            cNames.push_back(it->path().filename().string());
+        // The order in which a folder lists its entries is the file system's; sorting makes the scan repeatable.
+        std::sort(cNames.begin(), cNames.end());
+        for (const std::string& strName : cNames)
+            cEntries.emplace_back(strFolder, strName);
+    }
+
+    for (size_t i = 0; i < cEntries.size(); ++i)
+    {
+        const std::wstring& strFolder = cEntries[i].first;
+        const std::string& strName = cEntries[i].second;
         std::printf("%zu %s\n", i + 1, strName.c_str());
         const auto itPrefix = std::find_if(FIRMWARE_PREFIXES.begin(), FIRMWARE_PREFIXES.end(),
                                            [&](const CFirmwarePrefix& cPrefix)

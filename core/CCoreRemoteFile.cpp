@@ -255,9 +255,12 @@ bool CCore::bIsRemoteFileMethodEnabled(const CControlMessage& cMessage, bool& bE
     case CORE_METHOD_SET_REMOTE_FILE_PIN:
         bEnabled = !m_cRemoteFile.bIsEmpty();
         return true;
+    case CORE_METHOD_SELECT_REMOTE_FILE_DEVICE:
+        bEnabled = bRuleE;
+        return true;
+    // The file is edited offline too: the document keeps it until it is stored on a unit.
     case CORE_METHOD_SELECT_LOGO_FILE:
     case CORE_METHOD_CLEAR_LOGO:
-    case CORE_METHOD_SELECT_REMOTE_FILE_DEVICE:
     case CORE_METHOD_SELECT_USER:
     case CORE_METHOD_ADD_USER:
     case CORE_METHOD_DELETE_USER:
@@ -265,8 +268,6 @@ bool CCore::bIsRemoteFileMethodEnabled(const CControlMessage& cMessage, bool& bE
     case CORE_METHOD_ADD_PAGE:
     case CORE_METHOD_DELETE_PAGE:
     case CORE_METHOD_SELECT_PAGE_ITEM:
-        bEnabled = bRuleE;
-        return true;
     case CORE_METHOD_PAGE_ITEM_ACTION:
     case CORE_METHOD_SET_STORE_PROGRESS:
         bEnabled = true;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 namespace
 {
@@ -167,11 +168,30 @@ bool bHandleTargetListMethod(CCore& cCore, const CControlMessage& cMessage)
     return true;
 }
 
+// The storage unit's file as the device keeps it, copied under the device's mutex: the unit's replies rewrite
+// it on the communications thread. Null when the device keeps none.
+std::unique_ptr<CRemoteFile> pcCopyStoredFile(CDevice& cStorage)
+{
+    CDeviceLock cLock(cStorage.m_cMutex);
+    const CRemoteFile* pcStored = cStorage.pcGetRemoteFile();
+    if (pcStored == nullptr)
+        return nullptr;
+    auto pcCopy = std::make_unique<CRemoteFile>();
+    *pcCopy = *pcStored;
+    return pcCopy;
+}
+
+int32_t lStoredLockCode(CDevice& cStorage)
+{
+    CDeviceLock cLock(cStorage.m_cMutex);
+    const CRemoteFile* pcStored = cStorage.pcGetRemoteFile();
+    return pcStored != nullptr ? pcStored->m_cInfo.m_lLockCode : 0;
+}
+
 // The stored file's lock code asked for, unless it has none; wrong codes count for the device.
 bool bPassStorageLockCode(CCore& cCore, CDevice& cStorage, const char* pchPrompt)
 {
-    const CRemoteFile* pcStored = cStorage.pcGetRemoteFile();
-    const int32_t lLockCode = pcStored != nullptr ? pcStored->m_cInfo.m_lLockCode : 0;
+    const int32_t lLockCode = lStoredLockCode(cStorage);
     if (lLockCode == 0)
         return true;
     CPinAttemptRegister& cRegister = cCore.cGetPinAttemptRegister();
@@ -209,8 +229,7 @@ void vRunStorageMethod(CCore& cCore, int32_t lMethod)
         std::printf("CORE_METHOD_STORE_REMOTE_FILE file size = %d\n", static_cast<int>(cFile.ulGetStoreImageSize()));
         if (pcStorage->bHasRemoteFile())
         {
-            const CRemoteFile* pcStored = pcStorage->pcGetRemoteFile();
-            const int32_t lStoredCode = pcStored != nullptr ? pcStored->m_cInfo.m_lLockCode : 0;
+            const int32_t lStoredCode = lStoredLockCode(*pcStorage);
             if (lStoredCode != 0 && lStoredCode != cFile.m_cInfo.m_lLockCode)
             {
                 bShowMessageBox("Cannot overwrite a locked remote file", 0);
@@ -230,7 +249,7 @@ void vRunStorageMethod(CCore& cCore, int32_t lMethod)
             return;
         if (!bPassStorageLockCode(cCore, *pcStorage, "Enter lock code to load remote file"))
             return;
-        const CRemoteFile* pcStored = pcStorage->pcGetRemoteFile();
+        const std::unique_ptr<CRemoteFile> pcStored = pcCopyStoredFile(*pcStorage);
         if (pcStored == nullptr)
             return;
         cFile = *pcStored;
@@ -290,6 +309,7 @@ void CCore::vSetRemoteItemColour(uint32_t ulARGB)
     if (pcItem == nullptr)
         return;
     pcItem->m_cColour = CXPColour::cFromARGB(ulARGB);
+    vSetDocumentDirty();
     vRefreshEditor(*this);
 }
 
@@ -460,9 +480,10 @@ bool bIsRemoteItemMethodEnabled(CCore& cCore, const CControlMessage& cMessage, b
     const bool bRuleE = cCore.bIsOnline() && !cStorage.empty();
     const int32_t lStorageID = lSelection(cCore, CORE_METHOD_SELECT_REMOTE_FILE_DEVICE);
     CDevice* pcStorage = cCore.pcFindDevice(static_cast<uint32_t>(lStorageID));
+    // The file is edited offline too: the document keeps it until it is stored on a unit.
     if (bIsTargetListMethod(cMessage.m_lParameter))
     {
-        bEnabled = bRuleE;
+        bEnabled = true;
         return true;
     }
     switch (cMessage.m_lParameter)
@@ -487,7 +508,7 @@ bool bIsRemoteItemMethodEnabled(CCore& cCore, const CControlMessage& cMessage, b
     case CORE_METHOD_SET_GAIN_ITEM_OFFSET:
     case CORE_METHOD_SET_GAIN_ITEM_PERCENT:
     case CORE_METHOD_SET_GAIN_ITEM_MIN_MUTES:
-        bEnabled = bRuleE;
+        bEnabled = true;
         return true;
     case CORE_METHOD_MOVE_PAGE_ITEM:
     case CORE_METHOD_GET_ITEM_NAME:

@@ -9,12 +9,20 @@
 
 namespace
 {
-// Every device's image of its settings, in device order.
+// Every device's image of its settings, in device order, each taken under its own mutex: the units' reports
+// write the images on the communications thread.
 void vCapture(const std::vector<std::unique_ptr<CDevice>>& cDevices, CSnapshot& cSnapshot)
 {
     for (const std::unique_ptr<CDevice>& pcDevice : cDevices)
-        if (std::unique_ptr<CSnapshotEntry> pcEntry = pcDevice->pcCreateSnapshot())
+    {
+        std::unique_ptr<CSnapshotEntry> pcEntry;
+        {
+            CDeviceLock cLock(pcDevice->m_cMutex);
+            pcEntry = pcDevice->pcCreateSnapshot();
+        }
+        if (pcEntry)
             cSnapshot.m_cEntries.push_back(std::move(pcEntry));
+    }
 }
 } // namespace
 

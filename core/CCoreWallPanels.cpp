@@ -56,8 +56,12 @@ void CCore::vDispatchWallPanelItem(const std::vector<uint8_t>& achItem)
         const EDeviceFamily eFamily = eGetDeviceFamily(pcDevice->m_ulDeviceType);
         if (eFamily == EDeviceFamily::Gir || eFamily == EDeviceFamily::Vyb)
             continue;
-        std::lock_guard cLock(pcDevice->m_cMutex);
-        pcDevice->vHandleDeviceMessage(CONTROL_PANEL_ITEM, static_cast<uint32_t>(achItem.size()), achItem.data());
+        {
+            CDeviceLock cLock(pcDevice->m_cMutex);
+            pcDevice->vHandleDeviceMessage(CONTROL_PANEL_ITEM, static_cast<uint32_t>(achItem.size()), achItem.data());
+        }
+        // Its changes reach the linked devices once it is released: the main thread never holds two.
+        vRunHeldLinkWork();
     }
 }
 
@@ -75,17 +79,22 @@ void CCore::vAssignWallPanelTargetMAC(uint32_t ulDeviceID, const MACAddress& cMA
 
 void CCore::vRemoveDeviceFromWallPanels(const CDevice& cDevice)
 {
-    bool bRemoved = false;
+    // Every panel is cleaned before anyone is told: the list must not change under the walk while a message is up.
+    size_t ulPanelsCleaned = 0;
     for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
     {
+        bool bRemoved = false;
         if (auto* pcGir = dynamic_cast<CGirDevice*>(pcDevice.get()))
-            bRemoved |= pcGir->bRemoveDeviceFromItems(cDevice.m_ulDeviceID);
+            bRemoved = pcGir->bRemoveDeviceFromItems(cDevice.m_ulDeviceID);
         else if (auto* pcVyb = dynamic_cast<CVybDevice*>(pcDevice.get()))
-            bRemoved |= pcVyb->bRemoveDeviceFromPanes(cDevice.m_ulDeviceID);
+            bRemoved = pcVyb->bRemoveDeviceFromPanes(cDevice.m_ulDeviceID);
+        if (bRemoved)
+            ++ulPanelsCleaned;
     }
-    if (bRemoved)
+    // Once for each wall panel that lost targets.
+    for (size_t ulPanel = 0; ulPanel < ulPanelsCleaned; ++ulPanel)
         bShowMessageBox("The controls for this device will be removed from all remote panels", 0);
-    m_pcRemoteFileConfigPanel->vRemoveDeviceFromGainItems(cDevice.m_ulDeviceID);
+    m_pcRemoteFileConfigPanel->vRemoveDeviceFromGainItems(cDevice);
     if (m_pcCurrentMainPanel == m_pcRemoteFileConfigPanel.get())
     {
         m_pcRemoteFileConfigPanel->vRefreshControls();

@@ -19,7 +19,8 @@ public:
     // The header layout of the family's images.
     explicit CFirmwareDialogSlot(EFirmwareHeaderLayout eLayout) : m_eLayout(eLayout) {}
 
-    // Runs the window loading strPath into cDevice: 1 after a completed load, 0 after Cancel or close.
+    // Runs the window loading strPath into cDevice: 1 after a completed load, 0 after Cancel or close. Without an
+    // image (an empty path) it tells the user where images go instead, and answers 0.
     uint32_t ulRunDialog(CDevice& cDevice, const std::wstring& strPath);
 
     // Any thread. Hands the value to the current window; false when none is current.

@@ -60,12 +60,8 @@ void CPinAttemptRegister::vLoad(const std::wstring& strPath)
 void CPinAttemptRegister::vSave()
 {
     CXPArchive cArchive;
-    if (!bSerialise(cArchive))
-        return;
-    uint32_t ulLength = 0;
-    const auto pchContents = cArchive.pchGetContents(ulLength);
-    if (pchContents != nullptr)
-        bWriteFileAtomically(m_strPath, pchContents.get(), ulLength);
+    if (bSerialise(cArchive))
+        cArchive.bWriteToFile(m_strPath);
 }
 
 bool CPinAttemptRegister::bSerialise(CXPArchive& cArchive)

@@ -1,5 +1,6 @@
 #include "core/CXPArchive.h"
 
+#include "core/AtomicFileWrite.h"
 #include "core/CFileSystemPath.h"
 
 #include <algorithm>
@@ -219,6 +220,15 @@ std::unique_ptr<char[]> CXPArchive::pchGetContents(uint32_t& ulLength) const
     std::memcpy(pchContents.get(), strData.data(), strData.size());
     ulLength = static_cast<uint32_t>(strData.size());
     return pchContents;
+}
+
+bool CXPArchive::bWriteToFile(const std::wstring& strPath, unsigned int uiNewFileMode) const
+{
+    const auto* pcMemory = dynamic_cast<const std::ostringstream*>(m_pcOutput.get());
+    if (pcMemory == nullptr || pcMemory->fail())
+        return false;
+    const std::string_view strData = pcMemory->view();
+    return bWriteFileAtomically(strPath, strData.data(), strData.size(), uiNewFileMode);
 }
 
 bool CXPArchive::bReadBytes(void* pchData, size_t ulCount)

@@ -74,6 +74,10 @@ public:
     std::unique_ptr<char[]> pchCopyBytes(uint32_t ulCount, uint32_t ulPosition) const;
     // The whole stream from its first byte; null and 0 when there is no stream.
     std::unique_ptr<char[]> pchGetContents(uint32_t& ulLength) const;
+    // Writes the bytes of a memory archive opened for storing to the file at the path through
+    // bWriteFileAtomically, so a failure leaves the file as it was. False when the archive is not one, when a
+    // write to it failed, or when the file could not be written.
+    bool bWriteToFile(const std::wstring& strPath, unsigned int uiNewFileMode = 0666) const;
 
     // Raw bytes. A read fills only the bytes it got and answers false when it got fewer than asked.
     bool bReadBytes(void* pchData, size_t ulCount);

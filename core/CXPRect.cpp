@@ -16,6 +16,12 @@ void CXPRect::vNormalise()
         std::swap(top, bottom);
 }
 
+bool bRectsMeet(const CXPRect& cFirst, const CXPRect& cSecond)
+{
+    return cFirst.left <= cSecond.right && cSecond.left <= cFirst.right && cFirst.top <= cSecond.bottom &&
+           cSecond.top <= cFirst.bottom;
+}
+
 bool bUnionRect(CXPRect& cDestination, const CXPRect& cFirst, const CXPRect& cSecond)
 {
     if (cFirst.bIsEmpty() && cSecond.bIsEmpty())

@@ -22,6 +22,9 @@ struct CXPRect
     void vNormalise();
 };
 
+// Whether the two rectangles share a point, edges included: rectangles that only touch meet.
+bool bRectsMeet(const CXPRect& cFirst, const CXPRect& cSecond);
+
 // cDestination = the smallest rectangle holding both; an empty rectangle takes no part, and when both are
 // empty the destination is {0, 0, 0, 0}. Returns whether the result is not empty. The destination may be
 // one of the sources.

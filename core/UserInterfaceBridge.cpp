@@ -2,7 +2,9 @@
 
 #include "core/CCore.h"
 #include "core/CFileSystemPath.h"
+#include "core/CoreMethods.h"
 #include "devices/CDevice.h"
+#include "panels/wallpanels/CRemoteFileConfigPanel.h"
 #include "platform/CPlatformServices.h"
 #include "platform/TempFiles.h"
 
@@ -51,6 +53,17 @@ std::wstring strGetAppSupportFolder()
 std::wstring strGetFirmwareFolder()
 {
     return strUtf8ToWide(cFolders().strGetResourcesFolder() + "/Firmware");
+}
+
+std::wstring strGetUserResourceFolder(const std::wstring& strName)
+{
+    const std::wstring strSupportFolder = strGetAppSupportFolder();
+    if (strSupportFolder.empty())
+        return {};
+    const std::wstring strFolder = strSupportFolder + L"/" + strName;
+    std::error_code cError;
+    std::filesystem::create_directories(CFileSystemPath(strFolder).pchGetPath(), cError);
+    return strFolder;
 }
 
 bool bFileExists(const std::wstring& strPath)
@@ -111,7 +124,7 @@ void CCore::vOnFileSave()
 
 void CCore::vShowColourPanel()
 {
-    cWindowServices().vRunDelegateAction(EDelegateAction::SHOW_COLOUR_PANEL);
+    cWindowServices().vShowColourPanel(m_pcRemoteFileConfigPanel->cGetPopupAnchor(CORE_METHOD_SELECT_ITEM_COLOUR));
 }
 
 void CCore::vShowPreferences()
@@ -192,7 +205,8 @@ void CCore::vShowAddPageItemMenu()
                                          {{"Add Preset Recall Button", ADD_PRESET_RECALL_BUTTON},
                                           {"Add Gain Change Control", ADD_GAIN_CHANGE_CONTROL},
                                           {"Add Source Select Control", ADD_SOURCE_SELECT_CONTROL},
-                                          {"Add Meters Control", ADD_METERS_CONTROL}}});
+                                          {"Add Meters Control", ADD_METERS_CONTROL}},
+                                         m_pcRemoteFileConfigPanel->cGetPopupAnchor(CORE_METHOD_ADD_PAGE_ITEM)});
     if (lTag)
         vAddPageItem(*lTag);
 }

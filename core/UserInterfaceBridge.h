@@ -19,4 +19,8 @@ void vPostMessageBox(const CXPString& strText);
 std::wstring strGetAppSupportFolder();
 // The folder of the firmware images shipped with the application.
 std::wstring strGetFirmwareFolder();
+// The user's own folder of that name ("Firmware", "ModuleLibraries") in the application-support folder, for the
+// images and libraries that do not ship with the application; created when missing. Empty when the system has no
+// application-support folder.
+std::wstring strGetUserResourceFolder(const std::wstring& strName);
 bool bFileExists(const std::wstring& strPath);

@@ -6,6 +6,7 @@
 #include "core/CoreMessages.h"
 #include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
+#include "platform/DiagnosticLog.h"
 
 #include <boost/asio/ip/address_v4.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -41,7 +42,7 @@ template <typename... Args> auto CDevice::fnThroughGate(void (CDevice::*pfnHandl
         if (pcDevice == nullptr)
         {
             if (cError == asio::error::operation_aborted)
-                std::printf("%s\n", pchCancelled);
+                vLogDiagnostic(ELogLevel::Debug, pchCancelled);
             return;
         }
         std::lock_guard cLock(pcDevice->m_cMutex);
@@ -169,7 +170,7 @@ void CDevice::vConnectHandler(const boost::system::error_code& cError)
     if (cError)
     {
         if (cError == asio::error::operation_aborted)
-            std::printf("vConnectHandler received ECANCELED\n");
+            vLogDiagnostic(ELogLevel::Debug, "vConnectHandler received ECANCELED");
         else if (m_pcSocket)
         {
             std::printf("vConnectHandler canceled, %s\n", cError.message().c_str());
@@ -205,7 +206,7 @@ void CDevice::vOnConnectTimeout(const boost::system::error_code& cError)
 {
     if (cError == asio::error::operation_aborted)
     {
-        std::printf("vOnConnectTimeout received ECANCELED\n");
+        vLogDiagnostic(ELogLevel::Debug, "vOnConnectTimeout received ECANCELED");
         return;
     }
     if (cError)
@@ -339,7 +340,7 @@ void CDevice::vWriteHandler(const boost::system::error_code& cError, size_t)
 {
     if (cError == asio::error::operation_aborted)
     {
-        std::printf("vWriteHandler received ECANCELED\n");
+        vLogDiagnostic(ELogLevel::Debug, "vWriteHandler received ECANCELED");
         return;
     }
     if (cError == asio::error::connection_reset)
@@ -425,7 +426,7 @@ void CDevice::vOnTimeout(const boost::system::error_code& cError)
 {
     if (cError == asio::error::operation_aborted)
     {
-        std::printf("vOnTimeout received ECANCELED\n");
+        vLogDiagnostic(ELogLevel::Debug, "vOnTimeout received ECANCELED");
         return;
     }
     if (cError == asio::error::connection_reset)
@@ -459,7 +460,7 @@ void CDevice::vReadHandler(const boost::system::error_code& cError, size_t ulByt
 {
     if (cError == asio::error::operation_aborted)
     {
-        std::printf("vReadHandler received ECANCELED\n");
+        vLogDiagnostic(ELogLevel::Debug, "vReadHandler received ECANCELED");
         return;
     }
     if (cError == asio::error::connection_reset)

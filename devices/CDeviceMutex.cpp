@@ -1,10 +1,22 @@
 #include "devices/CDeviceMutex.h"
 
+#include "platform/CPlatformServices.h"
+
+#include <cassert>
 #include <cstdint>
 
 namespace
 {
 thread_local uint32_t t_ulHeldMutexes = 0;
+
+// The main thread taking a second device while it holds one could deadlock against a connection handler that
+// holds the second and reaches the first through a link.
+void vCheckMayTake()
+{
+    [[maybe_unused]] const CMainThreadQueue* pcQueue = cGetPlatformServices().pcMainThreadQueue;
+    assert((t_ulHeldMutexes == 0 || pcQueue == nullptr || !pcQueue->bIsMainThread()) &&
+           "the main thread takes a second device mutex");
+}
 } // namespace
 
 bool CDeviceMutex::bAnyHeldByThisThread()
@@ -14,6 +26,7 @@ bool CDeviceMutex::bAnyHeldByThisThread()
 
 void CDeviceMutex::lock()
 {
+    vCheckMayTake();
     m_cMutex.lock();
     m_cOwner.store(std::this_thread::get_id());
     ++t_ulHeldMutexes;
@@ -21,6 +34,7 @@ void CDeviceMutex::lock()
 
 bool CDeviceMutex::try_lock()
 {
+    vCheckMayTake();
     if (!m_cMutex.try_lock())
         return false;
     m_cOwner.store(std::this_thread::get_id());

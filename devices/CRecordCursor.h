@@ -20,6 +20,8 @@ public:
     int32_t lLevelBelow(int32_t lTop) { return lLevelAbove(lWord(), lTop); }
     int32_t lByte() { return *m_pchData++; }
     void vSkip(uint32_t ulBytes) { m_pchData += ulBytes; }
+    // Where the next field starts, for a block read in its own form.
+    const uint8_t* pchHere() const { return m_pchData; }
 
 private:
     const uint8_t* m_pchData;

@@ -2,13 +2,15 @@
 
 class CXPString;
 
-// What every family's settings-file readers tell the user when they refuse a file.
+// What every family's settings-file readers tell the user when they refuse a file, and its savers when a file
+// could not be written.
 namespace SettingsFileAlerts
 {
 inline constexpr const char* LIBRARY_CORRUPT = "Load Failed - Library file corrupt";
 inline constexpr const char* SETTINGS_CORRUPT = "Load Failed - Settings file corrupt";
 inline constexpr const char* UNRECOGNISED_VERSION = "Load Failed - Unrecognised file version";
 inline constexpr const char* PASSWORD_INCORRECT = "Load Failed - Password incorrect";
+inline constexpr const char* SAVE_FAILED = "Save Failed - The file could not be written";
 
 void vAlert(const char* pchText);
 // Asks for the password of a locked preset file and compares it with the file's stored (base64) one; false when

@@ -1,6 +1,7 @@
 #include "devices/WuxInputProcObjs.h"
 
 #include "core/CXPArchive.h"
+#include "devices/ProcObjsArchive.h"
 
 namespace
 {
@@ -9,10 +10,7 @@ constexpr uint32_t VERSION = 1;
 
 void WuxInputProcObjs::vSerialise(CXPArchive& cArchive)
 {
-    uint32_t ulVersion = VERSION;
-    if (!cArchive.bSerialise(ulVersion))
-        return;
-    if (cArchive.bIsLoading() && ulVersion != VERSION)
+    if (!bSerialisePartVersion(cArchive, VERSION))
         return;
     for (CFilterDynObj& cBand : m_acEQ)
         cBand.vSerialise(cArchive);

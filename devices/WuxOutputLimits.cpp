@@ -1,6 +1,7 @@
 #include "devices/WuxOutputLimits.h"
 
 #include "core/CXPArchive.h"
+#include "devices/ProcObjsArchive.h"
 
 #include <type_traits>
 
@@ -28,10 +29,7 @@ void WuxOutputLimits::vSetDefaults()
 
 void WuxOutputLimits::vSerialise(CXPArchive& cArchive)
 {
-    uint32_t ulVersion = VERSION;
-    if (!cArchive.bSerialise(ulVersion))
-        return;
-    if (cArchive.bIsLoading() && ulVersion != VERSION)
+    if (!bSerialisePartVersion(cArchive, VERSION))
         return;
     vSerialiseEntry(m_cLevel, cArchive);
     vSerialiseEntry(m_cDelay, cArchive);

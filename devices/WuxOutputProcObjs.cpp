@@ -1,6 +1,7 @@
 #include "devices/WuxOutputProcObjs.h"
 
 #include "core/CXPArchive.h"
+#include "devices/ProcObjsArchive.h"
 
 namespace
 {
@@ -30,10 +31,7 @@ void WuxOutputProcObjs::vSetDefaults()
 
 void WuxOutputProcObjs::vSerialise(CXPArchive& cArchive)
 {
-    uint32_t ulVersion = VERSION;
-    if (!cArchive.bSerialise(ulVersion))
-        return;
-    if (cArchive.bIsLoading() && ulVersion != VERSION)
+    if (!bSerialisePartVersion(cArchive, VERSION))
         return;
     for (CFilterDynObj& cBand : m_acEQ)
         cBand.vSerialise(cArchive);

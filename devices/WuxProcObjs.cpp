@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/CXPArchive.h"
+#include "devices/ProcObjsArchive.h"
 
 namespace
 {
@@ -28,18 +29,19 @@ void vApplyDefaultParameters(WuxRoutingEntry& acSelects, int32_t lSource)
 
 void WuxProcObjs::vSerialise(CXPArchive& cArchive)
 {
-    uint32_t ulVersion = VERSION;
-    if (!cArchive.bSerialise(ulVersion))
-        return;
-    if (cArchive.bIsLoading() && ulVersion != VERSION)
+    if (!bSerialisePartVersion(cArchive, VERSION))
         return;
     for (WuxInputProcObjs& cInput : m_acInputs)
         cInput.vSerialise(cArchive);
     for (WuxOutputProcObjs& cOutput : m_acOutputs)
         cOutput.vSerialise(cArchive);
     for (WuxRoutingEntry& acEntry : m_acRouting)
+    {
+        if (!bSerialisePartVersion(cArchive, VERSION))
+            continue;
         for (CSourceSelectObj& cSelect : acEntry)
             cSelect.vSerialise(cArchive);
+    }
 }
 
 // The EQ bands and the dual-band limiters keep no lock of their own: their lock words live in the device's

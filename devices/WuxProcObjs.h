@@ -25,8 +25,9 @@ public:
     static constexpr uint32_t NUM_OUTPUTS = 8;
     static constexpr uint32_t NUM_ROUTING_ENTRIES = 8;
 
-    // Archive form: uint32 version 1; the 8 inputs and the 8 outputs, each with its own version word; the
-    // routing entries' source selects. Loading any other version reads nothing more.
+    // Archive form: uint32 version 1; the 8 inputs, the 8 outputs and the 8 routing entries (three source
+    // selects each), each part behind its own version word 1. Loading an image of any other version reads
+    // nothing more; a part of any other version is skipped and keeps what it held.
     void vSerialise(CXPArchive& cArchive);
     void vClearLocks();
     // Any block of the outputs carries a lock: gains, delays, crossover filters.

@@ -1,5 +1,6 @@
 #include "dialogs/PasswordDialogWindowController.h"
 
+#include "platform/qt/CQtWindowServices.h"
 #include "shell/SyncSheetWrapper.h"
 
 #include <QDialogButtonBox>
@@ -42,8 +43,8 @@ void PasswordDialogWindowController::okPressed()
     const QString strText = m_pcPasswordTextField->text();
     if (strText.isEmpty())
     {
-        QMessageBox cAlert(QMessageBox::Warning, "Warning", "Warning", QMessageBox::NoButton, this);
-        cAlert.setInformativeText("Must enter password to open a locked file");
+        QMessageBox cAlert(this);
+        vDressAlert(cAlert, "Warning", "Must enter password to open a locked file", 1);
         cAlert.addButton("OK", QMessageBox::AcceptRole);
         cAlert.exec();
         return;

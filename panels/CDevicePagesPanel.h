@@ -43,6 +43,7 @@ public:
     // The presets' names (and recall flags where the family has them); their selection, renames and flags go to the
     // device.
     CMokPresetControl* m_pcPresetList;
+    CMokPresetControl* pcGetPresetList() const { return m_pcPresetList; }
 
 private:
     CDevice* m_pcDevice;

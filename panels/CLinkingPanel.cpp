@@ -340,11 +340,9 @@ void CLinkingPanel::vAddDeviceLink(const CControlMessage&)
 
 void CLinkingPanel::vCopyAndAddDeviceMember(CDevice* pcDevice, CLink* pcLink)
 {
+    // The copy reads the first member under its mutex, releases it, then takes the joining device's.
     if (CDevice* pcFirst = m_pcCore->pcFindDevice(static_cast<uint32_t>(pcLink->m_cMembers.front().m_lTarget)))
-    {
-        CDeviceLock cLock(pcDevice->m_cMutex);
         m_pcCore->bCopyDeviceSettings(*pcDevice, *pcFirst, static_cast<uint32_t>(pcLink->m_lOptions));
-    }
     vAppendMember(*pcLink, *pcDevice, 0);
 }
 
@@ -365,11 +363,8 @@ void CLinkingPanel::vCopyAndAddChannelMember(CDevice* pcDevice, int32_t lChannel
 {
     const CControlBinding cFirstMember = pcLink->m_cMembers.front();
     if (CDevice* pcFirst = m_pcCore->pcFindDevice(static_cast<uint32_t>(cFirstMember.m_lTarget)))
-    {
-        CDeviceLock cLock(pcDevice->m_cMutex);
         m_pcCore->bCopyChannelSettings(*pcDevice, *pcFirst, static_cast<uint32_t>(cFirstMember.m_lChannel),
                                        static_cast<uint32_t>(lChannel), static_cast<uint32_t>(pcLink->m_lOptions));
-    }
     vAppendMember(*pcLink, *pcDevice, lChannel);
 }
 

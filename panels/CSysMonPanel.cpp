@@ -11,13 +11,6 @@
 
 namespace
 {
-// Edges included on both sides.
-bool bMeets(const CXPRect& cFirst, const CXPRect& cSecond)
-{
-    return cFirst.left <= cSecond.right && cSecond.left <= cFirst.right && cFirst.top <= cSecond.bottom &&
-           cSecond.top <= cFirst.bottom;
-}
-
 int32_t lTileWidth(CDevice* pcDevice)
 {
     const uint32_t ulWidth = pcDevice->ulDrawSysMonChannels(nullptr, true, CXPPoint{});
@@ -130,7 +123,7 @@ void CSysMonPanel::vDrawPanel(CGraphicsContext& cContext, const CXPRect& cDirty)
         const int32_t lHalfHeight = static_cast<int32_t>(m_cLogo.ulGetHeight() * dScale * 0.5);
         const CXPRect cLogo{m_lWidth / 2 - lHalfWidth, m_lHeight / 2 - lHalfHeight, m_lWidth / 2 + lHalfWidth,
                             m_lHeight / 2 + lHalfHeight};
-        if (bMeets(cLogo, cDirty))
+        if (bRectsMeet(cLogo, cDirty))
             m_cLogo.vDrawAlpha(cContext, cLogo, 0.3f);
     }
     cContext.vRestoreState();
@@ -147,13 +140,13 @@ void CSysMonPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
             const CXPPoint cOrigin{cTile.left, cTile.top};
             if (pcDevice->cGetSysMonTileRect(cTile) == cDirty)
                 pcDevice->ulDrawSysMonChannels(&cContext, true, cOrigin);
-            else if (bMeets(cTile, cDirty))
+            else if (bRectsMeet(cTile, cDirty))
                 pcDevice->ulDrawSysMonChannels(&cContext, false, cOrigin);
             return false;
         },
         [&](CRack& cRack, const CXPRect& cTitle)
         {
-            if (bMeets(cTitle, cDirty))
+            if (bRectsMeet(cTitle, cDirty))
                 cRack.vDrawMonitorTitle(cContext, cTitle);
         });
     cContext.vRestoreState();

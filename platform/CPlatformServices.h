@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/CDrawTypes.h"
 #include "platform/CGraphicsServices.h"
 #include "platform/CNetworkServices.h"
 
@@ -117,10 +118,21 @@ struct CPopupMenuItem
     int32_t lTag = 0;
 };
 
+class CPanelView;
+
+// Where a pop-up opens: at the bottom left of the control that asked for it, given by its rectangle in the
+// coordinates of the panel view that shows it; without a view, at the mouse.
+struct CPopupAnchor
+{
+    CPanelView* pcView = nullptr;
+    CDrawRect cControl;
+};
+
 struct CPopupMenuRequest
 {
     std::string strTitle;
     std::vector<CPopupMenuItem> cItems;
+    CPopupAnchor cAnchor;
 };
 
 // ---- Device set-up dialogs ----
@@ -208,7 +220,6 @@ enum class EDelegateAction
 {
     FILE_OPEN,
     FILE_SAVE,
-    SHOW_COLOUR_PANEL,
     SHOW_PREFERENCES,
     SHOW_DEVICE_MENU,
     SET_MAIN_WINDOW_PANEL,
@@ -224,9 +235,10 @@ public:
     // Hands an event to the application's event table at once, on the calling thread.
     virtual void vHandleEvent(const CUIEvent& cEvent) = 0;
     virtual void vRunDelegateAction(EDelegateAction eAction) = 0;
-    // The shared colour panel, opened at the mouse: the colour picked goes to the panel of the view the user is
-    // working in (CBaseControlPanel::vSetColour). Without a window system nothing opens.
-    virtual void vShowColourPanel() {}
+    // The shared colour panel, opened at the anchor: the colour picked goes to the panel of the anchor's view, or
+    // without one of the view the user is working in (CBaseControlPanel::vSetColour). Without a window system
+    // nothing opens.
+    virtual void vShowColourPanel(const CPopupAnchor&) {}
 
     // An application-modal alert with one "OK" button.
     virtual void vShowAlert(const std::string& strMessage, const std::string& strInformative) = 0;
@@ -243,7 +255,7 @@ public:
     virtual std::wstring strRunOpenPanel(const CFilePanelRequest& cRequest) = 0;
     virtual std::wstring strRunSavePanel(const CFilePanelRequest& cRequest) = 0;
 
-    // Pops the menu up at the mouse position; the chosen item's tag, none when the menu was dismissed.
+    // Pops the menu up at its anchor; the chosen item's tag, none when the menu was dismissed.
     virtual std::optional<int32_t> lRunPopupMenu(const CPopupMenuRequest& cRequest) = 0;
 
     // Whether Shift is held in the input event being handled.

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds Qov with AddressSanitizer and UBSan, and runs the whole test suite.
+#   scripts/test.sh [ctest arguments]   builds, then runs the suite (or the tests the arguments pick)
+#   scripts/test.sh --build-only        only builds
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -10,6 +12,9 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 build="$root/build/asan"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQOV_SANITIZE=ON >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
+if [ "${1:-}" = --build-only ]; then
+  exit 0
+fi
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"

@@ -4,13 +4,24 @@
 # program finds the units there; nothing reaches the machine's own network. Both namespaces go when the program
 # ends. Needs root (sudo) and `ip netns`; the program itself runs as the user who called sudo.
 #
-# Usage: sudo scripts/try-simulator.sh [count 1-253] [type code]    (defaults: 3 units of type 201)
+# Usage: sudo scripts/try-simulator.sh [count type code]...    (default: 3 units of type 201)
+#   e.g. sudo scripts/try-simulator.sh 2 201 1 401 1 405        two Rav units, a Gir and a Vyb panel
 # QOV_BUILD names a build folder that holds qov and tests/qov-devsim (default: build/try, built here);
 # QOV_TRY_PROGRAM runs another command in the program's namespace instead of qov.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-count=${1:-3}
-type=${2:-201}
+if [ $# -eq 0 ]; then
+  set -- 3 201
+fi
+if [ $(($# % 2)) -ne 0 ]; then
+  echo "usage: sudo $0 [count type code]..." >&2
+  exit 2
+fi
+groups=("$@")
+count=0
+for ((i = 0; i < $#; i += 2)); do
+  count=$((count + groups[i]))
+done
 block=10.77.1
 
 if [ "$(id -u)" -ne 0 ]; then
@@ -57,7 +68,7 @@ for side in "$app en0" "$units u0"; do
 done
 
 simlog=$(mktemp)
-ip netns exec "$units" "$build/tests/qov-devsim" --namespace "$block.0" "$count" "$type" >"$simlog" 2>&1 &
+ip netns exec "$units" "$build/tests/qov-devsim" --namespace "$block.0" "${groups[@]}" >"$simlog" 2>&1 &
 sim=$!
 # The units are listening once the simulator names the application side.
 until grep -q '^application side' "$simlog"; do

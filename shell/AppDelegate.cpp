@@ -177,9 +177,6 @@ void AppDelegate::vRunDelegateAction(EDelegateAction eAction)
     case EDelegateAction::SHOW_PREFERENCES:
         showPreferencesDialog();
         break;
-    case EDelegateAction::SHOW_COLOUR_PANEL:
-        // The preferences dialog and the colour panel arrive with their own windows.
-        break;
     }
 }
 

@@ -65,6 +65,11 @@ public:
     bool OnFileNew();
     bool OnFileOpen();
     bool OnFileOpenRecent(const std::wstring& strPath);
+    // A document the desktop hands to the program, on its command line or through a later start: opened as Open
+    // Recent opens one, the save question first, once no modal window is up.
+    void vOpenHandedDocument(const QString& strPath);
+    // Brings the main window to the front, for a later start without a document.
+    void vBringForward();
     bool OnFileSave();
     bool OnFileSaveAs();
     // The save question; true when the document may be closed.

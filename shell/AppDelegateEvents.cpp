@@ -145,6 +145,9 @@ void AppDelegate::OnHandleCoreMessageRedrawRack(const CUIEvent&)
 {
     if (m_pcMainWindow)
         m_pcMainWindow->pcGetSideBarView()->vRedrawView();
+    // The rack shows the devices' names: a rename redraws it, and the editors' windows take the new name.
+    for (ControlPanel* pcWindow : m_cControlPanels)
+        pcWindow->vRefreshTitle();
 }
 
 void AppDelegate::OnHandleCoreMessageRedrawToolbar(const CUIEvent&)

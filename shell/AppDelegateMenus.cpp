@@ -5,8 +5,10 @@
 #include "shell/MainWindowController.h"
 #include "shell/RecentDocuments.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <QMenu>
+#include <QTimer>
 
 namespace
 {
@@ -23,6 +25,7 @@ const CDeviceMenuEntry DEVICE_MENU[] = {{313, "Qov Mok 313"}, {314, "Qov Mok 314
                                         {522, "Qov Jux 522"}, {524, "Qov Jux 524"}, {407, "Qov Vyb 407"}};
 
 const char* const DOCUMENT_TYPE = "qov";
+constexpr int HANDED_DOCUMENT_WAIT_MS = 250;
 const char* const UNTITLED = "Untitled";
 
 CFilePanelRequest cDocumentPanel(const std::string& strDefaultName)
@@ -58,6 +61,27 @@ bool AppDelegate::OnFileOpenRecent(const std::wstring& strPath)
         return false;
     bOpenDocument(strPath);
     return true;
+}
+
+void AppDelegate::vOpenHandedDocument(const QString& strPath)
+{
+    // The save question must not open over a window the user is still answering.
+    if (QApplication::activeModalWidget() != nullptr)
+    {
+        QTimer::singleShot(HANDED_DOCUMENT_WAIT_MS, this, [this, strPath] { vOpenHandedDocument(strPath); });
+        return;
+    }
+    vBringForward();
+    OnFileOpenRecent(strPath.toStdWString());
+}
+
+void AppDelegate::vBringForward()
+{
+    if (!m_pcMainWindow)
+        return;
+    m_pcMainWindow->showNormal();
+    m_pcMainWindow->raise();
+    m_pcMainWindow->activateWindow();
 }
 
 bool AppDelegate::bOpenDocument(const std::wstring& strPath)

@@ -22,6 +22,16 @@ void ControlPanel::setPanel(CBaseControlPanel* pcPanel)
     m_pcView->vSetPanel(pcPanel);
     if (pcPanel != nullptr)
         setMinimumSize(pcPanel->lGetMinWidth(), pcPanel->lGetMinHeight());
+    vRefreshTitle();
+}
+
+void ControlPanel::vRefreshTitle()
+{
+    if (m_pcPanel == nullptr)
+        return;
+    const QString strTitle = QString::fromStdString(m_pcPanel->strGetTitle().strGetString());
+    if (strTitle != windowTitle())
+        setWindowTitle(strTitle);
 }
 
 void ControlPanel::endMultiUpdate()

@@ -20,8 +20,11 @@ public:
 
     ControlPanel(QWidget* pcParent, std::function<void(ControlPanel&)> fnWillClose);
 
-    // Hosts the panel and takes its minimum size.
+    // Hosts the panel and takes its minimum size and its title.
     void setPanel(CBaseControlPanel* pcPanel);
+    // Titles the window with its panel's title again, after a rename. A window manager lists every window by its
+    // title, so each editor's window is named after its device.
+    void vRefreshTitle();
     CBaseControlPanel* getPanel() const { return m_pcPanel; }
     // The id of the panel shown, kept after the panel is detached; 0 before any.
     uint64_t ulGetPanelID() const { return m_ulPanelID; }

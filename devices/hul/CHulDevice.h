@@ -83,8 +83,8 @@ public:
     // Both 0 for a type code that names no Hul model.
     uint32_t ulGetNumInputs() override;
     uint32_t ulGetNumOutputs() override;
-    // Applies a channel record of the unit through the dispatcher without sending anything back; true only for a
-    // whole record of one of the model's channels.
+    // Applies a channel record of the unit through the dispatcher without sending anything back, and takes its two
+    // dynamic-EQ blocks into the copy as they are; true only for a whole record of one of the model's channels.
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
     // The answers to the preset information, preset data and section write requests.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
@@ -169,18 +169,19 @@ public:
     // information and image; a locked preset a version, the Base64 password and a memory information and image
     // with lock bytes; an output channel file one output's gain, delay, limiter, EQ bands and crossover filters.
     // A load reads the whole file into a copy first: a file that does not read whole, or whose settings are out
-    // of range, changes nothing.
-    void vSaveLibraryFile(const std::wstring& strPath);
+    // of range, changes nothing. Every writer replaces the file whole or not at all, and answers false when it
+    // could not (the old file is then kept).
+    bool vSaveLibraryFile(const std::wstring& strPath);
     // False when nothing was loaded: a damaged file, another version, or no preset among the first 25 slots.
     bool bLoadLibraryFile(const std::wstring& strPath);
-    void vSavePresetFile(const std::wstring& strPath);
+    bool vSavePresetFile(const std::wstring& strPath);
     void vLoadPresetFile(const std::wstring& strPath);
-    void vSaveLockedPresetFile(const std::wstring& strPath, HulProcObjs& cImage, HulDeviceMemoryInfo& cInfo,
+    bool vSaveLockedPresetFile(const std::wstring& strPath, HulProcObjs& cImage, HulDeviceMemoryInfo& cInfo,
                                const std::string& strPassword);
     // Loads a locked preset with its locks, without its password.
     void vLoadLockedPresetFile(const std::wstring& strPath);
     // Saves or loads the settings of an output channel of the model; a load reaches the outputs linked with it.
-    void vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
+    bool vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
     void vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
     // The channel menu's commands by tag: output channel files (1, 2), copy of an input, an output or the device
     // (3 to 5), their pastes (6 to 8) onto the channel and the channels linked with it, and the pastes of the EQ

@@ -11,7 +11,6 @@ namespace
 {
 constexpr uint32_t INPUT_RECORD_BYTES = 272;
 constexpr uint32_t OUTPUT_RECORD_BYTES = 360;
-constexpr uint32_t DEQ_BLOCKS_BYTES = 88;
 } // namespace
 
 bool CHulDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
@@ -56,11 +55,14 @@ bool CHulDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
         }
         fnApply(OBJECT_FILTER, 5, lBand, VALUE_FLAG, lBypass);
     };
-    auto fnResetDynamicBands = [&]()
+    // The two dynamic-EQ bands lie in their own block form and go into the copy as they are.
+    auto fnReadDynamicBands = [&]()
     {
-        cRead.vSkip(DEQ_BLOCKS_BYTES);
         for (uint32_t ulBand = 0; ulBand < HulProcObjs::DEQ_BANDS; ++ulBand)
-            pcGetDEQBand(static_cast<uint32_t>(lChannel), ulBand)->vSetDefaults();
+        {
+            pcGetDEQBand(static_cast<uint32_t>(lChannel), ulBand)->ulReadBlock(cRead.pchHere(), CDEQObj::BLOCK_BYTES);
+            cRead.vSkip(CDEQObj::BLOCK_BYTES);
+        }
     };
 
     // Values from the unit leave the current preset's mark alone.
@@ -92,7 +94,7 @@ bool CHulDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
         fnApply(OBJECT_COMPRESSOR, 3, 0, VALUE_TIME, lRelease);
         fnApply(OBJECT_COMPRESSOR, 4, 0, VALUE_GAIN, lKnee);
         fnApply(OBJECT_COMPRESSOR, 1, 0, VALUE_INTEGER, lRatio);
-        fnResetDynamicBands();
+        fnReadDynamicBands();
         fnApply(OBJECT_DELAY, 0, 0, VALUE_DELAY, cRead.lWord());
     }
     else
@@ -113,7 +115,7 @@ bool CHulDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
             fnFilter(lBand, true, true);
         fnFilter(FILTER_OUTPUT_HIGH_PASS, false, true);
         fnFilter(FILTER_OUTPUT_LOW_PASS, false, true);
-        fnResetDynamicBands();
+        fnReadDynamicBands();
         const int32_t lThreshold = cRead.lLevelBelow(lGetLimiterThresholdMax());
         const int32_t lAttack = cRead.lWord();
         const int32_t lRelease = cRead.lWord();

@@ -8,6 +8,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/OutputChannelBlocks.h"
 #include "devices/SettingsFileAlerts.h"
+#include "devices/SettingsFileWrite.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,9 +56,9 @@ void CHulDevice::vTakeLoadedSettings(const HulDeviceMemoryInfo& cInfo, const Hul
     vRedrawPanel();
 }
 
-void CHulDevice::vSaveLibraryFile(const std::wstring& strPath)
+bool CHulDevice::vSaveLibraryFile(const std::wstring& strPath)
 {
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CXPArchive cArchive;
     int32_t lVersion = FILE_VERSION;
     cArchive.bSerialise(lVersion);
     cArchive.bWriteBytes(m_abPresetStored.data(), NUM_PRESET_SLOTS);
@@ -66,6 +67,7 @@ void CHulDevice::vSaveLibraryFile(const std::wstring& strPath)
         vSerialiseHulDeviceMemoryInfo(m_acPresetMemoryInfo[ulSlot], cArchive);
         m_apcPresetImages[ulSlot]->vSerialise(cArchive);
     }
+    return cArchive.bWriteToFile(strPath);
 }
 
 bool CHulDevice::bLoadLibraryFile(const std::wstring& strPath)
@@ -117,12 +119,14 @@ bool CHulDevice::bLoadLibraryFile(const std::wstring& strPath)
     return true;
 }
 
-void CHulDevice::vSavePresetFile(const std::wstring& strPath)
+bool CHulDevice::vSavePresetFile(const std::wstring& strPath)
 {
-    CDeviceLock cLock(m_cMutex);
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
-    vSerialiseHulDeviceMemoryInfo(m_cMemoryInfo, cArchive);
-    m_cProcObjs.vSerialise(cArchive);
+    return bWriteSettingsFile(m_cMutex, strPath,
+                              [this](CXPArchive& cArchive)
+                              {
+                                  vSerialiseHulDeviceMemoryInfo(m_cMemoryInfo, cArchive);
+                                  m_cProcObjs.vSerialise(cArchive);
+                              });
 }
 
 void CHulDevice::vLoadPresetFile(const std::wstring& strPath)
@@ -140,18 +144,20 @@ void CHulDevice::vLoadPresetFile(const std::wstring& strPath)
     vTakeLoadedSettings(cLoaded.cInfo, *cLoaded.pcImage, false);
 }
 
-void CHulDevice::vSaveLockedPresetFile(const std::wstring& strPath, HulProcObjs& cImage, HulDeviceMemoryInfo& cInfo,
+bool CHulDevice::vSaveLockedPresetFile(const std::wstring& strPath, HulProcObjs& cImage, HulDeviceMemoryInfo& cInfo,
                                        const std::string& strPassword)
 {
-    CDeviceLock cLock(m_cMutex);
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
-    int32_t lVersion = FILE_VERSION;
-    cArchive.bSerialise(lVersion);
-    // The file format keeps the password as Base64 text.
-    CXPString strStored = strBase64Encode(CXPString(strPassword));
-    strStored.bSerialise(cArchive);
-    vSerialiseHulDeviceMemoryInfo(cInfo, cArchive);
-    cImage.vSerialise(cArchive);
+    return bWriteSettingsFile(m_cMutex, strPath,
+                              [&](CXPArchive& cArchive)
+                              {
+                                  int32_t lVersion = FILE_VERSION;
+                                  cArchive.bSerialise(lVersion);
+                                  // The file format keeps the password as Base64 text.
+                                  CXPString strStored = strBase64Encode(CXPString(strPassword));
+                                  strStored.bSerialise(cArchive);
+                                  vSerialiseHulDeviceMemoryInfo(cInfo, cArchive);
+                                  cImage.vSerialise(cArchive);
+                              });
 }
 
 void CHulDevice::vLoadLockedPresetFile(const std::wstring& strPath)
@@ -209,19 +215,20 @@ int32_t lLoadHulLockedPresetWithPassword(CHulDevice& cDevice, const std::wstring
     return 1;
 }
 
-void CHulDevice::vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
+bool CHulDevice::vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
 {
     const uint32_t ulSide = ulSidePosition(ulChannel);
     if (ulSide >= MAX_CHANNELS || bIsInput(ulChannel))
-        return;
+        return false;
     const uint32_t ulOutput = ulSide - HulDeviceMemoryInfo::NUM_INPUTS;
     OutputChannel cChannel{m_cProcObjs.m_acChannelGain[ulChannel], m_cProcObjs.m_acDelay[ulChannel],
                            m_cProcObjs.m_acLimiter[ulOutput],      m_cProcObjs.m_acOutputEQ[ulOutput],
                            m_cProcObjs.m_acHighPass[ulOutput],     m_cProcObjs.m_acLowPass[ulOutput]};
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CXPArchive cArchive;
     int32_t lVersion = FILE_VERSION;
     cArchive.bSerialise(lVersion);
     cChannel.vSerialiseBlocks(cArchive);
+    return cArchive.bWriteToFile(strPath);
 }
 
 void CHulDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)

@@ -46,7 +46,7 @@ bool bSetHulFirmwareProgress(CHulDevice&, uint32_t ulProgress)
 
 bool bSaveHulLibraryFile(CHulDevice& cDevice)
 {
-    return bSaveThroughPanel("Hullib", [&](const std::wstring& strPath) { cDevice.vSaveLibraryFile(strPath); });
+    return bSaveThroughPanel("Hullib", [&](const std::wstring& strPath) { return cDevice.vSaveLibraryFile(strPath); });
 }
 
 bool bOpenHulLibraryFile(CHulDevice& cDevice)
@@ -76,7 +76,7 @@ void vEndHulLibraryProgress(const CHulDevice& cDevice)
 
 bool bSaveHulPresetFile(CHulDevice& cDevice)
 {
-    return bSaveThroughPanel("wempre", [&](const std::wstring& strPath) { cDevice.vSavePresetFile(strPath); });
+    return bSaveThroughPanel("wempre", [&](const std::wstring& strPath) { return cDevice.vSavePresetFile(strPath); });
 }
 
 bool bSaveHulLockedPresetFile(CHulDevice& cDevice)
@@ -99,7 +99,7 @@ bool bSaveHulLockedPresetFile(CHulDevice& cDevice)
     if (!cAnswer.bSaved)
         return false;
     return bSaveThroughPanel("wemlpre", [&](const std::wstring& strPath)
-                             { cDevice.vSaveLockedPresetFile(strPath, *pcImage, cInfo, cAnswer.strPassword); });
+                             { return cDevice.vSaveLockedPresetFile(strPath, *pcImage, cInfo, cAnswer.strPassword); });
 }
 
 bool bOpenHulPresetFile(CHulDevice& cDevice, bool bShift)
@@ -150,10 +150,10 @@ void vOpenHulOutputChannelFile(CHulDevice& cDevice, uint32_t ulChannel)
         cDevice.vLoadOutputChannelFile(ulChannel, strPath);
 }
 
-void vSaveHulOutputChannelFile(CHulDevice& cDevice, uint32_t ulChannel)
+bool vSaveHulOutputChannelFile(CHulDevice& cDevice, uint32_t ulChannel)
 {
-    bSaveThroughPanel("qebopc",
-                      [&](const std::wstring& strPath) { cDevice.vSaveOutputChannelFile(ulChannel, strPath); });
+    return bSaveThroughPanel("qebopc", [&](const std::wstring& strPath)
+                             { return cDevice.vSaveOutputChannelFile(ulChannel, strPath); });
 }
 
 void vShowHulChannelContextMenu(CHulDevice& cDevice, uint32_t ulChannel)

@@ -14,7 +14,8 @@ uint32_t lRunHulFirmwareDialog(CHulDevice& cDevice, const std::wstring& strPath)
 // Hundredths of a percent, 10000 once the unit reboots; false when no firmware window is open.
 bool bSetHulFirmwareProgress(CHulDevice& cDevice, uint32_t ulProgress);
 
-// A save panel for the file type, then the file written; true when the panel was confirmed.
+// A save panel for the file type, then the file written. True when a file was written; a file that could not be
+// written is told to the user, as in every save below.
 bool bSaveHulLibraryFile(CHulDevice& cDevice);
 bool bSaveHulPresetFile(CHulDevice& cDevice);
 // The locked-preset window on copies of the current settings, then a save panel; true when a file was written.
@@ -39,7 +40,7 @@ uint32_t lRunHulLinkingDialog(CHulDevice& cDevice);
 
 // Output channel files of an output channel of the model.
 void vOpenHulOutputChannelFile(CHulDevice& cDevice, uint32_t ulChannel);
-void vSaveHulOutputChannelFile(CHulDevice& cDevice, uint32_t ulChannel);
+bool vSaveHulOutputChannelFile(CHulDevice& cDevice, uint32_t ulChannel);
 // The copy and paste menu of a channel, with the paste entries the clipboard holds; the chosen entry is carried
 // out at once.
 void vShowHulChannelContextMenu(CHulDevice& cDevice, uint32_t ulChannel);

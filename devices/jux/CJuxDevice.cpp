@@ -251,13 +251,14 @@ std::unique_ptr<CSnapshotEntry> CJuxDevice::pcCreateSnapshot()
 
 void CJuxDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
 {
-    // Read whole into a copy first: a damaged entry changes nothing and sends nothing.
-    JuxDeviceMemoryInfo cMemoryInfo = m_cMemoryInfo;
-    auto pcProcObjs = std::make_unique<JuxProcObjs>(m_cProcObjs);
-    if (!SettingsSetArchive::bReadSnapshot(cEntry, *pcProcObjs, cMemoryInfo, vSerialiseJuxDeviceMemoryInfo))
-        return;
     {
+        // Read whole into a copy first, under the mutex the unit's reports take: a damaged entry changes nothing
+        // and sends nothing.
         CDeviceLock cLock(m_cMutex);
+        JuxDeviceMemoryInfo cMemoryInfo = m_cMemoryInfo;
+        auto pcProcObjs = std::make_unique<JuxProcObjs>(m_cProcObjs);
+        if (!SettingsSetArchive::bReadSnapshot(cEntry, *pcProcObjs, cMemoryInfo, vSerialiseJuxDeviceMemoryInfo))
+            return;
         m_cMemoryInfo = cMemoryInfo;
         m_cProcObjs = *pcProcObjs;
         m_bEQBypassAll.fill(0);

@@ -261,16 +261,18 @@ public:
     void vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint& cPoint);
     // A channel menu command (MENU_...) on the channel and the channels linked with it.
     void vPasteSettings(uint32_t ulTag, uint32_t ulChannel) override;
+    // Every writer below replaces the file whole or not at all, and answers false when it could not (the old file
+    // is then kept).
     // The library file ("pelmolib"): the hundred presets with their stored flags. A load that takes the presets
     // sends each stored one and deletes the others on the unit, and answers true; a cut or damaged file, one of
     // another version or one without a stored preset changes nothing and answers false.
-    void vSaveLibraryFile(const std::wstring& strPath);
+    bool vSaveLibraryFile(const std::wstring& strPath);
     bool vLoadLibraryFile(const std::wstring& strPath);
     // The preset file ("pelmopre"): the current settings; a load that reads whole becomes the current settings.
-    void vSavePresetFile(const std::wstring& strPath);
+    bool vSavePresetFile(const std::wstring& strPath);
     void vLoadPresetFile(const std::wstring& strPath);
     // The locked-preset file ("pelmolpre") of the copies the locked-preset window marked, with the password.
-    void vSaveLockedPresetFile(const std::wstring& strPath, JuxProcObjs& cImage, JuxDeviceMemoryInfo& cInfo,
+    bool vSaveLockedPresetFile(const std::wstring& strPath, JuxProcObjs& cImage, JuxDeviceMemoryInfo& cInfo,
                                const CXPString& strPassword);
     // The save command: a preset file, or with Shift held a locked preset of settings that carry no locks yet.
     void vSavePresetFileAs();
@@ -280,7 +282,7 @@ public:
     bool bLoadLockedPresetWithPassword(const std::wstring& strPath);
     // The output-channel file ("pelmoopc") of an output channel (8-15); a load goes into the channel and the
     // outputs linked with it. A file of another version changes nothing.
-    void vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
+    bool vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
     void vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
     // Mok library and preset files ("moklib", "mokpre") converted into this family's settings: the Mok inputs are
     // inputs 1 to 4, the Mok outputs the outputs, and what a Mok unit lacks keeps the defaults. The library import

@@ -10,6 +10,7 @@
 #include "devices/OutputChannelBlocks.h"
 #include "devices/ProcObjsArchive.h"
 #include "devices/SettingsFileAlerts.h"
+#include "devices/SettingsFileWrite.h"
 
 #include <algorithm>
 #include <memory>
@@ -67,18 +68,20 @@ bool bIsOutputChannel(uint32_t ulChannel)
 }
 } // namespace
 
-void CJuxDevice::vSaveLibraryFile(const std::wstring& strPath)
+bool CJuxDevice::vSaveLibraryFile(const std::wstring& strPath)
 {
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
-    CDeviceLock cLock(m_cMutex);
-    int32_t lVersion = LIBRARY_VERSION;
-    cArchive.bWrite(lVersion);
-    cArchive.bWriteBytes(m_bPresetPresent.data(), NUM_PRESETS);
-    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
-    {
-        vSerialiseJuxDeviceMemoryInfo(m_cPresetMemoryInfo[ulPreset], cArchive);
-        m_cPresetImages[ulPreset].vSerialise(cArchive);
-    }
+    return bWriteSettingsFile(m_cMutex, strPath,
+                              [this](CXPArchive& cArchive)
+                              {
+                                  int32_t lVersion = LIBRARY_VERSION;
+                                  cArchive.bWrite(lVersion);
+                                  cArchive.bWriteBytes(m_bPresetPresent.data(), NUM_PRESETS);
+                                  for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
+                                  {
+                                      vSerialiseJuxDeviceMemoryInfo(m_cPresetMemoryInfo[ulPreset], cArchive);
+                                      m_cPresetImages[ulPreset].vSerialise(cArchive);
+                                  }
+                              });
 }
 
 bool CJuxDevice::vLoadLibraryFile(const std::wstring& strPath)
@@ -148,12 +151,14 @@ bool CJuxDevice::bTakeLibrary(const std::array<uint8_t, NUM_PRESETS>& abPresent,
     return true;
 }
 
-void CJuxDevice::vSavePresetFile(const std::wstring& strPath)
+bool CJuxDevice::vSavePresetFile(const std::wstring& strPath)
 {
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
-    CDeviceLock cLock(m_cMutex);
-    vSerialiseJuxDeviceMemoryInfo(m_cMemoryInfo, cArchive);
-    m_cProcObjs.vSerialise(cArchive);
+    return bWriteSettingsFile(m_cMutex, strPath,
+                              [this](CXPArchive& cArchive)
+                              {
+                                  vSerialiseJuxDeviceMemoryInfo(m_cMemoryInfo, cArchive);
+                                  m_cProcObjs.vSerialise(cArchive);
+                              });
 }
 
 void CJuxDevice::vLoadPresetFile(const std::wstring& strPath)
@@ -170,16 +175,17 @@ void CJuxDevice::vLoadPresetFile(const std::wstring& strPath)
     vLoadCurrentSettings(cInfo, *pcImage);
 }
 
-void CJuxDevice::vSaveLockedPresetFile(const std::wstring& strPath, JuxProcObjs& cImage, JuxDeviceMemoryInfo& cInfo,
+bool CJuxDevice::vSaveLockedPresetFile(const std::wstring& strPath, JuxProcObjs& cImage, JuxDeviceMemoryInfo& cInfo,
                                        const CXPString& strPassword)
 {
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CXPArchive cArchive;
     int32_t lVersion = LOCKED_PRESET_VERSION;
     cArchive.bWrite(lVersion);
     CXPString strStored = strBase64Encode(strPassword);
     strStored.bSerialise(cArchive);
     vSerialiseJuxDeviceMemoryInfo(cInfo, cArchive);
     cImage.vSerialise(cArchive);
+    return cArchive.bWriteToFile(strPath);
 }
 
 CJuxDevice::ELockedPresetRead CJuxDevice::eReadLockedPresetFile(const std::wstring& strPath,
@@ -254,19 +260,20 @@ void CJuxDevice::vLoadCurrentSettings(const JuxDeviceMemoryInfo& cInfo, const Ju
     vRedrawPanel();
 }
 
-void CJuxDevice::vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
+bool CJuxDevice::vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
 {
     if (!bIsOutputChannel(ulChannel))
-        return;
+        return false;
     auto pcBlocks = std::make_unique<OutputChannelBlocks>();
     {
         CDeviceLock cLock(m_cMutex);
         vTakeOutput(*pcBlocks, m_cProcObjs, ulChannel - INPUTS);
     }
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CXPArchive cArchive;
     int32_t lVersion = OUTPUT_CHANNEL_VERSION;
     cArchive.bWrite(lVersion);
     pcBlocks->vSerialise(cArchive, true);
+    return cArchive.bWriteToFile(strPath);
 }
 
 void CJuxDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)

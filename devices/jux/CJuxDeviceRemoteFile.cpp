@@ -63,6 +63,7 @@ void CJuxDevice::vDeleteRemoteFile()
 
 bool CJuxDevice::bHasRemoteFile()
 {
+    CDeviceLock cLock(m_cMutex);
     return !m_cRemoteFile.m_cInfo.bIsEmpty();
 }
 
@@ -103,12 +104,17 @@ void CJuxDevice::vHandleRemoteFileMessage(uint32_t ulMessageID, uint32_t ulPaylo
         }
         const uint32_t ulDone = ulWordAt(pchPayload, 4) + 1;
         vSendRemoteFileBlock(ulDone);
+        // The progress goes to the editor as a value: the editor's pages and items are the main thread's.
         CControlMessage cProgress(
             CControlBinding(CControlBinding::TARGET_CORE, 0, 0, CORE_METHOD_SET_STORE_PROGRESS, 0, 0));
         cProgress.m_lValueKind = VALUE_MULTIPLE;
         cProgress.m_lValue = static_cast<int32_t>(ulDone);
-        std::vector<CXPRect> cRects;
-        m_pcCore->vHandleControlMessage(cProgress, cRects, nullptr, false, false, false);
+        vRunOnMainThread(
+            [cProgress](CDevice& cDevice)
+            {
+                std::vector<CXPRect> cRects;
+                cDevice.m_pcCore->vHandleControlMessage(cProgress, cRects, nullptr, false, false, false);
+            });
         return;
     }
     case FINISH_REMOTE_FILE_STORE:

@@ -111,20 +111,21 @@ void vOpenJuxOutputChannelFile(CJuxDevice& cDevice, uint32_t ulChannel)
         cDevice.vImportMokOutputChannelFile(ulChannel, strPath);
 }
 
-void vSaveJuxOutputChannelFileAs(CJuxDevice& cDevice, uint32_t ulChannel)
+bool vSaveJuxOutputChannelFileAs(CJuxDevice& cDevice, uint32_t ulChannel)
 {
-    bSaveThroughPanel("pelmoopc",
-                      [&](const std::wstring& strPath) { cDevice.vSaveOutputChannelFile(ulChannel, strPath); });
+    return bSaveThroughPanel("pelmoopc", [&](const std::wstring& strPath)
+                             { return cDevice.vSaveOutputChannelFile(ulChannel, strPath); });
 }
 
 bool bSaveJuxLibraryFileAs(CJuxDevice& cDevice)
 {
-    return bSaveThroughPanel("pelmolib", [&](const std::wstring& strPath) { cDevice.vSaveLibraryFile(strPath); });
+    return bSaveThroughPanel("pelmolib",
+                             [&](const std::wstring& strPath) { return cDevice.vSaveLibraryFile(strPath); });
 }
 
 bool bSaveJuxPresetFileAs(CJuxDevice& cDevice)
 {
-    return bSaveThroughPanel("pelmopre", [&](const std::wstring& strPath) { cDevice.vSavePresetFile(strPath); });
+    return bSaveThroughPanel("pelmopre", [&](const std::wstring& strPath) { return cDevice.vSavePresetFile(strPath); });
 }
 
 bool bSaveJuxLockedPresetFileAs(CJuxDevice& cDevice)
@@ -142,7 +143,7 @@ bool bSaveJuxLockedPresetFileAs(CJuxDevice& cDevice)
         return false;
     return bSaveThroughPanel(
         "pelmolpre", [&](const std::wstring& strPath)
-        { cDevice.vSaveLockedPresetFile(strPath, *pcImage, cInfo, CXPString(cAnswer.strPassword)); });
+        { return cDevice.vSaveLockedPresetFile(strPath, *pcImage, cInfo, CXPString(cAnswer.strPassword)); });
 }
 
 bool bOpenJuxLibraryFile(CJuxDevice& cDevice)

@@ -24,8 +24,9 @@ uint32_t ulRunJuxModuleAssignDialog(CJuxDevice& cDevice, std::vector<uint8_t> ve
 // An open panel for an output-channel file of this family or of the Mok family, loaded into the output channel
 // (8-15); a save panel for this family's file of the channel.
 void vOpenJuxOutputChannelFile(CJuxDevice& cDevice, uint32_t ulChannel);
-void vSaveJuxOutputChannelFileAs(CJuxDevice& cDevice, uint32_t ulChannel);
-// A save panel for the file type, then the file written. True when a file was written.
+bool vSaveJuxOutputChannelFileAs(CJuxDevice& cDevice, uint32_t ulChannel);
+// A save panel for the file type, then the file written. True when a file was written; a file that could not be
+// written is told to the user, as in every save here.
 bool bSaveJuxLibraryFileAs(CJuxDevice& cDevice);
 bool bSaveJuxPresetFileAs(CJuxDevice& cDevice);
 // The locked-preset window on copies of the current settings, then a save panel; the device's own settings never

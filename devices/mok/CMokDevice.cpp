@@ -215,13 +215,14 @@ std::unique_ptr<CSnapshotEntry> CMokDevice::pcCreateSnapshot()
 
 void CMokDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
 {
-    // Read whole into a copy first: a damaged entry changes nothing and sends nothing.
-    MokDeviceMemoryInfo cMemoryInfo;
-    auto pcImage = std::make_unique<MokProcObjs>();
-    if (!bReadProcessorSnapshot(*this, cEntry, vSerialiseMokDeviceMemoryInfo, cMemoryInfo, *pcImage))
-        return;
     {
+        // Read whole into a copy first, under the mutex the unit's reports take: a damaged entry changes nothing
+        // and sends nothing.
         CDeviceLock cLock(m_cMutex);
+        MokDeviceMemoryInfo cMemoryInfo;
+        auto pcImage = std::make_unique<MokProcObjs>();
+        if (!bReadProcessorSnapshot(*this, cEntry, vSerialiseMokDeviceMemoryInfo, cMemoryInfo, *pcImage))
+            return;
         m_cCurrentMemoryInfo = cMemoryInfo;
         m_cCurrentProcObjs = *pcImage;
         vClearBypassAllEQ();

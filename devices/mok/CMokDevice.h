@@ -289,16 +289,17 @@ public:
     const MokProcObjs& cGetImage(uint32_t ulPreset) const;
     const MokDeviceMemoryInfo& cGetMemoryInfo(uint32_t ulPreset) const;
 
-    // Settings files (see MokSettingsFiles.h). A reader that refuses a file says why and changes nothing.
+    // Settings files (see MokSettingsFiles.h). A reader that refuses a file says why and changes nothing. Every
+    // writer replaces the file whole or not at all, and answers false when it could not (the old file is then kept).
     // The library replaces the stored presets and the stored flags and sends them, deleting the presets not
     // stored; false when nothing was sent.
-    void vWriteLibraryFile(const std::wstring& strPath);
+    bool vWriteLibraryFile(const std::wstring& strPath);
     bool bReadLibraryFile(const std::wstring& strPath);
     // A preset or locked preset replaces the current settings and sends them; no preset is current after it.
-    void vWritePresetFile(const std::wstring& strPath);
+    bool vWritePresetFile(const std::wstring& strPath);
     void vReadPresetFile(const std::wstring& strPath);
     // The image and memory information given (the locked-preset window's copies), with the password in Base64.
-    void vWriteLockedPresetFile(const std::wstring& strPath, MokProcObjs& cImage, MokDeviceMemoryInfo& cInfo,
+    bool vWriteLockedPresetFile(const std::wstring& strPath, MokProcObjs& cImage, MokDeviceMemoryInfo& cInfo,
                                 const CXPString& strPassword);
     // Keeps the file's locks.
     void vReadLockedPresetFile(const std::wstring& strPath);
@@ -306,7 +307,7 @@ public:
     bool bLoadMokLockedPresetFile(const std::wstring& strPath);
     // One output channel (4 to 11). A read gives the blocks to the outputs linked with it too and sends them;
     // FIR data in the file is never taken.
-    void vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
+    bool vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
     void vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
 
     // The channel menu's entries (their tags) and what they do.

@@ -10,6 +10,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/SettingsFileAlerts.h"
+#include "devices/SettingsFileWrite.h"
 #include "devices/mok/MokSettingsFiles.h"
 #include "panels/mok/CMokControlPanel.h"
 
@@ -32,15 +33,18 @@ void CMokDevice::vRedrawWholePanel()
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 
-void CMokDevice::vWriteLibraryFile(const std::wstring& strPath)
+bool CMokDevice::vWriteLibraryFile(const std::wstring& strPath)
 {
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
-    CDeviceLock cLock(m_cMutex);
-    int32_t lVersion = MokSettingsFiles::LIBRARY_VERSION;
-    cArchive.bWrite(lVersion);
-    cArchive.bWriteBytes(m_abPresetValid.data(), NUM_PRESETS);
-    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
-        MokSettingsFiles::vWriteSettings(cArchive, m_acPresetMemoryInfo[ulPreset], m_cPresetImages[ulPreset]);
+    return bWriteSettingsFile(m_cMutex, strPath,
+                              [this](CXPArchive& cArchive)
+                              {
+                                  int32_t lVersion = MokSettingsFiles::LIBRARY_VERSION;
+                                  cArchive.bWrite(lVersion);
+                                  cArchive.bWriteBytes(m_abPresetValid.data(), NUM_PRESETS);
+                                  for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
+                                      MokSettingsFiles::vWriteSettings(cArchive, m_acPresetMemoryInfo[ulPreset],
+                                                                       m_cPresetImages[ulPreset]);
+                              });
 }
 
 bool CMokDevice::bReadLibraryFile(const std::wstring& strPath)
@@ -92,11 +96,12 @@ bool CMokDevice::bReadLibraryFile(const std::wstring& strPath)
     return true;
 }
 
-void CMokDevice::vWritePresetFile(const std::wstring& strPath)
+bool CMokDevice::vWritePresetFile(const std::wstring& strPath)
 {
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
-    CDeviceLock cLock(m_cMutex);
-    MokSettingsFiles::vWriteSettings(cArchive, m_cCurrentMemoryInfo, m_cCurrentProcObjs);
+    return bWriteSettingsFile(m_cMutex, strPath,
+                              [this](CXPArchive& cArchive) {
+                                  MokSettingsFiles::vWriteSettings(cArchive, m_cCurrentMemoryInfo, m_cCurrentProcObjs);
+                              });
 }
 
 void CMokDevice::vReadPresetFile(const std::wstring& strPath)
@@ -112,15 +117,16 @@ void CMokDevice::vReadPresetFile(const std::wstring& strPath)
     vLoadCurrentSettings(cInfo, *pcImage);
 }
 
-void CMokDevice::vWriteLockedPresetFile(const std::wstring& strPath, MokProcObjs& cImage, MokDeviceMemoryInfo& cInfo,
+bool CMokDevice::vWriteLockedPresetFile(const std::wstring& strPath, MokProcObjs& cImage, MokDeviceMemoryInfo& cInfo,
                                         const CXPString& strPassword)
 {
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CXPArchive cArchive;
     int32_t lVersion = MokSettingsFiles::LOCKED_PRESET_VERSION;
     cArchive.bWrite(lVersion);
     CXPString strStored = strBase64Encode(strPassword);
     strStored.bSerialise(cArchive);
     MokSettingsFiles::vWriteSettings(cArchive, cInfo, cImage);
+    return cArchive.bWriteToFile(strPath);
 }
 
 bool CMokDevice::bReadLockedPresetFile(const std::wstring& strPath, CXPString& strStoredPassword,
@@ -177,15 +183,16 @@ void CMokDevice::vLoadCurrentSettings(const MokDeviceMemoryInfo& cInfo, const Mo
     vRedrawWholePanel();
 }
 
-void CMokDevice::vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
+bool CMokDevice::vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
 {
     const auto pcBlocks = pcTakeOutputBlocks(ulChannel);
     if (!pcBlocks)
-        return;
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+        return false;
+    CXPArchive cArchive;
     int32_t lVersion = MokSettingsFiles::OUTPUT_CHANNEL_VERSION;
     cArchive.bWrite(lVersion);
     pcBlocks->vSerialise(cArchive, lVersion);
+    return cArchive.bWriteToFile(strPath);
 }
 
 void CMokDevice::vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)

@@ -14,12 +14,12 @@
 
 bool bSaveMokLibraryFile(CMokDevice& cDevice)
 {
-    return bSaveThroughPanel("moklib", [&](const std::wstring& strPath) { cDevice.vWriteLibraryFile(strPath); });
+    return bSaveThroughPanel("moklib", [&](const std::wstring& strPath) { return cDevice.vWriteLibraryFile(strPath); });
 }
 
 bool bSaveMokPresetFile(CMokDevice& cDevice)
 {
-    return bSaveThroughPanel("mokpre", [&](const std::wstring& strPath) { cDevice.vWritePresetFile(strPath); });
+    return bSaveThroughPanel("mokpre", [&](const std::wstring& strPath) { return cDevice.vWritePresetFile(strPath); });
 }
 
 bool bSaveMokLockedPresetFile(CMokDevice& cDevice)
@@ -37,7 +37,7 @@ bool bSaveMokLockedPresetFile(CMokDevice& cDevice)
         return false;
     return bSaveThroughPanel(
         "moklpre", [&](const std::wstring& strPath)
-        { cDevice.vWriteLockedPresetFile(strPath, *pcImage, cInfo, CXPString(cAnswer.strPassword)); });
+        { return cDevice.vWriteLockedPresetFile(strPath, *pcImage, cInfo, CXPString(cAnswer.strPassword)); });
 }
 
 bool bLoadMokLibraryFile(CMokDevice& cDevice)
@@ -94,10 +94,10 @@ void vLoadMokOutputChannelFile(CMokDevice& cDevice, uint32_t ulChannel)
         cDevice.vImportPelmoOutputChannelFile(ulChannel, strPath);
 }
 
-void vSaveMokOutputChannelFile(CMokDevice& cDevice, uint32_t ulChannel)
+bool vSaveMokOutputChannelFile(CMokDevice& cDevice, uint32_t ulChannel)
 {
-    bSaveThroughPanel("mokopc",
-                      [&](const std::wstring& strPath) { cDevice.vWriteOutputChannelFile(ulChannel, strPath); });
+    return bSaveThroughPanel("mokopc", [&](const std::wstring& strPath)
+                             { return cDevice.vWriteOutputChannelFile(ulChannel, strPath); });
 }
 
 uint32_t ulRunMokModuleAssignDialog(CMokDevice& cDevice, std::vector<uint8_t> vecData, const ModuleInfo& cInfo,

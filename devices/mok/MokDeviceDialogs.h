@@ -9,7 +9,8 @@ class ModuleInfo;
 // The windows through which a user reaches a Mok device's files and clipboard. Main thread only, with no device
 // mutex held: each waits for the user.
 
-// A save panel for the file type, then the file written. True when a file was written.
+// A save panel for the file type, then the file written. True when a file was written; a file that could not be
+// written is told to the user, as in every save here.
 bool bSaveMokLibraryFile(CMokDevice& cDevice);
 bool bSaveMokPresetFile(CMokDevice& cDevice);
 // The locked-preset window on a copy of the current settings, then a save panel. True when a file was written.
@@ -22,7 +23,7 @@ bool bLoadMokLibraryFile(CMokDevice& cDevice);
 bool bLoadMokPresetFile(CMokDevice& cDevice);
 // Output channel files of an output channel (4 to 11).
 void vLoadMokOutputChannelFile(CMokDevice& cDevice, uint32_t ulChannel);
-void vSaveMokOutputChannelFile(CMokDevice& cDevice, uint32_t ulChannel);
+bool vSaveMokOutputChannelFile(CMokDevice& cDevice, uint32_t ulChannel);
 // The module channel-assignment window on module data (length word, data version, description, channel records);
 // its OK loads the module into the outputs chosen. 1 after a load, 0 otherwise.
 uint32_t ulRunMokModuleAssignDialog(CMokDevice& cDevice, std::vector<uint8_t> vecData, const ModuleInfo& cInfo,

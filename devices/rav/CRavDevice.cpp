@@ -388,28 +388,29 @@ std::unique_ptr<CSnapshotEntry> CRavDevice::pcCreateSnapshot()
 
 void CRavDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
 {
-    // The image is read whole into a copy first: a damaged one changes nothing, sends nothing and keeps the
-    // current preset and the EQ-bypass memory.
     CXPArchive cArchive(cEntry.m_cImage.data(), static_cast<uint32_t>(cEntry.m_cImage.size()));
     int32_t lVersion = 0;
     if (!cArchive.bRead(lVersion) || lVersion != SNAPSHOT_VERSION)
         return;
-    RavDeviceMemoryInfo cMemoryInfo = m_cMemoryInfo;
-    auto pcProcObjs = std::make_unique<RavProcObjs>(m_cProcObjs);
-    vSerialiseRavDeviceMemoryInfo(cMemoryInfo, cArchive);
-    pcProcObjs->vSerialise(cArchive);
-    if (!cArchive.bIsGood())
-        return;
     {
+        // The unit's meter reports write the image on the communications thread. It is read whole into a copy
+        // first: a damaged one changes nothing, sends nothing and keeps the current preset and the EQ-bypass
+        // memory.
         CDeviceLock cLock(m_cMutex);
+        RavDeviceMemoryInfo cMemoryInfo = m_cMemoryInfo;
+        auto pcProcObjs = std::make_unique<RavProcObjs>(m_cProcObjs);
+        vSerialiseRavDeviceMemoryInfo(cMemoryInfo, cArchive);
+        pcProcObjs->vSerialise(cArchive);
+        if (!cArchive.bIsGood())
+            return;
         m_cMemoryInfo = cMemoryInfo;
         m_cProcObjs = *pcProcObjs;
+        m_abEQBypassActive.fill(0);
+        m_aulSavedBandStates.fill(0);
+        vQueueCurrentSections({SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8,
+                               SECTION_OUTPUT_LEVELS});
+        m_cDeviceInfo.ucCurrentPreset = 0;
     }
-    m_abEQBypassActive.fill(0);
-    m_aulSavedBandStates.fill(0);
-    vQueueCurrentSections(
-        {SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_OUTPUT_LEVELS});
-    m_cDeviceInfo.ucCurrentPreset = 0;
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
 }
 

@@ -251,22 +251,23 @@ public:
     const CXPImage& cGetLogo() const { return m_cLogo; }
 
     // Settings files. Every reader reads the whole file into a copy first: a cut, damaged or unknown file is
-    // refused with a message and changes nothing. Loaded settings are queued to the unit.
+    // refused with a message and changes nothing. Loaded settings are queued to the unit. Every writer replaces
+    // the file whole or not at all, and answers false when it could not (the old file is then kept).
     // Library: presets 1 to 30 with the 100 stored flags. True when presets were loaded and sent.
-    void vWriteLibraryFile(const std::wstring& strPath);
+    bool vWriteLibraryFile(const std::wstring& strPath);
     bool bReadLibraryFile(const std::wstring& strPath);
     // Preset: the current settings.
-    void vWritePresetFile(const std::wstring& strPath);
+    bool vWritePresetFile(const std::wstring& strPath);
     void vReadPresetFile(const std::wstring& strPath);
     // Locked preset: settings with lock bytes set, behind a password kept in its stored (Base64) form. Read
     // without the password the locks stay; read with it (asked for here) they are removed.
-    void vWriteLockedPresetFile(const std::wstring& strPath, const RavProcObjs& cImage,
+    bool vWriteLockedPresetFile(const std::wstring& strPath, const RavProcObjs& cImage,
                                 const RavDeviceMemoryInfo& cInfo, const CXPString& strPassword);
     void vReadLockedPresetFile(const std::wstring& strPath);
     bool bLoadRavLockedPresetFile(const std::wstring& strPath);
     // Output channel (4 to 11): its gain, delay, limiter, EQ, crossover and dynamic EQ. Read into every output
     // linked with the channel.
-    void vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
+    bool vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
     void vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
 
     // Commands of the channel context menu, by their tags.
@@ -408,7 +409,8 @@ private:
     void vReportFirmwareProgress(uint32_t ulValue) override;
     // Gains (136) or mutes (139) reported for the wall panels: applied when type code and MAC are this unit's.
     void vHandleWallPanelReport(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    // Gain change, routing change and source select items of a wall panel, for the entries naming this unit.
+    // Preset recall, gain change, routing change and source select items of a wall panel, for the entries naming
+    // this unit.
     void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // One value reported by the unit, through the dispatcher with sending off.
     void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,

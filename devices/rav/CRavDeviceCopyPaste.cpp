@@ -250,11 +250,11 @@ void CRavDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulCategoryWord)
         vCopyMemoryInfo(m_cMemoryInfo, cSource.cInfo);
         vQueueCurrentSections({SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8,
                                SECTION_OUTPUT_LEVELS});
+        m_cDeviceInfo.ucCurrentPreset = 0;
     }
     if ((ulCategories & OUTPUT_EQ) != 0)
         for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
             vLimitSlopesAt96k(ulOutput);
-    m_cDeviceInfo.ucCurrentPreset = 0;
     vRedrawWholePanel();
 }
 

@@ -61,9 +61,9 @@ void CRavDevice::vPrepareScratch(RavProcObjs& cImage, RavDeviceMemoryInfo& cInfo
     cInfo.ulSampleRate = HIGH_SAMPLE_RATE;
 }
 
-void CRavDevice::vWriteLibraryFile(const std::wstring& strPath)
+bool CRavDevice::vWriteLibraryFile(const std::wstring& strPath)
 {
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CXPArchive cArchive;
     int32_t lVersion = FILE_VERSION;
     cArchive.bWrite(lVersion);
     cArchive.bWriteBytes(m_abPresetStored.data(), LIBRARY_FLAGS);
@@ -73,6 +73,7 @@ void CRavDevice::vWriteLibraryFile(const std::wstring& strPath)
         RavProcObjs cImage(cGetPresetImage(ulPreset));
         cImage.vSerialise(cArchive);
     }
+    return cArchive.bWriteToFile(strPath);
 }
 
 bool CRavDevice::bReadLibraryFile(const std::wstring& strPath)
@@ -144,7 +145,7 @@ bool CRavDevice::bReadLibraryFile(const std::wstring& strPath)
     return true;
 }
 
-void CRavDevice::vWritePresetFile(const std::wstring& strPath)
+bool CRavDevice::vWritePresetFile(const std::wstring& strPath)
 {
     RavDeviceMemoryInfo cInfo{};
     auto pcImage = std::make_unique<RavProcObjs>();
@@ -153,9 +154,10 @@ void CRavDevice::vWritePresetFile(const std::wstring& strPath)
         cInfo = m_cMemoryInfo;
         *pcImage = m_cProcObjs;
     }
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CXPArchive cArchive;
     vSerialiseRavDeviceMemoryInfo(cInfo, cArchive);
     pcImage->vSerialise(cArchive);
+    return cArchive.bWriteToFile(strPath);
 }
 
 void CRavDevice::vReadPresetFile(const std::wstring& strPath)
@@ -172,18 +174,19 @@ void CRavDevice::vReadPresetFile(const std::wstring& strPath)
     vLoadCurrentSettings(cInfo, *pcImage);
 }
 
-void CRavDevice::vWriteLockedPresetFile(const std::wstring& strPath, const RavProcObjs& cImage,
+bool CRavDevice::vWriteLockedPresetFile(const std::wstring& strPath, const RavProcObjs& cImage,
                                         const RavDeviceMemoryInfo& cInfo, const CXPString& strPassword)
 {
     RavDeviceMemoryInfo cInfoCopy = cInfo;
     auto pcImage = std::make_unique<RavProcObjs>(cImage);
     CXPString strStored = strBase64Encode(strPassword);
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CXPArchive cArchive;
     int32_t lVersion = FILE_VERSION;
     cArchive.bWrite(lVersion);
     strStored.bSerialise(cArchive);
     vSerialiseRavDeviceMemoryInfo(cInfoCopy, cArchive);
     pcImage->vSerialise(cArchive);
+    return cArchive.bWriteToFile(strPath);
 }
 
 bool CRavDevice::bReadLockedPresetFile(const std::wstring& strPath, CXPString& strStoredPassword,
@@ -245,10 +248,10 @@ void CRavDevice::vLoadCurrentSettings(const RavDeviceMemoryInfo& cInfo, const Ra
     vRedrawWholePanel();
 }
 
-void CRavDevice::vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
+bool CRavDevice::vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
 {
     if (ulChannel < NUM_INPUTS || ulChannel >= MAX_CHANNELS)
-        return;
+        return false;
     const uint32_t ulOutput = ulChannel - NUM_INPUTS;
     auto pcBlocks = std::make_unique<OutputChannelBlocks>();
     {
@@ -261,10 +264,11 @@ void CRavDevice::vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring&
         pcBlocks->cLowPass = m_cProcObjs.m_acLowPass[ulOutput];
         pcBlocks->acDEQ = m_cProcObjs.m_acDEQ[ulChannel];
     }
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CXPArchive cArchive;
     int32_t lVersion = FILE_VERSION;
     cArchive.bWrite(lVersion);
     pcBlocks->vSerialise(cArchive);
+    return cArchive.bWriteToFile(strPath);
 }
 
 void CRavDevice::vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
@@ -326,22 +330,34 @@ void CRavDevice::vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
 
 void CRavDevice::vLimitSlopesAt96k(uint32_t ulOutput)
 {
-    if (m_cMemoryInfo.ulSampleRate != HIGH_SAMPLE_RATE || ulOutput >= MAX_OUTPUTS)
+    if (ulOutput >= MAX_OUTPUTS)
         return;
-    const auto fnLimit = [&](const CFilterObj& cFilter, int32_t lIndex, uint32_t ulSteepest)
+    // The slopes are read under the mutex, and the changes dispatched once it is released: the dispatch takes
+    // the linked devices one at a time.
+    std::vector<CControlMessage> cChanges;
     {
-        const CControlBinding cBinding(static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(NUM_INPUTS + ulOutput),
-                                       OBJECT_FILTER, 4, lIndex, 0);
-        if (cFilter.cGetParameter(CControlMessage(cBinding)).m_lValue <= static_cast<int32_t>(ulSteepest))
+        CDeviceLock cLock(m_cMutex);
+        if (m_cMemoryInfo.ulSampleRate != HIGH_SAMPLE_RATE)
             return;
-        CControlMessage cMessage(cBinding);
-        cMessage.m_lValueKind = VALUE_MULTIPLE;
-        cMessage.m_lValue = static_cast<int32_t>(ulSteepest);
+        const auto fnLimit = [&](const CFilterObj& cFilter, int32_t lIndex, uint32_t ulSteepest)
+        {
+            const CControlBinding cBinding(static_cast<int32_t>(m_ulDeviceID),
+                                           static_cast<int32_t>(NUM_INPUTS + ulOutput), OBJECT_FILTER, 4, lIndex, 0);
+            if (cFilter.cGetParameter(CControlMessage(cBinding)).m_lValue <= static_cast<int32_t>(ulSteepest))
+                return;
+            CControlMessage cMessage(cBinding);
+            cMessage.m_lValueKind = VALUE_MULTIPLE;
+            cMessage.m_lValue = static_cast<int32_t>(ulSteepest);
+            cChanges.push_back(cMessage);
+        };
+        fnLimit(m_cProcObjs.m_acHighPass[ulOutput], FILTER_CROSSOVER_HIGH_PASS, STEEPEST_HIGH_PASS_AT_96K);
+        fnLimit(m_cProcObjs.m_acLowPass[ulOutput], FILTER_CROSSOVER_LOW_PASS, STEEPEST_LOW_PASS_AT_96K);
+    }
+    for (const CControlMessage& cMessage : cChanges)
+    {
         std::vector<CXPRect> cRects;
         m_pcCore->vHandleControlMessage(cMessage, cRects, nullptr, false, false, true);
-    };
-    fnLimit(m_cProcObjs.m_acHighPass[ulOutput], FILTER_CROSSOVER_HIGH_PASS, STEEPEST_HIGH_PASS_AT_96K);
-    fnLimit(m_cProcObjs.m_acLowPass[ulOutput], FILTER_CROSSOVER_LOW_PASS, STEEPEST_LOW_PASS_AT_96K);
+    }
 }
 
 void CRavDevice::vRedrawWholePanel()

@@ -28,17 +28,6 @@ constexpr uint32_t LAST_FIRMWARE_WITHOUT_LOCKS = 600371;
 constexpr uint32_t METER_WORDS = 56;
 constexpr uint32_t METER_WORDS_WITH_STATUS = 57;
 constexpr uint32_t WALL_PANEL_REPORT_HEADER = 16;
-// Wall-panel items as forwarded: the type at 4, then per type a count and fixed-size entries.
-constexpr uint32_t ITEM_GAIN_CHANGE = 2;
-constexpr uint32_t ITEM_ROUTING_CHANGE = 3;
-constexpr uint32_t ITEM_SOURCE_SELECT = 4;
-constexpr uint32_t ITEM_ENTRY_BYTES = 26;
-constexpr uint32_t ITEM_TARGET_BYTES = 22;
-// A target: 6-byte MAC, type code, kind, channel, input.
-constexpr uint32_t TARGET_CHANNEL = 14;
-constexpr uint32_t TARGET_INPUT = 18;
-constexpr uint32_t TARGET_MUTE = 22;
-constexpr uint32_t TARGET_KIND = 10;
 
 // A little-endian word of the payload; the caller has checked the length.
 
@@ -293,74 +282,6 @@ void CRavDevice::vHandleWallPanelReport(uint32_t ulMessageID, uint32_t ulPayload
             vApplyFromUnit(static_cast<int32_t>(NUM_INPUTS + ulOutput), OBJECT_MATRIX, lParameter,
                            static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulInput), lKind,
                            fnValue(MAX_CHANNELS + ulOutput * NUM_INPUTS + ulInput));
-}
-
-void CRavDevice::vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload)
-{
-    if (ulPayloadLength < 8)
-        return;
-    const uint32_t ulType = ulWord(pchPayload, 4);
-    // The entries of a count at ulCountAt, each ulBytes long, from ulFirst; false when they do not all fit.
-    auto fnEntries = [&](uint32_t ulCountAt, uint32_t ulFirst, uint32_t ulBytes, uint32_t& ulCount)
-    {
-        if (ulPayloadLength < ulFirst)
-            return false;
-        ulCount = ulWord(pchPayload, ulCountAt);
-        return ulCount <= (ulPayloadLength - ulFirst) / ulBytes;
-    };
-    auto fnIsMine = [this](const uint8_t* pchEntry) { return std::memcmp(pchEntry, m_cMACAddress.data(), 6) == 0; };
-    const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
-    uint32_t ulCount = 0;
-    if (ulType == ITEM_GAIN_CHANGE || ulType == ITEM_ROUTING_CHANGE)
-    {
-        const bool bGain = ulType == ITEM_GAIN_CHANGE;
-        const uint32_t ulFirst = bGain ? 84 : 72;
-        if (!fnEntries(ulFirst - 4, ulFirst, ITEM_ENTRY_BYTES, ulCount) || (bGain && ulPayloadLength < 8 + ulFirst))
-            return;
-        const auto lGain = bGain ? static_cast<int32_t>(ulWord(pchPayload, ulPayloadLength - 8)) : 0;
-        for (uint32_t ulEntry = 0; ulEntry < ulCount; ++ulEntry)
-        {
-            const uint8_t* pchEntry = pchPayload + ulFirst + ulEntry * ITEM_ENTRY_BYTES;
-            const uint32_t ulKind = ulWord(pchEntry, TARGET_KIND);
-            if (!fnIsMine(pchEntry) || ulKind > 1)
-                continue;
-            const auto lChannel = static_cast<int32_t>(ulWord(pchEntry, TARGET_CHANNEL));
-            const auto lInput = static_cast<int32_t>(ulWord(pchEntry, TARGET_INPUT));
-            const int32_t lValue = bGain ? lGain : static_cast<int32_t>(ulWord(pchEntry, TARGET_MUTE));
-            const int32_t lObject = ulKind == 0 ? OBJECT_GAIN : OBJECT_MATRIX;
-            vApplyFromUnit(lChannel, lObject, bGain ? 0 : 1, ulKind == 0 ? 0 : lDevice, ulKind == 0 ? 0 : lInput,
-                           bGain ? VALUE_GAIN : VALUE_FLAG, lValue);
-        }
-        return;
-    }
-    if (ulType != ITEM_SOURCE_SELECT || !fnEntries(68, 72, ITEM_TARGET_BYTES, ulCount))
-        return;
-    std::printf("GIR_SOURCE_SELECT_ITEM numOutputs = %u\n", ulCount);
-    const uint32_t ulOnStatesAt = 72 + ulCount * ITEM_TARGET_BYTES;
-    uint32_t ulOnStates = 0;
-    if (!fnEntries(ulOnStatesAt, ulOnStatesAt + 4, ITEM_TARGET_BYTES, ulOnStates))
-        return;
-    std::printf("GIR_SOURCE_SELECT_ITEM numOnStates = %u\n", ulOnStates);
-    for (uint32_t ulTarget = 0; ulTarget < ulCount; ++ulTarget)
-    {
-        const uint8_t* pchTarget = pchPayload + 72 + ulTarget * ITEM_TARGET_BYTES;
-        if (!fnIsMine(pchTarget))
-            continue;
-        const uint32_t ulOutput = ulWord(pchTarget, TARGET_CHANNEL);
-        for (uint32_t ulInput = 0; ulInput < ulGetNumInputs(); ++ulInput)
-        {
-            // Each on-state target names its own output channel and input.
-            bool bOn = false;
-            for (uint32_t ulState = 0; ulState < ulOnStates && !bOn; ++ulState)
-            {
-                const uint8_t* pchState = pchPayload + ulOnStatesAt + 4 + ulState * ITEM_TARGET_BYTES;
-                bOn = fnIsMine(pchState) && ulWord(pchState, TARGET_CHANNEL) == ulOutput &&
-                      ulWord(pchState, TARGET_INPUT) == ulInput;
-            }
-            vApplyFromUnit(static_cast<int32_t>(ulOutput), OBJECT_MATRIX, 1, lDevice, static_cast<int32_t>(ulInput),
-                           VALUE_FLAG, bOn ? 0 : 1);
-        }
-    }
 }
 
 void CRavDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,

@@ -56,12 +56,12 @@ void vAbandonProgressDialog(uint32_t ulDeviceID)
 
 bool vSaveRavLibraryFile(CRavDevice& cDevice)
 {
-    return bSaveThroughPanel("ravlib", [&](const std::wstring& strPath) { cDevice.vWriteLibraryFile(strPath); });
+    return bSaveThroughPanel("ravlib", [&](const std::wstring& strPath) { return cDevice.vWriteLibraryFile(strPath); });
 }
 
 bool vSaveRavPresetFile(CRavDevice& cDevice)
 {
-    return bSaveThroughPanel("ravpre", [&](const std::wstring& strPath) { cDevice.vWritePresetFile(strPath); });
+    return bSaveThroughPanel("ravpre", [&](const std::wstring& strPath) { return cDevice.vWritePresetFile(strPath); });
 }
 
 bool vSaveRavLockedPresetFile(CRavDevice& cDevice)
@@ -79,7 +79,7 @@ bool vSaveRavLockedPresetFile(CRavDevice& cDevice)
         return false;
     return bSaveThroughPanel(
         "ravlpre", [&](const std::wstring& strPath)
-        { cDevice.vWriteLockedPresetFile(strPath, *pcImage, cInfo, CXPString(cAnswer.strPassword)); });
+        { return cDevice.vWriteLockedPresetFile(strPath, *pcImage, cInfo, CXPString(cAnswer.strPassword)); });
 }
 
 bool vOpenRavLibraryFile(CRavDevice& cDevice)
@@ -121,10 +121,10 @@ void vOpenRavOutputChannelFile(CRavDevice& cDevice, uint32_t ulChannel)
         cDevice.vReadOutputChannelFile(ulChannel, strPath);
 }
 
-void vSaveRavOutputChannelFile(CRavDevice& cDevice, uint32_t ulChannel)
+bool vSaveRavOutputChannelFile(CRavDevice& cDevice, uint32_t ulChannel)
 {
-    bSaveThroughPanel("ravopc",
-                      [&](const std::wstring& strPath) { cDevice.vWriteOutputChannelFile(ulChannel, strPath); });
+    return bSaveThroughPanel("ravopc", [&](const std::wstring& strPath)
+                             { return cDevice.vWriteOutputChannelFile(ulChannel, strPath); });
 }
 
 void vShowRavChannelContextMenu(CRavDevice& cDevice, uint32_t ulChannel)

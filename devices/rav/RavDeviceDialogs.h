@@ -21,11 +21,12 @@ bool bSetProgressDialogPercent(uint32_t ulPercent);
 // Any thread. The device's unit has gone: its progress window, if one is up, closes.
 void vAbandonProgressDialog(uint32_t ulDeviceID);
 
-// A save panel for the file type, then the file written. True when a file was written.
+// A save panel for the file type, then the file written. True when a file was written; a file that could not be
+// written is told to the user.
 bool vSaveRavLibraryFile(CRavDevice& cDevice);
 bool vSaveRavPresetFile(CRavDevice& cDevice);
 // The locks and password chosen in the locked-preset window on copies of the current settings, then a save
-// panel and the file written from the copies. True when a file was written.
+// panel and the file written from the copies, as above.
 bool vSaveRavLockedPresetFile(CRavDevice& cDevice);
 // An open panel, then the file read. True when a file was chosen. When the presets go to an online unit a
 // progress window stays up until the unit has confirmed every section, or has gone.
@@ -36,7 +37,7 @@ bool vOpenRavLibraryFile(CRavDevice& cDevice);
 bool vOpenRavPresetFile(CRavDevice& cDevice, bool bShift);
 // Output channels 4 to 11.
 void vOpenRavOutputChannelFile(CRavDevice& cDevice, uint32_t ulChannel);
-void vSaveRavOutputChannelFile(CRavDevice& cDevice, uint32_t ulChannel);
+bool vSaveRavOutputChannelFile(CRavDevice& cDevice, uint32_t ulChannel);
 // The copy and paste menu of a channel: the entries the clipboard, the sample rate and the lock restrictions
 // allow. The chosen entry is carried out at once.
 void vShowRavChannelContextMenu(CRavDevice& cDevice, uint32_t ulChannel);

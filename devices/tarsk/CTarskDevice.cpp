@@ -188,13 +188,14 @@ std::unique_ptr<CSnapshotEntry> CTarskDevice::pcCreateSnapshot()
 
 void CTarskDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
 {
-    // Read whole into a copy first: a damaged entry changes nothing and sends nothing.
-    TarskDeviceMemoryInfo cMemoryInfo;
-    auto pcProcObjs = std::make_unique<TarskProcObjs>();
-    if (!bReadProcessorSnapshot(*this, cEntry, vSerialiseTarskDeviceMemoryInfo, cMemoryInfo, *pcProcObjs))
-        return;
     {
+        // Read whole into a copy first, under the mutex the unit's reports take: a damaged entry changes nothing
+        // and sends nothing.
         CDeviceLock cLock(m_cMutex);
+        TarskDeviceMemoryInfo cMemoryInfo;
+        auto pcProcObjs = std::make_unique<TarskProcObjs>();
+        if (!bReadProcessorSnapshot(*this, cEntry, vSerialiseTarskDeviceMemoryInfo, cMemoryInfo, *pcProcObjs))
+            return;
         m_cCurrentMemoryInfo = cMemoryInfo;
         m_cCurrentProcObjs = *pcProcObjs;
         m_aucOutputState.fill(0);
@@ -202,7 +203,8 @@ void CTarskDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    // The settings were replaced whole: the EQ curves are computed afresh.
+    vRedrawPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
 }
 
 void CTarskDevice::vQueueSettingsSet(uint32_t ulPreset)

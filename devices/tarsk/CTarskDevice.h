@@ -284,12 +284,13 @@ public:
     CXPString strGetPresetName(uint32_t ulPreset) const;
 
     // Settings files. Every reader reads the whole file into a copy first: a cut, damaged or unknown file is
-    // refused with a message and changes nothing. Loaded settings are queued to the unit.
+    // refused with a message and changes nothing. Loaded settings are queued to the unit. Every writer replaces
+    // the file whole or not at all, and answers false when it could not (the old file is then kept).
     // Library: the 30 presets with the 100 stored flags. True when presets were loaded and sent.
-    void vWriteLibraryFile(const std::wstring& strPath);
+    bool vWriteLibraryFile(const std::wstring& strPath);
     bool bReadLibraryFile(const std::wstring& strPath);
     // Preset: the current settings.
-    void vWritePresetFile(const std::wstring& strPath);
+    bool vWritePresetFile(const std::wstring& strPath);
     void vReadPresetFile(const std::wstring& strPath);
     // Locked preset: settings with lock bytes set, behind a password kept in its stored (Base64) form. Read
     // without the password the locks stay; read with it (asked for here) they are removed.
@@ -297,7 +298,7 @@ public:
     bool bLoadTarskLockedPresetFile(const std::wstring& strPath);
     // Output channel (0 to 15): gain, delay, limiter, EQ bands, crossover and EQ gain. Read into every output
     // linked with it; a file of version 1 has no EQ gain and leaves it as it was.
-    void vWriteOutputChannelFile(uint32_t ulOutput, const std::wstring& strPath);
+    bool vWriteOutputChannelFile(uint32_t ulOutput, const std::wstring& strPath);
     void vReadOutputChannelFile(uint32_t ulOutput, const std::wstring& strPath);
 
     // The gains of the outputs and the matrix, for the wall panels of the document.

@@ -139,7 +139,8 @@ void CTarskDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    // The settings were replaced whole: the EQ curves are computed afresh.
+    vRedrawPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
 }
 
 void CTarskDevice::vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags)
@@ -155,7 +156,8 @@ void CTarskDevice::vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint3
         m_aulOutputMasks[ulTo] = cSource.aulBypassedBands[ulFrom];
         vAddCommsMessage(pcBuildPresetDataMessage(0, SECTION_FIRST_OUTPUTS + ulTo / 4));
     }
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    // The settings were replaced whole: the EQ curves are computed afresh.
+    vRedrawPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
 }
 
 void CTarskDevice::vShowChannelContextMenu(uint32_t ulOutput, const CXPPoint&)
@@ -231,5 +233,6 @@ void CTarskDevice::vPasteSettings(uint32_t ulTag, uint32_t ulOutput)
     default:
         return;
     }
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    // The settings were replaced whole: the EQ curves are computed afresh.
+    vRedrawPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
 }

@@ -11,6 +11,7 @@
 #include "devices/OutputChannelBlocks.h"
 #include "devices/ProcObjsArchive.h"
 #include "devices/SettingsFileAlerts.h"
+#include "devices/SettingsFileWrite.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
 #include <algorithm>
@@ -61,18 +62,20 @@ void vGiveOutput(const OutputChannelBlocks& cBlocks, TarskProcObjs& cImage, uint
 }
 } // namespace
 
-void CTarskDevice::vWriteLibraryFile(const std::wstring& strPath)
+bool CTarskDevice::vWriteLibraryFile(const std::wstring& strPath)
 {
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
-    CDeviceLock cLock(m_cMutex);
-    int32_t lVersion = LIBRARY_VERSION;
-    cArchive.bWrite(lVersion);
-    cArchive.bWriteBytes(m_abPresetValid.data(), NUM_PRESETS);
-    for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
-    {
-        vSerialiseTarskDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
-        m_cPresetImages[ulPreset].vSerialise(cArchive);
-    }
+    return bWriteSettingsFile(m_cMutex, strPath,
+                              [this](CXPArchive& cArchive)
+                              {
+                                  int32_t lVersion = LIBRARY_VERSION;
+                                  cArchive.bWrite(lVersion);
+                                  cArchive.bWriteBytes(m_abPresetValid.data(), NUM_PRESETS);
+                                  for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
+                                  {
+                                      vSerialiseTarskDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
+                                      m_cPresetImages[ulPreset].vSerialise(cArchive);
+                                  }
+                              });
 }
 
 bool CTarskDevice::bReadLibraryFile(const std::wstring& strPath)
@@ -129,16 +132,19 @@ bool CTarskDevice::bReadLibraryFile(const std::wstring& strPath)
                                 true);
         }
     }
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    // The settings were replaced whole: the EQ curves are computed afresh.
+    vRedrawPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
     return true;
 }
 
-void CTarskDevice::vWritePresetFile(const std::wstring& strPath)
+bool CTarskDevice::vWritePresetFile(const std::wstring& strPath)
 {
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
-    CDeviceLock cLock(m_cMutex);
-    vSerialiseTarskDeviceMemoryInfo(m_cCurrentMemoryInfo, cArchive);
-    m_cCurrentProcObjs.vSerialise(cArchive);
+    return bWriteSettingsFile(m_cMutex, strPath,
+                              [this](CXPArchive& cArchive)
+                              {
+                                  vSerialiseTarskDeviceMemoryInfo(m_cCurrentMemoryInfo, cArchive);
+                                  m_cCurrentProcObjs.vSerialise(cArchive);
+                              });
 }
 
 void CTarskDevice::vReadPresetFile(const std::wstring& strPath)
@@ -209,22 +215,24 @@ void CTarskDevice::vLoadCurrentSettings(const TarskDeviceMemoryInfo& cInfo, cons
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    // The settings were replaced whole: the EQ curves are computed afresh.
+    vRedrawPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
 }
 
-void CTarskDevice::vWriteOutputChannelFile(uint32_t ulOutput, const std::wstring& strPath)
+bool CTarskDevice::vWriteOutputChannelFile(uint32_t ulOutput, const std::wstring& strPath)
 {
     if (ulOutput >= NUM_OUTPUTS)
-        return;
+        return false;
     auto pcBlocks = std::make_unique<OutputChannelBlocks>();
     {
         CDeviceLock cLock(m_cMutex);
         vTakeOutput(*pcBlocks, m_cCurrentProcObjs, ulOutput);
     }
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CXPArchive cArchive;
     int32_t lVersion = OUTPUT_CHANNEL_VERSION;
     cArchive.bWrite(lVersion);
     pcBlocks->vSerialise(cArchive, true);
+    return cArchive.bWriteToFile(strPath);
 }
 
 void CTarskDevice::vReadOutputChannelFile(uint32_t ulOutput, const std::wstring& strPath)
@@ -260,5 +268,6 @@ void CTarskDevice::vReadOutputChannelFile(uint32_t ulOutput, const std::wstring&
         for (const uint32_t ulSection : {6u, 7u, 8u, 9u, 0u})
             vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
     }
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    // The settings were replaced whole: the EQ curves are computed afresh.
+    vRedrawPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
 }

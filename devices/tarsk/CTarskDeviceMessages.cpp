@@ -400,7 +400,12 @@ void CTarskDevice::vApplyPresetMemoryInfo(TarskDeviceMemoryInfo& cTarget, const 
 
 void CTarskDevice::vRefreshPanel()
 {
-    vRunOnPanel([](CTarskControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+    vRunOnPanel(
+        [](CTarskControlPanel& cPanel)
+        {
+            cPanel.vRefreshEQGraphs();
+            cPanel.vSetPage(cPanel.ulGetCurrentPage());
+        });
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 

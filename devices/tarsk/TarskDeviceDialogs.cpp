@@ -31,12 +31,14 @@ CProgressDialogSlot& cLibrarySheet()
 
 bool bSaveTarskLibraryFile(CTarskDevice& cDevice)
 {
-    return bSaveThroughPanel("tarsklib", [&](const std::wstring& strPath) { cDevice.vWriteLibraryFile(strPath); });
+    return bSaveThroughPanel("tarsklib",
+                             [&](const std::wstring& strPath) { return cDevice.vWriteLibraryFile(strPath); });
 }
 
 bool bSaveTarskPresetFile(CTarskDevice& cDevice)
 {
-    return bSaveThroughPanel("tarskpre", [&](const std::wstring& strPath) { cDevice.vWritePresetFile(strPath); });
+    return bSaveThroughPanel("tarskpre",
+                             [&](const std::wstring& strPath) { return cDevice.vWritePresetFile(strPath); });
 }
 
 bool bLoadTarskLibraryFile(CTarskDevice& cDevice)
@@ -94,10 +96,10 @@ void vLoadTarskOutputChannelFile(CTarskDevice& cDevice, uint32_t ulOutput)
         cDevice.vReadOutputChannelFile(ulOutput, strPath);
 }
 
-void vSaveTarskOutputChannelFile(CTarskDevice& cDevice, uint32_t ulOutput)
+bool vSaveTarskOutputChannelFile(CTarskDevice& cDevice, uint32_t ulOutput)
 {
-    bSaveThroughPanel("pelmoopc",
-                      [&](const std::wstring& strPath) { cDevice.vWriteOutputChannelFile(ulOutput, strPath); });
+    return bSaveThroughPanel("pelmoopc", [&](const std::wstring& strPath)
+                             { return cDevice.vWriteOutputChannelFile(ulOutput, strPath); });
 }
 
 uint32_t ulRunTarskLinkingDialog(CTarskDevice& cDevice)

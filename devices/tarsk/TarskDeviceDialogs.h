@@ -10,7 +10,8 @@ class ModuleInfo;
 // The windows through which a user reaches a Tarsk device's files, links and clipboard. Main thread only, with no
 // device mutex held: each waits for the user.
 
-// A save panel for the file type, then the file written. True when a file was written.
+// A save panel for the file type, then the file written. True when a file was written; a file that could not be
+// written is told to the user, as in every save here.
 bool bSaveTarskLibraryFile(CTarskDevice& cDevice);
 bool bSaveTarskPresetFile(CTarskDevice& cDevice);
 // The firmware window loading strPath into the device: 1 after a completed load, 0 after Cancel or close.
@@ -29,7 +30,7 @@ void vEndTarskLibraryProgress(const CTarskDevice& cDevice);
 bool bLoadTarskPresetFile(CTarskDevice& cDevice);
 // Output channel files of an output (0 to 15).
 void vLoadTarskOutputChannelFile(CTarskDevice& cDevice, uint32_t ulOutput);
-void vSaveTarskOutputChannelFile(CTarskDevice& cDevice, uint32_t ulOutput);
+bool vSaveTarskOutputChannelFile(CTarskDevice& cDevice, uint32_t ulOutput);
 // The output link groups; OK with changed groups applies them to the device. 1 after OK, 0 after Cancel.
 uint32_t ulRunTarskLinkingDialog(CTarskDevice& cDevice);
 // The output's copy and paste menu with the entries the lock restrictions and the clipboard allow; the chosen

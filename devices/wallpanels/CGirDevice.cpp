@@ -30,7 +30,7 @@ void CGirDevice::vSerialise(CXPArchive& cArchive)
     uint32_t ulVersion = 1;
     if (!cArchive.bSerialise(ulVersion) || ulVersion != 1)
         return;
-    m_cDeviceInfo.vSerialise(cArchive);
+    m_cDeviceInfo.vSerialiseWithMAC(cArchive, m_cMACAddress);
     if (cArchive.bIsStoring())
     {
         cArchive.bWrite(ulGetNumPages());
@@ -42,7 +42,6 @@ void CGirDevice::vSerialise(CXPArchive& cArchive)
             }
         return;
     }
-    m_cMACAddress = m_cDeviceInfo.cGetMAC();
     uint32_t ulCount = 0;
     if (!cArchive.bRead(ulCount))
         return;

@@ -30,9 +30,7 @@ void CVybDevice::vSerialise(CXPArchive& cArchive)
     uint32_t ulVersion = 1;
     if (!cArchive.bSerialise(ulVersion) || ulVersion != 1)
         return;
-    m_cDeviceInfo.vSerialise(cArchive);
-    if (cArchive.bIsLoading())
-        m_cMACAddress = m_cDeviceInfo.cGetMAC();
+    m_cDeviceInfo.vSerialiseWithMAC(cArchive, m_cMACAddress);
     uint32_t ulUsers = ulGetNumUsers();
     cArchive.bSerialise(ulUsers);
     if (ulUsers > MAX_USERS)

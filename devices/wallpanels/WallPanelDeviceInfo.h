@@ -73,6 +73,23 @@ public:
             m_achBytes = achBytes;
     }
 
+    // vSerialise with the device's MAC, once it has one, in the record's place: the document keeps the MAC the
+    // device is matched by even when the unit's record never arrived whole. Loading gives the record's MAC to the
+    // device.
+    void vSerialiseWithMAC(CXPArchive& cArchive, MACAddress& cDeviceMAC)
+    {
+        if (!cArchive.bIsStoring() || bIsMACZero(cDeviceMAC))
+        {
+            vSerialise(cArchive);
+            if (cArchive.bIsLoading())
+                cDeviceMAC = cGetMAC();
+            return;
+        }
+        CWallPanelDeviceInfo cStored(*this);
+        std::copy(cDeviceMAC.begin(), cDeviceMAC.end(), cStored.m_achBytes.begin() + 52);
+        cStored.vSerialise(cArchive);
+    }
+
 protected:
     std::array<uint8_t, N> m_achBytes{};
 };

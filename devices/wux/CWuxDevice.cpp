@@ -412,20 +412,20 @@ std::unique_ptr<CSnapshotEntry> CWuxDevice::pcCreateSnapshot()
 
 void CWuxDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
 {
-    // Read whole into a copy first: a damaged entry changes nothing.
     CXPArchive cArchive(cEntry.m_cImage.data(), static_cast<uint32_t>(cEntry.m_cImage.size()));
     int32_t lVersion = 0;
-    WuxDeviceMemoryInfo cMemoryInfo = m_cMemoryInfo;
-    auto pcProcObjs = std::make_unique<WuxProcObjs>(m_cProcObjs);
-    bool bRead = false;
-    if (cArchive.bRead(lVersion) && lVersion == SNAPSHOT_VERSION)
     {
-        vSerialiseWuxDeviceMemoryInfo(cMemoryInfo, cArchive);
-        pcProcObjs->vSerialise(cArchive);
-        bRead = cArchive.bIsGood();
-    }
-    {
+        // Read whole into a copy first, under the mutex the unit's reports take: a damaged entry changes nothing.
         CDeviceLock cLock(m_cMutex);
+        WuxDeviceMemoryInfo cMemoryInfo = m_cMemoryInfo;
+        auto pcProcObjs = std::make_unique<WuxProcObjs>(m_cProcObjs);
+        bool bRead = false;
+        if (cArchive.bRead(lVersion) && lVersion == SNAPSHOT_VERSION)
+        {
+            vSerialiseWuxDeviceMemoryInfo(cMemoryInfo, cArchive);
+            pcProcObjs->vSerialise(cArchive);
+            bRead = cArchive.bIsGood();
+        }
         if (bRead)
         {
             m_cMemoryInfo = cMemoryInfo;

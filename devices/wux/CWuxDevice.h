@@ -205,14 +205,17 @@ public:
     void vChooseModuleFile();
     // The same for a module library entry's data line; the library view closes.
     void vOpenLibraryModule(const CXPString& strData);
-    // The edited copy of the panel's selected module becomes the slot's, one file version on, with a real GUID,
-    // and is written as a module file; a protected module cannot be exported again. Main thread.
-    void vSaveModuleFile(const std::wstring& strPath);
+    // The edited copy of the panel's selected module, one file version on and with a real GUID, is written as a
+    // module file; once the file is written it becomes the slot's and goes to the unit, and a protected module
+    // cannot be exported again. False when the file could not be written: the old file and the device are then
+    // as they were. Main thread.
+    bool vSaveModuleFile(const std::wstring& strPath);
     // Settings files. Every load is read whole into a copy and checked first: a cut, damaged or out-of-range file
     // is refused with the family's text and changes nothing. A load that is carried out returns the module
-    // slots to their defaults and sends the unit all it changed. Main thread.
+    // slots to their defaults and sends the unit all it changed. Every save replaces the file whole or not at all,
+    // and answers false when it could not (the old file is then kept). Main thread.
     // A preset: the current settings record and image.
-    void vSavePresetFile(const std::wstring& strPath);
+    bool vSavePresetFile(const std::wstring& strPath);
     void vLoadPresetFile(const std::wstring& strPath);
     // A locked preset (version 1, the password in Base64, then a preset) loads with its locks; a file of another
     // version loads nothing and says nothing. With its password entered its locks are cleared; false when
@@ -224,13 +227,13 @@ public:
     // A library: version 2, the 100 present flags, then every preset's record and image. A load (versions 1 and
     // 2) takes the presets the file holds and sends each stored one, deleting the others on the unit; true when
     // it sent any. A locked preset is refused by firmware that cannot hold it.
-    void vSaveLibraryFile(const std::wstring& strPath);
+    bool vSaveLibraryFile(const std::wstring& strPath);
     bool vLoadLibraryFile(const std::wstring& strPath);
     // A Rav library (version 1, 30 presets) converted as a Rav preset is.
     bool vImportRavLibraryFile(const std::wstring& strPath);
     // One output's processing (channel 8-15): version 3 with the output's FIR coefficients and file name, whose
     // coefficients a load never applies; Rav output-channel files give the first 8 bands.
-    void vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
+    bool vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
     void vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
     void vImportRavOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
     // The save panel, then the page of the modules.

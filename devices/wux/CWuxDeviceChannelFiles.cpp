@@ -82,16 +82,17 @@ void CWuxDevice::vGiveOutput(uint32_t ulChannel, const WuxOutputProcObjs& cOutpu
     vAddCommsMessage(pcBuildChannelLimitsMessage(ulChannel, 0));
 }
 
-void CWuxDevice::vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
+bool CWuxDevice::vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
 {
     if (ulChannel < WuxProcObjs::NUM_INPUTS || ulChannel >= MAX_CHANNELS)
-        return;
+        return false;
     const std::unique_ptr<WuxOutputProcObjs> pcOutput = pcCopyOutput(ulChannel);
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
+    CXPArchive cArchive;
     cArchive.bWrite(OUTPUT_CHANNEL_VERSION);
     vSerialiseBlocks(*pcOutput, cArchive);
     cArchive.bWriteBytes(pcOutput->m_alFIRCoefficients.data(), sizeof(pcOutput->m_alFIRCoefficients));
     pcOutput->m_strChannelName.bSerialise(cArchive);
+    return cArchive.bWriteToFile(strPath);
 }
 
 void CWuxDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)

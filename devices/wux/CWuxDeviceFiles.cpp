@@ -9,6 +9,7 @@
 #include "devices/ProcObjsArchive.h"
 #include "devices/RavProcObjs.h"
 #include "devices/SettingsFileAlerts.h"
+#include "devices/SettingsFileWrite.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
 #include "devices/wux/WuxDeviceDialogs.h"
 #include "devices/wux/WuxRavSettings.h"
@@ -56,12 +57,14 @@ std::unique_ptr<WuxProcObjs> CWuxDevice::pcScratchSettings(WuxDeviceMemoryInfo& 
     return pcImage;
 }
 
-void CWuxDevice::vSavePresetFile(const std::wstring& strPath)
+bool CWuxDevice::vSavePresetFile(const std::wstring& strPath)
 {
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
-    CDeviceLock cLock(m_cMutex);
-    vSerialiseWuxDeviceMemoryInfo(m_cMemoryInfo, cArchive);
-    m_cProcObjs.vSerialise(cArchive);
+    return bWriteSettingsFile(m_cMutex, strPath,
+                              [this](CXPArchive& cArchive)
+                              {
+                                  vSerialiseWuxDeviceMemoryInfo(m_cMemoryInfo, cArchive);
+                                  m_cProcObjs.vSerialise(cArchive);
+                              });
 }
 
 void CWuxDevice::vLoadPresetFile(const std::wstring& strPath)

@@ -8,6 +8,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/RavProcObjs.h"
 #include "devices/SettingsFileAlerts.h"
+#include "devices/SettingsFileWrite.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
 #include "devices/wux/WuxDeviceDialogs.h"
 
@@ -34,17 +35,19 @@ std::vector<uint8_t> vecIndex(uint32_t ulPreset)
 }
 } // namespace
 
-void CWuxDevice::vSaveLibraryFile(const std::wstring& strPath)
+bool CWuxDevice::vSaveLibraryFile(const std::wstring& strPath)
 {
-    CXPArchive cArchive(strPath, CXPArchive::MODE_STORE);
-    CDeviceLock cLock(m_cMutex);
-    cArchive.bWrite(LIBRARY_VERSION);
-    cArchive.bWriteBytes(m_abPresetPresent.data(), NUM_PRESETS);
-    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
-    {
-        vSerialiseWuxDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
-        m_pcPresets->m_cImages[ulPreset].vSerialise(cArchive);
-    }
+    return bWriteSettingsFile(m_cMutex, strPath,
+                              [this](CXPArchive& cArchive)
+                              {
+                                  cArchive.bWrite(LIBRARY_VERSION);
+                                  cArchive.bWriteBytes(m_abPresetPresent.data(), NUM_PRESETS);
+                                  for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
+                                  {
+                                      vSerialiseWuxDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
+                                      m_pcPresets->m_cImages[ulPreset].vSerialise(cArchive);
+                                  }
+                              });
 }
 
 void CWuxDevice::vQueuePresetSet(uint32_t ulPreset)

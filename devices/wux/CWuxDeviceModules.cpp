@@ -290,47 +290,54 @@ void CWuxDevice::vClearModuleSlot(ModuleInfo& cModule)
     cModule.m_cGUID.fill(0);
 }
 
-void CWuxDevice::vSaveModuleFile(const std::wstring& strPath)
+bool CWuxDevice::vSaveModuleFile(const std::wstring& strPath)
 {
-    std::string strText;
+    // The file holds what the slot and its outputs' limits are about to become; the device takes them only once
+    // the file is safely written, so a failed export leaves the unit and the can-export flag as they were.
     uint32_t ulSlot = 0;
+    ModuleInfo cModule;
+    std::vector<uint32_t> vecOutputs;
+    std::vector<WuxOutputLimits> vecLimits;
+    CXPArchive cFile;
     {
         CDeviceLock cLock(m_cMutex);
         ulSlot = m_pcControlPanel->ulGetSelectedModule() % NUM_MODULE_SLOTS;
-        ModuleInfo& cModule = m_acModules[ulSlot];
         cModule = m_acStagedModules[ulSlot];
         ++cModule.m_ulNumber2;
         if (std::all_of(cModule.m_cGUID.begin(), cModule.m_cGUID.end() - 1, [](uint8_t ucByte) { return ucByte == 0; }))
             vGenerateGUID(cModule.m_cGUID, false);
-        vAddCommsMessage(pcBuildModuleInfoMessage(ulSlot, 0));
-        std::vector<uint32_t> vecOutputs;
         for (uint32_t ulWay = 0; ulWay < ulWays(cModule); ++ulWay)
             if (cModule.m_aucChannelOutputs[ulWay] < WuxProcObjs::NUM_OUTPUTS)
                 vecOutputs.push_back(cModule.m_aucChannelOutputs[ulWay]);
         for (const uint32_t ulOutput : vecOutputs)
-        {
-            m_acOutputLimits[ulOutput] = m_acLimitsEditCopy[ulOutput];
-            vAddCommsMessage(pcBuildChannelLimitsMessage(WuxProcObjs::NUM_INPUTS + ulOutput, 0));
-        }
+            vecLimits.push_back(m_acLimitsEditCopy[ulOutput]);
         CXPArchive cBlock;
         int32_t lFormat = MODULE_FORMAT_VERSION;
         cBlock.bWrite(lFormat);
         vSerialiseModuleInfo(cModule, cBlock);
-        for (const uint32_t ulOutput : vecOutputs)
-            m_acOutputLimits[ulOutput].vSerialise(cBlock);
+        for (WuxOutputLimits& cLimits : vecLimits)
+            cLimits.vSerialise(cBlock);
         for (const uint32_t ulOutput : vecOutputs)
             m_cProcObjs.m_acOutputs[ulOutput].vSerialise(cBlock);
         uint32_t ulLength = 0;
         const std::unique_ptr<char[]> pchBytes = cBlock.pchGetContents(ulLength);
         // Behind the memory archive's own word.
-        strText = strBase64Encode(CXPString(std::string(pchBytes.get() + 4, ulLength - 4))).strGetString();
-        if (!cModule.m_strText.bIsEmpty())
-            m_abCanExport[ulSlot] = 0;
+        CXPString strFileText = strBase64Encode(CXPString(std::string(pchBytes.get() + 4, ulLength - 4)));
+        strFileText.bSerialise(cFile);
     }
-    CXPArchive cFile(strPath, CXPArchive::MODE_STORE);
-    CXPString strFileText(strText);
-    if (!strFileText.bSerialise(cFile) || !cFile.bIsGood())
-        cWindowServices().vShowAlert("Error", "Save Failed - The module file could not be written");
+    if (!cFile.bWriteToFile(strPath))
+        return false;
+    CDeviceLock cLock(m_cMutex);
+    m_acModules[ulSlot] = cModule;
+    vAddCommsMessage(pcBuildModuleInfoMessage(ulSlot, 0));
+    for (size_t ulWay = 0; ulWay < vecOutputs.size(); ++ulWay)
+    {
+        m_acOutputLimits[vecOutputs[ulWay]] = vecLimits[ulWay];
+        vAddCommsMessage(pcBuildChannelLimitsMessage(WuxProcObjs::NUM_INPUTS + vecOutputs[ulWay], 0));
+    }
+    if (!cModule.m_strText.bIsEmpty())
+        m_abCanExport[ulSlot] = 0;
+    return true;
 }
 
 int32_t CWuxDevice::lGetModuleAtPosition(uint32_t ulPosition) const

@@ -45,11 +45,15 @@ bool lSetFirmwareProgress(uint32_t ulProgress)
     return cFirmwareDialog().bUpdateProgressBar(ulProgress);
 }
 
-void vExportWuxModuleFile(CWuxDevice& cDevice)
+bool vExportWuxModuleFile(CWuxDevice& cDevice)
 {
     const std::wstring strPath = cWindowServices().strRunSavePanel({MODULE_FILE_TYPES, ""});
-    if (!strPath.empty())
-        cDevice.vSaveModuleFile(strPath);
+    if (strPath.empty())
+        return false;
+    if (cDevice.vSaveModuleFile(strPath))
+        return true;
+    cWindowServices().vShowAlert("Error", "Save Failed - The module file could not be written");
+    return false;
 }
 
 std::wstring strChooseWuxModuleFile(CWuxDevice&)
@@ -86,7 +90,7 @@ uint32_t ulRunWuxModuleAssignDialogForData(CWuxDevice& cDevice, std::vector<uint
 
 bool bSaveWuxPresetFile(CWuxDevice& cDevice)
 {
-    return bSaveThroughPanel("Wuxpre", [&](const std::wstring& strPath) { cDevice.vSavePresetFile(strPath); });
+    return bSaveThroughPanel("Wuxpre", [&](const std::wstring& strPath) { return cDevice.vSavePresetFile(strPath); });
 }
 
 bool bOpenWuxPresetFile(CWuxDevice& cDevice)
@@ -113,7 +117,7 @@ bool bOpenWuxPresetFile(CWuxDevice& cDevice)
 
 bool bSaveWuxLibraryFile(CWuxDevice& cDevice)
 {
-    return bSaveThroughPanel("Wuxlib", [&](const std::wstring& strPath) { cDevice.vSaveLibraryFile(strPath); });
+    return bSaveThroughPanel("Wuxlib", [&](const std::wstring& strPath) { return cDevice.vSaveLibraryFile(strPath); });
 }
 
 bool bOpenWuxLibraryFile(CWuxDevice& cDevice)
@@ -145,10 +149,10 @@ void vOpenWuxOutputChannelFile(CWuxDevice& cDevice, uint32_t ulChannel)
         cDevice.vImportRavOutputChannelFile(ulChannel, strPath);
 }
 
-void vSaveWuxOutputChannelFile(CWuxDevice& cDevice, uint32_t ulChannel)
+bool vSaveWuxOutputChannelFile(CWuxDevice& cDevice, uint32_t ulChannel)
 {
-    bSaveThroughPanel("Wuxopc",
-                      [&](const std::wstring& strPath) { cDevice.vSaveOutputChannelFile(ulChannel, strPath); });
+    return bSaveThroughPanel("Wuxopc", [&](const std::wstring& strPath)
+                             { return cDevice.vSaveOutputChannelFile(ulChannel, strPath); });
 }
 
 bool bSetWuxLibraryProgress(const CWuxDevice& cDevice, uint32_t ulPercent)

@@ -17,9 +17,10 @@ uint32_t vRunWuxFirmwareDialog(CWuxDevice& cDevice, const std::wstring& strPath)
 // Hundredths of a percent, 10000 once the unit reboots; false when no firmware window is open.
 bool lSetFirmwareProgress(uint32_t ulProgress);
 
-// The module file windows: a save panel that exports the selected module, an open panel answering the chosen
-// path (empty after Cancel). Both offer module files only.
-void vExportWuxModuleFile(CWuxDevice& cDevice);
+// The module file windows: a save panel that exports the selected module, true when a file was written (one
+// that could not be is told to the user); an open panel answering the chosen path (empty after Cancel). Both
+// offer module files only.
+bool vExportWuxModuleFile(CWuxDevice& cDevice);
 std::wstring strChooseWuxModuleFile(CWuxDevice& cDevice);
 // The password window; true only when the password entered is the module's. A wrong one is told.
 bool bCheckWuxModulePassword(CWuxDevice& cDevice, const CXPString& strPassword);
@@ -30,7 +31,8 @@ uint32_t ulRunWuxModuleAssignDialogForData(CWuxDevice& cDevice, std::vector<uint
                                            bool bCanExport);
 
 // The settings file panels; each opened file goes by its extension, compared exactly, and any other does
-// nothing. True after OK.
+// nothing. An open answers true after OK; a save true when a file was written, and a file that could not be
+// written is told to the user.
 // A save panel that writes the current settings; an open panel for presets, Rav presets and, where the firmware
 // takes them, locked presets (with Shift held as it opened, their password is asked and their locks go).
 bool bSaveWuxPresetFile(CWuxDevice& cDevice);
@@ -40,7 +42,7 @@ bool bSaveWuxLibraryFile(CWuxDevice& cDevice);
 bool bOpenWuxLibraryFile(CWuxDevice& cDevice);
 // One output's processing (channel 8-15), or a Rav output's.
 void vOpenWuxOutputChannelFile(CWuxDevice& cDevice, uint32_t ulChannel);
-void vSaveWuxOutputChannelFile(CWuxDevice& cDevice, uint32_t ulChannel);
+bool vSaveWuxOutputChannelFile(CWuxDevice& cDevice, uint32_t ulChannel);
 
 // The library progress: any thread. A percent above 99 ends it; false when this device's is not shown.
 bool bSetWuxLibraryProgress(const CWuxDevice& cDevice, uint32_t ulPercent);

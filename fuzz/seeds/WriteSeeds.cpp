@@ -132,6 +132,19 @@ void vWriteDocuments()
     vWrite("fuzz_document", "v4-panels-link-racks-snapshot", strReadFuzzFile(strPath));
     cCore.vNewFile(false);
 
+    // The remote file being edited, kept after the snapshots.
+    CRemoteFile& cRemote = cCore.cGetRemoteFile();
+    cRemote.m_cInfo.m_strName = "Lobby";
+    cRemote.m_vUsers.push_back({"User 1", 1234, 0});
+    auto pcPage = std::make_unique<CRemoteFileBasicPage>("Page 1");
+    auto pcGains = std::make_unique<CRemoteGainChangeItemData>("Gain Change", 0xFF009CBE);
+    pcGains->m_vGains.push_back(CGainTarget{{0, 0x1B, 0x50, 0, 0, 1}, 501, 0, 8, 0, 0, 1});
+    pcPage->m_vItems.push_back(std::move(pcGains));
+    cRemote.m_vPages.push_back(std::move(pcPage));
+    cCore.bSaveFile(strPath);
+    vWrite("fuzz_document", "v4-remote-file", strReadFuzzFile(strPath));
+    cCore.vNewFile(false);
+
     for (int32_t lVersion : {0, 1, 2, 3})
     {
         CByteBuilder cBytes;

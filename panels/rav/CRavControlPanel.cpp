@@ -8,12 +8,11 @@
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
+#include "panels/CPanelImageSet.h"
 
 #include <algorithm>
 #include <memory>
 #include <string>
-
-uint32_t CRavControlPanel::s_ulPanelCount = 0;
 
 namespace
 {
@@ -24,8 +23,8 @@ constexpr std::array<const char*, CRavControlPanel::SHARED_IMAGE_COUNT> SHARED_I
     "AutoButtonOff",   "AutoButtonOn",     "BypassButtonOff", "BypassButtonOn",  "QovButtonOn",    "FileOpenIcon",
     "FileSaveIcon",    "WarningIcon"};
 
-// Loaded by the first panel, freed with the last; panels live and die on the main thread only.
-std::array<std::unique_ptr<CXPImage>, CRavControlPanel::SHARED_IMAGE_COUNT> g_apcSharedImages;
+// Panels live and die on the main thread only.
+CPanelImageSet g_cSharedImages(SHARED_IMAGE_NAMES);
 
 constexpr uint32_t FIRST_PREFIXED_TYPE = 201;
 constexpr uint32_t LAST_PREFIXED_TYPE = 243;
@@ -62,15 +61,13 @@ const char* pchBrandName(const CRavDevice& cDevice)
 } // namespace
 
 CRavControlPanel::CRavControlPanel(CRavDevice* pcDevice, CCore* pcCore)
-    : CBaseControlPanel(pcCore, pcDevice->ulGetPanelID()), m_pcDevice(pcDevice), m_cFont("Oxygen", CXPColour{255, 255, 255, 255}, 8.0f)
+    : CBaseControlPanel(pcCore, pcDevice->ulGetPanelID()), m_pcDevice(pcDevice),
+      m_cFont("Oxygen", CXPColour{255, 255, 255, 255}, 8.0f)
 {
     vSetPanelSize(ulScale(PANEL_WIDTH), ulScale(PANEL_HEIGHT));
     m_lContentWidth = m_lWidth;
     m_lContentHeight = m_lHeight;
-    if (s_ulPanelCount == 0)
-        for (uint32_t ulImage = 0; ulImage < SHARED_IMAGE_COUNT; ++ulImage)
-            g_apcSharedImages[ulImage] = std::make_unique<CXPImage>(SHARED_IMAGE_NAMES[ulImage]);
-    ++s_ulPanelCount;
+    g_cSharedImages.vAcquire();
 
     vCreateHeaderControls();
     for (uint32_t ulChannel = 0; ulChannel < ulNumChannels(); ++ulChannel)
@@ -88,14 +85,17 @@ CRavControlPanel::~CRavControlPanel()
 {
     // The controls go before the shared images they draw.
     vRemoveAllControls();
-    if (--s_ulPanelCount == 0)
-        for (std::unique_ptr<CXPImage>& pcImage : g_apcSharedImages)
-            pcImage.reset();
+    g_cSharedImages.vRelease();
 }
 
 const CXPImage* CRavControlPanel::pcGetSharedImage(ESharedImage eImage)
 {
-    return eImage < SHARED_IMAGE_COUNT ? g_apcSharedImages[eImage].get() : nullptr;
+    return g_cSharedImages.pcGet(eImage);
+}
+
+uint32_t CRavControlPanel::ulGetLivePanelCount()
+{
+    return g_cSharedImages.ulGetUsers();
 }
 
 CControlBinding CRavControlPanel::cBinding(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,

@@ -137,7 +137,7 @@ public:
     const std::vector<CBaseControl*>& cGetPageControls(uint32_t ulPage) const { return m_vecPageControls.at(ulPage); }
     // Null while no Rav panel lives, or for an image the resources lack.
     static const CXPImage* pcGetSharedImage(ESharedImage eImage);
-    static uint32_t ulGetLivePanelCount() { return s_ulPanelCount; }
+    static uint32_t ulGetLivePanelCount();
 
     // Header and panel-wide controls.
     CImageControl* m_pcLogoImage = nullptr;
@@ -318,6 +318,4 @@ private:
     uint32_t m_ulSampleRate = 96000;
     std::array<std::vector<CBaseControl*>, NUM_PAGES> m_vecPageControls;
     CXPFont m_cFont;
-
-    static uint32_t s_ulPanelCount;
 };

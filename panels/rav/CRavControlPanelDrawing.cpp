@@ -34,13 +34,6 @@ constexpr int32_t FLAGS_RIGHT_MIDDLE = 36;
 constexpr int32_t FLAGS_CENTRE_BOTTOM = 66;
 const CXPColour YELLOW{255, 255, 255, 0};
 
-// Edges included.
-bool bMeets(const CXPRect& cFirst, const CXPRect& cSecond)
-{
-    return cFirst.left <= cSecond.right && cSecond.left <= cFirst.right && cFirst.top <= cSecond.bottom &&
-           cSecond.top <= cFirst.bottom;
-}
-
 void vFrame(CGraphicsContext& cContext, const CXPRect& cRect)
 {
     vFillRoundedRectRGBA(cContext, cRect, static_cast<uint32_t>(ulScale(5)), 0.1f, 0.1f, 0.1f, 0.5f);
@@ -133,10 +126,10 @@ void CRavControlPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
     {
         CBaseControl* pcCapture = pcGetCaptureControl();
         for (CBaseControl* pcControl : cGetControls())
-            if (pcControl != pcCapture && pcControl->bIsVisible() && bMeets(pcControl->cGetDrawRect(), cDirty))
+            if (pcControl != pcCapture && pcControl->bIsVisible() && bRectsMeet(pcControl->cGetDrawRect(), cDirty))
                 pcControl->vDraw(cContext, cDirty);
         // An open list lies above everything else.
-        if (pcCapture != nullptr && pcCapture->bIsVisible() && bMeets(pcCapture->cGetDrawRect(), cDirty))
+        if (pcCapture != nullptr && pcCapture->bIsVisible() && bRectsMeet(pcCapture->cGetDrawRect(), cDirty))
             pcCapture->vDraw(cContext, cDirty);
     }
     cContext.vRestoreState();
@@ -222,7 +215,7 @@ void CRavControlPanel::vDrawHeaderBackground(CGraphicsContext& cContext, const C
 {
     CXPRect cName = m_pcDeviceNameText->m_cRect;
     cName.bottom -= ulScale(2);
-    if (bMeets(cName, cDirty))
+    if (bRectsMeet(cName, cDirty))
         vFrame(cContext, cName);
     if (m_pcDevice->m_bOnline && m_pcDevice->bIsFirmwareUpdateAvailable())
     {
@@ -239,7 +232,8 @@ void CRavControlPanel::vDrawHeaderBackground(CGraphicsContext& cContext, const C
     }
     const CXPRect& cLogo = m_pcLogoImage->m_cRect;
     const CXPRect cModel{cLogo.left, cLogo.bottom, cLogo.right, cLogo.bottom + ulScale(10)};
-    if (const char* pchModel = pchModelName(m_pcDevice->m_ulDeviceType); pchModel != nullptr && bMeets(cModel, cDirty))
+    if (const char* pchModel = pchModelName(m_pcDevice->m_ulDeviceType);
+        pchModel != nullptr && bRectsMeet(cModel, cDirty))
     {
         vSetPanelFontSize(10);
         vDrawPanelText(cContext, cModel, pchModel,
@@ -247,7 +241,7 @@ void CRavControlPanel::vDrawHeaderBackground(CGraphicsContext& cContext, const C
     }
     auto fnLabelledFrame = [&](const CXPRect& cFrame, const char* pchLabel)
     {
-        if (!bMeets(cFrame, cDirty))
+        if (!bRectsMeet(cFrame, cDirty))
             return;
         vFrame(cContext, cFrame);
         vSetPanelFontSize(10);
@@ -277,7 +271,7 @@ void CRavControlPanel::vDrawHeaderBackground(CGraphicsContext& cContext, const C
                         "Outputs");
     const CXPRect cSide{ulScale(6), cFirstOutput.top - ulScale(2), cFirst.left - ulScale(12),
                         cFirstOutput.bottom + ulScale(15)};
-    if (bMeets(cSide, cDirty))
+    if (bRectsMeet(cSide, cDirty))
         vFrame(cContext, cSide);
 }
 
@@ -289,7 +283,7 @@ void CRavControlPanel::vDrawStripsBackground(CGraphicsContext& cContext, const C
     const int32_t lTop = ulScale(70);
     auto fnCaption = [&](const CXPRect& cRect, const char* pchText, int32_t lFlags, bool bRestricted)
     {
-        if (!bRestricted && bMeets(cRect, cDirty))
+        if (!bRestricted && bRectsMeet(cRect, cDirty))
             vDrawPanelText(cContext, cRect, pchText, lFlags);
     };
     auto fnAbove = [](const CXPRect& cControl, int32_t lHeight) {
@@ -300,7 +294,7 @@ void CRavControlPanel::vDrawStripsBackground(CGraphicsContext& cContext, const C
         const int32_t lLeft = ulScale(6) + static_cast<int32_t>(ulInput) * lColumn;
         const int32_t lRight = lLeft + lColumn;
         const CXPRect cOutline{lLeft + ulScale(3), lTop, lRight - ulScale(3), m_lHeight - ulScale(6)};
-        if (bMeets(cOutline, cDirty))
+        if (bRectsMeet(cOutline, cDirty))
         {
             const bool bYod = m_pcDevice->m_ulDeviceType == 224;
             vStrokeRoundedRect(cContext, cOutline, static_cast<uint32_t>(ulScale(5)),
@@ -309,7 +303,7 @@ void CRavControlPanel::vDrawStripsBackground(CGraphicsContext& cContext, const C
         }
         const CXPRect cBox{lLeft + ulScale(6), lTop + ulScale(10), lRight - ulScale(6),
                            m_pcCompKneeText[0]->m_cRect.bottom + ulScale(10)};
-        if (bMeets(cBox, cDirty))
+        if (bRectsMeet(cBox, cDirty))
             vBox(cContext, cBox);
         vSetPanelFontSize(9);
         fnCaption(CXPRect{lLeft + ulScale(3), lTop + ulScale(1), lRight - ulScale(3), lTop + ulScale(13)},
@@ -335,11 +329,11 @@ void CRavControlPanel::vDrawStripsBackground(CGraphicsContext& cContext, const C
         const int32_t lLeft = ulScale(6 + 8) + static_cast<int32_t>(ulChannel) * lColumn;
         const int32_t lRight = lLeft + lColumn;
         const CXPRect cStrip{lLeft + ulScale(3), lTop, lRight - ulScale(3), m_lHeight - ulScale(6)};
-        if (bMeets(cStrip, cDirty))
+        if (bRectsMeet(cStrip, cDirty))
             vFillRoundedRectRGBA(cContext, cStrip, static_cast<uint32_t>(ulScale(5)), 0.8f, 0.8f, 0.8f, 0.5f);
         const CXPRect cMatrix{lLeft + ulScale(6), lTop + ulScale(10), lRight - ulScale(6),
                               lTop + static_cast<int32_t>(ulNumInputs()) * ulScale(70) + ulScale(2)};
-        if (!bIsRestricted(11) && bMeets(cMatrix, cDirty))
+        if (!bIsRestricted(11) && bRectsMeet(cMatrix, cDirty))
             vFillRoundedRectRGBA(cContext, cMatrix, static_cast<uint32_t>(ulScale(3)), 0.1f, 0.1f, 0.1f, 0.3f);
         vSetPanelFontSize(9);
         fnCaption(CXPRect{lLeft + ulScale(3), lTop + ulScale(1), lRight - ulScale(3), lTop + ulScale(13)},
@@ -391,7 +385,7 @@ void CRavControlPanel::vDrawMonitorBackground(CGraphicsContext& cContext, const 
     const int32_t lTop = ulScale(70);
     auto fnCaption = [&](const CXPRect& cRect, const char* pchText, bool bRestricted)
     {
-        if (!bRestricted && bMeets(cRect, cDirty))
+        if (!bRestricted && bRectsMeet(cRect, cDirty))
             vDrawPanelText(cContext, cRect, pchText, FLAGS_CENTRE_MIDDLE);
     };
     auto fnAbove = [](const CXPRect& cControl, int32_t lHeight) {
@@ -403,7 +397,7 @@ void CRavControlPanel::vDrawMonitorBackground(CGraphicsContext& cContext, const 
         const int32_t lLeft = ulScale(bInput ? 6 : 6 + 8) + static_cast<int32_t>(ulChannel) * lColumn;
         const int32_t lRight = lLeft + lColumn;
         const CXPRect cStrip{lLeft + ulScale(3), lTop, lRight - ulScale(3), m_lHeight - ulScale(6)};
-        if (bMeets(cStrip, cDirty))
+        if (bRectsMeet(cStrip, cDirty))
         {
             if (bInput)
                 vStrokeRoundedRect(cContext, cStrip, static_cast<uint32_t>(ulScale(5)), 1,
@@ -436,7 +430,7 @@ void CRavControlPanel::vDrawEQBackground(CGraphicsContext& cContext, const CXPRe
     const uint32_t ulFirst = bInput ? 0 : ulNumInputs();
     const CXPRect& cGraph = m_pcPEQGraph[ulFirst]->m_cRect;
     const CXPRect cArea{cGraph.left, cGraph.bottom, cGraph.right, bInput ? m_lHeight - ulScale(6) : m_lHeight};
-    if (bMeets(cArea, cDirty))
+    if (bRectsMeet(cArea, cDirty))
     {
         vFrame(cContext, cArea);
         const CXPRect& cButton = (bInput ? m_pcInputEQBypassAllButton[0] : m_pcOutputEQBypassAllButton[0])->m_cRect;
@@ -457,7 +451,7 @@ void CRavControlPanel::vDrawEQBackground(CGraphicsContext& cContext, const CXPRe
     {
         auto fnCaption = [&](const CXPRect& cRect, const char* pchText, int32_t lFlags)
         {
-            if (bMeets(cRect, cDirty))
+            if (bRectsMeet(cRect, cDirty))
                 vDrawPanelText(cContext, cRect, pchText, lFlags);
         };
         fnCaption(cMovedUp(cWidened(pcType->m_cRect, ulScale(10)), ulScale(15)), "Type", FLAGS_CENTRE_TOP);
@@ -475,7 +469,7 @@ void CRavControlPanel::vDrawEQBackground(CGraphicsContext& cContext, const CXPRe
                            ulScale(6) + (lColumn + 1) * lWidth - ulScale(5), cArea.bottom - ulScale(5)};
         vSetPanelFontSize(12);
         const bool bCrossover = lColumn == 0 || (!bInput && lColumn == 9);
-        if (bMeets(cBox, cDirty))
+        if (bRectsMeet(cBox, cDirty))
         {
             vBox(cContext, cBox);
             char achHeading[16];
@@ -512,7 +506,7 @@ void CRavControlPanel::vDrawDEQBackground(CGraphicsContext& cContext, const CXPR
 {
     const CXPRect& cGraph = m_pcDEQGraph->m_cRect;
     const CXPRect cArea{cGraph.left, cGraph.bottom + ulScale(6), cGraph.right, m_lHeight - ulScale(6)};
-    if (bMeets(cArea, cDirty))
+    if (bRectsMeet(cArea, cDirty))
         vFrame(cContext, cArea);
     const int32_t lWidth = (m_lWidth - ulScale(2 * 6 + 8)) / 2;
     const auto& cSet = m_cDEQSets[m_ulSelectedChannel < ulNumInputs() ? 0 : 1];
@@ -524,7 +518,7 @@ void CRavControlPanel::vDrawDEQBackground(CGraphicsContext& cContext, const CXPR
         const CXPRect cBox{ulScale(6) + lBand * lWidth + ulScale(5), cArea.top + ulScale(25),
                            ulScale(6) + (lBand + 1) * lWidth - ulScale(5), cArea.bottom - ulScale(10)};
         vSetPanelFontSize(12);
-        if (bMeets(cBox, cDirty))
+        if (bRectsMeet(cBox, cDirty))
         {
             vBox(cContext, cBox);
             vDrawPanelText(
@@ -535,7 +529,7 @@ void CRavControlPanel::vDrawDEQBackground(CGraphicsContext& cContext, const CXPR
         vSetPanelFontSize(8);
         auto fnCaption = [&](const CXPRect& cRect, const char* pchText, int32_t lFlags)
         {
-            if (bMeets(cRect, cDirty))
+            if (bRectsMeet(cRect, cDirty))
                 vDrawPanelText(cContext, cRect, pchText, lFlags);
         };
         auto fnOver = [&](CBaseControl* pcField, const char* pchText, bool bWide)
@@ -554,7 +548,7 @@ void CRavControlPanel::vDrawDEQBackground(CGraphicsContext& cContext, const CXPR
         const CXPRect& cType = cBand.pcType->m_cRect;
         const int32_t lTypeWidth = cType.right - cType.left;
         const CXPRect cFilter{cType.left - lTypeWidth, cType.top, cType.left, cType.bottom - lHeightOf(cType) / 2};
-        if (bMeets(cFilter, cDirty))
+        if (bRectsMeet(cFilter, cDirty))
         {
             vDrawPanelText(cContext, cFilter, "Filter", FLAGS_LEFT_MIDDLE);
             vDrawPanelText(cContext, cMovedUp(cFilter, -(lHeightOf(cFilter) + ulScale(1))), "Type", FLAGS_LEFT_MIDDLE);
@@ -569,7 +563,7 @@ void CRavControlPanel::vDrawPresetsBackground(CGraphicsContext& cContext, const 
     const int32_t lTop = ulScale(70);
     auto fnFrame = [&](const CXPRect& cFrame, const char* pchHeading)
     {
-        if (!bMeets(cFrame, cDirty))
+        if (!bRectsMeet(cFrame, cDirty))
             return false;
         vFrame(cContext, cFrame);
         vSetPanelFontSize(12);
@@ -608,7 +602,7 @@ void CRavControlPanel::vDrawSystemBackground(CGraphicsContext& cContext, const C
     const int32_t lTop = ulScale(70);
     vSetPanelFontSize(12);
     const CXPRect cInformation{lLeft, lTop, lLeft + ulScale(400), lTop + ulScale(220)};
-    if (bMeets(cInformation, cDirty))
+    if (bRectsMeet(cInformation, cDirty))
     {
         vFrame(cContext, cInformation);
         CXPRect cLine{cInformation.left + ulScale(5), cInformation.top + ulScale(5), cInformation.right - ulScale(20),
@@ -639,7 +633,7 @@ void CRavControlPanel::vDrawSystemBackground(CGraphicsContext& cContext, const C
                          cInformation.bottom + ulScale(20 + 320)};
     const bool bInputs = m_pcDevice->bHasInputModeSelect();
     const bool bOutputs = m_pcDevice->bHasOutputModeSelect();
-    if (!(bInputs || bOutputs) || !bMeets(cModes, cDirty) || bIsRestricted(30))
+    if (!(bInputs || bOutputs) || !bRectsMeet(cModes, cDirty) || bIsRestricted(30))
         return;
     vFrame(cContext, cModes);
     vSetPanelFontSize(12);

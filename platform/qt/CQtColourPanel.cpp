@@ -1,7 +1,6 @@
 #include "platform/qt/CQtColourPanel.h"
 
 #include <QColorDialog>
-#include <QCursor>
 #include <QPointer>
 #include <algorithm>
 
@@ -39,12 +38,12 @@ QColorDialog& cPanel()
 }
 } // namespace
 
-void CQtColourPanel::vShow(Taker fnTake)
+void CQtColourPanel::vShow(Taker fnTake, const QPoint& cAt)
 {
     QColorDialog& cDialog = cPanel();
     s_fnTake = std::move(fnTake);
     if (!cDialog.isVisible())
-        cDialog.move(QCursor::pos());
+        cDialog.move(cAt);
     cDialog.show();
     cDialog.raise();
     cDialog.activateWindow();

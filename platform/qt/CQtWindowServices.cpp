@@ -1,6 +1,7 @@
 #include "platform/qt/CQtWindowServices.h"
 
 #include "panels/CBaseControlPanel.h"
+#include "platform/DiagnosticLog.h"
 #include "platform/qt/CQtColourPanel.h"
 #include "platform/qt/CQtPanelView.h"
 
@@ -35,9 +36,7 @@ uint32_t ulRunMessageBox(const std::string& strMessage, const std::string& strIn
 {
     QMessageBox cBox;
     cBox.setWindowModality(Qt::ApplicationModal);
-    cBox.setWindowTitle(strQt(strMessage));
-    cBox.setTextFormat(Qt::PlainText);
-    cBox.setText(strQt(strInformative));
+    vDressAlert(cBox, strMessage, strInformative, std::max<size_t>(cButtons.size(), 1));
     std::vector<QPushButton*> cPushButtons;
     for (const std::string& strButton : cButtons)
         cPushButtons.push_back(cBox.addButton(strQt(strButton), QMessageBox::ActionRole));
@@ -91,7 +90,30 @@ std::wstring strRunFileDialog(QFileDialog& cDialog, const CFilePanelRequest& cRe
     QSettings("Qov", "Qov").setValue(LAST_FOLDER_KEY, QFileInfo(strChosen).absolutePath());
     return strChosen.toStdWString();
 }
+// The bottom left of the anchor's control on the screen; the mouse without an anchor.
+QPoint cAnchorPoint(const CPopupAnchor& cAnchor)
+{
+    const auto* pcView = dynamic_cast<const CQtPanelView*>(cAnchor.pcView);
+    if (pcView == nullptr)
+        return QCursor::pos();
+    return pcView->mapToGlobal(QPoint(static_cast<int>(cAnchor.cControl.dX),
+                                      static_cast<int>(cAnchor.cControl.dY + cAnchor.cControl.dHeight)));
+}
 } // namespace
+
+void vDressAlert(QMessageBox& cBox, const std::string& strMessage, const std::string& strInformative, size_t ulButtons)
+{
+    QMessageBox::Icon eIcon = ulButtons > 1 ? QMessageBox::Question : QMessageBox::Information;
+    if (strMessage == "Warning")
+        eIcon = QMessageBox::Warning;
+    else if (strMessage.find("rror") != std::string::npos)
+        eIcon = QMessageBox::Critical;
+    cBox.setIcon(eIcon);
+    cBox.setWindowTitle(QGuiApplication::applicationDisplayName());
+    cBox.setTextFormat(Qt::PlainText);
+    cBox.setText(strQt(strMessage));
+    cBox.setInformativeText(strQt(strInformative));
+}
 
 void CQtWindowServices::vHandleEvent(const CUIEvent& cEvent)
 {
@@ -110,14 +132,14 @@ void CQtWindowServices::vRunDelegateAction(EDelegateAction eAction)
         m_fnDelegateHandler(eAction);
 }
 
-void CQtWindowServices::vShowColourPanel()
+void CQtWindowServices::vShowColourPanel(const CPopupAnchor& cAnchor)
 {
     if (!bOnMainThread())
     {
-        cMainThreadQueue().vPost([this] { vShowColourPanel(); });
+        cMainThreadQueue().vPost([this] { vShowColourPanel(CPopupAnchor{}); });
         return;
     }
-    QPointer<CQtPanelView> pcTarget;
+    QPointer<CQtPanelView> pcTarget = dynamic_cast<CQtPanelView*>(cAnchor.pcView);
     for (QWidget* pcWidget = QApplication::focusWidget(); pcWidget != nullptr && pcTarget.isNull();
          pcWidget = pcWidget->parentWidget())
         pcTarget = dynamic_cast<CQtPanelView*>(pcWidget);
@@ -129,7 +151,8 @@ void CQtWindowServices::vShowColourPanel()
             // The view's window may have closed, or the view moved on to another panel, while the panel was up.
             if (!pcTarget.isNull() && pcTarget->pcGetPanel() != nullptr)
                 pcTarget->pcGetPanel()->vSetColour(ulARGB);
-        });
+        },
+        cAnchorPoint(cAnchor));
 }
 
 void CQtWindowServices::vShowAlert(const std::string& strMessage, const std::string& strInformative)
@@ -145,7 +168,12 @@ void CQtWindowServices::vShowAlert(const std::string& strMessage, const std::str
 uint32_t CQtWindowServices::ulAskQuestion(const CQuestion& cQuestion)
 {
     if (!bOnMainThread())
+    {
+        // Nobody can answer here; the last button, the one that cancels, answers for the user.
+        vLogDiagnostic(ELogLevel::Warning, "Question asked away from the main thread, answered with its last button: " +
+                                               cQuestion.strMessage + " - " + cQuestion.strInformative);
         return static_cast<uint32_t>(FIRST_BUTTON + std::max<size_t>(cQuestion.cButtons.size(), 1) - 1);
+    }
     return ulRunMessageBox(cQuestion.strMessage, cQuestion.strInformative, cQuestion.cButtons);
 }
 
@@ -274,7 +302,7 @@ std::optional<int32_t> CQtWindowServices::lRunPopupMenu(const CPopupMenuRequest&
         else
             cMenu.addAction(strQt(cItem.strText))->setData(cItem.lTag);
     }
-    const QAction* pcChosen = cMenu.exec(QCursor::pos());
+    const QAction* pcChosen = cMenu.exec(cAnchorPoint(cRequest.cAnchor));
     if (pcChosen == nullptr)
         return std::nullopt;
     return pcChosen->data().toInt();

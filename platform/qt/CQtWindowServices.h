@@ -13,6 +13,13 @@
 // Everything modal runs on the main thread. Asked from another thread, an alert and a delegate action are
 // posted to the main thread; a question, dialog, file panel or menu answers as cancelled at once, since
 // waiting there for the user could block the thread against a lock the main thread needs.
+class QMessageBox;
+
+// Dresses a message box as a Linux alert: the application's name as its window title, the message as its text with
+// the icon of its kind (a warning, an error, a question of several buttons, else information), the informative
+// text below it.
+void vDressAlert(QMessageBox& cBox, const std::string& strMessage, const std::string& strInformative, size_t ulButtons);
+
 class CQtWindowServices : public CWindowServices
 {
 public:
@@ -33,8 +40,9 @@ public:
 
     void vHandleEvent(const CUIEvent& cEvent) override;
     void vRunDelegateAction(EDelegateAction eAction) override;
-    // The view that takes the colour is the one holding the keyboard focus, else the first of the active window.
-    void vShowColourPanel() override;
+    // The view that takes the colour is the anchor's, else the one holding the keyboard focus, else the first of
+    // the active window. Off the main thread the anchor is dropped: its view may be gone by the time it runs.
+    void vShowColourPanel(const CPopupAnchor& cAnchor) override;
     void vShowAlert(const std::string& strMessage, const std::string& strInformative) override;
     uint32_t ulAskQuestion(const CQuestion& cQuestion) override;
     CGoOnlineAnswer cRunGoOnlineDialog() override;

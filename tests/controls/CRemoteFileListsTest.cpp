@@ -18,12 +18,21 @@ using testing::ElementsAre;
 
 namespace
 {
-// The remote-file editor's lists as the core holds them: the user list at x 20..320, y 20..120 (rows from
-// y 22, 14 high, x 21..319), the page list at x 20..320, y 140..240 (rows from y 142).
+// The remote-file editor's lists as the core holds them, each put where these tests press it (the editor's own
+// layout is the editor's tests'): the user list at x 20..320, y 20..120 (rows from y 22, 14 high, x 21..319), the
+// page list at x 20..320, y 140..240 (rows from y 142), the control list of the edited page at x 20..320,
+// y 260..360 (rows from y 262) and the state list of a source select at x 400..550, y 140..215 (rows from y 142).
 class CRemoteFileListsTest : public testing::Test
 {
 protected:
-    CRemoteFileListsTest() { cPanel().vSetView(&m_cView); }
+    CRemoteFileListsTest()
+    {
+        cPanel().vSetView(&m_cView);
+        cUsers().vSetRect(CXPRect{20, 20, 320, 120});
+        cPages().vSetRect(CXPRect{20, 140, 320, 240});
+        cPanel().pcGetItemList()->vSetRect(CXPRect{20, 260, 320, 360});
+        cPanel().pcGetStatesList()->vSetRect(CXPRect{400, 140, 550, 215});
+    }
 
     CRemoteFileConfigPanel& cPanel() { return *m_cCore.pcGetRemoteFileConfigPanel(); }
     CUserListControl& cUsers() { return *cPanel().pcGetUserList(); }
@@ -209,8 +218,6 @@ TEST_F(CRemoteFileListsTest, APressSelectsThePageAndWorksTheBoxUnderItAndADouble
     EXPECT_EQ(cFile().m_vPages[0]->m_strName, "Foyer");
 }
 
-// The control list of the edited page lies at x 20..320, y 260..360 (rows from y 262); the state list of a
-// source select at x 400..550, y 140..215 (rows from y 142).
 TEST_F(CRemoteFileListsTest, TheControlListMovesTheSelectedControlByDragAndRenamesItInPlace)
 {
     vCoreMethod(CORE_METHOD_ADD_PAGE);

@@ -2,15 +2,14 @@
 
 #include "core/CFileSystemPath.h"
 #include "support/ArchiveBytes.h"
+#include "support/FileWriteFaults.h"
 #include "support/TestEnvironment.h"
 
-#include <csignal>
 #include <fcntl.h>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -87,16 +86,11 @@ TEST_F(AtomicFileWriteTest, FailureLeavesTheTargetAndNoTemporaryFile)
 TEST_F(AtomicFileWriteTest, WriteThatRunsOutOfSpaceLeavesThePreviousFile)
 {
     vWriteWholeFile(m_strTarget, "previous");
-    // A file-size limit makes the write fail part way, as a full disk would.
-    rlimit sSaved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &sSaved), 0);
-    const auto fnSavedHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit sSmall = sSaved;
-    sSmall.rlim_cur = 16;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &sSmall), 0);
-    const bool bWritten = bWrite(m_strTarget, std::string(4096, 'x'));
-    setrlimit(RLIMIT_FSIZE, &sSaved);
-    std::signal(SIGXFSZ, fnSavedHandler);
+    bool bWritten = true;
+    {
+        const CScopedFileSizeLimit cFull(16);
+        bWritten = bWrite(m_strTarget, std::string(4096, 'x'));
+    }
 
     EXPECT_FALSE(bWritten);
     EXPECT_EQ(strReadWholeFile(m_strTarget), "previous");

@@ -1,9 +1,11 @@
 #include "core/CCore.h"
 
+#include "core/CLink.h"
 #include "core/CoreMessages.h"
 #include "devices/CDevice.h"
 #include "devices/CDeviceMutex.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/WallPanelItemBytes.h"
 #include "devices/rav/CRavDevice.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimIOThread.h"
@@ -11,15 +13,19 @@
 #include "devsim/CSimRavDeviceInfo.h"
 #include "devsim/CSimRecord.h"
 #include "devsim/CSimUnit.h"
+#include "platform/DiagnosticLog.h"
 #include "support/ByteBuilder.h"
 #include "support/CScriptedServices.h"
 #include "support/CTestDevice.h"
 
+#include <algorithm>
+#include <array>
 #include <atomic>
 #include <boost/asio/ip/udp.hpp>
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -379,6 +385,76 @@ TEST_F(CCoreCommsTest, WallPanelItemsArePassedOnOnlyFromAWallPanelOfTheDocument)
     EXPECT_EQ(pcRecorder->m_cMessages[0], (CSimRecord{DEVICE_LEVEL_CHANNEL, 0, CONTROL_PANEL_ITEM, {1, 0, 0, 0, 'G'}}));
 }
 
+TEST_F(CCoreCommsTest, AWallPanelItemOnTwoLinkedProcessorsFinishesWhileBothUnitsReportTheirChanges)
+{
+    using namespace WallPanelItemBytes;
+    std::array<CSimUnit*, 2> apcUnits = {&cStartUnit(0), &cStartUnit(1)};
+    const std::string strWallPanel = m_cBlock.strAddress(200);
+    m_cCore.vAddDevice(m_cCore.pcCreateDevice(401, 0, strWallPanel, ""), 0, false);
+    vGoOnline(0);
+    // The second unit is not on the discovery address: its answer comes as a crafted one.
+    vSendToCore(m_cBlock.strUnitAddress(1), cAnswer(cUnitMAC(1)));
+    std::array<CDevice*, 2> apcProcessors = {};
+    ASSERT_TRUE(bRunUntil(
+        [&]
+        {
+            for (const std::unique_ptr<CDevice>& pcDevice : m_cCore.cGetDevices())
+                for (uint32_t ulUnit = 0; ulUnit < 2; ++ulUnit)
+                    if (pcDevice->m_bOnline && pcDevice->m_cMACAddress == cUnitMAC(ulUnit))
+                        apcProcessors[ulUnit] = pcDevice.get();
+            return apcProcessors[0] != nullptr && apcProcessors[1] != nullptr;
+        }));
+    auto pcLink = std::make_unique<CLink>(CLink::KIND_DEVICE);
+    pcLink->m_lOptions = CLink::OPTION_LINK_ALL;
+    for (const CDevice* pcProcessor : apcProcessors)
+        pcLink->m_cMembers.push_back(CControlBinding(static_cast<int32_t>(pcProcessor->m_ulDeviceID), 0, 0, 0, 0, 0));
+    m_cCore.vAddLink(std::move(pcLink));
+
+    const auto fnMAC = [this](uint32_t ulUnit)
+    {
+        const MACAddress cMAC = cUnitMAC(ulUnit);
+        return ByteVector(cMAC.begin(), cMAC.end());
+    };
+    // The wall panel's item changes input B of both processors; it reaches the core with a leading word.
+    const auto fnPanelItem = [&](int32_t lGain)
+    {
+        ByteVector achPayload(4, 0);
+        const ByteVector achItem =
+            vecGainItem(lGain, {vecTarget(fnMAC(0), 0, 1, 0, 0), vecTarget(fnMAC(1), 0, 1, 0, 0)});
+        achPayload.insert(achPayload.end(), achItem.begin(), achItem.end());
+        return CSimRecord{DEVICE_LEVEL_CHANNEL, 0, CONTROL_PANEL_ITEM, achPayload}.achBytes();
+    };
+    const udp::endpoint cApplication(boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), 7077);
+    std::vector<uint32_t> aulMeters(56, 0);
+    for (int32_t lRound = 0; lRound < 60; ++lRound)
+    {
+        // The first unit streams its meters; the second reports changes of its input A, which its link carries
+        // to the first processor on the communications thread, while the main thread dispatches the wall
+        // panel's items.
+        aulMeters[0] = 0x100000 * static_cast<uint32_t>(lRound % 8);
+        ByteVector achMeters;
+        for (const uint32_t ulWord : aulMeters)
+            for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
+                achMeters.push_back(static_cast<uint8_t>(ulWord >> (8 * ulByte)));
+        apcUnits[0]->vSend(cApplication, CSimRecord{DEVICE_LEVEL_CHANNEL, 0, METER_DATA, achMeters}.achBytes());
+        apcUnits[1]->vSend(cApplication, CSimRecord{DEVICE_LEVEL_CHANNEL, 0, CONTROL_PANEL_ITEM,
+                                                    vecGainItem(-100 * (lRound % 7), {vecTarget(fnMAC(1), 0, 0, 0, 0)})}
+                                             .achBytes());
+        vSendToCore(strWallPanel, fnPanelItem(-10 * (lRound % 5)));
+        m_cServices.cQueue().bRunUntil([] { return false; }, 2ms);
+    }
+    vSendToCore(strWallPanel, fnPanelItem(-1234));
+    const auto fnInputB = [this](const CDevice& cDevice)
+    {
+        return m_cCore
+            .cGetControlValue(CControlMessage(
+                CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), 1, CRavDevice::OBJECT_GAIN, 0, 0, 0)))
+            .m_lValue2;
+    };
+    EXPECT_TRUE(
+        bRunUntil([&] { return fnInputB(*apcProcessors[0]) == -1234 && fnInputB(*apcProcessors[1]) == -1234; }));
+}
+
 TEST_F(CCoreCommsTest, FlashIDGoesToTheUnitsConnectionPort)
 {
     CSimUnit& cUnit = cStartUnit(0);
@@ -426,6 +502,40 @@ TEST_F(CCoreCommsTest, GoingOfflineTakesTheDevicesDownAndTellsTheWindows)
     boost::system::error_code cError;
     cSocket.bind({boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), 7077}, cError);
     EXPECT_FALSE(cError) << cError.message();
+}
+
+TEST_F(CCoreCommsTest, OperationsCancelledOnTheWayOfflineGoToTheDebugLogNotToStandardOutput)
+{
+    std::mutex cLogMutex;
+    std::vector<std::string> cLogged;
+    vSetDiagnosticSink(
+        [&](ELogLevel eLevel, const std::string& strText)
+        {
+            std::lock_guard cLock(cLogMutex);
+            if (eLevel == ELogLevel::Debug)
+                cLogged.push_back(strText);
+        });
+    const auto fnCount = [&](const std::string& strText)
+    {
+        std::lock_guard cLock(cLogMutex);
+        return std::count(cLogged.begin(), cLogged.end(), strText);
+    };
+    cStartUnit(0);
+    testing::internal::CaptureStdout();
+    vGoOnline(0);
+    ASSERT_TRUE(bRunUntil([this] { return bAllOnline(1); }));
+    m_cCore.vGoOnline(false);
+    // The core's socket and the device's, and the discovery timer.
+    const bool bLogged = bRunUntil(
+        [&]
+        { return fnCount("vReadHandler received ECANCELED") >= 2 && fnCount("vOnTimeout received ECANCELED") >= 1; });
+    std::fflush(stdout);
+    const std::string strPrinted = testing::internal::GetCapturedStdout();
+    vSetDiagnosticSink({});
+    EXPECT_TRUE(bLogged);
+    EXPECT_EQ(strPrinted.find("ECANCELED"), std::string::npos) << strPrinted;
+    // The connection's own lines stay.
+    EXPECT_NE(strPrinted.find("vGoOffline\n"), std::string::npos) << strPrinted;
 }
 
 TEST_F(CCoreCommsTest, WithoutAUsableInterfaceTheUserIsToldAndTheCoreStaysOffline)

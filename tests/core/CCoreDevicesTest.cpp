@@ -16,6 +16,7 @@
 #include "panels/CSidebarView.h"
 #include "support/ByteBuilder.h"
 #include "support/CScriptedServices.h"
+#include "support/TestEnvironment.h"
 
 #include <gtest/gtest.h>
 #include <typeindex>
@@ -143,11 +144,14 @@ TEST_F(CCoreDevicesTest, AddingAppendsToTheDocumentAndItsFirstRack)
     EXPECT_FALSE(pcDevice->m_bOnline);
     m_cServices.cQueue().ulRunPending();
     const std::vector<CUIEvent> cEvents = m_cServices.cWindow().cEvents();
-    ASSERT_EQ(cEvents.size(), 3u);
-    EXPECT_EQ(cEvents[0].ulCode, CORE_MESSAGE_UPDATE_SYSMON_METER_LAYERS);
-    EXPECT_EQ(cEvents[1].ulCode, CORE_MESSAGE_REDRAW_TOOLBAR);
-    EXPECT_EQ(cEvents[2].ulCode, CORE_MESSAGE_ADD_DEVICE);
-    EXPECT_EQ(cEvents[2].ulData1, pcDevice->m_ulDeviceID);
+    // The new device's editor takes its sample rate and asks to be redrawn first.
+    ASSERT_EQ(cEvents.size(), 4u);
+    EXPECT_EQ(cEvents[0].ulCode, CORE_MESSAGE_REDRAW_DEVICE_PANEL);
+    EXPECT_EQ(cEvents[0].ulData1, pcDevice->pcGetControlPanel()->ulGetPanelID());
+    EXPECT_EQ(cEvents[1].ulCode, CORE_MESSAGE_UPDATE_SYSMON_METER_LAYERS);
+    EXPECT_EQ(cEvents[2].ulCode, CORE_MESSAGE_REDRAW_TOOLBAR);
+    EXPECT_EQ(cEvents[3].ulCode, CORE_MESSAGE_ADD_DEVICE);
+    EXPECT_EQ(cEvents[3].ulData1, pcDevice->m_ulDeviceID);
 
     m_cCore.pcCreateDeviceFromMenu(201, "");
     EXPECT_EQ(m_cCore.pcGetSidebarView()->ulGetSelectedDeviceIndex(), 1u);
@@ -264,4 +268,27 @@ TEST_F(CCoreDevicesTest, DiscoveredDeviceIsQueuedOncePerMAC)
     EXPECT_EQ(pcHead->m_strName, "First");
     EXPECT_EQ(m_cCore.pcGetFirstDiscoveredDevice()->m_strName, "Other");
     EXPECT_EQ(m_cCore.ulGetDiscoveredDeviceCount(), 1u);
+}
+
+TEST_F(CCoreDevicesTest, AWallPanelFoundWithoutItsOwnInformationIsMatchedAgainFromTheSavedDocument)
+{
+    const std::string strPath = strMakeTestFolder("wallpanelmac") + "/Panels.qov";
+    const std::wstring strWidePath(strPath.begin(), strPath.end());
+    // Units whose answers carry only a processor-sized record: the panel knows its MAC from the answer alone.
+    for (const uint32_t ulType : {401u, 405u})
+    {
+        SCOPED_TRACE(ulType);
+        m_cCore.vNewFile(false);
+        std::unique_ptr<CDevice> pcFound = m_cCore.pcCreateDiscoveredDevice(cAnswer(ulType, MAC_A), "10.0.0.7", "");
+        ASSERT_NE(pcFound, nullptr);
+        EXPECT_EQ(pcFound->m_cMACAddress, MAC_A);
+        m_cCore.vAddDevice(std::move(pcFound), 0, false);
+        ASSERT_TRUE(m_cCore.bSaveFile(strWidePath));
+
+        ASSERT_TRUE(m_cCore.bOpenFile(strWidePath));
+        ASSERT_EQ(m_cCore.cGetDevices().size(), 1u);
+        EXPECT_EQ(m_cCore.cGetDevices()[0]->m_cMACAddress, MAC_A);
+        EXPECT_EQ(m_cCore.pcCreateDiscoveredDevice(cAnswer(ulType, MAC_A), "10.0.0.7", ""), nullptr);
+        EXPECT_EQ(m_cCore.cGetDevices()[0]->m_strIPAddress, "10.0.0.7");
+    }
 }

@@ -4,17 +4,18 @@
 #include "core/CLink.h"
 #include "core/CRack.h"
 #include "core/CSnapshot.h"
+#include "core/CoreMethods.h"
+#include "devices/wallpanels/CRemoteFileBasicPage.h"
 #include "support/ByteBuilder.h"
 #include "support/CScopedDeviceBuilder.h"
 #include "support/CScriptedServices.h"
+#include "support/FileWriteFaults.h"
 #include "support/TestEnvironment.h"
 
 #include <algorithm>
-#include <csignal>
+#include <cstdint>
 #include <filesystem>
-#include <optional>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -248,9 +249,17 @@ TEST_F(CCoreDocumentTest, EachFailedOpenSaysWhyAndKeepsTheDocumentAsItWas)
          "deleted."},
         {"empty", ByteVector{}, NOT_A_DOCUMENT},
         {"text", ByteVector(strText.begin(), strText.end()), NOT_A_DOCUMENT},
-        {"negative version", vecWithVersion(-1), NOT_A_DOCUMENT},
+        // Every version word outside 0 to 4 is named, a negative one included.
+        {"negative version", vecWithVersion(-1),
+         "Cannot open file (probably created in a more recent version) - ulVersion = -1"},
+        {"lowest version", vecWithVersion(INT32_MIN),
+         "Cannot open file (probably created in a more recent version) - ulVersion = -2147483648"},
         {"newer version", vecWithVersion(5),
          "Cannot open file (probably created in a more recent version) - ulVersion = 5"},
+        {"far newer version", vecWithVersion(256),
+         "Cannot open file (probably created in a more recent version) - ulVersion = 256"},
+        {"highest version", vecWithVersion(INT32_MAX),
+         "Cannot open file (probably created in a more recent version) - ulVersion = 2147483647"},
         {"unknown family", vecStranger, "Error opening file, aborting"},
         {"damaged", ByteVector(vecWhole.begin(), vecWhole.end() - 3),
          "The document \"bad.qov\" cannot be opened: it is damaged or incomplete."},
@@ -386,16 +395,10 @@ TEST_F(CCoreDocumentTest, AFailedSaveKeepsTheOldFileAndTheModifiedDocument)
     EXPECT_FALSE(fs::exists(strPath("missing")));
 
     // A write that fails part way, as on a full disk.
-    rlimit sSaved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &sSaved), 0);
-    const auto fnSavedHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit sSmall = sSaved;
-    sSmall.rlim_cur = 64;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &sSmall), 0);
-    const bool bSaved = m_cCore.bSaveFile(strWide("system.qov"));
-    setrlimit(RLIMIT_FSIZE, &sSaved);
-    std::signal(SIGXFSZ, fnSavedHandler);
-    EXPECT_FALSE(bSaved);
+    {
+        const CScopedFileSizeLimit cFull(64);
+        EXPECT_FALSE(m_cCore.bSaveFile(strWide("system.qov")));
+    }
 
     EXPECT_EQ(vecReadFile(strPath("system.qov")), vecDocument(4));
     EXPECT_TRUE(m_cCore.bIsDocumentDirty());
@@ -434,4 +437,54 @@ TEST_F(CCoreDocumentTest, ANewDocumentIsItsOwnersOnlyAndASavedOneKeepsItsPermiss
     m_cCore.vAddRack();
     ASSERT_TRUE(m_cCore.bSaveFile(strWide("system.qov")));
     EXPECT_EQ(fs::status(strPath("system.qov")).permissions(), eShared);
+}
+
+TEST_F(CCoreDocumentTest, TheRemoteFileBeingEditedTravelsWithTheDocumentAndADamagedOneRefusesIt)
+{
+    CRemoteFile& cFile = m_cCore.cGetRemoteFile();
+    cFile.m_cInfo.m_strName = "Lobby";
+    cFile.m_cInfo.m_lLockCode = 123456;
+    cFile.m_vUsers.push_back({"Ann", 4321, 0});
+    auto pcPage = std::make_unique<CRemoteFileBasicPage>("Stage");
+    auto pcGains = std::make_unique<CRemoteGainChangeItemData>("Level", 0xFF102030);
+    pcGains->m_vGains.push_back(CGainTarget{{0, 0x1B, 0x50, 0, 0, 7}, 501, 0, 9, 0, 0, 3});
+    pcPage->m_vItems.push_back(std::move(pcGains));
+    cFile.m_vPages.push_back(std::move(pcPage));
+    ASSERT_TRUE(m_cCore.bSaveFile(strWide("lobby.qov")));
+    // The file follows what a document without one holds.
+    const ByteVector vecSaved = vecReadFile(strPath("lobby.qov"));
+    const ByteVector vecBare = vecEmptyDocument();
+    ASSERT_GT(vecSaved.size(), vecBare.size());
+    EXPECT_TRUE(std::equal(vecBare.begin(), vecBare.end(), vecSaved.begin()));
+
+    m_cCore.vNewFile(false);
+    EXPECT_TRUE(cFile.bIsEmpty());
+    ASSERT_TRUE(m_cCore.bOpenFile(strWide("lobby.qov")));
+    EXPECT_EQ(cFile.m_cInfo.m_strName, "Lobby");
+    EXPECT_EQ(cFile.m_cInfo.m_lLockCode, 123456);
+    ASSERT_EQ(cFile.m_vUsers.size(), 1u);
+    EXPECT_EQ(cFile.m_vUsers[0].m_lPin, 4321);
+    ASSERT_EQ(cFile.m_vPages.size(), 1u);
+    const auto& cPage = dynamic_cast<const CRemoteFileBasicPage&>(*cFile.m_vPages[0]);
+    ASSERT_EQ(cPage.m_vItems.size(), 1u);
+    const auto& cItem = dynamic_cast<const CRemoteGainChangeItemData&>(*cPage.m_vItems[0]);
+    EXPECT_EQ(cItem.m_cColour.ulGetARGB(), 0xFF102030u);
+    ASSERT_EQ(cItem.m_vGains.size(), 1u);
+    EXPECT_EQ(cItem.m_vGains[0].m_lChannel, 9);
+    EXPECT_FALSE(m_cCore.bIsDocumentDirty());
+
+    // Cut inside the remote file: refused, and the document and its remote file stay as they were.
+    vWriteFile(strPath("cut.qov"), ByteVector(vecSaved.begin(), vecSaved.end() - 3));
+    EXPECT_FALSE(m_cCore.bOpenFile(strWide("cut.qov")));
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+              std::vector<std::string>{"The document \"cut.qov\" cannot be opened: it is damaged or incomplete."});
+    EXPECT_EQ(cFile.m_cInfo.m_strName, "Lobby");
+    EXPECT_EQ(cFile.m_vPages.size(), 1u);
+    EXPECT_EQ(m_cCore.strGetDocumentPath(), strWide("lobby.qov"));
+
+    // An edit of the remote file is an edit of the document.
+    CControlMessage cAddPage(CControlBinding(CControlBinding::TARGET_CORE, 0, 0, CORE_METHOD_ADD_PAGE, 0, 0));
+    std::vector<CXPRect> vecRects;
+    m_cCore.vHandleControlMessage(cAddPage, vecRects, nullptr, true, false, true);
+    EXPECT_TRUE(m_cCore.bIsDocumentDirty());
 }

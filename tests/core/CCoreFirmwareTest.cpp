@@ -1,4 +1,5 @@
 #include "core/CCore.h"
+#include "platform/CPlatformServices.h"
 
 #include "core/CFileSystemPath.h"
 #include "support/CScriptedServices.h"
@@ -112,4 +113,25 @@ TEST_F(CCoreFirmwareTest, AMissingFirmwareFolderLeavesEveryRecordEmpty)
     CCore cCore;
     for (uint32_t ulSlot = 0; ulSlot < CCore::FIRMWARE_SLOT_COUNT; ++ulSlot)
         EXPECT_EQ(cCore.cGetFirmwareRecord(static_cast<CCore::EFirmwareSlot>(ulSlot)).m_lVersion, 0);
+}
+
+TEST_F(CCoreFirmwareTest, ImagesTheUserAddedCountBesideTheShippedOnesAndTheNewestWins)
+{
+    const std::string strUserFolder = cFolders().strGetAppSupportFolder() + "/Firmware";
+    CCore cEmpty;
+    // The user's folder is made on the first start.
+    EXPECT_TRUE(std::filesystem::is_directory(strUserFolder));
+
+    strAdd("Rav_1.2.3.4.bin", cHeader(SIGNATURE_A, VERSION_1_2_3_4_A));
+    const std::string strUserRav = strUserFolder + "/Rav_2.0.0.0.bin";
+    const Bytes cNewer = cHeader(SIGNATURE_A, VERSION_2_0_0_0_A);
+    std::ofstream(strUserRav, std::ios::binary)
+        .write(reinterpret_cast<const char*>(cNewer.data()), static_cast<std::streamsize>(cNewer.size()));
+    const std::string strUserTarsk = strUserFolder + "/Tarsk.bin";
+    std::ofstream(strUserTarsk, std::ios::binary)
+        .write(reinterpret_cast<const char*>(cNewer.data()), static_cast<std::streamsize>(cNewer.size()));
+    CCore cCore;
+    EXPECT_EQ(cCore.cGetFirmwareRecord(CCore::FIRMWARE_RAV).m_strPath, strUtf8ToWide(strUserRav));
+    EXPECT_EQ(cCore.cGetFirmwareRecord(CCore::FIRMWARE_TARSK).m_strPath, strUtf8ToWide(strUserTarsk));
+    EXPECT_EQ(cCore.cGetFirmwareRecord(CCore::FIRMWARE_TARSK).m_lVersion, V2_0_0_0);
 }

@@ -1,6 +1,7 @@
 #include "core/CCore.h"
 
 #include "ModuleLibraryFixture.h"
+#include "platform/CPlatformServices.h"
 #include "support/CScriptedServices.h"
 #include "support/TestEnvironment.h"
 
@@ -69,4 +70,19 @@ TEST_F(CCoreModuleLibrariesTest, AMissingFolderLeavesTheListEmpty)
     std::filesystem::remove_all(m_strFolder);
     CCore cCore;
     EXPECT_TRUE(cCore.cGetModuleLibraries().empty());
+}
+
+TEST_F(CCoreModuleLibrariesTest, LibrariesTheUserAddedFollowTheShippedOnes)
+{
+    const std::string strUserFolder = cFolders().strGetAppSupportFolder() + "/ModuleLibraries";
+    std::filesystem::create_directories(strUserFolder);
+    vAdd("Shipped.Koblib", strHeaderBlock("Shipped Audio", "1.0", "") +
+                               strModuleBlock("S\\Tops\\Horn.Kobmod", strDataLine({.strNotes = "Horn"})));
+    std::ofstream(strUserFolder + "/Added.Koblib", std::ios::binary)
+        << strHeaderBlock("Added Audio", "1.0", "") +
+               strModuleBlock("A\\Subs\\Sub.Kobmod", strDataLine({.strNotes = "Sub"}));
+
+    CCore cCore;
+
+    EXPECT_EQ(vecListing(cCore), (std::vector<std::string>{"Shipped Audio/Tops/Horn", "Added Audio/Subs/Sub"}));
 }

@@ -8,48 +8,12 @@
 #include "devices/wallpanels/CRemoteFileBasicPage.h"
 #include "panels/wallpanels/CRemoteFileConfigPanel.h"
 #include "support/CScriptedServices.h"
-#include "support/CTestDevice.h"
+#include "support/CTargetTestDevice.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-// A processor with two inputs (channels 0, 1), two outputs (2, 3), their four cross-points and two stored presets.
-class CTargetDevice : public CTestDevice
-{
-public:
-    CTargetDevice(CCore* pcCore, uint32_t ulDeviceID, uint8_t ucMAC) : CTestDevice(pcCore, ulDeviceID)
-    {
-        m_cMACAddress = {0, 0, 0, 0, 0, ucMAC};
-    }
-    uint32_t ulGetNumInputs() override { return 2; }
-    uint32_t ulGetNumOutputs() override { return 2; }
-    void vGetPresetList(std::vector<CPresetTarget>& vTargets) override
-    {
-        for (const uint32_t ulPreset : {3u, 7u})
-            vTargets.push_back(CPresetTarget{m_cMACAddress, ulPreset, m_ulDeviceID});
-    }
-    // Kinds: 0 every point, 1 outputs, 2 cross-points, 3 inputs.
-    void vGetGainList(std::vector<CGainTarget>& vTargets, uint32_t ulKind) override
-    {
-        const auto fnAdd = [&](int32_t lObject, int32_t lChannel, int32_t lSource)
-        {
-            vTargets.push_back(
-                CGainTarget{m_cMACAddress, 201, lObject, lChannel, lSource, 0, static_cast<int32_t>(m_ulDeviceID)});
-        };
-        if (ulKind == 0 || ulKind == 3)
-            for (const int32_t lInput : {0, 1})
-                fnAdd(0, lInput, 0);
-        if (ulKind == 0 || ulKind == 1)
-            for (const int32_t lOutput : {2, 3})
-                fnAdd(0, lOutput, 0);
-        if (ulKind == 0 || ulKind == 2)
-            for (const int32_t lOutput : {2, 3})
-                for (const int32_t lInput : {0, 1})
-                    fnAdd(1, lOutput, lInput);
-    }
-};
-
 // The remote-file editor's target lists and the core methods that move entries between them.
 class CCoreRemoteFileTargetsTest : public testing::Test
 {
@@ -57,7 +21,7 @@ protected:
     void SetUp() override
     {
         for (const auto& [ulID, ucMAC] : {std::pair{5u, uint8_t{0xA}}, std::pair{6u, uint8_t{0xB}}})
-            m_cCore.vAddDevice(std::make_unique<CTargetDevice>(&m_cCore, ulID, ucMAC), 0, false);
+            m_cCore.vAddDevice(std::make_unique<CTargetTestDevice>(&m_cCore, ulID, ucMAC), 0, false);
     }
     void vRun(int32_t lMethod, int32_t lValue = 0, const char* pchText = "", int32_t lIndex = 0)
     {
@@ -195,7 +159,7 @@ TEST_F(CCoreRemoteFileTargetsTest, MetersOfferEachDevicesInputsBeforeItsOutputs)
     EXPECT_TRUE(cItem.m_vMeters.empty());
 }
 
-TEST_F(CCoreRemoteFileTargetsTest, TheListMethodsAnswerZeroAndNeedAStorageDeviceOnline)
+TEST_F(CCoreRemoteFileTargetsTest, TheListMethodsAnswerZeroAndWorkOffline)
 {
     cAddItem<CRemoteMetersItemData>(68);
     for (const int32_t lMethod :
@@ -205,7 +169,7 @@ TEST_F(CCoreRemoteFileTargetsTest, TheListMethodsAnswerZeroAndNeedAStorageDevice
         SCOPED_TRACE(lMethod);
         const CControlMessage cAsk(CControlBinding(CControlBinding::TARGET_CORE, 0, 0, lMethod, 0, 0));
         EXPECT_EQ(m_cCore.cGetControlValue(cAsk).m_lValueKind, 0);
-        EXPECT_FALSE(m_cCore.bIsControlEnabled(cAsk));
+        EXPECT_TRUE(m_cCore.bIsControlEnabled(cAsk));
     }
     const CControlMessage cColour(
         CControlBinding(CControlBinding::TARGET_CORE, 0, 0, CORE_METHOD_SELECT_ITEM_COLOUR, 0, 0));

@@ -137,16 +137,19 @@ TEST_F(CCoreRemoteFileTest, StoreProgressKeepsOnlyAPercentageFromOneToAHundred)
     }
 }
 
-TEST_F(CCoreRemoteFileTest, TheEditorsControlsWaitForAStorageDeviceOnline)
+TEST_F(CCoreRemoteFileTest, TheFileIsEditedOfflineAndOnlyItsStorageWaitsForAStorageDeviceOnline)
 {
-    for (const int32_t lMethod : {CORE_METHOD_ADD_USER, CORE_METHOD_ADD_PAGE, CORE_METHOD_SELECT_PAGE_ITEM})
+    for (const int32_t lMethod : {CORE_METHOD_ADD_USER, CORE_METHOD_ADD_PAGE, CORE_METHOD_SELECT_PAGE_ITEM,
+                                  CORE_METHOD_DELETE_USER, CORE_METHOD_DELETE_PAGE, CORE_METHOD_SELECT_LOGO_FILE,
+                                  CORE_METHOD_CLEAR_LOGO, CORE_METHOD_SET_STORE_PROGRESS})
+        EXPECT_TRUE(m_cCore.bIsControlEnabled(cMethod(lMethod))) << lMethod;
+    for (const int32_t lMethod : {CORE_METHOD_SELECT_REMOTE_FILE_DEVICE, CORE_METHOD_STORE_REMOTE_FILE,
+                                  CORE_METHOD_LOAD_REMOTE_FILE, CORE_METHOD_DELETE_REMOTE_FILE})
         EXPECT_FALSE(m_cCore.bIsControlEnabled(cMethod(lMethod))) << lMethod;
-    for (const int32_t lMethod : {CORE_METHOD_SET_USER_NAME, CORE_METHOD_SET_USER_PIN, CORE_METHOD_SET_PAGE_NAME})
-        EXPECT_FALSE(m_cCore.bIsControlEnabled(cMethod(lMethod))) << lMethod;
+    // The name and lock code wait for something to name.
     EXPECT_FALSE(m_cCore.bIsControlEnabled(cMethod(CORE_METHOD_SET_REMOTE_FILE_NAME)));
     vRun(CORE_METHOD_ADD_PAGE);
     EXPECT_TRUE(m_cCore.bIsControlEnabled(cMethod(CORE_METHOD_SET_REMOTE_FILE_NAME)));
-    EXPECT_TRUE(m_cCore.bIsControlEnabled(cMethod(CORE_METHOD_SET_STORE_PROGRESS)));
 }
 
 namespace

@@ -222,3 +222,13 @@ TEST_F(CFirmwareLoaderTest, FamilySlotForwardsOnlyWhileItsWindowRuns)
     EXPECT_FALSE(cSlot.bUpdateProgressBar(CFirmwareLoader::PROGRESS_COMPLETE));
     EXPECT_EQ(cAlerts(), std::vector<std::string>{COMPLETE});
 }
+
+TEST_F(CFirmwareLoaderTest, WithoutAnImageTheUserIsToldWhereToPutOneAndNoWindowOpens)
+{
+    CFirmwareDialogSlot cSlot(EFirmwareHeaderLayout::REVERSED_BITS);
+    // No window is scripted: one that opened would fail the test.
+    EXPECT_EQ(cSlot.ulRunDialog(m_cDevice, L""), 0u);
+    const std::string strFolder = cFolders().strGetAppSupportFolder() + "/Firmware";
+    EXPECT_EQ(cAlerts(), std::vector<std::string>{"There is no firmware image for this unit. Copy the image into " +
+                                                  strFolder + " and start Qov again, then choose Upgrade Firmware."});
+}

@@ -65,3 +65,23 @@ TEST(CXPRect, UnionMayWriteOverASource)
     EXPECT_TRUE(bUnionRect(cRect, cRect, CXPRect{5, 5, 20, 30}));
     EXPECT_EQ(cRect, (CXPRect{0, 0, 20, 30}));
 }
+
+TEST(CXPRect, RectanglesMeetWhenTheyOverlapOrTouch)
+{
+    const CXPRect cRect{10, 20, 30, 40};
+    struct SCase
+    {
+        CXPRect cOther;
+        bool bMeets;
+    };
+    const SCase aCases[] = {
+        {{15, 25, 20, 30}, true},  {{0, 0, 10, 20}, true},   {{30, 40, 50, 60}, true},
+        {{0, 25, 10, 30}, true},   {{0, 0, 100, 100}, true}, {{0, 0, 9, 100}, false},
+        {{31, 0, 40, 100}, false}, {{0, 0, 100, 19}, false}, {{0, 41, 100, 50}, false},
+    };
+    for (const SCase& cCase : aCases)
+    {
+        EXPECT_EQ(bRectsMeet(cRect, cCase.cOther), cCase.bMeets) << cCase.cOther.left << "," << cCase.cOther.top;
+        EXPECT_EQ(bRectsMeet(cCase.cOther, cRect), cCase.bMeets);
+    }
+}

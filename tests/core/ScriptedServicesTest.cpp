@@ -39,7 +39,7 @@ TEST(CScriptedServices, QuestionsAreAnsweredFromTheScriptInOrder)
     cServices.cWindow().vAnswerPopupMenu(66);
     cServices.cWindow().vAnswerPasswordDialog({true, "pw"});
     EXPECT_EQ(cWindowServices().ulAskQuestion({"Warning", "First?", {"OK", "Cancel"}}), FIRST_BUTTON + 1);
-    EXPECT_EQ(cWindowServices().lRunPopupMenu({"Menu", {{"Item", 66}}}), 66);
+    EXPECT_EQ(cWindowServices().lRunPopupMenu({"Menu", {{"Item", 66}}, {}}), 66);
     EXPECT_EQ(cWindowServices().cRunPasswordDialog().strPassword, "pw");
 }
 

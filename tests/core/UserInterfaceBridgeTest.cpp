@@ -209,15 +209,17 @@ TEST_F(CBridgeTest, DelegateRequestsReachTheirActions)
 {
     m_cCore.vOnFileOpen();
     m_cCore.vOnFileSave();
-    m_cCore.vShowColourPanel();
     m_cCore.vShowPreferences();
     m_cCore.vShowDeviceMenu();
     m_cCore.vSetMainWindowPanel();
-    EXPECT_EQ(
-        cWindow().m_cDelegateActions,
-        (std::vector<EDelegateAction>{EDelegateAction::FILE_OPEN, EDelegateAction::FILE_SAVE,
-                                      EDelegateAction::SHOW_COLOUR_PANEL, EDelegateAction::SHOW_PREFERENCES,
-                                      EDelegateAction::SHOW_DEVICE_MENU, EDelegateAction::SET_MAIN_WINDOW_PANEL}));
+    EXPECT_EQ(cWindow().m_cDelegateActions,
+              (std::vector<EDelegateAction>{EDelegateAction::FILE_OPEN, EDelegateAction::FILE_SAVE,
+                                            EDelegateAction::SHOW_PREFERENCES, EDelegateAction::SHOW_DEVICE_MENU,
+                                            EDelegateAction::SET_MAIN_WINDOW_PANEL}));
+    // The colour panel is the window system's own.
+    m_cCore.vShowColourPanel();
+    EXPECT_EQ(cWindow().m_cColourPanels.size(), 1u);
+    EXPECT_EQ(cWindow().m_cDelegateActions.size(), 5u);
 }
 
 TEST_F(CBridgeTest, FoldersComeFromThePlatform)

@@ -128,5 +128,5 @@ void vAddBeginRenameCases(std::vector<CDeviceCommandCase<TDevice, TPanel>>& cCas
                           },
                           nullptr,
                           [cRename](TDevice&, TPanel& cPanel)
-                          { EXPECT_EQ(cPanel.m_pcPresetList->m_ulEditedRow, cRename.ulEditedRow); }});
+                          { EXPECT_EQ(cPanel.pcGetPresetList()->m_ulEditedRow, cRename.ulEditedRow); }});
 }

@@ -4,45 +4,15 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
-std::string strChannel(const char* pchKind, uint32_t ulChannel)
-{
-    return std::string(pchKind) + " " + std::to_string(ulChannel) + " ";
-}
-
-// The record as the layout gives it: version 1, the 8 inputs and the 8 outputs each behind its own version
-// word, then the three source selects of each of the 8 routing entries. The odd output is written with
-// version 2 and nothing behind it.
-CImageFixture cWuxRecord(bool bMarked, uint8_t ucLock = 0, uint32_t ulOddOutput = 8)
-{
-    CImageFixture cFixture(bMarked, ucLock);
-    cFixture.cWord(1);
-    for (uint32_t ulInput = 0; ulInput < 8; ++ulInput)
-        vAddWuxInput(cFixture, strChannel("input", ulInput));
-    for (uint32_t ulOutput = 0; ulOutput < 8; ++ulOutput)
-    {
-        if (ulOutput == ulOddOutput)
-            cFixture.cWord(2);
-        else
-            vAddWuxOutput(cFixture, strChannel("output", ulOutput), bMarked ? "Out " + std::to_string(ulOutput) : "");
-    }
-    for (uint32_t ulEntry = 0; ulEntry < 8; ++ulEntry)
-        for (uint32_t ulSelect = 0; ulSelect < 3; ++ulSelect)
-            cFixture.cSourceSelect("routing " + std::to_string(ulEntry) + " " + std::to_string(ulSelect));
-    return cFixture;
-}
-} // namespace
-
 TEST(WuxProcObjs, NewImageStoresEveryBlockAtItsDefaults)
 {
     WuxProcObjs cImage;
-    EXPECT_EQ(vecStoreImage(cImage), cWuxRecord(false).vecBytes());
+    EXPECT_EQ(vecStoreImage(cImage), cWuxImageRecord(false).vecBytes());
 }
 
 TEST(WuxProcObjs, EveryBlockLoadsIntoItsPlaceAndStoresBackUnchanged)
 {
-    const CImageFixture cFixture = cWuxRecord(true, 0x02);
+    const CImageFixture cFixture = cWuxImageRecord(true, 0x02);
     WuxProcObjs cImage;
     const ImageLoad cLoad = cLoadImage(cImage, cFixture.vecBytes());
     EXPECT_TRUE(cLoad.bGood);
@@ -65,12 +35,12 @@ TEST(WuxProcObjs, EveryBlockLoadsIntoItsPlaceAndStoresBackUnchanged)
     EXPECT_TRUE(cImage.bHasLockedParameters());
     cImage.vClearLocks();
     EXPECT_FALSE(cImage.bHasLockedParameters());
-    EXPECT_EQ(vecStoreImage(cImage), cWuxRecord(true).vecBytes());
+    EXPECT_EQ(vecStoreImage(cImage), cWuxImageRecord(true).vecBytes());
 }
 
 TEST(WuxProcObjs, AnOutputOfAnotherVersionIsSkippedWhileTheOthersLoad)
 {
-    const CImageFixture cFixture = cWuxRecord(true, 0, 3);
+    const CImageFixture cFixture = cWuxImageRecord(true, 0, 3);
     WuxProcObjs cImage;
     const ImageLoad cLoad = cLoadImage(cImage, cFixture.vecBytes());
     EXPECT_TRUE(cLoad.bGood);
@@ -80,6 +50,25 @@ TEST(WuxProcObjs, AnOutputOfAnotherVersionIsSkippedWhileTheOthersLoad)
     EXPECT_EQ(lValueOf(cImage.m_acOutputs[4].m_cGain, 0), cFixture.lMarkOf("output 4 gain"));
     EXPECT_EQ(cImage.m_acOutputs[4].m_strChannelName, "Out 4");
     EXPECT_EQ(lValueOf(cImage.m_acRouting[7][0], 0), cFixture.lMarkOf("routing 7 0"));
+}
+
+TEST(WuxProcObjs, ARoutingEntryOfAnotherVersionIsSkippedWhileTheOthersLoad)
+{
+    const CImageFixture cFixture = cWuxImageRecord(true, 0, 8, 2);
+    WuxProcObjs cImage;
+    const ImageLoad cLoad = cLoadImage(cImage, cFixture.vecBytes());
+    EXPECT_TRUE(cLoad.bGood);
+    EXPECT_EQ(cLoad.ulUnread, 0u);
+    const WuxRoutingEntry acUntouched;
+    for (uint32_t ulSelect = 0; ulSelect < 3; ++ulSelect)
+    {
+        EXPECT_EQ(lValueOf(cImage.m_acRouting[2][ulSelect], 0), lValueOf(acUntouched[ulSelect], 0)) << ulSelect;
+        EXPECT_EQ(lValueOf(cImage.m_acRouting[3][ulSelect], 0),
+                  cFixture.lMarkOf("routing 3 " + std::to_string(ulSelect)))
+            << ulSelect;
+    }
+    EXPECT_EQ(lValueOf(cImage.m_acRouting[1][2], 0), cFixture.lMarkOf("routing 1 2"));
+    EXPECT_EQ(cImage.m_acOutputs[7].m_strChannelName, "Out 7");
 }
 
 TEST(WuxProcObjs, OnlyTheOutputProcessingCountsAsLocked)
@@ -105,7 +94,7 @@ TEST(WuxProcObjs, OnlyTheOutputProcessingCountsAsLocked)
         cCase.fnLock(cImage);
         EXPECT_EQ(cImage.bHasLockedParameters(), cCase.bCounts) << cCase.pchBlock;
         cImage.vClearLocks();
-        EXPECT_EQ(vecStoreImage(cImage), cWuxRecord(false).vecBytes()) << cCase.pchBlock;
+        EXPECT_EQ(vecStoreImage(cImage), cWuxImageRecord(false).vecBytes()) << cCase.pchBlock;
     }
 }
 
@@ -113,11 +102,11 @@ TEST(WuxProcObjs, ACopyTakesTheValuesButNotTheLimitsBinding)
 {
     const GainLimitsEntry cLevelLimits = {-100, 100, 0};
     WuxProcObjs cSource;
-    cLoadImage(cSource, cWuxRecord(true).vecBytes());
+    cLoadImage(cSource, cWuxImageRecord(true).vecBytes());
     cSource.m_acOutputs[0].m_cGain.vSetLockInfo(&cLevelLimits);
 
     WuxProcObjs cCopy = cSource;
-    EXPECT_EQ(vecStoreImage(cCopy), cWuxRecord(true).vecBytes());
+    EXPECT_EQ(vecStoreImage(cCopy), cWuxImageRecord(true).vecBytes());
     vSetValue(cSource.m_acOutputs[0].m_cGain, 0, 500);
     vSetValue(cCopy.m_acOutputs[0].m_cGain, 0, 500);
     EXPECT_EQ(lValueOf(cSource.m_acOutputs[0].m_cGain, 0), 100);

@@ -18,8 +18,9 @@ bool bParseNumber(const std::string& strText, uint32_t& ulOut)
 
 const char* CSimArguments::pchUsage()
 {
-    return "usage: qov-devsim <block 127.X.Y.0> <count 1-253> <type code> [seconds]\n"
-           "   or: qov-devsim --namespace <block 10.X.Y.0> <count 1-253> <type code> [seconds]";
+    return "usage: qov-devsim <block 127.X.Y.0> <count> <type code> [<count> <type code> ...] [seconds]\n"
+           "   or: qov-devsim --namespace <block 10.X.Y.0> <count> <type code> [...] [seconds]\n"
+           "   (253 units at most in all)";
 }
 
 bool CSimArguments::bParse(const std::vector<std::string>& cGiven, CSimArguments& cOut, std::string& strError)
@@ -27,27 +28,40 @@ bool CSimArguments::bParse(const std::vector<std::string>& cGiven, CSimArguments
     CSimArguments cParsed;
     cParsed.m_bNamespace = !cGiven.empty() && cGiven[0] == "--namespace";
     const std::vector<std::string> cArguments(cGiven.begin() + (cParsed.m_bNamespace ? 1 : 0), cGiven.end());
-    if (cArguments.size() < 3 || cArguments.size() > 4)
+    if (cArguments.size() < 3)
     {
         strError = pchUsage();
         return false;
     }
     if (!CSimLoopbackBlock::bParse(cArguments[0], cParsed.m_cBlock, strError, cParsed.m_bNamespace))
         return false;
-    if (!bParseNumber(cArguments[1], cParsed.m_ulCount) || cParsed.m_ulCount < 1 ||
-        cParsed.m_ulCount > CSimLoopbackBlock::MAX_UNITS)
+    // Pairs of count and type code; an odd one out at the end is the seconds.
+    const size_t ulPairsEnd = 1 + (cArguments.size() - 1) / 2 * 2;
+    uint64_t ullUnits = 0;
+    for (size_t i = 1; i < ulPairsEnd; i += 2)
     {
-        strError = "the count must be 1 to 253: " + cArguments[1];
+        CSimFleetGroup cGroup;
+        if (!bParseNumber(cArguments[i], cGroup.ulCount) || cGroup.ulCount < 1)
+        {
+            strError = "the count must be 1 to 253: " + cArguments[i];
+            return false;
+        }
+        if (!bParseNumber(cArguments[i + 1], cGroup.ulTypeCode))
+        {
+            strError = "not a type code: " + cArguments[i + 1];
+            return false;
+        }
+        ullUnits += cGroup.ulCount;
+        cParsed.m_cGroups.push_back(cGroup);
+    }
+    if (ullUnits > CSimLoopbackBlock::MAX_UNITS)
+    {
+        strError = "the counts must come to 253 at most: " + std::to_string(ullUnits);
         return false;
     }
-    if (!bParseNumber(cArguments[2], cParsed.m_ulTypeCode))
+    if (ulPairsEnd < cArguments.size() && !bParseNumber(cArguments[ulPairsEnd], cParsed.m_ulSeconds))
     {
-        strError = "not a type code: " + cArguments[2];
-        return false;
-    }
-    if (cArguments.size() == 4 && !bParseNumber(cArguments[3], cParsed.m_ulSeconds))
-    {
-        strError = "not a number of seconds: " + cArguments[3];
+        strError = "not a number of seconds: " + cArguments[ulPairsEnd];
         return false;
     }
     cOut = cParsed;

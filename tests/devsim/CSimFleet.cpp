@@ -1,9 +1,12 @@
 #include "devsim/CSimFleet.h"
 
+#include "devsim/CSimGirUnit.h"
+#include "devsim/CSimHulUnit.h"
 #include "devsim/CSimJuxDeviceInfo.h"
 #include "devsim/CSimMokDeviceInfo.h"
 #include "devsim/CSimRavDeviceInfo.h"
 #include "devsim/CSimTarskDeviceInfo.h"
+#include "devsim/CSimVybUnit.h"
 #include "devsim/CSimWuxUnit.h"
 
 #include <algorithm>
@@ -14,11 +17,31 @@ constexpr uint32_t WUX_TYPE_CODE = 319;
 }
 
 CSimFleet::CSimFleet(const CSimLoopbackBlock& cBlock, uint32_t ulCount, uint32_t ulTypeCode, uint32_t ulSeed)
+    : CSimFleet(cBlock, {{ulCount, ulTypeCode}}, ulSeed)
+{
+}
+
+CSimFleet::CSimFleet(const CSimLoopbackBlock& cBlock, const std::vector<CSimFleetGroup>& cGroups, uint32_t ulSeed)
     : m_cBlock(cBlock)
 {
-    const uint32_t ulUnits = std::min(ulCount, CSimLoopbackBlock::MAX_UNITS);
-    for (uint32_t ulIndex = 0; ulIndex < ulUnits; ++ulIndex)
-        m_cUnits.push_back(std::make_unique<CSimUnit>(m_cThread, cUnitConfig(cBlock, ulIndex, ulTypeCode, ulSeed)));
+    for (const CSimFleetGroup& cGroup : cGroups)
+        for (uint32_t ulMade = 0; ulMade < cGroup.ulCount && m_cUnits.size() < CSimLoopbackBlock::MAX_UNITS; ++ulMade)
+        {
+            const auto ulIndex = static_cast<uint32_t>(m_cUnits.size());
+            m_cUnits.push_back(
+                std::make_unique<CSimUnit>(m_cThread, cUnitConfig(cBlock, ulIndex, cGroup.ulTypeCode, ulSeed)));
+        }
+}
+
+void CSimFleet::vAnswerDiscoveryTogether()
+{
+    for (const auto& pcUnit : m_cUnits)
+        pcUnit->vSetDiscoveryRelay(
+            [this](const boost::asio::ip::udp::endpoint& cSender, uint32_t ulBlock)
+            {
+                for (const auto& pcListener : m_cUnits)
+                    pcListener->vAnswerDiscovery(cSender, ulBlock);
+            });
 }
 
 CSimFleet::~CSimFleet()
@@ -89,6 +112,12 @@ CSimUnitConfig CSimFleet::cUnitConfig(const CSimLoopbackBlock& cBlock, uint32_t 
     CSimUnitConfig cConfig;
     if (ulTypeCode == WUX_TYPE_CODE)
         cConfig.m_achDeviceInfo = CSimWuxUnit::achDeviceInfo(strName, aucMAC, ulFirmware, 96000);
+    else if (CSimGirUnit::bIsGirType(ulTypeCode))
+        cConfig.m_achDeviceInfo = CSimGirUnit::achDeviceInfo(strName, aucMAC, ulFirmware);
+    else if (CSimVybUnit::bIsVybType(ulTypeCode))
+        cConfig.m_achDeviceInfo = CSimVybUnit::achDeviceInfo(strName, aucMAC, ulFirmware);
+    else if (CSimHulUnit::bIsHulType(ulTypeCode))
+        cConfig.m_achDeviceInfo = CSimHulUnit::achDeviceInfo(strName, aucMAC, ulFirmware, 96000);
     else if (CSimTarskDeviceInfo::bIsTarskType(ulTypeCode))
         cConfig.m_achDeviceInfo = fnInfo(CSimTarskDeviceInfo{});
     else if (CSimJuxDeviceInfo::bIsJuxType(ulTypeCode))

@@ -9,13 +9,22 @@
 #include <string>
 #include <vector>
 
-// A few units of one type code on one loopback block, unit i on 127.X.Y.(2 + i), all on one network thread.
-// Unit i is named "Sim Unit <i + 1>" and has the MAC 02:00:X:Y:00:(2 + i).
+// So many units of one type code.
+struct CSimFleetGroup
+{
+    uint32_t ulCount = 0;
+    uint32_t ulTypeCode = 0;
+};
+
+// A few units on one loopback block, unit i on 127.X.Y.(2 + i), all on one network thread. Unit i is named
+// "Sim Unit <i + 1>" and has the MAC 02:00:X:Y:00:(2 + i).
 class CSimFleet
 {
 public:
     // At most CSimLoopbackBlock::MAX_UNITS units; the rest are not made.
     CSimFleet(const CSimLoopbackBlock& cBlock, uint32_t ulCount, uint32_t ulTypeCode, uint32_t ulSeed = 1);
+    // The groups' units in the order given, of several families at once.
+    CSimFleet(const CSimLoopbackBlock& cBlock, const std::vector<CSimFleetGroup>& cGroups, uint32_t ulSeed = 1);
     ~CSimFleet();
     CSimFleet(const CSimFleet&) = delete;
     CSimFleet& operator=(const CSimFleet&) = delete;
@@ -31,13 +40,17 @@ public:
     // late.
     void vLoseRepeatAndDelayBothWays();
 
+    // Every unit answers a discovery request that reaches any of them, as every unit hears a broadcast. On loopback
+    // discovery goes to one address. Call before bStart.
+    void vAnswerDiscoveryTogether();
+
     const CSimLoopbackBlock& cBlock() const { return m_cBlock; }
     size_t ulSize() const { return m_cUnits.size(); }
     CSimUnit& cUnit(size_t ulIndex) { return *m_cUnits.at(ulIndex); }
 
-    // The configuration the fleet gives unit i: the device information of its family (Tarsk, Jux or Mok for their
-    // type codes, Wux for 319, Rav otherwise) with the name and MAC above, firmware 1.2.3.4, the family's default
-    // sample rate, the seed plus i.
+    // The configuration the fleet gives unit i: the device information of its family (Tarsk, Jux, Mok, Hul, Gir or
+    // Vyb for their type codes, Wux for 319, Rav otherwise) with the name and MAC above, firmware 1.2.3.4, the
+    // family's default sample rate, the seed plus i.
     static CSimUnitConfig cUnitConfig(const CSimLoopbackBlock& cBlock, uint32_t ulIndex, uint32_t ulTypeCode,
                                       uint32_t ulSeed);
 

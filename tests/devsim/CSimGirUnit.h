@@ -37,6 +37,8 @@ public:
     CPages cPages() const;
     void vSetPages(const CPages& cPages);
 
+    // Whether a type code names a Gir panel.
+    static bool bIsGirType(uint32_t ulTypeCode) { return ulTypeCode == 401; }
     // The 108-byte device information: name, MAC at 52, firmware version at 60, display time-outs of 10 s.
     static std::vector<uint8_t> achDeviceInfo(const std::string& strName, const std::array<uint8_t, 6>& aucMAC,
                                               uint32_t ulFirmwareVersion);

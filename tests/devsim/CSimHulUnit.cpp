@@ -84,6 +84,12 @@ void CSimHulUnit::vSetImage(const CImage& cImage)
     m_cImage = cImage;
 }
 
+bool CSimHulUnit::bIsHulType(uint32_t ulTypeCode)
+{
+    constexpr uint32_t HUL_TYPES[] = {203, 205, 208, 219, 223, 226, 227, 229, 234, 238};
+    return std::find(std::begin(HUL_TYPES), std::end(HUL_TYPES), ulTypeCode) != std::end(HUL_TYPES);
+}
+
 std::vector<uint8_t> CSimHulUnit::achDeviceInfo(const std::string& strName, const std::array<uint8_t, 6>& aucMAC,
                                                 uint32_t ulFirmwareVersion, uint32_t ulSampleRate)
 {

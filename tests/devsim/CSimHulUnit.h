@@ -51,6 +51,8 @@ public:
     CImage cImage() const;
     void vSetImage(const CImage& cImage);
 
+    // Whether a type code names a Hul unit.
+    static bool bIsHulType(uint32_t ulTypeCode);
     // The 84-byte device information of a Hul unit.
     static std::vector<uint8_t> achDeviceInfo(const std::string& strName, const std::array<uint8_t, 6>& aucMAC,
                                               uint32_t ulFirmwareVersion, uint32_t ulSampleRate);

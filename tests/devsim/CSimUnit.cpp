@@ -273,13 +273,14 @@ void CSimUnit::vHandleDatagram(bool bDiscovery, const udp::endpoint& cSender, co
     const std::vector<CSimRecord> cRecords = CSimRecord::cParseRecords(achBytes.data(), achBytes.size());
     if (bDiscovery)
     {
-        // Only a discovery request is answered here, always from the unit's own address.
+        // Only a discovery request is answered here.
         if (!cRecords.empty() && cRecords.front().m_lChannel == SIM_DEVICE_CHANNEL &&
             cRecords.front().m_ulMessageID == SIM_MSG_GET_DEVICE_INFO)
         {
-            const CSimRecord cAnswer{SIM_DEVICE_CHANNEL, cRecords.front().m_ulBlock, SIM_MSG_GET_DEVICE_INFO,
-                                     achDeviceInfoPayload()};
-            vSendFrom(m_cDiscoverySocket, cSender, cAnswer.achBytes());
+            if (m_fnDiscoveryRelay)
+                m_fnDiscoveryRelay(cSender, cRecords.front().m_ulBlock);
+            else
+                vAnswerDiscovery(cSender, cRecords.front().m_ulBlock);
         }
         return;
     }
@@ -291,6 +292,14 @@ void CSimUnit::vHandleDatagram(bool bDiscovery, const udp::endpoint& cSender, co
         if (!achAnswer.empty())
             vSendFrom(m_cDeviceSocket, cSender, std::move(achAnswer));
     }
+}
+
+void CSimUnit::vAnswerDiscovery(const udp::endpoint& cSender, uint32_t ulBlock)
+{
+    if (!m_bRunning)
+        return;
+    const CSimRecord cAnswer{SIM_DEVICE_CHANNEL, ulBlock, SIM_MSG_GET_DEVICE_INFO, achDeviceInfoPayload()};
+    vSendFrom(m_cDiscoverySocket, cSender, cAnswer.achBytes());
 }
 
 std::vector<CSimRecord> CSimUnit::cAnswer(const CSimRecord& cRequest)

@@ -81,6 +81,14 @@ public:
     // Handler of every record on a channel other than the device-level one; empty restores acknowledging them.
     void vSetChannelHandler(FSimHandler fnHandler);
 
+    // Hands each discovery request that reaches this unit to fnRelay instead of answering it: a fleet standing in
+    // for a broadcast passes it to every unit. Set before bStart; runs on the network thread.
+    using FSimDiscoveryRelay = std::function<void(const boost::asio::ip::udp::endpoint& cSender, uint32_t ulBlock)>;
+    void vSetDiscoveryRelay(FSimDiscoveryRelay fnRelay) { m_fnDiscoveryRelay = std::move(fnRelay); }
+    // Answers a discovery request of that block from the sender, from the unit's own address. Network thread only;
+    // a stopped unit answers nothing.
+    void vAnswerDiscovery(const boost::asio::ip::udp::endpoint& cSender, uint32_t ulBlock);
+
     void vInjectFault(const CSimFaultRule& cRule);
     void vClearFaults();
     // A silent unit keeps its sockets open and records what arrives, but sends nothing; the fault rules wait.
@@ -133,6 +141,7 @@ private:
     CSocket m_cDiscoverySocket;
     CSocket m_cAnyDiscoverySocket;
     std::list<std::shared_ptr<boost::asio::steady_timer>> m_cDelayTimers;
+    FSimDiscoveryRelay m_fnDiscoveryRelay;
 
     mutable std::mutex m_cMutex;
     mutable std::condition_variable m_cReceivedChanged;

@@ -59,6 +59,8 @@ public:
     // The upload block of that index is answered with -1.
     void vFailUploadBlock(uint32_t ulMessageID, uint32_t ulBlock);
 
+    // Whether a type code names a Vyb panel.
+    static bool bIsVybType(uint32_t ulTypeCode) { return ulTypeCode >= 405 && ulTypeCode <= 407; }
     // The 116-byte device information: name, MAC at 52, firmware version at 60, the display defaults.
     static std::vector<uint8_t> achDeviceInfo(const std::string& strName, const std::array<uint8_t, 6>& aucMAC,
                                               uint32_t ulFirmwareVersion);

@@ -27,7 +27,7 @@ std::function<void(QWidget*)> fnAcknowledge(QString& strText)
 {
     return [&strText](QWidget* pcBox)
     {
-        strText = qobject_cast<QMessageBox*>(pcBox)->text();
+        strText = qobject_cast<QMessageBox*>(pcBox)->informativeText();
         pcFindButton(pcBox, "OK")->click();
     };
 }
@@ -87,7 +87,7 @@ TEST(GlobalPresetWindowController, TheCoresGlobalPresetRunsTheDialogThenAsksBefo
     cCore.vShowGlobalPresetDialog();
     vWhenModalsShown({fnEnter("12", "OK"), [&](QWidget* pcBox)
                       {
-                          strQuestion = qobject_cast<QMessageBox*>(pcBox)->text();
+                          strQuestion = qobject_cast<QMessageBox*>(pcBox)->informativeText();
                           pcFindButton(pcBox, "Cancel")->click();
                       }});
     cCore.vShowGlobalPresetDialog();

@@ -78,7 +78,7 @@ TEST(LockedPresetWindowController, BoxesLockTheSelectedGroupAndSaveHandsBackTheD
             EXPECT_FALSE(pcNamed<QCheckBox>(pcWindow, "lockLimiterButton")->isChecked());
             pcNamed<QAbstractButton>(pcWindow, "peq2Button")->click();
 
-            vWhenMessageBoxShown(fnEndMessageBox("OK", &strEmptyRefusal));
+            vWhenMessageBoxShown(fnEndMessageBox("OK", nullptr, &strEmptyRefusal));
             pcFindButton(pcWindow, "Save")->click();
             EXPECT_TRUE(pcWindow->isVisible());
             EXPECT_EQ(pcNamed<QLineEdit>(pcWindow, "passwordTextField")->echoMode(), QLineEdit::Password);
@@ -118,7 +118,7 @@ TEST(LockedPresetWindowController, MuteWarnsWhenTurnedOnAndCancelOrCloseSaveNoth
                 EXPECT_TRUE(pcNamed<QAbstractButton>(pcWindow, "peq16Button")->isVisible());
                 EXPECT_TRUE(pcNamed<QCheckBox>(pcWindow, "lockAllFIRFilters")->isVisible());
                 auto* pcMute = pcNamed<QCheckBox>(pcWindow, "lockMuteButton");
-                vWhenMessageBoxShown(fnEndMessageBox("OK", &strWarning));
+                vWhenMessageBoxShown(fnEndMessageBox("OK", nullptr, &strWarning));
                 pcMute->click();
                 EXPECT_EQ(cObjs.m_acChannelGain[MokProcObjs::NUM_INPUTS].ucGetLockByte() & 0x2,
                           pcMute->isChecked() ? 2 : 0);

@@ -161,7 +161,7 @@ TEST(PinDialogWindowController, TheUnlockQuestionRunsThroughTheInstalledDialogWi
     QString strMessage;
     const auto fnAcknowledge = [&strMessage](QWidget* pcBox)
     {
-        strMessage = qobject_cast<QMessageBox*>(pcBox)->text();
+        strMessage = qobject_cast<QMessageBox*>(pcBox)->informativeText();
         pcFindButton(pcBox, "OK")->click();
     };
     for (int iWrong = 0; iWrong < 3; ++iWrong)

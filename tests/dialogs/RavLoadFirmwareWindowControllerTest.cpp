@@ -40,7 +40,7 @@ protected:
     // Presses the load button and confirms, as the user would.
     void vStartLoad(QWidget* pcWindow)
     {
-        vWhenMessageBoxShown(fnEndMessageBox("OK", &m_strConfirm));
+        vWhenMessageBoxShown(fnEndMessageBox("OK", nullptr, &m_strConfirm));
         pcFindButton(pcWindow, "Load Firmware")->click();
     }
 
@@ -72,7 +72,7 @@ TEST_F(RavLoadFirmwareWindowControllerTest, ProgressFromTheCommunicationsThreadR
             EXPECT_TRUE(pcDialog->bCloseButtonHidden());
             pcWindow->close();
             EXPECT_TRUE(pcWindow->isVisible());
-            vWhenMessageBoxShown(fnEndMessageBox("OK", &strComplete));
+            vWhenMessageBoxShown(fnEndMessageBox("OK", nullptr, &strComplete));
             cComms = std::thread(
                 [this]
                 {
@@ -111,7 +111,7 @@ TEST_F(RavLoadFirmwareWindowControllerTest, ARefusedImageKeepsTheWindowOpenAndId
     vWhenModalShown(
         [&](QWidget* pcWindow)
         {
-            vWhenMessageBoxShown(fnEndMessageBox("OK", &strRefusal));
+            vWhenMessageBoxShown(fnEndMessageBox("OK", nullptr, &strRefusal));
             pcFindButton(pcWindow, "Load Firmware")->click();
             EXPECT_TRUE(pcWindow->isVisible());
             pcWindow->close();

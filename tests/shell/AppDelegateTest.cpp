@@ -133,7 +133,7 @@ TEST(AppDelegateRun, StartsAsTheProgramDoesShowsItsWindowAndQuitsThroughTheQuitP
 TEST(AppDelegateRun, AFailedCoreCreationIsToldAndQuitsWithoutTheSaveQuestion)
 {
     QString strText;
-    vWhenModalsShown({fnEndMessageBox("OK", &strText)});
+    vWhenModalsShown({fnEndMessageBox("OK", nullptr, &strText)});
     AppDelegate cDelegate([]() -> std::unique_ptr<CCore> { throw std::runtime_error("no network context"); });
     EXPECT_EQ(strText, "no network context");
     EXPECT_TRUE(cDelegate.bHasInitError());
@@ -143,7 +143,7 @@ TEST(AppDelegateRun, AFailedCoreCreationIsToldAndQuitsWithoutTheSaveQuestion)
     EXPECT_TRUE(cDelegate.bApplicationShouldTerminate());
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
-    vWhenModalsShown({fnEndMessageBox("OK", &strText)});
+    vWhenModalsShown({fnEndMessageBox("OK", nullptr, &strText)});
     AppDelegate cOther([]() -> std::unique_ptr<CCore> { throw 3; });
     EXPECT_EQ(strText, "Error creating the global core object");
 }
@@ -153,7 +153,7 @@ TEST_F(AppDelegateTest, TheSaveQuestionIsAskedOnlyForAModifiedDocument)
     EXPECT_TRUE(m_cDelegate.closeFile());
     cCore().vSetDocumentDirty();
     QString strText;
-    vWhenModalsShown({fnEndMessageBox("Cancel", &strText)});
+    vWhenModalsShown({fnEndMessageBox("Cancel", nullptr, &strText)});
     EXPECT_FALSE(m_cDelegate.closeFile());
     EXPECT_EQ(strText, "This file has been modified, do you want to save it?");
     EXPECT_TRUE(cCore().bIsDocumentDirty());
@@ -186,7 +186,7 @@ TEST_F(AppDelegateTest, AFailedSaveStopsQuitNewAndOpen)
     for (const auto& fnCommand : afnCommands)
     {
         QString strAlert;
-        vWhenModalsShown({fnEndMessageBox("Yes"), fnEndFilePanel(strPath), fnEndMessageBox("OK", &strAlert)});
+        vWhenModalsShown({fnEndMessageBox("Yes"), fnEndFilePanel(strPath), fnEndMessageBox("OK", nullptr, &strAlert)});
         EXPECT_FALSE(fnCommand());
         EXPECT_EQ(strAlert, "The file could not be saved.");
         EXPECT_TRUE(cCore().bIsDocumentDirty());
@@ -747,7 +747,7 @@ TEST_F(AppDelegateTest, EachFailedOpenSaysWhyAndKeepsTheDocument)
         RecentDocuments::vNoteDocument(strUtf8ToWide(strPath));
         cCore().vSetDocumentDirty();
         QString strText;
-        vWhenModalsShown({fnEndMessageBox("No"), fnEndMessageBox("OK", &strText)});
+        vWhenModalsShown({fnEndMessageBox("No"), fnEndMessageBox("OK", nullptr, &strText)});
         ASSERT_TRUE(bChooseRecent(cWindow(), strPath)) << cCase.pchName;
         EXPECT_EQ(strText, cCase.strMessage) << cCase.pchName;
         EXPECT_EQ(cCore().strGetDocumentPath(), strUtf8ToWide(strShow)) << cCase.pchName;
@@ -785,7 +785,7 @@ TEST_F(AppDelegateTest, OpenRecentListsWhatOpenedOrWasSavedAndDropsAMissingDocum
 
     std::filesystem::remove(strSecond);
     QString strText;
-    vWhenModalsShown({fnEndMessageBox("OK", &strText)});
+    vWhenModalsShown({fnEndMessageBox("OK", nullptr, &strText)});
     ASSERT_TRUE(bChooseRecent(cWindow(), strSecond));
     EXPECT_TRUE(strText.contains("no longer exists")) << strText.toStdString();
     EXPECT_EQ(cCore().strGetDocumentPath(), strUtf8ToWide(strFirst));
@@ -798,7 +798,7 @@ TEST_F(AppDelegateTest, GoingOnlineWithoutAUsableInterfaceSaysSoAndStaysOffline)
 {
     // The tests' network has no interface at all.
     QString strText;
-    vWhenModalsShown({fnEndMessageBox("OK", &strText)});
+    vWhenModalsShown({fnEndMessageBox("OK", nullptr, &strText)});
     cWindow().m_pcGoOnlineAction->trigger();
     EXPECT_EQ(strText, "Cannot go online: no Ethernet or Wi-Fi interface is up with an IPv4 address.");
     EXPECT_FALSE(cCore().bIsOnline());

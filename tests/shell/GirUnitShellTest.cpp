@@ -63,7 +63,7 @@ TEST_F(GirUnitShellTest, TheLockButtonLocksAndUnlocksThePanelWithItsPin)
     // Locked, a double click on its sidebar row asks the PIN before the editor; a wrong one is refused.
     const CXPRect cRow = cCore().pcGetSidebarView()->cGetDeviceRowRect(pcDevice());
     QString strRefusal;
-    vWhenModalsShown({fnTypePin("1111"), fnEndMessageBox("OK", &strRefusal)});
+    vWhenModalsShown({fnTypePin("1111"), fnEndMessageBox("OK", nullptr, &strRefusal)});
     vDoubleClick(*cWindow().pcGetSideBarView(), QPoint(50, (cRow.top + cRow.bottom) / 2));
     ASSERT_TRUE(bProcessEventsUntil([&] { return !strRefusal.isEmpty() && !QApplication::activeModalWidget(); }));
     EXPECT_EQ(strRefusal.toStdString(), "Wrong PIN number");

@@ -224,10 +224,11 @@ TEST_F(JuxDeviceShellTest, TheFirmwareCommandLoadsTheNewestPelmoImageIntoTheUnit
             vWhenMessageBoxShown(
                 [pstrQuestion = &strQuestion, pstrCompleted](QWidget* pcQuestion)
                 {
-                    fnEndMessageBox("OK", pstrQuestion)(pcQuestion);
+                    fnEndMessageBox("OK", nullptr, pstrQuestion)(pcQuestion);
                     vWhenAnotherMessageBoxShown(
                         pcQuestion,
-                        [pstrCompleted](QMessageBox* pcBox) { fnEndMessageBox("OK", pstrCompleted)(pcBox); }, 1000);
+                        [pstrCompleted](QMessageBox* pcBox) { fnEndMessageBox("OK", nullptr, pstrCompleted)(pcBox); },
+                        1000);
                 });
             pcDialog->loadFirmwareButton()->click();
         });
@@ -259,7 +260,7 @@ TEST_F(JuxDeviceShellTest, ALockedUnitAsksItsPinBeforeItsEditorOpens)
     const QPoint cPoint(50, (cRow.top + cRow.bottom) / 2);
 
     QString strRefusal;
-    vWhenModalsShown({fnSetPin("1111"), fnEndMessageBox("OK", &strRefusal)});
+    vWhenModalsShown({fnSetPin("1111"), fnEndMessageBox("OK", nullptr, &strRefusal)});
     vDoubleClick(*cWindow().pcGetSideBarView(), cPoint);
     ASSERT_TRUE(bProcessEventsUntil([&] { return !strRefusal.isEmpty() && !QApplication::activeModalWidget(); }));
     EXPECT_EQ(strRefusal.toStdString(), "Wrong PIN number");
@@ -353,13 +354,12 @@ TEST_F(JuxDeviceShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoaded
     CControlMessage cEntry(
         CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), -1, 0, CJuxDevice::CODE_LIBRARY_ENTRY, 0, 0));
     cEntry.vSetText(cEntry, CXPString(strDataLine(ModuleSpec())));
-    QString strTitle;
     QString strQuestion;
-    vWhenModalsShown({fnAssignFirstModuleChannel("Channel 4"), fnEndMessageBox("OK", &strTitle, &strQuestion)});
+    vWhenModalsShown({fnAssignFirstModuleChannel("Channel 4"), fnEndMessageBox("OK", nullptr, &strQuestion)});
     std::vector<CXPRect> cRects;
     cCore().vHandleControlMessage(cEntry, cRects, nullptr, true, false, true);
     ASSERT_TRUE(bProcessEventsUntil([&] { return strUnitChannelName(m_cUnit, 11) == "Output 1"; }, 5000));
-    EXPECT_EQ((strTitle + strQuestion).toStdString(),
+    EXPECT_EQ(strQuestion.toStdString(),
               "Loading this module will overwrite any changes made to the following output channels:\nChannel 4\n");
 }
 

@@ -195,7 +195,7 @@ TEST_F(MokDeviceShellTest, ThePresetButtonsStoreRecallAndDeleteAPresetOnTheUnit)
     ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(RECALL_PRESET) && bDeviceIdle(*pcDevice); }, 20000));
 
     QString strQuestion;
-    vWhenMessageBoxShown(fnEndMessageBox("OK", &strQuestion));
+    vWhenMessageBoxShown(fnEndMessageBox("OK", nullptr, &strQuestion));
     vClick(cButtons, m_pcButtons->cButton(DELETE));
     ASSERT_TRUE(
         bProcessEventsUntil([&] { return !cUnit.cImage().cSet(1).m_bStored && bDeviceIdle(*pcDevice); }, 20000));
@@ -280,10 +280,11 @@ TEST_F(MokDeviceShellTest, TheFirmwareCommandLoadsTheNewestMokImageIntoTheUnit)
             vWhenMessageBoxShown(
                 [pstrQuestion = &strQuestion, pstrCompleted](QWidget* pcQuestion)
                 {
-                    fnEndMessageBox("OK", pstrQuestion)(pcQuestion);
+                    fnEndMessageBox("OK", nullptr, pstrQuestion)(pcQuestion);
                     vWhenAnotherMessageBoxShown(
                         pcQuestion,
-                        [pstrCompleted](QMessageBox* pcBox) { fnEndMessageBox("OK", pstrCompleted)(pcBox); }, 1000);
+                        [pstrCompleted](QMessageBox* pcBox) { fnEndMessageBox("OK", nullptr, pstrCompleted)(pcBox); },
+                        1000);
                 });
             pcDialog->loadFirmwareButton()->click();
         });
@@ -469,9 +470,8 @@ TEST_F(MokDeviceShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoaded
     CSimMokUnit cUnit(m_cFleet.cUnit(0));
     CMokDevice* pcDevice = pcOnline();
     ASSERT_NE(pcDevice, nullptr);
-    QString strTitle;
     QString strQuestion;
-    vWhenModalsShown({fnAssignFirstModuleChannel("Channel 4"), fnEndMessageBox("OK", &strTitle, &strQuestion)});
+    vWhenModalsShown({fnAssignFirstModuleChannel("Channel 4"), fnEndMessageBox("OK", nullptr, &strQuestion)});
     // The library view's double click on a module sends its data line with the library-entry command.
     CControlMessage cEntry(CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), -1, 0, LIBRARY_ENTRY, 0, 0));
     cEntry.vSetText(cEntry, CXPString(strDataLine(ModuleSpec())));
@@ -485,6 +485,6 @@ TEST_F(MokDeviceShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoaded
     };
     EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Output 1" && bDeviceIdle(*pcDevice); }, 20000));
     EXPECT_EQ(pcDevice->strGetChannelName(7).strGetString(), "Output 1");
-    EXPECT_EQ((strTitle + strQuestion).toStdString(),
+    EXPECT_EQ(strQuestion.toStdString(),
               "Loading this module will overwrite any changes made to the following output channels:\nChannel 4\n");
 }

@@ -212,8 +212,8 @@ TEST_F(QuilloApplicationTest, AFailureInAPostedEventIsLoggedShownAsTerminalAndEn
         [&](QWidget* pcWidget)
         {
             auto* pcBox = qobject_cast<QMessageBox*>(pcWidget);
-            strTitle = pcBox->windowTitle();
-            strText = pcBox->text();
+            strTitle = pcBox->text();
+            strText = pcBox->informativeText();
             pcBox->buttons().front()->click();
         });
     testing::internal::CaptureStderr();

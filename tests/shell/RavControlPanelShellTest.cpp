@@ -395,9 +395,38 @@ TEST_F(RavControlPanelShellTest, AnEQBandIsDraggedOnTheGraphAndAPresetIsStoredAn
     const CXPRect cRow = m_pcPanel->m_pcPresetList->cCalcRowRect(0);
     vClick(cView, QPoint(cRow.left + 20, (cRow.top + cRow.bottom) / 2));
     vClick(cView, cMiddle(m_pcPanel->m_pcStorePresetButton->m_cRect));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcRav->cImage().cSet(1).m_bStored; }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcRav->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
+
+    // A new preset's recall flags are 0: every box ticked, "Mute On Recall" with them. Unticked, the recall leaves
+    // the outputs' mutes as they were, on the unit and in the program.
+    CDevice& cDevice = *cCore().cGetDevices()[0];
+    const auto fnValue = [&](int32_t lChannel, int32_t lParameter)
+    {
+        const CControlBinding cBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), lChannel, 0, lParameter, 0, 0);
+        return cCore().cGetControlValue(CControlMessage(cBinding)).m_lValue;
+    };
+    constexpr int32_t RECALL_FLAG = 18;
+    EXPECT_EQ(fnValue(-1, RECALL_FLAG), 1);
+    vClick(cView, cMiddle(m_pcPanel->m_pcPresetList->cGetFlagBoxRect(0, 0)));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnValue(-1, RECALL_FLAG) == 0 && bIdle(); }, 3000));
+    EXPECT_EQ(CSimRecord::ulReadWord(m_pcRav->cImage().cSet(1).m_achMemoryInfo.data() + CSimRavImage::RECALL_FLAGS_AT),
+              1u);
+    const auto fnMutes = [&]
+    {
+        std::vector<int32_t> vecMutes;
+        for (uint32_t ulOutput = 0; ulOutput < cDevice.ulGetNumOutputs(); ++ulOutput)
+        {
+            vecMutes.push_back(fnValue(static_cast<int32_t>(4 + ulOutput), 1));
+            const uint8_t ucUnitFlags =
+                m_pcRav->cImage().cSet(0).m_cSections[3][CSimRavImage::ulLevelOffset(ulOutput) + 12];
+            vecMutes.push_back(ucUnitFlags & 1);
+        }
+        return vecMutes;
+    };
+    const std::vector<int32_t> vecMutesBefore = fnMutes();
     vClick(cView, cMiddle(m_pcPanel->m_pcRecallPresetButton->m_cRect));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitReceived(-1, 0, SIM_MSG_RECALL_PRESET); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitReceived(-1, 0, SIM_MSG_RECALL_PRESET) && bIdle(); }, 3000));
+    EXPECT_EQ(fnMutes(), vecMutesBefore);
 }
 
 TEST_F(RavControlPanelShellTest, UpgradeFirmwareOnTheSystemPageLoadsTheNewestImageIntoTheUnitWithProgress)
@@ -431,7 +460,7 @@ TEST_F(RavControlPanelShellTest, UpgradeFirmwareOnTheSystemPageLoadsTheNewestIma
             vWhenMessageBoxShown(
                 [pstrQuestion = &strQuestion, pstrCompleted, piProgress, pcGuard](QWidget* pcQuestion)
                 {
-                    fnEndMessageBox("OK", pstrQuestion)(pcQuestion);
+                    fnEndMessageBox("OK", nullptr, pstrQuestion)(pcQuestion);
                     // The completion notice may take a while on a loaded machine: wait up to ten seconds.
                     vWhenAnotherMessageBoxShown(
                         pcQuestion,
@@ -439,7 +468,7 @@ TEST_F(RavControlPanelShellTest, UpgradeFirmwareOnTheSystemPageLoadsTheNewestIma
                         {
                             if (pcGuard)
                                 *piProgress = pcGuard->progressBar()->value();
-                            fnEndMessageBox("OK", pstrCompleted)(pcBox);
+                            fnEndMessageBox("OK", nullptr, pstrCompleted)(pcBox);
                         },
                         1000);
                 });
@@ -506,7 +535,7 @@ TEST_F(RavControlPanelShellTest, ShiftOnTheSavePresetIconWritesALockedPresetThat
 
     // Settings that carry locks cannot be locked again.
     QString strRefusal;
-    vWhenModalShown(fnEndMessageBox("OK", &strRefusal));
+    vWhenModalShown(fnEndMessageBox("OK", nullptr, &strRefusal));
     vClick(cView, cMiddle(m_pcPanel->m_pcSavePresetFileButton->m_cRect), Qt::ShiftModifier);
     ASSERT_TRUE(bProcessEventsUntil([&] { return !strRefusal.isEmpty(); }));
     EXPECT_EQ(strRefusal.toStdString(), "Cannot re-lock a preset with locked parameters");

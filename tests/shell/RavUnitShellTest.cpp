@@ -170,7 +170,7 @@ TEST_F(RavUnitShellTest, TheUnitsButtonsStoreAPresetSwitchTheRateAndLockItAndIts
     ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcRav->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
 
     QString strQuestion;
-    vWhenModalShown(fnEndMessageBox("OK", &strQuestion));
+    vWhenModalShown(fnEndMessageBox("OK", nullptr, &strQuestion));
     vClick(cButtons, CUnitButtonsPanel::cButton(1));
     ASSERT_TRUE(bProcessEventsUntil([this] { return ulUnitInfo(64, 4) == 96000 && bIdle(); }, 3000));
     EXPECT_EQ(strQuestion.toStdString(), "This will halt the device and it will need rebooting for the sample rate "
@@ -188,7 +188,7 @@ TEST_F(RavUnitShellTest, TheUnitsButtonsStoreAPresetSwitchTheRateAndLockItAndIts
     const CXPRect cRow = cCore().pcGetSidebarView()->cGetDeviceRowRect(pcDevice());
     const QPoint cRowCentre(50, (cRow.top + cRow.bottom) / 2 - cCore().pcGetSidebarView()->lGetScrollPosY());
     QString strRefusal;
-    vWhenModalsShown({fnTypePin("1357"), fnEndMessageBox("OK", &strRefusal)});
+    vWhenModalsShown({fnTypePin("1357"), fnEndMessageBox("OK", nullptr, &strRefusal)});
     vDoubleClick(cSidebar, cRowCentre);
     EXPECT_EQ(strRefusal.toStdString(), "Wrong PIN number");
     EXPECT_TRUE(m_cDelegate.cGetControlPanels().empty());

@@ -1,15 +1,25 @@
 #include "UnitShellFixture.h"
 #include "controls/CDeviceGainListControl.h"
 #include "controls/CDeviceGainTreeviewControl.h"
+#include "controls/CDevicePresetListControl.h"
+#include "controls/CRemoteBasicPageListControl.h"
 #include "controls/CRemoteDeviceComboBoxControl.h"
+#include "controls/CTextControl.h"
+#include "controls/CUserListControl.h"
 #include "core/CoreMethods.h"
 #include "devices/wallpanels/CRemoteFileBasicPage.h"
 #include "devsim/CSimJuxUnit.h"
 #include "panels/wallpanels/CRemoteFileConfigPanel.h"
+#include "platform/qt/CQtColourPanel.h"
+#include "support/TestEnvironment.h"
 
 #include <QAction>
+#include <QColorDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace
 {
@@ -31,8 +41,101 @@ protected:
         return QPoint(cList.m_cRect.left + 20, cList.m_cRect.top + 9 + 14 * static_cast<int>(ulRow));
     }
 
+    // Goes online or offline from the toolbar; online, until the unit is an online device whose reads are done.
+    CDevice* pcGoOnline(bool bOnline)
+    {
+        vClickToolbar(CORE_METHOD_GO_ONLINE);
+        EXPECT_EQ(cCore().bIsOnline(), bOnline);
+        if (!bOnline)
+            return nullptr;
+        EXPECT_TRUE(bProcessEventsUntil(
+            [this]
+            {
+                return cCore().cGetDevices().size() == 1 && cCore().cGetDevices()[0]->m_bOnline &&
+                       bDeviceIdle(*cCore().cGetDevices()[0]);
+            },
+            20000));
+        return cCore().cGetDevices().empty() ? nullptr : cCore().cGetDevices()[0].get();
+    }
+
+    CRemoteFileConfigPanel& cEditor() { return *cCore().pcGetRemoteFileConfigPanel(); }
+    QWidget& cMain() { return *cWindow().pcGetMainView(); }
+
+    // Scrolls the editor with its bar, a page at a time, until the control lies inside the view.
+    void vBringIntoView(const CBaseControl& cControl)
+    {
+        for (int i = 0; i < 4 && cControl.m_cRect.bottom > cEditor().lGetHeight(); ++i)
+            vClick(cMain(), cCentre(cEditor().cGetVPageDownRect()));
+        for (int i = 0; i < 4 && cControl.m_cRect.top < 0; ++i)
+            vClick(cMain(), cCentre(cEditor().cGetVPageUpRect()));
+    }
+    // Clicks the shown control bound to the core method.
+    void vPress(int32_t lMethod)
+    {
+        for (CBaseControl* pcControl : cEditor().cGetControls())
+            if (pcControl->m_cBinding.m_lParameter == lMethod && pcControl->bIsVisible())
+            {
+                vBringIntoView(*pcControl);
+                vClick(cMain(), cCentre(pcControl->m_cRect));
+                return;
+            }
+        ADD_FAILURE() << "no shown control for method " << lMethod;
+    }
+    void vClickRow(CScrollableListControl& cList, uint32_t ulRow)
+    {
+        vBringIntoView(cList);
+        vClick(cMain(), cRow(cList, ulRow));
+    }
+    // Double-clicks inside the rectangle and types the text into the field that opens.
+    void vEditAt(const CXPRect& cRect, const QString& strText)
+    {
+        vDoubleClick(cMain(), QPoint(cRect.left + 10, (cRect.top + cRect.bottom) / 2));
+        vTypeIntoField(cMain(), strText);
+    }
+    // Adds a control of the kind from the add menu and selects it in the control list.
+    void vAddControl(const QString& strEntry)
+    {
+        vWhenPopupShown(
+            [strEntry](QWidget* pcWidget)
+            {
+                auto* pcMenu = qobject_cast<QMenu*>(pcWidget);
+                ASSERT_NE(pcMenu, nullptr);
+                for (QAction* pcItem : pcMenu->actions())
+                    if (pcItem->text() == strEntry)
+                        pcMenu->setActiveAction(pcItem);
+                QKeyEvent cReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QApplication::sendEvent(pcMenu, &cReturn);
+            });
+        const size_t ulBefore = cPage().m_vItems.size();
+        vPress(CORE_METHOD_ADD_PAGE_ITEM);
+        ASSERT_TRUE(bProcessEventsUntil([&] { return cPage().m_vItems.size() == ulBefore + 1; }));
+        vClickRow(*cEditor().pcGetItemList(), static_cast<uint32_t>(ulBefore));
+        ASSERT_EQ(cCore().lGetSelectedPageItem(), static_cast<int32_t>(ulBefore));
+    }
+    // The selected control takes the colour from the colour panel that its colour button opens.
+    void vPickColour(const QColor& cColour)
+    {
+        vPress(CORE_METHOD_SELECT_ITEM_COLOUR);
+        QColorDialog* pcPanel = nullptr;
+        ASSERT_TRUE(bProcessEventsUntil([&] { return (pcPanel = CQtColourPanel::pcGetOpenPanel()) != nullptr; }));
+        pcPanel->setCurrentColor(cColour);
+        pcPanel->accept();
+    }
+    // Moves the first offered entry into the selected control with the button of the method.
+    void vTakeFirst(CScrollableListControl& cOffered, int32_t lMethod)
+    {
+        ASSERT_GT(cOffered.ulGetRowCount(), 0u);
+        vClickRow(cOffered, 0);
+        vPress(lMethod);
+    }
+    CRemoteFileBasicPage& cPage()
+    {
+        return dynamic_cast<CRemoteFileBasicPage&>(*cCore().cGetRemoteFile().m_vPages.at(0));
+    }
+
     CSimJuxUnit m_cUnit{m_cFleet.cUnit(0)};
 };
+
 } // namespace
 
 TEST_F(RemoteFileEditorShellTest, AGainControlBuiltInTheEditorIsStoredOnTheJuxUnitByteForByte)

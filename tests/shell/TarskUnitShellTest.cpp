@@ -139,7 +139,7 @@ TEST_F(TarskUnitShellTest, ThePresetButtonsStoreDeleteAndResetOnTheUnit)
     EXPECT_TRUE(pcDevice()->bIsPresetValid(0));
 
     QString strQuestion;
-    vWhenModalShown(fnEndMessageBox("OK", &strQuestion));
+    vWhenModalShown(fnEndMessageBox("OK", nullptr, &strQuestion));
     vClick(cButtons, m_pcButtons->cButton(DELETE));
     ASSERT_TRUE(bProcessEventsUntil([this] { return !m_pcTarsk->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
     EXPECT_EQ(strQuestion.toStdString(), "This will permanently delete the currently selected preset. Continue?");
@@ -216,7 +216,7 @@ TEST_F(TarskUnitShellTest, TheLockButtonAsksThePinTwiceAndLocksTheUnitWhosePanel
 
     // Opening its editor now asks for the PIN; a wrong one keeps it closed.
     QString strAlert;
-    vWhenModalsShown({fnTypePin("1111"), fnEndMessageBox("OK", &strAlert)});
+    vWhenModalsShown({fnTypePin("1111"), fnEndMessageBox("OK", nullptr, &strAlert)});
     EXPECT_FALSE(pcDevice()->bCheckControlPanelPin());
     EXPECT_EQ(strAlert.toStdString(), "Wrong PIN number");
 }
@@ -253,10 +253,11 @@ TEST_F(TarskUnitShellTest, TheUpgradeButtonLoadsTheNewestTarskImageIntoTheUnit)
             vWhenMessageBoxShown(
                 [pstrQuestion = &strQuestion, pstrCompleted](QWidget* pcQuestion)
                 {
-                    fnEndMessageBox("OK", pstrQuestion)(pcQuestion);
+                    fnEndMessageBox("OK", nullptr, pstrQuestion)(pcQuestion);
                     vWhenAnotherMessageBoxShown(
                         pcQuestion,
-                        [pstrCompleted](QMessageBox* pcBox) { fnEndMessageBox("OK", pstrCompleted)(pcBox); }, 1000);
+                        [pstrCompleted](QMessageBox* pcBox) { fnEndMessageBox("OK", nullptr, pstrCompleted)(pcBox); },
+                        1000);
                 });
             pcDialog->loadFirmwareButton()->click();
         });
@@ -316,9 +317,8 @@ TEST_F(TarskUnitShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoaded
     // The library view's double click on a module sends its data line with the load-module command.
     CControlMessage cEntry(CControlBinding(static_cast<int32_t>(pcDevice()->m_ulDeviceID), -1, 0, 40, 0, 0));
     cEntry.vSetText(cEntry, CXPString(strDataLine(ModuleSpec())));
-    QString strTitle;
     QString strQuestion;
-    vWhenModalsShown({fnAssignFirstModuleChannel("Channel 4"), fnEndMessageBox("OK", &strTitle, &strQuestion)});
+    vWhenModalsShown({fnAssignFirstModuleChannel("Channel 4"), fnEndMessageBox("OK", nullptr, &strQuestion)});
     std::vector<CXPRect> cRects;
     cCore().vHandleControlMessage(cEntry, cRects, nullptr, true, false, true);
     const auto fnUnitName = [this]
@@ -327,7 +327,7 @@ TEST_F(TarskUnitShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoaded
         return std::string(reinterpret_cast<const char*>(cImage.cSet(0).m_achMemoryInfo.data()) + 64 + 3 * 12);
     };
     ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Output 1" && bIdle(); }, 5000));
-    EXPECT_EQ((strTitle + strQuestion).toStdString(),
+    EXPECT_EQ(strQuestion.toStdString(),
               "Loading this module will overwrite any changes made to the following output channels:\nChannel 4\n");
 }
 

@@ -113,6 +113,11 @@ class CUnitShellFixture : public testing::Test
 {
 protected:
     explicit CUnitShellFixture(uint32_t ulTypeCode) : m_cFleet(m_cBlock, 1, ulTypeCode) {}
+    // Units of several families; every unit answers the discovery that reaches the first, as a broadcast would.
+    explicit CUnitShellFixture(const std::vector<CSimFleetGroup>& cGroups) : m_cFleet(m_cBlock, cGroups)
+    {
+        m_cFleet.vAnswerDiscoveryTogether();
+    }
 
     void SetUp() override
     {

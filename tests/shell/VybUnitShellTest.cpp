@@ -109,7 +109,7 @@ TEST_F(VybUnitShellTest, DoubleClickingALockedVybInTheSidebarAsksItsPinAndShiftS
             strPrompt += pcLabel->text();
         fnTypePin("1111")(pcDialog);
     };
-    vWhenModalsShown({fnReadPrompt, fnEndMessageBox("OK", &strRefusal)});
+    vWhenModalsShown({fnReadPrompt, fnEndMessageBox("OK", nullptr, &strRefusal)});
     vDoubleClick(*cWindow().pcGetSideBarView(), cPoint);
     ASSERT_TRUE(bProcessEventsUntil([&] { return !strRefusal.isEmpty() && !QApplication::activeModalWidget(); }));
     EXPECT_TRUE(strPrompt.contains("Enter PIN to open control panel"));

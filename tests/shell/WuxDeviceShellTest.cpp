@@ -207,7 +207,7 @@ TEST_F(WuxDeviceShellTest, ThePresetButtonsStoreAndDeleteAPresetOnTheUnit)
     EXPECT_EQ(cDevice.m_abPresetPresent[0], 1);
 
     QString strQuestion;
-    vWhenModalShown(fnEndMessageBox("OK", &strQuestion));
+    vWhenModalShown(fnEndMessageBox("OK", nullptr, &strQuestion));
     vClick(cButtons, m_pcButtons->cButton(DELETE));
     ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(DELETE_PRESET_ID) && bIdle(); }, 5000));
     EXPECT_EQ(strQuestion.toStdString(), "This will permanently delete the currently selected preset. Continue?");
@@ -247,17 +247,15 @@ TEST_F(WuxDeviceShellTest, AModuleExportedToAFileIsOpenedAssignedConfirmedAndLoa
     vClick(cButtons, m_pcButtons->cButton(EXPORT_MODULE));
     ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile) && bIdle(); }, 5000));
 
-    QString strTitle;
     QString strQuestion;
     vWhenModalsShown({fnEndFilePanel(strFile), fnAssignFirstModuleChannel("Channel 4"),
-                      fnEndMessageBox("OK", &strTitle, &strQuestion)});
+                      fnEndMessageBox("OK", nullptr, &strQuestion)});
     vClick(cButtons, m_pcButtons->cButton(OPEN_MODULE));
     ASSERT_TRUE(bProcessEventsUntil(
         [&] { return cDevice.m_acModules[3].m_strName.strGetString() == "Default 1-Way Module" && bIdle(); }, 5000));
     EXPECT_EQ(cDevice.lModuleSlotHolding(3), 3);
-    EXPECT_EQ((strTitle + strQuestion).toStdString(),
-              "Channel 4 is currently used by: Module 4\n\nThe above modules will be "
-              "unloaded. Do you want to continue?");
+    EXPECT_EQ(strQuestion.toStdString(), "Channel 4 is currently used by: Module 4\n\nThe above modules will be "
+                                         "unloaded. Do you want to continue?");
     // The exported module took slot 3 under its description, with the real GUID the export gave it.
     EXPECT_EQ(cDevice.m_acModules[3].m_strName.strGetString(), "Default 1-Way Module");
     EXPECT_EQ(cDevice.m_acModules[3].m_cGUID, cDevice.m_acModules[0].m_cGUID);
@@ -316,23 +314,20 @@ TEST_F(WuxDeviceShellTest, AWuxDeviceJoiningADeviceLinkTakesTheFirstMembersSetti
     fnPress(*cControls[0]);
     fnPress(*cPanel.pcGetAvailableDevices(), 0);
     fnPress(*cControls[22]);
-    QString strTitle;
     QString strQuestion;
-    vWhenModalShown(fnEndMessageBox("OK", &strTitle, &strQuestion));
+    vWhenModalShown(fnEndMessageBox("OK", nullptr, &strQuestion));
     fnPress(*cPanel.pcGetAvailableDevices(), 0);
     fnPress(*cControls[22]);
     ASSERT_EQ(cCore().pcGetLink(0)->m_cMembers.size(), 2u);
     EXPECT_EQ(cCore().cGetControlValue(fnGain(pcSecond)).m_lValue2, -700);
-    EXPECT_TRUE((strTitle + strQuestion).startsWith("This will copy current settings from "))
-        << (strTitle + strQuestion).toStdString();
+    EXPECT_TRUE(strQuestion.startsWith("This will copy current settings from ")) << strQuestion.toStdString();
 
     // Storing a preset on a linked device warns and stays on that device.
     QWidget& cButtons = cShowButtons(*pcFirst, {STORE});
-    QString strWarningTitle;
     QString strWarning;
-    vWhenModalShown(fnEndMessageBox("OK", &strWarningTitle, &strWarning));
+    vWhenModalShown(fnEndMessageBox("OK", nullptr, &strWarning));
     vClick(cButtons, m_pcButtons->cButton(STORE));
-    ASSERT_TRUE(bProcessEventsUntil([&] { return !(strWarningTitle + strWarning).isEmpty(); }));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !strWarning.isEmpty(); }));
     EXPECT_EQ(static_cast<CWuxDevice*>(pcFirst)->m_abPresetPresent[0], 1);
     EXPECT_EQ(static_cast<CWuxDevice*>(pcSecond)->m_abPresetPresent[0], 0);
 }

@@ -19,6 +19,8 @@ public:
 
     void vHandleEvent(const CUIEvent& cEvent) override;
     void vRunDelegateAction(EDelegateAction eAction) override;
+    // Recorded; nothing opens.
+    void vShowColourPanel(const CPopupAnchor& cAnchor) override { m_cColourPanels.push_back(cAnchor); }
     void vShowAlert(const std::string& strMessage, const std::string& strInformative) override;
     uint32_t ulAskQuestion(const CQuestion& cQuestion) override;
     CGoOnlineAnswer cRunGoOnlineDialog() override;
@@ -73,6 +75,7 @@ public:
     std::vector<CFilePanelRequest> m_cOpenPanels;
     std::vector<CFilePanelRequest> m_cSavePanels;
     std::vector<CPopupMenuRequest> m_cPopupMenus;
+    std::vector<CPopupAnchor> m_cColourPanels;
     std::vector<CLockingOptionsRequest> m_cLockingOptionsDialogs;
     std::vector<CModuleAssignRequest> m_cModuleAssignDialogs;
     // Run with each PIN dialog's request before it is answered, as a user acting in the dialog would.

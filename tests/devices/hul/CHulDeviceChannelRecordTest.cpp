@@ -8,8 +8,21 @@ namespace
 {
 using CHulDeviceChannelRecordTest = CHulDeviceFixture;
 
-// An input block written out from its layout: gain, 6 EQ bands, high-pass, compressor, 88 dynamic-EQ bytes,
-// delay.
+// Two dynamic-EQ bands in their block form, at 440 Hz and 550 Hz.
+ByteVector vecDynamicBands()
+{
+    ByteVector vecBands(2 * CDEQObj::BLOCK_BYTES);
+    for (uint32_t ulBand : {0U, 1U})
+    {
+        CDEQObj cBand;
+        vSetValue(cBand, 2, 44000 + 11000 * static_cast<int32_t>(ulBand));
+        cBand.ulWriteBlock(vecBands.data() + ulBand * CDEQObj::BLOCK_BYTES, CDEQObj::BLOCK_BYTES);
+    }
+    return vecBands;
+}
+
+// An input block written out from its layout: gain, 6 EQ bands, high-pass, compressor, the two dynamic-EQ
+// bands, delay.
 ByteVector vecInputBlock(int32_t lGain, int32_t lCompressorThreshold, int32_t lDelay)
 {
     CByteBuilder cBytes;
@@ -19,13 +32,13 @@ ByteVector vecInputBlock(int32_t lGain, int32_t lCompressorThreshold, int32_t lD
         cBytes.cAddInt32(0).cAddInt32(lFrequency).cAddInt32(0).cAddInt32(300).cAddBytes({0, 0, 0, 0});
     cBytes.cAddInt32(108).cAddInt32(1000).cAddBytes({0, 0, 0, 0});
     cBytes.cAddInt32(lCompressorThreshold).cAddInt32(1000).cAddInt32(50000).cAddInt32(0).cAddInt32(2).cAddInt32(0);
-    cBytes.cAddBytes(ByteVector(88, 0x5A));
+    cBytes.cAddBytes(vecDynamicBands());
     cBytes.cAddInt32(lDelay).cAddInt32(0).cAddInt32(0);
     return cBytes;
 }
 
 // An output block of a two-input model: gain with its lock, two crosspoints, 8 EQ bands, high-pass, low-pass,
-// 88 dynamic-EQ bytes, limiter, delay.
+// the two dynamic-EQ bands, limiter, delay.
 ByteVector vecOutputBlock(uint8_t ucGainLock, uint8_t ucCrosspointLock, int32_t lLimiterThreshold)
 {
     CByteBuilder cBytes;
@@ -37,7 +50,7 @@ ByteVector vecOutputBlock(uint8_t ucGainLock, uint8_t ucCrosspointLock, int32_t 
         cBytes.cAddInt32(0).cAddInt32(lFrequency).cAddInt32(0).cAddInt32(300).cAddBytes({0, 0, 0, 0});
     cBytes.cAddInt32(108).cAddInt32(1000).cAddBytes({0, 0, 0, 0});
     cBytes.cAddInt32(208).cAddInt32(2000000).cAddBytes({1, 0, 0, 0});
-    cBytes.cAddBytes(ByteVector(88, 0x5A));
+    cBytes.cAddBytes(vecDynamicBands());
     cBytes.cAddInt32(lLimiterThreshold).cAddInt32(45000).cAddInt32(16).cAddInt32(400).cAddInt32(16).cAddInt32(1);
     cBytes.cAddBytes({0, 0, 0, 0});
     cBytes.cAddInt32(300).cAddInt32(0).cAddBytes({0, 0, 0, 0});
@@ -63,15 +76,16 @@ TEST_F(CHulDeviceChannelRecordTest, AnInputRecordSetsTheChannelWithThresholdsMad
     for (const Case& cCase : {Case{223, 200}, Case{203, 1200}})
     {
         CHulDevice& cDevice = cAddHul(cCase.ulType);
-        vSetValue(cDevice.m_cProcObjs.m_acDEQ[1][0], 2, 44000);
+        vSetValue(cDevice.m_cProcObjs.m_acDEQ[1][0], 2, 30000);
         ASSERT_TRUE(bHandle(cDevice, 1, vecInputBlock(-1500, -1000, 2500)));
         EXPECT_EQ(lValueOf(cDevice.m_cProcObjs.m_acCompressor[1], 0), cCase.lThreshold) << cCase.ulType;
         EXPECT_EQ(lValueOf(cDevice.m_cProcObjs.m_acChannelGain[1], 0), -1500);
         EXPECT_EQ(lValueOf(cDevice.m_cProcObjs.m_acChannelGain[1], 1), 1);
         EXPECT_EQ(lValueOf(cDevice.m_cProcObjs.m_acDelay[1], 0), 2500);
         EXPECT_EQ(lValueOf(cDevice.m_cProcObjs.m_acInputFilter[1], 2), 1000);
-        // The dynamic bands are not carried: they go back to their defaults.
-        EXPECT_NE(lValueOf(cDevice.m_cProcObjs.m_acDEQ[1][0], 2), 44000);
+        // The dynamic bands are taken as the unit gives them.
+        EXPECT_EQ(lValueOf(cDevice.m_cProcObjs.m_acDEQ[1][0], 2), 44000);
+        EXPECT_EQ(lValueOf(cDevice.m_cProcObjs.m_acDEQ[1][1], 2), 55000);
         // Values from the unit leave the preset's mark alone and are not sent back.
         EXPECT_EQ(cDevice.m_cDeviceInfo.ucCurrentPreset, 255);
         EXPECT_TRUE(cDevice.m_cMessageQueue.empty());
@@ -91,6 +105,7 @@ TEST_F(CHulDeviceChannelRecordTest, AnOutputRecordSetsLocksCrosspointsAndTheLimi
     EXPECT_EQ(lValueOf(cImage.m_acLimiter[1], 0), 1100);
     EXPECT_EQ(lValueOf(cImage.m_acLowPass[1], 2), 2000000);
     EXPECT_EQ(lValueOf(cImage.m_acDelay[3], 0), 300);
+    EXPECT_EQ(lValueOf(cImage.m_acDEQ[5][1], 2), 55000);
     EXPECT_TRUE(cImage.bHasLockedParameters());
 }
 

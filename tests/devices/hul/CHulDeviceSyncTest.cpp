@@ -92,11 +92,13 @@ CSimHulUnit::CImage cUnitImage(const CHulDevice& cDevice, uint32_t ulUnit)
     vPut(achInputs, 244 + 0, static_cast<uint32_t>(-1200 - 10 * static_cast<int32_t>(ulUnit))); // input B level
     achInputs[244 + 12] = 1;                                                                    // muted
     vPut(achInputs, 16 + 2 * 16 + 4, 450);                                                      // EQ band 2 gain
+    vPut(achInputs, 244 + 144 + 44 + 28, 600); // input B dynamic-EQ band 1 gain
     Bytes& achOutputs = cCurrent.m_cSections[1];
     vPut(achOutputs, 16 + 16, static_cast<uint32_t>(-600)); // output 1 from input B
     achOutputs[16 + 16 + 12] = 1;
     vPut(achOutputs, 320 + 308, 2000);                        // output 2 delay
     vPut(achOutputs, 640 + 280, static_cast<uint32_t>(-300)); // output 3 limiter threshold
+    vPut(achOutputs, 640 + 192 + 24, 250000);                 // output 3 dynamic-EQ band 0 frequency
     for (const uint32_t ulSlot : {0U, 3U})
     {
         CSimHulUnit::CSettingsSet& cPreset = cImage[ulSlot + 1];

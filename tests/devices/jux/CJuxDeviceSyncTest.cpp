@@ -1,7 +1,9 @@
 #include "JuxDeviceFixture.h"
+#include "core/CoreMethods.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/FleetSync.h"
 #include "devices/MemoryInfoFixture.h"
+#include "devices/wallpanels/CRemoteFileBasicPage.h"
 #include "devsim/CSimFirmwareReceiver.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimJuxUnit.h"
@@ -441,6 +443,60 @@ TEST_F(CJuxSyncFixture, ARemoteFileStoredOnTheUnitIsReadBackIdenticalAndADeletio
         achEmpty = vecArchiveContents(cArchive);
     }
     EXPECT_EQ(m_cUnits[0]->achRemoteFileInfo(), achEmpty);
+}
+
+TEST_F(CJuxSyncFixture, ControlsEditedWhileAStoreRunsThroughSpoiltDatagramsStayAsEditedAndTheStoreEnds)
+{
+    vStartUnits(1, 13);
+    CJuxDevice& cDevice = *m_cDevices[0];
+    ASSERT_TRUE(vecUnfinished(
+                    0, [](uint32_t) { return true; }, 20s)
+                    .empty());
+    const auto fnRun = [this](int32_t lMethod, int32_t lValue = 0, const char* pchText = "")
+    {
+        CControlMessage cMessage(CControlBinding(CControlBinding::TARGET_CORE, 0, 0, lMethod, 0, 0));
+        cMessage.m_lValueKind = VALUE_MULTIPLE;
+        cMessage.m_lValue = lValue;
+        cMessage.m_strText = pchText;
+        std::vector<CXPRect> vecRects;
+        m_cCore.vHandleControlMessage(cMessage, vecRects, nullptr, true, false, true);
+    };
+    // A page, and a logo that takes the file over a dozen blocks, stored on the unit.
+    fnRun(CORE_METHOD_ADD_PAGE);
+    CRemoteFile& cEdited = m_cCore.cGetRemoteFile();
+    cEdited.m_cLogo.m_strFileName = "logo.png";
+    cEdited.m_cLogo.m_cData.assign(12000, 0x5A);
+    auto& cPage = dynamic_cast<CRemoteFileBasicPage&>(*cEdited.m_vPages.at(0));
+    fnRun(CORE_METHOD_SELECT_REMOTE_FILE_DEVICE, static_cast<int32_t>(cDevice.m_ulDeviceID));
+    m_pcFleet->vSpoilATenthBothWays();
+    fnRun(CORE_METHOD_STORE_REMOTE_FILE);
+
+    // The unit's replies report the progress on the communications thread while the user adds, renames and
+    // deletes controls of the page.
+    const auto fnStoring = [&cDevice]
+    {
+        std::lock_guard cLock(cDevice.m_cMutex);
+        return cDevice.m_bStoringRemoteFile && cDevice.m_bOnline;
+    };
+    const auto tDeadline = std::chrono::steady_clock::now() + 60s;
+    uint32_t ulEdits = 0;
+    while (fnStoring() && std::chrono::steady_clock::now() < tDeadline)
+    {
+        m_cServices.cWindow().vAnswerPopupMenu(64);
+        fnRun(CORE_METHOD_ADD_PAGE_ITEM);
+        fnRun(CORE_METHOD_SELECT_PAGE_ITEM, static_cast<int32_t>(cPage.m_vItems.size() - 1));
+        fnRun(CORE_METHOD_SET_ITEM_NAME, 0, ("Level " + std::to_string(++ulEdits)).c_str());
+        if (cPage.m_vItems.size() > 3)
+        {
+            fnRun(CORE_METHOD_SELECT_PAGE_ITEM, 0);
+            fnRun(CORE_METHOD_DELETE_PAGE_ITEM);
+        }
+        m_cServices.cQueue().bRunUntil([] { return false; }, 5ms);
+    }
+    EXPECT_FALSE(fnStoring());
+    ASSERT_GT(ulEdits, 0u);
+    ASSERT_EQ(cPage.m_vItems.size(), std::min<size_t>(ulEdits, 3));
+    EXPECT_EQ(cPage.m_vItems.back()->m_strName, "Level " + std::to_string(ulEdits));
 }
 
 TEST_F(CJuxSyncFixture, AFirmwareImageOfTheFamilyLoadsBlockByBlockAndOthersAreRefused)

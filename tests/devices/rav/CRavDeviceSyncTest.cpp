@@ -232,6 +232,32 @@ TEST_F(CRavDeviceSyncTest, MetersUpdateTheMeterObjectsWithAFloorForSilence)
     EXPECT_EQ(fnLevel(cImage.m_acLevelMeter[5]), -13847);
 }
 
+TEST_F(CRavDeviceSyncTest, SnapshotsAreTakenAndRecalledWhileMetersStreamIn)
+{
+    m_pcRav->vSetImage(cUnitImage());
+    vGoOnlineInMode(0);
+    ASSERT_TRUE(bReadCompletes());
+    // The snapshot holds input B at -12 dB; input B then moves, and each recall brings it back while the unit's
+    // meter reports write the same image on the communications thread.
+    m_cCore.pcStoreSnapshot();
+    std::vector<uint32_t> aulWords(56, 0);
+    for (uint32_t ulRound = 0; ulRound < 30; ++ulRound)
+    {
+        vDispatch(cEdit(*m_pcDevice, 1, 0, 0, 0, 0, VALUE_GAIN, 0, -300), false);
+        aulWords[0] = 0x100000 * (ulRound % 4 + 1);
+        m_pcRav->vSendMeters(cApplication(), aulWords);
+        m_cCore.vRecallSelectedSnapshot();
+        m_cCore.vOverwriteSnapshot();
+        m_cServices.cQueue().bRunUntil([] { return false; }, std::chrono::milliseconds(2));
+    }
+    // Full scale on input A last: once it is in, every report before it has been handled.
+    aulWords[0] = 0x800000;
+    m_pcRav->vSendMeters(cApplication(), aulWords);
+    const CControlMessage cMeter = cQuery(*m_pcDevice, 0, CRavDevice::OBJECT_LEVEL_METER, 0);
+    ASSERT_TRUE(bEventually([&] { return m_cCore.cGetControlValue(cMeter).m_lValue2 == 76; }, 3s));
+    EXPECT_EQ(m_cCore.cGetControlValue(cQuery(*m_pcDevice, 1, 0, 0)).m_lValue2, -1200);
+}
+
 TEST_F(CRavDeviceSyncTest, AChannelRecordFromTheUnitChangesTheCopyAndIsNotEchoed)
 {
     CSimRavImage cImage = cUnitImage();

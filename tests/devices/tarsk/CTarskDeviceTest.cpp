@@ -94,7 +94,9 @@ TEST_F(CTarskDeviceTest, ANewDeviceHoldsItsDefaultSettingsAndThirtyPresets)
     EXPECT_EQ(cRead(cDevice.m_cCurrentProcObjs.m_acLimiter[3], 0).m_lValue2, 2200);
     EXPECT_EQ(cRead(cDevice.m_cCurrentProcObjs.m_acEQ[2][15], 2).m_lValue, 560000);
     EXPECT_EQ(cRead(cDevice.m_cCurrentProcObjs.m_acEQ[2][0], 2).m_lValue, 3175);
-    EXPECT_EQ(cDevice.pcGetControlPanel()->strGetTitle(), cDevice.m_strName);
+    CXPString strTitle = "Kob Tarsk - ";
+    strTitle += cDevice.m_strName;
+    EXPECT_EQ(cDevice.pcGetControlPanel()->strGetTitle(), strTitle);
 }
 
 TEST_F(CTarskDeviceTest, FirmwareNumbersCurrentPresetAndLock)

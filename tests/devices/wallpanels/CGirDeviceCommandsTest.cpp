@@ -4,6 +4,8 @@
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/wallpanels/CGirDevice.h"
+#include "devices/wallpanels/CVybDevice.h"
+#include "devices/wallpanels/CVybItemData.h"
 #include "devices/wallpanels/GirPageRecord.h"
 #include "support/ByteBuilder.h"
 #include "support/CScriptedServices.h"
@@ -452,4 +454,30 @@ TEST_F(CGirDeviceCommandsTest, RemovingAnUnmatchedDeviceTakesItsTargetsOffThePag
     m_cCore.vAddDevice(std::move(pcRemoved), 0, false);
     m_cCore.vRemoveDevice(ulRavID, false);
     EXPECT_TRUE(m_cServices.cWindow().vecTakeAlertTexts().empty());
+}
+
+TEST_F(CGirDeviceCommandsTest, EachWallPanelThatLostTargetsOfARemovedDeviceIsToldOfItOnce)
+{
+    std::unique_ptr<CDevice> pcRav = m_cCore.pcCreateDevice(206, 0, "", "");
+    const auto lRavID = static_cast<int32_t>(pcRav->m_ulDeviceID);
+    m_cCore.vAddDevice(std::move(pcRav), 0, false);
+    for (int i = 0; i < 3; ++i)
+    {
+        auto pcGains = std::make_unique<CGirGainChangeItemData>("Level");
+        pcGains->m_vGains = {cGainTarget(0, i == 2 ? 99 : lRavID)};
+        cAddGir().m_apcPages[0] = std::move(pcGains);
+    }
+    std::unique_ptr<CDevice> pcVyb = m_cCore.pcCreateDevice(405, 0, "", "");
+    auto& cVyb = dynamic_cast<CVybDevice&>(*pcVyb);
+    auto pcPane = std::make_unique<CVybGainChangeItemData>();
+    pcPane->m_vGains = {cGainTarget(0, lRavID), cGainTarget(0, lRavID)};
+    cVyb.m_apcPanes[0] = std::move(pcPane);
+    cVyb.m_aulPageTable[0] = 0x00000002;
+    m_cCore.vAddDevice(std::move(pcVyb), 0, false);
+
+    ASSERT_NE(m_cCore.vRemoveDevice(static_cast<uint32_t>(lRavID), false), nullptr);
+    // The two Gir panels and the Vyb panel that named it; not the third Gir panel, which named another.
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+              std::vector<std::string>(3, "The controls for this device will be removed from all remote panels"));
+    EXPECT_TRUE(dynamic_cast<const CVybGainChangeItemData&>(*cVyb.pcGetPane(0)).m_vGains.empty());
 }

@@ -1,19 +1,30 @@
 #include "core/CCore.h"
 #include "core/CFileSystemPath.h"
+#include "devices/WallPanelItemBytes.h"
+#include "devices/hul/CHulDevice.h"
+#include "devices/jux/CJuxDevice.h"
+#include "devices/mok/CMokDevice.h"
 #include "devices/rav/CRavDevice.h"
+#include "devices/tarsk/CTarskDevice.h"
 #include "devices/wallpanels/CGirDevice.h"
 #include "devices/wallpanels/GirPageRecord.h"
+#include "devices/wux/CWuxDevice.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimGirUnit.h"
 #include "devsim/CSimLoopbackBlock.h"
+#include "support/ArchiveBytes.h"
 #include "support/ByteBuilder.h"
 #include "support/CScriptedServices.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -242,4 +253,135 @@ TEST_F(CGirDeviceSyncTest, AFirmwareErrorStopsTheUploadBeforeTheReboot)
     ASSERT_TRUE(bSynchronised(0, [&] { return !m_pcDevice->m_bFirmwareUpgradeActive; }));
     EXPECT_EQ(m_pcUnit->cFirmware().achFirmware().size(), 2u * 512);
     EXPECT_FALSE(m_pcUnit->cFirmware().bRebooted());
+}
+
+// A touch of each kind on the panel, naming one processor of every family: each takes it into its copy as its
+// unit did, and the Hul family, whose units take no wall-panel items, leaves its copy as it was.
+TEST_F(CGirDeviceSyncTest, EachKindOfTouchReachesTheProcessorItNamesInEveryFamily)
+{
+    auto fnAdd = [this](uint32_t ulType, uint8_t ucLast) -> CDevice&
+    {
+        std::unique_ptr<CDevice> pcDevice = m_cCore.pcCreateDevice(ulType, 0, "", "");
+        CDevice& cDevice = *pcDevice;
+        cDevice.m_cMACAddress = {0x00, 0x1B, 0x50, 0x00, 0x00, ucLast};
+        m_cCore.vAddDevice(std::move(pcDevice), 0, false);
+        return cDevice;
+    };
+    auto& cTarsk = dynamic_cast<CTarskDevice&>(fnAdd(502, 0x22));
+    auto& cMok = dynamic_cast<CMokDevice&>(fnAdd(301, 0x23));
+    auto& cJux = dynamic_cast<CJuxDevice&>(fnAdd(501, 0x24));
+    auto& cWux = dynamic_cast<CWuxDevice&>(fnAdd(319, 0x25));
+    auto& cHul = dynamic_cast<CHulDevice&>(fnAdd(226, 0x26));
+    // Each holds preset index 4, which the recall names.
+    m_pcRav->m_abPresetStored[4] = 1;
+    cTarsk.m_abPresetValid[4] = 1;
+    cMok.m_abPresetValid[4] = 1;
+    cJux.m_bPresetPresent[4] = 1;
+    cWux.m_abPresetPresent[4] = 1;
+    cHul.m_abPresetStored[4] = 1;
+    struct CFamily
+    {
+        const char* pchName;
+        CDevice* pcDevice;
+        // An output channel, which the source selection routes.
+        uint32_t ulOutput;
+        std::function<uint32_t()> fnCurrentPreset;
+    };
+    const std::vector<CFamily> cFamilies = {
+        {"Rav", m_pcRav, 5, [this] { return m_pcRav->ulGetCurrentPreset(); }},
+        {"Tarsk", &cTarsk, 1, [&cTarsk] { return cTarsk.ulGetCurrentPreset(); }},
+        {"Mok", &cMok, 5, [&cMok] { return cMok.ulGetCurrentPreset(); }},
+        {"Jux", &cJux, 9, [&cJux] { return cJux.ulGetCurrentPreset(); }},
+        {"Wux", &cWux, 9,
+         [&cWux] { return CDevice::ulPresetFromCurrentByte(cWux.m_cDeviceInfo.ucCurrentPreset, 100); }},
+        {"Hul", &cHul, 3, [&cHul] { return CDevice::ulPresetFromCurrentByte(cHul.m_cDeviceInfo.ucCurrentPreset, 25); }},
+    };
+    auto fnMAC = [](const CDevice& cDevice)
+    { return ByteVector(cDevice.m_cMACAddress.begin(), cDevice.m_cMACAddress.end()); };
+    auto fnValue = [](CDevice& cDevice, int32_t lParameter)
+    {
+        const CControlMessage cAnswer = cDevice.cGetParameter(
+            CControlMessage(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), 1, 0, lParameter, 0, 0)));
+        return lParameter == 0 ? cAnswer.m_lValue2 : cAnswer.m_lValue;
+    };
+    auto fnStored = [](CDevice& cDevice)
+    {
+        CXPArchive cArchive;
+        cDevice.vSerialise(cArchive);
+        return vecArchiveContents(cArchive);
+    };
+
+    std::vector<ByteVector> cPresets;
+    std::vector<ByteVector> cChannels;
+    std::vector<ByteVector> cMutes;
+    std::vector<ByteVector> cOutputs;
+    std::vector<ByteVector> cOnStates;
+    for (const CFamily& cFamily : cFamilies)
+    {
+        const ByteVector vecMAC = fnMAC(*cFamily.pcDevice);
+        cPresets.push_back(CByteBuilder().cAddBytes(vecMAC).cAddInt32(4));
+        cChannels.push_back(WallPanelItemBytes::vecTarget(vecMAC, 0, 1, 0, 0));
+        cMutes.push_back(WallPanelItemBytes::vecTarget(vecMAC, 0, 1, 0, 1));
+        cOutputs.push_back(WallPanelItemBytes::vecTarget(vecMAC, 0, cFamily.ulOutput, 0));
+        // Input 3 of the output, in the local and the network matrix: a source no family routes there at first.
+        for (const uint32_t ulKind : {1u, 12u})
+            cOnStates.push_back(WallPanelItemBytes::vecTarget(vecMAC, ulKind, cFamily.ulOutput, 3));
+    }
+    struct CTouch
+    {
+        const char* pchName;
+        ByteVector vecItem;
+        // What an acting family's copy shows once the touch has reached it.
+        std::function<bool(const CFamily&, const ByteVector& vecBefore)> fnTaken;
+    };
+    const std::vector<CTouch> cTouches = {
+        {"preset recall", WallPanelItemBytes::vecList(1, cPresets),
+         [](const CFamily& cFamily, const ByteVector&) { return cFamily.fnCurrentPreset() == 4; }},
+        {"gain change", WallPanelItemBytes::vecGainItem(-650, cChannels),
+         [&](const CFamily& cFamily, const ByteVector&) { return fnValue(*cFamily.pcDevice, 0) == -650; }},
+        {"routing change", WallPanelItemBytes::vecList(3, cMutes),
+         [&](const CFamily& cFamily, const ByteVector&) { return fnValue(*cFamily.pcDevice, 1) == 1; }},
+        {"source select", WallPanelItemBytes::vecSourceItem(cOutputs, cOnStates),
+         [&](const CFamily& cFamily, const ByteVector& vecBefore) { return fnStored(*cFamily.pcDevice) != vecBefore; }},
+    };
+
+    ASSERT_TRUE(bSynchronised(0, [] { return true; }));
+    // What the devices print while they take the touches; failures print outside it.
+    std::string strPrinted;
+    for (const CTouch& cTouch : cTouches)
+    {
+        SCOPED_TRACE(cTouch.pchName);
+        std::vector<ByteVector> cBefore;
+        for (const CFamily& cFamily : cFamilies)
+        {
+            std::lock_guard cLock(cFamily.pcDevice->m_cMutex);
+            cBefore.push_back(fnStored(*cFamily.pcDevice));
+        }
+        testing::internal::CaptureStdout();
+        // The core hands the item to every processor in one go on the main thread.
+        const auto fnRavTook = [&]
+        {
+            std::lock_guard cLock(m_pcRav->m_cMutex);
+            return cTouch.fnTaken(cFamilies.front(), cBefore.front());
+        };
+        const bool bTaken = m_pcUnit->bSendItem(cTouch.vecItem) && m_cServices.cQueue().bRunUntil(fnRavTook, 10s);
+        strPrinted += testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(bTaken);
+        for (size_t ulFamily = 0; ulFamily < cFamilies.size(); ++ulFamily)
+        {
+            const CFamily& cFamily = cFamilies[ulFamily];
+            std::lock_guard cLock(cFamily.pcDevice->m_cMutex);
+            if (cFamily.pcDevice == &cHul)
+                EXPECT_EQ(fnStored(cHul), cBefore[ulFamily]);
+            else
+                EXPECT_TRUE(cTouch.fnTaken(cFamily, cBefore[ulFamily])) << cFamily.pchName;
+        }
+    }
+    const std::string strRav = "DeviceID = " + std::to_string(m_pcRav->m_ulDeviceID);
+    for (const std::string& strLine :
+         {std::string("RECALL_PRESET 5\n"), "GIR_GAIN_CHANGE_ITEM " + strRav + ", gain = -650\n",
+          "GIR_ROUTING_CHANGE_ITEM " + strRav + ", mute = 1\n",
+          "GIR_SOURCE_SELECT_ITEM routing change " + strRav + ", op=5, ip=1, matrix mute = 1\n",
+          "GIR_SOURCE_SELECT_ITEM routing change " + strRav + ", op=5, ip=3, matrix mute = 0\n"})
+        EXPECT_THAT(strPrinted, testing::HasSubstr(strLine));
 }

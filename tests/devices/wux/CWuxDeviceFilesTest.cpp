@@ -4,6 +4,7 @@
 #include "core/Base64.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/RavProcObjs.h"
+#include "devices/WuxRecordFixture.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
 #include "support/TestEnvironment.h"
 
@@ -128,6 +129,43 @@ TEST_F(CWuxDeviceFilesTest, SavedFilesStartWithTheirLayoutsWords)
         ASSERT_GE(vecFile.size(), cCase.vecStart.size());
         EXPECT_EQ(ByteVector(vecFile.begin(), vecFile.begin() + cCase.vecStart.size()), cCase.vecStart);
     }
+}
+
+TEST_F(CWuxDeviceFilesTest, APresetIsWrittenAndReadByteForByteAsTheLayoutsGiveIt)
+{
+    // The archive word; the memory information, version 4 and 300 bytes, all zero but the module order 0 to 7;
+    // then the image, every input, output and routing entry behind its own version word.
+    const auto fnPreset = [](const CImageFixture& cImage)
+    {
+        CByteBuilder cBytes;
+        cBytes.cAddInt32(2).cAddInt32(4).cAddBytes(ByteVector(64 + 16 * 12 + 4 * 4 + 4 + 8 * 2, 0));
+        for (uint8_t ucSlot = 0; ucSlot < 8; ++ucSlot)
+            cBytes.cAddByte(ucSlot);
+        cBytes.cAddBytes(cImage.vecBytes());
+        return cBytes.vecGetBytes();
+    };
+    const ByteVector vecDefault = fnPreset(cWuxImageRecord(false));
+    ASSERT_EQ(vecDefault.size(), 44680u);
+    EXPECT_EQ(ByteVector(vecDefault.begin() + 44432, vecDefault.begin() + 44436), (ByteVector{1, 0, 0, 0}));
+
+    CWuxDevice& cDevice = cAddWux();
+    {
+        CDeviceLock cLock(cDevice.m_cMutex);
+        cDevice.m_cMemoryInfo = WuxDeviceMemoryInfo{};
+        cDevice.m_cProcObjs = WuxProcObjs();
+    }
+    cDevice.vSavePresetFile(strWide(strPath("Default.Wuxpre")));
+    EXPECT_EQ(vecReadFile(strPath("Default.Wuxpre")), vecDefault);
+
+    // A preset of the layout opens whole: every routing entry's selects moved away come back.
+    {
+        CDeviceLock cLock(cDevice.m_cMutex);
+        for (WuxRoutingEntry& acEntry : cDevice.m_cProcObjs.m_acRouting)
+            ::vSetValue(acEntry[2], 0, ::lValueOf(acEntry[2], 0) + 1);
+    }
+    cDevice.vLoadPresetFile(strWide(strWrite("Layout.Wuxpre", vecDefault)));
+    EXPECT_TRUE(vecAlerts().empty());
+    EXPECT_EQ(vecStoreImage(cDevice.m_cProcObjs), cWuxImageRecord(false).vecBytes());
 }
 
 TEST_F(CWuxDeviceFilesTest, APresetSavedFromOneDeviceOpensOnAnotherWithItsThresholdsAndIsSavedAlike)

@@ -3,7 +3,9 @@
 #include "WuxDeviceFixture.h"
 #include "core/Base64.h"
 #include "core/ModuleLibraryFixture.h"
+#include "devices/wux/WuxDeviceDialogs.h"
 #include "panels/wux/CWuxControlPanel.h"
+#include "support/FileWriteFaults.h"
 #include "support/TestEnvironment.h"
 
 #include <fstream>
@@ -160,6 +162,54 @@ TEST_F(CWuxDeviceModulesTest, ADefaultModuleGetsARealGUIDAndAProtectedOneCannotB
     // The slot and the limits of its output went to the unit.
     EXPECT_EQ(vecQueuedIDs(cDevice),
               (std::vector<uint32_t>{CWuxDevice::MSG_SET_MODULE_INFO, CWuxDevice::MSG_SET_CHANNEL_LIMITS}));
+}
+
+TEST_F(CWuxDeviceModulesTest, AnExportWhoseFileCannotBeWrittenChangesNothingOnTheDevice)
+{
+    CWuxDevice& cDevice = cAddWux();
+    // Slot 4 holds output 4's default module; its protected edit and output 4's edited limits wait for the export.
+    cDevice.cGetPanel().vSelectModule(4);
+    cDevice.m_acStagedModules[4].m_strText = "secret";
+    cDevice.m_acLimitsEditCopy[4].m_cLevel = {-1000, 600, 0x80000093};
+    {
+        CDeviceLock cLock(cDevice.m_cMutex);
+        cDevice.vClearMessageQueue();
+    }
+    ASSERT_TRUE(cDevice.bCanExportModule(4));
+    const auto fnModule = [&cDevice]
+    {
+        CXPArchive cArchive;
+        ModuleInfo cCopy = cDevice.m_acModules[4];
+        vSerialiseModuleInfo(cCopy, cArchive);
+        WuxOutputLimits cLimits = cDevice.m_acOutputLimits[4];
+        cLimits.vSerialise(cArchive);
+        return vecArchiveContents(cArchive);
+    };
+    const ByteVector vecBefore = fnModule();
+    const std::string strPath = strWrite("Kept.KobMod", "an earlier export");
+
+    m_cServices.cWindow().vAnswerSavePanel(strWide(strPath));
+    {
+        const CScopedFileSizeLimit cFull(4);
+        EXPECT_FALSE(vExportWuxModuleFile(cDevice));
+    }
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+              std::vector<std::string>{"Save Failed - The module file could not be written"});
+    EXPECT_EQ(strRead(strPath), "an earlier export");
+    EXPECT_EQ(fnModule(), vecBefore);
+    EXPECT_EQ(cDevice.m_acModules[4].m_ulNumber2, 0u);
+    EXPECT_TRUE(vecQueuedIDs(cDevice).empty());
+    EXPECT_TRUE(cDevice.bCanExportModule(4));
+
+    // Written, the export takes effect: the file's version, the limits and the protection reach the device.
+    m_cServices.cWindow().vAnswerSavePanel(strWide(strPath));
+    EXPECT_TRUE(vExportWuxModuleFile(cDevice));
+    EXPECT_NE(strRead(strPath), "an earlier export");
+    EXPECT_EQ(cDevice.m_acModules[4].m_ulNumber2, 1u);
+    EXPECT_EQ(cDevice.m_acOutputLimits[4].m_cLevel.m_ulLockWord, 0x80000093u);
+    EXPECT_EQ(vecQueuedIDs(cDevice),
+              (std::vector<uint32_t>{CWuxDevice::MSG_SET_MODULE_INFO, CWuxDevice::MSG_SET_CHANNEL_LIMITS}));
+    EXPECT_FALSE(cDevice.bCanExportModule(4));
 }
 
 TEST_F(CWuxDeviceModulesTest, OnlyAModuleFileOpensAndAProtectedOneAsksItsPasswordWithShift)

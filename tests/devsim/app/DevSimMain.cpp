@@ -1,5 +1,5 @@
-// qov-devsim: runs a few simulated units on one loopback block, or on the network of a namespace of its own, until
-// interrupted or for a number of seconds.
+// qov-devsim: runs a few simulated units of one or several families on one loopback block, or on the network of a
+// namespace of its own, until interrupted or for a number of seconds.
 
 #include "devsim/CSimArguments.h"
 #include "devsim/CSimFleet.h"
@@ -31,14 +31,14 @@ int main(int argc, char** argv)
     sigaddset(&cSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &cSignals, nullptr);
 
-    CSimFleet cFleet(cArguments.m_cBlock, cArguments.m_ulCount, cArguments.m_ulTypeCode);
+    CSimFleet cFleet(cArguments.m_cBlock, cArguments.m_cGroups);
     if (!cFleet.bStart(strError))
     {
         std::fprintf(stderr, "%s\n", strError.c_str());
         return 1;
     }
     for (size_t ulIndex = 0; ulIndex < cFleet.ulSize(); ++ulIndex)
-        std::printf("unit %zu: type %u on %s, ports 7076 and 7077\n", ulIndex + 1, cArguments.m_ulTypeCode,
+        std::printf("unit %zu: type %u on %s, ports 7076 and 7077\n", ulIndex + 1, cFleet.cUnit(ulIndex).ulTypeCode(),
                     cFleet.cUnit(ulIndex).strAddress().c_str());
     std::printf("application side: %s\n", cFleet.cBlock().strApplicationAddress().c_str());
     std::fflush(stdout);

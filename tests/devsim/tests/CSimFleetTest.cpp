@@ -2,6 +2,8 @@
 #include "SimTestFixture.h"
 #include "devsim/CSimRavDeviceInfo.h"
 
+#include <map>
+
 namespace
 {
 class CSimFleetTest : public CSimNetworkTest
@@ -58,4 +60,40 @@ TEST_F(CSimFleetTest, StartFailureStopsTheUnitsAlreadyStarted)
     EXPECT_NE(strError.find(m_cBlock.strUnitAddress(1)), std::string::npos) << strError;
     EXPECT_FALSE(cFleet.cUnit(0).bIsRunning());
     EXPECT_FALSE(cFleet.cUnit(1).bIsRunning());
+}
+
+TEST_F(CSimFleetTest, UnitsOfSeveralFamiliesAnswerTogetherWithTheirFamiliesRecords)
+{
+    CSimFleet cFleet(m_cBlock, {{1, 201}, {1, 401}, {2, 405}, {1, 203}});
+    cFleet.vAnswerDiscoveryTogether();
+    std::string strError;
+    ASSERT_TRUE(cFleet.bStart(strError)) << strError;
+    ASSERT_EQ(cFleet.ulSize(), 5u);
+
+    // One request to the first unit, as a broadcast would reach them all: each answers from its own address with
+    // its type code and its family's record (Rav 84 bytes, Gir 108, Vyb 116, Hul 84), MAC at payload byte 60.
+    ASSERT_TRUE(m_cClient.bSend(cFleet.cUnit(0).strAddress(), SIM_DISCOVERY_PORT, ACH_DISCOVERY_REQUEST));
+    struct CExpected
+    {
+        uint32_t ulTypeCode;
+        size_t ulRecordSize;
+    };
+    const CExpected acExpected[] = {{201, 84}, {401, 108}, {405, 116}, {405, 116}, {203, 84}};
+    std::map<std::string, Bytes> cAnswers;
+    while (cAnswers.size() < 5)
+    {
+        const auto cAnswer = m_cClient.cReceive(ANSWER_TIMEOUT);
+        ASSERT_TRUE(cAnswer) << cAnswers.size() << " answers";
+        cAnswers[cAnswer->m_strFrom] = cAnswer->m_achBytes;
+    }
+    for (uint32_t ulIndex = 0; ulIndex < 5; ++ulIndex)
+    {
+        const Bytes& achAnswer = cAnswers[m_cBlock.strUnitAddress(ulIndex)];
+        ASSERT_EQ(achAnswer.size(), 16 + 8 + acExpected[ulIndex].ulRecordSize) << ulIndex;
+        EXPECT_EQ(CSimRecord::ulReadWord(achAnswer.data() + 16), acExpected[ulIndex].ulTypeCode);
+        EXPECT_EQ(
+            Bytes(achAnswer.begin() + 16 + 60, achAnswer.begin() + 16 + 66),
+            (Bytes{0x02, 0x00, m_cBlock.m_ucSecond, m_cBlock.m_ucThird, 0x00, static_cast<uint8_t>(2 + ulIndex)}));
+    }
+    EXPECT_TRUE(cDrain().empty());
 }

@@ -202,7 +202,7 @@ TEST_F(CQtPanelViewTest, TheColourPanelHandsItsPickToTheViewWorkedInAndAnyPressC
     m_cView.setFocus();
     ASSERT_TRUE(bProcessEventsUntil([this] { return QApplication::focusWidget() == &m_cView; }));
     CQtWindowServices cServices;
-    cServices.vShowColourPanel();
+    cServices.vShowColourPanel(CPopupAnchor{});
     QColorDialog* pcColours = CQtColourPanel::pcGetOpenPanel();
     ASSERT_NE(pcColours, nullptr);
     pcColours->setCurrentColor(QColor(255, 128, 64, 191));
@@ -213,13 +213,45 @@ TEST_F(CQtPanelViewTest, TheColourPanelHandsItsPickToTheViewWorkedInAndAnyPressC
     EXPECT_EQ(CQtColourPanel::ulToARGB(QColor::fromRgbF(1.0F, 0.5F, 0.25F, 0.75F)), 0xBFFF7F3FU);
 
     // A left press closes it before the panel hears of the press; a right press after.
-    cServices.vShowColourPanel();
+    cServices.vShowColourPanel(CPopupAnchor{});
     vClick({10, 10}, 1000);
     EXPECT_EQ(CQtColourPanel::pcGetOpenPanel(), nullptr);
-    cServices.vShowColourPanel();
+    cServices.vShowColourPanel(CPopupAnchor{});
     vMouse(QEvent::MouseButtonPress, Qt::RightButton, {30, 5}, 5000);
     EXPECT_EQ(CQtColourPanel::pcGetOpenPanel(), nullptr);
     EXPECT_THAT(m_cPanel.cTakeLog(), ElementsAre("mouse 1 10 10 0", "mouse 2 10 10 0", "mouse 3 30 5 0 colours up"));
+}
+
+TEST_F(CQtPanelViewTest, TheColourPanelAndAMenuOpenUnderTheControlThatAskedForThemAndAnswerItsView)
+{
+    vShowPainted();
+    m_cView.move(40, 30);
+    // The focus is elsewhere: the anchor's view takes the colour all the same.
+    QWidget cOther;
+    cOther.show();
+    cOther.activateWindow();
+    cOther.setFocus();
+    const CPopupAnchor cAnchor{&m_cView, CDrawRect{10, 20, 30, 15}};
+    const QPoint cUnder = m_cView.mapToGlobal(QPoint(10, 35));
+    CQtWindowServices cServices;
+    cServices.vShowColourPanel(cAnchor);
+    QColorDialog* pcColours = CQtColourPanel::pcGetOpenPanel();
+    ASSERT_NE(pcColours, nullptr);
+    EXPECT_EQ(pcColours->pos(), cUnder);
+    pcColours->setCurrentColor(QColor(0, 156, 190));
+    pcColours->accept();
+    EXPECT_THAT(m_cPanel.cTakeLog(), ElementsAre("colour FF009CBE"));
+
+    QPoint cMenuAt;
+    vWhenPopupShown(
+        [&cMenuAt](QWidget* pcMenu)
+        {
+            cMenuAt = pcMenu->pos();
+            QKeyEvent cEscape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(pcMenu, &cEscape);
+        });
+    EXPECT_EQ(cServices.lRunPopupMenu({"Contextual Menu", {{"Add Meters Control", 68}}, cAnchor}), std::nullopt);
+    EXPECT_EQ(cMenuAt, cUnder);
 }
 
 TEST_F(CQtPanelViewTest, WheelTurnsBelowANotchAddUpToOne)

@@ -2,6 +2,7 @@
 
 #include "core/CFileSystemPath.h"
 #include "core/UserInterfaceBridge.h"
+#include "platform/DiagnosticLog.h"
 #include "platform/qt/CQtPlatform.h"
 #include "support/TestEnvironment.h"
 #include "support/qt/QtTestHelpers.h"
@@ -42,6 +43,8 @@ struct CShownBox
 {
     QString strTitle;
     QString strText;
+    QString strInformative;
+    QMessageBox::Icon eIcon = QMessageBox::NoIcon;
     QStringList cButtons;
     bool bApplicationModal = false;
     bool bPlainText = false;
@@ -62,6 +65,8 @@ void vOnMessageBox(CShownBox& cShown, std::function<void(QMessageBox*)> fnEnd)
                    }
                    cShown.strTitle = pcBox->windowTitle();
                    cShown.strText = pcBox->text();
+                   cShown.strInformative = pcBox->informativeText();
+                   cShown.eIcon = pcBox->icon();
                    for (QAbstractButton* pcButton : pcBox->buttons())
                        cShown.cButtons << pcButton->text();
                    cShown.bApplicationModal = pcBox->windowModality() == Qt::ApplicationModal;
@@ -92,11 +97,41 @@ TEST(CQtWindowServices, AlertIsAnApplicationModalWarningWithOneOKButton)
     CShownBox cShown;
     vOnMessageBox(cShown, fnClick("OK"));
     EXPECT_TRUE(bShowMessageBox("Load Failed - <b>Settings</b> file corrupt", 0));
-    EXPECT_EQ(cShown.strTitle, "Warning");
-    EXPECT_EQ(cShown.strText, "Load Failed - <b>Settings</b> file corrupt");
+    // As a Linux desktop shows an alert: the program's name as the window's title, the message as the text in the
+    // icon of its kind, the informative text below it.
+    EXPECT_EQ(cShown.strTitle, QGuiApplication::applicationDisplayName());
+    EXPECT_EQ(cShown.strText, "Warning");
+    EXPECT_EQ(cShown.strInformative, "Load Failed - <b>Settings</b> file corrupt");
+    EXPECT_EQ(cShown.eIcon, QMessageBox::Warning);
     EXPECT_EQ(cShown.cButtons, QStringList{"OK"});
     EXPECT_TRUE(cShown.bApplicationModal);
     EXPECT_TRUE(cShown.bPlainText);
+}
+
+TEST(CQtWindowServices, EachAlertShowsTheIconOfItsKind)
+{
+    struct CCase
+    {
+        const char* pchMessage;
+        std::vector<std::string> cButtons;
+        QMessageBox::Icon eIcon;
+    };
+    const CCase acCases[] = {
+        {"Warning", {"OK", "Cancel"}, QMessageBox::Warning},
+        {"Error", {"OK"}, QMessageBox::Critical},
+        {"A terminal error occurred", {"OK"}, QMessageBox::Critical},
+        {"Close File", {"Yes", "No", "Cancel"}, QMessageBox::Question},
+        {"Firmware", {"OK"}, QMessageBox::Information},
+    };
+    for (const CCase& cCase : acCases)
+    {
+        CShownBox cShown;
+        vOnMessageBox(cShown, [](QMessageBox* pcBox) { pcBox->buttons().front()->click(); });
+        cQtWindowServices().ulAskQuestion({cCase.pchMessage, "Detail", cCase.cButtons});
+        EXPECT_EQ(cShown.eIcon, cCase.eIcon) << cCase.pchMessage;
+        EXPECT_EQ(cShown.strText, cCase.pchMessage);
+        EXPECT_EQ(cShown.strInformative, "Detail");
+    }
 }
 
 TEST(CQtWindowServices, QuestionAnswersWithTheButtonThatEndedIt)
@@ -112,7 +147,7 @@ TEST(CQtWindowServices, QuestionAnswersWithTheButtonThatEndedIt)
     vOnMessageBox(cShown, fnClick("Overwrite"));
     EXPECT_EQ(cQtWindowServices().ulAskQuestion({"New Snapshot", "Exists", {"Create New", "Overwrite", "Cancel"}}),
               FIRST_BUTTON + 1);
-    EXPECT_EQ(cShown.strTitle, "New Snapshot");
+    EXPECT_EQ(cShown.strText, "New Snapshot");
 }
 
 TEST(CQtWindowServices, EscapeEndsAQuestionWithItsLastButton)
@@ -238,11 +273,14 @@ TEST(CQtWindowServices, AnAlertFromAnotherThreadIsShownLaterOnTheMainThread)
     CShownBox cShown;
     vOnMessageBox(cShown, fnClick("OK"));
     EXPECT_TRUE(bProcessEventsUntil([&] { return !cShown.strText.isEmpty(); }));
-    EXPECT_EQ(cShown.strText, "Firmware load failed");
+    EXPECT_EQ(cShown.strInformative, "Firmware load failed");
 }
 
 TEST(CQtWindowServices, OtherModalRequestsFromAnotherThreadAnswerAsCancelledWithoutShowingAnything)
 {
+    std::vector<std::pair<ELogLevel, std::string>> cLogged;
+    vSetDiagnosticSink([&cLogged](ELogLevel eLevel, const std::string& strText)
+                       { cLogged.emplace_back(eLevel, strText); });
     uint32_t ulButton = 0;
     std::wstring strOpened = L"x", strSaved = L"x";
     std::optional<int32_t> lTag = 1;
@@ -252,10 +290,15 @@ TEST(CQtWindowServices, OtherModalRequestsFromAnotherThreadAnswerAsCancelledWith
             ulButton = cQtWindowServices().ulAskQuestion({"Close File", "Save?", {"Yes", "No", "Cancel"}});
             strOpened = cQtWindowServices().strRunOpenPanel({{"qov"}, ""});
             strSaved = cQtWindowServices().strRunSavePanel({{"qov"}, ""});
-            lTag = cQtWindowServices().lRunPopupMenu({"Contextual Menu", {{"Add", 1}}});
+            lTag = cQtWindowServices().lRunPopupMenu({"Contextual Menu", {{"Add", 1}}, {}});
         })
         .join();
+    vSetDiagnosticSink({});
     EXPECT_EQ(ulButton, FIRST_BUTTON + 2);
+    // The question is logged, for the developer who asked it where nobody could answer.
+    ASSERT_EQ(cLogged.size(), 1u);
+    EXPECT_EQ(cLogged[0].first, ELogLevel::Warning);
+    EXPECT_NE(cLogged[0].second.find("Close File - Save?"), std::string::npos) << cLogged[0].second;
     EXPECT_EQ(strOpened, L"");
     EXPECT_EQ(strSaved, L"");
     EXPECT_EQ(lTag, std::nullopt);

@@ -1,0 +1,111 @@
+#include "panels/CPagedEditorPanel.h"
+
+#include "controls/CBaseControl.h"
+#include "devices/CDevice.h"
+#include "drawing/DrawingPrimitives.h"
+#include "panels/EditorDrawing.h"
+#include "platform/CGraphicsContext.h"
+
+#include <algorithm>
+
+CPagedEditorPanel::CPagedEditorPanel(CDevice* pcDevice, CCore* pcCore, std::vector<CPageRule> vecPages)
+    : CBaseControlPanel(pcCore), m_pcEditedDevice(pcDevice),
+      m_cPanelFont("Oxygen", CXPColour{255, 255, 255, 255}, 8.0f), m_vecPages(std::move(vecPages)),
+      m_vecPageControls(m_vecPages.size())
+{
+}
+
+const CPagedEditorPanel::CPageRule* CPagedEditorPanel::pcRuleOf(uint32_t ulPage) const
+{
+    auto itRule = std::find_if(m_vecPages.begin(), m_vecPages.end(),
+                               [ulPage](const CPageRule& cRule) { return cRule.ulPage == ulPage; });
+    return itRule != m_vecPages.end() ? &*itRule : nullptr;
+}
+
+uint32_t CPagedEditorPanel::ulPageBit(uint32_t ulPage) const
+{
+    const CPageRule* pcRule = pcRuleOf(ulPage);
+    return pcRule != nullptr ? 1u << (pcRule - m_vecPages.data()) : 0;
+}
+
+const std::vector<CBaseControl*>* CPagedEditorPanel::pcGetPageControls(uint32_t ulPage) const
+{
+    const CPageRule* pcRule = pcRuleOf(ulPage);
+    return pcRule != nullptr ? &m_vecPageControls[static_cast<size_t>(pcRule - m_vecPages.data())] : nullptr;
+}
+
+void CPagedEditorPanel::vAddToPages(CBaseControl* pcControl, uint32_t ulPageMask)
+{
+    for (size_t ulIndex = 0; ulIndex < m_vecPageControls.size(); ++ulIndex)
+        if ((ulPageMask & (1u << ulIndex)) != 0)
+            m_vecPageControls[ulIndex].push_back(pcControl);
+}
+
+CControlBinding CPagedEditorPanel::cBinding(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
+                                            int32_t lSubIndex) const
+{
+    return CControlBinding(static_cast<int32_t>(m_pcEditedDevice->m_ulDeviceID), lChannel, lObject, lParameter, lIndex,
+                           lSubIndex);
+}
+
+void CPagedEditorPanel::vSetListVisible(uint32_t ulPage, bool bVisible)
+{
+    if (const std::vector<CBaseControl*>* pcList = pcGetPageControls(ulPage))
+        for (CBaseControl* pcControl : *pcList)
+            pcControl->vSetVisible(bVisible);
+}
+
+void CPagedEditorPanel::vRelayout()
+{
+    vSetSize(CXPRect{std::min(0, m_lWidth), std::min(0, m_lHeight), std::max(0, m_lWidth), std::max(0, m_lHeight)});
+}
+
+void CPagedEditorPanel::vSetPage(uint32_t ulPage)
+{
+    // The communications thread writes the device state the groups read, under the device's mutex.
+    CDeviceLock cLock(m_pcEditedDevice->m_cMutex);
+    vBuildTabOrder(ulPage);
+    m_ulCurrentPage = ulPage;
+    if (const CPageRule* pcRule = pcRuleOf(ulPage))
+    {
+        if (pcRule->bRelayout)
+            vRelayout();
+        for (uint32_t ulOther : pcRule->vecHideFirst)
+            vShowGroup(ulOther, false);
+        vShowGroup(ulPage, true);
+        vSetCurrentControlList(&m_vecPageControls[static_cast<size_t>(pcRule - m_vecPages.data())]);
+    }
+    vUpdateMeterLayers();
+}
+
+void CPagedEditorPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
+{
+    if (cDirty.right == cDirty.left || cDirty.bottom == cDirty.top)
+        return;
+    cContext.vSaveState();
+    cContext.vClipToRect(cToDrawRect(cDirty));
+    vDrawPanel(cContext, cDirty);
+    CBaseControl* pcCapture = pcGetCaptureControl();
+    if (const std::vector<CBaseControl*>* pcList = pcGetControlList())
+        for (CBaseControl* pcControl : *pcList)
+            if (pcControl != pcCapture && pcControl->bIsVisible() && bMeets(pcControl->cGetDrawRect(), cDirty))
+                pcControl->vDraw(cContext, cDirty);
+    // A control being dragged, or an open list, lies above everything else.
+    if (pcCapture != nullptr && pcCapture->bIsVisible() && bMeets(pcCapture->cGetDrawRect(), cDirty))
+        pcCapture->vDraw(cContext, cDirty);
+    cContext.vRestoreState();
+}
+
+void CPagedEditorPanel::vSetPanelFontSize(int32_t lPoints)
+{
+    m_cPanelFont.strName = "Oxygen";
+    m_cPanelFont.lStyle = 0;
+    m_cPanelFont.lSize = lPoints * 100;
+}
+
+void CPagedEditorPanel::vDrawPanelText(CGraphicsContext& cContext, const CXPRect& cRect, const CXPString& strText,
+                                       int32_t lFlags)
+{
+    vDrawText(cContext, cRect, m_cPanelFont.strName, static_cast<uint32_t>(m_cPanelFont.lSize / 100), strText, lFlags,
+              m_cPanelFont.cColour);
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "core/CControlBinding.h"
+#include "drawing/CXPFont.h"
+#include "panels/CBaseControlPanel.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <span>
+#include <vector>
+
+class CDevice;
+
+// The base of a family editor that shows one page at a time. Every control is made once by the family's
+// constructor and joins the page lists named by a mask (bit n = the n-th page of the family's page table); a page
+// switch only shows and hides. It keeps the current page and the selected channel, walks the page switch in the
+// family's hide order, draws the current page's list over the family's background with the capturing control last,
+// and paints captions in one panel font. Main thread only.
+class CPagedEditorPanel : public CBaseControlPanel
+{
+public:
+    // One page of the family: its number and the pages whose groups are hidden, in order, before it shows.
+    struct CPageRule
+    {
+        uint32_t ulPage;
+        std::vector<uint32_t> vecHideFirst;
+        // The strips move with this page, so the layout runs again before it shows.
+        bool bRelayout;
+    };
+
+    CPagedEditorPanel(CDevice* pcDevice, CCore* pcCore, std::vector<CPageRule> vecPages);
+
+    // Builds the page's tab order, makes it current, lays the panel out again where the page asks, hides the other
+    // groups and shows the page's own, makes its list current and lets the hosting view rebuild its meter layers.
+    // A page the family lacks only changes the number and the meter layers.
+    void vSetPage(uint32_t ulPage);
+    uint32_t ulGetCurrentPage() const { return m_ulCurrentPage; }
+    uint32_t ulGetSelectedChannel() const { return m_ulSelectedChannel; }
+    // Null for a page the family lacks.
+    const std::vector<CBaseControl*>* pcGetPageControls(uint32_t ulPage) const;
+    // The page mask bit of a page number; 0 for a page the family lacks.
+    uint32_t ulPageBit(uint32_t ulPage) const;
+
+    // Nothing on an empty dirty rectangle; else, clipped to it, the background and then the visible controls of the
+    // current page that meet it, the capturing one last.
+    void vDraw(CGraphicsContext& cContext, const CXPRect& cDirty) override;
+    // The static background of the current page under the dirty rectangle.
+    virtual void vDrawPanel(CGraphicsContext& cContext, const CXPRect& cDirty) = 0;
+    virtual void vBuildTabOrder(uint32_t ulPage) = 0;
+
+    // Takes the control over and puts it into the pages of the mask.
+    template <typename T> T* pcAdd(std::unique_ptr<T> pcControl, uint32_t ulPageMask)
+    {
+        T* pcAdded = pcAddControl(std::move(pcControl));
+        vAddToPages(pcAdded, ulPageMask);
+        return pcAdded;
+    }
+    void vAddToPages(CBaseControl* pcControl, uint32_t ulPageMask);
+    // A binding whose target is the device.
+    CControlBinding cBinding(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex = 0,
+                             int32_t lSubIndex = 0) const;
+
+protected:
+    // Shows (true) or hides (false) one page's group.
+    virtual void vShowGroup(uint32_t ulPage, bool bShow) = 0;
+    // Sets every control of the page's list to the flag: the first step of most groups.
+    void vSetListVisible(uint32_t ulPage, bool bVisible);
+    // Lays the panel out again at its stored size.
+    void vRelayout();
+
+    // The panel font at the size (points) for the captions that follow.
+    void vSetPanelFontSize(int32_t lPoints);
+    void vDrawPanelText(CGraphicsContext& cContext, const CXPRect& cRect, const CXPString& strText, int32_t lFlags);
+
+    CDevice* m_pcEditedDevice;
+    uint32_t m_ulCurrentPage = 0;
+    uint32_t m_ulSelectedChannel = 0;
+    CXPFont m_cPanelFont;
+
+private:
+    const CPageRule* pcRuleOf(uint32_t ulPage) const;
+
+    std::vector<CPageRule> m_vecPages;
+    std::vector<std::vector<CBaseControl*>> m_vecPageControls;
+};

@@ -1,0 +1,110 @@
+#pragma once
+
+#include "panels/CEditorBuilder.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+class CButtonControl;
+class CEQButtonControl;
+class CEQTypeButtonControl;
+class CFilterObj;
+class CPEQControl;
+class CTextControl;
+class CXoverTypeButtonControl;
+
+// One channel of a family editor's EQ page, made from a family's table: the graph, "Bypass All EQ", "Force Flat",
+// an optional offset-gain field, the band grid (type, gain, frequency, Q, bypass per band) and the crossover blocks
+// (high-pass and low-pass type and frequency, low-pass bypass), in that creation order. Each band's filter joins the
+// graph and the channel's thumbnail as a curve, the two crossover filters last. The grid rule places the columns
+// (high-pass, the bands, low-pass) from the panel's bottom; showing walks the selected channel only.
+
+struct CEQBandControls
+{
+    CEQTypeButtonControl* pcType = nullptr;
+    CTextControl* pcGain = nullptr;
+    CTextControl* pcFreq = nullptr;
+    CTextControl* pcQ = nullptr;
+    CButtonControl* pcBypass = nullptr;
+};
+
+struct CEQChannel
+{
+    CPEQControl* pcGraph = nullptr;
+    CButtonControl* pcBypassAll = nullptr;
+    CButtonControl* pcForceFlat = nullptr;
+    CTextControl* pcOffsetGain = nullptr;
+    std::vector<CEQBandControls> vecBands;
+    CXoverTypeButtonControl* pcHPFType = nullptr;
+    CXoverTypeButtonControl* pcLPFType = nullptr;
+    CTextControl* pcHPFFreq = nullptr;
+    CTextControl* pcLPFFreq = nullptr;
+    CButtonControl* pcLPFBypass = nullptr;
+};
+
+struct CEQChannelTable
+{
+    uint32_t ulBands = 16;
+    CBindingRow cGraph;
+    // The graph's colour fields in declaration order: background, curve, phase, overlay.
+    std::array<uint32_t, 4> aulGraphColours{};
+    CButtonRow cBypassAll;
+    CButtonRow cForceFlat;
+    bool bOffsetGain = false;
+    CFieldRow cOffsetGain;
+    // The band rows bind with the band in the index word.
+    uint32_t ulTypeStyle = 0x2000;
+    CFieldRow cBandGain;
+    CFieldRow cBandFreq;
+    CFieldRow cBandQ;
+    CButtonRow cBandBypass;
+    // The crossover rows bind with the filter index in the index word.
+    uint32_t ulHighPass = 16;
+    uint32_t ulLowPass = 17;
+    uint32_t ulHPFStyle = 0xa000;
+    uint32_t ulLPFStyle = 0xc000;
+    CFieldRow cHPFFreq;
+    CFieldRow cLPFFreq;
+    uint32_t ulPages = 0;
+};
+
+using FilterOf = std::function<const CFilterObj*(uint32_t ulFilter)>;
+
+// The offset-gain row may name STRIP_PAGE, the strip page given.
+CEQChannel cMakeEQChannel(CEditorBuilder& cBuilder, const CEQChannelTable& cTable, uint32_t ulChannel,
+                          uint32_t ulStripPage, CEQButtonControl* pcThumb, const FilterOf& fnFilter);
+// Every graph overlays every other channel's curves, in channel order, never its own.
+void vLinkOtherGraphs(std::span<CEQChannel> cChannels);
+
+// Where the grid's rows lie, as distances above the panel's bottom; the columns share the width evenly.
+struct CEQGridRule
+{
+    int32_t lTypeTop = 152;
+    int32_t lTypeBottom = 122;
+    int32_t lTypeHalfWidth = 15;
+    int32_t lXoverTypeTop = 120;
+    int32_t lXoverTypeBottom = 80;
+    int32_t lXoverTypeHalfWidth = 19;
+    int32_t lGainTop = 109;
+    int32_t lQTop = 81;
+    int32_t lFreqTop = 53;
+    int32_t lFieldHeight = 15;
+    int32_t lFieldInset = 5;
+    int32_t lBypassTop = 35;
+    int32_t lBlockTop = 202;
+    int32_t lBlockInset = 12;
+    int32_t lGraphTop = 110;
+    int32_t lGraphBottom = 206;
+    int32_t lMargin = 6;
+};
+// The column width for the panel width: the margins off, high-pass, bands and low-pass columns.
+int32_t lEQColumnWidth(int32_t lWidth, uint32_t ulBands, const CEQGridRule& cRule);
+// Lays one channel's EQ page out; the bypass images give the narrow and wide bypass sizes.
+void vLayoutEQChannel(const CEQChannel& cChannel, const CEQGridRule& cRule, int32_t lWidth, int32_t lRight,
+                      int32_t lBottom, const CXPRect& cBypassSize, const CXPRect& cNarrowBypassSize);
+// Shows the channel's graph, bands and crossover blocks when showing and selected, else hides them; the
+// offset-gain field is left to the family.
+void vShowEQChannel(const CEQChannel& cChannel, bool bShow);

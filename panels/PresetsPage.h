@@ -1,0 +1,49 @@
+#pragma once
+
+#include "panels/CEditorBuilder.h"
+
+#include <cstdint>
+
+class CButtonControl;
+class CMokPresetControl;
+
+// The presets page of a family editor, made from the family's device-level codes: "Store", "Recall", "Delete",
+// "Rename", the preset list, the preset file icons, "Reset Current Settings to Default" and the library file icons,
+// in that creation order; and its layout: the four commands in a row, the list below them, the icons to the right.
+
+struct CPresetsPage
+{
+    CButtonControl* pcStore = nullptr;
+    CButtonControl* pcRecall = nullptr;
+    CButtonControl* pcDelete = nullptr;
+    CButtonControl* pcRename = nullptr;
+    CMokPresetControl* pcList = nullptr;
+    CButtonControl* pcSavePresetFile = nullptr;
+    CButtonControl* pcOpenPresetFile = nullptr;
+    CButtonControl* pcReset = nullptr;
+    CButtonControl* pcOpenLibrary = nullptr;
+    CButtonControl* pcSaveLibrary = nullptr;
+};
+
+struct CPresetsPageTable
+{
+    int32_t lStore;
+    int32_t lRecall;
+    int32_t lDelete;
+    int32_t lRename;
+    int32_t lList;
+    uint32_t ulPresets;
+    int32_t lSavePresetFile;
+    int32_t lOpenPresetFile;
+    int32_t lReset;
+    int32_t lOpenLibrary;
+    int32_t lSaveLibrary;
+    int32_t lFileOpenImage;
+    int32_t lFileSaveImage;
+    uint32_t ulPages;
+};
+
+CPresetsPage cMakePresetsPage(CEditorBuilder& cBuilder, const CPresetsPageTable& cTable);
+// Store at (12, 100), then Recall, Rename and Delete 20 apart; the list from 80 below them to 20 above the bottom;
+// the preset file icons and reset from x 418 at the top, the library icons 86 lower.
+void vLayoutPresetsPage(const CPresetsPage& cPage, int32_t lBottom);
