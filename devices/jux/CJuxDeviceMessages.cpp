@@ -113,6 +113,14 @@ bool CJuxDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
     return bIsSettingsAnswer(cRecord, true);
 }
 
+void CJuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulMessageID == GET_PRESET_DIRECTORY && pchPayload != nullptr && ulPayloadLength >= 4 &&
+        ulWord(pchPayload, 0) > NUM_PRESETS)
+        return;
+    CDSPDevice::vHandleDeviceMessage(ulMessageID, ulPayloadLength, pchPayload);
+}
+
 void CJuxDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
     if (bHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload))
