@@ -29,6 +29,7 @@ CCommsMessage& CCommsMessage::operator=(const CCommsMessage& cOther)
     m_ulTimeout = cOther.m_ulTimeout;
     m_ulEchoWords = cOther.m_ulEchoWords;
     m_ulLeastReplyBytes = cOther.m_ulLeastReplyBytes;
+    m_bNeedsData = cOther.m_bNeedsData;
     m_lChannel = cOther.m_lChannel;
     m_ulBlock = cOther.m_ulBlock;
     m_ulMessageID = cOther.m_ulMessageID;
@@ -47,6 +48,7 @@ void CCommsMessage::vBuild(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessag
     m_bNoRepeatCheck = false;
     m_ulEchoWords = 0;
     m_ulLeastReplyBytes = 0;
+    m_bNeedsData = false;
     m_ulSize = ulPayloadLength + HEADER_SIZE;
     m_pchBuffer = std::make_unique<uint8_t[]>(m_ulSize);
     uint8_t* pchOut = m_pchBuffer.get();
@@ -96,9 +98,9 @@ bool CCommsMessage::bIsAnsweredBy(const CCommsRecord& cRecord) const
 {
     if (cRecord.m_lChannel != m_lChannel || cRecord.m_ulBlock != m_ulBlock || cRecord.m_ulMessageID != m_ulMessageID)
         return false;
-    // A unit that has nothing to give for the request acknowledges it.
+    // A unit that has nothing to give for the request acknowledges it; a request for data waits for the data.
     if (cRecord.bIsAcknowledgement())
-        return true;
+        return !m_bNeedsData;
     if (cRecord.m_ulPayloadLength < m_ulLeastReplyBytes)
         return false;
     const uint64_t ulEchoBytes = uint64_t{m_ulEchoWords} * 4;
@@ -107,4 +109,10 @@ bool CCommsMessage::bIsAnsweredBy(const CCommsRecord& cRecord) const
     return ulEchoBytes <= m_ulPayloadLength && ulEchoBytes <= cRecord.m_ulPayloadLength &&
            cRecord.m_pchPayload != nullptr && pchGetPayload() != nullptr &&
            std::memcmp(cRecord.m_pchPayload, pchGetPayload(), ulEchoBytes) == 0;
+}
+
+bool CCommsMessage::bIsRefusedBy(const CCommsRecord& cRecord) const
+{
+    return m_bNeedsData && cRecord.bIsAcknowledgement() && cRecord.m_lChannel == m_lChannel &&
+           cRecord.m_ulBlock == m_ulBlock && cRecord.m_ulMessageID == m_ulMessageID;
 }

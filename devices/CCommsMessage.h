@@ -36,9 +36,12 @@ public:
     static bool bIsRepeatOf(const CCommsMessage& cQueued, const CCommsMessage& cAdded);
 
     // Whether a received record answers this message: same channel, block and id, and either an acknowledgement
-    // or, when the reply rule asks for it, the message's first m_ulEchoWords payload words repeated in a payload
-    // of at least m_ulLeastReplyBytes. The payload length is compared only by that rule.
+    // (unless the message asks for data) or, when the reply rule asks for it, the message's first m_ulEchoWords
+    // payload words repeated in a payload of at least m_ulLeastReplyBytes. The payload length is compared only by
+    // that rule.
     bool bIsAnsweredBy(const CCommsRecord& cRecord) const;
+    // Whether the record is a plain acknowledgement of this message that does not answer it: it asks for data.
+    bool bIsRefusedBy(const CCommsRecord& cRecord) const;
 
     const uint8_t* pchGetPayload() const { return m_pchBuffer ? m_pchBuffer.get() + HEADER_SIZE : nullptr; }
 
@@ -51,6 +54,8 @@ public:
     // request of the same id, or one too short to use, completes nothing.
     uint32_t m_ulEchoWords = 0;
     uint32_t m_ulLeastReplyBytes = 0;
+    // A request for data: a plain acknowledgement leaves it waiting, to be sent again.
+    bool m_bNeedsData = false;
     int32_t m_lChannel = 0;
     uint32_t m_ulBlock = 0;
     uint32_t m_ulMessageID = 0;

@@ -25,6 +25,23 @@ void CDSPDevice::vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uin
     vAddCommsMessage(std::move(pcMessage));
 }
 
+std::unique_ptr<CCommsMessage> CDSPDevice::pcBuildReadRequest(uint32_t ulMessageID,
+                                                              std::initializer_list<uint32_t> cWords,
+                                                              uint32_t ulLeastReplyBytes, uint32_t ulTimeout,
+                                                              bool bRepeatCheck)
+{
+    const std::vector<uint32_t> vecWords(cWords);
+    auto pcMessage = std::make_unique<CCommsMessage>();
+    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, ulMessageID, static_cast<uint32_t>(4 * vecWords.size()), vecWords.data(),
+                      true);
+    pcMessage->m_bNoRepeatCheck = !bRepeatCheck;
+    pcMessage->m_ulTimeout = ulTimeout;
+    pcMessage->m_ulEchoWords = static_cast<uint32_t>(vecWords.size());
+    pcMessage->m_ulLeastReplyBytes = ulLeastReplyBytes;
+    pcMessage->m_bNeedsData = true;
+    return pcMessage;
+}
+
 void CDSPDevice::vReportLoadProgress(int32_t lCode)
 {
     CControlMessage cProgress(

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -26,11 +28,84 @@ public:
     // The share of the upload the unit has confirmed, as last reported; any thread.
     uint32_t ulGetFirmwareProgress() const { return m_ulFirmwareProgress; }
 
+    // The settings conversation of the processors that keep their current settings and stored presets in sections
+    // (Rav, Tarsk, Mok, Jux, Hul). The steps are shared; the hooks below give each family's layout and take what
+    // arrives.
+    // Mode 0 reads the unit; any other mode sends it the document: the device name, the current settings,
+    // GET_DEVICE_INFO and the end of the current settings (124), every stored preset the family sends, then what
+    // the family sends after them. A document with locked settings that the unit's firmware cannot take is not
+    // sent: the user is told, and the unit is read instead.
+    void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
+    // The preset directory, memory information and sections of a read, the section confirmations of a send and a
+    // new crossover at the unit; every other record goes to vHandleUnitMessage. A record too short for its fields,
+    // or naming a preset or section the family does not have, is dropped.
+    void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+
 protected:
+    // Where a family keeps its presets and how the unit hands them over.
+    struct CPresetLayout
+    {
+        // One byte per preset the directory can name: 1 while the preset is stored.
+        std::span<uint8_t> cStored;
+        // The presets from the first that a read asks for, and that a send carries.
+        uint32_t ulReadPresets = 0;
+        uint32_t ulSendPresets = 0;
+        uint32_t ulMemoryInfoBytes = 0;
+        // A preset's sections, in the order a read asks for them.
+        std::span<const uint32_t> cSections;
+        // The time-out of a stored preset's requests.
+        uint32_t ulRequestTimeout = CCommsMessage::DEFAULT_TIMEOUT_MS;
+    };
+    virtual CPresetLayout cGetPresetLayout() { return {}; }
+    // The bytes of a settings section.
+    virtual uint32_t ulGetSectionBytes(uint32_t) const { return 0; }
+    // The device-level records the shared steps leave to the family.
+    virtual void vHandleUnitMessage(uint32_t, uint32_t, const uint8_t*) {}
+    // The requests of a complete read.
+    virtual void vQueueSettingsRead() {}
+    virtual void vSendDeviceName() {}
+    // The memory information and sections of a settings set: 0 the current settings, from 1 a stored preset.
+    virtual void vQueueSettingsSet(uint32_t) {}
+    // What a send carries after the presets.
+    virtual void vQueueAfterSettingsSend() {}
+    // False while the document holds locked settings that the unit's firmware cannot take.
+    virtual bool bCanTakeDocument() { return true; }
+    // A preset directory arrived; its flags are taken next.
+    virtual void vPresetDirectoryArrived() {}
+    // The memory information of settings set ulSet (0 the current settings) arrived whole; for a preset, its section
+    // requests are queued already.
+    virtual void vTakeUnitMemoryInfo(uint32_t, const uint8_t*) {}
+    // A section of stored preset ulPreset (from 0) arrived whole.
+    virtual void vTakePresetSection(uint32_t, uint32_t, const uint8_t*) {}
+    // The family's progress window of a send shows the share, in percent; false when none is open.
+    virtual bool bShowSendProgress(uint32_t) { return false; }
+    // The requests for every channel's whole record: the current settings of a family that reads them so.
+    virtual void vQueueChannelRecordRequests();
+    // Queues a device-level request with one payload word, waiting for its acknowledgement; with bExempt never
+    // deleted as the repeat of a later one.
+    void vQueueUnitRequest(uint32_t ulMessageID, uint32_t ulWord = 0, bool bExempt = false);
+    // Queues the request for the whole record of the channel (block 0xFFFFFFFF, GET_DEVICE_INFO).
+    void vQueueChannelRecordRequest(uint32_t ulChannel);
+    // Queues the request for the memory information of settings set ulSet; a stored preset's is exempt from
+    // de-duplication.
+    void vQueueMemoryInfoRequest(uint32_t ulSet);
+    // What follows the unit's device information: its firmware version printed for the family, the document's
+    // global mute sent when the unit's differs, the rack and the main view redrawn.
+    void vTookDeviceInfo(const char* pchFamily, uint32_t ulFirmwareVersion, uint32_t ulGlobalMute);
+    // Counts one confirmation of a send, of ulWords words (the set, then the section); while settings are read the
+    // counters belong to the read.
+    void vCountSendConfirmation(uint32_t ulWords, uint32_t ulPayloadLength, const uint8_t* pchPayload);
+
     // Queues a device-level message with the payload, waiting for its acknowledgement; takes the device mutex
     // unless this thread holds it.
     void vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload,
                              uint32_t ulTimeout = CCommsMessage::DEFAULT_TIMEOUT_MS, bool bNoRepeatCheck = false);
+    // A request of a settings read, device-level, with the words as payload. Its answer repeats the words in a
+    // payload of at least ulLeastReplyBytes: a late or repeated answer to another request completes nothing, and a
+    // plain acknowledgement leaves it waiting. Exempt from de-duplication unless bRepeatCheck.
+    static std::unique_ptr<CCommsMessage>
+    pcBuildReadRequest(uint32_t ulMessageID, std::initializer_list<uint32_t> cWords, uint32_t ulLeastReplyBytes,
+                       uint32_t ulTimeout = CCommsMessage::DEFAULT_TIMEOUT_MS, bool bRepeatCheck = false);
     // Tells the open panels how far the settings read has come, in percent, as the parameter of code lCode.
     void vReportLoadProgress(int32_t lCode);
     // Queues the unit's name: the field width, then the name cut to whole characters in a NUL-padded field of that
@@ -173,6 +248,13 @@ private:
     void vAskLockQuestions(const CLockState& cState, const CLockingOptionsRequest* pcWindow, bool bShowFrontPanelRecall,
                            std::function<void(uint32_t, uint32_t)> fnLock, std::function<void()> fnUnlock);
     void vEndFirmwareUpload(const std::string& strReason);
+    void vTakePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vTakePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vTakePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload);
 
     bool m_bFirmwareUploadSucceeded = false;
+    // Per preset of a read, the sections asked for and those arrived (bit s: section s): each is asked for once
+    // however often its memory information arrives, and counts once.
+    std::vector<uint32_t> m_vecSectionsRequested;
+    std::vector<uint32_t> m_vecSectionsArrived;
 };

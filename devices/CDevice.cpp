@@ -3,12 +3,14 @@
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
+#include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
 #include "platform/CGraphicsContext.h"
 #include "platform/CPlatformServices.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <cstdio>
+#include <string>
 
 CDevice::CDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                  const MACAddress& cMACAddress)
@@ -69,6 +71,20 @@ void CDevice::vLoadProgressStep()
         std::printf("Load Complete\n");
         m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
     }
+}
+
+void CDevice::vEndIncompleteLoad()
+{
+    m_bLoadingSettings = false;
+    std::printf("Load incomplete\n");
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+    vPostMessageBox(CXPString(strIncompleteLoadText(m_strName.strGetString())));
+}
+
+std::string CDevice::strIncompleteLoadText(const std::string& strDeviceName)
+{
+    return "Not every setting of \"" + strDeviceName +
+           "\" could be read: the settings it did not send keep their previous values.";
 }
 
 CXPString CDevice::strGetStatusText()

@@ -112,6 +112,11 @@ public:
     virtual void vGoOffline();
     // Counts one settings section of a full read; the last one ends the read.
     virtual void vLoadProgressStep();
+    // Ends a full read that cannot end by its count any more, every request of it answered or given up: the
+    // device stops loading and the user is told that some settings were not read.
+    void vEndIncompleteLoad();
+    // What the user is then told.
+    static std::string strIncompleteLoadText(const std::string& strDeviceName);
     virtual bool bConfirmModuleLoad(const CModuleChannelSelection&) { return false; }
     virtual void vLoadModule(const uint8_t*, uint32_t, const CModuleChannelSelection&, bool) {}
     virtual void vLoadModuleFile(const std::wstring&, const CModuleChannelSelection&, bool) {}
@@ -232,6 +237,8 @@ public:
     uint32_t m_ulRetries = 0;
     // Poll periods the outstanding message has waited for its reply; 0 when not waiting.
     uint32_t m_bExpectingReply = 0;
+    // The unit acknowledged the outstanding request for data without the data.
+    bool m_bOutstandingRefused = false;
     uint32_t m_ulGoOnlineMode = 0;
     std::unique_ptr<CCommsMessage> m_pcOutstandingMessage;
     std::deque<std::unique_ptr<CCommsMessage>> m_cMessageQueue;
@@ -282,6 +289,9 @@ private:
     void vSendHeadWhenPaced();
     void vStartReceive();
     void vSendOutstandingMessage();
+    // The outstanding request for data that the unit only acknowledged through every resend is dropped, and the
+    // connection carries on: the unit lives, but has nothing to give for it.
+    void vGiveUpOutstandingMessage();
     void vSendKeepAlive();
     // Closes the socket and the timer and closes the gate; the caller holds the gate's and the device's mutex.
     void vStopConnection();

@@ -232,6 +232,7 @@ void CDevice::vSendNextMessage()
             vSendOutstandingMessage();
             m_ulRetries = 0;
             m_bExpectingReply = 0;
+            m_bOutstandingRefused = false;
             return;
         }
 
@@ -264,12 +265,17 @@ void CDevice::vSendNextMessage()
                 ++m_ulRetries;
                 vSendOutstandingMessage();
             }
+            else if (m_bOutstandingRefused)
+                vGiveUpOutstandingMessage();
             else
                 vDisconnect();
             return;
         }
 
         m_tLastPoll = tNow();
+        // Every request of a read is answered or given up, yet the read goes on: it cannot end by its count.
+        if (m_bLoadingSettings)
+            vEndIncompleteLoad();
         if (!m_bFirmwareUpgradeActive &&
             m_tLastPoll - m_tLastACK >
                 boost::posix_time::milliseconds(static_cast<int64_t>(m_ulRetries + 1) * KEEP_ALIVE_INTERVAL_MS))
@@ -303,6 +309,18 @@ void CDevice::vSendOutstandingMessage()
         asio::buffer(*pcBytes),
         [pcBytes, fnHandler = fnThroughGate(&CDevice::vWriteHandler, "vWriteHandler received ECANCELED")](
             const boost::system::error_code& cError, size_t ulBytes) { fnHandler(cError, ulBytes); });
+}
+
+void CDevice::vGiveUpOutstandingMessage()
+{
+    const CCommsMessage& cMessage = *m_pcOutstandingMessage;
+    std::printf("Giving up message ch=%d, ob=%d, me=%d: acknowledged without its data\n", cMessage.m_lChannel,
+                static_cast<int>(cMessage.m_ulBlock), static_cast<int>(cMessage.m_ulMessageID));
+    m_pcOutstandingMessage.reset();
+    m_bOutstandingRefused = false;
+    m_ulRetries = 0;
+    m_tLastACK = tNow();
+    vSendNextMessage();
 }
 
 void CDevice::vSendKeepAlive()
@@ -372,6 +390,7 @@ void CDevice::vSendHeadAtOnce()
     m_pcOutstandingMessage = std::move(m_cMessageQueue.front());
     m_cMessageQueue.pop_front();
     m_ulRetries = 0;
+    m_bOutstandingRefused = false;
     m_tLastSend = std::chrono::steady_clock::now();
     m_ulSendInterval = m_pcOutstandingMessage->m_ulTimeout;
     // One datagram on UDP never waits. A failed send is a datagram lost on the way: the reply rules resend it.
@@ -479,9 +498,15 @@ void CDevice::vReadHandler(const boost::system::error_code& cError, size_t ulByt
 
 bool CDevice::bHandleRecord(const CCommsRecord& cRecord)
 {
-    if (m_pcOutstandingMessage && m_pcOutstandingMessage->m_bWaitForReply &&
-        m_pcOutstandingMessage->bIsAnsweredBy(cRecord))
+    const bool bWaiting = m_pcOutstandingMessage && m_pcOutstandingMessage->m_bWaitForReply;
+    if (bWaiting && m_pcOutstandingMessage->bIsAnsweredBy(cRecord))
         m_pcOutstandingMessage.reset();
+    else if (bWaiting && m_pcOutstandingMessage->bIsRefusedBy(cRecord))
+    {
+        // The request stays for its resends, which this acknowledgement does not count back.
+        m_bOutstandingRefused = true;
+        return false;
+    }
     else if (bIsAnswerOnly(cRecord))
         return true;
 

@@ -117,7 +117,8 @@ bool bReadProcessorSnapshot(const TDevice& cDevice, const CSnapshotEntry& cEntry
 // A settings-set message of the current settings (preset 0) or a stored preset: the memory information
 // (ulMemoryInfoSection) as SET_MEMORY_INFO {preset, its size, the record}, any other section as
 // SET_PRESET_DATA_BLOCK {preset, section, byte count, the blocks fnWalk hands over, each in its slot}. Exempt
-// from de-duplication; waits ulTimeout for its acknowledgement.
+// from de-duplication; waits ulTimeout for its answer. The unit answers a section with the preset and section it
+// took: a late or repeated answer to another section completes nothing, so none is left unsent.
 template <typename TMemoryInfo, typename FWalk>
 std::unique_ptr<CCommsMessage> pcBuildSettingsSetMessage(uint32_t ulPreset, uint32_t ulSection,
                                                          uint32_t ulMemoryInfoSection, const TMemoryInfo& cInfo,
@@ -155,6 +156,11 @@ std::unique_ptr<CCommsMessage> pcBuildSettingsSetMessage(uint32_t ulPreset, uint
                       true);
     pcMessage->m_bNoRepeatCheck = true;
     pcMessage->m_ulTimeout = ulTimeout;
+    if (ulMessageID == SET_PRESET_DATA_BLOCK)
+    {
+        pcMessage->m_ulEchoWords = 2;
+        pcMessage->m_ulLeastReplyBytes = 8;
+    }
     return pcMessage;
 }
 

@@ -52,6 +52,7 @@ public:
     static constexpr uint32_t SECTION_INPUTS = 0;
     static constexpr uint32_t SECTION_OUTPUTS = 1;
     static constexpr uint32_t SECTION_MEMORY_INFO = 125;
+    static constexpr std::array<uint32_t, 2> HUL_SECTIONS = {SECTION_INPUTS, SECTION_OUTPUTS};
     static constexpr uint32_t SECTION_TIMEOUT_MS = 100;
 
     // Entries of the channel menu, the tags vPasteSettings takes.
@@ -82,8 +83,6 @@ public:
     // Both 0 for a type code that names no Hul model.
     uint32_t ulGetNumInputs() override;
     uint32_t ulGetNumOutputs() override;
-    // The unit's device-level records; a record shorter than its layout is dropped.
-    void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // Applies a channel record of the unit through the dispatcher without sending anything back, and takes its two
     // dynamic-EQ blocks into the copy as they are; true only for a whole record of one of the model's channels.
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
@@ -242,14 +241,18 @@ private:
     // With automatic limiter time on, the output's limiter derives it from the high-pass frequency (0 while that is
     // bypassed). A bypass edit names the new bypass state; otherwise the filter's own is read.
     void vCoupleHighPassToLimiter(int32_t lTarget, uint32_t ulOutput, bool bSend, int32_t lBypassEdit);
-    void vQueueRequest(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadWord,
-                       bool bExempt = false);
     void vQueueSection(uint32_t ulSet, uint32_t ulSection);
+    // The 25 presets the unit holds (50 directory flags) and their two sections.
+    CPresetLayout cGetPresetLayout() override;
+    uint32_t ulGetSectionBytes(uint32_t ulSection) const override;
+    // A library upload's progress sheet, while it is open.
+    bool bShowSendProgress(uint32_t ulPercent) override;
+    void vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo) override;
+    void vTakePresetSection(uint32_t ulSlot, uint32_t ulSection, const uint8_t* pchData) override;
+    // The unit's information, meters, firmware answers, status and calibration answers.
+    void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleFirmwareReply(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // Runs the work on the panel: on the main thread at once, from any other thread through the main-thread
     // queue, in order with the events posted after it and dropped when the device has gone by then.
@@ -267,17 +270,11 @@ private:
     const CFirmwareRecord* pcGetFirmwareRecord() const;
     // Ends a running upgrade and tells the user why.
     void vEndFirmwareUpgrade(const std::string& strReason);
-    // One section of a library upload taken by the unit.
-    void vHandleSectionWritten(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     CControlMessage cGetCommandValue(const CControlMessage& cQuery);
     void vRenameDevice(const std::string& strText);
     void vRenameChannel(uint32_t ulSide, const std::string& strText);
     void vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout);
 
-    // Per slot: bit s once section s was asked for, and once it arrived; a repeated or late answer advances
-    // the read only once.
-    std::array<uint8_t, NUM_DEVICE_PRESETS> m_aucSectionsRequested{};
-    std::array<uint8_t, NUM_DEVICE_PRESETS> m_aucSectionsArrived{};
     uint32_t ulGetOutputCount() const;
 
     std::unique_ptr<CHulControlPanel> m_pcControlPanel;

@@ -8,6 +8,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/ProcessorSettings.h"
 #include "devices/UnitWords.h"
 #include "devices/hul/HulDeviceDialogs.h"
 #include "panels/CSysMonPanel.h"
@@ -23,10 +24,7 @@
 
 namespace
 {
-constexpr uint32_t ALL_BLOCKS = 0xFFFFFFFF;
 constexpr uint32_t SEND_SETTINGS_DONE = 124;
-constexpr uint32_t PRESET_INFO_BYTES = 8 + sizeof(HulDeviceMemoryInfo);
-constexpr uint32_t PRESET_DATA_HEADER = 12;
 constexpr uint32_t FIRMWARE_BLOCK_BYTES = 512;
 constexpr uint32_t FIRMWARE_TYPE_WORD = 7;
 constexpr uint32_t FIRMWARE_START_TIMEOUT_MS = 1000;
@@ -90,20 +88,6 @@ int32_t lMeterLevel(uint32_t ulWord, int32_t lShift, int32_t lOffset = 0)
 }
 } // namespace
 
-void CHulDevice::vQueueRequest(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadWord,
-                               bool bExempt)
-{
-    auto pcMessage = std::make_unique<CCommsMessage>();
-    pcMessage->vBuild(lChannel, ulBlock, ulMessageID, 4, &ulPayloadWord, true);
-    pcMessage->m_bNoRepeatCheck = bExempt;
-    if (lChannel == DEVICE_LEVEL_CHANNEL && ulMessageID == GET_PRESET_INFO)
-    {
-        pcMessage->m_ulEchoWords = 1;
-        pcMessage->m_ulLeastReplyBytes = PRESET_INFO_BYTES;
-    }
-    vAddCommsMessage(std::move(pcMessage));
-}
-
 void CHulDevice::vQueueSection(uint32_t ulSet, uint32_t ulSection)
 {
     if (std::unique_ptr<CCommsMessage> pcMessage = pcBuildPresetDataMessage(ulSet, ulSection))
@@ -114,64 +98,30 @@ std::unique_ptr<CCommsMessage> CHulDevice::pcBuildPresetDataMessage(uint32_t ulS
 {
     if (ulSet > NUM_DEVICE_PRESETS || (ulSection > SECTION_OUTPUTS && ulSection != SECTION_MEMORY_INFO))
         return nullptr;
-    auto pcMessage = std::make_unique<CCommsMessage>();
-    std::vector<uint8_t> vecPayload(8);
-    std::memcpy(vecPayload.data(), &ulSet, 4);
-    if (ulSection == SECTION_MEMORY_INFO)
-    {
-        const HulDeviceMemoryInfo& cInfo = ulSet == 0 ? m_cMemoryInfo : m_acPresetMemoryInfo[ulSet - 1];
-        const uint32_t ulInfoBytes = sizeof(cInfo);
-        std::memcpy(vecPayload.data() + 4, &ulInfoBytes, 4);
-        const auto* pchInfo = reinterpret_cast<const uint8_t*>(&cInfo);
-        vecPayload.insert(vecPayload.end(), pchInfo, pchInfo + sizeof(cInfo));
-        pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_MEMORY_INFO, static_cast<uint32_t>(vecPayload.size()),
-                          vecPayload.data(), true);
-    }
-    else
-    {
-        const HulProcObjs& cImage = ulSet == 0 ? m_cProcObjs : *m_apcPresetImages[ulSet - 1];
-        const uint32_t ulInputs = ulGetInputCount();
-        const uint32_t ulBytes = ulSectionBytes(ulSection, ulInputs);
-        std::memcpy(vecPayload.data() + 4, &ulSection, 4);
-        vecPayload.resize(PRESET_DATA_HEADER + ulBytes);
-        std::memcpy(vecPayload.data() + 8, &ulBytes, 4);
-        uint8_t* pchOut = vecPayload.data() + PRESET_DATA_HEADER;
-        vWalkSection(cImage, ulSection, ulInputs,
-                     [&pchOut](const CProcObj& cBlock, uint32_t ulSlot, bool bXover)
-                     {
-                         if (bXover)
-                             static_cast<const CFilterObj&>(cBlock).ulWriteXoverBlock(pchOut, ulSlot);
-                         else
-                             cBlock.ulWriteBlock(pchOut, ulSlot);
-                         pchOut += ulSlot;
-                     });
-        pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_PRESET_DATA_BLOCK, static_cast<uint32_t>(vecPayload.size()),
-                          vecPayload.data(), true);
-        // The unit answers with the set and the section it took.
-        pcMessage->m_ulEchoWords = 2;
-        pcMessage->m_ulLeastReplyBytes = 8;
-    }
-    pcMessage->m_bNoRepeatCheck = true;
-    pcMessage->m_ulTimeout = SECTION_TIMEOUT_MS;
-    return pcMessage;
+    const HulProcObjs& cImage = ulSet == 0 ? m_cProcObjs : *m_apcPresetImages[ulSet - 1];
+    const HulDeviceMemoryInfo& cInfo = ulSet == 0 ? m_cMemoryInfo : m_acPresetMemoryInfo[ulSet - 1];
+    const uint32_t ulInputs = ulGetInputCount();
+    return pcBuildSettingsSetMessage(
+        ulSet, ulSection, SECTION_MEMORY_INFO, cInfo, ulSectionBytes(ulSection, ulInputs),
+        [&cImage, ulSection, ulInputs](auto fnBlock) { vWalkSection(cImage, ulSection, ulInputs, fnBlock); },
+        SECTION_TIMEOUT_MS);
 }
 
 void CHulDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
 {
-    vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_DEVICE_INFO, 0);
+    vQueueUnitRequest(GET_DEVICE_INFO);
     if (ulGoOnlineMode == 0)
     {
         // The current memory information is read here; when sending, its answer would overwrite the document's
         // with what the unit held before.
-        vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_INFO, 0);
-        for (uint32_t ulChannel = 0; ulChannel < ulGetNumChannels(); ++ulChannel)
-            vQueueRequest(static_cast<int32_t>(ulChannel), ALL_BLOCKS, GET_DEVICE_INFO, 0);
-        vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_DIRECTORY, 0);
+        vQueueMemoryInfoRequest(0);
+        vQueueChannelRecordRequests();
+        vQueueUnitRequest(GET_PRESET_DIRECTORY);
         return;
     }
     for (uint32_t ulSection : {SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS})
         vQueueSection(0, ulSection);
-    vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, SEND_SETTINGS_DONE, 0);
+    vQueueUnitRequest(SEND_SETTINGS_DONE);
     for (uint32_t ulSlot = 0; ulSlot < NUM_DEVICE_PRESETS; ++ulSlot)
     {
         if (m_abPresetStored[ulSlot] == 0)
@@ -191,15 +141,28 @@ void CHulDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
     }
 }
 
+CDSPDevice::CPresetLayout CHulDevice::cGetPresetLayout()
+{
+    return {m_abPresetStored, NUM_DEVICE_PRESETS, NUM_DEVICE_PRESETS, sizeof(HulDeviceMemoryInfo), HUL_SECTIONS};
+}
+
+uint32_t CHulDevice::ulGetSectionBytes(uint32_t ulSection) const
+{
+    return ulSectionBytes(ulSection, ulGetInputCount());
+}
+
+bool CHulDevice::bShowSendProgress(uint32_t ulPercent)
+{
+    return bIsHulProgressSheetOpen(*this) && bSetHulLibraryProgress(*this, ulPercent);
+}
+
 bool CHulDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 {
     return bIsSettingsAnswer(cRecord, false);
 }
 
-void CHulDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
+void CHulDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (pchPayload == nullptr)
-        ulPayloadLength = 0;
     switch (ulMessageID)
     {
     case START_FIRMWARE_LOAD:
@@ -213,18 +176,6 @@ void CHulDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
         break;
     case METER_DATA:
         vHandleMeters(ulPayloadLength, pchPayload);
-        break;
-    case GET_PRESET_DIRECTORY:
-        vHandlePresetDirectory(ulPayloadLength, pchPayload);
-        break;
-    case GET_PRESET_INFO:
-        vHandlePresetInfo(ulPayloadLength, pchPayload);
-        break;
-    case GET_PRESET_DATA:
-        vHandlePresetData(ulPayloadLength, pchPayload);
-        break;
-    case SET_PRESET_DATA_BLOCK:
-        vHandleSectionWritten(ulPayloadLength, pchPayload);
         break;
     case DEVICE_STATUS:
         if (ulPayloadLength >= m_cDeviceStatus.size())
@@ -247,10 +198,6 @@ void CHulDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchP
     std::memcpy(&m_cDeviceInfo, pchPayload + DEVICE_INFO_OFFSET, sizeof(HulDeviceInfo));
     vTakeNameFromUnit(std::string(m_cDeviceInfo.szDeviceName,
                                   strnlen(m_cDeviceInfo.szDeviceName, sizeof(m_cDeviceInfo.szDeviceName))));
-    const uint32_t ulVersion = m_cDeviceInfo.ulFirmwareVersion;
-    std::printf("Got Hul device info, firmware version %d.%d.%d.%d\n", static_cast<int>(ulVersion / 10000000),
-                static_cast<int>(ulVersion / 100000 % 100), static_cast<int>(ulVersion / 1000 % 100),
-                static_cast<int>(ulVersion % 1000));
     const uint32_t ulRate = m_cDeviceInfo.ulSampleRate;
     vRunOnPanel(
         [ulRate](CHulControlPanel& cPanel)
@@ -258,74 +205,21 @@ void CHulDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchP
             cPanel.vSetSampleRate(ulRate);
             cPanel.vSetPage(cPanel.ulGetCurrentPage());
         });
-    const bool bCoreMute = m_pcCore->bIsGlobalMute();
-    if ((m_cDeviceInfo.ulGlobalMute != 0) != bCoreMute)
-        vSendGlobalMute(bCoreMute ? 1 : 0);
     if (ulRate != ulOldRate)
         vRefreshPanel();
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+    vTookDeviceInfo("Hul", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute);
 }
 
-void CHulDevice::vHandlePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+void CHulDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
 {
-    // A repeated answer while the presets load would start the count again; a count beyond the payload is
-    // damaged.
-    if (ulPayloadLength < 4 || m_bLoadingSettings || ulWord(pchPayload, 0) > ulPayloadLength - 4)
-        return;
-    const uint32_t ulCount = std::min(ulWord(pchPayload, 0), NUM_PRESET_SLOTS);
-    for (uint32_t ulSlot = 0; ulSlot < ulCount; ++ulSlot)
-        m_abPresetStored[ulSlot] = pchPayload[4 + ulSlot];
-    m_aucSectionsRequested.fill(0);
-    m_aucSectionsArrived.fill(0);
-    uint32_t ulQueued = 0;
-    for (uint32_t ulSlot = 0; ulSlot < NUM_DEVICE_PRESETS; ++ulSlot)
-    {
-        if (m_abPresetStored[ulSlot] != 1)
-            continue;
-        vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_INFO, ulSlot + 1, true);
-        ++ulQueued;
-    }
-    m_bLoadingSettings = true;
-    m_ulLoadStepsDone = 0;
-    m_ulLoadSteps = 2 * ulQueued;
-    // A unit without presets has nothing more to send: the read ends here.
-    if (ulQueued == 0)
-    {
-        m_ulLoadSteps = 1;
-        vLoadProgressStep();
-    }
-}
-
-void CHulDevice::vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
-{
-    if (ulPayloadLength < PRESET_INFO_BYTES)
-        return;
-    const uint32_t ulSet = ulWord(pchPayload, 0);
     if (ulSet == 0)
     {
-        std::memcpy(&m_cMemoryInfo, pchPayload + 8, sizeof(HulDeviceMemoryInfo));
+        std::memcpy(&m_cMemoryInfo, pchInfo, sizeof(HulDeviceMemoryInfo));
         return;
     }
-    if (ulSet > NUM_DEVICE_PRESETS)
-        return;
     HulDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulSet - 1];
-    std::memcpy(&cInfo, pchPayload + 8, sizeof(HulDeviceMemoryInfo));
+    std::memcpy(&cInfo, pchInfo, sizeof(HulDeviceMemoryInfo));
     std::printf("Preset %u, recall flags = %x, MemVersion=%d\n", ulSet, cInfo.ulRecallFlags, cInfo.ucMemVersion);
-    uint8_t& ucRequested = m_aucSectionsRequested[ulSet - 1];
-    for (uint32_t ulSection : {SECTION_INPUTS, SECTION_OUTPUTS})
-    {
-        if ((ucRequested >> ulSection & 1) != 0)
-            continue;
-        ucRequested = static_cast<uint8_t>(ucRequested | 1 << ulSection);
-        const uint32_t aulPayload[2] = {ulSet - 1, ulSection};
-        auto pcMessage = std::make_unique<CCommsMessage>();
-        pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_DATA, sizeof(aulPayload), aulPayload, true);
-        pcMessage->m_bNoRepeatCheck = true;
-        pcMessage->m_ulEchoWords = 2;
-        pcMessage->m_ulLeastReplyBytes = PRESET_DATA_HEADER + ulSectionBytes(ulSection, ulGetInputCount());
-        vAddCommsMessage(std::move(pcMessage));
-    }
     vRunOnPanel(
         [](CHulControlPanel& cPanel)
         {
@@ -335,34 +229,20 @@ void CHulDevice::vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchP
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 
-void CHulDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+void CHulDevice::vTakePresetSection(uint32_t ulSlot, uint32_t ulSection, const uint8_t* pchData)
 {
-    if (ulPayloadLength < PRESET_DATA_HEADER)
-        return;
-    const uint32_t ulSlot = ulWord(pchPayload, 0);
-    const uint32_t ulSection = ulWord(pchPayload, 4);
-    std::printf("Got GET_PRESET_DATA, preset index = %u, section ID = %u, data size = %u\n", ulSlot, ulSection,
-                ulWord(pchPayload, 8));
     const uint32_t ulInputs = ulGetInputCount();
-    if (ulSlot >= NUM_DEVICE_PRESETS || ulSection > SECTION_OUTPUTS ||
-        ulPayloadLength - PRESET_DATA_HEADER < ulSectionBytes(ulSection, ulInputs))
-        return;
-    const uint8_t* pchBlock = pchPayload + PRESET_DATA_HEADER;
+    std::printf("Got GET_PRESET_DATA, preset index = %u, section ID = %u, data size = %u\n", ulSlot, ulSection,
+                ulSectionBytes(ulSection, ulInputs));
     vWalkSection(*m_apcPresetImages[ulSlot], ulSection, ulInputs,
-                 [&pchBlock](CProcObj& cBlock, uint32_t ulSlotBytes, bool bXover)
+                 [&pchData](CProcObj& cBlock, uint32_t ulSlotBytes, bool bXover)
                  {
                      if (bXover)
-                         static_cast<CFilterObj&>(cBlock).ulReadXoverBlock(pchBlock, ulSlotBytes);
+                         static_cast<CFilterObj&>(cBlock).ulReadXoverBlock(pchData, ulSlotBytes);
                      else
-                         cBlock.ulReadBlock(pchBlock, ulSlotBytes);
-                     pchBlock += ulSlotBytes;
+                         cBlock.ulReadBlock(pchData, ulSlotBytes);
+                     pchData += ulSlotBytes;
                  });
-    uint8_t& ucArrived = m_aucSectionsArrived[ulSlot];
-    if ((m_aucSectionsRequested[ulSlot] >> ulSection & 1) == 0 || (ucArrived >> ulSection & 1) != 0 ||
-        !m_bLoadingSettings)
-        return;
-    ucArrived = static_cast<uint8_t>(ucArrived | 1 << ulSection);
-    vLoadProgressStep();
 }
 
 void CHulDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload)
@@ -501,23 +381,10 @@ void CHulDevice::vConnectionLost()
         vEndFirmwareUpgrade("Firmware load failed, the device stopped answering");
 }
 
-void CHulDevice::vHandleSectionWritten(uint32_t ulPayloadLength, const uint8_t* pchPayload)
-{
-    // While settings are read the counters belong to the read.
-    if (ulPayloadLength < 8 || m_bLoadingSettings)
-        return;
-    ++m_ulLoadStepsDone;
-    if (m_ulLoadSteps == 0 || !bIsHulProgressSheetOpen(*this))
-        return;
-    const auto ulPercent = static_cast<uint32_t>(uint64_t{m_ulLoadStepsDone} * 100 / m_ulLoadSteps);
-    std::printf("Set preset data block %u, %u - %u\n", ulWord(pchPayload, 0), ulWord(pchPayload, 4), ulPercent);
-    bSetHulLibraryProgress(*this, ulPercent);
-}
-
 void CHulDevice::vSendFlashId()
 {
     CDeviceLock cLock(m_cMutex);
-    vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, FLASH_ID, 0);
+    vQueueUnitRequest(FLASH_ID);
 }
 
 void CHulDevice::vSetLinking(const std::array<uint8_t, HulDeviceMemoryInfo::NUM_CHANNELS>& aucMasks)

@@ -6,7 +6,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/FixedField.h"
 #include "devices/PresetMemoryInfo.h"
-#include "devices/SettingsSectionMessages.h"
+#include "devices/ProcessorSettings.h"
 #include "devices/SettingsSetArchive.h"
 #include "devices/jux/JuxSections.h"
 #include "panels/jux/CJuxControlPanel.h"
@@ -280,12 +280,10 @@ std::unique_ptr<CCommsMessage> CJuxDevice::pcBuildPresetDataMessage(uint32_t ulP
 {
     if (ulPreset > NUM_PRESETS || (ulSection >= NUM_SECTIONS && ulSection != SECTION_MEMORY_INFO))
         return nullptr;
-    if (ulSection == SECTION_MEMORY_INFO)
-        return SettingsSectionMessages::pcMemoryInfo(ulPreset, cGetMemoryInfo(ulPreset));
     const JuxProcObjs& cImage = cGetImage(ulPreset);
-    return SettingsSectionMessages::pcSection(ulPreset, ulSection, ulJuxSectionBytes(ulSection),
-                                              [&cImage, ulSection](auto fnBlock)
-                                              { vWalkJuxSection(cImage, ulSection, fnBlock); });
+    return pcBuildSettingsSetMessage(
+        ulPreset, ulSection, SECTION_MEMORY_INFO, cGetMemoryInfo(ulPreset), ulJuxSectionBytes(ulSection),
+        [&cImage, ulSection](auto fnBlock) { vWalkJuxSection(cImage, ulSection, fnBlock); }, SECTION_TIMEOUT_MS);
 }
 
 void CJuxDevice::vRunOnPanel(std::function<void(CJuxControlPanel&)> fnWork)

@@ -30,6 +30,9 @@ class CJuxControlPanel;
 class CJuxDevice : public CDSPDevice, public CRoutingWizardTarget, public ChannelMenuTags
 {
 public:
+    // A preset directory naming more presets than the unit can hold is damaged and dropped; every record then goes
+    // through the shared steps.
+    void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     static constexpr uint32_t NUM_PRESETS = 100;
     static constexpr uint32_t MAX_CHANNELS = JuxProcObjs::NUM_CHANNELS;
     static constexpr uint32_t NUM_NETWORK_NAMES = 16;
@@ -44,6 +47,8 @@ public:
     static constexpr uint32_t SECTION_OUTPUTS_1_TO_4 = 5;
     static constexpr uint32_t SECTION_OUTPUTS_5_TO_8 = 6;
     static constexpr uint32_t SECTION_MEMORY_INFO = 125;
+    static constexpr std::array<uint32_t, NUM_SECTIONS> JUX_SECTIONS = {0, 1, 2, 3, 4, 5, 6};
+    static constexpr uint32_t SECTION_TIMEOUT_MS = 100;
     static constexpr uint32_t DEVICE_NAME_TIMEOUT_MS = 50;
     static constexpr uint32_t RECALL_PANEL_TIMEOUT_MS = 200;
     // Firmware from which the unit answers the mode-byte, network-name and remote-file requests.
@@ -140,8 +145,6 @@ public:
     // Takes the entry's memory information and image as the current settings when the whole entry reads, and
     // queues them to the unit. A damaged entry changes nothing.
     void vRecallSnapshot(const CSnapshotEntry& cEntry) override;
-    // Mode 0 reads the unit completely; any other mode sends it the document's settings and stored presets.
-    void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
     // Every queued repeat of the message goes; while presets load, other traffic overtakes their requests.
     void vAddCommsMessage(std::unique_ptr<CCommsMessage> pcMessage) override
     {
@@ -182,10 +185,6 @@ public:
     // A newer Jux image is in the firmware folder; never for a unit that reports no version.
     bool bIsFirmwareUpdateAvailable() override;
     uint32_t ulGetDeviceFamily() override { return 5; }
-    // The unit's device-level records: its information, meters, preset replies, current-settings sections, mode
-    // bytes and network channel names. A record too short for its fields, or naming a preset, section or name
-    // group the device does not have, is dropped.
-    void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // The answers to the preset information, preset data, current-settings and section-write requests.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
     // A whole input or output channel (block -1, GET_DEVICE_INFO), or one gain, delay, filter or limiter block,
@@ -336,7 +335,7 @@ public:
     // or a preset (1 to 100); null for anything else.
     std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const;
     // Queues the device name; at most 49 characters arrive.
-    void vSendDeviceName();
+    void vSendDeviceName() override;
     // The preset-file panel also offers locked presets.
     bool bSupportsLockedPresetFiles() const { return true; }
     // The image of a preset number: 0 the current settings, 1 to 100 the presets.
@@ -422,12 +421,6 @@ private:
     void vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandlePresetDeleted(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    // The unit took a section a library load sent: the load's progress moves on.
-    void vHandleSectionTaken(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandleNewCrossover();
     void vHandleNetworkNames(std::array<std::string, NUM_NETWORK_NAMES>& astrNames, uint32_t ulPage,
                              uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // The current-settings section and the mode bytes, applied through the dispatcher.
@@ -468,12 +461,25 @@ private:
     // The panel's recall of the selected preset: the unit is told, the copy follows, and the outputs are muted
     // through the dispatcher unless the preset keeps their mutes.
     void vRecallSelectedPreset();
-    void vQueueRequest(uint32_t ulMessageID, uint32_t ulPayloadWord, bool bNoRepeatCheck = false);
     // The memory information and sections of a settings set, in order.
-    void vQueueSettingsSet(uint32_t ulPreset);
+    void vQueueSettingsSet(uint32_t ulPreset) override;
     // The requests of a complete read of the unit.
-    void vQueueSettingsRead();
+    void vQueueSettingsRead() override;
+    // The network channel names, after the presets.
+    void vQueueAfterSettingsSend() override;
     void vQueueNetworkNameRequests();
+    // The 100 presets and the seven sections.
+    CPresetLayout cGetPresetLayout() override;
+    uint32_t ulGetSectionBytes(uint32_t ulSection) const override;
+    // A library load's progress window.
+    bool bShowSendProgress(uint32_t ulPercent) override;
+    // The inputs, then the outputs from channel 8.
+    void vQueueChannelRecordRequests() override;
+    void vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo) override;
+    void vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData) override;
+    // The unit's information, meters, preset changes at the unit, current-settings sections, mode bytes, remote
+    // file and network channel names.
+    void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // Runs the work on the panel on the main thread (see CDevice::vRunOnMainThread).
     void vRunOnPanel(std::function<void(CJuxControlPanel&)> fnWork);
     enum class ELockedPresetRead
@@ -502,9 +508,6 @@ private:
     // The channels of the channel's kind linked with it, itself included.
     std::vector<uint32_t> vecLinkedChannels(uint32_t ulChannel) const;
 
-    // Per preset of a read, the sections asked for and those that arrived (bit s = section s).
-    std::array<uint16_t, NUM_PRESETS> m_ausSectionsRequested{};
-    std::array<uint16_t, NUM_PRESETS> m_ausSectionsArrived{};
     // The channel meter's level in dB; -200 offline.
     float fGetMeterLevel(uint32_t ulChannel);
 

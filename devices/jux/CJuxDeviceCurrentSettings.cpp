@@ -4,7 +4,7 @@
 #include "devices/jux/CJuxDevice.h"
 
 #include "core/CCore.h"
-#include "devices/SettingsSectionMessages.h"
+#include "devices/ProcessorSettings.h"
 #include "devices/jux/JuxSections.h"
 
 #include <cstdio>
@@ -75,8 +75,7 @@ void CJuxDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* 
         return;
     // The blocks are decoded by their own readers into a scratch image, then applied value by value.
     auto pcReported = std::make_unique<JuxProcObjs>(m_cProcObjs);
-    SettingsSectionMessages::vReadSection(pchPayload + SECTION_REPLY_HEADER, [&pcReported, ulSection](auto fnBlock)
-                                          { vWalkJuxSection(*pcReported, ulSection, fnBlock); });
+    vWalkJuxSection(*pcReported, ulSection, CSectionBlockReader{pchPayload + SECTION_REPLY_HEADER});
     const JuxProcObjs& cReported = *pcReported;
     auto fnApply = [this](const CProcObj& cBlock, uint32_t ulChannel, int32_t lObject, int32_t lIndex,
                           int32_t lSubIndex, const auto& acFields)

@@ -7,7 +7,7 @@
 #include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/MeterLevel.h"
-#include "devices/SettingsSectionMessages.h"
+#include "devices/ProcessorSettings.h"
 #include "devices/UnitWords.h"
 #include "devices/jux/JuxDeviceDialogs.h"
 #include "devices/jux/JuxSections.h"
@@ -19,12 +19,7 @@
 
 namespace
 {
-// Sent on connect after the current settings.
-constexpr uint32_t SEND_SETTINGS_DONE = 124;
-// The names of the network outputs, asked for and answered as GET_NETWORK_CHANNEL_NAMES.
-constexpr uint32_t PRESET_INFO_BYTES = 8 + sizeof(JuxDeviceMemoryInfo);
 constexpr uint32_t SECTION_REPLY_HEADER = 8;
-constexpr uint32_t PRESET_DATA_HEADER = 12;
 constexpr uint32_t METER_LEVEL_WORDS = 48;
 constexpr uint32_t METER_STATUS_WORD = 48;
 constexpr uint32_t METER_FIRE_ALARM_WORD = 49;
@@ -56,46 +51,28 @@ std::string strField(const uint8_t* pchField, uint32_t ulBytes)
 }
 } // namespace
 
-void CJuxDevice::vQueueRequest(uint32_t ulMessageID, uint32_t ulPayloadWord, bool bNoRepeatCheck)
-{
-    auto pcMessage = std::make_unique<CCommsMessage>();
-    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, ulMessageID, 4, &ulPayloadWord, true);
-    pcMessage->m_bNoRepeatCheck = bNoRepeatCheck;
-    // The answers that carry settings repeat what was asked for: a late or repeated one answers nothing else.
-    if (ulMessageID == GET_PRESET_INFO)
-    {
-        pcMessage->m_ulEchoWords = 1;
-        pcMessage->m_ulLeastReplyBytes = PRESET_INFO_BYTES;
-    }
-    else if (ulMessageID == GET_CURRENT_SETTINGS_SECTION)
-    {
-        pcMessage->m_ulEchoWords = 1;
-        pcMessage->m_ulLeastReplyBytes = SECTION_REPLY_HEADER + ulJuxSectionBytes(ulPayloadWord);
-    }
-    vAddCommsMessage(std::move(pcMessage));
-}
-
 void CJuxDevice::vQueueNetworkNameRequests()
 {
     if (m_cDeviceInfo.ulFirmwareVersion < FIRMWARE_NETWORK_NAMES)
         return;
-    vQueueRequest(GET_NETWORK_CHANNEL_NAMES, 0);
-    vQueueRequest(GET_NETWORK_OUTPUT_NAMES, 0);
+    vQueueUnitRequest(GET_NETWORK_CHANNEL_NAMES);
+    vQueueUnitRequest(GET_NETWORK_OUTPUT_NAMES);
 }
 
 void CJuxDevice::vQueueSettingsRead()
 {
-    vQueueRequest(GET_DEVICE_INFO, 0);
+    vQueueUnitRequest(GET_DEVICE_INFO);
     // A store cut off by a lost connection is over; the new connection reads what the unit holds.
     m_bStoringRemoteFile = false;
     if (m_cDeviceInfo.ulFirmwareVersion >= FIRMWARE_REMOTE_FILE)
-        vQueueRequest(GET_REMOTE_FILE_INFO, 0);
-    vQueueRequest(GET_PRESET_INFO, 0);
+        vQueueUnitRequest(GET_REMOTE_FILE_INFO);
+    vQueueMemoryInfoRequest(0);
     for (uint32_t ulSection = 0; ulSection < NUM_SECTIONS; ++ulSection)
-        vQueueRequest(GET_CURRENT_SETTINGS_SECTION, ulSection, true);
+        vAddCommsMessage(pcBuildReadRequest(GET_CURRENT_SETTINGS_SECTION, {ulSection},
+                                            SECTION_REPLY_HEADER + ulJuxSectionBytes(ulSection)));
     if (m_cDeviceInfo.ulFirmwareVersion >= FIRMWARE_MODE_BYTES)
-        vQueueRequest(GET_MODE_BYTES, 0);
-    vQueueRequest(GET_PRESET_DIRECTORY, 0);
+        vQueueUnitRequest(GET_MODE_BYTES);
+    vQueueUnitRequest(GET_PRESET_DIRECTORY);
     vQueueNetworkNameRequests();
 }
 
@@ -104,21 +81,31 @@ void CJuxDevice::vSendDeviceName()
     vSendDeviceNameField(JuxDeviceInfo::NAME_BYTES, DEVICE_NAME_TIMEOUT_MS);
 }
 
-void CJuxDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
+void CJuxDevice::vQueueAfterSettingsSend()
 {
-    if (ulGoOnlineMode == 0)
-    {
-        vQueueSettingsRead();
-        return;
-    }
-    vSendDeviceName();
-    vQueueSettingsSet(0);
-    vQueueRequest(GET_DEVICE_INFO, 0);
-    vQueueRequest(SEND_SETTINGS_DONE, 0);
-    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
-        if (m_bPresetPresent[ulPreset] == 1)
-            vQueueSettingsSet(ulPreset + 1);
     vQueueNetworkNameRequests();
+}
+
+CDSPDevice::CPresetLayout CJuxDevice::cGetPresetLayout()
+{
+    return {m_bPresetPresent, NUM_PRESETS, NUM_PRESETS, sizeof(JuxDeviceMemoryInfo), JUX_SECTIONS};
+}
+
+uint32_t CJuxDevice::ulGetSectionBytes(uint32_t ulSection) const
+{
+    return ulJuxSectionBytes(ulSection);
+}
+
+bool CJuxDevice::bShowSendProgress(uint32_t ulPercent)
+{
+    return bSetJuxLibraryProgress(*this, ulPercent);
+}
+
+void CJuxDevice::vQueueChannelRecordRequests()
+{
+    // Outputs are channels 8 to 15 on every model.
+    for (uint32_t ulChannel = 0; ulChannel < JuxProcObjs::NUM_INPUTS + ulGetNumOutputs(); ++ulChannel)
+        vQueueChannelRecordRequest(ulChannel);
 }
 
 bool CJuxDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
@@ -128,8 +115,14 @@ bool CJuxDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 
 void CJuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (pchPayload == nullptr)
-        ulPayloadLength = 0;
+    if (ulMessageID == GET_PRESET_DIRECTORY && pchPayload != nullptr && ulPayloadLength >= 4 &&
+        ulWord(pchPayload, 0) > NUM_PRESETS)
+        return;
+    CDSPDevice::vHandleDeviceMessage(ulMessageID, ulPayloadLength, pchPayload);
+}
+
+void CJuxDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
     if (bHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload))
         return;
     switch (ulMessageID)
@@ -156,18 +149,6 @@ void CJuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
     case SET_PRESET_NAME:
         vHandlePresetName(ulPayloadLength, pchPayload);
         break;
-    case GET_PRESET_DIRECTORY:
-        vHandlePresetDirectory(ulPayloadLength, pchPayload);
-        break;
-    case GET_PRESET_INFO:
-        vHandlePresetInfo(ulPayloadLength, pchPayload);
-        break;
-    case GET_PRESET_DATA:
-        vHandlePresetData(ulPayloadLength, pchPayload);
-        break;
-    case SET_PRESET_DATA_BLOCK:
-        vHandleSectionTaken(ulPayloadLength, pchPayload);
-        break;
     case DEVICE_STATUS:
         if (ulPayloadLength >= m_cDeviceStatus.size())
             std::memcpy(m_cDeviceStatus.data(), pchPayload, m_cDeviceStatus.size());
@@ -183,9 +164,6 @@ void CJuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
             m_cDeviceInfo.ulLockWord = ulWord(pchPayload, 0);
             vRefreshPageIfShown(CJuxControlPanel::PAGE_SYSTEM);
         }
-        break;
-    case SET_NEW_XOVER:
-        vHandleNewCrossover();
         break;
     case GET_CURRENT_SETTINGS_SECTION:
         vHandleCurrentSection(ulPayloadLength, pchPayload);
@@ -230,15 +208,7 @@ void CJuxDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchP
             m_cNetworkEdit.aucIPAddress[ulPart] = static_cast<uint8_t>(aulParts[ulPart]);
         m_cNetworkEdit.ucIPPrefixLength = m_cDeviceInfo.ucIPMode != 0 ? m_cDeviceInfo.ucIPPrefixLength : 16;
     }
-    const uint32_t ulVersion = m_cDeviceInfo.ulFirmwareVersion;
-    std::printf("Got Jux device info, firmware version %u.%u.%u.%u\n", ulVersion / 10000000,
-                ulVersion % 10000000 / 100000, ulVersion % 100000 / 1000, ulVersion % 1000);
-    // The document's global mute wins over what the unit reports.
-    const bool bCoreMute = m_pcCore->bIsGlobalMute();
-    if ((m_cDeviceInfo.ulGlobalMute != 0) != bCoreMute)
-        vSendGlobalMute(bCoreMute ? 1 : 0);
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+    vTookDeviceInfo("Jux", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute);
     vRefreshPanel();
 }
 
@@ -361,101 +331,26 @@ void CJuxDevice::vRedrawPresets()
     m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
 }
 
-void CJuxDevice::vHandlePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+void CJuxDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
 {
-    // A repeated answer while the presets load would start the count again.
-    if (ulPayloadLength < 4 || m_bLoadingSettings || ulWord(pchPayload, 0) > ulPayloadLength - 4 ||
-        ulWord(pchPayload, 0) > NUM_PRESETS)
-        return;
-    const uint32_t ulCount = ulWord(pchPayload, 0);
-    for (uint32_t ulPreset = 0; ulPreset < ulCount; ++ulPreset)
-        m_bPresetPresent[ulPreset] = pchPayload[4 + ulPreset];
-    m_ausSectionsRequested.fill(0);
-    m_ausSectionsArrived.fill(0);
-    uint32_t ulQueued = 0;
-    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
-    {
-        if (m_bPresetPresent[ulPreset] != 1)
-            continue;
-        vQueueRequest(GET_PRESET_INFO, ulPreset + 1, true);
-        ++ulQueued;
-    }
-    if (ulQueued == 0)
-        return;
-    m_bLoadingSettings = true;
-    m_ulLoadStepsDone = 0;
-    m_ulLoadSteps = NUM_SECTIONS * ulQueued;
-}
-
-void CJuxDevice::vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
-{
-    if (ulPayloadLength < PRESET_INFO_BYTES)
-        return;
-    const uint32_t ulPreset = ulWord(pchPayload, 0);
-    if (ulPreset == 0)
+    if (ulSet == 0)
     {
         const uint8_t ucOldMode = m_cMemoryInfo.ucRoutingMode;
-        std::memcpy(&m_cMemoryInfo, pchPayload + 8, sizeof(JuxDeviceMemoryInfo));
+        std::memcpy(&m_cMemoryInfo, pchInfo, sizeof(JuxDeviceMemoryInfo));
         if (m_cMemoryInfo.ucRoutingMode != ucOldMode)
             vRefreshPanel();
         return;
     }
-    if (ulPreset > NUM_PRESETS)
-        return;
-    JuxDeviceMemoryInfo& cInfo = m_cPresetMemoryInfo[ulPreset - 1];
-    std::memcpy(&cInfo, pchPayload + 8, sizeof(JuxDeviceMemoryInfo));
-    std::printf("Preset %u, recall flags = %x, MemVersion=%d\n", ulPreset, cInfo.ulRecallFlags,
+    JuxDeviceMemoryInfo& cInfo = m_cPresetMemoryInfo[ulSet - 1];
+    std::memcpy(&cInfo, pchInfo, sizeof(JuxDeviceMemoryInfo));
+    std::printf("Preset %u, recall flags = %x, MemVersion=%d\n", ulSet, cInfo.ulRecallFlags,
                 static_cast<int>(cInfo.ucMemVersion));
-    // Each section is asked for once per read, however often its information arrives.
-    uint16_t& usRequested = m_ausSectionsRequested[ulPreset - 1];
-    for (uint32_t ulSection = 0; ulSection < NUM_SECTIONS; ++ulSection)
-    {
-        if ((usRequested >> ulSection & 1) != 0)
-            continue;
-        usRequested = static_cast<uint16_t>(usRequested | 1u << ulSection);
-        const uint32_t aulPayload[2] = {ulPreset - 1, ulSection};
-        auto pcMessage = std::make_unique<CCommsMessage>();
-        pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_DATA, sizeof(aulPayload), aulPayload, true);
-        pcMessage->m_bNoRepeatCheck = true;
-        pcMessage->m_ulEchoWords = 2;
-        pcMessage->m_ulLeastReplyBytes = PRESET_DATA_HEADER + ulJuxSectionBytes(ulSection);
-        vAddCommsMessage(std::move(pcMessage));
-    }
     vRefreshPageIfShown(CJuxControlPanel::PAGE_PRESETS);
 }
 
-void CJuxDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+void CJuxDevice::vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData)
 {
-    if (ulPayloadLength < PRESET_DATA_HEADER)
-        return;
-    const uint32_t ulPreset = ulWord(pchPayload, 0);
-    const uint32_t ulSection = ulWord(pchPayload, 4);
-    if (ulPreset >= NUM_PRESETS || ulSection >= NUM_SECTIONS ||
-        ulPayloadLength - PRESET_DATA_HEADER < ulJuxSectionBytes(ulSection))
-        return;
-    JuxProcObjs& cImage = m_cPresetImages[ulPreset];
-    SettingsSectionMessages::vReadSection(pchPayload + PRESET_DATA_HEADER, [&cImage, ulSection](auto fnBlock)
-                                          { vWalkJuxSection(cImage, ulSection, fnBlock); });
-    // Only the first answer for a section that was asked for counts towards the load.
-    uint16_t& usArrived = m_ausSectionsArrived[ulPreset];
-    if ((m_ausSectionsRequested[ulPreset] >> ulSection & 1) == 0 || (usArrived >> ulSection & 1) != 0 ||
-        !m_bLoadingSettings)
-        return;
-    usArrived = static_cast<uint16_t>(usArrived | 1u << ulSection);
-    vLoadProgressStep();
-}
-
-void CJuxDevice::vHandleNewCrossover()
-{
-    std::printf("Received SET_NEW_XOVER\n");
-    vQueueRequest(GET_PRESET_INFO, 0);
-    const uint32_t ulZero = 0;
-    for (uint32_t ulChannel = 0; ulChannel < JuxProcObjs::NUM_INPUTS + ulGetNumOutputs(); ++ulChannel)
-    {
-        auto pcMessage = std::make_unique<CCommsMessage>();
-        pcMessage->vBuild(static_cast<int32_t>(ulChannel), 0xFFFFFFFF, GET_DEVICE_INFO, 4, &ulZero, true);
-        vAddCommsMessage(std::move(pcMessage));
-    }
+    vWalkJuxSection(m_cPresetImages[ulPreset], ulSection, CSectionBlockReader{pchData});
 }
 
 void CJuxDevice::vHandleNetworkNames(std::array<std::string, NUM_NETWORK_NAMES>& astrNames, uint32_t ulPage,
@@ -481,17 +376,6 @@ void CJuxDevice::vRefreshPageIfShown(uint32_t ulPage)
                 cPanel.vSetPage(ulPage);
         });
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
-}
-
-void CJuxDevice::vHandleSectionTaken(uint32_t ulPayloadLength, const uint8_t* pchPayload)
-{
-    // While settings are read the counters belong to the read: a late reply must not keep it from ending.
-    if (ulPayloadLength < 8 || m_bLoadingSettings || m_ulLoadSteps == 0)
-        return;
-    ++m_ulLoadStepsDone;
-    const auto ulPercent = static_cast<uint32_t>(uint64_t{m_ulLoadStepsDone} * 100 / m_ulLoadSteps);
-    if (bSetJuxLibraryProgress(*this, ulPercent))
-        std::printf("Set preset data block %u, %u - %u\n", ulWord(pchPayload, 0), ulWord(pchPayload, 4), ulPercent);
 }
 
 void CJuxDevice::vGoOffline()

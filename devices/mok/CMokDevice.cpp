@@ -227,7 +227,7 @@ void CMokDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
         m_cCurrentMemoryInfo = cMemoryInfo;
         m_cCurrentProcObjs = *pcImage;
         vClearBypassAllEQ();
-        vQueueFullTransfer(0);
+        vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     vRefreshPanelGraphs();

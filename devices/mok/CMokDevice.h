@@ -38,8 +38,6 @@ public:
     // The device-information answer: two words not read here, then the record.
     static constexpr uint32_t DEVICE_INFO_OFFSET = 8;
     static constexpr uint32_t DEVICE_STATUS_BYTES = 60;
-    // A channel request with this block asks for every block of the channel.
-    static constexpr uint32_t ALL_BLOCKS = 0xFFFFFFFF;
     // Object codes of the blocks of a channel binding.
     static constexpr int32_t OBJECT_GAIN = 0;
     static constexpr int32_t OBJECT_MATRIX = 1;
@@ -90,8 +88,6 @@ public:
     static constexpr uint32_t SECTION_MEMORY_INFO = 125;
     // The order in which a whole settings set is sent.
     static constexpr std::array<uint32_t, NUM_SECTIONS> SECTION_ORDER = {0, 1, 3, 4, 2};
-    // Sent between the current settings and the stored presets when the document is pushed.
-    static constexpr uint32_t SEND_SETTINGS_DONE = 124;
     static constexpr uint32_t SECTION_TIMEOUT_MS = 60;
     static constexpr uint32_t DEVICE_NAME_TIMEOUT_MS = 50;
     static constexpr uint32_t FIR_CONFIG_TIMEOUT_MS = 250;
@@ -125,11 +121,6 @@ public:
     // Takes the entry's memory information and image as the current settings when the whole entry reads, and
     // sends the whole current settings to the unit. A damaged entry changes nothing and sends nothing.
     void vRecallSnapshot(const CSnapshotEntry& cEntry) override;
-    // The unit's device-level records: its information, meters, preset notices, the replies of a read (preset
-    // directory, memory information, sections, FIR blocks and names), acknowledgements of what was sent, lock,
-    // AES and crossover changes. A record too short for its fields, or naming a preset, section or FIR block the
-    // device does not have, is dropped.
-    void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // A channel's block, or the whole channel in answer to a channel request (block -1, GET_DEVICE_INFO), as the
     // unit reports it: each value goes through the dispatcher without being sent back, the unit's thresholds
     // raised to the settings' level scale. True only for a whole channel taken; a record too short for its
@@ -137,8 +128,6 @@ public:
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
     // The replies of a read and of a settings transfer: one that answers nothing outstanding is dropped.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
-    // Mode 0 reads the unit; any other mode sends it the document's settings and stored presets.
-    void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
     uint32_t ulGetNumChannels() override { return ulGetNumInputs() + ulGetNumOutputs(); }
     uint32_t ulGetMaxChannels() override { return NUM_CHANNELS; }
     // 4 and 8; 0 for a type code that names no Mok model.
@@ -272,8 +261,8 @@ public:
     // a stored preset (1 to 100); null for anything else.
     std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const;
     // The memory information, the five sections and the FIR set-up (or FIR off) of a settings set, in order.
-    void vQueueFullTransfer(uint32_t ulPreset);
-    void vSendDeviceName();
+    void vQueueSettingsSet(uint32_t ulPreset) override;
+    void vSendDeviceName() override;
     // The FIR-off configuration for a settings set; nothing for firmware without FIR.
     void vSendFIRConfigOff(uint32_t ulPreset);
     // Firmware not yet reported, or one that takes locked settings.
@@ -458,8 +447,22 @@ private:
     void vApplyInputBlockFromUnit(int32_t lChannel, int32_t lBlock, const uint8_t* pchPayload, uint32_t ulLength);
     void vApplyOutputBlockFromUnit(int32_t lChannel, int32_t lBlock, const uint8_t* pchPayload, uint32_t ulLength);
     // The requests of a read: device information, current memory information, every channel, preset directory.
-    void vQueueSettingsRead();
-    void vQueueRequest(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadWord);
+    void vQueueSettingsRead() override;
+    // False for locked settings that the unit's firmware does not take.
+    bool bCanTakeDocument() override;
+    // The 100 presets and their five sections in the unit's order.
+    CPresetLayout cGetPresetLayout() override;
+    uint32_t ulGetSectionBytes(uint32_t ulSection) const override;
+    // Firmware that does not take locked settings has the locks of the current settings cleared.
+    void vPresetDirectoryArrived() override;
+    // With FIR in use, its blocks and names are asked for too.
+    void vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo) override;
+    void vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData) override;
+    // A library load's progress window.
+    bool bShowSendProgress(uint32_t ulPercent) override;
+    // The unit's information, meters, preset notices, FIR blocks and names, confirmations of FIR data sent, lock,
+    // AES and calibration answers and wall-panel items.
+    void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout);
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
@@ -470,17 +473,10 @@ private:
     void vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandlePresetDeleted(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vCountTransferReply(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleFIRBlock(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleFIRNames(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // The FIR blocks of a settings set, then its names; returns the number of blocks asked for.
     uint32_t ulQueueFIRRequests(uint32_t ulPreset, const MokDeviceMemoryInfo& cInfo, uint32_t ulTimeout);
-    // A read request whose answer repeats its words and holds at least ulLeastReplyBytes.
-    void vQueueDownloadRequest(std::initializer_list<uint32_t> aulWords, uint32_t ulMessageID,
-                               uint32_t ulLeastReplyBytes, uint32_t ulTimeout);
     // The preset lists redraw, at once.
     void vRedrawPresets();
     // The panel shows its page again and redraws; the system page only when it is the one shown.

@@ -384,7 +384,7 @@ void CMokDevice::vPasteDevice()
             vTakeRavImage(m_cCurrentProcObjs, *cRav.m_pcImage);
             vTakeRavHeader(m_cCurrentMemoryInfo, cRav.m_cMemoryInfo);
         }
-        vQueueFullTransfer(0);
+        vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     vRunOnPanel([](CMokControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
@@ -414,7 +414,7 @@ void CMokDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulFlags)
         m_aucBypassAllEQ = cSource.aucBypassAll;
         m_aulBypassAllEQMasks = cSource.aulBypassedBands;
         vCopyMemoryInfo(m_cCurrentMemoryInfo, cSource.cInfo);
-        vQueueFullTransfer(0);
+        vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     vRedrawWholePanel();

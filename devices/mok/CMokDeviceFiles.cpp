@@ -83,7 +83,7 @@ bool CMokDevice::bReadLibraryFile(const std::wstring& strPath)
                 vQueueDeviceMessage(DELETE_PRESET, {static_cast<uint8_t>(ulSlot), 0, 0, 0}, DELETE_PRESET_TIMEOUT_MS);
                 continue;
             }
-            vQueueFullTransfer(ulSlot + 1);
+            vQueueSettingsSet(ulSlot + 1);
             // The unit answers each section, and with FIR each coefficient block and the names.
             m_ulLoadSteps += NUM_SECTIONS;
             const MokDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulSlot];
@@ -178,7 +178,7 @@ void CMokDevice::vLoadCurrentSettings(const MokDeviceMemoryInfo& cInfo, const Mo
         m_cCurrentMemoryInfo = cInfo;
         m_cCurrentProcObjs = cImage;
         vClearBypassAllEQ();
-        vQueueFullTransfer(0);
+        vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     vRedrawWholePanel();

@@ -256,7 +256,7 @@ bool CMokDevice::bImportRavLibraryFile(const std::wstring& strPath)
                 vQueueDeviceMessage(DELETE_PRESET, {static_cast<uint8_t>(ulSlot), 0, 0, 0}, DELETE_PRESET_TIMEOUT_MS);
                 continue;
             }
-            vQueueFullTransfer(ulSlot + 1);
+            vQueueSettingsSet(ulSlot + 1);
             m_ulLoadSteps += NUM_SECTIONS;
         }
     }

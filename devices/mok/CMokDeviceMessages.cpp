@@ -25,8 +25,6 @@ constexpr uint32_t METER_LEVEL_WORDS = 36;
 constexpr uint32_t METER_STATUS_WORD = 36;
 // Longer payloads than this carry the meter status word.
 constexpr uint32_t METER_STATUS_AFTER = 147;
-constexpr uint32_t PRESET_INFO_BYTES = 8 + sizeof(MokDeviceMemoryInfo);
-constexpr uint32_t PRESET_DATA_HEADER = 12;
 constexpr uint32_t FIR_BLOCK_REPLY_BYTES = 12 + CMokDevice::FIR_BLOCK_TAPS * 4;
 constexpr uint32_t FIR_NAMES_REPLY_BYTES = 4 + CMokDevice::NUM_OUTPUTS * CMokDevice::FIR_NAME_BYTES;
 // Word flags of a preset's recall: what a recall leaves as it is.
@@ -63,10 +61,8 @@ bool CMokDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
     }
 }
 
-void CMokDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
+void CMokDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (pchPayload == nullptr)
-        ulPayloadLength = 0;
     const bool bHasWord = ulPayloadLength >= 4;
     if (bHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload))
         return;
@@ -94,25 +90,15 @@ void CMokDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
     case SET_PRESET_NAME:
         vHandlePresetName(ulPayloadLength, pchPayload);
         break;
-    case GET_PRESET_DIRECTORY:
-        vHandlePresetDirectory(ulPayloadLength, pchPayload);
-        break;
-    case GET_PRESET_INFO:
-        vHandlePresetInfo(ulPayloadLength, pchPayload);
-        break;
-    case GET_PRESET_DATA:
-        vHandlePresetData(ulPayloadLength, pchPayload);
-        break;
     case GET_FIR_DATA_BLOCK:
         vHandleFIRBlock(ulPayloadLength, pchPayload);
         break;
     case GET_FIR_NAMES:
         vHandleFIRNames(ulPayloadLength, pchPayload);
         break;
-    case SET_PRESET_DATA_BLOCK:
     case SET_FIR_DATA_BLOCK:
     case SET_FIR_NAMES:
-        vCountTransferReply(ulMessageID, ulPayloadLength, pchPayload);
+        vCountSendConfirmation(1, ulPayloadLength, pchPayload);
         break;
     case DEVICE_STATUS:
         if (ulPayloadLength >= m_cDeviceStatus.size())
@@ -146,12 +132,6 @@ void CMokDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
     case CONTROL_PANEL_ITEM:
         vHandleWallPanelItem(ulPayloadLength, pchPayload);
         break;
-    case SET_NEW_XOVER:
-        std::printf("Received SET_NEW_XOVER\n");
-        vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_INFO, 0);
-        for (uint32_t ulChannel = 0; ulChannel < ulGetNumChannels(); ++ulChannel)
-            vQueueRequest(static_cast<int32_t>(ulChannel), ALL_BLOCKS, GET_DEVICE_INFO, 0);
-        break;
     default:
         break;
     }
@@ -171,16 +151,7 @@ void CMokDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchP
         vRunOnPanel([ulRate](CMokControlPanel& cPanel) { cPanel.vSetSampleRate(ulRate); });
         vRefreshPanel();
     }
-    const uint32_t ulVersion = m_cDeviceInfo.ulFirmwareVersion;
-    std::printf("Got Mok device info, firmware version %d.%d.%d.%d\n", static_cast<int>(ulVersion / 10000000),
-                static_cast<int>(ulVersion % 10000000 / 100000), static_cast<int>(ulVersion % 100000 / 1000),
-                static_cast<int>(ulVersion % 1000));
-    // The document's global mute wins over what the unit reports.
-    const bool bCoreMute = m_pcCore->bIsGlobalMute();
-    if ((m_cDeviceInfo.ulGlobalMute != 0) != bCoreMute)
-        vSendGlobalMute(bCoreMute ? 1 : 0);
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+    vTookDeviceInfo("Mok", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute);
     vRefreshPanel();
 }
 
@@ -298,21 +269,9 @@ void CMokDevice::vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchP
     vRedrawPresets();
 }
 
-void CMokDevice::vCountTransferReply(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
+bool CMokDevice::bShowSendProgress(uint32_t ulPercent)
 {
-    // While settings are read the counters belong to the read: a late reply must not keep it from ending.
-    const uint32_t ulWords = ulMessageID == SET_PRESET_DATA_BLOCK ? 2 : 1;
-    if (ulPayloadLength < 4 * ulWords || m_bLoadingSettings)
-        return;
-    ++m_ulLoadStepsDone;
-    const uint32_t ulPercent =
-        m_ulLoadSteps == 0 ? 0 : static_cast<uint32_t>(uint64_t{m_ulLoadStepsDone} * 100 / m_ulLoadSteps);
-    if (!bSetMokLibraryProgress(*this, ulPercent))
-        return;
-    if (ulMessageID == SET_PRESET_DATA_BLOCK)
-        std::printf("Set preset data block %u, %u - %u\n", ulWord(pchPayload, 0), ulWord(pchPayload, 4), ulPercent);
-    else
-        std::printf("Set preset data block %u - %u\n", ulWord(pchPayload, 0), ulPercent);
+    return bSetMokLibraryProgress(*this, ulPercent);
 }
 
 void CMokDevice::vApplyPreset(uint32_t ulPreset)
@@ -392,54 +351,40 @@ void CMokDevice::vApplyPresetHeader(MokDeviceMemoryInfo& cTarget, const MokDevic
     std::memcpy(cTarget.sFIRDelayCompensation, cSource.sFIRDelayCompensation, sizeof(cTarget.sFIRDelayCompensation));
 }
 
-void CMokDevice::vHandlePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+CDSPDevice::CPresetLayout CMokDevice::cGetPresetLayout()
 {
-    if (ulPayloadLength < 4 || ulWord(pchPayload, 0) > ulPayloadLength - 4)
-        return;
-    // A unit that lists more presets than there are slots has the rest cut off.
-    const uint32_t ulCount = std::min(ulWord(pchPayload, 0), NUM_PRESETS);
-    if (!bFirmwareAcceptsLockedSettings())
-        m_cCurrentProcObjs.vClearLocks();
-    std::memcpy(m_abPresetValid.data(), pchPayload + 4, ulCount);
-    uint32_t ulQueued = 0;
-    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
-    {
-        if (m_abPresetValid[ulPreset] != 1)
-            continue;
-        vQueueDownloadRequest({ulPreset + 1}, GET_PRESET_INFO, PRESET_INFO_BYTES, DOWNLOAD_TIMEOUT_MS);
-        ++ulQueued;
-    }
-    if (ulQueued == 0)
-        return;
-    m_bLoadingSettings = true;
-    m_ulLoadStepsDone = 0;
-    m_ulLoadSteps = NUM_SECTIONS * ulQueued;
+    return {m_abPresetValid, NUM_PRESETS, NUM_PRESETS, sizeof(MokDeviceMemoryInfo), SECTION_ORDER, DOWNLOAD_TIMEOUT_MS};
 }
 
-void CMokDevice::vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+uint32_t CMokDevice::ulGetSectionBytes(uint32_t ulSection) const
 {
-    if (ulPayloadLength < PRESET_INFO_BYTES || ulWord(pchPayload, 0) > NUM_PRESETS)
-        return;
-    const uint32_t ulPreset = ulWord(pchPayload, 0);
-    if (ulPreset == 0)
+    return ulMokSectionBytes(ulSection);
+}
+
+void CMokDevice::vPresetDirectoryArrived()
+{
+    if (!bFirmwareAcceptsLockedSettings())
+        m_cCurrentProcObjs.vClearLocks();
+}
+
+void CMokDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
+{
+    if (ulSet == 0)
     {
         const uint8_t ucOldRouting = m_cCurrentMemoryInfo.ucRoutingMode;
-        std::memcpy(&m_cCurrentMemoryInfo, pchPayload + 8, sizeof(MokDeviceMemoryInfo));
+        std::memcpy(&m_cCurrentMemoryInfo, pchInfo, sizeof(MokDeviceMemoryInfo));
         if (m_cCurrentMemoryInfo.ucRoutingMode != ucOldRouting)
             vRefreshPanel();
         if (bFirmwareAtLeast100170() && m_cCurrentMemoryInfo.ucFIRMode != 0)
             ulQueueFIRRequests(0, m_cCurrentMemoryInfo, CURRENT_FIR_TIMEOUT_MS);
         return;
     }
-    MokDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulPreset - 1];
-    std::memcpy(&cInfo, pchPayload + 8, sizeof(MokDeviceMemoryInfo));
-    std::printf("Preset %d, recall flags = %x, MemVersion=%d\n", static_cast<int>(ulPreset), cInfo.ulRecallFlags,
+    MokDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulSet - 1];
+    std::memcpy(&cInfo, pchInfo, sizeof(MokDeviceMemoryInfo));
+    std::printf("Preset %d, recall flags = %x, MemVersion=%d\n", static_cast<int>(ulSet), cInfo.ulRecallFlags,
                 static_cast<int>(cInfo.ucMemVersion));
-    for (const uint32_t ulSection : SECTION_ORDER)
-        vQueueDownloadRequest({ulPreset - 1, ulSection}, GET_PRESET_DATA,
-                              PRESET_DATA_HEADER + ulMokSectionBytes(ulSection), DOWNLOAD_TIMEOUT_MS);
     if (bFirmwareAtLeast100170() && cInfo.ucFIRMode != 0)
-        m_ulLoadSteps += ulQueueFIRRequests(ulPreset, cInfo, DOWNLOAD_TIMEOUT_MS) + 1;
+        m_ulLoadSteps += ulQueueFIRRequests(ulSet, cInfo, DOWNLOAD_TIMEOUT_MS) + 1;
     vRunOnPanel(
         [](CMokControlPanel& cPanel)
         {
@@ -454,38 +399,15 @@ uint32_t CMokDevice::ulQueueFIRRequests(uint32_t ulPreset, const MokDeviceMemory
     const uint32_t ulBlocks = static_cast<uint32_t>(std::popcount(cInfo.ucFIRUsedChannels)) *
                               ulGetFIRTapCount(cInfo.ucFIRMode) / FIR_BLOCK_TAPS;
     for (uint32_t ulBlock = 0; ulBlock < ulBlocks; ++ulBlock)
-        vQueueDownloadRequest({ulPreset, ulBlock}, GET_FIR_DATA_BLOCK, FIR_BLOCK_REPLY_BYTES, ulTimeout);
-    vQueueDownloadRequest({ulPreset}, GET_FIR_NAMES, FIR_NAMES_REPLY_BYTES, ulTimeout);
+        vAddCommsMessage(pcBuildReadRequest(GET_FIR_DATA_BLOCK, {ulPreset, ulBlock}, FIR_BLOCK_REPLY_BYTES, ulTimeout));
+    vAddCommsMessage(pcBuildReadRequest(GET_FIR_NAMES, {ulPreset}, FIR_NAMES_REPLY_BYTES, ulTimeout));
     return ulBlocks;
 }
 
-void CMokDevice::vQueueDownloadRequest(std::initializer_list<uint32_t> aulWords, uint32_t ulMessageID,
-                                       uint32_t ulLeastReplyBytes, uint32_t ulTimeout)
+void CMokDevice::vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData)
 {
-    const std::vector<uint32_t> aulPayload(aulWords);
-    auto pcMessage = std::make_unique<CCommsMessage>();
-    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, ulMessageID, static_cast<uint32_t>(4 * aulPayload.size()),
-                      aulPayload.data(), true);
-    pcMessage->m_bNoRepeatCheck = true;
-    pcMessage->m_ulTimeout = ulTimeout;
-    // The answers repeat what was asked for: a late or repeated one answers nothing else.
-    pcMessage->m_ulEchoWords = static_cast<uint32_t>(aulPayload.size());
-    pcMessage->m_ulLeastReplyBytes = ulLeastReplyBytes;
-    vAddCommsMessage(std::move(pcMessage));
-}
-
-void CMokDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload)
-{
-    if (ulPayloadLength < PRESET_DATA_HEADER)
-        return;
-    const uint32_t ulPreset = ulWord(pchPayload, 0);
-    const uint32_t ulSection = ulWord(pchPayload, 4);
-    if (ulPreset >= NUM_PRESETS || ulSection >= NUM_SECTIONS ||
-        ulPayloadLength - PRESET_DATA_HEADER < ulMokSectionBytes(ulSection))
-        return;
     MokProcObjs& cImage = m_cPresetImages[ulPreset];
-    vWalkMokSection(cImage, ulSection, CSectionBlockReader{pchPayload + PRESET_DATA_HEADER});
-    vLoadProgressStep();
+    vWalkMokSection(cImage, ulSection, CSectionBlockReader{pchData});
     if (ulSection == 2 && !bFirmwareAcceptsLockedSettings())
         cImage.vClearLocks();
 }

@@ -34,7 +34,7 @@ std::unique_ptr<CCommsMessage> CMokDevice::pcBuildPresetDataMessage(uint32_t ulP
         [&cImage, ulSection](auto fnBlock) { vWalkMokSection(cImage, ulSection, fnBlock); }, SECTION_TIMEOUT_MS);
 }
 
-void CMokDevice::vQueueFullTransfer(uint32_t ulPreset)
+void CMokDevice::vQueueSettingsSet(uint32_t ulPreset)
 {
     vAddCommsMessage(pcBuildPresetDataMessage(ulPreset, SECTION_MEMORY_INFO));
     for (const uint32_t ulSection : SECTION_ORDER)
@@ -70,13 +70,6 @@ void CMokDevice::vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uin
     vAddCommsMessage(std::move(pcMessage));
 }
 
-void CMokDevice::vQueueRequest(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadWord)
-{
-    auto pcMessage = std::make_unique<CCommsMessage>();
-    pcMessage->vBuild(lChannel, ulBlock, ulMessageID, 4, &ulPayloadWord, true);
-    vAddCommsMessage(std::move(pcMessage));
-}
-
 void CMokDevice::vSendFIRConfigOff(uint32_t ulPreset)
 {
     if (!bFirmwareAtLeast100170())
@@ -99,37 +92,18 @@ void CMokDevice::vSendDeviceName()
 
 void CMokDevice::vQueueSettingsRead()
 {
-    vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_DEVICE_INFO, 0);
-    vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_INFO, 0);
-    for (uint32_t ulChannel = 0; ulChannel < ulGetNumChannels(); ++ulChannel)
-        vQueueRequest(static_cast<int32_t>(ulChannel), ALL_BLOCKS, GET_DEVICE_INFO, 0);
-    vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_DIRECTORY, 0);
+    vQueueUnitRequest(GET_DEVICE_INFO);
+    vQueueMemoryInfoRequest(0);
+    vQueueChannelRecordRequests();
+    vQueueUnitRequest(GET_PRESET_DIRECTORY);
 }
 
-void CMokDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
+bool CMokDevice::bCanTakeDocument()
 {
-    if (ulGoOnlineMode == 0)
-    {
-        vQueueSettingsRead();
-        return;
-    }
     bool bLocked = m_cCurrentProcObjs.bHasLockedParameters();
     for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS && !bLocked; ++ulPreset)
         bLocked = std::as_const(m_cPresetImages)[ulPreset].bHasLockedParameters();
-    if (bLocked && !bFirmwareAcceptsLockedSettings())
-    {
-        // Going online holds the device: the box is shown once it is let go, and the read does not wait for it.
-        vPostMessageBox("Cannot load locked settings into this firmware version. Getting settings from device instead");
-        vQueueSettingsRead();
-        return;
-    }
-    vSendDeviceName();
-    vQueueFullTransfer(0);
-    vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_DEVICE_INFO, 0);
-    vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, SEND_SETTINGS_DONE, 0);
-    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
-        if (m_abPresetValid[ulPreset] == 1)
-            vQueueFullTransfer(ulPreset + 1);
+    return !bLocked || bFirmwareAcceptsLockedSettings();
 }
 
 void CMokDevice::vSetFIRData(uint8_t ucMode, uint8_t ucUsedChannels, const FIRCoefficientSet& cCoefficients,

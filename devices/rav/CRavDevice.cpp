@@ -6,6 +6,8 @@
 #include "core/PinProcedures.h"
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/ProcessorSettings.h"
+#include "devices/rav/RavSections.h"
 #include "panels/rav/CRavControlPanel.h"
 #include "platform/CPlatformServices.h"
 
@@ -20,7 +22,6 @@ constexpr int32_t DOCUMENT_VERSION = 1;
 constexpr int32_t SNAPSHOT_VERSION = 1;
 // A stored preset at its smallest: its index and the version words of its two records.
 constexpr uint32_t MIN_PRESET_RECORD_SIZE = 12;
-constexpr uint32_t SECTION_BUFFER_SIZE = 1500;
 constexpr int32_t METER_FLOOR = -6000;
 constexpr int32_t LEVEL_OFFSET = 2200;
 constexpr int32_t LEVEL_OFFSET_216 = 1000;
@@ -77,13 +78,6 @@ const char* pchLogoName(const CDevice& cDevice)
     return "KobLogoRack";
 }
 
-// Appends one block's device slot; the section buffer is sized for the largest section.
-template <typename TWrite> void vAppendBlock(std::vector<uint8_t>& vecSection, uint32_t ulBytes, TWrite fnWrite)
-{
-    const size_t ulOffset = vecSection.size();
-    vecSection.resize(ulOffset + ulBytes);
-    fnWrite(vecSection.data() + ulOffset, ulBytes);
-}
 } // namespace
 
 CRavDevice::CRavDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
@@ -430,91 +424,13 @@ void CRavDevice::vQueueCurrentSections(std::initializer_list<uint32_t> cSections
 
 std::unique_ptr<CCommsMessage> CRavDevice::pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const
 {
-    if (ulPreset > NUM_USER_PRESETS)
+    if (ulPreset > NUM_USER_PRESETS || (ulSection > SECTION_OUTPUT_LEVELS && ulSection != SECTION_MEMORY_INFO))
         return nullptr;
     const RavProcObjs& cImage = ulPreset == 0 ? m_cProcObjs : cGetPresetImage(ulPreset - 1);
-    auto pcMessage = std::make_unique<CCommsMessage>();
-    if (ulSection == SECTION_MEMORY_INFO)
-    {
-        const RavDeviceMemoryInfo& cInfo = ulPreset == 0 ? m_cMemoryInfo : m_acPresetMemoryInfo[ulPreset - 1];
-        std::vector<uint8_t> vecPayload(8 + sizeof(cInfo));
-        const uint32_t ulInfoBytes = sizeof(cInfo);
-        std::memcpy(vecPayload.data(), &ulPreset, 4);
-        std::memcpy(vecPayload.data() + 4, &ulInfoBytes, 4);
-        std::memcpy(vecPayload.data() + 8, &cInfo, sizeof(cInfo));
-        pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_MEMORY_INFO, static_cast<uint32_t>(vecPayload.size()),
-                          vecPayload.data(), true);
-    }
-    else
-    {
-        if (ulSection > SECTION_OUTPUT_LEVELS)
-            return nullptr;
-        std::vector<uint8_t> vecBlocks;
-        vecBlocks.reserve(SECTION_BUFFER_SIZE);
-        auto fnBlock = [&vecBlocks](const CProcObj& cBlock, uint32_t ulBytes)
-        {
-            vAppendBlock(vecBlocks, ulBytes,
-                         [&cBlock](uint8_t* pchOut, uint32_t ulLength) { cBlock.ulWriteBlock(pchOut, ulLength); });
-        };
-        auto fnXover = [&vecBlocks](const CFilterObj& cFilter)
-        {
-            vAppendBlock(vecBlocks, CFilterObj::XOVER_BLOCK_BYTES,
-                         [&cFilter](uint8_t* pchOut, uint32_t ulLength)
-                         { cFilter.ulWriteXoverBlock(pchOut, ulLength); });
-        };
-        if (ulSection == SECTION_INPUTS)
-        {
-            for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
-            {
-                fnBlock(cImage.m_acChannelGain[ulInput], CGainObj::FULL_BLOCK_BYTES);
-                for (const CFilterObj& cBand : cImage.m_acInputEQ[ulInput])
-                    fnBlock(cBand, CFilterObj::BLOCK_BYTES);
-                fnBlock(cImage.m_acCompressor[ulInput], CCompressorObj::BLOCK_BYTES);
-                fnBlock(cImage.m_acDelay[ulInput], CDelayObj::BLOCK_BYTES);
-                fnXover(cImage.m_acInputFilter[ulInput]);
-                for (const CDEQObj& cBand : cImage.m_acDEQ[ulInput])
-                    fnBlock(cBand, CDEQObj::BLOCK_BYTES);
-            }
-        }
-        else if (ulSection == SECTION_OUTPUT_LEVELS)
-        {
-            for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
-            {
-                fnBlock(cImage.m_acChannelGain[NUM_INPUTS + ulOutput], CGainObj::FULL_BLOCK_BYTES);
-                fnBlock(cImage.m_acLimiter[ulOutput], CLimiterObj::BLOCK_BYTES);
-                fnBlock(cImage.m_acDelay[NUM_INPUTS + ulOutput], CDelayObj::BLOCK_BYTES);
-            }
-        }
-        else
-        {
-            const uint32_t ulFirst = ulSection == SECTION_OUTPUTS_1_TO_4 ? 0 : 4;
-            for (uint32_t ulOutput = ulFirst; ulOutput < ulFirst + 4; ++ulOutput)
-            {
-                for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
-                    fnBlock(cImage.m_acMatrixGain[ulInput][ulOutput], CGainObj::FULL_BLOCK_BYTES);
-                for (const CFilterObj& cBand : cImage.m_acOutputEQ[ulOutput])
-                    fnBlock(cBand, CFilterObj::BLOCK_BYTES);
-                fnXover(cImage.m_acHighPass[ulOutput]);
-                fnXover(cImage.m_acLowPass[ulOutput]);
-                for (const CDEQObj& cBand : cImage.m_acDEQ[NUM_INPUTS + ulOutput])
-                    fnBlock(cBand, CDEQObj::BLOCK_BYTES);
-            }
-        }
-        std::vector<uint8_t> vecPayload(12);
-        const auto ulBlockBytes = static_cast<uint32_t>(vecBlocks.size());
-        std::memcpy(vecPayload.data(), &ulPreset, 4);
-        std::memcpy(vecPayload.data() + 4, &ulSection, 4);
-        std::memcpy(vecPayload.data() + 8, &ulBlockBytes, 4);
-        vecPayload.insert(vecPayload.end(), vecBlocks.begin(), vecBlocks.end());
-        pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_PRESET_DATA_BLOCK, static_cast<uint32_t>(vecPayload.size()),
-                          vecPayload.data(), true);
-        // The unit answers with the set and the section it took.
-        pcMessage->m_ulEchoWords = 2;
-        pcMessage->m_ulLeastReplyBytes = 8;
-    }
-    pcMessage->m_bNoRepeatCheck = true;
-    pcMessage->m_ulTimeout = SECTION_TIMEOUT_MS;
-    return pcMessage;
+    const RavDeviceMemoryInfo& cInfo = ulPreset == 0 ? m_cMemoryInfo : m_acPresetMemoryInfo[ulPreset - 1];
+    return pcBuildSettingsSetMessage(
+        ulPreset, ulSection, SECTION_MEMORY_INFO, cInfo, ulRavSectionBytes(ulSection),
+        [&cImage, ulSection](auto fnBlock) { vWalkRavSection(cImage, ulSection, fnBlock); }, SECTION_TIMEOUT_MS);
 }
 
 void CRavDevice::vRunOnPanel(std::function<void(CRavControlPanel&)> fnWork)

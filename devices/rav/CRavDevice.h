@@ -62,6 +62,8 @@ public:
     static constexpr uint32_t SECTION_OUTPUTS_5_TO_8 = 2;
     static constexpr uint32_t SECTION_OUTPUT_LEVELS = 3;
     static constexpr uint32_t SECTION_MEMORY_INFO = 125;
+    static constexpr std::array<uint32_t, 4> RAV_SECTIONS = {SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4,
+                                                             SECTION_OUTPUTS_5_TO_8, SECTION_OUTPUT_LEVELS};
     static constexpr uint32_t SECTION_TIMEOUT_MS = 50;
 
     // The model is the type code's; name and MAC as given. The device builds its default settings and presets;
@@ -79,16 +81,11 @@ public:
     // Takes the entry's memory information and image as the current settings when the whole entry reads, and
     // queues them to the unit. A damaged entry changes nothing.
     void vRecallSnapshot(const CSnapshotEntry& cEntry) override;
-    // Takes the unit's device information from its GET_DEVICE_INFO answer; an answer too short to hold the
-    // whole record is dropped.
-    void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // Applies a channel record of the unit through the dispatcher without sending anything back; true only for
     // a whole channel record. A record shorter than its layout is ignored.
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
     // The answers to the preset information, preset data and section-write requests.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
-    // Mode 0 reads the unit completely; any other mode sends it the document's settings and stored presets.
-    void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
     uint32_t ulGetNumChannels() override { return ulGetNumInputs() + ulGetNumOutputs(); }
     uint32_t ulGetMaxChannels() override { return MAX_CHANNELS; }
     // Both 0 for a type code that names no Rav model.
@@ -179,7 +176,7 @@ public:
     // One settings section of the current settings (preset 0) or a stored preset (1 to 30); null for a section
     // other than 0 to 3 and 125, or a preset beyond 30.
     std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const;
-    void vSendDeviceName();
+    void vSendDeviceName() override;
     // Queues the channel names, the routing mode and the link masks of the current settings.
     void vSendChannelNamesAndLinks();
     // The routing wizard's result: mode 0 to 7, sixteen link bytes (inputs A to D, then outputs 1 to 8), the
@@ -318,10 +315,6 @@ public:
     bool m_bRoutingWizardActive = false;
     bool m_bShowGlobalEQ = false;
     uint32_t m_ulMeterStatus = 0;
-    // The library sections sent to the unit and how many of them it has confirmed; a read of the unit keeps
-    // counts of its own.
-    uint32_t m_ulSectionsToConfirm = 0;
-    uint32_t m_ulSectionsConfirmed = 0;
     RavProcObjs m_cProcObjs;
 
 private:
@@ -391,16 +384,23 @@ private:
     static CXPString strGetRoutingModeText(uint32_t ulMode);
     // The requests of a complete read: device information, current memory information, every channel's
     // record, the preset directory.
-    void vQueueSettingsRead();
-    void vQueueChannelRequests();
-    void vQueueRequest(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadWord,
-                       bool bNoRepeatCheck = false);
+    void vQueueSettingsRead() override;
+    // False for locked settings that the unit's firmware does not take.
+    bool bCanTakeDocument() override;
+    // The memory information and the four sections of a settings set.
+    void vQueueSettingsSet(uint32_t ulPreset) override;
+    // The 100 presets (30 sent) and their four sections.
+    CPresetLayout cGetPresetLayout() override;
+    uint32_t ulGetSectionBytes(uint32_t ulSection) const override;
+    // A library load's progress window, when one is open; the line of each confirmation prints in any case.
+    bool bShowSendProgress(uint32_t ulPercent) override;
+    // Firmware without locks has the locks of the current settings cleared.
+    void vPresetDirectoryArrived() override;
+    void vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo) override;
+    void vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData) override;
+    // The unit's information, meters, firmware answers, front-panel recalls, wall-panel items and reports.
+    void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    // The unit's reply to one settings section written to it: counts it towards the sections being sent.
-    void vHandleSectionWritten(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // The unit's answers during a firmware upload (100 to 103).
     void vHandleFirmwareReply(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
@@ -439,10 +439,6 @@ private:
     // read the panel's page hold.
     std::unique_ptr<CRavControlPanel> m_pcControlPanel;
     const uint64_t m_ulPanelID;
-    // Per preset index (from 0): bit s set once section s has been requested, and once it has arrived. A
-    // repeated or late answer advances the load only once.
-    std::array<uint8_t, NUM_PRESETS> m_aucSectionsRequested{};
-    std::array<uint8_t, NUM_PRESETS> m_aucSectionsArrived{};
     std::wstring m_strFirmwarePath;
     // Set by the unit's finish reply, taken by the version update after the dialog.
     bool m_bFirmwareUpgradeSucceeded = false;

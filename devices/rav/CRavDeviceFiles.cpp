@@ -120,8 +120,8 @@ bool CRavDevice::bReadLibraryFile(const std::wstring& strPath)
         m_abPresetStored = abStored;
         if (ulCount == 0)
             return false;
-        m_ulSectionsConfirmed = 0;
-        m_ulSectionsToConfirm = 4 * ulCount;
+        m_ulLoadStepsDone = 0;
+        m_ulLoadSteps = 4 * ulCount;
         for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
         {
             m_acPresetMemoryInfo[ulPreset] = acInfo[ulPreset];

@@ -81,6 +81,7 @@ public:
     static constexpr uint32_t SECTION_FIRST_CROSSPOINTS = 2;
     static constexpr uint32_t SECTION_FIRST_OUTPUTS = 6;
     static constexpr uint32_t SECTION_MEMORY_INFO = 125;
+    static constexpr std::array<uint32_t, NUM_SECTIONS> TARSK_SECTIONS = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     static constexpr uint32_t SECTION_TIMEOUT_MS = 100;
     static constexpr uint32_t DEVICE_NAME_TIMEOUT_MS = 50;
     // The first firmware that names its network inputs.
@@ -101,17 +102,11 @@ public:
     // Takes the entry's memory information and image as the current settings when the whole entry reads, and
     // queues them to the unit. A damaged entry changes nothing.
     void vRecallSnapshot(const CSnapshotEntry& cEntry) override;
-    // The unit's device-level records: its information, meters, preset replies, current-settings sections, mode
-    // bytes and names. A record too short for its fields, or naming a preset or section the device does not
-    // have, is dropped.
-    void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // Applies an output record of the unit through the dispatcher without sending anything back; true only for a
     // whole output record. A record shorter than its layout is ignored.
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
     // The answers to the preset information, preset data, current-settings and section-write requests.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
-    // Mode 0 reads the unit completely; any other mode sends it the document's settings and stored presets.
-    void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
     // Ends the connection; the fire-alarm mute the unit reported no longer holds, and an open editor redraws.
     void vGoOffline() override;
     uint32_t ulGetNumNetworkInputs() override { return NUM_NETWORK_INPUTS; }
@@ -317,7 +312,7 @@ public:
     // One settings section (0 to 9) or the memory information (125) of the current settings (preset number 0)
     // or a stored preset (1 to 30); null for anything else.
     std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const;
-    void vSendDeviceName();
+    void vSendDeviceName() override;
     // The image of a preset number: 0 the current settings, 1 to 100 the presets.
     const TarskProcObjs& cGetImage(uint32_t ulPreset) const;
     const TarskDeviceMemoryInfo& cGetMemoryInfo(uint32_t ulPreset) const;
@@ -380,19 +375,25 @@ private:
     CXPString strGetCurrentPresetName();
     // The requests of a complete read: device information, current memory information and sections, mode
     // bytes, preset directory, network input names.
-    void vQueueSettingsRead();
+    void vQueueSettingsRead() override;
     // The memory information and sections of a settings set, in order.
-    void vQueueSettingsSet(uint32_t ulPreset);
-    void vQueueRequest(uint32_t ulMessageID, uint32_t ulPayloadWord, bool bNoRepeatCheck = false);
+    void vQueueSettingsSet(uint32_t ulPreset) override;
+    // The network input names, after the presets.
+    void vQueueAfterSettingsSend() override;
+    // The 100 preset flags (30 sent), the ten sections.
+    CPresetLayout cGetPresetLayout() override;
+    uint32_t ulGetSectionBytes(uint32_t ulSection) const override;
+    bool bShowSendProgress(uint32_t ulPercent) override;
+    void vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo) override;
+    void vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData) override;
+    // The unit's information, meters, preset changes at the unit, current-settings sections, mode bytes and names.
+    void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vQueueNetworkNameRequests();
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandlePresetDeleted(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleNetworkNames(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // The current-settings section and the mode bytes, applied through the dispatcher.
     void vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* pchPayload);
@@ -419,9 +420,6 @@ private:
     // Runs the work on the panel on the main thread (see CDevice::vRunOnMainThread).
     void vRunOnPanel(std::function<void(CTarskControlPanel&)> fnWork);
 
-    // Per preset of a read, the sections asked for and those that arrived (bit s = section s).
-    std::array<uint16_t, NUM_PRESETS> m_ausSectionsRequested{};
-    std::array<uint16_t, NUM_PRESETS> m_ausSectionsArrived{};
     CXPImage m_cLogo;
     // One image for every Tarsk device, freed with the last of them.
     std::shared_ptr<const CXPImage> m_pcWarningIcon;

@@ -20,11 +20,7 @@
 
 namespace
 {
-// Sent on connect after the current settings; the unit answers nothing to it.
-constexpr uint32_t SEND_SETTINGS_DONE = 124;
-constexpr uint32_t PRESET_INFO_BYTES = 8 + sizeof(TarskDeviceMemoryInfo);
 constexpr uint32_t SECTION_REPLY_HEADER = 8;
-constexpr uint32_t PRESET_DATA_HEADER = 12;
 constexpr uint32_t METER_LEVEL_WORDS = 32;
 constexpr uint32_t METER_STATUS_WORD = 32;
 constexpr uint32_t METER_FIRE_ALARM_WORD = 33;
@@ -42,41 +38,23 @@ std::string strField(const uint8_t* pchField, uint32_t ulBytes)
 }
 } // namespace
 
-void CTarskDevice::vQueueRequest(uint32_t ulMessageID, uint32_t ulPayloadWord, bool bNoRepeatCheck)
-{
-    auto pcMessage = std::make_unique<CCommsMessage>();
-    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, ulMessageID, 4, &ulPayloadWord, true);
-    pcMessage->m_bNoRepeatCheck = bNoRepeatCheck;
-    // The answers that carry settings repeat what was asked for: a late or repeated one answers nothing else.
-    if (ulMessageID == GET_PRESET_INFO)
-    {
-        pcMessage->m_ulEchoWords = 1;
-        pcMessage->m_ulLeastReplyBytes = PRESET_INFO_BYTES;
-    }
-    else if (ulMessageID == GET_CURRENT_SETTINGS_SECTION)
-    {
-        pcMessage->m_ulEchoWords = 1;
-        pcMessage->m_ulLeastReplyBytes = SECTION_REPLY_HEADER + ulTarskSectionBytes(ulPayloadWord);
-    }
-    vAddCommsMessage(std::move(pcMessage));
-}
-
 void CTarskDevice::vQueueNetworkNameRequests()
 {
     if (m_cDeviceInfo.ulFirmwareVersion < FIRMWARE_NETWORK_NAMES)
         return;
-    vQueueRequest(GET_NETWORK_CHANNEL_NAMES, 0, true);
-    vQueueRequest(GET_NETWORK_CHANNEL_NAMES, 1, true);
+    vQueueUnitRequest(GET_NETWORK_CHANNEL_NAMES, 0, true);
+    vQueueUnitRequest(GET_NETWORK_CHANNEL_NAMES, 1, true);
 }
 
 void CTarskDevice::vQueueSettingsRead()
 {
-    vQueueRequest(GET_DEVICE_INFO, 0);
-    vQueueRequest(GET_PRESET_INFO, 0);
+    vQueueUnitRequest(GET_DEVICE_INFO);
+    vQueueMemoryInfoRequest(0);
     for (uint32_t ulSection = 0; ulSection < NUM_SECTIONS; ++ulSection)
-        vQueueRequest(GET_CURRENT_SETTINGS_SECTION, ulSection, true);
-    vQueueRequest(GET_MODE_BYTES, 0);
-    vQueueRequest(GET_PRESET_DIRECTORY, 0);
+        vAddCommsMessage(pcBuildReadRequest(GET_CURRENT_SETTINGS_SECTION, {ulSection},
+                                            SECTION_REPLY_HEADER + ulTarskSectionBytes(ulSection)));
+    vQueueUnitRequest(GET_MODE_BYTES);
+    vQueueUnitRequest(GET_PRESET_DIRECTORY);
     vQueueNetworkNameRequests();
 }
 
@@ -85,21 +63,24 @@ void CTarskDevice::vSendDeviceName()
     vSendDeviceNameField(TarskDeviceInfo::NAME_BYTES, DEVICE_NAME_TIMEOUT_MS);
 }
 
-void CTarskDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
+void CTarskDevice::vQueueAfterSettingsSend()
 {
-    if (ulGoOnlineMode == 0)
-    {
-        vQueueSettingsRead();
-        return;
-    }
-    vSendDeviceName();
-    vQueueSettingsSet(0);
-    vQueueRequest(GET_DEVICE_INFO, 0);
-    vQueueRequest(SEND_SETTINGS_DONE, 0);
-    for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
-        if (m_abPresetValid[ulPreset] == 1)
-            vQueueSettingsSet(ulPreset + 1);
     vQueueNetworkNameRequests();
+}
+
+CDSPDevice::CPresetLayout CTarskDevice::cGetPresetLayout()
+{
+    return {m_abPresetValid, NUM_PRESETS, NUM_USER_PRESETS, sizeof(TarskDeviceMemoryInfo), TARSK_SECTIONS};
+}
+
+uint32_t CTarskDevice::ulGetSectionBytes(uint32_t ulSection) const
+{
+    return ulTarskSectionBytes(ulSection);
+}
+
+bool CTarskDevice::bShowSendProgress(uint32_t ulPercent)
+{
+    return bSetTarskLibraryProgress(*this, ulPercent);
 }
 
 bool CTarskDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
@@ -107,10 +88,8 @@ bool CTarskDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
     return bIsSettingsAnswer(cRecord, true);
 }
 
-void CTarskDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
+void CTarskDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (pchPayload == nullptr)
-        ulPayloadLength = 0;
     if (bHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload))
         return;
     switch (ulMessageID)
@@ -137,23 +116,6 @@ void CTarskDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayload
     case SET_PRESET_NAME:
         vHandlePresetName(ulPayloadLength, pchPayload);
         break;
-    case GET_PRESET_DIRECTORY:
-        vHandlePresetDirectory(ulPayloadLength, pchPayload);
-        break;
-    case GET_PRESET_INFO:
-        vHandlePresetInfo(ulPayloadLength, pchPayload);
-        break;
-    case GET_PRESET_DATA:
-        vHandlePresetData(ulPayloadLength, pchPayload);
-        break;
-    case SET_PRESET_DATA_BLOCK:
-        // While settings are read the counters belong to the read: a late reply must not keep it from ending.
-        if (ulPayloadLength < 8 || m_bLoadingSettings)
-            break;
-        ++m_ulLoadStepsDone;
-        if (m_ulLoadSteps != 0)
-            bSetTarskLibraryProgress(*this, static_cast<uint32_t>(uint64_t{m_ulLoadStepsDone} * 100 / m_ulLoadSteps));
-        break;
     case DEVICE_STATUS:
         if (ulPayloadLength >= m_cDeviceStatus.size())
             std::memcpy(m_cDeviceStatus.data(), pchPayload, m_cDeviceStatus.size());
@@ -176,18 +138,6 @@ void CTarskDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayload
         {
             m_cDeviceInfo.ulLockWord = ulWord(pchPayload, 0);
             vRefreshSystemPage();
-        }
-        break;
-    case SET_NEW_XOVER:
-        std::printf("Received SET_NEW_XOVER\n");
-        vQueueRequest(GET_PRESET_INFO, 0);
-        for (uint32_t ulOutput = 0; ulOutput < ulGetNumOutputs(); ++ulOutput)
-        {
-            auto pcMessage = std::make_unique<CCommsMessage>();
-            const uint32_t ulZero = 0;
-            pcMessage->vBuild(static_cast<int32_t>(ulGetNumInputs() + ulOutput), 0xFFFFFFFF, GET_DEVICE_INFO, 4,
-                              &ulZero, true);
-            vAddCommsMessage(std::move(pcMessage));
         }
         break;
     case GET_CURRENT_SETTINGS_SECTION:
@@ -225,16 +175,7 @@ void CTarskDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pc
                 m_cNetworkEdit.aucStaticIP[ulPart] = static_cast<uint8_t>(aulParts[ulPart]);
         m_cNetworkEdit.ucPrefixLength = m_cDeviceInfo.ucIPMode != 0 ? m_cDeviceInfo.ucPrefixLength : 16;
     }
-    const uint32_t ulVersion = m_cDeviceInfo.ulFirmwareVersion;
-    std::printf("Got Tarsk device info, firmware version %d.%d.%d.%d\n", static_cast<int>(ulVersion / 10000000),
-                static_cast<int>(ulVersion % 10000000 / 100000), static_cast<int>(ulVersion % 100000 / 1000),
-                static_cast<int>(ulVersion % 1000));
-    // The document's global mute wins over what the unit reports.
-    const bool bCoreMute = m_pcCore->bIsGlobalMute();
-    if ((m_cDeviceInfo.ulGlobalMute != 0) != bCoreMute)
-        vSendGlobalMute(bCoreMute ? 1 : 0);
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+    vTookDeviceInfo("Tarsk", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute);
     vRefreshPanel();
 }
 
@@ -348,64 +289,19 @@ void CTarskDevice::vRedrawPresets()
     m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
 }
 
-void CTarskDevice::vHandlePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+void CTarskDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
 {
-    // A repeated answer while the presets load would start the count again.
-    if (ulPayloadLength < 4 || m_bLoadingSettings || ulWord(pchPayload, 0) > ulPayloadLength - 4)
-        return;
-    const uint32_t ulCount = std::min(ulWord(pchPayload, 0), NUM_PRESETS);
-    for (uint32_t ulPreset = 0; ulPreset < ulCount; ++ulPreset)
-        m_abPresetValid[ulPreset] = pchPayload[4 + ulPreset];
-    m_ausSectionsRequested.fill(0);
-    m_ausSectionsArrived.fill(0);
-    uint32_t ulQueued = 0;
-    for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
-    {
-        if (m_abPresetValid[ulPreset] != 1)
-            continue;
-        vQueueRequest(GET_PRESET_INFO, ulPreset + 1, true);
-        ++ulQueued;
-    }
-    if (ulQueued == 0)
-        return;
-    m_bLoadingSettings = true;
-    m_ulLoadStepsDone = 0;
-    m_ulLoadSteps = NUM_SECTIONS * ulQueued;
-}
-
-void CTarskDevice::vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
-{
-    if (ulPayloadLength < PRESET_INFO_BYTES)
-        return;
-    const uint32_t ulPreset = ulWord(pchPayload, 0);
-    if (ulPreset == 0)
+    if (ulSet == 0)
     {
         const uint8_t ucOldNaming = m_cCurrentMemoryInfo.ucNamingByte;
-        std::memcpy(&m_cCurrentMemoryInfo, pchPayload + 8, sizeof(TarskDeviceMemoryInfo));
+        std::memcpy(&m_cCurrentMemoryInfo, pchInfo, sizeof(TarskDeviceMemoryInfo));
         if (m_cCurrentMemoryInfo.ucNamingByte != ucOldNaming)
             vRefreshPanel();
         return;
     }
-    if (ulPreset > NUM_PRESETS)
-        return;
-    TarskDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulPreset - 1];
-    std::memcpy(&cInfo, pchPayload + 8, sizeof(TarskDeviceMemoryInfo));
-    std::printf("Preset %u, recall flags = %x, MemVersion=%d\n", ulPreset, cInfo.ulRecallFlags, cInfo.ucMemVersion);
-    // Each section is asked for once per read, however often its information arrives.
-    uint16_t& usRequested = m_ausSectionsRequested[ulPreset - 1];
-    for (uint32_t ulSection = 0; ulSection < NUM_SECTIONS; ++ulSection)
-    {
-        if ((usRequested >> ulSection & 1) != 0)
-            continue;
-        usRequested = static_cast<uint16_t>(usRequested | 1u << ulSection);
-        const uint32_t aulPayload[2] = {ulPreset - 1, ulSection};
-        auto pcMessage = std::make_unique<CCommsMessage>();
-        pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_DATA, sizeof(aulPayload), aulPayload, true);
-        pcMessage->m_bNoRepeatCheck = true;
-        pcMessage->m_ulEchoWords = 2;
-        pcMessage->m_ulLeastReplyBytes = PRESET_DATA_HEADER + ulTarskSectionBytes(ulSection);
-        vAddCommsMessage(std::move(pcMessage));
-    }
+    TarskDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulSet - 1];
+    std::memcpy(&cInfo, pchInfo, sizeof(TarskDeviceMemoryInfo));
+    std::printf("Preset %u, recall flags = %x, MemVersion=%d\n", ulSet, cInfo.ulRecallFlags, cInfo.ucMemVersion);
     vRunOnPanel(
         [](CTarskControlPanel& cPanel)
         {
@@ -415,23 +311,9 @@ void CTarskDevice::vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pc
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 
-void CTarskDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+void CTarskDevice::vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData)
 {
-    if (ulPayloadLength < PRESET_DATA_HEADER)
-        return;
-    const uint32_t ulPreset = ulWord(pchPayload, 0);
-    const uint32_t ulSection = ulWord(pchPayload, 4);
-    if (ulPreset >= NUM_PRESETS || ulSection >= NUM_SECTIONS ||
-        ulPayloadLength - PRESET_DATA_HEADER < ulTarskSectionBytes(ulSection))
-        return;
-    vReadSection(m_cPresetImages[ulPreset], ulSection, pchPayload + PRESET_DATA_HEADER);
-    // Only the first answer for a section that was asked for counts towards the load.
-    uint16_t& usArrived = m_ausSectionsArrived[ulPreset];
-    if ((m_ausSectionsRequested[ulPreset] >> ulSection & 1) == 0 || (usArrived >> ulSection & 1) != 0 ||
-        !m_bLoadingSettings)
-        return;
-    usArrived = static_cast<uint16_t>(usArrived | 1u << ulSection);
-    vLoadProgressStep();
+    vReadSection(m_cPresetImages[ulPreset], ulSection, pchData);
 }
 
 void CTarskDevice::vReadSection(TarskProcObjs& cImage, uint32_t ulSection, const uint8_t* pchData)

@@ -61,6 +61,7 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcSectionRequest(uint32_t ulMessageID
     // The answer repeats what was asked: a late or repeated one answers nothing else.
     pcRequest->m_ulEchoWords = static_cast<uint32_t>(vecWords.size());
     pcRequest->m_ulLeastReplyBytes = ulLeastReply;
+    pcRequest->m_bNeedsData = true;
     return pcRequest;
 }
 

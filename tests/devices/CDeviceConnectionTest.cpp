@@ -518,3 +518,56 @@ TEST_F(CDeviceConnectionTest, OnlyAnAnswerThatNamesItsRequestCompletesIt)
                             2s));
     EXPECT_EQ(cConnectionDatagrams().size(), 1u);
 }
+
+TEST_F(CDeviceConnectionTest, AnAcknowledgementLeavesARequestForDataWaitingUntilItIsGivenUp)
+{
+    ASSERT_TRUE(bConnect());
+    // The unit acknowledges the first two sends of request 1 and answers the third; request 2 it only ever
+    // acknowledges.
+    auto pcSeen = std::make_shared<std::atomic<int>>(0);
+    m_pcUnit->vSetHandler(FIRST_ID,
+                          [pcSeen](const CSimRecord& cRequest)
+                          {
+                              if (cRequest.m_achPayload.at(0) == 1 && ++*pcSeen >= 3)
+                                  return std::vector<CSimRecord>{{-1, 0, FIRST_ID, {1, 0, 0, 0, 0xAA, 0xAA}}};
+                              return std::vector<CSimRecord>{CSimRecord::cAckFor(cRequest)};
+                          });
+    std::vector<std::unique_ptr<CCommsMessage>> cMessages;
+    for (const uint8_t ucWord : {1, 2})
+    {
+        cMessages.push_back(pcMessage(FIRST_ID, {ucWord, 0, 0, 0}));
+        cMessages.back()->m_bNoRepeatCheck = true;
+        cMessages.back()->m_ulEchoWords = 1;
+        cMessages.back()->m_ulLeastReplyBytes = 6;
+        cMessages.back()->m_bNeedsData = true;
+    }
+    cMessages.push_back(pcMessage(SECOND_ID, {0x22}));
+    {
+        std::lock_guard cLock(m_cDevice.m_cMutex);
+        m_cDevice.m_bLoadingSettings = true;
+    }
+    vQueue(std::move(cMessages));
+
+    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, SECOND_ID, {0x22})) == 1; }, 5s));
+    EXPECT_EQ(ulCountReceived(cWire(-1, 0, FIRST_ID, {1, 0, 0, 0})), 3u);
+    // Sent and resent four times, each time acknowledged only: the unit lives, so the request goes, not the unit.
+    EXPECT_EQ(ulCountReceived(cWire(-1, 0, FIRST_ID, {2, 0, 0, 0})), 5u);
+    EXPECT_EQ(ulEventCount(CORE_MESSAGE_DEVICE_OFFLINE), 0u);
+    EXPECT_TRUE(m_cDevice.m_bOnline);
+    {
+        std::lock_guard cLock(m_cDevice.m_cMutex);
+        ASSERT_EQ(m_cDevice.m_cDeviceMessages.size(), 1u);
+        EXPECT_EQ(m_cDevice.m_cDeviceMessages[0].m_achPayload, Bytes({1, 0, 0, 0, 0xAA, 0xAA}));
+    }
+    // A read still loading once nothing is left to ask can no longer end by its count: it ends, and says so.
+    ASSERT_TRUE(bEventually(
+        [this]
+        {
+            std::lock_guard cLock(m_cDevice.m_cMutex);
+            return !m_cDevice.m_bLoadingSettings;
+        },
+        2s));
+    m_cServices.cQueue().bRunUntil([] { return false; }, 20ms);
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+              std::vector<std::string>{CDevice::strIncompleteLoadText(m_cDevice.m_strName.strGetString())});
+}

@@ -10,18 +10,19 @@
 #include <mutex>
 #include <vector>
 
-// Runs the main-thread queue until fnFinished holds for every device that is online and idle, or 90 s pass. A
-// device whose connection gave up after its resends goes online again in its mode, as the next discovery answer
-// would make it. Per device whether it finished.
+// Runs the main-thread queue until fnFinished holds for every device that is online and idle, or the bound
+// passes. A device whose connection gave up after its resends goes online again in its mode, as the next
+// discovery answer would make it. Per device whether it finished.
 template <typename TDevice>
 std::vector<bool>
 vecRunUntilEveryDeviceFinished(CScopedScriptedServices& cServices, boost::asio::io_context& cIOContext,
                                const std::vector<TDevice*>& vecDevices, const std::function<uint32_t(uint32_t)>& fnMode,
-                               const std::function<bool(uint32_t)>& fnFinished)
+                               const std::function<bool(uint32_t)>& fnFinished,
+                               std::chrono::seconds cBound = std::chrono::seconds(90))
 {
     using namespace std::chrono_literals;
     std::vector<bool> abDone(vecDevices.size(), false);
-    const auto tDeadline = std::chrono::steady_clock::now() + 90s;
+    const auto tDeadline = std::chrono::steady_clock::now() + cBound;
     size_t ulDone = 0;
     while (ulDone < vecDevices.size() && std::chrono::steady_clock::now() < tDeadline)
     {

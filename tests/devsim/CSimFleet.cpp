@@ -82,6 +82,19 @@ void CSimFleet::vSpoilATenthBothWays()
         }
 }
 
+void CSimFleet::vLoseRepeatAndDelayBothWays()
+{
+    constexpr uint32_t LATE_MS = 600;
+    // A datagram takes the first fault that hits it, so each rule asks for its share of what the earlier ones left.
+    for (const auto& pcUnit : m_cUnits)
+        for (const ESimDirection eDirection : {ESimDirection::Incoming, ESimDirection::Outgoing})
+        {
+            pcUnit->vInjectFault({ESimFault::Drop, eDirection, 0, 10, 0, -1});
+            pcUnit->vInjectFault({ESimFault::Duplicate, eDirection, 0, 33, 0, -1});
+            pcUnit->vInjectFault({ESimFault::Delay, eDirection, 0, 50, LATE_MS, -1});
+        }
+}
+
 CSimUnitConfig CSimFleet::cUnitConfig(const CSimLoopbackBlock& cBlock, uint32_t ulIndex, uint32_t ulTypeCode,
                                       uint32_t ulSeed)
 {

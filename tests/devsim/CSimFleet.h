@@ -36,6 +36,9 @@ public:
     // Spoils a tenth of every unit's datagrams both ways: 3 % dropped, 2 % duplicated, 2 % held back past the
     // application's resend, 3 % with a header byte inverted.
     void vSpoilATenthBothWays();
+    // A busy network both ways: of every unit's datagrams 10 % are lost, 30 % arrive twice and 30 % arrive 600 ms
+    // late.
+    void vLoseRepeatAndDelayBothWays();
 
     // Every unit answers a discovery request that reaches any of them, as every unit hears a broadcast. On loopback
     // discovery goes to one address. Call before bStart.

@@ -1,6 +1,7 @@
 #include "JuxDeviceFixture.h"
 #include "core/CoreMethods.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/FleetSync.h"
 #include "devices/MemoryInfoFixture.h"
 #include "devices/wallpanels/CRemoteFileBasicPage.h"
 #include "devsim/CSimFirmwareReceiver.h"
@@ -341,6 +342,40 @@ TEST_F(CJuxSyncFixture, ReadingMakesEightCopiesEqualTheirUnitsThroughATenthOfThe
     for (const uint32_t ulUnit : vecLeft)
         ADD_FAILURE() << "unit " << ulUnit << ": " << strReadDifference(ulUnit);
     EXPECT_EQ(m_cDevices[0]->m_strName.strGetString(), "Sim Unit 1");
+}
+
+TEST_F(CJuxSyncFixture, EightUnitsEndTheirReadOrSendCompleteThroughLostRepeatedAndLateDatagrams)
+{
+    constexpr uint32_t UNITS = 8;
+    vStartUnits(UNITS, 59);
+    vGiveImages();
+    m_pcFleet->vLoseRepeatAndDelayBothWays();
+    // Half the units are read, half are sent a document with one stored preset.
+    auto fnMode = [](uint32_t ulUnit) -> uint32_t { return ulUnit % 2; };
+    for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+    {
+        CJuxDevice& cDevice = *m_cDevices[ulUnit];
+        if (fnMode(ulUnit) == 0)
+            cDevice.m_cDeviceInfo.ulFirmwareVersion = CJuxDevice::FIRMWARE_REMOTE_FILE;
+        else
+        {
+            m_cUnits[ulUnit]->vSetImage(CSimJuxUnit::cEmptyImage());
+            cDevice.m_bPresetPresent[ulUnit] = 1;
+            std::snprintf(cDevice.m_cPresetMemoryInfo[ulUnit].ucName, 64, "Show %u", ulUnit);
+        }
+        cDevice.vGoOnline(m_cCore.cGetIOContext(), fnMode(ulUnit));
+    }
+    const std::vector<bool> abDone = vecRunUntilEveryDeviceFinished(
+        m_cServices, m_cCore.cGetIOContext(), m_cDevices, fnMode, [](uint32_t) { return true; }, 60s);
+    for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+    {
+        EXPECT_TRUE(abDone[ulUnit]) << "unit " << ulUnit;
+        if (fnMode(ulUnit) == 0)
+            EXPECT_EQ(strReadDifference(ulUnit), "") << "unit " << ulUnit;
+        else
+            EXPECT_EQ(strSetDifference(m_cUnits[ulUnit]->cImage(), cCopyOf(*m_cDevices[ulUnit])), "")
+                << "unit " << ulUnit;
+    }
 }
 
 TEST_F(CJuxSyncFixture, ARemoteFileStoredOnTheUnitIsReadBackIdenticalAndADeletionEmptiesIt)

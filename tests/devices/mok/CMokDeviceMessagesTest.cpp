@@ -236,6 +236,11 @@ TEST_F(CMokDeviceMessagesTest, SectionsAndFIRNamesAreReadIntoTheirSetAndCounted)
     const std::unique_ptr<CCommsMessage> pcSection = cSource.pcBuildPresetDataMessage(9, 2);
     ByteVector vecSection(pcSection->pchGetPayload(), pcSection->pchGetPayload() + pcSection->m_ulPayloadLength);
     vecSection[0] = 8; // the reply names the preset by its index
+    // A read of preset 9: the directory asks for its information, which asks for its sections.
+    ByteVector vecDirectory = vecWords({9}, 4 + 9);
+    vecDirectory[4 + 8] = 1;
+    vHandle(cDevice, GET_PRESET_DIRECTORY, vecDirectory);
+    vHandle(cDevice, GET_PRESET_INFO, vecWords({9, 0}, 8 + sizeof(MokDeviceMemoryInfo)));
     vHandle(cDevice, GET_PRESET_DATA, ByteVector(vecSection.begin(), vecSection.end() - 1));
     EXPECT_EQ(cDevice.m_ulLoadStepsDone, 0u);
     vHandle(cDevice, GET_PRESET_DATA, vecSection);

@@ -282,6 +282,29 @@ TEST_F(CMokSyncFixture, EightUnitsFinishAndMatchThroughATenthOfTheirDatagramsSpo
     EXPECT_GT(ulSpoilt, 0U);
 }
 
+TEST_F(CMokSyncFixture, EightUnitsEndTheirReadOrSendCompleteThroughLostRepeatedAndLateDatagrams)
+{
+    constexpr uint32_t UNITS = 8;
+    vStartUnits(UNITS, 53);
+    m_pcFleet->vLoseRepeatAndDelayBothWays();
+    auto fnMode = [](uint32_t ulUnit) -> uint32_t { return ulUnit % 2; };
+    for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+    {
+        if (fnMode(ulUnit) == 0)
+            vMoveDocumentToUnit(ulUnit);
+        m_cDevices[ulUnit]->vGoOnline(m_cCore.cGetIOContext(), fnMode(ulUnit));
+    }
+    const std::vector<bool> abDone = vecRunUntilEveryDeviceFinished(
+        m_cServices, m_cCore.cGetIOContext(), m_cDevices, fnMode, [](uint32_t) { return true; }, 60s);
+    for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+    {
+        std::string strDifference;
+        EXPECT_TRUE(abDone[ulUnit]) << "unit " << ulUnit;
+        EXPECT_TRUE(fnMode(ulUnit) == 0 ? bCopyMatches(ulUnit, &strDifference) : bUnitMatches(ulUnit, &strDifference))
+            << "unit " << ulUnit << ": " << strDifference;
+    }
+}
+
 TEST_F(CMokSyncFixture, PresetChangesAndTheLockReachUnitsThroughATenthOfTheirDatagramsSpoilt)
 {
     constexpr uint32_t UNITS = 4;

@@ -159,7 +159,7 @@ TEST_F(CRavDeviceFilesTest, ALibraryLoadsItsStoredPresetsAndDeletesTheOthersOnTh
     EXPECT_EQ(cRav.m_abPresetStored[1], 1);
     EXPECT_EQ(cRav.m_abPresetStored[0], 0);
     EXPECT_EQ(std::string(cRav.m_acPresetMemoryInfo[3].ucName), "Preset 3");
-    EXPECT_EQ(cRav.m_ulSectionsToConfirm, 8u);
+    EXPECT_EQ(cRav.m_ulLoadSteps, 8u);
     const auto vecIDs = vecQueuedIDs(cRav);
     ASSERT_EQ(vecIDs.size(), 28u + 2 * 5);
     // Preset 1 (row 0) is deleted, preset 2 (row 1) sent as five sections.

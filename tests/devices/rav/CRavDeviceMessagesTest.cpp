@@ -165,21 +165,19 @@ TEST_F(CRavDeviceMessagesTest, CalibrationResultIsPrintedAndPostedAsTheFirstData
 TEST_F(CRavDeviceMessagesTest, SectionRepliesCountTowardsTheSectionsSentButNotTowardsARead)
 {
     CRavDevice& cDevice = cAddRav();
-    cDevice.m_ulSectionsToConfirm = 8;
-    cDevice.m_ulSectionsConfirmed = 2;
+    cDevice.m_ulLoadSteps = 8;
+    cDevice.m_ulLoadStepsDone = 2;
     const ByteVector vecReply = CByteBuilder().cAddInt32(2).cAddInt32(1);
     testing::internal::CaptureStdout();
     vReceive(cDevice, SET_PRESET_DATA_BLOCK, vecReply);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Set preset data block 2, 1 - 37\n");
-    EXPECT_EQ(cDevice.m_ulSectionsConfirmed, 3U);
+    EXPECT_EQ(cDevice.m_ulLoadStepsDone, 3U);
 
-    // A reply during a read still counts as sent, and leaves the read's count alone, so that its last section
-    // still ends it.
+    // A late reply during a read leaves the read's count alone, so that its last section still ends it.
     cDevice.m_bLoadingSettings = true;
     cDevice.m_ulLoadSteps = 8;
     cDevice.m_ulLoadStepsDone = 3;
     vReceive(cDevice, SET_PRESET_DATA_BLOCK, vecReply);
-    EXPECT_EQ(cDevice.m_ulSectionsConfirmed, 4U);
     EXPECT_EQ(cDevice.m_ulLoadStepsDone, 3U);
     for (uint32_t ulStep = 3; ulStep < 8; ++ulStep)
         cDevice.vLoadProgressStep();
@@ -197,12 +195,12 @@ TEST_F(CRavDeviceMessagesTest, ShortStatusCalibrationAndSectionRepliesAreIgnored
                                CCase{SET_CAL_INFO, 0}, CCase{SET_PRESET_DATA_BLOCK, 7}})
     {
         CRavDevice& cDevice = cAddRav();
-        cDevice.m_ulSectionsToConfirm = 8;
+        cDevice.m_ulLoadSteps = 8;
         cDelivered();
         m_cServices.cWindow().vClearEvents();
         vReceive(cDevice, cCase.ulMessageID, ByteVector(cCase.ulLength, 0x5A));
         EXPECT_EQ(cDevice.m_cDeviceStatus, (std::array<uint8_t, 60>{})) << cCase.ulMessageID << " " << cCase.ulLength;
-        EXPECT_EQ(cDevice.m_ulSectionsConfirmed, 0U) << cCase.ulMessageID << " " << cCase.ulLength;
+        EXPECT_EQ(cDevice.m_ulLoadStepsDone, 0U) << cCase.ulMessageID << " " << cCase.ulLength;
         EXPECT_TRUE(cDelivered().empty()) << cCase.ulMessageID << " " << cCase.ulLength;
     }
 }

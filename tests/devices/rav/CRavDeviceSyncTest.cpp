@@ -2,6 +2,7 @@
 #include "core/CLink.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/FleetSync.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimIOThread.h"
 #include "devsim/CSimLoopbackBlock.h"
@@ -552,10 +553,10 @@ TEST_F(CRavDeviceSyncTest, ValuesFromTheUnitAreHeldToTheirRangesBeforeTheCopyTak
 namespace
 {
 // Rav devices of the document pointed at a fleet of simulated units, each holding its own settings.
-class CRavFleetSyncTest : public CRavDeviceFixture
+template <uint32_t NUM_UNITS> class CRavFleet : public CRavDeviceFixture
 {
 protected:
-    static constexpr uint32_t UNITS = 32;
+    static constexpr uint32_t UNITS = NUM_UNITS;
 
     void SetUp() override
     {
@@ -604,6 +605,9 @@ protected:
     std::vector<CRavDevice*> m_cDevices;
     std::vector<CSimRavImage> m_cImages;
 };
+
+using CRavFleetSyncTest = CRavFleet<32>;
+using CRavEightUnitSyncTest = CRavFleet<8>;
 } // namespace
 
 TEST_F(CRavFleetSyncTest, ThirtyTwoUnitsAreReadCompletelyThroughATenthOfTheirDatagramsSpoilt)
@@ -660,4 +664,34 @@ TEST_F(CRavFleetSyncTest, ThirtyTwoUnitsAreReadCompletelyThroughATenthOfTheirDat
         for (const CSimDatagram& cDatagram : m_cFleet.cUnit(ulUnit).cReceived())
             ulSpoilt += cDatagram.m_eFault != ESimFault::None ? 1 : 0;
     EXPECT_GT(ulSpoilt, 0U);
+}
+
+TEST_F(CRavEightUnitSyncTest, EightUnitsEndTheirReadOrSendCompleteThroughLostRepeatedAndLateDatagrams)
+{
+    m_cFleet.vLoseRepeatAndDelayBothWays();
+    // Half the units are read; half are sent a document that stores preset 1.
+    auto fnMode = [](uint32_t ulUnit) -> uint32_t { return ulUnit % 2; };
+    for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+    {
+        if (fnMode(ulUnit) == 1)
+            m_cDevices[ulUnit]->m_abPresetStored[0] = 1;
+        m_cDevices[ulUnit]->vGoOnline(m_cCore.cGetIOContext(), fnMode(ulUnit));
+    }
+    const std::vector<bool> abDone = vecRunUntilEveryDeviceFinished(
+        m_cServices, m_cCore.cGetIOContext(), m_cDevices, fnMode, [](uint32_t) { return true; }, 60s);
+    for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+    {
+        EXPECT_TRUE(abDone[ulUnit]) << "unit " << ulUnit;
+        const CSimRavImage cCopy = cCopyOf(*m_cDevices[ulUnit]);
+        if (fnMode(ulUnit) == 0)
+        {
+            EXPECT_TRUE(cCopy == cOffered(m_cImages[ulUnit]))
+                << "unit " << ulUnit << ": " << strFirstDifference(cCopy, cOffered(m_cImages[ulUnit]));
+            continue;
+        }
+        // The unit's presets the document does not hold stay as they were.
+        CSimRavImage cUnit = cOffered(m_cRavUnits[ulUnit]->cImage());
+        cUnit.cSet(3) = cCopy.cSet(3);
+        EXPECT_TRUE(cUnit == cCopy) << "unit " << ulUnit << ": " << strFirstDifference(cUnit, cCopy);
+    }
 }

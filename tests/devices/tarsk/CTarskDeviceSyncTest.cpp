@@ -1,6 +1,7 @@
 #include "TarskDeviceFixture.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/FleetSync.h"
 #include "devsim/CSimFirmwareReceiver.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimIOThread.h"
@@ -8,6 +9,7 @@
 
 #include <boost/asio/ip/address_v4.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -171,6 +173,21 @@ protected:
                cDevice.m_cMessageQueue.empty();
     }
 
+    // A unit read (mode 0) offers what its copy holds; a unit sent the document (mode 1, which holds preset 1
+    // besides the defaults) holds the document's current settings and preset 1.
+    bool bMatches(uint32_t ulUnit, uint32_t ulMode)
+    {
+        CTarskDevice& cDevice = *m_cDevices[ulUnit];
+        if (ulMode == 0)
+            return cCopyOf(cDevice) == cOffered(m_cImages[ulUnit]);
+        const CSimTarskImage cUnit = m_cUnits[ulUnit]->cImage();
+        const CSimTarskImage cDocument = cCopyOf(cDevice);
+        for (const uint32_t ulSet : {0U, 1U})
+            if (!(cUnit.cSet(ulSet) == cDocument.cSet(ulSet)))
+                return false;
+        return true;
+    }
+
     boost::asio::ip::udp::endpoint cApplication() const
     {
         return {boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT};
@@ -238,18 +255,7 @@ TEST_F(CTarskSyncFixture, EightUnitsFinishAndMatchThroughATenthOfTheirDatagramsS
             m_cDevices[ulUnit]->m_abPresetValid[0] = 1;
         m_cDevices[ulUnit]->vGoOnline(m_cCore.cGetIOContext(), fnMode(ulUnit));
     }
-    auto fnMatches = [&](uint32_t ulUnit)
-    {
-        CTarskDevice& cDevice = *m_cDevices[ulUnit];
-        if (fnMode(ulUnit) == 0)
-            return cCopyOf(cDevice) == cOffered(m_cImages[ulUnit]);
-        const CSimTarskImage cUnit = m_cUnits[ulUnit]->cImage();
-        const CSimTarskImage cDocument = cCopyOf(cDevice);
-        for (const uint32_t ulSet : {0U, 1U})
-            if (!(cUnit.cSet(ulSet) == cDocument.cSet(ulSet)))
-                return false;
-        return true;
-    };
+    auto fnMatches = [&](uint32_t ulUnit) { return bMatches(ulUnit, fnMode(ulUnit)); };
     // A unit given up after its resends goes online again, as the next discovery answer would make it.
     std::vector<bool> abDone(UNITS, false);
     const auto tDeadline = std::chrono::steady_clock::now() + 90s;
@@ -283,6 +289,132 @@ TEST_F(CTarskSyncFixture, EightUnitsFinishAndMatchThroughATenthOfTheirDatagramsS
         for (const CSimDatagram& cDatagram : m_pcFleet->cUnit(ulUnit).cReceived())
             ulSpoilt += cDatagram.m_eFault != ESimFault::None ? 1 : 0;
     EXPECT_GT(ulSpoilt, 0U);
+}
+
+TEST_F(CTarskSyncFixture, EightUnitsEndTheirReadOrSendCompleteThroughLostRepeatedAndLateDatagrams)
+{
+    constexpr uint32_t UNITS = 8;
+    vStartUnits(UNITS, 47);
+    m_pcFleet->vLoseRepeatAndDelayBothWays();
+    auto fnMode = [](uint32_t ulUnit) -> uint32_t { return ulUnit % 2; };
+    for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+    {
+        if (fnMode(ulUnit) == 1)
+            m_cDevices[ulUnit]->m_abPresetValid[0] = 1;
+        m_cDevices[ulUnit]->vGoOnline(m_cCore.cGetIOContext(), fnMode(ulUnit));
+    }
+    const std::vector<bool> abDone = vecRunUntilEveryDeviceFinished(
+        m_cServices, m_cCore.cGetIOContext(), m_cDevices, fnMode, [](uint32_t) { return true; }, 60s);
+    for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+    {
+        EXPECT_TRUE(abDone[ulUnit]) << "unit " << ulUnit;
+        EXPECT_TRUE(bMatches(ulUnit, fnMode(ulUnit))) << "unit " << ulUnit;
+    }
+}
+
+TEST_F(CTarskSyncFixture, ALateSectionAnswerCompletesNoOtherSectionSoEverySectionReachesTheUnit)
+{
+    vStartUnits(1, 13);
+    // The unit answers preset 1's section 3 late, after its resend is answered, and loses the section that follows:
+    // the late answer arrives in place of that section's.
+    constexpr uint32_t SET = 1;
+    constexpr uint32_t SECTION = 3;
+    struct CStray
+    {
+        std::vector<CSimRecord> cHeld;
+        bool bDone = false;
+    };
+    auto pcStray = std::make_shared<CStray>();
+    auto pcStrayed = std::make_shared<std::atomic<bool>>(false);
+    CSimUnit& cUnit = m_pcFleet->cUnit(0);
+    cUnit.vSetHandler(
+        SET_PRESET_DATA_BLOCK,
+        [fnAnswer = cUnit.fnHandler(SET_PRESET_DATA_BLOCK), pcStray, pcStrayed](const CSimRecord& cRequest)
+        {
+            const Bytes& achWords = cRequest.m_achPayload;
+            const bool bNamed = CSimRecord::ulReadWord(achWords.data()) == SET &&
+                                CSimRecord::ulReadWord(achWords.data() + 4) == SECTION;
+            if (pcStray->bDone || bNamed)
+            {
+                std::vector<CSimRecord> cAnswer = fnAnswer(cRequest);
+                if (pcStray->cHeld.empty())
+                {
+                    pcStray->cHeld = cAnswer;
+                    return std::vector<CSimRecord>{};
+                }
+                return cAnswer;
+            }
+            if (pcStray->cHeld.empty())
+                return fnAnswer(cRequest);
+            pcStray->bDone = true;
+            *pcStrayed = true;
+            return pcStray->cHeld;
+        });
+    CTarskDevice& cDevice = *m_cDevices[0];
+    {
+        std::lock_guard cLock(cDevice.m_cMutex);
+        cDevice.m_abPresetValid[0] = 1;
+    }
+    ASSERT_FALSE(m_cUnits[0]->cImage().cSet(SET).m_cSections[SECTION + 1] ==
+                 cCopyOf(cDevice).cSet(SET).m_cSections[SECTION + 1]);
+    cDevice.vGoOnline(m_cCore.cGetIOContext(), 1);
+    ASSERT_TRUE(bEventually([&] { return bIdle(cDevice); }, 10s));
+    EXPECT_TRUE(*pcStrayed);
+    EXPECT_TRUE(bMatches(0, 1)) << strFirstDifference(m_cUnits[0]->cImage(), cCopyOf(cDevice));
+}
+
+TEST_F(CTarskSyncFixture, ASectionAcknowledgedInPlaceOfItsDataIsAskedAgainOrTheReadEndsSayingSo)
+{
+    vStartUnits(2, 11);
+    // For preset 5's section 3 unit 1 sends two acknowledgements before the data; unit 2 never sends the data.
+    constexpr uint32_t PRESET_INDEX = 4;
+    constexpr uint32_t SECTION = 3;
+    for (uint32_t ulUnit = 0; ulUnit < 2; ++ulUnit)
+    {
+        CSimUnit& cUnit = m_pcFleet->cUnit(ulUnit);
+        auto pcAcknowledged = std::make_shared<std::atomic<uint32_t>>(0);
+        const uint32_t ulAcknowledgements = ulUnit == 0 ? 2 : UINT32_MAX;
+        cUnit.vSetHandler(GET_PRESET_DATA,
+                          [fnAnswer = cUnit.fnHandler(GET_PRESET_DATA), pcAcknowledged,
+                           ulAcknowledgements](const CSimRecord& cRequest)
+                          {
+                              const Bytes& achWords = cRequest.m_achPayload;
+                              const bool bAimed = achWords.size() >= 8 &&
+                                                  CSimRecord::ulReadWord(achWords.data()) == PRESET_INDEX &&
+                                                  CSimRecord::ulReadWord(achWords.data() + 4) == SECTION;
+                              if (bAimed && *pcAcknowledged < ulAcknowledgements)
+                              {
+                                  ++*pcAcknowledged;
+                                  return std::vector<CSimRecord>{CSimRecord::cAckFor(cRequest)};
+                              }
+                              return fnAnswer(cRequest);
+                          });
+        m_cDevices[ulUnit]->vGoOnline(m_cCore.cGetIOContext(), 0);
+    }
+    ASSERT_TRUE(bEventually([&] { return bIdle(*m_cDevices[0]) && bIdle(*m_cDevices[1]); }, 20s));
+    EXPECT_TRUE(bMatches(0, 0)) << strFirstDifference(cCopyOf(*m_cDevices[0]), cOffered(m_cImages[0]));
+    // The other read ends all the same, with every section but that one, and the user learns that it is incomplete.
+    const CSimTarskImage cCopy = cCopyOf(*m_cDevices[1]);
+    CSimTarskImage cExpected = cOffered(m_cImages[1]);
+    EXPECT_FALSE(cExpected.cSet(PRESET_INDEX + 1).m_cSections[SECTION] ==
+                 cCopy.cSet(PRESET_INDEX + 1).m_cSections[SECTION]);
+    cExpected.cSet(PRESET_INDEX + 1).m_cSections[SECTION] = cCopy.cSet(PRESET_INDEX + 1).m_cSections[SECTION];
+    EXPECT_TRUE(cCopy == cExpected) << strFirstDifference(cCopy, cExpected);
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+              std::vector<std::string>{CDevice::strIncompleteLoadText("Sim Unit 2")});
+    // Asked for until it came, and at most four times more, never again once given up.
+    auto fnAsked = [this](uint32_t ulUnit)
+    {
+        size_t ulCount = 0;
+        for (const CSimDatagram& cDatagram : m_pcFleet->cUnit(ulUnit).cReceived())
+            for (const CSimRecord& cRecord :
+                 CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+                ulCount += cRecord.m_ulMessageID == GET_PRESET_DATA &&
+                           cRecord.m_achPayload == Bytes{PRESET_INDEX, 0, 0, 0, SECTION, 0, 0, 0};
+        return ulCount;
+    };
+    EXPECT_EQ(fnAsked(0), 3u);
+    EXPECT_EQ(fnAsked(1), 5u);
 }
 
 TEST_F(CTarskSyncFixture, EditsReachTheUnitAndMetersComeBackWithAFloorForSilence)

@@ -1,0 +1,189 @@
+// Sending the document to simulated units of each processor family on loopback, then reading it back: the time
+// until every device has finished, for one and eight units, on a clean network and on a busy one that loses 10 %
+// of the datagrams, repeats 30 % and delays 30 % by 600 ms, both ways. A unit given up after its resends is gone
+// online with again, as the next discovery answer would make the core do.
+#include "core/CCore.h"
+#include "devices/hul/CHulDevice.h"
+#include "devices/jux/CJuxDevice.h"
+#include "devices/mok/CMokDevice.h"
+#include "devices/rav/CRavDevice.h"
+#include "devices/tarsk/CTarskDevice.h"
+#include "devices/wux/CWuxDevice.h"
+#include "devsim/CSimFleet.h"
+#include "devsim/CSimHulUnit.h"
+#include "devsim/CSimJuxUnit.h"
+#include "devsim/CSimMokUnit.h"
+#include "devsim/CSimRavUnit.h"
+#include "devsim/CSimTarskUnit.h"
+#include "devsim/CSimWuxUnit.h"
+#include "support/CScriptedServices.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+// The presets (from 0) each document stores.
+constexpr uint32_t STORED_PRESETS = 4;
+
+// What the benchmark needs of a family: its type code, its side of a simulated unit, and how a document of it
+// stores a preset.
+struct CFamily
+{
+    const char* pchName;
+    uint32_t ulType;
+    std::function<std::shared_ptr<void>(CSimUnit&)> fnUnit;
+    std::function<void(CDevice&, uint32_t)> fnStorePreset;
+};
+
+template <typename TSimUnit> std::shared_ptr<void> pcSimUnit(CSimUnit& cUnit)
+{
+    return std::make_shared<TSimUnit>(cUnit);
+}
+
+const std::vector<CFamily>& cFamilies()
+{
+    static const std::vector<CFamily> cList = {
+        {"Rav", 201, pcSimUnit<CSimRavUnit>,
+         [](CDevice& cDevice, uint32_t ulPreset) { static_cast<CRavDevice&>(cDevice).m_abPresetStored[ulPreset] = 1; }},
+        {"Tarsk", 502, pcSimUnit<CSimTarskUnit>,
+         [](CDevice& cDevice, uint32_t ulPreset)
+         { static_cast<CTarskDevice&>(cDevice).m_abPresetValid[ulPreset] = 1; }},
+        {"Mok", 301, pcSimUnit<CSimMokUnit>,
+         [](CDevice& cDevice, uint32_t ulPreset) { static_cast<CMokDevice&>(cDevice).m_abPresetValid[ulPreset] = 1; }},
+        {"Jux", 501, pcSimUnit<CSimJuxUnit>,
+         [](CDevice& cDevice, uint32_t ulPreset) { static_cast<CJuxDevice&>(cDevice).m_bPresetPresent[ulPreset] = 1; }},
+        {"Wux", 319, pcSimUnit<CSimWuxUnit>,
+         [](CDevice& cDevice, uint32_t ulPreset)
+         { static_cast<CWuxDevice&>(cDevice).m_abPresetPresent[ulPreset] = 1; }},
+        {"Hul", 226,
+         [](CSimUnit& cUnit)
+         {
+             cUnit.vSetDeviceInfo(CSimHulUnit::achDeviceInfo("Hul Unit", {0x02, 0, 0, 0, 0, 1}, 10203004, 96000));
+             return pcSimUnit<CSimHulUnit>(cUnit);
+         },
+         [](CDevice& cDevice, uint32_t ulPreset) { static_cast<CHulDevice&>(cDevice).m_abPresetStored[ulPreset] = 1; }},
+    };
+    return cList;
+}
+
+// A document of one family's devices pointed at a fleet of its simulated units.
+class CFamilySystem
+{
+public:
+    CFamilySystem(const CFamily& cFamily, uint32_t ulUnits, bool bBusy)
+        : m_cBlock(CSimLoopbackBlock::cForProcess()), m_cFleet(m_cBlock, ulUnits, cFamily.ulType)
+    {
+        std::string strError;
+        if (!m_cFleet.bStart(strError))
+            throw std::runtime_error(strError);
+        for (uint32_t ulUnit = 0; ulUnit < ulUnits; ++ulUnit)
+        {
+            m_cSimUnits.push_back(cFamily.fnUnit(m_cFleet.cUnit(ulUnit)));
+            std::unique_ptr<CDevice> pcDevice = m_cCore.pcCreateDevice(cFamily.ulType, 0, "", "");
+            pcDevice->vSetAddresses(m_cBlock.strUnitAddress(ulUnit), m_cBlock.strApplicationAddress());
+            for (uint32_t ulPreset = 0; ulPreset < STORED_PRESETS; ++ulPreset)
+                cFamily.fnStorePreset(*pcDevice, ulPreset);
+            m_cDevices.push_back(pcDevice.get());
+            m_cCore.vAddDevice(std::move(pcDevice), 0, false);
+        }
+        if (bBusy)
+            m_cFleet.vLoseRepeatAndDelayBothWays();
+    }
+
+    ~CFamilySystem()
+    {
+        for (CDevice* pcDevice : m_cDevices)
+            pcDevice->vGoOffline();
+        m_cFleet.vStop();
+    }
+
+    // Goes online in the mode and runs until every device is idle with nothing left to read; the seconds that took,
+    // or a negative count when the bound passed first.
+    double dRun(uint32_t ulMode, std::chrono::seconds cBound)
+    {
+        for (CDevice* pcDevice : m_cDevices)
+            pcDevice->vGoOffline();
+        const auto tStart = Clock::now();
+        for (CDevice* pcDevice : m_cDevices)
+            pcDevice->vGoOnline(m_cCore.cGetIOContext(), ulMode);
+        while (Clock::now() < tStart + cBound)
+        {
+            m_cServices.cQueue().bRunUntil([] { return false; }, 2ms);
+            bool bAllDone = true;
+            for (CDevice* pcDevice : m_cDevices)
+            {
+                bool bDropped = false;
+                {
+                    std::lock_guard cLock(pcDevice->m_cMutex);
+                    bDropped = !pcDevice->m_bOnline && !pcDevice->m_pcSocket;
+                    bAllDone = bAllDone && pcDevice->m_bOnline && !pcDevice->m_bLoadingSettings &&
+                               !pcDevice->m_pcOutstandingMessage && pcDevice->m_cMessageQueue.empty();
+                }
+                if (bDropped)
+                    pcDevice->vGoOnline(m_cCore.cGetIOContext(), ulMode);
+            }
+            if (bAllDone)
+                return std::chrono::duration<double>(Clock::now() - tStart).count();
+        }
+        return -1.0;
+    }
+
+private:
+    CScopedScriptedServices m_cServices;
+    CCore m_cCore;
+    CSimLoopbackBlock m_cBlock;
+    CSimFleet m_cFleet;
+    std::vector<std::shared_ptr<void>> m_cSimUnits;
+    std::vector<CDevice*> m_cDevices;
+};
+
+// Arguments: family, units, busy network (1) or clean (0), mode (1 send, 0 read).
+void BM_FamilySync(benchmark::State& cState)
+{
+    const CFamily& cFamily = cFamilies().at(static_cast<size_t>(cState.range(0)));
+    const auto ulUnits = static_cast<uint32_t>(cState.range(1));
+    const bool bBusy = cState.range(2) != 0;
+    const auto ulMode = static_cast<uint32_t>(cState.range(3));
+    cState.SetLabel(std::string(cFamily.pchName) + (ulMode == 1 ? " send" : " read") + (bBusy ? " busy" : " clean"));
+    for (auto _ : cState)
+    {
+        CFamilySystem cSystem(cFamily, ulUnits, bBusy);
+        // A read takes back what the send left on the units.
+        if (ulMode == 0 && cSystem.dRun(1, 120s) < 0)
+        {
+            cState.SkipWithError("the units did not take the documents within 120 s");
+            break;
+        }
+        const double dSeconds = cSystem.dRun(ulMode, 120s);
+        if (dSeconds < 0)
+        {
+            cState.SkipWithError("the devices did not finish within 120 s");
+            break;
+        }
+        cState.SetIterationTime(dSeconds);
+    }
+}
+
+void vFamilyArguments(benchmark::internal::Benchmark* pcBenchmark)
+{
+    for (int64_t lFamily = 0; lFamily < static_cast<int64_t>(cFamilies().size()); ++lFamily)
+        for (const int64_t lBusy : {0, 1})
+            for (const int64_t lUnits : {1, 8})
+                for (const int64_t lMode : {1, 0})
+                    pcBenchmark->Args({lFamily, lUnits, lBusy, lMode});
+}
+} // namespace
+
+BENCHMARK(BM_FamilySync)->Apply(vFamilyArguments)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
