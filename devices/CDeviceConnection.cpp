@@ -481,7 +481,11 @@ bool CDevice::bHandleRecord(const CCommsRecord& cRecord)
 {
     if (m_pcOutstandingMessage && m_pcOutstandingMessage->m_bWaitForReply &&
         m_pcOutstandingMessage->bIsAnsweredBy(cRecord))
-        m_pcOutstandingMessage.reset();
+    {
+        const std::unique_ptr<CCommsMessage> pcAnswered = std::move(m_pcOutstandingMessage);
+        if (bTakeAnswer(*pcAnswered, cRecord))
+            return true;
+    }
     else if (bIsAnswerOnly(cRecord))
         return true;
 

@@ -90,6 +90,13 @@ void CSimUnit::vSetHandler(uint32_t ulMessageID, FSimHandler fnHandler)
         m_cHandlers.erase(ulMessageID);
 }
 
+CSimUnit::FSimHandler CSimUnit::fnHandler(uint32_t ulMessageID) const
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    const auto it = m_cHandlers.find(ulMessageID);
+    return it != m_cHandlers.end() ? it->second : FSimHandler();
+}
+
 void CSimUnit::vSetChannelHandler(FSimHandler fnHandler)
 {
     std::lock_guard<std::mutex> cLock(m_cMutex);

@@ -76,6 +76,8 @@ public:
 
     // Handler of a device-level record id; an empty function restores the default answer.
     void vSetHandler(uint32_t ulMessageID, FSimHandler fnHandler);
+    // The handler set for the id, empty when none is, so that a test may wrap it.
+    FSimHandler fnHandler(uint32_t ulMessageID) const;
     // Handler of every record on a channel other than the device-level one; empty restores acknowledging them.
     void vSetChannelHandler(FSimHandler fnHandler);
 
