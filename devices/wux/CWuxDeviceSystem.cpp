@@ -281,6 +281,7 @@ void CWuxDevice::vAdoptHeldFirmwareVersion()
 
 void CWuxDevice::vConnectionLost()
 {
+    vForgetUnitRecords();
     vEndFirmwareUploadOnLoss();
     vEndWuxLibraryProgress(*this);
 }
