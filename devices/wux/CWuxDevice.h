@@ -49,9 +49,6 @@ public:
     // Firmware gates: locked settings need a later firmware than 1.0.1.20, FIR data 1.0.1.70.
     static constexpr uint32_t FIRMWARE_LAST_WITHOUT_LOCKS = 100120;
     static constexpr uint32_t FIRMWARE_FIR = 100170;
-    // The unit's record of one current channel, as GET_CHANNEL_DATA answers it.
-    static constexpr uint32_t INPUT_RECORD_BYTES = 456;
-    static constexpr uint32_t OUTPUT_RECORD_BYTES = 552;
 
     // The family's own device-level messages.
     static constexpr uint32_t MSG_GET_MODULE_INFO = 177;
@@ -111,15 +108,8 @@ public:
     void vRecallSnapshot(const CSnapshotEntry& cEntry) override;
     // The unit's device-level records; a record shorter than its layout is dropped.
     void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
-    // The answers of the fetch: one that answers nothing outstanding is late or repeated and is dropped. Any other
-    // record but an acknowledgement or meter data may come from a change on the unit's side, after which what the
-    // unit was seen to hold is no longer known.
+    // The answers of the fetch: one that answers nothing outstanding is late or repeated and is dropped.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
-    // A record the unit answers with a bare result is read back next, unless the unit was seen to hold those very
-    // bytes already; the read's answer is compared with the record and taken whole, and the record goes again
-    // while the unit holds other bytes (at most three times). Any answered message forgets the held records it may
-    // have changed.
-    bool bTakeAnswer(const CCommsMessage& cAnswered, const CCommsRecord& cRecord) override;
     // A channel record the unit sends on its own: a whole input or output (block -1, id 104), true once applied,
     // or one block of a channel. Each value goes through the dispatcher as the unit's; a record shorter than its
     // layout is dropped.
@@ -283,15 +273,6 @@ public:
     std::unique_ptr<CCommsMessage> pcBuildGetChannelLimitsMessage(uint32_t ulChannel, uint32_t ulPreset) const;
     std::unique_ptr<CCommsMessage> pcBuildGetModuleSourcesMessage(uint32_t ulSlot, uint32_t ulPreset) const;
     std::unique_ptr<CCommsMessage> pcBuildGetSourceSelectsMessage(uint32_t ulPreset) const;
-    // The unit's record of current channel c; its answer names the channel.
-    static std::unique_ptr<CCommsMessage> pcBuildGetChannelDataMessage(uint32_t ulChannel);
-    // Channel c of stored preset index p in the blocks' own forms; its answer names both.
-    static std::unique_ptr<CCommsMessage> pcBuildGetPresetDataMessage(uint32_t ulPreset, uint32_t ulChannel);
-    // The length of that record: 456 bytes for an input, 552 for an output.
-    static uint32_t ulChannelRecordBytes(uint32_t ulChannel)
-    {
-        return ulChannel < WuxProcObjs::NUM_INPUTS ? INPUT_RECORD_BYTES : OUTPUT_RECORD_BYTES;
-    }
     // Queues the device name, cut to 49 characters. The caller holds the device mutex.
     void vSendDeviceName();
     // Queues the FIR configuration of a settings set: the data blocks of every masked output in mode 1, the
@@ -459,40 +440,6 @@ private:
         CPresetImages<WuxProcObjs, NUM_PRESETS> m_cImages;
         CPresetImages<PresetExtras, NUM_PRESETS> m_cExtras;
     };
-
-    // A record sent with a message whose answer is a bare result, waiting to be read back: the message id, the
-    // channel or module slot, the set, and how often it went again.
-    struct CReadBack
-    {
-        uint32_t ulSetID = 0;
-        uint32_t ulItem = 0;
-        uint32_t ulPreset = 0;
-        uint32_t ulResends = 0;
-
-        bool operator==(const CReadBack& cOther) const
-        {
-            return ulSetID == cOther.ulSetID && ulItem == cOther.ulItem && ulPreset == cOther.ulPreset;
-        }
-    };
-    // SET_CHANNEL_DATA, SET_CHANNEL_LIMITS, SET_MODULE_INFO and SET_MODULE_SOURCES.
-    static bool bIsReadBack(uint32_t ulMessageID);
-    // The reads of the fetch, whose answers the unit sends only when asked.
-    static bool bIsFetchRead(uint32_t ulMessageID);
-    // The request whose answer gives the record back, and the record as the device holds it now.
-    std::unique_ptr<CCommsMessage> pcReadBackRequest(const CReadBack& cRecord) const;
-    std::unique_ptr<CCommsMessage> pcBuildReadBackRecord(const CReadBack& cRecord) const;
-    // The read's answer holds the record's bytes.
-    bool bUnitHolds(const CReadBack& cRecord, const CCommsRecord& cAnswer) const;
-    // A record the unit was seen to hold, in the payload it went with.
-    struct CHeldRecord
-    {
-        CReadBack cRecord;
-        std::vector<uint8_t> achPayload;
-    };
-    // Forgets the held records the message may have changed on the unit.
-    void vForgetHeldRecords(const CCommsMessage& cMessage);
-    // Forgets every record waiting for its read and every record seen held: a new connection starts knowing none.
-    void vForgetUnitRecords();
 
     // What a link copy takes from another Wux device, read under that device's own mutex.
     struct LinkSource
@@ -707,11 +654,6 @@ private:
     static void vTakeDeviceMemoryInfo(WuxDeviceMemoryInfo& cTo, const WuxDeviceMemoryInfo& cFrom);
 
     std::unique_ptr<CPresetStore> m_pcPresets;
-    // Records answered and not yet read back.
-    std::vector<CReadBack> m_cReadBacks;
-    // Records read back as sent: sending the same bytes again cannot leave the unit holding others, so whatever
-    // becomes of that send, they need no read.
-    std::vector<CHeldRecord> m_cHeldRecords;
     std::unique_ptr<CWuxControlPanel> m_pcControlPanel;
     // Brand logo of the rack tile.
     CXPImage m_cLogo;

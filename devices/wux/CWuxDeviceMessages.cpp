@@ -94,6 +94,14 @@ std::unique_ptr<CCommsMessage> pcMessage(uint32_t ulMessageID, const Bytes& achP
     pcBuilt->m_bNoRepeatCheck = bExempt;
     return pcBuilt;
 }
+// A request naming an item and a settings set.
+std::unique_ptr<CCommsMessage> pcPairRequest(uint32_t ulMessageID, uint32_t ulItem, uint32_t ulPreset)
+{
+    Bytes achPayload;
+    vAppendWord(achPayload, ulItem);
+    vAppendWord(achPayload, ulPreset);
+    return pcMessage(ulMessageID, achPayload, MODULE_REQUEST_TIMEOUT_MS, true);
+}
 } // namespace
 
 void CWuxDevice::vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout,
@@ -260,33 +268,26 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildSourceSelectsMessage(uint32_t 
     return pcMessage(MSG_SET_SOURCE_SELECTS, achPayload, SOURCES_TIMEOUT_MS, true);
 }
 
-// The answers repeat the item and the set they name, so a late or repeated one answers no other request.
 std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildGetModuleInfoMessage(uint32_t ulSlot, uint32_t ulPreset) const
 {
-    return pcSectionRequest(MSG_GET_MODULE_INFO, {ulSlot, ulPreset}, MODULE_REQUEST_TIMEOUT_MS, 8);
+    return pcPairRequest(MSG_GET_MODULE_INFO, ulSlot, ulPreset);
 }
 
 std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildGetChannelLimitsMessage(uint32_t ulChannel, uint32_t ulPreset) const
 {
-    return pcSectionRequest(MSG_GET_CHANNEL_LIMITS, {ulChannel, ulPreset}, MODULE_REQUEST_TIMEOUT_MS, 12);
+    return pcPairRequest(MSG_GET_CHANNEL_LIMITS, ulChannel, ulPreset);
 }
 
 std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildGetModuleSourcesMessage(uint32_t ulSlot, uint32_t ulPreset) const
 {
-    return pcSectionRequest(MSG_GET_MODULE_SOURCES, {ulSlot, ulPreset}, MODULE_REQUEST_TIMEOUT_MS,
-                            8 + 3 * CSourceSelectObj::BLOCK_BYTES);
+    return pcPairRequest(MSG_GET_MODULE_SOURCES, ulSlot, ulPreset);
 }
 
 std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildGetSourceSelectsMessage(uint32_t ulPreset) const
 {
-    return pcSectionRequest(MSG_GET_SOURCE_SELECTS, {ulPreset}, MODULE_REQUEST_TIMEOUT_MS,
-                            8 + WuxSourceSelects::TOTAL * CSourceSelectObj::BLOCK_BYTES);
-}
-
-std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildGetChannelDataMessage(uint32_t ulChannel)
-{
-    return pcSectionRequest(MSG_GET_CHANNEL_DATA, {ulChannel}, CCommsMessage::DEFAULT_TIMEOUT_MS,
-                            ulChannelRecordBytes(ulChannel));
+    Bytes achPayload;
+    vAppendWord(achPayload, ulPreset);
+    return pcMessage(MSG_GET_SOURCE_SELECTS, achPayload, MODULE_REQUEST_TIMEOUT_MS, true);
 }
 
 void CWuxDevice::vSendDeviceName()
@@ -423,9 +424,7 @@ void CWuxDevice::vQueueCurrentSettings()
 void CWuxDevice::vQueueSettingsRead()
 {
     vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_DEVICE_INFO, 0);
-    // Exempt: the directory's answer asks for the stored presets' records with requests of the same form.
-    vAddCommsMessage(
-        pcSectionRequest(GET_PRESET_INFO, {0}, CCommsMessage::DEFAULT_TIMEOUT_MS, 8 + sizeof(WuxDeviceMemoryInfo)));
+    vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_INFO, 0);
     m_bLoadingSettings = false;
     vExpectReplies(ulGetNumInputs() + 2 * ulGetNumOutputs() + ulGetNumModuleSlots() +
                    (m_ulDeviceType == WUX_TYPE ? NUM_MODULE_SLOTS : 0));
@@ -433,11 +432,11 @@ void CWuxDevice::vQueueSettingsRead()
     for (uint32_t ulOutput = 0; ulOutput < ulGetNumOutputs(); ++ulOutput)
         vAddCommsMessage(pcBuildGetChannelLimitsMessage(ulGetNumInputs() + ulOutput, 0));
     for (uint32_t ulInput = 0; ulInput < ulGetNumInputs(); ++ulInput)
-        vAddCommsMessage(pcBuildGetChannelDataMessage(ulInput));
+        vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, MSG_GET_CHANNEL_DATA, ulInput, true);
     for (uint32_t ulSlot = 0; ulSlot < ulGetNumModuleSlots(); ++ulSlot)
         vAddCommsMessage(pcBuildGetModuleInfoMessage(ulSlot, 0));
     for (uint32_t ulOutput = 0; ulOutput < ulGetNumOutputs(); ++ulOutput)
-        vAddCommsMessage(pcBuildGetChannelDataMessage(ulGetNumInputs() + ulOutput));
+        vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, MSG_GET_CHANNEL_DATA, ulGetNumInputs() + ulOutput, true);
     const uint32_t ulSourceSlots = m_ulDeviceType == WUX_TYPE ? NUM_MODULE_SLOTS : 1;
     for (uint32_t ulSlot = 0; ulSlot < ulSourceSlots; ++ulSlot)
         vAddCommsMessage(pcBuildGetModuleSourcesMessage(ulSlot, 0));
@@ -446,7 +445,6 @@ void CWuxDevice::vQueueSettingsRead()
 
 void CWuxDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
 {
-    vForgetUnitRecords();
     if (ulGoOnlineMode == 0)
     {
         vQueueSettingsRead();
@@ -481,7 +479,7 @@ void CWuxDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
         if (m_abPresetPresent[ulPreset - 1] == 0)
             continue;
         vAddCommsMessage(pcBuildMemoryInfoMessage(ulPreset));
-        vAddCommsMessage(pcBuildSourceSelectsMessage(ulPreset));
+        vAddCommsMessage(pcBuildGetSourceSelectsMessage(ulPreset));
         for (uint32_t ulChannel = 0; ulChannel < ulGetNumChannels(); ++ulChannel)
             vAddCommsMessage(pcBuildChannelDataMessage(ulChannel, ulPreset));
         for (uint32_t ulOutput = 0; ulOutput < ulGetNumOutputs(); ++ulOutput)

@@ -183,9 +183,11 @@ void CWuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
     }
 }
 
-bool CWuxDevice::bIsFetchRead(uint32_t ulMessageID)
+bool CWuxDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 {
-    switch (ulMessageID)
+    if (cRecord.m_lChannel != DEVICE_LEVEL_CHANNEL)
+        return false;
+    switch (cRecord.m_ulMessageID)
     {
     case GET_PRESET_INFO:
     case GET_PRESET_DATA:
@@ -200,17 +202,6 @@ bool CWuxDevice::bIsFetchRead(uint32_t ulMessageID)
     default:
         return false;
     }
-}
-
-bool CWuxDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
-{
-    const bool bDeviceLevel = cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL;
-    if (bDeviceLevel && bIsFetchRead(cRecord.m_ulMessageID))
-        return true;
-    if (!cRecord.bIsAcknowledgement() && cRecord.m_lChannel != NO_AUDIO_CHANNEL &&
-        !(bDeviceLevel && cRecord.m_ulMessageID == METER_DATA))
-        m_cHeldRecords.clear();
-    return false;
 }
 
 void CWuxDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)

@@ -281,7 +281,6 @@ void CWuxDevice::vAdoptHeldFirmwareVersion()
 
 void CWuxDevice::vConnectionLost()
 {
-    vForgetUnitRecords();
     vEndFirmwareUploadOnLoss();
     vEndWuxLibraryProgress(*this);
 }
