@@ -500,8 +500,11 @@ TEST_F(CDeviceConnectionTest, OnlyAnAnswerThatNamesItsRequestCompletesIt)
             cMessages.back()->m_ulLeastReplyBytes = 8;
         }
         vQueue(std::move(cMessages));
-        ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, FIRST_ID, {2, 0, 0, 0})) == 2; },
-                                3s));
+        ASSERT_TRUE(bEventually(
+            [this] {
+                return bIdle() && ulCountReceived(cWire(-1, 0, FIRST_ID, {2, 0, 0, 0})) == 2;
+            },
+            3s));
         EXPECT_EQ(ulCountReceived(cWire(-1, 0, FIRST_ID, {1, 0, 0, 0})), 1u);
         EXPECT_TRUE(m_cDevice.m_bOnline);
     }
@@ -514,8 +517,11 @@ TEST_F(CDeviceConnectionTest, OnlyAnAnswerThatNamesItsRequestCompletesIt)
     cMessages.back()->m_ulEchoWords = 1;
     cMessages.back()->m_ulLeastReplyBytes = 8;
     vQueue(std::move(cMessages));
-    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, FIRST_ID, {3, 0, 0, 0})) == 1; },
-                            2s));
+    ASSERT_TRUE(bEventually(
+        [this] {
+            return bIdle() && ulCountReceived(cWire(-1, 0, FIRST_ID, {3, 0, 0, 0})) == 1;
+        },
+        2s));
     EXPECT_EQ(cConnectionDatagrams().size(), 1u);
 }
 
@@ -567,7 +573,14 @@ TEST_F(CDeviceConnectionTest, AnAcknowledgementLeavesARequestForDataWaitingUntil
             return !m_cDevice.m_bLoadingSettings;
         },
         2s));
-    m_cServices.cQueue().bRunUntil([] { return false; }, 20ms);
-    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
-              std::vector<std::string>{CDevice::strIncompleteLoadText(m_cDevice.m_strName.strGetString())});
+    // The alert comes through the main thread's queue, after the read has ended.
+    std::vector<std::string> vecAlerts;
+    EXPECT_TRUE(bEventually(
+        [&]
+        {
+            vecAlerts = m_cServices.cWindow().vecTakeAlertTexts();
+            return !vecAlerts.empty();
+        },
+        5s));
+    EXPECT_EQ(vecAlerts, std::vector<std::string>{CDevice::strIncompleteLoadText(m_cDevice.m_strName.strGetString())});
 }

@@ -400,8 +400,15 @@ TEST_F(CTarskSyncFixture, ASectionAcknowledgedInPlaceOfItsDataIsAskedAgainOrTheR
                  cCopy.cSet(PRESET_INDEX + 1).m_cSections[SECTION]);
     cExpected.cSet(PRESET_INDEX + 1).m_cSections[SECTION] = cCopy.cSet(PRESET_INDEX + 1).m_cSections[SECTION];
     EXPECT_TRUE(cCopy == cExpected) << strFirstDifference(cCopy, cExpected);
-    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
-              std::vector<std::string>{CDevice::strIncompleteLoadText("Sim Unit 2")});
+    // The alert comes through the main thread's queue, after the read has ended.
+    std::vector<std::string> vecAlerts;
+    EXPECT_TRUE(bEventually(
+        [&]
+        {
+            vecAlerts = m_cServices.cWindow().vecTakeAlertTexts();
+            return !vecAlerts.empty();
+        }));
+    EXPECT_EQ(vecAlerts, std::vector<std::string>{CDevice::strIncompleteLoadText("Sim Unit 2")});
     // Asked for until it came, and at most four times more, never again once given up.
     auto fnAsked = [this](uint32_t ulUnit)
     {
