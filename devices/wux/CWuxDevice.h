@@ -274,7 +274,7 @@ public:
     std::unique_ptr<CCommsMessage> pcBuildGetModuleSourcesMessage(uint32_t ulSlot, uint32_t ulPreset) const;
     std::unique_ptr<CCommsMessage> pcBuildGetSourceSelectsMessage(uint32_t ulPreset) const;
     // Queues the device name, cut to 49 characters. The caller holds the device mutex.
-    void vSendDeviceName();
+    void vSendDeviceName() override;
     // Queues the FIR configuration of a settings set: the data blocks of every masked output in mode 1, the
     // file names, then the configuration; the current set also keeps what was sent. Nothing before firmware
     // 1.0.1.70. The caller holds the device mutex.
@@ -636,7 +636,7 @@ private:
     void vQueueFIRConfig(uint32_t ulPreset);
     void vQueueRequest(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadWord,
                        bool bExempt = false);
-    void vQueueSettingsRead();
+    void vQueueSettingsRead() override;
     void vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout,
                              bool bExempt);
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
