@@ -11,6 +11,15 @@ class CGraphicsContext;
 class CXPImage;
 struct CXPFont;
 
+// Text placements of vDrawCaption: the low nibble left, centre or right, the high nibble top, middle or bottom.
+constexpr int32_t FLAGS_LEFT_TOP = 0x11;
+constexpr int32_t FLAGS_CENTRE_TOP = 0x12;
+constexpr int32_t FLAGS_LEFT_MIDDLE = 0x21;
+constexpr int32_t FLAGS_CENTRE_MIDDLE = 0x22;
+constexpr int32_t FLAGS_RIGHT_MIDDLE = 0x24;
+constexpr int32_t FLAGS_CENTRE_BOTTOM = 0x42;
+constexpr int32_t FLAGS_CENTRE_UNLIMITED = 0xA2;
+
 // Painting pieces every family editor's background repeats: the panel colour with the global-mute frame, the
 // three translucent boxes behind groups of controls, the labelled box of a row of buttons, the notice icon beside
 // the device name, captions in the panel font, and the texts of the system page (device information lines,

@@ -8,11 +8,6 @@
 #include "panels/ChannelStrip.h"
 #include "panels/EditorDrawing.h"
 
-namespace
-{
-constexpr int32_t FLAGS_LEFT_MIDDLE = 0x21;
-}
-
 void vMakeFirmwareAndLock(CEditorBuilder& cBuilder, const CSystemPageTable& cTable, CSystemPage& cPage)
 {
     auto fnButton = [&](int32_t lCode, const char* pchCaption)

@@ -27,12 +27,6 @@
 
 namespace
 {
-constexpr int32_t FLAGS_LEFT_TOP = 17;
-constexpr int32_t FLAGS_CENTRE_TOP = 18;
-constexpr int32_t FLAGS_LEFT_MIDDLE = 33;
-constexpr int32_t FLAGS_CENTRE_MIDDLE = 34;
-constexpr int32_t FLAGS_RIGHT_MIDDLE = 36;
-constexpr int32_t FLAGS_CENTRE_BOTTOM = 66;
 const CXPColour YELLOW{255, 255, 255, 0};
 
 CXPRect cMovedUp(const CXPRect& cRect, int32_t lBy)

@@ -25,11 +25,6 @@
 
 namespace
 {
-constexpr int32_t FLAGS_LEFT_TOP = 0x11;
-constexpr int32_t FLAGS_CENTRE_TOP = 0x12;
-constexpr int32_t FLAGS_LEFT_MIDDLE = 0x21;
-constexpr int32_t FLAGS_CENTRE_MIDDLE = 0x22;
-constexpr int32_t FLAGS_RIGHT_MIDDLE = 0x24;
 constexpr int32_t HEADER = 70;
 const CXPColour YELLOW{255, 255, 255, 0};
 const CXPColour WHITE{255, 255, 255, 255};
