@@ -113,7 +113,9 @@ void CDevice::vQueueCommsMessage(std::unique_ptr<CCommsMessage> pcMessage, EQueu
     if (eRule == EQueueRule::PROCESSOR)
         bBehindHead = m_bLoadingSettings &&
                       !(pcMessage->m_lChannel == DEVICE_LEVEL_CHANNEL && pcMessage->m_ulMessageID == GET_PRESET_DATA);
-    if (bBehindHead && !m_cMessageQueue.empty())
+    if (eRule == EQueueRule::HEAD)
+        m_cMessageQueue.push_front(std::move(pcMessage));
+    else if (bBehindHead && !m_cMessageQueue.empty())
         m_cMessageQueue.insert(m_cMessageQueue.begin() + 1, std::move(pcMessage));
     else
         m_cMessageQueue.push_back(std::move(pcMessage));

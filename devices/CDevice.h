@@ -169,6 +169,9 @@ public:
     virtual bool bHandleChannelMessage(const CCommsMessage&) { return false; }
     // A record the unit sends only in answer to a request: one that answers nothing outstanding is dropped.
     virtual bool bIsAnswerOnly(const CCommsRecord&) { return false; }
+    // The record that answered the outstanding message, before it is handled: true when the family took it whole,
+    // and it is handled no further. The caller holds the device mutex.
+    virtual bool bTakeAnswer(const CCommsMessage&, const CCommsRecord&) { return false; }
     virtual void vSyncSettingsOnConnect(uint32_t) {}
     virtual void vSetPresetModified(uint32_t) {}
     // The connection gave the unit up; called with the device mutex held, before the offline event.
@@ -256,7 +259,9 @@ protected:
         // head instead, so edits overtake the queued section requests, which keep their order.
         PROCESSOR,
         // At the tail.
-        TAIL
+        TAIL,
+        // At the head: it leaves next.
+        HEAD
     };
     // The one queue of every family; the caller holds the device mutex.
     void vQueueCommsMessage(std::unique_ptr<CCommsMessage> pcMessage, EQueueRule eRule);

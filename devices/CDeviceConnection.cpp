@@ -500,7 +500,11 @@ bool CDevice::bHandleRecord(const CCommsRecord& cRecord)
 {
     const bool bWaiting = m_pcOutstandingMessage && m_pcOutstandingMessage->m_bWaitForReply;
     if (bWaiting && m_pcOutstandingMessage->bIsAnsweredBy(cRecord))
-        m_pcOutstandingMessage.reset();
+    {
+        const std::unique_ptr<CCommsMessage> pcAnswered = std::move(m_pcOutstandingMessage);
+        if (bTakeAnswer(*pcAnswered, cRecord))
+            return true;
+    }
     else if (bWaiting && m_pcOutstandingMessage->bIsRefusedBy(cRecord))
     {
         // The request stays for its resends, which this acknowledgement does not count back.

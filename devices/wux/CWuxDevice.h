@@ -49,6 +49,9 @@ public:
     // Firmware gates: locked settings need a later firmware than 1.0.1.20, FIR data 1.0.1.70.
     static constexpr uint32_t FIRMWARE_LAST_WITHOUT_LOCKS = 100120;
     static constexpr uint32_t FIRMWARE_FIR = 100170;
+    // The unit's record of one current channel, as GET_CHANNEL_DATA answers it.
+    static constexpr uint32_t INPUT_RECORD_BYTES = 456;
+    static constexpr uint32_t OUTPUT_RECORD_BYTES = 552;
 
     // The family's own device-level messages.
     static constexpr uint32_t MSG_GET_MODULE_INFO = 177;
@@ -110,6 +113,9 @@ public:
     void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // The answers of the fetch: one that answers nothing outstanding is late or repeated and is dropped.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
+    // A record the unit answers with a bare result is read back next; the read's answer is compared with the
+    // record and taken whole, and the record goes again while the unit holds other bytes (at most three times).
+    bool bTakeAnswer(const CCommsMessage& cAnswered, const CCommsRecord& cRecord) override;
     // A channel record the unit sends on its own: a whole input or output (block -1, id 104), true once applied,
     // or one block of a channel. Each value goes through the dispatcher as the unit's; a record shorter than its
     // layout is dropped.
@@ -273,6 +279,15 @@ public:
     std::unique_ptr<CCommsMessage> pcBuildGetChannelLimitsMessage(uint32_t ulChannel, uint32_t ulPreset) const;
     std::unique_ptr<CCommsMessage> pcBuildGetModuleSourcesMessage(uint32_t ulSlot, uint32_t ulPreset) const;
     std::unique_ptr<CCommsMessage> pcBuildGetSourceSelectsMessage(uint32_t ulPreset) const;
+    // The unit's record of current channel c; its answer names the channel.
+    static std::unique_ptr<CCommsMessage> pcBuildGetChannelDataMessage(uint32_t ulChannel);
+    // Channel c of stored preset index p in the blocks' own forms; its answer names both.
+    static std::unique_ptr<CCommsMessage> pcBuildGetPresetDataMessage(uint32_t ulPreset, uint32_t ulChannel);
+    // The length of that record: 456 bytes for an input, 552 for an output.
+    static uint32_t ulChannelRecordBytes(uint32_t ulChannel)
+    {
+        return ulChannel < WuxProcObjs::NUM_INPUTS ? INPUT_RECORD_BYTES : OUTPUT_RECORD_BYTES;
+    }
     // Queues the device name, cut to 49 characters. The caller holds the device mutex.
     void vSendDeviceName() override;
     // Queues the FIR configuration of a settings set: the data blocks of every masked output in mode 1, the
@@ -440,6 +455,28 @@ private:
         CPresetImages<WuxProcObjs, NUM_PRESETS> m_cImages;
         CPresetImages<PresetExtras, NUM_PRESETS> m_cExtras;
     };
+
+    // A record sent with a message whose answer is a bare result, waiting to be read back: the message id, the
+    // channel or module slot, the set, and how often it went again.
+    struct CReadBack
+    {
+        uint32_t ulSetID = 0;
+        uint32_t ulItem = 0;
+        uint32_t ulPreset = 0;
+        uint32_t ulResends = 0;
+
+        bool operator==(const CReadBack& cOther) const
+        {
+            return ulSetID == cOther.ulSetID && ulItem == cOther.ulItem && ulPreset == cOther.ulPreset;
+        }
+    };
+    // SET_CHANNEL_DATA, SET_CHANNEL_LIMITS, SET_MODULE_INFO and SET_MODULE_SOURCES.
+    static bool bIsReadBack(uint32_t ulMessageID);
+    // The request whose answer gives the record back, and the record as the device holds it now.
+    std::unique_ptr<CCommsMessage> pcReadBackRequest(const CReadBack& cRecord) const;
+    std::unique_ptr<CCommsMessage> pcBuildReadBackRecord(const CReadBack& cRecord) const;
+    // The read's answer holds the record's bytes.
+    bool bUnitHolds(const CReadBack& cRecord, const CCommsRecord& cAnswer) const;
 
     // What a link copy takes from another Wux device, read under that device's own mutex.
     struct LinkSource
@@ -654,6 +691,8 @@ private:
     static void vTakeDeviceMemoryInfo(WuxDeviceMemoryInfo& cTo, const WuxDeviceMemoryInfo& cFrom);
 
     std::unique_ptr<CPresetStore> m_pcPresets;
+    // Records answered and not yet read back; a new connection starts without any.
+    std::vector<CReadBack> m_cReadBacks;
     std::unique_ptr<CWuxControlPanel> m_pcControlPanel;
     // Brand logo of the rack tile.
     CXPImage m_cLogo;

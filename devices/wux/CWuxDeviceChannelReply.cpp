@@ -12,8 +12,6 @@
 
 namespace
 {
-constexpr uint32_t INPUT_RECORD_BYTES = 456;
-constexpr uint32_t OUTPUT_RECORD_BYTES = 552;
 constexpr uint32_t BANDS_OFFSET = 32;
 constexpr uint32_t BAND_BYTES = 24;
 constexpr uint32_t INPUT_FILTER_OFFSET = 224;
@@ -78,7 +76,7 @@ void CWuxDevice::vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* p
         return;
     const auto ulChannel = static_cast<uint32_t>(lWord(pchPayload, 0));
     const bool bInput = ulChannel < WuxProcObjs::NUM_INPUTS;
-    const uint32_t ulNeeded = bInput ? INPUT_RECORD_BYTES : OUTPUT_RECORD_BYTES;
+    const uint32_t ulNeeded = ulChannelRecordBytes(ulChannel);
     if (ulChannel >= ulGetNumChannels() || ulPayloadLength < ulNeeded)
     {
         vLoadProgressStep();

@@ -94,14 +94,6 @@ std::unique_ptr<CCommsMessage> pcMessage(uint32_t ulMessageID, const Bytes& achP
     pcBuilt->m_bNoRepeatCheck = bExempt;
     return pcBuilt;
 }
-// A request naming an item and a settings set.
-std::unique_ptr<CCommsMessage> pcPairRequest(uint32_t ulMessageID, uint32_t ulItem, uint32_t ulPreset)
-{
-    Bytes achPayload;
-    vAppendWord(achPayload, ulItem);
-    vAppendWord(achPayload, ulPreset);
-    return pcMessage(ulMessageID, achPayload, MODULE_REQUEST_TIMEOUT_MS, true);
-}
 } // namespace
 
 void CWuxDevice::vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout,
@@ -268,26 +260,33 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildSourceSelectsMessage(uint32_t 
     return pcMessage(MSG_SET_SOURCE_SELECTS, achPayload, SOURCES_TIMEOUT_MS, true);
 }
 
+// The answers repeat the item and the set they name, so a late or repeated one answers no other request.
 std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildGetModuleInfoMessage(uint32_t ulSlot, uint32_t ulPreset) const
 {
-    return pcPairRequest(MSG_GET_MODULE_INFO, ulSlot, ulPreset);
+    return pcSectionRequest(MSG_GET_MODULE_INFO, {ulSlot, ulPreset}, MODULE_REQUEST_TIMEOUT_MS, 8);
 }
 
 std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildGetChannelLimitsMessage(uint32_t ulChannel, uint32_t ulPreset) const
 {
-    return pcPairRequest(MSG_GET_CHANNEL_LIMITS, ulChannel, ulPreset);
+    return pcSectionRequest(MSG_GET_CHANNEL_LIMITS, {ulChannel, ulPreset}, MODULE_REQUEST_TIMEOUT_MS, 12);
 }
 
 std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildGetModuleSourcesMessage(uint32_t ulSlot, uint32_t ulPreset) const
 {
-    return pcPairRequest(MSG_GET_MODULE_SOURCES, ulSlot, ulPreset);
+    return pcSectionRequest(MSG_GET_MODULE_SOURCES, {ulSlot, ulPreset}, MODULE_REQUEST_TIMEOUT_MS,
+                            8 + 3 * CSourceSelectObj::BLOCK_BYTES);
 }
 
 std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildGetSourceSelectsMessage(uint32_t ulPreset) const
 {
-    Bytes achPayload;
-    vAppendWord(achPayload, ulPreset);
-    return pcMessage(MSG_GET_SOURCE_SELECTS, achPayload, MODULE_REQUEST_TIMEOUT_MS, true);
+    return pcSectionRequest(MSG_GET_SOURCE_SELECTS, {ulPreset}, MODULE_REQUEST_TIMEOUT_MS,
+                            8 + WuxSourceSelects::TOTAL * CSourceSelectObj::BLOCK_BYTES);
+}
+
+std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildGetChannelDataMessage(uint32_t ulChannel)
+{
+    return pcSectionRequest(MSG_GET_CHANNEL_DATA, {ulChannel}, CCommsMessage::DEFAULT_TIMEOUT_MS,
+                            ulChannelRecordBytes(ulChannel));
 }
 
 void CWuxDevice::vSendDeviceName()
@@ -424,7 +423,9 @@ void CWuxDevice::vQueueCurrentSettings()
 void CWuxDevice::vQueueSettingsRead()
 {
     vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_DEVICE_INFO, 0);
-    vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_PRESET_INFO, 0);
+    // Exempt: the directory's answer asks for the stored presets' records with requests of the same form.
+    vAddCommsMessage(
+        pcSectionRequest(GET_PRESET_INFO, {0}, CCommsMessage::DEFAULT_TIMEOUT_MS, 8 + sizeof(WuxDeviceMemoryInfo)));
     m_bLoadingSettings = false;
     vExpectReplies(ulGetNumInputs() + 2 * ulGetNumOutputs() + ulGetNumModuleSlots() +
                    (m_ulDeviceType == WUX_TYPE ? NUM_MODULE_SLOTS : 0));
@@ -432,11 +433,11 @@ void CWuxDevice::vQueueSettingsRead()
     for (uint32_t ulOutput = 0; ulOutput < ulGetNumOutputs(); ++ulOutput)
         vAddCommsMessage(pcBuildGetChannelLimitsMessage(ulGetNumInputs() + ulOutput, 0));
     for (uint32_t ulInput = 0; ulInput < ulGetNumInputs(); ++ulInput)
-        vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, MSG_GET_CHANNEL_DATA, ulInput, true);
+        vAddCommsMessage(pcBuildGetChannelDataMessage(ulInput));
     for (uint32_t ulSlot = 0; ulSlot < ulGetNumModuleSlots(); ++ulSlot)
         vAddCommsMessage(pcBuildGetModuleInfoMessage(ulSlot, 0));
     for (uint32_t ulOutput = 0; ulOutput < ulGetNumOutputs(); ++ulOutput)
-        vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, MSG_GET_CHANNEL_DATA, ulGetNumInputs() + ulOutput, true);
+        vAddCommsMessage(pcBuildGetChannelDataMessage(ulGetNumInputs() + ulOutput));
     const uint32_t ulSourceSlots = m_ulDeviceType == WUX_TYPE ? NUM_MODULE_SLOTS : 1;
     for (uint32_t ulSlot = 0; ulSlot < ulSourceSlots; ++ulSlot)
         vAddCommsMessage(pcBuildGetModuleSourcesMessage(ulSlot, 0));
@@ -445,6 +446,7 @@ void CWuxDevice::vQueueSettingsRead()
 
 void CWuxDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
 {
+    m_cReadBacks.clear();
     if (ulGoOnlineMode == 0)
     {
         vQueueSettingsRead();
@@ -479,7 +481,7 @@ void CWuxDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
         if (m_abPresetPresent[ulPreset - 1] == 0)
             continue;
         vAddCommsMessage(pcBuildMemoryInfoMessage(ulPreset));
-        vAddCommsMessage(pcBuildGetSourceSelectsMessage(ulPreset));
+        vAddCommsMessage(pcBuildSourceSelectsMessage(ulPreset));
         for (uint32_t ulChannel = 0; ulChannel < ulGetNumChannels(); ++ulChannel)
             vAddCommsMessage(pcBuildChannelDataMessage(ulChannel, ulPreset));
         for (uint32_t ulOutput = 0; ulOutput < ulGetNumOutputs(); ++ulOutput)

@@ -185,4 +185,7 @@ void CWuxDevice::vHandleSourceSelects(uint32_t ulPayloadLength, const uint8_t* p
         vApplyFromUnit(DEVICE_LEVEL_CHANNEL, 0, lType + 1, lIndex, 0, VALUE_MULTIPLE,
                        static_cast<int32_t>(ulWord(pchBlock, 0)));
     }
+    // A stored preset's selects are one of the answers its fetch counts; the current ones are not.
+    if (ulNumber != 0)
+        vLoadProgressStep();
 }

@@ -19,8 +19,9 @@ constexpr uint32_t FIR_REQUEST_TIMEOUT_MS = 15;
 constexpr uint32_t SECTION_HEADER_BYTES = 12;
 constexpr uint32_t FIR_HEADER_BYTES = 16;
 constexpr uint32_t FIR_NAMES_BYTES = 4 + 8 * CWuxDevice::FIR_NAME_BYTES;
-// Requests a stored preset's header brings: 16 sections, 8 limits, 8 module records and 8 module sources.
-constexpr uint32_t PRESET_SECTION_REQUESTS = 40;
+// Requests a stored preset's header brings: its source selects, 16 sections, 8 limits, 8 module records and 8
+// module sources.
+constexpr uint32_t PRESET_SECTION_REQUESTS = 41;
 constexpr int32_t CURRENT_PRESET_NAME = 31;
 
 // Reads the blocks of one channel section in their order; false when the section is cut short.
@@ -63,6 +64,11 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcSectionRequest(uint32_t ulMessageID
     pcRequest->m_ulLeastReplyBytes = ulLeastReply;
     pcRequest->m_bNeedsData = true;
     return pcRequest;
+}
+
+std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildGetPresetDataMessage(uint32_t ulPreset, uint32_t ulChannel)
+{
+    return pcSectionRequest(GET_PRESET_DATA, {ulPreset, ulChannel}, PRESET_REQUEST_TIMEOUT_MS, SECTION_HEADER_BYTES);
 }
 
 void CWuxDevice::vHandlePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload)
@@ -127,17 +133,15 @@ void CWuxDevice::vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchP
     std::memcpy(&cInfo, pchPayload + 8, sizeof(WuxDeviceMemoryInfo));
     std::printf("Preset %d, recall flags = %x, MemVersion=%d\n", static_cast<int>(ulNumber), cInfo.ulRecallFlags,
                 cInfo.ucFirstByte);
+    vAddCommsMessage(pcBuildGetSourceSelectsMessage(ulNumber));
     for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
-        vAddCommsMessage(
-            pcSectionRequest(GET_PRESET_DATA, {ulPreset, ulChannel}, PRESET_REQUEST_TIMEOUT_MS, SECTION_HEADER_BYTES));
+        vAddCommsMessage(pcBuildGetPresetDataMessage(ulPreset, ulChannel));
     for (uint32_t ulOutput = 0; ulOutput < WuxProcObjs::NUM_OUTPUTS; ++ulOutput)
-        vAddCommsMessage(pcSectionRequest(MSG_GET_CHANNEL_LIMITS, {WuxProcObjs::NUM_INPUTS + ulOutput, ulNumber},
-                                          PRESET_REQUEST_TIMEOUT_MS, 12));
+        vAddCommsMessage(pcBuildGetChannelLimitsMessage(WuxProcObjs::NUM_INPUTS + ulOutput, ulNumber));
     for (uint32_t ulSlot = 0; ulSlot < NUM_MODULE_SLOTS; ++ulSlot)
-        vAddCommsMessage(pcSectionRequest(MSG_GET_MODULE_INFO, {ulSlot, ulNumber}, PRESET_REQUEST_TIMEOUT_MS, 8));
+        vAddCommsMessage(pcBuildGetModuleInfoMessage(ulSlot, ulNumber));
     for (uint32_t ulSlot = 0; ulSlot < NUM_MODULE_SLOTS; ++ulSlot)
-        vAddCommsMessage(pcSectionRequest(MSG_GET_MODULE_SOURCES, {ulSlot, ulNumber}, PRESET_REQUEST_TIMEOUT_MS,
-                                          8 + 3 * CSourceSelectObj::BLOCK_BYTES));
+        vAddCommsMessage(pcBuildGetModuleSourcesMessage(ulSlot, ulNumber));
     vExpectReplies(PRESET_SECTION_REQUESTS);
     vQueueFIRRequests(ulNumber, FIR_REQUEST_TIMEOUT_MS);
     vRunOnPanel(

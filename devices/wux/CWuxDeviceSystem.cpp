@@ -281,6 +281,7 @@ void CWuxDevice::vAdoptHeldFirmwareVersion()
 
 void CWuxDevice::vConnectionLost()
 {
+    m_cReadBacks.clear();
     vEndFirmwareUploadOnLoss();
     vEndWuxLibraryProgress(*this);
 }

@@ -86,6 +86,20 @@ void vDeliverDatagram(CDevice& cDevice, const uint8_t* pchData, size_t ulSize)
     CCommsRecord cRecord;
     while (cReader.bGetNextRecord(cRecord))
     {
+        // As the connection does: the head of the queue is out, and a record that answers it is the family's to
+        // take first.
+        if (!cDevice.m_pcOutstandingMessage && !cDevice.m_cMessageQueue.empty())
+        {
+            cDevice.m_pcOutstandingMessage = std::move(cDevice.m_cMessageQueue.front());
+            cDevice.m_cMessageQueue.pop_front();
+        }
+        if (cDevice.m_pcOutstandingMessage && cDevice.m_pcOutstandingMessage->m_bWaitForReply &&
+            cDevice.m_pcOutstandingMessage->bIsAnsweredBy(cRecord))
+        {
+            const std::unique_ptr<CCommsMessage> pcAnswered = std::move(cDevice.m_pcOutstandingMessage);
+            if (cDevice.bTakeAnswer(*pcAnswered, cRecord))
+                continue;
+        }
         if (cRecord.bIsAcknowledgement() || cRecord.m_lChannel == NO_AUDIO_CHANNEL)
             continue;
         if (cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL)

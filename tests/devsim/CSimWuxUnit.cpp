@@ -43,6 +43,12 @@ uint32_t ulWordAt(const Bytes& achPayload, size_t ulOffset)
 {
     return CSimRecord::ulReadWord(achPayload.data() + ulOffset);
 }
+
+// The unit's record of current channel c: an input's ends at byte 456, an output's at 552.
+size_t ulRecordSize(uint32_t ulChannel)
+{
+    return ulChannel < CSimWuxUnit::NUM_CHANNELS - CSimWuxUnit::NUM_OUTPUTS ? 456 : 552;
+}
 } // namespace
 
 CSimWuxUnit::CSimWuxUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
@@ -73,7 +79,7 @@ CSimWuxUnit::~CSimWuxUnit()
 std::vector<uint8_t> CSimWuxUnit::achFreshChannelRecord(uint32_t ulChannel)
 {
     const bool bInput = ulChannel < NUM_CHANNELS - NUM_OUTPUTS;
-    Bytes achRecord(bInput ? 456 : 552, 0);
+    Bytes achRecord(ulRecordSize(ulChannel), 0);
     vPutWord(achRecord, 0, ulChannel);
     for (uint32_t ulBand = 0; ulBand < (bInput ? 8U : 16U); ++ulBand)
     {
@@ -185,6 +191,11 @@ std::vector<CSimRecord> CSimWuxUnit::cStore(const CSimRecord& cRequest)
         if (ulItem >= NUM_CHANNELS)
             return {cAck};
         cSet.m_cChannels[ulItem] = achBody;
+        // The unit's own record of a current channel lays the blocks out behind the same three words, as far as
+        // the record goes.
+        if (ulSet == 0 && achPayload.size() >= ulRecordSize(ulItem))
+            m_cChannelRecords[ulItem].assign(achPayload.begin(),
+                                             achPayload.begin() + static_cast<std::ptrdiff_t>(ulRecordSize(ulItem)));
         break;
     case MSG_SET_CHANNEL_LIMITS:
         if (ulItem < NUM_CHANNELS - NUM_OUTPUTS || ulItem >= NUM_CHANNELS)

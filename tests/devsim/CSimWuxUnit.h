@@ -24,8 +24,9 @@
 //   GET_MODULE_INFO {u32 m, u32 n}: their words, u32 count and the bytes; GET_MODULE_SOURCES {u32 m, u32 n}:
 //   {m, n, the 24 bytes}; GET_FIR_DATA_BLOCK {u32 o, u32 n, u32 b}: {o, n, b, 256, the 1,020 bytes and 4 zero
 //   bytes}; GET_FIR_NAMES {u32 n}: {n, the 512 bytes}.
-// - GET_CHANNEL_DATA {u32 c}: the unit's own record of current channel c, as set with vSetChannelRecord; at first
-//   a fresh unit's (achFreshChannelRecord).
+// - GET_CHANNEL_DATA {u32 c}: the unit's own record of current channel c, as set with vSetChannelRecord or by
+//   the last SET_CHANNEL_DATA {c, 0}, whose first 456 (input) or 552 (output) bytes it then is; at first a fresh
+//   unit's (achFreshChannelRecord).
 // - Firmware uploads as CSimFirmwareReceiver answers them.
 // Requests whose payload is too short, of the wrong size or naming nothing the unit holds are only acknowledged.
 class CSimWuxUnit

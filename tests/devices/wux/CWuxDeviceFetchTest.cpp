@@ -54,9 +54,10 @@ TEST_F(CWuxDeviceFetchTest, ThePresetListAsksForTheStoredPresetsAndEachHeaderFor
         uint32_t ulFirmware;
         size_t ulRequests;
     };
-    // 16 sections, 8 limits, 8 module records, 8 module sources; then blocks 0-3 of outputs 0 and 2 and the names.
-    for (const Case& cCase : {Case{"FIR firmware", CWuxDevice::FIRMWARE_FIR, 40 + 8 + 1},
-                              Case{"older firmware", CWuxDevice::FIRMWARE_FIR - 1, 40}})
+    // The source selects, 16 sections, 8 limits, 8 module records, 8 module sources; then blocks 0-3 of outputs 0
+    // and 2 and the names.
+    for (const Case& cCase : {Case{"FIR firmware", CWuxDevice::FIRMWARE_FIR, 41 + 8 + 1},
+                              Case{"older firmware", CWuxDevice::FIRMWARE_FIR - 1, 41}})
     {
         SCOPED_TRACE(cCase.pchName);
         CWuxDevice& cReader = cAddWux();

@@ -65,8 +65,8 @@ TEST_F(CWuxDeviceMessagesTest, SendingTheDocumentQueuesTheCurrentSettingsThenEac
     const Case acCases[] = {
         {"FIR firmware, no preset", CWuxDevice::FIRMWARE_FIR, false, 46},
         {"older firmware, no preset", CWuxDevice::FIRMWARE_FIR - 1, false, 45},
-        // A preset adds its memory information, source-select request, 16 channels, 8 limits, 8 modules, 8 module
-        // sources and its FIR configuration.
+        // A preset adds its memory information, source selects, 16 channels, 8 limits, 8 modules, 8 module sources
+        // and its FIR configuration.
         {"FIR firmware, one preset", CWuxDevice::FIRMWARE_FIR, true, 46 + 43},
     };
     for (const Case& cCase : acCases)
@@ -88,7 +88,8 @@ TEST_F(CWuxDeviceMessagesTest, SendingTheDocumentQueuesTheCurrentSettingsThenEac
         {
             EXPECT_EQ(vecIDs[ulCurrentEnd], SET_MEMORY_INFO);
             EXPECT_EQ(vecPayload(*cDevice.m_cMessageQueue[ulCurrentEnd])[0], 5);
-            EXPECT_EQ(vecIDs[ulCurrentEnd + 1], CWuxDevice::MSG_GET_SOURCE_SELECTS);
+            EXPECT_EQ(vecIDs[ulCurrentEnd + 1], CWuxDevice::MSG_SET_SOURCE_SELECTS);
+            EXPECT_EQ(vecPayload(*cDevice.m_cMessageQueue[ulCurrentEnd + 1])[0], 5);
         }
     }
 }

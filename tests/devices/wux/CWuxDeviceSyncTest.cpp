@@ -5,12 +5,15 @@
 #include "devsim/CSimLoopbackBlock.h"
 #include "devsim/CSimWuxUnit.h"
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -27,8 +30,7 @@ Bytes achBody(const std::unique_ptr<CCommsMessage>& pcMessage, uint32_t ulHeadWo
 }
 
 // What the unit should hold once the device has sent it the document: the current settings and every stored
-// preset, laid out as the device's own builders lay them out. Presets ask for their source selects, which stay the
-// unit's; with FIR mode 0 only an empty configuration goes.
+// preset, laid out as the device's own builders lay them out; with FIR mode 0 only an empty configuration goes.
 CSimWuxUnit::CImage cExpectedImage(CWuxDevice& cDevice)
 {
     CDeviceLock cLock(cDevice.m_cMutex);
@@ -49,8 +51,7 @@ CSimWuxUnit::CImage cExpectedImage(CWuxDevice& cDevice)
             cSet.m_cModules[ulSlot] = achBody(cDevice.pcBuildModuleInfoMessage(ulSlot, ulSet), 3);
             cSet.m_cModuleSources[ulSlot] = achBody(cDevice.pcBuildModuleSourcesMessage(ulSlot, ulSet), 3);
         }
-        if (ulSet == 0)
-            cSet.m_achSourceSelects = achBody(cDevice.pcBuildSourceSelectsMessage(0), 2);
+        cSet.m_achSourceSelects = achBody(cDevice.pcBuildSourceSelectsMessage(ulSet), 2);
         cSet.m_achFIRConfig = Bytes(CSimWuxUnit::FIR_CONFIG_SIZE, 0);
     }
     return cImage;
@@ -113,6 +114,44 @@ Bytes achChannelRecord(uint32_t ulChannel, int32_t lLevel, const std::vector<std
         fnPut(ulAt + 20, 0);
     }
     return achRecord;
+}
+
+// Sends the unit's answer to record {item, set} of a message astray: it arrives in place of the answer to the next
+// record of that message, which the unit loses. A late answer is held back until then, so that the application
+// sends the record again; else it is given at once as well. ulStrayed counts the stray answers that went.
+void vAnswerAstray(CSimUnit& cUnit, uint32_t ulMessageID, uint32_t ulItem, uint32_t ulSet, bool bLate,
+                   std::atomic<uint32_t>& ulStrayed)
+{
+    struct CAstray
+    {
+        std::vector<CSimRecord> cHeld;
+        bool bHeld = false;
+        bool bDone = false;
+    };
+    // Handlers run on the units' one network thread.
+    auto pcAstray = std::make_shared<CAstray>();
+    cUnit.vSetHandler(ulMessageID,
+                      [fnUnit = cUnit.fnHandler(ulMessageID), pcAstray, ulItem, ulSet, bLate,
+                       &ulStrayed](const CSimRecord& cRequest) -> std::vector<CSimRecord>
+                      {
+                          const Bytes& achPayload = cRequest.m_achPayload;
+                          const uint32_t ulFirst = achPayload.size() >= 4 ? CSimRecord::ulReadWord(&achPayload[0]) : 0;
+                          const uint32_t ulSecond = achPayload.size() >= 8 ? CSimRecord::ulReadWord(&achPayload[4]) : 0;
+                          const bool bNamed = ulFirst == ulItem && ulSecond == ulSet;
+                          if (pcAstray->bDone)
+                              return fnUnit(cRequest);
+                          if (bNamed && !pcAstray->bHeld)
+                          {
+                              pcAstray->cHeld = fnUnit(cRequest);
+                              pcAstray->bHeld = true;
+                              return bLate ? std::vector<CSimRecord>() : pcAstray->cHeld;
+                          }
+                          if (bNamed || !pcAstray->bHeld)
+                              return fnUnit(cRequest);
+                          pcAstray->bDone = true;
+                          ++ulStrayed;
+                          return pcAstray->cHeld;
+                      });
 }
 
 // Everything but the current channels, which the unit reports in a record of its own layout.
@@ -212,6 +251,36 @@ protected:
         cDevice.m_abPresetPresent[ulUnit * 11] = 1;
         std::strcpy(cDevice.m_acPresetMemoryInfo[ulUnit * 11].ucName, "Stored");
         cDevice.cGetImage(ulUnit * 11 + 1).m_acOutputs[7].m_cGain.pcSetParameter(cLevel, false);
+        // The current settings' own name, a channel name and module order.
+        std::snprintf(cDevice.m_cMemoryInfo.ucName, sizeof(cDevice.m_cMemoryInfo.ucName), "Unit %u", ulUnit);
+        std::strcpy(cDevice.m_cMemoryInfo.ucChannelNames[ulUnit], "Own");
+        std::swap(cDevice.m_cMemoryInfo.ucModuleOrder[6], cDevice.m_cMemoryInfo.ucModuleOrder[7]);
+        // A source select of the preset's own, as the unit's answer sets it.
+        Bytes achSelects = achBody(cDevice.pcBuildSourceSelectsMessage(ulUnit * 11 + 1), 0);
+        achSelects[8 + 8 * (16 + ulUnit)] = static_cast<uint8_t>(3 + ulUnit);
+        CDeviceLock cLock(cDevice.m_cMutex);
+        cDevice.vHandleDeviceMessage(CWuxDevice::MSG_GET_SOURCE_SELECTS, static_cast<uint32_t>(achSelects.size()),
+                                     achSelects.data());
+    }
+
+    // Unit n holds the settings of a device varied as unit v: their image, and records of the current channels with
+    // what the variation changed in them, the level of input v and band 3 of output v at display position 0.
+    CSimWuxUnit::CImage cHoldVaried(size_t ulUnit, uint32_t ulVaried)
+    {
+        // A device outside the document stands in for what the unit holds.
+        auto pcSource = std::make_unique<CWuxDevice>(&m_cCore, WUX_TYPE, 100 + ulVaried, "Source", MACAddress{});
+        vVary(*pcSource, ulVaried);
+        const CSimWuxUnit::CImage cImage = cExpectedImage(*pcSource);
+        m_cUnits[ulUnit]->vSetImage(cImage);
+        for (uint32_t ulChannel = 0; ulChannel < 16; ++ulChannel)
+        {
+            std::vector<std::array<int32_t, 3>> cBands;
+            if (ulChannel == 8 + ulVaried)
+                cBands.push_back({3, 0, 250});
+            const int32_t lLevel = ulChannel == ulVaried ? -100 * static_cast<int32_t>(ulVaried + 1) : 0;
+            m_cUnits[ulUnit]->vSetChannelRecord(ulChannel, achChannelRecord(ulChannel, lLevel, cBands));
+        }
+        return cImage;
     }
 
     CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
@@ -239,19 +308,7 @@ TEST_F(CWuxDeviceSyncTest, EightUnitsGiveTheirSettingsThroughATenthOfFaultsBothW
     std::vector<CSimWuxUnit::CImage> cUnitImages;
     for (uint32_t ulUnit = 0; ulUnit < 8; ++ulUnit)
     {
-        // A device outside the document stands in for what the unit holds.
-        auto pcSource = std::make_unique<CWuxDevice>(&m_cCore, WUX_TYPE, 100 + ulUnit, "Source", MACAddress{});
-        vVary(*pcSource, ulUnit);
-        cUnitImages.push_back(cExpectedImage(*pcSource));
-        m_cUnits[ulUnit]->vSetImage(cUnitImages.back());
-        for (uint32_t ulChannel = 0; ulChannel < 16; ++ulChannel)
-        {
-            std::vector<std::array<int32_t, 3>> cBands;
-            if (ulChannel == 8 + ulUnit)
-                cBands.push_back({3, 0, 250});
-            const int32_t lLevel = ulChannel == ulUnit ? -100 * static_cast<int32_t>(ulUnit + 1) : 0;
-            m_cUnits[ulUnit]->vSetChannelRecord(ulChannel, achChannelRecord(ulChannel, lLevel, cBands));
-        }
+        cUnitImages.push_back(cHoldVaried(ulUnit, ulUnit));
         m_cDevices[ulUnit]->m_cDeviceInfo.ulFirmwareVersion = 10203004;
     }
     m_pcFleet->vSpoilATenthBothWays();
@@ -355,4 +412,79 @@ TEST_F(CWuxDeviceSyncTest, AFirmwareImageLoadsBlockByBlockAndEachInjectedFaultEn
     // Another family's image is refused before anything is sent.
     EXPECT_FALSE(cDevice.vStartFirmwareUpgrade(L"/tmp/Tarsk-Update.bin"));
     EXPECT_EQ(fnAlerts(), std::vector<std::string>{"Error : Incompatible firmware file, aborting"});
+}
+
+// A record the unit answers with a bare result word, whose answer came late or twice: the stray answer stands in for
+// the answer to the next record of its kind, which the unit lost. Read back, the lost record goes again.
+TEST_F(CWuxDeviceSyncTest, ARecordAnsweredByAStrayResultIsReadBackAndSentAgain)
+{
+    const struct
+    {
+        const char* pchName;
+        uint32_t ulMessageID;
+        uint32_t ulItem;
+        bool bPreset;
+        bool bLate;
+    } CASES[] = {
+        {"channel data, late", CWuxDevice::MSG_SET_CHANNEL_DATA, 3, false, true},
+        {"channel data, twice", CWuxDevice::MSG_SET_CHANNEL_DATA, 10, false, false},
+        {"a preset's channel data, twice", CWuxDevice::MSG_SET_CHANNEL_DATA, 5, true, false},
+        {"channel limits, late", CWuxDevice::MSG_SET_CHANNEL_LIMITS, 9, false, true},
+        {"module record, twice", CWuxDevice::MSG_SET_MODULE_INFO, 2, false, false},
+        {"module sources, late", CWuxDevice::MSG_SET_MODULE_SOURCES, 4, false, true},
+    };
+    const auto ulUnits = static_cast<uint32_t>(std::size(CASES));
+    vStartUnits(ulUnits, 71);
+    std::vector<std::atomic<uint32_t>> aulStrayed(ulUnits);
+    std::vector<CSimWuxUnit::CImage> cExpected;
+    for (uint32_t ulUnit = 0; ulUnit < ulUnits; ++ulUnit)
+    {
+        vVary(*m_cDevices[ulUnit], ulUnit);
+        cExpected.push_back(cExpectedImage(*m_cDevices[ulUnit]));
+        vAnswerAstray(m_pcFleet->cUnit(ulUnit), CASES[ulUnit].ulMessageID, CASES[ulUnit].ulItem,
+                      CASES[ulUnit].bPreset ? ulUnit * 11 + 1 : 0, CASES[ulUnit].bLate, aulStrayed[ulUnit]);
+    }
+    EXPECT_TRUE(bAllMatch(1, cExpected, 60s));
+    for (uint32_t ulUnit = 0; ulUnit < ulUnits; ++ulUnit)
+        EXPECT_EQ(aulStrayed[ulUnit], 1U) << CASES[ulUnit].pchName;
+}
+
+TEST_F(CWuxDeviceSyncTest, ARepeatedChannelRecordIsNotTakenForTheNextChannel)
+{
+    vStartUnits(1, 5);
+    CWuxDevice& cDevice = *m_cDevices[0];
+    // A device outside the document stands in for what the unit holds.
+    auto pcFresh = std::make_unique<CWuxDevice>(&m_cCore, WUX_TYPE, 100, "Fresh", MACAddress{});
+    const CSimWuxUnit::CImage cUnitImage = cExpectedImage(*pcFresh);
+    m_cUnits[0]->vSetImage(cUnitImage);
+    auto fnLevel = [](uint32_t ulChannel) { return -100 * static_cast<int32_t>(ulChannel + 1); };
+    for (uint32_t ulChannel = 0; ulChannel < 16; ++ulChannel)
+        m_cUnits[0]->vSetChannelRecord(ulChannel, achChannelRecord(ulChannel, fnLevel(ulChannel), {}));
+    std::atomic<uint32_t> ulStrayed = 0;
+    vAnswerAstray(m_pcFleet->cUnit(0), CWuxDevice::MSG_GET_CHANNEL_DATA, 12, 0, false, ulStrayed);
+    EXPECT_TRUE(bAllMatch(0, {cUnitImage}, 30s));
+    EXPECT_EQ(ulStrayed, 1U);
+    CDeviceLock cLock(cDevice.m_cMutex);
+    for (uint32_t ulChannel = 0; ulChannel < 16; ++ulChannel)
+    {
+        const CControlMessage cLevel(
+            CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), static_cast<int32_t>(ulChannel), 0, 0, 0, 0));
+        EXPECT_EQ(cDevice.cGetParameter(cLevel).m_lValue2, fnLevel(ulChannel)) << "channel " << ulChannel;
+    }
+}
+
+// The current record is read although the stored presets' records are asked for with requests of its form; each
+// stored preset's source selects are read too.
+TEST_F(CWuxDeviceSyncTest, AUnitWithAStoredPresetGivesItsCurrentRecordAndThePresetsSourceSelects)
+{
+    vStartUnits(1, 9);
+    const CSimWuxUnit::CImage cUnitImage = cHoldVaried(0, 2);
+    EXPECT_TRUE(bAllMatch(0, {cUnitImage}, 30s));
+    CWuxDevice& cDevice = *m_cDevices[0];
+    CDeviceLock cLock(cDevice.m_cMutex);
+    EXPECT_STREQ(cDevice.m_cMemoryInfo.ucName, "Unit 2");
+    EXPECT_STREQ(cDevice.m_cMemoryInfo.ucChannelNames[2], "Own");
+    Bytes achSelects(CSourceSelectObj::BLOCK_BYTES);
+    cDevice.cGetSourceSelects(23).m_acGroup3[2].ulWriteBlock(achSelects.data(), CSourceSelectObj::BLOCK_BYTES);
+    EXPECT_EQ(achSelects[0], 5);
 }
