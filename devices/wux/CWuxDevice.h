@@ -111,10 +111,14 @@ public:
     void vRecallSnapshot(const CSnapshotEntry& cEntry) override;
     // The unit's device-level records; a record shorter than its layout is dropped.
     void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
-    // The answers of the fetch: one that answers nothing outstanding is late or repeated and is dropped.
+    // The answers of the fetch: one that answers nothing outstanding is late or repeated and is dropped. Any other
+    // record but an acknowledgement or meter data may come from a change on the unit's side, after which what the
+    // unit was seen to hold is no longer known.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
-    // A record the unit answers with a bare result is read back next; the read's answer is compared with the
-    // record and taken whole, and the record goes again while the unit holds other bytes (at most three times).
+    // A record the unit answers with a bare result is read back next, unless the unit was seen to hold those very
+    // bytes already; the read's answer is compared with the record and taken whole, and the record goes again
+    // while the unit holds other bytes (at most three times). Any answered message forgets the held records it may
+    // have changed.
     bool bTakeAnswer(const CCommsMessage& cAnswered, const CCommsRecord& cRecord) override;
     // A channel record the unit sends on its own: a whole input or output (block -1, id 104), true once applied,
     // or one block of a channel. Each value goes through the dispatcher as the unit's; a record shorter than its
@@ -472,11 +476,23 @@ private:
     };
     // SET_CHANNEL_DATA, SET_CHANNEL_LIMITS, SET_MODULE_INFO and SET_MODULE_SOURCES.
     static bool bIsReadBack(uint32_t ulMessageID);
+    // The reads of the fetch, whose answers the unit sends only when asked.
+    static bool bIsFetchRead(uint32_t ulMessageID);
     // The request whose answer gives the record back, and the record as the device holds it now.
     std::unique_ptr<CCommsMessage> pcReadBackRequest(const CReadBack& cRecord) const;
     std::unique_ptr<CCommsMessage> pcBuildReadBackRecord(const CReadBack& cRecord) const;
     // The read's answer holds the record's bytes.
     bool bUnitHolds(const CReadBack& cRecord, const CCommsRecord& cAnswer) const;
+    // A record the unit was seen to hold, in the payload it went with.
+    struct CHeldRecord
+    {
+        CReadBack cRecord;
+        std::vector<uint8_t> achPayload;
+    };
+    // Forgets the held records the message may have changed on the unit.
+    void vForgetHeldRecords(const CCommsMessage& cMessage);
+    // Forgets every record waiting for its read and every record seen held: a new connection starts knowing none.
+    void vForgetUnitRecords();
 
     // What a link copy takes from another Wux device, read under that device's own mutex.
     struct LinkSource
@@ -691,8 +707,11 @@ private:
     static void vTakeDeviceMemoryInfo(WuxDeviceMemoryInfo& cTo, const WuxDeviceMemoryInfo& cFrom);
 
     std::unique_ptr<CPresetStore> m_pcPresets;
-    // Records answered and not yet read back; a new connection starts without any.
+    // Records answered and not yet read back.
     std::vector<CReadBack> m_cReadBacks;
+    // Records read back as sent: sending the same bytes again cannot leave the unit holding others, so whatever
+    // becomes of that send, they need no read.
+    std::vector<CHeldRecord> m_cHeldRecords;
     std::unique_ptr<CWuxControlPanel> m_pcControlPanel;
     // Brand logo of the rack tile.
     CXPImage m_cLogo;

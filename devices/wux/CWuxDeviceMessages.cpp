@@ -446,7 +446,7 @@ void CWuxDevice::vQueueSettingsRead()
 
 void CWuxDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
 {
-    m_cReadBacks.clear();
+    vForgetUnitRecords();
     if (ulGoOnlineMode == 0)
     {
         vQueueSettingsRead();

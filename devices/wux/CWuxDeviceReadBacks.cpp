@@ -1,7 +1,9 @@
 // Records the unit answers with a bare result word: channel data, channel limits, module records and module
 // sources. Such a result names nothing, so a late or repeated one cannot be told from the right one and may
 // complete a record the unit never took. Each of these records is therefore read back once it counts as answered,
-// by a request whose answer names the record, and sent again while the unit holds something else.
+// by a request whose answer names the record, and sent again while the unit holds something else. A record read
+// back as sent is remembered until a message that may change it is answered or the unit reports a change of its
+// own: the same bytes sent again need no read, as the unit holds them whether or not that send reached it.
 #include "devices/wux/CWuxDevice.h"
 
 #include "devices/CCommsRecordReader.h"
@@ -26,6 +28,34 @@ bool CWuxDevice::bIsReadBack(uint32_t ulMessageID)
 {
     return ulMessageID == MSG_SET_CHANNEL_DATA || ulMessageID == MSG_SET_CHANNEL_LIMITS ||
            ulMessageID == MSG_SET_MODULE_INFO || ulMessageID == MSG_SET_MODULE_SOURCES;
+}
+
+void CWuxDevice::vForgetHeldRecords(const CCommsMessage& cMessage)
+{
+    // Reads, the records themselves (each compared when answered), the memory information (names, flags, FIR and
+    // module order), the FIR data and the name change none of them.
+    const uint32_t ulMessageID = cMessage.m_ulMessageID;
+    if (cMessage.m_lChannel == DEVICE_LEVEL_CHANNEL &&
+        (bIsFetchRead(ulMessageID) || bIsReadBack(ulMessageID) || ulMessageID == GET_DEVICE_INFO ||
+         ulMessageID == GET_PRESET_DIRECTORY || ulMessageID == SET_MEMORY_INFO || ulMessageID == SET_FIR_CONFIG ||
+         ulMessageID == SET_FIR_DATA_BLOCK || ulMessageID == SET_FIR_NAMES || ulMessageID == SET_DEVICE_NAME))
+        return;
+    // An edit of a current channel changes that channel's current records only; anything else may change any.
+    const bool bChannelEdit = cMessage.m_lChannel >= 0 && cMessage.m_lChannel < static_cast<int32_t>(MAX_CHANNELS);
+    std::erase_if(m_cHeldRecords,
+                  [&cMessage, bChannelEdit](const CHeldRecord& cHeld)
+                  {
+                      const CReadBack& cRecord = cHeld.cRecord;
+                      return !bChannelEdit ||
+                             (cRecord.ulPreset == 0 && cRecord.ulItem == static_cast<uint32_t>(cMessage.m_lChannel) &&
+                              (cRecord.ulSetID == MSG_SET_CHANNEL_DATA || cRecord.ulSetID == MSG_SET_CHANNEL_LIMITS));
+                  });
+}
+
+void CWuxDevice::vForgetUnitRecords()
+{
+    m_cReadBacks.clear();
+    m_cHeldRecords.clear();
 }
 
 std::unique_ptr<CCommsMessage> CWuxDevice::pcReadBackRequest(const CReadBack& cRecord) const
@@ -79,6 +109,8 @@ bool CWuxDevice::bUnitHolds(const CReadBack& cRecord, const CCommsRecord& cAnswe
 
 bool CWuxDevice::bTakeAnswer(const CCommsMessage& cAnswered, const CCommsRecord& cRecord)
 {
+    // One message is out at a time, so its answer comes after whatever it changed on the unit.
+    vForgetHeldRecords(cAnswered);
     const uint8_t* pchPayload = cAnswered.pchGetPayload();
     if (cAnswered.m_lChannel != DEVICE_LEVEL_CHANNEL || pchPayload == nullptr || cAnswered.m_ulPayloadLength < 4)
         return false;
@@ -93,6 +125,16 @@ bool CWuxDevice::bTakeAnswer(const CCommsMessage& cAnswered, const CCommsRecord&
         if (!bHeld || cSent.ulPreset > NUM_PRESETS)
             return false;
         const auto it = std::find(m_cReadBacks.begin(), m_cReadBacks.end(), cSent);
+        const auto itHeld = std::find_if(m_cHeldRecords.begin(), m_cHeldRecords.end(),
+                                         [&cSent](const CHeldRecord& cHeld) { return cHeld.cRecord == cSent; });
+        if (itHeld != m_cHeldRecords.end())
+        {
+            if (it == m_cReadBacks.end() && itHeld->achPayload.size() == cAnswered.m_ulPayloadLength &&
+                std::equal(itHeld->achPayload.begin(), itHeld->achPayload.end(), pchPayload))
+                return false;
+            // Until the read tells, the unit may hold the bytes that went or the old ones.
+            m_cHeldRecords.erase(itHeld);
+        }
         if (it == m_cReadBacks.end())
             m_cReadBacks.push_back(cSent);
         if (std::unique_ptr<CCommsMessage> pcRead = pcReadBackRequest(cSent))
@@ -113,6 +155,9 @@ bool CWuxDevice::bTakeAnswer(const CCommsMessage& cAnswered, const CCommsRecord&
         return false;
     if (bUnitHolds(*it, cRecord))
     {
+        if (const std::unique_ptr<CCommsMessage> pcHeld = pcBuildReadBackRecord(*it))
+            m_cHeldRecords.push_back({*it, std::vector<uint8_t>(pcHeld->pchGetPayload(),
+                                                                pcHeld->pchGetPayload() + pcHeld->m_ulPayloadLength)});
         m_cReadBacks.erase(it);
         return true;
     }

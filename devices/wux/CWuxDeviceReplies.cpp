@@ -183,11 +183,9 @@ void CWuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
     }
 }
 
-bool CWuxDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
+bool CWuxDevice::bIsFetchRead(uint32_t ulMessageID)
 {
-    if (cRecord.m_lChannel != DEVICE_LEVEL_CHANNEL)
-        return false;
-    switch (cRecord.m_ulMessageID)
+    switch (ulMessageID)
     {
     case GET_PRESET_INFO:
     case GET_PRESET_DATA:
@@ -202,6 +200,17 @@ bool CWuxDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
     default:
         return false;
     }
+}
+
+bool CWuxDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
+{
+    const bool bDeviceLevel = cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL;
+    if (bDeviceLevel && bIsFetchRead(cRecord.m_ulMessageID))
+        return true;
+    if (!cRecord.bIsAcknowledgement() && cRecord.m_lChannel != NO_AUDIO_CHANNEL &&
+        !(bDeviceLevel && cRecord.m_ulMessageID == METER_DATA))
+        m_cHeldRecords.clear();
+    return false;
 }
 
 void CWuxDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)

@@ -281,7 +281,7 @@ void CWuxDevice::vAdoptHeldFirmwareVersion()
 
 void CWuxDevice::vConnectionLost()
 {
-    m_cReadBacks.clear();
+    vForgetUnitRecords();
     vEndFirmwareUploadOnLoss();
     vEndWuxLibraryProgress(*this);
 }

@@ -5,12 +5,14 @@
 #include "devsim/CSimLoopbackBlock.h"
 #include "devsim/CSimWuxUnit.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -225,6 +227,26 @@ protected:
             if (!abDone[ulUnit])
                 ADD_FAILURE() << "unit " << ulUnit << ": " << strDifference(ulUnit, ulMode, cExpected[ulUnit]);
         return ulDone == m_cDevices.size();
+    }
+
+    // Waits until the device online with the unit has nothing left to send and, with bHeld, the unit holds the
+    // document.
+    bool bSettled(size_t ulUnit, bool bHeld)
+    {
+        CWuxDevice& cDevice = *m_cDevices[ulUnit];
+        const auto tDeadline = std::chrono::steady_clock::now() + 30s;
+        while (std::chrono::steady_clock::now() < tDeadline)
+        {
+            m_cServices.cQueue().bRunUntil([] { return false; }, 20ms);
+            {
+                std::lock_guard cLock(cDevice.m_cMutex);
+                if (!cDevice.m_bOnline || cDevice.m_pcOutstandingMessage || !cDevice.m_cMessageQueue.empty())
+                    continue;
+            }
+            if (!bHeld || strDifference(ulUnit, 1, cExpectedImage(cDevice)) == "none")
+                return true;
+        }
+        return false;
     }
 
     std::string strDifference(size_t ulUnit, uint32_t ulMode, const CSimWuxUnit::CImage& cExpected)
@@ -487,4 +509,77 @@ TEST_F(CWuxDeviceSyncTest, AUnitWithAStoredPresetGivesItsCurrentRecordAndThePres
     Bytes achSelects(CSourceSelectObj::BLOCK_BYTES);
     cDevice.cGetSourceSelects(23).m_acGroup3[2].ulWriteBlock(achSelects.data(), CSourceSelectObj::BLOCK_BYTES);
     EXPECT_EQ(achSelects[0], 5);
+}
+
+// A record read back as sent goes again without a read while nothing that may have changed it on the unit was
+// answered: an edit of a channel forgets that channel's records, another device-level message all of them.
+TEST_F(CWuxDeviceSyncTest, ARecordSeenHeldGoesAgainUnreadUntilAMessageMayHaveChangedIt)
+{
+    vStartUnits(1, 13);
+    CWuxDevice& cDevice = *m_cDevices[0];
+    cDevice.m_cDeviceInfo.ulFirmwareVersion = 10203004;
+    ASSERT_TRUE(bAllMatch(1, {cExpectedImage(cDevice)}, 30s));
+    using Read = std::pair<uint32_t, uint32_t>;
+    const auto fnEditOutput2 = [&cDevice]
+    {
+        auto pcEdit = std::make_unique<CCommsMessage>();
+        const uint32_t ulValue = 0;
+        pcEdit->vBuild(10, 0, 1, sizeof(ulValue), &ulValue, true);
+        cDevice.vAddCommsMessage(std::move(pcEdit));
+    };
+    // Every current record: module slots 0-7, channels 0-15, the limits of outputs 8-15, in the order reads sort.
+    std::vector<Read> vecAll;
+    for (const uint32_t ulMessageID :
+         {CWuxDevice::MSG_GET_MODULE_INFO, CWuxDevice::MSG_GET_CHANNEL_DATA, CWuxDevice::MSG_GET_CHANNEL_LIMITS})
+        for (uint32_t ulItem = 0; ulItem < 16; ++ulItem)
+            if ((ulMessageID != CWuxDevice::MSG_GET_CHANNEL_LIMITS || ulItem >= 8) &&
+                (ulMessageID != CWuxDevice::MSG_GET_MODULE_INFO || ulItem < 8))
+                vecAll.emplace_back(ulMessageID, ulItem);
+    const struct
+    {
+        const char* pchName;
+        std::function<void()> fnBefore;
+        std::vector<Read> vecReads;
+    } CASES[] = {
+        {"the same settings", [] {}, {}},
+        {"input 3 changed in the document",
+         [&cDevice]
+         {
+             CControlMessage cLevel;
+             cLevel.m_lValue2 = -300;
+             cDevice.m_cProcObjs.m_acInputs[3].m_cGain.pcSetParameter(cLevel, false);
+         },
+         {{CWuxDevice::MSG_GET_CHANNEL_DATA, 3}}},
+        {"an edit of output 2 answered",
+         fnEditOutput2,
+         {{CWuxDevice::MSG_GET_CHANNEL_DATA, 10}, {CWuxDevice::MSG_GET_CHANNEL_LIMITS, 10}}},
+        {"a global mute answered", [&cDevice] { cDevice.vSendGlobalMute(0); }, vecAll},
+    };
+    CSimUnit& cUnit = m_pcFleet->cUnit(0);
+    // Sent once more, the current settings end with the records only.
+    cDevice.vRecallSnapshot(*cDevice.pcCreateSnapshot());
+    ASSERT_TRUE(bSettled(0, true));
+    for (const auto& cCase : CASES)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        {
+            CDeviceLock cLock(cDevice.m_cMutex);
+            cCase.fnBefore();
+        }
+        ASSERT_TRUE(bSettled(0, false));
+        cUnit.vClearReceived();
+        cDevice.vRecallSnapshot(*cDevice.pcCreateSnapshot());
+        ASSERT_TRUE(bSettled(0, true));
+        std::vector<Read> vecReads;
+        for (const CSimDatagram& cDatagram : cUnit.cReceived())
+            for (const CSimRecord& cRecord :
+                 CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+                if (cRecord.m_ulMessageID == CWuxDevice::MSG_GET_CHANNEL_DATA ||
+                    cRecord.m_ulMessageID == CWuxDevice::MSG_GET_CHANNEL_LIMITS ||
+                    cRecord.m_ulMessageID == CWuxDevice::MSG_GET_MODULE_INFO)
+                    vecReads.emplace_back(cRecord.m_ulMessageID, CSimRecord::ulReadWord(cRecord.m_achPayload.data()));
+        std::sort(vecReads.begin(), vecReads.end());
+        vecReads.erase(std::unique(vecReads.begin(), vecReads.end()), vecReads.end());
+        EXPECT_EQ(vecReads, cCase.vecReads);
+    }
 }
