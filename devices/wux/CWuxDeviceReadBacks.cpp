@@ -60,15 +60,22 @@ void CWuxDevice::vForgetUnitRecords()
 
 std::unique_ptr<CCommsMessage> CWuxDevice::pcReadBackRequest(const CReadBack& cRecord) const
 {
+    std::unique_ptr<CCommsMessage> pcRead;
     if (cRecord.ulSetID == MSG_SET_CHANNEL_DATA && cRecord.ulPreset == 0)
-        return pcBuildGetChannelDataMessage(cRecord.ulItem);
-    if (cRecord.ulSetID == MSG_SET_CHANNEL_DATA)
-        return pcBuildGetPresetDataMessage(cRecord.ulPreset - 1, cRecord.ulItem);
-    if (cRecord.ulSetID == MSG_SET_CHANNEL_LIMITS)
-        return pcBuildGetChannelLimitsMessage(cRecord.ulItem, cRecord.ulPreset);
-    if (cRecord.ulSetID == MSG_SET_MODULE_INFO)
-        return pcBuildGetModuleInfoMessage(cRecord.ulItem, cRecord.ulPreset);
-    return pcBuildGetModuleSourcesMessage(cRecord.ulItem, cRecord.ulPreset);
+        pcRead = pcBuildGetChannelDataMessage(cRecord.ulItem);
+    else if (cRecord.ulSetID == MSG_SET_CHANNEL_DATA)
+        pcRead = pcBuildGetPresetDataMessage(cRecord.ulPreset - 1, cRecord.ulItem);
+    else if (cRecord.ulSetID == MSG_SET_CHANNEL_LIMITS)
+        pcRead = pcBuildGetChannelLimitsMessage(cRecord.ulItem, cRecord.ulPreset);
+    else if (cRecord.ulSetID == MSG_SET_MODULE_INFO)
+        pcRead = pcBuildGetModuleInfoMessage(cRecord.ulItem, cRecord.ulPreset);
+    else
+        pcRead = pcBuildGetModuleSourcesMessage(cRecord.ulItem, cRecord.ulPreset);
+    // A unit that holds nothing for the record acknowledges its read: that too says the record must go again, so
+    // here the acknowledgement answers the read rather than leaving it outstanding until it is given up unseen.
+    if (pcRead)
+        pcRead->m_bNeedsData = false;
+    return pcRead;
 }
 
 std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildReadBackRecord(const CReadBack& cRecord) const
