@@ -88,6 +88,9 @@ public:
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
     // The answers to the preset information, preset data and section write requests.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
+    // Reads back the memory information or preset name an acknowledgement answered, and sends it again until the
+    // unit holds it; the read's answer is taken whole here.
+    bool bTakeAnswer(const CCommsMessage& cAnswered, const CCommsRecord& cRecord) override;
     // Mode 0 reads the unit; any other mode sends it the document's settings and present presets.
     void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
     // Opens the image and asks the unit to take it; a file that cannot be opened starts nothing.
@@ -242,6 +245,8 @@ private:
     // bypassed). A bypass edit names the new bypass state; otherwise the filter's own is read.
     void vCoupleHighPassToLimiter(int32_t lTarget, uint32_t ulOutput, bool bSend, int32_t lBypassEdit);
     void vQueueSection(uint32_t ulSet, uint32_t ulSection);
+    // SET_PRESET_NAME of a slot with its name, exempt from de-duplication.
+    std::unique_ptr<CCommsMessage> pcBuildPresetNameMessage(uint32_t ulSlot) const;
     // The 25 presets the unit holds (50 directory flags) and their two sections.
     CPresetLayout cGetPresetLayout() override;
     uint32_t ulGetSectionBytes(uint32_t ulSection) const override;
@@ -278,6 +283,15 @@ private:
     uint32_t ulGetOutputCount() const;
 
     std::unique_ptr<CHulControlPanel> m_pcControlPanel;
+    // A set whose memory information (bWhole) or name went with a bare acknowledgement, until a read shows the
+    // unit holds it.
+    struct CInfoCheck
+    {
+        uint32_t ulSet;
+        bool bWhole;
+        uint32_t ulResends;
+    };
+    std::vector<CInfoCheck> m_vecInfoChecks;
     // The caption of the rack tile's model line.
     CXPString strModelCaption() const;
 

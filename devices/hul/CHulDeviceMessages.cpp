@@ -109,6 +109,7 @@ std::unique_ptr<CCommsMessage> CHulDevice::pcBuildPresetDataMessage(uint32_t ulS
 
 void CHulDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
 {
+    m_vecInfoChecks.clear();
     vQueueUnitRequest(GET_DEVICE_INFO);
     if (ulGoOnlineMode == 0)
     {
@@ -126,16 +127,7 @@ void CHulDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
     {
         if (m_abPresetStored[ulSlot] == 0)
             continue;
-        std::vector<uint8_t> vecName(8 + HulDeviceMemoryInfo::NAME_BYTES);
-        const uint32_t ulNameBytes = HulDeviceMemoryInfo::NAME_BYTES;
-        std::memcpy(vecName.data(), &ulSlot, 4);
-        std::memcpy(vecName.data() + 4, &ulNameBytes, 4);
-        std::memcpy(vecName.data() + 8, m_acPresetMemoryInfo[ulSlot].ucName, ulNameBytes);
-        auto pcName = std::make_unique<CCommsMessage>();
-        pcName->vBuild(DEVICE_LEVEL_CHANNEL, 0, SET_PRESET_NAME, static_cast<uint32_t>(vecName.size()), vecName.data(),
-                       true);
-        pcName->m_bNoRepeatCheck = true;
-        vAddCommsMessage(std::move(pcName));
+        vAddCommsMessage(pcBuildPresetNameMessage(ulSlot));
         vQueueSection(ulSlot + 1, SECTION_INPUTS);
         vQueueSection(ulSlot + 1, SECTION_OUTPUTS);
     }

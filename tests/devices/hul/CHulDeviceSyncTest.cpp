@@ -285,3 +285,22 @@ TEST_F(CHulDeviceSyncTest, EightUnitsAreReadAndWrittenThroughATenthOfTheirDatagr
             ulSpoilt += cDatagram.m_eFault != ESimFault::None ? 1 : 0;
     EXPECT_GT(ulSpoilt, 0U);
 }
+
+// Names and memory information go with bare acknowledgements: a late or repeated one of an earlier name must not
+// leave a later name unsent.
+TEST_F(CHulDeviceSyncTest, EightUnitsEndTheirReadAndSendCompleteThroughLostRepeatedAndLateDatagrams)
+{
+    vStartUnits(8, 61);
+    std::vector<CSimHulUnit::CImage> cUnitImages;
+    for (uint32_t ulUnit = 0; ulUnit < 8; ++ulUnit)
+    {
+        cUnitImages.push_back(cUnitImage(*m_cDevices[ulUnit], ulUnit));
+        m_cUnits[ulUnit]->vSetImage(cUnitImages.back());
+        cUnitImages.back() = cPresentSets(cUnitImages.back());
+    }
+    m_pcFleet->vLoseRepeatAndDelayBothWays();
+    ASSERT_TRUE(bAllMatch(0, cUnitImages, 60s));
+    for (CHulDevice* pcDevice : m_cDevices)
+        pcDevice->vGoOffline();
+    ASSERT_TRUE(bAllMatch(1, cDocumentSettings(), 60s));
+}
