@@ -1,6 +1,7 @@
 #include "devices/wux/CWuxDevice.h"
 
 #include "WuxDeviceFixture.h"
+#include "devices/FleetSync.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimLoopbackBlock.h"
 #include "devsim/CSimWuxUnit.h"
@@ -344,6 +345,37 @@ TEST_F(CWuxDeviceSyncTest, EightUnitsGiveTheirSettingsThroughATenthOfFaultsBothW
         EXPECT_EQ(cDevice.cGetParameter(cLevel).m_lValue2, -100 * static_cast<int32_t>(ulUnit + 1));
         EXPECT_EQ(cDevice.m_cProcObjs.m_acOutputs[ulUnit].m_acEQ[3].ulGetBandPosition(), 0);
         EXPECT_EQ(cDevice.m_abPresetPresent[ulUnit * 11], 1);
+    }
+}
+
+TEST_F(CWuxDeviceSyncTest, EightUnitsEndTheirReadOrSendCompleteThroughLostRepeatedAndLateDatagrams)
+{
+    constexpr uint32_t UNITS = 8;
+    vStartUnits(UNITS, 53);
+    // Half the units are read, half are sent the document.
+    auto fnMode = [](uint32_t ulUnit) -> uint32_t { return ulUnit % 2; };
+    std::vector<CSimWuxUnit::CImage> cExpected;
+    for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+    {
+        CWuxDevice& cDevice = *m_cDevices[ulUnit];
+        if (fnMode(ulUnit) == 0)
+        {
+            cExpected.push_back(cHoldVaried(ulUnit, ulUnit));
+            cDevice.m_cDeviceInfo.ulFirmwareVersion = 10203004;
+            continue;
+        }
+        vVary(cDevice, ulUnit);
+        cExpected.push_back(cExpectedImage(cDevice));
+    }
+    m_pcFleet->vLoseRepeatAndDelayBothWays();
+    for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+        m_cDevices[ulUnit]->vGoOnline(m_cCore.cGetIOContext(), fnMode(ulUnit));
+    const std::vector<bool> abDone = vecRunUntilEveryDeviceFinished(
+        m_cServices, m_cCore.cGetIOContext(), m_cDevices, fnMode, [](uint32_t) { return true; }, 100s);
+    for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
+    {
+        EXPECT_TRUE(abDone[ulUnit]) << "unit " << ulUnit;
+        EXPECT_EQ(strDifference(ulUnit, fnMode(ulUnit), cExpected[ulUnit]), "none") << "unit " << ulUnit;
     }
 }
 
