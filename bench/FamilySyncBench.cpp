@@ -1,7 +1,8 @@
 // Sending the document to simulated units of each processor family on loopback, then reading it back: the time
-// until every device has finished, for one and eight units, on a clean network and on a busy one that loses 10 %
-// of the datagrams, repeats 30 % and delays 30 % by 600 ms, both ways. A unit given up after its resends is gone
-// online with again, as the next discovery answer would make the core do.
+// until every device has finished, and the datagrams the units received, for one and eight units, on a clean
+// network and on a busy one that loses 10 % of the datagrams, repeats 30 % and delays 30 % by 600 ms, both ways.
+// A unit given up after its resends is gone online with again, as the next discovery answer would make the core
+// do.
 #include "core/CCore.h"
 #include "devices/hul/CHulDevice.h"
 #include "devices/jux/CJuxDevice.h"
@@ -113,6 +114,8 @@ public:
     {
         for (CDevice* pcDevice : m_cDevices)
             pcDevice->vGoOffline();
+        for (uint32_t ulUnit = 0; ulUnit < m_cDevices.size(); ++ulUnit)
+            m_cFleet.cUnit(ulUnit).vClearReceived();
         const auto tStart = Clock::now();
         for (CDevice* pcDevice : m_cDevices)
             pcDevice->vGoOnline(m_cCore.cGetIOContext(), ulMode);
@@ -136,6 +139,15 @@ public:
                 return std::chrono::duration<double>(Clock::now() - tStart).count();
         }
         return -1.0;
+    }
+
+    // The datagrams the units received during the last run, those the network spoilt included.
+    size_t ulDatagrams()
+    {
+        size_t ulCount = 0;
+        for (uint32_t ulUnit = 0; ulUnit < m_cDevices.size(); ++ulUnit)
+            ulCount += m_cFleet.cUnit(ulUnit).cReceived().size();
+        return ulCount;
     }
 
 private:
@@ -171,6 +183,7 @@ void BM_FamilySync(benchmark::State& cState)
             break;
         }
         cState.SetIterationTime(dSeconds);
+        cState.counters["datagrams"] = static_cast<double>(cSystem.ulDatagrams());
     }
 }
 
