@@ -4,6 +4,7 @@
 #include "platform/qt/CQtImage.h"
 #include "platform/qt/CQtOffscreenBitmap.h"
 #include "platform/qt/CQtTextLayout.h"
+#include "platform/qt/QtTextCache.h"
 
 #include <QLinearGradient>
 #include <QPaintDevice>
@@ -436,12 +437,9 @@ std::unique_ptr<COffscreenBitmap> CQtGraphicsContext::pcCreateBitmap(uint32_t ul
 void CQtGraphicsContext::vDrawText(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
                                    const std::string& strText, int32_t lFlags, const CDrawColour& cColour)
 {
-    const CQtTextLayout cLayout(strFace, ulSize, strText, lFlags);
-    const double dFrameHeight = std::ceil(cLayout.dFrameHeight(cBox.dWidth));
-    const CDrawRect cFrame = cPlaceTextFrame(cBox, ulSize, lFlags, dFrameHeight, cLayout.dGlyphHeight());
     m_cPainter.save();
     m_cPainter.setPen(QPen(cQtColour(cColour)));
-    cLayout.vDrawFrame(m_cPainter, QRectF(cFrame.dX, cFrame.dY, cFrame.dWidth, cFrame.dHeight));
+    vDrawCachedText(m_cPainter, cBox, strFace, ulSize, strText, lFlags);
     m_cPainter.restore();
 }
 
