@@ -4,6 +4,7 @@
 #include "platform/qt/CQtImage.h"
 #include "platform/qt/CQtOffscreenBitmap.h"
 #include "platform/qt/CQtTextLayout.h"
+#include "platform/qt/QtStrokeCache.h"
 #include "platform/qt/QtTextCache.h"
 
 #include <QLinearGradient>
@@ -76,13 +77,17 @@ CQtGraphicsContext::CQtGraphicsContext(QPainter& cPainter) : m_cPainter(cPainter
 void CQtGraphicsContext::vSaveState()
 {
     m_cStates.vSave();
+    m_vecSavedPathClips.push_back(m_bClippedToPath);
     m_cPainter.save();
 }
 
 void CQtGraphicsContext::vRestoreState()
 {
-    if (m_cStates.bRestore())
-        m_cPainter.restore();
+    if (!m_cStates.bRestore())
+        return;
+    m_bClippedToPath = m_vecSavedPathClips.back();
+    m_vecSavedPathClips.pop_back();
+    m_cPainter.restore();
 }
 
 void CQtGraphicsContext::vSetFillColour(const CDrawColour& cColour)
@@ -299,7 +304,12 @@ void CQtGraphicsContext::vStrokePath()
 {
     QPainterPath cPath;
     if (bPathInUserSpace(cPath))
-        m_cPainter.strokePath(cPath, cMakePen());
+    {
+        // Kept pixels blend as the stroke would only where no clip path softens its edge.
+        const QPen cPen = cMakePen();
+        if (m_bClippedToPath || !bStrokeFromCache(m_cPainter, cPath, cPen))
+            m_cPainter.strokePath(cPath, cPen);
+    }
     m_cPath = QPainterPath();
 }
 
@@ -323,6 +333,7 @@ void CQtGraphicsContext::vClipToRect(const CDrawRect& cRect)
 void CQtGraphicsContext::vClipToPath()
 {
     QPainterPath cPath;
+    m_bClippedToPath = true;
     if (bPathInUserSpace(cPath))
         m_cPainter.setClipPath(cPath, Qt::IntersectClip);
     else
