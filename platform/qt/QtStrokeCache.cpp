@@ -75,7 +75,8 @@ CStrokeKey cKeyOf(const QPainterPath& cPath, const QPen& cPen, QPainter::RenderH
 bool bKeepable(const QPainter& cPainter, const QPen& cPen)
 {
     const QPaintEngine* pcEngine = cPainter.paintEngine();
-    return cPen.style() == Qt::SolidLine && cPen.brush().style() == Qt::SolidPattern && cPen.widthF() > 1.0 &&
+    // Thin pens, the most drawn, are turned away first: their own drawing is quick.
+    return cPen.widthF() > 1.0 && cPen.style() == Qt::SolidLine && cPen.brush().style() == Qt::SolidPattern &&
            !cPen.isCosmetic() && cPainter.deviceTransform().isIdentity() && cPainter.opacity() == 1.0 &&
            cPainter.compositionMode() == QPainter::CompositionMode_SourceOver && pcEngine != nullptr &&
            pcEngine->type() == QPaintEngine::Raster && cPainter.device() != nullptr;
