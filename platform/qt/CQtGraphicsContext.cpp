@@ -307,7 +307,13 @@ void CQtGraphicsContext::vStrokePath()
     {
         // Kept pixels blend as the stroke would only where no clip path softens its edge.
         const QPen cPen = cMakePen();
-        if (m_bClippedToPath || !bStrokeFromCache(m_cPainter, cPath, cPen))
+        if (cPen.widthF() <= 1.0 && cPath.elementCount() == 2 && cPath.elementAt(1).isLineTo())
+        {
+            // A hairline segment, a scale's tick, goes straight to the line drawing a path of it would end in.
+            m_cPainter.setPen(cPen);
+            m_cPainter.drawLine(QLineF(cPath.elementAt(0), cPath.elementAt(1)));
+        }
+        else if (m_bClippedToPath || !bStrokeFromCache(m_cPainter, cPath, cPen))
             m_cPainter.strokePath(cPath, cPen);
     }
     m_cPath = QPainterPath();
