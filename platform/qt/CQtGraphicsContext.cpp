@@ -4,6 +4,8 @@
 #include "platform/qt/CQtImage.h"
 #include "platform/qt/CQtOffscreenBitmap.h"
 #include "platform/qt/CQtTextLayout.h"
+#include "platform/qt/QtStrokeCache.h"
+#include "platform/qt/QtTextCache.h"
 
 #include <QLinearGradient>
 #include <QPaintDevice>
@@ -75,13 +77,17 @@ CQtGraphicsContext::CQtGraphicsContext(QPainter& cPainter) : m_cPainter(cPainter
 void CQtGraphicsContext::vSaveState()
 {
     m_cStates.vSave();
+    m_vecSavedPathClips.push_back(m_bClippedToPath);
     m_cPainter.save();
 }
 
 void CQtGraphicsContext::vRestoreState()
 {
-    if (m_cStates.bRestore())
-        m_cPainter.restore();
+    if (!m_cStates.bRestore())
+        return;
+    m_bClippedToPath = m_vecSavedPathClips.back();
+    m_vecSavedPathClips.pop_back();
+    m_cPainter.restore();
 }
 
 void CQtGraphicsContext::vSetFillColour(const CDrawColour& cColour)
@@ -298,7 +304,18 @@ void CQtGraphicsContext::vStrokePath()
 {
     QPainterPath cPath;
     if (bPathInUserSpace(cPath))
-        m_cPainter.strokePath(cPath, cMakePen());
+    {
+        // Kept pixels blend as the stroke would only where no clip path softens its edge.
+        const QPen cPen = cMakePen();
+        if (cPen.widthF() <= 1.0 && cPath.elementCount() == 2 && cPath.elementAt(1).isLineTo())
+        {
+            // A hairline segment, a scale's tick, goes straight to the line drawing a path of it would end in.
+            m_cPainter.setPen(cPen);
+            m_cPainter.drawLine(QLineF(cPath.elementAt(0), cPath.elementAt(1)));
+        }
+        else if (m_bClippedToPath || !bStrokeFromCache(m_cPainter, cPath, cPen))
+            m_cPainter.strokePath(cPath, cPen);
+    }
     m_cPath = QPainterPath();
 }
 
@@ -322,6 +339,7 @@ void CQtGraphicsContext::vClipToRect(const CDrawRect& cRect)
 void CQtGraphicsContext::vClipToPath()
 {
     QPainterPath cPath;
+    m_bClippedToPath = true;
     if (bPathInUserSpace(cPath))
         m_cPainter.setClipPath(cPath, Qt::IntersectClip);
     else
@@ -436,12 +454,9 @@ std::unique_ptr<COffscreenBitmap> CQtGraphicsContext::pcCreateBitmap(uint32_t ul
 void CQtGraphicsContext::vDrawText(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
                                    const std::string& strText, int32_t lFlags, const CDrawColour& cColour)
 {
-    const CQtTextLayout cLayout(strFace, ulSize, strText, lFlags);
-    const double dFrameHeight = std::ceil(cLayout.dFrameHeight(cBox.dWidth));
-    const CDrawRect cFrame = cPlaceTextFrame(cBox, ulSize, lFlags, dFrameHeight, cLayout.dGlyphHeight());
     m_cPainter.save();
     m_cPainter.setPen(QPen(cQtColour(cColour)));
-    cLayout.vDrawFrame(m_cPainter, QRectF(cFrame.dX, cFrame.dY, cFrame.dWidth, cFrame.dHeight));
+    vDrawCachedText(m_cPainter, cBox, strFace, ulSize, strText, lFlags);
     m_cPainter.restore();
 }
 

@@ -69,4 +69,7 @@ private:
     CGraphicsStateStack m_cStates;
     QPainterPath m_cPath; // in device coordinates
     QPointF m_cSubpathStart;
+    // Whether a clip path is in force, beside the same under every saved state.
+    bool m_bClippedToPath = false;
+    std::vector<bool> m_vecSavedPathClips;
 };

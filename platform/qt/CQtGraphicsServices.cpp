@@ -3,7 +3,7 @@
 #include "core/NumericHelpers.h"
 #include "platform/CPlatformServices.h"
 #include "platform/qt/CQtImage.h"
-#include "platform/qt/CQtTextLayout.h"
+#include "platform/qt/QtTextCache.h"
 
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -120,5 +120,5 @@ int32_t CQtGraphicsServices::lMeasureTextHeight(double dBoxWidth, const std::str
                                                 const std::string& strText, int32_t lFlags)
 {
     return lSaturatingTrunc<int32_t>(
-        std::ceil(CQtTextLayout(strFace, ulSize, strText, lFlags).dFrameHeight(dBoxWidth)));
+        std::ceil(dCachedTextFrameHeight(strFace, ulSize, strText, lFlags, dBoxWidth)));
 }

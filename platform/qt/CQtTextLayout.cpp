@@ -123,21 +123,21 @@ double CQtTextLayout::dGlyphHeight() const
     return QFontMetricsF(m_cFont).tightBoundingRect(strOneLine).height();
 }
 
-void CQtTextLayout::vDrawFrame(QPainter& cPainter, const QRectF& cFrame) const
+std::unique_ptr<QTextLayout> CQtTextLayout::pcLayOutFrame(const QSizeF& cFrame, int& iFitting) const
 {
+    iFitting = 0;
     if (m_strText.isEmpty() || !(cFrame.width() > 0.0) || !(cFrame.height() > 0.0))
-        return;
-    QTextLayout cLayout(m_strText, m_cFont);
+        return nullptr;
+    auto pcLayout = std::make_unique<QTextLayout>(m_strText, m_cFont);
     QTextOption cOption(eQtAlignment(m_lFlags));
     cOption.setWrapMode(eWrapMode(m_lFlags));
-    cLayout.setTextOption(cOption);
+    pcLayout->setTextOption(cOption);
     const double dLine = dLineHeight();
     // A line shows only when it fits in the frame whole; the frame height is already rounded up.
     const double dLimit = cFrame.height() + 1e-6;
-    int iFitting = 0;
     double dY = 0.0;
-    cLayout.beginLayout();
-    for (QTextLine cLine = cLayout.createLine(); cLine.isValid(); cLine = cLayout.createLine())
+    pcLayout->beginLayout();
+    for (QTextLine cLine = pcLayout->createLine(); cLine.isValid(); cLine = pcLayout->createLine())
     {
         cLine.setLineWidth(cFrame.width());
         cLine.setPosition(QPointF(0.0, dY));
@@ -146,9 +146,8 @@ void CQtTextLayout::vDrawFrame(QPainter& cPainter, const QRectF& cFrame) const
             break;
         ++iFitting;
     }
-    cLayout.endLayout();
-    for (int i = 0; i < iFitting; ++i)
-        cLayout.lineAt(i).draw(&cPainter, cFrame.topLeft());
+    pcLayout->endLayout();
+    return pcLayout;
 }
 
 void CQtTextLayout::vDrawFirstLine(QPainter& cPainter, double dBaselineY) const

@@ -2,9 +2,11 @@
 
 #include <QFont>
 #include <QPainter>
-#include <QRectF>
+#include <QSizeF>
 #include <QString>
+#include <QTextLayout>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 // Text laid out the way the graphics context draws it: the face substituted where the system has it under
@@ -18,8 +20,9 @@ public:
     double dFrameHeight(double dBoxWidth) const;
     // The height of the glyph outlines of the whole text set as one line.
     double dGlyphHeight() const;
-    // Lays the text out in a frame of that rectangle and draws every line that fits in it, in the pen's colour.
-    void vDrawFrame(QPainter& cPainter, const QRectF& cFrame) const;
+    // The text laid out in a frame of that size, its first iFitting lines fitting in it whole; none for an empty
+    // text or frame.
+    std::unique_ptr<QTextLayout> pcLayOutFrame(const QSizeF& cFrame, int& iFitting) const;
 
     // One line at a baseline dBaselineY below the origin, from x = 0.
     void vDrawFirstLine(QPainter& cPainter, double dBaselineY) const;

@@ -356,3 +356,97 @@ TEST_F(CQtGraphicsContextTest, RotatedTextAt270ReadsUpwardFromItsAnchor)
     EXPECT_GE(cInk.left(), 35);
     EXPECT_LE(cInk.right(), 56);
 }
+
+namespace
+{
+enum class EClip
+{
+    None,
+    Rect,
+    Path
+};
+
+// A thick zigzag with round caps in half-transparent red over a grey band, as the context draws it or as
+// QPainter strokes it itself.
+QImage cZigzag(EClip eClip, bool bThroughContext, double dShift = 0.0)
+{
+    CCanvas cCanvas;
+    cCanvas.m_pcPainter->fillRect(QRect(0, 40, 100, 20), QColor(128, 128, 128));
+    const std::vector<CDrawPoint> vecPoints{{10.3 + dShift, 20.6}, {40.5 + dShift, 70.2}, {70.1 + dShift, 30.9}};
+    if (bThroughContext)
+    {
+        CGraphicsContext& cContext = cCanvas.cContext();
+        if (eClip == EClip::Rect)
+            cContext.vClipToRect(CDrawRect{0, 0, 50, 50});
+        if (eClip == EClip::Path)
+        {
+            cContext.vAddEllipseInRect(CDrawRect{5.5, 5.5, 80, 80});
+            cContext.vClipToPath();
+        }
+        cContext.vSetStrokeColour(CDrawColour{1, 0, 0, 0.5});
+        cContext.vSetLineWidth(5);
+        cContext.vSetLineCap(ELineCap::Round);
+        cContext.vAddLines(vecPoints);
+        cContext.vStrokePath();
+        return cCanvas.cDone();
+    }
+    QPainter& cPainter = *cCanvas.m_pcPainter;
+    if (eClip == EClip::Rect)
+        cPainter.setClipRect(QRectF(0, 0, 50, 50));
+    if (eClip == EClip::Path)
+    {
+        QPainterPath cEllipse;
+        cEllipse.addEllipse(QRectF(5.5, 5.5, 80, 80));
+        cPainter.setClipPath(cEllipse);
+    }
+    QPen cPen(QColor::fromRgbF(1, 0, 0, 0.5), 5, Qt::SolidLine, Qt::RoundCap, Qt::MiterJoin);
+    cPen.setMiterLimit(5.0);
+    QPainterPath cPath;
+    cPath.moveTo(vecPoints[0].dX, vecPoints[0].dY);
+    for (size_t i = 1; i < vecPoints.size(); ++i)
+        cPath.lineTo(vecPoints[i].dX, vecPoints[i].dY);
+    cPainter.strokePath(cPath, cPen);
+    return cCanvas.cDone();
+}
+} // namespace
+
+// Thick strokes are drawn again from kept pixels: they must land exactly as the stroke itself would, clipped or
+// not, the first time and every time after, wherever the same shape is drawn.
+TEST(CQtGraphicsContextKeptDrawing, ThickStrokesLandPixelForPixelAsQPainterStrokesThem)
+{
+    for (EClip eClip : {EClip::None, EClip::Rect, EClip::Path})
+        for (double dShift : {0.0, 12.0})
+        {
+            SCOPED_TRACE(static_cast<int>(eClip) * 100 + static_cast<int>(dShift));
+            const QImage cDirect = cZigzag(eClip, false, dShift);
+            EXPECT_EQ(cZigzag(eClip, true, dShift), cDirect);
+            EXPECT_EQ(cZigzag(eClip, true, dShift), cDirect);
+        }
+}
+
+// Laid-out texts are kept too, but the colour and the box come from each draw.
+TEST(CQtGraphicsContextKeptDrawing, TextDrawnAgainTakesItsOwnColourAndBox)
+{
+    auto fnDraw = [](const CDrawRect& cBox, const CDrawColour& cColour)
+    {
+        CCanvas cCanvas;
+        cCanvas.cContext().vDrawText(cBox, "Oxygen", 10, "ww ww ww", 0x11, cColour);
+        return cCanvas.cDone();
+    };
+    const QImage cRed = fnDraw(CDrawRect{0, 0, 100, 60}, kcRed);
+    const QImage cBlue = fnDraw(CDrawRect{0, 0, 100, 60}, kcBlue);
+    int iRed = 0, iBlue = 0;
+    for (int iY = 0; iY < 100; ++iY)
+        for (int iX = 0; iX < 100; ++iX)
+        {
+            iRed += qRed(cRed.pixel(iX, iY)) == 255 && qBlue(cRed.pixel(iX, iY)) < 128 ? 1 : 0;
+            iBlue += qBlue(cBlue.pixel(iX, iY)) == 255 && qRed(cBlue.pixel(iX, iY)) < 128 ? 1 : 0;
+        }
+    EXPECT_GT(iRed, 20);
+    EXPECT_EQ(iBlue, iRed);
+
+    CCanvas cWide, cNarrow;
+    cWide.cContext().vDrawText(CDrawRect{0, 20, 100, 60}, "Oxygen", 10, "ww ww ww", 0x01, kcBlack);
+    cNarrow.cContext().vDrawText(CDrawRect{0, 20, 30, 60}, "Oxygen", 10, "ww ww ww", 0x01, kcBlack);
+    EXPECT_GT(cNarrow.cDarkBounds().height(), 2 * cWide.cDarkBounds().height());
+}

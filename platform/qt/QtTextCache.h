@@ -1,0 +1,19 @@
+#pragma once
+
+#include "platform/CDrawTypes.h"
+
+#include <QPainter>
+#include <cstdint>
+#include <string>
+
+// Texts laid out once and kept for their next draw. Shaping and line breaking cost many times what drawing the
+// glyphs does, and an editor redraws the same few hundred captions and values on every refresh. The cache is
+// bounded, shared by every thread under a lock, and emptied with the application, before the fonts it holds go.
+
+// The frame height of the text for lines no wider than dBoxWidth, not yet rounded.
+double dCachedTextFrameHeight(const std::string& strFace, uint32_t ulSize, const std::string& strText, int32_t lFlags,
+                              double dBoxWidth);
+
+// Draws the text placed in the box as the graphics context places it, in the painter's pen.
+void vDrawCachedText(QPainter& cPainter, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
+                     const std::string& strText, int32_t lFlags);
