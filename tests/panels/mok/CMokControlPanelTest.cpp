@@ -18,11 +18,15 @@
 #include "controls/CPEQControl.h"
 #include "controls/CTextControl.h"
 #include "controls/CXoverTypeButtonControl.h"
+#include "devices/ChannelMenuTags.h"
+#include "devices/SettingsImageFixture.h"
+#include "devices/jux/CJuxDevice.h"
 #include "devices/mok/MokDeviceFixture.h"
 #include "drawing/InputCodes.h"
 #include "support/CRecordingGraphicsContext.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace
@@ -479,6 +483,26 @@ TEST_F(CMokControlPanelTest, ARightPressOpensTheMenuOfTheStripOrGraphUnderIt)
         m_cPanel.vSetPage(cCase.ulPage);
         EXPECT_EQ(m_cPanel.oGetMenuChannel(cCase.cPoint), cCase.oChannel);
     }
+}
+
+TEST_F(CMokControlPanelTest, ARightPressOnAnOutputStripPastesAJuxOutputThatTheJuxDeviceCopied)
+{
+    std::unique_ptr<CDevice> pcDevice = m_cCore.pcCreateDevice(501, 0, "", "");
+    auto& cJux = dynamic_cast<CJuxDevice&>(*pcDevice);
+    m_cCore.vAddDevice(std::move(pcDevice), 0, false);
+    vSetValue(cJux.m_cProcObjs.m_acDelay[10], 0, 480);
+    vSetValue(cJux.m_cProcObjs.m_acOutputEQ[2][15], 2, 123400);
+    std::strcpy(cJux.m_cMemoryInfo.ucChannelNames[10], "Jux Three");
+    cJux.vPasteSettings(ChannelMenuTags::MENU_COPY_OUTPUT_CHANNEL, 10);
+
+    m_cServices.cWindow().vAnswerPopupMenu(static_cast<int32_t>(CMokDevice::MENU_PASTE_OUTPUT));
+    std::vector<CXPRect> vecRects;
+    m_cPanel.vMouseEvent(MOUSE_RIGHT_DOWN, {827, 300}, 0, vecRects, 0);
+    const MokProcObjs& cImage = m_cDevice.m_cCurrentProcObjs;
+    EXPECT_EQ(::lValueOf(cImage.m_acDelay[11], 0), 480);
+    EXPECT_EQ(::lValueOf(cImage.m_acOutputEQ[7][15], 2), 123400);
+    EXPECT_STREQ(m_cDevice.m_cCurrentMemoryInfo.cChannelNames[11], "Jux Three");
+    EXPECT_EQ(::lValueOf(cImage.m_acDelay[10], 0), 0);
 }
 
 TEST_F(CMokControlPanelTest, TheBackgroundSkipsMeterRedrawsAndCaptionsWhatThePageShows)
