@@ -112,6 +112,11 @@ uint32_t ulBit(uint32_t ulBitNumber)
     return 1u << ulBitNumber;
 }
 
+bool bHas(const std::vector<std::string>& vecTexts, const std::string& strText)
+{
+    return std::find(vecTexts.begin(), vecTexts.end(), strText) != vecTexts.end();
+}
+
 size_t ulTabCount(const CMokControlPanel& cPanel)
 {
     return cPanel.cGetTabOrder().size();
@@ -523,4 +528,46 @@ TEST_F(CMokControlPanelTest, TheBackgroundSkipsMeterRedrawsAndCaptionsWhatThePag
     for (const char* pchText : {"12", "-12", "31", "16k", "Inputs"})
         EXPECT_NE(std::find(vecTexts.begin(), vecTexts.end(), pchText), vecTexts.end()) << pchText;
     EXPECT_EQ(std::find(vecTexts.begin(), vecTexts.end(), "Outputs"), vecTexts.end());
+}
+
+TEST_F(CMokControlPanelTest, EachPagePaintsItsCaptionsForTheSelectedSide)
+{
+    struct PaintCase
+    {
+        uint32_t ulPage;
+        uint32_t ulChannel;
+        std::vector<std::string> vecTexts;
+        std::vector<std::string> vecAbsent;
+    };
+    for (const PaintCase& cCase : std::vector<PaintCase>{
+             {CMokControlPanel::PAGE_EQ,
+              0,
+              {"Inputs", "Outputs", "Bypass All EQ", "HPF", "8", "Type", "Gain", "Q", "Frequency"},
+              {"LPF", "9", "Freq"}},
+             {CMokControlPanel::PAGE_EQ, 4, {"Inputs", "Outputs", "HPF", "16", "LPF", "Freq"}, {"Frequency"}},
+             {CMokControlPanel::PAGE_DEQ,
+              1,
+              {"Inputs", "3", "Max Effect", "Frequency", "Threshold", "Attack", "Release", "Ratio", "Mode", "Filter"},
+              {"Outputs", "4", "HPF"}},
+             {CMokControlPanel::PAGE_PRESETS,
+              0,
+              {"Presets", "Mute On Recall", "Recall Inputs", "Recall Matrix", "Recall Outputs", "Current Settings",
+               "Preset Library"},
+              {"Inputs", "Outputs"}},
+             {CMokControlPanel::PAGE_SYSTEM, 0, {"Information"}, {"Presets", "Inputs"}},
+             {CMokControlPanel::PAGE_MONITOR,
+              0,
+              {"A", "D", "1", "8", "EQ", "Delay", "Limiter", "Threshold"},
+              {"Compressor", "Knee", "Release"}}})
+    {
+        SCOPED_TRACE(cCase.ulPage * 100 + cCase.ulChannel);
+        m_cPanel.vSelectChannel(cCase.ulChannel);
+        m_cPanel.vSetPage(cCase.ulPage);
+        ASSERT_EQ(m_cPanel.ulGetSelectedChannel(), cCase.ulChannel);
+        const std::vector<std::string> vecTexts = vecBackgroundTexts();
+        for (const std::string& strText : cCase.vecTexts)
+            EXPECT_TRUE(bHas(vecTexts, strText)) << strText;
+        for (const std::string& strText : cCase.vecAbsent)
+            EXPECT_FALSE(bHas(vecTexts, strText)) << strText;
+    }
 }
