@@ -23,6 +23,7 @@
 #include "devices/jux/CJuxDevice.h"
 #include "devices/mok/MokDeviceFixture.h"
 #include "drawing/InputCodes.h"
+#include "panels/EditorPanelChecks.h"
 #include "support/CRecordingGraphicsContext.h"
 
 #include <algorithm>
@@ -91,30 +92,9 @@ protected:
     const CXPRect m_cAll{0, 0, CMokControlPanel::PANEL_WIDTH, CMokControlPanel::PANEL_HEIGHT};
 };
 
-struct PlacedControl
-{
-    const char* pchName;
-    CBaseControl* pcControl;
-    CXPRect cRect;
-};
-
-void vExpectPlaced(const std::vector<PlacedControl>& vecCases)
-{
-    for (const PlacedControl& cCase : vecCases)
-    {
-        SCOPED_TRACE(cCase.pchName);
-        EXPECT_EQ(cCase.pcControl->m_cRect, cCase.cRect);
-    }
-}
-
 uint32_t ulBit(uint32_t ulBitNumber)
 {
     return 1u << ulBitNumber;
-}
-
-bool bHas(const std::vector<std::string>& vecTexts, const std::string& strText)
-{
-    return std::find(vecTexts.begin(), vecTexts.end(), strText) != vecTexts.end();
 }
 
 size_t ulTabCount(const CMokControlPanel& cPanel)

@@ -21,6 +21,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/rav/RavDeviceFixture.h"
 #include "drawing/InputCodes.h"
+#include "panels/EditorPanelChecks.h"
 #include "support/CRecordingGraphicsContext.h"
 
 #include <algorithm>
@@ -78,27 +79,8 @@ protected:
                 vecTexts.push_back(cCall.strText);
         return vecTexts;
     }
-    static bool bHas(const std::vector<std::string>& vecTexts, const std::string& strText)
-    {
-        return std::find(vecTexts.begin(), vecTexts.end(), strText) != vecTexts.end();
-    }
 };
 
-struct PlacedControl
-{
-    const char* pchName;
-    CBaseControl* pcControl;
-    CXPRect cRect;
-};
-
-void vExpectPlaced(const std::vector<PlacedControl>& vecCases)
-{
-    for (const PlacedControl& cCase : vecCases)
-    {
-        SCOPED_TRACE(cCase.pchName);
-        EXPECT_EQ(cCase.pcControl->m_cRect, cCase.cRect);
-    }
-}
 } // namespace
 
 TEST_F(CRavControlPanelTest, PanelsShareOneImageSetThatTheLastOneFrees)
@@ -619,7 +601,8 @@ TEST_F(CRavDeviceFixture, APanelBuiltLateShowsWhatOneBuiltWithTheDeviceShows)
         {"a preset with another compressor is recalled",
          [](CRavDevice& cDevice)
          {
-             CControlMessage cThreshold = cEdit(cDevice, 0, CRavDevice::OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, 0, -1500);
+             CControlMessage cThreshold =
+                 cEdit(cDevice, 0, CRavDevice::OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, 0, -1500);
              cDevice.cEditPresetImage(0).m_acCompressor[0].pcSetParameter(cThreshold, false);
              cDevice.m_abPresetStored[0] = 1;
              cDevice.vRecallPreset(0);
