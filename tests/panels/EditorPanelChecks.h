@@ -4,6 +4,7 @@
 #include "core/CXPRect.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -28,4 +29,21 @@ inline void vExpectPlaced(const std::vector<PlacedControl>& vecCases)
 inline bool bHas(const std::vector<std::string>& vecTexts, const std::string& strText)
 {
     return std::find(vecTexts.begin(), vecTexts.end(), strText) != vecTexts.end();
+}
+
+// What a page's background paints with a channel selected, and what it leaves out.
+struct PaintCase
+{
+    uint32_t ulPage;
+    uint32_t ulChannel;
+    std::vector<std::string> vecTexts;
+    std::vector<std::string> vecAbsent;
+};
+
+inline void vExpectPainted(const std::vector<std::string>& vecTexts, const PaintCase& cCase)
+{
+    for (const std::string& strText : cCase.vecTexts)
+        EXPECT_TRUE(bHas(vecTexts, strText)) << strText;
+    for (const std::string& strText : cCase.vecAbsent)
+        EXPECT_FALSE(bHas(vecTexts, strText)) << strText;
 }

@@ -512,13 +512,6 @@ TEST_F(CMokControlPanelTest, TheBackgroundSkipsMeterRedrawsAndCaptionsWhatThePag
 
 TEST_F(CMokControlPanelTest, EachPagePaintsItsCaptionsForTheSelectedSide)
 {
-    struct PaintCase
-    {
-        uint32_t ulPage;
-        uint32_t ulChannel;
-        std::vector<std::string> vecTexts;
-        std::vector<std::string> vecAbsent;
-    };
     for (const PaintCase& cCase : std::vector<PaintCase>{
              {CMokControlPanel::PAGE_EQ,
               0,
@@ -544,10 +537,6 @@ TEST_F(CMokControlPanelTest, EachPagePaintsItsCaptionsForTheSelectedSide)
         m_cPanel.vSelectChannel(cCase.ulChannel);
         m_cPanel.vSetPage(cCase.ulPage);
         ASSERT_EQ(m_cPanel.ulGetSelectedChannel(), cCase.ulChannel);
-        const std::vector<std::string> vecTexts = vecBackgroundTexts();
-        for (const std::string& strText : cCase.vecTexts)
-            EXPECT_TRUE(bHas(vecTexts, strText)) << strText;
-        for (const std::string& strText : cCase.vecAbsent)
-            EXPECT_FALSE(bHas(vecTexts, strText)) << strText;
+        vExpectPainted(vecBackgroundTexts(), cCase);
     }
 }

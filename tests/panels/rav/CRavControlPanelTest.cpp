@@ -393,13 +393,6 @@ TEST_F(CRavControlPanelTest, TheSampleRateDecidesThe48dBTypesAndTheDEQTab)
 
 TEST_F(CRavControlPanelTest, EachPagePaintsItsHeaderFramesAndCaptions)
 {
-    struct PaintCase
-    {
-        uint32_t ulPage;
-        uint32_t ulChannel;
-        std::vector<std::string> vecTexts;
-        std::vector<std::string> vecAbsent;
-    };
     for (const PaintCase& cCase : std::vector<PaintCase>{
              {0, 0, {"View", "Rav 4.8", "A", "Compressor", "Threshold", "Knee", "EQ", "Delay", "1", "8"}, {"Inputs"}},
              {5, 0, {"View", "Limiter", "Threshold", "EQ", "Delay"}, {"Compressor"}},
@@ -412,11 +405,7 @@ TEST_F(CRavControlPanelTest, EachPagePaintsItsHeaderFramesAndCaptions)
         SCOPED_TRACE(cCase.ulPage);
         m_cPanel.vSelectChannel(cCase.ulChannel);
         m_cPanel.vSetPage(cCase.ulPage);
-        const std::vector<std::string> vecTexts = vecBackgroundTexts(CXPRect{0, 0, 840, 700});
-        for (const std::string& strText : cCase.vecTexts)
-            EXPECT_TRUE(bHas(vecTexts, strText)) << strText;
-        for (const std::string& strText : cCase.vecAbsent)
-            EXPECT_FALSE(bHas(vecTexts, strText)) << strText;
+        vExpectPainted(vecBackgroundTexts(CXPRect{0, 0, 840, 700}), cCase);
         // "View" is the header's, painted only where the dirty rectangle meets its frame.
         EXPECT_FALSE(bHas(vecBackgroundTexts(CXPRect{0, 600, 5, 700}), "View"));
     }
