@@ -34,6 +34,34 @@ uint32_t CEditorBuilder::ulPages(uint32_t ulRowPages, uint32_t ulStripPage)
     return (ulRowPages & STRIP_PAGE) != 0 ? (ulRowPages & ~STRIP_PAGE) | ulStripPage : ulRowPages;
 }
 
+CFieldRow cValueField(CBindingRow cBinding, int32_t lLow, int32_t lHigh, uint32_t ulPages, int32_t lWidth,
+                      uint32_t ulStyle)
+{
+    return CFieldRow{
+        .cBinding = cBinding, .lWidth = lWidth, .lLow = lLow, .lHigh = lHigh, .ulStyle = ulStyle, .ulPages = ulPages};
+}
+
+CFieldRow cChannelField(CBindingRow cBinding, int32_t lLow, int32_t lHigh, uint32_t ulPages, int32_t lWidth,
+                        uint32_t ulStyle)
+{
+    cBinding.eChannelIn = EChannelIn::CHANNEL;
+    return cValueField(cBinding, lLow, lHigh, ulPages, lWidth, ulStyle);
+}
+
+CButtonRow cImageButton(CBindingRow cBinding, int32_t lOff, int32_t lOn, uint32_t ulColour, uint32_t ulPages,
+                        int32_t lWidth, int32_t lHeight, uint32_t ulStyle)
+{
+    return CButtonRow{.cBinding = cBinding,
+                      .lWidth = lWidth,
+                      .lHeight = lHeight,
+                      .lOffImage = lOff,
+                      .lOnImage = lOn,
+                      .bBrandColour = false,
+                      .ulColour = ulColour,
+                      .ulStyle = ulStyle,
+                      .ulPages = ulPages};
+}
+
 CXPRect CEditorBuilder::cSize(int32_t lWidth, int32_t lHeight)
 {
     return CXPRect{0, 0, ulScale(lWidth), ulScale(lHeight)};

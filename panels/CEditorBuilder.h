@@ -70,6 +70,19 @@ struct CButtonRow
     uint32_t ulPages = 0;
 };
 
+// The text-field styles the editors share: an editable value and a status line.
+constexpr uint32_t VALUE_FIELD = 0x4a3101;
+constexpr uint32_t STATUS_LINE = 0x440004;
+
+CFieldRow cValueField(CBindingRow cBinding, int32_t lLow, int32_t lHigh, uint32_t ulPages, int32_t lWidth = 52,
+                      uint32_t ulStyle = VALUE_FIELD);
+// A value field whose channel goes into the binding's channel word.
+CFieldRow cChannelField(CBindingRow cBinding, int32_t lLow, int32_t lHigh, uint32_t ulPages, int32_t lWidth = 52,
+                        uint32_t ulStyle = VALUE_FIELD);
+// A button drawn with an off and an on image, in a fixed colour.
+CButtonRow cImageButton(CBindingRow cBinding, int32_t lOff, int32_t lOn, uint32_t ulColour, uint32_t ulPages,
+                        int32_t lWidth = 52, int32_t lHeight = 15, uint32_t ulStyle = 0);
+
 class CEditorBuilder
 {
 public:

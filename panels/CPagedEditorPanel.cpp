@@ -1,8 +1,14 @@
 #include "panels/CPagedEditorPanel.h"
 
 #include "controls/CBaseControl.h"
+#include "controls/CButtonControl.h"
+#include "controls/CLibraryView.h"
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
 #include "devices/CDevice.h"
 #include "drawing/DrawingPrimitives.h"
+#include "drawing/InputCodes.h"
+#include "panels/CEditorBuilder.h"
 #include "panels/EditorDrawing.h"
 #include "platform/CGraphicsContext.h"
 
@@ -105,4 +111,25 @@ void CPagedEditorPanel::vDrawPanelText(CGraphicsContext& cContext, const CXPRect
                                        int32_t lFlags)
 {
     vDrawCaption(cContext, cRect, m_cPanelFont, strText, lFlags);
+}
+
+void CPagedEditorPanel::vCreateLibraryView()
+{
+    m_pcLibraryView = pcAdd(std::make_unique<CLibraryView>(this, CEditorBuilder::cSize(100, 15),
+                                                           cBinding(CControlBinding::CHANNEL_DEVICE, 0, 40), 0),
+                            0);
+    m_pcLibraryView->m_cSelectedRowColour =
+        CXPColour::cFromARGB(m_pcCore != nullptr ? m_pcCore->ulGetAccentColour() : 0);
+}
+
+void CPagedEditorPanel::vCloseLibraryOnPressAway(int32_t lType, const CXPPoint& cPoint, uint32_t ulLibraryPages)
+{
+    if (lType != MOUSE_LEFT_DOWN || !m_bLibraryViewShown || (ulPageBit(m_ulCurrentPage) & ulLibraryPages) == 0)
+        return;
+    if (m_pcLibraryView->m_cRect.bContains(cPoint) || m_pcModuleLibraryButton->m_cRect.bContains(cPoint))
+        return;
+    m_bLibraryViewShown = false;
+    m_pcLibraryView->vSetVisible(false);
+    if (m_pcCore != nullptr)
+        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }

@@ -10,7 +10,10 @@
 #include <span>
 #include <vector>
 
+class CButtonControl;
 class CDevice;
+class CLibraryView;
+struct CXPPoint;
 
 // The base of a family editor that shows one page at a time. Every control is made once by the family's
 // constructor and joins the page lists named by a mask (bit n = the n-th page of the family's page table); a page
@@ -61,6 +64,13 @@ public:
     CControlBinding cBinding(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex = 0,
                              int32_t lSubIndex = 0) const;
 
+    // The module library: the header button that opens it and its view. The flag alone; the caller shows the
+    // current page again.
+    void vSetLibraryViewShown(bool bShown) { m_bLibraryViewShown = bShown; }
+    bool bIsLibraryViewShown() const { return m_bLibraryViewShown; }
+    CButtonControl* m_pcModuleLibraryButton = nullptr;
+    CLibraryView* m_pcLibraryView = nullptr;
+
 protected:
     // Shows (true) or hides (false) one page's group.
     virtual void vShowGroup(uint32_t ulPage, bool bShow) = 0;
@@ -68,6 +78,11 @@ protected:
     void vSetListVisible(uint32_t ulPage, bool bVisible);
     // Lays the panel out again at its stored size.
     void vRelayout();
+    // The library view, in no page until the family adds it, its selected row in the accent colour.
+    void vCreateLibraryView();
+    // A left press away from the open library view and its button, on one of the pages of the mask, closes the view
+    // and redraws the panel.
+    void vCloseLibraryOnPressAway(int32_t lType, const CXPPoint& cPoint, uint32_t ulLibraryPages);
 
     // The panel font at the size (points) for the captions that follow.
     void vSetPanelFontSize(int32_t lPoints);
@@ -77,6 +92,7 @@ protected:
     uint32_t m_ulCurrentPage = 0;
     uint32_t m_ulSelectedChannel = 0;
     CXPFont m_cPanelFont;
+    bool m_bLibraryViewShown = false;
 
 private:
     const CPageRule* pcRuleOf(uint32_t ulPage) const;

@@ -334,8 +334,9 @@ public:
     // The channel's copy and paste menu with the entries the lock restrictions and the clipboards allow; the
     // chosen entry is carried out at once.
     void vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint& cPoint);
-    // A channel paste reaches the channel and those linked with it, from the Mok clipboard or else the Rav one; a
-    // device paste is refused for a device in a link object. What was pasted is sent.
+    // A channel paste reaches the channel and those linked with it, from the Mok clipboard or else the Rav one (an
+    // output else from the Jux one); a device paste is refused for a device in a link object. What was pasted is
+    // sent.
     void vPasteSettings(uint32_t ulAction, uint32_t ulChannel) override;
     // The linking panel's copies from another Mok device: the categories the flags leave out stay.
     void vCopyDeviceSettings(CDevice* pcSource, uint32_t ulFlags) override;
@@ -408,9 +409,9 @@ private:
     using LinkCopySource = CLinkCopySource<MokProcObjs, MokDeviceMemoryInfo, NUM_CHANNELS>;
     // What a device or channel link of another device copies from this one, read under this one's mutex.
     LinkCopySource cReadLinkCopySource();
-    // A Mok or Rav image's blocks of an input, or of an output by index (0 for output 1), into a Mok image by
-    // category (see LinkCopyCategories.h). The bands and dynamic bands a Rav lacks take the Mok defaults; only a
-    // Mok image brings its graphic EQ and, with bWithFIR, its FIR data with the EQ.
+    // A Mok or Rav image's blocks of an input, or a Mok, Rav or Jux image's of an output by index (0 for output 1),
+    // into a Mok image by category (see LinkCopyCategories.h). The bands and dynamic bands a Rav lacks take the Mok
+    // defaults; only a Mok image brings its graphic EQ and, with bWithFIR, its FIR data with the EQ.
     template <typename Image>
     static void vTakeInput(MokProcObjs& cTo, uint32_t ulTo, const Image& cFrom, uint32_t ulFrom, uint32_t ulCategories);
     template <typename Image>

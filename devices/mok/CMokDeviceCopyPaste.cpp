@@ -1,5 +1,5 @@
 // Copy and paste of a Mok device's channels and of the whole device, through the core's clipboards (a Rav copy
-// pastes here too), and the copies the linking panel makes between linked Mok devices.
+// pastes here too, and so does a Jux output), and the copies the linking panel makes between linked Mok devices.
 #include "devices/mok/CMokDevice.h"
 
 #include "core/CCore.h"
@@ -57,6 +57,14 @@ void vCopyMemoryInfo(MokDeviceMemoryInfo& cTo, const MokDeviceMemoryInfo& cFrom)
 void vCopyName(MokDeviceMemoryInfo& cTo, uint32_t ulTo, const char* pchFrom)
 {
     std::memcpy(cTo.cChannelNames[ulTo], pchFrom, MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+}
+
+// The clipboard holds an output channel that its own image has.
+template <typename Clipboard> bool bHoldsOutput(const Clipboard& cClipboard)
+{
+    using Image = typename decltype(Clipboard::m_pcImage)::element_type;
+    return cClipboard.m_lKind == CLIPBOARD_OUTPUT_CHANNEL && cClipboard.m_pcImage &&
+           cClipboard.m_ulOutputChannel >= Image::NUM_INPUTS && cClipboard.m_ulOutputChannel < Image::NUM_CHANNELS;
 }
 } // namespace
 
@@ -157,9 +165,9 @@ void CMokDevice::vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint&)
     const uint32_t ulInputView = ulBits({1, 3, 5, 7, 9, 17, 22});
     const uint32_t ulOutputView = ulBits({13, 15, 19, 21, 23, 25});
     const uint32_t ulLoadOutput = ulBitRange(12, 15) | ulBitRange(18, 21) | ulBitRange(23, 25);
-    const CMokClipboard& cMok = m_pcCore->m_cMokClipboard;
+    const int32_t lMok = m_pcCore->m_cMokClipboard.m_lKind;
     const int32_t lRav = m_pcCore->m_cRavClipboard.m_lKind;
-    const auto fnHeld = [&cMok, lRav](int32_t lKind) { return cMok.m_lKind == lKind || lRav == lKind; };
+    const auto fnHeld = [lMok, lRav](int32_t lKind) { return lMok == lKind || lRav == lKind; };
 
     CPopupMenuRequest cMenu{"Contextual Menu", {}};
     const auto fnItem = [&cMenu](bool bShown, const char* pchText, uint32_t ulTag)
@@ -178,13 +186,15 @@ void CMokDevice::vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint&)
     }
     else
     {
+        // A Jux output pastes whole from this menu; its EQ alone only through the paste action itself.
         const bool bOutput = fnHeld(CLIPBOARD_OUTPUT_CHANNEL);
+        const bool bJuxOutput = m_pcCore->m_cJuxClipboard.m_lKind == CLIPBOARD_OUTPUT_CHANNEL;
         fnItem(fnOpen(ulLoadOutput), "Load Output Channel Settings", MENU_LOAD_OUTPUT_FILE);
         fnItem(fnOpen(ulOutputView), "Save Output Channel Settings", MENU_SAVE_OUTPUT_FILE);
         if (fnOpen(ulOutputView))
             cMenu.cItems.push_back({"", 0});
         fnItem(fnOpen(ulOutputView), "Copy Output Channel", MENU_COPY_OUTPUT);
-        fnItem(bOutput && fnOpen(ulLoadOutput), "Paste Output Channel", MENU_PASTE_OUTPUT);
+        fnItem((bOutput || bJuxOutput) && fnOpen(ulLoadOutput), "Paste Output Channel", MENU_PASTE_OUTPUT);
         fnItem(bOutput && fnOpen(ulBits({14, 15})), "Paste Output Channel EQ + Xover Only", MENU_PASTE_OUTPUT_EQ);
     }
     fnItem(fnOpen(ulInputView | ulBits({11, 13, 15, 19, 21, 23, 25})), "Copy Device", MENU_COPY_DEVICE);
@@ -321,35 +331,43 @@ void CMokDevice::vPasteOutput(uint32_t ulAction, uint32_t ulChannel)
 {
     const CMokClipboard& cMok = m_pcCore->m_cMokClipboard;
     const CRavClipboard& cRav = m_pcCore->m_cRavClipboard;
-    const bool bFromMok = cMok.m_lKind == CLIPBOARD_OUTPUT_CHANNEL && cMok.m_pcImage &&
-                          cMok.m_ulOutputChannel >= NUM_INPUTS && cMok.m_ulOutputChannel < NUM_CHANNELS;
-    const bool bFromRav = !bFromMok && cRav.m_lKind == CLIPBOARD_OUTPUT_CHANNEL && cRav.m_pcImage &&
-                          cRav.m_ulOutputChannel >= RavProcObjs::NUM_INPUTS &&
-                          cRav.m_ulOutputChannel < RavProcObjs::NUM_CHANNELS;
-    const uint32_t ulCategories = ulAction == MENU_PASTE_OUTPUT ? EVERY_OUTPUT_CATEGORY : OUTPUT_EQ;
+    const CJuxClipboard& cJux = m_pcCore->m_cJuxClipboard;
+    const bool bFromMok = bHoldsOutput(cMok);
+    const bool bFromRav = !bFromMok && bHoldsOutput(cRav);
+    const bool bFromJux = !bFromMok && !bFromRav && bHoldsOutput(cJux);
+    const bool bWhole = ulAction == MENU_PASTE_OUTPUT;
+    const uint32_t ulCategories = bWhole ? EVERY_OUTPUT_CATEGORY : OUTPUT_EQ;
     const std::vector<uint32_t> vecMembers = vecPasteMembers(ulChannel);
-    if (bFromMok || bFromRav)
+    if (bFromMok || bFromRav || bFromJux)
         vWarnOfLinkObjects(vecMembers);
     bool bFIRLeft = false;
     {
         CDeviceLock cLock(m_cMutex);
-        for (const uint32_t ulMember : vecMembers)
+        // The Mok and Jux copies bring the channel's name with a whole paste; a Rav name stays behind.
+        const auto fnTake = [&](const auto& cClipboard, const char* pchName)
         {
-            const uint32_t ulTo = ulMember - NUM_INPUTS;
-            if (bFromMok)
+            using Image = std::decay_t<decltype(*cClipboard.m_pcImage)>;
+            const uint32_t ulFrom = cClipboard.m_ulOutputChannel - Image::NUM_INPUTS;
+            for (const uint32_t ulMember : vecMembers)
             {
-                const uint32_t ulFrom = cMok.m_ulOutputChannel - NUM_INPUTS;
-                vTakeOutput(m_cCurrentProcObjs, ulTo, *cMok.m_pcImage, ulFrom, ulCategories, false);
-                if (ulAction == MENU_PASTE_OUTPUT)
-                    vCopyName(m_cCurrentMemoryInfo, ulMember, cMok.m_cMemoryInfo.cChannelNames[cMok.m_ulOutputChannel]);
-                const MokProcObjs::FIRCoefficients& alFIR = cMok.m_pcImage->m_alFIRCoefficients[ulFrom];
-                bFIRLeft = std::any_of(alFIR.begin(), alFIR.end(), [](int32_t lTap) { return lTap != 0; });
+                vTakeOutput(m_cCurrentProcObjs, ulMember - NUM_INPUTS, *cClipboard.m_pcImage, ulFrom, ulCategories,
+                            false);
+                if (pchName != nullptr && bWhole)
+                    vCopyName(m_cCurrentMemoryInfo, ulMember, pchName);
             }
-            else if (bFromRav)
-                vTakeOutput(m_cCurrentProcObjs, ulTo, *cRav.m_pcImage, cRav.m_ulOutputChannel - RavProcObjs::NUM_INPUTS,
-                            ulCategories, false);
+        };
+        if (bFromMok)
+        {
+            fnTake(cMok, cMok.m_cMemoryInfo.cChannelNames[cMok.m_ulOutputChannel]);
+            const MokProcObjs::FIRCoefficients& alFIR =
+                cMok.m_pcImage->m_alFIRCoefficients[cMok.m_ulOutputChannel - NUM_INPUTS];
+            bFIRLeft = std::any_of(alFIR.begin(), alFIR.end(), [](int32_t lTap) { return lTap != 0; });
         }
-        if (ulAction == MENU_PASTE_OUTPUT)
+        else if (bFromRav)
+            fnTake(cRav, nullptr);
+        else if (bFromJux)
+            fnTake(cJux, cJux.m_cMemoryInfo.ucChannelNames[cJux.m_ulOutputChannel]);
+        if (bWhole)
             vQueueCurrentSections({SECTION_MEMORY_INFO, 3, 4, 2});
         else
             vQueueCurrentSections({3, 4});

@@ -19,7 +19,6 @@ class CGEQControl;
 class CGRMeterControl;
 class CImageControl;
 class CKnobControl;
-class CLibraryView;
 class CLoadProgressControl;
 class CMeterControl;
 class CMokDevice;
@@ -134,9 +133,6 @@ public:
 
     void vSetMainPageView(uint32_t ulView) { m_ulMainPageView = ulView; }
     uint32_t ulGetMainPageView() const { return m_ulMainPageView; }
-    // Only the flag; the caller shows the current page again.
-    void vSetLibraryViewShown(bool bShown) { m_bLibraryViewShown = bShown; }
-    bool bIsLibraryViewShown() const { return m_bLibraryViewShown; }
     // The graphs compute their curves afresh when they next draw.
     void vRefreshEQGraphs();
     void vRefreshCompGraphs();
@@ -193,8 +189,6 @@ public:
     CLoadProgressControl* m_pcLoadProgress = nullptr;
     CButtonControl* m_pcShowGlobalEQButton = nullptr;
     CButtonControl* m_pcFIRConfigButton = nullptr;
-    CButtonControl* m_pcModuleLibraryButton = nullptr;
-    CLibraryView* m_pcLibraryView = nullptr;
     CImageControl* m_pcLogoImage = nullptr;
     CTextControl* m_pcDeviceNameText = nullptr;
 
@@ -284,5 +278,4 @@ private:
 
     CMokDevice* m_pcDevice;
     uint32_t m_ulMainPageView = VIEW_ROUTING;
-    bool m_bLibraryViewShown = false;
 };

@@ -25,8 +25,6 @@
 namespace
 {
 constexpr int32_t DEVICE = CControlBinding::CHANNEL_DEVICE;
-constexpr uint32_t VALUE_FIELD = 0x4a3101;
-constexpr uint32_t STATUS_LINE = 0x440004;
 constexpr uint32_t P0 = 0x01;
 constexpr uint32_t P1 = 0x02;
 constexpr uint32_t P2 = 0x04;
@@ -38,34 +36,6 @@ constexpr uint32_t EVERY_PAGE = 0x7F;
 constexpr uint32_t SELECTOR_PAGES = P1 | P2 | P3;
 constexpr uint32_t STRIP_PAGES = P0 | P6;
 constexpr int32_t LEVEL_RANGE = 5200;
-
-CFieldRow cValueField(CBindingRow cBinding, int32_t lLow, int32_t lHigh, uint32_t ulPages, int32_t lWidth = 52,
-                      uint32_t ulStyle = VALUE_FIELD)
-{
-    return CFieldRow{
-        .cBinding = cBinding, .lWidth = lWidth, .lLow = lLow, .lHigh = lHigh, .ulStyle = ulStyle, .ulPages = ulPages};
-}
-
-CFieldRow cChannelField(CBindingRow cBinding, int32_t lLow, int32_t lHigh, uint32_t ulPages, int32_t lWidth = 52,
-                        uint32_t ulStyle = VALUE_FIELD)
-{
-    cBinding.eChannelIn = EChannelIn::CHANNEL;
-    return cValueField(cBinding, lLow, lHigh, ulPages, lWidth, ulStyle);
-}
-
-CButtonRow cImageButton(CBindingRow cBinding, int32_t lOff, int32_t lOn, uint32_t ulColour, uint32_t ulPages,
-                        int32_t lWidth = 52, int32_t lHeight = 15, uint32_t ulStyle = 0)
-{
-    return CButtonRow{.cBinding = cBinding,
-                      .lWidth = lWidth,
-                      .lHeight = lHeight,
-                      .lOffImage = lOff,
-                      .lOnImage = lOn,
-                      .bBrandColour = false,
-                      .ulColour = ulColour,
-                      .ulStyle = ulStyle,
-                      .ulPages = ulPages};
-}
 
 CButtonRow cCommand(int32_t lCode, int32_t lWidth, int32_t lHeight, const char* pchCaption, int32_t lPoints,
                     int32_t lOnImage, uint32_t ulPages, uint32_t ulStyle = 0)
@@ -232,10 +202,7 @@ void CMokControlPanel::vCreateHeaderControls(CEditorBuilder& cBuilder)
     m_pcFIRConfigButton =
         cBuilder.pcButton(cCommand(37, 60, cBuilder.cImageSize(IMAGE_BYPASS_OFF).bottom, "FIR Config", 8, lQovOn, P1));
     m_pcModuleLibraryButton = cBuilder.pcButton(cCommand(39, 100, 15, "Module Library", 8, NO_IMAGE, P0, 0x2));
-    m_pcLibraryView =
-        pcAdd(std::make_unique<CLibraryView>(this, CEditorBuilder::cSize(100, 15), cBinding(DEVICE, 0, 40), 0), 0);
-    m_pcLibraryView->m_cSelectedRowColour =
-        CXPColour::cFromARGB(m_pcCore != nullptr ? m_pcCore->ulGetAccentColour() : 0);
+    vCreateLibraryView();
 }
 
 void CMokControlPanel::vCreateStrips(CEditorBuilder& cBuilder)

@@ -8,7 +8,6 @@
 #include "controls/CEQButtonControl.h"
 #include "controls/CGEQControl.h"
 #include "controls/CGRMeterControl.h"
-#include "controls/CLibraryView.h"
 #include "controls/CMeterControl.h"
 #include "controls/CMokPresetControl.h"
 #include "controls/CPEQControl.h"
@@ -18,14 +17,6 @@
 #include "devices/mok/CMokDevice.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
-
-namespace
-{
-bool bContains(const CXPRect& cRect, const CXPPoint& cPoint)
-{
-    return cPoint.x >= cRect.left && cPoint.x <= cRect.right && cPoint.y >= cRect.top && cPoint.y <= cRect.bottom;
-}
-} // namespace
 
 void CMokControlPanel::vRefreshEQGraphs()
 {
@@ -125,7 +116,7 @@ std::optional<uint32_t> CMokControlPanel::oGetMenuChannel(const CXPPoint& cPoint
         {
             const int32_t lLeft = lChannel < lInputs ? ulScale(6) + lChannel * lStrip : ulScale(14) + lChannel * lStrip;
             const CXPRect cStrip{lLeft + ulScale(3), ulScale(70), lLeft + lStrip - ulScale(3), m_lHeight - ulScale(6)};
-            if (bContains(cStrip, cPoint))
+            if (cStrip.bContains(cPoint))
                 // Outputs are channels 4 to 11 whatever the input count.
                 return lChannel < lInputs ? static_cast<uint32_t>(lChannel)
                                           : static_cast<uint32_t>(lChannel - lInputs) + INPUTS;
@@ -140,7 +131,7 @@ std::optional<uint32_t> CMokControlPanel::oGetMenuChannel(const CXPPoint& cPoint
     else if (m_ulCurrentPage == PAGE_GEQ)
         pcGraph = m_pcGEQControl;
     if (pcGraph != nullptr &&
-        bContains(CXPRect{ulScale(6), pcGraph->m_cRect.top, m_lWidth - ulScale(3), m_lHeight - ulScale(6)}, cPoint))
+        CXPRect{ulScale(6), pcGraph->m_cRect.top, m_lWidth - ulScale(3), m_lHeight - ulScale(6)}.bContains(cPoint))
         return m_ulSelectedChannel;
     return std::nullopt;
 }
@@ -155,12 +146,5 @@ void CMokControlPanel::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_
             m_pcDevice->vShowChannelContextMenu(*oChannel, cPoint);
         return;
     }
-    if (lType != MOUSE_LEFT_DOWN || !m_bLibraryViewShown || m_ulCurrentPage != PAGE_MAIN)
-        return;
-    if (bContains(m_pcLibraryView->m_cRect, cPoint) || bContains(m_pcModuleLibraryButton->m_cRect, cPoint))
-        return;
-    m_bLibraryViewShown = false;
-    m_pcLibraryView->vSetVisible(false);
-    if (m_pcCore != nullptr)
-        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+    vCloseLibraryOnPressAway(lType, cPoint, ulPageBit(PAGE_MAIN));
 }

@@ -14,7 +14,6 @@ class CButtonControl;
 class CComboBoxControl;
 class CImageControl;
 class CKnobControl;
-class CLibraryView;
 class CMeterControl;
 class CMokPresetControl;
 class CTarskDevice;
@@ -99,9 +98,6 @@ public:
     void vShowPage6Controls(bool bShow);
     void vShowPage35Controls(bool bShow);
 
-    bool bIsLibraryViewShown() const { return m_bLibraryViewShown; }
-    // Only the flag; the caller shows the current page again.
-    void vSetLibraryViewShown(bool bShown) { m_bLibraryViewShown = bShown; }
     // The EQ graphs and thumbnails compute their curves afresh when they next draw.
     void vRefreshEQGraphs();
     // The EQ graphs overlay the other outputs' curves; the caller redraws.
@@ -149,8 +145,6 @@ public:
     CTextControl* m_pcPresetNameText = nullptr;
     CButtonControl* m_pcLinkingButton = nullptr;
     CButtonControl* m_pcShowGlobalEQButton = nullptr;
-    CButtonControl* m_pcModuleLibraryButton = nullptr;
-    CLibraryView* m_pcLibraryView = nullptr;
 
     // By output.
     std::array<CChannelStrip, MAX_OUTPUTS> m_acStrips{};
@@ -218,5 +212,4 @@ private:
                             int32_t lRight, bool bOffsetGain);
 
     CTarskDevice* m_pcDevice;
-    bool m_bLibraryViewShown = false;
 };

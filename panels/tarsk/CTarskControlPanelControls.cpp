@@ -20,8 +20,6 @@
 namespace
 {
 constexpr int32_t DEVICE = CControlBinding::CHANNEL_DEVICE;
-constexpr uint32_t VALUE_FIELD = 0x4a3101;
-constexpr uint32_t STATUS_LINE = 0x440004;
 constexpr uint32_t FREQUENCY_FIELD = 0x24a0101;
 constexpr uint32_t GAIN_FIELD = 0x4a0101;
 constexpr uint32_t HEADER_PAGES = 0x7F;
@@ -49,30 +47,6 @@ CButtonRow cHeaderButton(int32_t lCode, int32_t lWidth, const char* pchCaption, 
                       .ulPages = ulPages};
 }
 
-CFieldRow cValueField(CBindingRow cBinding, int32_t lLow, int32_t lHigh, uint32_t ulPages, int32_t lWidth = 52)
-{
-    cBinding.eChannelIn = EChannelIn::CHANNEL;
-    return CFieldRow{.cBinding = cBinding,
-                     .lWidth = lWidth,
-                     .lLow = lLow,
-                     .lHigh = lHigh,
-                     .ulStyle = VALUE_FIELD,
-                     .ulPages = ulPages};
-}
-
-CButtonRow cImageButton(CBindingRow cBinding, int32_t lOff, int32_t lOn, uint32_t ulColour, uint32_t ulPages,
-                        int32_t lWidth = 52, int32_t lHeight = 15)
-{
-    return CButtonRow{.cBinding = cBinding,
-                      .lWidth = lWidth,
-                      .lHeight = lHeight,
-                      .lOffImage = lOff,
-                      .lOnImage = lOn,
-                      .bBrandColour = false,
-                      .ulColour = ulColour,
-                      .ulPages = ulPages};
-}
-
 // The Tarsk output strip: every member but the meters, the limiter's automatic button and its time fields also
 // shows on the compact page of all outputs.
 CChannelStripTable cStripTable()
@@ -88,7 +62,7 @@ CChannelStripTable cStripTable()
                                     .ulPages = PAGE_2_BIT};
     cTable.cSelect =
         CButtonRow{.cBinding = {DEVICE, 0, 7, 0, 0, EChannelIn::OBJECT}, .lWidth = 30, .ulPages = PAGE_2_BIT};
-    cTable.cGain = cValueField({0, 0, 0}, -3000, 1500, STRIP_AND_6);
+    cTable.cGain = cChannelField({0, 0, 0}, -3000, 1500, STRIP_AND_6);
     cTable.lFaderKnobImage = CTarskControlPanel::IMAGE_FADER_KNOB_RED;
     cTable.lFaderWidthImage = CTarskControlPanel::IMAGE_FADER_KNOB_BLUE;
     cTable.ulFaderPages = STRIP_AND_6;
@@ -102,15 +76,15 @@ CChannelStripTable cStripTable()
                              .ulPages = STRIP_AND_6};
     cTable.cMute = cImageButton({0, 0, 1, 0, 0, CHANNEL}, CTarskControlPanel::IMAGE_MUTE_OFF,
                                 CTarskControlPanel::IMAGE_MUTE_ON, 0xFF800000, STRIP_AND_6);
-    cTable.cDelay = cValueField({0, 2, 0}, 0, 1300000, STRIP_AND_6, 60);
+    cTable.cDelay = cChannelField({0, 2, 0}, 0, 1300000, STRIP_AND_6, 60);
     cTable.cPolarity = cImageButton({0, 0, 2, 0, 0, CHANNEL}, CTarskControlPanel::IMAGE_PHASE_OFF,
                                     CTarskControlPanel::IMAGE_PHASE_ON, 0xFFD0D000, STRIP_AND_6);
     cTable.cLimiterAuto = cImageButton({0, 4, 5, 0, 0, CHANNEL}, CTarskControlPanel::IMAGE_AUTO_OFF,
                                        CTarskControlPanel::IMAGE_AUTO_ON, 0, STRIP_PAGE);
-    cTable.acLimiterFields = {cValueField({0, 4, 0}, -3000, CTarskDevice::lGetMaxLevel(), STRIP_AND_6),
-                              cValueField({0, 4, 1}, 100, 100000, STRIP_PAGE),
-                              cValueField({0, 4, 2}, 2, 32, STRIP_PAGE), cValueField({0, 4, 3}, 200, 1200, STRIP_PAGE),
-                              cValueField({0, 4, 4}, 2, 32, STRIP_PAGE)};
+    cTable.acLimiterFields = {
+        cChannelField({0, 4, 0}, -3000, CTarskDevice::lGetMaxLevel(), STRIP_AND_6),
+        cChannelField({0, 4, 1}, 100, 100000, STRIP_PAGE), cChannelField({0, 4, 2}, 2, 32, STRIP_PAGE),
+        cChannelField({0, 4, 3}, 200, 1200, STRIP_PAGE), cChannelField({0, 4, 4}, 2, 32, STRIP_PAGE)};
     cTable.cThumbBinding = CBindingRow{DEVICE, 0, 2, 1, 0, EChannelIn::SUB_INDEX};
     cTable.ulThumbPages = STRIP_AND_6;
     return cTable;
@@ -137,10 +111,7 @@ void CTarskControlPanel::vCreateHeaderControls(CEditorBuilder& cBuilder)
     m_pcLinkingButton = cBuilder.pcButton(cHeaderButton(20, 80, "Linking", 0, ulOutputsPages));
     m_pcShowGlobalEQButton = cBuilder.pcButton(cHeaderButton(31, 100, "Show Global EQ", 0, PAGE_2_BIT));
     m_pcModuleLibraryButton = cBuilder.pcButton(cHeaderButton(39, 100, "Module Library", 2, ulOutputsPages));
-    m_pcLibraryView =
-        pcAdd(std::make_unique<CLibraryView>(this, CEditorBuilder::cSize(100, 15), cBinding(DEVICE, 0, 40), 0), 0);
-    m_pcLibraryView->m_cSelectedRowColour =
-        CXPColour::cFromARGB(m_pcCore != nullptr ? m_pcCore->ulGetAccentColour() : 0);
+    vCreateLibraryView();
 }
 
 void CTarskControlPanel::vCreateStrips(CEditorBuilder& cBuilder)
@@ -167,7 +138,7 @@ void CTarskControlPanel::vCreateEQPage(CEditorBuilder& cBuilder)
                                    .bBrandColour = false,
                                    .ulPages = PAGE_2_BIT};
     cTable.bOffsetGain = true;
-    cTable.cOffsetGain = cValueField({0, 13, 0}, -3000, 1500, PAGE_2_BIT | STRIP_PAGE, 60);
+    cTable.cOffsetGain = cChannelField({0, 13, 0}, -3000, 1500, PAGE_2_BIT | STRIP_PAGE, 60);
     auto fnBandField = [](int32_t lParameter, int32_t lLow, int32_t lHigh, uint32_t ulStyle)
     {
         return CFieldRow{.cBinding = {0, 3, lParameter, 0, 0, EChannelIn::CHANNEL},

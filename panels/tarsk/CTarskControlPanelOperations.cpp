@@ -5,7 +5,6 @@
 #include "controls/CButtonControl.h"
 #include "controls/CEQButtonControl.h"
 #include "controls/CGRMeterControl.h"
-#include "controls/CLibraryView.h"
 #include "controls/CMeterControl.h"
 #include "controls/CMokPresetControl.h"
 #include "controls/CPEQControl.h"
@@ -15,14 +14,6 @@
 #include "devices/tarsk/CTarskDevice.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
-
-namespace
-{
-bool bContains(const CXPRect& cRect, const CXPPoint& cPoint)
-{
-    return cPoint.x >= cRect.left && cPoint.x <= cRect.right && cPoint.y >= cRect.top && cPoint.y <= cRect.bottom;
-}
-} // namespace
 
 void CTarskControlPanel::vRefreshEQGraphs()
 {
@@ -95,7 +86,7 @@ std::optional<uint32_t> CTarskControlPanel::oGetMenuOutput(const CXPPoint& cPoin
         {
             const CXPRect cStrip{ulScale(6) + lPosition * lStrip + ulScale(3), ulScale(70),
                                  ulScale(6) + (lPosition + 1) * lStrip - ulScale(3), m_lHeight - ulScale(6)};
-            if (bContains(cStrip, cPoint))
+            if (cStrip.bContains(cPoint))
                 return static_cast<uint32_t>(lPosition + lFirst);
         }
         return std::nullopt;
@@ -104,7 +95,7 @@ std::optional<uint32_t> CTarskControlPanel::oGetMenuOutput(const CXPPoint& cPoin
     {
         const CXPRect cArea{ulScale(6), m_acEQ[m_ulSelectedChannel].pcGraph->m_cRect.top, m_lWidth - ulScale(3),
                             m_lHeight - ulScale(6)};
-        if (bContains(cArea, cPoint))
+        if (cArea.bContains(cPoint))
             return m_ulSelectedChannel;
     }
     return std::nullopt;
@@ -120,13 +111,5 @@ void CTarskControlPanel::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int3
             m_pcDevice->vShowChannelContextMenu(*oOutput, cPoint);
         return;
     }
-    if (lType != MOUSE_LEFT_DOWN || !m_bLibraryViewShown ||
-        (m_ulCurrentPage != PAGE_MAIN && m_ulCurrentPage != PAGE_OUTPUTS_9_TO_16))
-        return;
-    if (bContains(m_pcLibraryView->m_cRect, cPoint) || bContains(m_pcModuleLibraryButton->m_cRect, cPoint))
-        return;
-    m_bLibraryViewShown = false;
-    m_pcLibraryView->vSetVisible(false);
-    if (m_pcCore != nullptr)
-        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+    vCloseLibraryOnPressAway(lType, cPoint, ulPageBit(PAGE_MAIN) | ulPageBit(PAGE_OUTPUTS_9_TO_16));
 }

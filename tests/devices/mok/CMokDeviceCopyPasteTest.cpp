@@ -1,13 +1,55 @@
 #include "core/CLink.h"
+#include "devices/ChannelMenuTags.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/JuxImageFixture.h"
 #include "devices/MokImageFixture.h"
 #include "devices/RavImageFixture.h"
+#include "devices/jux/CJuxDevice.h"
 #include "devices/mok/MokDeviceFixture.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace
 {
+// The blocks of an output that a paste from another family may take.
+enum EOutputBlock : uint32_t
+{
+    GAIN,
+    DELAY,
+    LIMITER,
+    FIRST_BAND,
+    LAST_BAND,
+    HIGH_PASS,
+    LOW_PASS,
+    MATRIX_GAIN,
+    OUTPUT_BLOCKS
+};
+
+template <typename Image> ByteVector vecOutputBlock(const Image& cImage, uint32_t ulOutput, uint32_t ulBlock)
+{
+    switch (ulBlock)
+    {
+    case GAIN:
+        return vecStoredBlock(cImage.m_acChannelGain[Image::NUM_INPUTS + ulOutput]);
+    case DELAY:
+        return vecStoredBlock(cImage.m_acDelay[Image::NUM_INPUTS + ulOutput]);
+    case LIMITER:
+        return vecStoredBlock(cImage.m_acLimiter[ulOutput]);
+    case FIRST_BAND:
+        return vecStoredBlock(cImage.m_acOutputEQ[ulOutput].front());
+    case LAST_BAND:
+        return vecStoredBlock(cImage.m_acOutputEQ[ulOutput].back());
+    case HIGH_PASS:
+        return vecStoredBlock(cImage.m_acHighPass[ulOutput]);
+    case LOW_PASS:
+        return vecStoredBlock(cImage.m_acLowPass[ulOutput]);
+    default:
+        return vecStoredBlock(cImage.m_acMatrixGain[0][ulOutput]);
+    }
+}
+
 class CMokDeviceCopyPasteTest : public CMokDeviceFixture
 {
 protected:
@@ -31,6 +73,20 @@ protected:
         cSource.vPasteSettings(ulAction, ulChannel);
         return cSource;
     }
+    // A Jux device with the marked record and named channels copies a channel or itself with its own menu command.
+    const CJuxClipboard& cCopiedJux(uint32_t ulTag, uint32_t ulChannel)
+    {
+        std::unique_ptr<CDevice> pcDevice = m_cCore.pcCreateDevice(JUX_KOB, 0, "", "");
+        auto* pcJux = dynamic_cast<CJuxDevice*>(pcDevice.get());
+        EXPECT_NE(pcJux, nullptr);
+        m_cCore.vAddDevice(std::move(pcDevice), 0, false);
+        EXPECT_TRUE(cLoadImage(pcJux->m_cProcObjs, cJuxRecord(true).vecBytes()).bGood);
+        for (uint32_t ulNamed = 0; ulNamed < JuxProcObjs::NUM_CHANNELS; ++ulNamed)
+            std::snprintf(pcJux->m_cMemoryInfo.ucChannelNames[ulNamed], 12, "Jux %u", ulNamed);
+        pcJux->vPasteSettings(ulTag, ulChannel);
+        return m_cCore.m_cJuxClipboard;
+    }
+    static constexpr uint32_t JUX_KOB = 501;
     void vCopyRav(int32_t lKind, uint32_t ulChannel)
     {
         CRavClipboard& cRav = m_cCore.m_cRavClipboard;
@@ -173,4 +229,75 @@ TEST_F(CMokDeviceCopyPasteTest, InALinkObjectAChannelPasteWarnsAndPastesAndADevi
     EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), vecNotice);
     EXPECT_EQ(vecStoredBlock(cTarget.m_cCurrentProcObjs.m_acInputEQ[1][7]),
               vecStoredBlock(cSource.m_cCurrentProcObjs.m_acInputEQ[2][7]));
+}
+
+TEST_F(CMokDeviceCopyPasteTest, AJuxOutputPastesWholeOrItsEQAndCrossoverAloneOntoTheLinkedOutputs)
+{
+    const std::vector<uint32_t> vecWhole{GAIN, DELAY, LIMITER, FIRST_BAND, LAST_BAND, HIGH_PASS, LOW_PASS};
+    const std::vector<uint32_t> vecEQ{FIRST_BAND, LAST_BAND, HIGH_PASS, LOW_PASS};
+    const struct
+    {
+        uint32_t ulAction;
+        std::vector<uint32_t> vecTaken;
+        bool bName;
+        std::vector<uint32_t> vecSent;
+    } acCases[] = {{CMokDevice::MENU_PASTE_OUTPUT,
+                    vecWhole,
+                    true,
+                    {SET_MEMORY_INFO, SET_PRESET_DATA_BLOCK, SET_PRESET_DATA_BLOCK, SET_PRESET_DATA_BLOCK}},
+                   {CMokDevice::MENU_PASTE_OUTPUT_EQ, vecEQ, false, {SET_PRESET_DATA_BLOCK, SET_PRESET_DATA_BLOCK}}};
+    // Jux channel 13 is its output 6, block index 5.
+    const CJuxClipboard& cJux = cCopiedJux(ChannelMenuTags::MENU_COPY_OUTPUT_CHANNEL, 13);
+    for (const auto& cCase : acCases)
+    {
+        SCOPED_TRACE(cCase.ulAction);
+        CMokDevice& cTarget = cAddMok();
+        // Channel 5 is output 1, linked with output 3.
+        cTarget.m_cCurrentMemoryInfo.ucLinkMasks[5] = 0b1010;
+        cTarget.m_cCurrentProcObjs.m_alFIRCoefficients[3].fill(7);
+        const auto pcBefore = std::make_unique<MokProcObjs>(cTarget.m_cCurrentProcObjs);
+        cTarget.vPasteSettings(cCase.ulAction, 5);
+        for (const uint32_t ulOutput : {1u, 3u})
+        {
+            for (uint32_t ulBlock = 0; ulBlock < OUTPUT_BLOCKS; ++ulBlock)
+            {
+                SCOPED_TRACE(ulBlock);
+                const bool bTaken = std::count(cCase.vecTaken.begin(), cCase.vecTaken.end(), ulBlock) != 0;
+                EXPECT_EQ(vecOutputBlock(cTarget.m_cCurrentProcObjs, ulOutput, ulBlock),
+                          bTaken ? vecOutputBlock(*cJux.m_pcImage, 5, ulBlock)
+                                 : vecOutputBlock(*pcBefore, ulOutput, ulBlock));
+            }
+            EXPECT_EQ(std::string(cTarget.m_cCurrentMemoryInfo.cChannelNames[4 + ulOutput]) == "Jux 13", cCase.bName);
+        }
+        EXPECT_EQ(vecOutputBlock(cTarget.m_cCurrentProcObjs, 2, GAIN), vecOutputBlock(*pcBefore, 2, GAIN));
+        EXPECT_EQ(cTarget.m_cCurrentProcObjs.m_alFIRCoefficients[3], pcBefore->m_alFIRCoefficients[3]);
+        EXPECT_EQ(vecQueuedIDs(cTarget), cCase.vecSent);
+        EXPECT_TRUE(m_cServices.cWindow().vecTakeAlertTexts().empty());
+    }
+    // The menu offers the whole paste on an output only.
+    CMokDevice& cMenuDevice = cAddMok();
+    EXPECT_EQ(vecMenu(cMenuDevice, 1), (std::vector<std::string>{"Copy Input Channel", "Copy Device"}));
+    EXPECT_EQ(vecMenu(cMenuDevice, 9),
+              (std::vector<std::string>{"Load Output Channel Settings", "Save Output Channel Settings", "",
+                                        "Copy Output Channel", "Paste Output Channel", "Copy Device"}));
+}
+
+TEST_F(CMokDeviceCopyPasteTest, AJuxInputOrDeviceCopyIsNotOfferedAndPastesNothing)
+{
+    const std::vector<std::string> vecOutputMenu{"Load Output Channel Settings", "Save Output Channel Settings", "",
+                                                 "Copy Output Channel", "Copy Device"};
+    for (const uint32_t ulTag : {ChannelMenuTags::MENU_COPY_INPUT_CHANNEL, ChannelMenuTags::MENU_COPY_DEVICE})
+    {
+        SCOPED_TRACE(ulTag);
+        cCopiedJux(ulTag, 2);
+        CMokDevice& cTarget = cAddMok();
+        EXPECT_EQ(vecMenu(cTarget, 1), (std::vector<std::string>{"Copy Input Channel", "Copy Device"}));
+        EXPECT_EQ(vecMenu(cTarget, 9), vecOutputMenu);
+        const ByteVector vecBefore = vecSettings(cTarget);
+        cTarget.vPasteSettings(CMokDevice::MENU_PASTE_INPUT, 2);
+        cTarget.vPasteSettings(CMokDevice::MENU_PASTE_OUTPUT, 9);
+        cTarget.vPasteSettings(CMokDevice::MENU_PASTE_DEVICE, 9);
+        EXPECT_EQ(vecSettings(cTarget), vecBefore);
+        EXPECT_TRUE(m_cServices.cWindow().vecTakeAlertTexts().empty());
+    }
 }

@@ -18,11 +18,16 @@
 #include "controls/CPEQControl.h"
 #include "controls/CTextControl.h"
 #include "controls/CXoverTypeButtonControl.h"
+#include "devices/ChannelMenuTags.h"
+#include "devices/SettingsImageFixture.h"
+#include "devices/jux/CJuxDevice.h"
 #include "devices/mok/MokDeviceFixture.h"
 #include "drawing/InputCodes.h"
+#include "panels/EditorPanelChecks.h"
 #include "support/CRecordingGraphicsContext.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace
@@ -86,22 +91,6 @@ protected:
 
     const CXPRect m_cAll{0, 0, CMokControlPanel::PANEL_WIDTH, CMokControlPanel::PANEL_HEIGHT};
 };
-
-struct PlacedControl
-{
-    const char* pchName;
-    CBaseControl* pcControl;
-    CXPRect cRect;
-};
-
-void vExpectPlaced(const std::vector<PlacedControl>& vecCases)
-{
-    for (const PlacedControl& cCase : vecCases)
-    {
-        SCOPED_TRACE(cCase.pchName);
-        EXPECT_EQ(cCase.pcControl->m_cRect, cCase.cRect);
-    }
-}
 
 uint32_t ulBit(uint32_t ulBitNumber)
 {
@@ -481,6 +470,26 @@ TEST_F(CMokControlPanelTest, ARightPressOpensTheMenuOfTheStripOrGraphUnderIt)
     }
 }
 
+TEST_F(CMokControlPanelTest, ARightPressOnAnOutputStripPastesAJuxOutputThatTheJuxDeviceCopied)
+{
+    std::unique_ptr<CDevice> pcDevice = m_cCore.pcCreateDevice(501, 0, "", "");
+    auto& cJux = dynamic_cast<CJuxDevice&>(*pcDevice);
+    m_cCore.vAddDevice(std::move(pcDevice), 0, false);
+    vSetValue(cJux.m_cProcObjs.m_acDelay[10], 0, 480);
+    vSetValue(cJux.m_cProcObjs.m_acOutputEQ[2][15], 2, 123400);
+    std::strcpy(cJux.m_cMemoryInfo.ucChannelNames[10], "Jux Three");
+    cJux.vPasteSettings(ChannelMenuTags::MENU_COPY_OUTPUT_CHANNEL, 10);
+
+    m_cServices.cWindow().vAnswerPopupMenu(static_cast<int32_t>(CMokDevice::MENU_PASTE_OUTPUT));
+    std::vector<CXPRect> vecRects;
+    m_cPanel.vMouseEvent(MOUSE_RIGHT_DOWN, {827, 300}, 0, vecRects, 0);
+    const MokProcObjs& cImage = m_cDevice.m_cCurrentProcObjs;
+    EXPECT_EQ(::lValueOf(cImage.m_acDelay[11], 0), 480);
+    EXPECT_EQ(::lValueOf(cImage.m_acOutputEQ[7][15], 2), 123400);
+    EXPECT_STREQ(m_cDevice.m_cCurrentMemoryInfo.cChannelNames[11], "Jux Three");
+    EXPECT_EQ(::lValueOf(cImage.m_acDelay[10], 0), 0);
+}
+
 TEST_F(CMokControlPanelTest, TheBackgroundSkipsMeterRedrawsAndCaptionsWhatThePageShows)
 {
     CRecordingGraphicsContext cMeter;
@@ -499,4 +508,35 @@ TEST_F(CMokControlPanelTest, TheBackgroundSkipsMeterRedrawsAndCaptionsWhatThePag
     for (const char* pchText : {"12", "-12", "31", "16k", "Inputs"})
         EXPECT_NE(std::find(vecTexts.begin(), vecTexts.end(), pchText), vecTexts.end()) << pchText;
     EXPECT_EQ(std::find(vecTexts.begin(), vecTexts.end(), "Outputs"), vecTexts.end());
+}
+
+TEST_F(CMokControlPanelTest, EachPagePaintsItsCaptionsForTheSelectedSide)
+{
+    for (const PaintCase& cCase : std::vector<PaintCase>{
+             {CMokControlPanel::PAGE_EQ,
+              0,
+              {"Inputs", "Outputs", "Bypass All EQ", "HPF", "8", "Type", "Gain", "Q", "Frequency"},
+              {"LPF", "9", "Freq"}},
+             {CMokControlPanel::PAGE_EQ, 4, {"Inputs", "Outputs", "HPF", "16", "LPF", "Freq"}, {"Frequency"}},
+             {CMokControlPanel::PAGE_DEQ,
+              1,
+              {"Inputs", "3", "Max Effect", "Frequency", "Threshold", "Attack", "Release", "Ratio", "Mode", "Filter"},
+              {"Outputs", "4", "HPF"}},
+             {CMokControlPanel::PAGE_PRESETS,
+              0,
+              {"Presets", "Mute On Recall", "Recall Inputs", "Recall Matrix", "Recall Outputs", "Current Settings",
+               "Preset Library"},
+              {"Inputs", "Outputs"}},
+             {CMokControlPanel::PAGE_SYSTEM, 0, {"Information"}, {"Presets", "Inputs"}},
+             {CMokControlPanel::PAGE_MONITOR,
+              0,
+              {"A", "D", "1", "8", "EQ", "Delay", "Limiter", "Threshold"},
+              {"Compressor", "Knee", "Release"}}})
+    {
+        SCOPED_TRACE(cCase.ulPage * 100 + cCase.ulChannel);
+        m_cPanel.vSelectChannel(cCase.ulChannel);
+        m_cPanel.vSetPage(cCase.ulPage);
+        ASSERT_EQ(m_cPanel.ulGetSelectedChannel(), cCase.ulChannel);
+        vExpectPainted(vecBackgroundTexts(), cCase);
+    }
 }

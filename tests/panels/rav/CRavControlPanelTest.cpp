@@ -21,6 +21,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/rav/RavDeviceFixture.h"
 #include "drawing/InputCodes.h"
+#include "panels/EditorPanelChecks.h"
 #include "support/CRecordingGraphicsContext.h"
 
 #include <algorithm>
@@ -78,27 +79,8 @@ protected:
                 vecTexts.push_back(cCall.strText);
         return vecTexts;
     }
-    static bool bHas(const std::vector<std::string>& vecTexts, const std::string& strText)
-    {
-        return std::find(vecTexts.begin(), vecTexts.end(), strText) != vecTexts.end();
-    }
 };
 
-struct PlacedControl
-{
-    const char* pchName;
-    CBaseControl* pcControl;
-    CXPRect cRect;
-};
-
-void vExpectPlaced(const std::vector<PlacedControl>& vecCases)
-{
-    for (const PlacedControl& cCase : vecCases)
-    {
-        SCOPED_TRACE(cCase.pchName);
-        EXPECT_EQ(cCase.pcControl->m_cRect, cCase.cRect);
-    }
-}
 } // namespace
 
 TEST_F(CRavControlPanelTest, PanelsShareOneImageSetThatTheLastOneFrees)
@@ -411,13 +393,6 @@ TEST_F(CRavControlPanelTest, TheSampleRateDecidesThe48dBTypesAndTheDEQTab)
 
 TEST_F(CRavControlPanelTest, EachPagePaintsItsHeaderFramesAndCaptions)
 {
-    struct PaintCase
-    {
-        uint32_t ulPage;
-        uint32_t ulChannel;
-        std::vector<std::string> vecTexts;
-        std::vector<std::string> vecAbsent;
-    };
     for (const PaintCase& cCase : std::vector<PaintCase>{
              {0, 0, {"View", "Rav 4.8", "A", "Compressor", "Threshold", "Knee", "EQ", "Delay", "1", "8"}, {"Inputs"}},
              {5, 0, {"View", "Limiter", "Threshold", "EQ", "Delay"}, {"Compressor"}},
@@ -430,11 +405,7 @@ TEST_F(CRavControlPanelTest, EachPagePaintsItsHeaderFramesAndCaptions)
         SCOPED_TRACE(cCase.ulPage);
         m_cPanel.vSelectChannel(cCase.ulChannel);
         m_cPanel.vSetPage(cCase.ulPage);
-        const std::vector<std::string> vecTexts = vecBackgroundTexts(CXPRect{0, 0, 840, 700});
-        for (const std::string& strText : cCase.vecTexts)
-            EXPECT_TRUE(bHas(vecTexts, strText)) << strText;
-        for (const std::string& strText : cCase.vecAbsent)
-            EXPECT_FALSE(bHas(vecTexts, strText)) << strText;
+        vExpectPainted(vecBackgroundTexts(CXPRect{0, 0, 840, 700}), cCase);
         // "View" is the header's, painted only where the dirty rectangle meets its frame.
         EXPECT_FALSE(bHas(vecBackgroundTexts(CXPRect{0, 600, 5, 700}), "View"));
     }
@@ -619,7 +590,8 @@ TEST_F(CRavDeviceFixture, APanelBuiltLateShowsWhatOneBuiltWithTheDeviceShows)
         {"a preset with another compressor is recalled",
          [](CRavDevice& cDevice)
          {
-             CControlMessage cThreshold = cEdit(cDevice, 0, CRavDevice::OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, 0, -1500);
+             CControlMessage cThreshold =
+                 cEdit(cDevice, 0, CRavDevice::OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, 0, -1500);
              cDevice.cEditPresetImage(0).m_acCompressor[0].pcSetParameter(cThreshold, false);
              cDevice.m_abPresetStored[0] = 1;
              cDevice.vRecallPreset(0);

@@ -19,6 +19,7 @@
 #include "devices/tarsk/TarskDeviceFixture.h"
 #include "drawing/InputCodes.h"
 #include "panels/EditorDrawing.h"
+#include "panels/EditorPanelChecks.h"
 #include "support/CRecordingGraphicsContext.h"
 #include "support/TestEnvironment.h"
 
@@ -79,29 +80,8 @@ protected:
         return vecTexts;
     }
 
-    static bool bHas(const std::vector<std::string>& vecTexts, const std::string& strText)
-    {
-        return std::find(vecTexts.begin(), vecTexts.end(), strText) != vecTexts.end();
-    }
-
     const CXPRect m_cAll{0, 0, CTarskControlPanel::PANEL_WIDTH, CTarskControlPanel::PANEL_HEIGHT};
 };
-
-struct PlacedControl
-{
-    const char* pchName;
-    CBaseControl* pcControl;
-    CXPRect cRect;
-};
-
-void vExpectPlaced(const std::vector<PlacedControl>& vecCases)
-{
-    for (const PlacedControl& cCase : vecCases)
-    {
-        SCOPED_TRACE(cCase.pchName);
-        EXPECT_EQ(cCase.pcControl->m_cRect, cCase.cRect);
-    }
-}
 
 struct BoundControl
 {

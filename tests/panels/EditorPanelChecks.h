@@ -1,0 +1,49 @@
+#pragma once
+
+#include "controls/CBaseControl.h"
+#include "core/CXPRect.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// Checks the family editors' tests share: where a control stands, and whether the background painted a text.
+struct PlacedControl
+{
+    const char* pchName;
+    CBaseControl* pcControl;
+    CXPRect cRect;
+};
+
+inline void vExpectPlaced(const std::vector<PlacedControl>& vecCases)
+{
+    for (const PlacedControl& cCase : vecCases)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        EXPECT_EQ(cCase.pcControl->m_cRect, cCase.cRect);
+    }
+}
+
+inline bool bHas(const std::vector<std::string>& vecTexts, const std::string& strText)
+{
+    return std::find(vecTexts.begin(), vecTexts.end(), strText) != vecTexts.end();
+}
+
+// What a page's background paints with a channel selected, and what it leaves out.
+struct PaintCase
+{
+    uint32_t ulPage;
+    uint32_t ulChannel;
+    std::vector<std::string> vecTexts;
+    std::vector<std::string> vecAbsent;
+};
+
+inline void vExpectPainted(const std::vector<std::string>& vecTexts, const PaintCase& cCase)
+{
+    for (const std::string& strText : cCase.vecTexts)
+        EXPECT_TRUE(bHas(vecTexts, strText)) << strText;
+    for (const std::string& strText : cCase.vecAbsent)
+        EXPECT_FALSE(bHas(vecTexts, strText)) << strText;
+}
