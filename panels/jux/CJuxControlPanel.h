@@ -273,6 +273,18 @@ private:
     bool bIsRedrawShortcut(const CXPRect& cDirty) const;
     void vDrawHeader(CGraphicsContext& cContext, const CXPRect& cDirty);
     void vDrawSelectorFrames(CGraphicsContext& cContext, const CXPRect& cDirty);
+    void vDrawStripsPage(CGraphicsContext& cContext, const CXPRect& cDirty);
+    void vDrawEQPage(CGraphicsContext& cContext, const CXPRect& cDirty);
+    void vDrawDEQPage(CGraphicsContext& cContext, const CXPRect& cDirty);
+    void vDrawMatrixPage(CGraphicsContext& cContext, const CXPRect& cDirty, bool bNetwork);
+    void vDrawNetworkOutPage(CGraphicsContext& cContext, const CXPRect& cDirty);
+    void vDrawPresetsPage(CGraphicsContext& cContext, const CXPRect& cDirty);
+    void vDrawSystemPage(CGraphicsContext& cContext, const CXPRect& cDirty);
+    // The network logo at a quarter of its size, centred on the height at the left edge.
+    void vDrawDanteLogo(CGraphicsContext& cContext, int32_t lMiddle);
+    // A caption in the panel font when its rectangle meets the dirty one.
+    void vCaption(CGraphicsContext& cContext, const CXPRect& cDirty, const CXPRect& cRect, const CXPString& strText,
+                  int32_t lFlags);
 
     CJuxDevice* m_pcDevice;
     bool m_bLibraryViewShown = false;

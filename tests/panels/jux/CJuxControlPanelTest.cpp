@@ -641,3 +641,70 @@ TEST_F(CJuxControlPanelTest, ShowingAnEQPageSettlesTheSelection)
         EXPECT_EQ(m_cPanel.ulGetSelectedChannel(), cCase.ulSettled);
     }
 }
+
+TEST_F(CJuxControlPanelTest, TheBackgroundSkipsMeterRedrawsAndCaptionsWhatEachPageShows)
+{
+    const CXPRect cAll{0, 0, CJuxControlPanel::PANEL_WIDTH, CJuxControlPanel::PANEL_HEIGHT};
+    auto fnTexts = [&]
+    {
+        CRecordingGraphicsContext cContext;
+        m_cPanel.vDrawPanel(cContext, cAll);
+        return cContext.vecTexts();
+    };
+    auto fnHas = [](const std::vector<std::string>& vecTexts, const char* pchText)
+    { return std::find(vecTexts.begin(), vecTexts.end(), pchText) != vecTexts.end(); };
+    // A meter's own rectangle paints nothing; one unit larger paints the background.
+    CRecordingGraphicsContext cMeter;
+    CXPRect cRect = m_cPanel.m_acStrips[2].pcLevelMeter->m_cRect;
+    m_cPanel.vDrawPanel(cMeter, cRect);
+    EXPECT_TRUE(cMeter.vecCalls().empty());
+    ++cRect.right;
+    m_cPanel.vDrawPanel(cMeter, cRect);
+    EXPECT_FALSE(cMeter.vecCalls().empty());
+
+    struct PageCase
+    {
+        uint32_t ulPage;
+        uint32_t ulSelected;
+        std::vector<const char*> vecPresent;
+        std::vector<const char*> vecAbsent;
+    };
+    for (const PageCase& cCase : std::vector<PageCase>{
+             {0, 0, {"View", "A", "H", "Compressor", "Knee", "EQ", "Delay"}, {"Limiter"}},
+             {1, 0, {"1", "8", "Limiter", "Clip", "Offset Gain"}, {"Compressor"}},
+             {8, 0, {"A", "Limiter", "Threshold"}, {"Compressor", "Clip"}},
+             {2, 9, {"Inputs", "Outputs", "HPF", "16", "LPF", "Bypass All EQ", "Offset Gain", "Freq"}, {"Frequency"}},
+             {2, 1, {"HPF", "8", "Frequency", "Q"}, {"LPF", "Offset Gain"}},
+             {3, 1, {"Inputs", "Max Effect", "Filter", "Mode", "2"}, {"Outputs"}},
+             {4, 0, {"Output Channels"}, {}},
+             {5, 0, {"Output Channels"}, {}},
+             {39, 0, {"Source", "Processing", "Channel"}, {}},
+             {6, 0, {"Presets", "Current Settings", "Preset Library"}, {}},
+             {7, 0, {"Information", "GPIO Configuration", "1.", "4.", "IP : "}, {"DHCP"}}})
+    {
+        SCOPED_TRACE(cCase.ulPage);
+        m_cPanel.vSelectChannel(cCase.ulSelected);
+        m_cPanel.vSetPage(cCase.ulPage);
+        const std::vector<std::string> vecTexts = fnTexts();
+        for (const char* pchText : cCase.vecPresent)
+            EXPECT_TRUE(fnHas(vecTexts, pchText)) << pchText;
+        for (const char* pchText : cCase.vecAbsent)
+            EXPECT_FALSE(fnHas(vecTexts, pchText)) << pchText;
+    }
+    // The lock hiding the compressor keeps its heading and loses its captions; the output delay takes the offset
+    // gain's caption with it.
+    vLock(m_cDevice, ulBit(9) | ulBit(19));
+    m_cPanel.vSetPage(CJuxControlPanel::PAGE_INPUTS);
+    std::vector<std::string> vecTexts = fnTexts();
+    EXPECT_TRUE(fnHas(vecTexts, "Compressor"));
+    EXPECT_FALSE(fnHas(vecTexts, "Knee"));
+    m_cPanel.vSetPage(CJuxControlPanel::PAGE_OUTPUTS);
+    vecTexts = fnTexts();
+    EXPECT_FALSE(fnHas(vecTexts, "Offset Gain"));
+    EXPECT_FALSE(fnHas(vecTexts, "Delay"));
+    // An online unit with its fire alarm active shows that notice.
+    m_cDevice.m_bOnline = true;
+    m_cDevice.m_ulFireAlarmMute = 1;
+    EXPECT_TRUE(fnHas(fnTexts(), "Fire Alarm Mute"));
+    m_cDevice.m_bOnline = false;
+}
