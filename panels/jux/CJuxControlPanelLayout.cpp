@@ -77,6 +77,32 @@ struct CStripGeometry
     int32_t lCentre() const { return lX + lPitch / 2; }
     int32_t lRightCentre() const { return lX + lPitch - lPitch / 2; }
 };
+
+// The foot of a strip: the mute at the bottom, the name under it and the gain field over it.
+void vLayoutFoot(const CChannelStrip& cStrip, const CStripGeometry& cGeometry, int32_t lBottom, bool bMixer)
+{
+    vCentreOn(cStrip.pcMute, cGeometry.lCentre() + 1, lBottom - ulScale(40), lWidthOf(cStrip.pcMute),
+              lImageHeight(CJuxControlPanel::IMAGE_MUTE_ON));
+    const int32_t lNameTop = cStrip.pcMute->m_cRect.bottom + ulScale(bMixer ? 4 : 3);
+    vSetCorners(cStrip.pcName, cGeometry.lX + ulScale(5), lNameTop, cGeometry.lX + cGeometry.lPitch - ulScale(3),
+                lNameTop + lHeightOf(cStrip.pcName));
+    vCentreOn(cStrip.pcGain, cGeometry.lCentre(), cStrip.pcMute->m_cRect.top - ulScale(4) - lHeightOf(cStrip.pcGain));
+}
+
+// The fader from the delay field to the gain field on the strip's page, a long one on the monitor page, and where
+// it was on any other.
+void vLayoutFader(const CChannelStrip& cStrip, const CStripGeometry& cGeometry, bool bStripPage, bool bMonitor,
+                  CJuxControlPanel::ESharedImage eKnob)
+{
+    const int32_t lKnob = lImageWidth(eKnob) / 2;
+    const int32_t lGainTop = cStrip.pcGain->m_cRect.top;
+    if (bStripPage)
+        vSetCorners(cStrip.pcFader, cGeometry.lCentre() - lKnob, cStrip.pcDelay->m_cRect.bottom + ulScale(5),
+                    cGeometry.lRightCentre() + lKnob, lGainTop - ulScale(5));
+    else if (bMonitor)
+        vSetCorners(cStrip.pcFader, cGeometry.lCentre() - lKnob, lGainTop - lImageHeight(eKnob) - ulScale(320),
+                    cGeometry.lRightCentre() + lKnob, lGainTop - ulScale(5));
+}
 } // namespace
 
 void CJuxControlPanel::vSetSize(const CXPRect& cViewRect)
@@ -202,12 +228,7 @@ void CJuxControlPanel::vLayoutInputStrip(uint32_t ulInput, int32_t lLeft, int32_
     const CStripGeometry cStrip{lLeft, lPitch};
     const CChannelStrip& cMembers = m_acStrips[ulInput];
     const int32_t lCentre = cStrip.lCentre();
-    vCentreOn(cMembers.pcMute, lCentre + 1, lBottom - ulScale(40), lWidthOf(cMembers.pcMute),
-              lImageHeight(IMAGE_MUTE_ON));
-    const int32_t lMuteBottom = cMembers.pcMute->m_cRect.bottom;
-    vSetCorners(cMembers.pcName, lLeft + ulScale(5), lMuteBottom + ulScale(bMixer ? 4 : 3), lLeft + lPitch - ulScale(3),
-                lMuteBottom + ulScale(bMixer ? 4 : 3) + lHeightOf(cMembers.pcName));
-    vCentreOn(cMembers.pcGain, lCentre, cMembers.pcMute->m_cRect.top - ulScale(4) - lHeightOf(cMembers.pcGain));
+    vLayoutFoot(cMembers, cStrip, lBottom, bMixer);
     // The graph's side is halved unsigned; a strip too narrow for it gets none.
     const int32_t lSide = std::max(0, lPitch - ulScale(bMixer ? 20 : 40));
     const auto lHalf = static_cast<int32_t>(static_cast<uint32_t>(lSide) / 2);
@@ -228,14 +249,7 @@ void CJuxControlPanel::vLayoutInputStrip(uint32_t ulInput, int32_t lLeft, int32_
     vCentreOn(cMembers.pcPolarity, lCentre, cMembers.pcThumb->m_cRect.bottom + ulScale(6),
               lWidthOf(cMembers.pcPolarity), lImageHeight(IMAGE_PHASE_ON));
     vCentreOn(cMembers.pcDelay, lCentre + 1, cMembers.pcPolarity->m_cRect.bottom + ulScale(15));
-    const int32_t lKnob = lImageWidth(IMAGE_FADER_KNOB_BLUE) / 2;
-    const int32_t lGainTop = cMembers.pcGain->m_cRect.top;
-    if (bStripPage)
-        vSetCorners(cMembers.pcFader, lCentre - lKnob, cMembers.pcDelay->m_cRect.bottom + ulScale(5),
-                    cStrip.lRightCentre() + lKnob, lGainTop - ulScale(5));
-    else if (bMonitor)
-        vSetCorners(cMembers.pcFader, lCentre - lKnob, lGainTop - lImageHeight(IMAGE_FADER_KNOB_BLUE) - ulScale(320),
-                    cStrip.lRightCentre() + lKnob, lGainTop - ulScale(5));
+    vLayoutFader(cMembers, cStrip, bStripPage, bMonitor, IMAGE_FADER_KNOB_BLUE);
     vLayoutMeters(ulInput, lLeft, bMixer, IMAGE_FADER_KNOB_BLUE);
 }
 
@@ -246,12 +260,7 @@ void CJuxControlPanel::vLayoutOutputStrip(uint32_t ulOutput, int32_t lLeft, int3
     const CStripGeometry cStrip{lLeft, lPitch};
     const CChannelStrip& cMembers = m_acStrips[ulSlot];
     const int32_t lCentre = cStrip.lCentre();
-    vCentreOn(cMembers.pcMute, lCentre + 1, lBottom - ulScale(40), lWidthOf(cMembers.pcMute),
-              lImageHeight(IMAGE_MUTE_ON));
-    const int32_t lMuteBottom = cMembers.pcMute->m_cRect.bottom;
-    vSetCorners(cMembers.pcName, lLeft + ulScale(5), lMuteBottom + ulScale(bMixer ? 4 : 3), lLeft + lPitch - ulScale(3),
-                lMuteBottom + ulScale(bMixer ? 4 : 3) + lHeightOf(cMembers.pcName));
-    vCentreOn(cMembers.pcGain, lCentre, cMembers.pcMute->m_cRect.top - ulScale(4) - lHeightOf(cMembers.pcGain));
+    vLayoutFoot(cMembers, cStrip, lBottom, bMixer);
     const CLimiterBlock& cLimiter = cMembers.cLimiter;
     const CXPRect cAuto = cEvenImageSize(IMAGE_AUTO_OFF);
     vCentreOn(cLimiter.pcAuto, lCentre, ulScale(bMixer ? 110 : 95), cAuto.right, cAuto.bottom);
@@ -285,14 +294,7 @@ void CJuxControlPanel::vLayoutOutputStrip(uint32_t ulOutput, int32_t lLeft, int3
         vCentreOn(pcOffset, lCentre, lPhaseBottom + ulScale(19));
         vCentreOn(cMembers.pcDelay, lCentre, pcOffset->m_cRect.bottom + ulScale(19));
     }
-    const int32_t lKnob = lImageWidth(IMAGE_FADER_KNOB_RED) / 2;
-    const int32_t lGainTop = cMembers.pcGain->m_cRect.top;
-    if (bStripPage)
-        vSetCorners(cMembers.pcFader, lCentre - lKnob, cMembers.pcDelay->m_cRect.bottom + ulScale(5),
-                    cStrip.lRightCentre() + lKnob, lGainTop - ulScale(5));
-    else if (bMonitor)
-        vSetCorners(cMembers.pcFader, lCentre - lKnob, lGainTop - lImageHeight(IMAGE_FADER_KNOB_RED) - ulScale(320),
-                    cStrip.lRightCentre() + lKnob, lGainTop - ulScale(5));
+    vLayoutFader(cMembers, cStrip, bStripPage, bMonitor, IMAGE_FADER_KNOB_RED);
     vLayoutMeters(ulSlot, lLeft, bMixer, IMAGE_FADER_KNOB_RED);
 }
 
