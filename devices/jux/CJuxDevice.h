@@ -299,6 +299,8 @@ public:
     // Whether the lock restrictions forbid what restriction bit lBit guards (-1: nothing): the unit is locked
     // with a PIN and its lock mode restricts the panel.
     bool bIsRestricted(int32_t lBit) const;
+    // Both the input and the output EQ views are restricted: the EQ tab goes.
+    bool bIsEQViewRestricted() const;
 
     // Wall-panel targets: "<device name> - <preset name>", or "Invalid Preset" for a preset not stored.
     CXPString strGetPresetDescription(uint32_t ulPreset) override;

@@ -410,6 +410,7 @@ void CJuxDevice::vSetDeviceParameter(const CControlMessage& cMessage)
     }
     case CODE_SHOW_GLOBAL_EQ:
         m_bShowGlobalEQ = !m_bShowGlobalEQ;
+        vRunOnPanel([bShow = m_bShowGlobalEQ](CJuxControlPanel& cPanel) { cPanel.vSetShowGlobalEQ(bShow); });
         vRedrawPanel();
         break;
     case CODE_CONTACT_FUNCTION:
@@ -585,7 +586,12 @@ void CJuxDevice::vRedrawPanel()
 
 void CJuxDevice::vRefreshPanel()
 {
-    vRunOnPanel([](CJuxControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+    vRunOnPanel(
+        [](CJuxControlPanel& cPanel)
+        {
+            cPanel.vRefreshGraphs();
+            cPanel.vSetPage(cPanel.ulGetCurrentPage());
+        });
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 

@@ -361,7 +361,7 @@ TEST_F(CJuxDeviceParameterTest, TheRenameCommandOpensTheListsNameEditorForAStore
             m_pcDevice->vSetParameter(cBinding(-1, 0, CJuxDevice::CODE_RENAME_PRESET), true, false);
         }
         m_cServices.cQueue().ulRunPending();
-        EXPECT_EQ(cPanel.m_pcPresetList->m_ulEditedRow, cCase.ulEditedRow);
+        EXPECT_EQ(cPanel.pcGetPresetList()->m_ulEditedRow, cCase.ulEditedRow);
         EXPECT_TRUE(m_pcDevice->m_cMessageQueue.empty());
     }
 }

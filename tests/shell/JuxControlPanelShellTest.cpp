@@ -1,0 +1,132 @@
+#include "UnitShellFixture.h"
+#include "controls/CButtonControl.h"
+#include "controls/CKnobControl.h"
+#include "controls/CMokPresetControl.h"
+#include "controls/CTextControl.h"
+#include "core/CoreMethods.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/jux/CJuxDevice.h"
+#include "devsim/CSimJuxUnit.h"
+#include "panels/jux/CJuxControlPanel.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr uint32_t JUX_TYPE = 501;
+
+// A Jux unit on loopback, found by the running program and opened from the sidebar as a user would.
+class JuxControlPanelShellTest : public CFamilyShellFixture<CJuxDevice>
+{
+protected:
+    JuxControlPanelShellTest() : CFamilyShellFixture(JUX_TYPE) {}
+
+    void SetUp() override
+    {
+        CUnitShellFixture::SetUp();
+        std::string strError;
+        ASSERT_TRUE(m_cFleet.bStart(strError)) << strError;
+        m_pcJux = std::make_unique<CSimJuxUnit>(m_cFleet.cUnit(0));
+        vClickToolbar(CORE_METHOD_GO_ONLINE);
+        ASSERT_TRUE(bProcessEventsUntil([this] { return pcDevice() != nullptr && bIdle(); }, 20000));
+    }
+
+    // The unit has received a record of the block for the channel.
+    bool bUnitReceived(int32_t lChannel, uint32_t ulBlock)
+    {
+        for (const CSimDatagram& cDatagram : m_cFleet.cUnit(0).cReceived())
+            for (const CSimRecord& cRecord :
+                 CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+                if (cRecord.m_lChannel == lChannel && cRecord.m_ulBlock == ulBlock)
+                    return true;
+        return false;
+    }
+
+    int32_t lValue(const CControlBinding& cBinding)
+    {
+        const CControlMessage cValue = cCore().cGetControlValue(CControlMessage(cBinding));
+        return cValue.m_lValueKind == VALUE_GAIN ? cValue.m_lValue2 : cValue.m_lValue;
+    }
+
+    std::unique_ptr<CSimJuxUnit> m_pcJux;
+};
+} // namespace
+
+TEST_F(JuxControlPanelShellTest, TheEditorOpensByDoubleClickWalksItsTabsAndEditsTheUnitWithUndo)
+{
+    CJuxDevice& cDevice = *pcDevice();
+    auto* pcPanel = dynamic_cast<CJuxControlPanel*>(cDevice.pcGetControlPanel());
+    ASSERT_NE(pcPanel, nullptr);
+    QWidget* pcView = pcOpenEditorFromSidebar(cDevice);
+    ASSERT_NE(pcView, nullptr);
+    QWidget& cView = *pcView;
+
+    // Every tab of an eight-input unit shows its page.
+    const std::vector<std::pair<CButtonControl*, uint32_t>> vecTabs = {
+        {pcPanel->m_pcOutputsTab, CJuxControlPanel::PAGE_OUTPUTS},
+        {pcPanel->m_pcEQTab, CJuxControlPanel::PAGE_EQ},
+        {pcPanel->m_pcDEQTab, CJuxControlPanel::PAGE_DEQ},
+        {pcPanel->m_pcNetworkInTab, CJuxControlPanel::PAGE_NETWORK_IN},
+        {pcPanel->m_pcNetworkOutTab, CJuxControlPanel::PAGE_NETWORK_OUT},
+        {pcPanel->m_pcSystemTab, CJuxControlPanel::PAGE_SYSTEM},
+        {pcPanel->m_pcPresetsTab, CJuxControlPanel::PAGE_PRESETS},
+        {pcPanel->m_pcInputsTab, CJuxControlPanel::PAGE_INPUTS},
+        {pcPanel->m_pcMatrixTab, CJuxControlPanel::PAGE_MATRIX}};
+    for (const auto& [pcTab, ulPage] : vecTabs)
+    {
+        ASSERT_TRUE(pcTab->bIsVisible()) << ulPage;
+        vClick(cView, cMiddle(pcTab->m_cRect));
+        ASSERT_TRUE(bProcessEventsUntil([&] { return pcPanel->ulGetCurrentPage() == ulPage; })) << ulPage;
+    }
+
+    // Input 1's crosspoint into output 2, dragged down with the mouse on the matrix page, reaches the unit.
+    CKnobControl& cKnob = *pcPanel->m_pcMatrixKnob[0][1];
+    ASSERT_TRUE(cKnob.bIsVisible());
+    const int32_t lLevelBefore = lValue(cKnob.m_cBinding);
+    m_cFleet.cUnit(0).vClearReceived();
+    const QPoint cKnobMiddle = cMiddle(cKnob.m_cRect);
+    vMouse(cView, QEvent::MouseMove, cKnobMiddle, Qt::NoButton);
+    vMouse(cView, QEvent::MouseButtonPress, cKnobMiddle, Qt::LeftButton);
+    vMouse(cView, QEvent::MouseMove, cKnobMiddle + QPoint(0, 40), Qt::LeftButton);
+    vMouse(cView, QEvent::MouseButtonRelease, cKnobMiddle + QPoint(0, 40), Qt::NoButton);
+    ASSERT_TRUE(
+        bProcessEventsUntil([this] { return bUnitReceived(9, CJuxDevice::OBJECT_LOCAL_MATRIX) && bIdle(); }, 5000));
+    EXPECT_LT(lValue(cKnob.m_cBinding), lLevelBefore);
+
+    // A compressor threshold typed into input 2's field on the inputs page reaches the unit; undo takes it back.
+    vClick(cView, cMiddle(pcPanel->m_pcInputsTab->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return pcPanel->ulGetCurrentPage() == CJuxControlPanel::PAGE_INPUTS; }));
+    CTextControl& cThreshold = *pcPanel->m_pcInputCompFields[1][CJuxControlPanel::COMP_THRESHOLD];
+    const int32_t lThresholdBefore = lValue(cThreshold.m_cBinding);
+    ASSERT_NE(lThresholdBefore, -1000);
+    m_cFleet.cUnit(0).vClearReceived();
+    const QPoint cField = cMiddle(cThreshold.m_cRect);
+    vMouse(cView, QEvent::MouseMove, cField, Qt::NoButton);
+    vDoubleClick(cView, cField);
+    vTypeIntoField(cView, "-10");
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] {
+            return lValue(cThreshold.m_cBinding) == -1000 && bUnitReceived(1, CJuxDevice::OBJECT_COMPRESSOR) && bIdle();
+        },
+        5000));
+    m_cFleet.cUnit(0).vClearReceived();
+    vClickToolbar(CORE_METHOD_UNDO);
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&]
+        {
+            return lValue(cThreshold.m_cBinding) == lThresholdBefore &&
+                   bUnitReceived(1, CJuxDevice::OBJECT_COMPRESSOR) && bIdle();
+        },
+        5000));
+
+    // The presets page stores the current settings into the slot picked in its list.
+    vClick(cView, cMiddle(pcPanel->m_pcPresetsTab->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return pcPanel->ulGetCurrentPage() == CJuxControlPanel::PAGE_PRESETS; }));
+    CMokPresetControl& cList = *pcPanel->pcGetPresetList();
+    vClick(cView, cMiddle(cList.cGetRowRect(4)));
+    m_cFleet.cUnit(0).vClearReceived();
+    vClick(cView, cMiddle(pcPanel->m_cPresets.pcStore->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(STORE_PRESET) && bIdle(); }, 5000));
+    // The fifth slot, numbered from 1, is the current preset now.
+    EXPECT_EQ(cDevice.m_cDeviceInfo.ucCurrentPreset & 0x7F, 5);
+}
