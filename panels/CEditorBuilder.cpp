@@ -62,6 +62,19 @@ CButtonRow cImageButton(CBindingRow cBinding, int32_t lOff, int32_t lOn, uint32_
                       .ulPages = ulPages};
 }
 
+CButtonRow cCommand(int32_t lCode, int32_t lWidth, int32_t lHeight, const char* pchCaption, int32_t lPoints,
+                    int32_t lOnImage, uint32_t ulPages, uint32_t ulStyle)
+{
+    return CButtonRow{.cBinding = {CControlBinding::CHANNEL_DEVICE, 0, lCode},
+                      .lWidth = lWidth,
+                      .lHeight = lHeight,
+                      .pchCaption = pchCaption,
+                      .lFontPoints = lPoints,
+                      .lOnImage = lOnImage,
+                      .ulStyle = ulStyle,
+                      .ulPages = ulPages};
+}
+
 CXPRect CEditorBuilder::cSize(int32_t lWidth, int32_t lHeight)
 {
     return CXPRect{0, 0, ulScale(lWidth), ulScale(lHeight)};

@@ -82,6 +82,9 @@ CFieldRow cChannelField(CBindingRow cBinding, int32_t lLow, int32_t lHigh, uint3
 // A button drawn with an off and an on image, in a fixed colour.
 CButtonRow cImageButton(CBindingRow cBinding, int32_t lOff, int32_t lOn, uint32_t ulColour, uint32_t ulPages,
                         int32_t lWidth = 52, int32_t lHeight = 15, uint32_t ulStyle = 0);
+// A device-level command button with a caption, and an image while it is on.
+CButtonRow cCommand(int32_t lCode, int32_t lWidth, int32_t lHeight, const char* pchCaption, int32_t lPoints,
+                    int32_t lOnImage, uint32_t ulPages, uint32_t ulStyle = 0);
 
 class CEditorBuilder
 {

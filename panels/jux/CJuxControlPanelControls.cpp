@@ -24,8 +24,6 @@
 namespace
 {
 constexpr int32_t DEVICE = CControlBinding::CHANNEL_DEVICE;
-constexpr uint32_t VALUE_FIELD = 0x4a3101;
-constexpr uint32_t STATUS_LINE = 0x440004;
 // Page mask bits, in the order of the panel's page table.
 constexpr uint32_t P_INPUTS = 1u << 0;
 constexpr uint32_t P_OUTPUTS = 1u << 1;
@@ -45,47 +43,6 @@ constexpr uint32_t COMPRESSOR_PAGES = P_INPUTS | P_MIXER;
 constexpr int32_t LEVEL_RANGE = 5200;
 // The default overlay of a graph whose family gives it none.
 constexpr uint32_t PLAIN_OVERLAY = 0x30AFFFCD;
-
-CFieldRow cValueField(CBindingRow cBinding, int32_t lLow, int32_t lHigh, uint32_t ulPages, int32_t lWidth = 52,
-                      uint32_t ulStyle = VALUE_FIELD)
-{
-    return CFieldRow{
-        .cBinding = cBinding, .lWidth = lWidth, .lLow = lLow, .lHigh = lHigh, .ulStyle = ulStyle, .ulPages = ulPages};
-}
-
-CFieldRow cChannelField(CBindingRow cBinding, int32_t lLow, int32_t lHigh, uint32_t ulPages, int32_t lWidth = 52,
-                        uint32_t ulStyle = VALUE_FIELD)
-{
-    cBinding.eChannelIn = EChannelIn::CHANNEL;
-    return cValueField(cBinding, lLow, lHigh, ulPages, lWidth, ulStyle);
-}
-
-CButtonRow cImageButton(CBindingRow cBinding, int32_t lOff, int32_t lOn, uint32_t ulColour, uint32_t ulPages,
-                        int32_t lWidth = 52, int32_t lHeight = 15, uint32_t ulStyle = 0)
-{
-    return CButtonRow{.cBinding = cBinding,
-                      .lWidth = lWidth,
-                      .lHeight = lHeight,
-                      .lOffImage = lOff,
-                      .lOnImage = lOn,
-                      .bBrandColour = false,
-                      .ulColour = ulColour,
-                      .ulStyle = ulStyle,
-                      .ulPages = ulPages};
-}
-
-CButtonRow cCommand(int32_t lCode, int32_t lWidth, int32_t lHeight, const char* pchCaption, int32_t lPoints,
-                    int32_t lOnImage, uint32_t ulPages, uint32_t ulStyle = 0)
-{
-    return CButtonRow{.cBinding = {DEVICE, 0, lCode},
-                      .lWidth = lWidth,
-                      .lHeight = lHeight,
-                      .pchCaption = pchCaption,
-                      .lFontPoints = lPoints,
-                      .lOnImage = lOnImage,
-                      .ulStyle = ulStyle,
-                      .ulPages = ulPages};
-}
 
 // The strip of an input or an output slot; an output's limiter threshold stops at the slot's own top level.
 CChannelStripTable cStripTable(bool bInput, int32_t lQovOn, int32_t lLimiterTop)

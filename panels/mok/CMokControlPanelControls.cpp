@@ -37,19 +37,6 @@ constexpr uint32_t SELECTOR_PAGES = P1 | P2 | P3;
 constexpr uint32_t STRIP_PAGES = P0 | P6;
 constexpr int32_t LEVEL_RANGE = 5200;
 
-CButtonRow cCommand(int32_t lCode, int32_t lWidth, int32_t lHeight, const char* pchCaption, int32_t lPoints,
-                    int32_t lOnImage, uint32_t ulPages, uint32_t ulStyle = 0)
-{
-    return CButtonRow{.cBinding = {DEVICE, 0, lCode},
-                      .lWidth = lWidth,
-                      .lHeight = lHeight,
-                      .pchCaption = pchCaption,
-                      .lFontPoints = lPoints,
-                      .lOnImage = lOnImage,
-                      .ulStyle = ulStyle,
-                      .ulPages = ulPages};
-}
-
 CButtonRow cForceFlat(int32_t lCode, int32_t lOnImage, uint32_t ulPages)
 {
     return CButtonRow{.cBinding = {DEVICE, 0, lCode, 0, 0, EChannelIn::INDEX},
