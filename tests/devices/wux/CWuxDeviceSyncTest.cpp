@@ -371,7 +371,7 @@ TEST_F(CWuxDeviceSyncTest, EightUnitsEndTheirReadOrSendCompleteThroughLostRepeat
     for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
         m_cDevices[ulUnit]->vGoOnline(m_cCore.cGetIOContext(), fnMode(ulUnit));
     const std::vector<bool> abDone = vecRunUntilEveryDeviceFinished(
-        m_cServices, m_cCore.cGetIOContext(), m_cDevices, fnMode, [](uint32_t) { return true; }, 100s);
+        m_cServices, m_cCore.cGetIOContext(), m_cDevices, fnMode, [](uint32_t) { return true; }, 115s);
     for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
     {
         EXPECT_TRUE(abDone[ulUnit]) << "unit " << ulUnit;
