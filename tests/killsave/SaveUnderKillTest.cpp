@@ -21,6 +21,7 @@
 #include <poll.h>
 #include <random>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -40,62 +41,99 @@ uint32_t ulRounds()
     return pchRounds != nullptr && *pchRounds != '\0' ? static_cast<uint32_t>(std::atoi(pchRounds)) : 200;
 }
 
-// One saving child with the read end of its report pipe.
+// The saving child and the saver it runs at a time: the child is sent each saver's first save number, and the
+// saver reports its process id, then each save it finished, on the report pipe.
 class CSaveLoopChild
 {
 public:
-    CSaveLoopChild(const std::string& strFolder, uint32_t ulFirstSave)
+    explicit CSaveLoopChild(const std::string& strFolder)
     {
-        int aiPipe[2];
-        if (pipe2(aiPipe, O_CLOEXEC) != 0)
+        int aiReport[2];
+        int aiCommands[2];
+        if (pipe2(aiReport, O_CLOEXEC) != 0)
             return;
-        m_iReport = aiPipe[0];
+        if (pipe2(aiCommands, O_CLOEXEC) != 0)
+        {
+            close(aiReport[0]);
+            close(aiReport[1]);
+            return;
+        }
+        m_iReport = aiReport[0];
+        m_iCommands = aiCommands[1];
+        // Reports are drained after a kill without waiting for the end of the pipe, which the child keeps open.
+        fcntl(m_iReport, F_SETFL, O_NONBLOCK);
         posix_spawn_file_actions_t sActions;
         posix_spawn_file_actions_init(&sActions);
-        posix_spawn_file_actions_adddup2(&sActions, aiPipe[1], REPORT_FD);
-        const std::string strFirst = std::to_string(ulFirstSave);
+        posix_spawn_file_actions_adddup2(&sActions, aiReport[1], REPORT_FD);
+        posix_spawn_file_actions_adddup2(&sActions, aiCommands[0], STDIN_FILENO);
         const std::string strFd = std::to_string(REPORT_FD);
         char* apchArgs[] = {const_cast<char*>(QOV_SAVE_LOOP_CHILD), const_cast<char*>(strFolder.c_str()),
-                            const_cast<char*>(strFirst.c_str()), const_cast<char*>(strFd.c_str()), nullptr};
+                            const_cast<char*>(strFd.c_str()), nullptr};
         if (posix_spawn(&m_iPid, QOV_SAVE_LOOP_CHILD, &sActions, nullptr, apchArgs, environ) != 0)
             m_iPid = -1;
         posix_spawn_file_actions_destroy(&sActions);
-        close(aiPipe[1]);
+        close(aiReport[1]);
+        close(aiCommands[0]);
     }
 
     ~CSaveLoopChild()
     {
-        vKill();
+        vKillSaver();
+        if (m_iCommands >= 0)
+            close(m_iCommands);
+        if (m_iPid > 0)
+        {
+            // Without commands the child ends; if it does not, it is not left behind.
+            pollfd sPoll{m_iReport, 0, 0};
+            poll(&sPoll, 1, REPORT_TIMEOUT_MS);
+            kill(m_iPid, SIGKILL);
+            int iStatus = 0;
+            while (waitpid(m_iPid, &iStatus, 0) < 0 && errno == EINTR)
+            {
+            }
+        }
         if (m_iReport >= 0)
             close(m_iReport);
     }
 
-    bool bStarted() const { return m_iPid > 0 && m_iReport >= 0; }
+    bool bStarted() const { return m_iPid > 0 && m_iReport >= 0 && m_iCommands >= 0; }
 
-    // Reads reports until iCount more have come; false when the child ended or went silent first.
+    // Starts a saver numbering its saves from the number; false when it did not report its process id.
+    bool bStartSaver(uint32_t ulFirstSave)
+    {
+        m_ulReports = 0;
+        m_ulLastSave = 0;
+        const std::string strLine = std::to_string(ulFirstSave) + "\n";
+        if (write(m_iCommands, strLine.data(), strLine.size()) != static_cast<ssize_t>(strLine.size()))
+            return false;
+        while (m_iSaverHandle < 0)
+            if (!bWaitForInput())
+                return false;
+        return true;
+    }
+
+    // Reads reports until iCount more saves have come; false when the child went silent first.
     bool bWaitForReports(uint32_t ulCount)
     {
         const uint32_t ulTarget = m_ulReports + ulCount;
         while (m_ulReports < ulTarget)
-        {
-            pollfd sPoll{m_iReport, POLLIN, 0};
-            if (poll(&sPoll, 1, REPORT_TIMEOUT_MS) <= 0 || !bReadSome())
+            if (!bWaitForInput())
                 return false;
-        }
         return true;
     }
 
-    void vKill()
+    // Kills the saver and waits until it has ended; the reports it wrote before are read.
+    void vKillSaver()
     {
-        if (m_iPid <= 0)
+        if (m_iSaverHandle < 0)
             return;
-        kill(m_iPid, SIGKILL);
-        int iStatus = 0;
-        while (waitpid(m_iPid, &iStatus, 0) < 0 && errno == EINTR)
+        syscall(SYS_pidfd_send_signal, m_iSaverHandle, SIGKILL, nullptr, 0);
+        pollfd sPoll{m_iSaverHandle, POLLIN, 0};
+        while (poll(&sPoll, 1, REPORT_TIMEOUT_MS) < 0 && errno == EINTR)
         {
         }
-        m_iPid = -1;
-        // Reports written before the kill are still in the pipe.
+        close(m_iSaverHandle);
+        m_iSaverHandle = -1;
         while (bReadSome())
         {
         }
@@ -106,7 +144,13 @@ public:
     uint32_t ulLastSave() const { return m_ulLastSave; }
 
 private:
-    // False at the end of the pipe.
+    bool bWaitForInput()
+    {
+        pollfd sPoll{m_iReport, POLLIN, 0};
+        return poll(&sPoll, 1, REPORT_TIMEOUT_MS) > 0 && bReadSome();
+    }
+
+    // False when nothing more can be read now.
     bool bReadSome()
     {
         char achBuffer[256];
@@ -120,15 +164,24 @@ private:
                 m_strLine += achBuffer[lIndex];
                 continue;
             }
-            m_ulLastSave = static_cast<uint32_t>(std::stoul(m_strLine));
+            if (m_strLine.rfind("pid ", 0) == 0)
+                m_iSaverHandle =
+                    static_cast<int>(syscall(SYS_pidfd_open, static_cast<pid_t>(std::stol(m_strLine.substr(4))), 0));
+            else
+            {
+                m_ulLastSave = static_cast<uint32_t>(std::stoul(m_strLine));
+                ++m_ulReports;
+            }
             m_strLine.clear();
-            ++m_ulReports;
         }
         return true;
     }
 
     pid_t m_iPid = -1;
     int m_iReport = -1;
+    int m_iCommands = -1;
+    // The running saver's process handle: the saver is the child's, so it is watched through its handle.
+    int m_iSaverHandle = -1;
     std::string m_strLine;
     uint32_t m_ulReports = 0;
     uint32_t m_ulLastSave = 0;
@@ -155,6 +208,27 @@ protected:
         m_cCore.vNewFile(false);
     }
 
+    ~SaveUnderKillTest() override
+    {
+        std::error_code cError;
+        if (!m_strMemoryFolder.empty())
+            fs::remove_all(m_strMemoryFolder, cError);
+    }
+
+    // A kill, unlike a power cut, loses nothing written before it, so the saves go to a memory-backed folder where
+    // one is: the check is the same, without waiting on the disk's flushes.
+    std::string strSavesFolder()
+    {
+        std::error_code cError;
+        if (fs::is_directory("/dev/shm", cError))
+        {
+            char achTemplate[] = "/dev/shm/qov-kill-save-XXXXXX";
+            if (mkdtemp(achTemplate) != nullptr)
+                return m_strMemoryFolder = achTemplate;
+        }
+        return strMakeTestFolder("saves");
+    }
+
     ByteVector vecDocument(uint32_t ulSave) const
     {
         ByteVector vecBytes = m_vecDocument;
@@ -173,6 +247,7 @@ protected:
 
     CScopedScriptedServices m_cServices;
     CCore m_cCore;
+    std::string m_strMemoryFolder;
     ByteVector m_vecDocument;
     size_t m_ulNameOffset = 0;
     ByteVector m_vecPreferences;
@@ -183,26 +258,29 @@ TEST_P(SaveUnderKillTest, EveryKillLeavesTheLastOrTheOneBeforeLastWholeSave)
 {
     ASSERT_LT(m_ulNameOffset, m_vecDocument.size());
     ASSERT_EQ(m_vecPreferences.size() >= 12 && std::memcmp(m_vecPreferences.data() + 8, "\0\0\0\0", 4) == 0, true);
-    const std::string strFolder = strMakeTestFolder("saves");
+    const std::string strFolder = strSavesFolder();
     const std::string strDocument = strFolder + "/" + SAVE_LOOP_DOCUMENT;
     const std::string strPreferences = strFolder + "/" + SAVE_LOOP_PREFERENCES;
     std::mt19937 cRandom(std::random_device{}());
     uint32_t ulFirstSave = 1;
-    std::chrono::microseconds cSaveTime(1000);
     const uint32_t ulRoundCount = (ulRounds() + KILL_SHARDS - 1 - GetParam()) / KILL_SHARDS;
+    CSaveLoopChild cChild(strFolder);
+    ASSERT_TRUE(cChild.bStarted());
     for (uint32_t ulRound = 0; ulRound < ulRoundCount; ++ulRound)
     {
         SCOPED_TRACE("round " + std::to_string(ulRound));
-        CSaveLoopChild cChild(strFolder, ulFirstSave);
-        ASSERT_TRUE(cChild.bStarted());
-        // At least one whole save this round, so that the files can be told apart from the last round's.
+        ASSERT_TRUE(cChild.bStartSaver(ulFirstSave));
+        // At least one whole save this round, so that the files can be told apart from the last round's. A new
+        // saver's first save also copies the memory it shares with the child, so the saves after it are timed.
+        ASSERT_TRUE(cChild.bWaitForReports(1));
         const auto tStart = std::chrono::steady_clock::now();
-        ASSERT_TRUE(cChild.bWaitForReports(1 + cRandom() % 2));
-        cSaveTime = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - tStart) /
-                    cChild.ulReports();
+        const uint32_t ulTimed = cRandom() % 2 + 1;
+        ASSERT_TRUE(cChild.bWaitForReports(ulTimed));
+        const auto cSaveTime =
+            std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - tStart) / ulTimed;
         // The kill lands anywhere within the save under way: the delay picks the moment, it waits for nothing.
         std::this_thread::sleep_for(std::chrono::microseconds(cRandom() % (cSaveTime.count() + 1)));
-        cChild.vKill();
+        cChild.vKillSaver();
         const uint32_t ulLast = cChild.ulLastSave();
 
         const ByteVector vecDocumentNow = vecReadFile(strDocument);
