@@ -9,7 +9,7 @@ PACKAGES=(
   fonts-oxygen
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth x11-utils iproute2
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev lld
 )
 
 missing=()
