@@ -159,6 +159,9 @@ private:
     std::vector<CDevice*> m_cDevices;
 };
 
+// Long enough for a Wux unit, which reads back every record it sends, to finish on the busy network.
+constexpr std::chrono::seconds RUN_BOUND = 600s;
+
 // Arguments: family, units, busy network (1) or clean (0), mode (1 send, 0 read).
 void BM_FamilySync(benchmark::State& cState)
 {
@@ -171,15 +174,15 @@ void BM_FamilySync(benchmark::State& cState)
     {
         CFamilySystem cSystem(cFamily, ulUnits, bBusy);
         // A read takes back what the send left on the units.
-        if (ulMode == 0 && cSystem.dRun(1, 120s) < 0)
+        if (ulMode == 0 && cSystem.dRun(1, RUN_BOUND) < 0)
         {
-            cState.SkipWithError("the units did not take the documents within 120 s");
+            cState.SkipWithError("the units did not take the documents within the bound");
             break;
         }
-        const double dSeconds = cSystem.dRun(ulMode, 120s);
+        const double dSeconds = cSystem.dRun(ulMode, RUN_BOUND);
         if (dSeconds < 0)
         {
-            cState.SkipWithError("the devices did not finish within 120 s");
+            cState.SkipWithError("the devices did not finish within the bound");
             break;
         }
         cState.SetIterationTime(dSeconds);
