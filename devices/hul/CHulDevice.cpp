@@ -331,7 +331,13 @@ void CHulDevice::vRunOnPanel(std::function<void(CHulControlPanel&)> fnWork)
 
 void CHulDevice::vRefreshPanel()
 {
-    vRunOnPanel([](CHulControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+    vRunOnPanel(
+        [](CHulControlPanel& cPanel)
+        {
+            cPanel.vSetPage(cPanel.ulGetCurrentPage());
+            cPanel.vRefreshEQGraphs();
+            cPanel.vRefreshCompGraphs();
+        });
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 

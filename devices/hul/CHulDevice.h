@@ -115,6 +115,9 @@ public:
     // The version is known and older than the newest image of the model's firmware group that came with the
     // application.
     bool bIsFirmwareUpdateAvailable() override;
+    // The record of the newest image of the model's firmware group that came with the application; null for a type
+    // code of no Hul model.
+    const CFirmwareRecord* pcGetFirmwareRecord() const;
     uint32_t ulGetDeviceFamily() override { return 3; }
     // The current name at the channel's side position; empty beyond the model's channels.
     CXPString strGetChannelName(uint32_t ulChannel) override;
@@ -262,17 +265,15 @@ private:
     // Runs the work on the panel: on the main thread at once, from any other thread through the main-thread
     // queue, in order with the events posted after it and dropped when the device has gone by then.
     void vRunOnPanel(std::function<void(CHulControlPanel&)> fnWork);
-    // Shows the panel's page again and redraws it.
+    // Shows the panel's page again, its graphs computed afresh, and redraws it.
     void vRefreshPanel();
-    // Redraws the whole panel at once; main thread.
+    // Redraws the whole panel at once, its graphs computed afresh; main thread.
     void vRedrawPanel();
     void vRunCommand(const CControlMessage& cMessage);
     // Runs the work on the main thread once the dispatcher has released the device mutex.
     void vAfterRelease(void (*fnWork)(CHulDevice&));
     // The firmware window with the newest image of the model's firmware group that came with the application.
     void vRunFirmwareUpgrade();
-    // That image's record; null for a type code of no Hul model.
-    const CFirmwareRecord* pcGetFirmwareRecord() const;
     // Ends a running upgrade and tells the user why.
     void vEndFirmwareUpgrade(const std::string& strReason);
     CControlMessage cGetCommandValue(const CControlMessage& cQuery);
