@@ -16,6 +16,7 @@
 #include "controls/CTextControl.h"
 #include "controls/CXoverTypeButtonControl.h"
 #include "devices/hul/HulDeviceFixture.h"
+#include "drawing/InputCodes.h"
 #include "panels/EditorPanelChecks.h"
 #include "support/CRecordingGraphicsContext.h"
 
@@ -496,6 +497,13 @@ TEST_F(CHulControlPanelTest, ARightPressOnAStripOpensThatChannelsMenu)
         m_cPanel.vSetPage(cCase.ulPage);
         EXPECT_EQ(m_cPanel.oGetMenuChannel(cCase.cPoint), cCase.oChannel);
     }
+    // The press itself opens the device's menu of that channel; dismissed, it does nothing.
+    m_cPanel.vSetPage(0);
+    m_cServices.cWindow().vAnswerPopupMenu(std::nullopt);
+    std::vector<CXPRect> vecRects;
+    m_cPanel.vMouseEvent(MOUSE_RIGHT_DOWN, {157, 300}, 0, vecRects, 0);
+    ASSERT_EQ(m_cServices.cWindow().m_cPopupMenus.size(), 1u);
+    EXPECT_EQ(m_cServices.cWindow().m_cPopupMenus[0].cItems.front().strText, "Load Output Channel Settings");
 }
 
 TEST_F(CHulControlPanelTest, RefreshOperationsMarkWhatTheyName)
