@@ -20,7 +20,8 @@ CChannelStrip cMakeChannelStrip(CEditorBuilder& cBuilder, const CChannelStripTab
     CChannelStrip cStrip;
     if (cTable.bSelectors)
     {
-        cStrip.pcLinkedNames = cBuilder.pcField(cTable.cLinkedNames, lChannel, ulStripPage);
+        if (cTable.bLinkedNames)
+            cStrip.pcLinkedNames = cBuilder.pcField(cTable.cLinkedNames, lChannel, ulStripPage);
         cStrip.pcSelect = cBuilder.pcButton(cTable.cSelect, lChannel, ulStripPage);
         cStrip.pcSelect->m_strText = std::to_string(ulChannel + 1);
     }

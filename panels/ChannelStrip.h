@@ -60,6 +60,8 @@ struct CMeterRow
 struct CChannelStripTable
 {
     bool bSelectors = true;
+    // The selectors' title of linked names; a family without it leaves it out.
+    bool bLinkedNames = true;
     CFieldRow cLinkedNames;
     // The select button's caption is the channel number from 1.
     CButtonRow cSelect;

@@ -41,8 +41,11 @@ CEQChannel cMakeEQChannel(CEditorBuilder& cBuilder, const CEQChannelTable& cTabl
     cEQ.pcGraph->m_cCurveColour = CXPColour::cFromARGB(cTable.aulGraphColours[1]);
     cEQ.pcGraph->m_cPhaseColour = CXPColour::cFromARGB(cTable.aulGraphColours[2]);
     cEQ.pcGraph->m_cOverlayColour = CXPColour::cFromARGB(cTable.aulGraphColours[3]);
-    cEQ.pcBypassAll = cBuilder.pcButton(cTable.cBypassAll, lChannel);
-    cEQ.pcForceFlat = cBuilder.pcButton(cTable.cForceFlat, lChannel);
+    if (cTable.bChannelCommands)
+    {
+        cEQ.pcBypassAll = cBuilder.pcButton(cTable.cBypassAll, lChannel);
+        cEQ.pcForceFlat = cBuilder.pcButton(cTable.cForceFlat, lChannel);
+    }
     if (cTable.bOffsetGain)
         cEQ.pcOffsetGain = cBuilder.pcField(cTable.cOffsetGain, lChannel, ulStripPage);
     if (cTable.pcIndicatorImage != nullptr)
@@ -116,7 +119,8 @@ void vLinkOtherGraphs(std::span<CEQChannel> cChannels)
 
 int32_t lEQColumnWidth(int32_t lWidth, uint32_t ulBands, const CEQGridRule& cRule)
 {
-    return (lWidth - 2 * ulScale(cRule.lMargin)) / static_cast<int32_t>(ulBands + cRule.ulXoverColumns);
+    const int32_t lInset = cRule.lColumnsInset != 0 ? ulScale(cRule.lColumnsInset) : 2 * ulScale(cRule.lMargin);
+    return (lWidth - lInset) / static_cast<int32_t>(ulBands + cRule.ulXoverColumns);
 }
 
 void vLayoutEQChannel(const CEQChannel& cChannel, const CEQGridRule& cRule, int32_t lWidth, int32_t lRight,
@@ -152,9 +156,12 @@ void vLayoutEQChannel(const CEQChannel& cChannel, const CEQGridRule& cRule, int3
     const int32_t lBypassHeight = cBypassSize.bottom - cBypassSize.top;
     const int32_t lBlockTop = lBottom - ulScale(cRule.lBlockTop);
     const int32_t lInset = ulScale(cRule.lBlockInset);
-    cChannel.pcBypassAll->vSetRect(
-        CXPRect{lRight - lInset - lBypassWidth, lBlockTop, lRight - lInset, lBlockTop + lBypassHeight});
-    cChannel.pcForceFlat->vSetRect(CXPRect{lInset, lBlockTop, lInset + lBypassWidth, lBlockTop + lBypassHeight});
+    if (cChannel.pcBypassAll != nullptr)
+    {
+        cChannel.pcBypassAll->vSetRect(
+            CXPRect{lRight - lInset - lBypassWidth, lBlockTop, lRight - lInset, lBlockTop + lBypassHeight});
+        cChannel.pcForceFlat->vSetRect(CXPRect{lInset, lBlockTop, lInset + lBypassWidth, lBlockTop + lBypassHeight});
+    }
     if (cChannel.pcLPFBypass != nullptr)
         vCentreOn(cChannel.pcLPFBypass, fnCentre(ulLowPassColumn), lBottom - ulScale(cRule.lBypassTop), lNarrow,
                   lNarrowHeight);

@@ -56,6 +56,8 @@ struct CEQChannelTable
     CBindingRow cGraph;
     // The graph's colour fields in declaration order: background, curve, phase, overlay.
     std::array<uint32_t, 4> aulGraphColours{};
+    // "Bypass All EQ" and "Force Flat"; a family without them leaves them out.
+    bool bChannelCommands = true;
     CButtonRow cBypassAll;
     CButtonRow cForceFlat;
     bool bOffsetGain = false;
@@ -109,10 +111,12 @@ struct CEQGridRule
     int32_t lGraphTop = 110;
     int32_t lGraphBottom = 206;
     int32_t lMargin = 6;
+    // The width the columns leave out of the panel's; 0 for a margin at each side.
+    int32_t lColumnsInset = 0;
     // The crossover columns beside the bands: high-pass and low-pass, or the high-pass alone.
     uint32_t ulXoverColumns = 2;
 };
-// The column width for the panel width: the margins off, the crossover and band columns.
+// The column width for the panel width: the margins (or the inset) off, the crossover and band columns.
 int32_t lEQColumnWidth(int32_t lWidth, uint32_t ulBands, const CEQGridRule& cRule);
 // Lays one channel's EQ page out; the bypass images give the wide size (the channel's block) and the band size
 // (the band and crossover bypasses). The indicator is left to the family.

@@ -1,5 +1,7 @@
 #include "devices/hul/CHulDevice.h"
 
+#include "devices/hul/HulDeviceDialogs.h"
+
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
@@ -30,15 +32,17 @@ struct ModelEntry
     int32_t lMaxLevel;
     int32_t lLimiterThresholdMax;
     CCore::EFirmwareSlot eFirmware;
+    // What the group's image names begin with.
+    const wchar_t* pchFirmwareToken;
 };
 
 const ModelEntry* pcFindModel(uint32_t ulDeviceType)
 {
     static const std::array<ModelEntry, 4> cTable = {{
-        {{203, 205, 208}, 2, 2200, 1400, CCore::FIRMWARE_HUL},
-        {{219}, 2, 2200, 1400, CCore::FIRMWARE_TOVAN},
-        {{223, 229}, 4, 1200, 1200, CCore::FIRMWARE_WEM},
-        {{226, 227, 234, 238}, 4, 2200, 1400, CCore::FIRMWARE_KREL},
+        {{203, 205, 208}, 2, 2200, 1400, CCore::FIRMWARE_HUL, L"Hul"},
+        {{219}, 2, 2200, 1400, CCore::FIRMWARE_TOVAN, L"Tovan"},
+        {{223, 229}, 4, 1200, 1200, CCore::FIRMWARE_WEM, L"Wem"},
+        {{226, 227, 234, 238}, 4, 2200, 1400, CCore::FIRMWARE_KREL, L"Krel"},
     }};
     for (const ModelEntry& cEntry : cTable)
         if (std::find(cEntry.cTypes.begin(), cEntry.cTypes.end(), ulDeviceType) != cEntry.cTypes.end())
@@ -161,6 +165,18 @@ const CFirmwareRecord* CHulDevice::pcGetFirmwareRecord() const
 {
     const ModelEntry* pcModel = pcFindModel(m_ulDeviceType);
     return pcModel != nullptr ? &m_pcCore->cGetFirmwareRecord(pcModel->eFirmware) : nullptr;
+}
+
+bool CHulDevice::vStartFirmwareUpgrade(const std::wstring& strPath)
+{
+    const ModelEntry* pcModel = pcFindModel(m_ulDeviceType);
+    return pcModel != nullptr && bStartFirmwareUpload(strPath, pcModel->pchFirmwareToken);
+}
+
+void CHulDevice::vReportFirmwareProgress(uint32_t ulValue)
+{
+    CDSPDevice::vReportFirmwareProgress(ulValue);
+    bSetHulFirmwareProgress(*this, ulValue);
 }
 
 bool CHulDevice::bIsFirmwareUpdateAvailable()
@@ -331,7 +347,13 @@ void CHulDevice::vRunOnPanel(std::function<void(CHulControlPanel&)> fnWork)
 
 void CHulDevice::vRefreshPanel()
 {
-    vRunOnPanel([](CHulControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+    vRunOnPanel(
+        [](CHulControlPanel& cPanel)
+        {
+            cPanel.vSetPage(cPanel.ulGetCurrentPage());
+            cPanel.vRefreshEQGraphs();
+            cPanel.vRefreshCompGraphs();
+        });
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 

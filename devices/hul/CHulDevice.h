@@ -93,11 +93,14 @@ public:
     bool bTakeAnswer(const CCommsMessage& cAnswered, const CCommsRecord& cRecord) override;
     // Mode 0 reads the unit; any other mode sends it the document's settings and present presets.
     void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
-    // Opens the image and asks the unit to take it; a file that cannot be opened starts nothing.
+    // Opens the image and asks the unit to take it, through the upload every family shares; only an image of the
+    // model's firmware group is taken, and a file that cannot be opened starts nothing.
     bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
     // Going offline, or the unit given up, ends a firmware upgrade and the library upload's progress sheet.
     void vGoOffline() override;
     void vConnectionLost() override;
+    // The upload's progress goes to the firmware window too.
+    void vReportFirmwareProgress(uint32_t ulValue) override;
     // The copy and paste menu of a channel, opened at the mouse.
     void vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint& cPoint);
     CBaseControlPanel* pcGetControlPanel() override;
@@ -115,6 +118,9 @@ public:
     // The version is known and older than the newest image of the model's firmware group that came with the
     // application.
     bool bIsFirmwareUpdateAvailable() override;
+    // The record of the newest image of the model's firmware group that came with the application; null for a type
+    // code of no Hul model.
+    const CFirmwareRecord* pcGetFirmwareRecord() const;
     uint32_t ulGetDeviceFamily() override { return 3; }
     // The current name at the channel's side position; empty beyond the model's channels.
     CXPString strGetChannelName(uint32_t ulChannel) override;
@@ -257,24 +263,19 @@ private:
     // The unit's information, meters, firmware answers, status and calibration answers.
     void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandleFirmwareReply(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // Runs the work on the panel: on the main thread at once, from any other thread through the main-thread
     // queue, in order with the events posted after it and dropped when the device has gone by then.
     void vRunOnPanel(std::function<void(CHulControlPanel&)> fnWork);
-    // Shows the panel's page again and redraws it.
+    // Shows the panel's page again, its graphs computed afresh, and redraws it.
     void vRefreshPanel();
-    // Redraws the whole panel at once; main thread.
+    // Redraws the whole panel at once, its graphs computed afresh; main thread.
     void vRedrawPanel();
     void vRunCommand(const CControlMessage& cMessage);
     // Runs the work on the main thread once the dispatcher has released the device mutex.
     void vAfterRelease(void (*fnWork)(CHulDevice&));
     // The firmware window with the newest image of the model's firmware group that came with the application.
     void vRunFirmwareUpgrade();
-    // That image's record; null for a type code of no Hul model.
-    const CFirmwareRecord* pcGetFirmwareRecord() const;
-    // Ends a running upgrade and tells the user why.
-    void vEndFirmwareUpgrade(const std::string& strReason);
     CControlMessage cGetCommandValue(const CControlMessage& cQuery);
     void vRenameDevice(const std::string& strText);
     void vRenameChannel(uint32_t ulSide, const std::string& strText);

@@ -30,6 +30,7 @@ enum EHulCommand : int32_t
     STORE_SELECTED = 8,
     RECALL_SELECTED = 9,
     DELETE_SELECTED = 10,
+    RENAME_SELECTED = 11,
     RENAME_ROW = 12,
     PRESET_ROW = 13,
     RECALL_OPTION = 14,
@@ -93,6 +94,8 @@ void CHulDevice::vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uin
 
 void CHulDevice::vRedrawPanel()
 {
+    m_pcControlPanel->vRefreshEQGraphs();
+    m_pcControlPanel->vRefreshCompGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 
@@ -137,6 +140,11 @@ void CHulDevice::vRunCommand(const CControlMessage& cMessage)
     case DELETE_SELECTED:
         vDeletePreset(m_ulSelectedPreset);
         break;
+    case RENAME_SELECTED:
+        // The list's editor names the selected row; an empty slot has no name to change.
+        if (m_ulSelectedPreset < NUM_DEVICE_PRESETS && m_abPresetStored[m_ulSelectedPreset] != 0)
+            vRunOnPanel([](CHulControlPanel& cPanel) { cPanel.vBeginPresetRename(); });
+        return;
     case RENAME_ROW:
     case PRESET_ROW:
         if (cMessage.m_lParameter == PRESET_ROW && cMessage.m_lIndex == SELECT_BY_NUMBER)

@@ -25,12 +25,7 @@
 namespace
 {
 constexpr uint32_t SEND_SETTINGS_DONE = 124;
-constexpr uint32_t FIRMWARE_BLOCK_BYTES = 512;
-constexpr uint32_t FIRMWARE_TYPE_WORD = 7;
-constexpr uint32_t FIRMWARE_START_TIMEOUT_MS = 1000;
 constexpr uint32_t LINKS_TIMEOUT_MS = 50;
-// Firmware progress in hundredths of a percent; this value itself reports the finished load.
-constexpr uint32_t FIRMWARE_COMPLETE = 10000;
 
 // The blocks of one section in the unit's order, for the model's input count; fnBlock gets each block with the
 // size of its slot and whether it takes the short crossover form.
@@ -161,7 +156,7 @@ void CHulDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLeng
     case SEND_FIRMWARE_BLOCK:
     case FINISH_FIRMWARE_LOAD:
     case FIRMWARE_LOAD_ERROR:
-        vHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload);
+        bHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload);
         break;
     case GET_DEVICE_INFO:
         vHandleDeviceInfo(ulPayloadLength, pchPayload);
@@ -282,84 +277,6 @@ void CHulDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
         m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_SYSMON_METERS, m_ulDeviceID, 0);
 }
 
-bool CHulDevice::vStartFirmwareUpgrade(const std::wstring& strPath)
-{
-    CDeviceLock cLock(m_cMutex);
-    if (!m_cFirmwareImage.bOpen(strPath, FIRMWARE_BLOCK_BYTES))
-        return false;
-    m_bFirmwareUpgradeActive = true;
-    const uint32_t aulPayload[2] = {m_cFirmwareImage.ulGetImageLength(), FIRMWARE_TYPE_WORD};
-    auto pcMessage = std::make_unique<CCommsMessage>();
-    pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, 0, START_FIRMWARE_LOAD, sizeof(aulPayload), aulPayload, true);
-    pcMessage->m_ulTimeout = FIRMWARE_START_TIMEOUT_MS;
-    vAddCommsMessage(std::move(pcMessage));
-    std::printf("Sending firmware upgrade request\n");
-    return true;
-}
-
-void CHulDevice::vHandleFirmwareReply(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
-{
-    if (!m_bFirmwareUpgradeActive)
-        return;
-    if (ulMessageID == FINISH_FIRMWARE_LOAD)
-    {
-        uint32_t ulZero = 0;
-        auto pcReboot = std::make_unique<CCommsMessage>();
-        pcReboot->vBuild(DEVICE_LEVEL_CHANNEL, 0, REBOOT_DEVICE, 4, &ulZero, false);
-        vAddCommsMessage(std::move(pcReboot));
-        std::printf("Rebooting device...\n");
-        m_bFirmwareUpgradeActive = false;
-        m_cFirmwareImage.vClose();
-        bSetHulFirmwareProgress(*this, FIRMWARE_COMPLETE);
-        return;
-    }
-    if (ulPayloadLength < 4)
-        return;
-    const uint32_t ulCode = ulWord(pchPayload, 0);
-    if (ulMessageID == FIRMWARE_LOAD_ERROR || ulCode != 0)
-    {
-        // The upgrade ends where it is: nothing more is sent, and the device is no longer upgrading.
-        std::printf(ulMessageID == FIRMWARE_LOAD_ERROR   ? "Firmware load error code %d\n"
-                    : ulMessageID == START_FIRMWARE_LOAD ? "Received START_FIRMWARE_LOAD error code %d\n"
-                                                         : "Received SEND_FIRMWARE_BLOCK error code %d\n",
-                    static_cast<int>(ulCode));
-        vEndFirmwareUpgrade("Firmware load failed, error code " + std::to_string(ulCode));
-        return;
-    }
-    uint32_t ulLength = 0;
-    // An image of whole blocks ends with an empty one, which is not sent.
-    const uint8_t* pchBlock = m_cFirmwareImage.pchGetNextHostDataBlock(ulLength);
-    if (pchBlock != nullptr && ulLength > 0)
-    {
-        const uint32_t ulBlock = m_cFirmwareImage.ulGetNextBlock() - 1;
-        auto pcMessage = std::make_unique<CCommsMessage>();
-        pcMessage->vBuild(DEVICE_LEVEL_CHANNEL, ulBlock, SEND_FIRMWARE_BLOCK, ulLength, pchBlock, true);
-        vAddCommsMessage(std::move(pcMessage));
-        std::printf(ulMessageID == START_FIRMWARE_LOAD ? "Start firmware load - sending firmware block %u\n"
-                                                       : "Sending firmware block %u\n",
-                    ulBlock);
-        // Complete only once the unit has confirmed the end of the load.
-        const auto ulProgress = static_cast<uint32_t>(m_cFirmwareImage.fGetPercentDone() * 100.0f);
-        bSetHulFirmwareProgress(*this, std::min(ulProgress, FIRMWARE_COMPLETE - 1));
-        return;
-    }
-    if (ulMessageID == SEND_FIRMWARE_BLOCK)
-    {
-        uint32_t ulZero = 0;
-        auto pcFinish = std::make_unique<CCommsMessage>();
-        pcFinish->vBuild(DEVICE_LEVEL_CHANNEL, 0, FINISH_FIRMWARE_LOAD, 4, &ulZero, true);
-        vAddCommsMessage(std::move(pcFinish));
-        std::printf("Finishing firmware load...\n");
-    }
-}
-
-void CHulDevice::vEndFirmwareUpgrade(const std::string& strReason)
-{
-    m_bFirmwareUpgradeActive = false;
-    m_cFirmwareImage.vClose();
-    vPostMessageBox(CXPString(strReason));
-}
-
 void CHulDevice::vGoOffline()
 {
     CDSPDevice::vGoOffline();
@@ -369,8 +286,7 @@ void CHulDevice::vGoOffline()
 void CHulDevice::vConnectionLost()
 {
     vEndHulLibraryProgress(*this);
-    if (m_bFirmwareUpgradeActive)
-        vEndFirmwareUpgrade("Firmware load failed, the device stopped answering");
+    vEndFirmwareUploadOnLoss();
 }
 
 void CHulDevice::vSendFlashId()

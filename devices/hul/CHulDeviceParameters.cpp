@@ -4,6 +4,7 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
+#include "panels/hul/CHulControlPanel.h"
 
 namespace
 {
@@ -118,6 +119,14 @@ void CHulDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bool
         }
         break;
     }
+    // Linked channels changed with the edited one: their graphs compute their curves afresh.
+    if (cMessage.m_lObject == OBJECT_FILTER || cMessage.m_lObject == OBJECT_COMPRESSOR)
+        vRunOnPanel(
+            [](CHulControlPanel& cPanel)
+            {
+                cPanel.vRefreshEQGraphs();
+                cPanel.vRefreshCompGraphs();
+            });
     const bool bMeter = cMessage.m_lObject >= OBJECT_LEVEL_METER;
     const bool bMute = cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_MUTE;
     if (!bMeter && !bMute && !m_bApplyingDeviceSettings)

@@ -159,7 +159,8 @@ bool vSaveHulOutputChannelFile(CHulDevice& cDevice, uint32_t ulChannel)
 void vShowHulChannelContextMenu(CHulDevice& cDevice, uint32_t ulChannel)
 {
     const int32_t lKind = cDevice.m_pcCore->m_cHulClipboard.m_lKind;
-    CPopupMenuRequest cMenu{"Contextual Menu", {}};
+    // Without a view the menu opens at the mouse.
+    CPopupMenuRequest cMenu{"Contextual Menu", {}, {}};
     const auto fnItem = [&cMenu](bool bShown, const char* pchText, uint32_t ulTag)
     {
         if (bShown)

@@ -1,19 +1,191 @@
 #include "panels/hul/CHulControlPanel.h"
 
+#include "controls/CButtonControl.h"
+#include "controls/CTextControl.h"
 #include "devices/hul/CHulDevice.h"
+#include "drawing/DrawingPrimitives.h"
+#include "panels/CPanelImageSet.h"
 
-CHulControlPanel::CHulControlPanel(CHulDevice* pcDevice, CCore* pcCore)
-    : CBaseControlPanel(pcCore), m_pcDevice(pcDevice)
+#include <algorithm>
+#include <utility>
+
+namespace
 {
+constexpr std::array<const char*, CHulControlPanel::SHARED_IMAGE_COUNT> SHARED_IMAGE_NAMES = {
+    "FaderKnobBlue", "FaderKnobRed",  "MuteButtonOn",   "MuteButtonOff",   "PhaseButtonOn",   "PhaseButtonOff",
+    "KobLogoSmall",  "QovLogo",       "OskerLogoSmall", "BrellinOneLogo",  "MappelLogoSmall", "TandrelLogoSmall",
+    "TinyKnob",      "AutoButtonOff", "AutoButtonOn",   "BypassButtonOff", "BypassButtonOn",  "QovButtonOn",
+    "FileOpenIcon",  "FileSaveIcon",  "WarningIcon"};
+
+// Panels live and die on the main thread, one at a time.
+CPanelImageSet g_cSharedImages(SHARED_IMAGE_NAMES);
+
+// Each page hides the other two, in page order, before it shows.
+std::vector<CPagedEditorPanel::CPageRule> vecPageRules()
+{
+    return {{CHulControlPanel::PAGE_MIXER, {CHulControlPanel::PAGE_EQ, CHulControlPanel::PAGE_DEQ}, false},
+            {CHulControlPanel::PAGE_EQ, {CHulControlPanel::PAGE_MIXER, CHulControlPanel::PAGE_DEQ}, false},
+            {CHulControlPanel::PAGE_DEQ, {CHulControlPanel::PAGE_MIXER, CHulControlPanel::PAGE_EQ}, false}};
 }
 
-void CHulControlPanel::vSetPage(uint32_t ulPage)
+// The brand and model words of the models with a title of their own.
+constexpr std::array<std::pair<uint32_t, const char*>, 9> TITLE_PREFIXES = {{{203, "Qov Hul 203 - "},
+                                                                             {205, "Brellin Hul 205 - "},
+                                                                             {208, "Kob Hul 208 - "},
+                                                                             {219, "Kob Hul 219 - "},
+                                                                             {223, "Kob Hul 223 - "},
+                                                                             {226, "Kob Hul 226 - "},
+                                                                             {227, "Brellin Hul 227 - "},
+                                                                             {234, "Osker Hul 234 - "},
+                                                                             {238, "Tandrel Hul 238 - "}}};
+} // namespace
+
+CHulControlPanel::CHulControlPanel(CHulDevice* pcDevice, CCore* pcCore)
+    : CPagedEditorPanel(pcDevice, pcCore, vecPageRules()), m_pcDevice(pcDevice)
 {
-    m_ulCurrentPage = ulPage;
-    vUpdateMeterLayers();
+    vSetPanelSize(ulScale(PANEL_WIDTH), ulScale(PANEL_HEIGHT));
+    m_lContentWidth = m_lWidth;
+    m_lContentHeight = m_lHeight;
+    g_cSharedImages.vAcquire();
+
+    CEditorBuilder cBuilder(*this, g_cSharedImages, ulGetBrandColour());
+    vCreateHeaderControls(cBuilder);
+    vCreateStrips(cBuilder);
+    vCreateEQPage(cBuilder);
+    vCreateDEQPage(cBuilder);
+    vCreateMixerColumn(cBuilder);
+    vSetPage(PAGE_MIXER);
+}
+
+CHulControlPanel::~CHulControlPanel()
+{
+    // The controls go before the shared images they draw.
+    vRemoveAllControls();
+    g_cSharedImages.vRelease();
+}
+
+const CXPImage* CHulControlPanel::pcGetSharedImage(ESharedImage eImage)
+{
+    return g_cSharedImages.pcGet(static_cast<uint32_t>(eImage));
+}
+
+uint32_t CHulControlPanel::ulGetLivePanelCount()
+{
+    return g_cSharedImages.ulGetUsers();
+}
+
+uint32_t CHulControlPanel::ulNumInputs() const
+{
+    return std::min(m_pcDevice->ulGetNumInputs(), INPUTS);
+}
+
+uint32_t CHulControlPanel::ulNumOutputs() const
+{
+    return std::min(m_pcDevice->ulGetNumOutputs(), OUTPUTS);
+}
+
+uint32_t CHulControlPanel::ulGetBrandColour()
+{
+    const CHulDevice& cDevice = *m_pcDevice;
+    if (cDevice.m_ulDeviceType == 203)
+        return 0xFF811B50;
+    if (cDevice.bIsBrellinDevice())
+        return 0xFF6B006B;
+    if (cDevice.bIsOskerDevice())
+        return 0xFF2B2B2B;
+    if (cDevice.bIsTandrelDevice())
+        return 0xFF929191;
+    return 0xFF009CBE;
+}
+
+uint32_t CHulControlPanel::ulGetBackgroundColour()
+{
+    const uint32_t ulType = m_pcDevice->m_ulDeviceType;
+    if (ulType == 208 || ulType == 219 || ulType == 223 || ulType == 226)
+        return 0xFF606060;
+    if (ulType == 229 || m_pcDevice->bIsTandrelDevice())
+        return 0xFF202020;
+    return ulGetBrandColour();
+}
+
+uint32_t CHulControlPanel::ulGetHighlightColour()
+{
+    const CHulDevice& cDevice = *m_pcDevice;
+    if (cDevice.bIsKobDevice())
+        return 0xFF009CBE;
+    if (cDevice.bIsQovDevice())
+        return 0xFFC12978;
+    if (cDevice.bIsNuvDevice())
+        return 0xFF8BA18B;
+    if (cDevice.bIsFumDevice())
+        return 0xFF009CBE;
+    return 0xFFFFFFFF;
 }
 
 CXPString CHulControlPanel::strGetTitle()
 {
+    for (const auto& [ulType, pchPrefix] : TITLE_PREFIXES)
+        if (ulType == m_pcDevice->m_ulDeviceType)
+        {
+            CXPString strTitle(pchPrefix);
+            strTitle += m_pcDevice->m_strName;
+            return strTitle;
+        }
     return m_pcDevice->m_strName;
+}
+
+bool CHulControlPanel::bBlueIcons() const
+{
+    const CHulDevice& cDevice = *m_pcDevice;
+    return cDevice.bIsKobDevice() || cDevice.bIsTandrelDevice() || cDevice.bIsOskerDevice();
+}
+
+uint32_t CHulControlPanel::ulEQGraphColour() const
+{
+    const CHulDevice& cDevice = *m_pcDevice;
+    if (cDevice.bIsQovDevice())
+        return 0xFF60123A;
+    if (cDevice.bIsBrellinDevice())
+        return 0xFF600060;
+    if (cDevice.bIsTandrelDevice())
+        return 0xFF929191;
+    return 0xFF006D85;
+}
+
+uint32_t CHulControlPanel::ulEQScaleColour() const
+{
+    const CHulDevice& cDevice = *m_pcDevice;
+    if (cDevice.bIsQovDevice())
+        return 0xFF811B50;
+    if (cDevice.bIsBrellinDevice())
+        return 0xFF8C008C;
+    if (cDevice.bIsTandrelDevice())
+        return 0xFFC2C1C1;
+    return 0xFF009CBE;
+}
+
+uint32_t CHulControlPanel::ulCompGraphColour() const
+{
+    const CHulDevice& cDevice = *m_pcDevice;
+    if (cDevice.bIsQovDevice())
+        return 0xFF60123A;
+    if (cDevice.bIsBrellinDevice())
+        return 0xFF600060;
+    return 0xFF006D85;
+}
+
+CHulControlPanel::ESharedImage CHulControlPanel::eLogo() const
+{
+    const CHulDevice& cDevice = *m_pcDevice;
+    if (cDevice.bIsQovDevice())
+        return IMAGE_QOV_LOGO;
+    if (cDevice.bIsBrellinDevice())
+        return IMAGE_BRELLIN_LOGO;
+    if (cDevice.bIsOskerDevice())
+        return IMAGE_OSKER_LOGO;
+    if (cDevice.bIsTandrelDevice())
+        return IMAGE_TANDREL_LOGO;
+    if (cDevice.m_ulDeviceType == 229)
+        return IMAGE_MAPPEL_LOGO;
+    return IMAGE_KOB_LOGO;
 }

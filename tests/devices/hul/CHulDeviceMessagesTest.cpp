@@ -122,7 +122,9 @@ TEST_F(CHulDeviceMessagesTest, TheDirectoryAsksForEachPresentPresetAndEachInform
 
 TEST_F(CHulDeviceMessagesTest, AFirmwareImageGoesBlockByBlockThenFinishesAndReboots)
 {
-    const std::string strPath = strMakeTestFolder("hul-firmware-image") + "/Hul.bin";
+    // The four-output unit's firmware group names its images "Krel".
+    const std::string strFolder = strMakeTestFolder("hul-firmware-image");
+    const std::string strPath = strFolder + "/Krel.bin";
     std::ofstream(strPath, std::ios::binary).write(std::string(1024, 'F').data(), 1024);
     const std::wstring strWide(strPath.begin(), strPath.end());
     CHulDevice& cDevice = cAddHul();
@@ -141,7 +143,8 @@ TEST_F(CHulDeviceMessagesTest, AFirmwareImageGoesBlockByBlockThenFinishesAndRebo
     EXPECT_FALSE(cDevice.m_cMessageQueue.back()->m_bWaitForReply);
     EXPECT_FALSE(cDevice.m_bFirmwareUpgradeActive);
 
-    // An error reply ends the upgrade where it is; a file that cannot be opened starts none.
+    // An error reply ends the upgrade where it is; a file that cannot be opened, or another group's image, starts
+    // none.
     for (uint32_t ulID : {START_FIRMWARE_LOAD, SEND_FIRMWARE_BLOCK, FIRMWARE_LOAD_ERROR})
     {
         CHulDevice& cFailing = cAddHul();
@@ -151,10 +154,16 @@ TEST_F(CHulDeviceMessagesTest, AFirmwareImageGoesBlockByBlockThenFinishesAndRebo
         EXPECT_EQ(vecIDs(vecQueued(cFailing)), std::vector<uint32_t>{100}) << ulID;
         EXPECT_FALSE(cFailing.m_bFirmwareUpgradeActive) << ulID;
     }
-    CHulDevice& cMissing = cAddHul();
-    cMissing.vStartFirmwareUpgrade(L"/nonexistent/Hul.bin");
-    EXPECT_TRUE(cMissing.m_cMessageQueue.empty());
-    EXPECT_FALSE(cMissing.m_bFirmwareUpgradeActive);
+    const std::string strOther = strFolder + "/Hul.bin";
+    std::ofstream(strOther, std::ios::binary).write(std::string(1024, 'F').data(), 1024);
+    for (const std::wstring& strRefused :
+         {std::wstring(L"/nonexistent/Krel.bin"), std::wstring(strOther.begin(), strOther.end())})
+    {
+        CHulDevice& cRefusing = cAddHul();
+        EXPECT_FALSE(cRefusing.vStartFirmwareUpgrade(strRefused));
+        EXPECT_TRUE(cRefusing.m_cMessageQueue.empty());
+        EXPECT_FALSE(cRefusing.m_bFirmwareUpgradeActive);
+    }
 }
 
 TEST_F(CHulDeviceMessagesTest, MeterWordsBecomeLevelsOfTheirChannels)

@@ -336,7 +336,7 @@ TEST_F(CHulFirmwareTest, TheFirmwareCommandLoadsTheGroupsImageAndTakesItsVersion
             return 1u;
         });
     fnCommand();
-    // A block's share never reports the end: only the unit's finish does.
-    EXPECT_EQ(cView.vecSteps, (std::vector<std::string>{"9999", "complete"}));
+    // The start reports nothing done; a block's share never reports the end: only the unit's finish does.
+    EXPECT_EQ(cView.vecSteps, (std::vector<std::string>{"0", "9999", "complete"}));
     EXPECT_EQ(cDevice.m_cDeviceInfo.ulFirmwareVersion, 10000001u);
 }

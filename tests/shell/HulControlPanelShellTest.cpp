@@ -1,0 +1,127 @@
+#include "UnitShellFixture.h"
+#include "controls/CButtonControl.h"
+#include "controls/CFaderControl.h"
+#include "controls/CHulPresetControl.h"
+#include "controls/CTextControl.h"
+#include "core/CoreMethods.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/hul/CHulDevice.h"
+#include "devsim/CSimHulUnit.h"
+#include "panels/hul/CHulControlPanel.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr uint32_t HUL_TYPE = 226;
+
+// A four-output Hul unit at 48000 Hz on loopback, found by the running program and opened from the sidebar as a
+// user would.
+class HulControlPanelShellTest : public CFamilyShellFixture<CHulDevice>
+{
+protected:
+    HulControlPanelShellTest() : CFamilyShellFixture(HUL_TYPE) {}
+
+    void SetUp() override
+    {
+        CUnitShellFixture::SetUp();
+        m_cFleet.cUnit(0).vSetDeviceInfo(CSimHulUnit::achDeviceInfo("Hul Hall", {2, 0, 0, 0, 0, 7}, 10203004, 48000));
+        std::string strError;
+        ASSERT_TRUE(m_cFleet.bStart(strError)) << strError;
+        m_pcHul = std::make_unique<CSimHulUnit>(m_cFleet.cUnit(0));
+        vClickToolbar(CORE_METHOD_GO_ONLINE);
+        ASSERT_TRUE(bProcessEventsUntil([this] { return pcDevice() != nullptr && bIdle(); }, 20000));
+    }
+
+    // The unit has received a record of the block for the channel.
+    bool bUnitReceived(int32_t lChannel, uint32_t ulBlock)
+    {
+        for (const CSimDatagram& cDatagram : m_cFleet.cUnit(0).cReceived())
+            for (const CSimRecord& cRecord :
+                 CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+                if (cRecord.m_lChannel == lChannel && cRecord.m_ulBlock == ulBlock)
+                    return true;
+        return false;
+    }
+
+    int32_t lValue(const CControlBinding& cBinding)
+    {
+        const CControlMessage cValue = cCore().cGetControlValue(CControlMessage(cBinding));
+        return cValue.m_lValueKind == VALUE_GAIN ? cValue.m_lValue2 : cValue.m_lValue;
+    }
+
+    std::unique_ptr<CSimHulUnit> m_pcHul;
+};
+} // namespace
+
+TEST_F(HulControlPanelShellTest, TheEditorOpensByDoubleClickEditsTheUnitWithUndoAndRenamesAPreset)
+{
+    CHulDevice& cDevice = *pcDevice();
+    CHulControlPanel& cPanel = cDevice.cGetPanel();
+    QWidget* pcView = pcOpenEditorFromSidebar(cDevice);
+    ASSERT_NE(pcView, nullptr);
+    QWidget& cView = *pcView;
+
+    // Every tab shows its page; at 48000 Hz the DEQ tab is there.
+    for (const auto& [pcTab, ulPage] : {std::pair{cPanel.m_pcEQTab, CHulControlPanel::PAGE_EQ},
+                                        std::pair{cPanel.m_pcDEQTab, CHulControlPanel::PAGE_DEQ},
+                                        std::pair{cPanel.m_pcMixerTab, CHulControlPanel::PAGE_MIXER}})
+    {
+        ASSERT_TRUE(pcTab->bIsVisible()) << ulPage;
+        vClick(cView, cMiddle(pcTab->m_cRect));
+        ASSERT_TRUE(bProcessEventsUntil([&] { return cPanel.ulGetCurrentPage() == ulPage; })) << ulPage;
+    }
+
+    // Output 1's fader moved with the mouse on the mixer page reaches the unit.
+    CFaderControl& cFader = *cPanel.m_acStrips[2].pcFader;
+    ASSERT_TRUE(cFader.bIsVisible());
+    const int32_t lGainBefore = lValue(cFader.m_cBinding);
+    m_cFleet.cUnit(0).vClearReceived();
+    const QPoint cKnob(cMiddle(cFader.m_cRect).x(),
+                       cFader.m_cRect.top + (cFader.m_cRect.bottom - cFader.m_cRect.top) / 4);
+    vMouse(cView, QEvent::MouseMove, cKnob, Qt::NoButton);
+    vMouse(cView, QEvent::MouseButtonPress, cKnob, Qt::LeftButton);
+    vMouse(cView, QEvent::MouseMove, cKnob + QPoint(0, 60), Qt::LeftButton);
+    vMouse(cView, QEvent::MouseButtonRelease, cKnob + QPoint(0, 60), Qt::NoButton);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitReceived(2, CHulDevice::OBJECT_GAIN) && bIdle(); }, 5000));
+    EXPECT_NE(lValue(cFader.m_cBinding), lGainBefore);
+
+    // Input A's second EQ band, its gain typed on the EQ page, reaches the unit; undo takes it back.
+    vClick(cView, cMiddle(cPanel.m_pcEQTab->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cPanel.ulGetCurrentPage() == CHulControlPanel::PAGE_EQ; }));
+    CTextControl& cBandGain = *cPanel.m_acEQ[0].vecBands[1].pcGain;
+    ASSERT_TRUE(cBandGain.bIsVisible());
+    const int32_t lBandBefore = lValue(cBandGain.m_cBinding);
+    ASSERT_NE(lBandBefore, -600);
+    m_cFleet.cUnit(0).vClearReceived();
+    const QPoint cField = cMiddle(cBandGain.m_cRect);
+    vMouse(cView, QEvent::MouseMove, cField, Qt::NoButton);
+    vDoubleClick(cView, cField);
+    vTypeIntoField(cView, "-6");
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] { return lValue(cBandGain.m_cBinding) == -600 && bUnitReceived(0, CHulDevice::OBJECT_FILTER) && bIdle(); },
+        5000));
+    m_cFleet.cUnit(0).vClearReceived();
+    vClickToolbar(CORE_METHOD_UNDO);
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] {
+            return lValue(cBandGain.m_cBinding) == lBandBefore && bUnitReceived(0, CHulDevice::OBJECT_FILTER) &&
+                   bIdle();
+        },
+        5000));
+
+    // The mixer page's list: the third row picked, stored, then renamed through "Rename" and the list's editor.
+    vClick(cView, cMiddle(cPanel.m_pcMixerTab->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cPanel.ulGetCurrentPage() == CHulControlPanel::PAGE_MIXER; }));
+    CHulPresetControl& cList = *cPanel.m_pcPresetList;
+    const CXPRect cRow = cList.cCalcRowRect(2);
+    vClick(cView, QPoint(cRow.left + 40, (cRow.top + cRow.bottom) / 2));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cDevice.m_ulSelectedPreset == 2; }));
+    vClick(cView, cMiddle(cPanel.m_pcStoreButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(STORE_PRESET) && bIdle(); }, 5000));
+    m_cFleet.cUnit(0).vClearReceived();
+    vClick(cView, cMiddle(cPanel.m_pcRenameButton->m_cRect));
+    vTypeIntoField(cView, "Evening");
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(SET_PRESET_NAME) && bIdle(); }, 5000));
+    EXPECT_EQ(cList.strGetPresetName(2), CXPString("Evening"));
+}
