@@ -44,15 +44,24 @@ CControlBinding CGirDevice::cEditorBinding(int32_t lCode) const
     return CControlBinding(static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, lCode, 0, 0);
 }
 
-void CGirDevice::vUpdateEditor(bool bRefresh)
+void CGirDevice::vRunOnGir(std::function<void(CGirDevice&)> fnWork)
 {
     vRunAfterRelease(
-        [bRefresh](CDevice& cDevice)
+        [fnWork = std::move(fnWork)](CDevice& cDevice)
         {
-            CGirControlPanel& cEditor = *static_cast<CGirDevice&>(cDevice).m_pcControlPanel;
+            if (auto* pcGir = dynamic_cast<CGirDevice*>(&cDevice))
+                fnWork(*pcGir);
+        });
+}
+
+void CGirDevice::vUpdateEditor(bool bRefresh)
+{
+    vRunOnGir(
+        [bRefresh](CGirDevice& cGir)
+        {
             if (bRefresh)
-                cEditor.vRefresh();
-            cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, cEditor.ulGetPanelID(), 0);
+                cGir.m_pcControlPanel->vRefresh();
+            cGir.m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, cGir.m_pcControlPanel->ulGetPanelID(), 0);
         });
 }
 

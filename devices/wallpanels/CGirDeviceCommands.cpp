@@ -65,7 +65,7 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         break;
     }
     case 1:
-        vRunAfterRelease([](CDevice& cDevice) { static_cast<CGirDevice&>(cDevice).vRunFirmwareCommand(); });
+        vRunOnGir([](CGirDevice& cGir) { cGir.vRunFirmwareCommand(); });
         break;
     case 2:
         vSendFlashIdMessage();
@@ -75,7 +75,7 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         vUpdateEditor(true);
         break;
     case 7:
-        vRunAfterRelease([](CDevice& cDevice) { static_cast<CGirDevice&>(cDevice).pcGetEditor()->vStartPageRename(); });
+        vRunOnGir([](CGirDevice& cGir) { cGir.pcGetEditor()->vStartPageRename(); });
         break;
     case 8:
         if (ulSelected < MAX_PAGES && m_apcPages[ulSelected] != nullptr)
@@ -105,8 +105,7 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
     case 43:
     case 45:
     case 46:
-        vRunAfterRelease([lCode = cMessage.m_lParameter](CDevice& cDevice)
-                         { static_cast<CGirDevice&>(cDevice).vRunItemOperation(lCode); });
+        vRunOnGir([lCode = cMessage.m_lParameter](CGirDevice& cGir) { cGir.vRunItemOperation(lCode); });
         break;
     case 20:
         if (pcGains != nullptr && cMessage.m_lValue2 > pcGains->m_cSettings.m_lMinimum)
@@ -133,7 +132,7 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
                 }
         break;
     case 27:
-        vRunAfterRelease([](CDevice& cDevice) { static_cast<CGirDevice&>(cDevice).vChooseBitmap(); });
+        vRunOnGir([](CGirDevice& cGir) { cGir.vChooseBitmap(); });
         break;
     case 28:
         m_cDeviceInfo.vSetWord(84, std::min(static_cast<uint32_t>(cMessage.m_lValue), MAX_TIMEOUT_SECONDS));
@@ -145,7 +144,7 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         vSendDisplaySettingsMessage();
         break;
     case 30:
-        vRunAfterRelease([](CDevice& cDevice) { static_cast<CGirDevice&>(cDevice).vRunLockCommand(); });
+        vRunOnGir([](CGirDevice& cGir) { cGir.vRunLockCommand(); });
         break;
     case 31:
         if (pcGains != nullptr)
@@ -177,8 +176,7 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         break;
     case 44:
         m_lSelectedState = cMessage.m_lValue;
-        vRunAfterRelease([](CDevice& cDevice)
-                         { static_cast<CGirDevice&>(cDevice).pcGetEditor()->vRefreshSourceSelectLists(); });
+        vRunOnGir([](CGirDevice& cGir) { cGir.pcGetEditor()->vRefreshSourceSelectLists(); });
         vUpdateEditor(false);
         vSendPageUpdateMessage(ulSelected);
         break;
@@ -189,8 +187,7 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
                 {
                     pcSources->m_vStates[static_cast<size_t>(m_lSelectedState)].m_strName =
                         cMessage.m_strText.strGetString();
-                    vRunAfterRelease([](CDevice& cDevice)
-                                     { static_cast<CGirDevice&>(cDevice).pcGetEditor()->vRefreshSourceSelectLists(); });
+                    vRunOnGir([](CGirDevice& cGir) { cGir.pcGetEditor()->vRefreshSourceSelectLists(); });
                     vUpdateEditor(false);
                     vSendPageUpdateMessage(ulSelected);
                 }
@@ -205,7 +202,7 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
             vMoveGain(m_pcControlPanel->ulGetSelectedGainRow(), cMessage.m_lValue);
         break;
     case 51:
-        vRunAfterRelease([](CDevice& cDevice) { vShowGirAddPageMenu(static_cast<CGirDevice&>(cDevice)); });
+        vRunOnGir([](CGirDevice& cGir) { vShowGirAddPageMenu(cGir); });
         break;
     case 52:
         vSetAdvanced(cMessage.m_lValue != 0);
@@ -228,7 +225,7 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         vUpdateEditor(false);
         break;
     case 56:
-        vRunAfterRelease([](CDevice& cDevice) { static_cast<CGirDevice&>(cDevice).vApplyNetworkSettings(); });
+        vRunOnGir([](CGirDevice& cGir) { cGir.vApplyNetworkSettings(); });
         break;
     case 36:
     case 37:
