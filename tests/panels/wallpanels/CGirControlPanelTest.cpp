@@ -308,3 +308,37 @@ TEST_F(CGirControlPanelTest, TheBackgroundPaintsTheCaptionsOfWhatShows)
     cPanel().vDraw(m_cContext, CXPRect{100, 100, 100, 300});
     EXPECT_TRUE(m_cContext.vecDescribe().empty());
 }
+
+TEST_F(CGirControlPanelTest, OnlineAPageNamingAMissingProcessorShowsTheWarningAndTheMuteFrameFollowsTheCore)
+{
+    auto pcPage = std::make_unique<CGirGainChangeItemData>("Level");
+    pcPage->m_vGains.resize(1);
+    pcPage->m_vGains[0].m_cMAC = {0, 0, 0, 0, 0, 0x55};
+    m_pcGir->m_apcPages[0] = std::move(pcPage);
+    const std::string strWarning = "1 or more devices under control of this Jeb are unavailable";
+    for (const bool bOnline : {false, true})
+    {
+        m_pcGir->m_bOnline = bOnline;
+        vPaint();
+        EXPECT_EQ(bHas(vecTexts(), strWarning), bOnline);
+        const std::vector<CRecordedCall> vecImages = m_cContext.vecCallsNamed("drawImage");
+        EXPECT_EQ(std::any_of(vecImages.begin(), vecImages.end(),
+                              [](const CRecordedCall& cCall) { return cCall.strText == "WarningIcon"; }),
+                  bOnline);
+    }
+    m_pcGir->m_bOnline = false;
+    // The red frame 6 wide round the panel while every unit is muted.
+    const auto fnFramed = [this]
+    {
+        vPaint();
+        for (const CRecordedCall& cCall : m_cContext.vecCallsNamed("strokeRect"))
+            if (cCall.vecNumbers == std::vector<double>{2, 2, 836, 696} && cCall.cState.dLineWidth == 6)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(fnFramed());
+    std::vector<CXPRect> vecRects;
+    CControlMessage cMute(CControlBinding(CControlBinding::TARGET_CORE, 0, 0, 6, 0, 0));
+    m_pcCore->vHandleControlMessage(cMute, vecRects, nullptr, true, false, true);
+    EXPECT_TRUE(fnFramed());
+}
