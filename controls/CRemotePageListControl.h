@@ -27,6 +27,9 @@ public:
     // Access box k of a row: 14 wide, the last ending one pixel left of the row's right edge.
     CXPRect cGetUserBoxRect(uint32_t ulRow, uint32_t ulUser);
 
+    // The in-place name editor over the row of the selected page.
+    void vBeginEdit();
+
 protected:
     // The core's methods, or the wall panel's parameters, behind the rows: a row's name, its rename, the drag onto
     // a row and a user's access box.
@@ -54,7 +57,6 @@ private:
     // Selects the first row under the point, then works the access box of that row under it.
     void vPress(const CXPPoint& cPoint, std::vector<CXPRect>& vecRects);
     void vDrag(const CXPPoint& cPoint, std::vector<CXPRect>& vecRects);
-    void vBeginEdit();
 
     CMethods m_cMethods;
     // From a left press inside the list to the release.

@@ -85,7 +85,11 @@ void CCore::vRemoveDeviceFromWallPanels(const CDevice& cDevice)
     {
         bool bRemoved = false;
         if (auto* pcGir = dynamic_cast<CGirDevice*>(pcDevice.get()))
+        {
             bRemoved = pcGir->bRemoveDeviceFromItems(cDevice.m_ulDeviceID);
+            if (bRemoved)
+                pcGir->vUpdateEditor(true);
+        }
         else if (auto* pcVyb = dynamic_cast<CVybDevice*>(pcDevice.get()))
             bRemoved = pcVyb->bRemoveDeviceFromPanes(cDevice.m_ulDeviceID);
         if (bRemoved)

@@ -8,6 +8,7 @@
 #include "devices/wallpanels/GirPageRecord.h"
 #include "devices/wallpanels/WallPanelDeviceInfoReply.h"
 #include "devices/wallpanels/WallPanelRackTile.h"
+#include "panels/wallpanels/CGirControlPanel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -23,6 +24,46 @@ std::vector<uint8_t> vecWord(uint32_t ulWord)
 }
 
 } // namespace
+
+CGirDevice::CGirDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
+                       const MACAddress& cMACAddress)
+    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress)
+{
+    m_pcControlPanel = std::make_unique<CGirControlPanel>(this, pcCore);
+}
+
+CGirDevice::~CGirDevice() = default;
+
+CBaseControlPanel* CGirDevice::pcGetControlPanel()
+{
+    return m_pcControlPanel.get();
+}
+
+CControlBinding CGirDevice::cEditorBinding(int32_t lCode) const
+{
+    return CControlBinding(static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, lCode, 0, 0);
+}
+
+void CGirDevice::vRunOnGir(std::function<void(CGirDevice&)> fnWork)
+{
+    vRunAfterRelease(
+        [fnWork = std::move(fnWork)](CDevice& cDevice)
+        {
+            if (auto* pcGir = dynamic_cast<CGirDevice*>(&cDevice))
+                fnWork(*pcGir);
+        });
+}
+
+void CGirDevice::vUpdateEditor(bool bRefresh)
+{
+    vRunOnGir(
+        [bRefresh](CGirDevice& cGir)
+        {
+            if (bRefresh)
+                cGir.m_pcControlPanel->vRefresh();
+            cGir.m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, cGir.m_pcControlPanel->ulGetPanelID(), 0);
+        });
+}
 
 void CGirDevice::vSerialise(CXPArchive& cArchive)
 {
@@ -267,9 +308,9 @@ void CGirDevice::vHandlePageList(uint32_t ulPayloadLength, const uint8_t* pchPay
     const uint8_t* pchUsed = pchPayload + 4;
     if (m_ulGoOnlineMode != 0)
     {
-        const uint32_t ulPages = ulGetNumPages();
-        for (uint32_t ulSlot = ulPages; ulSlot < ulCount; ++ulSlot)
-            if (pchUsed[ulSlot] != 0)
+        // The panel keeps only the slots that hold one of the application's pages.
+        for (uint32_t ulSlot = 0; ulSlot < ulCount; ++ulSlot)
+            if (pchUsed[ulSlot] != 0 && m_apcPages[ulSlot] == nullptr)
             {
                 auto pcMessage = std::make_unique<CCommsMessage>();
                 const std::vector<uint8_t> vecSlot = vecWord(ulSlot);
@@ -279,7 +320,7 @@ void CGirDevice::vHandlePageList(uint32_t ulPayloadLength, const uint8_t* pchPay
             }
         return;
     }
-    uint32_t ulRequested = 0;
+    int32_t lLastRequested = -1;
     for (uint32_t ulSlot = 0; ulSlot < ulCount; ++ulSlot)
     {
         if (pchUsed[ulSlot] == 0)
@@ -295,14 +336,18 @@ void CGirDevice::vHandlePageList(uint32_t ulPayloadLength, const uint8_t* pchPay
         pcMessage->m_ulEchoWords = 1;
         pcMessage->m_ulLeastReplyBytes = 4 + GirPageRecord::HEAD_SIZE;
         vAddCommsMessage(std::move(pcMessage));
-        ++ulRequested;
+        lLastRequested = static_cast<int32_t>(ulSlot);
     }
+    // The selection stays within the slots the panel fills.
     if (ulCount < 1)
         m_lSelectedPage = -1;
-    else if (static_cast<uint32_t>(m_lSelectedPage) >= ulRequested)
-        m_lSelectedPage = static_cast<int32_t>(ulRequested) - 1;
+    else if (lLastRequested < 0 || static_cast<uint32_t>(m_lSelectedPage) > static_cast<uint32_t>(lLastRequested))
+        m_lSelectedPage = lLastRequested;
     if (m_lSelectedPage == -1)
+    {
         std::printf("Jeb has %d pages\n", 0);
+        vUpdateEditor(false);
+    }
 }
 
 void CGirDevice::vHandlePage(uint32_t ulPayloadLength, const uint8_t* pchPayload)
@@ -314,8 +359,11 @@ void CGirDevice::vHandlePage(uint32_t ulPayloadLength, const uint8_t* pchPayload
     if (ulSlot >= MAX_PAGES)
         return;
     std::unique_ptr<CGirItemData> pcPage = GirPageRecord::pcRead(pchPayload + 4, ulPayloadLength - 4);
-    if (pcPage != nullptr)
-        m_apcPages[ulSlot] = std::move(pcPage);
+    if (pcPage == nullptr)
+        return;
+    m_apcPages[ulSlot] = std::move(pcPage);
+    // The refresh waits for the main thread, where the editor is drawn.
+    vUpdateEditor(static_cast<int32_t>(ulSlot) == m_lSelectedPage);
 }
 
 bool CGirDevice::bIsFirmwareUpdateAvailable()

@@ -7,8 +7,11 @@
 #include "drawing/CXPImage.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
+
+class CGirControlPanel;
 
 // A Gir wall panel: up to 40 pages, each one control acting on processors of the document.
 class CGirDevice : public CDSPDevice
@@ -21,7 +24,16 @@ public:
     static constexpr uint32_t BITMAP_BLOCKS = 256;
     static constexpr uint32_t BITMAP_BLOCK_PIXELS = 64;
 
-    using CDSPDevice::CDSPDevice;
+    // Makes its editor last.
+    CGirDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
+               const MACAddress& cMACAddress);
+    ~CGirDevice() override;
+
+    CBaseControlPanel* pcGetControlPanel() override;
+    CGirControlPanel* pcGetEditor() const { return m_pcControlPanel.get(); }
+    // What every editor control is bound to: the device, channel -1, object 0 and the code.
+    CControlBinding cEditorBinding(int32_t lCode) const;
+    bool bIsAdvancedEnabled() const { return m_bAdvancedEnabled; }
 
     // The purple unit with the logo, name, model word, status lamp and, online, the warning icon when a newer
     // firmware is known or a page names a processor that is not in the document.
@@ -86,6 +98,8 @@ public:
     // Every page's unresolved targets of the device take its MAC.
     void vAssignItemTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC);
     uint32_t ulGetNumPages() const;
+    // The highest slot holding a page; -1 without pages.
+    int32_t lGetLastUsedSlot() const;
     // Every target with a MAC names a device of the document (the states' sources are not looked at).
     bool bAreItemTargetsAvailable(uint32_t ulSlot);
     bool bAllItemTargetsAvailable();
@@ -93,7 +107,7 @@ public:
     GirDeviceInfo m_cDeviceInfo;
     // The first 12 bytes of the last status report.
     std::array<uint8_t, 12> m_achLastStatus{};
-    // Used slots are 0 to n - 1, but pages read from a panel keep the panel's slots.
+    // Used slots are 0 to n - 1, but pages read from a panel keep the panel's slots, gaps included.
     std::array<std::unique_ptr<CGirItemData>, MAX_PAGES> m_apcPages;
     // -1 after the panel reported no pages.
     int32_t m_lSelectedPage = 0;
@@ -108,7 +122,19 @@ public:
     uint32_t m_ulBitmapBlock = BITMAP_BLOCKS;
     CXPImage m_cWarningIcon{"WarningIcon"};
 
+    // On the main thread once the mutex is free: the editor refreshed when asked, then redrawn. Any thread.
+    void vUpdateEditor(bool bRefresh);
+
 private:
+    // On the main thread once the mutex is free, while this device is still in the document.
+    void vRunOnGir(std::function<void(CGirDevice&)> fnWork);
+    // The editor's target operation on the selected page, then the page sent and the editor redrawn; the gain
+    // add then keeps a page with a cross-point at or below 0 dB.
+    void vRunItemOperation(int32_t lCode);
+    // Lays the editor out again at its size, which shows the lock caption, and asks its window to redraw.
+    void vLayOutEditorAgain();
+    // Moves the selected gain page's target at the row to the position.
+    void vMoveGain(uint32_t ulRow, int32_t lPosition);
     void vQueue(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, bool bWaitForReply = true);
     void vHandlePageList(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandlePage(uint32_t ulPayloadLength, const uint8_t* pchPayload);
@@ -119,9 +145,13 @@ private:
     void vReportFirmwareProgress(uint32_t ulValue) override;
     CGirGainChangeItemData* pcSelectedGainPage();
     void vDeleteSelectedPage();
+    // The first slot with a page below the slot, else the first with a page; 0 without pages.
+    int32_t lNearestUsedSlot(uint32_t ulSlot) const;
     void vSwapPages(uint32_t ulSlot);
     void vSetAdvanced(bool bAdvanced);
     void vApplyNetworkSettings();
     void vRunFirmwareCommand();
     void vChooseBitmap();
+
+    std::unique_ptr<CGirControlPanel> m_pcControlPanel;
 };

@@ -5,11 +5,13 @@
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/wallpanels/GirDeviceDialogs.h"
+#include "panels/wallpanels/CGirControlPanel.h"
 
 #include <boost/format.hpp>
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 namespace
 {
@@ -63,24 +65,47 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         break;
     }
     case 1:
-        vRunAfterRelease([](CDevice& cDevice) { static_cast<CGirDevice&>(cDevice).vRunFirmwareCommand(); });
+        vRunOnGir([](CGirDevice& cGir) { cGir.vRunFirmwareCommand(); });
         break;
     case 2:
         vSendFlashIdMessage();
         break;
     case 6:
         vDeleteSelectedPage();
+        vUpdateEditor(true);
+        break;
+    case 7:
+        vRunOnGir([](CGirDevice& cGir) { cGir.pcGetEditor()->vStartPageRename(); });
         break;
     case 8:
         if (ulSelected < MAX_PAGES && m_apcPages[ulSelected] != nullptr)
         {
             m_apcPages[ulSelected]->m_strName = cMessage.m_strText.strGetString();
+            vUpdateEditor(false);
             vSendPageUpdateMessage(ulSelected);
         }
         break;
     case 9:
-        m_lSelectedPage = cMessage.m_lValue;
-        m_lSelectedState = 0;
+        if (static_cast<uint32_t>(cMessage.m_lValue) < MAX_PAGES)
+        {
+            m_lSelectedPage = cMessage.m_lValue;
+            m_lSelectedState = 0;
+            vUpdateEditor(true);
+        }
+        break;
+    case 14:
+    case 15:
+    case 18:
+    case 19:
+    case 24:
+    case 25:
+    case 38:
+    case 39:
+    case 42:
+    case 43:
+    case 45:
+    case 46:
+        vRunOnGir([lCode = cMessage.m_lParameter](CGirDevice& cGir) { cGir.vRunItemOperation(lCode); });
         break;
     case 20:
         if (pcGains != nullptr && cMessage.m_lValue2 > pcGains->m_cSettings.m_lMinimum)
@@ -107,7 +132,7 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
                 }
         break;
     case 27:
-        vRunAfterRelease([](CDevice& cDevice) { static_cast<CGirDevice&>(cDevice).vChooseBitmap(); });
+        vRunOnGir([](CGirDevice& cGir) { cGir.vChooseBitmap(); });
         break;
     case 28:
         m_cDeviceInfo.vSetWord(84, std::min(static_cast<uint32_t>(cMessage.m_lValue), MAX_TIMEOUT_SECONDS));
@@ -119,7 +144,7 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         vSendDisplaySettingsMessage();
         break;
     case 30:
-        vRunAfterRelease([](CDevice& cDevice) { static_cast<CGirDevice&>(cDevice).vRunLockCommand(); });
+        vRunOnGir([](CGirDevice& cGir) { cGir.vRunLockCommand(); });
         break;
     case 31:
         if (pcGains != nullptr)
@@ -151,6 +176,8 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         break;
     case 44:
         m_lSelectedState = cMessage.m_lValue;
+        vRunOnGir([](CGirDevice& cGir) { cGir.pcGetEditor()->vRefreshSourceSelectLists(); });
+        vUpdateEditor(false);
         vSendPageUpdateMessage(ulSelected);
         break;
     case 48:
@@ -160,39 +187,52 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
                 {
                     pcSources->m_vStates[static_cast<size_t>(m_lSelectedState)].m_strName =
                         cMessage.m_strText.strGetString();
+                    vRunOnGir([](CGirDevice& cGir) { cGir.pcGetEditor()->vRefreshSourceSelectLists(); });
+                    vUpdateEditor(false);
                     vSendPageUpdateMessage(ulSelected);
                 }
         break;
     case 49:
         vSwapPages(static_cast<uint32_t>(cMessage.m_lValue));
+        vUpdateEditor(true);
+        break;
+    case 50:
+        // The gains list names itself in the index word; the row dragged is the one it has selected.
+        if (cMessage.m_lIndex == 16)
+            vMoveGain(m_pcControlPanel->ulGetSelectedGainRow(), cMessage.m_lValue);
         break;
     case 51:
-        vRunAfterRelease([](CDevice& cDevice) { vShowGirAddPageMenu(static_cast<CGirDevice&>(cDevice)); });
+        vRunOnGir([](CGirDevice& cGir) { vShowGirAddPageMenu(cGir); });
         break;
     case 52:
         vSetAdvanced(cMessage.m_lValue != 0);
+        vUpdateEditor(true);
         break;
     case 53:
         m_cPendingInfo.vSetAddressMode(cMessage.m_lValue == 0 ? 1 : 0);
+        vUpdateEditor(false);
         break;
     case 54:
     {
         const auto ulAddress = static_cast<uint32_t>(cMessage.m_lValue);
         m_cPendingInfo.vSetIPAddress({static_cast<uint8_t>(ulAddress >> 24), static_cast<uint8_t>(ulAddress >> 16),
                                       static_cast<uint8_t>(ulAddress >> 8), static_cast<uint8_t>(ulAddress)});
+        vUpdateEditor(false);
         break;
     }
     case 55:
         m_cPendingInfo.vSetPrefixLength(static_cast<uint8_t>(cMessage.m_lValue));
+        vUpdateEditor(false);
         break;
     case 56:
-        vRunAfterRelease([](CDevice& cDevice) { static_cast<CGirDevice&>(cDevice).vApplyNetworkSettings(); });
+        vRunOnGir([](CGirDevice& cGir) { cGir.vApplyNetworkSettings(); });
         break;
     case 36:
     case 37:
     case 40:
     case 41:
     case 47:
+        vUpdateEditor(false);
         vSendPageUpdateMessage(ulSelected);
         break;
     default:
@@ -202,23 +242,76 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
 
 void CGirDevice::vDeleteSelectedPage()
 {
-    const uint32_t ulPages = ulGetNumPages();
-    if (ulPages == 0 || m_lSelectedPage < 0 || static_cast<uint32_t>(m_lSelectedPage) >= MAX_PAGES)
-        return;
     const auto ulSelected = static_cast<uint32_t>(m_lSelectedPage);
+    if (ulSelected >= MAX_PAGES || m_apcPages[ulSelected] == nullptr)
+        return;
+    // Pages read from a panel keep its slots, gaps included: the pages above the selected one move down a slot,
+    // gaps with them, and the panel loses its highest page.
+    const auto ulLast = static_cast<uint32_t>(lGetLastUsedSlot());
     m_apcPages[ulSelected].reset();
     std::printf("Deleting page %u\n", ulSelected);
-    for (uint32_t ulSlot = ulSelected; ulSlot + 1 < ulPages; ++ulSlot)
+    for (uint32_t ulSlot = ulSelected; ulSlot < ulLast; ++ulSlot)
         m_apcPages[ulSlot] = std::move(m_apcPages[ulSlot + 1]);
-    for (uint32_t ulSlot = ulPages - 1; ulSlot < MAX_PAGES; ++ulSlot)
-        m_apcPages[ulSlot].reset();
-    vQueueDeletePage(ulPages - 1);
-    std::printf("Page delete message %u\n", ulPages - 1);
-    const uint32_t ulLeft = ulPages - 1;
-    if (ulSelected >= ulLeft)
-        m_lSelectedPage = ulLeft == 0 ? 0 : static_cast<int32_t>(ulLeft) - 1;
-    for (uint32_t ulSlot = static_cast<uint32_t>(m_lSelectedPage); ulSlot < ulLeft; ++ulSlot)
+    vQueueDeletePage(ulLast);
+    std::printf("Page delete message %u\n", ulLast);
+    if (m_apcPages[ulSelected] == nullptr)
+        m_lSelectedPage = lNearestUsedSlot(ulSelected);
+    for (uint32_t ulSlot = ulSelected; ulSlot < ulLast; ++ulSlot)
         vSendPageUpdateMessage(ulSlot);
+}
+
+int32_t CGirDevice::lGetLastUsedSlot() const
+{
+    for (uint32_t ulSlot = MAX_PAGES; ulSlot-- > 0;)
+        if (m_apcPages[ulSlot] != nullptr)
+            return static_cast<int32_t>(ulSlot);
+    return -1;
+}
+
+int32_t CGirDevice::lNearestUsedSlot(uint32_t ulSlot) const
+{
+    for (uint32_t ulBelow = std::min(ulSlot, MAX_PAGES); ulBelow-- > 0;)
+        if (m_apcPages[ulBelow] != nullptr)
+            return static_cast<int32_t>(ulBelow);
+    const auto itFirst =
+        std::find_if(m_apcPages.begin(), m_apcPages.end(), [](const auto& pcPage) { return pcPage != nullptr; });
+    return itFirst != m_apcPages.end() ? static_cast<int32_t>(itFirst - m_apcPages.begin()) : 0;
+}
+
+void CGirDevice::vRunItemOperation(int32_t lCode)
+{
+    using COperation = void (CGirControlPanel::*)();
+    static const std::map<int32_t, COperation> OPERATIONS = {
+        {14, &CGirControlPanel::vAddPresetToItem},  {15, &CGirControlPanel::vRemovePresetFromItem},
+        {18, &CGirControlPanel::vAddGainToItem},    {19, &CGirControlPanel::vRemoveGainFromItem},
+        {24, &CGirControlPanel::vAddMuteToItem},    {25, &CGirControlPanel::vRemoveMuteFromItem},
+        {38, &CGirControlPanel::vAddOutputToItem},  {39, &CGirControlPanel::vRemoveOutputFromItem},
+        {42, &CGirControlPanel::vAddSourceToState}, {43, &CGirControlPanel::vRemoveSourceFromState},
+        {45, &CGirControlPanel::vAddStateToItem},   {46, &CGirControlPanel::vRemoveStateFromItem},
+    };
+    (m_pcControlPanel.get()->*OPERATIONS.at(lCode))();
+    {
+        CDeviceLock cLock(m_cMutex);
+        CGirGainChangeItemData* pcGains = pcSelectedGainPage();
+        if (lCode == 18 && pcGains != nullptr && bHasMatrixGainTarget(*pcGains) &&
+            pcGains->m_cSettings.m_lMaximum > MAX_MATRIX_GAIN)
+            pcGains->m_cSettings.m_lMaximum = MAX_MATRIX_GAIN;
+        vSendPageUpdateMessage(static_cast<uint32_t>(m_lSelectedPage));
+    }
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+}
+
+void CGirDevice::vMoveGain(uint32_t ulRow, int32_t lPosition)
+{
+    CGirGainChangeItemData* pcGains = pcSelectedGainPage();
+    if (pcGains == nullptr || ulRow >= pcGains->m_vGains.size() || lPosition < 0 ||
+        static_cast<size_t>(lPosition) >= pcGains->m_vGains.size())
+        return;
+    const CGainTarget cMoved = pcGains->m_vGains[ulRow];
+    pcGains->m_vGains.erase(pcGains->m_vGains.begin() + ulRow);
+    pcGains->m_vGains.insert(pcGains->m_vGains.begin() + lPosition, cMoved);
+    vSendPageUpdateMessage(static_cast<uint32_t>(m_lSelectedPage));
+    vUpdateEditor(true);
 }
 
 void CGirDevice::vSwapPages(uint32_t ulSlot)
@@ -289,15 +382,18 @@ void CGirDevice::vAddPage(uint32_t ulTag)
     default:
         return;
     }
-    uint32_t ulPages = 0;
     {
         CDeviceLock cLock(m_cMutex);
-        ulPages = ulGetNumPages();
-        if (ulPages < MAX_PAGES)
+        // A gap left by the panel's own pages is filled first: no page is ever written over.
+        const auto itFree =
+            std::find_if(m_apcPages.begin(), m_apcPages.end(), [](const auto& pcSlot) { return pcSlot == nullptr; });
+        if (itFree != m_apcPages.end())
         {
-            m_apcPages[ulPages] = std::move(pcPage);
-            m_lSelectedPage = static_cast<int32_t>(ulPages);
-            vSendPageUpdateMessage(ulPages);
+            const auto ulSlot = static_cast<uint32_t>(itFree - m_apcPages.begin());
+            *itFree = std::move(pcPage);
+            m_lSelectedPage = static_cast<int32_t>(ulSlot);
+            vUpdateEditor(true);
+            vSendPageUpdateMessage(ulSlot);
             return;
         }
     }
@@ -320,18 +416,20 @@ void CGirDevice::vPasteSettings(uint32_t ulTag, uint32_t)
     if (ulTag != 2 || cClipboard.m_lKind != CLIPBOARD_DEVICE)
         return;
     CDeviceLock cLock(m_cMutex);
-    const uint32_t ulOldPages = ulGetNumPages();
+    std::array<bool, MAX_PAGES> abHadPage{};
     for (uint32_t ulSlot = 0; ulSlot < MAX_PAGES; ++ulSlot)
     {
+        abHadPage[ulSlot] = m_apcPages[ulSlot] != nullptr;
         const std::unique_ptr<CGirItemData>& pcCopy = cClipboard.m_apcPages[ulSlot];
         m_apcPages[ulSlot] = pcCopy != nullptr ? pcCopy->pcClone() : nullptr;
     }
     for (uint32_t ulSlot = 0; ulSlot < MAX_PAGES; ++ulSlot)
         if (m_apcPages[ulSlot] != nullptr)
             vSendPageUpdateMessage(ulSlot);
-        else if (ulSlot < ulOldPages)
+        else if (abHadPage[ulSlot])
             vQueueDeletePage(ulSlot);
-    m_lSelectedPage = static_cast<int32_t>(ulGetNumPages()) - 1;
+    m_lSelectedPage = lGetLastUsedSlot();
+    vUpdateEditor(true);
     if (m_lSelectedPage != -1)
         vSendPageUpdateMessage(static_cast<uint32_t>(m_lSelectedPage));
 }
@@ -363,7 +461,8 @@ CControlMessage CGirDevice::cGetParameter(const CControlMessage& cQuery)
         fnAnswer(VALUE_MULTIPLE, m_lSelectedPage);
         break;
     case 10:
-        fnAnswer(VALUE_MULTIPLE, static_cast<int32_t>(ulGetNumPages()));
+        // The page list has a row per slot up to the last page, so a page behind a gap can still be chosen.
+        fnAnswer(VALUE_MULTIPLE, lGetLastUsedSlot() + 1);
         break;
     case 11:
         if (cQuery.m_lIndex >= 0 && cQuery.m_lIndex < static_cast<int32_t>(MAX_PAGES) &&

@@ -8,6 +8,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/wallpanels/GirDeviceDialogs.h"
 #include "devices/wallpanels/WallPanelPin.h"
+#include "panels/wallpanels/CGirControlPanel.h"
 
 #include <cstdio>
 
@@ -42,7 +43,14 @@ void CGirDevice::vLockDevice(uint32_t ulLockWord)
         m_cDeviceInfo.vSetLockWord(ulLockWord);
     }
     std::printf("CGirDevice::vLockDevice\n");
+    vLayOutEditorAgain();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_TOOLBAR, 0, 0);
+}
+
+void CGirDevice::vLayOutEditorAgain()
+{
+    m_pcControlPanel->vSetSize(CXPRect{0, 0, m_pcControlPanel->lGetWidth(), m_pcControlPanel->lGetHeight()});
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 
 void CGirDevice::vUnlockDevice()
@@ -53,6 +61,7 @@ void CGirDevice::vUnlockDevice()
         m_cDeviceInfo.vSetLockWord(ulLockWord);
         vQueueLockCode(ulLockWord);
     }
+    vLayOutEditorAgain();
     std::printf("CGirDevice::vUnlockDevice\n");
 }
 
@@ -78,6 +87,7 @@ void CGirDevice::vRunFirmwareCommand()
         m_cDeviceInfo.vSetFirmwareVersion(static_cast<uint32_t>(std::max(cNewest.m_lVersion, 0)));
     }
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 
 void CGirDevice::vChooseBitmap()

@@ -1,8 +1,12 @@
 #include "UnitShellFixture.h"
+#include "controls/CScrollableListControl.h"
 #include "core/CoreMethods.h"
+#include "devices/rav/CRavDevice.h"
 #include "devices/wallpanels/CGirDevice.h"
+#include "devices/wallpanels/GirPageRecord.h"
 #include "devsim/CSimGirUnit.h"
 #include "panels/CSidebarView.h"
+#include "panels/wallpanels/CGirControlPanel.h"
 #include "support/TestEnvironment.h"
 
 #include <QImage>
@@ -47,6 +51,56 @@ protected:
     QWidget& cShowButtons()
     {
         return CUnitShellFixture::cShowButtons(*pcDevice(), {std::begin(BUTTON_CODES), std::end(BUTTON_CODES)});
+    }
+
+    // The pages as the panel holds them: records without the trailing zero word.
+    CSimGirUnit::CPages cDevicePages()
+    {
+        CGirDevice* pcGir = pcDevice();
+        std::lock_guard cLock(pcGir->m_cMutex);
+        CSimGirUnit::CPages cPages;
+        for (uint32_t ulSlot = 0; ulSlot < CGirDevice::MAX_PAGES; ++ulSlot)
+            if (pcGir->m_apcPages[ulSlot] != nullptr)
+            {
+                cPages[ulSlot] = GirPageRecord::vecBuild(*pcGir->m_apcPages[ulSlot], ulSlot);
+                cPages[ulSlot].resize(cPages[ulSlot].size() - 4);
+            }
+        return cPages;
+    }
+
+    // The middle of the editor's control, and of a row of one of its lists.
+    QPoint cControl(int32_t lCode)
+    {
+        const CXPRect& cRect = pcDevice()->pcGetEditor()->pcGetControl(lCode)->m_cRect;
+        return QPoint((cRect.left + cRect.right) / 2, (cRect.top + cRect.bottom) / 2);
+    }
+    QPoint cRow(int32_t lCode, uint32_t ulRow)
+    {
+        auto& cList = dynamic_cast<CScrollableListControl&>(*pcDevice()->pcGetEditor()->pcGetControl(lCode));
+        const CXPRect cRect = cList.cGetRowRect(ulRow);
+        return QPoint((cRect.left + cRect.right) / 2, (cRect.top + cRect.bottom) / 2);
+    }
+    uint32_t ulRows(int32_t lCode)
+    {
+        return dynamic_cast<CScrollableListControl&>(*pcDevice()->pcGetEditor()->pcGetControl(lCode)).ulGetRowCount();
+    }
+    // Adds a page of the menu's entry with the editor's "+"; true once the editor shows the new page's offered list.
+    bool bAddPage(QWidget& cView, const QString& strEntry, int32_t lOfferedList)
+    {
+        bool bShown = false;
+        cPickPopupEntry(
+            [&]
+            {
+                vClick(cView, cControl(ADD_PAGE));
+                bShown = bProcessEventsUntil(
+                    [&] {
+                        return ulRows(lOfferedList) != 0 &&
+                               pcDevice()->pcGetEditor()->pcGetControl(lOfferedList)->bIsVisible();
+                    },
+                    5000);
+            },
+            strEntry);
+        return bShown;
     }
 
     CSimGirUnit m_cGirUnit{m_cFleet.cUnit(0)};
@@ -113,4 +167,52 @@ TEST_F(GirUnitShellTest, TheChosenPictureGoesToThePanelUnderItsProgressSheet)
     ASSERT_TRUE(bProcessEventsUntil(
         [&] { return m_cGirUnit.aulPicture() == aulExpected && bIdle() && !QApplication::activeModalWidget(); },
         20000));
+}
+
+TEST_F(GirUnitShellTest, TheEditorOpenedAfterThePinBuildsPagesThatThePanelStoresAndGivesBackEqual)
+{
+    std::unique_ptr<CDevice> pcProcessor = cCore().pcCreateDevice(201, 0, "", "");
+    auto& cRav = dynamic_cast<CRavDevice&>(*pcProcessor);
+    cRav.m_cMACAddress = {0x00, 0x1B, 0x50, 0, 0, 0x21};
+    cRav.m_abPresetStored[2] = 1;
+    cCore().vAddDevice(std::move(pcProcessor), 0, false);
+    pcDevice()->vLockDevice(2468);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return m_cGirUnit.ulLockWord() == 2468 && bIdle(); }, 5000));
+
+    vWhenModalsShown({fnTypePin("2468")});
+    QWidget* pcView = pcOpenEditorFromSidebar(*pcDevice());
+    ASSERT_NE(pcView, nullptr);
+
+    // A preset recall page recalling the processor's stored preset.
+    constexpr int32_t PRESETS_OFFERED = 13;
+    ASSERT_TRUE(bAddPage(*pcView, "Add Preset Recall Pane", PRESETS_OFFERED));
+    vClick(*pcView, cRow(PRESETS_OFFERED, 0));
+    vClick(*pcView, cControl(14));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return ulRows(12) == 1 && bIdle(); }, 5000));
+
+    // A gain change page with the processor's first input: its device, then its first group, opened in the tree.
+    constexpr int32_t GAINS_OFFERED = 17;
+    ASSERT_TRUE(bAddPage(*pcView, "Add Gain Change Pane", GAINS_OFFERED));
+    for (const uint32_t ulRow : {0u, 1u, 2u})
+    {
+        vClick(*pcView, cRow(GAINS_OFFERED, ulRow));
+        ASSERT_TRUE(bProcessEventsUntil([&] { return ulRows(GAINS_OFFERED) > ulRow + 1; }));
+    }
+    vClick(*pcView, cControl(18));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return ulRows(16) == 1 && bIdle(); }, 5000));
+
+    const CSimGirUnit::CPages cStored = cDevicePages();
+    EXPECT_EQ(m_cGirUnit.cPages(), cStored);
+    {
+        std::lock_guard cLock(pcDevice()->m_cMutex);
+        const auto& cGains = dynamic_cast<const CGirGainChangeItemData&>(*pcDevice()->m_apcPages[1]);
+        ASSERT_EQ(cGains.m_vGains.size(), 1u);
+        EXPECT_EQ(cGains.m_vGains[0].m_cMAC, cRav.m_cMACAddress);
+        for (std::unique_ptr<CGirItemData>& pcPage : pcDevice()->m_apcPages)
+            pcPage.reset();
+    }
+    // Read back from the panel, the pages are the ones stored.
+    pcDevice()->vGoOffline();
+    pcDevice()->vGoOnline(cCore().cGetIOContext(), 0);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle() && cDevicePages() == cStored; }, 10000));
 }

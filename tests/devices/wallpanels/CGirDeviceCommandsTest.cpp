@@ -115,6 +115,30 @@ TEST_F(CGirDeviceCommandsTest, DeletingAPageMovesTheLaterOnesDownOnThePanelToo)
     EXPECT_EQ(cOnly.ulGetNumPages(), 0u);
     EXPECT_EQ(cOnly.m_lSelectedPage, 0);
     EXPECT_EQ(cTakeQueued(cOnly), (Queued{cWord(DELETE_PRESET, 0)}));
+
+    // Pages behind a gap, as a panel may hold them: the later pages and the gap move down, the selection follows
+    // the page below, and a selection outside the slots, or on an empty one, deletes nothing.
+    CGirDevice& cGaps = cAddGir(2);
+    cGaps.m_apcPages[3] = std::move(cGaps.m_apcPages[1]);
+    cGaps.m_apcPages[5] = std::make_unique<CGirPresetRecallItemData>("T");
+    cTakeQueued(cGaps);
+    for (const int32_t lOutside : {-1, 40, 2})
+        vCommand(cGaps, 9, lOutside);
+    EXPECT_EQ(cGaps.m_lSelectedPage, 2);
+    vCommand(cGaps, 6, 1);
+    EXPECT_EQ(strNames(cGaps), "P..Q.T");
+    EXPECT_TRUE(cTakeQueued(cGaps).empty());
+    vCommand(cGaps, 9, 0);
+    vCommand(cGaps, 6, 1);
+    EXPECT_EQ(strNames(cGaps), "..Q.T");
+    EXPECT_EQ(cGaps.m_lSelectedPage, 2);
+    EXPECT_EQ(cTakeQueued(cGaps), (Queued{cWord(DELETE_PRESET, 5), cPage(cGaps, 2), cPage(cGaps, 4)}));
+    // The list shows a row per slot up to the last page; a new page fills the first gap.
+    EXPECT_EQ(cReport(cGaps, 10).m_lValue, 5);
+    cGaps.vAddPage(3);
+    EXPECT_EQ(strNames(cGaps), "Preset Recall.Q.T");
+    EXPECT_EQ(cGaps.m_lSelectedPage, 0);
+    EXPECT_EQ(cTakeQueued(cGaps), (Queued{cPage(cGaps, 0)}));
 }
 
 TEST_F(CGirDeviceCommandsTest, SwappingPagesSendsBothAndSelectsTheTarget)

@@ -152,6 +152,43 @@ TEST_F(CGirDeviceSyncTest, ReadingThePanelTakesItsPagesInTheirSlotsThroughSpoilt
     EXPECT_EQ(m_pcDevice->ulGetFirmwareVersion(), 10203004u);
 }
 
+// A panel's pages keep its slots, gaps included: an add fills the gap, a delete takes exactly the selected page and
+// moves the later ones down a slot, and the panel ends with the application's pages and no other change.
+TEST_F(CGirDeviceSyncTest, AddingAndDeletingOnAPanelWithAGapChangeNoOtherPage)
+{
+    std::unique_ptr<CDevice> pcSource = m_cCore.pcCreateDevice(401, 0, "", "");
+    auto& cSource = dynamic_cast<CGirDevice&>(*pcSource);
+    auto pcScenes = std::make_unique<CGirPresetRecallItemData>("Scenes");
+    pcScenes->m_vPresets.resize(2);
+    cSource.m_apcPages[0] = std::move(pcScenes);
+    auto pcGain = std::make_unique<CGirGainChangeItemData>("Level");
+    pcGain->m_vGains = {cRavGain(3)};
+    cSource.m_apcPages[2] = std::move(pcGain);
+    auto pcMutes = std::make_unique<CGirRoutingChangeItemData>("Mutes");
+    pcMutes->m_vMutes.resize(1);
+    cSource.m_apcPages[3] = std::move(pcMutes);
+    m_pcUnit->vSetPages(cRecords(cSource));
+    ASSERT_TRUE(bSynchronised(0, [&] { return cDevicePages() == cRecords(cSource); }));
+
+    m_pcDevice->vAddPage(5);
+    const auto fnCommand = [this](int32_t lCode, int32_t lValue)
+    {
+        CControlMessage cMessage(CControlBinding(static_cast<int32_t>(m_pcDevice->m_ulDeviceID), -1, 0, lCode, 0, 0));
+        cMessage.m_lValue = lValue;
+        CDeviceLock cLock(m_pcDevice->m_cMutex);
+        m_pcDevice->vSetParameter(cMessage, true, false);
+    };
+    fnCommand(9, 2);
+    fnCommand(6, 0);
+
+    cSource.m_apcPages[1] = std::make_unique<CGirRoutingChangeItemData>("Routing Change");
+    cSource.m_apcPages[2] = std::move(cSource.m_apcPages[3]);
+    const CSimGirUnit::CPages cExpected = cRecords(cSource);
+    ASSERT_TRUE(bSynchronised(0, [&] { return m_pcUnit->cPages() == cExpected; }));
+    EXPECT_EQ(cDevicePages(), cExpected);
+    EXPECT_EQ(m_pcDevice->m_lSelectedPage, 2);
+}
+
 TEST_F(CGirDeviceSyncTest, SendingTheDocumentLeavesThePanelWithItsPagesOnly)
 {
     CSimGirUnit::CPages cPanel;

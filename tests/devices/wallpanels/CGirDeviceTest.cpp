@@ -179,15 +179,18 @@ TEST_F(CGirDeviceTest, PageListRepliesRequestReadPagesOrDeleteTheSurplus)
         uint32_t ulPagesAfter;
         int32_t lSelectedAfter;
     };
-    for (const CCase& cCase : {CCase{"read 1 0 1", 0, {1, 0, 1}, 2, {{GET_PRESET_DATA, 0}, {GET_PRESET_DATA, 2}}, 1, 1},
-                               CCase{"read none", 0, {}, 0, {}, 2, -1},
-                               CCase{"send surplus",
-                                     1,
-                                     {1, 1, 1, 1, 1},
-                                     0,
-                                     {{DELETE_PRESET, 2}, {DELETE_PRESET, 3}, {DELETE_PRESET, 4}},
-                                     2,
-                                     0}})
+    // The pages keep the panel's slots: a selection on slot 2 stays on the page read into it, one past it moves down.
+    for (const CCase& cCase :
+         {CCase{"read 1 0 1", 0, {1, 0, 1}, 2, {{GET_PRESET_DATA, 0}, {GET_PRESET_DATA, 2}}, 1, 2},
+          CCase{"read past the last", 0, {1, 0, 1}, 5, {{GET_PRESET_DATA, 0}, {GET_PRESET_DATA, 2}}, 1, 2},
+          CCase{"read none", 0, {}, 0, {}, 2, -1},
+          CCase{"send surplus",
+                1,
+                {1, 1, 1, 1, 1},
+                0,
+                {{DELETE_PRESET, 2}, {DELETE_PRESET, 3}, {DELETE_PRESET, 4}},
+                2,
+                0}})
     {
         CGirDevice& cDevice = cAddGir();
         cDevice.m_apcPages[0] = std::make_unique<CGirPresetRecallItemData>("A");
