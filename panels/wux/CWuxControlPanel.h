@@ -1,18 +1,33 @@
 #pragma once
 
-#include "panels/CDevicePagesPanel.h"
+#include "panels/CPagedEditorPanel.h"
+#include "panels/ChannelStrip.h"
+#include "panels/PresetsPage.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+class CButtonControl;
+class CComboBoxControl;
+class CCompGraphControl;
+class CGRMeterControl;
+class CImageControl;
+class CLoadProgressControl;
+class CMokPresetControl;
+class CTextControl;
 class CWuxDevice;
+class CXPImage;
 
-// The editor of one Wux device, owned by the device. Besides what every paged editor keeps, it keeps the view of
-// the input page and the EQ, dynamic-EQ and module selections; the device reads that state to answer its page and
-// channel commands. Main thread only.
-class CWuxControlPanel : public CDevicePagesPanel
+// The editor of one Wux device, owned by the device: a tab row of seven pages and a module export page the device
+// opens itself. The processing pages show one channel at a time (the selected one) with its strip; every control
+// is made once by the constructor and the pages only show and hide them, leaving out what the lock's restriction
+// flags forbid. It keeps the input page's view and the EQ, dynamic-EQ and module selections the device reads to
+// answer its page and channel commands. Main thread only: the device carries its calls from the communications
+// thread over (CWuxDevice::vRunOnPanel).
+class CWuxControlPanel : public CPagedEditorPanel
 {
 public:
     static constexpr uint32_t PAGE_OUTPUT_ROUTING = 0;
@@ -21,43 +36,203 @@ public:
     static constexpr uint32_t PAGE_PRESETS = 3;
     static constexpr uint32_t PAGE_SYSTEM = 4;
     static constexpr uint32_t PAGE_MODULES = 5;
+    static constexpr uint32_t PAGE_MODULE_EDITOR = 45;
+    static constexpr uint32_t PAGE_FAILOVER = 64;
     static constexpr uint32_t VIEW_EQ = 6;
     static constexpr uint32_t VIEW_DEQ = 7;
-    static constexpr uint32_t PAGE_MODULE_EDITOR = 45;
+    static constexpr int32_t PANEL_WIDTH = 840;
+    static constexpr int32_t PANEL_HEIGHT = 700;
+    // Channels: inputs 0-7, outputs 8-15.
+    static constexpr uint32_t CHANNELS = 16;
+    static constexpr uint32_t INPUTS = 8;
+    static constexpr uint32_t OUTPUTS = 8;
+    static constexpr uint32_t COMPRESSOR_FIELDS = 5;
+    static constexpr uint32_t LIMITER_FIELDS = 11;
+    // The order of the compressor fields.
+    enum ECompressorField : uint32_t
+    {
+        COMP_THRESHOLD,
+        COMP_ATTACK,
+        COMP_RELEASE,
+        COMP_RATIO,
+        COMP_KNEE
+    };
+
+    // The images every Wux panel shares, in load order.
+    enum ESharedImage : int32_t
+    {
+        IMAGE_FADER_KNOB_BLUE,
+        IMAGE_FADER_KNOB_RED,
+        IMAGE_FADER_KNOB_SMALL,
+        IMAGE_MUTE_ON,
+        IMAGE_MUTE_OFF,
+        IMAGE_PHASE_ON,
+        IMAGE_PHASE_OFF,
+        IMAGE_ROUTING_ON,
+        IMAGE_ROUTING_OFF,
+        IMAGE_KOB_LOGO,
+        IMAGE_QOV_LOGO,
+        IMAGE_BRELLIN_LOGO,
+        IMAGE_OSKER_LOGO,
+        IMAGE_DRU_LOGO,
+        IMAGE_MAPPEL_LOGO,
+        IMAGE_FUM_LOGO,
+        IMAGE_NUV_LOGO,
+        IMAGE_PILSK_LOGO,
+        IMAGE_TANDREL_LOGO,
+        IMAGE_TINY_KNOB,
+        IMAGE_QOV_MIXER_BUTTON,
+        IMAGE_QOV_EQ_BUTTON,
+        IMAGE_AUTO_OFF,
+        IMAGE_AUTO_ON,
+        IMAGE_BYPASS_OFF,
+        IMAGE_BYPASS_ON,
+        IMAGE_BYPASS_NARROW_OFF,
+        IMAGE_BYPASS_NARROW_ON,
+        IMAGE_QOV_BUTTON_ON,
+        IMAGE_FILE_OPEN,
+        IMAGE_FILE_SAVE,
+        IMAGE_WARNING,
+        IMAGE_FIR,
+        IMAGE_FIR_QOV,
+        IMAGE_ADD_BAND,
+        IMAGE_REMOVE_BAND,
+        SHARED_IMAGE_COUNT
+    };
 
     CWuxControlPanel(CWuxDevice* pcDevice, CCore* pcCore);
+    ~CWuxControlPanel() override;
 
+    // Stores the channel and empties the tab order; neither checks the channel nor changes the page.
+    void vSelectChannel(uint32_t ulChannel);
+    void vBuildTabOrder(uint32_t ulPage) override;
+    void vShowPage0Controls(bool bShow);
+    void vShowPage1Controls(bool bShow);
+    void vShowPage2Controls(bool bShow);
+    void vShowPage3Controls(bool bShow);
+    void vShowPage4Controls(bool bShow);
+    void vShowPage5Controls(bool bShow);
+    void vShowPage45Controls(bool bShow);
+    void vShowPage64Controls(bool bShow);
+
+    // Only the view; the caller shows page 1 again.
     void vSetInputPageView(uint32_t ulView) { m_ulInputPageView = ulView; }
+    uint32_t ulGetInputPageView() const { return m_ulInputPageView; }
     // The EQ display position selected on a channel (-1 none), and the one its graph highlights.
     void vSelectEQBand(int32_t lChannel, int32_t lPosition);
     void vSetSelectedEQFilter(int32_t lChannel, int32_t lPosition);
+    // -1 for none or a channel beyond the 16.
+    int32_t lGetSelectedEQBand(int32_t lChannel) const;
+    int32_t lGetHighlightedEQFilter(int32_t lChannel) const;
     void vSelectDEQBand(uint32_t ulBand) { m_ulSelectedDEQBand = ulBand; }
+    uint32_t ulGetSelectedDEQBand() const { return m_ulSelectedDEQBand; }
     void vSelectModule(uint32_t ulSlot) { m_ulSelectedModule = ulSlot; }
+    uint32_t ulGetSelectedModule() const { return m_ulSelectedModule; }
+    // The flag the device keeps; the graphs draw the other channels' curves by it.
     void vSetShowGlobalEQ(bool bShow) { m_bShowGlobalEQ = bShow; }
-    void vSetLibraryViewShown(bool bShown) { m_bLibraryViewShown = bShown; }
+    bool bIsShowingGlobalEQ() const { return m_bShowGlobalEQ; }
     // The output names the module editor page lists.
     void vFillPage45ModuleOutputList(std::vector<std::string> vecNames)
     {
         m_vecModuleOutputNames = std::move(vecNames);
     }
     const std::vector<std::string>& cGetModuleOutputNames() const { return m_vecModuleOutputNames; }
+    void vSetSampleRate(uint32_t ulSampleRate) { m_ulSampleRate = ulSampleRate; }
+    uint32_t ulGetSampleRate() const { return m_ulSampleRate; }
+    // The compressor graphs compute their curves afresh; the caller redraws.
+    void vRefreshCompGraphs();
+    // Opens the in-place name editor over the selected preset's row while the presets page shows.
+    void vBeginPresetRename();
 
-    uint32_t ulGetInputPageView() const { return m_ulInputPageView; }
-    // -1 for none or a channel beyond the 16.
-    int32_t lGetSelectedEQBand(int32_t lChannel) const;
-    int32_t lGetHighlightedEQFilter(int32_t lChannel) const;
-    uint32_t ulGetSelectedDEQBand() const { return m_ulSelectedDEQBand; }
-    uint32_t ulGetSelectedModule() const { return m_ulSelectedModule; }
-    bool bIsShowingGlobalEQ() const { return m_bShowGlobalEQ; }
-    bool bIsLibraryViewShown() const { return m_bLibraryViewShown; }
+    // The header, the shared buttons and the presets page (the page layouts follow the pass's order).
+    void vSetSize(const CXPRect& cViewRect) override;
+    // Besides the controls' own handling, a right press on a channel column of the routing page or below the
+    // selected channel's graph opens the device's menu for that channel.
+    void vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t lReserved, std::vector<CXPRect>& vecRects,
+                     int32_t lWheelDelta) override;
+    // The channel whose menu a right press at the point opens on the current page; none elsewhere.
+    std::optional<uint32_t> oGetMenuChannel(const CXPPoint& cPoint) const;
+    void vDrawPanel(CGraphicsContext& cContext, const CXPRect& cDirty) override;
+    void vMarkMetersDirty() override;
+    uint32_t ulGetBrandColour() override;
+    uint32_t ulGetBackgroundColour() override;
+    uint32_t ulGetHighlightColour() override;
+    // The device name; on the maker's own unit the model title first.
+    CXPString strGetTitle() override;
+
+    // Null while no Wux panel lives, or for an image the resources lack.
+    static const CXPImage* pcGetSharedImage(ESharedImage eImage);
+    static uint32_t ulGetLivePanelCount();
+    // The unit is locked with the restricting lock mode and the bit is set.
+    bool bIsViewRestricted(uint32_t ulBit) const;
+    CMokPresetControl* pcGetPresetList() const { return m_cPresets.pcList; }
+    // The darker brand colour of the graph curves and fills.
+    uint32_t ulGetDarkBrandColour() const;
+
+    // Header and shared buttons.
+    CButtonControl* m_pcIDButton = nullptr;
+    CButtonControl* m_pcInputProcTab = nullptr;
+    CButtonControl* m_pcOutputProcTab = nullptr;
+    CButtonControl* m_pcPresetsTab = nullptr;
+    CButtonControl* m_pcSystemTab = nullptr;
+    CButtonControl* m_pcModulesTab = nullptr;
+    CButtonControl* m_pcOutputRoutingTab = nullptr;
+    CButtonControl* m_pcFailoverTab = nullptr;
+    CButtonControl* m_pcDEQViewButton = nullptr;
+    CButtonControl* m_pcEQViewButton = nullptr;
+    CButtonControl* m_pcRoutingWizardButton = nullptr;
+    CTextControl* m_pcPresetNameText = nullptr;
+    CLoadProgressControl* m_pcLoadProgress = nullptr;
+    CButtonControl* m_pcShowGlobalEQButton = nullptr;
+    CButtonControl* m_pcFIRConfigButton = nullptr;
+
+    // By channel. The strip's linked-names field is the channel's name; it has no select button, name field,
+    // gain-reduction meter, limiter block or thumbnail of the shared strip.
+    std::array<CChannelStrip, CHANNELS> m_acStrips{};
+    // By input.
+    std::array<CCompGraphControl*, INPUTS> m_pcCompGraph{};
+    std::array<std::array<CTextControl*, COMPRESSOR_FIELDS>, INPUTS> m_pcCompFields{};
+    // By output.
+    std::array<CGRMeterControl*, OUTPUTS> m_pcLimiterGRMeter{};
+    // [parameter][output].
+    std::array<std::array<CTextControl*, OUTPUTS>, LIMITER_FIELDS> m_pcLimiterParamText{};
+    std::array<CButtonControl*, OUTPUTS> m_pcLimiterAutoButton{};
+    std::array<CComboBoxControl*, OUTPUTS> m_pcLimiterBandModeSelector{};
+
+    CImageControl* m_pcLogoImage = nullptr;
+    CTextControl* m_pcDeviceNameText = nullptr;
+    CPresetsPage m_cPresets;
+
+protected:
+    void vShowGroup(uint32_t ulPage, bool bShow) override;
 
 private:
+    void vCreateHeaderControls(CEditorBuilder& cBuilder);
+    void vCreateStrips(CEditorBuilder& cBuilder);
+    void vCreateDynamics(CEditorBuilder& cBuilder, uint32_t ulChannel);
+    void vCreateLogoAndName(CEditorBuilder& cBuilder);
+    void vCreatePresetsPage(CEditorBuilder& cBuilder);
+    uint32_t ulNumInputs() const;
+    uint32_t ulNumOutputs() const;
+    bool bIsInput(uint32_t ulChannel) const { return ulChannel < ulNumInputs(); }
+    ESharedImage eLogo() const;
+    int32_t lQovOnImage() const;
+
+    // The tabs as the restriction flags leave them, and the controls every page shows.
+    void vShowTabRow(bool bShow);
+    // The strips' members of the selected channel on its own page.
+    void vShowStrip(uint32_t ulChannel, bool bShow);
+
+    void vLayoutHeader(int32_t lWidth);
+    void vLayoutSharedButtons(int32_t lWidth);
+
+    CWuxDevice* m_pcDevice;
     uint32_t m_ulInputPageView = VIEW_EQ;
-    std::array<int32_t, 16> m_alSelectedEQBand;
-    std::array<int32_t, 16> m_alHighlightedEQFilter;
+    std::array<int32_t, CHANNELS> m_alSelectedEQBand;
+    std::array<int32_t, CHANNELS> m_alHighlightedEQFilter;
     uint32_t m_ulSelectedDEQBand = 0;
     uint32_t m_ulSelectedModule = 0;
     bool m_bShowGlobalEQ = false;
-    bool m_bLibraryViewShown = false;
+    uint32_t m_ulSampleRate = 0;
     std::vector<std::string> m_vecModuleOutputNames;
 };
