@@ -67,9 +67,11 @@ CWuxControlPanel::CWuxControlPanel(CWuxDevice* pcDevice, CCore* pcCore)
     CEditorBuilder cBuilder(*this, g_cSharedImages, ulGetBrandColour());
     vCreateHeaderControls(cBuilder);
     vCreateStrips(cBuilder);
+    vCreateProcessingPages(cBuilder);
     vCreateLogoAndName(cBuilder);
     vCreatePresetsPage(cBuilder);
     vSetPage(PAGE_INPUT_PROC);
+    vReloadDEQGraph();
     vClearTabOrder();
 }
 
@@ -182,18 +184,6 @@ void CWuxControlPanel::vBuildTabOrder(uint32_t)
 {
     // The pages keep no tab order of their own: a page switch starts without one.
     vClearTabOrder();
-}
-
-void CWuxControlPanel::vSelectEQBand(int32_t lChannel, int32_t lPosition)
-{
-    if (lChannel >= 0 && static_cast<size_t>(lChannel) < m_alSelectedEQBand.size())
-        m_alSelectedEQBand[static_cast<size_t>(lChannel)] = lPosition;
-}
-
-void CWuxControlPanel::vSetSelectedEQFilter(int32_t lChannel, int32_t lPosition)
-{
-    if (lChannel >= 0 && static_cast<size_t>(lChannel) < m_alHighlightedEQFilter.size())
-        m_alHighlightedEQFilter[static_cast<size_t>(lChannel)] = lPosition;
 }
 
 int32_t CWuxControlPanel::lGetSelectedEQBand(int32_t lChannel) const

@@ -3,13 +3,18 @@
 #include "controls/CButtonControl.h"
 #include "controls/CComboBoxControl.h"
 #include "controls/CCompGraphControl.h"
+#include "controls/CDEQControl.h"
+#include "controls/CEQTypeButtonControl.h"
 #include "controls/CFaderControl.h"
 #include "controls/CGRMeterControl.h"
 #include "controls/CImageControl.h"
+#include "controls/CKnobControl.h"
 #include "controls/CLoadProgressControl.h"
 #include "controls/CMeterControl.h"
 #include "controls/CMokPresetControl.h"
+#include "controls/CPEQControl.h"
 #include "controls/CTextControl.h"
+#include "controls/CXoverTypeButtonControl.h"
 #include "devices/wux/WuxDeviceFixture.h"
 #include "panels/EditorPanelChecks.h"
 
@@ -44,6 +49,23 @@ protected:
                                                               {"FileSaveIcon", 36, 36}})
             m_cServices.cGraphics().pcAddNamedImage(cImage.pchName, cImage.ulWidth, cImage.ulHeight);
         return true;
+    }
+
+    // The channel's first n band slots added, in slot order.
+    void vAddBands(uint32_t ulChannel, uint32_t ulBands)
+    {
+        auto fnAdd = [ulBands](auto& acBands)
+        {
+            for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
+            {
+                acBands[ulBand].vSetBandStatus(CFilterDynObj::BAND_IN_USE);
+                acBands[ulBand].vSetBandPosition(ulBand);
+            }
+        };
+        if (ulChannel < WuxProcObjs::NUM_INPUTS)
+            fnAdd(m_cDevice.m_cProcObjs.m_acInputs[ulChannel].m_acEQ);
+        else
+            fnAdd(m_cDevice.m_cProcObjs.m_acOutputs[ulChannel - WuxProcObjs::NUM_INPUTS].m_acEQ);
     }
 
     static CWuxControlPanel& cPanelOf(CWuxDevice& cDevice)
@@ -145,8 +167,8 @@ TEST_F(CWuxControlPanelTest, ControlsJoinThePageListsOfTheirPages)
                       std::count(cCase.vecPages.begin(), cCase.vecPages.end(), ulPage) == 1)
                 << ulPage;
     }
-    // Every channel's level meter, the compressor graphs and the limiters' gain-reduction meters.
-    EXPECT_EQ(m_cPanel.cGetMeterControls().size(), 16u + 8u + 8u);
+    // Every channel's level meter, the compressor graphs, the limiters' gain-reduction meters and the DEQ graph.
+    EXPECT_EQ(m_cPanel.cGetMeterControls().size(), 16u + 8u + 8u + 1u);
     EXPECT_EQ(cInput.pcSelect, nullptr);
     EXPECT_EQ(cInput.pcName, nullptr);
     EXPECT_EQ(cOutput.pcThumb, nullptr);
@@ -334,7 +356,8 @@ TEST_F(CWuxControlPanelTest, EachPageShowsItsGroupLessWhatTheLockHides)
              {"an output's name on the input page", 1, 12, 0, cOutput4.pcLinkedNames, false},
              {"input fader with an output selected", 1, 12, 0, cInput2.pcFader, false},
              {"selected output's name", 2, 12, 0, cOutput4.pcLinkedNames, true},
-             {"selected output's limiter", 2, 12, 0, m_cPanel.m_pcLimiterParamText[9][4], true},
+             {"selected output's limiter", 2, 12, 0, m_cPanel.m_pcLimiterParamText[3][4], true},
+             {"high band of a single-band limiter", 2, 12, 0, m_cPanel.m_pcLimiterParamText[9][4], false},
              {"selected output's band mode", 2, 12, 0, m_cPanel.m_pcLimiterBandModeSelector[4], true},
              {"other output's limiter", 2, 12, 0, m_cPanel.m_pcLimiterAutoButton[3], false},
              {"view buttons only on the input page", 2, 12, 0, m_cPanel.m_pcEQViewButton, false},
@@ -387,4 +410,241 @@ TEST_F(CWuxControlPanelTest, ARightPressOnTheRoutingPageOpensTheMenuOfTheColumnU
     }
     m_cPanel.vSetPage(CWCP::PAGE_SYSTEM);
     EXPECT_EQ(m_cPanel.oGetMenuChannel(CXPPoint{430, 300}), std::nullopt);
+}
+
+TEST_F(CWuxControlPanelTest, TheProcessingPagesCarryTheirBindingsAndItems)
+{
+    struct BoundControl
+    {
+        const char* pchName;
+        CBaseControl* pcControl;
+        std::array<int32_t, 5> alBinding; // channel, object, parameter, index, sub-index
+    };
+    const auto lID = static_cast<int32_t>(m_cDevice.m_ulDeviceID);
+    const CWuxEQControls& cInput = m_cPanel.m_acEQ[0];
+    const CWuxEQControls& cOutput = m_cPanel.m_acEQ[15];
+    using CWCP = CWuxControlPanel;
+    for (const BoundControl& cCase : std::vector<BoundControl>{
+             {"input graph", m_cPanel.m_pcEQGraph[0], {0, 3, 99, 0, 0}},
+             {"input bypass all", cInput.pcBypassAll, {0, -1, 34, 0, 0}},
+             {"input reset", m_cPanel.m_pcEQResetButton[0], {-1, 0, 35, 0, 0}},
+             {"output reset", m_cPanel.m_pcEQResetButton[15], {-1, 0, 35, 15, 0}},
+             {"input remove", cInput.pcRemoveBand, {-1, 0, 39, 0, 0}},
+             {"output remove", cOutput.pcRemoveBand, {-1, 15, 39, 0, 0}},
+             {"input band gain", cInput.pcBandGain, {0, 3, 1, -1, 0}},
+             {"output band Q", cOutput.pcBandQ, {15, 3, 3, -1, 0}},
+             {"output band bypass", cOutput.pcBandBypass, {15, 3, 5, 0, 0}},
+             {"input high-pass type", cInput.pcHPFType, {0, 3, 4, 0, 0}},
+             {"input high-pass bypass", cInput.pcHPFBypass, {0, 3, 5, 0, 0}},
+             {"output low-pass frequency", cOutput.pcLPFFrequency, {15, 3, 2, 1, 0}},
+             {"output low-pass bypass", cOutput.pcLPFBypass, {15, 3, 5, 1, 0}},
+             {"output next", cOutput.pcNextBand, {-1, 15, 61, 0, 0}},
+             {"input band number", cInput.pcBandNumber, {-1, 0, 63, 0, 0}},
+             {"input 1 add band", cInput.pcAddBand, {-1, 0, 38, 0, 0}},
+             {"output 8 add band", cOutput.pcAddBand, {-1, 15, 38, 0, 0}},
+             {"input source 1 type", m_cPanel.m_acSources[0][0].pcType, {0, 17, 1, 0, 0}},
+             {"output source 4 channel", m_cPanel.m_acSources[15][3].pcChannel, {15, 17, 0, 3, 0}},
+             {"output 3 source 4 knob", m_cPanel.m_acSources[10][3].pcGainKnob, {10, 1, 0, lID, 3}},
+             {"output 3 source 4 gain", m_cPanel.m_acSources[10][3].pcGain, {10, 1, 0, lID, 3}},
+             {"export", m_cPanel.m_pcExportModuleButton, {-1, 0, 42, 0, 0}},
+             {"module selector", m_cPanel.m_pcModuleSelector, {-1, 0, 8, 0, 0}},
+             {"module output selector", m_cPanel.m_pcModuleOutputSelector, {-1, 0, 10, 0, 0}},
+             {"input selector", m_cPanel.m_pcInputSelector, {-1, 0, 9, 0, 0}},
+             {"DEQ graph", m_cPanel.m_pcDEQGraph, {0, 6, 5, 0, 0}},
+             {"DEQ type", m_cPanel.m_apcDEQControls[CWCP::DEQ_TYPE], {0, 6, 4, -1, 0}},
+             {"DEQ ratio", m_cPanel.m_apcDEQControls[CWCP::DEQ_RATIO], {0, 6, 6, -1, 0}},
+             {"DEQ mode", m_cPanel.m_apcDEQControls[CWCP::DEQ_MODE], {0, 6, 10, -1, 0}}})
+    {
+        SCOPED_TRACE(cCase.pchName);
+        const CControlBinding& cBound = cCase.pcControl->m_cBinding;
+        EXPECT_EQ(cBound.m_lTarget, lID);
+        EXPECT_EQ((std::array<int32_t, 5>{cBound.m_lChannel, cBound.m_lObject, cBound.m_lParameter, cBound.m_lIndex,
+                                          cBound.m_lSubIndex}),
+                  cCase.alBinding);
+    }
+    EXPECT_EQ(m_cPanel.m_acSources[0][0].pcType->m_vItemValue, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(m_cPanel.m_acSources[8][0].pcType->m_vItemValue, (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(m_cPanel.m_acSources[8][0].pcChannel->m_vItemValue.size(), 8u);
+    EXPECT_EQ(static_cast<CComboBoxControl*>(m_cPanel.m_apcDEQControls[CWCP::DEQ_MODE])->m_vItemValue,
+              (std::vector<int32_t>{1, 2, 4, 8}));
+    EXPECT_EQ(m_cPanel.m_pcInputSelector->m_vItemValue.back(), 7);
+    EXPECT_EQ(m_cPanel.m_acSources[0][0].pcGainKnob->m_lRingWidth, 6);
+    EXPECT_EQ(cOutput.pcHPFFrequency->m_ulStyle, 0x2480101u);
+    EXPECT_EQ(cInput.pcHPFType->m_ulStyle, 0xa000u);
+    EXPECT_EQ(cOutput.pcLPFType->m_ulStyle, 0xc000u);
+    // Each graph lists the other graphs of its side; a new input graph holds its high-pass, an output its two
+    // crossover filters.
+    ASSERT_EQ(m_cPanel.m_pcEQGraph[8]->m_vecOtherGraphs.size(), 7u);
+    EXPECT_EQ(m_cPanel.m_pcEQGraph[8]->m_vecOtherGraphs[0], m_cPanel.m_pcEQGraph[9]);
+    EXPECT_EQ(m_cPanel.m_pcEQGraph[0]->ulGetCurveCount(), 1u);
+    EXPECT_EQ(m_cPanel.m_pcEQGraph[15]->ulGetCurveCount(), 2u);
+    // A network source offers 16 channels, a type the rows lack changes nothing.
+    m_cPanel.vFillSourceChannelList(10, 3, 3);
+    EXPECT_EQ(m_cPanel.m_acSources[10][3].pcChannel->m_vItemValue.size(), 16u);
+    m_cPanel.vFillSourceChannelList(10, 3, 7);
+    EXPECT_EQ(m_cPanel.m_acSources[10][3].pcChannel->m_vItemValue.size(), 16u);
+    m_cPanel.vFillSourceChannelList(10, 3, 5);
+    EXPECT_EQ(m_cPanel.m_acSources[10][3].pcChannel->m_vItemValue.size(), 8u);
+    m_cPanel.vFillModuleList({"Top", "", "", "", "", "Sub", "", ""});
+    EXPECT_EQ(m_cPanel.m_pcModuleSelector->m_vItemValue, (std::vector<int32_t>{0, 5}));
+}
+
+TEST_F(CWuxControlPanelTest, SelectingABandRebindsTheFieldsAndTheCrossoversAfterTheAddedBands)
+{
+    vAddBands(10, 4);
+    m_cPanel.vSelectEQBand(10, 2);
+    const CWuxEQControls& cOutput = m_cPanel.m_acEQ[10];
+    struct IndexCase
+    {
+        const char* pchName;
+        CBaseControl* pcControl;
+        int32_t lIndex;
+    };
+    for (const IndexCase& cCase : std::vector<IndexCase>{{"band gain", cOutput.pcBandGain, 2},
+                                                         {"band bypass", cOutput.pcBandBypass, 2},
+                                                         {"high-pass type", cOutput.pcHPFType, 4},
+                                                         {"high-pass frequency", cOutput.pcHPFFrequency, 4},
+                                                         {"low-pass type", cOutput.pcLPFType, 5},
+                                                         {"low-pass bypass", cOutput.pcLPFBypass, 5}})
+    {
+        SCOPED_TRACE(cCase.pchName);
+        EXPECT_EQ(cCase.pcControl->m_cBinding.m_lIndex, cCase.lIndex);
+        EXPECT_EQ(cCase.pcControl->m_cBinding.m_lChannel, 10);
+    }
+    m_cPanel.vSelectEQBand(10, -1);
+    EXPECT_EQ(cOutput.pcBandQ->m_cBinding.m_lIndex, -1);
+    // Rebuilt, an input without bands holds its high-pass; an output with three bands five curves. A band added to
+    // an output goes before its crossover curves.
+    m_cPanel.vClearEQGraph(0);
+    m_cPanel.vRebuildEQGraph(0);
+    EXPECT_EQ(m_cPanel.m_pcEQGraph[0]->ulGetCurveCount(), 1u);
+    vAddBands(12, 3);
+    m_cPanel.vClearEQGraph(12);
+    m_cPanel.vRebuildEQGraph(12);
+    ASSERT_EQ(m_cPanel.m_pcEQGraph[12]->ulGetCurveCount(), 5u);
+    vAddBands(12, 4);
+    m_cPanel.vAddEQFilterCurve(12, 3);
+    ASSERT_EQ(m_cPanel.m_pcEQGraph[12]->ulGetCurveCount(), 6u);
+    EXPECT_EQ(m_cPanel.m_pcEQGraph[12]->cGetCurve(3).m_pcBlock, &m_cDevice.m_cProcObjs.m_acOutputs[4].m_acEQ[3]);
+    // The dynamic-EQ controls follow the selected input and band; an output's graph has no curves.
+    m_cPanel.vSelectChannel(3);
+    m_cPanel.vReloadDEQGraph();
+    EXPECT_EQ(m_cPanel.m_pcDEQGraph->ulGetCurveCount(), 3u);
+    m_cPanel.vSelectDEQBand(2);
+    EXPECT_EQ(m_cPanel.m_apcDEQControls[CWuxControlPanel::DEQ_THRESHOLD]->m_cBinding.m_lChannel, 3);
+    EXPECT_EQ(m_cPanel.m_apcDEQControls[CWuxControlPanel::DEQ_THRESHOLD]->m_cBinding.m_lIndex, 2);
+    EXPECT_EQ(m_cPanel.m_pcDEQGraph->m_cBinding.m_lIndex, 0);
+    m_cPanel.vSelectChannel(9);
+    m_cPanel.vReloadDEQGraph();
+    EXPECT_EQ(m_cPanel.m_pcDEQGraph->ulGetCurveCount(), 0u);
+    EXPECT_EQ(m_cPanel.lGetSelectedDEQBand(), -1);
+}
+
+// At 840 by 700, from the second pass on: the worked examples and the edge members of the processing pages.
+TEST_F(CWuxControlPanelTest, TheProcessingPagesLayOutAtTheConstructedSize)
+{
+    m_cPanel.vSetSize(CXPRect{0, 0, 840, 700});
+    using CWCP = CWuxControlPanel;
+    const CWuxEQControls& cInput = m_cPanel.m_acEQ[0];
+    const CWuxEQControls& cOutput = m_cPanel.m_acEQ[15];
+    auto fnDEQ = [this](CWCP::EDEQKind eKind) { return m_cPanel.m_apcDEQControls[eKind]; };
+    vExpectPlaced({{"input graph", m_cPanel.m_pcEQGraph[0], {6, 110, 610, 494}},
+                   {"output graph", m_cPanel.m_pcEQGraph[15], {6, 110, 610, 494}},
+                   {"DEQ graph", m_cPanel.m_pcDEQGraph, {6, 110, 585, 494}},
+                   {"compressor graph", m_cPanel.m_pcCompGraph[7], {268, 560, 368, 660}},
+                   {"threshold", m_cPanel.m_pcCompFields[7][CWCP::COMP_THRESHOLD], {398, 560, 458, 575}},
+                   {"knee", m_cPanel.m_pcCompFields[7][CWCP::COMP_KNEE], {488, 630, 548, 645}},
+                   {"input selector", m_cPanel.m_pcInputSelector, {730, 85, 830, 100}},
+                   {"module selector", m_cPanel.m_pcModuleSelector, {620, 85, 720, 100}},
+                   {"EQ view", m_cPanel.m_pcEQViewButton, {620, 85, 670, 100}},
+                   {"DEQ view", m_cPanel.m_pcDEQViewButton, {675, 85, 725, 100}},
+                   {"first name", m_cPanel.m_acStrips[0].pcLinkedNames, {16, 71, 266, 110}},
+                   {"last name", m_cPanel.m_acStrips[15].pcLinkedNames, {16, 71, 266, 110}},
+                   {"input fader", m_cPanel.m_acStrips[0].pcFader, {782, 130, 812, 457}},
+                   {"output gain", m_cPanel.m_acStrips[15].pcGain, {771, 457, 823, 472}},
+                   {"input meter", m_cPanel.m_acStrips[3].pcLevelMeter, {765, 242, 777, 447}},
+                   {"limiter meter", m_cPanel.m_pcLimiterGRMeter[7], {765, 140, 777, 209}},
+                   {"input band frequency", cInput.pcBandFrequency, {635, 180, 735, 200}},
+                   {"input band Q", cInput.pcBandQ, {635, 260, 735, 280}},
+                   {"input high-pass type", cInput.pcHPFType, {655, 555, 715, 615}},
+                   {"input reset", m_cPanel.m_pcEQResetButton[0], {678, 360, 692, 377}},
+                   {"FIR config", m_cPanel.m_pcFIRConfigButton, {707, 498, 767, 515}},
+                   {"output high-pass type", cOutput.pcHPFType, {632, 540, 672, 580}},
+                   {"output low-pass type", cOutput.pcLPFType, {698, 540, 738, 580}},
+                   {"output high-pass frequency", cOutput.pcHPFFrequency, {627, 605, 677, 620}},
+                   {"band mode", m_cPanel.m_pcLimiterBandModeSelector[7], {260, 600, 340, 615}},
+                   {"crossover", m_cPanel.m_pcLimiterParamText[0][7], {274, 650, 326, 665}},
+                   {"threshold", m_cPanel.m_pcLimiterParamText[1][7], {355, 550, 407, 565}},
+                   {"clip release", m_cPanel.m_pcLimiterParamText[8][7], {355, 670, 407, 685}},
+                   {"high threshold", m_cPanel.m_pcLimiterParamText[4][7], {452, 550, 504, 565}},
+                   {"high clip release", m_cPanel.m_pcLimiterParamText[10][0], {452, 670, 504, 685}},
+                   {"export", m_cPanel.m_pcExportModuleButton, {640, 670, 740, 690}},
+                   {"first source type", m_cPanel.m_acSources[0][0].pcType, {15, 505, 115, 520}},
+                   {"first source channel", m_cPanel.m_acSources[0][0].pcChannel, {15, 526, 115, 541}},
+                   {"first source knob", m_cPanel.m_acSources[0][0].pcGainKnob, {130, 506, 164, 540}},
+                   {"first source gain", m_cPanel.m_acSources[0][0].pcGain, {176, 518, 228, 533}},
+                   {"last source type", m_cPanel.m_acSources[15][3].pcType, {15, 643, 115, 658}},
+                   {"DEQ type", fnDEQ(CWCP::DEQ_TYPE), {715, 125, 745, 155}},
+                   {"DEQ mode", fnDEQ(CWCP::DEQ_MODE), {625, 180, 745, 195}},
+                   {"DEQ Q", fnDEQ(CWCP::DEQ_Q), {690, 275, 745, 290}},
+                   {"DEQ bypass", fnDEQ(CWCP::DEQ_BYPASS), {710, 300, 724, 320}},
+                   {"DEQ ratio", fnDEQ(CWCP::DEQ_RATIO), {625, 305, 680, 320}},
+                   {"DEQ dynamics", fnDEQ(CWCP::DEQ_COMP_GRAPH), {635, 330, 735, 430}}});
+}
+
+TEST_F(CWuxControlPanelTest, TheProcessingPagesShowTheSelectedChannelInTheirView)
+{
+    struct VisibleCase
+    {
+        const char* pchName;
+        uint32_t ulPage;
+        uint32_t ulView;
+        uint32_t ulChannel;
+        uint32_t ulRestrictions;
+        CBaseControl* pcControl;
+        bool bVisible;
+    };
+    using CWCP = CWuxControlPanel;
+    const uint32_t EQ = CWCP::VIEW_EQ;
+    const uint32_t DEQ = CWCP::VIEW_DEQ;
+    for (const VisibleCase& cCase : std::vector<VisibleCase>{
+             {"input graph", 1, EQ, 2, 0, m_cPanel.m_pcEQGraph[2], true},
+             {"other input's graph", 1, EQ, 2, 0, m_cPanel.m_pcEQGraph[3], false},
+             {"add band of input 3", 1, EQ, 2, 0, m_cPanel.m_acEQ[2].pcAddBand, true},
+             {"add band of input 4", 1, EQ, 2, 0, m_cPanel.m_acEQ[3].pcAddBand, false},
+             {"DEQ graph in the EQ view", 1, EQ, 2, 0, m_cPanel.m_pcDEQGraph, false},
+             {"input graph in the DEQ view", 1, DEQ, 2, 0, m_cPanel.m_pcEQGraph[2], false},
+             {"add band in the DEQ view", 1, DEQ, 2, 0, m_cPanel.m_acEQ[2].pcAddBand, false},
+             {"high-pass in the DEQ view", 1, DEQ, 2, 0, m_cPanel.m_acEQ[2].pcHPFFrequency, true},
+             {"source in the DEQ view", 1, DEQ, 2, 0, m_cPanel.m_acSources[2][3].pcGain, true},
+             {"DEQ band in the DEQ view", 1, DEQ, 2, 0, m_cPanel.m_apcDEQControls[CWCP::DEQ_Q], true},
+             {"DEQ graph with an output", 1, DEQ, 9, 0, m_cPanel.m_pcDEQGraph, true},
+             {"DEQ band with an output", 1, DEQ, 9, 0, m_cPanel.m_apcDEQControls[CWCP::DEQ_Q], false},
+             {"compressor locked", 1, EQ, 2, ulBit(9), m_cPanel.m_pcCompGraph[2], false},
+             {"fader under the compressor lock", 1, EQ, 2, ulBit(9), m_cPanel.m_acStrips[2].pcFader, true},
+             {"DEQ view locked", 1, EQ, 2, ulBit(5), m_cPanel.m_pcDEQViewButton, false},
+             {"inputs locked", 1, EQ, 2, ulBit(3), m_cPanel.m_acStrips[2].pcFader, false},
+             {"input selector", 1, DEQ, 2, 0, m_cPanel.m_pcInputSelector, true},
+             {"output graph", 2, EQ, 12, 0, m_cPanel.m_pcEQGraph[12], true},
+             {"output source", 2, EQ, 12, 0, m_cPanel.m_acSources[12][0].pcType, true},
+             {"other output's low-pass", 2, EQ, 12, 0, m_cPanel.m_acEQ[13].pcLPFType, false},
+             {"FIR icon without FIR", 2, EQ, 12, 0, m_cPanel.m_pcFIRIcon[4], false},
+             {"module selector", 2, EQ, 12, 0, m_cPanel.m_pcModuleSelector, true},
+             {"FIR config off by preference", 2, EQ, 12, 0, m_cPanel.m_pcFIRConfigButton, false},
+             {"input graph on the output page", 2, EQ, 2, 0, m_cPanel.m_pcEQGraph[2], false}})
+    {
+        SCOPED_TRACE(cCase.pchName);
+        m_cDevice.m_cDeviceInfo.usPinCode = 0;
+        if (cCase.ulRestrictions != 0)
+            vLock(m_cDevice, cCase.ulRestrictions);
+        m_cPanel.vSelectChannel(cCase.ulChannel);
+        m_cPanel.vSetInputPageView(cCase.ulView);
+        m_cPanel.vSetPage(cCase.ulPage);
+        EXPECT_EQ(cCase.pcControl->bIsVisible(), cCase.bVisible);
+    }
+    // A lock that forbids the inputs leaves the first output selected.
+    EXPECT_EQ(m_cPanel.ulGetSelectedChannel(), 2u);
+    vLock(m_cDevice, ulBit(3));
+    m_cPanel.vSetPage(CWCP::PAGE_INPUT_PROC);
+    EXPECT_EQ(m_cPanel.ulGetSelectedChannel(), 8u);
 }
