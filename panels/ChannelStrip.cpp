@@ -22,8 +22,11 @@ CChannelStrip cMakeChannelStrip(CEditorBuilder& cBuilder, const CChannelStripTab
     {
         if (cTable.bLinkedNames)
             cStrip.pcLinkedNames = cBuilder.pcField(cTable.cLinkedNames, lChannel, ulStripPage);
-        cStrip.pcSelect = cBuilder.pcButton(cTable.cSelect, lChannel, ulStripPage);
-        cStrip.pcSelect->m_strText = std::to_string(ulChannel + 1);
+        if (cTable.bSelectButton)
+        {
+            cStrip.pcSelect = cBuilder.pcButton(cTable.cSelect, lChannel, ulStripPage);
+            cStrip.pcSelect->m_strText = std::to_string(ulChannel + 1);
+        }
     }
     cStrip.pcGain = cBuilder.pcField(cTable.cGain, lChannel, ulStripPage);
     const CXPRect cKnobSize = cBuilder.cImageSize(cTable.lFaderWidthImage);
@@ -61,9 +64,12 @@ CChannelStrip cMakeChannelStrip(CEditorBuilder& cBuilder, const CChannelStripTab
         if (cTable.bSecondMeters)
             cStrip.pcSecondGRMeter = fnGRMeter(cTable.cSecondGRMeter);
     }
-    cStrip.pcName = cBuilder.pcField(cTable.cName, lChannel, ulStripPage);
-    cStrip.pcName->m_cTextColour = CXPColour::cFromARGB(cTable.ulNameTextColour);
-    cStrip.pcName->m_cFillColour = CXPColour::cFromARGB(cTable.ulNameFillColour);
+    if (cTable.bName)
+    {
+        cStrip.pcName = cBuilder.pcField(cTable.cName, lChannel, ulStripPage);
+        cStrip.pcName->m_cTextColour = CXPColour::cFromARGB(cTable.ulNameTextColour);
+        cStrip.pcName->m_cFillColour = CXPColour::cFromARGB(cTable.ulNameFillColour);
+    }
     cStrip.pcMute = cBuilder.pcButton(cTable.cMute, lChannel, ulStripPage);
     cStrip.pcDelay = cBuilder.pcField(cTable.cDelay, lChannel, ulStripPage);
     cStrip.pcPolarity = cBuilder.pcButton(cTable.cPolarity, lChannel, ulStripPage);
@@ -76,6 +82,8 @@ CChannelStrip cMakeChannelStrip(CEditorBuilder& cBuilder, const CChannelStripTab
             cStrip.cLimiter.apcFields[ulField] =
                 cBuilder.pcField(cTable.acLimiterFields[ulField], lChannel, ulStripPage);
     }
+    if (!cTable.bThumb)
+        return cStrip;
     cStrip.pcThumb = cPanel.pcAdd(
         std::make_unique<CEQButtonControl>(&cPanel, CEditorBuilder::cSize(cTable.lThumbWidth, cTable.lThumbHeight),
                                            cBuilder.cBinding(cTable.cThumbBinding, lChannel), nullptr, nullptr,

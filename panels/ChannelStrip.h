@@ -19,7 +19,7 @@ class CTextControl;
 // the EQ page's heading and numbered select button, gain field and fader, level and gain-reduction meters (each
 // optionally followed by a second one for a compact page), name, mute, delay, polarity, what the family makes
 // there, the limiter's automatic button and five fields (threshold, attack, release, clip, clip release) and the
-// EQ thumbnail, in that creation order. A member whose table row is left out is not made. The
+// EQ thumbnail, in that creation order. A member whose table row is left out is not made (and stays null). The
 // vertical chain and the fader-and-meters rule place a strip's members; the family picks the gaps.
 
 struct CLimiterBlock
@@ -63,7 +63,9 @@ struct CChannelStripTable
     // The selectors' title of linked names; a family without it leaves it out.
     bool bLinkedNames = true;
     CFieldRow cLinkedNames;
-    // The select button's caption is the channel number from 1.
+    // The select button's caption is the channel number from 1; a family whose channels have no select button
+    // keeps the linked-names field alone.
+    bool bSelectButton = true;
     CButtonRow cSelect;
     CFieldRow cGain;
     // The fader edits the gain row's binding over its range.
@@ -77,6 +79,7 @@ struct CChannelStripTable
     bool bSecondMeters = false;
     CMeterRow cSecondLevelMeter;
     CMeterRow cSecondGRMeter;
+    bool bName = true;
     CFieldRow cName;
     uint32_t ulNameTextColour = 0xFF000000;
     uint32_t ulNameFillColour = 0xFFDDDDDD;
@@ -86,6 +89,7 @@ struct CChannelStripTable
     bool bLimiter = true;
     CButtonRow cLimiterAuto;
     std::array<CFieldRow, 5> acLimiterFields;
+    bool bThumb = true;
     CBindingRow cThumbBinding;
     int32_t lThumbWidth = 50;
     int32_t lThumbHeight = 30;

@@ -447,7 +447,12 @@ void CWuxDevice::vRunOnPanel(std::function<void(CWuxControlPanel&)> fnWork)
 
 void CWuxDevice::vRefreshPanel()
 {
-    vRunOnPanel([](CWuxControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+    vRunOnPanel(
+        [](CWuxControlPanel& cPanel)
+        {
+            cPanel.vReloadGraphs();
+            cPanel.vSetPage(cPanel.ulGetCurrentPage());
+        });
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 

@@ -37,6 +37,8 @@ class CWuxDevice : public CDSPDevice, public ChannelMenuTags
 {
 public:
     static constexpr uint32_t WUX_TYPE = 319;
+    // The model's name on its rack tile and in its editor's title.
+    static constexpr const char* MODEL_TITLE = "Wux 88";
     static constexpr uint32_t NUM_PRESETS = 100;
     static constexpr uint32_t MAX_CHANNELS = 16;
     static constexpr uint32_t NUM_MODULE_SLOTS = 8;
@@ -522,6 +524,10 @@ private:
     void vSetAcrossModule(const CControlMessage& cMessage, bool bUser);
     // A source beyond the eight of a type falls back to 0.
     static void vResetSourceBeyondType(CSourceSelectObj& cSelect);
+    // The panel's channel selector of the source row offers the channels of the type.
+    void vRefillSourceChannels(int32_t lChannel, int32_t lSource, int32_t lType);
+    // The panel's module selector and the selected module's outputs.
+    void vFillPanelModuleLists(CWuxControlPanel& cPanel) const;
     // The limiter's automatic release follows its frequency, its second band and the output's high-pass.
     void vCoupleLimiter(const CControlMessage& cMessage, bool bUser);
     void vRunChannelCommand(const CControlMessage& cMessage);

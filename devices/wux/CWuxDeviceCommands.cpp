@@ -103,7 +103,7 @@ void CWuxDevice::vRunCommand(const CControlMessage& cMessage, bool bUser)
                     cPanel.vSelectEQBand(lIndex, lValue);
                 else
                 {
-                    cPanel.vSelectDEQBand(static_cast<uint32_t>(lValue));
+                    cPanel.vSelectDEQBand(lValue);
                     cPanel.vSetPage(CWuxControlPanel::PAGE_INPUT_PROC);
                 }
                 cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, cPanel.ulGetPanelID(), 0);

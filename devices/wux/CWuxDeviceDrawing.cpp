@@ -22,7 +22,6 @@ constexpr uint32_t LAMP_RED = 0;
 constexpr uint32_t LAMP_GREEN = 1;
 constexpr uint32_t LAMP_YELLOW = 2;
 const CXPString FACE("Oxygen");
-const CXPString MODEL_TITLE("Wux 88");
 const CXPColour LIGHT_TEXT{255, 200, 200, 200};
 const CXPColour BRAND{255, 0, 156, 190};
 
@@ -72,7 +71,7 @@ uint32_t CWuxDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& c
     vDrawText(cContext, cName, FACE, 12, m_strName, TEXT_LEFT | TEXT_BOTTOM, LIGHT_TEXT);
     const int32_t lDown = cName.bottom - cName.top + 4;
     vDrawText(cContext, {cName.left + 1, cName.top + lDown, cName.right + 1, cName.bottom + lDown}, FACE, 10,
-              MODEL_TITLE, TEXT_LEFT | TEXT_TOP, BRAND);
+              CXPString(CWuxDevice::MODEL_TITLE), TEXT_LEFT | TEXT_TOP, BRAND);
 
     const bool bUpdate = m_bOnline && bIsFirmwareUpdateAvailable();
     const CXPRect cLamp{R - 20, B - 15, R - 10, B - 5};

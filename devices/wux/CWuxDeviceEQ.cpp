@@ -202,6 +202,7 @@ void CWuxDevice::vAddBand(uint32_t ulChannel, const CControlMessage& cMessage, b
             vRunWithPanel(
                 [lChannel, lPosition](CWuxDevice& cDevice, CWuxControlPanel& cPanel)
                 {
+                    cPanel.vAddEQFilterCurve(static_cast<uint32_t>(lChannel), lPosition);
                     cPanel.vSelectEQBand(lChannel, lPosition);
                     cPanel.vSetSelectedEQFilter(lChannel, lPosition);
                     cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, cPanel.ulGetPanelID(), 0);
@@ -250,7 +251,9 @@ void CWuxDevice::vRemoveSelectedBand(int32_t lChannel, const CControlMessage& cM
         fnRemove(m_cProcObjs.m_acInputs[ulChannel].m_acEQ);
     else
         fnRemove(m_cProcObjs.m_acOutputs[ulChannel - WuxProcObjs::NUM_INPUTS].m_acEQ);
+    cPanel.vRemoveEQFilterCurve(ulChannel, static_cast<uint32_t>(lSelected));
     cPanel.vSelectEQBand(lChannel, -1);
+    cPanel.vSetSelectedEQFilter(lChannel, -1);
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, cPanel.ulGetPanelID(), 0);
 }
 

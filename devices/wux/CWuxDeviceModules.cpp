@@ -440,6 +440,8 @@ void CWuxDevice::vOpenLibraryModule(const CXPString& strData)
 
 void CWuxDevice::vShowPanelAgain()
 {
+    m_pcControlPanel->vReloadGraphs();
+    vFillPanelModuleLists(*m_pcControlPanel);
     m_pcControlPanel->vSetPage(m_pcControlPanel->ulGetCurrentPage());
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
@@ -453,4 +455,23 @@ void CWuxDevice::vExportSelectedModule()
     cShow.m_lValue = 1;
     std::vector<CXPRect> vecRects;
     m_pcCore->vHandleControlMessage(cShow, vecRects, nullptr, false, false, true);
+}
+
+void CWuxDevice::vFillPanelModuleLists(CWuxControlPanel& cPanel) const
+{
+    std::array<std::string, NUM_MODULE_SLOTS> astrNames;
+    for (uint32_t ulSlot = 0; ulSlot < NUM_MODULE_SLOTS; ++ulSlot)
+        if (bIsModuleSlotUsed(ulSlot))
+            astrNames[ulSlot] = m_acModules[ulSlot].m_strName.strGetString();
+    cPanel.vFillModuleList(astrNames);
+    const uint32_t ulSlot = cPanel.ulGetSelectedModule();
+    std::vector<std::pair<std::string, int32_t>> vecOutputs;
+    if (ulSlot < NUM_MODULE_SLOTS)
+    {
+        const ModuleInfo& cModule = m_acModules[ulSlot];
+        for (uint32_t ulWay = 0; ulWay < std::min<uint32_t>(cModule.m_ulNumChannels, ModuleInfo::MAX_CHANNELS); ++ulWay)
+            vecOutputs.emplace_back(cModule.m_astrChannelNames[ulWay].strGetString(),
+                                    static_cast<int32_t>(cModule.m_aucChannelOutputs[ulWay]));
+    }
+    cPanel.vFillModuleOutputList(vecOutputs);
 }

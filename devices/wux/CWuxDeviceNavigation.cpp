@@ -136,6 +136,7 @@ bool CWuxDevice::bRunNavigationCommand(const CControlMessage& cMessage)
         {
             cPanel.vSelectChannel(static_cast<uint32_t>(lIndex));
             cPanel.vSetInputPageView(CWuxControlPanel::VIEW_EQ);
+            cPanel.vReloadDEQGraph();
             fnClearSelection(cPanel, static_cast<int32_t>(cPanel.ulGetSelectedChannel()));
             cPanel.vSetPage(CWuxControlPanel::PAGE_INPUT_PROC);
         };
@@ -150,6 +151,7 @@ bool CWuxDevice::bRunNavigationCommand(const CControlMessage& cMessage)
         fnWork = [lSlot, bPage, fnFirstOutput, fnClearSelection](CWuxDevice& cDevice, CWuxControlPanel& cPanel)
         {
             cPanel.vSelectModule(static_cast<uint32_t>(lSlot));
+            cDevice.vFillPanelModuleLists(cPanel);
             const int32_t lChannel = fnFirstOutput(cDevice, lSlot);
             if (lChannel >= 0)
             {
@@ -178,6 +180,7 @@ bool CWuxDevice::bRunNavigationCommand(const CControlMessage& cMessage)
         fnWork = [lChannel, fnClearSelection](CWuxDevice&, CWuxControlPanel& cPanel)
         {
             cPanel.vSelectChannel(static_cast<uint32_t>(lChannel));
+            cPanel.vReloadDEQGraph();
             fnClearSelection(cPanel, lChannel);
             cPanel.vSetPage(cPanel.ulGetCurrentPage());
         };

@@ -208,7 +208,10 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcSetBlockParameter(const CControlMes
             CSourceSelectObj& cSelect = pcInput->m_acSourceSelect[ulIndex];
             std::unique_ptr<CCommsMessage> pcMessage = cSelect.pcSetParameter(cMessage, true);
             if (cMessage.m_lParameter == PARAMETER_SOURCE_TYPE)
+            {
                 vResetSourceBeyondType(cSelect);
+                vRefillSourceChannels(cMessage.m_lChannel, cMessage.m_lIndex, cMessage.m_lValue);
+            }
             return pcMessage;
         }
         vSetAcrossModule(cMessage, bUser);
@@ -216,6 +219,13 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcSetBlockParameter(const CControlMes
     default:
         return nullptr;
     }
+}
+
+void CWuxDevice::vRefillSourceChannels(int32_t lChannel, int32_t lSource, int32_t lType)
+{
+    vRunOnPanel(
+        [lChannel, lSource, lType](CWuxControlPanel& cPanel)
+        { cPanel.vFillSourceChannelList(static_cast<uint32_t>(lChannel), static_cast<uint32_t>(lSource), lType); });
 }
 
 void CWuxDevice::vResetSourceBeyondType(CSourceSelectObj& cSelect)
@@ -267,7 +277,10 @@ void CWuxDevice::vSetAcrossModule(const CControlMessage& cMessage, bool bUser)
             CSourceSelectObj& cSelect = cOutput.m_acSourceSelect[static_cast<size_t>(cMessage.m_lIndex)];
             pcMessage = cSelect.pcSetParameter(cCopy, true);
             if (cMessage.m_lParameter == PARAMETER_SOURCE_TYPE)
+            {
                 vResetSourceBeyondType(cSelect);
+                vRefillSourceChannels(cCopy.m_lChannel, cMessage.m_lIndex, cMessage.m_lValue);
+            }
         }
         else
             pcMessage = cOutput.m_acMixerGain[static_cast<size_t>(cMessage.m_lSubIndex)].pcSetParameter(cCopy, true);

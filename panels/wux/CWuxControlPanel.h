@@ -1,18 +1,69 @@
 #pragma once
 
-#include "panels/CDevicePagesPanel.h"
+#include "panels/CPagedEditorPanel.h"
+#include "panels/ChannelStrip.h"
+#include "panels/PresetsPage.h"
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+class CButtonControl;
+class CComboBoxControl;
+class CCompGraphControl;
+class CDEQControl;
+class CEQAddBandButtonControl;
+class CGRMeterControl;
+class CImageControl;
+class CKnobControl;
+class CLoadProgressControl;
+class CMokPresetControl;
+class CPEQControl;
+class CTextControl;
 class CWuxDevice;
+class CXPImage;
+class CXoverTypeButtonControl;
 
-// The editor of one Wux device, owned by the device. Besides what every paged editor keeps, it keeps the view of
-// the input page and the EQ, dynamic-EQ and module selections; the device reads that state to answer its page and
-// channel commands. Main thread only.
-class CWuxControlPanel : public CDevicePagesPanel
+// The EQ editor of one channel: the band selected in its graph, the crossover filters after the added bands (an
+// input has the high-pass alone) and the band navigation.
+struct CWuxEQControls
+{
+    CButtonControl* pcBypassAll = nullptr;
+    CButtonControl* pcRemoveBand = nullptr;
+    CTextControl* pcBandGain = nullptr;
+    CTextControl* pcBandFrequency = nullptr;
+    CTextControl* pcBandQ = nullptr;
+    CButtonControl* pcBandBypass = nullptr;
+    CXoverTypeButtonControl* pcHPFType = nullptr;
+    CXoverTypeButtonControl* pcLPFType = nullptr;
+    CTextControl* pcHPFFrequency = nullptr;
+    CTextControl* pcLPFFrequency = nullptr;
+    CButtonControl* pcHPFBypass = nullptr;
+    CButtonControl* pcLPFBypass = nullptr;
+    CButtonControl* pcNextBand = nullptr;
+    CButtonControl* pcPreviousBand = nullptr;
+    CTextControl* pcBandNumber = nullptr;
+    CEQAddBandButtonControl* pcAddBand = nullptr;
+};
+
+// One of a channel's four sources: its type, its channel of that type and its gain.
+struct CWuxSourceRow
+{
+    CComboBoxControl* pcType = nullptr;
+    CComboBoxControl* pcChannel = nullptr;
+    CKnobControl* pcGainKnob = nullptr;
+    CTextControl* pcGain = nullptr;
+};
+
+// The editor of one Wux device, owned by the device: a tab row of seven pages and a module export page the device
+// opens itself. The processing pages show one channel at a time (the selected one) with its strip; every control
+// is made once by the constructor and the pages only show and hide them, leaving out what the lock's restriction
+// flags forbid. It keeps the input page's view and the EQ, dynamic-EQ and module selections the device reads to
+// answer its page and channel commands. Main thread only: the device carries its calls from the communications
+// thread over (CWuxDevice::vRunOnPanel).
+class CWuxControlPanel : public CPagedEditorPanel
 {
 public:
     static constexpr uint32_t PAGE_OUTPUT_ROUTING = 0;
@@ -21,43 +72,288 @@ public:
     static constexpr uint32_t PAGE_PRESETS = 3;
     static constexpr uint32_t PAGE_SYSTEM = 4;
     static constexpr uint32_t PAGE_MODULES = 5;
+    static constexpr uint32_t PAGE_MODULE_EDITOR = 45;
+    static constexpr uint32_t PAGE_FAILOVER = 64;
     static constexpr uint32_t VIEW_EQ = 6;
     static constexpr uint32_t VIEW_DEQ = 7;
-    static constexpr uint32_t PAGE_MODULE_EDITOR = 45;
+    static constexpr int32_t PANEL_WIDTH = 840;
+    static constexpr int32_t PANEL_HEIGHT = 700;
+    // Channels: inputs 0-7, outputs 8-15.
+    static constexpr uint32_t CHANNELS = 16;
+    static constexpr uint32_t INPUTS = 8;
+    static constexpr uint32_t OUTPUTS = 8;
+    static constexpr uint32_t COMPRESSOR_FIELDS = 5;
+    static constexpr uint32_t LIMITER_FIELDS = 11;
+    static constexpr uint32_t SOURCES = 4;
+    static constexpr uint32_t DEQ_BANDS = 3;
+    // The kinds of the dynamic-EQ band's controls, in the order they are made.
+    enum EDEQKind : uint32_t
+    {
+        DEQ_TYPE,
+        DEQ_MAX_EFFECT,
+        DEQ_FREQUENCY,
+        DEQ_Q,
+        DEQ_BYPASS,
+        DEQ_THRESHOLD,
+        DEQ_ATTACK,
+        DEQ_RELEASE,
+        DEQ_RATIO,
+        DEQ_COMP_GRAPH,
+        DEQ_MODE,
+        DEQ_KINDS
+    };
+    // The order of the compressor fields.
+    enum ECompressorField : uint32_t
+    {
+        COMP_THRESHOLD,
+        COMP_ATTACK,
+        COMP_RELEASE,
+        COMP_RATIO,
+        COMP_KNEE
+    };
+
+    // The images every Wux panel shares, in load order.
+    enum ESharedImage : int32_t
+    {
+        IMAGE_FADER_KNOB_BLUE,
+        IMAGE_FADER_KNOB_RED,
+        IMAGE_FADER_KNOB_SMALL,
+        IMAGE_MUTE_ON,
+        IMAGE_MUTE_OFF,
+        IMAGE_PHASE_ON,
+        IMAGE_PHASE_OFF,
+        IMAGE_ROUTING_ON,
+        IMAGE_ROUTING_OFF,
+        IMAGE_KOB_LOGO,
+        IMAGE_QOV_LOGO,
+        IMAGE_BRELLIN_LOGO,
+        IMAGE_OSKER_LOGO,
+        IMAGE_DRU_LOGO,
+        IMAGE_MAPPEL_LOGO,
+        IMAGE_FUM_LOGO,
+        IMAGE_NUV_LOGO,
+        IMAGE_PILSK_LOGO,
+        IMAGE_TANDREL_LOGO,
+        IMAGE_TINY_KNOB,
+        IMAGE_QOV_MIXER_BUTTON,
+        IMAGE_QOV_EQ_BUTTON,
+        IMAGE_AUTO_OFF,
+        IMAGE_AUTO_ON,
+        IMAGE_BYPASS_OFF,
+        IMAGE_BYPASS_ON,
+        IMAGE_BYPASS_NARROW_OFF,
+        IMAGE_BYPASS_NARROW_ON,
+        IMAGE_QOV_BUTTON_ON,
+        IMAGE_FILE_OPEN,
+        IMAGE_FILE_SAVE,
+        IMAGE_WARNING,
+        IMAGE_FIR,
+        IMAGE_FIR_QOV,
+        IMAGE_ADD_BAND,
+        IMAGE_REMOVE_BAND,
+        SHARED_IMAGE_COUNT
+    };
 
     CWuxControlPanel(CWuxDevice* pcDevice, CCore* pcCore);
+    ~CWuxControlPanel() override;
 
+    // Stores the channel and empties the tab order; neither checks the channel nor changes the page.
+    void vSelectChannel(uint32_t ulChannel);
+    void vBuildTabOrder(uint32_t ulPage) override;
+    void vShowPage0Controls(bool bShow);
+    void vShowPage1Controls(bool bShow);
+    void vShowPage2Controls(bool bShow);
+    void vShowPage3Controls(bool bShow);
+    void vShowPage4Controls(bool bShow);
+    void vShowPage5Controls(bool bShow);
+    void vShowPage45Controls(bool bShow);
+    void vShowPage64Controls(bool bShow);
+
+    // Only the view; the caller shows page 1 again.
     void vSetInputPageView(uint32_t ulView) { m_ulInputPageView = ulView; }
-    // The EQ display position selected on a channel (-1 none), and the one its graph highlights.
+    uint32_t ulGetInputPageView() const { return m_ulInputPageView; }
+    // The EQ display position selected on a channel (-1 none): the band fields edit it and the crossover controls
+    // the filters after the channel's added bands. The graph's highlighted curve is set apart.
     void vSelectEQBand(int32_t lChannel, int32_t lPosition);
+    void vBindEQControls(uint32_t ulChannel, int32_t lPosition);
     void vSetSelectedEQFilter(int32_t lChannel, int32_t lPosition);
-    void vSelectDEQBand(uint32_t ulBand) { m_ulSelectedDEQBand = ulBand; }
+    // -1 for none or a channel beyond the 16.
+    int32_t lGetSelectedEQBand(int32_t lChannel) const;
+    int32_t lGetHighlightedEQFilter(int32_t lChannel) const;
+    // The dynamic-EQ band (-1 none) of the selected input the band controls edit.
+    void vSelectDEQBand(int32_t lBand);
+    void vBindDEQBandControls(int32_t lBand);
+    int32_t lGetSelectedDEQBand() const { return m_lSelectedDEQBand; }
+    // No band selected, and the graph shows the selected input's three bands (none for an output).
+    void vReloadDEQGraph();
     void vSelectModule(uint32_t ulSlot) { m_ulSelectedModule = ulSlot; }
-    void vSetShowGlobalEQ(bool bShow) { m_bShowGlobalEQ = bShow; }
-    void vSetLibraryViewShown(bool bShown) { m_bLibraryViewShown = bShown; }
+    uint32_t ulGetSelectedModule() const { return m_ulSelectedModule; }
+    // Every EQ graph also draws the other graphs of its side; the caller redraws.
+    void vSetShowGlobalEQ(bool bShow);
+    bool bIsShowingGlobalEQ() const { return m_bShowGlobalEQ; }
+    // A channel's EQ graph: emptied, filled with its added bands and crossover filters, one filter's curve added
+    // (a band's before the crossover curves) or one curve removed.
+    void vClearEQGraph(uint32_t ulChannel);
+    void vRemovePEQCurves(uint32_t ulChannel);
+    void vRebuildEQGraph(uint32_t ulChannel);
+    void vAddEQFilterCurve(uint32_t ulChannel, int32_t lPosition);
+    void vRemoveEQFilterCurve(uint32_t ulChannel, uint32_t ulIndex);
+    // The graphs compute their curves afresh when they next draw; the caller redraws.
+    void vRefreshDEQGraph();
+    void vRefreshEQGraphs();
+    // After the settings changed wholesale: every graph refilled, the bindings after the new band counts.
+    void vReloadGraphs();
+    // A source row's channel selector for the type: 16 channels for the network, else 8; a type the rows do not
+    // offer leaves it. The panel is redrawn either way.
+    void vFillSourceChannelList(uint32_t ulChannel, uint32_t ulSource, int32_t lType);
+    // The module selector: the slots that hold a module, by name.
+    void vFillModuleList(const std::array<std::string, OUTPUTS>& astrNames);
+    // The selected module's outputs by name, each with the output it takes.
+    void vFillModuleOutputList(const std::vector<std::pair<std::string, int32_t>>& vecOutputs);
     // The output names the module editor page lists.
     void vFillPage45ModuleOutputList(std::vector<std::string> vecNames)
     {
         m_vecModuleOutputNames = std::move(vecNames);
     }
     const std::vector<std::string>& cGetModuleOutputNames() const { return m_vecModuleOutputNames; }
+    // The EQ graphs' rate; the outputs' crossovers offer the 48 dB slopes at every rate. Lays out again and posts a
+    // redraw.
+    void vSetSampleRate(uint32_t ulSampleRate);
+    uint32_t ulGetSampleRate() const;
+    // The compressor graphs compute their curves afresh; the caller redraws.
+    void vRefreshCompGraphs();
+    // Opens the in-place name editor over the selected preset's row while the presets page shows.
+    void vBeginPresetRename();
 
-    uint32_t ulGetInputPageView() const { return m_ulInputPageView; }
-    // -1 for none or a channel beyond the 16.
-    int32_t lGetSelectedEQBand(int32_t lChannel) const;
-    int32_t lGetHighlightedEQFilter(int32_t lChannel) const;
-    uint32_t ulGetSelectedDEQBand() const { return m_ulSelectedDEQBand; }
-    uint32_t ulGetSelectedModule() const { return m_ulSelectedModule; }
-    bool bIsShowingGlobalEQ() const { return m_bShowGlobalEQ; }
-    bool bIsLibraryViewShown() const { return m_bLibraryViewShown; }
+    // The header, the shared buttons and the presets page (the page layouts follow the pass's order).
+    void vSetSize(const CXPRect& cViewRect) override;
+    // Besides the controls' own handling, a right press on a channel column of the routing page or below the
+    // selected channel's graph opens the device's menu for that channel.
+    void vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t lReserved, std::vector<CXPRect>& vecRects,
+                     int32_t lWheelDelta) override;
+    // The channel whose menu a right press at the point opens on the current page; none elsewhere.
+    std::optional<uint32_t> oGetMenuChannel(const CXPPoint& cPoint) const;
+    void vDrawPanel(CGraphicsContext& cContext, const CXPRect& cDirty) override;
+    void vMarkMetersDirty() override;
+    uint32_t ulGetBrandColour() override;
+    uint32_t ulGetBackgroundColour() override;
+    uint32_t ulGetHighlightColour() override;
+    // The device name; on the maker's own unit the model title first.
+    CXPString strGetTitle() override;
+
+    // Null while no Wux panel lives, or for an image the resources lack.
+    static const CXPImage* pcGetSharedImage(ESharedImage eImage);
+    static uint32_t ulGetLivePanelCount();
+    // The unit is locked with the restricting lock mode and the bit is set.
+    bool bIsViewRestricted(uint32_t ulBit) const;
+    CMokPresetControl* pcGetPresetList() const { return m_cPresets.pcList; }
+    // The darker and lighter brand colours of the graph curves and fills.
+    uint32_t ulGetDarkBrandColour() const;
+    uint32_t ulGetLightBrandColour() const;
+
+    // Header and shared buttons.
+    CButtonControl* m_pcIDButton = nullptr;
+    CButtonControl* m_pcInputProcTab = nullptr;
+    CButtonControl* m_pcOutputProcTab = nullptr;
+    CButtonControl* m_pcPresetsTab = nullptr;
+    CButtonControl* m_pcSystemTab = nullptr;
+    CButtonControl* m_pcModulesTab = nullptr;
+    CButtonControl* m_pcOutputRoutingTab = nullptr;
+    CButtonControl* m_pcFailoverTab = nullptr;
+    CButtonControl* m_pcDEQViewButton = nullptr;
+    CButtonControl* m_pcEQViewButton = nullptr;
+    CButtonControl* m_pcRoutingWizardButton = nullptr;
+    CTextControl* m_pcPresetNameText = nullptr;
+    CLoadProgressControl* m_pcLoadProgress = nullptr;
+    CButtonControl* m_pcShowGlobalEQButton = nullptr;
+    CButtonControl* m_pcFIRConfigButton = nullptr;
+
+    // By channel. The strip's linked-names field is the channel's name; it has no select button, name field,
+    // gain-reduction meter, limiter block or thumbnail of the shared strip.
+    std::array<CChannelStrip, CHANNELS> m_acStrips{};
+    // By input.
+    std::array<CCompGraphControl*, INPUTS> m_pcCompGraph{};
+    std::array<std::array<CTextControl*, COMPRESSOR_FIELDS>, INPUTS> m_pcCompFields{};
+    // By output.
+    std::array<CGRMeterControl*, OUTPUTS> m_pcLimiterGRMeter{};
+    // [parameter][output].
+    std::array<std::array<CTextControl*, OUTPUTS>, LIMITER_FIELDS> m_pcLimiterParamText{};
+    std::array<CButtonControl*, OUTPUTS> m_pcLimiterAutoButton{};
+    std::array<CComboBoxControl*, OUTPUTS> m_pcLimiterBandModeSelector{};
+
+    // By channel.
+    std::array<CPEQControl*, CHANNELS> m_pcEQGraph{};
+    std::array<CButtonControl*, CHANNELS> m_pcEQResetButton{};
+    std::array<CWuxEQControls, CHANNELS> m_acEQ{};
+    std::array<std::array<CWuxSourceRow, SOURCES>, CHANNELS> m_acSources{};
+    // By output.
+    std::array<CImageControl*, OUTPUTS> m_pcFIRIcon{};
+    CButtonControl* m_pcExportModuleButton = nullptr;
+    CComboBoxControl* m_pcModuleSelector = nullptr;
+    CComboBoxControl* m_pcModuleOutputSelector = nullptr;
+    CComboBoxControl* m_pcInputSelector = nullptr;
+    // The dynamic EQ of the selected input: one graph and one band's controls, by kind.
+    CDEQControl* m_pcDEQGraph = nullptr;
+    std::array<CBaseControl*, DEQ_KINDS> m_apcDEQControls{};
+
+    CImageControl* m_pcLogoImage = nullptr;
+    CTextControl* m_pcDeviceNameText = nullptr;
+    CPresetsPage m_cPresets;
+
+protected:
+    void vShowGroup(uint32_t ulPage, bool bShow) override;
 
 private:
+    void vCreateHeaderControls(CEditorBuilder& cBuilder);
+    void vCreateStrips(CEditorBuilder& cBuilder);
+    void vCreateDynamics(CEditorBuilder& cBuilder, uint32_t ulChannel);
+    void vCreateProcessingPages(CEditorBuilder& cBuilder);
+    void vCreateEQEditor(CEditorBuilder& cBuilder, uint32_t ulChannel);
+    void vCreateSourceRows(CEditorBuilder& cBuilder, uint32_t ulChannel);
+    void vCreateDEQView(CEditorBuilder& cBuilder);
+    // Each graph of the channels lists the others, in channel order.
+    void vLinkGraphs(uint32_t ulFirst, uint32_t ulEnd);
+    CPEQControl* pcMakeEQGraph(uint32_t ulChannel, uint32_t ulPages);
+    CEQAddBandButtonControl* pcMakeAddBandButton(CEditorBuilder& cBuilder, uint32_t ulChannel, uint32_t ulPages);
+    void vCreateLogoAndName(CEditorBuilder& cBuilder);
+    void vCreatePresetsPage(CEditorBuilder& cBuilder);
+    uint32_t ulNumInputs() const;
+    uint32_t ulNumOutputs() const;
+    bool bIsInput(uint32_t ulChannel) const { return ulChannel < ulNumInputs(); }
+    ESharedImage eLogo() const;
+    int32_t lQovOnImage() const;
+    // Blue glow icons for these brands, the edition's otherwise.
+    bool bBlueIcons() const;
+    uint32_t ulBandCount(uint32_t ulChannel) const;
+    // The preference, the firmware, the lock and the FIR configuration allow the FIR button.
+    bool bShowFIRConfig() const;
+
+    // The tabs as the restriction flags leave them, and the controls every page shows.
+    void vShowTabRow(bool bShow);
+    // The strips' members of the selected channel on its own page.
+    void vShowStrip(uint32_t ulChannel, bool bShow);
+    // The EQ editor's members the view shows, the crossover filters and the source rows.
+    void vShowEQEditor(uint32_t ulChannel, bool bShow);
+    void vShowCrossoverAndSources(uint32_t ulChannel, bool bShow);
+
+    void vLayoutHeader(int32_t lWidth);
+    void vLayoutSharedButtons(int32_t lWidth);
+    void vLayoutInputPage(int32_t lWidth, int32_t lHeight);
+    void vLayoutDEQView(int32_t lWidth, int32_t lHeight);
+    void vLayoutOutputPage(int32_t lWidth, int32_t lHeight);
+    // The fader column: fader, gain, mute, polarity, delay and meter.
+    void vLayoutChannelColumn(const CChannelStrip& cStrip, int32_t lWidth, int32_t lHeight);
+    // The band column, the add and remove buttons and the graph.
+    void vLayoutBandColumn(uint32_t ulChannel, int32_t lWidth, int32_t lHeight);
+    void vLayoutBandNavigation(const CWuxEQControls& cEQ, int32_t lInset);
+    void vLayoutSources(uint32_t ulChannel, int32_t lHeight);
+
+    CWuxDevice* m_pcDevice;
     uint32_t m_ulInputPageView = VIEW_EQ;
-    std::array<int32_t, 16> m_alSelectedEQBand;
-    std::array<int32_t, 16> m_alHighlightedEQFilter;
-    uint32_t m_ulSelectedDEQBand = 0;
+    std::array<int32_t, CHANNELS> m_alSelectedEQBand;
+    std::array<int32_t, CHANNELS> m_alHighlightedEQFilter;
+    int32_t m_lSelectedDEQBand = -1;
     uint32_t m_ulSelectedModule = 0;
     bool m_bShowGlobalEQ = false;
-    bool m_bLibraryViewShown = false;
     std::vector<std::string> m_vecModuleOutputNames;
 };

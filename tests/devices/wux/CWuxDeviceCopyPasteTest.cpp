@@ -295,6 +295,8 @@ TEST_F(CWuxDeviceCopyPasteTest, SmallQueriesReadTheMaskTheLimiterAndTheWizard)
 TEST_F(CWuxDeviceCopyPasteTest, AnOfflineDeviceRedrawsItsPanelOnlyWhenItHasAWindowOfItsOwn)
 {
     CWuxDevice& cDevice = cAddWux();
+    // What the new device's editor posted while it was made goes first.
+    m_cServices.cQueue().ulRunPending();
     for (const bool bOwnWindow : {false, true})
     {
         m_cServices.cWindow().vClearEvents();

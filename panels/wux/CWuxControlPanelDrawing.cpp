@@ -1,0 +1,11 @@
+// What each page paints under its controls.
+#include "panels/wux/CWuxControlPanel.h"
+
+#include "core/CCore.h"
+#include "panels/EditorDrawing.h"
+
+void CWuxControlPanel::vDrawPanel(CGraphicsContext& cContext, const CXPRect& cDirty)
+{
+    vDrawEditorBackground(cContext, cDirty, ulGetBackgroundColour(), m_pcCore != nullptr && m_pcCore->bIsGlobalMute(),
+                          m_lWidth, m_lHeight);
+}
