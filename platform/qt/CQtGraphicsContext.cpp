@@ -300,21 +300,53 @@ void CQtGraphicsContext::vFillPath()
     m_cPainter.restore();
 }
 
+const QPen& CQtGraphicsContext::cPen()
+{
+    const CGraphicsState& cState = m_cStates.cCurrent();
+    if (!m_bPenMade || cState.cStrokeColour != m_cPenState.cStrokeColour ||
+        cState.dLineWidth != m_cPenState.dLineWidth || cState.eLineCap != m_cPenState.eLineCap ||
+        cState.eLineJoin != m_cPenState.eLineJoin || cState.dDashPhase != m_cPenState.dDashPhase ||
+        cState.vecDashLengths != m_cPenState.vecDashLengths)
+    {
+        m_cPen = cMakePen();
+        m_cPenState = cState;
+        m_bPenMade = true;
+    }
+    return m_cPen;
+}
+
+bool CQtGraphicsContext::bStrokeHairline()
+{
+    if (m_cPath.elementCount() != 2 || !m_cPath.elementAt(1).isLineTo())
+        return false;
+    const QPen& cStroke = cPen();
+    if (cStroke.widthF() > 1.0)
+        return false;
+    QLineF cLine(m_cPath.elementAt(0), m_cPath.elementAt(1));
+    const QTransform& cTransform = m_cPainter.transform();
+    if (cTransform.type() != QTransform::TxNone)
+    {
+        bool bInvertible = false;
+        const QTransform cInverse = cTransform.inverted(&bInvertible);
+        if (!bInvertible)
+            return true;
+        cLine = cInverse.map(cLine);
+    }
+    // The line drawing a path of it would end in.
+    m_cPainter.setPen(cStroke);
+    m_cPainter.drawLine(cLine);
+    return true;
+}
+
 void CQtGraphicsContext::vStrokePath()
 {
     QPainterPath cPath;
-    if (bPathInUserSpace(cPath))
+    if (!bStrokeHairline() && bPathInUserSpace(cPath))
     {
         // Kept pixels blend as the stroke would only where no clip path softens its edge.
-        const QPen cPen = cMakePen();
-        if (cPen.widthF() <= 1.0 && cPath.elementCount() == 2 && cPath.elementAt(1).isLineTo())
-        {
-            // A hairline segment, a scale's tick, goes straight to the line drawing a path of it would end in.
-            m_cPainter.setPen(cPen);
-            m_cPainter.drawLine(QLineF(cPath.elementAt(0), cPath.elementAt(1)));
-        }
-        else if (m_bClippedToPath || !bStrokeFromCache(m_cPainter, cPath, cPen))
-            m_cPainter.strokePath(cPath, cPen);
+        const QPen& cStroke = cPen();
+        if (m_bClippedToPath || !bStrokeFromCache(m_cPainter, cPath, cStroke))
+            m_cPainter.strokePath(cPath, cStroke);
     }
     m_cPath = QPainterPath();
 }
@@ -328,7 +360,7 @@ void CQtGraphicsContext::vStrokeRect(const CDrawRect& cRect)
 {
     QPainterPath cPath;
     cPath.addRect(cQtRect(cRect));
-    m_cPainter.strokePath(cPath, cMakePen());
+    m_cPainter.strokePath(cPath, cPen());
 }
 
 void CQtGraphicsContext::vClipToRect(const CDrawRect& cRect)

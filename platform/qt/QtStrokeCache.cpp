@@ -13,8 +13,9 @@
 
 namespace
 {
-// A knob's ring is a few thousand pixels; far larger strokes are drawn directly.
-constexpr int kiLargestSide = 256;
+// A knob's ring is a few thousand pixels and a fader's track a few more; far larger strokes, whose pixels would
+// cost more to blend than their outline to fill, are drawn directly.
+constexpr qsizetype kllMostPixels = 256 * 256;
 // Every ring and arc of the largest editor page several times over.
 constexpr size_t kulMostBytes = 32u << 20;
 
@@ -97,7 +98,7 @@ bool bStrokeFromCache(QPainter& cPainter, const QPainterPath& cPath, const QPen&
     const QPoint cOrigin(static_cast<int>(std::floor(cReach.left())), static_cast<int>(std::floor(cReach.top())));
     const QSize cSize(static_cast<int>(std::ceil(cReach.right())) - cOrigin.x(),
                       static_cast<int>(std::ceil(cReach.bottom())) - cOrigin.y());
-    if (cSize.width() > kiLargestSide || cSize.height() > kiLargestSide)
+    if (static_cast<qsizetype>(cSize.width()) * cSize.height() > kllMostPixels)
         return false;
 
     const std::lock_guard<std::mutex> cLock(g_cMutex);
