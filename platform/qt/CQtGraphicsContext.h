@@ -55,8 +55,12 @@ public:
                    int32_t lFlags, const CDrawColour& cColour) override;
     void vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
                           const std::string& strText, const CDrawColour& cColour, double dDegrees) override;
+    // Kept pixels land exactly where drawing would put them: on a raster surface moved by whole pixels only, at
+    // full opacity with plain blending, outside any clip path, with no path begun.
+    void vDrawKept(const CDrawRect& cBounds, const std::function<void(CGraphicsContext&)>& fnDraw) override;
 
 private:
+    bool bCanKeep(const CDrawRect& cBounds) const;
     QPen cMakePen() const;
     // The pen of the current state, made again only when a stroke setting has changed since the last one.
     const QPen& cPen();
