@@ -98,7 +98,14 @@ void CFaderControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
     const int32_t lScaleTop = m_cRect.top + lHalf;
     const int32_t lScaleBottom = m_cRect.bottom - lHalf;
     if (m_bShowScale)
-        vDrawScale(cContext, lScaleTop, lScaleBottom);
+    {
+        // The marks and their labels to the right, a label's line standing up to a font's height past its box.
+        const int32_t lMargin = std::max(m_cFont.lSize / 100, 0) + ulScale(8);
+        const CXPRect cReach{m_cRect.left - lMargin, m_cRect.top - lMargin, m_cRect.right + ulScale(41) + lMargin,
+                             m_cRect.bottom + lMargin};
+        cContext.vDrawKept(cToDrawRect(cReach),
+                           [&](CGraphicsContext& cScale) { vDrawScale(cScale, lScaleTop, lScaleBottom); });
+    }
     if (m_bShowTrack)
     {
         cContext.vSetLineWidth(3.0);

@@ -114,7 +114,9 @@ void CGRMeterControl::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
     cContext.vSaveState();
     const bool bSegmented = (m_ulStyle & STYLE_SEGMENTED) != 0;
     if (m_bShowScale && !bSegmented && !(cDirty == cGetMeterRect()))
-        vDrawScale(cContext);
+        cContext.vDrawKept(
+            cToDrawRect(CXPRect{m_cRect.left - 8, m_cRect.top - 8, m_cRect.right + 8, m_cRect.bottom + 8}),
+            [this](CGraphicsContext& cScale) { vDrawScale(cScale); });
     const float fFraction = fGetLevelFraction();
     const int32_t lHeight = m_cRect.bottom - m_cRect.top;
     if (bSegmented)

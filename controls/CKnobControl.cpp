@@ -133,7 +133,13 @@ void CKnobControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
         return;
     cContext.vSaveState();
     if ((m_ulStyle & STYLE_NO_SCALE) == 0)
-        vDrawScale(cContext);
+    {
+        // The ticks and the numbers around the ring, a number's line standing up to a font's height past its box.
+        constexpr int32_t lReach = 48;
+        const CXPRect cReach{m_cRect.left - lReach, m_cRect.top - lReach, m_cRect.right + lReach,
+                             m_cRect.bottom + lReach};
+        cContext.vDrawKept(cToDrawRect(cReach), [this](CGraphicsContext& cScale) { vDrawScale(cScale); });
+    }
     const double dRadius = (m_cRect.right - m_cRect.left) / 2 - 2;
     const float fAngle = fGetValueAngle();
     cContext.vSetLineWidth(m_lRingWidth);

@@ -119,7 +119,9 @@ void CMeterControl::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
     cContext.vSaveState();
     // A level refresh hands over exactly the meter rectangle: the scale around it is still there.
     if (m_bShowScale && (m_ulStyle & STYLE_SEGMENTS) == 0 && cDirty != cGetMeterRect())
-        vDrawScale(cContext);
+        cContext.vDrawKept(
+            cToDrawRect(CXPRect{m_cRect.left - 8, m_cRect.top - 8, m_cRect.right + 8, m_cRect.bottom + 8}),
+            [this](CGraphicsContext& cScale) { vDrawScale(cScale); });
 
     const float fLit = fGetLitFraction();
     const int32_t lLeft = m_cRect.left;

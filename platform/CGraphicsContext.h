@@ -4,6 +4,7 @@
 #include "platform/CPlatformImage.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -85,6 +86,16 @@ public:
     // One line of text, left-aligned, turned by dDegrees (clockwise on the screen) about the anchor.
     virtual void vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
                                   const std::string& strText, const CDrawColour& cColour, double dDegrees) = 0;
+
+    // Draws what fnDraw draws on this context, a drawing that may come again unchanged at the same place
+    // relative to the bounds' corner (a control's scale). A context may keep the pixels of a drawing that stays
+    // inside the bounds and draw them in place of drawing it again; the state is left as fnDraw leaves it. The
+    // default simply draws.
+    virtual void vDrawKept([[maybe_unused]] const CDrawRect& cBounds,
+                           const std::function<void(CGraphicsContext&)>& fnDraw)
+    {
+        fnDraw(*this);
+    }
 };
 
 // An off-screen bitmap with a context that draws into it.

@@ -1,14 +1,17 @@
 #include "platform/qt/CQtGraphicsContext.h"
 
 #include "platform/TextPlacement.h"
+#include "platform/qt/CDrawingKeyContext.h"
 #include "platform/qt/CQtImage.h"
 #include "platform/qt/CQtOffscreenBitmap.h"
 #include "platform/qt/CQtTextLayout.h"
+#include "platform/qt/QtLayerCache.h"
 #include "platform/qt/QtStrokeCache.h"
 #include "platform/qt/QtTextCache.h"
 
 #include <QLinearGradient>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QRadialGradient>
 #include <QtMath>
 #include <algorithm>
@@ -67,6 +70,14 @@ double dLength(const QPointF& cVector)
 {
     return std::hypot(cVector.x(), cVector.y());
 }
+
+bool bWhole(double dValue)
+{
+    return std::isfinite(dValue) && dValue == std::floor(dValue);
+}
+
+// Larger drawings cost more to blend than to draw.
+constexpr double kdMostKeptPixels = 512.0 * 512.0;
 } // namespace
 
 CQtGraphicsContext::CQtGraphicsContext(QPainter& cPainter) : m_cPainter(cPainter)
@@ -296,25 +307,59 @@ void CQtGraphicsContext::vFillPath()
     cPath.setFillRule(Qt::WindingFill);
     m_cPainter.save();
     m_cPainter.resetTransform();
-    m_cPainter.fillPath(cPath, QBrush(cQtColour(m_cStates.cCurrent().cFillColour)));
+    const QColor cColour = cQtColour(m_cStates.cCurrent().cFillColour);
+    if (m_bClippedToPath || !bFillFromCache(m_cPainter, cPath, cColour))
+        m_cPainter.fillPath(cPath, QBrush(cColour));
     m_cPainter.restore();
+}
+
+const QPen& CQtGraphicsContext::cPen()
+{
+    const CGraphicsState& cState = m_cStates.cCurrent();
+    if (!m_bPenMade || cState.cStrokeColour != m_cPenState.cStrokeColour ||
+        cState.dLineWidth != m_cPenState.dLineWidth || cState.eLineCap != m_cPenState.eLineCap ||
+        cState.eLineJoin != m_cPenState.eLineJoin || cState.dDashPhase != m_cPenState.dDashPhase ||
+        cState.vecDashLengths != m_cPenState.vecDashLengths)
+    {
+        m_cPen = cMakePen();
+        m_cPenState = cState;
+        m_bPenMade = true;
+    }
+    return m_cPen;
+}
+
+bool CQtGraphicsContext::bStrokeHairline()
+{
+    if (m_cPath.elementCount() != 2 || !m_cPath.elementAt(1).isLineTo())
+        return false;
+    const QPen& cStroke = cPen();
+    if (cStroke.widthF() > 1.0)
+        return false;
+    QLineF cLine(m_cPath.elementAt(0), m_cPath.elementAt(1));
+    const QTransform& cTransform = m_cPainter.transform();
+    if (cTransform.type() != QTransform::TxNone)
+    {
+        bool bInvertible = false;
+        const QTransform cInverse = cTransform.inverted(&bInvertible);
+        if (!bInvertible)
+            return true;
+        cLine = cInverse.map(cLine);
+    }
+    // The line drawing a path of it would end in.
+    m_cPainter.setPen(cStroke);
+    m_cPainter.drawLine(cLine);
+    return true;
 }
 
 void CQtGraphicsContext::vStrokePath()
 {
     QPainterPath cPath;
-    if (bPathInUserSpace(cPath))
+    if (!bStrokeHairline() && bPathInUserSpace(cPath))
     {
         // Kept pixels blend as the stroke would only where no clip path softens its edge.
-        const QPen cPen = cMakePen();
-        if (cPen.widthF() <= 1.0 && cPath.elementCount() == 2 && cPath.elementAt(1).isLineTo())
-        {
-            // A hairline segment, a scale's tick, goes straight to the line drawing a path of it would end in.
-            m_cPainter.setPen(cPen);
-            m_cPainter.drawLine(QLineF(cPath.elementAt(0), cPath.elementAt(1)));
-        }
-        else if (m_bClippedToPath || !bStrokeFromCache(m_cPainter, cPath, cPen))
-            m_cPainter.strokePath(cPath, cPen);
+        const QPen& cStroke = cPen();
+        if (m_bClippedToPath || !bStrokeFromCache(m_cPainter, cPath, cStroke))
+            m_cPainter.strokePath(cPath, cStroke);
     }
     m_cPath = QPainterPath();
 }
@@ -328,7 +373,7 @@ void CQtGraphicsContext::vStrokeRect(const CDrawRect& cRect)
 {
     QPainterPath cPath;
     cPath.addRect(cQtRect(cRect));
-    m_cPainter.strokePath(cPath, cMakePen());
+    m_cPainter.strokePath(cPath, cPen());
 }
 
 void CQtGraphicsContext::vClipToRect(const CDrawRect& cRect)
@@ -470,4 +515,54 @@ void CQtGraphicsContext::vDrawRotatedText(const CDrawPoint& cAnchor, const std::
     m_cPainter.setPen(QPen(cQtColour(cColour)));
     cLayout.vDrawFirstLine(m_cPainter, dRotatedTextBaseline(cLayout.dAscent(), cLayout.dDescent(), cLayout.dLeading()));
     m_cPainter.restore();
+}
+
+bool CQtGraphicsContext::bCanKeep(const CDrawRect& cBounds) const
+{
+    const QTransform cDevice = m_cPainter.deviceTransform();
+    const QPaintEngine* pcEngine = m_cPainter.paintEngine();
+    return !m_bClippedToPath && m_cPath.elementCount() == 0 && bWhole(cBounds.dX) && bWhole(cBounds.dY) &&
+           bWhole(cBounds.dWidth) && bWhole(cBounds.dHeight) && cBounds.dWidth > 0.0 && cBounds.dHeight > 0.0 &&
+           cBounds.dWidth * cBounds.dHeight <= kdMostKeptPixels && cDevice.type() <= QTransform::TxTranslate &&
+           bWhole(cDevice.dx()) && bWhole(cDevice.dy()) && m_cPainter.opacity() == 1.0 &&
+           m_cPainter.compositionMode() == QPainter::CompositionMode_SourceOver && pcEngine != nullptr &&
+           pcEngine->type() == QPaintEngine::Raster && m_cPainter.device() != nullptr;
+}
+
+void CQtGraphicsContext::vDrawKept(const CDrawRect& cBounds, const std::function<void(CGraphicsContext&)>& fnDraw)
+{
+    if (!bCanKeep(cBounds))
+    {
+        fnDraw(*this);
+        return;
+    }
+    CDrawingKeyContext cKey(cBounds, m_cStates.cCurrent());
+    fnDraw(cKey);
+    if (!cKey.bKeepable())
+    {
+        fnDraw(*this);
+        return;
+    }
+    std::vector<uint64_t> vecKey = cKey.vecKey();
+    vecKey.push_back(static_cast<uint64_t>(m_cPainter.renderHints().toInt()));
+    std::optional<QImage> oPixels = oFindKeptLayer(vecKey);
+    if (!oPixels)
+    {
+        QImage cPixels(static_cast<int>(cBounds.dWidth), static_cast<int>(cBounds.dHeight),
+                       QImage::Format_ARGB32_Premultiplied);
+        cPixels.fill(Qt::transparent);
+        {
+            QPainter cLayer(&cPixels);
+            CQtGraphicsContext cContext(cLayer);
+            cLayer.setRenderHints(m_cPainter.renderHints(), true);
+            cLayer.setRenderHints(~m_cPainter.renderHints(), false);
+            cLayer.translate(-cBounds.dX, -cBounds.dY);
+            cContext.m_cStates.cCurrent() = m_cStates.cCurrent();
+            fnDraw(cContext);
+        }
+        vKeepLayer(vecKey, cPixels);
+        oPixels = std::move(cPixels);
+    }
+    m_cPainter.drawImage(QPointF(cBounds.dX, cBounds.dY), *oPixels);
+    m_cStates.cCurrent() = cKey.cState();
 }

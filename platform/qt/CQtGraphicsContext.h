@@ -55,9 +55,18 @@ public:
                    int32_t lFlags, const CDrawColour& cColour) override;
     void vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
                           const std::string& strText, const CDrawColour& cColour, double dDegrees) override;
+    // Kept pixels land exactly where drawing would put them: on a raster surface moved by whole pixels only, at
+    // full opacity with plain blending, outside any clip path, with no path begun.
+    void vDrawKept(const CDrawRect& cBounds, const std::function<void(CGraphicsContext&)>& fnDraw) override;
 
 private:
+    bool bCanKeep(const CDrawRect& cBounds) const;
     QPen cMakePen() const;
+    // The pen of the current state, made again only when a stroke setting has changed since the last one.
+    const QPen& cPen();
+    // Draws a path of one straight segment with a pen no wider than a pixel, the line a scale's tick is; false,
+    // drawing nothing, for any other path or pen.
+    bool bStrokeHairline();
     // The current path in today's user space; false when the transform cannot be inverted.
     bool bPathInUserSpace(QPainterPath& cPath) const;
     // Appends a piece built in user space, joined to the current point by a line when there is one.
@@ -72,4 +81,8 @@ private:
     // Whether a clip path is in force, beside the same under every saved state.
     bool m_bClippedToPath = false;
     std::vector<bool> m_vecSavedPathClips;
+    // The last pen made and the state it was made from.
+    CGraphicsState m_cPenState;
+    QPen m_cPen;
+    bool m_bPenMade = false;
 };

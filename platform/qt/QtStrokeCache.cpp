@@ -7,14 +7,17 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <functional>
+#include <initializer_list>
 #include <mutex>
 #include <unordered_map>
 #include <vector>
 
 namespace
 {
-// A knob's ring is a few thousand pixels; far larger strokes are drawn directly.
-constexpr int kiLargestSide = 256;
+// A knob's ring is a few thousand pixels and a fader's track a few more; far larger strokes, whose pixels would
+// cost more to blend than their outline to fill, are drawn directly.
+constexpr qsizetype kllMostPixels = 256 * 256;
 // Every ring and arc of the largest editor page several times over.
 constexpr size_t kulMostBytes = 32u << 20;
 
@@ -51,10 +54,11 @@ void vEmpty()
     g_bEmptiedWithApplication = false;
 }
 
-CStrokeKey cKeyOf(const QPainterPath& cPath, const QPen& cPen, QPainter::RenderHints eHints)
+// The path's elements, then what else decides its pixels.
+CStrokeKey cKeyOf(const QPainterPath& cPath, std::initializer_list<uint64_t> ilOthers)
 {
     CStrokeKey cKey;
-    cKey.reserve(static_cast<size_t>(cPath.elementCount()) * 3 + 8);
+    cKey.reserve(static_cast<size_t>(cPath.elementCount()) * 3 + ilOthers.size() + 1);
     for (int i = 0; i < cPath.elementCount(); ++i)
     {
         const QPainterPath::Element cElement = cPath.elementAt(i);
@@ -63,33 +67,25 @@ CStrokeKey cKeyOf(const QPainterPath& cPath, const QPen& cPen, QPainter::RenderH
         cKey.push_back(std::bit_cast<uint64_t>(cElement.y));
     }
     cKey.push_back(static_cast<uint64_t>(cPath.fillRule()));
-    cKey.push_back(std::bit_cast<uint64_t>(cPen.widthF()));
-    cKey.push_back(std::bit_cast<uint64_t>(cPen.miterLimit()));
-    cKey.push_back(static_cast<uint64_t>(cPen.capStyle()));
-    cKey.push_back(static_cast<uint64_t>(cPen.joinStyle()));
-    cKey.push_back(cPen.color().rgba64());
-    cKey.push_back(static_cast<uint64_t>(eHints.toInt()));
+    cKey.insert(cKey.end(), ilOthers);
     return cKey;
 }
 
-bool bKeepable(const QPainter& cPainter, const QPen& cPen)
+bool bKeepable(const QPainter& cPainter)
 {
     const QPaintEngine* pcEngine = cPainter.paintEngine();
-    // Thin pens, the most drawn, are turned away first: their own drawing is quick.
-    return cPen.widthF() > 1.0 && cPen.style() == Qt::SolidLine && cPen.brush().style() == Qt::SolidPattern &&
-           !cPen.isCosmetic() && cPainter.deviceTransform().isIdentity() && cPainter.opacity() == 1.0 &&
+    return cPainter.deviceTransform().isIdentity() && cPainter.opacity() == 1.0 &&
            cPainter.compositionMode() == QPainter::CompositionMode_SourceOver && pcEngine != nullptr &&
            pcEngine->type() == QPaintEngine::Raster && cPainter.device() != nullptr;
 }
-} // namespace
 
-bool bStrokeFromCache(QPainter& cPainter, const QPainterPath& cPath, const QPen& cPen)
+// Draws the kept pixels of the path drawn by fnDraw, reaching dReach past its points, keeping them first if they
+// are new; false, drawing nothing, when they cannot be kept.
+bool bDrawFromCache(QPainter& cPainter, const QPainterPath& cPath, double dReach, CStrokeKey cKey,
+                    const std::function<void(QPainter&)>& fnDraw)
 {
-    if (!bKeepable(cPainter, cPen))
-        return false;
-    // The pixels lie within the joins' longest miter of the path's points, and start at a whole pixel at or
-    // above and left of the origin, so that moving the outline onto them is exact.
-    const double dReach = cPen.widthF() * std::max(1.0, cPen.miterLimit()) + 2.0;
+    // The pixels start at a whole pixel at or above and left of the origin, so that moving the outline onto
+    // them is exact.
     const QRectF cReach = cPath.controlPointRect().adjusted(-dReach, -dReach, dReach, dReach);
     if (!(cReach.left() >= 0.0) || !(cReach.top() >= 0.0) || !(cReach.right() <= cPainter.device()->width()) ||
         !(cReach.bottom() <= cPainter.device()->height()))
@@ -97,11 +93,11 @@ bool bStrokeFromCache(QPainter& cPainter, const QPainterPath& cPath, const QPen&
     const QPoint cOrigin(static_cast<int>(std::floor(cReach.left())), static_cast<int>(std::floor(cReach.top())));
     const QSize cSize(static_cast<int>(std::ceil(cReach.right())) - cOrigin.x(),
                       static_cast<int>(std::ceil(cReach.bottom())) - cOrigin.y());
-    if (cSize.width() > kiLargestSide || cSize.height() > kiLargestSide)
+    if (static_cast<qsizetype>(cSize.width()) * cSize.height() > kllMostPixels)
         return false;
 
     const std::lock_guard<std::mutex> cLock(g_cMutex);
-    CStrokeKey cKey = cKeyOf(cPath, cPen, cPainter.renderHints());
+    cKey.push_back(static_cast<uint64_t>(cPainter.renderHints().toInt()));
     auto itStroke = g_mapStrokes.find(cKey);
     if (itStroke == g_mapStrokes.end())
     {
@@ -116,7 +112,7 @@ bool bStrokeFromCache(QPainter& cPainter, const QPainterPath& cPath, const QPen&
             QPainter cLayer(&cStroke.cPixels);
             cLayer.setRenderHints(cPainter.renderHints());
             cLayer.translate(-cOrigin.x(), -cOrigin.y());
-            cLayer.strokePath(cPath, cPen);
+            fnDraw(cLayer);
         }
         const auto ulBytes = static_cast<size_t>(cStroke.cPixels.sizeInBytes());
         if (g_ulBytes + ulBytes > kulMostBytes)
@@ -129,4 +125,30 @@ bool bStrokeFromCache(QPainter& cPainter, const QPainterPath& cPath, const QPen&
     }
     cPainter.drawImage(itStroke->second.cOrigin, itStroke->second.cPixels);
     return true;
+}
+} // namespace
+
+bool bStrokeFromCache(QPainter& cPainter, const QPainterPath& cPath, const QPen& cPen)
+{
+    // Thin pens, the most drawn, are turned away first: their own drawing is quick.
+    if (cPen.widthF() <= 1.0 || cPen.style() != Qt::SolidLine || cPen.brush().style() != Qt::SolidPattern ||
+        cPen.isCosmetic() || !bKeepable(cPainter))
+        return false;
+    // The pixels lie within the joins' longest miter of the path's points.
+    const double dReach = cPen.widthF() * std::max(1.0, cPen.miterLimit()) + 2.0;
+    return bDrawFromCache(
+        cPainter, cPath, dReach,
+        cKeyOf(cPath, {std::bit_cast<uint64_t>(cPen.widthF()), std::bit_cast<uint64_t>(cPen.miterLimit()),
+                       static_cast<uint64_t>(cPen.capStyle()), static_cast<uint64_t>(cPen.joinStyle()),
+                       cPen.color().rgba64()}),
+        [&](QPainter& cLayer) { cLayer.strokePath(cPath, cPen); });
+}
+
+bool bFillFromCache(QPainter& cPainter, const QPainterPath& cPath, const QColor& cColour)
+{
+    if (!bKeepable(cPainter))
+        return false;
+    // Marked apart from every stroke's key, whose pen makes it longer.
+    return bDrawFromCache(cPainter, cPath, 2.0, cKeyOf(cPath, {~uint64_t{0}, cColour.rgba64()}),
+                          [&](QPainter& cLayer) { cLayer.fillPath(cPath, cColour); });
 }

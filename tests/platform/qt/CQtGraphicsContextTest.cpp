@@ -424,6 +424,31 @@ TEST(CQtGraphicsContextKeptDrawing, ThickStrokesLandPixelForPixelAsQPainterStrok
         }
 }
 
+// Small fills are kept the same way: a half-transparent disc lands as QPainter fills it, every time.
+TEST(CQtGraphicsContextKeptDrawing, SmallFillsLandPixelForPixelAsQPainterFillsThem)
+{
+    auto fnDisc = [](bool bThroughContext)
+    {
+        CCanvas cCanvas;
+        cCanvas.m_pcPainter->fillRect(QRect(0, 40, 100, 20), QColor(128, 128, 128));
+        const QRectF cDisc(20.3, 25.6, 50.5, 30.2);
+        if (bThroughContext)
+        {
+            cCanvas.cContext().vSetFillColour(CDrawColour{1, 0, 0, 0.5});
+            cCanvas.cContext().vAddEllipseInRect(CDrawRect{cDisc.x(), cDisc.y(), cDisc.width(), cDisc.height()});
+            cCanvas.cContext().vFillPath();
+            return cCanvas.cDone();
+        }
+        QPainterPath cPath;
+        cPath.addEllipse(cDisc);
+        cCanvas.m_pcPainter->fillPath(cPath, QColor::fromRgbF(1, 0, 0, 0.5));
+        return cCanvas.cDone();
+    };
+    const QImage cDirect = fnDisc(false);
+    EXPECT_EQ(fnDisc(true), cDirect);
+    EXPECT_EQ(fnDisc(true), cDirect);
+}
+
 // Laid-out texts are kept too, but the colour and the box come from each draw.
 TEST(CQtGraphicsContextKeptDrawing, TextDrawnAgainTakesItsOwnColourAndBox)
 {
@@ -449,4 +474,47 @@ TEST(CQtGraphicsContextKeptDrawing, TextDrawnAgainTakesItsOwnColourAndBox)
     cWide.cContext().vDrawText(CDrawRect{0, 20, 100, 60}, "Oxygen", 10, "ww ww ww", 0x01, kcBlack);
     cNarrow.cContext().vDrawText(CDrawRect{0, 20, 30, 60}, "Oxygen", 10, "ww ww ww", 0x01, kcBlack);
     EXPECT_GT(cNarrow.cDarkBounds().height(), 2 * cWide.cDarkBounds().height());
+}
+
+// A scale's ticks and label, drawn again and again from kept pixels, land exactly as drawn, moved by whole pixels
+// or not; a drawing reaching out of its bounds is drawn whole. Either way the state it leaves stays in force.
+TEST(CQtGraphicsContextKeptDrawing, KeptScalesLandPixelForPixelAsDrawnAndLeaveTheirState)
+{
+    auto fnScale = [](CGraphicsContext& cContext)
+    {
+        cContext.vSetStrokeColour(CDrawColour{0.2, 0.4, 0.9, 1});
+        for (int i = 0; i < 8; ++i)
+        {
+            cContext.vMoveTo(20.5, 10.5 + 6 * i);
+            cContext.vLineTo(30.5 + (i % 2) * 4, 14.3 + 6 * i);
+            cContext.vStrokePath();
+        }
+        cContext.vDrawText(CDrawRect{36, 20, 30, 12}, "Oxygen", 9, "-10", TEXT_LEFT | TEXT_MIDDLE, kcBlack);
+    };
+    struct CCase
+    {
+        CDrawRect cBounds;
+        double dShift;
+    };
+    for (const CCase& cCase : {CCase{{10, 0, 70, 70}, 0}, CCase{{10, 0, 70, 70}, 7}, CCase{{25, 0, 30, 30}, 0}})
+    {
+        SCOPED_TRACE(cCase.cBounds.dWidth + cCase.dShift);
+        auto fnDraw = [&](bool bKept)
+        {
+            CCanvas cCanvas;
+            cCanvas.m_pcPainter->translate(cCase.dShift, 3);
+            CGraphicsContext& cContext = cCanvas.cContext();
+            if (bKept)
+                cContext.vDrawKept(cCase.cBounds, fnScale);
+            else
+                fnScale(cContext);
+            cContext.vMoveTo(5.5, 80.5);
+            cContext.vLineTo(60.5, 80.5);
+            cContext.vStrokePath();
+            return cCanvas.cDone();
+        };
+        const QImage cDirect = fnDraw(false);
+        EXPECT_EQ(fnDraw(true), cDirect);
+        EXPECT_EQ(fnDraw(true), cDirect);
+    }
 }
