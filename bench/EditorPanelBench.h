@@ -40,13 +40,21 @@ public:
             TPanel cPanel(cBench.m_pcDevice, &cBench.m_cCore);
             benchmark::DoNotOptimize(cPanel.cGetControls().data());
         }
+        cState.counters["controls"] = static_cast<double>(cBench.m_pcPanel->cGetControls().size());
     }
 
     // The page is the benchmark's argument.
     static void vFullRedraw(benchmark::State& cState)
     {
+        vFullRedrawAfter(cState, [&](CEditorPanelBench& cBench)
+                         { cBench.m_pcPanel->vSetPage(static_cast<uint32_t>(cState.range(0))); });
+    }
+
+    // A full redraw of what fnPrepare (called with the bench) leaves the panel showing.
+    template <class TPrepare> static void vFullRedrawAfter(benchmark::State& cState, const TPrepare& fnPrepare)
+    {
         CEditorPanelBench cBench;
-        cBench.m_pcPanel->vSetPage(static_cast<uint32_t>(cState.range(0)));
+        fnPrepare(cBench);
         cBench.m_pcPanel->vDraw(cBench.m_cContext, cBench.m_cFull);
         for (auto _ : cState)
         {
@@ -71,6 +79,11 @@ public:
             }
         cState.counters["meters"] = static_cast<double>(vecMeters.size());
     }
+
+    CScopedScriptedServices& cServices() { return m_cServices; }
+    TDevice& cDevice() { return *m_pcDevice; }
+    TPanel& cPanel() { return *m_pcPanel; }
+    const CXPRect& cFull() const { return m_cFull; }
 
 private:
     CScopedScriptedServices m_cServices;

@@ -1,4 +1,5 @@
 #include "UnitShellFixture.h"
+#include "controls/CCheckBoxControl.h"
 #include "controls/CScrollableListControl.h"
 #include "core/CoreMethods.h"
 #include "devices/rav/CRavDevice.h"
@@ -10,6 +11,8 @@
 #include "support/TestEnvironment.h"
 
 #include <QImage>
+
+#include <cstring>
 
 namespace
 {
@@ -103,6 +106,26 @@ protected:
         return bShown;
     }
 
+    // An offline processor in the document, with its third preset stored, to offer targets.
+    CRavDevice& cAddProcessor()
+    {
+        std::unique_ptr<CDevice> pcProcessor = cCore().pcCreateDevice(201, 0, "", "");
+        auto& cRav = dynamic_cast<CRavDevice&>(*pcProcessor);
+        cRav.m_cMACAddress = {0x00, 0x1B, 0x50, 0, 0, 0x21};
+        cRav.m_abPresetStored[2] = 1;
+        cCore().vAddDevice(std::move(pcProcessor), 0, false);
+        return cRav;
+    }
+
+    // A word of the device information the panel holds.
+    uint32_t ulUnitInfoWord(size_t ulOffset)
+    {
+        const std::vector<uint8_t> achPayload = m_cFleet.cUnit(0).achDeviceInfoPayload();
+        uint32_t ulWord = 0;
+        std::memcpy(&ulWord, achPayload.data() + 8 + ulOffset, 4);
+        return ulWord;
+    }
+
     CSimGirUnit m_cGirUnit{m_cFleet.cUnit(0)};
 };
 } // namespace
@@ -171,11 +194,7 @@ TEST_F(GirUnitShellTest, TheChosenPictureGoesToThePanelUnderItsProgressSheet)
 
 TEST_F(GirUnitShellTest, TheEditorOpenedAfterThePinBuildsPagesThatThePanelStoresAndGivesBackEqual)
 {
-    std::unique_ptr<CDevice> pcProcessor = cCore().pcCreateDevice(201, 0, "", "");
-    auto& cRav = dynamic_cast<CRavDevice&>(*pcProcessor);
-    cRav.m_cMACAddress = {0x00, 0x1B, 0x50, 0, 0, 0x21};
-    cRav.m_abPresetStored[2] = 1;
-    cCore().vAddDevice(std::move(pcProcessor), 0, false);
+    const CRavDevice& cRav = cAddProcessor();
     pcDevice()->vLockDevice(2468);
     ASSERT_TRUE(bProcessEventsUntil([this] { return m_cGirUnit.ulLockWord() == 2468 && bIdle(); }, 5000));
 
@@ -215,4 +234,40 @@ TEST_F(GirUnitShellTest, TheEditorOpenedAfterThePinBuildsPagesThatThePanelStores
     pcDevice()->vGoOffline();
     pcDevice()->vGoOnline(cCore().cGetIOContext(), 0);
     ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle() && cDevicePages() == cStored; }, 10000));
+}
+
+TEST_F(GirUnitShellTest, AnEditByMouseAndOneByKeyboardReachThePanelAndUndoTakesTheLastBack)
+{
+    cAddProcessor();
+    QWidget* pcView = pcOpenEditorFromSidebar(*pcDevice());
+    ASSERT_NE(pcView, nullptr);
+
+    // "Display As Percentage" ticked with the mouse on a new gain change page: the panel stores the page with it.
+    constexpr int32_t GAINS_OFFERED = 17;
+    constexpr int32_t AS_PERCENTAGE = 33;
+    ASSERT_TRUE(bAddPage(*pcView, "Add Gain Change Pane", GAINS_OFFERED));
+    const auto bPercentage = [this]
+    {
+        std::lock_guard cLock(pcDevice()->m_cMutex);
+        const auto& cPage = dynamic_cast<const CGirGainChangeItemData&>(*pcDevice()->m_apcPages[0]);
+        return (cPage.m_cSettings.m_lFlags & CGainChangeSettings::DISPLAY_AS_PERCENTAGE) != 0;
+    };
+    ASSERT_FALSE(bPercentage());
+    const auto& cBox = dynamic_cast<const CCheckBoxControl&>(*pcDevice()->pcGetEditor()->pcGetControl(AS_PERCENTAGE));
+    vClick(*pcView, cMiddle(cBox.cGetBoxRect()));
+    ASSERT_TRUE(
+        bProcessEventsUntil([&] { return bPercentage() && bIdle() && m_cGirUnit.cPages() == cDevicePages(); }, 5000));
+
+    // The screen saver's time-out typed into its field reaches the panel; undo gives it back its 10 s.
+    constexpr int32_t SCREENSAVER = 28;
+    constexpr size_t SCREENSAVER_WORD = 84;
+    ASSERT_EQ(ulUnitInfoWord(SCREENSAVER_WORD), 10u);
+    vMouse(*pcView, QEvent::MouseMove, cControl(SCREENSAVER), Qt::NoButton);
+    vDoubleClick(*pcView, cControl(SCREENSAVER));
+    vTypeIntoField(*pcView, "45");
+    ASSERT_TRUE(bProcessEventsUntil([this] { return ulUnitInfoWord(SCREENSAVER_WORD) == 45 && bIdle(); }, 5000));
+    vClickToolbar(CORE_METHOD_UNDO);
+    ASSERT_TRUE(bProcessEventsUntil([this] { return ulUnitInfoWord(SCREENSAVER_WORD) == 10 && bIdle(); }, 5000));
+    EXPECT_TRUE(bPercentage());
+    EXPECT_EQ(m_cGirUnit.cPages(), cDevicePages());
 }
