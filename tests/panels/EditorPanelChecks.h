@@ -26,6 +26,22 @@ inline void vExpectPlaced(const std::vector<PlacedControl>& vecCases)
     }
 }
 
+// An image of the shared set at the size a test's layout values assume.
+struct NamedImageSize
+{
+    const char* pchName;
+    uint32_t ulWidth;
+    uint32_t ulHeight;
+};
+
+// Adds the images before the first panel loads them; true, so that a fixture can do it as a member initialiser.
+template <typename TServices> bool bAddNamedImages(TServices& cServices, const std::vector<NamedImageSize>& vecImages)
+{
+    for (const NamedImageSize& cImage : vecImages)
+        cServices.cGraphics().pcAddNamedImage(cImage.pchName, cImage.ulWidth, cImage.ulHeight);
+    return true;
+}
+
 inline bool bHas(const std::vector<std::string>& vecTexts, const std::string& strText)
 {
     return std::find(vecTexts.begin(), vecTexts.end(), strText) != vecTexts.end();

@@ -34,25 +34,17 @@ protected:
     // The images at the sizes the layout values below assume, before the first panel loads them.
     bool bAddImages()
     {
-        struct NamedSize
-        {
-            const char* pchName;
-            uint32_t ulWidth;
-            uint32_t ulHeight;
-        };
-        for (const NamedSize& cImage : std::vector<NamedSize>{{"FaderKnobBlue", 30, 20},
-                                                              {"FaderKnobRed", 30, 20},
-                                                              {"MuteButtonOn", 52, 23},
-                                                              {"PhaseButtonOn", 52, 21},
-                                                              {"KobLogoSmall", 160, 40},
-                                                              {"QovLogo", 400, 160},
-                                                              {"AutoButtonOff", 53, 19},
-                                                              {"BypassButtonOff", 15, 15},
-                                                              {"FileOpenIcon", 36, 36},
-                                                              {"FileSaveIcon", 36, 36},
-                                                              {"WarningIcon", 12, 12}})
-            m_cServices.cGraphics().pcAddNamedImage(cImage.pchName, cImage.ulWidth, cImage.ulHeight);
-        return true;
+        return bAddNamedImages(m_cServices, {{"FaderKnobBlue", 30, 20},
+                                             {"FaderKnobRed", 30, 20},
+                                             {"MuteButtonOn", 52, 23},
+                                             {"PhaseButtonOn", 52, 21},
+                                             {"KobLogoSmall", 160, 40},
+                                             {"QovLogo", 400, 160},
+                                             {"AutoButtonOff", 53, 19},
+                                             {"BypassButtonOff", 15, 15},
+                                             {"FileOpenIcon", 36, 36},
+                                             {"FileSaveIcon", 36, 36},
+                                             {"WarningIcon", 12, 12}});
     }
 
     // A device-level command as the panel's buttons send it.

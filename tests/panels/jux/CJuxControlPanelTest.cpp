@@ -18,6 +18,7 @@
 #include "controls/CTextControl.h"
 #include "controls/CXoverTypeButtonControl.h"
 #include "devices/jux/JuxDeviceFixture.h"
+#include "panels/EditorPanelChecks.h"
 #include "support/CRecordingGraphicsContext.h"
 
 #include <algorithm>
@@ -34,26 +35,18 @@ protected:
     // The images at the sizes the layout values below assume, before the first panel loads them.
     bool bAddImages()
     {
-        struct NamedSize
-        {
-            const char* pchName;
-            uint32_t ulWidth;
-            uint32_t ulHeight;
-        };
-        for (const NamedSize& cImage : std::vector<NamedSize>{{"FaderKnobBlue", 30, 20},
-                                                              {"FaderKnobRed", 30, 20},
-                                                              {"MuteButtonOn", 52, 23},
-                                                              {"PhaseButtonOn", 52, 21},
-                                                              {"KobLogoSmall", 160, 40},
-                                                              {"QovLogo", 400, 160},
-                                                              {"AutoButtonOff", 53, 19},
-                                                              {"BypassButtonOff", 15, 15},
-                                                              {"BypassButtonNarrowOff", 11, 15},
-                                                              {"FileOpenIcon", 36, 36},
-                                                              {"FileSaveIcon", 36, 36},
-                                                              {"WarningIcon", 12, 12}})
-            m_cServices.cGraphics().pcAddNamedImage(cImage.pchName, cImage.ulWidth, cImage.ulHeight);
-        return true;
+        return bAddNamedImages(m_cServices, {{"FaderKnobBlue", 30, 20},
+                                             {"FaderKnobRed", 30, 20},
+                                             {"MuteButtonOn", 52, 23},
+                                             {"PhaseButtonOn", 52, 21},
+                                             {"KobLogoSmall", 160, 40},
+                                             {"QovLogo", 400, 160},
+                                             {"AutoButtonOff", 53, 19},
+                                             {"BypassButtonOff", 15, 15},
+                                             {"BypassButtonNarrowOff", 11, 15},
+                                             {"FileOpenIcon", 36, 36},
+                                             {"FileSaveIcon", 36, 36},
+                                             {"WarningIcon", 12, 12}});
     }
 
     static CJuxControlPanel& cPanelOf(CJuxDevice& cDevice)
@@ -71,22 +64,6 @@ protected:
     CJuxDevice& m_cDevice = cAddJux();
     CJuxControlPanel& m_cPanel = cPanelOf(m_cDevice);
 };
-
-struct PlacedControl
-{
-    const char* pchName;
-    CBaseControl* pcControl;
-    CXPRect cRect;
-};
-
-void vExpectPlaced(const std::vector<PlacedControl>& vecCases)
-{
-    for (const PlacedControl& cCase : vecCases)
-    {
-        SCOPED_TRACE(cCase.pchName);
-        EXPECT_EQ(cCase.pcControl->m_cRect, cCase.cRect);
-    }
-}
 
 uint32_t ulBit(uint32_t ulBitNumber)
 {

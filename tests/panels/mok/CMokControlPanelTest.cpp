@@ -40,30 +40,22 @@ protected:
     // The images at the sizes the layout values below assume, before the first panel loads them.
     bool bAddImages()
     {
-        struct NamedSize
-        {
-            const char* pchName;
-            uint32_t ulWidth;
-            uint32_t ulHeight;
-        };
-        for (const NamedSize& cImage : std::vector<NamedSize>{{"FaderKnobBlue", 30, 20},
-                                                              {"FaderKnobRed", 30, 20},
-                                                              {"FaderKnobSmall", 20, 10},
-                                                              {"MuteButtonOn", 52, 23},
-                                                              {"PhaseButtonOn", 52, 21},
-                                                              {"RoutingButtonOff", 30, 20},
-                                                              {"KobLogoSmall", 160, 40},
-                                                              {"QovLogo", 400, 160},
-                                                              {"BrellinOneLogo", 200, 50},
-                                                              {"AutoButtonOff", 52, 19},
-                                                              {"BypassButtonOff", 15, 15},
-                                                              {"BypassButtonNarrowOff", 11, 15},
-                                                              {"FileOpenIcon", 36, 36},
-                                                              {"FileSaveIcon", 36, 36},
-                                                              {"FIRIcon", 20, 12},
-                                                              {"WarningIcon", 12, 12}})
-            m_cServices.cGraphics().pcAddNamedImage(cImage.pchName, cImage.ulWidth, cImage.ulHeight);
-        return true;
+        return bAddNamedImages(m_cServices, {{"FaderKnobBlue", 30, 20},
+                                             {"FaderKnobRed", 30, 20},
+                                             {"FaderKnobSmall", 20, 10},
+                                             {"MuteButtonOn", 52, 23},
+                                             {"PhaseButtonOn", 52, 21},
+                                             {"RoutingButtonOff", 30, 20},
+                                             {"KobLogoSmall", 160, 40},
+                                             {"QovLogo", 400, 160},
+                                             {"BrellinOneLogo", 200, 50},
+                                             {"AutoButtonOff", 52, 19},
+                                             {"BypassButtonOff", 15, 15},
+                                             {"BypassButtonNarrowOff", 11, 15},
+                                             {"FileOpenIcon", 36, 36},
+                                             {"FileSaveIcon", 36, 36},
+                                             {"FIRIcon", 20, 12},
+                                             {"WarningIcon", 12, 12}});
     }
 
     const bool m_bImages = bAddImages();

@@ -44,24 +44,16 @@ protected:
     // The shared pictures at the sizes of the resources, before the first panel loads them.
     bool bAddImages()
     {
-        struct NamedSize
-        {
-            const char* pchName;
-            uint32_t ulWidth;
-            uint32_t ulHeight;
-        };
-        for (const NamedSize& cImage : std::vector<NamedSize>{
-                 {"FaderKnobBlue", 30, 20},    {"FaderKnobRed", 30, 20},      {"MuteButtonOn", 52, 15},
-                 {"MuteButtonOff", 52, 15},    {"PhaseButtonOn", 52, 15},     {"PhaseButtonOff", 52, 15},
-                 {"RoutingButtonOn", 24, 24},  {"RoutingButtonOff", 24, 24},  {"KobLogoSmall", 200, 50},
-                 {"QovLogo", 420, 160},        {"BrellinOneLogo", 400, 50},   {"OskerLogoSmall", 200, 50},
-                 {"NuvLogoSmall", 200, 50},    {"TandrelLogoSmall", 120, 30}, {"FumLogoSmall", 200, 50},
-                 {"MappelLogoSmall", 200, 50}, {"YodLogoSmall", 200, 50},     {"TinyKnob", 20, 20},
-                 {"AutoButtonOff", 52, 15},    {"AutoButtonOn", 52, 15},      {"BypassButtonOff", 15, 15},
-                 {"BypassButtonOn", 15, 15},   {"QovButtonOn", 50, 20},       {"FileOpenIcon", 36, 36},
-                 {"FileSaveIcon", 36, 36},     {"WarningIcon", 12, 12}})
-            m_cServices.cGraphics().pcAddNamedImage(cImage.pchName, cImage.ulWidth, cImage.ulHeight);
-        return true;
+        return bAddNamedImages(
+            m_cServices, {{"FaderKnobBlue", 30, 20},    {"FaderKnobRed", 30, 20},      {"MuteButtonOn", 52, 15},
+                          {"MuteButtonOff", 52, 15},    {"PhaseButtonOn", 52, 15},     {"PhaseButtonOff", 52, 15},
+                          {"RoutingButtonOn", 24, 24},  {"RoutingButtonOff", 24, 24},  {"KobLogoSmall", 200, 50},
+                          {"QovLogo", 420, 160},        {"BrellinOneLogo", 400, 50},   {"OskerLogoSmall", 200, 50},
+                          {"NuvLogoSmall", 200, 50},    {"TandrelLogoSmall", 120, 30}, {"FumLogoSmall", 200, 50},
+                          {"MappelLogoSmall", 200, 50}, {"YodLogoSmall", 200, 50},     {"TinyKnob", 20, 20},
+                          {"AutoButtonOff", 52, 15},    {"AutoButtonOn", 52, 15},      {"BypassButtonOff", 15, 15},
+                          {"BypassButtonOn", 15, 15},   {"QovButtonOn", 50, 20},       {"FileOpenIcon", 36, 36},
+                          {"FileSaveIcon", 36, 36},     {"WarningIcon", 12, 12}});
     }
 
     const bool m_bImages = bAddImages();

@@ -36,22 +36,15 @@ protected:
     // The images at the sizes the layout reference values assume, before the first panel loads them.
     bool bAddImages()
     {
-        struct NamedSize
-        {
-            const char* pchName;
-            uint32_t ulWidth;
-            uint32_t ulHeight;
-        };
-        for (const NamedSize& cImage : std::vector<NamedSize>{
-                 {"FaderKnobBlue", 30, 20},  {"FaderKnobRed", 30, 20},          {"MuteButtonOn", 52, 23},
-                 {"MuteButtonOff", 52, 23},  {"PhaseButtonOn", 52, 21},         {"PhaseButtonOff", 52, 21},
-                 {"KobLogoSmall", 160, 40},  {"NuvLogoSmall", 160, 40},         {"QovLogo", 400, 160},
-                 {"AutoButtonOff", 52, 19},  {"AutoButtonOn", 52, 19},          {"BypassButtonOff", 15, 15},
-                 {"BypassButtonOn", 15, 15}, {"BypassButtonNarrowOff", 11, 15}, {"BypassButtonNarrowOn", 11, 15},
-                 {"FileOpenIcon", 36, 36},   {"FileSaveIcon", 36, 36},          {"WarningIcon", 12, 12},
-                 {"BigKnob", 200, 200},      {"DanteLogoHorizontal", 120, 30}})
-            m_cServices.cGraphics().pcAddNamedImage(cImage.pchName, cImage.ulWidth, cImage.ulHeight);
-        return true;
+        return bAddNamedImages(
+            m_cServices,
+            {{"FaderKnobBlue", 30, 20},  {"FaderKnobRed", 30, 20},          {"MuteButtonOn", 52, 23},
+             {"MuteButtonOff", 52, 23},  {"PhaseButtonOn", 52, 21},         {"PhaseButtonOff", 52, 21},
+             {"KobLogoSmall", 160, 40},  {"NuvLogoSmall", 160, 40},         {"QovLogo", 400, 160},
+             {"AutoButtonOff", 52, 19},  {"AutoButtonOn", 52, 19},          {"BypassButtonOff", 15, 15},
+             {"BypassButtonOn", 15, 15}, {"BypassButtonNarrowOff", 11, 15}, {"BypassButtonNarrowOn", 11, 15},
+             {"FileOpenIcon", 36, 36},   {"FileSaveIcon", 36, 36},          {"WarningIcon", 12, 12},
+             {"BigKnob", 200, 200},      {"DanteLogoHorizontal", 120, 30}});
     }
 
     const bool m_bImages = bAddImages();

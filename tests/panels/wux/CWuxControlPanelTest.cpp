@@ -32,23 +32,15 @@ protected:
     // The images at the sizes the layout values below assume, before the first panel loads them.
     bool bAddImages()
     {
-        struct NamedSize
-        {
-            const char* pchName;
-            uint32_t ulWidth;
-            uint32_t ulHeight;
-        };
-        for (const NamedSize& cImage : std::vector<NamedSize>{{"FaderKnobBlue", 30, 20},
-                                                              {"FaderKnobRed", 30, 20},
-                                                              {"KobLogoSmall", 160, 40},
-                                                              {"QovLogo", 400, 160},
-                                                              {"BrellinOneLogo", 400, 80},
-                                                              {"TandrelLogoSmall", 120, 30},
-                                                              {"BypassButtonOff", 15, 17},
-                                                              {"FileOpenIcon", 36, 36},
-                                                              {"FileSaveIcon", 36, 36}})
-            m_cServices.cGraphics().pcAddNamedImage(cImage.pchName, cImage.ulWidth, cImage.ulHeight);
-        return true;
+        return bAddNamedImages(m_cServices, {{"FaderKnobBlue", 30, 20},
+                                             {"FaderKnobRed", 30, 20},
+                                             {"KobLogoSmall", 160, 40},
+                                             {"QovLogo", 400, 160},
+                                             {"BrellinOneLogo", 400, 80},
+                                             {"TandrelLogoSmall", 120, 30},
+                                             {"BypassButtonOff", 15, 17},
+                                             {"FileOpenIcon", 36, 36},
+                                             {"FileSaveIcon", 36, 36}});
     }
 
     // The channel's first n band slots added, in slot order.
