@@ -1,4 +1,5 @@
 #include "core/CCore.h"
+#include "core/CCoreNetwork.h"
 #include "core/CFileSystemPath.h"
 
 #include "core/CLink.h"
@@ -41,7 +42,7 @@ template <typename T> void vDeleteFromFront(std::vector<std::unique_ptr<T>>& cLi
 }
 } // namespace
 
-CCore::CCore()
+CCore::CCore() : m_pcNetwork(std::make_unique<CNetwork>())
 {
     m_pcLayoutPanel = std::make_unique<CLayoutPanel>(this);
     m_pcSysMonPanel = std::make_unique<CSysMonPanel>(this);
@@ -63,8 +64,8 @@ CCore::CCore()
                 g_pcCore->vUpdateOpenPanelsForParameter(cChanged, cRects, nullptr);
         });
 
-    m_cWorkGuard.emplace(m_cIOContext.get_executor());
-    m_pcCommsThread = std::make_unique<boost::thread>([this] { m_cIOContext.run(); });
+    m_pcNetwork->m_cWorkGuard.emplace(m_pcNetwork->m_cIOContext.get_executor());
+    m_pcNetwork->m_pcCommsThread = std::make_unique<boost::thread>([this] { m_pcNetwork->m_cIOContext.run(); });
     try
     {
         // Without an application-support folder the log and the register stay in memory.
@@ -84,8 +85,8 @@ CCore::CCore()
     catch (...)
     {
         // The destructor does not run for a core that failed to construct: the thread must not outlive it.
-        m_cIOContext.stop();
-        m_pcCommsThread->join();
+        m_pcNetwork->m_cIOContext.stop();
+        m_pcNetwork->m_pcCommsThread->join();
         CProcObj::vSetPanelRefresh(nullptr);
         g_pcCore = nullptr;
         throw;
@@ -110,10 +111,10 @@ CCore::~CCore()
     m_pcSidebarView.reset();
     m_pcSystemView.reset();
 
-    m_cIOContext.stop();
-    m_pcCommsThread->join();
-    m_cWorkGuard.reset();
-    m_pcCommsThread.reset();
+    m_pcNetwork->m_cIOContext.stop();
+    m_pcNetwork->m_pcCommsThread->join();
+    m_pcNetwork->m_cWorkGuard.reset();
+    m_pcNetwork->m_pcCommsThread.reset();
     if (g_pcCore == this)
     {
         CProcObj::vSetPanelRefresh(nullptr);
@@ -423,7 +424,7 @@ void CCore::vAddDevice(std::unique_ptr<CDevice> pcDevice, uint32_t ulGoOnlineMod
         vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
     }
     if (m_bOnline)
-        pcAdded->vGoOnline(m_cIOContext, ulGoOnlineMode);
+        pcAdded->vGoOnline(m_pcNetwork->m_cIOContext, ulGoOnlineMode);
     vSetDocumentDirty();
     vUpdateWallPanelItems();
 }
@@ -462,16 +463,21 @@ std::unique_ptr<CDevice> CCore::vRemoveDevice(uint32_t ulDeviceID, bool bRecordU
     return nullptr;
 }
 
-boost::unique_lock<boost::recursive_mutex> CCore::cLockListsForChange() const
+boost::asio::io_context& CCore::cGetIOContext()
 {
-    return boost::unique_lock<boost::recursive_mutex>(m_cListLock);
+    return m_pcNetwork->m_cIOContext;
 }
 
-boost::unique_lock<boost::recursive_mutex> CCore::cLockListsForWalk() const
+std::unique_lock<std::recursive_mutex> CCore::cLockListsForChange() const
+{
+    return std::unique_lock<std::recursive_mutex>(m_cListLock);
+}
+
+std::unique_lock<std::recursive_mutex> CCore::cLockListsForWalk() const
 {
     if (std::this_thread::get_id() == m_cMainThread)
-        return boost::unique_lock<boost::recursive_mutex>(m_cListLock, boost::defer_lock);
-    return boost::unique_lock<boost::recursive_mutex>(m_cListLock);
+        return std::unique_lock<std::recursive_mutex>(m_cListLock, std::defer_lock);
+    return std::unique_lock<std::recursive_mutex>(m_cListLock);
 }
 
 std::unique_ptr<CDevice> CCore::pcCreateDevice(uint32_t ulDeviceType, uint32_t ulDeviceID,

@@ -15,21 +15,23 @@
 #include <any>
 #include <array>
 #include <atomic>
-#include <boost/asio/executor_work_guard.hpp>
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/udp.hpp>
-#include <boost/asio/steady_timer.hpp>
-#include <boost/thread/lock_types.hpp>
-#include <boost/thread/mutex.hpp>
-#include <boost/thread/recursive_mutex.hpp>
-#include <boost/thread/thread.hpp>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
+
+namespace boost::asio
+{
+class io_context;
+}
+namespace boost::system
+{
+class error_code;
+}
 
 class CBaseControlPanel;
 class CCommsMessage;
@@ -359,7 +361,7 @@ public:
     // this lock is held; any other thread holds it for as long as it walks them or uses what it found there (a
     // unit's report through the dispatcher and its link re-sends). The main thread reads them without it. Hold
     // it for the change itself, never while taking a device, asking the user or destroying what was taken out.
-    [[nodiscard]] boost::unique_lock<boost::recursive_mutex> cLockListsForChange() const;
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> cLockListsForChange() const;
 
     bool bIsOnline() const { return m_bOnline; }
     bool bIsGlobalMute() const { return m_bGlobalMute; }
@@ -378,7 +380,7 @@ public:
     void vSetSelectedPageItem(int32_t lItem) { m_lSelectedPageItem = lItem; }
     // The storage device fills it when a store starts; core method 101 advances it.
     CRemoteFileLoadSaveInfo& cGetRemoteFileProgress() { return m_cRemoteFileProgress; }
-    boost::asio::io_context& cGetIOContext() { return m_cIOContext; }
+    boost::asio::io_context& cGetIOContext();
 
     CLayoutPanel* pcGetLayoutPanel() const { return m_pcLayoutPanel.get(); }
     CSysMonPanel* pcGetSysMonPanel() const { return m_pcSysMonPanel.get(); }
@@ -426,7 +428,7 @@ private:
     int32_t lGetStoreProgressPercent() const;
     void vRefreshRemoteFileEditor();
     // The list lock, taken only off the thread that made the core (the main thread), which changes the lists.
-    [[nodiscard]] boost::unique_lock<boost::recursive_mutex> cLockListsForWalk() const;
+    [[nodiscard]] std::unique_lock<std::recursive_mutex> cLockListsForWalk() const;
     // Runs the work on the main thread, unless the core has gone by then.
     void vPostToMainThread(std::function<void()> fnWork);
 
@@ -489,7 +491,7 @@ private:
     std::unique_ptr<CUndoRedoObject> pcApplyStep(CUndoRedoObject& cStep);
 
     // Recursive: a report's dispatch reaches the finders again, and a change may run inside another.
-    mutable boost::recursive_mutex m_cListLock;
+    mutable std::recursive_mutex m_cListLock;
     const std::thread::id m_cMainThread = std::this_thread::get_id();
     // Set from the communications thread too, by the dispatcher applying a unit's report.
     std::atomic<bool> m_bDocumentDirty = false;
@@ -503,7 +505,7 @@ private:
     std::vector<std::unique_ptr<CRack>> m_cRacks;
     // Devices found on the network that wait to be matched to offline devices of the document.
     std::vector<std::unique_ptr<CDevice>> m_cDiscoveredDevices;
-    boost::mutex m_cDiscoveryListLock;
+    std::mutex m_cDiscoveryListLock;
     CFileProperties m_cFileProperties;
     CAppPreferences m_cAppPreferences;
     CRemoteFile m_cRemoteFile;
@@ -562,17 +564,13 @@ public:
 
 private:
     std::atomic<bool> m_bOnline = false;
-    boost::asio::io_context m_cIOContext;
-    std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> m_cWorkGuard;
-    std::unique_ptr<boost::thread> m_pcCommsThread;
-    // Null while offline.
-    std::unique_ptr<boost::asio::steady_timer> m_pcDiscoveryTimer;
-    std::array<std::unique_ptr<boost::asio::ip::udp::socket>, MAX_SOCKETS> m_apcSockets;
+    // The communications thread, its context, the discovery timer and the sockets (core/CCoreNetwork.h).
+    struct CNetwork;
+    std::unique_ptr<CNetwork> m_pcNetwork;
     std::array<std::array<uint8_t, DATAGRAM_SIZE>, MAX_SOCKETS> m_aachReceiveBuffers{};
-    std::array<boost::asio::ip::udp::endpoint, MAX_SOCKETS> m_acSenderEndpoints;
     // The local interface address each socket is bound to; empty while offline.
     std::array<std::string, MAX_SOCKETS> m_astrInterfaceAddresses;
-    boost::mutex m_cDatagramLock;
+    std::mutex m_cDatagramLock;
     std::array<uint8_t, DATAGRAM_SIZE> m_achDatagram{};
     // Counts the online periods; a handler started in an earlier one stops.
     uint64_t m_ulOnlinePeriod = 0;

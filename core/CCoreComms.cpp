@@ -2,6 +2,7 @@
 // made and closed on the main thread and used by handlers on the communications thread, all under the core
 // datagram lock. What an answer does to the document happens on the main thread.
 #include "core/CCore.h"
+#include "core/CCoreNetwork.h"
 
 #include "core/CoreMessages.h"
 #include "core/LocalIPv4Addresses.h"
@@ -50,7 +51,7 @@ void CCore::vGoOnline(bool bOnline)
             return;
         vStartCommsThread();
         for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
-            pcDevice->vGoOnline(m_cIOContext, m_ulGoOnlineMode);
+            pcDevice->vGoOnline(m_pcNetwork->m_cIOContext, m_ulGoOnlineMode);
         m_bOnline = true;
     }
     else
@@ -59,7 +60,7 @@ void CCore::vGoOnline(bool bOnline)
             pcDevice->vGoOffline();
         vKillCommsThread();
         {
-            boost::lock_guard<boost::mutex> cLock(m_cDiscoveryListLock);
+            std::lock_guard cLock(m_cDiscoveryListLock);
             m_cDiscoveredDevices.clear();
         }
         m_bOnline = false;
@@ -72,24 +73,24 @@ void CCore::vGoOnline(bool bOnline)
 void CCore::vDeviceGoOnline(CDevice* pcDevice, uint32_t ulGoOnlineMode)
 {
     if (m_bOnline)
-        pcDevice->vGoOnline(m_cIOContext, ulGoOnlineMode);
+        pcDevice->vGoOnline(m_pcNetwork->m_cIOContext, ulGoOnlineMode);
 }
 
 void CCore::vStartCommsThread()
 {
-    boost::lock_guard<boost::mutex> cLock(m_cDatagramLock);
+    std::lock_guard cLock(m_cDatagramLock);
     // Going online again starts afresh.
-    if (m_pcDiscoveryTimer || m_apcSockets[0] || m_apcSockets[1])
+    if (m_pcNetwork->m_pcDiscoveryTimer || m_pcNetwork->m_apcSockets[0] || m_pcNetwork->m_apcSockets[1])
         vCloseComms();
     try
     {
-        m_pcDiscoveryTimer = std::make_unique<asio::steady_timer>(m_cIOContext);
+        m_pcNetwork->m_pcDiscoveryTimer = std::make_unique<asio::steady_timer>(m_pcNetwork->m_cIOContext);
         std::vector<std::string> cAddresses;
         vGetLocalIPv4Addresses(cAddresses);
         const size_t ulTaken = std::min(cAddresses.size(), MAX_SOCKETS);
         for (size_t ulSlot = 0; ulSlot < ulTaken; ++ulSlot)
         {
-            auto pcSocket = std::make_unique<udp::socket>(m_cIOContext);
+            auto pcSocket = std::make_unique<udp::socket>(m_pcNetwork->m_cIOContext);
             boost::system::error_code cError;
             pcSocket->open(udp::v4(), cError);
             if (cError)
@@ -101,13 +102,13 @@ void CCore::vStartCommsThread()
             pcSocket->set_option(asio::socket_base::reuse_address(true));
             pcSocket->set_option(asio::socket_base::broadcast(true));
             m_astrInterfaceAddresses[ulSlot] = cAddresses[ulSlot];
-            m_apcSockets[ulSlot] = std::move(pcSocket);
-            m_apcSockets[ulSlot]->bind(udp::endpoint(asio::ip::make_address_v4(cAddresses[ulSlot]), CORE_PORT));
+            m_pcNetwork->m_apcSockets[ulSlot] = std::move(pcSocket);
+            m_pcNetwork->m_apcSockets[ulSlot]->bind(udp::endpoint(asio::ip::make_address_v4(cAddresses[ulSlot]), CORE_PORT));
         }
         vArmDiscoveryTimer(FIRST_DISCOVERY_REPEAT_MS);
         vSendDiscoveryMessage();
         for (size_t ulSlot = 0; ulSlot < ulTaken; ++ulSlot)
-            if (m_apcSockets[ulSlot])
+            if (m_pcNetwork->m_apcSockets[ulSlot])
                 vStartReceive(ulSlot);
     }
     catch (const std::exception& cException)
@@ -119,7 +120,7 @@ void CCore::vStartCommsThread()
 
 void CCore::vKillCommsThread()
 {
-    boost::lock_guard<boost::mutex> cLock(m_cDatagramLock);
+    std::lock_guard cLock(m_cDatagramLock);
     vCloseComms();
 }
 
@@ -130,17 +131,17 @@ void CCore::vCloseComms()
     ++m_ulOnlinePeriod;
     try
     {
-        if (m_pcDiscoveryTimer)
+        if (m_pcNetwork->m_pcDiscoveryTimer)
         {
-            m_pcDiscoveryTimer->cancel();
-            m_pcDiscoveryTimer.reset();
+            m_pcNetwork->m_pcDiscoveryTimer->cancel();
+            m_pcNetwork->m_pcDiscoveryTimer.reset();
         }
         for (size_t ulSlot = 0; ulSlot < MAX_SOCKETS; ++ulSlot)
         {
-            if (m_apcSockets[ulSlot])
+            if (m_pcNetwork->m_apcSockets[ulSlot])
             {
-                m_apcSockets[ulSlot]->close();
-                m_apcSockets[ulSlot].reset();
+                m_pcNetwork->m_apcSockets[ulSlot]->close();
+                m_pcNetwork->m_apcSockets[ulSlot].reset();
             }
             m_astrInterfaceAddresses[ulSlot].clear();
         }
@@ -153,10 +154,10 @@ void CCore::vCloseComms()
 
 void CCore::vArmDiscoveryTimer(uint32_t ulMilliseconds)
 {
-    if (!m_pcDiscoveryTimer)
+    if (!m_pcNetwork->m_pcDiscoveryTimer)
         return;
-    m_pcDiscoveryTimer->expires_after(std::chrono::milliseconds(ulMilliseconds));
-    m_pcDiscoveryTimer->async_wait([this, ulPeriod = m_ulOnlinePeriod](const boost::system::error_code& cError)
+    m_pcNetwork->m_pcDiscoveryTimer->expires_after(std::chrono::milliseconds(ulMilliseconds));
+    m_pcNetwork->m_pcDiscoveryTimer->async_wait([this, ulPeriod = m_ulOnlinePeriod](const boost::system::error_code& cError)
                                    { vOnTimeout(ulPeriod, cError); });
 }
 
@@ -172,8 +173,8 @@ void CCore::vSendDiscoveryMessage()
         const CDiscoveryDestination cDestination = cNetwork().cGetDiscoveryDestination();
         const udp::endpoint cTo(asio::ip::make_address_v4(cDestination.strAddress), cDestination.usPort);
         for (size_t ulSlot = 0; ulSlot < ulSockets; ++ulSlot)
-            if (m_apcSockets[ulSlot])
-                m_apcSockets[ulSlot]->send_to(asio::buffer(cRequest.m_pchBuffer.get(), cRequest.m_ulSize), cTo);
+            if (m_pcNetwork->m_apcSockets[ulSlot])
+                m_pcNetwork->m_apcSockets[ulSlot]->send_to(asio::buffer(cRequest.m_pchBuffer.get(), cRequest.m_ulSize), cTo);
     }
     catch (const std::exception& cException)
     {
@@ -220,7 +221,7 @@ void CCore::vHandleTimeout(uint64_t ulPeriod, const boost::system::error_code& c
         std::printf("vOnTimeout error, %s\n", cError.message().c_str());
         return;
     }
-    boost::lock_guard<boost::mutex> cLock(m_cDatagramLock);
+    std::lock_guard cLock(m_cDatagramLock);
     if (ulPeriod != m_ulOnlinePeriod || !m_bOnline)
         return;
     vSendDiscoveryMessage();
@@ -229,8 +230,8 @@ void CCore::vHandleTimeout(uint64_t ulPeriod, const boost::system::error_code& c
 
 void CCore::vStartReceive(size_t ulSlot)
 {
-    m_apcSockets[ulSlot]->async_receive_from(
-        asio::buffer(m_aachReceiveBuffers[ulSlot]), m_acSenderEndpoints[ulSlot],
+    m_pcNetwork->m_apcSockets[ulSlot]->async_receive_from(
+        asio::buffer(m_aachReceiveBuffers[ulSlot]), m_pcNetwork->m_acSenderEndpoints[ulSlot],
         [this, ulSlot, ulPeriod = m_ulOnlinePeriod](const boost::system::error_code& cError, size_t ulBytes)
         { vReadHandler(ulSlot, ulPeriod, cError, ulBytes); });
 }
@@ -242,8 +243,8 @@ void CCore::vReadHandler(size_t ulSlot, uint64_t ulPeriod, const boost::system::
         vLogDiagnostic(ELogLevel::Debug, "vReadHandler received ECANCELED");
         return;
     }
-    boost::lock_guard<boost::mutex> cLock(m_cDatagramLock);
-    if (ulPeriod != m_ulOnlinePeriod || !m_apcSockets[ulSlot])
+    std::lock_guard cLock(m_cDatagramLock);
+    if (ulPeriod != m_ulOnlinePeriod || !m_pcNetwork->m_apcSockets[ulSlot])
         return;
     vCatchAndPrint([&] { vHandleDatagram(ulSlot, cError, ulBytes); });
     // A datagram that could not be handled ends nothing: the socket goes on receiving.
@@ -269,7 +270,7 @@ void CCore::vHandleDatagram(size_t ulSlot, const boost::system::error_code& cErr
         // item too short for what is read from it.
         if (ulBytes >= CCommsMessage::HEADER_SIZE && ulBytes - CCommsMessage::HEADER_SIZE >= ulPayloadLength)
         {
-            const std::string strSender = m_acSenderEndpoints[ulSlot].address().to_string();
+            const std::string strSender = m_pcNetwork->m_acSenderEndpoints[ulSlot].address().to_string();
             if (ulMessageID == GET_DEVICE_INFO && ulPayloadLength >= MIN_ANSWER_PAYLOAD)
             {
                 auto pcAnswer = std::make_shared<CCommsMessage>();
@@ -351,8 +352,8 @@ void CCore::vSendFlashIDMessage(const std::string& strAddress)
     CCommsMessage cFlash;
     const uint32_t ulPayload = 0;
     cFlash.vBuild(DEVICE_LEVEL_CHANNEL, 0, FLASH_ID, sizeof(ulPayload), &ulPayload, false);
-    boost::lock_guard<boost::mutex> cLock(m_cDatagramLock);
-    for (const std::unique_ptr<udp::socket>& pcSocket : m_apcSockets)
+    std::lock_guard cLock(m_cDatagramLock);
+    for (const std::unique_ptr<udp::socket>& pcSocket : m_pcNetwork->m_apcSockets)
         if (pcSocket && pcSocket->is_open())
             pcSocket->send_to(asio::buffer(cFlash.m_pchBuffer.get(), cFlash.m_ulSize),
                               udp::endpoint(cAddress, CORE_PORT), 0, cError);

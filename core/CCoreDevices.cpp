@@ -40,7 +40,7 @@ std::unique_ptr<CDevice> CCore::pcCreateDiscoveredDevice(const CCommsMessage& cA
             {
                 pcDevice->vSetAddresses(strSender, strInterface);
                 if (m_bOnline)
-                    pcDevice->vGoOnline(m_cIOContext, m_ulGoOnlineMode);
+                    pcDevice->vGoOnline(cGetIOContext(), m_ulGoOnlineMode);
             }
             return nullptr;
         }
@@ -110,7 +110,7 @@ void CCore::vCollectWallPanelSourceDevices(std::vector<CDevice*>& cDevices) cons
 
 void CCore::vAddDiscoveredDevice(std::unique_ptr<CDevice> pcDevice)
 {
-    boost::lock_guard<boost::mutex> cLock(m_cDiscoveryListLock);
+    std::lock_guard cLock(m_cDiscoveryListLock);
     for (const std::unique_ptr<CDevice>& pcQueued : m_cDiscoveredDevices)
         if (bMACAddressesEqual(pcQueued->m_cMACAddress, pcDevice->m_cMACAddress))
             return;
@@ -119,19 +119,19 @@ void CCore::vAddDiscoveredDevice(std::unique_ptr<CDevice> pcDevice)
 
 size_t CCore::ulGetDiscoveredDeviceCount()
 {
-    boost::lock_guard<boost::mutex> cLock(m_cDiscoveryListLock);
+    std::lock_guard cLock(m_cDiscoveryListLock);
     return m_cDiscoveredDevices.size();
 }
 
 CDevice* CCore::pcGetFirstDiscoveredDevice()
 {
-    boost::lock_guard<boost::mutex> cLock(m_cDiscoveryListLock);
+    std::lock_guard cLock(m_cDiscoveryListLock);
     return m_cDiscoveredDevices.empty() ? nullptr : m_cDiscoveredDevices.front().get();
 }
 
 std::unique_ptr<CDevice> CCore::pcRemoveFirstDiscoveredDevice()
 {
-    boost::lock_guard<boost::mutex> cLock(m_cDiscoveryListLock);
+    std::lock_guard cLock(m_cDiscoveryListLock);
     if (m_cDiscoveredDevices.empty())
         return nullptr;
     std::unique_ptr<CDevice> pcHead = std::move(m_cDiscoveredDevices.front());

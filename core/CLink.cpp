@@ -69,7 +69,7 @@ CControlBinding CLink::cGetMember(uint32_t ulIndex) const
 void CLink::vRemoveMember(uint32_t ulIndex)
 {
     // The members of the document's links are walked by the communications thread.
-    boost::unique_lock<boost::recursive_mutex> cLock;
+    std::unique_lock<std::recursive_mutex> cLock;
     if (g_pcCore != nullptr)
         cLock = g_pcCore->cLockListsForChange();
     if (ulIndex < m_cMembers.size())

@@ -4,6 +4,7 @@
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
+#include "devices/CDeviceSocket.h"
 #include "devices/CommsMessageIDs.h"
 #include "platform/CGraphicsContext.h"
 #include "platform/CPlatformServices.h"
@@ -23,7 +24,7 @@ CDevice::CDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, cons
 CDevice::~CDevice()
 {
     // A device is destroyed offline; this only makes sure no late handler of its last connection finds it.
-    boost::lock_guard<boost::mutex> cGateLock(m_pcGate->m_cMutex);
+    std::lock_guard cGateLock(m_pcGate->m_cMutex);
     std::lock_guard cLock(m_cMutex);
     vStopConnection();
 }

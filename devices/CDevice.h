@@ -13,17 +13,26 @@
 
 #include <array>
 #include <atomic>
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/udp.hpp>
-#include <boost/asio/steady_timer.hpp>
 #include <boost/date_time/posix_time/posix_time_types.hpp>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
+
+class CDeviceSocket;
+class CDeviceTimer;
+namespace boost::asio
+{
+class io_context;
+}
+namespace boost::system
+{
+class error_code;
+}
 
 class CBaseControlPanel;
 class CCore;
@@ -226,11 +235,11 @@ public:
     bool m_bLoadingSettings = false;
     uint32_t m_ulLoadSteps = 0;
     uint32_t m_ulLoadStepsDone = 0;
-    std::unique_ptr<boost::asio::ip::udp::socket> m_pcSocket;
-    std::unique_ptr<boost::asio::steady_timer> m_pcTimer;
+    std::unique_ptr<CDeviceSocket> m_pcSocket;
+    std::unique_ptr<CDeviceTimer> m_pcTimer;
     // Times the first period of a message sent on the caller's thread: a fresh wait there never cancels one
     // pending on m_pcTimer, which would wake the communications thread.
-    std::unique_ptr<boost::asio::steady_timer> m_pcSendTimer;
+    std::unique_ptr<CDeviceTimer> m_pcSendTimer;
     boost::asio::io_context* m_pcIOContext = nullptr;
     std::array<uint8_t, RECEIVE_BUFFER_SIZE> m_achReceiveBuffer{};
     // Guards the queue, the outstanding message, the counters and the family's settings copy. Not recursive.
@@ -273,7 +282,7 @@ private:
     struct CHandlerGate
     {
         explicit CHandlerGate(CDevice* pcDevice) : m_pcDevice(pcDevice) {}
-        boost::mutex m_cMutex;
+        std::mutex m_cMutex;
         CDevice* m_pcDevice;
     };
 

@@ -5,6 +5,7 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "devices/CCommsRecordReader.h"
+#include "devices/CDeviceSocket.h"
 #include "devices/CommsMessageIDs.h"
 #include "platform/DiagnosticLog.h"
 
@@ -37,7 +38,7 @@ template <typename... Args> auto CDevice::fnThroughGate(void (CDevice::*pfnHandl
 {
     return [pcGate = m_pcGate, pfnHandler, pchCancelled](const boost::system::error_code& cError, auto... tMore)
     {
-        boost::lock_guard<boost::mutex> cGateLock(pcGate->m_cMutex);
+        std::lock_guard cGateLock(pcGate->m_cMutex);
         CDevice* pcDevice = pcGate->m_pcDevice;
         if (pcDevice == nullptr)
         {
@@ -76,11 +77,11 @@ void CDevice::vGoOnline(asio::io_context& cIOContext, uint32_t ulGoOnlineMode)
         m_pcGate = std::make_shared<CHandlerGate>(this);
     m_pcIOContext = &cIOContext;
     if (!m_pcSocket)
-        m_pcSocket = std::make_unique<udp::socket>(cIOContext);
+        m_pcSocket = std::make_unique<CDeviceSocket>(cIOContext);
     if (!m_pcTimer)
-        m_pcTimer = std::make_unique<asio::steady_timer>(cIOContext);
+        m_pcTimer = std::make_unique<CDeviceTimer>(cIOContext);
     if (!m_pcSendTimer)
-        m_pcSendTimer = std::make_unique<asio::steady_timer>(cIOContext);
+        m_pcSendTimer = std::make_unique<CDeviceTimer>(cIOContext);
     vConnect();
     vSyncSettingsOnConnect(m_ulGoOnlineMode);
 }
@@ -89,7 +90,7 @@ void CDevice::vGoOffline()
 {
     {
         // The gate first: a handler that is running holds it, and this waits for the handler to end.
-        boost::lock_guard<boost::mutex> cGateLock(m_pcGate->m_cMutex);
+        std::lock_guard cGateLock(m_pcGate->m_cMutex);
         std::lock_guard cLock(m_cMutex);
         m_bOnline = false;
         m_bLoadingSettings = false;
@@ -104,7 +105,7 @@ void CDevice::vGoOffline()
 void CDevice::vStopConnection()
 {
     boost::system::error_code cIgnored;
-    for (std::unique_ptr<asio::steady_timer>* ppcTimer : {&m_pcTimer, &m_pcSendTimer})
+    for (std::unique_ptr<CDeviceTimer>* ppcTimer : {&m_pcTimer, &m_pcSendTimer})
         if (*ppcTimer)
         {
             (*ppcTimer)->cancel();

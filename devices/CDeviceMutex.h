@@ -1,7 +1,7 @@
 #pragma once
 
 #include <atomic>
-#include <boost/thread/mutex.hpp>
+#include <mutex>
 #include <thread>
 
 // A device's mutex. It is not recursive, and it knows which thread holds it: the dispatcher is reached both
@@ -22,7 +22,7 @@ public:
     static bool bAnyHeldByThisThread();
 
 private:
-    boost::mutex m_cMutex;
+    std::mutex m_cMutex;
     std::atomic<std::thread::id> m_cOwner{};
 };
 

@@ -18,6 +18,7 @@
 #include "support/CTestDevice.h"
 
 #include <atomic>
+#include <boost/asio/io_context.hpp>
 #include <boost/asio/post.hpp>
 #include <chrono>
 #include <fstream>

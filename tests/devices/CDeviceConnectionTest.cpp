@@ -2,6 +2,7 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
+#include "devices/CDeviceSocket.h"
 #include "devices/CommsMessageIDs.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimIOThread.h"
