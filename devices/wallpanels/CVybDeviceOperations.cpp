@@ -106,6 +106,7 @@ void CVybDevice::vAddPage(uint32_t ulTag)
     }
     vSendPaneUpdateMessage(ulSlot);
     vSendPageInfoUpdateMessage();
+    vUpdateEditor(true);
 }
 
 void CVybDevice::vPasteSettings(uint32_t ulCommand, uint32_t)
@@ -153,6 +154,7 @@ void CVybDevice::vPasteSettings(uint32_t ulCommand, uint32_t)
     m_ulSelectedUser = 0;
     m_ulSelectedTimedPreset = 0;
     vSendPageInfoUpdateMessage();
+    vUpdateEditor(true);
 }
 
 bool CVybDevice::bCheckEveFlashFile(std::istream& cFile)
@@ -233,5 +235,6 @@ void CVybDevice::vSetBezelColour(uint32_t ulARGB)
 {
     CDeviceLock cLock(m_cMutex);
     m_cDeviceInfo.vSetWord(VybDeviceInfo::BEZEL_COLOUR, ulARGB);
+    vUpdateEditor(true);
     vSendDisplaySettingsMessage();
 }
