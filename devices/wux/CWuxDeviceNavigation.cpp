@@ -91,7 +91,19 @@ bool CWuxDevice::bRunSourceCommand(const CControlMessage& cMessage, bool bUser)
             vWriteSelect(*pcSelect, PARAMETER_SOURCE, 0);
     }
     if (bType)
+    {
+        // Groups 1-3 are the outputs' sources by output, group 4 the failover channels' by priority.
+        const uint32_t ulGroup = bModule ? 4 : static_cast<uint32_t>(lCommand - COMMAND_FIRST_GROUP_TYPE) / 2 + 1;
+        const auto ulRow = static_cast<uint32_t>(bModule ? cMessage.m_lObject : cMessage.m_lIndex);
+        const auto ulSelect = static_cast<uint32_t>(bModule ? cMessage.m_lIndex : 0);
+        vRunOnPanel(
+            [ulGroup, ulRow, ulSelect, lValue](CWuxControlPanel& cPanel)
+            {
+                cPanel.vFillRoutingChannelList(ulGroup, ulRow, ulSelect, lValue);
+                cPanel.vSetSourceTypeColour(ulGroup, ulRow, ulSelect, lValue);
+            });
         m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    }
     if (bUser)
     {
         std::unique_ptr<CCommsMessage> pcMessage =
