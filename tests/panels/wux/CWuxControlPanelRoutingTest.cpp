@@ -270,6 +270,12 @@ TEST_F(CWuxControlPanelRoutingTest, SourceTypesRefillTheChannelListsAndRecolourT
     vChoose(cPanel.m_pcFailoverSourceChannel[7][2], 6);
     EXPECT_EQ(lValueOf(m_cDevice, -1, 7, 66, 2), 6);
     EXPECT_EQ(cPanel.m_pcFailoverSourceBox[7][2]->strFormatValue(), "7");
+    // An analogue source first leaves a failover channel no fallback: the later entries go unused.
+    vChoose(cPanel.m_pcFailoverSourceType[7][0], 1);
+    EXPECT_EQ(lValueOf(m_cDevice, -1, 7, 65, 2), 0);
+    EXPECT_EQ(cPanel.m_pcFailoverSourceBox[7][0]->m_cHighlightColour, BLUE);
+    EXPECT_EQ(cPanel.m_pcFailoverSourceBox[7][2]->m_cHighlightColour, BLACK);
+    EXPECT_EQ(cPanel.m_pcFailoverSourceBox[7][2]->strFormatValue(), "");
     // An input's and an output's source rows frame their boxes too.
     vDispatch(cEdit(m_cDevice, 2, CWuxDevice::OBJECT_SOURCE_SELECT, 1, 1, 0, VALUE_MULTIPLE, 1));
     vDispatch(cEdit(m_cDevice, 2, CWuxDevice::OBJECT_SOURCE_SELECT, 0, 1, 0, VALUE_MULTIPLE, 3));
