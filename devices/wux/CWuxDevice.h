@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -649,6 +650,9 @@ private:
     void vGiveOutput(uint32_t ulChannel, const WuxOutputProcObjs& cOutput);
     // The unit's name, channel names, identify, AES inputs, lock, network and firmware; false for another code.
     bool bRunSystemCommand(const CControlMessage& cMessage);
+    // The System page's answers: the firmware button, the network-edit switch, DHCP, the address and the prefix;
+    // none for another code.
+    std::optional<CControlMessage> oGetSystemParameter(const CControlMessage& cQuery) const;
     // At most 11 characters into the channel's name field, then the names go to the unit.
     void vRenameChannel(int32_t lChannel, const std::string& strText);
     // Network editing: enabling starts a copy of the reported settings, the DHCP box, address and prefix change

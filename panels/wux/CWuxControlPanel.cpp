@@ -68,8 +68,12 @@ CWuxControlPanel::CWuxControlPanel(CWuxDevice* pcDevice, CCore* pcCore)
     vCreateHeaderControls(cBuilder);
     vCreateStrips(cBuilder);
     vCreateProcessingPages(cBuilder);
+    vCreateFailoverPage(cBuilder);
+    vCreateRoutingPage(cBuilder);
     vCreateLogoAndName(cBuilder);
+    vCreateSystemPage(cBuilder);
     vCreatePresetsPage(cBuilder);
+    vCreateNetworkBlock(cBuilder);
     vSetPage(PAGE_INPUT_PROC);
     vReloadDEQGraph();
     vClearTabOrder();

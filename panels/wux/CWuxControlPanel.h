@@ -3,6 +3,7 @@
 #include "panels/CPagedEditorPanel.h"
 #include "panels/ChannelStrip.h"
 #include "panels/PresetsPage.h"
+#include "panels/SystemPage.h"
 
 #include <array>
 #include <cstdint>
@@ -19,6 +20,7 @@ class CGRMeterControl;
 class CImageControl;
 class CKnobControl;
 class CLoadProgressControl;
+class CMeterControl;
 class CMokPresetControl;
 class CPEQControl;
 class CTextControl;
@@ -268,6 +270,49 @@ public:
     CButtonControl* m_pcShowGlobalEQButton = nullptr;
     CButtonControl* m_pcFIRConfigButton = nullptr;
 
+    // The output routing page: a source type and a source channel selector per analogue, AES and Dante output.
+    static constexpr uint32_t DANTE_OUTPUTS = 16;
+    std::array<CComboBoxControl*, OUTPUTS> m_pcAnalogueOutSourceType{};
+    std::array<CComboBoxControl*, OUTPUTS> m_pcAnalogueOutSourceChannel{};
+    std::array<CComboBoxControl*, OUTPUTS> m_pcAESOutSourceType{};
+    std::array<CComboBoxControl*, OUTPUTS> m_pcAESOutSourceChannel{};
+    std::array<CComboBoxControl*, DANTE_OUTPUTS> m_pcDanteOutSourceType{};
+    std::array<CComboBoxControl*, DANTE_OUTPUTS> m_pcDanteOutSourceChannel{};
+    // The failover page: three prioritised sources of each failover channel, [channel][priority].
+    static constexpr uint32_t FAILOVER_CHANNELS = 8;
+    static constexpr uint32_t FAILOVER_ENTRIES = 3;
+    using CFailoverSelectors = std::array<std::array<CComboBoxControl*, FAILOVER_ENTRIES>, FAILOVER_CHANNELS>;
+    CFailoverSelectors m_pcFailoverSourceType{};
+    CFailoverSelectors m_pcFailoverSourceChannel{};
+    // The System page: firmware, lock and network, the signal-flow meters by row and the source indicator boxes
+    // beside them, [row][select].
+    CSystemPage m_cSystem;
+    std::array<CMeterControl*, OUTPUTS> m_pcAnalogueInputMeter{};
+    std::array<CMeterControl*, OUTPUTS> m_pcAESInputMeter{};
+    std::array<CMeterControl*, DANTE_OUTPUTS> m_pcDanteInputMeter{};
+    std::array<CMeterControl*, OUTPUTS> m_pcFailoverInputMeter{};
+    std::array<CMeterControl*, INPUTS> m_pcInputProcMeter{};
+    std::array<CMeterControl*, OUTPUTS> m_pcOutputProcMeter{};
+    std::array<CMeterControl*, OUTPUTS> m_pcAnalogueOutputMeter{};
+    std::array<CMeterControl*, OUTPUTS> m_pcAESOutputMeter{};
+    std::array<CMeterControl*, DANTE_OUTPUTS> m_pcDanteOutputMeter{};
+    std::array<std::array<CTextControl*, FAILOVER_ENTRIES>, FAILOVER_CHANNELS> m_pcFailoverSourceBox{};
+    std::array<std::array<CTextControl*, SOURCES>, INPUTS> m_pcInputSourceBox{};
+    std::array<std::array<CTextControl*, SOURCES>, OUTPUTS> m_pcOutputSourceBox{};
+    std::array<CTextControl*, OUTPUTS> m_pcAnalogueOutputSourceBox{};
+    std::array<CTextControl*, OUTPUTS> m_pcAESOutputSourceBox{};
+    std::array<CTextControl*, DANTE_OUTPUTS> m_pcDanteOutputSourceBox{};
+
+    // The channel selector of an output's source (groups 1-3: analogue, AES and Dante outputs by row) or of a
+    // failover channel's source (group 4, by channel and entry) for the type: 16 channels for the network, else
+    // 8; a type the selector does not offer leaves it. The panel is redrawn either way.
+    void vFillRoutingChannelList(uint32_t ulGroup, uint32_t ulRow, uint32_t ulSelect, int32_t lType);
+    // The System page's indicator box of a source select framed in the colour of its source type: groups 1-3 the
+    // output routing, 4 the failover channels, 5 the inputs' and 6 the outputs' selects; another group is left.
+    void vSetSourceTypeColour(uint32_t ulGroup, uint32_t ulRow, uint32_t ulSelect, int32_t lType);
+    // The indicator box, null for none.
+    CTextControl* pcGetSourceBox(uint32_t ulGroup, uint32_t ulRow, uint32_t ulSelect) const;
+
     // By channel. The strip's linked-names field is the channel's name; it has no select button, name field,
     // gain-reduction meter, limiter block or thumbnail of the shared strip.
     std::array<CChannelStrip, CHANNELS> m_acStrips{};
@@ -317,6 +362,20 @@ private:
     CEQAddBandButtonControl* pcMakeAddBandButton(CEditorBuilder& cBuilder, uint32_t ulChannel, uint32_t ulPages);
     void vCreateLogoAndName(CEditorBuilder& cBuilder);
     void vCreatePresetsPage(CEditorBuilder& cBuilder);
+    void vCreateRoutingPage(CEditorBuilder& cBuilder);
+    void vCreateFailoverPage(CEditorBuilder& cBuilder);
+    // Firmware and lock, then the signal-flow meters with their boxes; the network block comes last of all.
+    void vCreateSystemPage(CEditorBuilder& cBuilder);
+    void vCreateNetworkBlock(CEditorBuilder& cBuilder);
+    // The lock caption, the firmware button while an update is offered to the online unit, the network block.
+    void vShowSystemControls(bool bShow);
+    void vLayoutRoutingPage(int32_t lWidth, int32_t lHeight);
+    void vLayoutFailoverPage(int32_t lWidth, int32_t lHeight);
+    void vLayoutSystemPage(int32_t lWidth, int32_t lHeight);
+    void vDrawRoutingPage(CGraphicsContext& cContext, const CXPRect& cDirty);
+    void vDrawFailoverPage(CGraphicsContext& cContext, const CXPRect& cDirty);
+    void vDrawSystemPage(CGraphicsContext& cContext, const CXPRect& cDirty);
+    void vDrawPresetsPage(CGraphicsContext& cContext, const CXPRect& cDirty);
     uint32_t ulNumInputs() const;
     uint32_t ulNumOutputs() const;
     bool bIsInput(uint32_t ulChannel) const { return ulChannel < ulNumInputs(); }

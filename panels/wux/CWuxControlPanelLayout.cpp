@@ -88,7 +88,10 @@ void CWuxControlPanel::vSetSize(const CXPRect& cViewRect)
     vLayoutHeader(lWidth);
     vLayoutSharedButtons(lWidth);
     vLayoutInputPage(lWidth, lHeight);
+    vLayoutFailoverPage(lWidth, lHeight);
     vLayoutOutputPage(lWidth, lHeight);
+    vLayoutRoutingPage(lWidth, lHeight);
+    vLayoutSystemPage(lWidth, lHeight);
     vLayoutPresetsPage(m_cPresets, lHeight);
     // Before the base stores the new size.
     if (lWidth != m_lWidth || lHeight != m_lHeight)

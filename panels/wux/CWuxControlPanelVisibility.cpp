@@ -221,6 +221,7 @@ void CWuxControlPanel::vShowPage3Controls(bool bShow)
 void CWuxControlPanel::vShowPage4Controls(bool bShow)
 {
     vSetListVisible(PAGE_SYSTEM, bShow);
+    vShowSystemControls(bShow);
     vShowTabRow(bShow);
 }
 
