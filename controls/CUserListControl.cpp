@@ -3,17 +3,23 @@
 #include "core/CControlMessage.h"
 #include "core/CCore.h"
 #include "core/CoreMethods.h"
+#include "devices/wallpanels/CVybDevice.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
 #include "panels/CBaseControlPanel.h"
 #include "panels/wallpanels/CRemoteFileConfigPanel.h"
 #include "platform/CGraphicsContext.h"
 
+#include <mutex>
+
 namespace
 {
 // PINs never show; every user's cell shows the same mask.
 const char* const PIN_MASK = "******";
 constexpr uint32_t PIN_DIGITS = 6;
+// The Vyb panel's rename and PIN of its selected user.
+constexpr int32_t VYB_USER_NAME = 54;
+constexpr int32_t VYB_USER_PIN = 61;
 } // namespace
 
 CUserListControl::CUserListControl(CBaseControlPanel* pcOwner, const CXPRect& cRect, const CControlBinding& cBinding,
@@ -31,14 +37,32 @@ CRemoteFile* CUserListControl::pcGetRemoteFile() const
     return &pcCore->cGetRemoteFile();
 }
 
+CVybDevice* CUserListControl::pcGetVybDevice() const
+{
+    CCore* pcCore = pcGetCore();
+    return pcCore != nullptr && m_cBinding.m_lTarget > 0
+               ? dynamic_cast<CVybDevice*>(pcCore->pcFindDevice(static_cast<uint32_t>(m_cBinding.m_lTarget)))
+               : nullptr;
+}
+
 uint32_t CUserListControl::ulGetRowCount()
 {
+    if (CVybDevice* pcVyb = pcGetVybDevice())
+    {
+        std::lock_guard cLock(pcVyb->m_cMutex);
+        return pcVyb->ulGetNumUsers();
+    }
     const CRemoteFile* pcFile = pcGetRemoteFile();
     return pcFile != nullptr ? static_cast<uint32_t>(pcFile->m_vUsers.size()) : 0;
 }
 
 CXPString CUserListControl::strGetUserName(uint32_t ulRow)
 {
+    if (CVybDevice* pcVyb = pcGetVybDevice())
+    {
+        std::lock_guard cLock(pcVyb->m_cMutex);
+        return ulRow < pcVyb->ulGetNumUsers() ? CXPString(pcVyb->m_acUsers[ulRow]->m_strName) : CXPString();
+    }
     CRemoteFile* pcFile = pcGetRemoteFile();
     const CRemoteFileUser* pcUser = pcFile != nullptr ? pcFile->pcGetUser(static_cast<int32_t>(ulRow)) : nullptr;
     return pcUser != nullptr && ulRow < ulGetRowCount() ? CXPString(pcUser->m_strName) : CXPString();
@@ -109,11 +133,13 @@ void CUserListControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_
 
 void CUserListControl::vBeginEdit(bool bPin)
 {
-    if (m_pcOwner == nullptr || pcGetRemoteFile() == nullptr)
+    const bool bVyb = pcGetVybDevice() != nullptr;
+    if (m_pcOwner == nullptr || (!bVyb && pcGetRemoteFile() == nullptr))
         return;
     const auto ulRow = static_cast<uint32_t>(cGetValue(cSameBlock(m_cBinding.m_lParameter)).m_lValue);
-    const CControlBinding cTarget(m_cBinding.m_lTarget, m_cBinding.m_lChannel, m_cBinding.m_lObject,
-                                  bPin ? CORE_METHOD_SET_USER_PIN : CORE_METHOD_SET_USER_NAME,
+    const int32_t lParameter =
+        bVyb ? (bPin ? VYB_USER_PIN : VYB_USER_NAME) : (bPin ? CORE_METHOD_SET_USER_PIN : CORE_METHOD_SET_USER_NAME);
+    const CControlBinding cTarget(m_cBinding.m_lTarget, m_cBinding.m_lChannel, m_cBinding.m_lObject, lParameter,
                                   static_cast<int32_t>(ulRow), 0);
     m_cEditor.vOpen(
         m_pcOwner->pcGetView(), bPin ? cGetPinRect(ulRow) : cGetNameRect(ulRow),

@@ -31,6 +31,9 @@ public:
     // The device menu's commands.
     static constexpr int32_t COPY_DEVICE = 1;
     static constexpr int32_t PASTE_DEVICE = 2;
+    // The editor's colour swatches.
+    static constexpr int32_t PANE_COLOUR_CODE = 70;
+    static constexpr int32_t BEZEL_COLOUR_CODE = 74;
 
     // A page word: the pane kind in bits 0-7 (0 an empty entry), user access in bits 8-17, the pane slot in
     // bits 24-31.
@@ -104,6 +107,12 @@ public:
     CXPString cGetDeviceInfoText();
     void vSetSelectedPaneColour(uint32_t ulARGB);
     void vSetBezelColour(uint32_t ulARGB);
+    // The shared colour panel opened at the editor's swatch; the next colour picked goes to the selected pane or
+    // to the bezel.
+    void vOpenPaneColourPicker();
+    void vOpenBezelColourPicker();
+    // A colour picked in the colour panel: applied once, to what the last swatch opened it for.
+    void vTakePickedColour(uint32_t ulARGB);
     bool bIsAdvancedEnabled() const { return m_bAdvancedEnabled; }
     uint32_t ulGetNumPages() const;
     // The pane the selected page names; null for none.
@@ -156,6 +165,9 @@ public:
     // Hundredths of a hertz.
     uint32_t m_ulClockFrequency = DEFAULT_CLOCK_FREQUENCY;
     bool m_bCalibrationShown = false;
+    // What the colour panel was last opened for, until a colour is picked.
+    bool m_bPickingPaneColour = false;
+    bool m_bPickingBezelColour = false;
     // The screensaver or logo being sent, and the display flash file.
     CUpload m_cImageUpload;
     CUpload m_cFlashUpload;

@@ -132,6 +132,12 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
     case 57:
         vShowVybAddPaneMenu(*this);
         return;
+    case PANE_COLOUR_CODE:
+        vOpenPaneColourPicker();
+        return;
+    case BEZEL_COLOUR_CODE:
+        vOpenBezelColourPicker();
+        return;
     case 127:
         vApplyNetworkSettings();
         return;
