@@ -8,18 +8,16 @@
 #include "drawing/InputCodes.h"
 #include "panels/CBaseControlPanel.h"
 #include "panels/wallpanels/CRemoteFileConfigPanel.h"
+#include "panels/wallpanels/CVybControlPanel.h"
 #include "platform/CGraphicsContext.h"
-
-#include <mutex>
 
 namespace
 {
 // PINs never show; every user's cell shows the same mask.
 const char* const PIN_MASK = "******";
 constexpr uint32_t PIN_DIGITS = 6;
-// The Vyb panel's rename and PIN of its selected user.
-constexpr int32_t VYB_USER_NAME = 54;
-constexpr int32_t VYB_USER_PIN = 61;
+constexpr int32_t VYB_SET_USER_NAME = 54;
+constexpr int32_t VYB_SET_USER_PIN = 61;
 } // namespace
 
 CUserListControl::CUserListControl(CBaseControlPanel* pcOwner, const CXPRect& cRect, const CControlBinding& cBinding,
@@ -37,19 +35,17 @@ CRemoteFile* CUserListControl::pcGetRemoteFile() const
     return &pcCore->cGetRemoteFile();
 }
 
-CVybDevice* CUserListControl::pcGetVybDevice() const
+CVybDevice* CUserListControl::pcGetVyb() const
 {
-    CCore* pcCore = pcGetCore();
-    return pcCore != nullptr && m_cBinding.m_lTarget > 0
-               ? dynamic_cast<CVybDevice*>(pcCore->pcFindDevice(static_cast<uint32_t>(m_cBinding.m_lTarget)))
-               : nullptr;
+    const auto* pcPanel = dynamic_cast<const CVybControlPanel*>(m_pcOwner);
+    return pcPanel != nullptr ? pcPanel->pcGetDevice() : nullptr;
 }
 
 uint32_t CUserListControl::ulGetRowCount()
 {
-    if (CVybDevice* pcVyb = pcGetVybDevice())
+    if (CVybDevice* pcVyb = pcGetVyb())
     {
-        std::lock_guard cLock(pcVyb->m_cMutex);
+        CDeviceLock cLock(pcVyb->m_cMutex);
         return pcVyb->ulGetNumUsers();
     }
     const CRemoteFile* pcFile = pcGetRemoteFile();
@@ -58,10 +54,11 @@ uint32_t CUserListControl::ulGetRowCount()
 
 CXPString CUserListControl::strGetUserName(uint32_t ulRow)
 {
-    if (CVybDevice* pcVyb = pcGetVybDevice())
+    if (CVybDevice* pcVyb = pcGetVyb())
     {
-        std::lock_guard cLock(pcVyb->m_cMutex);
-        return ulRow < pcVyb->ulGetNumUsers() ? CXPString(pcVyb->m_acUsers[ulRow]->m_strName) : CXPString();
+        CDeviceLock cLock(pcVyb->m_cMutex);
+        const bool bUsed = ulRow < CVybDevice::MAX_USERS && pcVyb->m_acUsers[ulRow].has_value();
+        return bUsed ? CXPString(pcVyb->m_acUsers[ulRow]->m_strName) : CXPString();
     }
     CRemoteFile* pcFile = pcGetRemoteFile();
     const CRemoteFileUser* pcUser = pcFile != nullptr ? pcFile->pcGetUser(static_cast<int32_t>(ulRow)) : nullptr;
@@ -133,12 +130,13 @@ void CUserListControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_
 
 void CUserListControl::vBeginEdit(bool bPin)
 {
-    const bool bVyb = pcGetVybDevice() != nullptr;
+    const bool bVyb = pcGetVyb() != nullptr;
     if (m_pcOwner == nullptr || (!bVyb && pcGetRemoteFile() == nullptr))
         return;
     const auto ulRow = static_cast<uint32_t>(cGetValue(cSameBlock(m_cBinding.m_lParameter)).m_lValue);
-    const int32_t lParameter =
-        bVyb ? (bPin ? VYB_USER_PIN : VYB_USER_NAME) : (bPin ? CORE_METHOD_SET_USER_PIN : CORE_METHOD_SET_USER_NAME);
+    // A Vyb device takes the selected user's name and PIN by its editor codes.
+    const int32_t lParameter = bVyb ? (bPin ? VYB_SET_USER_PIN : VYB_SET_USER_NAME)
+                                    : (bPin ? CORE_METHOD_SET_USER_PIN : CORE_METHOD_SET_USER_NAME);
     const CControlBinding cTarget(m_cBinding.m_lTarget, m_cBinding.m_lChannel, m_cBinding.m_lObject, lParameter,
                                   static_cast<int32_t>(ulRow), 0);
     m_cEditor.vOpen(

@@ -6,10 +6,10 @@
 class CRemoteFile;
 class CVybDevice;
 
-// The users of the remote file that the core edits, or of the Vyb wall panel it is bound to, one row each: the
-// name in the left half, the PIN masked in the right half. It keeps no rows: a press selects the user in the core
-// or the panel, a double click on the selected user's name or PIN opens a field for it. Bound to anything else it
-// is empty.
+// The users of the remote file that the core edits, or of the Vyb panel whose editor holds it, one row each: the
+// name in the left half, the PIN masked in the right half. It keeps no rows: a press selects the user through the
+// binding, a double click on the selected user's name or PIN opens a field for it. Under any other owner it is
+// empty.
 class CUserListControl : public CRowSelectListControl
 {
 public:
@@ -35,8 +35,7 @@ protected:
 
 private:
     CRemoteFile* pcGetRemoteFile() const;
-    // The Vyb wall panel the list is bound to; null for any other target.
-    CVybDevice* pcGetVybDevice() const;
+    CVybDevice* pcGetVyb() const;
     // Opens a field over the selected user's name or PIN; the typed text goes to the owner's parameter for it,
     // with that user's row as the index.
     void vBeginEdit(bool bPin);

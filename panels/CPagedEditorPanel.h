@@ -89,6 +89,9 @@ protected:
     void vDrawPanelText(CGraphicsContext& cContext, const CXPRect& cRect, const CXPString& strText, int32_t lFlags);
 
     CDevice* m_pcEditedDevice;
+    // The switch holds the device's mutex throughout; a family whose groups ask other devices clears it and takes
+    // the mutex itself only to read.
+    bool m_bPageSwitchHoldsDevice = true;
     uint32_t m_ulCurrentPage = 0;
     uint32_t m_ulSelectedChannel = 0;
     CXPFont m_cPanelFont;

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class CVybControlPanel;
+
 // A Vyb touch-screen wall panel: a table of up to 100 pages, each naming one pane, ten timed presets and ten
 // users.
 class CVybDevice : public CDSPDevice
@@ -42,6 +44,12 @@ public:
 
     CVybDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                const MACAddress& cMACAddress);
+    ~CVybDevice() override;
+
+    CBaseControlPanel* pcGetControlPanel() override;
+    CVybControlPanel* pcGetEditor() const { return m_pcControlPanel.get(); }
+    // Refreshes the editor (or only redraws it) on the main thread, after this thread lets the device go.
+    void vUpdateEditor(bool bRefresh);
 
     // The purple unit with the logo of the edition, name, model word, status lamp and, online, the warning icon
     // when a newer firmware is known or a pane names a processor that is not in the document.
@@ -111,8 +119,6 @@ public:
     // to the bezel.
     void vOpenPaneColourPicker();
     void vOpenBezelColourPicker();
-    // A colour picked in the colour panel: applied once, to what the last swatch opened it for.
-    void vTakePickedColour(uint32_t ulARGB);
     bool bIsAdvancedEnabled() const { return m_bAdvancedEnabled; }
     uint32_t ulGetNumPages() const;
     // The pane the selected page names; null for none.
@@ -165,7 +171,7 @@ public:
     // Hundredths of a hertz.
     uint32_t m_ulClockFrequency = DEFAULT_CLOCK_FREQUENCY;
     bool m_bCalibrationShown = false;
-    // What the colour panel was last opened for, until a colour is picked.
+    // The colour panel was opened by a pane's swatch or by the bezel's: the next colour picked goes there.
     bool m_bPickingPaneColour = false;
     bool m_bPickingBezelColour = false;
     // The screensaver or logo being sent, and the display flash file.
@@ -197,4 +203,5 @@ private:
 
     CXPImage m_cLogo;
     CXPImage m_cWarningIcon{"WarningIcon"};
+    std::unique_ptr<CVybControlPanel> m_pcControlPanel;
 };

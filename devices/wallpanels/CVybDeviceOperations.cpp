@@ -101,6 +101,7 @@ void CVybDevice::vAddPage(uint32_t ulTag)
     }
     vSendPaneUpdateMessage(ulSlot);
     vSendPageInfoUpdateMessage();
+    vUpdateEditor(true);
 }
 
 void CVybDevice::vPasteSettings(uint32_t ulCommand, uint32_t)
@@ -148,6 +149,7 @@ void CVybDevice::vPasteSettings(uint32_t ulCommand, uint32_t)
     m_ulSelectedUser = 0;
     m_ulSelectedTimedPreset = 0;
     vSendPageInfoUpdateMessage();
+    vUpdateEditor(true);
 }
 
 bool CVybDevice::bCheckEveFlashFile(std::istream& cFile)
@@ -228,6 +230,7 @@ void CVybDevice::vSetBezelColour(uint32_t ulARGB)
 {
     CDeviceLock cLock(m_cMutex);
     m_cDeviceInfo.vSetWord(VybDeviceInfo::BEZEL_COLOUR, ulARGB);
+    vUpdateEditor(true);
     vSendDisplaySettingsMessage();
 }
 
@@ -243,16 +246,4 @@ void CVybDevice::vOpenBezelColourPicker()
     m_bPickingPaneColour = false;
     m_bPickingBezelColour = true;
     cWindowServices().vShowColourPanel(cSwatchAnchor(pcGetControlPanel(), BEZEL_COLOUR_CODE));
-}
-
-void CVybDevice::vTakePickedColour(uint32_t ulARGB)
-{
-    const bool bPane = m_bPickingPaneColour;
-    const bool bBezel = m_bPickingBezelColour;
-    m_bPickingPaneColour = false;
-    m_bPickingBezelColour = false;
-    if (bPane)
-        vSetSelectedPaneColour(ulARGB);
-    else if (bBezel)
-        vSetBezelColour(ulARGB);
 }

@@ -10,6 +10,7 @@
 #include "devices/wallpanels/VybTexts.h"
 #include "devices/wallpanels/WallPanelPin.h"
 #include "panels/CBaseControlPanel.h"
+#include "panels/wallpanels/CVybControlPanel.h"
 
 #include <boost/algorithm/string/replace.hpp>
 
@@ -112,6 +113,7 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         lRunVybFirmwareDialog(*this, cFirmware.m_strPath);
         CDeviceLock cLock(m_cMutex);
         m_cDeviceInfo.vSetFirmwareVersion(static_cast<uint32_t>(cFirmware.m_lVersion));
+        vUpdateEditor(false);
         return;
     }
     case 27:
@@ -128,6 +130,16 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         return;
     case 30:
         vLockOrUnlock();
+        vUpdateEditor(true);
+        return;
+    case 7:
+        m_pcControlPanel->vStartPageRename();
+        return;
+    case CVybControlPanel::PAGE_PANES:
+    case CVybControlPanel::PAGE_TIMED_PRESETS:
+    case CVybControlPanel::PAGE_SETTINGS:
+        m_pcControlPanel->vSetPage(static_cast<uint32_t>(cMessage.m_lParameter));
+        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
         return;
     case 57:
         vShowVybAddPaneMenu(*this);
@@ -172,6 +184,8 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         break;
     case 71:
         vSendDateTimeMessage();
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
+        vUpdateEditor(true);
         break;
     case 88:
     {
@@ -204,15 +218,18 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
                                                            : cMessage.m_lParameter == 58 ? 1
                                                                                          : 2);
         vSendDisplay();
+        vUpdateEditor(false);
         break;
     case 72:
         m_cDeviceInfo.vSetByte(VybDeviceInfo::BEZEL_FOLLOWS_PANE,
                                m_cDeviceInfo.ucGetByte(VybDeviceInfo::BEZEL_FOLLOWS_PANE) != 0 ? 0 : 1);
         vSendDisplay();
+        vUpdateEditor(false);
         break;
     case 99:
         m_cDeviceInfo.vSetByte(VybDeviceInfo::DAYLIGHT_SAVING, cMessage.m_lValue == 1 ? 1 : 0);
         vSendDisplay();
+        vUpdateEditor(false);
         break;
     case 100:
         m_cDeviceInfo.vSetByte(VybDeviceInfo::DAYLIGHT_SAVING_REGION, static_cast<uint8_t>(ulValue));
@@ -220,11 +237,13 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         break;
     case 6:
         vDeleteSelectedPage();
+        vUpdateEditor(true);
         break;
     case 8:
         if (CVybItemData* pcPane = pcGetSelectedPane())
         {
             pcPane->m_strName = strText;
+            vUpdateEditor(false);
             vSendPaneUpdateMessage(ulPaneSlot(m_aulPageTable[static_cast<uint32_t>(m_lSelectedPage)]));
         }
         break;
@@ -235,6 +254,7 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
             m_ulSelectedState = 0;
             m_ulSelectedVekState = 0;
         }
+        vUpdateEditor(true);
         break;
     case 49:
     {
@@ -244,6 +264,7 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
             std::swap(m_aulPageTable[static_cast<uint32_t>(m_lSelectedPage)], m_aulPageTable[ulValue]);
             m_lSelectedPage = cMessage.m_lValue;
             vSendPageInfoUpdateMessage();
+            vUpdateEditor(true);
         }
         break;
     }
@@ -257,6 +278,7 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
             m_aulPageTable[ulPosition] =
                 cMessage.m_lValue == 1 ? (m_aulPageTable[ulPosition] | ulBit) : (m_aulPageTable[ulPosition] & ~ulBit);
             vSendPageInfoUpdateMessage();
+            vUpdateEditor(true);
         }
         break;
     }
@@ -271,11 +293,13 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         {
             m_acUsers[m_ulSelectedUser]->m_strName = strText;
             vSendUserInfoUpdateMessage();
+            vUpdateEditor(true);
         }
         break;
     case 55:
         if (ulValue < ulGetNumUsers())
             m_ulSelectedUser = ulValue;
+        vUpdateEditor(true);
         break;
     case 61:
     {
@@ -286,20 +310,24 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         {
             m_acUsers[m_ulSelectedUser]->m_lPin = static_cast<int32_t>(static_cast<uint32_t>(ullPin));
             vSendUserInfoUpdateMessage();
+            vUpdateEditor(true);
         }
         break;
     }
     case 82:
         if (ulValue < NUM_TIMED_PRESETS)
             m_ulSelectedTimedPreset = ulValue;
+        vUpdateEditor(true);
         break;
     case 83:
         cTimed.m_strName = strText;
+        vUpdateEditor(false);
         vSendTimedPresetUpdateMessage(m_ulSelectedTimedPreset);
         break;
     case 84:
         cTimed.m_ucScheduleFlags = static_cast<uint8_t>(cMessage.m_lValue == 1 ? (cTimed.m_ucScheduleFlags | 1)
                                                                               : (cTimed.m_ucScheduleFlags & ~1));
+        vUpdateEditor(true);
         vSendTimed();
         break;
     case 90:
@@ -322,6 +350,7 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         const auto ucBit = static_cast<uint8_t>(1u << (cMessage.m_lParameter - 91));
         cTimed.m_ucScheduleFlags = static_cast<uint8_t>(cMessage.m_lValue == 1 ? (cTimed.m_ucScheduleFlags | ucBit)
                                                                               : (cTimed.m_ucScheduleFlags & ~ucBit));
+        vUpdateEditor(true);
         vSendTimed();
         break;
     }
@@ -334,15 +363,19 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
             m_cPendingInfo.vSetIPAddress(cAddress);
             m_cPendingInfo.vSetPrefixLength(16);
         }
+        vUpdateEditor(true);
         break;
     case 124:
         m_cPendingInfo.vSetByte(VybDeviceInfo::ADDRESS_MODE, cMessage.m_lValue == 0 ? 1 : 0);
+        vUpdateEditor(false);
         break;
     case 126:
         m_cPendingInfo.vSetIPAddress(cAddressFromValue(cMessage.m_lValue));
+        vUpdateEditor(false);
         break;
     case 125:
         m_cPendingInfo.vSetPrefixLength(static_cast<uint8_t>(ulValue));
+        vUpdateEditor(false);
         break;
     default:
         vSetPaneParameter(cMessage);
@@ -517,6 +550,7 @@ void CVybDevice::vAddUser()
         m_aulPageTable[ulPosition] |= 1u << (8 + m_ulSelectedUser);
     vSendUserInfoUpdateMessage();
     vSendPageInfoUpdateMessage();
+    vUpdateEditor(true);
 }
 
 void CVybDevice::vDeleteSelectedUser()
@@ -538,6 +572,7 @@ void CVybDevice::vDeleteSelectedUser()
         m_ulSelectedUser = ulSlot - 1;
     vSendUserInfoUpdateMessage();
     vSendPageInfoUpdateMessage();
+    vUpdateEditor(true);
 }
 
 bool CVybDevice::bCheckControlPanelPin()
@@ -548,6 +583,7 @@ bool CVybDevice::bCheckControlPanelPin()
         CDeviceLock cLock(m_cMutex);
         m_bCalibrationShown = bIsShiftKeyDown();
     }
+    m_pcControlPanel->vRefresh();
     m_pcCore->vShowDeviceControlPanel(pcGetControlPanel());
     return true;
 }

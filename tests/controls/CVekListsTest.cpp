@@ -1,5 +1,4 @@
 #include "controls/CDevicePresetListControl.h"
-#include "controls/CUserListControl.h"
 #include "controls/CVekGainInfoListControl.h"
 #include "controls/CVekSourceListControls.h"
 #include "core/CCore.h"
@@ -184,26 +183,6 @@ TEST_F(CVekListsTest, TypedSourceNamesMatchTheNearestNameOfTheFamilyTheFirstLett
         SCOPED_TRACE(pchTyped);
         EXPECT_EQ(pcList->strMatchSourceName(pchTyped), pchName);
     }
-}
-
-TEST_F(CVekListsTest, AUserListBoundToTheVybShowsItsUsersAndEditsTheSelectedOnesNameAndPin)
-{
-    for (const char* pchName : {"Ann", "Bob", "Cy"})
-        m_pcVyb->m_acUsers[m_pcVyb->ulGetNumUsers()] = CRemoteFileUser{pchName, 42, 0};
-    CUserListControl cUsers(&m_cPanel, CXPRect{0, 0, 300, 70}, cBinding(55), 0);
-    ASSERT_EQ(cUsers.ulGetRowCount(), 3u);
-    EXPECT_EQ(cUsers.strGetRowText(2), "3. Cy");
-    // Rows from y 2, 14 high: the second row's press selects Bob in the device.
-    vMouse(cUsers, MOUSE_LEFT_DOWN, 50, 20);
-    vMouse(cUsers, MOUSE_LEFT_UP, 50, 20);
-    EXPECT_EQ(m_pcVyb->m_ulSelectedUser, 1u);
-    vType(cUsers, 50, 20, "Bea");
-    const CXPRect cPin = cUsers.cGetPinRect(1);
-    vType(cUsers, cPin.left + 5, cPin.top + 5, "1234");
-    EXPECT_EQ(m_pcVyb->m_acUsers[1]->m_strName, "Bea");
-    EXPECT_EQ(m_pcVyb->m_acUsers[1]->m_lPin, 1234);
-    // The PIN field never opens with the PIN in it.
-    EXPECT_EQ(m_cView.m_cEditors.back().cRequest.strText, "");
 }
 
 TEST_F(CVekListsTest, TheVybEditorsListsOfVekEntriesStatesSourcesAndTimedPresetsFollowTheirEdits)

@@ -1,6 +1,7 @@
 #include "core/CCore.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "devices/wallpanels/VybTexts.h"
+#include "panels/wallpanels/CVybControlPanel.h"
 #include "support/ByteBuilder.h"
 #include "support/CScriptedServices.h"
 
@@ -457,14 +458,14 @@ TEST_F(CVybDeviceCommandsTest, ASwatchOpensTheColourPanelAndTheNextPickColoursWh
     // Code 70: the pane's colour; code 74: the bezel's.
     vSet(70);
     ASSERT_EQ(m_cServices.cWindow().m_cColourPanels.size(), 1u);
-    m_pcDevice->vTakePickedColour(0xFF008000);
+    m_pcDevice->pcGetEditor()->vSetColour(0xFF008000);
     EXPECT_EQ(m_pcDevice->pcGetSelectedPane()->m_cColour.ulGetARGB(), 0xFF008000u);
     EXPECT_EQ(vecTakeIDs(), std::vector<uint32_t>{STORE_PRESET});
     // A second pick with no swatch pressed in between changes nothing.
-    m_pcDevice->vTakePickedColour(0xFF0000FF);
+    m_pcDevice->pcGetEditor()->vSetColour(0xFF0000FF);
     EXPECT_EQ(m_pcDevice->pcGetSelectedPane()->m_cColour.ulGetARGB(), 0xFF008000u);
     vSet(74);
-    m_pcDevice->vTakePickedColour(0xFF123456);
+    m_pcDevice->pcGetEditor()->vSetColour(0xFF123456);
     EXPECT_EQ(m_pcDevice->m_cDeviceInfo.ulGetBezelColour(), 0xFF123456u);
     EXPECT_EQ(m_pcDevice->pcGetSelectedPane()->m_cColour.ulGetARGB(), 0xFF008000u);
     EXPECT_EQ(vecTakeIDs(), std::vector<uint32_t>{SET_DISPLAY_SETTINGS});
