@@ -200,6 +200,8 @@ private:
     void vLockOrUnlock();
     void vApplyNetworkSettings();
     void vSetPaneParameter(const CControlMessage& cMessage);
+    // The editor's operation for a target button, then the redraw and the changed pane or timed preset sent.
+    void vRunPaneOperation(int32_t lCode);
 
     CXPImage m_cLogo;
     CXPImage m_cWarningIcon{"WarningIcon"};

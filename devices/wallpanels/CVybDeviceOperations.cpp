@@ -222,6 +222,7 @@ void CVybDevice::vSetSelectedPaneColour(uint32_t ulARGB)
     if (CVybItemData* pcPane = pcGetSelectedPane())
     {
         pcPane->m_cColour = CXPColour::cFromARGB(ulARGB);
+        vUpdateEditor(true);
         vSendPaneUpdateMessage(ulPaneSlot(m_aulPageTable[static_cast<uint32_t>(m_lSelectedPage)]));
     }
 }
