@@ -33,6 +33,9 @@ public:
     // The device menu's commands.
     static constexpr int32_t COPY_DEVICE = 1;
     static constexpr int32_t PASTE_DEVICE = 2;
+    // The editor's colour swatches.
+    static constexpr int32_t PANE_COLOUR_CODE = 70;
+    static constexpr int32_t BEZEL_COLOUR_CODE = 74;
 
     // A page word: the pane kind in bits 0-7 (0 an empty entry), user access in bits 8-17, the pane slot in
     // bits 24-31.
@@ -112,6 +115,10 @@ public:
     CXPString cGetDeviceInfoText();
     void vSetSelectedPaneColour(uint32_t ulARGB);
     void vSetBezelColour(uint32_t ulARGB);
+    // The shared colour panel opened at the editor's swatch; the next colour picked goes to the selected pane or
+    // to the bezel.
+    void vOpenPaneColourPicker();
+    void vOpenBezelColourPicker();
     bool bIsAdvancedEnabled() const { return m_bAdvancedEnabled; }
     uint32_t ulGetNumPages() const;
     // The pane the selected page names; null for none.
@@ -193,6 +200,8 @@ private:
     void vLockOrUnlock();
     void vApplyNetworkSettings();
     void vSetPaneParameter(const CControlMessage& cMessage);
+    // The editor's operation for a target button, then the redraw and the changed pane or timed preset sent.
+    void vRunPaneOperation(int32_t lCode);
 
     CXPImage m_cLogo;
     CXPImage m_cWarningIcon{"WarningIcon"};

@@ -18,6 +18,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace
 {
@@ -87,6 +88,19 @@ void vSetCommandText(CIPCommandInfo& cCommand, const std::string& strText)
     cCommand.m_lCommandLength = static_cast<int32_t>(vecBytes.size());
 }
 
+// The list of a gain pane's targets, which a drag reorders.
+constexpr int32_t GAINS_CHANGED_LIST = 16;
+
+bool bMoveGain(std::vector<CGainTarget>& vGains, uint32_t ulRow, int32_t lPosition)
+{
+    if (ulRow >= vGains.size() || lPosition < 0 || static_cast<size_t>(lPosition) >= vGains.size())
+        return false;
+    const CGainTarget cMoved = vGains[ulRow];
+    vGains.erase(vGains.begin() + ulRow);
+    vGains.insert(vGains.begin() + lPosition, cMoved);
+    return true;
+}
+
 template <typename T> T* pcEntry(std::vector<T>& vEntries, int32_t lIndex)
 {
     return lIndex >= 0 && static_cast<size_t>(lIndex) < vEntries.size() ? &vEntries[static_cast<size_t>(lIndex)]
@@ -143,6 +157,40 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         return;
     case 57:
         vShowVybAddPaneMenu(*this);
+        return;
+    case PANE_COLOUR_CODE:
+        vOpenPaneColourPicker();
+        return;
+    case 14:
+    case 15:
+    case 18:
+    case 19:
+    case 24:
+    case 25:
+    case 38:
+    case 39:
+    case 42:
+    case 43:
+    case 45:
+    case 46:
+    case 80:
+    case 81:
+    case 111:
+    case 112:
+    case 113:
+    case 114:
+    case 117:
+    case 118:
+        // The editor's lists ask every device for its targets: not while this one is held.
+        vRunAfterRelease(
+            [lCode = cMessage.m_lParameter](CDevice& cDevice)
+            {
+                if (auto* pcVyb = dynamic_cast<CVybDevice*>(&cDevice))
+                    pcVyb->vRunPaneOperation(lCode);
+            });
+        return;
+    case BEZEL_COLOUR_CODE:
+        vOpenBezelColourPicker();
         return;
     case 127:
         vApplyNetworkSettings();
@@ -401,6 +449,8 @@ void CVybDevice::vSetPaneParameter(const CControlMessage& cMessage)
             cSettings.m_lIncrement = cMessage.m_lValue;
         else if (lParameter == 33 || lParameter == 34)
             vApplyFlag(cSettings.m_lFlags, lParameter == 33 ? 1 : 2, cMessage.m_lValue);
+        else if (lParameter == 50 && cMessage.m_lIndex == GAINS_CHANGED_LIST)
+            bChanged = bMoveGain(pcGain->m_vGains, m_pcControlPanel->ulGetSelectedGainRow(), cMessage.m_lValue);
         else
             bChanged = false;
     }
@@ -510,8 +560,14 @@ void CVybDevice::vSetPaneParameter(const CControlMessage& cMessage)
             }
         }
     }
-    if (bChanged)
-        vSendPaneUpdateMessage(ulSlot);
+    if (!bChanged)
+        return;
+    vSendPaneUpdateMessage(ulSlot);
+    // The value fields and flags redraw themselves; a selection, a rename or a move refills the lists.
+    const bool bRefill = lParameter == 44 || lParameter == 48 || lParameter == 50 || lParameter == 110 ||
+                         lParameter == 115;
+    if (bRefill || lParameter < 20 || (lParameter > 34 && lParameter < 105) || lParameter > 109)
+        vUpdateEditor(bRefill);
 }
 
 void CVybDevice::vDeleteSelectedPage()
@@ -619,4 +675,39 @@ void CVybDevice::vApplyNetworkSettings()
     m_cDeviceInfo.vSetIPAddress(bStatic ? cPending.cGetIPAddress() : IPv4Address{});
     m_cDeviceInfo.vSetPrefixLength(bStatic ? cPending.ucGetPrefixLength() : 0);
     vSendIPConfigMessage();
+}
+
+void CVybDevice::vRunPaneOperation(int32_t lCode)
+{
+    using COperation = void (CVybControlPanel::*)();
+    static const std::map<int32_t, COperation> OPERATIONS = {
+        {14, &CVybControlPanel::vAddPresetToPane},         {15, &CVybControlPanel::vRemovePresetFromPane},
+        {18, &CVybControlPanel::vAddGainToPane},           {19, &CVybControlPanel::vRemoveGainFromPane},
+        {24, &CVybControlPanel::vAddMuteToPane},           {25, &CVybControlPanel::vRemoveMuteFromPane},
+        {38, &CVybControlPanel::vAddOutputToPane},         {39, &CVybControlPanel::vRemoveOutputFromPane},
+        {42, &CVybControlPanel::vAddSourceToState},        {43, &CVybControlPanel::vRemoveSourceFromState},
+        {45, &CVybControlPanel::vAddStateToPane},          {46, &CVybControlPanel::vRemoveStateFromPane},
+        {80, &CVybControlPanel::vAddPresetToTimedPreset},  {81, &CVybControlPanel::vRemovePresetFromTimedPreset},
+        {111, &CVybControlPanel::vAddVekState},            {112, &CVybControlPanel::vRemoveVekState},
+        {113, &CVybControlPanel::vAddVekSourceToState},    {114, &CVybControlPanel::vRemoveVekSourceFromState},
+        {117, &CVybControlPanel::vAddVekGainChannel},      {118, &CVybControlPanel::vRemoveVekGainChannel},
+    };
+    (m_pcControlPanel.get()->*OPERATIONS.at(lCode))();
+    CDeviceLock cLock(m_cMutex);
+    if (lCode == 80 || lCode == 81)
+    {
+        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+        vSendTimedPresetUpdateMessage(m_ulSelectedTimedPreset);
+        return;
+    }
+    if (lCode == 111 || lCode == 112)
+        m_ulSelectedVekState = 0;
+    auto* pcGains = dynamic_cast<CVybGainChangeItemData*>(pcGetSelectedPane());
+    if (lCode == 18 && pcGains != nullptr && bHasVybMatrixGainTarget(*pcGains) &&
+        pcGains->m_cSettings.m_lMaximum > MAX_MATRIX_GAIN)
+        pcGains->m_cSettings.m_lMaximum = MAX_MATRIX_GAIN;
+    // The pane goes to the panel whether or not the operation changed it.
+    if (pcGetSelectedPane() != nullptr)
+        vSendPaneUpdateMessage(ulPaneSlot(m_aulPageTable[static_cast<uint32_t>(m_lSelectedPage)]));
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "panels/CPagedEditorPanel.h"
+#include "panels/wallpanels/CWallPanelTargetLists.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 class CButtonControl;
@@ -23,6 +26,7 @@ class CVekChannelSourceDataListControl;
 class CVekGainInfoListControl;
 class CVekSourceSelectListControl;
 class CVybDevice;
+class CVybItemData;
 class CVybPageListControl;
 class CVybTimedPresetListControl;
 
@@ -93,6 +97,42 @@ public:
     CXPPoint cGetAddPaneButtonCorner() const;
     // The in-place name editor over the selected row of the pane list.
     void vStartPageRename();
+
+    // The lists of the selected pane's kind (or of the selected timed preset) refilled from it; nothing for a pane
+    // of another kind. A gain or mute tree keeps its opened groups while it keeps its size.
+    void vRefreshPresetLists();
+    void vRefreshGainLists();
+    void vRefreshMuteLists();
+    void vRefreshSourceSelectLists();
+    void vRefreshTimedPresetLists();
+    void vRefreshVekGainList();
+    void vRefreshVekSourceSelectLists();
+    // The refill of the pane kind's lists (1 to 7).
+    void vRefreshPaneLists(uint32_t ulKind);
+    // The selected offered entry into, or the selected chosen entry out of, the selected pane or timed preset. An
+    // add that would take the record past what the panel stores is refused with the kind's message.
+    void vAddPresetToPane();
+    void vRemovePresetFromPane();
+    void vAddGainToPane();
+    void vRemoveGainFromPane();
+    void vAddMuteToPane();
+    void vRemoveMuteFromPane();
+    void vAddOutputToPane();
+    void vRemoveOutputFromPane();
+    void vAddStateToPane();
+    void vRemoveStateFromPane();
+    void vAddSourceToState();
+    void vRemoveSourceFromState();
+    void vAddPresetToTimedPreset();
+    void vRemovePresetFromTimedPreset();
+    void vAddVekGainChannel();
+    void vRemoveVekGainChannel();
+    void vAddVekState();
+    void vRemoveVekState();
+    void vAddVekSourceToState();
+    void vRemoveVekSourceFromState();
+    // The row selected in the list of the pane's gains, which a drag moves.
+    uint32_t ulGetSelectedGainRow() const;
 
     CImageControl* m_pcLogoImage = nullptr;
     CButtonControl* m_pcIdentifyButton = nullptr;
@@ -247,6 +287,20 @@ private:
     void vPlaceLeftColumn(int32_t lHeight);
     void vPlaceSettings();
     void vPlaceTimedPresets(int32_t lRight, int32_t lBottom);
+    void vPlacePaneEditors(int32_t lRight, int32_t lBottom);
+    // The first button above the list's middle, the second below it, both right of the list.
+    void vPlacePairBeside(const CBaseControl* pcList, CBaseControl* pcFirst, CBaseControl* pcSecond);
+
+    // A copy of the selected pane with its slot, taken under the device's mutex; null without one.
+    std::unique_ptr<CVybItemData> pcCopySelectedPane(uint32_t& ulSlot) const;
+    // Edits a copy of the selected pane of kind T outside the device's mutex (the lists ask every device), and puts
+    // it in the slot when the slot still holds the pane copied; nothing for another kind.
+    template <typename T> void vEditPane(const std::function<void(T&)>& fnEdit);
+    // The same, refused with the message while the pane's record is larger than the panel stores.
+    template <typename T> void vGrowPane(const char* pchRefusal, const std::function<void(T&)>& fnEdit);
+    template <typename T> void vRefillFromPane(const std::function<void(const T&)>& fnRefill);
+    // The same for the selected timed preset's presets.
+    void vEditTimedPreset(bool bGrow, const std::function<void(std::vector<CPresetTarget>&)>& fnEdit);
     void vPlace(CBaseControl* pcControl, int32_t lLeft, int32_t lTop, int32_t lRight, int32_t lBottom);
     void vPlaceAt(CBaseControl* pcControl, int32_t lLeft, int32_t lTop);
     // The add button right-aligned to the list's middle less 5, the remove button from its middle plus 5, both
@@ -266,4 +320,5 @@ private:
     void vDrawTimedPresetCaptions(CGraphicsContext& cContext, const CXPRect& cDirty);
 
     CVybDevice* m_pcDevice;
+    CWallPanelTargetLists m_cTargetLists;
 };

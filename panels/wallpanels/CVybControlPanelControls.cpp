@@ -5,10 +5,15 @@
 #include "controls/CButtonControl.h"
 #include "controls/CCheckBoxControl.h"
 #include "controls/CComboBoxControl.h"
+#include "controls/CDeviceGainListControl.h"
+#include "controls/CDeviceGainTreeviewControl.h"
+#include "controls/CDeviceMuteTreeviewControl.h"
 #include "controls/CDevicePresetListControl.h"
+#include "controls/CSourceSelectListControl.h"
 #include "controls/CImageControl.h"
 #include "controls/CTextControl.h"
 #include "controls/CUserListControl.h"
+#include "controls/CVekSourceListControls.h"
 #include "controls/CVybTimedPresetListControl.h"
 #include "controls/CWallPanelPageListControls.h"
 #include "devices/wallpanels/CVybDevice.h"
@@ -106,6 +111,18 @@ template <typename T> T* CVybControlPanel::pcAddList(int32_t lCode, int32_t lWid
     pcList->vSetSelectedRowColour(ulGetBrandColour());
     return pcList;
 }
+
+// The pane editors' lists.
+template CDeviceGainListControl* CVybControlPanel::pcAddList<CDeviceGainListControl>(int32_t, int32_t, int32_t,
+                                                                                       uint32_t);
+template CDeviceGainTreeviewControl* CVybControlPanel::pcAddList<CDeviceGainTreeviewControl>(int32_t, int32_t,
+                                                                                               int32_t, uint32_t);
+template CDeviceMuteTreeviewControl* CVybControlPanel::pcAddList<CDeviceMuteTreeviewControl>(int32_t, int32_t,
+                                                                                               int32_t, uint32_t);
+template CSourceSelectListControl* CVybControlPanel::pcAddList<CSourceSelectListControl>(int32_t, int32_t, int32_t,
+                                                                                           uint32_t);
+template CVekSourceSelectListControl* CVybControlPanel::pcAddList<CVekSourceSelectListControl>(int32_t, int32_t,
+                                                                                                 int32_t, uint32_t);
 
 void CVybControlPanel::vCreateHeaderControls()
 {

@@ -61,6 +61,7 @@ void CVybControlPanel::vSetSize(const CXPRect& cViewRect)
     vPlaceHeader(cViewRect);
     vPlaceLeftColumn(cViewRect.bottom);
     vPlaceSettings();
+    vPlacePaneEditors(cViewRect.right - ulScale(11), cViewRect.bottom - ulScale(11));
     vPlaceTimedPresets(cViewRect.right - ulScale(11), cViewRect.bottom - ulScale(11));
     CBaseControlPanel::vSetSize(cViewRect);
 }

@@ -111,6 +111,8 @@ CButtonControl* CVybControlPanel::pcPaneSwatch(uint32_t ulKind) const
 void CVybControlPanel::vShowPaneControls(bool bShow)
 {
     vSetVisible({m_pcPaneList, m_pcAddPaneButton, m_pcRemovePaneButton}, bShow);
+    // Shown by no kind: the Vek panes keep their display offset and the second flag the panel does not use.
+    vSetVisible({m_pcVekDisplayOffsetText, m_pcVekMinimumValueMutesCheckBox}, false);
     std::optional<CSelectedPane> oPane;
     {
         CDeviceLock cLock(m_pcDevice->m_cMutex);
@@ -126,11 +128,10 @@ void CVybControlPanel::vShowPaneControls(bool bShow)
     }
     if (oPane->ulKind < 1 || oPane->ulKind > PANE_KINDS)
         return;
+    vRefreshPaneLists(oPane->ulKind);
     for (uint32_t ulKind = 1; ulKind <= PANE_KINDS; ++ulKind)
         for (CBaseControl* pcControl : vecPaneGroup(ulKind))
             vSetVisible({pcControl}, bShow && ulKind == oPane->ulKind);
-    // Shown by no kind: the Vek panes keep their display offset and the second flag the panel does not use.
-    vSetVisible({m_pcVekDisplayOffsetText, m_pcVekMinimumValueMutesCheckBox}, false);
     if (CButtonControl* pcSwatch = pcPaneSwatch(oPane->ulKind))
         pcSwatch->m_cButtonColour = oPane->cColour;
 }
@@ -150,6 +151,8 @@ void CVybControlPanel::vShowTimedPresetControls(bool bShow)
                 bEnabled);
     for (CCheckBoxControl* pcDay : m_pcTimedPresetDayCheckBoxes)
         vSetVisible({pcDay}, bEnabled);
+    if (bEnabled)
+        vRefreshTimedPresetLists();
 }
 
 void CVybControlPanel::vShowSettingsControls(bool bShow)
