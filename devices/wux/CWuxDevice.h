@@ -562,6 +562,8 @@ private:
     // A module slot's texts, system-view icon, gain and delay; gain and delay only of a used slot.
     void vSetModuleParameter(const CControlMessage& cMessage, bool bUser, bool bExempt);
     void vSetModuleText(const CControlMessage& cMessage, ModuleInfo& cLive, ModuleInfo& cStaged);
+    // The slot's display flag, and its module's block on the system view with it.
+    void vShowModuleBlock(uint32_t ulSlot, bool bShow);
     // The module gain or delay changed, and its record for the unit: the slot's GUID and the block's values.
     std::unique_ptr<CCommsMessage> pcSetModuleGainParameter(const CControlMessage& cMessage, ModuleInfo& cModule,
                                                             bool bUser);

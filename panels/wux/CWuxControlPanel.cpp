@@ -68,6 +68,8 @@ CWuxControlPanel::CWuxControlPanel(CWuxDevice* pcDevice, CCore* pcCore)
     vCreateHeaderControls(cBuilder);
     vCreateStrips(cBuilder);
     vCreateProcessingPages(cBuilder);
+    vCreateModulesPage(cBuilder);
+    vCreateModuleExportPage(cBuilder);
     vCreateLogoAndName(cBuilder);
     vCreatePresetsPage(cBuilder);
     vSetPage(PAGE_INPUT_PROC);
