@@ -17,14 +17,6 @@
 
 namespace
 {
-constexpr int32_t OBJECT_MODULE_TEXTS = 100;
-constexpr int32_t MODULE_DESCRIPTION = 101;
-constexpr int32_t MODULE_NAME = 102;
-constexpr int32_t MODULE_OUTPUT_NAME = 103;
-constexpr int32_t MODULE_PROTECTION = 104;
-constexpr int32_t MODULE_NOTES = 105;
-constexpr int32_t MODULE_FILE_VERSION = 106;
-constexpr int32_t MODULE_SYSTEM_VIEW_ICON = 107;
 constexpr int32_t MODULE_CHANNEL_COUNT = 111;
 constexpr size_t MODULE_TEXT_BYTES = 64;
 constexpr size_t MODULE_OUTPUT_NAME_BYTES = 12;

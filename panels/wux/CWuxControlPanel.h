@@ -408,6 +408,8 @@ private:
     void vDrawOutputPage(CGraphicsContext& cContext, const CXPRect& cDirty);
     // The band panel, its captions and the boxes of the add and remove buttons of the selected channel.
     void vDrawBandPanel(CGraphicsContext& cContext, const CXPRect& cDirty, uint32_t ulChannel, int32_t lPanelTop);
+    // The framed box round the source rows; its rectangle.
+    CXPRect cDrawSourcesBox(CGraphicsContext& cContext, const CXPRect& cDirty);
     // The framed delay, polarity and mute groups of the selected channel.
     void vDrawDelayGroups(CGraphicsContext& cContext, const CXPRect& cDirty, uint32_t ulChannel);
     void vDrawModulesPage(CGraphicsContext& cContext, const CXPRect& cDirty);

@@ -134,10 +134,7 @@ void CWuxControlPanel::vDrawCommonFrame(CGraphicsContext& cContext, const CXPRec
     if (m_pcDevice->m_bOnline && m_pcDevice->bIsFirmwareUpdateAvailable())
     {
         const CXPImage* pcWarning = pcGetSharedImage(IMAGE_WARNING);
-        const auto lIconWidth = static_cast<int32_t>(pcWarning != nullptr ? pcWarning->ulGetWidth() : 0);
-        const auto lIconHeight = static_cast<int32_t>(pcWarning != nullptr ? pcWarning->ulGetHeight() : 0);
-        const int32_t lTop = cName.top + (cName.bottom - cName.top) / 2 - lIconHeight / 2;
-        const CXPRect cIcon{cName.right - ulScale(2) - lIconWidth, lTop, cName.right - ulScale(2), lTop + lIconHeight};
+        const CXPRect cIcon = cNoticeIconRect(pcWarning, cName);
         if (pcWarning != nullptr)
             pcWarning->vDraw(cContext, cIcon);
         vDrawText(cContext, CXPRect{cIcon.left - ulScale(300), cIcon.top, cIcon.left, cIcon.bottom}, "Oxygen", 10,
@@ -199,6 +196,17 @@ void CWuxControlPanel::vDrawPageBackground(CGraphicsContext& cContext, const CXP
 void CWuxControlPanel::vDrawSettingsPages(CGraphicsContext&, const CXPRect&)
 {
     // These pages' frames come with their controls; until then they show the common frame alone.
+}
+
+CXPRect CWuxControlPanel::cDrawSourcesBox(CGraphicsContext& cContext, const CXPRect& cDirty)
+{
+    vSetPanelFontSize(8);
+    const CXPRect cSources{ulScale(MARGIN), m_pcEQGraph[INPUTS]->m_cRect.bottom,
+                           m_acSources[0][0].pcGain->m_cRect.right + ulScale(10), m_lHeight - ulScale(MARGIN)};
+    if (bMeets(cSources, cDirty))
+        vFramedBox(cContext, cSources);
+    vSetPanelFontSize(9);
+    return cSources;
 }
 
 void CWuxControlPanel::vDrawDelayGroups(CGraphicsContext& cContext, const CXPRect& cDirty, uint32_t ulChannel)
@@ -307,12 +315,7 @@ void CWuxControlPanel::vDrawInputPage(CGraphicsContext& cContext, const CXPRect&
                   "Type", FLAGS_CENTRE_TOP);
         fnCaption(cCaptionAbove(cEQ.pcHPFFrequency, 10), "Frequency");
     }
-    vSetPanelFontSize(8);
-    const CXPRect cSources{ulScale(MARGIN), cGraph.bottom, m_acSources[0][0].pcGain->m_cRect.right + ulScale(10),
-                           lBottom};
-    if (bMeets(cSources, cDirty))
-        vFramedBox(cContext, cSources);
-    vSetPanelFontSize(9);
+    cDrawSourcesBox(cContext, cDirty);
     const CXPRect& cDescription = m_pcModuleDescriptionText->m_cRect;
     const CXPRect cSelection{m_pcEQViewButton->m_cRect.left - ulScale(2), cDescription.top, m_lWidth - ulScale(MARGIN),
                              cDescription.bottom};
@@ -409,12 +412,7 @@ void CWuxControlPanel::vDrawOutputPage(CGraphicsContext& cContext, const CXPRect
             fnCaption(cCaptionAbove(lFilter == 0 ? cEQ.pcHPFFrequency : cEQ.pcLPFFrequency, 10), "Freq");
         }
     }
-    vSetPanelFontSize(8);
-    const CXPRect cSources{ulScale(MARGIN), cGraph.bottom, m_acSources[0][0].pcGain->m_cRect.right + ulScale(10),
-                           lBottom};
-    if (bMeets(cSources, cDirty))
-        vFramedBox(cContext, cSources);
-    vSetPanelFontSize(9);
+    const CXPRect cSources = cDrawSourcesBox(cContext, cDirty);
     const CXPRect cLimiter{cSources.right + ulScale(MARGIN), cGraph.bottom, cSources.right + ulScale(MARGIN + 315),
                            lBottom};
     if (!bMeets(cLimiter, cDirty))

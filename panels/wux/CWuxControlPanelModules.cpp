@@ -25,14 +25,7 @@ namespace
 using namespace WuxPages;
 constexpr int32_t DEVICE = CControlBinding::CHANNEL_DEVICE;
 constexpr int32_t MODULE = CWuxDevice::MODULE_LEVEL_CHANNEL;
-constexpr int32_t OBJECT_MODULE_TEXTS = 100;
-constexpr int32_t MODULE_DESCRIPTION = 101;
-constexpr int32_t MODULE_NAME = 102;
-constexpr int32_t MODULE_OUTPUT_NAME = 103;
-constexpr int32_t MODULE_PROTECTION = 104;
-constexpr int32_t MODULE_NOTES = 105;
-constexpr int32_t MODULE_FILE_VERSION = 106;
-constexpr int32_t MODULE_DISPLAY = 107;
+constexpr int32_t OBJECT_MODULE_TEXTS = CWuxDevice::OBJECT_MODULE_TEXTS;
 constexpr int32_t CODE_EDIT_MODULE = 2;
 constexpr int32_t CODE_LOAD_CUSTOM_MODULE = 41;
 constexpr int32_t CODE_EXPORT_OUTPUT = 46;
@@ -133,7 +126,7 @@ void CWuxControlPanel::vCreateModulesPage(CEditorBuilder& cBuilder)
         const auto lSlot = static_cast<int32_t>(ulSlot);
         CWuxModuleStrip& cStrip = m_acModuleStrips[ulSlot];
         cStrip.pcDescription =
-            cBuilder.pcField(CFieldRow{.cBinding = {MODULE, OBJECT_MODULE_TEXTS, MODULE_DESCRIPTION, lSlot},
+            cBuilder.pcField(CFieldRow{.cBinding = {MODULE, OBJECT_MODULE_TEXTS, CWuxDevice::MODULE_DESCRIPTION, lSlot},
                                        .lWidth = 90,
                                        .lHeight = 20,
                                        .ulStyle = FIXED_TEXT,
@@ -155,19 +148,20 @@ void CWuxControlPanel::vCreateModulesPage(CEditorBuilder& cBuilder)
         CButtonRow cEdit = cCommand(CODE_EDIT_MODULE, 60, 20, "Edit", 9, NO_IMAGE, MODULES);
         cEdit.cBinding.lIndex = lSlot;
         cStrip.pcEdit = cBuilder.pcButton(cEdit);
-        cStrip.pcName = cBuilder.pcField(CFieldRow{.cBinding = {MODULE, OBJECT_MODULE_TEXTS, MODULE_NAME, lSlot},
-                                                   .lWidth = 90,
-                                                   .lHeight = 20,
-                                                   .lHigh = 1300000,
-                                                   .ulStyle = VALUE_FIELD,
-                                                   .lFontPoints = 8,
-                                                   .ulPages = MODULES});
+        cStrip.pcName =
+            cBuilder.pcField(CFieldRow{.cBinding = {MODULE, OBJECT_MODULE_TEXTS, CWuxDevice::MODULE_NAME, lSlot},
+                                       .lWidth = 90,
+                                       .lHeight = 20,
+                                       .lHigh = 1300000,
+                                       .ulStyle = VALUE_FIELD,
+                                       .lFontPoints = 8,
+                                       .ulPages = MODULES});
         cStrip.pcName->m_cFillColour = CXPColour{255, 0xDD, 0xDD, 0xDD};
-        cStrip.pcDisplay =
-            pcAdd(std::make_unique<CCheckBoxControl>(this, "Display Module",
-                                                     cBinding(MODULE, OBJECT_MODULE_TEXTS, MODULE_DISPLAY, lSlot),
-                                                     CEditorBuilder::cSize(80, 15), CHECK_BOX),
-                  MODULES);
+        cStrip.pcDisplay = pcAdd(std::make_unique<CCheckBoxControl>(
+                                     this, "Display Module",
+                                     cBinding(MODULE, OBJECT_MODULE_TEXTS, CWuxDevice::MODULE_SYSTEM_VIEW_ICON, lSlot),
+                                     CEditorBuilder::cSize(80, 15), CHECK_BOX),
+                                 MODULES);
         cStrip.pcDisplay->m_cFont.lSize = 800;
     }
     m_pcLoadCustomModuleButton =
@@ -188,7 +182,7 @@ void CWuxControlPanel::vCreateModuleExportPage(CEditorBuilder& cBuilder)
                                           .lFontPoints = 11,
                                           .ulPages = ulPages});
     };
-    m_pcModuleDescriptionText = fnText(MODULE_DESCRIPTION, 100, 60, STATUS_LINE, OUTPUT_PROC);
+    m_pcModuleDescriptionText = fnText(CWuxDevice::MODULE_DESCRIPTION, 100, 60, STATUS_LINE, OUTPUT_PROC);
     m_pcExportOutputSelector =
         pcAdd(std::make_unique<CComboBoxControl>(this, CEditorBuilder::cSize(100, 15),
                                                  cBinding(DEVICE, 0, CODE_EXPORT_OUTPUT), cBuilder.ulBrandColour(), 0),
@@ -200,11 +194,11 @@ void CWuxControlPanel::vCreateModuleExportPage(CEditorBuilder& cBuilder)
     m_pcLockAllButton = fnButton(CODE_LOCK_ALL, 200, "Lock all in Channel");
     m_pcLockHideAllButton = fnButton(CODE_LOCK_HIDE_ALL, 200, "Lock + hide all in Channel");
     m_pcUnlockAllButton = fnButton(CODE_UNLOCK_ALL, 200, "Unlock all in Channel");
-    m_pcExportChannelNameText = fnText(MODULE_OUTPUT_NAME, 220, 60, CENTRED_TEXT, MODULE_EDITOR);
-    m_pcExportDescriptionText = fnText(MODULE_DESCRIPTION, 220, 60, CENTRED_TEXT, MODULE_EDITOR);
-    m_pcExportProtectionText = fnText(MODULE_PROTECTION, 220, 60, CENTRED_TEXT, MODULE_EDITOR);
-    m_pcExportNotesText = fnText(MODULE_NOTES, 215, 190, WRAPPED_TEXT, MODULE_EDITOR);
-    m_pcExportFileVersionText = fnText(MODULE_FILE_VERSION, 100, 60, FIXED_TEXT, MODULE_EDITOR);
+    m_pcExportChannelNameText = fnText(CWuxDevice::MODULE_OUTPUT_NAME, 220, 60, CENTRED_TEXT, MODULE_EDITOR);
+    m_pcExportDescriptionText = fnText(CWuxDevice::MODULE_DESCRIPTION, 220, 60, CENTRED_TEXT, MODULE_EDITOR);
+    m_pcExportProtectionText = fnText(CWuxDevice::MODULE_PROTECTION, 220, 60, CENTRED_TEXT, MODULE_EDITOR);
+    m_pcExportNotesText = fnText(CWuxDevice::MODULE_NOTES, 215, 190, WRAPPED_TEXT, MODULE_EDITOR);
+    m_pcExportFileVersionText = fnText(CWuxDevice::MODULE_FILE_VERSION, 100, 60, FIXED_TEXT, MODULE_EDITOR);
     const std::vector<LimitRow> vecRows = vecLimitRows();
     for (uint32_t ulRow = 0; ulRow < EXPORT_LIMIT_CONTROLS; ++ulRow)
     {
