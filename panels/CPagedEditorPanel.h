@@ -100,8 +100,9 @@ protected:
     void vSetListVisible(uint32_t ulPage, bool bVisible);
     // Lays the panel out again at its stored size.
     void vRelayout();
-    // The library view, in no page until the family adds it, its selected row in the accent colour.
-    void vCreateLibraryView();
+    // The library view, in no page until the family adds it, its selected row in the accent colour; a double click
+    // on a module sends the device-level code.
+    void vCreateLibraryView(int32_t lLoadCode = 40);
     // A left press away from the open library view and its button, on one of the pages of the mask, closes the view
     // and redraws the panel.
     void vCloseLibraryOnPressAway(int32_t lType, const CXPPoint& cPoint, uint32_t ulLibraryPages);

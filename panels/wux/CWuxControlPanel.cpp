@@ -69,7 +69,9 @@ CWuxControlPanel::CWuxControlPanel(CWuxDevice* pcDevice, CCore* pcCore)
     vCreateStrips(cBuilder);
     vCreateProcessingPages(cBuilder);
     vCreateFailoverPage(cBuilder);
+    vCreateModulesPage(cBuilder);
     vCreateRoutingPage(cBuilder);
+    vCreateModuleExportPage(cBuilder);
     vCreateLogoAndName(cBuilder);
     vCreateSystemPage(cBuilder);
     vCreatePresetsPage(cBuilder);

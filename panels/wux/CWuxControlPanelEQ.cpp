@@ -316,6 +316,7 @@ void CWuxControlPanel::vSelectEQBand(int32_t lChannel, int32_t lBand)
         return;
     m_alSelectedEQBand[static_cast<size_t>(lChannel)] = lBand;
     vBindEQControls(static_cast<uint32_t>(lChannel), lBand);
+    vBindExportBandRows(lBand);
 }
 
 void CWuxControlPanel::vBindEQControls(uint32_t ulChannel, int32_t lBand)

@@ -53,6 +53,8 @@ void CWuxControlPanel::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_
                                    std::vector<CXPRect>& vecRects, int32_t lWheelDelta)
 {
     CBaseControlPanel::vMouseEvent(lType, cPoint, lReserved, vecRects, lWheelDelta);
+    vCloseLibraryOnPressAway(lType, cPoint, ulPageBit(PAGE_MODULES));
+    vDragModuleColumns(lType, cPoint);
     if (lType == MOUSE_RIGHT_DOWN)
         if (const std::optional<uint32_t> oChannel = oGetMenuChannel(cPoint))
             m_pcDevice->vShowChannelContextMenu(*oChannel, cPoint);
