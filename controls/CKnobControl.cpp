@@ -142,13 +142,23 @@ void CKnobControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
     }
     const double dRadius = (m_cRect.right - m_cRect.left) / 2 - 2;
     const float fAngle = fGetValueAngle();
-    cContext.vSetLineWidth(m_lRingWidth);
-    cContext.vSetLineCap(ELineCap::Round);
-    cContext.vSetStrokeColour(cCreateRGBColour(0.0, 0.0, 0.0, 1.0));
-    vAddArc(cContext, dRadius, m_lStartAngle, m_lEndAngle);
-    cContext.vSetLineWidth(m_lRingWidth - 2);
-    cContext.vSetStrokeColour(bIsMuted() ? cCreateRGBColour(1.0, 0.0, 0.0, 1.0) : m_cArcColour.cToDrawColour());
-    vAddArc(cContext, dRadius, m_lStartAngle, fAngle);
+    // The ring and the value's arc, kept by what they draw; a stroke's miters reach five widths, its soft edge a
+    // pixel more.
+    const int32_t lArcReach = std::max(m_lRingWidth, 0) * 5 + 2;
+    const CXPRect cArcReach{m_cRect.left - lArcReach, m_cRect.top - lArcReach, m_cRect.right + lArcReach,
+                            m_cRect.bottom + lArcReach};
+    cContext.vDrawKept(cToDrawRect(cArcReach),
+                       [&](CGraphicsContext& cArcs)
+                       {
+                           cArcs.vSetLineWidth(m_lRingWidth);
+                           cArcs.vSetLineCap(ELineCap::Round);
+                           cArcs.vSetStrokeColour(cCreateRGBColour(0.0, 0.0, 0.0, 1.0));
+                           vAddArc(cArcs, dRadius, m_lStartAngle, m_lEndAngle);
+                           cArcs.vSetLineWidth(m_lRingWidth - 2);
+                           cArcs.vSetStrokeColour(bIsMuted() ? cCreateRGBColour(1.0, 0.0, 0.0, 1.0)
+                                                             : m_cArcColour.cToDrawColour());
+                           vAddArc(cArcs, dRadius, m_lStartAngle, fAngle);
+                       });
     if (m_pcImage != nullptr)
     {
         cContext.vTranslate(m_cRect.left + (m_cRect.right - m_cRect.left) / 2,

@@ -3,10 +3,12 @@
 #include "core/CControlMessage.h"
 #include "core/CCore.h"
 #include "core/CoreMethods.h"
+#include "devices/wallpanels/CVybDevice.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
 #include "panels/CBaseControlPanel.h"
 #include "panels/wallpanels/CRemoteFileConfigPanel.h"
+#include "panels/wallpanels/CVybControlPanel.h"
 #include "platform/CGraphicsContext.h"
 
 namespace
@@ -14,6 +16,8 @@ namespace
 // PINs never show; every user's cell shows the same mask.
 const char* const PIN_MASK = "******";
 constexpr uint32_t PIN_DIGITS = 6;
+constexpr int32_t VYB_SET_USER_NAME = 54;
+constexpr int32_t VYB_SET_USER_PIN = 61;
 } // namespace
 
 CUserListControl::CUserListControl(CBaseControlPanel* pcOwner, const CXPRect& cRect, const CControlBinding& cBinding,
@@ -31,14 +35,31 @@ CRemoteFile* CUserListControl::pcGetRemoteFile() const
     return &pcCore->cGetRemoteFile();
 }
 
+CVybDevice* CUserListControl::pcGetVyb() const
+{
+    const auto* pcPanel = dynamic_cast<const CVybControlPanel*>(m_pcOwner);
+    return pcPanel != nullptr ? pcPanel->pcGetDevice() : nullptr;
+}
+
 uint32_t CUserListControl::ulGetRowCount()
 {
+    if (CVybDevice* pcVyb = pcGetVyb())
+    {
+        CDeviceLock cLock(pcVyb->m_cMutex);
+        return pcVyb->ulGetNumUsers();
+    }
     const CRemoteFile* pcFile = pcGetRemoteFile();
     return pcFile != nullptr ? static_cast<uint32_t>(pcFile->m_vUsers.size()) : 0;
 }
 
 CXPString CUserListControl::strGetUserName(uint32_t ulRow)
 {
+    if (CVybDevice* pcVyb = pcGetVyb())
+    {
+        CDeviceLock cLock(pcVyb->m_cMutex);
+        const bool bUsed = ulRow < CVybDevice::MAX_USERS && pcVyb->m_acUsers[ulRow].has_value();
+        return bUsed ? CXPString(pcVyb->m_acUsers[ulRow]->m_strName) : CXPString();
+    }
     CRemoteFile* pcFile = pcGetRemoteFile();
     const CRemoteFileUser* pcUser = pcFile != nullptr ? pcFile->pcGetUser(static_cast<int32_t>(ulRow)) : nullptr;
     return pcUser != nullptr && ulRow < ulGetRowCount() ? CXPString(pcUser->m_strName) : CXPString();
@@ -109,11 +130,14 @@ void CUserListControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_
 
 void CUserListControl::vBeginEdit(bool bPin)
 {
-    if (m_pcOwner == nullptr || pcGetRemoteFile() == nullptr)
+    const bool bVyb = pcGetVyb() != nullptr;
+    if (m_pcOwner == nullptr || (!bVyb && pcGetRemoteFile() == nullptr))
         return;
     const auto ulRow = static_cast<uint32_t>(cGetValue(cSameBlock(m_cBinding.m_lParameter)).m_lValue);
-    const CControlBinding cTarget(m_cBinding.m_lTarget, m_cBinding.m_lChannel, m_cBinding.m_lObject,
-                                  bPin ? CORE_METHOD_SET_USER_PIN : CORE_METHOD_SET_USER_NAME,
+    // A Vyb device takes the selected user's name and PIN by its editor codes.
+    const int32_t lParameter = bVyb ? (bPin ? VYB_SET_USER_PIN : VYB_SET_USER_NAME)
+                                    : (bPin ? CORE_METHOD_SET_USER_PIN : CORE_METHOD_SET_USER_NAME);
+    const CControlBinding cTarget(m_cBinding.m_lTarget, m_cBinding.m_lChannel, m_cBinding.m_lObject, lParameter,
                                   static_cast<int32_t>(ulRow), 0);
     m_cEditor.vOpen(
         m_pcOwner->pcGetView(), bPin ? cGetPinRect(ulRow) : cGetNameRect(ulRow),

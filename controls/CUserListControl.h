@@ -4,10 +4,12 @@
 #include "controls/CRowSelectListControl.h"
 
 class CRemoteFile;
+class CVybDevice;
 
-// The users of the remote file that the core edits, one row each: the name in the left half, the PIN masked in
-// the right half. It keeps no rows: a press selects the user in the core, a double click on the selected
-// user's name or PIN opens a field for it. Under any other owner than the remote-file editor it is empty.
+// The users of the remote file that the core edits, or of the Vyb panel whose editor holds it, one row each: the
+// name in the left half, the PIN masked in the right half. It keeps no rows: a press selects the user through the
+// binding, a double click on the selected user's name or PIN opens a field for it. Under any other owner it is
+// empty.
 class CUserListControl : public CRowSelectListControl
 {
 public:
@@ -33,6 +35,7 @@ protected:
 
 private:
     CRemoteFile* pcGetRemoteFile() const;
+    CVybDevice* pcGetVyb() const;
     // Opens a field over the selected user's name or PIN; the typed text goes to the owner's parameter for it,
     // with that user's row as the index.
     void vBeginEdit(bool bPin);

@@ -91,7 +91,11 @@ void CCore::vRemoveDeviceFromWallPanels(const CDevice& cDevice)
                 pcGir->vUpdateEditor(true);
         }
         else if (auto* pcVyb = dynamic_cast<CVybDevice*>(pcDevice.get()))
+        {
             bRemoved = pcVyb->bRemoveDeviceFromPanes(cDevice.m_ulDeviceID);
+            if (bRemoved)
+                pcVyb->vUpdateEditor(true);
+        }
         if (bRemoved)
             ++ulPanelsCleaned;
     }

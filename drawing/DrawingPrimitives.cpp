@@ -3,7 +3,9 @@
 #include "platform/CGraphicsContext.h"
 #include "platform/CPlatformServices.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 
 namespace
 {
@@ -22,6 +24,29 @@ CDrawRect cHalfShifted(const CXPRect& cRect)
     cShifted.dX += 0.5;
     cShifted.dY += 0.5;
     return cShifted;
+}
+
+// Rounded boxes are drawn by the hundred on every redraw and their outlines cost many times their pixels, so the
+// context may keep them: the bounds hold the box and lReach around it, where its soft or stroked edge may fall.
+void vDrawKeptBox(CGraphicsContext& cContext, const CXPRect& cRect, int64_t llReach,
+                  const std::function<void(CGraphicsContext&)>& fnDraw)
+{
+    const int64_t llLeft = std::min<int64_t>(cRect.left, cRect.right) - llReach;
+    const int64_t llTop = std::min<int64_t>(cRect.top, cRect.bottom) - llReach;
+    const int64_t llRight = std::max<int64_t>(cRect.left, cRect.right) + llReach;
+    const int64_t llBottom = std::max<int64_t>(cRect.top, cRect.bottom) + llReach;
+    cContext.vDrawKept(CDrawRect{static_cast<double>(llLeft), static_cast<double>(llTop),
+                                 static_cast<double>(llRight - llLeft), static_cast<double>(llBottom - llTop)},
+                       fnDraw);
+}
+
+// A filled outline's soft edge.
+constexpr int64_t kllFillReach = 2;
+
+// A stroke's miters reach five line widths, its soft edge a pixel more.
+int64_t llStrokeReach(uint32_t ulLineWidth)
+{
+    return static_cast<int64_t>(ulLineWidth) * 5 + 2;
 }
 
 using CTriangle = std::array<CDrawPoint, 4>;
@@ -94,24 +119,36 @@ void vAddRoundedRectPath(CGraphicsContext& cContext, const CXPRect& cRect, uint3
 
 void vFillRoundedRect(CGraphicsContext& cContext, const CXPRect& cRect, uint32_t ulRadius, const CXPColour& cColour)
 {
-    cContext.vSetFillColour(cColour.cToDrawColour());
-    vAddRoundedRectPath(cContext, cRect, ulRadius);
-    cContext.vFillPath();
+    vDrawKeptBox(cContext, cRect, kllFillReach,
+                 [&](CGraphicsContext& cBox)
+                 {
+                     cBox.vSetFillColour(cColour.cToDrawColour());
+                     vAddRoundedRectPath(cBox, cRect, ulRadius);
+                     cBox.vFillPath();
+                 });
 }
 
 void vFillRoundedRectRGBA(CGraphicsContext& cContext, const CXPRect& cRect, uint32_t ulRadius, float fRed, float fGreen,
                           float fBlue, float fAlpha)
 {
-    cContext.vSetFillColour(cCreateRGBColour(fRed, fGreen, fBlue, fAlpha));
-    vAddRoundedRectPath(cContext, cRect, ulRadius);
-    cContext.vFillPath();
+    vDrawKeptBox(cContext, cRect, kllFillReach,
+                 [&](CGraphicsContext& cBox)
+                 {
+                     cBox.vSetFillColour(cCreateRGBColour(fRed, fGreen, fBlue, fAlpha));
+                     vAddRoundedRectPath(cBox, cRect, ulRadius);
+                     cBox.vFillPath();
+                 });
 }
 
 void vStrokeRoundedRectPath(CGraphicsContext& cContext, const CXPRect& cRect, uint32_t ulRadius, uint32_t ulLineWidth)
 {
-    cContext.vSetLineWidth(ulLineWidth);
-    vAddRoundedRectPath(cContext, cRect, ulRadius);
-    cContext.vStrokePath();
+    vDrawKeptBox(cContext, cRect, llStrokeReach(ulLineWidth),
+                 [&](CGraphicsContext& cBox)
+                 {
+                     cBox.vSetLineWidth(ulLineWidth);
+                     vAddRoundedRectPath(cBox, cRect, ulRadius);
+                     cBox.vStrokePath();
+                 });
 }
 
 void vStrokeRoundedRect(CGraphicsContext& cContext, const CXPRect& cRect, uint32_t ulRadius, uint32_t ulLineWidth,

@@ -127,6 +127,13 @@ void CBaseControlPanel::vSetPanelSize(int32_t lWidth, int32_t lHeight)
     m_lHeight = lHeight;
 }
 
+void CBaseControlPanel::vSetDesignSize(int32_t lWidth, int32_t lHeight)
+{
+    vSetPanelSize(ulScale(lWidth), ulScale(lHeight));
+    m_lContentWidth = m_lWidth;
+    m_lContentHeight = m_lHeight;
+}
+
 CBaseControl* CBaseControlPanel::pcFindVisibleControl(const std::vector<CBaseControl*>& cControls,
                                                       const CXPPoint& cPoint)
 {

@@ -92,6 +92,8 @@ public:
     void vRaiseWindow();
 
     void vSetPanelSize(int32_t lWidth, int32_t lHeight);
+    // The panel and its content at the design size, scaled: where an editor of a fixed layout starts.
+    void vSetDesignSize(int32_t lWidth, int32_t lHeight);
     int32_t lGetWidth() const { return m_lWidth; }
     int32_t lGetHeight() const { return m_lHeight; }
     int32_t lGetContentWidth() const { return m_lContentWidth; }

@@ -13,6 +13,7 @@
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>
+#include <optional>
 
 CPagedEditorPanel::CPagedEditorPanel(CDevice* pcDevice, CCore* pcCore, std::vector<CPageRule> vecPages)
     : CBaseControlPanel(pcCore), m_pcEditedDevice(pcDevice),
@@ -69,7 +70,9 @@ void CPagedEditorPanel::vRelayout()
 void CPagedEditorPanel::vSetPage(uint32_t ulPage)
 {
     // The communications thread writes the device state the groups read, under the device's mutex.
-    CDeviceLock cLock(m_pcEditedDevice->m_cMutex);
+    std::optional<CDeviceLock> oLock;
+    if (m_bPageSwitchHoldsDevice)
+        oLock.emplace(m_pcEditedDevice->m_cMutex);
     vBuildTabOrder(ulPage);
     m_ulCurrentPage = ulPage;
     if (const CPageRule* pcRule = pcRuleOf(ulPage))
@@ -113,10 +116,10 @@ void CPagedEditorPanel::vDrawPanelText(CGraphicsContext& cContext, const CXPRect
     vDrawCaption(cContext, cRect, m_cPanelFont, strText, lFlags);
 }
 
-void CPagedEditorPanel::vCreateLibraryView()
+void CPagedEditorPanel::vCreateLibraryView(int32_t lLoadCode)
 {
     m_pcLibraryView = pcAdd(std::make_unique<CLibraryView>(this, CEditorBuilder::cSize(100, 15),
-                                                           cBinding(CControlBinding::CHANNEL_DEVICE, 0, 40), 0),
+                                                           cBinding(CControlBinding::CHANNEL_DEVICE, 0, lLoadCode), 0),
                             0);
     m_pcLibraryView->m_cSelectedRowColour =
         CXPColour::cFromARGB(m_pcCore != nullptr ? m_pcCore->ulGetAccentColour() : 0);

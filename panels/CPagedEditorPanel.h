@@ -4,6 +4,8 @@
 #include "drawing/CXPFont.h"
 #include "panels/CBaseControlPanel.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -30,6 +32,13 @@ public:
         std::vector<uint32_t> vecHideFirst;
         // The strips move with this page, so the layout runs again before it shows.
         bool bRelayout;
+    };
+
+    // A family's table for vShowGroup: a page and the editor's member that shows or hides its group.
+    template <class TEditor> struct CGroupShow
+    {
+        uint32_t ulPage;
+        void (TEditor::*pfnShow)(bool);
     };
 
     CPagedEditorPanel(CDevice* pcDevice, CCore* pcCore, std::vector<CPageRule> vecPages);
@@ -74,12 +83,26 @@ public:
 protected:
     // Shows (true) or hides (false) one page's group.
     virtual void vShowGroup(uint32_t ulPage, bool bShow) = 0;
+    // Shows or hides the page's group by the table; false, doing nothing, for a page the table lacks.
+    template <class TEditor, size_t N>
+    static bool bShowGroupFrom(TEditor& cEditor, const std::array<CGroupShow<TEditor>, N>& aShows, uint32_t ulPage,
+                               bool bShow)
+    {
+        for (const CGroupShow<TEditor>& cShow : aShows)
+            if (cShow.ulPage == ulPage)
+            {
+                (cEditor.*cShow.pfnShow)(bShow);
+                return true;
+            }
+        return false;
+    }
     // Sets every control of the page's list to the flag: the first step of most groups.
     void vSetListVisible(uint32_t ulPage, bool bVisible);
     // Lays the panel out again at its stored size.
     void vRelayout();
-    // The library view, in no page until the family adds it, its selected row in the accent colour.
-    void vCreateLibraryView();
+    // The library view, in no page until the family adds it, its selected row in the accent colour; a double click
+    // on a module sends the device-level code.
+    void vCreateLibraryView(int32_t lLoadCode = 40);
     // A left press away from the open library view and its button, on one of the pages of the mask, closes the view
     // and redraws the panel.
     void vCloseLibraryOnPressAway(int32_t lType, const CXPPoint& cPoint, uint32_t ulLibraryPages);
@@ -89,6 +112,9 @@ protected:
     void vDrawPanelText(CGraphicsContext& cContext, const CXPRect& cRect, const CXPString& strText, int32_t lFlags);
 
     CDevice* m_pcEditedDevice;
+    // The switch holds the device's mutex throughout; a family whose groups ask other devices clears it and takes
+    // the mutex itself only to read.
+    bool m_bPageSwitchHoldsDevice = true;
     uint32_t m_ulCurrentPage = 0;
     uint32_t m_ulSelectedChannel = 0;
     CXPFont m_cPanelFont;

@@ -17,6 +17,7 @@ constexpr int32_t FLAGS_CENTRE_TOP = 0x12;
 constexpr int32_t FLAGS_LEFT_MIDDLE = 0x21;
 constexpr int32_t FLAGS_CENTRE_MIDDLE = 0x22;
 constexpr int32_t FLAGS_RIGHT_MIDDLE = 0x24;
+constexpr int32_t FLAGS_LEFT_BOTTOM = 0x41;
 constexpr int32_t FLAGS_CENTRE_BOTTOM = 0x42;
 constexpr int32_t FLAGS_CENTRE_UNLIMITED = 0xA2;
 

@@ -2,9 +2,13 @@
 
 #include "controls/CButtonControl.h"
 #include "controls/CMokPresetControl.h"
+#include "drawing/CXPFont.h"
 #include "drawing/DrawingPrimitives.h"
 #include "panels/CPagedEditorPanel.h"
 #include "panels/ChannelStrip.h"
+#include "panels/EditorDrawing.h"
+
+#include <utility>
 
 CPresetsPage cMakePresetsPage(CEditorBuilder& cBuilder, const CPresetsPageTable& cTable)
 {
@@ -77,4 +81,34 @@ void vShowPresetsCommands(const CPresetsPage& cPage, bool bStore, bool bRecall, 
     for (CBaseControl* pcControl : std::initializer_list<CBaseControl*>{
              cPage.pcOpenLibrary, cPage.pcSaveLibrary, cPage.pcOpenPresetFile, cPage.pcSavePresetFile, cPage.pcReset})
         pcControl->vSetVisible(bFiles);
+}
+
+void vDrawPresetsBackground(CGraphicsContext& cContext, const CXPRect& cDirty, const CPresetsPage& cPage,
+                            CXPFont& cFont, int32_t lWidth, int32_t lHeight)
+{
+    auto fnBox = [&](const CXPRect& cBox, const char* pchTitle, int32_t lTitleRight)
+    {
+        if (bRectsMeet(cBox, cDirty))
+            vDarkBox(cContext, cBox);
+        const CXPRect cTitle{cBox.left + ulScale(5), cBox.top + ulScale(5), lTitleRight, cBox.top + ulScale(22)};
+        if (bRectsMeet(cTitle, cDirty))
+            vDrawCaption(cContext, cTitle, cFont, pchTitle, FLAGS_LEFT_TOP);
+    };
+    vSetCaptionSize(cFont, 12);
+    fnBox(CXPRect{ulScale(6), ulScale(70), ulScale(406), lHeight - ulScale(6)}, "Presets", ulScale(386));
+    const CXPRect& cList = cPage.pcList->m_cRect;
+    const int32_t lRight = cList.right - (cPage.pcList->bNeedsScrollBar() ? ulScale(15) : 0);
+    const int32_t lY = cList.top - ulScale(2);
+    int32_t lOffset = 47;
+    for (const char* pchHeading : {"Mute On Recall", "Recall Inputs", "Recall Matrix", "Recall Outputs"})
+    {
+        const int32_t lX = lRight - ulScale(lOffset);
+        lOffset -= 14;
+        vDrawRotatedText(cContext, CXPRect{lX, lY, lX, lY}, cFont.strName, 9, pchHeading, FLAGS_LEFT_TOP, cFont.cColour,
+                         270);
+    }
+    vSetCaptionSize(cFont, 9);
+    for (const auto& [lTop, pchTitle] : {std::pair{70, "Current Settings"}, std::pair{156, "Preset Library"}})
+        fnBox(CXPRect{ulScale(412), ulScale(lTop), lWidth - ulScale(6), ulScale(lTop + 80)}, pchTitle,
+              lWidth - ulScale(26));
 }

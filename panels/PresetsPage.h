@@ -4,7 +4,10 @@
 
 #include <cstdint>
 
+struct CXPFont;
+
 class CButtonControl;
+class CGraphicsContext;
 class CMokPresetControl;
 
 // The presets page of a family editor, made from the family's device-level codes: "Store", "Recall", "Delete",
@@ -49,3 +52,8 @@ void vShowPresetsCommands(const CPresetsPage& cPage, bool bStore, bool bRecall, 
 // Store at (12, 100), then Recall, Rename and Delete 20 apart; the list from 80 below them to 20 above the bottom;
 // the preset file icons and reset from x 418 at the top, the library icons 86 lower.
 void vLayoutPresetsPage(const CPresetsPage& cPage, int32_t lBottom);
+// The page's background: the list's box headed "Presets" with the four recall columns' titles read upward over
+// the list's right end (left of its scroll bar), and the "Current Settings" and "Preset Library" boxes of the
+// icons. The font keeps the last size set.
+void vDrawPresetsBackground(CGraphicsContext& cContext, const CXPRect& cDirty, const CPresetsPage& cPage,
+                            CXPFont& cFont, int32_t lWidth, int32_t lHeight);

@@ -2,7 +2,9 @@
 
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
+#include "core/CoreMessages.h"
 #include "devices/wallpanels/WallPanelRackTile.h"
+#include "panels/wallpanels/CVybControlPanel.h"
 
 #include <algorithm>
 #include <boost/format.hpp>
@@ -22,6 +24,28 @@ CVybDevice::CVybDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
 {
     for (uint32_t i = 0; i < NUM_TIMED_PRESETS; ++i)
         m_acTimedPresets[i].m_strName = (boost::format("Timed Preset %d") % (i + 1)).str();
+    m_pcControlPanel = std::make_unique<CVybControlPanel>(this, pcCore);
+}
+
+CVybDevice::~CVybDevice() = default;
+
+CBaseControlPanel* CVybDevice::pcGetControlPanel()
+{
+    return m_pcControlPanel.get();
+}
+
+void CVybDevice::vUpdateEditor(bool bRefresh)
+{
+    vRunAfterRelease(
+        [bRefresh](CDevice& cDevice)
+        {
+            auto* pcVyb = dynamic_cast<CVybDevice*>(&cDevice);
+            if (pcVyb == nullptr)
+                return;
+            if (bRefresh)
+                pcVyb->m_pcControlPanel->vRefresh();
+            pcVyb->m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, pcVyb->m_pcControlPanel->ulGetPanelID(), 0);
+        });
 }
 
 void CVybDevice::vSerialise(CXPArchive& cArchive)

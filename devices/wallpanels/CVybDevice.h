@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+class CVybControlPanel;
+
 // A Vyb touch-screen wall panel: a table of up to 100 pages, each naming one pane, ten timed presets and ten
 // users.
 class CVybDevice : public CDSPDevice
@@ -31,6 +33,9 @@ public:
     // The device menu's commands.
     static constexpr int32_t COPY_DEVICE = 1;
     static constexpr int32_t PASTE_DEVICE = 2;
+    // The editor's colour swatches.
+    static constexpr int32_t PANE_COLOUR_CODE = 70;
+    static constexpr int32_t BEZEL_COLOUR_CODE = 74;
 
     // A page word: the pane kind in bits 0-7 (0 an empty entry), user access in bits 8-17, the pane slot in
     // bits 24-31.
@@ -39,6 +44,12 @@ public:
 
     CVybDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                const MACAddress& cMACAddress);
+    ~CVybDevice() override;
+
+    CBaseControlPanel* pcGetControlPanel() override;
+    CVybControlPanel* pcGetEditor() const { return m_pcControlPanel.get(); }
+    // Refreshes the editor (or only redraws it) on the main thread, after this thread lets the device go.
+    void vUpdateEditor(bool bRefresh);
 
     // The purple unit with the logo of the edition, name, model word, status lamp and, online, the warning icon
     // when a newer firmware is known or a pane names a processor that is not in the document.
@@ -104,6 +115,10 @@ public:
     CXPString cGetDeviceInfoText();
     void vSetSelectedPaneColour(uint32_t ulARGB);
     void vSetBezelColour(uint32_t ulARGB);
+    // The shared colour panel opened at the editor's swatch; the next colour picked goes to the selected pane or
+    // to the bezel.
+    void vOpenPaneColourPicker();
+    void vOpenBezelColourPicker();
     bool bIsAdvancedEnabled() const { return m_bAdvancedEnabled; }
     uint32_t ulGetNumPages() const;
     // The pane the selected page names; null for none.
@@ -156,6 +171,9 @@ public:
     // Hundredths of a hertz.
     uint32_t m_ulClockFrequency = DEFAULT_CLOCK_FREQUENCY;
     bool m_bCalibrationShown = false;
+    // The colour panel was opened by a pane's swatch or by the bezel's: the next colour picked goes there.
+    bool m_bPickingPaneColour = false;
+    bool m_bPickingBezelColour = false;
     // The screensaver or logo being sent, and the display flash file.
     CUpload m_cImageUpload;
     CUpload m_cFlashUpload;
@@ -182,7 +200,10 @@ private:
     void vLockOrUnlock();
     void vApplyNetworkSettings();
     void vSetPaneParameter(const CControlMessage& cMessage);
+    // The editor's operation for a target button, then the redraw and the changed pane or timed preset sent.
+    void vRunPaneOperation(int32_t lCode);
 
     CXPImage m_cLogo;
     CXPImage m_cWarningIcon{"WarningIcon"};
+    std::unique_ptr<CVybControlPanel> m_pcControlPanel;
 };

@@ -2,6 +2,7 @@
 #include "devices/wallpanels/CVybDevice.h"
 
 #include "devices/wallpanels/VybTexts.h"
+#include "panels/wallpanels/CVybControlPanel.h"
 
 #include <boost/algorithm/string/replace.hpp>
 #include <boost/format.hpp>
@@ -103,6 +104,11 @@ CControlMessage CVybDevice::cGetParameter(const CControlMessage& cQuery)
     case 70:
     case 74:
         return cAnswer(cQuery, VALUE_FLAG, 1);
+    case CVybControlPanel::PAGE_PANES:
+    case CVybControlPanel::PAGE_TIMED_PRESETS:
+    case CVybControlPanel::PAGE_SETTINGS:
+        return cAnswer(cQuery, VALUE_FLAG,
+                       m_pcControlPanel->ulGetCurrentPage() == static_cast<uint32_t>(lCode) ? 1 : 0);
     case 55:
         return cAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulSelectedUser));
     case 56:

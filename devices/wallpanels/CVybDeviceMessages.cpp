@@ -318,9 +318,11 @@ void CVybDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
         break;
     case GET_PRESET_DIRECTORY:
         vHandlePageList(ulPayloadLength, pchPayload);
+        vUpdateEditor(true);
         break;
     case GET_PRESET_DATA:
         vHandlePane(ulPayloadLength, pchPayload);
+        vUpdateEditor(true);
         break;
     case DEVICE_STATUS:
         if (ulPayloadLength >= m_achLastStatus.size())
@@ -342,16 +344,20 @@ void CVybDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
         break;
     case GET_USER_INFO:
         vHandleUsers(ulPayloadLength, pchPayload);
+        vUpdateEditor(true);
         break;
     case GET_DATE_TIME:
         vHandleDateTime(ulPayloadLength, pchPayload);
+        vUpdateEditor(true);
         break;
     case GET_RTC_STATUS:
         if (ulPayloadLength >= 4 && ulWord(pchPayload, 0) == 0)
             m_bCalibrationShown = true;
+        vUpdateEditor(true);
         break;
     case TIMED_PRESET_STATUS:
         vHandleTimedPresetStatus(ulPayloadLength, pchPayload);
+        vUpdateEditor(true);
         break;
     case GET_TIMED_PRESET:
         if (ulPayloadLength >= 4 && ulWord(pchPayload, 0) < NUM_TIMED_PRESETS)

@@ -2,8 +2,12 @@
 // colours the colour panel sets.
 #include "devices/wallpanels/CVybDevice.h"
 
+#include "controls/CBaseControl.h"
 #include "core/CCore.h"
 #include "core/UserInterfaceBridge.h"
+#include "drawing/DrawingPrimitives.h"
+#include "panels/CBaseControlPanel.h"
+#include "platform/CPlatformServices.h"
 
 #include <boost/format.hpp>
 
@@ -12,31 +16,22 @@
 
 namespace
 {
-// A copy of the pane as its own kind.
-std::unique_ptr<CVybItemData> pcCopyPane(const CVybItemData& cPane)
+// The first shown control of the panel carrying the code: where the colour panel opens.
+CPopupAnchor cSwatchAnchor(const CBaseControlPanel* pcPanel, int32_t lCode)
 {
-    if (const auto* pcPane = dynamic_cast<const CVybPresetRecallItemData*>(&cPane))
-        return std::make_unique<CVybPresetRecallItemData>(*pcPane);
-    if (const auto* pcPane = dynamic_cast<const CVybGainChangeItemData*>(&cPane))
-        return std::make_unique<CVybGainChangeItemData>(*pcPane);
-    if (const auto* pcPane = dynamic_cast<const CVybRoutingChangeItemData*>(&cPane))
-        return std::make_unique<CVybRoutingChangeItemData>(*pcPane);
-    if (const auto* pcPane = dynamic_cast<const CVybSourceSelectItemData*>(&cPane))
-        return std::make_unique<CVybSourceSelectItemData>(*pcPane);
-    if (const auto* pcPane = dynamic_cast<const CVybIPCommandItemData*>(&cPane))
-        return std::make_unique<CVybIPCommandItemData>(*pcPane);
-    if (const auto* pcPane = dynamic_cast<const CVybVekGainChangeItemData*>(&cPane))
-        return std::make_unique<CVybVekGainChangeItemData>(*pcPane);
-    if (const auto* pcPane = dynamic_cast<const CVybVekSourceSelectItemData*>(&cPane))
-        return std::make_unique<CVybVekSourceSelectItemData>(*pcPane);
-    return nullptr;
+    if (pcPanel == nullptr || pcPanel->pcGetView() == nullptr)
+        return CPopupAnchor{};
+    for (CBaseControl* pcControl : pcPanel->cGetControls())
+        if (pcControl->m_cBinding.m_lParameter == lCode && pcControl->bIsVisible())
+            return CPopupAnchor{pcPanel->pcGetView(), cToDrawRect(pcControl->m_cRect)};
+    return CPopupAnchor{};
 }
 
 void vCopyPanes(const std::array<std::unique_ptr<CVybItemData>, CVybDevice::MAX_PAGES>& apcFrom,
                 std::array<std::unique_ptr<CVybItemData>, CVybDevice::MAX_PAGES>& apcTo)
 {
     for (uint32_t ulSlot = 0; ulSlot < CVybDevice::MAX_PAGES; ++ulSlot)
-        apcTo[ulSlot] = apcFrom[ulSlot] != nullptr ? pcCopyPane(*apcFrom[ulSlot]) : nullptr;
+        apcTo[ulSlot] = apcFrom[ulSlot] != nullptr ? pcCopyVybItem(*apcFrom[ulSlot]) : nullptr;
 }
 
 struct CPaneTag
@@ -106,6 +101,7 @@ void CVybDevice::vAddPage(uint32_t ulTag)
     }
     vSendPaneUpdateMessage(ulSlot);
     vSendPageInfoUpdateMessage();
+    vUpdateEditor(true);
 }
 
 void CVybDevice::vPasteSettings(uint32_t ulCommand, uint32_t)
@@ -153,6 +149,7 @@ void CVybDevice::vPasteSettings(uint32_t ulCommand, uint32_t)
     m_ulSelectedUser = 0;
     m_ulSelectedTimedPreset = 0;
     vSendPageInfoUpdateMessage();
+    vUpdateEditor(true);
 }
 
 bool CVybDevice::bCheckEveFlashFile(std::istream& cFile)
@@ -225,6 +222,7 @@ void CVybDevice::vSetSelectedPaneColour(uint32_t ulARGB)
     if (CVybItemData* pcPane = pcGetSelectedPane())
     {
         pcPane->m_cColour = CXPColour::cFromARGB(ulARGB);
+        vUpdateEditor(true);
         vSendPaneUpdateMessage(ulPaneSlot(m_aulPageTable[static_cast<uint32_t>(m_lSelectedPage)]));
     }
 }
@@ -233,5 +231,20 @@ void CVybDevice::vSetBezelColour(uint32_t ulARGB)
 {
     CDeviceLock cLock(m_cMutex);
     m_cDeviceInfo.vSetWord(VybDeviceInfo::BEZEL_COLOUR, ulARGB);
+    vUpdateEditor(true);
     vSendDisplaySettingsMessage();
+}
+
+void CVybDevice::vOpenPaneColourPicker()
+{
+    m_bPickingPaneColour = true;
+    m_bPickingBezelColour = false;
+    cWindowServices().vShowColourPanel(cSwatchAnchor(pcGetControlPanel(), PANE_COLOUR_CODE));
+}
+
+void CVybDevice::vOpenBezelColourPicker()
+{
+    m_bPickingPaneColour = false;
+    m_bPickingBezelColour = true;
+    cWindowServices().vShowColourPanel(cSwatchAnchor(pcGetControlPanel(), BEZEL_COLOUR_CODE));
 }

@@ -10,6 +10,7 @@
 #include "devices/wallpanels/VybTexts.h"
 #include "devices/wallpanels/WallPanelPin.h"
 #include "panels/CBaseControlPanel.h"
+#include "panels/wallpanels/CVybControlPanel.h"
 
 #include <boost/algorithm/string/replace.hpp>
 
@@ -17,6 +18,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 
 namespace
 {
@@ -86,6 +88,19 @@ void vSetCommandText(CIPCommandInfo& cCommand, const std::string& strText)
     cCommand.m_lCommandLength = static_cast<int32_t>(vecBytes.size());
 }
 
+// The list of a gain pane's targets, which a drag reorders.
+constexpr int32_t GAINS_CHANGED_LIST = 16;
+
+bool bMoveGain(std::vector<CGainTarget>& vGains, uint32_t ulRow, int32_t lPosition)
+{
+    if (ulRow >= vGains.size() || lPosition < 0 || static_cast<size_t>(lPosition) >= vGains.size())
+        return false;
+    const CGainTarget cMoved = vGains[ulRow];
+    vGains.erase(vGains.begin() + ulRow);
+    vGains.insert(vGains.begin() + lPosition, cMoved);
+    return true;
+}
+
 template <typename T> T* pcEntry(std::vector<T>& vEntries, int32_t lIndex)
 {
     return lIndex >= 0 && static_cast<size_t>(lIndex) < vEntries.size() ? &vEntries[static_cast<size_t>(lIndex)]
@@ -112,6 +127,7 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         lRunVybFirmwareDialog(*this, cFirmware.m_strPath);
         CDeviceLock cLock(m_cMutex);
         m_cDeviceInfo.vSetFirmwareVersion(static_cast<uint32_t>(cFirmware.m_lVersion));
+        vUpdateEditor(false);
         return;
     }
     case 27:
@@ -128,9 +144,53 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         return;
     case 30:
         vLockOrUnlock();
+        vUpdateEditor(true);
+        return;
+    case 7:
+        m_pcControlPanel->vStartPageRename();
+        return;
+    case CVybControlPanel::PAGE_PANES:
+    case CVybControlPanel::PAGE_TIMED_PRESETS:
+    case CVybControlPanel::PAGE_SETTINGS:
+        m_pcControlPanel->vSetPage(static_cast<uint32_t>(cMessage.m_lParameter));
+        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
         return;
     case 57:
         vShowVybAddPaneMenu(*this);
+        return;
+    case PANE_COLOUR_CODE:
+        vOpenPaneColourPicker();
+        return;
+    case 14:
+    case 15:
+    case 18:
+    case 19:
+    case 24:
+    case 25:
+    case 38:
+    case 39:
+    case 42:
+    case 43:
+    case 45:
+    case 46:
+    case 80:
+    case 81:
+    case 111:
+    case 112:
+    case 113:
+    case 114:
+    case 117:
+    case 118:
+        // The editor's lists ask every device for its targets: not while this one is held.
+        vRunAfterRelease(
+            [lCode = cMessage.m_lParameter](CDevice& cDevice)
+            {
+                if (auto* pcVyb = dynamic_cast<CVybDevice*>(&cDevice))
+                    pcVyb->vRunPaneOperation(lCode);
+            });
+        return;
+    case BEZEL_COLOUR_CODE:
+        vOpenBezelColourPicker();
         return;
     case 127:
         vApplyNetworkSettings();
@@ -166,6 +226,8 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         break;
     case 71:
         vSendDateTimeMessage();
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
+        vUpdateEditor(true);
         break;
     case 88:
     {
@@ -198,15 +260,18 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
                                                            : cMessage.m_lParameter == 58 ? 1
                                                                                          : 2);
         vSendDisplay();
+        vUpdateEditor(false);
         break;
     case 72:
         m_cDeviceInfo.vSetByte(VybDeviceInfo::BEZEL_FOLLOWS_PANE,
                                m_cDeviceInfo.ucGetByte(VybDeviceInfo::BEZEL_FOLLOWS_PANE) != 0 ? 0 : 1);
         vSendDisplay();
+        vUpdateEditor(false);
         break;
     case 99:
         m_cDeviceInfo.vSetByte(VybDeviceInfo::DAYLIGHT_SAVING, cMessage.m_lValue == 1 ? 1 : 0);
         vSendDisplay();
+        vUpdateEditor(false);
         break;
     case 100:
         m_cDeviceInfo.vSetByte(VybDeviceInfo::DAYLIGHT_SAVING_REGION, static_cast<uint8_t>(ulValue));
@@ -214,11 +279,13 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         break;
     case 6:
         vDeleteSelectedPage();
+        vUpdateEditor(true);
         break;
     case 8:
         if (CVybItemData* pcPane = pcGetSelectedPane())
         {
             pcPane->m_strName = strText;
+            vUpdateEditor(false);
             vSendPaneUpdateMessage(ulPaneSlot(m_aulPageTable[static_cast<uint32_t>(m_lSelectedPage)]));
         }
         break;
@@ -229,6 +296,7 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
             m_ulSelectedState = 0;
             m_ulSelectedVekState = 0;
         }
+        vUpdateEditor(true);
         break;
     case 49:
     {
@@ -238,6 +306,7 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
             std::swap(m_aulPageTable[static_cast<uint32_t>(m_lSelectedPage)], m_aulPageTable[ulValue]);
             m_lSelectedPage = cMessage.m_lValue;
             vSendPageInfoUpdateMessage();
+            vUpdateEditor(true);
         }
         break;
     }
@@ -251,6 +320,7 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
             m_aulPageTable[ulPosition] =
                 cMessage.m_lValue == 1 ? (m_aulPageTable[ulPosition] | ulBit) : (m_aulPageTable[ulPosition] & ~ulBit);
             vSendPageInfoUpdateMessage();
+            vUpdateEditor(true);
         }
         break;
     }
@@ -265,11 +335,13 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         {
             m_acUsers[m_ulSelectedUser]->m_strName = strText;
             vSendUserInfoUpdateMessage();
+            vUpdateEditor(true);
         }
         break;
     case 55:
         if (ulValue < ulGetNumUsers())
             m_ulSelectedUser = ulValue;
+        vUpdateEditor(true);
         break;
     case 61:
     {
@@ -280,20 +352,24 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         {
             m_acUsers[m_ulSelectedUser]->m_lPin = static_cast<int32_t>(static_cast<uint32_t>(ullPin));
             vSendUserInfoUpdateMessage();
+            vUpdateEditor(true);
         }
         break;
     }
     case 82:
         if (ulValue < NUM_TIMED_PRESETS)
             m_ulSelectedTimedPreset = ulValue;
+        vUpdateEditor(true);
         break;
     case 83:
         cTimed.m_strName = strText;
+        vUpdateEditor(false);
         vSendTimedPresetUpdateMessage(m_ulSelectedTimedPreset);
         break;
     case 84:
         cTimed.m_ucScheduleFlags = static_cast<uint8_t>(cMessage.m_lValue == 1 ? (cTimed.m_ucScheduleFlags | 1)
                                                                               : (cTimed.m_ucScheduleFlags & ~1));
+        vUpdateEditor(true);
         vSendTimed();
         break;
     case 90:
@@ -316,6 +392,7 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         const auto ucBit = static_cast<uint8_t>(1u << (cMessage.m_lParameter - 91));
         cTimed.m_ucScheduleFlags = static_cast<uint8_t>(cMessage.m_lValue == 1 ? (cTimed.m_ucScheduleFlags | ucBit)
                                                                               : (cTimed.m_ucScheduleFlags & ~ucBit));
+        vUpdateEditor(true);
         vSendTimed();
         break;
     }
@@ -328,15 +405,19 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
             m_cPendingInfo.vSetIPAddress(cAddress);
             m_cPendingInfo.vSetPrefixLength(16);
         }
+        vUpdateEditor(true);
         break;
     case 124:
         m_cPendingInfo.vSetByte(VybDeviceInfo::ADDRESS_MODE, cMessage.m_lValue == 0 ? 1 : 0);
+        vUpdateEditor(false);
         break;
     case 126:
         m_cPendingInfo.vSetIPAddress(cAddressFromValue(cMessage.m_lValue));
+        vUpdateEditor(false);
         break;
     case 125:
         m_cPendingInfo.vSetPrefixLength(static_cast<uint8_t>(ulValue));
+        vUpdateEditor(false);
         break;
     default:
         vSetPaneParameter(cMessage);
@@ -368,6 +449,8 @@ void CVybDevice::vSetPaneParameter(const CControlMessage& cMessage)
             cSettings.m_lIncrement = cMessage.m_lValue;
         else if (lParameter == 33 || lParameter == 34)
             vApplyFlag(cSettings.m_lFlags, lParameter == 33 ? 1 : 2, cMessage.m_lValue);
+        else if (lParameter == 50 && cMessage.m_lIndex == GAINS_CHANGED_LIST)
+            bChanged = bMoveGain(pcGain->m_vGains, m_pcControlPanel->ulGetSelectedGainRow(), cMessage.m_lValue);
         else
             bChanged = false;
     }
@@ -477,8 +560,14 @@ void CVybDevice::vSetPaneParameter(const CControlMessage& cMessage)
             }
         }
     }
-    if (bChanged)
-        vSendPaneUpdateMessage(ulSlot);
+    if (!bChanged)
+        return;
+    vSendPaneUpdateMessage(ulSlot);
+    // The value fields and flags redraw themselves; a selection, a rename or a move refills the lists.
+    const bool bRefill = lParameter == 44 || lParameter == 48 || lParameter == 50 || lParameter == 110 ||
+                         lParameter == 115;
+    if (bRefill || lParameter < 20 || (lParameter > 34 && lParameter < 105) || lParameter > 109)
+        vUpdateEditor(bRefill);
 }
 
 void CVybDevice::vDeleteSelectedPage()
@@ -511,6 +600,7 @@ void CVybDevice::vAddUser()
         m_aulPageTable[ulPosition] |= 1u << (8 + m_ulSelectedUser);
     vSendUserInfoUpdateMessage();
     vSendPageInfoUpdateMessage();
+    vUpdateEditor(true);
 }
 
 void CVybDevice::vDeleteSelectedUser()
@@ -532,6 +622,7 @@ void CVybDevice::vDeleteSelectedUser()
         m_ulSelectedUser = ulSlot - 1;
     vSendUserInfoUpdateMessage();
     vSendPageInfoUpdateMessage();
+    vUpdateEditor(true);
 }
 
 bool CVybDevice::bCheckControlPanelPin()
@@ -542,6 +633,7 @@ bool CVybDevice::bCheckControlPanelPin()
         CDeviceLock cLock(m_cMutex);
         m_bCalibrationShown = bIsShiftKeyDown();
     }
+    m_pcControlPanel->vRefresh();
     m_pcCore->vShowDeviceControlPanel(pcGetControlPanel());
     return true;
 }
@@ -583,4 +675,39 @@ void CVybDevice::vApplyNetworkSettings()
     m_cDeviceInfo.vSetIPAddress(bStatic ? cPending.cGetIPAddress() : IPv4Address{});
     m_cDeviceInfo.vSetPrefixLength(bStatic ? cPending.ucGetPrefixLength() : 0);
     vSendIPConfigMessage();
+}
+
+void CVybDevice::vRunPaneOperation(int32_t lCode)
+{
+    using COperation = void (CVybControlPanel::*)();
+    static const std::map<int32_t, COperation> OPERATIONS = {
+        {14, &CVybControlPanel::vAddPresetToPane},         {15, &CVybControlPanel::vRemovePresetFromPane},
+        {18, &CVybControlPanel::vAddGainToPane},           {19, &CVybControlPanel::vRemoveGainFromPane},
+        {24, &CVybControlPanel::vAddMuteToPane},           {25, &CVybControlPanel::vRemoveMuteFromPane},
+        {38, &CVybControlPanel::vAddOutputToPane},         {39, &CVybControlPanel::vRemoveOutputFromPane},
+        {42, &CVybControlPanel::vAddSourceToState},        {43, &CVybControlPanel::vRemoveSourceFromState},
+        {45, &CVybControlPanel::vAddStateToPane},          {46, &CVybControlPanel::vRemoveStateFromPane},
+        {80, &CVybControlPanel::vAddPresetToTimedPreset},  {81, &CVybControlPanel::vRemovePresetFromTimedPreset},
+        {111, &CVybControlPanel::vAddVekState},            {112, &CVybControlPanel::vRemoveVekState},
+        {113, &CVybControlPanel::vAddVekSourceToState},    {114, &CVybControlPanel::vRemoveVekSourceFromState},
+        {117, &CVybControlPanel::vAddVekGainChannel},      {118, &CVybControlPanel::vRemoveVekGainChannel},
+    };
+    (m_pcControlPanel.get()->*OPERATIONS.at(lCode))();
+    CDeviceLock cLock(m_cMutex);
+    if (lCode == 80 || lCode == 81)
+    {
+        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+        vSendTimedPresetUpdateMessage(m_ulSelectedTimedPreset);
+        return;
+    }
+    if (lCode == 111 || lCode == 112)
+        m_ulSelectedVekState = 0;
+    auto* pcGains = dynamic_cast<CVybGainChangeItemData*>(pcGetSelectedPane());
+    if (lCode == 18 && pcGains != nullptr && bHasVybMatrixGainTarget(*pcGains) &&
+        pcGains->m_cSettings.m_lMaximum > MAX_MATRIX_GAIN)
+        pcGains->m_cSettings.m_lMaximum = MAX_MATRIX_GAIN;
+    // The pane goes to the panel whether or not the operation changed it.
+    if (pcGetSelectedPane() != nullptr)
+        vSendPaneUpdateMessage(ulPaneSlot(m_aulPageTable[static_cast<uint32_t>(m_lSelectedPage)]));
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }

@@ -50,6 +50,25 @@ std::unique_ptr<CVybItemData> pcCreateVybItem(uint32_t ulItemType)
     }
 }
 
+std::unique_ptr<CVybItemData> pcCopyVybItem(const CVybItemData& cPane)
+{
+    if (const auto* pcPane = dynamic_cast<const CVybPresetRecallItemData*>(&cPane))
+        return std::make_unique<CVybPresetRecallItemData>(*pcPane);
+    if (const auto* pcPane = dynamic_cast<const CVybGainChangeItemData*>(&cPane))
+        return std::make_unique<CVybGainChangeItemData>(*pcPane);
+    if (const auto* pcPane = dynamic_cast<const CVybRoutingChangeItemData*>(&cPane))
+        return std::make_unique<CVybRoutingChangeItemData>(*pcPane);
+    if (const auto* pcPane = dynamic_cast<const CVybSourceSelectItemData*>(&cPane))
+        return std::make_unique<CVybSourceSelectItemData>(*pcPane);
+    if (const auto* pcPane = dynamic_cast<const CVybIPCommandItemData*>(&cPane))
+        return std::make_unique<CVybIPCommandItemData>(*pcPane);
+    if (const auto* pcPane = dynamic_cast<const CVybVekGainChangeItemData*>(&cPane))
+        return std::make_unique<CVybVekGainChangeItemData>(*pcPane);
+    if (const auto* pcPane = dynamic_cast<const CVybVekSourceSelectItemData*>(&cPane))
+        return std::make_unique<CVybVekSourceSelectItemData>(*pcPane);
+    return nullptr;
+}
+
 void CVybPresetRecallItemData::vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)
 {
     vAssignTargetsMAC(m_vPresets, ulDeviceID, cMAC);

@@ -56,6 +56,8 @@ public:
 
 // Type 1..7 from a pane type code; null for any other.
 std::unique_ptr<CVybItemData> pcCreateVybItem(uint32_t ulItemType);
+// A copy of the pane as its own kind.
+std::unique_ptr<CVybItemData> pcCopyVybItem(const CVybItemData& cPane);
 
 class CVybPresetRecallItemData : public CVybItemData
 {

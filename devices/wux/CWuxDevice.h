@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,15 @@ public:
 
     // Module-level edits address a module slot by the index word.
     static constexpr int32_t MODULE_LEVEL_CHANNEL = -2;
+    // A module slot's record and its texts: the live slot's, or the export copy's while the export page shows.
+    static constexpr int32_t OBJECT_MODULE_TEXTS = 100;
+    static constexpr int32_t MODULE_DESCRIPTION = 101;
+    static constexpr int32_t MODULE_NAME = 102;
+    static constexpr int32_t MODULE_OUTPUT_NAME = 103;
+    static constexpr int32_t MODULE_PROTECTION = 104;
+    static constexpr int32_t MODULE_NOTES = 105;
+    static constexpr int32_t MODULE_FILE_VERSION = 106;
+    static constexpr int32_t MODULE_SYSTEM_VIEW_ICON = 107;
     // Object codes of channel blocks; -1 addresses the channel's commands.
     static constexpr int32_t OBJECT_CHANNEL_COMMAND = -1;
     static constexpr int32_t OBJECT_GAIN = 0;
@@ -562,6 +572,8 @@ private:
     // A module slot's texts, system-view icon, gain and delay; gain and delay only of a used slot.
     void vSetModuleParameter(const CControlMessage& cMessage, bool bUser, bool bExempt);
     void vSetModuleText(const CControlMessage& cMessage, ModuleInfo& cLive, ModuleInfo& cStaged);
+    // The slot's display flag, and its module's block on the system view with it.
+    void vShowModuleBlock(uint32_t ulSlot, bool bShow);
     // The module gain or delay changed, and its record for the unit: the slot's GUID and the block's values.
     std::unique_ptr<CCommsMessage> pcSetModuleGainParameter(const CControlMessage& cMessage, ModuleInfo& cModule,
                                                             bool bUser);
@@ -649,6 +661,9 @@ private:
     void vGiveOutput(uint32_t ulChannel, const WuxOutputProcObjs& cOutput);
     // The unit's name, channel names, identify, AES inputs, lock, network and firmware; false for another code.
     bool bRunSystemCommand(const CControlMessage& cMessage);
+    // The System page's answers: the firmware button, the network-edit switch, DHCP, the address and the prefix;
+    // none for another code.
+    std::optional<CControlMessage> oGetSystemParameter(const CControlMessage& cQuery) const;
     // At most 11 characters into the channel's name field, then the names go to the unit.
     void vRenameChannel(int32_t lChannel, const std::string& strText);
     // Network editing: enabling starts a copy of the reported settings, the DHCP box, address and prefix change

@@ -5,6 +5,8 @@
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace
 {
@@ -27,6 +29,23 @@ constexpr int32_t COMMAND_DHCP = 68;
 constexpr int32_t COMMAND_ADDRESS = 69;
 constexpr int32_t COMMAND_PREFIX = 70;
 constexpr int32_t COMMAND_APPLY_NETWORK = 71;
+// The sub-index under which a source select answers the text of the System page's indicator box.
+constexpr int32_t INDICATOR_TEXT = 6;
+
+// The select's input counted from 1; empty while it has no source.
+CControlMessage cIndicatorText(const CControlMessage& cQuery, const CSourceSelectObj& cSelect)
+{
+    CControlMessage cSelectQuery;
+    CControlMessage cAnswer = cQuery;
+    cAnswer.m_lValueKind = VALUE_STRING;
+    cSelectQuery.m_lParameter = 1;
+    if (cSelect.cGetParameter(cSelectQuery).m_lValue != 0)
+    {
+        cSelectQuery.m_lParameter = 0;
+        cAnswer.m_strText = CXPString(std::to_string(cSelect.cGetParameter(cSelectQuery).m_lValue + 1));
+    }
+    return cAnswer;
+}
 } // namespace
 
 CControlMessage CWuxDevice::cGetParameter(const CControlMessage& cQuery)
@@ -39,6 +58,8 @@ CControlMessage CWuxDevice::cGetParameter(const CControlMessage& cQuery)
             // The type commands are the group's first code and the module's 65.
             const bool bType = cQuery.m_lParameter == COMMAND_MODULE_SOURCE_TYPE ||
                                (cQuery.m_lParameter < COMMAND_MODULE_SOURCE_TYPE && cQuery.m_lParameter % 2 == 1);
+            if (!bType && cQuery.m_lSubIndex == INDICATOR_TEXT)
+                return cIndicatorText(cQuery, *pcSelect);
             CControlMessage cSelectQuery = cQuery;
             cSelectQuery.m_lParameter = bType ? 1 : 0;
             CControlMessage cAnswer = pcSelect->cGetParameter(cSelectQuery);
@@ -47,6 +68,8 @@ CControlMessage CWuxDevice::cGetParameter(const CControlMessage& cQuery)
         }
         if (cQuery.m_lParameter == COMMAND_PRESET_LIST)
             return cGetPresetListParameter(cQuery);
+        if (std::optional<CControlMessage> oSystem = oGetSystemParameter(cQuery))
+            return *oSystem;
         if (cQuery.m_lParameter != COMMAND_CURRENT_PRESET_NAME)
             return CControlMessage();
         CControlMessage cAnswer = cQuery;
@@ -77,6 +100,8 @@ CControlMessage CWuxDevice::cGetParameter(const CControlMessage& cQuery)
     if (cQuery.m_lObject == OBJECT_LEVEL_METER)
         return cGetLevelMeterParameter(cQuery);
     const CProcObj* pcBlock = pcGetBlock(cQuery);
+    if (pcBlock != nullptr && cQuery.m_lObject == OBJECT_SOURCE_SELECT && cQuery.m_lSubIndex == INDICATOR_TEXT)
+        return cIndicatorText(cQuery, *static_cast<const CSourceSelectObj*>(pcBlock));
     return pcBlock != nullptr ? pcBlock->cGetParameter(cQuery) : CControlMessage();
 }
 

@@ -17,14 +17,6 @@
 
 namespace
 {
-constexpr int32_t OBJECT_MODULE_TEXTS = 100;
-constexpr int32_t MODULE_DESCRIPTION = 101;
-constexpr int32_t MODULE_NAME = 102;
-constexpr int32_t MODULE_OUTPUT_NAME = 103;
-constexpr int32_t MODULE_PROTECTION = 104;
-constexpr int32_t MODULE_NOTES = 105;
-constexpr int32_t MODULE_FILE_VERSION = 106;
-constexpr int32_t MODULE_SYSTEM_VIEW_ICON = 107;
 constexpr int32_t MODULE_CHANNEL_COUNT = 111;
 constexpr size_t MODULE_TEXT_BYTES = 64;
 constexpr size_t MODULE_OUTPUT_NAME_BYTES = 12;
@@ -344,21 +336,27 @@ void CWuxDevice::vSetModuleText(const CControlMessage& cMessage, ModuleInfo& cLi
         cStaged.m_strNotes = strCut(cMessage.m_strText, MODULE_NOTES_BYTES);
         return;
     case MODULE_SYSTEM_VIEW_ICON:
-    {
-        cLive.m_ucFlag = cMessage.m_lValue != 0 ? 1 : 0;
-        CSystemView* pcView = m_pcCore->pcGetSystemView();
-        if (pcView == nullptr)
-            return;
-        const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
-        if (cMessage.m_lValue != 0)
-            pcView->vAddDeviceIcon(lDevice, m_cMACAddress, cMessage.m_lIndex);
-        else
-            pcView->vRemoveDeviceIcon(lDevice, m_cMACAddress, cMessage.m_lIndex);
+        vShowModuleBlock(ulSlot, cMessage.m_lValue != 0);
         return;
-    }
     default:
         return;
     }
+}
+
+void CWuxDevice::vShowModuleBlock(uint32_t ulSlot, bool bShow)
+{
+    ModuleInfo& cModule = m_acModules[ulSlot];
+    // One block per slot: a flag already in that state leaves the view as it is.
+    const bool bShown = cModule.m_ucFlag != 0;
+    cModule.m_ucFlag = bShow ? 1 : 0;
+    CSystemView* pcView = m_pcCore->pcGetSystemView();
+    if (pcView == nullptr || bShown == bShow)
+        return;
+    const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
+    if (bShow)
+        pcView->vAddDeviceIcon(lDevice, m_cMACAddress, static_cast<int32_t>(ulSlot));
+    else
+        pcView->vRemoveDeviceIcon(lDevice, m_cMACAddress, static_cast<int32_t>(ulSlot));
 }
 
 std::unique_ptr<CCommsMessage> CWuxDevice::pcSetModuleGainParameter(const CControlMessage& cMessage,

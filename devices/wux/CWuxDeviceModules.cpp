@@ -163,6 +163,9 @@ void CWuxDevice::vUnloadModulesAt(const std::vector<uint32_t>& vecOutputs)
         if (lSlot >= 0 && std::find(vecSlots.begin(), vecSlots.end(), static_cast<uint32_t>(lSlot)) == vecSlots.end())
             vecSlots.push_back(static_cast<uint32_t>(lSlot));
     }
+    // An unloaded module's block leaves the system view with it.
+    for (const uint32_t ulSlot : vecSlots)
+        vShowModuleBlock(ulSlot, false);
     CDeviceLock cLock(m_cMutex);
     for (const uint32_t ulSlot : vecSlots)
     {
@@ -243,6 +246,11 @@ void CWuxDevice::vApplyModule(const ModuleInfo& cInfo, const std::vector<WuxOutp
             if (cModule.m_aucChannelOutputs[ulWay] < WuxProcObjs::NUM_OUTPUTS)
                 vOpenModuleLocks(m_acOutputLimits[cModule.m_aucChannelOutputs[ulWay]]);
     vGiveFreeOutputsDefaultModules();
+    // A module whose file asks for its block shows it on the system view.
+    const bool bDisplay = cModule.m_ucFlag != 0;
+    cModule.m_ucFlag = 0;
+    vShowModuleBlock(ulSlot, bDisplay);
+    m_acStagedModules[ulSlot].m_ucFlag = cModule.m_ucFlag;
     m_pcControlPanel->vSetPage(m_pcControlPanel->ulGetCurrentPage());
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }

@@ -6,6 +6,9 @@
 #include "core/CoreMessages.h"
 #include "panels/wux/CWuxControlPanel.h"
 
+#include <utility>
+#include <vector>
+
 namespace
 {
 constexpr int32_t PARAMETER_SOURCE = 0;
@@ -91,7 +94,29 @@ bool CWuxDevice::bRunSourceCommand(const CControlMessage& cMessage, bool bUser)
             vWriteSelect(*pcSelect, PARAMETER_SOURCE, 0);
     }
     if (bType)
+    {
+        // Groups 1-3 are the outputs' sources by output, group 4 the failover channels' by priority.
+        const uint32_t ulGroup = bModule ? 4 : static_cast<uint32_t>(lCommand - COMMAND_FIRST_GROUP_TYPE) / 2 + 1;
+        const auto ulRow = static_cast<uint32_t>(bModule ? cMessage.m_lObject : cMessage.m_lIndex);
+        // A failover channel's change may have cleared the entries after it: each entry with its type now.
+        std::vector<std::pair<uint32_t, int32_t>> vecSelects;
+        if (bModule)
+            for (uint32_t ulEntry = 0; ulEntry < m_cProcObjs.m_acRouting[ulRow].size(); ++ulEntry)
+                vecSelects.emplace_back(ulEntry,
+                                        lReadSelect(m_cProcObjs.m_acRouting[ulRow][ulEntry], PARAMETER_SOURCE_TYPE));
+        else
+            vecSelects.emplace_back(0, lValue);
+        vRunOnPanel(
+            [ulGroup, ulRow, vecSelects](CWuxControlPanel& cPanel)
+            {
+                for (const auto& [ulSelect, lType] : vecSelects)
+                {
+                    cPanel.vFillRoutingChannelList(ulGroup, ulRow, ulSelect, lType);
+                    cPanel.vSetSourceTypeColour(ulGroup, ulRow, ulSelect, lType);
+                }
+            });
         m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    }
     if (bUser)
     {
         std::unique_ptr<CCommsMessage> pcMessage =

@@ -225,7 +225,14 @@ void CWuxDevice::vRefillSourceChannels(int32_t lChannel, int32_t lSource, int32_
 {
     vRunOnPanel(
         [lChannel, lSource, lType](CWuxControlPanel& cPanel)
-        { cPanel.vFillSourceChannelList(static_cast<uint32_t>(lChannel), static_cast<uint32_t>(lSource), lType); });
+        {
+            const auto ulChannel = static_cast<uint32_t>(lChannel);
+            cPanel.vFillSourceChannelList(ulChannel, static_cast<uint32_t>(lSource), lType);
+            // The System page's boxes: group 5 the inputs' selects, group 6 the outputs'.
+            const bool bInput = ulChannel < WuxProcObjs::NUM_INPUTS;
+            cPanel.vSetSourceTypeColour(bInput ? 5 : 6, bInput ? ulChannel : ulChannel - WuxProcObjs::NUM_INPUTS,
+                                        static_cast<uint32_t>(lSource), lType);
+        });
 }
 
 void CWuxDevice::vResetSourceBeyondType(CSourceSelectObj& cSelect)

@@ -4,22 +4,12 @@
 #include "controls/CTextControl.h"
 #include "devices/hul/CHulDevice.h"
 #include "drawing/DrawingPrimitives.h"
-#include "panels/CPanelImageSet.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace
 {
-constexpr std::array<const char*, CHulControlPanel::SHARED_IMAGE_COUNT> SHARED_IMAGE_NAMES = {
-    "FaderKnobBlue", "FaderKnobRed",  "MuteButtonOn",   "MuteButtonOff",   "PhaseButtonOn",   "PhaseButtonOff",
-    "KobLogoSmall",  "QovLogo",       "OskerLogoSmall", "BrellinOneLogo",  "MappelLogoSmall", "TandrelLogoSmall",
-    "TinyKnob",      "AutoButtonOff", "AutoButtonOn",   "BypassButtonOff", "BypassButtonOn",  "QovButtonOn",
-    "FileOpenIcon",  "FileSaveIcon",  "WarningIcon"};
-
-// Panels live and die on the main thread, one at a time.
-CPanelImageSet g_cSharedImages(SHARED_IMAGE_NAMES);
-
 // Each page hides the other two, in page order, before it shows.
 std::vector<CPagedEditorPanel::CPageRule> vecPageRules()
 {
@@ -40,38 +30,24 @@ constexpr std::array<std::pair<uint32_t, const char*>, 9> TITLE_PREFIXES = {{{20
                                                                              {238, "Tandrel Hul 238 - "}}};
 } // namespace
 
+const std::array<const char*, CHulControlPanel::SHARED_IMAGE_COUNT> CHulControlPanel::SHARED_IMAGE_NAMES = {
+    "FaderKnobBlue", "FaderKnobRed",  "MuteButtonOn",   "MuteButtonOff",   "PhaseButtonOn",   "PhaseButtonOff",
+    "KobLogoSmall",  "QovLogo",       "OskerLogoSmall", "BrellinOneLogo",  "MappelLogoSmall", "TandrelLogoSmall",
+    "TinyKnob",      "AutoButtonOff", "AutoButtonOn",   "BypassButtonOff", "BypassButtonOn",  "QovButtonOn",
+    "FileOpenIcon",  "FileSaveIcon",  "WarningIcon"};
+
 CHulControlPanel::CHulControlPanel(CHulDevice* pcDevice, CCore* pcCore)
     : CPagedEditorPanel(pcDevice, pcCore, vecPageRules()), m_pcDevice(pcDevice)
 {
-    vSetPanelSize(ulScale(PANEL_WIDTH), ulScale(PANEL_HEIGHT));
-    m_lContentWidth = m_lWidth;
-    m_lContentHeight = m_lHeight;
-    g_cSharedImages.vAcquire();
+    vSetDesignSize(PANEL_WIDTH, PANEL_HEIGHT);
 
-    CEditorBuilder cBuilder(*this, g_cSharedImages, ulGetBrandColour());
+    CEditorBuilder cBuilder(*this, cSharedImages(), ulGetBrandColour());
     vCreateHeaderControls(cBuilder);
     vCreateStrips(cBuilder);
     vCreateEQPage(cBuilder);
     vCreateDEQPage(cBuilder);
     vCreateMixerColumn(cBuilder);
     vSetPage(PAGE_MIXER);
-}
-
-CHulControlPanel::~CHulControlPanel()
-{
-    // The controls go before the shared images they draw.
-    vRemoveAllControls();
-    g_cSharedImages.vRelease();
-}
-
-const CXPImage* CHulControlPanel::pcGetSharedImage(ESharedImage eImage)
-{
-    return g_cSharedImages.pcGet(static_cast<uint32_t>(eImage));
-}
-
-uint32_t CHulControlPanel::ulGetLivePanelCount()
-{
-    return g_cSharedImages.ulGetUsers();
 }
 
 uint32_t CHulControlPanel::ulNumInputs() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/CPagedEditorPanel.h"
+#include "panels/CSharedEditorImages.h"
 #include "panels/ChannelStrip.h"
 #include "panels/EQChannel.h"
 
@@ -25,7 +26,7 @@ class CXPImage;
 // constructor for the model's channels (2 inputs, 2 or 4 outputs); the pages only show and hide them. The DEQ page
 // has one set of band controls for inputs and one for outputs, rebound to the selected channel while it shows.
 // Main thread only: the device carries its calls from the communications thread over (CHulDevice::vRunOnPanel).
-class CHulControlPanel : public CPagedEditorPanel
+class CHulControlPanel : public CSharedEditorImages<CHulControlPanel>, public CPagedEditorPanel
 {
 public:
     static constexpr uint32_t PAGE_MIXER = 0;
@@ -71,6 +72,8 @@ public:
         IMAGE_WARNING,
         SHARED_IMAGE_COUNT
     };
+    // Their names in the resources.
+    static const std::array<const char*, SHARED_IMAGE_COUNT> SHARED_IMAGE_NAMES;
 
     // The kinds of a dynamic-EQ band's controls, in the order they are made and rebound.
     enum EDEQKind : uint32_t
@@ -90,7 +93,6 @@ public:
     };
 
     CHulControlPanel(CHulDevice* pcDevice, CCore* pcCore);
-    ~CHulControlPanel() override;
 
     // Rebinds the DEQ page to the channel while it shows, stores the channel and rebuilds the current page's tab
     // order; neither checks the channel nor changes the page.
@@ -124,10 +126,6 @@ public:
     uint32_t ulGetHighlightColour() override;
     // The model's brand and name before the device's name, for the models that have one.
     CXPString strGetTitle() override;
-
-    // Null while no Hul panel lives, or for an image the resources lack.
-    static const CXPImage* pcGetSharedImage(ESharedImage eImage);
-    static uint32_t ulGetLivePanelCount();
 
     // Header.
     CButtonControl* m_pcIdentifyButton = nullptr;

@@ -9,6 +9,8 @@
 #include "controls/CTextControl.h"
 #include "devices/hul/CHulDevice.h"
 
+#include <array>
+
 namespace
 {
 void vShow(std::initializer_list<CBaseControl*> cControls, bool bVisible)
@@ -16,24 +18,18 @@ void vShow(std::initializer_list<CBaseControl*> cControls, bool bVisible)
     for (CBaseControl* pcControl : cControls)
         pcControl->vSetVisible(bVisible);
 }
+
+// Each page's group and the member that shows or hides it.
+constexpr std::array<CPagedEditorPanel::CGroupShow<CHulControlPanel>, 3> GROUP_SHOWS = {
+    {{CHulControlPanel::PAGE_MIXER, &CHulControlPanel::vShowPage0Controls},
+     {CHulControlPanel::PAGE_EQ, &CHulControlPanel::vShowPage1Controls},
+     {CHulControlPanel::PAGE_DEQ, &CHulControlPanel::vShowPage2Controls}}};
 } // namespace
 
 void CHulControlPanel::vShowGroup(uint32_t ulPage, bool bShow)
 {
-    switch (ulPage)
-    {
-    case PAGE_MIXER:
-        vShowPage0Controls(bShow);
-        break;
-    case PAGE_EQ:
-        vShowPage1Controls(bShow);
-        break;
-    case PAGE_DEQ:
-        vShowPage2Controls(bShow);
-        break;
-    default:
+    if (!bShowGroupFrom(*this, GROUP_SHOWS, ulPage, bShow))
         return;
-    }
     // The shown group comes last: the tab follows the rate after it.
     if (bShow)
         m_pcDEQTab->vSetVisible(m_ulSampleRate == 48000);

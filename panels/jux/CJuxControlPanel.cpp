@@ -8,24 +8,12 @@
 #include "core/CCore.h"
 #include "devices/jux/CJuxDevice.h"
 #include "drawing/DrawingPrimitives.h"
-#include "panels/CPanelImageSet.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace
 {
-constexpr std::array<const char*, CJuxControlPanel::SHARED_IMAGE_COUNT> SHARED_IMAGE_NAMES = {
-    "FaderKnobBlue",     "FaderKnobRed",    "FaderKnobSmall",  "MuteButtonOn",          "MuteButtonOff",
-    "PhaseButtonOn",     "PhaseButtonOff",  "RoutingButtonOn", "RoutingButtonOff",      "KobLogoSmall",
-    "QovLogo",           "BrellinOneLogo",  "OskerLogoSmall",  "NuvLogoSmall",          "MappelLogoSmall",
-    "DanteLogoVertical", "TinyKnob",        "QovMixerButton",  "QovEQButton",           "AutoButtonOff",
-    "AutoButtonOn",      "BypassButtonOff", "BypassButtonOn",  "BypassButtonNarrowOff", "BypassButtonNarrowOn",
-    "QovButtonOn",       "FileOpenIcon",    "FileSaveIcon",    "WarningIcon",           "KuxButtonOn"};
-
-// Panels live and die on the main thread, one at a time.
-CPanelImageSet g_cSharedImages(SHARED_IMAGE_NAMES);
-
 // The pages in the order their groups are hidden before a page shows; the strips move with pages 0, 1, 8 and 37.
 constexpr std::array<uint32_t, 11> PAGES = {
     CJuxControlPanel::PAGE_INPUTS,  CJuxControlPanel::PAGE_OUTPUTS,    CJuxControlPanel::PAGE_EQ,
@@ -52,16 +40,21 @@ std::vector<CPagedEditorPanel::CPageRule> vecPageRules()
 }
 } // namespace
 
+const std::array<const char*, CJuxControlPanel::SHARED_IMAGE_COUNT> CJuxControlPanel::SHARED_IMAGE_NAMES = {
+    "FaderKnobBlue",     "FaderKnobRed",    "FaderKnobSmall",  "MuteButtonOn",          "MuteButtonOff",
+    "PhaseButtonOn",     "PhaseButtonOff",  "RoutingButtonOn", "RoutingButtonOff",      "KobLogoSmall",
+    "QovLogo",           "BrellinOneLogo",  "OskerLogoSmall",  "NuvLogoSmall",          "MappelLogoSmall",
+    "DanteLogoVertical", "TinyKnob",        "QovMixerButton",  "QovEQButton",           "AutoButtonOff",
+    "AutoButtonOn",      "BypassButtonOff", "BypassButtonOn",  "BypassButtonNarrowOff", "BypassButtonNarrowOn",
+    "QovButtonOn",       "FileOpenIcon",    "FileSaveIcon",    "WarningIcon",           "KuxButtonOn"};
+
 CJuxControlPanel::CJuxControlPanel(CJuxDevice* pcDevice, CCore* pcCore)
     : CPagedEditorPanel(pcDevice, pcCore, vecPageRules()), m_pcDevice(pcDevice)
 {
     m_ulCurrentPage = bLettered() ? PAGE_MIXER : PAGE_INPUTS;
-    vSetPanelSize(ulScale(PANEL_WIDTH), ulScale(PANEL_HEIGHT));
-    m_lContentWidth = m_lWidth;
-    m_lContentHeight = m_lHeight;
-    g_cSharedImages.vAcquire();
+    vSetDesignSize(PANEL_WIDTH, PANEL_HEIGHT);
 
-    CEditorBuilder cBuilder(*this, g_cSharedImages, ulGetBrandColour());
+    CEditorBuilder cBuilder(*this, cSharedImages(), ulGetBrandColour());
     vCreateHeaderControls(cBuilder);
     vCreateStrips(cBuilder);
     vCreateEQPage(cBuilder);
@@ -69,23 +62,6 @@ CJuxControlPanel::CJuxControlPanel(CJuxDevice* pcDevice, CCore* pcCore)
     vCreateRouting(cBuilder);
     vCreateSystemPage(cBuilder);
     vSetPage(bLettered() ? PAGE_MIXER : PAGE_INPUTS);
-}
-
-CJuxControlPanel::~CJuxControlPanel()
-{
-    // The controls go before the shared images they draw.
-    vRemoveAllControls();
-    g_cSharedImages.vRelease();
-}
-
-const CXPImage* CJuxControlPanel::pcGetSharedImage(ESharedImage eImage)
-{
-    return g_cSharedImages.pcGet(static_cast<uint32_t>(eImage));
-}
-
-uint32_t CJuxControlPanel::ulGetLivePanelCount()
-{
-    return g_cSharedImages.ulGetUsers();
 }
 
 uint32_t CJuxControlPanel::ulNumInputs() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/CPagedEditorPanel.h"
+#include "panels/CSharedEditorImages.h"
 #include "panels/ChannelStrip.h"
 #include "panels/EQChannel.h"
 #include "panels/PresetsPage.h"
@@ -29,7 +30,7 @@ class CXPImage;
 // is made once by the constructor for all sixteen channel slots (0-7 inputs, 8-15 outputs, whatever the model) and
 // the pages only show and hide them, leaving out what the lock's restriction flags forbid. Main thread only: the
 // device carries its calls from the communications thread over (CJuxDevice::vRunOnPanel).
-class CJuxControlPanel : public CPagedEditorPanel
+class CJuxControlPanel : public CSharedEditorImages<CJuxControlPanel>, public CPagedEditorPanel
 {
 public:
     static constexpr uint32_t PAGE_INPUTS = 0;
@@ -97,6 +98,8 @@ public:
         IMAGE_KUX_BUTTON_ON,
         SHARED_IMAGE_COUNT
     };
+    // Their names in the resources.
+    static const std::array<const char*, SHARED_IMAGE_COUNT> SHARED_IMAGE_NAMES;
 
     // The kinds of a dynamic-EQ band's controls, in the order the bands are rebound.
     enum EDEQKind : uint32_t
@@ -116,7 +119,6 @@ public:
     };
 
     CJuxControlPanel(CJuxDevice* pcDevice, CCore* pcCore);
-    ~CJuxControlPanel() override;
 
     // Rebinds the DEQ page to the slot while it shows, stores the slot and rebuilds the current page's tab order;
     // neither checks the slot nor changes the page.
@@ -168,9 +170,6 @@ public:
     // The device's name.
     CXPString strGetTitle() override;
 
-    // Null while no Jux panel lives, or for an image the resources lack.
-    static const CXPImage* pcGetSharedImage(ESharedImage eImage);
-    static uint32_t ulGetLivePanelCount();
     // Whether the lock's restriction flags hide what the bit guards.
     bool bIsViewRestricted(uint32_t ulBit) const;
     CMokPresetControl* pcGetPresetList() const { return m_cPresets.pcList; }

@@ -19,6 +19,8 @@
 #include "devices/jux/CJuxDevice.h"
 #include "drawing/DrawingPrimitives.h"
 
+#include <array>
+
 namespace
 {
 // Bits of the restriction flags that hide controls.
@@ -52,6 +54,20 @@ void vShow(std::initializer_list<CBaseControl*> cControls, bool bVisible)
     for (CBaseControl* pcControl : cControls)
         pcControl->vSetVisible(bVisible);
 }
+
+// Each page's group and the member that shows or hides it.
+constexpr std::array<CPagedEditorPanel::CGroupShow<CJuxControlPanel>, 11> GROUP_SHOWS = {
+    {{CJuxControlPanel::PAGE_INPUTS, &CJuxControlPanel::vShowPage0Controls},
+     {CJuxControlPanel::PAGE_OUTPUTS, &CJuxControlPanel::vShowPage1Controls},
+     {CJuxControlPanel::PAGE_EQ, &CJuxControlPanel::vShowPage2Controls},
+     {CJuxControlPanel::PAGE_DEQ, &CJuxControlPanel::vShowPage3Controls},
+     {CJuxControlPanel::PAGE_MATRIX, &CJuxControlPanel::vShowPage4Controls},
+     {CJuxControlPanel::PAGE_NETWORK_IN, &CJuxControlPanel::vShowPage5Controls},
+     {CJuxControlPanel::PAGE_PRESETS, &CJuxControlPanel::vShowPage6Controls},
+     {CJuxControlPanel::PAGE_SYSTEM, &CJuxControlPanel::vShowPage7Controls},
+     {CJuxControlPanel::PAGE_MONITOR, &CJuxControlPanel::vShowPage8Controls},
+     {CJuxControlPanel::PAGE_MIXER, &CJuxControlPanel::vShowPage37Controls},
+     {CJuxControlPanel::PAGE_NETWORK_OUT, &CJuxControlPanel::vShowPage39Controls}}};
 } // namespace
 
 bool CJuxDevice::bIsEQViewRestricted() const
@@ -61,44 +77,7 @@ bool CJuxDevice::bIsEQViewRestricted() const
 
 void CJuxControlPanel::vShowGroup(uint32_t ulPage, bool bShow)
 {
-    switch (ulPage)
-    {
-    case PAGE_INPUTS:
-        vShowPage0Controls(bShow);
-        break;
-    case PAGE_OUTPUTS:
-        vShowPage1Controls(bShow);
-        break;
-    case PAGE_EQ:
-        vShowPage2Controls(bShow);
-        break;
-    case PAGE_DEQ:
-        vShowPage3Controls(bShow);
-        break;
-    case PAGE_MATRIX:
-        vShowPage4Controls(bShow);
-        break;
-    case PAGE_NETWORK_IN:
-        vShowPage5Controls(bShow);
-        break;
-    case PAGE_PRESETS:
-        vShowPage6Controls(bShow);
-        break;
-    case PAGE_SYSTEM:
-        vShowPage7Controls(bShow);
-        break;
-    case PAGE_MONITOR:
-        vShowPage8Controls(bShow);
-        break;
-    case PAGE_MIXER:
-        vShowPage37Controls(bShow);
-        break;
-    case PAGE_NETWORK_OUT:
-        vShowPage39Controls(bShow);
-        break;
-    default:
-        break;
-    }
+    bShowGroupFrom(*this, GROUP_SHOWS, ulPage, bShow);
 }
 
 void CJuxControlPanel::vShowTabRow(bool bShow)

@@ -8,26 +8,12 @@
 #include "core/CCore.h"
 #include "devices/mok/CMokDevice.h"
 #include "drawing/DrawingPrimitives.h"
-#include "panels/CPanelImageSet.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace
 {
-constexpr std::array<const char*, CMokControlPanel::SHARED_IMAGE_COUNT> SHARED_IMAGE_NAMES = {
-    "FaderKnobBlue",    "FaderKnobRed",    "FaderKnobSmall",  "MuteButtonOn",          "MuteButtonOff",
-    "PhaseButtonOn",    "PhaseButtonOff",  "RoutingButtonOn", "RoutingButtonOff",      "KobLogoSmall",
-    "QovLogo",          "BrellinOneLogo",  "OskerLogoSmall",  "DruLogoSmall",          "MappelLogoSmall",
-    "FumLogoSmall",     "NuvLogoSmall",    "PilskLogo",       "GravenAcousticsLogo",   "OssinLogoRack",
-    "TandrelLogoSmall", "TinyKnob",        "QovMixerButton",  "QovEQButton",           "AutoButtonOff",
-    "AutoButtonOn",     "BypassButtonOff", "BypassButtonOn",  "BypassButtonNarrowOff", "BypassButtonNarrowOn",
-    "QovButtonOn",      "FileOpenIcon",    "FileSaveIcon",    "WarningIcon",           "FIRIcon",
-    "FIRIconQov"};
-
-// Panels live and die on the main thread, one at a time.
-CPanelImageSet g_cSharedImages(SHARED_IMAGE_NAMES);
-
 // Every page hides the six others, in page order, before it shows; the strips move with pages 0 and 6.
 std::vector<CPagedEditorPanel::CPageRule> vecPageRules()
 {
@@ -71,15 +57,22 @@ constexpr std::array<CTitlePrefix, 19> TITLE_PREFIXES = {{{235, "Dru DM-48 - "},
                                                           {322, "Ossin Rack48"}}};
 } // namespace
 
+const std::array<const char*, CMokControlPanel::SHARED_IMAGE_COUNT> CMokControlPanel::SHARED_IMAGE_NAMES = {
+    "FaderKnobBlue",    "FaderKnobRed",    "FaderKnobSmall",  "MuteButtonOn",          "MuteButtonOff",
+    "PhaseButtonOn",    "PhaseButtonOff",  "RoutingButtonOn", "RoutingButtonOff",      "KobLogoSmall",
+    "QovLogo",          "BrellinOneLogo",  "OskerLogoSmall",  "DruLogoSmall",          "MappelLogoSmall",
+    "FumLogoSmall",     "NuvLogoSmall",    "PilskLogo",       "GravenAcousticsLogo",   "OssinLogoRack",
+    "TandrelLogoSmall", "TinyKnob",        "QovMixerButton",  "QovEQButton",           "AutoButtonOff",
+    "AutoButtonOn",     "BypassButtonOff", "BypassButtonOn",  "BypassButtonNarrowOff", "BypassButtonNarrowOn",
+    "QovButtonOn",      "FileOpenIcon",    "FileSaveIcon",    "WarningIcon",           "FIRIcon",
+    "FIRIconQov"};
+
 CMokControlPanel::CMokControlPanel(CMokDevice* pcDevice, CCore* pcCore)
     : CPagedEditorPanel(pcDevice, pcCore, vecPageRules()), m_pcDevice(pcDevice)
 {
-    vSetPanelSize(ulScale(PANEL_WIDTH), ulScale(PANEL_HEIGHT));
-    m_lContentWidth = m_lWidth;
-    m_lContentHeight = m_lHeight;
-    g_cSharedImages.vAcquire();
+    vSetDesignSize(PANEL_WIDTH, PANEL_HEIGHT);
 
-    CEditorBuilder cBuilder(*this, g_cSharedImages, ulGetBrandColour());
+    CEditorBuilder cBuilder(*this, cSharedImages(), ulGetBrandColour());
     vCreateHeaderControls(cBuilder);
     vCreateStrips(cBuilder);
     vCreateEQPage(cBuilder);
@@ -88,23 +81,6 @@ CMokControlPanel::CMokControlPanel(CMokDevice* pcDevice, CCore* pcCore)
     vCreateSystemAndPresets(cBuilder);
     vSetPage(PAGE_MAIN);
     vBuildTabOrder(PAGE_MAIN);
-}
-
-CMokControlPanel::~CMokControlPanel()
-{
-    // The controls go before the shared images they draw.
-    vRemoveAllControls();
-    g_cSharedImages.vRelease();
-}
-
-const CXPImage* CMokControlPanel::pcGetSharedImage(ESharedImage eImage)
-{
-    return g_cSharedImages.pcGet(static_cast<uint32_t>(eImage));
-}
-
-uint32_t CMokControlPanel::ulGetLivePanelCount()
-{
-    return g_cSharedImages.ulGetUsers();
 }
 
 uint32_t CMokControlPanel::ulNumInputs() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/CPagedEditorPanel.h"
+#include "panels/CSharedEditorImages.h"
 #include "panels/ChannelStrip.h"
 #include "panels/EQChannel.h"
 #include "panels/PresetsPage.h"
@@ -30,7 +31,7 @@ class CXPImage;
 // presets, the system settings and a compact monitor page. Every control is made once by the constructor and the
 // pages only show and hide them, leaving out what the lock's restriction flags forbid. Main thread only: the device
 // carries its calls from the communications thread over (CMokDevice::vRunOnPanel).
-class CMokControlPanel : public CPagedEditorPanel
+class CMokControlPanel : public CSharedEditorImages<CMokControlPanel>, public CPagedEditorPanel
 {
 public:
     static constexpr uint32_t PAGE_MAIN = 0;
@@ -98,6 +99,8 @@ public:
         IMAGE_FIR_QOV,
         SHARED_IMAGE_COUNT
     };
+    // Their names in the resources.
+    static const std::array<const char*, SHARED_IMAGE_COUNT> SHARED_IMAGE_NAMES;
 
     // The kinds of a dynamic-EQ band's controls, in the order of the band arrays.
     enum EDEQKind : uint32_t
@@ -117,7 +120,6 @@ public:
     };
 
     CMokControlPanel(CMokDevice* pcDevice, CCore* pcCore);
-    ~CMokControlPanel() override;
 
     // Rebinds the dynamic and graphic EQ pages to the channel when they show, stores it and rebuilds the tab
     // order of the current page; neither checks the channel nor changes the page.
@@ -164,9 +166,6 @@ public:
     // The brand and model prefix of the type, then the device's name.
     CXPString strGetTitle() override;
 
-    // Null while no Mok panel lives, or for an image the resources lack.
-    static const CXPImage* pcGetSharedImage(ESharedImage eImage);
-    static uint32_t ulGetLivePanelCount();
     // Whether the lock's restriction flags hide what the bit guards.
     bool bIsViewRestricted(uint32_t ulBit) const;
     // Both the input and the output EQ views are restricted: the EQ tab goes.

@@ -16,6 +16,8 @@
 #include "core/CCore.h"
 #include "devices/mok/CMokDevice.h"
 
+#include <array>
+
 namespace
 {
 // Bits of the restriction flags that hide controls.
@@ -41,36 +43,21 @@ constexpr uint32_t EDIT_IO_MODES = 30;
 constexpr uint32_t OPEN_SAVE_FILES = 31;
 // The FIR set-up flag that locks every FIR filter.
 constexpr uint32_t FIR_LOCKED = 0x2;
+
+// Each page's group and the member that shows or hides it.
+constexpr std::array<CPagedEditorPanel::CGroupShow<CMokControlPanel>, 7> GROUP_SHOWS = {
+    {{CMokControlPanel::PAGE_MAIN, &CMokControlPanel::vShowPage0Controls},
+     {CMokControlPanel::PAGE_EQ, &CMokControlPanel::vShowPage1Controls},
+     {CMokControlPanel::PAGE_DEQ, &CMokControlPanel::vShowPage2Controls},
+     {CMokControlPanel::PAGE_GEQ, &CMokControlPanel::vShowPage3Controls},
+     {CMokControlPanel::PAGE_PRESETS, &CMokControlPanel::vShowPage4Controls},
+     {CMokControlPanel::PAGE_SYSTEM, &CMokControlPanel::vShowPage5Controls},
+     {CMokControlPanel::PAGE_MONITOR, &CMokControlPanel::vShowPage6Controls}}};
 } // namespace
 
 void CMokControlPanel::vShowGroup(uint32_t ulPage, bool bShow)
 {
-    switch (ulPage)
-    {
-    case PAGE_MAIN:
-        vShowPage0Controls(bShow);
-        break;
-    case PAGE_EQ:
-        vShowPage1Controls(bShow);
-        break;
-    case PAGE_DEQ:
-        vShowPage2Controls(bShow);
-        break;
-    case PAGE_GEQ:
-        vShowPage3Controls(bShow);
-        break;
-    case PAGE_PRESETS:
-        vShowPage4Controls(bShow);
-        break;
-    case PAGE_SYSTEM:
-        vShowPage5Controls(bShow);
-        break;
-    case PAGE_MONITOR:
-        vShowPage6Controls(bShow);
-        break;
-    default:
-        break;
-    }
+    bShowGroupFrom(*this, GROUP_SHOWS, ulPage, bShow);
 }
 
 void CMokControlPanel::vShowRestrictedTabs(bool bShow)

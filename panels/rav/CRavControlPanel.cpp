@@ -8,7 +8,6 @@
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
-#include "panels/CPanelImageSet.h"
 
 #include <algorithm>
 #include <memory>
@@ -16,16 +15,6 @@
 
 namespace
 {
-constexpr std::array<const char*, CRavControlPanel::SHARED_IMAGE_COUNT> SHARED_IMAGE_NAMES = {
-    "FaderKnobBlue",   "FaderKnobRed",     "MuteButtonOn",    "MuteButtonOff",   "PhaseButtonOn",  "PhaseButtonOff",
-    "RoutingButtonOn", "RoutingButtonOff", "KobLogoSmall",    "QovLogo",         "BrellinOneLogo", "OskerLogoSmall",
-    "NuvLogoSmall",    "TandrelLogoSmall", "FumLogoSmall",    "MappelLogoSmall", "YodLogoSmall",   "TinyKnob",
-    "AutoButtonOff",   "AutoButtonOn",     "BypassButtonOff", "BypassButtonOn",  "QovButtonOn",    "FileOpenIcon",
-    "FileSaveIcon",    "WarningIcon"};
-
-// Panels live and die on the main thread only.
-CPanelImageSet g_cSharedImages(SHARED_IMAGE_NAMES);
-
 constexpr uint32_t FIRST_PREFIXED_TYPE = 201;
 constexpr uint32_t LAST_PREFIXED_TYPE = 243;
 // Type codes whose window title names brand and model first: bit (code - 201).
@@ -60,14 +49,18 @@ const char* pchBrandName(const CRavDevice& cDevice)
 }
 } // namespace
 
+const std::array<const char*, CRavControlPanel::SHARED_IMAGE_COUNT> CRavControlPanel::SHARED_IMAGE_NAMES = {
+    "FaderKnobBlue",   "FaderKnobRed",     "MuteButtonOn",    "MuteButtonOff",   "PhaseButtonOn",  "PhaseButtonOff",
+    "RoutingButtonOn", "RoutingButtonOff", "KobLogoSmall",    "QovLogo",         "BrellinOneLogo", "OskerLogoSmall",
+    "NuvLogoSmall",    "TandrelLogoSmall", "FumLogoSmall",    "MappelLogoSmall", "YodLogoSmall",   "TinyKnob",
+    "AutoButtonOff",   "AutoButtonOn",     "BypassButtonOff", "BypassButtonOn",  "QovButtonOn",    "FileOpenIcon",
+    "FileSaveIcon",    "WarningIcon"};
+
 CRavControlPanel::CRavControlPanel(CRavDevice* pcDevice, CCore* pcCore)
     : CBaseControlPanel(pcCore, pcDevice->ulGetPanelID()), m_pcDevice(pcDevice),
       m_cFont("Oxygen", CXPColour{255, 255, 255, 255}, 8.0f)
 {
-    vSetPanelSize(ulScale(PANEL_WIDTH), ulScale(PANEL_HEIGHT));
-    m_lContentWidth = m_lWidth;
-    m_lContentHeight = m_lHeight;
-    g_cSharedImages.vAcquire();
+    vSetDesignSize(PANEL_WIDTH, PANEL_HEIGHT);
 
     vCreateHeaderControls();
     for (uint32_t ulChannel = 0; ulChannel < ulNumChannels(); ++ulChannel)
@@ -79,23 +72,6 @@ CRavControlPanel::CRavControlPanel(CRavDevice* pcDevice, CCore* pcCore)
     vCreateIOModeSelectors();
     vSetPage(PAGE_MAIN);
     vBuildTabOrder(PAGE_MAIN);
-}
-
-CRavControlPanel::~CRavControlPanel()
-{
-    // The controls go before the shared images they draw.
-    vRemoveAllControls();
-    g_cSharedImages.vRelease();
-}
-
-const CXPImage* CRavControlPanel::pcGetSharedImage(ESharedImage eImage)
-{
-    return g_cSharedImages.pcGet(eImage);
-}
-
-uint32_t CRavControlPanel::ulGetLivePanelCount()
-{
-    return g_cSharedImages.ulGetUsers();
 }
 
 CControlBinding CRavControlPanel::cBinding(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,

@@ -3,6 +3,7 @@
 #include "core/CControlBinding.h"
 #include "drawing/CXPFont.h"
 #include "panels/CBaseControlPanel.h"
+#include "panels/CSharedEditorImages.h"
 
 #include <array>
 #include <cstdint>
@@ -32,7 +33,7 @@ class CXoverTypeButtonControl;
 // pages only show and hide them. It keeps which page it shows, which channel the EQ and DEQ pages edit and
 // which view the main page shows; the device reads that state to answer its page, view and link buttons.
 // Main thread only: the device carries its calls from the communications thread over (CRavDevice::vRunOnPanel).
-class CRavControlPanel : public CBaseControlPanel
+class CRavControlPanel : public CSharedEditorImages<CRavControlPanel>, public CBaseControlPanel
 {
 public:
     static constexpr uint32_t PAGE_MAIN = 0;
@@ -86,9 +87,10 @@ public:
         IMAGE_WARNING,
         SHARED_IMAGE_COUNT
     };
+    // Their names in the resources.
+    static const std::array<const char*, SHARED_IMAGE_COUNT> SHARED_IMAGE_NAMES;
 
     CRavControlPanel(CRavDevice* pcDevice, CCore* pcCore);
-    ~CRavControlPanel() override;
 
     // Builds the page's tab order, makes it current, lays the strips out for pages 0 and 5, shows its group
     // and hides the others, and lets the hosting view rebuild its meter rectangles.
@@ -135,9 +137,6 @@ public:
     bool bGetShowGlobalEQ() const { return m_bShowGlobalEQ; }
     uint32_t ulGetSampleRate() const { return m_ulSampleRate; }
     const std::vector<CBaseControl*>& cGetPageControls(uint32_t ulPage) const { return m_vecPageControls.at(ulPage); }
-    // Null while no Rav panel lives, or for an image the resources lack.
-    static const CXPImage* pcGetSharedImage(ESharedImage eImage);
-    static uint32_t ulGetLivePanelCount();
 
     // Header and panel-wide controls.
     CImageControl* m_pcLogoImage = nullptr;

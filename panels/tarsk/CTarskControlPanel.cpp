@@ -9,48 +9,11 @@
 #include "core/CoreMessages.h"
 #include "devices/tarsk/CTarskDevice.h"
 #include "drawing/DrawingPrimitives.h"
-#include "panels/CPanelImageSet.h"
 
 #include <algorithm>
 
 namespace
 {
-constexpr std::array<const char*, CTarskControlPanel::SHARED_IMAGE_COUNT> SHARED_IMAGE_NAMES = {"FaderKnobBlue",
-                                                                                                "FaderKnobRed",
-                                                                                                "FaderKnobSmall",
-                                                                                                "MuteButtonOn",
-                                                                                                "MuteButtonOff",
-                                                                                                "PhaseButtonOn",
-                                                                                                "PhaseButtonOff",
-                                                                                                "RoutingButtonOn",
-                                                                                                "RoutingButtonOff",
-                                                                                                "KobLogoSmall",
-                                                                                                "QovLogo",
-                                                                                                "BrellinOneLogo",
-                                                                                                "OskerLogoSmall",
-                                                                                                "DruLogoSmall",
-                                                                                                "NuvLogoSmall",
-                                                                                                "MappelLogoSmall",
-                                                                                                "DanteLogoHorizontal",
-                                                                                                "TinyKnob",
-                                                                                                "QovMixerButton",
-                                                                                                "QovEQButton",
-                                                                                                "AutoButtonOff",
-                                                                                                "AutoButtonOn",
-                                                                                                "BypassButtonOff",
-                                                                                                "BypassButtonOn",
-                                                                                                "BypassButtonNarrowOff",
-                                                                                                "BypassButtonNarrowOn",
-                                                                                                "QovButtonOn",
-                                                                                                "FileOpenIcon",
-                                                                                                "FileSaveIcon",
-                                                                                                "WarningIcon",
-                                                                                                "KuxButtonOn",
-                                                                                                "BigKnob"};
-
-// Panels live and die on the main thread, one at a time.
-CPanelImageSet g_cSharedImages(SHARED_IMAGE_NAMES);
-
 // In page-table order: the pages hidden before each shows, and whether the strips move with it.
 std::vector<CPagedEditorPanel::CPageRule> vecPageRules()
 {
@@ -60,15 +23,46 @@ std::vector<CPagedEditorPanel::CPageRule> vecPageRules()
 }
 } // namespace
 
+const std::array<const char*, CTarskControlPanel::SHARED_IMAGE_COUNT> CTarskControlPanel::SHARED_IMAGE_NAMES = {
+    "FaderKnobBlue",
+    "FaderKnobRed",
+    "FaderKnobSmall",
+    "MuteButtonOn",
+    "MuteButtonOff",
+    "PhaseButtonOn",
+    "PhaseButtonOff",
+    "RoutingButtonOn",
+    "RoutingButtonOff",
+    "KobLogoSmall",
+    "QovLogo",
+    "BrellinOneLogo",
+    "OskerLogoSmall",
+    "DruLogoSmall",
+    "NuvLogoSmall",
+    "MappelLogoSmall",
+    "DanteLogoHorizontal",
+    "TinyKnob",
+    "QovMixerButton",
+    "QovEQButton",
+    "AutoButtonOff",
+    "AutoButtonOn",
+    "BypassButtonOff",
+    "BypassButtonOn",
+    "BypassButtonNarrowOff",
+    "BypassButtonNarrowOn",
+    "QovButtonOn",
+    "FileOpenIcon",
+    "FileSaveIcon",
+    "WarningIcon",
+    "KuxButtonOn",
+    "BigKnob"};
+
 CTarskControlPanel::CTarskControlPanel(CTarskDevice* pcDevice, CCore* pcCore)
     : CPagedEditorPanel(pcDevice, pcCore, vecPageRules()), m_pcDevice(pcDevice)
 {
-    vSetPanelSize(ulScale(PANEL_WIDTH), ulScale(PANEL_HEIGHT));
-    m_lContentWidth = m_lWidth;
-    m_lContentHeight = m_lHeight;
-    g_cSharedImages.vAcquire();
+    vSetDesignSize(PANEL_WIDTH, PANEL_HEIGHT);
 
-    CEditorBuilder cBuilder(*this, g_cSharedImages, ulGetBrandColour());
+    CEditorBuilder cBuilder(*this, cSharedImages(), ulGetBrandColour());
     vCreateHeaderControls(cBuilder);
     vCreateStrips(cBuilder);
     vCreateEQPage(cBuilder);
@@ -92,23 +86,6 @@ CTarskControlPanel::CTarskControlPanel(CTarskDevice* pcDevice, CCore* pcCore)
                                                               .ulPages = ulPageBit(PAGE_PRESETS)});
     vSetPage(PAGE_MAIN);
     vBuildTabOrder(PAGE_MAIN);
-}
-
-CTarskControlPanel::~CTarskControlPanel()
-{
-    // The controls go before the shared images they draw.
-    vRemoveAllControls();
-    g_cSharedImages.vRelease();
-}
-
-const CXPImage* CTarskControlPanel::pcGetSharedImage(ESharedImage eImage)
-{
-    return g_cSharedImages.pcGet(static_cast<uint32_t>(eImage));
-}
-
-uint32_t CTarskControlPanel::ulGetLivePanelCount()
-{
-    return g_cSharedImages.ulGetUsers();
 }
 
 bool CTarskControlPanel::bIsKob() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/CPagedEditorPanel.h"
+#include "panels/CSharedEditorImages.h"
 #include "panels/ChannelStrip.h"
 #include "panels/EQChannel.h"
 #include "panels/PresetsPage.h"
@@ -25,7 +26,7 @@ class CXPImage;
 // system settings and the reduced page a locked master unit shows. Every control is made once by the constructor
 // and the pages only show and hide them, leaving out what the lock's restriction flags forbid. Main thread only:
 // the device carries its calls from the communications thread over (CTarskDevice::vRunOnPanel).
-class CTarskControlPanel : public CPagedEditorPanel
+class CTarskControlPanel : public CSharedEditorImages<CTarskControlPanel>, public CPagedEditorPanel
 {
 public:
     static constexpr uint32_t PAGE_MAIN = 0;
@@ -82,9 +83,10 @@ public:
         IMAGE_BIG_KNOB,
         SHARED_IMAGE_COUNT
     };
+    // Their names in the resources.
+    static const std::array<const char*, SHARED_IMAGE_COUNT> SHARED_IMAGE_NAMES;
 
     CTarskControlPanel(CTarskDevice* pcDevice, CCore* pcCore);
-    ~CTarskControlPanel() override;
 
     // The output the EQ page edits; rebuilds the current page's tab order.
     void vSelectChannel(uint32_t ulChannel);
@@ -125,9 +127,6 @@ public:
     // The brand and model prefix of the type, then the device's name.
     CXPString strGetTitle() override;
 
-    // Null while no Tarsk panel lives, or for an image the resources lack.
-    static const CXPImage* pcGetSharedImage(ESharedImage eImage);
-    static uint32_t ulGetLivePanelCount();
     // Whether the lock's restriction flags hide what the bit guards.
     bool bIsViewRestricted(uint32_t ulBit) const;
 

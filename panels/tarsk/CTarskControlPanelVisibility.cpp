@@ -16,6 +16,8 @@
 #include "devices/tarsk/CTarskDevice.h"
 #include "drawing/DrawingPrimitives.h"
 
+#include <array>
+
 namespace
 {
 // Bits of the restriction flags that hide controls.
@@ -31,39 +33,22 @@ constexpr uint32_t PRESET_RECALL = 14;
 constexpr uint32_t ROUTING = 15;
 constexpr uint32_t OPEN_SAVE_FILES = 16;
 constexpr uint8_t CONTACT_FUNCTION_BITS = 0x07;
+
+// Each page's group and the member that shows or hides it.
+constexpr std::array<CPagedEditorPanel::CGroupShow<CTarskControlPanel>, 8> GROUP_SHOWS = {
+    {{CTarskControlPanel::PAGE_MAIN, &CTarskControlPanel::vShowPage0Controls},
+     {CTarskControlPanel::PAGE_OUTPUTS_9_TO_16, &CTarskControlPanel::vShowPage1Controls},
+     {CTarskControlPanel::PAGE_EQ, &CTarskControlPanel::vShowPage2Controls},
+     {CTarskControlPanel::PAGE_MATRIX, &CTarskControlPanel::vShowPage3Controls},
+     {CTarskControlPanel::PAGE_PRESETS, &CTarskControlPanel::vShowPage4Controls},
+     {CTarskControlPanel::PAGE_SYSTEM, &CTarskControlPanel::vShowPage5Controls},
+     {CTarskControlPanel::PAGE_ALL_OUTPUTS, &CTarskControlPanel::vShowPage6Controls},
+     {CTarskControlPanel::PAGE_LOCKED, &CTarskControlPanel::vShowPage35Controls}}};
 } // namespace
 
 void CTarskControlPanel::vShowGroup(uint32_t ulPage, bool bShow)
 {
-    switch (ulPage)
-    {
-    case PAGE_MAIN:
-        vShowPage0Controls(bShow);
-        break;
-    case PAGE_OUTPUTS_9_TO_16:
-        vShowPage1Controls(bShow);
-        break;
-    case PAGE_EQ:
-        vShowPage2Controls(bShow);
-        break;
-    case PAGE_MATRIX:
-        vShowPage3Controls(bShow);
-        break;
-    case PAGE_PRESETS:
-        vShowPage4Controls(bShow);
-        break;
-    case PAGE_SYSTEM:
-        vShowPage5Controls(bShow);
-        break;
-    case PAGE_ALL_OUTPUTS:
-        vShowPage6Controls(bShow);
-        break;
-    case PAGE_LOCKED:
-        vShowPage35Controls(bShow);
-        break;
-    default:
-        break;
-    }
+    bShowGroupFrom(*this, GROUP_SHOWS, ulPage, bShow);
 }
 
 void CTarskControlPanel::vShowTabs(bool bShow)

@@ -6,6 +6,8 @@
 #include "controls/CDeviceMuteTreeviewControl.h"
 #include "controls/CDevicePresetListControl.h"
 #include "controls/CSourceSelectListControl.h"
+#include "controls/CVekGainInfoListControl.h"
+#include "controls/CVekSourceListControls.h"
 #include "core/CCore.h"
 #include "devices/CDevice.h"
 
@@ -27,6 +29,12 @@ constexpr uint32_t NO_NODE = UINT32_MAX;
 bool bHasRows(CScrollableListControl* pcList)
 {
     return pcList->ulGetRowCount() != 0;
+}
+
+// A new state is numbered by the count it makes.
+std::string strNewStateName(size_t ulStates)
+{
+    return (boost::format("State %d") % (ulStates + 1)).str();
 }
 
 // Erases the entry at the row when the vector holds one.
@@ -153,19 +161,55 @@ void CWallPanelTargetLists::vClampPageList() const
         m_pcPageList->vClampScroll();
 }
 
-void CWallPanelTargetLists::vRefillPresetLists(const std::vector<CPresetTarget>& vPresets)
+void CWallPanelTargetLists::vRefillPresetPair(CDevicePresetListControl& cChosen, CDevicePresetListControl& cAvailable,
+                                              const std::vector<CPresetTarget>& vPresets)
 {
-    m_pcPresetsChosen->vClear();
-    m_pcPresetsAvailable->vClear();
-    m_pcPresetsChosen->m_vecTargets = vPresets;
+    cChosen.vClear();
+    cAvailable.vClear();
+    cChosen.m_vecTargets = vPresets;
     std::vector<CPresetTarget> vOffered;
     for (const std::unique_ptr<CDevice>& pcDevice : m_pcCore->cGetDevices())
         pcDevice->vGetPresetList(vOffered);
     for (const CPresetTarget& cPreset : vOffered)
-        if (!m_pcPresetsChosen->bContainsPreset(cPreset, cPreset.ulGetDeviceID()))
-            m_pcPresetsAvailable->vAddPreset(cPreset);
-    m_pcPresetsChosen->vClampScroll();
-    m_pcPresetsAvailable->vClampScroll();
+        if (!cChosen.bContainsPreset(cPreset, cPreset.ulGetDeviceID()))
+            cAvailable.vAddPreset(cPreset);
+    cChosen.vClampScroll();
+    cAvailable.vClampScroll();
+}
+
+void CWallPanelTargetLists::vRefillPresetLists(const std::vector<CPresetTarget>& vPresets)
+{
+    vRefillPresetPair(*m_pcPresetsChosen, *m_pcPresetsAvailable, vPresets);
+    vClampPageList();
+}
+
+void CWallPanelTargetLists::vRefillTimedPresetLists(const std::vector<CPresetTarget>& vPresets)
+{
+    vRefillPresetPair(*m_pcTimedPresetsChosen, *m_pcTimedPresetsAvailable, vPresets);
+}
+
+void CWallPanelTargetLists::vRefillVekGainList(const std::vector<CVekGainTarget>& vChannels)
+{
+    m_pcVekChannels->vClear();
+    for (const CVekGainTarget& cChannel : vChannels)
+        m_pcVekChannels->vAddEntry(cChannel);
+    m_pcVekChannels->vClampScroll();
+    vClampPageList();
+}
+
+void CWallPanelTargetLists::vRefillVekSourceSelectLists(const std::vector<CVekSourceState>& vStates)
+{
+    m_pcVekStates->vClear();
+    m_pcVekSources->vClear();
+    for (const CVekSourceState& cState : vStates)
+    {
+        m_pcVekStates->vAddEntry(cState);
+        m_pcVekSources->vAddEntry(cState);
+    }
+    if (m_pcVekStates->m_ulSelectedRow >= vStates.size())
+        m_pcVekStates->vSetSelectedRow(0);
+    m_pcVekStates->vClampScroll();
+    m_pcVekSources->vClampScroll();
     vClampPageList();
 }
 
@@ -325,7 +369,7 @@ void CWallPanelTargetLists::vAddState(const std::vector<CGainTarget>& vOutputs, 
 {
     if (vStates.size() >= m_ulMaxStates)
         return;
-    vStates.push_back({(boost::format("State %d") % (vStates.size() + 1)).str(), {}});
+    vStates.push_back({strNewStateName(vStates.size()), {}});
     vRefillSourceSelectLists(vOutputs, vStates);
 }
 
@@ -355,4 +399,67 @@ void CWallPanelTargetLists::vRemoveSource(const std::vector<CGainTarget>& vOutpu
         return;
     vEraseAt(vStates[ulState].m_vGains, m_pcSourcesChosen->m_ulSelectedRow);
     vRefillSourceSelectLists(vOutputs, vStates);
+}
+
+void CWallPanelTargetLists::vAddTimedPreset(std::vector<CPresetTarget>& vPresets)
+{
+    if (!bHasRows(m_pcTimedPresetsAvailable))
+        return;
+    vPresets.push_back(m_pcTimedPresetsAvailable->cGetSelectedPreset());
+    vRefillTimedPresetLists(vPresets);
+}
+
+void CWallPanelTargetLists::vRemoveTimedPreset(std::vector<CPresetTarget>& vPresets)
+{
+    if (!bHasRows(m_pcTimedPresetsChosen))
+        return;
+    vEraseAt(vPresets, m_pcTimedPresetsChosen->m_ulSelectedRow);
+    vRefillTimedPresetLists(vPresets);
+}
+
+void CWallPanelTargetLists::vAddVekGainChannel(std::vector<CVekGainTarget>& vChannels)
+{
+    vChannels.emplace_back();
+    vRefillVekGainList(vChannels);
+}
+
+void CWallPanelTargetLists::vRemoveVekGainChannel(std::vector<CVekGainTarget>& vChannels)
+{
+    vEraseAt(vChannels, m_pcVekChannels->m_ulSelectedRow);
+    vRefillVekGainList(vChannels);
+}
+
+void CWallPanelTargetLists::vAddVekState(std::vector<CVekSourceState>& vStates)
+{
+    if (vStates.size() < m_ulMaxStates)
+        vStates.push_back({strNewStateName(vStates.size()), {}});
+    m_pcVekStates->vSetSelectedRow(0);
+    vRefillVekSourceSelectLists(vStates);
+}
+
+void CWallPanelTargetLists::vRemoveVekState(std::vector<CVekSourceState>& vStates)
+{
+    if (!bHasRows(m_pcVekStates))
+        return;
+    vEraseAt(vStates, m_pcVekStates->m_ulSelectedRow);
+    m_pcVekStates->vSetSelectedRow(0);
+    vRefillVekSourceSelectLists(vStates);
+}
+
+void CWallPanelTargetLists::vAddVekSource(std::vector<CVekSourceState>& vStates)
+{
+    const uint32_t ulState = m_pcVekStates->m_ulSelectedRow;
+    if (ulState >= vStates.size())
+        return;
+    vStates[ulState].m_vSources.push_back(CVekSourceTarget{{}, {}, 1, 0});
+    vRefillVekSourceSelectLists(vStates);
+}
+
+void CWallPanelTargetLists::vRemoveVekSource(std::vector<CVekSourceState>& vStates)
+{
+    const uint32_t ulState = m_pcVekStates->m_ulSelectedRow;
+    if (ulState >= vStates.size())
+        return;
+    vEraseAt(vStates[ulState].m_vSources, m_pcVekSources->m_ulSelectedRow);
+    vRefillVekSourceSelectLists(vStates);
 }

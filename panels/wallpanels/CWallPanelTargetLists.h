@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/wallpanels/CVybItemData.h"
 #include "devices/wallpanels/WallPanelTargets.h"
 
 #include <cstddef>
@@ -15,6 +16,9 @@ class CDeviceMuteTreeviewControl;
 class CDevicePresetListControl;
 class CScrollableListControl;
 class CSourceSelectListControl;
+class CVekChannelSourceDataListControl;
+class CVekGainInfoListControl;
+class CVekSourceSelectListControl;
 
 // The lists through which the wall-panel editors (the remote file's, the Gir's and the Vyb's) edit the targets of
 // one page item or pane: for each kind of target a chosen list that mirrors the item, and a list (a tree for gains
@@ -43,6 +47,13 @@ public:
                                   const std::vector<CSourceListEntry>& vStates);
     // The item's meter points; offered, each device's input gains and then its output gains.
     void vRefillMeterLists(const std::vector<CGainTarget>& vMeters);
+    // A timed preset's presets, offered as an item's are, in their own pair of lists.
+    void vRefillTimedPresetLists(const std::vector<CPresetTarget>& vPresets);
+    // The Vek gain change pane's entries.
+    void vRefillVekGainList(const std::vector<CVekGainTarget>& vChannels);
+    // The Vek source select pane's states, to both lists: the source list shows those of the state the device
+    // has selected.
+    void vRefillVekSourceSelectLists(const std::vector<CVekSourceState>& vStates);
 
     // The selected offered entry appended to the item, then the refill of its kind.
     void vAddPreset(std::vector<CPresetTarget>& vPresets);
@@ -53,6 +64,8 @@ public:
     void vRemovePreset(std::vector<CPresetTarget>& vPresets);
     void vRemoveOutput(std::vector<CGainTarget>& vOutputs, std::vector<CSourceListEntry>& vStates);
     void vRemoveMeter(std::vector<CGainTarget>& vMeters);
+    void vAddTimedPreset(std::vector<CPresetTarget>& vPresets);
+    void vRemoveTimedPreset(std::vector<CPresetTarget>& vPresets);
 
     // Whether the tree's selected row is a target, the only row an add takes.
     bool bIsGainLeafSelected() const;
@@ -73,6 +86,18 @@ public:
     void vAddSource(const std::vector<CGainTarget>& vOutputs, std::vector<CSourceListEntry>& vStates);
     void vRemoveSource(const std::vector<CGainTarget>& vOutputs, std::vector<CSourceListEntry>& vStates);
 
+    // A Vek entry naming nothing yet; or the one at the entry list's selected row taken out.
+    void vAddVekGainChannel(std::vector<CVekGainTarget>& vChannels);
+    void vRemoveVekGainChannel(std::vector<CVekGainTarget>& vChannels);
+    // A Vek state "State %d" unless the pane holds ulMaxStates; or the state list's selected one taken out. Either
+    // way the first state becomes the selected row, as the device makes it its selected state.
+    void vAddVekState(std::vector<CVekSourceState>& vStates);
+    void vRemoveVekState(std::vector<CVekSourceState>& vStates);
+    // A source naming nothing yet, on "Analog 1", into the state selected in the state list; or the source list's
+    // selected source of that state taken out, when both exist.
+    void vAddVekSource(std::vector<CVekSourceState>& vStates);
+    void vRemoveVekSource(std::vector<CVekSourceState>& vStates);
+
     CDevicePresetListControl* m_pcPresetsChosen = nullptr;
     CDevicePresetListControl* m_pcPresetsAvailable = nullptr;
     CDeviceGainListControl* m_pcGainsChosen = nullptr;
@@ -86,6 +111,11 @@ public:
     CDeviceGainListControl* m_pcSourcesAvailable = nullptr;
     CDeviceGainListControl* m_pcMetersChosen = nullptr;
     CDeviceGainListControl* m_pcMetersAvailable = nullptr;
+    CDevicePresetListControl* m_pcTimedPresetsChosen = nullptr;
+    CDevicePresetListControl* m_pcTimedPresetsAvailable = nullptr;
+    CVekGainInfoListControl* m_pcVekChannels = nullptr;
+    CVekSourceSelectListControl* m_pcVekStates = nullptr;
+    CVekChannelSourceDataListControl* m_pcVekSources = nullptr;
     // The editor's list of items or panes.
     CScrollableListControl* m_pcPageList = nullptr;
     // The most states a source select item takes.
@@ -96,6 +126,8 @@ private:
     // by device and for each device in the order of the kinds given.
     std::vector<CGainTarget> cCollectGains(std::initializer_list<uint32_t> cKinds) const;
     void vClampPageList() const;
+    void vRefillPresetPair(CDevicePresetListControl& cChosen, CDevicePresetListControl& cAvailable,
+                           const std::vector<CPresetTarget>& vPresets);
 
     CCore* m_pcCore;
 };

@@ -68,8 +68,14 @@ CWuxControlPanel::CWuxControlPanel(CWuxDevice* pcDevice, CCore* pcCore)
     vCreateHeaderControls(cBuilder);
     vCreateStrips(cBuilder);
     vCreateProcessingPages(cBuilder);
+    vCreateFailoverPage(cBuilder);
+    vCreateModulesPage(cBuilder);
+    vCreateRoutingPage(cBuilder);
+    vCreateModuleExportPage(cBuilder);
     vCreateLogoAndName(cBuilder);
+    vCreateSystemPage(cBuilder);
     vCreatePresetsPage(cBuilder);
+    vCreateNetworkBlock(cBuilder);
     vSetPage(PAGE_INPUT_PROC);
     vReloadDEQGraph();
     vClearTabOrder();

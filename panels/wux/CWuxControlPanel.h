@@ -3,6 +3,7 @@
 #include "panels/CPagedEditorPanel.h"
 #include "panels/ChannelStrip.h"
 #include "panels/PresetsPage.h"
+#include "panels/SystemPage.h"
 
 #include <array>
 #include <cstdint>
@@ -11,14 +12,17 @@
 #include <vector>
 
 class CButtonControl;
+class CCheckBoxControl;
 class CComboBoxControl;
 class CCompGraphControl;
 class CDEQControl;
 class CEQAddBandButtonControl;
+class CFaderControl;
 class CGRMeterControl;
 class CImageControl;
 class CKnobControl;
 class CLoadProgressControl;
+class CMeterControl;
 class CMokPresetControl;
 class CPEQControl;
 class CTextControl;
@@ -57,6 +61,20 @@ struct CWuxSourceRow
     CTextControl* pcGain = nullptr;
 };
 
+// One module slot's column on the modules page.
+struct CWuxModuleStrip
+{
+    CTextControl* pcDescription = nullptr;
+    CTextControl* pcGain = nullptr;
+    CFaderControl* pcFader = nullptr;
+    CButtonControl* pcMute = nullptr;
+    CTextControl* pcDelay = nullptr;
+    CButtonControl* pcPolarity = nullptr;
+    CButtonControl* pcEdit = nullptr;
+    CTextControl* pcName = nullptr;
+    CCheckBoxControl* pcDisplay = nullptr;
+};
+
 // The editor of one Wux device, owned by the device: a tab row of seven pages and a module export page the device
 // opens itself. The processing pages show one channel at a time (the selected one) with its strip; every control
 // is made once by the constructor and the pages only show and hide them, leaving out what the lock's restriction
@@ -86,6 +104,9 @@ public:
     static constexpr uint32_t LIMITER_FIELDS = 11;
     static constexpr uint32_t SOURCES = 4;
     static constexpr uint32_t DEQ_BANDS = 3;
+    static constexpr uint32_t MODULE_SLOTS = 8;
+    static constexpr uint32_t EXPORT_LIMIT_CONTROLS = 68;
+    static constexpr uint32_t EXPORT_BANDS = 16;
     // The kinds of the dynamic-EQ band's controls, in the order they are made.
     enum EDEQKind : uint32_t
     {
@@ -177,6 +198,8 @@ public:
     void vSelectEQBand(int32_t lChannel, int32_t lPosition);
     void vBindEQControls(uint32_t ulChannel, int32_t lPosition);
     void vSetSelectedEQFilter(int32_t lChannel, int32_t lPosition);
+    // The module export page's band rows edit the limits of the band at the display position.
+    void vBindExportBandRows(int32_t lPosition);
     // -1 for none or a channel beyond the 16.
     int32_t lGetSelectedEQBand(int32_t lChannel) const;
     int32_t lGetHighlightedEQFilter(int32_t lChannel) const;
@@ -186,7 +209,8 @@ public:
     int32_t lGetSelectedDEQBand() const { return m_lSelectedDEQBand; }
     // No band selected, and the graph shows the selected input's three bands (none for an output).
     void vReloadDEQGraph();
-    void vSelectModule(uint32_t ulSlot) { m_ulSelectedModule = ulSlot; }
+    // Points the module texts of the output and module export pages at the slot.
+    void vSelectModule(uint32_t ulSlot);
     uint32_t ulGetSelectedModule() const { return m_ulSelectedModule; }
     // Every EQ graph also draws the other graphs of its side; the caller redraws.
     void vSetShowGlobalEQ(bool bShow);
@@ -210,11 +234,8 @@ public:
     void vFillModuleList(const std::array<std::string, OUTPUTS>& astrNames);
     // The selected module's outputs by name, each with the output it takes.
     void vFillModuleOutputList(const std::vector<std::pair<std::string, int32_t>>& vecOutputs);
-    // The output names the module editor page lists.
-    void vFillPage45ModuleOutputList(std::vector<std::string> vecNames)
-    {
-        m_vecModuleOutputNames = std::move(vecNames);
-    }
+    // The module export page's output selector: the selected module's named outputs, each with the output it takes.
+    void vFillPage45ModuleOutputList(std::vector<std::string> vecNames);
     const std::vector<std::string>& cGetModuleOutputNames() const { return m_vecModuleOutputNames; }
     // The EQ graphs' rate; the outputs' crossovers offer the 48 dB slopes at every rate. Lays out again and posts a
     // redraw.
@@ -268,6 +289,49 @@ public:
     CButtonControl* m_pcShowGlobalEQButton = nullptr;
     CButtonControl* m_pcFIRConfigButton = nullptr;
 
+    // The output routing page: a source type and a source channel selector per analogue, AES and Dante output.
+    static constexpr uint32_t DANTE_OUTPUTS = 16;
+    std::array<CComboBoxControl*, OUTPUTS> m_pcAnalogueOutSourceType{};
+    std::array<CComboBoxControl*, OUTPUTS> m_pcAnalogueOutSourceChannel{};
+    std::array<CComboBoxControl*, OUTPUTS> m_pcAESOutSourceType{};
+    std::array<CComboBoxControl*, OUTPUTS> m_pcAESOutSourceChannel{};
+    std::array<CComboBoxControl*, DANTE_OUTPUTS> m_pcDanteOutSourceType{};
+    std::array<CComboBoxControl*, DANTE_OUTPUTS> m_pcDanteOutSourceChannel{};
+    // The failover page: three prioritised sources of each failover channel, [channel][priority].
+    static constexpr uint32_t FAILOVER_CHANNELS = 8;
+    static constexpr uint32_t FAILOVER_ENTRIES = 3;
+    using CFailoverSelectors = std::array<std::array<CComboBoxControl*, FAILOVER_ENTRIES>, FAILOVER_CHANNELS>;
+    CFailoverSelectors m_pcFailoverSourceType{};
+    CFailoverSelectors m_pcFailoverSourceChannel{};
+    // The System page: firmware, lock and network, the signal-flow meters by row and the source indicator boxes
+    // beside them, [row][select].
+    CSystemPage m_cSystem;
+    std::array<CMeterControl*, OUTPUTS> m_pcAnalogueInputMeter{};
+    std::array<CMeterControl*, OUTPUTS> m_pcAESInputMeter{};
+    std::array<CMeterControl*, DANTE_OUTPUTS> m_pcDanteInputMeter{};
+    std::array<CMeterControl*, OUTPUTS> m_pcFailoverInputMeter{};
+    std::array<CMeterControl*, INPUTS> m_pcInputProcMeter{};
+    std::array<CMeterControl*, OUTPUTS> m_pcOutputProcMeter{};
+    std::array<CMeterControl*, OUTPUTS> m_pcAnalogueOutputMeter{};
+    std::array<CMeterControl*, OUTPUTS> m_pcAESOutputMeter{};
+    std::array<CMeterControl*, DANTE_OUTPUTS> m_pcDanteOutputMeter{};
+    std::array<std::array<CTextControl*, FAILOVER_ENTRIES>, FAILOVER_CHANNELS> m_pcFailoverSourceBox{};
+    std::array<std::array<CTextControl*, SOURCES>, INPUTS> m_pcInputSourceBox{};
+    std::array<std::array<CTextControl*, SOURCES>, OUTPUTS> m_pcOutputSourceBox{};
+    std::array<CTextControl*, OUTPUTS> m_pcAnalogueOutputSourceBox{};
+    std::array<CTextControl*, OUTPUTS> m_pcAESOutputSourceBox{};
+    std::array<CTextControl*, DANTE_OUTPUTS> m_pcDanteOutputSourceBox{};
+
+    // The channel selector of an output's source (groups 1-3: analogue, AES and Dante outputs by row) or of a
+    // failover channel's source (group 4, by channel and entry) for the type: 16 channels for the network, else
+    // 8; a type the selector does not offer leaves it. The panel is redrawn either way.
+    void vFillRoutingChannelList(uint32_t ulGroup, uint32_t ulRow, uint32_t ulSelect, int32_t lType);
+    // The System page's indicator box of a source select framed in the colour of its source type: groups 1-3 the
+    // output routing, 4 the failover channels, 5 the inputs' and 6 the outputs' selects; another group is left.
+    void vSetSourceTypeColour(uint32_t ulGroup, uint32_t ulRow, uint32_t ulSelect, int32_t lType);
+    // The indicator box, null for none.
+    CTextControl* pcGetSourceBox(uint32_t ulGroup, uint32_t ulRow, uint32_t ulSelect) const;
+
     // By channel. The strip's linked-names field is the channel's name; it has no select button, name field,
     // gain-reduction meter, limiter block or thumbnail of the shared strip.
     std::array<CChannelStrip, CHANNELS> m_acStrips{};
@@ -296,6 +360,26 @@ public:
     CDEQControl* m_pcDEQGraph = nullptr;
     std::array<CBaseControl*, DEQ_KINDS> m_apcDEQControls{};
 
+    // The modules page: a column per module slot, the two ways to load a module and the library they open.
+    std::array<CWuxModuleStrip, MODULE_SLOTS> m_acModuleStrips{};
+    CButtonControl* m_pcLoadCustomModuleButton = nullptr;
+    // The module export page: the limits of the selected output in the order of their rows, the band buttons and
+    // the texts of the selected module; the description field is the output page's.
+    CTextControl* m_pcModuleDescriptionText = nullptr;
+    CComboBoxControl* m_pcExportOutputSelector = nullptr;
+    CButtonControl* m_pcExportContinueButton = nullptr;
+    CButtonControl* m_pcExportCancelButton = nullptr;
+    CButtonControl* m_pcLockAllButton = nullptr;
+    CButtonControl* m_pcLockHideAllButton = nullptr;
+    CButtonControl* m_pcUnlockAllButton = nullptr;
+    CTextControl* m_pcExportChannelNameText = nullptr;
+    CTextControl* m_pcExportDescriptionText = nullptr;
+    CTextControl* m_pcExportProtectionText = nullptr;
+    CTextControl* m_pcExportNotesText = nullptr;
+    CTextControl* m_pcExportFileVersionText = nullptr;
+    std::array<CBaseControl*, EXPORT_LIMIT_CONTROLS> m_pcExportLimitControls{};
+    std::array<CButtonControl*, EXPORT_BANDS> m_pcExportBandButton{};
+
     CImageControl* m_pcLogoImage = nullptr;
     CTextControl* m_pcDeviceNameText = nullptr;
     CPresetsPage m_cPresets;
@@ -317,6 +401,22 @@ private:
     CEQAddBandButtonControl* pcMakeAddBandButton(CEditorBuilder& cBuilder, uint32_t ulChannel, uint32_t ulPages);
     void vCreateLogoAndName(CEditorBuilder& cBuilder);
     void vCreatePresetsPage(CEditorBuilder& cBuilder);
+    void vCreateRoutingPage(CEditorBuilder& cBuilder);
+    void vCreateFailoverPage(CEditorBuilder& cBuilder);
+    // Firmware and lock, then the signal-flow meters with their boxes; the network block comes last of all.
+    void vCreateSystemPage(CEditorBuilder& cBuilder);
+    void vCreateNetworkBlock(CEditorBuilder& cBuilder);
+    // The lock caption, the firmware button while an update is offered to the online unit, the network block.
+    void vShowSystemControls(bool bShow);
+    void vLayoutRoutingPage(int32_t lWidth, int32_t lHeight);
+    void vLayoutFailoverPage(int32_t lWidth, int32_t lHeight);
+    void vLayoutSystemPage(int32_t lWidth, int32_t lHeight);
+    void vDrawRoutingPage(CGraphicsContext& cContext, const CXPRect& cDirty);
+    void vDrawFailoverPage(CGraphicsContext& cContext, const CXPRect& cDirty);
+    void vDrawSystemPage(CGraphicsContext& cContext, const CXPRect& cDirty);
+    void vDrawPresetsPage(CGraphicsContext& cContext, const CXPRect& cDirty);
+    void vCreateModulesPage(CEditorBuilder& cBuilder);
+    void vCreateModuleExportPage(CEditorBuilder& cBuilder);
     uint32_t ulNumInputs() const;
     uint32_t ulNumOutputs() const;
     bool bIsInput(uint32_t ulChannel) const { return ulChannel < ulNumInputs(); }
@@ -335,6 +435,14 @@ private:
     // The EQ editor's members the view shows, the crossover filters and the source rows.
     void vShowEQEditor(uint32_t ulChannel, bool bShow);
     void vShowCrossoverAndSources(uint32_t ulChannel, bool bShow);
+    // The columns of the slots that hold a module, and the library view while it is open.
+    void vShowModuleStrips(bool bShow);
+    // The band buttons of the selected output's added bands.
+    void vShowExportBandButtons(bool bShow);
+    // A press on a module column takes it up and a drag over another column swaps their places.
+    void vDragModuleColumns(int32_t lType, const CXPPoint& cPoint);
+    // The display position of the module column under the point, among the loaded modules' columns; -1 for none.
+    int32_t lModuleColumnAt(const CXPPoint& cPoint) const;
 
     void vLayoutHeader(int32_t lWidth);
     void vLayoutSharedButtons(int32_t lWidth);
@@ -347,6 +455,24 @@ private:
     void vLayoutBandColumn(uint32_t ulChannel, int32_t lWidth, int32_t lHeight);
     void vLayoutBandNavigation(const CWuxEQControls& cEQ, int32_t lInset);
     void vLayoutSources(uint32_t ulChannel, int32_t lHeight);
+    void vLayoutModulesPage(int32_t lWidth, int32_t lHeight);
+    void vLayoutModuleExportPage(int32_t lWidth, int32_t lHeight);
+
+    // The background: what every page paints, then the page's own.
+    void vDrawCommonFrame(CGraphicsContext& cContext, const CXPRect& cDirty);
+    void vDrawPageBackground(CGraphicsContext& cContext, const CXPRect& cDirty);
+    // A dirty rectangle that is exactly a graph's or a meter's paints no background under it.
+    bool bIsRedrawShortcut(const CXPRect& cDirty) const;
+    void vDrawInputPage(CGraphicsContext& cContext, const CXPRect& cDirty);
+    void vDrawOutputPage(CGraphicsContext& cContext, const CXPRect& cDirty);
+    // The band panel, its captions and the boxes of the add and remove buttons of the selected channel.
+    void vDrawBandPanel(CGraphicsContext& cContext, const CXPRect& cDirty, uint32_t ulChannel, int32_t lPanelTop);
+    // The framed box round the source rows; its rectangle.
+    CXPRect cDrawSourcesBox(CGraphicsContext& cContext, const CXPRect& cDirty);
+    // The framed delay, polarity and mute groups of the selected channel.
+    void vDrawDelayGroups(CGraphicsContext& cContext, const CXPRect& cDirty, uint32_t ulChannel);
+    void vDrawModulesPage(CGraphicsContext& cContext, const CXPRect& cDirty);
+    void vDrawModuleExportPage(CGraphicsContext& cContext, const CXPRect& cDirty);
 
     CWuxDevice* m_pcDevice;
     uint32_t m_ulInputPageView = VIEW_EQ;
@@ -354,6 +480,8 @@ private:
     std::array<int32_t, CHANNELS> m_alHighlightedEQFilter;
     int32_t m_lSelectedDEQBand = -1;
     uint32_t m_ulSelectedModule = 0;
+    // The module slot a press on its column took up on the modules page; -1 while no column is dragged.
+    int32_t m_lDraggedModule = -1;
     bool m_bShowGlobalEQ = false;
     std::vector<std::string> m_vecModuleOutputNames;
 };

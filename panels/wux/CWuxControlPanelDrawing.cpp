@@ -1,11 +1,14 @@
 // What each page paints under its controls.
 #include "panels/wux/CWuxControlPanel.h"
 
-#include "core/CCore.h"
-#include "panels/EditorDrawing.h"
+#include "platform/CGraphicsContext.h"
 
 void CWuxControlPanel::vDrawPanel(CGraphicsContext& cContext, const CXPRect& cDirty)
 {
-    vDrawEditorBackground(cContext, cDirty, ulGetBackgroundColour(), m_pcCore != nullptr && m_pcCore->bIsGlobalMute(),
-                          m_lWidth, m_lHeight);
+    if (bIsRedrawShortcut(cDirty))
+        return;
+    cContext.vSaveState();
+    vDrawCommonFrame(cContext, cDirty);
+    vDrawPageBackground(cContext, cDirty);
+    cContext.vRestoreState();
 }

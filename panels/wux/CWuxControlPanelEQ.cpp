@@ -49,21 +49,8 @@ constexpr int32_t CODE_SELECT_OUTPUT = 10;
 // A frequency field whose value also drags.
 constexpr uint32_t CROSSOVER_FIELD = 0x2480101;
 constexpr uint32_t BAND_NUMBER_FIELD = 0x480004;
-// The source types a row offers: the inputs stop before "Input Proc.".
-constexpr std::array<const char*, 6> SOURCE_TYPES = {"Unused Source", "Analogue in.", "AES in.",
-                                                     "Dante in.",     "Failover",     "Input Proc."};
-constexpr int32_t WIDE_SOURCE_TYPE = 3;
-constexpr int32_t LAST_SOURCE_TYPE = 6;
 // The parameter of each dynamic-EQ kind, in the order of the kinds.
 constexpr std::array<int32_t, CWuxControlPanel::DEQ_KINDS> DEQ_PARAMETERS = {4, 1, 2, 3, 11, 5, 7, 8, 6, 0, 10};
-
-void vFillChannels(CComboBoxControl& cSelector, int32_t lType)
-{
-    cSelector.vClearItems();
-    const int32_t lChannels = lType == WIDE_SOURCE_TYPE ? 16 : 8;
-    for (int32_t lChannel = 0; lChannel < lChannels; ++lChannel)
-        cSelector.vAddItem(CXPString("Channel " + std::to_string(lChannel + 1)), lChannel);
-}
 } // namespace
 
 bool CWuxControlPanel::bBlueIcons() const
@@ -207,7 +194,8 @@ void CWuxControlPanel::vCreateSourceRows(CEditorBuilder& cBuilder, uint32_t ulCh
     const uint32_t ulPages = bInput ? INPUT_PROC : OUTPUT_PROC;
     const auto lChannel = static_cast<int32_t>(ulChannel);
     const auto lDevice = static_cast<int32_t>(m_pcDevice->m_ulDeviceID);
-    const size_t ulTypes = bInput ? SOURCE_TYPES.size() - 1 : SOURCE_TYPES.size();
+    // The inputs' rows stop before "Input Proc.", the outputs' before "Output Proc.".
+    const size_t ulTypes = WuxSources::TYPE_NAMES.size() - (bInput ? 2 : 1);
     for (uint32_t ulSource = 0; ulSource < SOURCES; ++ulSource)
     {
         const auto lSource = static_cast<int32_t>(ulSource);
@@ -222,9 +210,9 @@ void CWuxControlPanel::vCreateSourceRows(CEditorBuilder& cBuilder, uint32_t ulCh
         };
         cRow.pcType = fnSelector(1);
         for (size_t ulType = 0; ulType < ulTypes; ++ulType)
-            cRow.pcType->vAddItem(SOURCE_TYPES[ulType], static_cast<int32_t>(ulType));
+            cRow.pcType->vAddItem(WuxSources::TYPE_NAMES[ulType], static_cast<int32_t>(ulType));
         cRow.pcChannel = fnSelector(0);
-        vFillChannels(*cRow.pcChannel, 0);
+        WuxSources::vFillChannels(*cRow.pcChannel, 0);
         // The unit reads no index word for a source gain; it carries the device.
         const CControlBinding cGain = cBinding(lChannel, CWuxDevice::OBJECT_MATRIX_GAIN, 0, lDevice, lSource);
         cRow.pcGainKnob = pcAdd(std::make_unique<CKnobControl>(this, CEditorBuilder::cSize(34, 34),
@@ -328,6 +316,7 @@ void CWuxControlPanel::vSelectEQBand(int32_t lChannel, int32_t lBand)
         return;
     m_alSelectedEQBand[static_cast<size_t>(lChannel)] = lBand;
     vBindEQControls(static_cast<uint32_t>(lChannel), lBand);
+    vBindExportBandRows(lBand);
 }
 
 void CWuxControlPanel::vBindEQControls(uint32_t ulChannel, int32_t lBand)
@@ -491,8 +480,8 @@ uint32_t CWuxControlPanel::ulGetSampleRate() const
 
 void CWuxControlPanel::vFillSourceChannelList(uint32_t ulChannel, uint32_t ulSource, int32_t lType)
 {
-    if (ulChannel < CHANNELS && ulSource < SOURCES && lType >= 0 && lType <= LAST_SOURCE_TYPE)
-        vFillChannels(*m_acSources[ulChannel][ulSource].pcChannel, lType);
+    if (ulChannel < CHANNELS && ulSource < SOURCES && lType >= 0 && lType <= WuxSources::LAST_TYPE)
+        WuxSources::vFillChannels(*m_acSources[ulChannel][ulSource].pcChannel, lType);
     if (m_pcCore != nullptr)
         m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }

@@ -19,6 +19,7 @@
 #include "devices/wux/CWuxDevice.h"
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
+#include "panels/wux/WuxLayout.h"
 
 #include <algorithm>
 
@@ -27,59 +28,9 @@ namespace
 // Restriction bits of the tabs the row leaves out.
 constexpr uint32_t VIEW_INPUT_PROC = 3;
 constexpr uint32_t VIEW_OUTPUT_PROC = 15;
-// "Load Custom Module", whose left edge ends the preset name and starts the load progress bar.
-constexpr int32_t LOAD_MODULE_WIDTH = 100;
-constexpr int32_t LOAD_MODULE_HEIGHT = 18;
-
-int32_t lWidthOf(const CBaseControl* pcControl)
-{
-    return pcControl->m_cRect.right - pcControl->m_cRect.left;
-}
-
-int32_t lHeightOf(const CBaseControl* pcControl)
-{
-    return pcControl->m_cRect.bottom - pcControl->m_cRect.top;
-}
-
-// The rectangle ordered so that left <= right and top <= bottom.
-void vSetOrdered(CBaseControl* pcControl, int32_t lLeft, int32_t lTop, int32_t lRight, int32_t lBottom)
-{
-    pcControl->vSetRect(
-        CXPRect{std::min(lLeft, lRight), std::min(lTop, lBottom), std::max(lLeft, lRight), std::max(lTop, lBottom)});
-}
-
-// Centred on x at the top: at the control's own size, at the given size, or at an image's size.
-void vCentreSized(CBaseControl* pcControl, int32_t lCentre, int32_t lTop, int32_t lWidth, int32_t lHeight)
-{
-    vSetOrdered(pcControl, lCentre - lWidth / 2, lTop, lCentre + lWidth / 2, lTop + lHeight);
-}
-
-void vCentreKeep(CBaseControl* pcControl, int32_t lCentre, int32_t lTop)
-{
-    vCentreSized(pcControl, lCentre, lTop, lWidthOf(pcControl), lHeightOf(pcControl));
-}
-
-void vCentreImage(CBaseControl* pcControl, int32_t lCentre, int32_t lTop, const CXPRect& cImage)
-{
-    vCentreSized(pcControl, lCentre, lTop, cImage.right, cImage.bottom);
-}
-
-// Centred on both x and y at an image's size.
-void vCentreBoth(CBaseControl* pcControl, int32_t lX, int32_t lY, const CXPRect& cImage)
-{
-    vSetOrdered(pcControl, lX - cImage.right / 2, lY - cImage.bottom / 2, lX + cImage.right / 2,
-                lY + cImage.bottom / 2);
-}
-
-// The image's pixel size; empty without it.
-CXPRect cImageRect(CWuxControlPanel::ESharedImage eImage)
-{
-    const CXPImage* pcImage = CWuxControlPanel::pcGetSharedImage(eImage);
-    return pcImage != nullptr ? CXPRect{0, 0, static_cast<int32_t>(pcImage->ulGetWidth()),
-                                        static_cast<int32_t>(pcImage->ulGetHeight())}
-                              : CXPRect{};
-}
 } // namespace
+
+using namespace WuxLayout;
 
 void CWuxControlPanel::vSetSize(const CXPRect& cViewRect)
 {
@@ -88,7 +39,12 @@ void CWuxControlPanel::vSetSize(const CXPRect& cViewRect)
     vLayoutHeader(lWidth);
     vLayoutSharedButtons(lWidth);
     vLayoutInputPage(lWidth, lHeight);
+    vLayoutFailoverPage(lWidth, lHeight);
     vLayoutOutputPage(lWidth, lHeight);
+    vLayoutRoutingPage(lWidth, lHeight);
+    vLayoutSystemPage(lWidth, lHeight);
+    vLayoutModulesPage(lWidth, lHeight);
+    vLayoutModuleExportPage(lWidth, lHeight);
     vLayoutPresetsPage(m_cPresets, lHeight);
     // Before the base stores the new size.
     if (lWidth != m_lWidth || lHeight != m_lHeight)
@@ -149,7 +105,12 @@ void CWuxControlPanel::vLayoutSharedButtons(int32_t lWidth)
     const int32_t lRight = lWidth - ulScale(8);
     for (CButtonControl* pcButton : {m_pcRoutingWizardButton, m_pcShowGlobalEQButton})
         vSetOrdered(pcButton, lRight - lWidthOf(pcButton), lTop, lRight, lTop + lHeightOf(pcButton));
-    const CXPRect cLoadModule{lRight - ulScale(LOAD_MODULE_WIDTH), lTop, lRight, lTop + ulScale(LOAD_MODULE_HEIGHT)};
+    // "Load Custom Module" keeps its size: its left edge ends the preset name and starts the load progress bar.
+    vSetOrdered(m_pcLoadCustomModuleButton, lRight - lWidthOf(m_pcLoadCustomModuleButton), lTop, lRight,
+                lTop + lHeightOf(m_pcLoadCustomModuleButton));
+    const CXPRect& cLoadModule = m_pcLoadCustomModuleButton->m_cRect;
+    vSetOrdered(m_pcModuleLibraryButton, cLoadModule.left, cLoadModule.bottom + ulScale(2), cLoadModule.right,
+                cLoadModule.bottom + ulScale(2) + lHeightOf(m_pcModuleLibraryButton));
     const int32_t lNameTop = m_pcRoutingWizardButton->m_cRect.bottom;
     vSetOrdered(m_pcPresetNameText, m_pcSystemTab->m_cRect.right + ulScale(5), lNameTop, cLoadModule.left,
                 lNameTop + lHeightOf(m_pcPresetNameText));
@@ -245,6 +206,9 @@ void CWuxControlPanel::vLayoutInputPage(int32_t lWidth, int32_t lHeight)
     for (uint32_t ulChannel = 0; ulChannel < ulNumInputs() + ulNumOutputs(); ++ulChannel)
         vSetOrdered(m_acStrips[ulChannel].pcLinkedNames, ulScale(16), lNameTop, ulScale(266),
                     m_pcEQGraph[0]->m_cRect.top);
+    const CXPRect& cName = m_acStrips[0].pcLinkedNames->m_cRect;
+    vSetOrdered(m_pcModuleDescriptionText, cName.right + ulScale(6), cName.top, cName.right + ulScale(256),
+                cName.bottom);
     const int32_t lCentre = lWidth - ulScale(155);
     for (uint32_t ulInput = 0; ulInput < ulNumInputs(); ++ulInput)
     {
@@ -349,6 +313,11 @@ void CWuxControlPanel::vLayoutOutputPage(int32_t lWidth, int32_t lHeight)
                      cImageRect(IMAGE_BYPASS_NARROW_OFF));
         vLayoutSources(ulChannel, lHeight);
         vLayoutBandNavigation(cEQ, ulScale(10));
+        const CXPRect& cDescription = m_pcModuleDescriptionText->m_cRect;
+        const int32_t lIconTop = cDescription.top + ulScale(10);
+        vSetOrdered(m_pcFIRIcon[ulOutput], cDescription.right + ulScale(30), lIconTop,
+                    cDescription.right + ulScale(30) + cImageRect(IMAGE_FIR).right,
+                    lIconTop + cImageRect(IMAGE_FIR).bottom);
     }
     vSetOrdered(m_pcExportModuleButton, lWidth - ulScale(100) - lWidthOf(m_pcExportModuleButton), lHeight - ulScale(30),
                 lWidth - ulScale(100), lHeight - ulScale(10));

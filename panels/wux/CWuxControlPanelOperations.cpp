@@ -1,6 +1,8 @@
 // The mouse handling the panel adds to its controls' own.
 #include "panels/wux/CWuxControlPanel.h"
 
+#include "controls/CDEQControl.h"
+#include "controls/CPEQControl.h"
 #include "devices/wux/CWuxDevice.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
@@ -15,6 +17,17 @@ bool bContains(const CXPRect& cRect, const CXPPoint& cPoint)
 
 std::optional<uint32_t> CWuxControlPanel::oGetMenuChannel(const CXPPoint& cPoint) const
 {
+    // On the processing pages: the band under the selected channel's graph, from its left margin to the right one.
+    if (m_ulCurrentPage == PAGE_INPUT_PROC || m_ulCurrentPage == PAGE_OUTPUT_PROC)
+    {
+        if (m_ulSelectedChannel >= CHANNELS)
+            return std::nullopt;
+        const bool bDEQView = m_ulCurrentPage == PAGE_INPUT_PROC && m_ulInputPageView == VIEW_DEQ;
+        const int32_t lTop = bDEQView ? m_pcDEQGraph->m_cRect.top : m_pcEQGraph[m_ulSelectedChannel]->m_cRect.top;
+        if (bContains(CXPRect{ulScale(6), lTop, m_lWidth - ulScale(3), m_lHeight - ulScale(6)}, cPoint))
+            return m_ulSelectedChannel;
+        return std::nullopt;
+    }
     if (m_ulCurrentPage != PAGE_OUTPUT_ROUTING)
         return std::nullopt;
     const uint32_t ulInputs = m_pcDevice->ulGetNumInputs();
@@ -40,6 +53,8 @@ void CWuxControlPanel::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_
                                    std::vector<CXPRect>& vecRects, int32_t lWheelDelta)
 {
     CBaseControlPanel::vMouseEvent(lType, cPoint, lReserved, vecRects, lWheelDelta);
+    vCloseLibraryOnPressAway(lType, cPoint, ulPageBit(PAGE_MODULES));
+    vDragModuleColumns(lType, cPoint);
     if (lType == MOUSE_RIGHT_DOWN)
         if (const std::optional<uint32_t> oChannel = oGetMenuChannel(cPoint))
             m_pcDevice->vShowChannelContextMenu(*oChannel, cPoint);

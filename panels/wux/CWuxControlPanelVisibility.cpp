@@ -221,18 +221,21 @@ void CWuxControlPanel::vShowPage3Controls(bool bShow)
 void CWuxControlPanel::vShowPage4Controls(bool bShow)
 {
     vSetListVisible(PAGE_SYSTEM, bShow);
+    vShowSystemControls(bShow);
     vShowTabRow(bShow);
 }
 
 void CWuxControlPanel::vShowPage5Controls(bool bShow)
 {
     vSetListVisible(PAGE_MODULES, bShow);
+    vShowModuleStrips(bShow);
     vShowTabRow(bShow);
 }
 
 void CWuxControlPanel::vShowPage45Controls(bool bShow)
 {
     vSetListVisible(PAGE_MODULE_EDITOR, bShow);
+    vShowExportBandButtons(bShow);
 }
 
 void CWuxControlPanel::vShowPage64Controls(bool bShow)

@@ -499,6 +499,31 @@ std::unique_ptr<COffscreenBitmap> CQtGraphicsContext::pcCreateBitmap(uint32_t ul
 void CQtGraphicsContext::vDrawText(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
                                    const std::string& strText, int32_t lFlags, const CDrawColour& cColour)
 {
+    if (!m_bKeepTexts || strText.empty())
+    {
+        vDrawTextNow(cBox, strFace, ulSize, strText, lFlags, cColour);
+        return;
+    }
+    // Blending a text's kept pixels costs a fraction of placing and blending its glyphs again. A line may stand a
+    // font's height past its box.
+    const double dReach = static_cast<double>(ulSize) + 1.0;
+    const double dLeft = std::floor(std::min(cBox.dX, cBox.dX + cBox.dWidth) - dReach);
+    const double dTop = std::floor(std::min(cBox.dY, cBox.dY + cBox.dHeight) - dReach);
+    const double dRight = std::ceil(std::max(cBox.dX, cBox.dX + cBox.dWidth) + dReach);
+    const double dBottom = std::ceil(std::max(cBox.dY, cBox.dY + cBox.dHeight) + dReach);
+    vDrawKept(CDrawRect{dLeft, dTop, dRight - dLeft, dBottom - dTop},
+              [&](CGraphicsContext& cTarget)
+              {
+                  if (auto* pcContext = dynamic_cast<CQtGraphicsContext*>(&cTarget))
+                      pcContext->vDrawTextNow(cBox, strFace, ulSize, strText, lFlags, cColour);
+                  else
+                      cTarget.vDrawText(cBox, strFace, ulSize, strText, lFlags, cColour);
+              });
+}
+
+void CQtGraphicsContext::vDrawTextNow(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
+                                      const std::string& strText, int32_t lFlags, const CDrawColour& cColour)
+{
     m_cPainter.save();
     m_cPainter.setPen(QPen(cQtColour(cColour)));
     vDrawCachedText(m_cPainter, cBox, strFace, ulSize, strText, lFlags);
@@ -554,15 +579,18 @@ void CQtGraphicsContext::vDrawKept(const CDrawRect& cBounds, const std::function
         {
             QPainter cLayer(&cPixels);
             CQtGraphicsContext cContext(cLayer);
+            cContext.m_bKeepTexts = false;
             cLayer.setRenderHints(m_cPainter.renderHints(), true);
             cLayer.setRenderHints(~m_cPainter.renderHints(), false);
             cLayer.translate(-cBounds.dX, -cBounds.dY);
             cContext.m_cStates.cCurrent() = m_cStates.cCurrent();
             fnDraw(cContext);
         }
-        vKeepLayer(vecKey, cPixels);
-        oPixels = std::move(cPixels);
+        QImage cInk = cTrimmedLayer(cPixels);
+        vKeepLayer(std::move(vecKey), cInk);
+        oPixels = std::move(cInk);
     }
-    m_cPainter.drawImage(QPointF(cBounds.dX, cBounds.dY), *oPixels);
+    vBlendKeptPixels(m_cPainter, QPoint(static_cast<int>(cBounds.dX), static_cast<int>(cBounds.dY)) + oPixels->offset(),
+                     *oPixels);
     m_cStates.cCurrent() = cKey.cState();
 }

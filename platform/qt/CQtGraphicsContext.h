@@ -61,6 +61,8 @@ public:
 
 private:
     bool bCanKeep(const CDrawRect& cBounds) const;
+    void vDrawTextNow(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize, const std::string& strText,
+                      int32_t lFlags, const CDrawColour& cColour);
     QPen cMakePen() const;
     // The pen of the current state, made again only when a stroke setting has changed since the last one.
     const QPen& cPen();
@@ -85,4 +87,6 @@ private:
     CGraphicsState m_cPenState;
     QPen m_cPen;
     bool m_bPenMade = false;
+    // Texts are kept as pixels, except inside a drawing being kept, whose own pixels hold them.
+    bool m_bKeepTexts = true;
 };

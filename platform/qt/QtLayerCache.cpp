@@ -1,6 +1,7 @@
 #include "platform/qt/QtLayerCache.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <mutex>
 #include <unordered_map>
 
@@ -59,4 +60,42 @@ void vKeepLayer(std::vector<uint64_t> vecKey, const QImage& cPixels)
     const auto [itLayer, bNew] = g_mapLayers.try_emplace(std::move(vecKey), cPixels);
     if (bNew)
         g_llBytes += cPixels.sizeInBytes();
+}
+
+QImage cTrimmedLayer(const QImage& cPixels)
+{
+    int iLeft = cPixels.width(), iRight = -1, iTop = cPixels.height(), iBottom = -1;
+    for (int iY = 0; iY < cPixels.height(); ++iY)
+    {
+        const auto* pulRow = reinterpret_cast<const QRgb*>(cPixels.constScanLine(iY));
+        int iX = 0;
+        while (iX < cPixels.width() && pulRow[iX] == 0)
+            ++iX;
+        if (iX == cPixels.width())
+            continue;
+        int iLast = cPixels.width() - 1;
+        while (pulRow[iLast] == 0)
+            --iLast;
+        iLeft = std::min(iLeft, iX);
+        iRight = std::max(iRight, iLast);
+        iTop = std::min(iTop, iY);
+        iBottom = iY;
+    }
+    if (iRight < 0)
+        return QImage();
+    QImage cInk = cPixels.copy(iLeft, iTop, iRight - iLeft + 1, iBottom - iTop + 1);
+    cInk.setOffset(QPoint(iLeft, iTop));
+    return cInk;
+}
+
+void vBlendKeptPixels(QPainter& cPainter, const QPoint& cAt, const QImage& cPixels)
+{
+    if (cPixels.isNull())
+        return;
+    const bool bSmooth = cPainter.testRenderHint(QPainter::SmoothPixmapTransform);
+    if (bSmooth)
+        cPainter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    cPainter.drawImage(cAt, cPixels);
+    if (bSmooth)
+        cPainter.setRenderHint(QPainter::SmoothPixmapTransform, true);
 }

@@ -1,5 +1,7 @@
 #include "platform/qt/QtStrokeCache.h"
 
+#include "platform/qt/QtLayerCache.h"
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QPaintDevice>
@@ -106,14 +108,17 @@ bool bDrawFromCache(QPainter& cPainter, const QPainterPath& cPath, double dReach
             qAddPostRoutine(vEmpty);
             g_bEmptiedWithApplication = true;
         }
-        CKeptStroke cStroke{cOrigin, QImage(cSize, QImage::Format_ARGB32_Premultiplied)};
-        cStroke.cPixels.fill(Qt::transparent);
+        QImage cPixels(cSize, QImage::Format_ARGB32_Premultiplied);
+        cPixels.fill(Qt::transparent);
         {
-            QPainter cLayer(&cStroke.cPixels);
+            QPainter cLayer(&cPixels);
             cLayer.setRenderHints(cPainter.renderHints());
             cLayer.translate(-cOrigin.x(), -cOrigin.y());
             fnDraw(cLayer);
         }
+        // Only the ink is kept: a ring's pixels are a fraction of its reach's.
+        CKeptStroke cStroke{cOrigin, cTrimmedLayer(cPixels)};
+        cStroke.cOrigin += cStroke.cPixels.offset();
         const auto ulBytes = static_cast<size_t>(cStroke.cPixels.sizeInBytes());
         if (g_ulBytes + ulBytes > kulMostBytes)
         {
@@ -123,7 +128,7 @@ bool bDrawFromCache(QPainter& cPainter, const QPainterPath& cPath, double dReach
         g_ulBytes += ulBytes;
         itStroke = g_mapStrokes.emplace(std::move(cKey), std::move(cStroke)).first;
     }
-    cPainter.drawImage(itStroke->second.cOrigin, itStroke->second.cPixels);
+    vBlendKeptPixels(cPainter, itStroke->second.cOrigin, itStroke->second.cPixels);
     return true;
 }
 } // namespace

@@ -1,12 +1,15 @@
+#include "controls/CDevicePresetListControl.h"
 #include "controls/CVekGainInfoListControl.h"
 #include "controls/CVekSourceListControls.h"
 #include "core/CCore.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "drawing/InputCodes.h"
 #include "panels/CBaseControlPanel.h"
+#include "panels/wallpanels/CWallPanelTargetLists.h"
 #include "support/CFakePanelView.h"
 #include "support/CRecordingGraphicsContext.h"
 #include "support/CScriptedServices.h"
+#include "support/CTargetTestDevice.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -180,4 +183,67 @@ TEST_F(CVekListsTest, TypedSourceNamesMatchTheNearestNameOfTheFamilyTheFirstLett
         SCOPED_TRACE(pchTyped);
         EXPECT_EQ(pcList->strMatchSourceName(pchTyped), pchName);
     }
+}
+
+TEST_F(CVekListsTest, TheVybEditorsListsOfVekEntriesStatesSourcesAndTimedPresetsFollowTheirEdits)
+{
+    CVekGainInfoListControl cChannels(&m_cPanel, CXPRect{0, 0, 300, 250}, cBinding(116), 4, 0);
+    CVekSourceSelectListControl cStates(&m_cPanel, CXPRect{0, 0, 150, 75}, cBinding(110), 0);
+    CVekChannelSourceDataListControl cSources(&m_cPanel, CXPRect{0, 100, 300, 350}, cBinding(121), 4, 0);
+    CDevicePresetListControl cChosen(&m_cPanel, CXPRect{0, 0, 150, 150}, cBinding(78), 0);
+    CDevicePresetListControl cOffered(&m_cPanel, CXPRect{0, 0, 150, 350}, cBinding(79), 0);
+    CWallPanelTargetLists cLists(&m_cCore);
+    cLists.m_pcVekChannels = &cChannels;
+    cLists.m_pcVekStates = &cStates;
+    cLists.m_pcVekSources = &cSources;
+    cLists.m_pcTimedPresetsChosen = &cChosen;
+    cLists.m_pcTimedPresetsAvailable = &cOffered;
+    cLists.m_ulMaxStates = 4;
+
+    // Removing from an empty entry list does nothing; a new entry names nothing yet.
+    std::vector<CVekGainTarget> vChannels;
+    cLists.vRemoveVekGainChannel(vChannels);
+    cLists.vAddVekGainChannel(vChannels);
+    cLists.vAddVekGainChannel(vChannels);
+    ASSERT_EQ(cChannels.ulGetRowCount(), 2u);
+    EXPECT_EQ(vChannels[1].m_lChannelMask, 0);
+    cChannels.m_ulSelectedRow = 5;
+    cLists.vRemoveVekGainChannel(vChannels);
+    EXPECT_EQ(vChannels.size(), 2u);
+
+    // A fifth state is refused without a word; a new source reads "Analog 1" on channel 1.
+    auto pcPane = std::make_unique<CVybVekSourceSelectItemData>();
+    std::vector<CVekSourceState>& vStates = pcPane->m_vStates;
+    m_pcVyb->m_apcPanes[1] = std::move(pcPane);
+    m_pcVyb->m_lSelectedPage = 1;
+    for (int iState = 0; iState < 5; ++iState)
+        cLists.vAddVekState(vStates);
+    ASSERT_EQ(cStates.ulGetRowCount(), 4u);
+    EXPECT_EQ(cStates.strGetRowText(3), "4. State 4");
+    cStates.m_ulSelectedRow = 2;
+    cLists.vAddVekSource(vStates);
+    ASSERT_EQ(vStates[2].m_vSources.size(), 1u);
+    m_pcVyb->m_ulSelectedVekState = 2;
+    EXPECT_EQ(cSources.ulGetRowCount(), 1u);
+    EXPECT_EQ(cSources.strGetCellText(0, 3).strGetString(), "Analog 1");
+    EXPECT_EQ(cSources.strGetCellText(0, 2).strGetString(), "1");
+    // Taking a state out makes the first the selected row, as the device makes it its selected state.
+    cLists.vRemoveVekState(vStates);
+    EXPECT_EQ(vStates.size(), 3u);
+    EXPECT_EQ(cStates.m_ulSelectedRow, 0u);
+    cSources.m_ulSelectedRow = 0;
+    cLists.vRemoveVekSource(vStates);
+    EXPECT_EQ(vStates.size(), 3u);
+
+    // A timed preset takes one preset of a processor and no more of it.
+    m_cCore.vAddDevice(std::make_unique<CTargetTestDevice>(&m_cCore, 70, 70), 0, false);
+    std::vector<CPresetTarget> vPresets;
+    cLists.vRefillTimedPresetLists(vPresets);
+    ASSERT_EQ(cOffered.ulGetRowCount(), 2u);
+    cLists.vAddTimedPreset(vPresets);
+    EXPECT_EQ(vPresets.size(), 1u);
+    EXPECT_EQ(cOffered.ulGetRowCount(), 0u);
+    cLists.vRemoveTimedPreset(vPresets);
+    EXPECT_TRUE(vPresets.empty());
+    EXPECT_EQ(cOffered.ulGetRowCount(), 2u);
 }

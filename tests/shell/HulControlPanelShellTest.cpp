@@ -17,40 +17,15 @@ constexpr uint32_t HUL_TYPE = 226;
 
 // A four-output Hul unit at 48000 Hz on loopback, found by the running program and opened from the sidebar as a
 // user would.
-class HulControlPanelShellTest : public CFamilyShellFixture<CHulDevice>
+class HulControlPanelShellTest : public CFamilyUnitShellFixture<CHulDevice, CSimHulUnit>
 {
 protected:
-    HulControlPanelShellTest() : CFamilyShellFixture(HUL_TYPE) {}
+    HulControlPanelShellTest() : CFamilyUnitShellFixture(HUL_TYPE) {}
 
-    void SetUp() override
+    void vPrepareUnit(CSimUnit& cUnit) override
     {
-        CUnitShellFixture::SetUp();
-        m_cFleet.cUnit(0).vSetDeviceInfo(CSimHulUnit::achDeviceInfo("Hul Hall", {2, 0, 0, 0, 0, 7}, 10203004, 48000));
-        std::string strError;
-        ASSERT_TRUE(m_cFleet.bStart(strError)) << strError;
-        m_pcHul = std::make_unique<CSimHulUnit>(m_cFleet.cUnit(0));
-        vClickToolbar(CORE_METHOD_GO_ONLINE);
-        ASSERT_TRUE(bProcessEventsUntil([this] { return pcDevice() != nullptr && bIdle(); }, 20000));
+        cUnit.vSetDeviceInfo(CSimHulUnit::achDeviceInfo("Hul Hall", {2, 0, 0, 0, 0, 7}, 10203004, 48000));
     }
-
-    // The unit has received a record of the block for the channel.
-    bool bUnitReceived(int32_t lChannel, uint32_t ulBlock)
-    {
-        for (const CSimDatagram& cDatagram : m_cFleet.cUnit(0).cReceived())
-            for (const CSimRecord& cRecord :
-                 CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
-                if (cRecord.m_lChannel == lChannel && cRecord.m_ulBlock == ulBlock)
-                    return true;
-        return false;
-    }
-
-    int32_t lValue(const CControlBinding& cBinding)
-    {
-        const CControlMessage cValue = cCore().cGetControlValue(CControlMessage(cBinding));
-        return cValue.m_lValueKind == VALUE_GAIN ? cValue.m_lValue2 : cValue.m_lValue;
-    }
-
-    std::unique_ptr<CSimHulUnit> m_pcHul;
 };
 } // namespace
 

@@ -16,39 +16,10 @@ namespace
 constexpr uint32_t JUX_TYPE = 501;
 
 // A Jux unit on loopback, found by the running program and opened from the sidebar as a user would.
-class JuxControlPanelShellTest : public CFamilyShellFixture<CJuxDevice>
+class JuxControlPanelShellTest : public CFamilyUnitShellFixture<CJuxDevice, CSimJuxUnit>
 {
 protected:
-    JuxControlPanelShellTest() : CFamilyShellFixture(JUX_TYPE) {}
-
-    void SetUp() override
-    {
-        CUnitShellFixture::SetUp();
-        std::string strError;
-        ASSERT_TRUE(m_cFleet.bStart(strError)) << strError;
-        m_pcJux = std::make_unique<CSimJuxUnit>(m_cFleet.cUnit(0));
-        vClickToolbar(CORE_METHOD_GO_ONLINE);
-        ASSERT_TRUE(bProcessEventsUntil([this] { return pcDevice() != nullptr && bIdle(); }, 20000));
-    }
-
-    // The unit has received a record of the block for the channel.
-    bool bUnitReceived(int32_t lChannel, uint32_t ulBlock)
-    {
-        for (const CSimDatagram& cDatagram : m_cFleet.cUnit(0).cReceived())
-            for (const CSimRecord& cRecord :
-                 CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
-                if (cRecord.m_lChannel == lChannel && cRecord.m_ulBlock == ulBlock)
-                    return true;
-        return false;
-    }
-
-    int32_t lValue(const CControlBinding& cBinding)
-    {
-        const CControlMessage cValue = cCore().cGetControlValue(CControlMessage(cBinding));
-        return cValue.m_lValueKind == VALUE_GAIN ? cValue.m_lValue2 : cValue.m_lValue;
-    }
-
-    std::unique_ptr<CSimJuxUnit> m_pcJux;
+    JuxControlPanelShellTest() : CFamilyUnitShellFixture(JUX_TYPE) {}
 };
 } // namespace
 

@@ -85,7 +85,7 @@ protected:
 
     uint32_t ulUnitLinkMask(uint32_t ulOutput)
     {
-        const CSimTarskImage cImage = m_pcTarsk->cImage();
+        const CSimTarskImage cImage = m_pcUnit->cImage();
         uint32_t ulMask = 0;
         std::memcpy(&ulMask, cImage.cSet(0).m_achMemoryInfo.data() + 276 + 4 * ulOutput, 4);
         return ulMask;
@@ -103,13 +103,13 @@ TEST_F(TarskUnitShellTest, ThePresetButtonsStoreDeleteAndResetOnTheUnit)
 {
     QWidget& cButtons = cShowButtons();
     vClick(cButtons, m_pcButtons->cButton(STORE));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcTarsk->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcUnit->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
     EXPECT_TRUE(pcDevice()->bIsPresetValid(0));
 
     QString strQuestion;
     vWhenModalShown(fnEndMessageBox("OK", nullptr, &strQuestion));
     vClick(cButtons, m_pcButtons->cButton(DELETE));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return !m_pcTarsk->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return !m_pcUnit->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
     EXPECT_EQ(strQuestion.toStdString(), "This will permanently delete the currently selected preset. Continue?");
 
     // The reset sends the whole settings with every output muted: the unit's first output gain carries the mute.
@@ -118,7 +118,7 @@ TEST_F(TarskUnitShellTest, ThePresetButtonsStoreDeleteAndResetOnTheUnit)
     ASSERT_TRUE(bProcessEventsUntil(
         [this]
         {
-            const CSimTarskImage cImage = m_pcTarsk->cImage();
+            const CSimTarskImage cImage = m_pcUnit->cImage();
             const std::vector<uint8_t>& achOutputs = cImage.cSet(0).m_cSections[6];
             return (achOutputs.at(CSimTarskImage::OUTPUT_GAIN + 12) & 1) != 0 && bIdle();
         },
@@ -129,7 +129,7 @@ TEST_F(TarskUnitShellTest, TheRenameButtonOpensTheStoredPresetsNameInTheEditorAn
 {
     QWidget& cButtons = cShowButtons();
     vClick(cButtons, m_pcButtons->cButton(STORE));
-    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcTarsk->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcUnit->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
 
     // The device's editor open on its Presets page: the name field opens over the selected preset's row.
     QWidget& cEditor = cShowEditor(*pcDevice());
@@ -138,7 +138,7 @@ TEST_F(TarskUnitShellTest, TheRenameButtonOpensTheStoredPresetsNameInTheEditorAn
     vTypeIntoField(cEditor, "Choir");
     const auto fnUnitName = [this]
     {
-        const CSimTarskImage cImage = m_pcTarsk->cImage();
+        const CSimTarskImage cImage = m_pcUnit->cImage();
         return std::string(reinterpret_cast<const char*>(cImage.cSet(1).m_achMemoryInfo.data()));
     };
     ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Choir" && bIdle(); }, 3000));
@@ -160,7 +160,7 @@ TEST_F(TarskUnitShellTest, APresetFileSavedThroughItsPanelLoadsBackAndReachesThe
     ASSERT_EQ(pcDevice()->strGetChannelName(2), CXPString("Sub"));
     const auto fnUnitName = [this]
     {
-        const CSimTarskImage cImage = m_pcTarsk->cImage();
+        const CSimTarskImage cImage = m_pcUnit->cImage();
         return std::string(reinterpret_cast<const char*>(cImage.cSet(0).m_achMemoryInfo.data()) + 64 + 2 * 12);
     };
     ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Sub" && bIdle(); }, 3000));
@@ -234,8 +234,8 @@ TEST_F(TarskUnitShellTest, TheUpgradeButtonLoadsTheNewestTarskImageIntoTheUnit)
         bProcessEventsUntil([&] { return !strCompleted.isEmpty() && !QApplication::activeModalWidget(); }, 15000));
     EXPECT_EQ(strQuestion.toStdString(),
               "Don't touch ANYTHING while firmware is loading. Are you sure you want to continue?");
-    EXPECT_EQ(m_pcTarsk->cFirmware().achFirmware(), achImage);
-    EXPECT_TRUE(bProcessEventsUntil([this] { return m_pcTarsk->cFirmware().bRebooted(); }, 3000));
+    EXPECT_EQ(m_pcUnit->cFirmware().achFirmware(), achImage);
+    EXPECT_TRUE(bProcessEventsUntil([this] { return m_pcUnit->cFirmware().bRebooted(); }, 3000));
     EXPECT_EQ(pcDevice()->ulGetFirmwareVersion(), 20000000u);
     EXPECT_FALSE(pcDevice()->bIsFirmwareUpdateAvailable());
 }
@@ -291,7 +291,7 @@ TEST_F(TarskUnitShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoaded
     cCore().vHandleControlMessage(cEntry, cRects, nullptr, true, false, true);
     const auto fnUnitName = [this]
     {
-        const CSimTarskImage cImage = m_pcTarsk->cImage();
+        const CSimTarskImage cImage = m_pcUnit->cImage();
         return std::string(reinterpret_cast<const char*>(cImage.cSet(0).m_achMemoryInfo.data()) + 64 + 3 * 12);
     };
     ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitName() == "Output 1" && bIdle(); }, 5000));
@@ -319,7 +319,7 @@ TEST_F(TarskUnitShellTest, ALibrarySentThroughLostRepliesReachesTheUnitAndLeaves
     vClick(cButtons, m_pcButtons->cButton(OPEN_LIBRARY_FILE));
     const auto bUnitHasAll = [this]
     {
-        const CSimTarskImage cImage = m_pcTarsk->cImage();
+        const CSimTarskImage cImage = m_pcUnit->cImage();
         return cImage.cSet(1).m_bStored && cImage.cSet(5).m_bStored && cImage.cSet(10).m_bStored;
     };
     ASSERT_TRUE(

@@ -5,6 +5,7 @@
 #include "controls/CBaseControl.h"
 #include "controls/CButtonControl.h"
 #include "core/CCore.h"
+#include "core/CoreMethods.h"
 #include "devices/CDevice.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimRecord.h"
@@ -342,4 +343,52 @@ protected:
         return cCore().cGetDevices().empty() ? nullptr : dynamic_cast<TDevice*>(cCore().cGetDevices()[0].get());
     }
     bool bIdle() { return pcDevice()->m_bOnline && bDeviceIdle(*pcDevice()); }
+};
+
+// The program online with one simulated unit of the family, its simulation (TSimUnit) running over the fleet's
+// first unit, found and read before each test starts. vPrepareUnit sets the unit up before it starts.
+template <class TDevice, class TSimUnit> class CFamilyUnitShellFixture : public CFamilyShellFixture<TDevice>
+{
+protected:
+    explicit CFamilyUnitShellFixture(uint32_t ulType, int iOnlineTimeoutMs = 20000)
+        : CFamilyShellFixture<TDevice>(ulType), m_iOnlineTimeoutMs(iOnlineTimeoutMs)
+    {
+    }
+
+    void SetUp() override
+    {
+        CUnitShellFixture::SetUp();
+        vPrepareUnit(this->m_cFleet.cUnit(0));
+        std::string strError;
+        ASSERT_TRUE(this->m_cFleet.bStart(strError)) << strError;
+        m_pcUnit = std::make_unique<TSimUnit>(this->m_cFleet.cUnit(0));
+        this->vClickToolbar(CORE_METHOD_GO_ONLINE);
+        ASSERT_TRUE(
+            bProcessEventsUntil([this] { return this->pcDevice() != nullptr && this->bIdle(); }, m_iOnlineTimeoutMs));
+    }
+
+    virtual void vPrepareUnit([[maybe_unused]] CSimUnit& cUnit) {}
+
+    // The unit has received a record of the block for the channel.
+    bool bUnitReceived(int32_t lChannel, uint32_t ulBlock)
+    {
+        for (const CSimDatagram& cDatagram : this->m_cFleet.cUnit(0).cReceived())
+            for (const CSimRecord& cRecord :
+                 CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+                if (cRecord.m_lChannel == lChannel && cRecord.m_ulBlock == ulBlock)
+                    return true;
+        return false;
+    }
+
+    // The program's value for the binding, a gain's level for a gain.
+    int32_t lValue(const CControlBinding& cBinding)
+    {
+        const CControlMessage cValue = this->cCore().cGetControlValue(CControlMessage(cBinding));
+        return cValue.m_lValueKind == VALUE_GAIN ? cValue.m_lValue2 : cValue.m_lValue;
+    }
+
+    std::unique_ptr<TSimUnit> m_pcUnit;
+
+private:
+    int m_iOnlineTimeoutMs;
 };

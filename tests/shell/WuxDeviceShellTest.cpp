@@ -1,4 +1,4 @@
-#include "UnitShellFixture.h"
+#include "WuxShellFixture.h"
 #include "controls/CDeviceListControl.h"
 #include "core/CLink.h"
 #include "core/CRack.h"
@@ -29,7 +29,6 @@
 
 namespace
 {
-constexpr uint32_t WUX_TYPE = 319;
 constexpr uint32_t GET_PRESET_DIRECTORY_ID = 118;
 constexpr uint32_t METER_DATA_ID = 111;
 
@@ -60,58 +59,14 @@ void vConfirmMessageBoxes(std::shared_ptr<int> pcConfirmed, int iCount, int iTri
                        });
 }
 
-class WuxDeviceShellTest : public CFamilyShellFixture<CWuxDevice>
+class WuxDeviceShellTest : public CWuxShellFixture
 {
 protected:
-    WuxDeviceShellTest() : CFamilyShellFixture(WUX_TYPE) {}
-
     void TearDown() override
     {
         cQtFolderServices().vSetResourcesFolder("");
         CUnitShellFixture::TearDown();
     }
-
-    // Online with the unit read and nothing left to send.
-    // The simulated unit reports every field of its channels as 0, outside the ranges a unit keeps, and a file
-    // saved from such settings is refused: the family's defaults, sent to the unit, stand in for a unit's own.
-    CWuxDevice& cOnlineWuxAtDefaults()
-    {
-        CWuxDevice& cDevice = cOnlineWux();
-        cDevice.vResetSettings();
-        EXPECT_TRUE(bProcessEventsUntil([this] { return bIdle(); }, 20000));
-        return cDevice;
-    }
-
-    CWuxDevice& cOnlineWux()
-    {
-        std::string strError;
-        EXPECT_TRUE(m_cFleet.bStart(strError)) << strError;
-        m_pcWux = std::make_unique<CSimWuxUnit>(m_cFleet.cUnit(0));
-        m_pcWux->vSetImage(cFreshImage());
-        vClickToolbar(CORE_METHOD_GO_ONLINE);
-        EXPECT_TRUE(bProcessEventsUntil([this] { return pcDevice() != nullptr && bIdle(); }, 20000));
-        return *pcDevice();
-    }
-    // A fresh unit's current limits, modules and module sources, as a fresh device lays them out.
-    CSimWuxUnit::CImage cFreshImage()
-    {
-        CWuxDevice cFresh(&cCore(), WUX_TYPE, 999, "Fresh", MACAddress{});
-        const auto fnBody = [](const std::unique_ptr<CCommsMessage>& pcMessage)
-        {
-            const uint8_t* pchPayload = pcMessage->pchGetPayload();
-            return std::vector<uint8_t>(pchPayload + 12, pchPayload + pcMessage->m_ulPayloadLength);
-        };
-        CSimWuxUnit::CImage cImage;
-        for (uint32_t ulSlot = 0; ulSlot < 8; ++ulSlot)
-        {
-            cImage[0].m_cLimits[ulSlot] = fnBody(cFresh.pcBuildChannelLimitsMessage(8 + ulSlot, 0));
-            cImage[0].m_cModules[ulSlot] = fnBody(cFresh.pcBuildModuleInfoMessage(ulSlot, 0));
-            cImage[0].m_cModuleSources[ulSlot] = fnBody(cFresh.pcBuildModuleSourcesMessage(ulSlot, 0));
-        }
-        return cImage;
-    }
-
-    std::unique_ptr<CSimWuxUnit> m_pcWux;
 };
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "core/CCore.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "devices/wallpanels/VybTexts.h"
+#include "panels/wallpanels/CVybControlPanel.h"
 #include "support/ByteBuilder.h"
 #include "support/CScriptedServices.h"
 
@@ -448,4 +449,25 @@ TEST_F(CVybDeviceCommandsTest, RemovingAnUnmatchedDeviceTakesItsTargetsOffThePan
     m_cCore.vAddDevice(std::move(pcRemoved), 0, false);
     m_cCore.vRemoveDevice(static_cast<uint32_t>(lRavID), false);
     EXPECT_TRUE(m_cServices.cWindow().m_cAlerts.empty());
+}
+
+TEST_F(CVybDeviceCommandsTest, ASwatchOpensTheColourPanelAndTheNextPickColoursWhatItWasOpenedForOnce)
+{
+    m_pcDevice->vAddPage(3);
+    vecTakeIDs();
+    // Code 70: the pane's colour; code 74: the bezel's.
+    vSet(70);
+    ASSERT_EQ(m_cServices.cWindow().m_cColourPanels.size(), 1u);
+    m_pcDevice->pcGetEditor()->vSetColour(0xFF008000);
+    EXPECT_EQ(m_pcDevice->pcGetSelectedPane()->m_cColour.ulGetARGB(), 0xFF008000u);
+    EXPECT_EQ(vecTakeIDs(), std::vector<uint32_t>{STORE_PRESET});
+    // A second pick with no swatch pressed in between changes nothing.
+    m_pcDevice->pcGetEditor()->vSetColour(0xFF0000FF);
+    EXPECT_EQ(m_pcDevice->pcGetSelectedPane()->m_cColour.ulGetARGB(), 0xFF008000u);
+    vSet(74);
+    m_pcDevice->pcGetEditor()->vSetColour(0xFF123456);
+    EXPECT_EQ(m_pcDevice->m_cDeviceInfo.ulGetBezelColour(), 0xFF123456u);
+    EXPECT_EQ(m_pcDevice->pcGetSelectedPane()->m_cColour.ulGetARGB(), 0xFF008000u);
+    EXPECT_EQ(vecTakeIDs(), std::vector<uint32_t>{SET_DISPLAY_SETTINGS});
+    EXPECT_EQ(m_cServices.cWindow().m_cColourPanels.size(), 2u);
 }

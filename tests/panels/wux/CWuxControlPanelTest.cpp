@@ -159,8 +159,9 @@ TEST_F(CWuxControlPanelTest, ControlsJoinThePageListsOfTheirPages)
                       std::count(cCase.vecPages.begin(), cCase.vecPages.end(), ulPage) == 1)
                 << ulPage;
     }
-    // Every channel's level meter, the compressor graphs, the limiters' gain-reduction meters and the DEQ graph.
-    EXPECT_EQ(m_cPanel.cGetMeterControls().size(), 16u + 8u + 8u + 1u);
+    // Every channel's level meter, the compressor graphs, the limiters' gain-reduction meters, the DEQ graph and
+    // the System page's 88 signal-flow meters.
+    EXPECT_EQ(m_cPanel.cGetMeterControls().size(), 16u + 8u + 8u + 1u + 88u);
     EXPECT_EQ(cInput.pcSelect, nullptr);
     EXPECT_EQ(cInput.pcName, nullptr);
     EXPECT_EQ(cOutput.pcThumb, nullptr);

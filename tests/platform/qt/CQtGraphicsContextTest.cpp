@@ -1,13 +1,17 @@
 #include "platform/qt/CQtGraphicsContext.h"
 
+#include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 #include "platform/CPlatformServices.h"
 #include "platform/qt/CQtImage.h"
 #include "platform/qt/CQtTextLayout.h"
+#include "platform/qt/QtLayerCache.h"
 
 #include <QFontInfo>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <numbers>
 
@@ -517,4 +521,63 @@ TEST(CQtGraphicsContextKeptDrawing, KeptScalesLandPixelForPixelAsDrawnAndLeaveTh
         EXPECT_EQ(fnDraw(true), cDirect);
         EXPECT_EQ(fnDraw(true), cDirect);
     }
+}
+
+// Rounded boxes, their outlines and texts are kept by what they draw: they land as drawn directly (a path already
+// begun keeps a drawing from being kept) to within the rounding of blending twice, moved by whole pixels or not.
+TEST(CQtGraphicsContextKeptDrawing, KeptBoxesAndTextsLandAsDrawnDirectly)
+{
+    for (double dShift : {0.0, 7.0, 0.5})
+    {
+        SCOPED_TRACE(dShift);
+        auto fnDraw = [&](bool bKept)
+        {
+            CCanvas cCanvas;
+            cCanvas.m_pcPainter->fillRect(QRect(0, 40, 100, 20), QColor(128, 128, 128));
+            cCanvas.m_pcPainter->translate(dShift, 3);
+            CGraphicsContext& cContext = cCanvas.cContext();
+            const auto vUnkept = [&]
+            {
+                if (!bKept)
+                    cContext.vMoveTo(0, 0);
+            };
+            vUnkept();
+            vFillRoundedRectRGBA(cContext, CXPRect{10, 10, 80, 70}, 8, 0.2f, 0.4f, 0.9f, 0.5f);
+            vUnkept();
+            vStrokeRoundedRect(cContext, CXPRect{12, 12, 78, 68}, 6, 1, CXPColour{255, 0, 0, 160});
+            vUnkept();
+            cContext.vDrawText(CDrawRect{20.25, 30.5, 50, 14}, "Oxygen", 10, "-12.5 dB", TEXT_CENTRE | TEXT_MIDDLE,
+                               CDrawColour{0, 0, 0, 0.7});
+            return cCanvas.cDone();
+        };
+        const QImage cDirect = fnDraw(false);
+        for (int iRound = 0; iRound < 2; ++iRound)
+        {
+            const QImage cKept = fnDraw(true);
+            int iMostApart = 0;
+            for (int iY = 0; iY < cDirect.height(); ++iY)
+                for (int iX = 0; iX < cDirect.width(); ++iX)
+                {
+                    const QRgb ulA = cDirect.pixel(iX, iY), ulB = cKept.pixel(iX, iY);
+                    iMostApart = std::max({iMostApart, std::abs(qRed(ulA) - qRed(ulB)),
+                                           std::abs(qGreen(ulA) - qGreen(ulB)), std::abs(qBlue(ulA) - qBlue(ulB))});
+                }
+            EXPECT_LE(iMostApart, 1);
+        }
+    }
+}
+
+// A kept layer keeps only its ink: the transparent margins go and the offset says where the ink began.
+TEST(CQtGraphicsContextKeptDrawing, KeptLayersAreTrimmedToTheirInk)
+{
+    QImage cLayer(40, 30, QImage::Format_ARGB32_Premultiplied);
+    cLayer.fill(Qt::transparent);
+    EXPECT_TRUE(cTrimmedLayer(cLayer).isNull());
+    cLayer.setPixel(5, 7, qRgba(10, 0, 0, 10));
+    cLayer.setPixel(31, 20, qRgba(0, 0, 255, 255));
+    const QImage cInk = cTrimmedLayer(cLayer);
+    EXPECT_EQ(cInk.size(), QSize(27, 14));
+    EXPECT_EQ(cInk.offset(), QPoint(5, 7));
+    EXPECT_EQ(cInk.pixel(0, 0), cLayer.pixel(5, 7));
+    EXPECT_EQ(cInk.pixel(26, 13), cLayer.pixel(31, 20));
 }

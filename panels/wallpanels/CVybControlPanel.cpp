@@ -1,0 +1,150 @@
+#include "panels/wallpanels/CVybControlPanel.h"
+
+#include "controls/CButtonControl.h"
+#include "controls/CTextControl.h"
+#include "controls/CWallPanelPageListControls.h"
+#include "devices/wallpanels/CVybDevice.h"
+#include "devices/wallpanels/VybDeviceDialogs.h"
+#include "drawing/DrawingPrimitives.h"
+#include "drawing/InputCodes.h"
+#include "panels/CPanelImageSet.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+namespace
+{
+constexpr const char* IMAGE_NAMES[] = {"KobLogoSmall",
+                                       "QovLogo",
+                                       "VekLogo",
+                                       "QovButtonOn",
+                                       "WarningIcon",
+                                       "GirButtonAdd",
+                                       "GirButtonRemove",
+                                       "VybOrientationVerticalOff",
+                                       "VybOrientationVerticalOn",
+                                       "VybOrientationLeftOff",
+                                       "VybOrientationLeftOn",
+                                       "VybOrientationRightOff",
+                                       "VybOrientationRightOn"};
+
+constexpr std::array<std::pair<uint32_t, const char*>, 3> TITLE_PREFIXES = {
+    {{405, "Kob Vyb 405 - "}, {406, "Vek Vyb 406 - "}, {407, "Qov Vyb 407 - "}}};
+
+// The page leaving is hidden before the one coming shows, each after the layout.
+std::vector<CPagedEditorPanel::CPageRule> vecPageRules()
+{
+    using P = CVybControlPanel;
+    return {{P::PAGE_PANES, {P::PAGE_TIMED_PRESETS, P::PAGE_SETTINGS}, true},
+            {P::PAGE_TIMED_PRESETS, {P::PAGE_PANES, P::PAGE_SETTINGS}, true},
+            {P::PAGE_SETTINGS, {P::PAGE_PANES, P::PAGE_TIMED_PRESETS}, true}};
+}
+} // namespace
+
+CPanelImageSet& CVybControlPanel::cImages()
+{
+    static CPanelImageSet s_cImages{IMAGE_NAMES};
+    return s_cImages;
+}
+
+CVybControlPanel::CVybControlPanel(CVybDevice* pcDevice, CCore* pcCore)
+    : CPagedEditorPanel(pcDevice, pcCore, vecPageRules()), m_pcDevice(pcDevice), m_cTargetLists(pcCore)
+{
+    // The pane editors refill their lists from every device: the switch takes this device's mutex only to read.
+    m_bPageSwitchHoldsDevice = false;
+    vSetPanelSize(ulScale(PANEL_WIDTH), ulScale(PANEL_HEIGHT));
+    m_lContentWidth = m_lMinWidth = m_lWidth;
+    m_lContentHeight = m_lMinHeight = m_lHeight;
+    cImages().vAcquire();
+    vCreateHeaderControls();
+    vCreatePaneListControls();
+    vCreateSettingsControls();
+    vCreatePaneEditors();
+    vCreateTimedPresetControls();
+    vSetPage(PAGE_PANES);
+}
+
+CVybControlPanel::~CVybControlPanel()
+{
+    // The logo and the image buttons draw the shared pictures: they go first.
+    vRemoveAllControls();
+    cImages().vRelease();
+}
+
+void CVybControlPanel::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t lReserved,
+                                   std::vector<CXPRect>& vecRects, int32_t lWheelDelta)
+{
+    CBaseControlPanel::vMouseEvent(lType, cPoint, lReserved, vecRects, lWheelDelta);
+    if (lType == MOUSE_RIGHT_DOWN)
+        vShowVybDeviceContextMenu(*m_pcDevice, 0);
+}
+
+uint32_t CVybControlPanel::ulGetBrandColour()
+{
+    if (m_pcDevice->bIsQovDevice())
+        return 0xFF811B50;
+    return m_pcDevice->m_ulDeviceType == 406 ? 0xFF93ADB2 : 0xFF009CBE;
+}
+
+uint32_t CVybControlPanel::ulGetBackgroundColour()
+{
+    if (m_pcDevice->bIsQovDevice())
+        return 0xFF811B50;
+    return m_pcDevice->m_ulDeviceType == 406 ? 0xFF202020 : 0xFF606060;
+}
+
+uint32_t CVybControlPanel::ulGetHighlightColour()
+{
+    if (m_pcDevice->bIsKobDevice())
+        return 0xFF009CBE;
+    if (m_pcDevice->m_ulDeviceType == 406)
+        return 0xFF93ADB2;
+    if (m_pcDevice->bIsQovDevice())
+        return 0xFFC12978;
+    if (m_pcDevice->bIsNuvDevice())
+        return 0xFF8BA18B;
+    if (m_pcDevice->bIsFumDevice())
+        return 0xFF009CBE;
+    return 0xFFFFFFFF;
+}
+
+CXPString CVybControlPanel::strGetTitle()
+{
+    const auto itPrefix =
+        std::find_if(TITLE_PREFIXES.begin(), TITLE_PREFIXES.end(),
+                     [this](const auto& cPrefix) { return cPrefix.first == m_pcDevice->m_ulDeviceType; });
+    const std::string strPrefix = itPrefix != TITLE_PREFIXES.end() ? itPrefix->second : "";
+    return CXPString(strPrefix + m_pcDevice->m_strName.strGetString());
+}
+
+CBaseControl* CVybControlPanel::pcGetControl(int32_t lCode) const
+{
+    const std::vector<CBaseControl*>& cControls = cGetControls();
+    const auto itFound = std::find_if(cControls.begin(), cControls.end(),
+                                      [lCode](const CBaseControl* pcControl)
+                                      {
+                                          return pcControl->m_cBinding.m_lChannel == CControlBinding::CHANNEL_DEVICE &&
+                                                 pcControl->m_cBinding.m_lParameter == lCode;
+                                      });
+    return itFound != cControls.end() ? *itFound : nullptr;
+}
+
+CXPPoint CVybControlPanel::cGetAddPaneButtonCorner() const
+{
+    return CXPPoint{m_pcAddPaneButton->m_cRect.left, m_pcAddPaneButton->m_cRect.bottom};
+}
+
+void CVybControlPanel::vStartPageRename()
+{
+    m_pcPaneList->vBeginEdit();
+}
+
+void CVybControlPanel::vBuildTabOrder(uint32_t ulPage)
+{
+    vClearTabOrder();
+    if (const std::vector<CBaseControl*>* pcList = pcGetPageControls(ulPage))
+        for (CBaseControl* pcControl : *pcList)
+            if (dynamic_cast<CTextControl*>(pcControl) != nullptr)
+                vAddToTabOrder(pcControl);
+}

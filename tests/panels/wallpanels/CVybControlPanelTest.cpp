@@ -1,0 +1,226 @@
+#include "panels/wallpanels/CVybControlPanel.h"
+
+#include "controls/CButtonControl.h"
+#include "controls/CImageControl.h"
+#include "controls/CTextControl.h"
+#include "controls/CUserListControl.h"
+#include "controls/CVybTimedPresetListControl.h"
+#include "controls/CWallPanelPageListControls.h"
+#include "core/CCore.h"
+#include "devices/wallpanels/CVybDevice.h"
+#include "drawing/InputCodes.h"
+#include "panels/CPanelImageSet.h"
+#include "panels/EditorPanelChecks.h"
+#include "support/CFakePanelView.h"
+#include "support/CRecordingGraphicsContext.h"
+#include "support/CScriptedServices.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// A Vyb panel of type 407 on a fresh core, the logos at sizes whose quarter and scaled heights are whole, laid out at
+// its design size.
+class CVybControlPanelTest : public testing::Test
+{
+protected:
+    CVybControlPanelTest()
+        : m_bImages(bAddNamedImages(m_cServices, {{"QovLogo", 420, 160},
+                                                  {"KobLogoSmall", 200, 60},
+                                                  {"VekLogo", 280, 100},
+                                                  {"GirButtonAdd", 40, 20},
+                                                  {"GirButtonRemove", 40, 20},
+                                                  {"WarningIcon", 12, 12}})),
+          m_pcCore(std::make_unique<CCore>())
+    {
+        m_pcVyb = pcAddVyb(407, "Foyer");
+        cPanel().vSetView(&m_cView);
+        vLayOut(840, 700);
+    }
+
+    CVybDevice* pcAddVyb(uint32_t ulType, const char* pchName)
+    {
+        std::unique_ptr<CDevice> pcDevice = m_pcCore->pcCreateDevice(ulType, 0, "", "");
+        auto* pcVyb = dynamic_cast<CVybDevice*>(pcDevice.get());
+        pcVyb->m_strName = pchName;
+        m_pcCore->vAddDevice(std::move(pcDevice), 0, false);
+        return pcVyb;
+    }
+    CVybControlPanel& cPanel() { return *m_pcVyb->pcGetEditor(); }
+    CBaseControl& cControl(int32_t lCode) { return *cPanel().pcGetControl(lCode); }
+    void vLayOut(int32_t lWidth, int32_t lHeight) { cPanel().vSetSize(CXPRect{0, 0, lWidth, lHeight}); }
+
+    // The edit as a control sends it through the core, then what it left for the main thread.
+    void vEdit(int32_t lCode, int32_t lValue = 1)
+    {
+        CControlMessage cMessage(CControlBinding(static_cast<int32_t>(m_pcVyb->m_ulDeviceID),
+                                                 CControlBinding::CHANNEL_DEVICE, 0, lCode, 0, 0));
+        cMessage.m_lValueKind = VALUE_MULTIPLE;
+        cMessage.m_lValue = lValue;
+        std::vector<CXPRect> vecRects;
+        m_pcCore->vHandleControlMessage(cMessage, vecRects, &cPanel(), true, false, true);
+        m_cServices.cQueue().ulRunPending();
+    }
+    int32_t lValueOf(int32_t lCode)
+    {
+        return m_pcVyb->cGetParameter(CControlMessage(cControl(lCode).m_cBinding)).m_lValue;
+    }
+    std::vector<std::string> vecTexts() const
+    {
+        std::vector<std::string> vecTexts;
+        for (const CRecordedCall& cCall : m_cContext.vecCallsNamed("text"))
+            vecTexts.push_back(cCall.strText);
+        return vecTexts;
+    }
+    void vPaint()
+    {
+        m_cContext.vClear();
+        cPanel().vDraw(m_cContext, CXPRect{0, 0, 840, 700});
+    }
+
+    CScopedScriptedServices m_cServices;
+    bool m_bImages;
+    CFakePanelView m_cView;
+    std::unique_ptr<CCore> m_pcCore;
+    CVybDevice* m_pcVyb = nullptr;
+    CRecordingGraphicsContext m_cContext;
+};
+
+bool bIn(const std::vector<CBaseControl*>* pcList, const CBaseControl& cControl)
+{
+    return std::find(pcList->begin(), pcList->end(), &cControl) != pcList->end();
+}
+} // namespace
+
+TEST_F(CVybControlPanelTest, TheEditorsShareOneImageSetAndOpenOnThePanesPage)
+{
+    CPanelImageSet& cImages = CVybControlPanel::cImages();
+    EXPECT_EQ(cImages.ulGetUsers(), 1u);
+    {
+        std::unique_ptr<CDevice> pcSecond = m_pcCore->pcCreateDevice(405, 0, "", "");
+        EXPECT_EQ(cImages.ulGetUsers(), 2u);
+    }
+    EXPECT_EQ(cImages.ulGetUsers(), 1u);
+    EXPECT_NE(cImages.pcGet(CVybControlPanel::IMAGE_QOV_LOGO), nullptr);
+
+    EXPECT_EQ(cPanel().ulGetCurrentPage(), CVybControlPanel::PAGE_PANES);
+    EXPECT_EQ(lValueOf(75), 1);
+    EXPECT_EQ(lValueOf(76), 0);
+    EXPECT_EQ(lValueOf(77), 0);
+    const std::vector<CBaseControl*>* apcLists[] = {cPanel().pcGetPageControls(75), cPanel().pcGetPageControls(76),
+                                                    cPanel().pcGetPageControls(77)};
+    for (const int32_t lCode : {2, 0, 1, 71, 87, 88, 89, 75, 76, 77})
+        for (const auto* pcList : apcLists)
+            EXPECT_TRUE(bIn(pcList, cControl(lCode))) << lCode;
+    EXPECT_TRUE(bIn(apcLists[0], *cPanel().m_pcLogoImage));
+    for (const int32_t lCode : {57, 6, 9})
+    {
+        EXPECT_TRUE(bIn(apcLists[0], cControl(lCode))) << lCode;
+        EXPECT_FALSE(bIn(apcLists[1], cControl(lCode)) || bIn(apcLists[2], cControl(lCode))) << lCode;
+    }
+    EXPECT_EQ(cPanel().strGetTitle().strGetString(), "Qov Vyb 407 - Foyer");
+}
+
+TEST_F(CVybControlPanelTest, EachEditionHasItsLogoColoursAndTabs)
+{
+    struct CCase
+    {
+        uint32_t ulType;
+        uint32_t ulLogo;
+        int32_t lLogoBottom;
+        int32_t lNameLeft;
+        uint32_t ulBrand;
+        uint32_t ulBackground;
+        uint32_t ulHighlight;
+        bool bTabImage;
+    };
+    const CCase acCases[] = {
+        {405, CVybControlPanel::IMAGE_KOB_LOGO, 36, 111, 0xFF009CBE, 0xFF606060, 0xFF009CBE, false},
+        {406, CVybControlPanel::IMAGE_VEK_LOGO, 31, 81, 0xFF93ADB2, 0xFF202020, 0xFF93ADB2, false},
+        {407, CVybControlPanel::IMAGE_QOV_LOGO, 44, 111, 0xFF811B50, 0xFF811B50, 0xFFC12978, true},
+    };
+    for (const CCase& cCase : acCases)
+    {
+        SCOPED_TRACE(cCase.ulType);
+        CVybControlPanel& cEditor = *pcAddVyb(cCase.ulType, "Hall")->pcGetEditor();
+        cEditor.vSetSize(CXPRect{0, 0, 840, 700});
+        EXPECT_EQ(cEditor.m_pcLogoImage->m_cRect, (CXPRect{6, 6, cCase.lNameLeft - 5, cCase.lLogoBottom}));
+        EXPECT_EQ(cEditor.m_pcNameText->m_cRect.left, cCase.lNameLeft);
+        EXPECT_EQ(cEditor.ulGetBrandColour(), cCase.ulBrand);
+        EXPECT_EQ(cEditor.ulGetBackgroundColour(), cCase.ulBackground);
+        EXPECT_EQ(cEditor.ulGetHighlightColour(), cCase.ulHighlight);
+        EXPECT_EQ(cEditor.m_pcPanesTab->m_pcOnImage != nullptr, cCase.bTabImage);
+        EXPECT_EQ(cEditor.m_pcPanesTab->m_cButtonColour, CXPColour::cFromARGB(cCase.ulBrand));
+    }
+}
+
+TEST_F(CVybControlPanelTest, TheHeaderTabsAndLeftColumnFollowTheWorkedLayout)
+{
+    cPanel().m_pcUpgradeFirmwareButton->vSetVisible(true);
+    vLayOut(840, 700);
+    vExpectPlaced({
+        {"name", cPanel().m_pcNameText, {111, 6, 779, 31}},
+        {"ID", &cControl(2), {784, 6, 834, 26}},
+        {"Upgrade Firmware", &cControl(1), {659, 36, 779, 56}},
+        {"Set Device Time", &cControl(71), {529, 36, 649, 56}},
+        {"Set EVE EDF File", &cControl(87), {399, 36, 519, 56}},
+        {"Set RTC Freq", &cControl(88), {269, 36, 389, 56}},
+        {"frequency", &cControl(89), {269, 61, 389, 76}},
+        {"Panes", &cControl(75), {11, 80, 91, 100}},
+        {"Timed Presets", &cControl(76), {96, 80, 176, 100}},
+        {"Settings", &cControl(77), {181, 80, 261, 100}},
+        {"users", &cControl(55), {11, 180, 311, 250}},
+        {"add user", &cControl(51), {81, 145, 101, 165}},
+        {"remove user", &cControl(52), {106, 145, 126, 165}},
+        {"panes", &cControl(9), {11, 180, 311, 460}},
+        {"add pane", &cControl(57), {81, 155, 101, 175}},
+        {"remove pane", &cControl(6), {106, 155, 126, 175}},
+        {"timed presets", &cControl(82), {11, 180, 311, 380}},
+    });
+    // Without "Upgrade Firmware" the chain moves right by 130; a wider, taller panel stretches what follows its
+    // edges, and a second layout moves nothing.
+    cPanel().m_pcUpgradeFirmwareButton->vSetVisible(false);
+    vLayOut(900, 760);
+    vLayOut(900, 760);
+    vExpectPlaced({
+        {"name", cPanel().m_pcNameText, {111, 6, 839, 31}},
+        {"ID", &cControl(2), {844, 6, 894, 26}},
+        {"Set Device Time", &cControl(71), {719, 36, 839, 56}},
+        {"Set RTC Freq", &cControl(88), {459, 36, 579, 56}},
+        {"panes", &cControl(9), {11, 180, 311, 520}},
+        {"timed presets", &cControl(82), {11, 180, 311, 380}},
+    });
+}
+
+TEST_F(CVybControlPanelTest, TheTabsSwitchPagesAndEachPageShowsOnlyItsOwnControls)
+{
+    // Shown on the page named, by code; the header on every page.
+    struct CCase
+    {
+        int32_t lTab;
+        std::vector<int32_t> vecShown;
+        std::vector<int32_t> vecHidden;
+    };
+    const std::vector<CCase> vecCases = {
+        {76, {82, 2, 75}, {9, 57, 6, 55, 30, 28, 78, 90, 92}},
+        {77, {55, 51, 52, 30, 27, 102, 58, 28, 72, 74, 99, 100, 123, 126}, {82, 9, 124, 125, 127}},
+        {75, {9, 57, 6, 0}, {55, 82, 30}},
+    };
+    for (const CCase& cCase : vecCases)
+    {
+        SCOPED_TRACE(cCase.lTab);
+        vEdit(cCase.lTab);
+        EXPECT_EQ(cPanel().ulGetCurrentPage(), static_cast<uint32_t>(cCase.lTab));
+        EXPECT_EQ(cPanel().pcGetControlList(), cPanel().pcGetPageControls(static_cast<uint32_t>(cCase.lTab)));
+        EXPECT_EQ(lValueOf(cCase.lTab), 1);
+        for (const int32_t lCode : cCase.vecShown)
+            EXPECT_TRUE(cControl(lCode).bIsVisible()) << lCode;
+        for (const int32_t lCode : cCase.vecHidden)
+            EXPECT_FALSE(cControl(lCode).bIsVisible()) << lCode;
+    }
+}

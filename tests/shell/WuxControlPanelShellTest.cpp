@@ -1,0 +1,170 @@
+#include "WuxShellFixture.h"
+#include "controls/CButtonControl.h"
+#include "controls/CComboBoxControl.h"
+#include "controls/CTextControl.h"
+#include "devices/CommsMessageIDs.h"
+#include "panels/wux/CWuxControlPanel.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace
+{
+constexpr int32_t CODE_SELECT_OUTPUT = 10;
+constexpr int32_t CODE_ADD_BAND = 38;
+constexpr int32_t PEAK_FILTER = 1;
+
+// A Wux unit on loopback, found by the running program, read, brought to the family's defaults and opened from
+// the sidebar as a user would.
+class WuxControlPanelShellTest : public CWuxShellFixture
+{
+protected:
+    void SetUp() override
+    {
+        CUnitShellFixture::SetUp();
+        cOnlineWuxAtDefaults();
+        ASSERT_NE(pcDevice(), nullptr);
+        ASSERT_TRUE(bIdle());
+        m_pcPanel = dynamic_cast<CWuxControlPanel*>(pcDevice()->pcGetControlPanel());
+        ASSERT_NE(m_pcPanel, nullptr);
+        m_pcView = pcOpenEditorFromSidebar(*pcDevice());
+        ASSERT_NE(m_pcView, nullptr);
+    }
+
+    void vShowPage(CButtonControl* pcTab, uint32_t ulPage)
+    {
+        ASSERT_TRUE(pcTab->bIsVisible()) << ulPage;
+        vClick(*m_pcView, cMiddle(pcTab->m_cRect));
+        ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->ulGetCurrentPage() == ulPage; })) << ulPage;
+    }
+
+    // Opens the selector's list and picks the item of the value with the mouse.
+    void vChoose(CComboBoxControl& cSelector, int32_t lValue)
+    {
+        const auto itItem = std::find(cSelector.m_vItemValue.begin(), cSelector.m_vItemValue.end(), lValue);
+        ASSERT_NE(itItem, cSelector.m_vItemValue.end());
+        vClick(*m_pcView, cMiddle(cSelector.m_cRect));
+        ASSERT_TRUE(cSelector.m_bOpen);
+        const QPoint cItem =
+            cMiddle(cSelector.cGetItemRect(static_cast<uint32_t>(itItem - cSelector.m_vItemValue.begin())));
+        vMouse(*m_pcView, QEvent::MouseMove, cItem, Qt::NoButton);
+        vClick(*m_pcView, cItem);
+        ASSERT_FALSE(cSelector.m_bOpen);
+    }
+
+    // A device-level command, as the editor's buttons and selectors send it.
+    void vCommand(int32_t lCode, int32_t lObject, int32_t lValue)
+    {
+        CControlMessage cMessage(
+            CControlBinding(static_cast<int32_t>(pcDevice()->m_ulDeviceID), -1, lObject, lCode, 0, 0));
+        cMessage.m_lValueKind = VALUE_MULTIPLE;
+        cMessage.m_lValue = lValue;
+        std::vector<CXPRect> vecRects;
+        cCore().vHandleControlMessage(cMessage, vecRects, m_pcPanel, true, false, true);
+        ASSERT_TRUE(bProcessEventsUntil([this] { return bIdle(); }, 5000));
+    }
+
+    // The unit has received a record for the channel.
+    bool bUnitReceived(int32_t lChannel)
+    {
+        for (const CSimDatagram& cDatagram : m_cFleet.cUnit(0).cReceived())
+            for (const CSimRecord& cRecord :
+                 CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+                if (cRecord.m_lChannel == lChannel)
+                    return true;
+        return false;
+    }
+
+    int32_t lValue(const CControlBinding& cBinding)
+    {
+        const CControlMessage cValue = cCore().cGetControlValue(CControlMessage(cBinding));
+        return cValue.m_lValueKind == VALUE_GAIN ? cValue.m_lValue2 : cValue.m_lValue;
+    }
+
+    // Every visible control of the page's own, those the header does not share with the input page, lies inside
+    // the view, and no two overlap.
+    void vExpectInsideAndApart(uint32_t ulPage)
+    {
+        SCOPED_TRACE(ulPage);
+        const std::vector<CBaseControl*>& vecShared = *m_pcPanel->pcGetPageControls(CWuxControlPanel::PAGE_INPUT_PROC);
+        std::vector<CBaseControl*> vecOwn;
+        for (CBaseControl* pcControl : *m_pcPanel->pcGetPageControls(ulPage))
+            if (pcControl->bIsVisible() && std::find(vecShared.begin(), vecShared.end(), pcControl) == vecShared.end())
+                vecOwn.push_back(pcControl);
+        ASSERT_FALSE(vecOwn.empty());
+        const CXPRect cView{0, 0, m_pcView->width(), m_pcView->height()};
+        for (size_t ulFirst = 0; ulFirst < vecOwn.size(); ++ulFirst)
+        {
+            const CXPRect& cRect = vecOwn[ulFirst]->m_cRect;
+            EXPECT_TRUE(cRect.left >= cView.left && cRect.top >= cView.top && cRect.right <= cView.right &&
+                        cRect.bottom <= cView.bottom)
+                << ulFirst;
+            for (size_t ulSecond = ulFirst + 1; ulSecond < vecOwn.size(); ++ulSecond)
+            {
+                const CXPRect& cOther = vecOwn[ulSecond]->m_cRect;
+                EXPECT_FALSE(cRect.left < cOther.right && cOther.left < cRect.right && cRect.top < cOther.bottom &&
+                             cOther.top < cRect.bottom)
+                    << ulFirst << " and " << ulSecond;
+            }
+        }
+    }
+
+    CWuxControlPanel* m_pcPanel = nullptr;
+    QWidget* m_pcView = nullptr;
+};
+} // namespace
+
+TEST_F(WuxControlPanelShellTest, EachPageSitsInsideTheWindowWithItsControlsApart)
+{
+    const CWuxControlPanel& cPanel = *m_pcPanel;
+    for (const auto& [pcTab, ulPage] : std::vector<std::pair<CButtonControl*, uint32_t>>{
+             {cPanel.m_pcOutputRoutingTab, CWuxControlPanel::PAGE_OUTPUT_ROUTING},
+             {cPanel.m_pcFailoverTab, CWuxControlPanel::PAGE_FAILOVER},
+             {cPanel.m_pcSystemTab, CWuxControlPanel::PAGE_SYSTEM},
+             {cPanel.m_pcPresetsTab, CWuxControlPanel::PAGE_PRESETS}})
+    {
+        vShowPage(pcTab, ulPage);
+        vExpectInsideAndApart(ulPage);
+    }
+}
+
+TEST_F(WuxControlPanelShellTest, AnOutputSourceAndAnOutputEQBandEditedInTheEditorReachTheUnit)
+{
+    CWuxDevice& cDevice = *pcDevice();
+    CWuxControlPanel& cPanel = *m_pcPanel;
+
+    // The first analogue output takes the network's fourth channel, picked with the mouse.
+    vShowPage(cPanel.m_pcOutputRoutingTab, CWuxControlPanel::PAGE_OUTPUT_ROUTING);
+    m_cFleet.cUnit(0).vClearReceived();
+    vChoose(*cPanel.m_pcAnalogueOutSourceType[0], 3);
+    vChoose(*cPanel.m_pcAnalogueOutSourceChannel[0], 3);
+    ASSERT_TRUE(
+        bProcessEventsUntil([&] { return bUnitWasAsked(CWuxDevice::MSG_SET_SOURCE_SELECTS) && bIdle(); }, 5000));
+    const std::unique_ptr<CCommsMessage> pcSent = cDevice.pcBuildSourceSelectsMessage(0);
+    const std::vector<uint8_t> achSelects(pcSent->pchGetPayload() + 8,
+                                          pcSent->pchGetPayload() + pcSent->m_ulPayloadLength);
+    EXPECT_EQ(m_pcWux->cImage()[0].m_achSourceSelects, achSelects);
+    EXPECT_EQ(lValue(cPanel.m_pcAnalogueOutSourceChannel[0]->m_cBinding), 3);
+    EXPECT_EQ(cPanel.m_pcAnalogueOutputSourceBox[0]->strFormatValue(), "4");
+
+    // The second output, chosen on its page and given a band, shows the band; its gain typed into its field
+    // reaches the unit, and undo takes it back.
+    vShowPage(cPanel.m_pcOutputProcTab, CWuxControlPanel::PAGE_OUTPUT_PROC);
+    vCommand(CODE_SELECT_OUTPUT, 0, 1);
+    vCommand(CODE_ADD_BAND, 9, PEAK_FILTER);
+    CTextControl& cGain = *cPanel.m_acEQ[9].pcBandGain;
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cGain.bIsVisible(); }));
+    const int32_t lGainBefore = lValue(cGain.m_cBinding);
+    ASSERT_NE(lGainBefore, -600);
+    m_cFleet.cUnit(0).vClearReceived();
+    const QPoint cField = cMiddle(cGain.m_cRect);
+    vMouse(*m_pcView, QEvent::MouseMove, cField, Qt::NoButton);
+    vDoubleClick(*m_pcView, cField);
+    vTypeIntoField(*m_pcView, "-6");
+    ASSERT_TRUE(
+        bProcessEventsUntil([&] { return lValue(cGain.m_cBinding) == -600 && bUnitReceived(9) && bIdle(); }, 5000));
+    m_cFleet.cUnit(0).vClearReceived();
+    vClickToolbar(CORE_METHOD_UNDO);
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] { return lValue(cGain.m_cBinding) == lGainBefore && bUnitReceived(9) && bIdle(); }, 5000));
+}
