@@ -247,11 +247,18 @@ private:
     void vPlaceLeftColumn(int32_t lHeight);
     void vPlaceSettings();
     void vPlaceTimedPresets(int32_t lRight, int32_t lBottom);
+    // The seven pane editors in the right column, once every one of their controls is made.
+    bool bPaneEditorsMade() const;
+    void vPlacePaneEditors(int32_t lColumn, int32_t lRight, int32_t lBottom);
+    void vPlaceSourceSelectEditor(int32_t lColumn, int32_t lRight, int32_t lBottom);
+    void vPlaceVekSourceAndCommandEditors(int32_t lColumn, int32_t lRight, int32_t lBottom);
     void vPlace(CBaseControl* pcControl, int32_t lLeft, int32_t lTop, int32_t lRight, int32_t lBottom);
     void vPlaceAt(CBaseControl* pcControl, int32_t lLeft, int32_t lTop);
     // The add button right-aligned to the list's middle less 5, the remove button from its middle plus 5, both
     // under it.
     void vPlacePairUnder(const CBaseControl* pcList, CBaseControl* pcAdd, CBaseControl* pcRemove);
+    // The first button above the list's middle less 5, the second from its middle plus 5, both right of it.
+    void vPlacePairBeside(const CBaseControl* pcList, CBaseControl* pcFirst, CBaseControl* pcSecond);
 
     // Drawing of the parts of vDrawPanel.
     void vDrawStatus(CGraphicsContext& cContext, const CXPRect& cName);

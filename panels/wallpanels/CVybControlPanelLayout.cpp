@@ -7,10 +7,17 @@
 #include "controls/CButtonControl.h"
 #include "controls/CCheckBoxControl.h"
 #include "controls/CComboBoxControl.h"
+#include "controls/CDeviceGainListControl.h"
+#include "controls/CDeviceGainTreeviewControl.h"
+#include "controls/CDeviceMuteListControl.h"
+#include "controls/CDeviceMuteTreeviewControl.h"
 #include "controls/CDevicePresetListControl.h"
 #include "controls/CImageControl.h"
+#include "controls/CSourceSelectListControl.h"
 #include "controls/CTextControl.h"
 #include "controls/CUserListControl.h"
+#include "controls/CVekGainInfoListControl.h"
+#include "controls/CVekSourceListControls.h"
 #include "controls/CVybTimedPresetListControl.h"
 #include "controls/CWallPanelPageListControls.h"
 #include "devices/wallpanels/CVybDevice.h"
@@ -18,6 +25,7 @@
 #include "drawing/DrawingPrimitives.h"
 #include "panels/CPanelImageSet.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -56,13 +64,151 @@ void CVybControlPanel::vPlacePairUnder(const CBaseControl* pcList, CBaseControl*
     vPlaceAt(pcRemove, lMiddle + ulScale(5), lTop);
 }
 
+void CVybControlPanel::vPlacePairBeside(const CBaseControl* pcList, CBaseControl* pcFirst, CBaseControl* pcSecond)
+{
+    const int32_t lLeft = pcList->m_cRect.right + ulScale(5);
+    const int32_t lMiddle = pcList->m_cRect.top + lHeightOf(pcList) / 2;
+    vPlaceAt(pcFirst, lLeft, lMiddle - ulScale(5) - lHeightOf(pcFirst));
+    vPlaceAt(pcSecond, lLeft, lMiddle + ulScale(5));
+}
+
 void CVybControlPanel::vSetSize(const CXPRect& cViewRect)
 {
     vPlaceHeader(cViewRect);
     vPlaceLeftColumn(cViewRect.bottom);
     vPlaceSettings();
-    vPlaceTimedPresets(cViewRect.right - ulScale(11), cViewRect.bottom - ulScale(11));
+    const int32_t lRight = cViewRect.right - ulScale(11);
+    const int32_t lBottom = cViewRect.bottom - ulScale(11);
+    // Every pane editor's swatch stands at the same place, the top of its editor.
+    const int32_t lColumn = m_pcUserList->m_cRect.right + ulScale(20);
+    for (uint32_t ulKind = 1; ulKind <= 7; ++ulKind)
+        vPlaceAt(pcPaneSwatch(ulKind), lColumn + ulScale(80), ulScale(120));
+    if (bPaneEditorsMade())
+        vPlacePaneEditors(lColumn, lRight, lBottom);
+    vPlaceTimedPresets(lRight, lBottom);
     CBaseControlPanel::vSetSize(cViewRect);
+}
+
+bool CVybControlPanel::bPaneEditorsMade() const
+{
+    for (uint32_t ulKind = 1; ulKind <= 7; ++ulKind)
+    {
+        const std::vector<CBaseControl*> vecGroup = vecPaneGroup(ulKind);
+        if (std::find(vecGroup.begin(), vecGroup.end(), nullptr) != vecGroup.end())
+            return false;
+    }
+    return m_pcVekDisplayOffsetText != nullptr && m_pcVekMinimumValueMutesCheckBox != nullptr;
+}
+
+void CVybControlPanel::vPlacePaneEditors(int32_t lColumn, int32_t lRight, int32_t lBottom)
+{
+    // Preset recall.
+    const int32_t lUnderSwatch = m_pcPresetPaneColourButton->m_cRect.bottom;
+    vPlace(m_pcPresetsRecalledList, lColumn, lUnderSwatch + ulScale(20), lRight,
+           lUnderSwatch + ulScale(20) + lHeightOf(m_pcPresetsRecalledList));
+    vPlacePairUnder(m_pcPresetsRecalledList, m_pcAddPresetButton, m_pcRemovePresetButton);
+    vPlace(m_pcPresetsAvailableList, lColumn, m_pcRemovePresetButton->m_cRect.bottom + ulScale(5), lRight, lBottom);
+
+    // Gain change: the value fields in a row, the two boxes under them, then the lists.
+    const int32_t lFieldsTop = lUnderSwatch + ulScale(10);
+    vPlaceAt(m_pcMinGainText, lColumn + ulScale(60), lFieldsTop);
+    vPlaceAt(m_pcMaxGainText, m_pcMinGainText->m_cRect.right + ulScale(65), lFieldsTop);
+    vPlaceAt(m_pcGainIncrementCombo, m_pcMaxGainText->m_cRect.right + ulScale(65), lFieldsTop);
+    vPlaceAt(m_pcDisplayOffsetText, m_pcGainIncrementCombo->m_cRect.right + ulScale(90), lFieldsTop);
+    vPlaceAt(m_pcDisplayAsPercentageCheckBox, lColumn + ulScale(5), m_pcMinGainText->m_cRect.bottom + ulScale(10));
+    vPlaceAt(m_pcMinimumValueMutesCheckBox, lColumn + ulScale(5),
+             m_pcDisplayAsPercentageCheckBox->m_cRect.bottom + ulScale(10));
+    const int32_t lGainsTop = m_pcMinimumValueMutesCheckBox->m_cRect.bottom + ulScale(40);
+    vPlace(m_pcGainsChangedList, lColumn, lGainsTop, lRight, lGainsTop + lHeightOf(m_pcGainsChangedList));
+    vPlacePairUnder(m_pcGainsChangedList, m_pcAddGainButton, m_pcRemoveGainButton);
+    vPlace(m_pcRemoveGainButton, m_pcRemoveGainButton->m_cRect.left, m_pcRemoveGainButton->m_cRect.top,
+           m_pcRemoveGainButton->m_cRect.right, m_pcRemoveGainButton->m_cRect.top + lHeightOf(m_pcAddGainButton));
+    vPlace(m_pcGainsAvailableTree, lColumn, m_pcRemoveGainButton->m_cRect.bottom + ulScale(5), lRight, lBottom);
+
+    // Vek gain change; its second box shares the subzone box's place and never shows.
+    vPlaceAt(m_pcVekGainIncrementCombo, lColumn + ulScale(5), lFieldsTop);
+    vPlaceAt(m_pcVekDisplayOffsetText, m_pcVekGainIncrementCombo->m_cRect.right + ulScale(90), lFieldsTop);
+    vPlaceAt(m_pcVekDisplayAsPercentageCheckBox, lColumn + ulScale(5),
+             m_pcVekGainIncrementCombo->m_cRect.bottom + ulScale(10));
+    const int32_t lSubzoneTop = m_pcVekDisplayAsPercentageCheckBox->m_cRect.bottom + ulScale(10);
+    vPlaceAt(m_pcVekMinimumValueMutesCheckBox, lColumn + ulScale(5), lSubzoneTop);
+    vPlaceAt(m_pcVekSubzoneCheckBox, lColumn + ulScale(5), lSubzoneTop);
+    const int32_t lInfoTop = m_pcVekSubzoneCheckBox->m_cRect.bottom + ulScale(70);
+    vPlace(m_pcVekGainInfoList, lColumn, lInfoTop, lRight, lBottom);
+    vPlace(m_pcAddVekChannelButton, lColumn, lInfoTop - ulScale(45), lColumn + lWidthOf(m_pcAddVekChannelButton),
+           lInfoTop - ulScale(25));
+    const int32_t lRemoveLeft = m_pcAddVekChannelButton->m_cRect.right + ulScale(5);
+    vPlace(m_pcRemoveVekChannelButton, lRemoveLeft, lInfoTop - ulScale(45),
+           lRemoveLeft + lWidthOf(m_pcRemoveVekChannelButton), lInfoTop - ulScale(25));
+
+    // Routing change; the remove button takes the add button's size.
+    const int32_t lMutesTop = lUnderSwatch + ulScale(25);
+    vPlace(m_pcMutesChangedList, lColumn, lMutesTop, lRight, lMutesTop + lHeightOf(m_pcMutesChangedList));
+    vPlacePairUnder(m_pcMutesChangedList, m_pcAddMuteButton, m_pcRemoveMuteButton);
+    vPlace(m_pcRemoveMuteButton, m_pcRemoveMuteButton->m_cRect.left, m_pcRemoveMuteButton->m_cRect.top,
+           m_pcRemoveMuteButton->m_cRect.left + lWidthOf(m_pcAddMuteButton),
+           m_pcRemoveMuteButton->m_cRect.top + lHeightOf(m_pcAddMuteButton));
+    vPlace(m_pcMutesAvailableTree, lColumn, m_pcRemoveMuteButton->m_cRect.bottom + ulScale(5), lRight, lBottom);
+
+    vPlaceSourceSelectEditor(lColumn, lRight, lBottom);
+    vPlaceVekSourceAndCommandEditors(lColumn, lRight, lBottom);
+}
+
+void CVybControlPanel::vPlaceSourceSelectEditor(int32_t lColumn, int32_t lRight, int32_t lBottom)
+{
+    // The two output lists share the width, the "<<" and ">>" between them.
+    const int32_t lTop = m_pcSourcePaneColourButton->m_cRect.bottom + ulScale(25);
+    const int32_t lShare = (lRight - lColumn - lWidthOf(m_pcAddOutputButton) - ulScale(10)) / 2;
+    vPlace(m_pcOutputsList, lColumn, lTop, lColumn + lShare, lTop + lHeightOf(m_pcOutputsList));
+    vPlace(m_pcOutputsAvailableList, m_pcOutputsList->m_cRect.right + lWidthOf(m_pcAddOutputButton) + ulScale(10), lTop,
+           lRight, m_pcOutputsList->m_cRect.bottom);
+    vPlacePairBeside(m_pcOutputsList, m_pcAddOutputButton, m_pcRemoveOutputButton);
+    vPlace(m_pcRemoveOutputButton, m_pcRemoveOutputButton->m_cRect.left, m_pcRemoveOutputButton->m_cRect.top,
+           m_pcRemoveOutputButton->m_cRect.right, m_pcRemoveOutputButton->m_cRect.top + lHeightOf(m_pcAddOutputButton));
+    const int32_t lStatesTop = m_pcOutputsList->m_cRect.bottom + ulScale(30);
+    vPlace(m_pcSourceSelectStatesList, lColumn, lStatesTop, lColumn + lWidthOf(m_pcSourceSelectStatesList),
+           lStatesTop + lHeightOf(m_pcOutputsList));
+    vPlacePairBeside(m_pcSourceSelectStatesList, m_pcAddStateButton, m_pcRemoveStateButton);
+    const int32_t lSourcesTop = m_pcSourceSelectStatesList->m_cRect.bottom + ulScale(20);
+    vPlace(m_pcSourcesEnabledList, lColumn, lSourcesTop, lRight, lSourcesTop + lHeightOf(m_pcSourcesEnabledList));
+    vPlacePairUnder(m_pcSourcesEnabledList, m_pcAddSourceButton, m_pcRemoveSourceButton);
+    vPlace(m_pcSourcesAvailableList, lColumn, m_pcRemoveSourceButton->m_cRect.bottom + ulScale(5), lRight, lBottom);
+}
+
+void CVybControlPanel::vPlaceVekSourceAndCommandEditors(int32_t lColumn, int32_t lRight, int32_t lBottom)
+{
+    vPlaceAt(m_pcVekStatesList, lColumn, m_pcVekSourcePaneColourButton->m_cRect.bottom + ulScale(30));
+    vPlacePairBeside(m_pcVekStatesList, m_pcAddVekStateButton, m_pcRemoveVekStateButton);
+    // Level with the gain change editor's lists, 70 under its second box.
+    const int32_t lSourcesTop = m_pcMinimumValueMutesCheckBox->m_cRect.bottom + ulScale(70);
+    vPlace(m_pcVekChannelSourceList, lColumn, lSourcesTop, lRight, lBottom);
+    const CXPRect& cSources = m_pcVekChannelSourceList->m_cRect;
+    vPlace(m_pcAddVekSourceButton, cSources.right - ulScale(45), cSources.top - ulScale(25),
+           cSources.right - ulScale(25), cSources.top - ulScale(5));
+    vPlace(m_pcRemoveVekSourceButton, cSources.right - ulScale(20), cSources.top - ulScale(25), cSources.right,
+           cSources.top - ulScale(5));
+
+    // Three command rows, 135 apart.
+    const int32_t lFirstTop = m_pcIpCommandPaneColourButton->m_cRect.bottom + ulScale(30);
+    for (uint32_t ulEntry = 0; ulEntry < IP_COMMANDS; ++ulEntry)
+    {
+        const int32_t lTop = lFirstTop + ulScale(135) * static_cast<int32_t>(ulEntry);
+        CBaseControl* pcEnable = m_pcIpCommandEnableCheckBoxes[ulEntry];
+        CBaseControl* pcName = m_pcIpCommandNameTexts[ulEntry];
+        vPlaceAt(pcEnable, lColumn + lWidthOf(pcName) + ulScale(20), lTop);
+        vPlaceAt(pcName, lColumn, pcEnable->m_cRect.bottom - lHeightOf(pcName));
+        CBaseControl* pcFormat = m_pcIpCommandFormatCombos[ulEntry];
+        vPlaceAt(pcFormat, lColumn + ulScale(45), pcEnable->m_cRect.bottom + ulScale(20));
+        CBaseControl* pcProtocol = m_pcIpCommandProtocolCombos[ulEntry];
+        vPlaceAt(pcProtocol, pcFormat->m_cRect.right + ulScale(60), pcFormat->m_cRect.bottom - lHeightOf(pcProtocol));
+        CBaseControl* pcAddress = m_pcIpCommandAddressTexts[ulEntry];
+        vPlaceAt(pcAddress, pcProtocol->m_cRect.right + ulScale(80), pcProtocol->m_cRect.bottom - lHeightOf(pcAddress));
+        CBaseControl* pcPort = m_pcIpCommandPortTexts[ulEntry];
+        vPlaceAt(pcPort, pcAddress->m_cRect.right + ulScale(45), pcAddress->m_cRect.bottom - lHeightOf(pcPort));
+        CBaseControl* pcCommand = m_pcIpCommandTexts[ulEntry];
+        const int32_t lCommandTop = pcFormat->m_cRect.bottom + ulScale(30);
+        vPlace(pcCommand, lColumn, lCommandTop, lRight, lCommandTop + lHeightOf(pcCommand));
+    }
 }
 
 void CVybControlPanel::vPlaceHeader(const CXPRect& cViewRect)
