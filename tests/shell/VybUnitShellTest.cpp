@@ -7,6 +7,7 @@
 #include "controls/CVybTimedPresetListControl.h"
 #include "core/CCore.h"
 #include "core/CPinAttemptRegister.h"
+#include "core/CoreMethods.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "devices/wallpanels/VybPaneRecord.h"
 #include "devsim/CSimVybUnit.h"
@@ -147,7 +148,7 @@ TEST_F(VybUnitShellTest, DoubleClickingALockedVybInTheSidebarAsksItsPinAndShiftS
     EXPECT_TRUE(cDevice.m_bCalibrationShown);
 }
 
-TEST_F(VybUnitShellTest, ATimedPresetScheduledInTheEditorOpenedAfterThePinIsStoredOnThePanelAndReadBackEqual)
+TEST_F(VybUnitShellTest, ATimedPresetScheduledInTheEditorOpenedAfterThePinIsStoredOnThePanelUndoneAndReadBackEqual)
 {
     m_cFleet.cUnit(0).vPatchDeviceInfo(76, {2468 & 0xFF, 2468 >> 8, 0, 0});
     cCore().vGoOnline(true);
@@ -189,6 +190,17 @@ TEST_F(VybUnitShellTest, ATimedPresetScheduledInTheEditorOpenedAfterThePinIsStor
             const CVybTimedPresetRecallItemData& cTimed = cFound.m_acTimedPresets[3];
             return cFound.m_ulSelectedTimedPreset == 3 && cTimed.m_ucHour == 7 && cTimed.m_ucMinute == 30 &&
                    cTimed.m_ucScheduleFlags == (1 | 1 << 3) && !cFound.m_pcOutstandingMessage &&
+                   cFound.m_cMessageQueue.empty() &&
+                   m_cUnit.cTimedPresets()[3] == VybPaneRecord::vecBuildTimedPreset(cTimed, 3);
+        }));
+
+    // Undo takes the minutes back, on the panel too.
+    vClickToolbar(CORE_METHOD_UNDO);
+    ASSERT_TRUE(bWaitForVyb(
+        [this](CVybDevice& cFound)
+        {
+            const CVybTimedPresetRecallItemData& cTimed = cFound.m_acTimedPresets[3];
+            return cTimed.m_ucHour == 7 && cTimed.m_ucMinute == 0 && !cFound.m_pcOutstandingMessage &&
                    cFound.m_cMessageQueue.empty() &&
                    m_cUnit.cTimedPresets()[3] == VybPaneRecord::vecBuildTimedPreset(cTimed, 3);
         }));
