@@ -138,8 +138,17 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
     case CVybControlPanel::PAGE_PANES:
     case CVybControlPanel::PAGE_TIMED_PRESETS:
     case CVybControlPanel::PAGE_SETTINGS:
-        m_pcControlPanel->vSetPage(static_cast<uint32_t>(cMessage.m_lParameter));
-        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+        // The page's lists ask every device: the switch waits until the dispatcher lets this one go.
+        vRunAfterRelease(
+            [ulPage = static_cast<uint32_t>(cMessage.m_lParameter)](CDevice& cDevice)
+            {
+                auto* pcVyb = dynamic_cast<CVybDevice*>(&cDevice);
+                if (pcVyb == nullptr)
+                    return;
+                pcVyb->m_pcControlPanel->vSetPage(ulPage);
+                pcVyb->m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, pcVyb->m_pcControlPanel->ulGetPanelID(),
+                                                0);
+            });
         return;
     case 57:
         vShowVybAddPaneMenu(*this);

@@ -325,7 +325,7 @@ TEST_F(CVybControlPanelTest, TheRefreshFollowsTheLockTheClockTheServiceFlagAndTh
     EXPECT_EQ(m_pcVyb->m_ulClockFrequency, 3277696u);
 }
 
-TEST_F(CVybControlPanelTest, APickedColourGoesOnceToTheBezelWhoseSwatchOpenedThePanel)
+TEST_F(CVybControlPanelTest, APickedColourGoesOnceToTheBezelAndTheMenusOpenFromTheEditor)
 {
     m_pcVyb->m_bPickingBezelColour = true;
     cPanel().vSetColour(0xFF00FF00);
@@ -342,6 +342,17 @@ TEST_F(CVybControlPanelTest, APickedColourGoesOnceToTheBezelWhoseSwatchOpenedThe
     cPanel().vMouseEvent(MOUSE_RIGHT_DOWN, CXPPoint{400, 600}, 0, vecRects, 0);
     ASSERT_EQ(m_cServices.cWindow().m_cPopupMenus.size(), 1u);
     EXPECT_EQ(m_cServices.cWindow().m_cPopupMenus[0].cItems.at(0).strText, "Copy Device");
+    // The pane "+" opens the add-pane menu under itself.
+    m_cServices.cWindow().vAnswerPopupMenu(std::nullopt);
+    CControlMessage cPlus(cControl(57).m_cBinding);
+    cPlus.m_lValue = 1;
+    m_pcVyb->vSetParameter(cPlus, true, false);
+    ASSERT_EQ(m_cServices.cWindow().m_cPopupMenus.size(), 2u);
+    const CPopupMenuRequest& cAddPane = m_cServices.cWindow().m_cPopupMenus[1];
+    EXPECT_EQ(cAddPane.cItems.size(), 5u);
+    EXPECT_EQ(cAddPane.cAnchor.pcView, &m_cView);
+    EXPECT_EQ(cAddPane.cAnchor.cControl.dX, 81.0);
+    EXPECT_EQ(cAddPane.cAnchor.cControl.dY, 175.0);
 }
 
 TEST_F(CVybControlPanelTest, EachPagesBackgroundPaintsTheCaptionsOfWhatShows)
