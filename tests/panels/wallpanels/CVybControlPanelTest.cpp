@@ -7,6 +7,7 @@
 #include "controls/CVybTimedPresetListControl.h"
 #include "controls/CWallPanelPageListControls.h"
 #include "core/CCore.h"
+#include "devices/CDeviceMutex.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "drawing/InputCodes.h"
 #include "panels/CPanelImageSet.h"
@@ -346,7 +347,13 @@ TEST_F(CVybControlPanelTest, APickedColourGoesOnceToTheBezelAndTheMenusOpenFromT
     m_cServices.cWindow().vAnswerPopupMenu(std::nullopt);
     CControlMessage cPlus(cControl(57).m_cBinding);
     cPlus.m_lValue = 1;
-    m_pcVyb->vSetParameter(cPlus, true, false);
+    {
+        // Held as the dispatcher holds it: the menu waits until the device is let go.
+        CDeviceLock cLock(m_pcVyb->m_cMutex);
+        m_pcVyb->vSetParameter(cPlus, true, false);
+    }
+    EXPECT_EQ(m_cServices.cWindow().m_cPopupMenus.size(), 1u);
+    m_cServices.cQueue().ulRunPending();
     ASSERT_EQ(m_cServices.cWindow().m_cPopupMenus.size(), 2u);
     const CPopupMenuRequest& cAddPane = m_cServices.cWindow().m_cPopupMenus[1];
     EXPECT_EQ(cAddPane.cItems.size(), 5u);
