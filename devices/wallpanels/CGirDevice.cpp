@@ -3,6 +3,7 @@
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
+#include "devices/RunAfterRelease.h"
 #include "devices/UnitWords.h"
 #include "devices/wallpanels/GirDeviceDialogs.h"
 #include "devices/wallpanels/GirPageRecord.h"
@@ -44,25 +45,16 @@ CControlBinding CGirDevice::cEditorBinding(int32_t lCode) const
     return CControlBinding(static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, lCode, 0, 0);
 }
 
-void CGirDevice::vRunOnGir(std::function<void(CGirDevice&)> fnWork)
-{
-    vRunAfterRelease(
-        [fnWork = std::move(fnWork)](CDevice& cDevice)
-        {
-            if (auto* pcGir = dynamic_cast<CGirDevice*>(&cDevice))
-                fnWork(*pcGir);
-        });
-}
-
 void CGirDevice::vUpdateEditor(bool bRefresh)
 {
-    vRunOnGir(
-        [bRefresh](CGirDevice& cGir)
-        {
-            if (bRefresh)
-                cGir.m_pcControlPanel->vRefresh();
-            cGir.m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, cGir.m_pcControlPanel->ulGetPanelID(), 0);
-        });
+    vRunAfterReleaseAs(*this,
+                       [bRefresh](CGirDevice& cGir)
+                       {
+                           if (bRefresh)
+                               cGir.m_pcControlPanel->vRefresh();
+                           cGir.m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL,
+                                                         cGir.m_pcControlPanel->ulGetPanelID(), 0);
+                       });
 }
 
 void CGirDevice::vSerialise(CXPArchive& cArchive)

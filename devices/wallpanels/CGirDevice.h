@@ -126,8 +126,6 @@ public:
     void vUpdateEditor(bool bRefresh);
 
 private:
-    // On the main thread once the mutex is free, while this device is still in the document.
-    void vRunOnGir(std::function<void(CGirDevice&)> fnWork);
     // The editor's target operation on the selected page, then the page sent and the editor redrawn; the gain
     // add then keeps a page with a cross-point at or below 0 dB.
     void vRunItemOperation(int32_t lCode);

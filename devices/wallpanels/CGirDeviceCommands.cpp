@@ -4,6 +4,7 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
+#include "devices/RunAfterRelease.h"
 #include "devices/wallpanels/GirDeviceDialogs.h"
 #include "panels/wallpanels/CGirControlPanel.h"
 
@@ -65,7 +66,7 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         break;
     }
     case 1:
-        vRunOnGir([](CGirDevice& cGir) { cGir.vRunFirmwareCommand(); });
+        vRunAfterReleaseAs(*this, [](CGirDevice& cGir) { cGir.vRunFirmwareCommand(); });
         break;
     case 2:
         vSendFlashIdMessage();
@@ -75,7 +76,7 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         vUpdateEditor(true);
         break;
     case 7:
-        vRunOnGir([](CGirDevice& cGir) { cGir.pcGetEditor()->vStartPageRename(); });
+        vRunAfterReleaseAs(*this, [](CGirDevice& cGir) { cGir.pcGetEditor()->vStartPageRename(); });
         break;
     case 8:
         if (ulSelected < MAX_PAGES && m_apcPages[ulSelected] != nullptr)
@@ -105,7 +106,7 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
     case 43:
     case 45:
     case 46:
-        vRunOnGir([lCode = cMessage.m_lParameter](CGirDevice& cGir) { cGir.vRunItemOperation(lCode); });
+        vRunAfterReleaseAs(*this, [lCode = cMessage.m_lParameter](CGirDevice& cGir) { cGir.vRunItemOperation(lCode); });
         break;
     case 20:
         if (pcGains != nullptr && cMessage.m_lValue2 > pcGains->m_cSettings.m_lMinimum)
@@ -132,7 +133,7 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
                 }
         break;
     case 27:
-        vRunOnGir([](CGirDevice& cGir) { cGir.vChooseBitmap(); });
+        vRunAfterReleaseAs(*this, [](CGirDevice& cGir) { cGir.vChooseBitmap(); });
         break;
     case 28:
         m_cDeviceInfo.vSetWord(84, std::min(static_cast<uint32_t>(cMessage.m_lValue), MAX_TIMEOUT_SECONDS));
@@ -144,7 +145,7 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         vSendDisplaySettingsMessage();
         break;
     case 30:
-        vRunOnGir([](CGirDevice& cGir) { cGir.vRunLockCommand(); });
+        vRunAfterReleaseAs(*this, [](CGirDevice& cGir) { cGir.vRunLockCommand(); });
         break;
     case 31:
         if (pcGains != nullptr)
@@ -176,7 +177,7 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         break;
     case 44:
         m_lSelectedState = cMessage.m_lValue;
-        vRunOnGir([](CGirDevice& cGir) { cGir.pcGetEditor()->vRefreshSourceSelectLists(); });
+        vRunAfterReleaseAs(*this, [](CGirDevice& cGir) { cGir.pcGetEditor()->vRefreshSourceSelectLists(); });
         vUpdateEditor(false);
         vSendPageUpdateMessage(ulSelected);
         break;
@@ -187,7 +188,8 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
                 {
                     pcSources->m_vStates[static_cast<size_t>(m_lSelectedState)].m_strName =
                         cMessage.m_strText.strGetString();
-                    vRunOnGir([](CGirDevice& cGir) { cGir.pcGetEditor()->vRefreshSourceSelectLists(); });
+                    vRunAfterReleaseAs(*this,
+                                       [](CGirDevice& cGir) { cGir.pcGetEditor()->vRefreshSourceSelectLists(); });
                     vUpdateEditor(false);
                     vSendPageUpdateMessage(ulSelected);
                 }
@@ -202,7 +204,7 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
             vMoveGain(m_pcControlPanel->ulGetSelectedGainRow(), cMessage.m_lValue);
         break;
     case 51:
-        vRunOnGir([](CGirDevice& cGir) { vShowGirAddPageMenu(cGir); });
+        vRunAfterReleaseAs(*this, [](CGirDevice& cGir) { vShowGirAddPageMenu(cGir); });
         break;
     case 52:
         vSetAdvanced(cMessage.m_lValue != 0);
@@ -225,7 +227,7 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         vUpdateEditor(false);
         break;
     case 56:
-        vRunOnGir([](CGirDevice& cGir) { cGir.vApplyNetworkSettings(); });
+        vRunAfterReleaseAs(*this, [](CGirDevice& cGir) { cGir.vApplyNetworkSettings(); });
         break;
     case 36:
     case 37:

@@ -3,6 +3,7 @@
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
+#include "devices/RunAfterRelease.h"
 #include "devices/wallpanels/WallPanelRackTile.h"
 #include "panels/wallpanels/CVybControlPanel.h"
 
@@ -36,16 +37,14 @@ CBaseControlPanel* CVybDevice::pcGetControlPanel()
 
 void CVybDevice::vUpdateEditor(bool bRefresh)
 {
-    vRunAfterRelease(
-        [bRefresh](CDevice& cDevice)
-        {
-            auto* pcVyb = dynamic_cast<CVybDevice*>(&cDevice);
-            if (pcVyb == nullptr)
-                return;
-            if (bRefresh)
-                pcVyb->m_pcControlPanel->vRefresh();
-            pcVyb->m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, pcVyb->m_pcControlPanel->ulGetPanelID(), 0);
-        });
+    vRunAfterReleaseAs(*this,
+                       [bRefresh](CVybDevice& cVyb)
+                       {
+                           if (bRefresh)
+                               cVyb.m_pcControlPanel->vRefresh();
+                           cVyb.m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL,
+                                                         cVyb.m_pcControlPanel->ulGetPanelID(), 0);
+                       });
 }
 
 void CVybDevice::vSerialise(CXPArchive& cArchive)

@@ -6,6 +6,7 @@
 #include "core/CoreMessages.h"
 #include "core/PinProcedures.h"
 #include "core/UserInterfaceBridge.h"
+#include "devices/RunAfterRelease.h"
 #include "devices/wallpanels/VybDeviceDialogs.h"
 #include "devices/wallpanels/VybTexts.h"
 #include "devices/wallpanels/WallPanelPin.h"
@@ -38,8 +39,8 @@ void vApplyFlag(int32_t& lFlags, int32_t lBit, int32_t lValue)
 IPv4Address cAddressFromValue(int32_t lValue)
 {
     const auto ulValue = static_cast<uint32_t>(lValue);
-    return {static_cast<uint8_t>(ulValue >> 24), static_cast<uint8_t>(ulValue >> 16), static_cast<uint8_t>(ulValue >> 8),
-            static_cast<uint8_t>(ulValue)};
+    return {static_cast<uint8_t>(ulValue >> 24), static_cast<uint8_t>(ulValue >> 16),
+            static_cast<uint8_t>(ulValue >> 8), static_cast<uint8_t>(ulValue)};
 }
 
 // An IPv4 value (sub-index 0) or a MAC text (sub-index 1) names a Vek device by one of the two.
@@ -104,7 +105,7 @@ bool bMoveGain(std::vector<CGainTarget>& vGains, uint32_t ulRow, int32_t lPositi
 template <typename T> T* pcEntry(std::vector<T>& vEntries, int32_t lIndex)
 {
     return lIndex >= 0 && static_cast<size_t>(lIndex) < vEntries.size() ? &vEntries[static_cast<size_t>(lIndex)]
-                                                                         : nullptr;
+                                                                        : nullptr;
 }
 } // namespace
 
@@ -118,33 +119,49 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
 {
     if (cMessage.m_lChannel != CControlBinding::CHANNEL_DEVICE)
         return;
-    // What asks the user runs without the device mutex.
+    // What asks the user waits until the dispatcher has let the device go.
     switch (cMessage.m_lParameter)
     {
     case 1:
-    {
-        const CFirmwareRecord& cFirmware = m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_VYB);
-        lRunVybFirmwareDialog(*this, cFirmware.m_strPath);
-        CDeviceLock cLock(m_cMutex);
-        m_cDeviceInfo.vSetFirmwareVersion(static_cast<uint32_t>(cFirmware.m_lVersion));
-        vUpdateEditor(false);
+        vRunAfterReleaseAs(*this,
+                           [](CVybDevice& cVyb)
+                           {
+                               const CFirmwareRecord& cFirmware =
+                                   cVyb.m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_VYB);
+                               lRunVybFirmwareDialog(cVyb, cFirmware.m_strPath);
+                               CDeviceLock cLock(cVyb.m_cMutex);
+                               cVyb.m_cDeviceInfo.vSetFirmwareVersion(static_cast<uint32_t>(cFirmware.m_lVersion));
+                               cVyb.vUpdateEditor(false);
+                           });
         return;
-    }
     case 27:
     case 102:
-        if (!m_bOnline)
-            bShowMessageBox("Cannot set bitmap file when offline", 0);
-        else if (cMessage.m_lParameter == 27)
-            bChooseVybScreensaverImage(*this);
-        else
-            bChooseVybLogoImage(*this);
+        vRunAfterReleaseAs(*this,
+                           [lCode = cMessage.m_lParameter](CVybDevice& cVyb)
+                           {
+                               bool bOnline = false;
+                               {
+                                   CDeviceLock cLock(cVyb.m_cMutex);
+                                   bOnline = cVyb.m_bOnline;
+                               }
+                               if (!bOnline)
+                                   bShowMessageBox("Cannot set bitmap file when offline", 0);
+                               else if (lCode == 27)
+                                   bChooseVybScreensaverImage(cVyb);
+                               else
+                                   bChooseVybLogoImage(cVyb);
+                           });
         return;
     case 87:
-        bChooseVybEveFlashFile(*this);
+        vRunAfterReleaseAs(*this, [](CVybDevice& cVyb) { bChooseVybEveFlashFile(cVyb); });
         return;
     case 30:
-        vLockOrUnlock();
-        vUpdateEditor(true);
+        vRunAfterReleaseAs(*this,
+                           [](CVybDevice& cVyb)
+                           {
+                               cVyb.vLockOrUnlock();
+                               cVyb.vUpdateEditor(true);
+                           });
         return;
     case 7:
         m_pcControlPanel->vStartPageRename();
@@ -152,11 +169,17 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
     case CVybControlPanel::PAGE_PANES:
     case CVybControlPanel::PAGE_TIMED_PRESETS:
     case CVybControlPanel::PAGE_SETTINGS:
-        m_pcControlPanel->vSetPage(static_cast<uint32_t>(cMessage.m_lParameter));
-        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+        // The page's lists ask every device: the switch waits until the dispatcher lets this one go.
+        vRunAfterReleaseAs(*this,
+                           [ulPage = static_cast<uint32_t>(cMessage.m_lParameter)](CVybDevice& cVyb)
+                           {
+                               cVyb.m_pcControlPanel->vSetPage(ulPage);
+                               cVyb.m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL,
+                                                             cVyb.m_pcControlPanel->ulGetPanelID(), 0);
+                           });
         return;
     case 57:
-        vShowVybAddPaneMenu(*this);
+        vRunAfterReleaseAs(*this, [](CVybDevice& cVyb) { vShowVybAddPaneMenu(cVyb); });
         return;
     case PANE_COLOUR_CODE:
         vOpenPaneColourPicker();
@@ -193,7 +216,7 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         vOpenBezelColourPicker();
         return;
     case 127:
-        vApplyNetworkSettings();
+        vRunAfterReleaseAs(*this, [](CVybDevice& cVyb) { cVyb.vApplyNetworkSettings(); });
         return;
     default:
         break;
@@ -232,8 +255,9 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
     case 88:
     {
         const uint32_t ulFrequency = m_ulClockFrequency;
-        vQueue(SET_RTC_FREQUENCY, std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(&ulFrequency),
-                                                       reinterpret_cast<const uint8_t*>(&ulFrequency) + 4),
+        vQueue(SET_RTC_FREQUENCY,
+               std::vector<uint8_t>(reinterpret_cast<const uint8_t*>(&ulFrequency),
+                                    reinterpret_cast<const uint8_t*>(&ulFrequency) + 4),
                30, true);
         break;
     }
@@ -368,7 +392,7 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         break;
     case 84:
         cTimed.m_ucScheduleFlags = static_cast<uint8_t>(cMessage.m_lValue == 1 ? (cTimed.m_ucScheduleFlags | 1)
-                                                                              : (cTimed.m_ucScheduleFlags & ~1));
+                                                                               : (cTimed.m_ucScheduleFlags & ~1));
         vUpdateEditor(true);
         vSendTimed();
         break;
@@ -391,7 +415,7 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
     {
         const auto ucBit = static_cast<uint8_t>(1u << (cMessage.m_lParameter - 91));
         cTimed.m_ucScheduleFlags = static_cast<uint8_t>(cMessage.m_lValue == 1 ? (cTimed.m_ucScheduleFlags | ucBit)
-                                                                              : (cTimed.m_ucScheduleFlags & ~ucBit));
+                                                                               : (cTimed.m_ucScheduleFlags & ~ucBit));
         vUpdateEditor(true);
         vSendTimed();
         break;
@@ -454,7 +478,8 @@ void CVybDevice::vSetPaneParameter(const CControlMessage& cMessage)
         else
             bChanged = false;
     }
-    else if (auto* pcRouting = dynamic_cast<CVybRoutingChangeItemData*>(pcPane); pcRouting != nullptr && lParameter == 26)
+    else if (auto* pcRouting = dynamic_cast<CVybRoutingChangeItemData*>(pcPane);
+             pcRouting != nullptr && lParameter == 26)
     {
         if (CMuteTarget* pcMute = pcEntry(pcRouting->m_vMutes, cMessage.m_lIndex))
         {
@@ -654,16 +679,18 @@ void CVybDevice::vLockOrUnlock()
 void CVybDevice::vApplyNetworkSettings()
 {
     VybDeviceInfo cPending;
+    std::string strOwnAddress;
     {
         CDeviceLock cLock(m_cMutex);
         cPending = m_cPendingInfo;
+        strOwnAddress = m_strIPAddress;
     }
     if (cPending.ucGetAddressMode() == 1)
     {
         const IPv4Address cAddress = cPending.cGetIPAddress();
         const std::string strAddress = std::to_string(cAddress[0]) + "." + std::to_string(cAddress[1]) + "." +
                                        std::to_string(cAddress[2]) + "." + std::to_string(cAddress[3]);
-        if (!m_pcCore->bIsAddressAvailable(strAddress) && strAddress != m_strIPAddress)
+        if (!m_pcCore->bIsAddressAvailable(strAddress) && strAddress != strOwnAddress)
         {
             bShowMessageBox("This IP is already taken by a connected device. \nPlease Enter a Unique IP", 0);
             return;

@@ -5,6 +5,7 @@
 #include "core/CProgressDialogSlot.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/wallpanels/CVybDevice.h"
+#include "panels/wallpanels/CVybControlPanel.h"
 #include "platform/CPlatformServices.h"
 
 #include <algorithm>
@@ -154,7 +155,7 @@ bool bSetVybEveFlashProgress(CVybDevice& cDevice, uint32_t ulPercent)
 
 void vShowVybDeviceContextMenu(CVybDevice& cDevice, uint32_t ulArgument)
 {
-    CPopupMenuRequest cMenu{"Contextual Menu", {{"Copy Device", CVybDevice::COPY_DEVICE}}};
+    CPopupMenuRequest cMenu{"Contextual Menu", {{"Copy Device", CVybDevice::COPY_DEVICE}}, {}};
     if (cDevice.m_pcCore->m_cVybClipboard.m_lKind == CLIPBOARD_DEVICE)
         cMenu.cItems.push_back({"Paste Device", CVybDevice::PASTE_DEVICE});
     if (const std::optional<int32_t> lTag = cWindowServices().lRunPopupMenu(cMenu))
@@ -163,12 +164,16 @@ void vShowVybDeviceContextMenu(CVybDevice& cDevice, uint32_t ulArgument)
 
 void vShowVybAddPaneMenu(CVybDevice& cDevice)
 {
+    // Under the editor's pane "+".
+    const CXPPoint cCorner = cDevice.pcGetEditor()->cGetAddPaneButtonCorner();
     CPopupMenuRequest cMenu{"Contextual Menu",
                             {{"Add Preset Recall Pane", 3},
                              {"Add Gain Change Pane", 4},
                              {"Add Routing Change Pane", 5},
                              {"Add Source Select Pane", 35},
-                             {"Add IP Command Pane", 63}}};
+                             {"Add IP Command Pane", 63}},
+                            {cDevice.pcGetEditor()->pcGetView(),
+                             CDrawRect{static_cast<double>(cCorner.x), static_cast<double>(cCorner.y), 0.0, 0.0}}};
     if (cDevice.m_ulDeviceType == 406)
         cMenu.cItems.insert(cMenu.cItems.end(),
                             {{"", 0}, {"Add Vek Gain Change Pane", 103}, {"Add Vek Source Select Pane", 104}});

@@ -288,8 +288,6 @@ private:
     void vPlaceSettings();
     void vPlaceTimedPresets(int32_t lRight, int32_t lBottom);
     void vPlacePaneEditors(int32_t lRight, int32_t lBottom);
-    // The first button above the list's middle, the second below it, both right of the list.
-    void vPlacePairBeside(const CBaseControl* pcList, CBaseControl* pcFirst, CBaseControl* pcSecond);
 
     // A copy of the selected pane with its slot, taken under the device's mutex; null without one.
     std::unique_ptr<CVybItemData> pcCopySelectedPane(uint32_t& ulSlot) const;
@@ -306,6 +304,8 @@ private:
     // The add button right-aligned to the list's middle less 5, the remove button from its middle plus 5, both
     // under it.
     void vPlacePairUnder(const CBaseControl* pcList, CBaseControl* pcAdd, CBaseControl* pcRemove);
+    // The first button above the list's middle less 5, the second from its middle plus 5, both right of it.
+    void vPlacePairBeside(const CBaseControl* pcList, CBaseControl* pcFirst, CBaseControl* pcSecond);
 
     // Drawing of the parts of vDrawPanel.
     void vDrawStatus(CGraphicsContext& cContext, const CXPRect& cName);

@@ -7,10 +7,17 @@
 #include "controls/CButtonControl.h"
 #include "controls/CCheckBoxControl.h"
 #include "controls/CComboBoxControl.h"
+#include "controls/CDeviceGainListControl.h"
+#include "controls/CDeviceGainTreeviewControl.h"
+#include "controls/CDeviceMuteListControl.h"
+#include "controls/CDeviceMuteTreeviewControl.h"
 #include "controls/CDevicePresetListControl.h"
 #include "controls/CImageControl.h"
+#include "controls/CSourceSelectListControl.h"
 #include "controls/CTextControl.h"
 #include "controls/CUserListControl.h"
+#include "controls/CVekGainInfoListControl.h"
+#include "controls/CVekSourceListControls.h"
 #include "controls/CVybTimedPresetListControl.h"
 #include "controls/CWallPanelPageListControls.h"
 #include "devices/wallpanels/CVybDevice.h"
@@ -18,6 +25,7 @@
 #include "drawing/DrawingPrimitives.h"
 #include "panels/CPanelImageSet.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -54,6 +62,14 @@ void CVybControlPanel::vPlacePairUnder(const CBaseControl* pcList, CBaseControl*
     const int32_t lTop = pcList->m_cRect.bottom + ulScale(5);
     vPlaceAt(pcAdd, lMiddle - ulScale(5) - lWidthOf(pcAdd), lTop);
     vPlaceAt(pcRemove, lMiddle + ulScale(5), lTop);
+}
+
+void CVybControlPanel::vPlacePairBeside(const CBaseControl* pcList, CBaseControl* pcFirst, CBaseControl* pcSecond)
+{
+    const int32_t lLeft = pcList->m_cRect.right + ulScale(5);
+    const int32_t lMiddle = pcList->m_cRect.top + lHeightOf(pcList) / 2;
+    vPlaceAt(pcFirst, lLeft, lMiddle - ulScale(5) - lHeightOf(pcFirst));
+    vPlaceAt(pcSecond, lLeft, lMiddle + ulScale(5));
 }
 
 void CVybControlPanel::vSetSize(const CXPRect& cViewRect)

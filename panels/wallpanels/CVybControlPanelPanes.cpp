@@ -193,14 +193,6 @@ void CVybControlPanel::vCreatePaneEditors()
     m_cTargetLists.m_ulMaxStates = MAX_STATES;
 }
 
-void CVybControlPanel::vPlacePairBeside(const CBaseControl* pcList, CBaseControl* pcFirst, CBaseControl* pcSecond)
-{
-    const int32_t lMiddle = pcList->m_cRect.top + lHigh(pcList) / 2;
-    const int32_t lLeft = pcList->m_cRect.right + ulScale(5);
-    vPlaceAt(pcFirst, lLeft, lMiddle - ulScale(5) - lHigh(pcFirst));
-    vPlaceAt(pcSecond, lLeft, lMiddle + ulScale(5));
-}
-
 void CVybControlPanel::vPlacePaneEditors(int32_t lRight, int32_t lBottom)
 {
     const int32_t lColumn = m_pcUserList->m_cRect.right + ulScale(20);

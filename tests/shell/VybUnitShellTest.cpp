@@ -1,12 +1,18 @@
 #include "shell/AppDelegate.h"
 
+#include "UnitShellFixture.h"
+#include "controls/CButtonControl.h"
+#include "controls/CCheckBoxControl.h"
+#include "controls/CTextControl.h"
+#include "controls/CVybTimedPresetListControl.h"
 #include "core/CCore.h"
 #include "core/CPinAttemptRegister.h"
+#include "core/CoreMethods.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "devices/wallpanels/VybPaneRecord.h"
 #include "devsim/CSimVybUnit.h"
 #include "panels/CSidebarView.h"
-#include "UnitShellFixture.h"
+#include "panels/wallpanels/CVybControlPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -140,4 +146,74 @@ TEST_F(VybUnitShellTest, DoubleClickingALockedVybInTheSidebarAsksItsPinAndShiftS
     EXPECT_EQ(fnWrongCount(), 0);
     std::lock_guard cLock(cDevice.m_cMutex);
     EXPECT_TRUE(cDevice.m_bCalibrationShown);
+}
+
+TEST_F(VybUnitShellTest, ATimedPresetScheduledInTheEditorOpenedAfterThePinIsStoredOnThePanelUndoneAndReadBackEqual)
+{
+    m_cFleet.cUnit(0).vPatchDeviceInfo(76, {2468 & 0xFF, 2468 >> 8, 0, 0});
+    cCore().vGoOnline(true);
+    ASSERT_TRUE(bWaitForVyb(
+        [](CVybDevice& cFound)
+        {
+            return cFound.m_bOnline.load() && cFound.bIsLocked() && !cFound.m_pcOutstandingMessage &&
+                   cFound.m_cMessageQueue.empty() && cFound.m_acTimedPresets[1].m_strName == "Opening";
+        }));
+    CVybDevice& cDevice = *pcVyb();
+    vWhenModalsShown({fnTypePin("2468")});
+    QWidget* pcView = pcOpenEditorFromSidebar(cDevice);
+    ASSERT_NE(pcView, nullptr);
+    CVybControlPanel& cEditor = *cDevice.pcGetEditor();
+
+    // The fourth timed preset switched on from its row's box on the "Timed Presets" page, then set for 07:30 on
+    // Wednesdays.
+    vClick(*pcView, cMiddle(cEditor.m_pcTimedPresetsTab->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cEditor.m_pcTimedPresetList->bIsVisible(); }));
+    vClick(*pcView, cMiddle(cEditor.m_pcTimedPresetList->cGetCheckBoxRect(3)));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cEditor.m_pcTimedPresetHourText->bIsVisible(); }, 5000));
+    vClick(*pcView, cMiddle(cEditor.m_pcTimedPresetDayCheckBoxes[2]->cGetBoxRect()));
+    for (const auto& [pcField, strText] : {std::pair{cEditor.m_pcTimedPresetHourText, QString("7")},
+                                           std::pair{cEditor.m_pcTimedPresetMinuteText, QString("30")}})
+    {
+        const QPoint cField = cMiddle(pcField->m_cRect);
+        vMouse(*pcView, QEvent::MouseMove, cField, Qt::NoButton);
+        vDoubleClick(*pcView, cField);
+        vTypeIntoField(*pcView, strText);
+    }
+    const auto fnBuilt = [&cDevice]
+    {
+        std::lock_guard cLock(cDevice.m_cMutex);
+        return VybPaneRecord::vecBuildTimedPreset(cDevice.m_acTimedPresets[3], 3);
+    };
+    ASSERT_TRUE(bWaitForVyb(
+        [this](CVybDevice& cFound)
+        {
+            const CVybTimedPresetRecallItemData& cTimed = cFound.m_acTimedPresets[3];
+            return cFound.m_ulSelectedTimedPreset == 3 && cTimed.m_ucHour == 7 && cTimed.m_ucMinute == 30 &&
+                   cTimed.m_ucScheduleFlags == (1 | 1 << 3) && !cFound.m_pcOutstandingMessage &&
+                   cFound.m_cMessageQueue.empty() &&
+                   m_cUnit.cTimedPresets()[3] == VybPaneRecord::vecBuildTimedPreset(cTimed, 3);
+        }));
+
+    // Undo takes the minutes back, on the panel too.
+    vClickToolbar(CORE_METHOD_UNDO);
+    ASSERT_TRUE(bWaitForVyb(
+        [this](CVybDevice& cFound)
+        {
+            const CVybTimedPresetRecallItemData& cTimed = cFound.m_acTimedPresets[3];
+            return cTimed.m_ucHour == 7 && cTimed.m_ucMinute == 0 && !cFound.m_pcOutstandingMessage &&
+                   cFound.m_cMessageQueue.empty() &&
+                   m_cUnit.cTimedPresets()[3] == VybPaneRecord::vecBuildTimedPreset(cTimed, 3);
+        }));
+    const ByteVector vecStored = fnBuilt();
+
+    // Read back from the panel, the timed preset is the one stored.
+    {
+        std::lock_guard cLock(cDevice.m_cMutex);
+        cDevice.m_acTimedPresets[3] = CVybTimedPresetRecallItemData();
+    }
+    cDevice.vGoOffline();
+    cDevice.vGoOnline(cCore().cGetIOContext(), 0);
+    ASSERT_TRUE(
+        bWaitForVyb([&](CVybDevice& cFound)
+                    { return VybPaneRecord::vecBuildTimedPreset(cFound.m_acTimedPresets[3], 3) == vecStored; }));
 }

@@ -1,4 +1,5 @@
 #include "core/CCore.h"
+#include "devices/CDeviceMutex.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "devices/wallpanels/VybTexts.h"
 #include "panels/wallpanels/CVybControlPanel.h"
@@ -34,15 +35,24 @@ protected:
         cEdit.m_lValue2 = lValue;
         return cEdit;
     }
+    // As the dispatcher does: the device held while it takes the edit, then the work deferred behind it run.
+    void vApply(const CControlMessage& cEdit)
+    {
+        {
+            CDeviceLock cLock(m_pcDevice->m_cMutex);
+            m_pcDevice->vSetParameter(cEdit, true, false);
+        }
+        m_cServices.cQueue().ulRunPending();
+    }
     void vSet(int32_t lCode, int32_t lValue = 0, int32_t lIndex = 0, int32_t lSubIndex = 0)
     {
-        m_pcDevice->vSetParameter(cMessage(lCode, lValue, lIndex, lSubIndex), true, false);
+        vApply(cMessage(lCode, lValue, lIndex, lSubIndex));
     }
     void vSetText(int32_t lCode, const std::string& strText, int32_t lIndex = 0, int32_t lSubIndex = 0)
     {
         CControlMessage cEdit = cMessage(lCode, 0, lIndex, lSubIndex);
         cEdit.m_strText = strText;
-        m_pcDevice->vSetParameter(cEdit, true, false);
+        vApply(cEdit);
     }
     CControlMessage cGet(int32_t lCode, int32_t lIndex = 0, int32_t lSubIndex = 0)
     {

@@ -7,6 +7,7 @@
 #include "controls/CVybTimedPresetListControl.h"
 #include "controls/CWallPanelPageListControls.h"
 #include "core/CCore.h"
+#include "devices/CDeviceMutex.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "drawing/InputCodes.h"
 #include "panels/CPanelImageSet.h"
@@ -55,11 +56,12 @@ protected:
     CBaseControl& cControl(int32_t lCode) { return *cPanel().pcGetControl(lCode); }
     void vLayOut(int32_t lWidth, int32_t lHeight) { cPanel().vSetSize(CXPRect{0, 0, lWidth, lHeight}); }
 
-    // The edit as a control sends it through the core, then what it left for the main thread.
-    void vEdit(int32_t lCode, int32_t lValue = 1)
+    // The edit as a control sends it (a list's row as the index) through the core, then what it left for the main
+    // thread.
+    void vEdit(int32_t lCode, int32_t lValue = 1, int32_t lIndex = 0)
     {
         CControlMessage cMessage(CControlBinding(static_cast<int32_t>(m_pcVyb->m_ulDeviceID),
-                                                 CControlBinding::CHANNEL_DEVICE, 0, lCode, 0, 0));
+                                                 CControlBinding::CHANNEL_DEVICE, 0, lCode, lIndex, 0));
         cMessage.m_lValueKind = VALUE_MULTIPLE;
         cMessage.m_lValue = lValue;
         std::vector<CXPRect> vecRects;
@@ -70,13 +72,7 @@ protected:
     {
         return m_pcVyb->cGetParameter(CControlMessage(cControl(lCode).m_cBinding)).m_lValue;
     }
-    std::vector<std::string> vecTexts() const
-    {
-        std::vector<std::string> vecTexts;
-        for (const CRecordedCall& cCall : m_cContext.vecCallsNamed("text"))
-            vecTexts.push_back(cCall.strText);
-        return vecTexts;
-    }
+    std::vector<std::string> vecTexts() const { return m_cContext.vecTexts(); }
     void vPaint()
     {
         m_cContext.vClear();
@@ -223,4 +219,219 @@ TEST_F(CVybControlPanelTest, TheTabsSwitchPagesAndEachPageShowsOnlyItsOwnControl
         for (const int32_t lCode : cCase.vecHidden)
             EXPECT_FALSE(cControl(lCode).bIsVisible()) << lCode;
     }
+}
+
+TEST_F(CVybControlPanelTest, TheSettingsAndTimedPresetsPagesFollowTheWorkedLayoutAndAdvancedMakesRoom)
+{
+    vExpectPlaced({
+        {"orientation left", &cControl(58), {131, 270, 161, 300}},
+        {"orientation vertical", &cControl(59), {166, 270, 196, 300}},
+        {"orientation right", &cControl(60), {201, 270, 231, 300}},
+        {"screensaver", &cControl(28), {191, 310, 241, 325}},
+        {"display off", &cControl(29), {191, 330, 241, 345}},
+        {"bezel off", &cControl(101), {191, 350, 241, 365}},
+        {"bezel follows", &cControl(72), {11, 370, 206, 385}},
+        {"bezel colour", &cControl(74), {191, 390, 221, 410}},
+        {"daylight savings", &cControl(99), {11, 415, 206, 430}},
+        {"region", &cControl(100), {226, 415, 376, 430}},
+        {"IP", &cControl(126), {31, 480, 131, 495}},
+        {"Advanced", &cControl(123), {181, 480, 231, 495}},
+        {"DHCP", &cControl(124), {56, 498, 66, 508}},
+        {"subnet mask", &cControl(125), {86, 511, 131, 526}},
+        {"Apply", &cControl(127), {181, 500, 231, 515}},
+        {"Set Screensaver", &cControl(27), {11, 530, 131, 550}},
+        {"Set Logo", &cControl(102), {11, 560, 131, 580}},
+        {"Lock Device", &cControl(30), {11, 590, 131, 610}},
+        {"HH", &cControl(90), {401, 90, 426, 105}},
+        {"MM", &cControl(91), {431, 90, 456, 105}},
+        {"Mon", &cControl(92), {481, 90, 496, 105}},
+        {"Sun", &cControl(98), {661, 90, 676, 105}},
+        {"presets recalled", &cControl(78), {331, 130, 829, 280}},
+        {"add preset", &cControl(80), {535, 285, 575, 305}},
+        {"remove preset", &cControl(81), {585, 285, 625, 305}},
+        {"presets available", &cControl(79), {331, 310, 829, 689}},
+    });
+    // "Advanced" on the Settings page shows the address fields and moves the three buttons 40 down.
+    vEdit(77);
+    for (const int32_t lAdvanced : {1, 0})
+    {
+        SCOPED_TRACE(lAdvanced);
+        vEdit(123, lAdvanced);
+        for (const int32_t lCode : {124, 125, 127})
+            EXPECT_EQ(cControl(lCode).bIsVisible(), lAdvanced == 1) << lCode;
+        EXPECT_TRUE(cControl(126).bIsVisible());
+        EXPECT_EQ(cControl(27).m_cRect.top, lAdvanced == 1 ? 570 : 530);
+        EXPECT_EQ(cControl(30).m_cRect.top, lAdvanced == 1 ? 630 : 590);
+    }
+}
+
+TEST_F(CVybControlPanelTest, TheScheduleShowsOnlyForAnEnabledTimedPreset)
+{
+    const std::vector<int32_t> vecSchedule = {78, 79, 80, 81, 90, 91, 92, 95, 98};
+    vEdit(76);
+    vEdit(82, 3);
+    for (const int32_t lEnabled : {0, 1, 0})
+    {
+        SCOPED_TRACE(lEnabled);
+        vEdit(84, lEnabled, 3);
+        EXPECT_TRUE(cControl(82).bIsVisible());
+        for (const int32_t lCode : vecSchedule)
+            EXPECT_EQ(cControl(lCode).bIsVisible(), lEnabled == 1) << lCode;
+    }
+    // A weekday box sets its bit and leaves the timed preset enabled; the hour keeps two digits.
+    vEdit(84, 1, 3);
+    vEdit(94, 1);
+    EXPECT_EQ(m_pcVyb->m_acTimedPresets[3].m_ucScheduleFlags, 1 | 1 << 3);
+    EXPECT_EQ(m_pcVyb->cGetParameter(CControlMessage(cControl(90).m_cBinding)).m_lValueKind, VALUE_TWO_DIGIT);
+    // Leaving the page hides it all.
+    vEdit(75);
+    for (const int32_t lCode : vecSchedule)
+        EXPECT_FALSE(cControl(lCode).bIsVisible()) << lCode;
+    EXPECT_FALSE(cControl(82).bIsVisible());
+}
+
+TEST_F(CVybControlPanelTest, TheRefreshFollowsTheLockTheClockTheServiceFlagAndTheFirmware)
+{
+    struct CCase
+    {
+        bool bOnline;
+        int32_t lOffset;
+        bool bService;
+        bool bSetTime;
+    };
+    const CCase acCases[] = {
+        {true, -61, false, true}, {true, 60, false, false}, {false, 300, false, false}, {false, 300, true, true}};
+    for (const CCase& cCase : acCases)
+    {
+        SCOPED_TRACE(cCase.lOffset);
+        m_pcVyb->m_bOnline = cCase.bOnline;
+        m_pcVyb->m_lClockOffset = cCase.lOffset;
+        m_pcVyb->m_bCalibrationShown = cCase.bService;
+        cPanel().vRefresh();
+        EXPECT_EQ(cControl(71).bIsVisible(), cCase.bSetTime);
+        for (const int32_t lCode : {87, 88, 89})
+            EXPECT_EQ(cControl(lCode).bIsVisible(), cCase.bService) << lCode;
+        EXPECT_FALSE(cControl(1).bIsVisible());
+    }
+    m_pcVyb->vLockDevice(2468);
+    cPanel().vRefresh();
+    EXPECT_EQ(cPanel().m_pcLockButton->m_strText.strGetString(), "Unlock Device");
+    m_pcVyb->vUnlockDevice();
+    cPanel().vRefresh();
+    EXPECT_EQ(cPanel().m_pcLockButton->m_strText.strGetString(), "Lock Device");
+    // The frequency field keeps the crystal within its range.
+    vEdit(89, 3200000);
+    EXPECT_EQ(m_pcVyb->m_ulClockFrequency, 3275889u);
+    vEdit(89, 4000000);
+    EXPECT_EQ(m_pcVyb->m_ulClockFrequency, 3277696u);
+}
+
+TEST_F(CVybControlPanelTest, APickedColourGoesOnceToTheBezelAndTheMenusOpenFromTheEditor)
+{
+    m_pcVyb->m_bPickingBezelColour = true;
+    cPanel().vSetColour(0xFF00FF00);
+    m_cServices.cQueue().ulRunPending();
+    EXPECT_EQ(m_pcVyb->m_cDeviceInfo.ulGetBezelColour(), 0xFF00FF00u);
+    EXPECT_EQ(cPanel().m_pcBezelColourButton->m_cButtonColour, CXPColour::cFromARGB(0xFF00FF00));
+    cPanel().vSetColour(0xFF0000FF);
+    m_cServices.cQueue().ulRunPending();
+    EXPECT_EQ(m_pcVyb->m_cDeviceInfo.ulGetBezelColour(), 0xFF00FF00u);
+
+    // A secondary press opens the device's copy and paste menu.
+    m_cServices.cWindow().vAnswerPopupMenu(std::nullopt);
+    std::vector<CXPRect> vecRects;
+    cPanel().vMouseEvent(MOUSE_RIGHT_DOWN, CXPPoint{400, 600}, 0, vecRects, 0);
+    ASSERT_EQ(m_cServices.cWindow().m_cPopupMenus.size(), 1u);
+    EXPECT_EQ(m_cServices.cWindow().m_cPopupMenus[0].cItems.at(0).strText, "Copy Device");
+    // The pane "+" opens the add-pane menu under itself.
+    m_cServices.cWindow().vAnswerPopupMenu(std::nullopt);
+    CControlMessage cPlus(cControl(57).m_cBinding);
+    cPlus.m_lValue = 1;
+    {
+        // Held as the dispatcher holds it: the menu waits until the device is let go.
+        CDeviceLock cLock(m_pcVyb->m_cMutex);
+        m_pcVyb->vSetParameter(cPlus, true, false);
+    }
+    EXPECT_EQ(m_cServices.cWindow().m_cPopupMenus.size(), 1u);
+    m_cServices.cQueue().ulRunPending();
+    ASSERT_EQ(m_cServices.cWindow().m_cPopupMenus.size(), 2u);
+    const CPopupMenuRequest& cAddPane = m_cServices.cWindow().m_cPopupMenus[1];
+    EXPECT_EQ(cAddPane.cItems.size(), 5u);
+    EXPECT_EQ(cAddPane.cAnchor.pcView, &m_cView);
+    EXPECT_EQ(cAddPane.cAnchor.cControl.dX, 81.0);
+    EXPECT_EQ(cAddPane.cAnchor.cControl.dY, 175.0);
+}
+
+TEST_F(CVybControlPanelTest, EachPagesBackgroundPaintsTheCaptionsOfWhatShows)
+{
+    m_pcVyb->m_acUsers[0].emplace();
+    m_pcVyb->m_acUsers[0]->m_strName = "Ann";
+    m_pcVyb->m_acUsers[1].emplace();
+    m_pcVyb->m_acUsers[1]->m_strName = "Bob";
+    m_pcVyb->m_acTimedPresets[0].m_ucScheduleFlags = 1;
+    const std::vector<PaintCase> vecCases = {
+        {75, 0, {"Panes", "Ann", "Bob"}, {"Users", "Enabled", "Screen Orientation", "Schedule :"}},
+        {76,
+         0,
+         {"Timed Presets", "Enabled", "Schedule :", "HH", "MM", "Mon", "Sun", "Presets Recalled", "Presets Available"},
+         {"Users", "Username", "Ann"}},
+        {77,
+         0,
+         {"Users", "Username", "PIN", "Screen Orientation", "Screensaver Timeout (seconds)",
+          "Display Off Timeout (seconds)", "Bezel Off Timeout (seconds)", "Bezel Colour",
+          "IP : ", "Shown after Screensaver Timeout", "Max size 180x60px, 8/24/32-bit, PNG format",
+          "Firmware Version : 0.0.0.0"},
+         {"DHCP", "Subnet Mask : ", "Enabled", "Schedule :"}},
+    };
+    for (const PaintCase& cCase : vecCases)
+    {
+        SCOPED_TRACE(cCase.ulPage);
+        vEdit(static_cast<int32_t>(cCase.ulPage));
+        vPaint();
+        vExpectPainted(vecTexts(), cCase);
+    }
+    // The users' names read upwards over their access columns, the last one rightmost.
+    vEdit(75);
+    vPaint();
+    const CRecordedCall* pcAnn = m_cContext.pcFindText("Ann");
+    const CRecordedCall* pcBob = m_cContext.pcFindText("Bob");
+    ASSERT_TRUE(pcAnn != nullptr && pcBob != nullptr);
+    EXPECT_EQ(pcAnn->vecNumbers, (std::vector<double>{292, 178, 9, 270}));
+    EXPECT_EQ(pcBob->vecNumbers, (std::vector<double>{306, 178, 9, 270}));
+    // Nothing at all for an empty dirty rectangle.
+    m_cContext.vClear();
+    cPanel().vDraw(m_cContext, CXPRect{100, 100, 100, 300});
+    EXPECT_TRUE(m_cContext.vecDescribe().empty());
+}
+
+TEST_F(CVybControlPanelTest, OnlineTheStatusLineNamesTheFirstProblemAndTheServiceFlagShowsTheOffset)
+{
+    struct CCase
+    {
+        bool bOnline;
+        int32_t lOffset;
+        bool bService;
+        std::vector<std::string> vecTexts;
+        std::vector<std::string> vecAbsent;
+    };
+    const std::vector<CCase> vecCases = {
+        {false, 300, false, {}, {"Device Clock Needs Setting"}},
+        {true, 60, false, {}, {"Device Clock Needs Setting"}},
+        {true, -61, false, {"Device Clock Needs Setting"}, {"Offset = -61"}},
+        {false, -61, true, {"Offset = -61"}, {"Device Clock Needs Setting"}},
+    };
+    for (const CCase& cCase : vecCases)
+    {
+        SCOPED_TRACE(cCase.lOffset);
+        m_pcVyb->m_bOnline = cCase.bOnline;
+        m_pcVyb->m_lClockOffset = cCase.lOffset;
+        m_pcVyb->m_bCalibrationShown = cCase.bService;
+        vPaint();
+        vExpectPainted(vecTexts(), PaintCase{0, 0, cCase.vecTexts, cCase.vecAbsent});
+        const std::vector<CRecordedCall> vecImages = m_cContext.vecCallsNamed("drawImage");
+        EXPECT_EQ(std::any_of(vecImages.begin(), vecImages.end(),
+                              [](const CRecordedCall& cCall) { return cCall.strText == "WarningIcon"; }),
+                  !cCase.vecTexts.empty() && cCase.bOnline);
+    }
+    m_pcVyb->m_bOnline = false;
 }
