@@ -301,6 +301,8 @@ private:
     void vEditTimedPreset(bool bGrow, const std::function<void(std::vector<CPresetTarget>&)>& fnEdit);
     void vPlace(CBaseControl* pcControl, int32_t lLeft, int32_t lTop, int32_t lRight, int32_t lBottom);
     void vPlaceAt(CBaseControl* pcControl, int32_t lLeft, int32_t lTop);
+    static int32_t lWidthOf(const CBaseControl* pcControl);
+    static int32_t lHeightOf(const CBaseControl* pcControl);
     // The add button right-aligned to the list's middle less 5, the remove button from its middle plus 5, both
     // under it.
     void vPlacePairUnder(const CBaseControl* pcList, CBaseControl* pcAdd, CBaseControl* pcRemove);

@@ -28,18 +28,15 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
-int32_t lWidthOf(const CBaseControl* pcControl)
+int32_t CVybControlPanel::lWidthOf(const CBaseControl* pcControl)
 {
     return pcControl->m_cRect.right - pcControl->m_cRect.left;
 }
 
-int32_t lHeightOf(const CBaseControl* pcControl)
+int32_t CVybControlPanel::lHeightOf(const CBaseControl* pcControl)
 {
     return pcControl->m_cRect.bottom - pcControl->m_cRect.top;
 }
-} // namespace
 
 void CVybControlPanel::vPlace(CBaseControl* pcControl, int32_t lLeft, int32_t lTop, int32_t lRight, int32_t lBottom)
 {

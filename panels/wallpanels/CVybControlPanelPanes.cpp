@@ -45,16 +45,6 @@ constexpr size_t MAX_STATES = 4;
 constexpr int32_t COMMAND_ROW = 135;
 
 constexpr std::pair<const char*, int32_t> INCREMENTS[] = {{"0.1dB", 10}, {"0.2dB", 20}, {"0.5dB", 50}, {"1.0dB", 100}};
-
-int32_t lWide(const CBaseControl* pcControl)
-{
-    return pcControl->m_cRect.right - pcControl->m_cRect.left;
-}
-
-int32_t lHigh(const CBaseControl* pcControl)
-{
-    return pcControl->m_cRect.bottom - pcControl->m_cRect.top;
-}
 } // namespace
 
 void CVybControlPanel::vCreatePaneEditors()
@@ -203,7 +193,7 @@ void CVybControlPanel::vPlacePaneEditors(int32_t lRight, int32_t lBottom)
     const auto fnDown = [&](CBaseControl* pcControl, int32_t lTop)
     { vPlace(pcControl, lColumn, lTop, lRight, lBottom); };
     const auto fnAcross = [&](CBaseControl* pcControl, int32_t lTop)
-    { vPlace(pcControl, lColumn, lTop, lRight, lTop + lHigh(pcControl)); };
+    { vPlace(pcControl, lColumn, lTop, lRight, lTop + lHeightOf(pcControl)); };
 
     fnAcross(m_pcPresetsRecalledList, lBelowSwatch + ulScale(20));
     vPlacePairUnder(m_pcPresetsRecalledList, m_pcAddPresetButton, m_pcRemovePresetButton);
@@ -231,29 +221,29 @@ void CVybControlPanel::vPlacePaneEditors(int32_t lRight, int32_t lBottom)
         vPlaceAt(pcBox, lColumn + ulScale(5), m_pcVekDisplayAsPercentageCheckBox->m_cRect.bottom + ulScale(10));
     fnDown(m_pcVekGainInfoList, m_pcVekSubzoneCheckBox->m_cRect.bottom + ulScale(70));
     const int32_t lInfoTop = m_pcVekGainInfoList->m_cRect.top;
-    vPlace(m_pcAddVekChannelButton, lColumn, lInfoTop - ulScale(45), lColumn + lWide(m_pcAddVekChannelButton),
+    vPlace(m_pcAddVekChannelButton, lColumn, lInfoTop - ulScale(45), lColumn + lWidthOf(m_pcAddVekChannelButton),
            lInfoTop - ulScale(25));
     const int32_t lRemoveLeft = m_pcAddVekChannelButton->m_cRect.right + ulScale(5);
     vPlace(m_pcRemoveVekChannelButton, lRemoveLeft, lInfoTop - ulScale(45),
-           lRemoveLeft + lWide(m_pcRemoveVekChannelButton), lInfoTop - ulScale(25));
+           lRemoveLeft + lWidthOf(m_pcRemoveVekChannelButton), lInfoTop - ulScale(25));
 
     fnAcross(m_pcMutesChangedList, lBelowSwatch + ulScale(25));
     vPlacePairUnder(m_pcMutesChangedList, m_pcAddMuteButton, m_pcRemoveMuteButton);
     vPlace(m_pcRemoveMuteButton, m_pcRemoveMuteButton->m_cRect.left, m_pcRemoveMuteButton->m_cRect.top,
-           m_pcRemoveMuteButton->m_cRect.left + lWide(m_pcAddMuteButton),
-           m_pcRemoveMuteButton->m_cRect.top + lHigh(m_pcAddMuteButton));
+           m_pcRemoveMuteButton->m_cRect.left + lWidthOf(m_pcAddMuteButton),
+           m_pcRemoveMuteButton->m_cRect.top + lHeightOf(m_pcAddMuteButton));
     fnDown(m_pcMutesAvailableTree, m_pcRemoveMuteButton->m_cRect.bottom + ulScale(5));
 
     // The two output lists share the column's width, "<<" and ">>" between them.
-    const int32_t lHalf = (lRight - lColumn - lWide(m_pcAddOutputButton) - ulScale(10)) / 2;
+    const int32_t lHalf = (lRight - lColumn - lWidthOf(m_pcAddOutputButton) - ulScale(10)) / 2;
     const int32_t lOutputsTop = lBelowSwatch + ulScale(25);
-    vPlace(m_pcOutputsList, lColumn, lOutputsTop, lColumn + lHalf, lOutputsTop + lHigh(m_pcOutputsList));
-    vPlace(m_pcOutputsAvailableList, m_pcOutputsList->m_cRect.right + lWide(m_pcAddOutputButton) + ulScale(10),
+    vPlace(m_pcOutputsList, lColumn, lOutputsTop, lColumn + lHalf, lOutputsTop + lHeightOf(m_pcOutputsList));
+    vPlace(m_pcOutputsAvailableList, m_pcOutputsList->m_cRect.right + lWidthOf(m_pcAddOutputButton) + ulScale(10),
            lOutputsTop, lRight, m_pcOutputsList->m_cRect.bottom);
     vPlacePairBeside(m_pcOutputsList, m_pcAddOutputButton, m_pcRemoveOutputButton);
     const int32_t lStatesTop = m_pcOutputsList->m_cRect.bottom + ulScale(30);
-    vPlace(m_pcSourceSelectStatesList, lColumn, lStatesTop, lColumn + lWide(m_pcSourceSelectStatesList),
-           lStatesTop + lHigh(m_pcOutputsList));
+    vPlace(m_pcSourceSelectStatesList, lColumn, lStatesTop, lColumn + lWidthOf(m_pcSourceSelectStatesList),
+           lStatesTop + lHeightOf(m_pcOutputsList));
     vPlacePairBeside(m_pcSourceSelectStatesList, m_pcAddStateButton, m_pcRemoveStateButton);
     fnAcross(m_pcSourcesEnabledList, m_pcSourceSelectStatesList->m_cRect.bottom + ulScale(20));
     vPlacePairUnder(m_pcSourcesEnabledList, m_pcAddSourceButton, m_pcRemoveSourceButton);
@@ -274,8 +264,8 @@ void CVybControlPanel::vPlacePaneEditors(int32_t lRight, int32_t lBottom)
         const int32_t lTop = lBelowSwatch + ulScale(30) + ulScale(COMMAND_ROW) * static_cast<int32_t>(ulEntry);
         CBaseControl* pcEnable = m_pcIpCommandEnableCheckBoxes[ulEntry];
         CBaseControl* pcName = m_pcIpCommandNameTexts[ulEntry];
-        vPlaceAt(pcEnable, lColumn + lWide(pcName) + ulScale(20), lTop);
-        vPlaceAt(pcName, lColumn, pcEnable->m_cRect.bottom - lHigh(pcName));
+        vPlaceAt(pcEnable, lColumn + lWidthOf(pcName) + ulScale(20), lTop);
+        vPlaceAt(pcName, lColumn, pcEnable->m_cRect.bottom - lHeightOf(pcName));
         CBaseControl* pcFormat = m_pcIpCommandFormatCombos[ulEntry];
         vPlaceAt(pcFormat, lColumn + ulScale(45), pcEnable->m_cRect.bottom + ulScale(20));
         // Each next field of the row ends level with the one before it.
@@ -285,7 +275,7 @@ void CVybControlPanel::vPlacePaneEditors(int32_t lRight, int32_t lBottom)
                                                                       {m_pcIpCommandAddressTexts[ulEntry], 80},
                                                                       {m_pcIpCommandPortTexts[ulEntry], 45}})
         {
-            vPlaceAt(pcField, pcBefore->m_cRect.right + ulScale(lGap), pcBefore->m_cRect.bottom - lHigh(pcField));
+            vPlaceAt(pcField, pcBefore->m_cRect.right + ulScale(lGap), pcBefore->m_cRect.bottom - lHeightOf(pcField));
             pcBefore = pcField;
         }
         fnAcross(m_pcIpCommandTexts[ulEntry], pcFormat->m_cRect.bottom + ulScale(30));
