@@ -132,7 +132,7 @@ struct CPopupMenuRequest
 {
     std::string strTitle;
     std::vector<CPopupMenuItem> cItems;
-    CPopupAnchor cAnchor;
+    CPopupAnchor cAnchor{};
 };
 
 // ---- Device set-up dialogs ----

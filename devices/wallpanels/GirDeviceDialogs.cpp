@@ -81,7 +81,7 @@ bool bIsGirProgressSheetOpen(const CGirDevice& cDevice)
 
 void vShowGirDeviceContextMenu(CGirDevice& cDevice)
 {
-    CPopupMenuRequest cMenu{"Contextual Menu", {{"Copy Device", 1}}, {}};
+    CPopupMenuRequest cMenu{"Contextual Menu", {{"Copy Device", 1}}};
     if (cDevice.m_pcCore->m_cGirClipboard.m_lKind == CLIPBOARD_DEVICE)
         cMenu.cItems.push_back({"Paste Device", 2});
     vRunMenu(cDevice, cMenu, [](CGirDevice& cChosen, uint32_t ulTag) { cChosen.vPasteSettings(ulTag, 0); });
@@ -94,7 +94,6 @@ void vShowGirAddPageMenu(CGirDevice& cDevice)
               {{"Add Preset Recall Pane", 3},
                {"Add Gain Change Pane", 4},
                {"Add Routing Change Pane", 5},
-               {"Add Source Select Pane", 35}},
-              {}},
+               {"Add Source Select Pane", 35}}},
              [](CGirDevice& cChosen, uint32_t ulTag) { cChosen.vAddPage(ulTag); });
 }
