@@ -17,10 +17,10 @@ public:
     CSharedEditorImages& operator=(const CSharedEditorImages&) = delete;
 
     // Null while no editor of the family lives, or for an image the resources lack.
-    template <class TImage>
-    requires std::same_as<TImage, typename TEditor::ESharedImage>
-    static const CXPImage* pcGetSharedImage(TImage eImage)
+    template <class TImage> static const CXPImage* pcGetSharedImage(TImage eImage)
     {
+        // Checked in the body: the editor class is still incomplete where this base is named.
+        static_assert(std::same_as<TImage, typename TEditor::ESharedImage>);
         return cSharedImages().pcGet(static_cast<uint32_t>(eImage));
     }
     static uint32_t ulGetLivePanelCount() { return cSharedImages().ulGetUsers(); }
