@@ -8,13 +8,12 @@
 #include "devices/hul/CHulDevice.h"
 #include "devsim/CSimHulUnit.h"
 #include "panels/hul/CHulControlPanel.h"
+#include "ShellUnitTypes.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-constexpr uint32_t HUL_TYPE = 226;
-
 // A four-output Hul unit at 48000 Hz on loopback, found by the running program and opened from the sidebar as a
 // user would.
 class HulControlPanelShellTest : public CFamilyUnitShellFixture<CHulDevice, CSimHulUnit>

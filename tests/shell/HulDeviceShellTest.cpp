@@ -8,6 +8,7 @@
 #include "support/TestEnvironment.h"
 #include "support/qt/CScopedLoopbackNetwork.h"
 #include "support/qt/QtTestHelpers.h"
+#include "ShellUnitTypes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,8 +17,6 @@
 
 namespace
 {
-constexpr uint32_t HUL_TYPE = 226;
-
 // A Hul device of the running program. Its editor panel comes later: its buttons' commands are sent as the panel
 // will send them, through the dispatcher, and its channel menu is opened as the panel's right click will open it.
 class HulDeviceShellTest : public testing::Test

@@ -8,13 +8,12 @@
 #include "devices/jux/CJuxDevice.h"
 #include "devsim/CSimJuxUnit.h"
 #include "panels/jux/CJuxControlPanel.h"
+#include "ShellUnitTypes.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-constexpr uint32_t JUX_TYPE = 501;
-
 // A Jux unit on loopback, found by the running program and opened from the sidebar as a user would.
 class JuxControlPanelShellTest : public CFamilyUnitShellFixture<CJuxDevice, CSimJuxUnit>
 {

@@ -17,6 +17,7 @@
 #include "platform/qt/CQtFolderServices.h"
 #include "platform/qt/CQtPlatform.h"
 #include "support/TestEnvironment.h"
+#include "ShellUnitTypes.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,8 +34,6 @@
 
 namespace
 {
-constexpr uint32_t JUX_TYPE = 501;
-
 class JuxDeviceShellTest : public CUnitShellFixture
 {
 protected:

@@ -34,6 +34,7 @@
 #include "support/TestEnvironment.h"
 #include "support/qt/CScopedLoopbackNetwork.h"
 #include "support/qt/QtTestHelpers.h"
+#include "ShellUnitTypes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -48,8 +49,6 @@
 
 namespace
 {
-constexpr uint32_t RAV_TYPE = 201;
-
 // The program's main window, driven through its views as a user would: the toolbar, the sidebar and the main
 // view host the core's panels.
 class MainWindowPanelsTest : public testing::Test

@@ -10,13 +10,12 @@
 #include "panels/mok/CMokControlPanel.h"
 #include "shell/ControlPanel.h"
 #include "shell/MainView.h"
+#include "ShellUnitTypes.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-constexpr uint32_t MOK_TYPE = 301;
-
 // A Mok unit on loopback, found by the running program and opened from the sidebar as a user would.
 class MokControlPanelShellTest : public CFamilyUnitShellFixture<CMokDevice, CSimMokUnit>
 {

@@ -34,6 +34,7 @@
 #include "support/TestEnvironment.h"
 #include "support/qt/CScopedLoopbackNetwork.h"
 #include "support/qt/QtTestHelpers.h"
+#include "ShellUnitTypes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -56,8 +57,6 @@
 
 namespace
 {
-constexpr uint32_t RAV_TYPE = 201;
-
 // Hands the next message box other than pcSkip to fnAct, polling every 10 ms up to iTries times.
 void vWhenAnotherMessageBoxShown(QPointer<QWidget> pcSkip, std::function<void(QMessageBox*)> fnAct, int iTries)
 {

@@ -12,6 +12,7 @@
 #include "panels/wallpanels/CRemoteFileConfigPanel.h"
 #include "platform/qt/CQtColourPanel.h"
 #include "support/TestEnvironment.h"
+#include "ShellUnitTypes.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -23,8 +24,6 @@
 
 namespace
 {
-constexpr uint32_t JUX_TYPE = 501;
-
 // The remote-file editor in the main window, with a Jux unit online as the storage device.
 class RemoteFileEditorShellTest : public CUnitShellFixture
 {

@@ -5,12 +5,12 @@
 #include "panels/CSidebarView.h"
 #include "panels/CSysMonPanel.h"
 #include "support/TestEnvironment.h"
+#include "ShellUnitTypes.h"
 
 #include <QImage>
 
 namespace
 {
-constexpr uint32_t TARSK_TYPE = 502;
 constexpr uint32_t GET_PRESET_DIRECTORY_ID = 118;
 
 class TarskDeviceShellTest : public CUnitShellFixture

@@ -5,14 +5,12 @@
 #include "support/ArchiveBytes.h"
 #include "support/CRecordingGraphicsContext.h"
 #include "support/CScriptedServices.h"
+#include "devices/wallpanels/WallPanelMacs.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-const MACAddress MAC_A{0x00, 0x1B, 0x50, 0x00, 0x00, 0x01};
-const MACAddress MAC_B{0x00, 0x1B, 0x50, 0x00, 0x00, 0x02};
-
 class CGirDeviceTest : public testing::Test
 {
 protected:

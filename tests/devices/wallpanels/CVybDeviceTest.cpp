@@ -3,6 +3,7 @@
 #include "support/ArchiveBytes.h"
 #include "support/CRecordingGraphicsContext.h"
 #include "support/CScriptedServices.h"
+#include "devices/wallpanels/WallPanelMacs.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +11,6 @@
 
 namespace
 {
-const MACAddress MAC_A{0x00, 0x1B, 0x50, 0x00, 0x00, 0x01};
-
 class CVybDeviceTest : public testing::Test
 {
 protected:
