@@ -213,8 +213,8 @@ TEST_F(CButtonControlTest, ACrosspointButtonRefreshesOnAnyChangeOfItsInputOnThat
     EXPECT_FALSE(cInput.bIsBoundTo(CControlMessage(CControlBinding(CControlTest::DEVICE_ID, 5, 1, 0, 3, 1))));
     EXPECT_FALSE(cInput.bIsBoundTo(CControlMessage(CControlBinding(CControlTest::DEVICE_ID, 6, 1, 1, 0, 2))));
     // Bound to another parameter of a crosspoint, it is bound to nothing.
-    CButtonControl cLevel(&m_cPanel, kcButtonRect, CControlBinding(CControlTest::DEVICE_ID, 5, 1, 0, 0, 2), nullptr, nullptr,
-                          0xFF804020, 0);
+    CButtonControl cLevel(&m_cPanel, kcButtonRect, CControlBinding(CControlTest::DEVICE_ID, 5, 1, 0, 0, 2), nullptr,
+                          nullptr, 0xFF804020, 0);
     EXPECT_FALSE(cLevel.bIsBoundTo(CControlMessage(CControlBinding(CControlTest::DEVICE_ID, 5, 1, 0, 0, 2))));
     // Other buttons compare all six words.
     CButtonControl& cPlain = cButton(0);

@@ -27,8 +27,8 @@ protected:
         vAddStore(8, 1, 0, 123456);
         vAddStore(9, 0, 1, 0);
         vAddStore(10, 0, 0, 99);
-        m_pcCombo = m_cPanel.pcAddControl(
-            std::make_unique<CRemoteDeviceComboBoxControl>(&m_cPanel, kcRemoteDeviceComboBoxRect, kcDevice, 0xFF811B50, 1));
+        m_pcCombo = m_cPanel.pcAddControl(std::make_unique<CRemoteDeviceComboBoxControl>(
+            &m_cPanel, kcRemoteDeviceComboBoxRect, kcDevice, 0xFF811B50, 1));
         for (int32_t lID = 7; lID <= 11; ++lID)
             m_pcCombo->vAddItem(("Unit " + std::to_string(lID)).c_str(), lID);
     }

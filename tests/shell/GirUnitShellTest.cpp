@@ -1,3 +1,4 @@
+#include "ShellUnitTypes.h"
 #include "UnitShellFixture.h"
 #include "controls/CCheckBoxControl.h"
 #include "controls/CScrollableListControl.h"
@@ -9,7 +10,6 @@
 #include "panels/CSidebarView.h"
 #include "panels/wallpanels/CGirControlPanel.h"
 #include "support/TestEnvironment.h"
-#include "ShellUnitTypes.h"
 
 #include <QImage>
 

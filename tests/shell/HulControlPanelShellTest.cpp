@@ -1,3 +1,4 @@
+#include "ShellUnitTypes.h"
 #include "UnitShellFixture.h"
 #include "controls/CButtonControl.h"
 #include "controls/CFaderControl.h"
@@ -8,7 +9,6 @@
 #include "devices/hul/CHulDevice.h"
 #include "devsim/CSimHulUnit.h"
 #include "panels/hul/CHulControlPanel.h"
-#include "ShellUnitTypes.h"
 
 #include <gtest/gtest.h>
 

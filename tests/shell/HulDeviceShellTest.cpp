@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "ShellUnitTypes.h"
 #include "core/CCore.h"
 #include "devices/hul/CHulDevice.h"
 #include "devsim/CSimFleet.h"
@@ -8,7 +9,6 @@
 #include "support/TestEnvironment.h"
 #include "support/qt/CScopedLoopbackNetwork.h"
 #include "support/qt/QtTestHelpers.h"
-#include "ShellUnitTypes.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,3 +1,4 @@
+#include "ShellUnitTypes.h"
 #include "UnitShellFixture.h"
 #include "controls/CButtonControl.h"
 #include "controls/CKnobControl.h"
@@ -8,7 +9,6 @@
 #include "devices/jux/CJuxDevice.h"
 #include "devsim/CSimJuxUnit.h"
 #include "panels/jux/CJuxControlPanel.h"
-#include "ShellUnitTypes.h"
 
 #include <gtest/gtest.h>
 

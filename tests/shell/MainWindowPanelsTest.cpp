@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "ShellUnitTypes.h"
 #include "controls/CButtonControl.h"
 #include "controls/CChannelListControl.h"
 #include "controls/CCheckBoxControl.h"
@@ -34,7 +35,6 @@
 #include "support/TestEnvironment.h"
 #include "support/qt/CScopedLoopbackNetwork.h"
 #include "support/qt/QtTestHelpers.h"
-#include "ShellUnitTypes.h"
 
 #include <QAbstractButton>
 #include <QApplication>

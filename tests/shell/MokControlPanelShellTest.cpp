@@ -1,3 +1,4 @@
+#include "ShellUnitTypes.h"
 #include "UnitShellFixture.h"
 #include "controls/CButtonControl.h"
 #include "controls/CEQButtonControl.h"
@@ -10,7 +11,6 @@
 #include "panels/mok/CMokControlPanel.h"
 #include "shell/ControlPanel.h"
 #include "shell/MainView.h"
-#include "ShellUnitTypes.h"
 
 #include <gtest/gtest.h>
 

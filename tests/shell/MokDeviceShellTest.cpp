@@ -1,3 +1,4 @@
+#include "ShellUnitTypes.h"
 #include "UnitShellFixture.h"
 #include "core/CRack.h"
 #include "core/CoreMethods.h"
@@ -17,7 +18,6 @@
 #include "platform/qt/CQtFolderServices.h"
 #include "platform/qt/CQtPlatform.h"
 #include "support/TestEnvironment.h"
-#include "ShellUnitTypes.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>

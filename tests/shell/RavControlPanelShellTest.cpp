@@ -1,6 +1,7 @@
 #include "UnitShellFixture.h"
 #include "shell/AppDelegate.h"
 
+#include "ShellUnitTypes.h"
 #include "controls/CButtonControl.h"
 #include "controls/CComboBoxControl.h"
 #include "controls/CEQButtonControl.h"
@@ -34,7 +35,6 @@
 #include "support/TestEnvironment.h"
 #include "support/qt/CScopedLoopbackNetwork.h"
 #include "support/qt/QtTestHelpers.h"
-#include "ShellUnitTypes.h"
 
 #include <QAbstractButton>
 #include <QApplication>

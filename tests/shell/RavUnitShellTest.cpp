@@ -1,6 +1,7 @@
 #include "UnitShellFixture.h"
 #include "shell/AppDelegate.h"
 
+#include "ShellUnitTypes.h"
 #include "controls/CButtonControl.h"
 #include "core/CCore.h"
 #include "core/CoreMethods.h"
@@ -15,7 +16,6 @@
 #include "shell/MainWindowController.h"
 #include "support/qt/CScopedLoopbackNetwork.h"
 #include "support/qt/QtTestHelpers.h"
-#include "ShellUnitTypes.h"
 
 #include <QAbstractButton>
 #include <QApplication>

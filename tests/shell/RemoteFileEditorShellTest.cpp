@@ -1,3 +1,4 @@
+#include "ShellUnitTypes.h"
 #include "UnitShellFixture.h"
 #include "controls/CDeviceGainListControl.h"
 #include "controls/CDeviceGainTreeviewControl.h"
@@ -12,7 +13,6 @@
 #include "panels/wallpanels/CRemoteFileConfigPanel.h"
 #include "platform/qt/CQtColourPanel.h"
 #include "support/TestEnvironment.h"
-#include "ShellUnitTypes.h"
 
 #include <QAction>
 #include <QColorDialog>

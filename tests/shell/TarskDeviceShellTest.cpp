@@ -1,3 +1,4 @@
+#include "ShellUnitTypes.h"
 #include "UnitShellFixture.h"
 #include "core/CRack.h"
 #include "core/CoreMethods.h"
@@ -5,7 +6,6 @@
 #include "panels/CSidebarView.h"
 #include "panels/CSysMonPanel.h"
 #include "support/TestEnvironment.h"
-#include "ShellUnitTypes.h"
 
 #include <QImage>
 

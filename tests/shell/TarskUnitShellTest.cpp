@@ -33,18 +33,9 @@ constexpr int32_t SAVE_LIBRARY_FILE = 26;
 constexpr int32_t OPEN_LIBRARY_FILE = 27;
 constexpr int32_t PRESETS_PAGE = 4;
 constexpr int32_t RENAME_PRESET = 14;
-constexpr int32_t BUTTON_CODES[] = {TARSK_STORE,
-                                    DELETE,
-                                    RESET,
-                                    SAVE_PRESET_FILE,
-                                    OPEN_PRESET_FILE,
-                                    UPGRADE_FIRMWARE,
-                                    TARSK_LOCK,
-                                    LINKING,
-                                    SAVE_LIBRARY_FILE,
-                                    OPEN_LIBRARY_FILE,
-                                    PRESETS_PAGE,
-                                    RENAME_PRESET};
+constexpr int32_t BUTTON_CODES[] = {TARSK_STORE,      DELETE,       RESET,   SAVE_PRESET_FILE,  OPEN_PRESET_FILE,
+                                    UPGRADE_FIRMWARE, TARSK_LOCK,   LINKING, SAVE_LIBRARY_FILE, OPEN_LIBRARY_FILE,
+                                    PRESETS_PAGE,     RENAME_PRESET};
 
 // The program online with one simulated Tarsk unit, worked through its windows as a user would.
 class TarskUnitShellTest : public CTarskShellFixture

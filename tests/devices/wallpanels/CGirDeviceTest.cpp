@@ -2,10 +2,10 @@
 #include "core/CCore.h"
 #include "devices/wallpanels/GirPageRecord.h"
 #include "devices/wallpanels/RemoteFileBytes.h"
+#include "devices/wallpanels/WallPanelMacs.h"
 #include "support/ArchiveBytes.h"
 #include "support/CRecordingGraphicsContext.h"
 #include "support/CScriptedServices.h"
-#include "devices/wallpanels/WallPanelMacs.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 #include "devices/CDeviceMutex.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "devices/wallpanels/VybTexts.h"
+#include "devices/wallpanels/WallPanelMacs.h"
 #include "panels/wallpanels/CVybControlPanel.h"
 #include "support/ByteBuilder.h"
 #include "support/CScriptedServices.h"
-#include "devices/wallpanels/WallPanelMacs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "core/CCore.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "devices/wallpanels/VybPaneRecord.h"
+#include "devices/wallpanels/WallPanelMacs.h"
 #include "support/ByteBuilder.h"
 #include "support/CScriptedServices.h"
-#include "devices/wallpanels/WallPanelMacs.h"
 
 #include <gtest/gtest.h>
 

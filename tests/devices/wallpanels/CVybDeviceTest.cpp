@@ -1,9 +1,9 @@
 #include "devices/wallpanels/CVybDevice.h"
 #include "core/CCore.h"
+#include "devices/wallpanels/WallPanelMacs.h"
 #include "support/ArchiveBytes.h"
 #include "support/CRecordingGraphicsContext.h"
 #include "support/CScriptedServices.h"
-#include "devices/wallpanels/WallPanelMacs.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "devices/wallpanels/GirPageRecord.h"
-#include "support/ByteBuilder.h"
 #include "devices/wallpanels/WallPanelMacs.h"
+#include "support/ByteBuilder.h"
 
 #include <gtest/gtest.h>
 
