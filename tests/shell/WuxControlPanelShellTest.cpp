@@ -1,12 +1,18 @@
 #include "WuxShellFixture.h"
 #include "controls/CButtonControl.h"
+#include "controls/CCheckBoxControl.h"
 #include "controls/CComboBoxControl.h"
+#include "controls/CModuleObjectControl.h"
 #include "controls/CTextControl.h"
 #include "devices/CommsMessageIDs.h"
+#include "panels/CSystemView.h"
 #include "panels/wux/CWuxControlPanel.h"
+#include "support/TestEnvironment.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace
 {
@@ -109,6 +115,19 @@ protected:
         }
     }
 
+    // The device's blocks of the module slot on the system view.
+    size_t ulBlocksOf(uint32_t ulSlot)
+    {
+        const std::vector<CModuleObjectControl*>& vecIcons = cCore().pcGetSystemView()->cGetIcons();
+        return static_cast<size_t>(std::count_if(vecIcons.begin(), vecIcons.end(),
+                                                 [this, ulSlot](const CModuleObjectControl* pcIcon)
+                                                 {
+                                                     return pcIcon->m_cBinding.m_lTarget ==
+                                                                static_cast<int32_t>(pcDevice()->m_ulDeviceID) &&
+                                                            pcIcon->m_cBinding.m_lIndex == static_cast<int32_t>(ulSlot);
+                                                 }));
+    }
+
     CWuxControlPanel* m_pcPanel = nullptr;
     QWidget* m_pcView = nullptr;
 };
@@ -126,6 +145,34 @@ TEST_F(WuxControlPanelShellTest, EachPageSitsInsideTheWindowWithItsControlsApart
         vShowPage(pcTab, ulPage);
         vExpectInsideAndApart(ulPage);
     }
+}
+
+// Slot 0's default module, exported to a file from the output page, is loaded over output 4 from the modules page
+// and asked onto the system view with its column's check box.
+TEST_F(WuxControlPanelShellTest, AModuleLoadedFromTheModulesPageReachesTheUnitAndShowsItsBlock)
+{
+    CWuxDevice& cDevice = *pcDevice();
+    CWuxControlPanel& cPanel = *m_pcPanel;
+    const std::string strFile = strMakeTestFolder("wuxpanelmodules") + "/Module 1.KobMod";
+    vShowPage(cPanel.m_pcOutputProcTab, CWuxControlPanel::PAGE_OUTPUT_PROC);
+    vWhenModalShown(fnEndFilePanel(strFile));
+    vClick(*m_pcView, cMiddle(cPanel.m_pcExportModuleButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile) && bIdle(); }, 5000));
+
+    vShowPage(cPanel.m_pcModulesTab, CWuxControlPanel::PAGE_MODULES);
+    vWhenModalsShown({fnEndFilePanel(strFile), fnAssignFirstModuleChannel("Channel 4"), fnEndMessageBox("OK")});
+    vClick(*m_pcView, cMiddle(cPanel.m_pcLoadCustomModuleButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] { return cDevice.m_acModules[3].m_strName.strGetString() == "Default 1-Way Module" && bIdle(); }, 5000));
+    const CSimWuxUnit::CImage cImage = m_pcWux->cImage();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(cImage[0].m_cModules[3].data()) + 16), "Default 1-Way Module");
+
+    CCheckBoxControl& cDisplay = *cPanel.m_acModuleStrips[3].pcDisplay;
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cDisplay.bIsVisible(); }));
+    ASSERT_EQ(ulBlocksOf(3), 0u);
+    vClick(*m_pcView, cMiddle(cDisplay.cGetBoxRect()));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return ulBlocksOf(3) == 1; }));
+    EXPECT_EQ(lValue(cDisplay.m_cBinding), 1);
 }
 
 TEST_F(WuxControlPanelShellTest, AnOutputSourceAndAnOutputEQBandEditedInTheEditorReachTheUnit)
