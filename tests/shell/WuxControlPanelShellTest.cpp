@@ -2,6 +2,8 @@
 #include "controls/CButtonControl.h"
 #include "controls/CCheckBoxControl.h"
 #include "controls/CComboBoxControl.h"
+#include "controls/CLibraryView.h"
+#include "controls/CLoadProgressControl.h"
 #include "controls/CModuleObjectControl.h"
 #include "controls/CTextControl.h"
 #include "devices/CommsMessageIDs.h"
@@ -87,30 +89,45 @@ protected:
         return cValue.m_lValueKind == VALUE_GAIN ? cValue.m_lValue2 : cValue.m_lValue;
     }
 
-    // Every visible control of the page's own, those the header does not share with the input page, lies inside
-    // the view, and no two overlap.
-    void vExpectInsideAndApart(uint32_t ulPage)
+    // Every visible control of the current page lies inside the view, and no two overlap. The open module library
+    // floats over the module columns, and the load bar lies over the end of the tab row, drawn only while a load
+    // runs: those two are held to the view alone.
+    void vExpectInsideAndApart(const char* pchPage)
     {
-        SCOPED_TRACE(ulPage);
-        const std::vector<CBaseControl*>& vecShared = *m_pcPanel->pcGetPageControls(CWuxControlPanel::PAGE_INPUT_PROC);
-        std::vector<CBaseControl*> vecOwn;
-        for (CBaseControl* pcControl : *m_pcPanel->pcGetPageControls(ulPage))
-            if (pcControl->bIsVisible() && std::find(vecShared.begin(), vecShared.end(), pcControl) == vecShared.end())
-                vecOwn.push_back(pcControl);
-        ASSERT_FALSE(vecOwn.empty());
+        SCOPED_TRACE(pchPage);
+        std::vector<CBaseControl*> vecShown;
+        std::vector<CBaseControl*> vecOverlays;
+        for (CBaseControl* pcControl : *m_pcPanel->pcGetPageControls(m_pcPanel->ulGetCurrentPage()))
+            if (pcControl->bIsVisible())
+                (pcControl == m_pcPanel->m_pcLibraryView || pcControl == m_pcPanel->m_pcLoadProgress ? vecOverlays
+                                                                                                     : vecShown)
+                    .push_back(pcControl);
+        ASSERT_FALSE(vecShown.empty());
         const CXPRect cView{0, 0, m_pcView->width(), m_pcView->height()};
-        for (size_t ulFirst = 0; ulFirst < vecOwn.size(); ++ulFirst)
+        const auto fnName = [](CBaseControl* pcControl)
         {
-            const CXPRect& cRect = vecOwn[ulFirst]->m_cRect;
-            EXPECT_TRUE(cRect.left >= cView.left && cRect.top >= cView.top && cRect.right <= cView.right &&
-                        cRect.bottom <= cView.bottom)
-                << ulFirst;
-            for (size_t ulSecond = ulFirst + 1; ulSecond < vecOwn.size(); ++ulSecond)
+            const CXPRect& cRect = pcControl->m_cRect;
+            return pcControl->strGetClassName().strGetString() + " \"" + pcControl->m_strCaption.strGetString() +
+                   "\" " + std::to_string(cRect.left) + "," + std::to_string(cRect.top) + " " +
+                   std::to_string(cRect.right) + "," + std::to_string(cRect.bottom);
+        };
+        const auto fnInside = [&cView](const CXPRect& cRect)
+        {
+            return cRect.left >= cView.left && cRect.top >= cView.top && cRect.right <= cView.right &&
+                   cRect.bottom <= cView.bottom;
+        };
+        for (CBaseControl* pcOverlay : vecOverlays)
+            EXPECT_TRUE(fnInside(pcOverlay->m_cRect)) << fnName(pcOverlay);
+        for (size_t ulFirst = 0; ulFirst < vecShown.size(); ++ulFirst)
+        {
+            const CXPRect& cRect = vecShown[ulFirst]->m_cRect;
+            EXPECT_TRUE(fnInside(cRect)) << fnName(vecShown[ulFirst]);
+            for (size_t ulSecond = ulFirst + 1; ulSecond < vecShown.size(); ++ulSecond)
             {
-                const CXPRect& cOther = vecOwn[ulSecond]->m_cRect;
+                const CXPRect& cOther = vecShown[ulSecond]->m_cRect;
                 EXPECT_FALSE(cRect.left < cOther.right && cOther.left < cRect.right && cRect.top < cOther.bottom &&
                              cOther.top < cRect.bottom)
-                    << ulFirst << " and " << ulSecond;
+                    << fnName(vecShown[ulFirst]) << " and " << fnName(vecShown[ulSecond]);
             }
         }
     }
@@ -138,13 +155,34 @@ TEST_F(WuxControlPanelShellTest, EachPageSitsInsideTheWindowWithItsControlsApart
     const CWuxControlPanel& cPanel = *m_pcPanel;
     for (const auto& [pcTab, ulPage] : std::vector<std::pair<CButtonControl*, uint32_t>>{
              {cPanel.m_pcOutputRoutingTab, CWuxControlPanel::PAGE_OUTPUT_ROUTING},
-             {cPanel.m_pcFailoverTab, CWuxControlPanel::PAGE_FAILOVER},
+             {cPanel.m_pcInputProcTab, CWuxControlPanel::PAGE_INPUT_PROC},
+             {cPanel.m_pcOutputProcTab, CWuxControlPanel::PAGE_OUTPUT_PROC},
+             {cPanel.m_pcPresetsTab, CWuxControlPanel::PAGE_PRESETS},
              {cPanel.m_pcSystemTab, CWuxControlPanel::PAGE_SYSTEM},
-             {cPanel.m_pcPresetsTab, CWuxControlPanel::PAGE_PRESETS}})
+             {cPanel.m_pcModulesTab, CWuxControlPanel::PAGE_MODULES},
+             {cPanel.m_pcFailoverTab, CWuxControlPanel::PAGE_FAILOVER}})
     {
         vShowPage(pcTab, ulPage);
-        vExpectInsideAndApart(ulPage);
+        vExpectInsideAndApart(std::to_string(ulPage).c_str());
     }
+
+    // The input page's dynamic-EQ view.
+    vShowPage(cPanel.m_pcInputProcTab, CWuxControlPanel::PAGE_INPUT_PROC);
+    vClick(*m_pcView, cMiddle(cPanel.m_pcDEQViewButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cPanel.ulGetInputPageView() == CWuxControlPanel::VIEW_DEQ; }));
+    vExpectInsideAndApart("dynamic EQ");
+
+    // The modules page with its library open.
+    vShowPage(cPanel.m_pcModulesTab, CWuxControlPanel::PAGE_MODULES);
+    vClick(*m_pcView, cMiddle(cPanel.m_pcModuleLibraryButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cPanel.bIsLibraryViewShown(); }));
+    vExpectInsideAndApart("library");
+
+    // The module export page, which Export Module opens with Shift held.
+    vShowPage(cPanel.m_pcOutputProcTab, CWuxControlPanel::PAGE_OUTPUT_PROC);
+    vClick(*m_pcView, cMiddle(cPanel.m_pcExportModuleButton->m_cRect), Qt::ShiftModifier);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cPanel.ulGetCurrentPage() == CWuxControlPanel::PAGE_MODULE_EDITOR; }));
+    vExpectInsideAndApart("module export");
 }
 
 // Slot 0's default module, exported to a file from the output page, is loaded over output 4 from the modules page
