@@ -603,6 +603,9 @@ private:
     void vShowModuleEditor(CWuxControlPanel& cPanel, uint32_t ulChannel);
     // Page, selection and view commands, then the device-level source selects; false for another code.
     bool bRunNavigationCommand(const CControlMessage& cMessage);
+    // What the panel shows: the page tabs' and view buttons' on state, the selected module, channel and output;
+    // none for another code, or without a panel.
+    std::optional<CControlMessage> oGetNavigationParameter(const CControlMessage& cQuery) const;
     bool bRunSourceCommand(const CControlMessage& cMessage, bool bUser);
     // Store, recall, delete, rename, select, recall options and reset; false for another code.
     bool bRunPresetCommand(const CControlMessage& cMessage);
