@@ -548,8 +548,6 @@ private:
     void vQueueUserMessage(std::unique_ptr<CCommsMessage> pcMessage, bool bUser);
     // Runs the work with the panel on the main thread, holding the device: at once there, else posted.
     void vRunWithPanel(std::function<void(CWuxDevice&, CWuxControlPanel&)> fnWork);
-    // Runs the work on the main thread once the device has been let go: questions wait for the user.
-    void vAfterRelease(std::function<void(CWuxDevice&)> fnWork);
     // A value the unit reports, through the dispatcher as a change from the unit.
     void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
                         int32_t lKind, int32_t lValue);
