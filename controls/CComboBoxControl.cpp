@@ -108,9 +108,10 @@ CXPRect CComboBoxControl::cLoseFocus()
 
 void CComboBoxControl::vSettleDirection()
 {
-    if (m_ulStyle == STYLE_OPEN_UPWARD)
+    const uint32_t ulDirection = m_ulStyle & ~STYLE_NO_UNDO;
+    if (ulDirection == STYLE_OPEN_UPWARD)
         m_bOpensUpward = true;
-    else if (m_ulStyle == STYLE_OPEN_AUTOMATIC && m_pcOwner != nullptr)
+    else if (ulDirection == STYLE_OPEN_AUTOMATIC && m_pcOwner != nullptr)
     {
         const int64_t llEnd = static_cast<int64_t>(m_cRect.top) +
                               (static_cast<int64_t>(m_vItemText.size()) + 1) * (m_cRect.bottom - m_cRect.top);
@@ -234,8 +235,14 @@ void CComboBoxControl::vChoose(std::vector<CXPRect>& vecRects)
         cChoice.vSetText(m_cBinding, ulItem != 0 && ulItem < m_vItemText.size() ? m_vItemText[ulItem] : CXPString());
     else
         bSend = false;
-    if (bSend)
-        vSendValue(cChoice, vecRects);
+    if (!bSend)
+        return;
+    // Choosing the item already shown changes nothing and leaves no step to undo.
+    const bool bChange = cChoice.m_lValueKind == VALUE_STRING ? cChoice.m_strText != cValue.m_strText
+                                                              : cChoice.m_lValue != cValue.m_lValue;
+    if (bChange && (m_ulStyle & STYLE_NO_UNDO) == 0)
+        vRecordUndoStep();
+    vSendValue(cChoice, vecRects);
 }
 
 void CComboBoxControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t, std::vector<CXPRect>& vecRects,

@@ -5,14 +5,18 @@
 
 // The drop-down choice of the panels: a one-line box with an arrow box that opens a list of items (a text and
 // a value each), below the box or above it. It shows and sets the bound value: a choice sends the item's
-// value, or its text for a text-valued parameter. While open it holds the panel's mouse capture, so that it
-// draws over the other controls and sees the press that closes it.
+// value, or its text for a text-valued parameter, after recording the value it replaces as an undo step. While
+// open it holds the panel's mouse capture, so that it draws over the other controls and sees the press that
+// closes it.
 class CComboBoxControl : public CBaseControl
 {
 public:
     // The style word: which way the list opens.
     static constexpr uint32_t STYLE_OPEN_AUTOMATIC = 0;
     static constexpr uint32_t STYLE_OPEN_UPWARD = 2;
+    // Added to the direction: a choice moves about the panel (a channel or module selector) rather than edit,
+    // and records no undo step.
+    static constexpr uint32_t STYLE_NO_UNDO = 0x100;
 
     // The highlight colour is 0xAARRGGBB; its alpha is not used.
     CComboBoxControl(CBaseControlPanel* pcOwner, const CXPRect& cRect, const CControlBinding& cBinding,

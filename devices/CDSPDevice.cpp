@@ -8,7 +8,6 @@
 #include "devices/CProcObj.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/LimiterCoupling.h"
-#include "platform/CPlatformServices.h"
 
 #include <cstring>
 #include <optional>
@@ -113,22 +112,6 @@ void CDSPDevice::vReportChannelAndMatrixGains(uint32_t ulInputs, uint32_t ulOutp
                                                        lMatrixObject, 0, lDevice, static_cast<int32_t>(ulInput))));
     m_pcCore->vSendGainsToWallPanels(static_cast<uint32_t>(vecWords.size() * 4),
                                      reinterpret_cast<const uint8_t*>(vecWords.data()));
-}
-
-void CDSPDevice::vRunAfterRelease(std::function<void(CDevice&)> fnWork)
-{
-    CMainThreadQueue* pcQueue = cGetPlatformServices().pcMainThreadQueue;
-    if (pcQueue == nullptr)
-        return;
-    // Found again by its id when the queue runs: ids are never reused.
-    pcQueue->vPost(
-        [ulDeviceID = m_ulDeviceID, fnWork = std::move(fnWork)]
-        {
-            if (g_pcCore == nullptr)
-                return;
-            if (CDevice* pcDevice = g_pcCore->pcFindDevice(ulDeviceID))
-                fnWork(*pcDevice);
-        });
 }
 
 std::unique_ptr<CCommsMessage>

@@ -114,10 +114,6 @@ protected:
     // Whether the record only ever answers a read of settings: preset information or data, a section taken and,
     // for the families that read them so, a section of the current settings.
     static bool bIsSettingsAnswer(const CCommsRecord& cRecord, bool bCurrentSections);
-    // Runs the work on the main thread after the caller's device mutex is released: what waits for the user or
-    // reaches other devices through the dispatcher. Dropped when the device has gone by then, or without a
-    // main-thread queue.
-    void vRunAfterRelease(std::function<void(CDevice&)> fnWork);
     // The families with a matrix tell the unit their channel names (the fixed fields in channel order, after
     // their byte count) with the routing mode, then their link masks. Takes the device mutex unless this thread
     // holds it.

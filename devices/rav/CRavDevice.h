@@ -372,9 +372,6 @@ private:
     CControlMessage cGetDeviceCommandValue(const CControlMessage& cQuery);
     // A device command (channel -1); the caller holds the device mutex.
     void vRunDeviceCommand(const CControlMessage& cMessage);
-    // Runs the work on the main thread once the caller's device mutex is released: what waits for the user or
-    // reaches other devices. Dropped when the device has gone by then, or without a main-thread queue.
-    void vAfterRelease(std::function<void(CRavDevice&)> fnWork);
     void vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload,
                              uint32_t ulTimeout = CCommsMessage::DEFAULT_TIMEOUT_MS);
     // The panels show the current preset's name again.

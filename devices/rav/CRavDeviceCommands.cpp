@@ -11,6 +11,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/RunAfterRelease.h"
 #include "devices/rav/RavDeviceDialogs.h"
 #include "panels/rav/CRavControlPanel.h"
 #include "platform/CPlatformServices.h"
@@ -65,11 +66,6 @@ bool bConfirm(const char* pchText)
     return bShowMessageBox(pchText, 1);
 }
 } // namespace
-
-void CRavDevice::vAfterRelease(std::function<void(CRavDevice&)> fnWork)
-{
-    vRunAfterRelease([fnWork = std::move(fnWork)](CDevice& cDevice) { fnWork(static_cast<CRavDevice&>(cDevice)); });
-}
 
 void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
 {
@@ -138,13 +134,13 @@ void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
         return;
     }
     case UPGRADE_FIRMWARE:
-        vAfterRelease(
-            [](CRavDevice& cDevice)
-            {
-                vShowRavFirmwareDialog(cDevice,
-                                       cDevice.m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_RAV).m_strPath);
-                cDevice.vApplyFolderFirmwareVersion();
-            });
+        vRunAfterReleaseAs(*this,
+                           [](CRavDevice& cDevice)
+                           {
+                               vShowRavFirmwareDialog(
+                                   cDevice, cDevice.m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_RAV).m_strPath);
+                               cDevice.vApplyFolderFirmwareVersion();
+                           });
         return;
     case IDENTIFY:
         vSendFlashId();
@@ -156,14 +152,14 @@ void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
             m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
             return;
         }
-        vAfterRelease(
-            [](CRavDevice& cDevice)
-            {
-                if (!bConfirm("This will overwrite the currently stored preset. Continue?"))
-                    return;
-                cDevice.vStoreSelectedPreset();
-                cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-            });
+        vRunAfterReleaseAs(*this,
+                           [](CRavDevice& cDevice)
+                           {
+                               if (!bConfirm("This will overwrite the currently stored preset. Continue?"))
+                                   return;
+                               cDevice.vStoreSelectedPreset();
+                               cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+                           });
         return;
     case RECALL:
         vRecallPreset(m_ulSelectedPreset);
@@ -171,14 +167,14 @@ void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
     case DELETE:
         if (m_abPresetStored[m_ulSelectedPreset] == 0)
             return;
-        vAfterRelease(
-            [](CRavDevice& cDevice)
-            {
-                if (!bConfirm("This will permanently delete the currently selected preset. Continue?"))
-                    return;
-                cDevice.vDeletePreset(cDevice.m_ulSelectedPreset);
-                cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-            });
+        vRunAfterReleaseAs(*this,
+                           [](CRavDevice& cDevice)
+                           {
+                               if (!bConfirm("This will permanently delete the currently selected preset. Continue?"))
+                                   return;
+                               cDevice.vDeletePreset(cDevice.m_ulSelectedPreset);
+                               cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+                           });
         return;
     case PRESET_RENAMED:
         if (cMessage.m_lIndex < 0 || static_cast<uint32_t>(cMessage.m_lIndex) >= NUM_USER_PRESETS)
@@ -205,7 +201,8 @@ void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
         return;
     }
     case SWITCH_SAMPLE_RATE:
-        vAfterRelease(
+        vRunAfterReleaseAs(
+            *this,
             [](CRavDevice& cDevice)
             {
                 if (bConfirm("This will halt the device and it will need rebooting for the sample rate change to "
@@ -224,51 +221,51 @@ void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
         return;
     }
     case ROUTING_WIZARD:
-        vAfterRelease([](CRavDevice& cDevice) { cDevice.vRunRoutingWizard(); });
+        vRunAfterReleaseAs(*this, [](CRavDevice& cDevice) { cDevice.vRunRoutingWizard(); });
         return;
     // Shift counts as the user held it on the button, not when the file panel opens.
     case OPEN_PRESET_FILE:
     {
         const bool bShift = cWindowServices().bIsShiftKeyDown();
-        vAfterRelease([bShift](CRavDevice& cDevice) { vOpenRavPresetFile(cDevice, bShift); });
+        vRunAfterReleaseAs(*this, [bShift](CRavDevice& cDevice) { vOpenRavPresetFile(cDevice, bShift); });
         return;
     }
     case SAVE_PRESET_FILE:
     {
         const bool bShift = cWindowServices().bIsShiftKeyDown();
-        vAfterRelease(
-            [bShift](CRavDevice& cDevice)
-            {
-                if (!bShift)
-                {
-                    vSaveRavPresetFile(cDevice);
-                    return;
-                }
-                bool bLocked = false;
-                {
-                    CDeviceLock cLock(cDevice.m_cMutex);
-                    bLocked = cDevice.m_cProcObjs.bHasLockedParameters();
-                }
-                if (bLocked)
-                    bShowMessageBox("Cannot re-lock a preset with locked parameters", 0);
-                else
-                    vSaveRavLockedPresetFile(cDevice);
-            });
+        vRunAfterReleaseAs(*this,
+                           [bShift](CRavDevice& cDevice)
+                           {
+                               if (!bShift)
+                               {
+                                   vSaveRavPresetFile(cDevice);
+                                   return;
+                               }
+                               bool bLocked = false;
+                               {
+                                   CDeviceLock cLock(cDevice.m_cMutex);
+                                   bLocked = cDevice.m_cProcObjs.bHasLockedParameters();
+                               }
+                               if (bLocked)
+                                   bShowMessageBox("Cannot re-lock a preset with locked parameters", 0);
+                               else
+                                   vSaveRavLockedPresetFile(cDevice);
+                           });
         return;
     }
     case SAVE_LIBRARY_FILE:
-        vAfterRelease([](CRavDevice& cDevice) { vSaveRavLibraryFile(cDevice); });
+        vRunAfterReleaseAs(*this, [](CRavDevice& cDevice) { vSaveRavLibraryFile(cDevice); });
         return;
     case OPEN_LIBRARY_FILE:
-        vAfterRelease([](CRavDevice& cDevice) { vOpenRavLibraryFile(cDevice); });
+        vRunAfterReleaseAs(*this, [](CRavDevice& cDevice) { vOpenRavLibraryFile(cDevice); });
         return;
     case RESET_SETTINGS:
-        vAfterRelease(
-            [](CRavDevice& cDevice)
-            {
-                if (bConfirm("This will reset the current settings and mute the device. Continue?"))
-                    cDevice.vResetSettings();
-            });
+        vRunAfterReleaseAs(*this,
+                           [](CRavDevice& cDevice)
+                           {
+                               if (bConfirm("This will reset the current settings and mute the device. Continue?"))
+                                   cDevice.vResetSettings();
+                           });
         return;
     case INPUT_OUTPUT_MODE:
     {
@@ -282,14 +279,15 @@ void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
         return;
     }
     case LOCK:
-        vAfterRelease([](CRavDevice& cDevice) { cDevice.vAskLockOrUnlock(); });
+        vRunAfterReleaseAs(*this, [](CRavDevice& cDevice) { cDevice.vAskLockOrUnlock(); });
         return;
     case FORCE_FLAT:
     {
         const int32_t lChannel = cMessage.m_lIndex;
         if (lChannel < 0 || static_cast<uint32_t>(lChannel) >= ulGetNumChannels())
             return;
-        vAfterRelease(
+        vRunAfterReleaseAs(
+            *this,
             [lChannel](CRavDevice& cDevice)
             {
                 if (!bConfirm("This will reset all PEQ to default settings. Are you sure you want to continue?"))

@@ -548,8 +548,6 @@ private:
     void vQueueUserMessage(std::unique_ptr<CCommsMessage> pcMessage, bool bUser);
     // Runs the work with the panel on the main thread, holding the device: at once there, else posted.
     void vRunWithPanel(std::function<void(CWuxDevice&, CWuxControlPanel&)> fnWork);
-    // Runs the work on the main thread once the device has been let go: questions wait for the user.
-    void vAfterRelease(std::function<void(CWuxDevice&)> fnWork);
     // A value the unit reports, through the dispatcher as a change from the unit.
     void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
                         int32_t lKind, int32_t lValue);
@@ -603,6 +601,9 @@ private:
     void vShowModuleEditor(CWuxControlPanel& cPanel, uint32_t ulChannel);
     // Page, selection and view commands, then the device-level source selects; false for another code.
     bool bRunNavigationCommand(const CControlMessage& cMessage);
+    // What the panel shows: the page tabs' and view buttons' on state, the selected module, channel and output;
+    // none for another code, or without a panel.
+    std::optional<CControlMessage> oGetNavigationParameter(const CControlMessage& cQuery) const;
     bool bRunSourceCommand(const CControlMessage& cMessage, bool bUser);
     // Store, recall, delete, rename, select, recall options and reset; false for another code.
     bool bRunPresetCommand(const CControlMessage& cMessage);

@@ -4,6 +4,7 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
+#include "devices/RunAfterRelease.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <cstdio>
@@ -27,22 +28,6 @@ void CWuxDevice::vRunWithPanel(std::function<void(CWuxDevice&, CWuxControlPanel&
             auto& cWux = static_cast<CWuxDevice&>(cDevice);
             CDeviceLock cLock(cWux.m_cMutex);
             fnWork(cWux, *cWux.m_pcControlPanel);
-        });
-}
-
-void CWuxDevice::vAfterRelease(std::function<void(CWuxDevice&)> fnWork)
-{
-    CMainThreadQueue* pcQueue = cGetPlatformServices().pcMainThreadQueue;
-    if (pcQueue == nullptr)
-        return;
-    const uint32_t ulDeviceID = m_ulDeviceID;
-    pcQueue->vPost(
-        [ulDeviceID, fnWork = std::move(fnWork)]
-        {
-            if (g_pcCore == nullptr)
-                return;
-            if (auto* pcDevice = dynamic_cast<CWuxDevice*>(g_pcCore->pcFindDevice(ulDeviceID)))
-                fnWork(*pcDevice);
         });
 }
 
@@ -113,7 +98,8 @@ void CWuxDevice::vRunCommand(const CControlMessage& cMessage, bool bUser)
     case COMMAND_RESET_PEQ:
     {
         const int32_t lResetChannel = cMessage.m_lIndex;
-        vAfterRelease(
+        vRunAfterReleaseAs(
+            *this,
             [lResetChannel](CWuxDevice& cDevice)
             {
                 if (!bShowMessageBox("This will reset all PEQ to default settings. Are you sure you want to continue?",

@@ -8,6 +8,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/ProcObjsArchive.h"
 #include "devices/RavProcObjs.h"
+#include "devices/RunAfterRelease.h"
 #include "devices/SettingsFileAlerts.h"
 #include "devices/SettingsFileWrite.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
@@ -201,24 +202,25 @@ bool CWuxDevice::bRunFileCommand(const CControlMessage& cMessage)
     switch (cMessage.m_lParameter)
     {
     case COMMAND_OPEN_PRESET_FILE:
-        vAfterRelease([](CWuxDevice& cDevice) { bOpenWuxPresetFile(cDevice); });
+        vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { bOpenWuxPresetFile(cDevice); });
         return true;
     case COMMAND_SAVE_PRESET_FILE:
-        vAfterRelease(
-            [](CWuxDevice& cDevice)
-            {
-                // The family writes no locked presets: with Shift only a preset that is locked already is told.
-                if (!bIsShiftKeyDown())
-                    bSaveWuxPresetFile(cDevice);
-                else if (cDevice.m_cProcObjs.bHasLockedParameters())
-                    bShowMessageBox("Cannot re-lock a preset with locked parameters", 0);
-            });
+        vRunAfterReleaseAs(*this,
+                           [](CWuxDevice& cDevice)
+                           {
+                               // The family writes no locked presets: with Shift only a preset that is locked already
+                               // is told.
+                               if (!bIsShiftKeyDown())
+                                   bSaveWuxPresetFile(cDevice);
+                               else if (cDevice.m_cProcObjs.bHasLockedParameters())
+                                   bShowMessageBox("Cannot re-lock a preset with locked parameters", 0);
+                           });
         return true;
     case COMMAND_SAVE_LIBRARY_FILE:
-        vAfterRelease([](CWuxDevice& cDevice) { bSaveWuxLibraryFile(cDevice); });
+        vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { bSaveWuxLibraryFile(cDevice); });
         return true;
     case COMMAND_OPEN_LIBRARY_FILE:
-        vAfterRelease([](CWuxDevice& cDevice) { bOpenWuxLibraryFile(cDevice); });
+        vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { bOpenWuxLibraryFile(cDevice); });
         return true;
     default:
         return false;

@@ -70,6 +70,8 @@ CControlMessage CWuxDevice::cGetParameter(const CControlMessage& cQuery)
             return cGetPresetListParameter(cQuery);
         if (std::optional<CControlMessage> oSystem = oGetSystemParameter(cQuery))
             return *oSystem;
+        if (std::optional<CControlMessage> oNavigation = oGetNavigationParameter(cQuery))
+            return *oNavigation;
         if (cQuery.m_lParameter != COMMAND_CURRENT_PRESET_NAME)
             return CControlMessage();
         CControlMessage cAnswer = cQuery;

@@ -6,6 +6,7 @@
 #include "core/CoreMessages.h"
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/RunAfterRelease.h"
 #include "devices/wux/WuxDeviceDialogs.h"
 #include "panels/CSystemView.h"
 #include "panels/wux/CWuxControlPanel.h"
@@ -513,18 +514,19 @@ bool CWuxDevice::bRunModuleCommand(const CControlMessage& cMessage, bool bUser)
             vQueueUserMessage(pcBuildModuleSourcesMessage(static_cast<uint32_t>(lIndex), 0), bUser);
         return true;
     case COMMAND_OPEN_MODULE_FILE:
-        vAfterRelease([](CWuxDevice& cDevice) { cDevice.vChooseModuleFile(); });
+        vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { cDevice.vChooseModuleFile(); });
         return true;
     case COMMAND_EXPORT:
-        vAfterRelease([](CWuxDevice& cDevice) { cDevice.vExportSelectedModule(); });
+        vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { cDevice.vExportSelectedModule(); });
         return true;
     case COMMAND_LIBRARY_MODULE:
-        vAfterRelease([strData = cMessage.m_strText](CWuxDevice& cDevice) { cDevice.vOpenLibraryModule(strData); });
+        vRunAfterReleaseAs(*this, [strData = cMessage.m_strText](CWuxDevice& cDevice)
+                           { cDevice.vOpenLibraryModule(strData); });
         return true;
     case COMMAND_EXPORT_OR_EDIT:
         if (!bIsShiftKeyDown())
         {
-            vAfterRelease([](CWuxDevice& cDevice) { cDevice.vExportSelectedModule(); });
+            vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { cDevice.vExportSelectedModule(); });
             return true;
         }
         vRunWithPanel(
@@ -572,7 +574,8 @@ bool CWuxDevice::bRunModuleCommand(const CControlMessage& cMessage, bool bUser)
         const uint32_t ulSlot = m_pcControlPanel->ulGetSelectedModule() % NUM_MODULE_SLOTS;
         m_acStagedModules[ulSlot] = m_acModules[ulSlot];
         m_acLimitsEditCopy = m_acOutputLimits;
-        vAfterRelease(
+        vRunAfterReleaseAs(
+            *this,
             [ulSlot](CWuxDevice& cDevice)
             {
                 CControlMessage cShow(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), DEVICE_LEVEL_CHANNEL,

@@ -8,6 +8,7 @@
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/RunAfterRelease.h"
 #include "devices/wux/WuxDeviceDialogs.h"
 #include "panels/CBaseControlPanel.h"
 #include "panels/wux/CWuxControlPanel.h"
@@ -202,7 +203,7 @@ void CWuxDevice::vApplyModule(const ModuleInfo& cInfo, const std::vector<WuxOutp
                      { return !bIsModuleSlotUsed(static_cast<uint32_t>(&cModule - m_acModules.data())); });
     if (itFree == m_acModules.end())
     {
-        vAfterRelease([](CWuxDevice&) { cWindowServices().vShowAlert("Error", "No free module slot"); });
+        vRunAfterReleaseAs(*this, [](CWuxDevice&) { cWindowServices().vShowAlert("Error", "No free module slot"); });
         return;
     }
     const auto ulSlot = static_cast<uint32_t>(itFree - m_acModules.begin());

@@ -6,6 +6,7 @@
 #include "core/CoreMessages.h"
 #include "panels/wux/CWuxControlPanel.h"
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -18,6 +19,7 @@ constexpr int32_t COMMAND_SELECT_MODULE_PAGE = 2;
 constexpr int32_t COMMAND_SELECT_MODULE = 8;
 constexpr int32_t COMMAND_SELECT_INPUT = 9;
 constexpr int32_t COMMAND_SELECT_OUTPUT = 10;
+constexpr int32_t COMMAND_EXPORT_OUTPUT = 46;
 constexpr int32_t COMMAND_GLOBAL_EQ = 33;
 constexpr int32_t COMMAND_RESERVED = 36;
 constexpr int32_t COMMAND_LIBRARY_VIEW = 54;
@@ -125,6 +127,53 @@ bool CWuxDevice::bRunSourceCommand(const CControlMessage& cMessage, bool bUser)
         vAddCommsMessage(std::move(pcMessage));
     }
     return true;
+}
+
+std::optional<CControlMessage> CWuxDevice::oGetNavigationParameter(const CControlMessage& cQuery) const
+{
+    if (!m_pcControlPanel)
+        return std::nullopt;
+    const CWuxControlPanel& cPanel = *m_pcControlPanel;
+    CControlMessage cAnswer = cQuery;
+    cAnswer.m_lValueKind = VALUE_FLAG;
+    cAnswer.m_lValue = 0;
+    const int32_t lCode = cQuery.m_lParameter;
+    switch (lCode)
+    {
+    case CWuxControlPanel::PAGE_OUTPUT_ROUTING:
+    case CWuxControlPanel::PAGE_INPUT_PROC:
+    case CWuxControlPanel::PAGE_OUTPUT_PROC:
+    case CWuxControlPanel::PAGE_PRESETS:
+    case CWuxControlPanel::PAGE_SYSTEM:
+    case CWuxControlPanel::PAGE_MODULES:
+    case CWuxControlPanel::PAGE_MODULE_EDITOR:
+    case PAGE_FAILOVER:
+        cAnswer.m_lValue = cPanel.ulGetCurrentPage() == static_cast<uint32_t>(lCode) ? 1 : 0;
+        return cAnswer;
+    case CWuxControlPanel::VIEW_EQ:
+    case CWuxControlPanel::VIEW_DEQ:
+        cAnswer.m_lValue = cPanel.ulGetCurrentPage() == CWuxControlPanel::PAGE_INPUT_PROC &&
+                                   cPanel.ulGetInputPageView() == static_cast<uint32_t>(lCode)
+                               ? 1
+                               : 0;
+        return cAnswer;
+    case COMMAND_SELECT_MODULE:
+        cAnswer.m_lValueKind = VALUE_MULTIPLE;
+        cAnswer.m_lValue = static_cast<int32_t>(cPanel.ulGetSelectedModule());
+        return cAnswer;
+    case COMMAND_SELECT_INPUT:
+        cAnswer.m_lValueKind = VALUE_MULTIPLE;
+        cAnswer.m_lValue = static_cast<int32_t>(cPanel.ulGetSelectedChannel());
+        return cAnswer;
+    case COMMAND_SELECT_OUTPUT:
+    case COMMAND_EXPORT_OUTPUT:
+        cAnswer.m_lValueKind = VALUE_MULTIPLE;
+        cAnswer.m_lValue =
+            static_cast<int32_t>(cPanel.ulGetSelectedChannel()) - static_cast<int32_t>(WuxProcObjs::NUM_INPUTS);
+        return cAnswer;
+    default:
+        return std::nullopt;
+    }
 }
 
 bool CWuxDevice::bRunNavigationCommand(const CControlMessage& cMessage)

@@ -8,6 +8,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/RunAfterRelease.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <cstdio>
@@ -60,25 +61,27 @@ bool CWuxDevice::bRunPresetCommand(const CControlMessage& cMessage)
     switch (cMessage.m_lParameter)
     {
     case COMMAND_STORE:
-        vAfterRelease(
-            [](CWuxDevice& cDevice)
-            {
-                bool bPresent = false;
-                {
-                    CDeviceLock cLock(cDevice.m_cMutex);
-                    bPresent = cDevice.m_abPresetPresent[cDevice.m_ulSelectedPreset] != 0;
-                }
-                if (bPresent && !bShowMessageBox("This will overwrite the currently stored preset. Continue?", 1))
-                    return;
-                cDevice.vStoreSelectedPreset();
-                cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-            });
+        vRunAfterReleaseAs(*this,
+                           [](CWuxDevice& cDevice)
+                           {
+                               bool bPresent = false;
+                               {
+                                   CDeviceLock cLock(cDevice.m_cMutex);
+                                   bPresent = cDevice.m_abPresetPresent[cDevice.m_ulSelectedPreset] != 0;
+                               }
+                               if (bPresent &&
+                                   !bShowMessageBox("This will overwrite the currently stored preset. Continue?", 1))
+                                   return;
+                               cDevice.vStoreSelectedPreset();
+                               cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+                           });
         return true;
     case COMMAND_RECALL:
-        vAfterRelease([](CWuxDevice& cDevice) { cDevice.vRecallSelectedPreset(); });
+        vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { cDevice.vRecallSelectedPreset(); });
         return true;
     case COMMAND_DELETE:
-        vAfterRelease(
+        vRunAfterReleaseAs(
+            *this,
             [](CWuxDevice& cDevice)
             {
                 uint32_t ulPreset = 0;
@@ -111,7 +114,8 @@ bool CWuxDevice::bRunPresetCommand(const CControlMessage& cMessage)
         vSetPresetRecallFlag(static_cast<uint32_t>(lIndex), cMessage.m_lSubIndex, lValue == 1);
         return true;
     case COMMAND_RESET:
-        vAfterRelease(
+        vRunAfterReleaseAs(
+            *this,
             [](CWuxDevice& cDevice)
             {
                 if (bShowMessageBox("This will reset the current settings and mute the device. Continue?", 1))

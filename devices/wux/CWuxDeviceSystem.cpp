@@ -8,6 +8,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/RunAfterRelease.h"
 #include "devices/wux/WuxDeviceDialogs.h"
 #include "panels/wux/CWuxControlPanel.h"
 
@@ -61,7 +62,7 @@ bool CWuxDevice::bRunSystemCommand(const CControlMessage& cMessage)
         return true;
     }
     case COMMAND_FIRMWARE:
-        vAfterRelease([](CWuxDevice& cDevice) { cDevice.vRunFirmwareUpgrade(); });
+        vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { cDevice.vRunFirmwareUpgrade(); });
         return true;
     case COMMAND_IDENTIFY:
         vSendFlashId();
@@ -83,7 +84,7 @@ bool CWuxDevice::bRunSystemCommand(const CControlMessage& cMessage)
         return true;
     }
     case COMMAND_LOCK:
-        vAfterRelease([](CWuxDevice& cDevice) { cDevice.vAskLockOrUnlock(); });
+        vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { cDevice.vAskLockOrUnlock(); });
         return true;
     case COMMAND_NETWORK_EDIT:
     case COMMAND_DHCP:
@@ -92,7 +93,7 @@ bool CWuxDevice::bRunSystemCommand(const CControlMessage& cMessage)
         vEditNetwork(cMessage.m_lParameter, cMessage.m_lValue);
         return true;
     case COMMAND_APPLY_NETWORK:
-        vAfterRelease([](CWuxDevice& cDevice) { cDevice.vApplyNetworkEdit(); });
+        vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { cDevice.vApplyNetworkEdit(); });
         return true;
     default:
         return false;

@@ -6,14 +6,11 @@
 #include "controls/CMokPresetControl.h"
 #include "devices/wux/CWuxDevice.h"
 #include "drawing/DrawingPrimitives.h"
-#include "panels/CPanelImageSet.h"
 
 #include <algorithm>
 #include <utility>
 
-namespace
-{
-constexpr std::array<const char*, CWuxControlPanel::SHARED_IMAGE_COUNT> SHARED_IMAGE_NAMES = {
+const std::array<const char*, CWuxControlPanel::SHARED_IMAGE_COUNT> CWuxControlPanel::SHARED_IMAGE_NAMES = {
     "FaderKnobBlue",        "FaderKnobRed",    "FaderKnobSmall",
     "MuteButtonOn",         "MuteButtonOff",   "PhaseButtonOn",
     "PhaseButtonOff",       "RoutingButtonOn", "RoutingButtonOff",
@@ -27,9 +24,8 @@ constexpr std::array<const char*, CWuxControlPanel::SHARED_IMAGE_COUNT> SHARED_I
     "FileSaveIcon",         "WarningIcon",     "FIRIcon",
     "FIRIconQov",           "GirButtonAdd",    "GirButtonRemove"};
 
-// Panels live and die on the main thread, one at a time.
-CPanelImageSet g_cSharedImages(SHARED_IMAGE_NAMES);
-
+namespace
+{
 // The pages in the order their groups are hidden before a page shows; the strips and the module columns move
 // with pages 0, 1, 2 and 5.
 constexpr std::array<uint32_t, 8> PAGES = {CWuxControlPanel::PAGE_OUTPUT_ROUTING, CWuxControlPanel::PAGE_INPUT_PROC,
@@ -62,9 +58,7 @@ CWuxControlPanel::CWuxControlPanel(CWuxDevice* pcDevice, CCore* pcCore)
     vSetPanelSize(ulScale(PANEL_WIDTH), ulScale(PANEL_HEIGHT));
     m_lContentWidth = m_lWidth;
     m_lContentHeight = m_lHeight;
-    g_cSharedImages.vAcquire();
-
-    CEditorBuilder cBuilder(*this, g_cSharedImages, ulGetBrandColour());
+    CEditorBuilder cBuilder(*this, cSharedImages(), ulGetBrandColour());
     vCreateHeaderControls(cBuilder);
     vCreateStrips(cBuilder);
     vCreateProcessingPages(cBuilder);
@@ -79,23 +73,6 @@ CWuxControlPanel::CWuxControlPanel(CWuxDevice* pcDevice, CCore* pcCore)
     vSetPage(PAGE_INPUT_PROC);
     vReloadDEQGraph();
     vClearTabOrder();
-}
-
-CWuxControlPanel::~CWuxControlPanel()
-{
-    // The controls go before the shared images they draw.
-    vRemoveAllControls();
-    g_cSharedImages.vRelease();
-}
-
-const CXPImage* CWuxControlPanel::pcGetSharedImage(ESharedImage eImage)
-{
-    return g_cSharedImages.pcGet(static_cast<uint32_t>(eImage));
-}
-
-uint32_t CWuxControlPanel::ulGetLivePanelCount()
-{
-    return g_cSharedImages.ulGetUsers();
 }
 
 uint32_t CWuxControlPanel::ulNumInputs() const

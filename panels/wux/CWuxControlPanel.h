@@ -1,6 +1,7 @@
 #pragma once
 
 #include "panels/CPagedEditorPanel.h"
+#include "panels/CSharedEditorImages.h"
 #include "panels/ChannelStrip.h"
 #include "panels/PresetsPage.h"
 #include "panels/SystemPage.h"
@@ -81,7 +82,7 @@ struct CWuxModuleStrip
 // flags forbid. It keeps the input page's view and the EQ, dynamic-EQ and module selections the device reads to
 // answer its page and channel commands. Main thread only: the device carries its calls from the communications
 // thread over (CWuxDevice::vRunOnPanel).
-class CWuxControlPanel : public CPagedEditorPanel
+class CWuxControlPanel : public CSharedEditorImages<CWuxControlPanel>, public CPagedEditorPanel
 {
 public:
     static constexpr uint32_t PAGE_OUTPUT_ROUTING = 0;
@@ -174,9 +175,10 @@ public:
         IMAGE_REMOVE_BAND,
         SHARED_IMAGE_COUNT
     };
+    // Their names in the resources.
+    static const std::array<const char*, SHARED_IMAGE_COUNT> SHARED_IMAGE_NAMES;
 
     CWuxControlPanel(CWuxDevice* pcDevice, CCore* pcCore);
-    ~CWuxControlPanel() override;
 
     // Stores the channel and empties the tab order; neither checks the channel nor changes the page.
     void vSelectChannel(uint32_t ulChannel);
@@ -262,9 +264,6 @@ public:
     // The device name; on the maker's own unit the model title first.
     CXPString strGetTitle() override;
 
-    // Null while no Wux panel lives, or for an image the resources lack.
-    static const CXPImage* pcGetSharedImage(ESharedImage eImage);
-    static uint32_t ulGetLivePanelCount();
     // The unit is locked with the restricting lock mode and the bit is set.
     bool bIsViewRestricted(uint32_t ulBit) const;
     CMokPresetControl* pcGetPresetList() const { return m_cPresets.pcList; }

@@ -238,7 +238,8 @@ void CWuxControlPanel::vCreateProcessingPages(CEditorBuilder& cBuilder)
     auto fnSelector = [&](int32_t lCode)
     {
         return pcAdd(std::make_unique<CComboBoxControl>(this, CEditorBuilder::cSize(100, 15),
-                                                        cBinding(DEVICE, 0, lCode), cBuilder.ulBrandColour(), 0),
+                                                        cBinding(DEVICE, 0, lCode), cBuilder.ulBrandColour(),
+                                                        CComboBoxControl::STYLE_NO_UNDO),
                      OUTPUT_PROC);
     };
     m_pcModuleSelector = fnSelector(CODE_SELECT_MODULE);
@@ -246,10 +247,10 @@ void CWuxControlPanel::vCreateProcessingPages(CEditorBuilder& cBuilder)
     for (uint32_t ulOutput = 0; ulOutput < OUTPUTS; ++ulOutput)
         pcMakeAddBandButton(cBuilder, INPUTS + ulOutput, OUTPUT_PROC);
     vLinkGraphs(INPUTS, CHANNELS);
-    m_pcInputSelector =
-        pcAdd(std::make_unique<CComboBoxControl>(this, CEditorBuilder::cSize(100, 15),
-                                                 cBinding(DEVICE, 0, CODE_SELECT_INPUT), cBuilder.ulBrandColour(), 0),
-              INPUT_PROC);
+    m_pcInputSelector = pcAdd(
+        std::make_unique<CComboBoxControl>(this, CEditorBuilder::cSize(100, 15), cBinding(DEVICE, 0, CODE_SELECT_INPUT),
+                                           cBuilder.ulBrandColour(), CComboBoxControl::STYLE_NO_UNDO),
+        INPUT_PROC);
     for (uint32_t ulInput = 0; ulInput < INPUTS; ++ulInput)
         m_pcInputSelector->vAddItem(CXPString(std::string("Input ") + static_cast<char>('A' + ulInput)),
                                     static_cast<int32_t>(ulInput));

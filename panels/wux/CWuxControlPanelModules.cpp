@@ -183,10 +183,10 @@ void CWuxControlPanel::vCreateModuleExportPage(CEditorBuilder& cBuilder)
                                           .ulPages = ulPages});
     };
     m_pcModuleDescriptionText = fnText(CWuxDevice::MODULE_DESCRIPTION, 100, 60, STATUS_LINE, OUTPUT_PROC);
-    m_pcExportOutputSelector =
-        pcAdd(std::make_unique<CComboBoxControl>(this, CEditorBuilder::cSize(100, 15),
-                                                 cBinding(DEVICE, 0, CODE_EXPORT_OUTPUT), cBuilder.ulBrandColour(), 0),
-              MODULE_EDITOR);
+    m_pcExportOutputSelector = pcAdd(std::make_unique<CComboBoxControl>(
+                                         this, CEditorBuilder::cSize(100, 15), cBinding(DEVICE, 0, CODE_EXPORT_OUTPUT),
+                                         cBuilder.ulBrandColour(), CComboBoxControl::STYLE_NO_UNDO),
+                                     MODULE_EDITOR);
     auto fnButton = [&](int32_t lCode, int32_t lWidth, const char* pchCaption)
     { return cBuilder.pcButton(cCommand(lCode, lWidth, 20, pchCaption, 10, NO_IMAGE, MODULE_EDITOR)); };
     m_pcExportContinueButton = fnButton(CODE_CONTINUE, 95, "Continue");

@@ -97,6 +97,37 @@ TEST_F(CComboBoxControlTest, OpeningMovingAndPressingChoosesAnItemAndCloses)
     EXPECT_EQ(cSent()[0].m_lValue, 4);
 }
 
+// A choice that changes the value is one undo step; the same choice again, or a choice of a selector that only
+// moves about the panel, records none.
+TEST_F(CComboBoxControlTest, AChoiceIsOneUndoStepThatUndoAndRedoReplay)
+{
+    CComboBoxControl& cMode = cCombo(1);
+    vSetValue(kcMode, VALUE_MULTIPLE, 2);
+    // Row 2, "Boost Below", lies from 90 to 110.
+    const auto fnChooseBoostBelow = [&](CComboBoxControl& cCombo)
+    {
+        cMouse(cCombo, MOUSE_LEFT_DOWN, 20, 40);
+        cMouse(cCombo, MOUSE_MOVE, 20, 95);
+        cMouse(cCombo, MOUSE_LEFT_DOWN, 20, 95);
+    };
+    const auto fnValue = [&] { return m_cCore.cGetControlValue(CControlMessage(kcMode)).m_lValue; };
+    fnChooseBoostBelow(cMode);
+    fnChooseBoostBelow(cMode);
+    EXPECT_EQ(fnValue(), 4);
+    m_cCore.vUndo(1);
+    EXPECT_EQ(fnValue(), 2);
+    EXPECT_FALSE(m_cCore.bCanUndo());
+    m_cCore.vRedo(1);
+    EXPECT_EQ(fnValue(), 4);
+
+    m_cPanel.vRemoveControl(&cMode);
+    m_cCore.vClearUndoRedo();
+    vSetValue(kcMode, VALUE_MULTIPLE, 2);
+    fnChooseBoostBelow(cCombo(1 | CComboBoxControl::STYLE_NO_UNDO));
+    EXPECT_EQ(fnValue(), 4);
+    EXPECT_FALSE(m_cCore.bCanUndo());
+}
+
 TEST_F(CComboBoxControlTest, APressOutsideOrLosingTheFocusClosesWithoutSending)
 {
     CComboBoxControl& cMode = cCombo(1);

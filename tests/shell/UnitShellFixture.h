@@ -237,7 +237,7 @@ protected:
     }
 
     // Moves to, presses and releases the left button at the point, as a user's click, a second after the last.
-    void vClick(QWidget& cView, QPoint cPoint)
+    void vClick(QWidget& cView, QPoint cPoint, Qt::KeyboardModifiers eModifiers = Qt::NoModifier)
     {
         m_ulTime += 1000;
         for (const QEvent::Type eType : {QEvent::MouseMove, QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
@@ -245,7 +245,7 @@ protected:
             const Qt::MouseButtons eButtons = eType == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
             const Qt::MouseButton eButton = eType == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
             QMouseEvent cEvent(eType, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)), eButton, eButtons,
-                               Qt::NoModifier);
+                               eModifiers);
             cEvent.setTimestamp(m_ulTime += 10);
             QApplication::sendEvent(&cView, &cEvent);
         }

@@ -1,12 +1,20 @@
 #include "WuxShellFixture.h"
 #include "controls/CButtonControl.h"
+#include "controls/CCheckBoxControl.h"
 #include "controls/CComboBoxControl.h"
+#include "controls/CLibraryView.h"
+#include "controls/CLoadProgressControl.h"
+#include "controls/CModuleObjectControl.h"
 #include "controls/CTextControl.h"
 #include "devices/CommsMessageIDs.h"
+#include "panels/CSystemView.h"
 #include "panels/wux/CWuxControlPanel.h"
+#include "support/TestEnvironment.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace
 {
@@ -81,32 +89,60 @@ protected:
         return cValue.m_lValueKind == VALUE_GAIN ? cValue.m_lValue2 : cValue.m_lValue;
     }
 
-    // Every visible control of the page's own, those the header does not share with the input page, lies inside
-    // the view, and no two overlap.
-    void vExpectInsideAndApart(uint32_t ulPage)
+    // Every visible control of the current page lies inside the view, and no two overlap. The open module library
+    // floats over the module columns, and the load bar lies over the end of the tab row, drawn only while a load
+    // runs: those two are held to the view alone.
+    void vExpectInsideAndApart(const char* pchPage)
     {
-        SCOPED_TRACE(ulPage);
-        const std::vector<CBaseControl*>& vecShared = *m_pcPanel->pcGetPageControls(CWuxControlPanel::PAGE_INPUT_PROC);
-        std::vector<CBaseControl*> vecOwn;
-        for (CBaseControl* pcControl : *m_pcPanel->pcGetPageControls(ulPage))
-            if (pcControl->bIsVisible() && std::find(vecShared.begin(), vecShared.end(), pcControl) == vecShared.end())
-                vecOwn.push_back(pcControl);
-        ASSERT_FALSE(vecOwn.empty());
+        SCOPED_TRACE(pchPage);
+        std::vector<CBaseControl*> vecShown;
+        std::vector<CBaseControl*> vecOverlays;
+        for (CBaseControl* pcControl : *m_pcPanel->pcGetPageControls(m_pcPanel->ulGetCurrentPage()))
+            if (pcControl->bIsVisible())
+                (pcControl == m_pcPanel->m_pcLibraryView || pcControl == m_pcPanel->m_pcLoadProgress ? vecOverlays
+                                                                                                     : vecShown)
+                    .push_back(pcControl);
+        ASSERT_FALSE(vecShown.empty());
         const CXPRect cView{0, 0, m_pcView->width(), m_pcView->height()};
-        for (size_t ulFirst = 0; ulFirst < vecOwn.size(); ++ulFirst)
+        const auto fnName = [](CBaseControl* pcControl)
         {
-            const CXPRect& cRect = vecOwn[ulFirst]->m_cRect;
-            EXPECT_TRUE(cRect.left >= cView.left && cRect.top >= cView.top && cRect.right <= cView.right &&
-                        cRect.bottom <= cView.bottom)
-                << ulFirst;
-            for (size_t ulSecond = ulFirst + 1; ulSecond < vecOwn.size(); ++ulSecond)
+            const CXPRect& cRect = pcControl->m_cRect;
+            return pcControl->strGetClassName().strGetString() + " \"" + pcControl->m_strCaption.strGetString() +
+                   "\" " + std::to_string(cRect.left) + "," + std::to_string(cRect.top) + " " +
+                   std::to_string(cRect.right) + "," + std::to_string(cRect.bottom);
+        };
+        const auto fnInside = [&cView](const CXPRect& cRect)
+        {
+            return cRect.left >= cView.left && cRect.top >= cView.top && cRect.right <= cView.right &&
+                   cRect.bottom <= cView.bottom;
+        };
+        for (CBaseControl* pcOverlay : vecOverlays)
+            EXPECT_TRUE(fnInside(pcOverlay->m_cRect)) << fnName(pcOverlay);
+        for (size_t ulFirst = 0; ulFirst < vecShown.size(); ++ulFirst)
+        {
+            const CXPRect& cRect = vecShown[ulFirst]->m_cRect;
+            EXPECT_TRUE(fnInside(cRect)) << fnName(vecShown[ulFirst]);
+            for (size_t ulSecond = ulFirst + 1; ulSecond < vecShown.size(); ++ulSecond)
             {
-                const CXPRect& cOther = vecOwn[ulSecond]->m_cRect;
+                const CXPRect& cOther = vecShown[ulSecond]->m_cRect;
                 EXPECT_FALSE(cRect.left < cOther.right && cOther.left < cRect.right && cRect.top < cOther.bottom &&
                              cOther.top < cRect.bottom)
-                    << ulFirst << " and " << ulSecond;
+                    << fnName(vecShown[ulFirst]) << " and " << fnName(vecShown[ulSecond]);
             }
         }
+    }
+
+    // The device's blocks of the module slot on the system view.
+    size_t ulBlocksOf(uint32_t ulSlot)
+    {
+        const std::vector<CModuleObjectControl*>& vecIcons = cCore().pcGetSystemView()->cGetIcons();
+        return static_cast<size_t>(std::count_if(vecIcons.begin(), vecIcons.end(),
+                                                 [this, ulSlot](const CModuleObjectControl* pcIcon)
+                                                 {
+                                                     return pcIcon->m_cBinding.m_lTarget ==
+                                                                static_cast<int32_t>(pcDevice()->m_ulDeviceID) &&
+                                                            pcIcon->m_cBinding.m_lIndex == static_cast<int32_t>(ulSlot);
+                                                 }));
     }
 
     CWuxControlPanel* m_pcPanel = nullptr;
@@ -119,13 +155,62 @@ TEST_F(WuxControlPanelShellTest, EachPageSitsInsideTheWindowWithItsControlsApart
     const CWuxControlPanel& cPanel = *m_pcPanel;
     for (const auto& [pcTab, ulPage] : std::vector<std::pair<CButtonControl*, uint32_t>>{
              {cPanel.m_pcOutputRoutingTab, CWuxControlPanel::PAGE_OUTPUT_ROUTING},
-             {cPanel.m_pcFailoverTab, CWuxControlPanel::PAGE_FAILOVER},
+             {cPanel.m_pcInputProcTab, CWuxControlPanel::PAGE_INPUT_PROC},
+             {cPanel.m_pcOutputProcTab, CWuxControlPanel::PAGE_OUTPUT_PROC},
+             {cPanel.m_pcPresetsTab, CWuxControlPanel::PAGE_PRESETS},
              {cPanel.m_pcSystemTab, CWuxControlPanel::PAGE_SYSTEM},
-             {cPanel.m_pcPresetsTab, CWuxControlPanel::PAGE_PRESETS}})
+             {cPanel.m_pcModulesTab, CWuxControlPanel::PAGE_MODULES},
+             {cPanel.m_pcFailoverTab, CWuxControlPanel::PAGE_FAILOVER}})
     {
         vShowPage(pcTab, ulPage);
-        vExpectInsideAndApart(ulPage);
+        vExpectInsideAndApart(std::to_string(ulPage).c_str());
     }
+
+    // The input page's dynamic-EQ view.
+    vShowPage(cPanel.m_pcInputProcTab, CWuxControlPanel::PAGE_INPUT_PROC);
+    vClick(*m_pcView, cMiddle(cPanel.m_pcDEQViewButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cPanel.ulGetInputPageView() == CWuxControlPanel::VIEW_DEQ; }));
+    vExpectInsideAndApart("dynamic EQ");
+
+    // The modules page with its library open.
+    vShowPage(cPanel.m_pcModulesTab, CWuxControlPanel::PAGE_MODULES);
+    vClick(*m_pcView, cMiddle(cPanel.m_pcModuleLibraryButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cPanel.bIsLibraryViewShown(); }));
+    vExpectInsideAndApart("library");
+
+    // The module export page, which Export Module opens with Shift held.
+    vShowPage(cPanel.m_pcOutputProcTab, CWuxControlPanel::PAGE_OUTPUT_PROC);
+    vClick(*m_pcView, cMiddle(cPanel.m_pcExportModuleButton->m_cRect), Qt::ShiftModifier);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cPanel.ulGetCurrentPage() == CWuxControlPanel::PAGE_MODULE_EDITOR; }));
+    vExpectInsideAndApart("module export");
+}
+
+// Slot 0's default module, exported to a file from the output page, is loaded over output 4 from the modules page
+// and asked onto the system view with its column's check box.
+TEST_F(WuxControlPanelShellTest, AModuleLoadedFromTheModulesPageReachesTheUnitAndShowsItsBlock)
+{
+    CWuxDevice& cDevice = *pcDevice();
+    CWuxControlPanel& cPanel = *m_pcPanel;
+    const std::string strFile = strMakeTestFolder("wuxpanelmodules") + "/Module 1.KobMod";
+    vShowPage(cPanel.m_pcOutputProcTab, CWuxControlPanel::PAGE_OUTPUT_PROC);
+    vWhenModalShown(fnEndFilePanel(strFile));
+    vClick(*m_pcView, cMiddle(cPanel.m_pcExportModuleButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile) && bIdle(); }, 5000));
+
+    vShowPage(cPanel.m_pcModulesTab, CWuxControlPanel::PAGE_MODULES);
+    vWhenModalsShown({fnEndFilePanel(strFile), fnAssignFirstModuleChannel("Channel 4"), fnEndMessageBox("OK")});
+    vClick(*m_pcView, cMiddle(cPanel.m_pcLoadCustomModuleButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] { return cDevice.m_acModules[3].m_strName.strGetString() == "Default 1-Way Module" && bIdle(); }, 5000));
+    const CSimWuxUnit::CImage cImage = m_pcWux->cImage();
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(cImage[0].m_cModules[3].data()) + 16), "Default 1-Way Module");
+
+    CCheckBoxControl& cDisplay = *cPanel.m_acModuleStrips[3].pcDisplay;
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cDisplay.bIsVisible(); }));
+    ASSERT_EQ(ulBlocksOf(3), 0u);
+    vClick(*m_pcView, cMiddle(cDisplay.cGetBoxRect()));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return ulBlocksOf(3) == 1; }));
+    EXPECT_EQ(lValue(cDisplay.m_cBinding), 1);
 }
 
 TEST_F(WuxControlPanelShellTest, AnOutputSourceAndAnOutputEQBandEditedInTheEditorReachTheUnit)

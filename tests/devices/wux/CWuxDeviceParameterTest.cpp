@@ -423,3 +423,54 @@ TEST_F(CWuxDeviceParameterTest, TheUnitsRequestForAChannelQueuesExactlyThatChann
     ASSERT_EQ(vecQueuedIDs(cDevice), std::vector<uint32_t>{CWuxDevice::MSG_SET_CHANNEL_DATA});
     EXPECT_EQ(cDevice.m_cMessageQueue[0]->pchGetPayload()[0], 12);
 }
+
+// The page tabs, the view buttons and the selectors read what the panel shows.
+TEST_F(CWuxDeviceParameterTest, ThePanelsPageViewAndSelectionsAnswerTheirCodes)
+{
+    CWuxDevice& cDevice = cAddWux();
+    CWuxControlPanel& cPanel = cDevice.cGetPanel();
+    using CWCP = CWuxControlPanel;
+    struct Case
+    {
+        const char* pchName;
+        uint32_t ulPage;
+        uint32_t ulView;
+        uint32_t ulChannel;
+        int32_t lCode;
+        int32_t lKind;
+        int32_t lValue;
+    };
+    const Case acCases[] = {
+        {"routing tab on its page", CWCP::PAGE_OUTPUT_ROUTING, CWCP::VIEW_EQ, 0, 0, VALUE_FLAG, 1},
+        {"input tab elsewhere", CWCP::PAGE_OUTPUT_ROUTING, CWCP::VIEW_EQ, 0, 1, VALUE_FLAG, 0},
+        {"EQ view elsewhere", CWCP::PAGE_OUTPUT_ROUTING, CWCP::VIEW_EQ, 0, 6, VALUE_FLAG, 0},
+        {"EQ view on the input page", CWCP::PAGE_INPUT_PROC, CWCP::VIEW_EQ, 0, 6, VALUE_FLAG, 1},
+        {"dynamic EQ view in the EQ view", CWCP::PAGE_INPUT_PROC, CWCP::VIEW_EQ, 0, 7, VALUE_FLAG, 0},
+        {"dynamic EQ view", CWCP::PAGE_INPUT_PROC, CWCP::VIEW_DEQ, 0, 7, VALUE_FLAG, 1},
+        {"input tab in the dynamic EQ view", CWCP::PAGE_INPUT_PROC, CWCP::VIEW_DEQ, 0, 1, VALUE_FLAG, 1},
+        {"output tab", CWCP::PAGE_OUTPUT_PROC, CWCP::VIEW_EQ, 8, 2, VALUE_FLAG, 1},
+        {"presets tab", CWCP::PAGE_PRESETS, CWCP::VIEW_EQ, 0, 3, VALUE_FLAG, 1},
+        {"system tab", CWCP::PAGE_SYSTEM, CWCP::VIEW_EQ, 0, 4, VALUE_FLAG, 1},
+        {"modules tab", CWCP::PAGE_MODULES, CWCP::VIEW_EQ, 0, 5, VALUE_FLAG, 1},
+        {"failover tab elsewhere", CWCP::PAGE_MODULES, CWCP::VIEW_EQ, 0, 64, VALUE_FLAG, 0},
+        {"failover tab", CWCP::PAGE_FAILOVER, CWCP::VIEW_EQ, 0, 64, VALUE_FLAG, 1},
+        {"module export page", CWCP::PAGE_MODULE_EDITOR, CWCP::VIEW_EQ, 11, 45, VALUE_FLAG, 1},
+        {"selected module", CWCP::PAGE_OUTPUT_PROC, CWCP::VIEW_EQ, 11, 8, VALUE_MULTIPLE, 5},
+        {"selected channel", CWCP::PAGE_OUTPUT_PROC, CWCP::VIEW_EQ, 11, 9, VALUE_MULTIPLE, 11},
+        {"selected output", CWCP::PAGE_OUTPUT_PROC, CWCP::VIEW_EQ, 11, 10, VALUE_MULTIPLE, 3},
+        {"export page's output", CWCP::PAGE_MODULE_EDITOR, CWCP::VIEW_EQ, 11, 46, VALUE_MULTIPLE, 3},
+    };
+    cPanel.vSelectModule(5);
+    for (const Case& cCase : acCases)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        cPanel.vSelectChannel(cCase.ulChannel);
+        cPanel.vSetInputPageView(cCase.ulView);
+        cPanel.vSetPage(cCase.ulPage);
+        const CControlMessage cAnswer =
+            m_cCore.cGetControlValue(cEdit(cDevice, CControlBinding::CHANNEL_DEVICE, 0, cCase.lCode, 0, 0, 0, 0));
+        EXPECT_EQ(cAnswer.m_lValueKind, cCase.lKind);
+        EXPECT_EQ(cAnswer.m_lValue, cCase.lValue);
+        EXPECT_EQ(cAnswer.m_lParameter, cCase.lCode);
+    }
+}

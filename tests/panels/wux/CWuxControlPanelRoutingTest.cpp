@@ -294,6 +294,37 @@ TEST_F(CWuxControlPanelRoutingTest, SourceTypesRefillTheChannelListsAndRecolourT
     EXPECT_EQ(cPanel.m_pcOutputSourceBox[7][3]->m_cHighlightColour, BLACK);
 }
 
+// A routing or failover choice is one undo step; undo and redo replay it, its list and its box.
+TEST_F(CWuxControlPanelRoutingTest, RoutingAndFailoverChoicesAreUndoneAndRedone)
+{
+    CWCP& cPanel = m_cPanel;
+    cPanel.vSetPage(CWCP::PAGE_OUTPUT_ROUTING);
+    const int32_t lTypeBefore = lValueOf(m_cDevice, -1, 0, 57, 1);
+    ASSERT_NE(lTypeBefore, 3);
+    vChoose(cPanel.m_pcAESOutSourceType[1], 3);
+    EXPECT_EQ(ulItems(cPanel.m_pcAESOutSourceChannel[1]), 16u);
+    m_cCore.vUndo(1);
+    m_cServices.cQueue().ulRunPending();
+    EXPECT_EQ(lValueOf(m_cDevice, -1, 0, 57, 1), lTypeBefore);
+    EXPECT_EQ(ulItems(cPanel.m_pcAESOutSourceChannel[1]), 8u);
+    m_cCore.vRedo(1);
+    m_cServices.cQueue().ulRunPending();
+    EXPECT_EQ(lValueOf(m_cDevice, -1, 0, 57, 1), 3);
+
+    cPanel.vSetPage(CWCP::PAGE_FAILOVER);
+    vChoose(cPanel.m_pcFailoverSourceType[2][0], 2);
+    const int32_t lChannelBefore = lValueOf(m_cDevice, -1, 2, 66, 0);
+    ASSERT_NE(lChannelBefore, 4);
+    vChoose(cPanel.m_pcFailoverSourceChannel[2][0], 4);
+    m_cCore.vUndo(1);
+    m_cServices.cQueue().ulRunPending();
+    EXPECT_EQ(lValueOf(m_cDevice, -1, 2, 66, 0), lChannelBefore);
+    EXPECT_EQ(lValueOf(m_cDevice, -1, 2, 65, 0), 2);
+    m_cCore.vRedo(1);
+    m_cServices.cQueue().ulRunPending();
+    EXPECT_EQ(lValueOf(m_cDevice, -1, 2, 66, 0), 4);
+}
+
 TEST_F(CWuxControlPanelRoutingTest, TheNetworkFieldsShowTheAddressAndEditACopy)
 {
     m_cDevice.m_strIPAddress = "127.0.0.5";
