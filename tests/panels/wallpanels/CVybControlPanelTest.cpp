@@ -435,3 +435,19 @@ TEST_F(CVybControlPanelTest, OnlineTheStatusLineNamesTheFirstProblemAndTheServic
     }
     m_pcVyb->m_bOnline = false;
 }
+
+TEST_F(CVybControlPanelTest, ThePaneRenameOpensItsFieldOverTheSelectedRowOnceTheDeviceIsLetGo)
+{
+    m_pcVyb->vAddPage(3);
+    m_cServices.cQueue().ulRunPending();
+    {
+        CDeviceLock cLock(m_pcVyb->m_cMutex);
+        m_pcVyb->vSetParameter(CControlMessage(CControlBinding(static_cast<int32_t>(m_pcVyb->m_ulDeviceID),
+                                                               CControlBinding::CHANNEL_DEVICE, 0, 7, 0, 0)),
+                               true, false);
+        EXPECT_TRUE(m_cView.m_cEditors.empty());
+    }
+    m_cServices.cQueue().ulRunPending();
+    ASSERT_EQ(m_cView.m_cEditors.size(), 1u);
+    EXPECT_EQ(m_cView.m_cEditors[0].cRequest.strText, m_pcVyb->pcGetSelectedPane()->m_strName);
+}
