@@ -98,6 +98,8 @@ public:
     static constexpr uint32_t CURRENT_FIR_TIMEOUT_MS = 30;
     static constexpr uint32_t FIR_NAME_BYTES = 64;
     static constexpr uint32_t FIR_BLOCK_TAPS = 256;
+    // A block read's answer: the set, block and size words, then the coefficients.
+    static constexpr uint32_t FIR_BLOCK_REPLY_BYTES = 12 + FIR_BLOCK_TAPS * 4;
     // The first firmware that runs FIR filters, and the first that takes locked settings.
     static constexpr uint32_t FIRMWARE_FIR = 100170;
     static constexpr uint32_t FIRMWARE_LOCKED_SETTINGS = 100121;
@@ -465,6 +467,8 @@ private:
     // AES and calibration answers and wall-panel items.
     void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout);
+    // An answered FIR block is read back, and sent again while the unit holds other coefficients.
+    bool bTakeAnswer(const CCommsMessage& cAnswered, const CCommsRecord& cRecord) override;
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // The block of the current image a channel binding addresses (meters included), or null.
@@ -498,6 +502,16 @@ private:
     uint32_t ulGetLockWord() const;
     void vReportFirmwareProgress(uint32_t ulValue) override;
     std::wstring m_strFirmwarePath;
+    // The unit answers a FIR block with its set word only, so a late or repeated answer to one block may complete
+    // the next, which then never reached the unit: each answered block waits here for its read-back.
+    struct CSentFIRBlock
+    {
+        uint32_t ulPreset = 0;
+        uint32_t ulBlock = 0;
+        std::vector<uint8_t> achPayload;
+        uint32_t ulResends = 0;
+    };
+    std::vector<CSentFIRBlock> m_cSentFIRBlocks;
 
     void vRedrawWholePanel();
     // The editor's graphs compute their curves afresh: the settings changed under them.

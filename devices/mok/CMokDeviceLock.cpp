@@ -132,6 +132,7 @@ void CMokDevice::vConnectionLost()
 {
     vEndMokLibraryProgress(*this);
     vEndFirmwareUploadOnLoss();
+    m_cSentFIRBlocks.clear();
 }
 
 void CMokDevice::vReportFirmwareProgress(uint32_t ulValue)

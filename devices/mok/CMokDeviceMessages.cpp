@@ -25,7 +25,6 @@ constexpr uint32_t METER_LEVEL_WORDS = 36;
 constexpr uint32_t METER_STATUS_WORD = 36;
 // Longer payloads than this carry the meter status word.
 constexpr uint32_t METER_STATUS_AFTER = 147;
-constexpr uint32_t FIR_BLOCK_REPLY_BYTES = 12 + CMokDevice::FIR_BLOCK_TAPS * 4;
 constexpr uint32_t FIR_NAMES_REPLY_BYTES = 4 + CMokDevice::NUM_OUTPUTS * CMokDevice::FIR_NAME_BYTES;
 // Word flags of a preset's recall: what a recall leaves as it is.
 constexpr uint32_t RECALL_KEEPS_OUTPUT_MUTES = 1u << 0;

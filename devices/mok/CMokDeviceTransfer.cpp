@@ -4,9 +4,11 @@
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "core/Utf8Text.h"
+#include "devices/CCommsRecordReader.h"
 #include "devices/CFIRConfiguration.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/ProcessorSettings.h"
+#include "devices/UnitWords.h"
 #include "devices/mok/MokSections.h"
 #include "panels/mok/CMokControlPanel.h"
 
@@ -17,6 +19,9 @@
 namespace
 {
 constexpr uint32_t FIR_CONFIG_BYTES = 26;
+constexpr uint32_t FIR_BLOCK_PAYLOAD_BYTES = 8 + CMokDevice::FIR_BLOCK_TAPS * 4;
+// A unit that keeps holding other coefficients (one that rounds them, say) is not sent the block for ever.
+constexpr uint32_t MAX_FIR_BLOCK_RESENDS = 3;
 
 void vPutWord(std::vector<uint8_t>& vecBytes, size_t ulOffset, uint32_t ulWord)
 {
@@ -70,6 +75,43 @@ void CMokDevice::vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uin
     vAddCommsMessage(std::move(pcMessage));
 }
 
+bool CMokDevice::bTakeAnswer(const CCommsMessage& cAnswered, const CCommsRecord& cRecord)
+{
+    const uint8_t* pchSent = cAnswered.pchGetPayload();
+    if (cAnswered.m_lChannel != DEVICE_LEVEL_CHANNEL || pchSent == nullptr || cAnswered.m_ulPayloadLength < 8)
+        return false;
+    const uint32_t ulPreset = ulWord(pchSent, 0);
+    const uint32_t ulBlock = ulWord(pchSent, 4);
+    const auto itSent = std::find_if(m_cSentFIRBlocks.begin(), m_cSentFIRBlocks.end(),
+                                     [ulPreset, ulBlock](const CSentFIRBlock& cSent)
+                                     { return cSent.ulPreset == ulPreset && cSent.ulBlock == ulBlock; });
+    if (cAnswered.m_ulMessageID == SET_FIR_DATA_BLOCK && cAnswered.m_ulPayloadLength == FIR_BLOCK_PAYLOAD_BYTES)
+    {
+        std::vector<uint8_t> achPayload(pchSent, pchSent + FIR_BLOCK_PAYLOAD_BYTES);
+        if (itSent == m_cSentFIRBlocks.end())
+            m_cSentFIRBlocks.push_back({ulPreset, ulBlock, std::move(achPayload), 0});
+        else if (itSent->achPayload != achPayload)
+            *itSent = {ulPreset, ulBlock, std::move(achPayload), 0};
+        vAddCommsMessage(
+            pcBuildReadRequest(GET_FIR_DATA_BLOCK, {ulPreset, ulBlock}, FIR_BLOCK_REPLY_BYTES, FIR_BLOCK_TIMEOUT_MS));
+        // The answer still counts as a confirmation.
+        return false;
+    }
+    if (cAnswered.m_ulMessageID != GET_FIR_DATA_BLOCK || itSent == m_cSentFIRBlocks.end())
+        return false;
+    // The read-back answers what the unit holds; it never changes the device's copy.
+    const bool bHeld = cRecord.m_ulPayloadLength >= FIR_BLOCK_REPLY_BYTES && cRecord.m_pchPayload != nullptr &&
+                       std::equal(itSent->achPayload.begin() + 8, itSent->achPayload.end(), cRecord.m_pchPayload + 12);
+    if (bHeld || itSent->ulResends >= MAX_FIR_BLOCK_RESENDS)
+    {
+        m_cSentFIRBlocks.erase(itSent);
+        return true;
+    }
+    ++itSent->ulResends;
+    vQueueDeviceMessage(SET_FIR_DATA_BLOCK, itSent->achPayload, FIR_BLOCK_TIMEOUT_MS);
+    return true;
+}
+
 void CMokDevice::vSendFIRConfigOff(uint32_t ulPreset)
 {
     if (!bFirmwareAtLeast100170())
@@ -92,6 +134,8 @@ void CMokDevice::vSendDeviceName()
 
 void CMokDevice::vQueueSettingsRead()
 {
+    // The unit's own blocks are read now, into the copy.
+    m_cSentFIRBlocks.clear();
     vQueueUnitRequest(GET_DEVICE_INFO);
     vQueueMemoryInfoRequest(0);
     vQueueChannelRecordRequests();

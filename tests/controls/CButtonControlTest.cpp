@@ -11,7 +11,7 @@ using testing::IsEmpty;
 namespace
 {
 const CControlBinding kcMute(CControlTest::DEVICE_ID, 4, 0, 1, 0, 0);
-const CXPRect kcRect{10, 10, 60, 30};
+const CXPRect kcButtonRect{10, 10, 60, 30};
 // 0xFF804020: the "on" fill, and the "off" fill at half brightness.
 const CDrawColour kcOn{128 / 255.0, 64 / 255.0, 32 / 255.0, 1};
 const CDrawColour kcOff{128 / 255.0f * 0.5f, 64 / 255.0f * 0.5f, 32 / 255.0f * 0.5f, 1};
@@ -23,7 +23,7 @@ protected:
     CButtonControl& cButton(uint32_t ulStyle, const CXPImage* pcOff = nullptr, const CXPImage* pcOn = nullptr)
     {
         return *m_cPanel.pcAddControl(
-            std::make_unique<CButtonControl>(&m_cPanel, kcRect, kcMute, pcOff, pcOn, 0xFF804020, ulStyle));
+            std::make_unique<CButtonControl>(&m_cPanel, kcButtonRect, kcMute, pcOff, pcOn, 0xFF804020, ulStyle));
     }
 
     // The fills of one draw of the button at a value.
@@ -158,9 +158,9 @@ TEST_F(CButtonControlTest, AClickTogglesBetweenOneAndZeroWithOneUndoStepEach)
 {
     CButtonControl& cPlain = cButton(0);
     vSetValue(kcMute, VALUE_FLAG, 2);
-    EXPECT_THAT(cMouse(cPlain, MOUSE_LEFT_DOWN, 20, 20), ElementsAre(kcRect));
+    EXPECT_THAT(cMouse(cPlain, MOUSE_LEFT_DOWN, 20, 20), ElementsAre(kcButtonRect));
     EXPECT_TRUE(cPlain.m_bPressed);
-    EXPECT_THAT(cMouse(cPlain, MOUSE_LEFT_UP, 20, 20), ElementsAre(kcRect));
+    EXPECT_THAT(cMouse(cPlain, MOUSE_LEFT_UP, 20, 20), ElementsAre(kcButtonRect));
     EXPECT_FALSE(cPlain.m_bPressed);
     vClick(cPlain);
     EXPECT_THAT(cSentValues(), ElementsAre(1, 0));
@@ -181,7 +181,7 @@ TEST_F(CButtonControlTest, LeavingAPressedButtonCancelsTheClick)
     CButtonControl& cPlain = cButton(0);
     cMouse(cPlain, MOUSE_LEFT_DOWN, 20, 20);
     cPlain.cMouseEnter();
-    EXPECT_EQ(cPlain.cMouseLeave(), kcRect);
+    EXPECT_EQ(cPlain.cMouseLeave(), kcButtonRect);
     EXPECT_FALSE(cPlain.m_bHover);
     EXPECT_THAT(cMouse(cPlain, MOUSE_LEFT_UP, 20, 20), IsEmpty());
     // A release without a press, other buttons and the wheel do nothing.
@@ -208,19 +208,19 @@ TEST_F(CButtonControlTest, ADisabledButtonIgnoresPressesAndAReleaseAfterItWasDis
 TEST_F(CButtonControlTest, ACrosspointButtonRefreshesOnAnyChangeOfItsInputOnThatOutput)
 {
     const CControlBinding cCrosspoint(CControlTest::DEVICE_ID, 5, 1, 1, 0, 2);
-    CButtonControl cInput(&m_cPanel, kcRect, cCrosspoint, nullptr, nullptr, 0xFF804020, 0);
+    CButtonControl cInput(&m_cPanel, kcButtonRect, cCrosspoint, nullptr, nullptr, 0xFF804020, 0);
     EXPECT_TRUE(cInput.bIsBoundTo(CControlMessage(CControlBinding(CControlTest::DEVICE_ID, 5, 1, 0, 3, 2))));
     EXPECT_FALSE(cInput.bIsBoundTo(CControlMessage(CControlBinding(CControlTest::DEVICE_ID, 5, 1, 0, 3, 1))));
     EXPECT_FALSE(cInput.bIsBoundTo(CControlMessage(CControlBinding(CControlTest::DEVICE_ID, 6, 1, 1, 0, 2))));
     // Bound to another parameter of a crosspoint, it is bound to nothing.
-    CButtonControl cLevel(&m_cPanel, kcRect, CControlBinding(CControlTest::DEVICE_ID, 5, 1, 0, 0, 2), nullptr, nullptr,
-                          0xFF804020, 0);
+    CButtonControl cLevel(&m_cPanel, kcButtonRect, CControlBinding(CControlTest::DEVICE_ID, 5, 1, 0, 0, 2), nullptr,
+                          nullptr, 0xFF804020, 0);
     EXPECT_FALSE(cLevel.bIsBoundTo(CControlMessage(CControlBinding(CControlTest::DEVICE_ID, 5, 1, 0, 0, 2))));
     // Other buttons compare all six words.
     CButtonControl& cPlain = cButton(0);
     EXPECT_TRUE(cPlain.bIsBoundTo(CControlMessage(kcMute)));
     EXPECT_FALSE(cPlain.bIsBoundTo(CControlMessage(CControlBinding(CControlTest::DEVICE_ID, 4, 0, 1, 1, 0))));
-    EXPECT_EQ(cPlain.cParameterChanged(CControlMessage(kcMute)), kcRect);
+    EXPECT_EQ(cPlain.cParameterChanged(CControlMessage(kcMute)), kcButtonRect);
     cPlain.vSetVisible(false);
     EXPECT_EQ(cPlain.cParameterChanged(CControlMessage(kcMute)), CXPRect{});
     EXPECT_EQ(cPlain.strGetClassName().strGetString(), "CButtonControl");

@@ -10,7 +10,7 @@ using testing::IsEmpty;
 namespace
 {
 const CControlBinding kcFlag(CControlTest::DEVICE_ID, -1, 0, 40, 2, 0);
-const CXPRect kcRect{10, 10, 110, 26};
+const CXPRect kcCheckBoxRect{10, 10, 110, 26};
 
 class CCheckBoxControlTest : public CControlTest
 {
@@ -18,7 +18,7 @@ protected:
     CCheckBoxControl& cCheckBox(uint32_t ulStyle)
     {
         return *m_cPanel.pcAddControl(
-            std::make_unique<CCheckBoxControl>(&m_cPanel, "Mute On Recall", kcFlag, kcRect, ulStyle));
+            std::make_unique<CCheckBoxControl>(&m_cPanel, "Mute On Recall", kcFlag, kcCheckBoxRect, ulStyle));
     }
 };
 } // namespace
@@ -92,7 +92,7 @@ TEST_F(CCheckBoxControlTest, OnlyAPressOnTheBoxTogglesTheValueAsItWasRead)
     CCheckBoxControl& cBox = cCheckBox(0x40001);
     vSetValue(kcFlag, VALUE_MULTIPLE, 1);
     EXPECT_THAT(cMouse(cBox, MOUSE_LEFT_DOWN, 20, 20), IsEmpty());
-    EXPECT_THAT(cMouse(cBox, MOUSE_LEFT_DOWN, 110, 26), ElementsAre(kcRect));
+    EXPECT_THAT(cMouse(cBox, MOUSE_LEFT_DOWN, 110, 26), ElementsAre(kcCheckBoxRect));
     EXPECT_THAT(cMouse(cBox, MOUSE_LEFT_UP, 100, 20), IsEmpty());
     EXPECT_THAT(cMouse(cBox, MOUSE_DOUBLE_CLICK, 100, 20), IsEmpty());
     cMouse(cBox, MOUSE_LEFT_DOWN, 94, 10);
@@ -112,7 +112,7 @@ TEST_F(CCheckBoxControlTest, AChangeElsewhereAsksForNoRedraw)
     CCheckBoxControl& cBox = cCheckBox(0);
     EXPECT_EQ(cBox.cParameterChanged(CControlMessage(kcFlag)), CXPRect{});
     cBox.cMouseEnter();
-    EXPECT_EQ(cBox.cMouseLeave(), kcRect);
+    EXPECT_EQ(cBox.cMouseLeave(), kcCheckBoxRect);
     EXPECT_FALSE(cBox.m_bHover);
     EXPECT_EQ(cBox.strGetClassName().strGetString(), "CBaseControl");
 }

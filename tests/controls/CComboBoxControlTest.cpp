@@ -12,14 +12,14 @@ namespace
 {
 // A mode list 100 x 20 at (10, 30) of a panel 200 high; the arrow box is (90, 30) to (110, 50).
 const CControlBinding kcMode(CControlTest::DEVICE_ID, 1, 5, 8, 0, 0);
-const CXPRect kcRect{10, 30, 110, 50};
+const CXPRect kcComboBoxRect{10, 30, 110, 50};
 
 class CComboBoxControlTest : public CControlTest
 {
 protected:
     CComboBoxControlTest() { m_cPanel.vSetPanelSize(300, 200); }
 
-    CComboBoxControl& cCombo(uint32_t ulStyle, const CXPRect& cRect = kcRect)
+    CComboBoxControl& cCombo(uint32_t ulStyle, const CXPRect& cRect = kcComboBoxRect)
     {
         CComboBoxControl& cMode =
             *m_cPanel.pcAddControl(std::make_unique<CComboBoxControl>(&m_cPanel, cRect, kcMode, 0xFF811B50, ulStyle));
@@ -53,9 +53,9 @@ TEST_F(CComboBoxControlTest, RowsLieBelowOrAboveTheBoxAsTheStyleAndThePanelSay)
         CXPRect cRow3;
     };
     const CCase acCases[] = {
-        {1, kcRect, false, {10, 30, 90, 130}, {10, 50, 90, 70}, {10, 110, 90, 130}},
-        {2, kcRect, true, {10, -50, 90, 50}, {10, 10, 90, 30}, {10, -50, 90, -30}},
-        {0, kcRect, false, {10, 30, 90, 130}, {10, 50, 90, 70}, {10, 110, 90, 130}},
+        {1, kcComboBoxRect, false, {10, 30, 90, 130}, {10, 50, 90, 70}, {10, 110, 90, 130}},
+        {2, kcComboBoxRect, true, {10, -50, 90, 50}, {10, 10, 90, 30}, {10, -50, 90, -30}},
+        {0, kcComboBoxRect, false, {10, 30, 90, 130}, {10, 50, 90, 70}, {10, 110, 90, 130}},
         // 120 + 5 x 20 passes the panel's 200.
         {0, {10, 120, 110, 140}, true, {10, 40, 90, 140}, {10, 100, 90, 120}, {10, 40, 90, 60}},
     };
@@ -110,7 +110,7 @@ TEST_F(CComboBoxControlTest, APressOutsideOrLosingTheFocusClosesWithoutSending)
     EXPECT_EQ(cMode.cLoseFocus(), (CXPRect{9, 29, 91, 131}));
     EXPECT_FALSE(cMode.m_bOpen);
     EXPECT_EQ(m_cPanel.pcGetCaptureControl(), nullptr);
-    EXPECT_EQ(cMode.cLoseFocus(), kcRect);
+    EXPECT_EQ(cMode.cLoseFocus(), kcComboBoxRect);
     EXPECT_THAT(cSent(), IsEmpty());
 }
 
@@ -145,7 +145,7 @@ TEST_F(CComboBoxControlTest, TextValuesUnknownValuesLocksAndDisabledBoxes)
     m_pcDevice->m_bLocked = false;
     m_pcDevice->m_bEnabled = false;
     CRecordingGraphicsContext cContext;
-    cMode.vDraw(cContext, kcRect);
+    cMode.vDraw(cContext, kcComboBoxRect);
     EXPECT_EQ(cContext.vecCallsNamed("strokeRect")[0].cState.cStrokeColour,
               cCreateRGBColour(127 / 255.0, 127 / 255.0, 127 / 255.0, 1));
     EXPECT_THAT(cMouse(cMode, MOUSE_LEFT_DOWN, 20, 40), IsEmpty());

@@ -13,15 +13,15 @@ namespace
 // Channel 1's graphic EQ, 335 x 190 at (20, 30): the plot is 280 x 150 at (40, 10) inside it, 5 pixels a
 // dB with 0 dB 85 down.
 const CControlBinding kcGEQ(CControlTest::DEVICE_ID, 1, 11, 5, 0, 0);
-const CXPRect kcRect{20, 30, 355, 220};
+const CXPRect kcGEQRect{20, 30, 355, 220};
 
 class CGEQControlTest : public CControlTest
 {
 protected:
     CGEQControlTest()
     {
-        m_pcGraph = m_cPanel.pcAddControl(std::make_unique<CGEQControl>(&m_cPanel, kcRect, kcGEQ, 0));
-        m_pcGraph->vSetRect(kcRect);
+        m_pcGraph = m_cPanel.pcAddControl(std::make_unique<CGEQControl>(&m_cPanel, kcGEQRect, kcGEQ, 0));
+        m_pcGraph->vSetRect(kcGEQRect);
         for (uint32_t ulBand = 0; ulBand < CGEQControl::BAND_COUNT; ++ulBand)
             m_pcGraph->vAddCurve(nullptr);
         m_pcGraph->vSetGEQObject(&m_cEq);
@@ -39,7 +39,7 @@ protected:
     // The summed line's y at each column.
     std::vector<double> vecLine(CRecordingGraphicsContext& cContext)
     {
-        m_pcGraph->vDraw(cContext, kcRect);
+        m_pcGraph->vDraw(cContext, kcGEQRect);
         const std::vector<CRecordedCall> vecLines = cContext.vecCallsNamed("addLines");
         std::vector<double> vecY;
         if (vecLines.size() == 1)
@@ -85,8 +85,8 @@ TEST_F(CGEQControlTest, TheSummedLinePeaksAtTheBandsGainAndStaysInsideThePlot)
 TEST_F(CGEQControlTest, TheGridIsDrawnOnceIntoABitmapUntilTheGraphMoves)
 {
     CRecordingGraphicsContext cContext;
-    m_pcGraph->vDraw(cContext, kcRect);
-    m_pcGraph->vDraw(cContext, kcRect);
+    m_pcGraph->vDraw(cContext, kcGEQRect);
+    m_pcGraph->vDraw(cContext, kcGEQRect);
     EXPECT_EQ(cContext.vecCallsNamed("createBitmap").size(), 1u);
     std::vector<std::string> vecLabels;
     // Drawn into the bitmap.
@@ -97,19 +97,19 @@ TEST_F(CGEQControlTest, TheGridIsDrawnOnceIntoABitmapUntilTheGraphMoves)
                             "-12dB", "-9dB", "-6dB", "-3dB", "0dB", "3dB", "6dB", "9dB", "12dB", "15dB"));
     EXPECT_THAT(cContext.vecDescribe(), testing::Contains("drawImage 20 30 335 190 1 \"bitmap 1\""));
     m_pcGraph->vSetRect(CXPRect{0, 0, 335, 190});
-    m_pcGraph->vDraw(cContext, kcRect);
+    m_pcGraph->vDraw(cContext, kcGEQRect);
     EXPECT_EQ(cContext.vecCallsNamed("createBitmap").size(), 2u);
 }
 
 TEST_F(CGEQControlTest, BandChangesMarkTheirCurveAndBypassShowsTheWord)
 {
     CRecordingGraphicsContext cFirst;
-    m_pcGraph->vDraw(cFirst, kcRect);
+    m_pcGraph->vDraw(cFirst, kcGEQRect);
     CControlMessage cBand(CControlBinding(DEVICE_ID, 1, 11, 0, 4, 0));
-    EXPECT_EQ(m_pcGraph->cParameterChanged(cBand), kcRect);
+    EXPECT_EQ(m_pcGraph->cParameterChanged(cBand), kcGEQRect);
     EXPECT_TRUE(m_pcGraph->cGetCurves()[4]->m_bDirty);
     EXPECT_FALSE(m_pcGraph->cGetCurves()[5]->m_bDirty);
-    EXPECT_EQ(m_pcGraph->cParameterChanged(CControlMessage(CControlBinding(DEVICE_ID, 1, 11, 2, 99, 0))), kcRect);
+    EXPECT_EQ(m_pcGraph->cParameterChanged(CControlMessage(CControlBinding(DEVICE_ID, 1, 11, 2, 99, 0))), kcGEQRect);
     EXPECT_TRUE(m_pcGraph->cGetCurves()[5]->m_bDirty);
     EXPECT_TRUE(m_pcGraph->cParameterChanged(CControlMessage(CControlBinding(DEVICE_ID, 2, 11, 0, 4, 0))).bIsEmpty());
     EXPECT_FALSE(m_pcGraph->bIsBoundTo(CControlMessage(CControlBinding(DEVICE_ID, 1, 10, 0, 4, 0))));

@@ -10,7 +10,7 @@ namespace
 {
 // A compressor's reduction meter 20 x 101 at (40, 10) over 20 dB: its bar is (45, 10) to (55, 111).
 const CControlBinding kcReduction(CControlTest::DEVICE_ID, 1, 5, 9, 0, 0);
-const CXPRect kcRect{40, 10, 60, 111};
+const CXPRect kcGRMeterRect{40, 10, 60, 111};
 
 class CGRMeterControlTest : public CControlTest
 {
@@ -18,7 +18,7 @@ protected:
     CGRMeterControl& cMeter(uint32_t ulStyle)
     {
         return *m_cPanel.pcAddControl(
-            std::make_unique<CGRMeterControl>(&m_cPanel, kcRect, kcReduction, ulStyle, 2000));
+            std::make_unique<CGRMeterControl>(&m_cPanel, kcGRMeterRect, kcReduction, ulStyle, 2000));
     }
 };
 } // namespace
@@ -53,7 +53,7 @@ TEST_F(CGRMeterControlTest, TheScaleHasAMajorLineEvery5DbAndFourMinorLinesBetwee
     CGRMeterControl& cBar = cMeter(0);
     EXPECT_EQ(cBar.m_lMajorLines, 5);
     CRecordingGraphicsContext cContext;
-    cBar.vDraw(cContext, kcRect);
+    cBar.vDraw(cContext, kcGRMeterRect);
     std::vector<std::string> vecMoves;
     for (const CRecordedCall& cCall : cContext.vecCallsNamed("moveTo"))
         vecMoves.push_back(cCall.strDescribe());
@@ -77,40 +77,40 @@ TEST_F(CGRMeterControlTest, SegmentsLightOnePerDecibelFromTheTop)
     {
         vSetLevel(kcReduction, cCase.lReduction);
         CRecordingGraphicsContext cContext;
-        cSegments.vDraw(cContext, kcRect);
+        cSegments.vDraw(cContext, kcGRMeterRect);
         EXPECT_EQ(cContext.vecCallsNamed("linearGradient").size(), cCase.ulLit) << cCase.lReduction;
     }
     // Segments are (101 - 20) / 20 = 4 high with a gap of 1.
     vSetLevel(kcReduction, -200);
     CRecordingGraphicsContext cContext;
-    cSegments.vDraw(cContext, kcRect);
+    cSegments.vDraw(cContext, kcGRMeterRect);
     const std::vector<CRecordedCall> vecClips = cContext.vecCallsNamed("clipToRect");
     ASSERT_EQ(vecClips.size(), 2u);
     EXPECT_THAT(vecClips[1].vecNumbers, ElementsAre(40, 15, 20, 4));
-    EXPECT_EQ(cSegments.cGetMeterRect(), kcRect);
+    EXPECT_EQ(cSegments.cGetMeterRect(), kcGRMeterRect);
 }
 
 TEST_F(CGRMeterControlTest, AMoveOrShowingAgainRedrawsTheWholeMeterOnce)
 {
     CGRMeterControl& cBar = cMeter(0);
     const CXPRect cBarRect{45, 10, 55, 111};
-    EXPECT_EQ(cBar.cParameterChanged(CControlMessage(kcReduction)), kcRect);
+    EXPECT_EQ(cBar.cParameterChanged(CControlMessage(kcReduction)), kcGRMeterRect);
     CRecordingGraphicsContext cContext;
-    cBar.vDraw(cContext, kcRect);
+    cBar.vDraw(cContext, kcGRMeterRect);
     EXPECT_EQ(cBar.cParameterChanged(CControlMessage(kcReduction)), cBarRect);
     EXPECT_EQ(cBar.cGetDrawRect(), cBarRect);
-    cBar.vSetRect(kcRect);
-    EXPECT_EQ(cBar.cParameterChanged(CControlMessage(kcReduction)), kcRect);
-    cBar.vDraw(cContext, kcRect);
+    cBar.vSetRect(kcGRMeterRect);
+    EXPECT_EQ(cBar.cParameterChanged(CControlMessage(kcReduction)), kcGRMeterRect);
+    cBar.vDraw(cContext, kcGRMeterRect);
     cBar.vSetVisible(true);
-    EXPECT_EQ(cBar.cGetDrawRect(), kcRect);
+    EXPECT_EQ(cBar.cGetDrawRect(), kcGRMeterRect);
     cBar.vSetVisible(false);
     EXPECT_TRUE(cBar.cParameterChanged(CControlMessage(kcReduction)).bIsEmpty());
 
     // A meter without a range stays dark.
-    CGRMeterControl cEmpty(&m_cPanel, kcRect, kcReduction, 0, 0);
+    CGRMeterControl cEmpty(&m_cPanel, kcGRMeterRect, kcReduction, 0, 0);
     vSetLevel(kcReduction, -500);
     EXPECT_EQ(cEmpty.fGetLevelFraction(), 0.0f);
     CRecordingGraphicsContext cEmptyContext;
-    cEmpty.vDraw(cEmptyContext, kcRect);
+    cEmpty.vDraw(cEmptyContext, kcGRMeterRect);
 }

@@ -14,7 +14,7 @@ namespace
 // An input gain knob 40 x 40 at (100, 50): ring centre (120, 70), radius 20.
 const CControlBinding kcLevel(CControlTest::DEVICE_ID, 1, 1, 0, 0, 0);
 const CControlBinding kcMute(CControlTest::DEVICE_ID, 1, 1, 1, 0, 0);
-const CXPRect kcRect{100, 50, 140, 90};
+const CXPRect kcKnobRect{100, 50, 140, 90};
 
 class CKnobControlTest : public CControlTest
 {
@@ -23,7 +23,7 @@ protected:
                         const CControlBinding& cBinding = kcLevel)
     {
         return *m_cPanel.pcAddControl(
-            std::make_unique<CKnobControl>(&m_cPanel, kcRect, nullptr, cBinding, ulStyle, lLow, lHigh));
+            std::make_unique<CKnobControl>(&m_cPanel, kcKnobRect, nullptr, cBinding, ulStyle, lLow, lHigh));
     }
     int32_t lLevel() { return m_cCore.cGetControlValue(CControlMessage(kcLevel)).m_lValue2; }
 };
@@ -48,7 +48,7 @@ TEST_F(CKnobControlTest, TheValueArcSweepsClockwiseFromTheStartToTheValue)
     {
         vSetLevel(kcLevel, cCase.lLevel);
         CRecordingGraphicsContext cContext;
-        cGain.vDraw(cContext, kcRect);
+        cGain.vDraw(cContext, kcKnobRect);
         const std::vector<CRecordedCall> vecArcs = cContext.vecCallsNamed("addArc");
         ASSERT_EQ(vecArcs.size(), 2u);
         // The black ring of the whole sweep, then the value arc, both of radius 18 around the centre.
@@ -82,7 +82,7 @@ TEST_F(CKnobControlTest, TheScaleLabelsTheEndsAndZero)
         CKnobControl& cGain = cKnob(CKnobControl::STYLE_NUMBERS, cCase.lLow, cCase.lHigh);
         cGain.m_lMajorTicks = cCase.lTicks;
         CRecordingGraphicsContext cContext;
-        cGain.vDraw(cContext, kcRect);
+        cGain.vDraw(cContext, kcKnobRect);
         std::vector<std::string> vecLabels;
         for (const CRecordedCall& cCall : cContext.vecCallsNamed("text"))
             vecLabels.push_back(cCall.strText);
@@ -93,7 +93,7 @@ TEST_F(CKnobControlTest, TheScaleLabelsTheEndsAndZero)
     // (100, 104.6) truncated.
     CKnobControl& cGain = cKnob(CKnobControl::STYLE_NUMBERS);
     CRecordingGraphicsContext cContext;
-    cGain.vDraw(cContext, kcRect);
+    cGain.vDraw(cContext, kcKnobRect);
     const std::vector<std::string> vecCalls = cContext.vecDescribe();
     EXPECT_EQ(vecCalls[4], "moveTo 109 89.0526");
     EXPECT_EQ(vecCalls[5], "lineTo 106.5 93.3827");
@@ -113,7 +113,7 @@ TEST_F(CKnobControlTest, ADragIsOneUndoStepAndAPressAloneSendsNothing)
     EXPECT_EQ(m_cPanel.pcGetCaptureControl(), &cGain);
     for (int32_t lY : {45, 0, 120, 69})
         cMouse(cGain, MOUSE_MOVE, 130, lY);
-    EXPECT_THAT(cMouse(cGain, MOUSE_LEFT_UP, 130, 69), ElementsAre(kcRect));
+    EXPECT_THAT(cMouse(cGain, MOUSE_LEFT_UP, 130, 69), ElementsAre(kcKnobRect));
     EXPECT_EQ(m_cPanel.pcGetCaptureControl(), nullptr);
     EXPECT_THAT(cSentLevels(), ElementsAre(500, 1000, -1000, 20));
     EXPECT_EQ(iUndoSteps(), 1);
@@ -132,7 +132,7 @@ TEST_F(CKnobControlTest, ADoubleClickMutesAndAMutedKnobShowsAFullRedRingAndDoesN
     EXPECT_TRUE(cGain.bIsMuted());
     EXPECT_EQ(cGain.fGetValueAngle(), 150.0f);
     CRecordingGraphicsContext cContext;
-    cGain.vDraw(cContext, kcRect);
+    cGain.vDraw(cContext, kcKnobRect);
     const CRecordedCall cValueArc = cContext.vecCallsNamed("strokePath")[1];
     EXPECT_EQ(cValueArc.cState.cStrokeColour, cCreateRGBColour(1, 0, 0, 1));
 

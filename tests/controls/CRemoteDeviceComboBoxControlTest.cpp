@@ -14,7 +14,7 @@ namespace
 // A list of storage devices 100 x 20 at (10, 30) that opens downward: row n spans y 50 + 20 n to 70 + 20 n, x 10
 // to 90; each row's dot lies in its last 20 pixels, the padlock in the 20 before, the name in what is left.
 const CControlBinding kcDevice(CControlTest::DEVICE_ID, -1, 0, 44, 0, 0);
-const CXPRect kcRect{10, 30, 110, 50};
+const CXPRect kcRemoteDeviceComboBoxRect{10, 30, 110, 50};
 
 class CRemoteDeviceComboBoxControlTest : public CControlTest
 {
@@ -27,8 +27,8 @@ protected:
         vAddStore(8, 1, 0, 123456);
         vAddStore(9, 0, 1, 0);
         vAddStore(10, 0, 0, 99);
-        m_pcCombo = m_cPanel.pcAddControl(
-            std::make_unique<CRemoteDeviceComboBoxControl>(&m_cPanel, kcRect, kcDevice, 0xFF811B50, 1));
+        m_pcCombo = m_cPanel.pcAddControl(std::make_unique<CRemoteDeviceComboBoxControl>(
+            &m_cPanel, kcRemoteDeviceComboBoxRect, kcDevice, 0xFF811B50, 1));
         for (int32_t lID = 7; lID <= 11; ++lID)
             m_pcCombo->vAddItem(("Unit " + std::to_string(lID)).c_str(), lID);
     }
@@ -88,7 +88,7 @@ TEST_F(CRemoteDeviceComboBoxControlTest, MarksTakeTheTextColourAndNoChoiceShowsN
 {
     vSetValue(kcDevice, VALUE_MULTIPLE, 8);
     CRecordingGraphicsContext cContext;
-    m_pcCombo->vDraw(cContext, kcRect);
+    m_pcCombo->vDraw(cContext, kcRemoteDeviceComboBoxRect);
     const std::vector<CRecordedCall> vecFills = cContext.vecCallsNamed("fillPath");
     ASSERT_EQ(vecFills.size(), 1u);
     EXPECT_EQ(vecFills[0].cState.cFillColour, (CDrawColour{1, 1, 1, 1}));

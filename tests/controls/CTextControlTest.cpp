@@ -14,7 +14,7 @@ namespace
 // A level field of channel 1's input gain block, 60 x 20 at (10, 20), range -100 dB to +15 dB.
 const CControlBinding kcLevel(CControlTest::DEVICE_ID, 1, 1, 0, 0, 0);
 const CControlBinding kcMute(CControlTest::DEVICE_ID, 1, 1, 1, 0, 0);
-const CXPRect kcRect{10, 20, 70, 40};
+const CXPRect kcTextRect{10, 20, 70, 40};
 
 class CTextControlTest : public CControlTest
 {
@@ -23,7 +23,7 @@ protected:
     ~CTextControlTest() override { m_cPanel.vSetView(nullptr); }
 
     CTextControl& cField(const CControlBinding& cBinding, uint32_t ulStyle, int32_t lLow = -10000, int32_t lHigh = 1500,
-                         const CXPRect& cRect = kcRect)
+                         const CXPRect& cRect = kcTextRect)
     {
         CTextControl* pcField = m_cPanel.pcAddControl(
             std::make_unique<CTextControl>(&m_cPanel, cRect, cBinding, lLow, lHigh, nullptr, ulStyle));
@@ -107,7 +107,7 @@ TEST_F(CTextControlTest, AFieldWithoutEditorOrGoneDropsTheText)
     cMouse(cFixed, MOUSE_DOUBLE_CLICK, 20, 30);
     EXPECT_THAT(m_cView.m_cEditors, IsEmpty());
 
-    auto pcField = std::make_unique<CTextControl>(&m_cPanel, kcRect, kcLevel, -10000, 1500, nullptr, 0);
+    auto pcField = std::make_unique<CTextControl>(&m_cPanel, kcTextRect, kcLevel, -10000, 1500, nullptr, 0);
     pcField->vActivate();
     ASSERT_EQ(m_cView.m_cEditors.size(), 1u);
     const std::shared_ptr<CTextEditorDelegate> pcDelegate = m_cView.m_cEditors[0].pcDelegate;
@@ -213,7 +213,7 @@ TEST_F(CTextControlTest, MutedDisabledAndBelowRangeFieldsChangeColour)
         vSetValue(kcMute, VALUE_FLAG, cCase.lMute);
         m_pcDevice->m_bEnabled = cCase.bEnabled;
         CRecordingGraphicsContext cContext;
-        cGain.vDraw(cContext, kcRect);
+        cGain.vDraw(cContext, kcTextRect);
         const std::vector<CRecordedCall> vecTexts = cContext.vecCallsNamed("text");
         ASSERT_EQ(vecTexts.size(), 1u);
         EXPECT_EQ(vecTexts[0].strText, cCase.strText);
@@ -257,7 +257,7 @@ TEST_F(CTextControlTest, DrawsItsBoxFocusFramePlacementAndLockAsTheStyleSays)
         if (cCase.bFocused)
             vPress(20, 30);
         CRecordingGraphicsContext cContext;
-        cGain.vDraw(cContext, kcRect);
+        cGain.vDraw(cContext, kcTextRect);
         const std::vector<std::string> vecCalls = cContext.vecDescribe();
         for (const std::string& strExpected : cCase.vecExpected)
             EXPECT_THAT(vecCalls, testing::Contains(strExpected)) << cCase.ulStyle;
@@ -270,7 +270,7 @@ TEST_F(CTextControlTest, DrawsItsBoxFocusFramePlacementAndLockAsTheStyleSays)
     m_pcDevice->m_bLocked = true;
     m_pcDevice->m_bReadOnly = true;
     CRecordingGraphicsContext cContext;
-    cLocked.vDraw(cContext, kcRect);
+    cLocked.vDraw(cContext, kcTextRect);
     EXPECT_THAT(cContext.vecCallsNamed("text"), IsEmpty());
     const std::vector<CRecordedCall> vecImages = cContext.vecCallsNamed("drawImage");
     ASSERT_EQ(vecImages.size(), 1u);

@@ -19,7 +19,7 @@ using testing::ElementsAre;
 
 namespace
 {
-class CEditorPanel : public CBaseControlPanel
+class CVekEditorPanel : public CBaseControlPanel
 {
 public:
     using CBaseControlPanel::CBaseControlPanel;
@@ -59,7 +59,7 @@ protected:
 
     CScopedScriptedServices m_cServices;
     CCore m_cCore;
-    CEditorPanel m_cPanel{&m_cCore};
+    CVekEditorPanel m_cPanel{&m_cCore};
     CFakePanelView m_cView;
     CVybDevice* m_pcVyb = nullptr;
 };

@@ -12,14 +12,14 @@ namespace
 {
 // Output 2's low-pass filter type, a 30 x 30 button at (300, 400) on a panel 800 wide.
 const CControlBinding kcLowPass(CControlTest::DEVICE_ID, 2, 3, 4, 9, 0);
-const CXPRect kcRect{300, 400, 330, 430};
+const CXPRect kcXoverTypeButtonRect{300, 400, 330, 430};
 
 class CXoverTypeButtonControlTest : public CControlTest
 {
 protected:
     CXoverTypeButtonControlTest() { m_cPanel.vSetPanelSize(800, 600); }
 
-    CXoverTypeButtonControl& cButton(uint32_t ulStyle, const CXPRect& cRect = kcRect)
+    CXoverTypeButtonControl& cButton(uint32_t ulStyle, const CXPRect& cRect = kcXoverTypeButtonRect)
     {
         return *m_cPanel.pcAddControl(std::make_unique<CXoverTypeButtonControl>(&m_cPanel, cRect, kcLowPass, nullptr,
                                                                                 nullptr, 0xFF811B50, ulStyle));
@@ -58,8 +58,8 @@ TEST_F(CXoverTypeButtonControlTest, ThePopupSitsAboveTheButtonWithinThePanel)
         CXPRect cPopup;
     };
     const CCase acCases[] = {
-        {kcRect, false, {205, 193, 425, 393}},
-        {kcRect, true, {205, 133, 425, 393}},
+        {kcXoverTypeButtonRect, false, {205, 193, 425, 393}},
+        {kcXoverTypeButtonRect, true, {205, 133, 425, 393}},
         {{10, 400, 40, 430}, false, {0, 193, 220, 393}},
         {{780, 400, 810, 430}, false, {580, 193, 800, 393}},
     };
@@ -129,7 +129,7 @@ TEST_F(CXoverTypeButtonControlTest, DrawsTheIconLabelAndOpenListUnlessLocked)
     CXoverTypeButtonControl& cXover = cButton(0x5000);
     vSetValue(kcLowPass, VALUE_MULTIPLE, 208);
     CRecordingGraphicsContext cClosed;
-    cXover.vDraw(cClosed, kcRect);
+    cXover.vDraw(cClosed, kcXoverTypeButtonRect);
     ASSERT_EQ(cClosed.vecCallsNamed("drawImage").size(), 1u);
     EXPECT_EQ(cClosed.vecCallsNamed("drawImage")[0].strDescribe(), "drawImage 307 400 15 15 1 \"LPFButtonIcon\"");
     ASSERT_EQ(cClosed.vecCallsNamed("text").size(), 1u);
@@ -162,6 +162,6 @@ TEST_F(CXoverTypeButtonControlTest, DrawsTheIconLabelAndOpenListUnlessLocked)
     vSetValue(kcLowPass, VALUE_MULTIPLE, 209);
     cXover.cLoseFocus();
     CRecordingGraphicsContext cUnknown;
-    cXover.vDraw(cUnknown, kcRect);
+    cXover.vDraw(cUnknown, kcXoverTypeButtonRect);
     EXPECT_THAT(cUnknown.vecCallsNamed("text"), IsEmpty());
 }

@@ -24,17 +24,12 @@ CCompressorObj cPreparedCompressor()
     return cCompressor;
 }
 
-int32_t lValueOf(const CProcObj& cBlock, int32_t lParameter)
-{
-    const CControlMessage cAnswer = cBlock.cGetParameter(cAsk(lParameter));
-    return cAnswer.m_lValueKind == VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue;
-}
 } // namespace
 
 TEST(CCompressorObj, RecordCarriesTheThresholdWithoutTheOffsetAndRatioBeforeTheTimes)
 {
     CCompressorObj cCompressor = cPreparedCompressor();
-    EXPECT_EQ(lValueOf(cCompressor, 0), -1000);
+    EXPECT_EQ(lAskedValue(cCompressor, 0), -1000);
     vExpectRecord(
         cCompressor.pcSetParameter(cEdit(4, 0, 700, 1), true),
         {.ulMessageID = 0,
@@ -102,8 +97,8 @@ TEST(CCompressorObj, AttackAndReleaseKeepEachOtherApart)
         cCompressor.ulReadBlock(vecSlot.data(), 24);
         CRefreshRecorder cRecorder;
         cCompressor.pcSetParameter(cEdit(cCase.lParameter, static_cast<int32_t>(cCase.ulSent)), false);
-        EXPECT_EQ(static_cast<uint32_t>(lValueOf(cCompressor, 2)), cCase.ulAttackAfter);
-        EXPECT_EQ(static_cast<uint32_t>(lValueOf(cCompressor, 3)), cCase.ulReleaseAfter);
+        EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cCompressor, 2)), cCase.ulAttackAfter);
+        EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cCompressor, 3)), cCase.ulReleaseAfter);
         EXPECT_EQ(cRecorder.vecSeen(), cCase.vecRefreshes);
     }
 }
@@ -144,7 +139,7 @@ TEST(CCompressorObj, SlotAddsTheOffsetOnReadAndSignExtendsTheFlag)
                                                      .cAddByte(0xFF)
                                                      .cAddRepeated(3, 0x21);
     EXPECT_EQ(cCompressor.ulReadBlock(vecNegativeFlag.data(), 24), 24u);
-    EXPECT_EQ(lValueOf(cCompressor, 0), -4700);
+    EXPECT_EQ(lAskedValue(cCompressor, 0), -4700);
     EXPECT_EQ(vecStore(cCompressor), CByteBuilder()
                                          .cAddInt32(1)
                                          .cAddInt32(-4700)
@@ -211,7 +206,7 @@ TEST(CCompressorObj, ArchiveRecordRoundTripsAndHoldsTheThresholdBelowTheOffset)
                                        .cAddInt32(300000)
                                        .cAddInt32(600)
                                        .cAddInt32(0)));
-        EXPECT_EQ(lValueOf(cLoaded, 0), cCase.lLoaded) << cCase.lStored;
+        EXPECT_EQ(lAskedValue(cLoaded, 0), cCase.lLoaded) << cCase.lStored;
     }
 
     const std::vector<uint8_t> vecBefore = vecStore(cCompressor);
@@ -275,6 +270,6 @@ TEST(CCompressorObj, DefaultsKeepTheOffset)
                                          .vecGetBytes());
     EXPECT_EQ(vecWriteSlot(cCompressor, 24)[0], static_cast<uint8_t>(-300));
     cCompressor.vApplyLevelOffset(2200);
-    EXPECT_EQ(lValueOf(cCompressor, 0), 2200);
+    EXPECT_EQ(lAskedValue(cCompressor, 0), 2200);
     EXPECT_TRUE(cCompressor.bIsValid());
 }

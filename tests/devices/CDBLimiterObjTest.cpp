@@ -36,12 +36,6 @@ CDBLimiterObj cPreparedLimiter(uint8_t ucAuto = 0, uint8_t ucDualBand = 1)
     return cLimiter;
 }
 
-int32_t lValueOf(const CProcObj& cBlock, int32_t lParameter)
-{
-    const CControlMessage cAnswer = cBlock.cGetParameter(cAsk(lParameter));
-    return cAnswer.m_lValueKind == VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue;
-}
-
 std::vector<uint8_t> vecRecordPayload(int32_t lThreshold1, uint32_t ulFrequency, uint8_t ucAuto, uint8_t ucDualBand)
 {
     return CByteBuilder()
@@ -64,8 +58,8 @@ std::vector<uint8_t> vecRecordPayload(int32_t lThreshold1, uint32_t ulFrequency,
 TEST(CDBLimiterObj, RecordCarriesBothBandsWithoutTheOffset)
 {
     CDBLimiterObj cLimiter = cPreparedLimiter();
-    EXPECT_EQ(lValueOf(cLimiter, 1), 1200);
-    EXPECT_EQ(lValueOf(cLimiter, 4), 1700);
+    EXPECT_EQ(lAskedValue(cLimiter, 1), 1200);
+    EXPECT_EQ(lAskedValue(cLimiter, 4), 1700);
     vExpectRecord(cLimiter.pcSetParameter(cEdit(1, 0, 1000), true),
                   {.ulMessageID = 0, .vecPayload = vecRecordPayload(-1200, 150000, 0, 1)});
     vExpectRecord(cLimiter.pcSetParameter(cEdit(0, 300000), true),
@@ -86,7 +80,7 @@ TEST(CDBLimiterObj, SwitchingToOneBandResetsTheCrossoverAndRefreshesTheSecondBan
 
     cLimiter.pcSetParameter(cEdit(0, 150000), false);
     cLimiter.pcSetParameter(cEdit(12, 1), false);
-    EXPECT_EQ(lValueOf(cLimiter, 0), 150000);
+    EXPECT_EQ(lAskedValue(cLimiter, 0), 150000);
     EXPECT_TRUE(cLimiter.bIsEnabled());
 }
 
@@ -107,7 +101,7 @@ TEST(CDBLimiterObj, AutoOnRestoresReleasesAndClipThresholds)
                                                                             {8, 5, bReset ? 16 : 6},
                                                                             {9, 1, bReset ? 400 : 700},
                                                                             {10, 5, bReset ? 16 : 12}}));
-        EXPECT_EQ(lValueOf(cLimiter, 11), ucAuto != 0 ? 1 : 0);
+        EXPECT_EQ(lAskedValue(cLimiter, 11), ucAuto != 0 ? 1 : 0);
     }
 }
 
@@ -117,8 +111,8 @@ TEST(CDBLimiterObj, AttacksFollowTheirBandsFrequency)
     CRefreshRecorder cRecorder;
     cLimiter.pcSetParameter(cEdit(13, 8000), false);
     cLimiter.pcSetParameter(cEdit(14, 250000), false);
-    EXPECT_EQ(lValueOf(cLimiter, 2), 8000);
-    EXPECT_EQ(lValueOf(cLimiter, 5), 300);
+    EXPECT_EQ(lAskedValue(cLimiter, 2), 8000);
+    EXPECT_EQ(lAskedValue(cLimiter, 5), 300);
     EXPECT_EQ(cRecorder.vecSeen(), (std::vector<CRefreshRecorder::Seen>{{2, 8, 8000}, {5, 8, 300}}));
 }
 
@@ -140,11 +134,11 @@ TEST(CDBLimiterObj, ThresholdsAreHeldToTheirPairsOfTheEntry)
         CDBLimiterObj cLimiter = cPreparedLimiter();
         cLimiter.vSetLockInfo(&cEntry);
         cLimiter.pcSetParameter(cEdit(cCase.lParameter, 0, cCase.lSent), false);
-        EXPECT_EQ(lValueOf(cLimiter, cCase.lParameter), cCase.lStored) << cCase.lParameter << " " << cCase.lSent;
+        EXPECT_EQ(lAskedValue(cLimiter, cCase.lParameter), cCase.lStored) << cCase.lParameter << " " << cCase.lSent;
     }
     CDBLimiterObj cUnbound = cPreparedLimiter();
     cUnbound.pcSetParameter(cEdit(1, 0, 9000), false);
-    EXPECT_EQ(lValueOf(cUnbound, 1), 9000);
+    EXPECT_EQ(lAskedValue(cUnbound, 1), 9000);
 }
 
 TEST(CDBLimiterObj, LockTestsReadTheEntrysLockWordAndTheModes)
@@ -224,7 +218,7 @@ TEST(CDBLimiterObj, AnswersKinds)
     const std::vector<int32_t> vecKinds = {2, 1, 8, 5, 1, 8, 5, 1, 5, 1, 5, 4, 5};
     for (int32_t lParameter = 0; lParameter <= 12; ++lParameter)
         EXPECT_EQ(cLimiter.cGetParameter(cAsk(lParameter)).m_lValueKind, vecKinds[size_t(lParameter)]) << lParameter;
-    EXPECT_EQ(lValueOf(cLimiter, 11), 1);
+    EXPECT_EQ(lAskedValue(cLimiter, 11), 1);
     EXPECT_TRUE(bIsEmptyAnswer(cLimiter.cGetParameter(cAsk(13))));
 }
 
@@ -362,5 +356,5 @@ TEST(CDBLimiterObj, DefaultsAndCopiesKeepOffsetAndEntry)
     EXPECT_EQ(vecStore(cCopy), vecStore(cSource));
     EXPECT_FALSE(cCopy.bIsParameterLocked(cAsk(0)));
     cCopy.pcSetParameter(cEdit(1, 0, 9000), false);
-    EXPECT_EQ(lValueOf(cCopy, 1), 2200);
+    EXPECT_EQ(lAskedValue(cCopy, 1), 2200);
 }

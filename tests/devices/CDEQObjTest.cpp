@@ -53,17 +53,12 @@ CDEQObj cBandFrom(const BandFields& cFields)
     return cBand;
 }
 
-int32_t lValueOf(const CProcObj& cBlock, int32_t lParameter)
-{
-    const CControlMessage cAnswer = cBlock.cGetParameter(cAsk(lParameter));
-    return cAnswer.m_lValueKind == VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue;
-}
 } // namespace
 
 TEST(CDEQObj, RecordCarriesTheIndexAndEveryFieldWithTheThresholdWithoutTheOffset)
 {
     CDEQObj cBand = cBandFrom({});
-    EXPECT_EQ(lValueOf(cBand, 5), 200);
+    EXPECT_EQ(lAskedValue(cBand, 5), 200);
     vExpectRecord(cBand.pcSetParameter(cEdit(6, 5, 0, 2), true), {.ulMessageID = 0,
                                                                   .vecPayload = CByteBuilder()
                                                                                     .cAddInt32(2)
@@ -101,7 +96,7 @@ TEST(CDEQObj, GainIsHeldToItsRangeAndTheDynamicFieldsAreStoredAsSent)
     {
         CDEQObj cBand = cBandFrom({});
         cBand.pcSetParameter(cEdit(cCase.lParameter, cCase.lValue, cCase.lValue), false);
-        EXPECT_EQ(lValueOf(cBand, cCase.lParameter), cCase.lStored) << cCase.lParameter << " " << cCase.lValue;
+        EXPECT_EQ(lAskedValue(cBand, cCase.lParameter), cCase.lStored) << cCase.lParameter << " " << cCase.lValue;
     }
 }
 
@@ -126,7 +121,7 @@ TEST(CDEQObj, FrequencyAndQFollowTheType)
         cFields.ulType = cCase.ulType;
         CDEQObj cBand = cBandFrom(cFields);
         cBand.pcSetParameter(cEdit(cCase.lParameter, static_cast<int32_t>(cCase.ulSent)), false);
-        EXPECT_EQ(static_cast<uint32_t>(lValueOf(cBand, cCase.lParameter)), cCase.ulStored)
+        EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cBand, cCase.lParameter)), cCase.ulStored)
             << "type " << cCase.ulType << " parameter " << cCase.lParameter << " value " << cCase.ulSent;
     }
 }
@@ -156,9 +151,9 @@ TEST(CDEQObj, ShelfTypesSetTheirQAndFrequencyAndRefreshThePanels)
         CDEQObj cBand = cBandFrom(cFields);
         CRefreshRecorder cRecorder;
         cBand.pcSetParameter(cEdit(4, static_cast<int32_t>(cCase.ulNewType)), false);
-        EXPECT_EQ(static_cast<uint32_t>(lValueOf(cBand, 4)), cCase.ulNewType);
-        EXPECT_EQ(static_cast<uint32_t>(lValueOf(cBand, 3)), cCase.ulQAfter);
-        EXPECT_EQ(static_cast<uint32_t>(lValueOf(cBand, 2)), cCase.ulFrequencyAfter);
+        EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cBand, 4)), cCase.ulNewType);
+        EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cBand, 3)), cCase.ulQAfter);
+        EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cBand, 2)), cCase.ulFrequencyAfter);
         EXPECT_EQ(cRecorder.vecSeen(), cCase.vecRefreshes);
         EXPECT_EQ(cBand.bIsBellOrShelfType(), cCase.ulNewType < 3);
     }
@@ -168,11 +163,11 @@ TEST(CDEQObj, ModeWordIsSetAndAnsweredInItsTwoParts)
 {
     CDEQObj cBand = cBandFrom({});
     cBand.pcSetParameter(cEdit(10, static_cast<int32_t>(0xF0000004)), false);
-    EXPECT_EQ(static_cast<uint32_t>(lValueOf(cBand, 10)), 0x00000004u);
-    EXPECT_EQ(static_cast<uint32_t>(lValueOf(cBand, 12)), 0x30000000u);
+    EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cBand, 10)), 0x00000004u);
+    EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cBand, 12)), 0x30000000u);
     cBand.pcSetParameter(cEdit(12, static_cast<int32_t>(0x8000000F)), false);
-    EXPECT_EQ(static_cast<uint32_t>(lValueOf(cBand, 10)), 0x00000004u);
-    EXPECT_EQ(static_cast<uint32_t>(lValueOf(cBand, 12)), 0x80000000u);
+    EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cBand, 10)), 0x00000004u);
+    EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cBand, 12)), 0x80000000u);
     EXPECT_EQ(cBand.cGetParameter(cAsk(12)).m_lValueKind, 5);
     const std::vector<uint8_t> vecBytes = vecWriteSlot(cBand, 44);
     EXPECT_EQ(std::vector<uint8_t>(vecBytes.begin() + 40, vecBytes.end()),
@@ -349,9 +344,9 @@ TEST(CDEQObj, DefaultsKeepTheOffset)
 {
     CDEQObj cBand = cBandFrom({});
     cBand.vSetDefaultsAtFrequency(63500);
-    EXPECT_EQ(lValueOf(cBand, 2), 63500);
-    EXPECT_EQ(lValueOf(cBand, 1), 1200);
-    EXPECT_EQ(lValueOf(cBand, 11), 1);
+    EXPECT_EQ(lAskedValue(cBand, 2), 63500);
+    EXPECT_EQ(lAskedValue(cBand, 1), 1200);
+    EXPECT_EQ(lAskedValue(cBand, 11), 1);
     EXPECT_EQ(vecWriteSlot(cBand, 44)[0], static_cast<uint8_t>(-2200));
     EXPECT_TRUE(cBand.bIsValid());
     EXPECT_TRUE(cBand.bIsParameterEnabled(cAsk(1)));

@@ -22,12 +22,6 @@ CFilterDynObj cBandFromSlot(uint32_t ulType, int32_t lGain, uint32_t ulFrequency
     return cBand;
 }
 
-int32_t lValueOf(const CProcObj& cBlock, int32_t lParameter)
-{
-    const CControlMessage cAnswer = cBlock.cGetParameter(cAsk(lParameter));
-    return cAnswer.m_lValueKind == VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue;
-}
-
 BandLimitsEntry cEntry(uint32_t ulLockWord = 0)
 {
     return {-1200, 1000, 50, 5000, 4000, 1600000, ulLockWord};
@@ -91,12 +85,12 @@ TEST(CFilterDynObj, BandEntryClampsGainFrequencyAndQBeforeTheTypeRules)
         cBand.vSetLockInfo(&cLimits);
         CControlMessage cChange = cEdit(cCase.lParameter, cCase.lValue, cCase.lValue);
         cBand.pcSetParameter(cChange, false);
-        EXPECT_EQ(lValueOf(cBand, cCase.lParameter), cCase.lStored)
+        EXPECT_EQ(lAskedValue(cBand, cCase.lParameter), cCase.lStored)
             << "type " << cCase.ulType << " parameter " << cCase.lParameter << " value " << cCase.lValue;
     }
     CFilterDynObj cUnbound = cBandFromSlot(0, 0, 100000, 100);
     cUnbound.pcSetParameter(cEdit(1, 0, -2900), false);
-    EXPECT_EQ(lValueOf(cUnbound, 1), -2900);
+    EXPECT_EQ(lAskedValue(cUnbound, 1), -2900);
 }
 
 TEST(CFilterDynObj, LockedFieldsKeepTheirValueButTheRecordStillGoesOut)
@@ -130,9 +124,9 @@ TEST(CFilterDynObj, LockedFieldsKeepTheirValueButTheRecordStillGoesOut)
     cBand.vSetLockInfo(&cTypeAndBypassLocked);
     cBand.pcSetParameter(cEdit(5, 1), false);
     cBand.pcSetParameter(cEdit(4, 6), false);
-    EXPECT_EQ(lValueOf(cBand, 5), 1);
-    EXPECT_EQ(lValueOf(cBand, 4), 6);
-    EXPECT_EQ(lValueOf(cBand, 3), 90);
+    EXPECT_EQ(lAskedValue(cBand, 5), 1);
+    EXPECT_EQ(lAskedValue(cBand, 4), 6);
+    EXPECT_EQ(lAskedValue(cBand, 3), 90);
 }
 
 TEST(CFilterDynObj, TypeChangeFollowsTheFilterRulesAndRefreshes)
@@ -140,9 +134,9 @@ TEST(CFilterDynObj, TypeChangeFollowsTheFilterRulesAndRefreshes)
     CRefreshRecorder cRecorder;
     CFilterDynObj cBand = cBandFromSlot(0, -2500, 5000, 400);
     cBand.pcSetParameter(cEdit(4, 2), false);
-    EXPECT_EQ(lValueOf(cBand, 1), -1500);
-    EXPECT_EQ(lValueOf(cBand, 2), 10000);
-    EXPECT_EQ(lValueOf(cBand, 3), 70);
+    EXPECT_EQ(lAskedValue(cBand, 1), -1500);
+    EXPECT_EQ(lAskedValue(cBand, 2), 10000);
+    EXPECT_EQ(lAskedValue(cBand, 3), 70);
     EXPECT_EQ(cRecorder.vecSeen(), (std::vector<CRefreshRecorder::Seen>{{1, 1, -1500}, {3, 3, 70}, {2, 2, 10000}}));
 }
 
@@ -153,15 +147,15 @@ TEST(CFilterDynObj, AnswersStatusAndPositionInTheFirstValueWord)
     EXPECT_EQ(cStatus.m_lValueKind, 5);
     EXPECT_EQ(cStatus.m_lValue, -1);
     EXPECT_EQ(cStatus.m_lValue2, 0);
-    EXPECT_EQ(lValueOf(cBand, 8), -1);
+    EXPECT_EQ(lAskedValue(cBand, 8), -1);
     EXPECT_EQ(cBand.ulGetBandPosition(), -1);
     EXPECT_TRUE(cBand.bIsBandUnused());
     cBand.vSetBandPosition(5);
     cBand.vSetBandStatus(0);
-    EXPECT_EQ(lValueOf(cBand, 8), 5);
+    EXPECT_EQ(lAskedValue(cBand, 8), 5);
     EXPECT_EQ(cBand.lGetBandStatus(), 0);
     EXPECT_FALSE(cBand.bIsBandUnused());
-    EXPECT_EQ(lValueOf(cBand, 1), 0);
+    EXPECT_EQ(lAskedValue(cBand, 1), 0);
     EXPECT_EQ(cBand.cGetParameter(cAsk(1)).m_lValueKind, 1);
     EXPECT_TRUE(bIsEmptyAnswer(cBand.cGetParameter(cAsk(6))));
     EXPECT_TRUE(bIsEmptyAnswer(cBand.cGetParameter(cAsk(9))));
@@ -246,7 +240,7 @@ TEST(CFilterDynObj, SlotsPackAndUnpackWithASignedStatus)
     const std::vector<uint8_t> vecHighPass =
         CByteBuilder().cAddInt32(1000).cAddByte(200).cAddByte(0).cAddByte(0x12).cAddByte(0x34);
     EXPECT_EQ(cBand.ulReadXoverBlock(vecHighPass.data(), 8), 8u);
-    EXPECT_EQ(lValueOf(cBand, 4), 200);
+    EXPECT_EQ(lAskedValue(cBand, 4), 200);
     std::vector<uint8_t> vecBack(8, 0x12);
     vecBack[7] = 0x34;
     cBand.ulWriteXoverBlock(vecBack.data(), 8);
@@ -258,7 +252,7 @@ TEST(CFilterDynObj, SlotsPackAndUnpackWithASignedStatus)
     EXPECT_EQ(cBand.ulReadXoverBlock(vecShort.data(), 7), 0u);
     EXPECT_EQ(cBand.ulWriteXoverBlock(vecShort.data(), 7), 0u);
     EXPECT_EQ(vecShort, std::vector<uint8_t>(15, 0x66));
-    EXPECT_EQ(lValueOf(cBand, 4), 200);
+    EXPECT_EQ(lAskedValue(cBand, 4), 200);
 }
 
 TEST(CFilterDynObj, ArchiveRecordRoundTripsAndCorrectsRanges)

@@ -37,11 +37,6 @@ CFilterObj cFilterFromSlot(uint32_t ulType, int32_t lGain, uint32_t ulFrequency,
     return cFilter;
 }
 
-int32_t lValueOf(const CProcObj& cBlock, int32_t lParameter)
-{
-    const CControlMessage cAnswer = cBlock.cGetParameter(cAsk(lParameter));
-    return cAnswer.m_lValueKind == VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue;
-}
 } // namespace
 
 TEST(CFilterObj, EveryEditSendsRecordZeroWithTheWholeFilterAndTheIndex)
@@ -77,7 +72,7 @@ TEST(CFilterObj, EveryEditSendsRecordZeroWithTheWholeFilterAndTheIndex)
                                                                                          .cAddByte(0)});
     EXPECT_EQ(cFilter.pcSetParameter(cEdit(1, 0, -300), false), nullptr);
     vExpectWholeBlockRequest(cFilter.pcSetParameter(cEdit(-1, 5, 5), false));
-    EXPECT_EQ(lValueOf(cFilter, 1), -300);
+    EXPECT_EQ(lAskedValue(cFilter, 1), -300);
 }
 
 TEST(CFilterObj, GainIsHeldToTheTypesRange)
@@ -96,7 +91,7 @@ TEST(CFilterObj, GainIsHeldToTheTypesRange)
     {
         CFilterObj cFilter = cFilterFromSlot(cCase.ulType, 0, 100000, 100);
         cFilter.pcSetParameter(cEdit(1, 0, cCase.lSent), false);
-        EXPECT_EQ(lValueOf(cFilter, 1), cCase.lStored) << "type " << cCase.ulType << " gain " << cCase.lSent;
+        EXPECT_EQ(lAskedValue(cFilter, 1), cCase.lStored) << "type " << cCase.ulType << " gain " << cCase.lSent;
     }
 }
 
@@ -123,7 +118,7 @@ TEST(CFilterObj, FrequencyFollowsTheLimitsEntryThenTheTypeRule)
         if (cCase.bEntry)
             cFilter.vSetLockInfo(&cEntry);
         cFilter.pcSetParameter(cEdit(2, static_cast<int32_t>(cCase.ulSent)), false);
-        EXPECT_EQ(static_cast<uint32_t>(lValueOf(cFilter, 2)), cCase.ulStored)
+        EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cFilter, 2)), cCase.ulStored)
             << "type " << cCase.ulType << " entry " << cCase.bEntry << " frequency " << cCase.ulSent;
     }
 }
@@ -145,7 +140,7 @@ TEST(CFilterObj, QIsHeldToTheTypesRangeAtBothEnds)
     {
         CFilterObj cFilter = cFilterFromSlot(cCase.ulType, 0, 100000, 100);
         cFilter.pcSetParameter(cEdit(3, static_cast<int32_t>(cCase.ulSent)), false);
-        EXPECT_EQ(static_cast<uint32_t>(lValueOf(cFilter, 3)), cCase.ulStored)
+        EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cFilter, 3)), cCase.ulStored)
             << "type " << cCase.ulType << " Q " << cCase.ulSent;
     }
 }
@@ -181,10 +176,10 @@ TEST(CFilterObj, TypeChangesResetQFrequencyAndGainAndRefreshThePanels)
         CRefreshRecorder cRecorder;
         CFilterObj cFilter = cFilterFromSlot(cCase.ulOldType, cCase.lGain, cCase.ulFrequency, cCase.ulQ);
         cFilter.pcSetParameter(cEdit(4, static_cast<int32_t>(cCase.ulNewType)), false);
-        EXPECT_EQ(static_cast<uint32_t>(lValueOf(cFilter, 4)), cCase.ulNewType);
-        EXPECT_EQ(lValueOf(cFilter, 1), cCase.lGainAfter);
-        EXPECT_EQ(static_cast<uint32_t>(lValueOf(cFilter, 2)), cCase.ulFrequencyAfter);
-        EXPECT_EQ(static_cast<uint32_t>(lValueOf(cFilter, 3)), cCase.ulQAfter);
+        EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cFilter, 4)), cCase.ulNewType);
+        EXPECT_EQ(lAskedValue(cFilter, 1), cCase.lGainAfter);
+        EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cFilter, 2)), cCase.ulFrequencyAfter);
+        EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cFilter, 3)), cCase.ulQAfter);
 
         std::vector<CRefreshRecorder::Seen> vecExpected = {{1, 1, cCase.lGainAfter},
                                                            {3, 3, static_cast<int32_t>(cCase.ulQAfter)}};
@@ -213,7 +208,7 @@ TEST(CFilterObj, BypassAndLockByteAreStoredAsBytes)
     CFilterObj cFilter;
     cFilter.pcSetParameter(cEdit(5, 0x101), false);
     cFilter.pcSetParameter(cEdit(6, 0x290), false);
-    EXPECT_EQ(lValueOf(cFilter, 5), 1);
+    EXPECT_EQ(lAskedValue(cFilter, 5), 1);
     EXPECT_EQ(vecWriteSlot(cFilter, 16), CByteBuilder()
                                              .cAddInt32(100000)
                                              .cAddInt32(0)
@@ -225,7 +220,7 @@ TEST(CFilterObj, BypassAndLockByteAreStoredAsBytes)
                                              .vecGetBytes());
     EXPECT_TRUE(bIsEmptyAnswer(cFilter.cGetParameter(cAsk(6))));
     cFilter.pcSetParameter(cEdit(5, 2), false);
-    EXPECT_EQ(lValueOf(cFilter, 5), 1);
+    EXPECT_EQ(lAskedValue(cFilter, 5), 1);
     EXPECT_FALSE(cFilter.bIsValid());
 }
 
@@ -308,7 +303,7 @@ TEST(CFilterObj, EqualiserSlotPacksUnpacksAndWidensTheTypeWithItsSign)
         CByteBuilder().cAddInt32(100000).cAddInt32(0).cAddInt32(100).cAddByte(200).cAddByte(0).cAddByte(0).cAddByte(0);
     CFilterObj cLowPass;
     EXPECT_EQ(cLowPass.ulReadBlock(vecLowPassInEqSlot.data(), 16), 16u);
-    EXPECT_EQ(static_cast<uint32_t>(lValueOf(cLowPass, 4)), 0xFFFFFFC8u);
+    EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cLowPass, 4)), 0xFFFFFFC8u);
     EXPECT_FALSE(cLowPass.bIsValid());
     EXPECT_EQ(vecWriteSlot(cLowPass, 16)[12], 200);
 
@@ -325,8 +320,8 @@ TEST(CFilterObj, CrossoverSlotPacksUnpacksWithAnUnsignedType)
         CByteBuilder().cAddInt32(2000000).cAddByte(208).cAddByte(1).cAddByte(0x90).cAddByte(0x77);
     CFilterObj cFilter;
     EXPECT_EQ(cFilter.ulReadXoverBlock(vecSlot.data(), 8), 8u);
-    EXPECT_EQ(lValueOf(cFilter, 4), 208);
-    EXPECT_EQ(static_cast<uint32_t>(lValueOf(cFilter, 2)), 2000000u);
+    EXPECT_EQ(lAskedValue(cFilter, 4), 208);
+    EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cFilter, 2)), 2000000u);
     EXPECT_TRUE(cFilter.bIsParameterLocked(cAsk(5)));
     std::vector<uint8_t> vecOut(8, 0x77);
     EXPECT_EQ(cFilter.ulWriteXoverBlock(vecOut.data(), 8), 8u);
@@ -336,7 +331,7 @@ TEST(CFilterObj, CrossoverSlotPacksUnpacksWithAnUnsignedType)
     EXPECT_EQ(cFilter.ulReadXoverBlock(vecShort.data(), 7), 0u);
     EXPECT_EQ(cFilter.ulWriteXoverBlock(vecShort.data(), 7), 0u);
     EXPECT_EQ(vecShort, std::vector<uint8_t>(7, 0x11));
-    EXPECT_EQ(lValueOf(cFilter, 4), 208);
+    EXPECT_EQ(lAskedValue(cFilter, 4), 208);
 }
 
 TEST(CFilterObj, ArchiveRecordRoundTrips)
@@ -380,9 +375,9 @@ TEST(CFilterObj, LoadingPullsQAndFrequencyIntoTheTypesRangeButNotTheGain)
                                        .cAddInt32(cCase.ulType)
                                        .cAddByte(0)
                                        .cAddByte(0)));
-        EXPECT_EQ(lValueOf(cFilter, 1), cCase.lGain);
-        EXPECT_EQ(static_cast<uint32_t>(lValueOf(cFilter, 2)), cCase.ulFrequencyAfter);
-        EXPECT_EQ(static_cast<uint32_t>(lValueOf(cFilter, 3)), cCase.ulQAfter);
+        EXPECT_EQ(lAskedValue(cFilter, 1), cCase.lGain);
+        EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cFilter, 2)), cCase.ulFrequencyAfter);
+        EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cFilter, 3)), cCase.ulQAfter);
     }
 }
 
@@ -459,7 +454,7 @@ TEST(CFilterObj, DefaultsAndCrossoverDefaults)
     cFilter.ulWriteXoverBlock(vecOut.data(), 8);
     EXPECT_EQ(vecOut,
               CByteBuilder().cAddInt32(1000).cAddByte(108).cAddByte(0).cAddByte(0).cAddByte(0xEE).vecGetBytes());
-    EXPECT_EQ(lValueOf(cFilter, 3), 100);
+    EXPECT_EQ(lAskedValue(cFilter, 3), 100);
 
     cFilter.vSetLowPassDefaults();
     EXPECT_TRUE(cFilter.bIsLowPassType());
@@ -501,12 +496,12 @@ TEST(CFilterObj, CopiesKeepTheirOwnLimitsEntry)
     cSource.vSetLockInfo(&cNarrow);
     CFilterObj cCopy(cSource);
     cCopy.pcSetParameter(cEdit(2, 900000), false);
-    EXPECT_EQ(lValueOf(cCopy, 2), 900000);
+    EXPECT_EQ(lAskedValue(cCopy, 2), 900000);
 
     const FilterLimitsEntry cLocked{1000, 2000000, 0x10};
     CFilterObj cAssigned;
     cAssigned.vSetLockInfo(&cLocked);
     cAssigned = cSource;
-    EXPECT_EQ(lValueOf(cAssigned, 2), 5500);
+    EXPECT_EQ(lAskedValue(cAssigned, 2), 5500);
     EXPECT_TRUE(cAssigned.bIsParameterLocked(cAsk(2)));
 }

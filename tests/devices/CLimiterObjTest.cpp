@@ -25,17 +25,12 @@ CLimiterObj cPreparedLimiter(uint8_t ucLockByte = 0, uint32_t ulAuto = 0)
     return cLimiter;
 }
 
-int32_t lValueOf(const CProcObj& cBlock, int32_t lParameter)
-{
-    const CControlMessage cAnswer = cBlock.cGetParameter(cAsk(lParameter));
-    return cAnswer.m_lValueKind == VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue;
-}
 } // namespace
 
 TEST(CLimiterObj, RecordCarriesEveryFieldWithTheThresholdWithoutTheOffset)
 {
     CLimiterObj cLimiter = cPreparedLimiter();
-    EXPECT_EQ(lValueOf(cLimiter, 0), 800);
+    EXPECT_EQ(lAskedValue(cLimiter, 0), 800);
     vExpectRecord(cLimiter.pcSetParameter(cEdit(7, 0x102, 0, 3), true), {.ulMessageID = 0,
                                                                          .vecPayload = CByteBuilder()
                                                                                            .cAddInt32(-600)
@@ -89,7 +84,7 @@ TEST(CLimiterObj, AutoOnRestoresTheReleasesAndClipThresholdAndEveryAutoChangeRef
                                                        {2, 5, static_cast<int32_t>(cCase.ulRelease)},
                                                        {3, 1, cCase.lClipThreshold},
                                                        {4, 5, static_cast<int32_t>(cCase.ulClipRelease)}}));
-        EXPECT_EQ(lValueOf(cLimiter, 5), cCase.ulAuto != 0 ? 1 : 0);
+        EXPECT_EQ(lAskedValue(cLimiter, 5), cCase.ulAuto != 0 ? 1 : 0);
         std::vector<uint8_t> vecSlot = vecWriteSlot(cLimiter, 28);
         EXPECT_EQ(vecSlot[20], cCase.ulAuto);
     }
@@ -111,7 +106,7 @@ TEST(CLimiterObj, AttackFollowsTheHighPassFrequency)
         CLimiterObj cLimiter = cPreparedLimiter();
         CRefreshRecorder cRecorder;
         cLimiter.pcSetParameter(cEdit(6, static_cast<int32_t>(cCase.ulFrequency)), false);
-        EXPECT_EQ(static_cast<uint32_t>(lValueOf(cLimiter, 1)), cCase.ulAttack) << cCase.ulFrequency;
+        EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cLimiter, 1)), cCase.ulAttack) << cCase.ulFrequency;
         EXPECT_EQ(cRecorder.vecSeen().size(), 4u);
         EXPECT_EQ(CLimiterObj::ulAttackForFrequency(cCase.ulFrequency), cCase.ulAttack);
     }
@@ -123,7 +118,7 @@ TEST(CLimiterObj, AnswersKinds)
     const std::vector<std::pair<int32_t, int32_t>> vecKinds = {{0, 1}, {1, 8}, {2, 5}, {3, 1}, {4, 5}, {5, 4}};
     for (const auto& [lParameter, lKind] : vecKinds)
         EXPECT_EQ(cLimiter.cGetParameter(cAsk(lParameter)).m_lValueKind, lKind) << lParameter;
-    EXPECT_EQ(lValueOf(cLimiter, 5), 1);
+    EXPECT_EQ(lAskedValue(cLimiter, 5), 1);
     EXPECT_TRUE(bIsEmptyAnswer(cLimiter.cGetParameter(cAsk(6))));
     EXPECT_TRUE(bIsEmptyAnswer(cLimiter.cGetParameter(cAsk(7))));
 }
@@ -168,7 +163,7 @@ TEST(CLimiterObj, SlotRoundTripsAndRefusesAShortBuffer)
     CLimiterObj cLimiter;
     cLimiter.vApplyLevelOffset(2200);
     EXPECT_EQ(cLimiter.ulReadBlock(vecSlot.data(), 28), 28u);
-    EXPECT_EQ(lValueOf(cLimiter, 0), 0);
+    EXPECT_EQ(lAskedValue(cLimiter, 0), 0);
     EXPECT_EQ(vecWriteSlot(cLimiter, 28, 0x9C), vecSlot);
 
     std::vector<uint8_t> vecShort(27, 0x13);

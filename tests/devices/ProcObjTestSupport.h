@@ -51,6 +51,13 @@ inline CControlMessage cAsk(int32_t lParameter, int32_t lIndex = 0)
     return cEdit(lParameter, 0, 0, lIndex);
 }
 
+// A parameter's value as the block answers it; gains answer in their second value.
+inline int32_t lAskedValue(const CProcObj& cBlock, int32_t lParameter)
+{
+    const CControlMessage cAnswer = cBlock.cGetParameter(cAsk(lParameter));
+    return cAnswer.m_lValueKind == VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue;
+}
+
 // The three lock answers a block gives for one parameter.
 inline void vExpectLockAnswers(const CProcObj& cBlock, int32_t lParameter, bool bEnabled, bool bLocked, bool bReadOnly)
 {

@@ -26,6 +26,12 @@ inline void vExpectPlaced(const std::vector<PlacedControl>& vecCases)
     }
 }
 
+// Whether a page's control list holds the control.
+inline bool bIn(const std::vector<CBaseControl*>* pcList, const CBaseControl* pcControl)
+{
+    return std::find(pcList->begin(), pcList->end(), pcControl) != pcList->end();
+}
+
 // An image of the shared set at the size a test's layout values assume.
 struct NamedImageSize
 {

@@ -1,3 +1,4 @@
+#include "ShellUnitTypes.h"
 #include "UnitShellFixture.h"
 #include "controls/CCheckBoxControl.h"
 #include "controls/CScrollableListControl.h"
@@ -16,12 +17,11 @@
 
 namespace
 {
-constexpr uint32_t GIR_TYPE = 401;
 constexpr int32_t DELETE_PAGE = 6;
 constexpr int32_t SET_BITMAP = 27;
-constexpr int32_t LOCK = 30;
+constexpr int32_t GIR_LOCK = 30;
 constexpr int32_t ADD_PAGE = 51;
-constexpr int32_t BUTTON_CODES[] = {DELETE_PAGE, SET_BITMAP, LOCK, ADD_PAGE};
+constexpr int32_t BUTTON_CODES[] = {DELETE_PAGE, SET_BITMAP, GIR_LOCK, ADD_PAGE};
 
 // The program online with one simulated Gir panel, worked through its windows and menus as a user would.
 class GirUnitShellTest : public CUnitShellFixture
@@ -134,7 +134,7 @@ TEST_F(GirUnitShellTest, TheLockButtonLocksAndUnlocksThePanelWithItsPin)
 {
     QWidget& cButtons = cShowButtons();
     vWhenModalsShown({fnTypePin("2468"), fnTypePin("2468")});
-    vClick(cButtons, m_pcButtons->cButton(LOCK));
+    vClick(cButtons, m_pcButtons->cButton(GIR_LOCK));
     ASSERT_TRUE(bProcessEventsUntil([this] { return m_cGirUnit.ulLockWord() == 2468 && bIdle(); }, 5000));
 
     // Locked, a double click on its sidebar row asks the PIN before the editor; a wrong one is refused.
@@ -147,7 +147,7 @@ TEST_F(GirUnitShellTest, TheLockButtonLocksAndUnlocksThePanelWithItsPin)
 
     // Unlocking clears the PIN on the panel.
     vWhenModalsShown({fnTypePin("2468")});
-    vClick(cButtons, m_pcButtons->cButton(LOCK));
+    vClick(cButtons, m_pcButtons->cButton(GIR_LOCK));
     ASSERT_TRUE(bProcessEventsUntil([this] { return m_cGirUnit.ulLockWord() == 0 && bIdle(); }, 5000));
 }
 

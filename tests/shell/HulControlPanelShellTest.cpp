@@ -1,3 +1,4 @@
+#include "ShellUnitTypes.h"
 #include "UnitShellFixture.h"
 #include "controls/CButtonControl.h"
 #include "controls/CFaderControl.h"
@@ -13,8 +14,6 @@
 
 namespace
 {
-constexpr uint32_t HUL_TYPE = 226;
-
 // A four-output Hul unit at 48000 Hz on loopback, found by the running program and opened from the sidebar as a
 // user would.
 class HulControlPanelShellTest : public CFamilyUnitShellFixture<CHulDevice, CSimHulUnit>

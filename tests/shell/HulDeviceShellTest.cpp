@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "ShellUnitTypes.h"
 #include "core/CCore.h"
 #include "devices/hul/CHulDevice.h"
 #include "devsim/CSimFleet.h"
@@ -16,8 +17,6 @@
 
 namespace
 {
-constexpr uint32_t HUL_TYPE = 226;
-
 // A Hul device of the running program. Its editor panel comes later: its buttons' commands are sent as the panel
 // will send them, through the dispatcher, and its channel menu is opened as the panel's right click will open it.
 class HulDeviceShellTest : public testing::Test

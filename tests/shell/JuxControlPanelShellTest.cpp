@@ -1,3 +1,4 @@
+#include "ShellUnitTypes.h"
 #include "UnitShellFixture.h"
 #include "controls/CButtonControl.h"
 #include "controls/CKnobControl.h"
@@ -13,8 +14,6 @@
 
 namespace
 {
-constexpr uint32_t JUX_TYPE = 501;
-
 // A Jux unit on loopback, found by the running program and opened from the sidebar as a user would.
 class JuxControlPanelShellTest : public CFamilyUnitShellFixture<CJuxDevice, CSimJuxUnit>
 {

@@ -1,3 +1,4 @@
+#include "ShellUnitTypes.h"
 #include "UnitShellFixture.h"
 #include "core/CRack.h"
 #include "core/CoreMethods.h"
@@ -33,8 +34,6 @@
 
 namespace
 {
-constexpr uint32_t JUX_TYPE = 501;
-
 class JuxDeviceShellTest : public CUnitShellFixture
 {
 protected:

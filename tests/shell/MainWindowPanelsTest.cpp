@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "ShellUnitTypes.h"
 #include "controls/CButtonControl.h"
 #include "controls/CChannelListControl.h"
 #include "controls/CCheckBoxControl.h"
@@ -48,8 +49,6 @@
 
 namespace
 {
-constexpr uint32_t RAV_TYPE = 201;
-
 // The program's main window, driven through its views as a user would: the toolbar, the sidebar and the main
 // view host the core's panels.
 class MainWindowPanelsTest : public testing::Test

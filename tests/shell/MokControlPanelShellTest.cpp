@@ -1,3 +1,4 @@
+#include "ShellUnitTypes.h"
 #include "UnitShellFixture.h"
 #include "controls/CButtonControl.h"
 #include "controls/CEQButtonControl.h"
@@ -15,8 +16,6 @@
 
 namespace
 {
-constexpr uint32_t MOK_TYPE = 301;
-
 // A Mok unit on loopback, found by the running program and opened from the sidebar as a user would.
 class MokControlPanelShellTest : public CFamilyUnitShellFixture<CMokDevice, CSimMokUnit>
 {

@@ -1,3 +1,4 @@
+#include "ShellUnitTypes.h"
 #include "UnitShellFixture.h"
 #include "core/CRack.h"
 #include "core/CoreMethods.h"
@@ -31,15 +32,14 @@
 
 namespace
 {
-constexpr uint32_t MOK_TYPE = 301;
 constexpr uint32_t GET_PRESET_DIRECTORY_ID = 118;
 // Device-level commands of the editor's pages.
-constexpr int32_t STORE = 13;
+constexpr int32_t MOK_STORE = 13;
 constexpr int32_t RECALL = 14;
 constexpr int32_t DELETE = 15;
 constexpr int32_t OPEN_PRESET_FILE = 24;
 constexpr int32_t SAVE_PRESET_FILE = 25;
-constexpr int32_t LOCK = 32;
+constexpr int32_t MOK_LOCK = 32;
 constexpr int32_t FIR_CONFIGURATION = 37;
 constexpr int32_t LIBRARY_ENTRY = 40;
 
@@ -185,9 +185,9 @@ TEST_F(MokDeviceShellTest, ThePresetButtonsStoreRecallAndDeleteAPresetOnTheUnit)
     CSimMokUnit cUnit(m_cFleet.cUnit(0));
     CMokDevice* pcDevice = pcOnline();
     ASSERT_NE(pcDevice, nullptr);
-    QWidget& cButtons = cShowButtons(*pcDevice, {STORE, RECALL, DELETE});
+    QWidget& cButtons = cShowButtons(*pcDevice, {MOK_STORE, RECALL, DELETE});
     // The first row is empty: it is stored without a question.
-    vClick(cButtons, m_pcButtons->cButton(STORE));
+    vClick(cButtons, m_pcButtons->cButton(MOK_STORE));
     ASSERT_TRUE(bProcessEventsUntil([&] { return cUnit.cImage().cSet(1).m_bStored && bDeviceIdle(*pcDevice); }, 20000));
     EXPECT_EQ(pcDevice->ulGetCurrentPreset(), 0u);
 
@@ -210,8 +210,8 @@ TEST_F(MokDeviceShellTest, TheRenameCommandOpensTheStoredPresetsNameInTheEditorA
     CSimMokUnit cUnit(m_cFleet.cUnit(0));
     CMokDevice* pcDevice = pcOnline();
     ASSERT_NE(pcDevice, nullptr);
-    QWidget& cButtons = cShowButtons(*pcDevice, {STORE, PRESETS_PAGE, RENAME});
-    vClick(cButtons, m_pcButtons->cButton(STORE));
+    QWidget& cButtons = cShowButtons(*pcDevice, {MOK_STORE, PRESETS_PAGE, RENAME});
+    vClick(cButtons, m_pcButtons->cButton(MOK_STORE));
     ASSERT_TRUE(bProcessEventsUntil([&] { return cUnit.cImage().cSet(1).m_bStored && bDeviceIdle(*pcDevice); }, 20000));
 
     QWidget& cEditor = cShowEditor(*pcDevice);
@@ -234,14 +234,14 @@ TEST_F(MokDeviceShellTest, TheLockButtonLocksTheUnitWithAConfirmedPinAndUnlocksI
         std::memcpy(&ulWord, m_cFleet.cUnit(0).achDeviceInfoPayload().data() + 8 + 72, 4);
         return ulWord;
     };
-    QWidget& cButtons = cShowButtons(*pcDevice, {LOCK});
+    QWidget& cButtons = cShowButtons(*pcDevice, {MOK_LOCK});
     vWhenModalsShown({fnSetPin("2468"), fnSetPin("2468")});
-    vClick(cButtons, m_pcButtons->cButton(LOCK));
+    vClick(cButtons, m_pcButtons->cButton(MOK_LOCK));
     ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitLockWord() == 2468 && bDeviceIdle(*pcDevice); }, 20000));
     EXPECT_TRUE(pcDevice->bIsLocked());
 
     vWhenModalsShown({fnSetPin("2468")});
-    vClick(cButtons, m_pcButtons->cButton(LOCK));
+    vClick(cButtons, m_pcButtons->cButton(MOK_LOCK));
     ASSERT_TRUE(bProcessEventsUntil([&] { return fnUnitLockWord() == 0 && bDeviceIdle(*pcDevice); }, 20000));
     EXPECT_FALSE(pcDevice->bIsLocked());
 }

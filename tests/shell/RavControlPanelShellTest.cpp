@@ -1,6 +1,7 @@
 #include "UnitShellFixture.h"
 #include "shell/AppDelegate.h"
 
+#include "ShellUnitTypes.h"
 #include "controls/CButtonControl.h"
 #include "controls/CComboBoxControl.h"
 #include "controls/CEQButtonControl.h"
@@ -56,8 +57,6 @@
 
 namespace
 {
-constexpr uint32_t RAV_TYPE = 201;
-
 // Hands the next message box other than pcSkip to fnAct, polling every 10 ms up to iTries times.
 void vWhenAnotherMessageBoxShown(QPointer<QWidget> pcSkip, std::function<void(QMessageBox*)> fnAct, int iTries)
 {

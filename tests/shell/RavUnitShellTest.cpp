@@ -1,6 +1,7 @@
 #include "UnitShellFixture.h"
 #include "shell/AppDelegate.h"
 
+#include "ShellUnitTypes.h"
 #include "controls/CButtonControl.h"
 #include "core/CCore.h"
 #include "core/CoreMethods.h"
@@ -25,10 +26,9 @@
 
 namespace
 {
-constexpr uint32_t RAV_TYPE = 201;
-constexpr int32_t STORE = 12;
+constexpr int32_t RAV_STORE = 12;
 constexpr int32_t SWITCH_SAMPLE_RATE = 19;
-constexpr int32_t LOCK = 31;
+constexpr int32_t RAV_LOCK = 31;
 
 // The unit-wide buttons of a Rav editor, each bound to its device command.
 class CUnitButtonsPanel : public CBaseControlPanel
@@ -39,7 +39,7 @@ public:
         m_lMinWidth = 300;
         m_lMinHeight = 200;
         int32_t lTop = 20;
-        for (const int32_t lCode : {STORE, SWITCH_SAMPLE_RATE, LOCK})
+        for (const int32_t lCode : {RAV_STORE, SWITCH_SAMPLE_RATE, RAV_LOCK})
         {
             pcAddControl(std::make_unique<CButtonControl>(this, CXPRect{20, lTop, 120, lTop + 30},
                                                           CControlBinding(lDevice, -1, 0, lCode, 0, 0), nullptr,

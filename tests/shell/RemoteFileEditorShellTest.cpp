@@ -1,3 +1,4 @@
+#include "ShellUnitTypes.h"
 #include "UnitShellFixture.h"
 #include "controls/CDeviceGainListControl.h"
 #include "controls/CDeviceGainTreeviewControl.h"
@@ -23,8 +24,6 @@
 
 namespace
 {
-constexpr uint32_t JUX_TYPE = 501;
-
 // The remote-file editor in the main window, with a Jux unit online as the storage device.
 class RemoteFileEditorShellTest : public CUnitShellFixture
 {

@@ -1,3 +1,4 @@
+#include "ShellUnitTypes.h"
 #include "UnitShellFixture.h"
 #include "core/CRack.h"
 #include "core/CoreMethods.h"
@@ -10,7 +11,6 @@
 
 namespace
 {
-constexpr uint32_t TARSK_TYPE = 502;
 constexpr uint32_t GET_PRESET_DIRECTORY_ID = 118;
 
 class TarskDeviceShellTest : public CUnitShellFixture

@@ -21,30 +21,21 @@
 
 namespace
 {
-constexpr int32_t STORE = 11;
+constexpr int32_t TARSK_STORE = 11;
 constexpr int32_t DELETE = 13;
 constexpr int32_t OPEN_PRESET_FILE = 22;
 constexpr int32_t SAVE_PRESET_FILE = 23;
 constexpr int32_t RESET = 24;
 constexpr int32_t UPGRADE_FIRMWARE = 9;
-constexpr int32_t LOCK = 36;
+constexpr int32_t TARSK_LOCK = 36;
 constexpr int32_t LINKING = 20;
 constexpr int32_t SAVE_LIBRARY_FILE = 26;
 constexpr int32_t OPEN_LIBRARY_FILE = 27;
 constexpr int32_t PRESETS_PAGE = 4;
 constexpr int32_t RENAME_PRESET = 14;
-constexpr int32_t BUTTON_CODES[] = {STORE,
-                                    DELETE,
-                                    RESET,
-                                    SAVE_PRESET_FILE,
-                                    OPEN_PRESET_FILE,
-                                    UPGRADE_FIRMWARE,
-                                    LOCK,
-                                    LINKING,
-                                    SAVE_LIBRARY_FILE,
-                                    OPEN_LIBRARY_FILE,
-                                    PRESETS_PAGE,
-                                    RENAME_PRESET};
+constexpr int32_t BUTTON_CODES[] = {TARSK_STORE,      DELETE,       RESET,   SAVE_PRESET_FILE,  OPEN_PRESET_FILE,
+                                    UPGRADE_FIRMWARE, TARSK_LOCK,   LINKING, SAVE_LIBRARY_FILE, OPEN_LIBRARY_FILE,
+                                    PRESETS_PAGE,     RENAME_PRESET};
 
 // The program online with one simulated Tarsk unit, worked through its windows as a user would.
 class TarskUnitShellTest : public CTarskShellFixture
@@ -102,7 +93,7 @@ protected:
 TEST_F(TarskUnitShellTest, ThePresetButtonsStoreDeleteAndResetOnTheUnit)
 {
     QWidget& cButtons = cShowButtons();
-    vClick(cButtons, m_pcButtons->cButton(STORE));
+    vClick(cButtons, m_pcButtons->cButton(TARSK_STORE));
     ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcUnit->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
     EXPECT_TRUE(pcDevice()->bIsPresetValid(0));
 
@@ -128,7 +119,7 @@ TEST_F(TarskUnitShellTest, ThePresetButtonsStoreDeleteAndResetOnTheUnit)
 TEST_F(TarskUnitShellTest, TheRenameButtonOpensTheStoredPresetsNameInTheEditorAndTheUnitTakesTheNewName)
 {
     QWidget& cButtons = cShowButtons();
-    vClick(cButtons, m_pcButtons->cButton(STORE));
+    vClick(cButtons, m_pcButtons->cButton(TARSK_STORE));
     ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcUnit->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
 
     // The device's editor open on its Presets page: the name field opens over the selected preset's row.
@@ -178,7 +169,7 @@ TEST_F(TarskUnitShellTest, TheLockButtonAsksThePinTwiceAndLocksTheUnitWhosePanel
 {
     QWidget& cButtons = cShowButtons();
     vWhenModalsShown({fnTypePin("2468"), fnTypePin("2468")});
-    vClick(cButtons, m_pcButtons->cButton(LOCK));
+    vClick(cButtons, m_pcButtons->cButton(TARSK_LOCK));
     ASSERT_TRUE(bProcessEventsUntil([this] { return ulUnitInfo(76) == 2468 && bIdle(); }, 3000));
     EXPECT_TRUE(pcDevice()->bIsLocked());
 

@@ -34,8 +34,8 @@ constexpr uint32_t METER_DATA_ID = 111;
 
 constexpr int32_t FIRMWARE = 12;
 constexpr int32_t IDENTIFY = 13;
-constexpr int32_t LOCK = 32;
-constexpr int32_t STORE = 14;
+constexpr int32_t WUX_LOCK = 32;
+constexpr int32_t WUX_STORE = 14;
 constexpr int32_t DELETE = 16;
 constexpr uint32_t STORE_PRESET_ID = 114;
 constexpr uint32_t DELETE_PRESET_ID = 116;
@@ -93,9 +93,9 @@ TEST_F(WuxDeviceShellTest, AWuxUnitFoundOnlineBecomesAWuxDeviceInTheSidebarAndIs
 TEST_F(WuxDeviceShellTest, TheLockButtonLocksTheUnitWithAConfirmedPinAndTheIdentifyButtonReachesIt)
 {
     CWuxDevice& cDevice = cOnlineWux();
-    QWidget& cButtons = cShowButtons(cDevice, {LOCK, IDENTIFY, FIRMWARE});
+    QWidget& cButtons = cShowButtons(cDevice, {WUX_LOCK, IDENTIFY, FIRMWARE});
     vWhenModalsShown({fnTypePin("2468"), fnTypePin("2468")});
-    vClick(cButtons, m_pcButtons->cButton(LOCK));
+    vClick(cButtons, m_pcButtons->cButton(WUX_LOCK));
     ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(SET_LOCK_CODE_ID) && bIdle(); }, 5000));
     EXPECT_TRUE(cDevice.bIsLocked());
 
@@ -104,7 +104,7 @@ TEST_F(WuxDeviceShellTest, TheLockButtonLocksTheUnitWithAConfirmedPinAndTheIdent
 
     // The same PIN unlocks it.
     vWhenModalsShown({fnTypePin("2468")});
-    vClick(cButtons, m_pcButtons->cButton(LOCK));
+    vClick(cButtons, m_pcButtons->cButton(WUX_LOCK));
     EXPECT_TRUE(bProcessEventsUntil([&] { return !cDevice.bIsLocked() && bIdle(); }, 5000));
 }
 
@@ -128,7 +128,7 @@ TEST_F(WuxDeviceShellTest, TheFirmwareButtonLoadsTheNewestWuxImageIntoTheUnit)
     cCore().vScanFirmwareFolder();
     ASSERT_TRUE(cDevice.bIsFirmwareUpdateAvailable());
 
-    QWidget& cButtons = cShowButtons(cDevice, {LOCK, IDENTIFY, FIRMWARE});
+    QWidget& cButtons = cShowButtons(cDevice, {WUX_LOCK, IDENTIFY, FIRMWARE});
     // The window's load asks first, then tells the end; both are confirmed.
     auto pcBoxes = std::make_shared<int>(0);
     vWhenModalShown(
@@ -150,8 +150,8 @@ TEST_F(WuxDeviceShellTest, TheFirmwareButtonLoadsTheNewestWuxImageIntoTheUnit)
 TEST_F(WuxDeviceShellTest, ThePresetButtonsStoreAndDeleteAPresetOnTheUnit)
 {
     CWuxDevice& cDevice = cOnlineWux();
-    QWidget& cButtons = cShowButtons(cDevice, {STORE, DELETE});
-    vClick(cButtons, m_pcButtons->cButton(STORE));
+    QWidget& cButtons = cShowButtons(cDevice, {WUX_STORE, DELETE});
+    vClick(cButtons, m_pcButtons->cButton(WUX_STORE));
     ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(STORE_PRESET_ID) && bIdle(); }, 5000));
     EXPECT_EQ(cDevice.m_abPresetPresent[0], 1);
 
@@ -272,10 +272,10 @@ TEST_F(WuxDeviceShellTest, AWuxDeviceJoiningADeviceLinkTakesTheFirstMembersSetti
     EXPECT_TRUE(strQuestion.startsWith("This will copy current settings from ")) << strQuestion.toStdString();
 
     // Storing a preset on a linked device warns and stays on that device.
-    QWidget& cButtons = cShowButtons(*pcFirst, {STORE});
+    QWidget& cButtons = cShowButtons(*pcFirst, {WUX_STORE});
     QString strWarning;
     vWhenModalShown(fnEndMessageBox("OK", nullptr, &strWarning));
-    vClick(cButtons, m_pcButtons->cButton(STORE));
+    vClick(cButtons, m_pcButtons->cButton(WUX_STORE));
     ASSERT_TRUE(bProcessEventsUntil([&] { return !strWarning.isEmpty(); }));
     EXPECT_EQ(static_cast<CWuxDevice*>(pcFirst)->m_abPresetPresent[0], 1);
     EXPECT_EQ(static_cast<CWuxDevice*>(pcSecond)->m_abPresetPresent[0], 0);
@@ -316,8 +316,8 @@ TEST_F(WuxDeviceShellTest, TheRenameButtonOpensTheSelectedPresetsNameInTheEditor
     constexpr int32_t PRESETS_PAGE = 3;
     constexpr int32_t RENAME = 17;
     CWuxDevice& cDevice = cOnlineWux();
-    QWidget& cButtons = cShowButtons(cDevice, {STORE, PRESETS_PAGE, RENAME});
-    vClick(cButtons, m_pcButtons->cButton(STORE));
+    QWidget& cButtons = cShowButtons(cDevice, {WUX_STORE, PRESETS_PAGE, RENAME});
+    vClick(cButtons, m_pcButtons->cButton(WUX_STORE));
     ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(STORE_PRESET_ID) && bIdle(); }, 5000));
 
     // The device's editor open on its Presets page: the name field opens over the selected preset's row.

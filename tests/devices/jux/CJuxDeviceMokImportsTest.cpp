@@ -40,7 +40,7 @@ const ByteVector& vecPlainImage()
 }
 
 // The first input band's bypass byte set to 2, which no band takes.
-ByteVector vecBrokenImage()
+ByteVector vecBrokenMokImage()
 {
     ByteVector vecBytes = vecPlainImage();
     vecBytes.at(4 + 12 * (18 + 13) + 20) = 2;
@@ -131,7 +131,7 @@ TEST_F(CJuxDeviceMokImportsTest, AMokPresetKeepsItsInputsOutputsNamesAndLinksAnd
     // Cut short or with a block out of its range, a Mok preset is refused and changes nothing.
     const ByteVector vecGood = vecMokPresetFile(cMokInfo("Stage"), vecPlainImage());
     for (const ByteVector& vecBad :
-         {ByteVector(vecGood.begin(), vecGood.end() - 1), vecMokPresetFile(cMokInfo("Stage"), vecBrokenImage())})
+         {ByteVector(vecGood.begin(), vecGood.end() - 1), vecMokPresetFile(cMokInfo("Stage"), vecBrokenMokImage())})
     {
         CJuxDevice& cOther = cAddJux();
         const ByteVector vecBefore = vecSettings(cOther);
@@ -200,7 +200,7 @@ TEST_F(CJuxDeviceMokImportsTest, DamagedEmptyOrUnknownMokFilesChangeNothing)
     const ByteVector vecGood = vecMokLibraryFile({0, 57}, fnSlots());
     const std::vector<Case> vecLibraries = {
         {"stored preset out of range",
-         vecMokLibraryFile({0, 57}, fnSlots({{57, vecBrokenImage()}})),
+         vecMokLibraryFile({0, 57}, fnSlots({{57, vecBrokenMokImage()}})),
          {"Load Failed - Library file corrupt"}},
         {"cut short", ByteVector(vecGood.begin(), vecGood.end() - 1), {"Load Failed - Library file corrupt"}},
         {"unknown version", vecMokLibraryFile({0}, fnSlots(), 3), {"Load Failed - Unrecognised file version"}},

@@ -29,10 +29,6 @@ protected:
     CJuxDevice* m_pcDevice = nullptr;
 };
 
-std::string strText(const char* pchField, size_t ulBytes)
-{
-    return std::string(pchField, strnlen(pchField, ulBytes));
-}
 } // namespace
 
 TEST_F(CJuxDevicePresetsTest, ARecallTakesWhatItsFlagsAllowAndMutesTheOutputsUnlessBitZeroIsSet)

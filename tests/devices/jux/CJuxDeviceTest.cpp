@@ -44,10 +44,6 @@ protected:
     }
 };
 
-std::string strText(const char* pchField, size_t ulBytes)
-{
-    return std::string(pchField, strnlen(pchField, ulBytes));
-}
 } // namespace
 
 TEST_F(CJuxDeviceTest, EachModelHasItsChannelCountsNamesLogoAndLimiterReference)

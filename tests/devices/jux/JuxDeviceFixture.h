@@ -7,8 +7,16 @@
 #include "support/ByteBuilder.h"
 #include "support/CScriptedServices.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
+#include <string>
 #include <vector>
+
+// A fixed-size text field up to its first zero.
+inline std::string strText(const char* pchField, size_t ulBytes)
+{
+    return std::string(pchField, strnlen(pchField, ulBytes));
+}
 
 // A core holding Jux devices made by the factory, with helpers to read what they queued for their units.
 class CJuxDeviceFixture : public testing::Test

@@ -217,6 +217,14 @@ protected:
                cDevice.m_cMessageQueue.empty();
     }
 
+    // Runs the main-thread queue until the device is idle and fnDone holds, or ten seconds pass.
+    void vRunUntilIdleAnd(CMokDevice& cDevice, const std::function<bool()>& fnDone)
+    {
+        const auto tDeadline = std::chrono::steady_clock::now() + 10s;
+        while (std::chrono::steady_clock::now() < tDeadline && !(bIdle(cDevice) && fnDone()))
+            m_cServices.cQueue().bRunUntil([] { return false; }, 5ms);
+    }
+
     CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
     std::unique_ptr<CSimFleet> m_pcFleet;
     std::vector<std::unique_ptr<CSimMokUnit>> m_cUnits;
@@ -229,9 +237,7 @@ TEST_F(CMokSyncFixture, SendingMakesTheUnitHoldTheDocumentByteForByteFIRIncluded
     vStartUnits(1, 3);
     CMokDevice& cDevice = *m_cDevices[0];
     cDevice.vGoOnline(m_cCore.cGetIOContext(), 1);
-    const auto tDeadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < tDeadline && !(bIdle(cDevice) && bUnitMatches(0)))
-        m_cServices.cQueue().bRunUntil([] { return false; }, 5ms);
+    vRunUntilIdleAnd(cDevice, [this] { return bUnitMatches(0); });
     std::string strDifference;
     EXPECT_TRUE(bUnitMatches(0, &strDifference)) << strDifference;
     // Preset 2 was not in the document and was not written.
@@ -244,12 +250,35 @@ TEST_F(CMokSyncFixture, ReadingMakesTheCopyHoldTheUnitsPresetsAndFIRDataByteForB
     vMoveDocumentToUnit(0);
     CMokDevice& cDevice = *m_cDevices[0];
     cDevice.vGoOnline(m_cCore.cGetIOContext(), 0);
-    const auto tDeadline = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < tDeadline && !(bIdle(cDevice) && bCopyMatches(0)))
-        m_cServices.cQueue().bRunUntil([] { return false; }, 5ms);
+    vRunUntilIdleAnd(cDevice, [this] { return bCopyMatches(0); });
     std::string strDifference;
     EXPECT_TRUE(bCopyMatches(0, &strDifference)) << strDifference;
     EXPECT_EQ(cDevice.m_strName, "Sim Unit 1");
+}
+
+TEST_F(CMokSyncFixture, AFIRBlockLostWhileALateAnswerToTheBlockBeforeArrivesIsSentAgain)
+{
+    vStartUnits(1, 7);
+    // Before the FIR blocks the unit takes the name, the memory information and five sections. Block 2 is
+    // answered late, after its resend was answered, and block 3 is lost: that late answer, which names no block,
+    // is all the device hears of block 3.
+    CSimUnit& cUnit = m_pcFleet->cUnit(0);
+    cUnit.vInjectFault({ESimFault::None, ESimDirection::Outgoing, 9, 100, 0, -1});
+    cUnit.vInjectFault({ESimFault::Delay, ESimDirection::Outgoing, 1, 100, 550, -1});
+    cUnit.vInjectFault({ESimFault::None, ESimDirection::Incoming, 11, 100, 0, -1});
+    cUnit.vInjectFault({ESimFault::Drop, ESimDirection::Incoming, 1, 100, 0, -1});
+    CMokDevice& cDevice = *m_cDevices[0];
+    cDevice.vGoOnline(m_cCore.cGetIOContext(), 1);
+    vRunUntilIdleAnd(cDevice, [this] { return bUnitMatches(0); });
+    std::string strDifference;
+    EXPECT_TRUE(bUnitMatches(0, &strDifference)) << strDifference;
+    // The datagram lost was block 3 of the current settings: message id, then the set and block words.
+    std::vector<uint32_t> aulLost;
+    for (const CSimDatagram& cDatagram : cUnit.cReceived())
+        if (cDatagram.m_eFault == ESimFault::Drop && cDatagram.m_achBytes.size() >= 24)
+            for (const size_t ulOffset : {8u, 16u, 20u})
+                aulLost.push_back(CSimRecord::ulReadWord(cDatagram.m_achBytes.data() + ulOffset));
+    EXPECT_EQ(aulLost, (std::vector<uint32_t>{147, 0, 3}));
 }
 
 TEST_F(CMokSyncFixture, EightUnitsFinishAndMatchThroughATenthOfTheirDatagramsSpoilt)

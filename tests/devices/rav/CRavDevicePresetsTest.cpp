@@ -12,15 +12,6 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 
-// The blocks of one section (or the memory information) as the device would send them.
-Bytes achSection(const CRavDevice& cDevice, uint32_t ulPreset, uint32_t ulSection)
-{
-    const std::unique_ptr<CCommsMessage> pcMessage = cDevice.pcBuildPresetDataMessage(ulPreset, ulSection);
-    const uint8_t* pchPayload = pcMessage->pchGetPayload();
-    const uint32_t ulSkip = ulSection == CRavDevice::SECTION_MEMORY_INFO ? 8 : 12;
-    return Bytes(pchPayload + ulSkip, pchPayload + pcMessage->m_ulPayloadLength);
-}
-
 class CRavDevicePresetsTest : public CRavSimUnitFixture
 {
 protected:

@@ -8,7 +8,7 @@
 namespace
 {
 // A record whose every field holds a value of its own.
-RavDeviceMemoryInfo cSampleInfo()
+RavDeviceMemoryInfo cSampleMemoryInfo()
 {
     RavDeviceMemoryInfo cInfo;
     vSetText(cInfo.ucName, "Current Settings");
@@ -75,7 +75,7 @@ TEST(RavDeviceMemoryInfo, TheRecordHasTheUnitsLayout)
 
 TEST(RavDeviceMemoryInfo, StoresVersionThreeAndLoadsVersionsTwoAndThreeAlike)
 {
-    EXPECT_EQ(vecStore(cSampleInfo()), vecSampleRecord(3));
+    EXPECT_EQ(vecStore(cSampleMemoryInfo()), vecSampleRecord(3));
     for (uint32_t ulVersion : {2u, 3u})
     {
         RavDeviceMemoryInfo cInfo;
@@ -104,8 +104,8 @@ TEST(RavDeviceMemoryInfo, VersionOneGivesEveryChannelALinkOfItsOwn)
 
 TEST(RavDeviceMemoryInfo, AnotherVersionOrAShortRecordChangesNothing)
 {
-    const ByteVector vecBefore = vecStore(cSampleInfo());
-    RavDeviceMemoryInfo cInfo = cSampleInfo();
+    const ByteVector vecBefore = vecStore(cSampleMemoryInfo());
+    RavDeviceMemoryInfo cInfo = cSampleMemoryInfo();
     ByteVector vecOther = vecSampleRecord(3);
     vecOther[0] = 4;
     EXPECT_EQ(cLoad(cInfo, vecOther).ulUnread, vecOther.size() - 4);

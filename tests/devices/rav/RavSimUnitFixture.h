@@ -21,6 +21,15 @@ inline void vPut(std::vector<uint8_t>& achBytes, size_t ulOffset, uint32_t ulWor
         achBytes.at(ulOffset + ulByte) = static_cast<uint8_t>(ulWord >> (8 * ulByte));
 }
 
+// The blocks of one section (or the memory information) as the device would send them.
+inline std::vector<uint8_t> achSection(const CRavDevice& cDevice, uint32_t ulPreset, uint32_t ulSection)
+{
+    const std::unique_ptr<CCommsMessage> pcMessage = cDevice.pcBuildPresetDataMessage(ulPreset, ulSection);
+    const uint8_t* pchPayload = pcMessage->pchGetPayload();
+    const uint32_t ulSkip = ulSection == CRavDevice::SECTION_MEMORY_INFO ? 8 : 12;
+    return std::vector<uint8_t>(pchPayload + ulSkip, pchPayload + pcMessage->m_ulPayloadLength);
+}
+
 // A unit on loopback that speaks Rav, and one Rav device of the document pointed at it.
 class CRavSimUnitFixture : public CRavDeviceFixture
 {

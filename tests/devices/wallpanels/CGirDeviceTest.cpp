@@ -2,6 +2,7 @@
 #include "core/CCore.h"
 #include "devices/wallpanels/GirPageRecord.h"
 #include "devices/wallpanels/RemoteFileBytes.h"
+#include "devices/wallpanels/WallPanelMacs.h"
 #include "support/ArchiveBytes.h"
 #include "support/CRecordingGraphicsContext.h"
 #include "support/CScriptedServices.h"
@@ -10,9 +11,6 @@
 
 namespace
 {
-const MACAddress MAC_A{0x00, 0x1B, 0x50, 0x00, 0x00, 0x01};
-const MACAddress MAC_B{0x00, 0x1B, 0x50, 0x00, 0x00, 0x02};
-
 class CGirDeviceTest : public testing::Test
 {
 protected:

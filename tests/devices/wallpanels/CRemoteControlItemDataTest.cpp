@@ -1,13 +1,11 @@
 #include "devices/wallpanels/CRemoteControlItemData.h"
 #include "devices/wallpanels/RemoteFileBytes.h"
+#include "devices/wallpanels/WallPanelMacs.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-const MACAddress MAC_A{0x00, 0x1B, 0x50, 0x00, 0x00, 0x01};
-const MACAddress MAC_B{0x00, 0x1B, 0x50, 0x00, 0x00, 0x02};
-
 ByteVector vecStored(CRemoteControlItemData& cItem)
 {
     CXPArchive cArchive;

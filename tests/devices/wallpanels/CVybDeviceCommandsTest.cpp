@@ -2,6 +2,7 @@
 #include "devices/CDeviceMutex.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "devices/wallpanels/VybTexts.h"
+#include "devices/wallpanels/WallPanelMacs.h"
 #include "panels/wallpanels/CVybControlPanel.h"
 #include "support/ByteBuilder.h"
 #include "support/CScriptedServices.h"
@@ -14,8 +15,6 @@
 
 namespace
 {
-const MACAddress MAC_A{0x00, 0x1B, 0x50, 0x00, 0x00, 0x21};
-
 // A Vyb panel of the document, offline, edited through its parameter codes as the editor binds them.
 class CVybDeviceCommandsTest : public testing::Test
 {
@@ -118,7 +117,7 @@ TEST_F(CVybDeviceCommandsTest, GainPanesKeepTheirLimitsAndFlags)
     EXPECT_EQ(cGet(21).m_lValue2, -3000);
     vSet(20, -3000);
     EXPECT_EQ(cPane.m_cSettings.m_lMaximum, 1500);
-    cPane.m_vGains.push_back(CGainTarget{MAC_A, 201, 12, 1, 2, 0, 0});
+    cPane.m_vGains.push_back(CGainTarget{MAC_C, 201, 12, 1, 2, 0, 0});
     vSet(20, 600);
     EXPECT_EQ(cPane.m_cSettings.m_lMaximum, 0);
     EXPECT_EQ(cGet(32).m_lValue, 50);
@@ -286,7 +285,7 @@ TEST_F(CVybDeviceCommandsTest, ALockedPanelOpensOnlyAfterItsPinWhichCountsWrongE
         cWindow.m_cAlerts.clear();
         return cTexts;
     };
-    m_pcDevice->m_cMACAddress = MAC_A;
+    m_pcDevice->m_cMACAddress = MAC_C;
     // Unlocked, the editor opens unasked; Shift held shows the clock calibration.
     cWindow.m_bShiftKeyDown = true;
     EXPECT_TRUE(m_pcDevice->bCheckControlPanelPin());
@@ -333,10 +332,10 @@ TEST_F(CVybDeviceCommandsTest, ACopiedPanelPastesOntoAnotherKeepingItsMAC)
 {
     m_pcDevice->vAddPage(3);
     m_pcDevice->vAddPage(4);
-    cSelected<CVybGainChangeItemData>().m_vGains = {CGainTarget{MAC_A, 201, 0, 1, 0, 0, 0}};
+    cSelected<CVybGainChangeItemData>().m_vGains = {CGainTarget{MAC_C, 201, 0, 1, 0, 0, 0}};
     m_pcDevice->m_acUsers[0] = CRemoteFileUser{"Ann", 1111, 0};
     m_pcDevice->m_cDeviceInfo.vSetFirmwareVersion(10203004);
-    m_pcDevice->m_acTimedPresets[1].m_vPresets = {CPresetTarget{MAC_A, 2, 0}};
+    m_pcDevice->m_acTimedPresets[1].m_vPresets = {CPresetTarget{MAC_C, 2, 0}};
     m_pcDevice->vPasteSettings(CVybDevice::COPY_DEVICE, 0);
 
     std::unique_ptr<CDevice> pcOther = m_cCore.pcCreateDevice(405, 0, "", "");
@@ -433,7 +432,7 @@ TEST_F(CVybDeviceCommandsTest, RemovingAnUnmatchedDeviceTakesItsTargetsOffThePan
     { return CGainTarget{cMAC, 206, 0, 1, 0, 0, lDeviceID}; };
     auto pcSources = std::make_unique<CVybSourceSelectItemData>();
     pcSources->m_vOutputs = {fnTarget(lRavID), fnTarget(99)};
-    pcSources->m_vStates = {{"State 1", {fnTarget(lRavID), fnTarget(lRavID, MAC_A)}}};
+    pcSources->m_vStates = {{"State 1", {fnTarget(lRavID), fnTarget(lRavID, MAC_C)}}};
     auto pcGains = std::make_unique<CVybGainChangeItemData>();
     pcGains->m_vGains = {fnTarget(lRavID), fnTarget(lRavID)};
     m_pcDevice->m_apcPanes[5] = std::move(pcSources);
@@ -452,7 +451,7 @@ TEST_F(CVybDeviceCommandsTest, RemovingAnUnmatchedDeviceTakesItsTargetsOffThePan
     EXPECT_EQ(cSources.m_vOutputs[0].m_lDeviceID, 99);
     ASSERT_EQ(cSources.m_vStates.size(), 1u);
     ASSERT_EQ(cSources.m_vStates[0].m_vGains.size(), 1u);
-    EXPECT_EQ(cSources.m_vStates[0].m_vGains[0].m_cMAC, MAC_A);
+    EXPECT_EQ(cSources.m_vStates[0].m_vGains[0].m_cMAC, MAC_C);
     EXPECT_TRUE(dynamic_cast<const CVybGainChangeItemData&>(*m_pcDevice->pcGetPane(1)).m_vGains.empty());
 
     m_cServices.cWindow().m_cAlerts.clear();

@@ -1,6 +1,7 @@
 #include "core/CCore.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "devices/wallpanels/VybPaneRecord.h"
+#include "devices/wallpanels/WallPanelMacs.h"
 #include "support/ByteBuilder.h"
 #include "support/CScriptedServices.h"
 
@@ -15,8 +16,6 @@
 
 namespace
 {
-const MACAddress MAC_A{0x00, 0x1B, 0x50, 0x00, 0x00, 0x21};
-
 struct CQueued
 {
     uint32_t ulID;
@@ -28,7 +27,7 @@ struct CQueued
 CGainTarget cGain(int32_t lObject, int32_t lChannel)
 {
     CGainTarget cTarget;
-    cTarget.m_cMAC = MAC_A;
+    cTarget.m_cMAC = MAC_C;
     cTarget.m_lTypeCode = 201;
     cTarget.m_lObjectCode = lObject;
     cTarget.m_lChannel = lChannel;
@@ -82,7 +81,7 @@ TEST_F(CVybDeviceMessagesTest, SettingsMessagesAreBuiltByteForByte)
     m_pcDevice->m_acTimedPresets[2].m_ucScheduleFlags = 0x83;
     m_pcDevice->m_acTimedPresets[2].m_ucHour = 7;
     m_pcDevice->m_acTimedPresets[2].m_ucMinute = 45;
-    m_pcDevice->m_acTimedPresets[2].m_vPresets = {CPresetTarget{MAC_A, 4, 9}};
+    m_pcDevice->m_acTimedPresets[2].m_vPresets = {CPresetTarget{MAC_C, 4, 9}};
     m_pcDevice->vSendDeviceNameMessage();
     m_pcDevice->vSendDisplaySettingsMessage();
     m_pcDevice->vSendUserInfoUpdateMessage();
@@ -151,7 +150,7 @@ TEST_F(CVybDeviceMessagesTest, PaneRecordsFollowTheirLayoutAndReadBackWhole)
     pcSource->m_vOutputs = {cGain(0, 8)};
     pcSource->m_vStates = {{"Mic", {cGain(0, 1)}}, {"Off", {}}};
     auto pcVekGain = std::make_unique<CVybVekGainChangeItemData>("Vek");
-    pcVekGain->m_vChannels = {{MAC_A, {0, 0, 0, 0}, 5}, {{}, {192, 168, 0, 10}, 2}};
+    pcVekGain->m_vChannels = {{MAC_C, {0, 0, 0, 0}, 5}, {{}, {192, 168, 0, 10}, 2}};
     auto pcVekSource = std::make_unique<CVybVekSourceSelectItemData>("Vek Source");
     pcVekSource->m_vStates = {{"A", {{{}, {10, 0, 0, 1}, 2, 21}}}};
     auto pcCommands = std::make_unique<CVybIPCommandItemData>("Commands");
@@ -159,7 +158,7 @@ TEST_F(CVybDeviceMessagesTest, PaneRecordsFollowTheirLayoutAndReadBackWhole)
     pcCommands->m_acCommands[1].m_lCommandLength = 2;
     pcCommands->m_acCommands[1].m_achCommand[0] = 'O';
     auto pcPresets = std::make_unique<CVybPresetRecallItemData>("Scenes");
-    pcPresets->m_vPresets = {CPresetTarget{MAC_A, 3, 0}};
+    pcPresets->m_vPresets = {CPresetTarget{MAC_C, 3, 0}};
     auto pcRouting = std::make_unique<CVybRoutingChangeItemData>("Mute");
     pcRouting->m_vMutes.resize(1);
     const struct

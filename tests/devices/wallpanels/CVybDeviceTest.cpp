@@ -1,5 +1,6 @@
 #include "devices/wallpanels/CVybDevice.h"
 #include "core/CCore.h"
+#include "devices/wallpanels/WallPanelMacs.h"
 #include "support/ArchiveBytes.h"
 #include "support/CRecordingGraphicsContext.h"
 #include "support/CScriptedServices.h"
@@ -10,8 +11,6 @@
 
 namespace
 {
-const MACAddress MAC_A{0x00, 0x1B, 0x50, 0x00, 0x00, 0x01};
-
 class CVybDeviceTest : public testing::Test
 {
 protected:

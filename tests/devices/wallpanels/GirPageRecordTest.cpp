@@ -1,12 +1,11 @@
 #include "devices/wallpanels/GirPageRecord.h"
+#include "devices/wallpanels/WallPanelMacs.h"
 #include "support/ByteBuilder.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-const MACAddress MAC_A{0x00, 0x1B, 0x50, 0x00, 0x00, 0x01};
-
 CGainTarget cTarget(int32_t lChannel)
 {
     CGainTarget cGain;

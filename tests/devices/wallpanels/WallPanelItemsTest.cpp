@@ -1,14 +1,12 @@
 #include "devices/wallpanels/CGirItemData.h"
 #include "devices/wallpanels/CVybItemData.h"
 #include "devices/wallpanels/RemoteFileBytes.h"
+#include "devices/wallpanels/WallPanelMacs.h"
 
 #include <gtest/gtest.h>
 
 namespace
 {
-const MACAddress MAC_A{0x00, 0x1B, 0x50, 0x00, 0x00, 0x01};
-const MACAddress MAC_B{0x00, 0x1B, 0x50, 0x00, 0x00, 0x02};
-
 template <typename T> ByteVector vecStored(T& cItem)
 {
     CXPArchive cArchive;

@@ -70,11 +70,6 @@ uint32_t ulBit(uint32_t ulBitNumber)
     return 1u << ulBitNumber;
 }
 
-bool bIn(const std::vector<CBaseControl*>* pcList, const CBaseControl* pcControl)
-{
-    return std::find(pcList->begin(), pcList->end(), pcControl) != pcList->end();
-}
-
 size_t ulIndexIn(const std::vector<CBaseControl*>* pcList, const CBaseControl* pcControl)
 {
     return static_cast<size_t>(std::find(pcList->begin(), pcList->end(), pcControl) - pcList->begin());

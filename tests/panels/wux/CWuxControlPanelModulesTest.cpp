@@ -110,11 +110,6 @@ std::string strDisplayedModuleLine(const std::string& strNotes)
     return strDataLineOfText(strBase64Encode(CXPString(std::string(pchContents.get() + 4, ulLength - 4))).m_strString);
 }
 
-bool bIn(const std::vector<CBaseControl*>* pcList, const CBaseControl* pcControl)
-{
-    return std::find(pcList->begin(), pcList->end(), pcControl) != pcList->end();
-}
-
 struct BindingCase
 {
     const char* pchName;

@@ -82,11 +82,6 @@ uint32_t ulBit(uint32_t ulBitNumber)
     return 1u << ulBitNumber;
 }
 
-bool bIn(const std::vector<CBaseControl*>* pcList, const CBaseControl* pcControl)
-{
-    return std::find(pcList->begin(), pcList->end(), pcControl) != pcList->end();
-}
-
 using CWCP = CWuxControlPanel;
 constexpr std::array<uint32_t, 8> PAGES = {CWCP::PAGE_OUTPUT_ROUTING, CWCP::PAGE_INPUT_PROC, CWCP::PAGE_OUTPUT_PROC,
                                            CWCP::PAGE_PRESETS,        CWCP::PAGE_SYSTEM,     CWCP::PAGE_MODULES,

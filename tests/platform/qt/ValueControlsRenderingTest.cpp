@@ -23,12 +23,12 @@
 
 namespace
 {
-constexpr int32_t DEVICE_ID = 4;
+constexpr int32_t VALUE_DEVICE_ID = 4;
 
 CControlBinding cBinding(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex = 0,
                          int32_t lSubIndex = 0)
 {
-    return CControlBinding(DEVICE_ID, lChannel, lObject, lParameter, lIndex, lSubIndex);
+    return CControlBinding(VALUE_DEVICE_ID, lChannel, lObject, lParameter, lIndex, lSubIndex);
 }
 
 class CValuesPanel : public CBaseControlPanel
@@ -62,7 +62,7 @@ bool bWhite(const QColor& cColour)
 TEST(ValueControlsRendering, EveryValueControlDrawsThroughQPainter)
 {
     CCore cCore;
-    auto pcDevice = std::make_unique<CTestDevice>(&cCore, DEVICE_ID);
+    auto pcDevice = std::make_unique<CTestDevice>(&cCore, VALUE_DEVICE_ID);
     CTestDevice& cDevice = *pcDevice;
     cCore.vAddDevice(std::move(pcDevice), 0, false);
     const auto vSet = [&](const CControlBinding& cAt, int32_t lKind, int32_t lValue, int32_t lValue2 = 0)
@@ -79,7 +79,7 @@ TEST(ValueControlsRendering, EveryValueControlDrawsThroughQPainter)
     vSet(cBinding(0, 5, 8), VALUE_MULTIPLE, 2);
     vSet(cBinding(4, 3, 4, 8), VALUE_MULTIPLE, 108);
     vSet(cBinding(0, 3, 4, 1), VALUE_MULTIPLE, 0);
-    vSet(cBinding(-1, 0, 44), VALUE_MULTIPLE, DEVICE_ID);
+    vSet(cBinding(-1, 0, 44), VALUE_MULTIPLE, VALUE_DEVICE_ID);
     cDevice.m_pcRemoteFile = std::make_unique<CRemoteFile>();
     cDevice.m_pcRemoteFile->m_vUsers.resize(1);
     cDevice.m_pcRemoteFile->m_cInfo.m_lLockCode = 1234;
@@ -112,7 +112,7 @@ TEST(ValueControlsRendering, EveryValueControlDrawsThroughQPainter)
     cPanel
         .pcAddControl(std::make_unique<CRemoteDeviceComboBoxControl>(&cPanel, CXPRect{200, 120, 340, 140},
                                                                      cBinding(-1, 0, 44), 0xFF811B50, 1))
-        ->vAddItem("Store", DEVICE_ID);
+        ->vAddItem("Store", VALUE_DEVICE_ID);
     cPanel.pcAddControl(std::make_unique<CXoverTypeButtonControl>(
         &cPanel, CXPRect{200, 10, 230, 40}, cBinding(4, 3, 4, 8), nullptr, nullptr, 0xFF811B50, 0x3000));
     cPanel.pcAddControl(std::make_unique<CEQTypeButtonControl>(&cPanel, CXPRect{240, 10, 270, 40}, cBinding(0, 3, 4, 1),

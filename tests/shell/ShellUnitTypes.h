@@ -1,0 +1,11 @@
+#pragma once
+
+#include <cstdint>
+
+// Type codes of the units the shell tests put in their documents.
+constexpr uint32_t RAV_TYPE = 201;
+constexpr uint32_t HUL_TYPE = 226;
+constexpr uint32_t MOK_TYPE = 301;
+constexpr uint32_t GIR_TYPE = 401;
+constexpr uint32_t JUX_TYPE = 501;
+constexpr uint32_t TARSK_TYPE = 502;
