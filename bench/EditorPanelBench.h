@@ -83,6 +83,7 @@ public:
     CScopedScriptedServices& cServices() { return m_cServices; }
     TDevice& cDevice() { return *m_pcDevice; }
     TPanel& cPanel() { return *m_pcPanel; }
+    CGraphicsContext& cContext() { return m_cContext; }
     const CXPRect& cFull() const { return m_cFull; }
 
 private:

@@ -6,6 +6,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/RunAfterRelease.h"
 #include "devices/wallpanels/GirDeviceDialogs.h"
+#include "devices/wallpanels/WallPanelEditorCommands.h"
 #include "panels/wallpanels/CGirControlPanel.h"
 
 #include <boost/format.hpp>
@@ -76,7 +77,7 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         vUpdateEditor(true);
         break;
     case 7:
-        vRunAfterReleaseAs(*this, [](CGirDevice& cGir) { cGir.pcGetEditor()->vStartPageRename(); });
+        vStartWallPanelPageRename(*this);
         break;
     case 8:
         if (ulSelected < MAX_PAGES && m_apcPages[ulSelected] != nullptr)

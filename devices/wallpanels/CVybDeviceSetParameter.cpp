@@ -9,6 +9,7 @@
 #include "devices/RunAfterRelease.h"
 #include "devices/wallpanels/VybDeviceDialogs.h"
 #include "devices/wallpanels/VybTexts.h"
+#include "devices/wallpanels/WallPanelEditorCommands.h"
 #include "devices/wallpanels/WallPanelPin.h"
 #include "panels/CBaseControlPanel.h"
 #include "panels/wallpanels/CVybControlPanel.h"
@@ -164,7 +165,7 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
                            });
         return;
     case 7:
-        m_pcControlPanel->vStartPageRename();
+        vStartWallPanelPageRename(*this);
         return;
     case CVybControlPanel::PAGE_PANES:
     case CVybControlPanel::PAGE_TIMED_PRESETS:

@@ -11,6 +11,7 @@
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
 #include "panels/CPanelImageSet.h"
+#include "panels/wallpanels/WallPanelEditors.h"
 
 #include <algorithm>
 #include <mutex>
@@ -74,15 +75,7 @@ void CGirControlPanel::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_
 
 uint32_t CGirControlPanel::ulGetHighlightColour()
 {
-    if (m_pcDevice->bIsKobDevice())
-        return 0xFF009CBE;
-    if (m_pcDevice->bIsQovDevice())
-        return 0xFFC12978;
-    if (m_pcDevice->bIsNuvDevice())
-        return 0xFF8BA18B;
-    if (m_pcDevice->bIsFumDevice())
-        return 0xFF009CBE;
-    return 0xFFFFFFFF;
+    return ulWallPanelMakerHighlight(*m_pcDevice);
 }
 
 CXPString CGirControlPanel::strGetTitle()
@@ -94,14 +87,7 @@ CXPString CGirControlPanel::strGetTitle()
 
 CBaseControl* CGirControlPanel::pcGetControl(int32_t lCode) const
 {
-    const std::vector<CBaseControl*>& cControls = cGetControls();
-    const auto itFound = std::find_if(cControls.begin(), cControls.end(),
-                                      [lCode](const CBaseControl* pcControl)
-                                      {
-                                          return pcControl->m_cBinding.m_lChannel == CControlBinding::CHANNEL_DEVICE &&
-                                                 pcControl->m_cBinding.m_lParameter == lCode;
-                                      });
-    return itFound != cControls.end() ? *itFound : nullptr;
+    return pcFindWallPanelControl(*this, lCode);
 }
 
 bool CGirControlPanel::bAreItemTargetsAvailable(uint32_t ulItem)

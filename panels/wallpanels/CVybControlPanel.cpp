@@ -8,6 +8,7 @@
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
 #include "panels/CPanelImageSet.h"
+#include "panels/wallpanels/WallPanelEditors.h"
 
 #include <algorithm>
 #include <array>
@@ -96,17 +97,9 @@ uint32_t CVybControlPanel::ulGetBackgroundColour()
 
 uint32_t CVybControlPanel::ulGetHighlightColour()
 {
-    if (m_pcDevice->bIsKobDevice())
-        return 0xFF009CBE;
-    if (m_pcDevice->m_ulDeviceType == 406)
+    if (!m_pcDevice->bIsKobDevice() && m_pcDevice->m_ulDeviceType == 406)
         return 0xFF93ADB2;
-    if (m_pcDevice->bIsQovDevice())
-        return 0xFFC12978;
-    if (m_pcDevice->bIsNuvDevice())
-        return 0xFF8BA18B;
-    if (m_pcDevice->bIsFumDevice())
-        return 0xFF009CBE;
-    return 0xFFFFFFFF;
+    return ulWallPanelMakerHighlight(*m_pcDevice);
 }
 
 CXPString CVybControlPanel::strGetTitle()
@@ -120,14 +113,7 @@ CXPString CVybControlPanel::strGetTitle()
 
 CBaseControl* CVybControlPanel::pcGetControl(int32_t lCode) const
 {
-    const std::vector<CBaseControl*>& cControls = cGetControls();
-    const auto itFound = std::find_if(cControls.begin(), cControls.end(),
-                                      [lCode](const CBaseControl* pcControl)
-                                      {
-                                          return pcControl->m_cBinding.m_lChannel == CControlBinding::CHANNEL_DEVICE &&
-                                                 pcControl->m_cBinding.m_lParameter == lCode;
-                                      });
-    return itFound != cControls.end() ? *itFound : nullptr;
+    return pcFindWallPanelControl(*this, lCode);
 }
 
 CXPPoint CVybControlPanel::cGetAddPaneButtonCorner() const

@@ -1,20 +1,18 @@
 #include "panels/wallpanels/CVybControlPanel.h"
 
+#include "VybPanelFixture.h"
+
 #include "controls/CButtonControl.h"
 #include "controls/CImageControl.h"
 #include "controls/CTextControl.h"
 #include "controls/CUserListControl.h"
 #include "controls/CVybTimedPresetListControl.h"
 #include "controls/CWallPanelPageListControls.h"
-#include "core/CCore.h"
 #include "devices/CDeviceMutex.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "drawing/InputCodes.h"
 #include "panels/CPanelImageSet.h"
-#include "panels/EditorPanelChecks.h"
-#include "support/CFakePanelView.h"
 #include "support/CRecordingGraphicsContext.h"
-#include "support/CScriptedServices.h"
 
 #include <gtest/gtest.h>
 
@@ -25,49 +23,12 @@
 
 namespace
 {
-// A Vyb panel of type 407 on a fresh core, the logos at sizes whose quarter and scaled heights are whole, laid out at
-// its design size.
-class CVybControlPanelTest : public testing::Test
+// A Vyb panel of type 407 named "Foyer", and a context that records its drawing.
+class CVybControlPanelTest : public CVybPanelFixture
 {
 protected:
-    CVybControlPanelTest()
-        : m_bImages(bAddNamedImages(m_cServices, {{"QovLogo", 420, 160},
-                                                  {"KobLogoSmall", 200, 60},
-                                                  {"VekLogo", 280, 100},
-                                                  {"GirButtonAdd", 40, 20},
-                                                  {"GirButtonRemove", 40, 20},
-                                                  {"WarningIcon", 12, 12}})),
-          m_pcCore(std::make_unique<CCore>())
-    {
-        m_pcVyb = pcAddVyb(407, "Foyer");
-        cPanel().vSetView(&m_cView);
-        vLayOut(840, 700);
-    }
+    CVybControlPanelTest() : CVybPanelFixture(407, "Foyer") {}
 
-    CVybDevice* pcAddVyb(uint32_t ulType, const char* pchName)
-    {
-        std::unique_ptr<CDevice> pcDevice = m_pcCore->pcCreateDevice(ulType, 0, "", "");
-        auto* pcVyb = dynamic_cast<CVybDevice*>(pcDevice.get());
-        pcVyb->m_strName = pchName;
-        m_pcCore->vAddDevice(std::move(pcDevice), 0, false);
-        return pcVyb;
-    }
-    CVybControlPanel& cPanel() { return *m_pcVyb->pcGetEditor(); }
-    CBaseControl& cControl(int32_t lCode) { return *cPanel().pcGetControl(lCode); }
-    void vLayOut(int32_t lWidth, int32_t lHeight) { cPanel().vSetSize(CXPRect{0, 0, lWidth, lHeight}); }
-
-    // The edit as a control sends it (a list's row as the index) through the core, then what it left for the main
-    // thread.
-    void vEdit(int32_t lCode, int32_t lValue = 1, int32_t lIndex = 0)
-    {
-        CControlMessage cMessage(CControlBinding(static_cast<int32_t>(m_pcVyb->m_ulDeviceID),
-                                                 CControlBinding::CHANNEL_DEVICE, 0, lCode, lIndex, 0));
-        cMessage.m_lValueKind = VALUE_MULTIPLE;
-        cMessage.m_lValue = lValue;
-        std::vector<CXPRect> vecRects;
-        m_pcCore->vHandleControlMessage(cMessage, vecRects, &cPanel(), true, false, true);
-        m_cServices.cQueue().ulRunPending();
-    }
     int32_t lValueOf(int32_t lCode)
     {
         return m_pcVyb->cGetParameter(CControlMessage(cControl(lCode).m_cBinding)).m_lValue;
@@ -79,11 +40,6 @@ protected:
         cPanel().vDraw(m_cContext, CXPRect{0, 0, 840, 700});
     }
 
-    CScopedScriptedServices m_cServices;
-    bool m_bImages;
-    CFakePanelView m_cView;
-    std::unique_ptr<CCore> m_pcCore;
-    CVybDevice* m_pcVyb = nullptr;
     CRecordingGraphicsContext m_cContext;
 };
 
@@ -434,4 +390,20 @@ TEST_F(CVybControlPanelTest, OnlineTheStatusLineNamesTheFirstProblemAndTheServic
                   !cCase.vecTexts.empty() && cCase.bOnline);
     }
     m_pcVyb->m_bOnline = false;
+}
+
+TEST_F(CVybControlPanelTest, ThePaneRenameOpensItsFieldOverTheSelectedRowOnceTheDeviceIsLetGo)
+{
+    m_pcVyb->vAddPage(3);
+    m_cServices.cQueue().ulRunPending();
+    {
+        CDeviceLock cLock(m_pcVyb->m_cMutex);
+        m_pcVyb->vSetParameter(CControlMessage(CControlBinding(static_cast<int32_t>(m_pcVyb->m_ulDeviceID),
+                                                               CControlBinding::CHANNEL_DEVICE, 0, 7, 0, 0)),
+                               true, false);
+        EXPECT_TRUE(m_cView.m_cEditors.empty());
+    }
+    m_cServices.cQueue().ulRunPending();
+    ASSERT_EQ(m_cView.m_cEditors.size(), 1u);
+    EXPECT_EQ(m_cView.m_cEditors[0].cRequest.strText, m_pcVyb->pcGetSelectedPane()->m_strName);
 }

@@ -1,16 +1,13 @@
 #include "panels/wallpanels/CVybControlPanel.h"
 
+#include "VybPanelFixture.h"
+
 #include "controls/CButtonControl.h"
 #include "controls/CCheckBoxControl.h"
 #include "controls/CDevicePresetListControl.h"
 #include "controls/CTextControl.h"
 #include "controls/CVekGainInfoListControl.h"
 #include "controls/CVekSourceListControls.h"
-#include "core/CCore.h"
-#include "devices/wallpanels/CVybDevice.h"
-#include "panels/EditorPanelChecks.h"
-#include "support/CFakePanelView.h"
-#include "support/CScriptedServices.h"
 #include "support/CTargetTestDevice.h"
 
 #include <gtest/gtest.h>
@@ -25,41 +22,16 @@ namespace
 // The add-pane tags of kinds 1 to 7.
 constexpr int32_t PANE_TAGS[] = {3, 4, 5, 35, 63, 103, 104};
 
-// A Vyb panel of type 406 on a fresh core beside two processors offering targets, laid out at its design size.
-class CVybPaneEditorsTest : public testing::Test
+// A Vyb panel of type 406 beside two processors offering targets.
+class CVybPaneEditorsTest : public CVybPanelFixture
 {
 protected:
-    CVybPaneEditorsTest()
-        : m_bImages(bAddNamedImages(m_cServices, {{"QovLogo", 420, 160},
-                                                  {"KobLogoSmall", 200, 60},
-                                                  {"VekLogo", 280, 100},
-                                                  {"GirButtonAdd", 40, 20},
-                                                  {"GirButtonRemove", 40, 20},
-                                                  {"WarningIcon", 12, 12}})),
-          m_pcCore(std::make_unique<CCore>())
+    CVybPaneEditorsTest() : CVybPanelFixture(406)
     {
-        std::unique_ptr<CDevice> pcDevice = m_pcCore->pcCreateDevice(406, 0, "", "");
-        m_pcVyb = dynamic_cast<CVybDevice*>(pcDevice.get());
-        m_pcCore->vAddDevice(std::move(pcDevice), 0, false);
         for (const uint32_t ulID : {70u, 71u})
             m_pcCore->vAddDevice(std::make_unique<CTargetTestDevice>(m_pcCore.get(), ulID, ulID), 0, false);
-        cPanel().vSetView(&m_cView);
-        cPanel().vSetSize(CXPRect{0, 0, 840, 700});
     }
 
-    CVybControlPanel& cPanel() { return *m_pcVyb->pcGetEditor(); }
-    CBaseControl& cControl(int32_t lCode) { return *cPanel().pcGetControl(lCode); }
-    // The edit as a control sends it through the core, then what it left for the main thread.
-    void vEdit(int32_t lCode, int32_t lValue = 1, int32_t lIndex = 0)
-    {
-        CControlMessage cMessage(CControlBinding(static_cast<int32_t>(m_pcVyb->m_ulDeviceID),
-                                                 CControlBinding::CHANNEL_DEVICE, 0, lCode, lIndex, 0));
-        cMessage.m_lValueKind = VALUE_MULTIPLE;
-        cMessage.m_lValue = lValue;
-        std::vector<CXPRect> vecRects;
-        m_pcCore->vHandleControlMessage(cMessage, vecRects, &cPanel(), true, false, true);
-        m_cServices.cQueue().ulRunPending();
-    }
     void vAddPane(uint32_t ulKind)
     {
         m_pcVyb->vAddPage(static_cast<uint32_t>(PANE_TAGS[ulKind - 1]));
@@ -76,12 +48,6 @@ protected:
         m_pcVyb->m_cMessageQueue.clear();
         return vecIDs;
     }
-
-    CScopedScriptedServices m_cServices;
-    bool m_bImages;
-    CFakePanelView m_cView;
-    std::unique_ptr<CCore> m_pcCore;
-    CVybDevice* m_pcVyb = nullptr;
 };
 } // namespace
 
