@@ -43,17 +43,17 @@ struct CKeptStroke
     QImage cPixels;
 };
 
-std::mutex g_cMutex;
+std::mutex g_cStrokesMutex;
 std::unordered_map<CStrokeKey, CKeptStroke, CStrokeKeyHash> g_mapStrokes;
 size_t g_ulBytes = 0;
-bool g_bEmptiedWithApplication = false;
+bool g_bStrokesEmptiedWithApplication = false;
 
-void vEmpty()
+void vEmptyStrokes()
 {
-    const std::lock_guard<std::mutex> cLock(g_cMutex);
+    const std::lock_guard<std::mutex> cLock(g_cStrokesMutex);
     g_mapStrokes.clear();
     g_ulBytes = 0;
-    g_bEmptiedWithApplication = false;
+    g_bStrokesEmptiedWithApplication = false;
 }
 
 // The path's elements, then what else decides its pixels.
@@ -98,15 +98,15 @@ bool bDrawFromCache(QPainter& cPainter, const QPainterPath& cPath, double dReach
     if (static_cast<qsizetype>(cSize.width()) * cSize.height() > kllMostPixels)
         return false;
 
-    const std::lock_guard<std::mutex> cLock(g_cMutex);
+    const std::lock_guard<std::mutex> cLock(g_cStrokesMutex);
     cKey.push_back(static_cast<uint64_t>(cPainter.renderHints().toInt()));
     auto itStroke = g_mapStrokes.find(cKey);
     if (itStroke == g_mapStrokes.end())
     {
-        if (!g_bEmptiedWithApplication && QCoreApplication::instance() != nullptr)
+        if (!g_bStrokesEmptiedWithApplication && QCoreApplication::instance() != nullptr)
         {
-            qAddPostRoutine(vEmpty);
-            g_bEmptiedWithApplication = true;
+            qAddPostRoutine(vEmptyStrokes);
+            g_bStrokesEmptiedWithApplication = true;
         }
         QImage cPixels(cSize, QImage::Format_ARGB32_Premultiplied);
         cPixels.fill(Qt::transparent);

@@ -50,15 +50,15 @@ struct CLaidOutText
     int iFitting = 0;
 };
 
-std::mutex g_cMutex;
+std::mutex g_cTextsMutex;
 std::unordered_map<CTextKey, CLaidOutText, CTextKeyHash> g_mapTexts;
-bool g_bEmptiedWithApplication = false;
+bool g_bTextsEmptiedWithApplication = false;
 
-void vEmpty()
+void vEmptyTexts()
 {
-    const std::lock_guard<std::mutex> cLock(g_cMutex);
+    const std::lock_guard<std::mutex> cLock(g_cTextsMutex);
     g_mapTexts.clear();
-    g_bEmptiedWithApplication = false;
+    g_bTextsEmptiedWithApplication = false;
 }
 
 // Under the lock.
@@ -71,10 +71,10 @@ const CLaidOutText& cLaidOut(const std::string& strFace, uint32_t ulSize, const 
         return itText->second;
     if (g_mapTexts.size() >= kulMostTexts)
         g_mapTexts.clear();
-    if (!g_bEmptiedWithApplication && QCoreApplication::instance() != nullptr)
+    if (!g_bTextsEmptiedWithApplication && QCoreApplication::instance() != nullptr)
     {
-        qAddPostRoutine(vEmpty);
-        g_bEmptiedWithApplication = true;
+        qAddPostRoutine(vEmptyTexts);
+        g_bTextsEmptiedWithApplication = true;
     }
     const CQtTextLayout cLayout(strFace, ulSize, strText, lFlags);
     CLaidOutText cText;
@@ -88,14 +88,14 @@ const CLaidOutText& cLaidOut(const std::string& strFace, uint32_t ulSize, const 
 double dCachedTextFrameHeight(const std::string& strFace, uint32_t ulSize, const std::string& strText, int32_t lFlags,
                               double dBoxWidth)
 {
-    const std::lock_guard<std::mutex> cLock(g_cMutex);
+    const std::lock_guard<std::mutex> cLock(g_cTextsMutex);
     return cLaidOut(strFace, ulSize, strText, lFlags, dBoxWidth).dFrameHeight;
 }
 
 void vDrawCachedText(QPainter& cPainter, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
                      const std::string& strText, int32_t lFlags)
 {
-    const std::lock_guard<std::mutex> cLock(g_cMutex);
+    const std::lock_guard<std::mutex> cLock(g_cTextsMutex);
     const CLaidOutText& cText = cLaidOut(strFace, ulSize, strText, lFlags, cBox.dWidth);
     if (!cText.pcLines)
         return;

@@ -1,15 +1,5 @@
 #include "devsim/CSimFirmwareReceiver.h"
 
-namespace
-{
-std::vector<uint8_t> achWord(uint32_t ulWord)
-{
-    std::vector<uint8_t> achBytes;
-    CSimRecord::vAppendWord(achBytes, ulWord);
-    return achBytes;
-}
-} // namespace
-
 void CSimFirmwareReceiver::vSetPlan(const CSimFirmwarePlan& cPlan)
 {
     std::lock_guard<std::mutex> cLock(m_cMutex);
@@ -30,7 +20,7 @@ bool CSimFirmwareReceiver::bRebooted() const
 
 CSimRecord CSimFirmwareReceiver::cLoadError(uint32_t ulCode)
 {
-    return CSimRecord{SIM_DEVICE_CHANNEL, 0, SIM_MSG_FIRMWARE_LOAD_ERROR, achWord(ulCode)};
+    return CSimRecord{SIM_DEVICE_CHANNEL, 0, SIM_MSG_FIRMWARE_LOAD_ERROR, CSimRecord::achWord(ulCode)};
 }
 
 std::vector<CSimRecord> CSimFirmwareReceiver::cAnswer(const CSimRecord& cRequest)
@@ -43,7 +33,7 @@ std::vector<CSimRecord> CSimFirmwareReceiver::cAnswer(const CSimRecord& cRequest
         m_ulNextBlock = 0;
         m_bRebooted = false;
         return {CSimRecord{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_START_FIRMWARE_LOAD,
-                           achWord(m_cPlan.m_ulStartError)}};
+                           CSimRecord::achWord(m_cPlan.m_ulStartError)}};
     case SIM_MSG_SEND_FIRMWARE_BLOCK:
     {
         const int64_t lBlock = cRequest.m_ulBlock;
@@ -55,7 +45,8 @@ std::vector<CSimRecord> CSimFirmwareReceiver::cAnswer(const CSimRecord& cRequest
             ++m_ulNextBlock;
         }
         const uint32_t ulCode = lBlock == m_cPlan.m_lErrorBlock ? m_cPlan.m_ulBlockError : 0;
-        return {CSimRecord{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_SEND_FIRMWARE_BLOCK, achWord(ulCode)}};
+        return {CSimRecord{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_SEND_FIRMWARE_BLOCK,
+                           CSimRecord::achWord(ulCode)}};
     }
     case SIM_MSG_FINISH_FIRMWARE_LOAD:
         return {CSimRecord{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_FINISH_FIRMWARE_LOAD, {}}};

@@ -6,15 +6,6 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t MSG_SET_DEVICE_NAME = 113;
-constexpr uint32_t MSG_STORE_PRESET = 114;
-constexpr uint32_t MSG_DELETE_PRESET = 116;
-constexpr uint32_t MSG_GET_PRESET_DIRECTORY = 118;
-constexpr uint32_t MSG_GET_PRESET_DATA = 120;
-constexpr uint32_t MSG_SET_LOCK_CODE = 131;
-constexpr uint32_t MSG_CONTROL_PANEL_ITEM = 135;
-constexpr uint32_t MSG_CONTROL_PANEL_SET_BITMAP = 137;
-constexpr uint32_t MSG_SET_DISPLAY_SETTINGS = 138;
 constexpr uint32_t PIXELS_PER_BLOCK = 64;
 constexpr uint32_t LOCK_WORD_OFFSET = 76;
 // What the application puts in front of a record: its length and slot words, kind and name.
@@ -23,17 +14,18 @@ constexpr uint32_t RECORD_HEAD = 72;
 
 CSimGirUnit::CSimGirUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
 {
-    m_cUnit.vSetHandler(MSG_GET_PRESET_DIRECTORY, [this](const CSimRecord& cRequest) { return cPageList(cRequest); });
-    m_cUnit.vSetHandler(MSG_GET_PRESET_DATA, [this](const CSimRecord& cRequest) { return cPage(cRequest); });
-    m_cUnit.vSetHandler(MSG_STORE_PRESET, [this](const CSimRecord& cRequest) { return cStorePage(cRequest); });
-    m_cUnit.vSetHandler(MSG_DELETE_PRESET, [this](const CSimRecord& cRequest) { return cDeletePage(cRequest); });
-    m_cUnit.vSetHandler(MSG_SET_DEVICE_NAME,
+    m_cUnit.vSetHandler(SIM_MSG_GET_PRESET_DIRECTORY,
+                        [this](const CSimRecord& cRequest) { return cPageList(cRequest); });
+    m_cUnit.vSetHandler(SIM_MSG_GET_PRESET_DATA, [this](const CSimRecord& cRequest) { return cPage(cRequest); });
+    m_cUnit.vSetHandler(SIM_MSG_STORE_PRESET, [this](const CSimRecord& cRequest) { return cStorePage(cRequest); });
+    m_cUnit.vSetHandler(SIM_MSG_DELETE_PRESET, [this](const CSimRecord& cRequest) { return cDeletePage(cRequest); });
+    m_cUnit.vSetHandler(SIM_MSG_SET_DEVICE_NAME,
                         [this](const CSimRecord& cRequest) { return cSetInfo(cRequest, 0, 4, 50); });
-    m_cUnit.vSetHandler(MSG_SET_DISPLAY_SETTINGS,
+    m_cUnit.vSetHandler(SIM_MSG_SET_DISPLAY_SETTINGS,
                         [this](const CSimRecord& cRequest) { return cSetInfo(cRequest, 84, 0, 8); });
-    m_cUnit.vSetHandler(MSG_SET_LOCK_CODE,
+    m_cUnit.vSetHandler(SIM_MSG_SET_LOCK_CODE,
                         [this](const CSimRecord& cRequest) { return cSetInfo(cRequest, LOCK_WORD_OFFSET, 0, 4); });
-    m_cUnit.vSetHandler(MSG_CONTROL_PANEL_SET_BITMAP,
+    m_cUnit.vSetHandler(SIM_MSG_CONTROL_PANEL_SET_BITMAP,
                         [this](const CSimRecord& cRequest) { return cPictureBlock(cRequest); });
     for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
         m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return m_cFirmware.cAnswer(cRequest); });
@@ -102,7 +94,7 @@ bool CSimGirUnit::bSendItem(const std::vector<uint8_t>& achItem)
                      [](const CSimDatagram& cDatagram) { return cDatagram.m_cLocal.port() == SIM_DEVICE_PORT; });
     if (itLast == cReceived.rend())
         return false;
-    CSimRecord cItem{SIM_DEVICE_CHANNEL, 0, MSG_CONTROL_PANEL_ITEM, Bytes(4, 0)};
+    CSimRecord cItem{SIM_DEVICE_CHANNEL, 0, SIM_MSG_CONTROL_PANEL_ITEM, Bytes(4, 0)};
     cItem.m_achPayload.insert(cItem.m_achPayload.end(), achItem.begin(), achItem.end());
     m_cUnit.vSend(itLast->m_cSender, cItem.achBytes());
     return true;

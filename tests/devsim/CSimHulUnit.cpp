@@ -7,13 +7,6 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t ALL_BLOCKS = 0xFFFFFFFF;
-constexpr uint32_t MSG_SET_PRESET_NAME = 117;
-constexpr uint32_t MSG_GET_PRESET_DIRECTORY = 118;
-constexpr uint32_t MSG_GET_PRESET_INFO = 119;
-constexpr uint32_t MSG_GET_PRESET_DATA = 120;
-constexpr uint32_t MSG_SET_MEMORY_INFO = 125;
-constexpr uint32_t MSG_SET_PRESET_DATA_BLOCK = 126;
 constexpr uint32_t PRESET_NAME_SIZE = 44;
 
 // Block slots inside the sections.
@@ -53,21 +46,23 @@ void vAppendXover(Bytes& achOut, const uint8_t* pchBlock)
 
 CSimHulUnit::CSimHulUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
 {
-    m_cUnit.vSetHandler(MSG_GET_PRESET_DIRECTORY,
+    m_cUnit.vSetHandler(SIM_MSG_GET_PRESET_DIRECTORY,
                         [this](const CSimRecord& cRequest) { return cPresetDirectory(cRequest); });
-    m_cUnit.vSetHandler(MSG_GET_PRESET_INFO, [this](const CSimRecord& cRequest) { return cPresetInfo(cRequest); });
-    m_cUnit.vSetHandler(MSG_GET_PRESET_DATA, [this](const CSimRecord& cRequest) { return cPresetData(cRequest); });
-    m_cUnit.vSetHandler(MSG_SET_MEMORY_INFO, [this](const CSimRecord& cRequest) { return cSetMemoryInfo(cRequest); });
-    m_cUnit.vSetHandler(MSG_SET_PRESET_DATA_BLOCK,
+    m_cUnit.vSetHandler(SIM_MSG_GET_PRESET_INFO, [this](const CSimRecord& cRequest) { return cPresetInfo(cRequest); });
+    m_cUnit.vSetHandler(SIM_MSG_GET_PRESET_DATA, [this](const CSimRecord& cRequest) { return cPresetData(cRequest); });
+    m_cUnit.vSetHandler(SIM_MSG_SET_MEMORY_INFO,
+                        [this](const CSimRecord& cRequest) { return cSetMemoryInfo(cRequest); });
+    m_cUnit.vSetHandler(SIM_MSG_SET_PRESET_DATA_BLOCK,
                         [this](const CSimRecord& cRequest) { return cSetSection(cRequest); });
-    m_cUnit.vSetHandler(MSG_SET_PRESET_NAME, [this](const CSimRecord& cRequest) { return cSetPresetName(cRequest); });
+    m_cUnit.vSetHandler(SIM_MSG_SET_PRESET_NAME,
+                        [this](const CSimRecord& cRequest) { return cSetPresetName(cRequest); });
     m_cUnit.vSetChannelHandler([this](const CSimRecord& cRequest) { return cChannel(cRequest); });
 }
 
 CSimHulUnit::~CSimHulUnit()
 {
-    for (const uint32_t ulID : {MSG_GET_PRESET_DIRECTORY, MSG_GET_PRESET_INFO, MSG_GET_PRESET_DATA, MSG_SET_MEMORY_INFO,
-                                MSG_SET_PRESET_DATA_BLOCK, MSG_SET_PRESET_NAME})
+    for (const uint32_t ulID : {SIM_MSG_GET_PRESET_DIRECTORY, SIM_MSG_GET_PRESET_INFO, SIM_MSG_GET_PRESET_DATA,
+                                SIM_MSG_SET_MEMORY_INFO, SIM_MSG_SET_PRESET_DATA_BLOCK, SIM_MSG_SET_PRESET_NAME})
         m_cUnit.vSetHandler(ulID, {});
     m_cUnit.vSetChannelHandler({});
 }
@@ -145,7 +140,7 @@ std::vector<uint8_t> CSimHulUnit::achChannelRecord(uint32_t ulChannel) const
 
 std::vector<CSimRecord> CSimHulUnit::cPresetDirectory(const CSimRecord& cRequest)
 {
-    CSimRecord cAnswer{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, MSG_GET_PRESET_DIRECTORY, {}};
+    CSimRecord cAnswer{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_GET_PRESET_DIRECTORY, {}};
     CSimRecord::vAppendWord(cAnswer.m_achPayload, NUM_PRESETS);
     std::lock_guard<std::mutex> cLock(m_cMutex);
     for (uint32_t ulSet = 1; ulSet <= NUM_PRESETS; ++ulSet)
@@ -160,7 +155,7 @@ std::vector<CSimRecord> CSimHulUnit::cPresetInfo(const CSimRecord& cRequest)
     const uint32_t ulSet = CSimRecord::ulReadWord(cRequest.m_achPayload.data());
     if (ulSet > NUM_PRESETS)
         return {CSimRecord::cAckFor(cRequest)};
-    CSimRecord cAnswer{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, MSG_GET_PRESET_INFO, {}};
+    CSimRecord cAnswer{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_GET_PRESET_INFO, {}};
     CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSet);
     CSimRecord::vAppendWord(cAnswer.m_achPayload, 0);
     std::lock_guard<std::mutex> cLock(m_cMutex);
@@ -177,7 +172,7 @@ std::vector<CSimRecord> CSimHulUnit::cPresetData(const CSimRecord& cRequest)
     const uint32_t ulSection = CSimRecord::ulReadWord(cRequest.m_achPayload.data() + 4);
     if (ulSlot >= NUM_PRESETS || ulSection >= SECTION_SIZES.size())
         return {CSimRecord::cAckFor(cRequest)};
-    CSimRecord cAnswer{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, MSG_GET_PRESET_DATA, {}};
+    CSimRecord cAnswer{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_GET_PRESET_DATA, {}};
     CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSlot);
     CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSection);
     CSimRecord::vAppendWord(cAnswer.m_achPayload, SECTION_SIZES[ulSection]);
@@ -219,7 +214,7 @@ std::vector<CSimRecord> CSimHulUnit::cSetSection(const CSimRecord& cRequest)
         m_cImage[ulSet].m_cSections[ulSection].assign(achPayload.begin() + 12, achPayload.end());
         m_cImage[ulSet].m_bPresent = true;
     }
-    CSimRecord cAnswer{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, MSG_SET_PRESET_DATA_BLOCK, {}};
+    CSimRecord cAnswer{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_SET_PRESET_DATA_BLOCK, {}};
     CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSet);
     CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSection);
     return {cAnswer};
@@ -240,12 +235,12 @@ std::vector<CSimRecord> CSimHulUnit::cSetPresetName(const CSimRecord& cRequest)
 
 std::vector<CSimRecord> CSimHulUnit::cChannel(const CSimRecord& cRequest)
 {
-    if (cRequest.m_ulMessageID == SIM_MSG_GET_DEVICE_INFO && cRequest.m_ulBlock == ALL_BLOCKS &&
+    if (cRequest.m_ulMessageID == SIM_MSG_GET_DEVICE_INFO && cRequest.m_ulBlock == SIM_ALL_BLOCKS &&
         cRequest.m_lChannel >= 0)
     {
         Bytes achRecord = achChannelRecord(static_cast<uint32_t>(cRequest.m_lChannel));
         if (!achRecord.empty())
-            return {CSimRecord{cRequest.m_lChannel, ALL_BLOCKS, SIM_MSG_GET_DEVICE_INFO, std::move(achRecord)}};
+            return {CSimRecord{cRequest.m_lChannel, SIM_ALL_BLOCKS, SIM_MSG_GET_DEVICE_INFO, std::move(achRecord)}};
     }
     return {CSimRecord::cAckFor(cRequest)};
 }

@@ -4,18 +4,10 @@
 
 namespace
 {
-constexpr uint32_t MSG_START_REMOTE_FILE_STORE = 158;
-constexpr uint32_t MSG_SEND_REMOTE_FILE_BLOCK = 159;
-constexpr uint32_t MSG_FINISH_REMOTE_FILE_STORE = 160;
-constexpr uint32_t MSG_GET_REMOTE_FILE_INFO = 161;
-constexpr uint32_t MSG_GET_REMOTE_FILE_BLOCK = 162;
-constexpr uint32_t MSG_SET_REMOTE_FILE_INFO = 176;
-constexpr uint32_t REMOTE_FILE_MESSAGES[] = {MSG_START_REMOTE_FILE_STORE,  MSG_SEND_REMOTE_FILE_BLOCK,
-                                             MSG_FINISH_REMOTE_FILE_STORE, MSG_GET_REMOTE_FILE_INFO,
-                                             MSG_GET_REMOTE_FILE_BLOCK,    MSG_SET_REMOTE_FILE_INFO};
+constexpr uint32_t REMOTE_FILE_MESSAGES[] = {SIM_MSG_START_REMOTE_FILE_STORE,  SIM_MSG_SEND_REMOTE_FILE_BLOCK,
+                                             SIM_MSG_FINISH_REMOTE_FILE_STORE, SIM_MSG_GET_REMOTE_FILE_INFO,
+                                             SIM_MSG_GET_REMOTE_FILE_BLOCK,    SIM_MSG_SET_REMOTE_FILE_INFO};
 constexpr uint32_t REMOTE_FILE_BLOCK = 1024;
-constexpr uint32_t MSG_SET_NEW_XOVER = 132;
-constexpr uint32_t WHOLE_CHANNEL = 0xFFFFFFFF;
 } // namespace
 
 CSimSectionedImage CSimJuxUnit::cEmptyImage()
@@ -51,17 +43,17 @@ void CSimJuxUnit::vSetChannelRecord(int32_t lChannel, std::vector<uint8_t> achRe
 
 void CSimJuxUnit::vSendNewCrossover(const boost::asio::ip::udp::endpoint& cTo)
 {
-    cUnit().vSend(cTo, CSimRecord{SIM_DEVICE_CHANNEL, 0, MSG_SET_NEW_XOVER, {}}.achBytes());
+    cUnit().vSend(cTo, CSimRecord{SIM_DEVICE_CHANNEL, 0, SIM_MSG_SET_NEW_XOVER, {}}.achBytes());
 }
 
 std::vector<CSimRecord> CSimJuxUnit::cChannel(const CSimRecord& cRequest)
 {
-    if (cRequest.m_ulBlock == WHOLE_CHANNEL && cRequest.m_ulMessageID == SIM_MSG_GET_DEVICE_INFO)
+    if (cRequest.m_ulBlock == SIM_ALL_BLOCKS && cRequest.m_ulMessageID == SIM_MSG_GET_DEVICE_INFO)
     {
         std::lock_guard<std::mutex> cLock(m_cMutex);
         const auto itRecord = m_cChannelRecords.find(cRequest.m_lChannel);
         if (itRecord != m_cChannelRecords.end())
-            return {CSimRecord{cRequest.m_lChannel, WHOLE_CHANNEL, SIM_MSG_GET_DEVICE_INFO, itRecord->second}};
+            return {CSimRecord{cRequest.m_lChannel, SIM_ALL_BLOCKS, SIM_MSG_GET_DEVICE_INFO, itRecord->second}};
     }
     return {CSimRecord::cAckFor(cRequest)};
 }
@@ -85,11 +77,11 @@ std::vector<CSimRecord> CSimJuxUnit::cRemoteFile(const CSimRecord& cRequest)
     std::lock_guard<std::mutex> cLock(m_cMutex);
     switch (cRequest.m_ulMessageID)
     {
-    case MSG_START_REMOTE_FILE_STORE:
+    case SIM_MSG_START_REMOTE_FILE_STORE:
         m_achStoring.clear();
         CSimRecord::vAppendWord(cAnswer.m_achPayload, 0);
         break;
-    case MSG_SEND_REMOTE_FILE_BLOCK:
+    case SIM_MSG_SEND_REMOTE_FILE_BLOCK:
     {
         const bool bNext = uint64_t{cRequest.m_ulBlock} * REMOTE_FILE_BLOCK == m_achStoring.size();
         if (bNext)
@@ -98,19 +90,19 @@ std::vector<CSimRecord> CSimJuxUnit::cRemoteFile(const CSimRecord& cRequest)
         CSimRecord::vAppendWord(cAnswer.m_achPayload, cRequest.m_ulBlock);
         break;
     }
-    case MSG_FINISH_REMOTE_FILE_STORE:
+    case SIM_MSG_FINISH_REMOTE_FILE_STORE:
         m_achRemoteFileData = m_achStoring;
         CSimRecord::vAppendWord(cAnswer.m_achPayload, 0);
         break;
-    case MSG_SET_REMOTE_FILE_INFO:
+    case SIM_MSG_SET_REMOTE_FILE_INFO:
         m_achRemoteFileInfo = achPayload;
         CSimRecord::vAppendWord(cAnswer.m_achPayload, 0);
         break;
-    case MSG_GET_REMOTE_FILE_INFO:
+    case SIM_MSG_GET_REMOTE_FILE_INFO:
         CSimRecord::vAppendWord(cAnswer.m_achPayload, static_cast<uint32_t>(m_achRemoteFileInfo.size()));
         cAnswer.m_achPayload.insert(cAnswer.m_achPayload.end(), m_achRemoteFileInfo.begin(), m_achRemoteFileInfo.end());
         break;
-    case MSG_GET_REMOTE_FILE_BLOCK:
+    case SIM_MSG_GET_REMOTE_FILE_BLOCK:
     {
         if (achPayload.size() < 4)
             return {CSimRecord::cAckFor(cRequest)};

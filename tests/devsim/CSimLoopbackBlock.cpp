@@ -30,7 +30,8 @@ bool bIsFree(boost::asio::io_context& cContext, const std::string& strAddress, u
 
 std::string CSimLoopbackBlock::strAddress(uint32_t ulHost) const
 {
-    return std::to_string(m_ucFirst) + "." + std::to_string(m_ucSecond) + "." + std::to_string(m_ucThird) + "." + std::to_string(ulHost & 0xFF);
+    return std::to_string(m_ucFirst) + "." + std::to_string(m_ucSecond) + "." + std::to_string(m_ucThird) + "." +
+           std::to_string(ulHost & 0xFF);
 }
 
 CSimLoopbackBlock CSimLoopbackBlock::cFromIndex(uint32_t ulIndex)

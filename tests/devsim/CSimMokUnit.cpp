@@ -6,31 +6,12 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t MSG_GET_DEVICE_INFO = 104;
-constexpr uint32_t WHOLE_CHANNEL = 0xFFFFFFFF;
-constexpr uint32_t MSG_GET_PRESET_DIRECTORY = 118;
-constexpr uint32_t MSG_GET_PRESET_INFO = 119;
-constexpr uint32_t MSG_GET_PRESET_DATA = 120;
-constexpr uint32_t MSG_GET_FIR_DATA_BLOCK = 149;
-constexpr uint32_t MSG_GET_FIR_NAMES = 151;
-constexpr uint32_t MSG_SET_MEMORY_INFO = 125;
-constexpr uint32_t MSG_SET_PRESET_DATA_BLOCK = 126;
-constexpr uint32_t MSG_SET_FIR_CONFIG = 146;
-constexpr uint32_t MSG_SET_FIR_DATA_BLOCK = 147;
-constexpr uint32_t MSG_SET_FIR_NAMES = 150;
-constexpr uint32_t MSG_STORE_PRESET = 114;
-constexpr uint32_t MSG_RECALL_PRESET = 115;
-constexpr uint32_t MSG_DELETE_PRESET = 116;
-constexpr uint32_t MSG_SET_PRESET_NAME = 117;
-constexpr uint32_t MSG_SET_LOCK_CODE = 131;
-constexpr uint32_t MSG_SET_LOCK_FLAGS = 133;
-constexpr uint32_t MSG_SET_PRESET_RECALL_FLAGS = 134;
-constexpr uint32_t PRESET_COMMANDS[] = {MSG_STORE_PRESET, MSG_RECALL_PRESET, MSG_DELETE_PRESET, MSG_SET_PRESET_NAME,
-                                        MSG_SET_PRESET_RECALL_FLAGS};
-constexpr uint32_t HANDLED[] = {MSG_GET_PRESET_DIRECTORY,  MSG_GET_PRESET_INFO, MSG_GET_PRESET_DATA,
-                                MSG_GET_FIR_DATA_BLOCK,    MSG_GET_FIR_NAMES,   MSG_SET_MEMORY_INFO,
-                                MSG_SET_PRESET_DATA_BLOCK, MSG_SET_FIR_CONFIG,  MSG_SET_FIR_DATA_BLOCK,
-                                MSG_SET_FIR_NAMES,         MSG_SET_LOCK_CODE,   MSG_SET_LOCK_FLAGS};
+constexpr uint32_t PRESET_COMMANDS[] = {SIM_MSG_STORE_PRESET, SIM_MSG_RECALL_PRESET, SIM_MSG_DELETE_PRESET,
+                                        SIM_MSG_SET_PRESET_NAME, SIM_MSG_SET_PRESET_RECALL_FLAGS};
+constexpr uint32_t HANDLED[] = {SIM_MSG_GET_PRESET_DIRECTORY,  SIM_MSG_GET_PRESET_INFO, SIM_MSG_GET_PRESET_DATA,
+                                SIM_MSG_GET_FIR_DATA_BLOCK,    SIM_MSG_GET_FIR_NAMES,   SIM_MSG_SET_MEMORY_INFO,
+                                SIM_MSG_SET_PRESET_DATA_BLOCK, SIM_MSG_SET_FIR_CONFIG,  SIM_MSG_SET_FIR_DATA_BLOCK,
+                                SIM_MSG_SET_FIR_NAMES,         SIM_MSG_SET_LOCK_CODE,   SIM_MSG_SET_LOCK_FLAGS};
 // The memory information's fields a stored preset takes from its header.
 constexpr uint32_t INFO_NAME_BYTES = 64;
 constexpr uint32_t INFO_CHANNEL_NAMES = 64;
@@ -73,21 +54,21 @@ CSimMokUnit::CSimMokUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
 {
     auto fnHandler = [this](std::vector<CSimRecord> (CSimMokUnit::*pfnAnswer)(const CSimRecord&))
     { return [this, pfnAnswer](const CSimRecord& cRequest) { return (this->*pfnAnswer)(cRequest); }; };
-    m_cUnit.vSetHandler(MSG_GET_PRESET_DIRECTORY, fnHandler(&CSimMokUnit::cPresetDirectory));
-    m_cUnit.vSetHandler(MSG_GET_PRESET_INFO, fnHandler(&CSimMokUnit::cPresetInfo));
-    m_cUnit.vSetHandler(MSG_GET_PRESET_DATA, fnHandler(&CSimMokUnit::cPresetData));
-    m_cUnit.vSetHandler(MSG_GET_FIR_DATA_BLOCK, fnHandler(&CSimMokUnit::cFIRBlock));
-    m_cUnit.vSetHandler(MSG_GET_FIR_NAMES, fnHandler(&CSimMokUnit::cFIRNames));
-    m_cUnit.vSetHandler(MSG_SET_MEMORY_INFO, fnHandler(&CSimMokUnit::cSetMemoryInfo));
-    m_cUnit.vSetHandler(MSG_SET_PRESET_DATA_BLOCK, fnHandler(&CSimMokUnit::cSetSection));
-    m_cUnit.vSetHandler(MSG_SET_FIR_CONFIG, fnHandler(&CSimMokUnit::cSetFIRConfig));
-    m_cUnit.vSetHandler(MSG_SET_FIR_DATA_BLOCK, fnHandler(&CSimMokUnit::cSetFIRBlock));
-    m_cUnit.vSetHandler(MSG_SET_FIR_NAMES, fnHandler(&CSimMokUnit::cSetFIRNames));
+    m_cUnit.vSetHandler(SIM_MSG_GET_PRESET_DIRECTORY, fnHandler(&CSimMokUnit::cPresetDirectory));
+    m_cUnit.vSetHandler(SIM_MSG_GET_PRESET_INFO, fnHandler(&CSimMokUnit::cPresetInfo));
+    m_cUnit.vSetHandler(SIM_MSG_GET_PRESET_DATA, fnHandler(&CSimMokUnit::cPresetData));
+    m_cUnit.vSetHandler(SIM_MSG_GET_FIR_DATA_BLOCK, fnHandler(&CSimMokUnit::cFIRBlock));
+    m_cUnit.vSetHandler(SIM_MSG_GET_FIR_NAMES, fnHandler(&CSimMokUnit::cFIRNames));
+    m_cUnit.vSetHandler(SIM_MSG_SET_MEMORY_INFO, fnHandler(&CSimMokUnit::cSetMemoryInfo));
+    m_cUnit.vSetHandler(SIM_MSG_SET_PRESET_DATA_BLOCK, fnHandler(&CSimMokUnit::cSetSection));
+    m_cUnit.vSetHandler(SIM_MSG_SET_FIR_CONFIG, fnHandler(&CSimMokUnit::cSetFIRConfig));
+    m_cUnit.vSetHandler(SIM_MSG_SET_FIR_DATA_BLOCK, fnHandler(&CSimMokUnit::cSetFIRBlock));
+    m_cUnit.vSetHandler(SIM_MSG_SET_FIR_NAMES, fnHandler(&CSimMokUnit::cSetFIRNames));
     m_cUnit.vSetChannelHandler(fnHandler(&CSimMokUnit::cChannel));
     for (const uint32_t ulID : PRESET_COMMANDS)
         m_cUnit.vSetHandler(ulID, fnHandler(&CSimMokUnit::cPresetCommand));
-    m_cUnit.vSetHandler(MSG_SET_LOCK_CODE, fnHandler(&CSimMokUnit::cLock));
-    m_cUnit.vSetHandler(MSG_SET_LOCK_FLAGS, fnHandler(&CSimMokUnit::cLock));
+    m_cUnit.vSetHandler(SIM_MSG_SET_LOCK_CODE, fnHandler(&CSimMokUnit::cLock));
+    m_cUnit.vSetHandler(SIM_MSG_SET_LOCK_FLAGS, fnHandler(&CSimMokUnit::cLock));
     for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
         m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return m_cFirmware.cAnswer(cRequest); });
 }
@@ -125,10 +106,10 @@ std::vector<CSimRecord> CSimMokUnit::cChannel(const CSimRecord& cRequest)
 {
     std::lock_guard<std::mutex> cLock(m_cMutex);
     const auto ulChannel = static_cast<uint32_t>(cRequest.m_lChannel);
-    if (cRequest.m_ulBlock != WHOLE_CHANNEL || cRequest.m_ulMessageID != MSG_GET_DEVICE_INFO ||
+    if (cRequest.m_ulBlock != SIM_ALL_BLOCKS || cRequest.m_ulMessageID != SIM_MSG_GET_DEVICE_INFO ||
         ulChannel >= m_cChannelRecords.size() || m_cChannelRecords[ulChannel].empty())
         return {CSimRecord::cAckFor(cRequest)};
-    return {CSimRecord{cRequest.m_lChannel, WHOLE_CHANNEL, MSG_GET_DEVICE_INFO, m_cChannelRecords[ulChannel]}};
+    return {CSimRecord{cRequest.m_lChannel, SIM_ALL_BLOCKS, SIM_MSG_GET_DEVICE_INFO, m_cChannelRecords[ulChannel]}};
 }
 
 std::vector<CSimRecord> CSimMokUnit::cPresetDirectory(const CSimRecord& cRequest)
@@ -286,7 +267,7 @@ std::vector<CSimRecord> CSimMokUnit::cPresetCommand(const CSimRecord& cRequest)
     CSimMokImage::CSettingsSet& cPreset = m_cImage.cSet(ulIndex + 1);
     switch (cRequest.m_ulMessageID)
     {
-    case MSG_STORE_PRESET:
+    case SIM_MSG_STORE_PRESET:
         // The unit stores its own current settings under the header it is given.
         if (achPayload.size() == STORE_PAYLOAD_BYTES)
         {
@@ -301,7 +282,7 @@ std::vector<CSimRecord> CSimMokUnit::cPresetCommand(const CSimRecord& cRequest)
             itInfo[INFO_ROUTING_MODE] = achPayload.back();
         }
         break;
-    case MSG_RECALL_PRESET:
+    case SIM_MSG_RECALL_PRESET:
         if (cPreset.m_bStored)
         {
             const bool bStored = m_cImage.cSet(0).m_bStored;
@@ -309,10 +290,10 @@ std::vector<CSimRecord> CSimMokUnit::cPresetCommand(const CSimRecord& cRequest)
             m_cImage.cSet(0).m_bStored = bStored;
         }
         break;
-    case MSG_DELETE_PRESET:
+    case SIM_MSG_DELETE_PRESET:
         cPreset.m_bStored = false;
         break;
-    case MSG_SET_PRESET_NAME:
+    case SIM_MSG_SET_PRESET_NAME:
         if (achPayload.size() == 8 + INFO_NAME_BYTES)
             std::copy_n(achPayload.begin() + 8, INFO_NAME_BYTES, cPreset.m_achMemoryInfo.begin());
         break;
@@ -328,7 +309,7 @@ std::vector<CSimRecord> CSimMokUnit::cLock(const CSimRecord& cRequest)
 {
     if (cRequest.m_achPayload.size() != 4)
         return {CSimRecord::cAckFor(cRequest)};
-    const bool bCode = cRequest.m_ulMessageID == MSG_SET_LOCK_CODE;
+    const bool bCode = cRequest.m_ulMessageID == SIM_MSG_SET_LOCK_CODE;
     m_cUnit.vPatchDeviceInfo(bCode ? DEVICE_INFO_LOCK_WORD : DEVICE_INFO_RESTRICTION_FLAGS, cRequest.m_achPayload);
     if (!bCode)
         return {CSimRecord::cAckFor(cRequest)};

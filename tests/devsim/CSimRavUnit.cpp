@@ -6,20 +6,12 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t ALL_BLOCKS = 0xFFFFFFFF;
 // Fields of the device-information record.
 constexpr uint32_t INFO_SAMPLE_RATE = 64;
 constexpr uint32_t INFO_LOCK_CODE = 72;
 constexpr uint32_t INFO_LOCK_FLAGS = 76;
 constexpr uint32_t INFO_AES_SETUP = 81;
 constexpr uint32_t INFO_CURRENT_PRESET = 83;
-
-Bytes achWord(uint32_t ulWord)
-{
-    Bytes achBytes;
-    CSimRecord::vAppendWord(achBytes, ulWord);
-    return achBytes;
-}
 } // namespace
 
 CSimRavUnit::CSimRavUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
@@ -175,7 +167,7 @@ std::vector<CSimRecord> CSimRavUnit::cSetSection(const CSimRecord& cRequest)
 std::vector<CSimRecord> CSimRavUnit::cChannel(const CSimRecord& cRequest)
 {
     std::lock_guard<std::mutex> cLock(m_cMutex);
-    if (cRequest.m_ulMessageID == SIM_MSG_GET_DEVICE_INFO && cRequest.m_ulBlock == ALL_BLOCKS &&
+    if (cRequest.m_ulMessageID == SIM_MSG_GET_DEVICE_INFO && cRequest.m_ulBlock == SIM_ALL_BLOCKS &&
         cRequest.m_lChannel >= 0)
         if (std::optional<CSimRecord> cRecord = m_cImage.cChannelRecord(static_cast<uint32_t>(cRequest.m_lChannel)))
             return {*cRecord};
@@ -186,7 +178,7 @@ std::vector<CSimRecord> CSimRavUnit::cChannel(const CSimRecord& cRequest)
 void CSimRavUnit::vRecallFromFrontPanel(const boost::asio::ip::udp::endpoint& cTo, uint32_t ulIndex)
 {
     vRecall(ulIndex);
-    CSimRecord cReport{SIM_DEVICE_CHANNEL, 0, SIM_MSG_RECALL_PRESET, achWord(ulIndex)};
+    CSimRecord cReport{SIM_DEVICE_CHANNEL, 0, SIM_MSG_RECALL_PRESET, CSimRecord::achWord(ulIndex)};
     m_cUnit.vSend(cTo, cReport.achBytes());
 }
 
@@ -285,7 +277,8 @@ bool CSimRavUnit::bRebooted() const
 
 void CSimRavUnit::vSendFirmwareError(const boost::asio::ip::udp::endpoint& cTo, uint32_t ulCode)
 {
-    m_cUnit.vSend(cTo, CSimRecord{SIM_DEVICE_CHANNEL, 0, SIM_MSG_FIRMWARE_LOAD_ERROR, achWord(ulCode)}.achBytes());
+    m_cUnit.vSend(
+        cTo, CSimRecord{SIM_DEVICE_CHANNEL, 0, SIM_MSG_FIRMWARE_LOAD_ERROR, CSimRecord::achWord(ulCode)}.achBytes());
 }
 
 std::vector<CSimRecord> CSimRavUnit::cFirmware(const CSimRecord& cRequest)
@@ -298,7 +291,7 @@ std::vector<CSimRecord> CSimRavUnit::cFirmware(const CSimRecord& cRequest)
         m_ulNextFirmwareBlock = 0;
         m_bRebooted = false;
         return {CSimRecord{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_START_FIRMWARE_LOAD,
-                           achWord(m_cFirmwarePlan.m_ulStartError)}};
+                           CSimRecord::achWord(m_cFirmwarePlan.m_ulStartError)}};
     case SIM_MSG_SEND_FIRMWARE_BLOCK:
     {
         const int64_t lBlock = cRequest.m_ulBlock;
@@ -311,7 +304,8 @@ std::vector<CSimRecord> CSimRavUnit::cFirmware(const CSimRecord& cRequest)
             ++m_ulNextFirmwareBlock;
         }
         const uint32_t ulCode = lBlock == m_cFirmwarePlan.m_lErrorBlock ? m_cFirmwarePlan.m_ulBlockError : 0;
-        return {CSimRecord{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_SEND_FIRMWARE_BLOCK, achWord(ulCode)}};
+        return {CSimRecord{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_SEND_FIRMWARE_BLOCK,
+                           CSimRecord::achWord(ulCode)}};
     }
     case SIM_MSG_FINISH_FIRMWARE_LOAD:
         return {CSimRecord{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_FINISH_FIRMWARE_LOAD, {}}};

@@ -9,27 +9,6 @@
 #include <mutex>
 #include <vector>
 
-inline constexpr uint32_t SIM_MSG_START_FIRMWARE_LOAD = 100;
-inline constexpr uint32_t SIM_MSG_SEND_FIRMWARE_BLOCK = 101;
-inline constexpr uint32_t SIM_MSG_FINISH_FIRMWARE_LOAD = 102;
-inline constexpr uint32_t SIM_MSG_FIRMWARE_LOAD_ERROR = 103;
-inline constexpr uint32_t SIM_MSG_REBOOT_DEVICE = 108;
-inline constexpr uint32_t SIM_MSG_METER_DATA = 111;
-inline constexpr uint32_t SIM_MSG_STORE_PRESET = 114;
-inline constexpr uint32_t SIM_MSG_RECALL_PRESET = 115;
-inline constexpr uint32_t SIM_MSG_DELETE_PRESET = 116;
-inline constexpr uint32_t SIM_MSG_SET_PRESET_NAME = 117;
-inline constexpr uint32_t SIM_MSG_SET_SAMPLE_RATE = 121;
-inline constexpr uint32_t SIM_MSG_SET_AES_SETUP = 130;
-inline constexpr uint32_t SIM_MSG_SET_LOCK_CODE = 131;
-inline constexpr uint32_t SIM_MSG_SET_LOCK_FLAGS = 133;
-inline constexpr uint32_t SIM_MSG_SET_PRESET_RECALL_FLAGS = 134;
-inline constexpr uint32_t SIM_MSG_GET_PRESET_DIRECTORY = 118;
-inline constexpr uint32_t SIM_MSG_GET_PRESET_INFO = 119;
-inline constexpr uint32_t SIM_MSG_GET_PRESET_DATA = 120;
-inline constexpr uint32_t SIM_MSG_SET_MEMORY_INFO = 125;
-inline constexpr uint32_t SIM_MSG_SET_PRESET_DATA_BLOCK = 126;
-
 // The Rav side of a simulated unit: serves its settings image and takes the application's writes into it.
 // - GET_PRESET_DIRECTORY: {u32 100, one stored flag per preset 1 to 100}.
 // - GET_PRESET_INFO {u32 n}: {u32 n, u32 0, the 256 bytes of memory information of set n}.

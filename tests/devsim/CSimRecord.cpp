@@ -9,6 +9,13 @@ void CSimRecord::vAppendTo(std::vector<uint8_t>& achOut) const
     achOut.insert(achOut.end(), m_achPayload.begin(), m_achPayload.end());
 }
 
+std::vector<uint8_t> CSimRecord::achWord(uint32_t ulWord)
+{
+    std::vector<uint8_t> achBytes;
+    vAppendWord(achBytes, ulWord);
+    return achBytes;
+}
+
 std::vector<uint8_t> CSimRecord::achBytes() const
 {
     std::vector<uint8_t> achOut;

@@ -4,14 +4,6 @@
 
 namespace
 {
-constexpr uint32_t MSG_GET_PRESET_DIRECTORY = 118;
-constexpr uint32_t MSG_GET_PRESET_INFO = 119;
-constexpr uint32_t MSG_GET_PRESET_DATA = 120;
-constexpr uint32_t MSG_DELETE_PRESET = 116;
-constexpr uint32_t MSG_SET_MEMORY_INFO = 125;
-constexpr uint32_t MSG_SET_PRESET_DATA_BLOCK = 126;
-constexpr uint32_t MSG_GET_CURRENT_SETTINGS_SECTION = 140;
-constexpr uint32_t MSG_GET_MODE_BYTES = 141;
 constexpr uint32_t NAME_BYTES = 64;
 constexpr uint32_t NAMES_PER_GROUP = 8;
 
@@ -40,14 +32,14 @@ CSimSectionedUnit::CSimSectionedUnit(CSimUnit& cUnit, CSimSectionedImage cImage,
                             [this, pfnAnswer](const CSimRecord& cRequest) { return (this->*pfnAnswer)(cRequest); });
         m_aulHandled.push_back(ulID);
     };
-    fnInstall(MSG_GET_PRESET_DIRECTORY, &CSimSectionedUnit::cPresetDirectory);
-    fnInstall(MSG_GET_PRESET_INFO, &CSimSectionedUnit::cPresetInfo);
-    fnInstall(MSG_GET_PRESET_DATA, &CSimSectionedUnit::cPresetData);
-    fnInstall(MSG_GET_CURRENT_SETTINGS_SECTION, &CSimSectionedUnit::cCurrentSection);
-    fnInstall(MSG_GET_MODE_BYTES, &CSimSectionedUnit::cModeBytes);
-    fnInstall(MSG_SET_MEMORY_INFO, &CSimSectionedUnit::cSetMemoryInfo);
-    fnInstall(MSG_SET_PRESET_DATA_BLOCK, &CSimSectionedUnit::cSetSection);
-    fnInstall(MSG_DELETE_PRESET, &CSimSectionedUnit::cDeletePreset);
+    fnInstall(SIM_MSG_GET_PRESET_DIRECTORY, &CSimSectionedUnit::cPresetDirectory);
+    fnInstall(SIM_MSG_GET_PRESET_INFO, &CSimSectionedUnit::cPresetInfo);
+    fnInstall(SIM_MSG_GET_PRESET_DATA, &CSimSectionedUnit::cPresetData);
+    fnInstall(SIM_MSG_GET_CURRENT_SETTINGS_SECTION, &CSimSectionedUnit::cCurrentSection);
+    fnInstall(SIM_MSG_GET_MODE_BYTES, &CSimSectionedUnit::cModeBytes);
+    fnInstall(SIM_MSG_SET_MEMORY_INFO, &CSimSectionedUnit::cSetMemoryInfo);
+    fnInstall(SIM_MSG_SET_PRESET_DATA_BLOCK, &CSimSectionedUnit::cSetSection);
+    fnInstall(SIM_MSG_DELETE_PRESET, &CSimSectionedUnit::cDeletePreset);
     for (const auto& [ulRequest, astrNames] : m_cImage.m_cNames)
         fnInstall(ulRequest, &CSimSectionedUnit::cNames);
     m_cUnit.vSetChannelHandler([this](const CSimRecord& cRequest) { return cChannel(cRequest); });

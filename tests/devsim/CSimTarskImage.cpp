@@ -4,8 +4,8 @@
 
 namespace
 {
-constexpr uint32_t OBJECT_GAIN = 0;
-constexpr uint32_t OBJECT_DELAY = 2;
+constexpr uint32_t TARSK_OBJECT_GAIN = 0;
+constexpr uint32_t TARSK_OBJECT_DELAY = 2;
 constexpr uint32_t OBJECT_CROSSPOINT = 12;
 constexpr uint32_t OBJECT_EQ_GAIN = 13;
 constexpr uint32_t OBJECT_NETWORK_INPUT_GAIN = 14;
@@ -48,12 +48,12 @@ bool CSimTarskImage::bApplyParameterRecord(const CSimRecord& cRecord)
     const size_t ulSize = achPayload.size();
     switch (cRecord.m_ulBlock)
     {
-    case OBJECT_GAIN:
+    case TARSK_OBJECT_GAIN:
     case OBJECT_EQ_GAIN:
         if (ulSize != 14)
             return false;
         vPutGain(cSections[ulOutputSection(ulChannel)].data() + ulOutputOffset(ulChannel) +
-                     (cRecord.m_ulBlock == OBJECT_GAIN ? OUTPUT_GAIN : OUTPUT_EQ_GAIN),
+                     (cRecord.m_ulBlock == TARSK_OBJECT_GAIN ? OUTPUT_GAIN : OUTPUT_EQ_GAIN),
                  achPayload.data());
         return true;
     case OBJECT_NETWORK_INPUT_GAIN:
@@ -72,7 +72,7 @@ bool CSimTarskImage::bApplyParameterRecord(const CSimRecord& cRecord)
                  achPayload.data() + 8);
         return true;
     }
-    case OBJECT_DELAY:
+    case TARSK_OBJECT_DELAY:
         if (ulSize != 9)
             return false;
         std::copy_n(achPayload.data(), 9, cSections[0].data() + ulChannel * DELAY_SLOT);

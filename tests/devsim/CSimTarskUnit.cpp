@@ -7,45 +7,28 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t MSG_METER_DATA = 111;
-constexpr uint32_t MSG_STORE_PRESET = 114;
-constexpr uint32_t MSG_RECALL_PRESET = 115;
-constexpr uint32_t MSG_DELETE_PRESET = 116;
-constexpr uint32_t MSG_SET_PRESET_NAME = 117;
-constexpr uint32_t MSG_GET_PRESET_DIRECTORY = 118;
-constexpr uint32_t MSG_GET_PRESET_INFO = 119;
-constexpr uint32_t MSG_GET_PRESET_DATA = 120;
-constexpr uint32_t MSG_SET_MEMORY_INFO = 125;
-constexpr uint32_t MSG_SET_PRESET_DATA_BLOCK = 126;
-constexpr uint32_t MSG_SET_CHANNEL_NAMES = 122;
-constexpr uint32_t MSG_SET_LINKS = 127;
-constexpr uint32_t MSG_SET_LOCK_CODE = 131;
-constexpr uint32_t MSG_SET_LOCK_FLAGS = 133;
-constexpr uint32_t MSG_SET_PRESET_RECALL_FLAGS = 134;
 // The lock word and the restriction flags in the device-information record.
-constexpr uint32_t DEVICE_INFO_LOCK_WORD = 76;
-constexpr uint32_t DEVICE_INFO_RESTRICTION_FLAGS = 80;
-constexpr uint32_t MSG_GET_CURRENT_SETTINGS_SECTION = 140;
-constexpr uint32_t MSG_GET_MODE_BYTES = 141;
-constexpr uint32_t MSG_GET_NETWORK_CHANNEL_NAMES = 153;
+constexpr uint32_t TARSK_DEVICE_INFO_LOCK_WORD = 76;
+constexpr uint32_t TARSK_DEVICE_INFO_RESTRICTION_FLAGS = 80;
 constexpr uint32_t NETWORK_NAME_BYTES = 64;
 // The memory information's fields that the preset commands write.
-constexpr uint32_t INFO_NAME_BYTES = 64;
-constexpr uint32_t INFO_CHANNEL_NAMES = 64;
-constexpr uint32_t INFO_CHANNEL_NAMES_BYTES = 192;
-constexpr uint32_t INFO_RECALL_FLAGS = 264;
+constexpr uint32_t TARSK_INFO_NAME_BYTES = 64;
+constexpr uint32_t TARSK_INFO_CHANNEL_NAMES = 64;
+constexpr uint32_t TARSK_INFO_CHANNEL_NAMES_BYTES = 192;
+constexpr uint32_t TARSK_INFO_RECALL_FLAGS = 264;
 constexpr uint32_t INFO_NAMING_BYTE = 273;
 constexpr uint32_t INFO_MASKS = 276;
 constexpr uint32_t INFO_MASKS_BYTES = 192;
-constexpr uint32_t STORE_PAYLOAD_BYTES = 457;
+constexpr uint32_t TARSK_STORE_PAYLOAD_BYTES = 457;
 
 CSimRecord cReply(const CSimRecord& cRequest, uint32_t ulMessageID)
 {
     return CSimRecord{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, ulMessageID, {}};
 }
 
-constexpr std::array<uint32_t, 5> PRESET_COMMANDS = {MSG_STORE_PRESET, MSG_RECALL_PRESET, MSG_DELETE_PRESET,
-                                                     MSG_SET_PRESET_NAME, MSG_SET_PRESET_RECALL_FLAGS};
+constexpr std::array<uint32_t, 5> TARSK_PRESET_COMMANDS = {SIM_MSG_STORE_PRESET, SIM_MSG_RECALL_PRESET,
+                                                           SIM_MSG_DELETE_PRESET, SIM_MSG_SET_PRESET_NAME,
+                                                           SIM_MSG_SET_PRESET_RECALL_FLAGS};
 
 void vAppendBytes(Bytes& achOut, const Bytes& achIn)
 {
@@ -57,21 +40,21 @@ CSimTarskUnit::CSimTarskUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
 {
     auto fnHandler = [this](std::vector<CSimRecord> (CSimTarskUnit::*pfnAnswer)(const CSimRecord&))
     { return [this, pfnAnswer](const CSimRecord& cRequest) { return (this->*pfnAnswer)(cRequest); }; };
-    m_cUnit.vSetHandler(MSG_GET_PRESET_DIRECTORY, fnHandler(&CSimTarskUnit::cPresetDirectory));
-    m_cUnit.vSetHandler(MSG_GET_PRESET_INFO, fnHandler(&CSimTarskUnit::cPresetInfo));
-    m_cUnit.vSetHandler(MSG_GET_PRESET_DATA, fnHandler(&CSimTarskUnit::cPresetData));
-    m_cUnit.vSetHandler(MSG_GET_CURRENT_SETTINGS_SECTION, fnHandler(&CSimTarskUnit::cCurrentSection));
-    m_cUnit.vSetHandler(MSG_GET_MODE_BYTES, fnHandler(&CSimTarskUnit::cModeBytes));
-    m_cUnit.vSetHandler(MSG_GET_NETWORK_CHANNEL_NAMES, fnHandler(&CSimTarskUnit::cNetworkNames));
-    m_cUnit.vSetHandler(MSG_SET_MEMORY_INFO, fnHandler(&CSimTarskUnit::cSetMemoryInfo));
-    m_cUnit.vSetHandler(MSG_SET_PRESET_DATA_BLOCK, fnHandler(&CSimTarskUnit::cSetSection));
+    m_cUnit.vSetHandler(SIM_MSG_GET_PRESET_DIRECTORY, fnHandler(&CSimTarskUnit::cPresetDirectory));
+    m_cUnit.vSetHandler(SIM_MSG_GET_PRESET_INFO, fnHandler(&CSimTarskUnit::cPresetInfo));
+    m_cUnit.vSetHandler(SIM_MSG_GET_PRESET_DATA, fnHandler(&CSimTarskUnit::cPresetData));
+    m_cUnit.vSetHandler(SIM_MSG_GET_CURRENT_SETTINGS_SECTION, fnHandler(&CSimTarskUnit::cCurrentSection));
+    m_cUnit.vSetHandler(SIM_MSG_GET_MODE_BYTES, fnHandler(&CSimTarskUnit::cModeBytes));
+    m_cUnit.vSetHandler(SIM_MSG_GET_NETWORK_CHANNEL_NAMES, fnHandler(&CSimTarskUnit::cNetworkNames));
+    m_cUnit.vSetHandler(SIM_MSG_SET_MEMORY_INFO, fnHandler(&CSimTarskUnit::cSetMemoryInfo));
+    m_cUnit.vSetHandler(SIM_MSG_SET_PRESET_DATA_BLOCK, fnHandler(&CSimTarskUnit::cSetSection));
     m_cUnit.vSetChannelHandler(fnHandler(&CSimTarskUnit::cChannel));
-    for (const uint32_t ulID : PRESET_COMMANDS)
+    for (const uint32_t ulID : TARSK_PRESET_COMMANDS)
         m_cUnit.vSetHandler(ulID, fnHandler(&CSimTarskUnit::cPresetCommand));
-    m_cUnit.vSetHandler(MSG_SET_CHANNEL_NAMES, fnHandler(&CSimTarskUnit::cChannelNames));
-    m_cUnit.vSetHandler(MSG_SET_LINKS, fnHandler(&CSimTarskUnit::cLinks));
-    m_cUnit.vSetHandler(MSG_SET_LOCK_CODE, fnHandler(&CSimTarskUnit::cLock));
-    m_cUnit.vSetHandler(MSG_SET_LOCK_FLAGS, fnHandler(&CSimTarskUnit::cLock));
+    m_cUnit.vSetHandler(SIM_MSG_SET_CHANNEL_NAMES, fnHandler(&CSimTarskUnit::cChannelNames));
+    m_cUnit.vSetHandler(SIM_MSG_SET_LINKS, fnHandler(&CSimTarskUnit::cLinks));
+    m_cUnit.vSetHandler(SIM_MSG_SET_LOCK_CODE, fnHandler(&CSimTarskUnit::cLock));
+    m_cUnit.vSetHandler(SIM_MSG_SET_LOCK_FLAGS, fnHandler(&CSimTarskUnit::cLock));
     for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
         m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return m_cFirmware.cAnswer(cRequest); });
 }
@@ -79,15 +62,16 @@ CSimTarskUnit::CSimTarskUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
 CSimTarskUnit::~CSimTarskUnit()
 {
     for (const uint32_t ulID :
-         {MSG_GET_PRESET_DIRECTORY, MSG_GET_PRESET_INFO, MSG_GET_PRESET_DATA, MSG_GET_CURRENT_SETTINGS_SECTION,
-          MSG_GET_MODE_BYTES, MSG_GET_NETWORK_CHANNEL_NAMES, MSG_SET_MEMORY_INFO, MSG_SET_PRESET_DATA_BLOCK})
+         {SIM_MSG_GET_PRESET_DIRECTORY, SIM_MSG_GET_PRESET_INFO, SIM_MSG_GET_PRESET_DATA,
+          SIM_MSG_GET_CURRENT_SETTINGS_SECTION, SIM_MSG_GET_MODE_BYTES, SIM_MSG_GET_NETWORK_CHANNEL_NAMES,
+          SIM_MSG_SET_MEMORY_INFO, SIM_MSG_SET_PRESET_DATA_BLOCK})
         m_cUnit.vSetHandler(ulID, {});
-    for (const uint32_t ulID : PRESET_COMMANDS)
+    for (const uint32_t ulID : TARSK_PRESET_COMMANDS)
         m_cUnit.vSetHandler(ulID, {});
-    m_cUnit.vSetHandler(MSG_SET_CHANNEL_NAMES, {});
-    m_cUnit.vSetHandler(MSG_SET_LINKS, {});
-    m_cUnit.vSetHandler(MSG_SET_LOCK_CODE, {});
-    m_cUnit.vSetHandler(MSG_SET_LOCK_FLAGS, {});
+    m_cUnit.vSetHandler(SIM_MSG_SET_CHANNEL_NAMES, {});
+    m_cUnit.vSetHandler(SIM_MSG_SET_LINKS, {});
+    m_cUnit.vSetHandler(SIM_MSG_SET_LOCK_CODE, {});
+    m_cUnit.vSetHandler(SIM_MSG_SET_LOCK_FLAGS, {});
     for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
         m_cUnit.vSetHandler(ulID, {});
     m_cUnit.vSetChannelHandler({});
@@ -107,7 +91,7 @@ void CSimTarskUnit::vSetImage(const CSimTarskImage& cImage)
 
 void CSimTarskUnit::vSendMeters(const boost::asio::ip::udp::endpoint& cTo, const std::vector<uint32_t>& aulWords)
 {
-    CSimRecord cRecord{SIM_DEVICE_CHANNEL, 0, MSG_METER_DATA, {}};
+    CSimRecord cRecord{SIM_DEVICE_CHANNEL, 0, SIM_MSG_METER_DATA, {}};
     for (const uint32_t ulWord : aulWords)
         CSimRecord::vAppendWord(cRecord.m_achPayload, ulWord);
     m_cUnit.vSend(cTo, cRecord.achBytes());
@@ -115,7 +99,7 @@ void CSimTarskUnit::vSendMeters(const boost::asio::ip::udp::endpoint& cTo, const
 
 std::vector<CSimRecord> CSimTarskUnit::cPresetDirectory(const CSimRecord& cRequest)
 {
-    CSimRecord cAnswer = cReply(cRequest, MSG_GET_PRESET_DIRECTORY);
+    CSimRecord cAnswer = cReply(cRequest, SIM_MSG_GET_PRESET_DIRECTORY);
     CSimRecord::vAppendWord(cAnswer.m_achPayload, CSimTarskImage::NUM_PRESETS);
     std::lock_guard<std::mutex> cLock(m_cMutex);
     for (uint32_t ulPreset = 1; ulPreset <= CSimTarskImage::NUM_PRESETS; ++ulPreset)
@@ -130,7 +114,7 @@ std::vector<CSimRecord> CSimTarskUnit::cPresetInfo(const CSimRecord& cRequest)
     const uint32_t ulSet = CSimRecord::ulReadWord(cRequest.m_achPayload.data());
     if (ulSet > CSimTarskImage::NUM_PRESETS)
         return {CSimRecord::cAckFor(cRequest)};
-    CSimRecord cAnswer = cReply(cRequest, MSG_GET_PRESET_INFO);
+    CSimRecord cAnswer = cReply(cRequest, SIM_MSG_GET_PRESET_INFO);
     CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSet);
     CSimRecord::vAppendWord(cAnswer.m_achPayload, 0);
     std::lock_guard<std::mutex> cLock(m_cMutex);
@@ -147,7 +131,7 @@ std::vector<CSimRecord> CSimTarskUnit::cPresetData(const CSimRecord& cRequest)
     const uint32_t ulSection = CSimRecord::ulReadWord(cRequest.m_achPayload.data() + 4);
     if (ulIndex >= CSimTarskImage::NUM_PRESETS || ulSection >= CSimTarskImage::NUM_SECTIONS)
         return {CSimRecord::cAckFor(cRequest)};
-    CSimRecord cAnswer = cReply(cRequest, MSG_GET_PRESET_DATA);
+    CSimRecord cAnswer = cReply(cRequest, SIM_MSG_GET_PRESET_DATA);
     CSimRecord::vAppendWord(cAnswer.m_achPayload, ulIndex);
     CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSection);
     CSimRecord::vAppendWord(cAnswer.m_achPayload, CSimTarskImage::SECTION_SIZES[ulSection]);
@@ -163,7 +147,7 @@ std::vector<CSimRecord> CSimTarskUnit::cCurrentSection(const CSimRecord& cReques
     const uint32_t ulSection = CSimRecord::ulReadWord(cRequest.m_achPayload.data());
     if (ulSection >= CSimTarskImage::NUM_SECTIONS)
         return {CSimRecord::cAckFor(cRequest)};
-    CSimRecord cAnswer = cReply(cRequest, MSG_GET_CURRENT_SETTINGS_SECTION);
+    CSimRecord cAnswer = cReply(cRequest, SIM_MSG_GET_CURRENT_SETTINGS_SECTION);
     CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSection);
     CSimRecord::vAppendWord(cAnswer.m_achPayload, CSimTarskImage::SECTION_SIZES[ulSection]);
     std::lock_guard<std::mutex> cLock(m_cMutex);
@@ -173,7 +157,7 @@ std::vector<CSimRecord> CSimTarskUnit::cCurrentSection(const CSimRecord& cReques
 
 std::vector<CSimRecord> CSimTarskUnit::cModeBytes(const CSimRecord& cRequest)
 {
-    CSimRecord cAnswer = cReply(cRequest, MSG_GET_MODE_BYTES);
+    CSimRecord cAnswer = cReply(cRequest, SIM_MSG_GET_MODE_BYTES);
     std::lock_guard<std::mutex> cLock(m_cMutex);
     cAnswer.m_achPayload.assign(m_cImage.m_aucModeBytes.begin(), m_cImage.m_aucModeBytes.end());
     return {cAnswer};
@@ -184,7 +168,7 @@ std::vector<CSimRecord> CSimTarskUnit::cNetworkNames(const CSimRecord& cRequest)
     if (cRequest.m_achPayload.size() < 4 || CSimRecord::ulReadWord(cRequest.m_achPayload.data()) > 1)
         return {CSimRecord::cAckFor(cRequest)};
     const uint32_t ulGroup = CSimRecord::ulReadWord(cRequest.m_achPayload.data());
-    CSimRecord cAnswer = cReply(cRequest, MSG_GET_NETWORK_CHANNEL_NAMES);
+    CSimRecord cAnswer = cReply(cRequest, SIM_MSG_GET_NETWORK_CHANNEL_NAMES);
     CSimRecord::vAppendWord(cAnswer.m_achPayload, 0);
     CSimRecord::vAppendWord(cAnswer.m_achPayload, ulGroup);
     std::lock_guard<std::mutex> cLock(m_cMutex);
@@ -233,7 +217,7 @@ std::vector<CSimRecord> CSimTarskUnit::cSetSection(const CSimRecord& cRequest)
         cSet.m_cSections[ulSection].assign(achPayload.begin() + 12, achPayload.end());
         cSet.m_bStored = true;
     }
-    CSimRecord cAnswer = cReply(cRequest, MSG_SET_PRESET_DATA_BLOCK);
+    CSimRecord cAnswer = cReply(cRequest, SIM_MSG_SET_PRESET_DATA_BLOCK);
     CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSet);
     CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSection);
     return {cAnswer};
@@ -259,37 +243,39 @@ std::vector<CSimRecord> CSimTarskUnit::cPresetCommand(const CSimRecord& cRequest
     CSimTarskImage::CSettingsSet& cPreset = m_cImage.cSet(ulIndex + 1);
     switch (cRequest.m_ulMessageID)
     {
-    case MSG_STORE_PRESET:
+    case SIM_MSG_STORE_PRESET:
         // The unit stores its own current settings under the header it is given.
-        if (achPayload.size() == STORE_PAYLOAD_BYTES)
+        if (achPayload.size() == TARSK_STORE_PAYLOAD_BYTES)
         {
             const uint8_t* pchHeader = achPayload.data() + 8;
             cPreset = m_cImage.cSet(0);
             cPreset.m_bStored = true;
             auto itInfo = cPreset.m_achMemoryInfo.begin();
-            std::copy_n(pchHeader, INFO_NAME_BYTES, itInfo);
-            std::copy_n(pchHeader + INFO_NAME_BYTES, INFO_CHANNEL_NAMES_BYTES, itInfo + INFO_CHANNEL_NAMES);
-            std::copy_n(pchHeader + INFO_NAME_BYTES + INFO_CHANNEL_NAMES_BYTES, INFO_MASKS_BYTES, itInfo + INFO_MASKS);
+            std::copy_n(pchHeader, TARSK_INFO_NAME_BYTES, itInfo);
+            std::copy_n(pchHeader + TARSK_INFO_NAME_BYTES, TARSK_INFO_CHANNEL_NAMES_BYTES,
+                        itInfo + TARSK_INFO_CHANNEL_NAMES);
+            std::copy_n(pchHeader + TARSK_INFO_NAME_BYTES + TARSK_INFO_CHANNEL_NAMES_BYTES, INFO_MASKS_BYTES,
+                        itInfo + INFO_MASKS);
             itInfo[INFO_NAMING_BYTE] = achPayload.back();
         }
         break;
-    case MSG_RECALL_PRESET:
+    case SIM_MSG_RECALL_PRESET:
         if (cPreset.m_bStored)
         {
             m_cImage.cSet(0).m_cSections = cPreset.m_cSections;
             m_cImage.cSet(0).m_achMemoryInfo = cPreset.m_achMemoryInfo;
         }
         break;
-    case MSG_DELETE_PRESET:
+    case SIM_MSG_DELETE_PRESET:
         cPreset.m_bStored = false;
         break;
-    case MSG_SET_PRESET_NAME:
-        if (achPayload.size() == 8 + INFO_NAME_BYTES)
-            std::copy_n(achPayload.begin() + 8, INFO_NAME_BYTES, cPreset.m_achMemoryInfo.begin());
+    case SIM_MSG_SET_PRESET_NAME:
+        if (achPayload.size() == 8 + TARSK_INFO_NAME_BYTES)
+            std::copy_n(achPayload.begin() + 8, TARSK_INFO_NAME_BYTES, cPreset.m_achMemoryInfo.begin());
         break;
     default:
         if (achPayload.size() == 8)
-            std::copy_n(achPayload.begin() + 4, 4, cPreset.m_achMemoryInfo.begin() + INFO_RECALL_FLAGS);
+            std::copy_n(achPayload.begin() + 4, 4, cPreset.m_achMemoryInfo.begin() + TARSK_INFO_RECALL_FLAGS);
         break;
     }
     return cAck;
@@ -298,12 +284,12 @@ std::vector<CSimRecord> CSimTarskUnit::cPresetCommand(const CSimRecord& cRequest
 std::vector<CSimRecord> CSimTarskUnit::cChannelNames(const CSimRecord& cRequest)
 {
     const Bytes& achPayload = cRequest.m_achPayload;
-    if (achPayload.size() == 4 + INFO_CHANNEL_NAMES_BYTES + 1 &&
-        CSimRecord::ulReadWord(achPayload.data()) == INFO_CHANNEL_NAMES_BYTES + 1)
+    if (achPayload.size() == 4 + TARSK_INFO_CHANNEL_NAMES_BYTES + 1 &&
+        CSimRecord::ulReadWord(achPayload.data()) == TARSK_INFO_CHANNEL_NAMES_BYTES + 1)
     {
         std::lock_guard<std::mutex> cLock(m_cMutex);
         auto itInfo = m_cImage.cSet(0).m_achMemoryInfo.begin();
-        std::copy_n(achPayload.begin() + 4, INFO_CHANNEL_NAMES_BYTES, itInfo + INFO_CHANNEL_NAMES);
+        std::copy_n(achPayload.begin() + 4, TARSK_INFO_CHANNEL_NAMES_BYTES, itInfo + TARSK_INFO_CHANNEL_NAMES);
         itInfo[INFO_NAMING_BYTE] = achPayload.back();
     }
     return {CSimRecord::cAckFor(cRequest)};
@@ -323,8 +309,8 @@ std::vector<CSimRecord> CSimTarskUnit::cLinks(const CSimRecord& cRequest)
 std::vector<CSimRecord> CSimTarskUnit::cLock(const CSimRecord& cRequest)
 {
     if (cRequest.m_achPayload.size() >= 4)
-        m_cUnit.vPatchDeviceInfo(cRequest.m_ulMessageID == MSG_SET_LOCK_CODE ? DEVICE_INFO_LOCK_WORD
-                                                                             : DEVICE_INFO_RESTRICTION_FLAGS,
+        m_cUnit.vPatchDeviceInfo(cRequest.m_ulMessageID == SIM_MSG_SET_LOCK_CODE ? TARSK_DEVICE_INFO_LOCK_WORD
+                                                                                 : TARSK_DEVICE_INFO_RESTRICTION_FLAGS,
                                  Bytes(cRequest.m_achPayload.begin(), cRequest.m_achPayload.begin() + 4));
     return {CSimRecord::cAckFor(cRequest)};
 }

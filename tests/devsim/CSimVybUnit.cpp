@@ -8,26 +8,6 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t MSG_SET_DEVICE_NAME = 113;
-constexpr uint32_t MSG_STORE_PRESET = 114;
-constexpr uint32_t MSG_GET_PRESET_DIRECTORY = 118;
-constexpr uint32_t MSG_GET_PRESET_DATA = 120;
-constexpr uint32_t MSG_SET_LOCK_CODE = 131;
-constexpr uint32_t MSG_CONTROL_PANEL_SET_BITMAP = 137;
-constexpr uint32_t MSG_SET_DISPLAY_SETTINGS = 138;
-constexpr uint32_t MSG_SET_PAGE_INFO = 163;
-constexpr uint32_t MSG_GET_USER_INFO = 164;
-constexpr uint32_t MSG_SET_USER_INFO = 165;
-constexpr uint32_t MSG_GET_DATE_TIME = 166;
-constexpr uint32_t MSG_SET_DATE_TIME = 167;
-constexpr uint32_t MSG_GET_RTC_STATUS = 168;
-constexpr uint32_t MSG_SET_EVE_FLASH = 169;
-constexpr uint32_t MSG_TIMED_PRESET_STATUS = 170;
-constexpr uint32_t MSG_SET_TIMED_PRESET_HEADER = 171;
-constexpr uint32_t MSG_GET_TIMED_PRESET = 172;
-constexpr uint32_t MSG_SET_TIMED_PRESET = 173;
-constexpr uint32_t MSG_CONTROL_PANEL_SET_LOGO_BITMAP = 175;
-constexpr uint32_t MSG_SET_IP_CONFIG = 188;
 // A pane record's head: length, slot, kind, colour and name.
 constexpr uint32_t PANE_HEAD = 76;
 // A timed preset record's head: index, schedule, name and preset count.
@@ -38,22 +18,26 @@ constexpr uint32_t BLOCK_SIZE = 1024;
 CSimVybUnit::CSimVybUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
 {
     const auto fnSet = [this](uint32_t ulID, std::vector<CSimRecord> (CSimVybUnit::*pfnHandler)(const CSimRecord&))
-    { m_cUnit.vSetHandler(ulID, [this, pfnHandler](const CSimRecord& cRequest) { return (this->*pfnHandler)(cRequest); }); };
-    fnSet(MSG_GET_PRESET_DIRECTORY, &CSimVybUnit::cPageList);
-    fnSet(MSG_GET_PRESET_DATA, &CSimVybUnit::cPane);
-    fnSet(MSG_STORE_PRESET, &CSimVybUnit::cStorePane);
-    fnSet(MSG_SET_PAGE_INFO, &CSimVybUnit::cSetPageTable);
-    fnSet(MSG_GET_USER_INFO, &CSimVybUnit::cUsers);
-    fnSet(MSG_SET_USER_INFO, &CSimVybUnit::cSetUsers);
-    fnSet(MSG_TIMED_PRESET_STATUS, &CSimVybUnit::cTimedPresetStatus);
-    fnSet(MSG_GET_TIMED_PRESET, &CSimVybUnit::cTimedPreset);
-    fnSet(MSG_SET_TIMED_PRESET, &CSimVybUnit::cStoreTimedPreset);
-    fnSet(MSG_SET_TIMED_PRESET_HEADER, &CSimVybUnit::cSetTimedPresetHeader);
-    fnSet(MSG_GET_DATE_TIME, &CSimVybUnit::cDateTime);
-    fnSet(MSG_SET_DATE_TIME, &CSimVybUnit::cSetDateTime);
-    for (const uint32_t ulID : {MSG_CONTROL_PANEL_SET_BITMAP, MSG_CONTROL_PANEL_SET_LOGO_BITMAP, MSG_SET_EVE_FLASH})
+    {
+        m_cUnit.vSetHandler(ulID,
+                            [this, pfnHandler](const CSimRecord& cRequest) { return (this->*pfnHandler)(cRequest); });
+    };
+    fnSet(SIM_MSG_GET_PRESET_DIRECTORY, &CSimVybUnit::cPageList);
+    fnSet(SIM_MSG_GET_PRESET_DATA, &CSimVybUnit::cPane);
+    fnSet(SIM_MSG_STORE_PRESET, &CSimVybUnit::cStorePane);
+    fnSet(SIM_MSG_SET_PAGE_INFO, &CSimVybUnit::cSetPageTable);
+    fnSet(SIM_MSG_GET_USER_INFO, &CSimVybUnit::cUsers);
+    fnSet(SIM_MSG_SET_USER_INFO, &CSimVybUnit::cSetUsers);
+    fnSet(SIM_MSG_TIMED_PRESET_STATUS, &CSimVybUnit::cTimedPresetStatus);
+    fnSet(SIM_MSG_GET_TIMED_PRESET, &CSimVybUnit::cTimedPreset);
+    fnSet(SIM_MSG_SET_TIMED_PRESET, &CSimVybUnit::cStoreTimedPreset);
+    fnSet(SIM_MSG_SET_TIMED_PRESET_HEADER, &CSimVybUnit::cSetTimedPresetHeader);
+    fnSet(SIM_MSG_GET_DATE_TIME, &CSimVybUnit::cDateTime);
+    fnSet(SIM_MSG_SET_DATE_TIME, &CSimVybUnit::cSetDateTime);
+    for (const uint32_t ulID :
+         {SIM_MSG_CONTROL_PANEL_SET_BITMAP, SIM_MSG_CONTROL_PANEL_SET_LOGO_BITMAP, SIM_MSG_SET_EVE_FLASH})
         fnSet(ulID, &CSimVybUnit::cUploadBlock);
-    m_cUnit.vSetHandler(MSG_GET_RTC_STATUS,
+    m_cUnit.vSetHandler(SIM_MSG_GET_RTC_STATUS,
                         [this](const CSimRecord& cRequest)
                         {
                             Bytes achPayload;
@@ -61,11 +45,14 @@ CSimVybUnit::CSimVybUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
                             CSimRecord::vAppendWord(achPayload, m_ulRTCStatus);
                             return std::vector<CSimRecord>{cAnswer(cRequest, achPayload)};
                         });
-    m_cUnit.vSetHandler(MSG_SET_DEVICE_NAME, [this](const CSimRecord& cRequest) { return cSetInfo(cRequest, 0, 4, 50); });
-    m_cUnit.vSetHandler(MSG_SET_DISPLAY_SETTINGS,
+    m_cUnit.vSetHandler(SIM_MSG_SET_DEVICE_NAME,
+                        [this](const CSimRecord& cRequest) { return cSetInfo(cRequest, 0, 4, 50); });
+    m_cUnit.vSetHandler(SIM_MSG_SET_DISPLAY_SETTINGS,
                         [this](const CSimRecord& cRequest) { return cSetInfo(cRequest, 84, 0, 20); });
-    m_cUnit.vSetHandler(MSG_SET_LOCK_CODE, [this](const CSimRecord& cRequest) { return cSetInfo(cRequest, 76, 0, 4); });
-    m_cUnit.vSetHandler(MSG_SET_IP_CONFIG, [this](const CSimRecord& cRequest) { return cSetInfo(cRequest, 104, 0, 6); });
+    m_cUnit.vSetHandler(SIM_MSG_SET_LOCK_CODE,
+                        [this](const CSimRecord& cRequest) { return cSetInfo(cRequest, 76, 0, 4); });
+    m_cUnit.vSetHandler(SIM_MSG_SET_IP_CONFIG,
+                        [this](const CSimRecord& cRequest) { return cSetInfo(cRequest, 104, 0, 6); });
 }
 
 CSimRecord CSimVybUnit::cAnswer(const CSimRecord& cRequest, std::vector<uint8_t> achPayload)
@@ -160,8 +147,8 @@ std::vector<uint8_t> CSimVybUnit::achDeviceInfo(const std::string& strName, cons
     Bytes achInfo(INFO_SIZE, 0);
     std::copy_n(strName.begin(), std::min<size_t>(strName.size(), 49), achInfo.begin());
     std::copy(aucMAC.begin(), aucMAC.end(), achInfo.begin() + 52);
-    for (const auto& [ulOffset, ulWord] : {std::pair<size_t, uint32_t>{60, ulFirmwareVersion}, {84, 10}, {88, 10},
-                                           {96, 0xFFFFFFFF}})
+    for (const auto& [ulOffset, ulWord] :
+         {std::pair<size_t, uint32_t>{60, ulFirmwareVersion}, {84, 10}, {88, 10}, {96, 0xFFFFFFFF}})
         for (uint32_t i = 0; i < 4; ++i)
             achInfo[ulOffset + i] = static_cast<uint8_t>(ulWord >> (8 * i));
     achInfo[102] = 1;
@@ -291,10 +278,10 @@ std::vector<CSimRecord> CSimVybUnit::cDateTime(const CSimRecord& cRequest)
         boost::posix_time::second_clock::local_time() + boost::posix_time::seconds(lOffset);
     Bytes achPayload;
     CSimRecord::vAppendWord(achPayload, static_cast<uint32_t>(tPanel.date().year()));
-    for (const long lPart : {static_cast<long>(tPanel.date().month()), static_cast<long>(tPanel.date().day()),
-                             static_cast<long>(tPanel.time_of_day().hours()),
-                             static_cast<long>(tPanel.time_of_day().minutes()),
-                             static_cast<long>(tPanel.time_of_day().seconds())})
+    for (const long lPart :
+         {static_cast<long>(tPanel.date().month()), static_cast<long>(tPanel.date().day()),
+          static_cast<long>(tPanel.time_of_day().hours()), static_cast<long>(tPanel.time_of_day().minutes()),
+          static_cast<long>(tPanel.time_of_day().seconds())})
         achPayload.push_back(static_cast<uint8_t>(lPart));
     return {cAnswer(cRequest, achPayload)};
 }
@@ -339,7 +326,7 @@ std::vector<CSimRecord> CSimVybUnit::cSetInfo(const CSimRecord& cRequest, uint32
                                               uint32_t ulCount)
 {
     if (cRequest.m_achPayload.size() >= ulSkip + ulCount)
-        m_cUnit.vPatchDeviceInfo(ulOffset, Bytes(cRequest.m_achPayload.begin() + ulSkip,
-                                                 cRequest.m_achPayload.begin() + ulSkip + ulCount));
+        m_cUnit.vPatchDeviceInfo(
+            ulOffset, Bytes(cRequest.m_achPayload.begin() + ulSkip, cRequest.m_achPayload.begin() + ulSkip + ulCount));
     return {CSimRecord::cAckFor(cRequest)};
 }

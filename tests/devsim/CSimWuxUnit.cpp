@@ -7,31 +7,12 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 
-constexpr uint32_t MSG_SET_MEMORY_INFO = 125;
-constexpr uint32_t MSG_SET_FIR_CONFIG = 146;
-constexpr uint32_t MSG_SET_FIR_DATA_BLOCK = 147;
-constexpr uint32_t MSG_SET_FIR_NAMES = 150;
-constexpr uint32_t MSG_SET_MODULE_INFO = 178;
-constexpr uint32_t MSG_SET_CHANNEL_DATA = 180;
-constexpr uint32_t MSG_SET_CHANNEL_LIMITS = 182;
-constexpr uint32_t MSG_SET_MODULE_SOURCES = 184;
-constexpr uint32_t MSG_GET_SOURCE_SELECTS = 185;
-constexpr uint32_t MSG_SET_SOURCE_SELECTS = 186;
-constexpr uint32_t MSG_GET_PRESET_DIRECTORY = 118;
-constexpr uint32_t MSG_GET_PRESET_INFO = 119;
-constexpr uint32_t MSG_GET_PRESET_DATA = 120;
-constexpr uint32_t MSG_GET_FIR_DATA_BLOCK = 149;
-constexpr uint32_t MSG_GET_FIR_NAMES = 151;
-constexpr uint32_t MSG_GET_MODULE_INFO = 177;
-constexpr uint32_t MSG_GET_CHANNEL_DATA = 179;
-constexpr uint32_t MSG_GET_CHANNEL_LIMITS = 181;
-constexpr uint32_t MSG_GET_MODULE_SOURCES = 183;
-constexpr uint32_t READ_IDS[] = {MSG_GET_PRESET_DIRECTORY, MSG_GET_PRESET_INFO,    MSG_GET_PRESET_DATA,
-                                 MSG_GET_FIR_DATA_BLOCK,   MSG_GET_FIR_NAMES,      MSG_GET_MODULE_INFO,
-                                 MSG_GET_CHANNEL_DATA,     MSG_GET_CHANNEL_LIMITS, MSG_GET_MODULE_SOURCES};
-constexpr uint32_t STORED_IDS[] = {MSG_SET_MEMORY_INFO,    MSG_SET_FIR_CONFIG,     MSG_SET_FIR_DATA_BLOCK,
-                                   MSG_SET_FIR_NAMES,      MSG_SET_MODULE_INFO,    MSG_SET_CHANNEL_DATA,
-                                   MSG_SET_CHANNEL_LIMITS, MSG_SET_MODULE_SOURCES, MSG_SET_SOURCE_SELECTS};
+constexpr uint32_t READ_IDS[] = {SIM_MSG_GET_PRESET_DIRECTORY, SIM_MSG_GET_PRESET_INFO,    SIM_MSG_GET_PRESET_DATA,
+                                 SIM_MSG_GET_FIR_DATA_BLOCK,   SIM_MSG_GET_FIR_NAMES,      SIM_MSG_GET_MODULE_INFO,
+                                 SIM_MSG_GET_CHANNEL_DATA,     SIM_MSG_GET_CHANNEL_LIMITS, SIM_MSG_GET_MODULE_SOURCES};
+constexpr uint32_t STORED_IDS[] = {SIM_MSG_SET_MEMORY_INFO,    SIM_MSG_SET_FIR_CONFIG,     SIM_MSG_SET_FIR_DATA_BLOCK,
+                                   SIM_MSG_SET_FIR_NAMES,      SIM_MSG_SET_MODULE_INFO,    SIM_MSG_SET_CHANNEL_DATA,
+                                   SIM_MSG_SET_CHANNEL_LIMITS, SIM_MSG_SET_MODULE_SOURCES, SIM_MSG_SET_SOURCE_SELECTS};
 
 void vPutWord(Bytes& achBytes, size_t ulOffset, uint32_t ulWord)
 {
@@ -57,7 +38,7 @@ CSimWuxUnit::CSimWuxUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
         m_cChannelRecords[ulChannel] = achFreshChannelRecord(ulChannel);
     for (const uint32_t ulID : STORED_IDS)
         m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cStore(cRequest); });
-    m_cUnit.vSetHandler(MSG_GET_SOURCE_SELECTS,
+    m_cUnit.vSetHandler(SIM_MSG_GET_SOURCE_SELECTS,
                         [this](const CSimRecord& cRequest) { return cSourceSelects(cRequest); });
     for (const uint32_t ulID : READ_IDS)
         m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cRead(cRequest); });
@@ -69,7 +50,7 @@ CSimWuxUnit::~CSimWuxUnit()
 {
     for (const uint32_t ulID : STORED_IDS)
         m_cUnit.vSetHandler(ulID, {});
-    m_cUnit.vSetHandler(MSG_GET_SOURCE_SELECTS, {});
+    m_cUnit.vSetHandler(SIM_MSG_GET_SOURCE_SELECTS, {});
     for (const uint32_t ulID : READ_IDS)
         m_cUnit.vSetHandler(ulID, {});
     for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
@@ -135,17 +116,17 @@ std::vector<CSimRecord> CSimWuxUnit::cStore(const CSimRecord& cRequest)
     uint32_t ulSize = 0;
     switch (cRequest.m_ulMessageID)
     {
-    case MSG_SET_MEMORY_INFO:
-    case MSG_SET_SOURCE_SELECTS:
+    case SIM_MSG_SET_MEMORY_INFO:
+    case SIM_MSG_SET_SOURCE_SELECTS:
         ulHeadWords = 2;
-        ulSize = cRequest.m_ulMessageID == MSG_SET_MEMORY_INFO ? MEMORY_INFO_SIZE : SOURCE_SELECTS_SIZE;
+        ulSize = cRequest.m_ulMessageID == SIM_MSG_SET_MEMORY_INFO ? MEMORY_INFO_SIZE : SOURCE_SELECTS_SIZE;
         break;
-    case MSG_SET_FIR_CONFIG:
-    case MSG_SET_FIR_NAMES:
+    case SIM_MSG_SET_FIR_CONFIG:
+    case SIM_MSG_SET_FIR_NAMES:
         ulHeadWords = 1;
-        ulSize = cRequest.m_ulMessageID == MSG_SET_FIR_CONFIG ? FIR_CONFIG_SIZE : FIR_NAMES_SIZE;
+        ulSize = cRequest.m_ulMessageID == SIM_MSG_SET_FIR_CONFIG ? FIR_CONFIG_SIZE : FIR_NAMES_SIZE;
         break;
-    case MSG_SET_FIR_DATA_BLOCK:
+    case SIM_MSG_SET_FIR_DATA_BLOCK:
         ulSize = FIR_BLOCK_SIZE;
         break;
     default:
@@ -165,21 +146,21 @@ std::vector<CSimRecord> CSimWuxUnit::cStore(const CSimRecord& cRequest)
     CSettingsSet& cSet = m_cImage[ulSet];
     switch (cRequest.m_ulMessageID)
     {
-    case MSG_SET_MEMORY_INFO:
+    case SIM_MSG_SET_MEMORY_INFO:
         if (ulWordAt(achPayload, 4) != MEMORY_INFO_SIZE)
             return {cAck};
         cSet.m_achMemoryInfo = achBody;
         break;
-    case MSG_SET_SOURCE_SELECTS:
+    case SIM_MSG_SET_SOURCE_SELECTS:
         cSet.m_achSourceSelects = achBody;
         break;
-    case MSG_SET_FIR_CONFIG:
+    case SIM_MSG_SET_FIR_CONFIG:
         cSet.m_achFIRConfig = achBody;
         break;
-    case MSG_SET_FIR_NAMES:
+    case SIM_MSG_SET_FIR_NAMES:
         cSet.m_achFIRNames = achBody;
         break;
-    case MSG_SET_FIR_DATA_BLOCK:
+    case SIM_MSG_SET_FIR_DATA_BLOCK:
     {
         const uint32_t ulBlock = ulWordAt(achPayload, 8);
         if (ulItem >= NUM_OUTPUTS || ulBlock >= 4)
@@ -187,7 +168,7 @@ std::vector<CSimRecord> CSimWuxUnit::cStore(const CSimRecord& cRequest)
         cSet.m_cFIRBlocks[ulItem][ulBlock] = achBody;
         break;
     }
-    case MSG_SET_CHANNEL_DATA:
+    case SIM_MSG_SET_CHANNEL_DATA:
         if (ulItem >= NUM_CHANNELS)
             return {cAck};
         cSet.m_cChannels[ulItem] = achBody;
@@ -197,17 +178,17 @@ std::vector<CSimRecord> CSimWuxUnit::cStore(const CSimRecord& cRequest)
             m_cChannelRecords[ulItem].assign(achPayload.begin(),
                                              achPayload.begin() + static_cast<std::ptrdiff_t>(ulRecordSize(ulItem)));
         break;
-    case MSG_SET_CHANNEL_LIMITS:
+    case SIM_MSG_SET_CHANNEL_LIMITS:
         if (ulItem < NUM_CHANNELS - NUM_OUTPUTS || ulItem >= NUM_CHANNELS)
             return {cAck};
         cSet.m_cLimits[ulItem - (NUM_CHANNELS - NUM_OUTPUTS)] = achBody;
         break;
-    case MSG_SET_MODULE_INFO:
+    case SIM_MSG_SET_MODULE_INFO:
         if (ulItem >= NUM_MODULE_SLOTS)
             return {cAck};
         cSet.m_cModules[ulItem] = achBody;
         break;
-    case MSG_SET_MODULE_SOURCES:
+    case SIM_MSG_SET_MODULE_SOURCES:
         if (ulItem >= NUM_MODULE_SLOTS || achBody.size() != MODULE_SOURCES_SIZE)
             return {cAck};
         cSet.m_cModuleSources[ulItem] = achBody;
@@ -218,8 +199,8 @@ std::vector<CSimRecord> CSimWuxUnit::cStore(const CSimRecord& cRequest)
     if (ulSet != 0)
         cSet.m_bPresent = true;
     // A channel record taken is answered with its status word, 0 for success.
-    if (cRequest.m_ulMessageID == MSG_SET_CHANNEL_DATA)
-        return {CSimRecord{cRequest.m_lChannel, cRequest.m_ulBlock, MSG_SET_CHANNEL_DATA, Bytes(4, 0)}};
+    if (cRequest.m_ulMessageID == SIM_MSG_SET_CHANNEL_DATA)
+        return {CSimRecord{cRequest.m_lChannel, cRequest.m_ulBlock, SIM_MSG_SET_CHANNEL_DATA, Bytes(4, 0)}};
     return {cAck};
 }
 
@@ -231,7 +212,7 @@ std::vector<CSimRecord> CSimWuxUnit::cSourceSelects(const CSimRecord& cRequest)
     std::lock_guard<std::mutex> cLock(m_cMutex);
     if (ulSet > NUM_PRESETS || m_cImage[ulSet].m_achSourceSelects.size() != SOURCE_SELECTS_SIZE)
         return {CSimRecord::cAckFor(cRequest)};
-    CSimRecord cAnswer{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, MSG_GET_SOURCE_SELECTS, {}};
+    CSimRecord cAnswer{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_GET_SOURCE_SELECTS, {}};
     CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSet);
     CSimRecord::vAppendWord(cAnswer.m_achPayload, SOURCE_SELECTS_SIZE);
     const Bytes& achSelects = m_cImage[ulSet].m_achSourceSelects;
@@ -246,7 +227,7 @@ std::vector<CSimRecord> CSimWuxUnit::cRead(const CSimRecord& cRequest)
     CSimRecord cAnswer{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, cRequest.m_ulMessageID, {}};
     Bytes& achOut = cAnswer.m_achPayload;
     std::lock_guard<std::mutex> cLock(m_cMutex);
-    if (cRequest.m_ulMessageID == MSG_GET_PRESET_DIRECTORY)
+    if (cRequest.m_ulMessageID == SIM_MSG_GET_PRESET_DIRECTORY)
     {
         CSimRecord::vAppendWord(achOut, NUM_PRESETS);
         for (uint32_t ulSet = 1; ulSet <= NUM_PRESETS; ++ulSet)
@@ -254,24 +235,24 @@ std::vector<CSimRecord> CSimWuxUnit::cRead(const CSimRecord& cRequest)
         return {cAnswer};
     }
     // The words a request names, and the part of the set they name; empty when the unit holds none.
-    const size_t ulWords = cRequest.m_ulMessageID == MSG_GET_PRESET_INFO ||
-                                   cRequest.m_ulMessageID == MSG_GET_FIR_NAMES ||
-                                   cRequest.m_ulMessageID == MSG_GET_CHANNEL_DATA
+    const size_t ulWords = cRequest.m_ulMessageID == SIM_MSG_GET_PRESET_INFO ||
+                                   cRequest.m_ulMessageID == SIM_MSG_GET_FIR_NAMES ||
+                                   cRequest.m_ulMessageID == SIM_MSG_GET_CHANNEL_DATA
                                ? 1
-                               : (cRequest.m_ulMessageID == MSG_GET_FIR_DATA_BLOCK ? 3 : 2);
+                               : (cRequest.m_ulMessageID == SIM_MSG_GET_FIR_DATA_BLOCK ? 3 : 2);
     if (achPayload.size() < 4 * ulWords)
         return {cAck};
     const uint32_t ulFirst = ulWordAt(achPayload, 0);
-    if (cRequest.m_ulMessageID == MSG_GET_CHANNEL_DATA)
+    if (cRequest.m_ulMessageID == SIM_MSG_GET_CHANNEL_DATA)
     {
         if (ulFirst >= NUM_CHANNELS || m_cChannelRecords[ulFirst].empty())
             return {cAck};
         achOut = m_cChannelRecords[ulFirst];
         return {cAnswer};
     }
-    const uint32_t ulSet = cRequest.m_ulMessageID == MSG_GET_PRESET_DATA ? ulFirst + 1
-                           : ulWords == 1                                ? ulFirst
-                                                                         : ulWordAt(achPayload, 4);
+    const uint32_t ulSet = cRequest.m_ulMessageID == SIM_MSG_GET_PRESET_DATA ? ulFirst + 1
+                           : ulWords == 1                                    ? ulFirst
+                                                                             : ulWordAt(achPayload, 4);
     if (ulSet > NUM_PRESETS)
         return {cAck};
     const CSettingsSet& cSet = m_cImage[ulSet];
@@ -279,33 +260,33 @@ std::vector<CSimRecord> CSimWuxUnit::cRead(const CSimRecord& cRequest)
     bool bCount = true;
     switch (cRequest.m_ulMessageID)
     {
-    case MSG_GET_PRESET_INFO:
+    case SIM_MSG_GET_PRESET_INFO:
         pcPart = &cSet.m_achMemoryInfo;
         bCount = false;
         achOut.insert(achOut.end(), 4, 0);
         break;
-    case MSG_GET_FIR_NAMES:
+    case SIM_MSG_GET_FIR_NAMES:
         pcPart = &cSet.m_achFIRNames;
         bCount = false;
         break;
-    case MSG_GET_PRESET_DATA:
+    case SIM_MSG_GET_PRESET_DATA:
         if (ulWordAt(achPayload, 4) < NUM_CHANNELS)
             pcPart = &cSet.m_cChannels[ulWordAt(achPayload, 4)];
         break;
-    case MSG_GET_CHANNEL_LIMITS:
+    case SIM_MSG_GET_CHANNEL_LIMITS:
         if (ulFirst >= NUM_CHANNELS - NUM_OUTPUTS && ulFirst < NUM_CHANNELS)
             pcPart = &cSet.m_cLimits[ulFirst - (NUM_CHANNELS - NUM_OUTPUTS)];
         break;
-    case MSG_GET_MODULE_INFO:
+    case SIM_MSG_GET_MODULE_INFO:
         if (ulFirst < NUM_MODULE_SLOTS)
             pcPart = &cSet.m_cModules[ulFirst];
         break;
-    case MSG_GET_MODULE_SOURCES:
+    case SIM_MSG_GET_MODULE_SOURCES:
         if (ulFirst < NUM_MODULE_SLOTS)
             pcPart = &cSet.m_cModuleSources[ulFirst];
         bCount = false;
         break;
-    case MSG_GET_FIR_DATA_BLOCK:
+    case SIM_MSG_GET_FIR_DATA_BLOCK:
         if (ulFirst < NUM_OUTPUTS && ulWordAt(achPayload, 8) < 4)
             pcPart = &cSet.m_cFIRBlocks[ulFirst][ulWordAt(achPayload, 8)];
         break;
@@ -316,12 +297,12 @@ std::vector<CSimRecord> CSimWuxUnit::cRead(const CSimRecord& cRequest)
         return {cAck};
     Bytes achHead(achPayload.begin(), achPayload.begin() + static_cast<std::ptrdiff_t>(4 * ulWords));
     achOut.insert(achOut.begin(), achHead.begin(), achHead.end());
-    if (cRequest.m_ulMessageID == MSG_GET_FIR_DATA_BLOCK)
+    if (cRequest.m_ulMessageID == SIM_MSG_GET_FIR_DATA_BLOCK)
         CSimRecord::vAppendWord(achOut, 256);
     else if (bCount)
         CSimRecord::vAppendWord(achOut, static_cast<uint32_t>(pcPart->size()));
     achOut.insert(achOut.end(), pcPart->begin(), pcPart->end());
-    if (cRequest.m_ulMessageID == MSG_GET_FIR_DATA_BLOCK)
+    if (cRequest.m_ulMessageID == SIM_MSG_GET_FIR_DATA_BLOCK)
         achOut.insert(achOut.end(), 4, 0);
     return {cAnswer};
 }
