@@ -2,6 +2,7 @@
 
 #include "core/CLink.h"
 #include "core/CoreMessages.h"
+#include "devices/BlockCodes.h"
 #include "devices/CDevice.h"
 #include "panels/CBaseControlPanel.h"
 #include "platform/CPlatformServices.h"
@@ -12,9 +13,6 @@ namespace
 {
 constexpr int32_t FIRST_CORE_METHOD = 1;
 constexpr int32_t LAST_CORE_METHOD = 102;
-// A gain block's polarity is never carried over to link members.
-constexpr int32_t GAIN_OBJECT = 0;
-constexpr int32_t GAIN_POLARITY = 2;
 
 // Without a window system there is no other thread to hand work to.
 bool bOnMainThread()
@@ -81,7 +79,9 @@ void CCore::vHandleControlMessage(const CControlMessage& cMessage, std::vector<C
         pcDevice->vSetParameter(cMessage, bSend, bExempt);
     }
 
-    if (bApplyLinks && !(cMessage.m_lObject == GAIN_OBJECT && cMessage.m_lParameter == GAIN_POLARITY))
+    // A gain block's polarity is never carried over to link members.
+    if (bApplyLinks &&
+        !(cMessage.m_lObject == BlockCodes::OBJECT_GAIN && cMessage.m_lParameter == BlockCodes::GAIN_POLARITY))
     {
         // A caller on the main thread still holds a device (a wall-panel item's processor): the members wait
         // until it is released, and work posted behind this change runs them if the caller does not.

@@ -25,7 +25,7 @@ constexpr char PATH_SEPARATOR = '\\';
 constexpr const char* DEFAULT_FOLDER = "Default folder";
 
 constexpr int32_t USABLE_DATA_VERSION = 1;
-constexpr uint32_t RECORD_VERSION = 1;
+constexpr uint32_t MODULE_RECORD_VERSION = 1;
 constexpr uint32_t MOK_POSITIVE_COEFFICIENT_LIMIT = 256;
 
 struct FamilyBit
@@ -96,7 +96,7 @@ private:
         if (!m_pcArchive->bIsGood() || m_pcArchive->ulGetRemaining() < sizeof(ulVersion))
             return false;
         std::memcpy(&ulVersion, m_vecBytes.data() + lPosition, sizeof(ulVersion));
-        return ulVersion == RECORD_VERSION;
+        return ulVersion == MODULE_RECORD_VERSION;
     }
 
     std::vector<uint8_t> m_vecBytes;

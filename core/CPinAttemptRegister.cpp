@@ -11,7 +11,7 @@
 namespace
 {
 constexpr int32_t REGISTER_VERSION = 1;
-constexpr int32_t RECORD_VERSION = 1;
+constexpr int32_t ATTEMPT_RECORD_VERSION = 1;
 // Every record holds at least its version word, so a count above this cannot be honest.
 constexpr uint64_t MIN_RECORD_BYTES = sizeof(int32_t);
 
@@ -28,8 +28,8 @@ template <typename Entries> auto itFind(Entries& cEntries, const MACAddress& cMA
 
 void vSerialiseRecord(CXPArchive& cArchive, CPinAttemptRegister::CAttemptRecord& cRecord)
 {
-    int32_t lVersion = RECORD_VERSION;
-    if (!cArchive.bSerialise(lVersion) || lVersion != RECORD_VERSION)
+    int32_t lVersion = ATTEMPT_RECORD_VERSION;
+    if (!cArchive.bSerialise(lVersion) || lVersion != ATTEMPT_RECORD_VERSION)
         return;
     vSerialiseMAC(cRecord.cMAC, cArchive);
     cArchive.bSerialise(cRecord.lWrongCount);

@@ -4,13 +4,13 @@
 
 namespace
 {
-constexpr int32_t RECORD_VERSION = 1;
+constexpr int32_t WINDOW_POSITION_VERSION = 1;
 
 // Reads the version word, or writes 1; true when the record's fields follow.
 bool bSerialiseVersion(CXPArchive& cArchive)
 {
-    int32_t lVersion = RECORD_VERSION;
-    return cArchive.bSerialise(lVersion) && lVersion == RECORD_VERSION;
+    int32_t lVersion = WINDOW_POSITION_VERSION;
+    return cArchive.bSerialise(lVersion) && lVersion == WINDOW_POSITION_VERSION;
 }
 
 void vSerialisePoint(CXPArchive& cArchive, CXPPoint& ptPoint)

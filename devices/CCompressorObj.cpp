@@ -6,24 +6,22 @@
 
 namespace
 {
-constexpr int32_t PARAMETER_THRESHOLD = 0;
-constexpr int32_t PARAMETER_RATIO = 1;
-constexpr int32_t PARAMETER_ATTACK = 2;
-constexpr int32_t PARAMETER_RELEASE = 3;
-constexpr int32_t PARAMETER_KNEE = 4;
+constexpr int32_t COMPRESSOR_THRESHOLD = 0;
+constexpr int32_t COMPRESSOR_RATIO = 1;
+constexpr int32_t COMPRESSOR_ATTACK = 2;
+constexpr int32_t COMPRESSOR_RELEASE = 3;
+constexpr int32_t COMPRESSOR_KNEE = 4;
 
-constexpr uint32_t RECORD_ID = 0;
+constexpr uint32_t COMPRESSOR_ATTACK_MIN = 100;
+constexpr uint32_t COMPRESSOR_ATTACK_MAX = 100000;
+constexpr uint32_t COMPRESSOR_RELEASE_MIN = 200;
+constexpr uint32_t COMPRESSOR_RELEASE_MAX = 720000;
+constexpr int32_t COMPRESSOR_RATIO_MIN = 1;
+constexpr int32_t COMPRESSOR_RATIO_MAX = 16;
+constexpr int32_t COMPRESSOR_KNEE_MIN = 0;
+constexpr int32_t COMPRESSOR_KNEE_MAX = 1200;
 
-constexpr uint32_t ATTACK_MIN = 100;
-constexpr uint32_t ATTACK_MAX = 100000;
-constexpr uint32_t RELEASE_MIN = 200;
-constexpr uint32_t RELEASE_MAX = 720000;
-constexpr int32_t RATIO_MIN = 1;
-constexpr int32_t RATIO_MAX = 16;
-constexpr int32_t KNEE_MIN = 0;
-constexpr int32_t KNEE_MAX = 1200;
-
-constexpr uint32_t ARCHIVE_FIELD_BYTES = 24;
+constexpr uint32_t COMPRESSOR_ARCHIVE_FIELD_BYTES = 24;
 } // namespace
 
 void CCompressorObj::vApplyLevelOffset(int32_t lOffset)
@@ -36,15 +34,15 @@ CControlMessage CCompressorObj::cGetParameter(const CControlMessage& cQuery) con
 {
     switch (cQuery.m_lParameter)
     {
-    case PARAMETER_THRESHOLD:
+    case COMPRESSOR_THRESHOLD:
         return cMakeAnswer(cQuery, VALUE_GAIN, m_lThreshold);
-    case PARAMETER_RATIO:
+    case COMPRESSOR_RATIO:
         return cMakeAnswer(cQuery, VALUE_INTEGER, m_lRatio);
-    case PARAMETER_ATTACK:
+    case COMPRESSOR_ATTACK:
         return cMakeAnswer(cQuery, VALUE_TIME, static_cast<int32_t>(m_ulAttack));
-    case PARAMETER_RELEASE:
+    case COMPRESSOR_RELEASE:
         return cMakeAnswer(cQuery, VALUE_TIME, static_cast<int32_t>(m_ulRelease));
-    case PARAMETER_KNEE:
+    case COMPRESSOR_KNEE:
         return cMakeAnswer(cQuery, VALUE_GAIN, m_lKnee);
     default:
         return {};
@@ -60,9 +58,9 @@ void CCompressorObj::vSetAttack(const CControlMessage& cChange, uint32_t ulAttac
         m_ulAttack = ulAttack;
         return;
     }
-    m_ulRelease = static_cast<uint32_t>(std::min<uint64_t>(2 * uint64_t{ulAttack}, RELEASE_MAX));
+    m_ulRelease = static_cast<uint32_t>(std::min<uint64_t>(2 * uint64_t{ulAttack}, COMPRESSOR_RELEASE_MAX));
     m_ulAttack = m_ulRelease / 2;
-    vRefreshPanels(cChange, PARAMETER_RELEASE);
+    vRefreshPanels(cChange, COMPRESSOR_RELEASE);
 }
 
 // The release stays above twice the attack: a shorter release pulls the attack down to half of it, at least
@@ -74,28 +72,28 @@ void CCompressorObj::vSetRelease(const CControlMessage& cChange, uint32_t ulRele
         m_ulRelease = ulRelease;
         return;
     }
-    m_ulAttack = std::max(ulRelease / 2, ATTACK_MIN);
+    m_ulAttack = std::max(ulRelease / 2, COMPRESSOR_ATTACK_MIN);
     m_ulRelease = 2 * m_ulAttack;
-    vRefreshPanels(cChange, PARAMETER_ATTACK);
+    vRefreshPanels(cChange, COMPRESSOR_ATTACK);
 }
 
 std::unique_ptr<CCommsMessage> CCompressorObj::pcApplyChange(const CControlMessage& cChange, bool bSend)
 {
     switch (cChange.m_lParameter)
     {
-    case PARAMETER_THRESHOLD:
+    case COMPRESSOR_THRESHOLD:
         m_lThreshold = cChange.m_lValue2;
         break;
-    case PARAMETER_RATIO:
+    case COMPRESSOR_RATIO:
         m_lRatio = cChange.m_lValue;
         break;
-    case PARAMETER_ATTACK:
+    case COMPRESSOR_ATTACK:
         vSetAttack(cChange, ulValue(cChange));
         break;
-    case PARAMETER_RELEASE:
+    case COMPRESSOR_RELEASE:
         vSetRelease(cChange, ulValue(cChange));
         break;
-    case PARAMETER_KNEE:
+    case COMPRESSOR_KNEE:
         m_lKnee = cChange.m_lValue2;
         break;
     default:
@@ -103,7 +101,7 @@ std::unique_ptr<CCommsMessage> CCompressorObj::pcApplyChange(const CControlMessa
     }
     if (!bSend)
         return nullptr;
-    return pcMakeRecord(cChange, RECORD_ID,
+    return pcMakeRecord(cChange, BLOCK_RECORD_ID,
                         vecPack(lSubtractWrapping(m_lThreshold, m_lLevelOffset), m_lRatio, m_ulAttack, m_ulRelease,
                                 m_lKnee, static_cast<uint8_t>(m_lFlag)));
 }
@@ -139,23 +137,25 @@ void CCompressorObj::vSetDefaults()
 
 bool CCompressorObj::bIsValid() const
 {
-    return bIsThresholdWithinSpan(m_lThreshold, m_lLevelOffset) && bWithin(m_ulAttack, ATTACK_MIN, ATTACK_MAX) &&
-           bWithin(m_ulRelease, RELEASE_MIN, RELEASE_MAX) && bWithin(m_lRatio, RATIO_MIN, RATIO_MAX) &&
-           bWithin(m_lKnee, KNEE_MIN, KNEE_MAX);
+    return bIsThresholdWithinSpan(m_lThreshold, m_lLevelOffset) &&
+           bWithin(m_ulAttack, COMPRESSOR_ATTACK_MIN, COMPRESSOR_ATTACK_MAX) &&
+           bWithin(m_ulRelease, COMPRESSOR_RELEASE_MIN, COMPRESSOR_RELEASE_MAX) &&
+           bWithin(m_lRatio, COMPRESSOR_RATIO_MIN, COMPRESSOR_RATIO_MAX) &&
+           bWithin(m_lKnee, COMPRESSOR_KNEE_MIN, COMPRESSOR_KNEE_MAX);
 }
 
 void CCompressorObj::vHoldToRanges()
 {
     m_lThreshold = lHoldThreshold(m_lThreshold, m_lLevelOffset);
-    m_ulAttack = tHold(m_ulAttack, ATTACK_MIN, ATTACK_MAX);
-    m_ulRelease = tHold(m_ulRelease, RELEASE_MIN, RELEASE_MAX);
-    m_lRatio = tHold(m_lRatio, RATIO_MIN, RATIO_MAX);
-    m_lKnee = tHold(m_lKnee, KNEE_MIN, KNEE_MAX);
+    m_ulAttack = tHold(m_ulAttack, COMPRESSOR_ATTACK_MIN, COMPRESSOR_ATTACK_MAX);
+    m_ulRelease = tHold(m_ulRelease, COMPRESSOR_RELEASE_MIN, COMPRESSOR_RELEASE_MAX);
+    m_lRatio = tHold(m_lRatio, COMPRESSOR_RATIO_MIN, COMPRESSOR_RATIO_MAX);
+    m_lKnee = tHold(m_lKnee, COMPRESSOR_KNEE_MIN, COMPRESSOR_KNEE_MAX);
 }
 
 void CCompressorObj::vSerialise(CXPArchive& cArchive)
 {
-    if (bBeginArchiveRecord(cArchive, ARCHIVE_FIELD_BYTES))
+    if (bBeginArchiveRecord(cArchive, COMPRESSOR_ARCHIVE_FIELD_BYTES))
     {
         cArchive.bSerialise(m_lThreshold);
         cArchive.bSerialise(m_lRatio);

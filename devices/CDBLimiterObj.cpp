@@ -1,6 +1,7 @@
 #include "devices/CDBLimiterObj.h"
 
 #include "core/CXPArchive.h"
+#include "devices/BlockCodes.h"
 #include "devices/CLimiterObj.h"
 #include "devices/LimiterRanges.h"
 
@@ -8,23 +9,21 @@
 
 namespace
 {
-constexpr int32_t PARAMETER_FREQUENCY = 0;
-constexpr int32_t PARAMETER_THRESHOLD1 = 1;
-constexpr int32_t PARAMETER_ATTACK1 = 2;
-constexpr int32_t PARAMETER_RELEASE1 = 3;
-constexpr int32_t PARAMETER_THRESHOLD2 = 4;
-constexpr int32_t PARAMETER_ATTACK2 = 5;
-constexpr int32_t PARAMETER_RELEASE2 = 6;
-constexpr int32_t PARAMETER_CLIP_THRESHOLD1 = 7;
-constexpr int32_t PARAMETER_CLIP_RELEASE1 = 8;
-constexpr int32_t PARAMETER_CLIP_THRESHOLD2 = 9;
-constexpr int32_t PARAMETER_CLIP_RELEASE2 = 10;
-constexpr int32_t PARAMETER_AUTO = 11;
-constexpr int32_t PARAMETER_DUAL_BAND = 12;
-constexpr int32_t PARAMETER_ATTACK1_FROM_FREQUENCY = 13;
-constexpr int32_t PARAMETER_ATTACK2_FROM_FREQUENCY = 14;
-
-constexpr uint32_t RECORD_ID = 0;
+constexpr int32_t DB_LIMITER_FREQUENCY = 0;
+constexpr int32_t DB_LIMITER_THRESHOLD1 = 1;
+constexpr int32_t DB_LIMITER_ATTACK1 = 2;
+constexpr int32_t DB_LIMITER_RELEASE1 = 3;
+constexpr int32_t DB_LIMITER_THRESHOLD2 = 4;
+constexpr int32_t DB_LIMITER_ATTACK2 = 5;
+constexpr int32_t DB_LIMITER_RELEASE2 = 6;
+constexpr int32_t DB_LIMITER_CLIP_THRESHOLD1 = 7;
+constexpr int32_t DB_LIMITER_CLIP_RELEASE1 = 8;
+constexpr int32_t DB_LIMITER_CLIP_THRESHOLD2 = 9;
+constexpr int32_t DB_LIMITER_CLIP_RELEASE2 = 10;
+constexpr int32_t DB_LIMITER_AUTO = 11;
+constexpr int32_t DB_LIMITER_DUAL_BAND = 12;
+constexpr int32_t DB_LIMITER_ATTACK1_FROM_FREQUENCY = 13;
+constexpr int32_t DB_LIMITER_ATTACK2_FROM_FREQUENCY = 14;
 
 // What each parameter's lock test also asks of the modes.
 enum class ModeCondition
@@ -42,7 +41,7 @@ struct DBLimiterLockMasks
     ModeCondition eCondition;
 };
 // Parameters 0 to 12 in order.
-constexpr std::array<DBLimiterLockMasks, 13> LOCK_MASKS = {{
+constexpr std::array<DBLimiterLockMasks, 13> DB_LIMITER_LOCK_MASKS = {{
     {0x80020010, 0x80020000, ModeCondition::DUAL_BAND_ONE},
     {0x80080040, 0x80080000, ModeCondition::NONE},
     {0x80200100, 0x80200000, ModeCondition::AUTO_OFF},
@@ -60,10 +59,7 @@ constexpr std::array<DBLimiterLockMasks, 13> LOCK_MASKS = {{
 
 constexpr uint32_t DEFAULT_FREQUENCY = 200000;
 
-constexpr uint32_t FREQUENCY_MIN = 2000;
-constexpr uint32_t FREQUENCY_MAX = 2000000;
-
-constexpr uint32_t ARCHIVE_FIELD_BYTES = 46;
+constexpr uint32_t DB_LIMITER_ARCHIVE_FIELD_BYTES = 46;
 
 } // namespace
 
@@ -78,31 +74,31 @@ CControlMessage CDBLimiterObj::cGetParameter(const CControlMessage& cQuery) cons
 {
     switch (cQuery.m_lParameter)
     {
-    case PARAMETER_FREQUENCY:
+    case DB_LIMITER_FREQUENCY:
         return cMakeAnswer(cQuery, VALUE_FREQUENCY, static_cast<int32_t>(m_ulFrequency));
-    case PARAMETER_THRESHOLD1:
+    case DB_LIMITER_THRESHOLD1:
         return cMakeAnswer(cQuery, VALUE_GAIN, m_lThreshold1);
-    case PARAMETER_ATTACK1:
+    case DB_LIMITER_ATTACK1:
         return cMakeAnswer(cQuery, VALUE_TIME, static_cast<int32_t>(m_ulAttack1));
-    case PARAMETER_RELEASE1:
+    case DB_LIMITER_RELEASE1:
         return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulRelease1));
-    case PARAMETER_THRESHOLD2:
+    case DB_LIMITER_THRESHOLD2:
         return cMakeAnswer(cQuery, VALUE_GAIN, m_lThreshold2);
-    case PARAMETER_ATTACK2:
+    case DB_LIMITER_ATTACK2:
         return cMakeAnswer(cQuery, VALUE_TIME, static_cast<int32_t>(m_ulAttack2));
-    case PARAMETER_RELEASE2:
+    case DB_LIMITER_RELEASE2:
         return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulRelease2));
-    case PARAMETER_CLIP_THRESHOLD1:
+    case DB_LIMITER_CLIP_THRESHOLD1:
         return cMakeAnswer(cQuery, VALUE_GAIN, m_lClipThreshold1);
-    case PARAMETER_CLIP_RELEASE1:
+    case DB_LIMITER_CLIP_RELEASE1:
         return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulClipRelease1));
-    case PARAMETER_CLIP_THRESHOLD2:
+    case DB_LIMITER_CLIP_THRESHOLD2:
         return cMakeAnswer(cQuery, VALUE_GAIN, m_lClipThreshold2);
-    case PARAMETER_CLIP_RELEASE2:
+    case DB_LIMITER_CLIP_RELEASE2:
         return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulClipRelease2));
-    case PARAMETER_AUTO:
+    case DB_LIMITER_AUTO:
         return cMakeAnswer(cQuery, VALUE_FLAG, m_ucAuto != 0 ? 1 : 0);
-    case PARAMETER_DUAL_BAND:
+    case DB_LIMITER_DUAL_BAND:
         return cMakeAnswer(cQuery, VALUE_MULTIPLE, m_ucDualBand);
     default:
         return {};
@@ -114,76 +110,76 @@ std::unique_ptr<CCommsMessage> CDBLimiterObj::pcApplyChange(const CControlMessag
     const DBLimiterLimitsEntry* pcEntry = m_cLimits.pcGet();
     switch (cChange.m_lParameter)
     {
-    case PARAMETER_FREQUENCY:
+    case DB_LIMITER_FREQUENCY:
         m_ulFrequency = ulValue(cChange);
         break;
-    case PARAMETER_THRESHOLD1:
+    case DB_LIMITER_THRESHOLD1:
         m_lThreshold1 = pcEntry ? tHold(cChange.m_lValue2, pcEntry->m_lMinFirstThreshold, pcEntry->m_lMaxFirstThreshold)
                                 : cChange.m_lValue2;
         break;
-    case PARAMETER_ATTACK1:
+    case DB_LIMITER_ATTACK1:
         m_ulAttack1 = ulValue(cChange);
         break;
-    case PARAMETER_RELEASE1:
+    case DB_LIMITER_RELEASE1:
         m_ulRelease1 = ulValue(cChange);
         break;
-    case PARAMETER_THRESHOLD2:
+    case DB_LIMITER_THRESHOLD2:
         m_lThreshold2 = pcEntry
                             ? tHold(cChange.m_lValue2, pcEntry->m_lMinSecondThreshold, pcEntry->m_lMaxSecondThreshold)
                             : cChange.m_lValue2;
         break;
-    case PARAMETER_ATTACK2:
+    case DB_LIMITER_ATTACK2:
         m_ulAttack2 = ulValue(cChange);
         break;
-    case PARAMETER_RELEASE2:
+    case DB_LIMITER_RELEASE2:
         m_ulRelease2 = ulValue(cChange);
         break;
-    case PARAMETER_CLIP_THRESHOLD1:
+    case DB_LIMITER_CLIP_THRESHOLD1:
         m_lClipThreshold1 = cChange.m_lValue2;
         break;
-    case PARAMETER_CLIP_RELEASE1:
+    case DB_LIMITER_CLIP_RELEASE1:
         m_ulClipRelease1 = ulValue(cChange);
         break;
-    case PARAMETER_CLIP_THRESHOLD2:
+    case DB_LIMITER_CLIP_THRESHOLD2:
         m_lClipThreshold2 = cChange.m_lValue2;
         break;
-    case PARAMETER_CLIP_RELEASE2:
+    case DB_LIMITER_CLIP_RELEASE2:
         m_ulClipRelease2 = ulValue(cChange);
         break;
-    case PARAMETER_AUTO:
+    case DB_LIMITER_AUTO:
         m_ucAuto = ucValue(cChange);
         if (m_ucAuto == 1)
         {
             m_ulRelease1 = m_ulRelease2 = m_ulClipRelease1 = m_ulClipRelease2 = LimiterRanges::DEFAULT_RELEASE;
             m_lClipThreshold1 = m_lClipThreshold2 = LimiterRanges::DEFAULT_CLIP_THRESHOLD;
         }
-        for (int32_t lParameter :
-             {PARAMETER_ATTACK1, PARAMETER_RELEASE1, PARAMETER_ATTACK2, PARAMETER_RELEASE2, PARAMETER_CLIP_THRESHOLD1,
-              PARAMETER_CLIP_RELEASE1, PARAMETER_CLIP_THRESHOLD2, PARAMETER_CLIP_RELEASE2})
+        for (int32_t lParameter : {DB_LIMITER_ATTACK1, DB_LIMITER_RELEASE1, DB_LIMITER_ATTACK2, DB_LIMITER_RELEASE2,
+                                   DB_LIMITER_CLIP_THRESHOLD1, DB_LIMITER_CLIP_RELEASE1, DB_LIMITER_CLIP_THRESHOLD2,
+                                   DB_LIMITER_CLIP_RELEASE2})
             vRefreshPanels(cChange, lParameter);
         break;
-    case PARAMETER_DUAL_BAND:
+    case DB_LIMITER_DUAL_BAND:
         m_ucDualBand = ucValue(cChange);
         if (m_ucDualBand == 0)
             m_ulFrequency = DEFAULT_FREQUENCY;
-        for (int32_t lParameter : {PARAMETER_THRESHOLD2, PARAMETER_ATTACK2, PARAMETER_RELEASE2,
-                                   PARAMETER_CLIP_THRESHOLD2, PARAMETER_CLIP_RELEASE2, PARAMETER_FREQUENCY})
+        for (int32_t lParameter : {DB_LIMITER_THRESHOLD2, DB_LIMITER_ATTACK2, DB_LIMITER_RELEASE2,
+                                   DB_LIMITER_CLIP_THRESHOLD2, DB_LIMITER_CLIP_RELEASE2, DB_LIMITER_FREQUENCY})
             vRefreshPanels(cChange, lParameter);
         break;
-    case PARAMETER_ATTACK1_FROM_FREQUENCY:
+    case DB_LIMITER_ATTACK1_FROM_FREQUENCY:
         m_ulAttack1 = CLimiterObj::ulAttackForFrequency(ulValue(cChange));
-        vRefreshPanels(cChange, PARAMETER_ATTACK1);
+        vRefreshPanels(cChange, DB_LIMITER_ATTACK1);
         break;
-    case PARAMETER_ATTACK2_FROM_FREQUENCY:
+    case DB_LIMITER_ATTACK2_FROM_FREQUENCY:
         m_ulAttack2 = CLimiterObj::ulAttackForFrequency(ulValue(cChange));
-        vRefreshPanels(cChange, PARAMETER_ATTACK2);
+        vRefreshPanels(cChange, DB_LIMITER_ATTACK2);
         break;
     default:
         break;
     }
     if (!bSend)
         return nullptr;
-    return pcMakeRecord(cChange, RECORD_ID,
+    return pcMakeRecord(cChange, BLOCK_RECORD_ID,
                         vecPack(lSubtractWrapping(m_lThreshold1, m_lLevelOffset), m_ulAttack1, m_ulRelease1,
                                 m_lClipThreshold1, m_ulClipRelease1, lSubtractWrapping(m_lThreshold2, m_lLevelOffset),
                                 m_ulAttack2, m_ulRelease2, m_lClipThreshold2, m_ulClipRelease2, m_ulFrequency, m_ucAuto,
@@ -224,9 +220,9 @@ void CDBLimiterObj::vSetDefaults()
 CProcObj::LockState CDBLimiterObj::cGetLockState(const CControlMessage& cQuery) const
 {
     const int32_t lParameter = cQuery.m_lParameter;
-    if (lParameter < PARAMETER_FREQUENCY || lParameter >= static_cast<int32_t>(LOCK_MASKS.size()))
+    if (lParameter < DB_LIMITER_FREQUENCY || lParameter >= static_cast<int32_t>(DB_LIMITER_LOCK_MASKS.size()))
         return {.bEnabled = false, .bLocked = false, .bReadOnly = false};
-    const DBLimiterLockMasks& cMasks = LOCK_MASKS[static_cast<size_t>(lParameter)];
+    const DBLimiterLockMasks& cMasks = DB_LIMITER_LOCK_MASKS[static_cast<size_t>(lParameter)];
     const DBLimiterLimitsEntry* pcEntry = m_cLimits.pcGet();
     const uint32_t ulLockWord = pcEntry ? pcEntry->m_ulLockWord : 0;
     bool bModesAllow = true;
@@ -254,7 +250,7 @@ CProcObj::LockState CDBLimiterObj::cGetLockState(const CControlMessage& cQuery) 
 
 bool CDBLimiterObj::bIsValid() const
 {
-    return bWithin(m_ulFrequency, FREQUENCY_MIN, FREQUENCY_MAX) &&
+    return bWithin(m_ulFrequency, BlockCodes::FREQUENCY_MIN, BlockCodes::FREQUENCY_MAX) &&
            bWithin(m_lThreshold1, LimiterRanges::THRESHOLD_MIN, m_lLevelOffset) &&
            bWithin(m_lThreshold2, LimiterRanges::THRESHOLD_MIN, m_lLevelOffset) &&
            bWithin(m_ulAttack1, LimiterRanges::ATTACK_MIN, LimiterRanges::ATTACK_MAX) &&
@@ -269,7 +265,7 @@ bool CDBLimiterObj::bIsValid() const
 
 void CDBLimiterObj::vSerialise(CXPArchive& cArchive)
 {
-    if (bBeginArchiveRecord(cArchive, ARCHIVE_FIELD_BYTES))
+    if (bBeginArchiveRecord(cArchive, DB_LIMITER_ARCHIVE_FIELD_BYTES))
     {
         cArchive.bSerialise(m_ulFrequency);
         cArchive.bSerialise(m_lThreshold1);

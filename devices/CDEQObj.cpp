@@ -1,25 +1,24 @@
 #include "devices/CDEQObj.h"
 
 #include "core/CXPArchive.h"
+#include "devices/BlockCodes.h"
 
 #include <algorithm>
 
 namespace
 {
-constexpr int32_t PARAMETER_GAIN = 1;
-constexpr int32_t PARAMETER_FREQUENCY = 2;
-constexpr int32_t PARAMETER_Q = 3;
-constexpr int32_t PARAMETER_TYPE = 4;
-constexpr int32_t PARAMETER_THRESHOLD = 5;
-constexpr int32_t PARAMETER_RATIO = 6;
-constexpr int32_t PARAMETER_ATTACK = 7;
-constexpr int32_t PARAMETER_RELEASE = 8;
-constexpr int32_t PARAMETER_KNEE = 9;
-constexpr int32_t PARAMETER_MODE = 10;
-constexpr int32_t PARAMETER_BYPASS = 11;
-constexpr int32_t PARAMETER_MODE_SETTING = 12;
-
-constexpr uint32_t RECORD_ID = 0;
+constexpr int32_t DEQ_GAIN = 1;
+constexpr int32_t DEQ_FREQUENCY = 2;
+constexpr int32_t DEQ_Q = 3;
+constexpr int32_t DEQ_TYPE = 4;
+constexpr int32_t DEQ_THRESHOLD = 5;
+constexpr int32_t DEQ_RATIO = 6;
+constexpr int32_t DEQ_ATTACK = 7;
+constexpr int32_t DEQ_RELEASE = 8;
+constexpr int32_t DEQ_KNEE = 9;
+constexpr int32_t DEQ_MODE = 10;
+constexpr int32_t DEQ_BYPASS = 11;
+constexpr int32_t DEQ_MODE_SETTING = 12;
 
 constexpr uint32_t MODE_BITS = 0x0FFFFFFF;
 constexpr uint32_t MODE_SETTING_BITS = 0xF0000000;
@@ -32,8 +31,6 @@ constexpr uint32_t TYPE_TAKES_ANY_FREQUENCY_ABOVE = 99;
 
 constexpr int32_t GAIN_MIN = 600;
 constexpr int32_t GAIN_MAX = 1800;
-constexpr uint32_t FREQUENCY_MIN = 2000;
-constexpr uint32_t FREQUENCY_MAX = 2000000;
 constexpr uint32_t LOW_SHELF_FREQUENCY_MAX = 1000000;
 constexpr uint32_t HIGH_SHELF_FREQUENCY_MIN = 10000;
 constexpr uint32_t Q_MIN = 40;
@@ -41,14 +38,14 @@ constexpr uint32_t Q_MAX = 12800;
 constexpr uint32_t SHELF_Q_MIN = 25;
 constexpr uint32_t SHELF_Q_MAX = 200;
 constexpr uint32_t SHELF_Q = 70;
-constexpr uint32_t RATIO_MIN = 2;
-constexpr uint32_t RATIO_MAX = 16;
-constexpr uint32_t ATTACK_MIN = 100;
-constexpr uint32_t ATTACK_MAX = 400000;
-constexpr uint32_t RELEASE_MIN = 200;
-constexpr uint32_t RELEASE_MAX = 3000000;
+constexpr uint32_t DEQ_RATIO_MIN = 2;
+constexpr uint32_t DEQ_RATIO_MAX = 16;
+constexpr uint32_t DEQ_ATTACK_MIN = 100;
+constexpr uint32_t DEQ_ATTACK_MAX = 400000;
+constexpr uint32_t DEQ_RELEASE_MIN = 200;
+constexpr uint32_t DEQ_RELEASE_MAX = 3000000;
 
-constexpr uint32_t ARCHIVE_FIELD_BYTES = 43;
+constexpr uint32_t DEQ_ARCHIVE_FIELD_BYTES = 43;
 
 bool bIsShelf(uint32_t ulType)
 {
@@ -66,29 +63,29 @@ CControlMessage CDEQObj::cGetParameter(const CControlMessage& cQuery) const
 {
     switch (cQuery.m_lParameter)
     {
-    case PARAMETER_GAIN:
+    case DEQ_GAIN:
         return cMakeAnswer(cQuery, VALUE_GAIN, m_lGain);
-    case PARAMETER_FREQUENCY:
+    case DEQ_FREQUENCY:
         return cMakeAnswer(cQuery, VALUE_FREQUENCY, static_cast<int32_t>(m_ulFrequency));
-    case PARAMETER_Q:
+    case DEQ_Q:
         return cMakeAnswer(cQuery, VALUE_Q, static_cast<int32_t>(m_ulQ));
-    case PARAMETER_TYPE:
+    case DEQ_TYPE:
         return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulType));
-    case PARAMETER_THRESHOLD:
+    case DEQ_THRESHOLD:
         return cMakeAnswer(cQuery, VALUE_GAIN, m_lThreshold);
-    case PARAMETER_RATIO:
+    case DEQ_RATIO:
         return cMakeAnswer(cQuery, VALUE_INTEGER, static_cast<int32_t>(m_ulRatio));
-    case PARAMETER_ATTACK:
+    case DEQ_ATTACK:
         return cMakeAnswer(cQuery, VALUE_TIME, static_cast<int32_t>(m_ulAttack));
-    case PARAMETER_RELEASE:
+    case DEQ_RELEASE:
         return cMakeAnswer(cQuery, VALUE_TIME, static_cast<int32_t>(m_ulRelease));
-    case PARAMETER_KNEE:
+    case DEQ_KNEE:
         return cMakeAnswer(cQuery, VALUE_GAIN, m_lKnee);
-    case PARAMETER_MODE:
+    case DEQ_MODE:
         return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulFilterMode & MODE_BITS));
-    case PARAMETER_BYPASS:
+    case DEQ_BYPASS:
         return cMakeAnswer(cQuery, VALUE_FLAG, m_ucBypass != 0 ? 1 : 0);
-    case PARAMETER_MODE_SETTING:
+    case DEQ_MODE_SETTING:
         return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulFilterMode & MODE_SETTING_BITS));
     default:
         return {};
@@ -102,9 +99,9 @@ void CDEQObj::vStoreFrequency(uint32_t ulFrequency)
     if (m_ulType == TYPE_HIGH_SHELF)
         ulFrequency = std::max(ulFrequency, HIGH_SHELF_FREQUENCY_MIN);
     else if (m_ulType == TYPE_LOW_SHELF)
-        ulFrequency = tHold(ulFrequency, FREQUENCY_MIN, LOW_SHELF_FREQUENCY_MAX);
+        ulFrequency = tHold(ulFrequency, BlockCodes::FREQUENCY_MIN, LOW_SHELF_FREQUENCY_MAX);
     else if (m_ulType <= TYPE_TAKES_ANY_FREQUENCY_ABOVE)
-        ulFrequency = std::max(ulFrequency, FREQUENCY_MIN);
+        ulFrequency = std::max(ulFrequency, BlockCodes::FREQUENCY_MIN);
     m_ulFrequency = ulFrequency;
 }
 
@@ -119,54 +116,54 @@ void CDEQObj::vStoreType(const CControlMessage& cChange, uint32_t ulType)
     if (!bIsShelf(ulType))
         return;
     m_ulQ = SHELF_Q;
-    vRefreshPanels(cChange, PARAMETER_Q);
+    vRefreshPanels(cChange, DEQ_Q);
     const uint32_t ulOldFrequency = m_ulFrequency;
     if (ulType == TYPE_LOW_SHELF)
         m_ulFrequency = std::min(m_ulFrequency, LOW_SHELF_FREQUENCY_MAX);
     else
         m_ulFrequency = std::max(m_ulFrequency, HIGH_SHELF_FREQUENCY_MIN);
     if (m_ulFrequency != ulOldFrequency)
-        vRefreshPanels(cChange, PARAMETER_FREQUENCY);
+        vRefreshPanels(cChange, DEQ_FREQUENCY);
 }
 
 std::unique_ptr<CCommsMessage> CDEQObj::pcApplyChange(const CControlMessage& cChange, bool bSend)
 {
     switch (cChange.m_lParameter)
     {
-    case PARAMETER_GAIN:
+    case DEQ_GAIN:
         m_lGain = tHold(cChange.m_lValue2, GAIN_MIN, GAIN_MAX);
         break;
-    case PARAMETER_FREQUENCY:
+    case DEQ_FREQUENCY:
         vStoreFrequency(ulValue(cChange));
         break;
-    case PARAMETER_Q:
+    case DEQ_Q:
         vStoreQ(ulValue(cChange));
         break;
-    case PARAMETER_TYPE:
+    case DEQ_TYPE:
         vStoreType(cChange, ulValue(cChange));
         break;
-    case PARAMETER_THRESHOLD:
+    case DEQ_THRESHOLD:
         m_lThreshold = cChange.m_lValue2;
         break;
-    case PARAMETER_RATIO:
+    case DEQ_RATIO:
         m_ulRatio = ulValue(cChange);
         break;
-    case PARAMETER_ATTACK:
+    case DEQ_ATTACK:
         m_ulAttack = ulValue(cChange);
         break;
-    case PARAMETER_RELEASE:
+    case DEQ_RELEASE:
         m_ulRelease = ulValue(cChange);
         break;
-    case PARAMETER_KNEE:
+    case DEQ_KNEE:
         m_lKnee = cChange.m_lValue2;
         break;
-    case PARAMETER_MODE:
+    case DEQ_MODE:
         m_ulFilterMode = (m_ulFilterMode & MODE_SETTING_BITS) | (ulValue(cChange) & MODE_BITS);
         break;
-    case PARAMETER_BYPASS:
+    case DEQ_BYPASS:
         m_ucBypass = ucValue(cChange);
         break;
-    case PARAMETER_MODE_SETTING:
+    case DEQ_MODE_SETTING:
         m_ulFilterMode = (m_ulFilterMode & MODE_BITS) | (ulValue(cChange) & MODE_SETTING_BITS);
         break;
     default:
@@ -174,7 +171,7 @@ std::unique_ptr<CCommsMessage> CDEQObj::pcApplyChange(const CControlMessage& cCh
     }
     if (!bSend)
         return nullptr;
-    return pcMakeRecord(cChange, RECORD_ID,
+    return pcMakeRecord(cChange, BLOCK_RECORD_ID,
                         vecPack(ulIndex(cChange), m_lGain, m_ulFrequency, m_ulQ, m_ulType,
                                 lSubtractWrapping(m_lThreshold, m_lLevelOffset), m_ulRatio, m_ulAttack, m_ulRelease,
                                 m_lKnee, m_ulFilterMode, m_ucBypass, m_ucSecondByte, m_ucThirdByte));
@@ -221,27 +218,29 @@ void CDEQObj::vSetDefaultsAtFrequency(uint32_t ulFrequency)
 
 bool CDEQObj::bIsValid() const
 {
-    return bWithin(m_lGain, GAIN_MIN, GAIN_MAX) && bWithin(m_ulFrequency, FREQUENCY_MIN, FREQUENCY_MAX) &&
+    return bWithin(m_lGain, GAIN_MIN, GAIN_MAX) &&
+           bWithin(m_ulFrequency, BlockCodes::FREQUENCY_MIN, BlockCodes::FREQUENCY_MAX) &&
            bWithin(m_ulQ, Q_MIN, Q_MAX) && m_ulType <= TYPE_MAX &&
-           bIsThresholdWithinSpan(m_lThreshold, m_lLevelOffset) && bWithin(m_ulRatio, RATIO_MIN, RATIO_MAX) &&
-           bWithin(m_ulAttack, ATTACK_MIN, ATTACK_MAX) && bWithin(m_ulRelease, RELEASE_MIN, RELEASE_MAX);
+           bIsThresholdWithinSpan(m_lThreshold, m_lLevelOffset) && bWithin(m_ulRatio, DEQ_RATIO_MIN, DEQ_RATIO_MAX) &&
+           bWithin(m_ulAttack, DEQ_ATTACK_MIN, DEQ_ATTACK_MAX) &&
+           bWithin(m_ulRelease, DEQ_RELEASE_MIN, DEQ_RELEASE_MAX);
 }
 
 void CDEQObj::vHoldToRanges()
 {
     m_lGain = tHold(m_lGain, GAIN_MIN, GAIN_MAX);
-    m_ulFrequency = tHold(m_ulFrequency, FREQUENCY_MIN, FREQUENCY_MAX);
+    m_ulFrequency = tHold(m_ulFrequency, BlockCodes::FREQUENCY_MIN, BlockCodes::FREQUENCY_MAX);
     m_ulQ = tHold(m_ulQ, Q_MIN, Q_MAX);
     m_ulType = std::min(m_ulType, TYPE_MAX);
     m_lThreshold = lHoldThreshold(m_lThreshold, m_lLevelOffset);
-    m_ulRatio = tHold(m_ulRatio, RATIO_MIN, RATIO_MAX);
-    m_ulAttack = tHold(m_ulAttack, ATTACK_MIN, ATTACK_MAX);
-    m_ulRelease = tHold(m_ulRelease, RELEASE_MIN, RELEASE_MAX);
+    m_ulRatio = tHold(m_ulRatio, DEQ_RATIO_MIN, DEQ_RATIO_MAX);
+    m_ulAttack = tHold(m_ulAttack, DEQ_ATTACK_MIN, DEQ_ATTACK_MAX);
+    m_ulRelease = tHold(m_ulRelease, DEQ_RELEASE_MIN, DEQ_RELEASE_MAX);
 }
 
 void CDEQObj::vSerialise(CXPArchive& cArchive)
 {
-    if (bBeginArchiveRecord(cArchive, ARCHIVE_FIELD_BYTES))
+    if (bBeginArchiveRecord(cArchive, DEQ_ARCHIVE_FIELD_BYTES))
     {
         cArchive.bSerialise(m_lGain);
         cArchive.bSerialise(m_ulFrequency);
@@ -261,7 +260,7 @@ void CDEQObj::vSerialise(CXPArchive& cArchive)
         return;
     m_lThreshold = lHoldThreshold(m_lThreshold, m_lLevelOffset);
     m_ulQ = tHold(m_ulQ, Q_MIN, Q_MAX);
-    m_ulRatio = std::max(m_ulRatio, RATIO_MIN);
+    m_ulRatio = std::max(m_ulRatio, DEQ_RATIO_MIN);
     if (!bIsValid())
         vSetDefaults();
 }

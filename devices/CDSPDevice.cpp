@@ -3,6 +3,7 @@
 #include "core/CCore.h"
 #include "core/UserInterfaceBridge.h"
 #include "core/Utf8Text.h"
+#include "devices/BlockCodes.h"
 #include "devices/CCommsRecordReader.h"
 #include "devices/CFilterObj.h"
 #include "devices/CProcObj.h"
@@ -119,25 +120,17 @@ CDSPDevice::pcApplyToLinkGroup(const CControlMessage& cMessage, const std::vecto
                                const std::function<CProcObj*(const CControlBinding&)>& fnBlock, int32_t lHighPass,
                                bool bSend, bool bRefused)
 {
-    // Every family numbers these objects and parameters alike.
-    constexpr int32_t GAIN_OBJECT = 0;
-    constexpr int32_t GAIN_MUTE = 1;
-    constexpr int32_t GAIN_POLARITY = 2;
-    constexpr int32_t FILTER_OBJECT = 3;
-    constexpr int32_t FILTER_FREQUENCY = 2;
-    constexpr int32_t FILTER_BYPASS = 5;
-    constexpr int32_t LIMITER_OBJECT = 4;
-    constexpr int32_t LIMITER_AUTO = 5;
-    const bool bOwnChannelOnly = cMessage.m_lObject == GAIN_OBJECT &&
-                                 (cMessage.m_lParameter == GAIN_MUTE || cMessage.m_lParameter == GAIN_POLARITY);
-    const bool bHighPassTiming = lHighPass >= 0 && cMessage.m_lObject == FILTER_OBJECT &&
-                                 cMessage.m_lIndex == lHighPass &&
-                                 (cMessage.m_lParameter == FILTER_FREQUENCY || cMessage.m_lParameter == FILTER_BYPASS);
-    if (lHighPass >= 0 && cMessage.m_lObject == LIMITER_OBJECT && cMessage.m_lParameter == LIMITER_AUTO &&
-        cMessage.m_lValue == 1)
+    const bool bOwnChannelOnly =
+        cMessage.m_lObject == BlockCodes::OBJECT_GAIN &&
+        (cMessage.m_lParameter == BlockCodes::GAIN_MUTE || cMessage.m_lParameter == BlockCodes::GAIN_POLARITY);
+    const bool bHighPassTiming =
+        lHighPass >= 0 && cMessage.m_lObject == BlockCodes::OBJECT_FILTER && cMessage.m_lIndex == lHighPass &&
+        (cMessage.m_lParameter == BlockCodes::FILTER_FREQUENCY || cMessage.m_lParameter == BlockCodes::FILTER_BYPASS);
+    if (lHighPass >= 0 && cMessage.m_lObject == BlockCodes::OBJECT_LIMITER &&
+        cMessage.m_lParameter == BlockCodes::LIMITER_AUTO && cMessage.m_lValue == 1)
         vPassHighPassToLimiters(*this, cMessage.m_lTarget, cMessage.m_lChannel, lHighPass, vecMembers);
     std::optional<bool> bBypassEdit;
-    if (cMessage.m_lParameter == FILTER_BYPASS)
+    if (cMessage.m_lParameter == BlockCodes::FILTER_BYPASS)
         bBypassEdit = cMessage.m_lValue == 1;
 
     std::unique_ptr<CCommsMessage> pcMessage;
@@ -167,16 +160,14 @@ void CDSPDevice::vBypassBandForAll(const CControlMessage& cMessage, uint32_t ulC
                                    CFilterObj& cBand, bool bOn, bool bSend, uint32_t& ulSaved,
                                    std::vector<CXPRect>& cRects)
 {
-    // Every family numbers the filter object and its bypass alike; these lock byte bits keep "Bypass All EQ" away
-    // from a band.
-    constexpr int32_t FILTER_OBJECT = 3;
-    constexpr int32_t FILTER_BYPASS = 5;
+    // These lock byte bits keep "Bypass All EQ" away from a band.
     constexpr uint8_t BYPASS_LOCKED = 0x90;
     if ((cBand.ucGetLockByte() & BYPASS_LOCKED) != 0)
         return;
     const uint32_t ulBandBit = 1u << ulBand;
-    CControlMessage cBypass(CControlBinding(cMessage.m_lTarget, static_cast<int32_t>(ulChannel), FILTER_OBJECT,
-                                            FILTER_BYPASS, static_cast<int32_t>(ulBand), 0));
+    CControlMessage cBypass(CControlBinding(cMessage.m_lTarget, static_cast<int32_t>(ulChannel),
+                                            BlockCodes::OBJECT_FILTER, BlockCodes::FILTER_BYPASS,
+                                            static_cast<int32_t>(ulBand), 0));
     if (bOn)
     {
         if (m_pcCore->cGetControlValue(cBypass).m_lValue != 0)

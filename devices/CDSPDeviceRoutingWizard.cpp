@@ -3,23 +3,13 @@
 
 #include "core/CControlMessage.h"
 #include "core/CCore.h"
+#include "devices/BlockCodes.h"
 #include "devices/CrossoverLayout.h"
 #include "devices/RoutingModes.h"
 
 namespace
 {
-// These processors number their blocks alike.
-constexpr int32_t OBJECT_GAIN = 0;
-constexpr int32_t OBJECT_MATRIX = 1;
-constexpr int32_t OBJECT_DELAY = 2;
-constexpr int32_t OBJECT_FILTER = 3;
-constexpr int32_t OBJECT_LIMITER = 4;
-constexpr int32_t FILTER_FREQUENCY = 2;
-constexpr int32_t FILTER_TYPE = 4;
-constexpr int32_t FILTER_BYPASS = 5;
 constexpr int32_t LOW_PASS_TYPE_OFFSET = 100;
-constexpr int32_t GAIN_LEVEL = 0;
-constexpr int32_t GAIN_MUTE = 1;
 constexpr uint32_t ROUTING_MIX_MATRIX = 0;
 constexpr uint32_t ROUTING_FREE = 1;
 } // namespace
@@ -39,7 +29,8 @@ void CDSPDevice::vDispatchRoutingWizardEdits(const CRoutingWizardLayout& cLayout
                                              const XoverInfo& cXover, bool bApplyXover, bool& bModeHeld)
 {
     for (uint32_t ulOutput = 0; ulOutput < cLayout.ulOutputs; ++ulOutput)
-        vDispatchWizardEdit(cLayout.ulFirstOutput + ulOutput, OBJECT_GAIN, GAIN_MUTE, 0, 0, VALUE_FLAG, 1, true);
+        vDispatchWizardEdit(cLayout.ulFirstOutput + ulOutput, BlockCodes::OBJECT_GAIN, BlockCodes::GAIN_MUTE, 0, 0,
+                            VALUE_FLAG, 1, true);
     const uint32_t ulWays = ulGetCrossoverWays(ulRoutingMode);
     if (bApplyXover && ulWays > 0)
     {
@@ -48,26 +39,27 @@ void CDSPDevice::vDispatchRoutingWizardEdits(const CRoutingWizardLayout& cLayout
         { vDispatchWizardEdit(cLayout.ulFirstOutput + ulWay, lObject, lParameter, lIndex, 0, lKind, lValue, false); };
         for (uint32_t ulWay = 0; ulWay < ulWays; ++ulWay)
         {
-            fnWay(ulWay, OBJECT_FILTER, FILTER_FREQUENCY, cLayout.lHighPass, VALUE_FREQUENCY,
+            fnWay(ulWay, BlockCodes::OBJECT_FILTER, BlockCodes::FILTER_FREQUENCY, cLayout.lHighPass, VALUE_FREQUENCY,
                   static_cast<int32_t>(cXover.ulFreqs[ulWay]));
-            fnWay(ulWay, OBJECT_FILTER, FILTER_FREQUENCY, cLayout.lLowPass, VALUE_FREQUENCY,
+            fnWay(ulWay, BlockCodes::OBJECT_FILTER, BlockCodes::FILTER_FREQUENCY, cLayout.lLowPass, VALUE_FREQUENCY,
                   static_cast<int32_t>(cXover.ulFreqs[ulWay + 1]));
         }
         for (uint32_t ulWay = 0; ulWay < ulWays; ++ulWay)
         {
-            fnWay(ulWay, OBJECT_FILTER, FILTER_TYPE, cLayout.lHighPass, VALUE_MULTIPLE,
+            fnWay(ulWay, BlockCodes::OBJECT_FILTER, BlockCodes::FILTER_TYPE, cLayout.lHighPass, VALUE_MULTIPLE,
                   static_cast<int32_t>(cXover.ulXoverTypes[ulWay]));
-            fnWay(ulWay, OBJECT_FILTER, FILTER_TYPE, cLayout.lLowPass, VALUE_MULTIPLE,
+            fnWay(ulWay, BlockCodes::OBJECT_FILTER, BlockCodes::FILTER_TYPE, cLayout.lLowPass, VALUE_MULTIPLE,
                   static_cast<int32_t>(cXover.ulXoverTypes[ulWay + 1]) + LOW_PASS_TYPE_OFFSET);
         }
         for (uint32_t ulWay = 0; ulWay < ulWays; ++ulWay)
-            fnWay(ulWay, OBJECT_FILTER, FILTER_BYPASS, cLayout.lLowPass, VALUE_FLAG, 0);
+            fnWay(ulWay, BlockCodes::OBJECT_FILTER, BlockCodes::FILTER_BYPASS, cLayout.lLowPass, VALUE_FLAG, 0);
         for (uint32_t ulWay = 0; ulWay < ulWays; ++ulWay)
-            fnWay(ulWay, OBJECT_DELAY, 0, 0, cLayout.lDelayKind, static_cast<int32_t>(cXover.ulDelays[ulWay]));
+            fnWay(ulWay, BlockCodes::OBJECT_DELAY, 0, 0, cLayout.lDelayKind,
+                  static_cast<int32_t>(cXover.ulDelays[ulWay]));
         for (uint32_t ulWay = 0; ulWay < ulWays; ++ulWay)
-            fnWay(ulWay, OBJECT_GAIN, GAIN_LEVEL, 0, VALUE_GAIN, cXover.lGains[ulWay]);
+            fnWay(ulWay, BlockCodes::OBJECT_GAIN, BlockCodes::GAIN_LEVEL, 0, VALUE_GAIN, cXover.lGains[ulWay]);
         for (uint32_t ulWay = 0; ulWay < ulWays; ++ulWay)
-            fnWay(ulWay, OBJECT_LIMITER, 0, 0, VALUE_GAIN, cXover.lLimiters[ulWay]);
+            fnWay(ulWay, BlockCodes::OBJECT_LIMITER, 0, 0, VALUE_GAIN, cXover.lLimiters[ulWay]);
     }
     const bool bWasHeld = bModeHeld;
     bModeHeld = true;
@@ -80,10 +72,11 @@ void CDSPDevice::vDispatchRoutingWizardEdits(const CRoutingWizardLayout& cLayout
             if (ulRoutingMode != ROUTING_FREE)
             {
                 const bool bFed = bRoutingModeFeeds(ulRoutingMode, ulInput, ulOutput);
-                vDispatchWizardEdit(ulChannel, OBJECT_MATRIX, GAIN_MUTE, lDevice, lInput, VALUE_FLAG, bFed ? 0 : 1,
-                                    false);
+                vDispatchWizardEdit(ulChannel, BlockCodes::OBJECT_MATRIX, BlockCodes::GAIN_MUTE, lDevice, lInput,
+                                    VALUE_FLAG, bFed ? 0 : 1, false);
             }
-            vDispatchWizardEdit(ulChannel, OBJECT_MATRIX, GAIN_LEVEL, lDevice, lInput, VALUE_GAIN, 0, false);
+            vDispatchWizardEdit(ulChannel, BlockCodes::OBJECT_MATRIX, BlockCodes::GAIN_LEVEL, lDevice, lInput,
+                                VALUE_GAIN, 0, false);
         }
     bModeHeld = bWasHeld;
 }

@@ -1,6 +1,7 @@
 // How a processor offers its gains, mutes and presets to the wall-panel pages, and names them there.
 #include "devices/CDSPDevice.h"
 
+#include "devices/UnitInfoText.h"
 #include "devices/wallpanels/WallPanelTargets.h"
 
 #include <cstdio>
@@ -9,7 +10,6 @@ namespace
 {
 constexpr int32_t KIND_CHANNEL = 0;
 constexpr int32_t KIND_CROSSPOINT = 1;
-constexpr uint32_t NO_SERIAL_NUMBER = 0xFFFFFFFF;
 } // namespace
 
 void CDSPDevice::vAppendGainTarget(std::vector<CGainTarget>& vTargets, int32_t lKind, uint32_t ulChannel,
@@ -104,7 +104,7 @@ std::string CDSPDevice::strDescribeUnit(const std::string& strIPAddress, const u
                   pucMAC[3], pucMAC[4], pucMAC[5], ulSampleRate, ulVersion / 10000000, ulVersion % 10000000 / 100000,
                   ulVersion % 100000 / 1000, ulVersion % 1000);
     strText += achLine;
-    if (ulSerialNumber != 0 && ulSerialNumber != NO_SERIAL_NUMBER)
+    if (bHasSerialNumber(ulSerialNumber))
     {
         std::snprintf(achLine, sizeof achLine, "Serial Number : %u\n", ulSerialNumber);
         strText += achLine;

@@ -6,25 +6,25 @@
 
 namespace
 {
-constexpr int32_t PARAMETER_DELAY = 0;
-constexpr int32_t PARAMETER_DELAY2 = 1;
-constexpr int32_t PARAMETER_LOCK_BYTE = 2;
+constexpr int32_t DELAY_TIME = 0;
+constexpr int32_t DELAY_TIME2 = 1;
+constexpr int32_t DELAY_LOCK_BYTE = 2;
 
 constexpr uint32_t LOCKED_MASK = 0x80000004;
 constexpr uint32_t READ_ONLY_MASK = 0x80000006;
 constexpr uint8_t LOCK_BYTE_MASK = 0x81;
 
 constexpr uint32_t DELAY_MAX = 1300000;
-constexpr uint32_t ARCHIVE_FIELD_BYTES = 9;
+constexpr uint32_t DELAY_ARCHIVE_FIELD_BYTES = 9;
 } // namespace
 
 CControlMessage CDelayObj::cGetParameter(const CControlMessage& cQuery) const
 {
     switch (cQuery.m_lParameter)
     {
-    case PARAMETER_DELAY:
+    case DELAY_TIME:
         return cMakeAnswer(cQuery, VALUE_DELAY, static_cast<int32_t>(m_ulDelay));
-    case PARAMETER_DELAY2:
+    case DELAY_TIME2:
         return cMakeAnswer(cQuery, VALUE_DELAY, static_cast<int32_t>(m_ulDelay2));
     default:
         return {};
@@ -35,15 +35,15 @@ std::unique_ptr<CCommsMessage> CDelayObj::pcApplyChange(const CControlMessage& c
 {
     switch (cChange.m_lParameter)
     {
-    case PARAMETER_DELAY:
+    case DELAY_TIME:
         m_ulDelay = ulValue(cChange);
         if (const DelayLimitsEntry* pcEntry = m_cLimits.pcGet())
             m_ulDelay = tHold(m_ulDelay, pcEntry->m_ulMin, pcEntry->m_ulMax);
         break;
-    case PARAMETER_DELAY2:
+    case DELAY_TIME2:
         m_ulDelay2 = ulValue(cChange);
         break;
-    case PARAMETER_LOCK_BYTE:
+    case DELAY_LOCK_BYTE:
         m_ucLockByte = ucValue(cChange);
         break;
     default:
@@ -81,7 +81,7 @@ void CDelayObj::vSetDefaults()
 // Only the delay itself has lock tests; every other code reads as enabled, locked and read-only at once.
 CProcObj::LockState CDelayObj::cGetLockState(const CControlMessage& cQuery) const
 {
-    if (cQuery.m_lParameter != PARAMETER_DELAY)
+    if (cQuery.m_lParameter != DELAY_TIME)
         return {.bEnabled = true, .bLocked = true, .bReadOnly = true};
     if (const DelayLimitsEntry* pcEntry = m_cLimits.pcGet())
     {
@@ -105,7 +105,7 @@ void CDelayObj::vHoldToRanges()
 
 void CDelayObj::vSerialise(CXPArchive& cArchive)
 {
-    if (!bBeginArchiveRecord(cArchive, ARCHIVE_FIELD_BYTES))
+    if (!bBeginArchiveRecord(cArchive, DELAY_ARCHIVE_FIELD_BYTES))
         return;
     cArchive.bSerialise(m_ulDelay);
     cArchive.bSerialise(m_ulDelay2);

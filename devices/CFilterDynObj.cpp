@@ -1,21 +1,14 @@
 #include "devices/CFilterDynObj.h"
 
 #include "core/CXPArchive.h"
+#include "devices/BlockCodes.h"
 
 #include <array>
 
 namespace
 {
-constexpr int32_t PARAMETER_GAIN = 1;
-constexpr int32_t PARAMETER_FREQUENCY = 2;
-constexpr int32_t PARAMETER_Q = 3;
-constexpr int32_t PARAMETER_TYPE = 4;
-constexpr int32_t PARAMETER_BYPASS = 5;
-constexpr int32_t PARAMETER_STATUS = 7;
-constexpr int32_t PARAMETER_POSITION = 8;
-constexpr int32_t PARAMETER_WHOLE_FILTER = 99;
-
-constexpr uint32_t RECORD_ID = 0;
+constexpr int32_t FILTER_STATUS = 7;
+constexpr int32_t FILTER_POSITION = 8;
 
 // Band lock word: bits 0x08-0x80 make gain, Q, frequency, type and bypass read-only, bits 0x100-0x1000 lock
 // them, bit 31 locks everything.
@@ -26,20 +19,20 @@ struct BandLockMasks
     uint32_t ulReadOnly;
 };
 constexpr std::array<BandLockMasks, 5> BAND_LOCK_MASKS = {{
-    {PARAMETER_GAIN, 0x80000100, 0x80000108},
-    {PARAMETER_FREQUENCY, 0x80000400, 0x80000420},
-    {PARAMETER_Q, 0x80000200, 0x80000210},
-    {PARAMETER_TYPE, 0x80000800, 0x80000840},
-    {PARAMETER_BYPASS, 0x80001000, 0x80001080},
+    {BlockCodes::FILTER_GAIN, 0x80000100, 0x80000108},
+    {BlockCodes::FILTER_FREQUENCY, 0x80000400, 0x80000420},
+    {BlockCodes::FILTER_Q, 0x80000200, 0x80000210},
+    {BlockCodes::FILTER_TYPE, 0x80000800, 0x80000840},
+    {BlockCodes::FILTER_BYPASS, 0x80001000, 0x80001080},
 }};
 constexpr uint32_t ANY_BAND_LOCK = 0x80001FF8;
 constexpr uint32_t BYPASS_LOCKS = 0x80001080;
 
-constexpr uint32_t ARCHIVE_FIELD_BYTES = 22;
+constexpr uint32_t FILTER_DYN_ARCHIVE_FIELD_BYTES = 22;
 
 const BandLockMasks& cMasksOf(int32_t lParameter)
 {
-    return BAND_LOCK_MASKS[static_cast<size_t>(lParameter - PARAMETER_GAIN)];
+    return BAND_LOCK_MASKS[static_cast<size_t>(lParameter - BlockCodes::FILTER_GAIN)];
 }
 } // namespace
 
@@ -66,9 +59,9 @@ CControlMessage CFilterDynObj::cGetParameter(const CControlMessage& cQuery) cons
     const CControlMessage cFilterAnswer = CFilterObj::cGetParameter(cQuery);
     if (cFilterAnswer.m_lValueKind != 0)
         return cFilterAnswer;
-    if (cQuery.m_lParameter == PARAMETER_STATUS)
+    if (cQuery.m_lParameter == FILTER_STATUS)
         return cMakeAnswer(cQuery, VALUE_MULTIPLE, m_lBandStatus);
-    if (cQuery.m_lParameter == PARAMETER_POSITION)
+    if (cQuery.m_lParameter == FILTER_POSITION)
         return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int8_t>(m_ucBandPosition));
     return {};
 }
@@ -78,30 +71,30 @@ std::unique_ptr<CCommsMessage> CFilterDynObj::pcApplyChange(const CControlMessag
     const BandLimitsEntry* pcEntry = m_cBandLimits.pcGet();
     switch (cChange.m_lParameter)
     {
-    case PARAMETER_GAIN:
-        if (!bIsBarredByEntry(cMasksOf(PARAMETER_GAIN).ulReadOnly))
+    case BlockCodes::FILTER_GAIN:
+        if (!bIsBarredByEntry(cMasksOf(BlockCodes::FILTER_GAIN).ulReadOnly))
             vStoreGain(pcEntry ? tHold(cChange.m_lValue2, pcEntry->m_lMinGain, pcEntry->m_lMaxGain)
                                : cChange.m_lValue2);
         break;
-    case PARAMETER_FREQUENCY:
-        if (!bIsBarredByEntry(cMasksOf(PARAMETER_FREQUENCY).ulReadOnly))
+    case BlockCodes::FILTER_FREQUENCY:
+        if (!bIsBarredByEntry(cMasksOf(BlockCodes::FILTER_FREQUENCY).ulReadOnly))
             vStoreFrequency(pcEntry ? tHold(ulValue(cChange), pcEntry->m_ulMinFrequency, pcEntry->m_ulMaxFrequency)
                                     : ulValue(cChange));
         break;
-    case PARAMETER_Q:
-        if (!bIsBarredByEntry(cMasksOf(PARAMETER_Q).ulReadOnly))
+    case BlockCodes::FILTER_Q:
+        if (!bIsBarredByEntry(cMasksOf(BlockCodes::FILTER_Q).ulReadOnly))
             vStoreQ(pcEntry ? tHold(ulValue(cChange), pcEntry->m_ulMinQ, pcEntry->m_ulMaxQ) : ulValue(cChange));
         break;
-    case PARAMETER_TYPE:
+    case BlockCodes::FILTER_TYPE:
         vStoreType(cChange, ulValue(cChange));
         break;
-    case PARAMETER_BYPASS:
+    case BlockCodes::FILTER_BYPASS:
         m_ucBypass = ucValue(cChange);
         break;
-    case PARAMETER_STATUS:
+    case FILTER_STATUS:
         m_lBandStatus = cChange.m_lValue2;
         break;
-    case PARAMETER_POSITION:
+    case FILTER_POSITION:
         m_ucBandPosition = static_cast<uint8_t>(cChange.m_lValue2);
         break;
     default:
@@ -109,7 +102,7 @@ std::unique_ptr<CCommsMessage> CFilterDynObj::pcApplyChange(const CControlMessag
     }
     if (!bSend)
         return nullptr;
-    return pcMakeRecord(cChange, RECORD_ID,
+    return pcMakeRecord(cChange, BLOCK_RECORD_ID,
                         vecPack(m_lGain, ulRecordFrequency(), m_ulQ, m_ulType, ulIndex(cChange), m_ucBypass,
                                 m_ucBandPosition, m_lBandStatus));
 }
@@ -164,17 +157,17 @@ CProcObj::LockState CFilterDynObj::cGetLockState(const CControlMessage& cQuery) 
 {
     const int32_t lParameter = cQuery.m_lParameter;
     const BandLimitsEntry* pcEntry = m_cBandLimits.pcGet();
-    if (lParameter == PARAMETER_WHOLE_FILTER)
+    if (lParameter == BlockCodes::FILTER_WHOLE_FILTER)
         return {};
-    if (lParameter < PARAMETER_GAIN || lParameter > PARAMETER_BYPASS)
+    if (lParameter < BlockCodes::FILTER_GAIN || lParameter > BlockCodes::FILTER_BYPASS)
         return {.bEnabled = false, .bLocked = pcEntry == nullptr, .bReadOnly = false};
     const BandLockMasks& cMasks = cMasksOf(lParameter);
     const uint32_t ulLockWord = pcEntry ? pcEntry->m_ulLockWord : 0;
     const bool bReadOnly = (ulLockWord & cMasks.ulReadOnly) != 0;
     bool bTypeAllows = true;
-    if (lParameter == PARAMETER_GAIN)
+    if (lParameter == BlockCodes::FILTER_GAIN)
         bTypeAllows = bIsBellOrShelfType();
-    else if (lParameter == PARAMETER_Q)
+    else if (lParameter == BlockCodes::FILTER_Q)
         bTypeAllows = bIsTypeWithQ();
     return {.bEnabled = bTypeAllows && !bReadOnly,
             .bLocked = !bTypeAllows || (ulLockWord & cMasks.ulLocked) != 0,
@@ -183,7 +176,7 @@ CProcObj::LockState CFilterDynObj::cGetLockState(const CControlMessage& cQuery) 
 
 void CFilterDynObj::vSerialise(CXPArchive& cArchive)
 {
-    if (bBeginArchiveRecord(cArchive, ARCHIVE_FIELD_BYTES))
+    if (bBeginArchiveRecord(cArchive, FILTER_DYN_ARCHIVE_FIELD_BYTES))
     {
         cArchive.bSerialise(m_lGain);
         cArchive.bSerialise(m_ulFrequency);

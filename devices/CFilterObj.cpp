@@ -1,22 +1,15 @@
 #include "devices/CFilterObj.h"
 
 #include "core/CXPArchive.h"
+#include "devices/BlockCodes.h"
 
 #include <algorithm>
 #include <array>
 
 namespace
 {
-constexpr int32_t PARAMETER_GAIN = 1;
-constexpr int32_t PARAMETER_FREQUENCY = 2;
-constexpr int32_t PARAMETER_Q = 3;
-constexpr int32_t PARAMETER_TYPE = 4;
-constexpr int32_t PARAMETER_BYPASS = 5;
-constexpr int32_t PARAMETER_LOCK_BYTE = 6;
-// Asked by panels for the filter as a whole.
-constexpr int32_t PARAMETER_WHOLE_FILTER = 99;
+constexpr int32_t FILTER_LOCK_BYTE = 6;
 
-constexpr uint32_t RECORD_ID = 0;
 constexpr uint32_t RECORD_ZERO_FREQUENCY_AT_OR_BELOW = 1000;
 
 // Type codes with their ranges; every code outside the table is held to UNLISTED_TYPE and is not valid.
@@ -46,7 +39,7 @@ constexpr uint32_t LOW_PASS_DEFAULT_FREQUENCY = 2000000;
 constexpr uint32_t CROSSOVER_DEFAULT_Q = 100;
 
 // Lock byte bits of parameters 1 gain to 5 bypass (bit 7 locks them all).
-constexpr std::array<uint8_t, 5> LOCK_BYTE_MASKS = {0x81, 0x82, 0x84, 0x88, 0x90};
+constexpr std::array<uint8_t, 5> FILTER_LOCK_BYTE_MASKS = {0x81, 0x82, 0x84, 0x88, 0x90};
 
 // Lock word bits of a crossover filter's limits entry: frequency, type, bypass.
 struct CrossoverLockMasks
@@ -56,12 +49,12 @@ struct CrossoverLockMasks
     uint32_t ulReadOnly;
 };
 constexpr std::array<CrossoverLockMasks, 3> CROSSOVER_LOCK_MASKS = {{
-    {PARAMETER_FREQUENCY, 0x80000010, 0x80000012},
-    {PARAMETER_TYPE, 0x80000020, 0x80000024},
-    {PARAMETER_BYPASS, 0x80000040, 0x80000048},
+    {BlockCodes::FILTER_FREQUENCY, 0x80000010, 0x80000012},
+    {BlockCodes::FILTER_TYPE, 0x80000020, 0x80000024},
+    {BlockCodes::FILTER_BYPASS, 0x80000040, 0x80000048},
 }};
 
-constexpr uint32_t ARCHIVE_FIELD_BYTES = 18;
+constexpr uint32_t FILTER_ARCHIVE_FIELD_BYTES = 18;
 } // namespace
 
 const FilterTypeRanges& CFilterObj::cGetTypeRanges(uint32_t ulType)
@@ -86,15 +79,15 @@ CControlMessage CFilterObj::cGetParameter(const CControlMessage& cQuery) const
 {
     switch (cQuery.m_lParameter)
     {
-    case PARAMETER_GAIN:
+    case BlockCodes::FILTER_GAIN:
         return cMakeAnswer(cQuery, VALUE_GAIN, m_lGain);
-    case PARAMETER_FREQUENCY:
+    case BlockCodes::FILTER_FREQUENCY:
         return cMakeAnswer(cQuery, VALUE_FREQUENCY, static_cast<int32_t>(m_ulFrequency));
-    case PARAMETER_Q:
+    case BlockCodes::FILTER_Q:
         return cMakeAnswer(cQuery, VALUE_Q, static_cast<int32_t>(m_ulQ));
-    case PARAMETER_TYPE:
+    case BlockCodes::FILTER_TYPE:
         return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulType));
-    case PARAMETER_BYPASS:
+    case BlockCodes::FILTER_BYPASS:
         return cMakeAnswer(cQuery, VALUE_FLAG, m_ucBypass != 0 ? 1 : 0);
     default:
         return {};
@@ -146,10 +139,10 @@ void CFilterObj::vStoreType(const CControlMessage& cChange, uint32_t ulType)
             m_ulQ = Q_AFTER_TYPE_6;
     }
     vStoreGain(m_lGain);
-    vRefreshPanels(cChange, PARAMETER_GAIN);
-    vRefreshPanels(cChange, PARAMETER_Q);
+    vRefreshPanels(cChange, BlockCodes::FILTER_GAIN);
+    vRefreshPanels(cChange, BlockCodes::FILTER_Q);
     if (m_ulFrequency != ulOldFrequency)
-        vRefreshPanels(cChange, PARAMETER_FREQUENCY);
+        vRefreshPanels(cChange, BlockCodes::FILTER_FREQUENCY);
 }
 
 uint32_t CFilterObj::ulRecordFrequency() const
@@ -161,10 +154,10 @@ std::unique_ptr<CCommsMessage> CFilterObj::pcApplyChange(const CControlMessage& 
 {
     switch (cChange.m_lParameter)
     {
-    case PARAMETER_GAIN:
+    case BlockCodes::FILTER_GAIN:
         vStoreGain(cChange.m_lValue2);
         break;
-    case PARAMETER_FREQUENCY:
+    case BlockCodes::FILTER_FREQUENCY:
     {
         uint32_t ulFrequency = ulValue(cChange);
         if (const FilterLimitsEntry* pcEntry = m_cLimits.pcGet())
@@ -172,16 +165,16 @@ std::unique_ptr<CCommsMessage> CFilterObj::pcApplyChange(const CControlMessage& 
         vStoreFrequency(ulFrequency);
         break;
     }
-    case PARAMETER_Q:
+    case BlockCodes::FILTER_Q:
         vStoreQ(ulValue(cChange));
         break;
-    case PARAMETER_TYPE:
+    case BlockCodes::FILTER_TYPE:
         vStoreType(cChange, ulValue(cChange));
         break;
-    case PARAMETER_BYPASS:
+    case BlockCodes::FILTER_BYPASS:
         m_ucBypass = ucValue(cChange);
         break;
-    case PARAMETER_LOCK_BYTE:
+    case FILTER_LOCK_BYTE:
         m_ucLockByte = ucValue(cChange);
         break;
     default:
@@ -190,7 +183,7 @@ std::unique_ptr<CCommsMessage> CFilterObj::pcApplyChange(const CControlMessage& 
     if (!bSend)
         return nullptr;
     return pcMakeRecord(
-        cChange, RECORD_ID,
+        cChange, BLOCK_RECORD_ID,
         vecPack(m_lGain, ulRecordFrequency(), m_ulQ, m_ulType, ulIndex(cChange), m_ucBypass, m_ucLockByte));
 }
 
@@ -268,7 +261,7 @@ CProcObj::LockState CFilterObj::cGetLockState(const CControlMessage& cQuery) con
     if (bIsCrossoverType(m_ulType))
     {
         const FilterLimitsEntry* pcEntry = m_cLimits.pcGet();
-        if (lParameter == PARAMETER_WHOLE_FILTER)
+        if (lParameter == BlockCodes::FILTER_WHOLE_FILTER)
             return {.bEnabled = true, .bLocked = pcEntry != nullptr, .bReadOnly = pcEntry != nullptr};
         for (const CrossoverLockMasks& cMasks : CROSSOVER_LOCK_MASKS)
         {
@@ -281,21 +274,21 @@ CProcObj::LockState CFilterObj::cGetLockState(const CControlMessage& cQuery) con
                         .bLocked = (pcEntry->m_ulLockWord & cMasks.ulLocked) != 0,
                         .bReadOnly = bBarred};
             }
-            const bool bLocked = (m_ucLockByte & LOCK_BYTE_MASKS[static_cast<size_t>(lParameter - 1)]) != 0;
+            const bool bLocked = (m_ucLockByte & FILTER_LOCK_BYTE_MASKS[static_cast<size_t>(lParameter - 1)]) != 0;
             return {.bEnabled = !bLocked, .bLocked = bLocked, .bReadOnly = bLocked};
         }
         return {.bEnabled = false, .bLocked = false, .bReadOnly = false};
     }
 
-    if (lParameter == PARAMETER_WHOLE_FILTER)
+    if (lParameter == BlockCodes::FILTER_WHOLE_FILTER)
         return {};
-    if (lParameter < PARAMETER_GAIN || lParameter > PARAMETER_BYPASS)
+    if (lParameter < BlockCodes::FILTER_GAIN || lParameter > BlockCodes::FILTER_BYPASS)
         return {.bEnabled = false, .bLocked = true, .bReadOnly = true};
-    const bool bLocked = (m_ucLockByte & LOCK_BYTE_MASKS[static_cast<size_t>(lParameter - 1)]) != 0;
+    const bool bLocked = (m_ucLockByte & FILTER_LOCK_BYTE_MASKS[static_cast<size_t>(lParameter - 1)]) != 0;
     bool bTypeAllows = true;
-    if (lParameter == PARAMETER_GAIN)
+    if (lParameter == BlockCodes::FILTER_GAIN)
         bTypeAllows = bIsBellOrShelfType();
-    else if (lParameter == PARAMETER_Q)
+    else if (lParameter == BlockCodes::FILTER_Q)
         bTypeAllows = bIsTypeWithQ();
     return {.bEnabled = bTypeAllows && !bLocked, .bLocked = !bTypeAllows || bLocked, .bReadOnly = bLocked};
 }
@@ -338,7 +331,7 @@ void CFilterObj::vCorrectAfterLoad()
 
 void CFilterObj::vSerialise(CXPArchive& cArchive)
 {
-    if (bBeginArchiveRecord(cArchive, ARCHIVE_FIELD_BYTES))
+    if (bBeginArchiveRecord(cArchive, FILTER_ARCHIVE_FIELD_BYTES))
     {
         cArchive.bSerialise(m_lGain);
         cArchive.bSerialise(m_ulFrequency);

@@ -7,9 +7,9 @@
 
 namespace
 {
-constexpr int32_t PARAMETER_BAND_GAIN = 0;
-constexpr int32_t PARAMETER_BYPASS = 1;
-constexpr int32_t PARAMETER_FLAT = 2;
+constexpr int32_t GEQ_BAND_GAIN = 0;
+constexpr int32_t GEQ_BYPASS = 1;
+constexpr int32_t GEQ_FLAT = 2;
 
 constexpr uint32_t RECORD_ID_BAND_GAIN = 0;
 constexpr uint32_t RECORD_ID_BYPASS = 1;
@@ -42,7 +42,7 @@ constexpr std::array<uint16_t, CURVE_ENTRIES> CURVE_TABLE = []
 }();
 static_assert(CURVE_STEPS[std::size(CURVE_STEPS) - 1].ulLastIndex == CURVE_ENTRIES - 1);
 
-constexpr uint32_t ARCHIVE_FIELD_BYTES = 4 * CGEQObj::BAND_COUNT + 2;
+constexpr uint32_t GEQ_ARCHIVE_FIELD_BYTES = 4 * CGEQObj::BAND_COUNT + 2;
 } // namespace
 
 int32_t CGEQObj::ulGetBandGain(uint32_t ulBand) const
@@ -60,9 +60,9 @@ CControlMessage CGEQObj::cGetParameter(const CControlMessage& cQuery) const
 {
     switch (cQuery.m_lParameter)
     {
-    case PARAMETER_BAND_GAIN:
+    case GEQ_BAND_GAIN:
         return cMakeAnswer(cQuery, VALUE_GAIN, ulGetBandGain(ulIndex(cQuery)));
-    case PARAMETER_BYPASS:
+    case GEQ_BYPASS:
         return cMakeAnswer(cQuery, VALUE_FLAG, m_ucBypass != 0 ? 1 : 0);
     default:
         return {};
@@ -73,7 +73,7 @@ std::unique_ptr<CCommsMessage> CGEQObj::pcApplyChange(const CControlMessage& cCh
 {
     switch (cChange.m_lParameter)
     {
-    case PARAMETER_BAND_GAIN:
+    case GEQ_BAND_GAIN:
     {
         const uint32_t ulBand = ulIndex(cChange);
         if (ulBand >= BAND_COUNT)
@@ -83,15 +83,15 @@ std::unique_ptr<CCommsMessage> CGEQObj::pcApplyChange(const CControlMessage& cCh
             return nullptr;
         return pcMakeRecord(cChange, RECORD_ID_BAND_GAIN, vecPack(ulBand, m_alBandGains[ulBand]));
     }
-    case PARAMETER_BYPASS:
+    case GEQ_BYPASS:
         m_ucBypass = ucValue(cChange);
         if (!bSend)
             return nullptr;
         return pcMakeRecord(cChange, RECORD_ID_BYPASS, vecPack(uint32_t{m_ucBypass}), WHOLE_EQ_TIMEOUT_MS);
-    case PARAMETER_FLAT:
+    case GEQ_FLAT:
         m_alBandGains.fill(0);
         for (uint32_t ulBand = 0; ulBand < BAND_COUNT; ++ulBand)
-            vRefreshPanels(cChange, PARAMETER_BAND_GAIN, static_cast<int32_t>(ulBand));
+            vRefreshPanels(cChange, GEQ_BAND_GAIN, static_cast<int32_t>(ulBand));
         if (!bSend)
             return nullptr;
         return pcMakeRecord(cChange, RECORD_ID_FLAT, vecPack(m_alBandGains), WHOLE_EQ_TIMEOUT_MS);
@@ -123,7 +123,7 @@ void CGEQObj::vSetDefaults()
 
 void CGEQObj::vSerialise(CXPArchive& cArchive)
 {
-    if (!bBeginArchiveRecord(cArchive, ARCHIVE_FIELD_BYTES))
+    if (!bBeginArchiveRecord(cArchive, GEQ_ARCHIVE_FIELD_BYTES))
         return;
     cArchive.bSerialise(m_alBandGains);
     cArchive.bSerialise(m_ucBypass);

@@ -1,6 +1,7 @@
 #include "devices/CGainObj.h"
 
 #include "core/CXPArchive.h"
+#include "devices/BlockCodes.h"
 #include "devices/CommsMessageIDs.h"
 
 #include <algorithm>
@@ -8,13 +9,10 @@
 
 namespace
 {
-constexpr int32_t PARAMETER_LEVEL = 0;
-constexpr int32_t PARAMETER_MUTE = 1;
-constexpr int32_t PARAMETER_POLARITY = 2;
-constexpr int32_t PARAMETER_THIRD_SWITCH = 3;
-constexpr int32_t PARAMETER_LEVEL2 = 4;
-constexpr int32_t PARAMETER_LEVEL3 = 5;
-constexpr int32_t PARAMETER_LOCK_BYTE = 6;
+constexpr int32_t GAIN_THIRD_SWITCH = 3;
+constexpr int32_t GAIN_LEVEL2 = 4;
+constexpr int32_t GAIN_LEVEL3 = 5;
+constexpr int32_t GAIN_LOCK_BYTE = 6;
 
 constexpr uint32_t NO_CHANNEL_TIMEOUT_MS = 100;
 
@@ -25,7 +23,7 @@ struct GainLockMasks
     uint8_t ucLockByte;
 };
 // Parameters 0 level, 1 mute, 2 polarity.
-constexpr std::array<GainLockMasks, 3> LOCK_MASKS = {{
+constexpr std::array<GainLockMasks, 3> GAIN_LOCK_MASKS = {{
     {0x80000010, 0x80000012, 0x81},
     {0x80000020, 0x80000024, 0x82},
     {0x80000040, 0x80000048, 0x84},
@@ -36,22 +34,22 @@ constexpr int32_t LEVEL_MAX = 1500;
 constexpr int32_t FURTHER_LEVEL_MIN = -3000;
 constexpr int32_t FURTHER_LEVEL_MAX = 1500;
 constexpr uint8_t FLAGS_LIMIT = 4;
-constexpr uint32_t ARCHIVE_FIELD_BYTES = 14;
+constexpr uint32_t GAIN_ARCHIVE_FIELD_BYTES = 14;
 } // namespace
 
 CControlMessage CGainObj::cGetParameter(const CControlMessage& cQuery) const
 {
     switch (cQuery.m_lParameter)
     {
-    case PARAMETER_LEVEL:
+    case BlockCodes::GAIN_LEVEL:
         return cMakeAnswer(cQuery, VALUE_GAIN, m_lLevel);
-    case PARAMETER_MUTE:
-    case PARAMETER_POLARITY:
-    case PARAMETER_THIRD_SWITCH:
-        return cMakeAnswer(cQuery, VALUE_FLAG, (m_ucFlags >> (cQuery.m_lParameter - PARAMETER_MUTE)) & 1);
-    case PARAMETER_LEVEL2:
+    case BlockCodes::GAIN_MUTE:
+    case BlockCodes::GAIN_POLARITY:
+    case GAIN_THIRD_SWITCH:
+        return cMakeAnswer(cQuery, VALUE_FLAG, (m_ucFlags >> (cQuery.m_lParameter - BlockCodes::GAIN_MUTE)) & 1);
+    case GAIN_LEVEL2:
         return cMakeAnswer(cQuery, VALUE_GAIN, m_lLevel2);
-    case PARAMETER_LEVEL3:
+    case GAIN_LEVEL3:
         return cMakeAnswer(cQuery, VALUE_GAIN, m_lLevel3);
     default:
         return {};
@@ -62,29 +60,29 @@ std::unique_ptr<CCommsMessage> CGainObj::pcApplyChange(const CControlMessage& cC
 {
     switch (cChange.m_lParameter)
     {
-    case PARAMETER_LEVEL:
+    case BlockCodes::GAIN_LEVEL:
         m_lLevel = cChange.m_lValue2;
         if (const GainLimitsEntry* pcEntry = m_cLimits.pcGet())
             m_lLevel = tHold(m_lLevel, pcEntry->m_lMin, pcEntry->m_lMax);
         break;
-    case PARAMETER_MUTE:
-    case PARAMETER_POLARITY:
-    case PARAMETER_THIRD_SWITCH:
+    case BlockCodes::GAIN_MUTE:
+    case BlockCodes::GAIN_POLARITY:
+    case GAIN_THIRD_SWITCH:
     {
-        const auto ucBit = static_cast<uint8_t>(1u << (cChange.m_lParameter - PARAMETER_MUTE));
+        const auto ucBit = static_cast<uint8_t>(1u << (cChange.m_lParameter - BlockCodes::GAIN_MUTE));
         if (cChange.m_lValue == 1)
             m_ucFlags |= ucBit;
         else
             m_ucFlags &= static_cast<uint8_t>(~ucBit);
         break;
     }
-    case PARAMETER_LEVEL2:
+    case GAIN_LEVEL2:
         m_lLevel2 = cChange.m_lValue2;
         break;
-    case PARAMETER_LEVEL3:
+    case GAIN_LEVEL3:
         m_lLevel3 = cChange.m_lValue2;
         break;
-    case PARAMETER_LOCK_BYTE:
+    case GAIN_LOCK_BYTE:
         m_ucLockByte = ucValue(cChange);
         break;
     default:
@@ -160,9 +158,9 @@ void CGainObj::vSetDefaults()
 
 CProcObj::LockState CGainObj::cGetLockState(const CControlMessage& cQuery) const
 {
-    if (cQuery.m_lParameter < 0 || cQuery.m_lParameter >= static_cast<int32_t>(LOCK_MASKS.size()))
+    if (cQuery.m_lParameter < 0 || cQuery.m_lParameter >= static_cast<int32_t>(GAIN_LOCK_MASKS.size()))
         return {};
-    const GainLockMasks& cMasks = LOCK_MASKS[static_cast<size_t>(cQuery.m_lParameter)];
+    const GainLockMasks& cMasks = GAIN_LOCK_MASKS[static_cast<size_t>(cQuery.m_lParameter)];
     if (const GainLimitsEntry* pcEntry = m_cLimits.pcGet())
     {
         const bool bBarred = (pcEntry->m_ulLockWord & cMasks.ulReadOnly) != 0;
@@ -188,7 +186,7 @@ void CGainObj::vHoldToRanges()
 
 void CGainObj::vSerialise(CXPArchive& cArchive)
 {
-    if (!bBeginArchiveRecord(cArchive, ARCHIVE_FIELD_BYTES))
+    if (!bBeginArchiveRecord(cArchive, GAIN_ARCHIVE_FIELD_BYTES))
         return;
     cArchive.bSerialise(m_lLevel);
     cArchive.bSerialise(m_lLevel2);

@@ -1,6 +1,7 @@
 #include "devices/CLimiterObj.h"
 
 #include "core/CXPArchive.h"
+#include "devices/BlockCodes.h"
 #include "devices/LimiterRanges.h"
 
 #include <algorithm>
@@ -8,16 +9,12 @@
 
 namespace
 {
-constexpr int32_t PARAMETER_THRESHOLD = 0;
-constexpr int32_t PARAMETER_ATTACK = 1;
-constexpr int32_t PARAMETER_RELEASE = 2;
-constexpr int32_t PARAMETER_CLIP_THRESHOLD = 3;
-constexpr int32_t PARAMETER_CLIP_RELEASE = 4;
-constexpr int32_t PARAMETER_AUTO = 5;
-constexpr int32_t PARAMETER_ATTACK_FROM_FREQUENCY = 6;
-constexpr int32_t PARAMETER_LOCK_BYTE = 7;
-
-constexpr uint32_t RECORD_ID = 0;
+constexpr int32_t LIMITER_THRESHOLD = 0;
+constexpr int32_t LIMITER_ATTACK = 1;
+constexpr int32_t LIMITER_RELEASE = 2;
+constexpr int32_t LIMITER_CLIP_THRESHOLD = 3;
+constexpr int32_t LIMITER_CLIP_RELEASE = 4;
+constexpr int32_t LIMITER_LOCK_BYTE = 7;
 
 // Auto mode's attack by high-pass frequency: below each bound (1/100 Hz) the attack beside it (microseconds).
 struct AttackStep
@@ -37,9 +34,9 @@ constexpr std::array<AttackStep, 7> ATTACK_STEPS = {{
 constexpr uint32_t ATTACK_ABOVE_STEPS = 300;
 
 // Lock byte bits of parameters 0 threshold to 5 auto (bit 7 locks them all).
-constexpr std::array<uint8_t, 6> LOCK_BYTE_MASKS = {0x81, 0x82, 0x84, 0x88, 0x90, 0xA0};
+constexpr std::array<uint8_t, 6> LIMITER_LOCK_BYTE_MASKS = {0x81, 0x82, 0x84, 0x88, 0x90, 0xA0};
 
-constexpr uint32_t ARCHIVE_FIELD_BYTES = 25;
+constexpr uint32_t LIMITER_ARCHIVE_FIELD_BYTES = 25;
 } // namespace
 
 uint32_t CLimiterObj::ulAttackForFrequency(uint32_t ulFrequency)
@@ -60,17 +57,17 @@ CControlMessage CLimiterObj::cGetParameter(const CControlMessage& cQuery) const
 {
     switch (cQuery.m_lParameter)
     {
-    case PARAMETER_THRESHOLD:
+    case LIMITER_THRESHOLD:
         return cMakeAnswer(cQuery, VALUE_GAIN, m_lThreshold);
-    case PARAMETER_ATTACK:
+    case LIMITER_ATTACK:
         return cMakeAnswer(cQuery, VALUE_TIME, static_cast<int32_t>(m_ulAttack));
-    case PARAMETER_RELEASE:
+    case LIMITER_RELEASE:
         return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulRelease));
-    case PARAMETER_CLIP_THRESHOLD:
+    case LIMITER_CLIP_THRESHOLD:
         return cMakeAnswer(cQuery, VALUE_GAIN, m_lClipThreshold);
-    case PARAMETER_CLIP_RELEASE:
+    case LIMITER_CLIP_RELEASE:
         return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulClipRelease));
-    case PARAMETER_AUTO:
+    case BlockCodes::LIMITER_AUTO:
         return cMakeAnswer(cQuery, VALUE_FLAG, m_ulAuto != 0 ? 1 : 0);
     default:
         return {};
@@ -82,22 +79,22 @@ std::unique_ptr<CCommsMessage> CLimiterObj::pcApplyChange(const CControlMessage&
     bool bTimesChanged = false;
     switch (cChange.m_lParameter)
     {
-    case PARAMETER_THRESHOLD:
+    case LIMITER_THRESHOLD:
         m_lThreshold = cChange.m_lValue2;
         break;
-    case PARAMETER_ATTACK:
+    case LIMITER_ATTACK:
         m_ulAttack = ulValue(cChange);
         break;
-    case PARAMETER_RELEASE:
+    case LIMITER_RELEASE:
         m_ulRelease = ulValue(cChange);
         break;
-    case PARAMETER_CLIP_THRESHOLD:
+    case LIMITER_CLIP_THRESHOLD:
         m_lClipThreshold = cChange.m_lValue2;
         break;
-    case PARAMETER_CLIP_RELEASE:
+    case LIMITER_CLIP_RELEASE:
         m_ulClipRelease = ulValue(cChange);
         break;
-    case PARAMETER_AUTO:
+    case BlockCodes::LIMITER_AUTO:
         m_ulAuto = ulValue(cChange);
         if (m_ulAuto == 1)
         {
@@ -107,23 +104,22 @@ std::unique_ptr<CCommsMessage> CLimiterObj::pcApplyChange(const CControlMessage&
         }
         bTimesChanged = true;
         break;
-    case PARAMETER_ATTACK_FROM_FREQUENCY:
+    case BlockCodes::LIMITER_TIME_FROM_FREQUENCY:
         m_ulAttack = ulAttackForFrequency(ulValue(cChange));
         bTimesChanged = true;
         break;
-    case PARAMETER_LOCK_BYTE:
+    case LIMITER_LOCK_BYTE:
         m_ucLockByte = ucValue(cChange);
         break;
     default:
         break;
     }
     if (bTimesChanged)
-        for (int32_t lParameter :
-             {PARAMETER_ATTACK, PARAMETER_RELEASE, PARAMETER_CLIP_THRESHOLD, PARAMETER_CLIP_RELEASE})
+        for (int32_t lParameter : {LIMITER_ATTACK, LIMITER_RELEASE, LIMITER_CLIP_THRESHOLD, LIMITER_CLIP_RELEASE})
             vRefreshPanels(cChange, lParameter);
     if (!bSend)
         return nullptr;
-    return pcMakeRecord(cChange, RECORD_ID,
+    return pcMakeRecord(cChange, BLOCK_RECORD_ID,
                         vecPack(lSubtractWrapping(m_lThreshold, m_lLevelOffset), m_ulAttack, m_ulRelease,
                                 m_lClipThreshold, m_ulClipRelease, m_ulAuto, m_ucLockByte));
 }
@@ -160,10 +156,10 @@ void CLimiterObj::vSetDefaults()
 CProcObj::LockState CLimiterObj::cGetLockState(const CControlMessage& cQuery) const
 {
     const int32_t lParameter = cQuery.m_lParameter;
-    if (lParameter < PARAMETER_THRESHOLD || lParameter > PARAMETER_AUTO)
+    if (lParameter < LIMITER_THRESHOLD || lParameter > BlockCodes::LIMITER_AUTO)
         return {.bEnabled = false, .bLocked = false, .bReadOnly = false};
-    const bool bLocked = (m_ucLockByte & LOCK_BYTE_MASKS[static_cast<size_t>(lParameter)]) != 0;
-    const bool bSetByAuto = lParameter >= PARAMETER_ATTACK && lParameter <= PARAMETER_CLIP_RELEASE && m_ulAuto != 0;
+    const bool bLocked = (m_ucLockByte & LIMITER_LOCK_BYTE_MASKS[static_cast<size_t>(lParameter)]) != 0;
+    const bool bSetByAuto = lParameter >= LIMITER_ATTACK && lParameter <= LIMITER_CLIP_RELEASE && m_ulAuto != 0;
     return {.bEnabled = !bLocked && !bSetByAuto, .bLocked = bLocked, .bReadOnly = bLocked};
 }
 
@@ -187,7 +183,7 @@ void CLimiterObj::vHoldToRanges()
 
 void CLimiterObj::vSerialise(CXPArchive& cArchive)
 {
-    if (bBeginArchiveRecord(cArchive, ARCHIVE_FIELD_BYTES))
+    if (bBeginArchiveRecord(cArchive, LIMITER_ARCHIVE_FIELD_BYTES))
     {
         cArchive.bSerialise(m_lThreshold);
         cArchive.bSerialise(m_ulAttack);

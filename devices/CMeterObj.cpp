@@ -2,19 +2,19 @@
 
 namespace
 {
-constexpr int32_t PARAMETER_LEVEL = 0;
+constexpr int32_t METER_LEVEL = 0;
 }
 
 CControlMessage CMeterObj::cGetParameter(const CControlMessage& cQuery) const
 {
-    if (cQuery.m_lParameter != PARAMETER_LEVEL)
+    if (cQuery.m_lParameter != METER_LEVEL)
         return {};
     return cMakeAnswer(cQuery, VALUE_GAIN, m_lLevel);
 }
 
 std::unique_ptr<CCommsMessage> CMeterObj::pcApplyChange(const CControlMessage& cChange, bool)
 {
-    if (cChange.m_lParameter == PARAMETER_LEVEL)
+    if (cChange.m_lParameter == METER_LEVEL)
         m_lLevel = cChange.m_lValue2;
     return nullptr;
 }

@@ -37,6 +37,8 @@ public:
     // Parameter code that asks the unit for the whole block.
     static constexpr int32_t PARAMETER_WHOLE_BLOCK = -1;
     static constexpr uint32_t RECORD_TIMEOUT_MS = 30;
+    // Message id of the record that carries an edit of a single-record block to the unit.
+    static constexpr uint32_t BLOCK_RECORD_ID = 0;
     static constexpr uint32_t ARCHIVE_RECORD_VERSION = 1;
     static constexpr int32_t THRESHOLD_SPAN = 5200;
 

@@ -1,23 +1,21 @@
 #include "devices/CSourceSelectObj.h"
 
 #include "core/CXPArchive.h"
+#include "devices/BlockCodes.h"
 
 namespace
 {
-constexpr int32_t PARAMETER_SOURCE = 0;
-constexpr int32_t PARAMETER_MODE = 1;
 constexpr uint8_t MODE_OFF = 0;
-constexpr uint32_t RECORD_ID = 0;
-constexpr uint32_t ARCHIVE_FIELD_BYTES = 5;
+constexpr uint32_t SOURCE_SELECT_ARCHIVE_FIELD_BYTES = 5;
 } // namespace
 
 CControlMessage CSourceSelectObj::cGetParameter(const CControlMessage& cQuery) const
 {
     switch (cQuery.m_lParameter)
     {
-    case PARAMETER_SOURCE:
+    case BlockCodes::SOURCE_SELECT_SOURCE:
         return cMakeAnswer(cQuery, VALUE_MULTIPLE, m_lSource);
-    case PARAMETER_MODE:
+    case BlockCodes::SOURCE_SELECT_MODE:
         return cMakeAnswer(cQuery, VALUE_MULTIPLE, m_ucMode);
     default:
         return {};
@@ -26,9 +24,9 @@ CControlMessage CSourceSelectObj::cGetParameter(const CControlMessage& cQuery) c
 
 std::unique_ptr<CCommsMessage> CSourceSelectObj::pcApplyChange(const CControlMessage& cChange, bool bSend)
 {
-    if (cChange.m_lParameter == PARAMETER_SOURCE)
+    if (cChange.m_lParameter == BlockCodes::SOURCE_SELECT_SOURCE)
         m_lSource = cChange.m_lValue;
-    else if (cChange.m_lParameter == PARAMETER_MODE)
+    else if (cChange.m_lParameter == BlockCodes::SOURCE_SELECT_MODE)
     {
         m_ucMode = ucValue(cChange);
         if (m_ucMode == MODE_OFF)
@@ -36,7 +34,7 @@ std::unique_ptr<CCommsMessage> CSourceSelectObj::pcApplyChange(const CControlMes
     }
     if (!bSend)
         return nullptr;
-    return pcMakeRecord(cChange, RECORD_ID, vecPack(ulIndex(cChange), m_lSource, m_ucMode));
+    return pcMakeRecord(cChange, BLOCK_RECORD_ID, vecPack(ulIndex(cChange), m_lSource, m_ucMode));
 }
 
 uint32_t CSourceSelectObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)
@@ -63,12 +61,12 @@ void CSourceSelectObj::vSetDefaults()
 
 CProcObj::LockState CSourceSelectObj::cGetLockState(const CControlMessage& cQuery) const
 {
-    return {.bEnabled = cQuery.m_lParameter != PARAMETER_SOURCE || m_ucMode != MODE_OFF};
+    return {.bEnabled = cQuery.m_lParameter != BlockCodes::SOURCE_SELECT_SOURCE || m_ucMode != MODE_OFF};
 }
 
 void CSourceSelectObj::vSerialise(CXPArchive& cArchive)
 {
-    if (!bBeginArchiveRecord(cArchive, ARCHIVE_FIELD_BYTES))
+    if (!bBeginArchiveRecord(cArchive, SOURCE_SELECT_ARCHIVE_FIELD_BYTES))
         return;
     cArchive.bSerialise(m_lSource);
     cArchive.bSerialise(m_ucMode);

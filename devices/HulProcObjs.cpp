@@ -8,15 +8,15 @@
 
 namespace
 {
-constexpr int32_t VERSION_WRITTEN = 1;
+constexpr int32_t HUL_IMAGE_VERSION = 1;
 } // namespace
 
 void HulProcObjs::vSerialise(CXPArchive& cArchive)
 {
-    int32_t lVersion = VERSION_WRITTEN;
+    int32_t lVersion = HUL_IMAGE_VERSION;
     if (!cArchive.bSerialise(lVersion))
         return;
-    if (cArchive.bIsLoading() && lVersion != VERSION_WRITTEN)
+    if (cArchive.bIsLoading() && lVersion != HUL_IMAGE_VERSION)
         return;
     vSerialiseCommonBlocks(*this, cArchive);
 }

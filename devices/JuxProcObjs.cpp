@@ -7,15 +7,15 @@
 
 namespace
 {
-constexpr uint32_t VERSION = 1;
+constexpr uint32_t JUX_IMAGE_VERSION = 1;
 } // namespace
 
 void JuxProcObjs::vSerialise(CXPArchive& cArchive)
 {
-    uint32_t ulVersion = VERSION;
+    uint32_t ulVersion = JUX_IMAGE_VERSION;
     if (!cArchive.bSerialise(ulVersion))
         return;
-    if (cArchive.bIsLoading() && ulVersion != VERSION)
+    if (cArchive.bIsLoading() && ulVersion != JUX_IMAGE_VERSION)
         return;
     for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
     {

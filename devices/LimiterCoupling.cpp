@@ -1,17 +1,11 @@
 #include "devices/LimiterCoupling.h"
 
 #include "core/CCore.h"
+#include "devices/BlockCodes.h"
 #include "devices/CDevice.h"
 
 namespace
 {
-constexpr int32_t OBJECT_FILTER = 3;
-constexpr int32_t OBJECT_LIMITER = 4;
-constexpr int32_t FILTER_FREQUENCY = 2;
-constexpr int32_t FILTER_BYPASS = 5;
-constexpr int32_t LIMITER_AUTO = 5;
-constexpr int32_t LIMITER_TIME_FROM_FREQUENCY = 6;
-
 CControlMessage cRead(CDevice& cDevice, int32_t lTarget, int32_t lOutput, int32_t lObject, int32_t lParameter,
                       int32_t lIndex)
 {
@@ -21,7 +15,8 @@ CControlMessage cRead(CDevice& cDevice, int32_t lTarget, int32_t lOutput, int32_
 void vSendToLimiter(CDevice& cDevice, int32_t lTarget, int32_t lOutput, const CControlMessage& cFrequency,
                     bool bBypassed, bool bSend)
 {
-    CControlMessage cTime(CControlBinding(lTarget, lOutput, OBJECT_LIMITER, LIMITER_TIME_FROM_FREQUENCY, 0, 0));
+    CControlMessage cTime(
+        CControlBinding(lTarget, lOutput, BlockCodes::OBJECT_LIMITER, BlockCodes::LIMITER_TIME_FROM_FREQUENCY, 0, 0));
     cTime.m_lValueKind = cFrequency.m_lValueKind;
     cTime.m_lValue = bBypassed ? 0 : cFrequency.m_lValue;
     std::vector<CXPRect> cRects;
@@ -33,13 +28,13 @@ void vCoupleHighPassToLimiter(CDevice& cDevice, int32_t lTarget, int32_t lOutput
                               std::optional<bool> bBypassEdit)
 {
     const CControlMessage cFrequency =
-        cRead(cDevice, lTarget, lOutput, OBJECT_FILTER, FILTER_FREQUENCY, lHighPassIndex);
-    if (cRead(cDevice, lTarget, lOutput, OBJECT_LIMITER, LIMITER_AUTO, 0).m_lValue != 1)
+        cRead(cDevice, lTarget, lOutput, BlockCodes::OBJECT_FILTER, BlockCodes::FILTER_FREQUENCY, lHighPassIndex);
+    if (cRead(cDevice, lTarget, lOutput, BlockCodes::OBJECT_LIMITER, BlockCodes::LIMITER_AUTO, 0).m_lValue != 1)
         return;
-    const bool bBypassed =
-        bBypassEdit.has_value()
-            ? *bBypassEdit
-            : cRead(cDevice, lTarget, lOutput, OBJECT_FILTER, FILTER_BYPASS, lHighPassIndex).m_lValue == 1;
+    const bool bBypassed = bBypassEdit.has_value() ? *bBypassEdit
+                                                   : cRead(cDevice, lTarget, lOutput, BlockCodes::OBJECT_FILTER,
+                                                           BlockCodes::FILTER_BYPASS, lHighPassIndex)
+                                                             .m_lValue == 1;
     vSendToLimiter(cDevice, lTarget, lOutput, cFrequency, bBypassed, bSend);
 }
 
@@ -47,8 +42,10 @@ void vPassHighPassToLimiters(CDevice& cDevice, int32_t lTarget, int32_t lOutput,
                              const std::vector<int32_t>& vecOutputs)
 {
     const CControlMessage cFrequency =
-        cRead(cDevice, lTarget, lOutput, OBJECT_FILTER, FILTER_FREQUENCY, lHighPassIndex);
-    const bool bBypassed = cRead(cDevice, lTarget, lOutput, OBJECT_FILTER, FILTER_BYPASS, lHighPassIndex).m_lValue == 1;
+        cRead(cDevice, lTarget, lOutput, BlockCodes::OBJECT_FILTER, BlockCodes::FILTER_FREQUENCY, lHighPassIndex);
+    const bool bBypassed =
+        cRead(cDevice, lTarget, lOutput, BlockCodes::OBJECT_FILTER, BlockCodes::FILTER_BYPASS, lHighPassIndex)
+            .m_lValue == 1;
     for (const int32_t lLinked : vecOutputs)
         vSendToLimiter(cDevice, lTarget, lLinked, cFrequency, bBypassed, false);
 }

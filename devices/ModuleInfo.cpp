@@ -7,8 +7,8 @@
 
 namespace
 {
-constexpr uint32_t VERSION_WITHOUT_NUMBERS = 1;
-constexpr uint32_t VERSION_WRITTEN = 2;
+constexpr uint32_t MODULE_INFO_VERSION_WITHOUT_NUMBERS = 1;
+constexpr uint32_t MODULE_INFO_VERSION_WRITTEN = 2;
 
 void vSerialiseText(CXPString& strText, CXPArchive& cArchive)
 {
@@ -43,10 +43,11 @@ void ModuleInfo::vSetDefault(uint32_t ulSlot)
 
 void vSerialiseModuleInfo(ModuleInfo& cInfo, CXPArchive& cArchive)
 {
-    uint32_t ulVersion = VERSION_WRITTEN;
+    uint32_t ulVersion = MODULE_INFO_VERSION_WRITTEN;
     if (!cArchive.bSerialise(ulVersion))
         return;
-    if (cArchive.bIsLoading() && ulVersion != VERSION_WITHOUT_NUMBERS && ulVersion != VERSION_WRITTEN)
+    if (cArchive.bIsLoading() && ulVersion != MODULE_INFO_VERSION_WITHOUT_NUMBERS &&
+        ulVersion != MODULE_INFO_VERSION_WRITTEN)
         return;
     vSerialiseText(cInfo.m_strName, cArchive);
     vSerialiseText(cInfo.m_strDescription, cArchive);
@@ -72,7 +73,7 @@ void vSerialiseModuleInfo(ModuleInfo& cInfo, CXPArchive& cArchive)
     cArchive.bSerialise(cInfo.m_aucChannelOutputs);
     for (CXPString& strName : cInfo.m_astrChannelNames)
         vSerialiseText(strName, cArchive);
-    if (ulVersion == VERSION_WRITTEN)
+    if (ulVersion == MODULE_INFO_VERSION_WRITTEN)
     {
         cArchive.bSerialise(cInfo.m_aulNumbers);
         cArchive.bSerialise(cInfo.m_ucFlag);

@@ -7,17 +7,17 @@
 
 namespace
 {
-constexpr uint32_t VERSION_WITHOUT_LOCKS = 1;
-constexpr uint32_t VERSION_WITH_FIR = 3;
-constexpr uint32_t VERSION_WRITTEN = 4;
+constexpr uint32_t MOK_IMAGE_VERSION_WITHOUT_LOCKS = 1;
+constexpr uint32_t MOK_IMAGE_VERSION_WITH_FIR = 3;
+constexpr uint32_t MOK_IMAGE_VERSION_WRITTEN = 4;
 } // namespace
 
 void MokProcObjs::vSerialise(CXPArchive& cArchive)
 {
-    uint32_t ulVersion = VERSION_WRITTEN;
+    uint32_t ulVersion = MOK_IMAGE_VERSION_WRITTEN;
     if (!cArchive.bSerialise(ulVersion))
         return;
-    if (cArchive.bIsLoading() && (ulVersion < VERSION_WITHOUT_LOCKS || ulVersion > VERSION_WRITTEN))
+    if (cArchive.bIsLoading() && (ulVersion < MOK_IMAGE_VERSION_WITHOUT_LOCKS || ulVersion > MOK_IMAGE_VERSION_WRITTEN))
         return;
     for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
     {
@@ -45,21 +45,21 @@ void MokProcObjs::vSerialise(CXPArchive& cArchive)
             m_acMatrixGain[ulInput][ulOutput].vSerialise(cArchive);
     }
 
-    if (ulVersion >= VERSION_WITH_FIR)
+    if (ulVersion >= MOK_IMAGE_VERSION_WITH_FIR)
     {
         if (cArchive.bIsStoring() || cArchive.bEnsureRemaining(sizeof(m_alFIRCoefficients)))
             cArchive.bSerialise(m_alFIRCoefficients);
     }
     else
         m_alFIRCoefficients = {};
-    if (ulVersion == VERSION_WRITTEN)
+    if (ulVersion == MOK_IMAGE_VERSION_WRITTEN)
     {
         for (CXPString& strName : m_astrFIRNames)
             strName.bSerialise(cArchive);
     }
     else
         m_astrFIRNames = {};
-    if (ulVersion == VERSION_WITHOUT_LOCKS)
+    if (ulVersion == MOK_IMAGE_VERSION_WITHOUT_LOCKS)
         vClearLocks();
 }
 

@@ -8,19 +8,19 @@
 
 namespace
 {
-constexpr uint32_t VERSION_WITHOUT_LOCKS = 1;
-constexpr uint32_t VERSION_WRITTEN = 2;
+constexpr uint32_t RAV_IMAGE_VERSION_WITHOUT_LOCKS = 1;
+constexpr uint32_t RAV_IMAGE_VERSION_WRITTEN = 2;
 } // namespace
 
 void RavProcObjs::vSerialise(CXPArchive& cArchive)
 {
-    uint32_t ulVersion = VERSION_WRITTEN;
+    uint32_t ulVersion = RAV_IMAGE_VERSION_WRITTEN;
     if (!cArchive.bSerialise(ulVersion))
         return;
-    if (cArchive.bIsLoading() && ulVersion != VERSION_WITHOUT_LOCKS && ulVersion != VERSION_WRITTEN)
+    if (cArchive.bIsLoading() && ulVersion != RAV_IMAGE_VERSION_WITHOUT_LOCKS && ulVersion != RAV_IMAGE_VERSION_WRITTEN)
         return;
     vSerialiseCommonBlocks(*this, cArchive);
-    if (cArchive.bIsLoading() && ulVersion == VERSION_WITHOUT_LOCKS)
+    if (cArchive.bIsLoading() && ulVersion == RAV_IMAGE_VERSION_WITHOUT_LOCKS)
         vClearLocks();
 }
 

@@ -6,15 +6,15 @@
 
 namespace
 {
-constexpr uint32_t VERSION = 1;
+constexpr uint32_t TARSK_IMAGE_VERSION = 1;
 } // namespace
 
 void TarskProcObjs::vSerialise(CXPArchive& cArchive)
 {
-    uint32_t ulVersion = VERSION;
+    uint32_t ulVersion = TARSK_IMAGE_VERSION;
     if (!cArchive.bSerialise(ulVersion))
         return;
-    if (cArchive.bIsLoading() && ulVersion != VERSION)
+    if (cArchive.bIsLoading() && ulVersion != TARSK_IMAGE_VERSION)
         return;
     for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
     {

@@ -7,12 +7,17 @@ namespace
 constexpr uint32_t NO_SERIAL_NUMBER = 0xFFFFFFFF;
 } // namespace
 
+bool bHasSerialNumber(uint32_t ulSerialNumber)
+{
+    return ulSerialNumber != 0 && ulSerialNumber != NO_SERIAL_NUMBER;
+}
+
 std::string strDescribeUnitSerialFirst(const uint8_t* pucMAC, uint32_t ulSampleRate, uint32_t ulFirmwareVersion,
                                        uint32_t ulSerialNumber, uint32_t ulErrorCount)
 {
     const uint32_t ulVersion = ulFirmwareVersion;
     char achSerial[40] = "\n";
-    if (ulSerialNumber != 0 && ulSerialNumber != NO_SERIAL_NUMBER)
+    if (bHasSerialNumber(ulSerialNumber))
         std::snprintf(achSerial, sizeof achSerial, "Serial Number : %u\n", ulSerialNumber);
     char achText[400];
     std::snprintf(achText, sizeof achText,

@@ -5,12 +5,12 @@
 
 namespace
 {
-constexpr uint32_t VERSION = 1;
+constexpr uint32_t WUX_INPUT_VERSION = 1;
 } // namespace
 
 void WuxInputProcObjs::vSerialise(CXPArchive& cArchive)
 {
-    if (!bSerialisePartVersion(cArchive, VERSION))
+    if (!bSerialisePartVersion(cArchive, WUX_INPUT_VERSION))
         return;
     for (CFilterDynObj& cBand : m_acEQ)
         cBand.vSerialise(cArchive);

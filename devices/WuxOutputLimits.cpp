@@ -7,16 +7,16 @@
 
 namespace
 {
-constexpr uint32_t VERSION = 1;
+constexpr uint32_t WUX_OUTPUT_LIMITS_VERSION = 1;
 
 // Reads or writes one entry: its version word, then its words as they lie in memory.
 template <typename T> void vSerialiseEntry(T& cEntry, CXPArchive& cArchive)
 {
     static_assert(std::is_trivially_copyable_v<T> && sizeof(T) % sizeof(uint32_t) == 0);
-    uint32_t ulVersion = VERSION;
+    uint32_t ulVersion = WUX_OUTPUT_LIMITS_VERSION;
     if (!cArchive.bSerialise(ulVersion))
         return;
-    if (cArchive.bIsLoading() && (ulVersion != VERSION || !cArchive.bEnsureRemaining(sizeof(T))))
+    if (cArchive.bIsLoading() && (ulVersion != WUX_OUTPUT_LIMITS_VERSION || !cArchive.bEnsureRemaining(sizeof(T))))
         return;
     cArchive.bSerialise(cEntry);
 }
@@ -29,7 +29,7 @@ void WuxOutputLimits::vSetDefaults()
 
 void WuxOutputLimits::vSerialise(CXPArchive& cArchive)
 {
-    if (!bSerialisePartVersion(cArchive, VERSION))
+    if (!bSerialisePartVersion(cArchive, WUX_OUTPUT_LIMITS_VERSION))
         return;
     vSerialiseEntry(m_cLevel, cArchive);
     vSerialiseEntry(m_cDelay, cArchive);

@@ -5,7 +5,7 @@
 
 namespace
 {
-constexpr uint32_t VERSION = 1;
+constexpr uint32_t WUX_OUTPUT_VERSION = 1;
 constexpr int32_t DEFAULT_METER_LEVEL = -6000;
 } // namespace
 
@@ -31,7 +31,7 @@ void WuxOutputProcObjs::vSetDefaults()
 
 void WuxOutputProcObjs::vSerialise(CXPArchive& cArchive)
 {
-    if (!bSerialisePartVersion(cArchive, VERSION))
+    if (!bSerialisePartVersion(cArchive, WUX_OUTPUT_VERSION))
         return;
     for (CFilterDynObj& cBand : m_acEQ)
         cBand.vSerialise(cArchive);

@@ -3,13 +3,12 @@
 #include <algorithm>
 
 #include "core/CXPArchive.h"
+#include "devices/BlockCodes.h"
 #include "devices/ProcObjsArchive.h"
 
 namespace
 {
-constexpr uint32_t VERSION = 1;
-constexpr int32_t PARAMETER_SOURCE = 0;
-constexpr int32_t PARAMETER_MODE = 1;
+constexpr uint32_t WUX_PART_VERSION = 1;
 constexpr std::array<int32_t, 3> ROUTING_MODES = {3, 2, 1};
 } // namespace
 
@@ -18,10 +17,10 @@ void vApplyDefaultParameters(WuxRoutingEntry& acSelects, int32_t lSource)
     for (size_t ulSelect = 0; ulSelect < acSelects.size(); ++ulSelect)
     {
         CControlMessage cChange;
-        cChange.m_lParameter = PARAMETER_SOURCE;
+        cChange.m_lParameter = BlockCodes::SOURCE_SELECT_SOURCE;
         cChange.m_lValue = lSource;
         acSelects[ulSelect].pcSetParameter(cChange, false);
-        cChange.m_lParameter = PARAMETER_MODE;
+        cChange.m_lParameter = BlockCodes::SOURCE_SELECT_MODE;
         cChange.m_lValue = ROUTING_MODES[ulSelect];
         acSelects[ulSelect].pcSetParameter(cChange, false);
     }
@@ -29,7 +28,7 @@ void vApplyDefaultParameters(WuxRoutingEntry& acSelects, int32_t lSource)
 
 void WuxProcObjs::vSerialise(CXPArchive& cArchive)
 {
-    if (!bSerialisePartVersion(cArchive, VERSION))
+    if (!bSerialisePartVersion(cArchive, WUX_PART_VERSION))
         return;
     for (WuxInputProcObjs& cInput : m_acInputs)
         cInput.vSerialise(cArchive);
@@ -37,7 +36,7 @@ void WuxProcObjs::vSerialise(CXPArchive& cArchive)
         cOutput.vSerialise(cArchive);
     for (WuxRoutingEntry& acEntry : m_acRouting)
     {
-        if (!bSerialisePartVersion(cArchive, VERSION))
+        if (!bSerialisePartVersion(cArchive, WUX_PART_VERSION))
             continue;
         for (CSourceSelectObj& cSelect : acEntry)
             cSelect.vSerialise(cArchive);

@@ -16,7 +16,7 @@ constexpr int32_t TILE_HEIGHT = 40;
 constexpr int32_t COLUMN_HEIGHT = 140;
 constexpr int32_t BAR_WIDTH = 8;
 constexpr int32_t LAMP_HEIGHT = 4;
-constexpr float OFFLINE_LEVEL = -200.0F;
+constexpr float OFFLINE_CHANNEL_LEVEL = -200.0F;
 constexpr float SILENT_LEVEL = -60.0F;
 constexpr float OVER_LEVEL = -1.0F;
 constexpr float BAR_RANGE = 40.0F;
@@ -84,7 +84,7 @@ const CXPImage* CHulDevice::pcGetWarningIcon()
 float CHulDevice::fGetChannelLevel(uint32_t ulChannel) const
 {
     if (!m_bOnline)
-        return OFFLINE_LEVEL;
+        return OFFLINE_CHANNEL_LEVEL;
     if (ulChannel >= ulGetInputCount() + ulGetOutputCount())
         return 0.0F;
     CControlMessage cQuery;

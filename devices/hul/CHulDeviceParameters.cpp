@@ -15,7 +15,7 @@ constexpr int32_t LIMITER_THRESHOLD = 0;
 constexpr int32_t LIMITER_AUTO = 5;
 constexpr int32_t LIMITER_TIME_FROM_FREQUENCY = 6;
 constexpr int32_t LEVEL_METER_LIMITER_MARK = 1;
-constexpr int32_t OFFLINE_LEVEL = -20000;
+constexpr int32_t OFFLINE_METER_LEVEL = -20000;
 // No bypass edit: the filter's own state counts.
 constexpr int32_t NO_BYPASS_EDIT = -1;
 } // namespace
@@ -204,7 +204,8 @@ CControlMessage CHulDevice::cGetParameter(const CControlMessage& cQuery)
         CControlMessage cAnswer(cQuery);
         cAnswer.m_lValueKind = VALUE_GAIN;
         cAnswer.m_lValue = 0;
-        cAnswer.m_lValue2 = lObject == OBJECT_LEVEL_METER || lObject == OBJECT_COMPRESSOR_METER ? OFFLINE_LEVEL : 0;
+        cAnswer.m_lValue2 =
+            lObject == OBJECT_LEVEL_METER || lObject == OBJECT_COMPRESSOR_METER ? OFFLINE_METER_LEVEL : 0;
         return cAnswer;
     }
     return pcBlock->cGetParameter(cQuery);
