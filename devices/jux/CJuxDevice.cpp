@@ -8,6 +8,7 @@
 #include "devices/PresetMemoryInfo.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/SettingsSetArchive.h"
+#include "devices/jux/JuxCodes.h"
 #include "devices/jux/JuxSections.h"
 #include "panels/jux/CJuxControlPanel.h"
 
@@ -18,9 +19,6 @@ namespace
 {
 constexpr uint32_t DOCUMENT_VERSION = 1;
 constexpr int32_t METER_FLOOR = -6000;
-constexpr int32_t LEVEL_OFFSET = 2200;
-// The limiters of the first four outputs of lettered models reach less high.
-constexpr int32_t LETTERED_LIMITER_OFFSET = 1400;
 
 constexpr std::array<uint32_t, JuxProcObjs::INPUT_EQ_BANDS> INPUT_EQ_FREQUENCIES = {3175,  6250,   12500,  25000,
                                                                                     50000, 100000, 200000, 400000};
@@ -107,11 +105,11 @@ void CJuxDevice::vSetDefaultImage(JuxProcObjs& cProcObjs) const
         for (CDEQObj& cBand : cProcObjs.m_acDEQ[ulInput])
         {
             cBand.vSetDefaults();
-            cBand.vApplyLevelOffset(LEVEL_OFFSET);
+            cBand.vApplyLevelOffset(JuxCodes::LEVEL_OFFSET);
         }
         cProcObjs.m_acCompressor[ulInput].vSetDefaults();
         cProcObjs.m_acCompressorMeter[ulInput].pcSetParameter(cMeterFloor, false);
-        cProcObjs.m_acCompressor[ulInput].vApplyLevelOffset(LEVEL_OFFSET);
+        cProcObjs.m_acCompressor[ulInput].vApplyLevelOffset(JuxCodes::LEVEL_OFFSET);
     }
     for (uint32_t ulOutput = 0; ulOutput < JuxProcObjs::NUM_OUTPUTS; ++ulOutput)
     {
@@ -123,7 +121,7 @@ void CJuxDevice::vSetDefaultImage(JuxProcObjs& cProcObjs) const
         cProcObjs.m_acLowPass[ulOutput].vSetLowPassDefaults();
         cProcObjs.m_acLimiter[ulOutput].vSetDefaults();
         cProcObjs.m_acLimiter[ulOutput].vApplyLevelOffset(
-            ulOutput < 4 && bHasLetteredOutputs() ? LETTERED_LIMITER_OFFSET : LEVEL_OFFSET);
+            ulOutput < 4 && bHasLetteredOutputs() ? JuxCodes::LETTERED_LIMITER_OFFSET : JuxCodes::LEVEL_OFFSET);
         cProcObjs.m_acOutputGain2[ulOutput].vSetDefaults();
         for (uint32_t ulInput = 0; ulInput < JuxProcObjs::NUM_INPUTS; ++ulInput)
         {

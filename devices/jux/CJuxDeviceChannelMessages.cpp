@@ -5,6 +5,7 @@
 
 #include "devices/CommsMessageIDs.h"
 #include "devices/UnitWords.h"
+#include "devices/jux/JuxCodes.h"
 
 #include <algorithm>
 #include <climits>
@@ -18,7 +19,6 @@ constexpr uint32_t OUTPUT_RECORD_BYTES = 520;
 constexpr uint32_t FILTER_ENTRY_BYTES = 20;
 constexpr uint32_t DEQ_ENTRY_BYTES = 44;
 constexpr uint32_t MATRIX_ENTRY_BYTES = 16;
-constexpr int32_t COMPRESSOR_OFFSET = 2200;
 
 // Block records: the gain block, the delay, a filter {index, entry} and the output limiter.
 constexpr uint32_t GAIN_BLOCK_BYTES = 13;
@@ -101,7 +101,7 @@ void CJuxDevice::vApplyInputRecord(int32_t lChannel, const uint8_t* pchRecord)
                 lWord(pchCompressor, 0) / 100.0, lWord(pchCompressor, 4) / 1000.0, lWord(pchCompressor, 8) / 1000.0,
                 lWord(pchCompressor, 12) / 100.0, lWord(pchCompressor, 16));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN,
-                   lLevelAbove(lWord(pchCompressor, 0), COMPRESSOR_OFFSET));
+                   lLevelAbove(lWord(pchCompressor, 0), JuxCodes::LEVEL_OFFSET));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 2, 0, 0, VALUE_TIME, lWord(pchCompressor, 4));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 3, 0, 0, VALUE_TIME, lWord(pchCompressor, 8));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 4, 0, 0, VALUE_GAIN, lWord(pchCompressor, 12));
@@ -122,7 +122,7 @@ void CJuxDevice::vApplyInputRecord(int32_t lChannel, const uint8_t* pchRecord)
         vApplyFromUnit(lChannel, OBJECT_DEQ, 3, lBand, 0, VALUE_Q, lWord(pchBand, 12));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 11, lBand, 0, VALUE_FLAG, pchBand[16]);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 5, lBand, 0, VALUE_GAIN,
-                       lLevelAbove(lWord(pchBand, 20), COMPRESSOR_OFFSET));
+                       lLevelAbove(lWord(pchBand, 20), JuxCodes::LEVEL_OFFSET));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 7, lBand, 0, VALUE_TIME, lWord(pchBand, 24));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 8, lBand, 0, VALUE_TIME, lWord(pchBand, 28));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 9, lBand, 0, VALUE_GAIN, lWord(pchBand, 32));

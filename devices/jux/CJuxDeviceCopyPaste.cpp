@@ -29,7 +29,6 @@ constexpr uint32_t OUTPUT_EQ = 1u << 10;
 constexpr uint32_t OUTPUT_DELAY = 1u << 11;
 constexpr uint32_t EVERY_CATEGORY = INPUT_GAIN | INPUT_COMPRESSOR | INPUT_EQ | INPUT_DELAY | INPUT_DEQ | MATRIX |
                                     OUTPUT_GAINS | OUTPUT_LIMITER | OUTPUT_EQ | OUTPUT_DELAY;
-constexpr uint32_t INPUTS = JuxProcObjs::NUM_INPUTS;
 constexpr uint32_t MOK_INPUTS = MokProcObjs::NUM_INPUTS;
 
 // The categories a link's flags let through.
@@ -40,7 +39,7 @@ uint32_t ulTaken(uint32_t ulLinkFlags)
 
 bool bIsInput(uint32_t ulChannel)
 {
-    return ulChannel < INPUTS;
+    return ulChannel < JuxProcObjs::NUM_INPUTS;
 }
 
 // The section that holds a channel's blocks.
@@ -75,11 +74,12 @@ void CJuxDevice::vCopyOutputFrom(const JuxProcObjs& cSource, uint32_t ulFrom, ui
     JuxProcObjs& cImage = m_cProcObjs;
     if ((ulTake & OUTPUT_GAINS) != 0)
     {
-        cImage.m_acChannelGain[INPUTS + ulTo] = cSource.m_acChannelGain[INPUTS + ulFrom];
+        cImage.m_acChannelGain[JuxProcObjs::NUM_INPUTS + ulTo] =
+            cSource.m_acChannelGain[JuxProcObjs::NUM_INPUTS + ulFrom];
         cImage.m_acOutputGain2[ulTo] = cSource.m_acOutputGain2[ulFrom];
     }
     if ((ulTake & OUTPUT_DELAY) != 0)
-        cImage.m_acDelay[INPUTS + ulTo] = cSource.m_acDelay[INPUTS + ulFrom];
+        cImage.m_acDelay[JuxProcObjs::NUM_INPUTS + ulTo] = cSource.m_acDelay[JuxProcObjs::NUM_INPUTS + ulFrom];
     if ((ulTake & OUTPUT_LIMITER) != 0)
         cImage.m_acLimiter[ulTo] = cSource.m_acLimiter[ulFrom];
     if ((ulTake & OUTPUT_EQ) != 0)
@@ -97,7 +97,7 @@ void CJuxDevice::vCopyChannel(uint32_t ulFrom, uint32_t ulTo)
     if (bIsInput(ulFrom))
         vCopyInputFrom(m_cProcObjs, ulFrom, ulTo, 0);
     else
-        vCopyOutputFrom(m_cProcObjs, ulFrom - INPUTS, ulTo - INPUTS, 0);
+        vCopyOutputFrom(m_cProcObjs, ulFrom - JuxProcObjs::NUM_INPUTS, ulTo - JuxProcObjs::NUM_INPUTS, 0);
     m_cProcObjs.m_acLevelMeter[ulTo] = m_cProcObjs.m_acLevelMeter[ulFrom];
 }
 
@@ -122,8 +122,8 @@ std::vector<uint32_t> CJuxDevice::vecLinkedChannels(uint32_t ulChannel) const
 {
     // The channel itself always, also when its mask lacks its own bit.
     std::vector<uint32_t> vecChannels;
-    const uint32_t ulFirst = bIsInput(ulChannel) ? 0 : INPUTS;
-    for (uint32_t ulOther = ulFirst; ulOther < ulFirst + INPUTS; ++ulOther)
+    const uint32_t ulFirst = bIsInput(ulChannel) ? 0 : JuxProcObjs::NUM_INPUTS;
+    for (uint32_t ulOther = ulFirst; ulOther < ulFirst + JuxProcObjs::NUM_INPUTS; ++ulOther)
         if (ulOther == ulChannel || bIsChannelLinked(ulChannel, ulOther))
             vecChannels.push_back(ulOther);
     return vecChannels;
@@ -138,12 +138,12 @@ void CJuxDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
     const JuxProcObjs& cImage = *cSource.pcImage;
     {
         CDeviceLock cLock(m_cMutex);
-        for (uint32_t ulInput = 0; ulInput < INPUTS; ++ulInput)
+        for (uint32_t ulInput = 0; ulInput < JuxProcObjs::NUM_INPUTS; ++ulInput)
             vCopyInputFrom(cImage, ulInput, ulInput, ulLinkFlags);
         for (uint32_t ulOutput = 0; ulOutput < JuxProcObjs::NUM_OUTPUTS; ++ulOutput)
         {
             if ((ulTaken(ulLinkFlags) & MATRIX) != 0)
-                for (uint32_t ulInput = 0; ulInput < INPUTS; ++ulInput)
+                for (uint32_t ulInput = 0; ulInput < JuxProcObjs::NUM_INPUTS; ++ulInput)
                 {
                     m_cProcObjs.m_acMatrixGain[ulInput][ulOutput] = cImage.m_acMatrixGain[ulInput][ulOutput];
                     m_cProcObjs.m_acNetworkMatrixGain[ulInput][ulOutput] =
@@ -170,7 +170,8 @@ void CJuxDevice::vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint32_
         if (bIsInput(ulFrom))
             vCopyInputFrom(*cSource.pcImage, ulFrom, ulTo, ulLinkFlags);
         else
-            vCopyOutputFrom(*cSource.pcImage, ulFrom - INPUTS, ulTo - INPUTS, ulLinkFlags);
+            vCopyOutputFrom(*cSource.pcImage, ulFrom - JuxProcObjs::NUM_INPUTS, ulTo - JuxProcObjs::NUM_INPUTS,
+                            ulLinkFlags);
         m_bEQBypassAll[ulTo] = cSource.aucBypassAll[ulFrom];
         m_ulEQBypassSaved[ulTo] = cSource.aulBypassedBands[ulFrom];
         vQueueSections({ulSectionOf(ulTo)});
@@ -192,12 +193,13 @@ void CJuxDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
     const bool bInputCopied =
         cClipboard.m_lKind == CLIPBOARD_INPUT_CHANNEL && cClipboard.m_pcImage && bIsInput(cClipboard.m_ulInputChannel);
     const bool bOutputCopied = cClipboard.m_lKind == CLIPBOARD_OUTPUT_CHANNEL && cClipboard.m_pcImage &&
-                               cClipboard.m_ulOutputChannel >= INPUTS && cClipboard.m_ulOutputChannel < MAX_CHANNELS;
+                               cClipboard.m_ulOutputChannel >= JuxProcObjs::NUM_INPUTS &&
+                               cClipboard.m_ulOutputChannel < MAX_CHANNELS;
     const bool bMokOutputCopied = cMok.m_lKind == CLIPBOARD_OUTPUT_CHANNEL && cMok.m_pcImage &&
                                   cMok.m_ulOutputChannel >= MOK_INPUTS &&
                                   cMok.m_ulOutputChannel < MokProcObjs::NUM_CHANNELS;
     const uint32_t ulFromInput = cClipboard.m_ulInputChannel;
-    const uint32_t ulFromOutput = cClipboard.m_ulOutputChannel - INPUTS;
+    const uint32_t ulFromOutput = cClipboard.m_ulOutputChannel - JuxProcObjs::NUM_INPUTS;
     const uint32_t ulFromMok = cMok.m_ulOutputChannel - MOK_INPUTS;
     switch (ulTag)
     {
@@ -270,7 +272,7 @@ void CJuxDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
         CDeviceLock cLock(m_cMutex);
         for (const uint32_t ulTarget : vecLinkedChannels(ulChannel))
         {
-            const uint32_t ulOutput = ulTarget - INPUTS;
+            const uint32_t ulOutput = ulTarget - JuxProcObjs::NUM_INPUTS;
             if (bOutputCopied)
             {
                 vCopyOutputFrom(*cClipboard.m_pcImage, ulFromOutput, ulOutput,

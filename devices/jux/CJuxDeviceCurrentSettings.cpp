@@ -5,6 +5,7 @@
 
 #include "core/CCore.h"
 #include "devices/ProcessorSettings.h"
+#include "devices/jux/JuxCodes.h"
 #include "devices/jux/JuxSections.h"
 
 #include <cstdio>
@@ -12,7 +13,6 @@
 
 namespace
 {
-constexpr uint32_t SECTION_REPLY_HEADER = 8;
 constexpr uint32_t SECTION_LOCAL_MATRIX = 3;
 constexpr uint32_t SECTION_NETWORK_MATRIX = 4;
 constexpr uint32_t SECTION_FIRST_OUTPUTS = 5;
@@ -65,17 +65,17 @@ void CJuxDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lPara
 
 void CJuxDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (ulPayloadLength < SECTION_REPLY_HEADER)
+    if (ulPayloadLength < JuxCodes::SECTION_REPLY_HEADER)
         return;
     uint32_t aulHead[2] = {};
     std::memcpy(aulHead, pchPayload, sizeof(aulHead));
     const uint32_t ulSection = aulHead[0];
     std::printf("Got GET_CURRENT_SETTINGS_SECTION, section ID = %u, data size = %u\n", ulSection, aulHead[1]);
-    if (ulSection >= NUM_SECTIONS || ulPayloadLength - SECTION_REPLY_HEADER < ulJuxSectionBytes(ulSection))
+    if (ulSection >= NUM_SECTIONS || ulPayloadLength - JuxCodes::SECTION_REPLY_HEADER < ulJuxSectionBytes(ulSection))
         return;
     // The blocks are decoded by their own readers into a scratch image, then applied value by value.
     auto pcReported = std::make_unique<JuxProcObjs>(m_cProcObjs);
-    vWalkJuxSection(*pcReported, ulSection, CSectionBlockReader{pchPayload + SECTION_REPLY_HEADER});
+    vWalkJuxSection(*pcReported, ulSection, CSectionBlockReader{pchPayload + JuxCodes::SECTION_REPLY_HEADER});
     const JuxProcObjs& cReported = *pcReported;
     auto fnApply = [this](const CProcObj& cBlock, uint32_t ulChannel, int32_t lObject, int32_t lIndex,
                           int32_t lSubIndex, const auto& acFields)

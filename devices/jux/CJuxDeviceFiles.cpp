@@ -27,7 +27,6 @@ constexpr uint32_t DELETE_PRESET_TIMEOUT_MS = 100;
 constexpr int32_t OUTPUT_CHANNEL_VERSION = 2;
 // Output-channel files before the second output gain joined them.
 constexpr int32_t OUTPUT_CHANNEL_VERSION_WITHOUT_SECOND_GAIN = 1;
-constexpr uint32_t INPUTS = JuxProcObjs::NUM_INPUTS;
 using SettingsFileAlerts::LIBRARY_CORRUPT;
 using SettingsFileAlerts::SETTINGS_CORRUPT;
 using SettingsFileAlerts::UNRECOGNISED_VERSION;
@@ -42,8 +41,8 @@ bool bReadSettings(CXPArchive& cArchive, JuxDeviceMemoryInfo& cInfo, JuxProcObjs
 
 void vTakeOutput(OutputChannelBlocks& cBlocks, const JuxProcObjs& cImage, uint32_t ulOutput)
 {
-    cBlocks.cGain = cImage.m_acChannelGain[INPUTS + ulOutput];
-    cBlocks.cDelay = cImage.m_acDelay[INPUTS + ulOutput];
+    cBlocks.cGain = cImage.m_acChannelGain[JuxProcObjs::NUM_INPUTS + ulOutput];
+    cBlocks.cDelay = cImage.m_acDelay[JuxProcObjs::NUM_INPUTS + ulOutput];
     cBlocks.cLimiter = cImage.m_acLimiter[ulOutput];
     cBlocks.acEQ = cImage.m_acOutputEQ[ulOutput];
     cBlocks.cHighPass = cImage.m_acHighPass[ulOutput];
@@ -53,8 +52,8 @@ void vTakeOutput(OutputChannelBlocks& cBlocks, const JuxProcObjs& cImage, uint32
 
 void vGiveOutput(const OutputChannelBlocks& cBlocks, JuxProcObjs& cImage, uint32_t ulOutput)
 {
-    cImage.m_acChannelGain[INPUTS + ulOutput] = cBlocks.cGain;
-    cImage.m_acDelay[INPUTS + ulOutput] = cBlocks.cDelay;
+    cImage.m_acChannelGain[JuxProcObjs::NUM_INPUTS + ulOutput] = cBlocks.cGain;
+    cImage.m_acDelay[JuxProcObjs::NUM_INPUTS + ulOutput] = cBlocks.cDelay;
     cImage.m_acLimiter[ulOutput] = cBlocks.cLimiter;
     cImage.m_acOutputEQ[ulOutput] = cBlocks.acEQ;
     cImage.m_acHighPass[ulOutput] = cBlocks.cHighPass;
@@ -64,7 +63,7 @@ void vGiveOutput(const OutputChannelBlocks& cBlocks, JuxProcObjs& cImage, uint32
 
 bool bIsOutputChannel(uint32_t ulChannel)
 {
-    return ulChannel >= INPUTS && ulChannel < CJuxDevice::MAX_CHANNELS;
+    return ulChannel >= JuxProcObjs::NUM_INPUTS && ulChannel < CJuxDevice::MAX_CHANNELS;
 }
 } // namespace
 
@@ -267,7 +266,7 @@ bool CJuxDevice::vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& 
     auto pcBlocks = std::make_unique<OutputChannelBlocks>();
     {
         CDeviceLock cLock(m_cMutex);
-        vTakeOutput(*pcBlocks, m_cProcObjs, ulChannel - INPUTS);
+        vTakeOutput(*pcBlocks, m_cProcObjs, ulChannel - JuxProcObjs::NUM_INPUTS);
     }
     CXPArchive cArchive;
     int32_t lVersion = OUTPUT_CHANNEL_VERSION;
@@ -290,7 +289,7 @@ void CJuxDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
         auto pcBlocks = std::make_unique<OutputChannelBlocks>();
         {
             CDeviceLock cLock(m_cMutex);
-            vTakeOutput(*pcBlocks, m_cProcObjs, vecTargets.front() - INPUTS);
+            vTakeOutput(*pcBlocks, m_cProcObjs, vecTargets.front() - JuxProcObjs::NUM_INPUTS);
         }
         pcBlocks->vSerialise(cArchive, lVersion == OUTPUT_CHANNEL_VERSION);
         if (!cArchive.bIsGood() || !pcBlocks->bIsValid())
@@ -302,8 +301,8 @@ void CJuxDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
         for (const uint32_t ulTarget : vecTargets)
         {
             if (lVersion != OUTPUT_CHANNEL_VERSION)
-                pcBlocks->cSecondGain = m_cProcObjs.m_acOutputGain2[ulTarget - INPUTS];
-            vGiveOutput(*pcBlocks, m_cProcObjs, ulTarget - INPUTS);
+                pcBlocks->cSecondGain = m_cProcObjs.m_acOutputGain2[ulTarget - JuxProcObjs::NUM_INPUTS];
+            vGiveOutput(*pcBlocks, m_cProcObjs, ulTarget - JuxProcObjs::NUM_INPUTS);
         }
         vQueueSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_DELAYS});
     }

@@ -2,6 +2,7 @@
 #include "devices/jux/CJuxDevice.h"
 
 #include "core/CCore.h"
+#include "devices/jux/JuxCodes.h"
 #include "panels/jux/CJuxControlPanel.h"
 
 #include <cstdio>
@@ -12,7 +13,6 @@ namespace
 constexpr int32_t LEVEL_METER_THRESHOLD = 1;
 constexpr int32_t METER_SILENT_LEVEL = -20000;
 constexpr uint32_t RECALL_OPTION_SET_BIT = 4;
-constexpr uint32_t TYPE_WITHOUT_NETWORK = 508;
 
 CControlMessage cAnswer(const CControlBinding& cQuery, int32_t lKind, int32_t lValue, int32_t lValue2 = 0)
 {
@@ -345,7 +345,7 @@ bool CJuxDevice::bIsParameterEnabled(const CControlMessage& cQuery)
                 cQuery.m_lIndex >= 0 && cQuery.m_lIndex < static_cast<int32_t>(JuxProcObjs::NUM_INPUTS) ? 2 : 14);
         case CODE_NETWORK_OUT_CHANNEL:
         case CODE_NETWORK_OUT_SOURCE:
-            return !bIsRestricted(29) && m_ulDeviceType != TYPE_WITHOUT_NETWORK;
+            return !bIsRestricted(29) && m_ulDeviceType != JuxCodes::TYPE_WITHOUT_NETWORK;
         case CODE_IP_AUTOMATIC:
         case CODE_APPLY_NETWORK:
             return bNetworkEditable;
@@ -361,7 +361,7 @@ bool CJuxDevice::bIsParameterEnabled(const CControlMessage& cQuery)
     const bool bInput = cQuery.m_lChannel < static_cast<int32_t>(JuxProcObjs::NUM_INPUTS);
     if (bIsRestricted(lGetEditRestriction(cQuery.m_lObject, cQuery.m_lParameter, bInput)))
         return false;
-    if (cQuery.m_lObject == OBJECT_NETWORK_MATRIX && m_ulDeviceType == TYPE_WITHOUT_NETWORK)
+    if (cQuery.m_lObject == OBJECT_NETWORK_MATRIX && m_ulDeviceType == JuxCodes::TYPE_WITHOUT_NETWORK)
         return false;
     if (cQuery.m_lObject == OBJECT_CHANNEL_COMMAND)
         return cQuery.m_lParameter == COMMAND_BYPASS_ALL_EQ || cQuery.m_lParameter == COMMAND_RESET_PEQ;

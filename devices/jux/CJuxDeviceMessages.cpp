@@ -9,6 +9,7 @@
 #include "devices/MeterLevel.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/UnitWords.h"
+#include "devices/jux/JuxCodes.h"
 #include "devices/jux/JuxDeviceDialogs.h"
 #include "devices/jux/JuxSections.h"
 #include "panels/jux/CJuxControlPanel.h"
@@ -19,7 +20,6 @@
 
 namespace
 {
-constexpr uint32_t SECTION_REPLY_HEADER = 8;
 constexpr uint32_t METER_LEVEL_WORDS = 48;
 constexpr uint32_t METER_STATUS_WORD = 48;
 constexpr uint32_t METER_FIRE_ALARM_WORD = 49;
@@ -44,7 +44,7 @@ void vTakeName(JuxDeviceMemoryInfo& cInfo, const uint8_t* pchName, uint32_t ulBy
 }
 
 // A name field of the payload, up to its first zero byte or its end.
-std::string strField(const uint8_t* pchField, uint32_t ulBytes)
+std::string strPayloadField(const uint8_t* pchField, uint32_t ulBytes)
 {
     const auto* pchText = reinterpret_cast<const char*>(pchField);
     return std::string(pchText, strnlen(pchText, ulBytes));
@@ -69,7 +69,7 @@ void CJuxDevice::vQueueSettingsRead()
     vQueueMemoryInfoRequest(0);
     for (uint32_t ulSection = 0; ulSection < NUM_SECTIONS; ++ulSection)
         vAddCommsMessage(pcBuildReadRequest(GET_CURRENT_SETTINGS_SECTION, {ulSection},
-                                            SECTION_REPLY_HEADER + ulJuxSectionBytes(ulSection)));
+                                            JuxCodes::SECTION_REPLY_HEADER + ulJuxSectionBytes(ulSection)));
     if (m_cDeviceInfo.ulFirmwareVersion >= FIRMWARE_MODE_BYTES)
         vQueueUnitRequest(GET_MODE_BYTES);
     vQueueUnitRequest(GET_PRESET_DIRECTORY);
@@ -199,7 +199,8 @@ void CJuxDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchP
     if (ulPayloadLength < DEVICE_INFO_OFFSET + sizeof(JuxDeviceInfo))
         return;
     std::memcpy(&m_cDeviceInfo, pchPayload + DEVICE_INFO_OFFSET, sizeof(JuxDeviceInfo));
-    vTakeNameFromUnit(strField(reinterpret_cast<const uint8_t*>(m_cDeviceInfo.szName), JuxDeviceInfo::NAME_BYTES));
+    vTakeNameFromUnit(
+        strPayloadField(reinterpret_cast<const uint8_t*>(m_cDeviceInfo.szName), JuxDeviceInfo::NAME_BYTES));
     uint32_t aulParts[4] = {};
     if (!m_strIPAddress.empty() &&
         std::sscanf(m_strIPAddress.c_str(), "%u.%u.%u.%u", &aulParts[0], &aulParts[1], &aulParts[2], &aulParts[3]) == 4)
@@ -363,7 +364,7 @@ void CJuxDevice::vHandleNetworkNames(std::array<std::string, NUM_NETWORK_NAMES>&
         return;
     for (uint32_t ulName = 0; ulName < NETWORK_NAMES_PER_GROUP; ++ulName)
         astrNames[NETWORK_NAMES_PER_GROUP * ulGroup + ulName] =
-            strField(pchPayload + 8 + ulName * NETWORK_NAME_BYTES, NETWORK_NAME_BYTES);
+            strPayloadField(pchPayload + 8 + ulName * NETWORK_NAME_BYTES, NETWORK_NAME_BYTES);
     vRefreshPageIfShown(ulPage);
 }
 

@@ -6,6 +6,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/ModuleOutputChannels.h"
 #include "devices/ModuleOutputSelection.h"
+#include "devices/jux/JuxCodes.h"
 #include "devices/jux/JuxDeviceDialogs.h"
 #include "panels/jux/CJuxControlPanel.h"
 
@@ -17,28 +18,29 @@
 
 namespace
 {
-constexpr uint32_t INPUTS = JuxProcObjs::NUM_INPUTS;
 constexpr uint32_t OUTPUTS = JuxProcObjs::NUM_OUTPUTS;
-// Limiter level offsets: the first four outputs of a lettered model travel with the lower one.
-constexpr int32_t LETTERED_LIMITER_OFFSET = 1400;
-constexpr int32_t LIMITER_OFFSET = 2200;
 constexpr uint32_t LETTERED_OUTPUTS = 4;
 } // namespace
 
 bool CJuxDevice::bAreChannelsUnlinked(const CModuleChannelSelection& alSelection)
 {
-    return bSelectedOutputsUnlinked(alSelection, OUTPUTS,
-                                    [this](uint32_t ulOutput, uint32_t ulOther)
-                                    { return bIsChannelLinked(INPUTS + ulOutput, INPUTS + ulOther); });
+    return bSelectedOutputsUnlinked(
+        alSelection, OUTPUTS,
+        [this](uint32_t ulOutput, uint32_t ulOther)
+        { return bIsChannelLinked(JuxProcObjs::NUM_INPUTS + ulOutput, JuxProcObjs::NUM_INPUTS + ulOther); });
 }
 
 bool CJuxDevice::bConfirmModuleLoad(const CModuleChannelSelection& alSelection)
 {
     return bConfirmModuleOutputs(
         alSelection, OUTPUTS,
-        [this](uint32_t ulOutput, uint32_t ulOther) { return bIsChannelLinked(INPUTS + ulOutput, INPUTS + ulOther); },
+        [this](uint32_t ulOutput, uint32_t ulOther)
+        { return bIsChannelLinked(JuxProcObjs::NUM_INPUTS + ulOutput, JuxProcObjs::NUM_INPUTS + ulOther); },
         [this](uint32_t ulOutput, uint32_t ulMember)
-        { return ulMember == ulOutput || bIsChannelLinked(INPUTS + ulOutput, INPUTS + ulMember); });
+        {
+            return ulMember == ulOutput ||
+                   bIsChannelLinked(JuxProcObjs::NUM_INPUTS + ulOutput, JuxProcObjs::NUM_INPUTS + ulMember);
+        });
 }
 
 void CJuxDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CModuleChannelSelection& alSelection, bool)
@@ -47,8 +49,9 @@ void CJuxDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CMod
     const auto fnLimiterOffset = [&alSelection, bLettered](uint32_t ulChannel)
     {
         const int32_t lOutput = alSelection[ulChannel];
-        return bLettered && lOutput >= 0 && lOutput < static_cast<int32_t>(LETTERED_OUTPUTS) ? LETTERED_LIMITER_OFFSET
-                                                                                             : LIMITER_OFFSET;
+        return bLettered && lOutput >= 0 && lOutput < static_cast<int32_t>(LETTERED_OUTPUTS)
+                   ? JuxCodes::LETTERED_LIMITER_OFFSET
+                   : JuxCodes::LEVEL_OFFSET;
     };
     // The whole module is read before anything changes: one that does not read whole loads nothing.
     const std::optional<ModuleOutputChannels> oModule = oReadModuleOutputChannels(pchData, ulSize, fnLimiterOffset);
@@ -63,23 +66,25 @@ void CJuxDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CMod
                 vecTargets.emplace_back(ulChannel, static_cast<uint32_t>(alSelection[ulChannel]));
         for (const auto& [ulChannel, ulOutput] : vecTargets)
             vLoadModuleChannel(*oModule, ulChannel,
-                               {cImage.m_acChannelGain[INPUTS + ulOutput], cImage.m_acDelay[INPUTS + ulOutput],
-                                cImage.m_acHighPass[ulOutput], cImage.m_acLowPass[ulOutput],
-                                cImage.m_acLimiter[ulOutput], cImage.m_acOutputEQ[ulOutput].data()});
+                               {cImage.m_acChannelGain[JuxProcObjs::NUM_INPUTS + ulOutput],
+                                cImage.m_acDelay[JuxProcObjs::NUM_INPUTS + ulOutput], cImage.m_acHighPass[ulOutput],
+                                cImage.m_acLowPass[ulOutput], cImage.m_acLimiter[ulOutput],
+                                cImage.m_acOutputEQ[ulOutput].data()});
         for (const auto& [ulChannel, ulOutput] : vecTargets)
         {
-            char* pchName = m_cMemoryInfo.ucChannelNames[INPUTS + ulOutput];
+            char* pchName = m_cMemoryInfo.ucChannelNames[JuxProcObjs::NUM_INPUTS + ulOutput];
             std::memset(pchName, 0, JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
             const std::string& strName = oModule->cInfo.m_astrChannelNames[ulChannel].m_strString;
             std::memcpy(pchName, strName.data(),
                         std::min<size_t>(strName.size(), JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES - 1));
         }
         for (const auto& [ulChannel, ulOutput] : vecTargets)
-            for (const uint32_t ulMember : vecLinkedChannels(INPUTS + ulOutput))
-                if (ulMember != INPUTS + ulOutput)
+            for (const uint32_t ulMember : vecLinkedChannels(JuxProcObjs::NUM_INPUTS + ulOutput))
+                if (ulMember != JuxProcObjs::NUM_INPUTS + ulOutput)
                 {
-                    vCopyChannel(INPUTS + ulOutput, ulMember);
-                    std::memcpy(m_cMemoryInfo.ucChannelNames[ulMember], m_cMemoryInfo.ucChannelNames[INPUTS + ulOutput],
+                    vCopyChannel(JuxProcObjs::NUM_INPUTS + ulOutput, ulMember);
+                    std::memcpy(m_cMemoryInfo.ucChannelNames[ulMember],
+                                m_cMemoryInfo.ucChannelNames[JuxProcObjs::NUM_INPUTS + ulOutput],
                                 JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
                 }
         vQueueSections({SECTION_MEMORY_INFO, SECTION_DELAYS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8});

@@ -16,7 +16,6 @@
 
 namespace
 {
-constexpr uint32_t INPUTS = JuxProcObjs::NUM_INPUTS;
 // The third dynamic-EQ band a Mok image has at its defaults.
 constexpr int32_t MOK_LEVEL_OFFSET = 2200;
 // Reserved bytes of the memory information a Mok preset clears.
@@ -78,7 +77,7 @@ void CJuxDevice::vImportMokPresetFile(const std::wstring& strPath)
     CControlMessage cMute;
     cMute.m_lParameter = 1;
     cMute.m_lValue = 1;
-    for (uint32_t ulInput = MokProcObjs::NUM_INPUTS; ulInput < INPUTS; ++ulInput)
+    for (uint32_t ulInput = MokProcObjs::NUM_INPUTS; ulInput < JuxProcObjs::NUM_INPUTS; ++ulInput)
         for (CGainObj& cCrosspoint : pcImage->m_acMatrixGain[ulInput])
             cCrosspoint.pcSetParameter(cMute, false);
     vTakeMokNamesAndLinks(cInfo, cMokInfo);
@@ -128,16 +127,16 @@ bool CJuxDevice::vImportMokLibraryFile(const std::wstring& strPath)
 
 void CJuxDevice::vImportMokOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
 {
-    if (ulChannel < INPUTS || ulChannel >= MAX_CHANNELS)
+    if (ulChannel < JuxProcObjs::NUM_INPUTS || ulChannel >= MAX_CHANNELS)
         return;
     // The first linked output reads the file; the others take its values.
     const std::vector<uint32_t> vecTargets = vecLinkedChannels(ulChannel);
     auto pcChannel = std::make_unique<MokSettingsFiles::OutputChannel>();
     {
         CDeviceLock cLock(m_cMutex);
-        const uint32_t ulFirst = vecTargets.front() - INPUTS;
-        pcChannel->cGain = m_cProcObjs.m_acChannelGain[INPUTS + ulFirst];
-        pcChannel->cDelay = m_cProcObjs.m_acDelay[INPUTS + ulFirst];
+        const uint32_t ulFirst = vecTargets.front() - JuxProcObjs::NUM_INPUTS;
+        pcChannel->cGain = m_cProcObjs.m_acChannelGain[JuxProcObjs::NUM_INPUTS + ulFirst];
+        pcChannel->cDelay = m_cProcObjs.m_acDelay[JuxProcObjs::NUM_INPUTS + ulFirst];
         pcChannel->cLimiter = m_cProcObjs.m_acLimiter[ulFirst];
         pcChannel->acEQ = m_cProcObjs.m_acOutputEQ[ulFirst];
         pcChannel->cHighPass = m_cProcObjs.m_acHighPass[ulFirst];
@@ -156,7 +155,7 @@ void CJuxDevice::vImportMokOutputChannelFile(uint32_t ulChannel, const std::wstr
         CDeviceLock cLock(m_cMutex);
         for (const uint32_t ulTarget : vecTargets)
         {
-            const uint32_t ulOutput = ulTarget - INPUTS;
+            const uint32_t ulOutput = ulTarget - JuxProcObjs::NUM_INPUTS;
             m_cProcObjs.m_acChannelGain[ulTarget] = pcChannel->cGain;
             m_cProcObjs.m_acDelay[ulTarget] = pcChannel->cDelay;
             m_cProcObjs.m_acLimiter[ulOutput] = pcChannel->cLimiter;

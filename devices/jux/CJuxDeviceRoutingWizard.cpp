@@ -18,7 +18,6 @@
 
 namespace
 {
-constexpr uint32_t INPUTS = JuxProcObjs::NUM_INPUTS;
 constexpr uint32_t EVERY_MODE = 0xFF;
 } // namespace
 
@@ -27,11 +26,12 @@ RoutingWizardSetup CJuxDevice::cGetRoutingWizardSetup()
     CDeviceLock cLock(m_cMutex);
     RoutingWizardSetup cSetup;
     cSetup.ulRoutingMode = m_cMemoryInfo.ucRoutingMode;
-    cSetup.cInputMasks.assign(m_cMemoryInfo.ucLinkMasks, m_cMemoryInfo.ucLinkMasks + INPUTS);
-    cSetup.cOutputMasks.assign(m_cMemoryInfo.ucLinkMasks + INPUTS, m_cMemoryInfo.ucLinkMasks + MAX_CHANNELS);
+    cSetup.cInputMasks.assign(m_cMemoryInfo.ucLinkMasks, m_cMemoryInfo.ucLinkMasks + JuxProcObjs::NUM_INPUTS);
+    cSetup.cOutputMasks.assign(m_cMemoryInfo.ucLinkMasks + JuxProcObjs::NUM_INPUTS,
+                               m_cMemoryInfo.ucLinkMasks + MAX_CHANNELS);
     cSetup.ulInputsShown = ulGetNumInputs();
     cSetup.ulOutputsShown = ulGetNumOutputs();
-    cSetup.ulFirstOutputByte = INPUTS;
+    cSetup.ulFirstOutputByte = JuxProcObjs::NUM_INPUTS;
     cSetup.ulModesOffered = EVERY_MODE;
     cSetup.b48dBTypes = m_cMemoryInfo.ulSampleRate == 48000;
     return cSetup;
@@ -69,8 +69,9 @@ void CJuxDevice::vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const LinkB
     const uint32_t ulInputs = ulGetNumInputs();
     const uint32_t ulOutputs = ulGetNumOutputs();
     // The delay travels in microseconds as a plain word.
-    vDispatchRoutingWizardEdits({ulInputs, ulOutputs, INPUTS, OUTPUT_HIGH_PASS, OUTPUT_LOW_PASS, VALUE_FLAG},
-                                ulRoutingMode, cXover, bApplyXover, m_bRoutingWizardActive);
+    vDispatchRoutingWizardEdits(
+        {ulInputs, ulOutputs, JuxProcObjs::NUM_INPUTS, OUTPUT_HIGH_PASS, OUTPUT_LOW_PASS, VALUE_FLAG}, ulRoutingMode,
+        cXover, bApplyXover, m_bRoutingWizardActive);
     {
         CDeviceLock cLock(m_cMutex);
         m_cMemoryInfo.ucRoutingMode = static_cast<uint8_t>(ulRoutingMode);
@@ -79,7 +80,7 @@ void CJuxDevice::vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const LinkB
         // Each group takes the processing of its first channel, the crossover just set included.
         const auto fnCopy = [this](uint32_t ulFrom, uint32_t ulTo) { vCopyChannel(ulFrom, ulTo); };
         vCopyToLinkGroups(aucLinks, 0, ulInputs, fnCopy);
-        vCopyToLinkGroups(aucLinks, INPUTS, ulOutputs, fnCopy);
+        vCopyToLinkGroups(aucLinks, JuxProcObjs::NUM_INPUTS, ulOutputs, fnCopy);
         for (uint32_t ulSection = 0; ulSection < NUM_SECTIONS; ++ulSection)
             vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
     }
@@ -92,8 +93,8 @@ void CJuxDevice::vAutoRenameChannels()
     {
         CDeviceLock cLock(m_cMutex);
         const uint32_t ulMode = m_cMemoryInfo.ucRoutingMode;
-        if (const std::optional<std::vector<std::string>> oNames =
-                oGetRoutingModeChannelNames(ulMode, INPUTS, JuxProcObjs::NUM_OUTPUTS, bLettered, bLettered))
+        if (const std::optional<std::vector<std::string>> oNames = oGetRoutingModeChannelNames(
+                ulMode, JuxProcObjs::NUM_INPUTS, JuxProcObjs::NUM_OUTPUTS, bLettered, bLettered))
             for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
                 vCopyTextField(m_cMemoryInfo.ucChannelNames[ulChannel], JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES,
                                (*oNames)[ulChannel]);

@@ -6,6 +6,8 @@
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/FixedField.h"
+#include "devices/jux/JuxCodes.h"
 #include "devices/jux/JuxDeviceDialogs.h"
 #include "panels/jux/CJuxControlPanel.h"
 #include "platform/CPlatformServices.h"
@@ -16,10 +18,6 @@
 
 namespace
 {
-constexpr int32_t GAIN_LEVEL = 0;
-constexpr int32_t GAIN_MUTE = 1;
-constexpr int32_t GAIN_POLARITY = 2;
-constexpr uint32_t TYPE_WITHOUT_NETWORK = 508;
 constexpr uint32_t GAINS_REPORT_WORDS = 148;
 constexpr uint32_t GAINS_REPORT_COUNT = 144;
 constexpr uint32_t NAMES_TIMEOUT_MS = 50;
@@ -38,24 +36,17 @@ std::unique_ptr<CCommsMessage> pcDeviceMessage(uint32_t ulMessageID, const void*
     pcMessage->m_ulTimeout = ulTimeout;
     return pcMessage;
 }
-
-// The text into a fixed field, cut to leave room for its terminator.
-void vCopyField(char* pchField, size_t ulFieldBytes, const std::string& strText)
-{
-    std::memset(pchField, 0, ulFieldBytes);
-    std::memcpy(pchField, strText.data(), std::min(strText.size(), ulFieldBytes - 1));
-}
 } // namespace
 
 bool CJuxDevice::bIsRefused(const CControlMessage& cMessage, bool bUser) const
 {
     if (!bUser)
         return false;
-    if (cMessage.m_lObject == OBJECT_NETWORK_MATRIX && m_ulDeviceType == TYPE_WITHOUT_NETWORK)
+    if (cMessage.m_lObject == OBJECT_NETWORK_MATRIX && m_ulDeviceType == JuxCodes::TYPE_WITHOUT_NETWORK)
         return true;
     const bool bInput = cMessage.m_lChannel < static_cast<int32_t>(JuxProcObjs::NUM_INPUTS);
     const int32_t lBit = lGetEditRestriction(cMessage.m_lObject, cMessage.m_lParameter, bInput);
-    return bIsRestricted(lBit) || (cMessage.m_lParameter != GAIN_POLARITY || cMessage.m_lObject != OBJECT_GAIN
+    return bIsRestricted(lBit) || (cMessage.m_lParameter != JuxCodes::GAIN_POLARITY || cMessage.m_lObject != OBJECT_GAIN
                                        ? bIsRestricted(lBit < 0 ? -1 : lBit + 1)
                                        : false);
 }
@@ -104,7 +95,7 @@ void CJuxDevice::vSetParameter(const CControlMessage& cMessage, bool bUser, bool
             vRefreshPanel();
         }
         pcMessage = pcBlock->pcSetParameter(cRequest, true);
-        if (bUser && cRequest.m_lParameter == GAIN_LEVEL)
+        if (bUser && cRequest.m_lParameter == JuxCodes::GAIN_LEVEL)
             vReportGainsToWallPanels();
         break;
     }
@@ -126,7 +117,7 @@ void CJuxDevice::vSetParameter(const CControlMessage& cMessage, bool bUser, bool
     }
     const bool bMeter = cRequest.m_lObject >= OBJECT_LEVEL_METER && cRequest.m_lObject <= OBJECT_INPUT_METER &&
                         cRequest.m_lObject != OBJECT_DEQ_METER;
-    const bool bMute = cRequest.m_lObject == OBJECT_GAIN && cRequest.m_lParameter == GAIN_MUTE;
+    const bool bMute = cRequest.m_lObject == OBJECT_GAIN && cRequest.m_lParameter == JuxCodes::GAIN_MUTE;
     if (!bMeter && !bMute && !(cMessage.m_lObject == OBJECT_DEQ_METER && bInput) && !m_bUpdatingFromDevice)
         vSetPresetModified(1);
     if (pcMessage && bUser && m_pcCore->bIsOnline())
@@ -148,7 +139,7 @@ std::unique_ptr<CCommsMessage> CJuxDevice::pcApplyLinkedEdit(const CControlMessa
     std::unique_ptr<CCommsMessage> pcMessage = pcApplyToLinkGroup(
         cMessage, vecMembers, [this](const CControlBinding& cBinding) { return pcGetBlock(cBinding); }, lHighPass,
         bUser, bRefused);
-    if (!bRefused && bUser && cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_LEVEL)
+    if (!bRefused && bUser && cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == JuxCodes::GAIN_LEVEL)
         vReportGainsToWallPanels();
     return pcMessage;
 }
@@ -209,7 +200,7 @@ void CJuxDevice::vReportGainsToWallPanels()
         return static_cast<uint32_t>(
             cGetParameter(
                 CControlMessage(CControlBinding(static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulChannel),
-                                                lObject, GAIN_LEVEL, 0, static_cast<int32_t>(ulInput))))
+                                                lObject, JuxCodes::GAIN_LEVEL, 0, static_cast<int32_t>(ulInput))))
                 .m_lValue2);
     };
     for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
@@ -443,7 +434,7 @@ void CJuxDevice::vSetDeviceParameter(const CControlMessage& cMessage)
         break;
     }
     case CODE_NETWORK_OUT_CHANNEL:
-        if (bIsRestricted(29) || m_ulDeviceType == TYPE_WITHOUT_NETWORK ||
+        if (bIsRestricted(29) || m_ulDeviceType == JuxCodes::TYPE_WITHOUT_NETWORK ||
             ulIndex >= JuxDeviceInfo::NUM_NETWORK_OUTPUTS)
             break;
         m_cDeviceInfo.aulNetworkOutConfig[ulIndex] =
@@ -453,7 +444,7 @@ void CJuxDevice::vSetDeviceParameter(const CControlMessage& cMessage)
     case CODE_NETWORK_OUT_SOURCE:
     {
         const auto ulOutput = static_cast<uint32_t>(cMessage.m_lSubIndex);
-        if (bIsRestricted(29) || m_ulDeviceType == TYPE_WITHOUT_NETWORK ||
+        if (bIsRestricted(29) || m_ulDeviceType == JuxCodes::TYPE_WITHOUT_NETWORK ||
             ulOutput >= JuxDeviceInfo::NUM_NETWORK_OUTPUTS)
             break;
         if (lValue == 1)

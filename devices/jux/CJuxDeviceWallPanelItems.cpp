@@ -5,15 +5,10 @@
 #include "devices/jux/CJuxDevice.h"
 
 #include "devices/WallPanelItemTargets.h"
+#include "devices/jux/JuxCodes.h"
 
 #include <algorithm>
 #include <cstdio>
-
-namespace
-{
-constexpr int32_t GAIN_LEVEL = 0;
-constexpr int32_t GAIN_MUTE = 1;
-} // namespace
 
 void CJuxDevice::vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
@@ -51,14 +46,14 @@ void CJuxDevice::vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* p
             if (cTarget.ulKind == WallPanelItemTargets::KIND_CHANNEL)
             {
                 std::printf("GIR_GAIN_CHANGE_ITEM DeviceID = %d, gain = %d\n", lDevice, cItem.lGain);
-                vApplyFromUnit(lChannel, OBJECT_GAIN, GAIN_LEVEL, 0, 0, VALUE_GAIN, cItem.lGain);
+                vApplyFromUnit(lChannel, OBJECT_GAIN, JuxCodes::GAIN_LEVEL, 0, 0, VALUE_GAIN, cItem.lGain);
                 continue;
             }
             std::printf(cTarget.ulKind == WallPanelItemTargets::KIND_LOCAL_MATRIX
                             ? "GIR_GAIN_CHANGE_ITEM DeviceID = %d, local matrix gain = %d\n"
                             : "GIR_GAIN_CHANGE_ITEM DeviceID = %d, network matrix gain = %d\n",
                         lDevice, cItem.lGain);
-            vApplyFromUnit(lChannel, lMatrixObject(cTarget.ulKind), GAIN_LEVEL, lDevice,
+            vApplyFromUnit(lChannel, lMatrixObject(cTarget.ulKind), JuxCodes::GAIN_LEVEL, lDevice,
                            static_cast<int32_t>(cTarget.ulInput), VALUE_GAIN, cItem.lGain);
         }
         return;
@@ -72,14 +67,14 @@ void CJuxDevice::vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* p
             if (cTarget.ulKind == WallPanelItemTargets::KIND_CHANNEL)
             {
                 std::printf("GIR_ROUTING_CHANGE_ITEM DeviceID = %d, mute = %d\n", lDevice, lMute);
-                vApplyFromUnit(lChannel, OBJECT_GAIN, GAIN_MUTE, 0, 0, VALUE_FLAG, lMute);
+                vApplyFromUnit(lChannel, OBJECT_GAIN, JuxCodes::GAIN_MUTE, 0, 0, VALUE_FLAG, lMute);
                 continue;
             }
             std::printf(cTarget.ulKind == WallPanelItemTargets::KIND_LOCAL_MATRIX
                             ? "GIR_ROUTING_CHANGE_ITEM DeviceID = %d, op=%d, ip=%d, local matrix mute = %d\n"
                             : "GIR_ROUTING_CHANGE_ITEM DeviceID = %d, op=%d, ip=%d, network matrix mute = %d\n",
                         lDevice, lChannel, static_cast<int>(cTarget.ulInput), lMute);
-            vApplyFromUnit(lChannel, lMatrixObject(cTarget.ulKind), GAIN_MUTE, lDevice,
+            vApplyFromUnit(lChannel, lMatrixObject(cTarget.ulKind), JuxCodes::GAIN_MUTE, lDevice,
                            static_cast<int32_t>(cTarget.ulInput), VALUE_FLAG, lMute);
         }
         return;
@@ -107,7 +102,7 @@ void CJuxDevice::vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* p
                                     : "GIR_SOURCE_SELECT_ITEM routing change DeviceID = %d, op=%d, ip=%d, network "
                                       "matrix mute = %d\n",
                                 lDevice, static_cast<int>(ulOutput), static_cast<int>(ulInput), bOn ? 0 : 1);
-                    vApplyFromUnit(static_cast<int32_t>(ulOutput), lMatrixObject(ulKind), GAIN_MUTE, lDevice,
+                    vApplyFromUnit(static_cast<int32_t>(ulOutput), lMatrixObject(ulKind), JuxCodes::GAIN_MUTE, lDevice,
                                    static_cast<int32_t>(ulInput), VALUE_FLAG, bOn ? 0 : 1);
                 }
         }

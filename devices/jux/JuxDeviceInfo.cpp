@@ -6,7 +6,7 @@
 
 namespace
 {
-constexpr uint32_t VERSION = 2;
+constexpr uint32_t DEVICE_INFO_VERSION = 2;
 constexpr uint32_t VERSION_WITHOUT_ADDRESS = 1;
 constexpr size_t TAIL_OFFSET = offsetof(JuxDeviceInfo, ucMAC);
 constexpr size_t TAIL_END = offsetof(JuxDeviceInfo, aucPadding2);
@@ -16,7 +16,7 @@ constexpr size_t OLD_SKIPPED_BYTES = 10;
 
 void vSerialiseJuxDeviceInfo(JuxDeviceInfo& cInfo, CXPArchive& cArchive)
 {
-    uint32_t ulVersion = VERSION;
+    uint32_t ulVersion = DEVICE_INFO_VERSION;
     if (!cArchive.bSerialise(ulVersion))
         return;
     auto* pchBytes = reinterpret_cast<uint8_t*>(&cInfo);
@@ -28,7 +28,8 @@ void vSerialiseJuxDeviceInfo(JuxDeviceInfo& cInfo, CXPArchive& cArchive)
     }
     if (!cArchive.bIsLoading())
         return;
-    if (ulVersion == VERSION && cArchive.bEnsureRemaining(JuxDeviceInfo::NAME_BYTES + TAIL_END - TAIL_OFFSET))
+    if (ulVersion == DEVICE_INFO_VERSION &&
+        cArchive.bEnsureRemaining(JuxDeviceInfo::NAME_BYTES + TAIL_END - TAIL_OFFSET))
     {
         cArchive.bReadBytes(pchBytes, JuxDeviceInfo::NAME_BYTES);
         cArchive.bReadBytes(pchBytes + TAIL_OFFSET, TAIL_END - TAIL_OFFSET);

@@ -4,15 +4,15 @@
 
 namespace
 {
-constexpr uint32_t VERSION = 1;
+constexpr uint32_t MEMORY_INFO_VERSION = 1;
 } // namespace
 
 void vSerialiseJuxDeviceMemoryInfo(JuxDeviceMemoryInfo& cInfo, CXPArchive& cArchive)
 {
-    uint32_t ulVersion = VERSION;
+    uint32_t ulVersion = MEMORY_INFO_VERSION;
     if (!cArchive.bSerialise(ulVersion))
         return;
-    if (cArchive.bIsLoading() && (ulVersion != VERSION || !cArchive.bEnsureRemaining(sizeof(cInfo))))
+    if (cArchive.bIsLoading() && (ulVersion != MEMORY_INFO_VERSION || !cArchive.bEnsureRemaining(sizeof(cInfo))))
         return;
     cArchive.bSerialise(cInfo.ucName);
     cArchive.bSerialise(cInfo.ucChannelNames);

@@ -8,6 +8,7 @@
 #include "devices/PresetMemoryInfo.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/ProcessorSysMonTile.h"
+#include "devices/tarsk/TarskCodes.h"
 #include "devices/tarsk/TarskDeviceDialogs.h"
 #include "devices/tarsk/TarskSections.h"
 #include "panels/tarsk/CTarskControlPanel.h"
@@ -18,7 +19,6 @@
 namespace
 {
 constexpr int32_t METER_FLOOR = -6000;
-constexpr int32_t LIMITER_LEVEL_OFFSET = 2200;
 // A firmware that reports itself under the number of an older release.
 constexpr uint32_t FIRMWARE_MISNUMBERED = 200154;
 constexpr uint32_t FIRMWARE_MISNUMBERED_AS = 200076;
@@ -80,7 +80,7 @@ void CTarskDevice::vInitImage(TarskProcObjs& cProcObjs) const
         cProcObjs.m_acLowPass[ulOutput].vSetDefaults();
         cProcObjs.m_acLowPass[ulOutput].vSetLowPassDefaults();
         cProcObjs.m_acLimiter[ulOutput].vSetDefaults();
-        cProcObjs.m_acLimiter[ulOutput].vApplyLevelOffset(LIMITER_LEVEL_OFFSET);
+        cProcObjs.m_acLimiter[ulOutput].vApplyLevelOffset(TarskCodes::LIMITER_LEVEL_OFFSET);
         cProcObjs.m_acNetworkInputGain[ulOutput].vSetDefaults();
         for (uint32_t ulInput = 0; ulInput < NUM_NETWORK_INPUTS; ++ulInput)
         {

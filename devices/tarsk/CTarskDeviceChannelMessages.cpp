@@ -6,6 +6,7 @@
 #include "core/CCore.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/UnitWords.h"
+#include "devices/tarsk/TarskCodes.h"
 #include "devices/tarsk/TarskSections.h"
 
 #include <cstdio>
@@ -20,7 +21,6 @@ constexpr uint32_t FULL_LOW_PASS = 332;
 constexpr uint32_t FULL_GAIN = 344;
 constexpr uint32_t FULL_LIMITER = 360;
 constexpr uint32_t FULL_DELAY = 388;
-constexpr int32_t LIMITER_LEVEL_OFFSET = 2200;
 
 // One parameter of a block: its code and value kind.
 struct ParameterField
@@ -223,7 +223,7 @@ void CTarskDevice::vApplyLimiterBlock(int32_t lOutput, const uint8_t* pchLimiter
         vApplyFromUnit(lOutput, OBJECT_LIMITER, 7, 0, 0, VALUE_MULTIPLE, pchLimiter[24]);
     vApplyFromUnit(lOutput, OBJECT_LIMITER, 5, 0, 0, VALUE_FLAG, lWord(pchLimiter, 20));
     vApplyFromUnit(lOutput, OBJECT_LIMITER, 0, 0, 0, VALUE_GAIN,
-                   lLevelAbove(lWord(pchLimiter, 0), LIMITER_LEVEL_OFFSET));
+                   lLevelAbove(lWord(pchLimiter, 0), TarskCodes::LIMITER_LEVEL_OFFSET));
     vApplyFromUnit(lOutput, OBJECT_LIMITER, 1, 0, 0, VALUE_TIME, lWord(pchLimiter, 4));
     vApplyFromUnit(lOutput, OBJECT_LIMITER, 2, 0, 0, VALUE_MULTIPLE, lWord(pchLimiter, 8));
     vApplyFromUnit(lOutput, OBJECT_LIMITER, 3, 0, 0, VALUE_GAIN, lWord(pchLimiter, 12));

@@ -8,6 +8,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/tarsk/TarskCodes.h"
 #include "devices/tarsk/TarskDeviceDialogs.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 #include "platform/CPlatformServices.h"
@@ -57,7 +58,6 @@ enum EDeviceCommand : int32_t
     APPLY_NETWORK = 45
 };
 
-constexpr int32_t PRESET_LIST_SELECTION = 30;
 constexpr size_t DEVICE_NAME_LONGEST = 50;
 constexpr size_t DEVICE_NAME_CUT = 49;
 constexpr uint32_t CHANNEL_NAMES_BYTES = 193;
@@ -69,17 +69,10 @@ constexpr uint8_t CONTACT_PRESET_RECALL_TOGGLE = 4;
 // The part of the device information the network edit works on: all but its trailing padding.
 constexpr size_t NETWORK_EDIT_BYTES = 130;
 constexpr uint8_t DEFAULT_PREFIX = 16;
-constexpr uint8_t IP_MODE_STATIC = 1;
 
 bool bConfirm(const char* pchText)
 {
     return bShowMessageBox(pchText, 1);
-}
-
-void vAppendWord(std::vector<uint8_t>& vecBytes, uint32_t ulWord)
-{
-    const auto* pchWord = reinterpret_cast<const uint8_t*>(&ulWord);
-    vecBytes.insert(vecBytes.end(), pchWord, pchWord + 4);
 }
 
 CTarskDevice& cTarsk(CDevice& cDevice)
@@ -91,13 +84,13 @@ CTarskDevice& cTarsk(CDevice& cDevice)
 void CTarskDevice::vSendChannelNames()
 {
     std::vector<uint8_t> vecNames;
-    vAppendWord(vecNames, CHANNEL_NAMES_BYTES);
+    TarskCodes::vAppendWord(vecNames, CHANNEL_NAMES_BYTES);
     const auto* pchNames = reinterpret_cast<const uint8_t*>(m_cCurrentMemoryInfo.ucChannelNames);
     vecNames.insert(vecNames.end(), pchNames, pchNames + sizeof(m_cCurrentMemoryInfo.ucChannelNames));
     vecNames.push_back(m_cCurrentMemoryInfo.ucNamingByte);
     std::vector<uint8_t> vecLinks;
     for (const uint32_t ulMask : m_cCurrentMemoryInfo.ulLinkMasks)
-        vAppendWord(vecLinks, ulMask);
+        TarskCodes::vAppendWord(vecLinks, ulMask);
     vQueueDeviceMessage(SET_CHANNEL_NAMES, vecNames, NAMES_TIMEOUT_MS);
     vQueueDeviceMessage(SET_LINKS, vecLinks, NAMES_TIMEOUT_MS);
 }
@@ -207,7 +200,7 @@ void CTarskDevice::vRunDeviceCommand(const CControlMessage& cMessage)
             vRenamePreset(static_cast<uint32_t>(cMessage.m_lIndex), cMessage.m_strText);
         return;
     case SELECT_PRESET:
-        if (cMessage.m_lIndex == PRESET_LIST_SELECTION && cMessage.m_lValue >= 0 &&
+        if (cMessage.m_lIndex == TarskCodes::PRESET_LIST_SELECTION && cMessage.m_lValue >= 0 &&
             cMessage.m_lValue < static_cast<int32_t>(NUM_USER_PRESETS))
             m_ulSelectedPreset = static_cast<uint32_t>(cMessage.m_lValue);
         return;
@@ -339,7 +332,7 @@ void CTarskDevice::vRunDeviceCommand(const CControlMessage& cMessage)
             for (uint32_t ulPart = 0; ulPart < 4; ++ulPart)
                 m_cNetworkEdit.aucStaticIP[ulPart] = static_cast<uint8_t>(ulValue >> (24 - 8 * ulPart));
         else if (lCode == DHCP)
-            m_cNetworkEdit.ucIPMode = ulValue == 0 ? IP_MODE_STATIC : 0;
+            m_cNetworkEdit.ucIPMode = ulValue == 0 ? TarskCodes::IP_MODE_STATIC : 0;
         else
             m_cNetworkEdit.ucPrefixLength = static_cast<uint8_t>(ulValue);
         m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
@@ -357,7 +350,7 @@ void CTarskDevice::vRunDeviceCommand(const CControlMessage& cMessage)
 void CTarskDevice::vApplyNetworkEdit()
 {
     const uint8_t* pchIP = m_cNetworkEdit.aucStaticIP;
-    if (m_cNetworkEdit.ucIPMode == IP_MODE_STATIC)
+    if (m_cNetworkEdit.ucIPMode == TarskCodes::IP_MODE_STATIC)
     {
         const std::string strAddress = std::to_string(pchIP[0]) + "." + std::to_string(pchIP[1]) + "." +
                                        std::to_string(pchIP[2]) + "." + std::to_string(pchIP[3]);
@@ -368,7 +361,7 @@ void CTarskDevice::vApplyNetworkEdit()
         }
     }
     CDeviceLock cLock(m_cMutex);
-    const bool bStatic = m_cNetworkEdit.ucIPMode == IP_MODE_STATIC;
+    const bool bStatic = m_cNetworkEdit.ucIPMode == TarskCodes::IP_MODE_STATIC;
     m_cDeviceInfo.ucIPMode = m_cNetworkEdit.ucIPMode;
     for (uint32_t ulPart = 0; ulPart < 4; ++ulPart)
         m_cDeviceInfo.aucStaticIP[ulPart] = bStatic ? pchIP[ulPart] : 0;

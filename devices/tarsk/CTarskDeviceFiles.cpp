@@ -19,8 +19,6 @@
 
 namespace
 {
-using namespace SettingsFileAlerts;
-
 constexpr int32_t LIBRARY_VERSION = 1;
 constexpr int32_t LOCKED_PRESET_VERSION = 1;
 constexpr int32_t OUTPUT_CHANNEL_VERSION = 2;
@@ -84,13 +82,13 @@ bool CTarskDevice::bReadLibraryFile(const std::wstring& strPath)
     int32_t lVersion = 0;
     if (!cArchive.bRead(lVersion))
     {
-        bShowMessageBox(LIBRARY_CORRUPT, 0);
+        bShowMessageBox(SettingsFileAlerts::LIBRARY_CORRUPT, 0);
         return false;
     }
     // A library of another version queues nothing, so nothing would end a wait for the unit's replies.
     if (lVersion != LIBRARY_VERSION)
     {
-        bShowMessageBox(UNRECOGNISED_VERSION, 0);
+        bShowMessageBox(SettingsFileAlerts::UNRECOGNISED_VERSION, 0);
         return false;
     }
     std::array<uint8_t, NUM_PRESETS> abValid{};
@@ -106,7 +104,7 @@ bool CTarskDevice::bReadLibraryFile(const std::wstring& strPath)
     }
     if (!bGood)
     {
-        bShowMessageBox(LIBRARY_CORRUPT, 0);
+        bShowMessageBox(SettingsFileAlerts::LIBRARY_CORRUPT, 0);
         return false;
     }
     const auto ulCount = static_cast<uint32_t>(std::count(abValid.begin(), abValid.end(), 1));
@@ -155,7 +153,7 @@ void CTarskDevice::vReadPresetFile(const std::wstring& strPath)
     vInitSettings(*pcImage, cInfo, "Name");
     if (!bReadSettings(cArchive, cInfo, *pcImage) || !pcImage->bIsValid())
     {
-        bShowMessageBox(SETTINGS_CORRUPT, 0);
+        bShowMessageBox(SettingsFileAlerts::SETTINGS_CORRUPT, 0);
         return;
     }
     vLoadCurrentSettings(cInfo, *pcImage);
@@ -168,14 +166,14 @@ bool CTarskDevice::bReadLockedPresetFile(const std::wstring& strPath, CXPString&
     int32_t lVersion = 0;
     if (cArchive.bRead(lVersion) && lVersion != LOCKED_PRESET_VERSION)
     {
-        vAlert(UNRECOGNISED_VERSION);
+        SettingsFileAlerts::vAlert(SettingsFileAlerts::UNRECOGNISED_VERSION);
         return false;
     }
     vInitSettings(cImage, cInfo, "Name");
     if (!cArchive.bIsGood() || !bReadKnownRecord(cArchive, [&] { strStoredPassword.bSerialise(cArchive); }) ||
         !bReadSettings(cArchive, cInfo, cImage) || !cImage.bIsValid())
     {
-        vAlert(SETTINGS_CORRUPT);
+        SettingsFileAlerts::vAlert(SettingsFileAlerts::SETTINGS_CORRUPT);
         return false;
     }
     return true;
@@ -197,7 +195,7 @@ bool CTarskDevice::bLoadTarskLockedPresetFile(const std::wstring& strPath)
     auto pcImage = std::make_unique<TarskProcObjs>();
     if (!bReadLockedPresetFile(strPath, strStoredPassword, cInfo, *pcImage))
         return false;
-    if (!bConfirmLockedPresetPassword(strStoredPassword))
+    if (!SettingsFileAlerts::bConfirmLockedPresetPassword(strStoredPassword))
         return false;
     pcImage->vClearLocks();
     vLoadCurrentSettings(cInfo, *pcImage);
@@ -244,7 +242,7 @@ void CTarskDevice::vReadOutputChannelFile(uint32_t ulOutput, const std::wstring&
     if (cArchive.bRead(lVersion) && lVersion != OUTPUT_CHANNEL_VERSION &&
         lVersion != OUTPUT_CHANNEL_VERSION_WITHOUT_EQ_GAIN)
     {
-        bShowMessageBox(UNRECOGNISED_VERSION, 0);
+        bShowMessageBox(SettingsFileAlerts::UNRECOGNISED_VERSION, 0);
         return;
     }
     const bool bWithEQGain = lVersion == OUTPUT_CHANNEL_VERSION;
@@ -257,7 +255,7 @@ void CTarskDevice::vReadOutputChannelFile(uint32_t ulOutput, const std::wstring&
         pcBlocks->vSerialise(cArchive, bWithEQGain);
     if (!cArchive.bIsGood() || !pcBlocks->bIsValid())
     {
-        bShowMessageBox(SETTINGS_CORRUPT, 0);
+        bShowMessageBox(SettingsFileAlerts::SETTINGS_CORRUPT, 0);
         return;
     }
     {

@@ -2,6 +2,7 @@
 #include "devices/tarsk/CTarskDevice.h"
 
 #include "core/CCore.h"
+#include "devices/tarsk/TarskCodes.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
 #include <cstring>
@@ -10,10 +11,6 @@ namespace
 {
 constexpr int32_t LEVEL_METER_THRESHOLD = 1;
 constexpr int32_t METER_SILENT_LEVEL = -20000;
-constexpr int32_t LIMITER_LEVEL_OFFSET = 2200;
-constexpr int32_t PRESET_LIST_SELECTION = 30;
-constexpr uint32_t RECALL_OPTION_SET_BIT = 4;
-constexpr uint8_t IP_MODE_STATIC = 1;
 
 CControlMessage cAnswer(const CControlBinding& cQuery, int32_t lKind, int32_t lValue, int32_t lValue2 = 0)
 {
@@ -50,9 +47,9 @@ bool CTarskDevice::bGetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption) 
     if (ulPreset >= NUM_USER_PRESETS || m_abPresetValid[ulPreset] == 0)
         return false;
     const uint32_t ulFlags = m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
-    if (ulOption < RECALL_OPTION_SET_BIT)
+    if (ulOption < TarskCodes::RECALL_OPTION_SET_BIT)
         return (ulFlags >> ulOption & 1u) == 0;
-    return ulOption == RECALL_OPTION_SET_BIT && (ulFlags >> RECALL_OPTION_SET_BIT & 1u) != 0;
+    return ulOption == TarskCodes::RECALL_OPTION_SET_BIT && (ulFlags >> TarskCodes::RECALL_OPTION_SET_BIT & 1u) != 0;
 }
 
 CXPString CTarskDevice::strGetCurrentPresetName()
@@ -80,7 +77,7 @@ CControlMessage CTarskDevice::cGetParameter(const CControlMessage& cQuery)
         {
             const int32_t lThreshold =
                 m_cCurrentProcObjs.m_acLimiter[ulOutput].cGetParameter(CControlMessage()).m_lValue2;
-            return cAnswer(cQuery, VALUE_GAIN, 0, lThreshold - LIMITER_LEVEL_OFFSET);
+            return cAnswer(cQuery, VALUE_GAIN, 0, lThreshold - TarskCodes::LIMITER_LEVEL_OFFSET);
         }
         if (!m_bOnline || m_ulFireAlarmMute != 0)
             return cAnswer(cQuery, VALUE_GAIN, 0, METER_SILENT_LEVEL);
@@ -126,7 +123,7 @@ CControlMessage CTarskDevice::cGetDeviceValue(const CControlMessage& cQuery)
             return cTextAnswer(cQuery, m_abPresetValid[ulIndex] != 0 ? strField(m_acPresetMemoryInfo[ulIndex].ucName,
                                                                                 TarskDeviceMemoryInfo::NAME_BYTES)
                                                                      : CXPString("--"));
-        if (cQuery.m_lSubIndex == 0 && cQuery.m_lIndex == PRESET_LIST_SELECTION)
+        if (cQuery.m_lSubIndex == 0 && cQuery.m_lIndex == TarskCodes::PRESET_LIST_SELECTION)
             return cAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulSelectedPreset));
         if (cQuery.m_lSubIndex != 0 && ulIndex < NUM_USER_PRESETS)
             return cAnswer(cQuery, VALUE_FLAG, m_abPresetValid[ulIndex] != 0 ? 1 : 0);
@@ -198,7 +195,7 @@ bool CTarskDevice::bIsParameterEnabled(const CControlMessage& cQuery)
             return !bIsRestricted(ulGetEditRestriction(CControlBinding(0, 0, OBJECT_FILTER, 0, 0, 0)));
         const bool bEditing = m_bNetworkEditEnabled && m_bOnline;
         if (lCode == CODE_IP_ADDRESS || lCode == CODE_PREFIX)
-            return bEditing && m_cNetworkEdit.ucIPMode == IP_MODE_STATIC;
+            return bEditing && m_cNetworkEdit.ucIPMode == TarskCodes::IP_MODE_STATIC;
         if (lCode == CODE_DHCP || lCode == CODE_APPLY_NETWORK)
             return bEditing;
         return true;

@@ -31,7 +31,7 @@ constexpr uint32_t NETWORK_NAMES_REPLY = 8 + NETWORK_NAMES_PER_GROUP * NETWORK_N
 // A little-endian word of the payload; the caller has checked the length.
 
 // A name field of the payload, up to its first zero byte or its end.
-std::string strField(const uint8_t* pchField, uint32_t ulBytes)
+std::string strPayloadField(const uint8_t* pchField, uint32_t ulBytes)
 {
     const auto* pchText = reinterpret_cast<const char*>(pchField);
     return std::string(pchText, strnlen(pchText, ulBytes));
@@ -330,7 +330,7 @@ void CTarskDevice::vHandleNetworkNames(uint32_t ulPayloadLength, const uint8_t* 
         return;
     for (uint32_t ulName = 0; ulName < NETWORK_NAMES_PER_GROUP; ++ulName)
         m_astrNetworkInputNames[NETWORK_NAMES_PER_GROUP * ulGroup + ulName] =
-            strField(pchPayload + 8 + ulName * NETWORK_NAME_BYTES, NETWORK_NAME_BYTES);
+            strPayloadField(pchPayload + 8 + ulName * NETWORK_NAME_BYTES, NETWORK_NAME_BYTES);
     vRunOnPanel(
         [](CTarskControlPanel& cPanel)
         {

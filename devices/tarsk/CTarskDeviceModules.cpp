@@ -9,6 +9,7 @@
 #include "devices/ModuleInfo.h"
 #include "devices/ModuleOutputChannels.h"
 #include "devices/ModuleOutputSelection.h"
+#include "devices/tarsk/TarskCodes.h"
 #include "devices/tarsk/TarskDeviceDialogs.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
@@ -17,11 +18,6 @@
 #include <optional>
 #include <string>
 #include <utility>
-
-namespace
-{
-constexpr int32_t MODULE_LIMITER_LEVEL_OFFSET = 2200;
-} // namespace
 
 bool CTarskDevice::bAreChannelsUnlinked(const CModuleChannelSelection& alSelection)
 {
@@ -43,7 +39,7 @@ void CTarskDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CM
 {
     // The whole module is read before anything changes: one that does not read whole loads nothing.
     const std::optional<ModuleOutputChannels> oModule =
-        oReadModuleOutputChannels(pchData, ulSize, [](uint32_t) { return MODULE_LIMITER_LEVEL_OFFSET; });
+        oReadModuleOutputChannels(pchData, ulSize, [](uint32_t) { return TarskCodes::LIMITER_LEVEL_OFFSET; });
     if (!oModule)
         return;
     {

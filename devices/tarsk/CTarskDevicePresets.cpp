@@ -5,6 +5,7 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/tarsk/TarskCodes.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
 #include <algorithm>
@@ -17,15 +18,7 @@ constexpr uint32_t STORE_TIMEOUT_MS = 300;
 constexpr uint32_t DELETE_TIMEOUT_MS = 100;
 // The store header after the index and its own length: name, channel names, the three mask arrays, naming byte.
 constexpr uint32_t STORE_HEADER_BYTES = 449;
-constexpr uint32_t RECALL_OPTION_SET_BIT = 4;
-constexpr int32_t GAIN_MUTE = 1;
 constexpr int32_t FILTER_BYPASS = 5;
-
-void vAppendWord(std::vector<uint8_t>& vecBytes, uint32_t ulWord)
-{
-    const auto* pchWord = reinterpret_cast<const uint8_t*>(&ulWord);
-    vecBytes.insert(vecBytes.end(), pchWord, pchWord + 4);
-}
 
 template <typename T> void vAppendBytes(std::vector<uint8_t>& vecBytes, const T& cField)
 {
@@ -90,7 +83,8 @@ void CTarskDevice::vRecallPresetFromPanel(uint32_t ulPreset)
             for (uint32_t ulOutput = 0; ulOutput < cTarsk.ulGetNumOutputs(); ++ulOutput)
             {
                 CControlMessage cMute(CControlBinding(static_cast<int32_t>(cTarsk.m_ulDeviceID),
-                                                      static_cast<int32_t>(ulOutput), OBJECT_GAIN, GAIN_MUTE, 0, 0));
+                                                      static_cast<int32_t>(ulOutput), OBJECT_GAIN,
+                                                      TarskCodes::GAIN_MUTE, 0, 0));
                 cMute.m_lValueKind = VALUE_FLAG;
                 cMute.m_lValue = 1;
                 cTarsk.m_pcCore->vHandleControlMessage(cMute, cRects, nullptr, false, false, true);
@@ -108,8 +102,8 @@ void CTarskDevice::vStorePreset(uint32_t ulPreset)
         TarskDeviceMemoryInfo& cSlotInfo = m_acPresetMemoryInfo[ulPreset];
         const TarskDeviceMemoryInfo& cCurrent = m_cCurrentMemoryInfo;
         std::vector<uint8_t> vecPayload;
-        vAppendWord(vecPayload, ulPreset);
-        vAppendWord(vecPayload, STORE_HEADER_BYTES);
+        TarskCodes::vAppendWord(vecPayload, ulPreset);
+        TarskCodes::vAppendWord(vecPayload, STORE_HEADER_BYTES);
         vAppendBytes(vecPayload, cSlotInfo.ucName);
         vAppendBytes(vecPayload, cCurrent.ucChannelNames);
         vAppendBytes(vecPayload, cCurrent.ulLinkMasks);
@@ -178,8 +172,8 @@ void CTarskDevice::vRenamePreset(uint32_t ulPreset, const CXPString& strName)
         CDeviceLock cLock(m_cMutex);
         vSetPresetName(m_acPresetMemoryInfo[ulPreset], strName.strGetString());
         std::vector<uint8_t> vecPayload;
-        vAppendWord(vecPayload, ulPreset);
-        vAppendWord(vecPayload, TarskDeviceMemoryInfo::NAME_BYTES);
+        TarskCodes::vAppendWord(vecPayload, ulPreset);
+        TarskCodes::vAppendWord(vecPayload, TarskDeviceMemoryInfo::NAME_BYTES);
         vAppendBytes(vecPayload, m_acPresetMemoryInfo[ulPreset].ucName);
         vQueueDeviceMessage(SET_PRESET_NAME, vecPayload);
     }
@@ -190,16 +184,16 @@ void CTarskDevice::vRenamePreset(uint32_t ulPreset, const CXPString& strName)
 
 void CTarskDevice::vSetPresetRecallFlag(uint32_t ulPreset, uint32_t ulOption, bool bOn)
 {
-    if (ulPreset >= NUM_USER_PRESETS || m_abPresetValid[ulPreset] == 0 || ulOption > RECALL_OPTION_SET_BIT)
+    if (ulPreset >= NUM_USER_PRESETS || m_abPresetValid[ulPreset] == 0 || ulOption > TarskCodes::RECALL_OPTION_SET_BIT)
         return;
     CDeviceLock cLock(m_cMutex);
     uint32_t& ulFlags = m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
     // Options 0 to 3 are ticked while their bit is clear, option 4 while its bit is set.
-    const bool bSet = ulOption == RECALL_OPTION_SET_BIT ? bOn : !bOn;
+    const bool bSet = ulOption == TarskCodes::RECALL_OPTION_SET_BIT ? bOn : !bOn;
     ulFlags = bSet ? (ulFlags | 1u << ulOption) : (ulFlags & ~(1u << ulOption));
     std::vector<uint8_t> vecPayload;
-    vAppendWord(vecPayload, ulPreset);
-    vAppendWord(vecPayload, ulFlags);
+    TarskCodes::vAppendWord(vecPayload, ulPreset);
+    TarskCodes::vAppendWord(vecPayload, ulFlags);
     vQueueDeviceMessage(SET_PRESET_RECALL_FLAGS, vecPayload);
 }
 
@@ -211,7 +205,7 @@ void CTarskDevice::vResetSettings()
         m_aucOutputState.fill(0);
         m_aulOutputMasks.fill(0);
         CControlMessage cMute;
-        cMute.m_lParameter = GAIN_MUTE;
+        cMute.m_lParameter = TarskCodes::GAIN_MUTE;
         cMute.m_lValueKind = VALUE_FLAG;
         cMute.m_lValue = 1;
         for (CGainObj& cGain : m_cCurrentProcObjs.m_acOutputGain)

@@ -4,15 +4,13 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
+#include "devices/tarsk/TarskCodes.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
 #include <cstring>
 
 namespace
 {
-constexpr int32_t GAIN_LEVEL = 0;
-constexpr int32_t GAIN_MUTE = 1;
-constexpr int32_t GAIN_POLARITY = 2;
 // The one model whose first output's level drives every output.
 constexpr uint32_t MASTER_GAIN_MODEL = 507;
 constexpr uint32_t LOCK_MODE_RESTRICTED_PANEL = 0x20000;
@@ -36,11 +34,11 @@ uint32_t CTarskDevice::ulGetEditRestriction(const CControlBinding& cBinding)
     switch (cBinding.m_lObject)
     {
     case OBJECT_GAIN:
-        if (cBinding.m_lParameter == GAIN_LEVEL)
+        if (cBinding.m_lParameter == TarskCodes::GAIN_LEVEL)
             return flag(0);
-        if (cBinding.m_lParameter == GAIN_MUTE)
+        if (cBinding.m_lParameter == TarskCodes::GAIN_MUTE)
             return flag(11);
-        return cBinding.m_lParameter == GAIN_POLARITY ? flag(10) : 0;
+        return cBinding.m_lParameter == TarskCodes::GAIN_POLARITY ? flag(10) : 0;
     case OBJECT_DELAY:
         return flag(6);
     case OBJECT_FILTER:
@@ -143,7 +141,7 @@ void CTarskDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bo
         if (pcBlock == nullptr || bRefused)
             break;
         pcMessage = pcBlock->pcSetParameter(cMessage, true);
-        if (cMessage.m_lObject == OBJECT_CROSSPOINT && cMessage.m_lParameter == GAIN_LEVEL && bSend)
+        if (cMessage.m_lObject == OBJECT_CROSSPOINT && cMessage.m_lParameter == TarskCodes::GAIN_LEVEL && bSend)
             vReportGainsToWallPanels();
         break;
     }
@@ -156,7 +154,7 @@ void CTarskDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bo
     default:
         return;
     }
-    const bool bMute = cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_MUTE;
+    const bool bMute = cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == TarskCodes::GAIN_MUTE;
     const bool bMeter = cMessage.m_lObject == OBJECT_LEVEL_METER || cMessage.m_lObject == OBJECT_GAIN_REDUCTION_METER;
     if (!bMute && !bMeter && !m_bSuppressPresetModified)
         vSetPresetModified(1);
@@ -172,8 +170,8 @@ std::unique_ptr<CCommsMessage> CTarskDevice::pcApplyLinkedEdit(const CControlMes
                                                                bool bRefused)
 {
     const auto ulOutput = static_cast<uint32_t>(cMessage.m_lChannel);
-    const bool bMasterGain =
-        m_ulDeviceType == MASTER_GAIN_MODEL && cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_LEVEL;
+    const bool bMasterGain = m_ulDeviceType == MASTER_GAIN_MODEL && cMessage.m_lObject == OBJECT_GAIN &&
+                             cMessage.m_lParameter == TarskCodes::GAIN_LEVEL;
     std::vector<int32_t> vecMembers;
     for (uint32_t ulMember = 0; ulMember < NUM_OUTPUTS; ++ulMember)
         if (bMasterGain || bIsOutputLinked(ulOutput, ulMember))
@@ -184,7 +182,7 @@ std::unique_ptr<CCommsMessage> CTarskDevice::pcApplyLinkedEdit(const CControlMes
     // The unit mirrors the master gain itself: only the first output's level goes out.
     if (bMasterGain && ulOutput != 0)
         pcMessage.reset();
-    if (!bRefused && bSend && cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_LEVEL)
+    if (!bRefused && bSend && cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == TarskCodes::GAIN_LEVEL)
         vReportGainsToWallPanels();
     return pcMessage;
 }

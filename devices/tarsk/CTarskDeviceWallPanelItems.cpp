@@ -3,6 +3,7 @@
 // copy, through the dispatcher with sending off. Counts that do not fit the payload drop the whole item.
 #include "devices/UnitWords.h"
 #include "devices/tarsk/CTarskDevice.h"
+#include "devices/tarsk/TarskCodes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -24,8 +25,6 @@ constexpr uint32_t ENTRY_MUTE = 22;
 constexpr uint32_t KIND_OUTPUT = 0;
 constexpr uint32_t KIND_LOCAL_MATRIX = 1;
 constexpr uint32_t KIND_NETWORK_MATRIX = 12;
-constexpr int32_t GAIN_LEVEL = 0;
-constexpr int32_t GAIN_MUTE = 1;
 
 // Where a count at ulCountAt says ulCount entries of ulBytes start at ulFirst: false when they do not all fit.
 bool bEntriesFit(uint32_t ulPayloadLength, const uint8_t* pchPayload, uint32_t ulCountAt, uint32_t ulFirst,
@@ -76,13 +75,13 @@ void CTarskDevice::vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t*
             if (ulKind == KIND_OUTPUT)
             {
                 std::printf("GIR_GAIN_CHANGE_ITEM DeviceID = %d, gain = %d\n", lDevice, lGain);
-                vApplyFromUnit(lOutput, OBJECT_GAIN, GAIN_LEVEL, 0, 0, VALUE_GAIN, lGain);
+                vApplyFromUnit(lOutput, OBJECT_GAIN, TarskCodes::GAIN_LEVEL, 0, 0, VALUE_GAIN, lGain);
                 continue;
             }
             std::printf(ulKind == KIND_LOCAL_MATRIX ? "GIR_GAIN_CHANGE_ITEM DeviceID = %d, local matrix gain = %d\n"
                                                     : "GIR_GAIN_CHANGE_ITEM DeviceID = %d, network matrix gain = %d\n",
                         lDevice, lGain);
-            vApplyFromUnit(lOutput, static_cast<int32_t>(ulKind), GAIN_LEVEL, lDevice,
+            vApplyFromUnit(lOutput, static_cast<int32_t>(ulKind), TarskCodes::GAIN_LEVEL, lDevice,
                            static_cast<int32_t>(ulWord(pchEntry, TARGET_INPUT)), VALUE_GAIN, lGain);
         }
         return;
@@ -102,7 +101,7 @@ void CTarskDevice::vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t*
             if (ulKind == KIND_OUTPUT)
             {
                 std::printf("GIR_ROUTING_CHANGE_ITEM DeviceID = %d, mute = %d\n", lDevice, lMute);
-                vApplyFromUnit(lOutput, OBJECT_GAIN, GAIN_MUTE, 0, 0, VALUE_FLAG, lMute);
+                vApplyFromUnit(lOutput, OBJECT_GAIN, TarskCodes::GAIN_MUTE, 0, 0, VALUE_FLAG, lMute);
             }
             else if (ulKind == KIND_LOCAL_MATRIX || ulKind == KIND_NETWORK_MATRIX)
             {
@@ -110,7 +109,8 @@ void CTarskDevice::vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t*
                                 ? "GIR_ROUTING_CHANGE_ITEM DeviceID = %d, op=%d, ip=%d, local matrix mute = %d\n"
                                 : "GIR_ROUTING_CHANGE_ITEM DeviceID = %d, op=%d, ip=%d, network matrix mute = %d\n",
                             lDevice, lOutput, lInput, lMute);
-                vApplyFromUnit(lOutput, static_cast<int32_t>(ulKind), GAIN_MUTE, lDevice, lInput, VALUE_FLAG, lMute);
+                vApplyFromUnit(lOutput, static_cast<int32_t>(ulKind), TarskCodes::GAIN_MUTE, lDevice, lInput,
+                               VALUE_FLAG, lMute);
             }
         }
         return;
@@ -143,7 +143,7 @@ void CTarskDevice::vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t*
                 std::printf("GIR_SOURCE_SELECT_ITEM routing change DeviceID = %d, op=%d, ip=%d, network matrix "
                             "mute = %d\n",
                             lDevice, static_cast<int>(ulOutput), static_cast<int>(ulInput), bOn ? 0 : 1);
-                vApplyFromUnit(static_cast<int32_t>(ulOutput), OBJECT_CROSSPOINT, GAIN_MUTE, lDevice,
+                vApplyFromUnit(static_cast<int32_t>(ulOutput), OBJECT_CROSSPOINT, TarskCodes::GAIN_MUTE, lDevice,
                                static_cast<int32_t>(ulInput), VALUE_FLAG, bOn ? 0 : 1);
             }
         }

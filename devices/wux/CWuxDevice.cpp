@@ -5,6 +5,7 @@
 #include "core/CoreMessages.h"
 #include "devices/FixedField.h"
 #include "devices/PresetMemoryInfo.h"
+#include "devices/wux/WuxCodes.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <algorithm>
@@ -18,8 +19,6 @@ constexpr int32_t SNAPSHOT_VERSION = 1;
 // A stored preset at its smallest: its index and the version words of its two records.
 constexpr uint32_t MIN_PRESET_RECORD_SIZE = 12;
 constexpr int32_t METER_FLOOR = -6000;
-// Compressor, dynamic EQ and limiter thresholds sit below the top of the level range, +22 dB.
-constexpr int32_t LEVEL_OFFSET = 2200;
 constexpr uint32_t NUM_CHANNELS_OF_MODEL = 8;
 
 const char* pchLogoName(const CDevice& cDevice)
@@ -257,10 +256,10 @@ void CWuxDevice::vSetDefaultBlocks(WuxProcObjs& cProcObjs) const
         for (CDEQObj& cBand : cInput.m_acDEQ)
         {
             cBand.vSetDefaults();
-            cBand.vApplyLevelOffset(LEVEL_OFFSET);
+            cBand.vApplyLevelOffset(WuxCodes::LEVEL_OFFSET);
         }
         cInput.m_cCompressor.vSetDefaults();
-        cInput.m_cCompressor.vApplyLevelOffset(LEVEL_OFFSET);
+        cInput.m_cCompressor.vApplyLevelOffset(WuxCodes::LEVEL_OFFSET);
         vSetMeterFloor(cInput.m_cCompressorMeter);
         cInput.m_cGain.vSetDefaults();
         cInput.m_cDelay.vSetDefaults();
@@ -273,7 +272,7 @@ void CWuxDevice::vSetDefaultBlocks(WuxProcObjs& cProcObjs) const
     {
         WuxOutputProcObjs& cOutput = cProcObjs.m_acOutputs[ulOutput];
         cOutput.vSetDefaults();
-        cOutput.m_cLimiter.vApplyLevelOffset(LEVEL_OFFSET);
+        cOutput.m_cLimiter.vApplyLevelOffset(WuxCodes::LEVEL_OFFSET);
         // Odd outputs hear the odd mixer inputs, even outputs the even ones.
         for (uint32_t ulInput = 0; ulInput < WuxOutputProcObjs::NUM_MIXER_INPUTS; ++ulInput)
             if ((ulInput ^ ulOutput) & 1)

@@ -7,6 +7,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/CLimiterObj.h"
 #include "devices/SettingsFileAlerts.h"
+#include "devices/wux/WuxCodes.h"
 
 #include <algorithm>
 #include <vector>
@@ -18,8 +19,6 @@ constexpr uint32_t OUTPUT_CHANNEL_VERSION = 3;
 constexpr uint32_t OUTPUT_CHANNEL_FIR_VERSION = 3;
 constexpr uint32_t RAV_OUTPUT_CHANNEL_VERSION = 1;
 constexpr uint32_t RAV_OUTPUT_BANDS = 8;
-// The Rav limiter's threshold carries the level offset of most Rav models, the same as this family's.
-constexpr int32_t RAV_LEVEL_OFFSET = 2200;
 // The Rav limiter's parameters and the first band's of the dual-band limiter that takes them.
 constexpr std::pair<int32_t, int32_t> RAV_LIMITER_PARAMETERS[] = {{0, 1}, {1, 2}, {2, 3}, {3, 7}, {4, 8}, {5, 11}};
 
@@ -137,7 +136,7 @@ void CWuxDevice::vImportRavOutputChannelFile(uint32_t ulChannel, const std::wstr
         pcOutput->m_cGain.vSerialise(cArchive);
         pcOutput->m_cDelay.vSerialise(cArchive);
         CLimiterObj cRavLimiter;
-        cRavLimiter.vApplyLevelOffset(RAV_LEVEL_OFFSET);
+        cRavLimiter.vApplyLevelOffset(WuxCodes::RAV_LEVEL_OFFSET);
         cRavLimiter.vSerialise(cArchive);
         std::array<CFilterObj, RAV_OUTPUT_BANDS> acRavBands;
         for (CFilterObj& cBand : acRavBands)

@@ -6,6 +6,7 @@
 #include "devices/CRecordCursor.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/UnitWords.h"
+#include "devices/wux/WuxCodes.h"
 
 #include <cstdio>
 
@@ -25,7 +26,6 @@ constexpr uint32_t BAND_BLOCK_BYTES = 4 + 17;
 constexpr uint32_t OUTPUT_BAND_BLOCK_BYTES = 4 + 18;
 constexpr uint32_t PASS_BLOCK_BYTES = 4 + 9;
 constexpr uint32_t LIMITER_BLOCK_BYTES = 24;
-constexpr int32_t LEVEL_OFFSET = 2200;
 constexpr uint32_t DEQ_BANDS = 3;
 constexpr uint32_t INPUT_FILTERS = 8;
 constexpr uint32_t OUTPUT_FILTERS = 16;
@@ -34,14 +34,6 @@ constexpr int32_t OUTPUT_HIGH_PASS = 16;
 constexpr int32_t OUTPUT_LOW_PASS = 17;
 constexpr uint32_t MATRIX_INPUTS = 8;
 constexpr uint32_t MODE_TOP_BITS = 0xF0000000;
-
-// Filter parameters: lock, type, frequency, gain, Q, bypass.
-constexpr int32_t FILTER_LOCK = 6;
-constexpr int32_t FILTER_TYPE = 4;
-constexpr int32_t FILTER_FREQUENCY = 2;
-constexpr int32_t FILTER_GAIN = 1;
-constexpr int32_t FILTER_Q = 3;
-constexpr int32_t FILTER_BYPASS = 5;
 
 WuxFilterFields cReadBandFields(CRecordCursor& cCursor, bool bLock)
 {
@@ -124,15 +116,15 @@ void CWuxDevice::vApplyFilter(int32_t lChannel, int32_t lFilter, const WuxFilter
     if (lPosition < 0)
         return;
     if (bLock)
-        vApplyFromUnit(lChannel, OBJECT_EQ, FILTER_LOCK, lPosition, 0, VALUE_MULTIPLE, cFields.lLock);
-    vApplyFromUnit(lChannel, OBJECT_EQ, FILTER_TYPE, lPosition, 0, VALUE_MULTIPLE, cFields.lType);
-    vApplyFromUnit(lChannel, OBJECT_EQ, FILTER_FREQUENCY, lPosition, 0, VALUE_FREQUENCY, cFields.lFrequency);
+        vApplyFromUnit(lChannel, OBJECT_EQ, WuxCodes::FILTER_LOCK, lPosition, 0, VALUE_MULTIPLE, cFields.lLock);
+    vApplyFromUnit(lChannel, OBJECT_EQ, WuxCodes::FILTER_TYPE, lPosition, 0, VALUE_MULTIPLE, cFields.lType);
+    vApplyFromUnit(lChannel, OBJECT_EQ, WuxCodes::FILTER_FREQUENCY, lPosition, 0, VALUE_FREQUENCY, cFields.lFrequency);
     if (bBand)
     {
-        vApplyFromUnit(lChannel, OBJECT_EQ, FILTER_GAIN, lPosition, 0, VALUE_GAIN, cFields.lGain);
-        vApplyFromUnit(lChannel, OBJECT_EQ, FILTER_Q, lPosition, 0, VALUE_Q, cFields.lQ);
+        vApplyFromUnit(lChannel, OBJECT_EQ, WuxCodes::FILTER_GAIN, lPosition, 0, VALUE_GAIN, cFields.lGain);
+        vApplyFromUnit(lChannel, OBJECT_EQ, WuxCodes::FILTER_Q, lPosition, 0, VALUE_Q, cFields.lQ);
     }
-    vApplyFromUnit(lChannel, OBJECT_EQ, FILTER_BYPASS, lPosition, 0, VALUE_FLAG, cFields.lBypass);
+    vApplyFromUnit(lChannel, OBJECT_EQ, WuxCodes::FILTER_BYPASS, lPosition, 0, VALUE_FLAG, cFields.lBypass);
 }
 
 void CWuxDevice::vApplyGainFields(int32_t lChannel, int32_t lLevel, int32_t lFlags)
@@ -242,7 +234,7 @@ void CWuxDevice::vApplyFullInputRecord(int32_t lChannel, const uint8_t* pchPaylo
     cCursor.vSkip(4);
     std::printf("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
                 lThreshold / 100.0, lAttack / 1000.0, lRelease / 1000.0, lKnee / 100.0, lRatio);
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, lLevelAbove(lThreshold, LEVEL_OFFSET));
+    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, lLevelAbove(lThreshold, WuxCodes::LEVEL_OFFSET));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 2, 0, 0, VALUE_TIME, lAttack);
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 3, 0, 0, VALUE_TIME, lRelease);
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 4, 0, 0, VALUE_GAIN, lKnee);
@@ -268,7 +260,8 @@ void CWuxDevice::vApplyFullInputRecord(int32_t lChannel, const uint8_t* pchPaylo
         vApplyFromUnit(lChannel, OBJECT_DEQ, 1, lBand, 0, VALUE_GAIN, cFields.lGain);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 3, lBand, 0, VALUE_Q, cFields.lQ);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 11, lBand, 0, VALUE_FLAG, cFields.lBypass);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 5, lBand, 0, VALUE_GAIN, lLevelAbove(lBandThreshold, LEVEL_OFFSET));
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 5, lBand, 0, VALUE_GAIN,
+                       lLevelAbove(lBandThreshold, WuxCodes::LEVEL_OFFSET));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 7, lBand, 0, VALUE_TIME, lBandAttack);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 8, lBand, 0, VALUE_TIME, lBandRelease);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 9, lBand, 0, VALUE_GAIN, lBandKnee);

@@ -6,6 +6,7 @@
 #include "devices/CRecordCursor.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/UnitWords.h"
+#include "devices/wux/WuxCodes.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <cstdio>
@@ -25,8 +26,6 @@ constexpr uint32_t LIMITER_OFFSET = 440;
 constexpr uint32_t OUTPUT_MATRIX_OFFSET = 488;
 constexpr uint32_t MATRIX_ENTRY_BYTES = 16;
 constexpr uint32_t MATRIX_ENTRIES = 4;
-constexpr int32_t LEVEL_OFFSET = 2200;
-constexpr int32_t COMMAND_REMOVE_BAND = 39;
 
 // One EQ band of the record.
 struct CBandRecord
@@ -182,7 +181,7 @@ void CWuxDevice::vApplyInputDynamics(int32_t lChannel, const uint8_t* pchPayload
     const int32_t lRatio = cCompressor.lWord();
     std::printf("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
                 lThreshold / 100.0, lAttack / 1000.0, lRelease / 1000.0, lKnee / 100.0, lRatio);
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, lLevelAbove(lThreshold, LEVEL_OFFSET));
+    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, lLevelAbove(lThreshold, WuxCodes::LEVEL_OFFSET));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 2, 0, 0, VALUE_TIME, lAttack);
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 3, 0, 0, VALUE_TIME, lRelease);
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 4, 0, 0, VALUE_GAIN, lKnee);
@@ -212,7 +211,8 @@ void CWuxDevice::vApplyInputDynamics(int32_t lChannel, const uint8_t* pchPayload
         vApplyFromUnit(lChannel, OBJECT_DEQ, 1, lBand, 0, VALUE_GAIN, lGain);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 3, lBand, 0, VALUE_Q, lQ);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 11, lBand, 0, VALUE_FLAG, lBypass);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 5, lBand, 0, VALUE_GAIN, lLevelAbove(lBandThreshold, LEVEL_OFFSET));
+        vApplyFromUnit(lChannel, OBJECT_DEQ, 5, lBand, 0, VALUE_GAIN,
+                       lLevelAbove(lBandThreshold, WuxCodes::LEVEL_OFFSET));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 7, lBand, 0, VALUE_TIME, lBandAttack);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 8, lBand, 0, VALUE_TIME, lBandRelease);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 9, lBand, 0, VALUE_GAIN, lBandKnee);
@@ -233,12 +233,12 @@ void CWuxDevice::vApplyLimiterRecord(int32_t lChannel, const uint8_t* pchLimiter
                 pchLimiter[44], pchLimiter[45]);
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 11, 0, 0, VALUE_FLAG, pchLimiter[44]);
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 12, 0, 0, VALUE_FLAG, pchLimiter[45]);
-    vApplyFromUnit(lChannel, OBJECT_LIMITER, 1, 0, 0, VALUE_GAIN, lLevelAbove(alWords[0], LEVEL_OFFSET));
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 1, 0, 0, VALUE_GAIN, lLevelAbove(alWords[0], WuxCodes::LEVEL_OFFSET));
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 2, 0, 0, VALUE_TIME, alWords[1]);
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 3, 0, 0, VALUE_MULTIPLE, alWords[2]);
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 7, 0, 0, VALUE_GAIN, alWords[3]);
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 8, 0, 0, VALUE_MULTIPLE, alWords[4]);
-    vApplyFromUnit(lChannel, OBJECT_LIMITER, 4, 0, 0, VALUE_GAIN, lLevelAbove(alWords[5], LEVEL_OFFSET));
+    vApplyFromUnit(lChannel, OBJECT_LIMITER, 4, 0, 0, VALUE_GAIN, lLevelAbove(alWords[5], WuxCodes::LEVEL_OFFSET));
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 5, 0, 0, VALUE_TIME, alWords[6]);
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 6, 0, 0, VALUE_MULTIPLE, alWords[7]);
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 9, 0, 0, VALUE_GAIN, alWords[8]);
@@ -250,7 +250,7 @@ void CWuxDevice::vHandleChannelDataRequest(uint32_t ulPayloadLength, const uint8
 {
     if (ulPayloadLength < 4)
         return;
-    vApplyFromUnit(DEVICE_LEVEL_CHANNEL, 0, COMMAND_REMOVE_BAND, 0, 0, VALUE_FLAG, 1);
+    vApplyFromUnit(DEVICE_LEVEL_CHANNEL, 0, WuxCodes::COMMAND_REMOVE_BAND, 0, 0, VALUE_FLAG, 1);
     std::unique_ptr<CCommsMessage> pcMessage =
         pcBuildChannelDataMessage(static_cast<uint32_t>(lWord(pchPayload, 0)), 0);
     if (pcMessage)

@@ -5,6 +5,7 @@
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/RunAfterRelease.h"
+#include "devices/wux/WuxCodes.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <cstdio>
@@ -12,10 +13,7 @@
 namespace
 {
 constexpr int32_t COMMAND_ADD_BAND = 38;
-constexpr int32_t COMMAND_REMOVE_BAND = 39;
 constexpr int32_t COMMAND_SELECT_POSITION = 47;
-constexpr int32_t COMMAND_NEXT_BAND = 61;
-constexpr int32_t COMMAND_PREVIOUS_BAND = 62;
 constexpr int32_t COMMAND_ACTIVE_EQ_BAND = 1000;
 constexpr int32_t COMMAND_ACTIVE_DEQ_BAND = 1001;
 } // namespace
@@ -49,14 +47,14 @@ void CWuxDevice::vRunCommand(const CControlMessage& cMessage, bool bUser)
         if (lChannel >= 0)
             vAddBand(static_cast<uint32_t>(lChannel), cMessage, bUser);
         return;
-    case COMMAND_REMOVE_BAND:
+    case WuxCodes::COMMAND_REMOVE_BAND:
         vRunWithPanel([lChannel, cMessage, bUser](CWuxDevice& cDevice, CWuxControlPanel& cPanel)
                       { cDevice.vRemoveSelectedBand(lChannel, cMessage, bUser, cPanel); });
         return;
-    case COMMAND_NEXT_BAND:
-    case COMMAND_PREVIOUS_BAND:
+    case WuxCodes::COMMAND_NEXT_BAND:
+    case WuxCodes::COMMAND_PREVIOUS_BAND:
     {
-        const bool bNext = cMessage.m_lParameter == COMMAND_NEXT_BAND;
+        const bool bNext = cMessage.m_lParameter == WuxCodes::COMMAND_NEXT_BAND;
         vRunWithPanel([lChannel, bNext](CWuxDevice& cDevice, CWuxControlPanel& cPanel)
                       { cDevice.vStepSelectedBand(lChannel, bNext, cPanel); });
         return;

@@ -5,6 +5,7 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
+#include "devices/wux/WuxCodes.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <cstdio>
@@ -12,11 +13,6 @@
 namespace
 {
 constexpr int32_t FILTER_RESET = 0;
-constexpr int32_t FILTER_FREQUENCY = 2;
-constexpr int32_t FILTER_TYPE = 4;
-constexpr int32_t FILTER_BYPASS = 5;
-constexpr int32_t LIMITER_AUTO = 11;
-constexpr int32_t LIMITER_HIGH_PASS_FREQUENCY = 13;
 // Index words of the crossover filters behind the bands.
 constexpr int32_t INPUT_HIGH_PASS_INDEX = 8;
 constexpr int32_t OUTPUT_HIGH_PASS_INDEX = 16;
@@ -82,20 +78,22 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcSetEQParameter(const CControlMessag
         cChange.m_lValue2 = 0;
     std::unique_ptr<CCommsMessage> pcMessage = pcFilter->pcSetParameter(cChange, true);
     const bool bHighPass = ulChannel >= WuxProcObjs::NUM_INPUTS && lIndex == OUTPUT_HIGH_PASS_INDEX;
-    if (bHighPass && (cMessage.m_lParameter == FILTER_FREQUENCY || cMessage.m_lParameter == FILTER_BYPASS))
+    if (bHighPass &&
+        (cMessage.m_lParameter == WuxCodes::FILTER_FREQUENCY || cMessage.m_lParameter == WuxCodes::FILTER_BYPASS))
     {
         CControlMessage cLimiter = cMessage;
         cLimiter.m_lObject = OBJECT_LIMITER;
-        cLimiter.m_lParameter = LIMITER_AUTO;
+        cLimiter.m_lParameter = WuxCodes::LIMITER_AUTO;
         cLimiter.m_lIndex = 0;
         if (cGetParameter(cLimiter).m_lValue == 1)
         {
             CControlMessage cQuery = cMessage;
-            cQuery.m_lParameter = FILTER_BYPASS;
-            const bool bBypassed =
-                cMessage.m_lParameter == FILTER_BYPASS ? cMessage.m_lValue == 1 : cGetParameter(cQuery).m_lValue == 1;
-            cQuery.m_lParameter = FILTER_FREQUENCY;
-            cLimiter.m_lParameter = LIMITER_HIGH_PASS_FREQUENCY;
+            cQuery.m_lParameter = WuxCodes::FILTER_BYPASS;
+            const bool bBypassed = cMessage.m_lParameter == WuxCodes::FILTER_BYPASS
+                                       ? cMessage.m_lValue == 1
+                                       : cGetParameter(cQuery).m_lValue == 1;
+            cQuery.m_lParameter = WuxCodes::FILTER_FREQUENCY;
+            cLimiter.m_lParameter = WuxCodes::LIMITER_HIGH_PASS_FREQUENCY;
             cLimiter.m_lValueKind = VALUE_FREQUENCY;
             cLimiter.m_lValue = bBypassed ? 0 : cGetParameter(cQuery).m_lValue;
             cLimiter.m_lValue2 = 0;
@@ -141,7 +139,7 @@ void CWuxDevice::vRunChannelCommand(const CControlMessage& cMessage)
         if (lBypass < 0)
             continue;
         CControlMessage cChange(CControlBinding(static_cast<int32_t>(m_ulDeviceID), cMessage.m_lChannel, OBJECT_EQ,
-                                                FILTER_BYPASS, static_cast<int32_t>(ulBand), 0));
+                                                WuxCodes::FILTER_BYPASS, static_cast<int32_t>(ulBand), 0));
         cChange.m_lValueKind = VALUE_FLAG;
         cChange.m_lValue = lBypass;
         std::unique_ptr<CCommsMessage> pcMessage = cBand.pcSetParameter(cChange, true);
@@ -194,7 +192,7 @@ void CWuxDevice::vAddBand(uint32_t ulChannel, const CControlMessage& cMessage, b
             cBand.vSetBandPosition(static_cast<uint32_t>(lPosition));
             cBand.vSetBandStatus(CFilterDynObj::BAND_IN_USE);
             CControlMessage cType(CControlBinding(static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulChannel),
-                                                  OBJECT_EQ, FILTER_TYPE, static_cast<int32_t>(ulSlot), 0));
+                                                  OBJECT_EQ, WuxCodes::FILTER_TYPE, static_cast<int32_t>(ulSlot), 0));
             cType.m_lValueKind = cMessage.m_lValueKind;
             cType.m_lValue = cMessage.m_lValue;
             std::unique_ptr<CCommsMessage> pcMessage = cBand.pcSetParameter(cType, true);

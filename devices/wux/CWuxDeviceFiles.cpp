@@ -12,6 +12,7 @@
 #include "devices/SettingsFileAlerts.h"
 #include "devices/SettingsFileWrite.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
+#include "devices/wux/WuxCodes.h"
 #include "devices/wux/WuxDeviceDialogs.h"
 #include "devices/wux/WuxRavSettings.h"
 #include "panels/CBaseControlPanel.h"
@@ -26,7 +27,6 @@ constexpr int32_t COMMAND_SAVE_PRESET_FILE = 26;
 constexpr int32_t COMMAND_SAVE_LIBRARY_FILE = 29;
 constexpr int32_t COMMAND_OPEN_LIBRARY_FILE = 30;
 constexpr uint32_t LOCKED_PRESET_VERSION = 1;
-constexpr int32_t RAV_LEVEL_OFFSET = 2200;
 using SettingsFileAlerts::SETTINGS_CORRUPT;
 } // namespace
 
@@ -41,11 +41,11 @@ bool CWuxDevice::bReadRavSettings(CXPArchive& cArchive, RavDeviceMemoryInfo& cIn
     // Rav thresholds carry the level offset of most Rav models, and are tested in its span.
     for (auto& acBands : cImage.m_acDEQ)
         for (CDEQObj& cBand : acBands)
-            cBand.vApplyLevelOffset(RAV_LEVEL_OFFSET);
+            cBand.vApplyLevelOffset(WuxCodes::RAV_LEVEL_OFFSET);
     for (CCompressorObj& cCompressor : cImage.m_acCompressor)
-        cCompressor.vApplyLevelOffset(RAV_LEVEL_OFFSET);
+        cCompressor.vApplyLevelOffset(WuxCodes::RAV_LEVEL_OFFSET);
     for (CLimiterObj& cLimiter : cImage.m_acLimiter)
-        cLimiter.vApplyLevelOffset(RAV_LEVEL_OFFSET);
+        cLimiter.vApplyLevelOffset(WuxCodes::RAV_LEVEL_OFFSET);
     return bReadKnownRecord(cArchive, [&] { vSerialiseRavDeviceMemoryInfo(cInfo, cArchive); }) &&
            bReadKnownRecord(cArchive, [&] { cImage.vSerialise(cArchive); });
 }

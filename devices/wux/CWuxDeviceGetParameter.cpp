@@ -2,6 +2,7 @@
 #include "devices/wux/CWuxDevice.h"
 
 #include "devices/CommsMessageIDs.h"
+#include "devices/wux/WuxCodes.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <cstring>
@@ -11,24 +12,13 @@
 namespace
 {
 constexpr int32_t COMMAND_PRESET_LIST = 19;
-constexpr int32_t COMMAND_CURRENT_PRESET_NAME = 31;
 // The level meter's second parameter: the limiter threshold against the top of the level range.
 constexpr int32_t METER_THRESHOLD_LINE = 1;
 constexpr int32_t LIMITER_LEVEL = 4;
-constexpr int32_t LEVEL_OFFSET = 2200;
 constexpr int32_t OFFLINE_LEVEL = -20000;
-constexpr int32_t COMMAND_MODULE_SOURCE_TYPE = 65;
-constexpr int32_t COMMAND_MODULE_SOURCE = 66;
-constexpr int32_t COMMAND_REMOVE_BAND = 39;
-constexpr int32_t COMMAND_NEXT_BAND = 61;
-constexpr int32_t COMMAND_PREVIOUS_BAND = 62;
 constexpr int32_t COMMAND_GROUP1_SOURCE = 56;
 constexpr int32_t COMMAND_GROUP2_SOURCE = 58;
 constexpr int32_t COMMAND_GROUP3_SOURCE = 60;
-constexpr int32_t COMMAND_DHCP = 68;
-constexpr int32_t COMMAND_ADDRESS = 69;
-constexpr int32_t COMMAND_PREFIX = 70;
-constexpr int32_t COMMAND_APPLY_NETWORK = 71;
 // The sub-index under which a source select answers the text of the System page's indicator box.
 constexpr int32_t INDICATOR_TEXT = 6;
 
@@ -56,8 +46,9 @@ CControlMessage CWuxDevice::cGetParameter(const CControlMessage& cQuery)
                 pcGetDeviceSourceSelect(cQuery.m_lParameter, cQuery.m_lObject, cQuery.m_lIndex))
         {
             // The type commands are the group's first code and the module's 65.
-            const bool bType = cQuery.m_lParameter == COMMAND_MODULE_SOURCE_TYPE ||
-                               (cQuery.m_lParameter < COMMAND_MODULE_SOURCE_TYPE && cQuery.m_lParameter % 2 == 1);
+            const bool bType =
+                cQuery.m_lParameter == WuxCodes::COMMAND_MODULE_SOURCE_TYPE ||
+                (cQuery.m_lParameter < WuxCodes::COMMAND_MODULE_SOURCE_TYPE && cQuery.m_lParameter % 2 == 1);
             if (!bType && cQuery.m_lSubIndex == INDICATOR_TEXT)
                 return cIndicatorText(cQuery, *pcSelect);
             CControlMessage cSelectQuery = cQuery;
@@ -72,7 +63,7 @@ CControlMessage CWuxDevice::cGetParameter(const CControlMessage& cQuery)
             return *oSystem;
         if (std::optional<CControlMessage> oNavigation = oGetNavigationParameter(cQuery))
             return *oNavigation;
-        if (cQuery.m_lParameter != COMMAND_CURRENT_PRESET_NAME)
+        if (cQuery.m_lParameter != WuxCodes::COMMAND_CURRENT_PRESET_NAME)
             return CControlMessage();
         CControlMessage cAnswer = cQuery;
         cAnswer.m_lValueKind = VALUE_STRING;
@@ -123,7 +114,7 @@ CControlMessage CWuxDevice::cGetLevelMeterParameter(const CControlMessage& cQuer
             cAnswer.m_lValue2 = m_cProcObjs.m_acOutputs[ulChannel - WuxProcObjs::NUM_INPUTS]
                                     .m_cLimiter.cGetParameter(cThreshold)
                                     .m_lValue2 -
-                                LEVEL_OFFSET;
+                                WuxCodes::LEVEL_OFFSET;
         }
         return cAnswer;
     }
@@ -198,7 +189,7 @@ bool CWuxDevice::bIsParameterEnabled(const CControlMessage& cQuery)
     const bool bNetworkEditable = m_bNetworkEditEnabled && m_bOnline;
     switch (cQuery.m_lParameter)
     {
-    case COMMAND_REMOVE_BAND:
+    case WuxCodes::COMMAND_REMOVE_BAND:
     {
         if (ulBands == 0)
             return false;
@@ -215,13 +206,14 @@ bool CWuxDevice::bIsParameterEnabled(const CControlMessage& cQuery)
         return !(bIsLocked() && (m_cDeviceInfo.usLockMode & WuxDeviceInfo::LOCK_MODE_RESTRICTED) != 0 &&
                  (m_cDeviceInfo.ulRestrictionFlags & (bInputChannel ? 1u << 2 : 1u << 14)) != 0);
     }
-    case COMMAND_NEXT_BAND:
-    case COMMAND_PREVIOUS_BAND:
+    case WuxCodes::COMMAND_NEXT_BAND:
+    case WuxCodes::COMMAND_PREVIOUS_BAND:
         return ulBands > 0;
-    case COMMAND_MODULE_SOURCE_TYPE:
+    case WuxCodes::COMMAND_MODULE_SOURCE_TYPE:
         for (int32_t lColumn = cQuery.m_lIndex - 1; lColumn >= 0; --lColumn)
         {
-            const CSourceSelectObj* pcEarlier = pcGetDeviceSourceSelect(COMMAND_MODULE_SOURCE_TYPE, lChannel, lColumn);
+            const CSourceSelectObj* pcEarlier =
+                pcGetDeviceSourceSelect(WuxCodes::COMMAND_MODULE_SOURCE_TYPE, lChannel, lColumn);
             if (pcEarlier == nullptr || fnType(*pcEarlier) <= 1)
                 return false;
         }
@@ -229,16 +221,16 @@ bool CWuxDevice::bIsParameterEnabled(const CControlMessage& cQuery)
     case COMMAND_GROUP1_SOURCE:
     case COMMAND_GROUP2_SOURCE:
     case COMMAND_GROUP3_SOURCE:
-    case COMMAND_MODULE_SOURCE:
+    case WuxCodes::COMMAND_MODULE_SOURCE:
     {
         const CSourceSelectObj* pcSelect = pcGetDeviceSourceSelect(cQuery.m_lParameter, lChannel, cQuery.m_lIndex);
         return pcSelect != nullptr && fnType(*pcSelect) != 0;
     }
-    case COMMAND_DHCP:
-    case COMMAND_APPLY_NETWORK:
+    case WuxCodes::COMMAND_DHCP:
+    case WuxCodes::COMMAND_APPLY_NETWORK:
         return bNetworkEditable;
-    case COMMAND_ADDRESS:
-    case COMMAND_PREFIX:
+    case WuxCodes::COMMAND_ADDRESS:
+    case WuxCodes::COMMAND_PREFIX:
         return bNetworkEditable && m_cNetworkEditInfo.ucIPMode == 1;
     default:
         return true;

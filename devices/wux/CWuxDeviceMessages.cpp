@@ -6,6 +6,7 @@
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/wux/WuxCodes.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <algorithm>
@@ -34,15 +35,8 @@ constexpr uint32_t FIR_BLOCK_MESSAGE_BYTES = 1032;
 constexpr uint32_t FIR_BLOCK_HEADER_BYTES = 12;
 constexpr uint32_t FIR_BLOCK_SENT_COEFFICIENTS = (FIR_BLOCK_MESSAGE_BYTES - FIR_BLOCK_HEADER_BYTES) / 4;
 constexpr uint32_t LIMITS_HEAD_BYTES = 60;
-constexpr uint32_t LIMITS_BAND_BYTES = 24;
 // Room for the largest channel: an output's blocks take 540 bytes.
 constexpr uint32_t CHANNEL_BLOCKS_ROOM = 1024;
-
-void vAppendWord(Bytes& achOut, uint32_t ulWord)
-{
-    for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
-        achOut.push_back(static_cast<uint8_t>(ulWord >> (8 * ulByte)));
-}
 
 void vAppendHalf(Bytes& achOut, int32_t lWord)
 {
@@ -116,8 +110,8 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildMemoryInfoMessage(uint32_t ulP
     if (ulPreset > NUM_PRESETS)
         return nullptr;
     Bytes achPayload;
-    vAppendWord(achPayload, ulPreset);
-    vAppendWord(achPayload, MEMORY_INFO_BYTES);
+    WuxCodes::vAppendWord(achPayload, ulPreset);
+    WuxCodes::vAppendWord(achPayload, MEMORY_INFO_BYTES);
     const auto* pchInfo = reinterpret_cast<const uint8_t*>(&cGetMemoryInfo(ulPreset));
     const uint32_t ulSent = ulPreset == 0 ? MEMORY_INFO_BYTES : PRESET_MEMORY_INFO_BYTES;
     achPayload.insert(achPayload.end(), pchInfo, pchInfo + ulSent);
@@ -158,9 +152,9 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildChannelDataMessage(uint32_t ul
         vAppendMixer(achBlocks, cOutput.m_acMixerGain, cOutput.m_acSourceSelect);
     }
     Bytes achPayload;
-    vAppendWord(achPayload, ulChannel);
-    vAppendWord(achPayload, ulPreset);
-    vAppendWord(achPayload, static_cast<uint32_t>(achBlocks.size()));
+    WuxCodes::vAppendWord(achPayload, ulChannel);
+    WuxCodes::vAppendWord(achPayload, ulPreset);
+    WuxCodes::vAppendWord(achPayload, static_cast<uint32_t>(achBlocks.size()));
     achPayload.insert(achPayload.end(), achBlocks.begin(), achBlocks.end());
     return pcMessage(MSG_SET_CHANNEL_DATA, achPayload, CHANNEL_DATA_TIMEOUT_MS, true);
 }
@@ -173,23 +167,23 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildChannelLimitsMessage(uint32_t 
     const WuxOutputLimits& cLimits = cGetOutputLimits(ulPreset)[ulOutput];
     const uint32_t ulBands = ulGetOutputEQBandCount(ulOutput, ulPreset);
     Bytes achPayload;
-    vAppendWord(achPayload, ulChannel);
-    vAppendWord(achPayload, ulPreset);
-    vAppendWord(achPayload, LIMITS_HEAD_BYTES + LIMITS_BAND_BYTES * ulBands);
+    WuxCodes::vAppendWord(achPayload, ulChannel);
+    WuxCodes::vAppendWord(achPayload, ulPreset);
+    WuxCodes::vAppendWord(achPayload, LIMITS_HEAD_BYTES + WuxCodes::LIMITS_BAND_BYTES * ulBands);
     vAppendHalf(achPayload, cLimits.m_cLevel.m_lMin);
     vAppendHalf(achPayload, cLimits.m_cLevel.m_lMax);
     for (const uint32_t ulWord : {cLimits.m_cLevel.m_ulLockWord, cLimits.m_cDelay.m_ulMin, cLimits.m_cDelay.m_ulMax,
                                   cLimits.m_cDelay.m_ulLockWord})
-        vAppendWord(achPayload, ulWord);
+        WuxCodes::vAppendWord(achPayload, ulWord);
     for (const FilterLimitsEntry* pcFilter : {&cLimits.m_cHighPass, &cLimits.m_cLowPass})
         for (const uint32_t ulWord : {pcFilter->m_ulMinFrequency, pcFilter->m_ulMaxFrequency, pcFilter->m_ulLockWord})
-            vAppendWord(achPayload, ulWord);
+            WuxCodes::vAppendWord(achPayload, ulWord);
     const DBLimiterLimitsEntry& cLimiter = cLimits.m_cLimiter;
     for (const int32_t lWord : {cLimiter.m_lMinSecondThreshold, cLimiter.m_lMaxSecondThreshold,
                                 cLimiter.m_lMinFirstThreshold, cLimiter.m_lMaxFirstThreshold})
         vAppendHalf(achPayload, lWord);
-    vAppendWord(achPayload, cLimiter.m_ulLockWord);
-    vAppendWord(achPayload, ulBands);
+    WuxCodes::vAppendWord(achPayload, cLimiter.m_ulLockWord);
+    WuxCodes::vAppendWord(achPayload, ulBands);
     for (uint32_t ulPosition = 0; ulPosition < ulBands; ++ulPosition)
     {
         const BandLimitsEntry& cBand =
@@ -198,7 +192,7 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildChannelLimitsMessage(uint32_t 
         vAppendHalf(achPayload, cBand.m_lMaxGain);
         for (const uint32_t ulWord :
              {cBand.m_ulMinQ, cBand.m_ulMaxQ, cBand.m_ulMinFrequency, cBand.m_ulMaxFrequency, cBand.m_ulLockWord})
-            vAppendWord(achPayload, ulWord);
+            WuxCodes::vAppendWord(achPayload, ulWord);
     }
     return pcMessage(MSG_SET_CHANNEL_LIMITS, achPayload, LIMITS_TIMEOUT_MS, true);
 }
@@ -216,16 +210,16 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildModuleInfoMessage(uint32_t ulS
     vAppendModuleText(achRecord, cModule.m_strNotes.strGetString(), 256);
     achRecord.push_back(static_cast<uint8_t>(cModule.m_ulNumChannels));
     achRecord.insert(achRecord.end(), 3, 0);
-    vAppendWord(achRecord, cModule.m_ulNumber2);
+    WuxCodes::vAppendWord(achRecord, cModule.m_ulNumber2);
     vAppendModuleText(achRecord, cModule.m_strText.strGetString(), 32);
     achRecord.insert(achRecord.end(), cModule.m_aucChannelOutputs.begin(), cModule.m_aucChannelOutputs.end());
     achRecord.insert(achRecord.end(), 2, 0);
     vAppendBlock(achRecord, cModule.m_cGain);
     vAppendBlock(achRecord, cModule.m_cDelay);
     Bytes achPayload;
-    vAppendWord(achPayload, ulSlot);
-    vAppendWord(achPayload, ulPreset);
-    vAppendWord(achPayload, static_cast<uint32_t>(achRecord.size()));
+    WuxCodes::vAppendWord(achPayload, ulSlot);
+    WuxCodes::vAppendWord(achPayload, ulPreset);
+    WuxCodes::vAppendWord(achPayload, static_cast<uint32_t>(achRecord.size()));
     achPayload.insert(achPayload.end(), achRecord.begin(), achRecord.end());
     return pcMessage(MSG_SET_MODULE_INFO, achPayload, MODULE_INFO_TIMEOUT_MS, true);
 }
@@ -235,9 +229,9 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildModuleSourcesMessage(uint32_t 
     if (ulSlot >= NUM_MODULE_SLOTS || ulPreset > NUM_PRESETS)
         return nullptr;
     Bytes achPayload;
-    vAppendWord(achPayload, ulSlot);
-    vAppendWord(achPayload, ulPreset);
-    vAppendWord(achPayload, 3 * CSourceSelectObj::BLOCK_BYTES);
+    WuxCodes::vAppendWord(achPayload, ulSlot);
+    WuxCodes::vAppendWord(achPayload, ulPreset);
+    WuxCodes::vAppendWord(achPayload, 3 * CSourceSelectObj::BLOCK_BYTES);
     for (const CSourceSelectObj& cSelect : cGetImage(ulPreset).m_acRouting[ulSlot])
         vAppendBlock(achPayload, cSelect);
     return pcMessage(MSG_SET_MODULE_SOURCES, achPayload, SOURCES_TIMEOUT_MS, true);
@@ -249,8 +243,8 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildSourceSelectsMessage(uint32_t 
         return nullptr;
     const WuxSourceSelects& cSelects = cGetSourceSelects(ulPreset);
     Bytes achPayload;
-    vAppendWord(achPayload, ulPreset);
-    vAppendWord(achPayload, WuxSourceSelects::TOTAL * CSourceSelectObj::BLOCK_BYTES);
+    WuxCodes::vAppendWord(achPayload, ulPreset);
+    WuxCodes::vAppendWord(achPayload, WuxSourceSelects::TOTAL * CSourceSelectObj::BLOCK_BYTES);
     for (const CSourceSelectObj& cSelect : cSelects.m_acGroup1)
         vAppendBlock(achPayload, cSelect);
     for (const CSourceSelectObj& cSelect : cSelects.m_acGroup2)
@@ -292,7 +286,7 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildGetChannelDataMessage(uint32_t
 void CWuxDevice::vSendDeviceName()
 {
     Bytes achPayload;
-    vAppendWord(achPayload, WuxDeviceInfo::NAME_BYTES);
+    WuxCodes::vAppendWord(achPayload, WuxDeviceInfo::NAME_BYTES);
     const std::string strName = m_strName.strGetString();
     const size_t ulCopied = std::min<size_t>(strName.size(), WuxDeviceInfo::NAME_BYTES - 1);
     achPayload.insert(achPayload.end(), strName.begin(), strName.begin() + static_cast<std::ptrdiff_t>(ulCopied));
@@ -307,10 +301,10 @@ void CWuxDevice::vSetFIRData(uint8_t ucMode, uint8_t ucMask, const std::array<co
     if (!bFirmwareAtLeast100170())
         return;
     Bytes achConfig;
-    vAppendWord(achConfig, ulPreset);
+    WuxCodes::vAppendWord(achConfig, ulPreset);
     achConfig.push_back(ucMode);
     achConfig.push_back(ucMask);
-    vAppendWord(achConfig, ulFlags);
+    WuxCodes::vAppendWord(achConfig, ulFlags);
     for (const uint16_t usValue : ausValues)
         vAppendHalf(achConfig, usValue);
     for (uint32_t ulOutput = 0; ulOutput < WuxProcObjs::NUM_OUTPUTS; ++ulOutput)
@@ -320,17 +314,17 @@ void CWuxDevice::vSetFIRData(uint8_t ucMode, uint8_t ucMask, const std::array<co
         for (uint32_t ulBlock = 0; ulBlock < FIR_BLOCKS; ++ulBlock)
         {
             Bytes achBlock;
-            vAppendWord(achBlock, ulOutput);
-            vAppendWord(achBlock, ulPreset);
-            vAppendWord(achBlock, ulBlock);
+            WuxCodes::vAppendWord(achBlock, ulOutput);
+            WuxCodes::vAppendWord(achBlock, ulPreset);
+            WuxCodes::vAppendWord(achBlock, ulBlock);
             const int32_t* plFirst = apCoefficients[ulOutput] + ulBlock * FIR_BLOCK_COEFFICIENTS;
             for (uint32_t ulCoefficient = 0; ulCoefficient < FIR_BLOCK_SENT_COEFFICIENTS; ++ulCoefficient)
-                vAppendWord(achBlock, static_cast<uint32_t>(plFirst[ulCoefficient]));
+                WuxCodes::vAppendWord(achBlock, static_cast<uint32_t>(plFirst[ulCoefficient]));
             vQueueDeviceMessage(SET_FIR_DATA_BLOCK, achBlock, FIR_BLOCK_TIMEOUT_MS, true);
         }
     }
     Bytes achNames;
-    vAppendWord(achNames, ulPreset);
+    WuxCodes::vAppendWord(achNames, ulPreset);
     for (const std::string& strName : astrNames)
     {
         const size_t ulCopied = std::min<size_t>(strName.size(), FIR_NAME_BYTES - 1);
@@ -380,7 +374,7 @@ void CWuxDevice::vClearFIRConfig(uint32_t ulPreset)
     if (!bFirmwareAtLeast100170())
         return;
     Bytes achConfig;
-    vAppendWord(achConfig, ulPreset);
+    WuxCodes::vAppendWord(achConfig, ulPreset);
     achConfig.resize(FIR_CONFIG_BYTES, 0);
     vQueueDeviceMessage(SET_FIR_CONFIG, achConfig, FIR_CONFIG_TIMEOUT_MS, true);
 }

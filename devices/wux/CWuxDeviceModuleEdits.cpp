@@ -7,6 +7,7 @@
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/RunAfterRelease.h"
+#include "devices/wux/WuxCodes.h"
 #include "devices/wux/WuxDeviceDialogs.h"
 #include "panels/CSystemView.h"
 #include "panels/wux/CWuxControlPanel.h"
@@ -42,11 +43,7 @@ constexpr int32_t COMMAND_ALL_READ_ONLY = 48;
 constexpr int32_t COMMAND_ALL_LOCKED = 49;
 constexpr int32_t COMMAND_ALL_OPEN = 50;
 constexpr int32_t COMMAND_CANCEL_MODULE_EDIT = 52;
-constexpr int32_t COMMAND_SELECT_MODULE_PAGE = 2;
 
-constexpr int32_t GAIN_LEVEL = 0;
-constexpr int32_t GAIN_MUTE = 1;
-constexpr int32_t GAIN_POLARITY = 2;
 constexpr int32_t GAIN_THIRD_SWITCH = 3;
 constexpr int32_t GAIN_FLAG_BYTE = 6;
 constexpr int32_t DELAY_FIRST = 0;
@@ -231,13 +228,7 @@ CXPString strCut(const CXPString& strText, size_t ulBytes)
     return CXPString(strWhole.substr(0, ulUtf8PrefixLength(strWhole, ulBytes)));
 }
 
-void vAppendWord(std::vector<uint8_t>& vecPayload, uint32_t ulWord)
-{
-    for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
-        vecPayload.push_back(static_cast<uint8_t>(ulWord >> (8 * ulByte)));
-}
-
-int32_t lValueOf(const CProcObj& cBlock, int32_t lParameter)
+int32_t lBlockValue(const CProcObj& cBlock, int32_t lParameter)
 {
     CControlMessage cQuery;
     cQuery.m_lParameter = lParameter;
@@ -364,11 +355,11 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcSetModuleGainParameter(const CContr
                                                                     ModuleInfo& cModule, bool bUser)
 {
     const int32_t lParameter = cMessage.m_lParameter;
-    if (lParameter != GAIN_LEVEL && lParameter != GAIN_MUTE && lParameter != GAIN_POLARITY &&
-        lParameter != GAIN_FLAG_BYTE)
+    if (lParameter != WuxCodes::GAIN_LEVEL && lParameter != WuxCodes::GAIN_MUTE &&
+        lParameter != WuxCodes::GAIN_POLARITY && lParameter != GAIN_FLAG_BYTE)
         return nullptr;
     CControlMessage cChange = cMessage;
-    if (lParameter == GAIN_MUTE || lParameter == GAIN_POLARITY)
+    if (lParameter == WuxCodes::GAIN_MUTE || lParameter == WuxCodes::GAIN_POLARITY)
         cChange.m_lValue = cMessage.m_lValue == 1 ? 1 : 0;
     if (lParameter == GAIN_FLAG_BYTE)
         cChange.m_lValue = cMessage.m_lValue & 0xFF;
@@ -377,14 +368,15 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcSetModuleGainParameter(const CContr
     if (cModule.m_cGain.ulGetBlockFormat() == CGainObj::FORMAT_SHORT)
     {
         std::vector<uint8_t> vecPayload(cModule.m_cGUID.begin(), cModule.m_cGUID.end());
-        vAppendWord(vecPayload, static_cast<uint32_t>(lValueOf(cModule.m_cGain, GAIN_LEVEL)));
+        WuxCodes::vAppendWord(vecPayload, static_cast<uint32_t>(lBlockValue(cModule.m_cGain, WuxCodes::GAIN_LEVEL)));
         uint8_t ucFlags = 0;
-        for (const int32_t lSwitch : {GAIN_MUTE, GAIN_POLARITY, GAIN_THIRD_SWITCH})
-            ucFlags |= static_cast<uint8_t>((lValueOf(cModule.m_cGain, lSwitch) & 1) << (lSwitch - GAIN_MUTE));
+        for (const int32_t lSwitch : {WuxCodes::GAIN_MUTE, WuxCodes::GAIN_POLARITY, GAIN_THIRD_SWITCH})
+            ucFlags |=
+                static_cast<uint8_t>((lBlockValue(cModule.m_cGain, lSwitch) & 1) << (lSwitch - WuxCodes::GAIN_MUTE));
         vecPayload.push_back(ucFlags);
         pcMessage = pcModuleMessage(static_cast<uint32_t>(OBJECT_GAIN), lParameter, vecPayload);
     }
-    if (bUser && lParameter == GAIN_LEVEL)
+    if (bUser && lParameter == WuxCodes::GAIN_LEVEL)
         vSendGainsReport();
     return pcMessage;
 }
@@ -400,9 +392,9 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcSetModuleDelayParameter(const CCont
         cChange.m_lValue = cMessage.m_lValue & 0xFF;
     cModule.m_cDelay.pcSetParameter(cChange, false);
     std::vector<uint8_t> vecPayload(cModule.m_cGUID.begin(), cModule.m_cGUID.end());
-    vAppendWord(vecPayload, static_cast<uint32_t>(lValueOf(cModule.m_cDelay, DELAY_FIRST)));
-    vAppendWord(vecPayload, static_cast<uint32_t>(lValueOf(cModule.m_cDelay, DELAY_SECOND)));
-    vecPayload.push_back(static_cast<uint8_t>(lValueOf(cModule.m_cDelay, DELAY_FLAG_BYTE)));
+    WuxCodes::vAppendWord(vecPayload, static_cast<uint32_t>(lBlockValue(cModule.m_cDelay, DELAY_FIRST)));
+    WuxCodes::vAppendWord(vecPayload, static_cast<uint32_t>(lBlockValue(cModule.m_cDelay, DELAY_SECOND)));
+    vecPayload.push_back(static_cast<uint8_t>(lBlockValue(cModule.m_cDelay, DELAY_FLAG_BYTE)));
     return pcModuleMessage(static_cast<uint32_t>(OBJECT_DELAY), lParameter, vecPayload);
 }
 
@@ -574,17 +566,17 @@ bool CWuxDevice::bRunModuleCommand(const CControlMessage& cMessage, bool bUser)
         const uint32_t ulSlot = m_pcControlPanel->ulGetSelectedModule() % NUM_MODULE_SLOTS;
         m_acStagedModules[ulSlot] = m_acModules[ulSlot];
         m_acLimitsEditCopy = m_acOutputLimits;
-        vRunAfterReleaseAs(
-            *this,
-            [ulSlot](CWuxDevice& cDevice)
-            {
-                CControlMessage cShow(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), DEVICE_LEVEL_CHANNEL,
-                                                      0, COMMAND_SELECT_MODULE_PAGE, static_cast<int32_t>(ulSlot), 0));
-                cShow.m_lValueKind = VALUE_FLAG;
-                cShow.m_lValue = 1;
-                std::vector<CXPRect> vecRects;
-                cDevice.m_pcCore->vHandleControlMessage(cShow, vecRects, nullptr, false, false, true);
-            });
+        vRunAfterReleaseAs(*this,
+                           [ulSlot](CWuxDevice& cDevice)
+                           {
+                               CControlMessage cShow(CControlBinding(
+                                   static_cast<int32_t>(cDevice.m_ulDeviceID), DEVICE_LEVEL_CHANNEL, 0,
+                                   WuxCodes::COMMAND_SELECT_MODULE_PAGE, static_cast<int32_t>(ulSlot), 0));
+                               cShow.m_lValueKind = VALUE_FLAG;
+                               cShow.m_lValue = 1;
+                               std::vector<CXPRect> vecRects;
+                               cDevice.m_pcCore->vHandleControlMessage(cShow, vecRects, nullptr, false, false, true);
+                           });
         return true;
     }
     default:

@@ -5,6 +5,7 @@
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/UnitWords.h"
+#include "devices/wux/WuxCodes.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <algorithm>
@@ -17,11 +18,7 @@ namespace
 constexpr uint32_t MODULE_RECORD_OFFSET = 12;
 constexpr uint32_t MODULE_GAIN_OFFSET = 532;
 constexpr uint32_t LIMITS_BANDS_OFFSET = 72;
-constexpr uint32_t LIMITS_BAND_BYTES = 24;
 constexpr uint32_t SOURCE_BLOCKS_OFFSET = 8;
-constexpr int32_t COMMAND_MODULE_SOURCE_TYPE = 65;
-constexpr int32_t COMMAND_MODULE_SOURCE = 66;
-constexpr int32_t COMMAND_FIRST_GROUP_TYPE = 55;
 
 int32_t lHalf(const uint8_t* pchPayload, uint32_t ulOffset)
 {
@@ -108,8 +105,8 @@ void CWuxDevice::vHandleChannelLimits(uint32_t ulPayloadLength, const uint8_t* p
     const uint32_t ulNumber = ulPayloadLength >= 8 ? ulWord(pchPayload, 4) : 0;
     const uint32_t ulBands =
         ulPayloadLength >= LIMITS_BANDS_OFFSET ? std::min<uint32_t>(ulWord(pchPayload, 68) & 0xFFFF, 16) : 0;
-    if (ulPayloadLength < LIMITS_BANDS_OFFSET + LIMITS_BAND_BYTES * ulBands || ulChannel < WuxProcObjs::NUM_INPUTS ||
-        ulChannel >= MAX_CHANNELS || ulNumber > NUM_PRESETS)
+    if (ulPayloadLength < LIMITS_BANDS_OFFSET + WuxCodes::LIMITS_BAND_BYTES * ulBands ||
+        ulChannel < WuxProcObjs::NUM_INPUTS || ulChannel >= MAX_CHANNELS || ulNumber > NUM_PRESETS)
     {
         vLoadProgressStep();
         return;
@@ -127,7 +124,7 @@ void CWuxDevice::vHandleChannelLimits(uint32_t ulPayloadLength, const uint8_t* p
                           ulWord(pchPayload, 64)};
     for (uint32_t ulPosition = 0; ulPosition < ulBands; ++ulPosition)
     {
-        const uint32_t ulAt = LIMITS_BANDS_OFFSET + LIMITS_BAND_BYTES * ulPosition;
+        const uint32_t ulAt = LIMITS_BANDS_OFFSET + WuxCodes::LIMITS_BAND_BYTES * ulPosition;
         BandLimitsEntry& cBand =
             cLimits.m_acBands[ulGetEQBandAtPosition(ulChannel, static_cast<int32_t>(ulPosition), ulNumber)];
         cBand = {lHalf(pchPayload, ulAt),      lHalf(pchPayload, ulAt + 2),   ulWord(pchPayload, ulAt + 4),
@@ -153,10 +150,10 @@ void CWuxDevice::vHandleModuleSources(uint32_t ulPayloadLength, const uint8_t* p
                     pchBlock, CSourceSelectObj::BLOCK_BYTES);
                 continue;
             }
-            vApplyFromUnit(DEVICE_LEVEL_CHANNEL, static_cast<int32_t>(ulSlot), COMMAND_MODULE_SOURCE_TYPE, lColumn, 0,
-                           VALUE_MULTIPLE, pchBlock[4]);
-            vApplyFromUnit(DEVICE_LEVEL_CHANNEL, static_cast<int32_t>(ulSlot), COMMAND_MODULE_SOURCE, lColumn, 0,
-                           VALUE_MULTIPLE, static_cast<int32_t>(ulWord(pchBlock, 0)));
+            vApplyFromUnit(DEVICE_LEVEL_CHANNEL, static_cast<int32_t>(ulSlot), WuxCodes::COMMAND_MODULE_SOURCE_TYPE,
+                           lColumn, 0, VALUE_MULTIPLE, pchBlock[4]);
+            vApplyFromUnit(DEVICE_LEVEL_CHANNEL, static_cast<int32_t>(ulSlot), WuxCodes::COMMAND_MODULE_SOURCE, lColumn,
+                           0, VALUE_MULTIPLE, static_cast<int32_t>(ulWord(pchBlock, 0)));
         }
     }
     vLoadProgressStep();
@@ -180,7 +177,7 @@ void CWuxDevice::vHandleSourceSelects(uint32_t ulPayloadLength, const uint8_t* p
         }
         const uint32_t ulGroup = ulEntry < 8 ? 0 : (ulEntry < 16 ? 1 : 2);
         const auto lIndex = static_cast<int32_t>(ulEntry - (ulGroup == 0 ? 0 : (ulGroup == 1 ? 8 : 16)));
-        const int32_t lType = COMMAND_FIRST_GROUP_TYPE + 2 * static_cast<int32_t>(ulGroup);
+        const int32_t lType = WuxCodes::COMMAND_FIRST_GROUP_TYPE + 2 * static_cast<int32_t>(ulGroup);
         vApplyFromUnit(DEVICE_LEVEL_CHANNEL, 0, lType, lIndex, 0, VALUE_MULTIPLE, pchBlock[4]);
         vApplyFromUnit(DEVICE_LEVEL_CHANNEL, 0, lType + 1, lIndex, 0, VALUE_MULTIPLE,
                        static_cast<int32_t>(ulWord(pchBlock, 0)));

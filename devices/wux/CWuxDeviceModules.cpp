@@ -9,6 +9,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/RunAfterRelease.h"
+#include "devices/wux/WuxCodes.h"
 #include "devices/wux/WuxDeviceDialogs.h"
 #include "panels/CBaseControlPanel.h"
 #include "panels/wux/CWuxControlPanel.h"
@@ -19,7 +20,6 @@
 
 namespace
 {
-constexpr int32_t MODULE_LIMITER_LEVEL_OFFSET = 2200;
 constexpr int32_t MODULE_FORMAT_VERSION = 1;
 constexpr int32_t NO_SELECTION = -1;
 // A module from the library leaves its outputs' first source selects at their defaults.
@@ -76,7 +76,7 @@ bool bReadModuleBlock(CXPArchive& cArchive, ModuleBlock& cBlock)
     for (WuxOutputProcObjs& cOutput : cBlock.vecOutputs)
     {
         cOutput.vSetDefaults();
-        cOutput.m_cLimiter.vApplyLevelOffset(MODULE_LIMITER_LEVEL_OFFSET);
+        cOutput.m_cLimiter.vApplyLevelOffset(WuxCodes::LEVEL_OFFSET);
         cOutput.vSerialise(cArchive);
     }
     return cArchive.bIsGood();
@@ -179,7 +179,7 @@ void CWuxDevice::vUnloadModulesAt(const std::vector<uint32_t>& vecOutputs)
             const uint32_t ulChannel = WuxProcObjs::NUM_INPUTS + ulOutput;
             WuxOutputProcObjs& cOutput = m_cProcObjs.m_acOutputs[ulOutput];
             cOutput.vSetDefaults();
-            cOutput.m_cLimiter.vApplyLevelOffset(MODULE_LIMITER_LEVEL_OFFSET);
+            cOutput.m_cLimiter.vApplyLevelOffset(WuxCodes::LEVEL_OFFSET);
             m_pcControlPanel->vSelectEQBand(static_cast<int32_t>(ulChannel), -1);
             vAddCommsMessage(pcBuildChannelDataMessage(ulChannel, 0));
             m_acOutputLimits[ulOutput].vSetDefaults();

@@ -4,6 +4,7 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
+#include "devices/wux/WuxCodes.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <optional>
@@ -12,10 +13,7 @@
 
 namespace
 {
-constexpr int32_t PARAMETER_SOURCE = 0;
-constexpr int32_t PARAMETER_SOURCE_TYPE = 1;
 constexpr int32_t COMMAND_SELECT_INPUT_PAGE = 1;
-constexpr int32_t COMMAND_SELECT_MODULE_PAGE = 2;
 constexpr int32_t COMMAND_SELECT_MODULE = 8;
 constexpr int32_t COMMAND_SELECT_INPUT = 9;
 constexpr int32_t COMMAND_SELECT_OUTPUT = 10;
@@ -23,10 +21,7 @@ constexpr int32_t COMMAND_EXPORT_OUTPUT = 46;
 constexpr int32_t COMMAND_GLOBAL_EQ = 33;
 constexpr int32_t COMMAND_RESERVED = 36;
 constexpr int32_t COMMAND_LIBRARY_VIEW = 54;
-constexpr int32_t COMMAND_FIRST_GROUP_TYPE = 55;
 constexpr int32_t COMMAND_LAST_GROUP_SOURCE = 60;
-constexpr int32_t COMMAND_MODULE_SOURCE_TYPE = 65;
-constexpr int32_t COMMAND_MODULE_SOURCE = 66;
 constexpr int32_t PAGE_FAILOVER = 64;
 // A type offering 16 channels; every other type offers 8.
 constexpr int32_t WIDE_SOURCE_TYPE = 3;
@@ -55,17 +50,17 @@ CSourceSelectObj* CWuxDevice::pcGetDeviceSourceSelect(int32_t lCommand, int32_t 
     if (lIndex < 0)
         return nullptr;
     const auto ulIndex = static_cast<uint32_t>(lIndex);
-    if (lCommand >= COMMAND_FIRST_GROUP_TYPE && lCommand <= COMMAND_LAST_GROUP_SOURCE)
+    if (lCommand >= WuxCodes::COMMAND_FIRST_GROUP_TYPE && lCommand <= COMMAND_LAST_GROUP_SOURCE)
     {
-        const int32_t lGroup = (lCommand - COMMAND_FIRST_GROUP_TYPE) / 2;
+        const int32_t lGroup = (lCommand - WuxCodes::COMMAND_FIRST_GROUP_TYPE) / 2;
         if (lGroup == 0)
             return ulIndex < m_cSourceSelects.m_acGroup1.size() ? &m_cSourceSelects.m_acGroup1[ulIndex] : nullptr;
         if (lGroup == 1)
             return ulIndex < m_cSourceSelects.m_acGroup2.size() ? &m_cSourceSelects.m_acGroup2[ulIndex] : nullptr;
         return ulIndex < m_cSourceSelects.m_acGroup3.size() ? &m_cSourceSelects.m_acGroup3[ulIndex] : nullptr;
     }
-    if ((lCommand == COMMAND_MODULE_SOURCE_TYPE || lCommand == COMMAND_MODULE_SOURCE) && lObject >= 0 &&
-        lObject < static_cast<int32_t>(NUM_MODULE_SLOTS) && ulIndex < 3)
+    if ((lCommand == WuxCodes::COMMAND_MODULE_SOURCE_TYPE || lCommand == WuxCodes::COMMAND_MODULE_SOURCE) &&
+        lObject >= 0 && lObject < static_cast<int32_t>(NUM_MODULE_SLOTS) && ulIndex < 3)
         return &m_cProcObjs.m_acRouting[static_cast<size_t>(lObject)][ulIndex];
     return nullptr;
 }
@@ -75,37 +70,38 @@ bool CWuxDevice::bRunSourceCommand(const CControlMessage& cMessage, bool bUser)
     const int32_t lCommand = cMessage.m_lParameter;
     CSourceSelectObj* pcSelect = pcGetDeviceSourceSelect(lCommand, cMessage.m_lObject, cMessage.m_lIndex);
     if (pcSelect == nullptr)
-        return (lCommand >= COMMAND_FIRST_GROUP_TYPE && lCommand <= COMMAND_LAST_GROUP_SOURCE) ||
-               lCommand == COMMAND_MODULE_SOURCE_TYPE || lCommand == COMMAND_MODULE_SOURCE;
+        return (lCommand >= WuxCodes::COMMAND_FIRST_GROUP_TYPE && lCommand <= COMMAND_LAST_GROUP_SOURCE) ||
+               lCommand == WuxCodes::COMMAND_MODULE_SOURCE_TYPE || lCommand == WuxCodes::COMMAND_MODULE_SOURCE;
     const int32_t lValue = cMessage.m_lValue;
-    const bool bModule = lCommand >= COMMAND_MODULE_SOURCE_TYPE;
-    const bool bType =
-        bModule ? lCommand == COMMAND_MODULE_SOURCE_TYPE : (lCommand - COMMAND_FIRST_GROUP_TYPE) % 2 == 0;
-    vWriteSelect(*pcSelect, bType ? PARAMETER_SOURCE_TYPE : PARAMETER_SOURCE, lValue);
+    const bool bModule = lCommand >= WuxCodes::COMMAND_MODULE_SOURCE_TYPE;
+    const bool bType = bModule ? lCommand == WuxCodes::COMMAND_MODULE_SOURCE_TYPE
+                               : (lCommand - WuxCodes::COMMAND_FIRST_GROUP_TYPE) % 2 == 0;
+    vWriteSelect(*pcSelect, bType ? WuxCodes::SELECT_SOURCE_TYPE : WuxCodes::SELECT_SOURCE, lValue);
     if (bType && !bModule && lValue != WIDE_SOURCE_TYPE &&
-        lReadSelect(*pcSelect, PARAMETER_SOURCE) > LAST_NARROW_SOURCE)
-        vWriteSelect(*pcSelect, PARAMETER_SOURCE, LAST_NARROW_SOURCE);
+        lReadSelect(*pcSelect, WuxCodes::SELECT_SOURCE) > LAST_NARROW_SOURCE)
+        vWriteSelect(*pcSelect, WuxCodes::SELECT_SOURCE, LAST_NARROW_SOURCE);
     if (bType && bModule)
     {
         auto& acRow = m_cProcObjs.m_acRouting[static_cast<size_t>(cMessage.m_lObject)];
         // A source of the first kinds in an early column leaves no fallback behind it.
         if (lValue <= TYPES_CLEARING_LATER_COLUMNS && cMessage.m_lIndex < 2)
             for (size_t ulColumn = static_cast<size_t>(cMessage.m_lIndex) + 1; ulColumn < acRow.size(); ++ulColumn)
-                vWriteSelect(acRow[ulColumn], PARAMETER_SOURCE_TYPE, 0);
-        if (lReadSelect(*pcSelect, PARAMETER_SOURCE) > LAST_NARROW_SOURCE)
-            vWriteSelect(*pcSelect, PARAMETER_SOURCE, 0);
+                vWriteSelect(acRow[ulColumn], WuxCodes::SELECT_SOURCE_TYPE, 0);
+        if (lReadSelect(*pcSelect, WuxCodes::SELECT_SOURCE) > LAST_NARROW_SOURCE)
+            vWriteSelect(*pcSelect, WuxCodes::SELECT_SOURCE, 0);
     }
     if (bType)
     {
         // Groups 1-3 are the outputs' sources by output, group 4 the failover channels' by priority.
-        const uint32_t ulGroup = bModule ? 4 : static_cast<uint32_t>(lCommand - COMMAND_FIRST_GROUP_TYPE) / 2 + 1;
+        const uint32_t ulGroup =
+            bModule ? 4 : static_cast<uint32_t>(lCommand - WuxCodes::COMMAND_FIRST_GROUP_TYPE) / 2 + 1;
         const auto ulRow = static_cast<uint32_t>(bModule ? cMessage.m_lObject : cMessage.m_lIndex);
         // A failover channel's change may have cleared the entries after it: each entry with its type now.
         std::vector<std::pair<uint32_t, int32_t>> vecSelects;
         if (bModule)
             for (uint32_t ulEntry = 0; ulEntry < m_cProcObjs.m_acRouting[ulRow].size(); ++ulEntry)
-                vecSelects.emplace_back(ulEntry,
-                                        lReadSelect(m_cProcObjs.m_acRouting[ulRow][ulEntry], PARAMETER_SOURCE_TYPE));
+                vecSelects.emplace_back(
+                    ulEntry, lReadSelect(m_cProcObjs.m_acRouting[ulRow][ulEntry], WuxCodes::SELECT_SOURCE_TYPE));
         else
             vecSelects.emplace_back(0, lValue);
         vRunOnPanel(
@@ -215,13 +211,13 @@ bool CWuxDevice::bRunNavigationCommand(const CControlMessage& cMessage)
             cPanel.vSetPage(CWuxControlPanel::PAGE_INPUT_PROC);
         };
         break;
-    case COMMAND_SELECT_MODULE_PAGE:
+    case WuxCodes::COMMAND_SELECT_MODULE_PAGE:
     case COMMAND_SELECT_MODULE:
     {
-        const int32_t lSlot = lCommand == COMMAND_SELECT_MODULE_PAGE ? lIndex : lValue;
-        if (!(lCommand == COMMAND_SELECT_MODULE_PAGE ? bSlot : bValueSlot))
+        const int32_t lSlot = lCommand == WuxCodes::COMMAND_SELECT_MODULE_PAGE ? lIndex : lValue;
+        if (!(lCommand == WuxCodes::COMMAND_SELECT_MODULE_PAGE ? bSlot : bValueSlot))
             return true;
-        const bool bPage = lCommand == COMMAND_SELECT_MODULE_PAGE;
+        const bool bPage = lCommand == WuxCodes::COMMAND_SELECT_MODULE_PAGE;
         fnWork = [lSlot, bPage, fnFirstOutput, fnClearSelection](CWuxDevice& cDevice, CWuxControlPanel& cPanel)
         {
             cPanel.vSelectModule(static_cast<uint32_t>(lSlot));

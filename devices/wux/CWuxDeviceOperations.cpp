@@ -5,6 +5,7 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "core/PinProcedures.h"
+#include "devices/wux/WuxCodes.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <cstdio>
@@ -12,9 +13,6 @@
 
 namespace
 {
-// Recall flags of a stored preset.
-constexpr uint32_t RECALL_KEEPS_OUTPUTS_LIVE = 1u << 0;
-constexpr int32_t PARAMETER_MUTE = 1;
 // Bytes 256 to 299 of the record: the words and bytes behind the names.
 constexpr size_t COMMON_FIELDS_OFFSET = offsetof(WuxDeviceMemoryInfo, ulSampleRate);
 } // namespace
@@ -42,10 +40,10 @@ void CWuxDevice::vApplyRecalledPreset(uint32_t ulPreset)
     std::printf("RECALL_PRESET %d\n", static_cast<int>(ulPreset + 1));
     const uint32_t ulFlags = m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
     vCopyPresetChannels(ulPreset, ulFlags, 0);
-    if ((ulFlags & RECALL_KEEPS_OUTPUTS_LIVE) == 0)
+    if ((ulFlags & WuxCodes::RECALL_KEEPS_OUTPUTS_LIVE) == 0)
     {
         CControlMessage cMute;
-        cMute.m_lParameter = PARAMETER_MUTE;
+        cMute.m_lParameter = WuxCodes::GAIN_MUTE;
         cMute.m_lValueKind = VALUE_FLAG;
         cMute.m_lValue = 1;
         for (WuxOutputProcObjs& cOutput : m_cProcObjs.m_acOutputs)

@@ -2,13 +2,12 @@
 // limits of a loaded module or the lock bytes of a locked preset may lock or hide it.
 #include "devices/wux/CWuxDevice.h"
 
+#include "devices/wux/WuxCodes.h"
+
 namespace
 {
 constexpr int32_t NO_RESTRICTION = -1;
 constexpr int32_t OBJECT_LIMITS_BAND = 102;
-constexpr int32_t PARAMETER_LEVEL = 0;
-constexpr int32_t PARAMETER_MUTE = 1;
-constexpr int32_t PARAMETER_POLARITY = 2;
 
 // The restriction bit that disables a channel item, or NO_RESTRICTION.
 int32_t lRestrictionBit(bool bInput, int32_t lObject, int32_t lParameter)
@@ -16,11 +15,11 @@ int32_t lRestrictionBit(bool bInput, int32_t lObject, int32_t lParameter)
     switch (lObject)
     {
     case CWuxDevice::OBJECT_GAIN:
-        if (lParameter == PARAMETER_POLARITY)
+        if (lParameter == WuxCodes::GAIN_POLARITY)
             return bInput ? 22 : 23;
         if (bInput)
-            return lParameter == PARAMETER_LEVEL || lParameter == PARAMETER_MUTE ? 0 : NO_RESTRICTION;
-        return lParameter == PARAMETER_LEVEL ? 12 : lParameter == PARAMETER_MUTE ? 24 : NO_RESTRICTION;
+            return lParameter == WuxCodes::GAIN_LEVEL || lParameter == WuxCodes::GAIN_MUTE ? 0 : NO_RESTRICTION;
+        return lParameter == WuxCodes::GAIN_LEVEL ? 12 : lParameter == WuxCodes::GAIN_MUTE ? 24 : NO_RESTRICTION;
     case CWuxDevice::OBJECT_MATRIX_GAIN:
         return 10;
     case CWuxDevice::OBJECT_DELAY:

@@ -7,6 +7,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/FixedField.h"
 #include "devices/UnitWords.h"
+#include "devices/wux/WuxCodes.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <cstdio>
@@ -22,7 +23,6 @@ constexpr uint32_t FIR_NAMES_BYTES = 4 + 8 * CWuxDevice::FIR_NAME_BYTES;
 // Requests a stored preset's header brings: its source selects, 16 sections, 8 limits, 8 module records and 8
 // module sources.
 constexpr uint32_t PRESET_SECTION_REQUESTS = 41;
-constexpr int32_t CURRENT_PRESET_NAME = 31;
 
 // Reads the blocks of one channel section in their order; false when the section is cut short.
 template <typename... TBlocks> bool bReadBlocks(const uint8_t*& pchData, uint32_t& ulLeft, TBlocks&... cBlocks)
@@ -267,8 +267,8 @@ void CWuxDevice::vHandleFIRNames(uint32_t ulPayloadLength, const uint8_t* pchPay
 
 void CWuxDevice::vRefreshCurrentPresetName()
 {
-    CControlMessage cName = cGetParameter(CControlMessage(
-        CControlBinding(static_cast<int32_t>(m_ulDeviceID), DEVICE_LEVEL_CHANNEL, 0, CURRENT_PRESET_NAME, 0, 0)));
+    CControlMessage cName = cGetParameter(CControlMessage(CControlBinding(
+        static_cast<int32_t>(m_ulDeviceID), DEVICE_LEVEL_CHANNEL, 0, WuxCodes::COMMAND_CURRENT_PRESET_NAME, 0, 0)));
     std::vector<CXPRect> vecRects;
     m_pcCore->vUpdateOpenPanelsForParameter(cName, vecRects, nullptr);
 }

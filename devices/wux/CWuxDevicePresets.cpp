@@ -9,6 +9,7 @@
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/RunAfterRelease.h"
+#include "devices/wux/WuxCodes.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <cstdio>
@@ -24,7 +25,6 @@ constexpr int32_t COMMAND_RENAME = 18;
 constexpr int32_t COMMAND_SELECT = 19;
 constexpr int32_t COMMAND_RECALL_OPTION = 20;
 constexpr int32_t COMMAND_RESET = 27;
-constexpr int32_t COMMAND_CURRENT_PRESET_NAME = 31;
 // The index word of a selection from the preset list.
 constexpr int32_t PRESET_LIST = 100;
 constexpr uint32_t STORE_TIMEOUT_MS = 200;
@@ -38,11 +38,9 @@ constexpr uint32_t STORE_NAMES_BYTES = 121;
 // Recall option boxes: 0 to 3 set their flag bit when unticked, box 4 when ticked.
 constexpr int32_t LAST_INVERTED_OPTION = 3;
 constexpr int32_t TICKED_OPTION = 4;
-constexpr uint32_t RECALL_KEEPS_OUTPUTS_LIVE = 1u << 0;
 constexpr uint8_t PRESET_MODIFIED = 0x80;
 constexpr int32_t OBJECT_EQ_BAND = 3;
 constexpr int32_t PARAMETER_BYPASS = 5;
-constexpr int32_t PARAMETER_MUTE = 1;
 
 std::vector<uint8_t> vecWords(std::initializer_list<uint32_t> cWords)
 {
@@ -155,7 +153,7 @@ void CWuxDevice::vRenamePreset(uint32_t ulPreset, const std::string& strName)
 void CWuxDevice::vShowCurrentPresetName()
 {
     const CControlMessage cName = cGetParameter(CControlMessage(CControlBinding(
-        static_cast<int32_t>(m_ulDeviceID), DEVICE_LEVEL_CHANNEL, 0, COMMAND_CURRENT_PRESET_NAME, 0, 0)));
+        static_cast<int32_t>(m_ulDeviceID), DEVICE_LEVEL_CHANNEL, 0, WuxCodes::COMMAND_CURRENT_PRESET_NAME, 0, 0)));
     std::vector<CXPRect> vecRects;
     m_pcCore->vUpdateOpenPanelsForParameter(cName, vecRects, nullptr);
 }
@@ -222,7 +220,7 @@ void CWuxDevice::vRecallSelectedPreset()
         m_abEQBypassAll.fill(0);
         m_aulEQBypassMask.fill(0);
     }
-    if ((ulFlags & RECALL_KEEPS_OUTPUTS_LIVE) == 0)
+    if ((ulFlags & WuxCodes::RECALL_KEEPS_OUTPUTS_LIVE) == 0)
     {
         // Muted here and on the linked devices; the unit mutes its outputs itself.
         {
@@ -233,7 +231,7 @@ void CWuxDevice::vRecallSelectedPreset()
         {
             CControlMessage cMute(CControlBinding(static_cast<int32_t>(m_ulDeviceID),
                                                   static_cast<int32_t>(ulGetNumInputs() + ulOutput), OBJECT_GAIN,
-                                                  PARAMETER_MUTE, 0, 0));
+                                                  WuxCodes::GAIN_MUTE, 0, 0));
             cMute.m_lValueKind = VALUE_FLAG;
             cMute.m_lValue = 1;
             std::vector<CXPRect> vecRects;
@@ -327,7 +325,7 @@ void CWuxDevice::vResetSettings()
         m_abEQBypassAll.fill(0);
         m_aulEQBypassMask.fill(0);
         CControlMessage cMute;
-        cMute.m_lParameter = PARAMETER_MUTE;
+        cMute.m_lParameter = WuxCodes::GAIN_MUTE;
         cMute.m_lValueKind = VALUE_FLAG;
         cMute.m_lValue = 1;
         for (WuxOutputProcObjs& cOutput : m_cProcObjs.m_acOutputs)

@@ -8,6 +8,7 @@
 #include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/UnitWords.h"
+#include "devices/wux/WuxCodes.h"
 #include "panels/CSysMonPanel.h"
 #include "panels/CSystemView.h"
 #include "panels/wux/CWuxControlPanel.h"
@@ -26,7 +27,6 @@ constexpr uint32_t METER_ERROR_COUNT_WORD = 56;
 constexpr uint32_t WORDS_PER_INPUT = 5;
 constexpr uint32_t DEQ_METERS = 3;
 constexpr int32_t INPUT_LEVEL_OFFSET = 76;
-constexpr uint32_t DEFAULT_PREFIX_LENGTH = 16;
 
 // 2000 x log10(x / 2^shift) in 1/100 dB, truncated; zero and below have no logarithm and give the lowest level.
 int32_t lLevel(double dWord, int32_t lShift)
@@ -235,7 +235,7 @@ void CWuxDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchP
         for (uint32_t ulPart = 0; ulPart < 4; ++ulPart)
             m_cNetworkEditInfo.aucIPAddress[ulPart] = static_cast<uint8_t>(aulParts[ulPart]);
     m_cNetworkEditInfo.ucPrefixLength =
-        m_cDeviceInfo.ucIPMode != 0 ? m_cDeviceInfo.ucPrefixLength : static_cast<uint8_t>(DEFAULT_PREFIX_LENGTH);
+        m_cDeviceInfo.ucIPMode != 0 ? m_cDeviceInfo.ucPrefixLength : WuxCodes::DEFAULT_PREFIX_LENGTH;
     const uint32_t ulVersion = m_cDeviceInfo.ulFirmwareVersion;
     std::printf("Got Wux device info, firmware version %d.%d.%d.%d\n", static_cast<int>(ulVersion / 10000000),
                 static_cast<int>(ulVersion % 10000000 / 100000), static_cast<int>(ulVersion % 100000 / 1000),

@@ -5,24 +5,16 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/wux/WuxCodes.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <algorithm>
 
 namespace
 {
-constexpr int32_t PARAMETER_LEVEL = 0;
-constexpr int32_t PARAMETER_MUTE = 1;
-constexpr int32_t PARAMETER_POLARITY = 2;
-constexpr int32_t PARAMETER_SOURCE = 0;
-constexpr int32_t PARAMETER_SOURCE_TYPE = 1;
-constexpr int32_t FILTER_FREQUENCY = 2;
-constexpr int32_t FILTER_BYPASS = 5;
 // Limiter parameters the couplings touch.
 constexpr int32_t LIMITER_FREQUENCY = 0;
-constexpr int32_t LIMITER_AUTO = 11;
 constexpr int32_t LIMITER_DUAL_BAND = 12;
-constexpr int32_t LIMITER_HIGH_PASS_FREQUENCY = 13;
 constexpr int32_t LIMITER_SECOND_FREQUENCY = 14;
 constexpr int32_t SOURCES_OF_A_TYPE = 8;
 constexpr uint8_t FIRST_CROSSOVER_ROUTING_MODE = 2;
@@ -38,11 +30,11 @@ uint32_t ulGuardBits(bool bInput, int32_t lObject, int32_t lParameter)
     switch (lObject)
     {
     case CWuxDevice::OBJECT_GAIN:
-        if (lParameter == PARAMETER_LEVEL)
+        if (lParameter == WuxCodes::GAIN_LEVEL)
             return bInput ? 0x3 : 0x3000;
-        if (lParameter == PARAMETER_MUTE)
+        if (lParameter == WuxCodes::GAIN_MUTE)
             return bInput ? 0x3 : 0x3000000;
-        if (lParameter == PARAMETER_POLARITY)
+        if (lParameter == WuxCodes::GAIN_POLARITY)
             return bInput ? 0x400000 : 0x800000;
         return 0;
     case CWuxDevice::OBJECT_MATRIX_GAIN:
@@ -139,7 +131,7 @@ void CWuxDevice::vFinishEdit(const CControlMessage& cMessage, std::unique_ptr<CC
                              bool bExempt)
 {
     const int32_t lObject = cMessage.m_lObject;
-    const bool bMute = lObject == OBJECT_GAIN && cMessage.m_lParameter == PARAMETER_MUTE;
+    const bool bMute = lObject == OBJECT_GAIN && cMessage.m_lParameter == WuxCodes::GAIN_MUTE;
     const bool bMeter = lObject >= OBJECT_LEVEL_METER && lObject <= OBJECT_COMPRESSOR_METER;
     if (cMessage.m_lChannel >= 0 && !bMute && !bMeter && !m_bSuspendPresetModified)
         vSetPresetModified(1);
@@ -164,7 +156,7 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcSetBlockParameter(const CControlMes
     {
         std::unique_ptr<CCommsMessage> pcMessage =
             (bInput ? pcInput->m_cGain : pcOutput->m_cGain).pcSetParameter(cMessage, true);
-        if (bUser && cMessage.m_lParameter == PARAMETER_LEVEL)
+        if (bUser && cMessage.m_lParameter == WuxCodes::GAIN_LEVEL)
             vSendGainsReport();
         return pcMessage;
     }
@@ -207,7 +199,7 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcSetBlockParameter(const CControlMes
         {
             CSourceSelectObj& cSelect = pcInput->m_acSourceSelect[ulIndex];
             std::unique_ptr<CCommsMessage> pcMessage = cSelect.pcSetParameter(cMessage, true);
-            if (cMessage.m_lParameter == PARAMETER_SOURCE_TYPE)
+            if (cMessage.m_lParameter == WuxCodes::SELECT_SOURCE_TYPE)
             {
                 vResetSourceBeyondType(cSelect);
                 vRefillSourceChannels(cMessage.m_lChannel, cMessage.m_lIndex, cMessage.m_lValue);
@@ -238,11 +230,11 @@ void CWuxDevice::vRefillSourceChannels(int32_t lChannel, int32_t lSource, int32_
 void CWuxDevice::vResetSourceBeyondType(CSourceSelectObj& cSelect)
 {
     CControlMessage cQuery;
-    cQuery.m_lParameter = PARAMETER_SOURCE;
+    cQuery.m_lParameter = WuxCodes::SELECT_SOURCE;
     if (cSelect.cGetParameter(cQuery).m_lValue < SOURCES_OF_A_TYPE)
         return;
     CControlMessage cReset;
-    cReset.m_lParameter = PARAMETER_SOURCE;
+    cReset.m_lParameter = WuxCodes::SELECT_SOURCE;
     cSelect.pcSetParameter(cReset, false);
 }
 
@@ -261,9 +253,9 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcSetMatrixGain(const CControlMessage
     std::unique_ptr<CCommsMessage> pcMessage;
     if (ulChannel < WuxProcObjs::NUM_INPUTS)
         pcMessage = m_cProcObjs.m_acInputs[ulChannel].m_acMixerGain[ulSubIndex].pcSetParameter(cMessage, true);
-    else if (cMessage.m_lParameter == PARAMETER_LEVEL || cMessage.m_lParameter == PARAMETER_MUTE)
+    else if (cMessage.m_lParameter == WuxCodes::GAIN_LEVEL || cMessage.m_lParameter == WuxCodes::GAIN_MUTE)
         vSetAcrossModule(cMessage, bUser);
-    if (bUser && cMessage.m_lParameter == PARAMETER_LEVEL)
+    if (bUser && cMessage.m_lParameter == WuxCodes::GAIN_LEVEL)
         vSendGainsReport();
     return pcMessage;
 }
@@ -283,7 +275,7 @@ void CWuxDevice::vSetAcrossModule(const CControlMessage& cMessage, bool bUser)
             cCopy.m_lValue2 = 0;
             CSourceSelectObj& cSelect = cOutput.m_acSourceSelect[static_cast<size_t>(cMessage.m_lIndex)];
             pcMessage = cSelect.pcSetParameter(cCopy, true);
-            if (cMessage.m_lParameter == PARAMETER_SOURCE_TYPE)
+            if (cMessage.m_lParameter == WuxCodes::SELECT_SOURCE_TYPE)
             {
                 vResetSourceBeyondType(cSelect);
                 vRefillSourceChannels(cCopy.m_lChannel, cMessage.m_lIndex, cMessage.m_lValue);
@@ -305,7 +297,7 @@ void CWuxDevice::vCoupleLimiter(const CControlMessage& cMessage, bool bUser)
 {
     const int32_t lParameter = cMessage.m_lParameter;
     if (cMessage.m_lChannel < static_cast<int32_t>(WuxProcObjs::NUM_INPUTS) ||
-        (lParameter != LIMITER_FREQUENCY && lParameter != LIMITER_DUAL_BAND && lParameter != LIMITER_AUTO))
+        (lParameter != LIMITER_FREQUENCY && lParameter != LIMITER_DUAL_BAND && lParameter != WuxCodes::LIMITER_AUTO))
         return;
     auto fnLimiter = [this, &cMessage](int32_t lLimiterParameter)
     {
@@ -324,7 +316,7 @@ void CWuxDevice::vCoupleLimiter(const CControlMessage& cMessage, bool bUser)
         m_pcCore->vHandleControlMessage(cChange, vecRects, nullptr, bAsUser, false, true);
     };
     const CControlMessage cFrequency = fnLimiter(LIMITER_FREQUENCY);
-    if (lParameter == LIMITER_AUTO)
+    if (lParameter == WuxCodes::LIMITER_AUTO)
     {
         if (cMessage.m_lValue != 1)
             return;
@@ -333,15 +325,16 @@ void CWuxDevice::vCoupleLimiter(const CControlMessage& cMessage, bool bUser)
         CControlMessage cQuery = cMessage;
         cQuery.m_lObject = OBJECT_EQ;
         cQuery.m_lIndex = lHighPass;
-        cQuery.m_lParameter = FILTER_BYPASS;
+        cQuery.m_lParameter = WuxCodes::FILTER_BYPASS;
         const bool bBypassed = cGetParameter(cQuery).m_lValue == 1;
-        cQuery.m_lParameter = FILTER_FREQUENCY;
-        fnSet(LIMITER_HIGH_PASS_FREQUENCY, VALUE_FREQUENCY, bBypassed ? 0 : cGetParameter(cQuery).m_lValue, false);
+        cQuery.m_lParameter = WuxCodes::FILTER_FREQUENCY;
+        fnSet(WuxCodes::LIMITER_HIGH_PASS_FREQUENCY, VALUE_FREQUENCY, bBypassed ? 0 : cGetParameter(cQuery).m_lValue,
+              false);
         fnSet(LIMITER_SECOND_FREQUENCY, cFrequency.m_lValueKind,
               fnLimiter(LIMITER_DUAL_BAND).m_lValue == 1 ? lValueOf(cFrequency) : 0, false);
         return;
     }
-    if (fnLimiter(LIMITER_AUTO).m_lValue != 1)
+    if (fnLimiter(WuxCodes::LIMITER_AUTO).m_lValue != 1)
         return;
     const int32_t lDualBand =
         lParameter == LIMITER_DUAL_BAND ? cMessage.m_lValue : fnLimiter(LIMITER_DUAL_BAND).m_lValue;
@@ -371,14 +364,14 @@ void CWuxDevice::vSendGainsReport()
     const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
     for (int32_t lChannel = 0; lChannel < static_cast<int32_t>(MAX_CHANNELS); ++lChannel)
         aulWords.push_back(static_cast<uint32_t>(
-            cGetParameter(CControlMessage(CControlBinding(lDevice, lChannel, OBJECT_GAIN, PARAMETER_LEVEL, 0, 0)))
+            cGetParameter(CControlMessage(CControlBinding(lDevice, lChannel, OBJECT_GAIN, WuxCodes::GAIN_LEVEL, 0, 0)))
                 .m_lValue2));
     for (int32_t lOutput = 0; lOutput < static_cast<int32_t>(WuxProcObjs::NUM_OUTPUTS); ++lOutput)
         for (int32_t lInput = 0; lInput < static_cast<int32_t>(WuxOutputProcObjs::NUM_MIXER_INPUTS); ++lInput)
             aulWords.push_back(static_cast<uint32_t>(
                 cGetParameter(
                     CControlMessage(CControlBinding(lDevice, static_cast<int32_t>(WuxProcObjs::NUM_INPUTS) + lOutput,
-                                                    OBJECT_MATRIX_GAIN, PARAMETER_LEVEL, 0, lInput)))
+                                                    OBJECT_MATRIX_GAIN, WuxCodes::GAIN_LEVEL, 0, lInput)))
                     .m_lValue2));
     std::vector<uint8_t> vecReport(aulWords.size() * 4);
     std::memcpy(vecReport.data(), aulWords.data(), vecReport.size());

@@ -9,6 +9,7 @@
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/RunAfterRelease.h"
+#include "devices/wux/WuxCodes.h"
 #include "devices/wux/WuxDeviceDialogs.h"
 #include "panels/wux/CWuxControlPanel.h"
 
@@ -26,13 +27,8 @@ constexpr int32_t COMMAND_RENAME_CHANNEL = 22;
 constexpr int32_t COMMAND_AES_INPUT = 28;
 constexpr int32_t COMMAND_LOCK = 32;
 constexpr int32_t COMMAND_NETWORK_EDIT = 67;
-constexpr int32_t COMMAND_DHCP = 68;
-constexpr int32_t COMMAND_ADDRESS = 69;
-constexpr int32_t COMMAND_PREFIX = 70;
-constexpr int32_t COMMAND_APPLY_NETWORK = 71;
 constexpr uint32_t SYSTEM_TIMEOUT_MS = 30;
 constexpr size_t DEVICE_NAME_LONGEST = WuxDeviceInfo::NAME_BYTES - 1;
-constexpr uint8_t DEFAULT_PREFIX_LENGTH = 16;
 constexpr uint32_t AES_INPUT_BITS = 8;
 // Lock-word bits of the two boxes, as lock mode bits 0 and 1.
 constexpr uint32_t LOCK_MODE_SHIFT = 16;
@@ -87,12 +83,12 @@ bool CWuxDevice::bRunSystemCommand(const CControlMessage& cMessage)
         vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { cDevice.vAskLockOrUnlock(); });
         return true;
     case COMMAND_NETWORK_EDIT:
-    case COMMAND_DHCP:
-    case COMMAND_ADDRESS:
-    case COMMAND_PREFIX:
+    case WuxCodes::COMMAND_DHCP:
+    case WuxCodes::COMMAND_ADDRESS:
+    case WuxCodes::COMMAND_PREFIX:
         vEditNetwork(cMessage.m_lParameter, cMessage.m_lValue);
         return true;
-    case COMMAND_APPLY_NETWORK:
+    case WuxCodes::COMMAND_APPLY_NETWORK:
         vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { cDevice.vApplyNetworkEdit(); });
         return true;
     default:
@@ -112,10 +108,10 @@ std::optional<CControlMessage> CWuxDevice::oGetSystemParameter(const CControlMes
     case COMMAND_NETWORK_EDIT:
         cAnswer.m_lValue = m_bNetworkEditEnabled ? 1 : 0;
         return cAnswer;
-    case COMMAND_DHCP:
+    case WuxCodes::COMMAND_DHCP:
         cAnswer.m_lValue = m_cNetworkEditInfo.ucIPMode == 0 ? 1 : 0;
         return cAnswer;
-    case COMMAND_ADDRESS:
+    case WuxCodes::COMMAND_ADDRESS:
         cAnswer.m_lValueKind = VALUE_IP_ADDRESS;
         if (m_bNetworkEditEnabled)
         {
@@ -130,7 +126,7 @@ std::optional<CControlMessage> CWuxDevice::oGetSystemParameter(const CControlMes
             cAnswer.m_strText = CXPString(m_strIPAddress);
         }
         return cAnswer;
-    case COMMAND_PREFIX:
+    case WuxCodes::COMMAND_PREFIX:
         cAnswer.m_lValueKind = VALUE_INTEGER;
         cAnswer.m_lValue = m_cNetworkEditInfo.ucPrefixLength;
         return cAnswer;
@@ -222,7 +218,7 @@ void CWuxDevice::vEditNetwork(int32_t lCommand, int32_t lValue)
         {
             const auto aucBytes = cAddress.to_bytes();
             std::copy(aucBytes.begin(), aucBytes.end(), cEdit.aucIPAddress);
-            cEdit.ucPrefixLength = DEFAULT_PREFIX_LENGTH;
+            cEdit.ucPrefixLength = WuxCodes::DEFAULT_PREFIX_LENGTH;
         }
         vRunWithPanel(
             [](CWuxDevice& cDevice, CWuxControlPanel& cPanel)
@@ -232,14 +228,14 @@ void CWuxDevice::vEditNetwork(int32_t lCommand, int32_t lValue)
             });
         return;
     }
-    case COMMAND_DHCP:
+    case WuxCodes::COMMAND_DHCP:
         cEdit.ucIPMode = lValue == 0 ? 1 : 0;
         break;
-    case COMMAND_ADDRESS:
+    case WuxCodes::COMMAND_ADDRESS:
         for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
             cEdit.aucIPAddress[ulByte] = static_cast<uint8_t>(ulValue >> (24 - 8 * ulByte));
         break;
-    case COMMAND_PREFIX:
+    case WuxCodes::COMMAND_PREFIX:
         cEdit.ucPrefixLength = static_cast<uint8_t>(ulValue);
         break;
     default:

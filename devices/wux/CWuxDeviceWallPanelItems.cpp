@@ -4,6 +4,7 @@
 #include "devices/wux/CWuxDevice.h"
 
 #include "devices/UnitWords.h"
+#include "devices/wux/WuxCodes.h"
 
 #include <cstdio>
 #include <cstring>
@@ -29,8 +30,6 @@ constexpr uint32_t ENTRY_INPUT = 18;
 constexpr uint32_t ENTRY_MUTE = 22;
 constexpr uint32_t KIND_CHANNEL = 0;
 constexpr uint32_t KIND_MATRIX = 1;
-constexpr int32_t PARAMETER_LEVEL = 0;
-constexpr int32_t PARAMETER_MUTE = 1;
 
 // The entries that a count at ulCountAt announces from ulFirst on; false when they do not all fit.
 bool bEntriesFit(uint32_t ulPayloadLength, const uint8_t* pchPayload, uint32_t ulCountAt, uint32_t ulFirst,
@@ -80,12 +79,12 @@ void CWuxDevice::vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* p
             const auto lChannel = static_cast<int32_t>(ulChannel);
             if (ulWord(pchEntry, ENTRY_KIND) == KIND_CHANNEL)
             {
-                vApplyFromUnit(lChannel, OBJECT_GAIN, PARAMETER_LEVEL, 0, 0, VALUE_GAIN, lGain);
+                vApplyFromUnit(lChannel, OBJECT_GAIN, WuxCodes::GAIN_LEVEL, 0, 0, VALUE_GAIN, lGain);
                 std::printf("GIR_GAIN_CHANGE_ITEM DeviceID = %d, gain = %d\n", lDevice, lGain);
             }
             else if (ulWord(pchEntry, ENTRY_KIND) == KIND_MATRIX)
             {
-                vApplyFromUnit(lChannel, OBJECT_MATRIX_GAIN, PARAMETER_LEVEL, lDevice,
+                vApplyFromUnit(lChannel, OBJECT_MATRIX_GAIN, WuxCodes::GAIN_LEVEL, lDevice,
                                static_cast<int32_t>(ulWord(pchEntry, ENTRY_INPUT)), VALUE_GAIN, lGain);
                 std::printf("GIR_GAIN_CHANGE_ITEM DeviceID = %d, matrix gain = %d\n", lDevice, lGain);
             }
@@ -106,12 +105,12 @@ void CWuxDevice::vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* p
             const auto lMute = static_cast<int32_t>(ulWord(pchEntry, ENTRY_MUTE));
             if (ulWord(pchEntry, ENTRY_KIND) == KIND_CHANNEL)
             {
-                vApplyFromUnit(lChannel, OBJECT_GAIN, PARAMETER_MUTE, 0, 0, VALUE_FLAG, lMute);
+                vApplyFromUnit(lChannel, OBJECT_GAIN, WuxCodes::GAIN_MUTE, 0, 0, VALUE_FLAG, lMute);
                 std::printf("GIR_ROUTING_CHANGE_ITEM DeviceID = %d, mute = %d\n", lDevice, lMute);
             }
             else if (ulWord(pchEntry, ENTRY_KIND) == KIND_MATRIX)
             {
-                vApplyFromUnit(lChannel, OBJECT_MATRIX_GAIN, PARAMETER_MUTE, lDevice, lInput, VALUE_FLAG, lMute);
+                vApplyFromUnit(lChannel, OBJECT_MATRIX_GAIN, WuxCodes::GAIN_MUTE, lDevice, lInput, VALUE_FLAG, lMute);
                 std::printf("GIR_ROUTING_CHANGE_ITEM DeviceID = %d, op=%d, ip=%d, matrix mute = %d\n", lDevice,
                             lChannel, lInput, lMute);
             }
@@ -144,7 +143,7 @@ void CWuxDevice::vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* p
                           ulWord(pchOn, ENTRY_INPUT) == ulInput;
                 }
                 const int32_t lMute = bOn ? 0 : 1;
-                vApplyFromUnit(static_cast<int32_t>(ulOutput), OBJECT_MATRIX_GAIN, PARAMETER_MUTE, lDevice,
+                vApplyFromUnit(static_cast<int32_t>(ulOutput), OBJECT_MATRIX_GAIN, WuxCodes::GAIN_MUTE, lDevice,
                                static_cast<int32_t>(ulInput), VALUE_FLAG, lMute);
                 std::printf("GIR_SOURCE_SELECT_ITEM routing change DeviceID = %d, op=%d, ip=%d, matrix mute = %d\n",
                             lDevice, static_cast<int>(ulOutput), static_cast<int>(ulInput), lMute);

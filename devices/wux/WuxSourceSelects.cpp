@@ -1,8 +1,9 @@
 #include "devices/wux/WuxSourceSelects.h"
 
+#include "devices/wux/WuxCodes.h"
+
 namespace
 {
-constexpr int32_t PARAMETER_SOURCE = 0;
 constexpr int32_t PARAMETER_MODE = 1;
 constexpr int32_t DEFAULT_MODE = 6;
 constexpr uint32_t DEFAULT_SOURCES = 8;
@@ -12,7 +13,7 @@ template <size_t N> void vSetDefaults(std::array<CSourceSelectObj, N>& acGroup)
     for (uint32_t ulSelect = 0; ulSelect < DEFAULT_SOURCES; ++ulSelect)
     {
         CControlMessage cChange;
-        cChange.m_lParameter = PARAMETER_SOURCE;
+        cChange.m_lParameter = WuxCodes::SELECT_SOURCE;
         cChange.m_lValue = static_cast<int32_t>(ulSelect);
         acGroup[ulSelect].pcSetParameter(cChange, false);
         cChange.m_lParameter = PARAMETER_MODE;
