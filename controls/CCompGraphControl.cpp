@@ -1,5 +1,6 @@
 #include "controls/CCompGraphControl.h"
 
+#include "controls/EQCodes.h"
 #include "core/CControlMessage.h"
 #include "core/NumericHelpers.h"
 #include "drawing/DrawingPrimitives.h"
@@ -12,11 +13,10 @@
 namespace
 {
 constexpr int32_t COMPRESSOR = 5;
-constexpr int32_t DEQ_BANK = 6;
 constexpr int32_t INPUT_METER = 10;
 
-const CDrawColour WHITE{1.0, 1.0, 1.0, 1.0};
-const CDrawColour GREY{0.5, 0.5, 0.5, 1.0};
+const CDrawColour LABEL_WHITE{1.0, 1.0, 1.0, 1.0};
+const CDrawColour GRID_GREY{0.5, 0.5, 0.5, 1.0};
 
 // The output level (dB) of a compressor at the input level x, with a knee 2K wide around the threshold.
 float fCompressorOutput(float fInput, float fThreshold, float fKnee, float fSlope)
@@ -107,12 +107,12 @@ void CCompGraphControl::vRecalcCurve()
                            m_cRect.top + m_cPlotRect.bottom + 0.5 - (fOutput - lBottom) * fStep});
         }
     }
-    else if (m_cBinding.m_lObject == DEQ_BANK)
+    else if (m_cBinding.m_lObject == EQCodes::OBJECT_DEQ)
     {
-        const float fThreshold = cRead(DEQ_BANK, 5, lIndex).m_lValue2 / 100.0f;
-        const float fRatio = static_cast<float>(std::max(cRead(DEQ_BANK, 6, lIndex).m_lValue, 1));
-        const float fDepth = cRead(DEQ_BANK, 1, lIndex).m_lValue2 / 100.0f;
-        const int32_t lMode = cRead(DEQ_BANK, 10, lIndex).m_lValue;
+        const float fThreshold = cRead(EQCodes::OBJECT_DEQ, 5, lIndex).m_lValue2 / 100.0f;
+        const float fRatio = static_cast<float>(std::max(cRead(EQCodes::OBJECT_DEQ, 6, lIndex).m_lValue, 1));
+        const float fDepth = cRead(EQCodes::OBJECT_DEQ, 1, lIndex).m_lValue2 / 100.0f;
+        const int32_t lMode = cRead(EQCodes::OBJECT_DEQ, 10, lIndex).m_lValue;
         for (int32_t k = 0; k <= lCount; ++k)
         {
             const float fInput = static_cast<float>(lBottom + k);
@@ -221,15 +221,15 @@ void CCompGraphControl::vBuildBackground(CGraphicsContext& cContext)
                                             static_cast<float>(m_cPlotRect.right - m_cPlotRect.left));
         const double dX = (m_cPlotRect.left + lD) * dS;
         const double dY = (m_cPlotRect.bottom - lD) * dS;
-        vStrokeGraphLine(cBitmap, dX, dTop, dX, bFramed ? dBottom + 3 * dS : dBottom, GREY);
-        vStrokeGraphLine(cBitmap, bFramed ? dLeft - 3 * dS : dLeft, dY, dRight, dY, GREY);
+        vStrokeGraphLine(cBitmap, dX, dTop, dX, bFramed ? dBottom + 3 * dS : dBottom, GRID_GREY);
+        vStrokeGraphLine(cBitmap, bFramed ? dLeft - 3 * dS : dLeft, dY, dRight, dY, GRID_GREY);
         if (!bFramed)
             continue;
         const std::string strLabel = (boost::format("%ddB") % lLevel).str();
         cBitmap.vDrawText(CDrawRect{dX - 20 * dS, dBottom + 4 * dS, 40 * dS, 10 * dS}, "Oxygen", ulLabelSize, strLabel,
-                          TEXT_CENTRE | TEXT_MIDDLE, WHITE);
+                          TEXT_CENTRE | TEXT_MIDDLE, LABEL_WHITE);
         cBitmap.vDrawText(CDrawRect{dLeft - 40 * dS, dY - 5 * dS, 38 * dS, 10 * dS}, "Oxygen", ulLabelSize, strLabel,
-                          TEXT_RIGHT | TEXT_MIDDLE, WHITE);
+                          TEXT_RIGHT | TEXT_MIDDLE, LABEL_WHITE);
     }
     if (bFramed)
         vStrokeGraphFrame(cBitmap, dLeft, dTop, dRight, dBottom);

@@ -1,5 +1,6 @@
 #include "controls/CDEQControl.h"
 
+#include "controls/EQCodes.h"
 #include "core/CControlMessage.h"
 #include "devices/CDEQObj.h"
 #include "platform/CGraphicsContext.h"
@@ -9,13 +10,9 @@
 
 namespace
 {
-constexpr int32_t DEQ_BANK = 6;
 constexpr int32_t PRESENT_GAIN = 9;
-constexpr int32_t ACTIVE_BAND = 1001;
+constexpr int32_t ACTIVE_DEQ_BAND = 1001;
 constexpr int32_t BAND_DEPTH = 1;
-constexpr int32_t BAND_FREQUENCY = 2;
-constexpr int32_t BAND_Q = 3;
-constexpr int32_t BAND_TYPE = 4;
 constexpr int32_t BAND_MODE = 10;
 constexpr int32_t BAND_BYPASS = 11;
 
@@ -39,7 +36,7 @@ const std::vector<CGradientStop>& vecLevelGradient()
 CDEQControl::CDEQControl(CBaseControlPanel* pcOwner, const CXPRect& cRect, const CControlBinding& cBinding,
                          uint32_t ulStyle)
     : CEQGraphControl(pcOwner, cRect, cBinding, ulStyle,
-                      CGraphStyle{15, 0, DEQ_BANK, ACTIVE_BAND, "DEQ Control", false})
+                      CGraphStyle{15, 0, EQCodes::OBJECT_DEQ, ACTIVE_DEQ_BAND, "DEQ Control", false})
 {
 }
 
@@ -65,9 +62,9 @@ int32_t CDEQControl::lSignedDepth(size_t ulIndex) const
 CFilterSettings CDEQControl::cGetCurveSettings(size_t ulIndex)
 {
     CFilterSettings cSettings;
-    cSettings.ulType = static_cast<uint32_t>(lReadBlock(ulIndex, BAND_TYPE));
-    cSettings.ulFrequency = static_cast<uint32_t>(lReadBlock(ulIndex, BAND_FREQUENCY));
-    cSettings.ulQ = static_cast<uint32_t>(lReadBlock(ulIndex, BAND_Q));
+    cSettings.ulType = static_cast<uint32_t>(lReadBlock(ulIndex, EQCodes::PARAMETER_TYPE));
+    cSettings.ulFrequency = static_cast<uint32_t>(lReadBlock(ulIndex, EQCodes::PARAMETER_FREQUENCY));
+    cSettings.ulQ = static_cast<uint32_t>(lReadBlock(ulIndex, EQCodes::PARAMETER_Q));
     cSettings.lGain = lSignedDepth(ulIndex);
     cSettings.bBypassed = lReadBlock(ulIndex, BAND_BYPASS) == 1;
     return cSettings;
@@ -75,7 +72,7 @@ CFilterSettings CDEQControl::cGetCurveSettings(size_t ulIndex)
 
 bool CDEQControl::bGetHandleGain(size_t ulIndex, double& dGain)
 {
-    if (lReadBlock(ulIndex, BAND_TYPE) >= 3)
+    if (lReadBlock(ulIndex, EQCodes::PARAMETER_TYPE) >= 3)
         return false;
     dGain = lSignedDepth(ulIndex) / 100.0;
     return true;
@@ -148,6 +145,6 @@ CXPRect CDEQControl::cParameterChanged(const CControlMessage& cMessage)
 bool CDEQControl::bIsBoundTo(const CControlMessage& cMessage)
 {
     return cMessage.m_lTarget == m_cBinding.m_lTarget && cMessage.m_lChannel == m_cBinding.m_lChannel &&
-           (cMessage.m_lObject == DEQ_BANK || cMessage.m_lObject == PRESENT_GAIN) && m_cBinding.m_lIndex >= 0 &&
-           m_vecCurves.size() > static_cast<size_t>(m_cBinding.m_lIndex);
+           (cMessage.m_lObject == EQCodes::OBJECT_DEQ || cMessage.m_lObject == PRESENT_GAIN) &&
+           m_cBinding.m_lIndex >= 0 && m_vecCurves.size() > static_cast<size_t>(m_cBinding.m_lIndex);
 }

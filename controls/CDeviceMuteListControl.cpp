@@ -10,7 +10,7 @@
 namespace
 {
 constexpr int32_t PARAMETER_MUTE_STATE = 26;
-constexpr int32_t BOX_WIDTH = 14;
+constexpr int32_t MUTE_BOX_WIDTH = 14;
 } // namespace
 
 CDeviceMuteListControl::CDeviceMuteListControl(CBaseControlPanel* pcOwner, const CXPRect& cRect,
@@ -28,7 +28,7 @@ bool CDeviceMuteListControl::bContainsMute(const CMuteTarget& cMute) const
 CXPRect CDeviceMuteListControl::cGetStateBoxRect(uint32_t ulRow)
 {
     CXPRect cBox = cCalcRowRect(ulRow);
-    cBox.left = cBox.right - ulScale(BOX_WIDTH);
+    cBox.left = cBox.right - ulScale(MUTE_BOX_WIDTH);
     return cBox;
 }
 

@@ -1,5 +1,6 @@
 #include "controls/CEQButtonControl.h"
 
+#include "controls/EQCodes.h"
 #include "controls/EQThumbnailResponse.h"
 #include "core/CControlMessage.h"
 #include "devices/CFilterObj.h"
@@ -10,14 +11,7 @@
 
 namespace
 {
-constexpr int32_t EQ_BAND_OBJECT = 3;
-constexpr int32_t PARAMETER_GAIN = 1;
-constexpr int32_t PARAMETER_FREQUENCY = 2;
-constexpr int32_t PARAMETER_Q = 3;
-constexpr int32_t PARAMETER_TYPE = 4;
-constexpr int32_t PARAMETER_BYPASS = 5;
-
-int32_t lRead(const CFilterObj& cBand, int32_t lParameter)
+int32_t lBandValue(const CFilterObj& cBand, int32_t lParameter)
 {
     CControlMessage cQuery;
     cQuery.m_lParameter = lParameter;
@@ -28,11 +22,11 @@ int32_t lRead(const CFilterObj& cBand, int32_t lParameter)
 CThumbnailBand cBandOf(const CFilterObj& cBand)
 {
     CThumbnailBand cSettings;
-    cSettings.ulType = static_cast<uint32_t>(lRead(cBand, PARAMETER_TYPE));
-    cSettings.ulFrequency = static_cast<uint32_t>(lRead(cBand, PARAMETER_FREQUENCY));
-    cSettings.ulQ = static_cast<uint32_t>(lRead(cBand, PARAMETER_Q));
-    cSettings.lGain = lRead(cBand, PARAMETER_GAIN);
-    cSettings.bBypassed = lRead(cBand, PARAMETER_BYPASS) != 0;
+    cSettings.ulType = static_cast<uint32_t>(lBandValue(cBand, EQCodes::PARAMETER_TYPE));
+    cSettings.ulFrequency = static_cast<uint32_t>(lBandValue(cBand, EQCodes::PARAMETER_FREQUENCY));
+    cSettings.ulQ = static_cast<uint32_t>(lBandValue(cBand, EQCodes::PARAMETER_Q));
+    cSettings.lGain = lBandValue(cBand, EQCodes::PARAMETER_GAIN);
+    cSettings.bBypassed = lBandValue(cBand, EQCodes::PARAMETER_FILTER_BYPASS) != 0;
     return cSettings;
 }
 } // namespace
@@ -76,7 +70,7 @@ void CEQButtonControl::vInvalidateCurves()
 CResponseCurve* CEQButtonControl::pcCurveFor(const CControlMessage& cMessage) const
 {
     if (cMessage.m_lTarget != m_cBinding.m_lTarget || cMessage.m_lChannel != m_cBinding.m_lSubIndex ||
-        cMessage.m_lObject != EQ_BAND_OBJECT || cMessage.m_lIndex < 0 ||
+        cMessage.m_lObject != EQCodes::OBJECT_FILTER || cMessage.m_lIndex < 0 ||
         static_cast<size_t>(cMessage.m_lIndex) >= m_cCurves.size())
         return nullptr;
     return m_cCurves[static_cast<size_t>(cMessage.m_lIndex)].get();

@@ -1,6 +1,7 @@
 #include "controls/CEQGraphControl.h"
 
 #include "controls/CGraphBackground.h"
+#include "controls/EQCodes.h"
 
 #include "core/CControlMessage.h"
 #include "core/CCore.h"
@@ -18,9 +19,6 @@
 
 namespace
 {
-constexpr int32_t BAND_GAIN = 1;
-constexpr int32_t BAND_FREQUENCY = 2;
-constexpr int32_t BAND_Q = 3;
 constexpr int32_t MIN_Q = 40;
 constexpr int32_t MAX_Q = 12800;
 const char* const FACE = "Oxygen";
@@ -30,8 +28,8 @@ CDrawColour cRGB(const CXPColour& cColour, double dAlpha)
     return CDrawColour{cColour.ucRed / 255.0, cColour.ucGreen / 255.0, cColour.ucBlue / 255.0, dAlpha};
 }
 
-const CDrawColour WHITE{1.0, 1.0, 1.0, 1.0};
-const CDrawColour GREY{0.5, 0.6, 0.5, 1.0};
+const CDrawColour GRAPH_WHITE{1.0, 1.0, 1.0, 1.0};
+const CDrawColour MINOR_GRID_GREY{0.5, 0.6, 0.5, 1.0};
 
 CDrawRect cBox(double dLeft, double dTop, double dRight, double dBottom)
 {
@@ -201,15 +199,15 @@ void CEQGraphControl::vBuildBackground(CGraphicsContext& cContext)
             if (lX <= 0 || lX > static_cast<int32_t>(ulWidth))
                 continue;
             const double dX = (m_cPlotRect.left + lX) * dS;
-            vStrokeGraphLine(cBitmap, dX, dTop, dX, dBottom, lStep == 1 ? WHITE : GREY);
+            vStrokeGraphLine(cBitmap, dX, dTop, dX, dBottom, lStep == 1 ? GRAPH_WHITE : MINOR_GRID_GREY);
             if ((lStep == 1 || lStep == 2 || lStep == 5) && lFrequency >= 11)
             {
-                vStrokeGraphLine(cBitmap, dX, dBottom, dX, dBottom + 3 * dS, WHITE);
+                vStrokeGraphLine(cBitmap, dX, dBottom, dX, dBottom + 3 * dS, GRAPH_WHITE);
                 const std::string strLabel = lFrequency <= 999 ? (boost::format("%dHz") % lFrequency).str()
                                                                : (boost::format("%dkHz") % (lFrequency / 1000)).str();
                 cBitmap.vDrawText(
                     cBox(dX - ulScale(20) * dS, dBottom + 4 * dS, dX + ulScale(20) * dS, dBottom + 14 * dS), FACE,
-                    ulLabelSize, strLabel, TEXT_CENTRE | TEXT_MIDDLE, WHITE);
+                    ulLabelSize, strLabel, TEXT_CENTRE | TEXT_MIDDLE, GRAPH_WHITE);
             }
         }
 
@@ -220,10 +218,10 @@ void CEQGraphControl::vBuildBackground(CGraphicsContext& cContext)
         const int32_t lY = lSaturatingTrunc(static_cast<float>(lGain - m_lMinGain) / static_cast<float>(lSpan) *
                                             static_cast<float>(lPlotHeight));
         const double dY = (m_cPlotRect.bottom - lY) * dS;
-        vStrokeGraphLine(cBitmap, dLeft, dY, dRight, dY, lGain == 0 ? WHITE : GREY);
-        vStrokeGraphLine(cBitmap, dLeft - 3 * dS, dY, dLeft, dY, WHITE);
+        vStrokeGraphLine(cBitmap, dLeft, dY, dRight, dY, lGain == 0 ? GRAPH_WHITE : MINOR_GRID_GREY);
+        vStrokeGraphLine(cBitmap, dLeft - 3 * dS, dY, dLeft, dY, GRAPH_WHITE);
         cBitmap.vDrawText(cBox(0, dY - 5 * dS, dLeft - 4 * dS, dY + 5 * dS), FACE, ulLabelSize,
-                          (boost::format("%ddB") % (lGain / 100)).str(), TEXT_RIGHT | TEXT_MIDDLE, WHITE);
+                          (boost::format("%ddB") % (lGain / 100)).str(), TEXT_RIGHT | TEXT_MIDDLE, GRAPH_WHITE);
     }
     vDrawBackgroundExtras(cBitmap, dS);
 
@@ -347,11 +345,12 @@ void CEQGraphControl::vDrawHandles(CGraphicsContext& cContext)
             cContext.vAddEllipseInRect(cToDrawRect(cHandle));
             cContext.vFillPath();
         }
-        cContext.vDrawText(cToDrawRect(cHandle), FACE, 8, std::to_string(i + 1), TEXT_CENTRE | TEXT_MIDDLE, WHITE);
+        cContext.vDrawText(cToDrawRect(cHandle), FACE, 8, std::to_string(i + 1), TEXT_CENTRE | TEXT_MIDDLE,
+                           GRAPH_WHITE);
         if (const char* pcTag = pcGetHandleTag(i))
         {
             const CXPRect cAbove{cHandle.left, 2 * cHandle.top - cHandle.bottom, cHandle.right, cHandle.top};
-            cContext.vDrawText(cToDrawRect(cAbove), FACE, 8, pcTag, TEXT_CENTRE | TEXT_MIDDLE, WHITE);
+            cContext.vDrawText(cToDrawRect(cAbove), FACE, 8, pcTag, TEXT_CENTRE | TEXT_MIDDLE, GRAPH_WHITE);
         }
     }
 }
@@ -426,8 +425,9 @@ void CEQGraphControl::vRecordGestureUndo(size_t ulBand)
     if (CCore* pcCore = pcGetCore())
     {
         auto pcStep = std::make_unique<CUndoRedoObject>(CUndoRedoObject::TYPE_PARAMETERS);
-        pcStep->m_cItems = {cGetBandValue(BAND_GAIN, ulBand), cGetBandValue(BAND_FREQUENCY, ulBand),
-                            cGetBandValue(BAND_Q, ulBand)};
+        pcStep->m_cItems = {cGetBandValue(EQCodes::PARAMETER_GAIN, ulBand),
+                            cGetBandValue(EQCodes::PARAMETER_FREQUENCY, ulBand),
+                            cGetBandValue(EQCodes::PARAMETER_Q, ulBand)};
         pcCore->vAddUndoObject(std::move(pcStep));
     }
 }
@@ -440,21 +440,21 @@ void CEQGraphControl::vDrag(const CXPPoint& cPoint, std::vector<CXPRect>& vecRec
     int32_t lGain = 0;
     uint32_t ulFrequency = 0;
     vPointToValues(cPoint, lGain, ulFrequency);
-    const CControlMessage cGain = cGetBandValue(BAND_GAIN, ulBand);
-    const CControlMessage cFrequency = cGetBandValue(BAND_FREQUENCY, ulBand);
+    const CControlMessage cGain = cGetBandValue(EQCodes::PARAMETER_GAIN, ulBand);
+    const CControlMessage cFrequency = cGetBandValue(EQCodes::PARAMETER_FREQUENCY, ulBand);
     vRecordGestureUndo(ulBand);
     const int32_t lNewGain = lDragGain(lGain);
     if (lNewGain != cGain.m_lValue2)
-        vSendBandValue(BAND_GAIN, VALUE_GAIN, 0, lNewGain, vecRects);
+        vSendBandValue(EQCodes::PARAMETER_GAIN, VALUE_GAIN, 0, lNewGain, vecRects);
     if (static_cast<int32_t>(ulFrequency) != cFrequency.m_lValue)
-        vSendBandValue(BAND_FREQUENCY, VALUE_FREQUENCY, static_cast<int32_t>(ulFrequency), 0, vecRects);
+        vSendBandValue(EQCodes::PARAMETER_FREQUENCY, VALUE_FREQUENCY, static_cast<int32_t>(ulFrequency), 0, vecRects);
 }
 
 void CEQGraphControl::vTurnQ(int32_t lWheelDelta, std::vector<CXPRect>& vecRects)
 {
     if (m_lSelectedBand < 0 || static_cast<size_t>(m_lSelectedBand) >= m_vecCurves.size())
         return;
-    const int32_t lQ = cGetBandValue(BAND_Q, static_cast<size_t>(m_lSelectedBand)).m_lValue;
+    const int32_t lQ = cGetBandValue(EQCodes::PARAMETER_Q, static_cast<size_t>(m_lSelectedBand)).m_lValue;
     // A gesture of wheel turns alone can be undone too.
     vRecordGestureUndo(static_cast<size_t>(m_lSelectedBand));
     // A Q of 0 or less has no logarithm: it turns from the lower limit.
@@ -462,7 +462,7 @@ void CEQGraphControl::vTurnQ(int32_t lWheelDelta, std::vector<CXPRect>& vecRects
     if (lQ > 0)
         lNewQ = lRoundHalfUp(static_cast<float>(std::exp2(std::log2(static_cast<double>(lQ)) + 0.1 * lWheelDelta)));
     lNewQ = std::clamp(lNewQ, MIN_Q, MAX_Q);
-    vSendBandValue(BAND_Q, VALUE_Q, lNewQ, 0, vecRects);
+    vSendBandValue(EQCodes::PARAMETER_Q, VALUE_Q, lNewQ, 0, vecRects);
 }
 
 void CEQGraphControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t, std::vector<CXPRect>& vecRects,

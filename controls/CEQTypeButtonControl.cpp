@@ -1,5 +1,6 @@
 #include "controls/CEQTypeButtonControl.h"
 
+#include "controls/EQCodes.h"
 #include "controls/PopupBubble.h"
 #include "controls/SharedImages.h"
 #include "core/CControlMessage.h"
@@ -14,10 +15,7 @@
 
 namespace
 {
-constexpr int32_t EQ_BAND_OBJECT = 3;
-constexpr int32_t DYNAMIC_EQ_BAND_OBJECT = 6;
-
-struct CTypeRow
+struct CEQTypeRow
 {
     int32_t lType;
     const char* pchName;
@@ -25,7 +23,7 @@ struct CTypeRow
 };
 
 // In popup order.
-constexpr std::array<CTypeRow, 9> TYPE_ROWS = {{
+constexpr std::array<CEQTypeRow, 9> EQ_TYPE_ROWS = {{
     {0, "Parametric", "PEQButtonIcon"},
     {1, "Low Shelf", "LowShelfButtonIcon"},
     {2, "High Shelf", "HighShelfButtonIcon"},
@@ -37,16 +35,16 @@ constexpr std::array<CTypeRow, 9> TYPE_ROWS = {{
     {3, "High Pass Filter", "HPFButtonIcon"},
 }};
 
-static_assert(TYPE_ROWS.size() == CEQTypeButtonControl::MAX_ITEMS);
+static_assert(EQ_TYPE_ROWS.size() == CEQTypeButtonControl::MAX_ITEMS);
 
-const CXPColour WHITE{255, 255, 255, 255};
+const CXPColour TEXT_WHITE{255, 255, 255, 255};
 
 // The icons of every type row in one glow colour. A panel builds a button per band, so the set is looked up once
 // per colour while any button holds it, not once per button.
 struct CTypeIcons
 {
-    std::array<std::shared_ptr<CXPImage>, TYPE_ROWS.size()> apcIcon;
-    std::array<std::shared_ptr<CXPImage>, TYPE_ROWS.size()> apcGlow;
+    std::array<std::shared_ptr<CXPImage>, EQ_TYPE_ROWS.size()> apcIcon;
+    std::array<std::shared_ptr<CXPImage>, EQ_TYPE_ROWS.size()> apcGlow;
 };
 
 std::shared_ptr<const CTypeIcons> pcTypeIcons(size_t ulGlow, const char* pchGlow)
@@ -56,10 +54,10 @@ std::shared_ptr<const CTypeIcons> pcTypeIcons(size_t ulGlow, const char* pchGlow
     if (pcSet)
         return pcSet;
     auto pcNew = std::make_shared<CTypeIcons>();
-    for (size_t i = 0; i < TYPE_ROWS.size(); ++i)
+    for (size_t i = 0; i < EQ_TYPE_ROWS.size(); ++i)
     {
-        pcNew->apcIcon[i] = pcSharedImage(TYPE_ROWS[i].pchIcon);
-        pcNew->apcGlow[i] = pcSharedImage((std::string(TYPE_ROWS[i].pchIcon) + pchGlow).c_str());
+        pcNew->apcIcon[i] = pcSharedImage(EQ_TYPE_ROWS[i].pchIcon);
+        pcNew->apcGlow[i] = pcSharedImage((std::string(EQ_TYPE_ROWS[i].pchIcon) + pchGlow).c_str());
     }
     s_apcSets[ulGlow] = pcNew;
     return pcNew;
@@ -75,18 +73,18 @@ CEQTypeButtonControl::CEQTypeButtonControl(CBaseControlPanel* pcOwner, const CXP
                                                       : (ulStyle & STYLE_GLOW_BLUE) != 0 ? pcTypeIcons(1, "_Glow_Blue")
                                                                                          : pcTypeIcons(2, "_Glow");
     m_pcIconSet = pcIcons;
-    m_ulItemCount = (ulStyle & STYLE_THREE_TYPES) != 0 ? 3 : TYPE_ROWS.size();
+    m_ulItemCount = (ulStyle & STYLE_THREE_TYPES) != 0 ? 3 : EQ_TYPE_ROWS.size();
     for (size_t i = 0; i < m_ulItemCount; ++i)
-        m_acItems[i] = {TYPE_ROWS[i].lType, CXPRect{}, pcIcons->apcIcon[i].get(), pcIcons->apcGlow[i].get(),
-                        TYPE_ROWS[i].pchName};
+        m_acItems[i] = {EQ_TYPE_ROWS[i].lType, CXPRect{}, pcIcons->apcIcon[i].get(), pcIcons->apcGlow[i].get(),
+                        EQ_TYPE_ROWS[i].pchName};
 }
 
 bool CEQTypeButtonControl::bIsBandBypassed() const
 {
     int32_t lParameter = 0;
-    if (m_cBinding.m_lObject == EQ_BAND_OBJECT)
+    if (m_cBinding.m_lObject == EQCodes::OBJECT_FILTER)
         lParameter = 5;
-    else if (m_cBinding.m_lObject == DYNAMIC_EQ_BAND_OBJECT)
+    else if (m_cBinding.m_lObject == EQCodes::OBJECT_DEQ)
         lParameter = 11;
     else
         return false;
@@ -134,19 +132,20 @@ void CEQTypeButtonControl::vDrawPopup(CGraphicsContext& cContext, bool bUsable)
             (bHovered ? cItem.pcGlowIcon : cItem.pcIcon)->vDraw(cContext, cItem.cRect);
             if (bHovered)
                 vDrawText(cContext, CXPRect{cPopup.left, cPopup.bottom - 20, cPopup.right, cPopup.bottom}, "Oxygen", 10,
-                          cItem.pchName, TEXT_CENTRE | TEXT_MIDDLE, WHITE);
+                          cItem.pchName, TEXT_CENTRE | TEXT_MIDDLE, TEXT_WHITE);
         }
         return;
     }
     const int32_t lMiddle = cPopup.top + (cPopup.bottom - cPopup.top) / 2;
-    if (m_cBinding.m_lObject == EQ_BAND_OBJECT)
-        vDrawText(cContext, cPopup, "Oxygen", 11, "Bypass filter to change type", TEXT_CENTRE | TEXT_MIDDLE, WHITE);
+    if (m_cBinding.m_lObject == EQCodes::OBJECT_FILTER)
+        vDrawText(cContext, cPopup, "Oxygen", 11, "Bypass filter to change type", TEXT_CENTRE | TEXT_MIDDLE,
+                  TEXT_WHITE);
     else
     {
         vDrawText(cContext, CXPRect{cPopup.left, cPopup.top, cPopup.right, lMiddle - 2}, "Oxygen", 11, "Bypass filter",
-                  TEXT_CENTRE | TEXT_BOTTOM, WHITE);
+                  TEXT_CENTRE | TEXT_BOTTOM, TEXT_WHITE);
         vDrawText(cContext, CXPRect{cPopup.left, lMiddle + 2, cPopup.right, cPopup.bottom}, "Oxygen", 11,
-                  "to change type", TEXT_CENTRE | TEXT_TOP, WHITE);
+                  "to change type", TEXT_CENTRE | TEXT_TOP, TEXT_WHITE);
     }
 }
 

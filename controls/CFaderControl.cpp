@@ -1,5 +1,6 @@
 #include "controls/CFaderControl.h"
 
+#include "controls/StrokeLine.h"
 #include "core/CControlMessage.h"
 #include "core/NumericHelpers.h"
 #include "drawing/CXPImage.h"
@@ -21,13 +22,6 @@ constexpr uint32_t CAP_RADIUS = 4;
 double dLighter(uint8_t ucChannel, int32_t lAmount)
 {
     return std::min(ucChannel + lAmount, 255) / 255.0;
-}
-
-void vLine(CGraphicsContext& cContext, double dX1, double dY1, double dX2, double dY2)
-{
-    cContext.vMoveTo(dX1, dY1);
-    cContext.vLineTo(dX2, dY2);
-    cContext.vStrokePath();
 }
 
 int32_t lSaturatingSum(int64_t llFirst, int64_t llSecond)
@@ -112,7 +106,7 @@ void CFaderControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
         cContext.vSetStrokeColour(cCreateRGBColour(0.0, 0.0, 0.0, 1.0));
         cContext.vSetLineCap(ELineCap::Round);
         const double dX = m_cRect.left + (m_cRect.right - m_cRect.left) * 0.5 + 0.5;
-        vLine(cContext, dX, lScaleTop + 0.5, dX, lScaleBottom + 0.5);
+        vStrokeLine(cContext, dX, lScaleTop + 0.5, dX, lScaleBottom + 0.5);
     }
     CXPRect cShadow = cCap;
     cShadow.right -= 1;
@@ -143,7 +137,7 @@ void CFaderControl::vDrawScale(CGraphicsContext& cContext, int32_t lScaleTop, in
     {
         const float fOffset = static_cast<float>(i) * fPixelStep;
         const int32_t lY = lScaleTop + lSaturatingTrunc(fOffset);
-        vLine(cContext, m_cRect.left + 0.5, lY + 0.5, m_cRect.right + 0.5, lY + 0.5);
+        vStrokeLine(cContext, m_cRect.left + 0.5, lY + 0.5, m_cRect.right + 0.5, lY + 0.5);
         if ((m_ulStyle & STYLE_NO_LABELS) == 0)
         {
             CXPRect cBox{m_cRect.right + ulScale(1), lSaturatingTrunc(fOffset + lScaleTop - 5),
@@ -159,8 +153,8 @@ void CFaderControl::vDrawScale(CGraphicsContext& cContext, int32_t lScaleTop, in
             for (int32_t j = 1; j < m_ulNumMinorSteps; ++j)
             {
                 const int32_t lMinorY = lScaleTop + lSaturatingTrunc(static_cast<float>(j) * fMinorStep + fOffset);
-                vLine(cContext, m_cRect.left + lWidth / 4 + 0.5, lMinorY + 0.5, m_cRect.right - lWidth * 0.25 + 0.5,
-                      lMinorY + 0.5);
+                vStrokeLine(cContext, m_cRect.left + lWidth / 4 + 0.5, lMinorY + 0.5,
+                            m_cRect.right - lWidth * 0.25 + 0.5, lMinorY + 0.5);
             }
         }
         fLabel -= fValueStep;

@@ -10,7 +10,7 @@
 
 namespace
 {
-void vLine(CGraphicsContext& cContext, double dX1, double dY, double dX2)
+void vHorizontalLine(CGraphicsContext& cContext, double dX1, double dY, double dX2)
 {
     cContext.vBeginPath();
     cContext.vMoveTo(dX1, dY);
@@ -99,12 +99,13 @@ void CGRMeterControl::vDrawScale(CGraphicsContext& cContext)
         const double dMinor = m_lMinorDivisions != 0 ? dMajor / m_lMinorDivisions : 0.0;
         for (int32_t i = 0; i <= m_lMajorLines - 2; ++i)
         {
-            vLine(cContext, dLeft + 1.5, m_cRect.top + 1.5 + std::trunc(i * dMajor), dRight + 0.5);
+            vHorizontalLine(cContext, dLeft + 1.5, m_cRect.top + 1.5 + std::trunc(i * dMajor), dRight + 0.5);
             for (int32_t j = 1; j <= m_lMinorDivisions - 1; ++j)
-                vLine(cContext, dLeft + 2.5, m_cRect.top + 1.5 + std::trunc(i * dMajor + j * dMinor), dRight - 2.5);
+                vHorizontalLine(cContext, dLeft + 2.5, m_cRect.top + 1.5 + std::trunc(i * dMajor + j * dMinor),
+                                dRight - 2.5);
         }
     }
-    vLine(cContext, dLeft + 0.5, m_cRect.bottom + 0.5, dRight + 0.5);
+    vHorizontalLine(cContext, dLeft + 0.5, m_cRect.bottom + 0.5, dRight + 0.5);
 }
 
 void CGRMeterControl::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)

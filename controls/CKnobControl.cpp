@@ -1,5 +1,6 @@
 #include "controls/CKnobControl.h"
 
+#include "controls/ValueDrag.h"
 #include "core/CControlMessage.h"
 #include "core/NumericHelpers.h"
 #include "drawing/CXPImage.h"
@@ -14,8 +15,6 @@
 
 namespace
 {
-constexpr int32_t PARAMETER_MUTE = 1;
-constexpr int32_t DRAG_TRAVEL = 100;
 constexpr double PI = 3.14159265358979323846;
 
 double dRadians(double dDegrees)
@@ -35,7 +34,7 @@ bool CKnobControl::bIsMuted() const
 {
     if ((m_ulStyle & STYLE_NO_MUTE) != 0 || !bIsGainBinding())
         return false;
-    return cGetValue(cSameBlock(PARAMETER_MUTE)).m_lValue == 1;
+    return cGetValue(cSameBlock(ValueDrag::PARAMETER_MUTE)).m_lValue == 1;
 }
 
 double CKnobControl::dCurrentValue(const CControlMessage& cValue) const
@@ -184,8 +183,8 @@ void CKnobControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t, s
         if (m_pcOwner != nullptr)
             m_pcOwner->vSetCaptureControl(this);
         const double dPosition = std::clamp(dFraction(dCurrentValue(cGetValue())), 0.0, 1.0);
-        m_lDragTop = cPoint.y - static_cast<int32_t>((1.0 - dPosition) * DRAG_TRAVEL);
-        m_lDragBottom = cPoint.y + static_cast<int32_t>(dPosition * DRAG_TRAVEL);
+        m_lDragTop = cPoint.y - static_cast<int32_t>((1.0 - dPosition) * ValueDrag::DRAG_TRAVEL);
+        m_lDragBottom = cPoint.y + static_cast<int32_t>(dPosition * ValueDrag::DRAG_TRAVEL);
         break;
     }
     case MOUSE_MOVE:
@@ -227,7 +226,7 @@ void CKnobControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t, s
     {
         if (!bIsGainBinding() || !bIsEnabled() || (m_ulStyle & STYLE_NO_MUTE) != 0)
             return;
-        CControlMessage cMute = cGetValue(cSameBlock(PARAMETER_MUTE));
+        CControlMessage cMute = cGetValue(cSameBlock(ValueDrag::PARAMETER_MUTE));
         cMute.m_lValue = cMute.m_lValue == 1 ? 0 : 1;
         vSendValue(cMute, vecRects);
         break;

@@ -1,5 +1,6 @@
 #include "controls/CLibraryView.h"
 
+#include "controls/NormalisedRect.h"
 #include "core/CControlMessage.h"
 #include "core/CCore.h"
 #include "core/CModuleLibrary.h"
@@ -20,12 +21,6 @@ constexpr int32_t TEXT_SIZE = 12;
 constexpr int32_t TITLE_FLAGS = TEXT_WORD_WRAP | TEXT_TOP | TEXT_LEFT;
 constexpr int32_t DETAIL_TEXT_FLAGS = TEXT_WORD_WRAP | TEXT_MIDDLE | TEXT_LEFT;
 constexpr int32_t MEASURE_FLAGS = TEXT_WORD_WRAP | TEXT_LEFT;
-
-CXPRect cNormalised(CXPRect cRect)
-{
-    cRect.vNormalise();
-    return cRect;
-}
 
 int32_t lClamp(int64_t llValue)
 {

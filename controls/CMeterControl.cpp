@@ -1,5 +1,6 @@
 #include "controls/CMeterControl.h"
 
+#include "controls/StrokeLine.h"
 #include "core/CControlMessage.h"
 #include "core/NumericHelpers.h"
 #include "drawing/DrawingPrimitives.h"
@@ -13,13 +14,6 @@ namespace
 constexpr int32_t REFERENCE_PARAMETER = 1;
 // One segment of a segment column: 1.00 dB.
 constexpr int32_t SEGMENT_SPAN = 100;
-
-void vLine(CGraphicsContext& cContext, double dX1, double dY1, double dX2, double dY2)
-{
-    cContext.vMoveTo(dX1, dY1);
-    cContext.vLineTo(dX2, dY2);
-    cContext.vStrokePath();
-}
 
 // Red at the start, yellow in the middle, green at the end.
 const std::vector<CGradientStop>& vecLevelStops()
@@ -203,21 +197,21 @@ void CMeterControl::vDrawScale(CGraphicsContext& cContext)
         const float fOffset = static_cast<float>(i) * fPixelStep;
         const double dMajor = lSaturatingTrunc(fOffset);
         if (bHorizontal)
-            vLine(cContext, dLeft + 0.5 + dMajor, dTop + 0.5, dLeft + 0.5 + dMajor, dBottom - 0.5);
+            vStrokeLine(cContext, dLeft + 0.5 + dMajor, dTop + 0.5, dLeft + 0.5 + dMajor, dBottom - 0.5);
         else
-            vLine(cContext, dLeft + 0.5, dTop + 1.5 + dMajor, dRight + 0.5, dTop + 1.5 + dMajor);
+            vStrokeLine(cContext, dLeft + 0.5, dTop + 1.5 + dMajor, dRight + 0.5, dTop + 1.5 + dMajor);
         for (int32_t j = 1; j < m_ulNumMinorSteps; ++j)
         {
             const double dMinor = lSaturatingTrunc(static_cast<float>(j) * fMinorStep + fOffset);
             if (bHorizontal)
-                vLine(cContext, dLeft + 0.5 + dMinor, dTop + 2.5, dLeft + 0.5 + dMinor, dBottom - 2.5);
+                vStrokeLine(cContext, dLeft + 0.5 + dMinor, dTop + 2.5, dLeft + 0.5 + dMinor, dBottom - 2.5);
             else
-                vLine(cContext, dLeft + 2.5, dTop + 1.5 + dMinor, dRight - 2.5, dTop + 1.5 + dMinor);
+                vStrokeLine(cContext, dLeft + 2.5, dTop + 1.5 + dMinor, dRight - 2.5, dTop + 1.5 + dMinor);
         }
     }
     // The closing mark at the far end.
     if (bHorizontal)
-        vLine(cContext, dRight - 0.5, dTop + 0.5, dRight - 0.5, dBottom - 0.5);
+        vStrokeLine(cContext, dRight - 0.5, dTop + 0.5, dRight - 0.5, dBottom - 0.5);
     else
-        vLine(cContext, dLeft + 1.5, dBottom + 0.5, dRight + 0.5, dBottom + 0.5);
+        vStrokeLine(cContext, dLeft + 1.5, dBottom + 0.5, dRight + 0.5, dBottom + 0.5);
 }

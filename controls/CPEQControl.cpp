@@ -1,5 +1,6 @@
 #include "controls/CPEQControl.h"
 
+#include "controls/EQCodes.h"
 #include "core/CControlMessage.h"
 #include "core/CCore.h"
 #include "core/NumericHelpers.h"
@@ -14,16 +15,10 @@
 
 namespace
 {
-constexpr int32_t EQ_BANK = 3;
-constexpr int32_t ACTIVE_BAND = 1000;
-constexpr int32_t FILTER_GAIN = 1;
-constexpr int32_t FILTER_FREQUENCY = 2;
-constexpr int32_t FILTER_Q = 3;
-constexpr int32_t FILTER_TYPE = 4;
-constexpr int32_t FILTER_BYPASS = 5;
+constexpr int32_t ACTIVE_EQ_BAND = 1000;
 constexpr double TWO_PI = 6.283185307;
 
-int32_t lRead(const CProcObj& cBlock, int32_t lParameter, bool bValue2 = false)
+int32_t lBlockValue(const CProcObj& cBlock, int32_t lParameter, bool bValue2 = false)
 {
     CControlMessage cQuery;
     cQuery.m_lParameter = lParameter;
@@ -34,7 +29,8 @@ int32_t lRead(const CProcObj& cBlock, int32_t lParameter, bool bValue2 = false)
 
 CPEQControl::CPEQControl(CBaseControlPanel* pcOwner, const CXPRect& cRect, const CControlBinding& cBinding,
                          uint32_t ulStyle)
-    : CEQGraphControl(pcOwner, cRect, cBinding, ulStyle, CGraphStyle{40, 1, EQ_BANK, ACTIVE_BAND, "PEQ Control", true})
+    : CEQGraphControl(pcOwner, cRect, cBinding, ulStyle,
+                      CGraphStyle{40, 1, EQCodes::OBJECT_FILTER, ACTIVE_EQ_BAND, "PEQ Control", true})
 {
 }
 
@@ -72,7 +68,7 @@ void CPEQControl::vRemoveEQCurves()
 {
     const size_t ulPasses = m_vecCurves.size();
     for (size_t i = 0; i < ulPasses && !m_vecCurves.empty(); ++i)
-        if (lRead(cFilter(0), FILTER_TYPE) <= 99)
+        if (lBlockValue(cFilter(0), EQCodes::PARAMETER_TYPE) <= 99)
             m_vecCurves.erase(m_vecCurves.begin());
     m_lSelectedBand = -1;
 }
@@ -94,11 +90,11 @@ CFilterSettings CPEQControl::cGetCurveSettings(size_t ulIndex)
 {
     const CFilterObj& cBlock = cFilter(ulIndex);
     CFilterSettings cSettings;
-    cSettings.ulType = static_cast<uint32_t>(lRead(cBlock, FILTER_TYPE));
-    cSettings.ulFrequency = static_cast<uint32_t>(lRead(cBlock, FILTER_FREQUENCY));
-    cSettings.ulQ = static_cast<uint32_t>(lRead(cBlock, FILTER_Q));
-    cSettings.lGain = lRead(cBlock, FILTER_GAIN, true);
-    cSettings.bBypassed = lRead(cBlock, FILTER_BYPASS) == 1;
+    cSettings.ulType = static_cast<uint32_t>(lBlockValue(cBlock, EQCodes::PARAMETER_TYPE));
+    cSettings.ulFrequency = static_cast<uint32_t>(lBlockValue(cBlock, EQCodes::PARAMETER_FREQUENCY));
+    cSettings.ulQ = static_cast<uint32_t>(lBlockValue(cBlock, EQCodes::PARAMETER_Q));
+    cSettings.lGain = lBlockValue(cBlock, EQCodes::PARAMETER_GAIN, true);
+    cSettings.bBypassed = lBlockValue(cBlock, EQCodes::PARAMETER_FILTER_BYPASS) == 1;
     return cSettings;
 }
 
@@ -116,13 +112,13 @@ bool CPEQControl::bGetHandleGain(size_t ulIndex, double& dGain)
 {
     if (!cFilter(ulIndex).bIsBellOrShelfType())
         return false;
-    dGain = lRead(cFilter(ulIndex), FILTER_GAIN, true) / 100.0;
+    dGain = lBlockValue(cFilter(ulIndex), EQCodes::PARAMETER_GAIN, true) / 100.0;
     return true;
 }
 
 const char* CPEQControl::pcGetHandleTag(size_t ulIndex)
 {
-    switch (lRead(cFilter(ulIndex), FILTER_TYPE))
+    switch (lBlockValue(cFilter(ulIndex), EQCodes::PARAMETER_TYPE))
     {
     case 7:
         return "AP";

@@ -10,7 +10,7 @@
 
 namespace
 {
-constexpr int32_t BOX_SIZE = 14;
+constexpr int32_t USER_BOX_WIDTH = 14;
 } // namespace
 
 CRemotePageListControl::CRemotePageListControl(CBaseControlPanel* pcOwner, const CXPRect& cRect,
@@ -55,15 +55,15 @@ CXPString CRemotePageListControl::strGetRowText(uint32_t ulRow)
 CXPRect CRemotePageListControl::cGetRowRect(uint32_t ulRow)
 {
     CXPRect cRow = cCalcRowRect(ulRow);
-    cRow.right -= static_cast<int32_t>(ulScale(BOX_SIZE) * ulGetUserCount()) + 1;
+    cRow.right -= static_cast<int32_t>(ulScale(USER_BOX_WIDTH) * ulGetUserCount()) + 1;
     return cRow;
 }
 
 CXPRect CRemotePageListControl::cGetUserBoxRect(uint32_t ulRow, uint32_t ulUser)
 {
     const CXPRect cRow = cCalcRowRect(ulRow);
-    const int32_t lLeft = cRow.right - 1 - static_cast<int32_t>(ulScale(BOX_SIZE) * (ulGetUserCount() - ulUser));
-    return CXPRect{lLeft, cRow.top, lLeft + ulScale(BOX_SIZE), cRow.bottom};
+    const int32_t lLeft = cRow.right - 1 - static_cast<int32_t>(ulScale(USER_BOX_WIDTH) * (ulGetUserCount() - ulUser));
+    return CXPRect{lLeft, cRow.top, lLeft + ulScale(USER_BOX_WIDTH), cRow.bottom};
 }
 
 CControlMessage CRemotePageListControl::cGetAccess(uint32_t ulRow, uint32_t ulUser) const

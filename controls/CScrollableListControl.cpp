@@ -1,5 +1,6 @@
 #include "controls/CScrollableListControl.h"
 
+#include "controls/NormalisedRect.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
 #include "drawing/ScrollGeometry.h"
@@ -12,12 +13,6 @@ namespace
 {
 constexpr int32_t ROW_INSET = 2;
 constexpr int32_t ARROW_GLYPH_SIZE = 8;
-
-CXPRect cNormalised(CXPRect cRect)
-{
-    cRect.vNormalise();
-    return cRect;
-}
 } // namespace
 
 CScrollableListControl::CScrollableListControl(CBaseControlPanel* pcOwner, const CXPRect& cRect,

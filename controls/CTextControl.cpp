@@ -1,6 +1,8 @@
 #include "controls/CTextControl.h"
 
+#include "controls/EQCodes.h"
 #include "controls/SharedImages.h"
+#include "controls/ValueDrag.h"
 
 #include "core/CControlMessage.h"
 #include "core/CCore.h"
@@ -18,11 +20,6 @@ namespace
 {
 // The filter type of an EQ band that makes its "Q" a phase.
 constexpr int32_t FILTER_TYPE_PHASE = 6;
-constexpr int32_t PARAMETER_MUTE = 1;
-constexpr int32_t PARAMETER_FILTER_TYPE = 4;
-// Pixels of a drag that cover the whole range.
-constexpr int32_t DRAG_TRAVEL = 100;
-
 } // namespace
 
 CTextControl::CTextControl(CBaseControlPanel* pcOwner, const CXPRect& cRect, const CControlBinding& cBinding,
@@ -48,7 +45,7 @@ bool CTextControl::bIsGainBinding() const
 
 bool CTextControl::bIsMuted() const
 {
-    return bIsGainBinding() && cGetValue(cSameBlock(PARAMETER_MUTE)).m_lValue == 1;
+    return bIsGainBinding() && cGetValue(cSameBlock(ValueDrag::PARAMETER_MUTE)).m_lValue == 1;
 }
 
 bool CTextControl::bIsBelowRange() const
@@ -76,7 +73,7 @@ CTextValueSettings CTextControl::cSettings(const CControlMessage& cValue) const
         cSettings.ulDelayUnits = cPreferences.m_ulDelayUnits;
     }
     if (cValue.m_lValueKind == VALUE_Q)
-        cSettings.bPhaseDegrees = cGetValue(cSameBlock(PARAMETER_FILTER_TYPE)).m_lValue == FILTER_TYPE_PHASE;
+        cSettings.bPhaseDegrees = cGetValue(cSameBlock(EQCodes::PARAMETER_TYPE)).m_lValue == FILTER_TYPE_PHASE;
     if (cValue.m_lValueKind == VALUE_GAIN)
         cSettings.bMutedText = m_cBinding.m_lObject != 0 && bIsMuted();
     return cSettings;
@@ -245,8 +242,8 @@ void CTextControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t, s
         {
             const CControlMessage cCurrent = cGetValue();
             const double dPosition = dTextValuePosition(cCurrent, cSettings(cCurrent));
-            m_lDragTop = cPoint.y - static_cast<int32_t>((1.0 - dPosition) * DRAG_TRAVEL);
-            m_lDragBottom = cPoint.y + static_cast<int32_t>(dPosition * DRAG_TRAVEL);
+            m_lDragTop = cPoint.y - static_cast<int32_t>((1.0 - dPosition) * ValueDrag::DRAG_TRAVEL);
+            m_lDragBottom = cPoint.y + static_cast<int32_t>(dPosition * ValueDrag::DRAG_TRAVEL);
         }
         break;
     case MOUSE_LEFT_UP:

@@ -9,9 +9,9 @@ namespace
 {
 constexpr int32_t CHANNEL_FLAG = 119;
 constexpr int32_t ADDRESS = 120;
-constexpr int32_t BOX_SIZE = 14;
+constexpr int32_t GAIN_BOX_WIDTH = 14;
 
-CXPRect cNormalised(int32_t lLeft, int32_t lTop, int32_t lRight, int32_t lBottom)
+CXPRect cOrderedRect(int32_t lLeft, int32_t lTop, int32_t lRight, int32_t lBottom)
 {
     return CXPRect{std::min(lLeft, lRight), std::min(lTop, lBottom), std::max(lLeft, lRight), std::max(lTop, lBottom)};
 }
@@ -27,17 +27,18 @@ CXPRect CVekGainInfoListControl::cGetCellRect(uint32_t ulRow, uint32_t ulColumn)
 {
     const CXPRect cRow = cCalcRowRect(ulRow);
     const int32_t lBar = bNeedsScrollBar() ? BAR_WIDTH : 0;
-    const int32_t lEnd = m_cRect.right - 1 - lBar - BOX_SIZE * static_cast<int32_t>(m_ulBoxCount);
+    const int32_t lEnd = m_cRect.right - 1 - lBar - GAIN_BOX_WIDTH * static_cast<int32_t>(m_ulBoxCount);
     const int32_t lMiddle = m_cRect.left + ((lEnd - m_cRect.left) >> 1);
-    return ulColumn == 0 ? cNormalised(m_cRect.left + 1, cRow.top, lMiddle, cRow.bottom)
-                         : cNormalised(lMiddle, cRow.top, lEnd, cRow.bottom);
+    return ulColumn == 0 ? cOrderedRect(m_cRect.left + 1, cRow.top, lMiddle, cRow.bottom)
+                         : cOrderedRect(lMiddle, cRow.top, lEnd, cRow.bottom);
 }
 
 CXPRect CVekGainInfoListControl::cGetBoxRect(uint32_t ulRow, uint32_t ulBox)
 {
     const CXPRect cRow = cCalcRowRect(ulRow);
-    const int32_t lLeft = cRow.right + BOX_SIZE * (static_cast<int32_t>(ulBox) - static_cast<int32_t>(m_ulBoxCount));
-    return CXPRect{lLeft, cRow.top, lLeft + BOX_SIZE, cRow.bottom};
+    const int32_t lLeft =
+        cRow.right + GAIN_BOX_WIDTH * (static_cast<int32_t>(ulBox) - static_cast<int32_t>(m_ulBoxCount));
+    return CXPRect{lLeft, cRow.top, lLeft + GAIN_BOX_WIDTH, cRow.bottom};
 }
 
 CControlMessage CVekGainInfoListControl::cGetChannel(uint32_t ulRow, uint32_t ulBox) const
@@ -57,7 +58,7 @@ void CVekGainInfoListControl::vDrawRow(CGraphicsContext& cContext, uint32_t ulRo
         cContext.vSetFillColour(m_cTextColour.cToOpaqueDrawColour());
         cContext.vSetStrokeColour(m_cTextColour.cToOpaqueDrawColour());
         cContext.vStrokeRect(CDrawRect{static_cast<double>(cBox.left), static_cast<double>(cBox.top),
-                                       static_cast<double>(BOX_SIZE), dHeight});
+                                       static_cast<double>(GAIN_BOX_WIDTH), dHeight});
         if (cGetChannel(ulRow, ulBox).m_lValue == 1)
             cContext.vFillRect(CDrawRect{cBox.left + 2.0, cBox.top + 2.0, 10.0, dHeight - 4.0});
     }

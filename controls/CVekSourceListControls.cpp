@@ -1,5 +1,6 @@
 #include "controls/CVekSourceListControls.h"
 
+#include "controls/TextControlValues.h"
 #include "core/CControlMessage.h"
 
 #include <algorithm>
@@ -19,13 +20,6 @@ constexpr uint32_t CHANNEL = 2;
 constexpr uint32_t SOURCE = 3;
 const std::string ANALOG = "Analog";
 const std::string DANTE = "Dante";
-
-std::string strLower(std::string strText)
-{
-    std::transform(strText.begin(), strText.end(), strText.begin(),
-                   [](unsigned char ucChar) { return static_cast<char>(std::tolower(ucChar)); });
-    return strText;
-}
 
 // The source names of 4 or 8 channels, each family's singles then its pairs.
 std::vector<std::string> vecSourceNames(uint32_t ulChannels)

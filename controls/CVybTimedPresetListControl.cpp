@@ -12,7 +12,7 @@ constexpr int32_t PARAMETER_SET_NAME = 83;
 constexpr int32_t PARAMETER_ENABLED = 84;
 constexpr int32_t PARAMETER_NAME = 85;
 constexpr int32_t PARAMETER_COUNT = 86;
-constexpr int32_t BOX_WIDTH = 15;
+constexpr int32_t ENABLED_BOX_WIDTH = 15;
 } // namespace
 
 CVybTimedPresetListControl::CVybTimedPresetListControl(CBaseControlPanel* pcOwner, const CXPRect& cRect,
@@ -46,14 +46,14 @@ CXPString CVybTimedPresetListControl::strGetRowText(uint32_t ulRow)
 CXPRect CVybTimedPresetListControl::cGetRowRect(uint32_t ulRow)
 {
     CXPRect cRow = cCalcRowRect(ulRow);
-    cRow.right -= ulScale(BOX_WIDTH);
+    cRow.right -= ulScale(ENABLED_BOX_WIDTH);
     return cRow;
 }
 
 CXPRect CVybTimedPresetListControl::cGetCheckBoxRect(uint32_t ulRow)
 {
     const CXPRect cRow = cCalcRowRect(ulRow);
-    return CXPRect{cRow.right - ulScale(BOX_WIDTH), cRow.top, cRow.right - 1, cRow.bottom};
+    return CXPRect{cRow.right - ulScale(ENABLED_BOX_WIDTH), cRow.top, cRow.right - 1, cRow.bottom};
 }
 
 void CVybTimedPresetListControl::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)

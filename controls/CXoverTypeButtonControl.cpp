@@ -13,14 +13,14 @@
 
 namespace
 {
-struct CTypeRow
+struct CXoverTypeRow
 {
     const char* pchLongName;
     const char* pchShortName;
 };
 
 // In list order; the id is the row's number after the base (100 high-pass, 200 low-pass).
-constexpr std::array<CTypeRow, 12> TYPE_ROWS = {{
+constexpr std::array<CXoverTypeRow, 12> XOVER_TYPE_ROWS = {{
     {"6dB First Order", "1st"},
     {"12dB Bessel", "BE-12"},
     {"12dB Butterworth", "BW-12"},
@@ -63,7 +63,7 @@ CXoverTypeButtonControl::CXoverTypeButtonControl(CBaseControlPanel* pcOwner, con
                 : (ulStyle & STYLE_GLOW_BLUE) != 0 ? pcXoverIcons(1, "_Glow_Blue")
                                                    : pcXoverIcons(2, "_Glow"))
 {
-    m_cEntries.reserve(TYPE_ROWS.size());
+    m_cEntries.reserve(XOVER_TYPE_ROWS.size());
     vAppendRows(0, BASE_ROWS);
 }
 
@@ -80,14 +80,14 @@ void CXoverTypeButtonControl::vAppendRows(size_t ulFirst, size_t ulEnd)
     if (lBaseId() < 0)
         return;
     for (size_t ulRow = ulFirst; ulRow < ulEnd; ++ulRow)
-        m_cEntries.push_back({lBaseId() + static_cast<int32_t>(ulRow), CXPRect{}, TYPE_ROWS[ulRow].pchLongName,
-                              TYPE_ROWS[ulRow].pchShortName});
+        m_cEntries.push_back({lBaseId() + static_cast<int32_t>(ulRow), CXPRect{}, XOVER_TYPE_ROWS[ulRow].pchLongName,
+                              XOVER_TYPE_ROWS[ulRow].pchShortName});
 }
 
 void CXoverTypeButtonControl::vShow48dBTypes(bool bShow)
 {
     if (bShow && !m_b48dBTypes)
-        vAppendRows(BASE_ROWS, TYPE_ROWS.size());
+        vAppendRows(BASE_ROWS, XOVER_TYPE_ROWS.size());
     else if (!bShow && m_b48dBTypes)
         std::erase_if(m_cEntries, [this](const CFilterTypeEntry& cEntry)
                       { return cEntry.lTypeId >= lBaseId() + static_cast<int32_t>(BASE_ROWS); });

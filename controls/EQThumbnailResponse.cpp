@@ -1,6 +1,7 @@
 #include "controls/EQThumbnailResponse.h"
 
 #include "controls/CResponseCurve.h"
+#include "controls/CrossoverChains.h"
 
 #include <algorithm>
 #include <array>
@@ -15,35 +16,6 @@ struct CSection
     double a, b, c, d, e, f;
     double dFactor = 1.0;
 };
-
-// A crossover stage: damping k of a second-order stage (0: first order) and its frequency factor m.
-struct CStage
-{
-    double dDamping;
-    double dFactor;
-};
-
-struct CCascade
-{
-    size_t ulStages;
-    std::array<CStage, 4> acStages;
-};
-
-constexpr double SQRT2 = 1.4142135623730951;
-constexpr std::array<CCascade, 12> CASCADES = {{
-    {1, {{{0.0, 1.0}}}},
-    {1, {{{1.7320508075688772, 1.2736}}}},
-    {1, {{{SQRT2, 1.0}}}},
-    {2, {{{0.0, 1.0}, {0.0, 1.0}}}},
-    {2, {{{1.447, 1.4524}, {0.0, 1.327}}}},
-    {2, {{{1.0, 1.0}, {0.0, 1.0}}}},
-    {2, {{{1.916, 1.4192}, {1.241, 1.5912}}}},
-    {2, {{{1.8477590650225735, 1.0}, {0.7653668647301795, 1.0}}}},
-    {2, {{{SQRT2, 1.0}, {SQRT2, 1.0}}}},
-    {4, {{{1.9763, 1.7837}, {1.787, 1.8376}, {1.4067, 1.9591}, {0.8158, 2.1953}}}},
-    {4, {{{1.9615705608064609, 1.0}, {1.6629392246050905, 1.0}, {1.1111404660392046, 1.0}, {0.3901806440322566, 1.0}}}},
-    {4, {{{1.8477590650225735, 1.0}, {1.8477590650225735, 1.0}, {0.7653668647301795, 1.0}, {0.7653668647301795, 1.0}}}},
-}};
 
 bool bIsKnown(uint32_t ulType)
 {
@@ -118,18 +90,18 @@ void vCalcThumbnailResponse(CResponseCurve& cCurve, const CThumbnailBand& cBand,
     default:
     {
         const bool bHighPass = ulType < 200;
-        const CCascade& cCascade = CASCADES[ulType % 100];
-        ulSections = cCascade.ulStages;
+        const CCrossoverChain& cChain = CROSSOVER_CHAINS[ulType % 100];
+        ulSections = cChain.ulCount;
         for (size_t i = 0; i < ulSections; ++i)
         {
-            const CStage& cStage = cCascade.acStages[i];
+            const CCrossoverSection& cStage = cChain.acSections[i];
             // A frequency factor raises a low-pass stage and lowers a high-pass one.
-            const double dFactor = bHighPass ? 1.0 / cStage.dFactor : cStage.dFactor;
-            if (cStage.dDamping == 0.0)
+            const double dFactor = bHighPass ? 1.0 / cStage.dK : cStage.dK;
+            if (cStage.dA1 == 0.0)
                 acSections[i] = bHighPass ? CSection{0, 1, 0, 0, 1, 1, dFactor} : CSection{0, 0, 1, 0, 1, 1, dFactor};
             else
-                acSections[i] = bHighPass ? CSection{1, 0, 0, 1, cStage.dDamping, 1, dFactor}
-                                          : CSection{0, 0, 1, 1, cStage.dDamping, 1, dFactor};
+                acSections[i] = bHighPass ? CSection{1, 0, 0, 1, cStage.dA1, 1, dFactor}
+                                          : CSection{0, 0, 1, 1, cStage.dA1, 1, dFactor};
         }
         break;
     }

@@ -177,13 +177,6 @@ std::optional<CLeadingNumber> ReadLeadingNumber(const std::string& strText)
     return cNumber;
 }
 
-std::string strLower(std::string strText)
-{
-    for (char& cChar : strText)
-        cChar = static_cast<char>(std::tolower(static_cast<unsigned char>(cChar)));
-    return strText;
-}
-
 // What follows the number, blanks around it removed, in lower case.
 std::string strUnit(const std::string& strText, size_t ulFrom)
 {
@@ -376,6 +369,13 @@ double dSafeLog(double dValue)
     return std::log10(std::max(dValue, 1.0));
 }
 } // namespace
+
+std::string strLower(std::string strText)
+{
+    for (char& cChar : strText)
+        cChar = static_cast<char>(std::tolower(static_cast<unsigned char>(cChar)));
+    return strText;
+}
 
 std::string strFormatTextValue(const CControlMessage& cValue, const CTextValueSettings& cSettings)
 {

@@ -68,3 +68,6 @@ double dTextValuePosition(const CControlMessage& cCurrent, const CTextValueSetti
 
 // The characters an editor of that kind keeps while the user types; empty takes every character.
 std::string strTextValueCharacters(int32_t lValueKind);
+
+// The text in lower case, byte by byte.
+std::string strLower(std::string strText);

@@ -17,13 +17,6 @@ namespace
 {
 std::atomic<uint64_t> g_ulLastPanelID{0};
 
-// Edges included on both sides.
-bool bOverlaps(const CXPRect& cFirst, const CXPRect& cSecond)
-{
-    return cFirst.left <= cSecond.right && cSecond.left <= cFirst.right && cFirst.top <= cSecond.bottom &&
-           cSecond.top <= cFirst.bottom;
-}
-
 bool bContains(const std::vector<CBaseControl*>& cControls, const CBaseControl* pcControl)
 {
     return std::find(cControls.begin(), cControls.end(), pcControl) != cControls.end();
@@ -66,7 +59,7 @@ void CBaseControlPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
     vDrawList(*pcControls, cContext, cDirty, m_pcCaptureControl);
     // An open list or a dragged block lies above everything else.
     if (m_pcCaptureControl != nullptr && m_pcCaptureControl->bIsVisible() &&
-        bOverlaps(m_pcCaptureControl->cGetDrawRect(), cDirty))
+        bRectsMeet(m_pcCaptureControl->cGetDrawRect(), cDirty))
         m_pcCaptureControl->vDraw(cContext, cDirty);
 }
 
@@ -79,7 +72,7 @@ void CBaseControlPanel::vDrawList(const std::vector<CBaseControl*>& cControls, C
                                   const CXPRect& cDirty, const CBaseControl* pcSkip)
 {
     for (CBaseControl* pcControl : cControls)
-        if (pcControl != pcSkip && pcControl->bIsVisible() && bOverlaps(pcControl->cGetDrawRect(), cDirty))
+        if (pcControl != pcSkip && pcControl->bIsVisible() && bRectsMeet(pcControl->cGetDrawRect(), cDirty))
             pcControl->vDraw(cContext, cDirty);
 }
 

@@ -12,6 +12,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/CDevice.h"
 #include "drawing/DrawingPrimitives.h"
+#include "panels/CorePanels.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>
@@ -48,17 +49,6 @@ constexpr std::array<COption, CLinkingPanel::OPTION_COUNT> OPTIONS = {{
     {"Output DEQ", CLink::OPTION_OUTPUT_DEQ},
 }};
 constexpr size_t FIRST_OUTPUT_OPTION = 9;
-
-CControlBinding cCoreBinding(int32_t lMethod, int32_t lIndex = 0)
-{
-    return CControlBinding(CControlBinding::TARGET_CORE, 0, 0, lMethod, lIndex, 0);
-}
-
-void vMoveTo(CBaseControl* pcControl, int32_t lX, int32_t lY)
-{
-    const CXPRect& cRect = pcControl->m_cRect;
-    pcControl->vSetRect(CXPRect{lX, lY, lX + cRect.right - cRect.left, lY + cRect.bottom - cRect.top});
-}
 
 // What the linking rules read of a device, under its lock.
 struct CDeviceShape
@@ -103,22 +93,23 @@ CLinkingPanel::CLinkingPanel(CCore* pcCore) : CBaseControlPanel(pcCore)
     for (CButtonControl* pcButton : {m_pcAddDeviceLinkButton, m_pcAddChannelLinkButton, m_pcDeleteLinkButton})
         pcButton->m_ulFontSize = 9;
     const uint32_t ulAccent = pcCore->ulGetAccentColour();
-    m_pcLinkList = pcAddControl(std::make_unique<CLinkListControl>(this, CXPRect{0, 0, ulScale(200), ulScale(250)},
-                                                                   cCoreBinding(CORE_METHOD_SELECT_LINK), 0));
+    m_pcLinkList = pcAddControl(std::make_unique<CLinkListControl>(
+        this, CXPRect{0, 0, ulScale(200), ulScale(250)}, CorePanels::cCoreBinding(CORE_METHOD_SELECT_LINK), 0));
     m_pcLinkList->vSetSelectedRowColour(ulAccent);
     for (size_t ulOption = 0; ulOption < OPTION_COUNT; ++ulOption)
         m_apcOptions[ulOption] = pcAddControl(std::make_unique<CCheckBoxControl>(
-            this, OPTIONS[ulOption].pchText, cCoreBinding(CORE_METHOD_SET_LINK_OPTION, OPTIONS[ulOption].lBit),
+            this, OPTIONS[ulOption].pchText,
+            CorePanels::cCoreBinding(CORE_METHOD_SET_LINK_OPTION, OPTIONS[ulOption].lBit),
             CXPRect{0, 0, ulScale(150), ulScale(15)}, OPTION_BOX_STYLE));
     const CXPRect cListRect{0, 0, ulScale(180), ulScale(200)};
-    m_pcDevicesInLink =
-        pcAddControl(std::make_unique<CDeviceListControl>(this, cListRect, cCoreBinding(CORE_METHOD_DEVICE_LIST), 0));
-    m_pcAvailableDevices =
-        pcAddControl(std::make_unique<CDeviceListControl>(this, cListRect, cCoreBinding(CORE_METHOD_DEVICE_LIST), 0));
-    m_pcChannelsInLink =
-        pcAddControl(std::make_unique<CChannelListControl>(this, cListRect, cCoreBinding(CORE_METHOD_CHANNEL_LIST), 0));
-    m_pcAvailableChannels =
-        pcAddControl(std::make_unique<CChannelListControl>(this, cListRect, cCoreBinding(CORE_METHOD_CHANNEL_LIST), 0));
+    m_pcDevicesInLink = pcAddControl(
+        std::make_unique<CDeviceListControl>(this, cListRect, CorePanels::cCoreBinding(CORE_METHOD_DEVICE_LIST), 0));
+    m_pcAvailableDevices = pcAddControl(
+        std::make_unique<CDeviceListControl>(this, cListRect, CorePanels::cCoreBinding(CORE_METHOD_DEVICE_LIST), 0));
+    m_pcChannelsInLink = pcAddControl(
+        std::make_unique<CChannelListControl>(this, cListRect, CorePanels::cCoreBinding(CORE_METHOD_CHANNEL_LIST), 0));
+    m_pcAvailableChannels = pcAddControl(
+        std::make_unique<CChannelListControl>(this, cListRect, CorePanels::cCoreBinding(CORE_METHOD_CHANNEL_LIST), 0));
     for (CScrollableListControl* pcList : {static_cast<CScrollableListControl*>(m_pcDevicesInLink),
                                            static_cast<CScrollableListControl*>(m_pcAvailableDevices),
                                            static_cast<CScrollableListControl*>(m_pcChannelsInLink),
@@ -133,7 +124,7 @@ CLinkingPanel::CLinkingPanel(CCore* pcCore) : CBaseControlPanel(pcCore)
 CButtonControl* CLinkingPanel::pcAddButton(const char* pchText, int32_t lWidth, int32_t lHeight, int32_t lMethod)
 {
     CButtonControl* pcButton = pcAddControl(std::make_unique<CButtonControl>(
-        this, CXPRect{0, 0, ulScale(lWidth), ulScale(lHeight)}, cCoreBinding(lMethod), nullptr, nullptr,
+        this, CXPRect{0, 0, ulScale(lWidth), ulScale(lHeight)}, CorePanels::cCoreBinding(lMethod), nullptr, nullptr,
         m_pcCore->ulGetButtonColour(), CButtonControl::STYLE_NO_UNDO));
     pcButton->m_strText = pchText;
     return pcButton;
@@ -142,7 +133,7 @@ CButtonControl* CLinkingPanel::pcAddButton(const char* pchText, int32_t lWidth, 
 CLink* CLinkingPanel::pcGetCurrentLink() const
 {
     const CControlMessage cSelected =
-        m_pcCore->cGetControlValue(CControlMessage(cCoreBinding(CORE_METHOD_SELECT_LINK)));
+        m_pcCore->cGetControlValue(CControlMessage(CorePanels::cCoreBinding(CORE_METHOD_SELECT_LINK)));
     return m_pcCore->pcGetLink(static_cast<uint32_t>(cSelected.m_lValue));
 }
 
@@ -152,20 +143,21 @@ void CLinkingPanel::vSetSize(const CXPRect& cViewRect)
     const int32_t lRight = lWidth - ulScale(30);
     const int32_t lHalf = (lRight - ulScale(250)) / 2;
 
-    vMoveTo(m_pcAddDeviceLinkButton, ulScale(30), ulScale(50));
-    vMoveTo(m_pcAddChannelLinkButton, ulScale(30), m_pcAddDeviceLinkButton->m_cRect.bottom + ulScale(10));
-    vMoveTo(m_pcDeleteLinkButton, ulScale(30), m_pcAddChannelLinkButton->m_cRect.bottom + ulScale(10));
+    CorePanels::vMoveTo(m_pcAddDeviceLinkButton, ulScale(30), ulScale(50));
+    CorePanels::vMoveTo(m_pcAddChannelLinkButton, ulScale(30), m_pcAddDeviceLinkButton->m_cRect.bottom + ulScale(10));
+    CorePanels::vMoveTo(m_pcDeleteLinkButton, ulScale(30), m_pcAddChannelLinkButton->m_cRect.bottom + ulScale(10));
     m_pcLinkList->vSetRect(
         CXPRect{ulScale(30), m_pcDeleteLinkButton->m_cRect.bottom + ulScale(30), ulScale(165), ulScale(500)});
 
-    vMoveTo(m_apcOptions[0], ulScale(210), ulScale(70));
-    vMoveTo(m_apcOptions[1], ulScale(210), m_apcOptions[0]->m_cRect.bottom + ulScale(10));
+    CorePanels::vMoveTo(m_apcOptions[0], ulScale(210), ulScale(70));
+    CorePanels::vMoveTo(m_apcOptions[1], ulScale(210), m_apcOptions[0]->m_cRect.bottom + ulScale(10));
     for (size_t ulOption = 2; ulOption < FIRST_OUTPUT_OPTION; ++ulOption)
-        vMoveTo(m_apcOptions[ulOption], ulScale(225), m_apcOptions[ulOption - 1]->m_cRect.bottom + ulScale(10));
+        CorePanels::vMoveTo(m_apcOptions[ulOption], ulScale(225),
+                            m_apcOptions[ulOption - 1]->m_cRect.bottom + ulScale(10));
     const int32_t lOutputX = m_apcOptions[FIRST_OUTPUT_OPTION - 1]->m_cRect.right + ulScale(15);
-    vMoveTo(m_apcOptions[FIRST_OUTPUT_OPTION], lOutputX, m_apcOptions[2]->m_cRect.top);
+    CorePanels::vMoveTo(m_apcOptions[FIRST_OUTPUT_OPTION], lOutputX, m_apcOptions[2]->m_cRect.top);
     for (size_t ulOption = FIRST_OUTPUT_OPTION + 1; ulOption < OPTION_COUNT; ++ulOption)
-        vMoveTo(m_apcOptions[ulOption], lOutputX, m_apcOptions[ulOption - 1]->m_cRect.bottom + ulScale(10));
+        CorePanels::vMoveTo(m_apcOptions[ulOption], lOutputX, m_apcOptions[ulOption - 1]->m_cRect.bottom + ulScale(10));
 
     const CXPRect cInLink{ulScale(180), ulScale(320), ulScale(180) + lHalf, ulScale(485)};
     const CXPRect cAvailable{lRight - lHalf, ulScale(320), lRight, ulScale(485)};
@@ -179,8 +171,10 @@ void CLinkingPanel::vSetSize(const CXPRect& cViewRect)
                                    std::pair{m_pcAddChannelButton, m_pcRemoveChannelButton}})
     {
         const CXPRect& cSize = pcAdd->m_cRect;
-        vMoveTo(pcAdd, lCentreX - (cSize.right - cSize.left) / 2, lMiddleY - ulScale(10) - (cSize.bottom - cSize.top));
-        vMoveTo(pcRemove, lCentreX - (pcRemove->m_cRect.right - pcRemove->m_cRect.left) / 2, lMiddleY + ulScale(10));
+        CorePanels::vMoveTo(pcAdd, lCentreX - (cSize.right - cSize.left) / 2,
+                            lMiddleY - ulScale(10) - (cSize.bottom - cSize.top));
+        CorePanels::vMoveTo(pcRemove, lCentreX - (pcRemove->m_cRect.right - pcRemove->m_cRect.left) / 2,
+                            lMiddleY + ulScale(10));
     }
     vUpdateLists();
     CBaseControlPanel::vSetSize(cViewRect);

@@ -1,5 +1,6 @@
 #include "panels/CScrollableBaseControlPanel.h"
 
+#include "controls/NormalisedRect.h"
 #include "core/CCore.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
@@ -9,12 +10,6 @@
 
 namespace
 {
-CXPRect cNormalised(CXPRect cRect)
-{
-    cRect.vNormalise();
-    return cRect;
-}
-
 int32_t lSaturate(int64_t llValue)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(llValue, INT32_MIN, INT32_MAX));

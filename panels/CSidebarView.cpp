@@ -1,5 +1,6 @@
 #include "panels/CSidebarView.h"
 
+#include "controls/NormalisedRect.h"
 #include "core/CCore.h"
 #include "core/CRack.h"
 #include "core/CoreMessages.h"
@@ -12,12 +13,6 @@
 
 namespace
 {
-CXPRect cNormalised(CXPRect cRect)
-{
-    cRect.vNormalise();
-    return cRect;
-}
-
 void vAppendIfSet(std::vector<CXPRect>& vecRects, const CXPRect& cRect)
 {
     if (!cRect.bIsEmpty())

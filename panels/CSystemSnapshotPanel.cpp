@@ -5,6 +5,7 @@
 #include "core/CCore.h"
 #include "core/CoreMethods.h"
 #include "drawing/DrawingPrimitives.h"
+#include "panels/CorePanels.h"
 #include "platform/CGraphicsContext.h"
 
 #include <memory>
@@ -12,18 +13,6 @@
 namespace
 {
 constexpr int32_t BUTTON_HEIGHT = 30;
-
-CControlBinding cCoreBinding(int32_t lMethod)
-{
-    return CControlBinding(CControlBinding::TARGET_CORE, 0, 0, lMethod, 0, 0);
-}
-
-// Moves the control to (x, y), keeping its size.
-void vMoveTo(CBaseControl* pcControl, int32_t lX, int32_t lY)
-{
-    const CXPRect& cRect = pcControl->m_cRect;
-    pcControl->vSetRect(CXPRect{lX, lY, lX + cRect.right - cRect.left, lY + cRect.bottom - cRect.top});
-}
 } // namespace
 
 CSystemSnapshotPanel::CSystemSnapshotPanel(CCore* pcCore) : CBaseControlPanel(pcCore)
@@ -31,8 +20,8 @@ CSystemSnapshotPanel::CSystemSnapshotPanel(CCore* pcCore) : CBaseControlPanel(pc
     m_pcStoreButton = pcAddButton("Store", 100, CORE_METHOD_STORE_SNAPSHOT);
     m_pcDeleteButton = pcAddButton("Delete", 100, CORE_METHOD_DELETE_SNAPSHOT);
     m_pcRecallButton = pcAddButton("Recall", 100, CORE_METHOD_RECALL_SNAPSHOT);
-    m_pcList = pcAddControl(std::make_unique<CSnapshotListControl>(this, CXPRect{0, 0, ulScale(300), ulScale(250)},
-                                                                   cCoreBinding(CORE_METHOD_SNAPSHOT_LIST), 0));
+    m_pcList = pcAddControl(std::make_unique<CSnapshotListControl>(
+        this, CXPRect{0, 0, ulScale(300), ulScale(250)}, CorePanels::cCoreBinding(CORE_METHOD_SNAPSHOT_LIST), 0));
     m_pcList->m_cSelectedRowColour = CXPColour::cFromARGB(pcCore->ulGetAccentColour());
     m_pcGlobalPresetButton = pcAddButton("Store Global Preset", 200, CORE_METHOD_GLOBAL_PRESET);
 }
@@ -40,8 +29,8 @@ CSystemSnapshotPanel::CSystemSnapshotPanel(CCore* pcCore) : CBaseControlPanel(pc
 CButtonControl* CSystemSnapshotPanel::pcAddButton(const char* pchText, int32_t lWidth, int32_t lMethod)
 {
     CButtonControl* pcButton = pcAddControl(std::make_unique<CButtonControl>(
-        this, CXPRect{0, 0, ulScale(lWidth), ulScale(BUTTON_HEIGHT)}, cCoreBinding(lMethod), nullptr, nullptr,
-        m_pcCore->ulGetButtonColour(), CButtonControl::STYLE_NO_UNDO));
+        this, CXPRect{0, 0, ulScale(lWidth), ulScale(BUTTON_HEIGHT)}, CorePanels::cCoreBinding(lMethod), nullptr,
+        nullptr, m_pcCore->ulGetButtonColour(), CButtonControl::STYLE_NO_UNDO));
     pcButton->m_strText = pchText;
     pcButton->m_ulFontSize = 9;
     return pcButton;
@@ -49,12 +38,12 @@ CButtonControl* CSystemSnapshotPanel::pcAddButton(const char* pchText, int32_t l
 
 void CSystemSnapshotPanel::vSetSize(const CXPRect& cViewRect)
 {
-    vMoveTo(m_pcStoreButton, ulScale(50), ulScale(50));
-    vMoveTo(m_pcRecallButton, m_pcStoreButton->m_cRect.right + ulScale(20), ulScale(50));
-    vMoveTo(m_pcDeleteButton, m_pcRecallButton->m_cRect.right + ulScale(20), ulScale(50));
+    CorePanels::vMoveTo(m_pcStoreButton, ulScale(50), ulScale(50));
+    CorePanels::vMoveTo(m_pcRecallButton, m_pcStoreButton->m_cRect.right + ulScale(20), ulScale(50));
+    CorePanels::vMoveTo(m_pcDeleteButton, m_pcRecallButton->m_cRect.right + ulScale(20), ulScale(50));
     m_pcList->vSetRect(CXPRect{ulScale(50), m_pcStoreButton->m_cRect.bottom + ulScale(30),
                                m_pcDeleteButton->m_cRect.right, ulScale(500)});
-    vMoveTo(m_pcGlobalPresetButton, ulScale(50), m_pcList->m_cRect.bottom + ulScale(50));
+    CorePanels::vMoveTo(m_pcGlobalPresetButton, ulScale(50), m_pcList->m_cRect.bottom + ulScale(50));
     CBaseControlPanel::vSetSize(cViewRect);
 }
 

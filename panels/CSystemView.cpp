@@ -13,13 +13,6 @@
 
 namespace
 {
-// Edges included.
-bool bOverlaps(const CXPRect& cFirst, const CXPRect& cSecond)
-{
-    return cFirst.left <= cSecond.right && cSecond.left <= cFirst.right && cFirst.top <= cSecond.bottom &&
-           cSecond.top <= cFirst.bottom;
-}
-
 // A drag keeps blocks on the canvas: 0 to 3000 across, 0 to 2000 down.
 int32_t lBound(int32_t lPosition, uint32_t ulLimit, int32_t lPulledBack)
 {
@@ -73,7 +66,7 @@ CXPRect CSystemView::cGetFreeIconRect()
     const auto bTaken = [this, &cRect]
     {
         return std::any_of(m_cIcons.begin(), m_cIcons.end(),
-                           [&cRect](const CModuleObjectControl* pcIcon) { return bOverlaps(pcIcon->m_cRect, cRect); });
+                           [&cRect](const CModuleObjectControl* pcIcon) { return bRectsMeet(pcIcon->m_cRect, cRect); });
     };
     while (bTaken())
     {
@@ -172,7 +165,7 @@ void CSystemView::vDrawMeterLayer(CGraphicsContext& cContext, const CXPRect& cRe
     for (const CModuleObjectControl* pcIcon : m_cIcons)
     {
         auto* pcDevice = dynamic_cast<CWuxDevice*>(m_pcCore->pcFindDevice(pcIcon->ulGetDeviceID()));
-        if (pcDevice != nullptr && bOverlaps(pcIcon->m_cRect, cRect))
+        if (pcDevice != nullptr && bRectsMeet(pcIcon->m_cRect, cRect))
             pcDevice->cDrawModuleMeters(cContext, pcIcon->m_cRect, pcIcon->ulGetModuleIndex());
     }
 }
@@ -237,10 +230,10 @@ void CSystemView::vDrawView(CGraphicsContext& cContext, const CXPRect& cDirty)
     cContext.vClipToRect(cToDrawRect(cDirty));
     vDrawGradientBackground(cContext, cDirty);
     vDrawGrid(cContext);
-    if (m_bVScrollBarShown && bOverlaps(cGetVScrollBarRect(), cDirty))
+    if (m_bVScrollBarShown && bRectsMeet(cGetVScrollBarRect(), cDirty))
         vDrawVScrollBar(cContext, cDirty, cGetVScrollBarRect(), cGetVScrollUpArrowRect(), cGetVScrollDownArrowRect(),
                         cGetVScrollThumbRect(), m_cHighlightColour, m_cBarColour, m_bDraggingVThumb);
-    if (m_bHScrollBarShown && bOverlaps(cGetHScrollBarRect(), cDirty))
+    if (m_bHScrollBarShown && bRectsMeet(cGetHScrollBarRect(), cDirty))
         vDrawHScrollBar(cContext, cDirty, cGetHScrollBarRect(), cGetHScrollLeftArrowRect(), cGetHScrollRightArrowRect(),
                         cGetHScrollThumbRect(), m_cHighlightColour, m_cBarColour, m_bDraggingHThumb);
     cContext.vRestoreState();
@@ -267,7 +260,7 @@ void CSystemView::vDragIcon(const CXPPoint& cPoint, std::vector<CXPRect>& vecRec
     // Steered clear of each block it would land on, by the side it comes from.
     for (const CModuleObjectControl* pcOther : m_cIcons)
     {
-        if (pcOther == pcDragged || !bOverlaps(pcOther->m_cRect, cView))
+        if (pcOther == pcDragged || !bRectsMeet(pcOther->m_cRect, cView))
             continue;
         const CXPRect& cOther = pcOther->m_cRect;
         if (cBefore.top >= cOther.bottom)

@@ -170,6 +170,27 @@ public:
     // The device's name.
     CXPString strGetTitle() override;
 
+    // Bits of the lock's restriction flags that hide controls.
+    static constexpr uint32_t VIEW_INPUT_GAINS = 1;
+    static constexpr uint32_t VIEW_INPUT_EQ = 3;
+    static constexpr uint32_t VIEW_INPUT_DEQ = 5;
+    static constexpr uint32_t VIEW_INPUT_DELAY = 7;
+    static constexpr uint32_t VIEW_INPUT_COMPRESSOR = 9;
+    static constexpr uint32_t VIEW_MATRIX = 11;
+    static constexpr uint32_t VIEW_OUTPUT_GAINS = 13;
+    static constexpr uint32_t VIEW_OUTPUT_EQ = 15;
+    static constexpr uint32_t VIEW_NETWORK_IN = 17;
+    static constexpr uint32_t VIEW_OUTPUT_DELAY = 19;
+    static constexpr uint32_t VIEW_OUTPUT_LIMITERS = 21;
+    static constexpr uint32_t VIEW_INPUT_PHASE = 22;
+    static constexpr uint32_t VIEW_OUTPUT_PHASE = 23;
+    static constexpr uint32_t VIEW_OUTPUT_MUTES = 25;
+    static constexpr uint32_t PRESET_STORE = 26;
+    static constexpr uint32_t PRESET_RECALL = 27;
+    static constexpr uint32_t ROUTING_WIZARD = 28;
+    static constexpr uint32_t VIEW_NETWORK_OUT = 30;
+    static constexpr uint32_t OPEN_SAVE_FILES = 31;
+
     // Whether the lock's restriction flags hide what the bit guards.
     bool bIsViewRestricted(uint32_t ulBit) const;
     CMokPresetControl* pcGetPresetList() const { return m_cPresets.pcList; }

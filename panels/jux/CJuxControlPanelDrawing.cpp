@@ -36,15 +36,6 @@ const CXPColour YELLOW{255, 255, 255, 0};
 const CXPColour WHITE{255, 255, 255, 255};
 const CXPColour KOB_BLUE{255, 0x00, 0x9C, 0xBE};
 
-// Bits of the restriction flags whose captions the background leaves out.
-constexpr uint32_t VIEW_INPUT_EQ = 3;
-constexpr uint32_t VIEW_INPUT_DEQ = 5;
-constexpr uint32_t VIEW_INPUT_DELAY = 7;
-constexpr uint32_t VIEW_INPUT_COMPRESSOR = 9;
-constexpr uint32_t VIEW_OUTPUT_EQ = 15;
-constexpr uint32_t VIEW_OUTPUT_DELAY = 19;
-constexpr uint32_t VIEW_OUTPUT_LIMITERS = 21;
-
 // The caption the height above the control, over its width.
 CXPRect cCaptionAbove(const CBaseControl* pcControl, int32_t lGap)
 {

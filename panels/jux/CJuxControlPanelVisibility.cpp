@@ -23,26 +23,6 @@
 
 namespace
 {
-// Bits of the restriction flags that hide controls.
-constexpr uint32_t VIEW_INPUT_GAINS = 1;
-constexpr uint32_t VIEW_INPUT_EQ = 3;
-constexpr uint32_t VIEW_INPUT_DEQ = 5;
-constexpr uint32_t VIEW_INPUT_DELAY = 7;
-constexpr uint32_t VIEW_INPUT_COMPRESSOR = 9;
-constexpr uint32_t VIEW_MATRIX = 11;
-constexpr uint32_t VIEW_OUTPUT_GAINS = 13;
-constexpr uint32_t VIEW_OUTPUT_EQ = 15;
-constexpr uint32_t VIEW_NETWORK_IN = 17;
-constexpr uint32_t VIEW_OUTPUT_DELAY = 19;
-constexpr uint32_t VIEW_OUTPUT_LIMITERS = 21;
-constexpr uint32_t VIEW_INPUT_PHASE = 22;
-constexpr uint32_t VIEW_OUTPUT_PHASE = 23;
-constexpr uint32_t VIEW_OUTPUT_MUTES = 25;
-constexpr uint32_t PRESET_STORE = 26;
-constexpr uint32_t PRESET_RECALL = 27;
-constexpr uint32_t ROUTING_WIZARD = 28;
-constexpr uint32_t VIEW_NETWORK_OUT = 30;
-constexpr uint32_t OPEN_SAVE_FILES = 31;
 // The model without a network card.
 constexpr uint32_t TYPE_WITHOUT_NETWORK = 508;
 // A contact recalls a preset in these modes.
@@ -72,7 +52,8 @@ constexpr std::array<CPagedEditorPanel::CGroupShow<CJuxControlPanel>, 11> GROUP_
 
 bool CJuxDevice::bIsEQViewRestricted() const
 {
-    return bIsRestricted(static_cast<int32_t>(VIEW_INPUT_EQ)) && bIsRestricted(static_cast<int32_t>(VIEW_OUTPUT_EQ));
+    return bIsRestricted(static_cast<int32_t>(CJuxControlPanel::VIEW_INPUT_EQ)) &&
+           bIsRestricted(static_cast<int32_t>(CJuxControlPanel::VIEW_OUTPUT_EQ));
 }
 
 void CJuxControlPanel::vShowGroup(uint32_t ulPage, bool bShow)

@@ -20,6 +20,7 @@
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
 #include "panels/EditorDrawing.h"
+#include "panels/rav/RavLayout.h"
 #include "platform/CGraphicsContext.h"
 
 #include <cstdio>
@@ -37,11 +38,6 @@ CXPRect cMovedUp(const CXPRect& cRect, int32_t lBy)
 CXPRect cWidened(const CXPRect& cRect, int32_t lBy)
 {
     return CXPRect{cRect.left - lBy, cRect.top, cRect.right + lBy, cRect.bottom};
-}
-
-int32_t lHeightOf(const CXPRect& cRect)
-{
-    return cRect.bottom - cRect.top;
 }
 
 // Display names of the models that show one under their logo.
@@ -423,10 +419,10 @@ void CRavControlPanel::vDrawEQBackground(CGraphicsContext& cContext, const CXPRe
         fnCaption(cMovedUp(cWidened(pcType->m_cRect, ulScale(10)), ulScale(15)), "Type", FLAGS_CENTRE_TOP);
         if (pcGain != nullptr)
         {
-            fnCaption(cMovedUp(pcGain->m_cRect, lHeightOf(pcGain->m_cRect)), "Gain", FLAGS_CENTRE_MIDDLE);
-            fnCaption(cMovedUp(pcQ->m_cRect, lHeightOf(pcQ->m_cRect)), pchQ, FLAGS_CENTRE_MIDDLE);
+            fnCaption(cMovedUp(pcGain->m_cRect, RavLayout::lHeightOf(pcGain->m_cRect)), "Gain", FLAGS_CENTRE_MIDDLE);
+            fnCaption(cMovedUp(pcQ->m_cRect, RavLayout::lHeightOf(pcQ->m_cRect)), pchQ, FLAGS_CENTRE_MIDDLE);
         }
-        fnCaption(cMovedUp(cWidened(pcFreq->m_cRect, ulScale(10)), lHeightOf(pcFreq->m_cRect)), "Frequency",
+        fnCaption(cMovedUp(cWidened(pcFreq->m_cRect, ulScale(10)), RavLayout::lHeightOf(pcFreq->m_cRect)), "Frequency",
                   FLAGS_CENTRE_MIDDLE);
     };
     for (int32_t lColumn = 0; lColumn < lColumns; ++lColumn)
@@ -502,7 +498,7 @@ void CRavControlPanel::vDrawDEQBackground(CGraphicsContext& cContext, const CXPR
         {
             const CXPRect& cField = pcField->m_cRect;
             const CXPRect cRect = bWide ? cWidened(cField, ulScale(10)) : cField;
-            fnCaption(cMovedUp(cRect, lHeightOf(cField) - ulScale(2)), pchText, FLAGS_CENTRE_MIDDLE);
+            fnCaption(cMovedUp(cRect, RavLayout::lHeightOf(cField) - ulScale(2)), pchText, FLAGS_CENTRE_MIDDLE);
         };
         fnOver(cBand.pcGain, "Max Effect", true);
         fnOver(cBand.pcFreq, "Frequency", true);
@@ -513,14 +509,16 @@ void CRavControlPanel::vDrawDEQBackground(CGraphicsContext& cContext, const CXPR
         fnOver(cBand.pcRatio, "Ratio", false);
         const CXPRect& cType = cBand.pcType->m_cRect;
         const int32_t lTypeWidth = cType.right - cType.left;
-        const CXPRect cFilter{cType.left - lTypeWidth, cType.top, cType.left, cType.bottom - lHeightOf(cType) / 2};
+        const CXPRect cFilter{cType.left - lTypeWidth, cType.top, cType.left,
+                              cType.bottom - RavLayout::lHeightOf(cType) / 2};
         if (bRectsMeet(cFilter, cDirty))
         {
             vDrawPanelText(cContext, cFilter, "Filter", FLAGS_LEFT_MIDDLE);
-            vDrawPanelText(cContext, cMovedUp(cFilter, -(lHeightOf(cFilter) + ulScale(1))), "Type", FLAGS_LEFT_MIDDLE);
+            vDrawPanelText(cContext, cMovedUp(cFilter, -(RavLayout::lHeightOf(cFilter) + ulScale(1))), "Type",
+                           FLAGS_LEFT_MIDDLE);
         }
         const CXPRect& cMode = cBand.pcMode->m_cRect;
-        fnCaption(cMovedUp(cMode, lHeightOf(cMode) - ulScale(1)), "Mode", FLAGS_CENTRE_MIDDLE);
+        fnCaption(cMovedUp(cMode, RavLayout::lHeightOf(cMode) - ulScale(1)), "Mode", FLAGS_CENTRE_MIDDLE);
     }
 }
 

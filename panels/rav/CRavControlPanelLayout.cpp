@@ -20,19 +20,10 @@
 #include "devices/rav/CRavDevice.h"
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
+#include "panels/rav/RavLayout.h"
 
 namespace
 {
-int32_t lWidthOf(const CXPRect& cRect)
-{
-    return cRect.right - cRect.left;
-}
-
-int32_t lHeightOf(const CXPRect& cRect)
-{
-    return cRect.bottom - cRect.top;
-}
-
 int32_t lImageWidth(const CXPImage* pcImage)
 {
     return pcImage != nullptr ? ulScale(static_cast<int32_t>(pcImage->ulGetWidth())) : 0;
@@ -47,19 +38,19 @@ int32_t lImageHeight(const CXPImage* pcImage)
 void vMoveTo(CBaseControl* pcControl, int32_t lLeft, int32_t lTop)
 {
     const CXPRect& cRect = pcControl->m_cRect;
-    pcControl->vSetRect(CXPRect{lLeft, lTop, lLeft + lWidthOf(cRect), lTop + lHeightOf(cRect)});
+    pcControl->vSetRect(CXPRect{lLeft, lTop, lLeft + RavLayout::lWidthOf(cRect), lTop + RavLayout::lHeightOf(cRect)});
 }
 
 // Centred on x with its own width, both halves truncated.
 void vCentre(CBaseControl* pcControl, int32_t lX, int32_t lTop, int32_t lHeight)
 {
-    const int32_t lHalf = lWidthOf(pcControl->m_cRect) / 2;
+    const int32_t lHalf = RavLayout::lWidthOf(pcControl->m_cRect) / 2;
     pcControl->vSetRect(CXPRect{lX - lHalf, lTop, lX + lHalf, lTop + lHeight});
 }
 
 void vCentreKeep(CBaseControl* pcControl, int32_t lX, int32_t lTop)
 {
-    vCentre(pcControl, lX, lTop, lHeightOf(pcControl->m_cRect));
+    vCentre(pcControl, lX, lTop, RavLayout::lHeightOf(pcControl->m_cRect));
 }
 
 void vCentreWidth(CBaseControl* pcControl, int32_t lX, int32_t lWidth, int32_t lTop, int32_t lHeight)
@@ -77,8 +68,8 @@ void CRavControlPanel::vSetSize(const CXPRect& cViewRect)
 {
     // The communications thread writes what the panel reads here, under the device's mutex.
     CDeviceLock cLock(m_pcDevice->m_cMutex);
-    const int32_t lWidth = lWidthOf(cViewRect);
-    const int32_t lHeight = lHeightOf(cViewRect);
+    const int32_t lWidth = RavLayout::lWidthOf(cViewRect);
+    const int32_t lHeight = RavLayout::lHeightOf(cViewRect);
     vLayoutHeader(lWidth);
     vLayoutChannelSelectors(lWidth);
     vLayoutStrips(lWidth, lHeight);
@@ -115,9 +106,10 @@ void CRavControlPanel::vLayoutHeader(int32_t lWidth)
     vPlace(m_pcLogoImage, ulScale(6), lLogoTop, ulScale(6) + lLogoWidth, lLogoTop + lLogoHeight);
     const int32_t lLogoRight = m_pcLogoImage->m_cRect.right;
 
-    vMoveTo(m_pcIDButton, lWidth - ulScale(6) - lWidthOf(m_pcIDButton->m_cRect), ulScale(4));
+    vMoveTo(m_pcIDButton, lWidth - ulScale(6) - RavLayout::lWidthOf(m_pcIDButton->m_cRect), ulScale(4));
     vPlace(m_pcDeviceNameText, lLogoRight + ulScale(5), ulScale(4),
-           lWidth - ulScale(11) - lWidthOf(m_pcIDButton->m_cRect), ulScale(4) + lHeightOf(m_pcDeviceNameText->m_cRect));
+           lWidth - ulScale(11) - RavLayout::lWidthOf(m_pcIDButton->m_cRect),
+           ulScale(4) + RavLayout::lHeightOf(m_pcDeviceNameText->m_cRect));
     const int32_t lRowTop = m_pcDeviceNameText->m_cRect.bottom + ulScale(2);
 
     int32_t lCursor = lLogoRight + ulScale(7);
@@ -126,7 +118,7 @@ void CRavControlPanel::vLayoutHeader(int32_t lWidth)
         if (bSkipped)
             return;
         vMoveTo(pcButton, lCursor, lRowTop);
-        lCursor += lWidthOf(pcButton->m_cRect) + ulScale(5);
+        lCursor += RavLayout::lWidthOf(pcButton->m_cRect) + ulScale(5);
     };
     fnPlaceTab(m_pcRoutingViewButton, false);
     fnPlaceTab(m_pcLimitersViewButton, bIsRestricted(21));
@@ -137,10 +129,10 @@ void CRavControlPanel::vLayoutHeader(int32_t lWidth)
     fnPlaceTab(m_pcMonitorTabButton, false);
 
     for (CButtonControl* pcButton : {m_pcRoutingWizardButton, m_pcShowGlobalEQButton})
-        vMoveTo(pcButton, lWidth - ulScale(8) - lWidthOf(pcButton->m_cRect), lRowTop);
+        vMoveTo(pcButton, lWidth - ulScale(8) - RavLayout::lWidthOf(pcButton->m_cRect), lRowTop);
     const int32_t lStatusLeft = m_pcMonitorTabButton->m_cRect.right + ulScale(5);
     const int32_t lPresetTop = m_pcRoutingWizardButton->m_cRect.bottom;
-    const int32_t lPresetHeight = lHeightOf(m_pcPresetNameText->m_cRect);
+    const int32_t lPresetHeight = RavLayout::lHeightOf(m_pcPresetNameText->m_cRect);
     vPlace(m_pcPresetNameText, lStatusLeft, lPresetTop, lWidth - ulScale(8), lPresetTop + lPresetHeight);
     vPlace(m_pcRoutingModeText, lStatusLeft, lPresetTop - lPresetHeight,
            m_pcRoutingWizardButton->m_cRect.left - ulScale(2), lPresetTop);
@@ -192,9 +184,9 @@ void CRavControlPanel::vLayoutStrips(int32_t lWidth, int32_t lHeight)
         vCentre(pcMute, lCentre + ulScale(1), lHeight - ulScale(40), lMuteHeight);
         const int32_t lNameTop = pcMute->m_cRect.bottom + ulScale(4);
         vPlace(m_pcChannelNameText[ulChannel], lX + ulScale(5), lNameTop, lX + lStripWidth - ulScale(3),
-               lNameTop + lHeightOf(m_pcChannelNameText[ulChannel]->m_cRect));
+               lNameTop + RavLayout::lHeightOf(m_pcChannelNameText[ulChannel]->m_cRect));
         CTextControl* pcGain = m_pcGainText[ulChannel];
-        vCentreKeep(pcGain, lCentre, pcMute->m_cRect.top - ulScale(4) - lHeightOf(pcGain->m_cRect));
+        vCentreKeep(pcGain, lCentre, pcMute->m_cRect.top - ulScale(4) - RavLayout::lHeightOf(pcGain->m_cRect));
 
         CEQButtonControl* pcThumbnail = m_pcEQThumbnailButton[ulChannel];
         int32_t lPhaseGap = ulScale(6);
@@ -223,9 +215,9 @@ void CRavControlPanel::vLayoutStrips(int32_t lWidth, int32_t lHeight)
             {
                 CKnobControl* pcKnobControl = m_pcCrosspointKnob[ulInput][ulOutput];
                 CTextControl* pcField = m_pcCrosspointGainText[ulInput][ulOutput];
-                const int32_t lRowTop =
-                    ulScale(90) + static_cast<int32_t>(ulInput) *
-                                      (lHeightOf(pcKnobControl->m_cRect) + lHeightOf(pcField->m_cRect) + ulScale(17));
+                const int32_t lRowTop = ulScale(90) + static_cast<int32_t>(ulInput) *
+                                                          (RavLayout::lHeightOf(pcKnobControl->m_cRect) +
+                                                           RavLayout::lHeightOf(pcField->m_cRect) + ulScale(17));
                 vCentreKeep(pcKnobControl, lCentre, lRowTop);
                 vCentreKeep(m_pcCrosspointRouteButton[ulInput][ulOutput], lCentre, lRowTop);
                 vCentreKeep(pcField, lCentre, pcKnobControl->m_cRect.bottom + ulScale(10));
@@ -268,21 +260,23 @@ void CRavControlPanel::vLayoutStrips(int32_t lWidth, int32_t lHeight)
                    lBottom);
         }
         const CXPRect& cFader = pcFader->m_cRect;
-        const int32_t lTravel = lHeightOf(cFader) - lKnobHeight;
+        const int32_t lTravel = RavLayout::lHeightOf(cFader) - lKnobHeight;
         const int32_t lMeterTop = cFader.top + lKnobHeight / 2 + lTravel / 3;
         const int32_t lMeterBottom = cFader.bottom - lKnobHeight / 2;
         CMeterControl* pcMeter = m_pcMeter[ulChannel];
-        vPlace(pcMeter, lX + ulScale(3), lMeterTop, lX + ulScale(3) + lWidthOf(pcMeter->m_cRect), lMeterBottom);
+        vPlace(pcMeter, lX + ulScale(3), lMeterTop, lX + ulScale(3) + RavLayout::lWidthOf(pcMeter->m_cRect),
+               lMeterBottom);
         CMeterControl* pcMonitor = m_pcMonitorMeter[ulChannel];
-        vPlace(pcMonitor, lX + ulScale(4), lMeterTop, lX + ulScale(4) + lWidthOf(pcMonitor->m_cRect), lMeterBottom);
+        vPlace(pcMonitor, lX + ulScale(4), lMeterTop, lX + ulScale(4) + RavLayout::lWidthOf(pcMonitor->m_cRect),
+               lMeterBottom);
         if (!bInput)
         {
             const uint32_t ulOutput = ulChannel - ulNumInputs();
             vPlace(m_pcGRMeter[ulOutput], lX + ulScale(3), m_pcDelayText[ulChannel]->m_cRect.bottom + ulScale(20),
-                   lX + ulScale(3) + lWidthOf(pcMeter->m_cRect), pcMeter->m_cRect.top - ulScale(20));
+                   lX + ulScale(3) + RavLayout::lWidthOf(pcMeter->m_cRect), pcMeter->m_cRect.top - ulScale(20));
             CGRMeterControl* pcMonitorGR = m_pcMonitorGRMeter[ulOutput];
             const int32_t lTop = cFader.top + lKnobHeight / 2;
-            vPlace(pcMonitorGR, lX + ulScale(4), lTop, lX + ulScale(4) + lWidthOf(pcMonitorGR->m_cRect),
+            vPlace(pcMonitorGR, lX + ulScale(4), lTop, lX + ulScale(4) + RavLayout::lWidthOf(pcMonitorGR->m_cRect),
                    lTop + (10 * lTravel) / 45);
         }
     }
@@ -383,8 +377,8 @@ void CRavControlPanel::vLayoutDEQPage(int32_t lWidth, int32_t lHeight)
                    lHeight - ulScale(25));
             const CXPRect& cType = cBand.pcType->m_cRect;
             const int32_t lTypeRight = lBlockRight - ulScale(20);
-            vPlace(cBand.pcType, lTypeRight - lWidthOf(cType), lHeight - ulScale(125) - lHeightOf(cType), lTypeRight,
-                   lHeight - ulScale(125));
+            vPlace(cBand.pcType, lTypeRight - RavLayout::lWidthOf(cType),
+                   lHeight - ulScale(125) - RavLayout::lHeightOf(cType), lTypeRight, lHeight - ulScale(125));
             vPlace(cBand.pcMode, lOrigin + ulScale(26), lHeight - ulScale(145), lOrigin + ulScale(140),
                    lHeight - ulScale(130));
             const int32_t lGraphLeft = cBand.pcCompGraph->m_cRect.left;
@@ -415,17 +409,17 @@ void CRavControlPanel::vLayoutSystemAndPresets(int32_t lHeight)
     vMoveTo(m_pcSwitchSampleRateButton, ulScale(16), m_pcLockButton->m_cRect.bottom + ulScale(10));
     const CXPRect& cRate = m_pcSwitchSampleRateButton->m_cRect;
     const int32_t lUpgradeTop = cRate.bottom + ulScale(10);
-    vPlace(m_pcUpgradeFirmwareButton, ulScale(16), lUpgradeTop, ulScale(16) + lWidthOf(cRate),
-           lUpgradeTop + lHeightOf(m_pcUpgradeFirmwareButton->m_cRect));
-    const int32_t lSelectorHeight = lHeightOf(m_pcRoutingWizardButton->m_cRect);
+    vPlace(m_pcUpgradeFirmwareButton, ulScale(16), lUpgradeTop, ulScale(16) + RavLayout::lWidthOf(cRate),
+           lUpgradeTop + RavLayout::lHeightOf(m_pcUpgradeFirmwareButton->m_cRect));
+    const int32_t lSelectorHeight = RavLayout::lHeightOf(m_pcRoutingWizardButton->m_cRect);
     CComboBoxControl* pcPrevious = nullptr;
     for (CComboBoxControl* pcCombo : m_pcIOModeCombo)
     {
         if (pcPrevious == nullptr)
-            vPlace(pcCombo, ulScale(106), ulScale(360), ulScale(106) + lWidthOf(pcCombo->m_cRect),
+            vPlace(pcCombo, ulScale(106), ulScale(360), ulScale(106) + RavLayout::lWidthOf(pcCombo->m_cRect),
                    ulScale(360) + lSelectorHeight);
         else
-            vMoveTo(pcCombo, ulScale(106), pcPrevious->m_cRect.bottom + lHeightOf(pcCombo->m_cRect));
+            vMoveTo(pcCombo, ulScale(106), pcPrevious->m_cRect.bottom + RavLayout::lHeightOf(pcCombo->m_cRect));
         pcPrevious = pcCombo;
     }
 
@@ -437,7 +431,7 @@ void CRavControlPanel::vLayoutSystemAndPresets(int32_t lHeight)
         lLeft = pcButton->m_cRect.right + ulScale(20);
     }
     const int32_t lListTop = m_pcStorePresetButton->m_cRect.bottom + ulScale(80);
-    vPlace(m_pcPresetList, ulScale(12), lListTop, ulScale(12) + lWidthOf(m_pcPresetList->m_cRect),
+    vPlace(m_pcPresetList, ulScale(12), lListTop, ulScale(12) + RavLayout::lWidthOf(m_pcPresetList->m_cRect),
            lHeight - ulScale(20));
     lLeft = ulScale(418);
     for (CButtonControl* pcButton : {m_pcSavePresetFileButton, m_pcLoadPresetFileButton, m_pcResetSettingsButton})

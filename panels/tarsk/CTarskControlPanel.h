@@ -40,6 +40,8 @@ public:
     static constexpr uint32_t PAGE_LOCKED = 35;
     static constexpr int32_t PANEL_WIDTH = 840;
     static constexpr int32_t PANEL_HEIGHT = 700;
+    // The header above every page's frames.
+    static constexpr int32_t HEADER_HEIGHT = 70;
     static constexpr uint32_t MAX_OUTPUTS = 16;
     static constexpr uint32_t BANDS = 16;
     static constexpr uint32_t CONTACTS = 4;
@@ -126,6 +128,19 @@ public:
     uint32_t ulGetHighlightColour() override;
     // The brand and model prefix of the type, then the device's name.
     CXPString strGetTitle() override;
+
+    // Bits of the lock's restriction flags that hide controls.
+    static constexpr uint32_t VIEW_GAINS = 1;
+    static constexpr uint32_t VIEW_EQ = 3;
+    static constexpr uint32_t VIEW_MATRIX = 5;
+    static constexpr uint32_t VIEW_DELAY = 7;
+    static constexpr uint32_t VIEW_LIMITERS = 9;
+    static constexpr uint32_t VIEW_PHASE = 10;
+    static constexpr uint32_t VIEW_MUTES = 12;
+    static constexpr uint32_t PRESET_STORE = 13;
+    static constexpr uint32_t PRESET_RECALL = 14;
+    static constexpr uint32_t ROUTING = 15;
+    static constexpr uint32_t OPEN_SAVE_FILES = 16;
 
     // Whether the lock's restriction flags hide what the bit guards.
     bool bIsViewRestricted(uint32_t ulBit) const;

@@ -25,15 +25,9 @@
 
 namespace
 {
-constexpr int32_t HEADER = 70;
 const CXPColour YELLOW{255, 255, 255, 0};
 const CXPColour WHITE{255, 255, 255, 255};
 const CXPColour BLUE{255, 0, 0x9C, 0xBE};
-
-// Bits of the restriction flags whose captions the background leaves out.
-constexpr uint32_t VIEW_EQ = 3;
-constexpr uint32_t VIEW_DELAY = 7;
-constexpr uint32_t VIEW_LIMITERS = 9;
 
 CXPRect cRow(int32_t lLeft, int32_t lTop, int32_t lRight, int32_t lBottom)
 {
@@ -197,7 +191,7 @@ void CTarskControlPanel::vDrawOutputsPage(CGraphicsContext& cContext, const CXPR
     {
         const int32_t lLeft = ulScale(6) + lPosition * lStrip;
         const int32_t lRight = lLeft + lStrip;
-        const CXPRect cFrame{lLeft + ulScale(3), ulScale(HEADER), lRight - ulScale(3), m_lHeight - ulScale(6)};
+        const CXPRect cFrame{lLeft + ulScale(3), ulScale(HEADER_HEIGHT), lRight - ulScale(3), m_lHeight - ulScale(6)};
         if (bRectsMeet(cFrame, cDirty))
             vStrokeRoundedRect(cContext, cFrame, static_cast<uint32_t>(ulScale(5)), 1, bIsNuv() ? WHITE : BLUE);
         const CXPRect cLimiter{lLeft + ulScale(6), ulScale(82), lRight - ulScale(6), ulScale(290)};
@@ -222,13 +216,14 @@ void CTarskControlPanel::vDrawAllOutputsPage(CGraphicsContext& cContext, const C
     for (int32_t lOutput = 0; lOutput < lChannels; ++lOutput)
     {
         const int32_t lLeft = ulScale(14) + lOutput * lFrame;
-        const CXPRect cFrame{lLeft + ulScale(3), ulScale(HEADER), lLeft + lFrame - ulScale(3), m_lHeight - ulScale(6)};
+        const CXPRect cFrame{lLeft + ulScale(3), ulScale(HEADER_HEIGHT), lLeft + lFrame - ulScale(3),
+                             m_lHeight - ulScale(6)};
         if (bRectsMeet(cFrame, cDirty))
         {
             vLightBox(cContext, cFrame);
             vStrokeRoundedRect(cContext, cFrame, static_cast<uint32_t>(ulScale(5)), 1, WHITE);
         }
-        const CXPRect cNumber{cFrame.left, ulScale(HEADER + 2), cFrame.right, ulScale(HEADER + 13)};
+        const CXPRect cNumber{cFrame.left, ulScale(HEADER_HEIGHT + 2), cFrame.right, ulScale(HEADER_HEIGHT + 13)};
         if (bRectsMeet(cNumber, cDirty))
         {
             vSetPanelFontSize(9);
@@ -317,7 +312,7 @@ void CTarskControlPanel::vDrawMatrixPage(CGraphicsContext& cContext, const CXPRe
     if (lOutputs == 0)
         return;
     const int32_t lColumn = (m_lWidth - ulScale(50)) / (lOutputs + 1);
-    const int32_t lFrameTop = ulScale(HEADER + 50 - 14);
+    const int32_t lFrameTop = ulScale(HEADER_HEIGHT + 50 - 14);
     const CXPColour cFrameColour = bIsNuv() ? WHITE : BLUE;
     vSetPanelFontSize(8);
     for (int32_t lOutput = 0; lOutput < lOutputs; ++lOutput)
@@ -334,7 +329,7 @@ void CTarskControlPanel::vDrawMatrixPage(CGraphicsContext& cContext, const CXPRe
             vDrawPanelText(cContext, cName, m_pcDevice->strGetChannelName(static_cast<uint32_t>(lOutput)),
                            FLAGS_CENTRE_MIDDLE);
     }
-    const CXPRect cHeading{ulScale(50) + lColumn, ulScale(HEADER), ulScale(50) + (lOutputs + 1) * lColumn,
+    const CXPRect cHeading{ulScale(50) + lColumn, ulScale(HEADER_HEIGHT), ulScale(50) + (lOutputs + 1) * lColumn,
                            lFrameTop - ulScale(20)};
     if (bRectsMeet(cHeading, cDirty))
     {
@@ -385,8 +380,8 @@ void CTarskControlPanel::vDrawPresetsPage(CGraphicsContext& cContext, const CXPR
             vDrawPanelText(cContext, cTitle, pchTitle, FLAGS_LEFT_TOP);
         }
     };
-    fnTitledBox(CXPRect{ulScale(6), ulScale(HEADER), ulScale(406), m_lHeight - ulScale(6)}, cRow(11, 75, 386, 92), 12,
-                "Presets");
+    fnTitledBox(CXPRect{ulScale(6), ulScale(HEADER_HEIGHT), ulScale(406), m_lHeight - ulScale(6)},
+                cRow(11, 75, 386, 92), 12, "Presets");
     const CXPRect& cList = m_cPresets.pcList->m_cRect;
     const int32_t lRight = cList.right - (m_cPresets.pcList->bNeedsScrollBar() ? ulScale(15) : 0);
     const int32_t lY = cList.top - ulScale(2);
@@ -399,7 +394,7 @@ void CTarskControlPanel::vDrawPresetsPage(CGraphicsContext& cContext, const CXPR
         vDrawRotatedText(cContext, CXPRect{lX, lY, lX, lY}, m_cPanelFont.strName, 9, pchHeading, FLAGS_LEFT_TOP,
                          m_cPanelFont.cColour, 270);
     }
-    fnTitledBox(CXPRect{ulScale(412), ulScale(HEADER), m_lWidth - ulScale(6), ulScale(150)},
+    fnTitledBox(CXPRect{ulScale(412), ulScale(HEADER_HEIGHT), m_lWidth - ulScale(6), ulScale(150)},
                 CXPRect{ulScale(417), ulScale(75), m_lWidth - ulScale(26), ulScale(92)}, 9, "Current Settings");
     fnTitledBox(CXPRect{ulScale(412), ulScale(156), m_lWidth - ulScale(6), ulScale(236)},
                 CXPRect{ulScale(417), ulScale(161), m_lWidth - ulScale(26), ulScale(178)}, 9, "Preset Library");
@@ -407,7 +402,7 @@ void CTarskControlPanel::vDrawPresetsPage(CGraphicsContext& cContext, const CXPR
 
 void CTarskControlPanel::vDrawSystemPage(CGraphicsContext& cContext, const CXPRect& cDirty)
 {
-    const CXPRect cBox = cRow(6, HEADER, 406, 330);
+    const CXPRect cBox = cRow(6, HEADER_HEIGHT, 406, 330);
     if (bRectsMeet(cBox, cDirty))
         vDarkBox(cContext, cBox);
     vSetPanelFontSize(12);

@@ -25,7 +25,6 @@ namespace
 {
 constexpr int32_t MARGIN = 6;
 constexpr int32_t GAP = 5;
-constexpr int32_t HEADER = 70;
 
 int32_t lWidthOf(const CBaseControl* pcControl)
 {
@@ -166,13 +165,13 @@ void CTarskControlPanel::vLayoutStrips(int32_t lWidth, int32_t lBottom)
                                         cStrip.pcMute->m_cRect.bottom + ulScale(3) + lHeightOf(cStrip.pcName)});
         const int32_t lGainHeight = lHeightOf(cStrip.pcGain);
         vCentreOn(cStrip.pcGain, lCentre, cStrip.pcMute->m_cRect.top - ulScale(4) - lGainHeight);
-        vCentreOn(cStrip.cLimiter.pcAuto, lCentre, ulScale(HEADER + 25), lAutoWidth, lAutoHeight);
+        vCentreOn(cStrip.cLimiter.pcAuto, lCentre, ulScale(HEADER_HEIGHT + 25), lAutoWidth, lAutoHeight);
 
         CTextControl* pcThreshold = cStrip.cLimiter.apcFields[LIMITER_THRESHOLD];
         if (m_ulCurrentPage == PAGE_MAIN || m_ulCurrentPage == PAGE_OUTPUTS_9_TO_16)
             vCentreOn(pcThreshold, lCentre, cStrip.cLimiter.pcAuto->m_cRect.bottom + ulScale(15));
         else if (m_ulCurrentPage == PAGE_ALL_OUTPUTS)
-            vCentreOn(pcThreshold, lCentre, ulScale(HEADER + 40));
+            vCentreOn(pcThreshold, lCentre, ulScale(HEADER_HEIGHT + 40));
         const std::array<CChainLink, 6> acLimiterChain = {{{pcThreshold, 0},
                                                            {cStrip.cLimiter.apcFields[1], ulScale(15)},
                                                            {cStrip.cLimiter.apcFields[2], ulScale(15)},
@@ -215,7 +214,7 @@ void CTarskControlPanel::vLayoutMatrix(int32_t lWidth)
         auto fnPair = [&](CKnobControl* pcKnob, CTextControl* pcField, int32_t lCentre)
         {
             const int32_t lPitch = ulScale(7) + lHeightOf(pcKnob) + lHeightOf(pcField);
-            vCentreOn(pcKnob, lCentre, ulScale(HEADER + 50) + lRow * lPitch);
+            vCentreOn(pcKnob, lCentre, ulScale(HEADER_HEIGHT + 50) + lRow * lPitch);
             vCentreOn(pcField, lCentre, pcKnob->m_cRect.bottom + ulScale(GAP));
         };
         for (int32_t lOutput = 0; lOutput < lOutputs; ++lOutput)
@@ -229,11 +228,11 @@ void CTarskControlPanel::vLayoutMatrix(int32_t lWidth)
 
 void CTarskControlPanel::vLayoutSystemPage()
 {
-    vPlace(m_cSystem.pcLock, ulScale(16), ulScale(HEADER + 185));
+    vPlace(m_cSystem.pcLock, ulScale(16), ulScale(HEADER_HEIGHT + 185));
     vPlace(m_cSystem.pcUpgradeFirmware, ulScale(16), m_cSystem.pcLock->m_cRect.bottom + ulScale(10));
     for (uint32_t ulContact = 0; ulContact < CONTACTS; ++ulContact)
     {
-        const int32_t lTop = m_cSystem.pcUpgradeFirmware->m_cRect.bottom + ulScale(HEADER) +
+        const int32_t lTop = m_cSystem.pcUpgradeFirmware->m_cRect.bottom + ulScale(HEADER_HEIGHT) +
                              ulScale(30) * static_cast<int32_t>(ulContact);
         vPlace(m_pcContactFunction[ulContact], ulScale(31), lTop);
         vPlace(m_pcContactPreset[ulContact], m_pcContactFunction[ulContact]->m_cRect.right + ulScale(25), lTop);

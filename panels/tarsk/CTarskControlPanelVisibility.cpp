@@ -20,18 +20,6 @@
 
 namespace
 {
-// Bits of the restriction flags that hide controls.
-constexpr uint32_t VIEW_GAINS = 1;
-constexpr uint32_t VIEW_EQ = 3;
-constexpr uint32_t VIEW_MATRIX = 5;
-constexpr uint32_t VIEW_DELAY = 7;
-constexpr uint32_t VIEW_LIMITERS = 9;
-constexpr uint32_t VIEW_PHASE = 10;
-constexpr uint32_t VIEW_MUTES = 12;
-constexpr uint32_t PRESET_STORE = 13;
-constexpr uint32_t PRESET_RECALL = 14;
-constexpr uint32_t ROUTING = 15;
-constexpr uint32_t OPEN_SAVE_FILES = 16;
 constexpr uint8_t CONTACT_FUNCTION_BITS = 0x07;
 
 // Each page's group and the member that shows or hides it.
