@@ -22,6 +22,7 @@
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
 #include "panels/EditorDrawing.h"
+#include "panels/mok/MokRestrictionBits.h"
 #include "platform/CGraphicsContext.h"
 
 #include <array>
@@ -33,18 +34,6 @@ namespace
 constexpr int32_t HEADER = 70;
 const CXPColour YELLOW{255, 255, 255, 0};
 const CXPColour WHITE{255, 255, 255, 255};
-
-// Bits of the restriction flags whose captions the background leaves out.
-constexpr uint32_t VIEW_INPUT_EQ = 3;
-constexpr uint32_t VIEW_INPUT_DEQ = 5;
-constexpr uint32_t VIEW_INPUT_DELAY = 7;
-constexpr uint32_t VIEW_INPUT_COMPRESSOR = 9;
-constexpr uint32_t VIEW_MATRIX = 11;
-constexpr uint32_t VIEW_OUTPUT_EQ = 15;
-constexpr uint32_t VIEW_INPUT_GEQ = 17;
-constexpr uint32_t VIEW_OUTPUT_DELAY = 19;
-constexpr uint32_t VIEW_OUTPUT_LIMITERS = 21;
-constexpr uint32_t EDIT_IO_MODES = 30;
 
 constexpr std::array<const char*, CMokControlPanel::GEQ_BANDS> GEQ_BAND_LABELS = {
     "31",  "40", "50",   "63",  "80", "100", "125",  "160", "200", "250", "315", "400", "500",  "630",
@@ -255,12 +244,12 @@ void CMokControlPanel::vDrawChannelSections(CGraphicsContext& cContext, const CX
         vDrawPanelText(cContext, CXPRect{cBox.left, cFirst.bottom, cBox.right, cBox.bottom}, pchCaption,
                        FLAGS_CENTRE_BOTTOM);
     };
-    const uint32_t ulInputBit = m_ulCurrentPage == PAGE_EQ    ? VIEW_INPUT_EQ
-                                : m_ulCurrentPage == PAGE_DEQ ? VIEW_INPUT_DEQ
-                                                              : VIEW_INPUT_GEQ;
+    const uint32_t ulInputBit = m_ulCurrentPage == PAGE_EQ    ? MokRestrictionBits::VIEW_INPUT_EQ
+                                : m_ulCurrentPage == PAGE_DEQ ? MokRestrictionBits::VIEW_INPUT_DEQ
+                                                              : MokRestrictionBits::VIEW_INPUT_GEQ;
     if (!bIsViewRestricted(ulInputBit))
         fnSection(0, ulInputs - 1, "Inputs");
-    if (m_ulCurrentPage == PAGE_EQ && !bIsViewRestricted(VIEW_OUTPUT_EQ))
+    if (m_ulCurrentPage == PAGE_EQ && !bIsViewRestricted(MokRestrictionBits::VIEW_OUTPUT_EQ))
         fnSection(ulInputs, ulChannels - 1, "Outputs");
     const CXPRect& cOutput = m_acStrips[ulInputs].pcSelect->m_cRect;
     const CXPRect cTitle{ulScale(6), cOutput.top - ulScale(2), m_acStrips[0].pcSelect->m_cRect.left - ulScale(12),
@@ -316,11 +305,11 @@ void CMokControlPanel::vDrawStripsPage(CGraphicsContext& cContext, const CXPRect
         auto fnBand = [&](int32_t lTop, int32_t lBottom) {
             return CXPRect{lLeft + ulScale(3), ulScale(lTop), lRight - ulScale(3), ulScale(lBottom)};
         };
-        const uint32_t ulEQBit = bInput ? VIEW_INPUT_EQ : VIEW_OUTPUT_EQ;
+        const uint32_t ulEQBit = bInput ? MokRestrictionBits::VIEW_INPUT_EQ : MokRestrictionBits::VIEW_OUTPUT_EQ;
         if (!bIsViewRestricted(ulEQBit))
             fnCaption(cAbove(cStrip.pcThumb->m_cRect, ulScale(10)), "EQ",
                       bMonitor && bInput ? FLAGS_CENTRE_TOP : FLAGS_CENTRE_MIDDLE);
-        if (!bIsViewRestricted(bInput ? VIEW_INPUT_DELAY : VIEW_OUTPUT_DELAY))
+        if (!bIsViewRestricted(bInput ? MokRestrictionBits::VIEW_INPUT_DELAY : MokRestrictionBits::VIEW_OUTPUT_DELAY))
             fnCaption(cAbove(cStrip.pcDelay->m_cRect, ulScale(12)), "Delay");
         if (bInput)
         {
@@ -330,7 +319,7 @@ void CMokControlPanel::vDrawStripsPage(CGraphicsContext& cContext, const CXPRect
             fnGroupBox(CXPRect{lLeft + ulScale(6), ulScale(80), lRight - ulScale(6),
                                m_pcCompTexts[ulInput][COMPRESSOR_FIELDS - 1]->m_cRect.bottom + ulScale(10)});
             fnCaption(fnBand(88, 98), "Compressor");
-            if (!bIsViewRestricted(VIEW_INPUT_COMPRESSOR))
+            if (!bIsViewRestricted(MokRestrictionBits::VIEW_INPUT_COMPRESSOR))
             {
                 constexpr std::array<const char*, COMPRESSOR_FIELDS> LABELS = {"Threshold", "Attack", "Release",
                                                                                "Ratio", "Knee"};
@@ -343,7 +332,7 @@ void CMokControlPanel::vDrawStripsPage(CGraphicsContext& cContext, const CXPRect
             }
             continue;
         }
-        const bool bLimiters = !bIsViewRestricted(VIEW_OUTPUT_LIMITERS);
+        const bool bLimiters = !bIsViewRestricted(MokRestrictionBits::VIEW_OUTPUT_LIMITERS);
         if (bMonitor)
         {
             if (bLimiters)
@@ -353,12 +342,12 @@ void CMokControlPanel::vDrawStripsPage(CGraphicsContext& cContext, const CXPRect
             }
             continue;
         }
-        if (!bIsViewRestricted(VIEW_MATRIX))
+        if (!bIsViewRestricted(MokRestrictionBits::VIEW_MATRIX))
             fnGroupBox(
                 CXPRect{lLeft + ulScale(6), ulScale(80), lRight - ulScale(6), ulScale(70) * lInputs + ulScale(72)});
         if (m_ulMainPageView == VIEW_ROUTING)
         {
-            if (bIsViewRestricted(VIEW_MATRIX))
+            if (bIsViewRestricted(MokRestrictionBits::VIEW_MATRIX))
                 continue;
             for (int32_t lRow = 0; lRow < lInputs; ++lRow)
                 fnCaption(CXPRect{lLeft + ulScale(5), ulScale(83) + ulScale(66) * lRow, lLeft + ulScale(14),
@@ -596,7 +585,7 @@ void CMokControlPanel::vDrawSystemPage(CGraphicsContext& cContext, const CXPRect
     }
     const bool bInputs = m_pcDevice->bHasInputModeSelect();
     const bool bOutputs = m_pcDevice->bHasOutputModeSelect();
-    if ((!bInputs && !bOutputs) || bIsViewRestricted(EDIT_IO_MODES))
+    if ((!bInputs && !bOutputs) || bIsViewRestricted(MokRestrictionBits::EDIT_IO_MODES))
         return;
     const CXPRect cModes{ulScale(6), ulScale(310), ulScale(406), ulScale(610)};
     if (bRectsMeet(cModes, cDirty))

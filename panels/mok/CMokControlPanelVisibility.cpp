@@ -15,32 +15,12 @@
 #include "controls/CTextControl.h"
 #include "core/CCore.h"
 #include "devices/mok/CMokDevice.h"
+#include "panels/mok/MokRestrictionBits.h"
 
 #include <array>
 
 namespace
 {
-// Bits of the restriction flags that hide controls.
-constexpr uint32_t VIEW_INPUT_GAINS = 1;
-constexpr uint32_t VIEW_INPUT_EQ = 3;
-constexpr uint32_t VIEW_INPUT_DEQ = 5;
-constexpr uint32_t VIEW_INPUT_DELAY = 7;
-constexpr uint32_t VIEW_INPUT_COMPRESSOR = 9;
-constexpr uint32_t VIEW_MATRIX = 11;
-constexpr uint32_t VIEW_OUTPUT_GAINS = 13;
-constexpr uint32_t VIEW_OUTPUT_EQ = 15;
-constexpr uint32_t VIEW_INPUT_GEQ = 17;
-constexpr uint32_t VIEW_OUTPUT_DELAY = 19;
-constexpr uint32_t VIEW_OUTPUT_LIMITERS = 21;
-constexpr uint32_t VIEW_INPUT_PHASE = 22;
-constexpr uint32_t VIEW_OUTPUT_PHASE = 23;
-constexpr uint32_t VIEW_OUTPUT_MUTES = 25;
-constexpr uint32_t PRESET_STORE = 26;
-constexpr uint32_t PRESET_RECALL = 27;
-constexpr uint32_t ROUTING_WIZARD = 28;
-constexpr uint32_t EDIT_OUTPUT_FIR = 29;
-constexpr uint32_t EDIT_IO_MODES = 30;
-constexpr uint32_t OPEN_SAVE_FILES = 31;
 // The FIR set-up flag that locks every FIR filter.
 constexpr uint32_t FIR_LOCKED = 0x2;
 
@@ -62,10 +42,10 @@ void CMokControlPanel::vShowGroup(uint32_t ulPage, bool bShow)
 
 void CMokControlPanel::vShowRestrictedTabs(bool bShow)
 {
-    m_pcLimitersViewButton->vSetVisible(bShow && !bIsViewRestricted(VIEW_OUTPUT_LIMITERS));
+    m_pcLimitersViewButton->vSetVisible(bShow && !bIsViewRestricted(MokRestrictionBits::VIEW_OUTPUT_LIMITERS));
     m_pcEQTabButton->vSetVisible(bShow && !bIsEQViewRestricted());
-    m_pcDEQTabButton->vSetVisible(bShow && !bIsViewRestricted(VIEW_INPUT_DEQ));
-    m_pcGEQTabButton->vSetVisible(bShow && !bIsViewRestricted(VIEW_INPUT_GEQ));
+    m_pcDEQTabButton->vSetVisible(bShow && !bIsViewRestricted(MokRestrictionBits::VIEW_INPUT_DEQ));
+    m_pcGEQTabButton->vSetVisible(bShow && !bIsViewRestricted(MokRestrictionBits::VIEW_INPUT_GEQ));
 }
 
 void CMokControlPanel::vShowHeader(bool bShow)
@@ -94,6 +74,7 @@ void CMokControlPanel::vShowChannelSelectors(bool bShow, uint32_t ulInputBit, st
 
 void CMokControlPanel::vShowStrips(bool bShow, bool bMonitor)
 {
+    using namespace MokRestrictionBits;
     const uint32_t ulInputs = ulNumInputs();
     const uint32_t ulChannels = ulInputs + ulNumOutputs();
     auto fnOpen = [this, bShow](uint32_t ulBit) { return bShow && !bIsViewRestricted(ulBit); };
@@ -117,7 +98,8 @@ void CMokControlPanel::vShowPage0Controls(bool bShow)
 {
     vSetListVisible(PAGE_MAIN, bShow);
     const uint32_t ulRoutingMode = m_pcDevice->m_cCurrentMemoryInfo.ucRoutingMode;
-    const bool bMatrix = bShow && !bIsViewRestricted(VIEW_MATRIX) && m_ulMainPageView == VIEW_ROUTING;
+    const bool bMatrix =
+        bShow && !bIsViewRestricted(MokRestrictionBits::VIEW_MATRIX) && m_ulMainPageView == VIEW_ROUTING;
     const uint32_t ulInputs = ulNumInputs();
     for (uint32_t ulInput = 0; ulInput < ulInputs; ++ulInput)
     {
@@ -127,11 +109,12 @@ void CMokControlPanel::vShowPage0Controls(bool bShow)
             m_pcMatrixGainTexts[ulInput][ulOutput]->vSetVisible(bMatrix && ulRoutingMode == 0);
             m_pcMatrixRouteButtons[ulInput][ulOutput]->vSetVisible(bMatrix && ulRoutingMode != 0);
         }
-        const bool bCompressor = bShow && !bIsViewRestricted(VIEW_INPUT_COMPRESSOR);
+        const bool bCompressor = bShow && !bIsViewRestricted(MokRestrictionBits::VIEW_INPUT_COMPRESSOR);
         for (CTextControl* pcField : m_pcCompTexts[ulInput])
             pcField->vSetVisible(bCompressor);
     }
-    const bool bLimiters = bShow && !bIsViewRestricted(VIEW_OUTPUT_LIMITERS) && m_ulMainPageView == VIEW_LIMITERS;
+    const bool bLimiters =
+        bShow && !bIsViewRestricted(MokRestrictionBits::VIEW_OUTPUT_LIMITERS) && m_ulMainPageView == VIEW_LIMITERS;
     for (uint32_t ulChannel = ulInputs; ulChannel < ulInputs + ulNumOutputs(); ++ulChannel)
     {
         const CLimiterBlock& cLimiter = m_acStrips[ulChannel].cLimiter;
@@ -141,7 +124,7 @@ void CMokControlPanel::vShowPage0Controls(bool bShow)
     }
     vShowStrips(bShow, false);
     vShowRestrictedTabs(bShow);
-    m_pcRoutingWizardButton->vSetVisible(bShow && !bIsViewRestricted(ROUTING_WIZARD));
+    m_pcRoutingWizardButton->vSetVisible(bShow && !bIsViewRestricted(MokRestrictionBits::ROUTING_WIZARD));
     m_pcLibraryView->vSetVisible(bShow && m_bLibraryViewShown);
     // Only Kob and Qov units load speaker modules; the button belongs to no other page.
     m_pcModuleLibraryButton->vSetVisible(m_pcDevice->bIsKobDevice() || m_pcDevice->bIsQovDevice());
@@ -151,12 +134,12 @@ void CMokControlPanel::vShowPage1Controls(bool bShow)
 {
     if (bShow)
     {
-        if (bIsInput(m_ulSelectedChannel) && bIsViewRestricted(VIEW_INPUT_EQ))
+        if (bIsInput(m_ulSelectedChannel) && bIsViewRestricted(MokRestrictionBits::VIEW_INPUT_EQ))
             m_ulSelectedChannel = ulNumInputs();
-        if (!bIsInput(m_ulSelectedChannel) && bIsViewRestricted(VIEW_OUTPUT_EQ))
+        if (!bIsInput(m_ulSelectedChannel) && bIsViewRestricted(MokRestrictionBits::VIEW_OUTPUT_EQ))
             m_ulSelectedChannel = 0;
     }
-    vShowChannelSelectors(bShow, VIEW_INPUT_EQ, VIEW_OUTPUT_EQ);
+    vShowChannelSelectors(bShow, MokRestrictionBits::VIEW_INPUT_EQ, MokRestrictionBits::VIEW_OUTPUT_EQ);
     const uint32_t ulInputs = ulNumInputs();
     const uint32_t ulChannels = ulInputs + ulNumOutputs();
     for (uint32_t ulChannel = 0; ulChannel < ulChannels; ++ulChannel)
@@ -170,16 +153,17 @@ void CMokControlPanel::vShowPage1Controls(bool bShow)
     vShowHeader(bShow);
     m_pcShowGlobalEQButton->vSetVisible(bShow);
     const bool bFIRShown = m_pcCore != nullptr && m_pcCore->cGetAppPreferences().m_bShowFIRConfig;
-    m_pcFIRConfigButton->vSetVisible(
-        bShow && m_pcDevice->bFirmwareAtLeast100170() && bFIRShown && !bIsViewRestricted(EDIT_OUTPUT_FIR) &&
-        (m_pcDevice->m_cCurrentMemoryInfo.ulFIRConfigFlags & FIR_LOCKED) == 0 && !bIsInput(m_ulSelectedChannel));
+    m_pcFIRConfigButton->vSetVisible(bShow && m_pcDevice->bFirmwareAtLeast100170() && bFIRShown &&
+                                     !bIsViewRestricted(MokRestrictionBits::EDIT_OUTPUT_FIR) &&
+                                     (m_pcDevice->m_cCurrentMemoryInfo.ulFIRConfigFlags & FIR_LOCKED) == 0 &&
+                                     !bIsInput(m_ulSelectedChannel));
 }
 
 void CMokControlPanel::vShowPage2Controls(bool bShow)
 {
-    if (bShow && (!bIsInput(m_ulSelectedChannel) || bIsViewRestricted(VIEW_INPUT_DEQ)))
+    if (bShow && (!bIsInput(m_ulSelectedChannel) || bIsViewRestricted(MokRestrictionBits::VIEW_INPUT_DEQ)))
         m_ulSelectedChannel = 0;
-    vShowChannelSelectors(bShow, VIEW_INPUT_DEQ, std::nullopt);
+    vShowChannelSelectors(bShow, MokRestrictionBits::VIEW_INPUT_DEQ, std::nullopt);
     const bool bBands = bShow && bIsInput(m_ulSelectedChannel);
     for (const auto& apcKind : m_pcDEQBandControls)
         for (CBaseControl* pcControl : apcKind)
@@ -190,10 +174,10 @@ void CMokControlPanel::vShowPage2Controls(bool bShow)
 
 void CMokControlPanel::vShowPage3Controls(bool bShow)
 {
-    if (bShow && (!bIsInput(m_ulSelectedChannel) || bIsViewRestricted(VIEW_INPUT_GEQ)))
+    if (bShow && (!bIsInput(m_ulSelectedChannel) || bIsViewRestricted(MokRestrictionBits::VIEW_INPUT_GEQ)))
         m_ulSelectedChannel = 0;
     vSetListVisible(PAGE_GEQ, bShow);
-    vShowChannelSelectors(bShow, VIEW_INPUT_GEQ, std::nullopt);
+    vShowChannelSelectors(bShow, MokRestrictionBits::VIEW_INPUT_GEQ, std::nullopt);
     m_pcGEQControl->vSetVisible(bShow);
     vShowRestrictedTabs(bShow);
 }
@@ -202,14 +186,15 @@ void CMokControlPanel::vShowPage4Controls(bool bShow)
 {
     vSetListVisible(PAGE_PRESETS, bShow);
     vShowRestrictedTabs(bShow);
-    vShowPresetsCommands(m_cPresets, bShow && !bIsViewRestricted(PRESET_STORE),
-                         bShow && !bIsViewRestricted(PRESET_RECALL), bShow && !bIsViewRestricted(OPEN_SAVE_FILES));
+    vShowPresetsCommands(m_cPresets, bShow && !bIsViewRestricted(MokRestrictionBits::PRESET_STORE),
+                         bShow && !bIsViewRestricted(MokRestrictionBits::PRESET_RECALL),
+                         bShow && !bIsViewRestricted(MokRestrictionBits::OPEN_SAVE_FILES));
 }
 
 void CMokControlPanel::vShowPage5Controls(bool bShow)
 {
     vSetListVisible(PAGE_SYSTEM, bShow);
-    const bool bModes = !bIsViewRestricted(EDIT_IO_MODES);
+    const bool bModes = !bIsViewRestricted(MokRestrictionBits::EDIT_IO_MODES);
     for (uint32_t ulMode = 0; ulMode < IO_MODES; ++ulMode)
     {
         const bool bModel = ulMode < 2 ? m_pcDevice->bHasInputModeSelect() : m_pcDevice->bHasOutputModeSelect();
@@ -227,6 +212,6 @@ void CMokControlPanel::vShowPage6Controls(bool bShow)
     const uint32_t ulInputs = ulNumInputs();
     for (uint32_t ulChannel = ulInputs; ulChannel < ulInputs + ulNumOutputs(); ++ulChannel)
         m_acStrips[ulChannel].cLimiter.apcFields[LIMITER_THRESHOLD]->vSetVisible(
-            bShow && !bIsViewRestricted(VIEW_OUTPUT_LIMITERS));
+            bShow && !bIsViewRestricted(MokRestrictionBits::VIEW_OUTPUT_LIMITERS));
     vShowRestrictedTabs(bShow);
 }

@@ -18,12 +18,12 @@
 
 namespace
 {
-constexpr const char* IMAGE_NAMES[] = {"QovLogo", "GirButtonAdd", "GirButtonRemove", "WarningIcon"};
+constexpr const char* GIR_IMAGE_NAMES[] = {"QovLogo", "GirButtonAdd", "GirButtonRemove", "WarningIcon"};
 } // namespace
 
 CPanelImageSet& CGirControlPanel::cImages()
 {
-    static CPanelImageSet s_cImages{IMAGE_NAMES};
+    static CPanelImageSet s_cImages{GIR_IMAGE_NAMES};
     return s_cImages;
 }
 

@@ -19,24 +19,14 @@
 #include "drawing/DrawingPrimitives.h"
 #include "panels/CEditorBuilder.h"
 #include "panels/CPanelImageSet.h"
+#include "panels/wallpanels/WallPanelEditorConstants.h"
 
 namespace
 {
-// Text fields: plain, numbers, and gains in decibels.
-constexpr uint32_t TEXT_STYLE = 0x440000;
-constexpr uint32_t NUMBER_STYLE = 0x441000;
-constexpr uint32_t GAIN_STYLE = 0x441401;
-constexpr uint32_t CHECK_BOX_STYLE = 0x440000;
 constexpr uint32_t DHCP_BOX_STYLE = 0x40001;
 constexpr uint32_t APPLY_STYLE = 2;
 // The gains and mutes a page holds: dragging a gain moves it.
 constexpr uint32_t CHOSEN_LIST_STYLE = CDeviceGainListControl::STYLE_DRAG_TO_MOVE;
-constexpr int32_t LOWEST_GAIN = -3000;
-constexpr int32_t HIGHEST_GAIN = 1500;
-constexpr int32_t HIGHEST_OFFSET = 3000;
-constexpr int32_t LONGEST_TIMEOUT = 120;
-constexpr int32_t LONGEST_PREFIX = 24;
-constexpr float NAME_POINTS = 14.0F;
 } // namespace
 
 CButtonControl* CGirControlPanel::pcAddTextButton(int32_t lCode, int32_t lWidth, int32_t lHeight,
@@ -85,9 +75,10 @@ void CGirControlPanel::vCreateHeaderControls()
     const CXPRect cLogo{0, 0, cImages().lWidth(IMAGE_LOGO) / 4, cImages().lHeight(IMAGE_LOGO) / 4};
     m_pcLogo = pcAddControl(std::make_unique<CImageControl>(
         this, cLogo, CControlBinding(static_cast<int32_t>(m_pcDevice->m_ulDeviceID), 0, 0, 0, 0, 0), pcLogo, 0));
-    CTextControl* pcName = pcAddControl(std::make_unique<CTextControl>(
-        this, CEditorBuilder::cSize(500, 25), m_pcDevice->cEditorBinding(0), 0, 0, nullptr, TEXT_STYLE));
-    pcName->m_cFont.vSetName(pcName->m_cFont.strName, pcName->m_cFont.cColour, NAME_POINTS);
+    CTextControl* pcName =
+        pcAddControl(std::make_unique<CTextControl>(this, CEditorBuilder::cSize(500, 25), m_pcDevice->cEditorBinding(0),
+                                                    0, 0, nullptr, WallPanelEditor::TEXT_STYLE));
+    pcName->m_cFont.vSetName(pcName->m_cFont.strName, pcName->m_cFont.cColour, WallPanelEditor::NAME_POINTS);
     pcAddTextButton(1, 120, 20, "Upgrade Firmware", 8);
     pcAddTextButton(30, 120, 20, "Lock Device", 8);
     pcAddTextButton(27, 120, 20, "Set Bitmap", 8);
@@ -95,6 +86,7 @@ void CGirControlPanel::vCreateHeaderControls()
 
 void CGirControlPanel::vCreatePageControls()
 {
+    using namespace WallPanelEditor;
     pcAddTextButton(51, 20, 20, "+", 10);
     pcAddTextButton(6, 20, 20, "-", 10);
     m_pcPageList = pcAddList<CGirPageListControl>(9, 300, 350, 0);
@@ -104,6 +96,7 @@ void CGirControlPanel::vCreatePageControls()
 
 void CGirControlPanel::vCreateItemEditors()
 {
+    using namespace WallPanelEditor;
     pcAddList<CDevicePresetListControl>(12, 150, 150, 0);
     pcAddList<CDevicePresetListControl>(13, 150, 350, 0);
     pcAddImageButton(14, IMAGE_ADD);
@@ -147,6 +140,7 @@ void CGirControlPanel::vCreateItemEditors()
 
 void CGirControlPanel::vCreateNetworkControls()
 {
+    using namespace WallPanelEditor;
     pcAddTextButton(52, 50, 15, "Advanced", 8);
     CCheckBoxControl* pcDHCP = pcAddCheckBox(53, "", 10, 10, DHCP_BOX_STYLE);
     pcDHCP->m_cFont.vSetName(pcDHCP->m_cFont.strName, pcDHCP->m_cFont.cColour, 10.0F);

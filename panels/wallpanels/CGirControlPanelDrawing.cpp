@@ -9,13 +9,13 @@
 #include "drawing/DrawingPrimitives.h"
 #include "panels/CPanelImageSet.h"
 #include "panels/EditorDrawing.h"
+#include "panels/wallpanels/WallPanelEditorConstants.h"
 #include "platform/CGraphicsContext.h"
 
 #include <mutex>
 
 namespace
 {
-constexpr CXPColour YELLOW{255, 255, 255, 0};
 constexpr int32_t HEADER_TOP = 110;
 constexpr int32_t HEADER_BOTTOM = 135;
 constexpr int32_t LINE_HEIGHT = 15;
@@ -129,7 +129,7 @@ void CGirControlPanel::vDrawStatusLine(CGraphicsContext& cContext)
     const int32_t lWidth = ulScale(bAvailable ? 300 : 350);
     vDrawText(cContext, CXPRect{cIcon.left - lWidth, cIcon.top, cIcon.left, cIcon.bottom}, "Oxygen", 10,
               bAvailable ? "Firmware Update Available" : "1 or more devices under control of this Jeb are unavailable",
-              FLAGS_RIGHT_MIDDLE, YELLOW);
+              FLAGS_RIGHT_MIDDLE, WallPanelEditor::YELLOW);
 }
 
 void CGirControlPanel::vDrawFieldCaptions(CGraphicsContext& cContext, const CXPRect& cDirty)

@@ -17,7 +17,7 @@ namespace
 {
 constexpr uint32_t NO_ITEM = 0xFFFFFFFF;
 constexpr uint32_t FIRST_CONTENT_HEIGHT = 650;
-constexpr uint32_t MAX_STATES = 8;
+constexpr uint32_t MAX_ITEM_STATES = 8;
 } // namespace
 
 CRemoteFileConfigPanel::CRemoteFileConfigPanel(CCore* pcCore)
@@ -48,7 +48,7 @@ CRemoteFileConfigPanel::CRemoteFileConfigPanel(CCore* pcCore)
     m_cTargetLists.m_pcMetersChosen = m_pcMetersVisibleList;
     m_cTargetLists.m_pcMetersAvailable = m_pcMetersAvailableList;
     m_cTargetLists.m_pcPageList = m_pcPageList;
-    m_cTargetLists.m_ulMaxStates = MAX_STATES;
+    m_cTargetLists.m_ulMaxStates = MAX_ITEM_STATES;
 }
 
 CRemoteFileConfigPanel::~CRemoteFileConfigPanel()

@@ -19,6 +19,7 @@
 #include "core/CoreMethods.h"
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
+#include "panels/wallpanels/WallPanelEditorConstants.h"
 
 namespace
 {
@@ -26,10 +27,6 @@ namespace
 // and dragging.
 constexpr uint32_t TEXT_FIELD_STYLE = 0x460000;
 constexpr uint32_t GAIN_FIELD_STYLE = 0x461401;
-constexpr uint32_t CHECK_BOX_STYLE = 0x440000;
-constexpr int32_t LOWEST_GAIN = -3000;
-constexpr int32_t HIGHEST_GAIN = 1500;
-constexpr int32_t HIGHEST_OFFSET = 3000;
 constexpr int32_t LOCK_CODE_DIGITS = 6;
 constexpr int32_t FILE_BUTTON_CAPTION_SIZE = 9;
 constexpr int32_t SMALL_BUTTON_CAPTION_SIZE = 10;
@@ -71,8 +68,8 @@ CButtonControl* CRemoteFileConfigPanel::pcAddColourButton()
 
 CTextControl* CRemoteFileConfigPanel::pcAddGainField(int32_t lMethod, int32_t lHighest)
 {
-    return pcAddControl(std::make_unique<CTextControl>(this, cSize(50, 15), cCoreBinding(lMethod), LOWEST_GAIN,
-                                                       lHighest, nullptr, GAIN_FIELD_STYLE));
+    return pcAddControl(std::make_unique<CTextControl>(
+        this, cSize(50, 15), cCoreBinding(lMethod), WallPanelEditor::LOWEST_GAIN, lHighest, nullptr, GAIN_FIELD_STYLE));
 }
 
 CDeviceGainListControl* CRemoteFileConfigPanel::pcAddGainList(int32_t lHeight, int32_t lMethod, uint32_t ulStyle)
@@ -142,6 +139,7 @@ void CRemoteFileConfigPanel::vCreatePresetControls()
 
 void CRemoteFileConfigPanel::vCreateGainControls()
 {
+    using namespace WallPanelEditor;
     m_pcGainControlColourButton = pcAddColourButton();
     m_pcGainsChangedList = pcAddGainList(100, CORE_METHOD_ITEM_GAIN_LIST, CDeviceGainListControl::STYLE_DRAG_TO_MOVE);
     m_pcGainsAvailableTree = pcAddControl(std::make_unique<CDeviceGainTreeviewControl>(

@@ -17,6 +17,8 @@
 #include "controls/CUserListControl.h"
 #include "core/CCore.h"
 #include "drawing/DrawingPrimitives.h"
+#include "panels/wallpanels/WallPanelEditorConstants.h"
+#include "panels/wallpanels/WallPanelEditors.h"
 
 namespace
 {
@@ -28,18 +30,7 @@ constexpr uint32_t TITLE_SIZE = 14;
 constexpr uint32_t CAPTION_SIZE = 10;
 constexpr uint32_t NOTE_SIZE = 8;
 constexpr uint32_t USER_LABEL_SIZE = 9;
-constexpr uint32_t UPWARDS = 270;
-// The page list's access boxes, one column per user.
-constexpr int32_t USER_COLUMN_WIDTH = 14;
 constexpr int32_t HEADER_HEIGHT = 15;
-const CXPColour WHITE{255, 255, 255, 255};
-
-// The band just above a control, where its caption goes.
-CXPRect cHeaderRow(const CBaseControl* pcControl)
-{
-    const CXPRect& cRect = pcControl->m_cRect;
-    return CXPRect{cRect.left, cRect.top - ulScale(HEADER_HEIGHT), cRect.right, cRect.top};
-}
 
 // A caption column of 150 above a control: from lAbove over its top down to lBelow over it.
 CXPRect cAbove(const CBaseControl* pcControl, int32_t lAbove, int32_t lBelow)
@@ -61,7 +52,7 @@ void CRemoteFileConfigPanel::vDrawCaption(CGraphicsContext& cContext, const CXPR
 {
     cRect.vNormalise();
     if (pcGate->bIsVisible() && bRectsMeet(cRect, cDirty))
-        vDrawText(cContext, cRect, m_cLabelFont.strName, ulSize, pchText, lFlags, WHITE);
+        vDrawText(cContext, cRect, m_cLabelFont.strName, ulSize, pchText, lFlags, WallPanelEditor::WHITE);
 }
 
 void CRemoteFileConfigPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
@@ -72,7 +63,7 @@ void CRemoteFileConfigPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cD
     m_cLabelFont.vSetName(m_cLabelFont.strName, m_cLabelFont.cColour, static_cast<float>(TITLE_SIZE));
     const int32_t lTop = -m_lScrollPosY;
     vDrawText(cContext, CXPRect{ulScale(25), ulScale(20) + lTop, ulScale(250), ulScale(40) + lTop},
-              m_cLabelFont.strName, TITLE_SIZE, "Remote File Configuration", LEFT_TOP_ONE_LINE, WHITE);
+              m_cLabelFont.strName, TITLE_SIZE, "Remote File Configuration", LEFT_TOP_ONE_LINE, WallPanelEditor::WHITE);
     vFollowScroll();
     vDrawFileCaptions(cContext, cDirty);
     vDrawListCaptions(cContext, cDirty);
@@ -133,10 +124,11 @@ void CRemoteFileConfigPanel::vDrawUserLabels(CGraphicsContext& cContext)
     const auto lLast = static_cast<int32_t>(vUsers.size()) - 1;
     for (int32_t lUser = 0; lUser <= lLast; ++lUser)
     {
-        const int32_t lX = lRight - ulScale(5) - (lLast - lUser) * ulScale(USER_COLUMN_WIDTH);
+        const int32_t lX = lRight - ulScale(5) - (lLast - lUser) * ulScale(WallPanelEditor::USER_COLUMN_WIDTH);
         const int32_t lY = m_pcPageList->m_cRect.top - ulScale(2);
         vDrawRotatedText(cContext, CXPRect{lX, lY, lX, lY}, m_cLabelFont.strName, USER_LABEL_SIZE,
-                         vUsers[static_cast<size_t>(lUser)].m_strName, 0, m_cLabelFont.cColour, UPWARDS);
+                         vUsers[static_cast<size_t>(lUser)].m_strName, 0, m_cLabelFont.cColour,
+                         WallPanelEditor::UPWARDS);
     }
 }
 
@@ -151,7 +143,10 @@ void CRemoteFileConfigPanel::vDrawSectionCaptions(CGraphicsContext& cContext, co
                      TITLE_SIZE, pchText, LEFT_MIDDLE);
     };
     const auto fnHeader = [&](CBaseControl* pcList, const char* pchText)
-    { vDrawCaption(cContext, cDirty, pcList, cHeaderRow(pcList), CAPTION_SIZE, pchText, LEFT_MIDDLE); };
+    {
+        vDrawCaption(cContext, cDirty, pcList, cWallPanelHeaderRow(pcList, HEADER_HEIGHT), CAPTION_SIZE, pchText,
+                     LEFT_MIDDLE);
+    };
     const auto fnColourCaption = [&](CButtonControl* pcButton)
     {
         const CXPRect& cRect = pcButton->m_cRect;

@@ -16,19 +16,19 @@
 
 namespace
 {
-constexpr const char* IMAGE_NAMES[] = {"KobLogoSmall",
-                                       "QovLogo",
-                                       "VekLogo",
-                                       "QovButtonOn",
-                                       "WarningIcon",
-                                       "GirButtonAdd",
-                                       "GirButtonRemove",
-                                       "VybOrientationVerticalOff",
-                                       "VybOrientationVerticalOn",
-                                       "VybOrientationLeftOff",
-                                       "VybOrientationLeftOn",
-                                       "VybOrientationRightOff",
-                                       "VybOrientationRightOn"};
+constexpr const char* VYB_IMAGE_NAMES[] = {"KobLogoSmall",
+                                           "QovLogo",
+                                           "VekLogo",
+                                           "QovButtonOn",
+                                           "WarningIcon",
+                                           "GirButtonAdd",
+                                           "GirButtonRemove",
+                                           "VybOrientationVerticalOff",
+                                           "VybOrientationVerticalOn",
+                                           "VybOrientationLeftOff",
+                                           "VybOrientationLeftOn",
+                                           "VybOrientationRightOff",
+                                           "VybOrientationRightOn"};
 
 constexpr std::array<std::pair<uint32_t, const char*>, 3> TITLE_PREFIXES = {
     {{405, "Kob Vyb 405 - "}, {406, "Vek Vyb 406 - "}, {407, "Qov Vyb 407 - "}}};
@@ -45,7 +45,7 @@ std::vector<CPagedEditorPanel::CPageRule> vecPageRules()
 
 CPanelImageSet& CVybControlPanel::cImages()
 {
-    static CPanelImageSet s_cImages{IMAGE_NAMES};
+    static CPanelImageSet s_cImages{VYB_IMAGE_NAMES};
     return s_cImages;
 }
 

@@ -252,6 +252,8 @@ private:
     static constexpr uint32_t TIMED_PRESETS = 2;
     static constexpr uint32_t SETTINGS = 4;
     static constexpr uint32_t ALL_PAGES = PANES | TIMED_PRESETS | SETTINGS;
+    // The clock of the panel may be this far off before the editor offers to set it.
+    static constexpr int32_t CLOCK_TOLERANCE = 60;
 
     // Construction, in the order of the control list.
     void vCreateHeaderControls();

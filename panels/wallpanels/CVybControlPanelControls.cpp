@@ -20,23 +20,18 @@
 #include "drawing/CXPImage.h"
 #include "panels/CEditorBuilder.h"
 #include "panels/CPanelImageSet.h"
+#include "panels/wallpanels/WallPanelEditorConstants.h"
 
 #include <utility>
 
 namespace
 {
-// Text fields: plain and numbers; the schedule's on a rounded background of their own.
-constexpr uint32_t TEXT_STYLE = 0x440000;
-constexpr uint32_t NUMBER_STYLE = 0x441000;
+// The schedule's text fields, on a rounded background of their own.
 constexpr uint32_t ROUNDED_STYLE = 0x460000;
-constexpr uint32_t CHECK_BOX_STYLE = 0x440000;
 // The box at the right end, its caption before it.
 constexpr uint32_t BOX_RIGHT_STYLE = 0x40001;
 constexpr int32_t LOWEST_CLOCK_FREQUENCY = 3275889;
 constexpr int32_t HIGHEST_CLOCK_FREQUENCY = 3277696;
-constexpr int32_t LONGEST_TIMEOUT = 120;
-constexpr int32_t LONGEST_PREFIX = 24;
-constexpr float NAME_POINTS = 14.0F;
 constexpr float SETTING_POINTS = 10.0F;
 
 constexpr std::pair<const char*, int32_t> REGIONS[] = {{"UK & Europe", 1},
@@ -126,6 +121,7 @@ template CVekSourceSelectListControl* CVybControlPanel::pcAddList<CVekSourceSele
 
 void CVybControlPanel::vCreateHeaderControls()
 {
+    using namespace WallPanelEditor;
     m_pcIdentifyButton = pcAddTextButton(2, 50, 20, "ID", 9, ALL_PAGES);
     // Every edition's logo takes the size of a quarter of the Qov logo; channel 0: the device ignores its binding.
     const uint32_t ulLogo = m_pcDevice->bIsQovDevice()          ? IMAGE_QOV_LOGO
@@ -164,6 +160,7 @@ void CVybControlPanel::vCreatePaneListControls()
 
 void CVybControlPanel::vCreateSettingsControls()
 {
+    using namespace WallPanelEditor;
     const CXPRect cOrientation = CEditorBuilder::cSize(30, 30);
     m_pcOrientationLeftButton = pcAddImageButton(58, IMAGE_LEFT_OFF, IMAGE_LEFT_ON, cOrientation, SETTINGS);
     m_pcOrientationVerticalButton = pcAddImageButton(59, IMAGE_VERTICAL_OFF, IMAGE_VERTICAL_ON, cOrientation, SETTINGS);
@@ -202,6 +199,6 @@ void CVybControlPanel::vCreateTimedPresetControls()
     m_pcTimedPresetHourText = pcAddField(90, 25, 0, 23, ROUNDED_STYLE, TIMED_PRESETS);
     m_pcTimedPresetMinuteText = pcAddField(91, 25, 0, 59, ROUNDED_STYLE, TIMED_PRESETS);
     for (uint32_t ulDay = 0; ulDay < WEEKDAYS; ++ulDay)
-        m_pcTimedPresetDayCheckBoxes[ulDay] =
-            pcAddCheckBox(92 + static_cast<int32_t>(ulDay), "", 15, 15, CHECK_BOX_STYLE, TIMED_PRESETS);
+        m_pcTimedPresetDayCheckBoxes[ulDay] = pcAddCheckBox(92 + static_cast<int32_t>(ulDay), "", 15, 15,
+                                                            WallPanelEditor::CHECK_BOX_STYLE, TIMED_PRESETS);
 }

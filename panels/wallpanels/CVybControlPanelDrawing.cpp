@@ -24,6 +24,8 @@
 #include "drawing/DrawingPrimitives.h"
 #include "panels/CPanelImageSet.h"
 #include "panels/EditorDrawing.h"
+#include "panels/wallpanels/WallPanelEditorConstants.h"
+#include "panels/wallpanels/WallPanelEditors.h"
 #include "platform/CGraphicsContext.h"
 
 #include <boost/format.hpp>
@@ -34,11 +36,6 @@
 
 namespace
 {
-constexpr CXPColour WHITE{255, 255, 255, 255};
-constexpr CXPColour YELLOW{255, 255, 255, 0};
-constexpr uint32_t UPWARDS = 270;
-constexpr int32_t CLOCK_TOLERANCE = 60;
-constexpr int32_t USER_COLUMN_WIDTH = 14;
 constexpr int32_t HEADER_ROW = 14;
 constexpr int32_t INFO_LINE = 15;
 constexpr const char* WEEKDAY_NAMES[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
@@ -46,13 +43,6 @@ constexpr const char* WEEKDAY_NAMES[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat
 bool bShows(CBaseControl* pcControl)
 {
     return pcControl != nullptr && pcControl->bIsVisible();
-}
-
-// The band of the height over the control's width, ending at its top.
-CXPRect cHeaderRow(CBaseControl* pcControl, int32_t lHeight = HEADER_ROW)
-{
-    const CXPRect& cRect = pcControl->m_cRect;
-    return CXPRect{cRect.left, cRect.top - ulScale(lHeight), cRect.right, cRect.top};
 }
 
 // The band from the distance left of the control to its given right edge, level with it.
@@ -76,7 +66,7 @@ void vCaption(CGraphicsContext& cContext, const CXPRect& cDirty, CBaseControl* p
 {
     cRect.vNormalise();
     if (bShows(pcGate) && bRectsMeet(cRect, cDirty))
-        vDrawText(cContext, cRect, "Oxygen", ulPoints, strText, lFlags, WHITE);
+        vDrawText(cContext, cRect, "Oxygen", ulPoints, strText, lFlags, WallPanelEditor::WHITE);
 }
 
 // The dark backing of a value field that shows.
@@ -133,13 +123,14 @@ void CVybControlPanel::vDrawStatus(CGraphicsContext& cContext, const CXPRect& cN
                                           : "Device Clock Needs Setting";
         const int32_t lWidth = ulScale(bAvailable ? 300 : 350);
         vDrawText(cContext, CXPRect{cIcon.left - lWidth, cIcon.top, cIcon.left, cIcon.bottom}, "Oxygen", 10, pchText,
-                  FLAGS_RIGHT_MIDDLE, YELLOW);
+                  FLAGS_RIGHT_MIDDLE, WallPanelEditor::YELLOW);
     }
     if (bService)
         vDrawText(cContext,
                   CXPRect{m_pcSetDeviceTimeButton->m_cRect.left, m_pcRtcFreqText->m_cRect.top,
                           m_pcSetDeviceTimeButton->m_cRect.right, m_pcRtcFreqText->m_cRect.bottom},
-                  "Oxygen", 10, (boost::format("Offset = %d") % lOffset).str(), FLAGS_RIGHT_MIDDLE, YELLOW);
+                  "Oxygen", 10, (boost::format("Offset = %d") % lOffset).str(), FLAGS_RIGHT_MIDDLE,
+                  WallPanelEditor::YELLOW);
 }
 
 void CVybControlPanel::vDrawListCaptions(CGraphicsContext& cContext, const CXPRect& cDirty)
@@ -178,9 +169,9 @@ void CVybControlPanel::vDrawUserLabels(CGraphicsContext& cContext)
     const int32_t lY = m_pcPaneList->m_cRect.top - ulScale(2);
     for (int32_t lUser = 0; lUser <= lLast; ++lUser)
     {
-        const int32_t lX = lRight - (lLast - lUser) * ulScale(USER_COLUMN_WIDTH) - ulScale(5);
+        const int32_t lX = lRight - (lLast - lUser) * ulScale(WallPanelEditor::USER_COLUMN_WIDTH) - ulScale(5);
         vDrawRotatedText(cContext, CXPRect{lX, lY, lX, lY}, m_cPanelFont.strName, 9,
-                         vecNames[static_cast<size_t>(lUser)], 0, m_cPanelFont.cColour, UPWARDS);
+                         vecNames[static_cast<size_t>(lUser)], 0, m_cPanelFont.cColour, WallPanelEditor::UPWARDS);
     }
 }
 
@@ -243,7 +234,7 @@ void CVybControlPanel::vDrawDeviceInfo(CGraphicsContext& cContext, const CXPRect
     for (const std::string& strLine : vecCompleteLines(strInfo))
     {
         vDrawText(cContext, CXPRect{lLeft, lLineTop, lLeft + ulScale(300), lLineTop + ulScale(INFO_LINE)}, "Oxygen", 10,
-                  strLine, FLAGS_LEFT_MIDDLE, WHITE);
+                  strLine, FLAGS_LEFT_MIDDLE, WallPanelEditor::WHITE);
         lLineTop += ulScale(INFO_LINE);
     }
 }
@@ -254,14 +245,14 @@ void CVybControlPanel::vDrawTimedPresetCaptions(CGraphicsContext& cContext, cons
     vCaption(cContext, cDirty, m_pcTimedPresetsRecalledList,
              CXPRect{cRecalled.left, cRecalled.top - ulScale(HEADER_ROW), cRecalled.left + ulScale(150), cRecalled.top},
              10, "Presets Recalled");
-    vCaption(cContext, cDirty, m_pcTimedPresetsAvailableList, cHeaderRow(m_pcTimedPresetsAvailableList), 10,
-             "Presets Available");
+    vCaption(cContext, cDirty, m_pcTimedPresetsAvailableList,
+             cWallPanelHeaderRow(m_pcTimedPresetsAvailableList, HEADER_ROW), 10, "Presets Available");
     if (m_pcTimedPresetList->bIsVisible())
     {
         const int32_t lX = m_pcTimedPresetList->m_cRect.right - ulScale(5);
         const int32_t lY = m_pcTimedPresetList->m_cRect.top - ulScale(2);
         vDrawRotatedText(cContext, CXPRect{lX, lY, lX, lY}, m_cPanelFont.strName, 9, "Enabled", 0, m_cPanelFont.cColour,
-                         UPWARDS);
+                         WallPanelEditor::UPWARDS);
     }
     const CXPRect& cHour = m_pcTimedPresetHourText->m_cRect;
     const int32_t lAvailableLeft = m_pcTimedPresetsAvailableList->m_cRect.left;
@@ -303,7 +294,7 @@ void CVybControlPanel::vDrawPaneEditorCaptions(CGraphicsContext& cContext, const
     const auto fnOver = [&](CBaseControl* pcList, const char* pchText, int32_t lFlags = FLAGS_LEFT_MIDDLE)
     {
         if (pcList != nullptr)
-            vCaption(cContext, cDirty, pcList, cHeaderRow(pcList), 10, pchText, lFlags);
+            vCaption(cContext, cDirty, pcList, cWallPanelHeaderRow(pcList, HEADER_ROW), 10, pchText, lFlags);
     };
     if (m_pcPresetsRecalledList != nullptr)
     {
@@ -337,7 +328,8 @@ void CVybControlPanel::vDrawPaneEditorCaptions(CGraphicsContext& cContext, const
                            m_pcMutesChangedList->m_cRect.top - ulScale(HEADER_ROW), m_pcMutesChangedList->m_cRect.right,
                            m_pcMutesChangedList->m_cRect.top},
                    cDirty))
-        vDrawText(cContext, cHeaderRow(m_pcMutesChangedList), "Oxygen", 10, "Mute State", FLAGS_RIGHT_MIDDLE, WHITE);
+        vDrawText(cContext, cWallPanelHeaderRow(m_pcMutesChangedList, HEADER_ROW), "Oxygen", 10, "Mute State",
+                  FLAGS_RIGHT_MIDDLE, WallPanelEditor::WHITE);
     fnOver(m_pcMutesAvailableTree, "Mutes Available");
     fnOver(m_pcOutputsList, "Outputs");
     fnOver(m_pcOutputsAvailableList, "Outputs Available");
@@ -385,7 +377,8 @@ void CVybControlPanel::vDrawVekGainCaptions(CGraphicsContext& cContext, const CX
 void CVybControlPanel::vDrawVekSourceCaptions(CGraphicsContext& cContext, const CXPRect& cDirty)
 {
     if (m_pcVekStatesList != nullptr)
-        vCaption(cContext, cDirty, m_pcVekStatesList, cHeaderRow(m_pcVekStatesList, 15), 10, "Source Select States");
+        vCaption(cContext, cDirty, m_pcVekStatesList, cWallPanelHeaderRow(m_pcVekStatesList, 15), 10,
+                 "Source Select States");
     if (m_pcVekChannelSourceList == nullptr)
         return;
     const CXPRect& cList = m_pcVekChannelSourceList->m_cRect;
@@ -413,7 +406,7 @@ void CVybControlPanel::vDrawIpCommandCaptions(CGraphicsContext& cContext, const 
                 vCaption(cContext, cDirty, pcControl, cLeftOf(pcControl, lWidth, pcControl->m_cRect.left - ulScale(5)),
                          10, pchText, FLAGS_RIGHT_MIDDLE);
         if (m_pcIpCommandTexts[ulEntry] != nullptr)
-            vCaption(cContext, cDirty, m_pcIpCommandTexts[ulEntry], cHeaderRow(m_pcIpCommandTexts[ulEntry]), 10,
-                     "Command");
+            vCaption(cContext, cDirty, m_pcIpCommandTexts[ulEntry],
+                     cWallPanelHeaderRow(m_pcIpCommandTexts[ulEntry], HEADER_ROW), 10, "Command");
     }
 }

@@ -24,23 +24,19 @@
 #include "devices/wallpanels/VybPaneRecord.h"
 #include "drawing/DrawingPrimitives.h"
 #include "panels/CEditorBuilder.h"
+#include "panels/wallpanels/WallPanelEditorConstants.h"
 
 #include <utility>
 
 namespace
 {
-constexpr uint32_t GAIN_STYLE = 0x441401;
-constexpr uint32_t CHECK_BOX_STYLE = 0x440000;
 // The IP command fields paint their own rounded background.
 constexpr uint32_t ENTRY_STYLE = 0x460000;
-constexpr int32_t LOWEST_GAIN = -3000;
-constexpr int32_t HIGHEST_GAIN = 1500;
-constexpr int32_t HIGHEST_OFFSET = 3000;
 constexpr int32_t HIGHEST_PORT = 65535;
 constexpr int32_t PANE_COLOUR = 70;
 // A Vek gain change pane's target list shows one box per channel.
 constexpr uint32_t VEK_CHANNELS = 4;
-constexpr size_t MAX_STATES = 4;
+constexpr size_t MAX_PANE_STATES = 4;
 // The rows of the IP command editor.
 constexpr int32_t COMMAND_ROW = 135;
 
@@ -49,6 +45,7 @@ constexpr std::pair<const char*, int32_t> INCREMENTS[] = {{"0.1dB", 10}, {"0.2dB
 
 void CVybControlPanel::vCreatePaneEditors()
 {
+    using namespace WallPanelEditor;
     const auto fnSwatch = [this] { return pcAddTextButton(PANE_COLOUR, 30, 20, "", 10, PANES); };
     const auto fnIncrement = [this](int32_t lCode)
     {
@@ -180,7 +177,7 @@ void CVybControlPanel::vCreatePaneEditors()
     m_cTargetLists.m_pcVekStates = m_pcVekStatesList;
     m_cTargetLists.m_pcVekSources = m_pcVekChannelSourceList;
     m_cTargetLists.m_pcPageList = m_pcPaneList;
-    m_cTargetLists.m_ulMaxStates = MAX_STATES;
+    m_cTargetLists.m_ulMaxStates = MAX_PANE_STATES;
 }
 
 void CVybControlPanel::vPlacePaneEditors(int32_t lRight, int32_t lBottom)

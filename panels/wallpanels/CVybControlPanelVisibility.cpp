@@ -28,8 +28,6 @@
 namespace
 {
 constexpr uint32_t PANE_KINDS = 7;
-// The clock of the panel may be this far off before the editor offers to set it.
-constexpr int32_t CLOCK_TOLERANCE = 60;
 
 void vSetVisible(std::initializer_list<CBaseControl*> cControls, bool bVisible)
 {

@@ -2,6 +2,7 @@
 
 #include "controls/CBaseControl.h"
 #include "devices/CDevice.h"
+#include "drawing/DrawingPrimitives.h"
 #include "panels/CBaseControlPanel.h"
 
 #include <algorithm>
@@ -29,4 +30,10 @@ uint32_t ulWallPanelMakerHighlight(const CDevice& cPanel)
     if (cPanel.bIsFumDevice())
         return 0xFF009CBE;
     return 0xFFFFFFFF;
+}
+
+CXPRect cWallPanelHeaderRow(const CBaseControl* pcControl, int32_t lHeight)
+{
+    const CXPRect& cRect = pcControl->m_cRect;
+    return CXPRect{cRect.left, cRect.top - ulScale(lHeight), cRect.right, cRect.top};
 }

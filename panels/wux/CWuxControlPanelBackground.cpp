@@ -20,6 +20,8 @@
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
 #include "panels/EditorDrawing.h"
+#include "panels/wux/WuxEditorConstants.h"
+#include "panels/wux/WuxRestrictionBits.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>
@@ -29,11 +31,8 @@
 
 namespace
 {
-const CXPColour WHITE{255, 255, 255, 255};
 const CXPColour YELLOW{255, 255, 255, 0};
 const CXPColour KOB_BLUE{255, 0x00, 0x9C, 0xBE};
-// The restriction bit whose lock leaves the delay groups without their heading.
-constexpr uint32_t VIEW_DELAY = 7;
 constexpr int32_t MARGIN = 6;
 
 CXPRect cNormalised(const CXPRect& cRect)
@@ -48,7 +47,7 @@ bool bMeets(const CXPRect& cRect, const CXPRect& cDirty)
 }
 
 // A white outline of radius 5 over a box.
-void vOutline(CGraphicsContext& cContext, const CXPRect& cRect, const CXPColour& cColour = WHITE)
+void vOutline(CGraphicsContext& cContext, const CXPRect& cRect, const CXPColour& cColour = WuxEditor::WHITE)
 {
     vStrokeRoundedRect(cContext, cRect, static_cast<uint32_t>(ulScale(5)), 1, cColour);
 }
@@ -220,7 +219,7 @@ void CWuxControlPanel::vDrawDelayGroups(CGraphicsContext& cContext, const CXPRec
     {
         vFramedBox(cContext, cBox);
         const CXPRect cHeading = cBandAtTop(cBox, 20);
-        if (!bIsViewRestricted(VIEW_DELAY) && bMeets(cHeading, cDirty))
+        if (!bIsViewRestricted(WuxRestrictionBits::VIEW_DELAY) && bMeets(cHeading, cDirty))
         {
             vFramedBox(cContext, cHeading);
             vDrawPanelText(cContext, cHeading, "Delay", FLAGS_CENTRE_MIDDLE);

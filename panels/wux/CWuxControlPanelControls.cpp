@@ -13,12 +13,10 @@
 #include "devices/wux/CWuxDevice.h"
 #include "drawing/DrawingPrimitives.h"
 #include "panels/wux/CWuxControlPanelPages.h"
+#include "panels/wux/WuxEditorConstants.h"
 
 namespace
 {
-using namespace WuxPages;
-constexpr int32_t DEVICE = CControlBinding::CHANNEL_DEVICE;
-constexpr int32_t LEVEL_RANGE = 5200;
 constexpr int32_t CODE_FLASH_ID = 13;
 constexpr int32_t CODE_CHANNEL_NAME = 22;
 constexpr int32_t CODE_ROUTING_WIZARD = 23;
@@ -37,12 +35,12 @@ CChannelStripTable cStripTable(bool bInput)
 {
     constexpr EChannelIn CHANNEL = EChannelIn::CHANNEL;
     CChannelStripTable cTable;
-    cTable.cLinkedNames = CFieldRow{.cBinding = {DEVICE, 0, CODE_CHANNEL_NAME, 0, 0, EChannelIn::OBJECT},
+    cTable.cLinkedNames = CFieldRow{.cBinding = {WuxEditor::DEVICE, 0, CODE_CHANNEL_NAME, 0, 0, EChannelIn::OBJECT},
                                     .lWidth = 100,
                                     .lHeight = 60,
                                     .ulStyle = STATUS_LINE,
                                     .lFontPoints = 11,
-                                    .ulPages = INPUT_PROC | OUTPUT_PROC};
+                                    .ulPages = WuxPages::INPUT_PROC | WuxPages::OUTPUT_PROC};
     cTable.bSelectButton = false;
     cTable.cGain = cChannelField({0, CWuxDevice::OBJECT_GAIN, 0}, -3000, 1500, STRIP_PAGE);
     cTable.lFaderKnobImage = bInput ? CWuxControlPanel::IMAGE_FADER_KNOB_BLUE : CWuxControlPanel::IMAGE_FADER_KNOB_RED;
@@ -89,6 +87,7 @@ CWuxControlPanel::ESharedImage CWuxControlPanel::eLogo() const
 
 void CWuxControlPanel::vCreateHeaderControls(CEditorBuilder& cBuilder)
 {
+    using namespace WuxPages;
     const int32_t lQovOn = lQovOnImage();
     auto fnTab = [&](uint32_t ulCode, const char* pchCaption, uint32_t ulPages)
     { return cBuilder.pcButton(cCommand(static_cast<int32_t>(ulCode), 75, 20, pchCaption, 9, lQovOn, ulPages)); };
@@ -104,14 +103,15 @@ void CWuxControlPanel::vCreateHeaderControls(CEditorBuilder& cBuilder)
     m_pcEQViewButton = fnTab(VIEW_EQ, "EQ", INPUT_PROC);
     m_pcRoutingWizardButton =
         cBuilder.pcButton(cCommand(CODE_ROUTING_WIZARD, 100, 15, "Routing Wizard", 8, NO_IMAGE, ROUTING));
-    m_pcPresetNameText = cBuilder.pcField(CFieldRow{.cBinding = {DEVICE, 0, CODE_CURRENT_PRESET_NAME},
+    m_pcPresetNameText = cBuilder.pcField(CFieldRow{.cBinding = {WuxEditor::DEVICE, 0, CODE_CURRENT_PRESET_NAME},
                                                     .lWidth = 300,
                                                     .ulStyle = STATUS_LINE,
                                                     .ulPages = INPUT_PROC | OUTPUT_PROC | ROUTING | PRESETS | MODULES});
-    m_pcLoadProgress = pcAdd(std::make_unique<CLoadProgressControl>(this, CEditorBuilder::cSize(100, 15),
-                                                                    cBinding(DEVICE, 0, CWuxDevice::CODE_LOAD_PROGRESS),
-                                                                    cBuilder.ulBrandColour(), 0),
-                             TABBED_PAGES);
+    m_pcLoadProgress =
+        pcAdd(std::make_unique<CLoadProgressControl>(this, CEditorBuilder::cSize(100, 15),
+                                                     cBinding(WuxEditor::DEVICE, 0, CWuxDevice::CODE_LOAD_PROGRESS),
+                                                     cBuilder.ulBrandColour(), 0),
+              TABBED_PAGES);
     m_pcLoadProgress->m_strText = "Load Progress";
     m_pcLoadProgress->m_ulFontSize = 8;
     m_pcShowGlobalEQButton = cBuilder.pcButton(
@@ -125,14 +125,15 @@ void CWuxControlPanel::vCreateStrips(CEditorBuilder& cBuilder)
     for (uint32_t ulChannel = 0; ulChannel < CHANNELS; ++ulChannel)
     {
         const bool bInput = ulChannel < INPUTS;
-        m_acStrips[ulChannel] =
-            cMakeChannelStrip(cBuilder, cStripTable(bInput), ulChannel, bInput ? INPUT_PROC : OUTPUT_PROC,
-                              [&] { vCreateDynamics(cBuilder, ulChannel); });
+        m_acStrips[ulChannel] = cMakeChannelStrip(cBuilder, cStripTable(bInput), ulChannel,
+                                                  bInput ? WuxPages::INPUT_PROC : WuxPages::OUTPUT_PROC,
+                                                  [&] { vCreateDynamics(cBuilder, ulChannel); });
     }
 }
 
 void CWuxControlPanel::vCreateDynamics(CEditorBuilder& cBuilder, uint32_t ulChannel)
 {
+    using namespace WuxPages;
     const auto lChannel = static_cast<int32_t>(ulChannel);
     if (ulChannel < INPUTS)
     {
@@ -140,13 +141,13 @@ void CWuxControlPanel::vCreateDynamics(CEditorBuilder& cBuilder, uint32_t ulChan
         m_pcCompGraph[ulChannel] =
             pcAdd(std::make_unique<CCompGraphControl>(
                       this, CEditorBuilder::cSize(60, 52), cBinding(lChannel, CWuxDevice::OBJECT_COMPRESSOR, 0),
-                      CCompGraphControl::STYLE_PLAIN, lTop, lTop - LEVEL_RANGE, CXPColour::cFromARGB(0xFFCCCCCC),
-                      CXPColour::cFromARGB(ulGetDarkBrandColour())),
+                      CCompGraphControl::STYLE_PLAIN, lTop, lTop - WuxEditor::LEVEL_RANGE,
+                      CXPColour::cFromARGB(0xFFCCCCCC), CXPColour::cFromARGB(ulGetDarkBrandColour())),
                   INPUT_PROC);
         vAddMeterControl(m_pcCompGraph[ulChannel]);
         constexpr int32_t COMPRESSOR = CWuxDevice::OBJECT_COMPRESSOR;
         const std::array<CFieldRow, COMPRESSOR_FIELDS> acFields = {
-            cChannelField({0, COMPRESSOR, 0}, lTop - LEVEL_RANGE, lTop, INPUT_PROC, 60),
+            cChannelField({0, COMPRESSOR, 0}, lTop - WuxEditor::LEVEL_RANGE, lTop, INPUT_PROC, 60),
             cChannelField({0, COMPRESSOR, 2}, 100, 100000, INPUT_PROC, 60),
             cChannelField({0, COMPRESSOR, 3}, 200, 720000, INPUT_PROC, 60),
             cChannelField({0, COMPRESSOR, 1}, 1, 16, INPUT_PROC, 60),
@@ -198,13 +199,13 @@ void CWuxControlPanel::vCreateLogoAndName(CEditorBuilder& cBuilder)
     const CXPRect cQovLogo = cBuilder.cImageSize(IMAGE_QOV_LOGO);
     m_pcLogoImage = pcAdd(std::make_unique<CImageControl>(this, CXPRect{0, 0, cQovLogo.right / 4, cQovLogo.bottom / 4},
                                                           cBinding(0, 0, 0), cBuilder.pcImage(eLogo()), 0),
-                          EVERY_PAGE);
-    m_pcDeviceNameText = cBuilder.pcField(CFieldRow{.cBinding = {DEVICE, 0, CODE_DEVICE_NAME},
+                          WuxPages::EVERY_PAGE);
+    m_pcDeviceNameText = cBuilder.pcField(CFieldRow{.cBinding = {WuxEditor::DEVICE, 0, CODE_DEVICE_NAME},
                                                     .lWidth = 500,
                                                     .lHeight = 25,
                                                     .ulStyle = 0x440000,
                                                     .lFontPoints = 14,
-                                                    .ulPages = EVERY_PAGE});
+                                                    .ulPages = WuxPages::EVERY_PAGE});
     m_pcDeviceNameText->m_lPinDigits = FREE_TEXT_DIGITS;
 }
 
@@ -223,5 +224,5 @@ void CWuxControlPanel::vCreatePresetsPage(CEditorBuilder& cBuilder)
                                                               .lSaveLibrary = 29,
                                                               .lFileOpenImage = IMAGE_FILE_OPEN,
                                                               .lFileSaveImage = IMAGE_FILE_SAVE,
-                                                              .ulPages = PRESETS});
+                                                              .ulPages = WuxPages::PRESETS});
 }

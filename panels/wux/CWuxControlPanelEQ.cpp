@@ -18,16 +18,14 @@
 #include "devices/wux/CWuxDevice.h"
 #include "drawing/DrawingPrimitives.h"
 #include "panels/wux/CWuxControlPanelPages.h"
+#include "panels/wux/WuxEditorConstants.h"
 
 #include <string>
 
 namespace
 {
-using namespace WuxPages;
-constexpr int32_t DEVICE = CControlBinding::CHANNEL_DEVICE;
 constexpr int32_t EQ = CWuxDevice::OBJECT_EQ;
 constexpr int32_t DEQ = CWuxDevice::OBJECT_DEQ;
-constexpr int32_t LEVEL_RANGE = 5200;
 // EQ filter parameters.
 constexpr int32_t FILTER_GAIN = 1;
 constexpr int32_t FILTER_FREQUENCY = 2;
@@ -95,9 +93,9 @@ CEQAddBandButtonControl* CWuxControlPanel::pcMakeAddBandButton(CEditorBuilder& c
 {
     const CXPImage* pcAdd = cBuilder.pcImage(IMAGE_ADD_BAND);
     auto* pcButton = CPagedEditorPanel::pcAdd(
-        std::make_unique<CEQAddBandButtonControl>(this, cBuilder.cImageSize(IMAGE_ADD_BAND),
-                                                  cBinding(DEVICE, static_cast<int32_t>(ulChannel), CODE_ADD_BAND),
-                                                  pcAdd, pcAdd, 0, 0),
+        std::make_unique<CEQAddBandButtonControl>(
+            this, cBuilder.cImageSize(IMAGE_ADD_BAND),
+            cBinding(WuxEditor::DEVICE, static_cast<int32_t>(ulChannel), CODE_ADD_BAND), pcAdd, pcAdd, 0, 0),
         ulPages);
     m_acEQ[ulChannel].pcAddBand = pcButton;
     return pcButton;
@@ -106,7 +104,7 @@ CEQAddBandButtonControl* CWuxControlPanel::pcMakeAddBandButton(CEditorBuilder& c
 void CWuxControlPanel::vCreateEQEditor(CEditorBuilder& cBuilder, uint32_t ulChannel)
 {
     const bool bInput = ulChannel < INPUTS;
-    const uint32_t ulPages = bInput ? INPUT_PROC : OUTPUT_PROC;
+    const uint32_t ulPages = bInput ? WuxPages::INPUT_PROC : WuxPages::OUTPUT_PROC;
     const auto lChannel = static_cast<int32_t>(ulChannel);
     CWuxEQControls& cEQ = m_acEQ[ulChannel];
     CPEQControl* pcGraph = pcMakeEQGraph(ulChannel, ulPages);
@@ -117,7 +115,7 @@ void CWuxControlPanel::vCreateEQEditor(CEditorBuilder& cBuilder, uint32_t ulChan
     cReset.cBinding.lIndex = lChannel;
     cReset.bBrandColour = false;
     m_pcEQResetButton[ulChannel] = cBuilder.pcButton(cReset);
-    cEQ.pcRemoveBand = cBuilder.pcButton(CButtonRow{.cBinding = {DEVICE, lChannel, CODE_REMOVE_BAND},
+    cEQ.pcRemoveBand = cBuilder.pcButton(CButtonRow{.cBinding = {WuxEditor::DEVICE, lChannel, CODE_REMOVE_BAND},
                                                     .lWidth = IMAGE_SIZE,
                                                     .lOffImage = IMAGE_REMOVE_BAND,
                                                     .lOnImage = IMAGE_REMOVE_BAND,
@@ -178,7 +176,7 @@ void CWuxControlPanel::vCreateEQEditor(CEditorBuilder& cBuilder, uint32_t ulChan
     vCreateSourceRows(cBuilder, ulChannel);
     cEQ.pcNextBand = cBuilder.pcButton(cCommand(CODE_NEXT_BAND, 20, 20, ">", 10, NO_IMAGE, ulPages));
     cEQ.pcPreviousBand = cBuilder.pcButton(cCommand(CODE_PREVIOUS_BAND, 20, 20, "<", 10, NO_IMAGE, ulPages));
-    cEQ.pcBandNumber = cBuilder.pcField(CFieldRow{.cBinding = {DEVICE, lChannel, CODE_BAND_NUMBER},
+    cEQ.pcBandNumber = cBuilder.pcField(CFieldRow{.cBinding = {WuxEditor::DEVICE, lChannel, CODE_BAND_NUMBER},
                                                   .lWidth = 50,
                                                   .lHeight = 20,
                                                   .ulStyle = BAND_NUMBER_FIELD,
@@ -191,7 +189,7 @@ void CWuxControlPanel::vCreateEQEditor(CEditorBuilder& cBuilder, uint32_t ulChan
 void CWuxControlPanel::vCreateSourceRows(CEditorBuilder& cBuilder, uint32_t ulChannel)
 {
     const bool bInput = ulChannel < INPUTS;
-    const uint32_t ulPages = bInput ? INPUT_PROC : OUTPUT_PROC;
+    const uint32_t ulPages = bInput ? WuxPages::INPUT_PROC : WuxPages::OUTPUT_PROC;
     const auto lChannel = static_cast<int32_t>(ulChannel);
     const auto lDevice = static_cast<int32_t>(m_pcDevice->m_ulDeviceID);
     // The inputs' rows stop before "Input Proc.", the outputs' before "Output Proc.".
@@ -227,6 +225,7 @@ void CWuxControlPanel::vCreateSourceRows(CEditorBuilder& cBuilder, uint32_t ulCh
 
 void CWuxControlPanel::vCreateProcessingPages(CEditorBuilder& cBuilder)
 {
+    using namespace WuxPages;
     for (uint32_t ulInput = 0; ulInput < INPUTS; ++ulInput)
         vCreateEQEditor(cBuilder, ulInput);
     vLinkGraphs(0, INPUTS);
@@ -238,7 +237,7 @@ void CWuxControlPanel::vCreateProcessingPages(CEditorBuilder& cBuilder)
     auto fnSelector = [&](int32_t lCode)
     {
         return pcAdd(std::make_unique<CComboBoxControl>(this, CEditorBuilder::cSize(100, 15),
-                                                        cBinding(DEVICE, 0, lCode), cBuilder.ulBrandColour(),
+                                                        cBinding(WuxEditor::DEVICE, 0, lCode), cBuilder.ulBrandColour(),
                                                         CComboBoxControl::STYLE_NO_UNDO),
                      OUTPUT_PROC);
     };
@@ -247,10 +246,11 @@ void CWuxControlPanel::vCreateProcessingPages(CEditorBuilder& cBuilder)
     for (uint32_t ulOutput = 0; ulOutput < OUTPUTS; ++ulOutput)
         pcMakeAddBandButton(cBuilder, INPUTS + ulOutput, OUTPUT_PROC);
     vLinkGraphs(INPUTS, CHANNELS);
-    m_pcInputSelector = pcAdd(
-        std::make_unique<CComboBoxControl>(this, CEditorBuilder::cSize(100, 15), cBinding(DEVICE, 0, CODE_SELECT_INPUT),
-                                           cBuilder.ulBrandColour(), CComboBoxControl::STYLE_NO_UNDO),
-        INPUT_PROC);
+    m_pcInputSelector =
+        pcAdd(std::make_unique<CComboBoxControl>(this, CEditorBuilder::cSize(100, 15),
+                                                 cBinding(WuxEditor::DEVICE, 0, CODE_SELECT_INPUT),
+                                                 cBuilder.ulBrandColour(), CComboBoxControl::STYLE_NO_UNDO),
+              INPUT_PROC);
     for (uint32_t ulInput = 0; ulInput < INPUTS; ++ulInput)
         m_pcInputSelector->vAddItem(CXPString(std::string("Input ") + static_cast<char>('A' + ulInput)),
                                     static_cast<int32_t>(ulInput));
@@ -268,6 +268,7 @@ void CWuxControlPanel::vLinkGraphs(uint32_t ulFirst, uint32_t ulEnd)
 
 void CWuxControlPanel::vCreateDEQView(CEditorBuilder& cBuilder)
 {
+    using namespace WuxPages;
     m_pcDEQGraph =
         pcAdd(std::make_unique<CDEQControl>(this, CEditorBuilder::cSize(15, 15), cBinding(0, DEQ, 5), 0), INPUT_PROC);
     m_pcDEQGraph->m_cBackgroundColour = CXPColour::cFromARGB(ulGetDarkBrandColour());
@@ -291,13 +292,13 @@ void CWuxControlPanel::vCreateDEQView(CEditorBuilder& cBuilder)
     fnField(DEQ_Q, 40, 12800);
     apcBand[DEQ_BYPASS] = cBuilder.pcButton(cImageButton({0, DEQ, DEQ_PARAMETERS[DEQ_BYPASS], NO_BAND},
                                                          IMAGE_BYPASS_OFF, IMAGE_BYPASS_ON, 0, INPUT_PROC, 20, 20));
-    fnField(DEQ_THRESHOLD, lTop - LEVEL_RANGE, lTop);
+    fnField(DEQ_THRESHOLD, lTop - WuxEditor::LEVEL_RANGE, lTop);
     fnField(DEQ_ATTACK, 100, 100000);
     fnField(DEQ_RELEASE, 200, 720000);
     fnField(DEQ_RATIO, 2, 16);
     apcBand[DEQ_COMP_GRAPH] = pcAdd(std::make_unique<CCompGraphControl>(
                                         this, CEditorBuilder::cSize(52, 52), cBinding(0, DEQ, 0, NO_BAND),
-                                        CCompGraphControl::STYLE_PLAIN, lTop, lTop - LEVEL_RANGE,
+                                        CCompGraphControl::STYLE_PLAIN, lTop, lTop - WuxEditor::LEVEL_RANGE,
                                         CXPColour::cFromARGB(0xFFCCCCCC), CXPColour::cFromARGB(ulGetDarkBrandColour())),
                                     INPUT_PROC);
     auto* pcMode = pcAdd(std::make_unique<CComboBoxControl>(this, CEditorBuilder::cSize(120, 15),

@@ -20,17 +20,9 @@
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
 #include "panels/wux/WuxLayout.h"
+#include "panels/wux/WuxRestrictionBits.h"
 
 #include <algorithm>
-
-namespace
-{
-// Restriction bits of the tabs the row leaves out.
-constexpr uint32_t VIEW_INPUT_PROC = 3;
-constexpr uint32_t VIEW_OUTPUT_PROC = 15;
-} // namespace
-
-using namespace WuxLayout;
 
 void CWuxControlPanel::vSetSize(const CXPRect& cViewRect)
 {
@@ -58,6 +50,7 @@ void CWuxControlPanel::vSetSize(const CXPRect& cViewRect)
 
 void CWuxControlPanel::vLayoutHeader(int32_t lWidth)
 {
+    using namespace WuxLayout;
     const CWuxDevice& cDevice = *m_pcDevice;
     const CXPImage* pcLogo = pcGetSharedImage(eLogo());
     const auto lImageWidth = static_cast<int32_t>(pcLogo != nullptr ? pcLogo->ulGetWidth() : 0);
@@ -91,8 +84,8 @@ void CWuxControlPanel::vLayoutHeader(int32_t lWidth)
                                   m_pcOutputRoutingTab, m_pcPresetsTab, m_pcSystemTab})
     {
         // A tab the lock hides takes no room; it keeps where it was.
-        if ((pcTab == m_pcInputProcTab && bIsViewRestricted(VIEW_INPUT_PROC)) ||
-            (pcTab == m_pcOutputProcTab && bIsViewRestricted(VIEW_OUTPUT_PROC)))
+        if ((pcTab == m_pcInputProcTab && bIsViewRestricted(WuxRestrictionBits::VIEW_INPUT_PROC)) ||
+            (pcTab == m_pcOutputProcTab && bIsViewRestricted(WuxRestrictionBits::VIEW_OUTPUT_PROC)))
             continue;
         vSetOrdered(pcTab, lLeft, lTabTop, lLeft + lWidthOf(pcTab), lTabTop + lHeightOf(pcTab));
         lLeft = pcTab->m_cRect.right + ulScale(5);
@@ -101,6 +94,7 @@ void CWuxControlPanel::vLayoutHeader(int32_t lWidth)
 
 void CWuxControlPanel::vLayoutSharedButtons(int32_t lWidth)
 {
+    using namespace WuxLayout;
     const int32_t lTop = m_pcDeviceNameText->m_cRect.bottom + ulScale(2);
     const int32_t lRight = lWidth - ulScale(8);
     for (CButtonControl* pcButton : {m_pcRoutingWizardButton, m_pcShowGlobalEQButton})
@@ -120,6 +114,7 @@ void CWuxControlPanel::vLayoutSharedButtons(int32_t lWidth)
 
 void CWuxControlPanel::vLayoutChannelColumn(const CChannelStrip& cStrip, int32_t lWidth, int32_t lHeight)
 {
+    using namespace WuxLayout;
     const int32_t lCentre = lWidth - ulScale(43);
     const CXPRect cRedKnob = cImageRect(IMAGE_FADER_KNOB_RED);
     const int32_t lBlueKnobHeight = cImageRect(IMAGE_FADER_KNOB_BLUE).bottom;
@@ -141,6 +136,7 @@ void CWuxControlPanel::vLayoutChannelColumn(const CChannelStrip& cStrip, int32_t
 
 void CWuxControlPanel::vLayoutBandColumn(uint32_t ulChannel, int32_t lWidth, int32_t lHeight)
 {
+    using namespace WuxLayout;
     const CWuxEQControls& cEQ = m_acEQ[ulChannel];
     CButtonControl* pcReset = m_pcEQResetButton[ulChannel];
     const int32_t lCentre = lWidth - ulScale(155);
@@ -166,14 +162,16 @@ void CWuxControlPanel::vLayoutBandNavigation(const CWuxEQControls& cEQ, int32_t 
     const CXPRect& cAdd = cEQ.pcAddBand->m_cRect;
     const CXPRect& cRemove = cEQ.pcRemoveBand->m_cRect;
     vPlace(cEQ.pcPreviousBand, cAdd.left + ulScale(10), cAdd.bottom + ulScale(10));
-    vPlace(cEQ.pcNextBand, cRemove.right - ulScale(10) - lWidthOf(cEQ.pcNextBand), cRemove.bottom + ulScale(10));
+    vPlace(cEQ.pcNextBand, cRemove.right - ulScale(10) - WuxLayout::lWidthOf(cEQ.pcNextBand),
+           cRemove.bottom + ulScale(10));
     const CXPRect& cPrevious = cEQ.pcPreviousBand->m_cRect;
-    vSetOrdered(cEQ.pcBandNumber, cPrevious.right + lInset, cPrevious.top, cEQ.pcNextBand->m_cRect.left - lInset,
-                cPrevious.bottom);
+    WuxLayout::vSetOrdered(cEQ.pcBandNumber, cPrevious.right + lInset, cPrevious.top,
+                           cEQ.pcNextBand->m_cRect.left - lInset, cPrevious.bottom);
 }
 
 void CWuxControlPanel::vLayoutSources(uint32_t ulChannel, int32_t lHeight)
 {
+    using namespace WuxLayout;
     for (uint32_t ulSource = 0; ulSource < SOURCES; ++ulSource)
     {
         const CWuxSourceRow& cRow = m_acSources[ulChannel][ulSource];
@@ -192,6 +190,7 @@ void CWuxControlPanel::vLayoutSources(uint32_t ulChannel, int32_t lHeight)
 
 void CWuxControlPanel::vLayoutInputPage(int32_t lWidth, int32_t lHeight)
 {
+    using namespace WuxLayout;
     const int32_t lTop = ulScale(85);
     vPlace(m_pcModuleSelector, lWidth - ulScale(220), lTop);
     vPlace(m_pcInputSelector, lWidth - ulScale(110), lTop);
@@ -243,6 +242,7 @@ void CWuxControlPanel::vLayoutInputPage(int32_t lWidth, int32_t lHeight)
 
 void CWuxControlPanel::vLayoutDEQView(int32_t lWidth, int32_t lHeight)
 {
+    using namespace WuxLayout;
     vSetOrdered(m_pcDEQGraph, ulScale(6), ulScale(110), lWidth - ulScale(255), lHeight - ulScale(206));
     auto& apcBand = m_apcDEQControls;
     vPlace(apcBand[DEQ_TYPE], lWidth - ulScale(95) - lWidthOf(apcBand[DEQ_TYPE]),
@@ -272,6 +272,7 @@ void CWuxControlPanel::vLayoutDEQView(int32_t lWidth, int32_t lHeight)
 
 void CWuxControlPanel::vLayoutOutputPage(int32_t lWidth, int32_t lHeight)
 {
+    using namespace WuxLayout;
     for (uint32_t ulOutput = 0; ulOutput < ulNumOutputs(); ++ulOutput)
     {
         const uint32_t ulChannel = INPUTS + ulOutput;

@@ -14,16 +14,13 @@
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
 #include "panels/wux/CWuxControlPanelPages.h"
+#include "panels/wux/WuxEditorConstants.h"
 #include "panels/wux/WuxLayout.h"
 
 #include <string>
 
-using namespace WuxLayout;
-
 namespace
 {
-using namespace WuxPages;
-constexpr int32_t DEVICE = CControlBinding::CHANNEL_DEVICE;
 constexpr int32_t MODULE = CWuxDevice::MODULE_LEVEL_CHANNEL;
 constexpr int32_t OBJECT_MODULE_TEXTS = CWuxDevice::OBJECT_MODULE_TEXTS;
 constexpr int32_t CODE_EDIT_MODULE = 2;
@@ -119,6 +116,7 @@ std::vector<LimitRow> vecLimitRows()
 
 void CWuxControlPanel::vCreateModulesPage(CEditorBuilder& cBuilder)
 {
+    using namespace WuxPages;
     vCreateLibraryView(CODE_LIBRARY_MODULE);
     const CXPRect cKnob = cBuilder.cImageSize(IMAGE_FADER_KNOB_BLUE);
     for (uint32_t ulSlot = 0; ulSlot < MODULE_SLOTS; ++ulSlot)
@@ -173,6 +171,7 @@ void CWuxControlPanel::vCreateModulesPage(CEditorBuilder& cBuilder)
 
 void CWuxControlPanel::vCreateModuleExportPage(CEditorBuilder& cBuilder)
 {
+    using namespace WuxPages;
     auto fnText = [&](int32_t lParameter, int32_t lWidth, int32_t lHeight, uint32_t ulStyle, uint32_t ulPages)
     {
         return cBuilder.pcField(CFieldRow{.cBinding = {MODULE, OBJECT_MODULE_TEXTS, lParameter},
@@ -183,10 +182,11 @@ void CWuxControlPanel::vCreateModuleExportPage(CEditorBuilder& cBuilder)
                                           .ulPages = ulPages});
     };
     m_pcModuleDescriptionText = fnText(CWuxDevice::MODULE_DESCRIPTION, 100, 60, STATUS_LINE, OUTPUT_PROC);
-    m_pcExportOutputSelector = pcAdd(std::make_unique<CComboBoxControl>(
-                                         this, CEditorBuilder::cSize(100, 15), cBinding(DEVICE, 0, CODE_EXPORT_OUTPUT),
-                                         cBuilder.ulBrandColour(), CComboBoxControl::STYLE_NO_UNDO),
-                                     MODULE_EDITOR);
+    m_pcExportOutputSelector =
+        pcAdd(std::make_unique<CComboBoxControl>(this, CEditorBuilder::cSize(100, 15),
+                                                 cBinding(WuxEditor::DEVICE, 0, CODE_EXPORT_OUTPUT),
+                                                 cBuilder.ulBrandColour(), CComboBoxControl::STYLE_NO_UNDO),
+              MODULE_EDITOR);
     auto fnButton = [&](int32_t lCode, int32_t lWidth, const char* pchCaption)
     { return cBuilder.pcButton(cCommand(lCode, lWidth, 20, pchCaption, 10, NO_IMAGE, MODULE_EDITOR)); };
     m_pcExportContinueButton = fnButton(CODE_CONTINUE, 95, "Continue");
@@ -323,6 +323,7 @@ void CWuxControlPanel::vDragModuleColumns(int32_t lType, const CXPPoint& cPoint)
 
 void CWuxControlPanel::vLayoutModulesPage(int32_t lWidth, int32_t lHeight)
 {
+    using namespace WuxLayout;
     const uint32_t ulOutputs = m_pcDevice->ulGetNumOutputs();
     const int32_t lMargin = ulScale(COLUMN_MARGIN);
     const auto lColumn =
@@ -364,6 +365,7 @@ void CWuxControlPanel::vLayoutModulesPage(int32_t lWidth, int32_t lHeight)
 
 void CWuxControlPanel::vLayoutModuleExportPage(int32_t lWidth, int32_t lHeight)
 {
+    using namespace WuxLayout;
     vPlace(m_pcExportOutputSelector, lWidth - ulScale(110), ulScale(85));
     vPlace(m_pcLockAllButton, ulScale(580), ulScale(520));
     vPlace(m_pcLockHideAllButton, ulScale(580), m_pcLockAllButton->m_cRect.bottom + ulScale(5));

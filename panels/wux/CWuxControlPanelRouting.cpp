@@ -10,23 +10,21 @@
 #include "drawing/DrawingPrimitives.h"
 #include "panels/EditorDrawing.h"
 #include "panels/wux/CWuxControlPanelPages.h"
+#include "panels/wux/WuxEditorConstants.h"
 
 #include <span>
 #include <string>
 
 namespace
 {
-constexpr int32_t DEVICE = CControlBinding::CHANNEL_DEVICE;
 // Device-level codes: the type of a select of output source group 1, 2 or 3 (the channel is the next code), and
 // the type and channel of a failover channel's source.
 constexpr int32_t CODE_ANALOGUE_TYPE = 55;
 constexpr int32_t CODE_AES_TYPE = 57;
 constexpr int32_t CODE_DANTE_TYPE = 59;
 constexpr int32_t CODE_FAILOVER_TYPE = 65;
-constexpr int32_t CODE_FAILOVER_CHANNEL = 66;
 // The failover channels take no failover or processed source.
 constexpr int32_t LAST_FAILOVER_TYPE = WuxSources::WIDE_TYPE;
-constexpr CXPColour WHITE{255, 255, 255, 255};
 } // namespace
 
 void WuxSources::vFillChannels(CComboBoxControl& cSelector, int32_t lType)
@@ -41,10 +39,11 @@ void CWuxControlPanel::vCreateRoutingPage(CEditorBuilder& cBuilder)
 {
     auto fnSelector = [&](int32_t lCode, uint32_t ulRow)
     {
-        return pcAdd(std::make_unique<CComboBoxControl>(this, CEditorBuilder::cSize(100, 15),
-                                                        cBinding(DEVICE, 0, lCode, static_cast<int32_t>(ulRow)),
-                                                        cBuilder.ulBrandColour(), 0),
-                     WuxPages::ROUTING);
+        return pcAdd(
+            std::make_unique<CComboBoxControl>(this, CEditorBuilder::cSize(100, 15),
+                                               cBinding(WuxEditor::DEVICE, 0, lCode, static_cast<int32_t>(ulRow)),
+                                               cBuilder.ulBrandColour(), 0),
+            WuxPages::ROUTING);
     };
     auto fnGroup = [&](int32_t lTypeCode, std::span<CComboBoxControl*> apcTypes,
                        std::span<CComboBoxControl*> apcChannels, int32_t lChannelType)
@@ -68,10 +67,10 @@ void CWuxControlPanel::vCreateFailoverPage(CEditorBuilder& cBuilder)
 {
     auto fnSelector = [&](int32_t lCode, uint32_t ulChannel, uint32_t ulEntry)
     {
-        return pcAdd(std::make_unique<CComboBoxControl>(
-                         this, CEditorBuilder::cSize(100, 15),
-                         cBinding(DEVICE, static_cast<int32_t>(ulChannel), lCode, static_cast<int32_t>(ulEntry)),
-                         cBuilder.ulBrandColour(), 0),
+        return pcAdd(std::make_unique<CComboBoxControl>(this, CEditorBuilder::cSize(100, 15),
+                                                        cBinding(WuxEditor::DEVICE, static_cast<int32_t>(ulChannel),
+                                                                 lCode, static_cast<int32_t>(ulEntry)),
+                                                        cBuilder.ulBrandColour(), 0),
                      WuxPages::FAILOVER);
     };
     for (uint32_t ulChannel = 0; ulChannel < FAILOVER_CHANNELS; ++ulChannel)
@@ -81,7 +80,8 @@ void CWuxControlPanel::vCreateFailoverPage(CEditorBuilder& cBuilder)
             for (int32_t lType = 0; lType <= LAST_FAILOVER_TYPE; ++lType)
                 pcType->vAddItem(WuxSources::TYPE_NAMES[static_cast<size_t>(lType)], lType);
             m_pcFailoverSourceType[ulChannel][ulEntry] = pcType;
-            m_pcFailoverSourceChannel[ulChannel][ulEntry] = fnSelector(CODE_FAILOVER_CHANNEL, ulChannel, ulEntry);
+            m_pcFailoverSourceChannel[ulChannel][ulEntry] =
+                fnSelector(WuxEditor::CODE_FAILOVER_CHANNEL, ulChannel, ulEntry);
             WuxSources::vFillChannels(*m_pcFailoverSourceChannel[ulChannel][ulEntry], 0);
         }
 }
@@ -148,14 +148,14 @@ void CWuxControlPanel::vDrawRoutingPage(CGraphicsContext& cContext, const CXPRec
         if (bRectsMeet(cFrame, cDirty))
         {
             vDarkBox(cContext, cFrame, 3);
-            vStrokeRoundedRect(cContext, cFrame, static_cast<uint32_t>(ulScale(5)), 1, WHITE);
+            vStrokeRoundedRect(cContext, cFrame, static_cast<uint32_t>(ulScale(5)), 1, WuxEditor::WHITE);
         }
         const CXPRect cHeading{cFirst.left, cFirst.top - ulScale(40), apcTypes.back()->m_cRect.right,
                                cFirst.top - ulScale(20)};
         if (bRectsMeet(cHeading, cDirty))
         {
             vFillRoundedRectRGBA(cContext, cHeading, static_cast<uint32_t>(ulScale(3)), 0.1f, 0.1f, 0.1f, 1.0f);
-            vStrokeRoundedRect(cContext, cHeading, static_cast<uint32_t>(ulScale(5)), 1, WHITE);
+            vStrokeRoundedRect(cContext, cHeading, static_cast<uint32_t>(ulScale(5)), 1, WuxEditor::WHITE);
             vDrawPanelText(cContext, cHeading, pchHeading, FLAGS_CENTRE_MIDDLE);
         }
         for (uint32_t ulRow = 0; ulRow < apcTypes.size(); ++ulRow)
@@ -183,7 +183,7 @@ void CWuxControlPanel::vDrawFailoverPage(CGraphicsContext& cContext, const CXPRe
         if (bRectsMeet(cFrame, cDirty))
         {
             vDarkBox(cContext, cFrame);
-            vStrokeRoundedRect(cContext, cFrame, static_cast<uint32_t>(ulScale(5)), 1, WHITE);
+            vStrokeRoundedRect(cContext, cFrame, static_cast<uint32_t>(ulScale(5)), 1, WuxEditor::WHITE);
             for (uint32_t ulEntry = 0; ulEntry < FAILOVER_ENTRIES; ++ulEntry)
             {
                 const CXPRect& cType = apcTypes[ulEntry]->m_cRect;

@@ -12,13 +12,13 @@
 #include "drawing/DrawingPrimitives.h"
 #include "panels/EditorDrawing.h"
 #include "panels/wux/CWuxControlPanelPages.h"
+#include "panels/wux/WuxEditorConstants.h"
 
 #include <span>
 #include <string>
 
 namespace
 {
-constexpr int32_t DEVICE = CControlBinding::CHANNEL_DEVICE;
 constexpr CSystemPageTable SYSTEM_CODES{.lUpgradeFirmware = 12,
                                         .lLock = 32,
                                         .lAdvanced = 67,
@@ -30,7 +30,6 @@ constexpr CSystemPageTable SYSTEM_CODES{.lUpgradeFirmware = 12,
 // The indicator boxes read a source select's input as text under this sub-index.
 constexpr int32_t INDICATOR_TEXT = 6;
 constexpr uint32_t INDICATOR_STYLE = 0x490004;
-constexpr int32_t CODE_FAILOVER_CHANNEL = 66;
 constexpr std::array<int32_t, 3> OUTPUT_SOURCE_CODES = {56, 58, 60};
 // Source types whose colours the boxes start with: the failover entries as network, AES and analogue inputs,
 // the outputs' first eight sources as fed by output processing, every other box as unused.
@@ -74,7 +73,7 @@ void CWuxControlPanel::vCreateSystemPage(CEditorBuilder& cBuilder)
         for (uint32_t ulEntry = 0; ulEntry < FAILOVER_ENTRIES; ++ulEntry)
         {
             m_pcFailoverSourceBox[ulRow][ulEntry] =
-                fnBox(DEVICE, static_cast<int32_t>(ulRow), CODE_FAILOVER_CHANNEL, ulEntry);
+                fnBox(WuxEditor::DEVICE, static_cast<int32_t>(ulRow), WuxEditor::CODE_FAILOVER_CHANNEL, ulEntry);
             vSetSourceTypeColour(4, ulRow, ulEntry, FAILOVER_START_TYPES[ulEntry]);
         }
     }
@@ -99,7 +98,7 @@ void CWuxControlPanel::vCreateSystemPage(CEditorBuilder& cBuilder)
         for (uint32_t ulRow = 0; ulRow < aspanMeters[ulGroup].size(); ++ulRow)
         {
             aspanMeters[ulGroup][ulRow] = fnMeter(ulRow);
-            aspanBoxes[ulGroup][ulRow] = fnBox(DEVICE, 0, OUTPUT_SOURCE_CODES[ulGroup], ulRow);
+            aspanBoxes[ulGroup][ulRow] = fnBox(WuxEditor::DEVICE, 0, OUTPUT_SOURCE_CODES[ulGroup], ulRow);
             vSetSourceTypeColour(ulGroup + 1, ulRow, 0, ulRow < OUTPUTS ? OUTPUT_PROC_TYPE : UNUSED_TYPE);
         }
 }

@@ -17,18 +17,12 @@
 #include "controls/CXoverTypeButtonControl.h"
 #include "core/CCore.h"
 #include "devices/wux/CWuxDevice.h"
+#include "panels/wux/WuxRestrictionBits.h"
 
 #include <array>
 
 namespace
 {
-// Bits of the restriction flags that hide controls.
-constexpr uint32_t VIEW_INPUT_PROC = 3;
-constexpr uint32_t VIEW_DYNAMIC_EQ = 5;
-constexpr uint32_t VIEW_COMPRESSOR = 9;
-constexpr uint32_t VIEW_OUTPUT_PROC = 15;
-constexpr uint32_t ROUTING_WIZARD = 28;
-constexpr uint32_t FIR_CONFIG = 29;
 // The FIR configuration flag that leaves the configuration to the unit.
 constexpr uint32_t FIR_FLAG_FIXED = 1u << 1;
 // The limiter fields of the high band and of the crossover between the bands.
@@ -40,9 +34,6 @@ void vShow(std::initializer_list<CBaseControl*> cControls, bool bVisible)
         if (pcControl != nullptr)
             pcControl->vSetVisible(bVisible);
 }
-constexpr uint32_t PRESET_STORE = 26;
-constexpr uint32_t PRESET_RECALL = 27;
-constexpr uint32_t OPEN_SAVE_FILES = 31;
 } // namespace
 
 void CWuxControlPanel::vShowGroup(uint32_t ulPage, bool bShow)
@@ -83,9 +74,9 @@ void CWuxControlPanel::vShowTabRow(bool bShow)
     // Every tabbed page leaves out the tabs of the pages the lock forbids, so no page leads to them.
     if (!bShow)
         return;
-    if (bIsViewRestricted(VIEW_INPUT_PROC))
+    if (bIsViewRestricted(WuxRestrictionBits::VIEW_INPUT_PROC))
         m_pcInputProcTab->vSetVisible(false);
-    if (bIsViewRestricted(VIEW_OUTPUT_PROC))
+    if (bIsViewRestricted(WuxRestrictionBits::VIEW_OUTPUT_PROC))
         m_pcOutputProcTab->vSetVisible(false);
 }
 
@@ -134,14 +125,14 @@ void CWuxControlPanel::vShowCrossoverAndSources(uint32_t ulChannel, bool bShow)
 bool CWuxControlPanel::bShowFIRConfig() const
 {
     const bool bPreference = m_pcCore != nullptr && m_pcCore->cGetAppPreferences().m_bShowFIRConfig;
-    return bPreference && m_pcDevice->bFirmwareAtLeast100170() && !bIsViewRestricted(FIR_CONFIG) &&
+    return bPreference && m_pcDevice->bFirmwareAtLeast100170() && !bIsViewRestricted(WuxRestrictionBits::FIR_CONFIG) &&
            (m_pcDevice->m_cMemoryInfo.ulFIRFlags & FIR_FLAG_FIXED) == 0 && m_ulSelectedChannel >= ulNumInputs();
 }
 
 void CWuxControlPanel::vShowPage0Controls(bool bShow)
 {
     vSetListVisible(PAGE_OUTPUT_ROUTING, bShow);
-    if (bShow && bIsViewRestricted(ROUTING_WIZARD))
+    if (bShow && bIsViewRestricted(WuxRestrictionBits::ROUTING_WIZARD))
         m_pcRoutingWizardButton->vSetVisible(false);
     vShowTabRow(bShow);
 }
@@ -150,7 +141,7 @@ void CWuxControlPanel::vShowPage1Controls(bool bShow)
 {
     vSetListVisible(PAGE_INPUT_PROC, bShow);
     // A lock that forbids the inputs leaves the first output selected.
-    if (bShow && bIsViewRestricted(VIEW_INPUT_PROC) && bIsInput(m_ulSelectedChannel))
+    if (bShow && bIsViewRestricted(WuxRestrictionBits::VIEW_INPUT_PROC) && bIsInput(m_ulSelectedChannel))
         m_ulSelectedChannel = ulNumInputs();
     const bool bEQView = m_ulInputPageView == VIEW_EQ;
     for (uint32_t ulChannel = 0; ulChannel < CHANNELS; ++ulChannel)
@@ -161,11 +152,11 @@ void CWuxControlPanel::vShowPage1Controls(bool bShow)
         {
             vShowEQEditor(ulChannel, bSelected && bEQView);
             vShowCrossoverAndSources(ulChannel, bSelected);
-            vShow({m_pcCompGraph[ulChannel]}, bSelected && !bIsViewRestricted(VIEW_COMPRESSOR));
+            vShow({m_pcCompGraph[ulChannel]}, bSelected && !bIsViewRestricted(WuxRestrictionBits::VIEW_COMPRESSOR));
             for (CTextControl* pcField : m_pcCompFields[ulChannel])
-                pcField->vSetVisible(bSelected && !bIsViewRestricted(VIEW_COMPRESSOR));
+                pcField->vSetVisible(bSelected && !bIsViewRestricted(WuxRestrictionBits::VIEW_COMPRESSOR));
         }
-        if (bSelected && bIsViewRestricted(VIEW_INPUT_PROC))
+        if (bSelected && bIsViewRestricted(WuxRestrictionBits::VIEW_INPUT_PROC))
             m_acStrips[ulChannel].pcLinkedNames->vSetVisible(false);
     }
     m_pcDEQGraph->vSetVisible(bShow && !bEQView);
@@ -173,8 +164,8 @@ void CWuxControlPanel::vShowPage1Controls(bool bShow)
         pcControl->vSetVisible(bShow && !bEQView && m_ulSelectedChannel < INPUTS);
     if (bShow)
     {
-        vShow({m_pcEQViewButton}, !bIsViewRestricted(VIEW_INPUT_PROC));
-        vShow({m_pcDEQViewButton}, !bIsViewRestricted(VIEW_DYNAMIC_EQ));
+        vShow({m_pcEQViewButton}, !bIsViewRestricted(WuxRestrictionBits::VIEW_INPUT_PROC));
+        vShow({m_pcDEQViewButton}, !bIsViewRestricted(WuxRestrictionBits::VIEW_DYNAMIC_EQ));
     }
     m_pcFIRConfigButton->vSetVisible(bShow && bShowFIRConfig());
     vShowTabRow(bShow);
@@ -184,7 +175,7 @@ void CWuxControlPanel::vShowPage2Controls(bool bShow)
 {
     vSetListVisible(PAGE_OUTPUT_PROC, bShow);
     // A lock that forbids the outputs leaves the first input selected.
-    if (bShow && bIsViewRestricted(VIEW_OUTPUT_PROC) && !bIsInput(m_ulSelectedChannel))
+    if (bShow && bIsViewRestricted(WuxRestrictionBits::VIEW_OUTPUT_PROC) && !bIsInput(m_ulSelectedChannel))
         m_ulSelectedChannel = 0;
     const uint32_t ulInputs = ulNumInputs();
     for (uint32_t ulChannel = 0; ulChannel < CHANNELS; ++ulChannel)
@@ -201,7 +192,7 @@ void CWuxControlPanel::vShowPage2Controls(bool bShow)
         for (uint32_t ulField : DUAL_BAND_FIELDS)
             m_pcLimiterParamText[ulField][ulOutput]->vSetVisible(bSelected &&
                                                                  m_pcDevice->bIsOutputDBLimiterEnabled(ulOutput));
-        if (bSelected && bIsViewRestricted(VIEW_OUTPUT_PROC))
+        if (bSelected && bIsViewRestricted(WuxRestrictionBits::VIEW_OUTPUT_PROC))
             m_acStrips[ulChannel].pcLinkedNames->vSetVisible(false);
     }
     m_pcFIRConfigButton->vSetVisible(bShow && bShowFIRConfig());
@@ -213,8 +204,9 @@ void CWuxControlPanel::vShowPage3Controls(bool bShow)
 {
     vSetListVisible(PAGE_PRESETS, bShow);
     if (bShow)
-        vShowPresetsCommands(m_cPresets, !bIsViewRestricted(PRESET_STORE), !bIsViewRestricted(PRESET_RECALL),
-                             !bIsViewRestricted(OPEN_SAVE_FILES));
+        vShowPresetsCommands(m_cPresets, !bIsViewRestricted(WuxRestrictionBits::PRESET_STORE),
+                             !bIsViewRestricted(WuxRestrictionBits::PRESET_RECALL),
+                             !bIsViewRestricted(WuxRestrictionBits::OPEN_SAVE_FILES));
     vShowTabRow(bShow);
 }
 
