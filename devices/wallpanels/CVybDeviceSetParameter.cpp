@@ -24,9 +24,9 @@
 
 namespace
 {
-constexpr int32_t MAX_GAIN = 1500;
-constexpr int32_t MAX_MATRIX_GAIN = 0;
-constexpr int32_t MIN_GAIN = -3000;
+using WallPanelGainLimits::MAX_GAIN;
+using WallPanelGainLimits::MAX_MATRIX_GAIN;
+using WallPanelGainLimits::MIN_GAIN;
 constexpr uint32_t MIN_CLOCK_FREQUENCY = 3275889;
 constexpr uint32_t MAX_CLOCK_FREQUENCY = 3277696;
 constexpr uint32_t MAX_TIMEOUT = 120;
