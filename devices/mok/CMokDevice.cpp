@@ -15,7 +15,6 @@
 namespace
 {
 constexpr int32_t METER_FLOOR = -6000;
-constexpr int32_t LEVEL_OFFSET = 2200;
 
 constexpr std::array<uint32_t, MokProcObjs::INPUT_EQ_BANDS> INPUT_EQ_FREQUENCIES = {3175,  6250,   12500,  25000,
                                                                                     50000, 100000, 200000, 400000};
@@ -97,12 +96,12 @@ void CMokDevice::vResetImage(MokProcObjs& cImage) const
         for (CDEQObj& cBand : cImage.m_acDEQ[ulInput])
         {
             cBand.vSetDefaults();
-            cBand.vApplyLevelOffset(LEVEL_OFFSET);
+            cBand.vApplyLevelOffset(MAX_LEVEL);
         }
         cImage.m_acGEQ[ulInput].vSetDefaults();
         cImage.m_acCompressor[ulInput].vSetDefaults();
         cImage.m_acCompressorMeter[ulInput].pcSetParameter(cMeterFloor, false);
-        cImage.m_acCompressor[ulInput].vApplyLevelOffset(LEVEL_OFFSET);
+        cImage.m_acCompressor[ulInput].vApplyLevelOffset(MAX_LEVEL);
     }
     for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
     {
@@ -113,7 +112,7 @@ void CMokDevice::vResetImage(MokProcObjs& cImage) const
         cImage.m_acLowPass[ulOutput].vSetDefaults();
         cImage.m_acLowPass[ulOutput].vSetLowPassDefaults();
         cImage.m_acLimiter[ulOutput].vSetDefaults();
-        cImage.m_acLimiter[ulOutput].vApplyLevelOffset(LEVEL_OFFSET);
+        cImage.m_acLimiter[ulOutput].vApplyLevelOffset(MAX_LEVEL);
         for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
         {
             CGainObj& cCrosspoint = cImage.m_acMatrixGain[ulInput][ulOutput];

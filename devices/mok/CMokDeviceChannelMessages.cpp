@@ -24,17 +24,17 @@ constexpr uint32_t XOVER_BYTES = 12;
 constexpr uint32_t LIMITER_VALUES_BYTES = 24;
 constexpr uint32_t CROSSPOINT_BYTES = 16;
 // Where each block lies in a whole input channel, and in a whole output channel.
-constexpr uint32_t INPUT_COMPRESSOR = 16;
-constexpr uint32_t INPUT_DEQ = 40;
-constexpr uint32_t INPUT_EQ = 172;
-constexpr uint32_t INPUT_HIGH_PASS = 332;
-constexpr uint32_t INPUT_GEQ = 344;
-constexpr uint32_t INPUT_DELAY = 460;
-constexpr uint32_t OUTPUT_HIGH_PASS = 320;
-constexpr uint32_t OUTPUT_LOW_PASS = 332;
-constexpr uint32_t OUTPUT_GAIN = 344;
-constexpr uint32_t OUTPUT_LIMITER = 360;
-constexpr uint32_t OUTPUT_MATRIX = 388;
+constexpr uint32_t INPUT_COMPRESSOR_OFFSET = 16;
+constexpr uint32_t INPUT_DEQ_OFFSET = 40;
+constexpr uint32_t INPUT_EQ_OFFSET = 172;
+constexpr uint32_t INPUT_HIGH_PASS_OFFSET = 332;
+constexpr uint32_t INPUT_GEQ_OFFSET = 344;
+constexpr uint32_t INPUT_DELAY_OFFSET = 460;
+constexpr uint32_t OUTPUT_HIGH_PASS_OFFSET = 320;
+constexpr uint32_t OUTPUT_LOW_PASS_OFFSET = 332;
+constexpr uint32_t OUTPUT_GAIN_OFFSET = 344;
+constexpr uint32_t OUTPUT_LIMITER_OFFSET = 360;
+constexpr uint32_t OUTPUT_MATRIX_OFFSET = 388;
 // A single filter record names its filter in its first word.
 constexpr uint32_t FILTER_NUMBER_BYTES = 4;
 constexpr uint32_t DEQ_MODE_FLAGS = 0xF0000000;
@@ -137,7 +137,7 @@ void CMokDevice::vApplyInputFromUnit(int32_t lChannel, const uint8_t* pchPayload
     std::printf("Gain = %.2f, mute = %d\n", dHundredths(lWord(pchPayload, 0)), pchPayload[12]);
     vApplyGainFromUnit(lChannel, pchPayload, false);
 
-    const uint8_t* pchCompressor = pchPayload + INPUT_COMPRESSOR;
+    const uint8_t* pchCompressor = pchPayload + INPUT_COMPRESSOR_OFFSET;
     std::printf("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
                 dHundredths(lWord(pchCompressor, 0)), dMilliseconds(lWord(pchCompressor, 4)),
                 dMilliseconds(lWord(pchCompressor, 8)), dHundredths(lWord(pchCompressor, 12)),
@@ -150,7 +150,7 @@ void CMokDevice::vApplyInputFromUnit(int32_t lChannel, const uint8_t* pchPayload
 
     for (int32_t lBand = 0; lBand < static_cast<int32_t>(MokProcObjs::DEQ_BANDS); ++lBand)
     {
-        const uint8_t* pchBand = pchPayload + INPUT_DEQ + static_cast<uint32_t>(lBand) * DEQ_BYTES;
+        const uint8_t* pchBand = pchPayload + INPUT_DEQ_OFFSET + static_cast<uint32_t>(lBand) * DEQ_BYTES;
         const auto ulMode = static_cast<uint32_t>(lWord(pchBand, 40));
         std::printf("DEQ %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand, lWord(pchBand, 0),
                     dHundredths(lWord(pchBand, 4)), dHundredths(lWord(pchBand, 8)), dHundredths(lWord(pchBand, 12)),
@@ -174,10 +174,11 @@ void CMokDevice::vApplyInputFromUnit(int32_t lChannel, const uint8_t* pchPayload
     }
 
     for (int32_t lFilter = 0; lFilter < static_cast<int32_t>(MokProcObjs::INPUT_EQ_BANDS); ++lFilter)
-        vApplyInputFilterFromUnit(lChannel, lFilter, pchPayload + INPUT_EQ + static_cast<uint32_t>(lFilter) * EQ_BYTES);
-    vApplyInputFilterFromUnit(lChannel, MokProcObjs::INPUT_EQ_BANDS, pchPayload + INPUT_HIGH_PASS);
+        vApplyInputFilterFromUnit(lChannel, lFilter,
+                                  pchPayload + INPUT_EQ_OFFSET + static_cast<uint32_t>(lFilter) * EQ_BYTES);
+    vApplyInputFilterFromUnit(lChannel, MokProcObjs::INPUT_EQ_BANDS, pchPayload + INPUT_HIGH_PASS_OFFSET);
 
-    const uint8_t* pchGEQ = pchPayload + INPUT_GEQ;
+    const uint8_t* pchGEQ = pchPayload + INPUT_GEQ_OFFSET;
     std::printf("GEQ = ");
     for (uint32_t ulBand = 0; ulBand < CGEQObj::BAND_COUNT; ++ulBand)
         std::printf("%.2f, ", dHundredths(lWord(pchGEQ, ulBand * 4)));
@@ -186,8 +187,8 @@ void CMokDevice::vApplyInputFromUnit(int32_t lChannel, const uint8_t* pchPayload
         vApplyFromUnit(lChannel, OBJECT_GEQ, 0, static_cast<int32_t>(ulBand), 0, VALUE_GAIN, lWord(pchGEQ, ulBand * 4));
     vApplyFromUnit(lChannel, OBJECT_GEQ, 1, 0, 0, VALUE_FLAG, pchGEQ[CGEQObj::BAND_COUNT * 4]);
 
-    std::printf("Delay = %.2fms\n", dMilliseconds(lWord(pchPayload, INPUT_DELAY)));
-    vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchPayload, INPUT_DELAY));
+    std::printf("Delay = %.2fms\n", dMilliseconds(lWord(pchPayload, INPUT_DELAY_OFFSET)));
+    vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchPayload, INPUT_DELAY_OFFSET));
 }
 
 void CMokDevice::vApplyInputFilterFromUnit(int32_t lChannel, int32_t lFilter, const uint8_t* pchFilter)
@@ -215,8 +216,8 @@ void CMokDevice::vApplyOutputFromUnit(int32_t lChannel, const uint8_t* pchPayloa
                     dHundredths(lWord(pchFilter, 12)), pchFilter[16], pchFilter[17]);
         vApplyEQFromUnit(lChannel, lFilter, pchFilter, true);
     }
-    for (const auto& [pchName, ulOffset, ulFilter] :
-         {std::tuple{"HPF", OUTPUT_HIGH_PASS, FILTER_HIGH_PASS}, std::tuple{"LPF", OUTPUT_LOW_PASS, FILTER_LOW_PASS}})
+    for (const auto& [pchName, ulOffset, ulFilter] : {std::tuple{"HPF", OUTPUT_HIGH_PASS_OFFSET, FILTER_HIGH_PASS},
+                                                      std::tuple{"LPF", OUTPUT_LOW_PASS_OFFSET, FILTER_LOW_PASS}})
     {
         const uint8_t* pchFilter = pchPayload + ulOffset;
         std::printf("%s : Type=%d, Freq=%.2fHz, Bypass=%d, Lock=%x\n", pchName, lWord(pchFilter, 0),
@@ -224,11 +225,11 @@ void CMokDevice::vApplyOutputFromUnit(int32_t lChannel, const uint8_t* pchPayloa
         vApplyCrossoverFromUnit(lChannel, static_cast<int32_t>(ulFilter), pchFilter, true);
     }
 
-    const uint8_t* pchGain = pchPayload + OUTPUT_GAIN;
+    const uint8_t* pchGain = pchPayload + OUTPUT_GAIN_OFFSET;
     std::printf("Gain = %.2f, Mute = %d, Lock=%d\n", dHundredths(lWord(pchGain, 0)), pchGain[12], pchGain[13]);
     vApplyGainFromUnit(lChannel, pchGain, true);
 
-    const uint8_t* pchLimiter = pchPayload + OUTPUT_LIMITER;
+    const uint8_t* pchLimiter = pchPayload + OUTPUT_LIMITER_OFFSET;
     std::printf("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
                 "ClipRelease=%.2fms, Auto=%d, Lock=%d\n",
                 dHundredths(lWord(pchLimiter, 0)), dMilliseconds(lWord(pchLimiter, 4)),
@@ -242,14 +243,15 @@ void CMokDevice::vApplyOutputFromUnit(int32_t lChannel, const uint8_t* pchPayloa
     const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
     for (int32_t lInput = 0; lInput < static_cast<int32_t>(NUM_INPUTS); ++lInput)
     {
-        const uint8_t* pchCrosspoint = pchPayload + OUTPUT_MATRIX + static_cast<uint32_t>(lInput) * CROSSPOINT_BYTES;
+        const uint8_t* pchCrosspoint =
+            pchPayload + OUTPUT_MATRIX_OFFSET + static_cast<uint32_t>(lInput) * CROSSPOINT_BYTES;
         std::printf("Matrix ch%d = %.2f, mute = %d\n", lInput, dHundredths(lWord(pchCrosspoint, 0)), pchCrosspoint[12]);
         vApplyFromUnit(lChannel, OBJECT_MATRIX, 0, lDevice, lInput, VALUE_GAIN, lWord(pchCrosspoint, 0));
         vApplyFromUnit(lChannel, OBJECT_MATRIX, 1, lDevice, lInput, VALUE_FLAG, pchCrosspoint[12] != 0 ? 1 : 0);
     }
     m_bRoutingWizardActive = bWizardWasActive;
 
-    const uint8_t* pchDelay = pchPayload + OUTPUT_MATRIX + NUM_INPUTS * CROSSPOINT_BYTES;
+    const uint8_t* pchDelay = pchPayload + OUTPUT_MATRIX_OFFSET + NUM_INPUTS * CROSSPOINT_BYTES;
     std::printf("Delay = %.2fms, lock=%x\n", dMilliseconds(lWord(pchDelay, 0)), pchDelay[8]);
     vApplyFromUnit(lChannel, OBJECT_DELAY, 2, 0, 0, VALUE_MULTIPLE, pchDelay[8]);
     vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchDelay, 0));

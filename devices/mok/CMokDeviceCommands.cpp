@@ -9,6 +9,7 @@
 #include "core/Utf8Text.h"
 #include "devices/CFIRConfiguration.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/mok/MokDeviceCodes.h"
 #include "devices/mok/MokDeviceDialogs.h"
 #include "panels/mok/CMokControlPanel.h"
 #include "platform/CPlatformServices.h"
@@ -58,7 +59,7 @@ enum EDeviceCommand : int32_t
     LIBRARY_ENTRY = 40
 };
 
-constexpr int32_t PRESET_LIST_SELECTION = 100;
+using MokDeviceCodes::PRESET_LIST_SELECTION;
 constexpr size_t DEVICE_NAME_LONGEST = 50;
 constexpr size_t DEVICE_NAME_CUT = 49;
 constexpr int32_t AES_BITS = 8;

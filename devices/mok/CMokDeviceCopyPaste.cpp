@@ -20,16 +20,16 @@
 
 namespace
 {
-using namespace LinkCopyCategories;
-
 constexpr const char* LINK_OBJECT_NOTICE =
     "This paste operation will not paste to channels and devices in link objects";
 constexpr const char* FIR_NOT_COPIED = "FIR coefficients not copied from source channel";
 
 // What a paste of an input or output takes.
-constexpr uint32_t EVERY_INPUT_CATEGORY =
-    INPUT_GAIN | INPUT_COMPRESSOR | INPUT_EQ | INPUT_DELAY | INPUT_DEQ | INPUT_GEQ;
-constexpr uint32_t EVERY_OUTPUT_CATEGORY = OUTPUT_GAIN | OUTPUT_LIMITER | OUTPUT_EQ | OUTPUT_DELAY;
+constexpr uint32_t EVERY_INPUT_CATEGORY = LinkCopyCategories::INPUT_GAIN | LinkCopyCategories::INPUT_COMPRESSOR |
+                                          LinkCopyCategories::INPUT_EQ | LinkCopyCategories::INPUT_DELAY |
+                                          LinkCopyCategories::INPUT_DEQ | LinkCopyCategories::INPUT_GEQ;
+constexpr uint32_t EVERY_OUTPUT_CATEGORY = LinkCopyCategories::OUTPUT_GAIN | LinkCopyCategories::OUTPUT_LIMITER |
+                                           LinkCopyCategories::OUTPUT_EQ | LinkCopyCategories::OUTPUT_DELAY;
 
 uint32_t ulBits(std::initializer_list<uint32_t> cBits)
 {
@@ -71,16 +71,16 @@ template <typename Clipboard> bool bHoldsOutput(const Clipboard& cClipboard)
 template <typename Image>
 void CMokDevice::vTakeInput(MokProcObjs& cTo, uint32_t ulTo, const Image& cFrom, uint32_t ulFrom, uint32_t ulCategories)
 {
-    if ((ulCategories & INPUT_GAIN) != 0)
+    if ((ulCategories & LinkCopyCategories::INPUT_GAIN) != 0)
         cTo.m_acChannelGain[ulTo] = cFrom.m_acChannelGain[ulFrom];
-    if ((ulCategories & INPUT_DELAY) != 0)
+    if ((ulCategories & LinkCopyCategories::INPUT_DELAY) != 0)
         cTo.m_acDelay[ulTo] = cFrom.m_acDelay[ulFrom];
-    if ((ulCategories & INPUT_COMPRESSOR) != 0)
+    if ((ulCategories & LinkCopyCategories::INPUT_COMPRESSOR) != 0)
         cTo.m_acCompressor[ulTo] = cFrom.m_acCompressor[ulFrom];
     if constexpr (std::is_same_v<Image, MokProcObjs>)
-        if ((ulCategories & INPUT_GEQ) != 0)
+        if ((ulCategories & LinkCopyCategories::INPUT_GEQ) != 0)
             cTo.m_acGEQ[ulTo] = cFrom.m_acGEQ[ulFrom];
-    if ((ulCategories & INPUT_EQ) != 0)
+    if ((ulCategories & LinkCopyCategories::INPUT_EQ) != 0)
     {
         for (uint32_t ulBand = 0; ulBand < MokProcObjs::INPUT_EQ_BANDS; ++ulBand)
             if (ulBand < Image::INPUT_EQ_BANDS)
@@ -89,7 +89,7 @@ void CMokDevice::vTakeInput(MokProcObjs& cTo, uint32_t ulTo, const Image& cFrom,
                 cTo.m_acInputEQ[ulTo][ulBand].vSetDefaultsAtFrequency(ulGetDefaultBandFrequency(true, ulBand));
         cTo.m_acInputFilter[ulTo] = cFrom.m_acInputFilter[ulFrom];
     }
-    if ((ulCategories & INPUT_DEQ) != 0)
+    if ((ulCategories & LinkCopyCategories::INPUT_DEQ) != 0)
         for (uint32_t ulBand = 0; ulBand < MokProcObjs::DEQ_BANDS; ++ulBand)
         {
             CDEQObj& cBand = cTo.m_acDEQ[ulTo][ulBand];
@@ -109,16 +109,16 @@ void CMokDevice::vTakeOutput(MokProcObjs& cTo, uint32_t ulTo, const Image& cFrom
 {
     const uint32_t ulToChannel = NUM_INPUTS + ulTo;
     const uint32_t ulFromChannel = Image::NUM_INPUTS + ulFrom;
-    if ((ulCategories & OUTPUT_CROSSPOINTS) != 0)
+    if ((ulCategories & LinkCopyCategories::OUTPUT_CROSSPOINTS) != 0)
         for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
             cTo.m_acMatrixGain[ulInput][ulTo] = cFrom.m_acMatrixGain[ulInput][ulFrom];
-    if ((ulCategories & OUTPUT_GAIN) != 0)
+    if ((ulCategories & LinkCopyCategories::OUTPUT_GAIN) != 0)
         cTo.m_acChannelGain[ulToChannel] = cFrom.m_acChannelGain[ulFromChannel];
-    if ((ulCategories & OUTPUT_DELAY) != 0)
+    if ((ulCategories & LinkCopyCategories::OUTPUT_DELAY) != 0)
         cTo.m_acDelay[ulToChannel] = cFrom.m_acDelay[ulFromChannel];
-    if ((ulCategories & OUTPUT_LIMITER) != 0)
+    if ((ulCategories & LinkCopyCategories::OUTPUT_LIMITER) != 0)
         cTo.m_acLimiter[ulTo] = cFrom.m_acLimiter[ulFrom];
-    if ((ulCategories & OUTPUT_EQ) != 0)
+    if ((ulCategories & LinkCopyCategories::OUTPUT_EQ) != 0)
     {
         for (uint32_t ulBand = 0; ulBand < MokProcObjs::OUTPUT_EQ_BANDS; ++ulBand)
             if (ulBand < Image::OUTPUT_EQ_BANDS)
@@ -299,9 +299,9 @@ void CMokDevice::vPasteInput(uint32_t ulAction, uint32_t ulChannel)
     const bool bFromRav = !bFromMok && ulAction != MENU_PASTE_INPUT_GEQ && cRav.m_lKind == CLIPBOARD_INPUT_CHANNEL &&
                           cRav.m_pcImage && cRav.m_ulInputChannel < RavProcObjs::NUM_INPUTS;
     const uint32_t ulCategories = ulAction == MENU_PASTE_INPUT       ? EVERY_INPUT_CATEGORY
-                                  : ulAction == MENU_PASTE_INPUT_EQ  ? INPUT_EQ
-                                  : ulAction == MENU_PASTE_INPUT_DEQ ? INPUT_DEQ
-                                                                     : INPUT_GEQ;
+                                  : ulAction == MENU_PASTE_INPUT_EQ  ? LinkCopyCategories::INPUT_EQ
+                                  : ulAction == MENU_PASTE_INPUT_DEQ ? LinkCopyCategories::INPUT_DEQ
+                                                                     : LinkCopyCategories::INPUT_GEQ;
     const std::vector<uint32_t> vecMembers = vecPasteMembers(ulChannel);
     if (bFromMok || bFromRav)
         vWarnOfLinkObjects(vecMembers);
@@ -336,7 +336,7 @@ void CMokDevice::vPasteOutput(uint32_t ulAction, uint32_t ulChannel)
     const bool bFromRav = !bFromMok && bHoldsOutput(cRav);
     const bool bFromJux = !bFromMok && !bFromRav && bHoldsOutput(cJux);
     const bool bWhole = ulAction == MENU_PASTE_OUTPUT;
-    const uint32_t ulCategories = bWhole ? EVERY_OUTPUT_CATEGORY : OUTPUT_EQ;
+    const uint32_t ulCategories = bWhole ? EVERY_OUTPUT_CATEGORY : LinkCopyCategories::OUTPUT_EQ;
     const std::vector<uint32_t> vecMembers = vecPasteMembers(ulChannel);
     if (bFromMok || bFromRav || bFromJux)
         vWarnOfLinkObjects(vecMembers);
@@ -421,7 +421,7 @@ void CMokDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulFlags)
     auto* pcMok = dynamic_cast<CMokDevice*>(pcSource);
     if (pcMok == nullptr || pcMok == this)
         return;
-    const uint32_t ulCategories = ulTaken(ulFlags);
+    const uint32_t ulCategories = LinkCopyCategories::ulTaken(ulFlags);
     const LinkCopySource cSource = pcMok->cReadLinkCopySource();
     {
         CDeviceLock cLock(m_cMutex);
@@ -444,7 +444,7 @@ void CMokDevice::vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32
     if (pcMok == nullptr || ulFrom >= NUM_CHANNELS || ulTo >= NUM_CHANNELS ||
         (ulFrom < NUM_INPUTS) != (ulTo < NUM_INPUTS))
         return;
-    const uint32_t ulCategories = ulTaken(ulFlags);
+    const uint32_t ulCategories = LinkCopyCategories::ulTaken(ulFlags);
     const LinkCopySource cSource = pcMok->cReadLinkCopySource();
     {
         CDeviceLock cLock(m_cMutex);
@@ -456,7 +456,7 @@ void CMokDevice::vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32
         else
         {
             vTakeOutput(m_cCurrentProcObjs, ulTo - NUM_INPUTS, *cSource.pcImage, ulFrom - NUM_INPUTS,
-                        ulCategories & ~OUTPUT_CROSSPOINTS, false);
+                        ulCategories & ~LinkCopyCategories::OUTPUT_CROSSPOINTS, false);
             vQueueCurrentSections({3, 4, 2});
         }
         m_aucBypassAllEQ[ulTo] = cSource.aucBypassAll[ulFrom];

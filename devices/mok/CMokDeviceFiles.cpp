@@ -11,6 +11,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/SettingsFileAlerts.h"
 #include "devices/SettingsFileWrite.h"
+#include "devices/mok/MokDeviceCodes.h"
 #include "devices/mok/MokSettingsFiles.h"
 #include "panels/mok/CMokControlPanel.h"
 
@@ -20,9 +21,9 @@
 
 namespace
 {
-constexpr uint32_t DELETE_PRESET_TIMEOUT_MS = 100;
 constexpr const char* LOCKED_REFUSED =
     "Cannot load locked settings into this firmware version - update firmware to latest version";
+using MokDeviceCodes::DELETE_PRESET_TIMEOUT_MS;
 using SettingsFileAlerts::SETTINGS_CORRUPT;
 using SettingsFileAlerts::UNRECOGNISED_VERSION;
 using SettingsFileAlerts::vAlert;

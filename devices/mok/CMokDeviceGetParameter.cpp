@@ -1,19 +1,20 @@
 // What the core and the controls read of a Mok device: values, and whether each may be edited.
 #include "devices/mok/CMokDevice.h"
 
+#include "devices/mok/MokDeviceCodes.h"
 #include "panels/mok/CMokControlPanel.h"
 
 #include <cstring>
 
 namespace
 {
-constexpr int32_t GAIN_LEVEL = 0;
-constexpr int32_t GAIN_MUTE = 1;
-constexpr int32_t GAIN_POLARITY = 2;
+using MokDeviceCodes::GAIN_LEVEL;
+using MokDeviceCodes::GAIN_MUTE;
+using MokDeviceCodes::GAIN_POLARITY;
+using MokDeviceCodes::PRESET_LIST_SELECTION;
+using MokDeviceCodes::RECALL_OPTION_SET_BIT;
 constexpr int32_t LIMITER_LINE = 1;
 constexpr int32_t OFFLINE_LEVEL = -20000;
-constexpr uint32_t PRESET_LIST_SELECTION = 100;
-constexpr uint32_t RECALL_OPTION_SET_BIT = 4;
 constexpr uint32_t AES_SETUP_BITS = 8;
 
 constexpr const char* ROUTING_MODE_NAMES[] = {"Routing Mode : Mix Matrix",    "Routing Mode : Free Routing",
@@ -22,21 +23,21 @@ constexpr const char* ROUTING_MODE_NAMES[] = {"Routing Mode : Mix Matrix",    "R
                                               "Routing Mode : 2x3 Crossover", "Routing Mode : 2x2 Crossover + 2 Aux"};
 
 // Restriction bits: each group's edit bit; its view bit is the next one up.
-constexpr uint32_t INPUT_GAINS = 0;
-constexpr uint32_t INPUT_EQ = 2;
-constexpr uint32_t INPUT_DEQ = 4;
-constexpr uint32_t INPUT_DELAY = 6;
-constexpr uint32_t INPUT_COMPRESSOR = 8;
-constexpr uint32_t MATRIX = 10;
-constexpr uint32_t OUTPUT_GAINS = 12;
-constexpr uint32_t OUTPUT_EQ = 14;
-constexpr uint32_t INPUT_GEQ = 16;
-constexpr uint32_t OUTPUT_DELAY = 18;
-constexpr uint32_t OUTPUT_LIMITERS = 20;
+constexpr uint32_t RESTRICT_INPUT_GAINS = 0;
+constexpr uint32_t RESTRICT_INPUT_EQ = 2;
+constexpr uint32_t RESTRICT_INPUT_DEQ = 4;
+constexpr uint32_t RESTRICT_INPUT_DELAY = 6;
+constexpr uint32_t RESTRICT_INPUT_COMPRESSOR = 8;
+constexpr uint32_t RESTRICT_MATRIX = 10;
+constexpr uint32_t RESTRICT_OUTPUT_GAINS = 12;
+constexpr uint32_t RESTRICT_OUTPUT_EQ = 14;
+constexpr uint32_t RESTRICT_INPUT_GEQ = 16;
+constexpr uint32_t RESTRICT_OUTPUT_DELAY = 18;
+constexpr uint32_t RESTRICT_OUTPUT_LIMITERS = 20;
 // Polarity has a view bit alone.
-constexpr uint32_t INPUT_POLARITY = 22;
-constexpr uint32_t OUTPUT_POLARITY = 23;
-constexpr uint32_t OUTPUT_MUTES = 24;
+constexpr uint32_t RESTRICT_INPUT_POLARITY = 22;
+constexpr uint32_t RESTRICT_OUTPUT_POLARITY = 23;
+constexpr uint32_t RESTRICT_OUTPUT_MUTES = 24;
 
 CControlMessage cAnswer(const CControlBinding& cQuery, int32_t lKind, int32_t lValue)
 {
@@ -133,30 +134,30 @@ uint32_t CMokDevice::ulGetRestrictionBits(const CControlBinding& cBinding, bool 
     {
     case OBJECT_GAIN:
         if (cBinding.m_lParameter == GAIN_POLARITY)
-            return 1u << (bInput ? INPUT_POLARITY : OUTPUT_POLARITY);
+            return 1u << (bInput ? RESTRICT_INPUT_POLARITY : RESTRICT_OUTPUT_POLARITY);
         if (cBinding.m_lParameter == GAIN_LEVEL)
-            return ulGroup(bInput ? INPUT_GAINS : OUTPUT_GAINS, bWithView);
+            return ulGroup(bInput ? RESTRICT_INPUT_GAINS : RESTRICT_OUTPUT_GAINS, bWithView);
         if (cBinding.m_lParameter == GAIN_MUTE)
-            return ulGroup(bInput ? INPUT_GAINS : OUTPUT_MUTES, bWithView);
+            return ulGroup(bInput ? RESTRICT_INPUT_GAINS : RESTRICT_OUTPUT_MUTES, bWithView);
         return 0;
     case OBJECT_MATRIX:
-        return ulGroup(MATRIX, bWithView);
+        return ulGroup(RESTRICT_MATRIX, bWithView);
     case OBJECT_DELAY:
-        return ulGroup(bInput ? INPUT_DELAY : OUTPUT_DELAY, bWithView);
+        return ulGroup(bInput ? RESTRICT_INPUT_DELAY : RESTRICT_OUTPUT_DELAY, bWithView);
     case OBJECT_FILTER:
-        return ulGroup(bInput ? INPUT_EQ : OUTPUT_EQ, bWithView);
+        return ulGroup(bInput ? RESTRICT_INPUT_EQ : RESTRICT_OUTPUT_EQ, bWithView);
     case OBJECT_LIMITER:
-        return ulGroup(OUTPUT_LIMITERS, bWithView);
+        return ulGroup(RESTRICT_OUTPUT_LIMITERS, bWithView);
     case OBJECT_COMPRESSOR:
-        return ulGroup(INPUT_COMPRESSOR, bWithView);
+        return ulGroup(RESTRICT_INPUT_COMPRESSOR, bWithView);
     case OBJECT_DEQ:
-        return ulGroup(INPUT_DEQ, bWithView);
+        return ulGroup(RESTRICT_INPUT_DEQ, bWithView);
     case OBJECT_GEQ:
-        return ulGroup(INPUT_GEQ, bWithView);
+        return ulGroup(RESTRICT_INPUT_GEQ, bWithView);
     case OBJECT_CHANNEL_COMMAND:
         if (cBinding.m_lParameter == COMMAND_BYPASS_ALL_EQ || cBinding.m_lParameter == COMMAND_RESET_EQ)
-            return ulGroup(bInput ? INPUT_EQ : OUTPUT_EQ, false);
-        return cBinding.m_lParameter == COMMAND_GEQ_FLAT ? ulGroup(INPUT_GEQ, false) : 0;
+            return ulGroup(bInput ? RESTRICT_INPUT_EQ : RESTRICT_OUTPUT_EQ, false);
+        return cBinding.m_lParameter == COMMAND_GEQ_FLAT ? ulGroup(RESTRICT_INPUT_GEQ, false) : 0;
     default:
         return 0;
     }

@@ -14,6 +14,7 @@
 #include "devices/RavProcObjs.h"
 #include "devices/SettingsFileAlerts.h"
 #include "devices/jux/JuxDeviceMemoryInfo.h"
+#include "devices/mok/MokDeviceCodes.h"
 #include "devices/mok/MokSettingsFiles.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
 
@@ -22,11 +23,10 @@
 
 namespace
 {
-constexpr uint32_t DELETE_PRESET_TIMEOUT_MS = 100;
 constexpr int32_t RAV_LIBRARY_VERSION = 1;
 constexpr uint32_t RAV_LIBRARY_SLOTS = 30;
 constexpr int32_t RAV_OUTPUT_CHANNEL_VERSION = 1;
-constexpr int32_t LEVEL_OFFSET = CMokDevice::MAX_LEVEL;
+using MokDeviceCodes::DELETE_PRESET_TIMEOUT_MS;
 using SettingsFileAlerts::LIBRARY_CORRUPT;
 using SettingsFileAlerts::SETTINGS_CORRUPT;
 using SettingsFileAlerts::UNRECOGNISED_VERSION;
@@ -51,7 +51,7 @@ void vSetScratchDefaults(TImage& cImage, const TInputFrequencies& aulInput, cons
         for (CDEQObj& cBand : acBands)
         {
             cBand.vSetDefaults();
-            cBand.vApplyLevelOffset(LEVEL_OFFSET);
+            cBand.vApplyLevelOffset(CMokDevice::MAX_LEVEL);
         }
     for (uint32_t ulInput = 0; ulInput < TImage::NUM_INPUTS; ++ulInput)
     {
@@ -60,7 +60,7 @@ void vSetScratchDefaults(TImage& cImage, const TInputFrequencies& aulInput, cons
         cImage.m_acInputFilter[ulInput].vSetDefaults();
         cImage.m_acInputFilter[ulInput].vSetHighPassDefaults();
         cImage.m_acCompressor[ulInput].vSetDefaults();
-        cImage.m_acCompressor[ulInput].vApplyLevelOffset(LEVEL_OFFSET);
+        cImage.m_acCompressor[ulInput].vApplyLevelOffset(CMokDevice::MAX_LEVEL);
     }
     for (uint32_t ulOutput = 0; ulOutput < TImage::NUM_OUTPUTS; ++ulOutput)
     {
@@ -71,7 +71,7 @@ void vSetScratchDefaults(TImage& cImage, const TInputFrequencies& aulInput, cons
         cImage.m_acLowPass[ulOutput].vSetDefaults();
         cImage.m_acLowPass[ulOutput].vSetLowPassDefaults();
         cImage.m_acLimiter[ulOutput].vSetDefaults();
-        cImage.m_acLimiter[ulOutput].vApplyLevelOffset(LEVEL_OFFSET);
+        cImage.m_acLimiter[ulOutput].vApplyLevelOffset(CMokDevice::MAX_LEVEL);
     }
     for (auto& acRow : cImage.m_acMatrixGain)
         for (CGainObj& cGain : acRow)

@@ -7,23 +7,16 @@
 #include "core/CoreMessages.h"
 #include "core/PinProcedures.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/mok/MokDeviceCodes.h"
 #include "devices/mok/MokDeviceWindows.h"
 #include "panels/mok/CMokControlPanel.h"
-
-#include <cstring>
 
 namespace
 {
 constexpr uint32_t LOCK_TIMEOUT_MS = 30;
 // The one model whose lock offers the front-panel recall box.
 constexpr uint32_t FRONT_PANEL_RECALL_MODEL = 301;
-
-std::vector<uint8_t> vecWord(uint32_t ulWord)
-{
-    std::vector<uint8_t> vecBytes(4);
-    std::memcpy(vecBytes.data(), &ulWord, 4);
-    return vecBytes;
-}
+using MokDeviceCodes::vecWord;
 } // namespace
 
 uint32_t CMokDevice::ulGetLockWord() const

@@ -8,6 +8,7 @@
 #include "devices/MeterLevel.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/UnitWords.h"
+#include "devices/mok/MokDeviceCodes.h"
 #include "devices/mok/MokDeviceWindows.h"
 #include "devices/mok/MokSections.h"
 #include "panels/mok/CMokControlPanel.h"
@@ -26,14 +27,13 @@ constexpr uint32_t METER_STATUS_WORD = 36;
 // Longer payloads than this carry the meter status word.
 constexpr uint32_t METER_STATUS_AFTER = 147;
 constexpr uint32_t FIR_NAMES_REPLY_BYTES = 4 + CMokDevice::NUM_OUTPUTS * CMokDevice::FIR_NAME_BYTES;
-// Word flags of a preset's recall: what a recall leaves as it is.
-constexpr uint32_t RECALL_KEEPS_OUTPUT_MUTES = 1u << 0;
-constexpr uint32_t RECALL_KEEPS_INPUTS = 1u << 1;
-constexpr uint32_t RECALL_KEEPS_MATRIX = 1u << 2;
-constexpr uint32_t RECALL_KEEPS_OUTPUTS = 1u << 3;
+using MokDeviceCodes::RECALL_KEEPS_INPUTS;
+using MokDeviceCodes::RECALL_KEEPS_MATRIX;
+using MokDeviceCodes::RECALL_KEEPS_OUTPUT_MUTES;
+using MokDeviceCodes::RECALL_KEEPS_OUTPUTS;
 
 // A text field of the unit: up to its first NUL or its whole width.
-std::string strField(const uint8_t* pchField, size_t ulBytes)
+std::string strUnitField(const uint8_t* pchField, size_t ulBytes)
 {
     const auto* pchText = reinterpret_cast<const char*>(pchField);
     return std::string(pchText, strnlen(pchText, ulBytes));
@@ -143,7 +143,7 @@ void CMokDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchP
     const uint32_t ulOldRate = m_cDeviceInfo.ulSampleRate;
     std::memcpy(&m_cDeviceInfo, pchPayload + DEVICE_INFO_OFFSET, sizeof(MokDeviceInfo));
     vTakeNameFromUnit(
-        strField(reinterpret_cast<const uint8_t*>(m_cDeviceInfo.szDeviceName), MokDeviceInfo::NAME_BYTES));
+        strUnitField(reinterpret_cast<const uint8_t*>(m_cDeviceInfo.szDeviceName), MokDeviceInfo::NAME_BYTES));
     if (m_cDeviceInfo.ulSampleRate != ulOldRate)
     {
         const uint32_t ulRate = m_cDeviceInfo.ulSampleRate;
@@ -455,7 +455,7 @@ void CMokDevice::vHandleFIRNames(uint32_t ulPayloadLength, const uint8_t* pchPay
     MokProcObjs& cImage = ulPreset == 0 ? m_cCurrentProcObjs : m_cPresetImages[ulPreset - 1];
     for (uint32_t ulChannel = 0; ulChannel < NUM_OUTPUTS; ++ulChannel)
         cImage.m_astrFIRNames[ulChannel] =
-            CXPString(strField(pchPayload + 4 + ulChannel * FIR_NAME_BYTES, FIR_NAME_BYTES));
+            CXPString(strUnitField(pchPayload + 4 + ulChannel * FIR_NAME_BYTES, FIR_NAME_BYTES));
     vLoadProgressStep();
 }
 

@@ -6,20 +6,23 @@
 #include "core/CoreMessages.h"
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/mok/MokDeviceCodes.h"
 #include "panels/mok/CMokControlPanel.h"
 
 #include <cstring>
 
 namespace
 {
+using MokDeviceCodes::DELETE_PRESET_TIMEOUT_MS;
+using MokDeviceCodes::GAIN_MUTE;
+using MokDeviceCodes::RECALL_KEEPS_OUTPUT_MUTES;
+using MokDeviceCodes::RECALL_OPTION_SET_BIT;
+using MokDeviceCodes::vecWord;
+
 constexpr uint32_t RECALL_TIMEOUT_MS = 200;
 constexpr uint32_t STORE_TIMEOUT_MS = 200;
-constexpr uint32_t DELETE_TIMEOUT_MS = 100;
 // The store header after the index and its own length: name, channel names, link masks, routing mode.
 constexpr uint32_t STORE_HEADER_BYTES = 221;
-constexpr uint32_t RECALL_OPTION_SET_BIT = 4;
-constexpr uint32_t RECALL_KEEPS_OUTPUT_MUTES = 1u << 0;
-constexpr int32_t GAIN_MUTE = 1;
 constexpr int32_t FILTER_BYPASS = 5;
 // A reset sends the matrix section first, then the memory information and the other sections.
 constexpr uint32_t RESET_FIRST_SECTION = 2;
@@ -34,13 +37,6 @@ template <typename T> void vAppendBytes(std::vector<uint8_t>& vecBytes, const T&
 {
     const auto* pchField = reinterpret_cast<const uint8_t*>(&cField);
     vecBytes.insert(vecBytes.end(), pchField, pchField + sizeof(cField));
-}
-
-std::vector<uint8_t> vecWord(uint32_t ulWord)
-{
-    std::vector<uint8_t> vecBytes;
-    vAppendWord(vecBytes, ulWord);
-    return vecBytes;
 }
 } // namespace
 
@@ -154,7 +150,7 @@ void CMokDevice::vDeletePreset(uint32_t ulPreset)
         return;
     {
         CDeviceLock cLock(m_cMutex);
-        vQueueDeviceMessage(DELETE_PRESET, vecWord(ulPreset), DELETE_TIMEOUT_MS);
+        vQueueDeviceMessage(DELETE_PRESET, vecWord(ulPreset), DELETE_PRESET_TIMEOUT_MS);
         m_abPresetValid[ulPreset] = 0;
         MokDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulPreset];
         vCopyTextField(cInfo.cName, MokDeviceMemoryInfo::NAME_BYTES, "Preset " + std::to_string(ulPreset + 1));

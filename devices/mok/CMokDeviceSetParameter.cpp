@@ -4,15 +4,16 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
+#include "devices/mok/MokDeviceCodes.h"
 #include "panels/mok/CMokControlPanel.h"
 
 #include <cstring>
 
 namespace
 {
-constexpr int32_t GAIN_LEVEL = 0;
-constexpr int32_t GAIN_MUTE = 1;
-constexpr int32_t GEQ_FLAT = 2;
+using MokDeviceCodes::GAIN_LEVEL;
+using MokDeviceCodes::GAIN_MUTE;
+constexpr int32_t GEQ_FLAT_PARAMETER = 2;
 constexpr uint32_t NAMES_TIMEOUT_MS = 50;
 // The sections that hold the input EQ bands, and the two that hold the output EQ bands.
 constexpr uint32_t SECTION_INPUT_FILTERS = 1;
@@ -135,7 +136,7 @@ void CMokDevice::vSetGEQFlat(uint32_t ulChannel)
         if (!bIsEditedWith(ulChannel, ulInput))
             continue;
         CControlMessage cFlat(CControlBinding(static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulInput),
-                                              OBJECT_GEQ, GEQ_FLAT, 0, 0));
+                                              OBJECT_GEQ, GEQ_FLAT_PARAMETER, 0, 0));
         cFlat.m_lValueKind = VALUE_FLAG;
         cFlat.m_lValue = 1;
         CGEQObj& cGEQ = m_cCurrentProcObjs.m_acGEQ[ulInput];

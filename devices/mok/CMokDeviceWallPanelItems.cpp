@@ -5,14 +5,15 @@
 #include "devices/mok/CMokDevice.h"
 
 #include "devices/WallPanelItemTargets.h"
+#include "devices/mok/MokDeviceCodes.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace
 {
-constexpr int32_t GAIN_LEVEL = 0;
-constexpr int32_t GAIN_MUTE = 1;
+using MokDeviceCodes::GAIN_LEVEL;
+using MokDeviceCodes::GAIN_MUTE;
 } // namespace
 
 void CMokDevice::vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload)

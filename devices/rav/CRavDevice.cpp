@@ -7,6 +7,7 @@
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/ProcessorSettings.h"
+#include "devices/rav/RavDeviceCodes.h"
 #include "devices/rav/RavSections.h"
 #include "panels/rav/CRavControlPanel.h"
 #include "platform/CPlatformServices.h"
@@ -28,9 +29,8 @@ constexpr int32_t LEVEL_OFFSET_216 = 1000;
 constexpr int32_t LEVEL_OFFSET_LETTERED = 1400;
 constexpr uint32_t MODEL_216 = 216;
 constexpr uint32_t MODEL_224 = 224;
-
-constexpr std::array<uint32_t, 6> INPUT_EQ_FREQUENCIES = {6350, 12500, 25000, 50000, 100000, 200000};
-constexpr std::array<uint32_t, 8> OUTPUT_EQ_FREQUENCIES = {6350, 12500, 25000, 50000, 100000, 200000, 400000, 800000};
+using RavDeviceCodes::INPUT_EQ_FREQUENCIES;
+using RavDeviceCodes::OUTPUT_EQ_FREQUENCIES;
 
 struct ModelEntry
 {

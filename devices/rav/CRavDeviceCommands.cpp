@@ -12,6 +12,7 @@
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/RunAfterRelease.h"
+#include "devices/rav/RavDeviceCodes.h"
 #include "devices/rav/RavDeviceDialogs.h"
 #include "panels/rav/CRavControlPanel.h"
 #include "platform/CPlatformServices.h"
@@ -53,7 +54,7 @@ enum EDeviceCommand : int32_t
     FORCE_FLAT = 34
 };
 
-constexpr int32_t PRESET_LIST_SELECTION = 30;
+using RavDeviceCodes::PRESET_LIST_SELECTION;
 constexpr uint32_t AES_MODE_BITS = 6;
 constexpr uint32_t DEVICE_NAME_CHARACTERS = 49;
 constexpr uint32_t FRONT_PANEL_RECALL_MODEL = 201;

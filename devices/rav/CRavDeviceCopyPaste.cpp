@@ -12,24 +12,27 @@
 
 namespace
 {
-using namespace LinkCopyCategories;
-constexpr uint32_t EVERY_INPUT_CATEGORY = INPUT_GAIN | INPUT_COMPRESSOR | INPUT_EQ | INPUT_DELAY | INPUT_DEQ;
-constexpr uint32_t EVERY_OUTPUT_CATEGORY = OUTPUT_GAIN | OUTPUT_LIMITER | OUTPUT_EQ | OUTPUT_DELAY | OUTPUT_DEQ;
+constexpr uint32_t EVERY_INPUT_CATEGORY = LinkCopyCategories::INPUT_GAIN | LinkCopyCategories::INPUT_COMPRESSOR |
+                                          LinkCopyCategories::INPUT_EQ | LinkCopyCategories::INPUT_DELAY |
+                                          LinkCopyCategories::INPUT_DEQ;
+constexpr uint32_t EVERY_OUTPUT_CATEGORY = LinkCopyCategories::OUTPUT_GAIN | LinkCopyCategories::OUTPUT_LIMITER |
+                                           LinkCopyCategories::OUTPUT_EQ | LinkCopyCategories::OUTPUT_DELAY |
+                                           LinkCopyCategories::OUTPUT_DEQ;
 
 void vCopyInput(RavProcObjs& cTo, uint32_t ulTo, const RavProcObjs& cFrom, uint32_t ulFrom, uint32_t ulCategories)
 {
-    if ((ulCategories & INPUT_GAIN) != 0)
+    if ((ulCategories & LinkCopyCategories::INPUT_GAIN) != 0)
         cTo.m_acChannelGain[ulTo] = cFrom.m_acChannelGain[ulFrom];
-    if ((ulCategories & INPUT_DELAY) != 0)
+    if ((ulCategories & LinkCopyCategories::INPUT_DELAY) != 0)
         cTo.m_acDelay[ulTo] = cFrom.m_acDelay[ulFrom];
-    if ((ulCategories & INPUT_COMPRESSOR) != 0)
+    if ((ulCategories & LinkCopyCategories::INPUT_COMPRESSOR) != 0)
         cTo.m_acCompressor[ulTo] = cFrom.m_acCompressor[ulFrom];
-    if ((ulCategories & INPUT_EQ) != 0)
+    if ((ulCategories & LinkCopyCategories::INPUT_EQ) != 0)
     {
         cTo.m_acInputEQ[ulTo] = cFrom.m_acInputEQ[ulFrom];
         cTo.m_acInputFilter[ulTo] = cFrom.m_acInputFilter[ulFrom];
     }
-    if ((ulCategories & INPUT_DEQ) != 0)
+    if ((ulCategories & LinkCopyCategories::INPUT_DEQ) != 0)
         cTo.m_acDEQ[ulTo] = cFrom.m_acDEQ[ulFrom];
 }
 
@@ -38,22 +41,22 @@ void vCopyOutput(RavProcObjs& cTo, uint32_t ulTo, const RavProcObjs& cFrom, uint
 {
     const uint32_t ulToChannel = RavProcObjs::NUM_INPUTS + ulTo;
     const uint32_t ulFromChannel = RavProcObjs::NUM_INPUTS + ulFrom;
-    if ((ulCategories & OUTPUT_CROSSPOINTS) != 0)
+    if ((ulCategories & LinkCopyCategories::OUTPUT_CROSSPOINTS) != 0)
         for (uint32_t ulInput = 0; ulInput < RavProcObjs::NUM_INPUTS; ++ulInput)
             cTo.m_acMatrixGain[ulInput][ulTo] = cFrom.m_acMatrixGain[ulInput][ulFrom];
-    if ((ulCategories & OUTPUT_GAIN) != 0)
+    if ((ulCategories & LinkCopyCategories::OUTPUT_GAIN) != 0)
         cTo.m_acChannelGain[ulToChannel] = cFrom.m_acChannelGain[ulFromChannel];
-    if ((ulCategories & OUTPUT_DELAY) != 0)
+    if ((ulCategories & LinkCopyCategories::OUTPUT_DELAY) != 0)
         cTo.m_acDelay[ulToChannel] = cFrom.m_acDelay[ulFromChannel];
-    if ((ulCategories & OUTPUT_LIMITER) != 0)
+    if ((ulCategories & LinkCopyCategories::OUTPUT_LIMITER) != 0)
         cTo.m_acLimiter[ulTo] = cFrom.m_acLimiter[ulFrom];
-    if ((ulCategories & OUTPUT_EQ) != 0)
+    if ((ulCategories & LinkCopyCategories::OUTPUT_EQ) != 0)
     {
         cTo.m_acOutputEQ[ulTo] = cFrom.m_acOutputEQ[ulFrom];
         cTo.m_acHighPass[ulTo] = cFrom.m_acHighPass[ulFrom];
         cTo.m_acLowPass[ulTo] = cFrom.m_acLowPass[ulFrom];
     }
-    if ((ulCategories & OUTPUT_DEQ) != 0)
+    if ((ulCategories & LinkCopyCategories::OUTPUT_DEQ) != 0)
         cTo.m_acDEQ[ulToChannel] = cFrom.m_acDEQ[ulFromChannel];
 }
 
@@ -185,8 +188,8 @@ void CRavDevice::vPasteChannel(uint32_t ulCommand, uint32_t ulChannel)
             {
                 const uint32_t ulFrom = cClipboard.m_ulInputChannel;
                 const uint32_t ulCategories = ulCommand == PASTE_INPUT      ? EVERY_INPUT_CATEGORY
-                                              : ulCommand == PASTE_INPUT_EQ ? INPUT_EQ
-                                                                            : INPUT_DEQ;
+                                              : ulCommand == PASTE_INPUT_EQ ? LinkCopyCategories::INPUT_EQ
+                                                                            : LinkCopyCategories::INPUT_DEQ;
                 vCopyInput(m_cProcObjs, ulTarget, *cClipboard.m_pcImage, ulFrom, ulCategories);
                 if (ulCommand == PASTE_INPUT)
                     std::memcpy(m_cMemoryInfo.ucChannelNames[ulTarget], cClipboard.m_cMemoryInfo.ucChannelNames[ulFrom],
@@ -202,8 +205,8 @@ void CRavDevice::vPasteChannel(uint32_t ulCommand, uint32_t ulChannel)
             }
             const uint32_t ulFrom = cClipboard.m_ulOutputChannel - NUM_INPUTS;
             const uint32_t ulCategories = ulCommand == PASTE_OUTPUT      ? EVERY_OUTPUT_CATEGORY
-                                          : ulCommand == PASTE_OUTPUT_EQ ? OUTPUT_EQ
-                                                                         : OUTPUT_DEQ;
+                                          : ulCommand == PASTE_OUTPUT_EQ ? LinkCopyCategories::OUTPUT_EQ
+                                                                         : LinkCopyCategories::OUTPUT_DEQ;
             vCopyOutput(m_cProcObjs, ulTo, *cClipboard.m_pcImage, ulFrom, ulCategories);
             if (ulCommand == PASTE_OUTPUT)
                 std::memcpy(m_cMemoryInfo.ucChannelNames[ulTarget],
@@ -237,7 +240,7 @@ void CRavDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulCategoryWord)
     auto* pcRav = dynamic_cast<CRavDevice*>(pcSource);
     if (pcRav == nullptr || pcRav == this)
         return;
-    const uint32_t ulCategories = ulTaken(ulCategoryWord);
+    const uint32_t ulCategories = LinkCopyCategories::ulTaken(ulCategoryWord);
     const LinkCopySource cSource = pcRav->cReadLinkCopySource();
     {
         CDeviceLock cLock(m_cMutex);
@@ -252,7 +255,7 @@ void CRavDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulCategoryWord)
                                SECTION_OUTPUT_LEVELS});
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
-    if ((ulCategories & OUTPUT_EQ) != 0)
+    if ((ulCategories & LinkCopyCategories::OUTPUT_EQ) != 0)
         for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
             vLimitSlopesAt96k(ulOutput);
     vRedrawWholePanel();
@@ -263,7 +266,7 @@ void CRavDevice::vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32
     auto* pcRav = dynamic_cast<CRavDevice*>(pcSource);
     if (pcRav == nullptr || ulFrom >= MAX_CHANNELS || ulTo >= MAX_CHANNELS || bIsInput(ulFrom) != bIsInput(ulTo))
         return;
-    const uint32_t ulCategories = ulTaken(ulCategoryWord);
+    const uint32_t ulCategories = LinkCopyCategories::ulTaken(ulCategoryWord);
     const bool bInput = ulFrom < ulGetNumInputs();
     const bool bOutput = !bInput && ulFrom < ulGetNumChannels();
     const LinkCopySource cSource = pcRav->cReadLinkCopySource();
@@ -277,13 +280,13 @@ void CRavDevice::vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32
         else if (bOutput)
         {
             vCopyOutput(m_cProcObjs, ulTo - NUM_INPUTS, *cSource.pcImage, ulFrom - NUM_INPUTS,
-                        ulCategories & ~OUTPUT_CROSSPOINTS);
+                        ulCategories & ~LinkCopyCategories::OUTPUT_CROSSPOINTS);
             vQueueCurrentSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_OUTPUT_LEVELS});
         }
         m_abEQBypassActive[ulTo] = cSource.aucBypassAll[ulFrom];
         m_aulSavedBandStates[ulTo] = cSource.aulBypassedBands[ulFrom];
     }
-    if (bOutput && (ulCategories & OUTPUT_EQ) != 0)
+    if (bOutput && (ulCategories & LinkCopyCategories::OUTPUT_EQ) != 0)
         vLimitSlopesAt96k(ulTo - NUM_INPUTS);
     vRedrawWholePanel();
 }

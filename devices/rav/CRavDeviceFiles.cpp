@@ -10,6 +10,7 @@
 #include "devices/OutputChannelBlocks.h"
 #include "devices/ProcObjsArchive.h"
 #include "devices/SettingsFileAlerts.h"
+#include "devices/rav/RavDeviceCodes.h"
 #include "panels/rav/CRavControlPanel.h"
 
 #include <algorithm>
@@ -18,13 +19,16 @@
 
 namespace
 {
-using namespace SettingsFileAlerts;
+using RavDeviceCodes::LAST_FIRMWARE_WITHOUT_LOCKS;
+using SettingsFileAlerts::bConfirmLockedPresetPassword;
+using SettingsFileAlerts::LIBRARY_CORRUPT;
+using SettingsFileAlerts::SETTINGS_CORRUPT;
+using SettingsFileAlerts::UNRECOGNISED_VERSION;
+using SettingsFileAlerts::vAlert;
 
 constexpr int32_t FILE_VERSION = 1;
 constexpr uint32_t LIBRARY_FLAGS = CRavDevice::NUM_PRESETS;
 constexpr uint32_t DELETE_PRESET_TIMEOUT_MS = 100;
-// Units up to this firmware cannot take locked settings.
-constexpr uint32_t LAST_FIRMWARE_WITHOUT_LOCKS = 600371;
 constexpr uint32_t HIGH_SAMPLE_RATE = 96000;
 constexpr uint32_t STEEPEST_HIGH_PASS_AT_96K = 108;
 constexpr uint32_t STEEPEST_LOW_PASS_AT_96K = 208;

@@ -1,5 +1,6 @@
 #include "devices/rav/CRavDevice.h"
 
+#include "devices/rav/RavDeviceCodes.h"
 #include "panels/rav/CRavControlPanel.h"
 
 #include <cstring>
@@ -8,32 +9,31 @@ namespace
 {
 constexpr int32_t LEVEL_METER_LIMIT = 1;
 constexpr int32_t METER_OFFLINE_LEVEL = -20000;
-constexpr int32_t GAIN_LEVEL = 0;
-constexpr int32_t GAIN_MUTE = 1;
-constexpr int32_t GAIN_POLARITY = 2;
-constexpr int32_t PRESET_LIST_SELECTION = 30;
-constexpr uint32_t RECALL_FLAG_TYPES = 4;
-// Bit 4 of the recall flags is the flag itself; the others are ticked when their bit is clear.
-constexpr uint32_t RECALL_FLAG_SET_BY_EDIT = 4;
+using RavDeviceCodes::GAIN_LEVEL;
+using RavDeviceCodes::GAIN_MUTE;
+using RavDeviceCodes::GAIN_POLARITY;
+using RavDeviceCodes::PRESET_LIST_SELECTION;
+using RavDeviceCodes::RECALL_FLAG_SET_BY_EDIT;
+using RavDeviceCodes::RECALL_FLAG_TYPES;
 
 // Device commands that read something (codes of the device-level parameters).
-enum EDeviceCommand : int32_t
+enum EDeviceQuery : int32_t
 {
-    LAST_PAGE = 5,
-    LINKED_WITH_SELECTED = 6,
-    DEVICE_NAME = 7,
-    ROUTING_VIEW = 8,
-    LIMITERS_VIEW = 9,
-    IDENTIFY = 10,
-    PRESET_LIST = 17,
-    RECALL_FLAG = 18,
-    CHANNEL_NAME = 20,
-    ROUTING_MODE = 22,
-    AES_SETUP = 26,
-    LINKED_NAMES = 29,
-    CURRENT_PRESET = 30,
-    SHOW_GLOBAL_EQ = 32,
-    RESET_EQ = 34
+    QUERY_LAST_PAGE = 5,
+    QUERY_LINKED_WITH_SELECTED = 6,
+    QUERY_DEVICE_NAME = 7,
+    QUERY_ROUTING_VIEW = 8,
+    QUERY_LIMITERS_VIEW = 9,
+    QUERY_IDENTIFY = 10,
+    QUERY_PRESET_LIST = 17,
+    QUERY_RECALL_FLAG = 18,
+    QUERY_CHANNEL_NAME = 20,
+    QUERY_ROUTING_MODE = 22,
+    QUERY_AES_SETUP = 26,
+    QUERY_LINKED_NAMES = 29,
+    QUERY_CURRENT_PRESET = 30,
+    QUERY_SHOW_GLOBAL_EQ = 32,
+    QUERY_RESET_EQ = 34
 };
 
 CControlMessage cAnswer(const CControlBinding& cQuery, int32_t lKind, int32_t lValue, int32_t lValue2 = 0)
@@ -126,26 +126,26 @@ CControlMessage CRavDevice::cGetDeviceCommandValue(const CControlMessage& cQuery
     const uint32_t ulPage = pcPanel != nullptr ? pcPanel->ulGetCurrentPage() : CRavControlPanel::PAGE_MAIN;
     const uint32_t ulView = pcPanel != nullptr ? pcPanel->ulGetMainPageView() : CRavControlPanel::VIEW_ROUTING;
     const uint32_t ulSelected = pcPanel != nullptr ? pcPanel->ulGetSelectedChannel() : 0;
-    if (lCode >= 0 && lCode <= LAST_PAGE)
+    if (lCode >= 0 && lCode <= QUERY_LAST_PAGE)
         return cAnswer(cQuery, VALUE_FLAG, ulPage == static_cast<uint32_t>(lCode) ? 1 : 0);
     switch (lCode)
     {
-    case LINKED_WITH_SELECTED:
+    case QUERY_LINKED_WITH_SELECTED:
         return cAnswer(cQuery, VALUE_FLAG,
                        bIsChannelLinked(static_cast<uint32_t>(cQuery.m_lObject), ulSelected) ? 1
                                                                                                                 : 0);
-    case DEVICE_NAME:
+    case QUERY_DEVICE_NAME:
         return cTextAnswer(cQuery, m_strName);
-    case ROUTING_VIEW:
-    case LIMITERS_VIEW:
+    case QUERY_ROUTING_VIEW:
+    case QUERY_LIMITERS_VIEW:
         return cAnswer(cQuery, VALUE_FLAG,
                        ulPage == CRavControlPanel::PAGE_MAIN && ulView == static_cast<uint32_t>(lCode)
                            ? 1
                            : 0);
-    case IDENTIFY:
-    case RESET_EQ:
+    case QUERY_IDENTIFY:
+    case QUERY_RESET_EQ:
         return cAnswer(cQuery, VALUE_FLAG, 0);
-    case PRESET_LIST:
+    case QUERY_PRESET_LIST:
     {
         const auto ulRow = static_cast<uint32_t>(cQuery.m_lIndex);
         if (cQuery.m_lSubIndex == 0 && ulRow < NUM_USER_PRESETS)
@@ -158,23 +158,23 @@ CControlMessage CRavDevice::cGetDeviceCommandValue(const CControlMessage& cQuery
             return cAnswer(cQuery, VALUE_FLAG, m_abPresetStored[ulRow] != 0 ? 1 : 0);
         return cAnswer(cQuery, VALUE_FLAG, 0);
     }
-    case RECALL_FLAG:
+    case QUERY_RECALL_FLAG:
         return cAnswer(
             cQuery, VALUE_FLAG,
             bGetPresetRecallFlag(static_cast<uint32_t>(cQuery.m_lIndex), static_cast<uint32_t>(cQuery.m_lSubIndex))
                 ? 1
                 : 0);
-    case CHANNEL_NAME:
+    case QUERY_CHANNEL_NAME:
         return cTextAnswer(cQuery, strGetChannelName(static_cast<uint32_t>(cQuery.m_lObject)));
-    case ROUTING_MODE:
+    case QUERY_ROUTING_MODE:
         return cTextAnswer(cQuery, strGetRoutingModeText(m_cMemoryInfo.ucRoutingMode));
-    case AES_SETUP:
+    case QUERY_AES_SETUP:
     {
         // One bit per input: 0 analogue, 1 AES.
         const auto ulInput = static_cast<uint32_t>(cQuery.m_lIndex);
         return cAnswer(cQuery, VALUE_MULTIPLE, ulInput < 8 ? (m_cDeviceInfo.ucAESSetup >> ulInput & 1) : 0);
     }
-    case LINKED_NAMES:
+    case QUERY_LINKED_NAMES:
     {
         const auto ulChannel = static_cast<uint32_t>(cQuery.m_lObject);
         CXPString strNames;
@@ -188,7 +188,7 @@ CControlMessage CRavDevice::cGetDeviceCommandValue(const CControlMessage& cQuery
         }
         return cTextAnswer(cQuery, strNames);
     }
-    case CURRENT_PRESET:
+    case QUERY_CURRENT_PRESET:
     {
         const uint32_t ulPreset = ulGetCurrentPreset();
         if (ulPreset == NO_PRESET)
@@ -199,7 +199,7 @@ CControlMessage CRavDevice::cGetDeviceCommandValue(const CControlMessage& cQuery
         strName += strField(m_acPresetMemoryInfo[ulPreset].ucName, RavDeviceMemoryInfo::NAME_BYTES);
         return cTextAnswer(cQuery, strName);
     }
-    case SHOW_GLOBAL_EQ:
+    case QUERY_SHOW_GLOBAL_EQ:
         return cAnswer(cQuery, VALUE_FLAG, m_bShowGlobalEQ ? 1 : 0);
     default:
         return CControlMessage();

@@ -11,6 +11,7 @@
 #include "devices/MeterLevel.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/UnitWords.h"
+#include "devices/rav/RavDeviceCodes.h"
 #include "devices/rav/RavDeviceDialogs.h"
 #include "devices/rav/RavSections.h"
 #include "panels/rav/CRavControlPanel.h"
@@ -24,7 +25,7 @@
 
 namespace
 {
-constexpr uint32_t LAST_FIRMWARE_WITHOUT_LOCKS = 600371;
+using RavDeviceCodes::LAST_FIRMWARE_WITHOUT_LOCKS;
 constexpr uint32_t METER_WORDS = 56;
 constexpr uint32_t METER_WORDS_WITH_STATUS = 57;
 constexpr uint32_t WALL_PANEL_REPORT_HEADER = 16;

@@ -3,17 +3,17 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/rav/RavDeviceCodes.h"
 #include "panels/rav/CRavControlPanel.h"
 
 #include <cstring>
 
 namespace
 {
-constexpr int32_t CURRENT_PRESET_DISPLAY = 30;
+using RavDeviceCodes::CURRENT_PRESET_DISPLAY;
+using RavDeviceCodes::INPUT_EQ_FREQUENCIES;
+using RavDeviceCodes::OUTPUT_EQ_FREQUENCIES;
 constexpr uint32_t REQUEST_TIMEOUT_MS = 50;
-
-constexpr std::array<uint32_t, 6> INPUT_EQ_FREQUENCIES = {6350, 12500, 25000, 50000, 100000, 200000};
-constexpr std::array<uint32_t, 8> OUTPUT_EQ_FREQUENCIES = {6350, 12500, 25000, 50000, 100000, 200000, 400000, 800000};
 } // namespace
 
 void CRavDevice::vSetPresetModified(uint32_t ulModified)

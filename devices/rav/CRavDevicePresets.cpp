@@ -5,9 +5,10 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/FixedField.h"
+#include "devices/rav/RavDeviceCodes.h"
 #include "panels/rav/CRavControlPanel.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -18,16 +19,16 @@ namespace
 constexpr uint32_t PRESET_TIMEOUT_MS = 100;
 constexpr uint32_t RECALL_TIMEOUT_MS = 200;
 constexpr uint32_t PRESET_RECORD_BYTES = 221;
-constexpr int32_t CURRENT_PRESET_DISPLAY = 30;
-constexpr int32_t GAIN_MUTE = 1;
-constexpr int32_t FILTER_BYPASS = 5;
+using RavDeviceCodes::CURRENT_PRESET_DISPLAY;
+using RavDeviceCodes::FILTER_BYPASS;
+using RavDeviceCodes::GAIN_MUTE;
 // Recall flags: a set bit keeps that part of the current settings.
 constexpr uint32_t RECALL_KEEP_MUTES = 1u << 0;
 constexpr uint32_t RECALL_KEEP_INPUTS = 1u << 1;
 constexpr uint32_t RECALL_KEEP_MATRIX = 1u << 2;
 constexpr uint32_t RECALL_KEEP_OUTPUTS = 1u << 3;
-constexpr uint32_t RECALL_FLAG_TYPES = 4;
-constexpr uint32_t RECALL_FLAG_SET_BY_EDIT = 4;
+using RavDeviceCodes::RECALL_FLAG_SET_BY_EDIT;
+using RavDeviceCodes::RECALL_FLAG_TYPES;
 // Memory information from the sample rate to the routing mode's reserved bytes, and the reserved tail.
 constexpr size_t ALWAYS_RECALLED_FROM = offsetof(RavDeviceMemoryInfo, ulSampleRate);
 constexpr size_t ALWAYS_RECALLED_TO = offsetof(RavDeviceMemoryInfo, ucLinkMasks);
@@ -47,13 +48,6 @@ std::unique_ptr<CCommsMessage> pcDeviceMessage(uint32_t ulMessageID, const std::
                       true);
     pcMessage->m_ulTimeout = ulTimeout;
     return pcMessage;
-}
-
-// The text into a fixed field, cut to leave room for its terminator; the rest of the field is zero.
-void vCopyField(char* pchField, size_t ulFieldBytes, const std::string& strText)
-{
-    std::memset(pchField, 0, ulFieldBytes);
-    std::memcpy(pchField, strText.data(), std::min(strText.size(), ulFieldBytes - 1));
 }
 
 void vMute(CGainObj& cGain)

@@ -2,15 +2,16 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
+#include "devices/rav/RavDeviceCodes.h"
 #include "panels/rav/CRavControlPanel.h"
 
 namespace
 {
-constexpr int32_t GAIN_LEVEL = 0;
-constexpr int32_t GAIN_MUTE = 1;
-constexpr int32_t GAIN_POLARITY = 2;
+using RavDeviceCodes::FILTER_BYPASS;
+using RavDeviceCodes::GAIN_LEVEL;
+using RavDeviceCodes::GAIN_MUTE;
+using RavDeviceCodes::GAIN_POLARITY;
 constexpr int32_t FILTER_FREQUENCY = 2;
-constexpr int32_t FILTER_BYPASS = 5;
 constexpr int32_t LIMITER_AUTO = 5;
 constexpr int32_t LIMITER_ATTACK_FROM_FREQUENCY = 6;
 constexpr uint8_t ROUTING_FREE = 1;

@@ -5,14 +5,15 @@
 #include "devices/rav/CRavDevice.h"
 
 #include "devices/WallPanelItemTargets.h"
+#include "devices/rav/RavDeviceCodes.h"
 
 #include <algorithm>
 #include <cstdio>
 
 namespace
 {
-constexpr int32_t PARAMETER_LEVEL = 0;
-constexpr int32_t PARAMETER_MUTE = 1;
+using RavDeviceCodes::GAIN_LEVEL;
+using RavDeviceCodes::GAIN_MUTE;
 } // namespace
 
 void CRavDevice::vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload)
@@ -37,7 +38,7 @@ void CRavDevice::vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* p
     case WallPanelItemTargets::ROUTING_CHANGE:
     {
         const bool bGain = cItem.ulType == WallPanelItemTargets::GAIN_CHANGE;
-        const int32_t lParameter = bGain ? PARAMETER_LEVEL : PARAMETER_MUTE;
+        const int32_t lParameter = bGain ? GAIN_LEVEL : GAIN_MUTE;
         const int32_t lKind = bGain ? VALUE_GAIN : VALUE_FLAG;
         for (const WallPanelItemTarget& cTarget : cItem.cTargets)
         {
@@ -80,7 +81,7 @@ void CRavDevice::vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* p
                                 });
                 std::printf("GIR_SOURCE_SELECT_ITEM routing change DeviceID = %d, op=%d, ip=%d, matrix mute = %d\n",
                             lDevice, static_cast<int>(cOutput.ulChannel), static_cast<int>(ulInput), bOn ? 0 : 1);
-                vApplyFromUnit(static_cast<int32_t>(cOutput.ulChannel), OBJECT_MATRIX, PARAMETER_MUTE, lDevice,
+                vApplyFromUnit(static_cast<int32_t>(cOutput.ulChannel), OBJECT_MATRIX, GAIN_MUTE, lDevice,
                                static_cast<int32_t>(ulInput), VALUE_FLAG, bOn ? 0 : 1);
             }
         }

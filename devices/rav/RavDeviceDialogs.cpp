@@ -6,6 +6,7 @@
 #include "core/CProgressDialogSlot.h"
 #include "devices/FilePanels.h"
 #include "devices/rav/CRavDevice.h"
+#include "devices/rav/RavDeviceCodes.h"
 #include "platform/CPlatformServices.h"
 
 #include <algorithm>
@@ -15,7 +16,7 @@
 
 namespace
 {
-constexpr uint32_t LAST_FIRMWARE_WITHOUT_LOCKS = 600371;
+using RavDeviceCodes::LAST_FIRMWARE_WITHOUT_LOCKS;
 constexpr uint32_t DEQ_SAMPLE_RATE = 48000;
 
 // One firmware window for the family at a time.

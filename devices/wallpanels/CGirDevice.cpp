@@ -9,6 +9,7 @@
 #include "devices/wallpanels/GirPageRecord.h"
 #include "devices/wallpanels/WallPanelDeviceInfoReply.h"
 #include "devices/wallpanels/WallPanelRackTile.h"
+#include "devices/wallpanels/WallPanelRecordIO.h"
 #include "panels/wallpanels/CGirControlPanel.h"
 
 #include <algorithm>
@@ -17,13 +18,7 @@
 
 namespace
 {
-std::vector<uint8_t> vecWord(uint32_t ulWord)
-{
-    std::vector<uint8_t> vecBytes(4);
-    std::memcpy(vecBytes.data(), &ulWord, 4);
-    return vecBytes;
-}
-
+using WallPanelRecordIO::vecWord;
 } // namespace
 
 CGirDevice::CGirDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,

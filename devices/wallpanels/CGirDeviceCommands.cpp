@@ -17,9 +17,9 @@
 
 namespace
 {
-constexpr int32_t MAX_GAIN = 1500;
-constexpr int32_t MAX_MATRIX_GAIN = 0;
-constexpr int32_t MIN_GAIN = -3000;
+using WallPanelGainLimits::MAX_GAIN;
+using WallPanelGainLimits::MAX_MATRIX_GAIN;
+using WallPanelGainLimits::MIN_GAIN;
 constexpr uint32_t MAX_TIMEOUT_SECONDS = 120;
 constexpr uint32_t NAME_LIMIT = 50;
 constexpr uint32_t NAME_CUT = 49;

@@ -49,12 +49,6 @@ std::string strCommandText(const CIPCommandInfo& cCommand)
     return strText;
 }
 
-template <typename T> const T* pcEntry(const std::vector<T>& vEntries, int32_t lIndex)
-{
-    return lIndex >= 0 && static_cast<size_t>(lIndex) < vEntries.size() ? &vEntries[static_cast<size_t>(lIndex)]
-                                                                         : nullptr;
-}
-
 const CControlMessage ZERO_ANSWER;
 } // namespace
 
@@ -179,7 +173,7 @@ CControlMessage CVybDevice::cGetParameter(const CControlMessage& cQuery)
     }
     if (const auto* pcRouting = dynamic_cast<const CVybRoutingChangeItemData*>(pcPane))
     {
-        const CMuteTarget* pcMute = pcEntry(pcRouting->m_vMutes, cQuery.m_lIndex);
+        const CMuteTarget* pcMute = pcListEntry(pcRouting->m_vMutes, cQuery.m_lIndex);
         return lCode == 26 && pcMute != nullptr ? cAnswer(cQuery, VALUE_FLAG, pcMute->m_lState) : ZERO_ANSWER;
     }
     if (const auto* pcSource = dynamic_cast<const CVybSourceSelectItemData*>(pcPane))
@@ -215,7 +209,7 @@ CControlMessage CVybDevice::cGetParameter(const CControlMessage& cQuery)
     }
     if (const auto* pcVekGain = dynamic_cast<const CVybVekGainChangeItemData*>(pcPane))
     {
-        const CVekGainTarget* pcChannel = pcEntry(pcVekGain->m_vChannels, cQuery.m_lIndex);
+        const CVekGainTarget* pcChannel = pcListEntry(pcVekGain->m_vChannels, cQuery.m_lIndex);
         switch (lCode)
         {
         case 105:
@@ -255,7 +249,7 @@ CControlMessage CVybDevice::cGetParameter(const CControlMessage& cQuery)
         if (m_ulSelectedVekState >= pcVekSource->m_vStates.size())
             return ZERO_ANSWER;
         const CVekSourceTarget* pcSource =
-            pcEntry(pcVekSource->m_vStates[m_ulSelectedVekState].m_vSources, cQuery.m_lIndex);
+            pcListEntry(pcVekSource->m_vStates[m_ulSelectedVekState].m_vSources, cQuery.m_lIndex);
         if (pcSource == nullptr)
             return ZERO_ANSWER;
         if (lCode == 122 && cQuery.m_lSubIndex == 0)

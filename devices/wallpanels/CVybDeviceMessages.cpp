@@ -20,19 +20,13 @@
 namespace
 {
 using WallPanelRecordIO::CWriter;
+using WallPanelRecordIO::vecWord;
 
 constexpr uint32_t PANE_TIMEOUT_MS = 200;
 constexpr uint32_t LAST_BLOCK_TIMEOUT_MS = 150;
 constexpr uint32_t USER_ENTRY = 36;
 constexpr uint32_t USER_NAME_SIZE = 32;
 constexpr uint32_t UPLOAD_FAILED = 0xFFFFFFFF;
-
-std::vector<uint8_t> vecWord(uint32_t ulWord)
-{
-    CWriter cWriter;
-    cWriter.vWord(ulWord);
-    return cWriter.m_vecBytes;
-}
 
 struct CUploadTexts
 {

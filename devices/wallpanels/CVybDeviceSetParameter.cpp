@@ -24,9 +24,9 @@
 
 namespace
 {
-constexpr int32_t MAX_GAIN = 1500;
-constexpr int32_t MAX_MATRIX_GAIN = 0;
-constexpr int32_t MIN_GAIN = -3000;
+using WallPanelGainLimits::MAX_GAIN;
+using WallPanelGainLimits::MAX_MATRIX_GAIN;
+using WallPanelGainLimits::MIN_GAIN;
 constexpr uint32_t MIN_CLOCK_FREQUENCY = 3275889;
 constexpr uint32_t MAX_CLOCK_FREQUENCY = 3277696;
 constexpr uint32_t MAX_TIMEOUT = 120;
@@ -101,12 +101,6 @@ bool bMoveGain(std::vector<CGainTarget>& vGains, uint32_t ulRow, int32_t lPositi
     vGains.erase(vGains.begin() + ulRow);
     vGains.insert(vGains.begin() + lPosition, cMoved);
     return true;
-}
-
-template <typename T> T* pcEntry(std::vector<T>& vEntries, int32_t lIndex)
-{
-    return lIndex >= 0 && static_cast<size_t>(lIndex) < vEntries.size() ? &vEntries[static_cast<size_t>(lIndex)]
-                                                                        : nullptr;
 }
 } // namespace
 
@@ -482,7 +476,7 @@ void CVybDevice::vSetPaneParameter(const CControlMessage& cMessage)
     else if (auto* pcRouting = dynamic_cast<CVybRoutingChangeItemData*>(pcPane);
              pcRouting != nullptr && lParameter == 26)
     {
-        if (CMuteTarget* pcMute = pcEntry(pcRouting->m_vMutes, cMessage.m_lIndex))
+        if (CMuteTarget* pcMute = pcListEntry(pcRouting->m_vMutes, cMessage.m_lIndex))
         {
             pcMute->m_lState = cMessage.m_lSubIndex;
             bChanged = true;
@@ -545,7 +539,7 @@ void CVybDevice::vSetPaneParameter(const CControlMessage& cMessage)
             pcVekGain->m_lIncrement = cMessage.m_lValue;
         else if (lParameter >= 107 && lParameter <= 109)
             vApplyFlag(pcVekGain->m_lFlags, 1 << (lParameter - 107), cMessage.m_lValue);
-        else if (CVekGainTarget* pcChannel = pcEntry(pcVekGain->m_vChannels, cMessage.m_lIndex);
+        else if (CVekGainTarget* pcChannel = pcListEntry(pcVekGain->m_vChannels, cMessage.m_lIndex);
                  pcChannel != nullptr && lParameter == 119 && cMessage.m_lSubIndex >= 0 && cMessage.m_lSubIndex < 32)
         {
             const int32_t lBit = static_cast<int32_t>(1u << cMessage.m_lSubIndex);
@@ -574,7 +568,7 @@ void CVybDevice::vSetPaneParameter(const CControlMessage& cMessage)
         }
         else if (lParameter == 122 && pcState != nullptr)
         {
-            if (CVekSourceTarget* pcTarget = pcEntry(pcState->m_vSources, cMessage.m_lIndex))
+            if (CVekSourceTarget* pcTarget = pcListEntry(pcState->m_vSources, cMessage.m_lIndex))
             {
                 bChanged = true;
                 if (cMessage.m_lSubIndex == 2)

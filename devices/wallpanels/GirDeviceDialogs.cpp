@@ -12,7 +12,7 @@ namespace
 {
 constexpr uint32_t PICTURE_SIZE = 128;
 
-CFirmwareDialogSlot& cFirmwareDialog()
+CFirmwareDialogSlot& cGirFirmwareDialog()
 {
     static CFirmwareDialogSlot s_cSlot(EFirmwareHeaderLayout::REVERSED_BITS);
     return s_cSlot;
@@ -33,12 +33,12 @@ void vRunMenu(CGirDevice& cDevice, CPopupMenuRequest cMenu, void (*fnChosen)(CGi
 
 uint32_t lRunGirFirmwareDialog(CGirDevice& cDevice, const std::wstring& strPath)
 {
-    return cFirmwareDialog().ulRunDialog(cDevice, strPath);
+    return cGirFirmwareDialog().ulRunDialog(cDevice, strPath);
 }
 
 bool bSetGirFirmwareProgress(CGirDevice&, uint32_t ulProgress)
 {
-    return cFirmwareDialog().bUpdateProgressBar(ulProgress);
+    return cGirFirmwareDialog().bUpdateProgressBar(ulProgress);
 }
 
 bool bChooseGirBitmap(CGirDevice& cDevice)

@@ -14,7 +14,7 @@ using WallPanelRecordIO::PRESET_ENTRY;
 using WallPanelRecordIO::SOURCE_ENTRY;
 using WallPanelRecordIO::STATE_HEAD;
 
-bool bReadBody(CReader& cReader, CGirItemData& cPage, uint32_t ulRecordLength)
+bool bReadPageBody(CReader& cReader, CGirItemData& cPage, uint32_t ulRecordLength)
 {
     if (auto* pcPresets = dynamic_cast<CGirPresetRecallItemData*>(&cPage))
         return cReader.bPresets(pcPresets->m_vPresets);
@@ -128,7 +128,7 @@ std::unique_ptr<CGirItemData> pcRead(const uint8_t* pchRecord, uint32_t ulLength
     if (!cReader.bWord(ulSkipped) || !cReader.bWord(ulSkipped) || !cReader.bWord(ulKind))
         return nullptr;
     std::unique_ptr<CGirItemData> pcPage = pcCreateGirItem(ulKind);
-    if (pcPage == nullptr || !cReader.bText(pcPage->m_strName) || !bReadBody(cReader, *pcPage, ulRecordLength))
+    if (pcPage == nullptr || !cReader.bText(pcPage->m_strName) || !bReadPageBody(cReader, *pcPage, ulRecordLength))
         return nullptr;
     return pcPage;
 }

@@ -16,7 +16,7 @@
 
 namespace
 {
-CFirmwareDialogSlot& cFirmwareDialog()
+CFirmwareDialogSlot& cVybFirmwareDialog()
 {
     static CFirmwareDialogSlot s_cSlot(EFirmwareHeaderLayout::REVERSED_BITS);
     return s_cSlot;
@@ -104,12 +104,12 @@ bool bSetUploadProgress(uint32_t ulPercent)
 
 uint32_t lRunVybFirmwareDialog(CVybDevice& cDevice, const std::wstring& strPath)
 {
-    return cFirmwareDialog().ulRunDialog(cDevice, strPath);
+    return cVybFirmwareDialog().ulRunDialog(cDevice, strPath);
 }
 
 bool bSetVybFirmwareProgress(uint32_t ulValue)
 {
-    return cFirmwareDialog().bUpdateProgressBar(ulValue);
+    return cVybFirmwareDialog().bUpdateProgressBar(ulValue);
 }
 
 bool bChooseVybScreensaverImage(CVybDevice& cDevice)

@@ -52,7 +52,7 @@ void vWriteVekAddress(CWriter& cWriter, const MACAddress& cMAC, const IPv4Addres
     cWriter.vBytes(cAddress.data(), cAddress.size());
 }
 
-bool bReadBody(CReader& cReader, CVybItemData& cPane, uint32_t ulRecordLength)
+bool bReadPaneBody(CReader& cReader, CVybItemData& cPane, uint32_t ulRecordLength)
 {
     if (auto* pcPresets = dynamic_cast<CVybPresetRecallItemData*>(&cPane))
         return cReader.bPresets(pcPresets->m_vPresets);
@@ -223,7 +223,7 @@ std::unique_ptr<CVybItemData> pcRead(const uint8_t* pchRecord, uint32_t ulLength
     if (!cReader.bWord(ulSkipped) || !cReader.bWord(ulSkipped) || !cReader.bWord(ulKind) || !cReader.bWord(ulColour))
         return nullptr;
     std::unique_ptr<CVybItemData> pcPane = pcCreateVybItem(ulKind);
-    if (pcPane == nullptr || !cReader.bText(pcPane->m_strName) || !bReadBody(cReader, *pcPane, ulRecordLength))
+    if (pcPane == nullptr || !cReader.bText(pcPane->m_strName) || !bReadPaneBody(cReader, *pcPane, ulRecordLength))
         return nullptr;
     pcPane->m_cColour = CXPColour::cFromARGB(ulColour);
     return pcPane;

@@ -64,6 +64,14 @@ public:
     std::vector<uint8_t> m_vecBytes;
 };
 
+// A payload of one word.
+inline std::vector<uint8_t> vecWord(uint32_t ulWord)
+{
+    CWriter cWriter;
+    cWriter.vWord(ulWord);
+    return cWriter.m_vecBytes;
+}
+
 // Every read checks what is left first; a failed read leaves its output as it was.
 class CReader
 {

@@ -140,6 +140,13 @@ void vSerialiseList(CXPArchive& cArchive, std::vector<T>& vEntries, uint32_t ulM
     }
 }
 
+// The entry an editor's index names, or none when the index is outside the list; const as the list is.
+template <typename T> auto* pcListEntry(T& vEntries, int32_t lIndex)
+{
+    return lIndex >= 0 && static_cast<size_t>(lIndex) < vEntries.size() ? &vEntries[static_cast<size_t>(lIndex)]
+                                                                        : nullptr;
+}
+
 // MAC, then the words in the given order.
 void vSerialiseGainTarget(CGainTarget& cTarget, CXPArchive& cArchive, TargetWordOrder cOrder);
 void vSerialiseGainTargets(std::vector<CGainTarget>& vTargets, CXPArchive& cArchive, TargetWordOrder cOrder);
