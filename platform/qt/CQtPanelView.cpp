@@ -32,7 +32,7 @@ std::vector<CQtPanelView*>& cLiveViews()
     return s_cViews;
 }
 
-QRect cQtRect(const CXPRect& cRect)
+QRect cQtPixelRect(const CXPRect& cRect)
 {
     return QRect(cRect.left, cRect.top, cRect.right - cRect.left, cRect.bottom - cRect.top);
 }
@@ -90,7 +90,7 @@ bool CQtPanelView::bIsMeterUpdate() const
 void CQtPanelView::vQueue(const CXPRect& cRect, bool bMeterLayer)
 {
     m_vecPending.push_back({cRect, bMeterLayer});
-    update(cQtRect(cRect));
+    update(cQtPixelRect(cRect));
 }
 
 void CQtPanelView::vUpdateRects(const std::vector<CXPRect>& vecRects)
@@ -218,7 +218,7 @@ void CQtPanelView::paintEvent(QPaintEvent* pcEvent)
     // What the window system asks for beyond the panel's own rectangles (an expose, a resize) is drawn too.
     QRegion cUncovered = pcEvent->region();
     for (const CPendingRect& cPending : vecUnique)
-        cUncovered -= cQtRect(cPending.cRect);
+        cUncovered -= cQtPixelRect(cPending.cRect);
     for (const QRect& cRect : cUncovered)
         vecUnique.push_back({cXPRect(cRect), false});
 
@@ -226,7 +226,7 @@ void CQtPanelView::paintEvent(QPaintEvent* pcEvent)
     CQtGraphicsContext cContext(cPainter);
     for (const CPendingRect& cPending : vecUnique)
     {
-        if (!pcEvent->region().intersects(cQtRect(cPending.cRect)))
+        if (!pcEvent->region().intersects(cQtPixelRect(cPending.cRect)))
             continue;
         cContext.vSaveState();
         cContext.vClipToRect(cToDrawRect(cPending.cRect));

@@ -43,11 +43,6 @@ uint32_t ulSetOf(const CSimRecord& cRequest, size_t ulSize)
     const uint32_t ulSet = CSimRecord::ulReadWord(cRequest.m_achPayload.data());
     return ulSet <= CSimMokImage::NUM_PRESETS ? ulSet : NO_SET;
 }
-
-template <typename TBytes> void vAppendBytes(std::vector<uint8_t>& achOut, const TBytes& achIn)
-{
-    achOut.insert(achOut.end(), achIn.begin(), achIn.end());
-}
 } // namespace
 
 CSimMokUnit::CSimMokUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
@@ -128,7 +123,7 @@ std::vector<CSimRecord> CSimMokUnit::cPresetInfo(const CSimRecord& cRequest)
         return {CSimRecord::cAckFor(cRequest)};
     CSimRecord cRecord = cAnswer(cRequest, {ulSet, 0});
     std::lock_guard<std::mutex> cLock(m_cMutex);
-    vAppendBytes(cRecord.m_achPayload, m_cImage.cSet(ulSet).m_achMemoryInfo);
+    CSimRecord::vAppendBytes(cRecord.m_achPayload, m_cImage.cSet(ulSet).m_achMemoryInfo);
     return {cRecord};
 }
 
@@ -142,7 +137,7 @@ std::vector<CSimRecord> CSimMokUnit::cPresetData(const CSimRecord& cRequest)
         return {CSimRecord::cAckFor(cRequest)};
     CSimRecord cRecord = cAnswer(cRequest, {ulIndex, ulSection, CSimMokImage::SECTION_SIZES[ulSection]});
     std::lock_guard<std::mutex> cLock(m_cMutex);
-    vAppendBytes(cRecord.m_achPayload, m_cImage.cSet(ulIndex + 1).m_cSections[ulSection]);
+    CSimRecord::vAppendBytes(cRecord.m_achPayload, m_cImage.cSet(ulIndex + 1).m_cSections[ulSection]);
     return {cRecord};
 }
 
@@ -156,8 +151,8 @@ std::vector<CSimRecord> CSimMokUnit::cFIRBlock(const CSimRecord& cRequest)
     std::lock_guard<std::mutex> cLock(m_cMutex);
     const std::map<uint32_t, Bytes>& cBlocks = m_cImage.cSet(ulSet).m_cFIRBlocks;
     const auto itBlock = cBlocks.find(ulBlock);
-    vAppendBytes(cRecord.m_achPayload,
-                 itBlock != cBlocks.end() ? itBlock->second : Bytes(CSimMokImage::FIR_BLOCK_SIZE, 0));
+    CSimRecord::vAppendBytes(cRecord.m_achPayload,
+                             itBlock != cBlocks.end() ? itBlock->second : Bytes(CSimMokImage::FIR_BLOCK_SIZE, 0));
     return {cRecord};
 }
 
@@ -168,7 +163,7 @@ std::vector<CSimRecord> CSimMokUnit::cFIRNames(const CSimRecord& cRequest)
         return {CSimRecord::cAckFor(cRequest)};
     CSimRecord cRecord = cAnswer(cRequest, {ulSet});
     std::lock_guard<std::mutex> cLock(m_cMutex);
-    vAppendBytes(cRecord.m_achPayload, m_cImage.cSet(ulSet).m_achFIRNames);
+    CSimRecord::vAppendBytes(cRecord.m_achPayload, m_cImage.cSet(ulSet).m_achFIRNames);
     return {cRecord};
 }
 

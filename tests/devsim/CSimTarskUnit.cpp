@@ -29,11 +29,6 @@ CSimRecord cReply(const CSimRecord& cRequest, uint32_t ulMessageID)
 constexpr std::array<uint32_t, 5> TARSK_PRESET_COMMANDS = {SIM_MSG_STORE_PRESET, SIM_MSG_RECALL_PRESET,
                                                            SIM_MSG_DELETE_PRESET, SIM_MSG_SET_PRESET_NAME,
                                                            SIM_MSG_SET_PRESET_RECALL_FLAGS};
-
-void vAppendBytes(Bytes& achOut, const Bytes& achIn)
-{
-    achOut.insert(achOut.end(), achIn.begin(), achIn.end());
-}
 } // namespace
 
 CSimTarskUnit::CSimTarskUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
@@ -136,7 +131,7 @@ std::vector<CSimRecord> CSimTarskUnit::cPresetData(const CSimRecord& cRequest)
     CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSection);
     CSimRecord::vAppendWord(cAnswer.m_achPayload, CSimTarskImage::SECTION_SIZES[ulSection]);
     std::lock_guard<std::mutex> cLock(m_cMutex);
-    vAppendBytes(cAnswer.m_achPayload, m_cImage.cSet(ulIndex + 1).m_cSections[ulSection]);
+    CSimRecord::vAppendBytes(cAnswer.m_achPayload, m_cImage.cSet(ulIndex + 1).m_cSections[ulSection]);
     return {cAnswer};
 }
 
@@ -151,7 +146,7 @@ std::vector<CSimRecord> CSimTarskUnit::cCurrentSection(const CSimRecord& cReques
     CSimRecord::vAppendWord(cAnswer.m_achPayload, ulSection);
     CSimRecord::vAppendWord(cAnswer.m_achPayload, CSimTarskImage::SECTION_SIZES[ulSection]);
     std::lock_guard<std::mutex> cLock(m_cMutex);
-    vAppendBytes(cAnswer.m_achPayload, m_cImage.cSet(0).m_cSections[ulSection]);
+    CSimRecord::vAppendBytes(cAnswer.m_achPayload, m_cImage.cSet(0).m_cSections[ulSection]);
     return {cAnswer};
 }
 
@@ -177,7 +172,7 @@ std::vector<CSimRecord> CSimTarskUnit::cNetworkNames(const CSimRecord& cRequest)
         Bytes achName(NETWORK_NAME_BYTES, 0);
         const std::string& strName = m_cImage.m_astrNetworkNames[8 * ulGroup + ulName];
         std::copy_n(strName.begin(), std::min<size_t>(strName.size(), NETWORK_NAME_BYTES - 1), achName.begin());
-        vAppendBytes(cAnswer.m_achPayload, achName);
+        CSimRecord::vAppendBytes(cAnswer.m_achPayload, achName);
     }
     return {cAnswer};
 }
