@@ -1,9 +1,9 @@
 #include "controls/CLibraryView.h"
 
-#include "controls/NormalisedRect.h"
 #include "core/CControlMessage.h"
 #include "core/CCore.h"
 #include "core/CModuleLibrary.h"
+#include "core/CXPRect.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
 #include "drawing/ScrollGeometry.h"

@@ -1,6 +1,6 @@
 #include "controls/CScrollableListControl.h"
 
-#include "controls/NormalisedRect.h"
+#include "core/CXPRect.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
 #include "drawing/ScrollGeometry.h"

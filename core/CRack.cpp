@@ -21,11 +21,6 @@ int32_t lRowHeight(CDevice* pcDevice)
     return ulScale(static_cast<int32_t>(pcDevice->vDrawRackTile(nullptr, CXPRect{})));
 }
 
-CXPRect cNormalised(CXPRect cRect)
-{
-    cRect.vNormalise();
-    return cRect;
-}
 } // namespace
 
 void CRack::vAddDevice(CDevice* pcDevice)

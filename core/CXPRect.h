@@ -22,6 +22,13 @@ struct CXPRect
     void vNormalise();
 };
 
+// The rectangle with its edges swapped where needed so that left <= right and top <= bottom.
+inline CXPRect cNormalised(CXPRect cRect)
+{
+    cRect.vNormalise();
+    return cRect;
+}
+
 // Whether the two rectangles share a point, edges included: rectangles that only touch meet.
 bool bRectsMeet(const CXPRect& cFirst, const CXPRect& cSecond);
 

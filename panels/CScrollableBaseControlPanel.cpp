@@ -1,7 +1,7 @@
 #include "panels/CScrollableBaseControlPanel.h"
 
-#include "controls/NormalisedRect.h"
 #include "core/CCore.h"
+#include "core/CXPRect.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
 #include "drawing/ScrollGeometry.h"

@@ -1,8 +1,8 @@
 #include "panels/CSidebarView.h"
 
-#include "controls/NormalisedRect.h"
 #include "core/CCore.h"
 #include "core/CRack.h"
+#include "core/CXPRect.h"
 #include "core/CoreMessages.h"
 #include "devices/CDevice.h"
 #include "drawing/DrawingPrimitives.h"

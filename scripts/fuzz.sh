@@ -16,7 +16,8 @@ seconds=${2:-20}
 
 "$root/scripts/install-deps.sh"
 
-export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
+# The coverage ignorelist changes what the compiler makes without being a source it reads.
+export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_EXTRAFILES="$root/fuzz/coverage-ignore.txt"
 build="$root/build/fuzz"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
   -DCMAKE_CXX_COMPILER=clang++-14 -DQOV_FUZZ=ON -DQOV_BUILD_QT=OFF >/dev/null

@@ -1,13 +1,15 @@
 #pragma once
 
+#include "devices/BlockCodes.h"
+
 #include <cstdint>
 
 // The codes, levels and reply layout the Jux device's files share.
 namespace JuxCodes
 {
-constexpr int32_t GAIN_LEVEL = 0;
-constexpr int32_t GAIN_MUTE = 1;
-constexpr int32_t GAIN_POLARITY = 2;
+using BlockCodes::GAIN_LEVEL;
+using BlockCodes::GAIN_MUTE;
+using BlockCodes::GAIN_POLARITY;
 // The level (1/100 dB) the unit's compressor, dynamic-EQ and limiter levels are given relative to.
 constexpr int32_t LEVEL_OFFSET = 2200;
 // The limiters of the first four outputs of lettered models reach less high.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devices/BlockCodes.h"
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -7,9 +9,9 @@
 // The gain parameters, preset codes and recall flags the Mok device's files share, and a one-word payload.
 namespace MokDeviceCodes
 {
-constexpr int32_t GAIN_LEVEL = 0;
-constexpr int32_t GAIN_MUTE = 1;
-constexpr int32_t GAIN_POLARITY = 2;
+using BlockCodes::GAIN_LEVEL;
+using BlockCodes::GAIN_MUTE;
+using BlockCodes::GAIN_POLARITY;
 constexpr int32_t PRESET_LIST_SELECTION = 100;
 constexpr uint32_t RECALL_OPTION_SET_BIT = 4;
 // Word flags of a preset's recall: what a recall leaves as it is.

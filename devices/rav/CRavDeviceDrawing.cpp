@@ -32,15 +32,6 @@ CXPColour cGreyBytes(uint8_t ucLevel)
     return {255, ucLevel, ucLevel, ucLevel};
 }
 
-CXPRect cNormalised(CXPRect cRect)
-{
-    if (cRect.left > cRect.right)
-        std::swap(cRect.left, cRect.right);
-    if (cRect.top > cRect.bottom)
-        std::swap(cRect.top, cRect.bottom);
-    return cRect;
-}
-
 // The background pair (edge colour, middle colour) of the device's tile; none for a device drawn without one.
 std::optional<std::pair<CDrawColour, CDrawColour>> oTileColours(const CDevice& cDevice)
 {

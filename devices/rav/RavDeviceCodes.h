@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devices/BlockCodes.h"
+
 #include <array>
 #include <cstdint>
 
@@ -7,10 +9,10 @@
 // files share.
 namespace RavDeviceCodes
 {
-constexpr int32_t GAIN_LEVEL = 0;
-constexpr int32_t GAIN_MUTE = 1;
-constexpr int32_t GAIN_POLARITY = 2;
-constexpr int32_t FILTER_BYPASS = 5;
+using BlockCodes::FILTER_BYPASS;
+using BlockCodes::GAIN_LEVEL;
+using BlockCodes::GAIN_MUTE;
+using BlockCodes::GAIN_POLARITY;
 constexpr int32_t PRESET_LIST_SELECTION = 30;
 constexpr int32_t CURRENT_PRESET_DISPLAY = 30;
 constexpr uint32_t RECALL_FLAG_TYPES = 4;

@@ -1,14 +1,16 @@
 #pragma once
 
+#include "devices/BlockCodes.h"
+
 #include <cstdint>
 #include <vector>
 
 // The codes and levels the Tarsk device's files share, and the word its payloads are built of.
 namespace TarskCodes
 {
-constexpr int32_t GAIN_LEVEL = 0;
-constexpr int32_t GAIN_MUTE = 1;
-constexpr int32_t GAIN_POLARITY = 2;
+using BlockCodes::GAIN_LEVEL;
+using BlockCodes::GAIN_MUTE;
+using BlockCodes::GAIN_POLARITY;
 constexpr int32_t LIMITER_LEVEL_OFFSET = 2200;
 constexpr int32_t PRESET_LIST_SELECTION = 30;
 constexpr uint32_t RECALL_OPTION_SET_BIT = 4;

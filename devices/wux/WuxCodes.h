@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devices/BlockCodes.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -20,17 +22,17 @@ constexpr int32_t COMMAND_ADDRESS = 69;
 constexpr int32_t COMMAND_PREFIX = 70;
 constexpr int32_t COMMAND_APPLY_NETWORK = 71;
 
-constexpr int32_t GAIN_LEVEL = 0;
-constexpr int32_t GAIN_MUTE = 1;
-constexpr int32_t GAIN_POLARITY = 2;
+using BlockCodes::GAIN_LEVEL;
+using BlockCodes::GAIN_MUTE;
+using BlockCodes::GAIN_POLARITY;
 constexpr int32_t SELECT_SOURCE = 0;
 constexpr int32_t SELECT_SOURCE_TYPE = 1;
 // Filter parameters: gain, frequency, Q, type, bypass, lock.
-constexpr int32_t FILTER_GAIN = 1;
-constexpr int32_t FILTER_FREQUENCY = 2;
-constexpr int32_t FILTER_Q = 3;
-constexpr int32_t FILTER_TYPE = 4;
-constexpr int32_t FILTER_BYPASS = 5;
+using BlockCodes::FILTER_BYPASS;
+using BlockCodes::FILTER_FREQUENCY;
+using BlockCodes::FILTER_GAIN;
+using BlockCodes::FILTER_Q;
+using BlockCodes::FILTER_TYPE;
 constexpr int32_t FILTER_LOCK = 6;
 constexpr int32_t LIMITER_AUTO = 11;
 constexpr int32_t LIMITER_HIGH_PASS_FREQUENCY = 13;

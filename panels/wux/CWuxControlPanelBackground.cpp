@@ -35,12 +35,6 @@ const CXPColour YELLOW{255, 255, 255, 0};
 const CXPColour KOB_BLUE{255, 0x00, 0x9C, 0xBE};
 constexpr int32_t MARGIN = 6;
 
-CXPRect cNormalised(const CXPRect& cRect)
-{
-    return CXPRect{std::min(cRect.left, cRect.right), std::min(cRect.top, cRect.bottom),
-                   std::max(cRect.left, cRect.right), std::max(cRect.top, cRect.bottom)};
-}
-
 bool bMeets(const CXPRect& cRect, const CXPRect& cDirty)
 {
     return bRectsMeet(cNormalised(cRect), cDirty);

@@ -7,9 +7,15 @@ done
 home=$(mktemp -d)
 xvfb=
 cleanup_extra() { :; }
+# A failed test also shows what the X server said.
 cleanup() {
+  local rc=$?
   cleanup_extra
   if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; fi
+  if [ "$rc" -ne 0 ] && [ -s "$home/xvfb.log" ]; then
+    echo "== the X server's log:" >&2
+    cat "$home/xvfb.log" >&2
+  fi
   rm -rf "$home"
 }
 trap cleanup EXIT
@@ -27,11 +33,19 @@ Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$home/display" 2>"$hom
 xvfb=$!
 for _ in $(seq 1 600); do
   [ -s "$home/display" ] && break
-  kill -0 "$xvfb" 2>/dev/null || { echo "the X server did not start" >&2; cat "$home/xvfb.log" >&2; exit 1; }
+  kill -0 "$xvfb" 2>/dev/null || { echo "the X server did not start" >&2; exit 1; }
   sleep 0.1
 done
 [ -s "$home/display" ] || { echo "the X server named no display" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$home/display")"
+# Once, at the start of a loaded suite, the program found no display at the number just named: it starts only when
+# a client can talk to the server.
+for _ in $(seq 1 600); do
+  xwininfo -root >/dev/null 2>&1 && break
+  kill -0 "$xvfb" 2>/dev/null || { echo "the X server ended after naming $DISPLAY" >&2; exit 1; }
+  sleep 0.1
+done
+xwininfo -root >/dev/null 2>&1 || { echo "the X server at $DISPLAY does not answer" >&2; exit 1; }
 
 # Waits up to two minutes (a loaded machine starts a sanitizer build slowly) for a window of the program whose title
 # matches the pattern, while the process lives; false when none shows.
