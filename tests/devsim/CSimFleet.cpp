@@ -3,9 +3,13 @@
 #include "devsim/CSimGirUnit.h"
 #include "devsim/CSimHulUnit.h"
 #include "devsim/CSimJuxDeviceInfo.h"
+#include "devsim/CSimJuxUnit.h"
 #include "devsim/CSimMokDeviceInfo.h"
+#include "devsim/CSimMokUnit.h"
 #include "devsim/CSimRavDeviceInfo.h"
+#include "devsim/CSimRavUnit.h"
 #include "devsim/CSimTarskDeviceInfo.h"
+#include "devsim/CSimTarskUnit.h"
 #include "devsim/CSimVybUnit.h"
 #include "devsim/CSimWuxUnit.h"
 
@@ -14,7 +18,36 @@
 namespace
 {
 constexpr uint32_t WUX_TYPE_CODE = 319;
+
+template <typename TSide> std::shared_ptr<void> pcSide(CSimUnit& cUnit)
+{
+    return std::make_shared<TSide>(cUnit);
 }
+
+std::shared_ptr<void> pcFamilySide(CSimUnit& cUnit)
+{
+    const uint32_t ulTypeCode = cUnit.ulTypeCode();
+    if (ulTypeCode == WUX_TYPE_CODE)
+        return pcSide<CSimWuxUnit>(cUnit);
+    if (CSimGirUnit::bIsGirType(ulTypeCode))
+        return pcSide<CSimGirUnit>(cUnit);
+    if (CSimVybUnit::bIsVybType(ulTypeCode))
+        return pcSide<CSimVybUnit>(cUnit);
+    if (CSimHulUnit::bIsHulType(ulTypeCode))
+        return pcSide<CSimHulUnit>(cUnit);
+    if (CSimTarskDeviceInfo::bIsTarskType(ulTypeCode))
+    {
+        auto pcTarsk = std::make_shared<CSimTarskUnit>(cUnit);
+        pcTarsk->vSetImage(CSimTarskImage::cFactorySettings());
+        return pcTarsk;
+    }
+    if (CSimJuxDeviceInfo::bIsJuxType(ulTypeCode))
+        return pcSide<CSimJuxUnit>(cUnit);
+    if (CSimMokDeviceInfo::bIsMokType(ulTypeCode))
+        return pcSide<CSimMokUnit>(cUnit);
+    return pcSide<CSimRavUnit>(cUnit);
+}
+} // namespace
 
 CSimFleet::CSimFleet(const CSimLoopbackBlock& cBlock, uint32_t ulCount, uint32_t ulTypeCode, uint32_t ulSeed)
     : CSimFleet(cBlock, {{ulCount, ulTypeCode}}, ulSeed)
@@ -44,9 +77,17 @@ void CSimFleet::vAnswerDiscoveryTogether()
             });
 }
 
+void CSimFleet::vServeFamilies()
+{
+    for (const auto& pcUnit : m_cUnits)
+        m_cFamilySides.push_back(pcFamilySide(*pcUnit));
+}
+
 CSimFleet::~CSimFleet()
 {
+    // Stopped first: no handler of a family side runs once the sides go.
     vStop();
+    m_cFamilySides.clear();
 }
 
 bool CSimFleet::bStart(std::string& strError)

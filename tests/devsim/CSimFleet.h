@@ -43,6 +43,10 @@ public:
     // Every unit answers a discovery request that reaches any of them, as every unit hears a broadcast. On loopback
     // discovery goes to one address. Call before bStart.
     void vAnswerDiscoveryTogether();
+    // Gives every unit its family's side (Tarsk, Jux, Mok, Hul, Gir or Vyb for their type codes, Wux for 319, Rav
+    // otherwise), so that it serves and takes settings as a unit of that family does. Call before bStart; the sides
+    // live as long as the fleet.
+    void vServeFamilies();
 
     const CSimLoopbackBlock& cBlock() const { return m_cBlock; }
     size_t ulSize() const { return m_cUnits.size(); }
@@ -58,4 +62,6 @@ private:
     CSimLoopbackBlock m_cBlock;
     CSimIOThread m_cThread;
     std::vector<std::unique_ptr<CSimUnit>> m_cUnits;
+    // The family side of each unit, once served; each refers to its unit and goes before it.
+    std::vector<std::shared_ptr<void>> m_cFamilySides;
 };

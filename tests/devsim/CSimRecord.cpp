@@ -63,3 +63,9 @@ void CSimRecord::vAppendWord(std::vector<uint8_t>& achOut, uint32_t ulWord)
     for (uint32_t ulShift = 0; ulShift < 32; ulShift += 8)
         achOut.push_back(static_cast<uint8_t>(ulWord >> ulShift));
 }
+
+void CSimRecord::vPutWord(uint8_t* pchAt, uint32_t ulWord)
+{
+    for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
+        pchAt[ulByte] = static_cast<uint8_t>(ulWord >> (8 * ulByte));
+}

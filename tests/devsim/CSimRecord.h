@@ -105,6 +105,8 @@ struct CSimRecord
 
     static uint32_t ulReadWord(const uint8_t* pchData);
     static void vAppendWord(std::vector<uint8_t>& achOut, uint32_t ulWord);
+    // Writes the word little-endian over the four bytes at pchAt.
+    static void vPutWord(uint8_t* pchAt, uint32_t ulWord);
     static std::vector<uint8_t> achWord(uint32_t ulWord);
     template <typename TBytes> static void vAppendBytes(std::vector<uint8_t>& achOut, const TBytes& achIn)
     {

@@ -1,5 +1,7 @@
 #include "devsim/CSimTarskImage.h"
 
+#include "devsim/CSimBlocks.h"
+
 #include <algorithm>
 
 namespace
@@ -10,9 +12,16 @@ constexpr uint32_t OBJECT_CROSSPOINT = 12;
 constexpr uint32_t OBJECT_EQ_GAIN = 13;
 constexpr uint32_t OBJECT_NETWORK_INPUT_GAIN = 14;
 
-// A gain record's {level, flags, lock, second level, third level} into a 16-byte slot.
 // Where the memory information keeps the sixteen output link masks.
-constexpr uint32_t LINK_MASKS = 276;
+constexpr uint32_t LINK_MASKS = CSimTarskImage::MASKS_AT;
+constexpr uint32_t GAIN_FLAGS = 12;
+
+uint32_t ulWordAt(const uint8_t* pchBytes)
+{
+    return CSimRecord::ulReadWord(pchBytes);
+}
+
+// A gain record's {level, flags, lock, second level, third level} into a 16-byte slot.
 
 void vPutGain(uint8_t* pchSlot, const uint8_t* pchFields)
 {
@@ -36,6 +45,86 @@ CSimTarskImage::CSimTarskImage()
     m_acSets[0].m_bStored = true;
     for (uint32_t ulInput = 0; ulInput < m_astrNetworkNames.size(); ++ulInput)
         m_astrNetworkNames[ulInput] = "Net " + std::to_string(ulInput + 1);
+}
+
+CSimTarskImage CSimTarskImage::cFactorySettings()
+{
+    std::array<std::vector<uint8_t>, NUM_SECTIONS> cSections;
+    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+    {
+        CSimBlocks::vDelay(cSections[0]);
+        CSimBlocks::vGain(cSections[1]);
+        for (uint32_t ulInput = 0; ulInput < 16; ++ulInput)
+            CSimBlocks::vGain(cSections[ulCrosspointSection(ulOutput)]);
+        std::vector<uint8_t>& achOutput = cSections[ulOutputSection(ulOutput)];
+        for (uint32_t ulBand = 0; ulBand < 16; ++ulBand)
+            CSimBlocks::vBand(achOutput);
+        CSimBlocks::vHighPass(achOutput);
+        CSimBlocks::vLowPass(achOutput);
+        CSimBlocks::vGain(achOutput);
+        CSimBlocks::vGain(achOutput);
+        CSimBlocks::vLimiter(achOutput);
+    }
+    CSimTarskImage cImage;
+    for (CSettingsSet& cSet : cImage.m_acSets)
+        cSet.m_cSections = cSections;
+    return cImage;
+}
+
+bool CSimTarskImage::bStore(uint32_t ulPreset, const uint8_t* pchHeader, size_t ulSize)
+{
+    if (ulPreset < 1 || ulPreset > NUM_PRESETS || ulSize != STORE_HEADER_SIZE)
+        return false;
+    CSettingsSet& cCurrent = m_acSets[0];
+    CSettingsSet& cPreset = m_acSets[ulPreset];
+    const uint32_t ulFlags = cPreset.m_bStored ? ulWordAt(&cPreset.m_achMemoryInfo[RECALL_FLAGS_AT]) : 0;
+    CSimRecord::vPutWord(cCurrent.m_achMemoryInfo.data() + RECALL_FLAGS_AT, ulFlags);
+    cPreset = cCurrent;
+    auto itInfo = cPreset.m_achMemoryInfo.begin();
+    std::copy_n(pchHeader, NAME_SIZE, itInfo);
+    std::copy_n(pchHeader + NAME_SIZE, NUM_OUTPUTS * CHANNEL_NAME_SIZE, itInfo + CHANNEL_NAMES_AT);
+    std::copy_n(pchHeader + NAME_SIZE + NUM_OUTPUTS * CHANNEL_NAME_SIZE, 3 * NUM_OUTPUTS * 4, itInfo + MASKS_AT);
+    itInfo[NAMING_BYTE_AT] = pchHeader[ulSize - 1];
+    return true;
+}
+
+bool CSimTarskImage::bRecall(uint32_t ulPreset)
+{
+    if (ulPreset < 1 || ulPreset > NUM_PRESETS || !m_acSets[ulPreset].m_bStored)
+        return false;
+    const CSettingsSet& cPreset = m_acSets[ulPreset];
+    CSettingsSet& cCurrent = m_acSets[0];
+    const uint32_t ulFlags = ulWordAt(&cPreset.m_achMemoryInfo[RECALL_FLAGS_AT]);
+    if ((ulFlags & 4) == 0)
+        for (uint32_t ulSection = 1; ulSection <= 5; ++ulSection)
+            cCurrent.m_cSections[ulSection] = cPreset.m_cSections[ulSection];
+    const auto itFrom = cPreset.m_achMemoryInfo.begin();
+    const auto itTo = cCurrent.m_achMemoryInfo.begin();
+    if ((ulFlags & 8) == 0)
+    {
+        cCurrent.m_cSections[0] = cPreset.m_cSections[0];
+        for (uint32_t ulSection = 6; ulSection < NUM_SECTIONS; ++ulSection)
+            cCurrent.m_cSections[ulSection] = cPreset.m_cSections[ulSection];
+        std::copy(itFrom + CHANNEL_NAMES_AT, itFrom + COMMON_FIELDS_AT, itTo + CHANNEL_NAMES_AT);
+        std::copy(itFrom + MASKS_AT, itFrom + RESERVED_TAIL_AT, itTo + MASKS_AT);
+    }
+    std::copy_n(itFrom, NAME_SIZE, itTo);
+    std::copy(itFrom + COMMON_FIELDS_AT, itFrom + MASKS_AT, itTo + COMMON_FIELDS_AT);
+    std::copy(itFrom + RESERVED_TAIL_AT, cPreset.m_achMemoryInfo.end(), itTo + RESERVED_TAIL_AT);
+    if ((ulFlags & 1) == 0)
+        for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+            cCurrent.m_cSections[ulOutputSection(ulOutput)][ulOutputOffset(ulOutput) + OUTPUT_GAIN + GAIN_FLAGS] |= 1;
+    return true;
+}
+
+void CSimTarskImage::vMirrorFirstOutputLevel()
+{
+    std::array<std::vector<uint8_t>, NUM_SECTIONS>& cSections = m_acSets[0].m_cSections;
+    const uint8_t* pchLevel = cSections[ulOutputSection(0)].data() + ulOutputOffset(0) + OUTPUT_GAIN;
+    const uint32_t ulLevel = ulWordAt(pchLevel);
+    for (uint32_t ulOutput = 1; ulOutput < NUM_OUTPUTS; ++ulOutput)
+        CSimRecord::vPutWord(cSections[ulOutputSection(ulOutput)].data() + ulOutputOffset(ulOutput) + OUTPUT_GAIN,
+                             ulLevel);
 }
 
 bool CSimTarskImage::bApplyParameterRecord(const CSimRecord& cRecord)

@@ -43,6 +43,8 @@ public:
 
     CSimTarskImage();
     bool operator==(const CSimTarskImage&) const = default;
+    // A unit as it leaves the factory: every block of every settings set in its factory state, no preset stored.
+    static CSimTarskImage cFactorySettings();
 
     CSettingsSet& cSet(uint32_t ulSet) { return m_acSets.at(ulSet); }
     const CSettingsSet& cSet(uint32_t ulSet) const { return m_acSets.at(ulSet); }
@@ -52,6 +54,29 @@ public:
     // of 22 bytes with the network input in the second word, delays (2) of 9 bytes. False for any other record,
     // which changes nothing.
     bool bApplyParameterRecord(const CSimRecord& cRecord);
+
+    // Memory-information fields a store and a recall touch.
+    static constexpr uint32_t NAME_SIZE = 64;
+    static constexpr uint32_t CHANNEL_NAMES_AT = 64;
+    static constexpr uint32_t CHANNEL_NAME_SIZE = 12;
+    static constexpr uint32_t COMMON_FIELDS_AT = 256;
+    static constexpr uint32_t RECALL_FLAGS_AT = 264;
+    static constexpr uint32_t NAMING_BYTE_AT = 273;
+    static constexpr uint32_t MASKS_AT = 276;
+    static constexpr uint32_t RESERVED_TAIL_AT = 468;
+    static constexpr uint32_t STORE_HEADER_SIZE = NAME_SIZE + NUM_OUTPUTS * CHANNEL_NAME_SIZE + 3 * NUM_OUTPUTS * 4 + 1;
+
+    // Stores the current set as preset n (1 to 100) under the store header {name, channel names, three mask
+    // arrays, naming byte}; the preset keeps its recall flags when it was stored, else gets none, and the current
+    // set takes them too. False for a header of the wrong size or preset.
+    bool bStore(uint32_t ulPreset, const uint8_t* pchHeader, size_t ulSize);
+    // Recalls stored preset n (1 to 100) as its recall flags say: a clear bit 2 takes the crosspoints and network
+    // input gains, a clear bit 3 the outputs with their names and masks; the name and common fields always
+    // follow; a clear bit 0 mutes every output afterwards. False for a preset that is not stored.
+    bool bRecall(uint32_t ulPreset);
+
+    // Gives every output of the current set the first output's level.
+    void vMirrorFirstOutputLevel();
 
     // Where a block lies: its section and its offset there.
     static uint32_t ulCrosspointSection(uint32_t ulOutput) { return 2 + ulOutput / 4; }

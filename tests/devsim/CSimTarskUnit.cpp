@@ -18,8 +18,10 @@ constexpr uint32_t TARSK_INFO_CHANNEL_NAMES_BYTES = 192;
 constexpr uint32_t TARSK_INFO_RECALL_FLAGS = 264;
 constexpr uint32_t INFO_NAMING_BYTE = 273;
 constexpr uint32_t INFO_MASKS = 276;
-constexpr uint32_t INFO_MASKS_BYTES = 192;
-constexpr uint32_t TARSK_STORE_PAYLOAD_BYTES = 457;
+
+// The model whose first output's level drives every output.
+constexpr uint32_t MASTER_GAIN_MODEL = 507;
+constexpr uint32_t TARSK_GAIN_BLOCK = 0;
 
 CSimRecord cReply(const CSimRecord& cRequest, uint32_t ulMessageID)
 {
@@ -221,7 +223,9 @@ std::vector<CSimRecord> CSimTarskUnit::cSetSection(const CSimRecord& cRequest)
 std::vector<CSimRecord> CSimTarskUnit::cChannel(const CSimRecord& cRequest)
 {
     std::lock_guard<std::mutex> cLock(m_cMutex);
-    m_cImage.bApplyParameterRecord(cRequest);
+    if (m_cImage.bApplyParameterRecord(cRequest) && m_cUnit.ulTypeCode() == MASTER_GAIN_MODEL &&
+        cRequest.m_lChannel == 0 && cRequest.m_ulBlock == TARSK_GAIN_BLOCK)
+        m_cImage.vMirrorFirstOutputLevel();
     return {CSimRecord::cAckFor(cRequest)};
 }
 
@@ -239,28 +243,30 @@ std::vector<CSimRecord> CSimTarskUnit::cPresetCommand(const CSimRecord& cRequest
     switch (cRequest.m_ulMessageID)
     {
     case SIM_MSG_STORE_PRESET:
-        // The unit stores its own current settings under the header it is given.
-        if (achPayload.size() == TARSK_STORE_PAYLOAD_BYTES)
+        // The unit stores its own current settings under the header it is given, and tells what it stored.
+        if (!m_cImage.bStore(ulIndex + 1, achPayload.data() + 8, achPayload.size() - 8))
+            return cAck;
         {
-            const uint8_t* pchHeader = achPayload.data() + 8;
-            cPreset = m_cImage.cSet(0);
-            cPreset.m_bStored = true;
-            auto itInfo = cPreset.m_achMemoryInfo.begin();
-            std::copy_n(pchHeader, TARSK_INFO_NAME_BYTES, itInfo);
-            std::copy_n(pchHeader + TARSK_INFO_NAME_BYTES, TARSK_INFO_CHANNEL_NAMES_BYTES,
-                        itInfo + TARSK_INFO_CHANNEL_NAMES);
-            std::copy_n(pchHeader + TARSK_INFO_NAME_BYTES + TARSK_INFO_CHANNEL_NAMES_BYTES, INFO_MASKS_BYTES,
-                        itInfo + INFO_MASKS);
-            itInfo[INFO_NAMING_BYTE] = achPayload.back();
+            CSimRecord cStored = cReply(cRequest, SIM_MSG_STORE_PRESET);
+            CSimRecord::vAppendWord(cStored.m_achPayload, ulIndex);
+            CSimRecord::vAppendBytes(cStored.m_achPayload,
+                                     std::vector<uint8_t>(cPreset.m_achMemoryInfo.begin() + TARSK_INFO_RECALL_FLAGS,
+                                                          cPreset.m_achMemoryInfo.begin() + TARSK_INFO_RECALL_FLAGS + 4));
+            CSimRecord::vAppendWord(cStored.m_achPayload, TARSK_INFO_NAME_BYTES);
+            CSimRecord::vAppendBytes(cStored.m_achPayload,
+                                     std::vector<uint8_t>(cPreset.m_achMemoryInfo.begin(),
+                                                          cPreset.m_achMemoryInfo.begin() + TARSK_INFO_NAME_BYTES));
+            return {cStored};
         }
-        break;
     case SIM_MSG_RECALL_PRESET:
-        if (cPreset.m_bStored)
+        // A recall is confirmed with the preset's index.
+        if (!m_cImage.bRecall(ulIndex + 1))
+            return cAck;
         {
-            m_cImage.cSet(0).m_cSections = cPreset.m_cSections;
-            m_cImage.cSet(0).m_achMemoryInfo = cPreset.m_achMemoryInfo;
+            CSimRecord cRecalled = cReply(cRequest, SIM_MSG_RECALL_PRESET);
+            CSimRecord::vAppendWord(cRecalled.m_achPayload, ulIndex);
+            return {cRecalled};
         }
-        break;
     case SIM_MSG_DELETE_PRESET:
         cPreset.m_bStored = false;
         break;

@@ -32,6 +32,10 @@ int main(int argc, char** argv)
     pthread_sigmask(SIG_BLOCK, &cSignals, nullptr);
 
     CSimFleet cFleet(cArguments.m_cBlock, cArguments.m_cGroups);
+    cFleet.vServeFamilies();
+    // On loopback the application's discovery reaches one address; every unit answers it, as all hear a broadcast.
+    if (!cArguments.m_bNamespace)
+        cFleet.vAnswerDiscoveryTogether();
     if (!cFleet.bStart(strError))
     {
         std::fprintf(stderr, "%s\n", strError.c_str());
