@@ -4,7 +4,7 @@
 
 namespace
 {
-constexpr uint32_t FLAT_BELL_HZ = 100000;
+constexpr uint32_t FLAT_BELL_HZ = CSimBlocks::BAND_HZ;
 constexpr uint32_t FLAT_BELL_Q = 300;
 constexpr uint8_t HIGH_PASS_TYPE = 108;
 constexpr uint32_t HIGH_PASS_HZ = 1000;
@@ -30,11 +30,19 @@ void vBytes(std::vector<uint8_t>& achOut, std::initializer_list<uint8_t> aucByte
 {
     achOut.insert(achOut.end(), aucBytes);
 }
+
+// The words of a block at the offsets given, in that order.
+void vWordsAt(std::vector<uint8_t>& achOut, const uint8_t* pchBlock, std::initializer_list<uint32_t> aulOffsets)
+{
+    for (const uint32_t ulOffset : aulOffsets)
+        achOut.insert(achOut.end(), pchBlock + ulOffset, pchBlock + ulOffset + 4);
+}
 } // namespace
 
-void CSimBlocks::vGain(std::vector<uint8_t>& achOut)
+void CSimBlocks::vGain(std::vector<uint8_t>& achOut, bool bMuted)
 {
-    achOut.insert(achOut.end(), GAIN, 0);
+    vWords(achOut, {0, 0, 0});
+    vBytes(achOut, {static_cast<uint8_t>(bMuted ? 1 : 0), 0, 0, 0});
 }
 
 void CSimBlocks::vDelay(std::vector<uint8_t>& achOut)
@@ -42,9 +50,9 @@ void CSimBlocks::vDelay(std::vector<uint8_t>& achOut)
     achOut.insert(achOut.end(), DELAY, 0);
 }
 
-void CSimBlocks::vBand(std::vector<uint8_t>& achOut, bool bPlacedBand)
+void CSimBlocks::vBand(std::vector<uint8_t>& achOut, uint32_t ulFrequency, bool bPlacedBand)
 {
-    vWords(achOut, {FLAT_BELL_HZ, 0, FLAT_BELL_Q});
+    vWords(achOut, {ulFrequency, 0, FLAT_BELL_Q});
     vBytes(achOut, {0, 0});
     vBytes(achOut, bPlacedBand ? std::initializer_list<uint8_t>{0xFF, 0xFF} : std::initializer_list<uint8_t>{0, 0});
 }
@@ -94,4 +102,32 @@ void CSimBlocks::vGraphicEQ(std::vector<uint8_t>& achOut)
 void CSimBlocks::vSourceSelect(std::vector<uint8_t>& achOut)
 {
     achOut.insert(achOut.end(), SOURCE_SELECT, 0);
+}
+
+void CSimBlocks::vAppendBandRecord(std::vector<uint8_t>& achOut, const uint8_t* pchBlock)
+{
+    CSimRecord::vAppendWord(achOut, pchBlock[12]);
+    vWordsAt(achOut, pchBlock, {0, 4, 8});
+    vBytes(achOut, {pchBlock[13], pchBlock[14], 0, 0});
+}
+
+void CSimBlocks::vAppendXoverRecord(std::vector<uint8_t>& achOut, const uint8_t* pchBlock)
+{
+    CSimRecord::vAppendWord(achOut, pchBlock[4]);
+    vWordsAt(achOut, pchBlock, {0});
+    vBytes(achOut, {pchBlock[5], pchBlock[6], 0, 0});
+}
+
+void CSimBlocks::vAppendCompressorRecord(std::vector<uint8_t>& achOut, const uint8_t* pchBlock)
+{
+    vWordsAt(achOut, pchBlock, {0, 4, 8, 16, 12});
+    CSimRecord::vAppendWord(achOut, 0);
+}
+
+void CSimBlocks::vAppendDynamicBandRecord(std::vector<uint8_t>& achOut, const uint8_t* pchBlock)
+{
+    CSimRecord::vAppendWord(achOut, pchBlock[36]);
+    vWordsAt(achOut, pchBlock, {24, 28, 32});
+    vBytes(achOut, {pchBlock[37], 0, 0, 0});
+    vWordsAt(achOut, pchBlock, {0, 4, 8, 16, 12, 40});
 }

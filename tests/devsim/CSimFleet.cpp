@@ -44,8 +44,14 @@ std::shared_ptr<void> pcFamilySide(CSimUnit& cUnit)
     if (CSimJuxDeviceInfo::bIsJuxType(ulTypeCode))
         return pcSide<CSimJuxUnit>(cUnit);
     if (CSimMokDeviceInfo::bIsMokType(ulTypeCode))
-        return pcSide<CSimMokUnit>(cUnit);
-    return pcSide<CSimRavUnit>(cUnit);
+    {
+        auto pcMok = std::make_shared<CSimMokUnit>(cUnit);
+        pcMok->vSetImage(CSimMokImage::cFactorySettings());
+        return pcMok;
+    }
+    auto pcRav = std::make_shared<CSimRavUnit>(cUnit);
+    pcRav->vSetImage(CSimRavImage::cFactorySettings());
+    return pcRav;
 }
 } // namespace
 

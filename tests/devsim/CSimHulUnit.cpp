@@ -1,5 +1,7 @@
 #include "devsim/CSimHulUnit.h"
 
+#include "devsim/CSimBlocks.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -19,28 +21,6 @@ constexpr uint32_t DEQ_PAIR = 88;
 void vAppend(Bytes& achOut, const uint8_t* pchFrom, size_t ulCount)
 {
     achOut.insert(achOut.end(), pchFrom, pchFrom + ulCount);
-}
-
-// An EQ band's 16-byte block {u32 frequency, i32 gain, u32 Q, byte type, byte bypass, byte lock, spare} as the
-// record's 20 bytes {i32 type, frequency, gain, Q, byte bypass, byte lock, 2 spare}.
-void vAppendEQ(Bytes& achOut, const uint8_t* pchBlock)
-{
-    CSimRecord::vAppendWord(achOut, pchBlock[12]);
-    vAppend(achOut, pchBlock, 12);
-    achOut.push_back(pchBlock[13]);
-    achOut.push_back(pchBlock[14]);
-    achOut.insert(achOut.end(), 2, 0);
-}
-
-// A crossover block {u32 frequency, byte type, byte bypass, byte lock, spare} as the record's 12 bytes
-// {i32 type, frequency, byte bypass, byte lock, 2 spare}.
-void vAppendXover(Bytes& achOut, const uint8_t* pchBlock)
-{
-    CSimRecord::vAppendWord(achOut, pchBlock[4]);
-    vAppend(achOut, pchBlock, 4);
-    achOut.push_back(pchBlock[5]);
-    achOut.push_back(pchBlock[6]);
-    achOut.insert(achOut.end(), 2, 0);
 }
 } // namespace
 
@@ -112,14 +92,10 @@ std::vector<uint8_t> CSimHulUnit::achChannelRecord(uint32_t ulChannel) const
         vAppend(achRecord, pchBlock, GAIN_SLOT);
         pchBlock += GAIN_SLOT;
         for (uint32_t ulBand = 0; ulBand < 6; ++ulBand, pchBlock += EQ_SLOT)
-            vAppendEQ(achRecord, pchBlock);
-        vAppendXover(achRecord, pchBlock);
+            CSimBlocks::vAppendBandRecord(achRecord, pchBlock);
+        CSimBlocks::vAppendXoverRecord(achRecord, pchBlock);
         pchBlock += XOVER_SLOT;
-        // Compressor block {threshold, attack, release, ratio, knee, flag}; the record has knee before ratio.
-        vAppend(achRecord, pchBlock, 12);
-        vAppend(achRecord, pchBlock + 16, 4);
-        vAppend(achRecord, pchBlock + 12, 4);
-        achRecord.insert(achRecord.end(), 4, 0);
+        CSimBlocks::vAppendCompressorRecord(achRecord, pchBlock);
         pchBlock += COMPRESSOR_SLOT;
         vAppend(achRecord, pchBlock, DEQ_PAIR + 12); // the dynamic bands and the delay as they lie
         return achRecord;
@@ -130,9 +106,9 @@ std::vector<uint8_t> CSimHulUnit::achChannelRecord(uint32_t ulChannel) const
     vAppend(achRecord, pchBlock, GAIN_SLOT * (1 + NUM_INPUTS)); // gain and the crosspoints as they lie
     pchBlock += GAIN_SLOT * (1 + NUM_INPUTS);
     for (uint32_t ulBand = 0; ulBand < 8; ++ulBand, pchBlock += EQ_SLOT)
-        vAppendEQ(achRecord, pchBlock);
-    vAppendXover(achRecord, pchBlock);
-    vAppendXover(achRecord, pchBlock + XOVER_SLOT);
+        CSimBlocks::vAppendBandRecord(achRecord, pchBlock);
+    CSimBlocks::vAppendXoverRecord(achRecord, pchBlock);
+    CSimBlocks::vAppendXoverRecord(achRecord, pchBlock + XOVER_SLOT);
     pchBlock += 2 * XOVER_SLOT;
     vAppend(achRecord, pchBlock, DEQ_PAIR + 28 + 12); // dynamic bands, limiter and delay as they lie
     return achRecord;

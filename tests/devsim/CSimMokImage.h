@@ -1,5 +1,7 @@
 #pragma once
 
+#include "devsim/CSimRecord.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
@@ -52,8 +54,43 @@ public:
         bool operator==(const CSettingsSet&) const = default;
     };
 
+    static constexpr uint32_t NUM_INPUTS = 4;
+    static constexpr uint32_t NUM_OUTPUTS = 8;
+    static constexpr uint32_t CHANNEL_RECORD_SIZE = 464;
+
+    // Memory-information fields a store and a recall touch.
+    static constexpr uint32_t NAME_SIZE = 64;
+    static constexpr uint32_t CHANNEL_NAMES_AT = 64;
+    static constexpr uint32_t CHANNEL_NAME_SIZE = 12;
+    static constexpr uint32_t WORDS_AT = 208;
+    static constexpr uint32_t RECALL_FLAGS_AT = 216;
+    static constexpr uint32_t ROUTING_MODE_AT = 225;
+    static constexpr uint32_t LINK_MASKS_AT = 228;
+    static constexpr uint32_t DELAY_COMPENSATION_AT = 240;
+    static constexpr uint32_t STORE_HEADER_SIZE = NAME_SIZE + 12 * CHANNEL_NAME_SIZE + 12 + 1;
+
     CSimMokImage();
     bool operator==(const CSimMokImage&) const = default;
+    // A unit as it leaves the factory: every settings set at the blocks' factory state, the input bands an octave
+    // apart from 31.75 Hz, the output bands half an octave apart, each output taking the inputs of its own parity.
+    static CSimMokImage cFactorySettings();
+
+    // The whole record of channel c (0-3 inputs, 4-11 outputs) of the current set, in the layout the unit reports
+    // it: {gain, compressor, three dynamic bands, eight bands, high-pass, graphic EQ, delay word} for an input,
+    // {sixteen bands, high-pass, low-pass, gain, limiter, four crosspoints, delay} for an output. Empty beyond.
+    std::vector<uint8_t> achChannelRecord(uint32_t ulChannel) const;
+    // Applies an edit record (channel, block = object code) to the current set: gains (0) of 14 bytes {level,
+    // flags, lock, second level, third level} and delays (2) of 9 bytes {delay, second delay, lock}. False for any
+    // other record, which changes nothing.
+    bool bApplyParameterRecord(const CSimRecord& cRecord);
+    // Stores the current set as preset n (1 to 100) under the store header {name, channel names, link masks,
+    // routing mode}; the preset keeps its recall flags when it was stored, else gets none, and the current set takes
+    // them too. False for a header of the wrong size or preset.
+    bool bStore(uint32_t ulPreset, const uint8_t* pchHeader, size_t ulSize);
+    // Recalls stored preset n as its recall flags say: a clear bit 1 takes the inputs, bit 2 the matrix, bit 3 the
+    // outputs with their FIR filters, each with its names and link masks; the name and the header's common fields
+    // always follow; a clear bit 0 mutes every output afterwards. False for a preset that is not stored.
+    bool bRecall(uint32_t ulPreset);
 
     CSettingsSet& cSet(uint32_t ulSet) { return m_acSets.at(ulSet); }
     const CSettingsSet& cSet(uint32_t ulSet) const { return m_acSets.at(ulSet); }

@@ -12,15 +12,9 @@ constexpr uint32_t HANDLED[] = {SIM_MSG_GET_PRESET_DIRECTORY,  SIM_MSG_GET_PRESE
                                 SIM_MSG_GET_FIR_DATA_BLOCK,    SIM_MSG_GET_FIR_NAMES,   SIM_MSG_SET_MEMORY_INFO,
                                 SIM_MSG_SET_PRESET_DATA_BLOCK, SIM_MSG_SET_FIR_CONFIG,  SIM_MSG_SET_FIR_DATA_BLOCK,
                                 SIM_MSG_SET_FIR_NAMES,         SIM_MSG_SET_LOCK_CODE,   SIM_MSG_SET_LOCK_FLAGS};
-// The memory information's fields a stored preset takes from its header.
+// The memory information's fields the preset commands write.
 constexpr uint32_t INFO_NAME_BYTES = 64;
-constexpr uint32_t INFO_CHANNEL_NAMES = 64;
-constexpr uint32_t INFO_CHANNEL_NAMES_BYTES = 144;
 constexpr uint32_t INFO_RECALL_FLAGS = 216;
-constexpr uint32_t INFO_ROUTING_MODE = 225;
-constexpr uint32_t INFO_LINK_MASKS = 228;
-constexpr uint32_t INFO_LINK_MASKS_BYTES = 12;
-constexpr uint32_t STORE_PAYLOAD_BYTES = 8 + INFO_NAME_BYTES + INFO_CHANNEL_NAMES_BYTES + INFO_LINK_MASKS_BYTES + 1;
 // Offsets in the device-information record.
 constexpr uint32_t DEVICE_INFO_LOCK_WORD = 72;
 constexpr uint32_t DEVICE_INFO_RESTRICTION_FLAGS = 76;
@@ -102,9 +96,14 @@ std::vector<CSimRecord> CSimMokUnit::cChannel(const CSimRecord& cRequest)
     std::lock_guard<std::mutex> cLock(m_cMutex);
     const auto ulChannel = static_cast<uint32_t>(cRequest.m_lChannel);
     if (cRequest.m_ulBlock != SIM_ALL_BLOCKS || cRequest.m_ulMessageID != SIM_MSG_GET_DEVICE_INFO ||
-        ulChannel >= m_cChannelRecords.size() || m_cChannelRecords[ulChannel].empty())
+        ulChannel >= m_cChannelRecords.size())
+    {
+        m_cImage.bApplyParameterRecord(cRequest);
         return {CSimRecord::cAckFor(cRequest)};
-    return {CSimRecord{cRequest.m_lChannel, SIM_ALL_BLOCKS, SIM_MSG_GET_DEVICE_INFO, m_cChannelRecords[ulChannel]}};
+    }
+    const Bytes& achSet = m_cChannelRecords[ulChannel];
+    return {CSimRecord{cRequest.m_lChannel, SIM_ALL_BLOCKS, SIM_MSG_GET_DEVICE_INFO,
+                       achSet.empty() ? m_cImage.achChannelRecord(ulChannel) : achSet}};
 }
 
 std::vector<CSimRecord> CSimMokUnit::cPresetDirectory(const CSimRecord& cRequest)
@@ -264,26 +263,10 @@ std::vector<CSimRecord> CSimMokUnit::cPresetCommand(const CSimRecord& cRequest)
     {
     case SIM_MSG_STORE_PRESET:
         // The unit stores its own current settings under the header it is given.
-        if (achPayload.size() == STORE_PAYLOAD_BYTES)
-        {
-            const uint8_t* pchHeader = achPayload.data() + 8;
-            cPreset = m_cImage.cSet(0);
-            cPreset.m_bStored = true;
-            auto itInfo = cPreset.m_achMemoryInfo.begin();
-            std::copy_n(pchHeader, INFO_NAME_BYTES, itInfo);
-            std::copy_n(pchHeader + INFO_NAME_BYTES, INFO_CHANNEL_NAMES_BYTES, itInfo + INFO_CHANNEL_NAMES);
-            std::copy_n(pchHeader + INFO_NAME_BYTES + INFO_CHANNEL_NAMES_BYTES, INFO_LINK_MASKS_BYTES,
-                        itInfo + INFO_LINK_MASKS);
-            itInfo[INFO_ROUTING_MODE] = achPayload.back();
-        }
+        m_cImage.bStore(ulIndex + 1, achPayload.data() + 8, achPayload.size() - 8);
         break;
     case SIM_MSG_RECALL_PRESET:
-        if (cPreset.m_bStored)
-        {
-            const bool bStored = m_cImage.cSet(0).m_bStored;
-            m_cImage.cSet(0) = cPreset;
-            m_cImage.cSet(0).m_bStored = bStored;
-        }
+        m_cImage.bRecall(ulIndex + 1);
         break;
     case SIM_MSG_DELETE_PRESET:
         cPreset.m_bStored = false;

@@ -1,5 +1,7 @@
 #include "devsim/CSimRavImage.h"
 
+#include "devsim/CSimBlocks.h"
+
 #include <algorithm>
 
 namespace
@@ -107,6 +109,44 @@ CSimRavImage::CSimRavImage()
         for (uint32_t ulSection = 0; ulSection < NUM_SECTIONS; ++ulSection)
             cSet.m_cSections[ulSection].assign(SECTION_SIZES[ulSection], 0);
     m_acSets[0].m_bStored = true;
+}
+
+CSimRavImage CSimRavImage::cFactorySettings()
+{
+    // The bands sit an octave apart from 63.5 Hz; the crosspoint from input k to output j is muted when k + j is odd.
+    constexpr uint32_t BAND_HZ[] = {6350, 12500, 25000, 50000, 100000, 200000, 400000, 800000};
+    std::array<std::vector<uint8_t>, NUM_SECTIONS> cSections;
+    for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+    {
+        std::vector<uint8_t>& achInput = cSections[0];
+        CSimBlocks::vGain(achInput);
+        for (uint32_t ulBand = 0; ulBand < 6; ++ulBand)
+            CSimBlocks::vBand(achInput, BAND_HZ[ulBand]);
+        CSimBlocks::vCompressor(achInput);
+        CSimBlocks::vDelay(achInput);
+        CSimBlocks::vHighPass(achInput);
+        CSimBlocks::vDynamicBand(achInput);
+        CSimBlocks::vDynamicBand(achInput);
+    }
+    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+    {
+        std::vector<uint8_t>& achOutput = cSections[ulOutputSection(ulOutput)];
+        for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+            CSimBlocks::vGain(achOutput, (ulInput + ulOutput) % 2 != 0);
+        for (const uint32_t ulFrequency : BAND_HZ)
+            CSimBlocks::vBand(achOutput, ulFrequency);
+        CSimBlocks::vHighPass(achOutput);
+        CSimBlocks::vLowPass(achOutput);
+        CSimBlocks::vDynamicBand(achOutput);
+        CSimBlocks::vDynamicBand(achOutput);
+        CSimBlocks::vGain(cSections[3]);
+        CSimBlocks::vLimiter(cSections[3]);
+        CSimBlocks::vDelay(cSections[3]);
+    }
+    CSimRavImage cImage;
+    for (CSettingsSet& cSet : cImage.m_acSets)
+        cSet.m_cSections = cSections;
+    return cImage;
 }
 
 std::optional<CSimRecord> CSimRavImage::cChannelRecord(uint32_t ulChannel) const

@@ -50,6 +50,8 @@ public:
 
     CSimRavImage();
     bool operator==(const CSimRavImage&) const = default;
+    // A unit as it leaves the factory: every block of every settings set in its factory state, no preset stored.
+    static CSimRavImage cFactorySettings();
 
     CSettingsSet& cSet(uint32_t ulSet) { return m_acSets.at(ulSet); }
     const CSettingsSet& cSet(uint32_t ulSet) const { return m_acSets.at(ulSet); }

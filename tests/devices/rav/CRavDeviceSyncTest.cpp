@@ -24,55 +24,6 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 
-// Where two images first differ, to make a failure readable.
-std::string strFirstDifference(const CSimRavImage& cLeft, const CSimRavImage& cRight)
-{
-    for (uint32_t ulSet = 0; ulSet <= CSimRavImage::NUM_PRESETS; ++ulSet)
-    {
-        const CSimRavImage::CSettingsSet& cA = cLeft.cSet(ulSet);
-        const CSimRavImage::CSettingsSet& cB = cRight.cSet(ulSet);
-        const std::string strSet = "set " + std::to_string(ulSet);
-        if (cA.m_bStored != cB.m_bStored)
-            return strSet + " stored flag";
-        if (cA.m_achMemoryInfo != cB.m_achMemoryInfo)
-            return strSet + " memory information";
-        for (uint32_t ulSection = 0; ulSection < 4; ++ulSection)
-            for (size_t ulByte = 0; ulByte < cA.m_cSections[ulSection].size(); ++ulByte)
-                if (cA.m_cSections[ulSection][ulByte] != cB.m_cSections[ulSection][ulByte])
-                    return strSet + " section " + std::to_string(ulSection) + " byte " + std::to_string(ulByte);
-    }
-    return "none";
-}
-
-// The device's copy laid out as the unit holds it.
-CSimRavImage cCopyOf(CRavDevice& cDevice)
-{
-    std::lock_guard cLock(cDevice.m_cMutex);
-    CSimRavImage cCopy;
-    for (uint32_t ulSet = 0; ulSet <= CRavDevice::NUM_USER_PRESETS; ++ulSet)
-    {
-        CSimRavImage::CSettingsSet& cSet = cCopy.cSet(ulSet);
-        cSet.m_bStored = ulSet == 0 || cDevice.m_abPresetStored[ulSet - 1] != 0;
-        if (!cSet.m_bStored)
-            continue;
-        for (uint32_t ulSection = 0; ulSection < 4; ++ulSection)
-            cSet.m_cSections[ulSection] = achSection(cDevice, ulSet, ulSection);
-        const Bytes achInfo = achSection(cDevice, ulSet, CRavDevice::SECTION_MEMORY_INFO);
-        std::copy(achInfo.begin(), achInfo.end(), cSet.m_achMemoryInfo.begin());
-    }
-    return cCopy;
-}
-
-// The unit's image limited to what the device copies: the current settings and presets 1 to 30.
-CSimRavImage cOffered(const CSimRavImage& cImage)
-{
-    CSimRavImage cOut;
-    for (uint32_t ulSet = 0; ulSet <= CRavDevice::NUM_USER_PRESETS; ++ulSet)
-        if (cImage.cSet(ulSet).m_bStored)
-            cOut.cSet(ulSet) = cImage.cSet(ulSet);
-    return cOut;
-}
-
 class CRavDeviceSyncTest : public CRavSimUnitFixture
 {
 protected:
