@@ -42,7 +42,11 @@ std::shared_ptr<void> pcFamilySide(CSimUnit& cUnit)
         return pcTarsk;
     }
     if (CSimJuxDeviceInfo::bIsJuxType(ulTypeCode))
-        return pcSide<CSimJuxUnit>(cUnit);
+    {
+        auto pcJux = std::make_shared<CSimJuxUnit>(cUnit);
+        pcJux->vSetImage(CSimJuxUnit::cFactorySettings());
+        return pcJux;
+    }
     if (CSimMokDeviceInfo::bIsMokType(ulTypeCode))
     {
         auto pcMok = std::make_shared<CSimMokUnit>(cUnit);

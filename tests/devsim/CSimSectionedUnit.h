@@ -35,6 +35,12 @@ public:
     CSimUnit& cUnit() { return m_cUnit; }
     CSimSectionedImage cImage() const;
     void vSetImage(const CSimSectionedImage& cImage);
+    // Runs fnChange on the image under the unit's lock; its result is returned.
+    template <typename TChange> auto tChange(TChange fnChange)
+    {
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        return fnChange(m_cImage);
+    }
 
 private:
     std::vector<CSimRecord> cPresetDirectory(const CSimRecord& cRequest);

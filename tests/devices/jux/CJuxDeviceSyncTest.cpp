@@ -1,4 +1,5 @@
 #include "JuxDeviceFixture.h"
+#include "JuxSimCopy.h"
 #include "core/CoreMethods.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/FleetSync.h"
@@ -21,53 +22,6 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 constexpr uint32_t JUX_TYPE = 501;
-
-// One section (or the memory information) of a settings set as the device would send it.
-Bytes achSection(const CJuxDevice& cDevice, uint32_t ulPreset, uint32_t ulSection)
-{
-    const std::unique_ptr<CCommsMessage> pcMessage = cDevice.pcBuildPresetDataMessage(ulPreset, ulSection);
-    const uint8_t* pchPayload = pcMessage->pchGetPayload();
-    const uint32_t ulSkip = ulSection == CJuxDevice::SECTION_MEMORY_INFO ? 8 : 12;
-    return Bytes(pchPayload + ulSkip, pchPayload + pcMessage->m_ulPayloadLength);
-}
-
-// The device's copy laid out as the unit holds it.
-CSimSectionedImage cCopyOf(CJuxDevice& cDevice)
-{
-    std::lock_guard cLock(cDevice.m_cMutex);
-    CSimSectionedImage cCopy = CSimJuxUnit::cEmptyImage();
-    for (uint32_t ulSet = 0; ulSet <= CJuxDevice::NUM_PRESETS; ++ulSet)
-    {
-        CSimSectionedImage::CSettingsSet& cSet = cCopy.cSet(ulSet);
-        cSet.m_bStored = ulSet == 0 || cDevice.m_bPresetPresent[ulSet - 1] != 0;
-        if (!cSet.m_bStored)
-            continue;
-        for (uint32_t ulSection = 0; ulSection < CJuxDevice::NUM_SECTIONS; ++ulSection)
-            cSet.m_cSections[ulSection] = achSection(cDevice, ulSet, ulSection);
-        const Bytes achInfo = achSection(cDevice, ulSet, CJuxDevice::SECTION_MEMORY_INFO);
-        std::copy(achInfo.begin(), achInfo.end(), cSet.m_achMemoryInfo.begin());
-    }
-    return cCopy;
-}
-
-// Where two images first differ in the sets that the send writes, to make a failure readable; empty when equal.
-std::string strSetDifference(const CSimSectionedImage& cLeft, const CSimSectionedImage& cRight)
-{
-    for (uint32_t ulSet = 0; ulSet <= CJuxDevice::NUM_PRESETS; ++ulSet)
-    {
-        const CSimSectionedImage::CSettingsSet& cA = cLeft.cSet(ulSet);
-        const CSimSectionedImage::CSettingsSet& cB = cRight.cSet(ulSet);
-        const std::string strSet = "set " + std::to_string(ulSet);
-        if (cA.m_bStored != cB.m_bStored)
-            return strSet + " stored flag";
-        if (cA.m_achMemoryInfo != cB.m_achMemoryInfo)
-            return strSet + " memory information";
-        for (uint32_t ulSection = 0; ulSection < CJuxDevice::NUM_SECTIONS; ++ulSection)
-            if (cA.m_cSections[ulSection] != cB.m_cSections[ulSection])
-                return strSet + " section " + std::to_string(ulSection);
-    }
-    return "";
-}
 
 void vPut(Bytes& achBytes, size_t ulOffset, uint32_t ulWord)
 {

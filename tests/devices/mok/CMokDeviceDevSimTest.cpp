@@ -1,5 +1,6 @@
 #include "MokDeviceFixture.h"
 #include "MokSimCopy.h"
+#include "devices/BlockCodes.h"
 #include "devices/DevSimProgram.h"
 #include "devices/DeviceCommandCases.h"
 #include "devices/mok/MokDeviceCodes.h"

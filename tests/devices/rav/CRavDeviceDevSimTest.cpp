@@ -1,4 +1,5 @@
 #include "RavSimUnitFixture.h"
+#include "devices/BlockCodes.h"
 #include "devices/DevSimProgram.h"
 #include "devices/DeviceCommandCases.h"
 #include "devices/rav/RavDeviceCodes.h"

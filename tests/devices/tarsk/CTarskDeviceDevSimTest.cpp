@@ -1,5 +1,6 @@
 #include "TarskDeviceFixture.h"
 #include "TarskSimCopy.h"
+#include "devices/BlockCodes.h"
 #include "devices/DevSimProgram.h"
 #include "devices/DeviceCommandCases.h"
 #include "devices/tarsk/TarskCodes.h"

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "devices/jux/CJuxDevice.h"
+#include "devsim/CSimJuxUnit.h"
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+// The device's copy of a Jux unit laid out as the unit holds it, and the comparison of two such images.
+
+// One section (or the memory information) of a settings set as the device would send it.
+inline std::vector<uint8_t> achSection(const CJuxDevice& cDevice, uint32_t ulPreset, uint32_t ulSection)
+{
+    const std::unique_ptr<CCommsMessage> pcMessage = cDevice.pcBuildPresetDataMessage(ulPreset, ulSection);
+    const uint8_t* pchPayload = pcMessage->pchGetPayload();
+    const uint32_t ulSkip = ulSection == CJuxDevice::SECTION_MEMORY_INFO ? 8 : 12;
+    return std::vector<uint8_t>(pchPayload + ulSkip, pchPayload + pcMessage->m_ulPayloadLength);
+}
+
+// The device's copy laid out as the unit holds it.
+inline CSimSectionedImage cCopyOf(CJuxDevice& cDevice)
+{
+    std::lock_guard cLock(cDevice.m_cMutex);
+    CSimSectionedImage cCopy = CSimJuxUnit::cEmptyImage();
+    for (uint32_t ulSet = 0; ulSet <= CJuxDevice::NUM_PRESETS; ++ulSet)
+    {
+        CSimSectionedImage::CSettingsSet& cSet = cCopy.cSet(ulSet);
+        cSet.m_bStored = ulSet == 0 || cDevice.m_bPresetPresent[ulSet - 1] != 0;
+        if (!cSet.m_bStored)
+            continue;
+        for (uint32_t ulSection = 0; ulSection < CJuxDevice::NUM_SECTIONS; ++ulSection)
+            cSet.m_cSections[ulSection] = achSection(cDevice, ulSet, ulSection);
+        const std::vector<uint8_t> achInfo = achSection(cDevice, ulSet, CJuxDevice::SECTION_MEMORY_INFO);
+        std::copy(achInfo.begin(), achInfo.end(), cSet.m_achMemoryInfo.begin());
+    }
+    return cCopy;
+}
+
+// Where two images first differ in the sets that the send writes, to make a failure readable; empty when equal.
+inline std::string strSetDifference(const CSimSectionedImage& cLeft, const CSimSectionedImage& cRight)
+{
+    for (uint32_t ulSet = 0; ulSet <= CJuxDevice::NUM_PRESETS; ++ulSet)
+    {
+        const CSimSectionedImage::CSettingsSet& cA = cLeft.cSet(ulSet);
+        const CSimSectionedImage::CSettingsSet& cB = cRight.cSet(ulSet);
+        const std::string strSet = "set " + std::to_string(ulSet);
+        if (cA.m_bStored != cB.m_bStored)
+            return strSet + " stored flag";
+        if (cA.m_achMemoryInfo != cB.m_achMemoryInfo)
+            return strSet + " memory information";
+        for (uint32_t ulSection = 0; ulSection < CJuxDevice::NUM_SECTIONS; ++ulSection)
+            if (cA.m_cSections[ulSection] != cB.m_cSections[ulSection])
+                return strSet + " section " + std::to_string(ulSection);
+    }
+    return "";
+}
+
+// As strSetDifference, "none" when the images are equal.
+inline std::string strFirstDifference(const CSimSectionedImage& cLeft, const CSimSectionedImage& cRight)
+{
+    const std::string strDifference = strSetDifference(cLeft, cRight);
+    return strDifference.empty() ? "none" : strDifference;
+}
+
+// What a read of a unit gives the copy: the current settings and the stored presets.
+inline CSimSectionedImage cOffered(const CSimSectionedImage& cImage)
+{
+    CSimSectionedImage cOut = CSimJuxUnit::cEmptyImage();
+    for (uint32_t ulSet = 0; ulSet <= CJuxDevice::NUM_PRESETS; ++ulSet)
+        if (cImage.cSet(ulSet).m_bStored)
+            cOut.cSet(ulSet) = cImage.cSet(ulSet);
+    return cOut;
+}
