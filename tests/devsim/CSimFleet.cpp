@@ -34,7 +34,11 @@ std::shared_ptr<void> pcFamilySide(CSimUnit& cUnit)
     if (CSimVybUnit::bIsVybType(ulTypeCode))
         return pcSide<CSimVybUnit>(cUnit);
     if (CSimHulUnit::bIsHulType(ulTypeCode))
-        return pcSide<CSimHulUnit>(cUnit);
+    {
+        auto pcHul = std::make_shared<CSimHulUnit>(cUnit);
+        pcHul->vSetImage(CSimHulUnit::cFactorySettings());
+        return pcHul;
+    }
     if (CSimTarskDeviceInfo::bIsTarskType(ulTypeCode))
     {
         auto pcTarsk = std::make_shared<CSimTarskUnit>(cUnit);

@@ -17,10 +17,55 @@ constexpr uint32_t EQ_SLOT = 16;
 constexpr uint32_t XOVER_SLOT = 8;
 constexpr uint32_t COMPRESSOR_SLOT = 24;
 constexpr uint32_t DEQ_PAIR = 88;
+constexpr uint32_t LIMITER_SLOT = 28;
+constexpr uint32_t DELAY_SLOT = 12;
+// Where an output's blocks lie: its gain, the crosspoints from the two inputs, then the rest of the channel.
+constexpr uint32_t OUTPUT_REST = GAIN_SLOT * (1 + CSimHulUnit::NUM_INPUTS);
+// Memory-information fields.
+constexpr uint32_t HUL_CHANNEL_NAMES_AT = 44;
+constexpr uint32_t HUL_CHANNEL_NAME_SIZE = 12;
+constexpr uint32_t HUL_SAMPLE_RATE_AT = 140;
+constexpr uint32_t HUL_LINK_MASKS_AT = 148;
+constexpr uint32_t HUL_RECALL_FLAGS_AT = 156;
+constexpr uint32_t HUL_STORE_HEADER_SIZE = PRESET_NAME_SIZE + 8 * HUL_CHANNEL_NAME_SIZE + 8;
+constexpr uint32_t HUL_GAIN_FLAGS = 12;
+constexpr uint32_t HUL_PRESET_COMMANDS[] = {SIM_MSG_STORE_PRESET, SIM_MSG_RECALL_PRESET, SIM_MSG_DELETE_PRESET};
+constexpr uint32_t HUL_TWO_OUTPUT_TYPES[] = {203, 205, 208, 219};
 
 void vAppend(Bytes& achOut, const uint8_t* pchFrom, size_t ulCount)
 {
     achOut.insert(achOut.end(), pchFrom, pchFrom + ulCount);
+}
+
+void vPutText(uint8_t* pchField, const std::string& strText)
+{
+    std::copy(strText.begin(), strText.end(), pchField);
+}
+
+// The output slots a model has.
+uint32_t ulHulOutputs(uint32_t ulTypeCode)
+{
+    return std::find(std::begin(HUL_TWO_OUTPUT_TYPES), std::end(HUL_TWO_OUTPUT_TYPES), ulTypeCode) !=
+                   std::end(HUL_TWO_OUTPUT_TYPES)
+               ? 2
+               : 4;
+}
+
+uint8_t* pchHulOutput(CSimHulUnit::CSettingsSet& cSet, uint32_t ulSlot)
+{
+    return cSet.m_cSections[1].data() + ulSlot * CSimHulUnit::OUTPUT_STRIDE;
+}
+
+// Where a channel's gain or delay block lies in the current sections; null for a channel the image has not.
+uint8_t* pchHulBlock(CSimHulUnit::CSettingsSet& cSet, uint32_t ulChannel, bool bDelay)
+{
+    if (ulChannel < CSimHulUnit::NUM_INPUTS)
+        return cSet.m_cSections[0].data() + ulChannel * CSimHulUnit::INPUT_STRIDE +
+               (bDelay ? CSimHulUnit::INPUT_STRIDE - DELAY_SLOT : 0);
+    if (ulChannel >= CSimHulUnit::NUM_INPUTS + CSimHulUnit::NUM_OUTPUT_SLOTS)
+        return nullptr;
+    return pchHulOutput(cSet, ulChannel - CSimHulUnit::NUM_INPUTS) +
+           (bDelay ? CSimHulUnit::OUTPUT_STRIDE - DELAY_SLOT : 0);
 }
 } // namespace
 
@@ -37,12 +82,16 @@ CSimHulUnit::CSimHulUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
     m_cUnit.vSetHandler(SIM_MSG_SET_PRESET_NAME,
                         [this](const CSimRecord& cRequest) { return cSetPresetName(cRequest); });
     m_cUnit.vSetChannelHandler([this](const CSimRecord& cRequest) { return cChannel(cRequest); });
+    for (const uint32_t ulID : HUL_PRESET_COMMANDS)
+        m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cPresetCommand(cRequest); });
 }
 
 CSimHulUnit::~CSimHulUnit()
 {
     for (const uint32_t ulID : {SIM_MSG_GET_PRESET_DIRECTORY, SIM_MSG_GET_PRESET_INFO, SIM_MSG_GET_PRESET_DATA,
                                 SIM_MSG_SET_MEMORY_INFO, SIM_MSG_SET_PRESET_DATA_BLOCK, SIM_MSG_SET_PRESET_NAME})
+        m_cUnit.vSetHandler(ulID, {});
+    for (const uint32_t ulID : HUL_PRESET_COMMANDS)
         m_cUnit.vSetHandler(ulID, {});
     m_cUnit.vSetChannelHandler({});
 }
@@ -57,6 +106,58 @@ void CSimHulUnit::vSetImage(const CImage& cImage)
 {
     std::lock_guard<std::mutex> cLock(m_cMutex);
     m_cImage = cImage;
+}
+
+CSimHulUnit::CImage CSimHulUnit::cFactorySettings()
+{
+    constexpr uint32_t BAND_HZ[] = {6350, 12500, 25000, 50000, 100000, 200000, 400000, 800000};
+    CSettingsSet cFactory;
+    Bytes& achInputs = cFactory.m_cSections[0];
+    Bytes& achOutputs = cFactory.m_cSections[1];
+    achInputs.clear();
+    achOutputs.clear();
+    for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+    {
+        CSimBlocks::vGain(achInputs);
+        for (uint32_t ulBand = 0; ulBand < 6; ++ulBand)
+            CSimBlocks::vBand(achInputs, BAND_HZ[ulBand]);
+        CSimBlocks::vHighPass(achInputs);
+        CSimBlocks::vCompressor(achInputs);
+        CSimBlocks::vDynamicBand(achInputs);
+        CSimBlocks::vDynamicBand(achInputs);
+        CSimBlocks::vDelay(achInputs);
+    }
+    for (uint32_t ulSlot = 0; ulSlot < NUM_OUTPUT_SLOTS; ++ulSlot)
+    {
+        for (uint32_t ulGain = 0; ulGain < 1 + NUM_INPUTS; ++ulGain)
+            CSimBlocks::vGain(achOutputs);
+        for (const uint32_t ulFrequency : BAND_HZ)
+            CSimBlocks::vBand(achOutputs, ulFrequency);
+        CSimBlocks::vHighPass(achOutputs);
+        CSimBlocks::vLowPass(achOutputs);
+        CSimBlocks::vDynamicBand(achOutputs);
+        CSimBlocks::vDynamicBand(achOutputs);
+        CSimBlocks::vLimiter(achOutputs);
+        CSimBlocks::vDelay(achOutputs);
+    }
+    uint8_t* pchInfo = cFactory.m_achMemoryInfo.data();
+    for (uint32_t ulEntry = 0; ulEntry < 8; ++ulEntry)
+    {
+        vPutText(pchInfo + HUL_CHANNEL_NAMES_AT + ulEntry * HUL_CHANNEL_NAME_SIZE,
+                 ulEntry < 4 ? "Input " + std::string(1, static_cast<char>('A' + ulEntry))
+                             : "Output " + std::to_string(ulEntry - 3));
+        pchInfo[HUL_LINK_MASKS_AT + ulEntry] = static_cast<uint8_t>(1u << ulEntry % 4);
+    }
+    CSimRecord::vPutWord(pchInfo + HUL_SAMPLE_RATE_AT, 96000);
+    CImage cImage;
+    for (uint32_t ulSet = 0; ulSet <= NUM_PRESETS; ++ulSet)
+    {
+        cImage[ulSet] = cFactory;
+        vPutText(cImage[ulSet].m_achMemoryInfo.data(),
+                 ulSet == 0 ? std::string("Current Settings") : "Preset " + std::to_string(ulSet));
+    }
+    cImage[0].m_bPresent = true;
+    return cImage;
 }
 
 bool CSimHulUnit::bIsHulType(uint32_t ulTypeCode)
@@ -97,7 +198,7 @@ std::vector<uint8_t> CSimHulUnit::achChannelRecord(uint32_t ulChannel) const
         pchBlock += XOVER_SLOT;
         CSimBlocks::vAppendCompressorRecord(achRecord, pchBlock);
         pchBlock += COMPRESSOR_SLOT;
-        vAppend(achRecord, pchBlock, DEQ_PAIR + 12); // the dynamic bands and the delay as they lie
+        vAppend(achRecord, pchBlock, DEQ_PAIR + DELAY_SLOT); // the dynamic bands and the delay as they lie
         return achRecord;
     }
     if (ulChannel >= NUM_INPUTS + NUM_OUTPUT_SLOTS)
@@ -110,7 +211,7 @@ std::vector<uint8_t> CSimHulUnit::achChannelRecord(uint32_t ulChannel) const
     CSimBlocks::vAppendXoverRecord(achRecord, pchBlock);
     CSimBlocks::vAppendXoverRecord(achRecord, pchBlock + XOVER_SLOT);
     pchBlock += 2 * XOVER_SLOT;
-    vAppend(achRecord, pchBlock, DEQ_PAIR + 28 + 12); // dynamic bands, limiter and delay as they lie
+    vAppend(achRecord, pchBlock, DEQ_PAIR + LIMITER_SLOT + DELAY_SLOT); // dynamic bands, limiter and delay as they lie
     return achRecord;
 }
 
@@ -211,12 +312,93 @@ std::vector<CSimRecord> CSimHulUnit::cSetPresetName(const CSimRecord& cRequest)
 
 std::vector<CSimRecord> CSimHulUnit::cChannel(const CSimRecord& cRequest)
 {
-    if (cRequest.m_ulMessageID == SIM_MSG_GET_DEVICE_INFO && cRequest.m_ulBlock == SIM_ALL_BLOCKS &&
-        cRequest.m_lChannel >= 0)
+    if (cRequest.m_lChannel < 0)
+        return {CSimRecord::cAckFor(cRequest)};
+    const auto ulChannel = static_cast<uint32_t>(cRequest.m_lChannel);
+    if (cRequest.m_ulMessageID == SIM_MSG_GET_DEVICE_INFO && cRequest.m_ulBlock == SIM_ALL_BLOCKS)
     {
-        Bytes achRecord = achChannelRecord(static_cast<uint32_t>(cRequest.m_lChannel));
+        Bytes achRecord = achChannelRecord(ulChannel);
         if (!achRecord.empty())
             return {CSimRecord{cRequest.m_lChannel, SIM_ALL_BLOCKS, SIM_MSG_GET_DEVICE_INFO, std::move(achRecord)}};
+        return {CSimRecord::cAckFor(cRequest)};
+    }
+    const Bytes& achPayload = cRequest.m_achPayload;
+    const bool bGain = cRequest.m_ulBlock == 0 && achPayload.size() == 14;
+    const bool bDelay = cRequest.m_ulBlock == 2 && achPayload.size() == 9;
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    uint8_t* pchBlock = bGain || bDelay ? pchHulBlock(m_cImage[0], ulChannel, bDelay) : nullptr;
+    if (pchBlock != nullptr && bDelay)
+        std::copy_n(achPayload.data(), 9, pchBlock);
+    else if (pchBlock != nullptr)
+    {
+        // The record is {level, flags, lock, second level, third level}; the block {levels, flags, lock, spare}.
+        std::copy_n(achPayload.data(), 4, pchBlock);
+        std::copy_n(achPayload.data() + 6, 8, pchBlock + 4);
+        pchBlock[HUL_GAIN_FLAGS] = achPayload[4];
+        pchBlock[HUL_GAIN_FLAGS + 1] = achPayload[5];
     }
     return {CSimRecord::cAckFor(cRequest)};
+}
+
+std::vector<CSimRecord> CSimHulUnit::cPresetCommand(const CSimRecord& cRequest)
+{
+    const Bytes& achPayload = cRequest.m_achPayload;
+    if (achPayload.size() < 4)
+        return {CSimRecord::cAckFor(cRequest)};
+    const uint32_t ulSlot = CSimRecord::ulReadWord(achPayload.data());
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    if (ulSlot >= NUM_PRESETS)
+        return {CSimRecord::cAckFor(cRequest)};
+    CSettingsSet& cPreset = m_cImage[ulSlot + 1];
+    switch (cRequest.m_ulMessageID)
+    {
+    case SIM_MSG_STORE_PRESET:
+        // The unit stores its current settings in the slot, under the header's name, channel names and masks.
+        if (achPayload.size() == 8 + HUL_STORE_HEADER_SIZE)
+        {
+            cPreset = m_cImage[0];
+            cPreset.m_bPresent = true;
+            std::copy_n(achPayload.begin() + 8, PRESET_NAME_SIZE, cPreset.m_achMemoryInfo.begin());
+            std::copy_n(achPayload.begin() + 8 + PRESET_NAME_SIZE, 8 * HUL_CHANNEL_NAME_SIZE,
+                        cPreset.m_achMemoryInfo.begin() + HUL_CHANNEL_NAMES_AT);
+            std::copy_n(achPayload.end() - 8, 8, cPreset.m_achMemoryInfo.begin() + HUL_LINK_MASKS_AT);
+        }
+        break;
+    case SIM_MSG_RECALL_PRESET:
+        if (cPreset.m_bPresent)
+            vRecall(ulSlot + 1);
+        break;
+    default:
+        cPreset.m_bPresent = false;
+        break;
+    }
+    return {CSimRecord::cAckFor(cRequest)};
+}
+
+void CSimHulUnit::vRecall(uint32_t ulSet)
+{
+    const CSettingsSet& cPreset = m_cImage[ulSet];
+    CSettingsSet& cCurrent = m_cImage[0];
+    const uint32_t ulFlags = CSimRecord::ulReadWord(&cPreset.m_achMemoryInfo[HUL_RECALL_FLAGS_AT]);
+    const uint32_t ulOutputs = ulHulOutputs(m_cUnit.ulTypeCode());
+    if ((ulFlags & 2) == 0)
+        cCurrent.m_cSections[0] = cPreset.m_cSections[0];
+    for (uint32_t ulSlot = 0; ulSlot < ulOutputs; ++ulSlot)
+    {
+        const auto itFrom = cPreset.m_cSections[1].begin() + static_cast<std::ptrdiff_t>(ulSlot * OUTPUT_STRIDE);
+        const auto itTo = cCurrent.m_cSections[1].begin() + static_cast<std::ptrdiff_t>(ulSlot * OUTPUT_STRIDE);
+        if ((ulFlags & 4) == 0)
+            std::copy(itFrom + GAIN_SLOT, itFrom + OUTPUT_REST, itTo + GAIN_SLOT);
+        if ((ulFlags & 8) == 0)
+        {
+            std::copy(itFrom, itFrom + GAIN_SLOT, itTo);
+            std::copy(itFrom + OUTPUT_REST, itFrom + OUTPUT_STRIDE, itTo + OUTPUT_REST);
+        }
+        if ((ulFlags & 1) != 0)
+            pchHulOutput(cCurrent, ulSlot)[HUL_GAIN_FLAGS] |= 1;
+    }
+    std::copy_n(cPreset.m_achMemoryInfo.begin() + HUL_CHANNEL_NAMES_AT, 8 * HUL_CHANNEL_NAME_SIZE,
+                cCurrent.m_achMemoryInfo.begin() + HUL_CHANNEL_NAMES_AT);
+    std::copy_n(cPreset.m_achMemoryInfo.begin() + HUL_LINK_MASKS_AT, 8,
+                cCurrent.m_achMemoryInfo.begin() + HUL_LINK_MASKS_AT);
 }

@@ -17,7 +17,14 @@
 // - SET_MEMORY_INFO {u32 n, u32 168, bytes}, SET_PRESET_DATA_BLOCK {u32 n, u32 section, u32 count, bytes} and
 //   SET_PRESET_NAME {u32 slot, u32 44, name} replace that part of the set (a write to a preset makes it present);
 //   the section write is answered {n, section}, the others acknowledged.
-// - GET_DEVICE_INFO on channel c with block -1: the channel record of c, built from the current sections.
+// - STORE_PRESET {u32 slot, u32 148, name, the eight channel names, the eight link masks} stores the current settings
+//   in the slot under that name, names and masks; RECALL_PRESET {u32 slot} recalls it as its recall flags say (a
+//   set bit 1 keeps the inputs, bit 2 the matrix, bit 3 the outputs of the model; the channel names and link masks
+//   always follow; a set bit 0 mutes the model's outputs afterwards); DELETE_PRESET {u32 slot} empties the slot.
+//   All are acknowledged.
+// - GET_DEVICE_INFO on channel c with block -1: the channel record of c, built from the current sections. Edit
+//   records of gains (block 0, 14 bytes {level, flags, lock, second level, third level}) and delays (block 2, 9
+//   bytes {delay, second delay, lock}) change the current settings; the others are acknowledged.
 // Requests whose payload is too short or names nothing the unit holds are only acknowledged.
 class CSimHulUnit
 {
@@ -50,6 +57,9 @@ public:
 
     CImage cImage() const;
     void vSetImage(const CImage& cImage);
+    // A unit as it leaves the factory: every settings set at the blocks' factory state, the bands an octave apart
+    // from 63.5 Hz, the channels named "Input A" on and "Output 1" on, each channel linked with itself alone.
+    static CImage cFactorySettings();
 
     // Whether a type code names a Hul unit.
     static bool bIsHulType(uint32_t ulTypeCode);
@@ -66,6 +76,9 @@ private:
     std::vector<CSimRecord> cSetMemoryInfo(const CSimRecord& cRequest);
     std::vector<CSimRecord> cSetSection(const CSimRecord& cRequest);
     std::vector<CSimRecord> cSetPresetName(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cPresetCommand(const CSimRecord& cRequest);
+    // The recall of stored set n into the current settings; the lock is held.
+    void vRecall(uint32_t ulSet);
     std::vector<CSimRecord> cChannel(const CSimRecord& cRequest);
 
     CSimUnit& m_cUnit;
