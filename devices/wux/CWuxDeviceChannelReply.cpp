@@ -6,6 +6,7 @@
 #include "devices/CRecordCursor.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/UnitWords.h"
+#include "devices/wux/WuxChannelRecord.h"
 #include "devices/wux/WuxCodes.h"
 #include "panels/wux/CWuxControlPanel.h"
 
@@ -13,20 +14,6 @@
 
 namespace
 {
-constexpr uint32_t BANDS_OFFSET = 32;
-constexpr uint32_t BAND_BYTES = 24;
-constexpr uint32_t INPUT_FILTER_OFFSET = 224;
-constexpr uint32_t COMPRESSOR_OFFSET = 236;
-constexpr uint32_t DEQ_OFFSET = 260;
-constexpr uint32_t DEQ_BYTES = 44;
-constexpr uint32_t INPUT_MATRIX_OFFSET = 392;
-constexpr uint32_t HIGH_PASS_OFFSET = 416;
-constexpr uint32_t LOW_PASS_OFFSET = 428;
-constexpr uint32_t LIMITER_OFFSET = 440;
-constexpr uint32_t OUTPUT_MATRIX_OFFSET = 488;
-constexpr uint32_t MATRIX_ENTRY_BYTES = 16;
-constexpr uint32_t MATRIX_ENTRIES = 4;
-
 // One EQ band of the record.
 struct CBandRecord
 {
@@ -83,14 +70,14 @@ void CWuxDevice::vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* p
     }
     const auto lChannel = static_cast<int32_t>(ulChannel);
     m_bSuspendPresetModified = true;
-    const int32_t lLevel = lWord(pchPayload, 12);
-    const int32_t lFlags = pchPayload[16];
+    const int32_t lLevel = lWord(pchPayload, WuxChannelRecord::LEVEL);
+    const int32_t lFlags = pchPayload[WuxChannelRecord::FLAGS];
     std::printf("CWuxDevice::bHandleChannelMessage channel = %d\n", lChannel);
     std::printf("Gain = %.2f, mute = %d\n", lLevel / 100.0, lFlags);
     vApplyFromUnit(lChannel, OBJECT_GAIN, 0, 0, 0, VALUE_GAIN, lLevel);
     vApplyFromUnit(lChannel, OBJECT_GAIN, 1, 0, 0, VALUE_FLAG, lFlags & 1);
     vApplyFromUnit(lChannel, OBJECT_GAIN, 2, 0, 0, VALUE_FLAG, lFlags >> 1 & 1);
-    const int32_t lDelay = lWord(pchPayload, 20);
+    const int32_t lDelay = lWord(pchPayload, WuxChannelRecord::DELAY);
     std::printf("Delay = %.2fms\n", lDelay / 1000.0);
     vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lDelay);
 
@@ -100,7 +87,7 @@ void CWuxDevice::vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* p
     {
         CFilterDynObj& cSlot = bInput ? m_cProcObjs.m_acInputs[ulChannel].m_acEQ[ulBand]
                                       : m_cProcObjs.m_acOutputs[ulChannel - WuxProcObjs::NUM_INPUTS].m_acEQ[ulBand];
-        const CBandRecord cBand = cReadBand(pchPayload + BANDS_OFFSET + BAND_BYTES * ulBand);
+        const CBandRecord cBand = cReadBand(pchPayload + WuxChannelRecord::BANDS + WuxChannelRecord::BAND_BYTES * ulBand);
         cSlot.vSetDefaults();
         cSlot.vSetBandStatus(cBand.lStatus);
         cSlot.vSetBandPosition(static_cast<uint32_t>(cBand.lPosition));
@@ -108,7 +95,7 @@ void CWuxDevice::vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* p
     int32_t lAdded = 0;
     for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
     {
-        const CBandRecord cBand = cReadBand(pchPayload + BANDS_OFFSET + BAND_BYTES * ulBand);
+        const CBandRecord cBand = cReadBand(pchPayload + WuxChannelRecord::BANDS + WuxChannelRecord::BAND_BYTES * ulBand);
         std::printf(bInput ? "Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n"
                            : "Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n",
                     static_cast<int>(ulBand), cBand.lType, cBand.lFrequency / 100.0, cBand.lGain / 100.0,
@@ -138,25 +125,25 @@ void CWuxDevice::vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* p
         vApplyFromUnit(lChannel, OBJECT_EQ, 5, lIndex, 0, VALUE_FLAG, lBypass);
     };
     if (bInput)
-        fnCrossover("HPF", INPUT_FILTER_OFFSET, lAdded, false);
+        fnCrossover("HPF", WuxChannelRecord::INPUT_FILTER, lAdded, false);
     else
     {
-        fnCrossover("HPF", HIGH_PASS_OFFSET, lAdded, true);
-        fnCrossover("LPF", LOW_PASS_OFFSET, lAdded + 1, true);
+        fnCrossover("HPF", WuxChannelRecord::HIGH_PASS, lAdded, true);
+        fnCrossover("LPF", WuxChannelRecord::LOW_PASS, lAdded + 1, true);
     }
     vRunOnPanel([lChannel](CWuxControlPanel& cPanel) { cPanel.vSelectEQBand(lChannel, -1); });
 
     if (bInput)
         vApplyInputDynamics(lChannel, pchPayload);
     else
-        vApplyLimiterRecord(lChannel, pchPayload + LIMITER_OFFSET);
+        vApplyLimiterRecord(lChannel, pchPayload + WuxChannelRecord::LIMITER);
 
     m_bRoutingWizardActive = true;
-    const uint8_t* pchMatrix = pchPayload + (bInput ? INPUT_MATRIX_OFFSET : OUTPUT_MATRIX_OFFSET);
+    const uint8_t* pchMatrix = pchPayload + (bInput ? WuxChannelRecord::INPUT_MATRIX : WuxChannelRecord::OUTPUT_MATRIX);
     const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
-    for (int32_t lEntry = 0; lEntry < static_cast<int32_t>(MATRIX_ENTRIES); ++lEntry)
+    for (int32_t lEntry = 0; lEntry < static_cast<int32_t>(WuxChannelRecord::MATRIX_ENTRIES); ++lEntry)
     {
-        const uint8_t* pchEntry = pchMatrix + MATRIX_ENTRY_BYTES * static_cast<uint32_t>(lEntry);
+        const uint8_t* pchEntry = pchMatrix + WuxChannelRecord::MATRIX_ENTRY_BYTES * static_cast<uint32_t>(lEntry);
         const int32_t lGain = lWord(pchEntry, 0);
         const int32_t lMute = pchEntry[4] != 0 ? 1 : 0;
         if (!bInput)
@@ -173,7 +160,7 @@ void CWuxDevice::vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* p
 
 void CWuxDevice::vApplyInputDynamics(int32_t lChannel, const uint8_t* pchPayload)
 {
-    CRecordCursor cCompressor(pchPayload + COMPRESSOR_OFFSET);
+    CRecordCursor cCompressor(pchPayload + WuxChannelRecord::COMPRESSOR);
     const int32_t lThreshold = cCompressor.lWord();
     const int32_t lAttack = cCompressor.lWord();
     const int32_t lRelease = cCompressor.lWord();
@@ -188,7 +175,7 @@ void CWuxDevice::vApplyInputDynamics(int32_t lChannel, const uint8_t* pchPayload
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 1, 0, 0, VALUE_INTEGER, lRatio);
     for (int32_t lBand = 0; lBand < static_cast<int32_t>(WuxInputProcObjs::DEQ_BANDS); ++lBand)
     {
-        CRecordCursor cCursor(pchPayload + DEQ_OFFSET + DEQ_BYTES * static_cast<uint32_t>(lBand));
+        CRecordCursor cCursor(pchPayload + WuxChannelRecord::DYNAMIC_BANDS + WuxChannelRecord::DYNAMIC_BAND_BYTES * static_cast<uint32_t>(lBand));
         const int32_t lType = cCursor.lWord();
         const int32_t lFrequency = cCursor.lWord();
         const int32_t lGain = cCursor.lWord();

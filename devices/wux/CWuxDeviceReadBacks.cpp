@@ -9,6 +9,7 @@
 #include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/UnitWords.h"
+#include "devices/wux/WuxChannelRecord.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -22,6 +23,148 @@ constexpr uint32_t MAX_READ_BACK_RESENDS = 3;
 // the read gives one.
 constexpr uint32_t NAMED_WORDS_BYTES = 8;
 constexpr uint32_t COUNTED_BYTES = 12;
+
+// One field of the unit's record of a current channel and where the channel-data message carries it: a word, or a
+// byte (widened with its sign where the block keeps a signed byte), compared through the mask. A matrix mute is a
+// byte in the record that counts when it is not 0.
+struct CRecordField
+{
+    uint32_t ulSentAt;
+    bool bSentByte;
+    uint32_t ulRecordAt;
+    bool bRecordByte;
+    uint32_t ulMask = 0xFFFFFFFF;
+    bool bSigned = false;
+    bool bRecordNonZero = false;
+};
+
+// Where a channel's blocks lie in the channel-data message, behind its three words.
+constexpr uint32_t SENT_GAIN = COUNTED_BYTES;
+constexpr uint32_t SENT_DELAY = SENT_GAIN + CGainObj::FULL_BLOCK_BYTES;
+constexpr uint32_t SENT_BANDS = SENT_DELAY + CDelayObj::BLOCK_BYTES;
+constexpr uint32_t GAIN_FLAGS_AT = 12;
+constexpr uint32_t RECORD_MASK_MUTE_POLARITY = 3;
+
+// The fields of the record of current channel c that carry what was sent: level, mute and polarity, delay, the
+// input's filter, compressor and dynamic bands or the output's filters and limiter, and the first four matrix
+// entries. The EQ bands are compared on their own.
+std::vector<CRecordField> cRecordFields(uint32_t ulChannel)
+{
+    namespace Record = WuxChannelRecord;
+    const bool bInput = ulChannel < WuxProcObjs::NUM_INPUTS;
+    const uint32_t ulBands = bInput ? WuxInputProcObjs::NUM_BANDS : WuxOutputProcObjs::NUM_BANDS;
+    std::vector<CRecordField> cFields = {
+        {SENT_GAIN, false, Record::LEVEL, false},
+        {SENT_GAIN + GAIN_FLAGS_AT, true, Record::FLAGS, true, RECORD_MASK_MUTE_POLARITY},
+        {SENT_DELAY, false, Record::DELAY, false},
+    };
+    // A crossover block {frequency, type, bypass, lock} as {type, frequency, bypass, flags}.
+    const auto fnFilter = [&cFields](uint32_t ulSent, uint32_t ulRecord, bool bFlags)
+    {
+        cFields.push_back({ulSent + 4, true, ulRecord, false});
+        cFields.push_back({ulSent, false, ulRecord + 4, false});
+        cFields.push_back({ulSent + 5, true, ulRecord + 8, true});
+        if (bFlags)
+            cFields.push_back({ulSent + 6, true, ulRecord + 9, true});
+    };
+    const uint32_t ulAfterBands = SENT_BANDS + ulBands * CFilterObj::BLOCK_BYTES;
+    uint32_t ulMixer = 0;
+    if (bInput)
+    {
+        fnFilter(ulAfterBands, Record::INPUT_FILTER, false);
+        // The compressor block {threshold, attack, release, ratio, knee} as {threshold, attack, release, knee, ratio}.
+        const uint32_t ulCompressor = ulAfterBands + CFilterObj::XOVER_BLOCK_BYTES;
+        for (const auto& [ulSent, ulRecord] : {std::pair{0U, 0U}, {4U, 4U}, {8U, 8U}, {16U, 12U}, {12U, 16U}})
+            cFields.push_back({ulCompressor + ulSent, false, Record::COMPRESSOR + ulRecord, false});
+        // A dynamic band block {threshold, attack, release, ratio, knee, byte, frequency, gain, Q, type, bypass, byte,
+        // mode} as {type, frequency, gain, Q, bypass, threshold, attack, release, knee, ratio, mode}.
+        const uint32_t ulDynamic = ulCompressor + CCompressorObj::BLOCK_BYTES;
+        for (uint32_t ulBand = 0; ulBand < WuxInputProcObjs::DEQ_BANDS; ++ulBand)
+        {
+            const uint32_t ulSent = ulDynamic + ulBand * CDEQObj::BLOCK_BYTES;
+            const uint32_t ulRecord = Record::DYNAMIC_BANDS + ulBand * Record::DYNAMIC_BAND_BYTES;
+            cFields.push_back({ulSent + 36, true, ulRecord, false});
+            cFields.push_back({ulSent + 37, true, ulRecord + 16, true});
+            for (const auto& [ulFrom, ulTo] : {std::pair{24U, 4U}, {28U, 8U}, {32U, 12U}, {0U, 20U}, {4U, 24U},
+                                               {8U, 28U}, {16U, 32U}, {12U, 36U}, {40U, 40U}})
+                cFields.push_back({ulSent + ulFrom, false, ulRecord + ulTo, false});
+        }
+        ulMixer = ulDynamic + WuxInputProcObjs::DEQ_BANDS * CDEQObj::BLOCK_BYTES;
+    }
+    else
+    {
+        fnFilter(ulAfterBands, Record::HIGH_PASS, true);
+        fnFilter(ulAfterBands + CFilterObj::XOVER_BLOCK_BYTES, Record::LOW_PASS, true);
+        // The limiter block is the record's: eleven words, then the automatic and dual-band bytes.
+        const uint32_t ulLimiter = ulAfterBands + 2 * CFilterObj::XOVER_BLOCK_BYTES;
+        for (uint32_t ulWord = 0; ulWord < 11; ++ulWord)
+            cFields.push_back({ulLimiter + 4 * ulWord, false, Record::LIMITER + 4 * ulWord, false});
+        for (const uint32_t ulByte : {44U, 45U})
+            cFields.push_back({ulLimiter + ulByte, true, Record::LIMITER + ulByte, true});
+        ulMixer = ulLimiter + CDBLimiterObj::BLOCK_BYTES;
+    }
+    // Mixer gain k {level, ..., flags} and source select k {source, type} as matrix entry k.
+    const uint32_t ulMatrix = bInput ? Record::INPUT_MATRIX : Record::OUTPUT_MATRIX;
+    for (uint32_t ulEntry = 0; ulEntry < Record::MATRIX_ENTRIES; ++ulEntry)
+    {
+        const uint32_t ulSent = ulMixer + ulEntry * (CGainObj::FULL_BLOCK_BYTES + CSourceSelectObj::BLOCK_BYTES);
+        const uint32_t ulRecord = ulMatrix + ulEntry * Record::MATRIX_ENTRY_BYTES;
+        cFields.push_back({ulSent, false, ulRecord, false});
+        cFields.push_back({ulSent + GAIN_FLAGS_AT, true, ulRecord + 4, true, 1, false, true});
+        cFields.push_back({ulSent + CGainObj::FULL_BLOCK_BYTES, false, ulRecord + 8, false});
+        cFields.push_back({ulSent + CGainObj::FULL_BLOCK_BYTES + 4, true, ulRecord + 12, true});
+    }
+    return cFields;
+}
+
+uint32_t ulFieldValue(const uint8_t* pchBytes, uint32_t ulAt, bool bByte, bool bSigned)
+{
+    if (!bByte)
+        return static_cast<uint32_t>(lWord(pchBytes, ulAt));
+    return bSigned ? static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(pchBytes[ulAt]))) : pchBytes[ulAt];
+}
+
+bool bFieldMatches(const CRecordField& cField, const uint8_t* pchSent, const uint8_t* pchRecord)
+{
+    const uint32_t ulSent = ulFieldValue(pchSent, cField.ulSentAt, cField.bSentByte, cField.bSigned) & cField.ulMask;
+    const uint32_t ulHeld = ulFieldValue(pchRecord, cField.ulRecordAt, cField.bRecordByte, false);
+    return cField.bRecordNonZero ? (ulSent != 0) == (ulHeld != 0) : ulSent == (ulHeld & cField.ulMask);
+}
+
+// Whether the unit's record of a current channel holds what the channel-data message sent, field by field. Each EQ
+// band's status and display position always count; its other fields only when the band is added.
+bool bChannelRecordHolds(uint32_t ulChannel, const uint8_t* pchSent, uint32_t ulSent, const uint8_t* pchRecord,
+                         uint32_t ulRecord)
+{
+    const uint32_t ulBands =
+        ulChannel < WuxProcObjs::NUM_INPUTS ? WuxInputProcObjs::NUM_BANDS : WuxOutputProcObjs::NUM_BANDS;
+    const std::vector<CRecordField> cFields = cRecordFields(ulChannel);
+    if (ulRecord < CWuxDevice::ulChannelRecordBytes(ulChannel) ||
+        std::any_of(cFields.begin(), cFields.end(),
+                    [ulSent](const CRecordField& cField) { return cField.ulSentAt + 4 > ulSent; }))
+        return false;
+    for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
+    {
+        namespace Record = WuxChannelRecord;
+        const uint32_t ulFrom = SENT_BANDS + ulBand * CFilterObj::BLOCK_BYTES;
+        const uint32_t ulTo = Record::BANDS + ulBand * Record::BAND_BYTES;
+        // A band block {frequency, gain, Q, type, bypass, position, status}.
+        const CRecordField cStatus{ulFrom + 15, true, ulTo + Record::BAND_STATUS, false, 0xFFFFFFFF, true};
+        const CRecordField cPosition{ulFrom + 14, true, ulTo + Record::BAND_POSITION, true};
+        if (!bFieldMatches(cStatus, pchSent, pchRecord) || !bFieldMatches(cPosition, pchSent, pchRecord))
+            return false;
+        if (static_cast<int8_t>(pchSent[ulFrom + 15]) == CFilterDynObj::BAND_NOT_ADDED)
+            continue;
+        for (const CRecordField& cField :
+             {CRecordField{ulFrom + 12, true, ulTo, false}, CRecordField{ulFrom, false, ulTo + 4, false},
+              CRecordField{ulFrom + 4, false, ulTo + 8, false}, CRecordField{ulFrom + 8, false, ulTo + 12, false},
+              CRecordField{ulFrom + 13, true, ulTo + Record::BAND_BYPASS, true}})
+            if (!bFieldMatches(cField, pchSent, pchRecord))
+                return false;
+    }
+    return std::all_of(cFields.begin(), cFields.end(), [pchSent, pchRecord](const CRecordField& cField)
+                       { return bFieldMatches(cField, pchSent, pchRecord); });
+}
 } // namespace
 
 bool CWuxDevice::bIsReadBack(uint32_t ulMessageID)
@@ -100,18 +243,17 @@ bool CWuxDevice::bUnitHolds(const CReadBack& cRecord, const CCommsRecord& cAnswe
         return false;
     const uint8_t* pchSent = pcSent->pchGetPayload();
     const uint32_t ulSent = pcSent->m_ulPayloadLength;
-    // The unit's record of a current channel lays the sent blocks out behind the same leading words, as far as it
-    // goes; every other read gives the sent bytes behind the words that name them.
+    // The unit's record of a current channel has a layout of its own, with room for the values only; every other
+    // read gives the sent bytes behind the words that name them.
     if (cRecord.ulSetID == MSG_SET_CHANNEL_DATA && cRecord.ulPreset == 0)
-    {
-        const uint32_t ulEnd = ulChannelRecordBytes(cRecord.ulItem);
-        return ulSent >= ulEnd && cAnswer.m_ulPayloadLength >= ulEnd &&
-               std::memcmp(pchSent + COUNTED_BYTES, cAnswer.m_pchPayload + COUNTED_BYTES, ulEnd - COUNTED_BYTES) == 0;
-    }
-    // The module sources' read gives no count word.
-    const uint32_t ulSentFrom = cRecord.ulSetID == MSG_SET_MODULE_SOURCES ? COUNTED_BYTES : NAMED_WORDS_BYTES;
-    return ulSent >= ulSentFrom && cAnswer.m_ulPayloadLength == ulSent - ulSentFrom + NAMED_WORDS_BYTES &&
-           std::memcmp(pchSent + ulSentFrom, cAnswer.m_pchPayload + NAMED_WORDS_BYTES, ulSent - ulSentFrom) == 0;
+        return bChannelRecordHolds(cRecord.ulItem, pchSent, ulSent, cAnswer.m_pchPayload, cAnswer.m_ulPayloadLength);
+    // The module sources' read gives no count word; a preset's channel read gives a word of its own in its place.
+    const uint32_t ulSentFrom = cRecord.ulSetID == MSG_SET_MODULE_INFO || cRecord.ulSetID == MSG_SET_CHANNEL_LIMITS
+                                    ? NAMED_WORDS_BYTES
+                                    : COUNTED_BYTES;
+    const uint32_t ulAnswerFrom = cRecord.ulSetID == MSG_SET_CHANNEL_DATA ? COUNTED_BYTES : NAMED_WORDS_BYTES;
+    return ulSent >= ulSentFrom && cAnswer.m_ulPayloadLength == ulSent - ulSentFrom + ulAnswerFrom &&
+           std::memcmp(pchSent + ulSentFrom, cAnswer.m_pchPayload + ulAnswerFrom, ulSent - ulSentFrom) == 0;
 }
 
 bool CWuxDevice::bTakeAnswer(const CCommsMessage& cAnswered, const CCommsRecord& cRecord)

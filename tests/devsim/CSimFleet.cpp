@@ -28,7 +28,11 @@ std::shared_ptr<void> pcFamilySide(CSimUnit& cUnit)
 {
     const uint32_t ulTypeCode = cUnit.ulTypeCode();
     if (ulTypeCode == WUX_TYPE_CODE)
-        return pcSide<CSimWuxUnit>(cUnit);
+    {
+        auto pcWux = std::make_shared<CSimWuxUnit>(cUnit);
+        pcWux->vSetImage(CSimWuxUnit::cFactorySettings());
+        return pcWux;
+    }
     if (CSimGirUnit::bIsGirType(ulTypeCode))
         return pcSide<CSimGirUnit>(cUnit);
     if (CSimVybUnit::bIsVybType(ulTypeCode))

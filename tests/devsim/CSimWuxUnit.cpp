@@ -1,5 +1,7 @@
 #include "devsim/CSimWuxUnit.h"
 
+#include "devsim/CSimBlocks.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -16,8 +18,7 @@ constexpr uint32_t STORED_IDS[] = {SIM_MSG_SET_MEMORY_INFO,    SIM_MSG_SET_FIR_C
 
 void vPutWord(Bytes& achBytes, size_t ulOffset, uint32_t ulWord)
 {
-    for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
-        achBytes[ulOffset + ulByte] = static_cast<uint8_t>(ulWord >> (8 * ulByte));
+    CSimRecord::vPutWord(achBytes.data() + ulOffset, ulWord);
 }
 
 uint32_t ulWordAt(const Bytes& achPayload, size_t ulOffset)
@@ -29,6 +30,89 @@ uint32_t ulWordAt(const Bytes& achPayload, size_t ulOffset)
 size_t ulRecordSize(uint32_t ulChannel)
 {
     return ulChannel < CSimWuxUnit::NUM_CHANNELS - CSimWuxUnit::NUM_OUTPUTS ? 456 : 552;
+}
+
+constexpr uint32_t WUX_PRESET_COMMANDS[] = {SIM_MSG_STORE_PRESET, SIM_MSG_RECALL_PRESET, SIM_MSG_DELETE_PRESET,
+                                            SIM_MSG_SET_PRESET_NAME, SIM_MSG_SET_PRESET_RECALL_FLAGS};
+constexpr uint32_t WUX_INPUT_BANDS = 8;
+constexpr uint32_t WUX_OUTPUT_BANDS = 16;
+constexpr uint32_t WUX_MIXER_PAIRS = 8;
+// Where a channel's blocks lie in what SET_CHANNEL_DATA carries: gain, delay, bands, then the input's filter,
+// compressor and dynamic bands or the output's two filters and limiter, then the mixer gains with their sources.
+constexpr uint32_t WUX_DELAY_AT = CSimBlocks::GAIN;
+constexpr uint32_t WUX_BANDS_AT = WUX_DELAY_AT + CSimBlocks::DELAY;
+constexpr uint32_t WUX_INPUT_FILTER_AT = WUX_BANDS_AT + WUX_INPUT_BANDS * CSimBlocks::BAND;
+constexpr uint32_t WUX_COMPRESSOR_AT = WUX_INPUT_FILTER_AT + CSimBlocks::XOVER;
+constexpr uint32_t WUX_DYNAMIC_AT = WUX_COMPRESSOR_AT + CSimBlocks::COMPRESSOR;
+constexpr uint32_t WUX_INPUT_MIXER_AT = WUX_DYNAMIC_AT + 3 * CSimBlocks::DYNAMIC_BAND;
+constexpr uint32_t WUX_HIGH_PASS_AT = WUX_BANDS_AT + WUX_OUTPUT_BANDS * CSimBlocks::BAND;
+constexpr uint32_t WUX_LIMITER_AT = WUX_HIGH_PASS_AT + 2 * CSimBlocks::XOVER;
+constexpr uint32_t WUX_OUTPUT_MIXER_AT = WUX_LIMITER_AT + CSimBlocks::DUAL_LIMITER;
+constexpr uint32_t WUX_MIXER_PAIR = CSimBlocks::GAIN + CSimBlocks::SOURCE_SELECT;
+// The matrix entries a record carries, of the eight.
+constexpr uint32_t WUX_RECORD_MIXER_PAIRS = 4;
+constexpr uint32_t WUX_GAIN_FLAGS = 12;
+// Memory-information fields.
+constexpr uint32_t WUX_NAME_SIZE = 64;
+constexpr uint32_t WUX_CHANNEL_NAMES_AT = 64;
+constexpr uint32_t WUX_CHANNEL_NAME_SIZE = 12;
+constexpr uint32_t WUX_COMMON_AT = 256;
+constexpr uint32_t WUX_RECALL_FLAGS_AT = 264;
+constexpr uint32_t WUX_MODULE_ORDER_AT = 292;
+constexpr uint32_t WUX_STORE_NAMES_SIZE = 121;
+
+bool bIsWuxInput(uint32_t ulChannel)
+{
+    return ulChannel < CSimWuxUnit::NUM_CHANNELS - CSimWuxUnit::NUM_OUTPUTS;
+}
+
+uint32_t ulBlocksSize(uint32_t ulChannel)
+{
+    return (bIsWuxInput(ulChannel) ? WUX_INPUT_MIXER_AT : WUX_OUTPUT_MIXER_AT) + WUX_MIXER_PAIRS * WUX_MIXER_PAIR;
+}
+
+// A text in a field of the width, as the application fills module texts: cut to width - 1 characters and a NUL,
+// or the text, a NUL and "0" up to the width.
+void vAppendFilledText(Bytes& achOut, const std::string& strText, size_t ulWidth)
+{
+    const size_t ulCopied = std::min(strText.size(), ulWidth - 1);
+    achOut.insert(achOut.end(), strText.begin(), strText.begin() + static_cast<std::ptrdiff_t>(ulCopied));
+    achOut.push_back(0);
+    achOut.insert(achOut.end(), ulWidth - ulCopied - 1, '0');
+}
+
+void vPutWuxText(uint8_t* pchField, const std::string& strText)
+{
+    std::copy(strText.begin(), strText.end(), pchField);
+}
+
+// A gain record {level, flags, lock, second level, third level} into a 16-byte gain block.
+void vPutWuxGain(uint8_t* pchBlock, const uint8_t* pchRecord)
+{
+    std::copy_n(pchRecord, 4, pchBlock);
+    std::copy_n(pchRecord + 6, 8, pchBlock + 4);
+    pchBlock[WUX_GAIN_FLAGS] = pchRecord[4];
+    pchBlock[WUX_GAIN_FLAGS + 1] = pchRecord[5];
+}
+
+// A dynamic band {frequency, gain, Q, type, bypass, position, status} as the record's 24 bytes {type, frequency,
+// gain, Q, bypass, position, 2 spare, status widened with its sign}.
+void vAppendWuxBand(Bytes& achOut, const uint8_t* pchBand)
+{
+    CSimRecord::vAppendWord(achOut, pchBand[12]);
+    achOut.insert(achOut.end(), pchBand, pchBand + 12);
+    achOut.insert(achOut.end(), {pchBand[13], pchBand[14], 0, 0});
+    CSimRecord::vAppendWord(achOut, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(pchBand[15]))));
+}
+
+// A mixer gain and its source as a matrix entry {gain, mute byte, 3 spare, source, type, 3 spare}.
+void vAppendWuxMatrixEntry(Bytes& achOut, const uint8_t* pchPair)
+{
+    achOut.insert(achOut.end(), pchPair, pchPair + 4);
+    achOut.insert(achOut.end(), {static_cast<uint8_t>(pchPair[WUX_GAIN_FLAGS] & 1), 0, 0, 0});
+    const uint8_t* pchSource = pchPair + CSimBlocks::GAIN;
+    achOut.insert(achOut.end(), pchSource, pchSource + 4);
+    achOut.insert(achOut.end(), {pchSource[4], 0, 0, 0});
 }
 } // namespace
 
@@ -44,6 +128,9 @@ CSimWuxUnit::CSimWuxUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
         m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cRead(cRequest); });
     for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
         m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return m_cFirmware.cAnswer(cRequest); });
+    for (const uint32_t ulID : WUX_PRESET_COMMANDS)
+        m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cPresetCommand(cRequest); });
+    m_cUnit.vSetChannelHandler([this](const CSimRecord& cRequest) { return cChannel(cRequest); });
 }
 
 CSimWuxUnit::~CSimWuxUnit()
@@ -55,6 +142,9 @@ CSimWuxUnit::~CSimWuxUnit()
         m_cUnit.vSetHandler(ulID, {});
     for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
         m_cUnit.vSetHandler(ulID, {});
+    for (const uint32_t ulID : WUX_PRESET_COMMANDS)
+        m_cUnit.vSetHandler(ulID, {});
+    m_cUnit.vSetChannelHandler({});
 }
 
 std::vector<uint8_t> CSimWuxUnit::achFreshChannelRecord(uint32_t ulChannel)
@@ -87,6 +177,143 @@ void CSimWuxUnit::vSetImage(const CImage& cImage)
 {
     std::lock_guard<std::mutex> cLock(m_cMutex);
     m_cImage = cImage;
+    for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
+        if (!m_cImage[0].m_cChannels[ulChannel].empty())
+            m_cChannelRecords[ulChannel].clear();
+}
+
+CSimWuxUnit::CImage CSimWuxUnit::cFactorySettings()
+{
+    CSettingsSet cCurrent;
+    for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
+    {
+        const bool bInput = bIsWuxInput(ulChannel);
+        Bytes& achBlocks = cCurrent.m_cChannels[ulChannel];
+        CSimBlocks::vGain(achBlocks);
+        CSimBlocks::vDelay(achBlocks);
+        for (uint32_t ulBand = 0; ulBand < (bInput ? WUX_INPUT_BANDS : WUX_OUTPUT_BANDS); ++ulBand)
+            CSimBlocks::vBand(achBlocks, CSimBlocks::BAND_HZ, true);
+        CSimBlocks::vHighPass(achBlocks);
+        if (bInput)
+        {
+            CSimBlocks::vCompressor(achBlocks);
+            for (uint32_t ulBand = 0; ulBand < 3; ++ulBand)
+                CSimBlocks::vDynamicBand(achBlocks);
+        }
+        else
+        {
+            CSimBlocks::vLowPass(achBlocks);
+            CSimBlocks::vDualLimiter(achBlocks);
+        }
+        // An output takes the mixer inputs of its own parity; no mixer input has a source chosen.
+        for (uint32_t ulMixer = 0; ulMixer < WUX_MIXER_PAIRS; ++ulMixer)
+        {
+            CSimBlocks::vGain(achBlocks, !bInput && (ulMixer + ulChannel) % 2 != 0);
+            CSimBlocks::vSourceSelect(achBlocks);
+        }
+    }
+    for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+    {
+        // Levels -30 to +15 dB, delays to 1.3 s, filters 10 Hz to 20 kHz, thresholds -30 to +22 dB; no band added.
+        Bytes& achLimits = cCurrent.m_cLimits[ulOutput];
+        achLimits = {0x48, 0xF4, 0xDC, 0x05};
+        for (const uint32_t ulWord : {0U, 0U, 1300000U, 0U, 1000U, 2000000U, 0U, 1000U, 2000000U, 0U})
+            CSimRecord::vAppendWord(achLimits, ulWord);
+        achLimits.insert(achLimits.end(), {0x48, 0xF4, 0x98, 0x08, 0x48, 0xF4, 0x98, 0x08});
+        CSimRecord::vAppendWord(achLimits, 0);
+        CSimRecord::vAppendWord(achLimits, 0);
+    }
+    for (uint32_t ulSlot = 0; ulSlot < NUM_MODULE_SLOTS; ++ulSlot)
+    {
+        // Slot n: "Module n + 1", one channel, output n, a GUID ending in n + 1, gain and delay at zero.
+        Bytes& achModule = cCurrent.m_cModules[ulSlot];
+        achModule.assign(15, 0);
+        achModule.push_back(static_cast<uint8_t>(ulSlot + 1));
+        vAppendFilledText(achModule, "Module " + std::to_string(ulSlot + 1), 64);
+        vAppendFilledText(achModule, "Default 1-Way Module", 64);
+        vAppendFilledText(achModule, "Output " + std::to_string(ulSlot + 1), 12);
+        for (uint32_t ulName = 1; ulName < 6; ++ulName)
+            vAppendFilledText(achModule, "", 12);
+        vAppendFilledText(achModule, "Module notes", 256);
+        achModule.insert(achModule.end(), {1, 0, 0, 0});
+        CSimRecord::vAppendWord(achModule, 0);
+        vAppendFilledText(achModule, "", 32);
+        achModule.push_back(static_cast<uint8_t>(ulSlot));
+        achModule.insert(achModule.end(), 5, 0xFF);
+        achModule.insert(achModule.end(), 2, 0);
+        achModule.insert(achModule.end(), 8 + CSimBlocks::DELAY, 0);
+        // Its three sources are module n's, of types 3, 2 and 1.
+        for (const uint8_t ucType : {3, 2, 1})
+        {
+            CSimRecord::vAppendWord(cCurrent.m_cModuleSources[ulSlot], ulSlot);
+            cCurrent.m_cModuleSources[ulSlot].insert(cCurrent.m_cModuleSources[ulSlot].end(), {ucType, 0, 0, 0});
+        }
+    }
+    // The first eight selects of each group take sources 0 to 7 of type 6; the third group's last eight none.
+    for (uint32_t ulGroup = 0; ulGroup < 3; ++ulGroup)
+        for (uint32_t ulSelect = 0; ulSelect < (ulGroup == 2 ? 16U : 8U); ++ulSelect)
+        {
+            const bool bChosen = ulSelect < 8;
+            CSimRecord::vAppendWord(cCurrent.m_achSourceSelects, bChosen ? ulSelect : 0);
+            cCurrent.m_achSourceSelects.insert(cCurrent.m_achSourceSelects.end(),
+                                               {static_cast<uint8_t>(bChosen ? 6 : 0), 0, 0, 0});
+        }
+    cCurrent.m_achMemoryInfo.assign(MEMORY_INFO_SIZE, 0);
+    uint8_t* pchInfo = cCurrent.m_achMemoryInfo.data();
+    vPutWuxText(pchInfo, "Current Settings");
+    for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
+        vPutWuxText(pchInfo + WUX_CHANNEL_NAMES_AT + ulChannel * WUX_CHANNEL_NAME_SIZE,
+                    bIsWuxInput(ulChannel) ? "Input " + std::string(1, static_cast<char>('A' + ulChannel))
+                                           : "Output " + std::to_string(ulChannel - 7));
+    CSimRecord::vPutWord(pchInfo + WUX_COMMON_AT, 96000);
+    for (uint32_t ulPosition = 0; ulPosition < NUM_MODULE_SLOTS; ++ulPosition)
+        pchInfo[WUX_MODULE_ORDER_AT + ulPosition] = static_cast<uint8_t>(ulPosition);
+    cCurrent.m_achFIRConfig.assign(FIR_CONFIG_SIZE, 0);
+    CImage cImage;
+    cImage[0] = cCurrent;
+    // A preset keeps limits and source selects of its own, which a store leaves as they are: the defaults, and no
+    // source chosen.
+    for (uint32_t ulSet = 1; ulSet <= NUM_PRESETS; ++ulSet)
+    {
+        cImage[ulSet].m_cLimits = cCurrent.m_cLimits;
+        cImage[ulSet].m_achSourceSelects.assign(SOURCE_SELECTS_SIZE, 0);
+    }
+    return cImage;
+}
+
+std::vector<uint8_t> CSimWuxUnit::achChannelRecord(uint32_t ulChannel, const std::vector<uint8_t>& achBlocks)
+{
+    Bytes achRecord;
+    if (ulChannel >= NUM_CHANNELS || achBlocks.size() != ulBlocksSize(ulChannel))
+        return achRecord;
+    const bool bInput = bIsWuxInput(ulChannel);
+    const uint8_t* pchBlocks = achBlocks.data();
+    CSimRecord::vAppendWord(achRecord, ulChannel);
+    achRecord.insert(achRecord.end(), 8, 0);
+    // The gain's level and flags, its lock in the spare bytes; the delay with its second value and lock.
+    achRecord.insert(achRecord.end(), pchBlocks, pchBlocks + 4);
+    achRecord.insert(achRecord.end(), {pchBlocks[WUX_GAIN_FLAGS], pchBlocks[WUX_GAIN_FLAGS + 1], 0, 0});
+    achRecord.insert(achRecord.end(), pchBlocks + WUX_DELAY_AT, pchBlocks + WUX_DELAY_AT + 9);
+    achRecord.insert(achRecord.end(), 3, 0);
+    for (uint32_t ulBand = 0; ulBand < (bInput ? WUX_INPUT_BANDS : WUX_OUTPUT_BANDS); ++ulBand)
+        vAppendWuxBand(achRecord, pchBlocks + WUX_BANDS_AT + ulBand * CSimBlocks::BAND);
+    if (bInput)
+    {
+        CSimBlocks::vAppendXoverRecord(achRecord, pchBlocks + WUX_INPUT_FILTER_AT);
+        CSimBlocks::vAppendCompressorRecord(achRecord, pchBlocks + WUX_COMPRESSOR_AT);
+        for (uint32_t ulBand = 0; ulBand < 3; ++ulBand)
+            CSimBlocks::vAppendDynamicBandRecord(achRecord, pchBlocks + WUX_DYNAMIC_AT + ulBand * CSimBlocks::DYNAMIC_BAND);
+    }
+    else
+    {
+        CSimBlocks::vAppendXoverRecord(achRecord, pchBlocks + WUX_HIGH_PASS_AT);
+        CSimBlocks::vAppendXoverRecord(achRecord, pchBlocks + WUX_HIGH_PASS_AT + CSimBlocks::XOVER);
+        achRecord.insert(achRecord.end(), pchBlocks + WUX_LIMITER_AT, pchBlocks + WUX_LIMITER_AT + CSimBlocks::DUAL_LIMITER);
+    }
+    const uint32_t ulMixer = bInput ? WUX_INPUT_MIXER_AT : WUX_OUTPUT_MIXER_AT;
+    for (uint32_t ulEntry = 0; ulEntry < WUX_RECORD_MIXER_PAIRS; ++ulEntry)
+        vAppendWuxMatrixEntry(achRecord, pchBlocks + ulMixer + ulEntry * WUX_MIXER_PAIR);
+    return achRecord;
 }
 
 std::vector<uint8_t> CSimWuxUnit::achDeviceInfo(const std::string& strName, const std::array<uint8_t, 6>& aucMAC,
@@ -172,11 +399,9 @@ std::vector<CSimRecord> CSimWuxUnit::cStore(const CSimRecord& cRequest)
         if (ulItem >= NUM_CHANNELS)
             return {cAck};
         cSet.m_cChannels[ulItem] = achBody;
-        // The unit's own record of a current channel lays the blocks out behind the same three words, as far as
-        // the record goes.
-        if (ulSet == 0 && achPayload.size() >= ulRecordSize(ulItem))
-            m_cChannelRecords[ulItem].assign(achPayload.begin(),
-                                             achPayload.begin() + static_cast<std::ptrdiff_t>(ulRecordSize(ulItem)));
+        // From now on the unit reports the channel from the blocks it took.
+        if (ulSet == 0)
+            m_cChannelRecords[ulItem].clear();
         break;
     case SIM_MSG_SET_CHANNEL_LIMITS:
         if (ulItem < NUM_CHANNELS - NUM_OUTPUTS || ulItem >= NUM_CHANNELS)
@@ -245,10 +470,11 @@ std::vector<CSimRecord> CSimWuxUnit::cRead(const CSimRecord& cRequest)
     const uint32_t ulFirst = ulWordAt(achPayload, 0);
     if (cRequest.m_ulMessageID == SIM_MSG_GET_CHANNEL_DATA)
     {
-        if (ulFirst >= NUM_CHANNELS || m_cChannelRecords[ulFirst].empty())
+        if (ulFirst >= NUM_CHANNELS)
             return {cAck};
-        achOut = m_cChannelRecords[ulFirst];
-        return {cAnswer};
+        achOut = m_cChannelRecords[ulFirst].empty() ? achChannelRecord(ulFirst, m_cImage[0].m_cChannels[ulFirst])
+                                                    : m_cChannelRecords[ulFirst];
+        return achOut.empty() ? std::vector<CSimRecord>{cAck} : std::vector<CSimRecord>{cAnswer};
     }
     const uint32_t ulSet = cRequest.m_ulMessageID == SIM_MSG_GET_PRESET_DATA ? ulFirst + 1
                            : ulWords == 1                                    ? ulFirst
@@ -305,4 +531,122 @@ std::vector<CSimRecord> CSimWuxUnit::cRead(const CSimRecord& cRequest)
     if (cRequest.m_ulMessageID == SIM_MSG_GET_FIR_DATA_BLOCK)
         achOut.insert(achOut.end(), 4, 0);
     return {cAnswer};
+}
+
+std::vector<CSimRecord> CSimWuxUnit::cChannel(const CSimRecord& cRequest)
+{
+    const Bytes& achPayload = cRequest.m_achPayload;
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    if (cRequest.m_lChannel >= 0 && cRequest.m_lChannel < static_cast<int32_t>(NUM_CHANNELS))
+    {
+        const auto ulChannel = static_cast<uint32_t>(cRequest.m_lChannel);
+        Bytes& achBlocks = m_cImage[0].m_cChannels[ulChannel];
+        const bool bHeld = achBlocks.size() == ulBlocksSize(ulChannel);
+        if (bHeld && cRequest.m_ulBlock == 0 && achPayload.size() == 14)
+            vPutWuxGain(achBlocks.data(), achPayload.data());
+        else if (bHeld && cRequest.m_ulBlock == 2 && achPayload.size() == 9)
+            std::copy_n(achPayload.begin(), 9, achBlocks.begin() + WUX_DELAY_AT);
+        else
+            return {CSimRecord::cAckFor(cRequest)};
+        m_cChannelRecords[ulChannel].clear();
+    }
+    return {CSimRecord::cAckFor(cRequest)};
+}
+
+std::vector<CSimRecord> CSimWuxUnit::cPresetCommand(const CSimRecord& cRequest)
+{
+    const Bytes& achPayload = cRequest.m_achPayload;
+    const CSimRecord cAck = CSimRecord::cAckFor(cRequest);
+    if (achPayload.size() < 4 || ulWordAt(achPayload, 0) >= NUM_PRESETS)
+        return {cAck};
+    const uint32_t ulIndex = ulWordAt(achPayload, 0);
+    CSimRecord cAnswer{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, cRequest.m_ulMessageID, CSimRecord::achWord(ulIndex)};
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    CSettingsSet& cPreset = m_cImage[ulIndex + 1];
+    CSettingsSet& cCurrent = m_cImage[0];
+    const auto fnAnswerName = [&cAnswer, &cPreset]
+    {
+        CSimRecord::vAppendWord(cAnswer.m_achPayload, WUX_NAME_SIZE);
+        cAnswer.m_achPayload.insert(cAnswer.m_achPayload.end(), cPreset.m_achMemoryInfo.begin(),
+                                    cPreset.m_achMemoryInfo.begin() + WUX_NAME_SIZE);
+    };
+    switch (cRequest.m_ulMessageID)
+    {
+    case SIM_MSG_STORE_PRESET:
+    {
+        // The unit stores its own current settings under the slot's name, and tells what it stored.
+        if (achPayload.size() != 8 + WUX_NAME_SIZE + WUX_STORE_NAMES_SIZE || cCurrent.m_achMemoryInfo.size() != MEMORY_INFO_SIZE)
+            return {cAck};
+        const uint32_t ulFlags = cPreset.m_bPresent && cPreset.m_achMemoryInfo.size() == MEMORY_INFO_SIZE
+                                     ? ulWordAt(cPreset.m_achMemoryInfo, WUX_RECALL_FLAGS_AT)
+                                     : 0;
+        vPutWord(cCurrent.m_achMemoryInfo, WUX_RECALL_FLAGS_AT, ulFlags);
+        const CSettingsSet cKept = cPreset;
+        cPreset = cCurrent;
+        cPreset.m_bPresent = true;
+        cPreset.m_cLimits = cKept.m_cLimits;
+        cPreset.m_achSourceSelects = cKept.m_achSourceSelects;
+        std::copy_n(achPayload.begin() + 8, WUX_NAME_SIZE, cPreset.m_achMemoryInfo.begin());
+        CSimRecord::vAppendWord(cAnswer.m_achPayload, ulFlags);
+        fnAnswerName();
+        return {cAnswer};
+    }
+    case SIM_MSG_RECALL_PRESET:
+        if (!cPreset.m_bPresent)
+            return {cAck};
+        vRecall(ulIndex + 1);
+        return {cAnswer};
+    case SIM_MSG_DELETE_PRESET:
+        cPreset.m_bPresent = false;
+        return {cAnswer};
+    case SIM_MSG_SET_PRESET_NAME:
+        if (achPayload.size() != 8 + WUX_NAME_SIZE || cPreset.m_achMemoryInfo.size() != MEMORY_INFO_SIZE)
+            return {cAck};
+        std::copy_n(achPayload.begin() + 8, WUX_NAME_SIZE, cPreset.m_achMemoryInfo.begin());
+        fnAnswerName();
+        return {cAnswer};
+    default:
+        if (achPayload.size() == 8 && cPreset.m_achMemoryInfo.size() == MEMORY_INFO_SIZE)
+            vPutWord(cPreset.m_achMemoryInfo, WUX_RECALL_FLAGS_AT, ulWordAt(achPayload, 4));
+        return {cAck};
+    }
+}
+
+void CSimWuxUnit::vRecall(uint32_t ulSet)
+{
+    const CSettingsSet& cPreset = m_cImage[ulSet];
+    CSettingsSet& cCurrent = m_cImage[0];
+    if (cPreset.m_achMemoryInfo.size() != MEMORY_INFO_SIZE || cCurrent.m_achMemoryInfo.size() != MEMORY_INFO_SIZE)
+        return;
+    const uint32_t ulFlags = ulWordAt(cPreset.m_achMemoryInfo, WUX_RECALL_FLAGS_AT);
+    for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
+    {
+        const bool bInput = bIsWuxInput(ulChannel);
+        const Bytes& achFrom = cPreset.m_cChannels[ulChannel];
+        Bytes& achTo = cCurrent.m_cChannels[ulChannel];
+        if ((ulFlags & (bInput ? 2U : 8U)) != 0 || achFrom.size() != ulBlocksSize(ulChannel) ||
+            achTo.size() != achFrom.size())
+            continue;
+        // Every block of the channel and the first four mixer gains with their sources; the others stay.
+        std::copy_n(achFrom.begin(), (bInput ? WUX_INPUT_MIXER_AT : WUX_OUTPUT_MIXER_AT) +
+                                         WUX_RECORD_MIXER_PAIRS * WUX_MIXER_PAIR,
+                    achTo.begin());
+        m_cChannelRecords[ulChannel].clear();
+        std::copy_n(cPreset.m_achMemoryInfo.begin() + WUX_CHANNEL_NAMES_AT + ulChannel * WUX_CHANNEL_NAME_SIZE,
+                    WUX_CHANNEL_NAME_SIZE,
+                    cCurrent.m_achMemoryInfo.begin() + WUX_CHANNEL_NAMES_AT + ulChannel * WUX_CHANNEL_NAME_SIZE);
+        if (!bInput)
+        {
+            const uint32_t ulOutput = ulChannel - (NUM_CHANNELS - NUM_OUTPUTS);
+            cCurrent.m_cFIRBlocks[ulOutput] = cPreset.m_cFIRBlocks[ulOutput];
+        }
+    }
+    std::copy_n(cPreset.m_achMemoryInfo.begin(), WUX_NAME_SIZE, cCurrent.m_achMemoryInfo.begin());
+    std::copy(cPreset.m_achMemoryInfo.begin() + WUX_COMMON_AT, cPreset.m_achMemoryInfo.end(),
+              cCurrent.m_achMemoryInfo.begin() + WUX_COMMON_AT);
+    if ((ulFlags & 1) != 0)
+        return;
+    for (uint32_t ulChannel = NUM_CHANNELS - NUM_OUTPUTS; ulChannel < NUM_CHANNELS; ++ulChannel)
+        if (cCurrent.m_cChannels[ulChannel].size() == ulBlocksSize(ulChannel))
+            cCurrent.m_cChannels[ulChannel][WUX_GAIN_FLAGS] |= 1;
 }

@@ -24,9 +24,18 @@
 //   GET_MODULE_INFO {u32 m, u32 n}: their words, u32 count and the bytes; GET_MODULE_SOURCES {u32 m, u32 n}:
 //   {m, n, the 24 bytes}; GET_FIR_DATA_BLOCK {u32 o, u32 n, u32 b}: {o, n, b, 256, the 1,020 bytes and 4 zero
 //   bytes}; GET_FIR_NAMES {u32 n}: {n, the 512 bytes}.
-// - GET_CHANNEL_DATA {u32 c}: the unit's own record of current channel c, as set with vSetChannelRecord or by
-//   the last SET_CHANNEL_DATA {c, 0}, whose first 456 (input) or 552 (output) bytes it then is; at first a fresh
-//   unit's (achFreshChannelRecord).
+// - GET_CHANNEL_DATA {u32 c}: the unit's own record of current channel c (achChannelRecord), laid out from the
+//   blocks it holds for the channel; a record set with vSetChannelRecord stands in for it until the unit takes the
+//   channel's blocks (SET_CHANNEL_DATA {c, 0} or a new image), and a fresh unit gives achFreshChannelRecord.
+// - Edit records of current channels: gains (block 0, 14 bytes {level, flags, lock, second level, third level}) and
+//   delays (block 2, 9 bytes {delay, second delay, lock}) change the blocks held; every edit is acknowledged.
+// - STORE_PRESET {u32 p, u32 185, name, the first 121 bytes of the channel names} stores the current settings as
+//   preset p + 1 under that name, but for the preset's own limits and source selects (a preset stored again keeps its
+//   recall flags, a new one gets none, and the current settings take them), answered {p, u32 recall flags, u32 64, the name}; RECALL_PRESET {u32 p} recalls preset
+//   p + 1 as its recall flags say (a set bit 1 keeps the inputs, bit 3 the outputs; a clear bit 0 mutes the
+//   outputs afterwards), answered {p}; DELETE_PRESET {u32 p} empties it, answered {p}; SET_PRESET_NAME
+//   {u32 p, u32 64, name} renames it, answered {p, u32 64, the name}; SET_PRESET_RECALL_FLAGS {u32 p, u32 flags}
+//   sets its flags, acknowledged.
 // - Firmware uploads as CSimFirmwareReceiver answers them.
 // Requests whose payload is too short, of the wrong size or naming nothing the unit holds are only acknowledged.
 class CSimWuxUnit
@@ -67,7 +76,18 @@ public:
     CSimWuxUnit& operator=(const CSimWuxUnit&) = delete;
 
     CImage cImage() const;
+    // The unit takes the image: its current channels' records are laid out from it from now on.
     void vSetImage(const CImage& cImage);
+    // A unit as it leaves the factory: the current settings with every block in its factory state (no band added,
+    // each output taking the mixer inputs of its own parity), the default limits, module slots and source selects,
+    // the channels named "Input A" on and "Output 1" on, no FIR filter; no preset stored, each with the default
+    // limits and no source chosen.
+    static CImage cFactorySettings();
+    // The record GET_CHANNEL_DATA answers for channel c whose blocks are as SET_CHANNEL_DATA carries them: {c, 0, 0,
+    // level, flags, delay, the bands of 24 bytes from 32, then the input's filter, compressor, dynamic bands and
+    // first four matrix entries, or the output's filters, limiter and first four matrix entries}; empty for blocks
+    // of the wrong size.
+    static std::vector<uint8_t> achChannelRecord(uint32_t ulChannel, const std::vector<uint8_t>& achBlocks);
     // The record GET_CHANNEL_DATA answers for current channel c (the unit's own layout, channel word first).
     void vSetChannelRecord(uint32_t ulChannel, std::vector<uint8_t> achRecord);
     // A fresh unit's record of channel c: every field 0 but the channel word, and no band in use (display
@@ -86,10 +106,15 @@ private:
     std::vector<CSimRecord> cSourceSelects(const CSimRecord& cRequest);
     // Answers a read of a stored part: the request's leading words, then what the part holds.
     std::vector<CSimRecord> cRead(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cChannel(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cPresetCommand(const CSimRecord& cRequest);
+    // Recalls stored set n into the current settings; the lock is held.
+    void vRecall(uint32_t ulSet);
 
     CSimUnit& m_cUnit;
     mutable std::mutex m_cMutex;
     CImage m_cImage;
+    // Records that stand in for the ones laid out from the current blocks; empty where none does.
     std::array<std::vector<uint8_t>, NUM_CHANNELS> m_cChannelRecords;
     CSimFirmwareReceiver m_cFirmware;
 };

@@ -1,6 +1,7 @@
 #include "devices/wux/CWuxDevice.h"
 
 #include "WuxDeviceFixture.h"
+#include "WuxSimCopy.h"
 #include "devices/FleetSync.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimLoopbackBlock.h"
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -24,76 +26,6 @@ using namespace std::chrono_literals;
 namespace
 {
 using Bytes = std::vector<uint8_t>;
-
-// The payload of a built message behind its leading words.
-Bytes achBody(const std::unique_ptr<CCommsMessage>& pcMessage, uint32_t ulHeadWords)
-{
-    const uint8_t* pchPayload = pcMessage->pchGetPayload();
-    return Bytes(pchPayload + 4 * ulHeadWords, pchPayload + pcMessage->m_ulPayloadLength);
-}
-
-// What the unit should hold once the device has sent it the document: the current settings and every stored
-// preset, laid out as the device's own builders lay them out; with FIR mode 0 only an empty configuration goes.
-CSimWuxUnit::CImage cExpectedImage(CWuxDevice& cDevice)
-{
-    CDeviceLock cLock(cDevice.m_cMutex);
-    CSimWuxUnit::CImage cImage;
-    for (uint32_t ulSet = 0; ulSet <= CWuxDevice::NUM_PRESETS; ++ulSet)
-    {
-        if (ulSet != 0 && cDevice.m_abPresetPresent[ulSet - 1] == 0)
-            continue;
-        CSimWuxUnit::CSettingsSet& cSet = cImage[ulSet];
-        cSet.m_bPresent = ulSet != 0;
-        cSet.m_achMemoryInfo = achBody(cDevice.pcBuildMemoryInfoMessage(ulSet), 2);
-        for (uint32_t ulChannel = 0; ulChannel < 16; ++ulChannel)
-            cSet.m_cChannels[ulChannel] = achBody(cDevice.pcBuildChannelDataMessage(ulChannel, ulSet), 3);
-        for (uint32_t ulOutput = 0; ulOutput < 8; ++ulOutput)
-            cSet.m_cLimits[ulOutput] = achBody(cDevice.pcBuildChannelLimitsMessage(8 + ulOutput, ulSet), 3);
-        for (uint32_t ulSlot = 0; ulSlot < 8; ++ulSlot)
-        {
-            cSet.m_cModules[ulSlot] = achBody(cDevice.pcBuildModuleInfoMessage(ulSlot, ulSet), 3);
-            cSet.m_cModuleSources[ulSlot] = achBody(cDevice.pcBuildModuleSourcesMessage(ulSlot, ulSet), 3);
-        }
-        cSet.m_achSourceSelects = achBody(cDevice.pcBuildSourceSelectsMessage(ulSet), 2);
-        cSet.m_achFIRConfig = Bytes(CSimWuxUnit::FIR_CONFIG_SIZE, 0);
-    }
-    return cImage;
-}
-
-std::string strFirstDifference(const CSimWuxUnit::CImage& cLeft, const CSimWuxUnit::CImage& cRight)
-{
-    for (uint32_t ulSet = 0; ulSet <= CWuxDevice::NUM_PRESETS; ++ulSet)
-    {
-        const CSimWuxUnit::CSettingsSet& cA = cLeft[ulSet];
-        const CSimWuxUnit::CSettingsSet& cB = cRight[ulSet];
-        const std::string strSet = "set " + std::to_string(ulSet) + " ";
-        if (cA.m_bPresent != cB.m_bPresent)
-            return strSet + "present flag";
-        if (cA.m_achMemoryInfo != cB.m_achMemoryInfo)
-            return strSet + "memory information";
-        if (cA.m_cChannels != cB.m_cChannels)
-            return strSet + "channels";
-        if (cA.m_cLimits != cB.m_cLimits)
-            return strSet + "limits";
-        for (uint32_t ulSlot = 0; ulSlot < 8; ++ulSlot)
-        {
-            if (cA.m_cModuleSources[ulSlot] != cB.m_cModuleSources[ulSlot])
-                return strSet + "module sources " + std::to_string(ulSlot);
-            if (cA.m_cModules[ulSlot] == cB.m_cModules[ulSlot])
-                continue;
-            size_t ulByte = 0;
-            while (ulByte < cA.m_cModules[ulSlot].size() && ulByte < cB.m_cModules[ulSlot].size() &&
-                   cA.m_cModules[ulSlot][ulByte] == cB.m_cModules[ulSlot][ulByte])
-                ++ulByte;
-            return strSet + "module " + std::to_string(ulSlot) + " byte " + std::to_string(ulByte);
-        }
-        if (cA.m_achSourceSelects != cB.m_achSourceSelects)
-            return strSet + "source selects";
-        if (!(cA == cB))
-            return strSet + "FIR";
-    }
-    return "none";
-}
 
 // The record a unit gives for current channel c, from the unit's layout: the level, and per band slot its status,
 // display position and gain; every other field zero.
@@ -614,4 +546,40 @@ TEST_F(CWuxDeviceSyncTest, ARecordSeenHeldGoesAgainUnreadUntilAMessageMayHaveCha
         vecReads.erase(std::unique(vecReads.begin(), vecReads.end()), vecReads.end());
         EXPECT_EQ(vecReads, cCase.vecReads);
     }
+}
+
+// The unit reports a current channel in a record of its own layout, not the blocks it was sent; read back field by
+// field, every record of a clean send is taken at once, also where the blocks carry what the record leaves out
+// (locks, a second delay, a third level) or a band is added.
+TEST_F(CWuxDeviceSyncTest, ACleanSendSendsEachChannelRecordOnceToAUnitThatAnswersInItsOwnLayout)
+{
+    vStartUnits(1, 17);
+    CWuxDevice& cDevice = *m_cDevices[0];
+    vVary(cDevice, 2);
+    {
+        CDeviceLock cLock(cDevice.m_cMutex);
+        WuxInputProcObjs& cInput = cDevice.m_cProcObjs.m_acInputs[4];
+        vSetBlockValue(cInput.m_cGain, 5, VALUE_GAIN, -700);
+        vSetBlockValue(cInput.m_cGain, 6, VALUE_MULTIPLE, 0x81);
+        vSetBlockValue(cInput.m_cDelay, 1, VALUE_DELAY, 4000);
+        cInput.m_acEQ[1].vSetBandStatus(CFilterDynObj::BAND_IN_USE);
+        cInput.m_acEQ[1].vSetBandPosition(0);
+        vSetBlockValue(cInput.m_acEQ[1], 1, VALUE_GAIN, 450);
+    }
+    ASSERT_TRUE(bAllMatch(1, {cExpectedImage(cDevice)}, 30s));
+    std::map<std::pair<uint32_t, uint32_t>, uint32_t> cSends;
+    for (const CSimDatagram& cDatagram : m_pcFleet->cUnit(0).cReceived())
+        for (const CSimRecord& cRecord : CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+            if (cRecord.m_ulMessageID == CWuxDevice::MSG_SET_CHANNEL_DATA && cRecord.m_achPayload.size() >= 8)
+                ++cSends[{CSimRecord::ulReadWord(&cRecord.m_achPayload[4]), CSimRecord::ulReadWord(&cRecord.m_achPayload[0])}];
+    // The current settings and the stored preset 23, sixteen channels each.
+    EXPECT_EQ(cSends.size(), 32U);
+    for (const auto& [cRecord, ulCount] : cSends)
+        EXPECT_EQ(ulCount, 1U) << "set " << cRecord.first << " channel " << cRecord.second;
+    // What the unit answers is its own layout: the level at 12 where the blocks hold their second level.
+    const std::vector<uint8_t> achBlocks = m_cUnits[0]->cImage()[0].m_cChannels[4];
+    const std::vector<uint8_t> achRecord = CSimWuxUnit::achChannelRecord(4, achBlocks);
+    ASSERT_EQ(achRecord.size(), 456U);
+    EXPECT_NE(std::vector<uint8_t>(achRecord.begin() + 12, achRecord.begin() + 40),
+              std::vector<uint8_t>(achBlocks.begin(), achBlocks.begin() + 28));
 }
