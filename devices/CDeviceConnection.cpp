@@ -11,6 +11,7 @@
 
 #include <boost/asio/ip/address_v4.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
+#include <boost/format.hpp>
 #include <chrono>
 #include <cstdio>
 #include <vector>
@@ -212,7 +213,7 @@ void CDevice::vOnConnectTimeout(const boost::system::error_code& cError)
     }
     if (cError)
         return;
-    std::printf("vOnConnectTimeout received timeout - try again...\n");
+    vLogDiagnostic(ELogLevel::Debug, "vOnConnectTimeout received timeout - try again...");
     if (m_pcSocket)
     {
         boost::system::error_code cIgnored;
@@ -249,10 +250,12 @@ void CDevice::vSendNextMessage()
                 return;
             }
             const CCommsMessage& cMessage = *m_pcOutstandingMessage;
-            std::printf("vSendNextMessage() but m_bExpectingReply ch=%d, ob=%d, me=%d, size=%d, timeout=%dms\n",
-                        cMessage.m_lChannel, static_cast<int>(cMessage.m_ulBlock),
-                        static_cast<int>(cMessage.m_ulMessageID), static_cast<int>(cMessage.m_ulSize),
-                        static_cast<int>(cMessage.m_ulTimeout));
+            vLogDiagnostic(ELogLevel::Debug,
+                           (boost::format("vSendNextMessage() but m_bExpectingReply ch=%d, ob=%d, me=%d, size=%d, "
+                                          "timeout=%dms") %
+                            cMessage.m_lChannel % cMessage.m_ulBlock % cMessage.m_ulMessageID % cMessage.m_ulSize %
+                            cMessage.m_ulTimeout)
+                               .str());
             ++m_bExpectingReply;
             if (m_bExpectingReply < RESEND_TICK)
             {
@@ -261,7 +264,7 @@ void CDevice::vSendNextMessage()
             }
             if (m_ulRetries < MAX_RETRIES)
             {
-                std::printf("Resending message...\n");
+                vLogDiagnostic(ELogLevel::Debug, "Resending message...");
                 m_bExpectingReply = 0;
                 ++m_ulRetries;
                 vSendOutstandingMessage();
@@ -334,7 +337,7 @@ void CDevice::vSendKeepAlive()
     m_pcSocket->send(asio::buffer(cKeepAlive.m_pchBuffer.get(), cKeepAlive.m_ulSize), 0, cError);
     // A keep-alive that could not be sent counts like one without an answer.
     if (cError)
-        std::printf("vSendNextMessage() keep-alive not sent: %s\n", cError.message().c_str());
+        vLogDiagnostic(ELogLevel::Debug, "vSendNextMessage() keep-alive not sent: " + cError.message());
 }
 
 void CDevice::vWriteHandler(const boost::system::error_code& cError, size_t)

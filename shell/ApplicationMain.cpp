@@ -10,6 +10,8 @@
 
 int iApplicationMain(int argc, char** argv)
 {
+    // Each line goes out whole as it is printed, also into a pipe or a file that keeps a log of the run.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QuilloApplication cApp(argc, argv);
     const QStringList cDocuments = InstanceChannel::cDocumentArguments(QCoreApplication::arguments());
     InstanceChannel cChannel(InstanceChannel::strSessionName());
@@ -17,7 +19,6 @@ int iApplicationMain(int argc, char** argv)
         return 0;
     // Where images, firmware and module libraries come from: a build tree or an installation.
     std::printf("Resources: %s\n", cFolders().strGetResourcesFolder().c_str());
-    std::fflush(stdout);
     AppDelegate cDelegate;
     if (!cDelegate.bFinishLaunching())
         return 1;

@@ -9,12 +9,16 @@
 #include "devsim/CSimLoopbackBlock.h"
 #include "devsim/CSimRecord.h"
 #include "devsim/CSimUnit.h"
+#include "platform/DiagnosticLog.h"
 #include "support/CScriptedServices.h"
 #include "support/CTestDevice.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <string>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -268,6 +272,43 @@ TEST_F(CDeviceConnectionTest, MissingReplyIsSentAgainAfterTenTimeOuts)
     EXPECT_GE(cDatagrams[1].m_tReceived - tQueued, 300ms);
     EXPECT_LT(cDatagrams[1].m_tReceived - cDatagrams[0].m_tReceived, 900ms);
     EXPECT_EQ(ulEventCount(CORE_MESSAGE_DEVICE_OFFLINE), 0u);
+}
+
+// The waits and resends of the protocol's own pacing are the developer's business: they go to the diagnostic log,
+// not to standard output, which keeps what a user follows.
+TEST_F(CDeviceConnectionTest, WaitsAndResendsAreLoggedForTheDeveloperNotPrinted)
+{
+    ASSERT_TRUE(bConnect());
+    std::mutex cLogMutex;
+    std::vector<std::string> cLogged;
+    vSetDiagnosticSink(
+        [&](ELogLevel, const std::string& strText)
+        {
+            std::lock_guard cLock(cLogMutex);
+            cLogged.push_back(strText);
+        });
+    std::atomic<int> iSeen = 0;
+    m_pcUnit->vSetHandler(
+        FIRST_ID, [&iSeen](const CSimRecord& cRequest)
+        { return ++iSeen == 1 ? std::vector<CSimRecord>{} : std::vector<CSimRecord>{CSimRecord::cAckFor(cRequest)}; });
+    auto pcFirst = pcMessage(FIRST_ID, {0x11});
+    pcFirst->m_ulTimeout = 30;
+    std::vector<std::unique_ptr<CCommsMessage>> cMessages;
+    cMessages.push_back(std::move(pcFirst));
+    testing::internal::CaptureStdout();
+    vQueue(std::move(cMessages));
+    const bool bResent = bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, FIRST_ID, {0x11})) == 2; }, 2s);
+    std::fflush(stdout);
+    const std::string strPrinted = testing::internal::GetCapturedStdout();
+    vSetDiagnosticSink({});
+    ASSERT_TRUE(bResent);
+    EXPECT_EQ(strPrinted.find("m_bExpectingReply"), std::string::npos) << strPrinted;
+    EXPECT_EQ(strPrinted.find("Resending"), std::string::npos) << strPrinted;
+    std::lock_guard cLock(cLogMutex);
+    EXPECT_EQ(std::count(cLogged.begin(), cLogged.end(), "Resending message..."), 1);
+    EXPECT_NE(std::find(cLogged.begin(), cLogged.end(),
+                        "vSendNextMessage() but m_bExpectingReply ch=-1, ob=0, me=150, size=17, timeout=30ms"),
+              cLogged.end());
 }
 
 TEST_F(CDeviceConnectionTest, SilentUnitIsDisconnectedAfterFourResends)
