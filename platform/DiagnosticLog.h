@@ -9,8 +9,8 @@ enum class ELogLevel
     Warning,
 };
 
-// Diagnostics for the developer that standard output does not show: operations cancelled as a connection closes,
-// questions asked where nobody can answer them. They go to the system log under the name "qov" (the journal keeps
+// Diagnostics for the developer that standard output does not show: a connection's waits and resends, operations
+// cancelled as a connection closes, questions asked where nobody can answer them. They go to the system log under the name "qov" (the journal keeps
 // them: journalctl -t qov); with QOV_DEBUG set in the environment, to standard error as well. Any thread.
 void vLogDiagnostic(ELogLevel eLevel, const std::string& strText);
 

@@ -1,5 +1,5 @@
 #include "devices/BlockCodes.h"
-#include "devices/DevSimProgram.h"
+#include "devices/DevSimFamilyRun.h"
 #include "devices/DeviceCommandCases.h"
 #include "devices/hul/HulDeviceFixture.h"
 #include "devices/hul/HulSimCopy.h"

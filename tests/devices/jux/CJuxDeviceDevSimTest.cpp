@@ -1,7 +1,7 @@
 #include "JuxDeviceFixture.h"
 #include "JuxSimCopy.h"
 #include "devices/BlockCodes.h"
-#include "devices/DevSimProgram.h"
+#include "devices/DevSimFamilyRun.h"
 #include "devices/DeviceCommandCases.h"
 
 namespace

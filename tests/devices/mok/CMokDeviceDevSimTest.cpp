@@ -1,7 +1,7 @@
 #include "MokDeviceFixture.h"
 #include "MokSimCopy.h"
 #include "devices/BlockCodes.h"
-#include "devices/DevSimProgram.h"
+#include "devices/DevSimFamilyRun.h"
 #include "devices/DeviceCommandCases.h"
 #include "devices/mok/MokDeviceCodes.h"
 

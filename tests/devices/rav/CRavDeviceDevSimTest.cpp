@@ -1,6 +1,6 @@
 #include "RavSimUnitFixture.h"
 #include "devices/BlockCodes.h"
-#include "devices/DevSimProgram.h"
+#include "devices/DevSimFamilyRun.h"
 #include "devices/DeviceCommandCases.h"
 #include "devices/rav/RavDeviceCodes.h"
 

@@ -1,7 +1,7 @@
 #include "TarskDeviceFixture.h"
 #include "TarskSimCopy.h"
 #include "devices/BlockCodes.h"
-#include "devices/DevSimProgram.h"
+#include "devices/DevSimFamilyRun.h"
 #include "devices/DeviceCommandCases.h"
 #include "devices/tarsk/TarskCodes.h"
 

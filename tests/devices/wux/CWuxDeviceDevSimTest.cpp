@@ -1,7 +1,7 @@
 #include "WuxDeviceFixture.h"
 #include "WuxSimCopy.h"
 #include "devices/BlockCodes.h"
-#include "devices/DevSimProgram.h"
+#include "devices/DevSimFamilyRun.h"
 
 namespace
 {
