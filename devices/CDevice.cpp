@@ -8,6 +8,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "platform/CGraphicsContext.h"
 #include "platform/CPlatformServices.h"
+#include "platform/DiagnosticLog.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <cstdio>
@@ -65,7 +66,7 @@ void CDevice::vLoadProgressStep()
 {
     ++m_ulLoadStepsDone;
     const uint64_t ulPercent = m_ulLoadSteps == 0 ? 0 : uint64_t{m_ulLoadStepsDone} * 100 / m_ulLoadSteps;
-    std::printf("Load progress == %d%%\n", static_cast<int>(ulPercent));
+    vLogDiagnosticFormat("Load progress == %d%%\n", static_cast<int>(ulPercent));
     if (m_ulLoadStepsDone == m_ulLoadSteps)
     {
         m_bLoadingSettings = false;

@@ -1,5 +1,6 @@
 #include "platform/DiagnosticLog.h"
 
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -27,6 +28,23 @@ void vLogDiagnostic(ELogLevel eLevel, const std::string& strText)
     static const bool s_bToStandardError = std::getenv("QOV_DEBUG") != nullptr;
     if (s_bToStandardError)
         std::fprintf(stderr, "%s\n", strText.c_str());
+}
+
+void vLogDiagnosticFormat(const char* pchFormat, ...)
+{
+    std::va_list pArguments;
+    va_start(pArguments, pchFormat);
+    std::va_list pCounted;
+    va_copy(pCounted, pArguments);
+    const int iLength = std::vsnprintf(nullptr, 0, pchFormat, pCounted);
+    va_end(pCounted);
+    std::string strText(iLength > 0 ? static_cast<size_t>(iLength) : 0, '\0');
+    if (iLength > 0)
+        std::vsnprintf(strText.data(), strText.size() + 1, pchFormat, pArguments);
+    va_end(pArguments);
+    if (!strText.empty() && strText.back() == '\n')
+        strText.pop_back();
+    vLogDiagnostic(ELogLevel::Debug, strText);
 }
 
 void vSetDiagnosticSink(std::function<void(ELogLevel, const std::string&)> fnSink)

@@ -4,8 +4,7 @@
 
 #include "core/CCore.h"
 #include "devices/CRecordCursor.h"
-
-#include <cstdio>
+#include "platform/DiagnosticLog.h"
 
 namespace
 {
@@ -67,7 +66,7 @@ bool CHulDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
 
     // Values from the unit leave the current preset's mark alone.
     m_bApplyingDeviceSettings = true;
-    std::printf("CHulDevice::bHandleChannelMessage channel = %d\n", lChannel);
+    vLogDiagnosticFormat("CHulDevice::bHandleChannelMessage channel = %d\n", lChannel);
     const int32_t lGain = cRead.lWord();
     cRead.vSkip(8);
     const int32_t lFlags = cRead.lByte();

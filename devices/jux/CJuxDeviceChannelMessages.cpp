@@ -6,10 +6,10 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/UnitWords.h"
 #include "devices/jux/JuxCodes.h"
+#include "platform/DiagnosticLog.h"
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 
 namespace
@@ -57,8 +57,8 @@ bool CJuxDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
         if (ulLength >= GAIN_BLOCK_BYTES)
         {
             if (!bInput)
-                std::printf("Set Gain ch%d = %.2f, mute = %d\n", lChannel, lWord(pchPayload, 0) / 100.0,
-                            pchPayload[12]);
+                vLogDiagnosticFormat("Set Gain ch%d = %.2f, mute = %d\n", lChannel, lWord(pchPayload, 0) / 100.0,
+                                     pchPayload[12]);
             vApplyGainFields(lChannel, pchPayload);
         }
         break;
@@ -66,7 +66,7 @@ bool CJuxDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
         if (ulLength >= DELAY_BLOCK_BYTES)
         {
             if (!bInput)
-                std::printf("Delay = %.2fms\n", lWord(pchPayload, 0) / 1000.0);
+                vLogDiagnosticFormat("Delay = %.2fms\n", lWord(pchPayload, 0) / 1000.0);
             vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchPayload, 0));
         }
         break;
@@ -77,10 +77,11 @@ bool CJuxDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
     case OBJECT_LIMITER:
         if (!bInput && ulLength >= LIMITER_BLOCK_BYTES)
         {
-            std::printf("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
-                        "ClipRelease=%.2fms, Auto=%d\n",
-                        lWord(pchPayload, 0) / 100.0, lWord(pchPayload, 4) / 1000.0, lWord(pchPayload, 8) / 1000.0,
-                        lWord(pchPayload, 12) / 100.0, lWord(pchPayload, 16) / 1000.0, lWord(pchPayload, 20));
+            vLogDiagnosticFormat("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
+                                 "ClipRelease=%.2fms, Auto=%d\n",
+                                 lWord(pchPayload, 0) / 100.0, lWord(pchPayload, 4) / 1000.0,
+                                 lWord(pchPayload, 8) / 1000.0, lWord(pchPayload, 12) / 100.0,
+                                 lWord(pchPayload, 16) / 1000.0, lWord(pchPayload, 20));
             vApplyLimiterFields(lChannel, pchPayload);
         }
         break;
@@ -92,14 +93,14 @@ bool CJuxDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
 
 void CJuxDevice::vApplyInputRecord(int32_t lChannel, const uint8_t* pchRecord)
 {
-    std::printf("CJuxDevice::bHandleChannelMessage channel = %d\n", lChannel);
-    std::printf("Gain = %.2f, mute = %d\n", lWord(pchRecord, 0) / 100.0, pchRecord[12]);
+    vLogDiagnosticFormat("CJuxDevice::bHandleChannelMessage channel = %d\n", lChannel);
+    vLogDiagnosticFormat("Gain = %.2f, mute = %d\n", lWord(pchRecord, 0) / 100.0, pchRecord[12]);
     vApplyGainFields(lChannel, pchRecord);
 
     const uint8_t* pchCompressor = pchRecord + 16;
-    std::printf("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
-                lWord(pchCompressor, 0) / 100.0, lWord(pchCompressor, 4) / 1000.0, lWord(pchCompressor, 8) / 1000.0,
-                lWord(pchCompressor, 12) / 100.0, lWord(pchCompressor, 16));
+    vLogDiagnosticFormat("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
+                         lWord(pchCompressor, 0) / 100.0, lWord(pchCompressor, 4) / 1000.0,
+                         lWord(pchCompressor, 8) / 1000.0, lWord(pchCompressor, 12) / 100.0, lWord(pchCompressor, 16));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN,
                    lLevelAbove(lWord(pchCompressor, 0), JuxCodes::LEVEL_OFFSET));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 2, 0, 0, VALUE_TIME, lWord(pchCompressor, 4));
@@ -111,11 +112,13 @@ void CJuxDevice::vApplyInputRecord(int32_t lChannel, const uint8_t* pchRecord)
     {
         const uint8_t* pchBand = pchRecord + 40 + DEQ_ENTRY_BYTES * lBand;
         const int32_t lMode = lWord(pchBand, 40);
-        std::printf("DEQ %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand, lWord(pchBand, 0),
-                    lWord(pchBand, 4) / 100.0, lWord(pchBand, 8) / 100.0, lWord(pchBand, 12) / 100.0, pchBand[16]);
-        std::printf("Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d, FilterMode=%x\n",
-                    lWord(pchBand, 20) / 100.0, lWord(pchBand, 24) / 1000.0, lWord(pchBand, 28) / 1000.0,
-                    lWord(pchBand, 32) / 100.0, lWord(pchBand, 36), static_cast<unsigned>(lMode));
+        vLogDiagnosticFormat("DEQ %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand, lWord(pchBand, 0),
+                             lWord(pchBand, 4) / 100.0, lWord(pchBand, 8) / 100.0, lWord(pchBand, 12) / 100.0,
+                             pchBand[16]);
+        vLogDiagnosticFormat(
+            "Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d, FilterMode=%x\n",
+            lWord(pchBand, 20) / 100.0, lWord(pchBand, 24) / 1000.0, lWord(pchBand, 28) / 1000.0,
+            lWord(pchBand, 32) / 100.0, lWord(pchBand, 36), static_cast<unsigned>(lMode));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 4, lBand, 0, VALUE_MULTIPLE, lWord(pchBand, 0));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 2, lBand, 0, VALUE_FREQUENCY, lWord(pchBand, 4));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 1, lBand, 0, VALUE_GAIN, lWord(pchBand, 8));
@@ -135,37 +138,40 @@ void CJuxDevice::vApplyInputRecord(int32_t lChannel, const uint8_t* pchRecord)
     for (int32_t lBand = 0; lBand < static_cast<int32_t>(JuxProcObjs::INPUT_EQ_BANDS); ++lBand)
         vApplyFilterEntry(lChannel, lBand, pchRecord + 128 + FILTER_ENTRY_BYTES * lBand, false);
     const uint8_t* pchHighPass = pchRecord + 288;
-    std::printf("HPF : Type=%d, Freq=%.2fHz, Bypass=%d\n", lWord(pchHighPass, 0), lWord(pchHighPass, 4) / 100.0,
-                pchHighPass[8]);
+    vLogDiagnosticFormat("HPF : Type=%d, Freq=%.2fHz, Bypass=%d\n", lWord(pchHighPass, 0),
+                         lWord(pchHighPass, 4) / 100.0, pchHighPass[8]);
     vApplyXoverFields(lChannel, INPUT_HIGH_PASS, pchHighPass);
 
-    std::printf("Delay = %.2fms\n", lWord(pchRecord, 300) / 1000.0);
+    vLogDiagnosticFormat("Delay = %.2fms\n", lWord(pchRecord, 300) / 1000.0);
     vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchRecord, 300));
 }
 
 void CJuxDevice::vApplyOutputRecord(int32_t lChannel, const uint8_t* pchRecord)
 {
-    std::printf("CJuxDevice::bHandleChannelMessage channel = %d\n", lChannel);
+    vLogDiagnosticFormat("CJuxDevice::bHandleChannelMessage channel = %d\n", lChannel);
     for (int32_t lBand = 0; lBand < static_cast<int32_t>(JuxProcObjs::OUTPUT_EQ_BANDS); ++lBand)
         vApplyFilterEntry(lChannel, lBand, pchRecord + FILTER_ENTRY_BYTES * lBand, true);
     for (const int32_t lIndex : {OUTPUT_HIGH_PASS, OUTPUT_LOW_PASS})
     {
         const uint8_t* pchFilter = pchRecord + (lIndex == OUTPUT_HIGH_PASS ? 320 : 332);
-        std::printf("%s : Type=%d, Freq=%.2fHz, Bypass=%d, Lock=%x\n", lIndex == OUTPUT_HIGH_PASS ? "HPF" : "LPF",
-                    lWord(pchFilter, 0), lWord(pchFilter, 4) / 100.0, pchFilter[8], pchFilter[9]);
+        vLogDiagnosticFormat("%s : Type=%d, Freq=%.2fHz, Bypass=%d, Lock=%x\n",
+                             lIndex == OUTPUT_HIGH_PASS ? "HPF" : "LPF", lWord(pchFilter, 0),
+                             lWord(pchFilter, 4) / 100.0, pchFilter[8], pchFilter[9]);
         vApplyFromUnit(lChannel, OBJECT_FILTER, 6, lIndex, 0, VALUE_MULTIPLE, pchFilter[9]);
         vApplyXoverFields(lChannel, lIndex, pchFilter);
     }
 
-    std::printf("Gain = %.2f, Mute = %d, Lock=%d\n", lWord(pchRecord, 344) / 100.0, pchRecord[356], pchRecord[357]);
+    vLogDiagnosticFormat("Gain = %.2f, Mute = %d, Lock=%d\n", lWord(pchRecord, 344) / 100.0, pchRecord[356],
+                         pchRecord[357]);
     vApplyFromUnit(lChannel, OBJECT_GAIN, 6, 0, 0, VALUE_MULTIPLE, pchRecord[357]);
     vApplyGainFields(lChannel, pchRecord + 344);
 
     const uint8_t* pchLimiter = pchRecord + 360;
-    std::printf("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
-                "ClipRelease=%.2fms, Auto=%d, Lock=%d\n",
-                lWord(pchLimiter, 0) / 100.0, lWord(pchLimiter, 4) / 1000.0, lWord(pchLimiter, 8) / 1000.0,
-                lWord(pchLimiter, 12) / 100.0, lWord(pchLimiter, 16) / 1000.0, lWord(pchLimiter, 20), pchLimiter[24]);
+    vLogDiagnosticFormat("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
+                         "ClipRelease=%.2fms, Auto=%d, Lock=%d\n",
+                         lWord(pchLimiter, 0) / 100.0, lWord(pchLimiter, 4) / 1000.0, lWord(pchLimiter, 8) / 1000.0,
+                         lWord(pchLimiter, 12) / 100.0, lWord(pchLimiter, 16) / 1000.0, lWord(pchLimiter, 20),
+                         pchLimiter[24]);
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 7, 0, 0, VALUE_MULTIPLE, pchLimiter[24]);
     vApplyLimiterFields(lChannel, pchLimiter);
 
@@ -174,14 +180,14 @@ void CJuxDevice::vApplyOutputRecord(int32_t lChannel, const uint8_t* pchRecord)
     for (int32_t lInput = 0; lInput < static_cast<int32_t>(JuxProcObjs::NUM_INPUTS); ++lInput)
     {
         const uint8_t* pchEntry = pchRecord + 388 + MATRIX_ENTRY_BYTES * lInput;
-        std::printf("Matrix ch%d = %.2f, mute = %d\n", lInput, lWord(pchEntry, 0) / 100.0, pchEntry[12]);
+        vLogDiagnosticFormat("Matrix ch%d = %.2f, mute = %d\n", lInput, lWord(pchEntry, 0) / 100.0, pchEntry[12]);
         const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
         vApplyFromUnit(lChannel, OBJECT_LOCAL_MATRIX, 0, lDevice, lInput, VALUE_GAIN, lWord(pchEntry, 0));
         vApplyFromUnit(lChannel, OBJECT_LOCAL_MATRIX, 1, lDevice, lInput, VALUE_FLAG, pchEntry[12] != 0 ? 1 : 0);
     }
     m_bRoutingWizardActive = false;
 
-    std::printf("Delay = %.2fms\n", lWord(pchRecord, 516) / 1000.0);
+    vLogDiagnosticFormat("Delay = %.2fms\n", lWord(pchRecord, 516) / 1000.0);
     vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchRecord, 516));
 }
 
@@ -195,12 +201,13 @@ void CJuxDevice::vApplyGainFields(int32_t lChannel, const uint8_t* pchGain)
 void CJuxDevice::vApplyFilterEntry(int32_t lChannel, int32_t lBand, const uint8_t* pchEntry, bool bTakeLock)
 {
     if (lChannel < static_cast<int32_t>(JuxProcObjs::NUM_INPUTS))
-        std::printf("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand, lWord(pchEntry, 0),
-                    lWord(pchEntry, 4) / 100.0, lWord(pchEntry, 8) / 100.0, lWord(pchEntry, 12) / 100.0, pchEntry[16]);
+        vLogDiagnosticFormat("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand,
+                             lWord(pchEntry, 0), lWord(pchEntry, 4) / 100.0, lWord(pchEntry, 8) / 100.0,
+                             lWord(pchEntry, 12) / 100.0, pchEntry[16]);
     else
-        std::printf("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n", lBand,
-                    lWord(pchEntry, 0), lWord(pchEntry, 4) / 100.0, lWord(pchEntry, 8) / 100.0,
-                    lWord(pchEntry, 12) / 100.0, pchEntry[16], pchEntry[17]);
+        vLogDiagnosticFormat("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n", lBand,
+                             lWord(pchEntry, 0), lWord(pchEntry, 4) / 100.0, lWord(pchEntry, 8) / 100.0,
+                             lWord(pchEntry, 12) / 100.0, pchEntry[16], pchEntry[17]);
     if (bTakeLock)
         vApplyFromUnit(lChannel, OBJECT_FILTER, 6, lBand, 0, VALUE_MULTIPLE, pchEntry[17]);
     vApplyFromUnit(lChannel, OBJECT_FILTER, 4, lBand, 0, VALUE_MULTIPLE, lWord(pchEntry, 0));
@@ -233,8 +240,8 @@ void CJuxDevice::vApplyFilterBlock(int32_t lChannel, const uint8_t* pchPayload, 
     if ((!bHighPass && (bInput || lIndex != OUTPUT_LOW_PASS)) || ulLength < XOVER_BLOCK_BYTES)
         return;
     const uint8_t* pchFilter = pchPayload + 4;
-    std::printf("%s : Type=%d, Freq=%.2fHz, Bypass=%d\n", bHighPass ? "HPF" : "LPF", lWord(pchFilter, 0),
-                lWord(pchFilter, 4) / 100.0, pchFilter[8]);
+    vLogDiagnosticFormat("%s : Type=%d, Freq=%.2fHz, Bypass=%d\n", bHighPass ? "HPF" : "LPF", lWord(pchFilter, 0),
+                         lWord(pchFilter, 4) / 100.0, pchFilter[8]);
     vApplyXoverFields(lChannel, lIndex, pchFilter);
 }
 

@@ -7,8 +7,8 @@
 #include "devices/ProcessorSettings.h"
 #include "devices/jux/JuxCodes.h"
 #include "devices/jux/JuxSections.h"
+#include "platform/DiagnosticLog.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace
@@ -70,7 +70,7 @@ void CJuxDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* 
     uint32_t aulHead[2] = {};
     std::memcpy(aulHead, pchPayload, sizeof(aulHead));
     const uint32_t ulSection = aulHead[0];
-    std::printf("Got GET_CURRENT_SETTINGS_SECTION, section ID = %u, data size = %u\n", ulSection, aulHead[1]);
+    vLogDiagnosticFormat("Got GET_CURRENT_SETTINGS_SECTION, section ID = %u, data size = %u\n", ulSection, aulHead[1]);
     if (ulSection >= NUM_SECTIONS || ulPayloadLength - JuxCodes::SECTION_REPLY_HEADER < ulJuxSectionBytes(ulSection))
         return;
     // The blocks are decoded by their own readers into a scratch image, then applied value by value.

@@ -6,10 +6,13 @@
 #include "core/CCore.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/UnitWords.h"
+#include "platform/DiagnosticLog.h"
+
+#include <boost/format.hpp>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
+#include <string>
 #include <tuple>
 
 namespace
@@ -116,7 +119,7 @@ bool CMokDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
     {
         if (cMessage.m_ulMessageID != GET_DEVICE_INFO || ulLength < WHOLE_CHANNEL_BYTES)
             return false;
-        std::printf("CMokDevice::bHandleChannelMessage channel = %d\n", cMessage.m_lChannel);
+        vLogDiagnosticFormat("CMokDevice::bHandleChannelMessage channel = %d\n", cMessage.m_lChannel);
         m_bSuppressPresetModified = true;
         if (bInput)
             vApplyInputFromUnit(cMessage.m_lChannel, pchPayload);
@@ -134,14 +137,14 @@ bool CMokDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
 
 void CMokDevice::vApplyInputFromUnit(int32_t lChannel, const uint8_t* pchPayload)
 {
-    std::printf("Gain = %.2f, mute = %d\n", dHundredths(lWord(pchPayload, 0)), pchPayload[12]);
+    vLogDiagnosticFormat("Gain = %.2f, mute = %d\n", dHundredths(lWord(pchPayload, 0)), pchPayload[12]);
     vApplyGainFromUnit(lChannel, pchPayload, false);
 
     const uint8_t* pchCompressor = pchPayload + INPUT_COMPRESSOR_OFFSET;
-    std::printf("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
-                dHundredths(lWord(pchCompressor, 0)), dMilliseconds(lWord(pchCompressor, 4)),
-                dMilliseconds(lWord(pchCompressor, 8)), dHundredths(lWord(pchCompressor, 12)),
-                lWord(pchCompressor, 16));
+    vLogDiagnosticFormat("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
+                         dHundredths(lWord(pchCompressor, 0)), dMilliseconds(lWord(pchCompressor, 4)),
+                         dMilliseconds(lWord(pchCompressor, 8)), dHundredths(lWord(pchCompressor, 12)),
+                         lWord(pchCompressor, 16));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, lLevelAbove(lWord(pchCompressor, 0), MAX_LEVEL));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 2, 0, 0, VALUE_TIME, lWord(pchCompressor, 4));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 3, 0, 0, VALUE_TIME, lWord(pchCompressor, 8));
@@ -152,12 +155,13 @@ void CMokDevice::vApplyInputFromUnit(int32_t lChannel, const uint8_t* pchPayload
     {
         const uint8_t* pchBand = pchPayload + INPUT_DEQ_OFFSET + static_cast<uint32_t>(lBand) * DEQ_BYTES;
         const auto ulMode = static_cast<uint32_t>(lWord(pchBand, 40));
-        std::printf("DEQ %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand, lWord(pchBand, 0),
-                    dHundredths(lWord(pchBand, 4)), dHundredths(lWord(pchBand, 8)), dHundredths(lWord(pchBand, 12)),
-                    pchBand[16]);
-        std::printf("Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d, FilterMode=%x\n",
-                    dHundredths(lWord(pchBand, 20)), dMilliseconds(lWord(pchBand, 24)),
-                    dMilliseconds(lWord(pchBand, 28)), dHundredths(lWord(pchBand, 32)), lWord(pchBand, 36), ulMode);
+        vLogDiagnosticFormat("DEQ %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand, lWord(pchBand, 0),
+                             dHundredths(lWord(pchBand, 4)), dHundredths(lWord(pchBand, 8)),
+                             dHundredths(lWord(pchBand, 12)), pchBand[16]);
+        vLogDiagnosticFormat(
+            "Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d, FilterMode=%x\n",
+            dHundredths(lWord(pchBand, 20)), dMilliseconds(lWord(pchBand, 24)), dMilliseconds(lWord(pchBand, 28)),
+            dHundredths(lWord(pchBand, 32)), lWord(pchBand, 36), ulMode);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 4, lBand, 0, VALUE_MULTIPLE, lWord(pchBand, 0));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 2, lBand, 0, VALUE_FREQUENCY, lWord(pchBand, 4));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 1, lBand, 0, VALUE_GAIN, lWord(pchBand, 8));
@@ -179,15 +183,15 @@ void CMokDevice::vApplyInputFromUnit(int32_t lChannel, const uint8_t* pchPayload
     vApplyInputFilterFromUnit(lChannel, MokProcObjs::INPUT_EQ_BANDS, pchPayload + INPUT_HIGH_PASS_OFFSET);
 
     const uint8_t* pchGEQ = pchPayload + INPUT_GEQ_OFFSET;
-    std::printf("GEQ = ");
+    std::string strGEQ = "GEQ = ";
     for (uint32_t ulBand = 0; ulBand < CGEQObj::BAND_COUNT; ++ulBand)
-        std::printf("%.2f, ", dHundredths(lWord(pchGEQ, ulBand * 4)));
-    std::printf(" Bypass=%d\n", pchGEQ[CGEQObj::BAND_COUNT * 4]);
+        strGEQ += (boost::format("%.2f, ") % dHundredths(lWord(pchGEQ, ulBand * 4))).str();
+    vLogDiagnosticFormat("%s Bypass=%d\n", strGEQ.c_str(), pchGEQ[CGEQObj::BAND_COUNT * 4]);
     for (uint32_t ulBand = 0; ulBand < CGEQObj::BAND_COUNT; ++ulBand)
         vApplyFromUnit(lChannel, OBJECT_GEQ, 0, static_cast<int32_t>(ulBand), 0, VALUE_GAIN, lWord(pchGEQ, ulBand * 4));
     vApplyFromUnit(lChannel, OBJECT_GEQ, 1, 0, 0, VALUE_FLAG, pchGEQ[CGEQObj::BAND_COUNT * 4]);
 
-    std::printf("Delay = %.2fms\n", dMilliseconds(lWord(pchPayload, INPUT_DELAY_OFFSET)));
+    vLogDiagnosticFormat("Delay = %.2fms\n", dMilliseconds(lWord(pchPayload, INPUT_DELAY_OFFSET)));
     vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchPayload, INPUT_DELAY_OFFSET));
 }
 
@@ -195,14 +199,14 @@ void CMokDevice::vApplyInputFilterFromUnit(int32_t lChannel, int32_t lFilter, co
 {
     if (lFilter == static_cast<int32_t>(MokProcObjs::INPUT_EQ_BANDS))
     {
-        std::printf("HPF : Type=%d, Freq=%.2fHz, Bypass=%d\n", lWord(pchFilter, 0), dHundredths(lWord(pchFilter, 4)),
-                    pchFilter[8]);
+        vLogDiagnosticFormat("HPF : Type=%d, Freq=%.2fHz, Bypass=%d\n", lWord(pchFilter, 0),
+                             dHundredths(lWord(pchFilter, 4)), pchFilter[8]);
         vApplyCrossoverFromUnit(lChannel, lFilter, pchFilter, false);
         return;
     }
-    std::printf("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lFilter, lWord(pchFilter, 0),
-                dHundredths(lWord(pchFilter, 4)), dHundredths(lWord(pchFilter, 8)), dHundredths(lWord(pchFilter, 12)),
-                pchFilter[16]);
+    vLogDiagnosticFormat("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lFilter, lWord(pchFilter, 0),
+                         dHundredths(lWord(pchFilter, 4)), dHundredths(lWord(pchFilter, 8)),
+                         dHundredths(lWord(pchFilter, 12)), pchFilter[16]);
     vApplyEQFromUnit(lChannel, lFilter, pchFilter, false);
 }
 
@@ -211,30 +215,30 @@ void CMokDevice::vApplyOutputFromUnit(int32_t lChannel, const uint8_t* pchPayloa
     for (int32_t lFilter = 0; lFilter < static_cast<int32_t>(MokProcObjs::OUTPUT_EQ_BANDS); ++lFilter)
     {
         const uint8_t* pchFilter = pchPayload + static_cast<uint32_t>(lFilter) * EQ_BYTES;
-        std::printf("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n", lFilter,
-                    lWord(pchFilter, 0), dHundredths(lWord(pchFilter, 4)), dHundredths(lWord(pchFilter, 8)),
-                    dHundredths(lWord(pchFilter, 12)), pchFilter[16], pchFilter[17]);
+        vLogDiagnosticFormat("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n", lFilter,
+                             lWord(pchFilter, 0), dHundredths(lWord(pchFilter, 4)), dHundredths(lWord(pchFilter, 8)),
+                             dHundredths(lWord(pchFilter, 12)), pchFilter[16], pchFilter[17]);
         vApplyEQFromUnit(lChannel, lFilter, pchFilter, true);
     }
     for (const auto& [pchName, ulOffset, ulFilter] : {std::tuple{"HPF", OUTPUT_HIGH_PASS_OFFSET, FILTER_HIGH_PASS},
                                                       std::tuple{"LPF", OUTPUT_LOW_PASS_OFFSET, FILTER_LOW_PASS}})
     {
         const uint8_t* pchFilter = pchPayload + ulOffset;
-        std::printf("%s : Type=%d, Freq=%.2fHz, Bypass=%d, Lock=%x\n", pchName, lWord(pchFilter, 0),
-                    dHundredths(lWord(pchFilter, 4)), pchFilter[8], pchFilter[9]);
+        vLogDiagnosticFormat("%s : Type=%d, Freq=%.2fHz, Bypass=%d, Lock=%x\n", pchName, lWord(pchFilter, 0),
+                             dHundredths(lWord(pchFilter, 4)), pchFilter[8], pchFilter[9]);
         vApplyCrossoverFromUnit(lChannel, static_cast<int32_t>(ulFilter), pchFilter, true);
     }
 
     const uint8_t* pchGain = pchPayload + OUTPUT_GAIN_OFFSET;
-    std::printf("Gain = %.2f, Mute = %d, Lock=%d\n", dHundredths(lWord(pchGain, 0)), pchGain[12], pchGain[13]);
+    vLogDiagnosticFormat("Gain = %.2f, Mute = %d, Lock=%d\n", dHundredths(lWord(pchGain, 0)), pchGain[12], pchGain[13]);
     vApplyGainFromUnit(lChannel, pchGain, true);
 
     const uint8_t* pchLimiter = pchPayload + OUTPUT_LIMITER_OFFSET;
-    std::printf("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
-                "ClipRelease=%.2fms, Auto=%d, Lock=%d\n",
-                dHundredths(lWord(pchLimiter, 0)), dMilliseconds(lWord(pchLimiter, 4)),
-                dMilliseconds(lWord(pchLimiter, 8)), dHundredths(lWord(pchLimiter, 12)),
-                dMilliseconds(lWord(pchLimiter, 16)), lWord(pchLimiter, 20), pchLimiter[24]);
+    vLogDiagnosticFormat("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
+                         "ClipRelease=%.2fms, Auto=%d, Lock=%d\n",
+                         dHundredths(lWord(pchLimiter, 0)), dMilliseconds(lWord(pchLimiter, 4)),
+                         dMilliseconds(lWord(pchLimiter, 8)), dHundredths(lWord(pchLimiter, 12)),
+                         dMilliseconds(lWord(pchLimiter, 16)), lWord(pchLimiter, 20), pchLimiter[24]);
     vApplyLimiterFromUnit(lChannel, pchLimiter, true);
 
     // The unit's own matrix does not end a crossover routing mode.
@@ -245,14 +249,15 @@ void CMokDevice::vApplyOutputFromUnit(int32_t lChannel, const uint8_t* pchPayloa
     {
         const uint8_t* pchCrosspoint =
             pchPayload + OUTPUT_MATRIX_OFFSET + static_cast<uint32_t>(lInput) * CROSSPOINT_BYTES;
-        std::printf("Matrix ch%d = %.2f, mute = %d\n", lInput, dHundredths(lWord(pchCrosspoint, 0)), pchCrosspoint[12]);
+        vLogDiagnosticFormat("Matrix ch%d = %.2f, mute = %d\n", lInput, dHundredths(lWord(pchCrosspoint, 0)),
+                             pchCrosspoint[12]);
         vApplyFromUnit(lChannel, OBJECT_MATRIX, 0, lDevice, lInput, VALUE_GAIN, lWord(pchCrosspoint, 0));
         vApplyFromUnit(lChannel, OBJECT_MATRIX, 1, lDevice, lInput, VALUE_FLAG, pchCrosspoint[12] != 0 ? 1 : 0);
     }
     m_bRoutingWizardActive = bWizardWasActive;
 
     const uint8_t* pchDelay = pchPayload + OUTPUT_MATRIX_OFFSET + NUM_INPUTS * CROSSPOINT_BYTES;
-    std::printf("Delay = %.2fms, lock=%x\n", dMilliseconds(lWord(pchDelay, 0)), pchDelay[8]);
+    vLogDiagnosticFormat("Delay = %.2fms, lock=%x\n", dMilliseconds(lWord(pchDelay, 0)), pchDelay[8]);
     vApplyFromUnit(lChannel, OBJECT_DELAY, 2, 0, 0, VALUE_MULTIPLE, pchDelay[8]);
     vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchDelay, 0));
 }
@@ -279,12 +284,13 @@ void CMokDevice::vApplyOutputBlockFromUnit(int32_t lChannel, int32_t lBlock, con
 {
     if (lBlock == OBJECT_GAIN && ulLength >= GAIN_BYTES)
     {
-        std::printf("Set Gain ch%d = %.2f, mute = %d\n", lChannel, dHundredths(lWord(pchPayload, 0)), pchPayload[12]);
+        vLogDiagnosticFormat("Set Gain ch%d = %.2f, mute = %d\n", lChannel, dHundredths(lWord(pchPayload, 0)),
+                             pchPayload[12]);
         vApplyGainFromUnit(lChannel, pchPayload, false);
     }
     else if (lBlock == OBJECT_DELAY && ulLength >= 4)
     {
-        std::printf("Delay = %.2fms\n", dMilliseconds(lWord(pchPayload, 0)));
+        vLogDiagnosticFormat("Delay = %.2fms\n", dMilliseconds(lWord(pchPayload, 0)));
         vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchPayload, 0));
     }
     else if (lBlock == OBJECT_FILTER && ulLength >= FILTER_NUMBER_BYTES)
@@ -294,27 +300,27 @@ void CMokDevice::vApplyOutputBlockFromUnit(int32_t lChannel, int32_t lBlock, con
         if (ulFilter < MokProcObjs::OUTPUT_EQ_BANDS && ulLength >= FILTER_NUMBER_BYTES + EQ_BYTES)
         {
             // The unit's lock byte is shown but not taken from a single filter.
-            std::printf("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n",
-                        static_cast<int32_t>(ulFilter), lWord(pchFilter, 0), dHundredths(lWord(pchFilter, 4)),
-                        dHundredths(lWord(pchFilter, 8)), dHundredths(lWord(pchFilter, 12)), pchFilter[16],
-                        pchFilter[17]);
+            vLogDiagnosticFormat("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n",
+                                 static_cast<int32_t>(ulFilter), lWord(pchFilter, 0), dHundredths(lWord(pchFilter, 4)),
+                                 dHundredths(lWord(pchFilter, 8)), dHundredths(lWord(pchFilter, 12)), pchFilter[16],
+                                 pchFilter[17]);
             vApplyEQFromUnit(lChannel, static_cast<int32_t>(ulFilter), pchFilter, false);
         }
         else if ((ulFilter == FILTER_HIGH_PASS || ulFilter == FILTER_LOW_PASS) &&
                  ulLength >= FILTER_NUMBER_BYTES + XOVER_BYTES)
         {
-            std::printf("%s : Type=%d, Freq=%.2fHz, Bypass=%d\n", ulFilter == FILTER_HIGH_PASS ? "HPF" : "LPF",
-                        lWord(pchFilter, 0), dHundredths(lWord(pchFilter, 4)), pchFilter[8]);
+            vLogDiagnosticFormat("%s : Type=%d, Freq=%.2fHz, Bypass=%d\n", ulFilter == FILTER_HIGH_PASS ? "HPF" : "LPF",
+                                 lWord(pchFilter, 0), dHundredths(lWord(pchFilter, 4)), pchFilter[8]);
             vApplyCrossoverFromUnit(lChannel, static_cast<int32_t>(ulFilter), pchFilter, false);
         }
     }
     else if (lBlock == OBJECT_LIMITER && ulLength >= LIMITER_VALUES_BYTES)
     {
-        std::printf("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
-                    "ClipRelease=%.2fms, Auto=%d\n",
-                    dHundredths(lWord(pchPayload, 0)), dMilliseconds(lWord(pchPayload, 4)),
-                    dMilliseconds(lWord(pchPayload, 8)), dHundredths(lWord(pchPayload, 12)),
-                    dMilliseconds(lWord(pchPayload, 16)), lWord(pchPayload, 20));
+        vLogDiagnosticFormat("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
+                             "ClipRelease=%.2fms, Auto=%d\n",
+                             dHundredths(lWord(pchPayload, 0)), dMilliseconds(lWord(pchPayload, 4)),
+                             dMilliseconds(lWord(pchPayload, 8)), dHundredths(lWord(pchPayload, 12)),
+                             dMilliseconds(lWord(pchPayload, 16)), lWord(pchPayload, 20));
         vApplyLimiterFromUnit(lChannel, pchPayload, false);
     }
 }

@@ -4,10 +4,10 @@
 
 #include "devices/CRecordCursor.h"
 #include "devices/CommsMessageIDs.h"
+#include "platform/DiagnosticLog.h"
 
 #include <algorithm>
 #include <climits>
-#include <cstdio>
 #include <cstring>
 
 namespace
@@ -156,7 +156,7 @@ bool CRavDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
         {
             if (ulLength < INPUT_RECORD_BYTES)
                 return false;
-            std::printf("CRavDevice::bHandleChannelMessage channel = %d\n", lChannel);
+            vLogDiagnosticFormat("CRavDevice::bHandleChannelMessage channel = %d\n", lChannel);
             m_bApplyingDeviceSettings = true;
             fnGain(false);
             for (int32_t lBand = 0; lBand < 6; ++lBand)
@@ -181,7 +181,7 @@ bool CRavDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
         }
         if (ulLength < ulInputs * GAIN_BYTES + OUTPUT_RECORD_TAIL_BYTES)
             return false;
-        std::printf("CRavDevice::bHandleChannelMessage channel = %d\n", lChannel);
+        vLogDiagnosticFormat("CRavDevice::bHandleChannelMessage channel = %d\n", lChannel);
         m_bApplyingDeviceSettings = true;
         m_bRoutingWizardActive = true;
         for (uint32_t ulInput = 0; ulInput < ulGetNumInputs(); ++ulInput)

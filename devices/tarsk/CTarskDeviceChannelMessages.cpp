@@ -8,8 +8,8 @@
 #include "devices/UnitWords.h"
 #include "devices/tarsk/TarskCodes.h"
 #include "devices/tarsk/TarskSections.h"
+#include "platform/DiagnosticLog.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace
@@ -60,8 +60,8 @@ void CTarskDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t
     if (ulPayloadLength < 8)
         return;
     const auto ulSection = static_cast<uint32_t>(lWord(pchPayload, 0));
-    std::printf("Got GET_CURRENT_SETTINGS_SECTION, section ID = %d, data size = %d\n", static_cast<int>(ulSection),
-                static_cast<int>(lWord(pchPayload, 4)));
+    vLogDiagnosticFormat("Got GET_CURRENT_SETTINGS_SECTION, section ID = %d, data size = %d\n",
+                         static_cast<int>(ulSection), static_cast<int>(lWord(pchPayload, 4)));
     if (ulSection >= NUM_SECTIONS || ulPayloadLength - 8 < ulTarskSectionBytes(ulSection))
         return;
     // The blocks are decoded by their own readers into a scratch image, then applied value by value.
@@ -144,7 +144,7 @@ bool CTarskDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
         if (cMessage.m_ulMessageID != GET_DEVICE_INFO || ulLength < FULL_OUTPUT_BYTES)
             return false;
         m_bSuppressPresetModified = true;
-        std::printf("CTarskDevice::bHandleChannelMessage channel = %d\n", lOutput);
+        vLogDiagnosticFormat("CTarskDevice::bHandleChannelMessage channel = %d\n", lOutput);
         for (uint32_t ulBand = 0; ulBand < TarskProcObjs::EQ_BANDS; ++ulBand)
             vApplyFullBand(lOutput, static_cast<int32_t>(ulBand), pchPayload + ulBand * FULL_BAND_BYTES, true);
         vApplyFullCrossover(lOutput, FILTER_HIGH_PASS, pchPayload + FULL_HIGH_PASS, true);

@@ -10,6 +10,7 @@
 #include "devices/wallpanels/VybPaneRecord.h"
 #include "devices/wallpanels/WallPanelDeviceInfoReply.h"
 #include "devices/wallpanels/WallPanelRecordIO.h"
+#include "platform/DiagnosticLog.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 
@@ -378,7 +379,7 @@ void CVybDevice::vHandlePageList(uint32_t ulPayloadLength, const uint8_t* pchPay
     {
         const uint32_t ulPageWord = ulPosition < ulCount ? ulWord(pchPayload, 4 + 4 * ulPosition) : 0;
         if (ulPosition < ulCount)
-            std::printf("Preset %d status = %d\n", static_cast<int>(ulPosition), static_cast<int>(ulPageWord));
+            vLogDiagnosticFormat("Preset %d status = %d\n", static_cast<int>(ulPosition), static_cast<int>(ulPageWord));
         // The panel's list is the whole table: a word naming no pane slot is an empty position.
         if (ulPaneKind(ulPageWord) == 0 || ulPaneSlot(ulPageWord) >= MAX_PAGES)
         {
@@ -475,7 +476,7 @@ void CVybDevice::vHandleTimedPresetStatus(uint32_t ulPayloadLength, const uint8_
     for (uint32_t ulIndex = 0; ulIndex < ulCount; ++ulIndex)
     {
         const uint32_t ulStatus = ulWord(pchPayload, 4 + 4 * ulIndex);
-        std::printf("Timed Preset %d status = %d\n", static_cast<int>(ulIndex), static_cast<int>(ulStatus));
+        vLogDiagnosticFormat("Timed Preset %d status = %d\n", static_cast<int>(ulIndex), static_cast<int>(ulStatus));
         if (ulStatus != 0)
             vRequestTimedPreset(ulIndex);
         else

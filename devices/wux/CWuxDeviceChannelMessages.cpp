@@ -7,8 +7,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/UnitWords.h"
 #include "devices/wux/WuxCodes.h"
-
-#include <cstdio>
+#include "platform/DiagnosticLog.h"
 
 namespace
 {
@@ -62,12 +61,12 @@ WuxFilterFields cReadPassFields(CRecordCursor& cCursor, bool bLock)
 void vPrintBand(int32_t lFilter, const WuxFilterFields& cFields, bool bLock)
 {
     if (bLock)
-        std::printf("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n", lFilter, cFields.lType,
-                    cFields.lFrequency / 100.0, cFields.lGain / 100.0, cFields.lQ / 100.0, cFields.lBypass,
-                    cFields.lLock);
+        vLogDiagnosticFormat("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n", lFilter,
+                             cFields.lType, cFields.lFrequency / 100.0, cFields.lGain / 100.0, cFields.lQ / 100.0,
+                             cFields.lBypass, cFields.lLock);
     else
-        std::printf("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lFilter, cFields.lType,
-                    cFields.lFrequency / 100.0, cFields.lGain / 100.0, cFields.lQ / 100.0, cFields.lBypass);
+        vLogDiagnosticFormat("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lFilter, cFields.lType,
+                             cFields.lFrequency / 100.0, cFields.lGain / 100.0, cFields.lQ / 100.0, cFields.lBypass);
 }
 
 void vPrintLimiter(CRecordCursor cCursor, bool bLock)
@@ -79,15 +78,15 @@ void vPrintLimiter(CRecordCursor cCursor, bool bLock)
     const int32_t lClipRelease = cCursor.lWord();
     const int32_t lAuto = cCursor.lWord();
     if (bLock)
-        std::printf("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
-                    "ClipRelease=%.2fms, Auto=%d, Lock=%d\n",
-                    lThreshold / 100.0, lAttack / 1000.0, lRelease / 1000.0, lClipThreshold / 100.0,
-                    lClipRelease / 1000.0, lAuto, cCursor.lByte());
+        vLogDiagnosticFormat("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
+                             "ClipRelease=%.2fms, Auto=%d, Lock=%d\n",
+                             lThreshold / 100.0, lAttack / 1000.0, lRelease / 1000.0, lClipThreshold / 100.0,
+                             lClipRelease / 1000.0, lAuto, cCursor.lByte());
     else
-        std::printf("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
-                    "ClipRelease=%.2fms, Auto=%d\n",
-                    lThreshold / 100.0, lAttack / 1000.0, lRelease / 1000.0, lClipThreshold / 100.0,
-                    lClipRelease / 1000.0, lAuto);
+        vLogDiagnosticFormat("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
+                             "ClipRelease=%.2fms, Auto=%d\n",
+                             lThreshold / 100.0, lAttack / 1000.0, lRelease / 1000.0, lClipThreshold / 100.0,
+                             lClipRelease / 1000.0, lAuto);
 }
 } // namespace
 
@@ -149,7 +148,7 @@ bool CWuxDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
         if (cMessage.m_ulMessageID != FULL_CHANNEL_RECORD || ulLength < (bInput ? FULL_INPUT_BYTES : FULL_OUTPUT_BYTES))
             return false;
         m_bSuspendPresetModified = true;
-        std::printf("CWuxDevice::bHandleChannelMessage channel = %d\n", lChannel);
+        vLogDiagnosticFormat("CWuxDevice::bHandleChannelMessage channel = %d\n", lChannel);
         if (bInput)
             vApplyFullInputRecord(lChannel, pchPayload);
         else
@@ -167,7 +166,7 @@ bool CWuxDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
             const int32_t lLevel = cCursor.lWord();
             const int32_t lFlags = cCursor.lByte();
             if (!bInput)
-                std::printf("Set Gain ch%d = %.2f, mute = %d\n", lChannel, lLevel / 100.0, lFlags);
+                vLogDiagnosticFormat("Set Gain ch%d = %.2f, mute = %d\n", lChannel, lLevel / 100.0, lFlags);
             vApplyGainFields(lChannel, lLevel, lFlags);
         }
         return false;
@@ -177,7 +176,7 @@ bool CWuxDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
         {
             const int32_t lDelay = cCursor.lWord();
             if (!bInput)
-                std::printf("Delay = %.2fms\n", lDelay / 1000.0);
+                vLogDiagnosticFormat("Delay = %.2fms\n", lDelay / 1000.0);
             vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lDelay);
         }
         return false;
@@ -211,8 +210,9 @@ void CWuxDevice::vApplyFilterBlock(int32_t lChannel, bool bInput, const uint8_t*
     else if ((bHighPass || bLowPass) && ulLength >= PASS_BLOCK_BYTES)
     {
         const WuxFilterFields cFields = cReadPassFields(cCursor, false);
-        std::printf(bLowPass ? "LPF : Type=%d, Freq=%.2fHz, Bypass=%d\n" : "HPF : Type=%d, Freq=%.2fHz, Bypass=%d\n",
-                    cFields.lType, cFields.lFrequency / 100.0, cFields.lBypass);
+        vLogDiagnosticFormat(bLowPass ? "LPF : Type=%d, Freq=%.2fHz, Bypass=%d\n"
+                                      : "HPF : Type=%d, Freq=%.2fHz, Bypass=%d\n",
+                             cFields.lType, cFields.lFrequency / 100.0, cFields.lBypass);
         vApplyFilter(lChannel, lFilter, cFields, false, false);
     }
 }
@@ -223,7 +223,7 @@ void CWuxDevice::vApplyFullInputRecord(int32_t lChannel, const uint8_t* pchPaylo
     const int32_t lLevel = cCursor.lWord();
     const int32_t lFlags = cCursor.lByte();
     cCursor.vSkip(3);
-    std::printf("Gain = %.2f, mute = %d\n", lLevel / 100.0, lFlags);
+    vLogDiagnosticFormat("Gain = %.2f, mute = %d\n", lLevel / 100.0, lFlags);
     vApplyGainFields(lChannel, lLevel, lFlags);
 
     const int32_t lThreshold = cCursor.lWord();
@@ -232,8 +232,8 @@ void CWuxDevice::vApplyFullInputRecord(int32_t lChannel, const uint8_t* pchPaylo
     const int32_t lKnee = cCursor.lWord();
     const int32_t lRatio = cCursor.lWord();
     cCursor.vSkip(4);
-    std::printf("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
-                lThreshold / 100.0, lAttack / 1000.0, lRelease / 1000.0, lKnee / 100.0, lRatio);
+    vLogDiagnosticFormat("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
+                         lThreshold / 100.0, lAttack / 1000.0, lRelease / 1000.0, lKnee / 100.0, lRatio);
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, lLevelAbove(lThreshold, WuxCodes::LEVEL_OFFSET));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 2, 0, 0, VALUE_TIME, lAttack);
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 3, 0, 0, VALUE_TIME, lRelease);
@@ -250,11 +250,12 @@ void CWuxDevice::vApplyFullInputRecord(int32_t lChannel, const uint8_t* pchPaylo
         const int32_t lBandKnee = cCursor.lWord();
         const int32_t lBandRatio = cCursor.lWord();
         const int32_t lMode = cCursor.lWord();
-        std::printf("DEQ %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand, cFields.lType,
-                    cFields.lFrequency / 100.0, cFields.lGain / 100.0, cFields.lQ / 100.0, cFields.lBypass);
-        std::printf("Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d, FilterMode=%x\n",
-                    lBandThreshold / 100.0, lBandAttack / 1000.0, lBandRelease / 1000.0, lBandKnee / 100.0, lBandRatio,
-                    static_cast<uint32_t>(lMode));
+        vLogDiagnosticFormat("DEQ %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand, cFields.lType,
+                             cFields.lFrequency / 100.0, cFields.lGain / 100.0, cFields.lQ / 100.0, cFields.lBypass);
+        vLogDiagnosticFormat(
+            "Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d, FilterMode=%x\n",
+            lBandThreshold / 100.0, lBandAttack / 1000.0, lBandRelease / 1000.0, lBandKnee / 100.0, lBandRatio,
+            static_cast<uint32_t>(lMode));
         vApplyFromUnit(lChannel, OBJECT_DEQ, 4, lBand, 0, VALUE_MULTIPLE, cFields.lType);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 2, lBand, 0, VALUE_FREQUENCY, cFields.lFrequency);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 1, lBand, 0, VALUE_GAIN, cFields.lGain);
@@ -280,11 +281,11 @@ void CWuxDevice::vApplyFullInputRecord(int32_t lChannel, const uint8_t* pchPaylo
     }
     const WuxFilterFields cHighPass = cReadPassFields(cCursor, false);
     cCursor.vSkip(3);
-    std::printf("HPF : Type=%d, Freq=%.2fHz, Bypass=%d\n", cHighPass.lType, cHighPass.lFrequency / 100.0,
-                cHighPass.lBypass);
+    vLogDiagnosticFormat("HPF : Type=%d, Freq=%.2fHz, Bypass=%d\n", cHighPass.lType, cHighPass.lFrequency / 100.0,
+                         cHighPass.lBypass);
     vApplyFilter(lChannel, INPUT_HIGH_PASS, cHighPass, false, false);
     const int32_t lDelay = cCursor.lWord();
-    std::printf("Delay = %.2fms\n", lDelay / 1000.0);
+    vLogDiagnosticFormat("Delay = %.2fms\n", lDelay / 1000.0);
     vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lDelay);
 }
 
@@ -302,16 +303,17 @@ void CWuxDevice::vApplyFullOutputRecord(int32_t lChannel, const uint8_t* pchPayl
     {
         const WuxFilterFields cFields = cReadPassFields(cCursor, true);
         cCursor.vSkip(2);
-        std::printf(lFilter == OUTPUT_LOW_PASS ? "LPF : Type=%d, Freq=%.2fHz, Bypass=%d, Lock=%x\n"
-                                               : "HPF : Type=%d, Freq=%.2fHz, Bypass=%d, Lock=%x\n",
-                    cFields.lType, cFields.lFrequency / 100.0, cFields.lBypass, static_cast<uint32_t>(cFields.lLock));
+        vLogDiagnosticFormat(lFilter == OUTPUT_LOW_PASS ? "LPF : Type=%d, Freq=%.2fHz, Bypass=%d, Lock=%x\n"
+                                                        : "HPF : Type=%d, Freq=%.2fHz, Bypass=%d, Lock=%x\n",
+                             cFields.lType, cFields.lFrequency / 100.0, cFields.lBypass,
+                             static_cast<uint32_t>(cFields.lLock));
         vApplyFilter(lChannel, lFilter, cFields, false, true);
     }
     const int32_t lLevel = cCursor.lWord();
     const int32_t lFlags = cCursor.lByte();
     const int32_t lLock = cCursor.lByte();
     cCursor.vSkip(2);
-    std::printf("Gain = %.2f, Mute = %d, Lock=%d\n", lLevel / 100.0, lFlags, lLock);
+    vLogDiagnosticFormat("Gain = %.2f, Mute = %d, Lock=%d\n", lLevel / 100.0, lFlags, lLock);
     vApplyFromUnit(lChannel, OBJECT_GAIN, 6, 0, 0, VALUE_MULTIPLE, lLock);
     vApplyGainFields(lChannel, lLevel, lFlags);
 
@@ -325,7 +327,7 @@ void CWuxDevice::vApplyFullOutputRecord(int32_t lChannel, const uint8_t* pchPayl
         const int32_t lMatrixLevel = cCursor.lWord();
         const int32_t lMute = cCursor.lByte();
         cCursor.vSkip(3);
-        std::printf("Matrix ch%d = %.2f, mute = %d\n", lInput, lMatrixLevel / 100.0, lMute);
+        vLogDiagnosticFormat("Matrix ch%d = %.2f, mute = %d\n", lInput, lMatrixLevel / 100.0, lMute);
         const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
         vApplyFromUnit(lChannel, OBJECT_MATRIX_GAIN, 0, lDevice, lInput, VALUE_GAIN, lMatrixLevel);
         vApplyFromUnit(lChannel, OBJECT_MATRIX_GAIN, 1, lDevice, lInput, VALUE_FLAG, lMute != 0 ? 1 : 0);
@@ -335,7 +337,7 @@ void CWuxDevice::vApplyFullOutputRecord(int32_t lChannel, const uint8_t* pchPayl
     const int32_t lDelay = cCursor.lWord();
     cCursor.vSkip(4);
     const int32_t lDelayLock = cCursor.lByte();
-    std::printf("Delay = %.2fms, lock=%x\n", lDelay / 1000.0, static_cast<uint32_t>(lDelayLock));
+    vLogDiagnosticFormat("Delay = %.2fms, lock=%x\n", lDelay / 1000.0, static_cast<uint32_t>(lDelayLock));
     vApplyFromUnit(lChannel, OBJECT_DELAY, 2, 0, 0, VALUE_MULTIPLE, lDelayLock);
     vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lDelay);
 }

@@ -9,8 +9,7 @@
 #include "devices/wux/WuxChannelRecord.h"
 #include "devices/wux/WuxCodes.h"
 #include "panels/wux/CWuxControlPanel.h"
-
-#include <cstdio>
+#include "platform/DiagnosticLog.h"
 
 namespace
 {
@@ -72,13 +71,13 @@ void CWuxDevice::vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* p
     m_bSuspendPresetModified = true;
     const int32_t lLevel = lWord(pchPayload, WuxChannelRecord::LEVEL);
     const int32_t lFlags = pchPayload[WuxChannelRecord::FLAGS];
-    std::printf("CWuxDevice::bHandleChannelMessage channel = %d\n", lChannel);
-    std::printf("Gain = %.2f, mute = %d\n", lLevel / 100.0, lFlags);
+    vLogDiagnosticFormat("CWuxDevice::bHandleChannelMessage channel = %d\n", lChannel);
+    vLogDiagnosticFormat("Gain = %.2f, mute = %d\n", lLevel / 100.0, lFlags);
     vApplyFromUnit(lChannel, OBJECT_GAIN, 0, 0, 0, VALUE_GAIN, lLevel);
     vApplyFromUnit(lChannel, OBJECT_GAIN, 1, 0, 0, VALUE_FLAG, lFlags & 1);
     vApplyFromUnit(lChannel, OBJECT_GAIN, 2, 0, 0, VALUE_FLAG, lFlags >> 1 & 1);
     const int32_t lDelay = lWord(pchPayload, WuxChannelRecord::DELAY);
-    std::printf("Delay = %.2fms\n", lDelay / 1000.0);
+    vLogDiagnosticFormat("Delay = %.2fms\n", lDelay / 1000.0);
     vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lDelay);
 
     // The bands take their places first, so that each value finds its slot by display position.
@@ -87,7 +86,8 @@ void CWuxDevice::vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* p
     {
         CFilterDynObj& cSlot = bInput ? m_cProcObjs.m_acInputs[ulChannel].m_acEQ[ulBand]
                                       : m_cProcObjs.m_acOutputs[ulChannel - WuxProcObjs::NUM_INPUTS].m_acEQ[ulBand];
-        const CBandRecord cBand = cReadBand(pchPayload + WuxChannelRecord::BANDS + WuxChannelRecord::BAND_BYTES * ulBand);
+        const CBandRecord cBand =
+            cReadBand(pchPayload + WuxChannelRecord::BANDS + WuxChannelRecord::BAND_BYTES * ulBand);
         cSlot.vSetDefaults();
         cSlot.vSetBandStatus(cBand.lStatus);
         cSlot.vSetBandPosition(static_cast<uint32_t>(cBand.lPosition));
@@ -95,11 +95,12 @@ void CWuxDevice::vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* p
     int32_t lAdded = 0;
     for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
     {
-        const CBandRecord cBand = cReadBand(pchPayload + WuxChannelRecord::BANDS + WuxChannelRecord::BAND_BYTES * ulBand);
-        std::printf(bInput ? "Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n"
-                           : "Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n",
-                    static_cast<int>(ulBand), cBand.lType, cBand.lFrequency / 100.0, cBand.lGain / 100.0,
-                    cBand.lQ / 100.0, cBand.lBypass, cBand.lPosition);
+        const CBandRecord cBand =
+            cReadBand(pchPayload + WuxChannelRecord::BANDS + WuxChannelRecord::BAND_BYTES * ulBand);
+        vLogDiagnosticFormat(bInput ? "Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n"
+                                    : "Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n",
+                             static_cast<int>(ulBand), cBand.lType, cBand.lFrequency / 100.0, cBand.lGain / 100.0,
+                             cBand.lQ / 100.0, cBand.lBypass, cBand.lPosition);
         if (cBand.lStatus == CFilterDynObj::BAND_NOT_ADDED)
             continue;
         const int32_t lPosition = cBand.lPosition;
@@ -117,7 +118,7 @@ void CWuxDevice::vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* p
         const int32_t lFrequency = cCursor.lWord();
         const int32_t lBypass = cCursor.lByte();
         const int32_t lFilterFlags = cCursor.lByte();
-        std::printf("%s : Type=%d, Freq=%.2fHz, Bypass=%d\n", pchName, lType, lFrequency / 100.0, lBypass);
+        vLogDiagnosticFormat("%s : Type=%d, Freq=%.2fHz, Bypass=%d\n", pchName, lType, lFrequency / 100.0, lBypass);
         if (bFlags)
             vApplyFromUnit(lChannel, OBJECT_EQ, 6, lIndex, 0, VALUE_MULTIPLE, lFilterFlags);
         vApplyFromUnit(lChannel, OBJECT_EQ, 4, lIndex, 0, VALUE_MULTIPLE, lType);
@@ -147,7 +148,7 @@ void CWuxDevice::vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* p
         const int32_t lGain = lWord(pchEntry, 0);
         const int32_t lMute = pchEntry[4] != 0 ? 1 : 0;
         if (!bInput)
-            std::printf("Matrix ch%d = %.2f, mute = %d\n", lEntry, lGain / 100.0, lMute);
+            vLogDiagnosticFormat("Matrix ch%d = %.2f, mute = %d\n", lEntry, lGain / 100.0, lMute);
         vApplyFromUnit(lChannel, OBJECT_MATRIX_GAIN, 0, lDevice, lEntry, VALUE_GAIN, lGain);
         vApplyFromUnit(lChannel, OBJECT_MATRIX_GAIN, 1, lDevice, lEntry, VALUE_FLAG, lMute);
         vApplyFromUnit(lChannel, OBJECT_SOURCE_SELECT, 0, lEntry, 0, VALUE_MULTIPLE, lWord(pchEntry, 8));
@@ -166,8 +167,8 @@ void CWuxDevice::vApplyInputDynamics(int32_t lChannel, const uint8_t* pchPayload
     const int32_t lRelease = cCompressor.lWord();
     const int32_t lKnee = cCompressor.lWord();
     const int32_t lRatio = cCompressor.lWord();
-    std::printf("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
-                lThreshold / 100.0, lAttack / 1000.0, lRelease / 1000.0, lKnee / 100.0, lRatio);
+    vLogDiagnosticFormat("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
+                         lThreshold / 100.0, lAttack / 1000.0, lRelease / 1000.0, lKnee / 100.0, lRatio);
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, lLevelAbove(lThreshold, WuxCodes::LEVEL_OFFSET));
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 2, 0, 0, VALUE_TIME, lAttack);
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 3, 0, 0, VALUE_TIME, lRelease);
@@ -175,7 +176,8 @@ void CWuxDevice::vApplyInputDynamics(int32_t lChannel, const uint8_t* pchPayload
     vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 1, 0, 0, VALUE_INTEGER, lRatio);
     for (int32_t lBand = 0; lBand < static_cast<int32_t>(WuxInputProcObjs::DEQ_BANDS); ++lBand)
     {
-        CRecordCursor cCursor(pchPayload + WuxChannelRecord::DYNAMIC_BANDS + WuxChannelRecord::DYNAMIC_BAND_BYTES * static_cast<uint32_t>(lBand));
+        CRecordCursor cCursor(pchPayload + WuxChannelRecord::DYNAMIC_BANDS +
+                              WuxChannelRecord::DYNAMIC_BAND_BYTES * static_cast<uint32_t>(lBand));
         const int32_t lType = cCursor.lWord();
         const int32_t lFrequency = cCursor.lWord();
         const int32_t lGain = cCursor.lWord();
@@ -188,11 +190,11 @@ void CWuxDevice::vApplyInputDynamics(int32_t lChannel, const uint8_t* pchPayload
         const int32_t lBandKnee = cCursor.lWord();
         const int32_t lBandRatio = cCursor.lWord();
         const auto ulMode = static_cast<uint32_t>(cCursor.lWord());
-        std::printf("DEQ %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand, lType, lFrequency / 100.0,
-                    lGain / 100.0, lQ / 100.0, lBypass);
-        std::printf("Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d, FilterMode=%x\n",
-                    lBandThreshold / 100.0, lBandAttack / 1000.0, lBandRelease / 1000.0, lBandKnee / 100.0, lBandRatio,
-                    ulMode);
+        vLogDiagnosticFormat("DEQ %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand, lType,
+                             lFrequency / 100.0, lGain / 100.0, lQ / 100.0, lBypass);
+        vLogDiagnosticFormat(
+            "Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d, FilterMode=%x\n",
+            lBandThreshold / 100.0, lBandAttack / 1000.0, lBandRelease / 1000.0, lBandKnee / 100.0, lBandRatio, ulMode);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 4, lBand, 0, VALUE_MULTIPLE, lType);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 2, lBand, 0, VALUE_FREQUENCY, lFrequency);
         vApplyFromUnit(lChannel, OBJECT_DEQ, 1, lBand, 0, VALUE_GAIN, lGain);
@@ -214,10 +216,10 @@ void CWuxDevice::vApplyLimiterRecord(int32_t lChannel, const uint8_t* pchLimiter
     int32_t alWords[11] = {};
     for (uint32_t ulWord = 0; ulWord < 11; ++ulWord)
         alWords[ulWord] = lWord(pchLimiter, 4 * ulWord);
-    std::printf("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
-                "ClipRelease=%.2fms, Auto=%d, Lock=%d\n",
-                alWords[0] / 100.0, alWords[1] / 1000.0, alWords[2] / 1000.0, alWords[3] / 100.0, alWords[4] / 1000.0,
-                pchLimiter[44], pchLimiter[45]);
+    vLogDiagnosticFormat("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
+                         "ClipRelease=%.2fms, Auto=%d, Lock=%d\n",
+                         alWords[0] / 100.0, alWords[1] / 1000.0, alWords[2] / 1000.0, alWords[3] / 100.0,
+                         alWords[4] / 1000.0, pchLimiter[44], pchLimiter[45]);
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 11, 0, 0, VALUE_FLAG, pchLimiter[44]);
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 12, 0, 0, VALUE_FLAG, pchLimiter[45]);
     vApplyFromUnit(lChannel, OBJECT_LIMITER, 1, 0, 0, VALUE_GAIN, lLevelAbove(alWords[0], WuxCodes::LEVEL_OFFSET));

@@ -250,33 +250,9 @@ TEST_F(CDeviceConnectionTest, EachReplyLetsTheNextMessageGo)
     }
 }
 
+// The waits and the resend are the developer's business: they go to the diagnostic log, not to standard output,
+// which keeps what a user follows.
 TEST_F(CDeviceConnectionTest, MissingReplyIsSentAgainAfterTenTimeOuts)
-{
-    ASSERT_TRUE(bConnect());
-    std::atomic<int> iSeen = 0;
-    m_pcUnit->vSetHandler(
-        FIRST_ID, [&iSeen](const CSimRecord& cRequest)
-        { return ++iSeen == 1 ? std::vector<CSimRecord>{} : std::vector<CSimRecord>{CSimRecord::cAckFor(cRequest)}; });
-    auto pcFirst = pcMessage(FIRST_ID, {0x11});
-    pcFirst->m_ulTimeout = 30;
-    std::vector<std::unique_ptr<CCommsMessage>> cMessages;
-    cMessages.push_back(std::move(pcFirst));
-    const auto tQueued = std::chrono::steady_clock::now();
-    vQueue(std::move(cMessages));
-
-    ASSERT_TRUE(bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, FIRST_ID, {0x11})) == 2; }, 2s));
-    const std::vector<CSimDatagram> cDatagrams = cConnectionDatagrams();
-    ASSERT_EQ(cDatagrams.size(), 2u);
-    EXPECT_EQ(cDatagrams[1].m_achBytes, cDatagrams[0].m_achBytes);
-    // Ten periods of 30 ms pass before the eleventh tick sends it again.
-    EXPECT_GE(cDatagrams[1].m_tReceived - tQueued, 300ms);
-    EXPECT_LT(cDatagrams[1].m_tReceived - cDatagrams[0].m_tReceived, 900ms);
-    EXPECT_EQ(ulEventCount(CORE_MESSAGE_DEVICE_OFFLINE), 0u);
-}
-
-// The waits and resends of the protocol's own pacing are the developer's business: they go to the diagnostic log,
-// not to standard output, which keeps what a user follows.
-TEST_F(CDeviceConnectionTest, WaitsAndResendsAreLoggedForTheDeveloperNotPrinted)
 {
     ASSERT_TRUE(bConnect());
     std::mutex cLogMutex;
@@ -296,12 +272,22 @@ TEST_F(CDeviceConnectionTest, WaitsAndResendsAreLoggedForTheDeveloperNotPrinted)
     std::vector<std::unique_ptr<CCommsMessage>> cMessages;
     cMessages.push_back(std::move(pcFirst));
     testing::internal::CaptureStdout();
+    const auto tQueued = std::chrono::steady_clock::now();
     vQueue(std::move(cMessages));
-    const bool bResent = bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, FIRST_ID, {0x11})) == 2; }, 2s);
+
+    const bool bResent =
+        bEventually([this] { return bIdle() && ulCountReceived(cWire(-1, 0, FIRST_ID, {0x11})) == 2; }, 2s);
     std::fflush(stdout);
     const std::string strPrinted = testing::internal::GetCapturedStdout();
     vSetDiagnosticSink({});
     ASSERT_TRUE(bResent);
+    const std::vector<CSimDatagram> cDatagrams = cConnectionDatagrams();
+    ASSERT_EQ(cDatagrams.size(), 2u);
+    EXPECT_EQ(cDatagrams[1].m_achBytes, cDatagrams[0].m_achBytes);
+    // Ten periods of 30 ms pass before the eleventh tick sends it again.
+    EXPECT_GE(cDatagrams[1].m_tReceived - tQueued, 300ms);
+    EXPECT_LT(cDatagrams[1].m_tReceived - cDatagrams[0].m_tReceived, 900ms);
+    EXPECT_EQ(ulEventCount(CORE_MESSAGE_DEVICE_OFFLINE), 0u);
     EXPECT_EQ(strPrinted.find("m_bExpectingReply"), std::string::npos) << strPrinted;
     EXPECT_EQ(strPrinted.find("Resending"), std::string::npos) << strPrinted;
     std::lock_guard cLock(cLogMutex);

@@ -7,6 +7,7 @@
 #include "devices/rav/CRavDevice.h"
 #include "devices/tarsk/CTarskDevice.h"
 #include "devices/wallpanels/CGirDevice.h"
+#include "platform/DiagnosticLog.h"
 #include "support/CRecordingGraphicsContext.h"
 #include "support/CScriptedServices.h"
 #include "support/CTestDevice.h"
@@ -124,14 +125,19 @@ TEST_F(CDeviceTest, LastLoadStepEndsTheReadAndAsksForTheWallPanelUpdate)
 {
     m_cDevice.m_ulLoadSteps = 3;
     m_cDevice.m_bLoadingSettings = true;
+    // The steps are the developer's; the end of the read is the user's.
+    std::vector<std::string> cLogged;
+    vSetDiagnosticSink([&cLogged](ELogLevel, const std::string& strText) { cLogged.push_back(strText); });
     testing::internal::CaptureStdout();
     m_cDevice.vLoadProgressStep();
     m_cDevice.vLoadProgressStep();
     EXPECT_TRUE(m_cDevice.m_bLoadingSettings);
     EXPECT_EQ(m_cServices.cQueue().ulPendingCount(), 0u);
     m_cDevice.vLoadProgressStep();
-    EXPECT_EQ(testing::internal::GetCapturedStdout(),
-              "Load progress == 33%\nLoad progress == 66%\nLoad progress == 100%\nLoad Complete\n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Load Complete\n");
+    vSetDiagnosticSink({});
+    EXPECT_EQ(cLogged,
+              (std::vector<std::string>{"Load progress == 33%", "Load progress == 66%", "Load progress == 100%"}));
     EXPECT_FALSE(m_cDevice.m_bLoadingSettings);
     m_cServices.cQueue().ulRunPending();
     EXPECT_EQ(m_cServices.cWindow().cEventCodes(), (std::vector<uint32_t>{CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS}));
