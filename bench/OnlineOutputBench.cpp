@@ -97,6 +97,7 @@ void BM_OnlineOutput(benchmark::State& cState)
 }
 } // namespace
 
-BENCHMARK(BM_OnlineOutput)->Arg(60)->Arg(300)->Iterations(1)->Unit(benchmark::kSecond);
+// A minute, five minutes and the hour (pick one with --benchmark_filter=BM_OnlineOutput/300, say).
+BENCHMARK(BM_OnlineOutput)->Arg(60)->Arg(300)->Arg(3600)->Iterations(1)->Unit(benchmark::kSecond);
 
 BENCHMARK_MAIN();

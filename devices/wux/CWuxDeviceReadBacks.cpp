@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -43,6 +44,9 @@ constexpr uint32_t SENT_GAIN = COUNTED_BYTES;
 constexpr uint32_t SENT_DELAY = SENT_GAIN + CGainObj::FULL_BLOCK_BYTES;
 constexpr uint32_t SENT_BANDS = SENT_DELAY + CDelayObj::BLOCK_BYTES;
 constexpr uint32_t GAIN_FLAGS_AT = 12;
+// The words of a dynamic band block and where the record keeps them.
+constexpr std::pair<uint32_t, uint32_t> DYNAMIC_BAND_WORDS[] = {{24, 4}, {28, 8},  {32, 12}, {0, 20}, {4, 24},
+                                                                {8, 28}, {16, 32}, {12, 36}, {40, 40}};
 constexpr uint32_t RECORD_MASK_MUTE_POLARITY = 3;
 
 // The fields of the record of current channel c that carry what was sent: level, mute and polarity, delay, the
@@ -85,8 +89,7 @@ std::vector<CRecordField> cRecordFields(uint32_t ulChannel)
             const uint32_t ulRecord = Record::DYNAMIC_BANDS + ulBand * Record::DYNAMIC_BAND_BYTES;
             cFields.push_back({ulSent + 36, true, ulRecord, false});
             cFields.push_back({ulSent + 37, true, ulRecord + 16, true});
-            for (const auto& [ulFrom, ulTo] : {std::pair{24U, 4U}, {28U, 8U}, {32U, 12U}, {0U, 20U}, {4U, 24U},
-                                               {8U, 28U}, {16U, 32U}, {12U, 36U}, {40U, 40U}})
+            for (const auto& [ulFrom, ulTo] : DYNAMIC_BAND_WORDS)
                 cFields.push_back({ulSent + ulFrom, false, ulRecord + ulTo, false});
         }
         ulMixer = ulDynamic + WuxInputProcObjs::DEQ_BANDS * CDEQObj::BLOCK_BYTES;
@@ -162,7 +165,8 @@ bool bChannelRecordHolds(uint32_t ulChannel, const uint8_t* pchSent, uint32_t ul
             if (!bFieldMatches(cField, pchSent, pchRecord))
                 return false;
     }
-    return std::all_of(cFields.begin(), cFields.end(), [pchSent, pchRecord](const CRecordField& cField)
+    return std::all_of(cFields.begin(), cFields.end(),
+                       [pchSent, pchRecord](const CRecordField& cField)
                        { return bFieldMatches(cField, pchSent, pchRecord); });
 }
 } // namespace

@@ -79,8 +79,8 @@ public:
         const auto tDeadline = std::chrono::steady_clock::now() + cTimeout;
         while (m_strOutput.find("application side") == std::string::npos)
         {
-            const auto lLeft = std::chrono::duration_cast<std::chrono::milliseconds>(tDeadline -
-                                                                                     std::chrono::steady_clock::now());
+            const auto lLeft =
+                std::chrono::duration_cast<std::chrono::milliseconds>(tDeadline - std::chrono::steady_clock::now());
             pollfd sPoll{m_iOutput, POLLIN, 0};
             if (m_iOutput < 0 || lLeft.count() <= 0 || poll(&sPoll, 1, static_cast<int>(lLeft.count())) <= 0)
                 return false;
@@ -160,7 +160,8 @@ public:
         for (const std::unique_ptr<CDevice>& pcDevice : m_cCore.cGetDevices())
             if (auto* pcFamily = dynamic_cast<TDevice*>(pcDevice.get()))
                 vecFound.push_back(pcFamily);
-        std::sort(vecFound.begin(), vecFound.end(), [](const TDevice* pcLeft, const TDevice* pcRight)
+        std::sort(vecFound.begin(), vecFound.end(),
+                  [](const TDevice* pcLeft, const TDevice* pcRight)
                   { return pcLeft->m_cMACAddress < pcRight->m_cMACAddress; });
         return vecFound;
     }

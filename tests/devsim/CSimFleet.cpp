@@ -19,51 +19,32 @@ namespace
 {
 constexpr uint32_t WUX_TYPE_CODE = 319;
 
-template <typename TSide> std::shared_ptr<void> pcSide(CSimUnit& cUnit)
+// A family's side of the unit, holding the settings given, if any.
+template <typename TSide, typename... TImage> std::shared_ptr<void> pcSide(CSimUnit& cUnit, const TImage&... cImage)
 {
-    return std::make_shared<TSide>(cUnit);
+    auto pcFamily = std::make_shared<TSide>(cUnit);
+    (pcFamily->vSetImage(cImage), ...);
+    return pcFamily;
 }
 
 std::shared_ptr<void> pcFamilySide(CSimUnit& cUnit)
 {
     const uint32_t ulTypeCode = cUnit.ulTypeCode();
     if (ulTypeCode == WUX_TYPE_CODE)
-    {
-        auto pcWux = std::make_shared<CSimWuxUnit>(cUnit);
-        pcWux->vSetImage(CSimWuxUnit::cFactorySettings());
-        return pcWux;
-    }
+        return pcSide<CSimWuxUnit>(cUnit, CSimWuxUnit::cFactorySettings());
     if (CSimGirUnit::bIsGirType(ulTypeCode))
         return pcSide<CSimGirUnit>(cUnit);
     if (CSimVybUnit::bIsVybType(ulTypeCode))
         return pcSide<CSimVybUnit>(cUnit);
     if (CSimHulUnit::bIsHulType(ulTypeCode))
-    {
-        auto pcHul = std::make_shared<CSimHulUnit>(cUnit);
-        pcHul->vSetImage(CSimHulUnit::cFactorySettings());
-        return pcHul;
-    }
+        return pcSide<CSimHulUnit>(cUnit, CSimHulUnit::cFactorySettings());
     if (CSimTarskDeviceInfo::bIsTarskType(ulTypeCode))
-    {
-        auto pcTarsk = std::make_shared<CSimTarskUnit>(cUnit);
-        pcTarsk->vSetImage(CSimTarskImage::cFactorySettings());
-        return pcTarsk;
-    }
+        return pcSide<CSimTarskUnit>(cUnit, CSimTarskImage::cFactorySettings());
     if (CSimJuxDeviceInfo::bIsJuxType(ulTypeCode))
-    {
-        auto pcJux = std::make_shared<CSimJuxUnit>(cUnit);
-        pcJux->vSetImage(CSimJuxUnit::cFactorySettings());
-        return pcJux;
-    }
+        return pcSide<CSimJuxUnit>(cUnit, CSimJuxUnit::cFactorySettings());
     if (CSimMokDeviceInfo::bIsMokType(ulTypeCode))
-    {
-        auto pcMok = std::make_shared<CSimMokUnit>(cUnit);
-        pcMok->vSetImage(CSimMokImage::cFactorySettings());
-        return pcMok;
-    }
-    auto pcRav = std::make_shared<CSimRavUnit>(cUnit);
-    pcRav->vSetImage(CSimRavImage::cFactorySettings());
-    return pcRav;
+        return pcSide<CSimMokUnit>(cUnit, CSimMokImage::cFactorySettings());
+    return pcSide<CSimRavUnit>(cUnit, CSimRavImage::cFactorySettings());
 }
 } // namespace
 

@@ -44,8 +44,8 @@ public:
     // discovery goes to one address. Call before bStart.
     void vAnswerDiscoveryTogether();
     // Gives every unit its family's side (Tarsk, Jux, Mok, Hul, Gir or Vyb for their type codes, Wux for 319, Rav
-    // otherwise), so that it serves and takes settings as a unit of that family does. Call before bStart; the sides
-    // live as long as the fleet.
+    // otherwise), so that it serves and takes settings as a unit of that family does, starting from the family's
+    // factory settings. Call before bStart; the sides live as long as the fleet.
     void vServeFamilies();
 
     const CSimLoopbackBlock& cBlock() const { return m_cBlock; }

@@ -66,7 +66,8 @@ Bytes achJuxChannelRecord(CSimSectionedImage::CSettingsSet& cSet, uint32_t ulCha
         for (uint32_t ulBand = 0; ulBand < 2; ++ulBand)
             CSimBlocks::vAppendDynamicBandRecord(achRecord, pchInput + JUX_INPUT_DEQ + ulBand * CSimJuxUnit::DEQ_SLOT);
         for (uint32_t ulBand = 0; ulBand < 8; ++ulBand)
-            CSimBlocks::vAppendBandRecord(achRecord, pchInput + CSimJuxUnit::GAIN_SLOT + ulBand * CSimJuxUnit::BAND_SLOT);
+            CSimBlocks::vAppendBandRecord(achRecord,
+                                          pchInput + CSimJuxUnit::GAIN_SLOT + ulBand * CSimJuxUnit::BAND_SLOT);
         CSimBlocks::vAppendXoverRecord(achRecord, pchInput + JUX_INPUT_HIGH_PASS);
         achRecord.insert(achRecord.end(), pchDelay, pchDelay + 4);
         return achRecord;
@@ -241,11 +242,13 @@ void CSimJuxUnit::vSendNewCrossover(const boost::asio::ip::udp::endpoint& cTo)
 
 std::vector<CSimRecord> CSimJuxUnit::cChannel(const CSimRecord& cRequest)
 {
-    if (cRequest.m_lChannel < 0 || cRequest.m_lChannel >= static_cast<int32_t>(NUM_CHANNEL_INPUTS + NUM_CHANNEL_OUTPUTS))
+    if (cRequest.m_lChannel < 0 ||
+        cRequest.m_lChannel >= static_cast<int32_t>(NUM_CHANNEL_INPUTS + NUM_CHANNEL_OUTPUTS))
         return {CSimRecord::cAckFor(cRequest)};
     if (cRequest.m_ulBlock != SIM_ALL_BLOCKS || cRequest.m_ulMessageID != SIM_MSG_GET_DEVICE_INFO)
     {
-        m_cSettings.tChange([&cRequest](CSimSectionedImage& cImage) { return bApplyJuxEdit(cImage.cSet(0), cRequest); });
+        m_cSettings.tChange([&cRequest](CSimSectionedImage& cImage)
+                            { return bApplyJuxEdit(cImage.cSet(0), cRequest); });
         return {CSimRecord::cAckFor(cRequest)};
     }
     std::vector<uint8_t> achRecord;
@@ -256,8 +259,9 @@ std::vector<CSimRecord> CSimJuxUnit::cChannel(const CSimRecord& cRequest)
             achRecord = itRecord->second;
     }
     if (achRecord.empty())
-        achRecord = m_cSettings.tChange([&cRequest](CSimSectionedImage& cImage)
-                                        { return achJuxChannelRecord(cImage.cSet(0), static_cast<uint32_t>(cRequest.m_lChannel)); });
+        achRecord = m_cSettings.tChange(
+            [&cRequest](CSimSectionedImage& cImage)
+            { return achJuxChannelRecord(cImage.cSet(0), static_cast<uint32_t>(cRequest.m_lChannel)); });
     return {CSimRecord{cRequest.m_lChannel, SIM_ALL_BLOCKS, SIM_MSG_GET_DEVICE_INFO, std::move(achRecord)}};
 }
 
@@ -280,10 +284,9 @@ std::vector<CSimRecord> CSimJuxUnit::cPresetCommand(const CSimRecord& cRequest)
                     if (achPayload.size() != 8 + JUX_STORE_HEADER_SIZE)
                         return;
                     CSimSectionedImage::CSettingsSet& cCurrent = cImage.cSet(0);
-                    CSimRecord::vPutWord(&cCurrent.m_achMemoryInfo[JUX_RECALL_FLAGS_AT],
-                                         cPreset.m_bStored
-                                             ? CSimRecord::ulReadWord(&cPreset.m_achMemoryInfo[JUX_RECALL_FLAGS_AT])
-                                             : 0);
+                    CSimRecord::vPutWord(
+                        &cCurrent.m_achMemoryInfo[JUX_RECALL_FLAGS_AT],
+                        cPreset.m_bStored ? CSimRecord::ulReadWord(&cPreset.m_achMemoryInfo[JUX_RECALL_FLAGS_AT]) : 0);
                     cPreset = cCurrent;
                     const uint8_t* pchHeader = achPayload.data() + 8;
                     auto itInfo = cPreset.m_achMemoryInfo.begin();

@@ -180,7 +180,7 @@ bool CSimMokImage::bRecall(uint32_t ulPreset)
     {
         vCopyMokRange(cPreset.m_cSections[2], cCurrent.m_cSections[2], ulMokDelayOffset(ulFirst), ulCount * DELAY_SLOT);
         vCopyMokRange(cPreset.m_achMemoryInfo, cCurrent.m_achMemoryInfo, CHANNEL_NAMES_AT + ulFirst * CHANNEL_NAME_SIZE,
-                   ulCount * CHANNEL_NAME_SIZE);
+                      ulCount * CHANNEL_NAME_SIZE);
         vCopyMokRange(cPreset.m_achMemoryInfo, cCurrent.m_achMemoryInfo, LINK_MASKS_AT + ulFirst, ulCount);
     };
     if ((ulFlags & 2) == 0)
@@ -202,10 +202,11 @@ bool CSimMokImage::bRecall(uint32_t ulPreset)
     vCopyMokRange(cPreset.m_achMemoryInfo, cCurrent.m_achMemoryInfo, 0, NAME_SIZE);
     vCopyMokRange(cPreset.m_achMemoryInfo, cCurrent.m_achMemoryInfo, WORDS_AT, LINK_MASKS_AT - WORDS_AT);
     vCopyMokRange(cPreset.m_achMemoryInfo, cCurrent.m_achMemoryInfo, DELAY_COMPENSATION_AT,
-               MEMORY_INFO_SIZE - DELAY_COMPENSATION_AT);
+                  MEMORY_INFO_SIZE - DELAY_COMPENSATION_AT);
     cCurrent.m_achFIRConfig = cPreset.m_achFIRConfig;
     if ((ulFlags & 1) == 0)
         for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
-            cCurrent.m_cSections[ulMokOutputSection(ulOutput)][ulMokOutputOffset(ulOutput) + OUTPUT_GAIN + MOK_GAIN_FLAGS] |= 1;
+            cCurrent.m_cSections[ulMokOutputSection(ulOutput)]
+                                [ulMokOutputOffset(ulOutput) + OUTPUT_GAIN + MOK_GAIN_FLAGS] |= 1;
     return true;
 }

@@ -21,10 +21,12 @@
 // - SET_FIR_NAMES {u32 set, 512 bytes}: replaces the names; answered {set}.
 // - SET_FIR_CONFIG {u32 set, 22 bytes}: replaces the configuration; answered {0}. A configuration of FIR off
 //   (mode 0) drops the set's blocks and names.
-// - A channel request {channel n, block 0xFFFFFFFF, GET_DEVICE_INFO}: the channel's whole record when the unit holds
-//   one; any other channel record is acknowledged.
+// - A channel request {channel n, block 0xFFFFFFFF, GET_DEVICE_INFO}: the channel's whole record, as set with
+//   vSetChannelRecord or else laid out from the current settings (CSimMokImage::achChannelRecord). Edit records of
+//   gains and delays change the current settings; every other channel record is acknowledged.
 // - STORE_PRESET {u32 index, u32 221, name, channel names, link masks, routing mode}: the current settings become
-//   preset index + 1 under that header; RECALL_PRESET {u32 index}: a stored preset becomes the current settings;
+//   preset index + 1 under that header (CSimMokImage::bStore); RECALL_PRESET {u32 index}: a stored preset is recalled
+//   as its recall flags say (CSimMokImage::bRecall);
 //   DELETE_PRESET {u32 index}; SET_PRESET_NAME {u32 index, u32 64, name}; SET_PRESET_RECALL_FLAGS {u32 index,
 //   u32 flags}. All are acknowledged.
 // - SET_LOCK_CODE {u32 PIN | mode << 16} and SET_LOCK_FLAGS {u32} change the device information; the lock code is

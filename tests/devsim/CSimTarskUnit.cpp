@@ -249,9 +249,10 @@ std::vector<CSimRecord> CSimTarskUnit::cPresetCommand(const CSimRecord& cRequest
         {
             CSimRecord cStored = cReply(cRequest, SIM_MSG_STORE_PRESET);
             CSimRecord::vAppendWord(cStored.m_achPayload, ulIndex);
-            CSimRecord::vAppendBytes(cStored.m_achPayload,
-                                     std::vector<uint8_t>(cPreset.m_achMemoryInfo.begin() + TARSK_INFO_RECALL_FLAGS,
-                                                          cPreset.m_achMemoryInfo.begin() + TARSK_INFO_RECALL_FLAGS + 4));
+            CSimRecord::vAppendBytes(
+                cStored.m_achPayload,
+                std::vector<uint8_t>(cPreset.m_achMemoryInfo.begin() + TARSK_INFO_RECALL_FLAGS,
+                                     cPreset.m_achMemoryInfo.begin() + TARSK_INFO_RECALL_FLAGS + 4));
             CSimRecord::vAppendWord(cStored.m_achPayload, TARSK_INFO_NAME_BYTES);
             CSimRecord::vAppendBytes(cStored.m_achPayload,
                                      std::vector<uint8_t>(cPreset.m_achMemoryInfo.begin(),

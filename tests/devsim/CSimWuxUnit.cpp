@@ -302,13 +302,15 @@ std::vector<uint8_t> CSimWuxUnit::achChannelRecord(uint32_t ulChannel, const std
         CSimBlocks::vAppendXoverRecord(achRecord, pchBlocks + WUX_INPUT_FILTER_AT);
         CSimBlocks::vAppendCompressorRecord(achRecord, pchBlocks + WUX_COMPRESSOR_AT);
         for (uint32_t ulBand = 0; ulBand < 3; ++ulBand)
-            CSimBlocks::vAppendDynamicBandRecord(achRecord, pchBlocks + WUX_DYNAMIC_AT + ulBand * CSimBlocks::DYNAMIC_BAND);
+            CSimBlocks::vAppendDynamicBandRecord(achRecord,
+                                                 pchBlocks + WUX_DYNAMIC_AT + ulBand * CSimBlocks::DYNAMIC_BAND);
     }
     else
     {
         CSimBlocks::vAppendXoverRecord(achRecord, pchBlocks + WUX_HIGH_PASS_AT);
         CSimBlocks::vAppendXoverRecord(achRecord, pchBlocks + WUX_HIGH_PASS_AT + CSimBlocks::XOVER);
-        achRecord.insert(achRecord.end(), pchBlocks + WUX_LIMITER_AT, pchBlocks + WUX_LIMITER_AT + CSimBlocks::DUAL_LIMITER);
+        achRecord.insert(achRecord.end(), pchBlocks + WUX_LIMITER_AT,
+                         pchBlocks + WUX_LIMITER_AT + CSimBlocks::DUAL_LIMITER);
     }
     const uint32_t ulMixer = bInput ? WUX_INPUT_MIXER_AT : WUX_OUTPUT_MIXER_AT;
     for (uint32_t ulEntry = 0; ulEntry < WUX_RECORD_MIXER_PAIRS; ++ulEntry)
@@ -575,7 +577,8 @@ std::vector<CSimRecord> CSimWuxUnit::cPresetCommand(const CSimRecord& cRequest)
     case SIM_MSG_STORE_PRESET:
     {
         // The unit stores its own current settings under the slot's name, and tells what it stored.
-        if (achPayload.size() != 8 + WUX_NAME_SIZE + WUX_STORE_NAMES_SIZE || cCurrent.m_achMemoryInfo.size() != MEMORY_INFO_SIZE)
+        if (achPayload.size() != 8 + WUX_NAME_SIZE + WUX_STORE_NAMES_SIZE ||
+            cCurrent.m_achMemoryInfo.size() != MEMORY_INFO_SIZE)
             return {cAck};
         const uint32_t ulFlags = cPreset.m_bPresent && cPreset.m_achMemoryInfo.size() == MEMORY_INFO_SIZE
                                      ? ulWordAt(cPreset.m_achMemoryInfo, WUX_RECALL_FLAGS_AT)
@@ -628,8 +631,8 @@ void CSimWuxUnit::vRecall(uint32_t ulSet)
             achTo.size() != achFrom.size())
             continue;
         // Every block of the channel and the first four mixer gains with their sources; the others stay.
-        std::copy_n(achFrom.begin(), (bInput ? WUX_INPUT_MIXER_AT : WUX_OUTPUT_MIXER_AT) +
-                                         WUX_RECORD_MIXER_PAIRS * WUX_MIXER_PAIR,
+        std::copy_n(achFrom.begin(),
+                    (bInput ? WUX_INPUT_MIXER_AT : WUX_OUTPUT_MIXER_AT) + WUX_RECORD_MIXER_PAIRS * WUX_MIXER_PAIR,
                     achTo.begin());
         m_cChannelRecords[ulChannel].clear();
         std::copy_n(cPreset.m_achMemoryInfo.begin() + WUX_CHANNEL_NAMES_AT + ulChannel * WUX_CHANNEL_NAME_SIZE,

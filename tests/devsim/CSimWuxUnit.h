@@ -31,11 +31,11 @@
 //   delays (block 2, 9 bytes {delay, second delay, lock}) change the blocks held; every edit is acknowledged.
 // - STORE_PRESET {u32 p, u32 185, name, the first 121 bytes of the channel names} stores the current settings as
 //   preset p + 1 under that name, but for the preset's own limits and source selects (a preset stored again keeps its
-//   recall flags, a new one gets none, and the current settings take them), answered {p, u32 recall flags, u32 64, the name}; RECALL_PRESET {u32 p} recalls preset
-//   p + 1 as its recall flags say (a set bit 1 keeps the inputs, bit 3 the outputs; a clear bit 0 mutes the
-//   outputs afterwards), answered {p}; DELETE_PRESET {u32 p} empties it, answered {p}; SET_PRESET_NAME
-//   {u32 p, u32 64, name} renames it, answered {p, u32 64, the name}; SET_PRESET_RECALL_FLAGS {u32 p, u32 flags}
-//   sets its flags, acknowledged.
+//   recall flags, a new one gets none, and the current settings take them), answered {p, u32 recall flags, u32 64, the
+//   name}; RECALL_PRESET {u32 p} recalls preset p + 1 as its recall flags say (a set bit 1 keeps the inputs, bit 3 the
+//   outputs; a clear bit 0 mutes the outputs afterwards), answered {p}; DELETE_PRESET {u32 p} empties it, answered {p};
+//   SET_PRESET_NAME {u32 p, u32 64, name} renames it, answered {p, u32 64, the name}; SET_PRESET_RECALL_FLAGS {u32 p,
+//   u32 flags} sets its flags, acknowledged.
 // - Firmware uploads as CSimFirmwareReceiver answers them.
 // Requests whose payload is too short, of the wrong size or naming nothing the unit holds are only acknowledged.
 class CSimWuxUnit

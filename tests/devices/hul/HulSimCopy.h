@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/SentSections.h"
 #include "devices/hul/CHulDevice.h"
 #include "devsim/CSimHulUnit.h"
 
@@ -10,15 +11,6 @@
 #include <vector>
 
 // The device's copy of a Hul unit laid out as the unit holds it, and the comparison of two such images.
-
-// A section or the memory information of a set as the device sends it.
-inline std::vector<uint8_t> achSection(const CHulDevice& cDevice, uint32_t ulSet, uint32_t ulSection)
-{
-    const std::unique_ptr<CCommsMessage> pcMessage = cDevice.pcBuildPresetDataMessage(ulSet, ulSection);
-    const uint8_t* pchPayload = pcMessage->pchGetPayload();
-    const uint32_t ulSkip = ulSection == CHulDevice::SECTION_MEMORY_INFO ? 8 : 12;
-    return std::vector<uint8_t>(pchPayload + ulSkip, pchPayload + pcMessage->m_ulPayloadLength);
-}
 
 // The device's copy laid out as the unit holds it: the current settings and the present presets.
 inline CSimHulUnit::CImage cCopyOf(CHulDevice& cDevice)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/SentSections.h"
 #include "devices/jux/CJuxDevice.h"
 #include "devsim/CSimJuxUnit.h"
 
@@ -11,31 +12,13 @@
 
 // The device's copy of a Jux unit laid out as the unit holds it, and the comparison of two such images.
 
-// One section (or the memory information) of a settings set as the device would send it.
-inline std::vector<uint8_t> achSection(const CJuxDevice& cDevice, uint32_t ulPreset, uint32_t ulSection)
-{
-    const std::unique_ptr<CCommsMessage> pcMessage = cDevice.pcBuildPresetDataMessage(ulPreset, ulSection);
-    const uint8_t* pchPayload = pcMessage->pchGetPayload();
-    const uint32_t ulSkip = ulSection == CJuxDevice::SECTION_MEMORY_INFO ? 8 : 12;
-    return std::vector<uint8_t>(pchPayload + ulSkip, pchPayload + pcMessage->m_ulPayloadLength);
-}
-
 // The device's copy laid out as the unit holds it.
 inline CSimSectionedImage cCopyOf(CJuxDevice& cDevice)
 {
     std::lock_guard cLock(cDevice.m_cMutex);
     CSimSectionedImage cCopy = CSimJuxUnit::cEmptyImage();
-    for (uint32_t ulSet = 0; ulSet <= CJuxDevice::NUM_PRESETS; ++ulSet)
-    {
-        CSimSectionedImage::CSettingsSet& cSet = cCopy.cSet(ulSet);
-        cSet.m_bStored = ulSet == 0 || cDevice.m_bPresetPresent[ulSet - 1] != 0;
-        if (!cSet.m_bStored)
-            continue;
-        for (uint32_t ulSection = 0; ulSection < CJuxDevice::NUM_SECTIONS; ++ulSection)
-            cSet.m_cSections[ulSection] = achSection(cDevice, ulSet, ulSection);
-        const std::vector<uint8_t> achInfo = achSection(cDevice, ulSet, CJuxDevice::SECTION_MEMORY_INFO);
-        std::copy(achInfo.begin(), achInfo.end(), cSet.m_achMemoryInfo.begin());
-    }
+    vCopySentSets(cDevice, cCopy, CJuxDevice::NUM_PRESETS, CJuxDevice::NUM_SECTIONS,
+                  [&cDevice](uint32_t ulPreset) { return cDevice.m_bPresetPresent[ulPreset] != 0; });
     return cCopy;
 }
 
@@ -68,9 +51,5 @@ inline std::string strFirstDifference(const CSimSectionedImage& cLeft, const CSi
 // What a read of a unit gives the copy: the current settings and the stored presets.
 inline CSimSectionedImage cOffered(const CSimSectionedImage& cImage)
 {
-    CSimSectionedImage cOut = CSimJuxUnit::cEmptyImage();
-    for (uint32_t ulSet = 0; ulSet <= CJuxDevice::NUM_PRESETS; ++ulSet)
-        if (cImage.cSet(ulSet).m_bStored)
-            cOut.cSet(ulSet) = cImage.cSet(ulSet);
-    return cOut;
+    return cStoredSets(cImage, CJuxDevice::NUM_PRESETS, CSimJuxUnit::cEmptyImage());
 }

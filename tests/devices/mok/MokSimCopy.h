@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/SentSections.h"
 #include "devices/mok/CMokDevice.h"
 #include "devsim/CSimMokImage.h"
 
@@ -103,9 +104,5 @@ inline CSimMokImage cCopyOf(CMokDevice& cDevice)
 // What a read of a unit gives the copy: the current settings and the stored presets.
 inline CSimMokImage cOffered(const CSimMokImage& cImage)
 {
-    CSimMokImage cOut;
-    for (uint32_t ulSet = 0; ulSet <= CMokDevice::NUM_PRESETS; ++ulSet)
-        if (cImage.cSet(ulSet).m_bStored)
-            cOut.cSet(ulSet) = cImage.cSet(ulSet);
-    return cOut;
+    return cStoredSets(cImage, CMokDevice::NUM_PRESETS);
 }

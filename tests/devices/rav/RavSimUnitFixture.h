@@ -1,6 +1,7 @@
 #pragma once
 
 #include "RavDeviceFixture.h"
+#include "devices/SentSections.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimIOThread.h"
 #include "devsim/CSimLoopbackBlock.h"
@@ -20,15 +21,6 @@ inline void vPut(std::vector<uint8_t>& achBytes, size_t ulOffset, uint32_t ulWor
 {
     for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
         achBytes.at(ulOffset + ulByte) = static_cast<uint8_t>(ulWord >> (8 * ulByte));
-}
-
-// The blocks of one section (or the memory information) as the device would send them.
-inline std::vector<uint8_t> achSection(const CRavDevice& cDevice, uint32_t ulPreset, uint32_t ulSection)
-{
-    const std::unique_ptr<CCommsMessage> pcMessage = cDevice.pcBuildPresetDataMessage(ulPreset, ulSection);
-    const uint8_t* pchPayload = pcMessage->pchGetPayload();
-    const uint32_t ulSkip = ulSection == CRavDevice::SECTION_MEMORY_INFO ? 8 : 12;
-    return std::vector<uint8_t>(pchPayload + ulSkip, pchPayload + pcMessage->m_ulPayloadLength);
 }
 
 // Where two images first differ, to make a failure readable.
@@ -56,28 +48,15 @@ inline CSimRavImage cCopyOf(CRavDevice& cDevice)
 {
     std::lock_guard cLock(cDevice.m_cMutex);
     CSimRavImage cCopy;
-    for (uint32_t ulSet = 0; ulSet <= CRavDevice::NUM_USER_PRESETS; ++ulSet)
-    {
-        CSimRavImage::CSettingsSet& cSet = cCopy.cSet(ulSet);
-        cSet.m_bStored = ulSet == 0 || cDevice.m_abPresetStored[ulSet - 1] != 0;
-        if (!cSet.m_bStored)
-            continue;
-        for (uint32_t ulSection = 0; ulSection < 4; ++ulSection)
-            cSet.m_cSections[ulSection] = achSection(cDevice, ulSet, ulSection);
-        const std::vector<uint8_t> achInfo = achSection(cDevice, ulSet, CRavDevice::SECTION_MEMORY_INFO);
-        std::copy(achInfo.begin(), achInfo.end(), cSet.m_achMemoryInfo.begin());
-    }
+    vCopySentSets(cDevice, cCopy, CRavDevice::NUM_USER_PRESETS, 4,
+                  [&cDevice](uint32_t ulPreset) { return cDevice.m_abPresetStored[ulPreset] != 0; });
     return cCopy;
 }
 
 // The unit's image limited to what the device copies: the current settings and presets 1 to 30.
 inline CSimRavImage cOffered(const CSimRavImage& cImage)
 {
-    CSimRavImage cOut;
-    for (uint32_t ulSet = 0; ulSet <= CRavDevice::NUM_USER_PRESETS; ++ulSet)
-        if (cImage.cSet(ulSet).m_bStored)
-            cOut.cSet(ulSet) = cImage.cSet(ulSet);
-    return cOut;
+    return cStoredSets(cImage, CRavDevice::NUM_USER_PRESETS);
 }
 
 // A unit on loopback that speaks Rav, and one Rav device of the document pointed at it.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devices/SentSections.h"
 #include "devices/tarsk/CTarskDevice.h"
 #include "devsim/CSimTarskImage.h"
 
@@ -11,31 +12,13 @@
 
 // The device's copy of a Tarsk unit laid out as the unit holds it, and the comparison of two such images.
 
-// One section (or the memory information) of a settings set as the device would send it.
-inline std::vector<uint8_t> achSection(const CTarskDevice& cDevice, uint32_t ulPreset, uint32_t ulSection)
-{
-    const std::unique_ptr<CCommsMessage> pcMessage = cDevice.pcBuildPresetDataMessage(ulPreset, ulSection);
-    const uint8_t* pchPayload = pcMessage->pchGetPayload();
-    const uint32_t ulSkip = ulSection == CTarskDevice::SECTION_MEMORY_INFO ? 8 : 12;
-    return std::vector<uint8_t>(pchPayload + ulSkip, pchPayload + pcMessage->m_ulPayloadLength);
-}
-
 // The device's copy laid out as the unit holds it.
 inline CSimTarskImage cCopyOf(CTarskDevice& cDevice)
 {
     std::lock_guard cLock(cDevice.m_cMutex);
     CSimTarskImage cCopy;
-    for (uint32_t ulSet = 0; ulSet <= CTarskDevice::NUM_USER_PRESETS; ++ulSet)
-    {
-        CSimTarskImage::CSettingsSet& cSet = cCopy.cSet(ulSet);
-        cSet.m_bStored = ulSet == 0 || cDevice.m_abPresetValid[ulSet - 1] != 0;
-        if (!cSet.m_bStored)
-            continue;
-        for (uint32_t ulSection = 0; ulSection < CSimTarskImage::NUM_SECTIONS; ++ulSection)
-            cSet.m_cSections[ulSection] = achSection(cDevice, ulSet, ulSection);
-        const std::vector<uint8_t> achInfo = achSection(cDevice, ulSet, CTarskDevice::SECTION_MEMORY_INFO);
-        std::copy(achInfo.begin(), achInfo.end(), cSet.m_achMemoryInfo.begin());
-    }
+    vCopySentSets(cDevice, cCopy, CTarskDevice::NUM_USER_PRESETS, CSimTarskImage::NUM_SECTIONS,
+                  [&cDevice](uint32_t ulPreset) { return cDevice.m_abPresetValid[ulPreset] != 0; });
     std::copy_n(cDevice.m_cDeviceInfo.aucModeBytes, 4, cCopy.m_aucModeBytes.begin());
     std::copy(cDevice.m_astrNetworkInputNames.begin(), cDevice.m_astrNetworkInputNames.end(),
               cCopy.m_astrNetworkNames.begin());
@@ -45,10 +28,7 @@ inline CSimTarskImage cCopyOf(CTarskDevice& cDevice)
 // The unit's image limited to what the device copies: the current settings and presets 1 to 30.
 inline CSimTarskImage cOffered(const CSimTarskImage& cImage)
 {
-    CSimTarskImage cOut;
-    for (uint32_t ulSet = 0; ulSet <= CTarskDevice::NUM_USER_PRESETS; ++ulSet)
-        if (cImage.cSet(ulSet).m_bStored)
-            cOut.cSet(ulSet) = cImage.cSet(ulSet);
+    CSimTarskImage cOut = cStoredSets(cImage, CTarskDevice::NUM_USER_PRESETS);
     cOut.m_aucModeBytes = cImage.m_aucModeBytes;
     cOut.m_astrNetworkNames = cImage.m_astrNetworkNames;
     return cOut;

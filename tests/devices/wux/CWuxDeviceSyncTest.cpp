@@ -569,9 +569,11 @@ TEST_F(CWuxDeviceSyncTest, ACleanSendSendsEachChannelRecordOnceToAUnitThatAnswer
     ASSERT_TRUE(bAllMatch(1, {cExpectedImage(cDevice)}, 30s));
     std::map<std::pair<uint32_t, uint32_t>, uint32_t> cSends;
     for (const CSimDatagram& cDatagram : m_pcFleet->cUnit(0).cReceived())
-        for (const CSimRecord& cRecord : CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+        for (const CSimRecord& cRecord :
+             CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
             if (cRecord.m_ulMessageID == CWuxDevice::MSG_SET_CHANNEL_DATA && cRecord.m_achPayload.size() >= 8)
-                ++cSends[{CSimRecord::ulReadWord(&cRecord.m_achPayload[4]), CSimRecord::ulReadWord(&cRecord.m_achPayload[0])}];
+                ++cSends[{CSimRecord::ulReadWord(&cRecord.m_achPayload[4]),
+                          CSimRecord::ulReadWord(&cRecord.m_achPayload[0])}];
     // The current settings and the stored preset 23, sixteen channels each.
     EXPECT_EQ(cSends.size(), 32U);
     for (const auto& [cRecord, ulCount] : cSends)

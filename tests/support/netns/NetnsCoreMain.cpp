@@ -1,7 +1,8 @@
 // The application side of the namespace test. Started inside a network namespace whose one interface is en0,
 // it goes online on the system's own network (its interface list and the real broadcast), waits until it has
-// found and connected two units, has each acknowledge one message, prints "ONLINE <address>" for each device
-// and goes offline. Exit status 0 on success, 1 when the units were not all reached in time.
+// found and connected the units (two unless a second argument counts them) and read their settings, has each
+// acknowledge one message, prints "ONLINE <address>" for each device and goes offline. Exit status 0 on success, 1
+// when the units were not all reached in time. Arguments: the bound in milliseconds, the count of units.
 #include "core/CCore.h"
 #include "devices/CDevice.h"
 #include "support/CScriptedServices.h"
@@ -11,20 +12,15 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
-
-using namespace std::chrono_literals;
 
 namespace
 {
-constexpr size_t UNIT_COUNT = 2;
-
 bool bEveryDeviceIdle(CCore& cCore)
 {
     for (const std::unique_ptr<CDevice>& pcDevice : cCore.cGetDevices())
     {
         std::lock_guard cLock(pcDevice->m_cMutex);
-        if (pcDevice->m_pcOutstandingMessage || !pcDevice->m_cMessageQueue.empty())
+        if (pcDevice->m_bLoadingSettings || pcDevice->m_pcOutstandingMessage || !pcDevice->m_cMessageQueue.empty())
             return false;
     }
     return true;
@@ -34,6 +30,7 @@ bool bEveryDeviceIdle(CCore& cCore)
 int main(int argc, char** argv)
 {
     const auto cTimeout = std::chrono::milliseconds(argc > 1 ? std::atoi(argv[1]) : 10000);
+    const auto ulUnits = static_cast<size_t>(argc > 2 ? std::atoi(argv[2]) : 2);
     vPrepareTestEnvironment();
     CScopedScriptedServices cServices;
     // The system's network: the namespace's interfaces and the real broadcast.
@@ -45,9 +42,9 @@ int main(int argc, char** argv)
     {
         CCore cCore;
         cCore.vGoOnline(true);
-        const auto bAllOnline = [&cCore]
+        const auto bAllOnline = [&cCore, ulUnits]
         {
-            if (cCore.cGetDevices().size() != UNIT_COUNT)
+            if (cCore.cGetDevices().size() != ulUnits)
                 return false;
             for (const std::unique_ptr<CDevice>& pcDevice : cCore.cGetDevices())
                 if (!pcDevice->m_bOnline)
@@ -62,10 +59,7 @@ int main(int argc, char** argv)
                 std::lock_guard cLock(pcDevice->m_cMutex);
                 pcDevice->vSendGlobalMute(0);
             }
-            const auto tDeadline = std::chrono::steady_clock::now() + cTimeout;
-            while (!bEveryDeviceIdle(cCore) && std::chrono::steady_clock::now() < tDeadline)
-                std::this_thread::sleep_for(5ms);
-            bReached = bEveryDeviceIdle(cCore);
+            bReached = cServices.cQueue().bRunUntil([&cCore] { return bEveryDeviceIdle(cCore); }, cTimeout);
         }
         for (const std::unique_ptr<CDevice>& pcDevice : cCore.cGetDevices())
             if (pcDevice->m_bOnline)
