@@ -14,6 +14,7 @@
 #include "platform/CPlatformServices.h"
 #include "platform/qt/CQtGraphicsContext.h"
 #include "shell/MainWindowController.h"
+#include "support/CScopedGraphics.h"
 #include "support/qt/QtTestHelpers.h"
 
 #include <QImage>
@@ -59,27 +60,6 @@ private:
     std::map<std::string, bool> m_cAsked;
 };
 
-// Puts the noting graphics in place of the program's for the test's life, before anything loads a picture.
-class CScopedNotingGraphics
-{
-public:
-    CScopedNotingGraphics() : m_cShipped(cGetPlatformServices()), m_cNoting(*m_cShipped.pcGraphics)
-    {
-        CPlatformServices cServices = m_cShipped;
-        cServices.pcGraphics = &m_cNoting;
-        vInstallPlatformServices(cServices);
-    }
-    ~CScopedNotingGraphics() { vInstallPlatformServices(m_cShipped); }
-    CScopedNotingGraphics(const CScopedNotingGraphics&) = delete;
-    CScopedNotingGraphics& operator=(const CScopedNotingGraphics&) = delete;
-
-    CNotingGraphics& cNoting() { return m_cNoting; }
-
-private:
-    CPlatformServices m_cShipped;
-    CNotingGraphics m_cNoting;
-};
-
 // The running program with the shipped resources: its main window's panels (the remote-file editor among them, made
 // with the core), and every model's device with its editor.
 class ShippedPicturesShellTest : public testing::Test
@@ -104,7 +84,8 @@ protected:
         cEditor.vDraw(cContext, CXPRect{0, 0, cEditor.lGetWidth(), cEditor.lGetHeight()});
     }
 
-    CScopedNotingGraphics m_cGraphics;
+    CNotingGraphics m_cNoting{*cGetPlatformServices().pcGraphics};
+    CScopedGraphics m_cGraphics{m_cNoting};
     AppDelegate m_cDelegate;
 };
 
@@ -143,7 +124,7 @@ TEST_F(ShippedPicturesShellTest, EveryPictureTheEditorsPanelsAndRackRowsAskForIs
     }
     EXPECT_GE(ulModels, 80u);
 
-    const std::map<std::string, bool> cAsked = m_cGraphics.cNoting().cAsked();
+    const std::map<std::string, bool> cAsked = m_cNoting.cAsked();
     for (const auto& [strName, bLoaded] : cAsked)
         EXPECT_TRUE(bLoaded) << strName << " is not shipped with pixels";
     vExpectTableAsked<CRavControlPanel>(cAsked, "Rav");
