@@ -27,6 +27,11 @@ for unit in 2 3 4 5 6 7; do
     exit 1
   fi
 done
+# Every read counts its steps to the end.
+if [ "$(echo "$out" | grep -cx 'Load Complete')" -ne 6 ]; then
+  echo "not every unit's settings were read whole" >&2
+  exit 1
+fi
 for fault in 'Giving up' 'Load incomplete' 'not taken by the unit'; do
   if echo "$out" | grep -q "$fault"; then
     echo "a unit left a request unanswered: $fault" >&2

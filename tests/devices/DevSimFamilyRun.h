@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,7 +24,8 @@ template <typename TDevice, typename TImage> struct CDevSimFamily
     std::function<void(TDevice&, int32_t)> fnChangeOffline;
 };
 
-// Standard output while the object lives, for what the program tells the user about the units.
+// Standard output while the object lives, for what the program tells the user about the units. Once the test has
+// failed, what was taken goes to standard error, failures' messages among it.
 class CDevSimPrinted
 {
 public:
@@ -40,7 +42,10 @@ public:
     {
         m_bTaken = true;
         std::fflush(stdout);
-        return testing::internal::GetCapturedStdout();
+        std::string strPrinted = testing::internal::GetCapturedStdout();
+        if (testing::Test::HasFailure())
+            std::fputs(strPrinted.c_str(), stderr);
+        return strPrinted;
     }
 
 private:
@@ -114,7 +119,10 @@ void vRunThroughTheProgram(CScopedScriptedServices& cServices, CCore& cCore,
     cSession.vGoOffline();
     const std::string strPrinted = cPrinted.strTake();
     for (const char* pchFault : {"Giving up", "Load incomplete", "not taken by the unit"})
-        EXPECT_EQ(strPrinted.find(pchFault), std::string::npos) << strPrinted;
+    {
+        const size_t ulAt = strPrinted.find(pchFault);
+        EXPECT_EQ(ulAt, std::string::npos) << strPrinted.substr(ulAt == std::string::npos ? 0 : ulAt, 200);
+    }
 }
 
 // The messages of the user's steps, as the panels' controls send them through the core.
