@@ -80,6 +80,7 @@ public:
     void setTitleToUntitled();
 
     // Device menu.
+    // Puts a submenu of models for each family, then one of the wall panels, before the menu's first item.
     void buildDeviceMenu(QMenu* pcMenu);
     // Pops the models up as a menu and adds a device of the one chosen.
     void OnDeviceMenu();
