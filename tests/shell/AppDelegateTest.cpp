@@ -32,12 +32,14 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -659,6 +661,50 @@ TEST_F(AppDelegateTest, AnAddEntryOrTheDeviceMenuTheCoreAsksForAddsADeviceOfItsM
     for (QAction* pcGroup : pcAdd->actions())
         cMenuFamilies << pcGroup->text();
     EXPECT_EQ(cFamilies, cMenuFamilies);
+}
+
+TEST_F(AppDelegateTest, AboutGivesThePackagesVersionAndSummaryAndTheCopyrightFileItInstalls)
+{
+    // What the Debian package is made from: CPack's settings of this build tree, and the copyright file of the tree
+    // it was configured from.
+    QFile cPackage(QCoreApplication::applicationDirPath() + "/../CPackConfig.cmake");
+    ASSERT_TRUE(cPackage.open(QIODevice::ReadOnly));
+    const QString strPackage = QString::fromUtf8(cPackage.readAll());
+    const auto fnSetting = [&strPackage](const QString& strName)
+    {
+        const QRegularExpressionMatch cMatch =
+            QRegularExpression("set\\(" + strName + " \"([^\"]*)\"\\)").match(strPackage);
+        return cMatch.captured(1);
+    };
+    const QString strVersion = fnSetting("CPACK_PACKAGE_VERSION");
+    const QString strSummary = fnSetting("CPACK_PACKAGE_DESCRIPTION_SUMMARY");
+    ASSERT_FALSE(strVersion.isEmpty());
+    QFile cCopyright(fnSetting("CPACK_BUILD_SOURCE_DIRS").section(';', 0, 0) + "/packaging/copyright");
+    ASSERT_TRUE(cCopyright.open(QIODevice::ReadOnly));
+    const QString strCopyright = QString::fromUtf8(cCopyright.readAll());
+
+    QString strTitle;
+    QString strText;
+    QString strDetails;
+    vWhenModalShown(
+        [&](QWidget* pcWindow)
+        {
+            auto* pcBox = qobject_cast<QMessageBox*>(pcWindow);
+            ASSERT_NE(pcBox, nullptr);
+            strTitle = pcBox->windowTitle();
+            strText = pcBox->text();
+            strDetails = pcBox->detailedText();
+            pcFindButton(pcBox, "OK")->click();
+        });
+    cWindow().m_pcAboutAction->trigger();
+    EXPECT_EQ(strTitle, "About Qov");
+    EXPECT_TRUE(strText.startsWith("Qov " + strVersion + "\n" + strSummary + ".\n")) << strText.toStdString();
+    EXPECT_TRUE(strText.contains(QString::fromUtf8("Copyright \u00a9 the Qov developers\n"
+                                                   "No licence to copy, change or pass on this software has been "
+                                                   "granted yet. The Qov developers keep all rights until they name "
+                                                   "one.")))
+        << strText.toStdString();
+    EXPECT_EQ(strDetails, strCopyright);
 }
 
 TEST_F(AppDelegateTest, WhileOnlineNewAndOpenAreOffAndDoNothingAndTheItemOffersToGoOffline)
