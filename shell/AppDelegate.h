@@ -66,7 +66,8 @@ public:
     bool OnFileOpen();
     bool OnFileOpenRecent(const std::wstring& strPath);
     // A document the desktop hands to the program, on its command line or through a later start: opened as Open
-    // Recent opens one, the save question first, once no modal window is up.
+    // Recent opens one, the save question first, once no modal window is up. The main window comes forward;
+    // online, nothing opens and the user is told why.
     void vOpenHandedDocument(const QString& strPath);
     // Brings the main window to the front, for a later start without a document.
     void vBringForward();

@@ -62,6 +62,17 @@ void AppDelegate::vOpenHandedDocument(const QString& strPath)
         return;
     }
     vBringForward();
+    // Online, the program opens no document; the user who asked for one is told why nothing opened.
+    if (m_pcCore->bIsOnline())
+    {
+        cWindowServices().vShowAlert(
+            "The document was not opened.",
+            (QString::fromUtf8("“%1” cannot be opened while Qov is online. Choose Device > Go Offline, then "
+                               "open it again.")
+                 .arg(QFileInfo(strPath).fileName()))
+                .toStdString());
+        return;
+    }
     OnFileOpenRecent(strPath.toStdWString());
 }
 

@@ -728,6 +728,31 @@ TEST_F(AppDelegateTest, WhileOnlineNewAndOpenAreOffAndDoNothingAndTheItemOffersT
     EXPECT_TRUE(cWindow().m_pcNewAction->isEnabled());
 }
 
+TEST_F(AppDelegateTest, ADocumentHandedOverWhileOnlineOpensNothingAndTheUserIsToldWhy)
+{
+    const std::string strPath = strMakeTestFolder("handed") + "/Second.qov";
+    ASSERT_TRUE(cCore().bSaveFile(strUtf8ToWide(strPath)));
+    ASSERT_TRUE(m_cDelegate.OnFileNew());
+    CScopedLoopbackNetwork cNetwork(CSimLoopbackBlock::cForProcess());
+    cWindow().m_pcGoOnlineAction->trigger();
+    ASSERT_TRUE(cCore().bIsOnline());
+
+    QString strText;
+    QString strInformative;
+    vWhenModalShown(fnEndMessageBox("OK", &strText, &strInformative));
+    m_cDelegate.vOpenHandedDocument(QString::fromStdString(strPath));
+    EXPECT_EQ(strText, "The document was not opened.");
+    EXPECT_EQ(strInformative, QString::fromUtf8("\u201cSecond.qov\u201d cannot be opened while Qov is online. Choose "
+                                                "Device > Go Offline, then open it again."));
+    EXPECT_TRUE(cCore().strGetDocumentPath().empty());
+    EXPECT_EQ(cWindow().windowTitle(), strTitle("Untitled"));
+
+    // Offline again, the same hand-over opens it.
+    cWindow().m_pcGoOnlineAction->trigger();
+    m_cDelegate.vOpenHandedDocument(QString::fromStdString(strPath));
+    EXPECT_EQ(cCore().strGetDocumentPath(), strUtf8ToWide(strPath));
+}
+
 TEST_F(AppDelegateTest, TheSecondTimerOffersEachFoundDeviceInTurnAndNeverTwoDialogsAtOnce)
 {
     for (uint8_t ucLast : {1, 2})
