@@ -51,10 +51,11 @@ CCopyrightParagraph cFirstFilesParagraph(const QString& strFile)
     return cParagraph;
 }
 
-QString strAboutText(const QString& strCopyrightFile)
+// The copyright and licence lines of the box.
+QString strCopyrightText(const QString& strCopyrightFile)
 {
     const CCopyrightParagraph cParagraph = cFirstFilesParagraph(strCopyrightFile);
-    QStringList cLines{QString("Qov %1").arg(QOV_PROGRAM_VERSION), QString(QOV_PROGRAM_SUMMARY) + ".", QString()};
+    QStringList cLines;
     if (!cParagraph.strCopyright.isEmpty())
         cLines << QString::fromUtf8("Copyright \u00a9 ") + cParagraph.strCopyright;
     cLines << cParagraph.strLicence;
@@ -67,9 +68,11 @@ void AboutBox::vShow(QWidget* pcParent)
     QMessageBox cBox(pcParent);
     cBox.setWindowTitle("About Qov");
     cBox.setWindowModality(Qt::ApplicationModal);
-    cBox.setTextFormat(Qt::PlainText);
+    cBox.setTextFormat(Qt::RichText);
+    cBox.setText(QString("<h3>Qov %1</h3><p>%2.</p>")
+                     .arg(QString(QOV_PROGRAM_VERSION).toHtmlEscaped(), QString(QOV_PROGRAM_SUMMARY).toHtmlEscaped()));
     const QString strCopyright = QString::fromUtf8(QOV_COPYRIGHT_FILE);
-    cBox.setText(strAboutText(strCopyright));
+    cBox.setInformativeText(strCopyrightText(strCopyright));
     cBox.setDetailedText(strCopyright);
     if (!QApplication::windowIcon().isNull())
         cBox.setIconPixmap(QApplication::windowIcon().pixmap(64, 64));

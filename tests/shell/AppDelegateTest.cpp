@@ -40,6 +40,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -685,6 +686,7 @@ TEST_F(AppDelegateTest, AboutGivesThePackagesVersionAndSummaryAndTheCopyrightFil
 
     QString strTitle;
     QString strText;
+    QString strInformative;
     QString strDetails;
     vWhenModalShown(
         [&](QWidget* pcWindow)
@@ -692,18 +694,17 @@ TEST_F(AppDelegateTest, AboutGivesThePackagesVersionAndSummaryAndTheCopyrightFil
             auto* pcBox = qobject_cast<QMessageBox*>(pcWindow);
             ASSERT_NE(pcBox, nullptr);
             strTitle = pcBox->windowTitle();
-            strText = pcBox->text();
+            strText = QTextDocumentFragment::fromHtml(pcBox->text()).toPlainText();
+            strInformative = pcBox->informativeText();
             strDetails = pcBox->detailedText();
             pcFindButton(pcBox, "OK")->click();
         });
     cWindow().m_pcAboutAction->trigger();
     EXPECT_EQ(strTitle, "About Qov");
-    EXPECT_TRUE(strText.startsWith("Qov " + strVersion + "\n" + strSummary + ".\n")) << strText.toStdString();
-    EXPECT_TRUE(strText.contains(QString::fromUtf8("Copyright \u00a9 the Qov developers\n"
-                                                   "No licence to copy, change or pass on this software has been "
-                                                   "granted yet. The Qov developers keep all rights until they name "
-                                                   "one.")))
-        << strText.toStdString();
+    EXPECT_EQ(strText, "Qov " + strVersion + "\n" + strSummary + ".");
+    EXPECT_EQ(strInformative, QString::fromUtf8("Copyright \u00a9 the Qov developers\n"
+                                                "No licence to copy, change or pass on this software has been "
+                                                "granted yet. The Qov developers keep all rights until they name one."));
     EXPECT_EQ(strDetails, strCopyright);
 }
 
