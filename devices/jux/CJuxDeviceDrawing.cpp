@@ -70,7 +70,8 @@ uint32_t CJuxDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& c
     vDrawText(cContext, cName, FACE, 12, m_strName, TEXT_LEFT | TEXT_BOTTOM, LIGHT_TEXT);
     const int32_t lDown = cName.bottom - cName.top + 4;
     const CXPRect cModel{cName.left + 1, cName.top + lDown, cName.right + 1, cName.bottom + lDown};
-    const CXPString strTitle = m_ulDeviceType == UNTITLED_MODEL ? m_strName : CXPString(pchGetModelName(m_ulDeviceType));
+    const CXPString strTitle =
+        m_ulDeviceType == UNTITLED_MODEL ? m_strName : CXPString(pchGetModelName(m_ulDeviceType));
     vDrawText(cContext, cModel, FACE, 10, strTitle, TEXT_LEFT | TEXT_TOP,
               bEdition || bIsNuvDevice() ? LIGHT_TEXT : BRAND);
 

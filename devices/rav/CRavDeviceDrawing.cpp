@@ -141,8 +141,8 @@ uint32_t CRavDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& c
     }
     const CXPColour cText = cGreyBytes(200);
     vDrawText(cContext, cNormalised(cName), FACE, 12, m_strName, lNameFlags, cText);
-    vDrawText(cContext, cNormalised(cTitle), FACE, 10, CXPString(pchGetModelName(m_ulDeviceType)),
-              TEXT_LEFT | TEXT_TOP, cText);
+    vDrawText(cContext, cNormalised(cTitle), FACE, 10, CXPString(pchGetModelName(m_ulDeviceType)), TEXT_LEFT | TEXT_TOP,
+              cText);
 
     const CXPRect cLamp{Rt - ulScale(20), B - ulScale(15), Rt - ulScale(10), B - ulScale(5)};
     const uint32_t ulLamp = !m_bOnline ? 0 : bIsFirmwareUpdateAvailable() ? 2 : 1;

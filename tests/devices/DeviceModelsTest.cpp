@@ -31,9 +31,12 @@ TEST(DeviceModelsTest, EveryModelOfTheFactoryIsOfferedOnceInItsFamilysGroupOrder
         const char* pchTitle;
         std::set<EDeviceFamily> cFamilies;
     };
-    const Group GROUPS[] = {{"Rav", {EDeviceFamily::Rav}},     {"Tarsk", {EDeviceFamily::Tarsk}},
-                            {"Mok", {EDeviceFamily::Mok}},     {"Jux", {EDeviceFamily::Jux}},
-                            {"Wux", {EDeviceFamily::Wux}},     {"Hul", {EDeviceFamily::Hul}},
+    const Group GROUPS[] = {{"Rav", {EDeviceFamily::Rav}},
+                            {"Tarsk", {EDeviceFamily::Tarsk}},
+                            {"Mok", {EDeviceFamily::Mok}},
+                            {"Jux", {EDeviceFamily::Jux}},
+                            {"Wux", {EDeviceFamily::Wux}},
+                            {"Hul", {EDeviceFamily::Hul}},
                             {"Wall Panels", {EDeviceFamily::Gir, EDeviceFamily::Vyb}}};
     const std::vector<CDeviceModelGroup>& vecGroups = vecGetDeviceModelGroups();
     ASSERT_EQ(vecGroups.size(), std::size(GROUPS));
@@ -66,9 +69,9 @@ TEST(DeviceModelsTest, TheSidebarShowsEachProcessorsModelName)
         uint32_t ulType;
         const char* pchModelLine;
     };
-    const Case CASES[] = {{202, "Qov Rav 202"}, {216, "Mappel Rav 216"}, {502, "Tarsk"},        {505, "Nuv NX-16"},
-                          {313, "Qov QM-48i"},  {241, "Nuv NM-48"},      {521, "Qov 48D-E"},    {526, "Device 1"},
-                          {319, "Wux 88"},      {203, "Qov Hul 203"},    {205, "Device 1"},     {401, "Jeb"},
+    const Case CASES[] = {{202, "Qov Rav 202"}, {216, "Mappel Rav 216"}, {502, "Tarsk"},     {505, "Nuv NX-16"},
+                          {313, "Qov QM-48i"},  {241, "Nuv NM-48"},      {521, "Qov 48D-E"}, {526, "Device 1"},
+                          {319, "Wux 88"},      {203, "Qov Hul 203"},    {205, "Device 1"},  {401, "Jeb"},
                           {406, "Vyb"}};
     CScopedScriptedServices cServices;
     CCore cCore;

@@ -79,7 +79,7 @@ TEST_F(RoutingWizardTest, OkAppliesModeLinksAndCrossoverAndQueuesTheSettings)
     vRunWizard(cRav,
                [](RoutingWizardWindowController& cWizard)
                {
-                   EXPECT_EQ(cWizard.pcGetTabs()->count(), 2);  // mix matrix: no crossover tab
+                   EXPECT_EQ(cWizard.pcGetTabs()->count(), 2); // mix matrix: no crossover tab
                    cWizard.pcGetModeButton(3)->click();
                    EXPECT_EQ(cWizard.pcGetTabs()->count(), 3);
                    EXPECT_EQ(cWizard.pcGetWayLabel(1)->text(), "LMF");
@@ -89,14 +89,14 @@ TEST_F(RoutingWizardTest, OkAppliesModeLinksAndCrossoverAndQueuesTheSettings)
                    EXPECT_EQ(cWizard.pcGetDelayField(0)->text(), "0.000");
                    EXPECT_EQ(cWizard.pcGetGainField(0)->text(), "0.0");
                    EXPECT_EQ(cWizard.pcGetTypeCombo(0)->currentText(), "24dB Linkwitz-Riley");
-                   EXPECT_EQ(cWizard.pcGetTypeCombo(0)->count(), 9);  // no 48 dB types at 96 kHz
+                   EXPECT_EQ(cWizard.pcGetTypeCombo(0)->count(), 9); // no 48 dB types at 96 kHz
                    // The output pairs of 2x4: rows of the second members are greyed out.
                    EXPECT_TRUE(cWizard.pcGetLinkBox(false, 0, 4)->isChecked());
                    EXPECT_FALSE(cWizard.pcGetLinkBox(false, 4, 4)->isEnabled());
                    cWizard.pcGetFrequencyField(0)->setText("1234.5");
                    cWizard.pcGetDelayField(1)->setText("1.2349");
                    cWizard.pcGetGainField(2)->setText("-3.25");
-                   cWizard.pcGetLimiterField(3)->setText("99999999");  // no device word holds it
+                   cWizard.pcGetLimiterField(3)->setText("99999999"); // no device word holds it
                    cWizard.pcGetTypeCombo(1)->setCurrentIndex(3);
                    cWizard.pcGetApplyXoverBox()->click();
                    cWizard.pcGetAutoNamingBox()->click();
@@ -239,8 +239,8 @@ TEST_F(RoutingWizardTest, TheWindowKeepsItsSizeAndOkItsPlaceInEveryModeAndTab)
                            for (int iTab = 0; iTab < cWizard.pcGetTabs()->count(); ++iTab, ++iStates)
                            {
                                cWizard.pcGetTabs()->setCurrentIndex(iTab);
-                               EXPECT_EQ(fnShape(), cOpened) << "type " << ulType << ", mode " << ulMode << ", tab "
-                                                             << iTab;
+                               EXPECT_EQ(fnShape(), cOpened)
+                                   << "type " << ulType << ", mode " << ulMode << ", tab " << iTab;
                            }
                        }
                        // Every model offers modes with a crossover and without one.

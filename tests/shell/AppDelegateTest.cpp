@@ -437,7 +437,7 @@ TEST_F(AppDelegateTest, AModelOfEachFamilyAddedFromTheMenuShowsInTheSidebarWithI
         int iType;
         const char* pchModelLine;
     };
-    const Case CASES[] = {{202, "Qov Rav 202"}, {505, "Nuv NX-16"}, {313, "Qov QM-48i"}, {521, "Qov 48D-E"},
+    const Case CASES[] = {{202, "Qov Rav 202"}, {505, "Nuv NX-16"},   {313, "Qov QM-48i"}, {521, "Qov 48D-E"},
                           {319, "Wux 88"},      {203, "Qov Hul 203"}, {407, "Vyb"}};
     QMenu* pcAdd = cWindow().m_pcDeviceMenu->actions().front()->menu();
     for (const Case& cCase : CASES)
@@ -702,9 +702,10 @@ TEST_F(AppDelegateTest, AboutGivesThePackagesVersionAndSummaryAndTheCopyrightFil
     cWindow().m_pcAboutAction->trigger();
     EXPECT_EQ(strTitle, "About Qov");
     EXPECT_EQ(strText, "Qov " + strVersion + "\n" + strSummary + ".");
-    EXPECT_EQ(strInformative, QString::fromUtf8("Copyright \u00a9 the Qov developers\n"
-                                                "No licence to copy, change or pass on this software has been "
-                                                "granted yet. The Qov developers keep all rights until they name one."));
+    EXPECT_EQ(strInformative,
+              QString::fromUtf8("Copyright \u00a9 the Qov developers\n"
+                                "No licence to copy, change or pass on this software has been "
+                                "granted yet. The Qov developers keep all rights until they name one."));
     EXPECT_EQ(strDetails, strCopyright);
 }
 
