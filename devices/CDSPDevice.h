@@ -148,6 +148,13 @@ protected:
     // "Force Flat": once the user confirms, the channel's EQ reset command (object -1) goes through the dispatcher,
     // which resets the same channel of linked devices too. Runs after the caller's device mutex is released.
     void vAskResetChannelEQ(int32_t lChannel, int32_t lResetCommand, const char* pchQuestion = RESET_PEQ_QUESTION);
+    // The settings under the editor were replaced wholesale (a recall, a load, a reset, a paste, a copy): its graphs
+    // compute their curves afresh, on the main thread before any redraw asked for after this call. Any thread; an
+    // editor not built yet computes them when it is.
+    void vRefreshEditorGraphs();
+    // The family's editor once it is built, else null; a family that builds its editor only when it is first shown
+    // overrides it, so that asking does not build one. Main thread.
+    virtual CBaseControlPanel* pcGetBuiltEditor() { return pcGetControlPanel(); }
     static constexpr const char* RESET_PEQ_QUESTION =
         "This will reset all PEQ to default settings. Are you sure you want to continue?";
 

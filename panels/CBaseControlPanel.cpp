@@ -250,6 +250,12 @@ void CBaseControlPanel::vUpdateMetersForParameter(const CControlMessage& cMessag
     vRefreshBound(m_cMeterControls, cMessage, vecRects);
 }
 
+void CBaseControlPanel::vRefreshGraphs()
+{
+    for (CBaseControl* pcControl : m_cControls)
+        pcControl->vSettingsReplaced();
+}
+
 bool CBaseControlPanel::bIsPointOnControl(const CXPPoint& cPoint)
 {
     if (m_pcCaptureControl != nullptr)

@@ -56,6 +56,9 @@ public:
     virtual bool bIsWindowDragPoint(const CXPPoint&) { return false; }
     // Marks every meter for a full redraw.
     virtual void vMarkMetersDirty() {}
+    // The settings under the panel were replaced wholesale: every control, on every page, computes afresh what it
+    // keeps of them (the graphs' curves). Nothing is redrawn here.
+    virtual void vRefreshGraphs();
     // Colours as 0xAARRGGBB.
     virtual uint32_t ulGetBrandColour() { return 0; }
     virtual uint32_t ulGetBackgroundColour() { return 0; }

@@ -94,8 +94,7 @@ void CHulDevice::vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uin
 
 void CHulDevice::vRedrawPanel()
 {
-    m_pcControlPanel->vRefreshEQGraphs();
-    m_pcControlPanel->vRefreshCompGraphs();
+    vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 

@@ -577,12 +577,8 @@ void CJuxDevice::vRedrawPanel()
 
 void CJuxDevice::vRefreshPanel()
 {
-    vRunOnPanel(
-        [](CJuxControlPanel& cPanel)
-        {
-            cPanel.vRefreshGraphs();
-            cPanel.vSetPage(cPanel.ulGetCurrentPage());
-        });
+    vRefreshEditorGraphs();
+    vRunOnPanel([](CJuxControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 
@@ -608,5 +604,6 @@ void CJuxDevice::vResetChannelPEQ(uint32_t ulChannel)
         for (const uint32_t ulSection : bInput ? std::array<uint32_t, 2>{0, 1} : std::array<uint32_t, 2>{5, 6})
             vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
     }
+    vRefreshEditorGraphs();
     vRedrawPanel();
 }

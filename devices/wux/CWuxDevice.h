@@ -516,6 +516,7 @@ private:
     };
     // Empty when the other device is no Wux device or this one.
     LinkSource cReadLinkSource(CDevice* pcOther);
+    // The panel's graphs compute afresh and it redraws: settings were copied or pasted into the current ones.
     void vRedrawAfterCopy();
     // -200 offline or beyond the channels, else the channel's meter in dB.
     float fGetMeterLevel(uint32_t ulChannel);
@@ -701,7 +702,7 @@ private:
     // Runs the work on the panel: on the main thread at once, from any other thread through the main-thread
     // queue, in order with the events posted after it and dropped when the device has gone by then.
     void vRunOnPanel(std::function<void(CWuxControlPanel&)> fnWork);
-    // Shows the panel's page again and redraws it.
+    // The panel's graphs compute afresh, it shows its page again and redraws.
     void vRefreshPanel();
     // Redraws the system page when the panel shows it.
     void vRefreshSystemPage();

@@ -242,6 +242,7 @@ void CWuxDevice::vRecallSelectedPreset()
     }
     for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
         m_pcControlPanel->vSelectEQBand(static_cast<int32_t>(ulChannel), -1);
+    vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 
@@ -342,6 +343,7 @@ void CWuxDevice::vResetSettings()
     }
     for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
         m_pcControlPanel->vSelectEQBand(static_cast<int32_t>(ulChannel), -1);
+    vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 

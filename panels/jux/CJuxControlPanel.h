@@ -143,8 +143,6 @@ public:
     void vRefreshCompGraphs();
     void vRefreshDEQGraph();
     void vRefreshEQGraphs();
-    // All three, after the settings changed under them.
-    void vRefreshGraphs();
     // Every EQ graph also draws the other graphs of its side; the caller redraws.
     void vSetShowGlobalEQ(bool bShow);
     // The EQ graphs' rate; the outputs' crossovers offer the 48 dB slopes at every rate. Lays out again and posts a

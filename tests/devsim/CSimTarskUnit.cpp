@@ -259,6 +259,10 @@ std::vector<CSimRecord> CSimTarskUnit::cPresetCommand(const CSimRecord& cRequest
         {
             m_cImage.cSet(0).m_cSections = cPreset.m_cSections;
             m_cImage.cSet(0).m_achMemoryInfo = cPreset.m_achMemoryInfo;
+            // The unit reports the recall it made, as it does one made at the unit.
+            CSimRecord cRecalled = cReply(cRequest, SIM_MSG_RECALL_PRESET);
+            CSimRecord::vAppendWord(cRecalled.m_achPayload, ulIndex);
+            return {cRecalled};
         }
         break;
     case SIM_MSG_DELETE_PRESET:

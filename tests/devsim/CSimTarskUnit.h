@@ -20,11 +20,12 @@
 //   bytes} replace that part of the set (a write to a preset stores it); the first is acknowledged, the second
 //   answered {set, section}.
 // - STORE_PRESET {u32 index from 0, u32 449, name, channel names, three mask arrays, naming byte} stores the current
-//   set as that preset under the header; RECALL_PRESET {u32 index} makes a stored preset's set current;
-//   DELETE_PRESET {u32 index} empties it; SET_PRESET_NAME {u32 index, u32 64, name} and SET_PRESET_RECALL_FLAGS
+//   set as that preset under the header; RECALL_PRESET {u32 index} makes a stored preset's set current and is
+//   answered RECALL_PRESET {u32 index} (a recall of an empty preset is only acknowledged);
+//   DELETE_PRESET {u32 index} empties the preset; SET_PRESET_NAME {u32 index, u32 64, name} and SET_PRESET_RECALL_FLAGS
 //   {u32 index, u32 flags} write its memory information. SET_CHANNEL_NAMES {u32 193, the 16 output names, the
 //   naming byte} writes the current set's, SET_LINKS {u32[16]} its link masks. SET_LOCK_CODE {u32 PIN | mode << 16} and
-//   SET_LOCK_FLAGS {u32} change the device information. All are acknowledged.
+//   SET_LOCK_FLAGS {u32} change the device information. All the others are acknowledged.
 // - Firmware uploads as CSimFirmwareReceiver answers them.
 // - Channel edit records are applied where the image knows their form, and acknowledged.
 // Requests whose payload is too short or names nothing the image holds are only acknowledged.
