@@ -443,6 +443,8 @@ TEST_F(RavControlPanelShellTest, APresetRecalledFromTheEditorRedrawsTheEQGraphWi
         return bProcessEventsUntil([&] { return m_pcPanel->ulGetCurrentPage() == ulPage; });
     };
 
+    // The unit's settings are read whole first: its preset list would overwrite a preset stored meanwhile.
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bIdle(); }, 5000));
     // Input B's thumbnail opens its EQ page; the first memory keeps its flat EQ.
     vClick(cView, cMiddle(m_pcPanel->m_pcEQThumbnailButton[1]->m_cRect));
     ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->ulGetCurrentPage() == CRavControlPanel::PAGE_EQ; }));
