@@ -7,16 +7,22 @@
 #include "core/CControlMessage.h"
 #include "core/CCore.h"
 #include "devices/CDEQObj.h"
+#include "devices/CDevice.h"
 #include "devices/CProcObj.h"
+#include "devices/CommsMessageIDs.h"
 #include "panels/CBaseControlPanel.h"
 #include "support/ByteBuilder.h"
 #include "support/CRecordingGraphicsContext.h"
+#include "support/CScriptedServices.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <gmock/gmock.h>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 // Whether an editor's graphs show the curves of the settings the device holds now. A graph caches its curves and
@@ -217,4 +223,61 @@ inline ByteVector vecLockedPresetFrom(const ByteVector& vecPresetFile)
         .cAddInt32(8)
         .cAddChars("c2VjcmV0")
         .cAddBytes(ByteVector(vecPresetFile.begin() + 4, vecPresetFile.end()));
+}
+
+// One path that replaces a device's settings under its editor: what it keeps of the settings before the graphs move
+// away from them, and how it brings them back. The editor's EQ and DEQ pages show the channel.
+template <typename TDevice> struct GraphRefreshPath
+{
+    const char* pchName;
+    uint32_t ulChannel;
+    std::function<void(TDevice&)> fnKeep;
+    std::function<void(TDevice&)> fnReplace;
+};
+
+// Each path on a fresh device, made with its editor showing the channel: once it has run and the main-thread queue
+// is empty, no graph shows stale curves, and at least one shows other curves than before it.
+template <typename TDevice>
+void vExpectGraphsFollowEveryPath(const std::vector<GraphRefreshPath<TDevice>>& vecPaths,
+                                  const std::function<TDevice&(uint32_t)>& fnNewDevice,
+                                  CScriptedMainThreadQueue& cQueue)
+{
+    for (const GraphRefreshPath<TDevice>& cPath : vecPaths)
+    {
+        SCOPED_TRACE(cPath.pchName);
+        TDevice& cDevice = fnNewDevice(cPath.ulChannel);
+        if (cPath.fnKeep)
+            cPath.fnKeep(cDevice);
+        CGraphFreshness cGraphs(*cDevice.pcGetControlPanel());
+        cGraphs.vMoveAndSettle();
+        cPath.fnReplace(cDevice);
+        cQueue.ulRunPending();
+        const CGraphFreshness::CComparison cComparison = cGraphs.cCompare();
+        EXPECT_THAT(cComparison.vecStale, testing::IsEmpty());
+        EXPECT_GT(cComparison.ulChanged, 0u);
+    }
+}
+
+// A preset recall the unit reports, as the connection's read handler delivers it: on its own thread, under the
+// device's mutex.
+inline void vReceiveRecallFromUnit(CDevice& cDevice, uint32_t ulPreset)
+{
+    std::thread(
+        [&cDevice, ulPreset]
+        {
+            std::lock_guard cLock(cDevice.m_cMutex);
+            cDevice.vHandleDeviceMessage(RECALL_PRESET, sizeof(ulPreset), reinterpret_cast<const uint8_t*>(&ulPreset));
+        })
+        .join();
+}
+
+// A device-level command as an editor's button sends it; the dispatcher holds the device's mutex.
+inline void vRunEditorCommand(CDevice& cDevice, int32_t lCode)
+{
+    CControlMessage cCommand(
+        CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, lCode, 0, 0));
+    cCommand.m_lValueKind = VALUE_FLAG;
+    cCommand.m_lValue = 1;
+    std::lock_guard cLock(cDevice.m_cMutex);
+    cDevice.vSetParameter(cCommand, true, false);
 }

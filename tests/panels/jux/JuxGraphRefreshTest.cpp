@@ -1,17 +1,11 @@
 #include "core/CSnapshot.h"
 #include "devices/ChannelMenuTags.h"
-#include "devices/CommsMessageIDs.h"
 #include "devices/TestFileFolder.h"
 #include "devices/jux/JuxDeviceFixture.h"
 #include "panels/GraphFreshness.h"
 #include "panels/jux/CJuxControlPanel.h"
 
-#include <functional>
-#include <gmock/gmock.h>
 #include <memory>
-#include <thread>
-
-using testing::IsEmpty;
 
 namespace
 {
@@ -19,16 +13,6 @@ class CJuxGraphRefreshTest : public CJuxDeviceFixture, public CTestFileFolder
 {
 protected:
     CJuxGraphRefreshTest() : CTestFileFolder("jux-graph-refresh") {}
-};
-
-// A path that replaces settings under the editor: what it keeps of the settings before the graphs move away from
-// them, and how it brings them back. The EQ and DEQ pages show the channel.
-struct JuxGraphPath
-{
-    const char* pchName;
-    uint32_t ulChannel;
-    std::function<void(CJuxDevice&)> fnKeep;
-    std::function<void(CJuxDevice&)> fnReplace;
 };
 } // namespace
 
@@ -43,69 +27,39 @@ TEST_F(CJuxGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowing
     const auto fnStore = [](CJD& cDevice) { cDevice.vStorePreset(0); };
     const auto fnMenu = [](uint32_t ulTag, uint32_t ulChannel)
     { return [ulTag, ulChannel](CJD& cDevice) { cDevice.vPasteSettings(ulTag, ulChannel); }; };
-    const std::vector<JuxGraphPath> vecPaths = {
-        {"recall from the editor", 0, fnStore,
-         [](CJD& cDevice)
-         {
-             // The Presets page's Recall button, on the selected preset.
-             CControlMessage cRecall(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID),
-                                                     CControlBinding::CHANNEL_DEVICE, 0, CJD::CODE_RECALL_PRESET, 0,
-                                                     0));
-             cRecall.m_lValueKind = VALUE_FLAG;
-             cRecall.m_lValue = 1;
-             std::lock_guard cLock(cDevice.m_cMutex);
-             cDevice.vSetParameter(cRecall, true, false);
-         }},
-        {"recall of a global preset", 0, fnStore, [](CJD& cDevice) { cDevice.vRecallPreset(0); }},
-        {"recall reported by the unit", 0, fnStore,
-         [](CJD& cDevice)
-         {
-             // As the connection's read handler delivers it: on its own thread, under the device's mutex.
-             std::thread(
-                 [&cDevice]
-                 {
-                     const uint32_t ulPreset = 0;
-                     std::lock_guard cLock(cDevice.m_cMutex);
-                     cDevice.vHandleDeviceMessage(RECALL_PRESET, sizeof(ulPreset),
-                                                  reinterpret_cast<const uint8_t*>(&ulPreset));
-                 })
-                 .join();
-         }},
-        {"snapshot recall", 0, [&](CJD& cDevice) { pcSnapshot = cDevice.pcCreateSnapshot(); },
-         [&](CJD& cDevice) { cDevice.vRecallSnapshot(*pcSnapshot); }},
-        {"reset", 0, {}, [](CJD& cDevice) { cDevice.vResetSettings(); }},
-        {"Force Flat of an input", 1, {}, [](CJD& cDevice) { cDevice.vResetChannelPEQ(1); }},
-        {"Force Flat of an output", 9, {}, [](CJD& cDevice) { cDevice.vResetChannelPEQ(9); }},
-        {"preset file", 0, [&](CJD& cDevice) { cDevice.vSavePresetFile(strPreset); },
-         [&](CJD& cDevice) { cDevice.vLoadPresetFile(strPreset); }},
-        {"locked-preset file", 0,
-         [&](CJD& cDevice)
-         { cDevice.vSaveLockedPresetFile(strLocked, cDevice.m_cProcObjs, cDevice.m_cMemoryInfo, "secret"); },
-         [&](CJD& cDevice) { cDevice.vLoadLockedPresetFile(strLocked); }},
-        {"output-channel file", 9, [&](CJD& cDevice) { cDevice.vSaveOutputChannelFile(9, strOutput); },
-         [&](CJD& cDevice) { cDevice.vLoadOutputChannelFile(9, strOutput); }},
-        {"paste device", 0, fnMenu(Tags::MENU_COPY_DEVICE, 0), fnMenu(Tags::MENU_PASTE_DEVICE, 0)},
-        {"paste input", 1, fnMenu(Tags::MENU_COPY_INPUT_CHANNEL, 1), fnMenu(Tags::MENU_PASTE_INPUT_CHANNEL, 1)},
-        {"paste input EQ", 1, fnMenu(Tags::MENU_COPY_INPUT_CHANNEL, 1), fnMenu(Tags::MENU_PASTE_INPUT_EQ, 1)},
-        {"paste input DEQ", 1, fnMenu(Tags::MENU_COPY_INPUT_CHANNEL, 1), fnMenu(Tags::MENU_PASTE_INPUT_DEQ, 1)},
-        {"paste output", 9, fnMenu(Tags::MENU_COPY_OUTPUT_CHANNEL, 9), fnMenu(Tags::MENU_PASTE_OUTPUT_CHANNEL, 9)},
-        {"paste output EQ", 9, fnMenu(Tags::MENU_COPY_OUTPUT_CHANNEL, 9), fnMenu(Tags::MENU_PASTE_OUTPUT_EQ, 9)},
-    };
-    for (const JuxGraphPath& cPath : vecPaths)
-    {
-        SCOPED_TRACE(cPath.pchName);
-        CJuxDevice& cDevice = cAddJux();
-        auto& cPanel = static_cast<CJuxControlPanel&>(*cDevice.pcGetControlPanel());
-        cPanel.vSetPage(CJuxControlPanel::PAGE_DEQ);
-        cPanel.vSelectChannel(cPath.ulChannel);
-        if (cPath.fnKeep)
-            cPath.fnKeep(cDevice);
-        CGraphFreshness cGraphs(cPanel);
-        cGraphs.vMoveAndSettle();
-        cPath.fnReplace(cDevice);
-        m_cServices.cQueue().ulRunPending();
-        const CGraphFreshness::CComparison cComparison = cGraphs.cCompare();
-        EXPECT_THAT(cComparison.vecStale, IsEmpty());
-        EXPECT_GT(cComparison.ulChanged, 0u);
-    }
+    vExpectGraphsFollowEveryPath<CJD>(
+        {
+            {"recall from the editor", 0, fnStore,
+             [](CJD& cDevice) { vRunEditorCommand(cDevice, CJD::CODE_RECALL_PRESET); }},
+            {"recall of a global preset", 0, fnStore, [](CJD& cDevice) { cDevice.vRecallPreset(0); }},
+            {"recall reported by the unit", 0, fnStore, [](CJD& cDevice) { vReceiveRecallFromUnit(cDevice, 0); }},
+            {"snapshot recall", 0, [&](CJD& cDevice) { pcSnapshot = cDevice.pcCreateSnapshot(); },
+             [&](CJD& cDevice) { cDevice.vRecallSnapshot(*pcSnapshot); }},
+            {"reset", 0, {}, [](CJD& cDevice) { cDevice.vResetSettings(); }},
+            {"Force Flat of an input", 1, {}, [](CJD& cDevice) { cDevice.vResetChannelPEQ(1); }},
+            {"Force Flat of an output", 9, {}, [](CJD& cDevice) { cDevice.vResetChannelPEQ(9); }},
+            {"preset file", 0, [&](CJD& cDevice) { cDevice.vSavePresetFile(strPreset); },
+             [&](CJD& cDevice) { cDevice.vLoadPresetFile(strPreset); }},
+            {"locked-preset file", 0,
+             [&](CJD& cDevice)
+             { cDevice.vSaveLockedPresetFile(strLocked, cDevice.m_cProcObjs, cDevice.m_cMemoryInfo, "secret"); },
+             [&](CJD& cDevice) { cDevice.vLoadLockedPresetFile(strLocked); }},
+            {"output-channel file", 9, [&](CJD& cDevice) { cDevice.vSaveOutputChannelFile(9, strOutput); },
+             [&](CJD& cDevice) { cDevice.vLoadOutputChannelFile(9, strOutput); }},
+            {"paste device", 0, fnMenu(Tags::MENU_COPY_DEVICE, 0), fnMenu(Tags::MENU_PASTE_DEVICE, 0)},
+            {"paste input", 1, fnMenu(Tags::MENU_COPY_INPUT_CHANNEL, 1), fnMenu(Tags::MENU_PASTE_INPUT_CHANNEL, 1)},
+            {"paste input EQ", 1, fnMenu(Tags::MENU_COPY_INPUT_CHANNEL, 1), fnMenu(Tags::MENU_PASTE_INPUT_EQ, 1)},
+            {"paste input DEQ", 1, fnMenu(Tags::MENU_COPY_INPUT_CHANNEL, 1), fnMenu(Tags::MENU_PASTE_INPUT_DEQ, 1)},
+            {"paste output", 9, fnMenu(Tags::MENU_COPY_OUTPUT_CHANNEL, 9), fnMenu(Tags::MENU_PASTE_OUTPUT_CHANNEL, 9)},
+            {"paste output EQ", 9, fnMenu(Tags::MENU_COPY_OUTPUT_CHANNEL, 9), fnMenu(Tags::MENU_PASTE_OUTPUT_EQ, 9)},
+        },
+        [this](uint32_t ulChannel) -> CJD&
+        {
+            CJuxDevice& cDevice = cAddJux();
+            auto& cPanel = static_cast<CJuxControlPanel&>(*cDevice.pcGetControlPanel());
+            cPanel.vSetPage(CJuxControlPanel::PAGE_DEQ);
+            cPanel.vSelectChannel(ulChannel);
+            return cDevice;
+        },
+        m_cServices.cQueue());
 }
