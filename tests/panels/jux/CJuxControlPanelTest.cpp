@@ -472,6 +472,30 @@ TEST_F(CJuxControlPanelTest, SelectingAChannelOnTheDEQPageRebindsItsControls)
     EXPECT_EQ(m_cPanel.ulGetSelectedChannel(), 4u);
 }
 
+// The DEQ tab keeps the channel the EQ page was opened on: the page shows input 4, so its controls edit input 4.
+TEST_F(CJuxControlPanelTest, TheDEQTabAfterAnInputsEQEditsThatInput)
+{
+    std::vector<CXPRect> vecRects;
+    m_cPanel.m_acStrips[3].pcThumb->vOnClick(vecRects);
+    ASSERT_EQ(m_cPanel.ulGetCurrentPage(), CJuxControlPanel::PAGE_EQ);
+    m_cPanel.m_pcDEQTab->vOnClick(vecRects);
+    ASSERT_EQ(m_cPanel.ulGetCurrentPage(), CJuxControlPanel::PAGE_DEQ);
+    EXPECT_EQ(m_cPanel.ulGetSelectedChannel(), 3u);
+    EXPECT_EQ(m_cPanel.m_pcDEQGraph->m_cBinding.m_lChannel, 3);
+    ASSERT_EQ(m_cPanel.m_pcDEQGraph->ulGetCurveCount(), 2u);
+    for (const auto& apcKind : m_cPanel.m_pcDEQBandControls)
+        for (const CBaseControl* pcControl : apcKind)
+            EXPECT_EQ(pcControl->m_cBinding.m_lChannel, 3);
+
+    CControlMessage cEdit(m_cPanel.m_pcDEQBandControls[CJuxControlPanel::DEQ_GAIN][1]->m_cBinding);
+    cEdit.m_lValueKind = VALUE_GAIN;
+    cEdit.m_lValue2 = 1500;
+    m_cCore.vHandleControlMessage(cEdit, vecRects, &m_cPanel, true, false, true);
+    EXPECT_EQ(m_cCore.cGetControlValue(cEdit).m_lValue2, 1500);
+    cEdit.m_lChannel = 0;
+    EXPECT_NE(m_cCore.cGetControlValue(cEdit).m_lValue2, 1500);
+}
+
 TEST_F(CJuxControlPanelTest, ARightPressOpensTheMenuOfTheStripOrGraphUnderIt)
 {
     CJuxControlPanel& cFour = cPanelOf(cAddJux(JUX_LETTERED));
