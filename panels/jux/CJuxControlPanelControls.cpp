@@ -14,7 +14,6 @@
 #include "controls/CLibraryView.h"
 #include "controls/CPEQControl.h"
 #include "controls/CTextControl.h"
-#include "core/CCore.h"
 #include "devices/jux/CJuxDevice.h"
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
@@ -191,11 +190,7 @@ void CJuxControlPanel::vCreateHeaderControls(CEditorBuilder& cBuilder)
     m_pcModuleLibraryButton = cBuilder.pcButton(
         cCommand(CJuxDevice::CODE_MODULE_LIBRARY, 100, 15, "Module Library", 8, NO_IMAGE, P_OUTPUTS, 0x2));
     // The outputs page takes the view once the output EQ is made.
-    m_pcLibraryView = pcAdd(std::make_unique<CLibraryView>(this, CEditorBuilder::cSize(100, 15),
-                                                           cBinding(DEVICE, 0, CJuxDevice::CODE_LIBRARY_ENTRY), 0),
-                            0);
-    m_pcLibraryView->m_cSelectedRowColour =
-        CXPColour::cFromARGB(m_pcCore != nullptr ? m_pcCore->ulGetAccentColour() : 0);
+    vCreateLibraryView(CJuxDevice::CODE_LIBRARY_ENTRY);
 }
 
 void CJuxControlPanel::vCreateStrips(CEditorBuilder& cBuilder)
