@@ -30,7 +30,7 @@ void CDSPDevice::vDispatchRoutingWizardEdits(const CRoutingWizardLayout& cLayout
 {
     for (uint32_t ulOutput = 0; ulOutput < cLayout.ulOutputs; ++ulOutput)
         vDispatchEdit(cLayout.ulFirstOutput + ulOutput, BlockCodes::OBJECT_GAIN, BlockCodes::GAIN_MUTE, 0, 0,
-                            VALUE_FLAG, 1, true);
+                      VALUE_FLAG, 1, true);
     const uint32_t ulWays = ulGetCrossoverWays(ulRoutingMode);
     if (bApplyXover && ulWays > 0)
     {
@@ -72,11 +72,11 @@ void CDSPDevice::vDispatchRoutingWizardEdits(const CRoutingWizardLayout& cLayout
             if (ulRoutingMode != ROUTING_FREE)
             {
                 const bool bFed = bRoutingModeFeeds(ulRoutingMode, ulInput, ulOutput);
-                vDispatchEdit(ulChannel, BlockCodes::OBJECT_MATRIX, BlockCodes::GAIN_MUTE, lDevice, lInput,
-                                    VALUE_FLAG, bFed ? 0 : 1, false);
+                vDispatchEdit(ulChannel, BlockCodes::OBJECT_MATRIX, BlockCodes::GAIN_MUTE, lDevice, lInput, VALUE_FLAG,
+                              bFed ? 0 : 1, false);
             }
-            vDispatchEdit(ulChannel, BlockCodes::OBJECT_MATRIX, BlockCodes::GAIN_LEVEL, lDevice, lInput,
-                                VALUE_GAIN, 0, false);
+            vDispatchEdit(ulChannel, BlockCodes::OBJECT_MATRIX, BlockCodes::GAIN_LEVEL, lDevice, lInput, VALUE_GAIN, 0,
+                          false);
         }
     bModeHeld = bWasHeld;
 }

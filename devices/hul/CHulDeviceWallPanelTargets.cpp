@@ -38,15 +38,16 @@ bool CHulDevice::bHasPoint(uint32_t ulChannel, uint32_t ulKind, uint32_t ulSourc
     const uint32_t ulInputs = ulGetInputCount();
     if (ulChannel >= ulInputs + ulGetOutputCount())
         return false;
-    return ulKind == HUL_CHANNEL_KIND || (ulKind == HUL_CROSSPOINT_KIND && ulChannel >= ulInputs && ulSource < ulInputs);
+    return ulKind == HUL_CHANNEL_KIND ||
+           (ulKind == HUL_CROSSPOINT_KIND && ulChannel >= ulInputs && ulSource < ulInputs);
 }
 
 CXPString CHulDevice::strDescribePoint(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind, bool bMute)
 {
     CDeviceLock cLock(m_cMutex);
     // A target read from a stored page may name a channel or source this model does not have.
-    return strDescribeMixTarget(ulChannel, ulSource, bHasPoint(ulChannel, ulKind, ulSource) ? ulKind : HUL_NO_TARGET_KIND,
-                                bMute);
+    return strDescribeMixTarget(ulChannel, ulSource,
+                                bHasPoint(ulChannel, ulKind, ulSource) ? ulKind : HUL_NO_TARGET_KIND, bMute);
 }
 
 CXPString CHulDevice::strGetGainDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind)
@@ -71,20 +72,20 @@ void CHulDevice::vGetMuteList(std::vector<CMuteTarget>& vTargets)
 
 void CHulDevice::vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    vActOnMixWallPanelItem(ulPayloadLength, pchPayload,
-                           {.fnRecallPreset =
-                                [this](uint32_t ulSlot)
-                            {
-                                if (bRecallPreset(ulSlot))
-                                    vRefreshPanel();
-                            },
-                            .fnApply = [this](int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
-                                              int32_t lSubIndex, int32_t lKind, int32_t lValue)
-                            {
-                                const auto ulChannel = static_cast<uint32_t>(lChannel);
-                                if (bHasPoint(ulChannel, static_cast<uint32_t>(lObject),
-                                              static_cast<uint32_t>(lSubIndex)))
-                                    vDispatchEdit(ulChannel, lObject, lParameter, lIndex, lSubIndex, lKind, lValue,
-                                                  true);
-                            }});
+    vActOnMixWallPanelItem(
+        ulPayloadLength, pchPayload,
+        {.fnRecallPreset =
+             [this](uint32_t ulSlot)
+         {
+             if (bRecallPreset(ulSlot))
+                 vRefreshPanel();
+         },
+         .fnApply =
+             [this](int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
+                    int32_t lKind, int32_t lValue)
+         {
+             const auto ulChannel = static_cast<uint32_t>(lChannel);
+             if (bHasPoint(ulChannel, static_cast<uint32_t>(lObject), static_cast<uint32_t>(lSubIndex)))
+                 vDispatchEdit(ulChannel, lObject, lParameter, lIndex, lSubIndex, lKind, lValue, true);
+         }});
 }

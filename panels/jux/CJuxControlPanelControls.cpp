@@ -61,7 +61,8 @@ CChannelStripTable cStripTable(bool bInput, bool bBlueKnob, int32_t lQovOn, int3
                                 .lOnImage = lQovOn,
                                 .ulPages = SELECTOR_PAGES};
     cTable.cGain = cChannelField({0, CJuxDevice::OBJECT_GAIN, 0}, -3000, 1500, STRIP_AND_MONITOR);
-    cTable.lFaderKnobImage = bBlueKnob ? CJuxControlPanel::IMAGE_FADER_KNOB_BLUE : CJuxControlPanel::IMAGE_FADER_KNOB_RED;
+    cTable.lFaderKnobImage =
+        bBlueKnob ? CJuxControlPanel::IMAGE_FADER_KNOB_BLUE : CJuxControlPanel::IMAGE_FADER_KNOB_RED;
     cTable.lFaderWidthImage = cTable.lFaderKnobImage;
     cTable.ulFaderPages = STRIP_AND_MONITOR;
     cTable.cLevelMeter = CMeterRow{

@@ -83,9 +83,8 @@ protected:
     // The device the view serves, made before the view.
     CTestDevice* m_pcDevice = pcAddDevice();
     CPanel m_cPanel{&m_cCore};
-    CLibraryView& m_cView = *m_cPanel.pcAddControl(
-        std::make_unique<CLibraryView>(&m_cPanel, CXPRect{0, 0, 200, 200}, CControlBinding(7, -1, 0, 44, 0, 0),
-                                       m_pcDevice, 0));
+    CLibraryView& m_cView = *m_cPanel.pcAddControl(std::make_unique<CLibraryView>(
+        &m_cPanel, CXPRect{0, 0, 200, 200}, CControlBinding(7, -1, 0, 44, 0, 0), m_pcDevice, 0));
 };
 } // namespace
 

@@ -25,8 +25,7 @@ bool bWriteLibrary(CScopedScriptedServices& cServices)
     std::filesystem::create_directory(strResources + "/ModuleLibraries");
     cServices.cFolders().vSetResourcesFolder(strResources);
     std::ofstream(strResources + "/ModuleLibraries/Fits.Koblib", std::ios::binary)
-        << strHeaderBlock("Fits Audio", "1.0", "")
-        << strModuleBlock("F\\Speakers\\Plain.Kobmod", strDataLine({}))
+        << strHeaderBlock("Fits Audio", "1.0", "") << strModuleBlock("F\\Speakers\\Plain.Kobmod", strDataLine({}))
         << strModuleBlock("F\\Speakers\\Short FIR.Kobmod", strDataLine({.vecChannels = {{.ulPositive = 1}}}))
         << strModuleBlock("F\\Speakers\\Long FIR.Kobmod", strDataLine({.vecChannels = {{.ulPositive = 257}}}));
     return true;

@@ -22,17 +22,29 @@ class JuxControlPanelShellTest : public CFamilyUnitShellFixture<CJuxDevice, CSim
 {
 protected:
     JuxControlPanelShellTest() : CFamilyUnitShellFixture(JUX_TYPE) {}
+
+    void SetUp() override
+    {
+        CFamilyUnitShellFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_pcPanel = dynamic_cast<CJuxControlPanel*>(pcDevice()->pcGetControlPanel());
+        ASSERT_NE(m_pcPanel, nullptr);
+        m_pcView = pcOpenEditorFromSidebar(*pcDevice());
+        ASSERT_NE(m_pcView, nullptr);
+    }
+
+    // The unit's editor and the view of its window.
+    CJuxControlPanel* m_pcPanel = nullptr;
+    QWidget* m_pcView = nullptr;
 };
 } // namespace
 
 TEST_F(JuxControlPanelShellTest, TheEditorOpensByDoubleClickWalksItsTabsAndEditsTheUnitWithUndo)
 {
     CJuxDevice& cDevice = *pcDevice();
-    auto* pcPanel = dynamic_cast<CJuxControlPanel*>(cDevice.pcGetControlPanel());
-    ASSERT_NE(pcPanel, nullptr);
-    QWidget* pcView = pcOpenEditorFromSidebar(cDevice);
-    ASSERT_NE(pcView, nullptr);
-    QWidget& cView = *pcView;
+    CJuxControlPanel* pcPanel = m_pcPanel;
+    QWidget& cView = *m_pcView;
 
     // Every tab of an eight-input unit shows its page.
     const std::vector<std::pair<CButtonControl*, uint32_t>> vecTabs = {
@@ -106,12 +118,8 @@ TEST_F(JuxControlPanelShellTest, TheEditorOpensByDoubleClickWalksItsTabsAndEdits
 
 TEST_F(JuxControlPanelShellTest, TheDEQTabPressedOverAnInputsEQEditsThatInputAtTheUnit)
 {
-    CJuxDevice& cDevice = *pcDevice();
-    auto* pcPanel = dynamic_cast<CJuxControlPanel*>(cDevice.pcGetControlPanel());
-    ASSERT_NE(pcPanel, nullptr);
-    QWidget* pcView = pcOpenEditorFromSidebar(cDevice);
-    ASSERT_NE(pcView, nullptr);
-    QWidget& cView = *pcView;
+    CJuxControlPanel* pcPanel = m_pcPanel;
+    QWidget& cView = *m_pcView;
 
     // Input 4's EQ thumbnail on the inputs page opens its EQ; the DEQ tab then shows input 4's dynamic EQ.
     CButtonControl& cThumb = *pcPanel->m_acStrips[3].pcThumb;

@@ -122,17 +122,18 @@ TEST_F(CHulDeviceWallPanelTest, ATouchNamingTheUnitIsSentToIt)
     fnTakeQueued();
 
     // Output 1's gain and input B's crosspoint into output 2, at -6.5 dB; another unit's entry and a sixth channel.
-    vTouch(WallPanelItemBytes::vecGainItem(-650, {WallPanelItemBytes::vecTarget(MINE, 0, 2, 0, 0),
-                                                  WallPanelItemBytes::vecTarget(MINE, 1, 3, 1, 0),
-                                                  WallPanelItemBytes::vecTarget(OTHER, 0, 0, 0, 0),
-                                                  WallPanelItemBytes::vecTarget(MINE, 0, 5, 0, 0)}));
+    vTouch(WallPanelItemBytes::vecGainItem(
+        -650, {WallPanelItemBytes::vecTarget(MINE, 0, 2, 0, 0), WallPanelItemBytes::vecTarget(MINE, 1, 3, 1, 0),
+               WallPanelItemBytes::vecTarget(OTHER, 0, 0, 0, 0), WallPanelItemBytes::vecTarget(MINE, 0, 5, 0, 0)}));
     std::vector<Queued> vecSent = fnTakeQueued();
     ASSERT_EQ(vecSent.size(), 2u);
-    EXPECT_EQ((std::array<uint32_t, 3>{static_cast<uint32_t>(vecSent[0].lChannel), vecSent[0].ulBlock, vecSent[0].ulID}),
-              (std::array<uint32_t, 3>{2, CHulDevice::OBJECT_GAIN, 0}));
+    EXPECT_EQ(
+        (std::array<uint32_t, 3>{static_cast<uint32_t>(vecSent[0].lChannel), vecSent[0].ulBlock, vecSent[0].ulID}),
+        (std::array<uint32_t, 3>{2, CHulDevice::OBJECT_GAIN, 0}));
     EXPECT_EQ(lWordAt(vecSent[0].vecPayload, 0), -650);
-    EXPECT_EQ((std::array<uint32_t, 3>{static_cast<uint32_t>(vecSent[1].lChannel), vecSent[1].ulBlock, vecSent[1].ulID}),
-              (std::array<uint32_t, 3>{3, CHulDevice::OBJECT_MATRIX_GAIN, 0}));
+    EXPECT_EQ(
+        (std::array<uint32_t, 3>{static_cast<uint32_t>(vecSent[1].lChannel), vecSent[1].ulBlock, vecSent[1].ulID}),
+        (std::array<uint32_t, 3>{3, CHulDevice::OBJECT_MATRIX_GAIN, 0}));
     // Index (the device id) and sub-index (the input) before the level.
     EXPECT_EQ(lWordAt(vecSent[1].vecPayload, 0), lID);
     EXPECT_EQ(lWordAt(vecSent[1].vecPayload, 4), 1);
@@ -149,8 +150,8 @@ TEST_F(CHulDeviceWallPanelTest, ATouchNamingTheUnitIsSentToIt)
     EXPECT_EQ(lValue(cHul.cGetParameter(cQuery(cHul, 0, CHulDevice::OBJECT_GAIN, 1))), 1);
 
     // Preset 5 (slot 4) is recalled at the unit and in the copy; slot 6 holds none.
-    vTouch(WallPanelItemBytes::vecList(1, {CByteBuilder().cAddBytes(MINE).cAddInt32(6),
-                                           CByteBuilder().cAddBytes(MINE).cAddInt32(4)}));
+    vTouch(WallPanelItemBytes::vecList(
+        1, {CByteBuilder().cAddBytes(MINE).cAddInt32(6), CByteBuilder().cAddBytes(MINE).cAddInt32(4)}));
     vecSent = fnTakeQueued();
     ASSERT_FALSE(vecSent.empty());
     EXPECT_EQ(vecSent[0], (Queued{-1, 0, RECALL_PRESET, CByteBuilder().cAddInt32(4)}));

@@ -333,7 +333,8 @@ TEST_F(CGirDeviceSyncTest, EachKindOfTouchReachesTheProcessorItNamesInEveryFamil
          [&cWux] { return CDevice::ulPresetFromCurrentByte(cWux.m_cDeviceInfo.ucCurrentPreset, 100); }},
         // The Hul's byte holds the slot itself.
         {"Hul", &cHul, 3,
-         [&cHul] { return static_cast<uint32_t>(cHul.m_cDeviceInfo.ucCurrentPreset & HulDeviceInfo::CURRENT_PRESET_NUMBER); }},
+         [&cHul]
+         { return static_cast<uint32_t>(cHul.m_cDeviceInfo.ucCurrentPreset & HulDeviceInfo::CURRENT_PRESET_NUMBER); }},
     };
     auto fnMAC = [](const CDevice& cDevice)
     { return ByteVector(cDevice.m_cMACAddress.begin(), cDevice.m_cMACAddress.end()); };
@@ -403,7 +404,8 @@ TEST_F(CGirDeviceSyncTest, EachKindOfTouchReachesTheProcessorItNamesInEveryFamil
             std::lock_guard cLock(m_pcRav->m_cMutex);
             return cTouch.fnTaken(cFamilies.front(), cBefore.front());
         };
-        const bool bTaken = m_pcFleet->cUnit(0).bSendWallPanelItem(cTouch.vecItem) && m_cServices.cQueue().bRunUntil(fnRavTook, 10s);
+        const bool bTaken =
+            m_pcFleet->cUnit(0).bSendWallPanelItem(cTouch.vecItem) && m_cServices.cQueue().bRunUntil(fnRavTook, 10s);
         strPrinted += testing::internal::GetCapturedStdout();
         ASSERT_TRUE(bTaken);
         for (size_t ulFamily = 0; ulFamily < cFamilies.size(); ++ulFamily)

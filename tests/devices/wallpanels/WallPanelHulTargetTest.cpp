@@ -110,13 +110,14 @@ protected:
     }
 
     // The Hul unit has received a record of the channel, block and id whose payload passes the test.
-    bool bHulUnitReceived(int32_t lChannel, uint32_t ulBlock, uint32_t ulID, const std::function<bool(const Bytes&)>& fn)
+    bool bHulUnitReceived(int32_t lChannel, uint32_t ulBlock, uint32_t ulID,
+                          const std::function<bool(const Bytes&)>& fn)
     {
         for (const CSimDatagram& cDatagram : m_pcFleet->cUnit(2).cReceived())
             for (const CSimRecord& cRecord :
                  CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
-                if (cRecord.m_lChannel == lChannel && cRecord.m_ulBlock == ulBlock &&
-                    cRecord.m_ulMessageID == ulID && fn(cRecord.m_achPayload))
+                if (cRecord.m_lChannel == lChannel && cRecord.m_ulBlock == ulBlock && cRecord.m_ulMessageID == ulID &&
+                    fn(cRecord.m_achPayload))
                     return true;
         return false;
     }
@@ -126,7 +127,8 @@ protected:
     bool bHulUnitTook(int32_t lGainChannel, int32_t lGain, int32_t lMutedOutput, int32_t lMutedInput)
     {
         const auto lID = static_cast<int32_t>(m_pcHul->m_ulDeviceID);
-        return bHulUnitReceived(-1, 0, RECALL_PRESET, [](const Bytes& achPayload) { return lWordAt(achPayload, 0) == 4; }) &&
+        return bHulUnitReceived(-1, 0, RECALL_PRESET,
+                                [](const Bytes& achPayload) { return lWordAt(achPayload, 0) == 4; }) &&
                bHulUnitReceived(lGainChannel, CHulDevice::OBJECT_GAIN, 0,
                                 [&](const Bytes& achPayload) { return lWordAt(achPayload, 0) == lGain; }) &&
                bHulUnitReceived(lMutedOutput, CHulDevice::OBJECT_MATRIX_GAIN, 1,
@@ -238,8 +240,8 @@ TEST_F(WallPanelHulTargetTest, TouchedVybPanesAimedAtAHulReachTheHulUnit)
                                              static_cast<uint32_t>(cGain.m_lIndex), 0)});
     const Bytes achMute = WallPanelItemBytes::vecList(
         3, {WallPanelItemBytes::vecTarget(achMAC, static_cast<uint32_t>(cMute.m_lObjectCode),
-                                          static_cast<uint32_t>(cMute.m_lChannel), static_cast<uint32_t>(cMute.m_lIndex),
-                                          1)});
+                                          static_cast<uint32_t>(cMute.m_lChannel),
+                                          static_cast<uint32_t>(cMute.m_lIndex), 1)});
     for (const Bytes& achItem : {achRecall, achGain, achMute})
         ASSERT_TRUE(m_pcFleet->cUnit(1).bSendWallPanelItem(achItem));
     EXPECT_TRUE(bRunUntil([this] { return bHulUnitTook(0, -900, 2, 0); }));

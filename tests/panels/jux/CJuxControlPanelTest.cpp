@@ -503,8 +503,7 @@ TEST_F(CJuxControlPanelTest, FourInputModelsGiveTheirInputSlotsInputControlsOnEv
                                           cBinding.m_lObject == CJuxDevice::OBJECT_OUTPUT_METER;
                     EXPECT_FALSE(bLimiter && cBinding.m_lChannel >= 0 && cBinding.m_lChannel < 8)
                         << ulType << " page " << ulPage << " channel " << cBinding.m_lChannel;
-                    EXPECT_FALSE(pcControl->bIsVisible() && pcControl->m_cRect.left == 0 &&
-                                 pcControl->m_cRect.top == 0)
+                    EXPECT_FALSE(pcControl->bIsVisible() && pcControl->m_cRect.left == 0 && pcControl->m_cRect.top == 0)
                         << ulType << " page " << ulPage << " lock " << ulLock << " binding " << cBinding.m_lChannel
                         << "/" << cBinding.m_lObject << "/" << cBinding.m_lParameter;
                 }
