@@ -119,7 +119,8 @@ void CPagedEditorPanel::vDrawPanelText(CGraphicsContext& cContext, const CXPRect
 void CPagedEditorPanel::vCreateLibraryView(int32_t lLoadCode)
 {
     m_pcLibraryView = pcAdd(std::make_unique<CLibraryView>(this, CEditorBuilder::cSize(100, 15),
-                                                           cBinding(CControlBinding::CHANNEL_DEVICE, 0, lLoadCode), 0),
+                                                           cBinding(CControlBinding::CHANNEL_DEVICE, 0, lLoadCode),
+                                                           m_pcEditedDevice, 0),
                             0);
     m_pcLibraryView->m_cSelectedRowColour =
         CXPColour::cFromARGB(m_pcCore != nullptr ? m_pcCore->ulGetAccentColour() : 0);

@@ -259,9 +259,8 @@ void CHulDevice::vStoreSelectedPreset()
     m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulSlot);
 }
 
-bool CHulDevice::bRecallSelectedPreset()
+bool CHulDevice::bRecallPreset(uint32_t ulSlot)
 {
-    const uint32_t ulSlot = m_ulSelectedPreset;
     if (ulSlot >= NUM_DEVICE_PRESETS || m_abPresetStored[ulSlot] == 0)
         return false;
     vQueueDeviceMessage(RECALL_PRESET, std::vector<uint8_t>{static_cast<uint8_t>(ulSlot), 0, 0, 0},

@@ -279,7 +279,13 @@ void CJuxDevice::vSetDeviceParameter(const CControlMessage& cMessage)
         break;
     }
     case CODE_PAGE_DEQ:
-        vRunOnPanel([](CJuxControlPanel& cPanel) { cPanel.vSetPage(CJuxControlPanel::PAGE_DEQ); });
+        // The page goes first: the dynamic-EQ controls follow the channel only while their page shows.
+        vRunOnPanel(
+            [](CJuxControlPanel& cPanel)
+            {
+                cPanel.vSetPage(CJuxControlPanel::PAGE_DEQ);
+                cPanel.vSelectChannel(cPanel.ulGetSelectedChannel());
+            });
         vRedrawPanel();
         break;
     case CODE_CHANNEL_SELECT:

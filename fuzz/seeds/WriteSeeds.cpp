@@ -1080,11 +1080,20 @@ void vWriteWallPanelItems()
         cBytes.cAddInt32(ulChannel).cAddInt32(ulInput);
         return cBytes.vecGetBytes();
     };
-    // Gain change: the count at 80, 26-byte entries from 84, the gain in the last but one word.
+    // Preset recall: the count at 68, 10-byte entries {MAC, preset} from 72; a Rav and a Hul.
+    CByteBuilder cRecall;
+    cRecall.cAddInt32(0).cAddInt32(1).cAddRepeated(60, 0).cAddInt32(2);
+    cRecall.cAddBytes({0x00, 0x1B, 0x50, 0x00, 0x00, 1}).cAddInt32(3);
+    cRecall.cAddBytes({0x00, 0x1B, 0x50, 0x00, 0x00, 6}).cAddInt32(4);
+    vWrite("fuzz_wall_panel_item", "preset-recall", cRecall.vecGetBytes());
+    // Gain change: the count at 80, 26-byte entries from 84, the gain in the last but one word; the last two name
+    // a Hul's first output and a crosspoint into its second.
     CByteBuilder cGain;
-    cGain.cAddInt32(0).cAddInt32(2).cAddRepeated(72, 0).cAddInt32(2);
+    cGain.cAddInt32(0).cAddInt32(2).cAddRepeated(72, 0).cAddInt32(4);
     cGain.cAddBytes(fnTarget(1, 0, 5, 0)).cAddInt32(0);
     cGain.cAddBytes(fnTarget(2, 1, 6, 1)).cAddInt32(0);
+    cGain.cAddBytes(fnTarget(6, 0, 2, 0)).cAddInt32(0);
+    cGain.cAddBytes(fnTarget(6, 1, 3, 1)).cAddInt32(0);
     cGain.cAddInt32(static_cast<uint32_t>(-600)).cAddInt32(0);
     vWrite("fuzz_wall_panel_item", "gain-change", cGain.vecGetBytes());
     // Routing change: the count at 68, entries from 72 with the mute state at 22.

@@ -19,7 +19,6 @@ class CDEQControl;
 class CImageControl;
 class CJuxDevice;
 class CKnobControl;
-class CLibraryView;
 class CMokPresetControl;
 class CTextControl;
 class CXPImage;
@@ -136,9 +135,6 @@ public:
     void vShowPage37Controls(bool bShow);
     void vShowPage39Controls(bool bShow);
 
-    // Only the flag; the caller shows a page again.
-    void vSetLibraryViewShown(bool bShown) { m_bLibraryViewShown = bShown; }
-    bool bIsLibraryViewShown() const { return m_bLibraryViewShown; }
     // The graphs compute their curves afresh when they next draw; the caller redraws.
     void vRefreshCompGraphs();
     void vRefreshDEQGraph();
@@ -210,8 +206,6 @@ public:
     CButtonControl* m_pcOutputsTab = nullptr;
     CButtonControl* m_pcRoutingWizardButton = nullptr;
     CButtonControl* m_pcShowGlobalEQButton = nullptr;
-    CButtonControl* m_pcModuleLibraryButton = nullptr;
-    CLibraryView* m_pcLibraryView = nullptr;
 
     // By slot. The strip's select button and linked names are the channel button and title of the EQ and DEQ
     // pages; its second level meter (and an output's second gain-reduction meter) are the monitor page's; its
@@ -305,5 +299,4 @@ private:
                   int32_t lFlags);
 
     CJuxDevice* m_pcDevice;
-    bool m_bLibraryViewShown = false;
 };
