@@ -225,8 +225,9 @@ protected:
     // The device name, " - ", then the channel's name (kind 0), or the output's name, " - Matrix Gain from " (or
     // Mute) and the source's name (kind 1); "Invalid Gain" (or Mute) for any other kind.
     CXPString strDescribeMixTarget(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind, bool bMute);
-    // The device name, " - ", then the preset's name, or "Invalid Preset" when the row holds none (null).
-    CXPString strDescribePreset(const CXPString* pcPresetName) const;
+    // The device name, " - ", then the preset's name (a fixed field of the given size, cut at its first NUL), or
+    // "Invalid Preset" when the row holds none (null).
+    CXPString strDescribePreset(const char* pchName, size_t ulNameBytes = 0) const;
     // Where the routing wizard's edits land on a processor whose outputs take a mix of its inputs.
     struct CRoutingWizardLayout
     {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -159,11 +160,12 @@ CXPString CDSPDevice::strDescribeMixTarget(uint32_t ulChannel, uint32_t ulSource
     return strText;
 }
 
-CXPString CDSPDevice::strDescribePreset(const CXPString* pcPresetName) const
+CXPString CDSPDevice::strDescribePreset(const char* pchName, size_t ulNameBytes) const
 {
     CXPString strText = m_strName;
     strText += " - ";
-    strText += pcPresetName != nullptr ? *pcPresetName : CXPString("Invalid Preset");
+    strText += pchName != nullptr ? CXPString(pchName, static_cast<uint32_t>(strnlen(pchName, ulNameBytes)))
+                                  : CXPString("Invalid Preset");
     return strText;
 }
 

@@ -5,7 +5,6 @@
 #include "devices/CDeviceMutex.h"
 #include "devices/wallpanels/WallPanelTargets.h"
 
-#include <cstring>
 #include <span>
 
 namespace
@@ -22,9 +21,7 @@ CXPString CHulDevice::strGetPresetDescription(uint32_t ulSlot)
     CDeviceLock cLock(m_cMutex);
     if (ulSlot >= NUM_DEVICE_PRESETS || m_abPresetStored[ulSlot] == 0)
         return strDescribePreset(nullptr);
-    const char* pchName = m_acPresetMemoryInfo[ulSlot].ucName;
-    const CXPString strName(pchName, static_cast<uint32_t>(strnlen(pchName, HulDeviceMemoryInfo::NAME_BYTES)));
-    return strDescribePreset(&strName);
+    return strDescribePreset(m_acPresetMemoryInfo[ulSlot].ucName, HulDeviceMemoryInfo::NAME_BYTES);
 }
 
 void CHulDevice::vGetPresetList(std::vector<CPresetTarget>& vTargets)

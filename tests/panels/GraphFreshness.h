@@ -10,6 +10,7 @@
 #include "devices/CDevice.h"
 #include "devices/CProcObj.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/TestFileFolder.h"
 #include "panels/CBaseControlPanel.h"
 #include "support/ByteBuilder.h"
 #include "support/CRecordingGraphicsContext.h"
@@ -224,6 +225,13 @@ inline ByteVector vecLockedPresetFrom(const ByteVector& vecPresetFile)
         .cAddChars("c2VjcmV0")
         .cAddBytes(ByteVector(vecPresetFile.begin() + 4, vecPresetFile.end()));
 }
+
+// A family's device fixture with a fresh folder for the files its paths write and read.
+template <typename TFixture> class CGraphRefreshFixture : public TFixture, public CTestFileFolder
+{
+protected:
+    CGraphRefreshFixture() : CTestFileFolder("graph-refresh") {}
+};
 
 // One path that replaces a device's settings under its editor: what it keeps of the settings before the graphs move
 // away from them, and how it brings them back. The editor's EQ and DEQ pages show the channel.

@@ -1,15 +1,12 @@
-#include "devices/TestFileFolder.h"
 #include "devices/hul/HulDeviceFixture.h"
 #include "panels/GraphFreshness.h"
 #include "panels/hul/CHulControlPanel.h"
 
 namespace
 {
-class CHulGraphRefreshTest : public CHulDeviceFixture, public CTestFileFolder
+class CHulGraphRefreshTest : public CGraphRefreshFixture<CHulDeviceFixture>
 {
 protected:
-    CHulGraphRefreshTest() : CTestFileFolder("hul-graph-refresh") {}
-
     // The Presets page's Recall button.
     static constexpr int32_t RECALL_SELECTED = 9;
 };

@@ -1,20 +1,12 @@
 #include "core/CSnapshot.h"
 #include "devices/ChannelMenuTags.h"
-#include "devices/TestFileFolder.h"
 #include "devices/jux/JuxDeviceFixture.h"
 #include "panels/GraphFreshness.h"
 #include "panels/jux/CJuxControlPanel.h"
 
 #include <memory>
 
-namespace
-{
-class CJuxGraphRefreshTest : public CJuxDeviceFixture, public CTestFileFolder
-{
-protected:
-    CJuxGraphRefreshTest() : CTestFileFolder("jux-graph-refresh") {}
-};
-} // namespace
+using CJuxGraphRefreshTest = CGraphRefreshFixture<CJuxDeviceFixture>;
 
 TEST_F(CJuxGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowingThem)
 {

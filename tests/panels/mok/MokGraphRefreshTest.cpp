@@ -1,19 +1,11 @@
 #include "core/CSnapshot.h"
-#include "devices/TestFileFolder.h"
 #include "devices/mok/MokDeviceFixture.h"
 #include "panels/GraphFreshness.h"
 #include "panels/mok/CMokControlPanel.h"
 
 #include <memory>
 
-namespace
-{
-class CMokGraphRefreshTest : public CMokDeviceFixture, public CTestFileFolder
-{
-protected:
-    CMokGraphRefreshTest() : CTestFileFolder("mok-graph-refresh") {}
-};
-} // namespace
+using CMokGraphRefreshTest = CGraphRefreshFixture<CMokDeviceFixture>;
 
 TEST_F(CMokGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowingThem)
 {

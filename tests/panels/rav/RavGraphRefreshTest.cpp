@@ -1,19 +1,11 @@
 #include "core/CSnapshot.h"
-#include "devices/TestFileFolder.h"
 #include "devices/rav/RavDeviceFixture.h"
 #include "panels/GraphFreshness.h"
 #include "panels/rav/CRavControlPanel.h"
 
 #include <memory>
 
-namespace
-{
-class CRavGraphRefreshTest : public CRavDeviceFixture, public CTestFileFolder
-{
-protected:
-    CRavGraphRefreshTest() : CTestFileFolder("rav-graph-refresh") {}
-};
-} // namespace
+using CRavGraphRefreshTest = CGraphRefreshFixture<CRavDeviceFixture>;
 
 TEST_F(CRavGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowingThem)
 {

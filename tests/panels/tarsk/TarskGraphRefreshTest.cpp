@@ -1,19 +1,11 @@
 #include "core/CSnapshot.h"
-#include "devices/TestFileFolder.h"
 #include "devices/tarsk/TarskDeviceFixture.h"
 #include "panels/GraphFreshness.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
 #include <memory>
 
-namespace
-{
-class CTarskGraphRefreshTest : public CTarskDeviceFixture, public CTestFileFolder
-{
-protected:
-    CTarskGraphRefreshTest() : CTestFileFolder("tarsk-graph-refresh") {}
-};
-} // namespace
+using CTarskGraphRefreshTest = CGraphRefreshFixture<CTarskDeviceFixture>;
 
 TEST_F(CTarskGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowingThem)
 {

@@ -1,20 +1,12 @@
 #include "core/CSnapshot.h"
 #include "devices/CFilterDynObj.h"
-#include "devices/TestFileFolder.h"
 #include "devices/wux/WuxDeviceFixture.h"
 #include "panels/GraphFreshness.h"
 #include "panels/wux/CWuxControlPanel.h"
 
 #include <memory>
 
-namespace
-{
-class CWuxGraphRefreshTest : public CWuxDeviceFixture, public CTestFileFolder
-{
-protected:
-    CWuxGraphRefreshTest() : CTestFileFolder("wux-graph-refresh") {}
-};
-} // namespace
+using CWuxGraphRefreshTest = CGraphRefreshFixture<CWuxDeviceFixture>;
 
 TEST_F(CWuxGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowingThem)
 {
