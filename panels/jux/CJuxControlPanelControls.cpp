@@ -41,11 +41,14 @@ constexpr uint32_t SELECTOR_PAGES = P_EQ | P_DEQ;
 constexpr uint32_t LIMITER_PAGES = P_OUTPUTS | P_MIXER;
 constexpr uint32_t COMPRESSOR_PAGES = P_INPUTS | P_MIXER;
 constexpr int32_t LEVEL_RANGE = 5200;
+// The transfer curve of every compressor graph, strip and dynamic-EQ alike.
+constexpr uint32_t COMP_CURVE_COLOUR = 0xFFCCCCCC;
 // The default overlay of a graph whose family gives it none.
 constexpr uint32_t PLAIN_OVERLAY = 0x30AFFFCD;
 
-// The strip of an input or an output slot; an output's limiter threshold stops at the slot's own top level.
-CChannelStripTable cStripTable(bool bInput, int32_t lQovOn, int32_t lLimiterTop)
+// The strip of an input or an output slot; an output's limiter threshold stops at the slot's own top level. An input
+// slot the model lacks (bShownInput false) keeps an input's dynamics but takes an output's fader cap.
+CChannelStripTable cStripTable(bool bInput, bool bShownInput, int32_t lQovOn, int32_t lLimiterTop)
 {
     constexpr EChannelIn CHANNEL = EChannelIn::CHANNEL;
     constexpr uint32_t STRIP_AND_MONITOR = STRIP_PAGE | P_MONITOR;
@@ -61,7 +64,8 @@ CChannelStripTable cStripTable(bool bInput, int32_t lQovOn, int32_t lLimiterTop)
                                 .lOnImage = lQovOn,
                                 .ulPages = SELECTOR_PAGES};
     cTable.cGain = cChannelField({0, CJuxDevice::OBJECT_GAIN, 0}, -3000, 1500, STRIP_AND_MONITOR);
-    cTable.lFaderKnobImage = bInput ? CJuxControlPanel::IMAGE_FADER_KNOB_BLUE : CJuxControlPanel::IMAGE_FADER_KNOB_RED;
+    cTable.lFaderKnobImage =
+        bShownInput ? CJuxControlPanel::IMAGE_FADER_KNOB_BLUE : CJuxControlPanel::IMAGE_FADER_KNOB_RED;
     cTable.lFaderWidthImage = cTable.lFaderKnobImage;
     cTable.ulFaderPages = STRIP_AND_MONITOR;
     cTable.cLevelMeter = CMeterRow{
@@ -209,7 +213,7 @@ void CJuxControlPanel::vCreateStrips(CEditorBuilder& cBuilder)
         else if (bOutput)
             ulStripPages = P_OUTPUTS | P_MIXER;
         const CChannelStripTable cTable =
-            cStripTable(bIsInput(ulSlot), lQovOn, bOutput ? m_pcDevice->lGetMaxLevel(ulSlot) : 0);
+            cStripTable(!bOutput, bIsInput(ulSlot), lQovOn, bOutput ? m_pcDevice->lGetMaxLevel(ulSlot) : 0);
         CChannelStrip& cStrip = m_acStrips[ulSlot];
         cStrip = cMakeChannelStrip(cBuilder, cTable, ulSlot, ulStripPages, [&] { vCreateDynamics(cBuilder, ulSlot); });
         // Inputs and outputs are both numbered from 1.
@@ -223,11 +227,12 @@ void CJuxControlPanel::vCreateDynamics(CEditorBuilder& cBuilder, uint32_t ulSlot
         return;
     const auto lSlot = static_cast<int32_t>(ulSlot);
     const int32_t lTop = CJuxDevice::lGetMaxInputLevel();
-    const auto cColour = CXPColour::cFromARGB(ulCompGraphColour());
+    // The curve stands out of the strip colour it would vanish into.
     m_pcInputCompGraph[ulSlot] =
         pcAdd(std::make_unique<CCompGraphControl>(
                   this, CEditorBuilder::cSize(52, 52), cBinding(lSlot, CJuxDevice::OBJECT_COMPRESSOR, 0),
-                  CCompGraphControl::STYLE_PLAIN, lTop, lTop - LEVEL_RANGE, cColour, cColour),
+                  CCompGraphControl::STYLE_PLAIN, lTop, lTop - LEVEL_RANGE, CXPColour::cFromARGB(COMP_CURVE_COLOUR),
+                  CXPColour::cFromARGB(ulCompGraphColour())),
               COMPRESSOR_PAGES);
     vAddMeterControl(m_pcInputCompGraph[ulSlot]);
     constexpr int32_t COMPRESSOR = CJuxDevice::OBJECT_COMPRESSOR;
@@ -318,7 +323,7 @@ void CJuxControlPanel::vCreateDEQPage(CEditorBuilder& cBuilder)
     m_pcDEQGraph->m_cCurveColour = CXPColour::cFromARGB(0xFFD0D0D0);
     const int32_t lTop = CJuxDevice::lGetMaxOutputLevel();
     const auto cFill = CXPColour::cFromARGB(ulCompGraphColour());
-    const auto cCurve = CXPColour::cFromARGB(0xFFCCCCCC);
+    const auto cCurve = CXPColour::cFromARGB(COMP_CURVE_COLOUR);
     for (uint32_t ulBand = 0; ulBand < DEQ_BANDS; ++ulBand)
     {
         const auto lBand = static_cast<int32_t>(ulBand);
