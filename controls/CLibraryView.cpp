@@ -23,6 +23,7 @@ constexpr int32_t TEXT_SIZE = 12;
 constexpr int32_t TITLE_FLAGS = TEXT_WORD_WRAP | TEXT_TOP | TEXT_LEFT;
 constexpr int32_t DETAIL_TEXT_FLAGS = TEXT_WORD_WRAP | TEXT_MIDDLE | TEXT_LEFT;
 constexpr int32_t MEASURE_FLAGS = TEXT_WORD_WRAP | TEXT_LEFT;
+constexpr const char* NO_LIBRARIES = "No module library is installed";
 
 int32_t lClamp(int64_t llValue)
 {
@@ -292,6 +293,10 @@ void CLibraryView::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
                   TEXT_SIZE, strGetRowText(ulNode), TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT, m_cTextColour);
         ++ulRow;
     }
+    // An empty tree would show a blank box: it says why it is empty.
+    if (m_vNodes.empty())
+        vDrawText(cContext, cGetTreeRowRect(0), "Oxygen", TEXT_SIZE, NO_LIBRARIES,
+                  TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT, m_cTextColour.cHalved());
     vDrawSectionBar(cContext, cDirty, SECTION_TREE);
     cContext.vRestoreState();
 

@@ -167,6 +167,10 @@ public:
     bool m_bOpenInWindow = false;
 
 protected:
+    // The rectangles of the current list's visible controls, which the panel's own captions keep clear of; a pop-up
+    // that lies over the page (pcOverPage, may be null) is left out, as the captions under it are.
+    std::vector<CXPRect> vecShownControlRects(const CBaseControl* pcOverPage = nullptr);
+
     int32_t m_lContentWidth = 0;
     int32_t m_lContentHeight = 0;
     int32_t m_lScrollX = 0;

@@ -8,6 +8,7 @@
 #include "devices/CDevice.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
+#include "drawing/TextFitting.h"
 #include "panels/CEditorBuilder.h"
 #include "panels/EditorDrawing.h"
 #include "platform/CGraphicsContext.h"
@@ -93,7 +94,10 @@ void CPagedEditorPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
         return;
     cContext.vSaveState();
     cContext.vClipToRect(cToDrawRect(cDirty));
-    vDrawPanel(cContext, cDirty);
+    {
+        const CTextKeepOut cCaptionsClear(vecShownControlRects(m_pcLibraryView));
+        vDrawPanel(cContext, cDirty);
+    }
     CBaseControl* pcCapture = pcGetCaptureControl();
     if (const std::vector<CBaseControl*>* pcList = pcGetControlList())
         for (CBaseControl* pcControl : *pcList)

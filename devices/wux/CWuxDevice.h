@@ -719,6 +719,8 @@ private:
     // The preset list's rows: a preset's name ("--" when not stored) or whether it is stored; index 100 the
     // selected preset.
     CControlMessage cGetPresetListParameter(const CControlMessage& cQuery) const;
+    // Whether the recall option box (sub-index 0 to 4) of the preset (index) is ticked.
+    CControlMessage cGetPresetRecallOption(const CControlMessage& cQuery) const;
     CXPString strDescribePoint(uint32_t ulChannel, uint32_t ulSource, uint32_t ulObject, bool bMute);
     // The pastes of the channel menu; the clipboards are read on the main thread.
     void vPasteInput(uint32_t ulCommand, uint32_t ulInput);

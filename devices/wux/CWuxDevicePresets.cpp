@@ -361,6 +361,21 @@ void CWuxDevice::vSetPresetModified(uint32_t ulModified)
     vShowCurrentPresetName();
 }
 
+CControlMessage CWuxDevice::cGetPresetRecallOption(const CControlMessage& cQuery) const
+{
+    CControlMessage cAnswer = cQuery;
+    cAnswer.m_lValueKind = VALUE_FLAG;
+    cAnswer.m_lValue = 0;
+    const int32_t lIndex = cQuery.m_lIndex;
+    const int32_t lOption = cQuery.m_lSubIndex;
+    if (lIndex < 0 || lIndex >= static_cast<int32_t>(NUM_PRESETS) || m_abPresetPresent[lIndex] != 1 || lOption < 0 ||
+        lOption > TICKED_OPTION)
+        return cAnswer;
+    const bool bSet = (m_acPresetMemoryInfo[lIndex].ulRecallFlags & (1u << lOption)) != 0;
+    cAnswer.m_lValue = (lOption <= LAST_INVERTED_OPTION ? !bSet : bSet) ? 1 : 0;
+    return cAnswer;
+}
+
 CControlMessage CWuxDevice::cGetPresetListParameter(const CControlMessage& cQuery) const
 {
     CControlMessage cAnswer = cQuery;

@@ -40,6 +40,8 @@ constexpr uint32_t SELECTOR_PAGES = P_EQ | P_DEQ;
 constexpr uint32_t LIMITER_PAGES = P_OUTPUTS | P_MIXER;
 constexpr uint32_t COMPRESSOR_PAGES = P_INPUTS | P_MIXER;
 constexpr int32_t LEVEL_RANGE = 5200;
+// The transfer curve of every compressor graph, strip and dynamic-EQ alike.
+constexpr uint32_t COMP_CURVE_COLOUR = 0xFFCCCCCC;
 // The default overlay of a graph whose family gives it none.
 constexpr uint32_t PLAIN_OVERLAY = 0x30AFFFCD;
 
@@ -221,11 +223,12 @@ void CJuxControlPanel::vCreateDynamics(CEditorBuilder& cBuilder, uint32_t ulSlot
         return;
     const auto lSlot = static_cast<int32_t>(ulSlot);
     const int32_t lTop = CJuxDevice::lGetMaxInputLevel();
-    const auto cColour = CXPColour::cFromARGB(ulCompGraphColour());
+    // The curve stands out of the strip colour it would vanish into.
     m_pcInputCompGraph[ulSlot] =
         pcAdd(std::make_unique<CCompGraphControl>(
                   this, CEditorBuilder::cSize(52, 52), cBinding(lSlot, CJuxDevice::OBJECT_COMPRESSOR, 0),
-                  CCompGraphControl::STYLE_PLAIN, lTop, lTop - LEVEL_RANGE, cColour, cColour),
+                  CCompGraphControl::STYLE_PLAIN, lTop, lTop - LEVEL_RANGE, CXPColour::cFromARGB(COMP_CURVE_COLOUR),
+                  CXPColour::cFromARGB(ulCompGraphColour())),
               COMPRESSOR_PAGES);
     vAddMeterControl(m_pcInputCompGraph[ulSlot]);
     constexpr int32_t COMPRESSOR = CJuxDevice::OBJECT_COMPRESSOR;
@@ -316,7 +319,7 @@ void CJuxControlPanel::vCreateDEQPage(CEditorBuilder& cBuilder)
     m_pcDEQGraph->m_cCurveColour = CXPColour::cFromARGB(0xFFD0D0D0);
     const int32_t lTop = CJuxDevice::lGetMaxOutputLevel();
     const auto cFill = CXPColour::cFromARGB(ulCompGraphColour());
-    const auto cCurve = CXPColour::cFromARGB(0xFFCCCCCC);
+    const auto cCurve = CXPColour::cFromARGB(COMP_CURVE_COLOUR);
     for (uint32_t ulBand = 0; ulBand < DEQ_BANDS; ++ulBand)
     {
         const auto lBand = static_cast<int32_t>(ulBand);

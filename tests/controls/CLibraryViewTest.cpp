@@ -229,7 +229,7 @@ TEST_F(CLibraryViewTest, EachSectionScrollsOnItsOwnBar)
     EXPECT_FALSE(m_cView.m_bDetailThumbDragging);
 }
 
-TEST_F(CLibraryViewTest, WithoutLibrariesTheTreeAndTheDetailAreEmpty)
+TEST_F(CLibraryViewTest, WithoutLibrariesTheTreeSaysSoAndTheDetailIsEmpty)
 {
     CLibraryView cEmpty(nullptr, CXPRect{0, 0, 200, 200}, CControlBinding(7, -1, 0, 44, 0, 0), m_pcDevice, 0);
     EXPECT_EQ(cEmpty.ulGetRowCount(), 0u);
@@ -237,6 +237,11 @@ TEST_F(CLibraryViewTest, WithoutLibrariesTheTreeAndTheDetailAreEmpty)
     EXPECT_EQ(cEmpty.strGetDetailText(), "");
     CRecordingGraphicsContext cContext;
     cEmpty.vDraw(cContext, cEmpty.m_cRect);
+    // In the first row's place, dimmed, so that the open view is no blank box.
+    const CRecordedCall* pcNotice = cContext.pcFindText("No module library is installed");
+    ASSERT_NE(pcNotice, nullptr);
+    EXPECT_EQ(pcNotice->strDescribe(), "text 1 2 198 14 12 \"No module library is installed\"");
+    EXPECT_EQ(pcNotice->cColour, (CDrawColour{127 / 255.0, 127 / 255.0, 127 / 255.0, 1.0}));
     std::vector<CXPRect> vecRects;
     cEmpty.vMouseEvent(MOUSE_DOUBLE_CLICK, CXPPoint{50, 9}, 0, vecRects, 0);
     EXPECT_TRUE(m_pcDevice->m_cSetCalls.empty());

@@ -136,6 +136,11 @@ TEST_F(CJuxControlPanelTest, TheStripsJoinThePageListsOfTheirSlots)
     }
     EXPECT_EQ(cAbsent.pcFader->m_pcCapImage,
               CJuxControlPanel::pcGetSharedImage(CJuxControlPanel::IMAGE_FADER_KNOB_RED));
+    // An absent input is an input still: a compressor, no limiter and no gain-reduction meters, which would lie
+    // unplaced over the mixer page's logo.
+    EXPECT_EQ(cAbsent.cLimiter.pcAuto, nullptr);
+    EXPECT_EQ(cAbsent.pcGRMeter, nullptr);
+    EXPECT_EQ(cFour.cGetMeterControls().size(), m_cPanel.cGetMeterControls().size());
     // Both meters of every slot, both gain-reduction meters of every output, the compressor graphs and the DEQ graph.
     EXPECT_EQ(m_cPanel.cGetMeterControls().size(), 32u + 16u + 8u + 1u);
     // The library view follows every offset gain; the network outputs are made from the last down.
@@ -276,6 +281,8 @@ TEST_F(CJuxControlPanelTest, TheBrandsColourThePanelAndItsGraphs)
         EXPECT_EQ(cPanel.ulGetHighlightColour(), cCase.ulHighlight);
         EXPECT_EQ(cPanel.m_acEQ[0].pcGraph->m_cBackgroundColour, CXPColour::cFromARGB(cCase.ulGraph));
         EXPECT_EQ(cPanel.m_pcInputCompGraph[0]->m_cBackgroundColour, CXPColour::cFromARGB(cCase.ulCompGraph));
+        // A curve in its graph's own fill colour would not show.
+        EXPECT_EQ(cPanel.m_pcInputCompGraph[0]->m_cCurveColour, CXPColour::cFromARGB(0xFFCCCCCC));
         EXPECT_EQ(cPanel.m_acEQ[0].vecBands[0].pcType->m_ulStyle, cCase.ulTypeStyle);
     }
 }
