@@ -6,6 +6,7 @@
 #include "devsim/CSimLoopbackBlock.h"
 #include "devsim/CSimRecord.h"
 #include "support/CScriptedServices.h"
+#include "support/RunCoreMethod.h"
 #include "support/CTestDevice.h"
 
 #include <gmock/gmock.h>
@@ -42,12 +43,7 @@ protected:
 
     void vRun(int32_t lMethod, int32_t lValue = 0, const char* pchText = "")
     {
-        CControlMessage cMessage(CControlBinding(CControlBinding::TARGET_CORE, 0, 0, lMethod, 0, 0));
-        cMessage.m_lValueKind = VALUE_MULTIPLE;
-        cMessage.m_lValue = lValue;
-        cMessage.m_strText = pchText;
-        std::vector<CXPRect> vecRects;
-        m_cCore.vHandleControlMessage(cMessage, vecRects, nullptr, true, false, true);
+        vRunCoreMethod(m_cCore, lMethod, lValue, pchText);
     }
 
     CControlMessage cValue(int32_t lMethod)
