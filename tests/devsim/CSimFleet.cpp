@@ -31,6 +31,14 @@ CSimFleet::CSimFleet(const CSimLoopbackBlock& cBlock, const std::vector<CSimFlee
             m_cUnits.push_back(
                 std::make_unique<CSimUnit>(m_cThread, cUnitConfig(cBlock, ulIndex, cGroup.ulTypeCode, ulSeed)));
         }
+    vKeepJuxRemoteFiles();
+}
+
+void CSimFleet::vKeepJuxRemoteFiles()
+{
+    for (const auto& pcUnit : m_cUnits)
+        if (CSimJuxDeviceInfo::bIsJuxType(pcUnit->ulTypeCode()))
+            m_cRemoteFiles.push_back(std::make_unique<CSimJuxRemoteFile>(*pcUnit));
 }
 
 void CSimFleet::vAnswerDiscoveryTogether()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devsim/CSimIOThread.h"
+#include "devsim/CSimJuxRemoteFile.h"
 #include "devsim/CSimLoopbackBlock.h"
 #include "devsim/CSimUnit.h"
 
@@ -17,7 +18,7 @@ struct CSimFleetGroup
 };
 
 // A few units on one loopback block, unit i on 127.X.Y.(2 + i), all on one network thread. Unit i is named
-// "Sim Unit <i + 1>" and has the MAC 02:00:X:Y:00:(2 + i).
+// "Sim Unit <i + 1>" and has the MAC 02:00:X:Y:00:(2 + i). Every Jux unit keeps a wall-panel remote file.
 class CSimFleet
 {
 public:
@@ -55,7 +56,12 @@ public:
                                       uint32_t ulSeed);
 
 private:
+    // The Jux units store, read and delete a remote file as the program asks them to.
+    void vKeepJuxRemoteFiles();
+
     CSimLoopbackBlock m_cBlock;
     CSimIOThread m_cThread;
     std::vector<std::unique_ptr<CSimUnit>> m_cUnits;
+    // After the units: they take their handlers off units that still exist.
+    std::vector<std::unique_ptr<CSimJuxRemoteFile>> m_cRemoteFiles;
 };
