@@ -132,8 +132,9 @@ void vWriteDocuments()
     vWrite("fuzz_document", "v4-panels-link-racks-snapshot", strReadFuzzFile(strPath));
     cCore.vNewFile(false);
 
-    // The remote file being edited, kept after the snapshots.
-    CRemoteFile& cRemote = cCore.cGetRemoteFile();
+    // What follows the snapshots: the remote file being edited as an earlier build kept it there, whole and cut
+    // short, and bytes that are no remote file.
+    CRemoteFile cRemote;
     cRemote.m_cInfo.m_strName = "Lobby";
     cRemote.m_vUsers.push_back({"User 1", 1234, 0});
     auto pcPage = std::make_unique<CRemoteFileBasicPage>("Page 1");
@@ -141,9 +142,22 @@ void vWriteDocuments()
     pcGains->m_vGains.push_back(CGainTarget{{0, 0x1B, 0x50, 0, 0, 1}, 501, 0, 8, 0, 0, 1});
     pcPage->m_vItems.push_back(std::move(pcGains));
     cRemote.m_vPages.push_back(std::move(pcPage));
+    CXPArchive cTail;
+    cRemote.bSerialise(cTail);
+    const ByteVector vecArchive = vecContents(cTail);
+    const ByteVector vecTail(vecArchive.begin() + 4, vecArchive.end());
     cCore.bSaveFile(strPath);
-    vWrite("fuzz_document", "v4-remote-file", strReadFuzzFile(strPath));
-    cCore.vNewFile(false);
+    const std::string strBare = strReadFuzzFile(strPath);
+    ByteVector vecDocument(strBare.begin(), strBare.end());
+    const auto fnWithTail = [&vecDocument](const ByteVector& vecBytes)
+    {
+        ByteVector vecWith = vecDocument;
+        vecWith.insert(vecWith.end(), vecBytes.begin(), vecBytes.end());
+        return vecWith;
+    };
+    vWrite("fuzz_document", "v4-remote-file", fnWithTail(vecTail));
+    vWrite("fuzz_document", "v4-remote-file-cut", fnWithTail(ByteVector(vecTail.begin(), vecTail.end() - 3)));
+    vWrite("fuzz_document", "v4-trailing-bytes", fnWithTail({0x02, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x7F, 0x51}));
 
     for (int32_t lVersion : {0, 1, 2, 3})
     {
