@@ -1,12 +1,15 @@
 // What every family editor's draw benchmark measures: making a panel (with the shared images already loaded by the
 // device's own panel), a full redraw of a page through the Qt graphics context into an image at the layout size,
 // and a meter-only redraw (each meter rectangle on its own, as the hosting view repaints them on meter traffic).
+// The editors draw the shipped pictures and measure text with Qt, as in the program.
 #pragma once
 
 #include "core/CCore.h"
 #include "devices/CDevice.h"
 #include "drawing/DrawingPrimitives.h"
 #include "platform/qt/CQtGraphicsContext.h"
+#include "platform/qt/CQtGraphicsServices.h"
+#include "support/CScopedGraphics.h"
 #include "support/CScriptedServices.h"
 
 #include <benchmark/benchmark.h>
@@ -88,6 +91,8 @@ public:
 
 private:
     CScopedScriptedServices m_cServices;
+    CQtGraphicsServices m_cShippedGraphics;
+    CScopedGraphics m_cGraphics{m_cShippedGraphics};
     CCore m_cCore;
     QImage m_cImage;
     QPainter m_cPainter;

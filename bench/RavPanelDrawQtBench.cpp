@@ -1,11 +1,13 @@
 // Drawing the Rav panel through the Qt graphics context into an image at its layout size: a full redraw of the
 // main page (background and every visible control) and a meter-only redraw (each meter rectangle on its own, as
-// the hosting view repaints them on meter traffic).
+// the hosting view repaints them on meter traffic), with the shipped pictures and Qt's text measurement.
 #include "core/CCore.h"
 #include "devices/rav/CRavDevice.h"
 #include "drawing/DrawingPrimitives.h"
 #include "panels/rav/CRavControlPanel.h"
 #include "platform/qt/CQtGraphicsContext.h"
+#include "platform/qt/CQtGraphicsServices.h"
+#include "support/CScopedGraphics.h"
 #include "support/CScriptedServices.h"
 
 #include <benchmark/benchmark.h>
@@ -33,6 +35,8 @@ public:
     }
 
     CScopedScriptedServices m_cServices;
+    CQtGraphicsServices m_cShippedGraphics;
+    CScopedGraphics m_cGraphics{m_cShippedGraphics};
     CCore m_cCore;
     QImage m_cImage;
     QPainter m_cPainter;

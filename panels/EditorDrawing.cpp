@@ -51,7 +51,8 @@ CXPRect cNoticeIconRect(const CXPImage* pcIcon, const CXPRect& cName)
 {
     const int32_t lWidth = pcIcon != nullptr ? ulScale(static_cast<int32_t>(pcIcon->ulGetWidth())) : 0;
     const int32_t lHeight = pcIcon != nullptr ? ulScale(static_cast<int32_t>(pcIcon->ulGetHeight())) : 0;
-    const int32_t lTop = (cName.top + cName.bottom - lHeight) / 2;
+    // Each half rounded by itself: the box's top plus half its height, less half the icon's.
+    const int32_t lTop = cName.top + (cName.bottom - cName.top) / 2 - lHeight / 2;
     return CXPRect{cName.right - ulScale(2) - lWidth, lTop, cName.right - ulScale(2), lTop + lHeight};
 }
 

@@ -13,6 +13,7 @@ class CCheckBoxControl;
 class CComboBoxControl;
 class CGirDevice;
 class CGirItemData;
+enum class EPairSize;
 class CGirPageListControl;
 class CImageControl;
 class CPanelImageSet;
@@ -119,10 +120,8 @@ private:
     void vPlaceItemEditors(int32_t lRight, int32_t lBottom);
     void vPlaceNetworkControls();
     void vPlace(int32_t lCode, int32_t lLeft, int32_t lTop, int32_t lRight, int32_t lBottom);
-    // The add button right of the list's middle less 5, the remove button from its middle plus 5, both under it.
-    void vPlacePairUnder(int32_t lList, int32_t lAdd, int32_t lRemove);
-    // The first button above the list's middle, the second below it, both right of the list.
-    void vPlacePairBeside(int32_t lList, int32_t lFirst, int32_t lSecond);
+    // The pair of buttons under (else beside) the list, the second sized by the rule.
+    void vPlacePair(bool bUnder, int32_t lList, int32_t lFirst, int32_t lSecond, EPairSize eSecond);
 
     // Shows one page kind's group (1 to 4) and hides the others; 0 hides them all.
     void vShowItemEditor(uint32_t ulKind);

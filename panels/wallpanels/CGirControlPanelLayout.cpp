@@ -10,6 +10,7 @@
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
 #include "panels/CPanelImageSet.h"
+#include "panels/wallpanels/WallPanelEditors.h"
 
 #include <cmath>
 #include <mutex>
@@ -41,28 +42,17 @@ void CGirControlPanel::vPlace(int32_t lCode, int32_t lLeft, int32_t lTop, int32_
         pcControl->vSetRect(cRect);
 }
 
-void CGirControlPanel::vPlacePairUnder(int32_t lList, int32_t lAdd, int32_t lRemove)
+void CGirControlPanel::vPlacePair(bool bUnder, int32_t lList, int32_t lFirst, int32_t lSecond, EPairSize eSecond)
 {
-    const CXPRect cList = cRectOf(lList);
-    const int32_t lMiddle = cList.left + lWidthOf(cList) / 2;
-    const int32_t lTop = cList.bottom + ulScale(5);
-    const CXPRect cAdd = cRectOf(lAdd);
-    vPlace(lAdd, lMiddle - ulScale(5) - lWidthOf(cAdd), lTop, lMiddle - ulScale(5), lTop + lHeightOf(cAdd));
-    // The remove button takes the add button's height.
-    const int32_t lRemoveLeft = lMiddle + ulScale(5);
-    vPlace(lRemove, lRemoveLeft, lTop, lRemoveLeft + lWidthOf(cRectOf(lRemove)), lTop + lHeightOf(cAdd));
-}
-
-void CGirControlPanel::vPlacePairBeside(int32_t lList, int32_t lFirst, int32_t lSecond)
-{
-    const CXPRect cList = cRectOf(lList);
-    const int32_t lLeft = cList.right + ulScale(5);
-    const int32_t lMiddle = cList.top + lHeightOf(cList) / 2;
-    const CXPRect cFirst = cRectOf(lFirst);
-    vPlace(lFirst, lLeft, lMiddle - ulScale(5) - lHeightOf(cFirst), lLeft + lWidthOf(cFirst), lMiddle - ulScale(5));
-    // The second button takes the first one's height.
-    vPlace(lSecond, lLeft, lMiddle + ulScale(5), lLeft + lWidthOf(cRectOf(lSecond)),
-           lMiddle + ulScale(5) + lHeightOf(cFirst));
+    const CBaseControl* pcList = pcGetControl(lList);
+    CBaseControl* pcFirst = pcGetControl(lFirst);
+    CBaseControl* pcSecond = pcGetControl(lSecond);
+    if (pcList == nullptr || pcFirst == nullptr || pcSecond == nullptr)
+        return;
+    if (bUnder)
+        vPlacePairUnder(*pcList, *pcFirst, *pcSecond, eSecond);
+    else
+        vPlacePairBeside(*pcList, *pcFirst, *pcSecond, eSecond);
 }
 
 void CGirControlPanel::vPlaceHeader(const CXPRect& cViewRect)
@@ -135,7 +125,7 @@ void CGirControlPanel::vPlaceItemEditors(int32_t lRight, int32_t lBottom)
     };
 
     fnSpan(12, ulScale(150));
-    vPlacePairUnder(12, 14, 15);
+    vPlacePair(true, 12, 14, 15, EPairSize::OWN);
     fnToBottom(13, 15);
 
     fnSpan(16, lPagesTop + ulScale(120));
@@ -145,14 +135,11 @@ void CGirControlPanel::vPlaceItemEditors(int32_t lRight, int32_t lBottom)
     fnOwnSize(31, cRectOf(32).right + ulScale(90), ulScale(140));
     fnOwnSize(33, cRectOf(16).left + ulScale(15), cRectOf(21).bottom + ulScale(10));
     fnOwnSize(34, cRectOf(16).left + ulScale(15), cRectOf(33).bottom + ulScale(10));
-    vPlacePairUnder(16, 18, 19);
+    vPlacePair(true, 16, 18, 19, EPairSize::FIRST_HEIGHT);
     fnToBottom(17, 19);
 
     fnSpan(22, lPagesTop + ulScale(40));
-    // The remove button takes the add button's size as well.
-    const CXPRect cAddMute = cRectOf(24);
-    pcGetControl(25)->vSetRect(CXPRect{0, 0, lWidthOf(cAddMute), lHeightOf(cAddMute)});
-    vPlacePairUnder(22, 24, 25);
+    vPlacePair(true, 22, 24, 25, EPairSize::FIRST_SIZE);
     fnToBottom(23, 25);
 
     const int32_t lOutputWidth = (lRight - lLeft - lWidthOf(cRectOf(38)) - ulScale(10)) / 2;
@@ -160,12 +147,12 @@ void CGirControlPanel::vPlaceItemEditors(int32_t lRight, int32_t lBottom)
     vPlace(36, lLeft, lOutputsTop, lLeft + lOutputWidth, lOutputsTop + lHeightOf(cRectOf(36)));
     const int32_t lOutputsHeight = lHeightOf(cRectOf(36));
     vPlace(37, lRight - lOutputWidth, lOutputsTop, lRight, lOutputsTop + lOutputsHeight);
-    vPlacePairBeside(36, 38, 39);
+    vPlacePair(false, 36, 38, 39, EPairSize::FIRST_HEIGHT);
     const int32_t lStatesTop = cRectOf(36).bottom + ulScale(30);
     vPlace(44, lLeft, lStatesTop, lLeft + lWidthOf(cRectOf(44)), lStatesTop + lOutputsHeight);
-    vPlacePairBeside(44, 45, 46);
+    vPlacePair(false, 44, 45, 46, EPairSize::OWN);
     fnSpan(40, cRectOf(44).bottom + ulScale(20));
-    vPlacePairUnder(40, 42, 43);
+    vPlacePair(true, 40, 42, 43, EPairSize::OWN);
     fnToBottom(41, 43);
 }
 

@@ -305,11 +305,6 @@ private:
     void vPlaceAt(CBaseControl* pcControl, int32_t lLeft, int32_t lTop);
     static int32_t lWidthOf(const CBaseControl* pcControl);
     static int32_t lHeightOf(const CBaseControl* pcControl);
-    // The add button right-aligned to the list's middle less 5, the remove button from its middle plus 5, both
-    // under it.
-    void vPlacePairUnder(const CBaseControl* pcList, CBaseControl* pcAdd, CBaseControl* pcRemove);
-    // The first button above the list's middle less 5, the second from its middle plus 5, both right of it.
-    void vPlacePairBeside(const CBaseControl* pcList, CBaseControl* pcFirst, CBaseControl* pcSecond);
 
     // Drawing of the parts of vDrawPanel.
     void vDrawStatus(CGraphicsContext& cContext, const CXPRect& cName);

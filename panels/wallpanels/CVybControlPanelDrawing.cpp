@@ -115,7 +115,10 @@ void CVybControlPanel::vDrawStatus(CGraphicsContext& cContext, const CXPRect& cN
     if (bOnline && (!bAvailable || bUpdate || bClock))
     {
         const CXPImage* pcIcon = cImages().pcGet(IMAGE_WARNING);
-        const CXPRect cIcon = cNoticeIconRect(pcIcon, cName);
+        // Half the icon's height either side of the box's middle: an odd-height icon loses a row, and the text
+        // beside it takes the same height.
+        CXPRect cIcon = cNoticeIconRect(pcIcon, cName);
+        cIcon.bottom = cIcon.top + 2 * ((cIcon.bottom - cIcon.top) / 2);
         if (pcIcon != nullptr)
             pcIcon->vDraw(cContext, cIcon);
         const char* pchText = !bAvailable ? "1 or more devices under control of this Vyb are unavailable"

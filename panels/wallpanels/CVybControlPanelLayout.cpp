@@ -24,6 +24,7 @@
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
 #include "panels/CPanelImageSet.h"
+#include "panels/wallpanels/WallPanelEditors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,22 +52,6 @@ void CVybControlPanel::vPlaceAt(CBaseControl* pcControl, int32_t lLeft, int32_t 
 {
     if (pcControl != nullptr)
         vPlace(pcControl, lLeft, lTop, lLeft + lWidthOf(pcControl), lTop + lHeightOf(pcControl));
-}
-
-void CVybControlPanel::vPlacePairUnder(const CBaseControl* pcList, CBaseControl* pcAdd, CBaseControl* pcRemove)
-{
-    const int32_t lMiddle = pcList->m_cRect.left + lWidthOf(pcList) / 2;
-    const int32_t lTop = pcList->m_cRect.bottom + ulScale(5);
-    vPlaceAt(pcAdd, lMiddle - ulScale(5) - lWidthOf(pcAdd), lTop);
-    vPlaceAt(pcRemove, lMiddle + ulScale(5), lTop);
-}
-
-void CVybControlPanel::vPlacePairBeside(const CBaseControl* pcList, CBaseControl* pcFirst, CBaseControl* pcSecond)
-{
-    const int32_t lLeft = pcList->m_cRect.right + ulScale(5);
-    const int32_t lMiddle = pcList->m_cRect.top + lHeightOf(pcList) / 2;
-    vPlaceAt(pcFirst, lLeft, lMiddle - ulScale(5) - lHeightOf(pcFirst));
-    vPlaceAt(pcSecond, lLeft, lMiddle + ulScale(5));
 }
 
 void CVybControlPanel::vSetSize(const CXPRect& cViewRect)
@@ -206,7 +191,7 @@ void CVybControlPanel::vPlaceTimedPresets(int32_t lRight, int32_t lBottom)
                  lColumn + ulScale(150) + ulScale(30) * static_cast<int32_t>(ulDay), ulScale(90));
     CBaseControl* pcRecalled = m_pcTimedPresetsRecalledList;
     vPlace(pcRecalled, lColumn, ulScale(130), lRight, ulScale(130) + lHeightOf(pcRecalled));
-    vPlacePairUnder(pcRecalled, m_pcAddRecalledPresetButton, m_pcRemoveRecalledPresetButton);
+    vPlacePairUnder(*pcRecalled, *m_pcAddRecalledPresetButton, *m_pcRemoveRecalledPresetButton, EPairSize::OWN);
     vPlace(m_pcTimedPresetsAvailableList, lColumn, m_pcRemoveRecalledPresetButton->m_cRect.bottom + ulScale(5), lRight,
            lBottom);
 }

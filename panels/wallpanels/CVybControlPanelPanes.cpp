@@ -25,6 +25,7 @@
 #include "drawing/DrawingPrimitives.h"
 #include "panels/CEditorBuilder.h"
 #include "panels/wallpanels/WallPanelEditorConstants.h"
+#include "panels/wallpanels/WallPanelEditors.h"
 
 #include <utility>
 
@@ -193,7 +194,7 @@ void CVybControlPanel::vPlacePaneEditors(int32_t lRight, int32_t lBottom)
     { vPlace(pcControl, lColumn, lTop, lRight, lTop + lHeightOf(pcControl)); };
 
     fnAcross(m_pcPresetsRecalledList, lBelowSwatch + ulScale(20));
-    vPlacePairUnder(m_pcPresetsRecalledList, m_pcAddPresetButton, m_pcRemovePresetButton);
+    vPlacePairUnder(*m_pcPresetsRecalledList, *m_pcAddPresetButton, *m_pcRemovePresetButton, EPairSize::OWN);
     fnDown(m_pcPresetsAvailableList, m_pcRemovePresetButton->m_cRect.bottom + ulScale(5));
 
     const int32_t lFieldTop = lBelowSwatch + ulScale(10);
@@ -205,7 +206,7 @@ void CVybControlPanel::vPlacePaneEditors(int32_t lRight, int32_t lBottom)
     vPlaceAt(m_pcMinimumValueMutesCheckBox, lColumn + ulScale(5),
              m_pcDisplayAsPercentageCheckBox->m_cRect.bottom + ulScale(10));
     fnAcross(m_pcGainsChangedList, m_pcMinimumValueMutesCheckBox->m_cRect.bottom + ulScale(40));
-    vPlacePairUnder(m_pcGainsChangedList, m_pcAddGainButton, m_pcRemoveGainButton);
+    vPlacePairUnder(*m_pcGainsChangedList, *m_pcAddGainButton, *m_pcRemoveGainButton, EPairSize::FIRST_HEIGHT);
     fnDown(m_pcGainsAvailableTree, m_pcRemoveGainButton->m_cRect.bottom + ulScale(5));
 
     vPlaceAt(m_pcVekGainIncrementCombo, lColumn + ulScale(5), lFieldTop);
@@ -225,10 +226,7 @@ void CVybControlPanel::vPlacePaneEditors(int32_t lRight, int32_t lBottom)
            lRemoveLeft + lWidthOf(m_pcRemoveVekChannelButton), lInfoTop - ulScale(25));
 
     fnAcross(m_pcMutesChangedList, lBelowSwatch + ulScale(25));
-    vPlacePairUnder(m_pcMutesChangedList, m_pcAddMuteButton, m_pcRemoveMuteButton);
-    vPlace(m_pcRemoveMuteButton, m_pcRemoveMuteButton->m_cRect.left, m_pcRemoveMuteButton->m_cRect.top,
-           m_pcRemoveMuteButton->m_cRect.left + lWidthOf(m_pcAddMuteButton),
-           m_pcRemoveMuteButton->m_cRect.top + lHeightOf(m_pcAddMuteButton));
+    vPlacePairUnder(*m_pcMutesChangedList, *m_pcAddMuteButton, *m_pcRemoveMuteButton, EPairSize::FIRST_SIZE);
     fnDown(m_pcMutesAvailableTree, m_pcRemoveMuteButton->m_cRect.bottom + ulScale(5));
 
     // The two output lists share the column's width, "<<" and ">>" between them.
@@ -237,17 +235,17 @@ void CVybControlPanel::vPlacePaneEditors(int32_t lRight, int32_t lBottom)
     vPlace(m_pcOutputsList, lColumn, lOutputsTop, lColumn + lHalf, lOutputsTop + lHeightOf(m_pcOutputsList));
     vPlace(m_pcOutputsAvailableList, m_pcOutputsList->m_cRect.right + lWidthOf(m_pcAddOutputButton) + ulScale(10),
            lOutputsTop, lRight, m_pcOutputsList->m_cRect.bottom);
-    vPlacePairBeside(m_pcOutputsList, m_pcAddOutputButton, m_pcRemoveOutputButton);
+    vPlacePairBeside(*m_pcOutputsList, *m_pcAddOutputButton, *m_pcRemoveOutputButton, EPairSize::FIRST_HEIGHT);
     const int32_t lStatesTop = m_pcOutputsList->m_cRect.bottom + ulScale(30);
     vPlace(m_pcSourceSelectStatesList, lColumn, lStatesTop, lColumn + lWidthOf(m_pcSourceSelectStatesList),
            lStatesTop + lHeightOf(m_pcOutputsList));
-    vPlacePairBeside(m_pcSourceSelectStatesList, m_pcAddStateButton, m_pcRemoveStateButton);
+    vPlacePairBeside(*m_pcSourceSelectStatesList, *m_pcAddStateButton, *m_pcRemoveStateButton, EPairSize::OWN);
     fnAcross(m_pcSourcesEnabledList, m_pcSourceSelectStatesList->m_cRect.bottom + ulScale(20));
-    vPlacePairUnder(m_pcSourcesEnabledList, m_pcAddSourceButton, m_pcRemoveSourceButton);
+    vPlacePairUnder(*m_pcSourcesEnabledList, *m_pcAddSourceButton, *m_pcRemoveSourceButton, EPairSize::OWN);
     fnDown(m_pcSourcesAvailableList, m_pcRemoveSourceButton->m_cRect.bottom + ulScale(5));
 
     vPlaceAt(m_pcVekStatesList, lColumn, lBelowSwatch + ulScale(30));
-    vPlacePairBeside(m_pcVekStatesList, m_pcAddVekStateButton, m_pcRemoveVekStateButton);
+    vPlacePairBeside(*m_pcVekStatesList, *m_pcAddVekStateButton, *m_pcRemoveVekStateButton, EPairSize::OWN);
     // 70 below the gain change editor's second flag.
     fnDown(m_pcVekChannelSourceList, m_pcMinimumValueMutesCheckBox->m_cRect.bottom + ulScale(70));
     const CXPRect& cSources = m_pcVekChannelSourceList->m_cRect;

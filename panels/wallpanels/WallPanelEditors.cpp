@@ -6,6 +6,7 @@
 #include "panels/CBaseControlPanel.h"
 
 #include <algorithm>
+#include <utility>
 
 CBaseControl* pcFindWallPanelControl(const CBaseControlPanel& cEditor, int32_t lCode)
 {
@@ -36,4 +37,53 @@ CXPRect cWallPanelHeaderRow(const CBaseControl* pcControl, int32_t lHeight)
 {
     const CXPRect& cRect = pcControl->m_cRect;
     return CXPRect{cRect.left, cRect.top - ulScale(lHeight), cRect.right, cRect.top};
+}
+
+namespace
+{
+int32_t lWidthOfRect(const CXPRect& cRect)
+{
+    return cRect.right - cRect.left;
+}
+
+int32_t lHeightOfRect(const CXPRect& cRect)
+{
+    return cRect.bottom - cRect.top;
+}
+
+void vPlaceSized(CBaseControl& cControl, int32_t lLeft, int32_t lTop, int32_t lWidth, int32_t lHeight)
+{
+    CXPRect cRect{lLeft, lTop, lLeft + lWidth, lTop + lHeight};
+    cRect.vNormalise();
+    cControl.vSetRect(cRect);
+}
+
+// The second button's width and height for the rule.
+std::pair<int32_t, int32_t> cSecondSize(const CXPRect& cFirst, const CXPRect& cSecond, EPairSize eSecond)
+{
+    return {eSecond == EPairSize::FIRST_SIZE ? lWidthOfRect(cFirst) : lWidthOfRect(cSecond),
+            eSecond == EPairSize::OWN ? lHeightOfRect(cSecond) : lHeightOfRect(cFirst)};
+}
+} // namespace
+
+void vPlacePairUnder(const CBaseControl& cList, CBaseControl& cFirst, CBaseControl& cSecond, EPairSize eSecond)
+{
+    const int32_t lMiddle = cList.m_cRect.left + lWidthOfRect(cList.m_cRect) / 2;
+    const int32_t lTop = cList.m_cRect.bottom + ulScale(5);
+    const CXPRect cOwnFirst = cFirst.m_cRect;
+    const auto [lWidth, lHeight] = cSecondSize(cOwnFirst, cSecond.m_cRect, eSecond);
+    vPlaceSized(cFirst, lMiddle - ulScale(5) - lWidthOfRect(cOwnFirst), lTop, lWidthOfRect(cOwnFirst),
+                lHeightOfRect(cOwnFirst));
+    vPlaceSized(cSecond, lMiddle + ulScale(5), lTop, lWidth, lHeight);
+}
+
+void vPlacePairBeside(const CBaseControl& cList, CBaseControl& cFirst, CBaseControl& cSecond, EPairSize eSecond)
+{
+    const int32_t lLeft = cList.m_cRect.right + ulScale(5);
+    const int32_t lMiddle = cList.m_cRect.top + lHeightOfRect(cList.m_cRect) / 2;
+    const CXPRect cOwnFirst = cFirst.m_cRect;
+    const auto [lWidth, lHeight] = cSecondSize(cOwnFirst, cSecond.m_cRect, eSecond);
+    vPlaceSized(cFirst, lLeft, lMiddle - ulScale(5) - lHeightOfRect(cOwnFirst), lWidthOfRect(cOwnFirst),
+                lHeightOfRect(cOwnFirst));
+    vPlaceSized(cSecond, lLeft, lMiddle + ulScale(5), lWidth, lHeight);
 }

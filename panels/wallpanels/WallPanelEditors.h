@@ -16,3 +16,17 @@ CBaseControl* pcFindWallPanelControl(const CBaseControlPanel& cEditor, int32_t l
 uint32_t ulWallPanelMakerHighlight(const CDevice& cPanel);
 // The band of the height over the control's width, ending at its top, where its caption goes.
 CXPRect cWallPanelHeaderRow(const CBaseControl* pcControl, int32_t lHeight);
+
+// How the second button of a pair beside or under a list is sized: its own size, the first button's height with
+// its own width, or the first button's size.
+enum class EPairSize
+{
+    OWN,
+    FIRST_HEIGHT,
+    FIRST_SIZE
+};
+// Both under the list, 5 below it: the first right-aligned 5 left of the list's middle, the second from 5 right of
+// it.
+void vPlacePairUnder(const CBaseControl& cList, CBaseControl& cFirst, CBaseControl& cSecond, EPairSize eSecond);
+// Both 5 right of the list: the first ending 5 above the list's middle, the second from 5 below it.
+void vPlacePairBeside(const CBaseControl& cList, CBaseControl& cFirst, CBaseControl& cSecond, EPairSize eSecond);

@@ -15,8 +15,10 @@
 #include <QRadialGradient>
 #include <QtMath>
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 namespace
 {
@@ -485,10 +487,62 @@ void CQtGraphicsContext::vDrawImage(const CPlatformImage& cImage, const CDrawRec
     const QRectF cTarget = cQtRect(cRect);
     if (pcImage == nullptr || pcImage->cGetImage().isNull() || cTarget.isEmpty())
         return;
+    if (bDrawTurnedImageKept(pcImage->cGetImage(), cTarget, dAlpha))
+        return;
     m_cPainter.save();
     m_cPainter.setOpacity(m_cPainter.opacity() * dUnit(dAlpha));
     m_cPainter.drawImage(cTarget, pcImage->cGetImage(), QRectF(pcImage->cGetImage().rect()));
     m_cPainter.restore();
+}
+
+bool CQtGraphicsContext::bDrawTurnedImageKept(const QImage& cImage, const QRectF& cTarget, double dAlpha)
+{
+    const QTransform cDevice = m_cPainter.deviceTransform();
+    const QPaintEngine* pcEngine = m_cPainter.paintEngine();
+    if (cDevice.type() <= QTransform::TxTranslate || !cDevice.isInvertible() ||
+        m_cPainter.compositionMode() != QPainter::CompositionMode_SourceOver || pcEngine == nullptr ||
+        pcEngine->type() != QPaintEngine::Raster)
+        return false;
+    const QRectF cReach = cDevice.mapRect(cTarget);
+    if (!std::isfinite(cReach.left()) || !std::isfinite(cReach.top()) || !std::isfinite(cReach.right()) ||
+        !std::isfinite(cReach.bottom()) || cReach.width() * cReach.height() > kdMostKeptPixels)
+        return false;
+    // The turn and the place within a pixel decide the pixels; the whole-pixel place only where they go. A soft
+    // edge reaches a pixel past the turned rectangle.
+    const int iLeft = static_cast<int>(std::floor(cReach.left())) - 1;
+    const int iTop = static_cast<int>(std::floor(cReach.top())) - 1;
+    const QSize cSize(static_cast<int>(std::ceil(cReach.right())) + 1 - iLeft,
+                      static_cast<int>(std::ceil(cReach.bottom())) + 1 - iTop);
+    const QTransform cLayerTransform = cDevice * QTransform::fromTranslate(-iLeft, -iTop);
+    const double dOpacity = m_cPainter.opacity() * dUnit(dAlpha);
+    // Tagged apart from every drawing's key, whose first word is a colour part.
+    std::vector<uint64_t> vecKey = {0xFFFFFFFF00000001ull, static_cast<uint64_t>(cImage.cacheKey())};
+    for (const double dPart : {cTarget.x(), cTarget.y(), cTarget.width(), cTarget.height(), cLayerTransform.m11(),
+                               cLayerTransform.m12(), cLayerTransform.m21(), cLayerTransform.m22(),
+                               cLayerTransform.dx(), cLayerTransform.dy(), dOpacity})
+        vecKey.push_back(std::bit_cast<uint64_t>(dPart));
+    vecKey.push_back(static_cast<uint64_t>(m_cPainter.renderHints().toInt()));
+    std::optional<QImage> oPixels = oFindKeptLayer(vecKey);
+    if (!oPixels)
+    {
+        QImage cPixels(cSize, QImage::Format_ARGB32_Premultiplied);
+        cPixels.fill(Qt::transparent);
+        {
+            QPainter cLayer(&cPixels);
+            cLayer.setRenderHints(m_cPainter.renderHints());
+            cLayer.setTransform(cLayerTransform);
+            cLayer.setOpacity(dOpacity);
+            cLayer.drawImage(cTarget, cImage, QRectF(cImage.rect()));
+        }
+        QImage cInk = cTrimmedLayer(cPixels);
+        vKeepLayer(std::move(vecKey), cInk);
+        oPixels = std::move(cInk);
+    }
+    m_cPainter.save();
+    m_cPainter.resetTransform();
+    vBlendKeptPixels(m_cPainter, QPoint(iLeft, iTop) + oPixels->offset(), *oPixels);
+    m_cPainter.restore();
+    return true;
 }
 
 std::unique_ptr<COffscreenBitmap> CQtGraphicsContext::pcCreateBitmap(uint32_t ulWidth, uint32_t ulHeight)

@@ -61,6 +61,10 @@ public:
 
 private:
     bool bCanKeep(const CDrawRect& cBounds) const;
+    // Draws a picture that the painter turns or scales from kept pixels (made on first use): Qt fills a turned
+    // picture span by span and hands the spans to worker threads, which costs a knob's cap more than the rest of
+    // the knob. False, having drawn nothing, where pixels cannot be kept.
+    bool bDrawTurnedImageKept(const QImage& cImage, const QRectF& cTarget, double dAlpha);
     void vDrawTextNow(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize, const std::string& strText,
                       int32_t lFlags, const CDrawColour& cColour);
     QPen cMakePen() const;

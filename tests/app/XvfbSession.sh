@@ -28,8 +28,10 @@ unset QT_QPA_PLATFORM
 export ASAN_OPTIONS="${ASAN_OPTIONS:-}:strict_string_checks=0"
 
 # The server picks a free display itself and names it once it listens: test runs side by side never race for
-# one number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$home/display" 2>"$home/xvfb.log" &
+# one number. An X server resets when its last client leaves and drops every connection still in its handshake;
+# the display check below is such a last client, and the program connecting just after it lost its display on a
+# loaded machine. Without the reset there is no such moment.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$home/display" 2>"$home/xvfb.log" &
 xvfb=$!
 for _ in $(seq 1 600); do
   [ -s "$home/display" ] && break
@@ -38,8 +40,7 @@ for _ in $(seq 1 600); do
 done
 [ -s "$home/display" ] || { echo "the X server named no display" >&2; exit 1; }
 export DISPLAY=":$(head -n1 "$home/display")"
-# Once, at the start of a loaded suite, the program found no display at the number just named: it starts only when
-# a client can talk to the server.
+# The program starts only when a client can talk to the server.
 for _ in $(seq 1 600); do
   xwininfo -root >/dev/null 2>&1 && break
   kill -0 "$xvfb" 2>/dev/null || { echo "the X server ended after naming $DISPLAY" >&2; exit 1; }

@@ -48,6 +48,16 @@ template <typename TServices> bool bAddNamedImages(TServices& cServices, const s
     return true;
 }
 
+// Adds the pictures the program ships, at their own sizes, where a test checks a layout against them; true when
+// every one was found.
+template <typename TServices> bool bAddShippedImages(TServices& cServices, const std::vector<const char*>& vecNames)
+{
+    bool bAll = true;
+    for (const char* pchName : vecNames)
+        bAll = cServices.cGraphics().pcAddShippedImage(pchName) != nullptr && bAll;
+    return bAll;
+}
+
 inline bool bHas(const std::vector<std::string>& vecTexts, const std::string& strText)
 {
     return std::find(vecTexts.begin(), vecTexts.end(), strText) != vecTexts.end();

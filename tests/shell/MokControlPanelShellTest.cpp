@@ -2,17 +2,20 @@
 #include "UnitShellFixture.h"
 #include "controls/CButtonControl.h"
 #include "controls/CEQButtonControl.h"
+#include "controls/CFaderControl.h"
 #include "controls/CPEQControl.h"
 #include "controls/CTextControl.h"
 #include "core/CoreMethods.h"
 #include "devices/mok/CMokDevice.h"
 #include "devsim/CSimMokUnit.h"
+#include "devsim/CSimRecord.h"
 #include "panels/CSidebarView.h"
 #include "panels/mok/CMokControlPanel.h"
 #include "shell/ControlPanel.h"
 #include "shell/MainView.h"
 
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace
 {
@@ -86,4 +89,50 @@ TEST_F(MokControlPanelShellTest, TheEditorOpensByDoubleClickWalksItsTabsAndEdits
         [&]
         { return lValue(cDelay.m_cBinding) == lDelayBefore && bUnitReceived(1, CMokDevice::OBJECT_DELAY) && bIdle(); },
         5000));
+}
+
+TEST_F(MokControlPanelShellTest, BandOnesFaderOnTheGraphicEQPageDraggedUpSendsItsGainToTheUnit)
+{
+    CMokDevice& cDevice = *pcDevice();
+    auto* pcPanel = dynamic_cast<CMokControlPanel*>(cDevice.pcGetControlPanel());
+    ASSERT_NE(pcPanel, nullptr);
+    QWidget* pcView = pcOpenEditorFromSidebar(cDevice);
+    ASSERT_NE(pcView, nullptr);
+    QWidget& cView = *pcView;
+    vClick(cView, cMiddle(pcPanel->m_pcGEQTabButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return pcPanel->ulGetCurrentPage() == CMokControlPanel::PAGE_GEQ; }));
+
+    // The shipped cap gives the fader its width, clear of the scale left of the first band.
+    CFaderControl& cFader = *pcPanel->m_pcGEQFaders[0];
+    ASSERT_TRUE(cFader.bIsVisible());
+    ASSERT_GT(cFader.m_cRect.right - cFader.m_cRect.left, 0);
+    const CXPRect cCap = cFader.cGetCapRect();
+    ASSERT_GT(cCap.bottom - cCap.top, 0);
+    const CControlBinding cBand = cFader.m_cBinding;
+    const int32_t lBefore = lValue(cBand);
+
+    m_cFleet.cUnit(0).vClearReceived();
+    const QPoint cGrip = cMiddle(cCap);
+    vMouse(cView, QEvent::MouseMove, cGrip, Qt::NoButton);
+    vMouse(cView, QEvent::MouseButtonPress, cGrip, Qt::LeftButton);
+    vMouse(cView, QEvent::MouseMove, cGrip + QPoint(0, -40), Qt::LeftButton);
+    vMouse(cView, QEvent::MouseMove, cGrip + QPoint(0, -60), Qt::LeftButton);
+    vMouse(cView, QEvent::MouseButtonRelease, cGrip + QPoint(0, -60), Qt::NoButton);
+
+    // The band's last gain record at the unit: {u32 band, i32 gain in hundredths of a dB}, for the selected input.
+    const auto fnUnitGain = [&]() -> std::optional<int32_t>
+    {
+        std::optional<int32_t> lGain;
+        for (const CSimDatagram& cDatagram : m_cFleet.cUnit(0).cReceived())
+            for (const CSimRecord& cRecord :
+                 CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+                if (cRecord.m_lChannel == cBand.m_lChannel && cRecord.m_ulBlock == CMokDevice::OBJECT_GEQ &&
+                    cRecord.m_ulMessageID == 0 && cRecord.m_achPayload.size() == 8 &&
+                    CSimRecord::ulReadWord(cRecord.m_achPayload.data()) == 0)
+                    lGain = static_cast<int32_t>(CSimRecord::ulReadWord(cRecord.m_achPayload.data() + 4));
+        return lGain;
+    };
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle() && fnUnitGain() == lValue(cBand); }, 5000));
+    EXPECT_GT(lValue(cBand), lBefore);
+    EXPECT_EQ(cBand.m_lChannel, 0);
 }

@@ -36,7 +36,7 @@ constexpr int32_t FIRMWARE = 12;
 constexpr int32_t IDENTIFY = 13;
 constexpr int32_t WUX_LOCK = 32;
 constexpr int32_t WUX_STORE = 14;
-constexpr int32_t DELETE = 16;
+constexpr int32_t WUX_DELETE = 16;
 constexpr uint32_t STORE_PRESET_ID = 114;
 constexpr uint32_t DELETE_PRESET_ID = 116;
 constexpr uint32_t SET_PRESET_NAME_ID = 117;
@@ -150,14 +150,14 @@ TEST_F(WuxDeviceShellTest, TheFirmwareButtonLoadsTheNewestWuxImageIntoTheUnit)
 TEST_F(WuxDeviceShellTest, ThePresetButtonsStoreAndDeleteAPresetOnTheUnit)
 {
     CWuxDevice& cDevice = cOnlineWux();
-    QWidget& cButtons = cShowButtons(cDevice, {WUX_STORE, DELETE});
+    QWidget& cButtons = cShowButtons(cDevice, {WUX_STORE, WUX_DELETE});
     vClick(cButtons, m_pcButtons->cButton(WUX_STORE));
     ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(STORE_PRESET_ID) && bIdle(); }, 5000));
     EXPECT_EQ(cDevice.m_abPresetPresent[0], 1);
 
     QString strQuestion;
     vWhenModalShown(fnEndMessageBox("OK", nullptr, &strQuestion));
-    vClick(cButtons, m_pcButtons->cButton(DELETE));
+    vClick(cButtons, m_pcButtons->cButton(WUX_DELETE));
     ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(DELETE_PRESET_ID) && bIdle(); }, 5000));
     EXPECT_EQ(strQuestion.toStdString(), "This will permanently delete the currently selected preset. Continue?");
     EXPECT_EQ(cDevice.m_abPresetPresent[0], 0);

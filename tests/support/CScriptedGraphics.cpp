@@ -4,6 +4,9 @@
 #include "platform/CDrawTypes.h"
 
 #include <cmath>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <sstream>
 
 CScriptedImage::CScriptedImage(std::string strName, uint32_t ulWidth, uint32_t ulHeight)
@@ -41,6 +44,19 @@ std::shared_ptr<CScriptedImage> CScriptedGraphics::pcAddImageFile(const std::str
     std::lock_guard<std::mutex> cLock(m_cMutex);
     m_cImageFiles[strPath] = pcImage;
     return pcImage;
+}
+
+std::shared_ptr<CScriptedImage> CScriptedGraphics::pcAddShippedImage(const std::string& strName)
+{
+    std::ifstream cFile(std::string(QOV_RESOURCES_DIR) + "/images/" + strName + ".svg");
+    const std::string strText{std::istreambuf_iterator<char>(cFile), std::istreambuf_iterator<char>()};
+    // The opening tag's own width and height, the size the program renders the picture at.
+    static const std::regex cSize(R"re(<svg\b[^>]*?\swidth="(\d+)"\s+height="(\d+)")re");
+    std::smatch cMatch;
+    if (!std::regex_search(strText, cMatch, cSize))
+        return nullptr;
+    return pcAddNamedImage(strName, static_cast<uint32_t>(std::stoul(cMatch[1].str())),
+                           static_cast<uint32_t>(std::stoul(cMatch[2].str())));
 }
 
 CImageHandle CScriptedGraphics::pcLoadNamedImage(const std::string& strName)

@@ -36,6 +36,9 @@ class CScriptedGraphics : public CGraphicsServices
 public:
     std::shared_ptr<CScriptedImage> pcAddNamedImage(const std::string& strName, uint32_t ulWidth, uint32_t ulHeight);
     std::shared_ptr<CScriptedImage> pcAddImageFile(const std::string& strPath, uint32_t ulWidth, uint32_t ulHeight);
+    // The picture of that name as the program ships it, at the pixel size its SVG file gives; null when the
+    // resources hold no such SVG.
+    std::shared_ptr<CScriptedImage> pcAddShippedImage(const std::string& strName);
     void vSetBackingScaleFactor(float fScale) { m_fBackingScale = fScale; }
 
     CImageHandle pcLoadNamedImage(const std::string& strName) override;

@@ -37,12 +37,13 @@ constexpr uint16_t RESTRICTED_PANEL = 2;
 class CMokControlPanelTest : public CMokDeviceFixture
 {
 protected:
-    // The images at the sizes the layout values below assume, before the first panel loads them.
+    // The images at the sizes the layout values below assume, before the first panel loads them; the graphic-EQ
+    // fader cap and the FIR sign as the program ships them.
     bool bAddImages()
     {
-        return bAddNamedImages(m_cServices, {{"FaderKnobBlue", 30, 20},
+        return bAddShippedImages(m_cServices, {"FaderKnobSmall", "FIRIcon"}) &&
+               bAddNamedImages(m_cServices, {{"FaderKnobBlue", 30, 20},
                                              {"FaderKnobRed", 30, 20},
-                                             {"FaderKnobSmall", 20, 10},
                                              {"MuteButtonOn", 52, 23},
                                              {"PhaseButtonOn", 52, 21},
                                              {"RoutingButtonOff", 30, 20},
@@ -54,7 +55,6 @@ protected:
                                              {"BypassButtonNarrowOff", 11, 15},
                                              {"FileOpenIcon", 36, 36},
                                              {"FileSaveIcon", 36, 36},
-                                             {"FIRIcon", 20, 12},
                                              {"WarningIcon", 12, 12}});
     }
 
@@ -259,7 +259,7 @@ TEST_F(CMokControlPanelTest, ThePagesLayOutAtTheConstructedSize)
          {"force flat", cInputEQ.pcForceFlat, {12, 498, 27, 513}},
          {"FIR config", m_cPanel.m_pcFIRConfigButton, {42, 498, 102, 513}},
          {"bypass all", cOutputEQ.pcBypassAll, {813, 498, 828, 513}},
-         {"FIR image", cOutputEQ.pcIndicator, {660, 498, 680, 510}},
+         {"FIR image", cOutputEQ.pcIndicator, {650, 498, 680, 513}},
          {"input high-pass type", cInputEQ.pcHPFType, {22, 574, 82, 634}},
          {"input high-pass frequency", cInputEQ.pcHPFFreq, {21, 647, 83, 662}},
          {"input high-pass bypass", cInputEQ.pcHPFBypass, {45, 665, 59, 680}},

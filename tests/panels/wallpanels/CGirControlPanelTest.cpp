@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,17 +32,28 @@ const std::vector<std::vector<int32_t>> ITEM_EDITORS = {
     {36, 37, 38, 39, 44, 45, 46, 40, 41, 42, 43},
 };
 
+// The pixel sizes of the add and remove pictures and the height of the warning sign.
+struct GirPictures
+{
+    uint32_t ulAddWidth = 40;
+    uint32_t ulAddHeight = 20;
+    uint32_t ulRemoveWidth = 40;
+    uint32_t ulRemoveHeight = 20;
+    uint32_t ulWarningHeight = 12;
+};
+
 // A Gir panel of a fresh core with the logo at 420 x 160 and the add and remove pictures at 40 x 20, laid out at
 // its design size, and two processors offering targets.
 class CGirControlPanelTest : public testing::Test
 {
 protected:
-    CGirControlPanelTest()
+    CGirControlPanelTest() : CGirControlPanelTest(GirPictures{}) {}
+    explicit CGirControlPanelTest(const GirPictures& cPictures)
     {
         m_cServices.cGraphics().pcAddNamedImage("QovLogo", 420, 160);
-        m_cServices.cGraphics().pcAddNamedImage("GirButtonAdd", 40, 20);
-        m_cServices.cGraphics().pcAddNamedImage("GirButtonRemove", 40, 20);
-        m_cServices.cGraphics().pcAddNamedImage("WarningIcon", 12, 12);
+        m_cServices.cGraphics().pcAddNamedImage("GirButtonAdd", cPictures.ulAddWidth, cPictures.ulAddHeight);
+        m_cServices.cGraphics().pcAddNamedImage("GirButtonRemove", cPictures.ulRemoveWidth, cPictures.ulRemoveHeight);
+        m_cServices.cGraphics().pcAddNamedImage("WarningIcon", 12, cPictures.ulWarningHeight);
         m_pcCore = std::make_unique<CCore>();
         std::unique_ptr<CDevice> pcDevice = m_pcCore->pcCreateDevice(401, 0, "", "");
         m_pcGir = dynamic_cast<CGirDevice*>(pcDevice.get());
@@ -95,6 +107,13 @@ protected:
     std::unique_ptr<CCore> m_pcCore;
     CGirDevice* m_pcGir = nullptr;
     CRecordingGraphicsContext m_cContext;
+};
+
+// The add picture taller than the remove one, both narrower than the text buttons, and a warning sign of odd height.
+class CGirControlPanelPicturesTest : public CGirControlPanelTest
+{
+protected:
+    CGirControlPanelPicturesTest() : CGirControlPanelTest(GirPictures{40, 24, 36, 18, 13}) {}
 };
 } // namespace
 
@@ -341,4 +360,42 @@ TEST_F(CGirControlPanelTest, OnlineAPageNamingAMissingProcessorShowsTheWarningAn
     CControlMessage cMute(CControlBinding(CControlBinding::TARGET_CORE, 0, 0, 6, 0, 0));
     m_pcCore->vHandleControlMessage(cMute, vecRects, nullptr, true, false, true);
     EXPECT_TRUE(fnFramed());
+}
+
+TEST_F(CGirControlPanelPicturesTest, TheImageButtonsAndTheWarningSignTakeTheSizesTheirRulesGive)
+{
+    // Presets and sources: each button its picture's size; gains: the remove button the add button's height; mutes:
+    // the remove button the add button's size. What lies below follows the remove button.
+    vExpectPlaced({
+        {"add preset", &cControl(14), {530, 305, 570, 329}},
+        {"remove preset", &cControl(15), {580, 305, 616, 323}},
+        {"presets available", &cControl(13), {316, 328, 834, 694}},
+        {"add gain", &cControl(18), {530, 335, 570, 359}},
+        {"remove gain", &cControl(19), {580, 335, 616, 359}},
+        {"gains available", &cControl(17), {316, 364, 834, 694}},
+        {"add mute", &cControl(24), {530, 255, 570, 279}},
+        {"remove mute", &cControl(25), {580, 255, 620, 279}},
+        {"mutes available", &cControl(23), {316, 284, 834, 694}},
+        {"add source", &cControl(42), {530, 485, 570, 509}},
+        {"remove source", &cControl(43), {580, 485, 616, 503}},
+        {"sources available", &cControl(41), {316, 508, 834, 694}},
+    });
+    vLayOut(840, 700);
+    EXPECT_EQ(cControl(19).m_cRect, (CXPRect{580, 335, 616, 359}));
+
+    // The sign at its own size, centred on the name's backdrop by halves rounded each: 6 + 23 / 2 - 13 / 2.
+    auto pcPage = std::make_unique<CGirGainChangeItemData>("Level");
+    pcPage->m_vGains.resize(1);
+    pcPage->m_vGains[0].m_cMAC = {0, 0, 0, 0, 0, 0x55};
+    m_pcGir->m_apcPages[0] = std::move(pcPage);
+    m_pcGir->m_bOnline = true;
+    vPaint();
+    const std::vector<CRecordedCall> vecImages = m_cContext.vecCallsNamed("drawImage");
+    const auto itSign = std::find_if(vecImages.begin(), vecImages.end(),
+                                     [](const CRecordedCall& cCall) { return cCall.strText == "WarningIcon"; });
+    ASSERT_NE(itSign, vecImages.end());
+    EXPECT_EQ(itSign->vecNumbers, (std::vector<double>{765, 11, 12, 13, 1}));
+    const CRecordedCall* pcText = m_cContext.pcFindText("1 or more devices under control of this Jeb are unavailable");
+    ASSERT_NE(pcText, nullptr);
+    EXPECT_EQ(pcText->vecNumbers, (std::vector<double>{415, 11, 350, 13, 10}));
 }

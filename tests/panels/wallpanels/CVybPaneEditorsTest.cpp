@@ -8,10 +8,12 @@
 #include "controls/CTextControl.h"
 #include "controls/CVekGainInfoListControl.h"
 #include "controls/CVekSourceListControls.h"
+#include "support/CRecordingGraphicsContext.h"
 #include "support/CTargetTestDevice.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -49,7 +51,58 @@ protected:
         return vecIDs;
     }
 };
+
+// The add picture taller than the remove one, both narrower than the text buttons, and a warning sign of odd height.
+class CVybPicturesTest : public CVybPanelFixture
+{
+protected:
+    CVybPicturesTest()
+        : CVybPanelFixture(407, "Foyer", {{"GirButtonAdd", 40, 24}, {"GirButtonRemove", 36, 18}, {"WarningIcon", 12, 13}})
+    {
+    }
+};
 } // namespace
+
+TEST_F(CVybPicturesTest, TheImageButtonsAndTheStatusLineTakeTheSizesTheirRulesGive)
+{
+    // Presets, sources and the schedule: each button its picture's size; gains: the remove button the add button's
+    // height; mutes: the remove button the add button's size. What lies below follows the remove button.
+    vExpectPlaced({
+        {"add preset", &cControl(14), {535, 315, 575, 339}},
+        {"remove preset", &cControl(15), {585, 315, 621, 333}},
+        {"presets available", &cControl(13), {331, 338, 829, 689}},
+        {"add gain", &cControl(18), {535, 360, 575, 384}},
+        {"remove gain", &cControl(19), {585, 360, 621, 384}},
+        {"gains available", &cControl(17), {331, 389, 829, 689}},
+        {"add mute", &cControl(24), {535, 270, 575, 294}},
+        {"remove mute", &cControl(25), {585, 270, 625, 294}},
+        {"mutes available", &cControl(23), {331, 299, 829, 689}},
+        {"add source", &cControl(42), {535, 500, 575, 524}},
+        {"remove source", &cControl(43), {585, 500, 621, 518}},
+        {"sources available", &cControl(41), {331, 523, 829, 689}},
+        {"add timed preset", &cControl(80), {535, 285, 575, 309}},
+        {"remove timed preset", &cControl(81), {585, 285, 621, 303}},
+        {"timed presets available", &cControl(79), {331, 308, 829, 689}},
+    });
+    vLayOut(840, 700);
+    EXPECT_EQ(cControl(19).m_cRect, (CXPRect{585, 360, 621, 384}));
+
+    // The sign takes half its height either side of the name backdrop's middle (6 + 23 / 2): 12 high for 13, and
+    // the notice beside it the same.
+    m_pcVyb->m_bOnline = true;
+    m_pcVyb->m_lClockOffset = 61;
+    CRecordingGraphicsContext cContext;
+    cPanel().vDraw(cContext, CXPRect{0, 0, 840, 700});
+    m_pcVyb->m_bOnline = false;
+    const std::vector<CRecordedCall> vecImages = cContext.vecCallsNamed("drawImage");
+    const auto itSign = std::find_if(vecImages.begin(), vecImages.end(),
+                                     [](const CRecordedCall& cCall) { return cCall.strText == "WarningIcon"; });
+    ASSERT_NE(itSign, vecImages.end());
+    EXPECT_EQ(itSign->vecNumbers, (std::vector<double>{765, 11, 12, 12, 1}));
+    const CRecordedCall* pcText = cContext.pcFindText("Device Clock Needs Setting");
+    ASSERT_NE(pcText, nullptr);
+    EXPECT_EQ(pcText->vecNumbers, (std::vector<double>{465, 11, 300, 12, 10}));
+}
 
 TEST_F(CVybPaneEditorsTest, TheLayoutPlacesThePaneEditorsForTheDesignSize)
 {

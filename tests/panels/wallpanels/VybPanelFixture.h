@@ -10,19 +10,23 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 // A Vyb panel of a type (named, when a name is given) on a fresh core, the logos at sizes whose quarter and scaled
-// heights are whole, its editor in a view and laid out at its design size.
+// heights are whole, its editor in a view and laid out at its design size. Pictures given replace those of the same
+// name.
 class CVybPanelFixture : public testing::Test
 {
 protected:
-    explicit CVybPanelFixture(uint32_t ulType, const char* pchName = nullptr)
+    explicit CVybPanelFixture(uint32_t ulType, const char* pchName = nullptr,
+                              const std::vector<NamedImageSize>& vecPictures = {})
         : m_bImages(bAddNamedImages(m_cServices, {{"QovLogo", 420, 160},
                                                   {"KobLogoSmall", 200, 60},
                                                   {"VekLogo", 280, 100},
                                                   {"GirButtonAdd", 40, 20},
                                                   {"GirButtonRemove", 40, 20},
-                                                  {"WarningIcon", 12, 12}})),
+                                                  {"WarningIcon", 12, 12}}) &&
+                    bAddNamedImages(m_cServices, vecPictures)),
           m_pcCore(std::make_unique<CCore>())
     {
         m_pcVyb = pcAddVyb(ulType, pchName);

@@ -27,10 +27,11 @@ using CWCP = CWuxControlPanel;
 class CWuxControlPanelModulesTest : public CWuxDeviceFixture
 {
 protected:
-    // The images at the sizes the layout values below assume, before the first panel loads them.
+    // The images at the sizes the layout values below assume, before the first panel loads them; the FIR sign as
+    // the program ships it.
     bool bAddImages()
     {
-        return bAddNamedImages(m_cServices, {{"FaderKnobBlue", 30, 20},
+        return bAddShippedImages(m_cServices, {"FIRIcon"}) && bAddNamedImages(m_cServices, {{"FaderKnobBlue", 30, 20},
                                              {"FaderKnobRed", 30, 20},
                                              {"KobLogoSmall", 160, 40},
                                              {"PhaseButtonOn", 40, 16},
@@ -404,7 +405,7 @@ TEST_F(CWuxControlPanelModulesTest, TheOutputPageCompletesItsLayout)
 {
     m_cPanel.vSetSize(CXPRect{0, 0, 840, 700});
     vExpectPlaced({{"module description", m_cPanel.m_pcModuleDescriptionText, {272, 71, 522, 110}},
-                   {"FIR icon", m_cPanel.m_pcFIRIcon[7], {552, 81, 552, 81}}});
+                   {"FIR icon", m_cPanel.m_pcFIRIcon[7], {552, 81, 582, 96}}});
 }
 
 TEST_F(CWuxControlPanelModulesTest, TheBackgroundsPaintEachPagesFramesAndCaptions)

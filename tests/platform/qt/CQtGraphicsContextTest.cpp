@@ -567,6 +567,64 @@ TEST(CQtGraphicsContextKeptDrawing, KeptBoxesAndTextsLandAsDrawnDirectly)
     }
 }
 
+// A turned picture, as a knob turns its cap, is drawn again from kept pixels: it lands as QPainter draws it (to within
+// the rounding of blending twice), clipped, at whole pixels or between them, half transparent or not, every time; a
+// different turn is a different drawing.
+TEST(CQtGraphicsContextKeptDrawing, TurnedPicturesLandAsQPainterDrawsThem)
+{
+    QImage cCap(20, 20, QImage::Format_ARGB32_Premultiplied);
+    cCap.fill(Qt::transparent);
+    {
+        QPainter cPainter(&cCap);
+        cPainter.setRenderHint(QPainter::Antialiasing);
+        cPainter.setBrush(QColor(90, 90, 90));
+        cPainter.drawEllipse(QRectF(0.5, 0.5, 19, 19));
+        cPainter.fillRect(QRect(9, 2, 2, 6), Qt::white);
+    }
+    const CQtImage cImage(cCap);
+    struct CCase
+    {
+        double dX;
+        double dDegrees;
+        double dAlpha;
+    };
+    for (const CCase& cCase : {CCase{40, 30, 1.0}, CCase{40.5, 30, 1.0}, CCase{40, 200, 0.5}, CCase{63, 30, 1.0}})
+    {
+        SCOPED_TRACE(cCase.dX + cCase.dDegrees + cCase.dAlpha);
+        auto fnDraw = [&](bool bThroughContext)
+        {
+            CCanvas cCanvas;
+            QPainter& cPainter = *cCanvas.m_pcPainter;
+            cPainter.fillRect(QRect(0, 40, 100, 20), QColor(128, 128, 128));
+            cPainter.setClipRect(QRect(0, 0, 100, 45));
+            cPainter.translate(cCase.dX, 45);
+            cPainter.rotate(cCase.dDegrees);
+            if (bThroughContext)
+                cCanvas.cContext().vDrawImage(cImage, CDrawRect{-10, -10, 20, 20}, cCase.dAlpha);
+            else
+            {
+                cPainter.setOpacity(cCase.dAlpha);
+                cPainter.drawImage(QRectF(-10, -10, 20, 20), cCap, QRectF(cCap.rect()));
+            }
+            return cCanvas.cDone();
+        };
+        const QImage cDirect = fnDraw(false);
+        for (int iRound = 0; iRound < 2; ++iRound)
+        {
+            const QImage cKept = fnDraw(true);
+            int iMostApart = 0;
+            for (int iY = 0; iY < cDirect.height(); ++iY)
+                for (int iX = 0; iX < cDirect.width(); ++iX)
+                {
+                    const QRgb ulA = cDirect.pixel(iX, iY), ulB = cKept.pixel(iX, iY);
+                    iMostApart = std::max({iMostApart, std::abs(qRed(ulA) - qRed(ulB)),
+                                           std::abs(qGreen(ulA) - qGreen(ulB)), std::abs(qBlue(ulA) - qBlue(ulB))});
+                }
+            EXPECT_LE(iMostApart, 1);
+        }
+    }
+}
+
 // A kept layer keeps only its ink: the transparent margins go and the offset says where the ink began.
 TEST(CQtGraphicsContextKeptDrawing, KeptLayersAreTrimmedToTheirInk)
 {
