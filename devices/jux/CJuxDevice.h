@@ -186,6 +186,9 @@ public:
     void vConnectionLost() override;
     // A remote-file store whose step the unit only acknowledged ends and the user is told.
     void vRequestGivenUp(const CCommsMessage& cMessage) override;
+    // A remote-file store started while the unit was away ends, and the user is told: the new connection's queue
+    // starts empty. Then the family's read or send.
+    void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
     // A newer Jux image is in the firmware folder; never for a unit that reports no version.
     bool bIsFirmwareUpdateAvailable() override;
     uint32_t ulGetDeviceFamily() override { return 5; }

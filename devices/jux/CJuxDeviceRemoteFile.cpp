@@ -93,7 +93,8 @@ void CJuxDevice::vReportStoreProgress(uint32_t ulBlocksDone)
 {
     // The progress goes to the editor as a value: the editor's pages and items are the main thread's, and its
     // refresh asks every device for its targets, so it runs once this device's mutex is let go.
-    CControlMessage cProgress(CControlBinding(CControlBinding::TARGET_CORE, 0, 0, CORE_METHOD_SET_STORE_PROGRESS, 0, 0));
+    CControlMessage cProgress(
+        CControlBinding(CControlBinding::TARGET_CORE, 0, 0, CORE_METHOD_SET_STORE_PROGRESS, 0, 0));
     cProgress.m_lValueKind = VALUE_MULTIPLE;
     cProgress.m_lValue = static_cast<int32_t>(ulBlocksDone);
     vRunAfterRelease(
@@ -108,6 +109,12 @@ void CJuxDevice::vRequestGivenUp(const CCommsMessage& cMessage)
 {
     if (bIsRemoteFileStoreReply(cMessage.m_ulMessageID))
         vEndRemoteFileStore(REMOTE_FILE_STORE_STOPPED);
+}
+
+void CJuxDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
+{
+    vEndRemoteFileStore(REMOTE_FILE_STORE_STOPPED);
+    CDSPDevice::vSyncSettingsOnConnect(ulGoOnlineMode);
 }
 
 void CJuxDevice::vDeleteRemoteFile()
@@ -141,8 +148,7 @@ void CJuxDevice::vSendRemoteFileBlock(uint32_t ulBlock)
             return;
         }
         const uint32_t ulZero = 0;
-        vAddCommsMessage(
-            pcStoreStep(FINISH_REMOTE_FILE_STORE, 0, &ulZero, 4, BLOCK_TIMEOUT_MS, RESULT_REPLY_BYTES));
+        vAddCommsMessage(pcStoreStep(FINISH_REMOTE_FILE_STORE, 0, &ulZero, 4, BLOCK_TIMEOUT_MS, RESULT_REPLY_BYTES));
         std::printf("Finishing remote file load...");
         return;
     }

@@ -674,6 +674,31 @@ void vWriteJuxDatagrams()
     };
     cDatagrams.insert(cDatagrams.end(), cFixed.begin(), cFixed.end());
     vWriteDeviceDatagrams("fuzz_jux_messages", 0, cDatagrams);
+
+    // The replies that drive a store of two blocks, met while it runs: each on its own, a refused block, and the
+    // whole store in one datagram.
+    const ByteVector vecStarted = vecRecord(-1, 0, START_REMOTE_FILE_STORE, vecWords({0}));
+    const ByteVector vecFirstTaken = vecRecord(-1, 0, SEND_REMOTE_FILE_BLOCK, vecWords({0, 0}));
+    const ByteVector vecSecondTaken = vecRecord(-1, 1, SEND_REMOTE_FILE_BLOCK, vecWords({0, 1}));
+    const ByteVector vecFinished = vecRecord(-1, 0, FINISH_REMOTE_FILE_STORE, vecWords({0}));
+    const ByteVector vecHeaderTaken = vecRecord(-1, 0, SET_REMOTE_FILE_INFO, vecWords({0}));
+    ByteVector vecWhole;
+    for (const ByteVector* pvecRecord : {&vecStarted, &vecFirstTaken, &vecSecondTaken, &vecFinished, &vecHeaderTaken})
+        vecWhole.insert(vecWhole.end(), pvecRecord->begin(), pvecRecord->end());
+    const std::vector<std::pair<std::string, ByteVector>> cStoring = {
+        {"remote-file-store-started", vecStarted},
+        {"remote-file-block-taken", vecFirstTaken},
+        {"remote-file-block-refused", vecRecord(-1, 0, SEND_REMOTE_FILE_BLOCK, vecWords({5, 0}))},
+        {"remote-file-finished", vecFinished},
+        {"remote-file-header-taken", vecHeaderTaken},
+        {"remote-file-store-whole", vecWhole},
+    };
+    for (const auto& [strName, vecDatagram] : cStoring)
+    {
+        ByteVector vecWhileStoring{8};
+        vecWhileStoring.insert(vecWhileStoring.end(), vecDatagram.begin(), vecDatagram.end());
+        vWrite("fuzz_jux_messages", strName + "-while-storing", vecWhileStoring);
+    }
 }
 
 // The unit's side of a Hul conversation: one datagram per message the device takes, each also met while the

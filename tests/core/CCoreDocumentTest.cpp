@@ -445,18 +445,18 @@ namespace
 ByteVector vecTrailingRemoteFile()
 {
     CByteBuilder cBytes;
-    cBytes.cAddInt32(1);                                                   // file version
-    cBytes.cAddInt32(1).cAddInt32(5).cAddChars("Lobby");                   // header: version, name
-    cBytes.cAddInt32(1).cAddRepeated(16, 0x11);                            // ... GUID
-    cBytes.cAddInt32(1).cAddRepeated(6, 0);                                // ... MAC
-    cBytes.cAddInt32(123456).cAddInt32(0);                                 // ... lock code, size
-    cBytes.cAddInt32(1);                                                   // one user
+    cBytes.cAddInt32(1);                                 // file version
+    cBytes.cAddInt32(1).cAddInt32(5).cAddChars("Lobby"); // header: version, name
+    cBytes.cAddInt32(1).cAddRepeated(16, 0x11);          // ... GUID
+    cBytes.cAddInt32(1).cAddRepeated(6, 0);              // ... MAC
+    cBytes.cAddInt32(123456).cAddInt32(0);               // ... lock code, size
+    cBytes.cAddInt32(1);                                 // one user
     cBytes.cAddInt32(1).cAddInt32(3).cAddChars("Ann").cAddInt32(4321).cAddInt32(0);
-    cBytes.cAddInt32(1).cAddInt32(1);                                      // one page, a basic one
-    cBytes.cAddInt32(1).cAddInt32(5).cAddChars("Stage");                   // base part: version, name
-    cBytes.cAddInt32(1).cAddRepeated(16, 0x22).cAddInt32(1);               // ... GUID, user access
-    cBytes.cAddInt32(1).cAddInt32(0);                                      // basic part: version, no controls
-    cBytes.cAddInt32(1).cAddInt32(1).cAddInt32(0).cAddInt32(0);            // logo: version, empty name, no data
+    cBytes.cAddInt32(1).cAddInt32(1);                           // one page, a basic one
+    cBytes.cAddInt32(1).cAddInt32(5).cAddChars("Stage");        // base part: version, name
+    cBytes.cAddInt32(1).cAddRepeated(16, 0x22).cAddInt32(1);    // ... GUID, user access
+    cBytes.cAddInt32(1).cAddInt32(0);                           // basic part: version, no controls
+    cBytes.cAddInt32(1).cAddInt32(1).cAddInt32(0).cAddInt32(0); // logo: version, empty name, no data
     return cBytes.vecGetBytes();
 }
 
@@ -510,10 +510,10 @@ TEST_F(CCoreDocumentTest, TheRemoteFileBeingEditedIsNoPartOfTheDocumentThoughOne
         const char* pchName;
         ByteVector vecTrailing;
     };
-    for (const CCase& cCase : {CCase{"a cut remote file", ByteVector(vecTail.begin(), vecTail.end() - 3)},
-                               CCase{"a remote file of another version", vecNewerFile},
-                               CCase{"stray bytes", ByteVector{0xFF, 0xFF, 0xFF, 0x7F, 0x51}},
-                               CCase{"one byte", ByteVector{0x01}}})
+    for (const CCase& cCase :
+         {CCase{"a cut remote file", ByteVector(vecTail.begin(), vecTail.end() - 3)},
+          CCase{"a remote file of another version", vecNewerFile},
+          CCase{"stray bytes", ByteVector{0xFF, 0xFF, 0xFF, 0x7F, 0x51}}, CCase{"one byte", ByteVector{0x01}}})
     {
         SCOPED_TRACE(cCase.pchName);
         vWriteFile(strPath("trailing.qov"), vecJoined(vecDocument(4), cCase.vecTrailing));

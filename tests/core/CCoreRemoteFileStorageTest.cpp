@@ -50,7 +50,10 @@ protected:
         return CControlBinding(CControlBinding::TARGET_CORE, 0, 0, lMethod, 0, 0);
     }
     bool bEnabled(int32_t lMethod) { return m_cCore.bIsControlEnabled(CControlMessage(cCoreBinding(lMethod))); }
-    int32_t lStorePercent() { return m_cCore.cGetControlValue(CControlMessage(cCoreBinding(CORE_METHOD_SET_STORE_PROGRESS))).m_lValue; }
+    int32_t lStorePercent()
+    {
+        return m_cCore.cGetControlValue(CControlMessage(cCoreBinding(CORE_METHOD_SET_STORE_PROGRESS))).m_lValue;
+    }
 
     bool bRunUntil(const std::function<bool()>& fnDone) { return m_cServices.cQueue().bRunUntil(fnDone, 30s); }
     // Nothing waits to be sent to the unit or answered by it.
@@ -172,4 +175,25 @@ TEST_F(CCoreRemoteFileStorageTest, AFileStoredOnTheSimulatedJuxUnitShowsItsProgr
     EXPECT_FALSE(pcUnit->bHasRemoteFile());
     EXPECT_FALSE(bEnabled(CORE_METHOD_LOAD_REMOTE_FILE));
     EXPECT_TRUE(m_cServices.cWindow().m_cAlerts.empty());
+}
+
+TEST_F(CCoreRemoteFileStorageTest, AStoreTheSimulatedUnitStopsAnsweringEndsWithAMessageAndClaimsNoFile)
+{
+    CDevice* pcUnit = pcGoOnline();
+    ASSERT_NE(pcUnit, nullptr);
+    vRun(CORE_METHOD_ADD_PAGE);
+    vRun(CORE_METHOD_SELECT_REMOTE_FILE_DEVICE, static_cast<int32_t>(pcUnit->m_ulDeviceID));
+
+    // The simulator halted: the start of the store goes unanswered.
+    m_cSim.vSuspend();
+    vRun(CORE_METHOD_STORE_REMOTE_FILE);
+    EXPECT_TRUE(m_cCore.cGetRemoteFileProgress().m_bInProgress);
+    ASSERT_TRUE(bRunUntil([this] { return !m_cServices.cWindow().m_cAlerts.empty(); }));
+    m_cSim.vResume();
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+              std::vector<std::string>{"Remote file store failed, the device stopped answering"});
+    ASSERT_TRUE(bRunUntil([this] { return !m_cCore.cGetRemoteFileProgress().m_bInProgress; }));
+    EXPECT_EQ(lStorePercent(), 0);
+    // Nothing was stored, so a second store asks nothing about overwriting a file.
+    EXPECT_FALSE(pcUnit->bHasRemoteFile());
 }

@@ -143,20 +143,35 @@ TEST_F(CCoreRemoteFileTest, StoreProgressKeepsOnlyAPercentageFromOneToAHundred)
 TEST_F(CCoreRemoteFileTest, TheEditorIsEnabledOnlineWithAStorageDeviceAndItsStorageButtonsByTheStoredFile)
 {
     // The editor's own controls, the ones enabled by the same rule, and the ones that never are.
-    const std::vector<int32_t> vecRuleE = {
-        CORE_METHOD_SELECT_REMOTE_FILE_DEVICE, CORE_METHOD_SELECT_LOGO_FILE,     CORE_METHOD_CLEAR_LOGO,
-        CORE_METHOD_SELECT_USER,               CORE_METHOD_ADD_USER,             CORE_METHOD_DELETE_USER,
-        CORE_METHOD_SELECT_PAGE,               CORE_METHOD_ADD_PAGE,             CORE_METHOD_DELETE_PAGE,
-        CORE_METHOD_SELECT_PAGE_ITEM,          CORE_METHOD_SET_GAIN_ITEM_MIN,    CORE_METHOD_SET_GAIN_ITEM_MAX,
-        CORE_METHOD_SET_GAIN_ITEM_INCREMENT,   CORE_METHOD_SET_GAIN_ITEM_OFFSET, CORE_METHOD_SET_GAIN_ITEM_PERCENT,
-        CORE_METHOD_SET_GAIN_ITEM_MIN_MUTES,   CORE_METHOD_ITEM_PRESET_LIST,     CORE_METHOD_ADD_PRESET_TO_ITEM,
-        CORE_METHOD_AVAILABLE_GAIN_TREE,       CORE_METHOD_ADD_GAIN_TO_ITEM,     CORE_METHOD_REFRESH_REMOTE_PANEL,
-        CORE_METHOD_ADD_STATE_TO_ITEM,         CORE_METHOD_ADD_SOURCE_TO_STATE,  CORE_METHOD_REMOVE_METER_FROM_ITEM};
+    const std::vector<int32_t> vecRuleE = {CORE_METHOD_SELECT_REMOTE_FILE_DEVICE,
+                                           CORE_METHOD_SELECT_LOGO_FILE,
+                                           CORE_METHOD_CLEAR_LOGO,
+                                           CORE_METHOD_SELECT_USER,
+                                           CORE_METHOD_ADD_USER,
+                                           CORE_METHOD_DELETE_USER,
+                                           CORE_METHOD_SELECT_PAGE,
+                                           CORE_METHOD_ADD_PAGE,
+                                           CORE_METHOD_DELETE_PAGE,
+                                           CORE_METHOD_SELECT_PAGE_ITEM,
+                                           CORE_METHOD_SET_GAIN_ITEM_MIN,
+                                           CORE_METHOD_SET_GAIN_ITEM_MAX,
+                                           CORE_METHOD_SET_GAIN_ITEM_INCREMENT,
+                                           CORE_METHOD_SET_GAIN_ITEM_OFFSET,
+                                           CORE_METHOD_SET_GAIN_ITEM_PERCENT,
+                                           CORE_METHOD_SET_GAIN_ITEM_MIN_MUTES,
+                                           CORE_METHOD_ITEM_PRESET_LIST,
+                                           CORE_METHOD_ADD_PRESET_TO_ITEM,
+                                           CORE_METHOD_AVAILABLE_GAIN_TREE,
+                                           CORE_METHOD_ADD_GAIN_TO_ITEM,
+                                           CORE_METHOD_REFRESH_REMOTE_PANEL,
+                                           CORE_METHOD_ADD_STATE_TO_ITEM,
+                                           CORE_METHOD_ADD_SOURCE_TO_STATE,
+                                           CORE_METHOD_REMOVE_METER_FROM_ITEM};
     const std::vector<int32_t> vecAlways = {CORE_METHOD_SELECT_ITEM_COLOUR, CORE_METHOD_PAGE_ITEM_ACTION,
                                             CORE_METHOD_SET_STORE_PROGRESS};
-    const std::vector<int32_t> vecNever = {CORE_METHOD_SET_USER_NAME, CORE_METHOD_SET_USER_PIN,
+    const std::vector<int32_t> vecNever = {CORE_METHOD_SET_USER_NAME,        CORE_METHOD_SET_USER_PIN,
                                            CORE_METHOD_SET_PAGE_USER_ACCESS, CORE_METHOD_MOVE_PAGE_ITEM,
-                                           CORE_METHOD_SET_PAGE_NAME, CORE_METHOD_SET_ITEM_NAME};
+                                           CORE_METHOD_SET_PAGE_NAME,        CORE_METHOD_SET_ITEM_NAME};
     struct CCase
     {
         const char* pchName;
@@ -237,10 +252,7 @@ public:
     {
         m_vecActions.emplace_back(lItem, cMessage.m_lValue);
     }
-    CRemotePageSettings cGetPageSettings(int32_t lItem, const CControlMessage&) const override
-    {
-        return {lItem * 10};
-    }
+    CRemotePageSettings cGetPageSettings(int32_t lItem, const CControlMessage&) const override { return {lItem * 10}; }
 
     std::vector<std::pair<int32_t, int32_t>> m_vecActions;
 };

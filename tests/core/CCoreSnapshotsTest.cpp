@@ -6,8 +6,8 @@
 #include "devsim/CSimLoopbackBlock.h"
 #include "devsim/CSimRecord.h"
 #include "support/CScriptedServices.h"
-#include "support/RunCoreMethod.h"
 #include "support/CTestDevice.h"
+#include "support/RunCoreMethod.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -11,9 +11,9 @@
 
 // The Jux side of a simulated unit: seven settings sections per settings set, 100 presets, the mode bytes, the
 // names of 16 network inputs (GET_NETWORK_CHANNEL_NAMES) and of 16 network outputs (request 154), and the
-// wall-panel remote file (CSimJuxRemoteFile). A request for a whole channel {channel, block -1, GET_DEVICE_INFO} is answered with the channel's record when one is
-// set (304 bytes for inputs 0-7, 520 for outputs 8-15, in the unit's own layout), else acknowledged like every other
-// channel record.
+// wall-panel remote file (CSimJuxRemoteFile). A request for a whole channel {channel, block -1, GET_DEVICE_INFO} is
+// answered with the channel's record when one is set (304 bytes for inputs 0-7, 520 for outputs 8-15, in the unit's own
+// layout), else acknowledged like every other channel record.
 class CSimJuxUnit
 {
 public:

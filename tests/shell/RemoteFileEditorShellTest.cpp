@@ -142,7 +142,7 @@ protected:
         return dynamic_cast<CRemoteFileBasicPage&>(*cCore().cGetRemoteFile().m_vPages.at(0));
     }
 
-    CSimJuxUnit m_cUnit{m_cFleet.cUnit(0)};
+    CSimJuxUnit& m_cUnit = m_cFleet.cJuxUnit(0);
 };
 
 // What the user put into a remote file, in words, to compare one file with another.

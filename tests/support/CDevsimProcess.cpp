@@ -36,6 +36,8 @@ CDevsimProcess::~CDevsimProcess()
     if (m_iPid <= 0)
         return;
     kill(m_iPid, SIGTERM);
+    // A halted program takes the signal only once it goes on.
+    kill(m_iPid, SIGCONT);
     int iStatus = 0;
     waitpid(m_iPid, &iStatus, 0);
 }
@@ -66,4 +68,16 @@ std::string CDevsimProcess::strOutput() const
     std::ostringstream cText;
     cText << cFile.rdbuf();
     return cText.str();
+}
+
+void CDevsimProcess::vSuspend()
+{
+    if (m_iPid > 0)
+        kill(m_iPid, SIGSTOP);
+}
+
+void CDevsimProcess::vResume()
+{
+    if (m_iPid > 0)
+        kill(m_iPid, SIGCONT);
 }

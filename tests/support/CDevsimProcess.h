@@ -20,6 +20,9 @@ public:
     bool bWaitUntilReady(std::chrono::milliseconds cTimeout);
     // What the program printed so far.
     std::string strOutput() const;
+    // Halts the program, so that its units answer nothing, and lets it go on; what arrived meanwhile waits.
+    void vSuspend();
+    void vResume();
 
 private:
     pid_t m_iPid = -1;

@@ -281,6 +281,33 @@ TEST_F(CJuxDeviceMessagesTest, AOneBlockStoreSendsTheBlockThenFinishesThenSendsT
               std::vector<std::string>{"Remote file store failed, error code 5"});
 }
 
+TEST_F(CJuxDeviceMessagesTest, AStoreStartedWhileTheUnitWasAwayEndsWithAMessageWhenItConnectsAgain)
+{
+    {
+        std::lock_guard cLock(m_pcDevice->m_cMutex);
+        m_pcDevice->m_cRemoteFile.m_cInfo.m_strName = "Before";
+    }
+    CRemoteFile cFile;
+    cFile.m_cInfo.m_strName = "Pages";
+    CRemoteFileLoadSaveInfo cProgress;
+    m_pcDevice->vStartRemoteFileStore(cFile, cProgress);
+    {
+        // Connecting again empties the queue, the store's start with it, and reads the unit afresh.
+        std::lock_guard cLock(m_pcDevice->m_cMutex);
+        m_pcDevice->vClearMessageQueue();
+        m_pcDevice->vSyncSettingsOnConnect(0);
+        EXPECT_FALSE(m_pcDevice->m_bStoringRemoteFile);
+        EXPECT_EQ(m_pcDevice->m_cRemoteFile.m_cInfo.m_strName, "Before");
+    }
+    m_cServices.cQueue().bRunUntil([this] { return !m_cServices.cWindow().m_cAlerts.empty(); },
+                                   std::chrono::seconds(5));
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+              std::vector<std::string>{CJuxDevice::REMOTE_FILE_STORE_STOPPED});
+    // The read's answer is taken: the unit holds no file.
+    vDeliver(GET_REMOTE_FILE_INFO, CByteBuilder().cAddInt32(0));
+    EXPECT_FALSE(m_pcDevice->bHasRemoteFile());
+}
+
 TEST_F(CJuxDeviceMessagesTest, TheConnectReadAnsweringDuringAStoreLeavesTheFileBeingStored)
 {
     CRemoteFile cFile;

@@ -119,7 +119,7 @@ protected:
             CJuxDevice& cDevice = cAddJux();
             cDevice.vSetAddresses(m_cBlock.strUnitAddress(ulUnit), m_cBlock.strApplicationAddress());
             m_cDevices.push_back(&cDevice);
-            m_cUnits.push_back(std::make_unique<CSimJuxUnit>(m_pcFleet->cUnit(ulUnit)));
+            m_cUnits.push_back(&m_pcFleet->cJuxUnit(ulUnit));
         }
     }
 
@@ -205,7 +205,7 @@ protected:
 
     CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
     std::unique_ptr<CSimFleet> m_pcFleet;
-    std::vector<std::unique_ptr<CSimJuxUnit>> m_cUnits;
+    std::vector<CSimJuxUnit*> m_cUnits;
     std::vector<CJuxDevice*> m_cDevices;
     std::vector<CSimSectionedImage> m_cImages;
 };
@@ -516,7 +516,8 @@ TEST_F(CJuxSyncFixture, AStoreTheUnitStopsAnsweringEndsWithAMessageAndTheCopyOfW
         Handler fnHandler;
         std::string strAlert;
     };
-    for (const CCase& cCase : {
+    for (const CCase& cCase :
+         {
              // The unit that acknowledged the start and then did nothing, as the unit of qov-devsim did.
              CCase{"acknowledges the start only", START_REMOTE_FILE_STORE, Handler(),
                    CJuxDevice::REMOTE_FILE_STORE_STOPPED},
