@@ -148,3 +148,14 @@ EDeviceFamily eGetDeviceFamily(uint32_t ulType)
             return eFamily;
     return EDeviceFamily::None;
 }
+
+std::vector<uint32_t> vecGetFamilyTypeCodes(EDeviceFamily eFamily)
+{
+    std::vector<uint32_t> vecCodes;
+    if (eFamily == EDeviceFamily::None)
+        return vecCodes;
+    for (uint32_t ulCode = 0; ulCode < CODE_LIMIT; ++ulCode)
+        if (eGetDeviceFamily(ulCode) == eFamily)
+            vecCodes.push_back(ulCode);
+    return vecCodes;
+}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 // What a device type code says about the model: its brand, how its outputs are named, and the device family
 // that serves it.
@@ -35,3 +36,5 @@ enum class EDeviceFamily
 
 // The family whose class is created for a type code; None for every code that creates no device.
 EDeviceFamily eGetDeviceFamily(uint32_t ulType);
+// Every type code of the family, ascending; none for None.
+std::vector<uint32_t> vecGetFamilyTypeCodes(EDeviceFamily eFamily);

@@ -78,7 +78,7 @@ RoutingWizardWindowController::RoutingWizardWindowController(CCore& cCore, CRout
     pcLayout->addWidget(pcButtons);
 
     updateLinks();
-    initXoverTab();
+    vSizeForWidestState();
 }
 
 uint32_t RoutingWizardWindowController::ulRunDialog(uint32_t ulDeviceID)
@@ -208,6 +208,24 @@ QWidget* RoutingWizardWindowController::pcBuildCrossoverTab()
     pcGrid->addWidget(m_pcApplyXover, iRow++, 0, 1, 4);
     pcGrid->addWidget(m_pcResetXover, iRow, 0, 1, 4);
     return pcTab;
+}
+
+void RoutingWizardWindowController::vSizeForWidestState()
+{
+    // A window that grew when a mode brings in the crossover would move its buttons under the mouse: it opens at
+    // the size of its largest state, each offered mode's crossover laid out in turn, and keeps it.
+    const uint32_t ulChosen = m_ulRoutingMode;
+    QSize cSize = sizeHint();
+    for (uint32_t ulMode = 0; ulMode < 8; ++ulMode)
+        if ((m_cSetup.ulModesOffered >> ulMode & 1u) != 0)
+        {
+            m_ulRoutingMode = ulMode;
+            initXoverTab();
+            cSize = cSize.expandedTo(sizeHint());
+        }
+    m_ulRoutingMode = ulChosen;
+    initXoverTab();
+    resize(cSize);
 }
 
 QAbstractButton* RoutingWizardWindowController::pcGetModeButton(uint32_t ulMode) const

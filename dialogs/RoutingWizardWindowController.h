@@ -80,6 +80,8 @@ private:
     void autoChannelNamingChanged(bool bOn);
     void updateLinks();
     void initXoverTab();
+    // Gives the window the size of its largest state once, so that it keeps its shape and its buttons their place.
+    void vSizeForWidestState();
     void getXoverData();
     void hideCrossoverTab();
     void showCrossoverTab();

@@ -8,7 +8,7 @@ PACKAGES=(
   qt6-base-dev qt6-svg-dev libgl-dev
   fonts-oxygen
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth x11-utils iproute2
+  xvfb xauth x11-utils xdotool iproute2
   clang-14 libclang-rt-14-dev lld
 )
 

@@ -5,6 +5,7 @@
 #include "core/CCore.h"
 #include "core/CFileSystemPath.h"
 #include "core/CoreMethods.h"
+#include "dialogs/AboutBox.h"
 #include "dialogs/ApplicationPrefsDialogWindowController.h"
 #include "dialogs/MatchDeviceWindowController.h"
 #include "panels/CBaseControlPanel.h"
@@ -24,7 +25,6 @@
 
 #include <QApplication>
 #include <QMenu>
-#include <QMessageBox>
 #include <algorithm>
 #include <climits>
 
@@ -91,8 +91,7 @@ bool AppDelegate::bFinishLaunching()
     connect(cWindow.m_pcUndoAction, &QAction::triggered, this, [this] { m_pcCore->vUndo(1); });
     connect(cWindow.m_pcRedoAction, &QAction::triggered, this, [this] { m_pcCore->vRedo(1); });
     connect(cWindow.m_pcPreferencesAction, &QAction::triggered, this, [this] { showPreferencesDialog(); });
-    connect(cWindow.m_pcAboutAction, &QAction::triggered, this,
-            [this] { QMessageBox::about(m_pcMainWindow.get(), "About Qov", "Qov"); });
+    connect(cWindow.m_pcAboutAction, &QAction::triggered, this, [this] { AboutBox::vShow(m_pcMainWindow.get()); });
     connect(cWindow.m_pcOpenRecentMenu, &QMenu::aboutToShow, this, [this] { vBuildOpenRecentMenu(); });
     for (QMenu* pcMenu : cWindow.findChildren<QMenu*>())
         connect(pcMenu, &QMenu::aboutToShow, this, [this] { validateMenuItems(); });

@@ -66,7 +66,8 @@ public:
     bool OnFileOpen();
     bool OnFileOpenRecent(const std::wstring& strPath);
     // A document the desktop hands to the program, on its command line or through a later start: opened as Open
-    // Recent opens one, the save question first, once no modal window is up.
+    // Recent opens one, the save question first, once no modal window is up. The main window comes forward;
+    // online, nothing opens and the user is told why.
     void vOpenHandedDocument(const QString& strPath);
     // Brings the main window to the front, for a later start without a document.
     void vBringForward();
@@ -80,6 +81,7 @@ public:
     void setTitleToUntitled();
 
     // Device menu.
+    // Puts a submenu of models for each family, then one of the wall panels, before the menu's first item.
     void buildDeviceMenu(QMenu* pcMenu);
     // Pops the models up as a menu and adds a device of the one chosen.
     void OnDeviceMenu();

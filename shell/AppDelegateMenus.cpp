@@ -2,28 +2,18 @@
 
 #include "core/CCore.h"
 #include "core/UserInterfaceBridge.h"
+#include "devices/DeviceModels.h"
 #include "shell/MainWindowController.h"
 #include "shell/RecentDocuments.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QFileInfo>
 #include <QMenu>
 #include <QTimer>
 
 namespace
 {
-struct CDeviceMenuEntry
-{
-    int32_t lTypeCode;
-    const char* pchTitle;
-};
-
-// The models that the Device menu adds, in menu order, tagged with their type codes.
-const CDeviceMenuEntry DEVICE_MENU[] = {{313, "Qov Mok 313"}, {314, "Qov Mok 314"}, {202, "Qov Rav 202"},
-                                        {305, "Qov Mok 305"}, {225, "Qov Rav 225"}, {206, "Qov Rav 206"},
-                                        {207, "Qov Rav 207"}, {228, "Qov Rav 228"}, {521, "Qov Jux 521"},
-                                        {522, "Qov Jux 522"}, {524, "Qov Jux 524"}, {407, "Qov Vyb 407"}};
-
 const char* const DOCUMENT_TYPE = "qov";
 constexpr int HANDED_DOCUMENT_WAIT_MS = 250;
 const char* const UNTITLED = "Untitled";
@@ -72,6 +62,17 @@ void AppDelegate::vOpenHandedDocument(const QString& strPath)
         return;
     }
     vBringForward();
+    // Online, the program opens no document; the user who asked for one is told why nothing opened.
+    if (m_pcCore->bIsOnline())
+    {
+        cWindowServices().vShowAlert(
+            "The document was not opened.",
+            (QString::fromUtf8("“%1” cannot be opened while Qov is online. Choose Device > Go Offline, then "
+                               "open it again.")
+                 .arg(QFileInfo(strPath).fileName()))
+                .toStdString());
+        return;
+    }
     OnFileOpenRecent(strPath.toStdWString());
 }
 
@@ -201,22 +202,25 @@ void AppDelegate::validateMenuItems()
 void AppDelegate::buildDeviceMenu(QMenu* pcMenu)
 {
     QAction* pcBefore = pcMenu->actions().value(0, nullptr);
-    for (const CDeviceMenuEntry& cEntry : DEVICE_MENU)
+    for (const CDeviceModelGroup& cGroup : vecGetDeviceModelGroups())
     {
-        auto* pcItem = new QAction(cEntry.pchTitle, pcMenu);
-        pcItem->setData(cEntry.lTypeCode);
-        connect(pcItem, &QAction::triggered, this, [this, lType = cEntry.lTypeCode] { createDevice(lType); });
-        pcMenu->insertAction(pcBefore, pcItem);
+        auto* pcGroupMenu = new QMenu(cGroup.pchTitle, pcMenu);
+        for (const CDeviceModel& cModel : cGroup.vecModels)
+        {
+            QAction* pcItem = pcGroupMenu->addAction(cModel.pchName);
+            pcItem->setData(static_cast<int>(cModel.ulTypeCode));
+            connect(pcItem, &QAction::triggered, this,
+                    [this, lType = static_cast<int32_t>(cModel.ulTypeCode)] { createDevice(lType); });
+        }
+        pcMenu->insertMenu(pcBefore, pcGroupMenu);
     }
 }
 
 void AppDelegate::OnDeviceMenu()
 {
-    CPopupMenuRequest cRequest{"Contextual Menu", {}};
-    for (const CDeviceMenuEntry& cEntry : DEVICE_MENU)
-        cRequest.cItems.push_back({cEntry.pchTitle, cEntry.lTypeCode});
-    if (const std::optional<int32_t> lType = cWindowServices().lRunPopupMenu(cRequest))
-        createDevice(*lType);
+    QMenu cMenu("Contextual Menu");
+    buildDeviceMenu(&cMenu);
+    cMenu.exec(QCursor::pos());
 }
 
 void AppDelegate::createDevice(int32_t lTypeCode)

@@ -37,7 +37,8 @@ MainWindowController::MainWindowController(std::function<void()> fnClose) : m_fn
     pcLayout->setColumnStretch(1, 1);
     setCentralWidget(pcContent);
 
-    QMenu* pcFile = menuBar()->addMenu("File");
+    // Alt and the underlined letter open a menu from the keyboard.
+    QMenu* pcFile = menuBar()->addMenu("&File");
     m_pcNewAction = pcFile->addAction("New");
     m_pcNewAction->setShortcut(QKeySequence::New);
     m_pcOpenAction = pcFile->addAction("Open...");
@@ -52,7 +53,7 @@ MainWindowController::MainWindowController(std::function<void()> fnClose) : m_fn
     m_pcQuitAction = pcFile->addAction("Quit Qov");
     m_pcQuitAction->setShortcut(QKeySequence::Quit);
 
-    QMenu* pcEdit = menuBar()->addMenu("Edit");
+    QMenu* pcEdit = menuBar()->addMenu("&Edit");
     m_pcUndoAction = pcEdit->addAction("Undo");
     m_pcUndoAction->setShortcut(QKeySequence::Undo);
     m_pcRedoAction = pcEdit->addAction("Redo");
@@ -62,13 +63,13 @@ MainWindowController::MainWindowController(std::function<void()> fnClose) : m_fn
     m_pcPreferencesAction->setShortcut(QKeySequence::Preferences);
     m_pcPreferencesAction->setMenuRole(QAction::PreferencesRole);
 
-    QMenu* pcView = menuBar()->addMenu("View");
+    QMenu* pcView = menuBar()->addMenu("&View");
     m_pcSystemViewAction = pcView->addAction("System View");
 
-    m_pcDeviceMenu = menuBar()->addMenu("Device");
+    m_pcDeviceMenu = menuBar()->addMenu("&Device");
     m_pcGoOnlineAction = m_pcDeviceMenu->addAction("Go Online");
 
-    QMenu* pcHelp = menuBar()->addMenu("Help");
+    QMenu* pcHelp = menuBar()->addMenu("&Help");
     m_pcAboutAction = pcHelp->addAction("About Qov");
 }
 

@@ -2,13 +2,13 @@
 #include "devices/hul/CHulDevice.h"
 
 #include "core/CCore.h"
+#include "devices/DeviceModels.h"
 #include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>
 #include <array>
 #include <string>
-#include <utility>
 
 namespace
 {
@@ -26,16 +26,8 @@ const CXPString FACE("Oxygen");
 const CXPColour GREY{255, 200, 200, 200};
 const CXPColour LIGHT_GREY{255, 221, 221, 221};
 
-// One model caption per type code of the models that have one.
-const std::array<std::pair<uint32_t, const char*>, 9> MODEL_CAPTIONS = {{{203, "Qov Hul 203"},
-                                                                         {208, "Kob Hul 208"},
-                                                                         {219, "Kob Hul 219"},
-                                                                         {223, "Kob Hul 223"},
-                                                                         {226, "Kob Hul 226"},
-                                                                         {227, "Brellin Hul 227"},
-                                                                         {229, "Hul 229"},
-                                                                         {234, "Osker Hul 234"},
-                                                                         {238, "Tandrel Hul 238"}}};
+// The models whose model line names them.
+constexpr std::array<uint32_t, 9> CAPTIONED_MODELS = {203, 208, 219, 223, 226, 227, 229, 234, 238};
 
 enum class ERackStyle
 {
@@ -314,9 +306,8 @@ uint32_t CHulDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& c
 
 CXPString CHulDevice::strModelCaption() const
 {
-    for (const auto& [ulType, pchCaption] : MODEL_CAPTIONS)
-        if (ulType == m_ulDeviceType)
-            return CXPString(pchCaption);
+    if (std::find(CAPTIONED_MODELS.begin(), CAPTIONED_MODELS.end(), m_ulDeviceType) != CAPTIONED_MODELS.end())
+        return CXPString(pchGetModelName(m_ulDeviceType));
     const ERackStyle eStyle = eRackStyle(*this);
     if (eStyle == ERackStyle::BRELLIN || eStyle == ERackStyle::OSKER || bIsTandrelDevice())
         return m_strName;

@@ -2,6 +2,7 @@
 #include "devices/jux/CJuxDevice.h"
 
 #include "core/CCore.h"
+#include "devices/DeviceModels.h"
 #include "devices/ProcessorSysMonTile.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/MeterBar.h"
@@ -22,39 +23,8 @@ const CXPString FACE("Oxygen");
 const CXPColour LIGHT_TEXT{255, 200, 200, 200};
 const CXPColour BRAND{255, 0, 156, 190};
 
-// The model line under the name; empty for the model that shows its name again.
-const char* pchModelTitle(uint32_t ulType)
-{
-    switch (ulType)
-    {
-    case 501:
-        return "Jux 88D";
-    case 506:
-        return "Nuv 88D";
-    case 508:
-        return "Jux 88";
-    case 511:
-        return "Qov 48D-A";
-    case 512:
-        return "Qov 48D-B";
-    case 513:
-        return "Qov 48D-C";
-    case 514:
-        return "Qov 48D-D";
-    case 521:
-        return "Qov 48D-E";
-    case 522:
-        return "Qov 48D-F";
-    case 523:
-        return "Qov 48D-G";
-    case 524:
-        return "Qov 48D-H";
-    case 525:
-        return "Nuv 48D";
-    default:
-        return "";
-    }
-}
+// The model that shows its name again on the model line.
+constexpr uint32_t UNTITLED_MODEL = 526;
 } // namespace
 
 uint32_t CJuxDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cRect)
@@ -101,7 +71,7 @@ uint32_t CJuxDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& c
     const int32_t lDown = cName.bottom - cName.top + 4;
     const CXPRect cModel{cName.left + 1, cName.top + lDown, cName.right + 1, cName.bottom + lDown};
     const CXPString strTitle =
-        *pchModelTitle(m_ulDeviceType) != '\0' ? CXPString(pchModelTitle(m_ulDeviceType)) : m_strName;
+        m_ulDeviceType == UNTITLED_MODEL ? m_strName : CXPString(pchGetModelName(m_ulDeviceType));
     vDrawText(cContext, cModel, FACE, 10, strTitle, TEXT_LEFT | TEXT_TOP,
               bEdition || bIsNuvDevice() ? LIGHT_TEXT : BRAND);
 

@@ -2,6 +2,7 @@
 #include "devices/mok/CMokDevice.h"
 
 #include "core/CCore.h"
+#include "devices/DeviceModels.h"
 #include "devices/ProcessorSysMonTile.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/MeterBar.h"
@@ -128,7 +129,8 @@ uint32_t CMokDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& c
     const CXPRect cModel{cName.left + lRight, cName.top + lDown, cName.right + lRight, cName.bottom + lDown};
     const bool bHouse = !bQov && !bBrellin && !bIsOskerDevice() && !bIsPilskDevice() && !bIsGravenDevice() &&
                         !bIsTandrelDevice() && !bIsOssinDevice() && !bIsFumDevice();
-    vDrawText(cContext, cModel, FACE, 10, CXPString("Mok 4x8"), TEXT_LEFT | TEXT_TOP, bHouse ? BRAND : LIGHT_TEXT);
+    vDrawText(cContext, cModel, FACE, 10, CXPString(pchGetModelName(m_ulDeviceType)), TEXT_LEFT | TEXT_TOP,
+              bHouse ? BRAND : LIGHT_TEXT);
     vDrawRackTileStatus(*this, cContext, cRect, m_pcWarningIcon.get());
     return RACK_TILE_HEIGHT;
 }

@@ -335,8 +335,6 @@ private:
     void vRedrawWholePanel();
     // The lowest channel of each link group hands its processing to the others of the group.
     void vCopyToLinkedChannels();
-    // The model's title on the rack tile; null for a model without one.
-    const char* pchGetModelTitle();
     // A query of one parameter of the channel.
     CControlMessage cQuery(uint32_t ulChannel, int32_t lObject, int32_t lParameter) const;
     // The channel and the channels of its kind linked with it.

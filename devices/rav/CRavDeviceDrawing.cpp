@@ -2,6 +2,7 @@
 
 #include "core/CCore.h"
 #include "devices/CDeviceMutex.h"
+#include "devices/DeviceModels.h"
 #include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
 
@@ -81,19 +82,6 @@ void vDrawBar(CGraphicsContext& cContext, const CXPRect& cBar, double dLevel, do
 }
 } // namespace
 
-const char* CRavDevice::pchGetModelTitle()
-{
-    switch (ulGetNumOutputs())
-    {
-    case 8:
-        return "Rav 4x8";
-    case 6:
-        return "Rav 4x6";
-    default:
-        return nullptr;
-    }
-}
-
 uint32_t CRavDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cTile)
 {
     if (pcContext == nullptr)
@@ -153,9 +141,8 @@ uint32_t CRavDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& c
     }
     const CXPColour cText = cGreyBytes(200);
     vDrawText(cContext, cNormalised(cName), FACE, 12, m_strName, lNameFlags, cText);
-    const char* pchTitle = pchGetModelTitle();
-    vDrawText(cContext, cNormalised(cTitle), FACE, 10, pchTitle != nullptr ? CXPString(pchTitle) : m_strName,
-              TEXT_LEFT | TEXT_TOP, cText);
+    vDrawText(cContext, cNormalised(cTitle), FACE, 10, CXPString(pchGetModelName(m_ulDeviceType)), TEXT_LEFT | TEXT_TOP,
+              cText);
 
     const CXPRect cLamp{Rt - ulScale(20), B - ulScale(15), Rt - ulScale(10), B - ulScale(5)};
     const uint32_t ulLamp = !m_bOnline ? 0 : bIsFirmwareUpdateAvailable() ? 2 : 1;

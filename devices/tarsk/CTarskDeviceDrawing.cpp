@@ -2,6 +2,7 @@
 #include "devices/tarsk/CTarskDevice.h"
 
 #include "core/CCore.h"
+#include "devices/DeviceModels.h"
 #include "devices/ProcessorSysMonTile.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/MeterBar.h"
@@ -18,7 +19,6 @@ constexpr float METER_SILENT_DB = -200.0F;
 // Below this gain reduction (1/100 dB) the limiter counts as acting.
 constexpr int32_t LIMITING_BELOW = -50;
 constexpr uint32_t TYPE_TARSK = 502;
-constexpr uint32_t TYPE_NUV_16 = 505;
 const CXPString FACE("Oxygen");
 const CXPColour LIGHT_TEXT{255, 200, 200, 200};
 const CXPColour BRAND{255, 0, 156, 190};
@@ -68,8 +68,8 @@ uint32_t CTarskDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect&
     if (m_ulDeviceType == TYPE_TARSK)
         vDrawText(cContext, cModel, FACE, 10, CXPString("Tarsk"), TEXT_LEFT | TEXT_TOP, BRAND);
     else
-        vDrawText(cContext, cModel, FACE, 10, CXPString(m_ulDeviceType == TYPE_NUV_16 ? "Nuv M16" : "Nuv M16 Master"),
-                  TEXT_LEFT | TEXT_TOP, LIGHT_TEXT);
+        vDrawText(cContext, cModel, FACE, 10, CXPString(pchGetModelName(m_ulDeviceType)), TEXT_LEFT | TEXT_TOP,
+                  LIGHT_TEXT);
 
     vDrawRackTileStatus(*this, cContext, cRect, m_pcWarningIcon.get());
     return RACK_TILE_HEIGHT;

@@ -38,8 +38,6 @@ class CWuxDevice : public CDSPDevice, public ChannelMenuTags
 {
 public:
     static constexpr uint32_t WUX_TYPE = 319;
-    // The model's name on its rack tile and in its editor's title.
-    static constexpr const char* MODEL_TITLE = "Wux 88";
     static constexpr uint32_t NUM_PRESETS = 100;
     static constexpr uint32_t MAX_CHANNELS = 16;
     static constexpr uint32_t NUM_MODULE_SLOTS = 8;

@@ -2,6 +2,7 @@
 #include "devices/wux/CWuxDevice.h"
 
 #include "core/CCore.h"
+#include "devices/DeviceModels.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/MeterBar.h"
 #include "panels/SysMonTile.h"
@@ -71,7 +72,7 @@ uint32_t CWuxDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& c
     vDrawText(cContext, cName, FACE, 12, m_strName, TEXT_LEFT | TEXT_BOTTOM, LIGHT_TEXT);
     const int32_t lDown = cName.bottom - cName.top + 4;
     vDrawText(cContext, {cName.left + 1, cName.top + lDown, cName.right + 1, cName.bottom + lDown}, FACE, 10,
-              CXPString(CWuxDevice::MODEL_TITLE), TEXT_LEFT | TEXT_TOP, BRAND);
+              CXPString(pchGetModelName(m_ulDeviceType)), TEXT_LEFT | TEXT_TOP, BRAND);
 
     const bool bUpdate = m_bOnline && bIsFirmwareUpdateAvailable();
     const CXPRect cLamp{R - 20, B - 15, R - 10, B - 5};

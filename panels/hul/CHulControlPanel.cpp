@@ -2,6 +2,7 @@
 
 #include "controls/CButtonControl.h"
 #include "controls/CTextControl.h"
+#include "devices/DeviceModels.h"
 #include "devices/hul/CHulDevice.h"
 #include "drawing/DrawingPrimitives.h"
 
@@ -18,16 +19,8 @@ std::vector<CPagedEditorPanel::CPageRule> vecPageRules()
             {CHulControlPanel::PAGE_DEQ, {CHulControlPanel::PAGE_MIXER, CHulControlPanel::PAGE_EQ}, false}};
 }
 
-// The brand and model words of the models with a title of their own.
-constexpr std::array<std::pair<uint32_t, const char*>, 9> TITLE_PREFIXES = {{{203, "Qov Hul 203 - "},
-                                                                             {205, "Brellin Hul 205 - "},
-                                                                             {208, "Kob Hul 208 - "},
-                                                                             {219, "Kob Hul 219 - "},
-                                                                             {223, "Kob Hul 223 - "},
-                                                                             {226, "Kob Hul 226 - "},
-                                                                             {227, "Brellin Hul 227 - "},
-                                                                             {234, "Osker Hul 234 - "},
-                                                                             {238, "Tandrel Hul 238 - "}}};
+// The models whose window title names them first.
+constexpr std::array<uint32_t, 9> TITLED_MODELS = {203, 205, 208, 219, 223, 226, 227, 234, 238};
 } // namespace
 
 const std::array<const char*, CHulControlPanel::SHARED_IMAGE_COUNT> CHulControlPanel::SHARED_IMAGE_NAMES = {
@@ -100,13 +93,9 @@ uint32_t CHulControlPanel::ulGetHighlightColour()
 
 CXPString CHulControlPanel::strGetTitle()
 {
-    for (const auto& [ulType, pchPrefix] : TITLE_PREFIXES)
-        if (ulType == m_pcDevice->m_ulDeviceType)
-        {
-            CXPString strTitle(pchPrefix);
-            strTitle += m_pcDevice->m_strName;
-            return strTitle;
-        }
+    const uint32_t ulType = m_pcDevice->m_ulDeviceType;
+    if (std::find(TITLED_MODELS.begin(), TITLED_MODELS.end(), ulType) != TITLED_MODELS.end())
+        return strGetModelTitle(ulType, m_pcDevice->m_strName);
     return m_pcDevice->m_strName;
 }
 

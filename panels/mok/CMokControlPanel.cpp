@@ -6,6 +6,7 @@
 #include "controls/CGEQControl.h"
 #include "controls/CTextControl.h"
 #include "core/CCore.h"
+#include "devices/DeviceModels.h"
 #include "devices/mok/CMokDevice.h"
 #include "drawing/DrawingPrimitives.h"
 
@@ -29,32 +30,10 @@ std::vector<CPagedEditorPanel::CPageRule> vecPageRules()
     return vecRules;
 }
 
-// The brand and model words of the types with a title of their own; those that end in a model word run straight
-// into the name.
-struct CTitlePrefix
-{
-    uint32_t ulType;
-    const char* pchPrefix;
-};
-constexpr std::array<CTitlePrefix, 19> TITLE_PREFIXES = {{{235, "Dru DM-48 - "},
-                                                          {240, "Fum FM-48 - "},
-                                                          {301, "Kob Mok 48 - "},
-                                                          {302, "Kob Mok 48D - "},
-                                                          {303, "Osker OM-48 - "},
-                                                          {304, "Osker OM-48D - "},
-                                                          {305, "Qov QM-48 - "},
-                                                          {306, "Qov QM-48D - "},
-                                                          {311, "Kob Mok 48i - "},
-                                                          {312, "Kob Mok 48Di - "},
-                                                          {313, "Qov QM-48i - "},
-                                                          {314, "Qov QM-48Di - "},
-                                                          {315, "Brellin One 48 - "},
-                                                          {316, "Brellin One 48D - "},
-                                                          {317, "Fum FM-48i - "},
-                                                          {318, "Tandrel TM-48 - "},
-                                                          {320, "Pilsk PM-48 - "},
-                                                          {321, "Graven GA48"},
-                                                          {322, "Ossin Rack48"}}};
+// The models whose window title names them first; the last two run straight into the unit's name.
+constexpr std::array<uint32_t, 19> TITLED_MODELS = {235, 240, 301, 302, 303, 304, 305, 306, 311, 312,
+                                                    313, 314, 315, 316, 317, 318, 320, 321, 322};
+constexpr uint32_t FIRST_UNSEPARATED_MODEL = 321;
 } // namespace
 
 const std::array<const char*, CMokControlPanel::SHARED_IMAGE_COUNT> CMokControlPanel::SHARED_IMAGE_NAMES = {
@@ -158,12 +137,12 @@ uint32_t CMokControlPanel::ulGetHighlightColour()
 
 CXPString CMokControlPanel::strGetTitle()
 {
-    CXPString strTitle;
-    for (const CTitlePrefix& cPrefix : TITLE_PREFIXES)
-        if (cPrefix.ulType == m_pcDevice->m_ulDeviceType)
-            strTitle = cPrefix.pchPrefix;
-    strTitle += m_pcDevice->m_strName;
-    return strTitle;
+    const uint32_t ulType = m_pcDevice->m_ulDeviceType;
+    if (std::find(TITLED_MODELS.begin(), TITLED_MODELS.end(), ulType) == TITLED_MODELS.end())
+        return m_pcDevice->m_strName;
+    if (ulType >= FIRST_UNSEPARATED_MODEL)
+        return CXPString(std::string(pchGetModelName(ulType)) + m_pcDevice->m_strName.strGetString());
+    return strGetModelTitle(ulType, m_pcDevice->m_strName);
 }
 
 void CMokControlPanel::vSelectChannel(uint32_t ulChannel)

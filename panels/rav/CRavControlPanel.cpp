@@ -4,6 +4,7 @@
 #include "controls/CDEQControl.h"
 #include "controls/CPEQControl.h"
 #include "controls/CTextControl.h"
+#include "devices/DeviceModels.h"
 #include "devices/rav/CRavDevice.h"
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
@@ -26,27 +27,6 @@ constexpr uint64_t PREFIXED_TYPES = []
         ulMask |= uint64_t{1} << (ulType - FIRST_PREFIXED_TYPE);
     return ulMask;
 }();
-
-const char* pchBrandName(const CRavDevice& cDevice)
-{
-    if (cDevice.bIsQovDevice())
-        return "Qov";
-    if (cDevice.bIsBrellinDevice())
-        return "Brellin";
-    if (cDevice.bIsTandrelDevice())
-        return "Tandrel";
-    if (cDevice.bIsFumDevice())
-        return "Fum";
-    if (cDevice.bIsOskerDevice())
-        return "Osker";
-    if (cDevice.bIsNuvDevice())
-        return "Nuv";
-    if (cDevice.m_ulDeviceType == 216)
-        return "Mappel";
-    if (cDevice.m_ulDeviceType == 224)
-        return "Yod";
-    return "Kob";
-}
 } // namespace
 
 const std::array<const char*, CRavControlPanel::SHARED_IMAGE_COUNT> CRavControlPanel::SHARED_IMAGE_NAMES = {
@@ -211,11 +191,10 @@ void CRavControlPanel::vBuildTabOrder(uint32_t ulPage)
 CXPString CRavControlPanel::strGetTitle()
 {
     const uint32_t ulType = m_pcDevice->m_ulDeviceType;
-    std::string strTitle;
     if (ulType >= FIRST_PREFIXED_TYPE && ulType <= LAST_PREFIXED_TYPE &&
         (PREFIXED_TYPES & (uint64_t{1} << (ulType - FIRST_PREFIXED_TYPE))) != 0)
-        strTitle = std::string(pchBrandName(*m_pcDevice)) + " Rav " + std::to_string(ulType) + " - ";
-    return CXPString(strTitle + m_pcDevice->m_strName.strGetString());
+        return strGetModelTitle(ulType, m_pcDevice->m_strName);
+    return m_pcDevice->m_strName;
 }
 
 uint32_t CRavControlPanel::ulGetBrandColour()

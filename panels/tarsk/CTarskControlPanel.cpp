@@ -7,6 +7,7 @@
 #include "controls/CXoverTypeButtonControl.h"
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
+#include "devices/DeviceModels.h"
 #include "devices/tarsk/CTarskDevice.h"
 #include "drawing/DrawingPrimitives.h"
 
@@ -125,13 +126,7 @@ uint32_t CTarskControlPanel::ulGetHighlightColour()
 
 CXPString CTarskControlPanel::strGetTitle()
 {
-    CXPString strTitle = "Kob Tarsk - ";
-    if (m_pcDevice->m_ulDeviceType == 505)
-        strTitle = "Nuv NX-16 - ";
-    else if (m_pcDevice->m_ulDeviceType == 507)
-        strTitle = "Nuv NX-16M - ";
-    strTitle += m_pcDevice->m_strName;
-    return strTitle;
+    return strGetModelTitle(m_pcDevice->m_ulDeviceType, m_pcDevice->m_strName);
 }
 
 void CTarskControlPanel::vSelectChannel(uint32_t ulChannel)

@@ -7,6 +7,7 @@
 #include "controls/CDevicePresetListControl.h"
 #include "controls/CSourceSelectListControl.h"
 #include "controls/CWallPanelPageListControls.h"
+#include "devices/DeviceModels.h"
 #include "devices/wallpanels/CGirDevice.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
@@ -81,7 +82,7 @@ uint32_t CGirControlPanel::ulGetHighlightColour()
 CXPString CGirControlPanel::strGetTitle()
 {
     if (m_pcDevice->m_ulDeviceType == 401)
-        return CXPString("Kob Audio Jeb - " + m_pcDevice->m_strName.strGetString());
+        return strGetModelTitle(401, m_pcDevice->m_strName);
     return m_pcDevice->m_strName;
 }
 

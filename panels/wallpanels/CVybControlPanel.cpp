@@ -3,6 +3,7 @@
 #include "controls/CButtonControl.h"
 #include "controls/CTextControl.h"
 #include "controls/CWallPanelPageListControls.h"
+#include "devices/DeviceModels.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "devices/wallpanels/VybDeviceDialogs.h"
 #include "drawing/DrawingPrimitives.h"
@@ -29,9 +30,6 @@ constexpr const char* VYB_IMAGE_NAMES[] = {"KobLogoSmall",
                                            "VybOrientationLeftOn",
                                            "VybOrientationRightOff",
                                            "VybOrientationRightOn"};
-
-constexpr std::array<std::pair<uint32_t, const char*>, 3> TITLE_PREFIXES = {
-    {{405, "Kob Vyb 405 - "}, {406, "Vek Vyb 406 - "}, {407, "Qov Vyb 407 - "}}};
 
 // The page leaving is hidden before the one coming shows, each after the layout.
 std::vector<CPagedEditorPanel::CPageRule> vecPageRules()
@@ -104,11 +102,9 @@ uint32_t CVybControlPanel::ulGetHighlightColour()
 
 CXPString CVybControlPanel::strGetTitle()
 {
-    const auto itPrefix =
-        std::find_if(TITLE_PREFIXES.begin(), TITLE_PREFIXES.end(),
-                     [this](const auto& cPrefix) { return cPrefix.first == m_pcDevice->m_ulDeviceType; });
-    const std::string strPrefix = itPrefix != TITLE_PREFIXES.end() ? itPrefix->second : "";
-    return CXPString(strPrefix + m_pcDevice->m_strName.strGetString());
+    if (*pchGetModelName(m_pcDevice->m_ulDeviceType) == '\0')
+        return m_pcDevice->m_strName;
+    return strGetModelTitle(m_pcDevice->m_ulDeviceType, m_pcDevice->m_strName);
 }
 
 CBaseControl* CVybControlPanel::pcGetControl(int32_t lCode) const

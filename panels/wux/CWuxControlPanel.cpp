@@ -4,6 +4,7 @@
 #include "controls/CGRMeterControl.h"
 #include "controls/CMeterControl.h"
 #include "controls/CMokPresetControl.h"
+#include "devices/DeviceModels.h"
 #include "devices/wux/CWuxDevice.h"
 #include "drawing/DrawingPrimitives.h"
 
@@ -153,7 +154,7 @@ uint32_t CWuxControlPanel::ulGetDarkBrandColour() const
 CXPString CWuxControlPanel::strGetTitle()
 {
     if (m_pcDevice->m_ulDeviceType == CWuxDevice::WUX_TYPE)
-        return CXPString(std::string(CWuxDevice::MODEL_TITLE) + " - " + m_pcDevice->m_strName.strGetString());
+        return strGetModelTitle(CWuxDevice::WUX_TYPE, m_pcDevice->m_strName);
     return m_pcDevice->m_strName;
 }
 

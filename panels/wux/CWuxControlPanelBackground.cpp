@@ -16,6 +16,7 @@
 #include "controls/CTextControl.h"
 #include "controls/CXoverTypeButtonControl.h"
 #include "core/CCore.h"
+#include "devices/DeviceModels.h"
 #include "devices/wux/CWuxDevice.h"
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
@@ -138,7 +139,7 @@ void CWuxControlPanel::vDrawCommonFrame(CGraphicsContext& cContext, const CXPRec
     if (cDevice.m_ulDeviceType == CWuxDevice::WUX_TYPE && bMeets(cModel, cDirty))
     {
         vSetPanelFontSize(10);
-        vDrawText(cContext, cModel, "Oxygen", 10, CWuxDevice::MODEL_TITLE, FLAGS_LEFT_MIDDLE, KOB_BLUE);
+        vDrawText(cContext, cModel, "Oxygen", 10, pchGetModelName(CWuxDevice::WUX_TYPE), FLAGS_LEFT_MIDDLE, KOB_BLUE);
     }
     const CXPRect& cFirstTab = m_pcInputProcTab->m_cRect;
     const CXPRect cTabs{cFirstTab.left - ulScale(2), cFirstTab.top, m_pcSystemTab->m_cRect.right + ulScale(2),

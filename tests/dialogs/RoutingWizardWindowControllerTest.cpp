@@ -9,6 +9,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,7 +79,7 @@ TEST_F(RoutingWizardTest, OkAppliesModeLinksAndCrossoverAndQueuesTheSettings)
     vRunWizard(cRav,
                [](RoutingWizardWindowController& cWizard)
                {
-                   EXPECT_EQ(cWizard.pcGetTabs()->count(), 2);  // mix matrix: no crossover tab
+                   EXPECT_EQ(cWizard.pcGetTabs()->count(), 2); // mix matrix: no crossover tab
                    cWizard.pcGetModeButton(3)->click();
                    EXPECT_EQ(cWizard.pcGetTabs()->count(), 3);
                    EXPECT_EQ(cWizard.pcGetWayLabel(1)->text(), "LMF");
@@ -88,14 +89,14 @@ TEST_F(RoutingWizardTest, OkAppliesModeLinksAndCrossoverAndQueuesTheSettings)
                    EXPECT_EQ(cWizard.pcGetDelayField(0)->text(), "0.000");
                    EXPECT_EQ(cWizard.pcGetGainField(0)->text(), "0.0");
                    EXPECT_EQ(cWizard.pcGetTypeCombo(0)->currentText(), "24dB Linkwitz-Riley");
-                   EXPECT_EQ(cWizard.pcGetTypeCombo(0)->count(), 9);  // no 48 dB types at 96 kHz
+                   EXPECT_EQ(cWizard.pcGetTypeCombo(0)->count(), 9); // no 48 dB types at 96 kHz
                    // The output pairs of 2x4: rows of the second members are greyed out.
                    EXPECT_TRUE(cWizard.pcGetLinkBox(false, 0, 4)->isChecked());
                    EXPECT_FALSE(cWizard.pcGetLinkBox(false, 4, 4)->isEnabled());
                    cWizard.pcGetFrequencyField(0)->setText("1234.5");
                    cWizard.pcGetDelayField(1)->setText("1.2349");
                    cWizard.pcGetGainField(2)->setText("-3.25");
-                   cWizard.pcGetLimiterField(3)->setText("99999999");  // no device word holds it
+                   cWizard.pcGetLimiterField(3)->setText("99999999"); // no device word holds it
                    cWizard.pcGetTypeCombo(1)->setCurrentIndex(3);
                    cWizard.pcGetApplyXoverBox()->click();
                    cWizard.pcGetAutoNamingBox()->click();
@@ -204,4 +205,47 @@ TEST_F(RoutingWizardTest, ModesLinksAndTheCrossoverTabFollowTheEdits)
 
     // A device the core does not know opens nothing.
     EXPECT_EQ(cWindowServices().ulRunRoutingWizard(9999), 0u);
+}
+
+// Whatever a mode brings in or takes out, and whichever tab shows, the window keeps its size and OK its place.
+TEST_F(RoutingWizardTest, TheWindowKeepsItsSizeAndOkItsPlaceInEveryModeAndTab)
+{
+    for (const uint32_t ulType : {201u, 206u})
+    {
+        CRavDevice& cRav = cAddRav(ulType);
+        vRunWizard(cRav,
+                   [ulType](RoutingWizardWindowController& cWizard)
+                   {
+                       QPushButton* pcOK = nullptr;
+                       for (QPushButton* pcButton : cWizard.findChildren<QPushButton*>())
+                           if (pcButton->text() == "OK")
+                               pcOK = pcButton;
+                       ASSERT_NE(pcOK, nullptr);
+                       const auto fnShape = [&cWizard, pcOK]
+                       {
+                           QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                           const QPoint cOK = pcOK->mapTo(&cWizard, QPoint(0, 0));
+                           // Width, height, and OK's left and top in the window.
+                           return std::vector<int>{cWizard.width(), cWizard.height(), cOK.x(), cOK.y()};
+                       };
+                       const auto cOpened = fnShape();
+                       int iStates = 0;
+                       for (uint32_t ulMode = 0; ulMode < 8; ++ulMode)
+                       {
+                           if (cWizard.pcGetModeButton(ulMode)->isHidden())
+                               continue;
+                           cWizard.pcGetTabs()->setCurrentIndex(0);
+                           cWizard.pcGetModeButton(ulMode)->click();
+                           for (int iTab = 0; iTab < cWizard.pcGetTabs()->count(); ++iTab, ++iStates)
+                           {
+                               cWizard.pcGetTabs()->setCurrentIndex(iTab);
+                               EXPECT_EQ(fnShape(), cOpened)
+                                   << "type " << ulType << ", mode " << ulMode << ", tab " << iTab;
+                           }
+                       }
+                       // Every model offers modes with a crossover and without one.
+                       EXPECT_GE(iStates, 9) << ulType;
+                       vPress(cWizard, "Cancel");
+                   });
+    }
 }

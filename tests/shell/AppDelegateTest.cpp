@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "DeviceMenuEntries.h"
 #include "controls/CButtonControl.h"
 #include "core/CAppPreferences.h"
 #include "core/CControlMessage.h"
@@ -7,6 +8,9 @@
 #include "core/CFileSystemPath.h"
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
+#include "devices/CDevice.h"
+#include "devices/DeviceModels.h"
+#include "devices/DeviceTypeCodes.h"
 #include "panels/CBaseControlPanel.h"
 #include "panels/CSidebarView.h"
 #include "panels/CSysMonPanel.h"
@@ -17,6 +21,7 @@
 #include "shell/RecentDocuments.h"
 #include "shell/SyncSheetWrapper.h"
 #include "support/CFakeControl.h"
+#include "support/CRecordingGraphicsContext.h"
 #include "support/CTestDevice.h"
 #include "support/TestEnvironment.h"
 #include "support/qt/CScopedLoopbackNetwork.h"
@@ -27,12 +32,15 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QFile>
 #include <QFileDialog>
 #include <QImage>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextDocumentFragment>
 #include <QTimer>
 #include <algorithm>
 #include <filesystem>
@@ -40,6 +48,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
+#include <set>
 #include <stdexcept>
 
 namespace
@@ -389,15 +398,66 @@ TEST_F(AppDelegateTest, MenuItemsFollowTheDocumentState)
     EXPECT_EQ(cCore().cGetDevices().size(), 1u);
 }
 
-TEST_F(AppDelegateTest, TheDeviceMenuOffersTheTwelveModelsTaggedWithTheirTypeCodes)
+TEST_F(AppDelegateTest, TheDeviceMenuOffersEveryModelOfTheFactoryInItsFamilysSubmenuUnderItsName)
 {
     QMenu* pcAdd = cWindow().m_pcDeviceMenu->actions().front()->menu();
     ASSERT_NE(pcAdd, nullptr);
     EXPECT_EQ(cWindow().m_pcDeviceMenu->actions().front()->text(), "Add");
-    std::vector<int> vecTags;
-    for (QAction* pcItem : pcAdd->actions())
-        vecTags.push_back(pcItem->data().toInt());
-    EXPECT_EQ(vecTags, (std::vector<int>{313, 314, 202, 305, 225, 206, 207, 228, 521, 522, 524, 407}));
+    QStringList cFamilies;
+    std::vector<std::pair<int, QString>> vecModels;
+    for (QAction* pcGroup : pcAdd->actions())
+    {
+        ASSERT_NE(pcGroup->menu(), nullptr) << pcGroup->text().toStdString();
+        cFamilies << pcGroup->text();
+        for (QAction* pcModel : pcGroup->menu()->actions())
+            vecModels.emplace_back(pcModel->data().toInt(), pcModel->text());
+    }
+    EXPECT_EQ(cFamilies, (QStringList{"Rav", "Tarsk", "Mok", "Jux", "Wux", "Hul", "Wall Panels"}));
+    std::vector<std::pair<int, QString>> vecExpected;
+    for (const CDeviceModelGroup& cGroup : vecGetDeviceModelGroups())
+        for (const CDeviceModel& cModel : cGroup.vecModels)
+            vecExpected.emplace_back(static_cast<int>(cModel.ulTypeCode), cModel.pchName);
+    EXPECT_EQ(vecModels, vecExpected);
+    // Every code the factory takes, and only those.
+    std::set<int> cTags;
+    for (const auto& [iTag, strName] : vecModels)
+        cTags.insert(iTag);
+    std::set<int> cFactoryCodes;
+    for (int iType = 0; iType < 1000; ++iType)
+        if (eGetDeviceFamily(static_cast<uint32_t>(iType)) != EDeviceFamily::None)
+            cFactoryCodes.insert(iType);
+    EXPECT_EQ(cTags, cFactoryCodes);
+    EXPECT_EQ(vecModels.size(), cFactoryCodes.size());
+}
+
+TEST_F(AppDelegateTest, AModelOfEachFamilyAddedFromTheMenuShowsInTheSidebarWithItsModelLine)
+{
+    struct Case
+    {
+        int iType;
+        const char* pchModelLine;
+    };
+    const Case CASES[] = {{202, "Qov Rav 202"}, {505, "Nuv NX-16"},   {313, "Qov QM-48i"}, {521, "Qov 48D-E"},
+                          {319, "Wux 88"},      {203, "Qov Hul 203"}, {407, "Vyb"}};
+    QMenu* pcAdd = cWindow().m_pcDeviceMenu->actions().front()->menu();
+    for (const Case& cCase : CASES)
+    {
+        QAction* pcModel = cFindModelEntry(*pcAdd, cCase.iType).first;
+        ASSERT_NE(pcModel, nullptr) << cCase.iType;
+        pcModel->trigger();
+        ASSERT_FALSE(cCore().cGetDevices().empty());
+        CDevice& cDevice = *cCore().cGetDevices().back();
+        EXPECT_EQ(cDevice.m_ulDeviceType, static_cast<uint32_t>(cCase.iType));
+
+        // The sidebar draws the unit's row: its name, and under it the model line.
+        const CXPRect cRow = cCore().pcGetSidebarView()->cGetDeviceRowRect(&cDevice);
+        ASSERT_LT(cRow.top, cRow.bottom) << cCase.iType;
+        CRecordingGraphicsContext cContext;
+        cCore().pcGetSidebarView()->vDraw(cContext, cRow);
+        EXPECT_NE(cContext.pcFindText(cDevice.m_strName.strGetString()), nullptr) << cCase.iType;
+        EXPECT_NE(cContext.pcFindText(cCase.pchModelLine), nullptr) << cCase.iType;
+    }
+    EXPECT_EQ(cCore().cGetDevices().size(), std::size(CASES));
 }
 
 TEST_F(AppDelegateTest, NewAsksAboutChangesThenStartsAnUntitledDocumentWithoutPanelWindows)
@@ -582,27 +642,71 @@ TEST(AppDelegatePreferences, TheMostRecentDocumentOpensAtStartWhenThePreferences
 TEST_F(AppDelegateTest, AnAddEntryOrTheDeviceMenuTheCoreAsksForAddsADeviceOfItsModel)
 {
     QMenu* pcAdd = cWindow().m_pcDeviceMenu->actions().front()->menu();
-    pcAdd->actions().at(2)->trigger();
+    cFindModelEntry(*pcAdd, 202).first->trigger();
     ASSERT_EQ(cCore().cGetDevices().size(), 1u);
     EXPECT_EQ(cCore().cGetDevices()[0]->m_ulDeviceType, 202u);
     EXPECT_TRUE(cCore().bCanUndo());
 
-    QStringList cTitles;
+    QStringList cFamilies;
     vWhenPopupShown(
-        [&cTitles](QWidget* pcWidget)
+        [&cFamilies](QWidget* pcWidget)
         {
-            auto* pcMenu = qobject_cast<QMenu*>(pcWidget);
-            for (QAction* pcItem : pcMenu->actions())
-                cTitles << pcItem->text();
-            pcMenu->setActiveAction(pcMenu->actions().at(11));
-            QKeyEvent cReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            QApplication::sendEvent(pcMenu, &cReturn);
+            for (QAction* pcGroup : pcWidget->actions())
+                cFamilies << pcGroup->text();
+            vPickModelFromPopup(pcWidget, 407);
         });
     cCore().vShowDeviceMenu();
     ASSERT_EQ(cCore().cGetDevices().size(), 2u);
     EXPECT_EQ(cCore().cGetDevices()[1]->m_ulDeviceType, 407u);
-    ASSERT_EQ(cTitles.size(), 12);
-    EXPECT_EQ(cTitles[0], pcAdd->actions().at(0)->text());
+    QStringList cMenuFamilies;
+    for (QAction* pcGroup : pcAdd->actions())
+        cMenuFamilies << pcGroup->text();
+    EXPECT_EQ(cFamilies, cMenuFamilies);
+}
+
+TEST_F(AppDelegateTest, AboutGivesThePackagesVersionAndSummaryAndTheCopyrightFileItInstalls)
+{
+    // What the Debian package is made from: CPack's settings of this build tree, and the copyright file of the tree
+    // it was configured from.
+    QFile cPackage(QCoreApplication::applicationDirPath() + "/../CPackConfig.cmake");
+    ASSERT_TRUE(cPackage.open(QIODevice::ReadOnly));
+    const QString strPackage = QString::fromUtf8(cPackage.readAll());
+    const auto fnSetting = [&strPackage](const QString& strName)
+    {
+        const QRegularExpressionMatch cMatch =
+            QRegularExpression("set\\(" + strName + " \"([^\"]*)\"\\)").match(strPackage);
+        return cMatch.captured(1);
+    };
+    const QString strVersion = fnSetting("CPACK_PACKAGE_VERSION");
+    const QString strSummary = fnSetting("CPACK_PACKAGE_DESCRIPTION_SUMMARY");
+    ASSERT_FALSE(strVersion.isEmpty());
+    QFile cCopyright(fnSetting("CPACK_BUILD_SOURCE_DIRS").section(';', 0, 0) + "/packaging/copyright");
+    ASSERT_TRUE(cCopyright.open(QIODevice::ReadOnly));
+    const QString strCopyright = QString::fromUtf8(cCopyright.readAll());
+
+    QString strTitle;
+    QString strText;
+    QString strInformative;
+    QString strDetails;
+    vWhenModalShown(
+        [&](QWidget* pcWindow)
+        {
+            auto* pcBox = qobject_cast<QMessageBox*>(pcWindow);
+            ASSERT_NE(pcBox, nullptr);
+            strTitle = pcBox->windowTitle();
+            strText = QTextDocumentFragment::fromHtml(pcBox->text()).toPlainText();
+            strInformative = pcBox->informativeText();
+            strDetails = pcBox->detailedText();
+            pcFindButton(pcBox, "OK")->click();
+        });
+    cWindow().m_pcAboutAction->trigger();
+    EXPECT_EQ(strTitle, "About Qov");
+    EXPECT_EQ(strText, "Qov " + strVersion + "\n" + strSummary + ".");
+    EXPECT_EQ(strInformative,
+              QString::fromUtf8("Copyright \u00a9 the Qov developers\n"
+                                "No licence to copy, change or pass on this software has been "
+                                "granted yet. The Qov developers keep all rights until they name one."));
+    EXPECT_EQ(strDetails, strCopyright);
 }
 
 TEST_F(AppDelegateTest, WhileOnlineNewAndOpenAreOffAndDoNothingAndTheItemOffersToGoOffline)
@@ -624,6 +728,31 @@ TEST_F(AppDelegateTest, WhileOnlineNewAndOpenAreOffAndDoNothingAndTheItemOffersT
     EXPECT_FALSE(cCore().bIsOnline());
     EXPECT_EQ(cWindow().m_pcGoOnlineAction->text(), "Go Online");
     EXPECT_TRUE(cWindow().m_pcNewAction->isEnabled());
+}
+
+TEST_F(AppDelegateTest, ADocumentHandedOverWhileOnlineOpensNothingAndTheUserIsToldWhy)
+{
+    const std::string strPath = strMakeTestFolder("handed") + "/Second.qov";
+    ASSERT_TRUE(cCore().bSaveFile(strUtf8ToWide(strPath)));
+    ASSERT_TRUE(m_cDelegate.OnFileNew());
+    CScopedLoopbackNetwork cNetwork(CSimLoopbackBlock::cForProcess());
+    cWindow().m_pcGoOnlineAction->trigger();
+    ASSERT_TRUE(cCore().bIsOnline());
+
+    QString strText;
+    QString strInformative;
+    vWhenModalShown(fnEndMessageBox("OK", &strText, &strInformative));
+    m_cDelegate.vOpenHandedDocument(QString::fromStdString(strPath));
+    EXPECT_EQ(strText, "The document was not opened.");
+    EXPECT_EQ(strInformative, QString::fromUtf8("\u201cSecond.qov\u201d cannot be opened while Qov is online. Choose "
+                                                "Device > Go Offline, then open it again."));
+    EXPECT_TRUE(cCore().strGetDocumentPath().empty());
+    EXPECT_EQ(cWindow().windowTitle(), strTitle("Untitled"));
+
+    // Offline again, the same hand-over opens it.
+    cWindow().m_pcGoOnlineAction->trigger();
+    m_cDelegate.vOpenHandedDocument(QString::fromStdString(strPath));
+    EXPECT_EQ(cCore().strGetDocumentPath(), strUtf8ToWide(strPath));
 }
 
 TEST_F(AppDelegateTest, TheSecondTimerOffersEachFoundDeviceInTurnAndNeverTwoDialogsAtOnce)

@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "DeviceMenuEntries.h"
 #include "ShellUnitTypes.h"
 #include "controls/CButtonControl.h"
 #include "controls/CChannelListControl.h"
@@ -199,17 +200,7 @@ TEST_F(MainWindowPanelsTest, TheToolbarSavesAndOpensTheDocument)
 TEST_F(MainWindowPanelsTest, ADeviceAddedFromTheToolbarIsDraggedIntoTheNextRackAndTheAddIsUndone)
 {
     vClickToolbar(CORE_METHOD_ADD_RACK);
-    vWhenPopupShown(
-        [](QWidget* pcWidget)
-        {
-            auto* pcMenu = qobject_cast<QMenu*>(pcWidget);
-            ASSERT_NE(pcMenu, nullptr);
-            for (QAction* pcItem : pcMenu->actions())
-                if (pcItem->data().toInt() == 202)
-                    pcMenu->setActiveAction(pcItem);
-            QKeyEvent cReturn(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-            QApplication::sendEvent(pcMenu, &cReturn);
-        });
+    vWhenPopupShown([](QWidget* pcWidget) { vPickModelFromPopup(pcWidget, 202); });
     vClickToolbar(CORE_METHOD_ADD_DEVICE);
     ASSERT_EQ(cCore().cGetDevices().size(), 1u);
     CDevice* pcDevice = cCore().cGetDevices()[0].get();

@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "DeviceMenuEntries.h"
 #include "core/CCore.h"
 #include "devices/wallpanels/CGirDevice.h"
 #include "devices/wallpanels/CVybDevice.h"
@@ -66,8 +67,8 @@ TEST_F(WallPanelTilesShellTest, TheFoundGirAndAnAddedVybShowTheirPurpleUnitsWith
     cCore().vGoOnline(true);
     ASSERT_TRUE(bProcessEventsUntil(
         [this] { return pcFind<CGirDevice>() != nullptr && pcFind<CGirDevice>()->m_strName == "Lobby Gir"; }, 10000));
-    // The Device menu's last model is the Vyb panel.
-    cWindow().m_pcDeviceMenu->actions().front()->menu()->actions().back()->trigger();
+    // The edition's Vyb panel, from the Device menu.
+    cFindModelEntry(*cWindow().m_pcDeviceMenu->actions().front()->menu(), 407).first->trigger();
     ASSERT_TRUE(bProcessEventsUntil([this] { return pcFind<CVybDevice>() != nullptr; }));
 
     MainView& cSidebarView = *cWindow().pcGetSideBarView();

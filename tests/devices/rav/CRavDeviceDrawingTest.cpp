@@ -123,7 +123,7 @@ TEST_F(CRavDeviceDrawingTest, TheRackTileShowsNameModelAndTheLampOfTheOnlineStat
         cRav.m_bOnline = bOnline;
         CRecordingGraphicsContext cContext;
         EXPECT_EQ(cRav.vDrawRackTile(&cContext, {0, 20, 300, 60}), 40u);
-        EXPECT_EQ(vecTexts(cContext), (std::vector<std::string>{cRav.m_strName.m_strString, "Rav 4x8"}));
+        EXPECT_EQ(vecTexts(cContext), (std::vector<std::string>{cRav.m_strName.m_strString, "Kob Rav 201"}));
         const std::vector<CRecordedCall> vecLamp = cContext.vecCallsNamed("radialGradient");
         ASSERT_EQ(vecLamp.size(), 1u);
         EXPECT_EQ(vecLamp[0].vecNumbers[0], 285);
