@@ -10,6 +10,7 @@
 #include "devsim/CSimWuxUnit.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace
 {
@@ -31,6 +32,22 @@ CSimFleet::CSimFleet(const CSimLoopbackBlock& cBlock, const std::vector<CSimFlee
             m_cUnits.push_back(
                 std::make_unique<CSimUnit>(m_cThread, cUnitConfig(cBlock, ulIndex, cGroup.ulTypeCode, ulSeed)));
         }
+    vMakeJuxUnits();
+}
+
+void CSimFleet::vMakeJuxUnits()
+{
+    for (const auto& pcUnit : m_cUnits)
+        m_cJuxUnits.push_back(
+            CSimJuxDeviceInfo::bIsJuxType(pcUnit->ulTypeCode()) ? std::make_unique<CSimJuxUnit>(*pcUnit) : nullptr);
+}
+
+CSimJuxUnit& CSimFleet::cJuxUnit(size_t ulIndex)
+{
+    CSimJuxUnit* pcUnit = m_cJuxUnits.at(ulIndex).get();
+    if (pcUnit == nullptr)
+        throw std::logic_error("unit " + std::to_string(ulIndex) + " is no Jux unit");
+    return *pcUnit;
 }
 
 void CSimFleet::vAnswerDiscoveryTogether()

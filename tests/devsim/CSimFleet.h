@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devsim/CSimIOThread.h"
+#include "devsim/CSimJuxUnit.h"
 #include "devsim/CSimLoopbackBlock.h"
 #include "devsim/CSimUnit.h"
 
@@ -17,7 +18,8 @@ struct CSimFleetGroup
 };
 
 // A few units on one loopback block, unit i on 127.X.Y.(2 + i), all on one network thread. Unit i is named
-// "Sim Unit <i + 1>" and has the MAC 02:00:X:Y:00:(2 + i).
+// "Sim Unit <i + 1>" and has the MAC 02:00:X:Y:00:(2 + i). Every Jux unit answers as one (CSimJuxUnit): its
+// settings, presets and names, a firmware upload and the wall-panel remote file.
 class CSimFleet
 {
 public:
@@ -47,6 +49,8 @@ public:
     const CSimLoopbackBlock& cBlock() const { return m_cBlock; }
     size_t ulSize() const { return m_cUnits.size(); }
     CSimUnit& cUnit(size_t ulIndex) { return *m_cUnits.at(ulIndex); }
+    // The Jux side of unit i; throws when it is no Jux unit.
+    CSimJuxUnit& cJuxUnit(size_t ulIndex);
 
     // The configuration the fleet gives unit i: the device information of its family (Tarsk, Jux, Mok, Hul, Gir or
     // Vyb for their type codes, Wux for 319, Rav otherwise) with the name and MAC above, firmware 1.2.3.4, the
@@ -55,7 +59,12 @@ public:
                                       uint32_t ulSeed);
 
 private:
+    void vMakeJuxUnits();
+
     CSimLoopbackBlock m_cBlock;
     CSimIOThread m_cThread;
     std::vector<std::unique_ptr<CSimUnit>> m_cUnits;
+    // One for each unit, null for the other families. After the units: they take their handlers off units that still
+    // exist.
+    std::vector<std::unique_ptr<CSimJuxUnit>> m_cJuxUnits;
 };

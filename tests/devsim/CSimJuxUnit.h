@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devsim/CSimFirmwareReceiver.h"
+#include "devsim/CSimJuxRemoteFile.h"
 #include "devsim/CSimSectionedUnit.h"
 
 #include <cstdint>
@@ -10,14 +11,9 @@
 
 // The Jux side of a simulated unit: seven settings sections per settings set, 100 presets, the mode bytes, the
 // names of 16 network inputs (GET_NETWORK_CHANNEL_NAMES) and of 16 network outputs (request 154), and the
-// wall-panel remote file. Its store: START_REMOTE_FILE_STORE {u32 size} begins one, answered {u32 0};
-// SEND_REMOTE_FILE_BLOCK (block word n) appends block n when it is the next, answered {u32 0, n} or {u32 1, n};
-// FINISH_REMOTE_FILE_STORE keeps what arrived as the file, answered {u32 0}; SET_REMOTE_FILE_INFO keeps its payload
-// as the header, answered {u32 0}. Its read: GET_REMOTE_FILE_INFO answers {u32 L, the L header bytes}, L 0 while
-// none was stored; GET_REMOTE_FILE_BLOCK (block word n) {u32 m} answers {n, the count, up to m bytes from 1024 n}. A
-// request for a whole channel {channel, block -1, GET_DEVICE_INFO} is answered with the channel's record when one is
-// set (304 bytes for inputs 0-7, 520 for outputs 8-15, in the unit's own layout), else acknowledged like every other
-// channel record.
+// wall-panel remote file (CSimJuxRemoteFile). A request for a whole channel {channel, block -1, GET_DEVICE_INFO} is
+// answered with the channel's record when one is set (304 bytes for inputs 0-7, 520 for outputs 8-15, in the unit's own
+// layout), else acknowledged like every other channel record.
 class CSimJuxUnit
 {
 public:
@@ -57,20 +53,17 @@ public:
     // The unit's side of a firmware upload.
     CSimFirmwareReceiver& cFirmware() { return m_cFirmware; }
     // The remote file's header and data as the unit keeps them.
-    std::vector<uint8_t> achRemoteFileInfo() const;
-    std::vector<uint8_t> achRemoteFileData() const;
+    std::vector<uint8_t> achRemoteFileInfo() const { return m_cRemoteFile.achInfo(); }
+    std::vector<uint8_t> achRemoteFileData() const { return m_cRemoteFile.achData(); }
     // Tells the application that the unit's crossover changed (SET_NEW_XOVER), as its front panel does.
     void vSendNewCrossover(const boost::asio::ip::udp::endpoint& cTo);
 
 private:
     std::vector<CSimRecord> cChannel(const CSimRecord& cRequest);
-    std::vector<CSimRecord> cRemoteFile(const CSimRecord& cRequest);
 
     CSimSectionedUnit m_cSettings;
     CSimFirmwareReceiver m_cFirmware;
+    CSimJuxRemoteFile m_cRemoteFile;
     mutable std::mutex m_cMutex;
     std::map<int32_t, std::vector<uint8_t>> m_cChannelRecords;
-    std::vector<uint8_t> m_achRemoteFileInfo;
-    std::vector<uint8_t> m_achRemoteFileData;
-    std::vector<uint8_t> m_achStoring;
 };
