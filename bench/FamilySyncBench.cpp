@@ -12,7 +12,6 @@
 #include "devices/wux/CWuxDevice.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimHulUnit.h"
-#include "devsim/CSimJuxUnit.h"
 #include "devsim/CSimMokUnit.h"
 #include "devsim/CSimRavUnit.h"
 #include "devsim/CSimTarskUnit.h"
@@ -36,8 +35,8 @@ using namespace std::chrono_literals;
 // The presets (from 0) each document stores.
 constexpr uint32_t STORED_PRESETS = 4;
 
-// What the benchmark needs of a family: its type code, its side of a simulated unit, and how a document of it
-// stores a preset.
+// What the benchmark needs of a family: its type code, its side of a simulated unit (none where the fleet makes
+// it), and how a document of it stores a preset.
 struct CFamily
 {
     const char* pchName;
@@ -61,7 +60,8 @@ const std::vector<CFamily>& cFamilies()
          { static_cast<CTarskDevice&>(cDevice).m_abPresetValid[ulPreset] = 1; }},
         {"Mok", 301, pcSimUnit<CSimMokUnit>,
          [](CDevice& cDevice, uint32_t ulPreset) { static_cast<CMokDevice&>(cDevice).m_abPresetValid[ulPreset] = 1; }},
-        {"Jux", 501, pcSimUnit<CSimJuxUnit>,
+        // The fleet serves its Jux units itself.
+        {"Jux", 501, [](CSimUnit&) { return std::shared_ptr<void>(); },
          [](CDevice& cDevice, uint32_t ulPreset) { static_cast<CJuxDevice&>(cDevice).m_bPresetPresent[ulPreset] = 1; }},
         {"Wux", 319, pcSimUnit<CSimWuxUnit>,
          [](CDevice& cDevice, uint32_t ulPreset)

@@ -52,6 +52,9 @@ public:
     virtual bool bIsBoundTo(const CControlMessage& cMessage);
     // Return on the focus control.
     virtual void vActivate() {}
+    // The device's settings were replaced wholesale (a recall, a load, a reset, a paste): a control that keeps what
+    // it computed from them computes it afresh. Nothing in the base, which reads its value as it draws.
+    virtual void vSettingsReplaced() {}
 
     CBaseControlPanel* m_pcOwner;
     CControlBinding m_cBinding;

@@ -60,11 +60,7 @@ void CCheckBoxControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
                                  ? CXPRect{m_cRect.left, cBox.top, cBox.left - 3, cBox.bottom}
                                  : CXPRect{cBox.right + 3, cBox.top, m_cRect.right, cBox.bottom};
     const bool bEnabled = bIsEnabled();
-    // Not enabled: red, green and blue halved.
-    const CXPColour cColour = bEnabled ? m_cTextColour
-                                       : CXPColour{255, static_cast<uint8_t>(m_cTextColour.ucRed / 2),
-                                                   static_cast<uint8_t>(m_cTextColour.ucGreen / 2),
-                                                   static_cast<uint8_t>(m_cTextColour.ucBlue / 2)};
+    const CXPColour cColour = bEnabled ? m_cTextColour : m_cTextColour.cHalved();
     vDrawText(cContext, cCaption, m_cFont.strName, static_cast<uint32_t>(std::max(m_cFont.lSize / 100, 0)), m_strText,
               lGetTextFlags(), cColour);
 
@@ -76,7 +72,8 @@ void CCheckBoxControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
     if (bEnabled && cGetValue().m_lValue == 1)
     {
         cContext.vSetFillColour(cCreateRGBColour(1.0, 1.0, 1.0, 1.0));
-        cContext.vFillRect(CDrawRect{cBox.left + 2.0, cBox.top + 2.0, dWidth - 4, dHeight - 4});
+        vDrawTickedBox(cContext, CDrawRect{cBox.left + 2.0, cBox.top + 2.0, dWidth - 4, dHeight - 4},
+                       m_cBackgroundColour.cToOpaqueDrawColour());
     }
     cContext.vRestoreState();
 }

@@ -150,10 +150,7 @@ void CComboBoxControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
     cContext.vSaveState();
     const CControlMessage cValue = cGetValue();
     vSettleDirection();
-    const CXPColour cColour = bIsEnabled() ? m_cTextColour
-                                           : CXPColour{255, static_cast<uint8_t>(m_cTextColour.ucRed / 2),
-                                                       static_cast<uint8_t>(m_cTextColour.ucGreen / 2),
-                                                       static_cast<uint8_t>(m_cTextColour.ucBlue / 2)};
+    const CXPColour cColour = bIsEnabled() ? m_cTextColour : m_cTextColour.cHalved();
     cContext.vSetStrokeColour(cColour.cToDrawColour());
     cContext.vSetLineWidth(1.0);
     const CXPRect cArrow = cGetArrowRect();

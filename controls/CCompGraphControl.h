@@ -32,6 +32,7 @@ public:
 
     // Rebuilds the points from the values the core holds now.
     void vRecalcCurve();
+    void vSettingsReplaced() override { vRecalcCurve(); }
     // n + 1 points, point k at the input level min + k dB; none for a block the graph cannot show.
     const std::vector<CDrawPoint>& cGetCurvePoints() const { return m_vecCurvePoints; }
     const CXPRect& cGetPlotRect() const { return m_cPlotRect; }

@@ -25,6 +25,7 @@ public:
 
     void vAddCurve(const CFilterObj* pcBand);
     void vInvalidateCurves();
+    void vSettingsReplaced() override { vInvalidateCurves(); }
     const std::vector<std::unique_ptr<CResponseCurve>>& cGetCurves() const { return m_cCurves; }
 
     int32_t m_lGainMax = 1800;

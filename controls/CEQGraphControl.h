@@ -31,6 +31,7 @@ public:
     // A dirty curve for the block at the end of the list; its arrays are sized to the plot before it is computed.
     void vAddCurve(const CProcObj* pcBlock);
     void vInvalidateCurves();
+    void vSettingsReplaced() override { vInvalidateCurves(); }
     // -1: none; nothing is redrawn.
     void vSetSelectedBand(int32_t lBand) { m_lSelectedBand = lBand; }
     size_t ulGetCurveCount() const { return m_vecCurves.size(); }

@@ -37,6 +37,7 @@ public:
     void vAddCurve(const CProcObj* pcBlock);
     void vClearCurves();
     void vInvalidateCurves();
+    void vSettingsReplaced() override { vInvalidateCurves(); }
     void vSetGEQObject(const CGEQObj* pcBlock) { m_pcBlock = pcBlock; }
 
     // Relative to the control's top-left corner.

@@ -4,6 +4,8 @@
 #include "core/CCore.h"
 #include "core/CModuleLibrary.h"
 #include "core/CXPRect.h"
+#include "core/UserInterfaceBridge.h"
+#include "devices/CDevice.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
 #include "drawing/ScrollGeometry.h"
@@ -21,6 +23,7 @@ constexpr int32_t TEXT_SIZE = 12;
 constexpr int32_t TITLE_FLAGS = TEXT_WORD_WRAP | TEXT_TOP | TEXT_LEFT;
 constexpr int32_t DETAIL_TEXT_FLAGS = TEXT_WORD_WRAP | TEXT_MIDDLE | TEXT_LEFT;
 constexpr int32_t MEASURE_FLAGS = TEXT_WORD_WRAP | TEXT_LEFT;
+constexpr const char* NO_LIBRARIES = "No module library is installed";
 
 int32_t lClamp(int64_t llValue)
 {
@@ -39,8 +42,8 @@ void vFillAndFrame(CGraphicsContext& cContext, double dLeft, double dTop, double
 } // namespace
 
 CLibraryView::CLibraryView(CBaseControlPanel* pcOwner, const CXPRect& cRect, const CControlBinding& cBinding,
-                           uint32_t ulStyle)
-    : CScrollableListControl(pcOwner, cRect, cBinding, ulStyle)
+                           CDevice* pcDevice, uint32_t ulStyle)
+    : CScrollableListControl(pcOwner, cRect, cBinding, ulStyle), m_pcDevice(pcDevice)
 {
     m_cTextColour = CXPColour{255, 255, 255, 255};
     m_cFrameColour = CXPColour{255, 255, 255, 255};
@@ -290,6 +293,10 @@ void CLibraryView::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
                   TEXT_SIZE, strGetRowText(ulNode), TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT, m_cTextColour);
         ++ulRow;
     }
+    // An empty tree would show a blank box: it says why it is empty.
+    if (m_vNodes.empty())
+        vDrawText(cContext, cGetTreeRowRect(0), "Oxygen", TEXT_SIZE, NO_LIBRARIES,
+                  TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT, m_cTextColour.cHalved());
     vDrawSectionBar(cContext, cDirty, SECTION_TREE);
     cContext.vRestoreState();
 
@@ -450,14 +457,23 @@ void CLibraryView::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t, s
             // Only a double click on a module row loads it; the press before it already expanded.
             const CLibraryViewNode* pcSelected = bSelectRowsAt(cPoint, false, vecRects) ? pcGetSelectedNode() : nullptr;
             if (pcSelected != nullptr && pcSelected->m_ulLevel == CLibraryViewNode::LEVEL_MODULE)
-            {
-                CControlMessage cLoad;
-                cLoad.vSetText(m_cBinding, pcSelected->m_pcModule->m_strData);
-                vSendValue(cLoad, vecRects);
-            }
+                vLoadModule(*pcSelected->m_pcModule, vecRects);
         }
         break;
     default:
         break;
     }
+}
+
+void CLibraryView::vLoadModule(const CModuleLibraryEntry& cModule, std::vector<CXPRect>& vecRects)
+{
+    // A family that cannot take the module would drop the settings it cannot hold (a limiter, FIR filters).
+    if (m_pcDevice == nullptr || !cModule.bFitsFamily(m_pcDevice->ulGetDeviceFamily()))
+    {
+        bShowMessageBox(INCOMPATIBLE_MODULE, 0);
+        return;
+    }
+    CControlMessage cLoad;
+    cLoad.vSetText(m_cBinding, cModule.m_strData);
+    vSendValue(cLoad, vecRects);
 }

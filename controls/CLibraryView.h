@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+class CDevice;
 struct CModuleLibrary;
 struct CModuleLibraryEntry;
 struct CModuleLibraryFolder;
@@ -29,16 +30,20 @@ struct CLibraryViewNode
 // The module-library browser of the device panels: a collapsible tree of the core's libraries, their folders
 // and modules over a 102-pixel detail section that shows the selected module's name and description, or the
 // version and notes of the library last pressed. Each section scrolls on its own bar. A press expands or
-// collapses a row; a double click on a module sends its data through the view's binding (the device's
-// load-module parameter). The tree is built once, from the libraries the core holds at construction.
+// collapses a row; a double click on a module that the served device's family can take sends its data through the
+// view's binding (the device's load-module parameter), and on one it cannot take tells the user and sends nothing.
+// The tree is built once, from the libraries the core holds at construction.
 class CLibraryView : public CScrollableListControl
 {
 public:
     static constexpr int32_t SECTION_TREE = 1;
     static constexpr int32_t SECTION_DETAIL = 2;
     static constexpr int32_t DETAIL_HEIGHT = 102;
+    static constexpr const char* INCOMPATIBLE_MODULE = "This module is incompatible with this device.";
 
-    CLibraryView(CBaseControlPanel* pcOwner, const CXPRect& cRect, const CControlBinding& cBinding, uint32_t ulStyle);
+    // The device is the one the view loads modules into; it outlives the view (its editor owns the view).
+    CLibraryView(CBaseControlPanel* pcOwner, const CXPRect& cRect, const CControlBinding& cBinding, CDevice* pcDevice,
+                 uint32_t ulStyle);
     ~CLibraryView() override;
 
     void vDraw(CGraphicsContext& cContext, const CXPRect& cDirty) override;
@@ -105,6 +110,10 @@ private:
     bool bSelectRowsAt(const CXPPoint& cPoint, bool bToggle, std::vector<CXPRect>& vecRects);
     void vDrawSectionBar(CGraphicsContext& cContext, const CXPRect& cDirty, int32_t lSection);
 
+    // Sends the module's data through the binding when the device can take it; else tells the user.
+    void vLoadModule(const CModuleLibraryEntry& cModule, std::vector<CXPRect>& vecRects);
+
+    CDevice* m_pcDevice;
     // Every node in display order: each library, then each of its folders followed by that folder's modules.
     std::vector<std::unique_ptr<CLibraryViewNode>> m_vNodes;
 };

@@ -33,8 +33,9 @@ CMokPresetControl::CFamily CMokPresetControl::cGetFamily() const
     case DEVICE_FAMILY_TARSK:
         return CFamily{true, 17, {0, 2, 3, 4}, 15};
     case DEVICE_FAMILY_WUX:
-        // The Wux device takes a preset's new name at parameter 18.
-        return CFamily{false, 0, {}, 18};
+        // The Wux page heads four option columns and the device keeps and answers the options at parameter 20, so
+        // its list shows and toggles them too; it takes a preset's new name at parameter 18.
+        return CFamily{true, 20, {0, 1, 2, 3}, 18};
     default:
         return CFamily{};
     }
@@ -93,7 +94,8 @@ void CMokPresetControl::vDrawRow(CGraphicsContext& cContext, uint32_t ulRow)
             const CDrawRect cBox = cToDrawRect(cGetFlagBoxRect(ulRow, ulBox));
             cContext.vStrokeRect(cBox);
             if (cSlots().bIsFlagSet(cFamily.lFlagParameter, ulRow, cFamily.alFlagSubIndexes[ulBox]))
-                cContext.vFillRect(CDrawRect{cBox.dX + 2, cBox.dY + 2, cBox.dWidth - 4, cBox.dHeight - 4});
+                vDrawTickedBox(cContext, CDrawRect{cBox.dX + 2, cBox.dY + 2, cBox.dWidth - 4, cBox.dHeight - 4},
+                               m_cBackgroundColour.cToOpaqueDrawColour());
         }
     }
     cContext.vRestoreState();

@@ -72,7 +72,8 @@ void CPresetListControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
             const double dLeft = cGetFlagBoxRect(ulRow, ulBox).left;
             cContext.vStrokeRect(CDrawRect{dLeft, static_cast<double>(cRow.top), double(ulScale(BOX_WIDTH)), dHeight});
             if (cSlots().bIsFlagSet(m_cFamily.lFlagParameter, ulRow, m_cFamily.alFlagSubIndexes[ulBox]))
-                cContext.vFillRect(CDrawRect{dLeft + 2, cRow.top + 2.0, ulScale(BOX_WIDTH) - 4.0, dHeight - 4});
+                vDrawTickedBox(cContext, CDrawRect{dLeft + 2, cRow.top + 2.0, ulScale(BOX_WIDTH) - 4.0, dHeight - 4},
+                               m_cBackgroundColour.cToOpaqueDrawColour());
         }
     }
     cContext.vRestoreState();

@@ -298,9 +298,7 @@ void CTextControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
     else if (bIsGainBinding() && bIsBelowRange())
         cColour = CXPColour{255, 255, 255, 0};
     else if (!bIsEnabled())
-        cColour =
-            CXPColour{255, static_cast<uint8_t>(m_cTextColour.ucRed / 2),
-                      static_cast<uint8_t>(m_cTextColour.ucGreen / 2), static_cast<uint8_t>(m_cTextColour.ucBlue / 2)};
+        cColour = m_cTextColour.cHalved();
 
     CCore* pcCore = pcGetCore();
     const CControlMessage cBinding(m_cBinding);

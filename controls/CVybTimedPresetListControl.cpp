@@ -69,10 +69,9 @@ void CVybTimedPresetListControl::vDrawRow(CGraphicsContext& cContext, uint32_t u
     const CXPRect cRow = cCalcRowRect(ulRow);
     vDrawSelectionBar(cContext, ulRow, cRow);
     const int32_t lEnabled = cGetValue(cDeviceWord(PARAMETER_ENABLED, ulRow)).m_lValue;
-    const CXPColour cRowColour = lEnabled != 0 ? m_cTextColour
-                                               : CXPColour{255, static_cast<uint8_t>(m_cTextColour.ucRed / 2),
-                                                           static_cast<uint8_t>(m_cTextColour.ucGreen / 2),
-                                                           static_cast<uint8_t>(m_cTextColour.ucBlue / 2)};
+    // A switched-off preset is dimmed, but not on the selection bar, where grey does not read; its empty box still
+    // says it is off.
+    const CXPColour cRowColour = lEnabled != 0 || ulRow == m_ulSelectedRow ? m_cTextColour : m_cTextColour.cHalved();
     ::vDrawText(cContext, cRow, "Oxygen", 12, strGetRowText(ulRow), TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT,
                 cRowColour);
     const CXPRect cBox = cGetCheckBoxRect(ulRow);
@@ -84,7 +83,8 @@ void CVybTimedPresetListControl::vDrawRow(CGraphicsContext& cContext, uint32_t u
     if (lEnabled == 1)
     {
         cContext.vSetFillColour(m_cTextColour.cToOpaqueDrawColour());
-        cContext.vFillRect(CDrawRect{cBox.left + 2.0, cBox.top + 2.0, dWidth - 4.0, dHeight - 4.0});
+        vDrawTickedBox(cContext, CDrawRect{cBox.left + 2.0, cBox.top + 2.0, dWidth - 4.0, dHeight - 4.0},
+                       m_cBackgroundColour.cToOpaqueDrawColour());
     }
 }
 

@@ -200,7 +200,7 @@ bool CCore::bOpenFile(const std::wstring& strPath)
     for (uint32_t ulCode : {CORE_MESSAGE_REDRAW_RACK, CORE_MESSAGE_REDRAW_TOOLBAR, CORE_MESSAGE_REDRAW_PANEL_ALL,
                             CORE_MESSAGE_UPDATE_SYSMON_METER_LAYERS, CORE_MESSAGE_UPDATE_SYSMON_METERS})
         vPostUIMessage(ulCode, 0, 0);
-    // The remote file came with the document.
+    // The editor shows the remote file an earlier build kept in the document, or none.
     vUpdateWallPanelItems();
     return true;
 }

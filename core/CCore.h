@@ -451,6 +451,8 @@ private:
         std::vector<std::unique_ptr<CRack>> cRacks;
         std::vector<std::unique_ptr<CSnapshot>> cSnapshots;
         CFileProperties cFileProperties;
+        // Not part of a document, but an open resets it, or takes one an earlier build kept behind the snapshots;
+        // a failed open leaves it as it was.
         std::unique_ptr<CRemoteFile> pcRemoteFile;
     };
     CDocumentParts cTakeDocumentParts();

@@ -17,8 +17,6 @@ constexpr int32_t LAST_PLAUSIBLE_VERSION = 255;
 constexpr int32_t FIRST_VERSION_WITH_LINKS = 2;
 constexpr int32_t FIRST_VERSION_WITH_RACKS = 3;
 constexpr int32_t FIRST_VERSION_WITH_SNAPSHOTS = 4;
-// After the snapshots, when there is one.
-constexpr int32_t FIRST_VERSION_WITH_REMOTE_FILE = 4;
 
 // The smallest stored records, which bound the counts a file may claim.
 constexpr uint32_t MIN_DEVICE_SIZE = 12;   // type code, id, the device header's version
@@ -26,11 +24,14 @@ constexpr uint32_t MIN_LINK_SIZE = 24;     // version, kind, member count, empty
 constexpr uint32_t MIN_RACK_SIZE = 18;     // version, empty name, two flags, device count
 constexpr uint32_t MIN_SNAPSHOT_SIZE = 36; // version, GUID, entry count, empty name
 
-// A remote file with nothing in it is left out, so that a document without one is written as it always was.
-bool bHoldsWork(const CRemoteFile& cFile)
+// A build of this program kept the remote file being edited behind the snapshots. The file is no part of the
+// document, yet the user designed it: when the bytes there read as a whole remote file, it is the one edited. Bytes
+// that do not read are left alone, as every reader of documents leaves what follows the snapshots.
+void vTakeTrailingRemoteFile(CXPArchive& cArchive, CRemoteFile& cEdited)
 {
-    return !cFile.bIsEmpty() || !cFile.m_cInfo.m_strName.empty() || cFile.m_cInfo.m_lLockCode != 0 ||
-           !cFile.m_cLogo.m_cData.empty();
+    CRemoteFile cTrailing;
+    if (cTrailing.bSerialise(cArchive) && cArchive.bIsGood())
+        cEdited = cTrailing;
 }
 } // namespace
 
@@ -69,10 +70,6 @@ bool CCore::bWriteDocument(CXPArchive& cArchive)
     for (const std::unique_ptr<CSnapshot>& pcSnapshot : m_cSnapshots)
         if (!pcSnapshot->bSerialise(cArchive))
             return false;
-    // The remote file being edited follows the snapshots, in its own versioned form: a reader that knows nothing
-    // of it stops before it.
-    if (bHoldsWork(m_cRemoteFile) && !m_cRemoteFile.bSerialise(cArchive))
-        return false;
     return cArchive.bIsGood();
 }
 
@@ -172,10 +169,8 @@ bool CCore::bReadDocument(CXPArchive& cArchive)
         }
     }
 
-    // Whatever follows is the remote file being edited, whole.
-    if (lVersion >= FIRST_VERSION_WITH_REMOTE_FILE && cArchive.ulGetRemaining() != 0 &&
-        !m_cRemoteFile.bSerialise(cArchive))
-        return false;
+    if (lVersion >= FIRST_VERSION_WITH_SNAPSHOTS && cArchive.ulGetRemaining() != 0)
+        vTakeTrailingRemoteFile(cArchive, m_cRemoteFile);
 
     m_bDocumentDirty = false;
     return true;

@@ -14,9 +14,6 @@
 #include "panels/CToolbarView.h"
 #include "panels/wallpanels/CRemoteFileConfigPanel.h"
 
-#include <algorithm>
-#include <iterator>
-
 namespace
 {
 // Every answer of the core names the core and repeats the request's other binding words.
@@ -29,47 +26,6 @@ CControlMessage cCoreAnswer(const CControlMessage& cMessage, int32_t lKind, int3
     cAnswer.m_lValue2 = 0;
     cAnswer.m_strText.vClear();
     return cAnswer;
-}
-
-// The remote-file editor's methods that change the remote file, which the document keeps: the others select,
-// store on a unit or only refresh.
-bool bChangesRemoteFile(int32_t lMethod)
-{
-    static constexpr int32_t CHANGING[] = {CORE_METHOD_LOAD_REMOTE_FILE,
-                                           CORE_METHOD_SET_REMOTE_FILE_NAME,
-                                           CORE_METHOD_SET_REMOTE_FILE_PIN,
-                                           CORE_METHOD_SELECT_LOGO_FILE,
-                                           CORE_METHOD_CLEAR_LOGO,
-                                           CORE_METHOD_ADD_USER,
-                                           CORE_METHOD_DELETE_USER,
-                                           CORE_METHOD_SET_USER_NAME,
-                                           CORE_METHOD_SET_USER_PIN,
-                                           CORE_METHOD_SET_PAGE_USER_ACCESS,
-                                           CORE_METHOD_MOVE_PAGE_ITEM,
-                                           CORE_METHOD_SET_PAGE_NAME,
-                                           CORE_METHOD_ADD_PAGE,
-                                           CORE_METHOD_DELETE_PAGE,
-                                           CORE_METHOD_ADD_PAGE_ITEM,
-                                           CORE_METHOD_DELETE_PAGE_ITEM,
-                                           CORE_METHOD_SET_ITEM_NAME,
-                                           CORE_METHOD_SET_GAIN_ITEM_MIN,
-                                           CORE_METHOD_SET_GAIN_ITEM_MAX,
-                                           CORE_METHOD_SET_GAIN_ITEM_OFFSET,
-                                           CORE_METHOD_SET_GAIN_ITEM_PERCENT,
-                                           CORE_METHOD_ADD_PRESET_TO_ITEM,
-                                           CORE_METHOD_REMOVE_PRESET_FROM_ITEM,
-                                           CORE_METHOD_ADD_GAIN_TO_ITEM,
-                                           CORE_METHOD_REMOVE_GAIN_FROM_ITEM,
-                                           CORE_METHOD_ADD_OUTPUT_TO_ITEM,
-                                           CORE_METHOD_REMOVE_OUTPUT_FROM_ITEM,
-                                           CORE_METHOD_ADD_STATE_TO_ITEM,
-                                           CORE_METHOD_SET_STATE_NAME,
-                                           CORE_METHOD_REMOVE_STATE_FROM_ITEM,
-                                           CORE_METHOD_ADD_SOURCE_TO_STATE,
-                                           CORE_METHOD_REMOVE_SOURCE_FROM_STATE,
-                                           CORE_METHOD_ADD_METER_TO_ITEM,
-                                           CORE_METHOD_REMOVE_METER_FROM_ITEM};
-    return std::find(std::begin(CHANGING), std::end(CHANGING), lMethod) != std::end(CHANGING);
 }
 } // namespace
 
@@ -232,8 +188,6 @@ void CCore::vRunCoreMethod(const CControlMessage& cMessage)
     default:
         if (!bHandleRemoteItemMethod(*this, cMessage))
             bHandleRemoteFileMethod(cMessage);
-        if (bChangesRemoteFile(cMessage.m_lParameter))
-            vSetDocumentDirty();
         break;
     }
 }

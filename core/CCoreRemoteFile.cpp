@@ -255,10 +255,8 @@ bool CCore::bIsRemoteFileMethodEnabled(const CControlMessage& cMessage, bool& bE
     case CORE_METHOD_SET_REMOTE_FILE_PIN:
         bEnabled = !m_cRemoteFile.bIsEmpty();
         return true;
+    // The file is made for a storage device, and edited while one is online.
     case CORE_METHOD_SELECT_REMOTE_FILE_DEVICE:
-        bEnabled = bRuleE;
-        return true;
-    // The file is edited offline too: the document keeps it until it is stored on a unit.
     case CORE_METHOD_SELECT_LOGO_FILE:
     case CORE_METHOD_CLEAR_LOGO:
     case CORE_METHOD_SELECT_USER:
@@ -268,6 +266,8 @@ bool CCore::bIsRemoteFileMethodEnabled(const CControlMessage& cMessage, bool& bE
     case CORE_METHOD_ADD_PAGE:
     case CORE_METHOD_DELETE_PAGE:
     case CORE_METHOD_SELECT_PAGE_ITEM:
+        bEnabled = bRuleE;
+        return true;
     case CORE_METHOD_PAGE_ITEM_ACTION:
     case CORE_METHOD_SET_STORE_PROGRESS:
         bEnabled = true;

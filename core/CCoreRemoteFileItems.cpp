@@ -309,7 +309,6 @@ void CCore::vSetRemoteItemColour(uint32_t ulARGB)
     if (pcItem == nullptr)
         return;
     pcItem->m_cColour = CXPColour::cFromARGB(ulARGB);
-    vSetDocumentDirty();
     vRefreshEditor(*this);
 }
 
@@ -480,10 +479,9 @@ bool bIsRemoteItemMethodEnabled(CCore& cCore, const CControlMessage& cMessage, b
     const bool bRuleE = cCore.bIsOnline() && !cStorage.empty();
     const int32_t lStorageID = lSelection(cCore, CORE_METHOD_SELECT_REMOTE_FILE_DEVICE);
     CDevice* pcStorage = cCore.pcFindDevice(static_cast<uint32_t>(lStorageID));
-    // The file is edited offline too: the document keeps it until it is stored on a unit.
     if (bIsTargetListMethod(cMessage.m_lParameter))
     {
-        bEnabled = true;
+        bEnabled = bRuleE;
         return true;
     }
     switch (cMessage.m_lParameter)
@@ -508,7 +506,7 @@ bool bIsRemoteItemMethodEnabled(CCore& cCore, const CControlMessage& cMessage, b
     case CORE_METHOD_SET_GAIN_ITEM_OFFSET:
     case CORE_METHOD_SET_GAIN_ITEM_PERCENT:
     case CORE_METHOD_SET_GAIN_ITEM_MIN_MUTES:
-        bEnabled = true;
+        bEnabled = bRuleE;
         return true;
     case CORE_METHOD_MOVE_PAGE_ITEM:
     case CORE_METHOD_GET_ITEM_NAME:

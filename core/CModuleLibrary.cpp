@@ -202,6 +202,14 @@ bool bIsModuleCompatible(const CModuleLibraryEntry& cEntry, uint32_t ulFamily)
     return true;
 }
 
+bool CModuleLibraryEntry::bFitsFamily(uint32_t ulFamily) const
+{
+    for (const FamilyBit& cFamily : FAMILY_BITS)
+        if (cFamily.ulFamily == ulFamily)
+            return (m_ulCompatibility & cFamily.ulBit) != 0;
+    return bIsModuleCompatible(*this, ulFamily);
+}
+
 void vReadModuleLibraries(std::istream& cInput, std::vector<std::unique_ptr<CModuleLibrary>>& cLibraries)
 {
     CModuleLibrary* pcLibrary = nullptr;

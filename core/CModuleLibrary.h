@@ -26,6 +26,10 @@ struct CModuleLibraryEntry
     CXPString m_strModuleText;
     CXPString m_strData;
     uint32_t m_ulCompatibility = 0;
+
+    // Whether a device of the family can take the module: the bit found when the library was read for the four
+    // families that load modules, the test itself for any other.
+    bool bFitsFamily(uint32_t ulFamily) const;
 };
 
 struct CModuleLibraryFolder

@@ -9,6 +9,7 @@
 #include "devices/CProcObj.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/LimiterCoupling.h"
+#include "panels/CBaseControlPanel.h"
 
 #include <cstring>
 #include <optional>
@@ -193,6 +194,16 @@ void CDSPDevice::vBypassBandForAll(const CControlMessage& cMessage, uint32_t ulC
     else
         cBand.pcSetParameter(cBypass, false);
     m_pcCore->vUpdateOpenPanelsForParameter(cBypass, cRects, nullptr);
+}
+
+void CDSPDevice::vRefreshEditorGraphs()
+{
+    vRunOnMainThread(
+        [](CDevice& cDevice)
+        {
+            if (CBaseControlPanel* pcEditor = static_cast<CDSPDevice&>(cDevice).pcGetBuiltEditor())
+                pcEditor->vRefreshGraphs();
+        });
 }
 
 void CDSPDevice::vAskResetChannelEQ(int32_t lChannel, int32_t lResetCommand, const char* pchQuestion)

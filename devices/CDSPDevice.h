@@ -148,6 +148,13 @@ protected:
     // "Force Flat": once the user confirms, the channel's EQ reset command (object -1) goes through the dispatcher,
     // which resets the same channel of linked devices too. Runs after the caller's device mutex is released.
     void vAskResetChannelEQ(int32_t lChannel, int32_t lResetCommand, const char* pchQuestion = RESET_PEQ_QUESTION);
+    // The settings under the editor were replaced wholesale (a recall, a load, a reset, a paste, a copy): its graphs
+    // compute their curves afresh, on the main thread before any redraw asked for after this call. Any thread; an
+    // editor not built yet computes them when it is.
+    void vRefreshEditorGraphs();
+    // The family's editor once it is built, else null; a family that builds its editor only when it is first shown
+    // overrides it, so that asking does not build one. Main thread.
+    virtual CBaseControlPanel* pcGetBuiltEditor() { return pcGetControlPanel(); }
     static constexpr const char* RESET_PEQ_QUESTION =
         "This will reset all PEQ to default settings. Are you sure you want to continue?";
 
@@ -202,11 +209,25 @@ protected:
     static void vAppendAsMuteTargets(std::vector<CMuteTarget>& vTargets, const std::vector<CGainTarget>& vGains);
     // The presets whose flag is 1.
     void vAppendPresetTargets(std::vector<CPresetTarget>& vTargets, std::span<const uint8_t> abPresent) const;
+    // What a processor whose outputs take a mix of its inputs does with a wall panel's item: recall one of its
+    // presets, and apply one edit (channel, object, parameter, index, sub-index, value kind, value).
+    struct CMixItemActions
+    {
+        std::function<void(uint32_t)> fnRecallPreset;
+        std::function<void(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)> fnApply;
+    };
+    // The targets of a wall panel's item (CONTROL_PANEL_ITEM) that name this processor by its MAC: a preset recall;
+    // a gain or a mute of a channel's gain block (kind 0) or of a crosspoint (kind 1: object 1 of the output's
+    // channel, the device id as index, the input as sub-index); a source selection, which leaves on exactly the
+    // inputs the selected source names of each output it names. Each edit is printed. An item whose counts do not
+    // fit its payload does nothing.
+    void vActOnMixWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload, const CMixItemActions& cActions);
     // The device name, " - ", then the channel's name (kind 0), or the output's name, " - Matrix Gain from " (or
     // Mute) and the source's name (kind 1); "Invalid Gain" (or Mute) for any other kind.
     CXPString strDescribeMixTarget(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind, bool bMute);
-    // The device name, " - ", then the preset's name, or "Invalid Preset" when the row holds none (null).
-    CXPString strDescribePreset(const CXPString* pcPresetName) const;
+    // The device name, " - ", then the preset's name (a fixed field of the given size, cut at its first NUL), or
+    // "Invalid Preset" when the row holds none (null).
+    CXPString strDescribePreset(const char* pchName, size_t ulNameBytes = 0) const;
     // Where the routing wizard's edits land on a processor whose outputs take a mix of its inputs.
     struct CRoutingWizardLayout
     {
@@ -237,10 +258,12 @@ protected:
                                        uint32_t ulFirmwareVersion, uint32_t ulSerialNumber,
                                        std::optional<uint32_t> ulErrorCount);
 
+    // One edit of this device's own through the dispatcher, as its editor's, following the links; with bSendNow sent
+    // at once and exempt.
+    void vDispatchEdit(uint32_t ulChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
+                       int32_t lKind, int32_t lValue, bool bSendNow);
+
 private:
-    // One wizard edit through the dispatcher, following the links; with bSendNow sent at once and exempt.
-    void vDispatchWizardEdit(uint32_t ulChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
-                             int32_t lKind, int32_t lValue, bool bSendNow);
     void vAskLockQuestions(const CLockState& cState, const CLockingOptionsRequest* pcWindow, bool bShowFrontPanelRecall,
                            std::function<void(uint32_t, uint32_t)> fnLock, std::function<void()> fnUnlock);
     void vEndFirmwareUpload(const std::string& strReason);

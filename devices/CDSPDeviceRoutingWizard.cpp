@@ -14,8 +14,8 @@ constexpr uint32_t ROUTING_MIX_MATRIX = 0;
 constexpr uint32_t ROUTING_FREE = 1;
 } // namespace
 
-void CDSPDevice::vDispatchWizardEdit(uint32_t ulChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
-                                     int32_t lSubIndex, int32_t lKind, int32_t lValue, bool bSendNow)
+void CDSPDevice::vDispatchEdit(uint32_t ulChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
+                               int32_t lSubIndex, int32_t lKind, int32_t lValue, bool bSendNow)
 {
     CControlMessage cMessage(CControlBinding(static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulChannel),
                                              lObject, lParameter, lIndex, lSubIndex));
@@ -29,14 +29,14 @@ void CDSPDevice::vDispatchRoutingWizardEdits(const CRoutingWizardLayout& cLayout
                                              const XoverInfo& cXover, bool bApplyXover, bool& bModeHeld)
 {
     for (uint32_t ulOutput = 0; ulOutput < cLayout.ulOutputs; ++ulOutput)
-        vDispatchWizardEdit(cLayout.ulFirstOutput + ulOutput, BlockCodes::OBJECT_GAIN, BlockCodes::GAIN_MUTE, 0, 0,
-                            VALUE_FLAG, 1, true);
+        vDispatchEdit(cLayout.ulFirstOutput + ulOutput, BlockCodes::OBJECT_GAIN, BlockCodes::GAIN_MUTE, 0, 0,
+                      VALUE_FLAG, 1, true);
     const uint32_t ulWays = ulGetCrossoverWays(ulRoutingMode);
     if (bApplyXover && ulWays > 0)
     {
         const auto fnWay =
             [&](uint32_t ulWay, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lKind, int32_t lValue)
-        { vDispatchWizardEdit(cLayout.ulFirstOutput + ulWay, lObject, lParameter, lIndex, 0, lKind, lValue, false); };
+        { vDispatchEdit(cLayout.ulFirstOutput + ulWay, lObject, lParameter, lIndex, 0, lKind, lValue, false); };
         for (uint32_t ulWay = 0; ulWay < ulWays; ++ulWay)
         {
             fnWay(ulWay, BlockCodes::OBJECT_FILTER, BlockCodes::FILTER_FREQUENCY, cLayout.lHighPass, VALUE_FREQUENCY,
@@ -72,11 +72,11 @@ void CDSPDevice::vDispatchRoutingWizardEdits(const CRoutingWizardLayout& cLayout
             if (ulRoutingMode != ROUTING_FREE)
             {
                 const bool bFed = bRoutingModeFeeds(ulRoutingMode, ulInput, ulOutput);
-                vDispatchWizardEdit(ulChannel, BlockCodes::OBJECT_MATRIX, BlockCodes::GAIN_MUTE, lDevice, lInput,
-                                    VALUE_FLAG, bFed ? 0 : 1, false);
+                vDispatchEdit(ulChannel, BlockCodes::OBJECT_MATRIX, BlockCodes::GAIN_MUTE, lDevice, lInput, VALUE_FLAG,
+                              bFed ? 0 : 1, false);
             }
-            vDispatchWizardEdit(ulChannel, BlockCodes::OBJECT_MATRIX, BlockCodes::GAIN_LEVEL, lDevice, lInput,
-                                VALUE_GAIN, 0, false);
+            vDispatchEdit(ulChannel, BlockCodes::OBJECT_MATRIX, BlockCodes::GAIN_LEVEL, lDevice, lInput, VALUE_GAIN, 0,
+                          false);
         }
     bModeHeld = bWasHeld;
 }

@@ -1,10 +1,15 @@
-// How a processor offers its gains, mutes and presets to the wall-panel pages, and names them there.
+// How a processor offers its gains, mutes and presets to the wall-panel pages, names them there, and takes the
+// wall-panel items that act on them.
 #include "devices/CDSPDevice.h"
 
+#include "devices/BlockCodes.h"
 #include "devices/UnitInfoText.h"
+#include "devices/WallPanelItemTargets.h"
 #include "devices/wallpanels/WallPanelTargets.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -65,6 +70,79 @@ void CDSPDevice::vAppendMixMuteTargets(std::vector<CMuteTarget>& vTargets, uint3
     vAppendAsMuteTargets(vTargets, vGains);
 }
 
+void CDSPDevice::vActOnMixWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload,
+                                        const CMixItemActions& cActions)
+{
+    WallPanelItemTargets cItem;
+    if (!bReadWallPanelItemTargets(ulPayloadLength, pchPayload, cItem))
+        return;
+    const auto bIsMine = [this](const WallPanelItemTarget& cTarget)
+    { return std::equal(cTarget.aucMACAddress.begin(), cTarget.aucMACAddress.end(), m_cMACAddress.begin()); };
+    const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
+    switch (cItem.ulType)
+    {
+    case WallPanelItemTargets::PRESET_RECALL:
+        for (const WallPanelItemTarget& cTarget : cItem.cTargets)
+            if (bIsMine(cTarget))
+                cActions.fnRecallPreset(cTarget.ulPreset);
+        return;
+    case WallPanelItemTargets::GAIN_CHANGE:
+    case WallPanelItemTargets::ROUTING_CHANGE:
+    {
+        const bool bGain = cItem.ulType == WallPanelItemTargets::GAIN_CHANGE;
+        const int32_t lParameter = bGain ? BlockCodes::GAIN_LEVEL : BlockCodes::GAIN_MUTE;
+        const int32_t lKind = bGain ? VALUE_GAIN : VALUE_FLAG;
+        for (const WallPanelItemTarget& cTarget : cItem.cTargets)
+        {
+            if (!bIsMine(cTarget) || cTarget.ulKind > WallPanelItemTargets::KIND_LOCAL_MATRIX)
+                continue;
+            const auto lChannel = static_cast<int32_t>(cTarget.ulChannel);
+            const auto lInput = static_cast<int32_t>(cTarget.ulInput);
+            const int32_t lValue = bGain ? cItem.lGain : static_cast<int32_t>(cTarget.ulMute);
+            if (cTarget.ulKind == WallPanelItemTargets::KIND_CHANNEL)
+            {
+                std::printf(bGain ? "GIR_GAIN_CHANGE_ITEM DeviceID = %d, gain = %d\n"
+                                  : "GIR_ROUTING_CHANGE_ITEM DeviceID = %d, mute = %d\n",
+                            lDevice, lValue);
+                cActions.fnApply(lChannel, KIND_CHANNEL, lParameter, 0, 0, lKind, lValue);
+                continue;
+            }
+            if (bGain)
+                std::printf("GIR_GAIN_CHANGE_ITEM DeviceID = %d, matrix gain = %d\n", lDevice, lValue);
+            else
+                std::printf("GIR_ROUTING_CHANGE_ITEM DeviceID = %d, op=%d, ip=%d, matrix mute = %d\n", lDevice,
+                            lChannel, lInput, lValue);
+            cActions.fnApply(lChannel, KIND_CROSSPOINT, lParameter, lDevice, lInput, lKind, lValue);
+        }
+        return;
+    }
+    case WallPanelItemTargets::SOURCE_SELECT:
+        std::printf("GIR_SOURCE_SELECT_ITEM numOutputs = %d\n", static_cast<int>(cItem.cTargets.size()));
+        std::printf("GIR_SOURCE_SELECT_ITEM numOnStates = %d\n", static_cast<int>(cItem.cOnStates.size()));
+        for (const WallPanelItemTarget& cOutput : cItem.cTargets)
+        {
+            if (!bIsMine(cOutput))
+                continue;
+            // Exactly the inputs the on-state targets of this output name stay on.
+            for (uint32_t ulInput = 0; ulInput < ulGetNumInputs(); ++ulInput)
+            {
+                const bool bOn =
+                    std::any_of(cItem.cOnStates.begin(), cItem.cOnStates.end(),
+                                [&](const WallPanelItemTarget& cOn) {
+                                    return bIsMine(cOn) && cOn.ulChannel == cOutput.ulChannel && cOn.ulInput == ulInput;
+                                });
+                std::printf("GIR_SOURCE_SELECT_ITEM routing change DeviceID = %d, op=%d, ip=%d, matrix mute = %d\n",
+                            lDevice, static_cast<int>(cOutput.ulChannel), static_cast<int>(ulInput), bOn ? 0 : 1);
+                cActions.fnApply(static_cast<int32_t>(cOutput.ulChannel), KIND_CROSSPOINT, BlockCodes::GAIN_MUTE,
+                                 lDevice, static_cast<int32_t>(ulInput), VALUE_FLAG, bOn ? 0 : 1);
+            }
+        }
+        return;
+    default:
+        return;
+    }
+}
+
 CXPString CDSPDevice::strDescribeMixTarget(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind, bool bMute)
 {
     CXPString strText = m_strName;
@@ -82,11 +160,12 @@ CXPString CDSPDevice::strDescribeMixTarget(uint32_t ulChannel, uint32_t ulSource
     return strText;
 }
 
-CXPString CDSPDevice::strDescribePreset(const CXPString* pcPresetName) const
+CXPString CDSPDevice::strDescribePreset(const char* pchName, size_t ulNameBytes) const
 {
     CXPString strText = m_strName;
     strText += " - ";
-    strText += pcPresetName != nullptr ? *pcPresetName : CXPString("Invalid Preset");
+    strText += pchName != nullptr ? CXPString(pchName, static_cast<uint32_t>(strnlen(pchName, ulNameBytes)))
+                                  : CXPString("Invalid Preset");
     return strText;
 }
 

@@ -185,6 +185,9 @@ public:
     virtual void vSetPresetModified(uint32_t) {}
     // The connection gave the unit up; called with the device mutex held, before the offline event.
     virtual void vConnectionLost() {}
+    // The unit only acknowledged the request for data through every resend, and the request was dropped; called
+    // with the device mutex held.
+    virtual void vRequestGivenUp(const CCommsMessage&) {}
 
     // The name the unit reports. Panels read the name on the main thread without the device, so off the main
     // thread the change is handed there and made under the device mutex; on it the caller holds the mutex.

@@ -320,10 +320,11 @@ void CDevice::vGiveUpOutstandingMessage()
     const CCommsMessage& cMessage = *m_pcOutstandingMessage;
     std::printf("Giving up message ch=%d, ob=%d, me=%d: acknowledged without its data\n", cMessage.m_lChannel,
                 static_cast<int>(cMessage.m_ulBlock), static_cast<int>(cMessage.m_ulMessageID));
-    m_pcOutstandingMessage.reset();
+    const std::unique_ptr<CCommsMessage> pcGivenUp = std::move(m_pcOutstandingMessage);
     m_bOutstandingRefused = false;
     m_ulRetries = 0;
     m_tLastACK = tNow();
+    vRequestGivenUp(*pcGivenUp);
     vSendNextMessage();
 }
 

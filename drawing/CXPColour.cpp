@@ -21,3 +21,9 @@ CDrawColour CXPColour::cToOpaqueDrawColour() const
 {
     return CDrawColour{ucRed / 255.0, ucGreen / 255.0, ucBlue / 255.0, 1.0};
 }
+
+CXPColour CXPColour::cHalved() const
+{
+    return CXPColour{255, static_cast<uint8_t>(ucRed / 2), static_cast<uint8_t>(ucGreen / 2),
+                     static_cast<uint8_t>(ucBlue / 2)};
+}

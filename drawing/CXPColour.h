@@ -21,4 +21,6 @@ struct CXPColour
     CDrawColour cToDrawColour() const;
     // Red, green and blue the same way, fully opaque whatever the alpha byte says.
     CDrawColour cToOpaqueDrawColour() const;
+    // The dimmed look of a control that cannot be used: red, green and blue halved (rounded down), opaque.
+    CXPColour cHalved() const;
 };

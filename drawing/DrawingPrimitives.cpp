@@ -1,5 +1,7 @@
 #include "drawing/DrawingPrimitives.h"
 
+#include "drawing/TextFitting.h"
+
 #include "platform/CGraphicsContext.h"
 #include "platform/CPlatformServices.h"
 
@@ -158,10 +160,37 @@ void vStrokeRoundedRect(CGraphicsContext& cContext, const CXPRect& cRect, uint32
     vStrokeRoundedRectPath(cContext, cRect, ulRadius, ulLineWidth);
 }
 
+void vDrawTickedBox(CGraphicsContext& cContext, const CDrawRect& cInside, const CDrawColour& cTick)
+{
+    cContext.vFillRect(cInside);
+    const double dSide = std::min(cInside.dWidth, cInside.dHeight);
+    // Too small a box holds no tick that reads.
+    if (dSide < 4.0)
+        return;
+    cContext.vSaveState();
+    cContext.vSetStrokeColour(cTick);
+    cContext.vSetLineWidth(std::max(1.5, dSide / 5.0));
+    cContext.vSetLineCap(ELineCap::Round);
+    cContext.vSetLineJoin(ELineJoin::Round);
+    const double dX = cInside.dX + (cInside.dWidth - dSide) / 2.0;
+    const double dY = cInside.dY + (cInside.dHeight - dSide) / 2.0;
+    cContext.vBeginPath();
+    cContext.vMoveTo(dX + 0.2 * dSide, dY + 0.52 * dSide);
+    cContext.vLineTo(dX + 0.42 * dSide, dY + 0.76 * dSide);
+    cContext.vLineTo(dX + 0.8 * dSide, dY + 0.26 * dSide);
+    cContext.vStrokePath();
+    cContext.vRestoreState();
+}
+
 void vDrawText(CGraphicsContext& cContext, const CXPRect& cBox, const CXPString& strFace, uint32_t ulSize,
                const CXPString& strText, int32_t lFlags, const CXPColour& cColour)
 {
-    cContext.vDrawText(cToDrawRect(cBox), strFace.strGetString(), ulSize, strText.strGetString(), lFlags,
+    const CFittedText cFitted =
+        cFitText(cContext, cToDrawRect(cBox), strFace.strGetString(), ulSize, strText.strGetString(), lFlags);
+    // A text with no room at all is left out.
+    if (cFitted.strText.empty() && !strText.bIsEmpty())
+        return;
+    cContext.vDrawText(cFitted.cBox, strFace.strGetString(), cFitted.ulSize, cFitted.strText, cFitted.lFlags,
                        cColour.cToDrawColour());
 }
 

@@ -31,7 +31,12 @@ void vStrokeRoundedRectPath(CGraphicsContext& cContext, const CXPRect& cRect, ui
 void vStrokeRoundedRect(CGraphicsContext& cContext, const CXPRect& cRect, uint32_t ulRadius, uint32_t ulLineWidth,
                         const CXPColour& cColour);
 
-// Text in the box, in the face at ulSize points, placed as the flags say (TEXT_* in platform/CDrawTypes.h).
+// The inside of a ticked box: filled in the current fill colour, with a tick drawn into it in the tick colour, so that
+// a ticked box reads apart from an unticked one and from a plain square. The state is left as it was.
+void vDrawTickedBox(CGraphicsContext& cContext, const CDrawRect& cInside, const CDrawColour& cTick);
+
+// Text in the box, in the face at ulSize points, placed as the flags say (TEXT_* in platform/CDrawTypes.h), its glyphs
+// kept inside the box (drawing/TextFitting.h).
 void vDrawText(CGraphicsContext& cContext, const CXPRect& cBox, const CXPString& strFace, uint32_t ulSize,
                const CXPString& strText, int32_t lFlags, const CXPColour& cColour);
 // The height in whole points that vDrawText's layout of the text takes in a box of that width. The colour

@@ -1,6 +1,6 @@
 // Datagrams from a Jux unit, handed to a Jux device of the document the way its connection hands them over.
-// Each input meets a device fresh from the factory; the first byte picks the model and what the connection has
-// just started.
+// Each input meets a device fresh from the factory; the first byte picks the model, what the connection has just
+// started and whether a remote-file store runs.
 #include "support/FuzzSupport.h"
 
 namespace

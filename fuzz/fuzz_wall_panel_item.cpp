@@ -1,5 +1,6 @@
 // Items a wall panel sends, as the core forwards them to every device of the document: a document of a Rav
-// processor of each model and a Gir and a Vyb panel. The seeds name the processors' MACs.
+// processor of each model, a Gir and a Vyb panel and a Hul processor of each model. The seeds name the
+// processors' MACs.
 #include "core/CCore.h"
 #include "devices/CDevice.h"
 #include "devices/CommsMessageIDs.h"
@@ -14,10 +15,9 @@ void vBuildDocument(CCore& cCore)
     {
         uint32_t ulType;
         MACAddress cMAC;
-    } acDevices[] = {{201, {0x00, 0x1B, 0x50, 0x00, 0x00, 0x01}},
-                     {206, {0x00, 0x1B, 0x50, 0x00, 0x00, 0x02}},
-                     {401, {0x00, 0x1B, 0x50, 0x00, 0x00, 0x03}},
-                     {405, {0x00, 0x1B, 0x50, 0x00, 0x00, 0x04}}};
+    } acDevices[] = {{201, {0x00, 0x1B, 0x50, 0x00, 0x00, 0x01}}, {206, {0x00, 0x1B, 0x50, 0x00, 0x00, 0x02}},
+                     {401, {0x00, 0x1B, 0x50, 0x00, 0x00, 0x03}}, {405, {0x00, 0x1B, 0x50, 0x00, 0x00, 0x04}},
+                     {203, {0x00, 0x1B, 0x50, 0x00, 0x00, 0x05}}, {226, {0x00, 0x1B, 0x50, 0x00, 0x00, 0x06}}};
     for (const auto& cEntry : acDevices)
     {
         std::unique_ptr<CDevice> pcDevice = cCore.pcCreateDevice(cEntry.ulType, 0, "", "");

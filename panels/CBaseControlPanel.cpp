@@ -63,6 +63,16 @@ void CBaseControlPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
         m_pcCaptureControl->vDraw(cContext, cDirty);
 }
 
+std::vector<CXPRect> CBaseControlPanel::vecShownControlRects(const CBaseControl* pcOverPage)
+{
+    std::vector<CXPRect> vecRects;
+    if (const std::vector<CBaseControl*>* pcControls = pcGetControlList())
+        for (CBaseControl* pcControl : *pcControls)
+            if (pcControl != pcOverPage && pcControl->bIsVisible())
+                vecRects.push_back(pcControl->m_cRect);
+    return vecRects;
+}
+
 void CBaseControlPanel::vDrawMeters(CGraphicsContext& cContext, const CXPRect& cDirty)
 {
     vDrawList(m_cMeterControls, cContext, cDirty, nullptr);
@@ -248,6 +258,12 @@ void CBaseControlPanel::vUpdateControlsForParameter(const CControlMessage& cMess
 void CBaseControlPanel::vUpdateMetersForParameter(const CControlMessage& cMessage, std::vector<CXPRect>& vecRects)
 {
     vRefreshBound(m_cMeterControls, cMessage, vecRects);
+}
+
+void CBaseControlPanel::vRefreshGraphs()
+{
+    for (CBaseControl* pcControl : m_cControls)
+        pcControl->vSettingsReplaced();
 }
 
 bool CBaseControlPanel::bIsPointOnControl(const CXPPoint& cPoint)

@@ -56,6 +56,9 @@ public:
     virtual bool bIsWindowDragPoint(const CXPPoint&) { return false; }
     // Marks every meter for a full redraw.
     virtual void vMarkMetersDirty() {}
+    // The settings under the panel were replaced wholesale: every control, on every page, computes afresh what it
+    // keeps of them (the graphs' curves). Nothing is redrawn here.
+    virtual void vRefreshGraphs();
     // Colours as 0xAARRGGBB.
     virtual uint32_t ulGetBrandColour() { return 0; }
     virtual uint32_t ulGetBackgroundColour() { return 0; }
@@ -164,6 +167,10 @@ public:
     bool m_bOpenInWindow = false;
 
 protected:
+    // The rectangles of the current list's visible controls, which the panel's own captions keep clear of; a pop-up
+    // that lies over the page (pcOverPage, may be null) is left out, as the captions under it are.
+    std::vector<CXPRect> vecShownControlRects(const CBaseControl* pcOverPage = nullptr);
+
     int32_t m_lContentWidth = 0;
     int32_t m_lContentHeight = 0;
     int32_t m_lScrollX = 0;

@@ -8,6 +8,7 @@
 #include "devices/CDevice.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
+#include "drawing/TextFitting.h"
 #include "panels/CEditorBuilder.h"
 #include "panels/EditorDrawing.h"
 #include "platform/CGraphicsContext.h"
@@ -93,7 +94,10 @@ void CPagedEditorPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
         return;
     cContext.vSaveState();
     cContext.vClipToRect(cToDrawRect(cDirty));
-    vDrawPanel(cContext, cDirty);
+    {
+        const CTextKeepOut cCaptionsClear(vecShownControlRects(m_pcLibraryView));
+        vDrawPanel(cContext, cDirty);
+    }
     CBaseControl* pcCapture = pcGetCaptureControl();
     if (const std::vector<CBaseControl*>* pcList = pcGetControlList())
         for (CBaseControl* pcControl : *pcList)
@@ -119,7 +123,8 @@ void CPagedEditorPanel::vDrawPanelText(CGraphicsContext& cContext, const CXPRect
 void CPagedEditorPanel::vCreateLibraryView(int32_t lLoadCode)
 {
     m_pcLibraryView = pcAdd(std::make_unique<CLibraryView>(this, CEditorBuilder::cSize(100, 15),
-                                                           cBinding(CControlBinding::CHANNEL_DEVICE, 0, lLoadCode), 0),
+                                                           cBinding(CControlBinding::CHANNEL_DEVICE, 0, lLoadCode),
+                                                           m_pcEditedDevice, 0),
                             0);
     m_pcLibraryView->m_cSelectedRowColour =
         CXPColour::cFromARGB(m_pcCore != nullptr ? m_pcCore->ulGetAccentColour() : 0);

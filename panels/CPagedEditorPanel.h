@@ -100,8 +100,8 @@ protected:
     void vSetListVisible(uint32_t ulPage, bool bVisible);
     // Lays the panel out again at its stored size.
     void vRelayout();
-    // The library view, in no page until the family adds it, its selected row in the accent colour; a double click
-    // on a module sends the device-level code.
+    // The library view of the edited device, in no page until the family adds it, its selected row in the accent
+    // colour; a double click on a module the device can take sends the device-level code.
     void vCreateLibraryView(int32_t lLoadCode = 40);
     // A left press away from the open library view and its button, on one of the pages of the mask, closes the view
     // and redraws the panel.

@@ -128,9 +128,10 @@ void vLayoutFaderAndMeters(const CChannelStrip& cStrip, const CFaderRule& cRule)
     const int32_t lHalf = cRule.lStripWidth / 2;
     const int32_t lTop = cRule.lTop;
     const int32_t lBottom = cRule.lBottom;
-    cStrip.pcFader->vSetRect(CXPRect{cRule.lStripLeft + lHalf - cRule.lKnobWidth / 2, lTop,
-                                     cRule.lStripLeft + (cRule.lStripWidth - lHalf) + cRule.lWideKnobWidth / 2,
-                                     lBottom});
+    if (cRule.bMoveFader)
+        cStrip.pcFader->vSetRect(CXPRect{cRule.lStripLeft + lHalf - cRule.lKnobWidth / 2, lTop,
+                                         cRule.lStripLeft + (cRule.lStripWidth - lHalf) + cRule.lWideKnobWidth / 2,
+                                         lBottom});
     const int32_t lKnob = cRule.lKnobHeight;
     const int32_t lTravel = lBottom - (lKnob + lTop);
     const int32_t lLeft = cRule.lStripLeft + cRule.lMeterInset;

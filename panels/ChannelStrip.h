@@ -132,5 +132,7 @@ struct CFaderRule
     int32_t lWideKnobWidth;
     int32_t lKnobHeight;
     int32_t lMeterInset;
+    // False leaves the fader where it is; the top and bottom are then its own, for the meters.
+    bool bMoveFader = true;
 };
 void vLayoutFaderAndMeters(const CChannelStrip& cStrip, const CFaderRule& cRule);

@@ -11,6 +11,16 @@
 
 class COffscreenBitmap;
 
+// What vDrawText would paint of a text: the box around its glyphs' outlines, and whether the text shows whole (every
+// line it needs fits the frame and no line breaks inside a word).
+struct CTextGlyphs
+{
+    CDrawRect cBounds; // empty when no glyph shows
+    bool bWhole = true;
+
+    bool operator==(const CTextGlyphs&) const = default;
+};
+
 // A stateful drawing surface in a flipped view: origin top-left, x to the right, y downward, one unit one point.
 // Fill and stroke colours, line width, cap, join and dash persist until changed or restored, and so do the clip
 // and the transform. A fresh context fills and strokes in opaque black with 1-unit lines, flat caps and miter
@@ -83,6 +93,9 @@ public:
     // flags say (TEXT_*). The state is left as it was.
     virtual void vDrawText(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
                            const std::string& strText, int32_t lFlags, const CDrawColour& cColour) = 0;
+    // Where vDrawText would paint the text's glyphs with the same arguments, in the same units; nothing is drawn.
+    virtual CTextGlyphs cMeasureTextGlyphs(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
+                                           const std::string& strText, int32_t lFlags) = 0;
     // One line of text, left-aligned, turned by dDegrees (clockwise on the screen) about the anchor.
     virtual void vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
                                   const std::string& strText, const CDrawColour& cColour, double dDegrees) = 0;

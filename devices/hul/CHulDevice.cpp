@@ -347,13 +347,8 @@ void CHulDevice::vRunOnPanel(std::function<void(CHulControlPanel&)> fnWork)
 
 void CHulDevice::vRefreshPanel()
 {
-    vRunOnPanel(
-        [](CHulControlPanel& cPanel)
-        {
-            cPanel.vSetPage(cPanel.ulGetCurrentPage());
-            cPanel.vRefreshEQGraphs();
-            cPanel.vRefreshCompGraphs();
-        });
+    vRunOnPanel([](CHulControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+    vRefreshEditorGraphs();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 

@@ -164,7 +164,8 @@ public:
     void vSendFlashId();
     // The preset operations on a slot of the unit's 25; an empty slot is not recalled.
     void vStoreSelectedPreset() override;
-    bool bRecallSelectedPreset();
+    bool bRecallPreset(uint32_t ulSlot);
+    bool bRecallSelectedPreset() { return bRecallPreset(m_ulSelectedPreset); }
     void vDeletePreset(uint32_t ulSlot) override;
     // Renames a row of the panel's list (0 to 19) that holds a preset, cut to 43 characters.
     void vRenamePreset(uint32_t ulRow, const std::string& strText);
@@ -202,6 +203,14 @@ public:
     void vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulOptions) override;
     // IP and MAC address, sample rate and firmware version, one line each.
     CXPString strGetDeviceInfoText();
+    // What a wall panel may act on: the stored presets of the unit's 25, the channel gains and mutes (object 0),
+    // inputs first, and the crosspoints (object 1, by output channel with the input as index), and their names.
+    CXPString strGetPresetDescription(uint32_t ulSlot) override;
+    void vGetPresetList(std::vector<CPresetTarget>& vTargets) override;
+    CXPString strGetGainDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind) override;
+    void vGetGainList(std::vector<CGainTarget>& vTargets, uint32_t ulSelection) override;
+    CXPString strGetMuteDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind) override;
+    void vGetMuteList(std::vector<CMuteTarget>& vTargets) override;
     // Both inputs, or both outputs, of the model with b in a's group; a channel is in its own.
     bool bAreChannelsLinked(uint32_t ulA, uint32_t ulB) const;
     bool bIsInput(uint32_t ulChannel) const { return ulChannel < ulGetInputCount(); }
@@ -264,6 +273,13 @@ private:
     void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // A wall panel's item naming this unit. The unit takes no wall-panel items itself, so what the item does is
+    // sent to it as an edit of the user's would be: a recall, gains and mutes, through the dispatcher.
+    void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // Whether the model has the gain point: a channel (kind 0), or a crosspoint (kind 1) of an output and an input.
+    bool bHasPoint(uint32_t ulChannel, uint32_t ulKind, uint32_t ulSource) const;
+    // The name of a gain or mute point, or "Invalid Gain" (or Mute) for one the model does not have.
+    CXPString strDescribePoint(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind, bool bMute);
     // Runs the work on the panel: on the main thread at once, from any other thread through the main-thread
     // queue, in order with the events posted after it and dropped when the device has gone by then.
     void vRunOnPanel(std::function<void(CHulControlPanel&)> fnWork);

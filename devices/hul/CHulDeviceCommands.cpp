@@ -94,8 +94,7 @@ void CHulDevice::vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uin
 
 void CHulDevice::vRedrawPanel()
 {
-    m_pcControlPanel->vRefreshEQGraphs();
-    m_pcControlPanel->vRefreshCompGraphs();
+    vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 
@@ -260,9 +259,8 @@ void CHulDevice::vStoreSelectedPreset()
     m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulSlot);
 }
 
-bool CHulDevice::bRecallSelectedPreset()
+bool CHulDevice::bRecallPreset(uint32_t ulSlot)
 {
-    const uint32_t ulSlot = m_ulSelectedPreset;
     if (ulSlot >= NUM_DEVICE_PRESETS || m_abPresetStored[ulSlot] == 0)
         return false;
     vQueueDeviceMessage(RECALL_PRESET, std::vector<uint8_t>{static_cast<uint8_t>(ulSlot), 0, 0, 0},

@@ -172,6 +172,9 @@ void CHulDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLeng
         if (ulPayloadLength >= 4)
             std::printf("SET_CAL_INFO retval = %d\n", static_cast<int>(ulWord(pchPayload, 0)));
         break;
+    case CONTROL_PANEL_ITEM:
+        vHandleWallPanelItem(ulPayloadLength, pchPayload);
+        break;
     default:
         break;
     }

@@ -57,6 +57,8 @@ public:
     static constexpr uint32_t FIRMWARE_REMOTE_FILE = 200148;
     // The names of the network outputs, asked for and answered as GET_NETWORK_CHANNEL_NAMES.
     static constexpr uint32_t GET_NETWORK_OUTPUT_NAMES = 154;
+    // What the user is told when a remote-file store ends because the unit stopped answering its steps.
+    static constexpr const char* REMOTE_FILE_STORE_STOPPED = "Remote file store failed, the device stopped answering";
 
     // Object codes of channel parameters.
     static constexpr int32_t OBJECT_CHANNEL_COMMAND = -1;
@@ -180,17 +182,24 @@ public:
     bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
     // The firmware window with the newest Jux image; the version changes only when the unit took the image.
     void vRunFirmwareUpgrade();
-    // An upload in progress ends and the user is told.
+    // An upload or a remote-file store in progress ends and the user is told.
     void vConnectionLost() override;
+    // A remote-file store whose step the unit only acknowledged ends and the user is told.
+    void vRequestGivenUp(const CCommsMessage& cMessage) override;
+    // A remote-file store started while the unit was away ends, and the user is told: the new connection's queue
+    // starts empty. Then the family's read or send.
+    void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
     // A newer Jux image is in the firmware folder; never for a unit that reports no version.
     bool bIsFirmwareUpdateAvailable() override;
     uint32_t ulGetDeviceFamily() override { return 5; }
-    // The answers to the preset information, preset data, current-settings and section-write requests.
+    // The answers to the preset information, preset data, current-settings and section-write requests, and to
+    // the steps of a remote-file store.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
     // A whole input or output channel (block -1, GET_DEVICE_INFO), or one gain, delay, filter or limiter block,
     // applied through the dispatcher. True only for a whole channel; a record short of its layout is dropped.
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
-    // Ends the connection; the fire-alarm mute the unit reported no longer holds, and the panel redraws.
+    // Ends the connection; the fire-alarm mute the unit reported no longer holds, a remote-file store in progress
+    // ends, and the panel redraws.
     void vGoOffline() override;
     // Applies one edit of a channel block or one device-level setting or command. A user's channel edit is
     // refused while the lock restrictions forbid it, spreads to the linked channels and is sent when the core is
@@ -444,6 +453,12 @@ private:
     // the header announced, or out of order, is dropped; a file that does not read whole keeps the header.
     void vHandleRemoteFileMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vSendRemoteFileBlock(uint32_t ulBlock);
+    static bool bIsRemoteFileStoreReply(uint32_t ulMessageID);
+    // A store that ends before the unit took its header: the copy is again the one from before the store, the
+    // editor's progress clears, and the user is told the reason unless it is null. The caller holds the mutex.
+    void vEndRemoteFileStore(const char* pchReason);
+    // The blocks the unit has taken, to the core's progress record on the main thread; 0 clears it.
+    void vReportStoreProgress(uint32_t ulBlocksDone);
     void vRequestRemoteFileBlock(uint32_t ulBlock, uint32_t ulBytes);
     void vHandleRemoteFileInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleRemoteFileBlock(uint32_t ulPayloadLength, const uint8_t* pchPayload);
@@ -520,6 +535,10 @@ private:
     void vLayOutPanelAgain();
 
     CXPImage m_cLogo;
+    // During a store, the copy of what the unit held before it, taken back when the store does not complete, and
+    // whether the store's last step, its header, has been sent.
+    CRemoteFile m_cRemoteFileBeforeStore;
+    bool m_bStoreHeaderSent = false;
     // One image for every Jux device, freed with the last of them.
     std::shared_ptr<const CXPImage> m_pcWarningIcon;
     std::unique_ptr<CJuxControlPanel> m_pcControlPanel;

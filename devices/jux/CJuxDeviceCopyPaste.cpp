@@ -157,6 +157,7 @@ void CJuxDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
+    vRefreshEditorGraphs();
     vRedrawPanel();
 }
 
@@ -176,6 +177,7 @@ void CJuxDevice::vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint32_
         m_ulEQBypassSaved[ulTo] = cSource.aulBypassedBands[ulFrom];
         vQueueSections({ulSectionOf(ulTo)});
     }
+    vRefreshEditorGraphs();
     vRedrawPanel();
 }
 
@@ -294,5 +296,6 @@ void CJuxDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
     default:
         return;
     }
+    vRefreshEditorGraphs();
     vRedrawPanel();
 }

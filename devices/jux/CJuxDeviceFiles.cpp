@@ -256,6 +256,7 @@ void CJuxDevice::vLoadCurrentSettings(const JuxDeviceMemoryInfo& cInfo, const Ju
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
+    vRefreshEditorGraphs();
     vRedrawPanel();
 }
 
@@ -306,5 +307,6 @@ void CJuxDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
         }
         vQueueSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_DELAYS});
     }
+    vRefreshEditorGraphs();
     vRedrawPanel();
 }

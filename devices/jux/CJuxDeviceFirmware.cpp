@@ -33,6 +33,7 @@ void CJuxDevice::vConnectionLost()
 {
     vEndJuxLibraryProgress(*this);
     vEndFirmwareUploadOnLoss();
+    vEndRemoteFileStore(REMOTE_FILE_STORE_STOPPED);
 }
 
 void CJuxDevice::vReportFirmwareProgress(uint32_t ulValue)

@@ -62,8 +62,6 @@ void CJuxDevice::vQueueNetworkNameRequests()
 void CJuxDevice::vQueueSettingsRead()
 {
     vQueueUnitRequest(GET_DEVICE_INFO);
-    // A store cut off by a lost connection is over; the new connection reads what the unit holds.
-    m_bStoringRemoteFile = false;
     if (m_cDeviceInfo.ulFirmwareVersion >= FIRMWARE_REMOTE_FILE)
         vQueueUnitRequest(GET_REMOTE_FILE_INFO);
     vQueueMemoryInfoRequest(0);
@@ -110,7 +108,8 @@ void CJuxDevice::vQueueChannelRecordRequests()
 
 bool CJuxDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 {
-    return bIsSettingsAnswer(cRecord, true);
+    return bIsSettingsAnswer(cRecord, true) ||
+           (cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL && bIsRemoteFileStoreReply(cRecord.m_ulMessageID));
 }
 
 void CJuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
@@ -386,6 +385,8 @@ void CJuxDevice::vGoOffline()
     {
         CDeviceLock cLock(m_cMutex);
         m_ulFireAlarmMute = 0;
+        // The user took the unit offline: the store ends without a message.
+        vEndRemoteFileStore(nullptr);
     }
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
 }

@@ -172,5 +172,6 @@ void CJuxDevice::vImportMokOutputChannelFile(uint32_t ulChannel, const std::wstr
         CDeviceLock cLock(m_cMutex);
         vQueueSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_DELAYS});
     }
+    vRefreshEditorGraphs();
     vRedrawPanel();
 }

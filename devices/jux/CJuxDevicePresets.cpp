@@ -127,6 +127,7 @@ void CJuxDevice::vApplyPresetRecall(uint32_t ulPreset)
     if ((m_cPresetMemoryInfo[ulPreset].ulRecallFlags & RECALL_KEEP_MUTES_OFF) == 0)
         vMuteOutputs(m_cProcObjs);
     m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
+    vRefreshEditorGraphs();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 
@@ -166,6 +167,7 @@ void CJuxDevice::vRecallSelectedPreset()
         }
         m_bUpdatingFromDevice = false;
     }
+    vRefreshEditorGraphs();
     vRedrawPanel();
 }
 
@@ -255,5 +257,6 @@ void CJuxDevice::vResetSettings()
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
+    vRefreshEditorGraphs();
     vRedrawPanel();
 }

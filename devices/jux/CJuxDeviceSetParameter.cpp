@@ -279,7 +279,13 @@ void CJuxDevice::vSetDeviceParameter(const CControlMessage& cMessage)
         break;
     }
     case CODE_PAGE_DEQ:
-        vRunOnPanel([](CJuxControlPanel& cPanel) { cPanel.vSetPage(CJuxControlPanel::PAGE_DEQ); });
+        // The page goes first: the dynamic-EQ controls follow the channel only while their page shows.
+        vRunOnPanel(
+            [](CJuxControlPanel& cPanel)
+            {
+                cPanel.vSetPage(CJuxControlPanel::PAGE_DEQ);
+                cPanel.vSelectChannel(cPanel.ulGetSelectedChannel());
+            });
         vRedrawPanel();
         break;
     case CODE_CHANNEL_SELECT:
@@ -577,12 +583,8 @@ void CJuxDevice::vRedrawPanel()
 
 void CJuxDevice::vRefreshPanel()
 {
-    vRunOnPanel(
-        [](CJuxControlPanel& cPanel)
-        {
-            cPanel.vRefreshGraphs();
-            cPanel.vSetPage(cPanel.ulGetCurrentPage());
-        });
+    vRefreshEditorGraphs();
+    vRunOnPanel([](CJuxControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 
@@ -608,5 +610,6 @@ void CJuxDevice::vResetChannelPEQ(uint32_t ulChannel)
         for (const uint32_t ulSection : bInput ? std::array<uint32_t, 2>{0, 1} : std::array<uint32_t, 2>{5, 6})
             vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
     }
+    vRefreshEditorGraphs();
     vRedrawPanel();
 }

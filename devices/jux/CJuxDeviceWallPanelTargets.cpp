@@ -13,19 +13,13 @@ constexpr size_t SERIAL_NUMBER_OFFSET = 72;
 constexpr int32_t OBJECT_CHANNEL = 0;
 // The gain-list selection of the crosspoints.
 constexpr uint32_t GAINS_MATRICES = 2;
-
-std::string strFixed(const char* pchField, size_t ulBytes)
-{
-    return std::string(pchField, strnlen(pchField, ulBytes));
-}
 } // namespace
 
 CXPString CJuxDevice::strGetPresetDescription(uint32_t ulPreset)
 {
     if (ulPreset >= NUM_PRESETS || m_bPresetPresent[ulPreset] != 1)
         return strDescribePreset(nullptr);
-    const CXPString strName(strFixed(m_cPresetMemoryInfo[ulPreset].ucName, JuxDeviceMemoryInfo::NAME_BYTES));
-    return strDescribePreset(&strName);
+    return strDescribePreset(m_cPresetMemoryInfo[ulPreset].ucName, JuxDeviceMemoryInfo::NAME_BYTES);
 }
 
 void CJuxDevice::vGetPresetList(std::vector<CPresetTarget>& vTargets)

@@ -204,7 +204,7 @@ void CMokDevice::vSerialise(CXPArchive& cArchive)
 {
     CDevice::vSerialise(cArchive);
     vSerialiseProcessorDocument(*this, cArchive, NUM_PRESETS, vSerialiseMokDeviceInfo, vSerialiseMokDeviceMemoryInfo);
-    vRefreshPanelGraphs();
+    vRefreshEditorGraphs();
     vRunOnPanel([](CMokControlPanel& cPanel) { cPanel.vSetPage(CMokControlPanel::PAGE_MAIN); });
 }
 
@@ -229,7 +229,7 @@ void CMokDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
-    vRefreshPanelGraphs();
+    vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 

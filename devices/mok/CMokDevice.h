@@ -514,8 +514,6 @@ private:
     std::vector<CSentFIRBlock> m_cSentFIRBlocks;
 
     void vRedrawWholePanel();
-    // The editor's graphs compute their curves afresh: the settings changed under them.
-    void vRefreshPanelGraphs();
     // The settings become the current ones, whole, and are sent; Bypass All EQ and the current preset clear.
     void vLoadCurrentSettings(const MokDeviceMemoryInfo& cInfo, const MokProcObjs& cImage);
     // A locked preset into the copies; false, after saying why, for a file that is refused.

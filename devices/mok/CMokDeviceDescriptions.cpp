@@ -33,9 +33,7 @@ CXPString CMokDevice::strGetPresetDescription(uint32_t ulPreset)
     CDeviceLock cLock(m_cMutex);
     if (ulPreset >= NUM_PRESETS || m_abPresetValid[ulPreset] != 1)
         return strDescribePreset(nullptr);
-    const char* pchName = m_acPresetMemoryInfo[ulPreset].cName;
-    const CXPString strName(pchName, static_cast<uint32_t>(strnlen(pchName, MokDeviceMemoryInfo::NAME_BYTES)));
-    return strDescribePreset(&strName);
+    return strDescribePreset(m_acPresetMemoryInfo[ulPreset].cName, MokDeviceMemoryInfo::NAME_BYTES);
 }
 
 void CMokDevice::vGetPresetList(std::vector<CPresetTarget>& vTargets)

@@ -31,7 +31,7 @@ using SettingsFileAlerts::vAlert;
 
 void CMokDevice::vRedrawWholePanel()
 {
-    vRefreshPanelGraphs();
+    vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 

@@ -322,7 +322,7 @@ void CMokDevice::vTakePreset(uint32_t ulPreset, bool bMuteOutputs)
             cTo.m_acChannelGain[NUM_INPUTS + ulOutput].pcSetParameter(cMute, false);
     }
     m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
-    vRefreshPanelGraphs();
+    vRefreshEditorGraphs();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 
@@ -465,14 +465,9 @@ void CMokDevice::vRedrawPresets()
     m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
 }
 
-void CMokDevice::vRefreshPanelGraphs()
-{
-    vRunOnPanel([](CMokControlPanel& cPanel) { cPanel.vRefreshGraphs(); });
-}
-
 void CMokDevice::vRefreshPanel()
 {
-    vRefreshPanelGraphs();
+    vRefreshEditorGraphs();
     vRunOnPanel([](CMokControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
 }

@@ -224,6 +224,6 @@ void CMokDevice::vResetSettings()
         vQueueFIRSettings(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
-    vRefreshPanelGraphs();
+    vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }

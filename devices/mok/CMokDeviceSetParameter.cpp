@@ -181,7 +181,7 @@ void CMokDevice::vResetChannelPEQ(uint32_t ulChannel)
                  ++ulSection)
                 vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
     }
-    vRefreshPanelGraphs();
+    vRefreshEditorGraphs();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 

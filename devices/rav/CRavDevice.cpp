@@ -164,6 +164,11 @@ CBaseControlPanel* CRavDevice::pcGetControlPanel()
     return &cGetPanel();
 }
 
+CBaseControlPanel* CRavDevice::pcGetBuiltEditor()
+{
+    return m_pcControlPanel.get();
+}
+
 CRavControlPanel& CRavDevice::cGetPanel()
 {
     if (m_pcControlPanel)
@@ -411,6 +416,7 @@ void CRavDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
                                SECTION_OUTPUT_LEVELS});
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
+    vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
 }
 

@@ -331,7 +331,8 @@ private:
     // At 96 kHz the unit takes no crossover slope above 108 (high-pass) and 208 (low-pass): steeper ones on the
     // output are brought down through the dispatcher.
     void vLimitSlopesAt96k(uint32_t ulOutput);
-    // The panel shows its page again and redraws whole, at once.
+    // After the current settings were replaced: the panel's graphs compute afresh, it shows its page again and
+    // redraws whole, at once.
     void vRedrawWholePanel();
     // The lowest channel of each link group hands its processing to the others of the group.
     void vCopyToLinkedChannels();
@@ -423,6 +424,7 @@ private:
     void vRunOnBuiltPanel(std::function<void(CRavControlPanel&)> fnWork);
     // The control panel, built the first time; main thread only.
     CRavControlPanel& cGetPanel();
+    CBaseControlPanel* pcGetBuiltEditor() override;
 
     // Images only of the presets written so far: most presets of most units are empty, and a full set of
     // images would cost about a megabyte per device.

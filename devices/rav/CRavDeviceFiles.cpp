@@ -366,6 +366,7 @@ void CRavDevice::vLimitSlopesAt96k(uint32_t ulOutput)
 
 void CRavDevice::vRedrawWholePanel()
 {
+    vRefreshEditorGraphs();
     vRunOnBuiltPanel([](CRavControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
 }

@@ -38,25 +38,28 @@ void CRavDevice::vResetChannelPEQ(uint32_t ulChannel)
 {
     if (ulChannel < MAX_CHANNELS)
     {
-        CDeviceLock cLock(m_cMutex);
-        for (uint32_t ulSlot = 0; ulSlot < MAX_CHANNELS; ++ulSlot)
         {
-            if (ulSlot != ulChannel && !bIsChannelLinked(ulChannel, ulSlot))
-                continue;
-            const bool bInput = bIsInput(ulSlot);
-            const uint32_t ulBands = bInput ? RavProcObjs::INPUT_EQ_BANDS : RavProcObjs::OUTPUT_EQ_BANDS;
-            for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
+            CDeviceLock cLock(m_cMutex);
+            for (uint32_t ulSlot = 0; ulSlot < MAX_CHANNELS; ++ulSlot)
             {
-                CFilterObj* pcBand = pcGetFilterObj(ulSlot, ulBand);
-                if (pcBand->ucGetLockByte() == 0)
-                    pcBand->vSetDefaultsAtFrequency(bInput ? INPUT_EQ_FREQUENCIES[ulBand]
-                                                           : OUTPUT_EQ_FREQUENCIES[ulBand]);
+                if (ulSlot != ulChannel && !bIsChannelLinked(ulChannel, ulSlot))
+                    continue;
+                const bool bInput = bIsInput(ulSlot);
+                const uint32_t ulBands = bInput ? RavProcObjs::INPUT_EQ_BANDS : RavProcObjs::OUTPUT_EQ_BANDS;
+                for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
+                {
+                    CFilterObj* pcBand = pcGetFilterObj(ulSlot, ulBand);
+                    if (pcBand->ucGetLockByte() == 0)
+                        pcBand->vSetDefaultsAtFrequency(bInput ? INPUT_EQ_FREQUENCIES[ulBand]
+                                                               : OUTPUT_EQ_FREQUENCIES[ulBand]);
+                }
             }
+            if (bIsInput(ulChannel))
+                vQueueCurrentSections({SECTION_INPUTS});
+            else
+                vQueueCurrentSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8});
         }
-        if (bIsInput(ulChannel))
-            vQueueCurrentSections({SECTION_INPUTS});
-        else
-            vQueueCurrentSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8});
+        vRefreshEditorGraphs();
     }
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
 }

@@ -141,14 +141,7 @@ void CRavDevice::vApplyPresetRecall(uint32_t ulIndex)
         m_abEQBypassActive.fill(0);
         m_aulSavedBandStates.fill(0);
     }
-    // The graphs cache their curves: the recalled settings draw afresh.
-    vRunOnBuiltPanel(
-        [](CRavControlPanel& cPanel)
-        {
-            cPanel.vRefreshEQGraphs();
-            cPanel.vRefreshDEQGraph();
-            cPanel.vRefreshCompGraphs();
-        });
+    vRefreshEditorGraphs();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
 }
 
@@ -298,6 +291,7 @@ void CRavDevice::vResetSettings()
                                SECTION_OUTPUTS_5_TO_8});
     }
     m_cDeviceInfo.ucCurrentPreset = 0;
+    vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
 }
 

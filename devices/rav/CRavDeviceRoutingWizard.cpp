@@ -66,6 +66,7 @@ void CRavDevice::vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const LinkB
     vSendChannelNamesAndLinks();
     vCopyToLinkedChannels();
     vQueueCurrentSections({SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_OUTPUT_LEVELS});
+    vRefreshEditorGraphs();
     vRefreshPanel();
 }
 

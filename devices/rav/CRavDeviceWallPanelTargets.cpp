@@ -3,16 +3,12 @@
 
 #include "devices/wallpanels/WallPanelTargets.h"
 
-#include <cstring>
-
 CXPString CRavDevice::strGetPresetDescription(uint32_t ulRow)
 {
     CDeviceLock cLock(m_cMutex);
     if (ulRow >= NUM_PRESETS || m_abPresetStored[ulRow] == 0)
         return strDescribePreset(nullptr);
-    const char* pchName = m_acPresetMemoryInfo[ulRow].ucName;
-    const CXPString strName(pchName, static_cast<uint32_t>(strnlen(pchName, RavDeviceMemoryInfo::NAME_BYTES)));
-    return strDescribePreset(&strName);
+    return strDescribePreset(m_acPresetMemoryInfo[ulRow].ucName, RavDeviceMemoryInfo::NAME_BYTES);
 }
 
 void CRavDevice::vGetPresetList(std::vector<CPresetTarget>& vTargets)

@@ -27,9 +27,7 @@ CXPString CTarskDevice::strGetPresetDescription(uint32_t ulPreset)
 {
     if (ulPreset >= NUM_PRESETS || m_abPresetValid[ulPreset] != 1)
         return strDescribePreset(nullptr);
-    const char* pchName = m_acPresetMemoryInfo[ulPreset].ucName;
-    const CXPString strName(pchName, static_cast<uint32_t>(strnlen(pchName, TarskDeviceMemoryInfo::NAME_BYTES)));
-    return strDescribePreset(&strName);
+    return strDescribePreset(m_acPresetMemoryInfo[ulPreset].ucName, TarskDeviceMemoryInfo::NAME_BYTES);
 }
 
 void CTarskDevice::vGetPresetList(std::vector<CPresetTarget>& vTargets)

@@ -374,6 +374,7 @@ void CTarskDevice::vApplyPresetRecall(uint32_t ulPreset, bool bMuteInImage)
             cGain.pcSetParameter(cMute, false);
     }
     m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
+    vRefreshEditorGraphs();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 

@@ -223,6 +223,7 @@ void CTarskDevice::vResetChannelPEQ(uint32_t ulOutput)
         for (uint32_t ulSection = SECTION_FIRST_OUTPUTS; ulSection < NUM_SECTIONS; ++ulSection)
             vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
     }
+    vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 

@@ -435,6 +435,7 @@ void CWuxDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
         vQueueCurrentSettings();
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
+    vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 
@@ -446,12 +447,8 @@ void CWuxDevice::vRunOnPanel(std::function<void(CWuxControlPanel&)> fnWork)
 
 void CWuxDevice::vRefreshPanel()
 {
-    vRunOnPanel(
-        [](CWuxControlPanel& cPanel)
-        {
-            cPanel.vReloadGraphs();
-            cPanel.vSetPage(cPanel.ulGetCurrentPage());
-        });
+    vRefreshEditorGraphs();
+    vRunOnPanel([](CWuxControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 

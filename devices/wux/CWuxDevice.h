@@ -514,6 +514,7 @@ private:
     };
     // Empty when the other device is no Wux device or this one.
     LinkSource cReadLinkSource(CDevice* pcOther);
+    // The panel's graphs compute afresh and it redraws: settings were copied or pasted into the current ones.
     void vRedrawAfterCopy();
     // -200 offline or beyond the channels, else the channel's meter in dB.
     float fGetMeterLevel(uint32_t ulChannel);
@@ -699,7 +700,7 @@ private:
     // Runs the work on the panel: on the main thread at once, from any other thread through the main-thread
     // queue, in order with the events posted after it and dropped when the device has gone by then.
     void vRunOnPanel(std::function<void(CWuxControlPanel&)> fnWork);
-    // Shows the panel's page again and redraws it.
+    // The panel's graphs compute afresh, it shows its page again and redraws.
     void vRefreshPanel();
     // Redraws the system page when the panel shows it.
     void vRefreshSystemPage();
@@ -718,6 +719,8 @@ private:
     // The preset list's rows: a preset's name ("--" when not stored) or whether it is stored; index 100 the
     // selected preset.
     CControlMessage cGetPresetListParameter(const CControlMessage& cQuery) const;
+    // Whether the recall option box (sub-index 0 to 4) of the preset (index) is ticked.
+    CControlMessage cGetPresetRecallOption(const CControlMessage& cQuery) const;
     CXPString strDescribePoint(uint32_t ulChannel, uint32_t ulSource, uint32_t ulObject, bool bMute);
     // The pastes of the channel menu; the clipboards are read on the main thread.
     void vPasteInput(uint32_t ulCommand, uint32_t ulInput);

@@ -12,6 +12,7 @@
 namespace
 {
 constexpr int32_t COMMAND_PRESET_LIST = 19;
+constexpr int32_t COMMAND_PRESET_RECALL_OPTION = 20;
 // The level meter's second parameter: the limiter threshold against the top of the level range.
 constexpr int32_t METER_THRESHOLD_LINE = 1;
 constexpr int32_t LIMITER_LEVEL = 4;
@@ -59,6 +60,8 @@ CControlMessage CWuxDevice::cGetParameter(const CControlMessage& cQuery)
         }
         if (cQuery.m_lParameter == COMMAND_PRESET_LIST)
             return cGetPresetListParameter(cQuery);
+        if (cQuery.m_lParameter == COMMAND_PRESET_RECALL_OPTION)
+            return cGetPresetRecallOption(cQuery);
         if (std::optional<CControlMessage> oSystem = oGetSystemParameter(cQuery))
             return *oSystem;
         if (std::optional<CControlMessage> oNavigation = oGetNavigationParameter(cQuery))

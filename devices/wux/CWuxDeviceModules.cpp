@@ -449,7 +449,7 @@ void CWuxDevice::vOpenLibraryModule(const CXPString& strData)
 
 void CWuxDevice::vShowPanelAgain()
 {
-    m_pcControlPanel->vReloadGraphs();
+    vRefreshEditorGraphs();
     vFillPanelModuleLists(*m_pcControlPanel);
     m_pcControlPanel->vSetPage(m_pcControlPanel->ulGetCurrentPage());
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);

@@ -49,6 +49,7 @@ void CWuxDevice::vApplyRecalledPreset(uint32_t ulPreset)
         for (WuxOutputProcObjs& cOutput : m_cProcObjs.m_acOutputs)
             cOutput.m_cGain.pcSetParameter(cMute, false);
     }
+    vRefreshEditorGraphs();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 

@@ -242,6 +242,7 @@ void CWuxDevice::vRecallSelectedPreset()
     }
     for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
         m_pcControlPanel->vSelectEQBand(static_cast<int32_t>(ulChannel), -1);
+    vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 
@@ -342,6 +343,7 @@ void CWuxDevice::vResetSettings()
     }
     for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
         m_pcControlPanel->vSelectEQBand(static_cast<int32_t>(ulChannel), -1);
+    vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
 }
 
@@ -357,6 +359,21 @@ void CWuxDevice::vSetPresetModified(uint32_t ulModified)
         return;
     m_cDeviceInfo.ucCurrentPreset |= PRESET_MODIFIED;
     vShowCurrentPresetName();
+}
+
+CControlMessage CWuxDevice::cGetPresetRecallOption(const CControlMessage& cQuery) const
+{
+    CControlMessage cAnswer = cQuery;
+    cAnswer.m_lValueKind = VALUE_FLAG;
+    cAnswer.m_lValue = 0;
+    const int32_t lIndex = cQuery.m_lIndex;
+    const int32_t lOption = cQuery.m_lSubIndex;
+    if (lIndex < 0 || lIndex >= static_cast<int32_t>(NUM_PRESETS) || m_abPresetPresent[lIndex] != 1 || lOption < 0 ||
+        lOption > TICKED_OPTION)
+        return cAnswer;
+    const bool bSet = (m_acPresetMemoryInfo[lIndex].ulRecallFlags & (1u << lOption)) != 0;
+    cAnswer.m_lValue = (lOption <= LAST_INVERTED_OPTION ? !bSet : bSet) ? 1 : 0;
+    return cAnswer;
 }
 
 CControlMessage CWuxDevice::cGetPresetListParameter(const CControlMessage& cQuery) const

@@ -19,9 +19,7 @@ CXPString CWuxDevice::strGetPresetDescription(uint32_t ulPreset)
 {
     if (ulPreset >= NUM_PRESETS || m_abPresetPresent[ulPreset] != 1)
         return strDescribePreset(nullptr);
-    const char* pchName = m_acPresetMemoryInfo[ulPreset].ucName;
-    const CXPString strName(pchName, static_cast<uint32_t>(strnlen(pchName, WuxDeviceMemoryInfo::NAME_BYTES)));
-    return strDescribePreset(&strName);
+    return strDescribePreset(m_acPresetMemoryInfo[ulPreset].ucName, WuxDeviceMemoryInfo::NAME_BYTES);
 }
 
 void CWuxDevice::vGetPresetList(std::vector<CPresetTarget>& vTargets)

@@ -132,8 +132,9 @@ void vWriteDocuments()
     vWrite("fuzz_document", "v4-panels-link-racks-snapshot", strReadFuzzFile(strPath));
     cCore.vNewFile(false);
 
-    // The remote file being edited, kept after the snapshots.
-    CRemoteFile& cRemote = cCore.cGetRemoteFile();
+    // What follows the snapshots: the remote file being edited as an earlier build kept it there, whole and cut
+    // short, and bytes that are no remote file.
+    CRemoteFile cRemote;
     cRemote.m_cInfo.m_strName = "Lobby";
     cRemote.m_vUsers.push_back({"User 1", 1234, 0});
     auto pcPage = std::make_unique<CRemoteFileBasicPage>("Page 1");
@@ -141,9 +142,22 @@ void vWriteDocuments()
     pcGains->m_vGains.push_back(CGainTarget{{0, 0x1B, 0x50, 0, 0, 1}, 501, 0, 8, 0, 0, 1});
     pcPage->m_vItems.push_back(std::move(pcGains));
     cRemote.m_vPages.push_back(std::move(pcPage));
+    CXPArchive cTail;
+    cRemote.bSerialise(cTail);
+    const ByteVector vecArchive = vecContents(cTail);
+    const ByteVector vecTail(vecArchive.begin() + 4, vecArchive.end());
     cCore.bSaveFile(strPath);
-    vWrite("fuzz_document", "v4-remote-file", strReadFuzzFile(strPath));
-    cCore.vNewFile(false);
+    const std::string strBare = strReadFuzzFile(strPath);
+    ByteVector vecDocument(strBare.begin(), strBare.end());
+    const auto fnWithTail = [&vecDocument](const ByteVector& vecBytes)
+    {
+        ByteVector vecWith = vecDocument;
+        vecWith.insert(vecWith.end(), vecBytes.begin(), vecBytes.end());
+        return vecWith;
+    };
+    vWrite("fuzz_document", "v4-remote-file", fnWithTail(vecTail));
+    vWrite("fuzz_document", "v4-remote-file-cut", fnWithTail(ByteVector(vecTail.begin(), vecTail.end() - 3)));
+    vWrite("fuzz_document", "v4-trailing-bytes", fnWithTail({0x02, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0x7F, 0x51}));
 
     for (int32_t lVersion : {0, 1, 2, 3})
     {
@@ -660,6 +674,31 @@ void vWriteJuxDatagrams()
     };
     cDatagrams.insert(cDatagrams.end(), cFixed.begin(), cFixed.end());
     vWriteDeviceDatagrams("fuzz_jux_messages", 0, cDatagrams);
+
+    // The replies that drive a store of two blocks, met while it runs: each on its own, a refused block, and the
+    // whole store in one datagram.
+    const ByteVector vecStarted = vecRecord(-1, 0, START_REMOTE_FILE_STORE, vecWords({0}));
+    const ByteVector vecFirstTaken = vecRecord(-1, 0, SEND_REMOTE_FILE_BLOCK, vecWords({0, 0}));
+    const ByteVector vecSecondTaken = vecRecord(-1, 1, SEND_REMOTE_FILE_BLOCK, vecWords({0, 1}));
+    const ByteVector vecFinished = vecRecord(-1, 0, FINISH_REMOTE_FILE_STORE, vecWords({0}));
+    const ByteVector vecHeaderTaken = vecRecord(-1, 0, SET_REMOTE_FILE_INFO, vecWords({0}));
+    ByteVector vecWhole;
+    for (const ByteVector* pvecRecord : {&vecStarted, &vecFirstTaken, &vecSecondTaken, &vecFinished, &vecHeaderTaken})
+        vecWhole.insert(vecWhole.end(), pvecRecord->begin(), pvecRecord->end());
+    const std::vector<std::pair<std::string, ByteVector>> cStoring = {
+        {"remote-file-store-started", vecStarted},
+        {"remote-file-block-taken", vecFirstTaken},
+        {"remote-file-block-refused", vecRecord(-1, 0, SEND_REMOTE_FILE_BLOCK, vecWords({5, 0}))},
+        {"remote-file-finished", vecFinished},
+        {"remote-file-header-taken", vecHeaderTaken},
+        {"remote-file-store-whole", vecWhole},
+    };
+    for (const auto& [strName, vecDatagram] : cStoring)
+    {
+        ByteVector vecWhileStoring{8};
+        vecWhileStoring.insert(vecWhileStoring.end(), vecDatagram.begin(), vecDatagram.end());
+        vWrite("fuzz_jux_messages", strName + "-while-storing", vecWhileStoring);
+    }
 }
 
 // The unit's side of a Hul conversation: one datagram per message the device takes, each also met while the
@@ -1080,11 +1119,20 @@ void vWriteWallPanelItems()
         cBytes.cAddInt32(ulChannel).cAddInt32(ulInput);
         return cBytes.vecGetBytes();
     };
-    // Gain change: the count at 80, 26-byte entries from 84, the gain in the last but one word.
+    // Preset recall: the count at 68, 10-byte entries {MAC, preset} from 72; a Rav and a Hul.
+    CByteBuilder cRecall;
+    cRecall.cAddInt32(0).cAddInt32(1).cAddRepeated(60, 0).cAddInt32(2);
+    cRecall.cAddBytes({0x00, 0x1B, 0x50, 0x00, 0x00, 1}).cAddInt32(3);
+    cRecall.cAddBytes({0x00, 0x1B, 0x50, 0x00, 0x00, 6}).cAddInt32(4);
+    vWrite("fuzz_wall_panel_item", "preset-recall", cRecall.vecGetBytes());
+    // Gain change: the count at 80, 26-byte entries from 84, the gain in the last but one word; the last two name
+    // a Hul's first output and a crosspoint into its second.
     CByteBuilder cGain;
-    cGain.cAddInt32(0).cAddInt32(2).cAddRepeated(72, 0).cAddInt32(2);
+    cGain.cAddInt32(0).cAddInt32(2).cAddRepeated(72, 0).cAddInt32(4);
     cGain.cAddBytes(fnTarget(1, 0, 5, 0)).cAddInt32(0);
     cGain.cAddBytes(fnTarget(2, 1, 6, 1)).cAddInt32(0);
+    cGain.cAddBytes(fnTarget(6, 0, 2, 0)).cAddInt32(0);
+    cGain.cAddBytes(fnTarget(6, 1, 3, 1)).cAddInt32(0);
     cGain.cAddInt32(static_cast<uint32_t>(-600)).cAddInt32(0);
     vWrite("fuzz_wall_panel_item", "gain-change", cGain.vecGetBytes());
     // Routing change: the count at 68, entries from 72 with the mute state at 22.

@@ -5,6 +5,7 @@
 #include "devices/CCommsRecordReader.h"
 #include "devices/CDevice.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/wallpanels/CRemoteFile.h"
 #include "platform/CPlatformServices.h"
 #include "support/CScriptedGraphics.h"
 #include "support/CScriptedServices.h"
@@ -63,6 +64,17 @@ CFuzzEnvironment& cEnvironment()
 {
     static CFuzzEnvironment s_cEnvironment;
     return s_cEnvironment;
+}
+
+// A store of a two-block remote file, started as the core starts one; its steps wait for the unit's replies. A
+// device that keeps no remote file does nothing.
+void vStartTwoBlockStore(CDevice& cDevice)
+{
+    CRemoteFile cFile;
+    cFile.m_cInfo.m_strName = "Pages";
+    cFile.m_cLogo.m_cData.assign(1500, 0x4C);
+    CRemoteFileLoadSaveInfo cProgress;
+    cDevice.vStartRemoteFileStore(cFile, cProgress);
 }
 } // namespace
 
@@ -131,6 +143,8 @@ int iFuzzFreshDeviceDatagram(const uint32_t (&aulTypes)[2], const uint8_t* pchDa
         CDeviceLock cLock(cDevice.m_cMutex);
         cDevice.vSyncSettingsOnConnect(ulStart - 1);
     }
+    if ((pchData[0] & 8) != 0)
+        vStartTwoBlockStore(cDevice);
     vDeliverDatagram(cDevice, pchData + 1, ulSize - 1);
     vRunMainThreadWork();
     cCore.vNewFile(false);

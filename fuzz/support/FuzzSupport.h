@@ -20,8 +20,9 @@ void vRunMainThreadWork();
 void vDeliverDatagram(CDevice& cDevice, const uint8_t* pchData, size_t ulSize);
 
 // One input of a family's datagram target: a device of one of the two models, fresh from the factory, added to the
-// document. The first byte picks the model (bit 0) and what its connection has just started (bits 1-2): nothing, a
-// complete read of the unit, or sending it the document's settings; the rest is the datagram.
+// document. The first byte picks the model (bit 0), what its connection has just started (bits 1-2): nothing, a
+// complete read of the unit, or sending it the document's settings, and whether a remote-file store has started
+// (bit 3); the rest is the datagram.
 int iFuzzFreshDeviceDatagram(const uint32_t (&aulTypes)[2], const uint8_t* pchData, size_t ulSize);
 
 // A path in the fuzz folder; the same name gives the same path.

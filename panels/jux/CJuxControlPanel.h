@@ -19,7 +19,6 @@ class CDEQControl;
 class CImageControl;
 class CJuxDevice;
 class CKnobControl;
-class CLibraryView;
 class CMokPresetControl;
 class CTextControl;
 class CXPImage;
@@ -136,15 +135,10 @@ public:
     void vShowPage37Controls(bool bShow);
     void vShowPage39Controls(bool bShow);
 
-    // Only the flag; the caller shows a page again.
-    void vSetLibraryViewShown(bool bShown) { m_bLibraryViewShown = bShown; }
-    bool bIsLibraryViewShown() const { return m_bLibraryViewShown; }
     // The graphs compute their curves afresh when they next draw; the caller redraws.
     void vRefreshCompGraphs();
     void vRefreshDEQGraph();
     void vRefreshEQGraphs();
-    // All three, after the settings changed under them.
-    void vRefreshGraphs();
     // Every EQ graph also draws the other graphs of its side; the caller redraws.
     void vSetShowGlobalEQ(bool bShow);
     // The EQ graphs' rate; the outputs' crossovers offer the 48 dB slopes at every rate. Lays out again and posts a
@@ -212,8 +206,6 @@ public:
     CButtonControl* m_pcOutputsTab = nullptr;
     CButtonControl* m_pcRoutingWizardButton = nullptr;
     CButtonControl* m_pcShowGlobalEQButton = nullptr;
-    CButtonControl* m_pcModuleLibraryButton = nullptr;
-    CLibraryView* m_pcLibraryView = nullptr;
 
     // By slot. The strip's select button and linked names are the channel button and title of the EQ and DEQ
     // pages; its second level meter (and an output's second gain-reduction meter) are the monitor page's; its
@@ -307,5 +299,4 @@ private:
                   int32_t lFlags);
 
     CJuxDevice* m_pcDevice;
-    bool m_bLibraryViewShown = false;
 };

@@ -14,7 +14,6 @@
 #include "controls/CLibraryView.h"
 #include "controls/CPEQControl.h"
 #include "controls/CTextControl.h"
-#include "core/CCore.h"
 #include "devices/jux/CJuxDevice.h"
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
@@ -41,11 +40,14 @@ constexpr uint32_t SELECTOR_PAGES = P_EQ | P_DEQ;
 constexpr uint32_t LIMITER_PAGES = P_OUTPUTS | P_MIXER;
 constexpr uint32_t COMPRESSOR_PAGES = P_INPUTS | P_MIXER;
 constexpr int32_t LEVEL_RANGE = 5200;
+// The transfer curve of every compressor graph, strip and dynamic-EQ alike.
+constexpr uint32_t COMP_CURVE_COLOUR = 0xFFCCCCCC;
 // The default overlay of a graph whose family gives it none.
 constexpr uint32_t PLAIN_OVERLAY = 0x30AFFFCD;
 
-// The strip of an input or an output slot; an output's limiter threshold stops at the slot's own top level.
-CChannelStripTable cStripTable(bool bInput, int32_t lQovOn, int32_t lLimiterTop)
+// The strip of an input or an output slot; an output's limiter threshold stops at the slot's own top level. The
+// fader's knob is blue on the inputs the model has.
+CChannelStripTable cStripTable(bool bInput, bool bBlueKnob, int32_t lQovOn, int32_t lLimiterTop)
 {
     constexpr EChannelIn CHANNEL = EChannelIn::CHANNEL;
     constexpr uint32_t STRIP_AND_MONITOR = STRIP_PAGE | P_MONITOR;
@@ -61,7 +63,8 @@ CChannelStripTable cStripTable(bool bInput, int32_t lQovOn, int32_t lLimiterTop)
                                 .lOnImage = lQovOn,
                                 .ulPages = SELECTOR_PAGES};
     cTable.cGain = cChannelField({0, CJuxDevice::OBJECT_GAIN, 0}, -3000, 1500, STRIP_AND_MONITOR);
-    cTable.lFaderKnobImage = bInput ? CJuxControlPanel::IMAGE_FADER_KNOB_BLUE : CJuxControlPanel::IMAGE_FADER_KNOB_RED;
+    cTable.lFaderKnobImage =
+        bBlueKnob ? CJuxControlPanel::IMAGE_FADER_KNOB_BLUE : CJuxControlPanel::IMAGE_FADER_KNOB_RED;
     cTable.lFaderWidthImage = cTable.lFaderKnobImage;
     cTable.ulFaderPages = STRIP_AND_MONITOR;
     cTable.cLevelMeter = CMeterRow{
@@ -190,11 +193,7 @@ void CJuxControlPanel::vCreateHeaderControls(CEditorBuilder& cBuilder)
     m_pcModuleLibraryButton = cBuilder.pcButton(
         cCommand(CJuxDevice::CODE_MODULE_LIBRARY, 100, 15, "Module Library", 8, NO_IMAGE, P_OUTPUTS, 0x2));
     // The outputs page takes the view once the output EQ is made.
-    m_pcLibraryView = pcAdd(std::make_unique<CLibraryView>(this, CEditorBuilder::cSize(100, 15),
-                                                           cBinding(DEVICE, 0, CJuxDevice::CODE_LIBRARY_ENTRY), 0),
-                            0);
-    m_pcLibraryView->m_cSelectedRowColour =
-        CXPColour::cFromARGB(m_pcCore != nullptr ? m_pcCore->ulGetAccentColour() : 0);
+    vCreateLibraryView(CJuxDevice::CODE_LIBRARY_ENTRY);
 }
 
 void CJuxControlPanel::vCreateStrips(CEditorBuilder& cBuilder)
@@ -208,8 +207,9 @@ void CJuxControlPanel::vCreateStrips(CEditorBuilder& cBuilder)
             ulStripPages = P_INPUTS | P_MIXER;
         else if (bOutput)
             ulStripPages = P_OUTPUTS | P_MIXER;
+        // A slot's kind is the slot's, not the model's: the inputs a model lacks still hold input controls.
         const CChannelStripTable cTable =
-            cStripTable(bIsInput(ulSlot), lQovOn, bOutput ? m_pcDevice->lGetMaxLevel(ulSlot) : 0);
+            cStripTable(!bOutput, bIsInput(ulSlot), lQovOn, bOutput ? m_pcDevice->lGetMaxLevel(ulSlot) : 0);
         CChannelStrip& cStrip = m_acStrips[ulSlot];
         cStrip = cMakeChannelStrip(cBuilder, cTable, ulSlot, ulStripPages, [&] { vCreateDynamics(cBuilder, ulSlot); });
         // Inputs and outputs are both numbered from 1.
@@ -223,11 +223,12 @@ void CJuxControlPanel::vCreateDynamics(CEditorBuilder& cBuilder, uint32_t ulSlot
         return;
     const auto lSlot = static_cast<int32_t>(ulSlot);
     const int32_t lTop = CJuxDevice::lGetMaxInputLevel();
-    const auto cColour = CXPColour::cFromARGB(ulCompGraphColour());
+    // The curve stands out of the strip colour it would vanish into.
     m_pcInputCompGraph[ulSlot] =
         pcAdd(std::make_unique<CCompGraphControl>(
                   this, CEditorBuilder::cSize(52, 52), cBinding(lSlot, CJuxDevice::OBJECT_COMPRESSOR, 0),
-                  CCompGraphControl::STYLE_PLAIN, lTop, lTop - LEVEL_RANGE, cColour, cColour),
+                  CCompGraphControl::STYLE_PLAIN, lTop, lTop - LEVEL_RANGE, CXPColour::cFromARGB(COMP_CURVE_COLOUR),
+                  CXPColour::cFromARGB(ulCompGraphColour())),
               COMPRESSOR_PAGES);
     vAddMeterControl(m_pcInputCompGraph[ulSlot]);
     constexpr int32_t COMPRESSOR = CJuxDevice::OBJECT_COMPRESSOR;
@@ -318,7 +319,7 @@ void CJuxControlPanel::vCreateDEQPage(CEditorBuilder& cBuilder)
     m_pcDEQGraph->m_cCurveColour = CXPColour::cFromARGB(0xFFD0D0D0);
     const int32_t lTop = CJuxDevice::lGetMaxOutputLevel();
     const auto cFill = CXPColour::cFromARGB(ulCompGraphColour());
-    const auto cCurve = CXPColour::cFromARGB(0xFFCCCCCC);
+    const auto cCurve = CXPColour::cFromARGB(COMP_CURVE_COLOUR);
     for (uint32_t ulBand = 0; ulBand < DEQ_BANDS; ++ulBand)
     {
         const auto lBand = static_cast<int32_t>(ulBand);

@@ -47,13 +47,6 @@ void CJuxControlPanel::vRefreshDEQGraph()
     m_pcDEQGraph->vInvalidateCurves();
 }
 
-void CJuxControlPanel::vRefreshGraphs()
-{
-    vRefreshEQGraphs();
-    vRefreshCompGraphs();
-    vRefreshDEQGraph();
-}
-
 void CJuxControlPanel::vSetShowGlobalEQ(bool bShow)
 {
     for (const CEQChannel& cEQ : m_acEQ)

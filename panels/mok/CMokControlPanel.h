@@ -140,8 +140,6 @@ public:
     void vRefreshCompGraphs();
     void vRefreshDEQGraph();
     void vRefreshGEQGraph();
-    // All four, after the settings changed under them.
-    void vRefreshGraphs();
     // The EQ graphs overlay the other channels' curves of their side; the caller redraws.
     void vSetShowGlobalEQ(bool bShow);
     // The EQ graphs' rate; the 48 dB crossover types are offered whatever it is. Lays out again and posts a redraw.

@@ -43,14 +43,6 @@ void CMokControlPanel::vRefreshGEQGraph()
     m_pcGEQControl->vInvalidateCurves();
 }
 
-void CMokControlPanel::vRefreshGraphs()
-{
-    vRefreshEQGraphs();
-    vRefreshCompGraphs();
-    vRefreshDEQGraph();
-    vRefreshGEQGraph();
-}
-
 void CMokControlPanel::vSetShowGlobalEQ(bool bShow)
 {
     for (uint32_t ulChannel = 0; ulChannel < ulNumInputs() + ulNumOutputs(); ++ulChannel)

@@ -19,6 +19,7 @@
 #include "devices/rav/CRavDevice.h"
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
+#include "drawing/TextFitting.h"
 #include "panels/EditorDrawing.h"
 #include "panels/rav/RavLayout.h"
 #include "platform/CGraphicsContext.h"
@@ -100,7 +101,10 @@ void CRavControlPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
         return;
     cContext.vSaveState();
     cContext.vClipToRect(cToDrawRect(cDirty));
-    vDrawPanel(cContext, cDirty);
+    {
+        const CTextKeepOut cCaptionsClear(vecShownControlRects());
+        vDrawPanel(cContext, cDirty);
+    }
     if (m_pcCore != nullptr)
     {
         CBaseControl* pcCapture = pcGetCaptureControl();

@@ -80,7 +80,7 @@ void CRavControlPanel::vSetSize(const CXPRect& cViewRect)
     if (lWidth != m_lWidth || lHeight != m_lHeight)
     {
         vRefreshCompGraphs();
-        m_pcDEQGraph->vInvalidateCurves();
+        vRefreshDEQGraph();
         vRefreshEQGraphs();
     }
     CBaseControlPanel::vSetSize(cViewRect);

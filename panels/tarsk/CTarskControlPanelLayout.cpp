@@ -167,18 +167,19 @@ void CTarskControlPanel::vLayoutStrips(int32_t lWidth, int32_t lBottom)
         vCentreOn(cStrip.pcGain, lCentre, cStrip.pcMute->m_cRect.top - ulScale(4) - lGainHeight);
         vCentreOn(cStrip.cLimiter.pcAuto, lCentre, ulScale(HEADER_HEIGHT + 25), lAutoWidth, lAutoHeight);
 
+        // On a page without strips the threshold is not moved; the fields below it still follow its bottom.
+        const bool bStripPage = m_ulCurrentPage == PAGE_MAIN || m_ulCurrentPage == PAGE_OUTPUTS_9_TO_16;
         CTextControl* pcThreshold = cStrip.cLimiter.apcFields[LIMITER_THRESHOLD];
-        if (m_ulCurrentPage == PAGE_MAIN || m_ulCurrentPage == PAGE_OUTPUTS_9_TO_16)
+        if (bStripPage)
             vCentreOn(pcThreshold, lCentre, cStrip.cLimiter.pcAuto->m_cRect.bottom + ulScale(15));
         else if (m_ulCurrentPage == PAGE_ALL_OUTPUTS)
             vCentreOn(pcThreshold, lCentre, ulScale(HEADER_HEIGHT + 40));
-        const std::array<CChainLink, 6> acLimiterChain = {{{pcThreshold, 0},
-                                                           {cStrip.cLimiter.apcFields[1], ulScale(15)},
+        const std::array<CChainLink, 5> acLimiterChain = {{{cStrip.cLimiter.apcFields[1], 0},
                                                            {cStrip.cLimiter.apcFields[2], ulScale(15)},
                                                            {cStrip.cLimiter.apcFields[3], ulScale(25)},
                                                            {cStrip.cLimiter.apcFields[4], ulScale(25)},
                                                            {cStrip.pcThumb, ulScale(18)}}};
-        lLayoutChain(acLimiterChain, lCentre, pcThreshold->m_cRect.top);
+        lLayoutChain(acLimiterChain, lCentre, pcThreshold->m_cRect.bottom + ulScale(15));
         vCentreOn(cStrip.pcPolarity, lCentre, cStrip.pcThumb->m_cRect.bottom + ulScale(5), lWidthOf(cStrip.pcPolarity),
                   lPhaseHeight);
         CTextControl* pcOffsetGain = m_acEQ[static_cast<size_t>(lChannel)].pcOffsetGain;
@@ -186,22 +187,26 @@ void CTarskControlPanel::vLayoutStrips(int32_t lWidth, int32_t lBottom)
             {{cStrip.pcPolarity, 0}, {pcOffsetGain, ulScale(19)}, {cStrip.pcDelay, ulScale(19)}}};
         lLayoutChain(acLowerChain, lCentre, cStrip.pcPolarity->m_cRect.top);
 
+        // On a page without strips the fader is not moved, but the meters are laid out along it all the same.
+        const bool bFaderMoves = bStripPage || m_ulCurrentPage == PAGE_ALL_OUTPUTS;
         const int32_t lGainTop = cStrip.pcGain->m_cRect.top;
         int32_t lFaderTop = cStrip.pcFader->m_cRect.top;
-        if (m_ulCurrentPage == PAGE_MAIN || m_ulCurrentPage == PAGE_OUTPUTS_9_TO_16)
-            lFaderTop = cStrip.pcDelay->m_cRect.bottom + ulScale(GAP);
-        else if (m_ulCurrentPage == PAGE_ALL_OUTPUTS)
-            lFaderTop = lGainTop - ulScale(320) - lKnobHeight;
-        else
-            continue;
+        int32_t lFaderBottom = cStrip.pcFader->m_cRect.bottom;
+        if (bFaderMoves)
+        {
+            lFaderTop =
+                bStripPage ? cStrip.pcDelay->m_cRect.bottom + ulScale(GAP) : lGainTop - ulScale(320) - lKnobHeight;
+            lFaderBottom = lGainTop - ulScale(GAP);
+        }
         vLayoutFaderAndMeters(cStrip, CFaderRule{.lStripLeft = lX,
                                                  .lStripWidth = lStrip,
                                                  .lTop = lFaderTop,
-                                                 .lBottom = lGainTop - ulScale(GAP),
+                                                 .lBottom = lFaderBottom,
                                                  .lKnobWidth = lImageWidth(IMAGE_FADER_KNOB_RED),
                                                  .lWideKnobWidth = lImageWidth(IMAGE_FADER_KNOB_BLUE),
                                                  .lKnobHeight = lKnobHeight,
-                                                 .lMeterInset = ulScale(10)});
+                                                 .lMeterInset = ulScale(10),
+                                                 .bMoveFader = bFaderMoves});
     }
 }
 

@@ -7,6 +7,7 @@
 #include "devices/wallpanels/CGirDevice.h"
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
+#include "drawing/TextFitting.h"
 #include "panels/CPanelImageSet.h"
 #include "panels/EditorDrawing.h"
 #include "panels/wallpanels/WallPanelEditorConstants.h"
@@ -82,7 +83,10 @@ void CGirControlPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
         return;
     cContext.vSaveState();
     cContext.vClipToRect(cToDrawRect(cDirty));
-    vDrawPanel(cContext, cDirty);
+    {
+        const CTextKeepOut cCaptionsClear(vecShownControlRects());
+        vDrawPanel(cContext, cDirty);
+    }
     if (m_pcCore != nullptr)
         for (CBaseControl* pcControl : cGetControls())
             if (pcControl->bIsVisible() && bRectsMeet(pcControl->cGetDrawRect(), cDirty))

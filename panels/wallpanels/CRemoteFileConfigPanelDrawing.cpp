@@ -17,6 +17,7 @@
 #include "controls/CUserListControl.h"
 #include "core/CCore.h"
 #include "drawing/DrawingPrimitives.h"
+#include "drawing/TextFitting.h"
 #include "panels/wallpanels/WallPanelEditorConstants.h"
 #include "panels/wallpanels/WallPanelEditors.h"
 
@@ -61,14 +62,18 @@ void CRemoteFileConfigPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cD
     vClampScrollPositions();
     vDrawGradientBackground(cContext, cDirty);
     m_cLabelFont.vSetName(m_cLabelFont.strName, m_cLabelFont.cColour, static_cast<float>(TITLE_SIZE));
-    const int32_t lTop = -m_lScrollPosY;
-    vDrawText(cContext, CXPRect{ulScale(25), ulScale(20) + lTop, ulScale(250), ulScale(40) + lTop},
-              m_cLabelFont.strName, TITLE_SIZE, "Remote File Configuration", LEFT_TOP_ONE_LINE, WallPanelEditor::WHITE);
     vFollowScroll();
-    vDrawFileCaptions(cContext, cDirty);
-    vDrawListCaptions(cContext, cDirty);
-    vDrawUserLabels(cContext);
-    vDrawSectionCaptions(cContext, cDirty);
+    {
+        const CTextKeepOut cCaptionsClear(vecShownControlRects());
+        const int32_t lTop = -m_lScrollPosY;
+        vDrawText(cContext, CXPRect{ulScale(25), ulScale(20) + lTop, ulScale(250), ulScale(40) + lTop},
+                  m_cLabelFont.strName, TITLE_SIZE, "Remote File Configuration", LEFT_TOP_ONE_LINE,
+                  WallPanelEditor::WHITE);
+        vDrawFileCaptions(cContext, cDirty);
+        vDrawListCaptions(cContext, cDirty);
+        vDrawUserLabels(cContext);
+        vDrawSectionCaptions(cContext, cDirty);
+    }
     vClampScrollPositions();
     if (m_bVScrollBarShown && bRectsMeet(cGetVScrollBarRect(), cDirty))
         vDrawVScrollBar(cContext, cDirty, cGetVScrollBarRect(), cGetVScrollUpArrowRect(), cGetVScrollDownArrowRect(),

@@ -229,6 +229,8 @@ public:
     void vRefreshEQGraphs();
     // After the settings changed wholesale: every graph refilled, the bindings after the new band counts.
     void vReloadGraphs();
+    // The curve lists follow the new band counts first.
+    void vRefreshGraphs() override;
     // A source row's channel selector for the type: 16 channels for the network, else 8; a type the rows do not
     // offer leaves it. The panel is redrawn either way.
     void vFillSourceChannelList(uint32_t ulChannel, uint32_t ulSource, int32_t lType);

@@ -404,6 +404,12 @@ void CWuxControlPanel::vReloadGraphs()
     vRefreshCompGraphs();
 }
 
+void CWuxControlPanel::vRefreshGraphs()
+{
+    vReloadGraphs();
+    CPagedEditorPanel::vRefreshGraphs();
+}
+
 void CWuxControlPanel::vClearEQGraph(uint32_t ulChannel)
 {
     if (ulChannel < CHANNELS)

@@ -1,5 +1,7 @@
 #include "platform/qt/CDrawingKeyContext.h"
 
+#include "platform/qt/QtTextCache.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -352,8 +354,18 @@ void CDrawingKeyContext::vDrawText(const CDrawRect& cBox, const std::string& str
     vAdd(strText);
     vAdd(static_cast<uint64_t>(static_cast<uint32_t>(lFlags)));
     vAdd(cColour);
-    // A line may stand a font's height above or below a low box.
+    // A line may stand a font's height above or below a low box; lines wrapped past that are no keepable drawing.
     vCheckInside(cBox, static_cast<double>(ulSize) + 1.0);
+    const CTextGlyphs cGlyphs = cCachedTextGlyphs(cBox, strFace, ulSize, strText, lFlags);
+    if (cGlyphs.cBounds.dWidth > 0.0 && cGlyphs.cBounds.dHeight > 0.0)
+        vCheckInside(cGlyphs.cBounds, 2.0);
+}
+
+CTextGlyphs CDrawingKeyContext::cMeasureTextGlyphs(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
+                                                   const std::string& strText, int32_t lFlags)
+{
+    // The drawing is kept to be drawn again by the Qt context, which lays text out this way.
+    return cCachedTextGlyphs(cBox, strFace, ulSize, strText, lFlags);
 }
 
 void CDrawingKeyContext::vDrawRotatedText(const CDrawPoint&, const std::string&, uint32_t, const std::string&,

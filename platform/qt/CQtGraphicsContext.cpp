@@ -517,9 +517,9 @@ bool CQtGraphicsContext::bDrawTurnedImageKept(const QImage& cImage, const QRectF
     const double dOpacity = m_cPainter.opacity() * dUnit(dAlpha);
     // Tagged apart from every drawing's key, whose first word is a colour part.
     std::vector<uint64_t> vecKey = {0xFFFFFFFF00000001ull, static_cast<uint64_t>(cImage.cacheKey())};
-    for (const double dPart : {cTarget.x(), cTarget.y(), cTarget.width(), cTarget.height(), cLayerTransform.m11(),
-                               cLayerTransform.m12(), cLayerTransform.m21(), cLayerTransform.m22(),
-                               cLayerTransform.dx(), cLayerTransform.dy(), dOpacity})
+    for (const double dPart :
+         {cTarget.x(), cTarget.y(), cTarget.width(), cTarget.height(), cLayerTransform.m11(), cLayerTransform.m12(),
+          cLayerTransform.m21(), cLayerTransform.m22(), cLayerTransform.dx(), cLayerTransform.dy(), dOpacity})
         vecKey.push_back(std::bit_cast<uint64_t>(dPart));
     vecKey.push_back(static_cast<uint64_t>(m_cPainter.renderHints().toInt()));
     std::optional<QImage> oPixels = oFindKeptLayer(vecKey);
@@ -582,6 +582,12 @@ void CQtGraphicsContext::vDrawTextNow(const CDrawRect& cBox, const std::string& 
     m_cPainter.setPen(QPen(cQtColour(cColour)));
     vDrawCachedText(m_cPainter, cBox, strFace, ulSize, strText, lFlags);
     m_cPainter.restore();
+}
+
+CTextGlyphs CQtGraphicsContext::cMeasureTextGlyphs(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
+                                                   const std::string& strText, int32_t lFlags)
+{
+    return cCachedTextGlyphs(cBox, strFace, ulSize, strText, lFlags);
 }
 
 void CQtGraphicsContext::vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,

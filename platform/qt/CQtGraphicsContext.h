@@ -53,6 +53,8 @@ public:
 
     void vDrawText(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize, const std::string& strText,
                    int32_t lFlags, const CDrawColour& cColour) override;
+    CTextGlyphs cMeasureTextGlyphs(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
+                                   const std::string& strText, int32_t lFlags) override;
     void vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
                           const std::string& strText, const CDrawColour& cColour, double dDegrees) override;
     // Kept pixels land exactly where drawing would put them: on a raster surface moved by whole pixels only, at

@@ -4,6 +4,8 @@
 #include "platform/qt/CQtTextLayout.h"
 
 #include <QCoreApplication>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTextLayout>
 #include <bit>
 #include <cmath>
@@ -48,7 +50,45 @@ struct CLaidOutText
     double dGlyphHeight = 0.0;
     std::unique_ptr<QTextLayout> pcLines;
     int iFitting = 0;
+    // The outlines of the drawn lines' glyphs, from the frame's corner; empty when none shows.
+    QRectF cGlyphs;
+    bool bWhole = true;
 };
+
+// The outlines of the glyphs of the layout's first iLines lines, from the layout's origin.
+QRectF cGlyphOutlines(const QTextLayout& cLayout, int iLines)
+{
+    QRectF cBounds;
+    for (int i = 0; i < iLines; ++i)
+        for (const QGlyphRun& cRun : cLayout.lineAt(i).glyphRuns())
+        {
+            const QRawFont cFont = cRun.rawFont();
+            const QList<quint32> vecGlyphs = cRun.glyphIndexes();
+            const QList<QPointF> vecPositions = cRun.positions();
+            for (qsizetype j = 0; j < vecGlyphs.size() && j < vecPositions.size(); ++j)
+            {
+                const QRectF cGlyph = cFont.boundingRect(vecGlyphs[j]);
+                if (!cGlyph.isEmpty())
+                    cBounds |= cGlyph.translated(vecPositions[j]);
+            }
+        }
+    return cBounds;
+}
+
+// Whether every line of the layout fits and each breaks at a space or a line break, not inside a word.
+bool bShowsWhole(const QTextLayout& cLayout, int iFitting)
+{
+    if (iFitting < cLayout.lineCount())
+        return false;
+    const QString& strText = cLayout.text();
+    for (int i = 0; i + 1 < cLayout.lineCount(); ++i)
+    {
+        const int iEnd = cLayout.lineAt(i).textStart() + cLayout.lineAt(i).textLength();
+        if (iEnd > 0 && iEnd < strText.size() && !strText.at(iEnd - 1).isSpace() && !strText.at(iEnd).isSpace())
+            return false;
+    }
+    return true;
+}
 
 std::mutex g_cTextsMutex;
 std::unordered_map<CTextKey, CLaidOutText, CTextKeyHash> g_mapTexts;
@@ -81,6 +121,13 @@ const CLaidOutText& cLaidOut(const std::string& strFace, uint32_t ulSize, const 
     cText.dFrameHeight = cLayout.dFrameHeight(dBoxWidth);
     cText.dGlyphHeight = cLayout.dGlyphHeight();
     cText.pcLines = cLayout.pcLayOutFrame(QSizeF(dBoxWidth, std::ceil(cText.dFrameHeight)), cText.iFitting);
+    if (cText.pcLines)
+    {
+        cText.cGlyphs = cGlyphOutlines(*cText.pcLines, cText.iFitting);
+        cText.bWhole = bShowsWhole(*cText.pcLines, cText.iFitting);
+    }
+    else
+        cText.bWhole = strText.empty();
     return g_mapTexts.emplace(std::move(cKey), std::move(cText)).first->second;
 }
 } // namespace
@@ -90,6 +137,21 @@ double dCachedTextFrameHeight(const std::string& strFace, uint32_t ulSize, const
 {
     const std::lock_guard<std::mutex> cLock(g_cTextsMutex);
     return cLaidOut(strFace, ulSize, strText, lFlags, dBoxWidth).dFrameHeight;
+}
+
+CTextGlyphs cCachedTextGlyphs(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
+                              const std::string& strText, int32_t lFlags)
+{
+    const std::lock_guard<std::mutex> cLock(g_cTextsMutex);
+    const CLaidOutText& cText = cLaidOut(strFace, ulSize, strText, lFlags, cBox.dWidth);
+    CTextGlyphs cGlyphs;
+    cGlyphs.bWhole = cText.bWhole;
+    if (cText.cGlyphs.isEmpty())
+        return cGlyphs;
+    const CDrawRect cFrame = cPlaceTextFrame(cBox, ulSize, lFlags, std::ceil(cText.dFrameHeight), cText.dGlyphHeight);
+    cGlyphs.cBounds = CDrawRect{cFrame.dX + cText.cGlyphs.x(), cFrame.dY + cText.cGlyphs.y(), cText.cGlyphs.width(),
+                                cText.cGlyphs.height()};
+    return cGlyphs;
 }
 
 void vDrawCachedText(QPainter& cPainter, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,

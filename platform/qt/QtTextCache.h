@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/CDrawTypes.h"
+#include "platform/CGraphicsContext.h"
 
 #include <QPainter>
 #include <cstdint>
@@ -13,6 +14,10 @@
 // The frame height of the text for lines no wider than dBoxWidth, not yet rounded.
 double dCachedTextFrameHeight(const std::string& strFace, uint32_t ulSize, const std::string& strText, int32_t lFlags,
                               double dBoxWidth);
+
+// Where the glyphs of the text placed in the box as the graphics context places it lie.
+CTextGlyphs cCachedTextGlyphs(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
+                              const std::string& strText, int32_t lFlags);
 
 // Draws the text placed in the box as the graphics context places it, in the painter's pen.
 void vDrawCachedText(QPainter& cPainter, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,

@@ -28,10 +28,17 @@ TEST_F(CCheckBoxControlTest, ABoxAtTheLeftWithItsCaptionBesideItAndTheMarkWhenSe
     CCheckBoxControl& cBox = cCheckBox(0x440000);
     vSetValue(kcFlag, VALUE_FLAG, 1);
     cBox.vDraw(m_cContext, {0, 0, 200, 100});
-    EXPECT_THAT(m_cContext.vecDescribe(),
-                ElementsAre("save", "setFillColour 1 1 1 1", "text 29 10 81 16 10 \"Mute On Recall\"",
-                            "setStrokeColour 1 1 1 1", "setLineWidth 1", "strokeRect 10.5 10.5 15 15",
-                            "setFillColour 1 1 1 1", "fillRect 12 12 12 12", "restore"));
+    std::vector<std::string> vecCalls = m_cContext.vecDescribe();
+    ASSERT_GE(vecCalls.size(), 9u);
+    EXPECT_EQ(vecCalls.back(), "restore");
+    vecCalls.resize(8);
+    EXPECT_THAT(vecCalls, ElementsAre("save", "setFillColour 1 1 1 1", "text 29 10 81 16 10 \"Mute On Recall\"",
+                                      "setStrokeColour 1 1 1 1", "setLineWidth 1", "strokeRect 10.5 10.5 15 15",
+                                      "setFillColour 1 1 1 1", "fillRect 12 12 12 12"));
+    // The mark carries a tick in the background colour, so that a ticked box is no plain white square.
+    const std::vector<CRecordedCall> vecTicks = m_cContext.vecCallsNamed("strokePath");
+    ASSERT_EQ(vecTicks.size(), 1u);
+    EXPECT_EQ(vecTicks[0].cState.cStrokeColour, (CDrawColour{0, 0, 0, 1}));
     const CRecordedCall* pcCaption = m_cContext.pcFindText("Mute On Recall");
     EXPECT_EQ(pcCaption->lFlags, 0xA1);
     EXPECT_EQ(pcCaption->strFace, "Oxygen");

@@ -19,7 +19,8 @@ const std::string LONG_NOTES(200, 'n');
 
 // Library files written before the core starts, as the program finds them at start-up:
 // "Good Audio" 1.0 ("First release") with Tops {Horn, Wedge} and Subs {Sub}, and "Other Audio" 2.0 with
-// Fills {Fill}. Horn's notes are long enough to scroll the detail section.
+// Fills {Fill}. Horn's notes are long enough to scroll the detail section. Wedge has a FIR filter (one positive
+// coefficient) and Sub a long one (257).
 std::string strWriteLibraries(CScopedScriptedServices& cServices)
 {
     const std::string strResources = strMakeTestFolder("libraryview");
@@ -28,8 +29,10 @@ std::string strWriteLibraries(CScopedScriptedServices& cServices)
     std::ofstream(strResources + "/ModuleLibraries/Good.Koblib", std::ios::binary)
         << strHeaderBlock("Good Audio", "1.0", "First release")
         << strModuleBlock("G\\Tops\\Horn.Kobmod", strDataLine({.strNotes = LONG_NOTES}))
-        << strModuleBlock("G\\Tops\\Wedge.Kobmod", strDataLine({.strNotes = "Wedge notes"}))
-        << strModuleBlock("G\\Subs\\Sub.Kobmod", strDataLine({.strNotes = "Sub notes"}));
+        << strModuleBlock("G\\Tops\\Wedge.Kobmod",
+                          strDataLine({.strNotes = "Wedge notes", .vecChannels = {{.ulPositive = 1}}}))
+        << strModuleBlock("G\\Subs\\Sub.Kobmod",
+                          strDataLine({.strNotes = "Sub notes", .vecChannels = {{.ulPositive = 257}}}));
     std::ofstream(strResources + "/ModuleLibraries/Other.Koblib", std::ios::binary)
         << strHeaderBlock("Other Audio", "2.0", "") << strModuleBlock("O\\Fills\\Fill.Kobmod", strDataLine({}));
     return strResources;
@@ -47,11 +50,12 @@ protected:
         CXPString strGetTitle() override { return "Modules"; }
     };
 
-    CLibraryViewTest()
+    CTestDevice* pcAddDevice()
     {
         auto pcDevice = std::make_unique<CTestDevice>(&m_cCore, 7);
-        m_pcDevice = pcDevice.get();
+        CTestDevice* pcAdded = pcDevice.get();
         m_cCore.vAddDevice(std::move(pcDevice), 0, false);
+        return pcAdded;
     }
 
     void vMouse(int32_t lType, int32_t lY, int32_t lX = 50, int32_t lWheel = 0)
@@ -76,10 +80,11 @@ protected:
     CScopedScriptedServices m_cServices;
     std::string m_strResources = strWriteLibraries(m_cServices);
     CCore m_cCore;
-    CTestDevice* m_pcDevice = nullptr;
+    // The device the view serves, made before the view.
+    CTestDevice* m_pcDevice = pcAddDevice();
     CPanel m_cPanel{&m_cCore};
-    CLibraryView& m_cView = *m_cPanel.pcAddControl(
-        std::make_unique<CLibraryView>(&m_cPanel, CXPRect{0, 0, 200, 200}, CControlBinding(7, -1, 0, 44, 0, 0), 0));
+    CLibraryView& m_cView = *m_cPanel.pcAddControl(std::make_unique<CLibraryView>(
+        &m_cPanel, CXPRect{0, 0, 200, 200}, CControlBinding(7, -1, 0, 44, 0, 0), m_pcDevice, 0));
 };
 } // namespace
 
@@ -153,6 +158,39 @@ TEST_F(CLibraryViewTest, ADoubleClickOnAModuleLoadsItIntoTheDeviceAndOtherRowsOn
     EXPECT_EQ(m_pcDevice->m_cSetCalls.size(), 1u);
 }
 
+// Each family takes what its processing can hold: a module it cannot take is refused with a message, and nothing
+// reaches the device; one it can take is sent.
+TEST_F(CLibraryViewTest, AModuleTheDevicesFamilyCannotTakeIsRefusedWithAMessage)
+{
+    vPressRow(0);
+    vPressRow(1);
+    vPressRow(4);
+    // Rows: Good Audio, Tops, Horn 2, Wedge 3, Subs, Sub 5, Other Audio.
+    struct CChoice
+    {
+        const char* pchName;
+        uint32_t ulFamily;
+        uint32_t ulRow;
+        bool bLoaded;
+    };
+    for (const CChoice& cChoice : std::vector<CChoice>{{"Jux, no FIR", DEVICE_FAMILY_JUX, 2, true},
+                                                       {"Jux, FIR", DEVICE_FAMILY_JUX, 3, false},
+                                                       {"Tarsk, FIR", DEVICE_FAMILY_TARSK, 3, false},
+                                                       {"Mok, short FIR", DEVICE_FAMILY_MOK, 3, true},
+                                                       {"Mok, long FIR", DEVICE_FAMILY_MOK, 5, false},
+                                                       {"Wux, long FIR", DEVICE_FAMILY_WUX, 5, true}})
+    {
+        SCOPED_TRACE(cChoice.pchName);
+        m_pcDevice->m_ulFamily = cChoice.ulFamily;
+        m_pcDevice->m_cSetCalls.clear();
+        vMouse(MOUSE_DOUBLE_CLICK, 9 + 14 * static_cast<int32_t>(cChoice.ulRow));
+        EXPECT_EQ(m_pcDevice->m_cSetCalls.size(), cChoice.bLoaded ? 1u : 0u);
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+                  cChoice.bLoaded ? std::vector<std::string>{}
+                                  : std::vector<std::string>{"This module is incompatible with this device."});
+    }
+}
+
 TEST_F(CLibraryViewTest, EachSectionScrollsOnItsOwnBar)
 {
     vPressRow(0);
@@ -191,14 +229,19 @@ TEST_F(CLibraryViewTest, EachSectionScrollsOnItsOwnBar)
     EXPECT_FALSE(m_cView.m_bDetailThumbDragging);
 }
 
-TEST_F(CLibraryViewTest, WithoutLibrariesTheTreeAndTheDetailAreEmpty)
+TEST_F(CLibraryViewTest, WithoutLibrariesTheTreeSaysSoAndTheDetailIsEmpty)
 {
-    CLibraryView cEmpty(nullptr, CXPRect{0, 0, 200, 200}, CControlBinding(7, -1, 0, 44, 0, 0), 0);
+    CLibraryView cEmpty(nullptr, CXPRect{0, 0, 200, 200}, CControlBinding(7, -1, 0, 44, 0, 0), m_pcDevice, 0);
     EXPECT_EQ(cEmpty.ulGetRowCount(), 0u);
     EXPECT_EQ(cEmpty.strGetDetailTitle(), "");
     EXPECT_EQ(cEmpty.strGetDetailText(), "");
     CRecordingGraphicsContext cContext;
     cEmpty.vDraw(cContext, cEmpty.m_cRect);
+    // In the first row's place, dimmed, so that the open view is no blank box.
+    const CRecordedCall* pcNotice = cContext.pcFindText("No module library is installed");
+    ASSERT_NE(pcNotice, nullptr);
+    EXPECT_EQ(pcNotice->strDescribe(), "text 1 2 198 14 12 \"No module library is installed\"");
+    EXPECT_EQ(pcNotice->cColour, (CDrawColour{127 / 255.0, 127 / 255.0, 127 / 255.0, 1.0}));
     std::vector<CXPRect> vecRects;
     cEmpty.vMouseEvent(MOUSE_DOUBLE_CLICK, CXPPoint{50, 9}, 0, vecRects, 0);
     EXPECT_TRUE(m_pcDevice->m_cSetCalls.empty());

@@ -191,7 +191,7 @@ TEST_F(CPresetListControlTest, TheScrollingListFollowsTheDevicesFamilyForItsBoxe
         {2, 18, {"18 100 0 5 1", "19 1 1 4 1"}, {"17 1 0 6 New 2"}, 4},
         {5, 18, {"18 100 0 5 1", "19 1 1 4 1"}, {"17 1 0 6 New 5"}, 4},
         {6, 16, {"16 30 0 5 1", "17 1 2 4 1"}, {"15 1 0 6 New 6"}, 4},
-        {8, 19, {"19 100 0 5 1"}, {"18 1 0 6 New 8"}, 0},
+        {8, 19, {"19 100 0 5 1", "20 1 1 4 1"}, {"18 1 0 6 New 8"}, 4},
         {1, 18, {"18 100 0 5 1"}, {}, 0},
     };
     for (const CCase& cCase : vecCases)

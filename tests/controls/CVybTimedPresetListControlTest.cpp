@@ -49,6 +49,7 @@ TEST_F(CVybTimedPresetListControlTest, TenNumberedRowsTheDevicesSelectionAndDimm
 {
     vTimedPreset(0, "Morning", 1);
     vTimedPreset(1, "Night", 0);
+    vTimedPreset(2, "Noon", 0);
     vSetValue(CControlBinding(DEVICE_ID, -1, 0, 82, 0, 0), VALUE_MULTIPLE, 1);
     m_cList.vDraw(m_cContext, m_cList.m_cRect);
 
@@ -56,18 +57,23 @@ TEST_F(CVybTimedPresetListControlTest, TenNumberedRowsTheDevicesSelectionAndDimm
     ASSERT_EQ(vecTexts.size(), 10u);
     EXPECT_EQ(vecTexts[0], "1. Morning");
     EXPECT_EQ(vecTexts[9], "10. ");
-    EXPECT_EQ(m_cContext.pcFindText("1. Morning")->cColour, (CDrawColour{1, 1, 1, 1}));
+    const CDrawColour cWhite{1, 1, 1, 1};
     const CDrawColour cDimmed{127 / 255.0, 127 / 255.0, 127 / 255.0, 1};
-    EXPECT_EQ(m_cContext.pcFindText("2. Night")->cColour, cDimmed);
-    // The background, the selected row's bar, then the one check mark: row 0's.
+    EXPECT_EQ(m_cContext.pcFindText("1. Morning")->cColour, cWhite);
+    EXPECT_EQ(m_cContext.pcFindText("3. Noon")->cColour, cDimmed);
+    // Grey would not read on the selection bar: the selected row keeps the text colour, its empty box says it is off.
+    EXPECT_EQ(m_cContext.pcFindText("2. Night")->cColour, cWhite);
+    // The background, the selected row's bar, then the one check mark: row 0's, with its tick.
     std::vector<std::string> vecFills;
     for (const CRecordedCall& cCall : m_cContext.vecCallsNamed("fillRect"))
         vecFills.push_back(cCall.strDescribe());
     EXPECT_THAT(vecFills, ElementsAre("fillRect 0.5 0.5 300 150", "fillRect 286 4 10 10", "fillRect 2.5 16.5 295 13"));
+    EXPECT_EQ(m_cContext.ulCountNamed("strokePath"), 1u);
     const std::vector<CRecordedCall> vecBoxes = m_cContext.vecCallsNamed("strokeRect");
-    ASSERT_GE(vecBoxes.size(), 3u);
+    ASSERT_GE(vecBoxes.size(), 4u);
     EXPECT_EQ(vecBoxes[1].strDescribe(), "strokeRect 284 2 14 14");
-    EXPECT_EQ(vecBoxes[2].cState.cStrokeColour, cDimmed);
+    EXPECT_EQ(vecBoxes[2].cState.cStrokeColour, cWhite);
+    EXPECT_EQ(vecBoxes[3].cState.cStrokeColour, cDimmed);
 }
 
 TEST_F(CVybTimedPresetListControlTest, APressSelectsTheRowAndOnItsBoxSwitchesItInTheSamePress)

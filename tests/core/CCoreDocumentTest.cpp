@@ -5,7 +5,6 @@
 #include "core/CRack.h"
 #include "core/CSnapshot.h"
 #include "core/CoreMethods.h"
-#include "devices/wallpanels/CRemoteFileBasicPage.h"
 #include "support/ByteBuilder.h"
 #include "support/CScopedDeviceBuilder.h"
 #include "support/CScriptedServices.h"
@@ -439,52 +438,91 @@ TEST_F(CCoreDocumentTest, ANewDocumentIsItsOwnersOnlyAndASavedOneKeepsItsPermiss
     EXPECT_EQ(fs::status(strPath("system.qov")).permissions(), eShared);
 }
 
-TEST_F(CCoreDocumentTest, TheRemoteFileBeingEditedTravelsWithTheDocumentAndADamagedOneRefusesIt)
+namespace
 {
-    CRemoteFile& cFile = m_cCore.cGetRemoteFile();
-    cFile.m_cInfo.m_strName = "Lobby";
-    cFile.m_cInfo.m_lLockCode = 123456;
-    cFile.m_vUsers.push_back({"Ann", 4321, 0});
-    auto pcPage = std::make_unique<CRemoteFileBasicPage>("Stage");
-    auto pcGains = std::make_unique<CRemoteGainChangeItemData>("Level", 0xFF102030);
-    pcGains->m_vGains.push_back(CGainTarget{{0, 0x1B, 0x50, 0, 0, 7}, 501, 0, 9, 0, 0, 3});
-    pcPage->m_vItems.push_back(std::move(pcGains));
-    cFile.m_vPages.push_back(std::move(pcPage));
-    ASSERT_TRUE(m_cCore.bSaveFile(strWide("lobby.qov")));
-    // The file follows what a document without one holds.
-    const ByteVector vecSaved = vecReadFile(strPath("lobby.qov"));
-    const ByteVector vecBare = vecEmptyDocument();
-    ASSERT_GT(vecSaved.size(), vecBare.size());
-    EXPECT_TRUE(std::equal(vecBare.begin(), vecBare.end(), vecSaved.begin()));
+// A remote file as an earlier build kept it behind the snapshots, written out from the layout: "Lobby" with lock
+// code 123456, user "Ann" with PIN 4321, page "Stage" open to her with no controls, no logo.
+ByteVector vecTrailingRemoteFile()
+{
+    CByteBuilder cBytes;
+    cBytes.cAddInt32(1);                                 // file version
+    cBytes.cAddInt32(1).cAddInt32(5).cAddChars("Lobby"); // header: version, name
+    cBytes.cAddInt32(1).cAddRepeated(16, 0x11);          // ... GUID
+    cBytes.cAddInt32(1).cAddRepeated(6, 0);              // ... MAC
+    cBytes.cAddInt32(123456).cAddInt32(0);               // ... lock code, size
+    cBytes.cAddInt32(1);                                 // one user
+    cBytes.cAddInt32(1).cAddInt32(3).cAddChars("Ann").cAddInt32(4321).cAddInt32(0);
+    cBytes.cAddInt32(1).cAddInt32(1);                           // one page, a basic one
+    cBytes.cAddInt32(1).cAddInt32(5).cAddChars("Stage");        // base part: version, name
+    cBytes.cAddInt32(1).cAddRepeated(16, 0x22).cAddInt32(1);    // ... GUID, user access
+    cBytes.cAddInt32(1).cAddInt32(0);                           // basic part: version, no controls
+    cBytes.cAddInt32(1).cAddInt32(1).cAddInt32(0).cAddInt32(0); // logo: version, empty name, no data
+    return cBytes.vecGetBytes();
+}
 
-    m_cCore.vNewFile(false);
-    EXPECT_TRUE(cFile.bIsEmpty());
-    ASSERT_TRUE(m_cCore.bOpenFile(strWide("lobby.qov")));
+ByteVector vecJoined(ByteVector vecFirst, const ByteVector& vecSecond)
+{
+    vecFirst.insert(vecFirst.end(), vecSecond.begin(), vecSecond.end());
+    return vecFirst;
+}
+} // namespace
+
+TEST_F(CCoreDocumentTest, TheRemoteFileBeingEditedIsNoPartOfTheDocumentThoughOneAnEarlierBuildKeptThereOpens)
+{
+    // An earlier build's document: the file behind the snapshots reaches the editor; the document is unchanged.
+    vWriteFile(strPath("earlier.qov"), vecJoined(vecEmptyDocument(), vecTrailingRemoteFile()));
+    ASSERT_TRUE(m_cCore.bOpenFile(strWide("earlier.qov")));
+    CRemoteFile& cFile = m_cCore.cGetRemoteFile();
     EXPECT_EQ(cFile.m_cInfo.m_strName, "Lobby");
     EXPECT_EQ(cFile.m_cInfo.m_lLockCode, 123456);
     ASSERT_EQ(cFile.m_vUsers.size(), 1u);
+    EXPECT_EQ(cFile.m_vUsers[0].m_strName, "Ann");
     EXPECT_EQ(cFile.m_vUsers[0].m_lPin, 4321);
     ASSERT_EQ(cFile.m_vPages.size(), 1u);
-    const auto& cPage = dynamic_cast<const CRemoteFileBasicPage&>(*cFile.m_vPages[0]);
-    ASSERT_EQ(cPage.m_vItems.size(), 1u);
-    const auto& cItem = dynamic_cast<const CRemoteGainChangeItemData&>(*cPage.m_vItems[0]);
-    EXPECT_EQ(cItem.m_cColour.ulGetARGB(), 0xFF102030u);
-    ASSERT_EQ(cItem.m_vGains.size(), 1u);
-    EXPECT_EQ(cItem.m_vGains[0].m_lChannel, 9);
+    EXPECT_EQ(cFile.m_vPages[0]->m_strName, "Stage");
+    EXPECT_EQ(cFile.m_vPages[0]->m_lUserAccess, 1);
     EXPECT_FALSE(m_cCore.bIsDocumentDirty());
 
-    // Cut inside the remote file: refused, and the document and its remote file stay as they were.
-    vWriteFile(strPath("cut.qov"), ByteVector(vecSaved.begin(), vecSaved.end() - 3));
-    EXPECT_FALSE(m_cCore.bOpenFile(strWide("cut.qov")));
-    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
-              std::vector<std::string>{"The document \"cut.qov\" cannot be opened: it is damaged or incomplete."});
-    EXPECT_EQ(cFile.m_cInfo.m_strName, "Lobby");
-    EXPECT_EQ(cFile.m_vPages.size(), 1u);
-    EXPECT_EQ(m_cCore.strGetDocumentPath(), strWide("lobby.qov"));
-
-    // An edit of the remote file is an edit of the document.
+    // Saved with a remote file being edited, and edited further: the document's bytes are those of a new one.
     CControlMessage cAddPage(CControlBinding(CControlBinding::TARGET_CORE, 0, 0, CORE_METHOD_ADD_PAGE, 0, 0));
     std::vector<CXPRect> vecRects;
     m_cCore.vHandleControlMessage(cAddPage, vecRects, nullptr, true, false, true);
-    EXPECT_TRUE(m_cCore.bIsDocumentDirty());
+    EXPECT_EQ(cFile.m_vPages.size(), 2u);
+    EXPECT_FALSE(m_cCore.bIsDocumentDirty());
+    ASSERT_TRUE(m_cCore.bSaveFile(strWide("saved.qov")));
+    EXPECT_EQ(vecReadFile(strPath("saved.qov")), vecEmptyDocument());
+
+    // A file that does not open leaves the file being edited; one that opens brings none of its own.
+    vWriteFile(strPath("newer.qov"), CByteBuilder().cAddInt32(2).cAddInt32(5).vecGetBytes());
+    EXPECT_FALSE(m_cCore.bOpenFile(strWide("newer.qov")));
+    m_cServices.cWindow().vecTakeAlertTexts();
+    EXPECT_EQ(cFile.m_vPages.size(), 2u);
+    ASSERT_TRUE(m_cCore.bOpenFile(strWide("saved.qov")));
+    EXPECT_TRUE(cFile.bIsEmpty());
+    EXPECT_TRUE(cFile.m_cInfo.m_strName.empty());
+
+    // Bytes behind the snapshots that are no whole remote file are passed over: the document opens as it is.
+    const ByteVector vecTail = vecTrailingRemoteFile();
+    ByteVector vecNewerFile = vecTail;
+    vecNewerFile[0] = 2;
+    struct CCase
+    {
+        const char* pchName;
+        ByteVector vecTrailing;
+    };
+    for (const CCase& cCase :
+         {CCase{"a cut remote file", ByteVector(vecTail.begin(), vecTail.end() - 3)},
+          CCase{"a remote file of another version", vecNewerFile},
+          CCase{"stray bytes", ByteVector{0xFF, 0xFF, 0xFF, 0x7F, 0x51}}, CCase{"one byte", ByteVector{0x01}}})
+    {
+        SCOPED_TRACE(cCase.pchName);
+        vWriteFile(strPath("trailing.qov"), vecJoined(vecDocument(4), cCase.vecTrailing));
+        ASSERT_TRUE(m_cCore.bOpenFile(strWide("trailing.qov")));
+        EXPECT_TRUE(m_cServices.cWindow().vecTakeAlertTexts().empty());
+        EXPECT_EQ(m_cCore.cGetDevices().size(), 3u);
+        EXPECT_EQ(m_cCore.cGetSnapshots().size(), 1u);
+        EXPECT_TRUE(cFile.bIsEmpty());
+        EXPECT_TRUE(cFile.m_cInfo.m_strName.empty());
+        m_cCore.vNewFile(false);
+    }
 }

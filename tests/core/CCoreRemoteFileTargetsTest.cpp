@@ -159,7 +159,7 @@ TEST_F(CCoreRemoteFileTargetsTest, MetersOfferEachDevicesInputsBeforeItsOutputs)
     EXPECT_TRUE(cItem.m_vMeters.empty());
 }
 
-TEST_F(CCoreRemoteFileTargetsTest, TheListMethodsAnswerZeroAndWorkOffline)
+TEST_F(CCoreRemoteFileTargetsTest, TheListMethodsAnswerZeroAndWaitForAStorageDeviceOnline)
 {
     cAddItem<CRemoteMetersItemData>(68);
     for (const int32_t lMethod :
@@ -169,7 +169,7 @@ TEST_F(CCoreRemoteFileTargetsTest, TheListMethodsAnswerZeroAndWorkOffline)
         SCOPED_TRACE(lMethod);
         const CControlMessage cAsk(CControlBinding(CControlBinding::TARGET_CORE, 0, 0, lMethod, 0, 0));
         EXPECT_EQ(m_cCore.cGetControlValue(cAsk).m_lValueKind, 0);
-        EXPECT_TRUE(m_cCore.bIsControlEnabled(cAsk));
+        EXPECT_FALSE(m_cCore.bIsControlEnabled(cAsk));
     }
     const CControlMessage cColour(
         CControlBinding(CControlBinding::TARGET_CORE, 0, 0, CORE_METHOD_SELECT_ITEM_COLOUR, 0, 0));

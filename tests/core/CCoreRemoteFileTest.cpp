@@ -2,7 +2,10 @@
 
 #include "core/CoreMethods.h"
 #include "devices/wallpanels/CRemoteFileBasicPage.h"
+#include "devsim/CSimLoopbackBlock.h"
+#include "devsim/CSimRecord.h"
 #include "support/CScriptedServices.h"
+#include "support/CTestDevice.h"
 
 #include <gtest/gtest.h>
 
@@ -137,19 +140,106 @@ TEST_F(CCoreRemoteFileTest, StoreProgressKeepsOnlyAPercentageFromOneToAHundred)
     }
 }
 
-TEST_F(CCoreRemoteFileTest, TheFileIsEditedOfflineAndOnlyItsStorageWaitsForAStorageDeviceOnline)
+TEST_F(CCoreRemoteFileTest, TheEditorIsEnabledOnlineWithAStorageDeviceAndItsStorageButtonsByTheStoredFile)
 {
-    for (const int32_t lMethod : {CORE_METHOD_ADD_USER, CORE_METHOD_ADD_PAGE, CORE_METHOD_SELECT_PAGE_ITEM,
-                                  CORE_METHOD_DELETE_USER, CORE_METHOD_DELETE_PAGE, CORE_METHOD_SELECT_LOGO_FILE,
-                                  CORE_METHOD_CLEAR_LOGO, CORE_METHOD_SET_STORE_PROGRESS})
-        EXPECT_TRUE(m_cCore.bIsControlEnabled(cMethod(lMethod))) << lMethod;
-    for (const int32_t lMethod : {CORE_METHOD_SELECT_REMOTE_FILE_DEVICE, CORE_METHOD_STORE_REMOTE_FILE,
-                                  CORE_METHOD_LOAD_REMOTE_FILE, CORE_METHOD_DELETE_REMOTE_FILE})
-        EXPECT_FALSE(m_cCore.bIsControlEnabled(cMethod(lMethod))) << lMethod;
-    // The name and lock code wait for something to name.
+    // The editor's own controls, the ones enabled by the same rule, and the ones that never are.
+    const std::vector<int32_t> vecRuleE = {CORE_METHOD_SELECT_REMOTE_FILE_DEVICE,
+                                           CORE_METHOD_SELECT_LOGO_FILE,
+                                           CORE_METHOD_CLEAR_LOGO,
+                                           CORE_METHOD_SELECT_USER,
+                                           CORE_METHOD_ADD_USER,
+                                           CORE_METHOD_DELETE_USER,
+                                           CORE_METHOD_SELECT_PAGE,
+                                           CORE_METHOD_ADD_PAGE,
+                                           CORE_METHOD_DELETE_PAGE,
+                                           CORE_METHOD_SELECT_PAGE_ITEM,
+                                           CORE_METHOD_SET_GAIN_ITEM_MIN,
+                                           CORE_METHOD_SET_GAIN_ITEM_MAX,
+                                           CORE_METHOD_SET_GAIN_ITEM_INCREMENT,
+                                           CORE_METHOD_SET_GAIN_ITEM_OFFSET,
+                                           CORE_METHOD_SET_GAIN_ITEM_PERCENT,
+                                           CORE_METHOD_SET_GAIN_ITEM_MIN_MUTES,
+                                           CORE_METHOD_ITEM_PRESET_LIST,
+                                           CORE_METHOD_ADD_PRESET_TO_ITEM,
+                                           CORE_METHOD_AVAILABLE_GAIN_TREE,
+                                           CORE_METHOD_ADD_GAIN_TO_ITEM,
+                                           CORE_METHOD_REFRESH_REMOTE_PANEL,
+                                           CORE_METHOD_ADD_STATE_TO_ITEM,
+                                           CORE_METHOD_ADD_SOURCE_TO_STATE,
+                                           CORE_METHOD_REMOVE_METER_FROM_ITEM};
+    const std::vector<int32_t> vecAlways = {CORE_METHOD_SELECT_ITEM_COLOUR, CORE_METHOD_PAGE_ITEM_ACTION,
+                                            CORE_METHOD_SET_STORE_PROGRESS};
+    const std::vector<int32_t> vecNever = {CORE_METHOD_SET_USER_NAME,        CORE_METHOD_SET_USER_PIN,
+                                           CORE_METHOD_SET_PAGE_USER_ACCESS, CORE_METHOD_MOVE_PAGE_ITEM,
+                                           CORE_METHOD_SET_PAGE_NAME,        CORE_METHOD_SET_ITEM_NAME};
+    struct CCase
+    {
+        const char* pchName;
+        bool bOnline;
+        uint32_t ulType; // 0: no device
+        bool bZeroMAC;
+        int32_t lStorageID;
+        bool bStoredFile;
+        bool bRuleE;
+        bool bStore;
+        bool bLoadAndDelete;
+    };
+    constexpr uint32_t DEVICE_ID = 7;
+    for (const CCase& cCase : {
+             CCase{"offline, no device", false, 0, false, 0, false, false, false, false},
+             CCase{"offline, a chosen storage device holding a file", false, 501, false, 7, true, false, false, false},
+             CCase{"online, no device", true, 0, false, 0, false, false, false, false},
+             CCase{"online, a storage model without its MAC", true, 501, true, 7, true, false, false, false},
+             CCase{"online, a processor that keeps no remote file", true, 502, false, 7, true, false, false, false},
+             CCase{"online, a storage device not chosen", true, 508, false, 0, true, true, false, false},
+             CCase{"online, a device chosen that has left", true, 501, false, 9, true, true, true, false},
+             CCase{"online, the chosen storage device holds no file", true, 501, false, 7, false, true, true, false},
+             CCase{"online, the chosen storage device holds a file", true, 508, false, 7, true, true, true, true},
+         })
+    {
+        SCOPED_TRACE(cCase.pchName);
+        if (m_cCore.bIsOnline())
+            m_cCore.vGoOnline(false);
+        m_cCore.vNewFile(false);
+        if (cCase.ulType != 0)
+        {
+            auto pcDevice = std::make_unique<CTestDevice>(&m_cCore, DEVICE_ID, nullptr, cCase.ulType);
+            if (cCase.bZeroMAC)
+                pcDevice->m_cMACAddress = MACAddress{};
+            if (cCase.bStoredFile)
+                pcDevice->m_pcRemoteFile = std::make_unique<CRemoteFile>();
+            m_cCore.vAddDevice(std::move(pcDevice), 0, false);
+        }
+        vRun(CORE_METHOD_SELECT_REMOTE_FILE_DEVICE, cCase.lStorageID);
+        if (cCase.bOnline)
+        {
+            // Online on this process's own loopback block, where no unit answers.
+            const CSimLoopbackBlock cBlock = CSimLoopbackBlock::cForProcess();
+            m_cServices.cNetwork().vSetInterfaces({{"en0", cBlock.strApplicationAddress()}});
+            m_cServices.cNetwork().vSetDiscoveryDestination({cBlock.strUnitAddress(0), SIM_DISCOVERY_PORT});
+            if (cCase.ulType != 0)
+                m_cServices.cWindow().vAnswerGoOnlineDialog(CGoOnlineAnswer{true, 0, false});
+            m_cCore.vGoOnline(true);
+            ASSERT_TRUE(m_cCore.bIsOnline());
+        }
+        const auto fnEnabled = [this](int32_t lMethod) { return m_cCore.bIsControlEnabled(cMethod(lMethod)); };
+        for (const int32_t lMethod : vecRuleE)
+            EXPECT_EQ(fnEnabled(lMethod), cCase.bRuleE) << lMethod;
+        EXPECT_EQ(fnEnabled(CORE_METHOD_STORE_REMOTE_FILE), cCase.bStore);
+        EXPECT_EQ(fnEnabled(CORE_METHOD_LOAD_REMOTE_FILE), cCase.bLoadAndDelete);
+        EXPECT_EQ(fnEnabled(CORE_METHOD_DELETE_REMOTE_FILE), cCase.bLoadAndDelete);
+        for (const int32_t lMethod : vecAlways)
+            EXPECT_TRUE(fnEnabled(lMethod)) << lMethod;
+        for (const int32_t lMethod : vecNever)
+            EXPECT_FALSE(fnEnabled(lMethod)) << lMethod;
+    }
+    m_cCore.vGoOnline(false);
+    // The name and lock code wait for something to name; adding a control, for a page.
     EXPECT_FALSE(m_cCore.bIsControlEnabled(cMethod(CORE_METHOD_SET_REMOTE_FILE_NAME)));
+    EXPECT_FALSE(m_cCore.bIsControlEnabled(cMethod(CORE_METHOD_ADD_PAGE_ITEM)));
     vRun(CORE_METHOD_ADD_PAGE);
     EXPECT_TRUE(m_cCore.bIsControlEnabled(cMethod(CORE_METHOD_SET_REMOTE_FILE_NAME)));
+    EXPECT_TRUE(m_cCore.bIsControlEnabled(cMethod(CORE_METHOD_ADD_PAGE_ITEM)));
 }
 
 namespace
@@ -162,10 +252,7 @@ public:
     {
         m_vecActions.emplace_back(lItem, cMessage.m_lValue);
     }
-    CRemotePageSettings cGetPageSettings(int32_t lItem, const CControlMessage&) const override
-    {
-        return {lItem * 10};
-    }
+    CRemotePageSettings cGetPageSettings(int32_t lItem, const CControlMessage&) const override { return {lItem * 10}; }
 
     std::vector<std::pair<int32_t, int32_t>> m_vecActions;
 };

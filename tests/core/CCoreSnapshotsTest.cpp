@@ -7,6 +7,7 @@
 #include "devsim/CSimRecord.h"
 #include "support/CScriptedServices.h"
 #include "support/CTestDevice.h"
+#include "support/RunCoreMethod.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -42,12 +43,7 @@ protected:
 
     void vRun(int32_t lMethod, int32_t lValue = 0, const char* pchText = "")
     {
-        CControlMessage cMessage(CControlBinding(CControlBinding::TARGET_CORE, 0, 0, lMethod, 0, 0));
-        cMessage.m_lValueKind = VALUE_MULTIPLE;
-        cMessage.m_lValue = lValue;
-        cMessage.m_strText = pchText;
-        std::vector<CXPRect> vecRects;
-        m_cCore.vHandleControlMessage(cMessage, vecRects, nullptr, true, false, true);
+        vRunCoreMethod(m_cCore, lMethod, lValue, pchText);
     }
 
     CControlMessage cValue(int32_t lMethod)

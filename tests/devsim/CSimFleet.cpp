@@ -14,6 +14,7 @@
 #include "devsim/CSimWuxUnit.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace
 {
@@ -63,6 +64,27 @@ CSimFleet::CSimFleet(const CSimLoopbackBlock& cBlock, const std::vector<CSimFlee
             m_cUnits.push_back(
                 std::make_unique<CSimUnit>(m_cThread, cUnitConfig(cBlock, ulIndex, cGroup.ulTypeCode, ulSeed)));
         }
+    m_cFamilySides.resize(m_cUnits.size());
+    vServe(false);
+}
+
+void CSimFleet::vServe(bool bAll)
+{
+    for (size_t ulIndex = 0; ulIndex < m_cUnits.size(); ++ulIndex)
+    {
+        CSimUnit& cEach = *m_cUnits[ulIndex];
+        if (!m_cFamilySides[ulIndex] && (bAll || CSimJuxDeviceInfo::bIsJuxType(cEach.ulTypeCode())))
+            m_cFamilySides[ulIndex] = pcFamilySide(cEach);
+    }
+}
+
+CSimJuxUnit& CSimFleet::cJuxUnit(size_t ulIndex)
+{
+    const std::shared_ptr<void>& pcJux = m_cFamilySides.at(ulIndex);
+    if (!pcJux || !CSimJuxDeviceInfo::bIsJuxType(m_cUnits[ulIndex]->ulTypeCode()))
+        throw std::logic_error("unit " + std::to_string(ulIndex) + " is no Jux unit");
+    // The side of a Jux unit was made as a CSimJuxUnit.
+    return *static_cast<CSimJuxUnit*>(pcJux.get());
 }
 
 void CSimFleet::vAnswerDiscoveryTogether()
@@ -78,8 +100,7 @@ void CSimFleet::vAnswerDiscoveryTogether()
 
 void CSimFleet::vServeFamilies()
 {
-    for (const auto& pcUnit : m_cUnits)
-        m_cFamilySides.push_back(pcFamilySide(*pcUnit));
+    vServe(true);
 }
 
 CSimFleet::~CSimFleet()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devsim/CSimIOThread.h"
+#include "devsim/CSimJuxUnit.h"
 #include "devsim/CSimLoopbackBlock.h"
 #include "devsim/CSimUnit.h"
 
@@ -17,7 +18,8 @@ struct CSimFleetGroup
 };
 
 // A few units on one loopback block, unit i on 127.X.Y.(2 + i), all on one network thread. Unit i is named
-// "Sim Unit <i + 1>" and has the MAC 02:00:X:Y:00:(2 + i).
+// "Sim Unit <i + 1>" and has the MAC 02:00:X:Y:00:(2 + i). Every Jux unit answers as one (CSimJuxUnit), from the
+// family's factory settings: its settings, presets and names, a firmware upload and the wall-panel remote file.
 class CSimFleet
 {
 public:
@@ -43,7 +45,7 @@ public:
     // Every unit answers a discovery request that reaches any of them, as every unit hears a broadcast. On loopback
     // discovery goes to one address. Call before bStart.
     void vAnswerDiscoveryTogether();
-    // Gives every unit its family's side (Tarsk, Jux, Mok, Hul, Gir or Vyb for their type codes, Wux for 319, Rav
+    // Gives every other unit its family's side too (Tarsk, Mok, Hul, Gir or Vyb for their type codes, Wux for 319, Rav
     // otherwise), so that it serves and takes settings as a unit of that family does, starting from the family's
     // factory settings. Call before bStart; the sides live as long as the fleet.
     void vServeFamilies();
@@ -51,6 +53,8 @@ public:
     const CSimLoopbackBlock& cBlock() const { return m_cBlock; }
     size_t ulSize() const { return m_cUnits.size(); }
     CSimUnit& cUnit(size_t ulIndex) { return *m_cUnits.at(ulIndex); }
+    // The Jux side of unit i; throws when it is no Jux unit.
+    CSimJuxUnit& cJuxUnit(size_t ulIndex);
 
     // The configuration the fleet gives unit i: the device information of its family (Tarsk, Jux, Mok, Hul, Gir or
     // Vyb for their type codes, Wux for 319, Rav otherwise) with the name and MAC above, firmware 1.2.3.4, the
@@ -59,9 +63,12 @@ public:
                                       uint32_t ulSeed);
 
 private:
+    // Gives the units that have none their family's side, only the Jux units' when bAll is false.
+    void vServe(bool bAll);
+
     CSimLoopbackBlock m_cBlock;
     CSimIOThread m_cThread;
     std::vector<std::unique_ptr<CSimUnit>> m_cUnits;
-    // The family side of each unit, once served; each refers to its unit and goes before it.
+    // The family side of each unit, null while not served; each refers to its unit and goes before it.
     std::vector<std::shared_ptr<void>> m_cFamilySides;
 };

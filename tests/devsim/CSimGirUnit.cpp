@@ -86,20 +86,6 @@ std::vector<uint8_t> CSimGirUnit::achDeviceInfo(const std::string& strName, cons
     return achInfo;
 }
 
-bool CSimGirUnit::bSendItem(const std::vector<uint8_t>& achItem)
-{
-    const std::vector<CSimDatagram> cReceived = m_cUnit.cReceived();
-    const auto itLast =
-        std::find_if(cReceived.rbegin(), cReceived.rend(),
-                     [](const CSimDatagram& cDatagram) { return cDatagram.m_cLocal.port() == SIM_DEVICE_PORT; });
-    if (itLast == cReceived.rend())
-        return false;
-    CSimRecord cItem{SIM_DEVICE_CHANNEL, 0, SIM_MSG_CONTROL_PANEL_ITEM, Bytes(4, 0)};
-    cItem.m_achPayload.insert(cItem.m_achPayload.end(), achItem.begin(), achItem.end());
-    m_cUnit.vSend(itLast->m_cSender, cItem.achBytes());
-    return true;
-}
-
 std::vector<CSimRecord> CSimGirUnit::cPageList(const CSimRecord& cRequest)
 {
     CSimRecord cAnswer{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, cRequest.m_ulMessageID, {}};

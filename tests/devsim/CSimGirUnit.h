@@ -42,9 +42,6 @@ public:
     // The 108-byte device information: name, MAC at 52, firmware version at 60, display time-outs of 10 s.
     static std::vector<uint8_t> achDeviceInfo(const std::string& strName, const std::array<uint8_t, 6>& aucMAC,
                                               uint32_t ulFirmwareVersion);
-    // Sends a control's item (CONTROL_PANEL_ITEM, device level) to where the last datagram came from: a leading
-    // zero word, then the item. False when nothing has arrived yet.
-    bool bSendItem(const std::vector<uint8_t>& achItem);
 
     // The picture's pixel words (0xAARRGGBB), rows from the top; all 0 until blocks arrive.
     std::vector<uint32_t> aulPicture() const;

@@ -6,10 +6,6 @@
 
 namespace
 {
-constexpr uint32_t REMOTE_FILE_MESSAGES[] = {SIM_MSG_START_REMOTE_FILE_STORE,  SIM_MSG_SEND_REMOTE_FILE_BLOCK,
-                                             SIM_MSG_FINISH_REMOTE_FILE_STORE, SIM_MSG_GET_REMOTE_FILE_INFO,
-                                             SIM_MSG_GET_REMOTE_FILE_BLOCK,    SIM_MSG_SET_REMOTE_FILE_INFO};
-constexpr uint32_t REMOTE_FILE_BLOCK = 1024;
 constexpr uint32_t JUX_PRESET_COMMANDS[] = {SIM_MSG_STORE_PRESET, SIM_MSG_RECALL_PRESET, SIM_MSG_SET_PRESET_NAME,
                                             SIM_MSG_SET_PRESET_RECALL_FLAGS};
 constexpr uint32_t NUM_CHANNEL_INPUTS = 8;
@@ -207,10 +203,8 @@ CSimSectionedImage CSimJuxUnit::cFactorySettings()
     return cImage;
 }
 
-CSimJuxUnit::CSimJuxUnit(CSimUnit& cUnit) : m_cSettings(cUnit, cEmptyImage())
+CSimJuxUnit::CSimJuxUnit(CSimUnit& cUnit) : m_cSettings(cUnit, cEmptyImage()), m_cRemoteFile(cUnit)
 {
-    for (const uint32_t ulID : REMOTE_FILE_MESSAGES)
-        cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cRemoteFile(cRequest); });
     cUnit.vSetChannelHandler([this](const CSimRecord& cRequest) { return cChannel(cRequest); });
     for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
         cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return m_cFirmware.cAnswer(cRequest); });
@@ -220,8 +214,6 @@ CSimJuxUnit::CSimJuxUnit(CSimUnit& cUnit) : m_cSettings(cUnit, cEmptyImage())
 
 CSimJuxUnit::~CSimJuxUnit()
 {
-    for (const uint32_t ulID : REMOTE_FILE_MESSAGES)
-        cUnit().vSetHandler(ulID, {});
     cUnit().vSetChannelHandler({});
     for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
         cUnit().vSetHandler(ulID, {});
@@ -310,70 +302,4 @@ std::vector<CSimRecord> CSimJuxUnit::cPresetCommand(const CSimRecord& cRequest)
                 }
             });
     return {CSimRecord::cAckFor(cRequest)};
-}
-
-std::vector<uint8_t> CSimJuxUnit::achRemoteFileInfo() const
-{
-    std::lock_guard<std::mutex> cLock(m_cMutex);
-    return m_achRemoteFileInfo;
-}
-
-std::vector<uint8_t> CSimJuxUnit::achRemoteFileData() const
-{
-    std::lock_guard<std::mutex> cLock(m_cMutex);
-    return m_achRemoteFileData;
-}
-
-std::vector<CSimRecord> CSimJuxUnit::cRemoteFile(const CSimRecord& cRequest)
-{
-    const std::vector<uint8_t>& achPayload = cRequest.m_achPayload;
-    CSimRecord cAnswer{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, cRequest.m_ulMessageID, {}};
-    std::lock_guard<std::mutex> cLock(m_cMutex);
-    switch (cRequest.m_ulMessageID)
-    {
-    case SIM_MSG_START_REMOTE_FILE_STORE:
-        m_achStoring.clear();
-        CSimRecord::vAppendWord(cAnswer.m_achPayload, 0);
-        break;
-    case SIM_MSG_SEND_REMOTE_FILE_BLOCK:
-    {
-        const bool bNext = uint64_t{cRequest.m_ulBlock} * REMOTE_FILE_BLOCK == m_achStoring.size();
-        if (bNext)
-            m_achStoring.insert(m_achStoring.end(), achPayload.begin(), achPayload.end());
-        CSimRecord::vAppendWord(cAnswer.m_achPayload, bNext ? 0 : 1);
-        CSimRecord::vAppendWord(cAnswer.m_achPayload, cRequest.m_ulBlock);
-        break;
-    }
-    case SIM_MSG_FINISH_REMOTE_FILE_STORE:
-        m_achRemoteFileData = m_achStoring;
-        CSimRecord::vAppendWord(cAnswer.m_achPayload, 0);
-        break;
-    case SIM_MSG_SET_REMOTE_FILE_INFO:
-        m_achRemoteFileInfo = achPayload;
-        CSimRecord::vAppendWord(cAnswer.m_achPayload, 0);
-        break;
-    case SIM_MSG_GET_REMOTE_FILE_INFO:
-        CSimRecord::vAppendWord(cAnswer.m_achPayload, static_cast<uint32_t>(m_achRemoteFileInfo.size()));
-        cAnswer.m_achPayload.insert(cAnswer.m_achPayload.end(), m_achRemoteFileInfo.begin(), m_achRemoteFileInfo.end());
-        break;
-    case SIM_MSG_GET_REMOTE_FILE_BLOCK:
-    {
-        if (achPayload.size() < 4)
-            return {CSimRecord::cAckFor(cRequest)};
-        const uint64_t ullFrom =
-            std::min<uint64_t>(uint64_t{cRequest.m_ulBlock} * REMOTE_FILE_BLOCK, m_achRemoteFileData.size());
-        const uint64_t ullCount = ullFrom >= m_achRemoteFileData.size()
-                                      ? 0
-                                      : std::min<uint64_t>({CSimRecord::ulReadWord(achPayload.data()),
-                                                            REMOTE_FILE_BLOCK, m_achRemoteFileData.size() - ullFrom});
-        CSimRecord::vAppendWord(cAnswer.m_achPayload, cRequest.m_ulBlock);
-        CSimRecord::vAppendWord(cAnswer.m_achPayload, static_cast<uint32_t>(ullCount));
-        cAnswer.m_achPayload.insert(cAnswer.m_achPayload.end(), m_achRemoteFileData.begin() + ullFrom,
-                                    m_achRemoteFileData.begin() + ullFrom + ullCount);
-        break;
-    }
-    default:
-        return {CSimRecord::cAckFor(cRequest)};
-    }
-    return {cAnswer};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devsim/CSimFirmwareReceiver.h"
+#include "devsim/CSimJuxRemoteFile.h"
 #include "devsim/CSimSectionedUnit.h"
 
 #include <cstdint>
@@ -8,23 +9,18 @@
 #include <mutex>
 #include <vector>
 
-// The Jux side of a simulated unit: seven settings sections per settings set, 100 presets, the mode bytes, the
-// names of 16 network inputs (GET_NETWORK_CHANNEL_NAMES) and of 16 network outputs (request 154), and the
-// wall-panel remote file. A unit of the fleet starts from cFactorySettings. Its store: START_REMOTE_FILE_STORE {u32
-// size} begins one, answered {u32 0}; SEND_REMOTE_FILE_BLOCK (block word n) appends block n when it is the next,
-// answered {u32 0, n} or {u32 1, n}; FINISH_REMOTE_FILE_STORE keeps what arrived as the file, answered {u32 0};
-// SET_REMOTE_FILE_INFO keeps its payload as the header, answered {u32 0}. Its read: GET_REMOTE_FILE_INFO answers {u32
-// L, the L header bytes}, L 0 while none was stored; GET_REMOTE_FILE_BLOCK (block word n) {u32 m} answers {n, the
-// count, up to m bytes from 1024 n}. A request for a whole channel {channel, block -1, GET_DEVICE_INFO} is answered
-// with the channel's record when one is set, else with the one built from the current settings (304 bytes for inputs
-// 0-7, 520 for outputs 8-15, in the unit's own layout). Edit records of gains (block 0, 14 bytes {level, flags, lock,
-// second level, third level}) and delays (block 2, 9 bytes {delay, second delay, lock}) change the current settings;
-// every channel record but a request is acknowledged. STORE_PRESET {u32 n, u32 305, name, the 16 channel names, the
-// three mask arrays, routing mode} stores the current settings as preset n under that header; a preset stored again
-// keeps its recall flags, a new one gets none, and the current settings take them. RECALL_PRESET {u32 n} recalls preset
-// n as its recall flags say (a set bit 1 keeps the inputs, bit 2 both matrices, bit 3 the outputs; a clear bit 0 mutes
-// the outputs afterwards). SET_PRESET_NAME {u32 n, u32 64, name} and SET_PRESET_RECALL_FLAGS {u32 n, u32 flags} write
-// preset n's memory information. All four are acknowledged.
+// The Jux side of a simulated unit: seven settings sections per settings set, 100 presets, the mode bytes, the names of
+// 16 network inputs (GET_NETWORK_CHANNEL_NAMES) and of 16 network outputs (request 154), and the wall-panel remote file
+// (CSimJuxRemoteFile). A unit of the fleet starts from cFactorySettings. A request for a whole channel {channel, block
+// -1, GET_DEVICE_INFO} is answered with the channel's record when one is set, else with the one built from the current
+// settings (304 bytes for inputs 0-7, 520 for outputs 8-15, in the unit's own layout). Edit records of gains (block 0,
+// 14 bytes {level, flags, lock, second level, third level}) and delays (block 2, 9 bytes {delay, second delay, lock})
+// change the current settings; every channel record but a request is acknowledged. STORE_PRESET {u32 n, u32 305, name,
+// the 16 channel names, the three mask arrays, routing mode} stores the current settings as preset n under that header;
+// a preset stored again keeps its recall flags, a new one gets none, and the current settings take them. RECALL_PRESET
+// {u32 n} recalls preset n as its recall flags say (a set bit 1 keeps the inputs, bit 2 both matrices, bit 3 the
+// outputs; a clear bit 0 mutes the outputs afterwards). SET_PRESET_NAME {u32 n, u32 64, name} and
+// SET_PRESET_RECALL_FLAGS {u32 n, u32 flags} write preset n's memory information. All four are acknowledged.
 class CSimJuxUnit
 {
 public:
@@ -66,21 +62,18 @@ public:
     // The unit's side of a firmware upload.
     CSimFirmwareReceiver& cFirmware() { return m_cFirmware; }
     // The remote file's header and data as the unit keeps them.
-    std::vector<uint8_t> achRemoteFileInfo() const;
-    std::vector<uint8_t> achRemoteFileData() const;
+    std::vector<uint8_t> achRemoteFileInfo() const { return m_cRemoteFile.achInfo(); }
+    std::vector<uint8_t> achRemoteFileData() const { return m_cRemoteFile.achData(); }
     // Tells the application that the unit's crossover changed (SET_NEW_XOVER), as its front panel does.
     void vSendNewCrossover(const boost::asio::ip::udp::endpoint& cTo);
 
 private:
     std::vector<CSimRecord> cChannel(const CSimRecord& cRequest);
-    std::vector<CSimRecord> cRemoteFile(const CSimRecord& cRequest);
     std::vector<CSimRecord> cPresetCommand(const CSimRecord& cRequest);
 
     CSimSectionedUnit m_cSettings;
     CSimFirmwareReceiver m_cFirmware;
+    CSimJuxRemoteFile m_cRemoteFile;
     mutable std::mutex m_cMutex;
     std::map<int32_t, std::vector<uint8_t>> m_cChannelRecords;
-    std::vector<uint8_t> m_achRemoteFileInfo;
-    std::vector<uint8_t> m_achRemoteFileData;
-    std::vector<uint8_t> m_achStoring;
 };

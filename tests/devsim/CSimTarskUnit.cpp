@@ -260,7 +260,7 @@ std::vector<CSimRecord> CSimTarskUnit::cPresetCommand(const CSimRecord& cRequest
             return {cStored};
         }
     case SIM_MSG_RECALL_PRESET:
-        // A recall is confirmed with the preset's index.
+        // The unit reports the recall it made, as it does one made at the unit.
         if (!m_cImage.bRecall(ulIndex + 1))
             return cAck;
         {

@@ -21,11 +21,12 @@
 //   answered {set, section}.
 // - STORE_PRESET {u32 index from 0, u32 449, name, channel names, three mask arrays, naming byte} stores the current
 //   set as that preset under the header, answered {index, u32 recall flags, u32 64, the name};
-//   RECALL_PRESET {u32 index} recalls a stored preset as its recall flags say, answered {index};
+//   RECALL_PRESET {u32 index} recalls a stored preset as its recall flags say and is answered RECALL_PRESET {u32 index}
+//   (a recall of an empty preset is only acknowledged);
 //   DELETE_PRESET {u32 index} empties it; SET_PRESET_NAME {u32 index, u32 64, name} and SET_PRESET_RECALL_FLAGS
 //   {u32 index, u32 flags} write its memory information. SET_CHANNEL_NAMES {u32 193, the 16 output names, the
 //   naming byte} writes the current set's, SET_LINKS {u32[16]} its link masks. SET_LOCK_CODE {u32 PIN | mode << 16} and
-//   SET_LOCK_FLAGS {u32} change the device information. All are acknowledged.
+//   SET_LOCK_FLAGS {u32} change the device information. All the others are acknowledged.
 // - Firmware uploads as CSimFirmwareReceiver answers them.
 // - Channel edit records are applied where the image knows their form, and acknowledged. On a unit of type 507 the
 //   first output's level is every output's.

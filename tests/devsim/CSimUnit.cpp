@@ -394,3 +394,17 @@ void CSimUnit::vEndOperation()
     if (--m_ulOperations == 0)
         m_cOperationsDone.notify_all();
 }
+
+bool CSimUnit::bSendWallPanelItem(const std::vector<uint8_t>& achItem)
+{
+    const std::vector<CSimDatagram> cDatagrams = cReceived();
+    const auto itLast =
+        std::find_if(cDatagrams.rbegin(), cDatagrams.rend(),
+                     [](const CSimDatagram& cDatagram) { return cDatagram.m_cLocal.port() == SIM_DEVICE_PORT; });
+    if (itLast == cDatagrams.rend())
+        return false;
+    CSimRecord cItem{SIM_DEVICE_CHANNEL, 0, SIM_MSG_CONTROL_PANEL_ITEM, std::vector<uint8_t>(4, 0)};
+    cItem.m_achPayload.insert(cItem.m_achPayload.end(), achItem.begin(), achItem.end());
+    vSend(itLast->m_cSender, cItem.achBytes());
+    return true;
+}

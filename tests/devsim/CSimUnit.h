@@ -96,6 +96,9 @@ public:
 
     // Sends a datagram from the connection socket, through the outgoing faults.
     void vSend(const boost::asio::ip::udp::endpoint& cTo, std::vector<uint8_t> achBytes);
+    // A wall panel's touched control: sends its item (CONTROL_PANEL_ITEM, device level) to where the last datagram
+    // came from, a leading zero word, then the item. False when nothing has arrived yet.
+    bool bSendWallPanelItem(const std::vector<uint8_t>& achItem);
 
     std::vector<CSimDatagram> cReceived() const;
     void vClearReceived();

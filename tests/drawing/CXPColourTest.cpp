@@ -18,3 +18,8 @@ TEST(CXPColour, DrawingColourDividesEachByteBy255)
     EXPECT_EQ((CXPColour{255, 0, 51, 255}.cToDrawColour()), (CDrawColour{0.0, 0.2, 1.0, 1.0}));
     EXPECT_EQ((CXPColour{0, 255, 255, 255}.cToDrawColour()), (CDrawColour{1.0, 1.0, 1.0, 0.0}));
 }
+
+TEST(CXPColour, TheHalvedLookRoundsEachColourDownAndIsOpaque)
+{
+    EXPECT_EQ((CXPColour{0x40, 255, 128, 3}.cHalved()), (CXPColour{255, 127, 64, 1}));
+}

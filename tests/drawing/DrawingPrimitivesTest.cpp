@@ -81,6 +81,27 @@ TEST(DrawingPrimitives, StrokedRoundedRectSetsWidthAndColourThenStrokes)
     EXPECT_EQ(cPathOnly.vecDescribe().front(), "setLineWidth 2");
 }
 
+TEST(DrawingPrimitives, ATickedBoxIsFilledAndCarriesATick)
+{
+    CRecordingGraphicsContext cContext;
+    cContext.vSetFillColour(CDrawColour{1, 1, 1, 1});
+    cContext.vSetStrokeColour(CDrawColour{1, 0, 0, 1});
+    vDrawTickedBox(cContext, CDrawRect{2, 2, 10, 10}, CDrawColour{0, 0, 0, 1});
+    ASSERT_EQ(cContext.ulCountNamed("fillRect"), 1u);
+    EXPECT_EQ(cContext.vecCallsNamed("fillRect")[0].cState.cFillColour, (CDrawColour{1, 1, 1, 1}));
+    const std::vector<CRecordedCall> vecTicks = cContext.vecCallsNamed("strokePath");
+    ASSERT_EQ(vecTicks.size(), 1u);
+    EXPECT_EQ(vecTicks[0].cState.cStrokeColour, (CDrawColour{0, 0, 0, 1}));
+    // The state is left as it was.
+    EXPECT_EQ(cContext.ulSavedCount(), 0u);
+    EXPECT_EQ(cContext.cCurrentState().cStrokeColour, (CDrawColour{1, 0, 0, 1}));
+
+    // A box too small for a tick that reads is only filled.
+    CRecordingGraphicsContext cTiny;
+    vDrawTickedBox(cTiny, CDrawRect{2, 2, 3, 3}, CDrawColour{0, 0, 0, 1});
+    EXPECT_EQ(cTiny.vecDescribe(), (std::vector<std::string>{"fillRect 2 2 3 3"}));
+}
+
 TEST(DrawingPrimitives, TextGoesToTheContextWithBoxFaceSizeFlagsAndColour)
 {
     CRecordingGraphicsContext cContext;

@@ -1,6 +1,7 @@
 #include "ShellUnitTypes.h"
 #include "UnitShellFixture.h"
 #include "controls/CButtonControl.h"
+#include "controls/CEQButtonControl.h"
 #include "controls/CKnobControl.h"
 #include "controls/CMokPresetControl.h"
 #include "controls/CTextControl.h"
@@ -10,6 +11,8 @@
 #include "devsim/CSimJuxUnit.h"
 #include "panels/jux/CJuxControlPanel.h"
 
+#include <array>
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace
@@ -19,17 +22,29 @@ class JuxControlPanelShellTest : public CFamilyUnitShellFixture<CJuxDevice, CSim
 {
 protected:
     JuxControlPanelShellTest() : CFamilyUnitShellFixture(JUX_TYPE) {}
+
+    void SetUp() override
+    {
+        CFamilyUnitShellFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_pcPanel = dynamic_cast<CJuxControlPanel*>(pcDevice()->pcGetControlPanel());
+        ASSERT_NE(m_pcPanel, nullptr);
+        m_pcView = pcOpenEditorFromSidebar(*pcDevice());
+        ASSERT_NE(m_pcView, nullptr);
+    }
+
+    // The unit's editor and the view of its window.
+    CJuxControlPanel* m_pcPanel = nullptr;
+    QWidget* m_pcView = nullptr;
 };
 } // namespace
 
 TEST_F(JuxControlPanelShellTest, TheEditorOpensByDoubleClickWalksItsTabsAndEditsTheUnitWithUndo)
 {
     CJuxDevice& cDevice = *pcDevice();
-    auto* pcPanel = dynamic_cast<CJuxControlPanel*>(cDevice.pcGetControlPanel());
-    ASSERT_NE(pcPanel, nullptr);
-    QWidget* pcView = pcOpenEditorFromSidebar(cDevice);
-    ASSERT_NE(pcView, nullptr);
-    QWidget& cView = *pcView;
+    CJuxControlPanel* pcPanel = m_pcPanel;
+    QWidget& cView = *m_pcView;
 
     // Every tab of an eight-input unit shows its page.
     const std::vector<std::pair<CButtonControl*, uint32_t>> vecTabs = {
@@ -99,4 +114,45 @@ TEST_F(JuxControlPanelShellTest, TheEditorOpensByDoubleClickWalksItsTabsAndEdits
     ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitWasAsked(STORE_PRESET) && bIdle(); }, 5000));
     // The fifth slot, numbered from 1, is the current preset now.
     EXPECT_EQ(cDevice.m_cDeviceInfo.ucCurrentPreset & 0x7F, 5);
+}
+
+TEST_F(JuxControlPanelShellTest, TheDEQTabPressedOverAnInputsEQEditsThatInputAtTheUnit)
+{
+    CJuxControlPanel* pcPanel = m_pcPanel;
+    QWidget& cView = *m_pcView;
+
+    // Input 4's EQ thumbnail on the inputs page opens its EQ; the DEQ tab then shows input 4's dynamic EQ.
+    CButtonControl& cThumb = *pcPanel->m_acStrips[3].pcThumb;
+    ASSERT_TRUE(cThumb.bIsVisible());
+    vClick(cView, cMiddle(cThumb.m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return pcPanel->ulGetCurrentPage() == CJuxControlPanel::PAGE_EQ; }));
+    vClick(cView, cMiddle(pcPanel->m_pcDEQTab->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return pcPanel->ulGetCurrentPage() == CJuxControlPanel::PAGE_DEQ; }));
+
+    // Band 2's gain typed into its field reaches the unit as input 4's dynamic-EQ band: {u32 band, i32 gain, ...}.
+    CBaseControl& cGain = *pcPanel->m_pcDEQBandControls[CJuxControlPanel::DEQ_GAIN][1];
+    ASSERT_TRUE(cGain.bIsVisible());
+    m_cFleet.cUnit(0).vClearReceived();
+    const QPoint cField = cMiddle(cGain.m_cRect);
+    vMouse(cView, QEvent::MouseMove, cField, Qt::NoButton);
+    vDoubleClick(cView, cField);
+    vTypeIntoField(cView, "15");
+    const auto bInput4TookBand2 = [this]
+    {
+        for (const CSimDatagram& cDatagram : m_cFleet.cUnit(0).cReceived())
+            for (const CSimRecord& cRecord :
+                 CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+            {
+                std::array<int32_t, 2> alBandAndGain{};
+                if (cRecord.m_lChannel != 3 || cRecord.m_ulBlock != CJuxDevice::OBJECT_DEQ ||
+                    cRecord.m_achPayload.size() < sizeof(alBandAndGain))
+                    continue;
+                std::memcpy(alBandAndGain.data(), cRecord.m_achPayload.data(), sizeof(alBandAndGain));
+                if (alBandAndGain == std::array<int32_t, 2>{1, 1500})
+                    return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bInput4TookBand2() && bIdle(); }, 5000));
+    EXPECT_FALSE(bUnitReceived(0, CJuxDevice::OBJECT_DEQ));
 }

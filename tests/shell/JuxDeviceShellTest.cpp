@@ -52,7 +52,7 @@ protected:
         return cCore().cGetDevices().empty() ? nullptr : dynamic_cast<CJuxDevice*>(cCore().cGetDevices()[0].get());
     }
 
-    CSimJuxUnit m_cUnit{m_cFleet.cUnit(0)};
+    CSimJuxUnit& m_cUnit = m_cFleet.cJuxUnit(0);
 };
 } // namespace
 

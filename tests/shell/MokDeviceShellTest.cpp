@@ -32,7 +32,6 @@
 
 namespace
 {
-constexpr uint32_t GET_PRESET_DIRECTORY_ID = 118;
 // Device-level commands of the editor's pages.
 constexpr int32_t MOK_STORE = 13;
 constexpr int32_t RECALL = 14;

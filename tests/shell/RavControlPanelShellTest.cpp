@@ -49,7 +49,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <boost/asio/ip/address_v4.hpp>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -426,6 +428,60 @@ TEST_F(RavControlPanelShellTest, AnEQBandIsDraggedOnTheGraphAndAPresetIsStoredAn
     vClick(cView, cMiddle(m_pcPanel->m_pcRecallPresetButton->m_cRect));
     ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitReceived(-1, 0, SIM_MSG_RECALL_PRESET) && bIdle(); }, 3000));
     EXPECT_EQ(fnMutes(), vecMutesBefore);
+}
+
+// A preset recalled from the editor shows its bands on the EQ graph: the curve a drag raised is flat again.
+TEST_F(RavControlPanelShellTest, APresetRecalledFromTheEditorRedrawsTheEQGraphWithItsBands)
+{
+    ControlPanel* pcWindow = pcOpenPanel();
+    ASSERT_NE(pcWindow, nullptr);
+    QWidget& cView = *pcWindow->panelSubView();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->lGetWidth() == cView.width(); }));
+    const auto fnShowPage = [&](const CButtonControl* pcTab, uint32_t ulPage)
+    {
+        vClick(cView, cMiddle(pcTab->m_cRect));
+        return bProcessEventsUntil([&] { return m_pcPanel->ulGetCurrentPage() == ulPage; });
+    };
+
+    // The unit's settings are read whole first: its preset list would overwrite a preset stored meanwhile.
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bIdle(); }, 5000));
+    // Input B's thumbnail opens its EQ page; the first memory keeps its flat EQ.
+    vClick(cView, cMiddle(m_pcPanel->m_pcEQThumbnailButton[1]->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return m_pcPanel->ulGetCurrentPage() == CRavControlPanel::PAGE_EQ; }));
+    ASSERT_EQ(m_pcPanel->ulGetSelectedChannel(), 1u);
+    ASSERT_TRUE(fnShowPage(m_pcPanel->m_pcPresetsTabButton, CRavControlPanel::PAGE_PRESETS));
+    const CXPRect cRow = m_pcPanel->m_pcPresetList->cCalcRowRect(0);
+    vClick(cView, QPoint(cRow.left + 20, (cRow.top + cRow.bottom) / 2));
+    vClick(cView, cMiddle(m_pcPanel->m_pcStorePresetButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return m_pcRav->cImage().cSet(1).m_bStored && bIdle(); }, 3000));
+
+    // Its first band is dragged up on its graph, which shows the raised curve.
+    ASSERT_TRUE(fnShowPage(m_pcPanel->m_pcEQTabButton, CRavControlPanel::PAGE_EQ));
+    CPEQControl& cGraph = *m_pcPanel->m_pcPEQGraph[1];
+    const auto fnPeak = [&cGraph]
+    {
+        // The largest magnitude, in dB, of the first band's curve as last drawn.
+        const CResponseCurve& cCurve = cGraph.cGetCurve(0);
+        const auto ulColumns = static_cast<uint32_t>(cGraph.cGetPlotRect().right - cGraph.cGetPlotRect().left);
+        double dPeak = 0.0;
+        for (uint32_t ulColumn = 0; ulColumn < std::min(ulColumns, cCurve.m_ulCount); ++ulColumn)
+            dPeak = std::max(dPeak, std::abs(cCurve.dMagnitude(ulColumn)));
+        return dPeak;
+    };
+    m_cFleet.cUnit(0).vClearReceived();
+    const QPoint cHandle = cMiddle(cGraph.cGetHandleRect(0));
+    vMouse(cView, QEvent::MouseMove, cHandle, Qt::NoButton);
+    vMouse(cView, QEvent::MouseButtonPress, cHandle, Qt::LeftButton);
+    vMouse(cView, QEvent::MouseMove, cHandle + QPoint(0, -60), Qt::LeftButton);
+    vMouse(cView, QEvent::MouseButtonRelease, cHandle + QPoint(0, -60), Qt::NoButton);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bUnitReceived(1, 3) && bIdle() && fnPeak() > 3.0; }, 3000));
+
+    // Recalled, the memory's flat band is what the graph draws when its page shows again.
+    ASSERT_TRUE(fnShowPage(m_pcPanel->m_pcPresetsTabButton, CRavControlPanel::PAGE_PRESETS));
+    vClick(cView, cMiddle(m_pcPanel->m_pcRecallPresetButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([this] { return bUnitReceived(-1, 0, SIM_MSG_RECALL_PRESET) && bIdle(); }, 3000));
+    ASSERT_TRUE(fnShowPage(m_pcPanel->m_pcEQTabButton, CRavControlPanel::PAGE_EQ));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return fnPeak() < 0.01; }, 3000)) << fnPeak();
 }
 
 TEST_F(RavControlPanelShellTest, UpgradeFirmwareOnTheSystemPageLoadsTheNewestImageIntoTheUnitWithProgress)

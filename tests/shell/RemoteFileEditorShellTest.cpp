@@ -142,7 +142,7 @@ protected:
         return dynamic_cast<CRemoteFileBasicPage&>(*cCore().cGetRemoteFile().m_vPages.at(0));
     }
 
-    CSimJuxUnit m_cUnit{m_cFleet.cUnit(0)};
+    CSimJuxUnit& m_cUnit = m_cFleet.cJuxUnit(0);
 };
 
 // What the user put into a remote file, in words, to compare one file with another.
@@ -262,7 +262,7 @@ TEST_F(RemoteFileEditorShellTest, AGainControlBuiltInTheEditorIsStoredOnTheJuxUn
     EXPECT_EQ(m_cUnit.achRemoteFileData(), achExpected);
 }
 
-TEST_F(RemoteFileEditorShellTest, AFileBuiltOfflineIsKeptInTheDocumentStoredOnTheJuxUnitAndLoadedBackFromIt)
+TEST_F(RemoteFileEditorShellTest, AFileBuiltOnlineIsStoredOnTheJuxUnitLoadedBackFromItAndDeletedButNotSaved)
 {
     // The unit keeps one preset, which a preset recall can name.
     CSimSectionedImage cImage = CSimJuxUnit::cEmptyImage();
@@ -270,13 +270,17 @@ TEST_F(RemoteFileEditorShellTest, AFileBuiltOfflineIsKeptInTheDocumentStoredOnTh
     m_cUnit.vSetImage(cImage);
     std::string strError;
     ASSERT_TRUE(m_cFleet.bStart(strError)) << strError;
-    ASSERT_NE(pcGoOnline(true), nullptr);
-    pcGoOnline(false);
 
-    // Offline, in the editor: a user with a PIN, a page, the file's name, lock code and logo.
+    // Offline the editor waits for a storage device online.
     vClickToolbar(CORE_METHOD_SHOW_REMOTE_FILE_PANEL);
     ASSERT_TRUE(bProcessEventsUntil([&] { return cEditor().lGetWidth() > 0; }));
     CRemoteFile& cFile = cCore().cGetRemoteFile();
+    vPress(CORE_METHOD_ADD_PAGE);
+    EXPECT_TRUE(cFile.m_vPages.empty());
+    CDevice* pcJux = pcGoOnline(true);
+    ASSERT_NE(pcJux, nullptr);
+
+    // In the editor: a user with a PIN, a page, the file's name, lock code and logo.
     vPress(CORE_METHOD_ADD_USER);
     ASSERT_EQ(cFile.m_vUsers.size(), 1u);
     CUserListControl& cUsers = *cEditor().pcGetUserList();
@@ -323,23 +327,7 @@ TEST_F(RemoteFileEditorShellTest, AFileBuiltOfflineIsKeptInTheDocumentStoredOnTh
                                 "state State 1 source", "item 6 Meters ff009cbe meter", "user Ann 135790"})
         EXPECT_NE(strBuilt.find(pchPart), std::string::npos) << pchPart << " in " << strBuilt;
 
-    // Saved, a new document, and the saved one opened again: the file is all there.
-    ASSERT_TRUE(cCore().bIsDocumentDirty());
-    const std::string strDocument = strFolder + "/Lobby.qov";
-    vWhenModalShown(fnEndFilePanel(strDocument));
-    vClickToolbar(CORE_METHOD_SAVE_FILE);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strDocument); }));
-    ASSERT_TRUE(m_cDelegate.OnFileNew());
-    EXPECT_TRUE(cFile.bIsEmpty());
-    vWhenModalShown(fnEndFilePanel(strDocument));
-    vClickToolbar(CORE_METHOD_OPEN_FILE);
-    ASSERT_TRUE(bProcessEventsUntil([&] { return !cFile.bIsEmpty(); }));
-    EXPECT_EQ(strContents(cFile), strBuilt);
-    EXPECT_EQ(cEditor().pcGetItemList()->ulGetRowCount(), 4u);
-
-    // Online: stored on the unit, block for block.
-    CDevice* pcJux = pcGoOnline(true);
-    ASSERT_NE(pcJux, nullptr);
+    // Stored on the unit, block for block, the progress at its end.
     CRemoteDeviceComboBoxControl& cStorage = *cEditor().pcGetStorageDeviceCombo();
     vBringIntoView(cStorage);
     vClick(cMain(), cCentre(cStorage.m_cRect));
@@ -355,13 +343,20 @@ TEST_F(RemoteFileEditorShellTest, AFileBuiltOfflineIsKeptInTheDocumentStoredOnTh
         20000));
     EXPECT_EQ(m_cUnit.achRemoteFileData().size(), pcJux->pcGetRemoteFile()->ulGetStoreImageSize());
 
-    // A new document, the unit found again: its file, read from the unit, comes back into the editor behind the
-    // lock code.
+    // The document does not keep the file: saved, and opened again, the editor is empty.
     pcGoOnline(false);
-    if (cCore().bIsDocumentDirty())
-        vWhenModalShown(fnEndMessageBox("No"));
-    ASSERT_TRUE(m_cDelegate.OnFileNew());
-    EXPECT_TRUE(cFile.bIsEmpty());
+    const std::string strDocument = strFolder + "/Lobby.qov";
+    vWhenModalShown(fnEndFilePanel(strDocument));
+    vClickToolbar(CORE_METHOD_SAVE_FILE);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strDocument); }));
+    EXPECT_FALSE(cFile.bIsEmpty());
+    vWhenModalShown(fnEndFilePanel(strDocument));
+    vClickToolbar(CORE_METHOD_OPEN_FILE);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cFile.bIsEmpty(); }));
+    EXPECT_TRUE(cFile.m_cInfo.m_strName.empty());
+    ASSERT_EQ(cCore().cGetDevices().size(), 1u);
+
+    // Online again, the unit's file is read from it and comes back into the editor behind the lock code.
     pcJux = pcGoOnline(true);
     ASSERT_NE(pcJux, nullptr);
     ASSERT_TRUE(bProcessEventsUntil([&] { return pcJux->bHasRemoteFile() && bDeviceIdle(*pcJux); }, 20000));
@@ -372,4 +367,13 @@ TEST_F(RemoteFileEditorShellTest, AFileBuiltOfflineIsKeptInTheDocumentStoredOnTh
     vPress(CORE_METHOD_LOAD_REMOTE_FILE);
     ASSERT_TRUE(bProcessEventsUntil([&] { return !cFile.bIsEmpty(); }));
     EXPECT_EQ(strContents(cFile), strBuilt);
+
+    // Deleted from the unit behind the lock code and a question.
+    vWhenModalsShown({fnSetPin("246810"), fnEndMessageBox("OK")});
+    vPress(CORE_METHOD_DELETE_REMOTE_FILE);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !pcJux->bHasRemoteFile() && bDeviceIdle(*pcJux); }, 20000));
+    CRemoteFileInfo cInfo;
+    const std::vector<uint8_t> achHeader = m_cUnit.achRemoteFileInfo();
+    ASSERT_TRUE(bReadRemoteFileInfo(achHeader.data(), static_cast<uint32_t>(achHeader.size()), cInfo));
+    EXPECT_TRUE(cInfo.bIsEmpty());
 }

@@ -11,7 +11,6 @@
 
 namespace
 {
-constexpr uint32_t GET_PRESET_DIRECTORY_ID = 118;
 
 class TarskDeviceShellTest : public CUnitShellFixture
 {

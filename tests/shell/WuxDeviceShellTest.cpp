@@ -1,3 +1,4 @@
+#include "ShellUnitTypes.h"
 #include "WuxShellFixture.h"
 #include "controls/CDeviceListControl.h"
 #include "core/CLink.h"
@@ -29,7 +30,6 @@
 
 namespace
 {
-constexpr uint32_t GET_PRESET_DIRECTORY_ID = 118;
 constexpr uint32_t METER_DATA_ID = 111;
 
 constexpr int32_t FIRMWARE = 12;

@@ -255,6 +255,19 @@ void CRecordingGraphicsContext::vDrawText(const CDrawRect& cBox, const std::stri
     cCall.cColour = cColour;
 }
 
+CTextGlyphs CRecordingGraphicsContext::cMeasureTextGlyphs(const CDrawRect& cBox, const std::string& strFace,
+                                                          uint32_t ulSize, const std::string& strText, int32_t lFlags)
+{
+    if (m_pcLog->fnMeasure)
+        return m_pcLog->fnMeasure(cBox, strFace, ulSize, strText, lFlags);
+    return CTextGlyphs{CDrawRect{cBox.dX, cBox.dY, 0.0, 0.0}, true};
+}
+
+void CRecordingGraphicsContext::vSetGlyphMeasure(CGlyphMeasure fnMeasure)
+{
+    m_pcLog->fnMeasure = std::move(fnMeasure);
+}
+
 void CRecordingGraphicsContext::vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
                                                  const std::string& strText, const CDrawColour& cColour,
                                                  double dDegrees)

@@ -3,6 +3,7 @@
 #include "platform/CGraphicsContext.h"
 #include "platform/CGraphicsState.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,6 +40,10 @@ struct CRecordedCall
 class CRecordingGraphicsContext : public CGraphicsContext
 {
 public:
+    // Where a text's glyphs lie, for the text measure (which logs nothing).
+    using CGlyphMeasure = std::function<CTextGlyphs(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
+                                                    const std::string& strText, int32_t lFlags)>;
+
     CRecordingGraphicsContext();
 
     void vSaveState() override;
@@ -83,8 +88,15 @@ public:
 
     void vDrawText(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize, const std::string& strText,
                    int32_t lFlags, const CDrawColour& cColour) override;
+    // Unless a test sets a measure, a text shows whole with no glyph outline to speak of: every text is drawn as
+    // given, wherever its box lies.
+    CTextGlyphs cMeasureTextGlyphs(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
+                                   const std::string& strText, int32_t lFlags) override;
     void vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
                           const std::string& strText, const CDrawColour& cColour, double dDegrees) override;
+
+    // Measures texts with fnMeasure, on this context and the bitmaps made through it.
+    void vSetGlyphMeasure(CGlyphMeasure fnMeasure);
 
     // Every call, bitmaps' included, in order.
     const std::vector<CRecordedCall>& vecCalls() const;
@@ -106,6 +118,7 @@ private:
     {
         std::vector<CRecordedCall> vecCalls;
         uint32_t ulBitmapCount = 0;
+        CGlyphMeasure fnMeasure;
     };
 
     CRecordingGraphicsContext(std::shared_ptr<CLog> pcLog, uint32_t ulTarget);

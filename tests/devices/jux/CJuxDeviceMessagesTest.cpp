@@ -256,13 +256,56 @@ TEST_F(CJuxDeviceMessagesTest, AOneBlockStoreSendsTheBlockThenFinishesThenSendsT
     EXPECT_EQ(fnIDs(), (IDs{{START_REMOTE_FILE_STORE, 0}}));
     vDeliver(START_REMOTE_FILE_STORE, {});
     EXPECT_EQ(fnIDs(), (IDs{{SEND_REMOTE_FILE_BLOCK, 0}}));
-    // The unit refuses the block: nothing more goes.
-    vDeliver(SEND_REMOTE_FILE_BLOCK, CByteBuilder().cAddInt32(5).cAddInt32(0));
-    EXPECT_TRUE(fnIDs().empty());
     vDeliver(SEND_REMOTE_FILE_BLOCK, CByteBuilder().cAddInt32(0).cAddInt32(0));
     EXPECT_EQ(fnIDs(), (IDs{{FINISH_REMOTE_FILE_STORE, 0}}));
     vDeliver(FINISH_REMOTE_FILE_STORE, CByteBuilder().cAddInt32(0));
     EXPECT_EQ(fnIDs(), (IDs{{SET_REMOTE_FILE_INFO, 0}}));
+    vDeliver(SET_REMOTE_FILE_INFO, CByteBuilder().cAddInt32(0));
+    EXPECT_FALSE(m_pcDevice->m_bStoringRemoteFile);
+    EXPECT_TRUE(m_cServices.cWindow().vecTakeAlertTexts().empty());
+
+    // Stored again, the unit refuses the block: the store is over, the user is told, and a late reply sends
+    // nothing.
+    m_pcDevice->vStartRemoteFileStore(cFile, cProgress);
+    fnIDs();
+    vDeliver(START_REMOTE_FILE_STORE, {});
+    EXPECT_EQ(fnIDs(), (IDs{{SEND_REMOTE_FILE_BLOCK, 0}}));
+    vDeliver(SEND_REMOTE_FILE_BLOCK, CByteBuilder().cAddInt32(5).cAddInt32(0));
+    EXPECT_TRUE(fnIDs().empty());
+    EXPECT_FALSE(m_pcDevice->m_bStoringRemoteFile);
+    vDeliver(SEND_REMOTE_FILE_BLOCK, CByteBuilder().cAddInt32(0).cAddInt32(0));
+    EXPECT_TRUE(fnIDs().empty());
+    m_cServices.cQueue().bRunUntil([this] { return !m_cServices.cWindow().m_cAlerts.empty(); },
+                                   std::chrono::seconds(5));
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+              std::vector<std::string>{"Remote file store failed, error code 5"});
+}
+
+TEST_F(CJuxDeviceMessagesTest, AStoreStartedWhileTheUnitWasAwayEndsWithAMessageWhenItConnectsAgain)
+{
+    {
+        std::lock_guard cLock(m_pcDevice->m_cMutex);
+        m_pcDevice->m_cRemoteFile.m_cInfo.m_strName = "Before";
+    }
+    CRemoteFile cFile;
+    cFile.m_cInfo.m_strName = "Pages";
+    CRemoteFileLoadSaveInfo cProgress;
+    m_pcDevice->vStartRemoteFileStore(cFile, cProgress);
+    {
+        // Connecting again empties the queue, the store's start with it, and reads the unit afresh.
+        std::lock_guard cLock(m_pcDevice->m_cMutex);
+        m_pcDevice->vClearMessageQueue();
+        m_pcDevice->vSyncSettingsOnConnect(0);
+        EXPECT_FALSE(m_pcDevice->m_bStoringRemoteFile);
+        EXPECT_EQ(m_pcDevice->m_cRemoteFile.m_cInfo.m_strName, "Before");
+    }
+    m_cServices.cQueue().bRunUntil([this] { return !m_cServices.cWindow().m_cAlerts.empty(); },
+                                   std::chrono::seconds(5));
+    EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+              std::vector<std::string>{CJuxDevice::REMOTE_FILE_STORE_STOPPED});
+    // The read's answer is taken: the unit holds no file.
+    vDeliver(GET_REMOTE_FILE_INFO, CByteBuilder().cAddInt32(0));
+    EXPECT_FALSE(m_pcDevice->bHasRemoteFile());
 }
 
 TEST_F(CJuxDeviceMessagesTest, TheConnectReadAnsweringDuringAStoreLeavesTheFileBeingStored)
@@ -270,6 +313,7 @@ TEST_F(CJuxDeviceMessagesTest, TheConnectReadAnsweringDuringAStoreLeavesTheFileB
     CRemoteFile cFile;
     cFile.m_cInfo.m_strName = "Pages";
     CRemoteFileLoadSaveInfo cProgress;
+    m_pcDevice->vDeleteRemoteFile();
     m_pcDevice->vStartRemoteFileStore(cFile, cProgress);
     m_pcDevice->vClearMessageQueue();
     const auto fnQueuedIDs = [this]
@@ -291,6 +335,9 @@ TEST_F(CJuxDeviceMessagesTest, TheConnectReadAnsweringDuringAStoreLeavesTheFileB
     vDeliver(GET_REMOTE_FILE_INFO,
              CByteBuilder().cAddInt32(static_cast<int64_t>(vecInfo.size())).cAddBytes(vecInfo).vecGetBytes());
     vDeliver(GET_REMOTE_FILE_BLOCK, CByteBuilder().cAddInt32(0).cAddInt32(10).cAddRepeated(10, 7).vecGetBytes());
+    // The answer to the deletion made before the store does not complete the store.
+    vDeliver(SET_REMOTE_FILE_INFO, CByteBuilder().cAddInt32(0));
+    EXPECT_TRUE(m_pcDevice->m_bStoringRemoteFile);
     EXPECT_TRUE(fnQueuedIDs().empty());
     EXPECT_EQ(m_pcDevice->m_cRemoteFile.m_cInfo.m_strName, "Pages");
     vDeliver(START_REMOTE_FILE_STORE, {});

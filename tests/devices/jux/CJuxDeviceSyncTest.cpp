@@ -8,6 +8,7 @@
 #include "devsim/CSimFirmwareReceiver.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimJuxUnit.h"
+#include "support/RunCoreMethod.h"
 
 #include <chrono>
 #include <cstring>
@@ -72,7 +73,7 @@ protected:
             CJuxDevice& cDevice = cAddJux();
             cDevice.vSetAddresses(m_cBlock.strUnitAddress(ulUnit), m_cBlock.strApplicationAddress());
             m_cDevices.push_back(&cDevice);
-            m_cUnits.push_back(std::make_unique<CSimJuxUnit>(m_pcFleet->cUnit(ulUnit)));
+            m_cUnits.push_back(&m_pcFleet->cJuxUnit(ulUnit));
         }
     }
 
@@ -158,7 +159,7 @@ protected:
 
     CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
     std::unique_ptr<CSimFleet> m_pcFleet;
-    std::vector<std::unique_ptr<CSimJuxUnit>> m_cUnits;
+    std::vector<CSimJuxUnit*> m_cUnits;
     std::vector<CJuxDevice*> m_cDevices;
     std::vector<CSimSectionedImage> m_cImages;
 };
@@ -407,14 +408,7 @@ TEST_F(CJuxSyncFixture, ControlsEditedWhileAStoreRunsThroughSpoiltDatagramsStayA
                     0, [](uint32_t) { return true; }, 20s)
                     .empty());
     const auto fnRun = [this](int32_t lMethod, int32_t lValue = 0, const char* pchText = "")
-    {
-        CControlMessage cMessage(CControlBinding(CControlBinding::TARGET_CORE, 0, 0, lMethod, 0, 0));
-        cMessage.m_lValueKind = VALUE_MULTIPLE;
-        cMessage.m_lValue = lValue;
-        cMessage.m_strText = pchText;
-        std::vector<CXPRect> vecRects;
-        m_cCore.vHandleControlMessage(cMessage, vecRects, nullptr, true, false, true);
-    };
+    { vRunCoreMethod(m_cCore, lMethod, lValue, pchText); };
     // A page, and a logo that takes the file over a dozen blocks, stored on the unit.
     fnRun(CORE_METHOD_ADD_PAGE);
     CRemoteFile& cEdited = m_cCore.cGetRemoteFile();
@@ -448,9 +442,96 @@ TEST_F(CJuxSyncFixture, ControlsEditedWhileAStoreRunsThroughSpoiltDatagramsStayA
         m_cServices.cQueue().bRunUntil([] { return false; }, 5ms);
     }
     EXPECT_FALSE(fnStoring());
+    // Stored whole, or ended with the user told why.
+    EXPECT_TRUE(!m_cUnits[0]->achRemoteFileInfo().empty() || !m_cServices.cWindow().m_cAlerts.empty());
     ASSERT_GT(ulEdits, 0u);
     ASSERT_EQ(cPage.m_vItems.size(), std::min<size_t>(ulEdits, 3));
     EXPECT_EQ(cPage.m_vItems.back()->m_strName, "Level " + std::to_string(ulEdits));
+}
+
+TEST_F(CJuxSyncFixture, AStoreTheUnitStopsAnsweringEndsWithAMessageAndTheCopyOfWhatTheUnitHeld)
+{
+    vStartUnits(1, 17);
+    CJuxDevice& cDevice = *m_cDevices[0];
+    CSimUnit& cUnit = m_pcFleet->cUnit(0);
+    const auto fnRun = [this](int32_t lMethod, int32_t lValue = 0, const char* pchText = "")
+    { vRunCoreMethod(m_cCore, lMethod, lValue, pchText); };
+    // A file of three blocks to store.
+    fnRun(CORE_METHOD_ADD_PAGE);
+    m_cCore.cGetRemoteFile().m_cLogo.m_cData.assign(2500, 0x5A);
+    fnRun(CORE_METHOD_SELECT_REMOTE_FILE_DEVICE, static_cast<int32_t>(cDevice.m_ulDeviceID));
+
+    using Handler = CSimUnit::FSimHandler;
+    const Handler fnTakeBlock = cUnit.fnHandler(SEND_REMOTE_FILE_BLOCK);
+    struct CCase
+    {
+        const char* pchName;
+        uint32_t ulMessageID;
+        Handler fnHandler;
+        std::string strAlert;
+    };
+    for (const CCase& cCase :
+         {
+             // The unit that acknowledged the start and then did nothing, as the unit of qov-devsim did.
+             CCase{"acknowledges the start only", START_REMOTE_FILE_STORE, Handler(),
+                   CJuxDevice::REMOTE_FILE_STORE_STOPPED},
+             CCase{"falls silent at the second block", SEND_REMOTE_FILE_BLOCK,
+                   [&cUnit, fnTakeBlock](const CSimRecord& cRequest)
+                   {
+                       if (cRequest.m_ulBlock != 1)
+                           return fnTakeBlock(cRequest);
+                       cUnit.vSetSilent(true);
+                       return std::vector<CSimRecord>{};
+                   },
+                   CJuxDevice::REMOTE_FILE_STORE_STOPPED},
+             CCase{"refuses the second block", SEND_REMOTE_FILE_BLOCK,
+                   [fnTakeBlock](const CSimRecord& cRequest)
+                   {
+                       if (cRequest.m_ulBlock != 1)
+                           return fnTakeBlock(cRequest);
+                       return std::vector<CSimRecord>{
+                           {SIM_DEVICE_CHANNEL, 1, SEND_REMOTE_FILE_BLOCK, {7, 0, 0, 0, 1, 0, 0, 0}}};
+                   },
+                   "Remote file store failed, error code 7"},
+         })
+    {
+        SCOPED_TRACE(cCase.pchName);
+        ASSERT_TRUE(vecUnfinished(
+                        0, [](uint32_t) { return true; }, 20s)
+                        .empty());
+        // The device holds the file it read from the unit before.
+        {
+            std::lock_guard cLock(cDevice.m_cMutex);
+            cDevice.m_cRemoteFile.vClear();
+            cDevice.m_cRemoteFile.m_cInfo.m_strName = "Before";
+        }
+        const Handler fnBefore = cUnit.fnHandler(cCase.ulMessageID);
+        cUnit.vSetHandler(cCase.ulMessageID, cCase.fnHandler);
+        cUnit.vClearReceived();
+        m_cServices.cWindow().vAnswerQuestion(
+            "This will overwrite current remote file stored on this devce. Continue file store?", FIRST_BUTTON);
+        fnRun(CORE_METHOD_STORE_REMOTE_FILE);
+        const auto fnStoring = [&cDevice]
+        {
+            std::lock_guard cLock(cDevice.m_cMutex);
+            return cDevice.m_bStoringRemoteFile;
+        };
+        EXPECT_TRUE(fnStoring());
+        EXPECT_TRUE(m_cServices.cQueue().bRunUntil(
+            [&] { return !fnStoring() && !m_cServices.cWindow().m_cAlerts.empty(); }, 30s));
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{cCase.strAlert});
+        EXPECT_FALSE(m_cCore.cGetRemoteFileProgress().m_bInProgress);
+        {
+            std::lock_guard cLock(cDevice.m_cMutex);
+            EXPECT_EQ(cDevice.m_cRemoteFile.m_cInfo.m_strName, "Before");
+        }
+        for (const CSimDatagram& cDatagram : cUnit.cReceived())
+            for (const CSimRecord& cRecord :
+                 CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+                EXPECT_NE(cRecord.m_ulMessageID, FINISH_REMOTE_FILE_STORE);
+        cUnit.vSetSilent(false);
+        cUnit.vSetHandler(cCase.ulMessageID, fnBefore);
+    }
 }
 
 TEST_F(CJuxSyncFixture, AFirmwareImageOfTheFamilyLoadsBlockByBlockAndOthersAreRefused)

@@ -225,7 +225,7 @@ TEST_F(CGirDeviceSyncTest, AnItemFromThePanelChangesTheRavGainItNames)
             .cAddInt32(0)
             .cAddInt32(0);
     cItem.cAddInt32(static_cast<uint32_t>(-650)).cAddInt32(0);
-    ASSERT_TRUE(m_pcUnit->bSendItem(cItem.vecGetBytes()));
+    ASSERT_TRUE(m_pcFleet->cUnit(0).bSendWallPanelItem(cItem.vecGetBytes()));
     const auto fnGain = [this](int32_t lChannel)
     {
         std::lock_guard cLock(m_pcRav->m_cMutex);
@@ -293,7 +293,7 @@ TEST_F(CGirDeviceSyncTest, AFirmwareErrorStopsTheUploadBeforeTheReboot)
 }
 
 // A touch of each kind on the panel, naming one processor of every family: each takes it into its copy as its
-// unit did, and the Hul family, whose units take no wall-panel items, leaves its copy as it was.
+// unit did; the Hul family, whose units take no wall-panel items, takes it too and sends it on.
 TEST_F(CGirDeviceSyncTest, EachKindOfTouchReachesTheProcessorItNamesInEveryFamily)
 {
     auto fnAdd = [this](uint32_t ulType, uint8_t ucLast) -> CDevice&
@@ -331,7 +331,10 @@ TEST_F(CGirDeviceSyncTest, EachKindOfTouchReachesTheProcessorItNamesInEveryFamil
         {"Jux", &cJux, 9, [&cJux] { return cJux.ulGetCurrentPreset(); }},
         {"Wux", &cWux, 9,
          [&cWux] { return CDevice::ulPresetFromCurrentByte(cWux.m_cDeviceInfo.ucCurrentPreset, 100); }},
-        {"Hul", &cHul, 3, [&cHul] { return CDevice::ulPresetFromCurrentByte(cHul.m_cDeviceInfo.ucCurrentPreset, 25); }},
+        // The Hul's byte holds the slot itself.
+        {"Hul", &cHul, 3,
+         [&cHul]
+         { return static_cast<uint32_t>(cHul.m_cDeviceInfo.ucCurrentPreset & HulDeviceInfo::CURRENT_PRESET_NUMBER); }},
     };
     auto fnMAC = [](const CDevice& cDevice)
     { return ByteVector(cDevice.m_cMACAddress.begin(), cDevice.m_cMACAddress.end()); };
@@ -401,17 +404,15 @@ TEST_F(CGirDeviceSyncTest, EachKindOfTouchReachesTheProcessorItNamesInEveryFamil
             std::lock_guard cLock(m_pcRav->m_cMutex);
             return cTouch.fnTaken(cFamilies.front(), cBefore.front());
         };
-        const bool bTaken = m_pcUnit->bSendItem(cTouch.vecItem) && m_cServices.cQueue().bRunUntil(fnRavTook, 10s);
+        const bool bTaken =
+            m_pcFleet->cUnit(0).bSendWallPanelItem(cTouch.vecItem) && m_cServices.cQueue().bRunUntil(fnRavTook, 10s);
         strPrinted += testing::internal::GetCapturedStdout();
         ASSERT_TRUE(bTaken);
         for (size_t ulFamily = 0; ulFamily < cFamilies.size(); ++ulFamily)
         {
             const CFamily& cFamily = cFamilies[ulFamily];
             std::lock_guard cLock(cFamily.pcDevice->m_cMutex);
-            if (cFamily.pcDevice == &cHul)
-                EXPECT_EQ(fnStored(cHul), cBefore[ulFamily]);
-            else
-                EXPECT_TRUE(cTouch.fnTaken(cFamily, cBefore[ulFamily])) << cFamily.pchName;
+            EXPECT_TRUE(cTouch.fnTaken(cFamily, cBefore[ulFamily])) << cFamily.pchName;
         }
     }
     const std::string strRav = "DeviceID = " + std::to_string(m_pcRav->m_ulDeviceID);

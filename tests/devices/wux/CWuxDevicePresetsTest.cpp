@@ -165,6 +165,21 @@ TEST_F(CWuxDevicePresetsTest, RenameDeleteAndRecallOptionsChangeThePresetAndTell
                                               CByteBuilder().cAddInt32(cOption.lPreset).cAddInt32(cOption.ulFlags))})
             << cOption.lPreset << " " << cOption.lBox;
     }
+    // The boxes read back as the list shows them: ticked where the option is on (the inputs are kept here); a preset
+    // not stored, a slot marked other than 1 and a box beyond the five read unticked.
+    cDevice.m_acPresetMemoryInfo[4].ulRecallFlags = 0x12;
+    cDevice.m_abPresetPresent[5] = 2;
+    const struct
+    {
+        int32_t lPreset, lBox, lTicked;
+    } READS[] = {{4, 0, 1}, {4, 1, 0}, {4, 2, 1}, {4, 3, 1}, {4, 4, 1}, {4, 5, 0}, {5, 0, 0}, {7, 0, 0}, {100, 0, 0}};
+    for (const auto& cRead : READS)
+    {
+        const CControlMessage cTicked = cDevice.cGetParameter(CControlMessage(
+            CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), -1, 0, 20, cRead.lPreset, cRead.lBox)));
+        EXPECT_EQ(cTicked.m_lValueKind, VALUE_FLAG);
+        EXPECT_EQ(cTicked.m_lValue, cRead.lTicked) << cRead.lPreset << " " << cRead.lBox;
+    }
 
     // Deleting the current preset leaves no current preset and gives the slot its default name.
     vCommand(cDevice, 19, 4, 100);

@@ -3,6 +3,7 @@
 #include "devsim/CSimRavDeviceInfo.h"
 
 #include <map>
+#include <stdexcept>
 
 namespace
 {
@@ -95,5 +96,96 @@ TEST_F(CSimFleetTest, UnitsOfSeveralFamiliesAnswerTogetherWithTheirFamiliesRecor
             Bytes(achAnswer.begin() + 16 + 60, achAnswer.begin() + 16 + 66),
             (Bytes{0x02, 0x00, m_cBlock.m_ucSecond, m_cBlock.m_ucThird, 0x00, static_cast<uint8_t>(2 + ulIndex)}));
     }
+    EXPECT_TRUE(cDrain().empty());
+}
+
+TEST_F(CSimFleetTest, AJuxUnitKeepsARemoteFileStoredBlockByBlockReadBackAndDeletedAndOthersOnlyAcknowledge)
+{
+    CSimFleet cFleet(m_cBlock, {{1, 501}, {1, 201}});
+    std::string strError;
+    ASSERT_TRUE(cFleet.bStart(strError)) << strError;
+
+    // Little-endian words, and a device-level record: channel -1, block word, id, payload length, payload.
+    const auto achWords = [](std::initializer_list<uint32_t> cWords)
+    {
+        Bytes achOut;
+        for (const uint32_t ulWord : cWords)
+            CSimRecord::vAppendWord(achOut, ulWord);
+        return achOut;
+    };
+    const auto achRecord = [&achWords](uint32_t ulBlock, uint32_t ulID, const Bytes& achPayload)
+    {
+        Bytes achOut = achWords({0xFFFFFFFF, ulBlock, ulID, static_cast<uint32_t>(achPayload.size())});
+        achOut.insert(achOut.end(), achPayload.begin(), achPayload.end());
+        return achOut;
+    };
+    const auto achJoined = [](Bytes achFirst, const Bytes& achSecond)
+    {
+        achFirst.insert(achFirst.end(), achSecond.begin(), achSecond.end());
+        return achFirst;
+    };
+    // A file of 1029 bytes over two blocks; the headers are the program's, kept and given back as they came.
+    const Bytes achFirst(1024, 0xA1);
+    const Bytes achSecond = {1, 2, 3, 4, 5};
+    const Bytes achHeader(40, 0x48);
+    const Bytes achEmptyHeader(28, 0);
+    struct CStep
+    {
+        const char* pchName;
+        Bytes achRequest;
+        Bytes achAnswer;
+    };
+    const std::vector<CStep> cSteps = {
+        {"nothing stored yet", achRecord(0, 161, {}), achRecord(0, 161, achWords({0}))},
+        {"store started", achRecord(0, 158, achWords({1029})), achRecord(0, 158, achWords({0}))},
+        {"block 0", achRecord(0, 159, achFirst), achRecord(0, 159, achWords({0, 0}))},
+        {"block 0 again, its answer lost", achRecord(0, 159, achFirst), achRecord(0, 159, achWords({0, 0}))},
+        {"block 2 before block 1", achRecord(2, 159, achSecond), achRecord(2, 159, achWords({1, 2}))},
+        {"block 1", achRecord(1, 159, achSecond), achRecord(1, 159, achWords({0, 1}))},
+        {"store finished", achRecord(0, 160, achWords({0})), achRecord(0, 160, achWords({0}))},
+        {"header stored", achRecord(0, 176, achHeader), achRecord(0, 176, achWords({0}))},
+        {"header read", achRecord(0, 161, {}), achRecord(0, 161, achJoined(achWords({40}), achHeader))},
+        {"16 bytes of block 0 read", achRecord(0, 162, achWords({16})),
+         achRecord(0, 162, achJoined(achWords({0, 16}), Bytes(16, 0xA1)))},
+        {"block 1 read, what there is of it", achRecord(1, 162, achWords({1024})),
+         achRecord(1, 162, achJoined(achWords({1, 5}), achSecond))},
+        {"block 3 read, past the end", achRecord(3, 162, achWords({1024})), achRecord(3, 162, achWords({3, 0}))},
+        {"deleted: the empty header stored", achRecord(0, 176, achEmptyHeader), achRecord(0, 176, achWords({0}))},
+        {"empty header read", achRecord(0, 161, {}), achRecord(0, 161, achJoined(achWords({28}), achEmptyHeader))},
+    };
+    const CSimUnit& cJux = cFleet.cUnit(0);
+    for (const CStep& cStep : cSteps)
+    {
+        SCOPED_TRACE(cStep.pchName);
+        const auto cAnswer = cExchange(cJux, SIM_DEVICE_PORT, cStep.achRequest);
+        ASSERT_TRUE(cAnswer);
+        EXPECT_EQ(cAnswer->m_achBytes, cStep.achAnswer);
+    }
+    // A unit of another family has no remote file: it acknowledges the start, and nothing follows.
+    const auto cAnswer = cExchange(cFleet.cUnit(1), SIM_DEVICE_PORT, achRecord(0, 158, achWords({1029})));
+    ASSERT_TRUE(cAnswer);
+    EXPECT_EQ(cAnswer->m_achBytes, achRecord(0, 158, achWords({2222})));
+    EXPECT_TRUE(cDrain().empty());
+}
+
+TEST_F(CSimFleetTest, AJuxUnitIsServedOnceFromTheFactorySettingsAndServingTheFamiliesKeepsIt)
+{
+    CSimFleet cFleet(m_cBlock, {{1, 501}, {1, 201}});
+    CSimJuxUnit& cJux = cFleet.cJuxUnit(0);
+    EXPECT_EQ(cJux.cImage(), CSimJuxUnit::cFactorySettings());
+    EXPECT_THROW(cFleet.cJuxUnit(1), std::logic_error);
+    cFleet.vServeFamilies();
+    EXPECT_EQ(&cFleet.cJuxUnit(0), &cJux);
+    EXPECT_THROW(cFleet.cJuxUnit(1), std::logic_error);
+
+    // The unit still answers from that side, not from a second one made over it.
+    const Bytes achRecord(304, 0x11);
+    cJux.vSetChannelRecord(0, achRecord);
+    std::string strError;
+    ASSERT_TRUE(cFleet.bStart(strError)) << strError;
+    const auto cAnswer = cExchange(cFleet.cUnit(0), SIM_DEVICE_PORT,
+                                   CSimRecord{0, SIM_ALL_BLOCKS, SIM_MSG_GET_DEVICE_INFO, {}}.achBytes());
+    ASSERT_TRUE(cAnswer);
+    EXPECT_EQ(cAnswer->m_achBytes, (CSimRecord{0, SIM_ALL_BLOCKS, SIM_MSG_GET_DEVICE_INFO, achRecord}.achBytes()));
     EXPECT_TRUE(cDrain().empty());
 }

@@ -136,6 +136,11 @@ TEST_F(CJuxControlPanelTest, TheStripsJoinThePageListsOfTheirSlots)
     }
     EXPECT_EQ(cAbsent.pcFader->m_pcCapImage,
               CJuxControlPanel::pcGetSharedImage(CJuxControlPanel::IMAGE_FADER_KNOB_RED));
+    // An absent input is an input still: a compressor, no limiter and no gain-reduction meters, which would lie
+    // unplaced over the mixer page's logo.
+    EXPECT_EQ(cAbsent.cLimiter.pcAuto, nullptr);
+    EXPECT_EQ(cAbsent.pcGRMeter, nullptr);
+    EXPECT_EQ(cFour.cGetMeterControls().size(), m_cPanel.cGetMeterControls().size());
     // Both meters of every slot, both gain-reduction meters of every output, the compressor graphs and the DEQ graph.
     EXPECT_EQ(m_cPanel.cGetMeterControls().size(), 32u + 16u + 8u + 1u);
     // The library view follows every offset gain; the network outputs are made from the last down.
@@ -276,6 +281,8 @@ TEST_F(CJuxControlPanelTest, TheBrandsColourThePanelAndItsGraphs)
         EXPECT_EQ(cPanel.ulGetHighlightColour(), cCase.ulHighlight);
         EXPECT_EQ(cPanel.m_acEQ[0].pcGraph->m_cBackgroundColour, CXPColour::cFromARGB(cCase.ulGraph));
         EXPECT_EQ(cPanel.m_pcInputCompGraph[0]->m_cBackgroundColour, CXPColour::cFromARGB(cCase.ulCompGraph));
+        // A curve in its graph's own fill colour would not show.
+        EXPECT_EQ(cPanel.m_pcInputCompGraph[0]->m_cCurveColour, CXPColour::cFromARGB(0xFFCCCCCC));
         EXPECT_EQ(cPanel.m_acEQ[0].vecBands[0].pcType->m_ulStyle, cCase.ulTypeStyle);
     }
 }
@@ -470,6 +477,70 @@ TEST_F(CJuxControlPanelTest, SelectingAChannelOnTheDEQPageRebindsItsControls)
     m_cPanel.vSelectChannel(4);
     EXPECT_EQ(m_cPanel.m_pcDEQGraph->m_cBinding.m_lChannel, 9);
     EXPECT_EQ(m_cPanel.ulGetSelectedChannel(), 4u);
+}
+
+// The unused input slots of a four-input model hold input controls, never shown: no page its tabs reach shows a
+// control left at the origin, and no page holds a limiter's controls or meters on an input slot, whether or not the
+// lock hides the limiters.
+TEST_F(CJuxControlPanelTest, FourInputModelsGiveTheirInputSlotsInputControlsOnEveryPage)
+{
+    constexpr std::array<uint32_t, 9> PAGES = {37, 2, 3, 4, 5, 39, 6, 7, 8};
+    for (const uint32_t ulType : {511u, 526u})
+    {
+        CJuxDevice& cDevice = cAddJux(ulType);
+        CJuxControlPanel& cPanel = cPanelOf(cDevice);
+        for (uint32_t ulSlot = 4; ulSlot < 8; ++ulSlot)
+        {
+            const CChannelStrip& cStrip = cPanel.m_acStrips[ulSlot];
+            EXPECT_EQ(cStrip.pcGRMeter, nullptr) << ulType << " slot " << ulSlot;
+            EXPECT_EQ(cStrip.pcSecondGRMeter, nullptr) << ulType << " slot " << ulSlot;
+            EXPECT_EQ(cStrip.cLimiter.pcAuto, nullptr) << ulType << " slot " << ulSlot;
+            EXPECT_NE(cPanel.m_pcInputCompGraph[ulSlot], nullptr) << ulType << " slot " << ulSlot;
+        }
+        for (const uint32_t ulLock : {0u, ulBit(CJuxControlPanel::VIEW_OUTPUT_LIMITERS)})
+        {
+            vLock(cDevice, ulLock, ulLock == 0 ? 0 : RESTRICTED_LOCK);
+            for (const uint32_t ulPage : PAGES)
+            {
+                cPanel.vSetPage(ulPage);
+                for (CBaseControl* pcControl : *cPanel.pcGetPageControls(ulPage))
+                {
+                    const CControlBinding& cBinding = pcControl->m_cBinding;
+                    const bool bLimiter = cBinding.m_lObject == CJuxDevice::OBJECT_LIMITER ||
+                                          cBinding.m_lObject == CJuxDevice::OBJECT_OUTPUT_METER;
+                    EXPECT_FALSE(bLimiter && cBinding.m_lChannel >= 0 && cBinding.m_lChannel < 8)
+                        << ulType << " page " << ulPage << " channel " << cBinding.m_lChannel;
+                    EXPECT_FALSE(pcControl->bIsVisible() && pcControl->m_cRect.left == 0 && pcControl->m_cRect.top == 0)
+                        << ulType << " page " << ulPage << " lock " << ulLock << " binding " << cBinding.m_lChannel
+                        << "/" << cBinding.m_lObject << "/" << cBinding.m_lParameter;
+                }
+            }
+        }
+    }
+}
+
+// The DEQ tab keeps the channel the EQ page was opened on: the page shows input 4, so its controls edit input 4.
+TEST_F(CJuxControlPanelTest, TheDEQTabAfterAnInputsEQEditsThatInput)
+{
+    std::vector<CXPRect> vecRects;
+    m_cPanel.m_acStrips[3].pcThumb->vOnClick(vecRects);
+    ASSERT_EQ(m_cPanel.ulGetCurrentPage(), CJuxControlPanel::PAGE_EQ);
+    m_cPanel.m_pcDEQTab->vOnClick(vecRects);
+    ASSERT_EQ(m_cPanel.ulGetCurrentPage(), CJuxControlPanel::PAGE_DEQ);
+    EXPECT_EQ(m_cPanel.ulGetSelectedChannel(), 3u);
+    EXPECT_EQ(m_cPanel.m_pcDEQGraph->m_cBinding.m_lChannel, 3);
+    ASSERT_EQ(m_cPanel.m_pcDEQGraph->ulGetCurveCount(), 2u);
+    for (const auto& apcKind : m_cPanel.m_pcDEQBandControls)
+        for (const CBaseControl* pcControl : apcKind)
+            EXPECT_EQ(pcControl->m_cBinding.m_lChannel, 3);
+
+    CControlMessage cEdit(m_cPanel.m_pcDEQBandControls[CJuxControlPanel::DEQ_GAIN][1]->m_cBinding);
+    cEdit.m_lValueKind = VALUE_GAIN;
+    cEdit.m_lValue2 = 1500;
+    m_cCore.vHandleControlMessage(cEdit, vecRects, &m_cPanel, true, false, true);
+    EXPECT_EQ(m_cCore.cGetControlValue(cEdit).m_lValue2, 1500);
+    cEdit.m_lChannel = 0;
+    EXPECT_NE(m_cCore.cGetControlValue(cEdit).m_lValue2, 1500);
 }
 
 TEST_F(CJuxControlPanelTest, ARightPressOpensTheMenuOfTheStripOrGraphUnderIt)

@@ -278,6 +278,28 @@ TEST_F(CTarskControlPanelTest, OtherPagesMoveTheStripsAndTheOffsetGain)
     EXPECT_EQ(m_cPanel.m_pcOutputs1To8Tab->m_cRect, (CXPRect{113, 31, 187, 51}));
 }
 
+// A layout on a page without strips leaves each threshold and fader where they were, but lays out the meters along
+// the fader and the fields below the threshold in the new strips: at 900 wide a strip is 111, output 1's starts at 117.
+TEST_F(CTarskControlPanelTest, ALayoutOnAPageWithoutStripsKeepsThresholdAndFaderAndPlacesTheMeters)
+{
+    using CTP = CTarskControlPanel;
+    for (const uint32_t ulPage :
+         {CTP::PAGE_EQ, CTP::PAGE_MATRIX, CTP::PAGE_PRESETS, CTP::PAGE_SYSTEM, CTP::PAGE_LOCKED})
+    {
+        SCOPED_TRACE(ulPage);
+        m_cPanel.vSetSize(m_cAll);
+        m_cPanel.vSetPage(CTP::PAGE_MAIN);
+        m_cPanel.vSetPage(ulPage);
+        m_cPanel.vSetSize(CXPRect{0, 0, 900, 760});
+        const CChannelStrip& cStrip = m_cPanel.m_acStrips[1];
+        vExpectPlaced({{"threshold 1", cStrip.cLimiter.apcFields[0], {134, 129, 186, 144}},
+                       {"attack 1", cStrip.cLimiter.apcFields[1], {146, 159, 198, 174}},
+                       {"fader 1", cStrip.pcFader, {145, 431, 176, 636}},
+                       {"level meter 1", cStrip.pcLevelMeter, {127, 502, 143, 626}},
+                       {"gain reduction 1", cStrip.pcGRMeter, {127, 441, 143, 482}}});
+    }
+}
+
 TEST_F(CTarskControlPanelTest, ResizingToANewSizeAloneRecomputesTheCurves)
 {
     CResponseCurve& cCurve = *m_cPanel.m_acStrips[3].pcThumb->cGetCurves()[0];

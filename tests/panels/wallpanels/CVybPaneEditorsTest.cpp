@@ -212,6 +212,22 @@ TEST_F(CVybPaneEditorsTest, TheTargetButtonsMoveTargetsAndSendThePaneEachTime)
     EXPECT_TRUE(m_cServices.cWindow().vecTakeAlertTexts().empty());
 }
 
+// The editor follows the document while it is open: a processor added offers its targets at once, a removed one
+// takes them away.
+TEST_F(CVybPaneEditorsTest, TheTargetListsFollowDevicesAddedAndRemovedWhileTheEditorIsOpen)
+{
+    m_pcCore->vRegisterOpenPanel(&cPanel());
+    vAddPane(1);
+    auto& cOffered = dynamic_cast<CDevicePresetListControl&>(cControl(13));
+    ASSERT_EQ(cOffered.ulGetRowCount(), 4u);
+    m_pcCore->vAddDevice(std::make_unique<CTargetTestDevice>(m_pcCore.get(), 72, 72), 0, false);
+    m_cServices.cQueue().ulRunPending();
+    EXPECT_EQ(cOffered.ulGetRowCount(), 6u);
+    m_pcCore->vRemoveDevice(70, false);
+    m_cServices.cQueue().ulRunPending();
+    EXPECT_EQ(cOffered.ulGetRowCount(), 4u);
+}
+
 TEST_F(CVybPaneEditorsTest, AnAddPastWhatThePanelStoresIsRefusedAndTheRecordGoesUnchanged)
 {
     vAddPane(1);

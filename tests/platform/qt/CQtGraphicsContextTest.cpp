@@ -350,6 +350,56 @@ TEST_F(CQtGraphicsContextTest, TextWrapsInsideTheBoxButShowsOneLineWithSingleLin
     EXPECT_LE(cSingle.right(), 53);
 }
 
+TEST(CQtGraphicsContextText, TheGlyphMeasureFramesThePixelsTheTextPaintsAndSaysWhetherItShowsWhole)
+{
+    struct CCase
+    {
+        CDrawRect cBox;
+        uint32_t ulSize;
+        std::string strText;
+        int32_t lFlags;
+        bool bWhole;
+    };
+    const std::string strLong(20, 'w');
+    const std::vector<CCase> vecCases{
+        {{0, 30, 100, 40}, 20, "Hello", 0x22, true},
+        {{10, 0, 80, 30}, 12, "Left", 0x21, true},
+        {{10, 60, 80, 30}, 12, "Right", 0x24, true},
+        {{0, 0, 100, 30}, 12, "Top", 0x12, true},
+        // Wrapped between characters, it breaks inside the word.
+        {{0, 40, 50, 60}, 10, strLong, 0x11, false},
+        // On one line, only its beginning shows.
+        {{0, 40, 50, 60}, 10, strLong, 0x91, false},
+        // Wrapped between words, every word shows whole.
+        {{0, 40, 30, 60}, 10, "ww ww ww", 0x111, true},
+    };
+    for (const CCase& cCase : vecCases)
+    {
+        SCOPED_TRACE(cCase.strText + " " + std::to_string(cCase.lFlags));
+        CCanvas cCanvas;
+        const CTextGlyphs cGlyphs =
+            cCanvas.cContext().cMeasureTextGlyphs(cCase.cBox, "Oxygen", cCase.ulSize, cCase.strText, cCase.lFlags);
+        EXPECT_EQ(cGlyphs.bWhole, cCase.bWhole);
+        cCanvas.cContext().vDrawText(cCase.cBox, "Oxygen", cCase.ulSize, cCase.strText, cCase.lFlags, kcBlack);
+        const QRect cInk = cCanvas.cDarkBounds();
+        ASSERT_FALSE(cInk.isEmpty());
+        // The outlines hold the pixels they darken past mid grey, with no more than the smoothed edge around them.
+        const CDrawRect& cBounds = cGlyphs.cBounds;
+        EXPECT_NEAR(cInk.left(), cBounds.dX, 2.0);
+        EXPECT_NEAR(cInk.top(), cBounds.dY, 2.0);
+        EXPECT_NEAR(cInk.right() + 1, cBounds.dX + cBounds.dWidth, 2.0);
+        EXPECT_NEAR(cInk.bottom() + 1, cBounds.dY + cBounds.dHeight, 2.0);
+        EXPECT_TRUE(QRectF(cBounds.dX, cBounds.dY, cBounds.dWidth, cBounds.dHeight)
+                        .adjusted(-1, -1, 1, 1)
+                        .contains(QRectF(cInk)));
+    }
+    // Spaces paint nothing.
+    CCanvas cBlank;
+    const CTextGlyphs cNone = cBlank.cContext().cMeasureTextGlyphs(CDrawRect{0, 0, 50, 20}, "Oxygen", 10, "   ", 0x22);
+    EXPECT_EQ(cNone.cBounds.dWidth, 0.0);
+    EXPECT_TRUE(cNone.bWhole);
+}
+
 TEST_F(CQtGraphicsContextTest, RotatedTextAt270ReadsUpwardFromItsAnchor)
 {
     cContext().vDrawRotatedText(CDrawPoint{50, 90}, "Oxygen", 12, "Gain / dB", kcBlack, 270);
