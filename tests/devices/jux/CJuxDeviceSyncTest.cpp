@@ -92,11 +92,13 @@ protected:
                cDevice.m_cMessageQueue.empty();
     }
 
-    // The unit holds the document's current settings and its stored presets, byte for byte.
-    bool bUnitHoldsDocument(uint32_t ulUnit)
+    // Where the unit's current settings and stored presets differ from the document's; empty when it holds them byte
+    // for byte. A preset the unit does not hold counts as empty, whatever its factory bytes.
+    std::string strSendDifference(uint32_t ulUnit)
     {
-        return strSetDifference(m_cUnits[ulUnit]->cImage(), cCopyOf(*m_cDevices[ulUnit])).empty();
+        return strSetDifference(cOffered(m_cUnits[ulUnit]->cImage()), cCopyOf(*m_cDevices[ulUnit]));
     }
+    bool bUnitHoldsDocument(uint32_t ulUnit) { return strSendDifference(ulUnit).empty(); }
 
     // Where the device's copy differs from what the unit was given; empty when it holds all of it: the sets,
     // the mode bytes and the first group of each list of network names.
@@ -272,7 +274,7 @@ TEST_F(CJuxSyncFixture, SendingMakesEightUnitsEqualTheirDocumentsThroughATenthOf
         1, [this](uint32_t ulUnit) { return bUnitHoldsDocument(ulUnit); }, 90s);
     for (const uint32_t ulUnit : vecLeft)
         ADD_FAILURE() << "unit " << ulUnit << ": "
-                      << strSetDifference(m_cUnits[ulUnit]->cImage(), cCopyOf(*m_cDevices[ulUnit]));
+                      << strSendDifference(ulUnit);
     size_t ulSpoilt = 0;
     for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
         for (const CSimDatagram& cDatagram : m_pcFleet->cUnit(ulUnit).cReceived())
