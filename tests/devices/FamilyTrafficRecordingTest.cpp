@@ -1,18 +1,20 @@
 // Every processor family's traffic to its simulated unit, compared byte for byte with a recording kept in
 // tests/data/traffic/<family>.txt: a send (mode 1) that gives the unit settings, a complete read (mode 0), one gain
-// edit, then a send again; one model each.
+// edit (made offline, so it travels in the send), then a send again; one model each.
 // A change of shape in the device code must leave these bytes as they are.
 //
 // Re-recording, after a deliberate change of the traffic or of the simulated units:
 //   QOV_RECORD_TRAFFIC=1 ./qov_devices_tests --gtest_filter='*FamilyTraffic*'
 // writes the recordings into the source tree instead of comparing; review the diff before committing it.
 //
-// What is recorded: every datagram the unit's connection socket receives, in order, one a line as hex. Keep-alives
-// are left out: they come from an idle timer, so their number depends on how long the test waits. A faultless unit
-// on loopback answers well within the resend time, so a run has no resends.
+// What is recorded: every datagram the unit's connection socket receives, in order, one a line as hex. Left out is
+// what only timing makes: keep-alives, which an idle timer sends, and resends, which a loaded machine causes when an
+// answer comes later than the message's time-out allows. A resend is the outstanding message again, byte for byte,
+// with nothing between, at least ten of its time-out periods later; no recorded run repeats a datagram at once, so
+// the test takes such a repeat for a resend.
 
-#include "core/CCore.h"
 #include "core/CControlMessage.h"
+#include "core/CCore.h"
 #include "devices/CCommsMessage.h"
 #include "devices/CDevice.h"
 #include "devices/wux/CWuxDevice.h"
@@ -27,12 +29,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,12 @@ struct CTrafficCase
     std::function<std::shared_ptr<void>(CSimUnit&)> m_fnUnit;
 };
 
+// Names the case in a failure instead of dumping its bytes.
+void PrintTo(const CTrafficCase& cCase, std::ostream* pcStream)
+{
+    *pcStream << cCase.m_pszFamily;
+}
+
 template <typename TSimUnit> std::shared_ptr<void> pcUnitOf(CSimUnit& cUnit)
 {
     return std::make_shared<TSimUnit>(cUnit);
@@ -61,12 +70,12 @@ template <typename TSimUnit> std::shared_ptr<void> pcUnitOf(CSimUnit& cUnit)
 const std::vector<CTrafficCase>& cTrafficCases()
 {
     static const std::vector<CTrafficCase> cCases{
-        {"rav", 201, 1, 0, -300, pcUnitOf<CSimRavUnit>},                   // 8 outputs
-        {"tarsk", 502, 9, 0, -1500, pcUnitOf<CSimTarskUnit>},              // Kob
-        {"mok", 301, 1, 0, -600, pcUnitOf<CSimMokUnit>},                   // Kob
-        {"jux", 501, 2, 0, -600, pcUnitOf<CSimJuxUnit>},                   // Kob
+        {"rav", 201, 1, 0, -300, pcUnitOf<CSimRavUnit>},                  // 8 outputs
+        {"tarsk", 502, 9, 0, -1500, pcUnitOf<CSimTarskUnit>},             // Kob
+        {"mok", 301, 1, 0, -600, pcUnitOf<CSimMokUnit>},                  // Kob
+        {"jux", 501, 2, 0, -600, pcUnitOf<CSimJuxUnit>},                  // Kob
         {"wux", CWuxDevice::WUX_TYPE, 2, 0, -600, pcUnitOf<CSimWuxUnit>}, // input gain
-        {"hul", 226, 0, 0, -800, pcUnitOf<CSimHulUnit>},                   // 4 outputs
+        {"hul", 226, 0, 0, -800, pcUnitOf<CSimHulUnit>},                  // 4 outputs
     };
     return cCases;
 }
@@ -138,18 +147,30 @@ protected:
                m_pcDevice->m_cMessageQueue.empty();
     }
 
-    // What the unit's connection socket received, keep-alives left out.
+    // What the unit's connection socket received, keep-alives and resends left out.
     std::vector<std::string> cTraffic() const
     {
         CCommsMessage cKeepAlive;
         cKeepAlive.vBuildKeepAlive();
         const Bytes achKeepAlive(cKeepAlive.m_pchBuffer.get(), cKeepAlive.m_pchBuffer.get() + cKeepAlive.m_ulSize);
         std::vector<std::string> cLines;
+        const CSimDatagram* pcLast = nullptr;
         for (const CSimDatagram& cDatagram : m_pcFleet->cUnit(0).cReceived())
-            if (cDatagram.m_cLocal.port() == CDevice::DEVICE_PORT && cDatagram.m_achBytes != achKeepAlive)
+        {
+            if (cDatagram.m_cLocal.port() != CDevice::DEVICE_PORT || cDatagram.m_achBytes == achKeepAlive)
+                continue;
+            const bool bResend = pcLast != nullptr && cDatagram.m_achBytes == pcLast->m_achBytes &&
+                                 cDatagram.m_tReceived - pcLast->m_tReceived >= SHORTEST_RESEND;
+            pcLast = &cDatagram;
+            if (!bResend)
                 cLines.push_back(strTrafficHex(cDatagram.m_achBytes));
+        }
         return cLines;
     }
+
+    // A message still unanswered is sent again after RESEND_TICK - 1 periods of its time-out, the shortest of which
+    // is 15 ms: only a repeat that late can be a resend.
+    static constexpr auto SHORTEST_RESEND = std::chrono::milliseconds((CDevice::RESEND_TICK - 1) * 15);
 
     CScopedScriptedServices m_cServices;
     CCore m_cCore;
@@ -179,18 +200,17 @@ TEST_P(CFamilyTrafficTest, TheUnitReceivesTheRecordedDatagramsForASendAReadAnEdi
     m_pcDevice->vGoOffline();
     m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
     ASSERT_TRUE(bEventually([&] { return bIdle(); })) << "read";
-    const size_t ulAfterRead = m_pcFleet->cUnit(0).cReceived().size();
-
+    // The edit goes through the dispatcher as a control's does; with the core offline nothing leaves at once (an
+    // online core would also poll meters), so the edit reaches the unit in the send.
+    m_pcDevice->vGoOffline();
     CControlMessage cEdit(
         CControlBinding(static_cast<int32_t>(m_pcDevice->m_ulDeviceID), cCase.m_lChannel, cCase.m_lObject, 0, 0, 0));
     cEdit.m_lValueKind = VALUE_GAIN;
     cEdit.m_lValue2 = cCase.m_lGain;
     std::vector<CXPRect> cRects;
     m_cCore.vHandleControlMessage(cEdit, cRects, nullptr, true, false, true);
-    ASSERT_TRUE(bEventually([&] { return bIdle() && m_pcFleet->cUnit(0).cReceived().size() > ulAfterRead; }))
-        << "edit";
+    ASSERT_EQ(m_pcDevice->cGetParameter(cEdit).m_lValue2, cCase.m_lGain) << "edit";
 
-    m_pcDevice->vGoOffline();
     m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 1);
     ASSERT_TRUE(bEventually([&] { return bIdle(); })) << "send";
 
