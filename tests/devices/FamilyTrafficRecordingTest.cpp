@@ -20,7 +20,6 @@
 #include "devices/wux/CWuxDevice.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimHulUnit.h"
-#include "devsim/CSimJuxUnit.h"
 #include "devsim/CSimMokUnit.h"
 #include "devsim/CSimRavUnit.h"
 #include "devsim/CSimTarskUnit.h"
@@ -67,13 +66,19 @@ template <typename TSimUnit> std::shared_ptr<void> pcUnitOf(CSimUnit& cUnit)
     return std::make_shared<TSimUnit>(cUnit);
 }
 
+// None of the test's own: the fleet makes the side of a Jux unit.
+std::shared_ptr<void> pcFleetsSide(CSimUnit&)
+{
+    return {};
+}
+
 const std::vector<CTrafficCase>& cTrafficCases()
 {
     static const std::vector<CTrafficCase> cCases{
         {"rav", 201, 1, 0, -300, pcUnitOf<CSimRavUnit>},                  // 8 outputs
         {"tarsk", 502, 9, 0, -1500, pcUnitOf<CSimTarskUnit>},             // Kob
         {"mok", 301, 1, 0, -600, pcUnitOf<CSimMokUnit>},                  // Kob
-        {"jux", 501, 2, 0, -600, pcUnitOf<CSimJuxUnit>},                  // Kob
+        {"jux", 501, 2, 0, -600, pcFleetsSide},                           // Kob
         {"wux", CWuxDevice::WUX_TYPE, 2, 0, -600, pcUnitOf<CSimWuxUnit>}, // input gain
         {"hul", 226, 0, 0, -800, pcUnitOf<CSimHulUnit>},                  // 4 outputs
     };

@@ -273,8 +273,7 @@ TEST_F(CJuxSyncFixture, SendingMakesEightUnitsEqualTheirDocumentsThroughATenthOf
     const std::vector<uint32_t> vecLeft = vecUnfinished(
         1, [this](uint32_t ulUnit) { return bUnitHoldsDocument(ulUnit); }, 90s);
     for (const uint32_t ulUnit : vecLeft)
-        ADD_FAILURE() << "unit " << ulUnit << ": "
-                      << strSendDifference(ulUnit);
+        ADD_FAILURE() << "unit " << ulUnit << ": " << strSendDifference(ulUnit);
     size_t ulSpoilt = 0;
     for (uint32_t ulUnit = 0; ulUnit < UNITS; ++ulUnit)
         for (const CSimDatagram& cDatagram : m_pcFleet->cUnit(ulUnit).cReceived())
