@@ -37,7 +37,9 @@
 class CSimMokUnit
 {
 public:
-    // Installs the handlers on the unit, which must outlive this object or be stopped first.
+    // Installs the handlers on the unit, which must outlive this object or be stopped first. The unit holds its
+    // factory settings until given others, as a real unit does: an all-zero image holds times and ratios no unit
+    // reports.
     explicit CSimMokUnit(CSimUnit& cUnit);
     ~CSimMokUnit();
     CSimMokUnit(const CSimMokUnit&) = delete;
@@ -68,7 +70,7 @@ private:
 
     CSimUnit& m_cUnit;
     mutable std::mutex m_cMutex;
-    CSimMokImage m_cImage;
+    CSimMokImage m_cImage = CSimMokImage::cFactorySettings();
     std::array<std::vector<uint8_t>, 12> m_cChannelRecords;
     CSimFirmwareReceiver m_cFirmware;
 };
