@@ -1,5 +1,6 @@
 // Opening and saving documents of Rav devices, and what Rav devices cost in memory: the heap one device takes,
-// and the program's peak resident memory with 32 units online.
+// and the program's peak resident memory with 32 units online. Then a document of 64 devices of each processor
+// family: what opening and saving it takes, and the heap each never-shown device holds.
 #include "core/CCore.h"
 #include "core/CFileSystemPath.h"
 #include "core/CoreMessages.h"
@@ -15,6 +16,7 @@
 #include <fstream>
 #include <malloc.h>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace
@@ -57,13 +59,18 @@ std::vector<CRavDevice*> vecAddRavDevices(CCore& cCore, uint32_t ulCount)
     return vecDevices;
 }
 
-// A core with a saved document of n Rav devices.
+// A core with a saved document of n Rav devices with stored presets, or of n devices of a model as made.
 class CDocumentFixture
 {
 public:
-    explicit CDocumentFixture(uint32_t ulDevices) : m_strPath(strUtf8ToWide(strMakeTestFolder("bench") + "/a.qov"))
+    explicit CDocumentFixture(uint32_t ulDevices, std::optional<uint32_t> oType = std::nullopt)
+        : m_strPath(strUtf8ToWide(strMakeTestFolder("bench") + "/a.qov"))
     {
-        vecAddRavDevices(m_cCore, ulDevices);
+        if (oType)
+            for (uint32_t ulDevice = 0; ulDevice < ulDevices; ++ulDevice)
+                m_cCore.vAddDevice(m_cCore.pcCreateDevice(*oType, 0, "", ""), 0, false);
+        else
+            vecAddRavDevices(m_cCore, ulDevices);
         if (!m_cCore.bSaveFile(m_strPath))
             throw std::runtime_error("the document was not saved");
     }
@@ -166,12 +173,48 @@ void BM_RavUnitsOnlinePeakMemory(benchmark::State& cState)
     }
 }
 
+constexpr uint32_t FAMILY_DOCUMENT_DEVICES = 64;
+
+// Opening and saving again a document of 64 devices of the model.
+void BM_FamilyOpenAndSaveDocument(benchmark::State& cState)
+{
+    CDocumentFixture cFixture(FAMILY_DOCUMENT_DEVICES, static_cast<uint32_t>(cState.range(0)));
+    for (auto _ : cState)
+        if (!cFixture.cCore().bOpenFile(cFixture.strPath()) || !cFixture.cCore().bSaveFile(cFixture.strPath()))
+            cState.SkipWithError("the document did not open and save");
+}
+
+// The heap each of 64 never-shown devices of the model holds in a document.
+void BM_FamilyDeviceHeap(benchmark::State& cState)
+{
+    CScopedScriptedServices cServices;
+    const auto ulType = static_cast<uint32_t>(cState.range(0));
+    for (auto _ : cState)
+    {
+        CCore cCore;
+        const double dBefore = dHeapInUseKB();
+        for (uint32_t ulDevice = 0; ulDevice < FAMILY_DOCUMENT_DEVICES; ++ulDevice)
+            cCore.vAddDevice(cCore.pcCreateDevice(ulType, 0, "", ""), 0, false);
+        cState.counters["heap_per_device_kB"] = (dHeapInUseKB() - dBefore) / FAMILY_DOCUMENT_DEVICES;
+    }
+}
+
+// Rav, Hul, Tarsk, Jux, Mok and Wux, one model each.
+void vOneModelPerFamily(benchmark::internal::Benchmark* pcBenchmark)
+{
+    pcBenchmark->ArgName("type")->Unit(benchmark::kMillisecond);
+    for (int64_t llType : {201, 203, 502, 501, 301, 319})
+        pcBenchmark->Arg(llType);
+}
+
 // The peak memory is the process's, so it runs first, before the documents grow the heap.
 BENCHMARK(BM_RavUnitsOnlinePeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RavDeviceHeap)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenDocument)->Arg(1)->Arg(8)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveDocument)->Arg(1)->Arg(8)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenAndSaveDocument)->Arg(1)->Arg(8)->Arg(64)->Arg(256)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FamilyDeviceHeap)->Apply(vOneModelPerFamily)->Iterations(1);
+BENCHMARK(BM_FamilyOpenAndSaveDocument)->Apply(vOneModelPerFamily);
 } // namespace
 
 int main(int argc, char** argv)

@@ -445,7 +445,8 @@ std::unique_ptr<CDevice> CCore::vRemoveDevice(uint32_t ulDeviceID, bool bRecordU
         pcDevice = std::move(*it);
         m_cDevices.erase(it);
     }
-    if (CBaseControlPanel* pcPanel = pcDevice->pcGetControlPanel())
+    // An editor never built is not built to be closed.
+    if (CBaseControlPanel* pcPanel = pcDevice->pcGetBuiltPanel())
     {
         vSendUIMessage(CORE_MESSAGE_DELETE_DEVICE, pcPanel->ulGetPanelID(), 0);
         pcPanel->vCloseWindow();

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-// The object codes every processor family gives its channel blocks alike, and the block parameter codes and
-// ranges that several files use.
+// The object codes every processor family gives its channel blocks alike, and the block parameter codes, levels
+// and ranges that several files use. Each family's code namespace takes these as its own.
 namespace BlockCodes
 {
 constexpr int32_t OBJECT_GAIN = 0;
@@ -29,6 +29,10 @@ constexpr int32_t LIMITER_TIME_FROM_FREQUENCY = 6;
 
 constexpr int32_t SOURCE_SELECT_SOURCE = 0;
 constexpr int32_t SOURCE_SELECT_MODE = 1;
+
+// The level (1/100 dB) the units give compressor, dynamic-EQ and limiter thresholds relative to: the top of the
+// level range, +22 dB.
+constexpr int32_t LEVEL_OFFSET = 2200;
 
 // Frequencies in 1/100 Hz.
 constexpr uint32_t FREQUENCY_MIN = 2000;

@@ -3,33 +3,28 @@
 #include "devices/CProcObj.h"
 
 // An input compressor. Its threshold is held with the level offset added; the unit gets it without.
-class CCompressorObj : public CProcObj
+class CCompressorObj : public COffsetProcObj<CCompressorObj>
 {
 public:
     static constexpr uint32_t BLOCK_BYTES = 24;
 
-    // Stores the offset in place of the old one and adds it to the threshold.
-    void vApplyLevelOffset(int32_t lOffset);
-
     // The flag is the unit's lock of the compressor: settings images clear it with every other lock.
     void vClearLockFlag() { m_lFlag = 0; }
 
-    CControlMessage cGetParameter(const CControlMessage& cQuery) const override;
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
-    void vSetDefaults() override;
-    bool bIsValid() const override;
-    void vHoldToRanges() override;
-    std::unique_ptr<CProcObj> pcClone() const override { return std::make_unique<CCompressorObj>(*this); }
 
     // Archive form, version 1: threshold, ratio, attack, release, knee, flag as six i32; loading then holds
     // the threshold to the 52 dB below the offset.
     void vSerialise(CXPArchive& cArchive);
 
 protected:
-    std::unique_ptr<CCommsMessage> pcApplyChange(const CControlMessage& cChange, bool bSend) override;
+    bool bStoreOwn(const CControlMessage& cChange) override;
+    std::unique_ptr<CCommsMessage> pcMakeEditRecord(const CControlMessage& cChange) const override;
+    Thresholds cThresholds() const override;
 
 private:
+    Parameters<CCompressorObj> cParameters() const override;
     void vSetAttack(const CControlMessage& cChange, uint32_t ulAttack);
     void vSetRelease(const CControlMessage& cChange, uint32_t ulRelease);
 
@@ -40,5 +35,4 @@ private:
     int32_t m_lKnee = 400;
     // The unit's own byte, carried unchanged.
     int32_t m_lFlag = 0;
-    int32_t m_lLevelOffset = 0;
 };

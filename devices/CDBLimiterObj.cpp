@@ -3,7 +3,6 @@
 #include "core/CXPArchive.h"
 #include "devices/BlockCodes.h"
 #include "devices/CLimiterObj.h"
-#include "devices/LimiterRanges.h"
 
 #include <array>
 
@@ -59,92 +58,54 @@ constexpr std::array<DBLimiterLockMasks, 13> DB_LIMITER_LOCK_MASKS = {{
 
 constexpr uint32_t DEFAULT_FREQUENCY = 200000;
 
-constexpr uint32_t DB_LIMITER_ARCHIVE_FIELD_BYTES = 46;
-
 } // namespace
 
-void CDBLimiterObj::vApplyLevelOffset(int32_t lOffset)
+CDBLimiterObj::Thresholds CDBLimiterObj::cThresholds() const
 {
-    m_lLevelOffset = lOffset;
-    m_lThreshold1 = lAddWrapping(m_lThreshold1, lOffset);
-    m_lThreshold2 = lAddWrapping(m_lThreshold2, lOffset);
+    static constexpr int32_t CDBLimiterObj::*THRESHOLDS[] = {&CDBLimiterObj::m_lThreshold1,
+                                                             &CDBLimiterObj::m_lThreshold2};
+    return THRESHOLDS;
 }
 
-CControlMessage CDBLimiterObj::cGetParameter(const CControlMessage& cQuery) const
+CProcObj::Parameters<CDBLimiterObj> CDBLimiterObj::cParameters() const
 {
-    switch (cQuery.m_lParameter)
-    {
-    case DB_LIMITER_FREQUENCY:
-        return cMakeAnswer(cQuery, VALUE_FREQUENCY, static_cast<int32_t>(m_ulFrequency));
-    case DB_LIMITER_THRESHOLD1:
-        return cMakeAnswer(cQuery, VALUE_GAIN, m_lThreshold1);
-    case DB_LIMITER_ATTACK1:
-        return cMakeAnswer(cQuery, VALUE_TIME, static_cast<int32_t>(m_ulAttack1));
-    case DB_LIMITER_RELEASE1:
-        return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulRelease1));
-    case DB_LIMITER_THRESHOLD2:
-        return cMakeAnswer(cQuery, VALUE_GAIN, m_lThreshold2);
-    case DB_LIMITER_ATTACK2:
-        return cMakeAnswer(cQuery, VALUE_TIME, static_cast<int32_t>(m_ulAttack2));
-    case DB_LIMITER_RELEASE2:
-        return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulRelease2));
-    case DB_LIMITER_CLIP_THRESHOLD1:
-        return cMakeAnswer(cQuery, VALUE_GAIN, m_lClipThreshold1);
-    case DB_LIMITER_CLIP_RELEASE1:
-        return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulClipRelease1));
-    case DB_LIMITER_CLIP_THRESHOLD2:
-        return cMakeAnswer(cQuery, VALUE_GAIN, m_lClipThreshold2);
-    case DB_LIMITER_CLIP_RELEASE2:
-        return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulClipRelease2));
-    case DB_LIMITER_AUTO:
-        return cMakeAnswer(cQuery, VALUE_FLAG, m_ucAuto != 0 ? 1 : 0);
-    case DB_LIMITER_DUAL_BAND:
-        return cMakeAnswer(cQuery, VALUE_MULTIPLE, m_ucDualBand);
-    default:
-        return {};
-    }
+    using R = LimiterRanges;
+    static constexpr Parameter<CDBLimiterObj> ROWS[] = {
+        {DB_LIMITER_FREQUENCY, VALUE_FREQUENCY, &CDBLimiterObj::m_ulFrequency, ERange::CHECKED,
+         BlockCodes::FREQUENCY_MIN, BlockCodes::FREQUENCY_MAX},
+        {DB_LIMITER_THRESHOLD1, VALUE_GAIN, &CDBLimiterObj::m_lThreshold1},
+        {DB_LIMITER_ATTACK1, VALUE_TIME, &CDBLimiterObj::m_ulAttack1, ERange::CHECKED, R::ATTACK_MIN, R::ATTACK_MAX},
+        {DB_LIMITER_RELEASE1, VALUE_MULTIPLE, &CDBLimiterObj::m_ulRelease1, ERange::CHECKED, R::RELEASE_MIN,
+         R::RELEASE_MAX},
+        {DB_LIMITER_THRESHOLD2, VALUE_GAIN, &CDBLimiterObj::m_lThreshold2},
+        {DB_LIMITER_ATTACK2, VALUE_TIME, &CDBLimiterObj::m_ulAttack2, ERange::CHECKED, R::ATTACK_MIN, R::ATTACK_MAX},
+        {DB_LIMITER_RELEASE2, VALUE_MULTIPLE, &CDBLimiterObj::m_ulRelease2, ERange::CHECKED, R::RELEASE_MIN,
+         R::RELEASE_MAX},
+        {DB_LIMITER_CLIP_THRESHOLD1, VALUE_GAIN, &CDBLimiterObj::m_lClipThreshold1, ERange::CHECKED,
+         R::CLIP_THRESHOLD_MIN, R::CLIP_THRESHOLD_MAX},
+        {DB_LIMITER_CLIP_RELEASE1, VALUE_MULTIPLE, &CDBLimiterObj::m_ulClipRelease1, ERange::CHECKED, R::RELEASE_MIN,
+         R::RELEASE_MAX},
+        {DB_LIMITER_CLIP_THRESHOLD2, VALUE_GAIN, &CDBLimiterObj::m_lClipThreshold2, ERange::CHECKED,
+         R::CLIP_THRESHOLD_MIN, R::CLIP_THRESHOLD_MAX},
+        {DB_LIMITER_CLIP_RELEASE2, VALUE_MULTIPLE, &CDBLimiterObj::m_ulClipRelease2, ERange::CHECKED, R::RELEASE_MIN,
+         R::RELEASE_MAX},
+        {DB_LIMITER_AUTO, VALUE_FLAG, &CDBLimiterObj::m_ucAuto},
+        {DB_LIMITER_DUAL_BAND, VALUE_MULTIPLE, &CDBLimiterObj::m_ucDualBand},
+    };
+    return ROWS;
 }
 
-std::unique_ptr<CCommsMessage> CDBLimiterObj::pcApplyChange(const CControlMessage& cChange, bool bSend)
+bool CDBLimiterObj::bStoreOwn(const CControlMessage& cChange)
 {
-    const DBLimiterLimitsEntry* pcEntry = m_cLimits.pcGet();
     switch (cChange.m_lParameter)
     {
-    case DB_LIMITER_FREQUENCY:
-        m_ulFrequency = ulValue(cChange);
-        break;
     case DB_LIMITER_THRESHOLD1:
-        m_lThreshold1 = pcEntry ? tHold(cChange.m_lValue2, pcEntry->m_lMinFirstThreshold, pcEntry->m_lMaxFirstThreshold)
-                                : cChange.m_lValue2;
-        break;
-    case DB_LIMITER_ATTACK1:
-        m_ulAttack1 = ulValue(cChange);
-        break;
-    case DB_LIMITER_RELEASE1:
-        m_ulRelease1 = ulValue(cChange);
+        m_lThreshold1 = m_cLimits.tHold(cChange.m_lValue2, &DBLimiterLimitsEntry::m_lMinFirstThreshold,
+                                        &DBLimiterLimitsEntry::m_lMaxFirstThreshold);
         break;
     case DB_LIMITER_THRESHOLD2:
-        m_lThreshold2 = pcEntry
-                            ? tHold(cChange.m_lValue2, pcEntry->m_lMinSecondThreshold, pcEntry->m_lMaxSecondThreshold)
-                            : cChange.m_lValue2;
-        break;
-    case DB_LIMITER_ATTACK2:
-        m_ulAttack2 = ulValue(cChange);
-        break;
-    case DB_LIMITER_RELEASE2:
-        m_ulRelease2 = ulValue(cChange);
-        break;
-    case DB_LIMITER_CLIP_THRESHOLD1:
-        m_lClipThreshold1 = cChange.m_lValue2;
-        break;
-    case DB_LIMITER_CLIP_RELEASE1:
-        m_ulClipRelease1 = ulValue(cChange);
-        break;
-    case DB_LIMITER_CLIP_THRESHOLD2:
-        m_lClipThreshold2 = cChange.m_lValue2;
-        break;
-    case DB_LIMITER_CLIP_RELEASE2:
-        m_ulClipRelease2 = ulValue(cChange);
+        m_lThreshold2 = m_cLimits.tHold(cChange.m_lValue2, &DBLimiterLimitsEntry::m_lMinSecondThreshold,
+                                        &DBLimiterLimitsEntry::m_lMaxSecondThreshold);
         break;
     case DB_LIMITER_AUTO:
         m_ucAuto = ucValue(cChange);
@@ -175,46 +136,39 @@ std::unique_ptr<CCommsMessage> CDBLimiterObj::pcApplyChange(const CControlMessag
         vRefreshPanels(cChange, DB_LIMITER_ATTACK2);
         break;
     default:
-        break;
+        return false;
     }
-    if (!bSend)
-        return nullptr;
+    return true;
+}
+
+std::unique_ptr<CCommsMessage> CDBLimiterObj::pcMakeEditRecord(const CControlMessage& cChange) const
+{
     return pcMakeRecord(cChange, BLOCK_RECORD_ID,
-                        vecPack(lSubtractWrapping(m_lThreshold1, m_lLevelOffset), m_ulAttack1, m_ulRelease1,
-                                m_lClipThreshold1, m_ulClipRelease1, lSubtractWrapping(m_lThreshold2, m_lLevelOffset),
-                                m_ulAttack2, m_ulRelease2, m_lClipThreshold2, m_ulClipRelease2, m_ulFrequency, m_ucAuto,
-                                m_ucDualBand));
+                        vecPack(lToUnit(m_lThreshold1), m_ulAttack1, m_ulRelease1, m_lClipThreshold1, m_ulClipRelease1,
+                                lToUnit(m_lThreshold2), m_ulAttack2, m_ulRelease2, m_lClipThreshold2, m_ulClipRelease2,
+                                m_ulFrequency, m_ucAuto, m_ucDualBand));
 }
 
 uint32_t CDBLimiterObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)
 {
-    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
-        return 0;
     int32_t lDeviceThreshold1 = 0;
     int32_t lDeviceThreshold2 = 0;
-    vGet(pchBlock, lDeviceThreshold1, m_ulAttack1, m_ulRelease1, m_lClipThreshold1, m_ulClipRelease1, lDeviceThreshold2,
-         m_ulAttack2, m_ulRelease2, m_lClipThreshold2, m_ulClipRelease2, m_ulFrequency, m_ucAuto, m_ucDualBand);
-    m_lThreshold1 = lAddWrapping(lDeviceThreshold1, m_lLevelOffset);
-    m_lThreshold2 = lAddWrapping(lDeviceThreshold2, m_lLevelOffset);
-    return BLOCK_BYTES;
+    const uint32_t ulBytes =
+        ulReadSlot(pchBlock, ulLength, BLOCK_BYTES, lDeviceThreshold1, m_ulAttack1, m_ulRelease1, m_lClipThreshold1,
+                   m_ulClipRelease1, lDeviceThreshold2, m_ulAttack2, m_ulRelease2, m_lClipThreshold2, m_ulClipRelease2,
+                   m_ulFrequency, m_ucAuto, m_ucDualBand);
+    if (ulBytes == 0)
+        return 0;
+    m_lThreshold1 = lFromUnit(lDeviceThreshold1);
+    m_lThreshold2 = lFromUnit(lDeviceThreshold2);
+    return ulBytes;
 }
 
 uint32_t CDBLimiterObj::ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const
 {
-    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
-        return 0;
-    vPut(pchBlock, lSubtractWrapping(m_lThreshold1, m_lLevelOffset), m_ulAttack1, m_ulRelease1, m_lClipThreshold1,
-         m_ulClipRelease1, lSubtractWrapping(m_lThreshold2, m_lLevelOffset), m_ulAttack2, m_ulRelease2,
-         m_lClipThreshold2, m_ulClipRelease2, m_ulFrequency, m_ucAuto, m_ucDualBand);
-    return BLOCK_BYTES;
-}
-
-// The defaults are the member initialisers; the level offset and the limits entry stay.
-void CDBLimiterObj::vSetDefaults()
-{
-    const int32_t lLevelOffset = m_lLevelOffset;
-    *this = CDBLimiterObj();
-    m_lLevelOffset = lLevelOffset;
+    return ulWriteSlot(pchBlock, ulLength, BLOCK_BYTES, lToUnit(m_lThreshold1), m_ulAttack1, m_ulRelease1,
+                       m_lClipThreshold1, m_ulClipRelease1, lToUnit(m_lThreshold2), m_ulAttack2, m_ulRelease2,
+                       m_lClipThreshold2, m_ulClipRelease2, m_ulFrequency, m_ucAuto, m_ucDualBand);
 }
 
 CProcObj::LockState CDBLimiterObj::cGetLockState(const CControlMessage& cQuery) const
@@ -248,39 +202,11 @@ CProcObj::LockState CDBLimiterObj::cGetLockState(const CControlMessage& cQuery) 
         .bEnabled = !bReadOnly && bModesAllow, .bLocked = (ulLockWord & cMasks.ulLocked) != 0, .bReadOnly = bReadOnly};
 }
 
-bool CDBLimiterObj::bIsValid() const
-{
-    return bWithin(m_ulFrequency, BlockCodes::FREQUENCY_MIN, BlockCodes::FREQUENCY_MAX) &&
-           bWithin(m_lThreshold1, LimiterRanges::THRESHOLD_MIN, m_lLevelOffset) &&
-           bWithin(m_lThreshold2, LimiterRanges::THRESHOLD_MIN, m_lLevelOffset) &&
-           bWithin(m_ulAttack1, LimiterRanges::ATTACK_MIN, LimiterRanges::ATTACK_MAX) &&
-           bWithin(m_ulAttack2, LimiterRanges::ATTACK_MIN, LimiterRanges::ATTACK_MAX) &&
-           bWithin(m_ulRelease1, LimiterRanges::RELEASE_MIN, LimiterRanges::RELEASE_MAX) &&
-           bWithin(m_ulRelease2, LimiterRanges::RELEASE_MIN, LimiterRanges::RELEASE_MAX) &&
-           bWithin(m_ulClipRelease1, LimiterRanges::RELEASE_MIN, LimiterRanges::RELEASE_MAX) &&
-           bWithin(m_ulClipRelease2, LimiterRanges::RELEASE_MIN, LimiterRanges::RELEASE_MAX) &&
-           bWithin(m_lClipThreshold1, LimiterRanges::CLIP_THRESHOLD_MIN, LimiterRanges::CLIP_THRESHOLD_MAX) &&
-           bWithin(m_lClipThreshold2, LimiterRanges::CLIP_THRESHOLD_MIN, LimiterRanges::CLIP_THRESHOLD_MAX);
-}
-
 void CDBLimiterObj::vSerialise(CXPArchive& cArchive)
 {
-    if (bBeginArchiveRecord(cArchive, DB_LIMITER_ARCHIVE_FIELD_BYTES))
-    {
-        cArchive.bSerialise(m_ulFrequency);
-        cArchive.bSerialise(m_lThreshold1);
-        cArchive.bSerialise(m_ulAttack1);
-        cArchive.bSerialise(m_ulRelease1);
-        cArchive.bSerialise(m_lThreshold2);
-        cArchive.bSerialise(m_ulAttack2);
-        cArchive.bSerialise(m_ulRelease2);
-        cArchive.bSerialise(m_lClipThreshold1);
-        cArchive.bSerialise(m_ulClipRelease1);
-        cArchive.bSerialise(m_lClipThreshold2);
-        cArchive.bSerialise(m_ulClipRelease2);
-        cArchive.bSerialise(m_ucAuto);
-        cArchive.bSerialise(m_ucDualBand);
-    }
+    bSerialiseRecord(cArchive, m_ulFrequency, m_lThreshold1, m_ulAttack1, m_ulRelease1, m_lThreshold2, m_ulAttack2,
+                     m_ulRelease2, m_lClipThreshold1, m_ulClipRelease1, m_lClipThreshold2, m_ulClipRelease2, m_ucAuto,
+                     m_ucDualBand);
     if (!cArchive.bIsLoading())
         return;
     LimiterRanges::vRestoreStrayClipThreshold(m_lClipThreshold1);
@@ -289,6 +215,5 @@ void CDBLimiterObj::vSerialise(CXPArchive& cArchive)
     LimiterRanges::vRestoreStrayRelease(m_ulRelease2);
     LimiterRanges::vRestoreStrayClipRelease(m_ulClipRelease1);
     LimiterRanges::vRestoreStrayClipRelease(m_ulClipRelease2);
-    m_lThreshold1 = lHoldThreshold(m_lThreshold1, m_lLevelOffset);
-    m_lThreshold2 = lHoldThreshold(m_lThreshold2, m_lLevelOffset);
+    vHoldLoadedThresholds();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/CProcObj.h"
+#include "devices/LimiterRanges.h"
 
 // A dual-band limiter's entry in the device's module limits.
 struct DBLimiterLimitsEntry
@@ -16,22 +17,19 @@ struct DBLimiterLimitsEntry
 // mode a second one works beside it above the crossover frequency. Thresholds are held with the level offset
 // added; the unit gets them without. Its owner binds it to a limits entry, whose lock word decides the lock
 // tests; until then nothing is locked and nothing clamped.
-class CDBLimiterObj : public CProcObj
+class CDBLimiterObj : public COffsetProcObj<CDBLimiterObj>
 {
 public:
     static constexpr uint32_t BLOCK_BYTES = 48;
 
     void vSetLockInfo(const DBLimiterLimitsEntry* pcEntry) { m_cLimits.vBind(pcEntry); }
-    // Stores the offset in place of the old one and adds it to both thresholds.
-    void vApplyLevelOffset(int32_t lOffset);
     // Dual-band mode is on.
     bool bIsEnabled() const { return m_ucDualBand != 0; }
 
-    CControlMessage cGetParameter(const CControlMessage& cQuery) const override;
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
-    void vSetDefaults() override;
-    bool bIsValid() const override;
+    // Values stand as they came, in range or not; bIsValid tells.
+    void vHoldToRanges() override {}
 
     // Archive form, version 1: frequency, first threshold, attack, release, second threshold, attack,
     // release, first clip threshold, clip release, second clip threshold, clip release as eleven i32, then
@@ -40,10 +38,15 @@ public:
     void vSerialise(CXPArchive& cArchive);
 
 protected:
-    std::unique_ptr<CCommsMessage> pcApplyChange(const CControlMessage& cChange, bool bSend) override;
+    bool bStoreOwn(const CControlMessage& cChange) override;
+    std::unique_ptr<CCommsMessage> pcMakeEditRecord(const CControlMessage& cChange) const override;
     LockState cGetLockState(const CControlMessage& cQuery) const override;
+    Thresholds cThresholds() const override;
+    int64_t llThresholdFloor() const override { return LimiterRanges::THRESHOLD_MIN; }
 
 private:
+    Parameters<CDBLimiterObj> cParameters() const override;
+
     uint32_t m_ulFrequency = 200000;
     int32_t m_lThreshold1 = 0;
     uint32_t m_ulAttack1 = 45000;
@@ -57,6 +60,5 @@ private:
     uint32_t m_ulClipRelease2 = 16;
     uint8_t m_ucAuto = 1;
     uint8_t m_ucDualBand = 0;
-    int32_t m_lLevelOffset = 0;
     CLimitsLink<DBLimiterLimitsEntry> m_cLimits;
 };

@@ -45,51 +45,44 @@ constexpr uint32_t DEQ_ATTACK_MAX = 400000;
 constexpr uint32_t DEQ_RELEASE_MIN = 200;
 constexpr uint32_t DEQ_RELEASE_MAX = 3000000;
 
-constexpr uint32_t DEQ_ARCHIVE_FIELD_BYTES = 43;
-
 bool bIsShelf(uint32_t ulType)
 {
     return ulType == TYPE_LOW_SHELF || ulType == TYPE_HIGH_SHELF;
 }
 } // namespace
 
-void CDEQObj::vApplyLevelOffset(int32_t lOffset)
+CDEQObj::Thresholds CDEQObj::cThresholds() const
 {
-    m_lLevelOffset = lOffset;
-    m_lThreshold = lAddWrapping(m_lThreshold, lOffset);
+    static constexpr int32_t CDEQObj::*THRESHOLDS[] = {&CDEQObj::m_lThreshold};
+    return THRESHOLDS;
 }
 
+CProcObj::Parameters<CDEQObj> CDEQObj::cParameters() const
+{
+    static constexpr Parameter<CDEQObj> ROWS[] = {
+        {DEQ_GAIN, VALUE_GAIN, &CDEQObj::m_lGain, ERange::HELD_AT_EDIT, GAIN_MIN, GAIN_MAX},
+        {DEQ_FREQUENCY, VALUE_FREQUENCY, &CDEQObj::m_ulFrequency, ERange::CHECKED, BlockCodes::FREQUENCY_MIN,
+         BlockCodes::FREQUENCY_MAX},
+        {DEQ_Q, VALUE_Q, &CDEQObj::m_ulQ, ERange::CHECKED, Q_MIN, Q_MAX},
+        {DEQ_TYPE, VALUE_MULTIPLE, &CDEQObj::m_ulType, ERange::CHECKED, 0, TYPE_MAX},
+        {DEQ_THRESHOLD, VALUE_GAIN, &CDEQObj::m_lThreshold},
+        {DEQ_RATIO, VALUE_INTEGER, &CDEQObj::m_ulRatio, ERange::CHECKED, DEQ_RATIO_MIN, DEQ_RATIO_MAX},
+        {DEQ_ATTACK, VALUE_TIME, &CDEQObj::m_ulAttack, ERange::CHECKED, DEQ_ATTACK_MIN, DEQ_ATTACK_MAX},
+        {DEQ_RELEASE, VALUE_TIME, &CDEQObj::m_ulRelease, ERange::CHECKED, DEQ_RELEASE_MIN, DEQ_RELEASE_MAX},
+        {DEQ_KNEE, VALUE_GAIN, &CDEQObj::m_lKnee},
+        {DEQ_BYPASS, VALUE_FLAG, &CDEQObj::m_ucBypass},
+    };
+    return ROWS;
+}
+
+// The mode word holds two parameters: the mode in its low bits, a setting of its own in the top four.
 CControlMessage CDEQObj::cGetParameter(const CControlMessage& cQuery) const
 {
-    switch (cQuery.m_lParameter)
-    {
-    case DEQ_GAIN:
-        return cMakeAnswer(cQuery, VALUE_GAIN, m_lGain);
-    case DEQ_FREQUENCY:
-        return cMakeAnswer(cQuery, VALUE_FREQUENCY, static_cast<int32_t>(m_ulFrequency));
-    case DEQ_Q:
-        return cMakeAnswer(cQuery, VALUE_Q, static_cast<int32_t>(m_ulQ));
-    case DEQ_TYPE:
-        return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulType));
-    case DEQ_THRESHOLD:
-        return cMakeAnswer(cQuery, VALUE_GAIN, m_lThreshold);
-    case DEQ_RATIO:
-        return cMakeAnswer(cQuery, VALUE_INTEGER, static_cast<int32_t>(m_ulRatio));
-    case DEQ_ATTACK:
-        return cMakeAnswer(cQuery, VALUE_TIME, static_cast<int32_t>(m_ulAttack));
-    case DEQ_RELEASE:
-        return cMakeAnswer(cQuery, VALUE_TIME, static_cast<int32_t>(m_ulRelease));
-    case DEQ_KNEE:
-        return cMakeAnswer(cQuery, VALUE_GAIN, m_lKnee);
-    case DEQ_MODE:
+    if (cQuery.m_lParameter == DEQ_MODE)
         return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulFilterMode & MODE_BITS));
-    case DEQ_BYPASS:
-        return cMakeAnswer(cQuery, VALUE_FLAG, m_ucBypass != 0 ? 1 : 0);
-    case DEQ_MODE_SETTING:
+    if (cQuery.m_lParameter == DEQ_MODE_SETTING)
         return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulFilterMode & MODE_SETTING_BITS));
-    default:
-        return {};
-    }
+    return COffsetProcObj::cGetParameter(cQuery);
 }
 
 // The high shelf only raises, the low shelf is held to its own range, codes above 99 take any frequency and
@@ -126,55 +119,36 @@ void CDEQObj::vStoreType(const CControlMessage& cChange, uint32_t ulType)
         vRefreshPanels(cChange, DEQ_FREQUENCY);
 }
 
-std::unique_ptr<CCommsMessage> CDEQObj::pcApplyChange(const CControlMessage& cChange, bool bSend)
+bool CDEQObj::bStoreOwn(const CControlMessage& cChange)
 {
     switch (cChange.m_lParameter)
     {
-    case DEQ_GAIN:
-        m_lGain = tHold(cChange.m_lValue2, GAIN_MIN, GAIN_MAX);
-        break;
     case DEQ_FREQUENCY:
         vStoreFrequency(ulValue(cChange));
-        break;
+        return true;
     case DEQ_Q:
         vStoreQ(ulValue(cChange));
-        break;
+        return true;
     case DEQ_TYPE:
         vStoreType(cChange, ulValue(cChange));
-        break;
-    case DEQ_THRESHOLD:
-        m_lThreshold = cChange.m_lValue2;
-        break;
-    case DEQ_RATIO:
-        m_ulRatio = ulValue(cChange);
-        break;
-    case DEQ_ATTACK:
-        m_ulAttack = ulValue(cChange);
-        break;
-    case DEQ_RELEASE:
-        m_ulRelease = ulValue(cChange);
-        break;
-    case DEQ_KNEE:
-        m_lKnee = cChange.m_lValue2;
-        break;
+        return true;
     case DEQ_MODE:
         m_ulFilterMode = (m_ulFilterMode & MODE_SETTING_BITS) | (ulValue(cChange) & MODE_BITS);
-        break;
-    case DEQ_BYPASS:
-        m_ucBypass = ucValue(cChange);
-        break;
+        return true;
     case DEQ_MODE_SETTING:
         m_ulFilterMode = (m_ulFilterMode & MODE_BITS) | (ulValue(cChange) & MODE_SETTING_BITS);
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
-    if (!bSend)
-        return nullptr;
+}
+
+std::unique_ptr<CCommsMessage> CDEQObj::pcMakeEditRecord(const CControlMessage& cChange) const
+{
     return pcMakeRecord(cChange, BLOCK_RECORD_ID,
-                        vecPack(ulIndex(cChange), m_lGain, m_ulFrequency, m_ulQ, m_ulType,
-                                lSubtractWrapping(m_lThreshold, m_lLevelOffset), m_ulRatio, m_ulAttack, m_ulRelease,
-                                m_lKnee, m_ulFilterMode, m_ucBypass, m_ucSecondByte, m_ucThirdByte));
+                        vecPack(ulIndex(cChange), m_lGain, m_ulFrequency, m_ulQ, m_ulType, lToUnit(m_lThreshold),
+                                m_ulRatio, m_ulAttack, m_ulRelease, m_lKnee, m_ulFilterMode, m_ucBypass,
+                                m_ucSecondByte, m_ucThirdByte));
 }
 
 uint32_t CDEQObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)
@@ -186,7 +160,7 @@ uint32_t CDEQObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)
     vGet(pchBlock, lDeviceThreshold, m_ulAttack, m_ulRelease, m_ulRatio, m_lKnee, m_ucThirdByte);
     vGet(pchBlock + 24, m_ulFrequency, m_lGain, m_ulQ, ucType, m_ucBypass, m_ucSecondByte);
     vGet(pchBlock + 40, m_ulFilterMode);
-    m_lThreshold = lAddWrapping(lDeviceThreshold, m_lLevelOffset);
+    m_lThreshold = lFromUnit(lDeviceThreshold);
     m_ulType = ucType;
     return BLOCK_BYTES;
 }
@@ -195,19 +169,10 @@ uint32_t CDEQObj::ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const
 {
     if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
         return 0;
-    vPut(pchBlock, lSubtractWrapping(m_lThreshold, m_lLevelOffset), m_ulAttack, m_ulRelease, m_ulRatio, m_lKnee,
-         m_ucThirdByte);
+    vPut(pchBlock, lToUnit(m_lThreshold), m_ulAttack, m_ulRelease, m_ulRatio, m_lKnee, m_ucThirdByte);
     vPut(pchBlock + 24, m_ulFrequency, m_lGain, m_ulQ, static_cast<uint8_t>(m_ulType), m_ucBypass, m_ucSecondByte);
     vPut(pchBlock + 40, m_ulFilterMode);
     return BLOCK_BYTES;
-}
-
-// The defaults are the member initialisers; the level offset stays.
-void CDEQObj::vSetDefaults()
-{
-    const int32_t lLevelOffset = m_lLevelOffset;
-    *this = CDEQObj();
-    m_lLevelOffset = lLevelOffset;
 }
 
 void CDEQObj::vSetDefaultsAtFrequency(uint32_t ulFrequency)
@@ -216,49 +181,13 @@ void CDEQObj::vSetDefaultsAtFrequency(uint32_t ulFrequency)
     m_ulFrequency = ulFrequency;
 }
 
-bool CDEQObj::bIsValid() const
-{
-    return bWithin(m_lGain, GAIN_MIN, GAIN_MAX) &&
-           bWithin(m_ulFrequency, BlockCodes::FREQUENCY_MIN, BlockCodes::FREQUENCY_MAX) &&
-           bWithin(m_ulQ, Q_MIN, Q_MAX) && m_ulType <= TYPE_MAX &&
-           bIsThresholdWithinSpan(m_lThreshold, m_lLevelOffset) && bWithin(m_ulRatio, DEQ_RATIO_MIN, DEQ_RATIO_MAX) &&
-           bWithin(m_ulAttack, DEQ_ATTACK_MIN, DEQ_ATTACK_MAX) &&
-           bWithin(m_ulRelease, DEQ_RELEASE_MIN, DEQ_RELEASE_MAX);
-}
-
-void CDEQObj::vHoldToRanges()
-{
-    m_lGain = tHold(m_lGain, GAIN_MIN, GAIN_MAX);
-    m_ulFrequency = tHold(m_ulFrequency, BlockCodes::FREQUENCY_MIN, BlockCodes::FREQUENCY_MAX);
-    m_ulQ = tHold(m_ulQ, Q_MIN, Q_MAX);
-    m_ulType = std::min(m_ulType, TYPE_MAX);
-    m_lThreshold = lHoldThreshold(m_lThreshold, m_lLevelOffset);
-    m_ulRatio = tHold(m_ulRatio, DEQ_RATIO_MIN, DEQ_RATIO_MAX);
-    m_ulAttack = tHold(m_ulAttack, DEQ_ATTACK_MIN, DEQ_ATTACK_MAX);
-    m_ulRelease = tHold(m_ulRelease, DEQ_RELEASE_MIN, DEQ_RELEASE_MAX);
-}
-
 void CDEQObj::vSerialise(CXPArchive& cArchive)
 {
-    if (bBeginArchiveRecord(cArchive, DEQ_ARCHIVE_FIELD_BYTES))
-    {
-        cArchive.bSerialise(m_lGain);
-        cArchive.bSerialise(m_ulFrequency);
-        cArchive.bSerialise(m_ulQ);
-        cArchive.bSerialise(m_ulType);
-        cArchive.bSerialise(m_lThreshold);
-        cArchive.bSerialise(m_ulRatio);
-        cArchive.bSerialise(m_ulAttack);
-        cArchive.bSerialise(m_ulRelease);
-        cArchive.bSerialise(m_lKnee);
-        cArchive.bSerialise(m_ulFilterMode);
-        cArchive.bSerialise(m_ucBypass);
-        cArchive.bSerialise(m_ucSecondByte);
-        cArchive.bSerialise(m_ucThirdByte);
-    }
+    bSerialiseRecord(cArchive, m_lGain, m_ulFrequency, m_ulQ, m_ulType, m_lThreshold, m_ulRatio, m_ulAttack,
+                     m_ulRelease, m_lKnee, m_ulFilterMode, m_ucBypass, m_ucSecondByte, m_ucThirdByte);
     if (!cArchive.bIsLoading())
         return;
-    m_lThreshold = lHoldThreshold(m_lThreshold, m_lLevelOffset);
+    vHoldLoadedThresholds();
     m_ulQ = tHold(m_ulQ, Q_MIN, Q_MAX);
     m_ulRatio = std::max(m_ulRatio, DEQ_RATIO_MIN);
     if (!bIsValid())

@@ -4,7 +4,7 @@
 
 // One dynamic EQ band: a bell or shelf filter whose gain follows the signal level through its own threshold,
 // ratio and time constants. The threshold is held with the level offset added; the unit gets it without.
-class CDEQObj : public CProcObj
+class CDEQObj : public COffsetProcObj<CDEQObj>
 {
 public:
     static constexpr uint32_t BLOCK_BYTES = 44;
@@ -12,8 +12,6 @@ public:
     // Type 0 bell, 1 low shelf, 2 high shelf.
     bool bIsBellOrShelfType() const { return m_ulType < 3; }
 
-    // Stores the offset in place of the old one and adds it to the threshold.
-    void vApplyLevelOffset(int32_t lOffset);
     void vSetDefaultsAtFrequency(uint32_t ulFrequency);
 
     // Settings images clear both carried bytes with every other lock.
@@ -26,10 +24,6 @@ public:
     CControlMessage cGetParameter(const CControlMessage& cQuery) const override;
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
-    void vSetDefaults() override;
-    bool bIsValid() const override;
-    void vHoldToRanges() override;
-    std::unique_ptr<CProcObj> pcClone() const override { return std::make_unique<CDEQObj>(*this); }
 
     // Archive form, version 1: gain, frequency, Q, type, threshold, ratio, attack, release, knee and filter
     // mode as ten words, then the bypass, second and third bytes. Loading then repairs the threshold, Q and
@@ -37,9 +31,12 @@ public:
     void vSerialise(CXPArchive& cArchive);
 
 protected:
-    std::unique_ptr<CCommsMessage> pcApplyChange(const CControlMessage& cChange, bool bSend) override;
+    bool bStoreOwn(const CControlMessage& cChange) override;
+    std::unique_ptr<CCommsMessage> pcMakeEditRecord(const CControlMessage& cChange) const override;
+    Thresholds cThresholds() const override;
 
 private:
+    Parameters<CDEQObj> cParameters() const override;
     void vStoreFrequency(uint32_t ulFrequency);
     void vStoreQ(uint32_t ulQ);
     void vStoreType(const CControlMessage& cChange, uint32_t ulType);
@@ -59,5 +56,4 @@ private:
     // The unit's own bytes, carried unchanged.
     uint8_t m_ucSecondByte = 0;
     uint8_t m_ucThirdByte = 0;
-    int32_t m_lLevelOffset = 0;
 };

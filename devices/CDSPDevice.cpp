@@ -14,6 +14,23 @@
 #include <cstring>
 #include <optional>
 
+bool CDSPDevice::bIsParameterLocked(const CControlMessage& cQuery)
+{
+    const CProcObj* pcBlock = pcGetBlock(cQuery);
+    return pcBlock != nullptr && pcBlock->bIsParameterLocked(cQuery);
+}
+
+bool CDSPDevice::bIsParameterReadOnly(const CControlMessage& cQuery)
+{
+    const CProcObj* pcBlock = pcGetBlock(cQuery);
+    return pcBlock != nullptr && pcBlock->bIsParameterReadOnly(cQuery);
+}
+
+uint64_t CDSPDevice::ulReservePanelID()
+{
+    return CBaseControlPanel::ulReservePanelID();
+}
+
 void CDSPDevice::vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout,
                                      bool bNoRepeatCheck)
 {
@@ -157,51 +174,12 @@ CDSPDevice::pcApplyToLinkGroup(const CControlMessage& cMessage, const std::vecto
     return pcMessage;
 }
 
-void CDSPDevice::vBypassBandForAll(const CControlMessage& cMessage, uint32_t ulChannel, uint32_t ulBand,
-                                   CFilterObj& cBand, bool bOn, bool bSend, uint32_t& ulSaved,
-                                   std::vector<CXPRect>& cRects)
-{
-    // These lock byte bits keep "Bypass All EQ" away from a band.
-    constexpr uint8_t BYPASS_LOCKED = 0x90;
-    if ((cBand.ucGetLockByte() & BYPASS_LOCKED) != 0)
-        return;
-    const uint32_t ulBandBit = 1u << ulBand;
-    CControlMessage cBypass(CControlBinding(cMessage.m_lTarget, static_cast<int32_t>(ulChannel),
-                                            BlockCodes::OBJECT_FILTER, BlockCodes::FILTER_BYPASS,
-                                            static_cast<int32_t>(ulBand), 0));
-    if (bOn)
-    {
-        if (m_pcCore->cGetControlValue(cBypass).m_lValue != 0)
-            return;
-        ulSaved |= ulBandBit;
-    }
-    else
-    {
-        if ((ulSaved & ulBandBit) == 0)
-            return;
-        ulSaved &= ~ulBandBit;
-    }
-    cBypass.m_lValueKind = VALUE_FLAG;
-    cBypass.m_lValue = bOn ? 1 : 0;
-    if (bSend)
-    {
-        if (std::unique_ptr<CCommsMessage> pcMessage = cBand.pcSetParameter(cBypass, true))
-        {
-            pcMessage->m_bNoRepeatCheck = true;
-            vAddCommsMessage(std::move(pcMessage));
-        }
-    }
-    else
-        cBand.pcSetParameter(cBypass, false);
-    m_pcCore->vUpdateOpenPanelsForParameter(cBypass, cRects, nullptr);
-}
-
 void CDSPDevice::vRefreshEditorGraphs()
 {
     vRunOnMainThread(
         [](CDevice& cDevice)
         {
-            if (CBaseControlPanel* pcEditor = static_cast<CDSPDevice&>(cDevice).pcGetBuiltEditor())
+            if (CBaseControlPanel* pcEditor = static_cast<CDSPDevice&>(cDevice).pcGetBuiltPanel())
                 pcEditor->vRefreshGraphs();
         });
 }

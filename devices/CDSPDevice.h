@@ -2,6 +2,7 @@
 
 #include "core/Identifiers.h"
 #include "devices/CDevice.h"
+#include "devices/DeviceCommands.h"
 #include "devices/XoverInfo.h"
 #include "platform/CPlatformServices.h"
 
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class CBaseControlPanel;
 class CFilterObj;
 class CProcObj;
 
@@ -22,6 +24,15 @@ class CDSPDevice : public CDevice
 {
 public:
     using CDevice::CDevice;
+
+    // The lock command: the questions of vRunLockQuestions with the family's lock options, then the lock or the
+    // unlock. Main thread, without the device mutex: it waits for the user.
+    void vAskLockOrUnlock();
+    // Sends the new lock word and restriction flags (SET_LOCK_CODE, SET_LOCK_FLAGS) and keeps them, once undo and
+    // redo are cleared; then the editor follows and the toolbar is redrawn.
+    void vLockDevice(uint32_t ulLockWord, uint32_t ulRestrictionFlags);
+    // Sends the lock word without its PIN and keeps it; then the editor follows.
+    void vUnlockDevice();
 
     // Firmware progress in hundredths of a percent; this value itself reports a finished upload.
     static constexpr uint32_t FIRMWARE_PROGRESS_COMPLETE = 10000;
@@ -40,8 +51,70 @@ public:
     // new crossover at the unit; every other record goes to vHandleUnitMessage. A record too short for its fields,
     // or naming a preset or section the family does not have, is dropped.
     void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    // The lock tests of the block a channel binding addresses; false where none is addressed.
+    bool bIsParameterLocked(const CControlMessage& cQuery) override;
+    bool bIsParameterReadOnly(const CControlMessage& cQuery) override;
+
+    // The editor's panel id, reserved with the device: redraw events name the editor before it is built.
+    uint64_t ulGetPanelID() const { return m_ulPanelID; }
+
+    // A processor's channels: its inputs, then its outputs.
+    uint32_t ulGetNumChannels() override { return ulGetNumInputs() + ulGetNumOutputs(); }
+    void vEndRoutingWizard() override { m_bRoutingWizardActive = false; }
+
+    // The row selected in the editor's preset list, from 0.
+    uint32_t m_ulSelectedPreset = 0;
+    // Set while the routing wizard runs: its matrix edits keep a crossover routing mode.
+    bool m_bRoutingWizardActive = false;
+    // Whether the editor shows the global EQ.
+    bool m_bShowGlobalEQ = false;
 
 protected:
+    // The editor, built the first time a user opens it: most devices of a document are never shown, and an
+    // editor's hundreds of controls are made only for one that is. fnReflect hands the new editor, under the
+    // device mutex, what the device handed its editor rather than the editor reading it from the device. Main
+    // thread only.
+    template <class TPanel, class TDevice>
+    TPanel& cBuildPanelOnce(std::unique_ptr<TPanel>& pcPanel, TDevice* pcDevice,
+                            const std::function<void(TPanel&)>& fnReflect)
+    {
+        if (pcPanel)
+            return *pcPanel;
+        auto pcNew = std::make_unique<TPanel>(pcDevice, m_pcCore);
+        CDeviceLock cLock(m_cMutex);
+        fnReflect(*pcNew);
+        pcPanel = std::move(pcNew);
+        return *pcPanel;
+    }
+    // Runs the work on the editor, building it first when none is built: on the main thread at once, from any
+    // other thread through the main-thread queue, in order with the events posted after it and dropped when the
+    // device has gone by then. For what the editor alone keeps: its page, selected channel and view.
+    template <class TPanel> void vRunOnPanelAs(std::function<void(TPanel&)> fnWork)
+    {
+        vRunOnMainThread([fnWork = std::move(fnWork)](CDevice& cDevice)
+                         { fnWork(static_cast<TPanel&>(*cDevice.pcGetControlPanel())); });
+    }
+    // The same for work that only brings the editor in line with the device, dropped while no editor is built:
+    // one built later reads the device's state then.
+    template <class TPanel> void vRunOnBuiltPanelAs(std::function<void(TPanel&)> fnWork)
+    {
+        vRunOnMainThread(
+            [fnWork = std::move(fnWork)](CDevice& cDevice)
+            {
+                if (CBaseControlPanel* pcPanel = static_cast<CDSPDevice&>(cDevice).pcGetBuiltPanel())
+                    fnWork(static_cast<TPanel&>(*pcPanel));
+            });
+    }
+    // Work on the editor only when it is built, at once; the caller is on the main thread.
+    template <class TPanel> void vIfPanelBuilt(const std::function<void(TPanel&)>& fnWork)
+    {
+        if (CBaseControlPanel* pcPanel = pcGetBuiltPanel())
+            fnWork(static_cast<TPanel&>(*pcPanel));
+    }
+
+    // The block a channel binding addresses; null where the family has none (a device-level binding among them).
+    virtual CProcObj* pcGetBlock(const CControlBinding&) { return nullptr; }
+
     // Where a family keeps its presets and how the unit hands them over.
     struct CPresetLayout
     {
@@ -140,6 +213,42 @@ protected:
                                                       const std::vector<int32_t>& vecMembers,
                                                       const std::function<CProcObj*(const CControlBinding&)>& fnBlock,
                                                       int32_t lHighPass, bool bSend, bool bRefused);
+    // Queues an edit's message when it is to be sent and the core is online; with bExempt never deleted as the
+    // repeat of a later one.
+    void vQueueEditMessage(std::unique_ptr<CCommsMessage> pcMessage, bool bSend, bool bExempt);
+    // The block takes the edit; with bSend its message is queued at once, exempt, otherwise only the copy changes.
+    void vSetBlockParameter(CProcObj& cBlock, const CControlMessage& cMessage, bool bSend);
+    // pcApplyToLinkGroup for the group of the ulChannels channels that fnEditedWith names, the blocks by pcGetBlock.
+    std::unique_ptr<CCommsMessage> pcApplyToLinkedChannels(const CControlMessage& cMessage, uint32_t ulChannels,
+                                                           const std::function<bool(uint32_t)>& fnEditedWith,
+                                                           int32_t lHighPass, bool bSend, bool bRefused);
+    // A channel's EQ band (channel, band).
+    using FnBand = std::function<CFilterObj&(uint32_t, uint32_t)>;
+    // Bypass All EQ of the edited channel: its flag in cBypassed (one per channel) toggles, and every channel
+    // fnEditedWith names takes the new state, each of its fnBands bands through vBypassBandForAll (cSaved per
+    // channel).
+    void vBypassAllEQOfGroup(const CControlMessage& cMessage, const std::function<bool(uint32_t)>& fnEditedWith,
+                             const std::function<uint32_t(uint32_t)>& fnBands, const FnBand& fnBand,
+                             std::span<uint8_t> cBypassed, std::span<uint32_t> cSaved);
+    // The current settings' sections a change rewrites, and the message that sends one.
+    struct CSectionMessages
+    {
+        std::span<const uint32_t> cSections;
+        std::function<std::unique_ptr<CCommsMessage>(uint32_t)> fnMessage;
+    };
+    // The PEQ reset of a link group: under the device mutex, each unlocked band of the channels fnEditedWith names
+    // (fnBands of each) takes its defaults at fnFrequency(channel, band), then the sections go out; the editor's
+    // graphs follow.
+    void vResetGroupBands(uint32_t ulChannels, const std::function<bool(uint32_t)>& fnEditedWith,
+                          const std::function<uint32_t(uint32_t)>& fnBands, const FnBand& fnBand,
+                          const std::function<uint32_t(uint32_t, uint32_t)>& fnFrequency,
+                          const CSectionMessages& cSections);
+    // The current preset's modified bit: cleared for 0; otherwise set, unless bNoMark or set already, and the
+    // preset name (device code lNameCode) shown afresh.
+    void vMarkPresetModified(uint32_t ulModified, uint8_t& ucCurrentPreset, uint8_t ucModifiedBit, bool bNoMark,
+                             int32_t lNameCode);
+    // The open panels show the device-level value of code lCode afresh.
+    void vShowDeviceValue(int32_t lCode);
     // One band's share of Bypass All EQ. A band whose bypass is locked is left alone. Turning on bypasses a band
     // not yet bypassed and remembers it in ulSaved; turning off restores only the bands remembered. Only the
     // addressed channel's band is sent (bSend), whatever the edit's own flag: the unit mirrors its links.
@@ -152,9 +261,6 @@ protected:
     // compute their curves afresh, on the main thread before any redraw asked for after this call. Any thread; an
     // editor not built yet computes them when it is.
     void vRefreshEditorGraphs();
-    // The family's editor once it is built, else null; a family that builds its editor only when it is first shown
-    // overrides it, so that asking does not build one. Main thread.
-    virtual CBaseControlPanel* pcGetBuiltEditor() { return pcGetControlPanel(); }
     static constexpr const char* RESET_PEQ_QUESTION =
         "This will reset all PEQ to default settings. Are you sure you want to continue?";
 
@@ -176,10 +282,153 @@ protected:
     void vRunLockQuestions(const CLockState& cState, bool bShowFrontPanelRecall,
                            std::function<void(uint32_t, uint32_t)> fnLock, std::function<void()> fnUnlock);
 
+    // How a family's lock command asks and sends: its locking-options window, whether the front-panel recall box is
+    // offered, and the time-out of the lock messages.
+    struct CLockOptions
+    {
+        CLockingOptionsRequest cWindow;
+        bool bShowFrontPanelRecall = false;
+        uint32_t ulTimeout = LOCK_TIMEOUT_MS;
+    };
+    static constexpr uint32_t LOCK_TIMEOUT_MS = 30;
+    virtual CLockOptions cGetLockOptions() const { return {}; }
+    // Where the family keeps its lock: the lock word as the unit reports it and the restriction flags, read and kept
+    // under the device mutex.
+    virtual uint32_t ulGetLockWord() const { return 0; }
+    virtual uint32_t ulGetRestrictionFlags() const { return 0; }
+    virtual void vKeepLock(uint32_t, uint32_t) {}
+    // The unit was locked (bLocked) or unlocked, keeping these restriction flags: the editor shows what a lock
+    // leaves of it.
+    virtual void vLockChanged(bool, uint32_t) {}
+    // The unit's messages the families that keep their settings in sections answer alike: the firmware replies,
+    // device information, meters, preset stored, recalled, deleted and named, device status, calibration, the AES
+    // setup where the family takes it, the lock code and the wall panels' items. False for any other message, which
+    // the family's own switch handles.
+    bool bHandleSharedUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // What the shared unit messages work on in the family.
+    struct CUnitMessageOptions
+    {
+        // The unit's status bytes, kept as they arrive.
+        std::span<uint8_t> cDeviceStatus;
+        // The AES setup byte an answer replaces; null where the family takes no AES answer.
+        uint8_t* pucAESSetup = nullptr;
+        // The calibration answer's printed line ends in a newline.
+        bool bCalibrationLineEnds = true;
+        // The status and calibration answers are posted to the windows that show them.
+        bool bPostStatusAnswers = false;
+        // Where the family keeps the lock word as its PIN (low half) and lock mode (high half), the System page
+        // following; null where the family takes the whole word itself. The new mode is printed with bPrintLockMode.
+        uint16_t* pusLockCode = nullptr;
+        uint16_t* pusLockMode = nullptr;
+        bool bPrintLockMode = false;
+    };
+    virtual CUnitMessageOptions cGetUnitMessageOptions() { return {}; }
+    virtual void vHandleDeviceInfo(uint32_t, const uint8_t*) {}
+    virtual void vHandleMeters(uint32_t, const uint8_t*) {}
+    virtual void vHandleWallPanelItem(uint32_t, const uint8_t*) {}
+    // The unit stored the current settings as a preset, deleted one or renamed one: the preset's place, name and
+    // recall flags follow, and the presets page. A reply naming no preset of the family, or a name longer than its
+    // payload, changes nothing.
+    void vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetDeleted(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // What the preset replies work on in the family; a family that keeps none has no presets here.
+    struct CPresetReplyOptions
+    {
+        uint32_t ulPresets = 0;
+        // The device information's current-preset byte and the preset the presets page has selected.
+        uint8_t* pucCurrentPreset = nullptr;
+        const uint32_t* pulSelectedPreset = nullptr;
+        // The device-level code of the current preset's name.
+        int32_t lCurrentNameCode = 0;
+        // A name longer than its field is dropped and a name taken clears its field first; a current byte out of
+        // range names no preset.
+        bool bWholeNames = false;
+        // The presets page is redrawn through the main-thread queue rather than at once.
+        bool bPostRedraw = false;
+    };
+    virtual CPresetReplyOptions cGetPresetReplyOptions() { return {}; }
+    // A preset's name field and recall flags.
+    struct CPresetSlot
+    {
+        std::span<uint8_t> cName;
+        uint32_t* pulRecallFlags = nullptr;
+    };
+    virtual CPresetSlot cGetPresetSlot(uint32_t) { return {}; }
+    // The current settings and their memory information become the preset's.
+    virtual void vCopyCurrentToPreset(uint32_t) {}
+    // The preset is no longer stored: it takes its default name and no recall flags, and is no longer the current
+    // preset. The caller holds the device mutex.
+    void vForgetPreset(uint32_t ulPreset);
+    // A group of eight network channel names the unit sends, into its place in cNames: false, changing nothing,
+    // for a reply too short or a group beyond the names.
+    static bool bTakeNetworkNames(std::span<std::string> cNames, uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // The open panels show the device-level value lCode afresh.
+    void vUpdatePanelsForDeviceValue(int32_t lCode);
+    bool bTakesPresetName(const CPresetReplyOptions& cOptions, uint32_t ulPreset, uint32_t ulNameBytes,
+                          uint32_t ulPayloadLeft);
+    static void vTakePresetName(const CPresetReplyOptions& cOptions, const CPresetSlot& cSlot,
+                                const uint8_t* pchName, uint32_t ulNameBytes);
+    void vRedrawPresets(const CPresetReplyOptions& cOptions);
+    // One value the unit reports, through the dispatcher with sending off: the settings copy, the linked devices
+    // and the open panels follow, and nothing is echoed to the unit. A family that holds the unit's values to
+    // their ranges has the value tried on a copy of its block first, and replaced only when the range changed it.
+    void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
+                        int32_t lKind, int32_t lValue);
+    virtual bool bHoldsUnitValuesToRanges() const { return false; }
+    // The unit recalled the preset: the family takes it as its current settings, and its editor follows.
+    virtual void vTakeUnitRecall(uint32_t) {}
+    // The unit's lock word, kept as the family keeps it; its editor follows.
+    virtual void vTakeUnitLockWord(uint32_t) {}
+    // The editor shows its page again, graphs afresh; the System page again when it is the one shown.
+    virtual void vRefreshPanel() {}
+    virtual void vRefreshSystemPage() {}
+    // What the shared device commands work on in the family.
+    struct CCommandOptions
+    {
+        // A device name longer than this is cut to whole characters within 49 bytes.
+        size_t ulLongestUncutName = 50;
+        // The preset the presets page has selected, the row of its list that selects one and the presets it shows.
+        uint32_t* pulSelectedPreset = nullptr;
+        int32_t lSelectionRow = -1;
+        uint32_t ulUserPresets = 0;
+        // "Store" into a free slot stores at once, before the device mutex is released.
+        bool bStoreFreeAtOnce = false;
+        // The unit's AES setup byte and the bits its inputs use.
+        uint8_t* pucAESSetup = nullptr;
+        uint32_t ulAESBits = 8;
+    };
+    virtual CCommandOptions cGetCommandOptions() { return {}; }
+    // Whether a preset is stored on the unit.
+    virtual bool bIsPresetStored(uint32_t) const { return false; }
+    // "Identify": the unit flashes.
+    virtual void vFlashID() {}
+    // A recall from the presets page.
+    virtual void vRecallPresetFromPanel(uint32_t ulPreset) { vRecallPreset(ulPreset); }
+    // Runs a command the families share: the device name, identify, store, recall and delete of the selected preset,
+    // the preset selection, the reset, an AES bit and the lock. False for any other command, which the family runs.
+    // Under the device mutex: whatever waits for the user runs once it is released.
+    bool bRunSharedCommand(EDeviceCommand eCommand, const CControlMessage& cMessage);
+    // What "Save preset file" runs in the family: whether its current settings hold locked parameters, the plain
+    // save and the locked preset's save (none where null).
+    struct CPresetFileSave
+    {
+        bool (*pfnHasLockedParameters)(CDSPDevice&) = nullptr;
+        void (*pfnSave)(CDSPDevice&) = nullptr;
+        void (*pfnSaveLocked)(CDSPDevice&) = nullptr;
+    };
+    // "Save preset file", once the device mutex is released (the file panel waits for the user): the plain save, or
+    // with Shift the locked preset's save, refused with a word to the user while the current settings hold locked
+    // parameters (read under the device mutex). Shift counts as it is then, or as bShift gave it at the command.
+    void vSavePresetFileAfterRelease(const CPresetFileSave& cSave, std::optional<bool> bShift = std::nullopt);
+    // The PIN a locked unit asks before its editor opens, unless its restricted-panel box is set; then the editor is
+    // shown. False when the user gave no right PIN. Main thread, without the device mutex.
+    bool bAskPanelPinThenShow();
+
     // Opens the image and asks the unit to start taking it, when the path names the family (pchFamilyToken):
     // false, after telling the user, for another family's file or one that cannot be read; false while an upload
-    // runs.
-    bool bStartFirmwareUpload(const std::wstring& strPath, const wchar_t* pchFamilyToken);
+    // runs. The progress starts at 0, reported to the family's window unless bReportStart is false.
+    bool bStartFirmwareUpload(const std::wstring& strPath, const wchar_t* pchFamilyToken, bool bReportStart = true);
     // The unit's answers during an upload (100 to 103): each sends the next block, then the finish, then the
     // reboot. An error code ends the upload and tells the user. False for any other message; the caller holds
     // the device mutex.
@@ -188,6 +437,12 @@ protected:
     void vEndFirmwareUploadOnLoss();
     // Whether the last upload completed, once: the unit's finish reply sets it.
     bool bTakeFirmwareUploadSuccess();
+    // After the family's firmware window: once an upload has completed, the newest image's version in the core's
+    // firmware folder (slot ulFirmwareSlot) becomes the unit's, kept in ulVersion. Whether one had completed.
+    bool bTakeUploadedFirmwareVersion(uint32_t ulFirmwareSlot, uint32_t& ulVersion);
+    // Whether the core's firmware folder (slot ulFirmwareSlot) holds a newer image than the unit runs; never while
+    // the unit's version is unknown (0).
+    bool bIsNewerFirmwareIn(uint32_t ulFirmwareSlot);
     // Takes the upload's progress; any thread.
     virtual void vReportFirmwareProgress(uint32_t ulValue) { m_ulFirmwareProgress = ulValue; }
 
@@ -215,6 +470,9 @@ protected:
     {
         std::function<void(uint32_t)> fnRecallPreset;
         std::function<void(int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t)> fnApply;
+        // Whether a target (kind, channel, input) names a point the unit has; a source selection's output is asked
+        // as a crosspoint from input 0. Every target fits where null.
+        std::function<bool(uint32_t, uint32_t, uint32_t)> fnFits = nullptr;
     };
     // The targets of a wall panel's item (CONTROL_PANEL_ITEM) that name this processor by its MAC: a preset recall;
     // a gain or a mute of a channel's gain block (kind 0) or of a crosspoint (kind 1: object 1 of the output's
@@ -264,6 +522,9 @@ protected:
                        int32_t lKind, int32_t lValue, bool bSendNow);
 
 private:
+    static uint64_t ulReservePanelID();
+
+    const uint64_t m_ulPanelID = ulReservePanelID();
     void vAskLockQuestions(const CLockState& cState, const CLockingOptionsRequest* pcWindow, bool bShowFrontPanelRecall,
                            std::function<void(uint32_t, uint32_t)> fnLock, std::function<void()> fnUnlock);
     void vEndFirmwareUpload(const std::string& strReason);

@@ -3,6 +3,7 @@
 // and tells the user.
 #include "devices/CDSPDevice.h"
 
+#include "core/CCore.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
 
@@ -19,7 +20,7 @@ constexpr uint32_t START_MODE_WORD = 7;
 constexpr uint32_t LAST_BLOCK_PROGRESS = CDSPDevice::FIRMWARE_PROGRESS_COMPLETE - 1;
 } // namespace
 
-bool CDSPDevice::bStartFirmwareUpload(const std::wstring& strPath, const wchar_t* pchFamilyToken)
+bool CDSPDevice::bStartFirmwareUpload(const std::wstring& strPath, const wchar_t* pchFamilyToken, bool bReportStart)
 {
     if (strPath.find(pchFamilyToken) == std::wstring::npos)
     {
@@ -39,7 +40,10 @@ bool CDSPDevice::bStartFirmwareUpload(const std::wstring& strPath, const wchar_t
             std::memcpy(vecPayload.data(), aulPayload, sizeof(aulPayload));
             vQueueDeviceMessage(START_FIRMWARE_LOAD, vecPayload, START_TIMEOUT_MS);
             std::printf("Sending firmware upgrade request\n");
-            vReportFirmwareProgress(0);
+            if (bReportStart)
+                vReportFirmwareProgress(0);
+            else
+                m_ulFirmwareProgress = 0;
             return true;
         }
     }
@@ -129,6 +133,24 @@ bool CDSPDevice::bTakeFirmwareUploadSuccess()
     const bool bSucceeded = m_bFirmwareUploadSucceeded;
     m_bFirmwareUploadSucceeded = false;
     return bSucceeded;
+}
+
+bool CDSPDevice::bTakeUploadedFirmwareVersion(uint32_t ulFirmwareSlot, uint32_t& ulVersion)
+{
+    if (!bTakeFirmwareUploadSuccess())
+        return false;
+    const int32_t lNewest = m_pcCore->cGetFirmwareRecord(static_cast<CCore::EFirmwareSlot>(ulFirmwareSlot)).m_lVersion;
+    CDeviceLock cLock(m_cMutex);
+    if (lNewest > 0)
+        ulVersion = static_cast<uint32_t>(lNewest);
+    return true;
+}
+
+bool CDSPDevice::bIsNewerFirmwareIn(uint32_t ulFirmwareSlot)
+{
+    const uint32_t ulVersion = ulGetFirmwareVersion();
+    const int32_t lNewest = m_pcCore->cGetFirmwareRecord(static_cast<CCore::EFirmwareSlot>(ulFirmwareSlot)).m_lVersion;
+    return ulVersion != 0 && lNewest > 0 && ulVersion < static_cast<uint32_t>(lNewest);
 }
 
 void CDSPDevice::vEndFirmwareUpload(const std::string& strReason)

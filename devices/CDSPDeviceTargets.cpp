@@ -78,6 +78,8 @@ void CDSPDevice::vActOnMixWallPanelItem(uint32_t ulPayloadLength, const uint8_t*
         return;
     const auto bIsMine = [this](const WallPanelItemTarget& cTarget)
     { return std::equal(cTarget.aucMACAddress.begin(), cTarget.aucMACAddress.end(), m_cMACAddress.begin()); };
+    const auto bFits = [&cActions](uint32_t ulKind, uint32_t ulChannel, uint32_t ulInput)
+    { return !cActions.fnFits || cActions.fnFits(ulKind, ulChannel, ulInput); };
     const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
     switch (cItem.ulType)
     {
@@ -94,7 +96,8 @@ void CDSPDevice::vActOnMixWallPanelItem(uint32_t ulPayloadLength, const uint8_t*
         const int32_t lKind = bGain ? VALUE_GAIN : VALUE_FLAG;
         for (const WallPanelItemTarget& cTarget : cItem.cTargets)
         {
-            if (!bIsMine(cTarget) || cTarget.ulKind > WallPanelItemTargets::KIND_LOCAL_MATRIX)
+            if (!bIsMine(cTarget) || cTarget.ulKind > WallPanelItemTargets::KIND_LOCAL_MATRIX ||
+                !bFits(cTarget.ulKind, cTarget.ulChannel, cTarget.ulInput))
                 continue;
             const auto lChannel = static_cast<int32_t>(cTarget.ulChannel);
             const auto lInput = static_cast<int32_t>(cTarget.ulInput);
@@ -121,7 +124,7 @@ void CDSPDevice::vActOnMixWallPanelItem(uint32_t ulPayloadLength, const uint8_t*
         std::printf("GIR_SOURCE_SELECT_ITEM numOnStates = %d\n", static_cast<int>(cItem.cOnStates.size()));
         for (const WallPanelItemTarget& cOutput : cItem.cTargets)
         {
-            if (!bIsMine(cOutput))
+            if (!bIsMine(cOutput) || !bFits(WallPanelItemTargets::KIND_LOCAL_MATRIX, cOutput.ulChannel, 0))
                 continue;
             // Exactly the inputs the on-state targets of this output name stay on.
             for (uint32_t ulInput = 0; ulInput < ulGetNumInputs(); ++ulInput)

@@ -2,8 +2,6 @@
 
 #include "core/CXPArchive.h"
 
-#include <algorithm>
-
 namespace
 {
 constexpr int32_t DELAY_TIME = 0;
@@ -15,67 +13,41 @@ constexpr uint32_t READ_ONLY_MASK = 0x80000006;
 constexpr uint8_t LOCK_BYTE_MASK = 0x81;
 
 constexpr uint32_t DELAY_MAX = 1300000;
-constexpr uint32_t DELAY_ARCHIVE_FIELD_BYTES = 9;
 } // namespace
 
-CControlMessage CDelayObj::cGetParameter(const CControlMessage& cQuery) const
+CProcObj::Parameters<CDelayObj> CDelayObj::cParameters() const
 {
-    switch (cQuery.m_lParameter)
-    {
-    case DELAY_TIME:
-        return cMakeAnswer(cQuery, VALUE_DELAY, static_cast<int32_t>(m_ulDelay));
-    case DELAY_TIME2:
-        return cMakeAnswer(cQuery, VALUE_DELAY, static_cast<int32_t>(m_ulDelay2));
-    default:
-        return {};
-    }
+    static constexpr Parameter<CDelayObj> ROWS[] = {
+        {DELAY_TIME, VALUE_DELAY, &CDelayObj::m_ulDelay, ERange::CHECKED, 0, DELAY_MAX},
+        {DELAY_TIME2, VALUE_DELAY, &CDelayObj::m_ulDelay2, ERange::CHECKED, 0, DELAY_MAX},
+        {DELAY_LOCK_BYTE, 0, &CDelayObj::m_ucLockByte},
+    };
+    return ROWS;
 }
 
-std::unique_ptr<CCommsMessage> CDelayObj::pcApplyChange(const CControlMessage& cChange, bool bSend)
+// The delay itself is held to the limits entry's range.
+bool CDelayObj::bStoreOwn(const CControlMessage& cChange)
 {
-    switch (cChange.m_lParameter)
-    {
-    case DELAY_TIME:
-        m_ulDelay = ulValue(cChange);
-        if (const DelayLimitsEntry* pcEntry = m_cLimits.pcGet())
-            m_ulDelay = tHold(m_ulDelay, pcEntry->m_ulMin, pcEntry->m_ulMax);
-        break;
-    case DELAY_TIME2:
-        m_ulDelay2 = ulValue(cChange);
-        break;
-    case DELAY_LOCK_BYTE:
-        m_ucLockByte = ucValue(cChange);
-        break;
-    default:
-        break;
-    }
-    if (!bSend)
-        return nullptr;
+    if (cChange.m_lParameter != DELAY_TIME)
+        return false;
+    m_ulDelay = m_cLimits.tHold(ulValue(cChange), &DelayLimitsEntry::m_ulMin, &DelayLimitsEntry::m_ulMax);
+    return true;
+}
+
+std::unique_ptr<CCommsMessage> CDelayObj::pcMakeEditRecord(const CControlMessage& cChange) const
+{
     return pcMakeRecord(cChange, static_cast<uint32_t>(cChange.m_lParameter),
                         vecPack(m_ulDelay, m_ulDelay2, m_ucLockByte));
 }
 
 uint32_t CDelayObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)
 {
-    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
-        return 0;
-    vGet(pchBlock, m_ulDelay, m_ulDelay2, m_ucLockByte);
-    return BLOCK_BYTES;
+    return ulReadSlot(pchBlock, ulLength, BLOCK_BYTES, m_ulDelay, m_ulDelay2, m_ucLockByte);
 }
 
 uint32_t CDelayObj::ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const
 {
-    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
-        return 0;
-    vPut(pchBlock, m_ulDelay, m_ulDelay2, m_ucLockByte);
-    return BLOCK_BYTES;
-}
-
-void CDelayObj::vSetDefaults()
-{
-    m_ulDelay = 0;
-    m_ulDelay2 = 0;
-    m_ucLockByte = 0;
+    return ulWriteSlot(pchBlock, ulLength, BLOCK_BYTES, m_ulDelay, m_ulDelay2, m_ucLockByte);
 }
 
 // Only the delay itself has lock tests; every other code reads as enabled, locked and read-only at once.
@@ -92,22 +64,7 @@ CProcObj::LockState CDelayObj::cGetLockState(const CControlMessage& cQuery) cons
     return {.bEnabled = !bLocked, .bLocked = bLocked, .bReadOnly = bLocked};
 }
 
-bool CDelayObj::bIsValid() const
-{
-    return m_ulDelay <= DELAY_MAX && m_ulDelay2 <= DELAY_MAX;
-}
-
-void CDelayObj::vHoldToRanges()
-{
-    m_ulDelay = std::min(m_ulDelay, DELAY_MAX);
-    m_ulDelay2 = std::min(m_ulDelay2, DELAY_MAX);
-}
-
 void CDelayObj::vSerialise(CXPArchive& cArchive)
 {
-    if (!bBeginArchiveRecord(cArchive, DELAY_ARCHIVE_FIELD_BYTES))
-        return;
-    cArchive.bSerialise(m_ulDelay);
-    cArchive.bSerialise(m_ulDelay2);
-    cArchive.bSerialise(m_ucLockByte);
+    bSerialiseRecord(cArchive, m_ulDelay, m_ulDelay2, m_ucLockByte);
 }

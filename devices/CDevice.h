@@ -94,7 +94,10 @@ public:
     virtual uint32_t ulGetMaxChannels() { return 0; }
     virtual uint32_t ulGetNumInputs() { return 0; }
     virtual uint32_t ulGetNumOutputs() { return 0; }
+    // The editor, built the first time it is asked for by a family that builds it late.
     virtual CBaseControlPanel* pcGetControlPanel() { return nullptr; }
+    // The editor only if it is built: asking does not build one. Main thread, or under the device mutex.
+    virtual CBaseControlPanel* pcGetBuiltPanel() { return pcGetControlPanel(); }
     virtual bool bCheckControlPanelPin() { return false; }
     // Draws the device's row of a rack into the rectangle and returns the row's height; without a context it
     // only returns the height.

@@ -28,8 +28,6 @@ constexpr std::array<BandLockMasks, 5> BAND_LOCK_MASKS = {{
 constexpr uint32_t ANY_BAND_LOCK = 0x80001FF8;
 constexpr uint32_t BYPASS_LOCKS = 0x80001080;
 
-constexpr uint32_t FILTER_DYN_ARCHIVE_FIELD_BYTES = 22;
-
 const BandLockMasks& cMasksOf(int32_t lParameter)
 {
     return BAND_LOCK_MASKS[static_cast<size_t>(lParameter - BlockCodes::FILTER_GAIN)];
@@ -66,24 +64,23 @@ CControlMessage CFilterDynObj::cGetParameter(const CControlMessage& cQuery) cons
     return {};
 }
 
-std::unique_ptr<CCommsMessage> CFilterDynObj::pcApplyChange(const CControlMessage& cChange, bool bSend)
+bool CFilterDynObj::bStoreOwn(const CControlMessage& cChange)
 {
-    const BandLimitsEntry* pcEntry = m_cBandLimits.pcGet();
     switch (cChange.m_lParameter)
     {
     case BlockCodes::FILTER_GAIN:
         if (!bIsBarredByEntry(cMasksOf(BlockCodes::FILTER_GAIN).ulReadOnly))
-            vStoreGain(pcEntry ? tHold(cChange.m_lValue2, pcEntry->m_lMinGain, pcEntry->m_lMaxGain)
-                               : cChange.m_lValue2);
+            vStoreGain(
+                m_cBandLimits.tHold(cChange.m_lValue2, &BandLimitsEntry::m_lMinGain, &BandLimitsEntry::m_lMaxGain));
         break;
     case BlockCodes::FILTER_FREQUENCY:
         if (!bIsBarredByEntry(cMasksOf(BlockCodes::FILTER_FREQUENCY).ulReadOnly))
-            vStoreFrequency(pcEntry ? tHold(ulValue(cChange), pcEntry->m_ulMinFrequency, pcEntry->m_ulMaxFrequency)
-                                    : ulValue(cChange));
+            vStoreFrequency(m_cBandLimits.tHold(ulValue(cChange), &BandLimitsEntry::m_ulMinFrequency,
+                                                &BandLimitsEntry::m_ulMaxFrequency));
         break;
     case BlockCodes::FILTER_Q:
         if (!bIsBarredByEntry(cMasksOf(BlockCodes::FILTER_Q).ulReadOnly))
-            vStoreQ(pcEntry ? tHold(ulValue(cChange), pcEntry->m_ulMinQ, pcEntry->m_ulMaxQ) : ulValue(cChange));
+            vStoreQ(m_cBandLimits.tHold(ulValue(cChange), &BandLimitsEntry::m_ulMinQ, &BandLimitsEntry::m_ulMaxQ));
         break;
     case BlockCodes::FILTER_TYPE:
         vStoreType(cChange, ulValue(cChange));
@@ -100,8 +97,11 @@ std::unique_ptr<CCommsMessage> CFilterDynObj::pcApplyChange(const CControlMessag
     default:
         break;
     }
-    if (!bSend)
-        return nullptr;
+    return true;
+}
+
+std::unique_ptr<CCommsMessage> CFilterDynObj::pcMakeEditRecord(const CControlMessage& cChange) const
+{
     return pcMakeRecord(cChange, BLOCK_RECORD_ID,
                         vecPack(m_lGain, ulRecordFrequency(), m_ulQ, m_ulType, ulIndex(cChange), m_ucBypass,
                                 m_ucBandPosition, m_lBandStatus));
@@ -109,41 +109,37 @@ std::unique_ptr<CCommsMessage> CFilterDynObj::pcApplyChange(const CControlMessag
 
 uint32_t CFilterDynObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)
 {
-    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
-        return 0;
     uint8_t ucType = 0;
     int8_t cStatus = 0;
-    vGet(pchBlock, m_ulFrequency, m_lGain, m_ulQ, ucType, m_ucBypass, m_ucBandPosition, cStatus);
+    const uint32_t ulBytes = ulReadSlot(pchBlock, ulLength, BLOCK_BYTES, m_ulFrequency, m_lGain, m_ulQ, ucType,
+                                        m_ucBypass, m_ucBandPosition, cStatus);
+    if (ulBytes == 0)
+        return 0;
     m_ulType = ucType;
     m_lBandStatus = cStatus;
-    return BLOCK_BYTES;
+    return ulBytes;
 }
 
 uint32_t CFilterDynObj::ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const
 {
-    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
-        return 0;
-    vPut(pchBlock, m_ulFrequency, m_lGain, m_ulQ, static_cast<uint8_t>(m_ulType), m_ucBypass, m_ucBandPosition,
-         static_cast<int8_t>(m_lBandStatus));
-    return BLOCK_BYTES;
+    return ulWriteSlot(pchBlock, ulLength, BLOCK_BYTES, m_ulFrequency, m_lGain, m_ulQ, static_cast<uint8_t>(m_ulType),
+                       m_ucBypass, m_ucBandPosition, static_cast<int8_t>(m_lBandStatus));
 }
 
+// The crossover slot has no lock byte.
 uint32_t CFilterDynObj::ulReadXoverBlock(const uint8_t* pchBlock, uint32_t ulLength)
 {
-    if (pchBlock == nullptr || ulLength < XOVER_BLOCK_BYTES)
-        return 0;
     uint8_t ucType = 0;
-    vGet(pchBlock, m_ulFrequency, ucType, m_ucBypass);
-    m_ulType = ucType;
-    return XOVER_BLOCK_BYTES;
+    const uint32_t ulBytes = ulReadSlot(pchBlock, ulLength, XOVER_BLOCK_BYTES, m_ulFrequency, ucType, m_ucBypass);
+    if (ulBytes != 0)
+        m_ulType = ucType;
+    return ulBytes;
 }
 
 uint32_t CFilterDynObj::ulWriteXoverBlock(uint8_t* pchBlock, uint32_t ulLength) const
 {
-    if (pchBlock == nullptr || ulLength < XOVER_BLOCK_BYTES)
-        return 0;
-    vPut(pchBlock, m_ulFrequency, static_cast<uint8_t>(m_ulType), m_ucBypass);
-    return XOVER_BLOCK_BYTES;
+    return ulWriteSlot(pchBlock, ulLength, XOVER_BLOCK_BYTES, m_ulFrequency, static_cast<uint8_t>(m_ulType),
+                       m_ucBypass);
 }
 
 void CFilterDynObj::vSetDefaults()
@@ -176,16 +172,7 @@ CProcObj::LockState CFilterDynObj::cGetLockState(const CControlMessage& cQuery) 
 
 void CFilterDynObj::vSerialise(CXPArchive& cArchive)
 {
-    if (bBeginArchiveRecord(cArchive, FILTER_DYN_ARCHIVE_FIELD_BYTES))
-    {
-        cArchive.bSerialise(m_lGain);
-        cArchive.bSerialise(m_ulFrequency);
-        cArchive.bSerialise(m_ulQ);
-        cArchive.bSerialise(m_ulType);
-        cArchive.bSerialise(m_ucBypass);
-        cArchive.bSerialise(m_lBandStatus);
-        cArchive.bSerialise(m_ucBandPosition);
-    }
+    bSerialiseRecord(cArchive, m_lGain, m_ulFrequency, m_ulQ, m_ulType, m_ucBypass, m_lBandStatus, m_ucBandPosition);
     if (cArchive.bIsLoading())
         vCorrectAfterLoad();
 }

@@ -51,7 +51,9 @@ public:
     uint32_t ulWriteXoverBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
 
 protected:
-    std::unique_ptr<CCommsMessage> pcApplyChange(const CControlMessage& cChange, bool bSend) override;
+    // Every edit: the band stores none through the filter's table.
+    bool bStoreOwn(const CControlMessage& cChange) override;
+    std::unique_ptr<CCommsMessage> pcMakeEditRecord(const CControlMessage& cChange) const override;
     LockState cGetLockState(const CControlMessage& cQuery) const override;
 
 private:

@@ -53,8 +53,6 @@ constexpr std::array<CrossoverLockMasks, 3> CROSSOVER_LOCK_MASKS = {{
     {BlockCodes::FILTER_TYPE, 0x80000020, 0x80000024},
     {BlockCodes::FILTER_BYPASS, 0x80000040, 0x80000048},
 }};
-
-constexpr uint32_t FILTER_ARCHIVE_FIELD_BYTES = 18;
 } // namespace
 
 const FilterTypeRanges& CFilterObj::cGetTypeRanges(uint32_t ulType)
@@ -75,23 +73,17 @@ bool CFilterObj::bIsCrossoverType(uint32_t ulType)
     return (ulType >= 100 && ulType <= 111) || (ulType >= 200 && ulType <= 211);
 }
 
-CControlMessage CFilterObj::cGetParameter(const CControlMessage& cQuery) const
+CProcObj::Parameters<CFilterObj> CFilterObj::cParameters() const
 {
-    switch (cQuery.m_lParameter)
-    {
-    case BlockCodes::FILTER_GAIN:
-        return cMakeAnswer(cQuery, VALUE_GAIN, m_lGain);
-    case BlockCodes::FILTER_FREQUENCY:
-        return cMakeAnswer(cQuery, VALUE_FREQUENCY, static_cast<int32_t>(m_ulFrequency));
-    case BlockCodes::FILTER_Q:
-        return cMakeAnswer(cQuery, VALUE_Q, static_cast<int32_t>(m_ulQ));
-    case BlockCodes::FILTER_TYPE:
-        return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulType));
-    case BlockCodes::FILTER_BYPASS:
-        return cMakeAnswer(cQuery, VALUE_FLAG, m_ucBypass != 0 ? 1 : 0);
-    default:
-        return {};
-    }
+    static constexpr Parameter<CFilterObj> ROWS[] = {
+        {BlockCodes::FILTER_GAIN, VALUE_GAIN, &CFilterObj::m_lGain},
+        {BlockCodes::FILTER_FREQUENCY, VALUE_FREQUENCY, &CFilterObj::m_ulFrequency},
+        {BlockCodes::FILTER_Q, VALUE_Q, &CFilterObj::m_ulQ},
+        {BlockCodes::FILTER_TYPE, VALUE_MULTIPLE, &CFilterObj::m_ulType},
+        {BlockCodes::FILTER_BYPASS, VALUE_FLAG, &CFilterObj::m_ucBypass},
+        {FILTER_LOCK_BYTE, 0, &CFilterObj::m_ucLockByte},
+    };
+    return ROWS;
 }
 
 void CFilterObj::vStoreGain(int32_t lGain)
@@ -150,87 +142,66 @@ uint32_t CFilterObj::ulRecordFrequency() const
     return m_ulFrequency <= RECORD_ZERO_FREQUENCY_AT_OR_BELOW ? 0 : m_ulFrequency;
 }
 
-std::unique_ptr<CCommsMessage> CFilterObj::pcApplyChange(const CControlMessage& cChange, bool bSend)
+bool CFilterObj::bStoreOwn(const CControlMessage& cChange)
 {
     switch (cChange.m_lParameter)
     {
     case BlockCodes::FILTER_GAIN:
         vStoreGain(cChange.m_lValue2);
-        break;
+        return true;
     case BlockCodes::FILTER_FREQUENCY:
-    {
-        uint32_t ulFrequency = ulValue(cChange);
-        if (const FilterLimitsEntry* pcEntry = m_cLimits.pcGet())
-            ulFrequency = tHold(ulFrequency, pcEntry->m_ulMinFrequency, pcEntry->m_ulMaxFrequency);
-        vStoreFrequency(ulFrequency);
-        break;
-    }
+        vStoreFrequency(m_cLimits.tHold(ulValue(cChange), &FilterLimitsEntry::m_ulMinFrequency,
+                                        &FilterLimitsEntry::m_ulMaxFrequency));
+        return true;
     case BlockCodes::FILTER_Q:
         vStoreQ(ulValue(cChange));
-        break;
+        return true;
     case BlockCodes::FILTER_TYPE:
         vStoreType(cChange, ulValue(cChange));
-        break;
-    case BlockCodes::FILTER_BYPASS:
-        m_ucBypass = ucValue(cChange);
-        break;
-    case FILTER_LOCK_BYTE:
-        m_ucLockByte = ucValue(cChange);
-        break;
+        return true;
     default:
-        break;
+        return false;
     }
-    if (!bSend)
-        return nullptr;
+}
+
+std::unique_ptr<CCommsMessage> CFilterObj::pcMakeEditRecord(const CControlMessage& cChange) const
+{
     return pcMakeRecord(
         cChange, BLOCK_RECORD_ID,
         vecPack(m_lGain, ulRecordFrequency(), m_ulQ, m_ulType, ulIndex(cChange), m_ucBypass, m_ucLockByte));
 }
 
+// The type byte widens with its sign.
 uint32_t CFilterObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)
 {
-    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
-        return 0;
     int8_t cType = 0;
-    vGet(pchBlock, m_ulFrequency, m_lGain, m_ulQ, cType, m_ucBypass, m_ucLockByte);
-    m_ulType = static_cast<uint32_t>(static_cast<int32_t>(cType));
-    return BLOCK_BYTES;
+    const uint32_t ulBytes =
+        ulReadSlot(pchBlock, ulLength, BLOCK_BYTES, m_ulFrequency, m_lGain, m_ulQ, cType, m_ucBypass, m_ucLockByte);
+    if (ulBytes != 0)
+        m_ulType = static_cast<uint32_t>(static_cast<int32_t>(cType));
+    return ulBytes;
 }
 
 uint32_t CFilterObj::ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const
 {
-    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
-        return 0;
-    vPut(pchBlock, m_ulFrequency, m_lGain, m_ulQ, static_cast<uint8_t>(m_ulType), m_ucBypass, m_ucLockByte);
-    return BLOCK_BYTES;
+    return ulWriteSlot(pchBlock, ulLength, BLOCK_BYTES, m_ulFrequency, m_lGain, m_ulQ, static_cast<uint8_t>(m_ulType),
+                       m_ucBypass, m_ucLockByte);
 }
 
 uint32_t CFilterObj::ulReadXoverBlock(const uint8_t* pchBlock, uint32_t ulLength)
 {
-    if (pchBlock == nullptr || ulLength < XOVER_BLOCK_BYTES)
-        return 0;
     uint8_t ucType = 0;
-    vGet(pchBlock, m_ulFrequency, ucType, m_ucBypass, m_ucLockByte);
-    m_ulType = ucType;
-    return XOVER_BLOCK_BYTES;
+    const uint32_t ulBytes =
+        ulReadSlot(pchBlock, ulLength, XOVER_BLOCK_BYTES, m_ulFrequency, ucType, m_ucBypass, m_ucLockByte);
+    if (ulBytes != 0)
+        m_ulType = ucType;
+    return ulBytes;
 }
 
 uint32_t CFilterObj::ulWriteXoverBlock(uint8_t* pchBlock, uint32_t ulLength) const
 {
-    if (pchBlock == nullptr || ulLength < XOVER_BLOCK_BYTES)
-        return 0;
-    vPut(pchBlock, m_ulFrequency, static_cast<uint8_t>(m_ulType), m_ucBypass, m_ucLockByte);
-    return XOVER_BLOCK_BYTES;
-}
-
-void CFilterObj::vSetDefaults()
-{
-    m_lGain = 0;
-    m_ulFrequency = DEFAULT_FREQUENCY;
-    m_ulQ = DEFAULT_Q;
-    m_ulType = 0;
-    m_ucBypass = 0;
-    m_ucLockByte = 0;
+    return ulWriteSlot(pchBlock, ulLength, XOVER_BLOCK_BYTES, m_ulFrequency, static_cast<uint8_t>(m_ulType), m_ucBypass,
+                       m_ucLockByte);
 }
 
 void CFilterObj::vSetDefaultsAtFrequency(uint32_t ulFrequency)
@@ -331,15 +302,7 @@ void CFilterObj::vCorrectAfterLoad()
 
 void CFilterObj::vSerialise(CXPArchive& cArchive)
 {
-    if (bBeginArchiveRecord(cArchive, FILTER_ARCHIVE_FIELD_BYTES))
-    {
-        cArchive.bSerialise(m_lGain);
-        cArchive.bSerialise(m_ulFrequency);
-        cArchive.bSerialise(m_ulQ);
-        cArchive.bSerialise(m_ulType);
-        cArchive.bSerialise(m_ucBypass);
-        cArchive.bSerialise(m_ucLockByte);
-    }
+    bSerialiseRecord(cArchive, m_lGain, m_ulFrequency, m_ulQ, m_ulType, m_ucBypass, m_ucLockByte);
     if (cArchive.bIsLoading())
         vCorrectAfterLoad();
 }

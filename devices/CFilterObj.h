@@ -25,7 +25,7 @@ struct FilterTypeRanges
 
 // One filter of a channel: a parametric or shelving EQ band (types 0-12) or a crossover high-pass (100-111) or
 // low-pass (200-211) filter.
-class CFilterObj : public CProcObj
+class CFilterObj : public CTableProcObj<CFilterObj>, public CLockByte
 {
 public:
     static constexpr uint32_t BLOCK_BYTES = 16;
@@ -46,18 +46,10 @@ public:
     bool bIsHighPassType() const { return m_ulType >= 100 && m_ulType <= 111; }
     bool bIsLowPassType() const { return m_ulType >= 200 && m_ulType <= 211; }
 
-    // The lock byte a locked preset sets; settings images test it and clear it with every other lock.
-    uint8_t ucGetLockByte() const { return m_ucLockByte; }
-    void vClearLockByte() { m_ucLockByte = 0; }
-    void vSetLockByte(uint8_t ucLockByte) { m_ucLockByte = ucLockByte; }
-
-    CControlMessage cGetParameter(const CControlMessage& cQuery) const override;
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
-    void vSetDefaults() override;
     bool bIsValid() const override;
     void vHoldToRanges() override;
-    std::unique_ptr<CProcObj> pcClone() const override { return std::make_unique<CFilterObj>(*this); }
 
     virtual void vSetDefaultsAtFrequency(uint32_t ulFrequency);
     // The crossover defaults the families give their high-pass and low-pass filters.
@@ -72,7 +64,8 @@ public:
     virtual uint32_t ulWriteXoverBlock(uint8_t* pchBlock, uint32_t ulLength) const;
 
 protected:
-    std::unique_ptr<CCommsMessage> pcApplyChange(const CControlMessage& cChange, bool bSend) override;
+    bool bStoreOwn(const CControlMessage& cChange) override;
+    std::unique_ptr<CCommsMessage> pcMakeEditRecord(const CControlMessage& cChange) const override;
     LockState cGetLockState(const CControlMessage& cQuery) const override;
 
     // The type rules applied after each store.
@@ -89,8 +82,9 @@ protected:
     uint32_t m_ulQ = DEFAULT_Q;
     uint32_t m_ulType = 0;
     uint8_t m_ucBypass = 0;
-    uint8_t m_ucLockByte = 0;
 
 private:
+    Parameters<CFilterObj> cParameters() const override;
+
     CLimitsLink<FilterLimitsEntry> m_cLimits;
 };

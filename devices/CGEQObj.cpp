@@ -41,8 +41,6 @@ constexpr std::array<uint16_t, CURVE_ENTRIES> CURVE_TABLE = []
     return auwTable;
 }();
 static_assert(CURVE_STEPS[std::size(CURVE_STEPS) - 1].ulLastIndex == CURVE_ENTRIES - 1);
-
-constexpr uint32_t GEQ_ARCHIVE_FIELD_BYTES = 4 * CGEQObj::BAND_COUNT + 2;
 } // namespace
 
 int32_t CGEQObj::ulGetBandGain(uint32_t ulBand) const
@@ -102,18 +100,12 @@ std::unique_ptr<CCommsMessage> CGEQObj::pcApplyChange(const CControlMessage& cCh
 
 uint32_t CGEQObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)
 {
-    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
-        return 0;
-    vGet(pchBlock, m_alBandGains, m_ucBypass, m_ucSecondByte);
-    return BLOCK_BYTES;
+    return ulReadSlot(pchBlock, ulLength, BLOCK_BYTES, m_alBandGains, m_ucBypass, m_ucSecondByte);
 }
 
 uint32_t CGEQObj::ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const
 {
-    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
-        return 0;
-    vPut(pchBlock, m_alBandGains, m_ucBypass, m_ucSecondByte);
-    return BLOCK_BYTES;
+    return ulWriteSlot(pchBlock, ulLength, BLOCK_BYTES, m_alBandGains, m_ucBypass, m_ucSecondByte);
 }
 
 void CGEQObj::vSetDefaults()
@@ -123,9 +115,5 @@ void CGEQObj::vSetDefaults()
 
 void CGEQObj::vSerialise(CXPArchive& cArchive)
 {
-    if (!bBeginArchiveRecord(cArchive, GEQ_ARCHIVE_FIELD_BYTES))
-        return;
-    cArchive.bSerialise(m_alBandGains);
-    cArchive.bSerialise(m_ucBypass);
-    cArchive.bSerialise(m_ucSecondByte);
+    bSerialiseRecord(cArchive, m_alBandGains, m_ucBypass, m_ucSecondByte);
 }

@@ -34,63 +34,47 @@ constexpr int32_t LEVEL_MAX = 1500;
 constexpr int32_t FURTHER_LEVEL_MIN = -3000;
 constexpr int32_t FURTHER_LEVEL_MAX = 1500;
 constexpr uint8_t FLAGS_LIMIT = 4;
-constexpr uint32_t GAIN_ARCHIVE_FIELD_BYTES = 14;
 } // namespace
 
-CControlMessage CGainObj::cGetParameter(const CControlMessage& cQuery) const
+CProcObj::Parameters<CGainObj> CGainObj::cParameters() const
 {
-    switch (cQuery.m_lParameter)
-    {
-    case BlockCodes::GAIN_LEVEL:
-        return cMakeAnswer(cQuery, VALUE_GAIN, m_lLevel);
-    case BlockCodes::GAIN_MUTE:
-    case BlockCodes::GAIN_POLARITY:
-    case GAIN_THIRD_SWITCH:
-        return cMakeAnswer(cQuery, VALUE_FLAG, (m_ucFlags >> (cQuery.m_lParameter - BlockCodes::GAIN_MUTE)) & 1);
-    case GAIN_LEVEL2:
-        return cMakeAnswer(cQuery, VALUE_GAIN, m_lLevel2);
-    case GAIN_LEVEL3:
-        return cMakeAnswer(cQuery, VALUE_GAIN, m_lLevel3);
-    default:
-        return {};
-    }
+    static constexpr Parameter<CGainObj> ROWS[] = {
+        {BlockCodes::GAIN_LEVEL, VALUE_GAIN, &CGainObj::m_lLevel, ERange::CHECKED, LEVEL_MIN, LEVEL_MAX},
+        {GAIN_LEVEL2, VALUE_GAIN, &CGainObj::m_lLevel2, ERange::CHECKED, FURTHER_LEVEL_MIN, FURTHER_LEVEL_MAX},
+        {GAIN_LEVEL3, VALUE_GAIN, &CGainObj::m_lLevel3, ERange::CHECKED, FURTHER_LEVEL_MIN, FURTHER_LEVEL_MAX},
+        {GAIN_LOCK_BYTE, 0, &CGainObj::m_ucLockByte},
+    };
+    return ROWS;
 }
 
-std::unique_ptr<CCommsMessage> CGainObj::pcApplyChange(const CControlMessage& cChange, bool bSend)
+// Mute, polarity and the third switch are bits 0 to 2 of the flags byte.
+CControlMessage CGainObj::cGetParameter(const CControlMessage& cQuery) const
 {
-    switch (cChange.m_lParameter)
-    {
-    case BlockCodes::GAIN_LEVEL:
-        m_lLevel = cChange.m_lValue2;
-        if (const GainLimitsEntry* pcEntry = m_cLimits.pcGet())
-            m_lLevel = tHold(m_lLevel, pcEntry->m_lMin, pcEntry->m_lMax);
-        break;
-    case BlockCodes::GAIN_MUTE:
-    case BlockCodes::GAIN_POLARITY:
-    case GAIN_THIRD_SWITCH:
+    if (cQuery.m_lParameter >= BlockCodes::GAIN_MUTE && cQuery.m_lParameter <= GAIN_THIRD_SWITCH)
+        return cMakeAnswer(cQuery, VALUE_FLAG, (m_ucFlags >> (cQuery.m_lParameter - BlockCodes::GAIN_MUTE)) & 1);
+    return CTableProcObj::cGetParameter(cQuery);
+}
+
+// The level is held to the limits entry's range.
+bool CGainObj::bStoreOwn(const CControlMessage& cChange)
+{
+    if (cChange.m_lParameter == BlockCodes::GAIN_LEVEL)
+        m_lLevel = m_cLimits.tHold(cChange.m_lValue2, &GainLimitsEntry::m_lMin, &GainLimitsEntry::m_lMax);
+    else if (cChange.m_lParameter >= BlockCodes::GAIN_MUTE && cChange.m_lParameter <= GAIN_THIRD_SWITCH)
     {
         const auto ucBit = static_cast<uint8_t>(1u << (cChange.m_lParameter - BlockCodes::GAIN_MUTE));
         if (cChange.m_lValue == 1)
             m_ucFlags |= ucBit;
         else
             m_ucFlags &= static_cast<uint8_t>(~ucBit);
-        break;
     }
-    case GAIN_LEVEL2:
-        m_lLevel2 = cChange.m_lValue2;
-        break;
-    case GAIN_LEVEL3:
-        m_lLevel3 = cChange.m_lValue2;
-        break;
-    case GAIN_LOCK_BYTE:
-        m_ucLockByte = ucValue(cChange);
-        break;
-    default:
-        break;
-    }
-    if (!bSend)
-        return nullptr;
+    else
+        return false;
+    return true;
+}
 
+std::unique_ptr<CCommsMessage> CGainObj::pcMakeEditRecord(const CControlMessage& cChange) const
+{
     const bool bAddressed = cChange.m_lIndex != 0 || cChange.m_lSubIndex != 0;
     const auto ulId = static_cast<uint32_t>(cChange.m_lParameter);
     if (m_ulBlockFormat == FORMAT_FULL)
@@ -114,46 +98,22 @@ std::unique_ptr<CCommsMessage> CGainObj::pcApplyChange(const CControlMessage& cC
     return nullptr;
 }
 
-uint32_t CGainObj::ulBlockBytes() const
-{
-    if (m_ulBlockFormat == FORMAT_FULL)
-        return FULL_BLOCK_BYTES;
-    if (m_ulBlockFormat == FORMAT_SHORT)
-        return SHORT_BLOCK_BYTES;
-    return 0;
-}
-
+// Any other format has no slot.
 uint32_t CGainObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)
 {
-    const uint32_t ulBytes = ulBlockBytes();
-    if (ulBytes == 0 || pchBlock == nullptr || ulLength < ulBytes)
-        return 0;
     if (m_ulBlockFormat == FORMAT_FULL)
-        vGet(pchBlock, m_lLevel, m_lLevel2, m_lLevel3, m_ucFlags, m_ucLockByte);
-    else
-        vGet(pchBlock, m_lLevel, m_ucFlags);
-    return ulBytes;
+        return ulReadSlot(pchBlock, ulLength, FULL_BLOCK_BYTES, m_lLevel, m_lLevel2, m_lLevel3, m_ucFlags,
+                          m_ucLockByte);
+    return m_ulBlockFormat == FORMAT_SHORT ? ulReadSlot(pchBlock, ulLength, SHORT_BLOCK_BYTES, m_lLevel, m_ucFlags) : 0;
 }
 
 uint32_t CGainObj::ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const
 {
-    const uint32_t ulBytes = ulBlockBytes();
-    if (ulBytes == 0 || pchBlock == nullptr || ulLength < ulBytes)
-        return 0;
     if (m_ulBlockFormat == FORMAT_FULL)
-        vPut(pchBlock, m_lLevel, m_lLevel2, m_lLevel3, m_ucFlags, m_ucLockByte);
-    else
-        vPut(pchBlock, m_lLevel, m_ucFlags);
-    return ulBytes;
-}
-
-void CGainObj::vSetDefaults()
-{
-    m_lLevel = 0;
-    m_lLevel2 = 0;
-    m_lLevel3 = 0;
-    m_ucFlags = 0;
-    m_ucLockByte = 0;
+        return ulWriteSlot(pchBlock, ulLength, FULL_BLOCK_BYTES, m_lLevel, m_lLevel2, m_lLevel3, m_ucFlags,
+                           m_ucLockByte);
+    return m_ulBlockFormat == FORMAT_SHORT ? ulWriteSlot(pchBlock, ulLength, SHORT_BLOCK_BYTES, m_lLevel, m_ucFlags)
+                                           : 0;
 }
 
 CProcObj::LockState CGainObj::cGetLockState(const CControlMessage& cQuery) const
@@ -172,25 +132,16 @@ CProcObj::LockState CGainObj::cGetLockState(const CControlMessage& cQuery) const
 
 bool CGainObj::bIsValid() const
 {
-    return bWithin(m_lLevel, LEVEL_MIN, LEVEL_MAX) && bWithin(m_lLevel2, FURTHER_LEVEL_MIN, FURTHER_LEVEL_MAX) &&
-           bWithin(m_lLevel3, FURTHER_LEVEL_MIN, FURTHER_LEVEL_MAX) && m_ucFlags < FLAGS_LIMIT;
+    return CTableProcObj::bIsValid() && m_ucFlags < FLAGS_LIMIT;
 }
 
 void CGainObj::vHoldToRanges()
 {
-    m_lLevel = tHold(m_lLevel, LEVEL_MIN, LEVEL_MAX);
-    m_lLevel2 = tHold(m_lLevel2, FURTHER_LEVEL_MIN, FURTHER_LEVEL_MAX);
-    m_lLevel3 = tHold(m_lLevel3, FURTHER_LEVEL_MIN, FURTHER_LEVEL_MAX);
+    CTableProcObj::vHoldToRanges();
     m_ucFlags = static_cast<uint8_t>(m_ucFlags & (FLAGS_LIMIT - 1));
 }
 
 void CGainObj::vSerialise(CXPArchive& cArchive)
 {
-    if (!bBeginArchiveRecord(cArchive, GAIN_ARCHIVE_FIELD_BYTES))
-        return;
-    cArchive.bSerialise(m_lLevel);
-    cArchive.bSerialise(m_lLevel2);
-    cArchive.bSerialise(m_lLevel3);
-    cArchive.bSerialise(m_ucFlags);
-    cArchive.bSerialise(m_ucLockByte);
+    bSerialiseRecord(cArchive, m_lLevel, m_lLevel2, m_lLevel3, m_ucFlags, m_ucLockByte);
 }

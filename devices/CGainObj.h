@@ -12,7 +12,7 @@ struct GainLimitsEntry
 
 // A channel or crosspoint gain: level, mute, polarity and a third switch, two further levels and a lock byte.
 // The owner chooses the device block format: 1 is the 16-byte slot, 2 the 8-byte slot.
-class CGainObj : public CProcObj
+class CGainObj : public CTableProcObj<CGainObj>, public CLockByte
 {
 public:
     static constexpr uint32_t FORMAT_FULL = 1;
@@ -25,34 +25,29 @@ public:
     void vSetLockInfo(const GainLimitsEntry* pcEntry) { m_cLimits.vBind(pcEntry); }
     uint32_t ulGetBlockFormat() const { return m_ulBlockFormat; }
 
-    // The lock byte a locked preset sets; settings images test it and clear it with every other lock.
-    uint8_t ucGetLockByte() const { return m_ucLockByte; }
-    void vClearLockByte() { m_ucLockByte = 0; }
-    void vSetLockByte(uint8_t ucLockByte) { m_ucLockByte = ucLockByte; }
-
     CControlMessage cGetParameter(const CControlMessage& cQuery) const override;
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
-    void vSetDefaults() override;
+    // The block format stays.
+    void vSetDefaults() override { *this = CGainObj(m_ulBlockFormat); }
     bool bIsValid() const override;
     void vHoldToRanges() override;
-    std::unique_ptr<CProcObj> pcClone() const override { return std::make_unique<CGainObj>(*this); }
 
     // Archive form, version 1: i32 level, i32 second level, i32 third level, byte flags, byte lock byte.
     void vSerialise(CXPArchive& cArchive);
 
 protected:
-    std::unique_ptr<CCommsMessage> pcApplyChange(const CControlMessage& cChange, bool bSend) override;
+    bool bStoreOwn(const CControlMessage& cChange) override;
+    std::unique_ptr<CCommsMessage> pcMakeEditRecord(const CControlMessage& cChange) const override;
     LockState cGetLockState(const CControlMessage& cQuery) const override;
 
 private:
-    uint32_t ulBlockBytes() const;
+    Parameters<CGainObj> cParameters() const override;
 
     int32_t m_lLevel = 0;
     int32_t m_lLevel2 = 0;
     int32_t m_lLevel3 = 0;
     uint8_t m_ucFlags = 0;
-    uint8_t m_ucLockByte = 0;
     uint32_t m_ulBlockFormat;
     CLimitsLink<GainLimitsEntry> m_cLimits;
 };

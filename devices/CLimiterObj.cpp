@@ -2,7 +2,6 @@
 
 #include "core/CXPArchive.h"
 #include "devices/BlockCodes.h"
-#include "devices/LimiterRanges.h"
 
 #include <algorithm>
 #include <array>
@@ -35,8 +34,6 @@ constexpr uint32_t ATTACK_ABOVE_STEPS = 300;
 
 // Lock byte bits of parameters 0 threshold to 5 auto (bit 7 locks them all).
 constexpr std::array<uint8_t, 6> LIMITER_LOCK_BYTE_MASKS = {0x81, 0x82, 0x84, 0x88, 0x90, 0xA0};
-
-constexpr uint32_t LIMITER_ARCHIVE_FIELD_BYTES = 25;
 } // namespace
 
 uint32_t CLimiterObj::ulAttackForFrequency(uint32_t ulFrequency)
@@ -47,53 +44,34 @@ uint32_t CLimiterObj::ulAttackForFrequency(uint32_t ulFrequency)
     return ATTACK_ABOVE_STEPS;
 }
 
-void CLimiterObj::vApplyLevelOffset(int32_t lOffset)
+CLimiterObj::Thresholds CLimiterObj::cThresholds() const
 {
-    m_lLevelOffset = lOffset;
-    m_lThreshold = lAddWrapping(m_lThreshold, lOffset);
+    static constexpr int32_t CLimiterObj::*THRESHOLDS[] = {&CLimiterObj::m_lThreshold};
+    return THRESHOLDS;
 }
 
-CControlMessage CLimiterObj::cGetParameter(const CControlMessage& cQuery) const
+CProcObj::Parameters<CLimiterObj> CLimiterObj::cParameters() const
 {
-    switch (cQuery.m_lParameter)
-    {
-    case LIMITER_THRESHOLD:
-        return cMakeAnswer(cQuery, VALUE_GAIN, m_lThreshold);
-    case LIMITER_ATTACK:
-        return cMakeAnswer(cQuery, VALUE_TIME, static_cast<int32_t>(m_ulAttack));
-    case LIMITER_RELEASE:
-        return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulRelease));
-    case LIMITER_CLIP_THRESHOLD:
-        return cMakeAnswer(cQuery, VALUE_GAIN, m_lClipThreshold);
-    case LIMITER_CLIP_RELEASE:
-        return cMakeAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulClipRelease));
-    case BlockCodes::LIMITER_AUTO:
-        return cMakeAnswer(cQuery, VALUE_FLAG, m_ulAuto != 0 ? 1 : 0);
-    default:
-        return {};
-    }
+    static constexpr Parameter<CLimiterObj> ROWS[] = {
+        {LIMITER_THRESHOLD, VALUE_GAIN, &CLimiterObj::m_lThreshold},
+        {LIMITER_ATTACK, VALUE_TIME, &CLimiterObj::m_ulAttack, ERange::CHECKED, LimiterRanges::ATTACK_MIN,
+         LimiterRanges::ATTACK_MAX},
+        {LIMITER_RELEASE, VALUE_MULTIPLE, &CLimiterObj::m_ulRelease, ERange::CHECKED, LimiterRanges::RELEASE_MIN,
+         LimiterRanges::RELEASE_MAX},
+        {LIMITER_CLIP_THRESHOLD, VALUE_GAIN, &CLimiterObj::m_lClipThreshold, ERange::CHECKED,
+         LimiterRanges::CLIP_THRESHOLD_MIN, LimiterRanges::CLIP_THRESHOLD_MAX},
+        {LIMITER_CLIP_RELEASE, VALUE_MULTIPLE, &CLimiterObj::m_ulClipRelease, ERange::CHECKED,
+         LimiterRanges::RELEASE_MIN, LimiterRanges::RELEASE_MAX},
+        {BlockCodes::LIMITER_AUTO, VALUE_FLAG, &CLimiterObj::m_ulAuto},
+        {LIMITER_LOCK_BYTE, 0, &CLimiterObj::m_ucLockByte},
+    };
+    return ROWS;
 }
 
-std::unique_ptr<CCommsMessage> CLimiterObj::pcApplyChange(const CControlMessage& cChange, bool bSend)
+bool CLimiterObj::bStoreOwn(const CControlMessage& cChange)
 {
-    bool bTimesChanged = false;
     switch (cChange.m_lParameter)
     {
-    case LIMITER_THRESHOLD:
-        m_lThreshold = cChange.m_lValue2;
-        break;
-    case LIMITER_ATTACK:
-        m_ulAttack = ulValue(cChange);
-        break;
-    case LIMITER_RELEASE:
-        m_ulRelease = ulValue(cChange);
-        break;
-    case LIMITER_CLIP_THRESHOLD:
-        m_lClipThreshold = cChange.m_lValue2;
-        break;
-    case LIMITER_CLIP_RELEASE:
-        m_ulClipRelease = ulValue(cChange);
-        break;
     case BlockCodes::LIMITER_AUTO:
         m_ulAuto = ulValue(cChange);
         if (m_ulAuto == 1)
@@ -102,54 +80,39 @@ std::unique_ptr<CCommsMessage> CLimiterObj::pcApplyChange(const CControlMessage&
             m_lClipThreshold = LimiterRanges::DEFAULT_CLIP_THRESHOLD;
             m_ulClipRelease = LimiterRanges::DEFAULT_CLIP_RELEASE;
         }
-        bTimesChanged = true;
         break;
     case BlockCodes::LIMITER_TIME_FROM_FREQUENCY:
         m_ulAttack = ulAttackForFrequency(ulValue(cChange));
-        bTimesChanged = true;
-        break;
-    case LIMITER_LOCK_BYTE:
-        m_ucLockByte = ucValue(cChange);
         break;
     default:
-        break;
+        return false;
     }
-    if (bTimesChanged)
-        for (int32_t lParameter : {LIMITER_ATTACK, LIMITER_RELEASE, LIMITER_CLIP_THRESHOLD, LIMITER_CLIP_RELEASE})
-            vRefreshPanels(cChange, lParameter);
-    if (!bSend)
-        return nullptr;
+    for (int32_t lParameter : {LIMITER_ATTACK, LIMITER_RELEASE, LIMITER_CLIP_THRESHOLD, LIMITER_CLIP_RELEASE})
+        vRefreshPanels(cChange, lParameter);
+    return true;
+}
+
+std::unique_ptr<CCommsMessage> CLimiterObj::pcMakeEditRecord(const CControlMessage& cChange) const
+{
     return pcMakeRecord(cChange, BLOCK_RECORD_ID,
-                        vecPack(lSubtractWrapping(m_lThreshold, m_lLevelOffset), m_ulAttack, m_ulRelease,
-                                m_lClipThreshold, m_ulClipRelease, m_ulAuto, m_ucLockByte));
+                        vecPack(lToUnit(m_lThreshold), m_ulAttack, m_ulRelease, m_lClipThreshold, m_ulClipRelease,
+                                m_ulAuto, m_ucLockByte));
 }
 
 uint32_t CLimiterObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)
 {
-    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
-        return 0;
     int32_t lDeviceThreshold = 0;
-    vGet(pchBlock, lDeviceThreshold, m_ulAttack, m_ulRelease, m_lClipThreshold, m_ulClipRelease, m_ulAuto,
-         m_ucLockByte);
-    m_lThreshold = lAddWrapping(lDeviceThreshold, m_lLevelOffset);
-    return BLOCK_BYTES;
+    const uint32_t ulBytes = ulReadSlot(pchBlock, ulLength, BLOCK_BYTES, lDeviceThreshold, m_ulAttack, m_ulRelease,
+                                        m_lClipThreshold, m_ulClipRelease, m_ulAuto, m_ucLockByte);
+    if (ulBytes != 0)
+        m_lThreshold = lFromUnit(lDeviceThreshold);
+    return ulBytes;
 }
 
 uint32_t CLimiterObj::ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const
 {
-    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
-        return 0;
-    vPut(pchBlock, lSubtractWrapping(m_lThreshold, m_lLevelOffset), m_ulAttack, m_ulRelease, m_lClipThreshold,
-         m_ulClipRelease, m_ulAuto, m_ucLockByte);
-    return BLOCK_BYTES;
-}
-
-// The defaults are the member initialisers; the level offset stays.
-void CLimiterObj::vSetDefaults()
-{
-    const int32_t lLevelOffset = m_lLevelOffset;
-    *this = CLimiterObj();
-    m_lLevelOffset = lLevelOffset;
+    return ulWriteSlot(pchBlock, ulLength, BLOCK_BYTES, lToUnit(m_lThreshold), m_ulAttack, m_ulRelease, m_lClipThreshold,
+                       m_ulClipRelease, m_ulAuto, m_ucLockByte);
 }
 
 // Attack, release and the clip stage are also disabled while auto mode sets them.
@@ -163,40 +126,14 @@ CProcObj::LockState CLimiterObj::cGetLockState(const CControlMessage& cQuery) co
     return {.bEnabled = !bLocked && !bSetByAuto, .bLocked = bLocked, .bReadOnly = bLocked};
 }
 
-bool CLimiterObj::bIsValid() const
-{
-    return bWithin(m_lThreshold, LimiterRanges::THRESHOLD_MIN, m_lLevelOffset) &&
-           bWithin(m_ulAttack, LimiterRanges::ATTACK_MIN, LimiterRanges::ATTACK_MAX) &&
-           bWithin(m_ulRelease, LimiterRanges::RELEASE_MIN, LimiterRanges::RELEASE_MAX) &&
-           bWithin(m_lClipThreshold, LimiterRanges::CLIP_THRESHOLD_MIN, LimiterRanges::CLIP_THRESHOLD_MAX) &&
-           bWithin(m_ulClipRelease, LimiterRanges::RELEASE_MIN, LimiterRanges::RELEASE_MAX);
-}
-
-void CLimiterObj::vHoldToRanges()
-{
-    m_lThreshold = tHold(m_lThreshold, LimiterRanges::THRESHOLD_MIN, m_lLevelOffset);
-    m_ulAttack = tHold(m_ulAttack, LimiterRanges::ATTACK_MIN, LimiterRanges::ATTACK_MAX);
-    m_ulRelease = tHold(m_ulRelease, LimiterRanges::RELEASE_MIN, LimiterRanges::RELEASE_MAX);
-    m_lClipThreshold = tHold(m_lClipThreshold, LimiterRanges::CLIP_THRESHOLD_MIN, LimiterRanges::CLIP_THRESHOLD_MAX);
-    m_ulClipRelease = tHold(m_ulClipRelease, LimiterRanges::RELEASE_MIN, LimiterRanges::RELEASE_MAX);
-}
-
 void CLimiterObj::vSerialise(CXPArchive& cArchive)
 {
-    if (bBeginArchiveRecord(cArchive, LIMITER_ARCHIVE_FIELD_BYTES))
-    {
-        cArchive.bSerialise(m_lThreshold);
-        cArchive.bSerialise(m_ulAttack);
-        cArchive.bSerialise(m_ulRelease);
-        cArchive.bSerialise(m_lClipThreshold);
-        cArchive.bSerialise(m_ulClipRelease);
-        cArchive.bSerialise(m_ulAuto);
-        cArchive.bSerialise(m_ucLockByte);
-    }
+    bSerialiseRecord(cArchive, m_lThreshold, m_ulAttack, m_ulRelease, m_lClipThreshold, m_ulClipRelease, m_ulAuto,
+                     m_ucLockByte);
     if (!cArchive.bIsLoading())
         return;
     LimiterRanges::vRestoreStrayClipThreshold(m_lClipThreshold);
     LimiterRanges::vRestoreStrayClipRelease(m_ulClipRelease);
     LimiterRanges::vRestoreStrayRelease(m_ulRelease);
-    m_lThreshold = lHoldThreshold(m_lThreshold, m_lLevelOffset);
+    vHoldLoadedThresholds();
 }

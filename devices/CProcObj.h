@@ -1,16 +1,19 @@
 #pragma once
 
 #include "core/CControlMessage.h"
+#include "core/CXPArchive.h"
 #include "devices/CCommsMessage.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <span>
 #include <type_traits>
+#include <variant>
 #include <vector>
-
-class CXPArchive;
 
 // A block's pointer to its entry in the device's module limits. The entry belongs to the device; a copied
 // block never takes over the source's entry: a copy starts unbound and an assignment keeps its own.
@@ -23,6 +26,14 @@ public:
 
     void vBind(const T* pcEntry) { m_pcEntry = pcEntry; }
     const T* pcGet() const { return m_pcEntry; }
+    // A value held to the entry's pair {pMin, pMax}; as it is while no entry is bound. A reversed pair from a
+    // corrupt entry does not assert: the lower bound wins.
+    template <typename V> V tHold(V tValue, V T::*pMin, V T::*pMax) const
+    {
+        if (m_pcEntry == nullptr)
+            return tValue;
+        return std::max(std::min(tValue, m_pcEntry->*pMax), m_pcEntry->*pMin);
+    }
 
 private:
     const T* m_pcEntry = nullptr;
@@ -108,6 +119,126 @@ protected:
     // it and answers true only for version 1 with ulFieldBytes still to read. A record cut short fails the
     // archive so that nothing behind it is read out of step.
     static bool bBeginArchiveRecord(CXPArchive& cArchive, uint32_t ulFieldBytes);
+    // The whole record: the version word, then the fields in order; false when nothing was read.
+    template <typename... T> static bool bSerialiseRecord(CXPArchive& cArchive, T&... tFields)
+    {
+        if (!bBeginArchiveRecord(cArchive, (sizeof(T) + ... + 0)))
+            return false;
+        (cArchive.bSerialise(tFields), ...);
+        return true;
+    }
+
+    // The block's slot of a settings section, its fields laid end to end from its first byte: the slot's bytes, or
+    // 0 with nothing read or written when ulLength is shorter.
+    template <typename... T>
+    static uint32_t ulReadSlot(const uint8_t* pchBlock, uint32_t ulLength, uint32_t ulSlotBytes, T&... tFields)
+    {
+        if (pchBlock == nullptr || ulLength < ulSlotBytes)
+            return 0;
+        vGet(pchBlock, tFields...);
+        return ulSlotBytes;
+    }
+    template <typename... T>
+    static uint32_t ulWriteSlot(uint8_t* pchBlock, uint32_t ulLength, uint32_t ulSlotBytes, const T&... tFields)
+    {
+        if (pchBlock == nullptr || ulLength < ulSlotBytes)
+            return 0;
+        vPut(pchBlock, tFields...);
+        return ulSlotBytes;
+    }
+
+    // How a row of a block's parameter table is ranged: not at all; checked by bIsValid and held by
+    // vHoldToRanges; or also held at every edit.
+    enum class ERange : uint8_t
+    {
+        NONE,
+        CHECKED,
+        HELD_AT_EDIT,
+    };
+    // One plain parameter of a block: its code, the kind a query answers with (0: not readable), the member
+    // that holds it and its legal range. A gain's edit comes in value 2, every other kind's in value 1; a flag
+    // answers 0 or 1.
+    template <typename TBlock> struct Parameter
+    {
+        int32_t lCode;
+        int32_t lKind;
+        std::variant<int32_t TBlock::*, uint32_t TBlock::*, uint8_t TBlock::*> pField;
+        ERange eRange = ERange::NONE;
+        int64_t llMin = 0;
+        int64_t llMax = 0;
+    };
+    template <typename TBlock> using Parameters = std::span<const Parameter<TBlock>>;
+
+    // The table's answer to a query: the empty answer where no readable row has its code.
+    template <typename TBlock>
+    static CControlMessage cAnswerFrom(Parameters<TBlock> cTable, const TBlock& cBlock, const CControlMessage& cQuery)
+    {
+        for (const Parameter<TBlock>& cRow : cTable)
+        {
+            if (cRow.lCode != cQuery.m_lParameter || cRow.lKind == 0)
+                continue;
+            const int64_t llValue =
+                std::visit([&cBlock](auto pField) { return static_cast<int64_t>(cBlock.*pField); }, cRow.pField);
+            return cMakeAnswer(cQuery, cRow.lKind,
+                               cRow.lKind == VALUE_FLAG ? (llValue != 0 ? 1 : 0) : static_cast<int32_t>(llValue));
+        }
+        return {};
+    }
+    // Stores an edit in the row with its code, held to the row's range where the row says so; false without one.
+    template <typename TBlock>
+    static bool bStoreIn(Parameters<TBlock> cTable, TBlock& cBlock, const CControlMessage& cChange)
+    {
+        for (const Parameter<TBlock>& cRow : cTable)
+        {
+            if (cRow.lCode != cChange.m_lParameter)
+                continue;
+            const int32_t lWord = cRow.lKind == VALUE_GAIN ? cChange.m_lValue2 : cChange.m_lValue;
+            std::visit(
+                [&cBlock, &cRow, lWord](auto pField)
+                {
+                    using T = std::remove_reference_t<decltype(cBlock.*pField)>;
+                    const auto tValue = static_cast<T>(lWord);
+                    cBlock.*pField = cRow.eRange == ERange::HELD_AT_EDIT
+                                         ? tHold(tValue, static_cast<T>(cRow.llMin), static_cast<T>(cRow.llMax))
+                                         : tValue;
+                },
+                cRow.pField);
+            return true;
+        }
+        return false;
+    }
+    // Every ranged row lies in its range.
+    template <typename TBlock> static bool bRowsWithinRanges(Parameters<TBlock> cTable, const TBlock& cBlock)
+    {
+        for (const Parameter<TBlock>& cRow : cTable)
+        {
+            const bool bWithinRow =
+                cRow.eRange == ERange::NONE ||
+                std::visit(
+                    [&cBlock, &cRow](auto pField)
+                    {
+                        using T = std::remove_cvref_t<decltype(cBlock.*pField)>;
+                        return bWithin(cBlock.*pField, static_cast<T>(cRow.llMin), static_cast<T>(cRow.llMax));
+                    },
+                    cRow.pField);
+            if (!bWithinRow)
+                return false;
+        }
+        return true;
+    }
+    // Brings every ranged row into its range.
+    template <typename TBlock> static void vHoldRowsToRanges(Parameters<TBlock> cTable, TBlock& cBlock)
+    {
+        for (const Parameter<TBlock>& cRow : cTable)
+            if (cRow.eRange != ERange::NONE)
+                std::visit(
+                    [&cBlock, &cRow](auto pField)
+                    {
+                        using T = std::remove_reference_t<decltype(cBlock.*pField)>;
+                        cBlock.*pField = tHold(cBlock.*pField, static_cast<T>(cRow.llMin), static_cast<T>(cRow.llMax));
+                    },
+                    cRow.pField);
+    }
 
     static uint32_t ulValue(const CControlMessage& cChange) { return static_cast<uint32_t>(cChange.m_lValue); }
     static uint8_t ucValue(const CControlMessage& cChange) { return static_cast<uint8_t>(cChange.m_lValue); }
@@ -163,4 +294,109 @@ protected:
         static_assert((std::is_trivially_copyable_v<T> && ...));
         ((std::memcpy(&tValues, pchIn, sizeof(T)), pchIn += sizeof(T)), ...);
     }
+};
+
+// The lock byte a locked preset sets on a block; settings images test it and clear it with every other lock.
+class CLockByte
+{
+public:
+    uint8_t ucGetLockByte() const { return m_ucLockByte; }
+    void vClearLockByte() { m_ucLockByte = 0; }
+    void vSetLockByte(uint8_t ucLockByte) { m_ucLockByte = ucLockByte; }
+
+protected:
+    uint8_t m_ucLockByte = 0;
+};
+
+// A block whose plain parameters stand in one table (cParameters): queries, range checks and holds, copies and
+// resets go through it. An edit goes to its row unless the block stores it itself (bStoreOwn); the block builds
+// the record that carries it to the unit (pcMakeEditRecord). A block overrides what its table cannot say.
+template <typename TBlock> class CTableProcObj : public CProcObj
+{
+public:
+    CControlMessage cGetParameter(const CControlMessage& cQuery) const override
+    {
+        return cAnswerFrom(cParameters(), cSelf(), cQuery);
+    }
+    bool bIsValid() const override { return bRowsWithinRanges(cParameters(), cSelf()); }
+    void vHoldToRanges() override { vHoldRowsToRanges(cParameters(), cSelf()); }
+    // The defaults are the member initialisers; a limits entry stays.
+    void vSetDefaults() override { cSelf() = TBlock(); }
+    std::unique_ptr<CProcObj> pcClone() const override { return std::make_unique<TBlock>(cSelf()); }
+
+protected:
+    virtual Parameters<TBlock> cParameters() const = 0;
+    // An edit the table does not store as it stands: true once the block has stored it.
+    virtual bool bStoreOwn(const CControlMessage&) { return false; }
+    // The record that carries the block to the unit after an edit; null where none goes.
+    virtual std::unique_ptr<CCommsMessage> pcMakeEditRecord(const CControlMessage& cChange) const = 0;
+
+    std::unique_ptr<CCommsMessage> pcApplyChange(const CControlMessage& cChange, bool bSend) override
+    {
+        if (!bStoreOwn(cChange))
+            bStoreIn(cParameters(), cSelf(), cChange);
+        return bSend ? pcMakeEditRecord(cChange) : nullptr;
+    }
+
+    TBlock& cSelf() { return static_cast<TBlock&>(*this); }
+    const TBlock& cSelf() const { return static_cast<const TBlock&>(*this); }
+};
+
+// A table block whose thresholds are held with the device's level offset added; the unit gets them without.
+// They lie between a floor, by default the 52 dB below the offset, and the offset; an archive loads them held
+// to the 52 dB below it.
+template <typename TBlock> class COffsetProcObj : public CTableProcObj<TBlock>
+{
+    using Base = CTableProcObj<TBlock>;
+
+public:
+    using Thresholds = std::span<int32_t TBlock::* const>;
+
+    // Stores the offset in place of the old one and adds it to the thresholds.
+    void vApplyLevelOffset(int32_t lOffset)
+    {
+        m_lLevelOffset = lOffset;
+        for (int32_t TBlock::*pThreshold : cThresholds())
+            this->cSelf().*pThreshold = CProcObj::lAddWrapping(this->cSelf().*pThreshold, lOffset);
+    }
+    // The level offset stays.
+    void vSetDefaults() override
+    {
+        const int32_t lLevelOffset = m_lLevelOffset;
+        Base::vSetDefaults();
+        m_lLevelOffset = lLevelOffset;
+    }
+    bool bIsValid() const override
+    {
+        for (int32_t TBlock::*pThreshold : cThresholds())
+            if (!CProcObj::bWithin<int64_t>(this->cSelf().*pThreshold, llFloor(), m_lLevelOffset))
+                return false;
+        return Base::bIsValid();
+    }
+    void vHoldToRanges() override
+    {
+        for (int32_t TBlock::*pThreshold : cThresholds())
+            this->cSelf().*pThreshold =
+                static_cast<int32_t>(CProcObj::tHold<int64_t>(this->cSelf().*pThreshold, llFloor(), m_lLevelOffset));
+        Base::vHoldToRanges();
+    }
+
+protected:
+    virtual Thresholds cThresholds() const = 0;
+    // The lowest threshold the block takes.
+    virtual int64_t llThresholdFloor() const { return int64_t{m_lLevelOffset} - CProcObj::THRESHOLD_SPAN; }
+
+    // A threshold as the unit gets it, and a word from the unit as the block holds it.
+    int32_t lToUnit(int32_t lThreshold) const { return CProcObj::lSubtractWrapping(lThreshold, m_lLevelOffset); }
+    int32_t lFromUnit(int32_t lDeviceThreshold) const { return CProcObj::lAddWrapping(lDeviceThreshold, m_lLevelOffset); }
+    void vHoldLoadedThresholds()
+    {
+        for (int32_t TBlock::*pThreshold : cThresholds())
+            this->cSelf().*pThreshold = CProcObj::lHoldThreshold(this->cSelf().*pThreshold, m_lLevelOffset);
+    }
+
+    int32_t m_lLevelOffset = 0;
+
+private:
+    int64_t llFloor() const { return std::max<int64_t>(llThresholdFloor(), INT32_MIN); }
 };

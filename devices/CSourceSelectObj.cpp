@@ -6,57 +6,41 @@
 namespace
 {
 constexpr uint8_t MODE_OFF = 0;
-constexpr uint32_t SOURCE_SELECT_ARCHIVE_FIELD_BYTES = 5;
 } // namespace
 
-CControlMessage CSourceSelectObj::cGetParameter(const CControlMessage& cQuery) const
+CProcObj::Parameters<CSourceSelectObj> CSourceSelectObj::cParameters() const
 {
-    switch (cQuery.m_lParameter)
-    {
-    case BlockCodes::SOURCE_SELECT_SOURCE:
-        return cMakeAnswer(cQuery, VALUE_MULTIPLE, m_lSource);
-    case BlockCodes::SOURCE_SELECT_MODE:
-        return cMakeAnswer(cQuery, VALUE_MULTIPLE, m_ucMode);
-    default:
-        return {};
-    }
+    static constexpr Parameter<CSourceSelectObj> ROWS[] = {
+        {BlockCodes::SOURCE_SELECT_SOURCE, VALUE_MULTIPLE, &CSourceSelectObj::m_lSource},
+        {BlockCodes::SOURCE_SELECT_MODE, VALUE_MULTIPLE, &CSourceSelectObj::m_ucMode},
+    };
+    return ROWS;
 }
 
-std::unique_ptr<CCommsMessage> CSourceSelectObj::pcApplyChange(const CControlMessage& cChange, bool bSend)
+// Turning the mode off also clears the source.
+bool CSourceSelectObj::bStoreOwn(const CControlMessage& cChange)
 {
-    if (cChange.m_lParameter == BlockCodes::SOURCE_SELECT_SOURCE)
-        m_lSource = cChange.m_lValue;
-    else if (cChange.m_lParameter == BlockCodes::SOURCE_SELECT_MODE)
-    {
-        m_ucMode = ucValue(cChange);
-        if (m_ucMode == MODE_OFF)
-            m_lSource = 0;
-    }
-    if (!bSend)
-        return nullptr;
+    if (cChange.m_lParameter != BlockCodes::SOURCE_SELECT_MODE)
+        return false;
+    m_ucMode = ucValue(cChange);
+    if (m_ucMode == MODE_OFF)
+        m_lSource = 0;
+    return true;
+}
+
+std::unique_ptr<CCommsMessage> CSourceSelectObj::pcMakeEditRecord(const CControlMessage& cChange) const
+{
     return pcMakeRecord(cChange, BLOCK_RECORD_ID, vecPack(ulIndex(cChange), m_lSource, m_ucMode));
 }
 
 uint32_t CSourceSelectObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)
 {
-    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
-        return 0;
-    vGet(pchBlock, m_lSource, m_ucMode);
-    return BLOCK_BYTES;
+    return ulReadSlot(pchBlock, ulLength, BLOCK_BYTES, m_lSource, m_ucMode);
 }
 
 uint32_t CSourceSelectObj::ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const
 {
-    if (pchBlock == nullptr || ulLength < BLOCK_BYTES)
-        return 0;
-    vPut(pchBlock, m_lSource, m_ucMode);
-    return BLOCK_BYTES;
-}
-
-void CSourceSelectObj::vSetDefaults()
-{
-    m_lSource = 0;
-    m_ucMode = 0;
+    return ulWriteSlot(pchBlock, ulLength, BLOCK_BYTES, m_lSource, m_ucMode);
 }
 
 CProcObj::LockState CSourceSelectObj::cGetLockState(const CControlMessage& cQuery) const
@@ -66,8 +50,5 @@ CProcObj::LockState CSourceSelectObj::cGetLockState(const CControlMessage& cQuer
 
 void CSourceSelectObj::vSerialise(CXPArchive& cArchive)
 {
-    if (!bBeginArchiveRecord(cArchive, SOURCE_SELECT_ARCHIVE_FIELD_BYTES))
-        return;
-    cArchive.bSerialise(m_lSource);
-    cArchive.bSerialise(m_ucMode);
+    bSerialiseRecord(cArchive, m_lSource, m_ucMode);
 }

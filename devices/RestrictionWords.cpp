@@ -3,11 +3,11 @@
 #include <array>
 #include <cctype>
 #include <cstring>
+#include <initializer_list>
 
 namespace
 {
-// Bits 16 to 31 of each processor family's word differ; bits 0 to 15 of the Rav, Mok and Pelmo words agree
-// except for the Pelmo local matrix.
+// The Mok and Pelmo words differ from the Rav word at a few bits only; the Tarsk word is its own.
 constexpr std::array<CRestrictionBox, 32> RAV_BOXES{{
     {0, "disableEditInputGainsCheck"},      {1, "disableViewInputGainsCheck"},   {2, "disableEditInputEQCheck"},
     {3, "disableViewInputEQCheck"},         {4, "disableEditInputDEQCheck"},     {5, "disableViewInputDEQCheck"},
@@ -22,38 +22,29 @@ constexpr std::array<CRestrictionBox, 32> RAV_BOXES{{
     {30, "disableEditAESConfigCheck"},      {31, "disableOpenSaveFilesCheck"},
 }};
 
-constexpr std::array<CRestrictionBox, 32> MOK_BOXES{{
-    {0, "disableEditInputGainsCheck"},      {1, "disableViewInputGainsCheck"},   {2, "disableEditInputEQCheck"},
-    {3, "disableViewInputEQCheck"},         {4, "disableEditInputDEQCheck"},     {5, "disableViewInputDEQCheck"},
-    {6, "disableEditInputDelayCheck"},      {7, "disableViewInputDelayCheck"},   {8, "disableEditInputCompCheck"},
-    {9, "disableViewInputCompCheck"},       {10, "disableEditMatrixCheck"},      {11, "disableViewMatrixCheck"},
-    {12, "disableEditOutputGainsCheck"},    {13, "disableViewOutputGainsCheck"}, {14, "disableEditOutputEQCheck"},
-    {15, "disableViewOutputEQCheck"},       {16, "disableEditInputGEQCheck"},    {17, "disableViewInputGEQCheck"},
-    {18, "disableEditOutputDelayCheck"},    {19, "disableViewOutputDelayCheck"}, {20, "disableEditOutputLimitersCheck"},
-    {21, "disableViewOutputLimitersCheck"}, {22, "disableViewInputPhaseCheck"},  {23, "disableViewOutputPhaseCheck"},
-    {24, "disableEditOutputMutesCheck"},    {25, "disableViewOutputMutesCheck"}, {26, "disablePresetStoreCheck"},
-    {27, "disablePresetRecallCheck"},       {28, "disableRoutingWizardCheck"},   {29, "disableEditOutputFIRCheck"},
-    {30, "disableEditAESConfigCheck"},      {31, "disableOpenSaveFilesCheck"},
-}};
+// The Rav word's boxes with the family's own at the bits given.
+constexpr std::array<CRestrictionBox, 32> acRavBoxesExcept(std::initializer_list<CRestrictionBox> cOwnBoxes)
+{
+    std::array<CRestrictionBox, 32> acBoxes = RAV_BOXES;
+    for (const CRestrictionBox& cBox : cOwnBoxes)
+        acBoxes[cBox.ulBit] = cBox;
+    return acBoxes;
+}
 
-constexpr std::array<CRestrictionBox, 32> PELMO_BOXES{{
-    {0, "disableEditInputGainsCheck"},       {1, "disableViewInputGainsCheck"},
-    {2, "disableEditInputEQCheck"},          {3, "disableViewInputEQCheck"},
-    {4, "disableEditInputDEQCheck"},         {5, "disableViewInputDEQCheck"},
-    {6, "disableEditInputDelayCheck"},       {7, "disableViewInputDelayCheck"},
-    {8, "disableEditInputCompCheck"},        {9, "disableViewInputCompCheck"},
-    {10, "disableEditLocalMatrixCheck"},     {11, "disableViewLocalMatrixCheck"},
-    {12, "disableEditOutputGainsCheck"},     {13, "disableViewOutputGainsCheck"},
-    {14, "disableEditOutputEQCheck"},        {15, "disableViewOutputEQCheck"},
-    {16, "disableEditNetworkInMatrixCheck"}, {17, "disableViewNetworkMatrixInCheck"},
-    {18, "disableEditOutputDelayCheck"},     {19, "disableViewOutputDelayCheck"},
-    {20, "disableEditOutputLimitersCheck"},  {21, "disableViewOutputLimitersCheck"},
-    {22, "disableViewInputPhaseCheck"},      {23, "disableViewOutputPhaseCheck"},
-    {24, "disableEditOutputMutesCheck"},     {25, "disableViewOutputMutesCheck"},
-    {26, "disablePresetStoreCheck"},         {27, "disablePresetRecallCheck"},
-    {28, "disableRoutingWizardCheck"},       {29, "disableEditNetworkOutCheck"},
-    {30, "disableViewNetworkOutCheck"},      {31, "disableOpenSaveFilesCheck"},
-}};
+constexpr std::array<CRestrictionBox, 32> MOK_BOXES = acRavBoxesExcept({
+    {16, "disableEditInputGEQCheck"},
+    {17, "disableViewInputGEQCheck"},
+    {29, "disableEditOutputFIRCheck"},
+});
+
+constexpr std::array<CRestrictionBox, 32> PELMO_BOXES = acRavBoxesExcept({
+    {10, "disableEditLocalMatrixCheck"},
+    {11, "disableViewLocalMatrixCheck"},
+    {16, "disableEditNetworkInMatrixCheck"},
+    {17, "disableViewNetworkMatrixInCheck"},
+    {29, "disableEditNetworkOutCheck"},
+    {30, "disableViewNetworkOutCheck"},
+});
 
 constexpr std::array<CRestrictionBox, 17> TARSK_BOXES{{
     {0, "disableEditOutputGainsCheck"},

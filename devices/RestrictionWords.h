@@ -3,6 +3,7 @@
 #include "platform/CPlatformServices.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -26,3 +27,12 @@ uint32_t ulHiddenRestrictionBits(const CLockingOptionsRequest& cRequest);
 
 // The word OK hands back: the ticked shown boxes, hidden boxes as given, and bits without a box cleared.
 uint32_t ulBuildRestrictionWord(const CLockingOptionsRequest& cRequest, uint32_t ulTickedShownBoxes);
+
+// Whether the device's lock withdraws none of the bits.
+template <class TDevice> bool bNoneRestricted(const TDevice& cDevice, std::initializer_list<int32_t> cBits)
+{
+    for (const int32_t lBit : cBits)
+        if (cDevice.bIsRestricted(lBit))
+            return false;
+    return true;
+}

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "devices/CDEQObj.h"
 #include "devices/CDeviceMutex.h"
+#include "devices/CFilterObj.h"
+#include "devices/LinkCopyCategories.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <tuple>
 #include <type_traits>
 
 // What a device or channel link copies from another device of the same family: its settings image, its memory
@@ -44,4 +48,95 @@ void vTakeAllBut(Record& cTo, const Record& cFrom, Fields Record::*... pKept)
     const Record cOwn = cTo;
     cTo = cFrom;
     (std::memcpy(&(cTo.*pKept), &(cOwn.*pKept), sizeof(cTo.*pKept)), ...);
+}
+
+// What a copy from an image with fewer bands puts in the bands it lacks; a copy within a family never asks.
+struct CNoBandDefaults
+{
+    void operator()(CFilterObj&, uint32_t, bool) const {}
+    void operator()(CDEQObj&, uint32_t) const {}
+};
+
+// Band defaults made of two callables: (CFilterObj&, uint32_t ulBand, bool bInput) and (CDEQObj&, uint32_t ulBand).
+template <typename... F> struct CBandDefaults : F...
+{
+    using F::operator()...;
+};
+template <typename... F> CBandDefaults(F...) -> CBandDefaults<F...>;
+
+// Band by band as far as the source has them; the rest take the defaults (fnDefault(band, index, args...)).
+template <typename Band, std::size_t To, std::size_t From, typename FDefault, typename... Args>
+void vCopyBands(std::array<Band, To>& acTo, const std::array<Band, From>& acFrom, const FDefault& fnDefault,
+                Args... args)
+{
+    for (std::size_t ulBand = 0; ulBand < To; ++ulBand)
+        if (ulBand < From)
+            acTo[ulBand] = acFrom[ulBand];
+        else
+            fnDefault(acTo[ulBand], static_cast<uint32_t>(ulBand), args...);
+}
+
+// One input's blocks of the categories given (LinkCopyCategories), from an image of the same family or of one
+// whose blocks fit: the graphic EQ only between images that both have one.
+template <typename ToImage, typename FromImage, typename FDefaults = CNoBandDefaults>
+void vCopyInputBlocks(ToImage& cTo, uint32_t ulTo, const FromImage& cFrom, uint32_t ulFrom, uint32_t ulCategories,
+                      FDefaults fnDefaults = {})
+{
+    using namespace LinkCopyCategories;
+    if ((ulCategories & INPUT_GAIN) != 0)
+        cTo.m_acChannelGain[ulTo] = cFrom.m_acChannelGain[ulFrom];
+    if ((ulCategories & INPUT_DELAY) != 0)
+        cTo.m_acDelay[ulTo] = cFrom.m_acDelay[ulFrom];
+    if ((ulCategories & INPUT_COMPRESSOR) != 0)
+        cTo.m_acCompressor[ulTo] = cFrom.m_acCompressor[ulFrom];
+    if constexpr (requires { cTo.m_acGEQ[ulTo] = cFrom.m_acGEQ[ulFrom]; })
+        if ((ulCategories & INPUT_GEQ) != 0)
+            cTo.m_acGEQ[ulTo] = cFrom.m_acGEQ[ulFrom];
+    if ((ulCategories & INPUT_EQ) != 0)
+    {
+        vCopyBands(cTo.m_acInputEQ[ulTo], cFrom.m_acInputEQ[ulFrom], fnDefaults, true);
+        cTo.m_acInputFilter[ulTo] = cFrom.m_acInputFilter[ulFrom];
+    }
+    if ((ulCategories & INPUT_DEQ) != 0)
+        vCopyBands(cTo.m_acDEQ[ulTo], cFrom.m_acDEQ[ulFrom], fnDefaults);
+}
+
+// One output's blocks (outputs by index, 0 for output 1) of the categories given: the crosspoints into it (and
+// the network matrix's, where the images have one), its gains, delay, limiter, EQ with crossover, and its dynamic
+// EQ where the images keep one for outputs.
+template <typename ToImage, typename FromImage, typename FDefaults = CNoBandDefaults>
+void vCopyOutputBlocks(ToImage& cTo, uint32_t ulTo, const FromImage& cFrom, uint32_t ulFrom, uint32_t ulCategories,
+                       FDefaults fnDefaults = {})
+{
+    using namespace LinkCopyCategories;
+    const uint32_t ulToChannel = ToImage::NUM_INPUTS + ulTo;
+    const uint32_t ulFromChannel = FromImage::NUM_INPUTS + ulFrom;
+    if ((ulCategories & OUTPUT_CROSSPOINTS) != 0)
+    {
+        for (uint32_t ulInput = 0; ulInput < ToImage::NUM_INPUTS; ++ulInput)
+            cTo.m_acMatrixGain[ulInput][ulTo] = cFrom.m_acMatrixGain[ulInput][ulFrom];
+        if constexpr (requires { cTo.m_acNetworkMatrixGain = cFrom.m_acNetworkMatrixGain; })
+            for (std::size_t ulInput = 0; ulInput < cTo.m_acNetworkMatrixGain.size(); ++ulInput)
+                cTo.m_acNetworkMatrixGain[ulInput][ulTo] = cFrom.m_acNetworkMatrixGain[ulInput][ulFrom];
+    }
+    if ((ulCategories & OUTPUT_GAIN) != 0)
+    {
+        cTo.m_acChannelGain[ulToChannel] = cFrom.m_acChannelGain[ulFromChannel];
+        if constexpr (requires { cTo.m_acOutputGain2 = cFrom.m_acOutputGain2; })
+            cTo.m_acOutputGain2[ulTo] = cFrom.m_acOutputGain2[ulFrom];
+    }
+    if ((ulCategories & OUTPUT_DELAY) != 0)
+        cTo.m_acDelay[ulToChannel] = cFrom.m_acDelay[ulFromChannel];
+    if ((ulCategories & OUTPUT_LIMITER) != 0)
+        cTo.m_acLimiter[ulTo] = cFrom.m_acLimiter[ulFrom];
+    if ((ulCategories & OUTPUT_EQ) != 0)
+    {
+        vCopyBands(cTo.m_acOutputEQ[ulTo], cFrom.m_acOutputEQ[ulFrom], fnDefaults, false);
+        cTo.m_acHighPass[ulTo] = cFrom.m_acHighPass[ulFrom];
+        cTo.m_acLowPass[ulTo] = cFrom.m_acLowPass[ulFrom];
+    }
+    constexpr std::size_t ulDEQChannels = std::tuple_size_v<decltype(ToImage::m_acDEQ)>;
+    if constexpr (ulDEQChannels > ToImage::NUM_INPUTS)
+        if ((ulCategories & OUTPUT_DEQ) != 0)
+            cTo.m_acDEQ[ulToChannel] = cFrom.m_acDEQ[ulFromChannel];
 }

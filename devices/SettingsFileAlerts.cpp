@@ -1,7 +1,9 @@
 #include "devices/SettingsFileAlerts.h"
 
 #include "core/Base64.h"
+#include "core/CXPArchive.h"
 #include "core/CXPString.h"
+#include "core/UserInterfaceBridge.h"
 #include "platform/CPlatformServices.h"
 
 namespace SettingsFileAlerts
@@ -22,5 +24,13 @@ bool bConfirmLockedPresetPassword(const CXPString& strStored)
         return false;
     }
     return true;
+}
+
+bool bReadLibraryVersion(CXPArchive& cArchive, int32_t& lVersion)
+{
+    if (cArchive.bRead(lVersion))
+        return true;
+    bShowMessageBox(LIBRARY_CORRUPT, 0);
+    return false;
 }
 } // namespace SettingsFileAlerts

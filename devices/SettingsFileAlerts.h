@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+
+class CXPArchive;
 class CXPString;
 
 // What every family's settings-file readers tell the user when they refuse a file, and its savers when a file
@@ -16,4 +19,7 @@ void vAlert(const char* pchText);
 // Asks for the password of a locked preset file and compares it with the file's stored (base64) one; false when
 // the user cancels, or when it differs, which is said.
 bool bConfirmLockedPresetPassword(const CXPString& strStored);
+// The version word a library file opens with; false, after the corrupt-library message box, for a file that ends
+// before it.
+bool bReadLibraryVersion(CXPArchive& cArchive, int32_t& lVersion);
 } // namespace SettingsFileAlerts

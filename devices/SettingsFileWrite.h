@@ -1,8 +1,11 @@
 #pragma once
 
+#include "core/Base64.h"
 #include "core/CXPArchive.h"
+#include "core/CXPString.h"
 #include "devices/CDeviceMutex.h"
 
+#include <cstdint>
 #include <string>
 
 // Writes a settings file of what fnStore puts into a memory archive while the device's mutex is held; the file
@@ -14,5 +17,50 @@ template <typename TStore> bool bWriteSettingsFile(CDeviceMutex& cMutex, const s
         CDeviceLock cLock(cMutex);
         fnStore(cArchive);
     }
+    return cArchive.bWriteToFile(strPath);
+}
+
+// A preset file: the memory information, then the image, as they are while the device's mutex is held.
+template <typename Info, typename Image, typename FInfo>
+bool bWritePresetFile(CDeviceMutex& cMutex, const std::wstring& strPath, Info& cInfo, Image& cImage, FInfo fnInfo)
+{
+    return bWriteSettingsFile(cMutex, strPath,
+                              [&](CXPArchive& cArchive)
+                              {
+                                  fnInfo(cInfo, cArchive);
+                                  cImage.vSerialise(cArchive);
+                              });
+}
+
+// A library file: int32 version, a presence byte for each of the ulPresets presets, then the memory information
+// and image of each of the first ulWritten.
+template <typename Infos, typename Images, typename FInfo>
+bool bWriteLibraryFile(CDeviceMutex& cMutex, const std::wstring& strPath, int32_t lVersion, const uint8_t* pucPresent,
+                       uint32_t ulPresets, uint32_t ulWritten, Infos& acInfos, Images& cImages, FInfo fnInfo)
+{
+    return bWriteSettingsFile(cMutex, strPath,
+                              [&](CXPArchive& cArchive)
+                              {
+                                  cArchive.bWrite(lVersion);
+                                  cArchive.bWriteBytes(pucPresent, ulPresets);
+                                  for (uint32_t ulPreset = 0; ulPreset < ulWritten; ++ulPreset)
+                                  {
+                                      fnInfo(acInfos[ulPreset], cArchive);
+                                      cImages[ulPreset].vSerialise(cArchive);
+                                  }
+                              });
+}
+
+// A locked preset file: int32 version, the password as base64 text, the memory information, the image.
+template <typename Info, typename Image, typename FInfo>
+bool bWriteLockedPresetFile(const std::wstring& strPath, int32_t lVersion, const CXPString& strPassword, Info& cInfo,
+                            Image& cImage, FInfo fnInfo)
+{
+    CXPArchive cArchive;
+    cArchive.bWrite(lVersion);
+    CXPString strStored = strBase64Encode(strPassword);
+    strStored.bSerialise(cArchive);
+    fnInfo(cInfo, cArchive);
+    cImage.vSerialise(cArchive);
     return cArchive.bWriteToFile(strPath);
 }

@@ -1,6 +1,7 @@
 #include "devices/TarskProcObjs.h"
 
 #include "core/CXPArchive.h"
+#include "devices/ProcObjsArchive.h"
 
 #include <algorithm>
 
@@ -11,10 +12,7 @@ constexpr uint32_t TARSK_IMAGE_VERSION = 1;
 
 void TarskProcObjs::vSerialise(CXPArchive& cArchive)
 {
-    uint32_t ulVersion = TARSK_IMAGE_VERSION;
-    if (!cArchive.bSerialise(ulVersion))
-        return;
-    if (cArchive.bIsLoading() && ulVersion != TARSK_IMAGE_VERSION)
+    if (!bSerialisePartVersion(cArchive, TARSK_IMAGE_VERSION))
         return;
     for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
     {

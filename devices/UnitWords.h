@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 // Little-endian words of a unit's datagrams and records; the caller has checked that the bytes are there.
 inline uint32_t ulWord(const uint8_t* pchBytes, uint32_t ulOffset)
@@ -19,6 +20,24 @@ inline int32_t lWord(const uint8_t* pchBytes, uint32_t ulOffset)
     std::memcpy(&lValue, pchBytes + ulOffset, 4);
     return lValue;
 }
+
+// The words a payload for a unit is built of, little-endian.
+namespace UnitWords
+{
+inline void vAppendWord(std::vector<uint8_t>& vecBytes, uint32_t ulWord)
+{
+    for (uint32_t ulByte = 0; ulByte < 4; ++ulByte)
+        vecBytes.push_back(static_cast<uint8_t>(ulWord >> (8 * ulByte)));
+}
+
+// A payload of one word.
+inline std::vector<uint8_t> vecWord(uint32_t ulWord)
+{
+    std::vector<uint8_t> vecBytes;
+    vAppendWord(vecBytes, ulWord);
+    return vecBytes;
+}
+} // namespace UnitWords
 
 // A level the unit gives relative to the top of its range, made absolute. A word far out of range saturates rather
 // than overflowing; the block then takes its nearest limit.

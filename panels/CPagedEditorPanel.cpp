@@ -16,8 +16,9 @@
 #include <algorithm>
 #include <optional>
 
-CPagedEditorPanel::CPagedEditorPanel(CDevice* pcDevice, CCore* pcCore, std::vector<CPageRule> vecPages)
-    : CBaseControlPanel(pcCore), m_pcEditedDevice(pcDevice),
+CPagedEditorPanel::CPagedEditorPanel(CDevice* pcDevice, CCore* pcCore, std::vector<CPageRule> vecPages,
+                                     uint64_t ulPanelID)
+    : CBaseControlPanel(pcCore, ulPanelID), m_pcEditedDevice(pcDevice),
       m_cPanelFont("Oxygen", CXPColour{255, 255, 255, 255}, 8.0f), m_vecPages(std::move(vecPages)),
       m_vecPageControls(m_vecPages.size())
 {

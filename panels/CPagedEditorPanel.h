@@ -41,7 +41,8 @@ public:
         void (TEditor::*pfnShow)(bool);
     };
 
-    CPagedEditorPanel(CDevice* pcDevice, CCore* pcCore, std::vector<CPageRule> vecPages);
+    // ulPanelID: the id the device reserved for its editor before building it.
+    CPagedEditorPanel(CDevice* pcDevice, CCore* pcCore, std::vector<CPageRule> vecPages, uint64_t ulPanelID);
 
     // Builds the page's tab order, makes it current, lays the panel out again where the page asks, hides the other
     // groups and shows the page's own, makes its list current and lets the hosting view rebuild its meter layers.
@@ -49,6 +50,16 @@ public:
     void vSetPage(uint32_t ulPage);
     uint32_t ulGetCurrentPage() const { return m_ulCurrentPage; }
     uint32_t ulGetSelectedChannel() const { return m_ulSelectedChannel; }
+    // The page and selected channel of an editor, or those a new one starts with while none is built: the device's
+    // queries answer for an editor not built yet.
+    static uint32_t ulPageOf(const CPagedEditorPanel* pcPanel, uint32_t ulFirstPage = 0)
+    {
+        return pcPanel ? pcPanel->m_ulCurrentPage : ulFirstPage;
+    }
+    static uint32_t ulSelectedChannelOf(const CPagedEditorPanel* pcPanel)
+    {
+        return pcPanel ? pcPanel->m_ulSelectedChannel : 0;
+    }
     // Null for a page the family lacks.
     const std::vector<CBaseControl*>* pcGetPageControls(uint32_t ulPage) const;
     // The page mask bit of a page number; 0 for a page the family lacks.

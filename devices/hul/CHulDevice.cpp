@@ -1,5 +1,6 @@
 #include "devices/hul/CHulDevice.h"
 
+#include "devices/RackLogos.h"
 #include "devices/hul/HulDeviceDialogs.h"
 
 #include "core/CCore.h"
@@ -52,17 +53,10 @@ const ModelEntry* pcFindModel(uint32_t ulDeviceType)
 
 const char* pchLogoName(const CDevice& cDevice)
 {
-    if (cDevice.bIsQovDevice())
-        return "QovLogoSmall";
-    if (cDevice.bIsBrellinDevice())
-        return "ZovLogoSmall";
-    if (cDevice.bIsOskerDevice())
-        return "OskerLogoSmall";
-    if (cDevice.bIsTandrelDevice())
-        return "TandrelLogoRack";
-    if (cDevice.m_ulDeviceType == 229)
-        return "MappelLogoRack";
-    return "KobLogoRack";
+    using enum ERackBrand;
+    if (const char* pchLogo = pchBrandLogo(cDevice, {QOV, BRELLIN, OSKER, TANDREL}))
+        return pchLogo;
+    return cDevice.m_ulDeviceType == 229 ? "MappelLogoRack" : "KobLogoRack";
 }
 
 // The text into a fixed field, cut to leave room for its terminator; the rest of the field is zero.
@@ -85,20 +79,17 @@ CHulDevice::CHulDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
     if (s_ulLiveDevices++ == 0)
         s_pcWarningIcon = std::make_unique<CXPImage>("WarningIcon");
     vSetDefaultSettings(m_cProcObjs, m_cMemoryInfo, "Current Settings");
-    // Every device preset starts from the same defaults: they are worked out once and copied.
-    m_apcPresetImages[0] = std::make_unique<HulProcObjs>();
-    vSetDefaultSettings(*m_apcPresetImages[0], m_acPresetMemoryInfo[0], "");
+    // Every device preset starts from the same defaults: they are worked out once, and a preset holds an image of
+    // its own only once it is written.
+    auto pcDefaultImage = std::make_unique<HulProcObjs>();
+    vSetDefaultSettings(*pcDefaultImage, m_acPresetMemoryInfo[0], "");
+    m_cPresetImages.vReset(std::move(pcDefaultImage), NUM_DEVICE_PRESETS);
     for (uint32_t ulSlot = 0; ulSlot < NUM_PRESET_SLOTS; ++ulSlot)
     {
         if (ulSlot != 0 && ulSlot < NUM_DEVICE_PRESETS)
-        {
-            m_apcPresetImages[ulSlot] = std::make_unique<HulProcObjs>(*m_apcPresetImages[0]);
             m_acPresetMemoryInfo[ulSlot] = m_acPresetMemoryInfo[0];
-        }
         vCopyField(m_acPresetMemoryInfo[ulSlot].ucName, HulDeviceMemoryInfo::NAME_BYTES, strPresetName(ulSlot));
     }
-    m_pcControlPanel = std::make_unique<CHulControlPanel>(this, pcCore);
-    m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
 }
 
 CHulDevice::~CHulDevice()
@@ -151,6 +142,18 @@ uint32_t CHulDevice::ulSidePosition(uint32_t ulChannel) const
 }
 
 CBaseControlPanel* CHulDevice::pcGetControlPanel()
+{
+    return &cGetPanel();
+}
+
+CHulControlPanel& CHulDevice::cGetPanel()
+{
+    return cBuildPanelOnce<CHulControlPanel>(m_pcControlPanel, this,
+                                             [this](CHulControlPanel& cPanel)
+                                             { cPanel.vSetSampleRate(m_cDeviceInfo.ulSampleRate); });
+}
+
+CBaseControlPanel* CHulDevice::pcGetBuiltPanel()
 {
     return m_pcControlPanel.get();
 }
@@ -311,7 +314,7 @@ void CHulDevice::vSerialise(CXPArchive& cArchive)
                 continue;
             cArchive.bWrite(lSlot);
             vSerialiseHulDeviceMemoryInfo(m_acPresetMemoryInfo[ulSlot], cArchive);
-            m_apcPresetImages[ulSlot]->vSerialise(cArchive);
+            m_cPresetImages[ulSlot].vSerialise(cArchive);
         }
         return;
     }
@@ -333,23 +336,28 @@ void CHulDevice::vSerialise(CXPArchive& cArchive)
                 break;
             const auto ulSlot = static_cast<size_t>(lSlot);
             vSerialiseHulDeviceMemoryInfo(m_acPresetMemoryInfo[ulSlot], cArchive);
-            m_apcPresetImages[ulSlot]->vSerialise(cArchive);
+            m_cPresetImages[ulSlot].vSerialise(cArchive);
             m_abPresetStored[ulSlot] = 1;
         }
     }
-    m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
+    const uint32_t ulRate = m_cDeviceInfo.ulSampleRate;
+    vIfPanelBuilt<CHulControlPanel>([ulRate](CHulControlPanel& cPanel) { cPanel.vSetSampleRate(ulRate); });
 }
 void CHulDevice::vRunOnPanel(std::function<void(CHulControlPanel&)> fnWork)
 {
-    vRunOnMainThread([fnWork = std::move(fnWork)](CDevice& cDevice)
-                     { fnWork(static_cast<CHulDevice&>(cDevice).cGetPanel()); });
+    vRunOnPanelAs(std::move(fnWork));
+}
+
+void CHulDevice::vRunOnBuiltPanel(std::function<void(CHulControlPanel&)> fnWork)
+{
+    vRunOnBuiltPanelAs(std::move(fnWork));
 }
 
 void CHulDevice::vRefreshPanel()
 {
-    vRunOnPanel([](CHulControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+    vRunOnBuiltPanel([](CHulControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
     vRefreshEditorGraphs();
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }
 
 bool CHulDevice::bAreChannelsLinked(uint32_t ulA, uint32_t ulB) const

@@ -2,6 +2,7 @@
 
 #include "devices/CDSPDevice.h"
 #include "devices/HulProcObjs.h"
+#include "devices/PresetImages.h"
 #include "devices/hul/HulDeviceInfo.h"
 #include "devices/hul/HulDeviceMemoryInfo.h"
 #include "drawing/CXPImage.h"
@@ -78,7 +79,6 @@ public:
     // memory information, and each present preset of the first 25 with its slot. Loading accepts only
     // version 1; a slot beyond the 25 ends the presets' reading.
     void vSerialise(CXPArchive& cArchive) override;
-    uint32_t ulGetNumChannels() override { return ulGetNumInputs() + ulGetNumOutputs(); }
     uint32_t ulGetMaxChannels() override { return MAX_CHANNELS; }
     // Both 0 for a type code that names no Hul model.
     uint32_t ulGetNumInputs() override;
@@ -129,8 +129,6 @@ public:
     void vSetParameter(const CControlMessage& cMessage, bool bSend, bool bExempt) override;
     CControlMessage cGetParameter(const CControlMessage& cQuery) override;
     bool bIsParameterEnabled(const CControlMessage& cQuery) override;
-    bool bIsParameterLocked(const CControlMessage& cQuery) override;
-    bool bIsParameterReadOnly(const CControlMessage& cQuery) override;
     // Every queued repeat of the message goes; while settings load, edits overtake the section requests.
     void vAddCommsMessage(std::unique_ptr<CCommsMessage> pcMessage) override
     {
@@ -224,7 +222,8 @@ public:
                                  float fTop, float fBottom);
     // The warning icon all Hul devices share, loaded while any exists; null otherwise.
     static const CXPImage* pcGetWarningIcon();
-    CHulControlPanel& cGetPanel() { return *m_pcControlPanel; }
+    // The editor, built the first time; main thread only.
+    CHulControlPanel& cGetPanel();
 
     // Set while settings arrive from the unit or a recall mutes the outputs: edits leave the preset's mark.
     bool m_bApplyingDeviceSettings = false;
@@ -233,10 +232,8 @@ public:
     std::array<HulDeviceMemoryInfo, NUM_PRESET_SLOTS> m_acPresetMemoryInfo{};
     std::array<uint8_t, NUM_PRESET_SLOTS> m_abPresetStored{};
     // Images of the slots the unit stores.
-    std::array<std::unique_ptr<HulProcObjs>, NUM_DEVICE_PRESETS> m_apcPresetImages;
+    CPresetImages<HulProcObjs, NUM_DEVICE_PRESETS> m_cPresetImages;
     std::array<uint8_t, 44> m_cDeviceStatus{};
-    // The row selected in the panel's preset list, from 0.
-    uint32_t m_ulSelectedPreset = 0;
     HulProcObjs m_cProcObjs;
 
 private:
@@ -254,7 +251,7 @@ private:
     bool bPasteChannel(uint32_t ulTag, uint32_t ulChannel, const CHulClipboard& cClipboard);
     uint32_t ulGetInputCount() const;
     // The block of the current image that a channel binding addresses, or null.
-    CProcObj* pcGetBlock(const CControlBinding& cBinding);
+    CProcObj* pcGetBlock(const CControlBinding& cBinding) override;
     std::unique_ptr<CCommsMessage> pcApplyLinkedEdit(const CControlMessage& cMessage);
     // With automatic limiter time on, the output's limiter derives it from the high-pass frequency (0 while that is
     // bypassed). A bypass edit names the new bypass state; otherwise the filter's own is read.
@@ -269,22 +266,25 @@ private:
     bool bShowSendProgress(uint32_t ulPercent) override;
     void vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo) override;
     void vTakePresetSection(uint32_t ulSlot, uint32_t ulSection, const uint8_t* pchData) override;
-    // The unit's information, meters, firmware answers, status and calibration answers.
+    // The unit's messages, all of them those every family answers alike.
     void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
-    void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    CUnitMessageOptions cGetUnitMessageOptions() override;
+    void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // A wall panel's item naming this unit. The unit takes no wall-panel items itself, so what the item does is
     // sent to it as an edit of the user's would be: a recall, gains and mutes, through the dispatcher.
-    void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // Whether the model has the gain point: a channel (kind 0), or a crosspoint (kind 1) of an output and an input.
     bool bHasPoint(uint32_t ulChannel, uint32_t ulKind, uint32_t ulSource) const;
     // The name of a gain or mute point, or "Invalid Gain" (or Mute) for one the model does not have.
     CXPString strDescribePoint(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind, bool bMute);
-    // Runs the work on the panel: on the main thread at once, from any other thread through the main-thread
-    // queue, in order with the events posted after it and dropped when the device has gone by then.
+    // Runs the work on the editor on the main thread, building it first (see CDSPDevice::vRunOnPanelAs); the
+    // built-only form drops work that only brings an editor in line with the device while none is built.
     void vRunOnPanel(std::function<void(CHulControlPanel&)> fnWork);
+    void vRunOnBuiltPanel(std::function<void(CHulControlPanel&)> fnWork);
+    CBaseControlPanel* pcGetBuiltPanel() override;
     // Shows the panel's page again, its graphs computed afresh, and redraws it.
-    void vRefreshPanel();
+    void vRefreshPanel() override;
     // Redraws the whole panel at once, its graphs computed afresh; main thread.
     void vRedrawPanel();
     void vRunCommand(const CControlMessage& cMessage);
@@ -299,6 +299,7 @@ private:
 
     uint32_t ulGetOutputCount() const;
 
+    // Null until a user first opens the editor.
     std::unique_ptr<CHulControlPanel> m_pcControlPanel;
     // A set whose memory information (bWhole) or name went with a bare acknowledgement, until a read shows the
     // unit holds it.

@@ -7,6 +7,7 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/ValueAnswers.h"
 #include "devices/hul/HulDeviceDialogs.h"
 #include "panels/hul/CHulControlPanel.h"
 #include "platform/CPlatformServices.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -55,25 +57,9 @@ constexpr uint32_t RECALL_OPTIONS = 4;
 constexpr uint32_t STORE_TIMEOUT_MS = 100;
 constexpr uint32_t CHANNEL_NAMES_TIMEOUT_MS = 50;
 
-CControlMessage cAnswer(const CControlBinding& cQuery, int32_t lKind, int32_t lValue)
+CXPString strPresetName(const HulDeviceMemoryInfo& cInfo)
 {
-    CControlMessage cMessage(cQuery);
-    cMessage.m_lValueKind = lKind;
-    cMessage.m_lValue = lValue;
-    return cMessage;
-}
-
-CControlMessage cText(const CControlBinding& cQuery, const std::string& strText)
-{
-    CControlMessage cMessage(cQuery);
-    cMessage.m_lValueKind = VALUE_STRING;
-    cMessage.m_strText = CXPString(strText);
-    return cMessage;
-}
-
-std::string strField(const char* pchField, size_t ulSize)
-{
-    return std::string(pchField, strnlen(pchField, ulSize));
+    return strFromField(cInfo.ucName, HulDeviceMemoryInfo::NAME_BYTES);
 }
 
 void vSetField(char* pchField, size_t ulSize, const std::string& strText, size_t ulCut)
@@ -95,12 +81,12 @@ void CHulDevice::vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uin
 void CHulDevice::vRedrawPanel()
 {
     vRefreshEditorGraphs();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CHulDevice::vRunCommand(const CControlMessage& cMessage)
 {
-    CHulControlPanel& cPanel = *m_pcControlPanel;
+    CHulControlPanel& cPanel = cGetPanel();
     const auto ulSubIndex = static_cast<uint32_t>(cMessage.m_lSubIndex);
     switch (cMessage.m_lParameter)
     {
@@ -250,7 +236,7 @@ void CHulDevice::vStoreSelectedPreset()
     vecPayload.insert(vecPayload.end(), m_cMemoryInfo.ucLinkMasks, m_cMemoryInfo.ucLinkMasks + MAX_CHANNELS);
 
     m_abPresetStored[ulSlot] = 1;
-    *m_apcPresetImages[ulSlot] = m_cProcObjs;
+    m_cPresetImages[ulSlot] = m_cProcObjs;
     char acName[HulDeviceMemoryInfo::NAME_BYTES];
     std::memcpy(acName, cSlotInfo.ucName, sizeof(acName));
     cSlotInfo = m_cMemoryInfo;
@@ -265,7 +251,7 @@ bool CHulDevice::bRecallPreset(uint32_t ulSlot)
         return false;
     vQueueDeviceMessage(RECALL_PRESET, std::vector<uint8_t>{static_cast<uint8_t>(ulSlot), 0, 0, 0},
                         CCommsMessage::DEFAULT_TIMEOUT_MS);
-    const HulProcObjs& cPreset = *m_apcPresetImages[ulSlot];
+    const HulProcObjs& cPreset = std::as_const(m_cPresetImages)[ulSlot];
     const HulDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulSlot];
     const uint32_t ulInputs = ulGetInputCount();
     const uint32_t ulOutputs = ulGetOutputCount();
@@ -371,55 +357,58 @@ void CHulDevice::vToggleSampleRate()
     std::vector<uint8_t> vecPayload(4);
     std::memcpy(vecPayload.data(), &ulRate, 4);
     vQueueDeviceMessage(SET_SAMPLE_RATE, vecPayload, CCommsMessage::DEFAULT_TIMEOUT_MS);
-    m_pcControlPanel->vSetSampleRate(ulRate);
+    vIfPanelBuilt<CHulControlPanel>([ulRate](CHulControlPanel& cPanel) { cPanel.vSetSampleRate(ulRate); });
     vRedrawPanel();
 }
 
 CControlMessage CHulDevice::cGetCommandValue(const CControlMessage& cQuery)
 {
-    const CHulControlPanel& cPanel = *m_pcControlPanel;
+    const CHulControlPanel* pcPanel = m_pcControlPanel.get();
     const auto ulIndex = static_cast<uint32_t>(cQuery.m_lIndex);
     switch (cQuery.m_lParameter)
     {
     case SHOW_MIXER:
     case SHOW_EQ:
     case SHOW_DEQ:
-        return cAnswer(cQuery, VALUE_FLAG, cPanel.ulGetCurrentPage() == static_cast<uint32_t>(cQuery.m_lParameter));
+        return cAnswerValue(cQuery, VALUE_FLAG,
+                            CPagedEditorPanel::ulPageOf(pcPanel, CHulControlPanel::PAGE_MIXER) ==
+                                static_cast<uint32_t>(cQuery.m_lParameter));
     case SELECT_CHANNEL:
-        return cAnswer(cQuery, VALUE_FLAG, cPanel.ulGetSelectedChannel() == static_cast<uint32_t>(cQuery.m_lObject));
+        return cAnswerValue(cQuery, VALUE_FLAG,
+                            CPagedEditorPanel::ulSelectedChannelOf(pcPanel) == static_cast<uint32_t>(cQuery.m_lObject));
     case DEVICE_NAME:
-        return cText(cQuery, m_strName.strGetString());
+        return cAnswerText(cQuery, m_strName);
     case CHANNEL_NAME:
     {
         const auto ulSide = static_cast<uint32_t>(cQuery.m_lObject);
-        return ulSide < MAX_CHANNELS ? cText(cQuery, strField(m_cMemoryInfo.ucChannelNames[ulSide],
-                                                              HulDeviceMemoryInfo::CHANNEL_NAME_BYTES))
+        return ulSide < MAX_CHANNELS ? cAnswerText(cQuery, strFromField(m_cMemoryInfo.ucChannelNames[ulSide],
+                                                                        HulDeviceMemoryInfo::CHANNEL_NAME_BYTES))
                                      : CControlMessage();
     }
     case FIRMWARE:
-        return cAnswer(cQuery, VALUE_FLAG, 0);
+        return cAnswerValue(cQuery, VALUE_FLAG, 0);
     case PRESET_ROW:
         if (cQuery.m_lSubIndex != 0)
-            return cAnswer(cQuery, VALUE_FLAG, ulIndex < NUM_DEVICE_PRESETS && m_abPresetStored[ulIndex] != 0);
+            return cAnswerValue(cQuery, VALUE_FLAG, ulIndex < NUM_DEVICE_PRESETS && m_abPresetStored[ulIndex] != 0);
         if (ulIndex < PANEL_ROWS)
-            return cText(cQuery, m_abPresetStored[ulIndex] != 0
-                                     ? strField(m_acPresetMemoryInfo[ulIndex].ucName, HulDeviceMemoryInfo::NAME_BYTES)
-                                     : "--");
+            return cAnswerText(cQuery, m_abPresetStored[ulIndex] != 0 ? strPresetName(m_acPresetMemoryInfo[ulIndex])
+                                                                      : CXPString("--"));
         if (cQuery.m_lIndex == SELECT_BY_NUMBER)
-            return cAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulSelectedPreset));
-        return cAnswer(cQuery, VALUE_FLAG, 0);
+            return cAnswerValue(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulSelectedPreset));
+        return cAnswerValue(cQuery, VALUE_FLAG, 0);
     case RECALL_OPTION:
-        return cAnswer(cQuery, VALUE_FLAG, bGetPresetRecallFlag(ulIndex, static_cast<uint32_t>(cQuery.m_lSubIndex)));
+        return cAnswerValue(cQuery, VALUE_FLAG,
+                            bGetPresetRecallFlag(ulIndex, static_cast<uint32_t>(cQuery.m_lSubIndex)));
     case CURRENT_PRESET_NAME:
     {
         const uint8_t ucCurrent = m_cDeviceInfo.ucCurrentPreset;
         if (ucCurrent == HulDeviceInfo::NO_CURRENT_PRESET)
-            return cText(cQuery, "");
+            return cAnswerText(cQuery, CXPString());
         const uint32_t ulSlot = ucCurrent & HulDeviceInfo::CURRENT_PRESET_NUMBER;
-        const std::string strName = ulSlot < NUM_PRESET_SLOTS
-                                        ? strField(m_acPresetMemoryInfo[ulSlot].ucName, HulDeviceMemoryInfo::NAME_BYTES)
-                                        : std::string();
-        return cText(cQuery, (ucCurrent & HulDeviceInfo::CURRENT_PRESET_MODIFIED) != 0 ? "*" + strName : strName);
+        return cAnswerText(
+            cQuery,
+            strMarkModified(ulSlot < NUM_PRESET_SLOTS ? strPresetName(m_acPresetMemoryInfo[ulSlot]) : CXPString(),
+                            (ucCurrent & HulDeviceInfo::CURRENT_PRESET_MODIFIED) != 0));
     }
     default:
         return CControlMessage();

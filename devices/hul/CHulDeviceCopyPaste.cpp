@@ -4,6 +4,8 @@
 
 #include "core/CClipboardRecords.h"
 #include "core/CCore.h"
+#include "devices/LinkCopyCategories.h"
+#include "devices/SettingsCopy.h"
 #include "devices/hul/HulDeviceDialogs.h"
 #include "panels/hul/CHulControlPanel.h"
 
@@ -12,23 +14,11 @@
 
 namespace
 {
-// Link option bits: with bit 1 set, a category whose bit is also set is left out.
-constexpr uint32_t LEAVE_OUT = 0x2;
-constexpr uint32_t INPUT_GAINS = 0x4;
-constexpr uint32_t INPUT_COMPRESSORS = 0x8;
-constexpr uint32_t INPUT_EQ = 0x10;
-constexpr uint32_t INPUT_DELAYS = 0x20;
-constexpr uint32_t INPUT_DEQ = 0x40;
-constexpr uint32_t MATRIX = 0x80;
-constexpr uint32_t OUTPUT_GAINS = 0x100;
-constexpr uint32_t OUTPUT_LIMITERS = 0x200;
-constexpr uint32_t OUTPUT_EQ = 0x400;
-constexpr uint32_t OUTPUT_DELAYS = 0x800;
-constexpr uint32_t OUTPUT_DEQ = 0x1000;
-
-bool bTakes(uint32_t ulOptions, uint32_t ulCategory)
+// The categories a link's options let through; the dynamic EQ only with bDynamic.
+uint32_t ulTakenBy(uint32_t ulOptions, bool bDynamic)
 {
-    return (ulOptions & LEAVE_OUT) == 0 || (ulOptions & ulCategory) == 0;
+    const uint32_t ulDynamic = LinkCopyCategories::INPUT_DEQ | LinkCopyCategories::OUTPUT_DEQ;
+    return LinkCopyCategories::ulTaken(ulOptions) & (bDynamic ? ~0u : ~ulDynamic);
 }
 
 // The memory information a pasted or linked device takes: everything but the sample rate and byte 165.
@@ -45,47 +35,32 @@ void vTakeMemoryInfo(HulDeviceMemoryInfo& cTarget, const HulDeviceMemoryInfo& cS
 void CHulDevice::vCopyInput(const HulProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulOptions,
                             bool bDynamic)
 {
-    HulProcObjs& cImage = m_cProcObjs;
-    if (bTakes(ulOptions, INPUT_GAINS))
-        cImage.m_acChannelGain[ulTo] = cSource.m_acChannelGain[ulFrom];
-    if (bTakes(ulOptions, INPUT_DELAYS))
-        cImage.m_acDelay[ulTo] = cSource.m_acDelay[ulFrom];
-    if (bTakes(ulOptions, INPUT_COMPRESSORS))
-        cImage.m_acCompressor[ulTo] = cSource.m_acCompressor[ulFrom];
-    if (bTakes(ulOptions, INPUT_EQ))
-        vCopyInputEQ(cSource, ulFrom, ulTo);
-    if (bDynamic && bTakes(ulOptions, INPUT_DEQ))
-        cImage.m_acDEQ[ulTo] = cSource.m_acDEQ[ulFrom];
+    vCopyInputBlocks(m_cProcObjs, ulTo, cSource, ulFrom, ulTakenBy(ulOptions, bDynamic));
 }
 
 void CHulDevice::vCopyInputEQ(const HulProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo)
 {
-    m_cProcObjs.m_acInputEQ[ulTo] = cSource.m_acInputEQ[ulFrom];
-    m_cProcObjs.m_acInputFilter[ulTo] = cSource.m_acInputFilter[ulFrom];
+    vCopyInputBlocks(m_cProcObjs, ulTo, cSource, ulFrom, LinkCopyCategories::INPUT_EQ);
 }
 
 void CHulDevice::vCopyOutput(const HulProcObjs& cSource, uint32_t ulFromChannel, uint32_t ulFromSlot, uint32_t ulToSlot,
                              uint32_t ulOptions, bool bDynamic)
 {
-    HulProcObjs& cImage = m_cProcObjs;
+    // The gains and delays sit at the unit's channel numbers, the other blocks at the output's slot.
+    const uint32_t ulTaken = ulTakenBy(ulOptions, bDynamic);
     const uint32_t ulToChannel = ulGetInputCount() + ulToSlot;
-    if (bTakes(ulOptions, OUTPUT_GAINS))
-        cImage.m_acChannelGain[ulToChannel] = cSource.m_acChannelGain[ulFromChannel];
-    if (bTakes(ulOptions, OUTPUT_DELAYS))
-        cImage.m_acDelay[ulToChannel] = cSource.m_acDelay[ulFromChannel];
-    if (bTakes(ulOptions, OUTPUT_LIMITERS))
-        cImage.m_acLimiter[ulToSlot] = cSource.m_acLimiter[ulFromSlot];
-    if (bTakes(ulOptions, OUTPUT_EQ))
-        vCopyOutputEQ(cSource, ulFromSlot, ulToSlot);
-    if (bDynamic && bTakes(ulOptions, OUTPUT_DEQ))
-        cImage.m_acDEQ[HulProcObjs::NUM_INPUTS + ulToSlot] = cSource.m_acDEQ[HulProcObjs::NUM_INPUTS + ulFromSlot];
+    if ((ulTaken & LinkCopyCategories::OUTPUT_GAIN) != 0)
+        m_cProcObjs.m_acChannelGain[ulToChannel] = cSource.m_acChannelGain[ulFromChannel];
+    if ((ulTaken & LinkCopyCategories::OUTPUT_DELAY) != 0)
+        m_cProcObjs.m_acDelay[ulToChannel] = cSource.m_acDelay[ulFromChannel];
+    vCopyOutputBlocks(m_cProcObjs, ulToSlot, cSource, ulFromSlot,
+                      ulTaken & (LinkCopyCategories::OUTPUT_LIMITER | LinkCopyCategories::OUTPUT_EQ |
+                                 LinkCopyCategories::OUTPUT_DEQ));
 }
 
 void CHulDevice::vCopyOutputEQ(const HulProcObjs& cSource, uint32_t ulFromSlot, uint32_t ulToSlot)
 {
-    m_cProcObjs.m_acOutputEQ[ulToSlot] = cSource.m_acOutputEQ[ulFromSlot];
-    m_cProcObjs.m_acHighPass[ulToSlot] = cSource.m_acHighPass[ulFromSlot];
-    m_cProcObjs.m_acLowPass[ulToSlot] = cSource.m_acLowPass[ulFromSlot];
+    vCopyOutputBlocks(m_cProcObjs, ulToSlot, cSource, ulFromSlot, LinkCopyCategories::OUTPUT_EQ);
 }
 
 void CHulDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
@@ -130,7 +105,7 @@ void CHulDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
             vQueueCurrentSettings();
             m_cDeviceInfo.ucCurrentPreset = 0;
         }
-        m_pcControlPanel->vSetPage(m_pcControlPanel->ulGetCurrentPage());
+        vIfPanelBuilt<CHulControlPanel>([](CHulControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
         break;
     default:
         if (!bPasteChannel(ulTag, ulChannel, cClipboard))
@@ -196,9 +171,8 @@ void CHulDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulOptions)
             vCopyInput(cSource, ulInput, ulInput, ulOptions, true);
         for (uint32_t ulOutput = 0; ulOutput < HulProcObjs::NUM_OUTPUTS; ++ulOutput)
         {
-            if (bTakes(ulOptions, MATRIX))
-                for (uint32_t ulInput = 0; ulInput < HulProcObjs::NUM_INPUTS; ++ulInput)
-                    m_cProcObjs.m_acMatrixGain[ulInput][ulOutput] = cSource.m_acMatrixGain[ulInput][ulOutput];
+            vCopyOutputBlocks(m_cProcObjs, ulOutput, cSource, ulOutput,
+                              ulTakenBy(ulOptions, true) & LinkCopyCategories::OUTPUT_CROSSPOINTS);
             vCopyOutput(cSource, ulGetInputCount() + ulOutput, ulOutput, ulOutput, ulOptions, true);
         }
         vTakeMemoryInfo(m_cMemoryInfo, pcHul->m_cMemoryInfo);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 namespace
 {
@@ -65,7 +66,9 @@ bool CHulDevice::vSaveLibraryFile(const std::wstring& strPath)
     for (uint32_t ulSlot = 0; ulSlot < NUM_DEVICE_PRESETS; ++ulSlot)
     {
         vSerialiseHulDeviceMemoryInfo(m_acPresetMemoryInfo[ulSlot], cArchive);
-        m_apcPresetImages[ulSlot]->vSerialise(cArchive);
+        // A copy: writing a preset never written out gives it no image of its own.
+        HulProcObjs cImage = std::as_const(m_cPresetImages)[ulSlot];
+        cImage.vSerialise(cArchive);
     }
     return cArchive.bWriteToFile(strPath);
 }
@@ -84,7 +87,7 @@ bool CHulDevice::bLoadLibraryFile(const std::wstring& strPath)
     for (uint32_t ulSlot = 0; ulSlot < NUM_DEVICE_PRESETS; ++ulSlot)
     {
         acInfo[ulSlot] = m_acPresetMemoryInfo[ulSlot];
-        vecImages[ulSlot] = *m_apcPresetImages[ulSlot];
+        vecImages[ulSlot] = std::as_const(m_cPresetImages)[ulSlot];
         vSerialiseHulDeviceMemoryInfo(acInfo[ulSlot], cArchive);
         vecImages[ulSlot].vSerialise(cArchive);
     }
@@ -101,7 +104,7 @@ bool CHulDevice::bLoadLibraryFile(const std::wstring& strPath)
         for (uint32_t ulSlot = 0; ulSlot < NUM_DEVICE_PRESETS; ++ulSlot)
         {
             m_acPresetMemoryInfo[ulSlot] = acInfo[ulSlot];
-            *m_apcPresetImages[ulSlot] = vecImages[ulSlot];
+            m_cPresetImages[ulSlot] = vecImages[ulSlot];
             if (abPresent[ulSlot] != 0)
             {
                 for (uint32_t ulSection : {SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS})
@@ -121,12 +124,7 @@ bool CHulDevice::bLoadLibraryFile(const std::wstring& strPath)
 
 bool CHulDevice::vSavePresetFile(const std::wstring& strPath)
 {
-    return bWriteSettingsFile(m_cMutex, strPath,
-                              [this](CXPArchive& cArchive)
-                              {
-                                  vSerialiseHulDeviceMemoryInfo(m_cMemoryInfo, cArchive);
-                                  m_cProcObjs.vSerialise(cArchive);
-                              });
+    return bWritePresetFile(m_cMutex, strPath, m_cMemoryInfo, m_cProcObjs, vSerialiseHulDeviceMemoryInfo);
 }
 
 void CHulDevice::vLoadPresetFile(const std::wstring& strPath)

@@ -93,7 +93,7 @@ std::unique_ptr<CCommsMessage> CHulDevice::pcBuildPresetDataMessage(uint32_t ulS
 {
     if (ulSet > NUM_DEVICE_PRESETS || (ulSection > SECTION_OUTPUTS && ulSection != SECTION_MEMORY_INFO))
         return nullptr;
-    const HulProcObjs& cImage = ulSet == 0 ? m_cProcObjs : *m_apcPresetImages[ulSet - 1];
+    const HulProcObjs& cImage = ulSet == 0 ? m_cProcObjs : m_cPresetImages[ulSet - 1];
     const HulDeviceMemoryInfo& cInfo = ulSet == 0 ? m_cMemoryInfo : m_acPresetMemoryInfo[ulSet - 1];
     const uint32_t ulInputs = ulGetInputCount();
     return pcBuildSettingsSetMessage(
@@ -150,34 +150,13 @@ bool CHulDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 
 void CHulDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    switch (ulMessageID)
-    {
-    case START_FIRMWARE_LOAD:
-    case SEND_FIRMWARE_BLOCK:
-    case FINISH_FIRMWARE_LOAD:
-    case FIRMWARE_LOAD_ERROR:
-        bHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload);
-        break;
-    case GET_DEVICE_INFO:
-        vHandleDeviceInfo(ulPayloadLength, pchPayload);
-        break;
-    case METER_DATA:
-        vHandleMeters(ulPayloadLength, pchPayload);
-        break;
-    case DEVICE_STATUS:
-        if (ulPayloadLength >= m_cDeviceStatus.size())
-            std::memcpy(m_cDeviceStatus.data(), pchPayload, m_cDeviceStatus.size());
-        break;
-    case SET_CAL_INFO:
-        if (ulPayloadLength >= 4)
-            std::printf("SET_CAL_INFO retval = %d\n", static_cast<int>(ulWord(pchPayload, 0)));
-        break;
-    case CONTROL_PANEL_ITEM:
-        vHandleWallPanelItem(ulPayloadLength, pchPayload);
-        break;
-    default:
-        break;
-    }
+    // The Hul has no unit messages of its own; its unit reports no recall, preset change, AES setup or lock code.
+    bHandleSharedUnitMessage(ulMessageID, ulPayloadLength, pchPayload);
+}
+
+CDSPDevice::CUnitMessageOptions CHulDevice::cGetUnitMessageOptions()
+{
+    return {.cDeviceStatus = m_cDeviceStatus};
 }
 
 void CHulDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
@@ -189,7 +168,7 @@ void CHulDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchP
     vTakeNameFromUnit(std::string(m_cDeviceInfo.szDeviceName,
                                   strnlen(m_cDeviceInfo.szDeviceName, sizeof(m_cDeviceInfo.szDeviceName))));
     const uint32_t ulRate = m_cDeviceInfo.ulSampleRate;
-    vRunOnPanel(
+    vRunOnBuiltPanel(
         [ulRate](CHulControlPanel& cPanel)
         {
             cPanel.vSetSampleRate(ulRate);
@@ -210,13 +189,13 @@ void CHulDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
     HulDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulSet - 1];
     std::memcpy(&cInfo, pchInfo, sizeof(HulDeviceMemoryInfo));
     std::printf("Preset %u, recall flags = %x, MemVersion=%d\n", ulSet, cInfo.ulRecallFlags, cInfo.ucMemVersion);
-    vRunOnPanel(
+    vRunOnBuiltPanel(
         [](CHulControlPanel& cPanel)
         {
             if (cPanel.ulGetCurrentPage() == CHulControlPanel::PAGE_MIXER)
                 cPanel.vSetPage(CHulControlPanel::PAGE_MIXER);
         });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }
 
 void CHulDevice::vTakePresetSection(uint32_t ulSlot, uint32_t ulSection, const uint8_t* pchData)
@@ -224,7 +203,7 @@ void CHulDevice::vTakePresetSection(uint32_t ulSlot, uint32_t ulSection, const u
     const uint32_t ulInputs = ulGetInputCount();
     std::printf("Got GET_PRESET_DATA, preset index = %u, section ID = %u, data size = %u\n", ulSlot, ulSection,
                 ulSectionBytes(ulSection, ulInputs));
-    vWalkSection(*m_apcPresetImages[ulSlot], ulSection, ulInputs,
+    vWalkSection(m_cPresetImages[ulSlot], ulSection, ulInputs,
                  [&pchData](CProcObj& cBlock, uint32_t ulSlotBytes, bool bXover)
                  {
                      if (bXover)

@@ -121,7 +121,7 @@ void CHulDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bool
     }
     // Linked channels changed with the edited one: their graphs compute their curves afresh.
     if (cMessage.m_lObject == OBJECT_FILTER || cMessage.m_lObject == OBJECT_COMPRESSOR)
-        vRunOnPanel(
+        vRunOnBuiltPanel(
             [](CHulControlPanel& cPanel)
             {
                 cPanel.vRefreshEQGraphs();
@@ -131,26 +131,16 @@ void CHulDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bool
     const bool bMute = cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_MUTE;
     if (!bMeter && !bMute && !m_bApplyingDeviceSettings)
         vSetPresetModified(1);
-    // Offline, or for a value the unit reported itself, only the copy changes.
-    if (pcMessage && bSend && m_pcCore->bIsOnline())
-    {
-        if (bExempt)
-            pcMessage->m_bNoRepeatCheck = true;
-        vAddCommsMessage(std::move(pcMessage));
-    }
+    vQueueEditMessage(std::move(pcMessage), bSend, bExempt);
 }
 
 std::unique_ptr<CCommsMessage> CHulDevice::pcApplyLinkedEdit(const CControlMessage& cMessage)
 {
     const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
-    std::vector<int32_t> vecMembers;
-    for (uint32_t ulMember = 0; ulMember < ulGetNumChannels(); ++ulMember)
-        if (bAreChannelsLinked(ulChannel, ulMember))
-            vecMembers.push_back(static_cast<int32_t>(ulMember));
     // The high-pass and the auto limiter are coupled by the caller, through the dispatcher.
-    return pcApplyToLinkGroup(
-        cMessage, vecMembers, [this](const CControlBinding& cBinding) { return pcGetBlock(cBinding); }, -1, false,
-        false);
+    return pcApplyToLinkedChannels(
+        cMessage, ulGetNumChannels(),
+        [this, ulChannel](uint32_t ulMember) { return bAreChannelsLinked(ulChannel, ulMember); }, -1, false, false);
 }
 
 void CHulDevice::vCoupleHighPassToLimiter(int32_t lTarget, uint32_t ulOutput, bool bSend, int32_t lBypassEdit)
@@ -217,16 +207,4 @@ bool CHulDevice::bIsParameterEnabled(const CControlMessage& cQuery)
         return true;
     const CProcObj* pcBlock = pcGetBlock(cQuery);
     return pcBlock != nullptr && pcBlock->bIsParameterEnabled(cQuery);
-}
-
-bool CHulDevice::bIsParameterLocked(const CControlMessage& cQuery)
-{
-    const CProcObj* pcBlock = cQuery.m_lChannel == CControlBinding::CHANNEL_DEVICE ? nullptr : pcGetBlock(cQuery);
-    return pcBlock != nullptr && pcBlock->bIsParameterLocked(cQuery);
-}
-
-bool CHulDevice::bIsParameterReadOnly(const CControlMessage& cQuery)
-{
-    const CProcObj* pcBlock = cQuery.m_lChannel == CControlBinding::CHANNEL_DEVICE ? nullptr : pcGetBlock(cQuery);
-    return pcBlock != nullptr && pcBlock->bIsParameterReadOnly(cQuery);
 }

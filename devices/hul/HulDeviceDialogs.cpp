@@ -2,11 +2,8 @@
 
 #include "core/CClipboardRecords.h"
 #include "core/CCore.h"
-#include "core/CFirmwareDialogSlot.h"
-#include "core/CLockedPresetEditor.h"
-#include "core/CProgressDialogSlot.h"
 #include "core/UserInterfaceBridge.h"
-#include "devices/FilePanels.h"
+#include "devices/FamilyWindows.h"
 #include "devices/hul/CHulDevice.h"
 #include "platform/CPlatformServices.h"
 
@@ -14,18 +11,6 @@
 
 namespace
 {
-CFirmwareDialogSlot& cFirmwareDialog()
-{
-    static CFirmwareDialogSlot s_cSlot(EFirmwareHeaderLayout::REVERSED_BITS);
-    return s_cSlot;
-}
-
-CProgressDialogSlot& cLibrarySheet()
-{
-    static CProgressDialogSlot s_cSlot;
-    return s_cSlot;
-}
-
 bool bHasExtension(const std::wstring& strPath, const std::wstring& strType)
 {
     const std::wstring strEnd = L"." + strType;
@@ -36,12 +21,12 @@ bool bHasExtension(const std::wstring& strPath, const std::wstring& strType)
 
 uint32_t lRunHulFirmwareDialog(CHulDevice& cDevice, const std::wstring& strPath)
 {
-    return cFirmwareDialog().ulRunDialog(cDevice, strPath);
+    return cFirmwareWindowOf<CHulDevice>().ulRunDialog(cDevice, strPath);
 }
 
 bool bSetHulFirmwareProgress(CHulDevice&, uint32_t ulProgress)
 {
-    return cFirmwareDialog().bUpdateProgressBar(ulProgress);
+    return cFirmwareWindowOf<CHulDevice>().bUpdateProgressBar(ulProgress);
 }
 
 bool bSaveHulLibraryFile(CHulDevice& cDevice)
@@ -54,24 +39,24 @@ bool bOpenHulLibraryFile(CHulDevice& cDevice)
     const std::wstring strPath = cWindowServices().strRunOpenPanel({{"Hullib"}, {}});
     if (strPath.empty())
         return false;
-    cLibrarySheet().vRunWork(cDevice.m_ulDeviceID,
-                             [&] { return cDevice.bLoadLibraryFile(strPath) && cDevice.m_bOnline; });
+    cProgressSheetOf<CHulDevice>().vRunWork(cDevice.m_ulDeviceID,
+                                            [&] { return cDevice.bLoadLibraryFile(strPath) && cDevice.m_bOnline; });
     return true;
 }
 
 bool bIsHulProgressSheetOpen(const CHulDevice& cDevice)
 {
-    return cLibrarySheet().bIsRunningFor(cDevice.m_ulDeviceID);
+    return cProgressSheetOf<CHulDevice>().bIsRunningFor(cDevice.m_ulDeviceID);
 }
 
 bool bSetHulLibraryProgress(CHulDevice& cDevice, uint32_t ulPercent)
 {
-    return cLibrarySheet().bSetPercentFor(cDevice.m_ulDeviceID, ulPercent);
+    return cProgressSheetOf<CHulDevice>().bSetPercentFor(cDevice.m_ulDeviceID, ulPercent);
 }
 
 void vEndHulLibraryProgress(const CHulDevice& cDevice)
 {
-    cLibrarySheet().vAbandon(cDevice.m_ulDeviceID);
+    cProgressSheetOf<CHulDevice>().vAbandon(cDevice.m_ulDeviceID);
 }
 
 bool bSaveHulPresetFile(CHulDevice& cDevice)
@@ -159,33 +144,27 @@ bool vSaveHulOutputChannelFile(CHulDevice& cDevice, uint32_t ulChannel)
 void vShowHulChannelContextMenu(CHulDevice& cDevice, uint32_t ulChannel)
 {
     const int32_t lKind = cDevice.m_pcCore->m_cHulClipboard.m_lKind;
-    // Without a view the menu opens at the mouse.
-    CPopupMenuRequest cMenu{"Contextual Menu", {}, {}};
-    const auto fnItem = [&cMenu](bool bShown, const char* pchText, uint32_t ulTag)
-    {
-        if (bShown)
-            cMenu.cItems.push_back({pchText, static_cast<int32_t>(ulTag)});
-    };
+    CChannelMenu cMenu;
     if (cDevice.bIsInput(ulChannel))
     {
-        fnItem(true, "Copy Input Channel", CHulDevice::HUL_MENU_COPY_INPUT_CHANNEL);
-        fnItem(lKind == HUL_CLIPBOARD_INPUT_CHANNEL, "Paste Input Channel", CHulDevice::HUL_MENU_PASTE_INPUT_CHANNEL);
-        fnItem(lKind == HUL_CLIPBOARD_INPUT_CHANNEL, "Paste Input Channel EQ Only",
-               CHulDevice::HUL_MENU_PASTE_INPUT_CHANNEL_EQ);
+        cMenu.vAdd(true, "Copy Input Channel", CHulDevice::HUL_MENU_COPY_INPUT_CHANNEL);
+        cMenu.vAdd(lKind == HUL_CLIPBOARD_INPUT_CHANNEL, "Paste Input Channel",
+                   CHulDevice::HUL_MENU_PASTE_INPUT_CHANNEL);
+        cMenu.vAdd(lKind == HUL_CLIPBOARD_INPUT_CHANNEL, "Paste Input Channel EQ Only",
+                   CHulDevice::HUL_MENU_PASTE_INPUT_CHANNEL_EQ);
     }
     else
     {
-        fnItem(true, "Load Output Channel Settings", CHulDevice::HUL_MENU_LOAD_OUTPUT_CHANNEL);
-        fnItem(true, "Save Output Channel Settings", CHulDevice::HUL_MENU_SAVE_OUTPUT_CHANNEL);
-        cMenu.cItems.push_back({"", 0});
-        fnItem(true, "Copy Output Channel", CHulDevice::HUL_MENU_COPY_OUTPUT_CHANNEL);
-        fnItem(lKind == HUL_CLIPBOARD_OUTPUT_CHANNEL, "Paste Output Channel",
-               CHulDevice::HUL_MENU_PASTE_OUTPUT_CHANNEL);
-        fnItem(lKind == HUL_CLIPBOARD_OUTPUT_CHANNEL, "Paste Output Channel EQ + Xover Only",
-               CHulDevice::HUL_MENU_PASTE_OUTPUT_CHANNEL_EQ);
+        cMenu.vAdd(true, "Load Output Channel Settings", CHulDevice::HUL_MENU_LOAD_OUTPUT_CHANNEL);
+        cMenu.vAdd(true, "Save Output Channel Settings", CHulDevice::HUL_MENU_SAVE_OUTPUT_CHANNEL);
+        cMenu.vAddSeparator();
+        cMenu.vAdd(true, "Copy Output Channel", CHulDevice::HUL_MENU_COPY_OUTPUT_CHANNEL);
+        cMenu.vAdd(lKind == HUL_CLIPBOARD_OUTPUT_CHANNEL, "Paste Output Channel",
+                   CHulDevice::HUL_MENU_PASTE_OUTPUT_CHANNEL);
+        cMenu.vAdd(lKind == HUL_CLIPBOARD_OUTPUT_CHANNEL, "Paste Output Channel EQ + Xover Only",
+                   CHulDevice::HUL_MENU_PASTE_OUTPUT_CHANNEL_EQ);
     }
-    fnItem(true, "Copy Device", CHulDevice::HUL_MENU_COPY_DEVICE);
-    fnItem(lKind == HUL_CLIPBOARD_DEVICE, "Paste Device", CHulDevice::HUL_MENU_PASTE_DEVICE);
-    if (const std::optional<int32_t> lTag = cWindowServices().lRunPopupMenu(cMenu))
-        cDevice.vPasteSettings(static_cast<uint32_t>(*lTag), ulChannel);
+    cMenu.vAdd(true, "Copy Device", CHulDevice::HUL_MENU_COPY_DEVICE);
+    cMenu.vAdd(lKind == HUL_CLIPBOARD_DEVICE, "Paste Device", CHulDevice::HUL_MENU_PASTE_DEVICE);
+    cMenu.vRun(cDevice, ulChannel);
 }

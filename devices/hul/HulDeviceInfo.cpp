@@ -4,5 +4,5 @@
 
 void vSerialiseHulDeviceInfo(HulDeviceInfo& cInfo, CXPArchive& cArchive)
 {
-    vSerialiseDeviceInfoRecord(cInfo, cArchive);
+    ulSerialiseDeviceInfoRecord(cInfo, cArchive);
 }

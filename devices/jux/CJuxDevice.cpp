@@ -69,8 +69,6 @@ CJuxDevice::CJuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
         m_pcWarningIcon = std::make_shared<const CXPImage>("WarningIcon");
         s_pcSharedWarningIcon = m_pcWarningIcon;
     }
-    m_pcControlPanel = std::make_unique<CJuxControlPanel>(this, pcCore);
-    m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
 }
 
 CJuxDevice::~CJuxDevice() = default;
@@ -197,16 +195,27 @@ uint32_t CJuxDevice::ulGetNumOutputs()
 
 CBaseControlPanel* CJuxDevice::pcGetControlPanel()
 {
+    return &cGetPanel();
+}
+
+CJuxControlPanel& CJuxDevice::cGetPanel()
+{
+    return cBuildPanelOnce<CJuxControlPanel>(m_pcControlPanel, this,
+                                             [this](CJuxControlPanel& cPanel)
+                                             {
+                                                 cPanel.vSetSampleRate(m_cDeviceInfo.ulSampleRate);
+                                                 cPanel.vSetShowGlobalEQ(m_bShowGlobalEQ);
+                                             });
+}
+
+CBaseControlPanel* CJuxDevice::pcGetBuiltPanel()
+{
     return m_pcControlPanel.get();
 }
 
 bool CJuxDevice::bIsFirmwareUpdateAvailable()
 {
-    const uint32_t ulVersion = ulGetFirmwareVersion();
-    if (ulVersion == 0)
-        return false;
-    const int32_t lNewest = m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_PELMO).m_lVersion;
-    return lNewest > 0 && ulVersion < static_cast<uint32_t>(lNewest);
+    return bIsNewerFirmwareIn(CCore::FIRMWARE_PELMO);
 }
 
 const JuxProcObjs& CJuxDevice::cGetImage(uint32_t ulPreset) const
@@ -238,7 +247,7 @@ void CJuxDevice::vSerialise(CXPArchive& cArchive)
     if (!cArchive.bIsLoading())
         return;
     const uint32_t ulPage = bHasLetteredOutputs() ? CJuxControlPanel::PAGE_MIXER : CJuxControlPanel::PAGE_INPUTS;
-    vRunOnPanel([ulPage](CJuxControlPanel& cPanel) { cPanel.vSetPage(ulPage); });
+    vRunOnBuiltPanel([ulPage](CJuxControlPanel& cPanel) { cPanel.vSetPage(ulPage); });
 }
 
 std::unique_ptr<CSnapshotEntry> CJuxDevice::pcCreateSnapshot()
@@ -265,7 +274,7 @@ void CJuxDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     vRefreshEditorGraphs();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CJuxDevice::vQueueSettingsSet(uint32_t ulPreset)
@@ -287,6 +296,10 @@ std::unique_ptr<CCommsMessage> CJuxDevice::pcBuildPresetDataMessage(uint32_t ulP
 
 void CJuxDevice::vRunOnPanel(std::function<void(CJuxControlPanel&)> fnWork)
 {
-    vRunOnMainThread([fnWork = std::move(fnWork)](CDevice& cDevice)
-                     { fnWork(*static_cast<CJuxDevice&>(cDevice).m_pcControlPanel); });
+    vRunOnPanelAs(std::move(fnWork));
+}
+
+void CJuxDevice::vRunOnBuiltPanel(std::function<void(CJuxControlPanel&)> fnWork)
+{
+    vRunOnBuiltPanelAs(std::move(fnWork));
 }

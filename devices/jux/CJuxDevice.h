@@ -154,7 +154,6 @@ public:
     }
     uint32_t ulGetNumNetworkInputs() override;
     uint32_t ulGetNumNetworkOutputs() override;
-    uint32_t ulGetNumChannels() override { return ulGetNumInputs() + ulGetNumOutputs(); }
     uint32_t ulGetMaxChannels() override { return MAX_CHANNELS; }
     // 0 for a type code that names no Jux model.
     uint32_t ulGetNumInputs() override;
@@ -163,9 +162,6 @@ public:
     // A unit locked with a PIN and without the restricted-panel mode asks for its PIN before its editor opens;
     // three wrong answers lock the question out for a while. True when the editor opened.
     bool bCheckControlPanelPin() override;
-    // The lock command: the PIN that unlocks a locked unit, or the PIN, its confirmation and the restriction flags
-    // that lock one in no link. Main thread, without the device mutex.
-    void vAskLockOrUnlock();
     // Asks before the channel's parametric EQ goes back to its defaults, then resets it through the dispatcher.
     void vAskResetChannelPEQ(uint32_t ulChannel);
     // The unit's row of a rack: background, logo, name, model and status lamp; 40 high.
@@ -207,12 +203,9 @@ public:
     void vSetParameter(const CControlMessage& cMessage, bool bUser, bool bFinal) override;
     CControlMessage cGetParameter(const CControlMessage& cQuery) override;
     bool bIsParameterEnabled(const CControlMessage& cQuery) override;
-    bool bIsParameterLocked(const CControlMessage& cQuery) override;
-    bool bIsParameterReadOnly(const CControlMessage& cQuery) override;
     // Empty beyond the sixteen channels.
     CXPString strGetChannelName(uint32_t ulChannel) override;
     bool bIsLocked() override { return m_cDeviceInfo.usGetLockCode() != 0; }
-    void vEndRoutingWizard() override { m_bRoutingWizardActive = false; }
     // The routing wizard on this device; local-matrix edits keep the routing mode while it runs.
     void vRunRoutingWizard() override;
     // The wizard offers the model's inputs and outputs, every mode, and the 48 dB crossover types at 48 kHz.
@@ -286,8 +279,6 @@ public:
     // The locked-preset file ("pelmolpre") of the copies the locked-preset window marked, with the password.
     bool vSaveLockedPresetFile(const std::wstring& strPath, JuxProcObjs& cImage, JuxDeviceMemoryInfo& cInfo,
                                const CXPString& strPassword);
-    // The save command: a preset file, or with Shift held a locked preset of settings that carry no locks yet.
-    void vSavePresetFileAs();
     // Loads a locked preset with its locks.
     void vLoadLockedPresetFile(const std::wstring& strPath);
     // Asks for the file's password and loads the preset without locks; true when it loaded.
@@ -383,8 +374,6 @@ public:
     std::array<JuxDeviceMemoryInfo, NUM_PRESETS> m_cPresetMemoryInfo{};
     std::array<uint8_t, NUM_PRESETS> m_bPresetPresent{};
     CPresetImages<JuxProcObjs, NUM_PRESETS> m_cPresetImages;
-    // The row selected in the panel's preset list, from 0.
-    uint32_t m_ulSelectedPreset = 0;
     std::array<uint8_t, DEVICE_STATUS_BYTES> m_cDeviceStatus{};
     std::array<std::string, NUM_NETWORK_NAMES> m_strNetworkInputNames;
     std::array<std::string, NUM_NETWORK_NAMES> m_strNetworkOutputNames;
@@ -393,8 +382,6 @@ public:
     std::array<uint32_t, MAX_CHANNELS> m_ulEQBypassSaved{};
     bool m_bNetworkEditEnabled = false;
     JuxDeviceInfo m_cNetworkEdit{};
-    bool m_bRoutingWizardActive = false;
-    bool m_bShowGlobalEQ = false;
     uint32_t m_ulSystemStatus = 0;
     uint32_t m_ulFireAlarmMute = 0;
     JuxProcObjs m_cProcObjs;
@@ -415,7 +402,7 @@ private:
     // -1 for a block without one.
     static int32_t lGetEditRestriction(int32_t lObject, int32_t lParameter, bool bInput);
     // The block of the current image that a channel request addresses, or null.
-    CProcObj* pcGetBlock(const CControlBinding& cBinding);
+    CProcObj* pcGetBlock(const CControlBinding& cBinding) override;
     CControlMessage cGetDeviceValue(const CControlMessage& cQuery);
     void vSetDeviceParameter(const CControlMessage& cMessage);
     // The edit on its channel and the channels linked with it; the message for the unit, if any.
@@ -427,18 +414,21 @@ private:
     void vSendModeBytes();
     // The current preset's name, marked "*" while changed since its recall; empty without one.
     CXPString strGetCurrentPresetName();
-    void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetDeleted(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    CUnitMessageOptions cGetUnitMessageOptions() override;
+    void vTakeUnitRecall(uint32_t ulPreset) override;
+    void vTakeUnitLockWord(uint32_t ulLockWord) override;
+    void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    CPresetReplyOptions cGetPresetReplyOptions() override;
+    CPresetSlot cGetPresetSlot(uint32_t ulPreset) override;
+    void vCopyCurrentToPreset(uint32_t ulPreset) override;
     void vHandleNetworkNames(std::array<std::string, NUM_NETWORK_NAMES>& astrNames, uint32_t ulPage,
                              uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // The current-settings section and the mode bytes, applied through the dispatcher.
     void vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleModeBytes(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // A wall panel's preset recall, gain change, routing change or source selection that names this unit.
-    void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // The fields of the unit's channel records, each through the dispatcher; the callers checked the lengths.
     void vApplyInputRecord(int32_t lChannel, const uint8_t* pchRecord);
     void vApplyOutputRecord(int32_t lChannel, const uint8_t* pchRecord);
@@ -465,12 +455,10 @@ private:
     // One value reported by the unit, through the dispatcher with sending off.
     void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
                         int32_t lKind, int32_t lValue);
-    // The open panels show the current preset's name again; the preset lists redraw.
+    // The open panels show the current preset's name again.
     void vRefreshCurrentPresetName();
-    void vRefreshPresetList();
-    void vRedrawPresets();
     // The panel shows its page again and redraws; the page given only when it is the one shown.
-    void vRefreshPanel();
+    void vRefreshPanel() override;
     void vRefreshPageIfShown(uint32_t ulPage);
     void vRedrawPanel();
     // The preset's image and memory information into the current settings, as far as its recall flags allow.
@@ -497,8 +485,13 @@ private:
     // The unit's information, meters, preset changes at the unit, current-settings sections, mode bytes, remote
     // file and network channel names.
     void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
-    // Runs the work on the panel on the main thread (see CDevice::vRunOnMainThread).
+    // Runs the work on the editor on the main thread, building it first (see CDSPDevice::vRunOnPanelAs); the
+    // built-only form drops work that only brings an editor in line with the device while none is built.
     void vRunOnPanel(std::function<void(CJuxControlPanel&)> fnWork);
+    void vRunOnBuiltPanel(std::function<void(CJuxControlPanel&)> fnWork);
+    // The editor, built the first time; main thread only.
+    CJuxControlPanel& cGetPanel();
+    CBaseControlPanel* pcGetBuiltPanel() override;
     enum class ELockedPresetRead
     {
         READ,
@@ -529,10 +522,12 @@ private:
     float fGetMeterLevel(uint32_t ulChannel);
 
     void vReportFirmwareProgress(uint32_t ulValue) override;
-    void vLockDevice(uint32_t ulLockWord, uint32_t ulRestrictionFlags);
-    void vUnlockDevice();
-    // The panel laid out again for the lock state and its page shown again.
-    void vLayOutPanelAgain();
+    // The Jux lock offers no front-panel recall box; the word keeps what the unit reported for it.
+    CLockOptions cGetLockOptions() const override;
+    uint32_t ulGetLockWord() const override { return m_cDeviceInfo.ulLockWord; }
+    uint32_t ulGetRestrictionFlags() const override { return m_cDeviceInfo.ulRestrictionFlags; }
+    void vKeepLock(uint32_t ulLockWord, uint32_t ulRestrictionFlags) override;
+    void vLockChanged(bool bLocked, uint32_t ulRestrictionFlags) override;
 
     CXPImage m_cLogo;
     // During a store, the copy of what the unit held before it, taken back when the store does not complete, and
@@ -541,5 +536,6 @@ private:
     bool m_bStoreHeaderSent = false;
     // One image for every Jux device, freed with the last of them.
     std::shared_ptr<const CXPImage> m_pcWarningIcon;
+    // Null until a user first opens the editor.
     std::unique_ptr<CJuxControlPanel> m_pcControlPanel;
 };

@@ -6,6 +6,7 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "devices/ClipboardFill.h"
+#include "devices/LinkCopyCategories.h"
 #include "devices/MokOutputPaste.h"
 #include "devices/SettingsCopy.h"
 #include "devices/jux/JuxDeviceDialogs.h"
@@ -15,26 +16,18 @@
 
 namespace
 {
-// Link flag bits: with bit 1 set, a category whose bit is also set is left out.
-constexpr uint32_t LEAVE_OUT = 1u << 1;
-constexpr uint32_t INPUT_GAIN = 1u << 2;
-constexpr uint32_t INPUT_COMPRESSOR = 1u << 3;
-constexpr uint32_t INPUT_EQ = 1u << 4;
-constexpr uint32_t INPUT_DELAY = 1u << 5;
-constexpr uint32_t INPUT_DEQ = 1u << 6;
-constexpr uint32_t MATRIX = 1u << 7;
-constexpr uint32_t OUTPUT_GAINS = 1u << 8;
-constexpr uint32_t OUTPUT_LIMITER = 1u << 9;
-constexpr uint32_t OUTPUT_EQ = 1u << 10;
-constexpr uint32_t OUTPUT_DELAY = 1u << 11;
-constexpr uint32_t EVERY_CATEGORY = INPUT_GAIN | INPUT_COMPRESSOR | INPUT_EQ | INPUT_DELAY | INPUT_DEQ | MATRIX |
-                                    OUTPUT_GAINS | OUTPUT_LIMITER | OUTPUT_EQ | OUTPUT_DELAY;
+// What the family's link flags name: no output dynamic EQ and no graphic EQ.
+constexpr uint32_t EVERY_CATEGORY = LinkCopyCategories::INPUT_GAIN | LinkCopyCategories::INPUT_COMPRESSOR |
+                                    LinkCopyCategories::INPUT_EQ | LinkCopyCategories::INPUT_DELAY |
+                                    LinkCopyCategories::INPUT_DEQ | LinkCopyCategories::OUTPUT_CROSSPOINTS |
+                                    LinkCopyCategories::OUTPUT_GAIN | LinkCopyCategories::OUTPUT_LIMITER |
+                                    LinkCopyCategories::OUTPUT_EQ | LinkCopyCategories::OUTPUT_DELAY;
 constexpr uint32_t MOK_INPUTS = MokProcObjs::NUM_INPUTS;
 
 // The categories a link's flags let through.
-uint32_t ulTaken(uint32_t ulLinkFlags)
+uint32_t ulTakenBy(uint32_t ulLinkFlags)
 {
-    return (ulLinkFlags & LEAVE_OUT) != 0 ? EVERY_CATEGORY & ~ulLinkFlags : EVERY_CATEGORY;
+    return LinkCopyCategories::ulTaken(ulLinkFlags) & EVERY_CATEGORY;
 }
 
 bool bIsInput(uint32_t ulChannel)
@@ -51,43 +44,13 @@ uint32_t ulSectionOf(uint32_t ulChannel)
 
 void CJuxDevice::vCopyInputFrom(const JuxProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags)
 {
-    const uint32_t ulTake = ulTaken(ulLinkFlags);
-    JuxProcObjs& cImage = m_cProcObjs;
-    if ((ulTake & INPUT_GAIN) != 0)
-        cImage.m_acChannelGain[ulTo] = cSource.m_acChannelGain[ulFrom];
-    if ((ulTake & INPUT_DELAY) != 0)
-        cImage.m_acDelay[ulTo] = cSource.m_acDelay[ulFrom];
-    if ((ulTake & INPUT_COMPRESSOR) != 0)
-        cImage.m_acCompressor[ulTo] = cSource.m_acCompressor[ulFrom];
-    if ((ulTake & INPUT_EQ) != 0)
-    {
-        cImage.m_acInputEQ[ulTo] = cSource.m_acInputEQ[ulFrom];
-        cImage.m_acInputFilter[ulTo] = cSource.m_acInputFilter[ulFrom];
-    }
-    if ((ulTake & INPUT_DEQ) != 0)
-        cImage.m_acDEQ[ulTo] = cSource.m_acDEQ[ulFrom];
+    vCopyInputBlocks(m_cProcObjs, ulTo, cSource, ulFrom, ulTakenBy(ulLinkFlags));
 }
 
 void CJuxDevice::vCopyOutputFrom(const JuxProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags)
 {
-    const uint32_t ulTake = ulTaken(ulLinkFlags);
-    JuxProcObjs& cImage = m_cProcObjs;
-    if ((ulTake & OUTPUT_GAINS) != 0)
-    {
-        cImage.m_acChannelGain[JuxProcObjs::NUM_INPUTS + ulTo] =
-            cSource.m_acChannelGain[JuxProcObjs::NUM_INPUTS + ulFrom];
-        cImage.m_acOutputGain2[ulTo] = cSource.m_acOutputGain2[ulFrom];
-    }
-    if ((ulTake & OUTPUT_DELAY) != 0)
-        cImage.m_acDelay[JuxProcObjs::NUM_INPUTS + ulTo] = cSource.m_acDelay[JuxProcObjs::NUM_INPUTS + ulFrom];
-    if ((ulTake & OUTPUT_LIMITER) != 0)
-        cImage.m_acLimiter[ulTo] = cSource.m_acLimiter[ulFrom];
-    if ((ulTake & OUTPUT_EQ) != 0)
-    {
-        cImage.m_acOutputEQ[ulTo] = cSource.m_acOutputEQ[ulFrom];
-        cImage.m_acHighPass[ulTo] = cSource.m_acHighPass[ulFrom];
-        cImage.m_acLowPass[ulTo] = cSource.m_acLowPass[ulFrom];
-    }
+    vCopyOutputBlocks(m_cProcObjs, ulTo, cSource, ulFrom,
+                      ulTakenBy(ulLinkFlags) & ~LinkCopyCategories::OUTPUT_CROSSPOINTS);
 }
 
 void CJuxDevice::vCopyChannel(uint32_t ulFrom, uint32_t ulTo)
@@ -141,16 +104,7 @@ void CJuxDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
         for (uint32_t ulInput = 0; ulInput < JuxProcObjs::NUM_INPUTS; ++ulInput)
             vCopyInputFrom(cImage, ulInput, ulInput, ulLinkFlags);
         for (uint32_t ulOutput = 0; ulOutput < JuxProcObjs::NUM_OUTPUTS; ++ulOutput)
-        {
-            if ((ulTaken(ulLinkFlags) & MATRIX) != 0)
-                for (uint32_t ulInput = 0; ulInput < JuxProcObjs::NUM_INPUTS; ++ulInput)
-                {
-                    m_cProcObjs.m_acMatrixGain[ulInput][ulOutput] = cImage.m_acMatrixGain[ulInput][ulOutput];
-                    m_cProcObjs.m_acNetworkMatrixGain[ulInput][ulOutput] =
-                        cImage.m_acNetworkMatrixGain[ulInput][ulOutput];
-                }
-            vCopyOutputFrom(cImage, ulOutput, ulOutput, ulLinkFlags);
-        }
+            vCopyOutputBlocks(m_cProcObjs, ulOutput, cImage, ulOutput, ulTakenBy(ulLinkFlags));
         m_bEQBypassAll = cSource.aucBypassAll;
         m_ulEQBypassSaved = cSource.aulBypassedBands;
         vTakeMemoryInfo(m_cMemoryInfo, cSource.cInfo);
@@ -245,9 +199,12 @@ void CJuxDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
     {
         if (!bIsInput(ulChannel))
             return;
-        const uint32_t ulLeaveOut = ulTag == MENU_PASTE_INPUT_EQ    ? LEAVE_OUT | (EVERY_CATEGORY & ~INPUT_EQ)
-                                    : ulTag == MENU_PASTE_INPUT_DEQ ? LEAVE_OUT | (EVERY_CATEGORY & ~INPUT_DEQ)
-                                                                    : 0;
+        const uint32_t ulLeaveOut =
+            ulTag == MENU_PASTE_INPUT_EQ
+                ? LinkCopyCategories::LEAVE_OUT | (EVERY_CATEGORY & ~LinkCopyCategories::INPUT_EQ)
+            : ulTag == MENU_PASTE_INPUT_DEQ
+                ? LinkCopyCategories::LEAVE_OUT | (EVERY_CATEGORY & ~LinkCopyCategories::INPUT_DEQ)
+                : 0;
         CDeviceLock cLock(m_cMutex);
         for (const uint32_t ulTarget : vecLinkedChannels(ulChannel))
         {
@@ -277,8 +234,9 @@ void CJuxDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
             const uint32_t ulOutput = ulTarget - JuxProcObjs::NUM_INPUTS;
             if (bOutputCopied)
             {
-                vCopyOutputFrom(*cClipboard.m_pcImage, ulFromOutput, ulOutput,
-                                bWhole ? 0 : LEAVE_OUT | (EVERY_CATEGORY & ~OUTPUT_EQ));
+                vCopyOutputFrom(
+                    *cClipboard.m_pcImage, ulFromOutput, ulOutput,
+                    bWhole ? 0 : LinkCopyCategories::LEAVE_OUT | (EVERY_CATEGORY & ~LinkCopyCategories::OUTPUT_EQ));
                 if (bWhole)
                     std::memcpy(m_cMemoryInfo.ucChannelNames[ulTarget],
                                 cClipboard.m_cMemoryInfo.ucChannelNames[cClipboard.m_ulOutputChannel],

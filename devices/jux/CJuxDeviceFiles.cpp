@@ -3,7 +3,6 @@
 // the unit.
 #include "devices/jux/CJuxDevice.h"
 
-#include "core/Base64.h"
 #include "core/CXPArchive.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
@@ -69,29 +68,16 @@ bool bIsOutputChannel(uint32_t ulChannel)
 
 bool CJuxDevice::vSaveLibraryFile(const std::wstring& strPath)
 {
-    return bWriteSettingsFile(m_cMutex, strPath,
-                              [this](CXPArchive& cArchive)
-                              {
-                                  int32_t lVersion = LIBRARY_VERSION;
-                                  cArchive.bWrite(lVersion);
-                                  cArchive.bWriteBytes(m_bPresetPresent.data(), NUM_PRESETS);
-                                  for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
-                                  {
-                                      vSerialiseJuxDeviceMemoryInfo(m_cPresetMemoryInfo[ulPreset], cArchive);
-                                      m_cPresetImages[ulPreset].vSerialise(cArchive);
-                                  }
-                              });
+    return bWriteLibraryFile(m_cMutex, strPath, LIBRARY_VERSION, m_bPresetPresent.data(), NUM_PRESETS, NUM_PRESETS,
+                             m_cPresetMemoryInfo, m_cPresetImages, vSerialiseJuxDeviceMemoryInfo);
 }
 
 bool CJuxDevice::vLoadLibraryFile(const std::wstring& strPath)
 {
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     int32_t lVersion = 0;
-    if (!cArchive.bRead(lVersion))
-    {
-        bShowMessageBox(LIBRARY_CORRUPT, 0);
+    if (!SettingsFileAlerts::bReadLibraryVersion(cArchive, lVersion))
         return false;
-    }
     // A library of another version queues nothing, so nothing would end a wait for the unit's replies.
     if (lVersion != LIBRARY_VERSION && lVersion != LIBRARY_VERSION_30_PRESETS)
     {
@@ -152,12 +138,7 @@ bool CJuxDevice::bTakeLibrary(const std::array<uint8_t, NUM_PRESETS>& abPresent,
 
 bool CJuxDevice::vSavePresetFile(const std::wstring& strPath)
 {
-    return bWriteSettingsFile(m_cMutex, strPath,
-                              [this](CXPArchive& cArchive)
-                              {
-                                  vSerialiseJuxDeviceMemoryInfo(m_cMemoryInfo, cArchive);
-                                  m_cProcObjs.vSerialise(cArchive);
-                              });
+    return bWritePresetFile(m_cMutex, strPath, m_cMemoryInfo, m_cProcObjs, vSerialiseJuxDeviceMemoryInfo);
 }
 
 void CJuxDevice::vLoadPresetFile(const std::wstring& strPath)
@@ -177,14 +158,8 @@ void CJuxDevice::vLoadPresetFile(const std::wstring& strPath)
 bool CJuxDevice::vSaveLockedPresetFile(const std::wstring& strPath, JuxProcObjs& cImage, JuxDeviceMemoryInfo& cInfo,
                                        const CXPString& strPassword)
 {
-    CXPArchive cArchive;
-    int32_t lVersion = LOCKED_PRESET_VERSION;
-    cArchive.bWrite(lVersion);
-    CXPString strStored = strBase64Encode(strPassword);
-    strStored.bSerialise(cArchive);
-    vSerialiseJuxDeviceMemoryInfo(cInfo, cArchive);
-    cImage.vSerialise(cArchive);
-    return cArchive.bWriteToFile(strPath);
+    return bWriteLockedPresetFile(strPath, LOCKED_PRESET_VERSION, strPassword, cInfo, cImage,
+                                  vSerialiseJuxDeviceMemoryInfo);
 }
 
 CJuxDevice::ELockedPresetRead CJuxDevice::eReadLockedPresetFile(const std::wstring& strPath,

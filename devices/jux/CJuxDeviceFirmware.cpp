@@ -3,7 +3,7 @@
 #include "devices/jux/CJuxDevice.h"
 
 #include "core/CCore.h"
-#include "core/CoreMessages.h"
+#include "devices/EditorRefresh.h"
 #include "devices/jux/JuxDeviceDialogs.h"
 #include "panels/jux/CJuxControlPanel.h"
 
@@ -15,18 +15,8 @@ bool CJuxDevice::vStartFirmwareUpgrade(const std::wstring& strPath)
 void CJuxDevice::vRunFirmwareUpgrade()
 {
     ulRunJuxFirmwareDialog(*this, m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_PELMO).m_strPath);
-    if (bTakeFirmwareUploadSuccess())
-    {
-        const int32_t lNewest = m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_PELMO).m_lVersion;
-        CDeviceLock cLock(m_cMutex);
-        if (lNewest > 0)
-            m_cDeviceInfo.ulFirmwareVersion = static_cast<uint32_t>(lNewest);
-    }
-    if (m_pcControlPanel->ulGetCurrentPage() == CJuxControlPanel::PAGE_SYSTEM)
-    {
-        m_pcControlPanel->vSetPage(CJuxControlPanel::PAGE_SYSTEM);
-        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
-    }
+    bTakeUploadedFirmwareVersion(CCore::FIRMWARE_PELMO, m_cDeviceInfo.ulFirmwareVersion);
+    vRebuildPageIfShown(*m_pcCore, m_pcControlPanel.get(), CJuxControlPanel::PAGE_SYSTEM);
 }
 
 void CJuxDevice::vConnectionLost()

@@ -2,11 +2,9 @@
 #include "devices/jux/CJuxDevice.h"
 
 #include "core/CCore.h"
+#include "devices/ValueAnswers.h"
 #include "devices/jux/JuxCodes.h"
 #include "panels/jux/CJuxControlPanel.h"
-
-#include <cstdio>
-#include <cstring>
 
 namespace
 {
@@ -14,26 +12,9 @@ constexpr int32_t LEVEL_METER_THRESHOLD = 1;
 constexpr int32_t METER_SILENT_LEVEL = -20000;
 constexpr uint32_t RECALL_OPTION_SET_BIT = 4;
 
-CControlMessage cAnswer(const CControlBinding& cQuery, int32_t lKind, int32_t lValue, int32_t lValue2 = 0)
+CXPString strPresetName(const JuxDeviceMemoryInfo& cInfo)
 {
-    CControlMessage cMessage(cQuery);
-    cMessage.m_lValueKind = lKind;
-    cMessage.m_lValue = lValue;
-    cMessage.m_lValue2 = lValue2;
-    return cMessage;
-}
-
-CControlMessage cTextAnswer(const CControlBinding& cQuery, const CXPString& strText)
-{
-    CControlMessage cMessage;
-    cMessage.vSetText(cQuery, strText);
-    return cMessage;
-}
-
-// A NUL-terminated text within its fixed field.
-CXPString strField(const char* pchField, size_t ulFieldBytes)
-{
-    return CXPString(pchField, static_cast<uint32_t>(strnlen(pchField, ulFieldBytes)));
+    return strFromField(cInfo.ucName, JuxDeviceMemoryInfo::NAME_BYTES);
 }
 
 } // namespace
@@ -169,17 +150,14 @@ CXPString CJuxDevice::strGetChannelName(uint32_t ulChannel)
 {
     if (ulChannel >= MAX_CHANNELS)
         return CXPString();
-    return strField(m_cMemoryInfo.ucChannelNames[ulChannel], JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+    return strFromField(m_cMemoryInfo.ucChannelNames[ulChannel], JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
 }
 
 bool CJuxDevice::bGetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption) const
 {
     if (ulPreset >= NUM_PRESETS || m_bPresetPresent[ulPreset] == 0)
         return false;
-    const uint32_t ulFlags = m_cPresetMemoryInfo[ulPreset].ulRecallFlags;
-    if (ulOption < RECALL_OPTION_SET_BIT)
-        return (ulFlags >> ulOption & 1u) == 0;
-    return ulOption == RECALL_OPTION_SET_BIT && (ulFlags >> RECALL_OPTION_SET_BIT & 1u) != 0;
+    return bIsRecallOptionOn(m_cPresetMemoryInfo[ulPreset].ulRecallFlags, ulOption, RECALL_OPTION_SET_BIT);
 }
 
 uint32_t CJuxDevice::ulGetCurrentPreset()
@@ -192,10 +170,8 @@ CXPString CJuxDevice::strGetCurrentPresetName()
     const uint32_t ulPreset = ulGetCurrentPreset();
     if (ulPreset == NO_PRESET)
         return CXPString();
-    const CXPString strName = strField(m_cPresetMemoryInfo[ulPreset].ucName, JuxDeviceMemoryInfo::NAME_BYTES);
-    if ((m_cDeviceInfo.ucCurrentPreset & JuxDeviceInfo::CURRENT_PRESET_MODIFIED) != 0)
-        return CXPString("*" + strName.strGetString());
-    return strName;
+    return strMarkModified(strPresetName(m_cPresetMemoryInfo[ulPreset]),
+                           (m_cDeviceInfo.ucCurrentPreset & JuxDeviceInfo::CURRENT_PRESET_MODIFIED) != 0);
 }
 
 CControlMessage CJuxDevice::cGetParameter(const CControlMessage& cQuery)
@@ -212,27 +188,27 @@ CControlMessage CJuxDevice::cGetParameter(const CControlMessage& cQuery)
         if (cQuery.m_lParameter == LEVEL_METER_THRESHOLD)
         {
             if (bInput)
-                return cAnswer(cQuery, VALUE_GAIN, 0, 0);
+                return cAnswerValue(cQuery, VALUE_GAIN, 0);
             const int32_t lThreshold =
                 m_cProcObjs.m_acLimiter[ulChannel - JuxProcObjs::NUM_INPUTS].cGetParameter(CControlMessage()).m_lValue2;
-            return cAnswer(cQuery, VALUE_GAIN, 0, lThreshold - lGetMaxLevel(ulChannel));
+            return cAnswerValue(cQuery, VALUE_GAIN, lThreshold - lGetMaxLevel(ulChannel));
         }
         if (!m_bOnline || m_ulFireAlarmMute != 0)
-            return cAnswer(cQuery, VALUE_GAIN, 0, METER_SILENT_LEVEL);
+            return cAnswerValue(cQuery, VALUE_GAIN, METER_SILENT_LEVEL);
         break;
     case OBJECT_OUTPUT_METER:
     case OBJECT_DEQ_METER:
         if (!m_bOnline)
-            return cAnswer(cQuery, VALUE_GAIN, 0, 0);
+            return cAnswerValue(cQuery, VALUE_GAIN, 0);
         break;
     case OBJECT_INPUT_METER:
         if (!m_bOnline)
-            return cAnswer(cQuery, VALUE_GAIN, 0, METER_SILENT_LEVEL);
+            return cAnswerValue(cQuery, VALUE_GAIN, METER_SILENT_LEVEL);
         break;
     case OBJECT_CHANNEL_COMMAND:
         if (cQuery.m_lParameter == COMMAND_BYPASS_ALL_EQ)
-            return cAnswer(cQuery, VALUE_FLAG, m_bEQBypassAll[ulChannel]);
-        return cQuery.m_lParameter == COMMAND_RESET_PEQ ? cAnswer(cQuery, VALUE_FLAG, 0) : CControlMessage();
+            return cAnswerValue(cQuery, VALUE_FLAG, m_bEQBypassAll[ulChannel]);
+        return cQuery.m_lParameter == COMMAND_RESET_PEQ ? cAnswerValue(cQuery, VALUE_FLAG, 0) : CControlMessage();
     default:
         break;
     }
@@ -246,87 +222,87 @@ CControlMessage CJuxDevice::cGetDeviceValue(const CControlMessage& cQuery)
     const auto ulIndex = static_cast<uint32_t>(cQuery.m_lIndex);
     const auto ulObjectChannel = static_cast<uint32_t>(cQuery.m_lObject);
     if ((lCode >= 0 && lCode <= CODE_LAST_PAGE) || lCode == CODE_PAGE_MIXER || lCode == CODE_PAGE_NETWORK_OUT)
-        return cAnswer(cQuery, VALUE_FLAG,
-                       m_pcControlPanel->ulGetCurrentPage() == static_cast<uint32_t>(lCode) ? 1 : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG,
+                            CPagedEditorPanel::ulPageOf(m_pcControlPanel.get(), bHasLetteredOutputs()
+                                                                                    ? CJuxControlPanel::PAGE_MIXER
+                                                                                    : CJuxControlPanel::PAGE_INPUTS) ==
+                                    static_cast<uint32_t>(lCode)
+                                ? 1
+                                : 0);
     switch (lCode)
     {
     case CODE_CHANNEL_SELECT:
-        return cAnswer(cQuery, VALUE_FLAG,
-                       bIsChannelLinked(ulObjectChannel, m_pcControlPanel->ulGetSelectedChannel()) ? 1 : 0);
+        return cAnswerValue(
+            cQuery, VALUE_FLAG,
+            bIsChannelLinked(ulObjectChannel, CPagedEditorPanel::ulSelectedChannelOf(m_pcControlPanel.get())) ? 1 : 0);
     case CODE_DEVICE_NAME:
-        return cTextAnswer(cQuery, m_strName);
+        return cAnswerText(cQuery, m_strName);
     case CODE_FIRMWARE:
-        return cAnswer(cQuery, VALUE_FLAG, 0);
+        return cAnswerValue(cQuery, VALUE_FLAG, 0);
     case CODE_PRESET_LIST:
+        // A row's stored flag answers as the unit or the library file gave it.
         if (ulIndex < NUM_PRESETS && cQuery.m_lSubIndex != 0)
-            return cAnswer(cQuery, VALUE_FLAG, m_bPresetPresent[ulIndex]);
-        if (ulIndex < NUM_PRESETS)
-            return cTextAnswer(cQuery, m_bPresetPresent[ulIndex] != 0 ? strField(m_cPresetMemoryInfo[ulIndex].ucName,
-                                                                                 JuxDeviceMemoryInfo::NAME_BYTES)
-                                                                      : CXPString("--"));
-        if (ulIndex == PRESET_LIST_SELECTION && cQuery.m_lSubIndex == 0)
-            return cAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulSelectedPreset));
-        return cAnswer(cQuery, VALUE_FLAG, 0);
+            return cAnswerValue(cQuery, VALUE_FLAG, m_bPresetPresent[ulIndex]);
+        return cAnswerPresetList(cQuery, m_bPresetPresent, PRESET_LIST_SELECTION, m_ulSelectedPreset,
+                                 [this](uint32_t ulPreset) { return strPresetName(m_cPresetMemoryInfo[ulPreset]); });
     case CODE_RECALL_OPTION:
-        return cAnswer(cQuery, VALUE_FLAG,
-                       bGetPresetRecallOption(ulIndex, static_cast<uint32_t>(cQuery.m_lSubIndex)) ? 1 : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG,
+                            bGetPresetRecallOption(ulIndex, static_cast<uint32_t>(cQuery.m_lSubIndex)) ? 1 : 0);
     case CODE_CHANNEL_NAME:
-        return cTextAnswer(cQuery, strGetChannelName(ulObjectChannel));
+        return cAnswerText(cQuery, strGetChannelName(ulObjectChannel));
     case CODE_EMPTY_TEXT:
-        return cTextAnswer(cQuery, CXPString());
+        return cAnswerText(cQuery, CXPString());
     case CODE_LINKED_NAMES:
-    {
-        std::string strNames;
-        for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
-            if (bIsChannelLinked(ulObjectChannel, ulChannel))
-                strNames += (strNames.empty() ? "" : " \\ ") + strGetChannelName(ulChannel).strGetString();
-        return cTextAnswer(cQuery, CXPString(strNames));
-    }
+        return cAnswerText(cQuery, strJoinLinkedNames(
+                                       MAX_CHANNELS,
+                                       [this, ulObjectChannel](uint32_t ulChannel)
+                                       { return bIsChannelLinked(ulObjectChannel, ulChannel); },
+                                       [this](uint32_t ulChannel) { return strGetChannelName(ulChannel); }));
     case CODE_CURRENT_PRESET_NAME:
-        return cTextAnswer(cQuery, strGetCurrentPresetName());
+        return cAnswerText(cQuery, strGetCurrentPresetName());
     case CODE_SHOW_GLOBAL_EQ:
-        return cAnswer(cQuery, VALUE_FLAG, m_bShowGlobalEQ ? 1 : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG, m_bShowGlobalEQ ? 1 : 0);
     case COMMAND_BYPASS_ALL_EQ:
-        return cAnswer(cQuery, VALUE_FLAG, ulIndex < MAX_CHANNELS ? m_bEQBypassAll[ulIndex] : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG, ulIndex < MAX_CHANNELS ? m_bEQBypassAll[ulIndex] : 0);
     case COMMAND_RESET_PEQ:
-        return cAnswer(cQuery, VALUE_FLAG, 0);
+        return cAnswerValue(cQuery, VALUE_FLAG, 0);
     case CODE_CONTACT_FUNCTION:
-        return cAnswer(cQuery, VALUE_MULTIPLE,
-                       ulIndex < JuxDeviceInfo::NUM_MODE_BYTES ? m_cDeviceInfo.aucModeBytes[ulIndex] & 7 : 0);
+        return cAnswerValue(cQuery, VALUE_MULTIPLE,
+                            ulIndex < JuxDeviceInfo::NUM_MODE_BYTES ? m_cDeviceInfo.aucModeBytes[ulIndex] & 7 : 0);
     case CODE_DANTE_FAILOVER:
-        return cAnswer(cQuery, VALUE_FLAG, m_cDeviceInfo.ucDanteFailover != 0 ? 1 : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG, m_cDeviceInfo.ucDanteFailover != 0 ? 1 : 0);
     case CODE_NETWORK_OUT_CHANNEL:
-        return cAnswer(cQuery, VALUE_MULTIPLE,
-                       ulIndex < JuxDeviceInfo::NUM_NETWORK_OUTPUTS
-                           ? static_cast<int32_t>(m_cDeviceInfo.aulNetworkOutConfig[ulIndex] & 0xFF)
-                           : 0);
+        return cAnswerValue(cQuery, VALUE_MULTIPLE,
+                            ulIndex < JuxDeviceInfo::NUM_NETWORK_OUTPUTS
+                                ? static_cast<int32_t>(m_cDeviceInfo.aulNetworkOutConfig[ulIndex] & 0xFF)
+                                : 0);
     case CODE_NETWORK_OUT_SOURCE:
     {
         const auto ulOutput = static_cast<uint32_t>(cQuery.m_lSubIndex);
-        return cAnswer(cQuery, VALUE_FLAG,
-                       ulOutput < JuxDeviceInfo::NUM_NETWORK_OUTPUTS &&
-                               m_cDeviceInfo.aulNetworkOutConfig[ulOutput] >> 16 == ulIndex
-                           ? 1
-                           : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG,
+                            ulOutput < JuxDeviceInfo::NUM_NETWORK_OUTPUTS &&
+                                    m_cDeviceInfo.aulNetworkOutConfig[ulOutput] >> 16 == ulIndex
+                                ? 1
+                                : 0);
     }
     case CODE_CONTACT_PRESET:
-        return cAnswer(cQuery, VALUE_MULTIPLE,
-                       ulIndex < JuxDeviceInfo::NUM_MODE_BYTES ? m_cDeviceInfo.aucModeBytes[ulIndex] >> 3 : 0);
+        return cAnswerValue(cQuery, VALUE_MULTIPLE,
+                            ulIndex < JuxDeviceInfo::NUM_MODE_BYTES ? m_cDeviceInfo.aucModeBytes[ulIndex] >> 3 : 0);
     case CODE_NETWORK_EDIT:
-        return cAnswer(cQuery, VALUE_FLAG, m_bNetworkEditEnabled ? 1 : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG, m_bNetworkEditEnabled ? 1 : 0);
     case CODE_IP_AUTOMATIC:
-        return cAnswer(cQuery, VALUE_FLAG, m_cNetworkEdit.ucIPMode == 0 ? 1 : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG, m_cNetworkEdit.ucIPMode == 0 ? 1 : 0);
     case CODE_IP_ADDRESS:
     {
         if (!m_bNetworkEditEnabled && !m_strIPAddress.empty())
-            return cTextAnswer(cQuery, CXPString(m_strIPAddress));
+            return cAnswerText(cQuery, CXPString(m_strIPAddress));
         uint32_t ulAddress = 0;
         for (const uint8_t ucOctet : m_cNetworkEdit.aucIPAddress)
             ulAddress = ulAddress << 8 | ucOctet;
-        return cAnswer(cQuery, VALUE_IP_ADDRESS, m_bNetworkEditEnabled ? static_cast<int32_t>(ulAddress) : 0);
+        return cAnswerValue(cQuery, VALUE_IP_ADDRESS, m_bNetworkEditEnabled ? static_cast<int32_t>(ulAddress) : 0);
     }
     case CODE_IP_PREFIX:
-        return cAnswer(cQuery, VALUE_INTEGER, m_cNetworkEdit.ucIPPrefixLength);
+        return cAnswerValue(cQuery, VALUE_INTEGER, m_cNetworkEdit.ucIPPrefixLength);
     default:
         return CControlMessage();
     }
@@ -367,16 +343,4 @@ bool CJuxDevice::bIsParameterEnabled(const CControlMessage& cQuery)
         return cQuery.m_lParameter == COMMAND_BYPASS_ALL_EQ || cQuery.m_lParameter == COMMAND_RESET_PEQ;
     CProcObj* pcBlock = pcGetBlock(cQuery);
     return pcBlock != nullptr && pcBlock->bIsParameterEnabled(cQuery);
-}
-
-bool CJuxDevice::bIsParameterLocked(const CControlMessage& cQuery)
-{
-    CProcObj* pcBlock = pcGetBlock(cQuery);
-    return pcBlock != nullptr && pcBlock->bIsParameterLocked(cQuery);
-}
-
-bool CJuxDevice::bIsParameterReadOnly(const CControlMessage& cQuery)
-{
-    CProcObj* pcBlock = pcGetBlock(cQuery);
-    return pcBlock != nullptr && pcBlock->bIsParameterReadOnly(cQuery);
 }

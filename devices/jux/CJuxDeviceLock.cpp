@@ -3,90 +3,31 @@
 #include "devices/jux/CJuxDevice.h"
 
 #include "core/CCore.h"
-#include "core/CoreMessages.h"
-#include "core/PinProcedures.h"
 #include "core/UserInterfaceBridge.h"
-#include "devices/CommsMessageIDs.h"
+#include "devices/EditorRefresh.h"
 #include "panels/jux/CJuxControlPanel.h"
 
-#include <cstring>
 #include <vector>
-
-namespace
-{
-constexpr uint32_t LOCK_TIMEOUT_MS = 30;
-
-std::vector<uint8_t> vecWord(uint32_t ulWord)
-{
-    std::vector<uint8_t> vecBytes(4);
-    std::memcpy(vecBytes.data(), &ulWord, 4);
-    return vecBytes;
-}
-} // namespace
 
 bool CJuxDevice::bCheckControlPanelPin()
 {
-    uint16_t usPin = 0;
-    uint32_t ulLockWord = 0;
-    MACAddress cMAC{};
-    {
-        CDeviceLock cLock(m_cMutex);
-        usPin = m_cDeviceInfo.usGetLockCode();
-        ulLockWord = m_cDeviceInfo.ulLockWord;
-        cMAC = m_cMACAddress;
-    }
-    // The question waits for the user, so it is asked without the device mutex.
-    if (usPin != 0 && (ulLockWord & LOCK_MODE_RESTRICTED_PANEL) == 0 &&
-        !bAskControlPanelPin(m_pcCore->cGetPinAttemptRegister(), cMAC, usPin))
-        return false;
-    m_pcCore->vShowDeviceControlPanel(m_pcControlPanel.get());
-    return true;
+    return bAskPanelPinThenShow();
 }
 
-void CJuxDevice::vAskLockOrUnlock()
+CDSPDevice::CLockOptions CJuxDevice::cGetLockOptions() const
 {
-    CLockState cState;
-    {
-        CDeviceLock cLock(m_cMutex);
-        cState = {m_cDeviceInfo.ulLockWord, m_cDeviceInfo.ulRestrictionFlags, m_cMACAddress};
-    }
-    // The Jux lock offers no front-panel-recall box; the word keeps what the unit reported for it.
-    vRunLockQuestions(
-        cState, {ELockingOptionsDialog::PELMO, 0, m_ulDeviceType, bHasLetteredOutputs()}, false,
-        [this](uint32_t ulLockWord, uint32_t ulFlags) { vLockDevice(ulLockWord, ulFlags); },
-        [this] { vUnlockDevice(); });
+    return {.cWindow = {ELockingOptionsDialog::PELMO, 0, m_ulDeviceType, bHasLetteredOutputs()}};
 }
 
-void CJuxDevice::vLockDevice(uint32_t ulLockWord, uint32_t ulRestrictionFlags)
+void CJuxDevice::vKeepLock(uint32_t ulLockWord, uint32_t ulRestrictionFlags)
 {
-    m_pcCore->vClearUndoRedo();
-    {
-        CDeviceLock cLock(m_cMutex);
-        vQueueDeviceMessage(SET_LOCK_CODE, vecWord(ulLockWord), LOCK_TIMEOUT_MS);
-        vQueueDeviceMessage(SET_LOCK_FLAGS, vecWord(ulRestrictionFlags), LOCK_TIMEOUT_MS);
-        m_cDeviceInfo.ulLockWord = ulLockWord;
-        m_cDeviceInfo.ulRestrictionFlags = ulRestrictionFlags;
-    }
-    vLayOutPanelAgain();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_TOOLBAR, 0, 0);
+    m_cDeviceInfo.ulLockWord = ulLockWord;
+    m_cDeviceInfo.ulRestrictionFlags = ulRestrictionFlags;
 }
 
-void CJuxDevice::vUnlockDevice()
+void CJuxDevice::vLockChanged(bool, uint32_t)
 {
-    {
-        CDeviceLock cLock(m_cMutex);
-        m_cDeviceInfo.ulLockWord &= ~0xFFFFu;
-        vQueueDeviceMessage(SET_LOCK_CODE, vecWord(m_cDeviceInfo.ulLockWord), LOCK_TIMEOUT_MS);
-    }
-    vLayOutPanelAgain();
-}
-
-void CJuxDevice::vLayOutPanelAgain()
-{
-    CJuxControlPanel& cPanel = *m_pcControlPanel;
-    cPanel.vSetSize(CXPRect{0, 0, cPanel.lGetWidth(), cPanel.lGetHeight()});
-    cPanel.vSetPage(cPanel.ulGetCurrentPage());
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, cPanel.ulGetPanelID(), 0);
+    vLayOutEditorAgain(*m_pcCore, m_pcControlPanel.get());
 }
 
 void CJuxDevice::vAskResetChannelPEQ(uint32_t ulChannel)

@@ -25,22 +25,12 @@ constexpr uint32_t METER_STATUS_WORD = 48;
 constexpr uint32_t METER_FIRE_ALARM_WORD = 49;
 // The level meters' words sit this far (1/100 dB) above the level shown.
 constexpr int32_t OUTPUT_LEVEL_OFFSET = 76;
-constexpr uint32_t NETWORK_NAME_BYTES = 64;
-constexpr uint32_t NETWORK_NAMES_PER_GROUP = 8;
-constexpr uint32_t NETWORK_NAMES_REPLY = 8 + NETWORK_NAMES_PER_GROUP * NETWORK_NAME_BYTES;
 
 // A little-endian word of the payload; the caller has checked the length.
 
 int32_t lSignedWord(const uint8_t* pchPayload, uint32_t ulOffset)
 {
     return static_cast<int32_t>(ulWord(pchPayload, ulOffset));
-}
-
-// A preset name the unit sends: its bytes, terminated within the field, so that nothing of the old name stays.
-void vTakeName(JuxDeviceMemoryInfo& cInfo, const uint8_t* pchName, uint32_t ulBytes)
-{
-    std::memset(cInfo.ucName, 0, sizeof(cInfo.ucName));
-    std::memcpy(cInfo.ucName, pchName, std::min(ulBytes, JuxDeviceMemoryInfo::NAME_BYTES - 1));
 }
 
 // A name field of the payload, up to its first zero byte or its end.
@@ -122,48 +112,11 @@ void CJuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
 
 void CJuxDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (bHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload))
+    if (bHandleSharedUnitMessage(ulMessageID, ulPayloadLength, pchPayload))
         return;
+    // The Jux's own: the current settings' sections, the mode bytes, the remote file and the network names.
     switch (ulMessageID)
     {
-    case GET_DEVICE_INFO:
-        vHandleDeviceInfo(ulPayloadLength, pchPayload);
-        break;
-    case METER_DATA:
-        vHandleMeters(ulPayloadLength, pchPayload);
-        break;
-    case STORE_PRESET:
-        vHandlePresetStored(ulPayloadLength, pchPayload);
-        break;
-    case RECALL_PRESET:
-        if (ulPayloadLength >= 4)
-        {
-            vApplyPresetRecall(ulWord(pchPayload, 0));
-            vRefreshPanel();
-        }
-        break;
-    case DELETE_PRESET:
-        vHandlePresetDeleted(ulPayloadLength, pchPayload);
-        break;
-    case SET_PRESET_NAME:
-        vHandlePresetName(ulPayloadLength, pchPayload);
-        break;
-    case DEVICE_STATUS:
-        if (ulPayloadLength >= m_cDeviceStatus.size())
-            std::memcpy(m_cDeviceStatus.data(), pchPayload, m_cDeviceStatus.size());
-        break;
-    case SET_CAL_INFO:
-        if (ulPayloadLength >= 4)
-            std::printf("SET_CAL_INFO retval = %d", static_cast<int>(ulWord(pchPayload, 0)));
-        break;
-    case SET_LOCK_CODE:
-        // The word holds the PIN, which is never printed.
-        if (ulPayloadLength >= 4)
-        {
-            m_cDeviceInfo.ulLockWord = ulWord(pchPayload, 0);
-            vRefreshPageIfShown(CJuxControlPanel::PAGE_SYSTEM);
-        }
-        break;
     case GET_CURRENT_SETTINGS_SECTION:
         vHandleCurrentSection(ulPayloadLength, pchPayload);
         break;
@@ -191,6 +144,47 @@ void CJuxDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLeng
     default:
         break;
     }
+}
+
+CDSPDevice::CUnitMessageOptions CJuxDevice::cGetUnitMessageOptions()
+{
+    return {.cDeviceStatus = m_cDeviceStatus, .bCalibrationLineEnds = false};
+}
+
+void CJuxDevice::vTakeUnitRecall(uint32_t ulPreset)
+{
+    vApplyPresetRecall(ulPreset);
+    vRefreshPanel();
+}
+
+CDSPDevice::CPresetReplyOptions CJuxDevice::cGetPresetReplyOptions()
+{
+    // A preset name the unit sends is terminated within the field, so that nothing of the old name stays; the
+    // panels draw on the main thread only.
+    return {.ulPresets = NUM_PRESETS,
+            .pucCurrentPreset = &m_cDeviceInfo.ucCurrentPreset,
+            .pulSelectedPreset = &m_ulSelectedPreset,
+            .lCurrentNameCode = CODE_CURRENT_PRESET_NAME,
+            .bWholeNames = true,
+            .bPostRedraw = true};
+}
+
+CDSPDevice::CPresetSlot CJuxDevice::cGetPresetSlot(uint32_t ulPreset)
+{
+    JuxDeviceMemoryInfo& cInfo = m_cPresetMemoryInfo[ulPreset];
+    return {{reinterpret_cast<uint8_t*>(cInfo.ucName), sizeof(cInfo.ucName)}, &cInfo.ulRecallFlags};
+}
+
+void CJuxDevice::vCopyCurrentToPreset(uint32_t ulPreset)
+{
+    m_cPresetImages[ulPreset] = m_cProcObjs;
+    m_cPresetMemoryInfo[ulPreset] = m_cMemoryInfo;
+}
+
+void CJuxDevice::vTakeUnitLockWord(uint32_t ulLockWord)
+{
+    m_cDeviceInfo.ulLockWord = ulLockWord;
+    vRefreshPageIfShown(CJuxControlPanel::PAGE_SYSTEM);
 }
 
 void CJuxDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
@@ -254,81 +248,17 @@ void CJuxDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
     if (ulPayloadLength >= (METER_STATUS_WORD + 1) * 4 && ulWord(pchPayload, 4 * METER_STATUS_WORD) != m_ulSystemStatus)
     {
         m_ulSystemStatus = ulWord(pchPayload, 4 * METER_STATUS_WORD);
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
     }
     if (ulPayloadLength >= (METER_FIRE_ALARM_WORD + 1) * 4 &&
         ulWord(pchPayload, 4 * METER_FIRE_ALARM_WORD) != m_ulFireAlarmMute)
     {
         m_ulFireAlarmMute = ulWord(pchPayload, 4 * METER_FIRE_ALARM_WORD);
         std::printf(m_ulFireAlarmMute != 0 ? "Fire Alarm Mute ON\n" : "Fire Alarm Mute OFF\n");
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
     }
     m_pcCore->vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::move(cMeters));
     m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_SYSMON_METERS, m_ulDeviceID, 0);
-}
-
-void CJuxDevice::vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pchPayload)
-{
-    if (ulPayloadLength < 12)
-        return;
-    const uint32_t ulPreset = ulWord(pchPayload, 0);
-    const uint32_t ulNameBytes = ulWord(pchPayload, 8);
-    if (ulPreset >= NUM_PRESETS || ulNameBytes > ulPayloadLength - 12 || ulNameBytes > JuxDeviceMemoryInfo::NAME_BYTES)
-        return;
-    m_bPresetPresent[ulPreset] = 1;
-    m_cPresetImages[ulPreset] = m_cProcObjs;
-    JuxDeviceMemoryInfo& cInfo = m_cPresetMemoryInfo[ulPreset];
-    cInfo = m_cMemoryInfo;
-    cInfo.ulRecallFlags = ulWord(pchPayload, 4);
-    vTakeName(cInfo, pchPayload + 12, ulNameBytes);
-    m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
-    vRedrawPresets();
-}
-
-void CJuxDevice::vHandlePresetDeleted(uint32_t ulPayloadLength, const uint8_t* pchPayload)
-{
-    if (ulPayloadLength < 4 || ulWord(pchPayload, 0) >= NUM_PRESETS)
-        return;
-    const uint32_t ulPreset = ulWord(pchPayload, 0);
-    m_bPresetPresent[ulPreset] = 0;
-    JuxDeviceMemoryInfo& cInfo = m_cPresetMemoryInfo[ulPreset];
-    const std::string strName = "Preset " + std::to_string(ulPreset + 1);
-    std::memset(cInfo.ucName, 0, sizeof(cInfo.ucName));
-    std::memcpy(cInfo.ucName, strName.data(), strName.size());
-    cInfo.ulRecallFlags = 0;
-    if (ulGetCurrentPreset() == ulPreset)
-        m_cDeviceInfo.ucCurrentPreset = 0;
-    vRefreshPresetList();
-    vRedrawPresets();
-}
-
-void CJuxDevice::vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchPayload)
-{
-    if (ulPayloadLength < 8)
-        return;
-    const uint32_t ulPreset = ulWord(pchPayload, 0);
-    const uint32_t ulNameBytes = ulWord(pchPayload, 4);
-    if (ulPreset >= NUM_PRESETS || ulNameBytes > ulPayloadLength - 8 || ulNameBytes > JuxDeviceMemoryInfo::NAME_BYTES)
-        return;
-    vTakeName(m_cPresetMemoryInfo[ulPreset], pchPayload + 8, ulNameBytes);
-    if (ulGetCurrentPreset() == m_ulSelectedPreset)
-        vRefreshPresetList();
-    vRedrawPresets();
-}
-
-void CJuxDevice::vRefreshPresetList()
-{
-    const CControlMessage cList = cGetParameter(CControlMessage(CControlBinding(
-        static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, CODE_CURRENT_PRESET_NAME, 0, 0)));
-    std::vector<CXPRect> cRects;
-    m_pcCore->vUpdateOpenPanelsForParameter(cList, cRects, nullptr);
-}
-
-void CJuxDevice::vRedrawPresets()
-{
-    // Posted: the panels draw on the main thread only.
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
 }
 
 void CJuxDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
@@ -356,26 +286,19 @@ void CJuxDevice::vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const
 void CJuxDevice::vHandleNetworkNames(std::array<std::string, NUM_NETWORK_NAMES>& astrNames, uint32_t ulPage,
                                      uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (ulPayloadLength < NETWORK_NAMES_REPLY)
-        return;
-    const uint32_t ulGroup = ulWord(pchPayload, 4);
-    if (ulGroup >= NUM_NETWORK_NAMES / NETWORK_NAMES_PER_GROUP)
-        return;
-    for (uint32_t ulName = 0; ulName < NETWORK_NAMES_PER_GROUP; ++ulName)
-        astrNames[NETWORK_NAMES_PER_GROUP * ulGroup + ulName] =
-            strPayloadField(pchPayload + 8 + ulName * NETWORK_NAME_BYTES, NETWORK_NAME_BYTES);
-    vRefreshPageIfShown(ulPage);
+    if (bTakeNetworkNames(astrNames, ulPayloadLength, pchPayload))
+        vRefreshPageIfShown(ulPage);
 }
 
 void CJuxDevice::vRefreshPageIfShown(uint32_t ulPage)
 {
-    vRunOnPanel(
+    vRunOnBuiltPanel(
         [ulPage](CJuxControlPanel& cPanel)
         {
             if (cPanel.ulGetCurrentPage() == ulPage)
                 cPanel.vSetPage(ulPage);
         });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }
 
 void CJuxDevice::vGoOffline()
@@ -388,5 +311,5 @@ void CJuxDevice::vGoOffline()
         // The user took the unit offline: the store ends without a message.
         vEndRemoteFileStore(nullptr);
     }
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }

@@ -98,7 +98,7 @@ void CJuxDevice::vLoadLibraryModule(const CXPString& strEntry)
     std::vector<uint8_t> vecData = vecDecodeModuleData(strEntry);
     if (const std::optional<ModuleInfo> oInfo = oReadModuleDescription(vecData))
         ulRunJuxModuleAssignDialog(*this, std::move(vecData), *oInfo, oInfo->m_strText.bIsEmpty());
-    vRunOnPanel(
+    vRunOnBuiltPanel(
         [](CJuxControlPanel& cPanel)
         {
             cPanel.vSetLibraryViewShown(false);

@@ -128,7 +128,7 @@ void CJuxDevice::vApplyPresetRecall(uint32_t ulPreset)
         vMuteOutputs(m_cProcObjs);
     m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
     vRefreshEditorGraphs();
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CJuxDevice::vRecallPreset(uint32_t ulPreset)
@@ -234,13 +234,7 @@ void CJuxDevice::vDeletePreset(uint32_t ulPreset)
     {
         CDeviceLock cLock(m_cMutex);
         vAddCommsMessage(pcPresetMessage(DELETE_PRESET, &ulPreset, 4, DELETE_TIMEOUT_MS));
-        m_bPresetPresent[ulPreset] = 0;
-        JuxDeviceMemoryInfo& cInfo = m_cPresetMemoryInfo[ulPreset];
-        std::memset(cInfo.ucName, 0, sizeof(cInfo.ucName));
-        std::snprintf(cInfo.ucName, sizeof(cInfo.ucName), "Preset %u", ulPreset + 1);
-        cInfo.ulRecallFlags = 0;
-        if (ulGetCurrentPreset() == ulPreset)
-            m_cDeviceInfo.ucCurrentPreset = 0;
+        vForgetPreset(ulPreset);
         vRefreshCurrentPresetName();
     }
     vRedrawPanel();

@@ -100,5 +100,5 @@ void CJuxDevice::vAutoRenameChannels()
                                (*oNames)[ulChannel]);
         vAddCommsMessage(pcBuildPresetDataMessage(0, SECTION_MEMORY_INFO));
     }
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }

@@ -27,6 +27,9 @@ constexpr uint32_t SET_DANTE_OUT_CONFIG = 152;
 constexpr uint8_t CONTACT_PRESET_RECALL = 3;
 constexpr uint8_t CONTACT_PRESET_RECALL_OPEN = 4;
 constexpr uint32_t PAGE_CODES[] = {0, 1, 4, 5, 6, 7, 8, 37, 39};
+// The sections that hold the input EQ bands, and those that hold the output EQ bands.
+constexpr uint32_t INPUT_FILTER_SECTIONS[] = {0, 1};
+constexpr uint32_t OUTPUT_FILTER_SECTIONS[] = {5, 6};
 
 std::unique_ptr<CCommsMessage> pcDeviceMessage(uint32_t ulMessageID, const void* pchPayload, uint32_t ulLength,
                                                uint32_t ulTimeout = CCommsMessage::DEFAULT_TIMEOUT_MS)
@@ -120,25 +123,16 @@ void CJuxDevice::vSetParameter(const CControlMessage& cMessage, bool bUser, bool
     const bool bMute = cRequest.m_lObject == OBJECT_GAIN && cRequest.m_lParameter == JuxCodes::GAIN_MUTE;
     if (!bMeter && !bMute && !(cMessage.m_lObject == OBJECT_DEQ_METER && bInput) && !m_bUpdatingFromDevice)
         vSetPresetModified(1);
-    if (pcMessage && bUser && m_pcCore->bIsOnline())
-    {
-        if (bFinal)
-            pcMessage->m_bNoRepeatCheck = true;
-        vAddCommsMessage(std::move(pcMessage));
-    }
+    vQueueEditMessage(std::move(pcMessage), bUser, bFinal);
 }
 
 std::unique_ptr<CCommsMessage> CJuxDevice::pcApplyLinkedEdit(const CControlMessage& cMessage, bool bUser, bool bRefused)
 {
     const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
-    std::vector<int32_t> vecMembers;
-    for (uint32_t ulMember = 0; ulMember < MAX_CHANNELS; ++ulMember)
-        if (bIsChannelLinked(ulChannel, ulMember))
-            vecMembers.push_back(static_cast<int32_t>(ulMember));
     const int32_t lHighPass = ulChannel >= JuxProcObjs::NUM_INPUTS ? OUTPUT_HIGH_PASS : -1;
-    std::unique_ptr<CCommsMessage> pcMessage = pcApplyToLinkGroup(
-        cMessage, vecMembers, [this](const CControlBinding& cBinding) { return pcGetBlock(cBinding); }, lHighPass,
-        bUser, bRefused);
+    std::unique_ptr<CCommsMessage> pcMessage = pcApplyToLinkedChannels(
+        cMessage, MAX_CHANNELS, [this, ulChannel](uint32_t ulMember) { return bIsChannelLinked(ulChannel, ulMember); },
+        lHighPass, bUser, bRefused);
     if (!bRefused && bUser && cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == JuxCodes::GAIN_LEVEL)
         vReportGainsToWallPanels();
     return pcMessage;
@@ -147,42 +141,23 @@ std::unique_ptr<CCommsMessage> CJuxDevice::pcApplyLinkedEdit(const CControlMessa
 void CJuxDevice::vToggleBypassAllEQ(const CControlMessage& cMessage)
 {
     const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
-    const bool bOn = m_bEQBypassAll[ulChannel] == 0;
-    std::vector<CXPRect> cRects;
-    for (uint32_t ulMember = 0; ulMember < MAX_CHANNELS; ++ulMember)
-    {
-        if (!bIsChannelLinked(ulChannel, ulMember))
-            continue;
-        m_bEQBypassAll[ulMember] = bOn ? 1 : 0;
-        const uint32_t ulBands =
-            ulMember < JuxProcObjs::NUM_INPUTS ? JuxProcObjs::INPUT_EQ_BANDS : JuxProcObjs::OUTPUT_EQ_BANDS;
-        for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
-            vBypassBandForAll(cMessage, ulMember, ulBand, *pcGetFilterObj(ulMember, ulBand), bOn, ulMember == ulChannel,
-                              m_ulEQBypassSaved[ulMember], cRects);
-    }
+    vBypassAllEQOfGroup(
+        cMessage, [this, ulChannel](uint32_t ulMember) { return bIsChannelLinked(ulChannel, ulMember); },
+        [](uint32_t ulMember)
+        { return ulMember < JuxProcObjs::NUM_INPUTS ? JuxProcObjs::INPUT_EQ_BANDS : JuxProcObjs::OUTPUT_EQ_BANDS; },
+        [this](uint32_t ulMember, uint32_t ulBand) -> CFilterObj& { return *pcGetFilterObj(ulMember, ulBand); },
+        m_bEQBypassAll, m_ulEQBypassSaved);
 }
 
 void CJuxDevice::vSetPresetModified(uint32_t ulModified)
 {
-    uint8_t& ucCurrentPreset = m_cDeviceInfo.ucCurrentPreset;
-    if (ulModified == 0)
-    {
-        ucCurrentPreset &= static_cast<uint8_t>(~JuxDeviceInfo::CURRENT_PRESET_MODIFIED);
-        return;
-    }
-    if (m_bUpdatingFromDevice || (ucCurrentPreset & JuxDeviceInfo::CURRENT_PRESET_MODIFIED) != 0 ||
-        ulGetCurrentPreset() == NO_PRESET)
-        return;
-    ucCurrentPreset |= JuxDeviceInfo::CURRENT_PRESET_MODIFIED;
-    vRefreshCurrentPresetName();
+    vMarkPresetModified(ulModified, m_cDeviceInfo.ucCurrentPreset, JuxDeviceInfo::CURRENT_PRESET_MODIFIED,
+                        m_bUpdatingFromDevice || ulGetCurrentPreset() == NO_PRESET, CODE_CURRENT_PRESET_NAME);
 }
 
 void CJuxDevice::vRefreshCurrentPresetName()
 {
-    const CControlMessage cName = cGetParameter(CControlMessage(CControlBinding(
-        static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, CODE_CURRENT_PRESET_NAME, 0, 0)));
-    std::vector<CXPRect> cRects;
-    m_pcCore->vUpdateOpenPanelsForParameter(cName, cRects, nullptr);
+    vShowDeviceValue(CODE_CURRENT_PRESET_NAME);
 }
 
 void CJuxDevice::vReportGainsToWallPanels()
@@ -487,7 +462,12 @@ void CJuxDevice::vSetDeviceParameter(const CControlMessage& cMessage)
         vRunAfterRelease([](CDevice& cDevice) { bOpenJuxPresetFile(static_cast<CJuxDevice&>(cDevice)); });
         break;
     case CODE_SAVE_PRESET_FILE:
-        vRunAfterRelease([](CDevice& cDevice) { static_cast<CJuxDevice&>(cDevice).vSavePresetFileAs(); });
+        vSavePresetFileAfterRelease(
+            {.pfnHasLockedParameters = [](CDSPDevice& cDevice)
+             { return static_cast<CJuxDevice&>(cDevice).m_cProcObjs.bHasLockedParameters(); },
+             .pfnSave = [](CDSPDevice& cDevice) { bSaveJuxPresetFileAs(static_cast<CJuxDevice&>(cDevice)); },
+             .pfnSaveLocked = [](CDSPDevice& cDevice)
+             { bSaveJuxLockedPresetFileAs(static_cast<CJuxDevice&>(cDevice)); }});
         break;
     case CODE_SAVE_LIBRARY_FILE:
         vRunAfterRelease([](CDevice& cDevice) { bSaveJuxLibraryFileAs(static_cast<CJuxDevice&>(cDevice)); });
@@ -558,58 +538,34 @@ void CJuxDevice::vApplyNetworkSettings()
     vAddCommsMessage(pcDeviceMessage(SET_IP_CONFIG, aucPayload, sizeof(aucPayload)));
 }
 
-void CJuxDevice::vSavePresetFileAs()
-{
-    if (!cWindowServices().bIsShiftKeyDown())
-    {
-        bSaveJuxPresetFileAs(*this);
-        return;
-    }
-    bool bLocked = false;
-    {
-        CDeviceLock cLock(m_cMutex);
-        bLocked = m_cProcObjs.bHasLockedParameters();
-    }
-    if (bLocked)
-        bShowMessageBox("Cannot re-lock a preset with locked parameters", 0);
-    else
-        bSaveJuxLockedPresetFileAs(*this);
-}
-
 void CJuxDevice::vRedrawPanel()
 {
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CJuxDevice::vRefreshPanel()
 {
+    vRunOnBuiltPanel([](CJuxControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
     vRefreshEditorGraphs();
-    vRunOnPanel([](CJuxControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }
 
 void CJuxDevice::vResetChannelPEQ(uint32_t ulChannel)
 {
     if (ulChannel < MAX_CHANNELS)
     {
-        CDeviceLock cLock(m_cMutex);
         const bool bInput = ulChannel < JuxProcObjs::NUM_INPUTS;
-        const uint32_t ulBands = bInput ? JuxProcObjs::INPUT_EQ_BANDS : JuxProcObjs::OUTPUT_EQ_BANDS;
-        for (uint32_t ulMember = 0; ulMember < MAX_CHANNELS; ++ulMember)
-        {
-            if (!bIsChannelLinked(ulChannel, ulMember))
-                continue;
-            for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
-            {
-                CFilterObj& cBand = *pcGetFilterObj(ulMember, ulBand);
-                if (cBand.ucGetLockByte() == 0)
-                    cBand.vSetDefaultsAtFrequency(bInput ? ulGetInputBandFrequency(ulBand)
-                                                         : ulGetOutputBandFrequency(ulBand));
-            }
-        }
-        for (const uint32_t ulSection : bInput ? std::array<uint32_t, 2>{0, 1} : std::array<uint32_t, 2>{5, 6})
-            vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
+        vResetGroupBands(
+            MAX_CHANNELS, [this, ulChannel](uint32_t ulMember) { return bIsChannelLinked(ulChannel, ulMember); },
+            [bInput](uint32_t) { return bInput ? JuxProcObjs::INPUT_EQ_BANDS : JuxProcObjs::OUTPUT_EQ_BANDS; },
+            [this](uint32_t ulMember, uint32_t ulBand) -> CFilterObj& { return *pcGetFilterObj(ulMember, ulBand); },
+            [bInput](uint32_t, uint32_t ulBand)
+            { return bInput ? ulGetInputBandFrequency(ulBand) : ulGetOutputBandFrequency(ulBand); },
+            {bInput ? std::span<const uint32_t>(INPUT_FILTER_SECTIONS)
+                    : std::span<const uint32_t>(OUTPUT_FILTER_SECTIONS),
+             [this](uint32_t ulSection) { return pcBuildPresetDataMessage(0, ulSection); }});
     }
-    vRefreshEditorGraphs();
+    else
+        vRefreshEditorGraphs();
     vRedrawPanel();
 }

@@ -2,53 +2,27 @@
 
 #include "core/CClipboardRecords.h"
 #include "core/CCore.h"
-#include "core/CFirmwareDialogSlot.h"
-#include "core/CLockedPresetEditor.h"
-#include "core/CProgressDialogSlot.h"
-#include "devices/FilePanels.h"
+#include "devices/FamilyWindows.h"
 #include "devices/ModuleInfo.h"
+#include "devices/RestrictionWords.h"
 #include "devices/jux/CJuxDevice.h"
 #include "platform/CPlatformServices.h"
 
 #include <initializer_list>
-#include <memory>
-#include <optional>
-
-namespace
-{
-// One firmware window for the family at a time.
-CFirmwareDialogSlot& cFirmwareDialog()
-{
-    static CFirmwareDialogSlot s_cSlot(EFirmwareHeaderLayout::REVERSED_BITS);
-    return s_cSlot;
-}
-
-CProgressDialogSlot& cLibrarySheet()
-{
-    static CProgressDialogSlot s_cSlot;
-    return s_cSlot;
-}
-} // namespace
 
 uint32_t ulRunJuxFirmwareDialog(CJuxDevice& cDevice, const std::wstring& strPath)
 {
-    return cFirmwareDialog().ulRunDialog(cDevice, strPath);
+    return cFirmwareWindowOf<CJuxDevice>().ulRunDialog(cDevice, strPath);
 }
 
 bool bSetJuxFirmwareProgress(uint32_t ulValue)
 {
-    return cFirmwareDialog().bUpdateProgressBar(ulValue);
+    return cFirmwareWindowOf<CJuxDevice>().bUpdateProgressBar(ulValue);
 }
 
 void vShowJuxChannelContextMenu(CJuxDevice& cDevice, uint32_t ulChannel)
 {
-    const auto fnOpen = [&cDevice](std::initializer_list<int32_t> cBits)
-    {
-        for (const int32_t lBit : cBits)
-            if (cDevice.bIsRestricted(lBit))
-                return false;
-        return true;
-    };
+    const auto fnOpen = [&cDevice](std::initializer_list<int32_t> cBits) { return bNoneRestricted(cDevice, cBits); };
     constexpr uint32_t TYPE_WITH_DEVICE_COPIES = 508;
     const bool bDeviceOpen = fnOpen({11}) && (cDevice.m_ulDeviceType == TYPE_WITH_DEVICE_COPIES || fnOpen({17}));
     const bool bCopyInput = fnOpen({1, 3, 5, 7, 9, 22});
@@ -60,39 +34,33 @@ void vShowJuxChannelContextMenu(CJuxDevice& cDevice, uint32_t ulChannel)
     const int32_t lKind = cDevice.m_pcCore->m_cJuxClipboard.m_lKind;
     const int32_t lMokKind = cDevice.m_pcCore->m_cMokClipboard.m_lKind;
 
-    CPopupMenuRequest cMenu{"Contextual Menu", {}};
-    const auto fnItem = [&cMenu](bool bShown, const char* pchText, uint32_t ulTag)
-    {
-        if (bShown)
-            cMenu.cItems.push_back({pchText, static_cast<int32_t>(ulTag)});
-    };
+    CChannelMenu cMenu;
     if (ulChannel < cDevice.ulGetNumInputs())
     {
-        fnItem(bCopyInput, "Copy Input Channel", CJuxDevice::MENU_COPY_INPUT_CHANNEL);
+        cMenu.vAdd(bCopyInput, "Copy Input Channel", CJuxDevice::MENU_COPY_INPUT_CHANNEL);
         const bool bInputCopied = lKind == CLIPBOARD_INPUT_CHANNEL;
-        fnItem(bInputCopied && bPasteInput, "Paste Input Channel", CJuxDevice::MENU_PASTE_INPUT_CHANNEL);
-        fnItem(bInputCopied && fnOpen({2, 3}), "Paste Input Channel EQ Only", CJuxDevice::MENU_PASTE_INPUT_EQ);
-        fnItem(bInputCopied && fnOpen({4, 5}), "Paste Input Channel DEQ Only", CJuxDevice::MENU_PASTE_INPUT_DEQ);
+        cMenu.vAdd(bInputCopied && bPasteInput, "Paste Input Channel", CJuxDevice::MENU_PASTE_INPUT_CHANNEL);
+        cMenu.vAdd(bInputCopied && fnOpen({2, 3}), "Paste Input Channel EQ Only", CJuxDevice::MENU_PASTE_INPUT_EQ);
+        cMenu.vAdd(bInputCopied && fnOpen({4, 5}), "Paste Input Channel DEQ Only", CJuxDevice::MENU_PASTE_INPUT_DEQ);
     }
     else if (ulChannel >= JuxProcObjs::NUM_INPUTS && ulChannel < CJuxDevice::MAX_CHANNELS)
     {
-        fnItem(bPasteOutput, "Load Output Channel Settings", CJuxDevice::MENU_LOAD_OUTPUT_CHANNEL);
-        fnItem(bCopyOutput, "Save Output Channel Settings", CJuxDevice::MENU_SAVE_OUTPUT_CHANNEL);
+        cMenu.vAdd(bPasteOutput, "Load Output Channel Settings", CJuxDevice::MENU_LOAD_OUTPUT_CHANNEL);
+        cMenu.vAdd(bCopyOutput, "Save Output Channel Settings", CJuxDevice::MENU_SAVE_OUTPUT_CHANNEL);
         if (bCopyOutput)
-            cMenu.cItems.push_back({"", 0});
-        fnItem(bCopyOutput, "Copy Output Channel", CJuxDevice::MENU_COPY_OUTPUT_CHANNEL);
-        fnItem(bPasteOutput && (lKind == CLIPBOARD_OUTPUT_CHANNEL || lMokKind == CLIPBOARD_OUTPUT_CHANNEL),
-               "Paste Output Channel", CJuxDevice::MENU_PASTE_OUTPUT_CHANNEL);
-        fnItem(fnOpen({14, 15}) && lKind == CLIPBOARD_OUTPUT_CHANNEL, "Paste Output Channel EQ + Xover Only",
-               CJuxDevice::MENU_PASTE_OUTPUT_EQ);
+            cMenu.vAddSeparator();
+        cMenu.vAdd(bCopyOutput, "Copy Output Channel", CJuxDevice::MENU_COPY_OUTPUT_CHANNEL);
+        cMenu.vAdd(bPasteOutput && (lKind == CLIPBOARD_OUTPUT_CHANNEL || lMokKind == CLIPBOARD_OUTPUT_CHANNEL),
+                   "Paste Output Channel", CJuxDevice::MENU_PASTE_OUTPUT_CHANNEL);
+        cMenu.vAdd(fnOpen({14, 15}) && lKind == CLIPBOARD_OUTPUT_CHANNEL, "Paste Output Channel EQ + Xover Only",
+                   CJuxDevice::MENU_PASTE_OUTPUT_EQ);
     }
     if (ulChannel < cDevice.ulGetNumInputs() || ulChannel >= JuxProcObjs::NUM_INPUTS)
     {
-        fnItem(bCopyDevice, "Copy Device", CJuxDevice::MENU_COPY_DEVICE);
-        fnItem(bPasteDevice && lKind == CLIPBOARD_DEVICE, "Paste Device", CJuxDevice::MENU_PASTE_DEVICE);
+        cMenu.vAdd(bCopyDevice, "Copy Device", CJuxDevice::MENU_COPY_DEVICE);
+        cMenu.vAdd(bPasteDevice && lKind == CLIPBOARD_DEVICE, "Paste Device", CJuxDevice::MENU_PASTE_DEVICE);
     }
-    if (const std::optional<int32_t> lTag = cWindowServices().lRunPopupMenu(cMenu))
-        cDevice.vPasteSettings(static_cast<uint32_t>(*lTag), ulChannel);
+    cMenu.vRun(cDevice, ulChannel);
 }
 
 uint32_t ulRunJuxModuleAssignDialog(CJuxDevice& cDevice, std::vector<uint8_t> vecData, const ModuleInfo& cInfo,
@@ -130,20 +98,11 @@ bool bSaveJuxPresetFileAs(CJuxDevice& cDevice)
 
 bool bSaveJuxLockedPresetFileAs(CJuxDevice& cDevice)
 {
-    std::unique_ptr<JuxProcObjs> pcImage;
-    JuxDeviceMemoryInfo cInfo{};
-    {
-        CDeviceLock cLock(cDevice.m_cMutex);
-        pcImage = std::make_unique<JuxProcObjs>(cDevice.m_cProcObjs);
-        cInfo = cDevice.m_cMemoryInfo;
-    }
-    CLockedPresetEditor cEditor(cDevice, *pcImage, cInfo);
-    const CLockedPresetAnswer cAnswer = cWindowServices().cRunLockedPresetDialog(cEditor);
-    if (!cAnswer.bSaved)
-        return false;
-    return bSaveThroughPanel(
-        "pelmolpre", [&](const std::wstring& strPath)
-        { return cDevice.vSaveLockedPresetFile(strPath, *pcImage, cInfo, CXPString(cAnswer.strPassword)); });
+    return bSaveLockedPresetThroughPanel(cDevice, cDevice.m_cProcObjs, cDevice.m_cMemoryInfo, "pelmolpre",
+                                         [&cDevice](const std::wstring& strPath, JuxProcObjs& cImage,
+                                                    JuxDeviceMemoryInfo& cInfo, const CXPString& strPassword) {
+                                             return cDevice.vSaveLockedPresetFile(strPath, cImage, cInfo, strPassword);
+                                         });
 }
 
 bool bOpenJuxLibraryFile(CJuxDevice& cDevice)
@@ -153,24 +112,24 @@ bool bOpenJuxLibraryFile(CJuxDevice& cDevice)
     if (!bMok && !bPathEndsWith(strPath, L".pelmolib"))
         return !strPath.empty();
     // Armed before the sections go: the unit may take all of them before the sheet shows.
-    cLibrarySheet().vRunWork(cDevice.m_ulDeviceID,
-                             [&]
-                             {
-                                 const bool bSent =
-                                     bMok ? cDevice.vImportMokLibraryFile(strPath) : cDevice.vLoadLibraryFile(strPath);
-                                 return bSent && cDevice.m_bOnline;
-                             });
+    cProgressSheetOf<CJuxDevice>().vRunWork(cDevice.m_ulDeviceID,
+                                            [&]
+                                            {
+                                                const bool bSent = bMok ? cDevice.vImportMokLibraryFile(strPath)
+                                                                        : cDevice.vLoadLibraryFile(strPath);
+                                                return bSent && cDevice.m_bOnline;
+                                            });
     return true;
 }
 
 bool bSetJuxLibraryProgress(const CJuxDevice& cDevice, uint32_t ulPercent)
 {
-    return cLibrarySheet().bSetPercentFor(cDevice.m_ulDeviceID, ulPercent);
+    return cProgressSheetOf<CJuxDevice>().bSetPercentFor(cDevice.m_ulDeviceID, ulPercent);
 }
 
 void vEndJuxLibraryProgress(const CJuxDevice& cDevice)
 {
-    cLibrarySheet().vAbandon(cDevice.m_ulDeviceID);
+    cProgressSheetOf<CJuxDevice>().vAbandon(cDevice.m_ulDeviceID);
 }
 
 bool bOpenJuxPresetFile(CJuxDevice& cDevice)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/JuxProcObjs.h"
+#include "devices/SectionWalk.h"
 
 #include <cstdint>
 
@@ -10,26 +11,17 @@
 // outputs 0-3 and 4-7.
 template <typename TImage, typename TBlock> void vWalkJuxSection(TImage& cImage, uint32_t ulSection, TBlock fnBlock)
 {
-    constexpr uint32_t CHANNELS_PER_SECTION = 4;
     if (ulSection <= 1)
-    {
-        const uint32_t ulFirst = ulSection * CHANNELS_PER_SECTION;
-        for (uint32_t ulInput = ulFirst; ulInput < ulFirst + CHANNELS_PER_SECTION; ++ulInput)
+        for (const uint32_t ulInput : cChannelsOfGroup(ulSection))
         {
             fnBlock(cImage.m_acChannelGain[ulInput], CGainObj::FULL_BLOCK_BYTES, false);
-            for (auto& cBand : cImage.m_acInputEQ[ulInput])
-                fnBlock(cBand, CFilterObj::BLOCK_BYTES, false);
+            vWalkBlocks(cImage.m_acInputEQ[ulInput], CFilterObj::BLOCK_BYTES, fnBlock);
             fnBlock(cImage.m_acInputFilter[ulInput], CFilterObj::XOVER_BLOCK_BYTES, true);
             fnBlock(cImage.m_acCompressor[ulInput], CCompressorObj::BLOCK_BYTES, false);
-            for (auto& cBand : cImage.m_acDEQ[ulInput])
-                fnBlock(cBand, CDEQObj::BLOCK_BYTES, false);
+            vWalkBlocks(cImage.m_acDEQ[ulInput], CDEQObj::BLOCK_BYTES, fnBlock);
         }
-    }
     else if (ulSection == 2)
-    {
-        for (auto& cDelay : cImage.m_acDelay)
-            fnBlock(cDelay, CDelayObj::BLOCK_BYTES, false);
-    }
+        vWalkBlocks(cImage.m_acDelay, CDelayObj::BLOCK_BYTES, fnBlock);
     else if (ulSection == 3 || ulSection == 4)
     {
         auto& acMatrix = ulSection == 3 ? cImage.m_acMatrixGain : cImage.m_acNetworkMatrixGain;
@@ -38,26 +30,19 @@ template <typename TImage, typename TBlock> void vWalkJuxSection(TImage& cImage,
                 fnBlock(acRow[ulOutput], CGainObj::FULL_BLOCK_BYTES, false);
     }
     else if (ulSection == 5 || ulSection == 6)
-    {
-        const uint32_t ulFirst = (ulSection - 5) * CHANNELS_PER_SECTION;
-        for (uint32_t ulOutput = ulFirst; ulOutput < ulFirst + CHANNELS_PER_SECTION; ++ulOutput)
+        for (const uint32_t ulOutput : cChannelsOfGroup(ulSection - 5))
         {
-            for (auto& cBand : cImage.m_acOutputEQ[ulOutput])
-                fnBlock(cBand, CFilterObj::BLOCK_BYTES, false);
-            fnBlock(cImage.m_acHighPass[ulOutput], CFilterObj::XOVER_BLOCK_BYTES, true);
-            fnBlock(cImage.m_acLowPass[ulOutput], CFilterObj::XOVER_BLOCK_BYTES, true);
+            vWalkOutputFilters(cImage.m_acOutputEQ[ulOutput], cImage.m_acHighPass[ulOutput],
+                               cImage.m_acLowPass[ulOutput], fnBlock);
             fnBlock(cImage.m_acOutputGain2[ulOutput], CGainObj::FULL_BLOCK_BYTES, false);
             fnBlock(cImage.m_acChannelGain[JuxProcObjs::NUM_INPUTS + ulOutput], CGainObj::FULL_BLOCK_BYTES, false);
             fnBlock(cImage.m_acLimiter[ulOutput], CLimiterObj::BLOCK_BYTES, false);
         }
-    }
 }
 
 // The data bytes of a section; 0 for a section the layout does not have.
 inline uint32_t ulJuxSectionBytes(uint32_t ulSection)
 {
-    static const JuxProcObjs cScratch;
-    uint32_t ulBytes = 0;
-    vWalkJuxSection(cScratch, ulSection, [&ulBytes](const CProcObj&, uint32_t ulSlot, bool) { ulBytes += ulSlot; });
-    return ulBytes;
+    return ulWalkedSectionBytes<JuxProcObjs>(ulSection, [](const JuxProcObjs& cImage, uint32_t ulWalked, auto fnBlock)
+                                             { vWalkJuxSection(cImage, ulWalked, fnBlock); });
 }

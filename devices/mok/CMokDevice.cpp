@@ -7,6 +7,7 @@
 #include "devices/PresetMemoryInfo.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/ProcessorSysMonTile.h"
+#include "devices/RackLogos.h"
 #include "panels/mok/CMokControlPanel.h"
 
 #include <algorithm>
@@ -23,27 +24,9 @@ constexpr std::array<uint32_t, MokProcObjs::OUTPUT_EQ_BANDS> OUTPUT_EQ_FREQUENCI
 
 const char* pchLogoName(const CDevice& cDevice)
 {
-    if (cDevice.bIsQovDevice())
-        return "QovLogoSmall";
-    if (cDevice.bIsBrellinDevice())
-        return "ZovLogoSmall";
-    if (cDevice.bIsOskerDevice())
-        return "OskerLogoSmall";
-    if (cDevice.bIsNuvDevice())
-        return "NuvLogoRack";
-    if (cDevice.bIsTandrelDevice())
-        return "TandrelLogoRack";
-    if (cDevice.bIsFumDevice())
-        return "FumLogoRack";
-    if (cDevice.bIsDruDevice())
-        return "DruLogoRack";
-    if (cDevice.bIsPilskDevice())
-        return "PilskLogo";
-    if (cDevice.bIsGravenDevice())
-        return "GravenAcousticsLogo";
-    if (cDevice.bIsOssinDevice())
-        return "OssinLogoRack";
-    return "KobLogoRack";
+    using enum ERackBrand;
+    const char* pchLogo = pchBrandLogo(cDevice, {QOV, BRELLIN, OSKER, NUV, TANDREL, FUM, DRU, PILSK, GRAVEN, OSSIN});
+    return pchLogo != nullptr ? pchLogo : "KobLogoRack";
 }
 } // namespace
 
@@ -61,8 +44,6 @@ CMokDevice::CMokDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
                              [this](MokDeviceMemoryInfo& cInfo, const std::string& strName)
                              { vResetMemoryInfo(cInfo, strName); });
     m_pcWarningIcon = pcSharedWarningIcon();
-    m_pcControlPanel = std::make_unique<CMokControlPanel>(this, pcCore);
-    m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
 }
 
 CMokDevice::~CMokDevice() = default;
@@ -173,16 +154,27 @@ uint32_t CMokDevice::ulGetNumOutputs()
 
 CBaseControlPanel* CMokDevice::pcGetControlPanel()
 {
+    return &cGetPanel();
+}
+
+CMokControlPanel& CMokDevice::cGetPanel()
+{
+    return cBuildPanelOnce<CMokControlPanel>(m_pcControlPanel, this,
+                                             [this](CMokControlPanel& cPanel)
+                                             {
+                                                 cPanel.vSetSampleRate(m_cDeviceInfo.ulSampleRate);
+                                                 cPanel.vSetShowGlobalEQ(m_bShowGlobalEQ);
+                                             });
+}
+
+CBaseControlPanel* CMokDevice::pcGetBuiltPanel()
+{
     return m_pcControlPanel.get();
 }
 
 bool CMokDevice::bIsFirmwareUpdateAvailable()
 {
-    const uint32_t ulVersion = ulGetFirmwareVersion();
-    if (ulVersion == 0)
-        return false;
-    const int32_t lNewest = m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_MOK).m_lVersion;
-    return lNewest > 0 && ulVersion < static_cast<uint32_t>(lNewest);
+    return bIsNewerFirmwareIn(CCore::FIRMWARE_MOK);
 }
 
 uint32_t CMokDevice::ulGetCurrentPreset()
@@ -205,7 +197,7 @@ void CMokDevice::vSerialise(CXPArchive& cArchive)
     CDevice::vSerialise(cArchive);
     vSerialiseProcessorDocument(*this, cArchive, NUM_PRESETS, vSerialiseMokDeviceInfo, vSerialiseMokDeviceMemoryInfo);
     vRefreshEditorGraphs();
-    vRunOnPanel([](CMokControlPanel& cPanel) { cPanel.vSetPage(CMokControlPanel::PAGE_MAIN); });
+    vRunOnBuiltPanel([](CMokControlPanel& cPanel) { cPanel.vSetPage(CMokControlPanel::PAGE_MAIN); });
 }
 
 std::unique_ptr<CSnapshotEntry> CMokDevice::pcCreateSnapshot()
@@ -230,11 +222,15 @@ void CMokDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     vRefreshEditorGraphs();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CMokDevice::vRunOnPanel(std::function<void(CMokControlPanel&)> fnWork)
 {
-    vRunOnMainThread([fnWork = std::move(fnWork)](CDevice& cDevice)
-                     { fnWork(*static_cast<CMokDevice&>(cDevice).m_pcControlPanel); });
+    vRunOnPanelAs(std::move(fnWork));
+}
+
+void CMokDevice::vRunOnBuiltPanel(std::function<void(CMokControlPanel&)> fnWork)
+{
+    vRunOnBuiltPanelAs(std::move(fnWork));
 }

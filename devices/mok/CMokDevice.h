@@ -130,7 +130,6 @@ public:
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
     // The replies of a read and of a settings transfer: one that answers nothing outstanding is dropped.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
-    uint32_t ulGetNumChannels() override { return ulGetNumInputs() + ulGetNumOutputs(); }
     uint32_t ulGetMaxChannels() override { return NUM_CHANNELS; }
     // 4 and 8; 0 for a type code that names no Mok model.
     uint32_t ulGetNumInputs() override;
@@ -154,8 +153,6 @@ public:
     CControlMessage cGetParameter(const CControlMessage& cQuery) override;
     // False for what the restrictions of a unit locked in restricted-panel mode withdraw, else the block's answer.
     bool bIsParameterEnabled(const CControlMessage& cQuery) override;
-    bool bIsParameterLocked(const CControlMessage& cQuery) override;
-    bool bIsParameterReadOnly(const CControlMessage& cQuery) override;
     // The recall-option boxes of a stored preset: options 0 to 3 are ticked while their recall flag is clear,
     // option 4 while its flag is set. False for a preset not stored.
     bool bGetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption) const;
@@ -190,13 +187,6 @@ public:
 
     // Opens the editor, after the PIN when the unit is locked outside restricted-panel mode.
     bool bCheckControlPanelPin() override;
-    // The lock command: the PIN that unlocks a locked unit, or the PIN, its confirmation and the restriction flags
-    // that lock it. Main thread, without the device mutex.
-    void vAskLockOrUnlock();
-    // The lock word holds the PIN in its low 16 bits and the lock mode above.
-    void vLockDevice(uint32_t ulLockWord, uint32_t ulRestrictionFlags);
-    // The PIN goes; the lock mode stays.
-    void vUnlockDevice();
     // Only a file named for the family is taken; false while an upload runs or when the file cannot be read.
     bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
     // The firmware window on the newest Mok image, then the version brought up to date.
@@ -210,7 +200,7 @@ public:
     void vRecallPreset(uint32_t ulPreset) override;
     // The recall of the Presets page: as vRecallPreset, and Bypass All EQ ends; unless the preset keeps the mutes,
     // the outputs are muted through the dispatcher (the unit mutes itself).
-    void vRecallPresetFromPanel(uint32_t ulPreset);
+    void vRecallPresetFromPanel(uint32_t ulPreset) override;
     // The current settings become preset n under its own name; a stored preset keeps its recall flags.
     void vStorePreset(uint32_t ulPreset) override;
     void vStoreSelectedPreset() override;
@@ -223,8 +213,8 @@ public:
     void vChangePresetRecallOption(uint32_t ulPreset, uint32_t ulOption, bool bOn);
     // Defaults named "Current Settings" with the outputs muted, sent whole.
     void vResetSettings() override;
-    bool bIsPresetStored(uint32_t ulPreset) const;
-    void vFlashID();
+    bool bIsPresetStored(uint32_t ulPreset) const override;
+    void vFlashID() override;
     // The FIR configuration window on the current FIR set-up; its OK sends the set-up. Main thread, without the
     // device mutex.
     void vRunFIRConfiguration();
@@ -244,7 +234,6 @@ public:
     uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulFirmwareVersion; }
     // A newer Mok image is in the firmware folder; never for a unit that reports no version.
     bool bIsFirmwareUpdateAvailable() override;
-    void vEndRoutingWizard() override { m_bRoutingWizardActive = false; }
     uint32_t ulGetDeviceFamily() override { return 2; }
     // The last preset recalled or stored, from 0; NO_PRESET when none.
     uint32_t ulGetCurrentPreset() override;
@@ -398,13 +387,9 @@ public:
     // Per channel: "Bypass All EQ" is on, and the bands it bypassed (bit b = band b).
     std::array<uint8_t, NUM_CHANNELS> m_aucBypassAllEQ{};
     std::array<uint32_t, NUM_CHANNELS> m_aulBypassAllEQMasks{};
-    // The preset row picked on the Presets page.
-    uint32_t m_ulSelectedPreset = 0;
     std::array<uint8_t, DEVICE_STATUS_BYTES> m_cDeviceStatus{};
     // The word behind the meter levels.
     uint32_t m_ulMeterStatus = 0;
-    bool m_bRoutingWizardActive = false;
-    bool m_bShowGlobalEQ = false;
     MokProcObjs m_cCurrentProcObjs;
 
 private:
@@ -433,9 +418,6 @@ private:
     // The edit reaches the channel and each linked one of the same side; returns the edited channel's message.
     std::unique_ptr<CCommsMessage> pcApplyLinkedEdit(const CControlMessage& cMessage, bool bSend, bool bRefused);
     void vToggleBypassAllEQ(const CControlMessage& cMessage);
-    // One value the unit reports, through the dispatcher with sending off.
-    void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
-                        int32_t lKind, int32_t lValue);
     // The values of one block in the unit's channel layout; with bWithLock its lock byte first.
     void vApplyGainFromUnit(int32_t lChannel, const uint8_t* pchGain, bool bWithLock);
     void vApplyEQFromUnit(int32_t lChannel, int32_t lFilter, const uint8_t* pchFilter, bool bWithLock);
@@ -469,39 +451,47 @@ private:
     void vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout);
     // An answered FIR block is read back, and sent again while the unit holds other coefficients.
     bool bTakeAnswer(const CCommsMessage& cAnswered, const CCommsRecord& cRecord) override;
-    void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    CUnitMessageOptions cGetUnitMessageOptions() override;
+    void vTakeUnitRecall(uint32_t ulPreset) override;
+    void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // The block of the current image a channel binding addresses (meters included), or null.
-    CProcObj* pcGetBlock(const CControlBinding& cBinding);
+    CProcObj* pcGetBlock(const CControlBinding& cBinding) override;
     // The meter of the current image that a meter record addresses, or null.
     CProcObj* pcGetMeter(uint32_t ulChannel, int32_t lObject, int32_t lIndex);
-    void vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetDeleted(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    CPresetReplyOptions cGetPresetReplyOptions() override;
+    CPresetSlot cGetPresetSlot(uint32_t ulPreset) override;
+    void vCopyCurrentToPreset(uint32_t ulPreset) override;
     void vHandleFIRBlock(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleFIRNames(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // The FIR blocks of a settings set, then its names; returns the number of blocks asked for.
     uint32_t ulQueueFIRRequests(uint32_t ulPreset, const MokDeviceMemoryInfo& cInfo, uint32_t ulTimeout);
-    // The preset lists redraw, at once.
-    void vRedrawPresets();
     // The panel shows its page again and redraws; the system page only when it is the one shown.
-    void vRefreshPanel();
-    void vRefreshSystemPage();
-    // Runs the work on the panel on the main thread (see CDevice::vRunOnMainThread).
+    void vRefreshPanel() override;
+    void vRefreshSystemPage() override;
+    // Runs the work on the editor on the main thread, building it first (see CDSPDevice::vRunOnPanelAs); the
+    // built-only form drops work that only brings an editor in line with the device while none is built.
     void vRunOnPanel(std::function<void(CMokControlPanel&)> fnWork);
+    void vRunOnBuiltPanel(std::function<void(CMokControlPanel&)> fnWork);
+    // The editor, built the first time; main thread only.
+    CMokControlPanel& cGetPanel();
+    CBaseControlPanel* pcGetBuiltPanel() override;
     // As vApplyPreset; the outputs are muted in the copy only with bMuteOutputs.
     void vTakePreset(uint32_t ulPreset, bool bMuteOutputs);
     // The FIR set-up of a settings set, or FIR off.
     void vQueueFIRSettings(uint32_t ulPreset);
-    void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vRunDeviceCommand(const CControlMessage& cMessage);
+    CCommandOptions cGetCommandOptions() override;
     void vRedrawPanelAfter(std::function<void(CMokControlPanel&)> fnWork);
-    // Without Shift the preset file; with Shift the locked preset, refused while the settings carry locks.
-    void vSavePresetFileAsked();
-    void vLayOutPanelAgain();
-    uint32_t ulGetLockWord() const;
+    // The lock word holds the PIN in its low 16 bits and the lock mode above; only model 301 offers the
+    // front-panel recall box.
+    CLockOptions cGetLockOptions() const override;
+    uint32_t ulGetLockWord() const override;
+    uint32_t ulGetRestrictionFlags() const override { return m_cDeviceInfo.ulRestrictionFlags; }
+    void vKeepLock(uint32_t ulLockWord, uint32_t ulRestrictionFlags) override;
+    void vLockChanged(bool bLocked, uint32_t ulRestrictionFlags) override;
     void vReportFirmwareProgress(uint32_t ulValue) override;
-    std::wstring m_strFirmwarePath;
     // The unit answers a FIR block with its set word only, so a late or repeated answer to one block may complete
     // the next, which then never reached the unit: each answered block waits here for its read-back.
     struct CSentFIRBlock
@@ -545,5 +535,6 @@ private:
     CXPImage m_cLogo;
     // One image for every processor row, freed with the last of them.
     std::shared_ptr<const CXPImage> m_pcWarningIcon;
+    // Null until a user first opens the editor.
     std::unique_ptr<CMokControlPanel> m_pcControlPanel;
 };

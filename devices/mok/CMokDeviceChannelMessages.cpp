@@ -53,17 +53,6 @@ double dMilliseconds(int32_t lValue)
 }
 } // namespace
 
-void CMokDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
-                                int32_t lSubIndex, int32_t lKind, int32_t lValue)
-{
-    CControlMessage cMessage(
-        CControlBinding(static_cast<int32_t>(m_ulDeviceID), lChannel, lObject, lParameter, lIndex, lSubIndex));
-    cMessage.m_lValueKind = lKind;
-    (lKind == VALUE_GAIN ? cMessage.m_lValue2 : cMessage.m_lValue) = lValue;
-    std::vector<CXPRect> cRects;
-    m_pcCore->vHandleControlMessage(cMessage, cRects, nullptr, false, false, true);
-}
-
 void CMokDevice::vApplyGainFromUnit(int32_t lChannel, const uint8_t* pchGain, bool bWithLock)
 {
     if (bWithLock)

@@ -9,6 +9,7 @@
 #include "core/Utf8Text.h"
 #include "devices/CFIRConfiguration.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/DeviceCommands.h"
 #include "devices/mok/MokDeviceCodes.h"
 #include "devices/mok/MokDeviceDialogs.h"
 #include "panels/mok/CMokControlPanel.h"
@@ -19,54 +20,54 @@
 
 namespace
 {
-enum EDeviceCommand : int32_t
-{
-    PAGE_MAIN = 0,
-    PAGE_EQ = 1,
-    PAGE_DEQ = 2,
-    PAGE_GEQ = 3,
-    PAGE_PRESETS = 4,
-    PAGE_SYSTEM = 5,
-    PAGE_MONITOR = 6,
-    SELECT_CHANNEL = 7,
-    DEVICE_NAME = 8,
-    VIEW_ROUTING = 9,
-    VIEW_LIMITERS = 10,
-    UPGRADE_FIRMWARE = 11,
-    IDENTIFY = 12,
-    STORE = 13,
-    RECALL_SELECTED = 14,
-    DELETE = 15,
-    BEGIN_RENAME = 16,
-    PRESET_NAME = 17,
-    SELECT_PRESET = 18,
-    RECALL_OPTION = 19,
-    CHANNEL_NAME = 21,
-    ROUTING_WIZARD = 22,
-    OPEN_PRESET_FILE = 24,
-    SAVE_PRESET_FILE = 25,
-    RESET = 26,
-    AES_BIT = 27,
-    SAVE_LIBRARY_FILE = 28,
-    OPEN_LIBRARY_FILE = 29,
-    VIEW_THIRD = 30,
-    LOCK = 32,
-    SHOW_GLOBAL_EQ = 33,
-    GEQ_FLAT = 35,
-    RESET_PEQ = 36,
-    FIR_CONFIGURATION = 37,
-    MODULE_LIBRARY = 39,
-    LIBRARY_ENTRY = 40
-};
-
-using MokDeviceCodes::PRESET_LIST_SELECTION;
-constexpr size_t DEVICE_NAME_LONGEST = 50;
-constexpr size_t DEVICE_NAME_CUT = 49;
-constexpr int32_t AES_BITS = 8;
-
 CMokDevice& cMok(CDevice& cDevice)
 {
     return static_cast<CMokDevice&>(cDevice);
+}
+
+// The command each code runs.
+EDeviceCommand eMokCommand(int32_t lCode)
+{
+    using enum EDeviceCommand;
+    static constexpr DeviceCommandCode TABLE[] = {
+        {0, PAGE},
+        {1, PAGE_EQ},
+        {2, PAGE_RESELECTING},
+        {3, PAGE_RESELECTING},
+        {4, PAGE},
+        {5, PAGE},
+        {6, PAGE},
+        {7, SELECT_CHANNEL},
+        {8, DEVICE_NAME},
+        {9, MAIN_VIEW},
+        {10, MAIN_VIEW},
+        {11, UPGRADE_FIRMWARE},
+        {12, IDENTIFY},
+        {13, STORE},
+        {14, RECALL_SELECTED},
+        {15, DELETE},
+        {16, BEGIN_RENAME},
+        {17, PRESET_NAME},
+        {18, SELECT_PRESET},
+        {19, RECALL_OPTION},
+        {21, CHANNEL_NAME},
+        {22, ROUTING_WIZARD},
+        {24, OPEN_PRESET_FILE},
+        {25, SAVE_PRESET_FILE},
+        {26, RESET},
+        {27, AES_BIT},
+        {28, SAVE_LIBRARY_FILE},
+        {29, OPEN_LIBRARY_FILE},
+        {30, MAIN_VIEW},
+        {32, LOCK},
+        {33, SHOW_GLOBAL_EQ},
+        {35, GEQ_FLAT},
+        {36, RESET_PEQ},
+        {37, FIR_CONFIGURATION},
+        {39, MODULE_LIBRARY},
+        {40, LIBRARY_ENTRY},
+    };
+    return eFindDeviceCommand(TABLE, lCode);
 }
 } // namespace
 
@@ -78,19 +79,28 @@ void CMokDevice::vFlashID()
 void CMokDevice::vRedrawPanelAfter(std::function<void(CMokControlPanel&)> fnWork)
 {
     vRunOnPanel(std::move(fnWork));
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+}
+
+CDSPDevice::CCommandOptions CMokDevice::cGetCommandOptions()
+{
+    return {.pulSelectedPreset = &m_ulSelectedPreset,
+            .lSelectionRow = MokDeviceCodes::PRESET_LIST_SELECTION,
+            .ulUserPresets = NUM_PRESETS,
+            .pucAESSetup = &m_cDeviceInfo.ucAESSetup};
 }
 
 void CMokDevice::vRunDeviceCommand(const CControlMessage& cMessage)
 {
     const int32_t lCode = cMessage.m_lParameter;
+    const EDeviceCommand eCommand = eMokCommand(lCode);
+    if (bRunSharedCommand(eCommand, cMessage))
+        return;
     const bool bChannelFits = cMessage.m_lObject >= 0 && cMessage.m_lObject < static_cast<int32_t>(NUM_CHANNELS);
-    switch (lCode)
+    using enum EDeviceCommand;
+    switch (eCommand)
     {
-    case PAGE_MAIN:
-    case PAGE_PRESETS:
-    case PAGE_SYSTEM:
-    case PAGE_MONITOR:
+    case PAGE:
         vRedrawPanelAfter([lCode](CMokControlPanel& cPanel) { cPanel.vSetPage(static_cast<uint32_t>(lCode)); });
         return;
     case PAGE_EQ:
@@ -105,8 +115,7 @@ void CMokDevice::vRunDeviceCommand(const CControlMessage& cMessage)
             });
         return;
     }
-    case PAGE_DEQ:
-    case PAGE_GEQ:
+    case PAGE_RESELECTING:
         vRedrawPanelAfter(
             [lCode](CMokControlPanel& cPanel)
             {
@@ -124,21 +133,7 @@ void CMokDevice::vRunDeviceCommand(const CControlMessage& cMessage)
                 cPanel.vSetPage(cPanel.ulGetCurrentPage());
             });
         return;
-    case DEVICE_NAME:
-    {
-        std::string strName = cMessage.m_strText.strGetString();
-        if (strName.size() > DEVICE_NAME_LONGEST)
-            strName.resize(ulUtf8PrefixLength(strName, DEVICE_NAME_CUT));
-        m_strName = CXPString(strName);
-        vSendDeviceName();
-        for (const uint32_t ulCode :
-             {CORE_MESSAGE_REDRAW_RACK, CORE_MESSAGE_REDRAW_MAIN_VIEW, CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS})
-            m_pcCore->vPostUIMessage(ulCode, 0, 0);
-        return;
-    }
-    case VIEW_ROUTING:
-    case VIEW_LIMITERS:
-    case VIEW_THIRD:
+    case MAIN_VIEW:
         vRedrawPanelAfter(
             [lCode](CMokControlPanel& cPanel)
             {
@@ -149,36 +144,6 @@ void CMokDevice::vRunDeviceCommand(const CControlMessage& cMessage)
     case UPGRADE_FIRMWARE:
         vRunAfterRelease([](CDevice& cDevice) { cMok(cDevice).vRunFirmwareUpgrade(); });
         return;
-    case IDENTIFY:
-        vFlashID();
-        return;
-    case STORE:
-        vRunAfterRelease(
-            [](CDevice& cDevice)
-            {
-                CMokDevice& cDeviceMok = cMok(cDevice);
-                if (cDeviceMok.bIsPresetStored(cDeviceMok.m_ulSelectedPreset) &&
-                    !bShowMessageBox("This will overwrite the currently stored preset. Continue?", 1))
-                    return;
-                cDeviceMok.vStoreSelectedPreset();
-                cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-            });
-        return;
-    case RECALL_SELECTED:
-        vRecallPresetFromPanel(m_ulSelectedPreset);
-        return;
-    case DELETE:
-        if (!bIsPresetStored(m_ulSelectedPreset))
-            return;
-        vRunAfterRelease(
-            [](CDevice& cDevice)
-            {
-                if (!bShowMessageBox("This will permanently delete the currently selected preset. Continue?", 1))
-                    return;
-                cMok(cDevice).vDeletePreset(cMok(cDevice).m_ulSelectedPreset);
-                cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-            });
-        return;
     case BEGIN_RENAME:
         if (bIsPresetStored(m_ulSelectedPreset))
             vRunOnPanel([](CMokControlPanel& cPanel) { cPanel.vBeginPresetRename(); });
@@ -186,11 +151,6 @@ void CMokDevice::vRunDeviceCommand(const CControlMessage& cMessage)
     case PRESET_NAME:
         if (cMessage.m_lIndex >= 0)
             vRenamePreset(static_cast<uint32_t>(cMessage.m_lIndex), cMessage.m_strText);
-        return;
-    case SELECT_PRESET:
-        if (cMessage.m_lIndex == PRESET_LIST_SELECTION && cMessage.m_lValue >= 0 &&
-            cMessage.m_lValue < static_cast<int32_t>(NUM_PRESETS))
-            m_ulSelectedPreset = static_cast<uint32_t>(cMessage.m_lValue);
         return;
     case RECALL_OPTION:
         if (cMessage.m_lIndex >= 0 && cMessage.m_lSubIndex >= 0)
@@ -217,7 +177,11 @@ void CMokDevice::vRunDeviceCommand(const CControlMessage& cMessage)
         vRunAfterRelease([](CDevice& cDevice) { bLoadMokPresetFile(cMok(cDevice)); });
         return;
     case SAVE_PRESET_FILE:
-        vRunAfterRelease([](CDevice& cDevice) { cMok(cDevice).vSavePresetFileAsked(); });
+        vSavePresetFileAfterRelease(
+            {.pfnHasLockedParameters = [](CDSPDevice& cDevice)
+             { return cMok(cDevice).m_cCurrentProcObjs.bHasLockedParameters(); },
+             .pfnSave = [](CDSPDevice& cDevice) { bSaveMokPresetFile(cMok(cDevice)); },
+             .pfnSaveLocked = [](CDSPDevice& cDevice) { bSaveMokLockedPresetFile(cMok(cDevice)); }});
         return;
     case SAVE_LIBRARY_FILE:
         vRunAfterRelease([](CDevice& cDevice) { bSaveMokLibraryFile(cMok(cDevice)); });
@@ -237,30 +201,10 @@ void CMokDevice::vRunDeviceCommand(const CControlMessage& cMessage)
         vRunAfterRelease([strEntry = cMessage.m_strText](CDevice& cDevice)
                          { cMok(cDevice).vLoadLibraryModule(strEntry); });
         return;
-    case RESET:
-        vRunAfterRelease(
-            [](CDevice& cDevice)
-            {
-                if (bShowMessageBox("This will reset the current settings and mute the device. Continue?", 1))
-                    cDevice.vResetSettings();
-            });
-        return;
-    case AES_BIT:
-        if (cMessage.m_lIndex < 0 || cMessage.m_lIndex >= AES_BITS)
-            return;
-        if (cMessage.m_lValue != 0)
-            m_cDeviceInfo.ucAESSetup = static_cast<uint8_t>(m_cDeviceInfo.ucAESSetup | 1u << cMessage.m_lIndex);
-        else
-            m_cDeviceInfo.ucAESSetup = static_cast<uint8_t>(m_cDeviceInfo.ucAESSetup & ~(1u << cMessage.m_lIndex));
-        vQueueDeviceMessage(SET_AES_SETUP, {m_cDeviceInfo.ucAESSetup, 0, 0, 0}, CCommsMessage::DEFAULT_TIMEOUT_MS);
-        return;
-    case LOCK:
-        vRunAfterRelease([](CDevice& cDevice) { cMok(cDevice).vAskLockOrUnlock(); });
-        return;
     case SHOW_GLOBAL_EQ:
         m_bShowGlobalEQ = !m_bShowGlobalEQ;
         vRunOnPanel([bShow = m_bShowGlobalEQ](CMokControlPanel& cPanel) { cPanel.vSetShowGlobalEQ(bShow); });
-        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
         return;
     case GEQ_FLAT:
         vAskResetChannelEQ(cMessage.m_lIndex, COMMAND_GEQ_FLAT,
@@ -275,24 +219,6 @@ void CMokDevice::vRunDeviceCommand(const CControlMessage& cMessage)
     default:
         return;
     }
-}
-
-void CMokDevice::vSavePresetFileAsked()
-{
-    if (!cWindowServices().bIsShiftKeyDown())
-    {
-        bSaveMokPresetFile(*this);
-        return;
-    }
-    bool bLocked = false;
-    {
-        CDeviceLock cLock(m_cMutex);
-        bLocked = m_cCurrentProcObjs.bHasLockedParameters();
-    }
-    if (bLocked)
-        bShowMessageBox("Cannot re-lock a preset with locked parameters", 0);
-    else
-        bSaveMokLockedPresetFile(*this);
 }
 
 void CMokDevice::vRunFIRConfiguration()
@@ -328,6 +254,6 @@ void CMokDevice::vRunFIRConfiguration()
                     cNames, 0);
     };
     cWindowServices().ulRunFIRConfig(cRequest);
-    m_pcControlPanel->vSetPage(m_pcControlPanel->ulGetCurrentPage());
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    cGetPanel().vSetPage(cGetPanel().ulGetCurrentPage());
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }

@@ -59,6 +59,18 @@ void vCopyName(MokDeviceMemoryInfo& cTo, uint32_t ulTo, const char* pchFrom)
     std::memcpy(cTo.cChannelNames[ulTo], pchFrom, MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
 }
 
+// The bands and dynamic bands a Rav image lacks take the Mok defaults.
+auto cMokBandDefaults(uint32_t (*pfnFrequency)(bool, uint32_t))
+{
+    return CBandDefaults{[pfnFrequency](CFilterObj& cBand, uint32_t ulBand, bool bInput)
+                         { cBand.vSetDefaultsAtFrequency(pfnFrequency(bInput, ulBand)); },
+                         [](CDEQObj& cBand, uint32_t)
+                         {
+                             cBand.vSetDefaults();
+                             cBand.vApplyLevelOffset(CMokDevice::MAX_LEVEL);
+                         }};
+}
+
 // The clipboard holds an output channel that its own image has.
 template <typename Clipboard> bool bHoldsOutput(const Clipboard& cClipboard)
 {
@@ -71,69 +83,20 @@ template <typename Clipboard> bool bHoldsOutput(const Clipboard& cClipboard)
 template <typename Image>
 void CMokDevice::vTakeInput(MokProcObjs& cTo, uint32_t ulTo, const Image& cFrom, uint32_t ulFrom, uint32_t ulCategories)
 {
-    if ((ulCategories & LinkCopyCategories::INPUT_GAIN) != 0)
-        cTo.m_acChannelGain[ulTo] = cFrom.m_acChannelGain[ulFrom];
-    if ((ulCategories & LinkCopyCategories::INPUT_DELAY) != 0)
-        cTo.m_acDelay[ulTo] = cFrom.m_acDelay[ulFrom];
-    if ((ulCategories & LinkCopyCategories::INPUT_COMPRESSOR) != 0)
-        cTo.m_acCompressor[ulTo] = cFrom.m_acCompressor[ulFrom];
-    if constexpr (std::is_same_v<Image, MokProcObjs>)
-        if ((ulCategories & LinkCopyCategories::INPUT_GEQ) != 0)
-            cTo.m_acGEQ[ulTo] = cFrom.m_acGEQ[ulFrom];
-    if ((ulCategories & LinkCopyCategories::INPUT_EQ) != 0)
-    {
-        for (uint32_t ulBand = 0; ulBand < MokProcObjs::INPUT_EQ_BANDS; ++ulBand)
-            if (ulBand < Image::INPUT_EQ_BANDS)
-                cTo.m_acInputEQ[ulTo][ulBand] = cFrom.m_acInputEQ[ulFrom][ulBand];
-            else
-                cTo.m_acInputEQ[ulTo][ulBand].vSetDefaultsAtFrequency(ulGetDefaultBandFrequency(true, ulBand));
-        cTo.m_acInputFilter[ulTo] = cFrom.m_acInputFilter[ulFrom];
-    }
-    if ((ulCategories & LinkCopyCategories::INPUT_DEQ) != 0)
-        for (uint32_t ulBand = 0; ulBand < MokProcObjs::DEQ_BANDS; ++ulBand)
-        {
-            CDEQObj& cBand = cTo.m_acDEQ[ulTo][ulBand];
-            if (ulBand < Image::DEQ_BANDS)
-                cBand = cFrom.m_acDEQ[ulFrom][ulBand];
-            else
-            {
-                cBand.vSetDefaults();
-                cBand.vApplyLevelOffset(MAX_LEVEL);
-            }
-        }
+    vCopyInputBlocks(cTo, ulTo, cFrom, ulFrom, ulCategories, cMokBandDefaults(&ulGetDefaultBandFrequency));
 }
 
 template <typename Image>
 void CMokDevice::vTakeOutput(MokProcObjs& cTo, uint32_t ulTo, const Image& cFrom, uint32_t ulFrom,
                              uint32_t ulCategories, bool bWithFIR)
 {
-    const uint32_t ulToChannel = NUM_INPUTS + ulTo;
-    const uint32_t ulFromChannel = Image::NUM_INPUTS + ulFrom;
-    if ((ulCategories & LinkCopyCategories::OUTPUT_CROSSPOINTS) != 0)
-        for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
-            cTo.m_acMatrixGain[ulInput][ulTo] = cFrom.m_acMatrixGain[ulInput][ulFrom];
-    if ((ulCategories & LinkCopyCategories::OUTPUT_GAIN) != 0)
-        cTo.m_acChannelGain[ulToChannel] = cFrom.m_acChannelGain[ulFromChannel];
-    if ((ulCategories & LinkCopyCategories::OUTPUT_DELAY) != 0)
-        cTo.m_acDelay[ulToChannel] = cFrom.m_acDelay[ulFromChannel];
-    if ((ulCategories & LinkCopyCategories::OUTPUT_LIMITER) != 0)
-        cTo.m_acLimiter[ulTo] = cFrom.m_acLimiter[ulFrom];
-    if ((ulCategories & LinkCopyCategories::OUTPUT_EQ) != 0)
-    {
-        for (uint32_t ulBand = 0; ulBand < MokProcObjs::OUTPUT_EQ_BANDS; ++ulBand)
-            if (ulBand < Image::OUTPUT_EQ_BANDS)
-                cTo.m_acOutputEQ[ulTo][ulBand] = cFrom.m_acOutputEQ[ulFrom][ulBand];
-            else
-                cTo.m_acOutputEQ[ulTo][ulBand].vSetDefaultsAtFrequency(ulGetDefaultBandFrequency(false, ulBand));
-        cTo.m_acHighPass[ulTo] = cFrom.m_acHighPass[ulFrom];
-        cTo.m_acLowPass[ulTo] = cFrom.m_acLowPass[ulFrom];
-        if constexpr (std::is_same_v<Image, MokProcObjs>)
-            if (bWithFIR)
-            {
-                cTo.m_alFIRCoefficients[ulTo] = cFrom.m_alFIRCoefficients[ulFrom];
-                cTo.m_astrFIRNames[ulTo] = cFrom.m_astrFIRNames[ulFrom];
-            }
-    }
+    vCopyOutputBlocks(cTo, ulTo, cFrom, ulFrom, ulCategories, cMokBandDefaults(&ulGetDefaultBandFrequency));
+    if constexpr (std::is_same_v<Image, MokProcObjs>)
+        if (bWithFIR && (ulCategories & LinkCopyCategories::OUTPUT_EQ) != 0)
+        {
+            cTo.m_alFIRCoefficients[ulTo] = cFrom.m_alFIRCoefficients[ulFrom];
+            cTo.m_astrFIRNames[ulTo] = cFrom.m_astrFIRNames[ulFrom];
+        }
 }
 
 void CMokDevice::vTakeRavImage(MokProcObjs& cTo, const RavProcObjs& cFrom)
@@ -405,7 +368,7 @@ void CMokDevice::vPasteDevice()
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
-    vRunOnPanel([](CMokControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+    vRunOnBuiltPanel([](CMokControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
     vRedrawWholePanel();
 }
 
@@ -483,5 +446,5 @@ void CMokDevice::vGoOffline()
     vEndMokLibraryProgress(*this);
     const std::vector<CBaseControlPanel*>& cOpen = m_pcCore->cGetOpenPanels();
     if (std::find(cOpen.begin(), cOpen.end(), m_pcControlPanel.get()) != cOpen.end())
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }

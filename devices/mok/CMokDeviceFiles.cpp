@@ -3,12 +3,12 @@
 // changes nothing. What a reader takes is queued to the unit.
 #include "devices/mok/CMokDevice.h"
 
-#include "core/Base64.h"
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/LockedPresetLoad.h"
 #include "devices/SettingsFileAlerts.h"
 #include "devices/SettingsFileWrite.h"
 #include "devices/mok/MokDeviceCodes.h"
@@ -32,21 +32,13 @@ using SettingsFileAlerts::vAlert;
 void CMokDevice::vRedrawWholePanel()
 {
     vRefreshEditorGraphs();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 bool CMokDevice::vWriteLibraryFile(const std::wstring& strPath)
 {
-    return bWriteSettingsFile(m_cMutex, strPath,
-                              [this](CXPArchive& cArchive)
-                              {
-                                  int32_t lVersion = MokSettingsFiles::LIBRARY_VERSION;
-                                  cArchive.bWrite(lVersion);
-                                  cArchive.bWriteBytes(m_abPresetValid.data(), NUM_PRESETS);
-                                  for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
-                                      MokSettingsFiles::vWriteSettings(cArchive, m_acPresetMemoryInfo[ulPreset],
-                                                                       m_cPresetImages[ulPreset]);
-                              });
+    return bWriteLibraryFile(m_cMutex, strPath, MokSettingsFiles::LIBRARY_VERSION, m_abPresetValid.data(), NUM_PRESETS,
+                             NUM_PRESETS, m_acPresetMemoryInfo, m_cPresetImages, vSerialiseMokDeviceMemoryInfo);
 }
 
 bool CMokDevice::bReadLibraryFile(const std::wstring& strPath)
@@ -100,10 +92,7 @@ bool CMokDevice::bReadLibraryFile(const std::wstring& strPath)
 
 bool CMokDevice::vWritePresetFile(const std::wstring& strPath)
 {
-    return bWriteSettingsFile(m_cMutex, strPath,
-                              [this](CXPArchive& cArchive) {
-                                  MokSettingsFiles::vWriteSettings(cArchive, m_cCurrentMemoryInfo, m_cCurrentProcObjs);
-                              });
+    return bWritePresetFile(m_cMutex, strPath, m_cCurrentMemoryInfo, m_cCurrentProcObjs, vSerialiseMokDeviceMemoryInfo);
 }
 
 void CMokDevice::vReadPresetFile(const std::wstring& strPath)
@@ -122,13 +111,8 @@ void CMokDevice::vReadPresetFile(const std::wstring& strPath)
 bool CMokDevice::vWriteLockedPresetFile(const std::wstring& strPath, MokProcObjs& cImage, MokDeviceMemoryInfo& cInfo,
                                         const CXPString& strPassword)
 {
-    CXPArchive cArchive;
-    int32_t lVersion = MokSettingsFiles::LOCKED_PRESET_VERSION;
-    cArchive.bWrite(lVersion);
-    CXPString strStored = strBase64Encode(strPassword);
-    strStored.bSerialise(cArchive);
-    MokSettingsFiles::vWriteSettings(cArchive, cInfo, cImage);
-    return cArchive.bWriteToFile(strPath);
+    return bWriteLockedPresetFile(strPath, MokSettingsFiles::LOCKED_PRESET_VERSION, strPassword, cInfo, cImage,
+                                  vSerialiseMokDeviceMemoryInfo);
 }
 
 bool CMokDevice::bReadLockedPresetFile(const std::wstring& strPath, CXPString& strStoredPassword,
@@ -151,25 +135,13 @@ bool CMokDevice::bReadLockedPresetFile(const std::wstring& strPath, CXPString& s
 
 void CMokDevice::vReadLockedPresetFile(const std::wstring& strPath)
 {
-    CXPString strStoredPassword;
-    MokDeviceMemoryInfo cInfo{};
-    auto pcImage = std::make_unique<MokProcObjs>();
-    if (bReadLockedPresetFile(strPath, strStoredPassword, cInfo, *pcImage))
-        vLoadCurrentSettings(cInfo, *pcImage);
+    bTakeLockedPresetFile(*this, &CMokDevice::bReadLockedPresetFile, &CMokDevice::vLoadCurrentSettings, strPath, false);
 }
 
 bool CMokDevice::bLoadMokLockedPresetFile(const std::wstring& strPath)
 {
-    CXPString strStoredPassword;
-    MokDeviceMemoryInfo cInfo{};
-    auto pcImage = std::make_unique<MokProcObjs>();
-    if (!bReadLockedPresetFile(strPath, strStoredPassword, cInfo, *pcImage))
-        return false;
-    if (!SettingsFileAlerts::bConfirmLockedPresetPassword(strStoredPassword))
-        return false;
-    pcImage->vClearLocks();
-    vLoadCurrentSettings(cInfo, *pcImage);
-    return true;
+    return bTakeLockedPresetFile(*this, &CMokDevice::bReadLockedPresetFile, &CMokDevice::vLoadCurrentSettings, strPath,
+                                 true);
 }
 
 void CMokDevice::vLoadCurrentSettings(const MokDeviceMemoryInfo& cInfo, const MokProcObjs& cImage)

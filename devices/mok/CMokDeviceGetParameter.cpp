@@ -1,10 +1,9 @@
 // What the core and the controls read of a Mok device: values, and whether each may be edited.
 #include "devices/mok/CMokDevice.h"
 
+#include "devices/ValueAnswers.h"
 #include "devices/mok/MokDeviceCodes.h"
 #include "panels/mok/CMokControlPanel.h"
-
-#include <cstring>
 
 namespace
 {
@@ -39,25 +38,9 @@ constexpr uint32_t RESTRICT_INPUT_POLARITY = 22;
 constexpr uint32_t RESTRICT_OUTPUT_POLARITY = 23;
 constexpr uint32_t RESTRICT_OUTPUT_MUTES = 24;
 
-CControlMessage cAnswer(const CControlBinding& cQuery, int32_t lKind, int32_t lValue)
+CXPString strPresetName(const MokDeviceMemoryInfo& cInfo)
 {
-    CControlMessage cMessage(cQuery);
-    cMessage.m_lValueKind = lKind;
-    (lKind == VALUE_GAIN ? cMessage.m_lValue2 : cMessage.m_lValue) = lValue;
-    return cMessage;
-}
-
-CControlMessage cTextAnswer(const CControlBinding& cQuery, const CXPString& strText)
-{
-    CControlMessage cMessage;
-    cMessage.vSetText(cQuery, strText);
-    return cMessage;
-}
-
-// A NUL-terminated text within its fixed field.
-CXPString strField(const char* pchField, size_t ulFieldBytes)
-{
-    return CXPString(pchField, static_cast<uint32_t>(strnlen(pchField, ulFieldBytes)));
+    return strFromField(cInfo.cName, MokDeviceMemoryInfo::NAME_BYTES);
 }
 
 uint32_t ulGroup(uint32_t ulEditBit, bool bWithView)
@@ -182,7 +165,7 @@ CXPString CMokDevice::strGetChannelName(uint32_t ulChannel)
 {
     if (ulChannel >= NUM_CHANNELS)
         return CXPString();
-    return strField(m_cCurrentMemoryInfo.cChannelNames[ulChannel], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+    return strFromField(m_cCurrentMemoryInfo.cChannelNames[ulChannel], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
 }
 
 CXPString CMokDevice::strGetCurrentPresetName()
@@ -190,20 +173,15 @@ CXPString CMokDevice::strGetCurrentPresetName()
     const uint32_t ulPreset = ulGetCurrentPreset();
     if (ulPreset == NO_PRESET)
         return CXPString();
-    const CXPString strName = strField(m_acPresetMemoryInfo[ulPreset].cName, MokDeviceMemoryInfo::NAME_BYTES);
-    if ((m_cDeviceInfo.ucCurrentPreset & MokDeviceInfo::CURRENT_PRESET_MODIFIED) != 0)
-        return CXPString("*" + strName.strGetString());
-    return strName;
+    return strMarkModified(strPresetName(m_acPresetMemoryInfo[ulPreset]),
+                           (m_cDeviceInfo.ucCurrentPreset & MokDeviceInfo::CURRENT_PRESET_MODIFIED) != 0);
 }
 
 bool CMokDevice::bGetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption) const
 {
     if (ulPreset >= NUM_PRESETS || m_abPresetValid[ulPreset] == 0)
         return false;
-    const uint32_t ulFlags = m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
-    if (ulOption < RECALL_OPTION_SET_BIT)
-        return (ulFlags >> ulOption & 1u) == 0;
-    return ulOption == RECALL_OPTION_SET_BIT && (ulFlags >> RECALL_OPTION_SET_BIT & 1u) != 0;
+    return bIsRecallOptionOn(m_acPresetMemoryInfo[ulPreset].ulRecallFlags, ulOption, RECALL_OPTION_SET_BIT);
 }
 
 CControlMessage CMokDevice::cGetParameter(const CControlMessage& cQuery)
@@ -221,14 +199,14 @@ CControlMessage CMokDevice::cGetParameter(const CControlMessage& cQuery)
         if (cBinding.m_lParameter == LIMITER_LINE)
         {
             if (bInput)
-                return cAnswer(cQuery, VALUE_GAIN, 0);
+                return cAnswerValue(cQuery, VALUE_GAIN, 0);
             CControlMessage cThreshold;
             const int32_t lThreshold =
                 m_cCurrentProcObjs.m_acLimiter[ulChannel - NUM_INPUTS].cGetParameter(cThreshold).m_lValue2;
-            return cAnswer(cQuery, VALUE_GAIN, lThreshold - MAX_LEVEL);
+            return cAnswerValue(cQuery, VALUE_GAIN, lThreshold - MAX_LEVEL);
         }
         return m_bOnline ? m_cCurrentProcObjs.m_acLevelMeter[ulChannel].cGetParameter(cQuery)
-                         : cAnswer(cQuery, VALUE_GAIN, OFFLINE_LEVEL);
+                         : cAnswerValue(cQuery, VALUE_GAIN, OFFLINE_LEVEL);
     case OBJECT_LIMITER_METER:
     case OBJECT_DEQ_METER:
     case OBJECT_COMPRESSOR_METER:
@@ -238,13 +216,13 @@ CControlMessage CMokDevice::cGetParameter(const CControlMessage& cQuery)
             return CControlMessage();
         if (m_bOnline)
             return pcMeter->cGetParameter(cQuery);
-        return cAnswer(cQuery, VALUE_GAIN, cBinding.m_lObject == OBJECT_COMPRESSOR_METER ? OFFLINE_LEVEL : 0);
+        return cAnswerValue(cQuery, VALUE_GAIN, cBinding.m_lObject == OBJECT_COMPRESSOR_METER ? OFFLINE_LEVEL : 0);
     }
     case OBJECT_CHANNEL_COMMAND:
         if (cBinding.m_lParameter == COMMAND_BYPASS_ALL_EQ)
-            return cAnswer(cQuery, VALUE_FLAG, m_aucBypassAllEQ[ulChannel]);
+            return cAnswerValue(cQuery, VALUE_FLAG, m_aucBypassAllEQ[ulChannel]);
         if (cBinding.m_lParameter == COMMAND_GEQ_FLAT || cBinding.m_lParameter == COMMAND_RESET_EQ)
-            return cAnswer(cQuery, VALUE_FLAG, 0);
+            return cAnswerValue(cQuery, VALUE_FLAG, 0);
         return CControlMessage();
     default:
     {
@@ -259,71 +237,65 @@ CControlMessage CMokDevice::cGetDeviceValue(const CControlMessage& cQuery)
     const int32_t lCode = cQuery.m_lParameter;
     const auto ulIndex = static_cast<uint32_t>(cQuery.m_lIndex);
     const auto ulObjectChannel = static_cast<uint32_t>(cQuery.m_lObject);
+    const CMokControlPanel* pcPanel = m_pcControlPanel.get();
+    const uint32_t ulPage = CPagedEditorPanel::ulPageOf(pcPanel);
     if (lCode >= CODE_FIRST_PAGE && lCode <= CODE_LAST_PAGE)
-        return cAnswer(cQuery, VALUE_FLAG,
-                       m_pcControlPanel->ulGetCurrentPage() == static_cast<uint32_t>(lCode) ? 1 : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG, ulPage == static_cast<uint32_t>(lCode) ? 1 : 0);
     switch (lCode)
     {
     case CODE_LINKED_WITH_SELECTED:
     {
-        const uint32_t ulSelected = m_pcControlPanel->ulGetSelectedChannel();
-        return cAnswer(cQuery, VALUE_FLAG,
-                       ulObjectChannel == ulSelected || bIsLinkedTo(ulObjectChannel, ulSelected) ? 1 : 0);
+        const uint32_t ulSelected = CPagedEditorPanel::ulSelectedChannelOf(pcPanel);
+        return cAnswerValue(cQuery, VALUE_FLAG,
+                            ulObjectChannel == ulSelected || bIsLinkedTo(ulObjectChannel, ulSelected) ? 1 : 0);
     }
     case CODE_DEVICE_NAME:
-        return cTextAnswer(cQuery, m_strName);
+        return cAnswerText(cQuery, m_strName);
     case CODE_ROUTING_VIEW:
     case CODE_LIMITERS_VIEW:
-        return cAnswer(cQuery, VALUE_FLAG,
-                       m_pcControlPanel->ulGetCurrentPage() == CMokControlPanel::PAGE_MAIN &&
-                               m_pcControlPanel->ulGetMainPageView() == static_cast<uint32_t>(lCode)
-                           ? 1
-                           : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG,
+                            ulPage == CMokControlPanel::PAGE_MAIN &&
+                                    (pcPanel ? pcPanel->ulGetMainPageView() : CMokControlPanel::VIEW_ROUTING) ==
+                                        static_cast<uint32_t>(lCode)
+                                ? 1
+                                : 0);
     case CODE_PRESET_LIST:
-        if (cQuery.m_lSubIndex != 0)
-            return cAnswer(cQuery, VALUE_FLAG, ulIndex < NUM_PRESETS && m_abPresetValid[ulIndex] != 0 ? 1 : 0);
-        if (ulIndex < NUM_PRESETS)
-            return cTextAnswer(cQuery, m_abPresetValid[ulIndex] != 0 ? strField(m_acPresetMemoryInfo[ulIndex].cName,
-                                                                                MokDeviceMemoryInfo::NAME_BYTES)
-                                                                     : CXPString("--"));
-        if (ulIndex == PRESET_LIST_SELECTION)
-            return cAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulSelectedPreset));
-        return cAnswer(cQuery, VALUE_FLAG, 0);
+        return cAnswerPresetList(cQuery, m_abPresetValid, PRESET_LIST_SELECTION, m_ulSelectedPreset,
+                                 [this](uint32_t ulPreset) { return strPresetName(m_acPresetMemoryInfo[ulPreset]); });
     case CODE_RECALL_OPTION:
-        return cAnswer(cQuery, VALUE_FLAG,
-                       bGetPresetRecallOption(ulIndex, static_cast<uint32_t>(cQuery.m_lSubIndex)) ? 1 : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG,
+                            bGetPresetRecallOption(ulIndex, static_cast<uint32_t>(cQuery.m_lSubIndex)) ? 1 : 0);
     case CODE_CHANNEL_NAME:
-        return cTextAnswer(cQuery, strGetChannelName(ulObjectChannel));
+        return cAnswerText(cQuery, strGetChannelName(ulObjectChannel));
     case CODE_ROUTING_MODE_NAME:
     {
         const uint8_t ucMode = m_cCurrentMemoryInfo.ucRoutingMode;
-        return cTextAnswer(cQuery, ucMode < std::size(ROUTING_MODE_NAMES) ? CXPString(ROUTING_MODE_NAMES[ucMode])
+        return cAnswerText(cQuery, ucMode < std::size(ROUTING_MODE_NAMES) ? CXPString(ROUTING_MODE_NAMES[ucMode])
                                                                           : CXPString());
     }
     case CODE_AES_SETUP:
-        return cAnswer(cQuery, VALUE_MULTIPLE, ulIndex < AES_SETUP_BITS ? m_cDeviceInfo.ucAESSetup >> ulIndex & 1 : 0);
+        return cAnswerValue(cQuery, VALUE_MULTIPLE,
+                            ulIndex < AES_SETUP_BITS ? m_cDeviceInfo.ucAESSetup >> ulIndex & 1 : 0);
     case CODE_LINKED_NAMES:
-    {
-        std::string strNames;
-        for (uint32_t ulMember = 0; ulMember < NUM_CHANNELS; ++ulMember)
-            if (bIsLinkedTo(ulObjectChannel, ulMember))
-                strNames += (strNames.empty() ? "" : " \\ ") + strGetChannelName(ulMember).strGetString();
-        return cTextAnswer(cQuery, CXPString(strNames));
-    }
+        return cAnswerText(cQuery, strJoinLinkedNames(
+                                       NUM_CHANNELS,
+                                       [this, ulObjectChannel](uint32_t ulMember)
+                                       { return bIsLinkedTo(ulObjectChannel, ulMember); },
+                                       [this](uint32_t ulMember) { return strGetChannelName(ulMember); }));
     case CODE_CURRENT_PRESET_NAME:
-        return cTextAnswer(cQuery, strGetCurrentPresetName());
+        return cAnswerText(cQuery, strGetCurrentPresetName());
     case CODE_SHOW_GLOBAL_EQ:
-        return cAnswer(cQuery, VALUE_FLAG, m_bShowGlobalEQ ? 1 : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG, m_bShowGlobalEQ ? 1 : 0);
     case CODE_UPGRADE_FIRMWARE:
     case COMMAND_BYPASS_ALL_EQ:
     case COMMAND_GEQ_FLAT:
     case COMMAND_RESET_EQ:
     case CODE_FIR_CONFIGURATION:
-        return cAnswer(cQuery, VALUE_FLAG, 0);
+        return cAnswerValue(cQuery, VALUE_FLAG, 0);
     case CODE_LOAD_PROGRESS:
-        return cAnswer(cQuery, VALUE_MULTIPLE,
-                       m_ulLoadSteps == 0 ? 0
-                                          : static_cast<int32_t>(uint64_t{m_ulLoadStepsDone} * 100 / m_ulLoadSteps));
+        return cAnswerValue(
+            cQuery, VALUE_MULTIPLE,
+            m_ulLoadSteps == 0 ? 0 : static_cast<int32_t>(uint64_t{m_ulLoadStepsDone} * 100 / m_ulLoadSteps));
     default:
         return CControlMessage();
     }
@@ -348,16 +320,4 @@ bool CMokDevice::bIsParameterEnabled(const CControlMessage& cQuery)
                 cQuery.m_lParameter == COMMAND_RESET_EQ);
     CProcObj* pcBlock = pcGetBlock(cQuery);
     return pcBlock != nullptr && pcBlock->bIsParameterEnabled(cQuery);
-}
-
-bool CMokDevice::bIsParameterLocked(const CControlMessage& cQuery)
-{
-    CProcObj* pcBlock = pcGetBlock(cQuery);
-    return pcBlock != nullptr && pcBlock->bIsParameterLocked(cQuery);
-}
-
-bool CMokDevice::bIsParameterReadOnly(const CControlMessage& cQuery)
-{
-    CProcObj* pcBlock = pcGetBlock(cQuery);
-    return pcBlock != nullptr && pcBlock->bIsParameterReadOnly(cQuery);
 }

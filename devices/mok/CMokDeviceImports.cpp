@@ -196,11 +196,8 @@ bool CMokDevice::bImportRavLibraryFile(const std::wstring& strPath)
     {
         CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
         int32_t lVersion = 0;
-        if (!cArchive.bRead(lVersion))
-        {
-            bShowMessageBox(LIBRARY_CORRUPT, 0);
+        if (!SettingsFileAlerts::bReadLibraryVersion(cArchive, lVersion))
             return false;
-        }
         // Nothing would be queued, so nothing could end a wait for the unit's replies.
         if (lVersion != RAV_LIBRARY_VERSION)
         {

@@ -62,33 +62,11 @@ bool CMokDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 
 void CMokDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    const bool bHasWord = ulPayloadLength >= 4;
-    if (bHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload))
+    if (bHandleSharedUnitMessage(ulMessageID, ulPayloadLength, pchPayload))
         return;
+    // The Mok's own: the FIR blocks, names and set-up.
     switch (ulMessageID)
     {
-    case GET_DEVICE_INFO:
-        vHandleDeviceInfo(ulPayloadLength, pchPayload);
-        break;
-    case METER_DATA:
-        vHandleMeters(ulPayloadLength, pchPayload);
-        break;
-    case STORE_PRESET:
-        vHandlePresetStored(ulPayloadLength, pchPayload);
-        break;
-    case RECALL_PRESET:
-        if (bHasWord)
-        {
-            vApplyPreset(ulWord(pchPayload, 0));
-            vRefreshPanel();
-        }
-        break;
-    case DELETE_PRESET:
-        vHandlePresetDeleted(ulPayloadLength, pchPayload);
-        break;
-    case SET_PRESET_NAME:
-        vHandlePresetName(ulPayloadLength, pchPayload);
-        break;
     case GET_FIR_DATA_BLOCK:
         vHandleFIRBlock(ulPayloadLength, pchPayload);
         break;
@@ -99,41 +77,47 @@ void CMokDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLeng
     case SET_FIR_NAMES:
         vCountSendConfirmation(1, ulPayloadLength, pchPayload);
         break;
-    case DEVICE_STATUS:
-        if (ulPayloadLength >= m_cDeviceStatus.size())
-            std::memcpy(m_cDeviceStatus.data(), pchPayload, m_cDeviceStatus.size());
-        break;
-    case SET_CAL_INFO:
-        if (bHasWord)
-            std::printf("SET_CAL_INFO retval = %d\n", static_cast<int>(ulWord(pchPayload, 0)));
-        break;
     case SET_FIR_CONFIG:
-        if (bHasWord)
+        if (ulPayloadLength >= 4)
             std::printf("SET_FIR_CONFIG retval = %d\n", static_cast<int>(ulWord(pchPayload, 0)));
-        break;
-    case SET_AES_SETUP:
-        if (bHasWord)
-        {
-            m_cDeviceInfo.ucAESSetup = pchPayload[0];
-            std::printf("New AES setup = %X\n", m_cDeviceInfo.ucAESSetup);
-            vRefreshSystemPage();
-        }
-        break;
-    case SET_LOCK_CODE:
-        // The code is the unit's PIN, which is never printed.
-        if (bHasWord)
-        {
-            m_cDeviceInfo.usLockCode = static_cast<uint16_t>(ulWord(pchPayload, 0));
-            m_cDeviceInfo.usLockMode = static_cast<uint16_t>(ulWord(pchPayload, 0) >> 16);
-            vRefreshSystemPage();
-        }
-        break;
-    case CONTROL_PANEL_ITEM:
-        vHandleWallPanelItem(ulPayloadLength, pchPayload);
         break;
     default:
         break;
     }
+}
+
+CDSPDevice::CUnitMessageOptions CMokDevice::cGetUnitMessageOptions()
+{
+    return {.cDeviceStatus = m_cDeviceStatus,
+            .pucAESSetup = &m_cDeviceInfo.ucAESSetup,
+            .pusLockCode = &m_cDeviceInfo.usLockCode,
+            .pusLockMode = &m_cDeviceInfo.usLockMode};
+}
+
+void CMokDevice::vTakeUnitRecall(uint32_t ulPreset)
+{
+    vApplyPreset(ulPreset);
+    vRefreshPanel();
+}
+
+CDSPDevice::CPresetReplyOptions CMokDevice::cGetPresetReplyOptions()
+{
+    return {.ulPresets = NUM_PRESETS,
+            .pucCurrentPreset = &m_cDeviceInfo.ucCurrentPreset,
+            .pulSelectedPreset = &m_ulSelectedPreset,
+            .lCurrentNameCode = CODE_CURRENT_PRESET_NAME};
+}
+
+CDSPDevice::CPresetSlot CMokDevice::cGetPresetSlot(uint32_t ulPreset)
+{
+    MokDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulPreset];
+    return {{reinterpret_cast<uint8_t*>(cInfo.cName), sizeof(cInfo.cName)}, &cInfo.ulRecallFlags};
+}
+
+void CMokDevice::vCopyCurrentToPreset(uint32_t ulPreset)
+{
+    m_cPresetImages[ulPreset] = m_cCurrentProcObjs;
+    m_acPresetMemoryInfo[ulPreset] = m_cCurrentMemoryInfo;
 }
 
 void CMokDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
@@ -147,7 +131,7 @@ void CMokDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchP
     if (m_cDeviceInfo.ulSampleRate != ulOldRate)
     {
         const uint32_t ulRate = m_cDeviceInfo.ulSampleRate;
-        vRunOnPanel([ulRate](CMokControlPanel& cPanel) { cPanel.vSetSampleRate(ulRate); });
+        vRunOnBuiltPanel([ulRate](CMokControlPanel& cPanel) { cPanel.vSetSampleRate(ulRate); });
         vRefreshPanel();
     }
     vTookDeviceInfo("Mok", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute);
@@ -192,7 +176,7 @@ void CMokDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
     if (ulPayloadLength > METER_STATUS_AFTER && fnWord(METER_STATUS_WORD) != m_ulMeterStatus)
     {
         m_ulMeterStatus = fnWord(METER_STATUS_WORD);
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
     }
     m_pcCore->vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::move(cMeters));
     m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_SYSMON_METERS, m_ulDeviceID, 0);
@@ -217,55 +201,6 @@ CProcObj* CMokDevice::pcGetMeter(uint32_t ulChannel, int32_t lObject, int32_t lI
     default:
         return nullptr;
     }
-}
-
-void CMokDevice::vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pchPayload)
-{
-    if (ulPayloadLength < 12)
-        return;
-    const uint32_t ulPreset = ulWord(pchPayload, 0);
-    const uint32_t ulNameBytes = ulWord(pchPayload, 8);
-    if (ulPreset >= NUM_PRESETS || ulNameBytes > ulPayloadLength - 12)
-        return;
-    m_abPresetValid[ulPreset] = 1;
-    m_cPresetImages[ulPreset] = m_cCurrentProcObjs;
-    MokDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulPreset];
-    cInfo = m_cCurrentMemoryInfo;
-    cInfo.ulRecallFlags = ulWord(pchPayload, 4);
-    // The name field keeps its terminator.
-    std::memcpy(cInfo.cName, pchPayload + 12, std::min(ulNameBytes, MokDeviceMemoryInfo::NAME_BYTES - 1));
-    m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
-    vRedrawPresets();
-}
-
-void CMokDevice::vHandlePresetDeleted(uint32_t ulPayloadLength, const uint8_t* pchPayload)
-{
-    if (ulPayloadLength < 4 || ulWord(pchPayload, 0) >= NUM_PRESETS)
-        return;
-    const uint32_t ulPreset = ulWord(pchPayload, 0);
-    m_abPresetValid[ulPreset] = 0;
-    MokDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulPreset];
-    vCopyTextField(cInfo.cName, MokDeviceMemoryInfo::NAME_BYTES, "Preset " + std::to_string(ulPreset + 1));
-    cInfo.ulRecallFlags = 0;
-    if ((m_cDeviceInfo.ucCurrentPreset & MokDeviceInfo::CURRENT_PRESET_NUMBER) == ulPreset + 1)
-        m_cDeviceInfo.ucCurrentPreset = 0;
-    vShowCurrentPresetName();
-    vRedrawPresets();
-}
-
-void CMokDevice::vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchPayload)
-{
-    if (ulPayloadLength < 8)
-        return;
-    const uint32_t ulPreset = ulWord(pchPayload, 0);
-    const uint32_t ulNameBytes = ulWord(pchPayload, 4);
-    if (ulPreset >= NUM_PRESETS || ulNameBytes > ulPayloadLength - 8)
-        return;
-    std::memcpy(m_acPresetMemoryInfo[ulPreset].cName, pchPayload + 8,
-                std::min(ulNameBytes, MokDeviceMemoryInfo::NAME_BYTES - 1));
-    if ((m_cDeviceInfo.ucCurrentPreset & MokDeviceInfo::CURRENT_PRESET_NUMBER) == m_ulSelectedPreset + 1)
-        vShowCurrentPresetName();
-    vRedrawPresets();
 }
 
 bool CMokDevice::bShowSendProgress(uint32_t ulPercent)
@@ -323,7 +258,7 @@ void CMokDevice::vTakePreset(uint32_t ulPreset, bool bMuteOutputs)
     }
     m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
     vRefreshEditorGraphs();
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CMokDevice::vApplyPresetHeader(MokDeviceMemoryInfo& cTarget, const MokDeviceMemoryInfo& cSource,
@@ -384,13 +319,13 @@ void CMokDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
                 static_cast<int>(cInfo.ucMemVersion));
     if (bFirmwareAtLeast100170() && cInfo.ucFIRMode != 0)
         m_ulLoadSteps += ulQueueFIRRequests(ulSet, cInfo, DOWNLOAD_TIMEOUT_MS) + 1;
-    vRunOnPanel(
+    vRunOnBuiltPanel(
         [](CMokControlPanel& cPanel)
         {
             if (cPanel.ulGetCurrentPage() == CMokControlPanel::PAGE_PRESETS)
                 cPanel.vSetPage(CMokControlPanel::PAGE_PRESETS);
         });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }
 
 uint32_t CMokDevice::ulQueueFIRRequests(uint32_t ulPreset, const MokDeviceMemoryInfo& cInfo, uint32_t ulTimeout)
@@ -459,26 +394,20 @@ void CMokDevice::vHandleFIRNames(uint32_t ulPayloadLength, const uint8_t* pchPay
     vLoadProgressStep();
 }
 
-void CMokDevice::vRedrawPresets()
-{
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-}
-
 void CMokDevice::vRefreshPanel()
 {
     vRefreshEditorGraphs();
-    vRunOnPanel([](CMokControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    vRunOnBuiltPanel([](CMokControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }
 
 void CMokDevice::vRefreshSystemPage()
 {
-    vRunOnPanel(
+    vRunOnBuiltPanel(
         [](CMokControlPanel& cPanel)
         {
             if (cPanel.ulGetCurrentPage() == CMokControlPanel::PAGE_SYSTEM)
                 cPanel.vSetPage(CMokControlPanel::PAGE_SYSTEM);
         });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }

@@ -98,7 +98,7 @@ void CMokDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CMod
                         ausCompensation, cNames, 0);
         }
     }
-    vRunOnPanel([](CMokControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+    vRunOnBuiltPanel([](CMokControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
     vRedrawWholePanel();
 }
 
@@ -107,7 +107,7 @@ void CMokDevice::vLoadLibraryModule(const CXPString& strEntry)
     std::vector<uint8_t> vecData = vecDecodeModuleData(strEntry);
     if (const std::optional<ModuleInfo> oInfo = oReadModuleDescription(vecData))
         ulRunMokModuleAssignDialog(*this, std::move(vecData), *oInfo, oInfo->m_strText.bIsEmpty());
-    vRunOnPanel(
+    vRunOnBuiltPanel(
         [](CMokControlPanel& cPanel)
         {
             cPanel.vSetLibraryViewShown(false);

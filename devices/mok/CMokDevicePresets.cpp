@@ -136,7 +136,7 @@ void CMokDevice::vStorePreset(uint32_t ulPreset)
         vQueueDeviceMessage(STORE_PRESET, vecPayload, STORE_TIMEOUT_MS);
         m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
     }
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CMokDevice::vStoreSelectedPreset()
@@ -151,15 +151,10 @@ void CMokDevice::vDeletePreset(uint32_t ulPreset)
     {
         CDeviceLock cLock(m_cMutex);
         vQueueDeviceMessage(DELETE_PRESET, vecWord(ulPreset), DELETE_PRESET_TIMEOUT_MS);
-        m_abPresetValid[ulPreset] = 0;
-        MokDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulPreset];
-        vCopyTextField(cInfo.cName, MokDeviceMemoryInfo::NAME_BYTES, "Preset " + std::to_string(ulPreset + 1));
-        cInfo.ulRecallFlags = 0;
-        if ((m_cDeviceInfo.ucCurrentPreset & MokDeviceInfo::CURRENT_PRESET_NUMBER) == ulPreset + 1)
-            m_cDeviceInfo.ucCurrentPreset = 0;
+        vForgetPreset(ulPreset);
     }
     vShowCurrentPresetName();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CMokDevice::vRenamePreset(uint32_t ulPreset, const CXPString& strName)
@@ -225,5 +220,5 @@ void CMokDevice::vResetSettings()
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     vRefreshEditorGraphs();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }

@@ -93,5 +93,5 @@ void CMokDevice::vAutoRenameChannels()
                            (*oNames)[ulChannel]);
         vQueueCurrentSections({SECTION_MEMORY_INFO});
     }
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }

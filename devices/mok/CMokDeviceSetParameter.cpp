@@ -15,10 +15,9 @@ using MokDeviceCodes::GAIN_LEVEL;
 using MokDeviceCodes::GAIN_MUTE;
 constexpr int32_t GEQ_FLAT_PARAMETER = 2;
 constexpr uint32_t NAMES_TIMEOUT_MS = 50;
-// The sections that hold the input EQ bands, and the two that hold the output EQ bands.
-constexpr uint32_t SECTION_INPUT_FILTERS = 1;
-constexpr uint32_t SECTION_FIRST_OUTPUT_FILTERS = 3;
-constexpr uint32_t SECTION_LAST_OUTPUT_FILTERS = 4;
+// The section that holds the input EQ bands, and the two that hold the output EQ bands.
+constexpr uint32_t INPUT_FILTER_SECTIONS[] = {1};
+constexpr uint32_t OUTPUT_FILTER_SECTIONS[] = {3, 4};
 
 bool bIsMeter(int32_t lObject)
 {
@@ -87,25 +86,16 @@ void CMokDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bool
     const bool bMute = cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_MUTE;
     if (!bMute && !bIsMeter(cMessage.m_lObject) && !m_bSuppressPresetModified)
         vSetPresetModified(1);
-    if (pcMessage && bSend && m_pcCore->bIsOnline())
-    {
-        if (bExempt)
-            pcMessage->m_bNoRepeatCheck = true;
-        vAddCommsMessage(std::move(pcMessage));
-    }
+    vQueueEditMessage(std::move(pcMessage), bSend, bExempt);
 }
 
 std::unique_ptr<CCommsMessage> CMokDevice::pcApplyLinkedEdit(const CControlMessage& cMessage, bool bSend, bool bRefused)
 {
     const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
-    std::vector<int32_t> vecMembers;
-    for (uint32_t ulMember = 0; ulMember < NUM_CHANNELS; ++ulMember)
-        if (bIsEditedWith(ulChannel, ulMember))
-            vecMembers.push_back(static_cast<int32_t>(ulMember));
     const int32_t lHighPass = ulChannel >= NUM_INPUTS ? static_cast<int32_t>(FILTER_HIGH_PASS) : -1;
-    std::unique_ptr<CCommsMessage> pcMessage = pcApplyToLinkGroup(
-        cMessage, vecMembers, [this](const CControlBinding& cBinding) { return pcGetBlock(cBinding); }, lHighPass,
-        bSend, bRefused);
+    std::unique_ptr<CCommsMessage> pcMessage = pcApplyToLinkedChannels(
+        cMessage, NUM_CHANNELS, [this, ulChannel](uint32_t ulMember) { return bIsEditedWith(ulChannel, ulMember); },
+        lHighPass, bSend, bRefused);
     if (!bRefused && bSend && cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_LEVEL)
         vReportGainsToWallPanels();
     return pcMessage;
@@ -114,18 +104,12 @@ std::unique_ptr<CCommsMessage> CMokDevice::pcApplyLinkedEdit(const CControlMessa
 void CMokDevice::vToggleBypassAllEQ(const CControlMessage& cMessage)
 {
     const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
-    const bool bOn = m_aucBypassAllEQ[ulChannel] == 0;
-    std::vector<CXPRect> cRects;
-    for (uint32_t ulMember = 0; ulMember < NUM_CHANNELS; ++ulMember)
-    {
-        if (!bIsEditedWith(ulChannel, ulMember))
-            continue;
-        m_aucBypassAllEQ[ulMember] = bOn ? 1 : 0;
-        const uint32_t ulBands = ulMember < NUM_INPUTS ? MokProcObjs::INPUT_EQ_BANDS : MokProcObjs::OUTPUT_EQ_BANDS;
-        for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
-            vBypassBandForAll(cMessage, ulMember, ulBand, *pcGetFilterObj(ulMember, ulBand), bOn, ulMember == ulChannel,
-                              m_aulBypassAllEQMasks[ulMember], cRects);
-    }
+    vBypassAllEQOfGroup(
+        cMessage, [this, ulChannel](uint32_t ulMember) { return bIsEditedWith(ulChannel, ulMember); },
+        [](uint32_t ulMember)
+        { return ulMember < NUM_INPUTS ? MokProcObjs::INPUT_EQ_BANDS : MokProcObjs::OUTPUT_EQ_BANDS; },
+        [this](uint32_t ulMember, uint32_t ulBand) -> CFilterObj& { return *pcGetFilterObj(ulMember, ulBand); },
+        m_aucBypassAllEQ, m_aulBypassAllEQMasks);
 }
 
 void CMokDevice::vSetGEQFlat(uint32_t ulChannel)
@@ -139,20 +123,10 @@ void CMokDevice::vSetGEQFlat(uint32_t ulChannel)
                                               OBJECT_GEQ, GEQ_FLAT_PARAMETER, 0, 0));
         cFlat.m_lValueKind = VALUE_FLAG;
         cFlat.m_lValue = 1;
-        CGEQObj& cGEQ = m_cCurrentProcObjs.m_acGEQ[ulInput];
-        if (ulInput == ulChannel)
-        {
-            if (std::unique_ptr<CCommsMessage> pcMessage = cGEQ.pcSetParameter(cFlat, true))
-            {
-                pcMessage->m_bNoRepeatCheck = true;
-                vAddCommsMessage(std::move(pcMessage));
-            }
-        }
-        else
-            cGEQ.pcSetParameter(cFlat, false);
+        vSetBlockParameter(m_cCurrentProcObjs.m_acGEQ[ulInput], cFlat, ulInput == ulChannel);
         m_pcCore->vUpdateOpenPanelsForParameter(cFlat, cRects, nullptr);
     }
-    vRunOnPanel([](CMokControlPanel& cPanel) { cPanel.vRefreshGEQGraph(); });
+    vRunOnBuiltPanel([](CMokControlPanel& cPanel) { cPanel.vRefreshGEQGraph(); });
 }
 
 void CMokDevice::vResetChannelPEQ(uint32_t ulChannel)
@@ -160,52 +134,27 @@ void CMokDevice::vResetChannelPEQ(uint32_t ulChannel)
     if (ulChannel >= NUM_CHANNELS)
         return;
     const bool bInput = ulChannel < NUM_INPUTS;
-    {
-        CDeviceLock cLock(m_cMutex);
-        for (uint32_t ulMember = 0; ulMember < NUM_CHANNELS; ++ulMember)
-        {
-            if (!bIsEditedWith(ulChannel, ulMember))
-                continue;
-            const uint32_t ulBands = bInput ? MokProcObjs::INPUT_EQ_BANDS : MokProcObjs::OUTPUT_EQ_BANDS;
-            for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
-            {
-                CFilterObj& cBand = *pcGetFilterObj(ulMember, ulBand);
-                if (cBand.ucGetLockByte() == 0)
-                    cBand.vSetDefaultsAtFrequency(ulGetDefaultBandFrequency(bInput, ulBand));
-            }
-        }
-        if (bInput)
-            vAddCommsMessage(pcBuildPresetDataMessage(0, SECTION_INPUT_FILTERS));
-        else
-            for (uint32_t ulSection = SECTION_FIRST_OUTPUT_FILTERS; ulSection <= SECTION_LAST_OUTPUT_FILTERS;
-                 ++ulSection)
-                vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
-    }
-    vRefreshEditorGraphs();
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    vResetGroupBands(
+        NUM_CHANNELS, [this, ulChannel](uint32_t ulMember) { return bIsEditedWith(ulChannel, ulMember); },
+        [bInput](uint32_t) { return bInput ? MokProcObjs::INPUT_EQ_BANDS : MokProcObjs::OUTPUT_EQ_BANDS; },
+        [this](uint32_t ulMember, uint32_t ulBand) -> CFilterObj& { return *pcGetFilterObj(ulMember, ulBand); },
+        [bInput](uint32_t, uint32_t ulBand) { return ulGetDefaultBandFrequency(bInput, ulBand); },
+        {bInput ? std::span<const uint32_t>(INPUT_FILTER_SECTIONS) : std::span<const uint32_t>(OUTPUT_FILTER_SECTIONS),
+         [this](uint32_t ulSection) { return pcBuildPresetDataMessage(0, ulSection); }});
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CMokDevice::vSetPresetModified(uint32_t ulModified)
 {
     uint8_t& ucCurrentPreset = m_cDeviceInfo.ucCurrentPreset;
-    if (ulModified == 0)
-    {
-        ucCurrentPreset &= static_cast<uint8_t>(~MokDeviceInfo::CURRENT_PRESET_MODIFIED);
-        return;
-    }
-    if (m_bSuppressPresetModified || (ucCurrentPreset & MokDeviceInfo::CURRENT_PRESET_MODIFIED) != 0 ||
-        (ucCurrentPreset & MokDeviceInfo::CURRENT_PRESET_NUMBER) == 0)
-        return;
-    ucCurrentPreset |= MokDeviceInfo::CURRENT_PRESET_MODIFIED;
-    vShowCurrentPresetName();
+    vMarkPresetModified(ulModified, ucCurrentPreset, MokDeviceInfo::CURRENT_PRESET_MODIFIED,
+                        m_bSuppressPresetModified || (ucCurrentPreset & MokDeviceInfo::CURRENT_PRESET_NUMBER) == 0,
+                        CODE_CURRENT_PRESET_NAME);
 }
 
 void CMokDevice::vShowCurrentPresetName()
 {
-    const CControlMessage cDisplay = cGetParameter(CControlMessage(CControlBinding(
-        static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, CODE_CURRENT_PRESET_NAME, 0, 0)));
-    std::vector<CXPRect> cRects;
-    m_pcCore->vUpdateOpenPanelsForParameter(cDisplay, cRects, nullptr);
+    vShowDeviceValue(CODE_CURRENT_PRESET_NAME);
 }
 
 void CMokDevice::vSendChannelNames()

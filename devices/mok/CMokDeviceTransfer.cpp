@@ -201,7 +201,7 @@ void CMokDevice::vSetFIRData(uint8_t ucMode, uint8_t ucUsedChannels, const FIRCo
         m_cCurrentProcObjs.m_astrFIRNames[ulChannel] = bUsed ? cNames[ulChannel] : CXPString();
     }
     // The EQ page of an output whose FIR is now in use shows its FIR controls.
-    vRunOnPanel(
+    vRunOnBuiltPanel(
         [ucUsedChannels](CMokControlPanel& cPanel)
         {
             const uint32_t ulChannel = cPanel.ulGetSelectedChannel();
@@ -210,7 +210,7 @@ void CMokDevice::vSetFIRData(uint8_t ucMode, uint8_t ucUsedChannels, const FIRCo
                 return;
             cPanel.vSetPage(CMokControlPanel::PAGE_EQ);
         });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 uint32_t CMokDevice::ulGetFIRTapCount(uint8_t ucMode)

@@ -1,9 +1,8 @@
 #include "devices/mok/MokDeviceDialogs.h"
 
 #include "core/CCore.h"
-#include "core/CLockedPresetEditor.h"
 #include "core/CProgressDialogSlot.h"
-#include "devices/FilePanels.h"
+#include "devices/FamilyWindows.h"
 #include "devices/ModuleInfo.h"
 #include "devices/mok/CMokDevice.h"
 #include "devices/mok/MokDeviceWindows.h"
@@ -24,20 +23,11 @@ bool bSaveMokPresetFile(CMokDevice& cDevice)
 
 bool bSaveMokLockedPresetFile(CMokDevice& cDevice)
 {
-    auto pcImage = std::make_unique<MokProcObjs>();
-    MokDeviceMemoryInfo cInfo{};
-    {
-        CDeviceLock cLock(cDevice.m_cMutex);
-        *pcImage = cDevice.m_cCurrentProcObjs;
-        cInfo = cDevice.m_cCurrentMemoryInfo;
-    }
-    CLockedPresetEditor cEditor(cDevice, *pcImage, cInfo);
-    const CLockedPresetAnswer cAnswer = cWindowServices().cRunLockedPresetDialog(cEditor);
-    if (!cAnswer.bSaved)
-        return false;
-    return bSaveThroughPanel(
-        "moklpre", [&](const std::wstring& strPath)
-        { return cDevice.vWriteLockedPresetFile(strPath, *pcImage, cInfo, CXPString(cAnswer.strPassword)); });
+    return bSaveLockedPresetThroughPanel(cDevice, cDevice.m_cCurrentProcObjs, cDevice.m_cCurrentMemoryInfo, "moklpre",
+                                         [&cDevice](const std::wstring& strPath, MokProcObjs& cImage,
+                                                    MokDeviceMemoryInfo& cInfo, const CXPString& strPassword) {
+                                             return cDevice.vWriteLockedPresetFile(strPath, cImage, cInfo, strPassword);
+                                         });
 }
 
 bool bLoadMokLibraryFile(CMokDevice& cDevice)

@@ -4,5 +4,5 @@
 
 void vSerialiseMokDeviceInfo(MokDeviceInfo& cInfo, CXPArchive& cArchive)
 {
-    vSerialiseDeviceInfoRecord(cInfo, cArchive);
+    ulSerialiseDeviceInfoRecord(cInfo, cArchive);
 }

@@ -1,36 +1,24 @@
 #include "devices/mok/MokDeviceWindows.h"
 
-#include "core/CFirmwareDialogSlot.h"
-#include "core/CProgressDialogSlot.h"
+#include "devices/FamilyWindows.h"
 #include "devices/mok/CMokDevice.h"
 
 #include <algorithm>
 #include <climits>
 
-namespace
-{
-// One firmware window for the family at a time.
-CFirmwareDialogSlot& cFirmwareDialog()
-{
-    static CFirmwareDialogSlot s_cSlot(EFirmwareHeaderLayout::REVERSED_BITS);
-    return s_cSlot;
-}
-} // namespace
-
 uint32_t ulRunMokFirmwareDialog(CMokDevice& cDevice, const std::wstring& strPath)
 {
-    return cFirmwareDialog().ulRunDialog(cDevice, strPath);
+    return cFirmwareWindowOf<CMokDevice>().ulRunDialog(cDevice, strPath);
 }
 
 bool bSetMokFirmwareProgress(uint32_t ulValue)
 {
-    return cFirmwareDialog().bUpdateProgressBar(ulValue);
+    return cFirmwareWindowOf<CMokDevice>().bUpdateProgressBar(ulValue);
 }
 
 CProgressDialogSlot& cMokLibrarySheet()
 {
-    static CProgressDialogSlot s_cSlot;
-    return s_cSlot;
+    return cProgressSheetOf<CMokDevice>();
 }
 
 bool bSetMokLibraryProgress(const CMokDevice& cDevice, uint32_t ulPercent)

@@ -48,12 +48,6 @@ bool bReadSettings(CXPArchive& cArchive, MokDeviceMemoryInfo& cInfo, MokProcObjs
            bReadKnownRecord(cArchive, [&] { cImage.vSerialise(cArchive); }) && cImage.bIsValid();
 }
 
-void vWriteSettings(CXPArchive& cArchive, MokDeviceMemoryInfo& cInfo, MokProcObjs& cImage)
-{
-    vSerialiseMokDeviceMemoryInfo(cInfo, cArchive);
-    cImage.vSerialise(cArchive);
-}
-
 bool bReadPresetFile(const std::wstring& strPath, MokDeviceMemoryInfo& cInfo, MokProcObjs& cImage)
 {
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);

@@ -44,7 +44,6 @@ struct OutputChannel : OutputBlocks<MokProcObjs::OUTPUT_EQ_BANDS>
 
 // A settings set: the memory information, then the image; both records of a known version, whole and valid.
 bool bReadSettings(CXPArchive& cArchive, MokDeviceMemoryInfo& cInfo, MokProcObjs& cImage);
-void vWriteSettings(CXPArchive& cArchive, MokDeviceMemoryInfo& cInfo, MokProcObjs& cImage);
 
 // "mokpre": the archive's own word, then a settings set.
 bool bReadPresetFile(const std::wstring& strPath, MokDeviceMemoryInfo& cInfo, MokProcObjs& cImage);

@@ -7,6 +7,8 @@
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/ProcessorSettings.h"
+#include "devices/RackLogos.h"
+#include "devices/SettingsSetArchive.h"
 #include "devices/rav/RavDeviceCodes.h"
 #include "devices/rav/RavSections.h"
 #include "panels/rav/CRavControlPanel.h"
@@ -20,7 +22,6 @@
 namespace
 {
 constexpr int32_t DOCUMENT_VERSION = 1;
-constexpr int32_t SNAPSHOT_VERSION = 1;
 // A stored preset at its smallest: its index and the version words of its two records.
 constexpr uint32_t MIN_PRESET_RECORD_SIZE = 12;
 constexpr int32_t METER_FLOOR = -6000;
@@ -59,31 +60,19 @@ const ModelEntry* pcFindModel(uint32_t ulDeviceType)
 
 const char* pchLogoName(const CDevice& cDevice)
 {
-    if (cDevice.bIsQovDevice())
-        return "QovLogoSmall";
-    if (cDevice.bIsBrellinDevice())
-        return "ZovLogoSmall";
-    if (cDevice.bIsTandrelDevice())
-        return "TandrelLogoRack";
-    if (cDevice.bIsFumDevice())
-        return "FumLogoRack";
-    if (cDevice.bIsOskerDevice())
-        return "OskerLogoSmall";
-    if (cDevice.bIsNuvDevice())
-        return "NuvLogoRack";
+    using enum ERackBrand;
+    if (const char* pchLogo = pchBrandLogo(cDevice, {QOV, BRELLIN, TANDREL, FUM, OSKER, NUV}))
+        return pchLogo;
     if (cDevice.m_ulDeviceType == MODEL_224)
         return "YodLogoRack";
-    if (cDevice.m_ulDeviceType == MODEL_216)
-        return "MappelLogoRack";
-    return "KobLogoRack";
+    return cDevice.m_ulDeviceType == MODEL_216 ? "MappelLogoRack" : "KobLogoRack";
 }
 
 } // namespace
 
 CRavDevice::CRavDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                        const MACAddress& cMACAddress)
-    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress),
-      m_ulPanelID(CBaseControlPanel::ulReservePanelID()), m_cLogo(pchLogoName(*this))
+    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_cLogo(pchLogoName(*this))
 {
     m_cDeviceInfo.ucReserved82 = 64;
     for (RavDeviceMemoryInfo* pcInfo = m_acPresetMemoryInfo.data(); pcInfo != m_acPresetMemoryInfo.data() + NUM_PRESETS;
@@ -164,43 +153,24 @@ CBaseControlPanel* CRavDevice::pcGetControlPanel()
     return &cGetPanel();
 }
 
-CBaseControlPanel* CRavDevice::pcGetBuiltEditor()
+CRavControlPanel& CRavDevice::cGetPanel()
+{
+    return cBuildPanelOnce<CRavControlPanel>(m_pcControlPanel, this,
+                                             [this](CRavControlPanel& cPanel)
+                                             {
+                                                 cPanel.vSetSampleRate(m_cDeviceInfo.ulSampleRate);
+                                                 cPanel.vSetShowGlobalEQ(m_bShowGlobalEQ);
+                                             });
+}
+
+CBaseControlPanel* CRavDevice::pcGetBuiltPanel()
 {
     return m_pcControlPanel.get();
 }
 
-CRavControlPanel& CRavDevice::cGetPanel()
-{
-    if (m_pcControlPanel)
-        return *m_pcControlPanel;
-    // Most devices of a document, and every one a fuzz input makes, are never shown: the panel's hundreds of
-    // controls are made only for a device that is.
-    auto pcPanel = std::make_unique<CRavControlPanel>(this, m_pcCore);
-    CDeviceLock cLock(m_cMutex);
-    // The state that the device handed its panel rather than the panel reading it from the device.
-    pcPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
-    pcPanel->vSetShowGlobalEQ(m_bShowGlobalEQ);
-    m_pcControlPanel = std::move(pcPanel);
-    return *m_pcControlPanel;
-}
-
 bool CRavDevice::bCheckControlPanelPin()
 {
-    uint16_t usPin = 0;
-    uint32_t ulLockWord = 0;
-    MACAddress cMAC{};
-    {
-        CDeviceLock cLock(m_cMutex);
-        usPin = m_cDeviceInfo.usLockCode;
-        ulLockWord = static_cast<uint32_t>(m_cDeviceInfo.usLockMode) << 16;
-        cMAC = m_cMACAddress;
-    }
-    // The question waits for the user, so it is asked without the device mutex.
-    if (usPin != 0 && (ulLockWord & LOCK_WORD_RESTRICTED_CONTROL_PANEL) == 0 &&
-        !bAskControlPanelPin(m_pcCore->cGetPinAttemptRegister(), cMAC, usPin))
-        return false;
-    m_pcCore->vShowDeviceControlPanel(pcGetControlPanel());
-    return true;
+    return bAskPanelPinThenShow();
 }
 
 void CRavDevice::vSetDefaultSettings(RavProcObjs& cProcObjs, RavDeviceMemoryInfo& cMemoryInfo,
@@ -380,23 +350,12 @@ void CRavDevice::vSerialise(CXPArchive& cArchive)
 
 std::unique_ptr<CSnapshotEntry> CRavDevice::pcCreateSnapshot()
 {
-    // An archive in memory stands in for a temporary file: the same bytes, nothing left on disk.
-    CXPArchive cArchive;
-    int32_t lVersion = SNAPSHOT_VERSION;
-    cArchive.bWrite(lVersion);
-    vSerialiseRavDeviceMemoryInfo(m_cMemoryInfo, cArchive);
-    m_cProcObjs.vSerialise(cArchive);
-    uint32_t ulLength = 0;
-    const std::unique_ptr<char[]> pchBytes = cArchive.pchGetContents(ulLength);
-    return std::make_unique<CSnapshotEntry>(static_cast<int32_t>(m_ulDeviceID), pchBytes.get(), ulLength);
+    return SettingsSetArchive::pcCreateSnapshot(m_ulDeviceID, m_cProcObjs, m_cMemoryInfo,
+                                                vSerialiseRavDeviceMemoryInfo);
 }
 
 void CRavDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
 {
-    CXPArchive cArchive(cEntry.m_cImage.data(), static_cast<uint32_t>(cEntry.m_cImage.size()));
-    int32_t lVersion = 0;
-    if (!cArchive.bRead(lVersion) || lVersion != SNAPSHOT_VERSION)
-        return;
     {
         // The unit's meter reports write the image on the communications thread. It is read whole into a copy
         // first: a damaged one changes nothing, sends nothing and keeps the current preset and the EQ-bypass
@@ -404,9 +363,7 @@ void CRavDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
         CDeviceLock cLock(m_cMutex);
         RavDeviceMemoryInfo cMemoryInfo = m_cMemoryInfo;
         auto pcProcObjs = std::make_unique<RavProcObjs>(m_cProcObjs);
-        vSerialiseRavDeviceMemoryInfo(cMemoryInfo, cArchive);
-        pcProcObjs->vSerialise(cArchive);
-        if (!cArchive.bIsGood())
+        if (!SettingsSetArchive::bReadSnapshot(cEntry, *pcProcObjs, cMemoryInfo, vSerialiseRavDeviceMemoryInfo))
             return;
         m_cMemoryInfo = cMemoryInfo;
         m_cProcObjs = *pcProcObjs;
@@ -417,7 +374,7 @@ void CRavDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     vRefreshEditorGraphs();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CRavDevice::vQueueCurrentSections(std::initializer_list<uint32_t> cSections)
@@ -441,16 +398,10 @@ std::unique_ptr<CCommsMessage> CRavDevice::pcBuildPresetDataMessage(uint32_t ulP
 
 void CRavDevice::vRunOnPanel(std::function<void(CRavControlPanel&)> fnWork)
 {
-    vRunOnMainThread([fnWork = std::move(fnWork)](CDevice& cDevice)
-                     { fnWork(static_cast<CRavDevice&>(cDevice).cGetPanel()); });
+    vRunOnPanelAs(std::move(fnWork));
 }
 
 void CRavDevice::vRunOnBuiltPanel(std::function<void(CRavControlPanel&)> fnWork)
 {
-    vRunOnMainThread(
-        [fnWork = std::move(fnWork)](CDevice& cDevice)
-        {
-            if (CRavControlPanel* pcPanel = static_cast<CRavDevice&>(cDevice).m_pcControlPanel.get())
-                fnWork(*pcPanel);
-        });
+    vRunOnBuiltPanelAs(std::move(fnWork));
 }

@@ -86,16 +86,12 @@ public:
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
     // The answers to the preset information, preset data and section-write requests.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
-    uint32_t ulGetNumChannels() override { return ulGetNumInputs() + ulGetNumOutputs(); }
     uint32_t ulGetMaxChannels() override { return MAX_CHANNELS; }
     // Both 0 for a type code that names no Rav model.
     uint32_t ulGetNumInputs() override;
     uint32_t ulGetNumOutputs() override;
     // Builds the control panel the first time; main thread only.
     CBaseControlPanel* pcGetControlPanel() override;
-    // The control panel's id, the same before the panel is built: events sent for it while none exists find no
-    // panel. Any thread.
-    uint64_t ulGetPanelID() const { return m_ulPanelID; }
     // Opens the control panel, asking for the PIN first when the unit is locked without the restricted panel.
     bool bCheckControlPanelPin() override;
     // The rack row: the brand's background, logo, name, model title and the status lamp (red offline, green
@@ -126,8 +122,6 @@ public:
     void vSetParameter(const CControlMessage& cMessage, bool bSend, bool bNoRepeat) override;
     CControlMessage cGetParameter(const CControlMessage& cQuery) override;
     bool bIsParameterEnabled(const CControlMessage& cQuery) override;
-    bool bIsParameterLocked(const CControlMessage& cQuery) override;
-    bool bIsParameterReadOnly(const CControlMessage& cQuery) override;
     bool bIsLocked() override { return m_cDeviceInfo.usLockCode != 0; }
     uint32_t ulGetDeviceFamily() override { return 1; }
     // Empty for a channel beyond the twelve slots.
@@ -219,15 +213,8 @@ public:
     void vResetSettings() override;
     // The unit identifies itself.
     void vSendFlashId();
-    // Locks with the lock word (PIN in the low 16 bits, lock mode above) and the restriction flags; unlocking
-    // keeps the lock mode. Both tell the unit and lay the panel out again.
-    void vLockDevice(uint32_t ulLockWord, uint32_t ulRestrictionFlags);
-    void vUnlockDevice();
-    // The lock command: asks the PIN that unlocks a locked unit, or the PIN (twice) to lock it with.
-    void vAskLockOrUnlock();
+    void vFlashID() override { vSendFlashId(); }
 
-    // Firmware progress in hundredths of a percent; this value itself reports a finished upload.
-    static constexpr uint32_t FIRMWARE_PROGRESS_COMPLETE = 10000;
     // Starts uploading a firmware image whose path names the family ("Rav"). False, after telling the user,
     // for another family's file or one that cannot be read; false while an upload runs.
     bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
@@ -236,10 +223,7 @@ public:
     bool bIsFirmwareUpdateAvailable() override;
     // After the firmware dialog: the newest image's version becomes the unit's, once an upload has completed.
     void vApplyFolderFirmwareVersion();
-    // The share of the upload the unit has confirmed, as last reported; any thread.
-    uint32_t ulGetFirmwareProgress() const { return m_ulFirmwareProgress; }
     void vConnectionLost() override;
-    void vEndRoutingWizard() override { m_bRoutingWizardActive = false; }
     // Hands the channel and matrix gains to the wall panels of the document.
     void vReportGainsToWallPanels();
     // The recall-flag check box of a preset row; false for a row that holds no preset.
@@ -305,15 +289,10 @@ public:
     const RavProcObjs& cGetPresetImage(uint32_t ulPreset) const;
     // The image of a preset to be written, made from the default the first time.
     RavProcObjs& cEditPresetImage(uint32_t ulPreset);
-    // The row selected in the panel's preset list, from 0.
-    uint32_t m_ulSelectedPreset = 0;
     std::array<uint8_t, 60> m_cDeviceStatus{};
     // Per channel: "Bypass All EQ" is on, and the bands it bypassed (bit b = band b).
     std::array<uint8_t, MAX_CHANNELS> m_abEQBypassActive{};
     std::array<uint32_t, MAX_CHANNELS> m_aulSavedBandStates{};
-    // Keeps a matrix edit from leaving a crossover routing mode.
-    bool m_bRoutingWizardActive = false;
-    bool m_bShowGlobalEQ = false;
     uint32_t m_ulMeterStatus = 0;
     RavProcObjs m_cProcObjs;
 
@@ -351,7 +330,7 @@ private:
     uint32_t ulGetDefaultSampleRate() const;
 
     // The block of the current image that a channel edit addresses, or null.
-    CProcObj* pcGetBlock(const CControlBinding& cBinding);
+    CProcObj* pcGetBlock(const CControlBinding& cBinding) override;
     static bool bIsInput(uint32_t ulChannel) { return ulChannel < NUM_INPUTS; }
     // Whether a restricted control panel forbids what any of the restriction flags of the mask guard: the unit
     // is locked with a PIN and its lock mode restricts the panel.
@@ -364,6 +343,10 @@ private:
     std::unique_ptr<CCommsMessage> pcApplyMatrixEdit(const CControlMessage& cMessage, CProcObj& cCrosspoint,
                                                      bool bSend);
     void vToggleBypassAllEQ(const CControlMessage& cMessage);
+    // A channel's link group, EQ band counts and bands, for the group-wide EQ commands.
+    std::function<bool(uint32_t)> fnEditedWith(uint32_t ulChannel) const;
+    std::function<uint32_t(uint32_t)> fnBandsOf() const;
+    FnBand fnBandOf();
     // With automatic limiter timing on, the output's limiter takes its attack from its crossover high-pass
     // (0 while that is bypassed). A bypass edit names the new bypass state; otherwise the filter's is read.
     void vCoupleCrossoverToLimiter(int32_t lTarget, uint32_t ulOutput, bool bSend, std::optional<bool> bBypassEdit);
@@ -371,11 +354,23 @@ private:
     CControlMessage cGetDeviceCommandValue(const CControlMessage& cQuery);
     // A device command (channel -1); the caller holds the device mutex.
     void vRunDeviceCommand(const CControlMessage& cMessage);
+    CCommandOptions cGetCommandOptions() override;
+    bool bIsPresetStored(uint32_t ulPreset) const override
+    {
+        return ulPreset < NUM_PRESETS && m_abPresetStored[ulPreset] != 0;
+    }
     void vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload,
                              uint32_t ulTimeout = CCommsMessage::DEFAULT_TIMEOUT_MS);
     // The panels show the current preset's name again.
     void vShowCurrentPresetName();
     void vLayOutPanelAgain();
+    // The lock word holds the PIN in its low 16 bits and the lock mode above; only model 201 offers the
+    // front-panel recall box.
+    CLockOptions cGetLockOptions() const override;
+    uint32_t ulGetLockWord() const override;
+    uint32_t ulGetRestrictionFlags() const override { return m_cDeviceInfo.ulLockFlags; }
+    void vKeepLock(uint32_t ulLockWord, uint32_t ulRestrictionFlags) override;
+    void vLockChanged(bool bLocked, uint32_t ulRestrictionFlags) override;
     // The routing-mode text of the main page; empty for an unknown mode.
     static CXPString strGetRoutingModeText(uint32_t ulMode);
     // The requests of a complete read: device information, current memory information, every channel's
@@ -394,25 +389,27 @@ private:
     void vPresetDirectoryArrived() override;
     void vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo) override;
     void vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData) override;
-    // The unit's information, meters, firmware answers, front-panel recalls, wall-panel items and reports.
+    // The unit's wall-panel reports; the messages every family answers alike go to the shared handling first.
     void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
-    void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    // The unit's answers during a firmware upload (100 to 103).
-    void vHandleFirmwareReply(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    // Ends a failed upload: the connection checks the unit again and the user is told.
-    void vEndFirmwareUpgrade(const std::string& strReason);
+    // The status and calibration answers also go to the windows that show them.
+    CUnitMessageOptions cGetUnitMessageOptions() override;
+    void vTakeUnitRecall(uint32_t ulPreset) override;
+    // A new AES setup or lock from the unit shows the editor's page again, whichever page it is.
+    void vRefreshSystemPage() override;
+    void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    // The upload's progress, on the firmware dialog's bar too.
     void vReportFirmwareProgress(uint32_t ulValue) override;
     // Gains (136) or mutes (139) reported for the wall panels: applied when type code and MAC are this unit's.
     void vHandleWallPanelReport(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // Preset recall, gain change, routing change and source select items of a wall panel, for the entries naming
     // this unit.
-    void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    // One value reported by the unit, through the dispatcher with sending off.
-    void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
-                        int32_t lKind, int32_t lValue);
+    void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    // The unit's values are held to their parameters' ranges before the copy, the linked devices or the panels
+    // see them.
+    bool bHoldsUnitValuesToRanges() const override { return true; }
     // The panel shows its page again and redraws, through the main-thread queue.
-    void vRefreshPanel();
+    void vRefreshPanel() override;
     // Queues the current settings' sections, in order.
     void vQueueCurrentSections(std::initializer_list<uint32_t> cSections);
     // Runs the work on the panel, building it first when none is built: on the main thread at once, from any
@@ -424,7 +421,7 @@ private:
     void vRunOnBuiltPanel(std::function<void(CRavControlPanel&)> fnWork);
     // The control panel, built the first time; main thread only.
     CRavControlPanel& cGetPanel();
-    CBaseControlPanel* pcGetBuiltEditor() override;
+    CBaseControlPanel* pcGetBuiltPanel() override;
 
     // Images only of the presets written so far: most presets of most units are empty, and a full set of
     // images would cost about a megabyte per device.
@@ -435,11 +432,7 @@ private:
     // Null until first asked for; set on the main thread under the device mutex, which the parameter queries that
     // read the panel's page hold.
     std::unique_ptr<CRavControlPanel> m_pcControlPanel;
-    const uint64_t m_ulPanelID;
-    std::wstring m_strFirmwarePath;
     // Set by the unit's finish reply, taken by the version update after the dialog.
-    bool m_bFirmwareUpgradeSucceeded = false;
-    std::atomic<uint32_t> m_ulFirmwareProgress = 0;
     // Brand logo of the rack tile, and the notice of an available firmware update beside its lamp.
     CXPImage m_cLogo;
     CXPImage m_cWarningIcon{"WarningIcon"};

@@ -11,6 +11,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/DeviceCommands.h"
 #include "devices/RunAfterRelease.h"
 #include "devices/rav/RavDeviceCodes.h"
 #include "devices/rav/RavDeviceDialogs.h"
@@ -22,61 +23,72 @@
 
 namespace
 {
-enum EDeviceCommand : int32_t
-{
-    SHOW_EQ_PAGE = 1,
-    SHOW_DEQ_PAGE = 2,
-    LAST_PAGE = 5,
-    SELECT_CHANNEL = 6,
-    DEVICE_NAME = 7,
-    ROUTING_VIEW = 8,
-    LIMITERS_VIEW = 9,
-    UPGRADE_FIRMWARE = 10,
-    IDENTIFY = 11,
-    STORE = 12,
-    RECALL = 13,
-    DELETE = 14,
-    PRESET_RENAMED = 16,
-    PRESET_LIST = 17,
-    RECALL_FLAG = 18,
-    SWITCH_SAMPLE_RATE = 19,
-    CHANNEL_NAME = 20,
-    ROUTING_WIZARD = 21,
-    OPEN_PRESET_FILE = 23,
-    SAVE_PRESET_FILE = 24,
-    RESET_SETTINGS = 25,
-    INPUT_OUTPUT_MODE = 26,
-    SAVE_LIBRARY_FILE = 27,
-    OPEN_LIBRARY_FILE = 28,
-    LINKED_NAMES_VIEW = 29,
-    LOCK = 31,
-    SHOW_GLOBAL_EQ = 32,
-    FORCE_FLAT = 34
-};
-
-using RavDeviceCodes::PRESET_LIST_SELECTION;
+constexpr int32_t SHOW_EQ_PAGE = 1;
+constexpr int32_t SHOW_DEQ_PAGE = 2;
 constexpr uint32_t AES_MODE_BITS = 6;
-constexpr uint32_t DEVICE_NAME_CHARACTERS = 49;
 constexpr uint32_t FRONT_PANEL_RECALL_MODEL = 201;
-// What a lock word may carry besides the PIN: the two mode boxes.
-constexpr uint32_t LOCK_WORD_BITS =
-    LOCK_WORD_PIN_MASK | LOCK_WORD_FRONT_PANEL_RECALL | LOCK_WORD_RESTRICTED_CONTROL_PANEL;
 
 bool bConfirm(const char* pchText)
 {
     return bShowMessageBox(pchText, 1);
+}
+
+// The command each code runs.
+EDeviceCommand eRavCommand(int32_t lCode)
+{
+    using enum EDeviceCommand;
+    static constexpr DeviceCommandCode TABLE[] = {
+        {0, PAGE},
+        {SHOW_EQ_PAGE, PAGE},
+        {SHOW_DEQ_PAGE, PAGE},
+        {3, PAGE},
+        {4, PAGE},
+        {5, PAGE},
+        {6, SELECT_CHANNEL},
+        {7, DEVICE_NAME},
+        {8, MAIN_VIEW},
+        {9, MAIN_VIEW},
+        {10, UPGRADE_FIRMWARE},
+        {11, IDENTIFY},
+        {12, STORE},
+        {13, RECALL_SELECTED},
+        {14, DELETE},
+        {16, PRESET_NAME},
+        {17, SELECT_PRESET},
+        {18, RECALL_OPTION},
+        {19, SWITCH_SAMPLE_RATE},
+        {20, CHANNEL_NAME},
+        {21, ROUTING_WIZARD},
+        {23, OPEN_PRESET_FILE},
+        {24, SAVE_PRESET_FILE},
+        {25, RESET},
+        {26, AES_BIT},
+        {27, SAVE_LIBRARY_FILE},
+        {28, OPEN_LIBRARY_FILE},
+        {29, MAIN_VIEW},
+        {31, LOCK},
+        {32, SHOW_GLOBAL_EQ},
+        {34, RESET_PEQ},
+    };
+    return eFindDeviceCommand(TABLE, lCode);
 }
 } // namespace
 
 void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
 {
     const int32_t lCode = cMessage.m_lParameter;
+    const EDeviceCommand eCommand = eRavCommand(lCode);
+    if (bRunSharedCommand(eCommand, cMessage))
+        return;
     auto fnPanel = [this](std::function<void(CRavControlPanel&)> fnWork)
     {
         vRunOnPanel(std::move(fnWork));
-        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
+        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
     };
-    if (lCode >= 0 && lCode <= LAST_PAGE)
+    using enum EDeviceCommand;
+    switch (eCommand)
+    {
+    case PAGE:
     {
         const auto ulPage = static_cast<uint32_t>(lCode);
         const int32_t lChannel = cMessage.m_lIndex == 1 ? cMessage.m_lSubIndex : -1;
@@ -91,8 +103,6 @@ void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
             });
         return;
     }
-    switch (lCode)
-    {
     case SELECT_CHANNEL:
     {
         const int32_t lChannel = cMessage.m_lObject;
@@ -106,9 +116,7 @@ void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
             });
         return;
     }
-    case ROUTING_VIEW:
-    case LIMITERS_VIEW:
-    case LINKED_NAMES_VIEW:
+    case MAIN_VIEW:
         fnPanel(
             [lCode](CRavControlPanel& cPanel)
             {
@@ -123,17 +131,6 @@ void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
         fnPanel([bShow](CRavControlPanel& cPanel) { cPanel.vSetShowGlobalEQ(bShow); });
         return;
     }
-    case DEVICE_NAME:
-    {
-        std::string strName = cMessage.m_strText.strGetString();
-        strName.resize(ulUtf8PrefixLength(strName, DEVICE_NAME_CHARACTERS));
-        m_strName = CXPString(strName);
-        vSendDeviceName();
-        for (const uint32_t ulCode :
-             {CORE_MESSAGE_REDRAW_RACK, CORE_MESSAGE_REDRAW_MAIN_VIEW, CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS})
-            m_pcCore->vPostUIMessage(ulCode, 0, 0);
-        return;
-    }
     case UPGRADE_FIRMWARE:
         vRunAfterReleaseAs(*this,
                            [](CRavDevice& cDevice)
@@ -143,52 +140,13 @@ void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
                                cDevice.vApplyFolderFirmwareVersion();
                            });
         return;
-    case IDENTIFY:
-        vSendFlashId();
-        return;
-    case STORE:
-        if (m_abPresetStored[m_ulSelectedPreset] == 0)
-        {
-            vStoreSelectedPreset();
-            m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-            return;
-        }
-        vRunAfterReleaseAs(*this,
-                           [](CRavDevice& cDevice)
-                           {
-                               if (!bConfirm("This will overwrite the currently stored preset. Continue?"))
-                                   return;
-                               cDevice.vStoreSelectedPreset();
-                               cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-                           });
-        return;
-    case RECALL:
-        vRecallPreset(m_ulSelectedPreset);
-        return;
-    case DELETE:
-        if (m_abPresetStored[m_ulSelectedPreset] == 0)
-            return;
-        vRunAfterReleaseAs(*this,
-                           [](CRavDevice& cDevice)
-                           {
-                               if (!bConfirm("This will permanently delete the currently selected preset. Continue?"))
-                                   return;
-                               cDevice.vDeletePreset(cDevice.m_ulSelectedPreset);
-                               cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-                           });
-        return;
-    case PRESET_RENAMED:
+    case PRESET_NAME:
         if (cMessage.m_lIndex < 0 || static_cast<uint32_t>(cMessage.m_lIndex) >= NUM_USER_PRESETS)
             return;
         vRenamePreset(static_cast<uint32_t>(cMessage.m_lIndex), cMessage.m_strText);
         m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
         return;
-    case PRESET_LIST:
-        if (cMessage.m_lIndex == PRESET_LIST_SELECTION && cMessage.m_lValue >= 0 &&
-            static_cast<uint32_t>(cMessage.m_lValue) < NUM_USER_PRESETS)
-            m_ulSelectedPreset = static_cast<uint32_t>(cMessage.m_lValue);
-        return;
-    case RECALL_FLAG:
+    case RECALL_OPTION:
     {
         if (cMessage.m_lIndex < 0 || static_cast<uint32_t>(cMessage.m_lIndex) >= NUM_USER_PRESETS ||
             m_abPresetStored[static_cast<size_t>(cMessage.m_lIndex)] == 0)
@@ -232,57 +190,20 @@ void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
         return;
     }
     case SAVE_PRESET_FILE:
-    {
-        const bool bShift = cWindowServices().bIsShiftKeyDown();
-        vRunAfterReleaseAs(*this,
-                           [bShift](CRavDevice& cDevice)
-                           {
-                               if (!bShift)
-                               {
-                                   vSaveRavPresetFile(cDevice);
-                                   return;
-                               }
-                               bool bLocked = false;
-                               {
-                                   CDeviceLock cLock(cDevice.m_cMutex);
-                                   bLocked = cDevice.m_cProcObjs.bHasLockedParameters();
-                               }
-                               if (bLocked)
-                                   bShowMessageBox("Cannot re-lock a preset with locked parameters", 0);
-                               else
-                                   vSaveRavLockedPresetFile(cDevice);
-                           });
+        vSavePresetFileAfterRelease(
+            {.pfnHasLockedParameters = [](CDSPDevice& cDevice)
+             { return static_cast<CRavDevice&>(cDevice).m_cProcObjs.bHasLockedParameters(); },
+             .pfnSave = [](CDSPDevice& cDevice) { vSaveRavPresetFile(static_cast<CRavDevice&>(cDevice)); },
+             .pfnSaveLocked = [](CDSPDevice& cDevice) { vSaveRavLockedPresetFile(static_cast<CRavDevice&>(cDevice)); }},
+            cWindowServices().bIsShiftKeyDown());
         return;
-    }
     case SAVE_LIBRARY_FILE:
         vRunAfterReleaseAs(*this, [](CRavDevice& cDevice) { vSaveRavLibraryFile(cDevice); });
         return;
     case OPEN_LIBRARY_FILE:
         vRunAfterReleaseAs(*this, [](CRavDevice& cDevice) { vOpenRavLibraryFile(cDevice); });
         return;
-    case RESET_SETTINGS:
-        vRunAfterReleaseAs(*this,
-                           [](CRavDevice& cDevice)
-                           {
-                               if (bConfirm("This will reset the current settings and mute the device. Continue?"))
-                                   cDevice.vResetSettings();
-                           });
-        return;
-    case INPUT_OUTPUT_MODE:
-    {
-        if (cMessage.m_lIndex < 0 || static_cast<uint32_t>(cMessage.m_lIndex) >= AES_MODE_BITS)
-            return;
-        const auto ucBit = static_cast<uint8_t>(1u << cMessage.m_lIndex);
-        uint8_t& ucSetup = m_cDeviceInfo.ucAESSetup;
-        ucSetup =
-            cMessage.m_lValue != 0 ? static_cast<uint8_t>(ucSetup | ucBit) : static_cast<uint8_t>(ucSetup & ~ucBit);
-        vQueueDeviceMessage(SET_AES_SETUP, {ucSetup, 0, 0, 0});
-        return;
-    }
-    case LOCK:
-        vRunAfterReleaseAs(*this, [](CRavDevice& cDevice) { cDevice.vAskLockOrUnlock(); });
-        return;
-    case FORCE_FLAT:
+    case RESET_PEQ:
     {
         const int32_t lChannel = cMessage.m_lIndex;
         if (lChannel < 0 || static_cast<uint32_t>(lChannel) >= ulGetNumChannels())
@@ -307,41 +228,40 @@ void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
     }
 }
 
-void CRavDevice::vAskLockOrUnlock()
+CDSPDevice::CCommandOptions CRavDevice::cGetCommandOptions()
 {
-    CPinAttemptRegister& cRegister = m_pcCore->cGetPinAttemptRegister();
-    uint16_t usPin = 0;
-    uint16_t usMode = 0;
-    uint32_t ulFlags = 0;
-    MACAddress cMAC{};
-    {
-        CDeviceLock cLock(m_cMutex);
-        usPin = m_cDeviceInfo.usLockCode;
-        usMode = m_cDeviceInfo.usLockMode;
-        ulFlags = m_cDeviceInfo.ulLockFlags;
-        cMAC = m_cMACAddress;
-    }
-    if (usPin != 0)
-    {
-        if (bAskUnlockPin(cRegister, cMAC, usPin))
-            vUnlockDevice();
-        return;
-    }
-    if (m_pcCore->bIsDeviceLinked(this))
-    {
-        bShowMessageBox("Cannot lock devices in link groups", 0);
-        return;
-    }
-    CPinDialogRequest cRequest;
-    cRequest.bShowFrontPanelRecallCheck = m_ulDeviceType == FRONT_PANEL_RECALL_MODEL;
-    cRequest.bShowRestrictedCPCheckbox = true;
-    cRequest.bFrontPanelRecallChecked = (usMode & RavDeviceInfo::LOCK_MODE_FRONT_PANEL_RECALL) != 0;
-    cRequest.bRestrictedCPChecked = (usMode & RavDeviceInfo::LOCK_MODE_RESTRICTED_PANEL) != 0;
-    cRequest.fnEditAccess =
-        fnEditRestrictionWord({ELockingOptionsDialog::RAV, 0, m_ulDeviceType, bHasLetteredOutputs()}, ulFlags);
-    const std::optional<uint32_t> oLockWord = oAskLockWord(cRequest);
-    // A word with bits beyond the PIN and the two boxes cannot travel in the unit's lock word.
-    if (!oLockWord || (*oLockWord & ~LOCK_WORD_BITS) != 0)
-        return;
-    vLockDevice(*oLockWord, ulFlags);
+    // Every name is cut to whole characters; a free slot takes a store at once.
+    return {.ulLongestUncutName = 0,
+            .pulSelectedPreset = &m_ulSelectedPreset,
+            .lSelectionRow = RavDeviceCodes::PRESET_LIST_SELECTION,
+            .ulUserPresets = NUM_USER_PRESETS,
+            .bStoreFreeAtOnce = true,
+            .pucAESSetup = &m_cDeviceInfo.ucAESSetup,
+            .ulAESBits = AES_MODE_BITS};
+}
+
+CDSPDevice::CLockOptions CRavDevice::cGetLockOptions() const
+{
+    return {.cWindow = {ELockingOptionsDialog::RAV, 0, m_ulDeviceType, bHasLetteredOutputs()},
+            .bShowFrontPanelRecall = m_ulDeviceType == FRONT_PANEL_RECALL_MODEL,
+            .ulTimeout = CCommsMessage::DEFAULT_TIMEOUT_MS};
+}
+
+uint32_t CRavDevice::ulGetLockWord() const
+{
+    return m_cDeviceInfo.usLockCode | static_cast<uint32_t>(m_cDeviceInfo.usLockMode) << 16;
+}
+
+void CRavDevice::vKeepLock(uint32_t ulLockWord, uint32_t ulRestrictionFlags)
+{
+    m_cDeviceInfo.usLockCode = static_cast<uint16_t>(ulLockWord);
+    m_cDeviceInfo.usLockMode = static_cast<uint16_t>(ulLockWord >> 16);
+    m_cDeviceInfo.ulLockFlags = ulRestrictionFlags;
+}
+
+void CRavDevice::vLockChanged(bool bLocked, uint32_t ulRestrictionFlags)
+{
+    if (bLocked)
+        std::printf("CRavDevice::vLockDevice lock flags = %x\n", ulRestrictionFlags);
+    vLayOutPanelAgain();
 }

@@ -19,47 +19,6 @@ constexpr uint32_t EVERY_OUTPUT_CATEGORY = LinkCopyCategories::OUTPUT_GAIN | Lin
                                            LinkCopyCategories::OUTPUT_EQ | LinkCopyCategories::OUTPUT_DELAY |
                                            LinkCopyCategories::OUTPUT_DEQ;
 
-void vCopyInput(RavProcObjs& cTo, uint32_t ulTo, const RavProcObjs& cFrom, uint32_t ulFrom, uint32_t ulCategories)
-{
-    if ((ulCategories & LinkCopyCategories::INPUT_GAIN) != 0)
-        cTo.m_acChannelGain[ulTo] = cFrom.m_acChannelGain[ulFrom];
-    if ((ulCategories & LinkCopyCategories::INPUT_DELAY) != 0)
-        cTo.m_acDelay[ulTo] = cFrom.m_acDelay[ulFrom];
-    if ((ulCategories & LinkCopyCategories::INPUT_COMPRESSOR) != 0)
-        cTo.m_acCompressor[ulTo] = cFrom.m_acCompressor[ulFrom];
-    if ((ulCategories & LinkCopyCategories::INPUT_EQ) != 0)
-    {
-        cTo.m_acInputEQ[ulTo] = cFrom.m_acInputEQ[ulFrom];
-        cTo.m_acInputFilter[ulTo] = cFrom.m_acInputFilter[ulFrom];
-    }
-    if ((ulCategories & LinkCopyCategories::INPUT_DEQ) != 0)
-        cTo.m_acDEQ[ulTo] = cFrom.m_acDEQ[ulFrom];
-}
-
-// Outputs by index (0 for output 1).
-void vCopyOutput(RavProcObjs& cTo, uint32_t ulTo, const RavProcObjs& cFrom, uint32_t ulFrom, uint32_t ulCategories)
-{
-    const uint32_t ulToChannel = RavProcObjs::NUM_INPUTS + ulTo;
-    const uint32_t ulFromChannel = RavProcObjs::NUM_INPUTS + ulFrom;
-    if ((ulCategories & LinkCopyCategories::OUTPUT_CROSSPOINTS) != 0)
-        for (uint32_t ulInput = 0; ulInput < RavProcObjs::NUM_INPUTS; ++ulInput)
-            cTo.m_acMatrixGain[ulInput][ulTo] = cFrom.m_acMatrixGain[ulInput][ulFrom];
-    if ((ulCategories & LinkCopyCategories::OUTPUT_GAIN) != 0)
-        cTo.m_acChannelGain[ulToChannel] = cFrom.m_acChannelGain[ulFromChannel];
-    if ((ulCategories & LinkCopyCategories::OUTPUT_DELAY) != 0)
-        cTo.m_acDelay[ulToChannel] = cFrom.m_acDelay[ulFromChannel];
-    if ((ulCategories & LinkCopyCategories::OUTPUT_LIMITER) != 0)
-        cTo.m_acLimiter[ulTo] = cFrom.m_acLimiter[ulFrom];
-    if ((ulCategories & LinkCopyCategories::OUTPUT_EQ) != 0)
-    {
-        cTo.m_acOutputEQ[ulTo] = cFrom.m_acOutputEQ[ulFrom];
-        cTo.m_acHighPass[ulTo] = cFrom.m_acHighPass[ulFrom];
-        cTo.m_acLowPass[ulTo] = cFrom.m_acLowPass[ulFrom];
-    }
-    if ((ulCategories & LinkCopyCategories::OUTPUT_DEQ) != 0)
-        cTo.m_acDEQ[ulToChannel] = cFrom.m_acDEQ[ulFromChannel];
-}
-
 // What a device paste or link copy takes of the source's memory information: names, the words after the sample
 // rate and the links; the sample rate, the routing mode and the closing reserved bytes stay this device's.
 void vCopyMemoryInfo(RavDeviceMemoryInfo& cTo, const RavDeviceMemoryInfo& cFrom)
@@ -75,9 +34,9 @@ void CRavDevice::vCopyChannelProcessing(uint32_t ulFrom, uint32_t ulTo)
         return;
     m_cProcObjs.m_acLevelMeter[ulTo] = m_cProcObjs.m_acLevelMeter[ulFrom];
     if (bIsInput(ulFrom))
-        vCopyInput(m_cProcObjs, ulTo, m_cProcObjs, ulFrom, EVERY_INPUT_CATEGORY);
+        vCopyInputBlocks(m_cProcObjs, ulTo, m_cProcObjs, ulFrom, EVERY_INPUT_CATEGORY);
     else
-        vCopyOutput(m_cProcObjs, ulTo - NUM_INPUTS, m_cProcObjs, ulFrom - NUM_INPUTS, EVERY_OUTPUT_CATEGORY);
+        vCopyOutputBlocks(m_cProcObjs, ulTo - NUM_INPUTS, m_cProcObjs, ulFrom - NUM_INPUTS, EVERY_OUTPUT_CATEGORY);
 }
 
 void CRavDevice::vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint&)
@@ -190,7 +149,7 @@ void CRavDevice::vPasteChannel(uint32_t ulCommand, uint32_t ulChannel)
                 const uint32_t ulCategories = ulCommand == PASTE_INPUT      ? EVERY_INPUT_CATEGORY
                                               : ulCommand == PASTE_INPUT_EQ ? LinkCopyCategories::INPUT_EQ
                                                                             : LinkCopyCategories::INPUT_DEQ;
-                vCopyInput(m_cProcObjs, ulTarget, *cClipboard.m_pcImage, ulFrom, ulCategories);
+                vCopyInputBlocks(m_cProcObjs, ulTarget, *cClipboard.m_pcImage, ulFrom, ulCategories);
                 if (ulCommand == PASTE_INPUT)
                     std::memcpy(m_cMemoryInfo.ucChannelNames[ulTarget], cClipboard.m_cMemoryInfo.ucChannelNames[ulFrom],
                                 RavDeviceMemoryInfo::CHANNEL_NAME_BYTES);
@@ -207,7 +166,7 @@ void CRavDevice::vPasteChannel(uint32_t ulCommand, uint32_t ulChannel)
             const uint32_t ulCategories = ulCommand == PASTE_OUTPUT      ? EVERY_OUTPUT_CATEGORY
                                           : ulCommand == PASTE_OUTPUT_EQ ? LinkCopyCategories::OUTPUT_EQ
                                                                          : LinkCopyCategories::OUTPUT_DEQ;
-            vCopyOutput(m_cProcObjs, ulTo, *cClipboard.m_pcImage, ulFrom, ulCategories);
+            vCopyOutputBlocks(m_cProcObjs, ulTo, *cClipboard.m_pcImage, ulFrom, ulCategories);
             if (ulCommand == PASTE_OUTPUT)
                 std::memcpy(m_cMemoryInfo.ucChannelNames[ulTarget],
                             cClipboard.m_cMemoryInfo.ucChannelNames[cClipboard.m_ulOutputChannel],
@@ -245,9 +204,9 @@ void CRavDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulCategoryWord)
     {
         CDeviceLock cLock(m_cMutex);
         for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
-            vCopyInput(m_cProcObjs, ulInput, *cSource.pcImage, ulInput, ulCategories);
+            vCopyInputBlocks(m_cProcObjs, ulInput, *cSource.pcImage, ulInput, ulCategories);
         for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
-            vCopyOutput(m_cProcObjs, ulOutput, *cSource.pcImage, ulOutput, ulCategories);
+            vCopyOutputBlocks(m_cProcObjs, ulOutput, *cSource.pcImage, ulOutput, ulCategories);
         m_abEQBypassActive = cSource.aucBypassAll;
         m_aulSavedBandStates = cSource.aulBypassedBands;
         vCopyMemoryInfo(m_cMemoryInfo, cSource.cInfo);
@@ -274,13 +233,13 @@ void CRavDevice::vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32
         CDeviceLock cLock(m_cMutex);
         if (bInput)
         {
-            vCopyInput(m_cProcObjs, ulTo, *cSource.pcImage, ulFrom, ulCategories);
+            vCopyInputBlocks(m_cProcObjs, ulTo, *cSource.pcImage, ulFrom, ulCategories);
             vQueueCurrentSections({SECTION_INPUTS});
         }
         else if (bOutput)
         {
-            vCopyOutput(m_cProcObjs, ulTo - NUM_INPUTS, *cSource.pcImage, ulFrom - NUM_INPUTS,
-                        ulCategories & ~LinkCopyCategories::OUTPUT_CROSSPOINTS);
+            vCopyOutputBlocks(m_cProcObjs, ulTo - NUM_INPUTS, *cSource.pcImage, ulFrom - NUM_INPUTS,
+                              ulCategories & ~LinkCopyCategories::OUTPUT_CROSSPOINTS);
             vQueueCurrentSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_OUTPUT_LEVELS});
         }
         m_abEQBypassActive[ulTo] = cSource.aucBypassAll[ulFrom];

@@ -1,15 +1,16 @@
 #include "devices/rav/CRavDevice.h"
 
-#include "core/Base64.h"
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CDeviceMutex.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/LockedPresetLoad.h"
 #include "devices/OutputChannelBlocks.h"
 #include "devices/ProcObjsArchive.h"
 #include "devices/SettingsFileAlerts.h"
+#include "devices/SettingsFileWrite.h"
 #include "devices/rav/RavDeviceCodes.h"
 #include "panels/rav/CRavControlPanel.h"
 
@@ -20,7 +21,6 @@
 namespace
 {
 using RavDeviceCodes::LAST_FIRMWARE_WITHOUT_LOCKS;
-using SettingsFileAlerts::bConfirmLockedPresetPassword;
 using SettingsFileAlerts::LIBRARY_CORRUPT;
 using SettingsFileAlerts::SETTINGS_CORRUPT;
 using SettingsFileAlerts::UNRECOGNISED_VERSION;
@@ -84,11 +84,8 @@ bool CRavDevice::bReadLibraryFile(const std::wstring& strPath)
 {
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     int32_t lVersion = 0;
-    if (!cArchive.bRead(lVersion))
-    {
-        bShowMessageBox(LIBRARY_CORRUPT, 0);
+    if (!SettingsFileAlerts::bReadLibraryVersion(cArchive, lVersion))
         return false;
-    }
     if (lVersion != FILE_VERSION)
         return false;
     std::array<uint8_t, LIBRARY_FLAGS> abStored{};
@@ -145,7 +142,7 @@ bool CRavDevice::bReadLibraryFile(const std::wstring& strPath)
             vAddCommsMessage(std::move(pcDelete));
         }
     }
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
     return true;
 }
 
@@ -183,14 +180,8 @@ bool CRavDevice::vWriteLockedPresetFile(const std::wstring& strPath, const RavPr
 {
     RavDeviceMemoryInfo cInfoCopy = cInfo;
     auto pcImage = std::make_unique<RavProcObjs>(cImage);
-    CXPString strStored = strBase64Encode(strPassword);
-    CXPArchive cArchive;
-    int32_t lVersion = FILE_VERSION;
-    cArchive.bWrite(lVersion);
-    strStored.bSerialise(cArchive);
-    vSerialiseRavDeviceMemoryInfo(cInfoCopy, cArchive);
-    pcImage->vSerialise(cArchive);
-    return cArchive.bWriteToFile(strPath);
+    return bWriteLockedPresetFile(strPath, FILE_VERSION, strPassword, cInfoCopy, *pcImage,
+                                  vSerialiseRavDeviceMemoryInfo);
 }
 
 bool CRavDevice::bReadLockedPresetFile(const std::wstring& strPath, CXPString& strStoredPassword,
@@ -215,25 +206,13 @@ bool CRavDevice::bReadLockedPresetFile(const std::wstring& strPath, CXPString& s
 
 void CRavDevice::vReadLockedPresetFile(const std::wstring& strPath)
 {
-    CXPString strStoredPassword;
-    RavDeviceMemoryInfo cInfo{};
-    auto pcImage = std::make_unique<RavProcObjs>();
-    if (bReadLockedPresetFile(strPath, strStoredPassword, cInfo, *pcImage))
-        vLoadCurrentSettings(cInfo, *pcImage);
+    bTakeLockedPresetFile(*this, &CRavDevice::bReadLockedPresetFile, &CRavDevice::vLoadCurrentSettings, strPath, false);
 }
 
 bool CRavDevice::bLoadRavLockedPresetFile(const std::wstring& strPath)
 {
-    CXPString strStoredPassword;
-    RavDeviceMemoryInfo cInfo{};
-    auto pcImage = std::make_unique<RavProcObjs>();
-    if (!bReadLockedPresetFile(strPath, strStoredPassword, cInfo, *pcImage))
-        return false;
-    if (!bConfirmLockedPresetPassword(strStoredPassword))
-        return false;
-    pcImage->vClearLocks();
-    vLoadCurrentSettings(cInfo, *pcImage);
-    return true;
+    return bTakeLockedPresetFile(*this, &CRavDevice::bReadLockedPresetFile, &CRavDevice::vLoadCurrentSettings, strPath,
+                                 true);
 }
 
 void CRavDevice::vLoadCurrentSettings(const RavDeviceMemoryInfo& cInfo, const RavProcObjs& cImage)
@@ -368,5 +347,5 @@ void CRavDevice::vRedrawWholePanel()
 {
     vRefreshEditorGraphs();
     vRunOnBuiltPanel([](CRavControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }

@@ -1,9 +1,8 @@
 #include "devices/rav/CRavDevice.h"
 
+#include "devices/ValueAnswers.h"
 #include "devices/rav/RavDeviceCodes.h"
 #include "panels/rav/CRavControlPanel.h"
-
-#include <cstring>
 
 namespace
 {
@@ -14,7 +13,6 @@ using RavDeviceCodes::GAIN_MUTE;
 using RavDeviceCodes::GAIN_POLARITY;
 using RavDeviceCodes::PRESET_LIST_SELECTION;
 using RavDeviceCodes::RECALL_FLAG_SET_BY_EDIT;
-using RavDeviceCodes::RECALL_FLAG_TYPES;
 
 // Device commands that read something (codes of the device-level parameters).
 enum EDeviceQuery : int32_t
@@ -36,26 +34,9 @@ enum EDeviceQuery : int32_t
     QUERY_RESET_EQ = 34
 };
 
-CControlMessage cAnswer(const CControlBinding& cQuery, int32_t lKind, int32_t lValue, int32_t lValue2 = 0)
+CXPString strPresetName(const RavDeviceMemoryInfo& cInfo)
 {
-    CControlMessage cMessage(cQuery);
-    cMessage.m_lValueKind = lKind;
-    cMessage.m_lValue = lValue;
-    cMessage.m_lValue2 = lValue2;
-    return cMessage;
-}
-
-CControlMessage cTextAnswer(const CControlBinding& cQuery, const CXPString& strText)
-{
-    CControlMessage cMessage;
-    cMessage.vSetText(cQuery, strText);
-    return cMessage;
-}
-
-// A NUL-terminated text within its fixed field.
-CXPString strField(const char* pchField, size_t ulFieldBytes)
-{
-    return CXPString(pchField, static_cast<uint32_t>(strnlen(pchField, ulFieldBytes)));
+    return strFromField(cInfo.ucName, RavDeviceMemoryInfo::NAME_BYTES);
 }
 
 bool bIsValidChannel(int32_t lChannel)
@@ -83,9 +64,9 @@ CControlMessage CRavDevice::cGetParameter(const CControlMessage& cQuery)
     if (cQuery.m_lObject == OBJECT_CHANNEL_COMMAND)
     {
         if (cQuery.m_lParameter == COMMAND_BYPASS_ALL_EQ)
-            return cAnswer(cQuery, VALUE_FLAG, m_abEQBypassActive[ulChannel]);
+            return cAnswerValue(cQuery, VALUE_FLAG, m_abEQBypassActive[ulChannel]);
         if (cQuery.m_lParameter == COMMAND_RESET_EQ)
-            return cAnswer(cQuery, VALUE_FLAG, 0);
+            return cAnswerValue(cQuery, VALUE_FLAG, 0);
         return CControlMessage();
     }
     CProcObj* pcBlock = pcGetBlock(cQuery);
@@ -99,20 +80,20 @@ CControlMessage CRavDevice::cGetParameter(const CControlMessage& cQuery)
         {
             // The level meter marks the output limiter's threshold below the top of the model's range.
             if (bIsInput(ulChannel))
-                return cAnswer(cQuery, VALUE_GAIN, 0);
+                return cAnswerValue(cQuery, VALUE_GAIN, 0);
             CControlMessage cThreshold(cQuery);
             cThreshold.m_lParameter = 0;
             const int64_t llLimit =
                 int64_t{m_cProcObjs.m_acLimiter[ulChannel - NUM_INPUTS].cGetParameter(cThreshold).m_lValue2} -
                 lGetMaxLevel();
-            return cAnswer(cQuery, VALUE_GAIN, 0, static_cast<int32_t>(llLimit));
+            return cAnswerValue(cQuery, VALUE_GAIN, static_cast<int32_t>(llLimit));
         }
-        return bOnline ? pcBlock->cGetParameter(cQuery) : cAnswer(cQuery, VALUE_GAIN, 0, METER_OFFLINE_LEVEL);
+        return bOnline ? pcBlock->cGetParameter(cQuery) : cAnswerValue(cQuery, VALUE_GAIN, METER_OFFLINE_LEVEL);
     case OBJECT_LIMITER_METER:
     case OBJECT_DEQ_METER:
-        return bOnline ? pcBlock->cGetParameter(cQuery) : cAnswer(cQuery, VALUE_GAIN, 0, 0);
+        return bOnline ? pcBlock->cGetParameter(cQuery) : cAnswerValue(cQuery, VALUE_GAIN, 0);
     case OBJECT_GAIN_REDUCTION_METER:
-        return bOnline ? pcBlock->cGetParameter(cQuery) : cAnswer(cQuery, VALUE_GAIN, 0, METER_OFFLINE_LEVEL);
+        return bOnline ? pcBlock->cGetParameter(cQuery) : cAnswerValue(cQuery, VALUE_GAIN, METER_OFFLINE_LEVEL);
     default:
         return pcBlock->cGetParameter(cQuery);
     }
@@ -127,80 +108,61 @@ CControlMessage CRavDevice::cGetDeviceCommandValue(const CControlMessage& cQuery
     const uint32_t ulView = pcPanel != nullptr ? pcPanel->ulGetMainPageView() : CRavControlPanel::VIEW_ROUTING;
     const uint32_t ulSelected = pcPanel != nullptr ? pcPanel->ulGetSelectedChannel() : 0;
     if (lCode >= 0 && lCode <= QUERY_LAST_PAGE)
-        return cAnswer(cQuery, VALUE_FLAG, ulPage == static_cast<uint32_t>(lCode) ? 1 : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG, ulPage == static_cast<uint32_t>(lCode) ? 1 : 0);
     switch (lCode)
     {
     case QUERY_LINKED_WITH_SELECTED:
-        return cAnswer(cQuery, VALUE_FLAG,
-                       bIsChannelLinked(static_cast<uint32_t>(cQuery.m_lObject), ulSelected) ? 1
-                                                                                                                : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG,
+                            bIsChannelLinked(static_cast<uint32_t>(cQuery.m_lObject), ulSelected) ? 1 : 0);
     case QUERY_DEVICE_NAME:
-        return cTextAnswer(cQuery, m_strName);
+        return cAnswerText(cQuery, m_strName);
     case QUERY_ROUTING_VIEW:
     case QUERY_LIMITERS_VIEW:
-        return cAnswer(cQuery, VALUE_FLAG,
-                       ulPage == CRavControlPanel::PAGE_MAIN && ulView == static_cast<uint32_t>(lCode)
-                           ? 1
-                           : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG,
+                            ulPage == CRavControlPanel::PAGE_MAIN && ulView == static_cast<uint32_t>(lCode) ? 1 : 0);
     case QUERY_IDENTIFY:
     case QUERY_RESET_EQ:
-        return cAnswer(cQuery, VALUE_FLAG, 0);
+        return cAnswerValue(cQuery, VALUE_FLAG, 0);
     case QUERY_PRESET_LIST:
-    {
-        const auto ulRow = static_cast<uint32_t>(cQuery.m_lIndex);
-        if (cQuery.m_lSubIndex == 0 && ulRow < NUM_USER_PRESETS)
-            return cTextAnswer(cQuery, m_abPresetStored[ulRow] != 0 ? strField(m_acPresetMemoryInfo[ulRow].ucName,
-                                                                               RavDeviceMemoryInfo::NAME_BYTES)
-                                                                    : CXPString("--"));
-        if (cQuery.m_lSubIndex == 0 && ulRow == PRESET_LIST_SELECTION)
-            return cAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulSelectedPreset));
-        if (cQuery.m_lSubIndex != 0 && ulRow < NUM_USER_PRESETS)
-            return cAnswer(cQuery, VALUE_FLAG, m_abPresetStored[ulRow] != 0 ? 1 : 0);
-        return cAnswer(cQuery, VALUE_FLAG, 0);
-    }
+        return cAnswerPresetList(cQuery, std::span(m_abPresetStored).first(NUM_USER_PRESETS), PRESET_LIST_SELECTION,
+                                 m_ulSelectedPreset,
+                                 [this](uint32_t ulPreset) { return strPresetName(m_acPresetMemoryInfo[ulPreset]); });
     case QUERY_RECALL_FLAG:
-        return cAnswer(
+        return cAnswerValue(
             cQuery, VALUE_FLAG,
             bGetPresetRecallFlag(static_cast<uint32_t>(cQuery.m_lIndex), static_cast<uint32_t>(cQuery.m_lSubIndex))
                 ? 1
                 : 0);
     case QUERY_CHANNEL_NAME:
-        return cTextAnswer(cQuery, strGetChannelName(static_cast<uint32_t>(cQuery.m_lObject)));
+        return cAnswerText(cQuery, strGetChannelName(static_cast<uint32_t>(cQuery.m_lObject)));
     case QUERY_ROUTING_MODE:
-        return cTextAnswer(cQuery, strGetRoutingModeText(m_cMemoryInfo.ucRoutingMode));
+        return cAnswerText(cQuery, strGetRoutingModeText(m_cMemoryInfo.ucRoutingMode));
     case QUERY_AES_SETUP:
     {
         // One bit per input: 0 analogue, 1 AES.
         const auto ulInput = static_cast<uint32_t>(cQuery.m_lIndex);
-        return cAnswer(cQuery, VALUE_MULTIPLE, ulInput < 8 ? (m_cDeviceInfo.ucAESSetup >> ulInput & 1) : 0);
+        return cAnswerValue(cQuery, VALUE_MULTIPLE, ulInput < 8 ? (m_cDeviceInfo.ucAESSetup >> ulInput & 1) : 0);
     }
     case QUERY_LINKED_NAMES:
     {
         const auto ulChannel = static_cast<uint32_t>(cQuery.m_lObject);
-        CXPString strNames;
-        for (uint32_t ulSlot = 0; ulSlot < MAX_CHANNELS; ++ulSlot)
-        {
-            if (ulSlot != ulChannel && !bIsChannelLinked(ulChannel, ulSlot))
-                continue;
-            if (!strNames.bIsEmpty())
-                strNames += CXPString(" \\ ");
-            strNames += strGetChannelName(ulSlot);
-        }
-        return cTextAnswer(cQuery, strNames);
+        return cAnswerText(cQuery, strJoinLinkedNames(
+                                       MAX_CHANNELS,
+                                       [this, ulChannel](uint32_t ulSlot)
+                                       { return ulSlot == ulChannel || bIsChannelLinked(ulChannel, ulSlot); },
+                                       [this](uint32_t ulSlot) { return strGetChannelName(ulSlot); }));
     }
     case QUERY_CURRENT_PRESET:
     {
         const uint32_t ulPreset = ulGetCurrentPreset();
         if (ulPreset == NO_PRESET)
-            return cTextAnswer(cQuery, CXPString());
-        CXPString strName;
-        if ((m_cDeviceInfo.ucCurrentPreset & RavDeviceInfo::CURRENT_PRESET_MODIFIED) != 0)
-            strName = "*";
-        strName += strField(m_acPresetMemoryInfo[ulPreset].ucName, RavDeviceMemoryInfo::NAME_BYTES);
-        return cTextAnswer(cQuery, strName);
+            return cAnswerText(cQuery, CXPString());
+        return cAnswerText(
+            cQuery, strMarkModified(strPresetName(m_acPresetMemoryInfo[ulPreset]),
+                                    (m_cDeviceInfo.ucCurrentPreset & RavDeviceInfo::CURRENT_PRESET_MODIFIED) != 0));
     }
     case QUERY_SHOW_GLOBAL_EQ:
-        return cAnswer(cQuery, VALUE_FLAG, m_bShowGlobalEQ ? 1 : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG, m_bShowGlobalEQ ? 1 : 0);
     default:
         return CControlMessage();
     }
@@ -210,12 +172,7 @@ bool CRavDevice::bGetPresetRecallFlag(uint32_t ulRow, uint32_t ulType) const
 {
     if (ulRow >= NUM_USER_PRESETS || m_abPresetStored[ulRow] == 0)
         return false;
-    const uint32_t ulFlags = m_acPresetMemoryInfo[ulRow].ulRecallFlags;
-    if (ulType < RECALL_FLAG_TYPES)
-        return (ulFlags >> ulType & 1u) == 0;
-    if (ulType == RECALL_FLAG_SET_BY_EDIT)
-        return (ulFlags >> RECALL_FLAG_SET_BY_EDIT & 1u) != 0;
-    return false;
+    return bIsRecallOptionOn(m_acPresetMemoryInfo[ulRow].ulRecallFlags, ulType, RECALL_FLAG_SET_BY_EDIT);
 }
 
 bool CRavDevice::bIsParameterEnabled(const CControlMessage& cQuery)
@@ -279,16 +236,4 @@ bool CRavDevice::bIsParameterEnabled(const CControlMessage& cQuery)
         break;
     }
     return !bRestricted && pcBlock->bIsParameterEnabled(cQuery);
-}
-
-bool CRavDevice::bIsParameterLocked(const CControlMessage& cQuery)
-{
-    const CProcObj* pcBlock = cQuery.m_lObject >= OBJECT_GAIN ? pcGetBlock(cQuery) : nullptr;
-    return pcBlock != nullptr && pcBlock->bIsParameterLocked(cQuery);
-}
-
-bool CRavDevice::bIsParameterReadOnly(const CControlMessage& cQuery)
-{
-    const CProcObj* pcBlock = cQuery.m_lObject >= OBJECT_GAIN ? pcGetBlock(cQuery) : nullptr;
-    return pcBlock != nullptr && pcBlock->bIsParameterReadOnly(cQuery);
 }

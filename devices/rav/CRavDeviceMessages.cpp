@@ -93,63 +93,11 @@ void CRavDevice::vPresetDirectoryArrived()
 
 void CRavDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
+    if (bHandleSharedUnitMessage(ulMessageID, ulPayloadLength, pchPayload))
+        return;
+    // The Rav's own: the gains and mutes it reports for the wall panels.
     switch (ulMessageID)
     {
-    case START_FIRMWARE_LOAD:
-    case SEND_FIRMWARE_BLOCK:
-    case FINISH_FIRMWARE_LOAD:
-    case FIRMWARE_LOAD_ERROR:
-        vHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload);
-        break;
-    case GET_DEVICE_INFO:
-        vHandleDeviceInfo(ulPayloadLength, pchPayload);
-        break;
-    case METER_DATA:
-        vHandleMeters(ulPayloadLength, pchPayload);
-        break;
-    case RECALL_PRESET:
-        // The unit recalled a preset from its front panel.
-        if (ulPayloadLength >= 4)
-        {
-            vApplyPresetRecall(ulWord(pchPayload, 0));
-            vRefreshPanel();
-        }
-        break;
-    case DEVICE_STATUS:
-        if (ulPayloadLength >= m_cDeviceStatus.size())
-        {
-            std::memcpy(m_cDeviceStatus.data(), pchPayload, m_cDeviceStatus.size());
-            m_pcCore->vPostUIMessage(CORE_MESSAGE_DEVICE_STATUS, 0, 0);
-        }
-        break;
-    case SET_CAL_INFO:
-        if (ulPayloadLength >= 4)
-        {
-            const uint32_t ulResult = ulWord(pchPayload, 0);
-            std::printf("SET_CAL_INFO retval = %d\n", static_cast<int>(ulResult));
-            m_pcCore->vPostUIMessage(CORE_MESSAGE_CAL_INFO, ulResult, 0);
-        }
-        break;
-    case SET_AES_SETUP:
-        if (ulPayloadLength >= 4)
-        {
-            m_cDeviceInfo.ucAESSetup = pchPayload[0];
-            std::printf("New AES setup = %X\n", m_cDeviceInfo.ucAESSetup);
-            vRefreshPanel();
-        }
-        break;
-    case SET_LOCK_CODE:
-        if (ulPayloadLength >= 4)
-        {
-            const uint32_t ulLock = ulWord(pchPayload, 0);
-            m_cDeviceInfo.usLockCode = static_cast<uint16_t>(ulLock);
-            m_cDeviceInfo.usLockMode = static_cast<uint16_t>(ulLock >> 16);
-            vRefreshPanel();
-        }
-        break;
-    case CONTROL_PANEL_ITEM:
-        vHandleWallPanelItem(ulPayloadLength, pchPayload);
-        break;
     case CONTROL_PANEL_GET_GAINS:
     case CONTROL_PANEL_GET_MUTES:
         vHandleWallPanelReport(ulMessageID, ulPayloadLength, pchPayload);
@@ -157,6 +105,27 @@ void CRavDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLeng
     default:
         break;
     }
+}
+
+CDSPDevice::CUnitMessageOptions CRavDevice::cGetUnitMessageOptions()
+{
+    return {.cDeviceStatus = m_cDeviceStatus,
+            .pucAESSetup = &m_cDeviceInfo.ucAESSetup,
+            .bPostStatusAnswers = true,
+            .pusLockCode = &m_cDeviceInfo.usLockCode,
+            .pusLockMode = &m_cDeviceInfo.usLockMode};
+}
+
+void CRavDevice::vTakeUnitRecall(uint32_t ulPreset)
+{
+    // The unit recalled a preset from its front panel.
+    vApplyPresetRecall(ulPreset);
+    vRefreshPanel();
+}
+
+void CRavDevice::vRefreshSystemPage()
+{
+    vRefreshPanel();
 }
 
 bool CRavDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
@@ -202,7 +171,7 @@ void CRavDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
             if (cPanel.ulGetCurrentPage() == CRavControlPanel::PAGE_PRESETS)
                 cPanel.vSetPage(CRavControlPanel::PAGE_PRESETS);
         });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_ulPanelID, 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }
 
 void CRavDevice::vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData)
@@ -254,7 +223,7 @@ void CRavDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
         if (ulStatus != m_ulMeterStatus)
         {
             m_ulMeterStatus = ulStatus;
-            m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_ulPanelID, 0);
+            m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
         }
     }
     m_pcCore->vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::move(cMeters));
@@ -285,37 +254,8 @@ void CRavDevice::vHandleWallPanelReport(uint32_t ulMessageID, uint32_t ulPayload
                            fnValue(MAX_CHANNELS + ulOutput * NUM_INPUTS + ulInput));
 }
 
-void CRavDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
-                                int32_t lSubIndex, int32_t lKind, int32_t lValue)
-{
-    CControlMessage cMessage(
-        CControlBinding(static_cast<int32_t>(m_ulDeviceID), lChannel, lObject, lParameter, lIndex, lSubIndex));
-    cMessage.m_lValueKind = lKind;
-    if (lKind == VALUE_GAIN)
-        cMessage.m_lValue2 = lValue;
-    else
-        cMessage.m_lValue = lValue;
-    // Held to the parameter's range before the copy, the linked devices or the panels see it: tried on a copy of
-    // the block, and replaced only when the range changed it.
-    if (CProcObj* pcBlock = pcGetBlock(cMessage))
-        if (const std::unique_ptr<CProcObj> pcTrial = pcBlock->pcClone())
-        {
-            pcTrial->pcSetParameter(cMessage, false);
-            const CControlMessage cTaken = pcTrial->cGetParameter(cMessage);
-            pcTrial->vHoldToRanges();
-            const CControlMessage cHeld = pcTrial->cGetParameter(cMessage);
-            if (cHeld.m_lValue != cTaken.m_lValue || cHeld.m_lValue2 != cTaken.m_lValue2)
-            {
-                cMessage.m_lValue = cHeld.m_lValue;
-                cMessage.m_lValue2 = cHeld.m_lValue2;
-            }
-        }
-    std::vector<CXPRect> cRects;
-    m_pcCore->vHandleControlMessage(cMessage, cRects, nullptr, false, false, true);
-}
-
 void CRavDevice::vRefreshPanel()
 {
     vRunOnBuiltPanel([](CRavControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_ulPanelID, 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }

@@ -24,12 +24,12 @@ void CRavDevice::vAutoRenameChannels()
                            (*oNames)[ulChannel]);
     }
     vQueueCurrentSections({SECTION_MEMORY_INFO});
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_ulPanelID, 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }
 
 void CRavDevice::vGoOffline()
 {
     CDSPDevice::vGoOffline();
     if (m_pcControlPanel && m_pcControlPanel->m_bOpenInWindow)
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_ulPanelID, 0);
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }

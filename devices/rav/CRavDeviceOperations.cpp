@@ -14,54 +14,29 @@ using RavDeviceCodes::CURRENT_PRESET_DISPLAY;
 using RavDeviceCodes::INPUT_EQ_FREQUENCIES;
 using RavDeviceCodes::OUTPUT_EQ_FREQUENCIES;
 constexpr uint32_t REQUEST_TIMEOUT_MS = 50;
+// The section that holds the input EQ bands, and the two that hold the output EQ bands.
+constexpr uint32_t INPUT_SECTIONS[] = {CRavDevice::SECTION_INPUTS};
+constexpr uint32_t OUTPUT_SECTIONS[] = {CRavDevice::SECTION_OUTPUTS_1_TO_4, CRavDevice::SECTION_OUTPUTS_5_TO_8};
 } // namespace
 
 void CRavDevice::vSetPresetModified(uint32_t ulModified)
 {
     uint8_t& ucCurrentPreset = m_cDeviceInfo.ucCurrentPreset;
-    if (ulModified == 0)
-    {
-        ucCurrentPreset &= static_cast<uint8_t>(~RavDeviceInfo::CURRENT_PRESET_MODIFIED);
-        return;
-    }
-    if (m_bApplyingDeviceSettings || (ucCurrentPreset & RavDeviceInfo::CURRENT_PRESET_MODIFIED) != 0 ||
-        (ucCurrentPreset & RavDeviceInfo::CURRENT_PRESET_NUMBER) == 0)
-        return;
-    ucCurrentPreset |= RavDeviceInfo::CURRENT_PRESET_MODIFIED;
-    const CControlMessage cDisplay = cGetParameter(CControlMessage(CControlBinding(
-        static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, CURRENT_PRESET_DISPLAY, 0, 0)));
-    std::vector<CXPRect> cRects;
-    m_pcCore->vUpdateOpenPanelsForParameter(cDisplay, cRects, nullptr);
+    vMarkPresetModified(ulModified, ucCurrentPreset, RavDeviceInfo::CURRENT_PRESET_MODIFIED,
+                        m_bApplyingDeviceSettings || (ucCurrentPreset & RavDeviceInfo::CURRENT_PRESET_NUMBER) == 0,
+                        CURRENT_PRESET_DISPLAY);
 }
 
 void CRavDevice::vResetChannelPEQ(uint32_t ulChannel)
 {
     if (ulChannel < MAX_CHANNELS)
-    {
-        {
-            CDeviceLock cLock(m_cMutex);
-            for (uint32_t ulSlot = 0; ulSlot < MAX_CHANNELS; ++ulSlot)
-            {
-                if (ulSlot != ulChannel && !bIsChannelLinked(ulChannel, ulSlot))
-                    continue;
-                const bool bInput = bIsInput(ulSlot);
-                const uint32_t ulBands = bInput ? RavProcObjs::INPUT_EQ_BANDS : RavProcObjs::OUTPUT_EQ_BANDS;
-                for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
-                {
-                    CFilterObj* pcBand = pcGetFilterObj(ulSlot, ulBand);
-                    if (pcBand->ucGetLockByte() == 0)
-                        pcBand->vSetDefaultsAtFrequency(bInput ? INPUT_EQ_FREQUENCIES[ulBand]
-                                                               : OUTPUT_EQ_FREQUENCIES[ulBand]);
-                }
-            }
-            if (bIsInput(ulChannel))
-                vQueueCurrentSections({SECTION_INPUTS});
-            else
-                vQueueCurrentSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8});
-        }
-        vRefreshEditorGraphs();
-    }
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
+        vResetGroupBands(MAX_CHANNELS, fnEditedWith(ulChannel), fnBandsOf(), fnBandOf(),
+                         [](uint32_t ulSlot, uint32_t ulBand)
+                         { return bIsInput(ulSlot) ? INPUT_EQ_FREQUENCIES[ulBand] : OUTPUT_EQ_FREQUENCIES[ulBand]; },
+                         {bIsInput(ulChannel) ? std::span<const uint32_t>(INPUT_SECTIONS)
+                                              : std::span<const uint32_t>(OUTPUT_SECTIONS),
+                          [this](uint32_t ulSection) { return pcBuildPresetDataMessage(0, ulSection); }});
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CRavDevice::vSendChannelNamesAndLinks()

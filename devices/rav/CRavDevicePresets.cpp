@@ -142,7 +142,7 @@ void CRavDevice::vApplyPresetRecall(uint32_t ulIndex)
         m_aulSavedBandStates.fill(0);
     }
     vRefreshEditorGraphs();
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CRavDevice::vStoreSelectedPreset()
@@ -198,7 +198,7 @@ void CRavDevice::vStorePreset(uint32_t ulIndex)
         vAddCommsMessage(pcDeviceMessage(STORE_PRESET, vecPayload, PRESET_TIMEOUT_MS));
         m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulIndex + 1);
     }
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CRavDevice::vDeletePreset(uint32_t ulIndex)
@@ -217,7 +217,7 @@ void CRavDevice::vDeletePreset(uint32_t ulIndex)
             m_cDeviceInfo.ucCurrentPreset = 0;
     }
     vShowCurrentPresetName();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CRavDevice::vShowCurrentPresetName()
@@ -275,7 +275,7 @@ void CRavDevice::vToggleSampleRate()
         vAddCommsMessage(pcDeviceMessage(SET_SAMPLE_RATE, vecPayload));
     }
     vRunOnBuiltPanel([ulRate](CRavControlPanel& cPanel) { cPanel.vSetSampleRate(ulRate); });
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CRavDevice::vResetSettings()
@@ -292,45 +292,12 @@ void CRavDevice::vResetSettings()
     }
     m_cDeviceInfo.ucCurrentPreset = 0;
     vRefreshEditorGraphs();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_ulPanelID, 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CRavDevice::vSendFlashId()
 {
     vQueueDeviceMessage(FLASH_ID, {0, 0, 0, 0});
-}
-
-void CRavDevice::vLockDevice(uint32_t ulLockWord, uint32_t ulRestrictionFlags)
-{
-    m_pcCore->vClearUndoRedo();
-    {
-        CDeviceLock cLock(m_cMutex);
-        std::vector<uint8_t> vecCode;
-        vAppendWord(vecCode, ulLockWord);
-        vAddCommsMessage(pcDeviceMessage(SET_LOCK_CODE, vecCode));
-        std::vector<uint8_t> vecFlags;
-        vAppendWord(vecFlags, ulRestrictionFlags);
-        vAddCommsMessage(pcDeviceMessage(SET_LOCK_FLAGS, vecFlags));
-        m_cDeviceInfo.usLockCode = static_cast<uint16_t>(ulLockWord);
-        m_cDeviceInfo.usLockMode = static_cast<uint16_t>(ulLockWord >> 16);
-        m_cDeviceInfo.ulLockFlags = ulRestrictionFlags;
-    }
-    std::printf("CRavDevice::vLockDevice lock flags = %x\n", ulRestrictionFlags);
-    vLayOutPanelAgain();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_TOOLBAR, 0, 0);
-}
-
-void CRavDevice::vUnlockDevice()
-{
-    {
-        CDeviceLock cLock(m_cMutex);
-        const uint32_t ulLockWord = static_cast<uint32_t>(m_cDeviceInfo.usLockMode) << 16;
-        std::vector<uint8_t> vecCode;
-        vAppendWord(vecCode, ulLockWord);
-        vAddCommsMessage(pcDeviceMessage(SET_LOCK_CODE, vecCode));
-        m_cDeviceInfo.usLockCode = 0;
-    }
-    vLayOutPanelAgain();
 }
 
 void CRavDevice::vLayOutPanelAgain()
@@ -341,5 +308,5 @@ void CRavDevice::vLayOutPanelAgain()
             cPanel.vSetSize(CXPRect{0, 0, cPanel.lGetWidth(), cPanel.lGetHeight()});
             cPanel.vSetPage(cPanel.ulGetCurrentPage());
         });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_ulPanelID, 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }

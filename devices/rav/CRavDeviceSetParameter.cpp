@@ -187,13 +187,7 @@ void CRavDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bool
     const bool bMeter = cMessage.m_lObject >= OBJECT_LEVEL_METER && cMessage.m_lObject <= OBJECT_GAIN_REDUCTION_METER;
     if (!bMute && !bMeter && !m_bApplyingDeviceSettings)
         vSetPresetModified(1);
-    // Offline, or for a report of the unit's own, only the copy changes.
-    if (pcMessage && bSend && m_pcCore->bIsOnline())
-    {
-        if (bNoRepeat)
-            pcMessage->m_bNoRepeatCheck = true;
-        vAddCommsMessage(std::move(pcMessage));
-    }
+    vQueueEditMessage(std::move(pcMessage), bSend, bNoRepeat);
 }
 
 std::unique_ptr<CCommsMessage> CRavDevice::pcApplyLinkedEdit(const CControlMessage& cMessage, bool bSend)
@@ -308,7 +302,7 @@ std::unique_ptr<CCommsMessage> CRavDevice::pcApplyMatrixEdit(const CControlMessa
         m_cMemoryInfo.ucRoutingMode = ROUTING_FREE;
         vSendChannelNamesAndLinks();
         vRunOnBuiltPanel([](CRavControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_ulPanelID, 0);
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
     }
     std::unique_ptr<CCommsMessage> pcMessage = cCrosspoint.pcSetParameter(cMessage, true);
     if (cMessage.m_lParameter == GAIN_LEVEL && bSend)
@@ -318,17 +312,22 @@ std::unique_ptr<CCommsMessage> CRavDevice::pcApplyMatrixEdit(const CControlMessa
 
 void CRavDevice::vToggleBypassAllEQ(const CControlMessage& cMessage)
 {
-    const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
-    const bool bOn = m_abEQBypassActive[ulChannel] == 0;
-    std::vector<CXPRect> cRects;
-    for (uint32_t ulSlot = 0; ulSlot < MAX_CHANNELS; ++ulSlot)
-    {
-        if (ulSlot != ulChannel && !bIsChannelLinked(ulChannel, ulSlot))
-            continue;
-        m_abEQBypassActive[ulSlot] = bOn ? 1 : 0;
-        const uint32_t ulBands = bIsInput(ulSlot) ? RavProcObjs::INPUT_EQ_BANDS : RavProcObjs::OUTPUT_EQ_BANDS;
-        for (uint32_t ulBand = 0; ulBand < ulBands; ++ulBand)
-            vBypassBandForAll(cMessage, ulSlot, ulBand, *pcGetFilterObj(ulSlot, ulBand), bOn, ulSlot == ulChannel,
-                              m_aulSavedBandStates[ulSlot], cRects);
-    }
+    vBypassAllEQOfGroup(cMessage, fnEditedWith(static_cast<uint32_t>(cMessage.m_lChannel)), fnBandsOf(), fnBandOf(),
+                        m_abEQBypassActive, m_aulSavedBandStates);
+}
+
+std::function<bool(uint32_t)> CRavDevice::fnEditedWith(uint32_t ulChannel) const
+{
+    return [this, ulChannel](uint32_t ulSlot) { return ulSlot == ulChannel || bIsChannelLinked(ulChannel, ulSlot); };
+}
+
+std::function<uint32_t(uint32_t)> CRavDevice::fnBandsOf() const
+{
+    return [](uint32_t ulSlot)
+    { return bIsInput(ulSlot) ? RavProcObjs::INPUT_EQ_BANDS : RavProcObjs::OUTPUT_EQ_BANDS; };
+}
+
+CDSPDevice::FnBand CRavDevice::fnBandOf()
+{
+    return [this](uint32_t ulSlot, uint32_t ulBand) -> CFilterObj& { return *pcGetFilterObj(ulSlot, ulBand); };
 }

@@ -9,10 +9,7 @@
 // files share.
 namespace RavDeviceCodes
 {
-using BlockCodes::FILTER_BYPASS;
-using BlockCodes::GAIN_LEVEL;
-using BlockCodes::GAIN_MUTE;
-using BlockCodes::GAIN_POLARITY;
+using namespace BlockCodes;
 constexpr int32_t PRESET_LIST_SELECTION = 30;
 constexpr int32_t CURRENT_PRESET_DISPLAY = 30;
 constexpr uint32_t RECALL_FLAG_TYPES = 4;

@@ -1,10 +1,7 @@
 #include "devices/rav/RavDeviceDialogs.h"
 
 #include "core/CCore.h"
-#include "core/CFirmwareDialogSlot.h"
-#include "core/CLockedPresetEditor.h"
-#include "core/CProgressDialogSlot.h"
-#include "devices/FilePanels.h"
+#include "devices/FamilyWindows.h"
 #include "devices/rav/CRavDevice.h"
 #include "devices/rav/RavDeviceCodes.h"
 #include "platform/CPlatformServices.h"
@@ -19,40 +16,26 @@ namespace
 using RavDeviceCodes::LAST_FIRMWARE_WITHOUT_LOCKS;
 constexpr uint32_t DEQ_SAMPLE_RATE = 48000;
 
-// One firmware window for the family at a time.
-CFirmwareDialogSlot& cFirmwareDialog()
-{
-    static CFirmwareDialogSlot s_cSlot(EFirmwareHeaderLayout::REVERSED_BITS);
-    return s_cSlot;
-}
-
-// One progress window for the family's section sends at a time.
-CProgressDialogSlot& cProgressDialog()
-{
-    static CProgressDialogSlot s_cSlot;
-    return s_cSlot;
-}
-
 } // namespace
 
 uint32_t vShowRavFirmwareDialog(CRavDevice& cDevice, const std::wstring& strPath)
 {
-    return cFirmwareDialog().ulRunDialog(cDevice, strPath);
+    return cFirmwareWindowOf<CRavDevice>().ulRunDialog(cDevice, strPath);
 }
 
 bool bSetFirmwareDialogProgress(uint32_t ulValue)
 {
-    return cFirmwareDialog().bUpdateProgressBar(ulValue);
+    return cFirmwareWindowOf<CRavDevice>().bUpdateProgressBar(ulValue);
 }
 
 bool bSetProgressDialogPercent(uint32_t ulPercent)
 {
-    return cProgressDialog().bSetPercent(static_cast<int32_t>(std::min<uint32_t>(ulPercent, INT32_MAX)));
+    return cProgressSheetOf<CRavDevice>().bSetPercent(static_cast<int32_t>(std::min<uint32_t>(ulPercent, INT32_MAX)));
 }
 
 void vAbandonProgressDialog(uint32_t ulDeviceID)
 {
-    cProgressDialog().vAbandon(ulDeviceID);
+    cProgressSheetOf<CRavDevice>().vAbandon(ulDeviceID);
 }
 
 bool vSaveRavLibraryFile(CRavDevice& cDevice)
@@ -67,20 +50,11 @@ bool vSaveRavPresetFile(CRavDevice& cDevice)
 
 bool vSaveRavLockedPresetFile(CRavDevice& cDevice)
 {
-    std::unique_ptr<RavProcObjs> pcImage;
-    RavDeviceMemoryInfo cInfo{};
-    {
-        CDeviceLock cLock(cDevice.m_cMutex);
-        pcImage = std::make_unique<RavProcObjs>(cDevice.m_cProcObjs);
-        cInfo = cDevice.m_cMemoryInfo;
-    }
-    CLockedPresetEditor cEditor(cDevice, *pcImage, cInfo);
-    const CLockedPresetAnswer cAnswer = cWindowServices().cRunLockedPresetDialog(cEditor);
-    if (!cAnswer.bSaved)
-        return false;
-    return bSaveThroughPanel(
-        "ravlpre", [&](const std::wstring& strPath)
-        { return cDevice.vWriteLockedPresetFile(strPath, *pcImage, cInfo, CXPString(cAnswer.strPassword)); });
+    return bSaveLockedPresetThroughPanel(cDevice, cDevice.m_cProcObjs, cDevice.m_cMemoryInfo, "ravlpre",
+                                         [&cDevice](const std::wstring& strPath, RavProcObjs& cImage,
+                                                    RavDeviceMemoryInfo& cInfo, const CXPString& strPassword) {
+                                             return cDevice.vWriteLockedPresetFile(strPath, cImage, cInfo, strPassword);
+                                         });
 }
 
 bool vOpenRavLibraryFile(CRavDevice& cDevice)
@@ -89,8 +63,8 @@ bool vOpenRavLibraryFile(CRavDevice& cDevice)
     if (strPath.empty())
         return false;
     // A unit lost once the work is armed closes the window; one lost before shows no window at all.
-    cProgressDialog().vRunWork(cDevice.m_ulDeviceID,
-                               [&] { return cDevice.bReadLibraryFile(strPath) && cDevice.m_bOnline; });
+    cProgressSheetOf<CRavDevice>().vRunWork(cDevice.m_ulDeviceID,
+                                            [&] { return cDevice.bReadLibraryFile(strPath) && cDevice.m_bOnline; });
     return true;
 }
 
@@ -157,35 +131,30 @@ void vShowRavChannelContextMenu(CRavDevice& cDevice, uint32_t ulChannel)
     const int32_t lMokKind = cDevice.m_pcCore->m_cMokClipboard.m_lKind;
     const bool bDEQRate = cDevice.m_cMemoryInfo.ulSampleRate == DEQ_SAMPLE_RATE;
 
-    CPopupMenuRequest cMenu{"Contextual Menu", {}};
-    const auto fnItem = [&cMenu](bool bShown, const char* pchText, uint32_t ulTag)
-    {
-        if (bShown)
-            cMenu.cItems.push_back({pchText, static_cast<int32_t>(ulTag)});
-    };
+    CChannelMenu cMenu;
     if (ulChannel < cDevice.ulGetNumInputs())
     {
-        fnItem(bCopyIn, "Copy Input Channel", CRavDevice::COPY_INPUT);
-        fnItem(lKind == CLIPBOARD_INPUT_CHANNEL && bPasteIn, "Paste Input Channel", CRavDevice::PASTE_INPUT);
-        fnItem(lKind == CLIPBOARD_INPUT_CHANNEL && bInEQ, "Paste Input Channel EQ Only", CRavDevice::PASTE_INPUT_EQ);
-        fnItem(lKind == CLIPBOARD_INPUT_CHANNEL && bInDEQ && bDEQRate, "Paste Input Channel DEQ Only",
-               CRavDevice::PASTE_INPUT_DEQ);
+        cMenu.vAdd(bCopyIn, "Copy Input Channel", CRavDevice::COPY_INPUT);
+        cMenu.vAdd(lKind == CLIPBOARD_INPUT_CHANNEL && bPasteIn, "Paste Input Channel", CRavDevice::PASTE_INPUT);
+        cMenu.vAdd(lKind == CLIPBOARD_INPUT_CHANNEL && bInEQ, "Paste Input Channel EQ Only",
+                   CRavDevice::PASTE_INPUT_EQ);
+        cMenu.vAdd(lKind == CLIPBOARD_INPUT_CHANNEL && bInDEQ && bDEQRate, "Paste Input Channel DEQ Only",
+                   CRavDevice::PASTE_INPUT_DEQ);
     }
     else
     {
-        fnItem(bLoadOut, "Load Output Channel Settings", CRavDevice::PASTE_LOAD_OUTPUT_FILE);
-        fnItem(bSaveOut, "Save Output Channel Settings", CRavDevice::PASTE_SAVE_OUTPUT_FILE);
-        fnItem(bSaveOut, "Copy Output Channel", CRavDevice::COPY_OUTPUT);
-        fnItem(lKind == CLIPBOARD_OUTPUT_CHANNEL && bLoadOut, "Paste Output Channel", CRavDevice::PASTE_OUTPUT);
-        fnItem(lKind == CLIPBOARD_OUTPUT_CHANNEL && bOutEQ, "Paste Output Channel EQ + Xover Only",
-               CRavDevice::PASTE_OUTPUT_EQ);
-        fnItem(lKind == CLIPBOARD_OUTPUT_CHANNEL && bOutDEQ && bDEQRate, "Paste Output Channel DEQ Only",
-               CRavDevice::PASTE_OUTPUT_DEQ);
-        fnItem(lKind != CLIPBOARD_OUTPUT_CHANNEL && bLoadOut && lMokKind == CLIPBOARD_OUTPUT_CHANNEL,
-               "Paste Mok Output Channel", CRavDevice::PASTE_MOK_OUTPUT);
+        cMenu.vAdd(bLoadOut, "Load Output Channel Settings", CRavDevice::PASTE_LOAD_OUTPUT_FILE);
+        cMenu.vAdd(bSaveOut, "Save Output Channel Settings", CRavDevice::PASTE_SAVE_OUTPUT_FILE);
+        cMenu.vAdd(bSaveOut, "Copy Output Channel", CRavDevice::COPY_OUTPUT);
+        cMenu.vAdd(lKind == CLIPBOARD_OUTPUT_CHANNEL && bLoadOut, "Paste Output Channel", CRavDevice::PASTE_OUTPUT);
+        cMenu.vAdd(lKind == CLIPBOARD_OUTPUT_CHANNEL && bOutEQ, "Paste Output Channel EQ + Xover Only",
+                   CRavDevice::PASTE_OUTPUT_EQ);
+        cMenu.vAdd(lKind == CLIPBOARD_OUTPUT_CHANNEL && bOutDEQ && bDEQRate, "Paste Output Channel DEQ Only",
+                   CRavDevice::PASTE_OUTPUT_DEQ);
+        cMenu.vAdd(lKind != CLIPBOARD_OUTPUT_CHANNEL && bLoadOut && lMokKind == CLIPBOARD_OUTPUT_CHANNEL,
+                   "Paste Mok Output Channel", CRavDevice::PASTE_MOK_OUTPUT);
     }
-    fnItem(bCopyDev, "Copy Device", CRavDevice::COPY_DEVICE);
-    fnItem(bPasteDev && lKind == CLIPBOARD_DEVICE, "Paste Device", CRavDevice::PASTE_DEVICE);
-    if (const std::optional<int32_t> lTag = cWindowServices().lRunPopupMenu(cMenu))
-        cDevice.vPasteSettings(static_cast<uint32_t>(*lTag), ulChannel);
+    cMenu.vAdd(bCopyDev, "Copy Device", CRavDevice::COPY_DEVICE);
+    cMenu.vAdd(bPasteDev && lKind == CLIPBOARD_DEVICE, "Paste Device", CRavDevice::PASTE_DEVICE);
+    cMenu.vRun(cDevice, ulChannel);
 }

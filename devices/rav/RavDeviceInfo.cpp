@@ -4,5 +4,5 @@
 
 void vSerialiseRavDeviceInfo(RavDeviceInfo& cInfo, CXPArchive& cArchive)
 {
-    vSerialiseDeviceInfoRecord(cInfo, cArchive);
+    ulSerialiseDeviceInfoRecord(cInfo, cArchive);
 }

@@ -46,8 +46,6 @@ CTarskDevice::CTarskDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDevi
                              { vInitMemoryInfo(cInfo, strName); });
     vInitNetworkInputNames(m_astrNetworkInputNames);
     m_pcWarningIcon = pcSharedWarningIcon();
-    m_pcControlPanel = std::make_unique<CTarskControlPanel>(this, pcCore);
-    m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
 }
 
 CTarskDevice::~CTarskDevice() = default;
@@ -125,7 +123,7 @@ void CTarskDevice::vGoOffline()
     }
     const std::vector<CBaseControlPanel*>& cOpen = m_pcCore->cGetOpenPanels();
     if (std::find(cOpen.begin(), cOpen.end(), m_pcControlPanel.get()) != cOpen.end())
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }
 
 uint32_t CTarskDevice::ulGetDefaultBandFrequency(uint32_t ulBand)
@@ -140,6 +138,23 @@ uint32_t CTarskDevice::ulGetNumOutputs()
 
 CBaseControlPanel* CTarskDevice::pcGetControlPanel()
 {
+    return &cGetPanel();
+}
+
+CTarskControlPanel& CTarskDevice::cGetPanel()
+{
+    return cBuildPanelOnce<CTarskControlPanel>(m_pcControlPanel, this,
+                                               [this](CTarskControlPanel& cPanel)
+                                               {
+                                                   cPanel.vSetSampleRate(m_cDeviceInfo.ulSampleRate);
+                                                   cPanel.vSetShowGlobalEQ(m_bShowGlobalEQ);
+                                                   if (m_ulDeviceType == PRESET_PAGE_MODEL && bIsLocked())
+                                                       cPanel.vSetPage(CTarskControlPanel::PAGE_LOCKED);
+                                               });
+}
+
+CBaseControlPanel* CTarskDevice::pcGetBuiltPanel()
+{
     return m_pcControlPanel.get();
 }
 
@@ -151,11 +166,7 @@ uint32_t CTarskDevice::ulGetFirmwareVersion()
 
 bool CTarskDevice::bIsFirmwareUpdateAvailable()
 {
-    const uint32_t ulVersion = ulGetFirmwareVersion();
-    if (ulVersion == 0)
-        return false;
-    const int32_t lNewest = m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_TARSK).m_lVersion;
-    return lNewest > 0 && ulVersion < static_cast<uint32_t>(lNewest);
+    return bIsNewerFirmwareIn(CCore::FIRMWARE_TARSK);
 }
 
 uint32_t CTarskDevice::ulGetCurrentPreset()
@@ -178,7 +189,7 @@ void CTarskDevice::vSerialise(CXPArchive& cArchive)
     CDevice::vSerialise(cArchive);
     vSerialiseProcessorDocument(*this, cArchive, NUM_USER_PRESETS, vSerialiseTarskDeviceInfo,
                                 vSerialiseTarskDeviceMemoryInfo);
-    vRunOnPanel([](CTarskControlPanel& cPanel) { cPanel.vSetPage(CTarskControlPanel::PAGE_MAIN); });
+    vRunOnBuiltPanel([](CTarskControlPanel& cPanel) { cPanel.vSetPage(CTarskControlPanel::PAGE_MAIN); });
 }
 
 std::unique_ptr<CSnapshotEntry> CTarskDevice::pcCreateSnapshot()
@@ -204,7 +215,7 @@ void CTarskDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     // The settings were replaced whole: the EQ curves are computed afresh.
-    vRedrawPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
+    vRedrawBuiltPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
 }
 
 void CTarskDevice::vQueueSettingsSet(uint32_t ulPreset)
@@ -225,6 +236,10 @@ std::unique_ptr<CCommsMessage> CTarskDevice::pcBuildPresetDataMessage(uint32_t u
 
 void CTarskDevice::vRunOnPanel(std::function<void(CTarskControlPanel&)> fnWork)
 {
-    vRunOnMainThread([fnWork = std::move(fnWork)](CDevice& cDevice)
-                     { fnWork(*static_cast<CTarskDevice&>(cDevice).m_pcControlPanel); });
+    vRunOnPanelAs(std::move(fnWork));
+}
+
+void CTarskDevice::vRunOnBuiltPanel(std::function<void(CTarskControlPanel&)> fnWork)
+{
+    vRunOnBuiltPanelAs(std::move(fnWork));
 }

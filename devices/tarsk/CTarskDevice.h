@@ -110,7 +110,6 @@ public:
     // Ends the connection; the fire-alarm mute the unit reported no longer holds, and an open editor redraws.
     void vGoOffline() override;
     uint32_t ulGetNumNetworkInputs() override { return NUM_NETWORK_INPUTS; }
-    uint32_t ulGetNumChannels() override { return ulGetNumInputs() + ulGetNumOutputs(); }
     uint32_t ulGetMaxChannels() override { return NUM_OUTPUTS; }
     uint32_t ulGetNumInputs() override { return 0; }
     // 0 for a type code that names no Tarsk model.
@@ -134,8 +133,6 @@ public:
     void vSetParameter(const CControlMessage& cMessage, bool bSend, bool bExempt) override;
     CControlMessage cGetParameter(const CControlMessage& cQuery) override;
     bool bIsParameterEnabled(const CControlMessage& cQuery) override;
-    bool bIsParameterLocked(const CControlMessage& cQuery) override;
-    bool bIsParameterReadOnly(const CControlMessage& cQuery) override;
     // Empty for a channel beyond the sixteen outputs.
     CXPString strGetChannelName(uint32_t ulOutput) override;
     uint32_t ulGetLinkFlags(const CControlMessage& cMessage) override;
@@ -152,16 +149,9 @@ public:
     void vFirmwareDialogClosed();
     void vConnectionLost() override;
     void vReportFirmwareProgress(uint32_t ulValue) override;
-    // The lock command: asks the PIN that unlocks a locked unit, or the PIN (twice) to lock it with.
-    void vAskLockOrUnlock();
-    // Locks with the lock word (PIN in the low 16 bits, lock mode above) and the restriction flags; unlocking keeps
-    // the lock mode. Both tell the unit and lay the panel out again.
-    void vLockDevice(uint32_t ulLockWord, uint32_t ulRestrictionFlags);
-    void vUnlockDevice();
     uint32_t ulGetFirmwareVersion() override;
     // A newer Tarsk image is in the firmware folder; never for a unit that reports no version.
     bool bIsFirmwareUpdateAvailable() override;
-    void vEndRoutingWizard() override { m_bRoutingWizardActive = false; }
     uint32_t ulGetDeviceFamily() override { return 6; }
     // The last preset recalled or stored, from 0; NO_PRESET when none.
     uint32_t ulGetCurrentPreset() override;
@@ -246,7 +236,7 @@ public:
     void vRecallPreset(uint32_t ulPreset) override;
     // The recall of the panel's buttons: as vRecallPreset, but the outputs are muted through the dispatcher so
     // that the panels and linked devices follow, and "Bypass All EQ" ends on every output.
-    void vRecallPresetFromPanel(uint32_t ulPreset);
+    void vRecallPresetFromPanel(uint32_t ulPreset) override;
     // Stores the current settings as the preset, keeping its name and (when stored) its recall flags.
     void vStorePreset(uint32_t ulPreset) override;
     void vStoreSelectedPreset() override;
@@ -261,7 +251,7 @@ public:
     // Queues the output names with the naming byte, then the link masks.
     void vSendChannelNames();
     // The unit identifies itself.
-    void vFlashID();
+    void vFlashID() override;
     // The edited network settings become the unit's: refused with a message when the static address is taken by
     // another device or one of this computer's interfaces.
     void vApplyNetworkEdit();
@@ -280,6 +270,7 @@ public:
     void vGetMuteList(std::vector<CMuteTarget>& vTargets) override;
     // Whether the preset (from 0) is stored; false beyond the 30 offered.
     bool bIsPresetValid(uint32_t ulPreset) const;
+    bool bIsPresetStored(uint32_t ulPreset) const override { return bIsPresetValid(ulPreset); }
     // The preset's name, stored or not; empty beyond the 30 offered.
     CXPString strGetPresetName(uint32_t ulPreset) const;
 
@@ -325,20 +316,15 @@ public:
     std::array<TarskDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo{};
     std::array<uint8_t, NUM_PRESETS> m_abPresetValid{};
     CPresetImages<TarskProcObjs, NUM_PRESETS> m_cPresetImages;
-    // The row selected in the panel's preset list, from 0.
-    uint32_t m_ulSelectedPreset = 0;
     std::array<uint8_t, DEVICE_STATUS_BYTES> m_cDeviceStatus{};
     std::array<std::string, NUM_NETWORK_INPUTS> m_astrNetworkInputNames;
     // Per output: "Bypass All EQ" is on, and the bands it bypassed (bit b = band b).
     std::array<uint8_t, NUM_OUTPUTS> m_aucOutputState{};
     std::array<uint32_t, NUM_OUTPUTS> m_aulOutputMasks{};
-    bool m_bRoutingWizardActive = false;
-    bool m_bShowGlobalEQ = false;
     uint32_t m_ulMeterStatus = 0;
     uint32_t m_ulFireAlarmMute = 0;
     bool m_bNetworkEditEnabled = false;
     TarskDeviceInfo m_cNetworkEdit{};
-    std::wstring m_strFirmwarePath;
     TarskProcObjs m_cCurrentProcObjs;
 
 private:
@@ -361,15 +347,23 @@ private:
     // The restriction flag that guards editing the binding's category; 0 for what no flag guards.
     static uint32_t ulGetEditRestriction(const CControlBinding& cBinding);
     // The block of the current image that an output edit addresses, or null.
-    CProcObj* pcGetBlock(const CControlBinding& cBinding);
+    CProcObj* pcGetBlock(const CControlBinding& cBinding) override;
     // The edit on its output and the outputs linked with it; the message for the unit, if any.
     std::unique_ptr<CCommsMessage> pcApplyLinkedEdit(const CControlMessage& cMessage, bool bSend, bool bRefused);
     void vToggleBypassAllEQ(const CControlMessage& cMessage);
     // A device command (channel -1); the caller holds the device mutex.
     void vRunDeviceCommand(const CControlMessage& cMessage);
-    void vLayOutPanelAgain();
+    CCommandOptions cGetCommandOptions() override;
+    // No Tarsk model offers the front-panel recall box; the word keeps what the unit reported for it.
+    CLockOptions cGetLockOptions() const override;
+    uint32_t ulGetLockWord() const override { return m_cDeviceInfo.ulLockWord; }
+    uint32_t ulGetRestrictionFlags() const override { return m_cDeviceInfo.ulRestrictionFlags; }
+    void vKeepLock(uint32_t ulLockWord, uint32_t ulRestrictionFlags) override;
+    // The master model's locked unit shows its preset page, and its System page once unlocked.
+    void vLockChanged(bool bLocked, uint32_t ulRestrictionFlags) override;
     // The work on the panel, then the panel redraws whole at once.
     void vRedrawPanelAfter(std::function<void(CTarskControlPanel&)> fnWork);
+    void vRedrawBuiltPanelAfter(std::function<void(CTarskControlPanel&)> fnWork);
     CControlMessage cGetDeviceValue(const CControlMessage& cQuery);
     // The current preset's name, marked "*" while changed since its recall; empty without one.
     CXPString strGetCurrentPresetName();
@@ -389,39 +383,44 @@ private:
     // The unit's information, meters, preset changes at the unit, current-settings sections, mode bytes and names.
     void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vQueueNetworkNameRequests();
-    void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetDeleted(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    CUnitMessageOptions cGetUnitMessageOptions() override;
+    void vTakeUnitRecall(uint32_t ulPreset) override;
+    void vTakeUnitLockWord(uint32_t ulLockWord) override;
+    void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    CPresetReplyOptions cGetPresetReplyOptions() override;
+    CPresetSlot cGetPresetSlot(uint32_t ulPreset) override;
+    void vCopyCurrentToPreset(uint32_t ulPreset) override;
     void vHandleNetworkNames(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // The current-settings section and the mode bytes, applied through the dispatcher.
     void vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleModeBytes(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // A wall panel's action: the entries naming this unit change the copy through the dispatcher.
-    void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // Reads one section's blocks from data of at least the section's size.
     static void vReadSection(TarskProcObjs& cImage, uint32_t ulSection, const uint8_t* pchData);
-    // One value reported by the unit, through the dispatcher with sending off.
-    void vApplyFromUnit(int32_t lOutput, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
-                        int32_t lKind, int32_t lValue);
     // The fields of an output record's band, crossover, gain and limiter, in the order the unit's values apply;
     // the single-block records carry no lock.
     void vApplyFullBand(int32_t lOutput, int32_t lBand, const uint8_t* pchBand, bool bWithLock);
     void vApplyFullCrossover(int32_t lOutput, int32_t lIndex, const uint8_t* pchFilter, bool bWithLock);
     void vApplyGainBlock(int32_t lOutput, const uint8_t* pchGain, bool bWithLock);
     void vApplyLimiterBlock(int32_t lOutput, const uint8_t* pchLimiter, bool bWithLock);
-    // The open panels show the current preset's name again; the preset lists redraw.
-    void vRefreshCurrentPresetName();
-    void vRedrawPresets();
     // The panel shows its page again and redraws; the system page only when it is the one shown.
-    void vRefreshPanel();
-    void vRefreshSystemPage();
-    // Runs the work on the panel on the main thread (see CDevice::vRunOnMainThread).
+    void vRefreshPanel() override;
+    void vRefreshSystemPage() override;
+    // Runs the work on the editor on the main thread, building it first (see CDSPDevice::vRunOnPanelAs); the
+    // built-only form drops work that only brings an editor in line with the device while none is built.
     void vRunOnPanel(std::function<void(CTarskControlPanel&)> fnWork);
+    void vRunOnBuiltPanel(std::function<void(CTarskControlPanel&)> fnWork);
+    // The editor, built the first time; main thread only.
+    CTarskControlPanel& cGetPanel();
+    CBaseControlPanel* pcGetBuiltPanel() override;
 
     CXPImage m_cLogo;
     // One image for every Tarsk device, freed with the last of them.
     std::shared_ptr<const CXPImage> m_pcWarningIcon;
+    // The one model whose locked unit shows a page of preset buttons instead of asking for its PIN.
+    static constexpr uint32_t PRESET_PAGE_MODEL = 507;
+    // Null until a user first opens the editor.
     std::unique_ptr<CTarskControlPanel> m_pcControlPanel;
 };

@@ -41,20 +41,6 @@ constexpr ParameterField LIMITER_FIELDS[] = {{7, VALUE_MULTIPLE}, {5, VALUE_FLAG
 constexpr ParameterField DELAY_FIELDS[] = {{2, VALUE_MULTIPLE}, {0, VALUE_DELAY}};
 } // namespace
 
-void CTarskDevice::vApplyFromUnit(int32_t lOutput, int32_t lObject, int32_t lParameter, int32_t lIndex,
-                                  int32_t lSubIndex, int32_t lKind, int32_t lValue)
-{
-    CControlMessage cMessage(
-        CControlBinding(static_cast<int32_t>(m_ulDeviceID), lOutput, lObject, lParameter, lIndex, lSubIndex));
-    cMessage.m_lValueKind = lKind;
-    if (lKind == VALUE_GAIN)
-        cMessage.m_lValue2 = lValue;
-    else
-        cMessage.m_lValue = lValue;
-    std::vector<CXPRect> cRects;
-    m_pcCore->vHandleControlMessage(cMessage, cRects, nullptr, false, false, true);
-}
-
 void CTarskDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
     if (ulPayloadLength < 8)

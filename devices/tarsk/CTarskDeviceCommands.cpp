@@ -8,6 +8,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/DeviceCommands.h"
 #include "devices/tarsk/TarskCodes.h"
 #include "devices/tarsk/TarskDeviceDialogs.h"
 #include "panels/tarsk/CTarskControlPanel.h"
@@ -18,51 +19,12 @@
 
 namespace
 {
-enum EDeviceCommand : int32_t
-{
-    PAGE_EQ_WITH_CHANNEL = 2,
-    LAST_PAGE = 6,
-    SELECT_CHANNEL = 7,
-    DEVICE_NAME = 8,
-    UPGRADE_FIRMWARE = 9,
-    IDENTIFY = 10,
-    STORE = 11,
-    RECALL_SELECTED = 12,
-    DELETE = 13,
-    BEGIN_RENAME = 14,
-    PRESET_NAME = 15,
-    SELECT_PRESET = 16,
-    RECALL_OPTION = 17,
-    OUTPUT_NAME = 19,
-    LINKING = 20,
-    OPEN_PRESET_FILE = 22,
-    SAVE_PRESET_FILE = 23,
-    RESET = 24,
-    AES_BIT = 25,
-    SAVE_LIBRARY_FILE = 26,
-    OPEN_LIBRARY_FILE = 27,
-    UPGRADE_FIRMWARE_SYSTEM_PAGE = 28,
-    LOCK = 30,
-    SHOW_GLOBAL_EQ = 31,
-    FORCE_FLAT = 33,
-    CONTACT_MODE = 34,
-    RECALL_NUMBERED = 37,
-    CONTACT_PRESET = 38,
-    MODULE_LIBRARY = 39,
-    LIBRARY_ENTRY = 40,
-    NETWORK_EDIT = 41,
-    IP_ADDRESS = 42,
-    DHCP = 43,
-    UNLOCK = 36,
-    PREFIX = 44,
-    APPLY_NETWORK = 45
-};
+constexpr int32_t PAGE_EQ_WITH_CHANNEL = 2;
+constexpr int32_t CODE_IP_ADDRESS = 42;
+constexpr int32_t CODE_DHCP = 43;
 
-constexpr size_t DEVICE_NAME_LONGEST = 50;
-constexpr size_t DEVICE_NAME_CUT = 49;
 constexpr uint32_t CHANNEL_NAMES_BYTES = 193;
 constexpr uint32_t NAMES_TIMEOUT_MS = 50;
-constexpr uint32_t AES_BITS = 8;
 constexpr uint8_t CONTACT_MODE_BITS = 0x07;
 constexpr uint8_t CONTACT_PRESET_RECALL = 3;
 constexpr uint8_t CONTACT_PRESET_RECALL_TOGGLE = 4;
@@ -70,14 +32,59 @@ constexpr uint8_t CONTACT_PRESET_RECALL_TOGGLE = 4;
 constexpr size_t NETWORK_EDIT_BYTES = 130;
 constexpr uint8_t DEFAULT_PREFIX = 16;
 
-bool bConfirm(const char* pchText)
-{
-    return bShowMessageBox(pchText, 1);
-}
-
 CTarskDevice& cTarsk(CDevice& cDevice)
 {
     return static_cast<CTarskDevice&>(cDevice);
+}
+
+// The command each code runs.
+EDeviceCommand eTarskCommand(int32_t lCode)
+{
+    using enum EDeviceCommand;
+    static constexpr DeviceCommandCode TABLE[] = {
+        {0, PAGE},
+        {1, PAGE},
+        {2, PAGE},
+        {3, PAGE},
+        {4, PAGE},
+        {5, PAGE},
+        {6, PAGE},
+        {7, SELECT_CHANNEL},
+        {8, DEVICE_NAME},
+        {9, UPGRADE_FIRMWARE},
+        {10, IDENTIFY},
+        {11, STORE},
+        {12, RECALL_SELECTED},
+        {13, DELETE},
+        {14, BEGIN_RENAME},
+        {15, PRESET_NAME},
+        {16, SELECT_PRESET},
+        {17, RECALL_OPTION},
+        {19, CHANNEL_NAME},
+        {20, ROUTING_WIZARD},
+        {22, OPEN_PRESET_FILE},
+        {23, SAVE_PRESET_FILE},
+        {24, RESET},
+        {25, AES_BIT},
+        {26, SAVE_LIBRARY_FILE},
+        {27, OPEN_LIBRARY_FILE},
+        {28, UPGRADE_FIRMWARE},
+        {30, LOCK},
+        {31, SHOW_GLOBAL_EQ},
+        {33, RESET_PEQ},
+        {34, CONTACT_MODE},
+        {36, LOCK},
+        {37, RECALL_NUMBERED},
+        {38, CONTACT_PRESET},
+        {39, MODULE_LIBRARY},
+        {40, LIBRARY_ENTRY},
+        {41, NETWORK_EDIT},
+        {CODE_IP_ADDRESS, NETWORK_FIELD},
+        {CODE_DHCP, NETWORK_FIELD},
+        {44, NETWORK_FIELD},
+        {45, APPLY_NETWORK},
+    };
+    return eFindDeviceCommand(TABLE, lCode);
 }
 } // namespace
 
@@ -103,13 +110,33 @@ void CTarskDevice::vFlashID()
 void CTarskDevice::vRedrawPanelAfter(std::function<void(CTarskControlPanel&)> fnWork)
 {
     vRunOnPanel(std::move(fnWork));
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+}
+
+void CTarskDevice::vRedrawBuiltPanelAfter(std::function<void(CTarskControlPanel&)> fnWork)
+{
+    vRunOnBuiltPanel(std::move(fnWork));
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+}
+
+CDSPDevice::CCommandOptions CTarskDevice::cGetCommandOptions()
+{
+    return {.pulSelectedPreset = &m_ulSelectedPreset,
+            .lSelectionRow = TarskCodes::PRESET_LIST_SELECTION,
+            .ulUserPresets = NUM_USER_PRESETS,
+            .pucAESSetup = &m_cDeviceInfo.ucAESSetup};
 }
 
 void CTarskDevice::vRunDeviceCommand(const CControlMessage& cMessage)
 {
     const int32_t lCode = cMessage.m_lParameter;
-    if (lCode >= 0 && lCode <= LAST_PAGE)
+    const EDeviceCommand eCommand = eTarskCommand(lCode);
+    if (bRunSharedCommand(eCommand, cMessage))
+        return;
+    using enum EDeviceCommand;
+    switch (eCommand)
+    {
+    case PAGE:
     {
         const auto ulPage = static_cast<uint32_t>(lCode);
         const int32_t lChannel = cMessage.m_lIndex == 1 ? cMessage.m_lSubIndex : -1;
@@ -122,8 +149,6 @@ void CTarskDevice::vRunDeviceCommand(const CControlMessage& cMessage)
             });
         return;
     }
-    switch (lCode)
-    {
     case SELECT_CHANNEL:
     {
         const int32_t lOutput = cMessage.m_lObject;
@@ -137,59 +162,12 @@ void CTarskDevice::vRunDeviceCommand(const CControlMessage& cMessage)
             });
         return;
     }
-    case DEVICE_NAME:
-    {
-        std::string strName = cMessage.m_strText.strGetString();
-        if (strName.size() > DEVICE_NAME_LONGEST)
-            strName.resize(ulUtf8PrefixLength(strName, DEVICE_NAME_CUT));
-        m_strName = CXPString(strName);
-        vSendDeviceName();
-        for (const uint32_t ulCode :
-             {CORE_MESSAGE_REDRAW_RACK, CORE_MESSAGE_REDRAW_MAIN_VIEW, CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS})
-            m_pcCore->vPostUIMessage(ulCode, 0, 0);
-        return;
-    }
-    case IDENTIFY:
-        vFlashID();
-        return;
     case UPGRADE_FIRMWARE:
-    case UPGRADE_FIRMWARE_SYSTEM_PAGE:
         vRunAfterRelease([](CDevice& cDevice) { cTarsk(cDevice).vRunFirmwareUpgrade(); });
-        return;
-    case LOCK:
-    case UNLOCK:
-        vRunAfterRelease([](CDevice& cDevice) { cTarsk(cDevice).vAskLockOrUnlock(); });
-        return;
-    case STORE:
-        vRunAfterRelease(
-            [](CDevice& cDevice)
-            {
-                CTarskDevice& cDeviceTarsk = cTarsk(cDevice);
-                if (cDeviceTarsk.bIsPresetValid(cDeviceTarsk.m_ulSelectedPreset) &&
-                    !bConfirm("This will overwrite the currently stored preset. Continue?"))
-                    return;
-                cDeviceTarsk.vStoreSelectedPreset();
-                cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-            });
-        return;
-    case RECALL_SELECTED:
-        vRecallPresetFromPanel(m_ulSelectedPreset);
         return;
     case RECALL_NUMBERED:
         if (cMessage.m_lIndex >= 0)
             vRecallPresetFromPanel(static_cast<uint32_t>(cMessage.m_lIndex));
-        return;
-    case DELETE:
-        if (!bIsPresetValid(m_ulSelectedPreset))
-            return;
-        vRunAfterRelease(
-            [](CDevice& cDevice)
-            {
-                if (!bConfirm("This will permanently delete the currently selected preset. Continue?"))
-                    return;
-                cTarsk(cDevice).vDeletePreset(cTarsk(cDevice).m_ulSelectedPreset);
-                cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-            });
         return;
     case BEGIN_RENAME:
         if (bIsPresetValid(m_ulSelectedPreset))
@@ -199,17 +177,12 @@ void CTarskDevice::vRunDeviceCommand(const CControlMessage& cMessage)
         if (cMessage.m_lIndex >= 0)
             vRenamePreset(static_cast<uint32_t>(cMessage.m_lIndex), cMessage.m_strText);
         return;
-    case SELECT_PRESET:
-        if (cMessage.m_lIndex == TarskCodes::PRESET_LIST_SELECTION && cMessage.m_lValue >= 0 &&
-            cMessage.m_lValue < static_cast<int32_t>(NUM_USER_PRESETS))
-            m_ulSelectedPreset = static_cast<uint32_t>(cMessage.m_lValue);
-        return;
     case RECALL_OPTION:
         if (cMessage.m_lIndex >= 0 && cMessage.m_lSubIndex >= 0)
             vSetPresetRecallFlag(static_cast<uint32_t>(cMessage.m_lIndex), static_cast<uint32_t>(cMessage.m_lSubIndex),
                                  cMessage.m_lValue == 1);
         return;
-    case OUTPUT_NAME:
+    case CHANNEL_NAME:
     {
         const int32_t lOutput = cMessage.m_lObject;
         if (lOutput < 0 || lOutput >= static_cast<int32_t>(NUM_OUTPUTS))
@@ -234,21 +207,17 @@ void CTarskDevice::vRunDeviceCommand(const CControlMessage& cMessage)
         vRunAfterRelease([strEntry = cMessage.m_strText](CDevice& cDevice)
                          { cTarsk(cDevice).vLoadLibraryModule(strEntry); });
         return;
-    case LINKING:
+    case ROUTING_WIZARD:
         vRunAfterRelease([](CDevice& cDevice) { cDevice.vRunRoutingWizard(); });
         return;
     case OPEN_PRESET_FILE:
         vRunAfterRelease([](CDevice& cDevice) { bLoadTarskPresetFile(cTarsk(cDevice)); });
         return;
     case SAVE_PRESET_FILE:
-        vRunAfterRelease(
-            [](CDevice& cDevice)
-            {
-                if (!cWindowServices().bIsShiftKeyDown())
-                    bSaveTarskPresetFile(cTarsk(cDevice));
-                else if (cTarsk(cDevice).m_cCurrentProcObjs.bHasLockedParameters())
-                    bShowMessageBox("Cannot re-lock a preset with locked parameters", 0);
-            });
+        // The family has no locked preset file: with Shift only the refusal is left.
+        vSavePresetFileAfterRelease({.pfnHasLockedParameters = [](CDSPDevice& cDevice)
+                                     { return cTarsk(cDevice).m_cCurrentProcObjs.bHasLockedParameters(); },
+                                     .pfnSave = [](CDSPDevice& cDevice) { bSaveTarskPresetFile(cTarsk(cDevice)); }});
         return;
     case SAVE_LIBRARY_FILE:
         vRunAfterRelease([](CDevice& cDevice) { bSaveTarskLibraryFile(cTarsk(cDevice)); });
@@ -256,25 +225,6 @@ void CTarskDevice::vRunDeviceCommand(const CControlMessage& cMessage)
     case OPEN_LIBRARY_FILE:
         vRunAfterRelease([](CDevice& cDevice) { bLoadTarskLibraryFile(cTarsk(cDevice)); });
         return;
-    case RESET:
-        vRunAfterRelease(
-            [](CDevice& cDevice)
-            {
-                if (bConfirm("This will reset the current settings and mute the device. Continue?"))
-                    cDevice.vResetSettings();
-            });
-        return;
-    case AES_BIT:
-    {
-        if (cMessage.m_lIndex < 0 || cMessage.m_lIndex >= static_cast<int32_t>(AES_BITS))
-            return;
-        const auto ucBit = static_cast<uint8_t>(1u << cMessage.m_lIndex);
-        uint8_t& ucSetup = m_cDeviceInfo.ucAESSetup;
-        ucSetup =
-            cMessage.m_lValue != 0 ? static_cast<uint8_t>(ucSetup | ucBit) : static_cast<uint8_t>(ucSetup & ~ucBit);
-        vQueueDeviceMessage(SET_AES_SETUP, {ucSetup, 0, 0, 0});
-        return;
-    }
     case SHOW_GLOBAL_EQ:
     {
         m_bShowGlobalEQ = !m_bShowGlobalEQ;
@@ -282,7 +232,7 @@ void CTarskDevice::vRunDeviceCommand(const CControlMessage& cMessage)
         vRedrawPanelAfter([bShow](CTarskControlPanel& cPanel) { cPanel.vSetShowGlobalEQ(bShow); });
         return;
     }
-    case FORCE_FLAT:
+    case RESET_PEQ:
         if (cMessage.m_lIndex >= 0 && cMessage.m_lIndex < static_cast<int32_t>(NUM_OUTPUTS))
             vAskResetChannelEQ(cMessage.m_lIndex, COMMAND_RESET_EQ);
         return;
@@ -293,7 +243,7 @@ void CTarskDevice::vRunDeviceCommand(const CControlMessage& cMessage)
             return;
         uint8_t& ucMode = m_cDeviceInfo.aucModeBytes[cMessage.m_lIndex];
         const auto ucValue = static_cast<uint8_t>(cMessage.m_lValue);
-        if (lCode == CONTACT_PRESET)
+        if (eCommand == CONTACT_PRESET)
             ucMode = static_cast<uint8_t>((ucMode & CONTACT_MODE_BITS) | ucValue << 3);
         else
         {
@@ -323,19 +273,17 @@ void CTarskDevice::vRunDeviceCommand(const CControlMessage& cMessage)
         vRedrawPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vSetPage(CTarskControlPanel::PAGE_SYSTEM); });
         return;
     }
-    case IP_ADDRESS:
-    case DHCP:
-    case PREFIX:
+    case NETWORK_FIELD:
     {
         const auto ulValue = static_cast<uint32_t>(cMessage.m_lValue);
-        if (lCode == IP_ADDRESS)
+        if (lCode == CODE_IP_ADDRESS)
             for (uint32_t ulPart = 0; ulPart < 4; ++ulPart)
                 m_cNetworkEdit.aucStaticIP[ulPart] = static_cast<uint8_t>(ulValue >> (24 - 8 * ulPart));
-        else if (lCode == DHCP)
+        else if (lCode == CODE_DHCP)
             m_cNetworkEdit.ucIPMode = ulValue == 0 ? TarskCodes::IP_MODE_STATIC : 0;
         else
             m_cNetworkEdit.ucPrefixLength = static_cast<uint8_t>(ulValue);
-        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
         return;
     }
     case APPLY_NETWORK:

@@ -7,6 +7,7 @@
 #include "core/CoreMessages.h"
 #include "devices/ClipboardFill.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/LinkCopyCategories.h"
 #include "devices/SettingsCopy.h"
 #include "devices/tarsk/TarskDeviceDialogs.h"
 #include "panels/tarsk/CTarskControlPanel.h"
@@ -15,18 +16,11 @@
 
 namespace
 {
-// Link flag bits: with bit 1 set, a category whose bit is also set is left out.
-constexpr uint32_t LEAVE_OUT = 1u << 1;
-constexpr uint32_t MATRIX = 1u << 7;
-constexpr uint32_t GAINS = 1u << 8;
-constexpr uint32_t LIMITER = 1u << 9;
-constexpr uint32_t EQ = 1u << 10;
-constexpr uint32_t DELAY = 1u << 11;
 constexpr uint32_t LINKS_TIMEOUT_MS = 50;
 
 bool bTakes(uint32_t ulLinkFlags, uint32_t ulCategory)
 {
-    return (ulLinkFlags & LEAVE_OUT) == 0 || (ulLinkFlags & ulCategory) == 0;
+    return (LinkCopyCategories::ulTaken(ulLinkFlags) & ulCategory) != 0;
 }
 } // namespace
 
@@ -41,16 +35,16 @@ void CTarskDevice::vCopyOutputEQFrom(const TarskProcObjs& cSource, uint32_t ulFr
 void CTarskDevice::vCopyOutputFrom(const TarskProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags)
 {
     TarskProcObjs& cImage = m_cCurrentProcObjs;
-    if (bTakes(ulLinkFlags, GAINS))
+    if (bTakes(ulLinkFlags, LinkCopyCategories::OUTPUT_GAIN))
     {
         cImage.m_acOutputGain[ulTo] = cSource.m_acOutputGain[ulFrom];
         cImage.m_acEQGain[ulTo] = cSource.m_acEQGain[ulFrom];
     }
-    if (bTakes(ulLinkFlags, DELAY))
+    if (bTakes(ulLinkFlags, LinkCopyCategories::OUTPUT_DELAY))
         cImage.m_acDelay[ulTo] = cSource.m_acDelay[ulFrom];
-    if (bTakes(ulLinkFlags, LIMITER))
+    if (bTakes(ulLinkFlags, LinkCopyCategories::OUTPUT_LIMITER))
         cImage.m_acLimiter[ulTo] = cSource.m_acLimiter[ulFrom];
-    if (bTakes(ulLinkFlags, EQ))
+    if (bTakes(ulLinkFlags, LinkCopyCategories::OUTPUT_EQ))
         vCopyOutputEQFrom(cSource, ulFrom, ulTo);
 }
 
@@ -104,7 +98,7 @@ void CTarskDevice::vSetLinking(const std::array<uint32_t, NUM_OUTPUTS>& aulMasks
         vQueueOutputSections();
     }
     vRefreshPanel();
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }
 
 void CTarskDevice::vRunRoutingWizard()
@@ -125,7 +119,7 @@ void CTarskDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
         CDeviceLock cLock(m_cMutex);
         for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
         {
-            if (bTakes(ulLinkFlags, MATRIX))
+            if (bTakes(ulLinkFlags, LinkCopyCategories::OUTPUT_CROSSPOINTS))
             {
                 for (uint32_t ulInput = 0; ulInput < NUM_NETWORK_INPUTS; ++ulInput)
                     m_cCurrentProcObjs.m_acCrosspoint[ulInput][ulOutput] = cImage.m_acCrosspoint[ulInput][ulOutput];
@@ -140,7 +134,7 @@ void CTarskDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     // The settings were replaced whole: the EQ curves are computed afresh.
-    vRedrawPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
+    vRedrawBuiltPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
 }
 
 void CTarskDevice::vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags)
@@ -157,7 +151,7 @@ void CTarskDevice::vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint3
         vAddCommsMessage(pcBuildPresetDataMessage(0, SECTION_FIRST_OUTPUTS + ulTo / 4));
     }
     // The settings were replaced whole: the EQ curves are computed afresh.
-    vRedrawPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
+    vRedrawBuiltPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
 }
 
 void CTarskDevice::vShowChannelContextMenu(uint32_t ulOutput, const CXPPoint&)
@@ -234,5 +228,5 @@ void CTarskDevice::vPasteSettings(uint32_t ulTag, uint32_t ulOutput)
         return;
     }
     // The settings were replaced whole: the EQ curves are computed afresh.
-    vRedrawPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
+    vRedrawBuiltPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
 }

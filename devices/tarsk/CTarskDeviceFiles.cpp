@@ -8,6 +8,7 @@
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/LockedPresetLoad.h"
 #include "devices/OutputChannelBlocks.h"
 #include "devices/ProcObjsArchive.h"
 #include "devices/SettingsFileAlerts.h"
@@ -62,29 +63,16 @@ void vGiveOutput(const OutputChannelBlocks& cBlocks, TarskProcObjs& cImage, uint
 
 bool CTarskDevice::vWriteLibraryFile(const std::wstring& strPath)
 {
-    return bWriteSettingsFile(m_cMutex, strPath,
-                              [this](CXPArchive& cArchive)
-                              {
-                                  int32_t lVersion = LIBRARY_VERSION;
-                                  cArchive.bWrite(lVersion);
-                                  cArchive.bWriteBytes(m_abPresetValid.data(), NUM_PRESETS);
-                                  for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
-                                  {
-                                      vSerialiseTarskDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
-                                      m_cPresetImages[ulPreset].vSerialise(cArchive);
-                                  }
-                              });
+    return bWriteLibraryFile(m_cMutex, strPath, LIBRARY_VERSION, m_abPresetValid.data(), NUM_PRESETS, NUM_USER_PRESETS,
+                             m_acPresetMemoryInfo, m_cPresetImages, vSerialiseTarskDeviceMemoryInfo);
 }
 
 bool CTarskDevice::bReadLibraryFile(const std::wstring& strPath)
 {
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     int32_t lVersion = 0;
-    if (!cArchive.bRead(lVersion))
-    {
-        bShowMessageBox(SettingsFileAlerts::LIBRARY_CORRUPT, 0);
+    if (!SettingsFileAlerts::bReadLibraryVersion(cArchive, lVersion))
         return false;
-    }
     // A library of another version queues nothing, so nothing would end a wait for the unit's replies.
     if (lVersion != LIBRARY_VERSION)
     {
@@ -131,18 +119,14 @@ bool CTarskDevice::bReadLibraryFile(const std::wstring& strPath)
         }
     }
     // The settings were replaced whole: the EQ curves are computed afresh.
-    vRedrawPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
+    vRedrawBuiltPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
     return true;
 }
 
 bool CTarskDevice::vWritePresetFile(const std::wstring& strPath)
 {
-    return bWriteSettingsFile(m_cMutex, strPath,
-                              [this](CXPArchive& cArchive)
-                              {
-                                  vSerialiseTarskDeviceMemoryInfo(m_cCurrentMemoryInfo, cArchive);
-                                  m_cCurrentProcObjs.vSerialise(cArchive);
-                              });
+    return bWritePresetFile(m_cMutex, strPath, m_cCurrentMemoryInfo, m_cCurrentProcObjs,
+                            vSerialiseTarskDeviceMemoryInfo);
 }
 
 void CTarskDevice::vReadPresetFile(const std::wstring& strPath)
@@ -181,25 +165,14 @@ bool CTarskDevice::bReadLockedPresetFile(const std::wstring& strPath, CXPString&
 
 void CTarskDevice::vReadLockedPresetFile(const std::wstring& strPath)
 {
-    CXPString strStoredPassword;
-    TarskDeviceMemoryInfo cInfo{};
-    auto pcImage = std::make_unique<TarskProcObjs>();
-    if (bReadLockedPresetFile(strPath, strStoredPassword, cInfo, *pcImage))
-        vLoadCurrentSettings(cInfo, *pcImage);
+    bTakeLockedPresetFile(*this, &CTarskDevice::bReadLockedPresetFile, &CTarskDevice::vLoadCurrentSettings, strPath,
+                          false);
 }
 
 bool CTarskDevice::bLoadTarskLockedPresetFile(const std::wstring& strPath)
 {
-    CXPString strStoredPassword;
-    TarskDeviceMemoryInfo cInfo{};
-    auto pcImage = std::make_unique<TarskProcObjs>();
-    if (!bReadLockedPresetFile(strPath, strStoredPassword, cInfo, *pcImage))
-        return false;
-    if (!SettingsFileAlerts::bConfirmLockedPresetPassword(strStoredPassword))
-        return false;
-    pcImage->vClearLocks();
-    vLoadCurrentSettings(cInfo, *pcImage);
-    return true;
+    return bTakeLockedPresetFile(*this, &CTarskDevice::bReadLockedPresetFile, &CTarskDevice::vLoadCurrentSettings,
+                                 strPath, true);
 }
 
 void CTarskDevice::vLoadCurrentSettings(const TarskDeviceMemoryInfo& cInfo, const TarskProcObjs& cImage)
@@ -214,7 +187,7 @@ void CTarskDevice::vLoadCurrentSettings(const TarskDeviceMemoryInfo& cInfo, cons
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     // The settings were replaced whole: the EQ curves are computed afresh.
-    vRedrawPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
+    vRedrawBuiltPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
 }
 
 bool CTarskDevice::vWriteOutputChannelFile(uint32_t ulOutput, const std::wstring& strPath)
@@ -267,5 +240,5 @@ void CTarskDevice::vReadOutputChannelFile(uint32_t ulOutput, const std::wstring&
             vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
     }
     // The settings were replaced whole: the EQ curves are computed afresh.
-    vRedrawPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
+    vRedrawBuiltPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
 }

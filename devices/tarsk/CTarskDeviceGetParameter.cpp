@@ -2,36 +2,18 @@
 #include "devices/tarsk/CTarskDevice.h"
 
 #include "core/CCore.h"
+#include "devices/ValueAnswers.h"
 #include "devices/tarsk/TarskCodes.h"
 #include "panels/tarsk/CTarskControlPanel.h"
-
-#include <cstring>
 
 namespace
 {
 constexpr int32_t LEVEL_METER_THRESHOLD = 1;
 constexpr int32_t METER_SILENT_LEVEL = -20000;
 
-CControlMessage cAnswer(const CControlBinding& cQuery, int32_t lKind, int32_t lValue, int32_t lValue2 = 0)
+CXPString strPresetName(const TarskDeviceMemoryInfo& cInfo)
 {
-    CControlMessage cMessage(cQuery);
-    cMessage.m_lValueKind = lKind;
-    cMessage.m_lValue = lValue;
-    cMessage.m_lValue2 = lValue2;
-    return cMessage;
-}
-
-CControlMessage cTextAnswer(const CControlBinding& cQuery, const CXPString& strText)
-{
-    CControlMessage cMessage;
-    cMessage.vSetText(cQuery, strText);
-    return cMessage;
-}
-
-// A NUL-terminated text within its fixed field.
-CXPString strField(const char* pchField, size_t ulFieldBytes)
-{
-    return CXPString(pchField, static_cast<uint32_t>(strnlen(pchField, ulFieldBytes)));
+    return strFromField(cInfo.ucName, TarskDeviceMemoryInfo::NAME_BYTES);
 }
 } // namespace
 
@@ -39,17 +21,14 @@ CXPString CTarskDevice::strGetChannelName(uint32_t ulOutput)
 {
     if (ulOutput >= NUM_OUTPUTS)
         return CXPString();
-    return strField(m_cCurrentMemoryInfo.ucChannelNames[ulOutput], TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+    return strFromField(m_cCurrentMemoryInfo.ucChannelNames[ulOutput], TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES);
 }
 
 bool CTarskDevice::bGetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption) const
 {
     if (ulPreset >= NUM_USER_PRESETS || m_abPresetValid[ulPreset] == 0)
         return false;
-    const uint32_t ulFlags = m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
-    if (ulOption < TarskCodes::RECALL_OPTION_SET_BIT)
-        return (ulFlags >> ulOption & 1u) == 0;
-    return ulOption == TarskCodes::RECALL_OPTION_SET_BIT && (ulFlags >> TarskCodes::RECALL_OPTION_SET_BIT & 1u) != 0;
+    return bIsRecallOptionOn(m_acPresetMemoryInfo[ulPreset].ulRecallFlags, ulOption, TarskCodes::RECALL_OPTION_SET_BIT);
 }
 
 CXPString CTarskDevice::strGetCurrentPresetName()
@@ -57,10 +36,8 @@ CXPString CTarskDevice::strGetCurrentPresetName()
     const uint32_t ulPreset = ulGetCurrentPreset();
     if (ulPreset == NO_PRESET)
         return CXPString();
-    const CXPString strName = strField(m_acPresetMemoryInfo[ulPreset].ucName, TarskDeviceMemoryInfo::NAME_BYTES);
-    if ((m_cDeviceInfo.ucCurrentPreset & TarskDeviceInfo::CURRENT_PRESET_MODIFIED) != 0)
-        return CXPString("*" + strName.strGetString());
-    return strName;
+    return strMarkModified(strPresetName(m_acPresetMemoryInfo[ulPreset]),
+                           (m_cDeviceInfo.ucCurrentPreset & TarskDeviceInfo::CURRENT_PRESET_MODIFIED) != 0);
 }
 
 CControlMessage CTarskDevice::cGetParameter(const CControlMessage& cQuery)
@@ -77,19 +54,19 @@ CControlMessage CTarskDevice::cGetParameter(const CControlMessage& cQuery)
         {
             const int32_t lThreshold =
                 m_cCurrentProcObjs.m_acLimiter[ulOutput].cGetParameter(CControlMessage()).m_lValue2;
-            return cAnswer(cQuery, VALUE_GAIN, 0, lThreshold - TarskCodes::LIMITER_LEVEL_OFFSET);
+            return cAnswerValue(cQuery, VALUE_GAIN, lThreshold - TarskCodes::LIMITER_LEVEL_OFFSET);
         }
         if (!m_bOnline || m_ulFireAlarmMute != 0)
-            return cAnswer(cQuery, VALUE_GAIN, 0, METER_SILENT_LEVEL);
+            return cAnswerValue(cQuery, VALUE_GAIN, METER_SILENT_LEVEL);
         return m_cCurrentProcObjs.m_acLevelMeter[ulOutput].cGetParameter(cQuery);
     case OBJECT_GAIN_REDUCTION_METER:
         if (!m_bOnline)
-            return cAnswer(cQuery, VALUE_GAIN, 0, 0);
+            return cAnswerValue(cQuery, VALUE_GAIN, 0);
         return m_cCurrentProcObjs.m_acGainReductionMeter[ulOutput].cGetParameter(cQuery);
     case OBJECT_CHANNEL_COMMAND:
         if (cQuery.m_lParameter == COMMAND_BYPASS_ALL_EQ)
-            return cAnswer(cQuery, VALUE_FLAG, m_aucOutputState[ulOutput]);
-        return cQuery.m_lParameter == COMMAND_RESET_EQ ? cAnswer(cQuery, VALUE_FLAG, 0) : CControlMessage();
+            return cAnswerValue(cQuery, VALUE_FLAG, m_aucOutputState[ulOutput]);
+        return cQuery.m_lParameter == COMMAND_RESET_EQ ? cAnswerValue(cQuery, VALUE_FLAG, 0) : CControlMessage();
     default:
         break;
     }
@@ -111,76 +88,70 @@ CControlMessage CTarskDevice::cGetDeviceValue(const CControlMessage& cQuery)
     case CODE_FIRST_PAGE + 4:
     case CODE_FIRST_PAGE + 5:
     case CODE_FIRST_PAGE + 6:
-        return cAnswer(cQuery, VALUE_FLAG,
-                       m_pcControlPanel->ulGetCurrentPage() == static_cast<uint32_t>(lCode) ? 1 : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG,
+                            CPagedEditorPanel::ulPageOf(m_pcControlPanel.get()) == static_cast<uint32_t>(lCode) ? 1
+                                                                                                                : 0);
     case CODE_LINKED_WITH_SELECTED:
-        return cAnswer(cQuery, VALUE_FLAG,
-                       bIsOutputLinked(ulObjectOutput, m_pcControlPanel->ulGetSelectedChannel()) ? 1 : 0);
+        return cAnswerValue(
+            cQuery, VALUE_FLAG,
+            bIsOutputLinked(ulObjectOutput, CPagedEditorPanel::ulSelectedChannelOf(m_pcControlPanel.get())) ? 1 : 0);
     case CODE_DEVICE_NAME:
-        return cTextAnswer(cQuery, m_strName);
+        return cAnswerText(cQuery, m_strName);
     case CODE_PRESET_LIST:
-        if (cQuery.m_lSubIndex == 0 && ulIndex < NUM_USER_PRESETS)
-            return cTextAnswer(cQuery, m_abPresetValid[ulIndex] != 0 ? strField(m_acPresetMemoryInfo[ulIndex].ucName,
-                                                                                TarskDeviceMemoryInfo::NAME_BYTES)
-                                                                     : CXPString("--"));
-        if (cQuery.m_lSubIndex == 0 && cQuery.m_lIndex == TarskCodes::PRESET_LIST_SELECTION)
-            return cAnswer(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(m_ulSelectedPreset));
-        if (cQuery.m_lSubIndex != 0 && ulIndex < NUM_USER_PRESETS)
-            return cAnswer(cQuery, VALUE_FLAG, m_abPresetValid[ulIndex] != 0 ? 1 : 0);
-        return cAnswer(cQuery, VALUE_FLAG, 0);
+        return cAnswerPresetList(cQuery, std::span(m_abPresetValid).first(NUM_USER_PRESETS),
+                                 TarskCodes::PRESET_LIST_SELECTION, m_ulSelectedPreset,
+                                 [this](uint32_t ulPreset) { return strPresetName(m_acPresetMemoryInfo[ulPreset]); });
     case CODE_RECALL_OPTION:
-        return cAnswer(cQuery, VALUE_FLAG,
-                       bGetPresetRecallOption(ulIndex, static_cast<uint32_t>(cQuery.m_lSubIndex)) ? 1 : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG,
+                            bGetPresetRecallOption(ulIndex, static_cast<uint32_t>(cQuery.m_lSubIndex)) ? 1 : 0);
     case CODE_CHANNEL_NAME:
-        return cTextAnswer(cQuery, strGetChannelName(ulObjectOutput));
+        return cAnswerText(cQuery, strGetChannelName(ulObjectOutput));
     case CODE_NAME_FIELD:
-        return cTextAnswer(cQuery, CXPString());
+        return cAnswerText(cQuery, CXPString());
     case CODE_AES_SETUP:
-        return cAnswer(cQuery, VALUE_MULTIPLE, ulIndex < 8 ? m_cDeviceInfo.ucAESSetup >> ulIndex & 1 : 0);
+        return cAnswerValue(cQuery, VALUE_MULTIPLE, ulIndex < 8 ? m_cDeviceInfo.ucAESSetup >> ulIndex & 1 : 0);
     case CODE_LINKED_NAMES:
-    {
-        std::string strNames;
-        for (uint32_t ulMember = 0; ulMember < NUM_OUTPUTS; ++ulMember)
-            if (bIsOutputLinked(ulObjectOutput, ulMember))
-                strNames += (strNames.empty() ? "" : " \\ ") + strGetChannelName(ulMember).strGetString();
-        return cTextAnswer(cQuery, CXPString(strNames));
-    }
+        return cAnswerText(cQuery, strJoinLinkedNames(
+                                       NUM_OUTPUTS,
+                                       [this, ulObjectOutput](uint32_t ulMember)
+                                       { return bIsOutputLinked(ulObjectOutput, ulMember); },
+                                       [this](uint32_t ulMember) { return strGetChannelName(ulMember); }));
     case CODE_CURRENT_PRESET_NAME:
-        return cTextAnswer(cQuery, strGetCurrentPresetName());
+        return cAnswerText(cQuery, strGetCurrentPresetName());
     case CODE_SHOW_GLOBAL_EQ:
-        return cAnswer(cQuery, VALUE_FLAG, m_bShowGlobalEQ ? 1 : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG, m_bShowGlobalEQ ? 1 : 0);
     case COMMAND_BYPASS_ALL_EQ:
-        return cAnswer(cQuery, VALUE_FLAG, ulIndex < NUM_OUTPUTS ? m_aucOutputState[ulIndex] : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG, ulIndex < NUM_OUTPUTS ? m_aucOutputState[ulIndex] : 0);
     case CODE_UPGRADE_FIRMWARE:
     case CODE_FORCE_FLAT:
     case CODE_LOCK:
-        return cAnswer(cQuery, VALUE_FLAG, 0);
+        return cAnswerValue(cQuery, VALUE_FLAG, 0);
     case CODE_CONTACT_MODE:
-        return cAnswer(cQuery, VALUE_MULTIPLE,
-                       ulIndex < TarskDeviceInfo::NUM_MODE_BYTES ? m_cDeviceInfo.aucModeBytes[ulIndex] & 7 : 0);
+        return cAnswerValue(cQuery, VALUE_MULTIPLE,
+                            ulIndex < TarskDeviceInfo::NUM_MODE_BYTES ? m_cDeviceInfo.aucModeBytes[ulIndex] & 7 : 0);
     case CODE_PRESET_IS_CURRENT:
-        return cAnswer(cQuery, VALUE_FLAG, m_cDeviceInfo.ucCurrentPreset == ulIndex + 1 ? 1 : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG, m_cDeviceInfo.ucCurrentPreset == ulIndex + 1 ? 1 : 0);
     case CODE_CONTACT_PRESET:
-        return cAnswer(cQuery, VALUE_MULTIPLE,
-                       ulIndex < TarskDeviceInfo::NUM_MODE_BYTES ? m_cDeviceInfo.aucModeBytes[ulIndex] >> 3 : 0);
+        return cAnswerValue(cQuery, VALUE_MULTIPLE,
+                            ulIndex < TarskDeviceInfo::NUM_MODE_BYTES ? m_cDeviceInfo.aucModeBytes[ulIndex] >> 3 : 0);
     case CODE_NETWORK_EDIT:
-        return cAnswer(cQuery, VALUE_FLAG, m_bNetworkEditEnabled ? 1 : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG, m_bNetworkEditEnabled ? 1 : 0);
     case CODE_IP_ADDRESS:
         if (m_bNetworkEditEnabled)
         {
             const uint8_t* pucIP = m_cNetworkEdit.aucStaticIP;
-            return cAnswer(cQuery, VALUE_IP_ADDRESS,
-                           static_cast<int32_t>(static_cast<uint32_t>(pucIP[0]) << 24 |
-                                                static_cast<uint32_t>(pucIP[1]) << 16 |
-                                                static_cast<uint32_t>(pucIP[2]) << 8 | pucIP[3]));
+            return cAnswerValue(cQuery, VALUE_IP_ADDRESS,
+                                static_cast<int32_t>(static_cast<uint32_t>(pucIP[0]) << 24 |
+                                                     static_cast<uint32_t>(pucIP[1]) << 16 |
+                                                     static_cast<uint32_t>(pucIP[2]) << 8 | pucIP[3]));
         }
         if (m_strIPAddress.empty())
-            return cAnswer(cQuery, VALUE_IP_ADDRESS, 0);
-        return cTextAnswer(cQuery, CXPString(m_strIPAddress));
+            return cAnswerValue(cQuery, VALUE_IP_ADDRESS, 0);
+        return cAnswerText(cQuery, CXPString(m_strIPAddress));
     case CODE_DHCP:
-        return cAnswer(cQuery, VALUE_FLAG, m_cNetworkEdit.ucIPMode == 0 ? 1 : 0);
+        return cAnswerValue(cQuery, VALUE_FLAG, m_cNetworkEdit.ucIPMode == 0 ? 1 : 0);
     case CODE_PREFIX:
-        return cAnswer(cQuery, VALUE_INTEGER, m_cNetworkEdit.ucPrefixLength);
+        return cAnswerValue(cQuery, VALUE_INTEGER, m_cNetworkEdit.ucPrefixLength);
     default:
         return CControlMessage();
     }
@@ -206,18 +177,6 @@ bool CTarskDevice::bIsParameterEnabled(const CControlMessage& cQuery)
         return cQuery.m_lParameter == COMMAND_BYPASS_ALL_EQ || cQuery.m_lParameter == COMMAND_RESET_EQ;
     CProcObj* pcBlock = pcGetBlock(cQuery);
     return pcBlock != nullptr && pcBlock->bIsParameterEnabled(cQuery);
-}
-
-bool CTarskDevice::bIsParameterLocked(const CControlMessage& cQuery)
-{
-    CProcObj* pcBlock = pcGetBlock(cQuery);
-    return pcBlock != nullptr && pcBlock->bIsParameterLocked(cQuery);
-}
-
-bool CTarskDevice::bIsParameterReadOnly(const CControlMessage& cQuery)
-{
-    CProcObj* pcBlock = pcGetBlock(cQuery);
-    return pcBlock != nullptr && pcBlock->bIsParameterReadOnly(cQuery);
 }
 
 uint32_t CTarskDevice::ulGetLinkFlags(const CControlMessage& cMessage)

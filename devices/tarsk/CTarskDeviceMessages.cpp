@@ -24,18 +24,6 @@ constexpr uint32_t SECTION_REPLY_HEADER = 8;
 constexpr uint32_t METER_LEVEL_WORDS = 32;
 constexpr uint32_t METER_STATUS_WORD = 32;
 constexpr uint32_t METER_FIRE_ALARM_WORD = 33;
-constexpr uint32_t NETWORK_NAME_BYTES = 64;
-constexpr uint32_t NETWORK_NAMES_PER_GROUP = 8;
-constexpr uint32_t NETWORK_NAMES_REPLY = 8 + NETWORK_NAMES_PER_GROUP * NETWORK_NAME_BYTES;
-
-// A little-endian word of the payload; the caller has checked the length.
-
-// A name field of the payload, up to its first zero byte or its end.
-std::string strPayloadField(const uint8_t* pchField, uint32_t ulBytes)
-{
-    const auto* pchText = reinterpret_cast<const char*>(pchField);
-    return std::string(pchText, strnlen(pchText, ulBytes));
-}
 } // namespace
 
 void CTarskDevice::vQueueNetworkNameRequests()
@@ -90,64 +78,16 @@ bool CTarskDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 
 void CTarskDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (bHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload))
+    if (bHandleSharedUnitMessage(ulMessageID, ulPayloadLength, pchPayload))
         return;
+    // The Tarsk's own: the current settings' sections, the mode bytes and the network channel names.
     switch (ulMessageID)
     {
-    case GET_DEVICE_INFO:
-        vHandleDeviceInfo(ulPayloadLength, pchPayload);
-        break;
-    case METER_DATA:
-        vHandleMeters(ulPayloadLength, pchPayload);
-        break;
-    case STORE_PRESET:
-        vHandlePresetStored(ulPayloadLength, pchPayload);
-        break;
-    case RECALL_PRESET:
-        if (ulPayloadLength >= 4)
-        {
-            vApplyPresetRecall(ulWord(pchPayload, 0));
-            vRefreshPanel();
-        }
-        break;
-    case DELETE_PRESET:
-        vHandlePresetDeleted(ulPayloadLength, pchPayload);
-        break;
-    case SET_PRESET_NAME:
-        vHandlePresetName(ulPayloadLength, pchPayload);
-        break;
-    case DEVICE_STATUS:
-        if (ulPayloadLength >= m_cDeviceStatus.size())
-            std::memcpy(m_cDeviceStatus.data(), pchPayload, m_cDeviceStatus.size());
-        break;
-    case SET_CAL_INFO:
-        if (ulPayloadLength >= 4)
-            std::printf("SET_CAL_INFO retval = %d\n", static_cast<int>(ulWord(pchPayload, 0)));
-        break;
-    case SET_AES_SETUP:
-        if (ulPayloadLength >= 4)
-        {
-            m_cDeviceInfo.ucAESSetup = pchPayload[0];
-            std::printf("New AES setup = %X\n", m_cDeviceInfo.ucAESSetup);
-            vRefreshSystemPage();
-        }
-        break;
-    case SET_LOCK_CODE:
-        // The word holds the PIN, which is never printed.
-        if (ulPayloadLength >= 4)
-        {
-            m_cDeviceInfo.ulLockWord = ulWord(pchPayload, 0);
-            vRefreshSystemPage();
-        }
-        break;
     case GET_CURRENT_SETTINGS_SECTION:
         vHandleCurrentSection(ulPayloadLength, pchPayload);
         break;
     case GET_MODE_BYTES:
         vHandleModeBytes(ulPayloadLength, pchPayload);
-        break;
-    case CONTROL_PANEL_ITEM:
-        vHandleWallPanelItem(ulPayloadLength, pchPayload);
         break;
     case GET_NETWORK_CHANNEL_NAMES:
         vHandleNetworkNames(ulPayloadLength, pchPayload);
@@ -155,6 +95,43 @@ void CTarskDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
     default:
         break;
     }
+}
+
+CDSPDevice::CUnitMessageOptions CTarskDevice::cGetUnitMessageOptions()
+{
+    return {.cDeviceStatus = m_cDeviceStatus, .pucAESSetup = &m_cDeviceInfo.ucAESSetup};
+}
+
+void CTarskDevice::vTakeUnitRecall(uint32_t ulPreset)
+{
+    vApplyPresetRecall(ulPreset);
+    vRefreshPanel();
+}
+
+CDSPDevice::CPresetReplyOptions CTarskDevice::cGetPresetReplyOptions()
+{
+    return {.ulPresets = NUM_PRESETS,
+            .pucCurrentPreset = &m_cDeviceInfo.ucCurrentPreset,
+            .pulSelectedPreset = &m_ulSelectedPreset,
+            .lCurrentNameCode = CODE_CURRENT_PRESET_NAME};
+}
+
+CDSPDevice::CPresetSlot CTarskDevice::cGetPresetSlot(uint32_t ulPreset)
+{
+    TarskDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulPreset];
+    return {{reinterpret_cast<uint8_t*>(cInfo.ucName), sizeof(cInfo.ucName)}, &cInfo.ulRecallFlags};
+}
+
+void CTarskDevice::vCopyCurrentToPreset(uint32_t ulPreset)
+{
+    m_cPresetImages[ulPreset] = m_cCurrentProcObjs;
+    m_acPresetMemoryInfo[ulPreset] = m_cCurrentMemoryInfo;
+}
+
+void CTarskDevice::vTakeUnitLockWord(uint32_t ulLockWord)
+{
+    m_cDeviceInfo.ulLockWord = ulLockWord;
+    vRefreshSystemPage();
 }
 
 void CTarskDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
@@ -211,82 +188,17 @@ void CTarskDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPay
     if (ulPayloadLength >= (METER_STATUS_WORD + 1) * 4 && ulWord(pchPayload, 4 * METER_STATUS_WORD) != m_ulMeterStatus)
     {
         m_ulMeterStatus = ulWord(pchPayload, 4 * METER_STATUS_WORD);
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
     }
     if (ulPayloadLength >= (METER_FIRE_ALARM_WORD + 1) * 4 &&
         ulWord(pchPayload, 4 * METER_FIRE_ALARM_WORD) != m_ulFireAlarmMute)
     {
         m_ulFireAlarmMute = ulWord(pchPayload, 4 * METER_FIRE_ALARM_WORD);
         std::printf(m_ulFireAlarmMute != 0 ? "Fire Alarm Mute ON\n" : "Fire Alarm Mute OFF\n");
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
     }
     m_pcCore->vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::move(cMeters));
     m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_SYSMON_METERS, m_ulDeviceID, 0);
-}
-
-void CTarskDevice::vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pchPayload)
-{
-    if (ulPayloadLength < 12)
-        return;
-    const uint32_t ulPreset = ulWord(pchPayload, 0);
-    const uint32_t ulNameBytes = ulWord(pchPayload, 8);
-    if (ulPreset >= NUM_PRESETS || ulNameBytes > ulPayloadLength - 12)
-        return;
-    m_abPresetValid[ulPreset] = 1;
-    m_cPresetImages[ulPreset] = m_cCurrentProcObjs;
-    TarskDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulPreset];
-    cInfo = m_cCurrentMemoryInfo;
-    cInfo.ulRecallFlags = ulWord(pchPayload, 4);
-    std::memcpy(cInfo.ucName, pchPayload + 12, std::min(ulNameBytes, TarskDeviceMemoryInfo::NAME_BYTES - 1));
-    m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
-    vRedrawPresets();
-}
-
-void CTarskDevice::vHandlePresetDeleted(uint32_t ulPayloadLength, const uint8_t* pchPayload)
-{
-    if (ulPayloadLength < 4 || ulWord(pchPayload, 0) >= NUM_PRESETS)
-        return;
-    const uint32_t ulPreset = ulWord(pchPayload, 0);
-    m_abPresetValid[ulPreset] = 0;
-    TarskDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulPreset];
-    const std::string strName = "Preset " + std::to_string(ulPreset + 1);
-    std::memset(cInfo.ucName, 0, sizeof(cInfo.ucName));
-    std::memcpy(cInfo.ucName, strName.data(), strName.size());
-    cInfo.ulRecallFlags = 0;
-    if ((m_cDeviceInfo.ucCurrentPreset & TarskDeviceInfo::CURRENT_PRESET_NUMBER) == ulPreset + 1)
-        m_cDeviceInfo.ucCurrentPreset = 0;
-    vRefreshCurrentPresetName();
-    vRedrawPresets();
-}
-
-void CTarskDevice::vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchPayload)
-{
-    if (ulPayloadLength < 8)
-        return;
-    const uint32_t ulPreset = ulWord(pchPayload, 0);
-    const uint32_t ulNameBytes = ulWord(pchPayload, 4);
-    if (ulPreset >= NUM_PRESETS || ulNameBytes > ulPayloadLength - 8)
-        return;
-    // The name field keeps its terminator.
-    std::memcpy(m_acPresetMemoryInfo[ulPreset].ucName, pchPayload + 8,
-                std::min(ulNameBytes, TarskDeviceMemoryInfo::NAME_BYTES - 1));
-    if ((m_cDeviceInfo.ucCurrentPreset & TarskDeviceInfo::CURRENT_PRESET_NUMBER) == m_ulSelectedPreset + 1)
-        vRefreshCurrentPresetName();
-    vRedrawPresets();
-}
-
-void CTarskDevice::vRefreshCurrentPresetName()
-{
-    const CControlMessage cName = cGetParameter(CControlMessage(CControlBinding(
-        static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, CODE_CURRENT_PRESET_NAME, 0, 0)));
-    std::vector<CXPRect> cRects;
-    m_pcCore->vUpdateOpenPanelsForParameter(cName, cRects, nullptr);
-}
-
-void CTarskDevice::vRedrawPresets()
-{
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
 }
 
 void CTarskDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
@@ -302,13 +214,13 @@ void CTarskDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
     TarskDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulSet - 1];
     std::memcpy(&cInfo, pchInfo, sizeof(TarskDeviceMemoryInfo));
     std::printf("Preset %u, recall flags = %x, MemVersion=%d\n", ulSet, cInfo.ulRecallFlags, cInfo.ucMemVersion);
-    vRunOnPanel(
+    vRunOnBuiltPanel(
         [](CTarskControlPanel& cPanel)
         {
             if (cPanel.ulGetCurrentPage() == CTarskControlPanel::PAGE_PRESETS)
                 cPanel.vSetPage(CTarskControlPanel::PAGE_PRESETS);
         });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }
 
 void CTarskDevice::vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData)
@@ -323,21 +235,15 @@ void CTarskDevice::vReadSection(TarskProcObjs& cImage, uint32_t ulSection, const
 
 void CTarskDevice::vHandleNetworkNames(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (ulPayloadLength < NETWORK_NAMES_REPLY)
+    if (!bTakeNetworkNames(m_astrNetworkInputNames, ulPayloadLength, pchPayload))
         return;
-    const uint32_t ulGroup = ulWord(pchPayload, 4);
-    if (ulGroup >= NUM_NETWORK_INPUTS / NETWORK_NAMES_PER_GROUP)
-        return;
-    for (uint32_t ulName = 0; ulName < NETWORK_NAMES_PER_GROUP; ++ulName)
-        m_astrNetworkInputNames[NETWORK_NAMES_PER_GROUP * ulGroup + ulName] =
-            strPayloadField(pchPayload + 8 + ulName * NETWORK_NAME_BYTES, NETWORK_NAME_BYTES);
-    vRunOnPanel(
+    vRunOnBuiltPanel(
         [](CTarskControlPanel& cPanel)
         {
             if (cPanel.ulGetCurrentPage() == CTarskControlPanel::PAGE_MATRIX)
                 cPanel.vSetPage(CTarskControlPanel::PAGE_MATRIX);
         });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }
 
 void CTarskDevice::vApplyPresetRecall(uint32_t ulPreset, bool bMuteInImage)
@@ -375,7 +281,7 @@ void CTarskDevice::vApplyPresetRecall(uint32_t ulPreset, bool bMuteInImage)
     }
     m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
     vRefreshEditorGraphs();
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CTarskDevice::vApplyPresetMemoryInfo(TarskDeviceMemoryInfo& cTarget, const TarskDeviceMemoryInfo& cSource,
@@ -401,22 +307,22 @@ void CTarskDevice::vApplyPresetMemoryInfo(TarskDeviceMemoryInfo& cTarget, const 
 
 void CTarskDevice::vRefreshPanel()
 {
-    vRunOnPanel(
+    vRunOnBuiltPanel(
         [](CTarskControlPanel& cPanel)
         {
             cPanel.vRefreshEQGraphs();
             cPanel.vSetPage(cPanel.ulGetCurrentPage());
         });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }
 
 void CTarskDevice::vRefreshSystemPage()
 {
-    vRunOnPanel(
+    vRunOnBuiltPanel(
         [](CTarskControlPanel& cPanel)
         {
             if (cPanel.ulGetCurrentPage() == CTarskControlPanel::PAGE_SYSTEM)
                 cPanel.vSetPage(CTarskControlPanel::PAGE_SYSTEM);
         });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }

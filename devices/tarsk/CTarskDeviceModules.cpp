@@ -75,7 +75,7 @@ void CTarskDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CM
             vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
     }
     vRefreshPanel();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CTarskDevice::vLoadLibraryModule(const CXPString& strEntry)
@@ -83,11 +83,11 @@ void CTarskDevice::vLoadLibraryModule(const CXPString& strEntry)
     std::vector<uint8_t> vecData = vecDecodeModuleData(strEntry);
     if (const std::optional<ModuleInfo> oInfo = oReadModuleDescription(vecData))
         ulRunTarskModuleAssignDialog(*this, std::move(vecData), *oInfo, oInfo->m_strText.bIsEmpty());
-    vRunOnPanel(
+    vRunOnBuiltPanel(
         [](CTarskControlPanel& cPanel)
         {
             cPanel.vSetLibraryViewShown(false);
             cPanel.vSetPage(cPanel.ulGetCurrentPage());
         });
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }

@@ -138,7 +138,7 @@ void CTarskDevice::vStorePreset(uint32_t ulPreset)
         vQueueDeviceMessage(STORE_PRESET, vecPayload, STORE_TIMEOUT_MS);
         m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
     }
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CTarskDevice::vStoreSelectedPreset()
@@ -154,14 +154,10 @@ void CTarskDevice::vDeletePreset(uint32_t ulPreset)
         CDeviceLock cLock(m_cMutex);
         vQueueDeviceMessage(DELETE_PRESET, std::vector<uint8_t>{static_cast<uint8_t>(ulPreset), 0, 0, 0},
                             DELETE_TIMEOUT_MS);
-        m_abPresetValid[ulPreset] = 0;
-        vSetPresetName(m_acPresetMemoryInfo[ulPreset], "Preset " + std::to_string(ulPreset + 1));
-        m_acPresetMemoryInfo[ulPreset].ulRecallFlags = 0;
-        if ((m_cDeviceInfo.ucCurrentPreset & TarskDeviceInfo::CURRENT_PRESET_NUMBER) == ulPreset + 1)
-            m_cDeviceInfo.ucCurrentPreset = 0;
+        vForgetPreset(ulPreset);
     }
-    vRefreshCurrentPresetName();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    vUpdatePanelsForDeviceValue(CODE_CURRENT_PRESET_NAME);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CTarskDevice::vRenamePreset(uint32_t ulPreset, const CXPString& strName)
@@ -178,7 +174,7 @@ void CTarskDevice::vRenamePreset(uint32_t ulPreset, const CXPString& strName)
         vQueueDeviceMessage(SET_PRESET_NAME, vecPayload);
     }
     if ((m_cDeviceInfo.ucCurrentPreset & TarskDeviceInfo::CURRENT_PRESET_NUMBER) == ulPreset + 1)
-        vRefreshCurrentPresetName();
+        vUpdatePanelsForDeviceValue(CODE_CURRENT_PRESET_NAME);
     m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
 }
 
@@ -214,5 +210,5 @@ void CTarskDevice::vResetSettings()
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     vRefreshEditorGraphs();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }

@@ -158,12 +158,7 @@ void CTarskDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bo
     const bool bMeter = cMessage.m_lObject == OBJECT_LEVEL_METER || cMessage.m_lObject == OBJECT_GAIN_REDUCTION_METER;
     if (!bMute && !bMeter && !m_bSuppressPresetModified)
         vSetPresetModified(1);
-    if (pcMessage && bSend && m_pcCore->bIsOnline())
-    {
-        if (bExempt)
-            pcMessage->m_bNoRepeatCheck = true;
-        vAddCommsMessage(std::move(pcMessage));
-    }
+    vQueueEditMessage(std::move(pcMessage), bSend, bExempt);
 }
 
 std::unique_ptr<CCommsMessage> CTarskDevice::pcApplyLinkedEdit(const CControlMessage& cMessage, bool bSend,
@@ -172,12 +167,9 @@ std::unique_ptr<CCommsMessage> CTarskDevice::pcApplyLinkedEdit(const CControlMes
     const auto ulOutput = static_cast<uint32_t>(cMessage.m_lChannel);
     const bool bMasterGain = m_ulDeviceType == MASTER_GAIN_MODEL && cMessage.m_lObject == OBJECT_GAIN &&
                              cMessage.m_lParameter == TarskCodes::GAIN_LEVEL;
-    std::vector<int32_t> vecMembers;
-    for (uint32_t ulMember = 0; ulMember < NUM_OUTPUTS; ++ulMember)
-        if (bMasterGain || bIsOutputLinked(ulOutput, ulMember))
-            vecMembers.push_back(static_cast<int32_t>(ulMember));
-    std::unique_ptr<CCommsMessage> pcMessage = pcApplyToLinkGroup(
-        cMessage, vecMembers, [this](const CControlBinding& cBinding) { return pcGetBlock(cBinding); },
+    std::unique_ptr<CCommsMessage> pcMessage = pcApplyToLinkedChannels(
+        cMessage, NUM_OUTPUTS,
+        [this, bMasterGain, ulOutput](uint32_t ulMember) { return bMasterGain || bIsOutputLinked(ulOutput, ulMember); },
         FILTER_HIGH_PASS, bSend, bRefused);
     // The unit mirrors the master gain itself: only the first output's level goes out.
     if (bMasterGain && ulOutput != 0)
@@ -190,59 +182,35 @@ std::unique_ptr<CCommsMessage> CTarskDevice::pcApplyLinkedEdit(const CControlMes
 void CTarskDevice::vToggleBypassAllEQ(const CControlMessage& cMessage)
 {
     const auto ulOutput = static_cast<uint32_t>(cMessage.m_lChannel);
-    const bool bOn = m_aucOutputState[ulOutput] == 0;
-    std::vector<CXPRect> cRects;
-    for (uint32_t ulMember = 0; ulMember < NUM_OUTPUTS; ++ulMember)
-    {
-        if (!bIsOutputLinked(ulOutput, ulMember))
-            continue;
-        m_aucOutputState[ulMember] = bOn ? 1 : 0;
-        for (uint32_t ulBand = 0; ulBand < TarskProcObjs::EQ_BANDS; ++ulBand)
-            vBypassBandForAll(cMessage, ulMember, ulBand, m_cCurrentProcObjs.m_acEQ[ulMember][ulBand], bOn,
-                              ulMember == ulOutput, m_aulOutputMasks[ulMember], cRects);
-    }
+    vBypassAllEQOfGroup(
+        cMessage, [this, ulOutput](uint32_t ulMember) { return bIsOutputLinked(ulOutput, ulMember); },
+        [](uint32_t) { return TarskProcObjs::EQ_BANDS; },
+        [this](uint32_t ulMember, uint32_t ulBand) -> CFilterObj&
+        { return m_cCurrentProcObjs.m_acEQ[ulMember][ulBand]; },
+        m_aucOutputState, m_aulOutputMasks);
 }
 
 void CTarskDevice::vResetChannelPEQ(uint32_t ulOutput)
 {
     if (ulOutput >= NUM_OUTPUTS)
         return;
-    {
-        CDeviceLock cLock(m_cMutex);
-        for (uint32_t ulMember = 0; ulMember < NUM_OUTPUTS; ++ulMember)
-        {
-            if (!bIsOutputLinked(ulOutput, ulMember))
-                continue;
-            for (uint32_t ulBand = 0; ulBand < TarskProcObjs::EQ_BANDS; ++ulBand)
-            {
-                CFilterObj& cBand = m_cCurrentProcObjs.m_acEQ[ulMember][ulBand];
-                if (cBand.ucGetLockByte() == 0)
-                    cBand.vSetDefaultsAtFrequency(ulGetDefaultBandFrequency(ulBand));
-            }
-        }
-        for (uint32_t ulSection = SECTION_FIRST_OUTPUTS; ulSection < NUM_SECTIONS; ++ulSection)
-            vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
-    }
-    vRefreshEditorGraphs();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    vResetGroupBands(
+        NUM_OUTPUTS, [this, ulOutput](uint32_t ulMember) { return bIsOutputLinked(ulOutput, ulMember); },
+        [](uint32_t) { return TarskProcObjs::EQ_BANDS; },
+        [this](uint32_t ulMember, uint32_t ulBand) -> CFilterObj&
+        { return m_cCurrentProcObjs.m_acEQ[ulMember][ulBand]; },
+        [](uint32_t, uint32_t ulBand) { return ulGetDefaultBandFrequency(ulBand); },
+        {std::span<const uint32_t>(TARSK_SECTIONS).subspan(SECTION_FIRST_OUTPUTS),
+         [this](uint32_t ulSection) { return pcBuildPresetDataMessage(0, ulSection); }});
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CTarskDevice::vSetPresetModified(uint32_t ulModified)
 {
     uint8_t& ucCurrentPreset = m_cDeviceInfo.ucCurrentPreset;
-    if (ulModified == 0)
-    {
-        ucCurrentPreset &= static_cast<uint8_t>(~TarskDeviceInfo::CURRENT_PRESET_MODIFIED);
-        return;
-    }
-    if (m_bSuppressPresetModified || (ucCurrentPreset & TarskDeviceInfo::CURRENT_PRESET_MODIFIED) != 0 ||
-        (ucCurrentPreset & TarskDeviceInfo::CURRENT_PRESET_NUMBER) == 0)
-        return;
-    ucCurrentPreset |= TarskDeviceInfo::CURRENT_PRESET_MODIFIED;
-    const CControlMessage cDisplay = cGetParameter(CControlMessage(CControlBinding(
-        static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, CODE_CURRENT_PRESET_NAME, 0, 0)));
-    std::vector<CXPRect> cRects;
-    m_pcCore->vUpdateOpenPanelsForParameter(cDisplay, cRects, nullptr);
+    vMarkPresetModified(ulModified, ucCurrentPreset, TarskDeviceInfo::CURRENT_PRESET_MODIFIED,
+                        m_bSuppressPresetModified || (ucCurrentPreset & TarskDeviceInfo::CURRENT_PRESET_NUMBER) == 0,
+                        CODE_CURRENT_PRESET_NAME);
 }
 
 void CTarskDevice::vReportGainsToWallPanels()

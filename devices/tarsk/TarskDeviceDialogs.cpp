@@ -2,9 +2,7 @@
 
 #include "core/CClipboardRecords.h"
 #include "core/CCore.h"
-#include "core/CFirmwareDialogSlot.h"
-#include "core/CProgressDialogSlot.h"
-#include "devices/FilePanels.h"
+#include "devices/FamilyWindows.h"
 #include "devices/ModuleInfo.h"
 #include "devices/tarsk/CTarskDevice.h"
 #include "platform/CPlatformServices.h"
@@ -12,22 +10,6 @@
 #include <algorithm>
 #include <initializer_list>
 #include <string>
-
-namespace
-{
-// One firmware window for the family at a time.
-CFirmwareDialogSlot& cFirmwareDialog()
-{
-    static CFirmwareDialogSlot s_cSlot(EFirmwareHeaderLayout::REVERSED_BITS);
-    return s_cSlot;
-}
-
-CProgressDialogSlot& cLibrarySheet()
-{
-    static CProgressDialogSlot s_cSlot;
-    return s_cSlot;
-}
-} // namespace
 
 bool bSaveTarskLibraryFile(CTarskDevice& cDevice)
 {
@@ -46,19 +28,19 @@ bool bLoadTarskLibraryFile(CTarskDevice& cDevice)
     const std::wstring strPath = cWindowServices().strRunOpenPanel({{"tarsklib"}, {}});
     if (!bPathEndsWith(strPath, L".tarsklib"))
         return !strPath.empty();
-    cLibrarySheet().vRunWork(cDevice.m_ulDeviceID,
-                             [&] { return cDevice.bReadLibraryFile(strPath) && cDevice.m_bOnline; });
+    cProgressSheetOf<CTarskDevice>().vRunWork(cDevice.m_ulDeviceID,
+                                              [&] { return cDevice.bReadLibraryFile(strPath) && cDevice.m_bOnline; });
     return true;
 }
 
 bool bSetTarskLibraryProgress(const CTarskDevice& cDevice, uint32_t ulPercent)
 {
-    return cLibrarySheet().bSetPercentFor(cDevice.m_ulDeviceID, ulPercent);
+    return cProgressSheetOf<CTarskDevice>().bSetPercentFor(cDevice.m_ulDeviceID, ulPercent);
 }
 
 void vEndTarskLibraryProgress(const CTarskDevice& cDevice)
 {
-    cLibrarySheet().vAbandon(cDevice.m_ulDeviceID);
+    cProgressSheetOf<CTarskDevice>().vAbandon(cDevice.m_ulDeviceID);
 }
 
 bool bLoadTarskPresetFile(CTarskDevice& cDevice)
@@ -81,12 +63,12 @@ bool bLoadTarskPresetFile(CTarskDevice& cDevice)
 
 uint32_t ulRunTarskFirmwareDialog(CTarskDevice& cDevice, const std::wstring& strPath)
 {
-    return cFirmwareDialog().ulRunDialog(cDevice, strPath);
+    return cFirmwareWindowOf<CTarskDevice>().ulRunDialog(cDevice, strPath);
 }
 
 bool bSetTarskFirmwareProgress(uint32_t ulValue)
 {
-    return cFirmwareDialog().bUpdateProgressBar(ulValue);
+    return cFirmwareWindowOf<CTarskDevice>().bUpdateProgressBar(ulValue);
 }
 
 void vLoadTarskOutputChannelFile(CTarskDevice& cDevice, uint32_t ulOutput)
@@ -145,25 +127,19 @@ void vShowTarskChannelContextMenu(CTarskDevice& cDevice, uint32_t ulOutput)
     const bool bPasteDevice = bAllOpen && fnOpen({4, 5});
     const int32_t lKind = cDevice.m_pcCore->m_cTarskClipboard.m_lKind;
 
-    CPopupMenuRequest cMenu{"Contextual Menu", {}};
-    const auto fnItem = [&cMenu](bool bShown, const char* pchText, uint32_t ulTag)
-    {
-        if (bShown)
-            cMenu.cItems.push_back({pchText, static_cast<int32_t>(ulTag)});
-    };
-    fnItem(bAllOpen, "Load Output Channel Settings", CTarskDevice::MENU_LOAD_OUTPUT_CHANNEL);
-    fnItem(bCopy, "Save Output Channel Settings", CTarskDevice::MENU_SAVE_OUTPUT_CHANNEL);
+    CChannelMenu cMenu;
+    cMenu.vAdd(bAllOpen, "Load Output Channel Settings", CTarskDevice::MENU_LOAD_OUTPUT_CHANNEL);
+    cMenu.vAdd(bCopy, "Save Output Channel Settings", CTarskDevice::MENU_SAVE_OUTPUT_CHANNEL);
     if (bCopy)
-        cMenu.cItems.push_back({"", 0});
-    fnItem(bCopy, "Copy Output Channel", CTarskDevice::MENU_COPY_OUTPUT_CHANNEL);
-    fnItem(bAllOpen && lKind == CLIPBOARD_OUTPUT_CHANNEL, "Paste Output Channel",
-           CTarskDevice::MENU_PASTE_OUTPUT_CHANNEL);
-    fnItem(bEQOpen && lKind == CLIPBOARD_OUTPUT_CHANNEL, "Paste Output Channel EQ + Xover Only",
-           CTarskDevice::MENU_PASTE_OUTPUT_CHANNEL_EQ);
-    fnItem(bCopy, "Copy Device", CTarskDevice::MENU_COPY_DEVICE);
-    fnItem(bPasteDevice && lKind == CLIPBOARD_DEVICE, "Paste Device", CTarskDevice::MENU_PASTE_DEVICE);
-    if (const std::optional<int32_t> lTag = cWindowServices().lRunPopupMenu(cMenu))
-        cDevice.vPasteSettings(static_cast<uint32_t>(*lTag), ulOutput);
+        cMenu.vAddSeparator();
+    cMenu.vAdd(bCopy, "Copy Output Channel", CTarskDevice::MENU_COPY_OUTPUT_CHANNEL);
+    cMenu.vAdd(bAllOpen && lKind == CLIPBOARD_OUTPUT_CHANNEL, "Paste Output Channel",
+               CTarskDevice::MENU_PASTE_OUTPUT_CHANNEL);
+    cMenu.vAdd(bEQOpen && lKind == CLIPBOARD_OUTPUT_CHANNEL, "Paste Output Channel EQ + Xover Only",
+               CTarskDevice::MENU_PASTE_OUTPUT_CHANNEL_EQ);
+    cMenu.vAdd(bCopy, "Copy Device", CTarskDevice::MENU_COPY_DEVICE);
+    cMenu.vAdd(bPasteDevice && lKind == CLIPBOARD_DEVICE, "Paste Device", CTarskDevice::MENU_PASTE_DEVICE);
+    cMenu.vRun(cDevice, ulOutput);
 }
 
 uint32_t ulRunTarskModuleAssignDialog(CTarskDevice& cDevice, std::vector<uint8_t> vecData, const ModuleInfo& cInfo,

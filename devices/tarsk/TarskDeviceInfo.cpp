@@ -5,5 +5,5 @@
 void vSerialiseTarskDeviceInfo(TarskDeviceInfo& cInfo, CXPArchive& cArchive)
 {
     // The two bytes of padding at the record's end are not stored.
-    vSerialiseDeviceInfoRecord(cInfo, cArchive, offsetof(TarskDeviceInfo, aucPadding2));
+    ulSerialiseDeviceInfoRecord(cInfo, cArchive, offsetof(TarskDeviceInfo, aucPadding2));
 }

@@ -7,9 +7,10 @@
 #include "devices/UnitWords.h"
 #include "devices/wallpanels/GirDeviceDialogs.h"
 #include "devices/wallpanels/GirPageRecord.h"
-#include "devices/wallpanels/WallPanelDeviceInfoReply.h"
+#include "devices/wallpanels/WallPanelEditorCommands.h"
 #include "devices/wallpanels/WallPanelRackTile.h"
 #include "devices/wallpanels/WallPanelRecordIO.h"
+#include "devices/wallpanels/WallPanelReplies.h"
 #include "panels/wallpanels/CGirControlPanel.h"
 
 #include <algorithm>
@@ -42,23 +43,13 @@ CControlBinding CGirDevice::cEditorBinding(int32_t lCode) const
 
 void CGirDevice::vUpdateEditor(bool bRefresh)
 {
-    vRunAfterReleaseAs(*this,
-                       [bRefresh](CGirDevice& cGir)
-                       {
-                           if (bRefresh)
-                               cGir.m_pcControlPanel->vRefresh();
-                           cGir.m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL,
-                                                         cGir.m_pcControlPanel->ulGetPanelID(), 0);
-                       });
+    vUpdateWallPanelEditor(*this, bRefresh);
 }
 
 void CGirDevice::vSerialise(CXPArchive& cArchive)
 {
-    CDevice::vSerialise(cArchive);
-    uint32_t ulVersion = 1;
-    if (!cArchive.bSerialise(ulVersion) || ulVersion != 1)
+    if (!bSerialiseWallPanelHead(*this, cArchive))
         return;
-    m_cDeviceInfo.vSerialiseWithMAC(cArchive, m_cMACAddress);
     if (cArchive.bIsStoring())
     {
         cArchive.bWrite(ulGetNumPages());
@@ -209,8 +200,7 @@ CXPString CGirDevice::cGetDeviceInfoText()
 
 void CGirDevice::vSendDisplaySettingsMessage()
 {
-    const uint8_t* pchSettings = m_cDeviceInfo.pchGetBytes() + GirDeviceInfo::DISPLAY_SETTINGS_OFFSET;
-    vQueue(SET_DISPLAY_SETTINGS, std::vector<uint8_t>(pchSettings, pchSettings + GirDeviceInfo::DISPLAY_SETTINGS_SIZE));
+    vQueue(SET_DISPLAY_SETTINGS, m_cDeviceInfo.vecDisplaySettings());
 }
 
 void CGirDevice::vSendDeviceNameMessage()
@@ -230,8 +220,7 @@ void CGirDevice::vSendFlashIdMessage()
 
 void CGirDevice::vSendIPConfigMessage()
 {
-    const uint8_t* pchSettings = m_cDeviceInfo.pchGetBytes() + GirDeviceInfo::IP_CONFIG_OFFSET;
-    vQueue(SET_IP_CONFIG, std::vector<uint8_t>(pchSettings, pchSettings + GirDeviceInfo::IP_CONFIG_SIZE));
+    vQueue(SET_IP_CONFIG, m_cDeviceInfo.vecIPConfig());
 }
 
 void CGirDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
@@ -252,34 +241,19 @@ void CGirDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
 {
     if (pchPayload == nullptr)
         ulPayloadLength = 0;
-    if (bHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload))
+    if (bHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload) ||
+        bTakeWallPanelReply(*this, "Jeb", ulMessageID, ulPayloadLength, pchPayload))
         return;
     switch (ulMessageID)
     {
     case CONTROL_PANEL_SET_BITMAP:
         vHandleBitmapReply();
         break;
-    case GET_DEVICE_INFO:
-        vTakeWallPanelDeviceInfo(*this, "Jeb", m_cDeviceInfo, m_cPendingInfo, ulPayloadLength, pchPayload);
-        break;
     case GET_PRESET_DIRECTORY:
         vHandlePageList(ulPayloadLength, pchPayload);
         break;
     case GET_PRESET_DATA:
         vHandlePage(ulPayloadLength, pchPayload);
-        break;
-    case DEVICE_STATUS:
-        if (ulPayloadLength >= m_achLastStatus.size())
-            std::memcpy(m_achLastStatus.data(), pchPayload, m_achLastStatus.size());
-        break;
-    case SET_CAL_INFO:
-        if (ulPayloadLength >= 4)
-            std::printf("SET_CAL_INFO retval = %d\n", static_cast<int>(ulWord(pchPayload, 0)));
-        break;
-    case CONTROL_PANEL_ITEM:
-        // The processors are not given the first word.
-        if (ulPayloadLength >= 4)
-            m_pcCore->vPassWallPanelItem(std::vector<uint8_t>(pchPayload + 4, pchPayload + ulPayloadLength));
         break;
     default:
         break;

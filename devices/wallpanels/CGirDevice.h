@@ -93,7 +93,6 @@ public:
     CXPString cGetDeviceInfoText();
     // A device left the document unmatched: every target naming it only by id goes. True when any went.
     bool bRemoveDeviceFromItems(uint32_t ulDeviceID);
-    static bool bHasMatrixGainTarget(const CGirGainChangeItemData& cItem);
 
     // Every page's unresolved targets of the device take its MAC.
     void vAssignItemTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC);

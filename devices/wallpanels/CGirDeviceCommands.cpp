@@ -17,9 +17,6 @@
 
 namespace
 {
-using WallPanelGainLimits::MAX_GAIN;
-using WallPanelGainLimits::MAX_MATRIX_GAIN;
-using WallPanelGainLimits::MIN_GAIN;
 constexpr uint32_t MAX_TIMEOUT_SECONDS = 120;
 constexpr uint32_t NAME_LIMIT = 50;
 constexpr uint32_t NAME_CUT = 49;
@@ -32,13 +29,6 @@ std::string strDottedAddress(const IPv4Address& cAddress)
         .str();
 }
 } // namespace
-
-bool CGirDevice::bHasMatrixGainTarget(const CGirGainChangeItemData& cItem)
-{
-    return std::any_of(cItem.m_vGains.begin(), cItem.m_vGains.end(),
-                       [](const CGainTarget& cTarget)
-                       { return cTarget.m_lObjectCode == 1 || cTarget.m_lObjectCode == 12; });
-}
 
 CGirGainChangeItemData* CGirDevice::pcSelectedGainPage()
 {
@@ -110,19 +100,9 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         vRunAfterReleaseAs(*this, [lCode = cMessage.m_lParameter](CGirDevice& cGir) { cGir.vRunItemOperation(lCode); });
         break;
     case 20:
-        if (pcGains != nullptr && cMessage.m_lValue2 > pcGains->m_cSettings.m_lMinimum)
-        {
-            const int32_t lLimit = bHasMatrixGainTarget(*pcGains) ? MAX_MATRIX_GAIN : MAX_GAIN;
-            pcGains->m_cSettings.m_lMaximum = std::min(cMessage.m_lValue2, lLimit);
-            vSendPageUpdateMessage(ulSelected);
-        }
-        break;
     case 21:
-        if (pcGains != nullptr && cMessage.m_lValue2 < pcGains->m_cSettings.m_lMaximum)
-        {
-            pcGains->m_cSettings.m_lMinimum = std::max(cMessage.m_lValue2, MIN_GAIN);
+        if (pcGains != nullptr && bSetGainRangeEnd(*pcGains, cMessage.m_lParameter, cMessage.m_lValue2))
             vSendPageUpdateMessage(ulSelected);
-        }
         break;
     case 26:
         if (ulSelected < MAX_PAGES)
@@ -296,9 +276,8 @@ void CGirDevice::vRunItemOperation(int32_t lCode)
     {
         CDeviceLock cLock(m_cMutex);
         CGirGainChangeItemData* pcGains = pcSelectedGainPage();
-        if (lCode == 18 && pcGains != nullptr && bHasMatrixGainTarget(*pcGains) &&
-            pcGains->m_cSettings.m_lMaximum > MAX_MATRIX_GAIN)
-            pcGains->m_cSettings.m_lMaximum = MAX_MATRIX_GAIN;
+        if (lCode == 18 && pcGains != nullptr)
+            vHoldMatrixGainMaximum(*pcGains);
         vSendPageUpdateMessage(static_cast<uint32_t>(m_lSelectedPage));
     }
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);

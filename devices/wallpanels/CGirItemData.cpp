@@ -10,24 +10,8 @@ bool CGirItemData::bSerialise(CXPArchive& cArchive)
 
 std::unique_ptr<CGirItemData> pcCreateGirItem(uint32_t ulItemType)
 {
-    switch (ulItemType)
-    {
-    case 1:
-        return std::make_unique<CGirPresetRecallItemData>();
-    case 2:
-        return std::make_unique<CGirGainChangeItemData>();
-    case 3:
-        return std::make_unique<CGirRoutingChangeItemData>();
-    case 4:
-        return std::make_unique<CGirSourceSelectItemData>();
-    default:
-        return nullptr;
-    }
-}
-
-void CGirPresetRecallItemData::vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)
-{
-    vAssignTargetsMAC(m_vPresets, ulDeviceID, cMAC);
+    return CItemKinds<CGirPresetRecallItemData, CGirGainChangeItemData, CGirRoutingChangeItemData,
+                      CGirSourceSelectItemData>::pcCreate<CGirItemData>(ulItemType);
 }
 
 bool CGirPresetRecallItemData::bSerialise(CXPArchive& cArchive)
@@ -37,11 +21,6 @@ bool CGirPresetRecallItemData::bSerialise(CXPArchive& cArchive)
     if (ulVersion == 1 || ulVersion == 2)
         vSerialisePresetTargets(m_vPresets, cArchive, ulVersion == 2);
     return cArchive.bIsGood();
-}
-
-void CGirGainChangeItemData::vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)
-{
-    vAssignTargetsMAC(m_vGains, ulDeviceID, cMAC);
 }
 
 void CGirGainChangeItemData::vSetTargetTypeCode(uint32_t, const MACAddress& cMAC, int32_t lTypeCode)
@@ -60,11 +39,6 @@ bool CGirGainChangeItemData::bSerialise(CXPArchive& cArchive)
     return cArchive.bIsGood();
 }
 
-void CGirRoutingChangeItemData::vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)
-{
-    vAssignTargetsMAC(m_vMutes, ulDeviceID, cMAC);
-}
-
 void CGirRoutingChangeItemData::vSetTargetTypeCode(uint32_t, const MACAddress& cMAC, int32_t lTypeCode)
 {
     vSetTargetsTypeCode(m_vMutes, cMAC, lTypeCode);
@@ -77,12 +51,6 @@ bool CGirRoutingChangeItemData::bSerialise(CXPArchive& cArchive)
     if (ulVersion == 1 || ulVersion == 2)
         vSerialiseMuteTargets(m_vMutes, cArchive, ulVersion == 2 ? STATE_BEFORE_TYPE_CODE : POINT_AND_STATE);
     return cArchive.bIsGood();
-}
-
-void CGirSourceSelectItemData::vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)
-{
-    vAssignTargetsMAC(m_vOutputs, ulDeviceID, cMAC);
-    vAssignStatesMAC(m_vStates, ulDeviceID, cMAC);
 }
 
 void CGirSourceSelectItemData::vSetTargetTypeCode(uint32_t, const MACAddress& cMAC, int32_t lTypeCode)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devices/wallpanels/WallPanelTargets.h"
+#include "devices/wallpanels/WallPanelItemKinds.h"
 
 #include <memory>
 
@@ -30,65 +30,42 @@ public:
 // Type 1..4 from a page type code; null for any other.
 std::unique_ptr<CGirItemData> pcCreateGirItem(uint32_t ulItemType);
 
-class CGirPresetRecallItemData : public CGirItemData
+class CGirPresetRecallItemData : public CPresetRecallItem<CGirItemData>
 {
 public:
-    using CGirItemData::CGirItemData;
+    using CPresetRecallItem::CPresetRecallItem;
     std::unique_ptr<CGirItemData> pcClone() const override { return std::make_unique<CGirPresetRecallItemData>(*this); }
-    uint32_t ulGetItemType() const override { return 1; }
-    bool bAllTargetsResolved() const override { return bTargetsResolved(m_vPresets); }
-    void vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC) override;
     // Preset targets carry no type code.
     void vSetTargetTypeCode(uint32_t, const MACAddress&, int32_t) override {}
     bool bSerialise(CXPArchive& cArchive) override;
-
-    std::vector<CPresetTarget> m_vPresets;
 };
 
-class CGirGainChangeItemData : public CGirItemData
+class CGirGainChangeItemData : public CGainChangeItem<CGirItemData>
 {
 public:
-    using CGirItemData::CGirItemData;
+    using CGainChangeItem::CGainChangeItem;
     std::unique_ptr<CGirItemData> pcClone() const override { return std::make_unique<CGirGainChangeItemData>(*this); }
-    uint32_t ulGetItemType() const override { return 2; }
-    bool bAllTargetsResolved() const override { return bTargetsResolved(m_vGains); }
-    void vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC) override;
     void vSetTargetTypeCode(uint32_t ulDeviceID, const MACAddress& cMAC, int32_t lTypeCode) override;
     bool bSerialise(CXPArchive& cArchive) override;
-
-    std::vector<CGainTarget> m_vGains;
-    CGainChangeSettings m_cSettings;
 };
 
-class CGirRoutingChangeItemData : public CGirItemData
+class CGirRoutingChangeItemData : public CRoutingChangeItem<CGirItemData>
 {
 public:
-    using CGirItemData::CGirItemData;
+    using CRoutingChangeItem::CRoutingChangeItem;
     std::unique_ptr<CGirItemData> pcClone() const override
     {
         return std::make_unique<CGirRoutingChangeItemData>(*this);
     }
-    uint32_t ulGetItemType() const override { return 3; }
-    bool bAllTargetsResolved() const override { return bTargetsResolved(m_vMutes); }
-    void vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC) override;
     void vSetTargetTypeCode(uint32_t ulDeviceID, const MACAddress& cMAC, int32_t lTypeCode) override;
     bool bSerialise(CXPArchive& cArchive) override;
-
-    std::vector<CMuteTarget> m_vMutes;
 };
 
-class CGirSourceSelectItemData : public CGirItemData
+class CGirSourceSelectItemData : public CSourceSelectItem<CGirItemData>
 {
 public:
-    using CGirItemData::CGirItemData;
+    using CSourceSelectItem::CSourceSelectItem;
     std::unique_ptr<CGirItemData> pcClone() const override { return std::make_unique<CGirSourceSelectItemData>(*this); }
-    uint32_t ulGetItemType() const override { return 4; }
-    // The outputs only: the states' gains do not decide it.
-    bool bAllTargetsResolved() const override { return bTargetsResolved(m_vOutputs); }
-    void vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC) override;
     void vSetTargetTypeCode(uint32_t ulDeviceID, const MACAddress& cMAC, int32_t lTypeCode) override;
     bool bSerialise(CXPArchive& cArchive) override;
-
-    std::vector<CGainTarget> m_vOutputs;
-    std::vector<CSourceListEntry> m_vStates;
 };

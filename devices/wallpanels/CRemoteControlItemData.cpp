@@ -37,28 +37,9 @@ void CRemoteControlItemData::vPrintDebug() const
 
 std::unique_ptr<CRemoteControlItemData> pcCreateRemoteItem(uint32_t ulItemType)
 {
-    switch (ulItemType)
-    {
-    case 1:
-        return std::make_unique<CRemotePresetRecallItemData>();
-    case 2:
-        return std::make_unique<CRemoteGainChangeItemData>();
-    case 3:
-        return std::make_unique<CRemoteRoutingChangeItemData>();
-    case 4:
-        return std::make_unique<CRemoteSourceSelectItemData>();
-    case 5:
-        return std::make_unique<CRemoteIPCommandItemData>();
-    case 6:
-        return std::make_unique<CRemoteMetersItemData>();
-    default:
-        return nullptr;
-    }
-}
-
-void CRemotePresetRecallItemData::vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)
-{
-    vAssignTargetsMAC(m_vPresets, ulDeviceID, cMAC);
+    return CItemKinds<CRemotePresetRecallItemData, CRemoteGainChangeItemData, CRemoteRoutingChangeItemData,
+                      CRemoteSourceSelectItemData, CRemoteIPCommandItemData,
+                      CRemoteMetersItemData>::pcCreate<CRemoteControlItemData>(ulItemType);
 }
 
 void CRemotePresetRecallItemData::vSerialise(CXPArchive& cArchive)
@@ -66,11 +47,6 @@ void CRemotePresetRecallItemData::vSerialise(CXPArchive& cArchive)
     CRemoteControlItemData::vSerialise(cArchive);
     if (bOwnPartReadable(cArchive))
         vSerialisePresetTargets(m_vPresets, cArchive, true);
-}
-
-void CRemoteGainChangeItemData::vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)
-{
-    vAssignTargetsMAC(m_vGains, ulDeviceID, cMAC);
 }
 
 void CRemoteGainChangeItemData::vSerialise(CXPArchive& cArchive)
@@ -82,22 +58,11 @@ void CRemoteGainChangeItemData::vSerialise(CXPArchive& cArchive)
     vSerialiseGainTargets(m_vGains, cArchive, TYPE_CODE_FIRST);
 }
 
-void CRemoteRoutingChangeItemData::vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)
-{
-    vAssignTargetsMAC(m_vMutes, ulDeviceID, cMAC);
-}
-
 void CRemoteRoutingChangeItemData::vSerialise(CXPArchive& cArchive)
 {
     CRemoteControlItemData::vSerialise(cArchive);
     if (bOwnPartReadable(cArchive))
         vSerialiseMuteTargets(m_vMutes, cArchive, TYPE_CODE_FIRST);
-}
-
-void CRemoteSourceSelectItemData::vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)
-{
-    vAssignTargetsMAC(m_vOutputs, ulDeviceID, cMAC);
-    vAssignStatesMAC(m_vStates, ulDeviceID, cMAC);
 }
 
 void CRemoteSourceSelectItemData::vSerialise(CXPArchive& cArchive)

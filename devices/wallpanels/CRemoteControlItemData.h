@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devices/wallpanels/WallPanelTargets.h"
+#include "devices/wallpanels/WallPanelItemKinds.h"
 
 #include <memory>
 
@@ -29,55 +29,32 @@ public:
 // Type 1..6 from an item type code; null for any other.
 std::unique_ptr<CRemoteControlItemData> pcCreateRemoteItem(uint32_t ulItemType);
 
-class CRemotePresetRecallItemData : public CRemoteControlItemData
+class CRemotePresetRecallItemData : public CPresetRecallItem<CRemoteControlItemData>
 {
 public:
-    using CRemoteControlItemData::CRemoteControlItemData;
-    uint32_t ulGetItemType() const override { return 1; }
-    bool bAllTargetsResolved() const override { return bTargetsResolved(m_vPresets); }
-    void vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC) override;
+    using CPresetRecallItem::CPresetRecallItem;
     void vSerialise(CXPArchive& cArchive) override;
-
-    std::vector<CPresetTarget> m_vPresets;
 };
 
-class CRemoteGainChangeItemData : public CRemoteControlItemData
+class CRemoteGainChangeItemData : public CGainChangeItem<CRemoteControlItemData>
 {
 public:
-    using CRemoteControlItemData::CRemoteControlItemData;
-    uint32_t ulGetItemType() const override { return 2; }
-    bool bAllTargetsResolved() const override { return bTargetsResolved(m_vGains); }
-    void vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC) override;
+    using CGainChangeItem::CGainChangeItem;
     void vSerialise(CXPArchive& cArchive) override;
-
-    std::vector<CGainTarget> m_vGains;
-    CGainChangeSettings m_cSettings;
 };
 
-class CRemoteRoutingChangeItemData : public CRemoteControlItemData
+class CRemoteRoutingChangeItemData : public CRoutingChangeItem<CRemoteControlItemData>
 {
 public:
-    using CRemoteControlItemData::CRemoteControlItemData;
-    uint32_t ulGetItemType() const override { return 3; }
-    bool bAllTargetsResolved() const override { return bTargetsResolved(m_vMutes); }
-    void vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC) override;
+    using CRoutingChangeItem::CRoutingChangeItem;
     void vSerialise(CXPArchive& cArchive) override;
-
-    std::vector<CMuteTarget> m_vMutes;
 };
 
-class CRemoteSourceSelectItemData : public CRemoteControlItemData
+class CRemoteSourceSelectItemData : public CSourceSelectItem<CRemoteControlItemData>
 {
 public:
-    using CRemoteControlItemData::CRemoteControlItemData;
-    uint32_t ulGetItemType() const override { return 4; }
-    // The outputs only: the states' gains do not decide it.
-    bool bAllTargetsResolved() const override { return bTargetsResolved(m_vOutputs); }
-    void vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC) override;
+    using CSourceSelectItem::CSourceSelectItem;
     void vSerialise(CXPArchive& cArchive) override;
-
-    std::vector<CGainTarget> m_vOutputs;
-    std::vector<CSourceListEntry> m_vStates;
 };
 
 class CRemoteIPCommandItemData : public CRemoteControlItemData

@@ -4,6 +4,7 @@
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "devices/RunAfterRelease.h"
+#include "devices/wallpanels/WallPanelEditorCommands.h"
 #include "devices/wallpanels/WallPanelRackTile.h"
 #include "panels/wallpanels/CVybControlPanel.h"
 
@@ -37,23 +38,13 @@ CBaseControlPanel* CVybDevice::pcGetControlPanel()
 
 void CVybDevice::vUpdateEditor(bool bRefresh)
 {
-    vRunAfterReleaseAs(*this,
-                       [bRefresh](CVybDevice& cVyb)
-                       {
-                           if (bRefresh)
-                               cVyb.m_pcControlPanel->vRefresh();
-                           cVyb.m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL,
-                                                         cVyb.m_pcControlPanel->ulGetPanelID(), 0);
-                       });
+    vUpdateWallPanelEditor(*this, bRefresh);
 }
 
 void CVybDevice::vSerialise(CXPArchive& cArchive)
 {
-    CDevice::vSerialise(cArchive);
-    uint32_t ulVersion = 1;
-    if (!cArchive.bSerialise(ulVersion) || ulVersion != 1)
+    if (!bSerialiseWallPanelHead(*this, cArchive))
         return;
-    m_cDeviceInfo.vSerialiseWithMAC(cArchive, m_cMACAddress);
     uint32_t ulUsers = ulGetNumUsers();
     cArchive.bSerialise(ulUsers);
     if (ulUsers > MAX_USERS)

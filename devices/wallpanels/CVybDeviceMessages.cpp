@@ -8,8 +8,8 @@
 #include "devices/UnitWords.h"
 #include "devices/wallpanels/VybDeviceDialogs.h"
 #include "devices/wallpanels/VybPaneRecord.h"
-#include "devices/wallpanels/WallPanelDeviceInfoReply.h"
 #include "devices/wallpanels/WallPanelRecordIO.h"
+#include "devices/wallpanels/WallPanelReplies.h"
 #include "platform/DiagnosticLog.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
@@ -81,8 +81,7 @@ void CVybDevice::vSendDeviceNameMessage()
 
 void CVybDevice::vSendDisplaySettingsMessage()
 {
-    const uint8_t* pchSettings = m_cDeviceInfo.pchGetBytes() + VybDeviceInfo::DISPLAY_SETTINGS_OFFSET;
-    vQueue(SET_DISPLAY_SETTINGS, std::vector<uint8_t>(pchSettings, pchSettings + VybDeviceInfo::DISPLAY_SETTINGS_SIZE));
+    vQueue(SET_DISPLAY_SETTINGS, m_cDeviceInfo.vecDisplaySettings());
 }
 
 void CVybDevice::vSendUserInfoUpdateMessage()
@@ -150,8 +149,7 @@ void CVybDevice::vSendFlashIdMessage()
 
 void CVybDevice::vSendIPConfigMessage()
 {
-    const uint8_t* pchSettings = m_cDeviceInfo.pchGetBytes() + VybDeviceInfo::IP_CONFIG_OFFSET;
-    vQueue(SET_IP_CONFIG, std::vector<uint8_t>(pchSettings, pchSettings + VybDeviceInfo::IP_CONFIG_SIZE));
+    vQueue(SET_IP_CONFIG, m_cDeviceInfo.vecIPConfig());
 }
 
 void CVybDevice::vSendDateTimeMessage()
@@ -304,13 +302,11 @@ void CVybDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
 {
     if (pchPayload == nullptr)
         ulPayloadLength = 0;
-    if (bHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload))
+    if (bHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload) ||
+        bTakeWallPanelReply(*this, "Vyb", ulMessageID, ulPayloadLength, pchPayload))
         return;
     switch (ulMessageID)
     {
-    case GET_DEVICE_INFO:
-        vTakeWallPanelDeviceInfo(*this, "Vyb", m_cDeviceInfo, m_cPendingInfo, ulPayloadLength, pchPayload);
-        break;
     case GET_PRESET_DIRECTORY:
         vHandlePageList(ulPayloadLength, pchPayload);
         vUpdateEditor(true);
@@ -318,19 +314,6 @@ void CVybDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
     case GET_PRESET_DATA:
         vHandlePane(ulPayloadLength, pchPayload);
         vUpdateEditor(true);
-        break;
-    case DEVICE_STATUS:
-        if (ulPayloadLength >= m_achLastStatus.size())
-            std::memcpy(m_achLastStatus.data(), pchPayload, m_achLastStatus.size());
-        break;
-    case SET_CAL_INFO:
-        if (ulPayloadLength >= 4)
-            std::printf("SET_CAL_INFO retval = %d\n", static_cast<int>(ulWord(pchPayload, 0)));
-        break;
-    case CONTROL_PANEL_ITEM:
-        // The processors are not given the first word.
-        if (ulPayloadLength >= 4)
-            m_pcCore->vPassWallPanelItem(std::vector<uint8_t>(pchPayload + 4, pchPayload + ulPayloadLength));
         break;
     case CONTROL_PANEL_SET_BITMAP:
     case CONTROL_PANEL_SET_LOGO_BITMAP:

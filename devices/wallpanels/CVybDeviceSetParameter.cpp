@@ -24,9 +24,6 @@
 
 namespace
 {
-using WallPanelGainLimits::MAX_GAIN;
-using WallPanelGainLimits::MAX_MATRIX_GAIN;
-using WallPanelGainLimits::MIN_GAIN;
 constexpr uint32_t MIN_CLOCK_FREQUENCY = 3275889;
 constexpr uint32_t MAX_CLOCK_FREQUENCY = 3277696;
 constexpr uint32_t MAX_TIMEOUT = 120;
@@ -103,12 +100,6 @@ bool bMoveGain(std::vector<CGainTarget>& vGains, uint32_t ulRow, int32_t lPositi
     return true;
 }
 } // namespace
-
-bool bHasVybMatrixGainTarget(const CVybGainChangeItemData& cPane)
-{
-    return std::any_of(cPane.m_vGains.begin(), cPane.m_vGains.end(),
-                       [](const CGainTarget& cGain) { return cGain.m_lObjectCode == 1 || cGain.m_lObjectCode == 12; });
-}
 
 void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
 {
@@ -456,12 +447,9 @@ void CVybDevice::vSetPaneParameter(const CControlMessage& cMessage)
     if (auto* pcGain = dynamic_cast<CVybGainChangeItemData*>(pcPane))
     {
         CGainChangeSettings& cSettings = pcGain->m_cSettings;
-        const int32_t lLimit = bHasVybMatrixGainTarget(*pcGain) ? MAX_MATRIX_GAIN : MAX_GAIN;
         bChanged = true;
-        if (lParameter == 20 && cMessage.m_lValue2 > cSettings.m_lMinimum)
-            cSettings.m_lMaximum = std::min(cMessage.m_lValue2, lLimit);
-        else if (lParameter == 21 && cMessage.m_lValue2 < cSettings.m_lMaximum)
-            cSettings.m_lMinimum = std::max(cMessage.m_lValue2, MIN_GAIN);
+        if (lParameter == 20 || lParameter == 21)
+            bChanged = bSetGainRangeEnd(*pcGain, lParameter, cMessage.m_lValue2);
         else if (lParameter == 31)
             cSettings.m_lDisplayOffset = cMessage.m_lValue2;
         else if (lParameter == 32)
@@ -725,9 +713,8 @@ void CVybDevice::vRunPaneOperation(int32_t lCode)
     if (lCode == 111 || lCode == 112)
         m_ulSelectedVekState = 0;
     auto* pcGains = dynamic_cast<CVybGainChangeItemData*>(pcGetSelectedPane());
-    if (lCode == 18 && pcGains != nullptr && bHasVybMatrixGainTarget(*pcGains) &&
-        pcGains->m_cSettings.m_lMaximum > MAX_MATRIX_GAIN)
-        pcGains->m_cSettings.m_lMaximum = MAX_MATRIX_GAIN;
+    if (lCode == 18 && pcGains != nullptr)
+        vHoldMatrixGainMaximum(*pcGains);
     // The pane goes to the panel whether or not the operation changed it.
     if (pcGetSelectedPane() != nullptr)
         vSendPaneUpdateMessage(ulPaneSlot(m_aulPageTable[static_cast<uint32_t>(m_lSelectedPage)]));

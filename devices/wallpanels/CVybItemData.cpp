@@ -4,6 +4,13 @@
 
 #include <boost/format.hpp>
 
+namespace
+{
+using VybPaneKinds =
+    CItemKinds<CVybPresetRecallItemData, CVybGainChangeItemData, CVybRoutingChangeItemData, CVybSourceSelectItemData,
+               CVybIPCommandItemData, CVybVekGainChangeItemData, CVybVekSourceSelectItemData>;
+} // namespace
+
 void vSerialiseIPv4Address(IPv4Address& cAddress, CXPArchive& cArchive)
 {
     if (ulSerialiseVersion(cArchive, 1) != 1)
@@ -29,49 +36,12 @@ bool CVybItemData::bSerialise(CXPArchive& cArchive)
 
 std::unique_ptr<CVybItemData> pcCreateVybItem(uint32_t ulItemType)
 {
-    switch (ulItemType)
-    {
-    case 1:
-        return std::make_unique<CVybPresetRecallItemData>();
-    case 2:
-        return std::make_unique<CVybGainChangeItemData>();
-    case 3:
-        return std::make_unique<CVybRoutingChangeItemData>();
-    case 4:
-        return std::make_unique<CVybSourceSelectItemData>();
-    case 5:
-        return std::make_unique<CVybIPCommandItemData>();
-    case 6:
-        return std::make_unique<CVybVekGainChangeItemData>();
-    case 7:
-        return std::make_unique<CVybVekSourceSelectItemData>();
-    default:
-        return nullptr;
-    }
+    return VybPaneKinds::pcCreate<CVybItemData>(ulItemType);
 }
 
 std::unique_ptr<CVybItemData> pcCopyVybItem(const CVybItemData& cPane)
 {
-    if (const auto* pcPane = dynamic_cast<const CVybPresetRecallItemData*>(&cPane))
-        return std::make_unique<CVybPresetRecallItemData>(*pcPane);
-    if (const auto* pcPane = dynamic_cast<const CVybGainChangeItemData*>(&cPane))
-        return std::make_unique<CVybGainChangeItemData>(*pcPane);
-    if (const auto* pcPane = dynamic_cast<const CVybRoutingChangeItemData*>(&cPane))
-        return std::make_unique<CVybRoutingChangeItemData>(*pcPane);
-    if (const auto* pcPane = dynamic_cast<const CVybSourceSelectItemData*>(&cPane))
-        return std::make_unique<CVybSourceSelectItemData>(*pcPane);
-    if (const auto* pcPane = dynamic_cast<const CVybIPCommandItemData*>(&cPane))
-        return std::make_unique<CVybIPCommandItemData>(*pcPane);
-    if (const auto* pcPane = dynamic_cast<const CVybVekGainChangeItemData*>(&cPane))
-        return std::make_unique<CVybVekGainChangeItemData>(*pcPane);
-    if (const auto* pcPane = dynamic_cast<const CVybVekSourceSelectItemData*>(&cPane))
-        return std::make_unique<CVybVekSourceSelectItemData>(*pcPane);
-    return nullptr;
-}
-
-void CVybPresetRecallItemData::vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)
-{
-    vAssignTargetsMAC(m_vPresets, ulDeviceID, cMAC);
+    return VybPaneKinds::pcCopy<CVybItemData>(cPane);
 }
 
 bool CVybPresetRecallItemData::bSerialise(CXPArchive& cArchive)
@@ -81,11 +51,6 @@ bool CVybPresetRecallItemData::bSerialise(CXPArchive& cArchive)
     if (ulVersion == 1 || ulVersion == 2)
         vSerialisePresetTargets(m_vPresets, cArchive, ulVersion == 2);
     return cArchive.bIsGood();
-}
-
-void CVybGainChangeItemData::vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)
-{
-    vAssignTargetsMAC(m_vGains, ulDeviceID, cMAC);
 }
 
 bool CVybGainChangeItemData::bSerialise(CXPArchive& cArchive)
@@ -98,23 +63,12 @@ bool CVybGainChangeItemData::bSerialise(CXPArchive& cArchive)
     return cArchive.bIsGood();
 }
 
-void CVybRoutingChangeItemData::vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)
-{
-    vAssignTargetsMAC(m_vMutes, ulDeviceID, cMAC);
-}
-
 bool CVybRoutingChangeItemData::bSerialise(CXPArchive& cArchive)
 {
     CVybItemData::bSerialise(cArchive);
     if (ulSerialiseVersion(cArchive, 1) == 1)
         vSerialiseMuteTargets(m_vMutes, cArchive, TYPE_CODE_FIRST);
     return cArchive.bIsGood();
-}
-
-void CVybSourceSelectItemData::vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)
-{
-    vAssignTargetsMAC(m_vOutputs, ulDeviceID, cMAC);
-    vAssignStatesMAC(m_vStates, ulDeviceID, cMAC);
 }
 
 bool CVybSourceSelectItemData::bSerialise(CXPArchive& cArchive)

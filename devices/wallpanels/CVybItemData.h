@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devices/wallpanels/WallPanelTargets.h"
+#include "devices/wallpanels/WallPanelItemKinds.h"
 
 #include <memory>
 
@@ -59,55 +59,32 @@ std::unique_ptr<CVybItemData> pcCreateVybItem(uint32_t ulItemType);
 // A copy of the pane as its own kind.
 std::unique_ptr<CVybItemData> pcCopyVybItem(const CVybItemData& cPane);
 
-class CVybPresetRecallItemData : public CVybItemData
+class CVybPresetRecallItemData : public CPresetRecallItem<CVybItemData>
 {
 public:
-    using CVybItemData::CVybItemData;
-    uint32_t ulGetItemType() const override { return 1; }
-    bool bAllTargetsResolved() const override { return bTargetsResolved(m_vPresets); }
-    void vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC) override;
+    using CPresetRecallItem::CPresetRecallItem;
     bool bSerialise(CXPArchive& cArchive) override;
-
-    std::vector<CPresetTarget> m_vPresets;
 };
 
-class CVybGainChangeItemData : public CVybItemData
+class CVybGainChangeItemData : public CGainChangeItem<CVybItemData>
 {
 public:
-    using CVybItemData::CVybItemData;
-    uint32_t ulGetItemType() const override { return 2; }
-    bool bAllTargetsResolved() const override { return bTargetsResolved(m_vGains); }
-    void vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC) override;
+    using CGainChangeItem::CGainChangeItem;
     bool bSerialise(CXPArchive& cArchive) override;
-
-    std::vector<CGainTarget> m_vGains;
-    CGainChangeSettings m_cSettings;
 };
 
-class CVybRoutingChangeItemData : public CVybItemData
+class CVybRoutingChangeItemData : public CRoutingChangeItem<CVybItemData>
 {
 public:
-    using CVybItemData::CVybItemData;
-    uint32_t ulGetItemType() const override { return 3; }
-    bool bAllTargetsResolved() const override { return bTargetsResolved(m_vMutes); }
-    void vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC) override;
+    using CRoutingChangeItem::CRoutingChangeItem;
     bool bSerialise(CXPArchive& cArchive) override;
-
-    std::vector<CMuteTarget> m_vMutes;
 };
 
-class CVybSourceSelectItemData : public CVybItemData
+class CVybSourceSelectItemData : public CSourceSelectItem<CVybItemData>
 {
 public:
-    using CVybItemData::CVybItemData;
-    uint32_t ulGetItemType() const override { return 4; }
-    // The outputs only: the states' gains do not decide it.
-    bool bAllTargetsResolved() const override { return bTargetsResolved(m_vOutputs); }
-    void vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC) override;
+    using CSourceSelectItem::CSourceSelectItem;
     bool bSerialise(CXPArchive& cArchive) override;
-
-    std::vector<CGainTarget> m_vOutputs;
-    std::vector<CSourceListEntry> m_vStates;
 };
 
 class CVybIPCommandItemData : public CVybItemData

@@ -1,8 +1,7 @@
 #include "devices/wallpanels/GirDeviceDialogs.h"
 
 #include "core/CCore.h"
-#include "core/CFirmwareDialogSlot.h"
-#include "core/CProgressDialogSlot.h"
+#include "devices/FamilyWindows.h"
 #include "devices/wallpanels/CGirDevice.h"
 #include "platform/CPlatformServices.h"
 
@@ -11,18 +10,6 @@
 namespace
 {
 constexpr uint32_t PICTURE_SIZE = 128;
-
-CFirmwareDialogSlot& cGirFirmwareDialog()
-{
-    static CFirmwareDialogSlot s_cSlot(EFirmwareHeaderLayout::REVERSED_BITS);
-    return s_cSlot;
-}
-
-CProgressDialogSlot& cPictureSheet()
-{
-    static CProgressDialogSlot s_cSlot;
-    return s_cSlot;
-}
 
 void vRunMenu(CGirDevice& cDevice, CPopupMenuRequest cMenu, void (*fnChosen)(CGirDevice&, uint32_t))
 {
@@ -33,12 +20,12 @@ void vRunMenu(CGirDevice& cDevice, CPopupMenuRequest cMenu, void (*fnChosen)(CGi
 
 uint32_t lRunGirFirmwareDialog(CGirDevice& cDevice, const std::wstring& strPath)
 {
-    return cGirFirmwareDialog().ulRunDialog(cDevice, strPath);
+    return cFirmwareWindowOf<CGirDevice>().ulRunDialog(cDevice, strPath);
 }
 
 bool bSetGirFirmwareProgress(CGirDevice&, uint32_t ulProgress)
 {
-    return cGirFirmwareDialog().bUpdateProgressBar(ulProgress);
+    return cFirmwareWindowOf<CGirDevice>().bUpdateProgressBar(ulProgress);
 }
 
 bool bChooseGirBitmap(CGirDevice& cDevice)
@@ -53,7 +40,7 @@ bool bChooseGirBitmap(CGirDevice& cDevice)
         return true;
     }
     // Armed before the first block goes: the panel may take every block before the sheet shows.
-    cPictureSheet().vArm(cDevice.m_ulDeviceID);
+    cProgressSheetOf<CGirDevice>().vArm(cDevice.m_ulDeviceID);
     bool bOnline = false;
     {
         CDeviceLock cLock(cDevice.m_cMutex);
@@ -63,20 +50,20 @@ bool bChooseGirBitmap(CGirDevice& cDevice)
         bOnline = cDevice.m_bOnline;
     }
     if (bOnline)
-        cPictureSheet().ulRun();
+        cProgressSheetOf<CGirDevice>().ulRun();
     else
-        cPictureSheet().vDisarm();
+        cProgressSheetOf<CGirDevice>().vDisarm();
     return true;
 }
 
 bool bSetGirBitmapProgress(CGirDevice&, uint32_t ulPercent)
 {
-    return cPictureSheet().bSetPercent(static_cast<int32_t>(ulPercent));
+    return cProgressSheetOf<CGirDevice>().bSetPercent(static_cast<int32_t>(ulPercent));
 }
 
 bool bIsGirProgressSheetOpen(const CGirDevice& cDevice)
 {
-    return cPictureSheet().bIsRunningFor(cDevice.m_ulDeviceID);
+    return cProgressSheetOf<CGirDevice>().bIsRunningFor(cDevice.m_ulDeviceID);
 }
 
 void vShowGirDeviceContextMenu(CGirDevice& cDevice)

@@ -1,9 +1,8 @@
 #include "devices/wallpanels/VybDeviceDialogs.h"
 
 #include "core/CCore.h"
-#include "core/CFirmwareDialogSlot.h"
-#include "core/CProgressDialogSlot.h"
 #include "core/UserInterfaceBridge.h"
+#include "devices/FamilyWindows.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "panels/wallpanels/CVybControlPanel.h"
 #include "platform/CPlatformServices.h"
@@ -16,19 +15,6 @@
 
 namespace
 {
-CFirmwareDialogSlot& cVybFirmwareDialog()
-{
-    static CFirmwareDialogSlot s_cSlot(EFirmwareHeaderLayout::REVERSED_BITS);
-    return s_cSlot;
-}
-
-// One upload window for every Vyb panel.
-CProgressDialogSlot& cProgressDialog()
-{
-    static CProgressDialogSlot s_cSlot;
-    return s_cSlot;
-}
-
 struct CImageRule
 {
     uint32_t ulMaxWidth;
@@ -68,7 +54,7 @@ bool bIsPanelPNG(std::ifstream& cFile, uint32_t ulSize, const CXPImage& cImage, 
 // Runs the upload window while the panel takes the file, once the first block has gone.
 void vRunUploadWindow(CVybDevice& cDevice, const std::function<void()>& fnStart)
 {
-    CProgressDialogSlot& cProgress = cProgressDialog();
+    CProgressDialogSlot& cProgress = cProgressSheetOf<CVybDevice>();
     if (!cDevice.m_bOnline)
     {
         fnStart();
@@ -98,18 +84,18 @@ bool bChooseImage(CVybDevice& cDevice, const CImageRule& cRule)
 
 bool bSetUploadProgress(uint32_t ulPercent)
 {
-    return cProgressDialog().bSetPercent(static_cast<int32_t>(std::min<uint32_t>(ulPercent, 100)));
+    return cProgressSheetOf<CVybDevice>().bSetPercent(static_cast<int32_t>(std::min<uint32_t>(ulPercent, 100)));
 }
 } // namespace
 
 uint32_t lRunVybFirmwareDialog(CVybDevice& cDevice, const std::wstring& strPath)
 {
-    return cVybFirmwareDialog().ulRunDialog(cDevice, strPath);
+    return cFirmwareWindowOf<CVybDevice>().ulRunDialog(cDevice, strPath);
 }
 
 bool bSetVybFirmwareProgress(uint32_t ulValue)
 {
-    return cVybFirmwareDialog().bUpdateProgressBar(ulValue);
+    return cFirmwareWindowOf<CVybDevice>().bUpdateProgressBar(ulValue);
 }
 
 bool bChooseVybScreensaverImage(CVybDevice& cDevice)
@@ -145,12 +131,12 @@ bool bChooseVybEveFlashFile(CVybDevice& cDevice)
 
 bool bSetVybBitmapProgress(CVybDevice& cDevice, uint32_t ulPercent)
 {
-    return cProgressDialog().bIsRunningFor(cDevice.m_ulDeviceID) && bSetUploadProgress(ulPercent);
+    return cProgressSheetOf<CVybDevice>().bIsRunningFor(cDevice.m_ulDeviceID) && bSetUploadProgress(ulPercent);
 }
 
 bool bSetVybEveFlashProgress(CVybDevice& cDevice, uint32_t ulPercent)
 {
-    return cProgressDialog().bIsRunningFor(cDevice.m_ulDeviceID) && bSetUploadProgress(ulPercent);
+    return cProgressSheetOf<CVybDevice>().bIsRunningFor(cDevice.m_ulDeviceID) && bSetUploadProgress(ulPercent);
 }
 
 void vShowVybDeviceContextMenu(CVybDevice& cDevice, uint32_t ulArgument)

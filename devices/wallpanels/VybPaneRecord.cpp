@@ -1,6 +1,6 @@
 #include "devices/wallpanels/VybPaneRecord.h"
 
-#include "devices/wallpanels/WallPanelRecordIO.h"
+#include "devices/wallpanels/WallPanelKindRecords.h"
 
 #include <algorithm>
 #include <cstring>
@@ -9,12 +9,12 @@ namespace
 {
 using WallPanelRecordIO::CReader;
 using WallPanelRecordIO::CWriter;
-using WallPanelRecordIO::GAIN_ENTRY;
 using WallPanelRecordIO::PRESET_ENTRY;
-using WallPanelRecordIO::SOURCE_ENTRY;
 using WallPanelRecordIO::STATE_HEAD;
 
 constexpr uint32_t VEK_GAIN_ENTRY = 14;
+// A pane's range starts with its maximum; the display offset and flags are read only when both are there.
+constexpr WallPanelRecordIO::CGainChangeLayout PANE_GAIN_LAYOUT{true, false};
 constexpr uint32_t VEK_SOURCE_ENTRY = 18;
 
 void vWriteIPCommand(CWriter& cWriter, const CIPCommandInfo& cCommand)
@@ -32,8 +32,8 @@ void vWriteIPCommand(CWriter& cWriter, const CIPCommandInfo& cCommand)
 bool bReadIPCommand(CReader& cReader, CIPCommandInfo& cCommand)
 {
     CIPCommandInfo cRead;
-    if (!cReader.bBytes(&cRead.m_ucEnabled, 1) || !cReader.bWord(cRead.m_lPort) || !cReader.bWord(cRead.m_ulIPAddress) ||
-        !cReader.bWord(cRead.m_lFormat) || !cReader.bWord(cRead.m_lProtocol) ||
+    if (!cReader.bBytes(&cRead.m_ucEnabled, 1) || !cReader.bWord(cRead.m_lPort) ||
+        !cReader.bWord(cRead.m_ulIPAddress) || !cReader.bWord(cRead.m_lFormat) || !cReader.bWord(cRead.m_lProtocol) ||
         !cReader.bWord(cRead.m_lCommandLength) ||
         !cReader.bBytes(reinterpret_cast<uint8_t*>(cRead.m_achName.data()), CIPCommandInfo::NAME_SIZE) ||
         !cReader.bBytes(cRead.m_achCommand.data(), CIPCommandInfo::COMMAND_SIZE))
@@ -54,37 +54,6 @@ void vWriteVekAddress(CWriter& cWriter, const MACAddress& cMAC, const IPv4Addres
 
 bool bReadPaneBody(CReader& cReader, CVybItemData& cPane, uint32_t ulRecordLength)
 {
-    if (auto* pcPresets = dynamic_cast<CVybPresetRecallItemData*>(&cPane))
-        return cReader.bPresets(pcPresets->m_vPresets);
-    if (auto* pcGains = dynamic_cast<CVybGainChangeItemData*>(&cPane))
-    {
-        CGainChangeSettings& cSettings = pcGains->m_cSettings;
-        if (!cReader.bWord(cSettings.m_lMaximum) || !cReader.bWord(cSettings.m_lMinimum) ||
-            !cReader.bWord(cSettings.m_lIncrement) || !cReader.bTargets(pcGains->m_vGains, true))
-            return false;
-        cSettings.m_lDisplayOffset = 0;
-        cSettings.m_lFlags = 0;
-        // Older panels end the record after the targets.
-        if (ulRecordLength >= cReader.ulOffset() + 8)
-        {
-            cReader.bWord(cSettings.m_lDisplayOffset);
-            cReader.bWord(cSettings.m_lFlags);
-        }
-        return true;
-    }
-    if (auto* pcMutes = dynamic_cast<CVybRoutingChangeItemData*>(&cPane))
-        return cReader.bTargets(pcMutes->m_vMutes, true);
-    if (auto* pcSource = dynamic_cast<CVybSourceSelectItemData*>(&cPane))
-    {
-        uint32_t ulStates = 0;
-        if (!cReader.bTargets(pcSource->m_vOutputs, false) || !cReader.bCount(ulStates, STATE_HEAD))
-            return false;
-        pcSource->m_vStates.resize(ulStates);
-        for (CSourceListEntry& cState : pcSource->m_vStates)
-            if (!cReader.bText(cState.m_strName) || !cReader.bTargets(cState.m_vGains, false))
-                return false;
-        return true;
-    }
     if (auto* pcCommands = dynamic_cast<CVybIPCommandItemData*>(&cPane))
     {
         for (CIPCommandInfo& cCommand : pcCommands->m_acCommands)
@@ -108,12 +77,14 @@ bool bReadPaneBody(CReader& cReader, CVybItemData& cPane, uint32_t ulRecordLengt
         }
         return true;
     }
-    auto& cVekSource = dynamic_cast<CVybVekSourceSelectItemData&>(cPane);
+    auto* pcVekSource = dynamic_cast<CVybVekSourceSelectItemData*>(&cPane);
+    if (pcVekSource == nullptr)
+        return WallPanelRecordIO::bReadSharedKind(cReader, cPane, ulRecordLength, PANE_GAIN_LAYOUT);
     uint32_t ulStates = 0;
     if (!cReader.bCount(ulStates, STATE_HEAD))
         return false;
-    cVekSource.m_vStates.resize(ulStates);
-    for (CVekSourceState& cState : cVekSource.m_vStates)
+    pcVekSource->m_vStates.resize(ulStates);
+    for (CVekSourceState& cState : pcVekSource->m_vStates)
     {
         uint32_t ulCount = 0;
         if (!cReader.bText(cState.m_strName) || !cReader.bCount(ulCount, VEK_SOURCE_ENTRY))
@@ -132,30 +103,9 @@ bool bReadPaneBody(CReader& cReader, CVybItemData& cPane, uint32_t ulRecordLengt
 
 void vWriteBody(CWriter& cWriter, const CVybItemData& cPane)
 {
-    if (const auto* pcPresets = dynamic_cast<const CVybPresetRecallItemData*>(&cPane))
-        cWriter.vPresets(pcPresets->m_vPresets);
-    else if (const auto* pcGains = dynamic_cast<const CVybGainChangeItemData*>(&cPane))
-    {
-        const CGainChangeSettings& cSettings = pcGains->m_cSettings;
-        for (const int32_t lWord : {cSettings.m_lMaximum, cSettings.m_lMinimum, cSettings.m_lIncrement})
-            cWriter.vWord(static_cast<uint32_t>(lWord));
-        cWriter.vTargets(pcGains->m_vGains, true);
-        cWriter.vWord(static_cast<uint32_t>(cSettings.m_lDisplayOffset));
-        cWriter.vWord(static_cast<uint32_t>(cSettings.m_lFlags));
-    }
-    else if (const auto* pcMutes = dynamic_cast<const CVybRoutingChangeItemData*>(&cPane))
-        cWriter.vTargets(pcMutes->m_vMutes, true);
-    else if (const auto* pcSource = dynamic_cast<const CVybSourceSelectItemData*>(&cPane))
-    {
-        cWriter.vTargets(pcSource->m_vOutputs, false);
-        cWriter.vWord(static_cast<uint32_t>(pcSource->m_vStates.size()));
-        for (const CSourceListEntry& cState : pcSource->m_vStates)
-        {
-            cWriter.vText(cState.m_strName);
-            cWriter.vTargets(cState.m_vGains, false);
-        }
-    }
-    else if (const auto* pcCommands = dynamic_cast<const CVybIPCommandItemData*>(&cPane))
+    if (WallPanelRecordIO::bWriteSharedKind(cWriter, cPane, PANE_GAIN_LAYOUT))
+        return;
+    if (const auto* pcCommands = dynamic_cast<const CVybIPCommandItemData*>(&cPane))
     {
         for (const CIPCommandInfo& cCommand : pcCommands->m_acCommands)
             vWriteIPCommand(cWriter, cCommand);
@@ -194,33 +144,20 @@ namespace VybPaneRecord
 std::vector<uint8_t> vecBuild(const CVybItemData& cPane, uint32_t ulSlot)
 {
     CWriter cWriter;
-    cWriter.vWord(0);
-    cWriter.vWord(ulSlot);
-    cWriter.vWord(cPane.ulGetItemType());
+    WallPanelRecordIO::vWriteRecordHead(cWriter, ulSlot, cPane.ulGetItemType());
     cWriter.vWord(cPane.m_cColour.ulGetARGB());
     cWriter.vText(cPane.m_strName);
     vWriteBody(cWriter, cPane);
-    std::vector<uint8_t>& vecBytes = cWriter.m_vecBytes;
-    const auto ulRecordLength = static_cast<uint32_t>(vecBytes.size());
-    if (ulRecordLength > MAX_RECORD_SIZE)
-        return {};
-    std::memcpy(vecBytes.data(), &ulRecordLength, 4);
-    return vecBytes;
+    return WallPanelRecordIO::vecFinishRecord(cWriter, MAX_RECORD_SIZE);
 }
 
 std::unique_ptr<CVybItemData> pcRead(const uint8_t* pchRecord, uint32_t ulLength)
 {
-    uint32_t ulRecordLength = 0;
-    if (ulLength < 4)
-        return nullptr;
-    std::memcpy(&ulRecordLength, pchRecord, 4);
-    if (ulRecordLength > ulLength)
-        return nullptr;
+    const uint32_t ulRecordLength = WallPanelRecordIO::ulRecordLength(pchRecord, ulLength);
     CReader cReader(pchRecord, ulRecordLength);
-    uint32_t ulSkipped = 0;
     uint32_t ulKind = 0;
     uint32_t ulColour = 0;
-    if (!cReader.bWord(ulSkipped) || !cReader.bWord(ulSkipped) || !cReader.bWord(ulKind) || !cReader.bWord(ulColour))
+    if (!WallPanelRecordIO::bReadRecordHead(cReader, ulKind) || !cReader.bWord(ulColour))
         return nullptr;
     std::unique_ptr<CVybItemData> pcPane = pcCreateVybItem(ulKind);
     if (pcPane == nullptr || !cReader.bText(pcPane->m_strName) || !bReadPaneBody(cReader, *pcPane, ulRecordLength))
@@ -233,20 +170,8 @@ uint32_t ulGetSize(const CVybItemData* pcPane)
 {
     if (pcPane == nullptr)
         return 0;
-    if (const auto* pcPresets = dynamic_cast<const CVybPresetRecallItemData*>(pcPane))
-        return 80 + PRESET_ENTRY * static_cast<uint32_t>(pcPresets->m_vPresets.size());
-    if (const auto* pcGains = dynamic_cast<const CVybGainChangeItemData*>(pcPane))
-        return 100 + GAIN_ENTRY * static_cast<uint32_t>(pcGains->m_vGains.size());
-    if (const auto* pcMutes = dynamic_cast<const CVybRoutingChangeItemData*>(pcPane))
-        return 80 + GAIN_ENTRY * static_cast<uint32_t>(pcMutes->m_vMutes.size());
-    if (const auto* pcSource = dynamic_cast<const CVybSourceSelectItemData*>(pcPane))
-    {
-        uint32_t ulSize = 80 + SOURCE_ENTRY * static_cast<uint32_t>(pcSource->m_vOutputs.size()) + 4;
-        for (const CSourceListEntry& cState : pcSource->m_vStates)
-            ulSize += STATE_HEAD + SOURCE_ENTRY * static_cast<uint32_t>(cState.m_vGains.size());
-        return ulSize;
-    }
-    return static_cast<uint32_t>(vecBuild(*pcPane, 0).size());
+    const uint32_t ulSize = WallPanelRecordIO::ulSharedKindSize(*pcPane);
+    return ulSize != 0 ? ulSize : static_cast<uint32_t>(vecBuild(*pcPane, 0).size());
 }
 
 std::vector<uint8_t> vecBuildTimedPreset(const CVybTimedPresetRecallItemData& cTimed, uint32_t ulIndex)

@@ -8,15 +8,22 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <vector>
 
 // The device information a wall panel reports, kept as the bytes it sent: a 50-byte name, two unused bytes, the
 // MAC at 52, the firmware version at 60 and the lock word at 76 (low 16 bits the PIN, 0 when unlocked; high 16
-// bits the lock mode), then the family's own fields.
-template <size_t N> class CWallPanelDeviceInfo
+// bits the lock mode), the family's flags at 80, its display settings from 84 (the screensaver and display-off
+// time-outs first) up to its network settings at IP (the address mode, the address first octet first and the
+// prefix length), then the family's own fields.
+template <size_t N, size_t IP> class CWallPanelDeviceInfo
 {
 public:
     static constexpr size_t SIZE = N;
     static constexpr size_t NAME_SIZE = 50;
+    static constexpr size_t DISPLAY_SETTINGS_OFFSET = 84;
+    static constexpr size_t DISPLAY_SETTINGS_SIZE = IP - DISPLAY_SETTINGS_OFFSET;
+    static constexpr size_t IP_CONFIG_OFFSET = IP;
+    static constexpr size_t IP_CONFIG_SIZE = 6;
 
     // Every byte but 50 and 51, which the panel does not use.
     CWallPanelDeviceInfo& operator=(const CWallPanelDeviceInfo& cOther)
@@ -25,7 +32,12 @@ public:
         std::copy(cOther.m_achBytes.begin() + 52, cOther.m_achBytes.end(), m_achBytes.begin() + 52);
         return *this;
     }
-    CWallPanelDeviceInfo() = default;
+    // Display time-outs of 10 seconds, everything else zero.
+    CWallPanelDeviceInfo()
+    {
+        vSetWord(DISPLAY_SETTINGS_OFFSET, 10);
+        vSetWord(DISPLAY_SETTINGS_OFFSET + 4, 10);
+    }
     CWallPanelDeviceInfo(const CWallPanelDeviceInfo&) = default;
 
     void vSetBytes(const uint8_t* pchBytes) { std::copy_n(pchBytes, N, m_achBytes.begin()); }
@@ -46,6 +58,31 @@ public:
     void vSetFirmwareVersion(uint32_t ulVersion) { vSetWord(60, ulVersion); }
     uint32_t ulGetLockWord() const { return ulGetWord(76); }
     void vSetLockWord(uint32_t ulWord) { vSetWord(76, ulWord); }
+
+    // 1 a static address, 0 from DHCP.
+    uint8_t ucGetAddressMode() const { return m_achBytes[IP]; }
+    void vSetAddressMode(uint8_t ucMode) { m_achBytes[IP] = ucMode; }
+    IPv4Address cGetIPAddress() const
+    {
+        IPv4Address cAddress{};
+        std::copy_n(m_achBytes.begin() + IP + 1, cAddress.size(), cAddress.begin());
+        return cAddress;
+    }
+    void vSetIPAddress(const IPv4Address& cAddress)
+    {
+        std::copy(cAddress.begin(), cAddress.end(), m_achBytes.begin() + IP + 1);
+    }
+    uint8_t ucGetPrefixLength() const { return m_achBytes[IP + 5]; }
+    void vSetPrefixLength(uint8_t ucLength) { m_achBytes[IP + 5] = ucLength; }
+    // The payloads that send the display and the network settings.
+    std::vector<uint8_t> vecDisplaySettings() const
+    {
+        return std::vector<uint8_t>(m_achBytes.begin() + DISPLAY_SETTINGS_OFFSET, m_achBytes.begin() + IP);
+    }
+    std::vector<uint8_t> vecIPConfig() const
+    {
+        return std::vector<uint8_t>(m_achBytes.begin() + IP, m_achBytes.begin() + IP + IP_CONFIG_SIZE);
+    }
 
     uint32_t ulGetWord(size_t ulOffset) const
     {

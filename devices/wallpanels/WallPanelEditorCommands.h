@@ -1,10 +1,15 @@
 #pragma once
 
+#include "core/CCore.h"
+#include "core/CXPArchive.h"
+#include "core/CoreMessages.h"
 #include "devices/RunAfterRelease.h"
+#include "devices/wallpanels/WallPanelItemKinds.h"
 
+#include <algorithm>
 #include <cstdint>
 
-// Editor commands both wall-panel families handle alike.
+// Editor commands and document work both wall-panel families handle alike.
 
 // The range a gain change item's maximum and minimum may take, in 1/100 dB; a matrix gain tops out at 0 dB.
 namespace WallPanelGainLimits
@@ -14,9 +19,64 @@ constexpr int32_t MAX_MATRIX_GAIN = 0;
 constexpr int32_t MIN_GAIN = -3000;
 } // namespace WallPanelGainLimits
 
+// Whether a target of the gain change is a matrix cross-point (object 1 or 12).
+template <class TBase> bool bHasMatrixGainTarget(const CGainChangeItem<TBase>& cItem)
+{
+    return std::any_of(cItem.m_vGains.begin(), cItem.m_vGains.end(),
+                       [](const CGainTarget& cTarget)
+                       { return cTarget.m_lObjectCode == 1 || cTarget.m_lObjectCode == 12; });
+}
+
+// Code 20 sets the gain change's maximum, above its minimum and at most its top (0 dB with a matrix target); code
+// 21 its minimum, below its maximum and at least the lowest gain. False when the value is refused.
+template <class TBase> bool bSetGainRangeEnd(CGainChangeItem<TBase>& cItem, int32_t lCode, int32_t lValue)
+{
+    CGainChangeSettings& cSettings = cItem.m_cSettings;
+    if (lCode == 20 && lValue > cSettings.m_lMinimum)
+        cSettings.m_lMaximum = std::min(lValue, bHasMatrixGainTarget(cItem) ? WallPanelGainLimits::MAX_MATRIX_GAIN
+                                                                            : WallPanelGainLimits::MAX_GAIN);
+    else if (lCode == 21 && lValue < cSettings.m_lMaximum)
+        cSettings.m_lMinimum = std::max(lValue, WallPanelGainLimits::MIN_GAIN);
+    else
+        return false;
+    return true;
+}
+
+// After a gain was added: a matrix target keeps the maximum at or below 0 dB.
+template <class TBase> void vHoldMatrixGainMaximum(CGainChangeItem<TBase>& cItem)
+{
+    if (bHasMatrixGainTarget(cItem) && cItem.m_cSettings.m_lMaximum > WallPanelGainLimits::MAX_MATRIX_GAIN)
+        cItem.m_cSettings.m_lMaximum = WallPanelGainLimits::MAX_MATRIX_GAIN;
+}
+
 // The in-place name field over the selected page's row opens once the dispatcher lets the device go: the field's
 // answer comes back through the dispatcher, which takes the device again.
 template <class TPanel> void vStartWallPanelPageRename(TPanel& cPanel)
 {
     vRunAfterReleaseAs(cPanel, [](TPanel& cFound) { cFound.pcGetEditor()->vStartPageRename(); });
+}
+
+// On the main thread once the mutex is free: the editor refreshed when asked, then redrawn. Any thread.
+template <class TPanel> void vUpdateWallPanelEditor(TPanel& cPanel, bool bRefresh)
+{
+    vRunAfterReleaseAs(cPanel,
+                       [bRefresh](TPanel& cFound)
+                       {
+                           if (bRefresh)
+                               cFound.pcGetEditor()->vRefresh();
+                           cFound.m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL,
+                                                           cFound.pcGetEditor()->ulGetPanelID(), 0);
+                       });
+}
+
+// The head of a wall panel's document record: the device header, u32 version 1 and the information record
+// with the device's MAC. False for another version, which leaves the rest unread.
+template <class TPanel> bool bSerialiseWallPanelHead(TPanel& cPanel, CXPArchive& cArchive)
+{
+    cPanel.CDevice::vSerialise(cArchive);
+    uint32_t ulVersion = 1;
+    if (!cArchive.bSerialise(ulVersion) || ulVersion != 1)
+        return false;
+    cPanel.m_cDeviceInfo.vSerialiseWithMAC(cArchive, cPanel.m_cMACAddress);
+    return true;
 }

@@ -5,6 +5,8 @@
 #include "core/CoreMessages.h"
 #include "devices/FixedField.h"
 #include "devices/PresetMemoryInfo.h"
+#include "devices/RackLogos.h"
+#include "devices/SettingsSetArchive.h"
 #include "devices/wux/WuxCodes.h"
 #include "panels/wux/CWuxControlPanel.h"
 
@@ -15,7 +17,6 @@
 namespace
 {
 constexpr int32_t DOCUMENT_VERSION = 1;
-constexpr int32_t SNAPSHOT_VERSION = 1;
 // A stored preset at its smallest: its index and the version words of its two records.
 constexpr uint32_t MIN_PRESET_RECORD_SIZE = 12;
 constexpr int32_t METER_FLOOR = -6000;
@@ -23,25 +24,10 @@ constexpr uint32_t NUM_CHANNELS_OF_MODEL = 8;
 
 const char* pchLogoName(const CDevice& cDevice)
 {
-    if (cDevice.bIsQovDevice())
-        return "QovLogoSmall";
-    if (cDevice.bIsBrellinDevice())
-        return "ZovLogoSmall";
-    if (cDevice.bIsOskerDevice())
-        return "OskerLogoSmall";
-    if (cDevice.bIsNuvDevice())
-        return "NuvLogoRack";
-    if (cDevice.bIsTandrelDevice())
-        return "TandrelLogoRack";
-    if (cDevice.bIsFumDevice())
-        return "FumLogoRack";
-    if (cDevice.bIsDruDevice())
-        return "DruLogoRack";
-    if (cDevice.bIsPilskDevice())
-        return "PilskLogo";
-    if (cDevice.m_ulDeviceType == 216)
-        return "MappelLogoRack";
-    return "KobLogoRack";
+    using enum ERackBrand;
+    if (const char* pchLogo = pchBrandLogo(cDevice, {QOV, BRELLIN, OSKER, NUV, TANDREL, FUM, DRU, PILSK}))
+        return pchLogo;
+    return cDevice.m_ulDeviceType == 216 ? "MappelLogoRack" : "KobLogoRack";
 }
 
 void vBindLimits(WuxProcObjs& cImage, const std::array<WuxOutputLimits, 8>& acLimits)
@@ -101,8 +87,6 @@ CWuxDevice::CWuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
         m_pcWarningIcon = std::make_shared<const CXPImage>("WarningIcon");
         s_pcSharedWarningIcon = m_pcWarningIcon;
     }
-    m_pcControlPanel = std::make_unique<CWuxControlPanel>(this, pcCore);
-    m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
 }
 
 CWuxDevice::~CWuxDevice() = default;
@@ -124,14 +108,32 @@ uint32_t CWuxDevice::ulGetNumModuleSlots()
 
 CBaseControlPanel* CWuxDevice::pcGetControlPanel()
 {
+    return &cGetPanel();
+}
+
+CWuxControlPanel& CWuxDevice::cGetPanel()
+{
+    return cBuildPanelOnce<CWuxControlPanel>(m_pcControlPanel, this,
+                                             [this](CWuxControlPanel& cPanel)
+                                             {
+                                                 cPanel.vSetSampleRate(m_cDeviceInfo.ulSampleRate);
+                                                 vFillPanelModuleLists(cPanel);
+                                             });
+}
+
+CBaseControlPanel* CWuxDevice::pcGetBuiltPanel()
+{
     return m_pcControlPanel.get();
+}
+
+uint32_t CWuxDevice::ulSelectedModule() const
+{
+    return m_pcControlPanel ? m_pcControlPanel->ulGetSelectedModule() : 0;
 }
 
 bool CWuxDevice::bIsFirmwareUpdateAvailable()
 {
-    const uint32_t ulVersion = m_cDeviceInfo.ulFirmwareVersion;
-    return ulVersion != 0 &&
-           static_cast<int64_t>(ulVersion) < m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_WUX).m_lVersion;
+    return bIsNewerFirmwareIn(CCore::FIRMWARE_WUX);
 }
 
 CXPString CWuxDevice::strGetChannelName(uint32_t ulChannel)
@@ -390,41 +392,28 @@ void CWuxDevice::vSerialise(CXPArchive& cArchive)
                 m_acPresetMemoryInfo[cPreset.ulIndex] = cPreset.cInfo;
                 m_pcPresets->m_cImages[cPreset.ulIndex] = *cPreset.pcProcObjs;
             }
-            m_pcControlPanel->vSetSampleRate(m_cDeviceInfo.ulSampleRate);
+            const uint32_t ulRate = m_cDeviceInfo.ulSampleRate;
+            vIfPanelBuilt<CWuxControlPanel>([ulRate](CWuxControlPanel& cPanel) { cPanel.vSetSampleRate(ulRate); });
         }
     }
-    vRunOnPanel([](CWuxControlPanel& cPanel) { cPanel.vSetPage(CWuxControlPanel::PAGE_INPUT_PROC); });
+    vRunOnBuiltPanel([](CWuxControlPanel& cPanel) { cPanel.vSetPage(CWuxControlPanel::PAGE_INPUT_PROC); });
 }
 
 std::unique_ptr<CSnapshotEntry> CWuxDevice::pcCreateSnapshot()
 {
-    // An archive in memory stands in for a temporary file: the same bytes, nothing left on disk.
-    CXPArchive cArchive;
-    int32_t lVersion = SNAPSHOT_VERSION;
-    cArchive.bWrite(lVersion);
-    vSerialiseWuxDeviceMemoryInfo(m_cMemoryInfo, cArchive);
-    m_cProcObjs.vSerialise(cArchive);
-    uint32_t ulLength = 0;
-    const std::unique_ptr<char[]> pchBytes = cArchive.pchGetContents(ulLength);
-    return std::make_unique<CSnapshotEntry>(static_cast<int32_t>(m_ulDeviceID), pchBytes.get(), ulLength);
+    return SettingsSetArchive::pcCreateSnapshot(m_ulDeviceID, m_cProcObjs, m_cMemoryInfo,
+                                                vSerialiseWuxDeviceMemoryInfo);
 }
 
 void CWuxDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
 {
-    CXPArchive cArchive(cEntry.m_cImage.data(), static_cast<uint32_t>(cEntry.m_cImage.size()));
-    int32_t lVersion = 0;
     {
         // Read whole into a copy first, under the mutex the unit's reports take: a damaged entry changes nothing.
         CDeviceLock cLock(m_cMutex);
         WuxDeviceMemoryInfo cMemoryInfo = m_cMemoryInfo;
         auto pcProcObjs = std::make_unique<WuxProcObjs>(m_cProcObjs);
-        bool bRead = false;
-        if (cArchive.bRead(lVersion) && lVersion == SNAPSHOT_VERSION)
-        {
-            vSerialiseWuxDeviceMemoryInfo(cMemoryInfo, cArchive);
-            pcProcObjs->vSerialise(cArchive);
-            bRead = cArchive.bIsGood();
-        }
+        const bool bRead =
+            SettingsSetArchive::bReadSnapshot(cEntry, *pcProcObjs, cMemoryInfo, vSerialiseWuxDeviceMemoryInfo);
         if (bRead)
         {
             m_cMemoryInfo = cMemoryInfo;
@@ -436,26 +425,30 @@ void CWuxDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     vRefreshEditorGraphs();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CWuxDevice::vRunOnPanel(std::function<void(CWuxControlPanel&)> fnWork)
 {
-    vRunOnMainThread([fnWork = std::move(fnWork)](CDevice& cDevice)
-                     { fnWork(*static_cast<CWuxDevice&>(cDevice).m_pcControlPanel); });
+    vRunOnPanelAs(std::move(fnWork));
+}
+
+void CWuxDevice::vRunOnBuiltPanel(std::function<void(CWuxControlPanel&)> fnWork)
+{
+    vRunOnBuiltPanelAs(std::move(fnWork));
 }
 
 void CWuxDevice::vRefreshPanel()
 {
     vRefreshEditorGraphs();
-    vRunOnPanel([](CWuxControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    vRunOnBuiltPanel([](CWuxControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }
 
 void CWuxDevice::vRefreshSystemPage()
 {
-    const uint64_t ulPanelID = m_pcControlPanel->ulGetPanelID();
-    vRunOnPanel(
+    const uint64_t ulPanelID = ulGetPanelID();
+    vRunOnBuiltPanel(
         [ulPanelID](CWuxControlPanel& cPanel)
         {
             if (cPanel.ulGetCurrentPage() != CWuxControlPanel::PAGE_SYSTEM)

@@ -5,6 +5,7 @@
 #include "devices/ChannelMenuTags.h"
 #include "devices/ModuleInfo.h"
 #include "devices/PresetImages.h"
+#include "devices/SettingsCopy.h"
 #include "devices/WuxOutputLimits.h"
 #include "devices/WuxProcObjs.h"
 #include "devices/wux/WuxDeviceInfo.h"
@@ -121,6 +122,10 @@ public:
     void vRecallSnapshot(const CSnapshotEntry& cEntry) override;
     // The unit's device-level records; a record shorter than its layout is dropped.
     void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    // The Wux's own messages, then those the families answer alike.
+    void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    CUnitMessageOptions cGetUnitMessageOptions() override;
+    void vTakeUnitRecall(uint32_t ulPreset) override;
     // The answers of the fetch: one that answers nothing outstanding is late or repeated and is dropped. Any other
     // record but an acknowledgement or meter data may come from a change on the unit's side, after which what the
     // unit was seen to hold is no longer known.
@@ -134,7 +139,6 @@ public:
     // or one block of a channel. Each value goes through the dispatcher as the unit's; a record shorter than its
     // layout is dropped.
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
-    uint32_t ulGetNumChannels() override { return ulGetNumInputs() + ulGetNumOutputs(); }
     uint32_t ulGetDeviceFamily() override { return DEVICE_FAMILY_WUX; }
     uint32_t ulGetMaxChannels() override { return MAX_CHANNELS; }
     // 8 each on type code 319, else 0.
@@ -387,7 +391,6 @@ public:
     // Each step of a read is pushed to the open panels as its percentage.
     void vLoadProgressStep() override;
     bool bAreChannelsUnlinked(const CModuleChannelSelection&) override { return true; }
-    void vEndRoutingWizard() override { m_bRoutingWizardActive = false; }
     // Output n (0-7) has its FIR on; its limiter runs in two bands.
     bool bIsOutputFIREnabled(uint32_t ulOutput) const;
     bool bIsOutputDBLimiterEnabled(uint32_t ulOutput) const;
@@ -418,7 +421,8 @@ public:
     const std::array<WuxOutputLimits, 8>& cGetOutputLimits(uint32_t ulPreset) const;
     const WuxSourceSelects& cGetSourceSelects(uint32_t ulPreset) const;
     const CXPImage& cGetLogo() const { return m_cLogo; }
-    CWuxControlPanel& cGetPanel() { return *m_pcControlPanel; }
+    // The editor, built the first time; main thread only.
+    CWuxControlPanel& cGetPanel();
     // The warning icon all Wux devices share, loaded while any exists.
     const CXPImage& cGetWarningIcon() const { return *m_pcWarningIcon; }
 
@@ -430,14 +434,11 @@ public:
     WuxDeviceMemoryInfo m_cMemoryInfo{};
     std::array<WuxDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo{};
     std::array<uint8_t, NUM_PRESETS> m_abPresetPresent{};
-    uint32_t m_ulSelectedPreset = 0;
     std::array<uint8_t, DEVICE_STATUS_BYTES> m_acDeviceStatus{};
     std::array<uint8_t, MAX_CHANNELS> m_abEQBypassAll{};
     std::array<uint32_t, MAX_CHANNELS> m_aulEQBypassMask{};
-    bool m_bRoutingWizardActive = false;
     // Set while a channel record's matrix gains apply: they leave the routing mode as it is.
     bool m_bRoutingUpdate = false;
-    bool m_bShowGlobalEQ = false;
     uint32_t m_ulMessageErrorCount = 0;
     bool m_bNetworkEditEnabled = false;
     std::wstring m_strFirmwarePath;
@@ -504,16 +505,9 @@ private:
     // Forgets every record waiting for its read and every record seen held: a new connection starts knowing none.
     void vForgetUnitRecords();
 
-    // What a link copy takes from another Wux device, read under that device's own mutex.
-    struct LinkSource
-    {
-        std::unique_ptr<WuxProcObjs> pcImage;
-        WuxDeviceMemoryInfo cMemoryInfo;
-        std::array<uint8_t, MAX_CHANNELS> abEQBypassAll{};
-        std::array<uint32_t, MAX_CHANNELS> aulEQBypassMask{};
-    };
-    // Empty when the other device is no Wux device or this one.
-    LinkSource cReadLinkSource(CDevice* pcOther);
+    using LinkCopySource = CLinkCopySource<WuxProcObjs, WuxDeviceMemoryInfo, MAX_CHANNELS>;
+    // What a device or channel link of another device copies from this one, read under this one's mutex.
+    LinkCopySource cReadLinkCopySource();
     // The panel's graphs compute afresh and it redraws: settings were copied or pasted into the current ones.
     void vRedrawAfterCopy();
     // -200 offline or beyond the channels, else the channel's meter in dB.
@@ -523,6 +517,8 @@ private:
     bool bIsRestricted(const CControlMessage& cMessage, bool bUser);
     // The outputs of the module an output belongs to, in its list order: the first slot listing it, else slot 0.
     std::vector<uint32_t> vecModuleOutputs(uint32_t ulOutput) const;
+    // The Wux finds a block by the whole edit; the binding form keeps the shared answer (none).
+    using CDSPDevice::pcGetBlock;
     CProcObj* pcGetBlock(const CControlMessage& cQuery);
     void vFinishEdit(const CControlMessage& cMessage, std::unique_ptr<CCommsMessage> pcMessage, bool bUser,
                      bool bExempt);
@@ -547,9 +543,6 @@ private:
     void vQueueUserMessage(std::unique_ptr<CCommsMessage> pcMessage, bool bUser);
     // Runs the work with the panel on the main thread, holding the device: at once there, else posted.
     void vRunWithPanel(std::function<void(CWuxDevice&, CWuxControlPanel&)> fnWork);
-    // A value the unit reports, through the dispatcher as a change from the unit.
-    void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
-                        int32_t lKind, int32_t lValue);
     // The display position a record's filter number names: a band by its position, then the high-pass and
     // low-pass; -1 for a band not added or a number beyond.
     int32_t lDisplayPositionOfFilter(uint32_t ulChannel, int32_t lFilter) const;
@@ -563,7 +556,7 @@ private:
     void vApplyInputDynamics(int32_t lChannel, const uint8_t* pchPayload);
     void vApplyLimiterRecord(int32_t lChannel, const uint8_t* pchLimiter);
     // A wall panel's action: what it changed on this unit, mirrored into the copy.
-    void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // The unit asks for a channel of the current settings.
     void vHandleChannelDataRequest(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // A module slot's texts, system-view icon, gain and delay; gain and delay only of a used slot.
@@ -672,7 +665,6 @@ private:
     // Takes the edited settings as the unit's and sends them; a static address another unit holds is refused.
     void vApplyNetworkEdit();
     // The panel laid out again at its size, its page shown again.
-    void vLayOutPanelAgain();
     // The unit's version is the newest held image's once a load completed; the System page shows it.
     void vAdoptHeldFirmwareVersion();
     // A fetch adds the answers it awaits to the running total; each counts one step as it arrives.
@@ -697,13 +689,18 @@ private:
     void vHandleModuleSources(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleSourceSelects(uint32_t ulPayloadLength, const uint8_t* pchPayload);
 
-    // Runs the work on the panel: on the main thread at once, from any other thread through the main-thread
-    // queue, in order with the events posted after it and dropped when the device has gone by then.
+    // Runs the work on the editor on the main thread, building it first (see CDSPDevice::vRunOnPanelAs); the
+    // built-only form drops work that only brings an editor in line with the device while none is built.
     void vRunOnPanel(std::function<void(CWuxControlPanel&)> fnWork);
+    void vRunOnBuiltPanel(std::function<void(CWuxControlPanel&)> fnWork);
+    CBaseControlPanel* pcGetBuiltPanel() override;
+    CCommandOptions cGetCommandOptions() override;
+    // The module slot the editor has selected; a new editor's while none is built.
+    uint32_t ulSelectedModule() const;
     // The panel's graphs compute afresh, it shows its page again and redraws.
-    void vRefreshPanel();
+    void vRefreshPanel() override;
     // Redraws the system page when the panel shows it.
-    void vRefreshSystemPage();
+    void vRefreshSystemPage() override;
     // The current settings, limits and modules as set 0, then its FIR configuration.
     void vQueueCurrentSettings();
     // The FIR configuration of a set, or an empty one when its mode is 0.
@@ -713,8 +710,8 @@ private:
     void vQueueSettingsRead() override;
     void vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout,
                              bool bExempt);
-    void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
 
     // The preset list's rows: a preset's name ("--" when not stored) or whether it is stored; index 100 the
     // selected preset.
@@ -735,6 +732,7 @@ private:
     // Records read back as sent: sending the same bytes again cannot leave the unit holding others, so whatever
     // becomes of that send, they need no read.
     std::vector<CHeldRecord> m_cHeldRecords;
+    // Null until a user first opens the editor.
     std::unique_ptr<CWuxControlPanel> m_pcControlPanel;
     // Brand logo of the rack tile.
     CXPImage m_cLogo;

@@ -41,20 +41,6 @@ CBandRecord cReadBand(const uint8_t* pchBand)
 }
 } // namespace
 
-void CWuxDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
-                                int32_t lSubIndex, int32_t lKind, int32_t lValue)
-{
-    CControlMessage cChange(
-        CControlBinding(static_cast<int32_t>(m_ulDeviceID), lChannel, lObject, lParameter, lIndex, lSubIndex));
-    cChange.m_lValueKind = lKind;
-    if (lKind == VALUE_GAIN)
-        cChange.m_lValue2 = lValue;
-    else
-        cChange.m_lValue = lValue;
-    std::vector<CXPRect> vecRects;
-    m_pcCore->vHandleControlMessage(cChange, vecRects, nullptr, false, false, true);
-}
-
 void CWuxDevice::vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
     if (ulPayloadLength < 4)
@@ -132,7 +118,7 @@ void CWuxDevice::vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* p
         fnCrossover("HPF", WuxChannelRecord::HIGH_PASS, lAdded, true);
         fnCrossover("LPF", WuxChannelRecord::LOW_PASS, lAdded + 1, true);
     }
-    vRunOnPanel([lChannel](CWuxControlPanel& cPanel) { cPanel.vSelectEQBand(lChannel, -1); });
+    vRunOnBuiltPanel([lChannel](CWuxControlPanel& cPanel) { cPanel.vSelectEQBand(lChannel, -1); });
 
     if (bInput)
         vApplyInputDynamics(lChannel, pchPayload);

@@ -25,7 +25,7 @@ void CWuxDevice::vRunWithPanel(std::function<void(CWuxDevice&, CWuxControlPanel&
         {
             auto& cWux = static_cast<CWuxDevice&>(cDevice);
             CDeviceLock cLock(cWux.m_cMutex);
-            fnWork(cWux, *cWux.m_pcControlPanel);
+            fnWork(cWux, cWux.cGetPanel());
         });
 }
 

@@ -168,7 +168,8 @@ void CWuxDevice::vPasteInput(uint32_t ulCommand, uint32_t ulInput)
             vAddCommsMessage(pcBuildMemoryInfoMessage(0));
         vAddCommsMessage(pcBuildChannelDataMessage(ulInput, 0));
     }
-    m_pcControlPanel->vSelectEQBand(static_cast<int32_t>(ulInput), -1);
+    vIfPanelBuilt<CWuxControlPanel>([ulInput](CWuxControlPanel& cPanel)
+                                    { cPanel.vSelectEQBand(static_cast<int32_t>(ulInput), -1); });
     vRedrawAfterCopy();
 }
 
@@ -224,7 +225,8 @@ void CWuxDevice::vPasteOutput(uint32_t ulCommand, uint32_t ulChannel)
         if (bWhole)
             vAddCommsMessage(pcBuildChannelLimitsMessage(ulChannel, 0));
     }
-    m_pcControlPanel->vSelectEQBand(static_cast<int32_t>(ulChannel), -1);
+    vIfPanelBuilt<CWuxControlPanel>([ulChannel](CWuxControlPanel& cPanel)
+                                    { cPanel.vSelectEQBand(static_cast<int32_t>(ulChannel), -1); });
     vRedrawAfterCopy();
     if (bFIRLeft)
         bShowMessageBox(FIR_TEXT, 0);

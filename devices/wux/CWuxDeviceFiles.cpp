@@ -60,12 +60,7 @@ std::unique_ptr<WuxProcObjs> CWuxDevice::pcScratchSettings(WuxDeviceMemoryInfo& 
 
 bool CWuxDevice::vSavePresetFile(const std::wstring& strPath)
 {
-    return bWriteSettingsFile(m_cMutex, strPath,
-                              [this](CXPArchive& cArchive)
-                              {
-                                  vSerialiseWuxDeviceMemoryInfo(m_cMemoryInfo, cArchive);
-                                  m_cProcObjs.vSerialise(cArchive);
-                              });
+    return bWritePresetFile(m_cMutex, strPath, m_cMemoryInfo, m_cProcObjs, vSerialiseWuxDeviceMemoryInfo);
 }
 
 void CWuxDevice::vLoadPresetFile(const std::wstring& strPath)

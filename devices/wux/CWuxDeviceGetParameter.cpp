@@ -196,7 +196,8 @@ bool CWuxDevice::bIsParameterEnabled(const CControlMessage& cQuery)
     {
         if (ulBands == 0)
             return false;
-        const int32_t lPosition = m_pcControlPanel->lGetSelectedEQBand(lChannel);
+        // A new editor has no band selected.
+        const int32_t lPosition = m_pcControlPanel ? m_pcControlPanel->lGetSelectedEQBand(lChannel) : -1;
         if (lPosition < 0)
             return false;
         return bInput || m_cProcObjs.m_acOutputs[ulOutput]

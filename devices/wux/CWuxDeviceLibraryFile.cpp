@@ -20,11 +20,11 @@
 
 namespace
 {
-constexpr uint32_t LIBRARY_VERSION = 2;
+constexpr int32_t LIBRARY_VERSION = 2;
 // Libraries before the unit kept a hundred presets held thirty.
-constexpr uint32_t LIBRARY_VERSION_30_PRESETS = 1;
+constexpr int32_t LIBRARY_VERSION_30_PRESETS = 1;
 constexpr uint32_t PRESETS_IN_VERSION_1 = 30;
-constexpr uint32_t RAV_LIBRARY_VERSION = 1;
+constexpr int32_t RAV_LIBRARY_VERSION = 1;
 constexpr uint32_t DELETE_PRESET_TIMEOUT_MS = 100;
 using SettingsFileAlerts::LIBRARY_CORRUPT;
 
@@ -37,17 +37,8 @@ std::vector<uint8_t> vecIndex(uint32_t ulPreset)
 
 bool CWuxDevice::vSaveLibraryFile(const std::wstring& strPath)
 {
-    return bWriteSettingsFile(m_cMutex, strPath,
-                              [this](CXPArchive& cArchive)
-                              {
-                                  cArchive.bWrite(LIBRARY_VERSION);
-                                  cArchive.bWriteBytes(m_abPresetPresent.data(), NUM_PRESETS);
-                                  for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
-                                  {
-                                      vSerialiseWuxDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
-                                      m_pcPresets->m_cImages[ulPreset].vSerialise(cArchive);
-                                  }
-                              });
+    return bWriteLibraryFile(m_cMutex, strPath, LIBRARY_VERSION, m_abPresetPresent.data(), NUM_PRESETS, NUM_PRESETS,
+                             m_acPresetMemoryInfo, m_pcPresets->m_cImages, vSerialiseWuxDeviceMemoryInfo);
 }
 
 void CWuxDevice::vQueuePresetSet(uint32_t ulPreset)
@@ -91,19 +82,16 @@ bool CWuxDevice::bTakeLibrary(const std::array<uint8_t, NUM_PRESETS>& abPresent,
 bool CWuxDevice::vLoadLibraryFile(const std::wstring& strPath)
 {
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
-    uint32_t ulVersion = 0;
-    if (!cArchive.bRead(ulVersion))
-    {
-        bShowMessageBox(LIBRARY_CORRUPT, 0);
+    int32_t lVersion = 0;
+    if (!SettingsFileAlerts::bReadLibraryVersion(cArchive, lVersion))
         return false;
-    }
     // A library of a version this program does not know loads nothing and says nothing.
-    if (ulVersion != LIBRARY_VERSION && ulVersion != LIBRARY_VERSION_30_PRESETS)
+    if (lVersion != LIBRARY_VERSION && lVersion != LIBRARY_VERSION_30_PRESETS)
     {
         vRefreshPanel();
         return false;
     }
-    const uint32_t ulPresets = ulVersion == LIBRARY_VERSION ? NUM_PRESETS : PRESETS_IN_VERSION_1;
+    const uint32_t ulPresets = lVersion == LIBRARY_VERSION ? NUM_PRESETS : PRESETS_IN_VERSION_1;
     std::array<uint8_t, NUM_PRESETS> abPresent{};
     auto pcInfo = std::make_unique<std::array<WuxDeviceMemoryInfo, NUM_PRESETS>>();
     CPresetImages<WuxProcObjs, NUM_PRESETS> cImages;
@@ -141,13 +129,10 @@ bool CWuxDevice::vLoadLibraryFile(const std::wstring& strPath)
 bool CWuxDevice::vImportRavLibraryFile(const std::wstring& strPath)
 {
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
-    uint32_t ulVersion = 0;
-    if (!cArchive.bRead(ulVersion))
-    {
-        bShowMessageBox(LIBRARY_CORRUPT, 0);
+    int32_t lVersion = 0;
+    if (!SettingsFileAlerts::bReadLibraryVersion(cArchive, lVersion))
         return false;
-    }
-    if (ulVersion != RAV_LIBRARY_VERSION)
+    if (lVersion != RAV_LIBRARY_VERSION)
     {
         vRefreshPanel();
         return false;

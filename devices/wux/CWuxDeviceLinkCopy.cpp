@@ -6,10 +6,9 @@
 #include "core/CLink.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/LinkCopyCategories.h"
+#include "devices/SettingsCopy.h"
 #include "panels/wux/CWuxControlPanel.h"
-
-#include <algorithm>
-#include <cstring>
 
 namespace
 {
@@ -21,27 +20,25 @@ constexpr int32_t COMMAND_RESERVED_HOOK = 36;
 // Link bit 1: the command stays on the device it was given to.
 constexpr uint32_t LINK_FLAG_KEEP = 2;
 
-// "Link All Except" leaves out the categories ticked; every other mode takes them all.
-bool bTakes(uint32_t ulLinkFlags, int32_t lCategory)
+bool bTakes(uint32_t ulLinkFlags, uint32_t ulCategory)
 {
-    const auto ulCategory = static_cast<uint32_t>(lCategory);
-    return (ulLinkFlags & CLink::OPTION_LINK_ALL_EXCEPT) == 0 || (ulLinkFlags & ulCategory) == 0;
+    return (LinkCopyCategories::ulTaken(ulLinkFlags) & ulCategory) != 0;
 }
 
 void vCopyInput(WuxInputProcObjs& cTo, const WuxInputProcObjs& cFrom, uint32_t ulLinkFlags)
 {
-    if (bTakes(ulLinkFlags, CLink::OPTION_INPUT_GAINS))
+    if (bTakes(ulLinkFlags, LinkCopyCategories::INPUT_GAIN))
         cTo.m_cGain = cFrom.m_cGain;
-    if (bTakes(ulLinkFlags, CLink::OPTION_INPUT_DELAYS))
+    if (bTakes(ulLinkFlags, LinkCopyCategories::INPUT_DELAY))
         cTo.m_cDelay = cFrom.m_cDelay;
-    if (bTakes(ulLinkFlags, CLink::OPTION_INPUT_COMPRESSORS))
+    if (bTakes(ulLinkFlags, LinkCopyCategories::INPUT_COMPRESSOR))
         cTo.m_cCompressor = cFrom.m_cCompressor;
-    if (bTakes(ulLinkFlags, CLink::OPTION_INPUT_EQ))
+    if (bTakes(ulLinkFlags, LinkCopyCategories::INPUT_EQ))
     {
         cTo.m_acEQ = cFrom.m_acEQ;
         cTo.m_cFilter = cFrom.m_cFilter;
     }
-    if (bTakes(ulLinkFlags, CLink::OPTION_INPUT_DEQ))
+    if (bTakes(ulLinkFlags, LinkCopyCategories::INPUT_DEQ))
         cTo.m_acDEQ = cFrom.m_acDEQ;
 }
 
@@ -49,15 +46,15 @@ void vCopyInput(WuxInputProcObjs& cTo, const WuxInputProcObjs& cFrom, uint32_t u
 // whole device.
 void vCopyOutput(WuxOutputProcObjs& cTo, const WuxOutputProcObjs& cFrom, uint32_t ulLinkFlags, bool bWholeDevice)
 {
-    if (bWholeDevice && bTakes(ulLinkFlags, CLink::OPTION_MATRIX))
+    if (bWholeDevice && bTakes(ulLinkFlags, LinkCopyCategories::OUTPUT_CROSSPOINTS))
         cTo.m_acMixerGain = cFrom.m_acMixerGain;
-    if (bTakes(ulLinkFlags, CLink::OPTION_OUTPUT_GAINS))
+    if (bTakes(ulLinkFlags, LinkCopyCategories::OUTPUT_GAIN))
         cTo.m_cGain = cFrom.m_cGain;
-    if (bTakes(ulLinkFlags, CLink::OPTION_OUTPUT_DELAYS))
+    if (bTakes(ulLinkFlags, LinkCopyCategories::OUTPUT_DELAY))
         cTo.m_cDelay = cFrom.m_cDelay;
-    if (bTakes(ulLinkFlags, CLink::OPTION_OUTPUT_LIMITERS))
+    if (bTakes(ulLinkFlags, LinkCopyCategories::OUTPUT_LIMITER))
         cTo.m_cLimiter = cFrom.m_cLimiter;
-    if (bTakes(ulLinkFlags, CLink::OPTION_OUTPUT_EQ))
+    if (bTakes(ulLinkFlags, LinkCopyCategories::OUTPUT_EQ))
     {
         cTo.m_acEQ = cFrom.m_acEQ;
         cTo.m_cHighPass = cFrom.m_cHighPass;
@@ -71,27 +68,17 @@ void vCopyOutput(WuxOutputProcObjs& cTo, const WuxOutputProcObjs& cFrom, uint32_
 }
 } // namespace
 
-CWuxDevice::LinkSource CWuxDevice::cReadLinkSource(CDevice* pcOther)
+CWuxDevice::LinkCopySource CWuxDevice::cReadLinkCopySource()
 {
-    LinkSource cSource;
-    auto* pcWux = dynamic_cast<CWuxDevice*>(pcOther);
-    if (pcWux == nullptr || pcWux == this)
-        return cSource;
-    // Read under the other device's own mutex into a copy, so that no two device mutexes are held at once.
-    cSource.pcImage = std::make_unique<WuxProcObjs>();
-    CDeviceLock cLock(pcWux->m_cMutex);
-    *cSource.pcImage = pcWux->m_cProcObjs;
-    cSource.cMemoryInfo = pcWux->m_cMemoryInfo;
-    cSource.abEQBypassAll = pcWux->m_abEQBypassAll;
-    cSource.aulEQBypassMask = pcWux->m_aulEQBypassMask;
-    return cSource;
+    return LinkCopySource::cRead(m_cMutex, m_cProcObjs, m_cMemoryInfo, m_abEQBypassAll, m_aulEQBypassMask);
 }
 
 void CWuxDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
 {
-    const LinkSource cSource = cReadLinkSource(pcOther);
-    if (!cSource.pcImage)
+    auto* pcWux = dynamic_cast<CWuxDevice*>(pcOther);
+    if (pcWux == nullptr || pcWux == this)
         return;
+    const LinkCopySource cSource = pcWux->cReadLinkCopySource();
     {
         CDeviceLock cLock(m_cMutex);
         for (uint32_t ulInput = 0; ulInput < WuxProcObjs::NUM_INPUTS; ++ulInput)
@@ -99,9 +86,9 @@ void CWuxDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
         for (uint32_t ulOutput = 0; ulOutput < WuxProcObjs::NUM_OUTPUTS; ++ulOutput)
             vCopyOutput(m_cProcObjs.m_acOutputs[ulOutput], cSource.pcImage->m_acOutputs[ulOutput], ulLinkFlags, true);
         vBindOutputLimits();
-        m_abEQBypassAll = cSource.abEQBypassAll;
-        m_aulEQBypassMask = cSource.aulEQBypassMask;
-        vTakeDeviceMemoryInfo(m_cMemoryInfo, cSource.cMemoryInfo);
+        m_abEQBypassAll = cSource.aucBypassAll;
+        m_aulEQBypassMask = cSource.aulBypassedBands;
+        vTakeDeviceMemoryInfo(m_cMemoryInfo, cSource.cInfo);
         vQueueCurrentSettings();
     }
     m_cDeviceInfo.ucCurrentPreset = 0;
@@ -111,15 +98,8 @@ void CWuxDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
 void CWuxDevice::vTakeDeviceMemoryInfo(WuxDeviceMemoryInfo& cTo, const WuxDeviceMemoryInfo& cFrom)
 {
     // The sample rate, the routing mode and the module order stay this unit's own.
-    std::memcpy(cTo.ucName, cFrom.ucName, sizeof cTo.ucName);
-    std::memcpy(cTo.ucChannelNames, cFrom.ucChannelNames, sizeof cTo.ucChannelNames);
-    cTo.ulSecondWord = cFrom.ulSecondWord;
-    cTo.ulRecallFlags = cFrom.ulRecallFlags;
-    cTo.ulFIRFlags = cFrom.ulFIRFlags;
-    cTo.ucFirstByte = cFrom.ucFirstByte;
-    cTo.ucFIRMode = cFrom.ucFIRMode;
-    cTo.ucFIROutputMask = cFrom.ucFIROutputMask;
-    std::copy(std::begin(cFrom.usFIROutputWords), std::end(cFrom.usFIROutputWords), std::begin(cTo.usFIROutputWords));
+    vTakeAllBut(cTo, cFrom, &WuxDeviceMemoryInfo::ulSampleRate, &WuxDeviceMemoryInfo::ucRoutingMode,
+                &WuxDeviceMemoryInfo::ucModuleOrder);
 }
 
 void CWuxDevice::vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags)
@@ -129,9 +109,10 @@ void CWuxDevice::vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint32_
     const bool bOutputs = ulFrom >= ulInputs && ulFrom < MAX_CHANNELS && ulTo >= ulInputs && ulTo < MAX_CHANNELS;
     if (!bInputs && !bOutputs)
         return;
-    const LinkSource cSource = cReadLinkSource(pcOther);
-    if (!cSource.pcImage)
+    auto* pcWux = dynamic_cast<CWuxDevice*>(pcOther);
+    if (pcWux == nullptr || pcWux == this)
         return;
+    const LinkCopySource cSource = pcWux->cReadLinkCopySource();
     {
         CDeviceLock cLock(m_cMutex);
         if (bInputs)
@@ -140,8 +121,8 @@ void CWuxDevice::vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint32_
             vCopyOutput(m_cProcObjs.m_acOutputs[ulTo - ulInputs], cSource.pcImage->m_acOutputs[ulFrom - ulInputs],
                         ulLinkFlags, false);
         vBindOutputLimits();
-        m_abEQBypassAll[ulTo] = cSource.abEQBypassAll[ulFrom];
-        m_aulEQBypassMask[ulTo] = cSource.aulEQBypassMask[ulFrom];
+        m_abEQBypassAll[ulTo] = cSource.aucBypassAll[ulFrom];
+        m_aulEQBypassMask[ulTo] = cSource.aulBypassedBands[ulFrom];
         vAddCommsMessage(pcBuildChannelDataMessage(ulTo, 0));
         if (bOutputs)
             vAddCommsMessage(pcBuildChannelLimitsMessage(ulTo, 0));
@@ -152,7 +133,7 @@ void CWuxDevice::vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint32_
 void CWuxDevice::vRedrawAfterCopy()
 {
     vRefreshEditorGraphs();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 uint32_t CWuxDevice::ulGetLinkFlags(const CControlMessage& cMessage)

@@ -355,7 +355,7 @@ void CWuxDevice::vSetFIRData(uint8_t ucMode, uint8_t ucMask, const std::array<co
             cOutput.m_strChannelName.vClear();
         }
     }
-    vRunOnPanel(
+    vRunOnBuiltPanel(
         [ucMask](CWuxControlPanel& cPanel)
         {
             const uint32_t ulChannel = cPanel.ulGetSelectedChannel();

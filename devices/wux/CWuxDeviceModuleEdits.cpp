@@ -285,22 +285,17 @@ void CWuxDevice::vSetModuleParameter(const CControlMessage& cMessage, bool bUser
     }
     else
         return;
-    if (pcMessage && bUser && m_pcCore->bIsOnline())
-    {
-        if (bExempt)
-            pcMessage->m_bNoRepeatCheck = true;
-        vAddCommsMessage(std::move(pcMessage));
-    }
+    vQueueEditMessage(std::move(pcMessage), bUser, bExempt);
 }
 
 void CWuxDevice::vSetModuleText(const CControlMessage& cMessage, ModuleInfo& cLive, ModuleInfo& cStaged)
 {
     const auto ulSlot = static_cast<uint32_t>(cMessage.m_lIndex);
-    const uint32_t ulPanel = m_pcControlPanel->ulGetPanelID();
+    const uint32_t ulPanel = ulGetPanelID();
     switch (cMessage.m_lParameter)
     {
     case MODULE_DESCRIPTION:
-        (m_pcControlPanel->ulGetCurrentPage() == CWuxControlPanel::PAGE_MODULE_EDITOR ? cStaged : cLive)
+        (CPagedEditorPanel::ulPageOf(m_pcControlPanel.get()) == CWuxControlPanel::PAGE_MODULE_EDITOR ? cStaged : cLive)
             .m_strDescription = strCut(cMessage.m_strText, MODULE_TEXT_BYTES);
         return;
     case MODULE_NAME:
@@ -310,7 +305,8 @@ void CWuxDevice::vSetModuleText(const CControlMessage& cMessage, ModuleInfo& cLi
         return;
     case MODULE_OUTPUT_NAME:
     {
-        const uint32_t ulEntry = ulModuleEntryOf(cStaged, m_pcControlPanel->ulGetSelectedChannel());
+        const uint32_t ulEntry =
+            ulModuleEntryOf(cStaged, CPagedEditorPanel::ulSelectedChannelOf(m_pcControlPanel.get()));
         cStaged.m_astrChannelNames[ulEntry] = strCut(cMessage.m_strText, MODULE_OUTPUT_NAME_BYTES);
         vRunWithPanel(
             [](CWuxDevice& cDevice, CWuxControlPanel& cPanel)
@@ -400,7 +396,7 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcSetModuleDelayParameter(const CCont
 
 WuxOutputLimits* CWuxDevice::pcSelectedOutputLimits()
 {
-    const uint32_t ulChannel = m_pcControlPanel->ulGetSelectedChannel();
+    const uint32_t ulChannel = CPagedEditorPanel::ulSelectedChannelOf(m_pcControlPanel.get());
     if (ulChannel < WuxProcObjs::NUM_INPUTS || ulChannel >= MAX_CHANNELS)
         return nullptr;
     return &m_acLimitsEditCopy[ulChannel - WuxProcObjs::NUM_INPUTS];
@@ -410,13 +406,13 @@ void CWuxDevice::vSetLimitsParameter(const CControlMessage& cMessage)
 {
     if (WuxOutputLimits* pcLimits = pcSelectedOutputLimits())
     {
-        const uint32_t ulChannel = m_pcControlPanel->ulGetSelectedChannel();
+        const uint32_t ulChannel = CPagedEditorPanel::ulSelectedChannelOf(m_pcControlPanel.get());
         const LimitsItem cLimits = cLimitsItem(
             *pcLimits, cMessage.m_lObject, ulGetEQBandAtPosition(ulChannel, cMessage.m_lIndex, 0), cMessage.m_lIndex);
         if (cLimits.pulLockWord != nullptr && !cLimits.fnSetRange(cMessage))
             bSetLockBit(*cLimits.pulLockWord, cLimits.cBits, cMessage.m_lParameter, cMessage.m_lValue);
     }
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }
 
 CControlMessage CWuxDevice::cGetLimitsParameter(const CControlMessage& cQuery)
@@ -426,7 +422,7 @@ CControlMessage CWuxDevice::cGetLimitsParameter(const CControlMessage& cQuery)
     WuxOutputLimits* pcLimits = pcSelectedOutputLimits();
     if (pcLimits == nullptr)
         return CControlMessage();
-    const uint32_t ulChannel = m_pcControlPanel->ulGetSelectedChannel();
+    const uint32_t ulChannel = CPagedEditorPanel::ulSelectedChannelOf(m_pcControlPanel.get());
     const LimitsItem cLimits =
         cLimitsItem(*pcLimits, cQuery.m_lObject, ulGetEQBandAtPosition(ulChannel, cQuery.m_lIndex, 0), cQuery.m_lIndex);
     if (cLimits.pulLockWord == nullptr ||
@@ -455,15 +451,16 @@ CControlMessage CWuxDevice::cGetModuleParameter(const CControlMessage& cQuery)
     {
     case MODULE_DESCRIPTION:
         cAnswer.m_strText =
-            (m_pcControlPanel->ulGetCurrentPage() == CWuxControlPanel::PAGE_MODULE_EDITOR ? cStaged : cLive)
+            (CPagedEditorPanel::ulPageOf(m_pcControlPanel.get()) == CWuxControlPanel::PAGE_MODULE_EDITOR ? cStaged
+                                                                                                         : cLive)
                 .m_strDescription;
         return cAnswer;
     case MODULE_NAME:
         cAnswer.m_strText = cLive.m_strName;
         return cAnswer;
     case MODULE_OUTPUT_NAME:
-        cAnswer.m_strText =
-            cStaged.m_astrChannelNames[ulModuleEntryOf(cStaged, m_pcControlPanel->ulGetSelectedChannel())];
+        cAnswer.m_strText = cStaged.m_astrChannelNames[ulModuleEntryOf(
+            cStaged, CPagedEditorPanel::ulSelectedChannelOf(m_pcControlPanel.get()))];
         return cAnswer;
     case MODULE_PROTECTION:
         cAnswer.m_strText = cStaged.m_strText;
@@ -550,7 +547,8 @@ bool CWuxDevice::bRunModuleCommand(const CControlMessage& cMessage, bool bUser)
         const int32_t lCommand = cMessage.m_lParameter;
         if (WuxOutputLimits* pcLimits = pcSelectedOutputLimits())
         {
-            const uint32_t ulOutput = m_pcControlPanel->ulGetSelectedChannel() - WuxProcObjs::NUM_INPUTS;
+            const uint32_t ulOutput =
+                CPagedEditorPanel::ulSelectedChannelOf(m_pcControlPanel.get()) - WuxProcObjs::NUM_INPUTS;
             const LockPreset& cPreset = lCommand == COMMAND_ALL_READ_ONLY ? READ_ONLY_PRESET
                                         : lCommand == COMMAND_ALL_LOCKED  ? LOCKED_PRESET
                                                                           : OPEN_PRESET;
@@ -558,12 +556,12 @@ bool CWuxDevice::bRunModuleCommand(const CControlMessage& cMessage, bool bUser)
                              lCommand == COMMAND_ALL_READ_ONLY ? ulGetOutputEQBandCount(ulOutput)
                                                                : WuxOutputLimits::NUM_BANDS);
         }
-        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
         return true;
     }
     case COMMAND_CANCEL_MODULE_EDIT:
     {
-        const uint32_t ulSlot = m_pcControlPanel->ulGetSelectedModule() % NUM_MODULE_SLOTS;
+        const uint32_t ulSlot = ulSelectedModule() % NUM_MODULE_SLOTS;
         m_acStagedModules[ulSlot] = m_acModules[ulSlot];
         m_acLimitsEditCopy = m_acOutputLimits;
         vRunAfterReleaseAs(*this,

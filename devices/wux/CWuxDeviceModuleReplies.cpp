@@ -87,7 +87,7 @@ void CWuxDevice::vHandleModuleInfo(uint32_t ulPayloadLength, const uint8_t* pchP
     if (!cModule.m_strText.strGetString().empty())
         m_abCanExport[ulSlot] = 0;
     m_acStagedModules[ulSlot] = cModule;
-    vRunOnPanel(
+    vRunOnBuiltPanel(
         [](CWuxControlPanel& cPanel)
         {
             if (cPanel.ulGetCurrentPage() != CWuxControlPanel::PAGE_MODULES)

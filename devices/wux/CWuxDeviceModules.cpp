@@ -180,7 +180,8 @@ void CWuxDevice::vUnloadModulesAt(const std::vector<uint32_t>& vecOutputs)
             WuxOutputProcObjs& cOutput = m_cProcObjs.m_acOutputs[ulOutput];
             cOutput.vSetDefaults();
             cOutput.m_cLimiter.vApplyLevelOffset(WuxCodes::LEVEL_OFFSET);
-            m_pcControlPanel->vSelectEQBand(static_cast<int32_t>(ulChannel), -1);
+            vIfPanelBuilt<CWuxControlPanel>([ulChannel](CWuxControlPanel& cPanel)
+                                            { cPanel.vSelectEQBand(static_cast<int32_t>(ulChannel), -1); });
             vAddCommsMessage(pcBuildChannelDataMessage(ulChannel, 0));
             m_acOutputLimits[ulOutput].vSetDefaults();
             vAddCommsMessage(pcBuildChannelLimitsMessage(ulChannel, 0));
@@ -227,7 +228,9 @@ void CWuxDevice::vApplyModule(const ModuleInfo& cInfo, const std::vector<WuxOutp
         if (bResetSources)
             for (uint32_t ulSelect = 0; ulSelect < RESET_SOURCE_SELECTS; ++ulSelect)
                 cOutput.m_acSourceSelect[ulSelect].vSetDefaults();
-        m_pcControlPanel->vSelectEQBand(static_cast<int32_t>(WuxProcObjs::NUM_INPUTS + ulOutput), -1);
+        vIfPanelBuilt<CWuxControlPanel>(
+            [ulOutput](CWuxControlPanel& cPanel)
+            { cPanel.vSelectEQBand(static_cast<int32_t>(WuxProcObjs::NUM_INPUTS + ulOutput), -1); });
     }
     vBindOutputLimits();
     m_acStagedModules[ulSlot] = cModule;
@@ -252,8 +255,8 @@ void CWuxDevice::vApplyModule(const ModuleInfo& cInfo, const std::vector<WuxOutp
     cModule.m_ucFlag = 0;
     vShowModuleBlock(ulSlot, bDisplay);
     m_acStagedModules[ulSlot].m_ucFlag = cModule.m_ucFlag;
-    m_pcControlPanel->vSetPage(m_pcControlPanel->ulGetCurrentPage());
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    vIfPanelBuilt<CWuxControlPanel>([](CWuxControlPanel& cPanel) { cPanel.vSetPage(cPanel.ulGetCurrentPage()); });
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CWuxDevice::vOpenModuleLocks(WuxOutputLimits& cLimits)
@@ -310,7 +313,7 @@ bool CWuxDevice::vSaveModuleFile(const std::wstring& strPath)
     CXPArchive cFile;
     {
         CDeviceLock cLock(m_cMutex);
-        ulSlot = m_pcControlPanel->ulGetSelectedModule() % NUM_MODULE_SLOTS;
+        ulSlot = ulSelectedModule() % NUM_MODULE_SLOTS;
         cModule = m_acStagedModules[ulSlot];
         ++cModule.m_ulNumber2;
         if (std::all_of(cModule.m_cGUID.begin(), cModule.m_cGUID.end() - 1, [](uint8_t ucByte) { return ucByte == 0; }))
@@ -443,16 +446,20 @@ void CWuxDevice::vOpenLibraryModule(const CXPString& strData)
         ulRunWuxModuleAssignDialogForData(*this, std::move(vecData), cBlock.cInfo, cBlock.cInfo.m_strText.bIsEmpty());
     else
         cWindowServices().vShowAlert("Error", "Load Failed - Module file corrupt");
-    m_pcControlPanel->vSetLibraryViewShown(false);
+    vIfPanelBuilt<CWuxControlPanel>([](CWuxControlPanel& cPanel) { cPanel.vSetLibraryViewShown(false); });
     vShowPanelAgain();
 }
 
 void CWuxDevice::vShowPanelAgain()
 {
     vRefreshEditorGraphs();
-    vFillPanelModuleLists(*m_pcControlPanel);
-    m_pcControlPanel->vSetPage(m_pcControlPanel->ulGetCurrentPage());
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    vIfPanelBuilt<CWuxControlPanel>(
+        [this](CWuxControlPanel& cPanel)
+        {
+            vFillPanelModuleLists(cPanel);
+            cPanel.vSetPage(cPanel.ulGetCurrentPage());
+        });
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CWuxDevice::vExportSelectedModule()

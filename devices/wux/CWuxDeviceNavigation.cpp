@@ -113,7 +113,7 @@ bool CWuxDevice::bRunSourceCommand(const CControlMessage& cMessage, bool bUser)
                     cPanel.vSetSourceTypeColour(ulGroup, ulRow, ulSelect, lType);
                 }
             });
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
     }
     if (bUser)
     {

@@ -50,7 +50,7 @@ void CWuxDevice::vApplyRecalledPreset(uint32_t ulPreset)
             cOutput.m_cGain.pcSetParameter(cMute, false);
     }
     vRefreshEditorGraphs();
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 bool CWuxDevice::bCheckControlPanelPin()

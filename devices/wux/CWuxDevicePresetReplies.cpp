@@ -144,14 +144,14 @@ void CWuxDevice::vHandlePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchP
         vAddCommsMessage(pcBuildGetModuleSourcesMessage(ulSlot, ulNumber));
     vExpectReplies(PRESET_SECTION_REQUESTS);
     vQueueFIRRequests(ulNumber, FIR_REQUEST_TIMEOUT_MS);
-    vRunOnPanel(
+    vRunOnBuiltPanel(
         [](CWuxControlPanel& cPanel)
         {
             const uint32_t ulPage = cPanel.ulGetCurrentPage();
             if (ulPage == CWuxControlPanel::PAGE_MODULES || ulPage == CWuxControlPanel::PAGE_PRESETS)
                 cPanel.vSetPage(ulPage);
         });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
     vLoadProgressStep();
 }
 
@@ -317,6 +317,6 @@ void CWuxDevice::vHandlePresetConfirmation(uint32_t ulMessageID, uint32_t ulPayl
         if (ulCurrent == ulPreset + 1)
             vRefreshCurrentPresetName();
     }
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
     m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
 }

@@ -241,9 +241,10 @@ void CWuxDevice::vRecallSelectedPreset()
         m_bSuspendPresetModified = false;
     }
     for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
-        m_pcControlPanel->vSelectEQBand(static_cast<int32_t>(ulChannel), -1);
+        vIfPanelBuilt<CWuxControlPanel>([ulChannel](CWuxControlPanel& cPanel)
+                                        { cPanel.vSelectEQBand(static_cast<int32_t>(ulChannel), -1); });
     vRefreshEditorGraphs();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CWuxDevice::vStorePreset(uint32_t ulPreset)
@@ -296,7 +297,7 @@ void CWuxDevice::vStoreInto(uint32_t ulPreset, uint32_t ulTimeout)
     }
     vQueueDeviceMessage(STORE_PRESET, vecPayload, ulTimeout, false);
     m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CWuxDevice::vDeletePreset(uint32_t ulPreset)
@@ -313,7 +314,7 @@ void CWuxDevice::vDeletePreset(uint32_t ulPreset)
     if ((m_cDeviceInfo.ucCurrentPreset & WuxDeviceInfo::CURRENT_PRESET_NUMBER) == ulPreset + 1)
         m_cDeviceInfo.ucCurrentPreset = 0;
     vShowCurrentPresetName();
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CWuxDevice::vResetSettings()
@@ -342,9 +343,10 @@ void CWuxDevice::vResetSettings()
         m_cDeviceInfo.ucCurrentPreset = 0;
     }
     for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
-        m_pcControlPanel->vSelectEQBand(static_cast<int32_t>(ulChannel), -1);
+        vIfPanelBuilt<CWuxControlPanel>([ulChannel](CWuxControlPanel& cPanel)
+                                        { cPanel.vSelectEQBand(static_cast<int32_t>(ulChannel), -1); });
     vRefreshEditorGraphs();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CWuxDevice::vSetPresetModified(uint32_t ulModified)

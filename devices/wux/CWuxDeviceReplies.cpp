@@ -70,23 +70,15 @@ void CWuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
 {
     if (pchPayload == nullptr)
         ulPayloadLength = 0;
-    if (bHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload))
-        return;
+    vHandleUnitMessage(ulMessageID, ulPayloadLength, pchPayload);
+}
+
+void CWuxDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    // The Wux's own: its preset reads and the confirmations of preset changes, the FIR blocks, the modules'
+    // records, a new crossover. Every other message is one the families answer alike.
     switch (ulMessageID)
     {
-    case GET_DEVICE_INFO:
-        vHandleDeviceInfo(ulPayloadLength, pchPayload);
-        break;
-    case METER_DATA:
-        vHandleMeters(ulPayloadLength, pchPayload);
-        break;
-    case RECALL_PRESET:
-        if (ulPayloadLength >= 4)
-        {
-            vApplyRecalledPreset(ulWord(pchPayload, 0));
-            vRefreshPanel();
-        }
-        break;
     case GET_PRESET_DIRECTORY:
         vHandlePresetDirectory(ulPayloadLength, pchPayload);
         break;
@@ -138,39 +130,9 @@ void CWuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
     case MSG_REQUEST_CHANNEL_DATA:
         vHandleChannelDataRequest(ulPayloadLength, pchPayload);
         break;
-    case DEVICE_STATUS:
-        if (ulPayloadLength >= m_acDeviceStatus.size())
-            std::memcpy(m_acDeviceStatus.data(), pchPayload, m_acDeviceStatus.size());
-        break;
-    case SET_CAL_INFO:
-        if (ulPayloadLength >= 4)
-            std::printf("SET_CAL_INFO retval = %d", static_cast<int>(ulWord(pchPayload, 0)));
-        break;
     case SET_FIR_CONFIG:
         if (ulPayloadLength >= 4)
             std::printf("SET_FIR_CONFIG retval = %d\n", static_cast<int>(ulWord(pchPayload, 0)));
-        break;
-    case SET_AES_SETUP:
-        if (ulPayloadLength >= 4)
-        {
-            m_cDeviceInfo.ucAESInputFlags = pchPayload[0];
-            std::printf("New AES setup = %X\n", m_cDeviceInfo.ucAESInputFlags);
-            vRefreshSystemPage();
-        }
-        break;
-    case SET_LOCK_CODE:
-        // The word holds the PIN, which is never printed.
-        if (ulPayloadLength >= 4)
-        {
-            const uint32_t ulLockWord = ulWord(pchPayload, 0);
-            m_cDeviceInfo.usPinCode = static_cast<uint16_t>(ulLockWord);
-            m_cDeviceInfo.usLockMode = static_cast<uint16_t>(ulLockWord >> 16);
-            std::printf("New lock code received, mode = %d\n", m_cDeviceInfo.usLockMode);
-            vRefreshSystemPage();
-        }
-        break;
-    case CONTROL_PANEL_ITEM:
-        vHandleWallPanelItem(ulPayloadLength, pchPayload);
         break;
     case SET_NEW_XOVER:
         std::printf("Received SET_NEW_XOVER\n");
@@ -179,8 +141,25 @@ void CWuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
             vQueueRequest(static_cast<int32_t>(ulChannel), 0xFFFFFFFF, GET_DEVICE_INFO, 0);
         break;
     default:
+        bHandleSharedUnitMessage(ulMessageID, ulPayloadLength, pchPayload);
         break;
     }
+}
+
+CDSPDevice::CUnitMessageOptions CWuxDevice::cGetUnitMessageOptions()
+{
+    return {.cDeviceStatus = m_acDeviceStatus,
+            .pucAESSetup = &m_cDeviceInfo.ucAESInputFlags,
+            .bCalibrationLineEnds = false,
+            .pusLockCode = &m_cDeviceInfo.usPinCode,
+            .pusLockMode = &m_cDeviceInfo.usLockMode,
+            .bPrintLockMode = true};
+}
+
+void CWuxDevice::vTakeUnitRecall(uint32_t ulPreset)
+{
+    vApplyRecalledPreset(ulPreset);
+    vRefreshPanel();
 }
 
 bool CWuxDevice::bIsFetchRead(uint32_t ulMessageID)
@@ -224,7 +203,7 @@ void CWuxDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchP
     const uint32_t ulRate = m_cDeviceInfo.ulSampleRate;
     if (ulRate != ulOldRate)
     {
-        vRunOnPanel([ulRate](CWuxControlPanel& cPanel) { cPanel.vSetSampleRate(ulRate); });
+        vRunOnBuiltPanel([ulRate](CWuxControlPanel& cPanel) { cPanel.vSetSampleRate(ulRate); });
         vRefreshPanel();
     }
     // The address the unit answers from, in text order, is what the network fields start from.
@@ -259,7 +238,7 @@ void CWuxDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
     if (ulPayloadLength >= METER_WORDS * 4 && ulWord(pchPayload, 4 * METER_ERROR_COUNT_WORD) != m_ulMessageErrorCount)
     {
         m_ulMessageErrorCount = ulWord(pchPayload, 4 * METER_ERROR_COUNT_WORD);
-        vRunOnPanel(
+        vRunOnBuiltPanel(
             [](CWuxControlPanel& cPanel)
             {
                 if (cPanel.m_bOpenInWindow && cPanel.ulGetCurrentPage() == CWuxControlPanel::PAGE_SYSTEM &&
@@ -273,15 +252,16 @@ void CWuxDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
         {
             auto& cWux = static_cast<CWuxDevice&>(cDevice);
             CCore& cCore = *cWux.m_pcCore;
-            const CWuxControlPanel& cPanel = *cWux.m_pcControlPanel;
+            // An editor not built yet is not open: it shows a new editor's page, view and channel.
+            const CWuxControlPanel* pcPanel = cWux.m_pcControlPanel.get();
             CMeterViews cViews;
             const CBaseControlPanel* pcMain = cCore.pcGetCurrentMainPanel();
             cViews.bMonitor = pcMain != nullptr && pcMain == cCore.pcGetSysMonPanel();
             cViews.bSystem = pcMain != nullptr && pcMain == cCore.pcGetSystemView();
-            cViews.bPanelOpen = cPanel.m_bOpenInWindow;
-            cViews.ulPage = cPanel.ulGetCurrentPage();
-            cViews.ulInputView = cPanel.ulGetInputPageView();
-            cViews.ulSelectedChannel = cPanel.ulGetSelectedChannel();
+            cViews.bPanelOpen = pcPanel != nullptr && pcPanel->m_bOpenInWindow;
+            cViews.ulPage = CPagedEditorPanel::ulPageOf(pcPanel, CWuxControlPanel::PAGE_INPUT_PROC);
+            cViews.ulInputView = pcPanel != nullptr ? pcPanel->ulGetInputPageView() : CWuxControlPanel::VIEW_EQ;
+            cViews.ulSelectedChannel = CPagedEditorPanel::ulSelectedChannelOf(pcPanel);
             std::vector<CControlMessage> cMeters;
             const auto lDevice = static_cast<int32_t>(cWux.m_ulDeviceID);
             auto fnMeter = [&cMeters, lDevice](uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel)

@@ -135,12 +135,7 @@ void CWuxDevice::vFinishEdit(const CControlMessage& cMessage, std::unique_ptr<CC
     const bool bMeter = lObject >= OBJECT_LEVEL_METER && lObject <= OBJECT_COMPRESSOR_METER;
     if (cMessage.m_lChannel >= 0 && !bMute && !bMeter && !m_bSuspendPresetModified)
         vSetPresetModified(1);
-    if (pcMessage && bUser && m_pcCore->bIsOnline())
-    {
-        if (bExempt)
-            pcMessage->m_bNoRepeatCheck = true;
-        vAddCommsMessage(std::move(pcMessage));
-    }
+    vQueueEditMessage(std::move(pcMessage), bUser, bExempt);
 }
 
 std::unique_ptr<CCommsMessage> CWuxDevice::pcSetBlockParameter(const CControlMessage& cMessage, bool bUser)
@@ -188,7 +183,7 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcSetBlockParameter(const CControlMes
         if (cMessage.m_lParameter == LIMITER_DUAL_BAND)
         {
             vRunOnPanel([](CWuxControlPanel& cPanel) { cPanel.vSetPage(CWuxControlPanel::PAGE_OUTPUT_PROC); });
-            m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+            m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
         }
         return pcMessage;
     }

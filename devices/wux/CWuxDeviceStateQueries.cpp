@@ -9,8 +9,8 @@
 void CWuxDevice::vGoOffline()
 {
     CDSPDevice::vGoOffline();
-    if (m_pcControlPanel->m_bOpenInWindow)
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, m_pcControlPanel->ulGetPanelID(), 0);
+    if (m_pcControlPanel && m_pcControlPanel->m_bOpenInWindow)
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }
 
 void CWuxDevice::vLoadProgressStep()

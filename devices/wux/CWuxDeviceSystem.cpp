@@ -8,6 +8,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/EditorRefresh.h"
 #include "devices/RunAfterRelease.h"
 #include "devices/wux/WuxCodes.h"
 #include "devices/wux/WuxDeviceDialogs.h"
@@ -28,7 +29,6 @@ constexpr int32_t COMMAND_AES_INPUT = 28;
 constexpr int32_t COMMAND_LOCK = 32;
 constexpr int32_t COMMAND_NETWORK_EDIT = 67;
 constexpr uint32_t SYSTEM_TIMEOUT_MS = 30;
-constexpr size_t DEVICE_NAME_LONGEST = WuxDeviceInfo::NAME_BYTES - 1;
 constexpr uint32_t AES_INPUT_BITS = 8;
 // Lock-word bits of the two boxes, as lock mode bits 0 and 1.
 constexpr uint32_t LOCK_MODE_SHIFT = 16;
@@ -42,21 +42,18 @@ std::vector<uint8_t> vecWord(uint32_t ulWord)
 }
 } // namespace
 
+CDSPDevice::CCommandOptions CWuxDevice::cGetCommandOptions()
+{
+    // Every name is cut to whole characters within the unit's field.
+    return {.ulLongestUncutName = 0};
+}
+
 bool CWuxDevice::bRunSystemCommand(const CControlMessage& cMessage)
 {
     switch (cMessage.m_lParameter)
     {
     case COMMAND_RENAME_UNIT:
-    {
-        std::string strName = cMessage.m_strText.strGetString();
-        strName.resize(ulUtf8PrefixLength(strName, DEVICE_NAME_LONGEST));
-        m_strName = CXPString(strName);
-        vSendDeviceName();
-        for (const uint32_t ulCode :
-             {CORE_MESSAGE_REDRAW_RACK, CORE_MESSAGE_REDRAW_MAIN_VIEW, CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS})
-            m_pcCore->vPostUIMessage(ulCode, 0, 0);
-        return true;
-    }
+        return bRunSharedCommand(EDeviceCommand::DEVICE_NAME, cMessage);
     case COMMAND_FIRMWARE:
         vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { cDevice.vRunFirmwareUpgrade(); });
         return true;
@@ -176,7 +173,7 @@ void CWuxDevice::vLockDevice(uint32_t ulLockWord, uint32_t ulRestrictionFlags)
         m_cDeviceInfo.usLockMode = static_cast<uint16_t>((ulLockWord >> LOCK_MODE_SHIFT) & LOCK_MODE_BITS);
         m_cDeviceInfo.ulRestrictionFlags = ulRestrictionFlags;
     }
-    vLayOutPanelAgain();
+    vLayOutEditorAgain(*m_pcCore, m_pcControlPanel.get());
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_TOOLBAR, 0, 0);
 }
 
@@ -188,15 +185,7 @@ void CWuxDevice::vUnlockDevice()
         vQueueDeviceMessage(SET_LOCK_CODE, vecWord(static_cast<uint32_t>(m_cDeviceInfo.usLockMode) << LOCK_MODE_SHIFT),
                             SYSTEM_TIMEOUT_MS, false);
     }
-    vLayOutPanelAgain();
-}
-
-void CWuxDevice::vLayOutPanelAgain()
-{
-    CWuxControlPanel& cPanel = *m_pcControlPanel;
-    cPanel.vSetSize(CXPRect{0, 0, cPanel.lGetWidth(), cPanel.lGetHeight()});
-    cPanel.vSetPage(cPanel.ulGetCurrentPage());
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, cPanel.ulGetPanelID(), 0);
+    vLayOutEditorAgain(*m_pcCore, m_pcControlPanel.get());
 }
 
 void CWuxDevice::vEditNetwork(int32_t lCommand, int32_t lValue)
@@ -241,7 +230,7 @@ void CWuxDevice::vEditNetwork(int32_t lCommand, int32_t lValue)
     default:
         return;
     }
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
 void CWuxDevice::vApplyNetworkEdit()
@@ -308,11 +297,7 @@ void CWuxDevice::vAdoptHeldFirmwareVersion()
         if (lNewest > 0)
             m_cDeviceInfo.ulFirmwareVersion = static_cast<uint32_t>(lNewest);
     }
-    if (m_pcControlPanel->ulGetCurrentPage() == CWuxControlPanel::PAGE_SYSTEM)
-    {
-        m_pcControlPanel->vSetPage(CWuxControlPanel::PAGE_SYSTEM);
-        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, m_pcControlPanel->ulGetPanelID(), 0);
-    }
+    vRebuildPageIfShown(*m_pcCore, m_pcControlPanel.get(), CWuxControlPanel::PAGE_SYSTEM);
 }
 
 void CWuxDevice::vConnectionLost()

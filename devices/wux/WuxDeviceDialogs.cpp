@@ -1,9 +1,7 @@
 #include "devices/wux/WuxDeviceDialogs.h"
 
-#include "core/CFirmwareDialogSlot.h"
-#include "core/CProgressDialogSlot.h"
 #include "core/CXPString.h"
-#include "devices/FilePanels.h"
+#include "devices/FamilyWindows.h"
 #include "devices/ModuleInfo.h"
 #include "devices/wux/CWuxDevice.h"
 #include "platform/CPlatformServices.h"
@@ -13,18 +11,12 @@
 
 namespace
 {
-// One firmware window for the family at a time; Wux images carry their header plainly.
-CFirmwareDialogSlot& cFirmwareDialog()
-{
-    static CFirmwareDialogSlot s_cSlot(EFirmwareHeaderLayout::PLAIN);
-    return s_cSlot;
-}
 const std::vector<std::string> MODULE_FILE_TYPES = {"KobMod"};
 
-CProgressDialogSlot& cLibrarySheet()
+// Wux images carry their header plainly.
+CFirmwareDialogSlot& cFirmwareDialog()
 {
-    static CProgressDialogSlot s_cSlot;
-    return s_cSlot;
+    return cFirmwareWindowOf<CWuxDevice, EFirmwareHeaderLayout::PLAIN>();
 }
 
 // What follows the last dot, empty without one.
@@ -129,13 +121,13 @@ bool bOpenWuxLibraryFile(CWuxDevice& cDevice)
     if (strExtension != L"Wuxlib" && strExtension != L"ravlib")
         return true;
     // Armed before the presets go: the unit may take all of them before the sheet shows.
-    cLibrarySheet().vArm(cDevice.m_ulDeviceID);
+    cProgressSheetOf<CWuxDevice>().vArm(cDevice.m_ulDeviceID);
     const bool bSent =
         strExtension == L"Wuxlib" ? cDevice.vLoadLibraryFile(strPath) : cDevice.vImportRavLibraryFile(strPath);
     if (bSent && cDevice.m_bOnline)
-        cLibrarySheet().ulRun();
+        cProgressSheetOf<CWuxDevice>().ulRun();
     else
-        cLibrarySheet().vDisarm();
+        cProgressSheetOf<CWuxDevice>().vDisarm();
     return true;
 }
 
@@ -158,16 +150,16 @@ bool vSaveWuxOutputChannelFile(CWuxDevice& cDevice, uint32_t ulChannel)
 bool bSetWuxLibraryProgress(const CWuxDevice& cDevice, uint32_t ulPercent)
 {
     // Another device's replies never move this device's sheet.
-    return cLibrarySheet().bIsRunningFor(cDevice.m_ulDeviceID) &&
-           cLibrarySheet().bSetPercent(static_cast<int32_t>(std::min<uint32_t>(ulPercent, INT32_MAX)));
+    return cProgressSheetOf<CWuxDevice>().bIsRunningFor(cDevice.m_ulDeviceID) &&
+           cProgressSheetOf<CWuxDevice>().bSetPercent(static_cast<int32_t>(std::min<uint32_t>(ulPercent, INT32_MAX)));
 }
 
 bool bIsWuxLibraryProgressShown(const CWuxDevice& cDevice)
 {
-    return cLibrarySheet().bIsRunningFor(cDevice.m_ulDeviceID);
+    return cProgressSheetOf<CWuxDevice>().bIsRunningFor(cDevice.m_ulDeviceID);
 }
 
 void vEndWuxLibraryProgress(const CWuxDevice& cDevice)
 {
-    cLibrarySheet().vAbandon(cDevice.m_ulDeviceID);
+    cProgressSheetOf<CWuxDevice>().vAbandon(cDevice.m_ulDeviceID);
 }

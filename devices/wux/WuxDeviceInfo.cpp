@@ -4,5 +4,5 @@
 
 void vSerialiseWuxDeviceInfo(WuxDeviceInfo& cInfo, CXPArchive& cArchive)
 {
-    vSerialiseDeviceInfoRecord(cInfo, cArchive, offsetof(WuxDeviceInfo, ucIPMode));
+    ulSerialiseDeviceInfoRecord(cInfo, cArchive, offsetof(WuxDeviceInfo, ucIPMode));
 }

@@ -30,7 +30,7 @@ const std::array<const char*, CHulControlPanel::SHARED_IMAGE_COUNT> CHulControlP
     "FileOpenIcon",  "FileSaveIcon",  "WarningIcon"};
 
 CHulControlPanel::CHulControlPanel(CHulDevice* pcDevice, CCore* pcCore)
-    : CPagedEditorPanel(pcDevice, pcCore, vecPageRules()), m_pcDevice(pcDevice)
+    : CPagedEditorPanel(pcDevice, pcCore, vecPageRules(), pcDevice->ulGetPanelID()), m_pcDevice(pcDevice)
 {
     vSetDesignSize(PANEL_WIDTH, PANEL_HEIGHT);
 

@@ -49,7 +49,7 @@ const std::array<const char*, CJuxControlPanel::SHARED_IMAGE_COUNT> CJuxControlP
     "QovButtonOn",       "FileOpenIcon",    "FileSaveIcon",    "WarningIcon",           "KuxButtonOn"};
 
 CJuxControlPanel::CJuxControlPanel(CJuxDevice* pcDevice, CCore* pcCore)
-    : CPagedEditorPanel(pcDevice, pcCore, vecPageRules()), m_pcDevice(pcDevice)
+    : CPagedEditorPanel(pcDevice, pcCore, vecPageRules(), pcDevice->ulGetPanelID()), m_pcDevice(pcDevice)
 {
     m_ulCurrentPage = bLettered() ? PAGE_MIXER : PAGE_INPUTS;
     vSetDesignSize(PANEL_WIDTH, PANEL_HEIGHT);

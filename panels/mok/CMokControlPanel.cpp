@@ -47,7 +47,7 @@ const std::array<const char*, CMokControlPanel::SHARED_IMAGE_COUNT> CMokControlP
     "FIRIconQov"};
 
 CMokControlPanel::CMokControlPanel(CMokDevice* pcDevice, CCore* pcCore)
-    : CPagedEditorPanel(pcDevice, pcCore, vecPageRules()), m_pcDevice(pcDevice)
+    : CPagedEditorPanel(pcDevice, pcCore, vecPageRules(), pcDevice->ulGetPanelID()), m_pcDevice(pcDevice)
 {
     vSetDesignSize(PANEL_WIDTH, PANEL_HEIGHT);
 

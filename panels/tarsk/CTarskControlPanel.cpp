@@ -59,7 +59,7 @@ const std::array<const char*, CTarskControlPanel::SHARED_IMAGE_COUNT> CTarskCont
     "BigKnob"};
 
 CTarskControlPanel::CTarskControlPanel(CTarskDevice* pcDevice, CCore* pcCore)
-    : CPagedEditorPanel(pcDevice, pcCore, vecPageRules()), m_pcDevice(pcDevice)
+    : CPagedEditorPanel(pcDevice, pcCore, vecPageRules(), pcDevice->ulGetPanelID()), m_pcDevice(pcDevice)
 {
     vSetDesignSize(PANEL_WIDTH, PANEL_HEIGHT);
 

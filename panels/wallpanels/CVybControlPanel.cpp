@@ -48,7 +48,8 @@ CPanelImageSet& CVybControlPanel::cImages()
 }
 
 CVybControlPanel::CVybControlPanel(CVybDevice* pcDevice, CCore* pcCore)
-    : CPagedEditorPanel(pcDevice, pcCore, vecPageRules()), m_pcDevice(pcDevice), m_cTargetLists(pcCore)
+    : CPagedEditorPanel(pcDevice, pcCore, vecPageRules(), ulReservePanelID()), m_pcDevice(pcDevice),
+      m_cTargetLists(pcCore)
 {
     // The pane editors refill their lists from every device: the switch takes this device's mutex only to read.
     m_bPageSwitchHoldsDevice = false;

@@ -51,7 +51,7 @@ std::vector<CPagedEditorPanel::CPageRule> vecPageRules()
 } // namespace
 
 CWuxControlPanel::CWuxControlPanel(CWuxDevice* pcDevice, CCore* pcCore)
-    : CPagedEditorPanel(pcDevice, pcCore, vecPageRules()), m_pcDevice(pcDevice)
+    : CPagedEditorPanel(pcDevice, pcCore, vecPageRules(), pcDevice->ulGetPanelID()), m_pcDevice(pcDevice)
 {
     m_alSelectedEQBand.fill(-1);
     m_alHighlightedEQFilter.fill(-1);

@@ -144,14 +144,13 @@ TEST_F(CCoreDevicesTest, AddingAppendsToTheDocumentAndItsFirstRack)
     EXPECT_FALSE(pcDevice->m_bOnline);
     m_cServices.cQueue().ulRunPending();
     const std::vector<CUIEvent> cEvents = m_cServices.cWindow().cEvents();
-    // The new device's editor takes its sample rate and asks to be redrawn first.
-    ASSERT_EQ(cEvents.size(), 4u);
-    EXPECT_EQ(cEvents[0].ulCode, CORE_MESSAGE_REDRAW_DEVICE_PANEL);
-    EXPECT_EQ(cEvents[0].ulData1, pcDevice->pcGetControlPanel()->ulGetPanelID());
-    EXPECT_EQ(cEvents[1].ulCode, CORE_MESSAGE_UPDATE_SYSMON_METER_LAYERS);
-    EXPECT_EQ(cEvents[2].ulCode, CORE_MESSAGE_REDRAW_TOOLBAR);
-    EXPECT_EQ(cEvents[3].ulCode, CORE_MESSAGE_ADD_DEVICE);
-    EXPECT_EQ(cEvents[3].ulData1, pcDevice->m_ulDeviceID);
+    // The new device builds no editor until one is asked for, so none asks to be redrawn.
+    EXPECT_EQ(pcDevice->pcGetBuiltPanel(), nullptr);
+    ASSERT_EQ(cEvents.size(), 3u);
+    EXPECT_EQ(cEvents[0].ulCode, CORE_MESSAGE_UPDATE_SYSMON_METER_LAYERS);
+    EXPECT_EQ(cEvents[1].ulCode, CORE_MESSAGE_REDRAW_TOOLBAR);
+    EXPECT_EQ(cEvents[2].ulCode, CORE_MESSAGE_ADD_DEVICE);
+    EXPECT_EQ(cEvents[2].ulData1, pcDevice->m_ulDeviceID);
 
     m_cCore.pcCreateDeviceFromMenu(201, "");
     EXPECT_EQ(m_cCore.pcGetSidebarView()->ulGetSelectedDeviceIndex(), 1u);
@@ -161,6 +160,9 @@ TEST_F(CCoreDevicesTest, RemovingTakesTheDeviceOutWithoutDestroyingIt)
 {
     CDevice* pcFirst = pcAdd(201, MAC_A);
     CDevice* pcSecond = pcAdd(502, MAC_B);
+    CDevice* pcNeverShown = pcAdd(505, MACAddress{});
+    pcSecond->pcGetControlPanel();
+    const std::unique_ptr<CDevice> pcRemovedUnshown = m_cCore.vRemoveDevice(pcNeverShown->m_ulDeviceID, false);
     m_cCore.vClearDocumentDirty();
     cRunPosted();
 
@@ -172,7 +174,8 @@ TEST_F(CCoreDevicesTest, RemovingTakesTheDeviceOutWithoutDestroyingIt)
     EXPECT_TRUE(m_cCore.bIsDocumentDirty());
     // The undo step holds it: undoing brings the very object back.
     EXPECT_TRUE(m_cCore.bCanUndo());
-    // Its editor window is closed with it.
+    // Its editor window is closed with it; a device never shown had no editor built to close.
+    EXPECT_EQ(pcRemovedUnshown->pcGetBuiltPanel(), nullptr);
     EXPECT_EQ(cRunPosted(), (std::vector<uint32_t>{CORE_MESSAGE_DELETE_DEVICE, CORE_MESSAGE_UPDATE_SYSMON_METER_LAYERS,
                                                    CORE_MESSAGE_REDRAW_TOOLBAR}));
 

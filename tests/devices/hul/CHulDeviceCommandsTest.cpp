@@ -95,7 +95,7 @@ TEST_F(CHulDeviceCommandsTest, StoringKeepsTheSlotsNameAndRecallTakesWhatItsOpti
     EXPECT_EQ(cDevice.m_abPresetStored[3], 1);
     EXPECT_EQ(cDevice.m_cDeviceInfo.ucCurrentPreset, 3);
     EXPECT_STREQ(cDevice.m_acPresetMemoryInfo[3].ucName, "Preset 4");
-    EXPECT_EQ(vecStoreImage(*cDevice.m_apcPresetImages[3]), vecStoreImage(cDevice.m_cProcObjs));
+    EXPECT_EQ(vecStoreImage(cDevice.m_cPresetImages[3]), vecStoreImage(cDevice.m_cProcObjs));
     const Queued cStore = vecQueued(cDevice).back();
     EXPECT_EQ(cStore.ulID, STORE_PRESET);
     EXPECT_EQ(ByteVector(cStore.vecPayload.begin(), cStore.vecPayload.begin() + 52),

@@ -49,7 +49,7 @@ TEST_F(CHulDeviceFilesTest, ALibraryHoldsTheFlagsAndTwentyFivePresetsAndSendsThe
     cSource.m_abPresetStored[2] = 1;
     cSource.m_abPresetStored[40] = 1;
     std::strcpy(cSource.m_acPresetMemoryInfo[2].ucName, "Three");
-    vSetValue(cSource.m_apcPresetImages[2]->m_acDelay[3], 0, 1234);
+    vSetValue(cSource.m_cPresetImages[2].m_acDelay[3], 0, 1234);
     cSource.vSaveLibraryFile(strPath("presets.Hullib"));
     const ByteVector vecFile = vecRead(strPath("presets.Hullib"));
     ByteVector vecFlags(50, 0);
@@ -58,13 +58,13 @@ TEST_F(CHulDeviceFilesTest, ALibraryHoldsTheFlagsAndTwentyFivePresetsAndSendsThe
     cExpected.cAddInt32(2).cAddInt32(1).cAddBytes(vecFlags);
     for (uint32_t ulSlot = 0; ulSlot < 25; ++ulSlot)
         cExpected.cAddBytes(vecInfoRecord(cSource.m_acPresetMemoryInfo[ulSlot]))
-            .cAddBytes(vecStoreImage(*cSource.m_apcPresetImages[ulSlot]));
+            .cAddBytes(vecStoreImage(cSource.m_cPresetImages[ulSlot]));
     EXPECT_EQ(vecFile, ByteVector(cExpected));
 
     CHulDevice& cCopy = cAddHul();
     ASSERT_TRUE(cCopy.bLoadLibraryFile(strPath("presets.Hullib")));
     EXPECT_STREQ(cCopy.m_acPresetMemoryInfo[2].ucName, "Three");
-    EXPECT_EQ(lValueOf(cCopy.m_apcPresetImages[2]->m_acDelay[3], 0), 1234);
+    EXPECT_EQ(lValueOf(cCopy.m_cPresetImages[2].m_acDelay[3], 0), 1234);
     EXPECT_EQ(cCopy.m_abPresetStored[40], 1);
     // Two flagged presets of the first 25: the upload counts four sections.
     EXPECT_EQ(cCopy.m_ulLoadSteps, 4u);

@@ -171,7 +171,7 @@ protected:
                 for (uint32_t ulSlot : {1U, 4U})
                 {
                     cDevice.m_abPresetStored[ulSlot] = 1;
-                    cDevice.m_apcPresetImages[ulSlot]->m_acDelay[ulSlot] = cDevice.m_cProcObjs.m_acDelay[3];
+                    cDevice.m_cPresetImages[ulSlot].m_acDelay[ulSlot] = cDevice.m_cProcObjs.m_acDelay[3];
                 }
             }
             CSimHulUnit::CImage cImage = cCopyOf(cDevice);

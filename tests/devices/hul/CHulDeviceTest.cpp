@@ -140,7 +140,7 @@ TEST_F(CHulDeviceTest, ANewDeviceHoldsTheModelsDefaultsAndNamedPresets)
     for (uint32_t ulSlot : {0u, 24u, 25u, 49u})
         EXPECT_EQ(std::string(cTwo.m_acPresetMemoryInfo[ulSlot].ucName), "Preset " + std::to_string(ulSlot + 1));
     EXPECT_EQ(std::count(cTwo.m_abPresetStored.begin(), cTwo.m_abPresetStored.end(), 0), 50);
-    EXPECT_EQ(vecStoreImage(*cTwo.m_apcPresetImages[24]), vecStoreImage(cTwo.m_cProcObjs));
+    EXPECT_EQ(vecStoreImage(cTwo.m_cPresetImages[24]), vecStoreImage(cTwo.m_cProcObjs));
 }
 
 TEST_F(CHulDeviceTest, FiltersAndDynamicBandsAreFoundByChannelAndBand)
@@ -189,7 +189,7 @@ TEST_F(CHulDeviceTest, TheDocumentRecordKeepsInformationSettingsAndPresentPreset
     CControlMessage cGain;
     cGain.m_lValueKind = VALUE_GAIN;
     cGain.m_lValue2 = -700;
-    cSource.m_apcPresetImages[3]->m_acChannelGain[4].pcSetParameter(cGain, false);
+    cSource.m_cPresetImages[3].m_acChannelGain[4].pcSetParameter(cGain, false);
 
     const ByteVector vecBytes = vecStored(cSource);
     // Archive word, header (version, name, type), version 1, then the device information's version and name.

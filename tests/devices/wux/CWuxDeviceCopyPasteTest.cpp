@@ -295,7 +295,8 @@ TEST_F(CWuxDeviceCopyPasteTest, SmallQueriesReadTheMaskTheLimiterAndTheWizard)
 TEST_F(CWuxDeviceCopyPasteTest, AnOfflineDeviceRedrawsItsPanelOnlyWhenItHasAWindowOfItsOwn)
 {
     CWuxDevice& cDevice = cAddWux();
-    // What the new device's editor posted while it was made goes first.
+    // What the device's editor posts while it is built goes first.
+    cDevice.cGetPanel();
     m_cServices.cQueue().ulRunPending();
     for (const bool bOwnWindow : {false, true})
     {

@@ -71,6 +71,9 @@ TEST_F(CHulControlPanelTest, PanelsShareOneImageSetThatTheLastOneFrees)
     ASSERT_NE(pcKnob, nullptr);
     {
         CHulDevice cSecond(&m_cCore, HUL_2_OUTPUTS, 900, "Second", MACAddress{});
+        // A device builds its editor only when it is first opened.
+        EXPECT_EQ(CHCP::ulGetLivePanelCount(), 1u);
+        cSecond.pcGetControlPanel();
         EXPECT_EQ(CHCP::ulGetLivePanelCount(), 2u);
         EXPECT_EQ(CHCP::pcGetSharedImage(CHCP::IMAGE_FADER_KNOB_BLUE), pcKnob);
     }

@@ -83,6 +83,9 @@ TEST_F(CJuxControlPanelTest, PanelsShareOneImageSetThatTheLastOneFrees)
     ASSERT_NE(pcKnob, nullptr);
     {
         CJuxDevice cSecond(&m_cCore, 511, 900, "Second", MACAddress{});
+        // A device builds its editor only when it is first opened.
+        EXPECT_EQ(CJuxControlPanel::ulGetLivePanelCount(), 1u);
+        cSecond.pcGetControlPanel();
         EXPECT_EQ(CJuxControlPanel::ulGetLivePanelCount(), 2u);
         EXPECT_EQ(CJuxControlPanel::pcGetSharedImage(CJuxControlPanel::IMAGE_FADER_KNOB_BLUE), pcKnob);
     }

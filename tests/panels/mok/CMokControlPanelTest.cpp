@@ -102,6 +102,9 @@ TEST_F(CMokControlPanelTest, PanelsShareOneImageSetThatTheLastOneFrees)
     ASSERT_NE(pcKnob, nullptr);
     {
         CMokDevice cSecond(&m_cCore, 305, 900, "Second", MACAddress{});
+        // A device builds its editor only when it is first opened.
+        EXPECT_EQ(CMokControlPanel::ulGetLivePanelCount(), 1u);
+        cSecond.pcGetControlPanel();
         EXPECT_EQ(CMokControlPanel::ulGetLivePanelCount(), 2u);
         EXPECT_EQ(CMokControlPanel::pcGetSharedImage(CMokControlPanel::IMAGE_FADER_KNOB_BLUE), pcKnob);
     }

@@ -92,6 +92,9 @@ TEST_F(CTarskControlPanelTest, PanelsShareOneImageSetThatTheLastOneFrees)
     EXPECT_NE(CTarskControlPanel::pcGetSharedImage(CTarskControlPanel::IMAGE_BIG_KNOB), nullptr);
     {
         CTarskDevice cSecond(&m_cCore, 505, 900, "Second", MACAddress{});
+        // A device builds its editor only when it is first opened.
+        EXPECT_EQ(CTarskControlPanel::ulGetLivePanelCount(), 1u);
+        cSecond.pcGetControlPanel();
         EXPECT_EQ(CTarskControlPanel::ulGetLivePanelCount(), 2u);
         EXPECT_EQ(CTarskControlPanel::pcGetSharedImage(CTarskControlPanel::IMAGE_FADER_KNOB_BLUE), pcKnob);
     }

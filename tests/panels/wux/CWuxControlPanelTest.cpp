@@ -95,6 +95,9 @@ TEST_F(CWuxControlPanelTest, PanelsShareOneImageSetThatTheLastOneFrees)
     ASSERT_NE(pcKnob, nullptr);
     {
         CWuxDevice cSecond(&m_cCore, CWuxDevice::WUX_TYPE, 900, "Second", MACAddress{});
+        // A device builds its editor only when it is first opened.
+        EXPECT_EQ(CWuxControlPanel::ulGetLivePanelCount(), 1u);
+        cSecond.pcGetControlPanel();
         EXPECT_EQ(CWuxControlPanel::ulGetLivePanelCount(), 2u);
         EXPECT_EQ(CWuxControlPanel::pcGetSharedImage(CWuxControlPanel::IMAGE_FADER_KNOB_BLUE), pcKnob);
     }

@@ -1,0 +1,130 @@
+// The device commands every family runs alike. They arrive through the dispatcher under the device mutex, so
+// whatever waits for the user (a confirmation, a PIN) runs once the mutex is released.
+#include "devices/CDSPDevice.h"
+
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "core/UserInterfaceBridge.h"
+#include "core/Utf8Text.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/RunAfterRelease.h"
+
+#include <string>
+
+namespace
+{
+constexpr size_t DEVICE_NAME_CUT = 49;
+} // namespace
+
+bool CDSPDevice::bRunSharedCommand(EDeviceCommand eCommand, const CControlMessage& cMessage)
+{
+    const CCommandOptions cOptions = cGetCommandOptions();
+    switch (eCommand)
+    {
+    case EDeviceCommand::DEVICE_NAME:
+    {
+        std::string strName = cMessage.m_strText.strGetString();
+        if (strName.size() > cOptions.ulLongestUncutName)
+            strName.resize(ulUtf8PrefixLength(strName, DEVICE_NAME_CUT));
+        m_strName = CXPString(strName);
+        vSendDeviceName();
+        for (const uint32_t ulCode :
+             {CORE_MESSAGE_REDRAW_RACK, CORE_MESSAGE_REDRAW_MAIN_VIEW, CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS})
+            m_pcCore->vPostUIMessage(ulCode, 0, 0);
+        return true;
+    }
+    case EDeviceCommand::IDENTIFY:
+        vFlashID();
+        return true;
+    case EDeviceCommand::STORE:
+    {
+        // A family that stores into a free slot at once asks for every store it leaves until later.
+        const bool bAskAlways = cOptions.bStoreFreeAtOnce;
+        if (bAskAlways && !bIsPresetStored(*cOptions.pulSelectedPreset))
+        {
+            vStoreSelectedPreset();
+            m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+            return true;
+        }
+        vRunAfterReleaseAs(
+            *this,
+            [bAskAlways](CDSPDevice& cDevice)
+            {
+                if ((bAskAlways || cDevice.bIsPresetStored(*cDevice.cGetCommandOptions().pulSelectedPreset)) &&
+                    !bShowMessageBox("This will overwrite the currently stored preset. Continue?", 1))
+                    return;
+                cDevice.vStoreSelectedPreset();
+                cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+            });
+        return true;
+    }
+    case EDeviceCommand::RECALL_SELECTED:
+        vRecallPresetFromPanel(*cOptions.pulSelectedPreset);
+        return true;
+    case EDeviceCommand::DELETE:
+        if (!bIsPresetStored(*cOptions.pulSelectedPreset))
+            return true;
+        vRunAfterReleaseAs(
+            *this,
+            [](CDSPDevice& cDevice)
+            {
+                if (!bShowMessageBox("This will permanently delete the currently selected preset. Continue?", 1))
+                    return;
+                cDevice.vDeletePreset(*cDevice.cGetCommandOptions().pulSelectedPreset);
+                cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+            });
+        return true;
+    case EDeviceCommand::SELECT_PRESET:
+        if (cMessage.m_lIndex == cOptions.lSelectionRow && cMessage.m_lValue >= 0 &&
+            static_cast<uint32_t>(cMessage.m_lValue) < cOptions.ulUserPresets)
+            *cOptions.pulSelectedPreset = static_cast<uint32_t>(cMessage.m_lValue);
+        return true;
+    case EDeviceCommand::RESET:
+        vRunAfterReleaseAs(
+            *this,
+            [](CDSPDevice& cDevice)
+            {
+                if (bShowMessageBox("This will reset the current settings and mute the device. Continue?", 1))
+                    cDevice.vResetSettings();
+            });
+        return true;
+    case EDeviceCommand::AES_BIT:
+    {
+        if (cMessage.m_lIndex < 0 || static_cast<uint32_t>(cMessage.m_lIndex) >= cOptions.ulAESBits)
+            return true;
+        const auto ucBit = static_cast<uint8_t>(1u << cMessage.m_lIndex);
+        uint8_t& ucSetup = *cOptions.pucAESSetup;
+        ucSetup =
+            cMessage.m_lValue != 0 ? static_cast<uint8_t>(ucSetup | ucBit) : static_cast<uint8_t>(ucSetup & ~ucBit);
+        vQueueDeviceMessage(SET_AES_SETUP, {ucSetup, 0, 0, 0});
+        return true;
+    }
+    case EDeviceCommand::LOCK:
+        vRunAfterReleaseAs(*this, [](CDSPDevice& cDevice) { cDevice.vAskLockOrUnlock(); });
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CDSPDevice::vSavePresetFileAfterRelease(const CPresetFileSave& cSave, std::optional<bool> bShift)
+{
+    vRunAfterReleaseAs(*this,
+                       [cSave, bShift](CDSPDevice& cDevice)
+                       {
+                           if (!bShift.value_or(cWindowServices().bIsShiftKeyDown()))
+                           {
+                               cSave.pfnSave(cDevice);
+                               return;
+                           }
+                           bool bLocked = false;
+                           {
+                               CDeviceLock cLock(cDevice.m_cMutex);
+                               bLocked = cSave.pfnHasLockedParameters(cDevice);
+                           }
+                           if (bLocked)
+                               bShowMessageBox("Cannot re-lock a preset with locked parameters", 0);
+                           else if (cSave.pfnSaveLocked != nullptr)
+                               cSave.pfnSaveLocked(cDevice);
+                       });
+}

@@ -1,0 +1,261 @@
+// The unit's messages every family that keeps its settings in sections answers alike. A family's own switch
+// handles only what is left.
+#include "devices/CDSPDevice.h"
+
+#include "core/CCore.h"
+#include "core/CoreMessages.h"
+#include "devices/CProcObj.h"
+#include "devices/CommsMessageIDs.h"
+#include "devices/UnitWords.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// The words before the name of a stored preset's reply, and of a renamed one's.
+constexpr uint32_t STORED_PRESET_HEADER = 12;
+constexpr uint32_t PRESET_NAME_HEADER = 8;
+constexpr uint8_t CURRENT_PRESET_NUMBER = 0x7F;
+constexpr uint32_t NETWORK_NAME_BYTES = 64;
+constexpr uint32_t NETWORK_NAMES_PER_GROUP = 8;
+constexpr uint32_t NETWORK_NAMES_REPLY = 8 + NETWORK_NAMES_PER_GROUP * NETWORK_NAME_BYTES;
+} // namespace
+
+bool CDSPDevice::bHandleSharedUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (bHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload))
+        return true;
+    const bool bHasWord = ulPayloadLength >= 4;
+    switch (ulMessageID)
+    {
+    case GET_DEVICE_INFO:
+        vHandleDeviceInfo(ulPayloadLength, pchPayload);
+        return true;
+    case METER_DATA:
+        vHandleMeters(ulPayloadLength, pchPayload);
+        return true;
+    case STORE_PRESET:
+        vHandlePresetStored(ulPayloadLength, pchPayload);
+        return true;
+    case RECALL_PRESET:
+        if (bHasWord)
+            vTakeUnitRecall(ulWord(pchPayload, 0));
+        return true;
+    case DELETE_PRESET:
+        vHandlePresetDeleted(ulPayloadLength, pchPayload);
+        return true;
+    case SET_PRESET_NAME:
+        vHandlePresetName(ulPayloadLength, pchPayload);
+        return true;
+    case DEVICE_STATUS:
+    {
+        const CUnitMessageOptions cOptions = cGetUnitMessageOptions();
+        const std::span<uint8_t> cStatus = cOptions.cDeviceStatus;
+        if (!cStatus.empty() && ulPayloadLength >= cStatus.size())
+        {
+            std::memcpy(cStatus.data(), pchPayload, cStatus.size());
+            if (cOptions.bPostStatusAnswers)
+                m_pcCore->vPostUIMessage(CORE_MESSAGE_DEVICE_STATUS, 0, 0);
+        }
+        return true;
+    }
+    case SET_CAL_INFO:
+    {
+        if (!bHasWord)
+            return true;
+        const CUnitMessageOptions cOptions = cGetUnitMessageOptions();
+        const uint32_t ulResult = ulWord(pchPayload, 0);
+        if (cOptions.bCalibrationLineEnds)
+            std::printf("SET_CAL_INFO retval = %d\n", static_cast<int>(ulResult));
+        else
+            std::printf("SET_CAL_INFO retval = %d", static_cast<int>(ulResult));
+        if (cOptions.bPostStatusAnswers)
+            m_pcCore->vPostUIMessage(CORE_MESSAGE_CAL_INFO, ulResult, 0);
+        return true;
+    }
+    case SET_AES_SETUP:
+    {
+        uint8_t* pucSetup = cGetUnitMessageOptions().pucAESSetup;
+        if (pucSetup == nullptr)
+            return false;
+        if (bHasWord)
+        {
+            *pucSetup = pchPayload[0];
+            std::printf("New AES setup = %X\n", *pucSetup);
+            vRefreshSystemPage();
+        }
+        return true;
+    }
+    case SET_LOCK_CODE:
+    {
+        // The word holds the PIN, which is never printed.
+        if (!bHasWord)
+            return true;
+        const CUnitMessageOptions cOptions = cGetUnitMessageOptions();
+        const uint32_t ulLockWord = ulWord(pchPayload, 0);
+        if (cOptions.pusLockCode == nullptr || cOptions.pusLockMode == nullptr)
+        {
+            vTakeUnitLockWord(ulLockWord);
+            return true;
+        }
+        *cOptions.pusLockCode = static_cast<uint16_t>(ulLockWord);
+        *cOptions.pusLockMode = static_cast<uint16_t>(ulLockWord >> 16);
+        if (cOptions.bPrintLockMode)
+            std::printf("New lock code received, mode = %d\n", *cOptions.pusLockMode);
+        vRefreshSystemPage();
+        return true;
+    }
+    case CONTROL_PANEL_ITEM:
+        vHandleWallPanelItem(ulPayloadLength, pchPayload);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CDSPDevice::vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < STORED_PRESET_HEADER)
+        return;
+    const CPresetReplyOptions cOptions = cGetPresetReplyOptions();
+    const uint32_t ulPreset = ulWord(pchPayload, 0);
+    const uint32_t ulNameBytes = ulWord(pchPayload, 8);
+    if (!bTakesPresetName(cOptions, ulPreset, ulNameBytes, ulPayloadLength - STORED_PRESET_HEADER))
+        return;
+    cGetPresetLayout().cStored[ulPreset] = 1;
+    vCopyCurrentToPreset(ulPreset);
+    const CPresetSlot cSlot = cGetPresetSlot(ulPreset);
+    *cSlot.pulRecallFlags = ulWord(pchPayload, 4);
+    vTakePresetName(cOptions, cSlot, pchPayload + STORED_PRESET_HEADER, ulNameBytes);
+    *cOptions.pucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
+    vRedrawPresets(cOptions);
+}
+
+void CDSPDevice::vHandlePresetDeleted(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    const CPresetReplyOptions cOptions = cGetPresetReplyOptions();
+    if (ulPayloadLength < 4 || ulWord(pchPayload, 0) >= cOptions.ulPresets)
+        return;
+    vForgetPreset(ulWord(pchPayload, 0));
+    vUpdatePanelsForDeviceValue(cOptions.lCurrentNameCode);
+    vRedrawPresets(cOptions);
+}
+
+void CDSPDevice::vForgetPreset(uint32_t ulPreset)
+{
+    const CPresetReplyOptions cOptions = cGetPresetReplyOptions();
+    cGetPresetLayout().cStored[ulPreset] = 0;
+    const CPresetSlot cSlot = cGetPresetSlot(ulPreset);
+    const std::string strName = "Preset " + std::to_string(ulPreset + 1);
+    std::fill(cSlot.cName.begin(), cSlot.cName.end(), uint8_t{0});
+    std::copy_n(strName.begin(), std::min(strName.size(), cSlot.cName.size() - 1), cSlot.cName.begin());
+    *cSlot.pulRecallFlags = 0;
+    if ((*cOptions.pucCurrentPreset & CURRENT_PRESET_NUMBER) == ulPreset + 1)
+        *cOptions.pucCurrentPreset = 0;
+}
+
+void CDSPDevice::vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < PRESET_NAME_HEADER)
+        return;
+    const CPresetReplyOptions cOptions = cGetPresetReplyOptions();
+    const uint32_t ulPreset = ulWord(pchPayload, 0);
+    const uint32_t ulNameBytes = ulWord(pchPayload, 4);
+    if (!bTakesPresetName(cOptions, ulPreset, ulNameBytes, ulPayloadLength - PRESET_NAME_HEADER))
+        return;
+    vTakePresetName(cOptions, cGetPresetSlot(ulPreset), pchPayload + PRESET_NAME_HEADER, ulNameBytes);
+    const uint8_t ucCurrent = *cOptions.pucCurrentPreset;
+    const uint32_t ulSelected = *cOptions.pulSelectedPreset;
+    const bool bCurrentSelected = cOptions.bWholeNames
+                                      ? ulPresetFromCurrentByte(ucCurrent, cOptions.ulPresets) == ulSelected
+                                      : (ucCurrent & CURRENT_PRESET_NUMBER) == ulSelected + 1;
+    if (bCurrentSelected)
+        vUpdatePanelsForDeviceValue(cOptions.lCurrentNameCode);
+    vRedrawPresets(cOptions);
+}
+
+bool CDSPDevice::bTakesPresetName(const CPresetReplyOptions& cOptions, uint32_t ulPreset, uint32_t ulNameBytes,
+                                  uint32_t ulPayloadLeft)
+{
+    if (ulPreset >= cOptions.ulPresets || ulNameBytes > ulPayloadLeft)
+        return false;
+    return !cOptions.bWholeNames || ulNameBytes <= cGetPresetSlot(ulPreset).cName.size();
+}
+
+void CDSPDevice::vTakePresetName(const CPresetReplyOptions& cOptions, const CPresetSlot& cSlot,
+                                 const uint8_t* pchName, uint32_t ulNameBytes)
+{
+    // The name field keeps its terminator.
+    if (cOptions.bWholeNames)
+        std::fill(cSlot.cName.begin(), cSlot.cName.end(), uint8_t{0});
+    std::copy_n(pchName, std::min<size_t>(ulNameBytes, cSlot.cName.size() - 1), cSlot.cName.begin());
+}
+
+void CDSPDevice::vRedrawPresets(const CPresetReplyOptions& cOptions)
+{
+    if (cOptions.bPostRedraw)
+    {
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+        return;
+    }
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+    m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+}
+
+bool CDSPDevice::bTakeNetworkNames(std::span<std::string> cNames, uint32_t ulPayloadLength, const uint8_t* pchPayload)
+{
+    if (ulPayloadLength < NETWORK_NAMES_REPLY)
+        return false;
+    const uint32_t ulGroup = ulWord(pchPayload, 4);
+    if (ulGroup >= cNames.size() / NETWORK_NAMES_PER_GROUP)
+        return false;
+    for (uint32_t ulName = 0; ulName < NETWORK_NAMES_PER_GROUP; ++ulName)
+    {
+        // Each name is NUL-terminated within its field, or fills it.
+        const auto* pchName = reinterpret_cast<const char*>(pchPayload + 8 + ulName * NETWORK_NAME_BYTES);
+        cNames[NETWORK_NAMES_PER_GROUP * ulGroup + ulName] = std::string(pchName, strnlen(pchName, NETWORK_NAME_BYTES));
+    }
+    return true;
+}
+
+void CDSPDevice::vUpdatePanelsForDeviceValue(int32_t lCode)
+{
+    const CControlMessage cValue = cGetParameter(CControlMessage(
+        CControlBinding(static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, lCode, 0, 0)));
+    std::vector<CXPRect> cRects;
+    m_pcCore->vUpdateOpenPanelsForParameter(cValue, cRects, nullptr);
+}
+
+void CDSPDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
+                                int32_t lSubIndex, int32_t lKind, int32_t lValue)
+{
+    CControlMessage cMessage(
+        CControlBinding(static_cast<int32_t>(m_ulDeviceID), lChannel, lObject, lParameter, lIndex, lSubIndex));
+    cMessage.m_lValueKind = lKind;
+    if (lKind == VALUE_GAIN)
+        cMessage.m_lValue2 = lValue;
+    else
+        cMessage.m_lValue = lValue;
+    if (bHoldsUnitValuesToRanges())
+        if (CProcObj* pcBlock = pcGetBlock(cMessage))
+            if (const std::unique_ptr<CProcObj> pcTrial = pcBlock->pcClone())
+            {
+                pcTrial->pcSetParameter(cMessage, false);
+                const CControlMessage cTaken = pcTrial->cGetParameter(cMessage);
+                pcTrial->vHoldToRanges();
+                const CControlMessage cHeld = pcTrial->cGetParameter(cMessage);
+                if (cHeld.m_lValue != cTaken.m_lValue || cHeld.m_lValue2 != cTaken.m_lValue2)
+                {
+                    cMessage.m_lValue = cHeld.m_lValue;
+                    cMessage.m_lValue2 = cHeld.m_lValue2;
+                }
+            }
+    std::vector<CXPRect> cRects;
+    m_pcCore->vHandleControlMessage(cMessage, cRects, nullptr, false, false, true);
+}

@@ -1,0 +1,162 @@
+#pragma once
+
+#include "core/CXPArchive.h"
+#include "devices/CCompressorObj.h"
+#include "devices/CDEQObj.h"
+#include "devices/CDelayObj.h"
+#include "devices/CFilterObj.h"
+#include "devices/CGainObj.h"
+#include "devices/CLimiterObj.h"
+#include "devices/CMeterObj.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+
+// The blocks of a settings image built from channels (inputs first), inputs and outputs: per channel its gain,
+// delay and level meter; per input its EQ bands, input filter and compressor; per output its EQ bands, high-pass,
+// low-pass and limiter; the matrix gains [input][output]; rows of dynamic EQ bands for the inputs, and with
+// OUTPUT_DEQ for the outputs after them. A family adds its own blocks beside these.
+template <uint32_t INPUTS, uint32_t OUTPUTS, uint32_t INPUT_BANDS, uint32_t OUTPUT_BANDS, uint32_t DEQ, bool OUTPUT_DEQ>
+class ChannelProcObjs
+{
+public:
+    static constexpr uint32_t NUM_INPUTS = INPUTS;
+    static constexpr uint32_t NUM_OUTPUTS = OUTPUTS;
+    static constexpr uint32_t NUM_CHANNELS = INPUTS + OUTPUTS;
+    static constexpr uint32_t INPUT_EQ_BANDS = INPUT_BANDS;
+    static constexpr uint32_t OUTPUT_EQ_BANDS = OUTPUT_BANDS;
+    static constexpr uint32_t DEQ_BANDS = DEQ;
+    static constexpr uint32_t DEQ_ROWS = OUTPUT_DEQ ? NUM_CHANNELS : NUM_INPUTS;
+
+    // Drops the lock of every block above.
+    void vClearLocks()
+    {
+        for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
+        {
+            m_acChannelGain[ulChannel].vClearLockByte();
+            m_acDelay[ulChannel].vClearLockByte();
+        }
+        for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+        {
+            for (CFilterObj& cBand : m_acInputEQ[ulInput])
+                cBand.vClearLockByte();
+            m_acInputFilter[ulInput].vClearLockByte();
+            m_acCompressor[ulInput].vClearLockFlag();
+            for (CGainObj& cGain : m_acMatrixGain[ulInput])
+                cGain.vClearLockByte();
+        }
+        for (std::array<CDEQObj, DEQ_BANDS>& acBands : m_acDEQ)
+            for (CDEQObj& cBand : acBands)
+                cBand.vClearCarriedBytes();
+        for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+        {
+            for (CFilterObj& cBand : m_acOutputEQ[ulOutput])
+                cBand.vClearLockByte();
+            m_acHighPass[ulOutput].vClearLockByte();
+            m_acLowPass[ulOutput].vClearLockByte();
+            m_acLimiter[ulOutput].vClearLockByte();
+        }
+    }
+    // Any block of the outputs carries a lock: gains, delays, EQ bands, crossover filters, limiters.
+    bool bHasLockedParameters() const { return bOutputsHaveLocks(NUM_INPUTS); }
+    // Every gain, delay, compressor, filter, EQ band, dynamic EQ band and limiter holds values in its ranges; meters
+    // and the matrix take no part.
+    bool bIsValid() const
+    {
+        return bAllValid(m_acChannelGain) && bAllValid(m_acDelay) && bAllValid(m_acCompressor) &&
+               bAllValid(m_acInputFilter) && bAllValid(m_acLimiter) && bAllValid(m_acHighPass) &&
+               bAllValid(m_acLowPass) && bAllRowsValid(m_acInputEQ) && bAllRowsValid(m_acOutputEQ) &&
+               bAllRowsValid(m_acDEQ);
+    }
+
+    std::array<CGainObj, NUM_CHANNELS> m_acChannelGain;
+    std::array<CDelayObj, NUM_CHANNELS> m_acDelay;
+    std::array<CMeterObj, NUM_CHANNELS> m_acLevelMeter;
+    std::array<std::array<CDEQObj, DEQ_BANDS>, DEQ_ROWS> m_acDEQ;
+    std::array<std::array<CMeterObj, DEQ_BANDS>, DEQ_ROWS> m_acDEQMeter;
+
+    std::array<std::array<CFilterObj, INPUT_EQ_BANDS>, NUM_INPUTS> m_acInputEQ;
+    std::array<CFilterObj, NUM_INPUTS> m_acInputFilter;
+    std::array<CCompressorObj, NUM_INPUTS> m_acCompressor;
+
+    std::array<std::array<CFilterObj, OUTPUT_EQ_BANDS>, NUM_OUTPUTS> m_acOutputEQ;
+    std::array<CFilterObj, NUM_OUTPUTS> m_acHighPass;
+    std::array<CFilterObj, NUM_OUTPUTS> m_acLowPass;
+    std::array<CLimiterObj, NUM_OUTPUTS> m_acLimiter;
+    // [input][output]: the crosspoint that feeds the output from the input.
+    std::array<std::array<CGainObj, NUM_OUTPUTS>, NUM_INPUTS> m_acMatrixGain;
+
+protected:
+    // Where a family's own blocks stand in the archive form: nothing by default.
+    struct NoBlocks
+    {
+        void operator()(uint32_t) const {}
+    };
+
+    // The blocks in their archive order, read or written by the archive's mode after the image's version word:
+    // per channel its gain and delay; per input its EQ bands, input filter, dynamic EQ bands, compressor, then
+    // fnInputTail(input); per output its EQ bands, high-pass, low-pass, dynamic EQ bands, then
+    // fnBeforeLimiter(output), the limiter, the matrix gains from each input and fnOutputTail(output).
+    template <typename TInputTail = NoBlocks, typename TBeforeLimiter = NoBlocks, typename TOutputTail = NoBlocks>
+    void vSerialiseBlocks(CXPArchive& cArchive, TInputTail fnInputTail = {}, TBeforeLimiter fnBeforeLimiter = {},
+                          TOutputTail fnOutputTail = {})
+    {
+        for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
+        {
+            m_acChannelGain[ulChannel].vSerialise(cArchive);
+            m_acDelay[ulChannel].vSerialise(cArchive);
+        }
+        for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+        {
+            for (CFilterObj& cBand : m_acInputEQ[ulInput])
+                cBand.vSerialise(cArchive);
+            m_acInputFilter[ulInput].vSerialise(cArchive);
+            for (CDEQObj& cBand : m_acDEQ[ulInput])
+                cBand.vSerialise(cArchive);
+            m_acCompressor[ulInput].vSerialise(cArchive);
+            fnInputTail(ulInput);
+        }
+        for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+        {
+            for (CFilterObj& cBand : m_acOutputEQ[ulOutput])
+                cBand.vSerialise(cArchive);
+            m_acHighPass[ulOutput].vSerialise(cArchive);
+            m_acLowPass[ulOutput].vSerialise(cArchive);
+            if constexpr (OUTPUT_DEQ)
+                for (CDEQObj& cBand : m_acDEQ[NUM_INPUTS + ulOutput])
+                    cBand.vSerialise(cArchive);
+            fnBeforeLimiter(ulOutput);
+            m_acLimiter[ulOutput].vSerialise(cArchive);
+            for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
+                m_acMatrixGain[ulInput][ulOutput].vSerialise(cArchive);
+            fnOutputTail(ulOutput);
+        }
+    }
+
+    // Whether a block of the outputs carries a lock, the outputs' gains and delays from the channel given on.
+    bool bOutputsHaveLocks(uint32_t ulFirstOutputChannel) const
+    {
+        for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+        {
+            const uint32_t ulChannel = ulFirstOutputChannel + ulOutput;
+            if (m_acChannelGain[ulChannel].ucGetLockByte() != 0 || m_acDelay[ulChannel].ucGetLockByte() != 0 ||
+                m_acHighPass[ulOutput].ucGetLockByte() != 0 || m_acLowPass[ulOutput].ucGetLockByte() != 0 ||
+                m_acLimiter[ulOutput].ucGetLockByte() != 0)
+                return true;
+            for (const CFilterObj& cBand : m_acOutputEQ[ulOutput])
+                if (cBand.ucGetLockByte() != 0)
+                    return true;
+        }
+        return false;
+    }
+
+    template <typename TBlocks> static bool bAllValid(const TBlocks& acBlocks)
+    {
+        return std::all_of(acBlocks.begin(), acBlocks.end(), [](const CProcObj& cBlock) { return cBlock.bIsValid(); });
+    }
+    template <typename TRows> static bool bAllRowsValid(const TRows& acRows)
+    {
+        return std::all_of(acRows.begin(), acRows.end(), [](const auto& acRow) { return bAllValid(acRow); });
+    }
+};
