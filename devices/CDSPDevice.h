@@ -3,6 +3,7 @@
 #include "core/Identifiers.h"
 #include "devices/CDevice.h"
 #include "devices/DeviceCommands.h"
+#include "devices/UnitRecords.h"
 #include "devices/XoverInfo.h"
 #include "platform/CPlatformServices.h"
 
@@ -18,6 +19,7 @@
 class CBaseControlPanel;
 class CFilterObj;
 class CProcObj;
+class CRecordCursor;
 
 // The direct base of every device family: the machinery the families' unit-wide commands share.
 class CDSPDevice : public CDevice
@@ -367,8 +369,8 @@ protected:
     void vUpdatePanelsForDeviceValue(int32_t lCode);
     bool bTakesPresetName(const CPresetReplyOptions& cOptions, uint32_t ulPreset, uint32_t ulNameBytes,
                           uint32_t ulPayloadLeft);
-    static void vTakePresetName(const CPresetReplyOptions& cOptions, const CPresetSlot& cSlot,
-                                const uint8_t* pchName, uint32_t ulNameBytes);
+    static void vTakePresetName(const CPresetReplyOptions& cOptions, const CPresetSlot& cSlot, const uint8_t* pchName,
+                                uint32_t ulNameBytes);
     void vRedrawPresets(const CPresetReplyOptions& cOptions);
     // One value the unit reports, through the dispatcher with sending off: the settings copy, the linked devices
     // and the open panels follow, and nothing is echoed to the unit. A family that holds the unit's values to
@@ -376,6 +378,17 @@ protected:
     void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
                         int32_t lKind, int32_t lValue);
     virtual bool bHoldsUnitValuesToRanges() const { return false; }
+    // One block of a unit's channel record at pchBlock, through vApplyFromUnit: its lock byte first with bWithLock,
+    // then its fields, a threshold relative to lLevelTop.
+    void vApplyRecordBlock(const UnitRecords::CBlock& cBlock, const uint8_t* pchBlock,
+                           const UnitRecords::CPlace& cPlace, bool bWithLock = false, int32_t lLevelTop = 0);
+    // The same for the block at the cursor of a whole record, which then moves past the block's ulBytes.
+    void vApplyRecordBlock(const UnitRecords::CBlock& cBlock, CRecordCursor& cRead, uint32_t ulBytes,
+                           const UnitRecords::CPlace& cPlace, bool bWithLock = false, int32_t lLevelTop = 0);
+    // A block the unit reported, decoded whole, through vApplyFromUnit: the parameters of cFields (its lock first
+    // with bWithLock) as the block answers them.
+    void vApplyBlockValues(const CProcObj& cBlock, const UnitRecords::CBlock& cFields,
+                           const UnitRecords::CPlace& cPlace, bool bWithLock);
     // The unit recalled the preset: the family takes it as its current settings, and its editor follows.
     virtual void vTakeUnitRecall(uint32_t) {}
     // The unit's lock word, kept as the family keeps it; its editor follows.

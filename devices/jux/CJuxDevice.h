@@ -432,12 +432,9 @@ private:
     // The fields of the unit's channel records, each through the dispatcher; the callers checked the lengths.
     void vApplyInputRecord(int32_t lChannel, const uint8_t* pchRecord);
     void vApplyOutputRecord(int32_t lChannel, const uint8_t* pchRecord);
-    void vApplyGainFields(int32_t lChannel, const uint8_t* pchGain);
     void vApplyFilterEntry(int32_t lChannel, int32_t lBand, const uint8_t* pchEntry, bool bTakeLock);
-    void vApplyXoverFields(int32_t lChannel, int32_t lIndex, const uint8_t* pchFilter);
     // {band index, entry}: an EQ band, the high-pass or an output's low-pass; any other index is ignored.
     void vApplyFilterBlock(int32_t lChannel, const uint8_t* pchPayload, uint32_t ulLength);
-    void vApplyLimiterFields(int32_t lChannel, const uint8_t* pchLimiter);
     CXPString strDescribePoint(uint32_t ulChannel, uint32_t ulSource, uint32_t ulObject, const char* pchInvalid);
     // The store and read of the remote file, driven by the unit's replies (158-162, 176). A block outside the size
     // the header announced, or out of order, is dropped; a file that does not read whole keeps the header.
@@ -452,9 +449,6 @@ private:
     void vRequestRemoteFileBlock(uint32_t ulBlock, uint32_t ulBytes);
     void vHandleRemoteFileInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleRemoteFileBlock(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    // One value reported by the unit, through the dispatcher with sending off.
-    void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
-                        int32_t lKind, int32_t lValue);
     // The open panels show the current preset's name again.
     void vRefreshCurrentPresetName();
     // The panel shows its page again and redraws; the page given only when it is the one shown.

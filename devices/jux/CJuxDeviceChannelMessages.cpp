@@ -16,8 +16,6 @@ namespace
 {
 constexpr uint32_t INPUT_RECORD_BYTES = 304;
 constexpr uint32_t OUTPUT_RECORD_BYTES = 520;
-constexpr uint32_t FILTER_ENTRY_BYTES = 20;
-constexpr uint32_t DEQ_ENTRY_BYTES = 44;
 constexpr uint32_t MATRIX_ENTRY_BYTES = 16;
 
 // Block records: the gain block, the delay, a filter {index, entry} and the output limiter.
@@ -59,7 +57,7 @@ bool CJuxDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
             if (!bInput)
                 vLogDiagnosticFormat("Set Gain ch%d = %.2f, mute = %d\n", lChannel, lWord(pchPayload, 0) / 100.0,
                                      pchPayload[12]);
-            vApplyGainFields(lChannel, pchPayload);
+            vApplyRecordBlock(UnitRecords::GAIN, pchPayload, {lChannel, OBJECT_GAIN});
         }
         break;
     case OBJECT_DELAY:
@@ -67,7 +65,7 @@ bool CJuxDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
         {
             if (!bInput)
                 vLogDiagnosticFormat("Delay = %.2fms\n", lWord(pchPayload, 0) / 1000.0);
-            vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchPayload, 0));
+            vApplyRecordBlock(UnitRecords::DELAY, pchPayload, {lChannel, OBJECT_DELAY});
         }
         break;
     case OBJECT_FILTER:
@@ -82,7 +80,8 @@ bool CJuxDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
                                  lWord(pchPayload, 0) / 100.0, lWord(pchPayload, 4) / 1000.0,
                                  lWord(pchPayload, 8) / 1000.0, lWord(pchPayload, 12) / 100.0,
                                  lWord(pchPayload, 16) / 1000.0, lWord(pchPayload, 20));
-            vApplyLimiterFields(lChannel, pchPayload);
+            vApplyRecordBlock(UnitRecords::LIMITER, pchPayload, {lChannel, OBJECT_LIMITER}, false,
+                              lGetMaxLevel(static_cast<uint32_t>(lChannel)));
         }
         break;
     default:
@@ -95,22 +94,18 @@ void CJuxDevice::vApplyInputRecord(int32_t lChannel, const uint8_t* pchRecord)
 {
     vLogDiagnosticFormat("CJuxDevice::bHandleChannelMessage channel = %d\n", lChannel);
     vLogDiagnosticFormat("Gain = %.2f, mute = %d\n", lWord(pchRecord, 0) / 100.0, pchRecord[12]);
-    vApplyGainFields(lChannel, pchRecord);
+    vApplyRecordBlock(UnitRecords::GAIN, pchRecord, {lChannel, OBJECT_GAIN});
 
     const uint8_t* pchCompressor = pchRecord + 16;
     vLogDiagnosticFormat("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
                          lWord(pchCompressor, 0) / 100.0, lWord(pchCompressor, 4) / 1000.0,
                          lWord(pchCompressor, 8) / 1000.0, lWord(pchCompressor, 12) / 100.0, lWord(pchCompressor, 16));
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN,
-                   lLevelAbove(lWord(pchCompressor, 0), JuxCodes::LEVEL_OFFSET));
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 2, 0, 0, VALUE_TIME, lWord(pchCompressor, 4));
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 3, 0, 0, VALUE_TIME, lWord(pchCompressor, 8));
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 4, 0, 0, VALUE_GAIN, lWord(pchCompressor, 12));
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 1, 0, 0, VALUE_INTEGER, lWord(pchCompressor, 16));
+    vApplyRecordBlock(UnitRecords::COMPRESSOR, pchCompressor, {lChannel, OBJECT_COMPRESSOR}, false,
+                      JuxCodes::LEVEL_OFFSET);
 
     for (int32_t lBand = 0; lBand < static_cast<int32_t>(JuxProcObjs::DEQ_BANDS); ++lBand)
     {
-        const uint8_t* pchBand = pchRecord + 40 + DEQ_ENTRY_BYTES * lBand;
+        const uint8_t* pchBand = pchRecord + 40 + CDEQObj::BLOCK_BYTES * lBand;
         const int32_t lMode = lWord(pchBand, 40);
         vLogDiagnosticFormat("DEQ %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand, lWord(pchBand, 0),
                              lWord(pchBand, 4) / 100.0, lWord(pchBand, 8) / 100.0, lWord(pchBand, 12) / 100.0,
@@ -119,52 +114,38 @@ void CJuxDevice::vApplyInputRecord(int32_t lChannel, const uint8_t* pchRecord)
             "Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d, FilterMode=%x\n",
             lWord(pchBand, 20) / 100.0, lWord(pchBand, 24) / 1000.0, lWord(pchBand, 28) / 1000.0,
             lWord(pchBand, 32) / 100.0, lWord(pchBand, 36), static_cast<unsigned>(lMode));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 4, lBand, 0, VALUE_MULTIPLE, lWord(pchBand, 0));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 2, lBand, 0, VALUE_FREQUENCY, lWord(pchBand, 4));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 1, lBand, 0, VALUE_GAIN, lWord(pchBand, 8));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 3, lBand, 0, VALUE_Q, lWord(pchBand, 12));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 11, lBand, 0, VALUE_FLAG, pchBand[16]);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 5, lBand, 0, VALUE_GAIN,
-                       lLevelAbove(lWord(pchBand, 20), JuxCodes::LEVEL_OFFSET));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 7, lBand, 0, VALUE_TIME, lWord(pchBand, 24));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 8, lBand, 0, VALUE_TIME, lWord(pchBand, 28));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 9, lBand, 0, VALUE_GAIN, lWord(pchBand, 32));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 6, lBand, 0, VALUE_INTEGER, lWord(pchBand, 36));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 10, lBand, 0, VALUE_MULTIPLE, lMode);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 12, lBand, 0, VALUE_MULTIPLE,
-                       static_cast<int32_t>(static_cast<uint32_t>(lMode) & 0xF0000000u));
+        vApplyRecordBlock(UnitRecords::DEQ_BAND, pchBand, {lChannel, OBJECT_DEQ, lBand}, false, JuxCodes::LEVEL_OFFSET);
+        vApplyRecordBlock(UnitRecords::DEQ_WHOLE_MODE, pchBand, {lChannel, OBJECT_DEQ, lBand});
     }
 
     for (int32_t lBand = 0; lBand < static_cast<int32_t>(JuxProcObjs::INPUT_EQ_BANDS); ++lBand)
-        vApplyFilterEntry(lChannel, lBand, pchRecord + 128 + FILTER_ENTRY_BYTES * lBand, false);
+        vApplyFilterEntry(lChannel, lBand, pchRecord + 128 + UnitRecords::EQ_BAND_BYTES * lBand, false);
     const uint8_t* pchHighPass = pchRecord + 288;
     vLogDiagnosticFormat("HPF : Type=%d, Freq=%.2fHz, Bypass=%d\n", lWord(pchHighPass, 0),
                          lWord(pchHighPass, 4) / 100.0, pchHighPass[8]);
-    vApplyXoverFields(lChannel, INPUT_HIGH_PASS, pchHighPass);
+    vApplyRecordBlock(UnitRecords::CROSSOVER, pchHighPass, {lChannel, OBJECT_FILTER, INPUT_HIGH_PASS});
 
     vLogDiagnosticFormat("Delay = %.2fms\n", lWord(pchRecord, 300) / 1000.0);
-    vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchRecord, 300));
+    vApplyRecordBlock(UnitRecords::DELAY, pchRecord + 300, {lChannel, OBJECT_DELAY});
 }
 
 void CJuxDevice::vApplyOutputRecord(int32_t lChannel, const uint8_t* pchRecord)
 {
     vLogDiagnosticFormat("CJuxDevice::bHandleChannelMessage channel = %d\n", lChannel);
     for (int32_t lBand = 0; lBand < static_cast<int32_t>(JuxProcObjs::OUTPUT_EQ_BANDS); ++lBand)
-        vApplyFilterEntry(lChannel, lBand, pchRecord + FILTER_ENTRY_BYTES * lBand, true);
+        vApplyFilterEntry(lChannel, lBand, pchRecord + UnitRecords::EQ_BAND_BYTES * lBand, true);
     for (const int32_t lIndex : {OUTPUT_HIGH_PASS, OUTPUT_LOW_PASS})
     {
         const uint8_t* pchFilter = pchRecord + (lIndex == OUTPUT_HIGH_PASS ? 320 : 332);
         vLogDiagnosticFormat("%s : Type=%d, Freq=%.2fHz, Bypass=%d, Lock=%x\n",
                              lIndex == OUTPUT_HIGH_PASS ? "HPF" : "LPF", lWord(pchFilter, 0),
                              lWord(pchFilter, 4) / 100.0, pchFilter[8], pchFilter[9]);
-        vApplyFromUnit(lChannel, OBJECT_FILTER, 6, lIndex, 0, VALUE_MULTIPLE, pchFilter[9]);
-        vApplyXoverFields(lChannel, lIndex, pchFilter);
+        vApplyRecordBlock(UnitRecords::CROSSOVER, pchFilter, {lChannel, OBJECT_FILTER, lIndex}, true);
     }
 
     vLogDiagnosticFormat("Gain = %.2f, Mute = %d, Lock=%d\n", lWord(pchRecord, 344) / 100.0, pchRecord[356],
                          pchRecord[357]);
-    vApplyFromUnit(lChannel, OBJECT_GAIN, 6, 0, 0, VALUE_MULTIPLE, pchRecord[357]);
-    vApplyGainFields(lChannel, pchRecord + 344);
+    vApplyRecordBlock(UnitRecords::GAIN, pchRecord + 344, {lChannel, OBJECT_GAIN}, true);
 
     const uint8_t* pchLimiter = pchRecord + 360;
     vLogDiagnosticFormat("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
@@ -172,8 +153,8 @@ void CJuxDevice::vApplyOutputRecord(int32_t lChannel, const uint8_t* pchRecord)
                          lWord(pchLimiter, 0) / 100.0, lWord(pchLimiter, 4) / 1000.0, lWord(pchLimiter, 8) / 1000.0,
                          lWord(pchLimiter, 12) / 100.0, lWord(pchLimiter, 16) / 1000.0, lWord(pchLimiter, 20),
                          pchLimiter[24]);
-    vApplyFromUnit(lChannel, OBJECT_LIMITER, 7, 0, 0, VALUE_MULTIPLE, pchLimiter[24]);
-    vApplyLimiterFields(lChannel, pchLimiter);
+    vApplyRecordBlock(UnitRecords::LIMITER, pchLimiter, {lChannel, OBJECT_LIMITER}, true,
+                      lGetMaxLevel(static_cast<uint32_t>(lChannel)));
 
     // The matrix follows the unit without ending the routing wizard's mode.
     m_bRoutingWizardActive = true;
@@ -182,20 +163,12 @@ void CJuxDevice::vApplyOutputRecord(int32_t lChannel, const uint8_t* pchRecord)
         const uint8_t* pchEntry = pchRecord + 388 + MATRIX_ENTRY_BYTES * lInput;
         vLogDiagnosticFormat("Matrix ch%d = %.2f, mute = %d\n", lInput, lWord(pchEntry, 0) / 100.0, pchEntry[12]);
         const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
-        vApplyFromUnit(lChannel, OBJECT_LOCAL_MATRIX, 0, lDevice, lInput, VALUE_GAIN, lWord(pchEntry, 0));
-        vApplyFromUnit(lChannel, OBJECT_LOCAL_MATRIX, 1, lDevice, lInput, VALUE_FLAG, pchEntry[12] != 0 ? 1 : 0);
+        vApplyRecordBlock(UnitRecords::CROSSPOINT, pchEntry, {lChannel, OBJECT_LOCAL_MATRIX, lDevice, lInput});
     }
     m_bRoutingWizardActive = false;
 
     vLogDiagnosticFormat("Delay = %.2fms\n", lWord(pchRecord, 516) / 1000.0);
-    vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchRecord, 516));
-}
-
-void CJuxDevice::vApplyGainFields(int32_t lChannel, const uint8_t* pchGain)
-{
-    vApplyFromUnit(lChannel, OBJECT_GAIN, 0, 0, 0, VALUE_GAIN, lWord(pchGain, 0));
-    vApplyFromUnit(lChannel, OBJECT_GAIN, 1, 0, 0, VALUE_FLAG, pchGain[12] & 1);
-    vApplyFromUnit(lChannel, OBJECT_GAIN, 2, 0, 0, VALUE_FLAG, pchGain[12] >> 1 & 1);
+    vApplyRecordBlock(UnitRecords::DELAY, pchRecord + 516, {lChannel, OBJECT_DELAY});
 }
 
 void CJuxDevice::vApplyFilterEntry(int32_t lChannel, int32_t lBand, const uint8_t* pchEntry, bool bTakeLock)
@@ -208,20 +181,7 @@ void CJuxDevice::vApplyFilterEntry(int32_t lChannel, int32_t lBand, const uint8_
         vLogDiagnosticFormat("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n", lBand,
                              lWord(pchEntry, 0), lWord(pchEntry, 4) / 100.0, lWord(pchEntry, 8) / 100.0,
                              lWord(pchEntry, 12) / 100.0, pchEntry[16], pchEntry[17]);
-    if (bTakeLock)
-        vApplyFromUnit(lChannel, OBJECT_FILTER, 6, lBand, 0, VALUE_MULTIPLE, pchEntry[17]);
-    vApplyFromUnit(lChannel, OBJECT_FILTER, 4, lBand, 0, VALUE_MULTIPLE, lWord(pchEntry, 0));
-    vApplyFromUnit(lChannel, OBJECT_FILTER, 2, lBand, 0, VALUE_FREQUENCY, lWord(pchEntry, 4));
-    vApplyFromUnit(lChannel, OBJECT_FILTER, 1, lBand, 0, VALUE_GAIN, lWord(pchEntry, 8));
-    vApplyFromUnit(lChannel, OBJECT_FILTER, 3, lBand, 0, VALUE_Q, lWord(pchEntry, 12));
-    vApplyFromUnit(lChannel, OBJECT_FILTER, 5, lBand, 0, VALUE_FLAG, pchEntry[16]);
-}
-
-void CJuxDevice::vApplyXoverFields(int32_t lChannel, int32_t lIndex, const uint8_t* pchFilter)
-{
-    vApplyFromUnit(lChannel, OBJECT_FILTER, 4, lIndex, 0, VALUE_MULTIPLE, lWord(pchFilter, 0));
-    vApplyFromUnit(lChannel, OBJECT_FILTER, 2, lIndex, 0, VALUE_FREQUENCY, lWord(pchFilter, 4));
-    vApplyFromUnit(lChannel, OBJECT_FILTER, 5, lIndex, 0, VALUE_FLAG, pchFilter[8]);
+    vApplyRecordBlock(UnitRecords::EQ_BAND, pchEntry, {lChannel, OBJECT_FILTER, lBand}, bTakeLock);
 }
 
 void CJuxDevice::vApplyFilterBlock(int32_t lChannel, const uint8_t* pchPayload, uint32_t ulLength)
@@ -242,16 +202,5 @@ void CJuxDevice::vApplyFilterBlock(int32_t lChannel, const uint8_t* pchPayload, 
     const uint8_t* pchFilter = pchPayload + 4;
     vLogDiagnosticFormat("%s : Type=%d, Freq=%.2fHz, Bypass=%d\n", bHighPass ? "HPF" : "LPF", lWord(pchFilter, 0),
                          lWord(pchFilter, 4) / 100.0, pchFilter[8]);
-    vApplyXoverFields(lChannel, lIndex, pchFilter);
-}
-
-void CJuxDevice::vApplyLimiterFields(int32_t lChannel, const uint8_t* pchLimiter)
-{
-    vApplyFromUnit(lChannel, OBJECT_LIMITER, 5, 0, 0, VALUE_FLAG, lWord(pchLimiter, 20));
-    vApplyFromUnit(lChannel, OBJECT_LIMITER, 0, 0, 0, VALUE_GAIN,
-                   lLevelAbove(lWord(pchLimiter, 0), lGetMaxLevel(static_cast<uint32_t>(lChannel))));
-    vApplyFromUnit(lChannel, OBJECT_LIMITER, 1, 0, 0, VALUE_TIME, lWord(pchLimiter, 4));
-    vApplyFromUnit(lChannel, OBJECT_LIMITER, 2, 0, 0, VALUE_MULTIPLE, lWord(pchLimiter, 8));
-    vApplyFromUnit(lChannel, OBJECT_LIMITER, 3, 0, 0, VALUE_GAIN, lWord(pchLimiter, 12));
-    vApplyFromUnit(lChannel, OBJECT_LIMITER, 4, 0, 0, VALUE_MULTIPLE, lWord(pchLimiter, 16));
+    vApplyRecordBlock(UnitRecords::CROSSOVER, pchFilter, {lChannel, OBJECT_FILTER, lIndex});
 }

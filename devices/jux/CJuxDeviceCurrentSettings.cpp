@@ -17,51 +17,7 @@ constexpr uint32_t SECTION_LOCAL_MATRIX = 3;
 constexpr uint32_t SECTION_NETWORK_MATRIX = 4;
 constexpr uint32_t SECTION_FIRST_OUTPUTS = 5;
 constexpr uint32_t CHANNELS_PER_SECTION = 4;
-
-// One parameter of a block: its code and value kind.
-struct ParameterField
-{
-    int32_t lParameter;
-    int32_t lKind;
-};
-
-// The parameters a reported block carries, in the order the unit's values are applied.
-constexpr ParameterField INPUT_GAIN_FIELDS[] = {{0, VALUE_GAIN}, {1, VALUE_FLAG}, {2, VALUE_FLAG}};
-constexpr ParameterField INPUT_BAND_FIELDS[] = {
-    {4, VALUE_MULTIPLE}, {2, VALUE_FREQUENCY}, {1, VALUE_GAIN}, {3, VALUE_Q}, {5, VALUE_FLAG}};
-constexpr ParameterField INPUT_XOVER_FIELDS[] = {{4, VALUE_MULTIPLE}, {2, VALUE_FREQUENCY}, {5, VALUE_FLAG}};
-constexpr ParameterField COMPRESSOR_FIELDS[] = {
-    {0, VALUE_GAIN}, {2, VALUE_TIME}, {3, VALUE_TIME}, {4, VALUE_GAIN}, {1, VALUE_INTEGER}};
-constexpr ParameterField DEQ_FIELDS[] = {{4, VALUE_MULTIPLE}, {2, VALUE_FREQUENCY}, {1, VALUE_GAIN},
-                                         {3, VALUE_Q},        {11, VALUE_FLAG},     {5, VALUE_GAIN},
-                                         {7, VALUE_TIME},     {8, VALUE_TIME},      {9, VALUE_GAIN},
-                                         {6, VALUE_INTEGER},  {10, VALUE_MULTIPLE}, {12, VALUE_MULTIPLE}};
-constexpr ParameterField DELAY_FIELDS[] = {{2, VALUE_MULTIPLE}, {0, VALUE_DELAY}};
-constexpr ParameterField CROSSPOINT_FIELDS[] = {{0, VALUE_GAIN}, {1, VALUE_FLAG}};
-constexpr ParameterField OUTPUT_BAND_FIELDS[] = {{6, VALUE_MULTIPLE}, {4, VALUE_MULTIPLE}, {2, VALUE_FREQUENCY},
-                                                 {1, VALUE_GAIN},     {3, VALUE_Q},        {5, VALUE_FLAG}};
-constexpr ParameterField OUTPUT_XOVER_FIELDS[] = {
-    {6, VALUE_MULTIPLE}, {4, VALUE_MULTIPLE}, {2, VALUE_FREQUENCY}, {5, VALUE_FLAG}};
-constexpr ParameterField OUTPUT_GAIN2_FIELDS[] = {{6, VALUE_MULTIPLE}, {0, VALUE_GAIN}};
-constexpr ParameterField OUTPUT_GAIN_FIELDS[] = {
-    {6, VALUE_MULTIPLE}, {0, VALUE_GAIN}, {1, VALUE_FLAG}, {2, VALUE_FLAG}};
-constexpr ParameterField LIMITER_FIELDS[] = {{7, VALUE_MULTIPLE}, {5, VALUE_FLAG}, {0, VALUE_GAIN},    {1, VALUE_TIME},
-                                             {2, VALUE_MULTIPLE}, {3, VALUE_GAIN}, {4, VALUE_MULTIPLE}};
 } // namespace
-
-void CJuxDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
-                                int32_t lSubIndex, int32_t lKind, int32_t lValue)
-{
-    CControlMessage cMessage(
-        CControlBinding(static_cast<int32_t>(m_ulDeviceID), lChannel, lObject, lParameter, lIndex, lSubIndex));
-    cMessage.m_lValueKind = lKind;
-    if (lKind == VALUE_GAIN)
-        cMessage.m_lValue2 = lValue;
-    else
-        cMessage.m_lValue = lValue;
-    std::vector<CXPRect> cRects;
-    m_pcCore->vHandleControlMessage(cMessage, cRects, nullptr, false, false, true);
-}
 
 void CJuxDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
@@ -77,49 +33,45 @@ void CJuxDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* 
     auto pcReported = std::make_unique<JuxProcObjs>(m_cProcObjs);
     vWalkJuxSection(*pcReported, ulSection, CSectionBlockReader{pchPayload + JuxCodes::SECTION_REPLY_HEADER});
     const JuxProcObjs& cReported = *pcReported;
-    auto fnApply = [this](const CProcObj& cBlock, uint32_t ulChannel, int32_t lObject, int32_t lIndex,
-                          int32_t lSubIndex, const auto& acFields)
-    {
-        for (const ParameterField& cField : acFields)
-        {
-            CControlMessage cQuery;
-            cQuery.m_lParameter = cField.lParameter;
-            const CControlMessage cValue = cBlock.cGetParameter(cQuery);
-            vApplyFromUnit(static_cast<int32_t>(ulChannel), lObject, cField.lParameter, lIndex, lSubIndex, cField.lKind,
-                           cField.lKind == VALUE_GAIN ? cValue.m_lValue2 : cValue.m_lValue);
-        }
-    };
     m_bUpdatingFromDevice = true;
     if (ulSection < SECTION_DELAYS)
     {
         for (uint32_t ulInput = ulSection * CHANNELS_PER_SECTION; ulInput < (ulSection + 1) * CHANNELS_PER_SECTION;
              ++ulInput)
         {
-            fnApply(cReported.m_acChannelGain[ulInput], ulInput, OBJECT_GAIN, 0, 0, INPUT_GAIN_FIELDS);
+            vApplyBlockValues(cReported.m_acChannelGain[ulInput], UnitRecords::GAIN,
+                              {static_cast<int32_t>(ulInput), OBJECT_GAIN}, false);
             for (uint32_t ulBand = 0; ulBand < JuxProcObjs::INPUT_EQ_BANDS; ++ulBand)
-                fnApply(cReported.m_acInputEQ[ulInput][ulBand], ulInput, OBJECT_FILTER, static_cast<int32_t>(ulBand), 0,
-                        INPUT_BAND_FIELDS);
-            fnApply(cReported.m_acInputFilter[ulInput], ulInput, OBJECT_FILTER, INPUT_HIGH_PASS, 0, INPUT_XOVER_FIELDS);
-            fnApply(cReported.m_acCompressor[ulInput], ulInput, OBJECT_COMPRESSOR, 0, 0, COMPRESSOR_FIELDS);
+                vApplyBlockValues(cReported.m_acInputEQ[ulInput][ulBand], UnitRecords::EQ_BAND,
+                                  {static_cast<int32_t>(ulInput), OBJECT_FILTER, static_cast<int32_t>(ulBand)}, false);
+            vApplyBlockValues(cReported.m_acInputFilter[ulInput], UnitRecords::CROSSOVER,
+                              {static_cast<int32_t>(ulInput), OBJECT_FILTER, INPUT_HIGH_PASS}, false);
+            vApplyBlockValues(cReported.m_acCompressor[ulInput], UnitRecords::COMPRESSOR,
+                              {static_cast<int32_t>(ulInput), OBJECT_COMPRESSOR}, false);
             for (uint32_t ulBand = 0; ulBand < JuxProcObjs::DEQ_BANDS; ++ulBand)
-                fnApply(cReported.m_acDEQ[ulInput][ulBand], ulInput, OBJECT_DEQ, static_cast<int32_t>(ulBand), 0,
-                        DEQ_FIELDS);
+                for (const UnitRecords::CBlock* pcFields : {&UnitRecords::DEQ_BAND, &UnitRecords::DEQ_MODE})
+                    vApplyBlockValues(cReported.m_acDEQ[ulInput][ulBand], *pcFields,
+                                      {static_cast<int32_t>(ulInput), OBJECT_DEQ, static_cast<int32_t>(ulBand)}, false);
         }
     }
     else if (ulSection == SECTION_DELAYS)
     {
         for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
-            fnApply(cReported.m_acDelay[ulChannel], ulChannel, OBJECT_DELAY, 0, 0, DELAY_FIELDS);
+            vApplyBlockValues(cReported.m_acDelay[ulChannel], UnitRecords::DELAY,
+                              {static_cast<int32_t>(ulChannel), OBJECT_DELAY}, true);
     }
     else if (ulSection == SECTION_LOCAL_MATRIX || ulSection == SECTION_NETWORK_MATRIX)
     {
         const bool bLocal = ulSection == SECTION_LOCAL_MATRIX;
         for (uint32_t ulOutput = 0; ulOutput < JuxProcObjs::NUM_OUTPUTS; ++ulOutput)
             for (uint32_t ulInput = 0; ulInput < JuxProcObjs::NUM_INPUTS; ++ulInput)
-                fnApply(bLocal ? cReported.m_acMatrixGain[ulInput][ulOutput]
-                               : cReported.m_acNetworkMatrixGain[ulInput][ulOutput],
-                        JuxProcObjs::NUM_INPUTS + ulOutput, bLocal ? OBJECT_LOCAL_MATRIX : OBJECT_NETWORK_MATRIX,
-                        static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulInput), CROSSPOINT_FIELDS);
+                vApplyBlockValues(bLocal ? cReported.m_acMatrixGain[ulInput][ulOutput]
+                                         : cReported.m_acNetworkMatrixGain[ulInput][ulOutput],
+                                  UnitRecords::CROSSPOINT,
+                                  {static_cast<int32_t>(JuxProcObjs::NUM_INPUTS + ulOutput),
+                                   bLocal ? OBJECT_LOCAL_MATRIX : OBJECT_NETWORK_MATRIX,
+                                   static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulInput)},
+                                  false);
     }
     else
     {
@@ -128,14 +80,18 @@ void CJuxDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* 
         {
             const uint32_t ulChannel = JuxProcObjs::NUM_INPUTS + ulOutput;
             for (uint32_t ulBand = 0; ulBand < JuxProcObjs::OUTPUT_EQ_BANDS; ++ulBand)
-                fnApply(cReported.m_acOutputEQ[ulOutput][ulBand], ulChannel, OBJECT_FILTER,
-                        static_cast<int32_t>(ulBand), 0, OUTPUT_BAND_FIELDS);
-            fnApply(cReported.m_acHighPass[ulOutput], ulChannel, OBJECT_FILTER, OUTPUT_HIGH_PASS, 0,
-                    OUTPUT_XOVER_FIELDS);
-            fnApply(cReported.m_acLowPass[ulOutput], ulChannel, OBJECT_FILTER, OUTPUT_LOW_PASS, 0, OUTPUT_XOVER_FIELDS);
-            fnApply(cReported.m_acOutputGain2[ulOutput], ulChannel, OBJECT_OUTPUT_GAIN2, 0, 0, OUTPUT_GAIN2_FIELDS);
-            fnApply(cReported.m_acChannelGain[ulChannel], ulChannel, OBJECT_GAIN, 0, 0, OUTPUT_GAIN_FIELDS);
-            fnApply(cReported.m_acLimiter[ulOutput], ulChannel, OBJECT_LIMITER, 0, 0, LIMITER_FIELDS);
+                vApplyBlockValues(cReported.m_acOutputEQ[ulOutput][ulBand], UnitRecords::EQ_BAND,
+                                  {static_cast<int32_t>(ulChannel), OBJECT_FILTER, static_cast<int32_t>(ulBand)}, true);
+            vApplyBlockValues(cReported.m_acHighPass[ulOutput], UnitRecords::CROSSOVER,
+                              {static_cast<int32_t>(ulChannel), OBJECT_FILTER, OUTPUT_HIGH_PASS}, true);
+            vApplyBlockValues(cReported.m_acLowPass[ulOutput], UnitRecords::CROSSOVER,
+                              {static_cast<int32_t>(ulChannel), OBJECT_FILTER, OUTPUT_LOW_PASS}, true);
+            vApplyBlockValues(cReported.m_acOutputGain2[ulOutput], UnitRecords::LEVEL,
+                              {static_cast<int32_t>(ulChannel), OBJECT_OUTPUT_GAIN2}, true);
+            vApplyBlockValues(cReported.m_acChannelGain[ulChannel], UnitRecords::GAIN,
+                              {static_cast<int32_t>(ulChannel), OBJECT_GAIN}, true);
+            vApplyBlockValues(cReported.m_acLimiter[ulOutput], UnitRecords::LIMITER,
+                              {static_cast<int32_t>(ulChannel), OBJECT_LIMITER}, true);
         }
     }
     m_bUpdatingFromDevice = false;

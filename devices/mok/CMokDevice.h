@@ -418,11 +418,6 @@ private:
     // The edit reaches the channel and each linked one of the same side; returns the edited channel's message.
     std::unique_ptr<CCommsMessage> pcApplyLinkedEdit(const CControlMessage& cMessage, bool bSend, bool bRefused);
     void vToggleBypassAllEQ(const CControlMessage& cMessage);
-    // The values of one block in the unit's channel layout; with bWithLock its lock byte first.
-    void vApplyGainFromUnit(int32_t lChannel, const uint8_t* pchGain, bool bWithLock);
-    void vApplyEQFromUnit(int32_t lChannel, int32_t lFilter, const uint8_t* pchFilter, bool bWithLock);
-    void vApplyCrossoverFromUnit(int32_t lChannel, int32_t lFilter, const uint8_t* pchFilter, bool bWithLock);
-    void vApplyLimiterFromUnit(int32_t lChannel, const uint8_t* pchLimiter, bool bWithLock);
     // An input's EQ band (0 to 7) or its high-pass (8).
     void vApplyInputFilterFromUnit(int32_t lChannel, int32_t lFilter, const uint8_t* pchFilter);
     // A whole input or output channel of 464 bytes.

@@ -20,10 +20,6 @@ namespace
 constexpr int32_t WHOLE_CHANNEL = -1;
 constexpr uint32_t WHOLE_CHANNEL_BYTES = 464;
 // Sub-records of the unit's channel layout.
-constexpr uint32_t GAIN_BYTES = 16;
-constexpr uint32_t DEQ_BYTES = 44;
-constexpr uint32_t EQ_BYTES = 20;
-constexpr uint32_t XOVER_BYTES = 12;
 constexpr uint32_t LIMITER_VALUES_BYTES = 24;
 constexpr uint32_t CROSSPOINT_BYTES = 16;
 // Where each block lies in a whole input channel, and in a whole output channel.
@@ -40,7 +36,6 @@ constexpr uint32_t OUTPUT_LIMITER_OFFSET = 360;
 constexpr uint32_t OUTPUT_MATRIX_OFFSET = 388;
 // A single filter record names its filter in its first word.
 constexpr uint32_t FILTER_NUMBER_BYTES = 4;
-constexpr uint32_t DEQ_MODE_FLAGS = 0xF0000000;
 
 double dHundredths(int32_t lValue)
 {
@@ -52,47 +47,6 @@ double dMilliseconds(int32_t lValue)
     return lValue / 1000.0;
 }
 } // namespace
-
-void CMokDevice::vApplyGainFromUnit(int32_t lChannel, const uint8_t* pchGain, bool bWithLock)
-{
-    if (bWithLock)
-        vApplyFromUnit(lChannel, OBJECT_GAIN, 6, 0, 0, VALUE_MULTIPLE, pchGain[13]);
-    vApplyFromUnit(lChannel, OBJECT_GAIN, 0, 0, 0, VALUE_GAIN, lWord(pchGain, 0));
-    vApplyFromUnit(lChannel, OBJECT_GAIN, 1, 0, 0, VALUE_FLAG, pchGain[12] & 1);
-    vApplyFromUnit(lChannel, OBJECT_GAIN, 2, 0, 0, VALUE_FLAG, pchGain[12] >> 1 & 1);
-}
-
-void CMokDevice::vApplyEQFromUnit(int32_t lChannel, int32_t lFilter, const uint8_t* pchFilter, bool bWithLock)
-{
-    if (bWithLock)
-        vApplyFromUnit(lChannel, OBJECT_FILTER, 6, lFilter, 0, VALUE_MULTIPLE, pchFilter[17]);
-    vApplyFromUnit(lChannel, OBJECT_FILTER, 4, lFilter, 0, VALUE_MULTIPLE, lWord(pchFilter, 0));
-    vApplyFromUnit(lChannel, OBJECT_FILTER, 2, lFilter, 0, VALUE_FREQUENCY, lWord(pchFilter, 4));
-    vApplyFromUnit(lChannel, OBJECT_FILTER, 1, lFilter, 0, VALUE_GAIN, lWord(pchFilter, 8));
-    vApplyFromUnit(lChannel, OBJECT_FILTER, 3, lFilter, 0, VALUE_Q, lWord(pchFilter, 12));
-    vApplyFromUnit(lChannel, OBJECT_FILTER, 5, lFilter, 0, VALUE_FLAG, pchFilter[16]);
-}
-
-void CMokDevice::vApplyCrossoverFromUnit(int32_t lChannel, int32_t lFilter, const uint8_t* pchFilter, bool bWithLock)
-{
-    if (bWithLock)
-        vApplyFromUnit(lChannel, OBJECT_FILTER, 6, lFilter, 0, VALUE_MULTIPLE, pchFilter[9]);
-    vApplyFromUnit(lChannel, OBJECT_FILTER, 4, lFilter, 0, VALUE_MULTIPLE, lWord(pchFilter, 0));
-    vApplyFromUnit(lChannel, OBJECT_FILTER, 2, lFilter, 0, VALUE_FREQUENCY, lWord(pchFilter, 4));
-    vApplyFromUnit(lChannel, OBJECT_FILTER, 5, lFilter, 0, VALUE_FLAG, pchFilter[8]);
-}
-
-void CMokDevice::vApplyLimiterFromUnit(int32_t lChannel, const uint8_t* pchLimiter, bool bWithLock)
-{
-    if (bWithLock)
-        vApplyFromUnit(lChannel, OBJECT_LIMITER, 7, 0, 0, VALUE_MULTIPLE, pchLimiter[24]);
-    vApplyFromUnit(lChannel, OBJECT_LIMITER, 5, 0, 0, VALUE_FLAG, lWord(pchLimiter, 20));
-    vApplyFromUnit(lChannel, OBJECT_LIMITER, 0, 0, 0, VALUE_GAIN, lLevelAbove(lWord(pchLimiter, 0), MAX_LEVEL));
-    vApplyFromUnit(lChannel, OBJECT_LIMITER, 1, 0, 0, VALUE_TIME, lWord(pchLimiter, 4));
-    vApplyFromUnit(lChannel, OBJECT_LIMITER, 2, 0, 0, VALUE_MULTIPLE, lWord(pchLimiter, 8));
-    vApplyFromUnit(lChannel, OBJECT_LIMITER, 3, 0, 0, VALUE_GAIN, lWord(pchLimiter, 12));
-    vApplyFromUnit(lChannel, OBJECT_LIMITER, 4, 0, 0, VALUE_MULTIPLE, lWord(pchLimiter, 16));
-}
 
 bool CMokDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
 {
@@ -127,22 +81,18 @@ bool CMokDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
 void CMokDevice::vApplyInputFromUnit(int32_t lChannel, const uint8_t* pchPayload)
 {
     vLogDiagnosticFormat("Gain = %.2f, mute = %d\n", dHundredths(lWord(pchPayload, 0)), pchPayload[12]);
-    vApplyGainFromUnit(lChannel, pchPayload, false);
+    vApplyRecordBlock(UnitRecords::GAIN, pchPayload, {lChannel, OBJECT_GAIN});
 
     const uint8_t* pchCompressor = pchPayload + INPUT_COMPRESSOR_OFFSET;
     vLogDiagnosticFormat("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
                          dHundredths(lWord(pchCompressor, 0)), dMilliseconds(lWord(pchCompressor, 4)),
                          dMilliseconds(lWord(pchCompressor, 8)), dHundredths(lWord(pchCompressor, 12)),
                          lWord(pchCompressor, 16));
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, lLevelAbove(lWord(pchCompressor, 0), MAX_LEVEL));
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 2, 0, 0, VALUE_TIME, lWord(pchCompressor, 4));
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 3, 0, 0, VALUE_TIME, lWord(pchCompressor, 8));
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 4, 0, 0, VALUE_GAIN, lWord(pchCompressor, 12));
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 1, 0, 0, VALUE_INTEGER, lWord(pchCompressor, 16));
+    vApplyRecordBlock(UnitRecords::COMPRESSOR, pchCompressor, {lChannel, OBJECT_COMPRESSOR}, false, MAX_LEVEL);
 
     for (int32_t lBand = 0; lBand < static_cast<int32_t>(MokProcObjs::DEQ_BANDS); ++lBand)
     {
-        const uint8_t* pchBand = pchPayload + INPUT_DEQ_OFFSET + static_cast<uint32_t>(lBand) * DEQ_BYTES;
+        const uint8_t* pchBand = pchPayload + INPUT_DEQ_OFFSET + static_cast<uint32_t>(lBand) * CDEQObj::BLOCK_BYTES;
         const auto ulMode = static_cast<uint32_t>(lWord(pchBand, 40));
         vLogDiagnosticFormat("DEQ %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand, lWord(pchBand, 0),
                              dHundredths(lWord(pchBand, 4)), dHundredths(lWord(pchBand, 8)),
@@ -151,24 +101,14 @@ void CMokDevice::vApplyInputFromUnit(int32_t lChannel, const uint8_t* pchPayload
             "Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d, FilterMode=%x\n",
             dHundredths(lWord(pchBand, 20)), dMilliseconds(lWord(pchBand, 24)), dMilliseconds(lWord(pchBand, 28)),
             dHundredths(lWord(pchBand, 32)), lWord(pchBand, 36), ulMode);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 4, lBand, 0, VALUE_MULTIPLE, lWord(pchBand, 0));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 2, lBand, 0, VALUE_FREQUENCY, lWord(pchBand, 4));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 1, lBand, 0, VALUE_GAIN, lWord(pchBand, 8));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 3, lBand, 0, VALUE_Q, lWord(pchBand, 12));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 11, lBand, 0, VALUE_FLAG, pchBand[16]);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 5, lBand, 0, VALUE_GAIN, lLevelAbove(lWord(pchBand, 20), MAX_LEVEL));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 7, lBand, 0, VALUE_TIME, lWord(pchBand, 24));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 8, lBand, 0, VALUE_TIME, lWord(pchBand, 28));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 9, lBand, 0, VALUE_GAIN, lWord(pchBand, 32));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 6, lBand, 0, VALUE_INTEGER, lWord(pchBand, 36));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 10, lBand, 0, VALUE_MULTIPLE, static_cast<int32_t>(ulMode & 0xFF));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 12, lBand, 0, VALUE_MULTIPLE,
-                       static_cast<int32_t>(ulMode & DEQ_MODE_FLAGS));
+        vApplyRecordBlock(UnitRecords::DEQ_BAND, pchBand, {lChannel, OBJECT_DEQ, lBand}, false, MAX_LEVEL);
+        vApplyRecordBlock(UnitRecords::DEQ_MODE, pchBand, {lChannel, OBJECT_DEQ, lBand});
     }
 
     for (int32_t lFilter = 0; lFilter < static_cast<int32_t>(MokProcObjs::INPUT_EQ_BANDS); ++lFilter)
         vApplyInputFilterFromUnit(lChannel, lFilter,
-                                  pchPayload + INPUT_EQ_OFFSET + static_cast<uint32_t>(lFilter) * EQ_BYTES);
+                                  pchPayload + INPUT_EQ_OFFSET +
+                                      static_cast<uint32_t>(lFilter) * UnitRecords::EQ_BAND_BYTES);
     vApplyInputFilterFromUnit(lChannel, MokProcObjs::INPUT_EQ_BANDS, pchPayload + INPUT_HIGH_PASS_OFFSET);
 
     const uint8_t* pchGEQ = pchPayload + INPUT_GEQ_OFFSET;
@@ -181,7 +121,7 @@ void CMokDevice::vApplyInputFromUnit(int32_t lChannel, const uint8_t* pchPayload
     vApplyFromUnit(lChannel, OBJECT_GEQ, 1, 0, 0, VALUE_FLAG, pchGEQ[CGEQObj::BAND_COUNT * 4]);
 
     vLogDiagnosticFormat("Delay = %.2fms\n", dMilliseconds(lWord(pchPayload, INPUT_DELAY_OFFSET)));
-    vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchPayload, INPUT_DELAY_OFFSET));
+    vApplyRecordBlock(UnitRecords::DELAY, pchPayload + INPUT_DELAY_OFFSET, {lChannel, OBJECT_DELAY});
 }
 
 void CMokDevice::vApplyInputFilterFromUnit(int32_t lChannel, int32_t lFilter, const uint8_t* pchFilter)
@@ -190,24 +130,24 @@ void CMokDevice::vApplyInputFilterFromUnit(int32_t lChannel, int32_t lFilter, co
     {
         vLogDiagnosticFormat("HPF : Type=%d, Freq=%.2fHz, Bypass=%d\n", lWord(pchFilter, 0),
                              dHundredths(lWord(pchFilter, 4)), pchFilter[8]);
-        vApplyCrossoverFromUnit(lChannel, lFilter, pchFilter, false);
+        vApplyRecordBlock(UnitRecords::CROSSOVER, pchFilter, {lChannel, OBJECT_FILTER, lFilter});
         return;
     }
     vLogDiagnosticFormat("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lFilter, lWord(pchFilter, 0),
                          dHundredths(lWord(pchFilter, 4)), dHundredths(lWord(pchFilter, 8)),
                          dHundredths(lWord(pchFilter, 12)), pchFilter[16]);
-    vApplyEQFromUnit(lChannel, lFilter, pchFilter, false);
+    vApplyRecordBlock(UnitRecords::EQ_BAND, pchFilter, {lChannel, OBJECT_FILTER, lFilter});
 }
 
 void CMokDevice::vApplyOutputFromUnit(int32_t lChannel, const uint8_t* pchPayload)
 {
     for (int32_t lFilter = 0; lFilter < static_cast<int32_t>(MokProcObjs::OUTPUT_EQ_BANDS); ++lFilter)
     {
-        const uint8_t* pchFilter = pchPayload + static_cast<uint32_t>(lFilter) * EQ_BYTES;
+        const uint8_t* pchFilter = pchPayload + static_cast<uint32_t>(lFilter) * UnitRecords::EQ_BAND_BYTES;
         vLogDiagnosticFormat("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n", lFilter,
                              lWord(pchFilter, 0), dHundredths(lWord(pchFilter, 4)), dHundredths(lWord(pchFilter, 8)),
                              dHundredths(lWord(pchFilter, 12)), pchFilter[16], pchFilter[17]);
-        vApplyEQFromUnit(lChannel, lFilter, pchFilter, true);
+        vApplyRecordBlock(UnitRecords::EQ_BAND, pchFilter, {lChannel, OBJECT_FILTER, lFilter}, true);
     }
     for (const auto& [pchName, ulOffset, ulFilter] : {std::tuple{"HPF", OUTPUT_HIGH_PASS_OFFSET, FILTER_HIGH_PASS},
                                                       std::tuple{"LPF", OUTPUT_LOW_PASS_OFFSET, FILTER_LOW_PASS}})
@@ -215,12 +155,13 @@ void CMokDevice::vApplyOutputFromUnit(int32_t lChannel, const uint8_t* pchPayloa
         const uint8_t* pchFilter = pchPayload + ulOffset;
         vLogDiagnosticFormat("%s : Type=%d, Freq=%.2fHz, Bypass=%d, Lock=%x\n", pchName, lWord(pchFilter, 0),
                              dHundredths(lWord(pchFilter, 4)), pchFilter[8], pchFilter[9]);
-        vApplyCrossoverFromUnit(lChannel, static_cast<int32_t>(ulFilter), pchFilter, true);
+        vApplyRecordBlock(UnitRecords::CROSSOVER, pchFilter, {lChannel, OBJECT_FILTER, static_cast<int32_t>(ulFilter)},
+                          true);
     }
 
     const uint8_t* pchGain = pchPayload + OUTPUT_GAIN_OFFSET;
     vLogDiagnosticFormat("Gain = %.2f, Mute = %d, Lock=%d\n", dHundredths(lWord(pchGain, 0)), pchGain[12], pchGain[13]);
-    vApplyGainFromUnit(lChannel, pchGain, true);
+    vApplyRecordBlock(UnitRecords::GAIN, pchGain, {lChannel, OBJECT_GAIN}, true);
 
     const uint8_t* pchLimiter = pchPayload + OUTPUT_LIMITER_OFFSET;
     vLogDiagnosticFormat("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
@@ -228,7 +169,7 @@ void CMokDevice::vApplyOutputFromUnit(int32_t lChannel, const uint8_t* pchPayloa
                          dHundredths(lWord(pchLimiter, 0)), dMilliseconds(lWord(pchLimiter, 4)),
                          dMilliseconds(lWord(pchLimiter, 8)), dHundredths(lWord(pchLimiter, 12)),
                          dMilliseconds(lWord(pchLimiter, 16)), lWord(pchLimiter, 20), pchLimiter[24]);
-    vApplyLimiterFromUnit(lChannel, pchLimiter, true);
+    vApplyRecordBlock(UnitRecords::LIMITER, pchLimiter, {lChannel, OBJECT_LIMITER}, true, MAX_LEVEL);
 
     // The unit's own matrix does not end a crossover routing mode.
     const bool bWizardWasActive = m_bRoutingWizardActive;
@@ -240,29 +181,28 @@ void CMokDevice::vApplyOutputFromUnit(int32_t lChannel, const uint8_t* pchPayloa
             pchPayload + OUTPUT_MATRIX_OFFSET + static_cast<uint32_t>(lInput) * CROSSPOINT_BYTES;
         vLogDiagnosticFormat("Matrix ch%d = %.2f, mute = %d\n", lInput, dHundredths(lWord(pchCrosspoint, 0)),
                              pchCrosspoint[12]);
-        vApplyFromUnit(lChannel, OBJECT_MATRIX, 0, lDevice, lInput, VALUE_GAIN, lWord(pchCrosspoint, 0));
-        vApplyFromUnit(lChannel, OBJECT_MATRIX, 1, lDevice, lInput, VALUE_FLAG, pchCrosspoint[12] != 0 ? 1 : 0);
+        vApplyRecordBlock(UnitRecords::CROSSPOINT, pchCrosspoint, {lChannel, OBJECT_MATRIX, lDevice, lInput});
     }
     m_bRoutingWizardActive = bWizardWasActive;
 
     const uint8_t* pchDelay = pchPayload + OUTPUT_MATRIX_OFFSET + NUM_INPUTS * CROSSPOINT_BYTES;
     vLogDiagnosticFormat("Delay = %.2fms, lock=%x\n", dMilliseconds(lWord(pchDelay, 0)), pchDelay[8]);
-    vApplyFromUnit(lChannel, OBJECT_DELAY, 2, 0, 0, VALUE_MULTIPLE, pchDelay[8]);
-    vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchDelay, 0));
+    vApplyRecordBlock(UnitRecords::DELAY, pchDelay, {lChannel, OBJECT_DELAY}, true);
 }
 
 void CMokDevice::vApplyInputBlockFromUnit(int32_t lChannel, int32_t lBlock, const uint8_t* pchPayload,
                                           uint32_t ulLength)
 {
-    if (lBlock == OBJECT_GAIN && ulLength >= GAIN_BYTES)
-        vApplyGainFromUnit(lChannel, pchPayload, false);
+    if (lBlock == OBJECT_GAIN && ulLength >= CGainObj::FULL_BLOCK_BYTES)
+        vApplyRecordBlock(UnitRecords::GAIN, pchPayload, {lChannel, OBJECT_GAIN});
     else if (lBlock == OBJECT_DELAY && ulLength >= 4)
-        vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchPayload, 0));
+        vApplyRecordBlock(UnitRecords::DELAY, pchPayload, {lChannel, OBJECT_DELAY});
     else if (lBlock == OBJECT_FILTER && ulLength >= FILTER_NUMBER_BYTES)
     {
         const auto ulFilter = static_cast<uint32_t>(lWord(pchPayload, 0));
         const uint32_t ulNeeded =
-            FILTER_NUMBER_BYTES + (ulFilter == MokProcObjs::INPUT_EQ_BANDS ? XOVER_BYTES : EQ_BYTES);
+            FILTER_NUMBER_BYTES +
+            (ulFilter == MokProcObjs::INPUT_EQ_BANDS ? UnitRecords::CROSSOVER_BYTES : UnitRecords::EQ_BAND_BYTES);
         if (ulFilter <= MokProcObjs::INPUT_EQ_BANDS && ulLength >= ulNeeded)
             vApplyInputFilterFromUnit(lChannel, static_cast<int32_t>(ulFilter), pchPayload + FILTER_NUMBER_BYTES);
     }
@@ -271,36 +211,38 @@ void CMokDevice::vApplyInputBlockFromUnit(int32_t lChannel, int32_t lBlock, cons
 void CMokDevice::vApplyOutputBlockFromUnit(int32_t lChannel, int32_t lBlock, const uint8_t* pchPayload,
                                            uint32_t ulLength)
 {
-    if (lBlock == OBJECT_GAIN && ulLength >= GAIN_BYTES)
+    if (lBlock == OBJECT_GAIN && ulLength >= CGainObj::FULL_BLOCK_BYTES)
     {
         vLogDiagnosticFormat("Set Gain ch%d = %.2f, mute = %d\n", lChannel, dHundredths(lWord(pchPayload, 0)),
                              pchPayload[12]);
-        vApplyGainFromUnit(lChannel, pchPayload, false);
+        vApplyRecordBlock(UnitRecords::GAIN, pchPayload, {lChannel, OBJECT_GAIN});
     }
     else if (lBlock == OBJECT_DELAY && ulLength >= 4)
     {
         vLogDiagnosticFormat("Delay = %.2fms\n", dMilliseconds(lWord(pchPayload, 0)));
-        vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchPayload, 0));
+        vApplyRecordBlock(UnitRecords::DELAY, pchPayload, {lChannel, OBJECT_DELAY});
     }
     else if (lBlock == OBJECT_FILTER && ulLength >= FILTER_NUMBER_BYTES)
     {
         const auto ulFilter = static_cast<uint32_t>(lWord(pchPayload, 0));
         const uint8_t* pchFilter = pchPayload + FILTER_NUMBER_BYTES;
-        if (ulFilter < MokProcObjs::OUTPUT_EQ_BANDS && ulLength >= FILTER_NUMBER_BYTES + EQ_BYTES)
+        if (ulFilter < MokProcObjs::OUTPUT_EQ_BANDS && ulLength >= FILTER_NUMBER_BYTES + UnitRecords::EQ_BAND_BYTES)
         {
             // The unit's lock byte is shown but not taken from a single filter.
             vLogDiagnosticFormat("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n",
                                  static_cast<int32_t>(ulFilter), lWord(pchFilter, 0), dHundredths(lWord(pchFilter, 4)),
                                  dHundredths(lWord(pchFilter, 8)), dHundredths(lWord(pchFilter, 12)), pchFilter[16],
                                  pchFilter[17]);
-            vApplyEQFromUnit(lChannel, static_cast<int32_t>(ulFilter), pchFilter, false);
+            vApplyRecordBlock(UnitRecords::EQ_BAND, pchFilter,
+                              {lChannel, OBJECT_FILTER, static_cast<int32_t>(ulFilter)});
         }
         else if ((ulFilter == FILTER_HIGH_PASS || ulFilter == FILTER_LOW_PASS) &&
-                 ulLength >= FILTER_NUMBER_BYTES + XOVER_BYTES)
+                 ulLength >= FILTER_NUMBER_BYTES + UnitRecords::CROSSOVER_BYTES)
         {
             vLogDiagnosticFormat("%s : Type=%d, Freq=%.2fHz, Bypass=%d\n", ulFilter == FILTER_HIGH_PASS ? "HPF" : "LPF",
                                  lWord(pchFilter, 0), dHundredths(lWord(pchFilter, 4)), pchFilter[8]);
-            vApplyCrossoverFromUnit(lChannel, static_cast<int32_t>(ulFilter), pchFilter, false);
+            vApplyRecordBlock(UnitRecords::CROSSOVER, pchFilter,
+                              {lChannel, OBJECT_FILTER, static_cast<int32_t>(ulFilter)});
         }
     }
     else if (lBlock == OBJECT_LIMITER && ulLength >= LIMITER_VALUES_BYTES)
@@ -310,6 +252,6 @@ void CMokDevice::vApplyOutputBlockFromUnit(int32_t lChannel, int32_t lBlock, con
                              dHundredths(lWord(pchPayload, 0)), dMilliseconds(lWord(pchPayload, 4)),
                              dMilliseconds(lWord(pchPayload, 8)), dHundredths(lWord(pchPayload, 12)),
                              dMilliseconds(lWord(pchPayload, 16)), lWord(pchPayload, 20));
-        vApplyLimiterFromUnit(lChannel, pchPayload, false);
+        vApplyRecordBlock(UnitRecords::LIMITER, pchPayload, {lChannel, OBJECT_LIMITER}, false, MAX_LEVEL);
     }
 }

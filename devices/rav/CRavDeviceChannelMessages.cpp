@@ -52,55 +52,19 @@ bool CRavDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
     auto fnApply = [this, lChannel](int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lKind, int32_t lValue,
                                     int32_t lSubIndex = 0)
     { vApplyFromUnit(lChannel, lObject, lParameter, lIndex, lSubIndex, lKind, lValue); };
-    auto fnGain = [&](bool bLock)
-    {
-        const int32_t lLevel = cRead.lWord();
-        cRead.vSkip(8);
-        const int32_t lFlags = cRead.lByte();
-        const int32_t lLock = cRead.lByte();
-        if (bLock)
-            fnApply(OBJECT_GAIN, 6, 0, VALUE_MULTIPLE, lLock);
-        fnApply(OBJECT_GAIN, 0, 0, VALUE_GAIN, lLevel);
-        fnApply(OBJECT_GAIN, 1, 0, VALUE_FLAG, lFlags & 1);
-        fnApply(OBJECT_GAIN, 2, 0, VALUE_FLAG, lFlags >> 1 & 1);
+    auto fnGain = [&](bool bLock) {
+        vApplyRecordBlock(UnitRecords::GAIN, cRead, GAIN_BYTES, {lChannel, OBJECT_GAIN}, bLock);
     };
-    auto fnEQ = [&](int32_t lBand, bool bLock)
-    {
-        const int32_t lType = cRead.lWord();
-        const int32_t lFrequency = cRead.lWord();
-        const int32_t lGain = cRead.lWord();
-        const int32_t lQ = cRead.lWord();
-        const int32_t lBypass = cRead.lByte();
-        const int32_t lLock = cRead.lByte();
-        if (bLock)
-            fnApply(OBJECT_FILTER, 6, lBand, VALUE_MULTIPLE, lLock);
-        fnApply(OBJECT_FILTER, 4, lBand, VALUE_MULTIPLE, lType);
-        fnApply(OBJECT_FILTER, 2, lBand, VALUE_FREQUENCY, lFrequency);
-        fnApply(OBJECT_FILTER, 1, lBand, VALUE_GAIN, lGain);
-        fnApply(OBJECT_FILTER, 3, lBand, VALUE_Q, lQ);
-        fnApply(OBJECT_FILTER, 5, lBand, VALUE_FLAG, lBypass);
+    auto fnEQ = [&](int32_t lBand, bool bLock) {
+        vApplyRecordBlock(UnitRecords::EQ_BAND, cRead, EQ_BYTES, {lChannel, OBJECT_FILTER, lBand}, bLock);
     };
-    auto fnXover = [&](int32_t lBand, bool bLock)
-    {
-        const int32_t lType = cRead.lWord();
-        const int32_t lFrequency = cRead.lWord();
-        const int32_t lBypass = cRead.lByte();
-        const int32_t lLock = cRead.lByte();
-        if (bLock)
-            fnApply(OBJECT_FILTER, 6, lBand, VALUE_MULTIPLE, lLock);
-        fnApply(OBJECT_FILTER, 4, lBand, VALUE_MULTIPLE, lType);
-        fnApply(OBJECT_FILTER, 2, lBand, VALUE_FREQUENCY, lFrequency);
-        fnApply(OBJECT_FILTER, 5, lBand, VALUE_FLAG, lBypass);
+    auto fnXover = [&](int32_t lBand, bool bLock) {
+        vApplyRecordBlock(UnitRecords::CROSSOVER, cRead, XOVER_BYTES, {lChannel, OBJECT_FILTER, lBand}, bLock);
     };
-    auto fnDelay = [&](bool bLock)
-    {
-        const int32_t lDelay = cRead.lWord();
-        cRead.vSkip(4);
-        const int32_t lLock = cRead.lByte();
-        if (bLock)
-            fnApply(OBJECT_DELAY, 2, 0, VALUE_MULTIPLE, lLock);
-        fnApply(OBJECT_DELAY, 0, 0, VALUE_DELAY, lDelay);
+    auto fnDelay = [&](bool bLock) {
+        vApplyRecordBlock(UnitRecords::DELAY, cRead, DELAY_BYTES, {lChannel, OBJECT_DELAY}, bLock);
     };
+    // The Rav packs a dynamic-EQ band: its dynamics follow its bypass byte after one spare byte.
     auto fnDEQ = [&](int32_t lBand)
     {
         const int32_t lType = cRead.lWord();
@@ -129,23 +93,6 @@ bool CRavDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
         fnApply(OBJECT_DEQ, 10, lBand, VALUE_MULTIPLE, static_cast<int32_t>(ulMode & 0xFF));
         fnApply(OBJECT_DEQ, 12, lBand, VALUE_MULTIPLE, static_cast<int32_t>(ulMode & 0xF0000000));
     };
-    auto fnLimiter = [&](bool bLock)
-    {
-        const int32_t lThreshold = cRead.lLevelBelow(lGetMaxLevel());
-        const int32_t lAttack = cRead.lWord();
-        const int32_t lRelease = cRead.lWord();
-        const int32_t lClip = cRead.lWord();
-        const int32_t lClipRelease = cRead.lWord();
-        const int32_t lAuto = cRead.lWord();
-        if (bLock)
-            fnApply(OBJECT_LIMITER, 7, 0, VALUE_MULTIPLE, cRead.lByte());
-        fnApply(OBJECT_LIMITER, 5, 0, VALUE_FLAG, lAuto);
-        fnApply(OBJECT_LIMITER, 0, 0, VALUE_GAIN, lThreshold);
-        fnApply(OBJECT_LIMITER, 1, 0, VALUE_TIME, lAttack);
-        fnApply(OBJECT_LIMITER, 2, 0, VALUE_MULTIPLE, lRelease);
-        fnApply(OBJECT_LIMITER, 3, 0, VALUE_GAIN, lClip);
-        fnApply(OBJECT_LIMITER, 4, 0, VALUE_MULTIPLE, lClipRelease);
-    };
 
     const uint32_t ulBlock = cMessage.m_ulBlock;
     if (ulBlock == ALL_BLOCKS)
@@ -161,17 +108,8 @@ bool CRavDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
             fnGain(false);
             for (int32_t lBand = 0; lBand < 6; ++lBand)
                 fnEQ(lBand, false);
-            const int32_t lThreshold = cRead.lLevelBelow(lGetMaxInputLevel());
-            const int32_t lAttack = cRead.lWord();
-            const int32_t lRelease = cRead.lWord();
-            const int32_t lKnee = cRead.lWord();
-            const int32_t lRatio = cRead.lWord();
-            cRead.vSkip(1);
-            fnApply(OBJECT_COMPRESSOR, 0, 0, VALUE_GAIN, lThreshold);
-            fnApply(OBJECT_COMPRESSOR, 2, 0, VALUE_TIME, lAttack);
-            fnApply(OBJECT_COMPRESSOR, 3, 0, VALUE_TIME, lRelease);
-            fnApply(OBJECT_COMPRESSOR, 4, 0, VALUE_GAIN, lKnee);
-            fnApply(OBJECT_COMPRESSOR, 1, 0, VALUE_INTEGER, lRatio);
+            vApplyRecordBlock(UnitRecords::COMPRESSOR, cRead, COMPRESSOR_BYTES, {lChannel, OBJECT_COMPRESSOR}, false,
+                              lGetMaxInputLevel());
             fnDelay(false);
             fnXover(FILTER_INPUT_HIGH_PASS, false);
             fnDEQ(0);
@@ -185,15 +123,9 @@ bool CRavDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
         m_bApplyingDeviceSettings = true;
         m_bRoutingWizardActive = true;
         for (uint32_t ulInput = 0; ulInput < ulGetNumInputs(); ++ulInput)
-        {
-            const int32_t lLevel = cRead.lWord();
-            cRead.vSkip(8);
-            const int32_t lMute = cRead.lByte() != 0 ? 1 : 0;
-            cRead.vSkip(1);
-            const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
-            fnApply(OBJECT_MATRIX, 0, lDevice, VALUE_GAIN, lLevel, static_cast<int32_t>(ulInput));
-            fnApply(OBJECT_MATRIX, 1, lDevice, VALUE_FLAG, lMute, static_cast<int32_t>(ulInput));
-        }
+            vApplyRecordBlock(
+                UnitRecords::CROSSPOINT, cRead, GAIN_BYTES,
+                {lChannel, OBJECT_MATRIX, static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulInput)}, false);
         m_bRoutingWizardActive = false;
         for (int32_t lBand = 0; lBand < 8; ++lBand)
             fnEQ(lBand, true);
@@ -202,7 +134,7 @@ bool CRavDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
         fnDEQ(0);
         fnDEQ(1);
         fnGain(true);
-        fnLimiter(true);
+        vApplyRecordBlock(UnitRecords::LIMITER, cRead, LIMITER_BYTES, {lChannel, OBJECT_LIMITER}, true, lGetMaxLevel());
         fnDelay(true);
         m_bApplyingDeviceSettings = false;
         return true;
@@ -211,7 +143,7 @@ bool CRavDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
     if (ulBlock == BLOCK_GAIN && ulLength >= GAIN_BYTES)
         fnGain(false);
     else if (ulBlock == BLOCK_DELAY && ulLength >= 4)
-        fnApply(OBJECT_DELAY, 0, 0, VALUE_DELAY, cRead.lWord());
+        vApplyRecordBlock(UnitRecords::DELAY, pchPayload, {lChannel, OBJECT_DELAY});
     else if (ulBlock == BLOCK_FILTER && ulLength >= 4)
     {
         const uint32_t ulBand = static_cast<uint32_t>(cRead.lWord());
@@ -225,6 +157,6 @@ bool CRavDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
             fnXover(lBand, false);
     }
     else if (ulBlock == BLOCK_LIMITER && !bInput && ulLength >= SINGLE_LIMITER_BYTES)
-        fnLimiter(false);
+        vApplyRecordBlock(UnitRecords::LIMITER, pchPayload, {lChannel, OBJECT_LIMITER}, false, lGetMaxLevel());
     return false;
 }

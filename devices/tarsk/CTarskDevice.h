@@ -399,12 +399,6 @@ private:
     void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // Reads one section's blocks from data of at least the section's size.
     static void vReadSection(TarskProcObjs& cImage, uint32_t ulSection, const uint8_t* pchData);
-    // The fields of an output record's band, crossover, gain and limiter, in the order the unit's values apply;
-    // the single-block records carry no lock.
-    void vApplyFullBand(int32_t lOutput, int32_t lBand, const uint8_t* pchBand, bool bWithLock);
-    void vApplyFullCrossover(int32_t lOutput, int32_t lIndex, const uint8_t* pchFilter, bool bWithLock);
-    void vApplyGainBlock(int32_t lOutput, const uint8_t* pchGain, bool bWithLock);
-    void vApplyLimiterBlock(int32_t lOutput, const uint8_t* pchLimiter, bool bWithLock);
     // The panel shows its page again and redraws; the system page only when it is the one shown.
     void vRefreshPanel() override;
     void vRefreshSystemPage() override;

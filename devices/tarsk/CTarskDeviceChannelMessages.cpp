@@ -15,30 +15,11 @@
 namespace
 {
 constexpr uint32_t FULL_OUTPUT_BYTES = 392;
-constexpr uint32_t FULL_BAND_BYTES = 20;
 constexpr uint32_t FULL_HIGH_PASS = 320;
 constexpr uint32_t FULL_LOW_PASS = 332;
 constexpr uint32_t FULL_GAIN = 344;
 constexpr uint32_t FULL_LIMITER = 360;
 constexpr uint32_t FULL_DELAY = 388;
-
-// One parameter of a block: its code and value kind.
-struct ParameterField
-{
-    int32_t lParameter;
-    int32_t lKind;
-};
-
-// The parameters a reported block carries, in the order the unit's values are applied.
-constexpr ParameterField GAIN_FIELDS[] = {{6, VALUE_MULTIPLE}, {0, VALUE_GAIN}, {1, VALUE_FLAG}, {2, VALUE_FLAG}};
-constexpr ParameterField EQ_GAIN_FIELDS[] = {{6, VALUE_MULTIPLE}, {0, VALUE_GAIN}};
-constexpr ParameterField BAND_FIELDS[] = {{6, VALUE_MULTIPLE}, {4, VALUE_MULTIPLE}, {2, VALUE_FREQUENCY},
-                                          {1, VALUE_GAIN},     {3, VALUE_Q},        {5, VALUE_FLAG}};
-constexpr ParameterField XOVER_FIELDS[] = {
-    {6, VALUE_MULTIPLE}, {4, VALUE_MULTIPLE}, {2, VALUE_FREQUENCY}, {5, VALUE_FLAG}};
-constexpr ParameterField LIMITER_FIELDS[] = {{7, VALUE_MULTIPLE}, {5, VALUE_FLAG}, {0, VALUE_GAIN},    {1, VALUE_TIME},
-                                             {2, VALUE_MULTIPLE}, {3, VALUE_GAIN}, {4, VALUE_MULTIPLE}};
-constexpr ParameterField DELAY_FIELDS[] = {{2, VALUE_MULTIPLE}, {0, VALUE_DELAY}};
 } // namespace
 
 void CTarskDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* pchPayload)
@@ -54,35 +35,24 @@ void CTarskDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t
     auto pcReported = std::make_unique<TarskProcObjs>(m_cCurrentProcObjs);
     vReadSection(*pcReported, ulSection, pchPayload + 8);
     const TarskProcObjs& cReported = *pcReported;
-    auto vApplyBlockFromUnit = [this](const CProcObj& cBlock, int32_t lOutput, int32_t lObject, int32_t lIndex,
-                                      int32_t lSubIndex, const auto& acFields)
-    {
-        for (const ParameterField& cField : acFields)
-        {
-            CControlMessage cQuery;
-            cQuery.m_lParameter = cField.lParameter;
-            const CControlMessage cValue = cBlock.cGetParameter(cQuery);
-            vApplyFromUnit(lOutput, lObject, cField.lParameter, lIndex, lSubIndex, cField.lKind,
-                           cField.lKind == VALUE_GAIN ? cValue.m_lValue2 : cValue.m_lValue);
-        }
-    };
     m_bSuppressPresetModified = true;
     if (ulSection == SECTION_DELAYS)
         for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
-            vApplyBlockFromUnit(cReported.m_acDelay[ulOutput], static_cast<int32_t>(ulOutput), OBJECT_DELAY, 0, 0,
-                                DELAY_FIELDS);
+            vApplyBlockValues(cReported.m_acDelay[ulOutput], UnitRecords::DELAY,
+                              {static_cast<int32_t>(ulOutput), OBJECT_DELAY}, true);
     else if (ulSection == SECTION_NETWORK_MATRIX_GAINS)
         for (uint32_t ulInput = 0; ulInput < NUM_NETWORK_INPUTS; ++ulInput)
-            vApplyBlockFromUnit(cReported.m_acNetworkInputGain[ulInput], static_cast<int32_t>(ulInput),
-                                OBJECT_NETWORK_INPUT_GAIN, 0, 0, EQ_GAIN_FIELDS);
+            vApplyBlockValues(cReported.m_acNetworkInputGain[ulInput], UnitRecords::LEVEL,
+                              {static_cast<int32_t>(ulInput), OBJECT_NETWORK_INPUT_GAIN}, true);
     else if (ulSection < SECTION_FIRST_OUTPUTS)
     {
         const uint32_t ulFirst = (ulSection - SECTION_FIRST_CROSSPOINTS) * 4;
         for (uint32_t ulOutput = ulFirst; ulOutput < ulFirst + 4; ++ulOutput)
             for (uint32_t ulInput = 0; ulInput < NUM_NETWORK_INPUTS; ++ulInput)
-                vApplyBlockFromUnit(cReported.m_acCrosspoint[ulInput][ulOutput], static_cast<int32_t>(ulOutput),
-                                    OBJECT_CROSSPOINT, static_cast<int32_t>(m_ulDeviceID),
-                                    static_cast<int32_t>(ulInput), GAIN_FIELDS);
+                vApplyBlockValues(cReported.m_acCrosspoint[ulInput][ulOutput], UnitRecords::GAIN,
+                                  {static_cast<int32_t>(ulOutput), OBJECT_CROSSPOINT,
+                                   static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulInput)},
+                                  true);
     }
     else
     {
@@ -91,15 +61,15 @@ void CTarskDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t
         {
             const auto lOutput = static_cast<int32_t>(ulOutput);
             for (uint32_t ulBand = 0; ulBand < TarskProcObjs::EQ_BANDS; ++ulBand)
-                vApplyBlockFromUnit(cReported.m_acEQ[ulOutput][ulBand], lOutput, OBJECT_FILTER,
-                                    static_cast<int32_t>(ulBand), 0, BAND_FIELDS);
-            vApplyBlockFromUnit(cReported.m_acHighPass[ulOutput], lOutput, OBJECT_FILTER, FILTER_HIGH_PASS, 0,
-                                XOVER_FIELDS);
-            vApplyBlockFromUnit(cReported.m_acLowPass[ulOutput], lOutput, OBJECT_FILTER, FILTER_LOW_PASS, 0,
-                                XOVER_FIELDS);
-            vApplyBlockFromUnit(cReported.m_acEQGain[ulOutput], lOutput, OBJECT_EQ_GAIN, 0, 0, EQ_GAIN_FIELDS);
-            vApplyBlockFromUnit(cReported.m_acOutputGain[ulOutput], lOutput, OBJECT_GAIN, 0, 0, GAIN_FIELDS);
-            vApplyBlockFromUnit(cReported.m_acLimiter[ulOutput], lOutput, OBJECT_LIMITER, 0, 0, LIMITER_FIELDS);
+                vApplyBlockValues(cReported.m_acEQ[ulOutput][ulBand], UnitRecords::EQ_BAND,
+                                  {lOutput, OBJECT_FILTER, static_cast<int32_t>(ulBand)}, true);
+            vApplyBlockValues(cReported.m_acHighPass[ulOutput], UnitRecords::CROSSOVER,
+                              {lOutput, OBJECT_FILTER, FILTER_HIGH_PASS}, true);
+            vApplyBlockValues(cReported.m_acLowPass[ulOutput], UnitRecords::CROSSOVER,
+                              {lOutput, OBJECT_FILTER, FILTER_LOW_PASS}, true);
+            vApplyBlockValues(cReported.m_acEQGain[ulOutput], UnitRecords::LEVEL, {lOutput, OBJECT_EQ_GAIN}, true);
+            vApplyBlockValues(cReported.m_acOutputGain[ulOutput], UnitRecords::GAIN, {lOutput, OBJECT_GAIN}, true);
+            vApplyBlockValues(cReported.m_acLimiter[ulOutput], UnitRecords::LIMITER, {lOutput, OBJECT_LIMITER}, true);
         }
     }
     m_bSuppressPresetModified = false;
@@ -132,12 +102,16 @@ bool CTarskDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
         m_bSuppressPresetModified = true;
         vLogDiagnosticFormat("CTarskDevice::bHandleChannelMessage channel = %d\n", lOutput);
         for (uint32_t ulBand = 0; ulBand < TarskProcObjs::EQ_BANDS; ++ulBand)
-            vApplyFullBand(lOutput, static_cast<int32_t>(ulBand), pchPayload + ulBand * FULL_BAND_BYTES, true);
-        vApplyFullCrossover(lOutput, FILTER_HIGH_PASS, pchPayload + FULL_HIGH_PASS, true);
-        vApplyFullCrossover(lOutput, FILTER_LOW_PASS, pchPayload + FULL_LOW_PASS, true);
-        vApplyGainBlock(lOutput, pchPayload + FULL_GAIN, true);
-        vApplyLimiterBlock(lOutput, pchPayload + FULL_LIMITER, true);
-        vApplyFromUnit(lOutput, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchPayload, FULL_DELAY));
+            vApplyRecordBlock(UnitRecords::EQ_BAND, pchPayload + ulBand * UnitRecords::EQ_BAND_BYTES,
+                              {lOutput, OBJECT_FILTER, static_cast<int32_t>(ulBand)}, true);
+        vApplyRecordBlock(UnitRecords::CROSSOVER, pchPayload + FULL_HIGH_PASS,
+                          {lOutput, OBJECT_FILTER, FILTER_HIGH_PASS}, true);
+        vApplyRecordBlock(UnitRecords::CROSSOVER, pchPayload + FULL_LOW_PASS, {lOutput, OBJECT_FILTER, FILTER_LOW_PASS},
+                          true);
+        vApplyRecordBlock(UnitRecords::GAIN, pchPayload + FULL_GAIN, {lOutput, OBJECT_GAIN}, true);
+        vApplyRecordBlock(UnitRecords::LIMITER, pchPayload + FULL_LIMITER, {lOutput, OBJECT_LIMITER}, true,
+                          TarskCodes::LIMITER_LEVEL_OFFSET);
+        vApplyRecordBlock(UnitRecords::DELAY, pchPayload + FULL_DELAY, {lOutput, OBJECT_DELAY});
         m_bSuppressPresetModified = false;
         return true;
     }
@@ -145,11 +119,11 @@ bool CTarskDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
     {
     case OBJECT_GAIN:
         if (ulLength >= 13)
-            vApplyGainBlock(lOutput, pchPayload, false);
+            vApplyRecordBlock(UnitRecords::GAIN, pchPayload, {lOutput, OBJECT_GAIN});
         break;
     case OBJECT_DELAY:
         if (ulLength >= 4)
-            vApplyFromUnit(lOutput, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lWord(pchPayload, 0));
+            vApplyRecordBlock(UnitRecords::DELAY, pchPayload, {lOutput, OBJECT_DELAY});
         break;
     case OBJECT_FILTER:
     {
@@ -157,61 +131,18 @@ bool CTarskDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
             break;
         const int32_t lIndex = lWord(pchPayload, 0);
         if (lIndex >= 0 && lIndex < static_cast<int32_t>(TarskProcObjs::EQ_BANDS) && ulLength >= 22)
-            vApplyFullBand(lOutput, lIndex, pchPayload + 4, false);
+            vApplyRecordBlock(UnitRecords::EQ_BAND, pchPayload + 4, {lOutput, OBJECT_FILTER, lIndex});
         else if (lIndex == FILTER_HIGH_PASS || lIndex == FILTER_LOW_PASS)
-            vApplyFullCrossover(lOutput, lIndex, pchPayload + 4, false);
+            vApplyRecordBlock(UnitRecords::CROSSOVER, pchPayload + 4, {lOutput, OBJECT_FILTER, lIndex});
         break;
     }
     case OBJECT_LIMITER:
         if (ulLength >= 24)
-            vApplyLimiterBlock(lOutput, pchPayload, false);
+            vApplyRecordBlock(UnitRecords::LIMITER, pchPayload, {lOutput, OBJECT_LIMITER}, false,
+                              TarskCodes::LIMITER_LEVEL_OFFSET);
         break;
     default:
         break;
     }
     return false;
-}
-
-void CTarskDevice::vApplyFullBand(int32_t lOutput, int32_t lBand, const uint8_t* pchBand, bool bWithLock)
-{
-    // Type, frequency, gain, Q, then the bypass and lock bytes.
-    if (bWithLock)
-        vApplyFromUnit(lOutput, OBJECT_FILTER, 6, lBand, 0, VALUE_MULTIPLE, pchBand[17]);
-    vApplyFromUnit(lOutput, OBJECT_FILTER, 4, lBand, 0, VALUE_MULTIPLE, lWord(pchBand, 0));
-    vApplyFromUnit(lOutput, OBJECT_FILTER, 2, lBand, 0, VALUE_FREQUENCY, lWord(pchBand, 4));
-    vApplyFromUnit(lOutput, OBJECT_FILTER, 1, lBand, 0, VALUE_GAIN, lWord(pchBand, 8));
-    vApplyFromUnit(lOutput, OBJECT_FILTER, 3, lBand, 0, VALUE_Q, lWord(pchBand, 12));
-    vApplyFromUnit(lOutput, OBJECT_FILTER, 5, lBand, 0, VALUE_FLAG, pchBand[16]);
-}
-
-void CTarskDevice::vApplyFullCrossover(int32_t lOutput, int32_t lIndex, const uint8_t* pchFilter, bool bWithLock)
-{
-    // Type, frequency, then the bypass and lock bytes.
-    if (bWithLock)
-        vApplyFromUnit(lOutput, OBJECT_FILTER, 6, lIndex, 0, VALUE_MULTIPLE, pchFilter[9]);
-    vApplyFromUnit(lOutput, OBJECT_FILTER, 4, lIndex, 0, VALUE_MULTIPLE, lWord(pchFilter, 0));
-    vApplyFromUnit(lOutput, OBJECT_FILTER, 2, lIndex, 0, VALUE_FREQUENCY, lWord(pchFilter, 4));
-    vApplyFromUnit(lOutput, OBJECT_FILTER, 5, lIndex, 0, VALUE_FLAG, pchFilter[8]);
-}
-
-void CTarskDevice::vApplyGainBlock(int32_t lOutput, const uint8_t* pchGain, bool bWithLock)
-{
-    if (bWithLock)
-        vApplyFromUnit(lOutput, OBJECT_GAIN, 6, 0, 0, VALUE_MULTIPLE, pchGain[13]);
-    vApplyFromUnit(lOutput, OBJECT_GAIN, 0, 0, 0, VALUE_GAIN, lWord(pchGain, 0));
-    vApplyFromUnit(lOutput, OBJECT_GAIN, 1, 0, 0, VALUE_FLAG, pchGain[12] & 1);
-    vApplyFromUnit(lOutput, OBJECT_GAIN, 2, 0, 0, VALUE_FLAG, pchGain[12] >> 1 & 1);
-}
-
-void CTarskDevice::vApplyLimiterBlock(int32_t lOutput, const uint8_t* pchLimiter, bool bWithLock)
-{
-    if (bWithLock)
-        vApplyFromUnit(lOutput, OBJECT_LIMITER, 7, 0, 0, VALUE_MULTIPLE, pchLimiter[24]);
-    vApplyFromUnit(lOutput, OBJECT_LIMITER, 5, 0, 0, VALUE_FLAG, lWord(pchLimiter, 20));
-    vApplyFromUnit(lOutput, OBJECT_LIMITER, 0, 0, 0, VALUE_GAIN,
-                   lLevelAbove(lWord(pchLimiter, 0), TarskCodes::LIMITER_LEVEL_OFFSET));
-    vApplyFromUnit(lOutput, OBJECT_LIMITER, 1, 0, 0, VALUE_TIME, lWord(pchLimiter, 4));
-    vApplyFromUnit(lOutput, OBJECT_LIMITER, 2, 0, 0, VALUE_MULTIPLE, lWord(pchLimiter, 8));
-    vApplyFromUnit(lOutput, OBJECT_LIMITER, 3, 0, 0, VALUE_GAIN, lWord(pchLimiter, 12));
-    vApplyFromUnit(lOutput, OBJECT_LIMITER, 4, 0, 0, VALUE_MULTIPLE, lWord(pchLimiter, 16));
 }

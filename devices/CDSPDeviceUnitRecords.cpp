@@ -1,0 +1,127 @@
+// The blocks of a unit's channel records, applied field by field: each value goes through vApplyFromUnit, so the
+// settings copy, the links and the open panels follow the unit and nothing is echoed back to it.
+#include "devices/CDSPDevice.h"
+
+#include "core/CControlMessage.h"
+#include "devices/CProcObj.h"
+#include "devices/CRecordCursor.h"
+#include "devices/UnitRecords.h"
+#include "devices/UnitWords.h"
+
+namespace UnitRecords
+{
+namespace
+{
+constexpr uint32_t MODE_LOW_BYTE = 0xFF;
+constexpr uint32_t MODE_TOP_BITS = 0xF0000000;
+
+constexpr CField GAIN_FIELDS[] = {
+    {0, VALUE_GAIN, 0, EForm::WORD}, {1, VALUE_FLAG, 12, EForm::FIRST_BIT}, {2, VALUE_FLAG, 12, EForm::SECOND_BIT}};
+constexpr CField LEVEL_FIELDS[] = {{0, VALUE_GAIN, 0, EForm::WORD}};
+constexpr CField EQ_BAND_FIELDS[] = {{4, VALUE_MULTIPLE, 0, EForm::WORD},
+                                     {2, VALUE_FREQUENCY, 4, EForm::WORD},
+                                     {1, VALUE_GAIN, 8, EForm::WORD},
+                                     {3, VALUE_Q, 12, EForm::WORD},
+                                     {5, VALUE_FLAG, 16, EForm::BYTE}};
+constexpr CField CROSSOVER_FIELDS[] = {
+    {4, VALUE_MULTIPLE, 0, EForm::WORD}, {2, VALUE_FREQUENCY, 4, EForm::WORD}, {5, VALUE_FLAG, 8, EForm::BYTE}};
+constexpr CField COMPRESSOR_FIELDS[] = {{0, VALUE_GAIN, 0, EForm::LEVEL},
+                                        {2, VALUE_TIME, 4, EForm::WORD},
+                                        {3, VALUE_TIME, 8, EForm::WORD},
+                                        {4, VALUE_GAIN, 12, EForm::WORD},
+                                        {1, VALUE_INTEGER, 16, EForm::WORD}};
+constexpr CField DEQ_BAND_FIELDS[] = {{4, VALUE_MULTIPLE, 0, EForm::WORD}, {2, VALUE_FREQUENCY, 4, EForm::WORD},
+                                      {1, VALUE_GAIN, 8, EForm::WORD},     {3, VALUE_Q, 12, EForm::WORD},
+                                      {11, VALUE_FLAG, 16, EForm::BYTE},   {5, VALUE_GAIN, 20, EForm::LEVEL},
+                                      {7, VALUE_TIME, 24, EForm::WORD},    {8, VALUE_TIME, 28, EForm::WORD},
+                                      {9, VALUE_GAIN, 32, EForm::WORD},    {6, VALUE_INTEGER, 36, EForm::WORD}};
+constexpr CField DEQ_MODE_FIELDS[] = {{10, VALUE_MULTIPLE, 40, EForm::LOW_BYTE},
+                                      {12, VALUE_MULTIPLE, 40, EForm::TOP_BITS}};
+constexpr CField DEQ_WHOLE_MODE_FIELDS[] = {{10, VALUE_MULTIPLE, 40, EForm::WORD},
+                                            {12, VALUE_MULTIPLE, 40, EForm::TOP_BITS}};
+constexpr CField LIMITER_FIELDS[] = {{5, VALUE_FLAG, 20, EForm::WORD}, {0, VALUE_GAIN, 0, EForm::LEVEL},
+                                     {1, VALUE_TIME, 4, EForm::WORD},  {2, VALUE_MULTIPLE, 8, EForm::WORD},
+                                     {3, VALUE_GAIN, 12, EForm::WORD}, {4, VALUE_MULTIPLE, 16, EForm::WORD}};
+constexpr CField DELAY_FIELDS[] = {{0, VALUE_DELAY, 0, EForm::WORD}};
+constexpr CField CROSSPOINT_FIELDS[] = {{0, VALUE_GAIN, 0, EForm::WORD}, {1, VALUE_FLAG, 12, EForm::NON_ZERO}};
+} // namespace
+
+const CBlock GAIN = {{6, VALUE_MULTIPLE, 13, EForm::BYTE}, GAIN_FIELDS};
+const CBlock LEVEL = {{6, VALUE_MULTIPLE, 13, EForm::BYTE}, LEVEL_FIELDS};
+const CBlock EQ_BAND = {{6, VALUE_MULTIPLE, 17, EForm::BYTE}, EQ_BAND_FIELDS};
+const CBlock CROSSOVER = {{6, VALUE_MULTIPLE, 9, EForm::BYTE}, CROSSOVER_FIELDS};
+const CBlock COMPRESSOR = {{}, COMPRESSOR_FIELDS};
+const CBlock DEQ_BAND = {{}, DEQ_BAND_FIELDS};
+const CBlock DEQ_MODE = {{}, DEQ_MODE_FIELDS};
+const CBlock DEQ_WHOLE_MODE = {{}, DEQ_WHOLE_MODE_FIELDS};
+const CBlock LIMITER = {{7, VALUE_MULTIPLE, 24, EForm::BYTE}, LIMITER_FIELDS};
+const CBlock DELAY = {{2, VALUE_MULTIPLE, 8, EForm::BYTE}, DELAY_FIELDS};
+const CBlock CROSSPOINT = {{6, VALUE_MULTIPLE, 13, EForm::BYTE}, CROSSPOINT_FIELDS};
+} // namespace UnitRecords
+
+namespace
+{
+int32_t lFieldValue(const UnitRecords::CField& cField, const uint8_t* pchBlock, int32_t lLevelTop)
+{
+    using UnitRecords::EForm;
+    const uint8_t ucByte = pchBlock[cField.ulOffset];
+    switch (cField.eForm)
+    {
+    case EForm::BYTE:
+        return ucByte;
+    case EForm::FIRST_BIT:
+        return ucByte & 1;
+    case EForm::SECOND_BIT:
+        return ucByte >> 1 & 1;
+    case EForm::NON_ZERO:
+        return ucByte != 0 ? 1 : 0;
+    case EForm::LEVEL:
+        return lLevelAbove(lWord(pchBlock, cField.ulOffset), lLevelTop);
+    case EForm::LOW_BYTE:
+        return static_cast<int32_t>(ulWord(pchBlock, cField.ulOffset) & UnitRecords::MODE_LOW_BYTE);
+    case EForm::TOP_BITS:
+        return static_cast<int32_t>(ulWord(pchBlock, cField.ulOffset) & UnitRecords::MODE_TOP_BITS);
+    case EForm::WORD:
+        break;
+    }
+    return lWord(pchBlock, cField.ulOffset);
+}
+} // namespace
+
+void CDSPDevice::vApplyRecordBlock(const UnitRecords::CBlock& cBlock, const uint8_t* pchBlock,
+                                   const UnitRecords::CPlace& cPlace, bool bWithLock, int32_t lLevelTop)
+{
+    auto fnApply = [&](const UnitRecords::CField& cField)
+    {
+        vApplyFromUnit(cPlace.lChannel, cPlace.lObject, cField.lParameter, cPlace.lIndex, cPlace.lSubIndex,
+                       cField.lKind, lFieldValue(cField, pchBlock, lLevelTop));
+    };
+    if (bWithLock)
+        fnApply(cBlock.cLock);
+    for (const UnitRecords::CField& cField : cBlock.cFields)
+        fnApply(cField);
+}
+
+void CDSPDevice::vApplyRecordBlock(const UnitRecords::CBlock& cBlock, CRecordCursor& cRead, uint32_t ulBytes,
+                                   const UnitRecords::CPlace& cPlace, bool bWithLock, int32_t lLevelTop)
+{
+    vApplyRecordBlock(cBlock, cRead.pchHere(), cPlace, bWithLock, lLevelTop);
+    cRead.vSkip(ulBytes);
+}
+
+void CDSPDevice::vApplyBlockValues(const CProcObj& cBlock, const UnitRecords::CBlock& cFields,
+                                   const UnitRecords::CPlace& cPlace, bool bWithLock)
+{
+    auto fnApply = [&](const UnitRecords::CField& cField)
+    {
+        CControlMessage cQuery;
+        cQuery.m_lParameter = cField.lParameter;
+        const CControlMessage cAnswer = cBlock.cGetParameter(cQuery);
+        vApplyFromUnit(cPlace.lChannel, cPlace.lObject, cField.lParameter, cPlace.lIndex, cPlace.lSubIndex,
+                       cField.lKind, cField.lKind == VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue);
+    };
+    if (bWithLock)
+        fnApply(cFields.cLock);
+    for (const UnitRecords::CField& cField : cFields.cFields)
+        fnApply(cField);
+}
