@@ -327,6 +327,15 @@ protected:
     virtual CUnitMessageOptions cGetUnitMessageOptions() { return {}; }
     virtual void vHandleDeviceInfo(uint32_t, const uint8_t*) {}
     virtual void vHandleMeters(uint32_t, const uint8_t*) {}
+    // A word of the meters' reply that the family keeps (word ulIndex, when the reply holds it): true when it
+    // changed, and the device's tile is redrawn.
+    bool bTakeMeterWord(uint32_t ulPayloadLength, const uint8_t* pchPayload, uint32_t ulIndex, uint32_t& ulKept);
+    // One meter's reading: the level of the meter block (channel, object, index) as a gain.
+    CControlMessage cMeterReading(uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel) const;
+    // The meters' readings go to the open panels, and the system monitor's meters follow.
+    void vPostMeterReadings(std::vector<CControlMessage> cMeters);
+    // A paged editor shows the page afresh when it is the one shown; the device's tile is redrawn.
+    void vRefreshPageIfShown(uint32_t ulPage);
     virtual void vHandleWallPanelItem(uint32_t, const uint8_t*) {}
     // The unit stored the current settings as a preset, deleted one or renamed one: the preset's place, name and
     // recall flags follow, and the presets page. A reply naming no preset of the family, or a name longer than its

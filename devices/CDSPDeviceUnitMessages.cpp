@@ -7,6 +7,7 @@
 #include "devices/CProcObj.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/UnitWords.h"
+#include "panels/CPagedEditorPanel.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -187,8 +188,8 @@ bool CDSPDevice::bTakesPresetName(const CPresetReplyOptions& cOptions, uint32_t 
     return !cOptions.bWholeNames || ulNameBytes <= cGetPresetSlot(ulPreset).cName.size();
 }
 
-void CDSPDevice::vTakePresetName(const CPresetReplyOptions& cOptions, const CPresetSlot& cSlot,
-                                 const uint8_t* pchName, uint32_t ulNameBytes)
+void CDSPDevice::vTakePresetName(const CPresetReplyOptions& cOptions, const CPresetSlot& cSlot, const uint8_t* pchName,
+                                 uint32_t ulNameBytes)
 {
     // The name field keeps its terminator.
     if (cOptions.bWholeNames)
@@ -258,4 +259,39 @@ void CDSPDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lPara
             }
     std::vector<CXPRect> cRects;
     m_pcCore->vHandleControlMessage(cMessage, cRects, nullptr, false, false, true);
+}
+
+CControlMessage CDSPDevice::cMeterReading(uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel) const
+{
+    CControlMessage cReading(
+        CControlBinding(static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulChannel), lObject, 0, lIndex, 0));
+    cReading.m_lValueKind = VALUE_GAIN;
+    cReading.m_lValue2 = lLevel;
+    return cReading;
+}
+
+bool CDSPDevice::bTakeMeterWord(uint32_t ulPayloadLength, const uint8_t* pchPayload, uint32_t ulIndex, uint32_t& ulKept)
+{
+    if (ulPayloadLength < (ulIndex + 1) * 4 || ulWord(pchPayload, 4 * ulIndex) == ulKept)
+        return false;
+    ulKept = ulWord(pchPayload, 4 * ulIndex);
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
+    return true;
+}
+
+void CDSPDevice::vPostMeterReadings(std::vector<CControlMessage> cMeters)
+{
+    m_pcCore->vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::move(cMeters));
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_SYSMON_METERS, m_ulDeviceID, 0);
+}
+
+void CDSPDevice::vRefreshPageIfShown(uint32_t ulPage)
+{
+    vRunOnBuiltPanelAs<CPagedEditorPanel>(
+        [ulPage](CPagedEditorPanel& cPanel)
+        {
+            if (cPanel.ulGetCurrentPage() == ulPage)
+                cPanel.vSetPage(ulPage);
+        });
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }

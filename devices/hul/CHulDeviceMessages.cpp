@@ -9,6 +9,7 @@
 #include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/ProcessorSettings.h"
+#include "devices/UnitMemoryInfo.h"
 #include "devices/UnitWords.h"
 #include "devices/hul/HulDeviceDialogs.h"
 #include "panels/CSysMonPanel.h"
@@ -181,21 +182,9 @@ void CHulDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchP
 
 void CHulDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
 {
-    if (ulSet == 0)
-    {
-        std::memcpy(&m_cMemoryInfo, pchInfo, sizeof(HulDeviceMemoryInfo));
-        return;
-    }
-    HulDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulSet - 1];
-    std::memcpy(&cInfo, pchInfo, sizeof(HulDeviceMemoryInfo));
-    std::printf("Preset %u, recall flags = %x, MemVersion=%d\n", ulSet, cInfo.ulRecallFlags, cInfo.ucMemVersion);
-    vRunOnBuiltPanel(
-        [](CHulControlPanel& cPanel)
-        {
-            if (cPanel.ulGetCurrentPage() == CHulControlPanel::PAGE_MIXER)
-                cPanel.vSetPage(CHulControlPanel::PAGE_MIXER);
-        });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
+    bTakeUnitMemoryInfo(ulSet, pchInfo, m_cMemoryInfo, m_acPresetMemoryInfo, nullptr);
+    if (ulSet != 0)
+        vRefreshPageIfShown(CHulControlPanel::PAGE_MIXER);
 }
 
 void CHulDevice::vTakePresetSection(uint32_t ulSlot, uint32_t ulSection, const uint8_t* pchData)
@@ -222,15 +211,9 @@ void CHulDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
     const uint32_t ulLevelWords = ulLimiterWords + HulProcObjs::NUM_OUTPUTS;
     if (ulInputs == 0 || ulPayloadLength < 4 * (ulLevelWords + HulProcObjs::NUM_OUTPUTS))
         return;
-    const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
     std::vector<CControlMessage> cMeters;
-    auto fnMeter = [&cMeters, lDevice](uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel)
-    {
-        CControlMessage cMessage(CControlBinding(lDevice, static_cast<int32_t>(ulChannel), lObject, 0, lIndex, 0));
-        cMessage.m_lValueKind = VALUE_GAIN;
-        cMessage.m_lValue2 = lLevel;
-        cMeters.push_back(cMessage);
-    };
+    auto fnMeter = [this, &cMeters](uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel)
+    { cMeters.push_back(cMeterReading(ulChannel, lObject, lIndex, lLevel)); };
     auto fnWord = [pchPayload](uint32_t ulIndex) { return ulWord(pchPayload, 4 * ulIndex); };
     auto fnLevelWord = [&fnWord](uint32_t ulIndex)
     {

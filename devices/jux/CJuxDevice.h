@@ -451,9 +451,8 @@ private:
     void vHandleRemoteFileBlock(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // The open panels show the current preset's name again.
     void vRefreshCurrentPresetName();
-    // The panel shows its page again and redraws; the page given only when it is the one shown.
+    // The panel shows its page again and redraws.
     void vRefreshPanel() override;
-    void vRefreshPageIfShown(uint32_t ulPage);
     void vRedrawPanel();
     // The preset's image and memory information into the current settings, as far as its recall flags allow.
     void vCopyPresetImage(uint32_t ulPreset);

@@ -8,6 +8,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/MeterLevel.h"
 #include "devices/ProcessorSettings.h"
+#include "devices/UnitMemoryInfo.h"
 #include "devices/UnitWords.h"
 #include "devices/jux/JuxCodes.h"
 #include "devices/jux/JuxDeviceDialogs.h"
@@ -210,15 +211,9 @@ void CJuxDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
 {
     if (ulPayloadLength < METER_LEVEL_WORDS * 4)
         return;
-    const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
     std::vector<CControlMessage> cMeters;
-    auto fnMeter = [&cMeters, lDevice](uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel)
-    {
-        CControlMessage cMessage(CControlBinding(lDevice, static_cast<int32_t>(ulChannel), lObject, 0, lIndex, 0));
-        cMessage.m_lValueKind = VALUE_GAIN;
-        cMessage.m_lValue2 = lLevel;
-        cMeters.push_back(cMessage);
-    };
+    auto fnMeter = [this, &cMeters](uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel)
+    { cMeters.push_back(cMeterReading(ulChannel, lObject, lIndex, lLevel)); };
     for (uint32_t ulInput = 0; ulInput < JuxProcObjs::NUM_INPUTS; ++ulInput)
     {
         const uint32_t ulLevel = ulWord(pchPayload, 16 * ulInput);
@@ -245,37 +240,18 @@ void CJuxDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
     for (const CControlMessage& cMeter : cMeters)
         if (CProcObj* pcMeter = pcGetBlock(cMeter))
             pcMeter->pcSetParameter(cMeter, false);
-    if (ulPayloadLength >= (METER_STATUS_WORD + 1) * 4 && ulWord(pchPayload, 4 * METER_STATUS_WORD) != m_ulSystemStatus)
-    {
-        m_ulSystemStatus = ulWord(pchPayload, 4 * METER_STATUS_WORD);
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
-    }
-    if (ulPayloadLength >= (METER_FIRE_ALARM_WORD + 1) * 4 &&
-        ulWord(pchPayload, 4 * METER_FIRE_ALARM_WORD) != m_ulFireAlarmMute)
-    {
-        m_ulFireAlarmMute = ulWord(pchPayload, 4 * METER_FIRE_ALARM_WORD);
+    bTakeMeterWord(ulPayloadLength, pchPayload, METER_STATUS_WORD, m_ulSystemStatus);
+    if (bTakeMeterWord(ulPayloadLength, pchPayload, METER_FIRE_ALARM_WORD, m_ulFireAlarmMute))
         std::printf(m_ulFireAlarmMute != 0 ? "Fire Alarm Mute ON\n" : "Fire Alarm Mute OFF\n");
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
-    }
-    m_pcCore->vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::move(cMeters));
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_SYSMON_METERS, m_ulDeviceID, 0);
+    vPostMeterReadings(std::move(cMeters));
 }
 
 void CJuxDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
 {
-    if (ulSet == 0)
-    {
-        const uint8_t ucOldMode = m_cMemoryInfo.ucRoutingMode;
-        std::memcpy(&m_cMemoryInfo, pchInfo, sizeof(JuxDeviceMemoryInfo));
-        if (m_cMemoryInfo.ucRoutingMode != ucOldMode)
-            vRefreshPanel();
-        return;
-    }
-    JuxDeviceMemoryInfo& cInfo = m_cPresetMemoryInfo[ulSet - 1];
-    std::memcpy(&cInfo, pchInfo, sizeof(JuxDeviceMemoryInfo));
-    std::printf("Preset %u, recall flags = %x, MemVersion=%d\n", ulSet, cInfo.ulRecallFlags,
-                static_cast<int>(cInfo.ucMemVersion));
-    vRefreshPageIfShown(CJuxControlPanel::PAGE_PRESETS);
+    if (bTakeUnitMemoryInfo(ulSet, pchInfo, m_cMemoryInfo, m_cPresetMemoryInfo, &JuxDeviceMemoryInfo::ucRoutingMode))
+        vRefreshPanel();
+    else if (ulSet != 0)
+        vRefreshPageIfShown(CJuxControlPanel::PAGE_PRESETS);
 }
 
 void CJuxDevice::vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData)
@@ -288,17 +264,6 @@ void CJuxDevice::vHandleNetworkNames(std::array<std::string, NUM_NETWORK_NAMES>&
 {
     if (bTakeNetworkNames(astrNames, ulPayloadLength, pchPayload))
         vRefreshPageIfShown(ulPage);
-}
-
-void CJuxDevice::vRefreshPageIfShown(uint32_t ulPage)
-{
-    vRunOnBuiltPanel(
-        [ulPage](CJuxControlPanel& cPanel)
-        {
-            if (cPanel.ulGetCurrentPage() == ulPage)
-                cPanel.vSetPage(ulPage);
-        });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }
 
 void CJuxDevice::vGoOffline()

@@ -7,6 +7,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/MeterLevel.h"
 #include "devices/ProcessorSettings.h"
+#include "devices/UnitMemoryInfo.h"
 #include "devices/UnitWords.h"
 #include "devices/mok/MokDeviceCodes.h"
 #include "devices/mok/MokDeviceWindows.h"
@@ -24,8 +25,6 @@ namespace
 {
 constexpr uint32_t METER_LEVEL_WORDS = 36;
 constexpr uint32_t METER_STATUS_WORD = 36;
-// Longer payloads than this carry the meter status word.
-constexpr uint32_t METER_STATUS_AFTER = 147;
 constexpr uint32_t FIR_NAMES_REPLY_BYTES = 4 + CMokDevice::NUM_OUTPUTS * CMokDevice::FIR_NAME_BYTES;
 using MokDeviceCodes::RECALL_KEEPS_INPUTS;
 using MokDeviceCodes::RECALL_KEEPS_MATRIX;
@@ -148,10 +147,7 @@ void CMokDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
     std::vector<CControlMessage> cMeters;
     auto fnMeter = [this, &cMeters](uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel)
     {
-        CControlMessage cMessage(CControlBinding(static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulChannel),
-                                                 lObject, 0, lIndex, 0));
-        cMessage.m_lValueKind = VALUE_GAIN;
-        cMessage.m_lValue2 = lLevel;
+        const CControlMessage cMessage = cMeterReading(ulChannel, lObject, lIndex, lLevel);
         if (CProcObj* pcMeter = pcGetMeter(ulChannel, lObject, lIndex))
             pcMeter->pcSetParameter(cMessage, false);
         cMeters.push_back(cMessage);
@@ -173,13 +169,8 @@ void CMokDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
         fnMeter(NUM_INPUTS + ulOutput, OBJECT_LIMITER_METER, 0, lMeterLevel(fnWord(ulFirst), 24));
         fnMeter(NUM_INPUTS + ulOutput, OBJECT_LEVEL_METER, 0, lMeterLevel(ulLevel, 23) - (ulLevel == 0 ? 0 : 76));
     }
-    if (ulPayloadLength > METER_STATUS_AFTER && fnWord(METER_STATUS_WORD) != m_ulMeterStatus)
-    {
-        m_ulMeterStatus = fnWord(METER_STATUS_WORD);
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
-    }
-    m_pcCore->vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::move(cMeters));
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_SYSMON_METERS, m_ulDeviceID, 0);
+    bTakeMeterWord(ulPayloadLength, pchPayload, METER_STATUS_WORD, m_ulMeterStatus);
+    vPostMeterReadings(std::move(cMeters));
 }
 
 CProcObj* CMokDevice::pcGetMeter(uint32_t ulChannel, int32_t lObject, int32_t lIndex)
@@ -303,29 +294,20 @@ void CMokDevice::vPresetDirectoryArrived()
 
 void CMokDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
 {
+    if (bTakeUnitMemoryInfo(ulSet, pchInfo, m_cCurrentMemoryInfo, m_acPresetMemoryInfo,
+                            &MokDeviceMemoryInfo::ucRoutingMode))
+        vRefreshPanel();
+    const MokDeviceMemoryInfo& cInfo = ulSet == 0 ? m_cCurrentMemoryInfo : m_acPresetMemoryInfo[ulSet - 1];
+    const bool bFIR = bFirmwareAtLeast100170() && cInfo.ucFIRMode != 0;
     if (ulSet == 0)
     {
-        const uint8_t ucOldRouting = m_cCurrentMemoryInfo.ucRoutingMode;
-        std::memcpy(&m_cCurrentMemoryInfo, pchInfo, sizeof(MokDeviceMemoryInfo));
-        if (m_cCurrentMemoryInfo.ucRoutingMode != ucOldRouting)
-            vRefreshPanel();
-        if (bFirmwareAtLeast100170() && m_cCurrentMemoryInfo.ucFIRMode != 0)
-            ulQueueFIRRequests(0, m_cCurrentMemoryInfo, CURRENT_FIR_TIMEOUT_MS);
+        if (bFIR)
+            ulQueueFIRRequests(0, cInfo, CURRENT_FIR_TIMEOUT_MS);
         return;
     }
-    MokDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulSet - 1];
-    std::memcpy(&cInfo, pchInfo, sizeof(MokDeviceMemoryInfo));
-    std::printf("Preset %d, recall flags = %x, MemVersion=%d\n", static_cast<int>(ulSet), cInfo.ulRecallFlags,
-                static_cast<int>(cInfo.ucMemVersion));
-    if (bFirmwareAtLeast100170() && cInfo.ucFIRMode != 0)
+    if (bFIR)
         m_ulLoadSteps += ulQueueFIRRequests(ulSet, cInfo, DOWNLOAD_TIMEOUT_MS) + 1;
-    vRunOnBuiltPanel(
-        [](CMokControlPanel& cPanel)
-        {
-            if (cPanel.ulGetCurrentPage() == CMokControlPanel::PAGE_PRESETS)
-                cPanel.vSetPage(CMokControlPanel::PAGE_PRESETS);
-        });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
+    vRefreshPageIfShown(CMokControlPanel::PAGE_PRESETS);
 }
 
 uint32_t CMokDevice::ulQueueFIRRequests(uint32_t ulPreset, const MokDeviceMemoryInfo& cInfo, uint32_t ulTimeout)
@@ -403,11 +385,5 @@ void CMokDevice::vRefreshPanel()
 
 void CMokDevice::vRefreshSystemPage()
 {
-    vRunOnBuiltPanel(
-        [](CMokControlPanel& cPanel)
-        {
-            if (cPanel.ulGetCurrentPage() == CMokControlPanel::PAGE_SYSTEM)
-                cPanel.vSetPage(CMokControlPanel::PAGE_SYSTEM);
-        });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
+    vRefreshPageIfShown(CMokControlPanel::PAGE_SYSTEM);
 }

@@ -10,6 +10,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/MeterLevel.h"
 #include "devices/ProcessorSettings.h"
+#include "devices/UnitMemoryInfo.h"
 #include "devices/UnitWords.h"
 #include "devices/rav/RavDeviceCodes.h"
 #include "devices/rav/RavDeviceDialogs.h"
@@ -27,7 +28,6 @@ namespace
 {
 using RavDeviceCodes::LAST_FIRMWARE_WITHOUT_LOCKS;
 constexpr uint32_t METER_WORDS = 56;
-constexpr uint32_t METER_WORDS_WITH_STATUS = 57;
 constexpr uint32_t WALL_PANEL_REPORT_HEADER = 16;
 
 // A little-endian word of the payload; the caller has checked the length.
@@ -154,17 +154,10 @@ void CRavDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchP
 
 void CRavDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
 {
+    if (bTakeUnitMemoryInfo(ulSet, pchInfo, m_cMemoryInfo, m_acPresetMemoryInfo, &RavDeviceMemoryInfo::ucRoutingMode))
+        vRefreshPanel();
     if (ulSet == 0)
-    {
-        const uint8_t ucOldMode = m_cMemoryInfo.ucRoutingMode;
-        std::memcpy(&m_cMemoryInfo, pchInfo, sizeof(RavDeviceMemoryInfo));
-        if (m_cMemoryInfo.ucRoutingMode != ucOldMode)
-            vRefreshPanel();
         return;
-    }
-    RavDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulSet - 1];
-    std::memcpy(&cInfo, pchInfo, sizeof(RavDeviceMemoryInfo));
-    std::printf("Preset %u, recall flags = %x, MemVersion=%d\n", ulSet, cInfo.ulRecallFlags, cInfo.ucMemVersion);
     vRunOnBuiltPanel(
         [](CRavControlPanel& cPanel)
         {
@@ -185,15 +178,9 @@ void CRavDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
 {
     if (ulPayloadLength < METER_WORDS * 4)
         return;
-    const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
     std::vector<CControlMessage> cMeters;
-    auto fnMeter = [&cMeters, lDevice](uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel)
-    {
-        CControlMessage cMessage(CControlBinding(lDevice, static_cast<int32_t>(ulChannel), lObject, 0, lIndex, 0));
-        cMessage.m_lValueKind = VALUE_GAIN;
-        cMessage.m_lValue2 = lLevel;
-        cMeters.push_back(cMessage);
-    };
+    auto fnMeter = [this, &cMeters](uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel)
+    { cMeters.push_back(cMeterReading(ulChannel, lObject, lIndex, lLevel)); };
     auto fnSigned = [pchPayload](uint32_t ulIndex) { return static_cast<int32_t>(ulWord(pchPayload, 4 * ulIndex)); };
     for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
     {
@@ -217,17 +204,9 @@ void CRavDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
     // The readings live in the settings copy; the open panels learn of them on the main thread.
     for (const CControlMessage& cMeter : cMeters)
         vSetParameter(cMeter, false, false);
-    if (ulPayloadLength >= METER_WORDS_WITH_STATUS * 4)
-    {
-        const uint32_t ulStatus = ulWord(pchPayload, 4 * METER_WORDS);
-        if (ulStatus != m_ulMeterStatus)
-        {
-            m_ulMeterStatus = ulStatus;
-            m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
-        }
-    }
-    m_pcCore->vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::move(cMeters));
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_SYSMON_METERS, m_ulDeviceID, 0);
+    // The status word follows the meters.
+    bTakeMeterWord(ulPayloadLength, pchPayload, METER_WORDS, m_ulMeterStatus);
+    vPostMeterReadings(std::move(cMeters));
 }
 
 void CRavDevice::vHandleWallPanelReport(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)

@@ -8,6 +8,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/MeterLevel.h"
 #include "devices/ProcessorSettings.h"
+#include "devices/UnitMemoryInfo.h"
 #include "devices/UnitWords.h"
 #include "devices/tarsk/TarskDeviceDialogs.h"
 #include "devices/tarsk/TarskSections.h"
@@ -160,15 +161,9 @@ void CTarskDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPay
 {
     if (ulPayloadLength < METER_LEVEL_WORDS * 4)
         return;
-    const auto lDevice = static_cast<int32_t>(m_ulDeviceID);
     std::vector<CControlMessage> cMeters;
-    auto fnMeter = [&cMeters, lDevice](uint32_t ulOutput, int32_t lObject, int32_t lLevel)
-    {
-        CControlMessage cMessage(CControlBinding(lDevice, static_cast<int32_t>(ulOutput), lObject, 0, 0, 0));
-        cMessage.m_lValueKind = VALUE_GAIN;
-        cMessage.m_lValue2 = lLevel;
-        cMeters.push_back(cMessage);
-    };
+    auto fnMeter = [this, &cMeters](uint32_t ulOutput, int32_t lObject, int32_t lLevel)
+    { cMeters.push_back(cMeterReading(ulOutput, lObject, 0, lLevel)); };
     // Four groups of eight words: the gain reductions of four outputs, then their levels.
     for (uint32_t ulGroup = 0; ulGroup < 4; ++ulGroup)
     {
@@ -185,42 +180,19 @@ void CTarskDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPay
     // The readings live in the settings copy; the open panels learn of them on the main thread.
     for (const CControlMessage& cMeter : cMeters)
         vSetParameter(cMeter, false, false);
-    if (ulPayloadLength >= (METER_STATUS_WORD + 1) * 4 && ulWord(pchPayload, 4 * METER_STATUS_WORD) != m_ulMeterStatus)
-    {
-        m_ulMeterStatus = ulWord(pchPayload, 4 * METER_STATUS_WORD);
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
-    }
-    if (ulPayloadLength >= (METER_FIRE_ALARM_WORD + 1) * 4 &&
-        ulWord(pchPayload, 4 * METER_FIRE_ALARM_WORD) != m_ulFireAlarmMute)
-    {
-        m_ulFireAlarmMute = ulWord(pchPayload, 4 * METER_FIRE_ALARM_WORD);
+    bTakeMeterWord(ulPayloadLength, pchPayload, METER_STATUS_WORD, m_ulMeterStatus);
+    if (bTakeMeterWord(ulPayloadLength, pchPayload, METER_FIRE_ALARM_WORD, m_ulFireAlarmMute))
         std::printf(m_ulFireAlarmMute != 0 ? "Fire Alarm Mute ON\n" : "Fire Alarm Mute OFF\n");
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
-    }
-    m_pcCore->vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::move(cMeters));
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_SYSMON_METERS, m_ulDeviceID, 0);
+    vPostMeterReadings(std::move(cMeters));
 }
 
 void CTarskDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
 {
-    if (ulSet == 0)
-    {
-        const uint8_t ucOldNaming = m_cCurrentMemoryInfo.ucNamingByte;
-        std::memcpy(&m_cCurrentMemoryInfo, pchInfo, sizeof(TarskDeviceMemoryInfo));
-        if (m_cCurrentMemoryInfo.ucNamingByte != ucOldNaming)
-            vRefreshPanel();
-        return;
-    }
-    TarskDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulSet - 1];
-    std::memcpy(&cInfo, pchInfo, sizeof(TarskDeviceMemoryInfo));
-    std::printf("Preset %u, recall flags = %x, MemVersion=%d\n", ulSet, cInfo.ulRecallFlags, cInfo.ucMemVersion);
-    vRunOnBuiltPanel(
-        [](CTarskControlPanel& cPanel)
-        {
-            if (cPanel.ulGetCurrentPage() == CTarskControlPanel::PAGE_PRESETS)
-                cPanel.vSetPage(CTarskControlPanel::PAGE_PRESETS);
-        });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
+    if (bTakeUnitMemoryInfo(ulSet, pchInfo, m_cCurrentMemoryInfo, m_acPresetMemoryInfo,
+                            &TarskDeviceMemoryInfo::ucNamingByte))
+        vRefreshPanel();
+    else if (ulSet != 0)
+        vRefreshPageIfShown(CTarskControlPanel::PAGE_PRESETS);
 }
 
 void CTarskDevice::vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData)
@@ -237,13 +209,7 @@ void CTarskDevice::vHandleNetworkNames(uint32_t ulPayloadLength, const uint8_t* 
 {
     if (!bTakeNetworkNames(m_astrNetworkInputNames, ulPayloadLength, pchPayload))
         return;
-    vRunOnBuiltPanel(
-        [](CTarskControlPanel& cPanel)
-        {
-            if (cPanel.ulGetCurrentPage() == CTarskControlPanel::PAGE_MATRIX)
-                cPanel.vSetPage(CTarskControlPanel::PAGE_MATRIX);
-        });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
+    vRefreshPageIfShown(CTarskControlPanel::PAGE_MATRIX);
 }
 
 void CTarskDevice::vApplyPresetRecall(uint32_t ulPreset, bool bMuteInImage)
@@ -318,11 +284,5 @@ void CTarskDevice::vRefreshPanel()
 
 void CTarskDevice::vRefreshSystemPage()
 {
-    vRunOnBuiltPanel(
-        [](CTarskControlPanel& cPanel)
-        {
-            if (cPanel.ulGetCurrentPage() == CTarskControlPanel::PAGE_SYSTEM)
-                cPanel.vSetPage(CTarskControlPanel::PAGE_SYSTEM);
-        });
-    m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
+    vRefreshPageIfShown(CTarskControlPanel::PAGE_SYSTEM);
 }

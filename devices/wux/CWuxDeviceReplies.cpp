@@ -263,15 +263,8 @@ void CWuxDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
             cViews.ulInputView = pcPanel != nullptr ? pcPanel->ulGetInputPageView() : CWuxControlPanel::VIEW_EQ;
             cViews.ulSelectedChannel = CPagedEditorPanel::ulSelectedChannelOf(pcPanel);
             std::vector<CControlMessage> cMeters;
-            const auto lDevice = static_cast<int32_t>(cWux.m_ulDeviceID);
-            auto fnMeter = [&cMeters, lDevice](uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel)
-            {
-                CControlMessage cMessage(
-                    CControlBinding(lDevice, static_cast<int32_t>(ulChannel), lObject, 0, lIndex, 0));
-                cMessage.m_lValueKind = VALUE_GAIN;
-                cMessage.m_lValue2 = lLevel;
-                cMeters.push_back(cMessage);
-            };
+            auto fnMeter = [&cWux, &cMeters](uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel)
+            { cMeters.push_back(cWux.cMeterReading(ulChannel, lObject, lIndex, lLevel)); };
             for (uint32_t ulInput = 0; ulInput < WuxProcObjs::NUM_INPUTS; ++ulInput)
             {
                 const uint32_t* pulWords = aulWords.data() + WORDS_PER_INPUT * ulInput;
