@@ -7,6 +7,7 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/PresetRecall.h"
 #include "devices/ValueAnswers.h"
 #include "devices/hul/HulDeviceDialogs.h"
 #include "panels/hul/CHulControlPanel.h"
@@ -255,33 +256,10 @@ bool CHulDevice::bRecallPreset(uint32_t ulSlot)
     const HulDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulSlot];
     const uint32_t ulInputs = ulGetInputCount();
     const uint32_t ulOutputs = ulGetOutputCount();
-    HulProcObjs& cImage = m_cProcObjs;
-    if ((cInfo.ulRecallFlags & HulDeviceMemoryInfo::RECALL_KEEP_INPUTS) == 0)
-        for (uint32_t ulInput = 0; ulInput < ulInputs; ++ulInput)
-        {
-            cImage.m_acChannelGain[ulInput] = cPreset.m_acChannelGain[ulInput];
-            cImage.m_acDelay[ulInput] = cPreset.m_acDelay[ulInput];
-            cImage.m_acCompressor[ulInput] = cPreset.m_acCompressor[ulInput];
-            cImage.m_acInputEQ[ulInput] = cPreset.m_acInputEQ[ulInput];
-            cImage.m_acInputFilter[ulInput] = cPreset.m_acInputFilter[ulInput];
-            cImage.m_acDEQ[ulInput] = cPreset.m_acDEQ[ulInput];
-        }
-    if ((cInfo.ulRecallFlags & HulDeviceMemoryInfo::RECALL_KEEP_MATRIX) == 0)
-        for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
-            for (uint32_t ulInput = 0; ulInput < HulProcObjs::NUM_INPUTS; ++ulInput)
-                cImage.m_acMatrixGain[ulInput][ulOutput] = cPreset.m_acMatrixGain[ulInput][ulOutput];
-    if ((cInfo.ulRecallFlags & HulDeviceMemoryInfo::RECALL_KEEP_OUTPUTS) == 0)
-        for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
-        {
-            const uint32_t ulChannel = ulInputs + ulOutput;
-            cImage.m_acChannelGain[ulChannel] = cPreset.m_acChannelGain[ulChannel];
-            cImage.m_acDelay[ulChannel] = cPreset.m_acDelay[ulChannel];
-            cImage.m_acLimiter[ulOutput] = cPreset.m_acLimiter[ulOutput];
-            cImage.m_acOutputEQ[ulOutput] = cPreset.m_acOutputEQ[ulOutput];
-            cImage.m_acHighPass[ulOutput] = cPreset.m_acHighPass[ulOutput];
-            cImage.m_acLowPass[ulOutput] = cPreset.m_acLowPass[ulOutput];
-            cImage.m_acDEQ[HulProcObjs::NUM_INPUTS + ulOutput] = cPreset.m_acDEQ[HulProcObjs::NUM_INPUTS + ulOutput];
-        }
+    vRecallChannels(m_cProcObjs, cPreset, cInfo.ulRecallFlags,
+                    {HulDeviceMemoryInfo::RECALL_KEEP_INPUTS, HulDeviceMemoryInfo::RECALL_KEEP_MATRIX,
+                     HulDeviceMemoryInfo::RECALL_KEEP_OUTPUTS},
+                    ulInputs, ulOutputs);
     std::memcpy(m_cMemoryInfo.ucChannelNames, cInfo.ucChannelNames, sizeof(cInfo.ucChannelNames));
     std::memcpy(m_cMemoryInfo.ucLinkMasks, cInfo.ucLinkMasks, sizeof(cInfo.ucLinkMasks));
     m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulSlot);
@@ -290,14 +268,7 @@ bool CHulDevice::bRecallPreset(uint32_t ulSlot)
         // The unit mutes its own outputs: the copy follows without a message and without marking the preset.
         m_bApplyingDeviceSettings = true;
         for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
-        {
-            CControlMessage cMute(CControlBinding(static_cast<int32_t>(m_ulDeviceID),
-                                                  static_cast<int32_t>(ulInputs + ulOutput), OBJECT_GAIN, 1, 0, 0));
-            cMute.m_lValueKind = VALUE_FLAG;
-            cMute.m_lValue = 1;
-            std::vector<CXPRect> cRects;
-            m_pcCore->vHandleControlMessage(cMute, cRects, nullptr, false, false, true);
-        }
+            vApplyFromUnit(static_cast<int32_t>(ulInputs + ulOutput), OBJECT_GAIN, 1, 0, 0, VALUE_FLAG, 1);
         m_bApplyingDeviceSettings = false;
     }
     return true;

@@ -6,6 +6,7 @@
 #include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/MeterLevel.h"
+#include "devices/PresetRecall.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/UnitMemoryInfo.h"
 #include "devices/UnitWords.h"
@@ -212,32 +213,15 @@ void CMokDevice::vTakePreset(uint32_t ulPreset, bool bMuteOutputs)
     const MokProcObjs& cFrom = std::as_const(m_cPresetImages)[ulPreset];
     MokProcObjs& cTo = m_cCurrentProcObjs;
     const uint32_t ulFlags = m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
+    vRecallChannels(cTo, cFrom, ulFlags, {RECALL_KEEPS_INPUTS, RECALL_KEEPS_MATRIX, RECALL_KEEPS_OUTPUTS}, NUM_INPUTS,
+                    NUM_OUTPUTS);
     if ((ulFlags & RECALL_KEEPS_INPUTS) == 0)
-        for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
-        {
-            cTo.m_acChannelGain[ulInput] = cFrom.m_acChannelGain[ulInput];
-            cTo.m_acDelay[ulInput] = cFrom.m_acDelay[ulInput];
-            cTo.m_acCompressor[ulInput] = cFrom.m_acCompressor[ulInput];
-            cTo.m_acInputEQ[ulInput] = cFrom.m_acInputEQ[ulInput];
-            cTo.m_acInputFilter[ulInput] = cFrom.m_acInputFilter[ulInput];
-            cTo.m_acDEQ[ulInput] = cFrom.m_acDEQ[ulInput];
-            cTo.m_acGEQ[ulInput] = cFrom.m_acGEQ[ulInput];
-        }
-    if ((ulFlags & RECALL_KEEPS_MATRIX) == 0)
-        cTo.m_acMatrixGain = cFrom.m_acMatrixGain;
+        cTo.m_acGEQ = cFrom.m_acGEQ;
     if ((ulFlags & RECALL_KEEPS_OUTPUTS) == 0)
-        for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
-        {
-            const uint32_t ulChannel = NUM_INPUTS + ulOutput;
-            cTo.m_acChannelGain[ulChannel] = cFrom.m_acChannelGain[ulChannel];
-            cTo.m_acDelay[ulChannel] = cFrom.m_acDelay[ulChannel];
-            cTo.m_acLimiter[ulOutput] = cFrom.m_acLimiter[ulOutput];
-            cTo.m_acOutputEQ[ulOutput] = cFrom.m_acOutputEQ[ulOutput];
-            cTo.m_acHighPass[ulOutput] = cFrom.m_acHighPass[ulOutput];
-            cTo.m_acLowPass[ulOutput] = cFrom.m_acLowPass[ulOutput];
-            cTo.m_alFIRCoefficients[ulOutput] = cFrom.m_alFIRCoefficients[ulOutput];
-            cTo.m_astrFIRNames[ulOutput] = cFrom.m_astrFIRNames[ulOutput];
-        }
+    {
+        cTo.m_alFIRCoefficients = cFrom.m_alFIRCoefficients;
+        cTo.m_astrFIRNames = cFrom.m_astrFIRNames;
+    }
     vApplyPresetHeader(m_cCurrentMemoryInfo, m_acPresetMemoryInfo[ulPreset], ulFlags);
     if (bMuteOutputs && (ulFlags & RECALL_KEEPS_OUTPUT_MUTES) == 0)
     {
