@@ -7,6 +7,7 @@
 #include "devices/CRecordCursor.h"
 #include "devices/UnitRecords.h"
 #include "devices/UnitWords.h"
+#include "platform/DiagnosticLog.h"
 
 namespace UnitRecords
 {
@@ -57,6 +58,63 @@ const CBlock DEQ_WHOLE_MODE = {{}, DEQ_WHOLE_MODE_FIELDS};
 const CBlock LIMITER = {{7, VALUE_MULTIPLE, 24, EForm::BYTE}, LIMITER_FIELDS};
 const CBlock DELAY = {{2, VALUE_MULTIPLE, 8, EForm::BYTE}, DELAY_FIELDS};
 const CBlock CROSSPOINT = {{6, VALUE_MULTIPLE, 13, EForm::BYTE}, CROSSPOINT_FIELDS};
+
+void vLogEQBand(int32_t lBand, const uint8_t* pchBlock, bool bWithLock)
+{
+    const double dFrequency = lWord(pchBlock, 4) / 100.0;
+    const double dGain = lWord(pchBlock, 8) / 100.0;
+    const double dQ = lWord(pchBlock, 12) / 100.0;
+    if (bWithLock)
+        vLogDiagnosticFormat("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n", lBand,
+                             lWord(pchBlock, 0), dFrequency, dGain, dQ, pchBlock[16], pchBlock[17]);
+    else
+        vLogDiagnosticFormat("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand,
+                             lWord(pchBlock, 0), dFrequency, dGain, dQ, pchBlock[16]);
+}
+
+void vLogCrossover(const char* pchName, const uint8_t* pchBlock, bool bWithLock)
+{
+    if (bWithLock)
+        vLogDiagnosticFormat("%s : Type=%d, Freq=%.2fHz, Bypass=%d, Lock=%x\n", pchName, lWord(pchBlock, 0),
+                             lWord(pchBlock, 4) / 100.0, pchBlock[8], pchBlock[9]);
+    else
+        vLogDiagnosticFormat("%s : Type=%d, Freq=%.2fHz, Bypass=%d\n", pchName, lWord(pchBlock, 0),
+                             lWord(pchBlock, 4) / 100.0, pchBlock[8]);
+}
+
+void vLogCompressor(const uint8_t* pchBlock)
+{
+    vLogDiagnosticFormat("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
+                         lWord(pchBlock, 0) / 100.0, lWord(pchBlock, 4) / 1000.0, lWord(pchBlock, 8) / 1000.0,
+                         lWord(pchBlock, 12) / 100.0, lWord(pchBlock, 16));
+}
+
+void vLogDEQBand(int32_t lBand, const uint8_t* pchBlock)
+{
+    vLogDiagnosticFormat("DEQ %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand, lWord(pchBlock, 0),
+                         lWord(pchBlock, 4) / 100.0, lWord(pchBlock, 8) / 100.0, lWord(pchBlock, 12) / 100.0,
+                         pchBlock[16]);
+    vLogDiagnosticFormat("Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d, FilterMode=%x\n",
+                         lWord(pchBlock, 20) / 100.0, lWord(pchBlock, 24) / 1000.0, lWord(pchBlock, 28) / 1000.0,
+                         lWord(pchBlock, 32) / 100.0, lWord(pchBlock, 36), ulWord(pchBlock, 40));
+}
+
+void vLogLimiter(const uint8_t* pchBlock, bool bWithLock)
+{
+    const double dThreshold = lWord(pchBlock, 0) / 100.0;
+    const double dAttack = lWord(pchBlock, 4) / 1000.0;
+    const double dRelease = lWord(pchBlock, 8) / 1000.0;
+    const double dClip = lWord(pchBlock, 12) / 100.0;
+    const double dClipRelease = lWord(pchBlock, 16) / 1000.0;
+    if (bWithLock)
+        vLogDiagnosticFormat("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
+                             "ClipRelease=%.2fms, Auto=%d, Lock=%d\n",
+                             dThreshold, dAttack, dRelease, dClip, dClipRelease, lWord(pchBlock, 20), pchBlock[24]);
+    else
+        vLogDiagnosticFormat("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
+                             "ClipRelease=%.2fms, Auto=%d\n",
+                             dThreshold, dAttack, dRelease, dClip, dClipRelease, lWord(pchBlock, 20));
+}
 } // namespace UnitRecords
 
 namespace

@@ -64,4 +64,10 @@ struct CPlace
     int32_t lSubIndex = 0;
 };
 
+// The diagnostic log's lines of a record's blocks, levels in dB and times in ms; with bWithLock the lock byte too.
+void vLogEQBand(int32_t lBand, const uint8_t* pchBlock, bool bWithLock);
+void vLogCrossover(const char* pchName, const uint8_t* pchBlock, bool bWithLock);
+void vLogCompressor(const uint8_t* pchBlock);
+void vLogDEQBand(int32_t lBand, const uint8_t* pchBlock);
+void vLogLimiter(const uint8_t* pchBlock, bool bWithLock);
 } // namespace UnitRecords

@@ -75,11 +75,7 @@ bool CJuxDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
     case OBJECT_LIMITER:
         if (!bInput && ulLength >= LIMITER_BLOCK_BYTES)
         {
-            vLogDiagnosticFormat("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
-                                 "ClipRelease=%.2fms, Auto=%d\n",
-                                 lWord(pchPayload, 0) / 100.0, lWord(pchPayload, 4) / 1000.0,
-                                 lWord(pchPayload, 8) / 1000.0, lWord(pchPayload, 12) / 100.0,
-                                 lWord(pchPayload, 16) / 1000.0, lWord(pchPayload, 20));
+            UnitRecords::vLogLimiter(pchPayload, false);
             vApplyRecordBlock(UnitRecords::LIMITER, pchPayload, {lChannel, OBJECT_LIMITER}, false,
                               lGetMaxLevel(static_cast<uint32_t>(lChannel)));
         }
@@ -97,23 +93,14 @@ void CJuxDevice::vApplyInputRecord(int32_t lChannel, const uint8_t* pchRecord)
     vApplyRecordBlock(UnitRecords::GAIN, pchRecord, {lChannel, OBJECT_GAIN});
 
     const uint8_t* pchCompressor = pchRecord + 16;
-    vLogDiagnosticFormat("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
-                         lWord(pchCompressor, 0) / 100.0, lWord(pchCompressor, 4) / 1000.0,
-                         lWord(pchCompressor, 8) / 1000.0, lWord(pchCompressor, 12) / 100.0, lWord(pchCompressor, 16));
+    UnitRecords::vLogCompressor(pchCompressor);
     vApplyRecordBlock(UnitRecords::COMPRESSOR, pchCompressor, {lChannel, OBJECT_COMPRESSOR}, false,
                       JuxCodes::LEVEL_OFFSET);
 
     for (int32_t lBand = 0; lBand < static_cast<int32_t>(JuxProcObjs::DEQ_BANDS); ++lBand)
     {
         const uint8_t* pchBand = pchRecord + 40 + CDEQObj::BLOCK_BYTES * lBand;
-        const int32_t lMode = lWord(pchBand, 40);
-        vLogDiagnosticFormat("DEQ %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand, lWord(pchBand, 0),
-                             lWord(pchBand, 4) / 100.0, lWord(pchBand, 8) / 100.0, lWord(pchBand, 12) / 100.0,
-                             pchBand[16]);
-        vLogDiagnosticFormat(
-            "Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d, FilterMode=%x\n",
-            lWord(pchBand, 20) / 100.0, lWord(pchBand, 24) / 1000.0, lWord(pchBand, 28) / 1000.0,
-            lWord(pchBand, 32) / 100.0, lWord(pchBand, 36), static_cast<unsigned>(lMode));
+        UnitRecords::vLogDEQBand(lBand, pchBand);
         vApplyRecordBlock(UnitRecords::DEQ_BAND, pchBand, {lChannel, OBJECT_DEQ, lBand}, false, JuxCodes::LEVEL_OFFSET);
         vApplyRecordBlock(UnitRecords::DEQ_WHOLE_MODE, pchBand, {lChannel, OBJECT_DEQ, lBand});
     }
@@ -121,8 +108,7 @@ void CJuxDevice::vApplyInputRecord(int32_t lChannel, const uint8_t* pchRecord)
     for (int32_t lBand = 0; lBand < static_cast<int32_t>(JuxProcObjs::INPUT_EQ_BANDS); ++lBand)
         vApplyFilterEntry(lChannel, lBand, pchRecord + 128 + UnitRecords::EQ_BAND_BYTES * lBand, false);
     const uint8_t* pchHighPass = pchRecord + 288;
-    vLogDiagnosticFormat("HPF : Type=%d, Freq=%.2fHz, Bypass=%d\n", lWord(pchHighPass, 0),
-                         lWord(pchHighPass, 4) / 100.0, pchHighPass[8]);
+    UnitRecords::vLogCrossover("HPF", pchHighPass, false);
     vApplyRecordBlock(UnitRecords::CROSSOVER, pchHighPass, {lChannel, OBJECT_FILTER, INPUT_HIGH_PASS});
 
     vLogDiagnosticFormat("Delay = %.2fms\n", lWord(pchRecord, 300) / 1000.0);
@@ -137,9 +123,7 @@ void CJuxDevice::vApplyOutputRecord(int32_t lChannel, const uint8_t* pchRecord)
     for (const int32_t lIndex : {OUTPUT_HIGH_PASS, OUTPUT_LOW_PASS})
     {
         const uint8_t* pchFilter = pchRecord + (lIndex == OUTPUT_HIGH_PASS ? 320 : 332);
-        vLogDiagnosticFormat("%s : Type=%d, Freq=%.2fHz, Bypass=%d, Lock=%x\n",
-                             lIndex == OUTPUT_HIGH_PASS ? "HPF" : "LPF", lWord(pchFilter, 0),
-                             lWord(pchFilter, 4) / 100.0, pchFilter[8], pchFilter[9]);
+        UnitRecords::vLogCrossover(lIndex == OUTPUT_HIGH_PASS ? "HPF" : "LPF", pchFilter, true);
         vApplyRecordBlock(UnitRecords::CROSSOVER, pchFilter, {lChannel, OBJECT_FILTER, lIndex}, true);
     }
 
@@ -148,11 +132,7 @@ void CJuxDevice::vApplyOutputRecord(int32_t lChannel, const uint8_t* pchRecord)
     vApplyRecordBlock(UnitRecords::GAIN, pchRecord + 344, {lChannel, OBJECT_GAIN}, true);
 
     const uint8_t* pchLimiter = pchRecord + 360;
-    vLogDiagnosticFormat("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
-                         "ClipRelease=%.2fms, Auto=%d, Lock=%d\n",
-                         lWord(pchLimiter, 0) / 100.0, lWord(pchLimiter, 4) / 1000.0, lWord(pchLimiter, 8) / 1000.0,
-                         lWord(pchLimiter, 12) / 100.0, lWord(pchLimiter, 16) / 1000.0, lWord(pchLimiter, 20),
-                         pchLimiter[24]);
+    UnitRecords::vLogLimiter(pchLimiter, true);
     vApplyRecordBlock(UnitRecords::LIMITER, pchLimiter, {lChannel, OBJECT_LIMITER}, true,
                       lGetMaxLevel(static_cast<uint32_t>(lChannel)));
 
@@ -173,14 +153,8 @@ void CJuxDevice::vApplyOutputRecord(int32_t lChannel, const uint8_t* pchRecord)
 
 void CJuxDevice::vApplyFilterEntry(int32_t lChannel, int32_t lBand, const uint8_t* pchEntry, bool bTakeLock)
 {
-    if (lChannel < static_cast<int32_t>(JuxProcObjs::NUM_INPUTS))
-        vLogDiagnosticFormat("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand,
-                             lWord(pchEntry, 0), lWord(pchEntry, 4) / 100.0, lWord(pchEntry, 8) / 100.0,
-                             lWord(pchEntry, 12) / 100.0, pchEntry[16]);
-    else
-        vLogDiagnosticFormat("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n", lBand,
-                             lWord(pchEntry, 0), lWord(pchEntry, 4) / 100.0, lWord(pchEntry, 8) / 100.0,
-                             lWord(pchEntry, 12) / 100.0, pchEntry[16], pchEntry[17]);
+    // An output's entry shows its lock byte.
+    UnitRecords::vLogEQBand(lBand, pchEntry, lChannel >= static_cast<int32_t>(JuxProcObjs::NUM_INPUTS));
     vApplyRecordBlock(UnitRecords::EQ_BAND, pchEntry, {lChannel, OBJECT_FILTER, lBand}, bTakeLock);
 }
 
@@ -200,7 +174,6 @@ void CJuxDevice::vApplyFilterBlock(int32_t lChannel, const uint8_t* pchPayload, 
     if ((!bHighPass && (bInput || lIndex != OUTPUT_LOW_PASS)) || ulLength < XOVER_BLOCK_BYTES)
         return;
     const uint8_t* pchFilter = pchPayload + 4;
-    vLogDiagnosticFormat("%s : Type=%d, Freq=%.2fHz, Bypass=%d\n", bHighPass ? "HPF" : "LPF", lWord(pchFilter, 0),
-                         lWord(pchFilter, 4) / 100.0, pchFilter[8]);
+    UnitRecords::vLogCrossover(bHighPass ? "HPF" : "LPF", pchFilter, false);
     vApplyRecordBlock(UnitRecords::CROSSOVER, pchFilter, {lChannel, OBJECT_FILTER, lIndex});
 }

@@ -84,23 +84,13 @@ void CMokDevice::vApplyInputFromUnit(int32_t lChannel, const uint8_t* pchPayload
     vApplyRecordBlock(UnitRecords::GAIN, pchPayload, {lChannel, OBJECT_GAIN});
 
     const uint8_t* pchCompressor = pchPayload + INPUT_COMPRESSOR_OFFSET;
-    vLogDiagnosticFormat("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
-                         dHundredths(lWord(pchCompressor, 0)), dMilliseconds(lWord(pchCompressor, 4)),
-                         dMilliseconds(lWord(pchCompressor, 8)), dHundredths(lWord(pchCompressor, 12)),
-                         lWord(pchCompressor, 16));
+    UnitRecords::vLogCompressor(pchCompressor);
     vApplyRecordBlock(UnitRecords::COMPRESSOR, pchCompressor, {lChannel, OBJECT_COMPRESSOR}, false, MAX_LEVEL);
 
     for (int32_t lBand = 0; lBand < static_cast<int32_t>(MokProcObjs::DEQ_BANDS); ++lBand)
     {
         const uint8_t* pchBand = pchPayload + INPUT_DEQ_OFFSET + static_cast<uint32_t>(lBand) * CDEQObj::BLOCK_BYTES;
-        const auto ulMode = static_cast<uint32_t>(lWord(pchBand, 40));
-        vLogDiagnosticFormat("DEQ %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand, lWord(pchBand, 0),
-                             dHundredths(lWord(pchBand, 4)), dHundredths(lWord(pchBand, 8)),
-                             dHundredths(lWord(pchBand, 12)), pchBand[16]);
-        vLogDiagnosticFormat(
-            "Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d, FilterMode=%x\n",
-            dHundredths(lWord(pchBand, 20)), dMilliseconds(lWord(pchBand, 24)), dMilliseconds(lWord(pchBand, 28)),
-            dHundredths(lWord(pchBand, 32)), lWord(pchBand, 36), ulMode);
+        UnitRecords::vLogDEQBand(lBand, pchBand);
         vApplyRecordBlock(UnitRecords::DEQ_BAND, pchBand, {lChannel, OBJECT_DEQ, lBand}, false, MAX_LEVEL);
         vApplyRecordBlock(UnitRecords::DEQ_MODE, pchBand, {lChannel, OBJECT_DEQ, lBand});
     }
@@ -128,14 +118,11 @@ void CMokDevice::vApplyInputFilterFromUnit(int32_t lChannel, int32_t lFilter, co
 {
     if (lFilter == static_cast<int32_t>(MokProcObjs::INPUT_EQ_BANDS))
     {
-        vLogDiagnosticFormat("HPF : Type=%d, Freq=%.2fHz, Bypass=%d\n", lWord(pchFilter, 0),
-                             dHundredths(lWord(pchFilter, 4)), pchFilter[8]);
+        UnitRecords::vLogCrossover("HPF", pchFilter, false);
         vApplyRecordBlock(UnitRecords::CROSSOVER, pchFilter, {lChannel, OBJECT_FILTER, lFilter});
         return;
     }
-    vLogDiagnosticFormat("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lFilter, lWord(pchFilter, 0),
-                         dHundredths(lWord(pchFilter, 4)), dHundredths(lWord(pchFilter, 8)),
-                         dHundredths(lWord(pchFilter, 12)), pchFilter[16]);
+    UnitRecords::vLogEQBand(lFilter, pchFilter, false);
     vApplyRecordBlock(UnitRecords::EQ_BAND, pchFilter, {lChannel, OBJECT_FILTER, lFilter});
 }
 
@@ -144,17 +131,14 @@ void CMokDevice::vApplyOutputFromUnit(int32_t lChannel, const uint8_t* pchPayloa
     for (int32_t lFilter = 0; lFilter < static_cast<int32_t>(MokProcObjs::OUTPUT_EQ_BANDS); ++lFilter)
     {
         const uint8_t* pchFilter = pchPayload + static_cast<uint32_t>(lFilter) * UnitRecords::EQ_BAND_BYTES;
-        vLogDiagnosticFormat("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n", lFilter,
-                             lWord(pchFilter, 0), dHundredths(lWord(pchFilter, 4)), dHundredths(lWord(pchFilter, 8)),
-                             dHundredths(lWord(pchFilter, 12)), pchFilter[16], pchFilter[17]);
+        UnitRecords::vLogEQBand(lFilter, pchFilter, true);
         vApplyRecordBlock(UnitRecords::EQ_BAND, pchFilter, {lChannel, OBJECT_FILTER, lFilter}, true);
     }
     for (const auto& [pchName, ulOffset, ulFilter] : {std::tuple{"HPF", OUTPUT_HIGH_PASS_OFFSET, FILTER_HIGH_PASS},
                                                       std::tuple{"LPF", OUTPUT_LOW_PASS_OFFSET, FILTER_LOW_PASS}})
     {
         const uint8_t* pchFilter = pchPayload + ulOffset;
-        vLogDiagnosticFormat("%s : Type=%d, Freq=%.2fHz, Bypass=%d, Lock=%x\n", pchName, lWord(pchFilter, 0),
-                             dHundredths(lWord(pchFilter, 4)), pchFilter[8], pchFilter[9]);
+        UnitRecords::vLogCrossover(pchName, pchFilter, true);
         vApplyRecordBlock(UnitRecords::CROSSOVER, pchFilter, {lChannel, OBJECT_FILTER, static_cast<int32_t>(ulFilter)},
                           true);
     }
@@ -164,11 +148,7 @@ void CMokDevice::vApplyOutputFromUnit(int32_t lChannel, const uint8_t* pchPayloa
     vApplyRecordBlock(UnitRecords::GAIN, pchGain, {lChannel, OBJECT_GAIN}, true);
 
     const uint8_t* pchLimiter = pchPayload + OUTPUT_LIMITER_OFFSET;
-    vLogDiagnosticFormat("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
-                         "ClipRelease=%.2fms, Auto=%d, Lock=%d\n",
-                         dHundredths(lWord(pchLimiter, 0)), dMilliseconds(lWord(pchLimiter, 4)),
-                         dMilliseconds(lWord(pchLimiter, 8)), dHundredths(lWord(pchLimiter, 12)),
-                         dMilliseconds(lWord(pchLimiter, 16)), lWord(pchLimiter, 20), pchLimiter[24]);
+    UnitRecords::vLogLimiter(pchLimiter, true);
     vApplyRecordBlock(UnitRecords::LIMITER, pchLimiter, {lChannel, OBJECT_LIMITER}, true, MAX_LEVEL);
 
     // The unit's own matrix does not end a crossover routing mode.
@@ -229,29 +209,21 @@ void CMokDevice::vApplyOutputBlockFromUnit(int32_t lChannel, int32_t lBlock, con
         if (ulFilter < MokProcObjs::OUTPUT_EQ_BANDS && ulLength >= FILTER_NUMBER_BYTES + UnitRecords::EQ_BAND_BYTES)
         {
             // The unit's lock byte is shown but not taken from a single filter.
-            vLogDiagnosticFormat("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n",
-                                 static_cast<int32_t>(ulFilter), lWord(pchFilter, 0), dHundredths(lWord(pchFilter, 4)),
-                                 dHundredths(lWord(pchFilter, 8)), dHundredths(lWord(pchFilter, 12)), pchFilter[16],
-                                 pchFilter[17]);
+            UnitRecords::vLogEQBand(static_cast<int32_t>(ulFilter), pchFilter, true);
             vApplyRecordBlock(UnitRecords::EQ_BAND, pchFilter,
                               {lChannel, OBJECT_FILTER, static_cast<int32_t>(ulFilter)});
         }
         else if ((ulFilter == FILTER_HIGH_PASS || ulFilter == FILTER_LOW_PASS) &&
                  ulLength >= FILTER_NUMBER_BYTES + UnitRecords::CROSSOVER_BYTES)
         {
-            vLogDiagnosticFormat("%s : Type=%d, Freq=%.2fHz, Bypass=%d\n", ulFilter == FILTER_HIGH_PASS ? "HPF" : "LPF",
-                                 lWord(pchFilter, 0), dHundredths(lWord(pchFilter, 4)), pchFilter[8]);
+            UnitRecords::vLogCrossover(ulFilter == FILTER_HIGH_PASS ? "HPF" : "LPF", pchFilter, false);
             vApplyRecordBlock(UnitRecords::CROSSOVER, pchFilter,
                               {lChannel, OBJECT_FILTER, static_cast<int32_t>(ulFilter)});
         }
     }
     else if (lBlock == OBJECT_LIMITER && ulLength >= LIMITER_VALUES_BYTES)
     {
-        vLogDiagnosticFormat("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
-                             "ClipRelease=%.2fms, Auto=%d\n",
-                             dHundredths(lWord(pchPayload, 0)), dMilliseconds(lWord(pchPayload, 4)),
-                             dMilliseconds(lWord(pchPayload, 8)), dHundredths(lWord(pchPayload, 12)),
-                             dMilliseconds(lWord(pchPayload, 16)), lWord(pchPayload, 20));
+        UnitRecords::vLogLimiter(pchPayload, false);
         vApplyRecordBlock(UnitRecords::LIMITER, pchPayload, {lChannel, OBJECT_LIMITER}, false, MAX_LEVEL);
     }
 }

@@ -32,7 +32,6 @@ constexpr int32_t INPUT_HIGH_PASS = 8;
 constexpr int32_t OUTPUT_HIGH_PASS = 16;
 constexpr int32_t OUTPUT_LOW_PASS = 17;
 constexpr uint32_t MATRIX_INPUTS = 8;
-constexpr uint32_t MODE_TOP_BITS = 0xF0000000;
 
 WuxFilterFields cReadBandFields(CRecordCursor& cCursor, bool bLock)
 {
@@ -56,37 +55,6 @@ WuxFilterFields cReadPassFields(CRecordCursor& cCursor, bool bLock)
     if (bLock)
         cFields.lLock = cCursor.lByte();
     return cFields;
-}
-
-void vPrintBand(int32_t lFilter, const WuxFilterFields& cFields, bool bLock)
-{
-    if (bLock)
-        vLogDiagnosticFormat("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d, lock=%d\n", lFilter,
-                             cFields.lType, cFields.lFrequency / 100.0, cFields.lGain / 100.0, cFields.lQ / 100.0,
-                             cFields.lBypass, cFields.lLock);
-    else
-        vLogDiagnosticFormat("Filter %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lFilter, cFields.lType,
-                             cFields.lFrequency / 100.0, cFields.lGain / 100.0, cFields.lQ / 100.0, cFields.lBypass);
-}
-
-void vPrintLimiter(CRecordCursor cCursor, bool bLock)
-{
-    const int32_t lThreshold = cCursor.lWord();
-    const int32_t lAttack = cCursor.lWord();
-    const int32_t lRelease = cCursor.lWord();
-    const int32_t lClipThreshold = cCursor.lWord();
-    const int32_t lClipRelease = cCursor.lWord();
-    const int32_t lAuto = cCursor.lWord();
-    if (bLock)
-        vLogDiagnosticFormat("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
-                             "ClipRelease=%.2fms, Auto=%d, Lock=%d\n",
-                             lThreshold / 100.0, lAttack / 1000.0, lRelease / 1000.0, lClipThreshold / 100.0,
-                             lClipRelease / 1000.0, lAuto, cCursor.lByte());
-    else
-        vLogDiagnosticFormat("Limiter : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, ClipThreshold=%.2fdB, "
-                             "ClipRelease=%.2fms, Auto=%d\n",
-                             lThreshold / 100.0, lAttack / 1000.0, lRelease / 1000.0, lClipThreshold / 100.0,
-                             lClipRelease / 1000.0, lAuto);
 }
 } // namespace
 
@@ -185,7 +153,7 @@ bool CWuxDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
         return false;
     case BLOCK_LIMITER:
         if (!bInput && ulLength >= LIMITER_BLOCK_BYTES)
-            vPrintLimiter(cCursor, false);
+            UnitRecords::vLogLimiter(pchPayload, false);
         return false;
     default:
         return false;
@@ -203,16 +171,14 @@ void CWuxDevice::vApplyFilterBlock(int32_t lChannel, bool bInput, const uint8_t*
     const bool bLowPass = !bInput && lFilter == OUTPUT_LOW_PASS;
     if (bBand && ulLength >= (bInput ? BAND_BLOCK_BYTES : OUTPUT_BAND_BLOCK_BYTES))
     {
+        UnitRecords::vLogEQBand(lFilter, cCursor.pchHere(), !bInput);
         const WuxFilterFields cFields = cReadBandFields(cCursor, !bInput);
-        vPrintBand(lFilter, cFields, !bInput);
         vApplyFilter(lChannel, lFilter, cFields, true, false);
     }
     else if ((bHighPass || bLowPass) && ulLength >= PASS_BLOCK_BYTES)
     {
+        UnitRecords::vLogCrossover(bLowPass ? "LPF" : "HPF", cCursor.pchHere(), false);
         const WuxFilterFields cFields = cReadPassFields(cCursor, false);
-        vLogDiagnosticFormat(bLowPass ? "LPF : Type=%d, Freq=%.2fHz, Bypass=%d\n"
-                                      : "HPF : Type=%d, Freq=%.2fHz, Bypass=%d\n",
-                             cFields.lType, cFields.lFrequency / 100.0, cFields.lBypass);
         vApplyFilter(lChannel, lFilter, cFields, false, false);
     }
 }
@@ -226,63 +192,31 @@ void CWuxDevice::vApplyFullInputRecord(int32_t lChannel, const uint8_t* pchPaylo
     vLogDiagnosticFormat("Gain = %.2f, mute = %d\n", lLevel / 100.0, lFlags);
     vApplyGainFields(lChannel, lLevel, lFlags);
 
-    const int32_t lThreshold = cCursor.lWord();
-    const int32_t lAttack = cCursor.lWord();
-    const int32_t lRelease = cCursor.lWord();
-    const int32_t lKnee = cCursor.lWord();
-    const int32_t lRatio = cCursor.lWord();
-    cCursor.vSkip(4);
-    vLogDiagnosticFormat("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
-                         lThreshold / 100.0, lAttack / 1000.0, lRelease / 1000.0, lKnee / 100.0, lRatio);
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, lLevelAbove(lThreshold, WuxCodes::LEVEL_OFFSET));
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 2, 0, 0, VALUE_TIME, lAttack);
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 3, 0, 0, VALUE_TIME, lRelease);
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 4, 0, 0, VALUE_GAIN, lKnee);
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 1, 0, 0, VALUE_INTEGER, lRatio);
+    const uint8_t* pchCompressor = cCursor.pchHere();
+    cCursor.vSkip(CCompressorObj::BLOCK_BYTES);
+    UnitRecords::vLogCompressor(pchCompressor);
+    vApplyRecordBlock(UnitRecords::COMPRESSOR, pchCompressor, {lChannel, OBJECT_COMPRESSOR}, false,
+                      WuxCodes::LEVEL_OFFSET);
 
     for (int32_t lBand = 0; lBand < static_cast<int32_t>(DEQ_BANDS); ++lBand)
     {
-        const WuxFilterFields cFields = cReadBandFields(cCursor, false);
-        cCursor.vSkip(3);
-        const int32_t lBandThreshold = cCursor.lWord();
-        const int32_t lBandAttack = cCursor.lWord();
-        const int32_t lBandRelease = cCursor.lWord();
-        const int32_t lBandKnee = cCursor.lWord();
-        const int32_t lBandRatio = cCursor.lWord();
-        const int32_t lMode = cCursor.lWord();
-        vLogDiagnosticFormat("DEQ %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand, cFields.lType,
-                             cFields.lFrequency / 100.0, cFields.lGain / 100.0, cFields.lQ / 100.0, cFields.lBypass);
-        vLogDiagnosticFormat(
-            "Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d, FilterMode=%x\n",
-            lBandThreshold / 100.0, lBandAttack / 1000.0, lBandRelease / 1000.0, lBandKnee / 100.0, lBandRatio,
-            static_cast<uint32_t>(lMode));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 4, lBand, 0, VALUE_MULTIPLE, cFields.lType);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 2, lBand, 0, VALUE_FREQUENCY, cFields.lFrequency);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 1, lBand, 0, VALUE_GAIN, cFields.lGain);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 3, lBand, 0, VALUE_Q, cFields.lQ);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 11, lBand, 0, VALUE_FLAG, cFields.lBypass);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 5, lBand, 0, VALUE_GAIN,
-                       lLevelAbove(lBandThreshold, WuxCodes::LEVEL_OFFSET));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 7, lBand, 0, VALUE_TIME, lBandAttack);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 8, lBand, 0, VALUE_TIME, lBandRelease);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 9, lBand, 0, VALUE_GAIN, lBandKnee);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 6, lBand, 0, VALUE_INTEGER, lBandRatio);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 10, lBand, 0, VALUE_MULTIPLE, lMode & 0xFF);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 12, lBand, 0, VALUE_MULTIPLE,
-                       static_cast<int32_t>(static_cast<uint32_t>(lMode) & MODE_TOP_BITS));
+        const uint8_t* pchBand = cCursor.pchHere();
+        cCursor.vSkip(CDEQObj::BLOCK_BYTES);
+        UnitRecords::vLogDEQBand(lBand, pchBand);
+        vApplyRecordBlock(UnitRecords::DEQ_BAND, pchBand, {lChannel, OBJECT_DEQ, lBand}, false, WuxCodes::LEVEL_OFFSET);
+        vApplyRecordBlock(UnitRecords::DEQ_MODE, pchBand, {lChannel, OBJECT_DEQ, lBand});
     }
 
     for (int32_t lFilter = 0; lFilter < static_cast<int32_t>(INPUT_FILTERS); ++lFilter)
     {
+        UnitRecords::vLogEQBand(lFilter, cCursor.pchHere(), false);
         const WuxFilterFields cFields = cReadBandFields(cCursor, false);
         cCursor.vSkip(3);
-        vPrintBand(lFilter, cFields, false);
         vApplyFilter(lChannel, lFilter, cFields, true, false);
     }
+    UnitRecords::vLogCrossover("HPF", cCursor.pchHere(), false);
     const WuxFilterFields cHighPass = cReadPassFields(cCursor, false);
     cCursor.vSkip(3);
-    vLogDiagnosticFormat("HPF : Type=%d, Freq=%.2fHz, Bypass=%d\n", cHighPass.lType, cHighPass.lFrequency / 100.0,
-                         cHighPass.lBypass);
     vApplyFilter(lChannel, INPUT_HIGH_PASS, cHighPass, false, false);
     const int32_t lDelay = cCursor.lWord();
     vLogDiagnosticFormat("Delay = %.2fms\n", lDelay / 1000.0);
@@ -294,19 +228,16 @@ void CWuxDevice::vApplyFullOutputRecord(int32_t lChannel, const uint8_t* pchPayl
     CRecordCursor cCursor(pchPayload);
     for (int32_t lFilter = 0; lFilter < static_cast<int32_t>(OUTPUT_FILTERS); ++lFilter)
     {
+        UnitRecords::vLogEQBand(lFilter, cCursor.pchHere(), true);
         const WuxFilterFields cFields = cReadBandFields(cCursor, true);
         cCursor.vSkip(2);
-        vPrintBand(lFilter, cFields, true);
         vApplyFilter(lChannel, lFilter, cFields, true, true);
     }
     for (const int32_t lFilter : {OUTPUT_HIGH_PASS, OUTPUT_LOW_PASS})
     {
+        UnitRecords::vLogCrossover(lFilter == OUTPUT_LOW_PASS ? "LPF" : "HPF", cCursor.pchHere(), true);
         const WuxFilterFields cFields = cReadPassFields(cCursor, true);
         cCursor.vSkip(2);
-        vLogDiagnosticFormat(lFilter == OUTPUT_LOW_PASS ? "LPF : Type=%d, Freq=%.2fHz, Bypass=%d, Lock=%x\n"
-                                                        : "HPF : Type=%d, Freq=%.2fHz, Bypass=%d, Lock=%x\n",
-                             cFields.lType, cFields.lFrequency / 100.0, cFields.lBypass,
-                             static_cast<uint32_t>(cFields.lLock));
         vApplyFilter(lChannel, lFilter, cFields, false, true);
     }
     const int32_t lLevel = cCursor.lWord();
@@ -318,7 +249,7 @@ void CWuxDevice::vApplyFullOutputRecord(int32_t lChannel, const uint8_t* pchPayl
     vApplyGainFields(lChannel, lLevel, lFlags);
 
     // The limiter fields name no block of this family: they are only shown.
-    vPrintLimiter(cCursor, true);
+    UnitRecords::vLogLimiter(cCursor.pchHere(), true);
     cCursor.vSkip(28);
 
     m_bRoutingUpdate = true;

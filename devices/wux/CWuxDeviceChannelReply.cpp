@@ -147,53 +147,16 @@ void CWuxDevice::vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* p
 
 void CWuxDevice::vApplyInputDynamics(int32_t lChannel, const uint8_t* pchPayload)
 {
-    CRecordCursor cCompressor(pchPayload + WuxChannelRecord::COMPRESSOR);
-    const int32_t lThreshold = cCompressor.lWord();
-    const int32_t lAttack = cCompressor.lWord();
-    const int32_t lRelease = cCompressor.lWord();
-    const int32_t lKnee = cCompressor.lWord();
-    const int32_t lRatio = cCompressor.lWord();
-    vLogDiagnosticFormat("Compressor : Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d\n",
-                         lThreshold / 100.0, lAttack / 1000.0, lRelease / 1000.0, lKnee / 100.0, lRatio);
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 0, 0, 0, VALUE_GAIN, lLevelAbove(lThreshold, WuxCodes::LEVEL_OFFSET));
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 2, 0, 0, VALUE_TIME, lAttack);
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 3, 0, 0, VALUE_TIME, lRelease);
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 4, 0, 0, VALUE_GAIN, lKnee);
-    vApplyFromUnit(lChannel, OBJECT_COMPRESSOR, 1, 0, 0, VALUE_INTEGER, lRatio);
+    UnitRecords::vLogCompressor(pchPayload + WuxChannelRecord::COMPRESSOR);
+    vApplyRecordBlock(UnitRecords::COMPRESSOR, pchPayload + WuxChannelRecord::COMPRESSOR, {lChannel, OBJECT_COMPRESSOR},
+                      false, WuxCodes::LEVEL_OFFSET);
     for (int32_t lBand = 0; lBand < static_cast<int32_t>(WuxInputProcObjs::DEQ_BANDS); ++lBand)
     {
-        CRecordCursor cCursor(pchPayload + WuxChannelRecord::DYNAMIC_BANDS +
-                              WuxChannelRecord::DYNAMIC_BAND_BYTES * static_cast<uint32_t>(lBand));
-        const int32_t lType = cCursor.lWord();
-        const int32_t lFrequency = cCursor.lWord();
-        const int32_t lGain = cCursor.lWord();
-        const int32_t lQ = cCursor.lWord();
-        const int32_t lBypass = cCursor.lByte();
-        cCursor.vSkip(3);
-        const int32_t lBandThreshold = cCursor.lWord();
-        const int32_t lBandAttack = cCursor.lWord();
-        const int32_t lBandRelease = cCursor.lWord();
-        const int32_t lBandKnee = cCursor.lWord();
-        const int32_t lBandRatio = cCursor.lWord();
-        const auto ulMode = static_cast<uint32_t>(cCursor.lWord());
-        vLogDiagnosticFormat("DEQ %d : Type=%d, Freq=%.2f, Gain=%.2f, Q=%.2f, bypass=%d\n", lBand, lType,
-                             lFrequency / 100.0, lGain / 100.0, lQ / 100.0, lBypass);
-        vLogDiagnosticFormat(
-            "Threshold=%.2fdB, Attack=%.2fms, Release=%.2fms, Soft Knee=%.2fdB, Ratio=%d, FilterMode=%x\n",
-            lBandThreshold / 100.0, lBandAttack / 1000.0, lBandRelease / 1000.0, lBandKnee / 100.0, lBandRatio, ulMode);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 4, lBand, 0, VALUE_MULTIPLE, lType);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 2, lBand, 0, VALUE_FREQUENCY, lFrequency);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 1, lBand, 0, VALUE_GAIN, lGain);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 3, lBand, 0, VALUE_Q, lQ);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 11, lBand, 0, VALUE_FLAG, lBypass);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 5, lBand, 0, VALUE_GAIN,
-                       lLevelAbove(lBandThreshold, WuxCodes::LEVEL_OFFSET));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 7, lBand, 0, VALUE_TIME, lBandAttack);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 8, lBand, 0, VALUE_TIME, lBandRelease);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 9, lBand, 0, VALUE_GAIN, lBandKnee);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 6, lBand, 0, VALUE_INTEGER, lBandRatio);
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 10, lBand, 0, VALUE_MULTIPLE, static_cast<int32_t>(ulMode & 0xFF));
-        vApplyFromUnit(lChannel, OBJECT_DEQ, 12, lBand, 0, VALUE_MULTIPLE, static_cast<int32_t>(ulMode & 0xF0000000));
+        const uint8_t* pchBand = pchPayload + WuxChannelRecord::DYNAMIC_BANDS +
+                                 WuxChannelRecord::DYNAMIC_BAND_BYTES * static_cast<uint32_t>(lBand);
+        UnitRecords::vLogDEQBand(lBand, pchBand);
+        vApplyRecordBlock(UnitRecords::DEQ_BAND, pchBand, {lChannel, OBJECT_DEQ, lBand}, false, WuxCodes::LEVEL_OFFSET);
+        vApplyRecordBlock(UnitRecords::DEQ_MODE, pchBand, {lChannel, OBJECT_DEQ, lBand});
     }
 }
 
