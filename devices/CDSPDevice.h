@@ -376,10 +376,12 @@ protected:
     static bool bTakeNetworkNames(std::span<std::string> cNames, uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // The open panels show the device-level value lCode afresh.
     void vUpdatePanelsForDeviceValue(int32_t lCode);
-    bool bTakesPresetName(const CPresetReplyOptions& cOptions, uint32_t ulPreset, uint32_t ulNameBytes,
-                          uint32_t ulPayloadLeft);
-    static void vTakePresetName(const CPresetReplyOptions& cOptions, const CPresetSlot& cSlot, const uint8_t* pchName,
-                                uint32_t ulNameBytes);
+    // Whether a preset reply of ulHeader bytes before its name names a preset of the family and a name it takes.
+    bool bTakesPresetName(const CPresetReplyOptions& cOptions, uint32_t ulPayloadLength, const uint8_t* pchPayload,
+                          uint32_t ulHeader);
+    // The name of a preset reply of ulHeader bytes before it, into the preset's field.
+    static void vTakePresetName(const CPresetReplyOptions& cOptions, const CPresetSlot& cSlot,
+                                const uint8_t* pchPayload, uint32_t ulHeader);
     void vRedrawPresets(const CPresetReplyOptions& cOptions);
     // One value the unit reports, through the dispatcher with sending off: the settings copy, the linked devices
     // and the open panels follow, and nothing is echoed to the unit. A family that holds the unit's values to
@@ -551,6 +553,9 @@ private:
                            std::function<void(uint32_t, uint32_t)> fnLock, std::function<void()> fnUnlock);
     void vEndFirmwareUpload(const std::string& strReason);
     void vTakePresetDirectory(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // The unit's calibration answer and lock word, kept as the family's unit message options say.
+    void vTakeCalibrationResult(uint32_t ulResult);
+    void vTakeLockCode(uint32_t ulLockWord);
     void vTakePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vTakePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload);
 

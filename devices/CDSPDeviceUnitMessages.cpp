@@ -18,7 +18,8 @@
 
 namespace
 {
-// The words before the name of a stored preset's reply, and of a renamed one's.
+// The words before the name of a stored preset's reply, and of a renamed one's: the preset first, the name's byte
+// count last.
 constexpr uint32_t STORED_PRESET_HEADER = 12;
 constexpr uint32_t PRESET_NAME_HEADER = 8;
 constexpr uint8_t CURRENT_PRESET_NUMBER = 0x7F;
@@ -31,28 +32,41 @@ bool CDSPDevice::bHandleSharedUnitMessage(uint32_t ulMessageID, uint32_t ulPaylo
 {
     if (bHandleFirmwareReply(ulMessageID, ulPayloadLength, pchPayload))
         return true;
+    // The replies read whole by their own handlers.
+    struct CReplyHandler
+    {
+        uint32_t ulMessageID;
+        void (CDSPDevice::*pfnHandle)(uint32_t, const uint8_t*);
+    };
+    static constexpr CReplyHandler REPLY_HANDLERS[] = {
+        {GET_DEVICE_INFO, &CDSPDevice::vHandleDeviceInfo}, {METER_DATA, &CDSPDevice::vHandleMeters},
+        {STORE_PRESET, &CDSPDevice::vHandlePresetStored},  {DELETE_PRESET, &CDSPDevice::vHandlePresetDeleted},
+        {SET_PRESET_NAME, &CDSPDevice::vHandlePresetName}, {CONTROL_PANEL_ITEM, &CDSPDevice::vHandleWallPanelItem}};
+    // The replies of one word, taken by their own handlers; a shorter one changes nothing.
+    struct CWordHandler
+    {
+        uint32_t ulMessageID;
+        void (CDSPDevice::*pfnTake)(uint32_t);
+    };
+    static constexpr CWordHandler WORD_HANDLERS[] = {{RECALL_PRESET, &CDSPDevice::vTakeUnitRecall},
+                                                     {SET_CAL_INFO, &CDSPDevice::vTakeCalibrationResult},
+                                                     {SET_LOCK_CODE, &CDSPDevice::vTakeLockCode}};
+    for (const CReplyHandler& cHandler : REPLY_HANDLERS)
+        if (cHandler.ulMessageID == ulMessageID)
+        {
+            (this->*cHandler.pfnHandle)(ulPayloadLength, pchPayload);
+            return true;
+        }
     const bool bHasWord = ulPayloadLength >= 4;
+    for (const CWordHandler& cHandler : WORD_HANDLERS)
+        if (cHandler.ulMessageID == ulMessageID)
+        {
+            if (bHasWord)
+                (this->*cHandler.pfnTake)(ulWord(pchPayload, 0));
+            return true;
+        }
     switch (ulMessageID)
     {
-    case GET_DEVICE_INFO:
-        vHandleDeviceInfo(ulPayloadLength, pchPayload);
-        return true;
-    case METER_DATA:
-        vHandleMeters(ulPayloadLength, pchPayload);
-        return true;
-    case STORE_PRESET:
-        vHandlePresetStored(ulPayloadLength, pchPayload);
-        return true;
-    case RECALL_PRESET:
-        if (bHasWord)
-            vTakeUnitRecall(ulWord(pchPayload, 0));
-        return true;
-    case DELETE_PRESET:
-        vHandlePresetDeleted(ulPayloadLength, pchPayload);
-        return true;
-    case SET_PRESET_NAME:
-        vHandlePresetName(ulPayloadLength, pchPayload);
-        return true;
     case DEVICE_STATUS:
     {
         const CUnitMessageOptions cOptions = cGetUnitMessageOptions();
@@ -63,20 +77,6 @@ bool CDSPDevice::bHandleSharedUnitMessage(uint32_t ulMessageID, uint32_t ulPaylo
             if (cOptions.bPostStatusAnswers)
                 m_pcCore->vPostUIMessage(CORE_MESSAGE_DEVICE_STATUS, 0, 0);
         }
-        return true;
-    }
-    case SET_CAL_INFO:
-    {
-        if (!bHasWord)
-            return true;
-        const CUnitMessageOptions cOptions = cGetUnitMessageOptions();
-        const uint32_t ulResult = ulWord(pchPayload, 0);
-        if (cOptions.bCalibrationLineEnds)
-            std::printf("SET_CAL_INFO retval = %d\n", static_cast<int>(ulResult));
-        else
-            std::printf("SET_CAL_INFO retval = %d", static_cast<int>(ulResult));
-        if (cOptions.bPostStatusAnswers)
-            m_pcCore->vPostUIMessage(CORE_MESSAGE_CAL_INFO, ulResult, 0);
         return true;
     }
     case SET_AES_SETUP:
@@ -92,47 +92,49 @@ bool CDSPDevice::bHandleSharedUnitMessage(uint32_t ulMessageID, uint32_t ulPaylo
         }
         return true;
     }
-    case SET_LOCK_CODE:
-    {
-        // The word holds the PIN, which is never printed.
-        if (!bHasWord)
-            return true;
-        const CUnitMessageOptions cOptions = cGetUnitMessageOptions();
-        const uint32_t ulLockWord = ulWord(pchPayload, 0);
-        if (cOptions.pusLockCode == nullptr || cOptions.pusLockMode == nullptr)
-        {
-            vTakeUnitLockWord(ulLockWord);
-            return true;
-        }
-        *cOptions.pusLockCode = static_cast<uint16_t>(ulLockWord);
-        *cOptions.pusLockMode = static_cast<uint16_t>(ulLockWord >> 16);
-        if (cOptions.bPrintLockMode)
-            std::printf("New lock code received, mode = %d\n", *cOptions.pusLockMode);
-        vRefreshSystemPage();
-        return true;
-    }
-    case CONTROL_PANEL_ITEM:
-        vHandleWallPanelItem(ulPayloadLength, pchPayload);
-        return true;
     default:
         return false;
     }
 }
 
+void CDSPDevice::vTakeCalibrationResult(uint32_t ulResult)
+{
+    const CUnitMessageOptions cOptions = cGetUnitMessageOptions();
+    if (cOptions.bCalibrationLineEnds)
+        std::printf("SET_CAL_INFO retval = %d\n", static_cast<int>(ulResult));
+    else
+        std::printf("SET_CAL_INFO retval = %d", static_cast<int>(ulResult));
+    if (cOptions.bPostStatusAnswers)
+        m_pcCore->vPostUIMessage(CORE_MESSAGE_CAL_INFO, ulResult, 0);
+}
+
+void CDSPDevice::vTakeLockCode(uint32_t ulLockWord)
+{
+    // The word holds the PIN, which is never printed.
+    const CUnitMessageOptions cOptions = cGetUnitMessageOptions();
+    if (cOptions.pusLockCode == nullptr || cOptions.pusLockMode == nullptr)
+    {
+        vTakeUnitLockWord(ulLockWord);
+        return;
+    }
+    *cOptions.pusLockCode = static_cast<uint16_t>(ulLockWord);
+    *cOptions.pusLockMode = static_cast<uint16_t>(ulLockWord >> 16);
+    if (cOptions.bPrintLockMode)
+        std::printf("New lock code received, mode = %d\n", *cOptions.pusLockMode);
+    vRefreshSystemPage();
+}
+
 void CDSPDevice::vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (ulPayloadLength < STORED_PRESET_HEADER)
-        return;
     const CPresetReplyOptions cOptions = cGetPresetReplyOptions();
-    const uint32_t ulPreset = ulWord(pchPayload, 0);
-    const uint32_t ulNameBytes = ulWord(pchPayload, 8);
-    if (!bTakesPresetName(cOptions, ulPreset, ulNameBytes, ulPayloadLength - STORED_PRESET_HEADER))
+    if (!bTakesPresetName(cOptions, ulPayloadLength, pchPayload, STORED_PRESET_HEADER))
         return;
+    const uint32_t ulPreset = ulWord(pchPayload, 0);
     cGetPresetLayout().cStored[ulPreset] = 1;
     vCopyCurrentToPreset(ulPreset);
     const CPresetSlot cSlot = cGetPresetSlot(ulPreset);
     *cSlot.pulRecallFlags = ulWord(pchPayload, 4);
-    vTakePresetName(cOptions, cSlot, pchPayload + STORED_PRESET_HEADER, ulNameBytes);
+    vTakePresetName(cOptions, cSlot, pchPayload, STORED_PRESET_HEADER);
     *cOptions.pucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
     vRedrawPresets(cOptions);
 }
@@ -162,14 +164,11 @@ void CDSPDevice::vForgetPreset(uint32_t ulPreset)
 
 void CDSPDevice::vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (ulPayloadLength < PRESET_NAME_HEADER)
-        return;
     const CPresetReplyOptions cOptions = cGetPresetReplyOptions();
-    const uint32_t ulPreset = ulWord(pchPayload, 0);
-    const uint32_t ulNameBytes = ulWord(pchPayload, 4);
-    if (!bTakesPresetName(cOptions, ulPreset, ulNameBytes, ulPayloadLength - PRESET_NAME_HEADER))
+    if (!bTakesPresetName(cOptions, ulPayloadLength, pchPayload, PRESET_NAME_HEADER))
         return;
-    vTakePresetName(cOptions, cGetPresetSlot(ulPreset), pchPayload + PRESET_NAME_HEADER, ulNameBytes);
+    const uint32_t ulPreset = ulWord(pchPayload, 0);
+    vTakePresetName(cOptions, cGetPresetSlot(ulPreset), pchPayload, PRESET_NAME_HEADER);
     const uint8_t ucCurrent = *cOptions.pucCurrentPreset;
     const uint32_t ulSelected = *cOptions.pulSelectedPreset;
     const bool bCurrentSelected = cOptions.bWholeNames
@@ -180,21 +179,26 @@ void CDSPDevice::vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchP
     vRedrawPresets(cOptions);
 }
 
-bool CDSPDevice::bTakesPresetName(const CPresetReplyOptions& cOptions, uint32_t ulPreset, uint32_t ulNameBytes,
-                                  uint32_t ulPayloadLeft)
+bool CDSPDevice::bTakesPresetName(const CPresetReplyOptions& cOptions, uint32_t ulPayloadLength,
+                                  const uint8_t* pchPayload, uint32_t ulHeader)
 {
-    if (ulPreset >= cOptions.ulPresets || ulNameBytes > ulPayloadLeft)
+    if (ulPayloadLength < ulHeader)
+        return false;
+    const uint32_t ulPreset = ulWord(pchPayload, 0);
+    const uint32_t ulNameBytes = ulWord(pchPayload, ulHeader - 4);
+    if (ulPreset >= cOptions.ulPresets || ulNameBytes > ulPayloadLength - ulHeader)
         return false;
     return !cOptions.bWholeNames || ulNameBytes <= cGetPresetSlot(ulPreset).cName.size();
 }
 
-void CDSPDevice::vTakePresetName(const CPresetReplyOptions& cOptions, const CPresetSlot& cSlot, const uint8_t* pchName,
-                                 uint32_t ulNameBytes)
+void CDSPDevice::vTakePresetName(const CPresetReplyOptions& cOptions, const CPresetSlot& cSlot,
+                                 const uint8_t* pchPayload, uint32_t ulHeader)
 {
     // The name field keeps its terminator.
     if (cOptions.bWholeNames)
         std::fill(cSlot.cName.begin(), cSlot.cName.end(), uint8_t{0});
-    std::copy_n(pchName, std::min<size_t>(ulNameBytes, cSlot.cName.size() - 1), cSlot.cName.begin());
+    std::copy_n(pchPayload + ulHeader, std::min<size_t>(ulWord(pchPayload, ulHeader - 4), cSlot.cName.size() - 1),
+                cSlot.cName.begin());
 }
 
 void CDSPDevice::vRedrawPresets(const CPresetReplyOptions& cOptions)
