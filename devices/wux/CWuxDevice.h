@@ -701,8 +701,9 @@ private:
     void vRefreshPanel() override;
     // Redraws the system page when the panel shows it.
     void vRefreshSystemPage() override;
-    // The current settings, limits and modules as set 0, then its FIR configuration.
-    void vQueueCurrentSettings();
+    // The current settings, limits and modules as set 0, then its FIR configuration; with bWithSources the source
+    // selects after the memory information and the modules' sources after the modules, as a send carries them.
+    void vQueueCurrentSettings(bool bWithSources = false);
     // The FIR configuration of a set, or an empty one when its mode is 0.
     void vQueueFIRConfig(uint32_t ulPreset);
     void vQueueRequest(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadWord,

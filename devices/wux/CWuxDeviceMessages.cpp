@@ -78,6 +78,18 @@ void vAppendMixer(Bytes& achOut, const std::array<CGainObj, N>& acGains,
     }
 }
 
+// A record of a channel or a module slot (ulFirst) in settings set ulPreset: the two words, the record's size, the
+// record.
+Bytes achRecordPayload(uint32_t ulFirst, uint32_t ulPreset, const Bytes& achRecord)
+{
+    Bytes achPayload;
+    WuxCodes::vAppendWord(achPayload, ulFirst);
+    WuxCodes::vAppendWord(achPayload, ulPreset);
+    WuxCodes::vAppendWord(achPayload, static_cast<uint32_t>(achRecord.size()));
+    achPayload.insert(achPayload.end(), achRecord.begin(), achRecord.end());
+    return achPayload;
+}
+
 std::unique_ptr<CCommsMessage> pcMessage(uint32_t ulMessageID, const Bytes& achPayload, uint32_t ulTimeout,
                                          bool bExempt)
 {
@@ -126,13 +138,18 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildChannelDataMessage(uint32_t ul
     const WuxProcObjs& cImage = cGetImage(ulPreset);
     Bytes achBlocks;
     achBlocks.reserve(CHANNEL_BLOCKS_ROOM);
+    // Every channel's record starts with its gain, delay and EQ bands.
+    auto fnAppendChannel = [&achBlocks](const auto& cChannel)
+    {
+        vAppendBlock(achBlocks, cChannel.m_cGain);
+        vAppendBlock(achBlocks, cChannel.m_cDelay);
+        for (const CFilterDynObj& cBand : cChannel.m_acEQ)
+            vAppendBlock(achBlocks, cBand);
+    };
     if (ulChannel < WuxProcObjs::NUM_INPUTS)
     {
         const WuxInputProcObjs& cInput = cImage.m_acInputs[ulChannel];
-        vAppendBlock(achBlocks, cInput.m_cGain);
-        vAppendBlock(achBlocks, cInput.m_cDelay);
-        for (const CFilterDynObj& cBand : cInput.m_acEQ)
-            vAppendBlock(achBlocks, cBand);
+        fnAppendChannel(cInput);
         vAppendXover(achBlocks, cInput.m_cFilter);
         vAppendBlock(achBlocks, cInput.m_cCompressor);
         for (const CDEQObj& cBand : cInput.m_acDEQ)
@@ -142,21 +159,14 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildChannelDataMessage(uint32_t ul
     else if (ulChannel < MAX_CHANNELS)
     {
         const WuxOutputProcObjs& cOutput = cImage.m_acOutputs[ulChannel - WuxProcObjs::NUM_INPUTS];
-        vAppendBlock(achBlocks, cOutput.m_cGain);
-        vAppendBlock(achBlocks, cOutput.m_cDelay);
-        for (const CFilterDynObj& cBand : cOutput.m_acEQ)
-            vAppendBlock(achBlocks, cBand);
+        fnAppendChannel(cOutput);
         vAppendXover(achBlocks, cOutput.m_cHighPass);
         vAppendXover(achBlocks, cOutput.m_cLowPass);
         vAppendBlock(achBlocks, cOutput.m_cLimiter);
         vAppendMixer(achBlocks, cOutput.m_acMixerGain, cOutput.m_acSourceSelect);
     }
-    Bytes achPayload;
-    WuxCodes::vAppendWord(achPayload, ulChannel);
-    WuxCodes::vAppendWord(achPayload, ulPreset);
-    WuxCodes::vAppendWord(achPayload, static_cast<uint32_t>(achBlocks.size()));
-    achPayload.insert(achPayload.end(), achBlocks.begin(), achBlocks.end());
-    return pcMessage(MSG_SET_CHANNEL_DATA, achPayload, CHANNEL_DATA_TIMEOUT_MS, true);
+    return pcMessage(MSG_SET_CHANNEL_DATA, achRecordPayload(ulChannel, ulPreset, achBlocks), CHANNEL_DATA_TIMEOUT_MS,
+                     true);
 }
 
 std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildChannelLimitsMessage(uint32_t ulChannel, uint32_t ulPreset) const
@@ -216,12 +226,7 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildModuleInfoMessage(uint32_t ulS
     achRecord.insert(achRecord.end(), 2, 0);
     vAppendBlock(achRecord, cModule.m_cGain);
     vAppendBlock(achRecord, cModule.m_cDelay);
-    Bytes achPayload;
-    WuxCodes::vAppendWord(achPayload, ulSlot);
-    WuxCodes::vAppendWord(achPayload, ulPreset);
-    WuxCodes::vAppendWord(achPayload, static_cast<uint32_t>(achRecord.size()));
-    achPayload.insert(achPayload.end(), achRecord.begin(), achRecord.end());
-    return pcMessage(MSG_SET_MODULE_INFO, achPayload, MODULE_INFO_TIMEOUT_MS, true);
+    return pcMessage(MSG_SET_MODULE_INFO, achRecordPayload(ulSlot, ulPreset, achRecord), MODULE_INFO_TIMEOUT_MS, true);
 }
 
 std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildModuleSourcesMessage(uint32_t ulSlot, uint32_t ulPreset) const
@@ -402,15 +407,20 @@ void CWuxDevice::vQueueFIRConfig(uint32_t ulPreset)
                 ulPreset);
 }
 
-void CWuxDevice::vQueueCurrentSettings()
+void CWuxDevice::vQueueCurrentSettings(bool bWithSources)
 {
     vAddCommsMessage(pcBuildMemoryInfoMessage(0));
+    if (bWithSources)
+        vAddCommsMessage(pcBuildSourceSelectsMessage(0));
     for (uint32_t ulChannel = 0; ulChannel < ulGetNumChannels(); ++ulChannel)
         vAddCommsMessage(pcBuildChannelDataMessage(ulChannel, 0));
     for (uint32_t ulOutput = 0; ulOutput < ulGetNumOutputs(); ++ulOutput)
         vAddCommsMessage(pcBuildChannelLimitsMessage(ulGetNumInputs() + ulOutput, 0));
     for (uint32_t ulSlot = 0; ulSlot < ulGetNumModuleSlots(); ++ulSlot)
         vAddCommsMessage(pcBuildModuleInfoMessage(ulSlot, 0));
+    if (bWithSources)
+        for (uint32_t ulSlot = 0; ulSlot < ulGetNumModuleSlots(); ++ulSlot)
+            vAddCommsMessage(pcBuildModuleSourcesMessage(ulSlot, 0));
     vQueueFIRConfig(0);
 }
 
@@ -457,17 +467,7 @@ void CWuxDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
         return;
     }
     vSendDeviceName();
-    vAddCommsMessage(pcBuildMemoryInfoMessage(0));
-    vAddCommsMessage(pcBuildSourceSelectsMessage(0));
-    for (uint32_t ulChannel = 0; ulChannel < ulGetNumChannels(); ++ulChannel)
-        vAddCommsMessage(pcBuildChannelDataMessage(ulChannel, 0));
-    for (uint32_t ulOutput = 0; ulOutput < ulGetNumOutputs(); ++ulOutput)
-        vAddCommsMessage(pcBuildChannelLimitsMessage(ulGetNumInputs() + ulOutput, 0));
-    for (uint32_t ulSlot = 0; ulSlot < ulGetNumModuleSlots(); ++ulSlot)
-        vAddCommsMessage(pcBuildModuleInfoMessage(ulSlot, 0));
-    for (uint32_t ulSlot = 0; ulSlot < ulGetNumModuleSlots(); ++ulSlot)
-        vAddCommsMessage(pcBuildModuleSourcesMessage(ulSlot, 0));
-    vQueueFIRConfig(0);
+    vQueueCurrentSettings(true);
     vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, GET_DEVICE_INFO, 0);
     vQueueRequest(DEVICE_LEVEL_CHANNEL, 0, MSG_SEND_SETTINGS_DONE, 0);
     for (uint32_t ulPreset = 1; ulPreset <= NUM_PRESETS; ++ulPreset)
