@@ -124,9 +124,6 @@ void CJuxDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLeng
     case GET_MODE_BYTES:
         vHandleModeBytes(ulPayloadLength, pchPayload);
         break;
-    case CONTROL_PANEL_ITEM:
-        vHandleWallPanelItem(ulPayloadLength, pchPayload);
-        break;
     case START_REMOTE_FILE_STORE:
     case SEND_REMOTE_FILE_BLOCK:
     case FINISH_REMOTE_FILE_STORE:

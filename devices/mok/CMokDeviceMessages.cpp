@@ -19,6 +19,7 @@
 #include <bit>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -42,22 +43,12 @@ std::string strUnitField(const uint8_t* pchField, size_t ulBytes)
 
 bool CMokDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 {
-    if (cRecord.m_lChannel != DEVICE_LEVEL_CHANNEL)
-        return false;
-    switch (cRecord.m_ulMessageID)
-    {
-    case GET_PRESET_DIRECTORY:
-    case GET_PRESET_INFO:
-    case GET_PRESET_DATA:
-    case GET_FIR_DATA_BLOCK:
-    case GET_FIR_NAMES:
-    case SET_PRESET_DATA_BLOCK:
-    case SET_FIR_DATA_BLOCK:
-    case SET_FIR_NAMES:
-        return true;
-    default:
-        return false;
-    }
+    // Besides the settings answers: the preset directory, and the FIR blocks and names read or sent.
+    static constexpr uint32_t FIR_ANSWERS[] = {GET_PRESET_DIRECTORY, GET_FIR_DATA_BLOCK, GET_FIR_NAMES,
+                                               SET_FIR_DATA_BLOCK, SET_FIR_NAMES};
+    return bIsSettingsAnswer(cRecord, false) ||
+           (cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL &&
+            std::find(std::begin(FIR_ANSWERS), std::end(FIR_ANSWERS), cRecord.m_ulMessageID) != std::end(FIR_ANSWERS));
 }
 
 void CMokDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
