@@ -16,7 +16,6 @@ namespace
 constexpr uint32_t SECTION_LOCAL_MATRIX = 3;
 constexpr uint32_t SECTION_NETWORK_MATRIX = 4;
 constexpr uint32_t SECTION_FIRST_OUTPUTS = 5;
-constexpr uint32_t CHANNELS_PER_SECTION = 4;
 } // namespace
 
 void CJuxDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* pchPayload)
@@ -36,8 +35,7 @@ void CJuxDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* 
     m_bUpdatingFromDevice = true;
     if (ulSection < SECTION_DELAYS)
     {
-        for (uint32_t ulInput = ulSection * CHANNELS_PER_SECTION; ulInput < (ulSection + 1) * CHANNELS_PER_SECTION;
-             ++ulInput)
+        for (const uint32_t ulInput : cChannelsOfGroup(ulSection))
         {
             vApplyBlockValues(cReported.m_acChannelGain[ulInput], UnitRecords::GAIN,
                               {static_cast<int32_t>(ulInput), OBJECT_GAIN}, false);
@@ -75,8 +73,7 @@ void CJuxDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* 
     }
     else
     {
-        const uint32_t ulFirst = (ulSection - SECTION_FIRST_OUTPUTS) * CHANNELS_PER_SECTION;
-        for (uint32_t ulOutput = ulFirst; ulOutput < ulFirst + CHANNELS_PER_SECTION; ++ulOutput)
+        for (const uint32_t ulOutput : cChannelsOfGroup(ulSection - SECTION_FIRST_OUTPUTS))
         {
             const uint32_t ulChannel = JuxProcObjs::NUM_INPUTS + ulOutput;
             for (uint32_t ulBand = 0; ulBand < JuxProcObjs::OUTPUT_EQ_BANDS; ++ulBand)
