@@ -17,12 +17,11 @@ struct DBLimiterLimitsEntry
 // mode a second one works beside it above the crossover frequency. Thresholds are held with the level offset
 // added; the unit gets them without. Its owner binds it to a limits entry, whose lock word decides the lock
 // tests; until then nothing is locked and nothing clamped.
-class CDBLimiterObj : public COffsetProcObj<CDBLimiterObj>
+class CDBLimiterObj : public COffsetProcObj<CDBLimiterObj>, public CLimitsBound<DBLimiterLimitsEntry>
 {
 public:
     static constexpr uint32_t BLOCK_BYTES = 48;
 
-    void vSetLockInfo(const DBLimiterLimitsEntry* pcEntry) { m_cLimits.vBind(pcEntry); }
     // Dual-band mode is on.
     bool bIsEnabled() const { return m_ucDualBand != 0; }
 
@@ -60,5 +59,4 @@ private:
     uint32_t m_ulClipRelease2 = 16;
     uint8_t m_ucAuto = 1;
     uint8_t m_ucDualBand = 0;
-    CLimitsLink<DBLimiterLimitsEntry> m_cLimits;
 };

@@ -8,9 +8,7 @@ constexpr int32_t DELAY_TIME = 0;
 constexpr int32_t DELAY_TIME2 = 1;
 constexpr int32_t DELAY_LOCK_BYTE = 2;
 
-constexpr uint32_t LOCKED_MASK = 0x80000004;
-constexpr uint32_t READ_ONLY_MASK = 0x80000006;
-constexpr uint8_t LOCK_BYTE_MASK = 0x81;
+constexpr BlockLockMasks DELAY_LOCK_MASKS{0x80000004, 0x80000006, 0x81};
 
 constexpr uint32_t DELAY_MAX = 1300000;
 } // namespace
@@ -55,13 +53,7 @@ CProcObj::LockState CDelayObj::cGetLockState(const CControlMessage& cQuery) cons
 {
     if (cQuery.m_lParameter != DELAY_TIME)
         return {.bEnabled = true, .bLocked = true, .bReadOnly = true};
-    if (const DelayLimitsEntry* pcEntry = m_cLimits.pcGet())
-    {
-        const bool bBarred = (pcEntry->m_ulLockWord & READ_ONLY_MASK) != 0;
-        return {.bEnabled = !bBarred, .bLocked = (pcEntry->m_ulLockWord & LOCKED_MASK) != 0, .bReadOnly = bBarred};
-    }
-    const bool bLocked = (m_ucLockByte & LOCK_BYTE_MASK) != 0;
-    return {.bEnabled = !bLocked, .bLocked = bLocked, .bReadOnly = bLocked};
+    return cLockStateOf(m_cLimits.pcGet(), m_ucLockByte, DELAY_LOCK_MASKS);
 }
 
 void CDelayObj::vSerialise(CXPArchive& cArchive)

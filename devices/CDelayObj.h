@@ -11,12 +11,10 @@ struct DelayLimitsEntry
 };
 
 // A channel delay in microseconds, a second delay and a lock byte.
-class CDelayObj : public CTableProcObj<CDelayObj>, public CLockByte
+class CDelayObj : public CTableProcObj<CDelayObj>, public CLockByte, public CLimitsBound<DelayLimitsEntry>
 {
 public:
     static constexpr uint32_t BLOCK_BYTES = 12;
-
-    void vSetLockInfo(const DelayLimitsEntry* pcEntry) { m_cLimits.vBind(pcEntry); }
 
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
@@ -33,5 +31,4 @@ private:
 
     uint32_t m_ulDelay = 0;
     uint32_t m_ulDelay2 = 0;
-    CLimitsLink<DelayLimitsEntry> m_cLimits;
 };

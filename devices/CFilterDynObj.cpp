@@ -12,23 +12,18 @@ constexpr int32_t FILTER_POSITION = 8;
 
 // Band lock word: bits 0x08-0x80 make gain, Q, frequency, type and bypass read-only, bits 0x100-0x1000 lock
 // them, bit 31 locks everything.
-struct BandLockMasks
-{
-    int32_t lParameter;
-    uint32_t ulLocked;
-    uint32_t ulReadOnly;
-};
-constexpr std::array<BandLockMasks, 5> BAND_LOCK_MASKS = {{
-    {BlockCodes::FILTER_GAIN, 0x80000100, 0x80000108},
-    {BlockCodes::FILTER_FREQUENCY, 0x80000400, 0x80000420},
-    {BlockCodes::FILTER_Q, 0x80000200, 0x80000210},
-    {BlockCodes::FILTER_TYPE, 0x80000800, 0x80000840},
-    {BlockCodes::FILTER_BYPASS, 0x80001000, 0x80001080},
+// The band has no lock byte. Parameters in code order: gain, frequency, Q, type, bypass.
+constexpr std::array<BlockLockMasks, 5> BAND_LOCK_MASKS = {{
+    {0x80000100, 0x80000108},
+    {0x80000400, 0x80000420},
+    {0x80000200, 0x80000210},
+    {0x80000800, 0x80000840},
+    {0x80001000, 0x80001080},
 }};
 constexpr uint32_t ANY_BAND_LOCK = 0x80001FF8;
 constexpr uint32_t BYPASS_LOCKS = 0x80001080;
 
-const BandLockMasks& cMasksOf(int32_t lParameter)
+const BlockLockMasks& cMasksOf(int32_t lParameter)
 {
     return BAND_LOCK_MASKS[static_cast<size_t>(lParameter - BlockCodes::FILTER_GAIN)];
 }
@@ -157,7 +152,7 @@ CProcObj::LockState CFilterDynObj::cGetLockState(const CControlMessage& cQuery) 
         return {};
     if (lParameter < BlockCodes::FILTER_GAIN || lParameter > BlockCodes::FILTER_BYPASS)
         return {.bEnabled = false, .bLocked = pcEntry == nullptr, .bReadOnly = false};
-    const BandLockMasks& cMasks = cMasksOf(lParameter);
+    const BlockLockMasks& cMasks = cMasksOf(lParameter);
     const uint32_t ulLockWord = pcEntry ? pcEntry->m_ulLockWord : 0;
     const bool bReadOnly = (ulLockWord & cMasks.ulReadOnly) != 0;
     bool bTypeAllows = true;

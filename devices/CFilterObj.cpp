@@ -41,17 +41,16 @@ constexpr uint32_t CROSSOVER_DEFAULT_Q = 100;
 // Lock byte bits of parameters 1 gain to 5 bypass (bit 7 locks them all).
 constexpr std::array<uint8_t, 5> FILTER_LOCK_BYTE_MASKS = {0x81, 0x82, 0x84, 0x88, 0x90};
 
-// Lock word bits of a crossover filter's limits entry: frequency, type, bypass.
+// Lock word bits of a crossover filter's limits entry, beside its lock byte bits: frequency, type, bypass.
 struct CrossoverLockMasks
 {
     int32_t lParameter;
-    uint32_t ulLocked;
-    uint32_t ulReadOnly;
+    BlockLockMasks cMasks;
 };
 constexpr std::array<CrossoverLockMasks, 3> CROSSOVER_LOCK_MASKS = {{
-    {BlockCodes::FILTER_FREQUENCY, 0x80000010, 0x80000012},
-    {BlockCodes::FILTER_TYPE, 0x80000020, 0x80000024},
-    {BlockCodes::FILTER_BYPASS, 0x80000040, 0x80000048},
+    {BlockCodes::FILTER_FREQUENCY, {0x80000010, 0x80000012, FILTER_LOCK_BYTE_MASKS[BlockCodes::FILTER_FREQUENCY - 1]}},
+    {BlockCodes::FILTER_TYPE, {0x80000020, 0x80000024, FILTER_LOCK_BYTE_MASKS[BlockCodes::FILTER_TYPE - 1]}},
+    {BlockCodes::FILTER_BYPASS, {0x80000040, 0x80000048, FILTER_LOCK_BYTE_MASKS[BlockCodes::FILTER_BYPASS - 1]}},
 }};
 } // namespace
 
@@ -234,20 +233,9 @@ CProcObj::LockState CFilterObj::cGetLockState(const CControlMessage& cQuery) con
         const FilterLimitsEntry* pcEntry = m_cLimits.pcGet();
         if (lParameter == BlockCodes::FILTER_WHOLE_FILTER)
             return {.bEnabled = true, .bLocked = pcEntry != nullptr, .bReadOnly = pcEntry != nullptr};
-        for (const CrossoverLockMasks& cMasks : CROSSOVER_LOCK_MASKS)
-        {
-            if (cMasks.lParameter != lParameter)
-                continue;
-            if (pcEntry != nullptr)
-            {
-                const bool bBarred = (pcEntry->m_ulLockWord & cMasks.ulReadOnly) != 0;
-                return {.bEnabled = !bBarred,
-                        .bLocked = (pcEntry->m_ulLockWord & cMasks.ulLocked) != 0,
-                        .bReadOnly = bBarred};
-            }
-            const bool bLocked = (m_ucLockByte & FILTER_LOCK_BYTE_MASKS[static_cast<size_t>(lParameter - 1)]) != 0;
-            return {.bEnabled = !bLocked, .bLocked = bLocked, .bReadOnly = bLocked};
-        }
+        for (const CrossoverLockMasks& cRow : CROSSOVER_LOCK_MASKS)
+            if (cRow.lParameter == lParameter)
+                return cLockStateOf(pcEntry, m_ucLockByte, cRow.cMasks);
         return {.bEnabled = false, .bLocked = false, .bReadOnly = false};
     }
 

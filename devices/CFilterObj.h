@@ -25,7 +25,7 @@ struct FilterTypeRanges
 
 // One filter of a channel: a parametric or shelving EQ band (types 0-12) or a crossover high-pass (100-111) or
 // low-pass (200-211) filter.
-class CFilterObj : public CTableProcObj<CFilterObj>, public CLockByte
+class CFilterObj : public CTableProcObj<CFilterObj>, public CLockByte, public CLimitsBound<FilterLimitsEntry>
 {
 public:
     static constexpr uint32_t BLOCK_BYTES = 16;
@@ -37,8 +37,6 @@ public:
     static const FilterTypeRanges& cGetTypeRanges(uint32_t ulType);
     static bool bIsKnownType(uint32_t ulType);
     static bool bIsCrossoverType(uint32_t ulType);
-
-    void vSetLockInfo(const FilterLimitsEntry* pcEntry) { m_cLimits.vBind(pcEntry); }
 
     bool bIsBellOrShelfType() const { return m_ulType < 3; }
     bool bIsTypeWithQ() const { return m_ulType < 11; }
@@ -85,6 +83,4 @@ protected:
 
 private:
     Parameters<CFilterObj> cParameters() const override;
-
-    CLimitsLink<FilterLimitsEntry> m_cLimits;
 };

@@ -16,14 +16,8 @@ constexpr int32_t GAIN_LOCK_BYTE = 6;
 
 constexpr uint32_t NO_CHANNEL_TIMEOUT_MS = 100;
 
-struct GainLockMasks
-{
-    uint32_t ulLocked;
-    uint32_t ulReadOnly;
-    uint8_t ucLockByte;
-};
 // Parameters 0 level, 1 mute, 2 polarity.
-constexpr std::array<GainLockMasks, 3> GAIN_LOCK_MASKS = {{
+constexpr std::array<BlockLockMasks, 3> GAIN_LOCK_MASKS = {{
     {0x80000010, 0x80000012, 0x81},
     {0x80000020, 0x80000024, 0x82},
     {0x80000040, 0x80000048, 0x84},
@@ -120,14 +114,7 @@ CProcObj::LockState CGainObj::cGetLockState(const CControlMessage& cQuery) const
 {
     if (cQuery.m_lParameter < 0 || cQuery.m_lParameter >= static_cast<int32_t>(GAIN_LOCK_MASKS.size()))
         return {};
-    const GainLockMasks& cMasks = GAIN_LOCK_MASKS[static_cast<size_t>(cQuery.m_lParameter)];
-    if (const GainLimitsEntry* pcEntry = m_cLimits.pcGet())
-    {
-        const bool bBarred = (pcEntry->m_ulLockWord & cMasks.ulReadOnly) != 0;
-        return {.bEnabled = !bBarred, .bLocked = (pcEntry->m_ulLockWord & cMasks.ulLocked) != 0, .bReadOnly = bBarred};
-    }
-    const bool bLocked = (m_ucLockByte & cMasks.ucLockByte) != 0;
-    return {.bEnabled = !bLocked, .bLocked = bLocked, .bReadOnly = bLocked};
+    return cLockStateOf(m_cLimits.pcGet(), m_ucLockByte, GAIN_LOCK_MASKS[static_cast<size_t>(cQuery.m_lParameter)]);
 }
 
 bool CGainObj::bIsValid() const

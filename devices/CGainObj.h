@@ -12,7 +12,7 @@ struct GainLimitsEntry
 
 // A channel or crosspoint gain: level, mute, polarity and a third switch, two further levels and a lock byte.
 // The owner chooses the device block format: 1 is the 16-byte slot, 2 the 8-byte slot.
-class CGainObj : public CTableProcObj<CGainObj>, public CLockByte
+class CGainObj : public CTableProcObj<CGainObj>, public CLockByte, public CLimitsBound<GainLimitsEntry>
 {
 public:
     static constexpr uint32_t FORMAT_FULL = 1;
@@ -22,7 +22,6 @@ public:
 
     explicit CGainObj(uint32_t ulBlockFormat = FORMAT_FULL) : m_ulBlockFormat(ulBlockFormat) {}
 
-    void vSetLockInfo(const GainLimitsEntry* pcEntry) { m_cLimits.vBind(pcEntry); }
     uint32_t ulGetBlockFormat() const { return m_ulBlockFormat; }
 
     CControlMessage cGetParameter(const CControlMessage& cQuery) const override;
@@ -49,5 +48,4 @@ private:
     int32_t m_lLevel3 = 0;
     uint8_t m_ucFlags = 0;
     uint32_t m_ulBlockFormat;
-    CLimitsLink<GainLimitsEntry> m_cLimits;
 };

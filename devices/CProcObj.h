@@ -39,6 +39,15 @@ private:
     const T* m_pcEntry = nullptr;
 };
 
+// One parameter's lock bits: the locked and read-only bits of a limits entry's lock word, and the bits of the
+// block's lock byte that lock it.
+struct BlockLockMasks
+{
+    uint32_t ulLocked;
+    uint32_t ulReadOnly;
+    uint8_t ucLockByte = 0;
+};
+
 // One processing block of a device channel. It keeps its values in device units, applies edits with its
 // clamps, builds the channel record that carries an edit to the unit, answers value and lock queries, packs
 // and unpacks its slot of a settings section and stores itself in archives.
@@ -99,6 +108,19 @@ protected:
     };
     // The three lock answers for one parameter; by default enabled, unlocked and writable.
     virtual LockState cGetLockState(const CControlMessage& cQuery) const;
+    // A parameter's lock answers: a bound limits entry's lock word decides, and without one the lock byte.
+    template <typename TEntry>
+    static LockState cLockStateOf(const TEntry* pcEntry, uint8_t ucLockByte, const BlockLockMasks& cMasks)
+    {
+        if (pcEntry != nullptr)
+        {
+            const bool bBarred = (pcEntry->m_ulLockWord & cMasks.ulReadOnly) != 0;
+            return {
+                .bEnabled = !bBarred, .bLocked = (pcEntry->m_ulLockWord & cMasks.ulLocked) != 0, .bReadOnly = bBarred};
+        }
+        const bool bLocked = (ucLockByte & cMasks.ucLockByte) != 0;
+        return {.bEnabled = !bLocked, .bLocked = bLocked, .bReadOnly = bLocked};
+    }
 
     // The block's part of pcSetParameter once the whole-block request is ruled out.
     virtual std::unique_ptr<CCommsMessage> pcApplyChange(const CControlMessage& cChange, bool bSend) = 0;
@@ -308,6 +330,16 @@ protected:
     uint8_t m_ucLockByte = 0;
 };
 
+// A block bound by its owner to its entry in the device's module limits, whose lock word then decides its locks.
+template <typename TEntry> class CLimitsBound
+{
+public:
+    void vSetLockInfo(const TEntry* pcEntry) { m_cLimits.vBind(pcEntry); }
+
+protected:
+    CLimitsLink<TEntry> m_cLimits;
+};
+
 // A block whose plain parameters stand in one table (cParameters): queries, range checks and holds, copies and
 // resets go through it. An edit goes to its row unless the block stores it itself (bStoreOwn); the block builds
 // the record that carries it to the unit (pcMakeEditRecord). A block overrides what its table cannot say.
@@ -350,7 +382,7 @@ template <typename TBlock> class COffsetProcObj : public CTableProcObj<TBlock>
     using Base = CTableProcObj<TBlock>;
 
 public:
-    using Thresholds = std::span<int32_t TBlock::* const>;
+    using Thresholds = std::span<int32_t TBlock::*const>;
 
     // Stores the offset in place of the old one and adds it to the thresholds.
     void vApplyLevelOffset(int32_t lOffset)
@@ -388,7 +420,10 @@ protected:
 
     // A threshold as the unit gets it, and a word from the unit as the block holds it.
     int32_t lToUnit(int32_t lThreshold) const { return CProcObj::lSubtractWrapping(lThreshold, m_lLevelOffset); }
-    int32_t lFromUnit(int32_t lDeviceThreshold) const { return CProcObj::lAddWrapping(lDeviceThreshold, m_lLevelOffset); }
+    int32_t lFromUnit(int32_t lDeviceThreshold) const
+    {
+        return CProcObj::lAddWrapping(lDeviceThreshold, m_lLevelOffset);
+    }
     void vHoldLoadedThresholds()
     {
         for (int32_t TBlock::*pThreshold : cThresholds())

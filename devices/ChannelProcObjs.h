@@ -8,6 +8,7 @@
 #include "devices/CGainObj.h"
 #include "devices/CLimiterObj.h"
 #include "devices/CMeterObj.h"
+#include "devices/ProcObjsArchive.h"
 
 #include <algorithm>
 #include <array>
@@ -103,35 +104,39 @@ protected:
                           TOutputTail fnOutputTail = {})
     {
         for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
-        {
-            m_acChannelGain[ulChannel].vSerialise(cArchive);
-            m_acDelay[ulChannel].vSerialise(cArchive);
-        }
+            vSerialiseEach(cArchive, m_acChannelGain[ulChannel], m_acDelay[ulChannel]);
         for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
         {
-            for (CFilterObj& cBand : m_acInputEQ[ulInput])
-                cBand.vSerialise(cArchive);
-            m_acInputFilter[ulInput].vSerialise(cArchive);
-            for (CDEQObj& cBand : m_acDEQ[ulInput])
-                cBand.vSerialise(cArchive);
-            m_acCompressor[ulInput].vSerialise(cArchive);
+            vSerialiseEach(cArchive, m_acInputEQ[ulInput], m_acInputFilter[ulInput], m_acDEQ[ulInput],
+                           m_acCompressor[ulInput]);
             fnInputTail(ulInput);
         }
         for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
         {
-            for (CFilterObj& cBand : m_acOutputEQ[ulOutput])
-                cBand.vSerialise(cArchive);
-            m_acHighPass[ulOutput].vSerialise(cArchive);
-            m_acLowPass[ulOutput].vSerialise(cArchive);
+            vSerialiseEach(cArchive, m_acOutputEQ[ulOutput], m_acHighPass[ulOutput], m_acLowPass[ulOutput]);
             if constexpr (OUTPUT_DEQ)
-                for (CDEQObj& cBand : m_acDEQ[NUM_INPUTS + ulOutput])
-                    cBand.vSerialise(cArchive);
+                vSerialiseEach(cArchive, m_acDEQ[NUM_INPUTS + ulOutput]);
             fnBeforeLimiter(ulOutput);
             m_acLimiter[ulOutput].vSerialise(cArchive);
             for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
                 m_acMatrixGain[ulInput][ulOutput].vSerialise(cArchive);
             fnOutputTail(ulOutput);
         }
+    }
+
+    // The image's version word, then its blocks as vSerialiseBlocks lays them out with fnTails. Images of versions 1
+    // to the ulVersion written are read; one of version 1, written before blocks carried locks, loads without them.
+    // ulVersion then holds the version read; false when nothing was.
+    template <typename... TTails>
+    bool bSerialiseVersionedBlocks(CXPArchive& cArchive, uint32_t& ulVersion, TTails... fnTails)
+    {
+        constexpr uint32_t VERSION_WITHOUT_LOCKS = 1;
+        if (!bSerialiseImageVersion(cArchive, ulVersion, VERSION_WITHOUT_LOCKS))
+            return false;
+        vSerialiseBlocks(cArchive, fnTails...);
+        if (cArchive.bIsLoading() && ulVersion == VERSION_WITHOUT_LOCKS)
+            vClearLocks();
+        return true;
     }
 
     // Whether a block of the outputs carries a lock, the outputs' gains and delays from the channel given on.

@@ -4,7 +4,6 @@
 
 namespace
 {
-constexpr uint32_t MOK_IMAGE_VERSION_WITHOUT_LOCKS = 1;
 constexpr uint32_t MOK_IMAGE_VERSION_WITH_FIR = 3;
 constexpr uint32_t MOK_IMAGE_VERSION_WRITTEN = 4;
 } // namespace
@@ -12,11 +11,9 @@ constexpr uint32_t MOK_IMAGE_VERSION_WRITTEN = 4;
 void MokProcObjs::vSerialise(CXPArchive& cArchive)
 {
     uint32_t ulVersion = MOK_IMAGE_VERSION_WRITTEN;
-    if (!cArchive.bSerialise(ulVersion))
+    if (!bSerialiseVersionedBlocks(cArchive, ulVersion,
+                                   [this, &cArchive](uint32_t ulInput) { m_acGEQ[ulInput].vSerialise(cArchive); }))
         return;
-    if (cArchive.bIsLoading() && (ulVersion < MOK_IMAGE_VERSION_WITHOUT_LOCKS || ulVersion > MOK_IMAGE_VERSION_WRITTEN))
-        return;
-    vSerialiseBlocks(cArchive, [this, &cArchive](uint32_t ulInput) { m_acGEQ[ulInput].vSerialise(cArchive); });
 
     if (ulVersion >= MOK_IMAGE_VERSION_WITH_FIR)
     {
@@ -32,6 +29,4 @@ void MokProcObjs::vSerialise(CXPArchive& cArchive)
     }
     else
         m_astrFIRNames = {};
-    if (ulVersion == MOK_IMAGE_VERSION_WITHOUT_LOCKS)
-        vClearLocks();
 }

@@ -4,13 +4,12 @@
 #include "devices/CFilterObj.h"
 #include "devices/CGainObj.h"
 #include "devices/CLimiterObj.h"
+#include "devices/ProcObjsArchive.h"
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-
-class CXPArchive;
 
 // The blocks every family's output-channel file holds for one output, in file order: gain, delay, limiter, the EQ
 // bands, high-pass and low-pass. A family's file adds its own blocks after them.
@@ -26,13 +25,7 @@ template <size_t BANDS> struct OutputBlocks
     // Each block in its own archive form, in file order.
     void vSerialiseBlocks(CXPArchive& cArchive)
     {
-        cGain.vSerialise(cArchive);
-        cDelay.vSerialise(cArchive);
-        cLimiter.vSerialise(cArchive);
-        for (CFilterObj& cBand : acEQ)
-            cBand.vSerialise(cArchive);
-        cHighPass.vSerialise(cArchive);
-        cLowPass.vSerialise(cArchive);
+        vSerialiseEach(cArchive, cGain, cDelay, cLimiter, acEQ, cHighPass, cLowPass);
     }
     // Every block holds values in its ranges.
     bool bIsValid() const

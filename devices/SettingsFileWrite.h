@@ -6,7 +6,10 @@
 #include "devices/CDeviceMutex.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 // Writes a settings file of what fnStore puts into a memory archive while the device's mutex is held; the file
 // itself is written once the mutex is released, whole or not at all. False when it could not be written.
@@ -33,7 +36,8 @@ bool bWritePresetFile(CDeviceMutex& cMutex, const std::wstring& strPath, Info& c
 }
 
 // A library file: int32 version, a presence byte for each of the ulPresets presets, then the memory information
-// and image of each of the first ulWritten.
+// and image of each of the first ulWritten. An image is written from a copy, so that a preset never written to
+// gets no image of its own.
 template <typename Infos, typename Images, typename FInfo>
 bool bWriteLibraryFile(CDeviceMutex& cMutex, const std::wstring& strPath, int32_t lVersion, const uint8_t* pucPresent,
                        uint32_t ulPresets, uint32_t ulWritten, Infos& acInfos, Images& cImages, FInfo fnInfo)
@@ -46,8 +50,26 @@ bool bWriteLibraryFile(CDeviceMutex& cMutex, const std::wstring& strPath, int32_
                                   for (uint32_t ulPreset = 0; ulPreset < ulWritten; ++ulPreset)
                                   {
                                       fnInfo(acInfos[ulPreset], cArchive);
-                                      cImages[ulPreset].vSerialise(cArchive);
+                                      auto pcImage = std::make_unique<std::remove_cvref_t<decltype(cImages[0])>>(
+                                          std::as_const(cImages)[ulPreset]);
+                                      pcImage->vSerialise(cArchive);
                                   }
+                              });
+}
+
+// An output channel file: int32 version, then the output's blocks, which fnTake fills while the device's mutex is
+// held, stored with tArgs.
+template <typename TBlocks, typename FTake, typename... TArgs>
+bool bWriteOutputChannelFile(CDeviceMutex& cMutex, const std::wstring& strPath, int32_t lVersion, FTake fnTake,
+                             TArgs... tArgs)
+{
+    return bWriteSettingsFile(cMutex, strPath,
+                              [&](CXPArchive& cArchive)
+                              {
+                                  auto pcBlocks = std::make_unique<TBlocks>();
+                                  fnTake(*pcBlocks);
+                                  cArchive.bWrite(lVersion);
+                                  pcBlocks->vSerialise(cArchive, tArgs...);
                               });
 }
 

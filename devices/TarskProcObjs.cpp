@@ -15,19 +15,11 @@ void TarskProcObjs::vSerialise(CXPArchive& cArchive)
     if (!bSerialisePartVersion(cArchive, TARSK_IMAGE_VERSION))
         return;
     for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
-    {
-        m_acOutputGain[ulOutput].vSerialise(cArchive);
-        m_acDelay[ulOutput].vSerialise(cArchive);
-    }
+        vSerialiseEach(cArchive, m_acOutputGain[ulOutput], m_acDelay[ulOutput]);
     for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
     {
-        for (CFilterObj& cBand : m_acEQ[ulOutput])
-            cBand.vSerialise(cArchive);
-        m_acHighPass[ulOutput].vSerialise(cArchive);
-        m_acLowPass[ulOutput].vSerialise(cArchive);
-        m_acEQGain[ulOutput].vSerialise(cArchive);
-        m_acLimiter[ulOutput].vSerialise(cArchive);
-        m_acNetworkInputGain[ulOutput].vSerialise(cArchive);
+        vSerialiseEach(cArchive, m_acEQ[ulOutput], m_acHighPass[ulOutput], m_acLowPass[ulOutput], m_acEQGain[ulOutput],
+                       m_acLimiter[ulOutput], m_acNetworkInputGain[ulOutput]);
         for (uint32_t ulRow = 0; ulRow < NUM_NETWORK_INPUTS; ++ulRow)
             m_acCrosspoint[ulRow][ulOutput].vSerialise(cArchive);
     }

@@ -12,16 +12,6 @@ void WuxInputProcObjs::vSerialise(CXPArchive& cArchive)
 {
     if (!bSerialisePartVersion(cArchive, WUX_INPUT_VERSION))
         return;
-    for (CFilterDynObj& cBand : m_acEQ)
-        cBand.vSerialise(cArchive);
-    m_cFilter.vSerialise(cArchive);
-    for (CDEQObj& cBand : m_acDEQ)
-        cBand.vSerialise(cArchive);
-    m_cCompressor.vSerialise(cArchive);
-    m_cGain.vSerialise(cArchive);
-    m_cDelay.vSerialise(cArchive);
-    for (CGainObj& cGain : m_acMixerGain)
-        cGain.vSerialise(cArchive);
-    for (CSourceSelectObj& cSelect : m_acSourceSelect)
-        cSelect.vSerialise(cArchive);
+    vSerialiseEach(cArchive, m_acEQ, m_cFilter, m_acDEQ, m_cCompressor, m_cGain, m_cDelay, m_acMixerGain,
+                   m_acSourceSelect);
 }

@@ -33,17 +33,8 @@ void WuxOutputProcObjs::vSerialise(CXPArchive& cArchive)
 {
     if (!bSerialisePartVersion(cArchive, WUX_OUTPUT_VERSION))
         return;
-    for (CFilterDynObj& cBand : m_acEQ)
-        cBand.vSerialise(cArchive);
-    m_cHighPass.vSerialise(cArchive);
-    m_cLowPass.vSerialise(cArchive);
-    m_cLimiter.vSerialise(cArchive);
-    m_cGain.vSerialise(cArchive);
-    m_cDelay.vSerialise(cArchive);
-    for (CGainObj& cGain : m_acMixerGain)
-        cGain.vSerialise(cArchive);
-    for (CSourceSelectObj& cSelect : m_acSourceSelect)
-        cSelect.vSerialise(cArchive);
+    vSerialiseEach(cArchive, m_acEQ, m_cHighPass, m_cLowPass, m_cLimiter, m_cGain, m_cDelay, m_acMixerGain,
+                   m_acSourceSelect);
     if (cArchive.bIsStoring() || cArchive.bEnsureRemaining(sizeof(m_alFIRCoefficients)))
         cArchive.bSerialise(m_alFIRCoefficients);
     m_strChannelName.bSerialise(cArchive);

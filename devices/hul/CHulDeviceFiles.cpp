@@ -29,6 +29,14 @@ struct LoadedSettings
 {
     HulDeviceMemoryInfo cInfo;
     std::unique_ptr<HulProcObjs> pcImage = std::make_unique<HulProcObjs>();
+
+    // The memory information, then the image: true when the file held both whole and the image is valid.
+    bool bRead(CXPArchive& cArchive)
+    {
+        vSerialiseHulDeviceMemoryInfo(cInfo, cArchive);
+        pcImage->vSerialise(cArchive);
+        return cArchive.bIsGood() && pcImage->bIsValid();
+    }
 };
 
 bool bReadVersion(CXPArchive& cArchive, int32_t& lVersion)
@@ -59,18 +67,8 @@ void CHulDevice::vTakeLoadedSettings(const HulDeviceMemoryInfo& cInfo, const Hul
 
 bool CHulDevice::vSaveLibraryFile(const std::wstring& strPath)
 {
-    CXPArchive cArchive;
-    int32_t lVersion = FILE_VERSION;
-    cArchive.bSerialise(lVersion);
-    cArchive.bWriteBytes(m_abPresetStored.data(), NUM_PRESET_SLOTS);
-    for (uint32_t ulSlot = 0; ulSlot < NUM_DEVICE_PRESETS; ++ulSlot)
-    {
-        vSerialiseHulDeviceMemoryInfo(m_acPresetMemoryInfo[ulSlot], cArchive);
-        // A copy: writing a preset never written out gives it no image of its own.
-        HulProcObjs cImage = std::as_const(m_cPresetImages)[ulSlot];
-        cImage.vSerialise(cArchive);
-    }
-    return cArchive.bWriteToFile(strPath);
+    return bWriteLibraryFile(m_cMutex, strPath, FILE_VERSION, m_abPresetStored.data(), NUM_PRESET_SLOTS,
+                             NUM_DEVICE_PRESETS, m_acPresetMemoryInfo, m_cPresetImages, vSerialiseHulDeviceMemoryInfo);
 }
 
 bool CHulDevice::bLoadLibraryFile(const std::wstring& strPath)
@@ -132,9 +130,7 @@ void CHulDevice::vLoadPresetFile(const std::wstring& strPath)
     LoadedSettings cLoaded;
     vSetDefaultSettings(*cLoaded.pcImage, cLoaded.cInfo, "Name");
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
-    vSerialiseHulDeviceMemoryInfo(cLoaded.cInfo, cArchive);
-    cLoaded.pcImage->vSerialise(cArchive);
-    if (!cArchive.bIsGood() || !cLoaded.pcImage->bIsValid())
+    if (!cLoaded.bRead(cArchive))
     {
         bShowMessageBox(SettingsFileAlerts::SETTINGS_CORRUPT, 0);
         return;
@@ -177,9 +173,7 @@ void CHulDevice::vLoadLockedPresetFile(const std::wstring& strPath)
     }
     CXPString strStored;
     strStored.bSerialise(cArchive);
-    vSerialiseHulDeviceMemoryInfo(cLoaded.cInfo, cArchive);
-    cLoaded.pcImage->vSerialise(cArchive);
-    if (!cArchive.bIsGood() || !cLoaded.pcImage->bIsValid())
+    if (!cLoaded.bRead(cArchive))
     {
         bShowMessageBox(SettingsFileAlerts::SETTINGS_CORRUPT, 0);
         return;
@@ -200,9 +194,7 @@ int32_t lLoadHulLockedPresetWithPassword(CHulDevice& cDevice, const std::wstring
     }
     CXPString strStored;
     strStored.bSerialise(cArchive);
-    vSerialiseHulDeviceMemoryInfo(cLoaded.cInfo, cArchive);
-    cLoaded.pcImage->vSerialise(cArchive);
-    if (!cArchive.bIsGood() || !cLoaded.pcImage->bIsValid())
+    if (!cLoaded.bRead(cArchive))
     {
         SettingsFileAlerts::vAlert(SettingsFileAlerts::SETTINGS_CORRUPT);
         return 0;

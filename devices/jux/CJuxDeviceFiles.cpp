@@ -34,8 +34,7 @@ using SettingsFileAlerts::vAlert;
 // A memory information and an image, each whole and of a version this program reads.
 bool bReadSettings(CXPArchive& cArchive, JuxDeviceMemoryInfo& cInfo, JuxProcObjs& cImage)
 {
-    return bReadKnownRecord(cArchive, [&] { vSerialiseJuxDeviceMemoryInfo(cInfo, cArchive); }) &&
-           bReadKnownRecord(cArchive, [&] { cImage.vSerialise(cArchive); });
+    return bReadSettingsRecords(cArchive, cInfo, cImage, vSerialiseJuxDeviceMemoryInfo);
 }
 
 void vTakeOutput(OutputChannelBlocks& cBlocks, const JuxProcObjs& cImage, uint32_t ulOutput)
@@ -91,13 +90,7 @@ bool CJuxDevice::vLoadLibraryFile(const std::wstring& strPath)
     vDefaultAll(cImages, *pcInfo,
                 [this](JuxProcObjs& cImage, JuxDeviceMemoryInfo& cInfo)
                 { vSetDefaultSettings(cImage, cInfo, "Name"); });
-    bool bGood = cArchive.bReadBytes(abPresent.data(), abPresent.size());
-    for (uint32_t ulPreset = 0; bGood && ulPreset < ulPresets; ++ulPreset)
-    {
-        JuxProcObjs& cImage = cImages[ulPreset];
-        bGood = bReadSettings(cArchive, (*pcInfo)[ulPreset], cImage) && (abPresent[ulPreset] == 0 || cImage.bIsValid());
-    }
-    if (!bGood)
+    if (!bReadLibraryPresets(cArchive, abPresent, ulPresets, *pcInfo, cImages, vSerialiseJuxDeviceMemoryInfo))
     {
         bShowMessageBox(LIBRARY_CORRUPT, 0);
         return false;
@@ -239,16 +232,10 @@ bool CJuxDevice::vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& 
 {
     if (!bIsOutputChannel(ulChannel))
         return false;
-    auto pcBlocks = std::make_unique<OutputChannelBlocks>();
-    {
-        CDeviceLock cLock(m_cMutex);
-        vTakeOutput(*pcBlocks, m_cProcObjs, ulChannel - JuxProcObjs::NUM_INPUTS);
-    }
-    CXPArchive cArchive;
-    int32_t lVersion = OUTPUT_CHANNEL_VERSION;
-    cArchive.bWrite(lVersion);
-    pcBlocks->vSerialise(cArchive, true);
-    return cArchive.bWriteToFile(strPath);
+    return bWriteOutputChannelFile<OutputChannelBlocks>(
+        m_cMutex, strPath, OUTPUT_CHANNEL_VERSION,
+        [&](OutputChannelBlocks& cBlocks) { vTakeOutput(cBlocks, m_cProcObjs, ulChannel - JuxProcObjs::NUM_INPUTS); },
+        true);
 }
 
 void CJuxDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)

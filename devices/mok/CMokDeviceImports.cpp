@@ -121,8 +121,7 @@ void vSetJuxScratch(JuxProcObjs& cImage, JuxDeviceMemoryInfo& cInfo, bool bLette
 
 bool bReadRavSettings(CXPArchive& cArchive, RavDeviceMemoryInfo& cInfo, RavProcObjs& cImage)
 {
-    return bReadKnownRecord(cArchive, [&] { vSerialiseRavDeviceMemoryInfo(cInfo, cArchive); }) &&
-           bReadKnownRecord(cArchive, [&] { cImage.vSerialise(cArchive); });
+    return bReadSettingsRecords(cArchive, cInfo, cImage, vSerialiseRavDeviceMemoryInfo);
 }
 } // namespace
 

@@ -44,8 +44,7 @@ void OutputChannel::vSerialise(CXPArchive& cArchive, int32_t lVersion)
 
 bool bReadSettings(CXPArchive& cArchive, MokDeviceMemoryInfo& cInfo, MokProcObjs& cImage)
 {
-    return bReadKnownRecord(cArchive, [&] { vSerialiseMokDeviceMemoryInfo(cInfo, cArchive); }) &&
-           bReadKnownRecord(cArchive, [&] { cImage.vSerialise(cArchive); }) && cImage.bIsValid();
+    return bReadSettingsRecords(cArchive, cInfo, cImage, vSerialiseMokDeviceMemoryInfo) && cImage.bIsValid();
 }
 
 bool bReadPresetFile(const std::wstring& strPath, MokDeviceMemoryInfo& cInfo, MokProcObjs& cImage)
@@ -100,18 +99,10 @@ ELibraryRead eReadLibraryFile(const std::wstring& strPath, Library& cLibrary)
         return ELibraryRead::CORRUPT;
     if (cLibrary.lVersion != LIBRARY_VERSION && cLibrary.lVersion != LIBRARY_VERSION_30)
         return ELibraryRead::UNKNOWN_VERSION;
-    if (!cArchive.bReadBytes(cLibrary.abStored.data(), cLibrary.abStored.size()))
-        return ELibraryRead::CORRUPT;
-    for (uint32_t ulSlot = 0; ulSlot < cLibrary.ulSlots(); ++ulSlot)
-    {
-        MokProcObjs& cImage = cLibrary.cImages[ulSlot];
-        MokDeviceMemoryInfo& cInfo = cLibrary.acInfo[ulSlot];
-        const bool bRead = bReadKnownRecord(cArchive, [&] { vSerialiseMokDeviceMemoryInfo(cInfo, cArchive); }) &&
-                           bReadKnownRecord(cArchive, [&] { cImage.vSerialise(cArchive); });
-        if (!bRead || (cLibrary.abStored[ulSlot] != 0 && !cImage.bIsValid()))
-            return ELibraryRead::CORRUPT;
-    }
-    return ELibraryRead::GOOD;
+    return bReadLibraryPresets(cArchive, cLibrary.abStored, cLibrary.ulSlots(), cLibrary.acInfo, cLibrary.cImages,
+                               vSerialiseMokDeviceMemoryInfo)
+               ? ELibraryRead::GOOD
+               : ELibraryRead::CORRUPT;
 }
 } // namespace
 

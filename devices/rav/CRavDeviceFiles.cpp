@@ -8,6 +8,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/LockedPresetLoad.h"
 #include "devices/OutputChannelBlocks.h"
+#include "devices/PresetImages.h"
 #include "devices/ProcObjsArchive.h"
 #include "devices/SettingsFileAlerts.h"
 #include "devices/SettingsFileWrite.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace
@@ -35,10 +37,33 @@ constexpr uint32_t STEEPEST_LOW_PASS_AT_96K = 208;
 
 bool bReadSettings(CXPArchive& cArchive, RavDeviceMemoryInfo& cInfo, RavProcObjs& cImage)
 {
-    return bReadKnownRecord(cArchive, [&] { vSerialiseRavDeviceMemoryInfo(cInfo, cArchive); }) &&
-           bReadKnownRecord(cArchive, [&] { cImage.vSerialise(cArchive); });
+    return bReadSettingsRecords(cArchive, cInfo, cImage, vSerialiseRavDeviceMemoryInfo);
 }
 
+// The blocks of output channel ulChannel (inputs first) and back; TBlocks is the device's output channel record.
+template <typename TBlocks> void vTakeOutput(TBlocks& cBlocks, const RavProcObjs& cImage, uint32_t ulChannel)
+{
+    const uint32_t ulOutput = ulChannel - RavProcObjs::NUM_INPUTS;
+    cBlocks.cGain = cImage.m_acChannelGain[ulChannel];
+    cBlocks.cDelay = cImage.m_acDelay[ulChannel];
+    cBlocks.cLimiter = cImage.m_acLimiter[ulOutput];
+    cBlocks.acEQ = cImage.m_acOutputEQ[ulOutput];
+    cBlocks.cHighPass = cImage.m_acHighPass[ulOutput];
+    cBlocks.cLowPass = cImage.m_acLowPass[ulOutput];
+    cBlocks.acDEQ = cImage.m_acDEQ[ulChannel];
+}
+
+template <typename TBlocks> void vGiveOutput(const TBlocks& cBlocks, RavProcObjs& cImage, uint32_t ulChannel)
+{
+    const uint32_t ulOutput = ulChannel - RavProcObjs::NUM_INPUTS;
+    cImage.m_acChannelGain[ulChannel] = cBlocks.cGain;
+    cImage.m_acDelay[ulChannel] = cBlocks.cDelay;
+    cImage.m_acLimiter[ulOutput] = cBlocks.cLimiter;
+    cImage.m_acOutputEQ[ulOutput] = cBlocks.acEQ;
+    cImage.m_acHighPass[ulOutput] = cBlocks.cHighPass;
+    cImage.m_acLowPass[ulOutput] = cBlocks.cLowPass;
+    cImage.m_acDEQ[ulChannel] = cBlocks.acDEQ;
+}
 } // namespace
 
 // The blocks of one output channel as its file holds them.
@@ -90,23 +115,17 @@ bool CRavDevice::bReadLibraryFile(const std::wstring& strPath)
         return false;
     std::array<uint8_t, LIBRARY_FLAGS> abStored{};
     std::array<RavDeviceMemoryInfo, NUM_USER_PRESETS> acInfo{};
-    std::vector<std::unique_ptr<RavProcObjs>> vecImages;
-    bool bGood = cArchive.bReadBytes(abStored.data(), abStored.size());
-    for (uint32_t ulPreset = 0; bGood && ulPreset < NUM_USER_PRESETS; ++ulPreset)
-    {
-        vecImages.push_back(std::make_unique<RavProcObjs>());
-        vPrepareScratch(*vecImages.back(), acInfo[ulPreset]);
-        bGood = bReadSettings(cArchive, acInfo[ulPreset], *vecImages.back()) &&
-                (abStored[ulPreset] == 0 || vecImages.back()->bIsValid());
-    }
-    if (!bGood)
+    CPresetImages<RavProcObjs, NUM_USER_PRESETS> cImages;
+    vDefaultAll(cImages, acInfo,
+                [this](RavProcObjs& cImage, RavDeviceMemoryInfo& cInfo) { vPrepareScratch(cImage, cInfo); });
+    if (!bReadLibraryPresets(cArchive, abStored, NUM_USER_PRESETS, acInfo, cImages, vSerialiseRavDeviceMemoryInfo))
     {
         bShowMessageBox(LIBRARY_CORRUPT, 0);
         return false;
     }
     const uint32_t ulFirmware = m_cDeviceInfo.ulFirmwareVersion;
     for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
-        if (abStored[ulPreset] != 0 && vecImages[ulPreset]->bHasLockedParameters() && ulFirmware >= 1 &&
+        if (abStored[ulPreset] != 0 && std::as_const(cImages)[ulPreset].bHasLockedParameters() && ulFirmware >= 1 &&
             ulFirmware <= LAST_FIRMWARE_WITHOUT_LOCKS)
         {
             bShowMessageBox("Cannot load locked settings into this firmware version - update firmware to latest "
@@ -126,7 +145,7 @@ bool CRavDevice::bReadLibraryFile(const std::wstring& strPath)
         for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
         {
             m_acPresetMemoryInfo[ulPreset] = acInfo[ulPreset];
-            cEditPresetImage(ulPreset) = *vecImages[ulPreset];
+            cEditPresetImage(ulPreset) = std::as_const(cImages)[ulPreset];
             if (abStored[ulPreset] == 1)
             {
                 for (uint32_t ulSection : {SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4,
@@ -235,23 +254,9 @@ bool CRavDevice::vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring&
 {
     if (ulChannel < NUM_INPUTS || ulChannel >= MAX_CHANNELS)
         return false;
-    const uint32_t ulOutput = ulChannel - NUM_INPUTS;
-    auto pcBlocks = std::make_unique<OutputChannelBlocks>();
-    {
-        CDeviceLock cLock(m_cMutex);
-        pcBlocks->cGain = m_cProcObjs.m_acChannelGain[ulChannel];
-        pcBlocks->cDelay = m_cProcObjs.m_acDelay[ulChannel];
-        pcBlocks->cLimiter = m_cProcObjs.m_acLimiter[ulOutput];
-        pcBlocks->acEQ = m_cProcObjs.m_acOutputEQ[ulOutput];
-        pcBlocks->cHighPass = m_cProcObjs.m_acHighPass[ulOutput];
-        pcBlocks->cLowPass = m_cProcObjs.m_acLowPass[ulOutput];
-        pcBlocks->acDEQ = m_cProcObjs.m_acDEQ[ulChannel];
-    }
-    CXPArchive cArchive;
-    int32_t lVersion = FILE_VERSION;
-    cArchive.bWrite(lVersion);
-    pcBlocks->vSerialise(cArchive);
-    return cArchive.bWriteToFile(strPath);
+    return bWriteOutputChannelFile<OutputChannelBlocks>(m_cMutex, strPath, FILE_VERSION,
+                                                        [&](OutputChannelBlocks& cBlocks)
+                                                        { vTakeOutput(cBlocks, m_cProcObjs, ulChannel); });
 }
 
 void CRavDevice::vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
@@ -268,14 +273,7 @@ void CRavDevice::vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
     auto pcBlocks = std::make_unique<OutputChannelBlocks>();
     {
         CDeviceLock cLock(m_cMutex);
-        const uint32_t ulOutput = ulChannel - NUM_INPUTS;
-        pcBlocks->cGain = m_cProcObjs.m_acChannelGain[ulChannel];
-        pcBlocks->cDelay = m_cProcObjs.m_acDelay[ulChannel];
-        pcBlocks->cLimiter = m_cProcObjs.m_acLimiter[ulOutput];
-        pcBlocks->acEQ = m_cProcObjs.m_acOutputEQ[ulOutput];
-        pcBlocks->cHighPass = m_cProcObjs.m_acHighPass[ulOutput];
-        pcBlocks->cLowPass = m_cProcObjs.m_acLowPass[ulOutput];
-        pcBlocks->acDEQ = m_cProcObjs.m_acDEQ[ulChannel];
+        vTakeOutput(*pcBlocks, m_cProcObjs, ulChannel);
     }
     if (cArchive.bIsGood())
         pcBlocks->vSerialise(cArchive);
@@ -293,13 +291,7 @@ void CRavDevice::vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
         {
             if (!bIsInLinkGroup(ucMask, ulChannel - NUM_INPUTS, ulOutput))
                 continue;
-            m_cProcObjs.m_acChannelGain[NUM_INPUTS + ulOutput] = pcBlocks->cGain;
-            m_cProcObjs.m_acDelay[NUM_INPUTS + ulOutput] = pcBlocks->cDelay;
-            m_cProcObjs.m_acLimiter[ulOutput] = pcBlocks->cLimiter;
-            m_cProcObjs.m_acOutputEQ[ulOutput] = pcBlocks->acEQ;
-            m_cProcObjs.m_acHighPass[ulOutput] = pcBlocks->cHighPass;
-            m_cProcObjs.m_acLowPass[ulOutput] = pcBlocks->cLowPass;
-            m_cProcObjs.m_acDEQ[NUM_INPUTS + ulOutput] = pcBlocks->acDEQ;
+            vGiveOutput(*pcBlocks, m_cProcObjs, NUM_INPUTS + ulOutput);
             if (!bFirst)
                 vecCopies.push_back(ulOutput);
             bFirst = false;

@@ -29,14 +29,9 @@ constexpr uint32_t DELETE_PRESET_TIMEOUT_MS = 100;
 
 bool bReadSettings(CXPArchive& cArchive, TarskDeviceMemoryInfo& cInfo, TarskProcObjs& cImage)
 {
-    return bReadKnownRecord(cArchive, [&] { vSerialiseTarskDeviceMemoryInfo(cInfo, cArchive); }) &&
-           bReadKnownRecord(cArchive, [&] { cImage.vSerialise(cArchive); });
+    return bReadSettingsRecords(cArchive, cInfo, cImage, vSerialiseTarskDeviceMemoryInfo);
 }
 
-} // namespace
-
-namespace
-{
 void vTakeOutput(OutputChannelBlocks& cBlocks, const TarskProcObjs& cImage, uint32_t ulOutput)
 {
     cBlocks.cGain = cImage.m_acOutputGain[ulOutput];
@@ -84,13 +79,7 @@ bool CTarskDevice::bReadLibraryFile(const std::wstring& strPath)
     CPresetImages<TarskProcObjs, NUM_USER_PRESETS> cImages;
     vDefaultAll(cImages, acInfo,
                 [this](TarskProcObjs& cImage, TarskDeviceMemoryInfo& cInfo) { vInitSettings(cImage, cInfo, "Name"); });
-    bool bGood = cArchive.bReadBytes(abValid.data(), abValid.size());
-    for (uint32_t ulPreset = 0; bGood && ulPreset < NUM_USER_PRESETS; ++ulPreset)
-    {
-        TarskProcObjs& cImage = cImages[ulPreset];
-        bGood = bReadSettings(cArchive, acInfo[ulPreset], cImage) && (abValid[ulPreset] == 0 || cImage.bIsValid());
-    }
-    if (!bGood)
+    if (!bReadLibraryPresets(cArchive, abValid, NUM_USER_PRESETS, acInfo, cImages, vSerialiseTarskDeviceMemoryInfo))
     {
         bShowMessageBox(SettingsFileAlerts::LIBRARY_CORRUPT, 0);
         return false;
@@ -194,16 +183,9 @@ bool CTarskDevice::vWriteOutputChannelFile(uint32_t ulOutput, const std::wstring
 {
     if (ulOutput >= NUM_OUTPUTS)
         return false;
-    auto pcBlocks = std::make_unique<OutputChannelBlocks>();
-    {
-        CDeviceLock cLock(m_cMutex);
-        vTakeOutput(*pcBlocks, m_cCurrentProcObjs, ulOutput);
-    }
-    CXPArchive cArchive;
-    int32_t lVersion = OUTPUT_CHANNEL_VERSION;
-    cArchive.bWrite(lVersion);
-    pcBlocks->vSerialise(cArchive, true);
-    return cArchive.bWriteToFile(strPath);
+    return bWriteOutputChannelFile<OutputChannelBlocks>(
+        m_cMutex, strPath, OUTPUT_CHANNEL_VERSION,
+        [&](OutputChannelBlocks& cBlocks) { vTakeOutput(cBlocks, m_cCurrentProcObjs, ulOutput); }, true);
 }
 
 void CTarskDevice::vReadOutputChannelFile(uint32_t ulOutput, const std::wstring& strPath)

@@ -79,14 +79,7 @@ void CRemoteIPCommandItemData::vSerialise(CXPArchive& cArchive)
     CRemoteControlItemData::vSerialise(cArchive);
     if (!bOwnPartReadable(cArchive))
         return;
-    cArchive.bSerialise(m_cCommand.m_lFormat);
-    cArchive.bSerialise(m_cCommand.m_achName);
-    cArchive.bSerialise(m_cCommand.m_achCommand);
-    cArchive.bSerialise(m_cCommand.m_lCommandLength);
-    cArchive.bSerialise(m_cCommand.m_ulIPAddress);
-    cArchive.bSerialise(m_cCommand.m_lPort);
-    cArchive.bSerialise(m_cCommand.m_lProtocol);
-    vCheckIPCommand(m_cCommand, cArchive);
+    vSerialiseIPCommand(m_cCommand, cArchive);
 }
 
 void CRemoteMetersItemData::vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC)

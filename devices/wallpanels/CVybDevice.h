@@ -36,6 +36,9 @@ public:
     // The editor's colour swatches.
     static constexpr int32_t PANE_COLOUR_CODE = 70;
     static constexpr int32_t BEZEL_COLOUR_CODE = 74;
+    // The editor's switches of the selected timed preset's days, Monday to Sunday.
+    static constexpr int32_t FIRST_DAY_CODE = 92;
+    static constexpr int32_t LAST_DAY_CODE = 98;
 
     // A page word: the pane kind in bits 0-7 (0 an empty entry), user access in bits 8-17, the pane slot in
     // bits 24-31.

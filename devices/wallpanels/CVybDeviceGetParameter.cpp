@@ -62,6 +62,9 @@ CControlMessage CVybDevice::cGetParameter(const CControlMessage& cQuery)
     const uint8_t* pchInfo = m_cDeviceInfo.pchGetBytes();
     const CVybTimedPresetRecallItemData& cTimed =
         m_acTimedPresets[std::min(m_ulSelectedTimedPreset, NUM_TIMED_PRESETS - 1)];
+    if (lCode >= FIRST_DAY_CODE && lCode <= LAST_DAY_CODE)
+        return cAnswer(cQuery, VALUE_FLAG,
+                       cTimed.bIsScheduledOn(static_cast<uint32_t>(lCode - FIRST_DAY_CODE)) ? 1 : 0);
     switch (lCode)
     {
     case 0:
@@ -77,9 +80,11 @@ CControlMessage CVybDevice::cGetParameter(const CControlMessage& cQuery)
             return cText(cQuery, pcPane->m_strName);
         return ZERO_ANSWER;
     case 28:
-        return cAnswer(cQuery, VALUE_INTEGER, static_cast<int32_t>(m_cDeviceInfo.ulGetWord(VybDeviceInfo::SCREENSAVER_TIMEOUT)));
+        return cAnswer(cQuery, VALUE_INTEGER,
+                       static_cast<int32_t>(m_cDeviceInfo.ulGetWord(VybDeviceInfo::SCREENSAVER_TIMEOUT)));
     case 29:
-        return cAnswer(cQuery, VALUE_INTEGER, static_cast<int32_t>(m_cDeviceInfo.ulGetWord(VybDeviceInfo::DISPLAY_OFF_TIMEOUT)));
+        return cAnswer(cQuery, VALUE_INTEGER,
+                       static_cast<int32_t>(m_cDeviceInfo.ulGetWord(VybDeviceInfo::DISPLAY_OFF_TIMEOUT)));
     case 101:
         return cAnswer(cQuery, VALUE_INTEGER, pchInfo[VybDeviceInfo::BEZEL_OFF_TIMEOUT]);
     case 58:
@@ -125,14 +130,6 @@ CControlMessage CVybDevice::cGetParameter(const CControlMessage& cQuery)
         return cAnswer(cQuery, VALUE_TWO_DIGIT, cTimed.m_ucHour);
     case 91:
         return cAnswer(cQuery, VALUE_TWO_DIGIT, cTimed.m_ucMinute);
-    case 92:
-    case 93:
-    case 94:
-    case 95:
-    case 96:
-    case 97:
-    case 98:
-        return cAnswer(cQuery, VALUE_FLAG, (cTimed.m_ucScheduleFlags >> (lCode - 91)) & 1);
     case 89:
         return cAnswer(cQuery, VALUE_INTEGER, static_cast<int32_t>(m_ulClockFrequency));
     case 123:
@@ -229,7 +226,8 @@ CControlMessage CVybDevice::cGetParameter(const CControlMessage& cQuery)
         case 119:
             if (pcChannel == nullptr || cQuery.m_lSubIndex < 0 || cQuery.m_lSubIndex > 31)
                 return ZERO_ANSWER;
-            return cAnswer(cQuery, VALUE_FLAG, (static_cast<uint32_t>(pcChannel->m_lChannelMask) >> cQuery.m_lSubIndex) & 1);
+            return cAnswer(cQuery, VALUE_FLAG,
+                           (static_cast<uint32_t>(pcChannel->m_lChannelMask) >> cQuery.m_lSubIndex) & 1);
         case 120:
         {
             if (pcChannel == nullptr || cQuery.m_lSubIndex != 0)

@@ -217,6 +217,13 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         vSendTimedPresetUpdateMessage(m_ulSelectedTimedPreset);
     };
     const auto vSendDisplay = [&] { vSendDisplaySettingsMessage(); };
+    if (cMessage.m_lParameter >= FIRST_DAY_CODE && cMessage.m_lParameter <= LAST_DAY_CODE)
+    {
+        cTimed.vScheduleOn(static_cast<uint32_t>(cMessage.m_lParameter - FIRST_DAY_CODE), cMessage.m_lValue == 1);
+        vUpdateEditor(true);
+        vSendTimed();
+        return;
+    }
     switch (cMessage.m_lParameter)
     {
     case 0:
@@ -391,21 +398,6 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
         cTimed.m_ucMinute = static_cast<uint8_t>(std::min<uint32_t>(ulValue & 0xFF, 59));
         vSendTimed();
         break;
-    case 92:
-    case 93:
-    case 94:
-    case 95:
-    case 96:
-    case 97:
-    case 98:
-    {
-        const auto ucBit = static_cast<uint8_t>(1u << (cMessage.m_lParameter - 91));
-        cTimed.m_ucScheduleFlags = static_cast<uint8_t>(cMessage.m_lValue == 1 ? (cTimed.m_ucScheduleFlags | ucBit)
-                                                                               : (cTimed.m_ucScheduleFlags & ~ucBit));
-        vUpdateEditor(true);
-        vSendTimed();
-        break;
-    }
     case 123:
         m_bAdvancedEnabled = cMessage.m_lValue != 0;
         m_cPendingInfo = m_cDeviceInfo;
@@ -572,8 +564,8 @@ void CVybDevice::vSetPaneParameter(const CControlMessage& cMessage)
         return;
     vSendPaneUpdateMessage(ulSlot);
     // The value fields and flags redraw themselves; a selection, a rename or a move refills the lists.
-    const bool bRefill = lParameter == 44 || lParameter == 48 || lParameter == 50 || lParameter == 110 ||
-                         lParameter == 115;
+    const bool bRefill =
+        lParameter == 44 || lParameter == 48 || lParameter == 50 || lParameter == 110 || lParameter == 115;
     if (bRefill || lParameter < 20 || (lParameter > 34 && lParameter < 105) || lParameter > 109)
         vUpdateEditor(bRefill);
 }
@@ -691,16 +683,16 @@ void CVybDevice::vRunPaneOperation(int32_t lCode)
 {
     using COperation = void (CVybControlPanel::*)();
     static const std::map<int32_t, COperation> OPERATIONS = {
-        {14, &CVybControlPanel::vAddPresetToPane},         {15, &CVybControlPanel::vRemovePresetFromPane},
-        {18, &CVybControlPanel::vAddGainToPane},           {19, &CVybControlPanel::vRemoveGainFromPane},
-        {24, &CVybControlPanel::vAddMuteToPane},           {25, &CVybControlPanel::vRemoveMuteFromPane},
-        {38, &CVybControlPanel::vAddOutputToPane},         {39, &CVybControlPanel::vRemoveOutputFromPane},
-        {42, &CVybControlPanel::vAddSourceToState},        {43, &CVybControlPanel::vRemoveSourceFromState},
-        {45, &CVybControlPanel::vAddStateToPane},          {46, &CVybControlPanel::vRemoveStateFromPane},
-        {80, &CVybControlPanel::vAddPresetToTimedPreset},  {81, &CVybControlPanel::vRemovePresetFromTimedPreset},
-        {111, &CVybControlPanel::vAddVekState},            {112, &CVybControlPanel::vRemoveVekState},
-        {113, &CVybControlPanel::vAddVekSourceToState},    {114, &CVybControlPanel::vRemoveVekSourceFromState},
-        {117, &CVybControlPanel::vAddVekGainChannel},      {118, &CVybControlPanel::vRemoveVekGainChannel},
+        {14, &CVybControlPanel::vAddPresetToPane},        {15, &CVybControlPanel::vRemovePresetFromPane},
+        {18, &CVybControlPanel::vAddGainToPane},          {19, &CVybControlPanel::vRemoveGainFromPane},
+        {24, &CVybControlPanel::vAddMuteToPane},          {25, &CVybControlPanel::vRemoveMuteFromPane},
+        {38, &CVybControlPanel::vAddOutputToPane},        {39, &CVybControlPanel::vRemoveOutputFromPane},
+        {42, &CVybControlPanel::vAddSourceToState},       {43, &CVybControlPanel::vRemoveSourceFromState},
+        {45, &CVybControlPanel::vAddStateToPane},         {46, &CVybControlPanel::vRemoveStateFromPane},
+        {80, &CVybControlPanel::vAddPresetToTimedPreset}, {81, &CVybControlPanel::vRemovePresetFromTimedPreset},
+        {111, &CVybControlPanel::vAddVekState},           {112, &CVybControlPanel::vRemoveVekState},
+        {113, &CVybControlPanel::vAddVekSourceToState},   {114, &CVybControlPanel::vRemoveVekSourceFromState},
+        {117, &CVybControlPanel::vAddVekGainChannel},     {118, &CVybControlPanel::vRemoveVekGainChannel},
     };
     (m_pcControlPanel.get()->*OPERATIONS.at(lCode))();
     CDeviceLock cLock(m_cMutex);

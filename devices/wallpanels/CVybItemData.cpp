@@ -98,14 +98,7 @@ bool CVybIPCommandItemData::bSerialise(CXPArchive& cArchive)
     for (CIPCommandInfo& cCommand : m_acCommands)
     {
         cArchive.bSerialise(cCommand.m_ucEnabled);
-        cArchive.bSerialise(cCommand.m_lFormat);
-        cArchive.bSerialise(cCommand.m_achName);
-        cArchive.bSerialise(cCommand.m_achCommand);
-        cArchive.bSerialise(cCommand.m_lCommandLength);
-        cArchive.bSerialise(cCommand.m_ulIPAddress);
-        cArchive.bSerialise(cCommand.m_lPort);
-        cArchive.bSerialise(cCommand.m_lProtocol);
-        vCheckIPCommand(cCommand, cArchive);
+        vSerialiseIPCommand(cCommand, cArchive);
     }
     return cArchive.bIsGood();
 }

@@ -136,6 +136,14 @@ public:
 
     virtual ~CVybTimedPresetRecallItemData() = default;
 
+    // Day 0 is Monday.
+    bool bIsScheduledOn(uint32_t ulDay) const { return (m_ucScheduleFlags & (MONDAY << ulDay)) != 0; }
+    void vScheduleOn(uint32_t ulDay, bool bOn)
+    {
+        const auto ucDay = static_cast<uint8_t>(MONDAY << ulDay);
+        m_ucScheduleFlags = static_cast<uint8_t>(bOn ? (m_ucScheduleFlags | ucDay) : (m_ucScheduleFlags & ~ucDay));
+    }
+
     bool bAllTargetsResolved() const { return bTargetsResolved(m_vPresets); }
     void vAssignTargetMAC(uint32_t ulDeviceID, const MACAddress& cMAC);
     // u32 version 1, the name, the four schedule bytes and per preset its MAC and number; the device ids are not

@@ -19,7 +19,7 @@ std::vector<uint8_t> vecBuild(const CGirItemData& cPage, uint32_t ulSlot)
     WallPanelRecordIO::vWriteRecordHead(cWriter, ulSlot, cPage.ulGetItemType());
     cWriter.vText(cPage.m_strName);
     WallPanelRecordIO::bWriteSharedKind(cWriter, cPage, PAGE_GAIN_LAYOUT);
-    std::vector<uint8_t> vecBytes = WallPanelRecordIO::vecFinishRecord(cWriter, MAX_RECORD_SIZE);
+    std::vector<uint8_t> vecBytes = WallPanelRecordIO::vecFinishRecord(cWriter, WallPanelRecordIO::MAX_RECORD_SIZE);
     if (!vecBytes.empty())
         vecBytes.resize(vecBytes.size() + 4, 0);
     return vecBytes;

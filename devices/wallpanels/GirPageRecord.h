@@ -11,10 +11,6 @@
 namespace GirPageRecord
 {
 inline constexpr uint32_t HEAD_SIZE = 72;
-inline constexpr uint32_t NAME_SIZE = 60;
-// What the editor lets a page grow to, and the buffer a record is built in.
-inline constexpr uint32_t MAX_EDITED_SIZE = 1400;
-inline constexpr uint32_t MAX_RECORD_SIZE = 1500;
 
 // The STORE_PRESET payload of the page: the record and four zero bytes. Empty when it would not fit the buffer.
 std::vector<uint8_t> vecBuild(const CGirItemData& cPage, uint32_t ulSlot);

@@ -148,7 +148,7 @@ std::vector<uint8_t> vecBuild(const CVybItemData& cPane, uint32_t ulSlot)
     cWriter.vWord(cPane.m_cColour.ulGetARGB());
     cWriter.vText(cPane.m_strName);
     vWriteBody(cWriter, cPane);
-    return WallPanelRecordIO::vecFinishRecord(cWriter, MAX_RECORD_SIZE);
+    return WallPanelRecordIO::vecFinishRecord(cWriter, WallPanelRecordIO::MAX_RECORD_SIZE);
 }
 
 std::unique_ptr<CVybItemData> pcRead(const uint8_t* pchRecord, uint32_t ulLength)

@@ -13,9 +13,6 @@
 namespace VybPaneRecord
 {
 inline constexpr uint32_t HEAD_SIZE = 76;
-// The buffer a pane record is built in; the editor keeps records below 1,401 bytes.
-inline constexpr uint32_t MAX_RECORD_SIZE = 1500;
-inline constexpr uint32_t MAX_EDITED_SIZE = 1400;
 inline constexpr uint32_t TIMED_PRESET_HEAD = 72;
 
 // The record of the pane in the slot; empty when it would not fit the buffer.

@@ -17,6 +17,9 @@ inline constexpr uint32_t PRESET_ENTRY = 10;
 inline constexpr uint32_t GAIN_ENTRY = 26;
 inline constexpr uint32_t SOURCE_ENTRY = 22;
 inline constexpr uint32_t STATE_HEAD = NAME_SIZE + 4;
+// The buffer a page or pane record is built in, and what the editors let one grow to.
+inline constexpr uint32_t MAX_RECORD_SIZE = 1500;
+inline constexpr uint32_t MAX_EDITED_SIZE = 1400;
 
 class CWriter
 {
@@ -26,7 +29,10 @@ public:
         for (uint32_t i = 0; i < 4; ++i)
             m_vecBytes.push_back(static_cast<uint8_t>(ulWord >> (8 * i)));
     }
-    void vBytes(const uint8_t* pchBytes, size_t ulCount) { m_vecBytes.insert(m_vecBytes.end(), pchBytes, pchBytes + ulCount); }
+    void vBytes(const uint8_t* pchBytes, size_t ulCount)
+    {
+        m_vecBytes.insert(m_vecBytes.end(), pchBytes, pchBytes + ulCount);
+    }
     void vMAC(const MACAddress& cMAC) { vBytes(cMAC.data(), cMAC.size()); }
     // Cut to ulSize - 1 bytes and NUL-terminated in a field of ulSize bytes.
     void vText(const std::string& strText, size_t ulSize = NAME_SIZE)

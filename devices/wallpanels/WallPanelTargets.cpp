@@ -31,8 +31,15 @@ CIPCommandInfo CIPCommandInfo::cNewButton(const std::string& strName)
     return cInfo;
 }
 
-void vCheckIPCommand(CIPCommandInfo& cInfo, CXPArchive& cArchive)
+void vSerialiseIPCommand(CIPCommandInfo& cInfo, CXPArchive& cArchive)
 {
+    cArchive.bSerialise(cInfo.m_lFormat);
+    cArchive.bSerialise(cInfo.m_achName);
+    cArchive.bSerialise(cInfo.m_achCommand);
+    cArchive.bSerialise(cInfo.m_lCommandLength);
+    cArchive.bSerialise(cInfo.m_ulIPAddress);
+    cArchive.bSerialise(cInfo.m_lPort);
+    cArchive.bSerialise(cInfo.m_lProtocol);
     if (!cArchive.bIsLoading())
         return;
     cInfo.m_achName.back() = '\0';

@@ -82,9 +82,9 @@ struct CIPCommandInfo
     static CIPCommandInfo cNewButton(const std::string& strName);
 };
 
-// A command read from a file: the name is cut to its last byte, and a command length outside 0..300 fails the
-// archive.
-void vCheckIPCommand(CIPCommandInfo& cInfo, CXPArchive& cArchive);
+// A command's format, name, command, command length, address, port and protocol, by the archive's mode. A command
+// read from a file has its name cut to its last byte, and a command length outside 0..300 fails the archive.
+void vSerialiseIPCommand(CIPCommandInfo& cInfo, CXPArchive& cArchive);
 
 // u32 length and the bytes, by the archive's mode.
 void vSerialiseString(std::string& strValue, CXPArchive& cArchive);

@@ -32,8 +32,7 @@ using SettingsFileAlerts::SETTINGS_CORRUPT;
 
 bool CWuxDevice::bReadSettings(CXPArchive& cArchive, WuxDeviceMemoryInfo& cInfo, WuxProcObjs& cImage)
 {
-    return bReadKnownRecord(cArchive, [&] { vSerialiseWuxDeviceMemoryInfo(cInfo, cArchive); }) &&
-           bReadKnownRecord(cArchive, [&] { cImage.vSerialise(cArchive); });
+    return bReadSettingsRecords(cArchive, cInfo, cImage, vSerialiseWuxDeviceMemoryInfo);
 }
 
 bool CWuxDevice::bReadRavSettings(CXPArchive& cArchive, RavDeviceMemoryInfo& cInfo, RavProcObjs& cImage)
@@ -46,8 +45,7 @@ bool CWuxDevice::bReadRavSettings(CXPArchive& cArchive, RavDeviceMemoryInfo& cIn
         cCompressor.vApplyLevelOffset(WuxCodes::RAV_LEVEL_OFFSET);
     for (CLimiterObj& cLimiter : cImage.m_acLimiter)
         cLimiter.vApplyLevelOffset(WuxCodes::RAV_LEVEL_OFFSET);
-    return bReadKnownRecord(cArchive, [&] { vSerialiseRavDeviceMemoryInfo(cInfo, cArchive); }) &&
-           bReadKnownRecord(cArchive, [&] { cImage.vSerialise(cArchive); });
+    return bReadSettingsRecords(cArchive, cInfo, cImage, vSerialiseRavDeviceMemoryInfo);
 }
 
 std::unique_ptr<WuxProcObjs> CWuxDevice::pcScratchSettings(WuxDeviceMemoryInfo& cInfo) const

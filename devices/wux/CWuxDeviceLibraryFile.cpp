@@ -6,6 +6,7 @@
 #include "core/CXPArchive.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/ProcObjsArchive.h"
 #include "devices/RavProcObjs.h"
 #include "devices/SettingsFileAlerts.h"
 #include "devices/SettingsFileWrite.h"
@@ -97,19 +98,14 @@ bool CWuxDevice::vLoadLibraryFile(const std::wstring& strPath)
     CPresetImages<WuxProcObjs, NUM_PRESETS> cImages;
     vDefaultAll(cImages, *pcInfo,
                 [this](WuxProcObjs& cImage, WuxDeviceMemoryInfo& cInfo) { vSetDefaultImage(cImage, cInfo, "Name"); });
-    bool bGood = cArchive.bReadBytes(abPresent.data(), abPresent.size());
-    bool bLocked = false;
-    for (uint32_t ulPreset = 0; bGood && ulPreset < ulPresets; ++ulPreset)
-    {
-        WuxProcObjs& cImage = cImages[ulPreset];
-        bGood = bReadSettings(cArchive, (*pcInfo)[ulPreset], cImage) && (abPresent[ulPreset] == 0 || cImage.bIsValid());
-        bLocked = bLocked || (abPresent[ulPreset] != 0 && cImage.bHasLockedParameters());
-    }
-    if (!bGood)
+    if (!bReadLibraryPresets(cArchive, abPresent, ulPresets, *pcInfo, cImages, vSerialiseWuxDeviceMemoryInfo))
     {
         bShowMessageBox(LIBRARY_CORRUPT, 0);
         return false;
     }
+    bool bLocked = false;
+    for (uint32_t ulPreset = 0; ulPreset < ulPresets; ++ulPreset)
+        bLocked = bLocked || (abPresent[ulPreset] != 0 && std::as_const(cImages)[ulPreset].bHasLockedParameters());
     if (bLocked && !bSupportsLockedSettings())
     {
         bShowMessageBox("Cannot load locked settings into this firmware version - update firmware to latest version",

@@ -8,6 +8,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/wallpanels/CGirDevice.h"
 #include "devices/wallpanels/GirPageRecord.h"
+#include "devices/wallpanels/WallPanelRecordIO.h"
 
 #include <mutex>
 
@@ -32,7 +33,7 @@ template <typename T> void CGirControlPanel::vGrowItem(const char* pchRefusal, c
     vEditItem<T>(
         [&](T& cItem)
         {
-            if (GirPageRecord::ulGetMessageSize(&cItem) > GirPageRecord::MAX_EDITED_SIZE)
+            if (GirPageRecord::ulGetMessageSize(&cItem) > WallPanelRecordIO::MAX_EDITED_SIZE)
                 bShowMessageBox(pchRefusal, 0);
             else
                 fnEdit(cItem);

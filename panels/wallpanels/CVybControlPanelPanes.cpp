@@ -22,6 +22,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/wallpanels/CVybDevice.h"
 #include "devices/wallpanels/VybPaneRecord.h"
+#include "devices/wallpanels/WallPanelRecordIO.h"
 #include "drawing/DrawingPrimitives.h"
 #include "panels/CEditorBuilder.h"
 #include "panels/wallpanels/WallPanelEditorConstants.h"
@@ -395,7 +396,7 @@ template <typename T> void CVybControlPanel::vGrowPane(const char* pchRefusal, c
     vEditPane<T>(
         [&](T& cPane)
         {
-            if (VybPaneRecord::ulGetSize(&cPane) > VybPaneRecord::MAX_EDITED_SIZE)
+            if (VybPaneRecord::ulGetSize(&cPane) > WallPanelRecordIO::MAX_EDITED_SIZE)
                 bShowMessageBox(pchRefusal, 0);
             else
                 fnEdit(cPane);
@@ -413,7 +414,7 @@ void CVybControlPanel::vEditTimedPreset(bool bGrow, const std::function<void(std
             return;
         cCopy = m_pcDevice->m_acTimedPresets[ulIndex];
     }
-    if (bGrow && VybPaneRecord::ulGetTimedPresetSize(&cCopy) > VybPaneRecord::MAX_EDITED_SIZE)
+    if (bGrow && VybPaneRecord::ulGetTimedPresetSize(&cCopy) > WallPanelRecordIO::MAX_EDITED_SIZE)
     {
         bShowMessageBox("Page contains too many presets, cannot add preset", 0);
         return;
