@@ -247,7 +247,8 @@ public:
     // pending on m_pcTimer, which would wake the communications thread.
     std::unique_ptr<CDeviceTimer> m_pcSendTimer;
     boost::asio::io_context* m_pcIOContext = nullptr;
-    std::array<uint8_t, RECEIVE_BUFFER_SIZE> m_achReceiveBuffer{};
+    // Made with the first receive: a device that never goes online keeps none.
+    std::unique_ptr<std::array<uint8_t, RECEIVE_BUFFER_SIZE>> m_pcReceiveBuffer;
     // Guards the queue, the outstanding message, the counters and the family's settings copy. Not recursive.
     CDeviceMutex m_cMutex;
     boost::posix_time::ptime m_tLastACK;

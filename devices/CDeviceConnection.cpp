@@ -457,7 +457,9 @@ void CDevice::vOnTimeout(const boost::system::error_code& cError)
 
 void CDevice::vStartReceive()
 {
-    m_pcSocket->async_receive(asio::buffer(m_achReceiveBuffer),
+    if (!m_pcReceiveBuffer)
+        m_pcReceiveBuffer = std::make_unique<std::array<uint8_t, RECEIVE_BUFFER_SIZE>>();
+    m_pcSocket->async_receive(asio::buffer(*m_pcReceiveBuffer),
                               fnThroughGate(&CDevice::vReadHandler, "vReadHandler received ECANCELED"));
 }
 
@@ -476,7 +478,7 @@ void CDevice::vReadHandler(const boost::system::error_code& cError, size_t ulByt
         std::printf("vReadHandler Error - no read data\n");
     else
     {
-        CCommsRecordReader cReader(m_achReceiveBuffer.data(), ulBytes);
+        CCommsRecordReader cReader(m_pcReceiveBuffer->data(), ulBytes);
         CCommsRecord cRecord;
         const bool bWasWaiting = m_pcOutstandingMessage && m_pcOutstandingMessage->m_bWaitForReply;
         while (cReader.bGetNextRecord(cRecord))

@@ -7,9 +7,10 @@
 #include <stdexcept>
 #include <utility>
 
-// The stored-preset images of a device. A fresh device's presets all hold one default image (the first
-// ulDefaultSlots) or a blank one (the rest), and most of them are never touched: a slot keeps an image of its own
-// only from its first write access on, and reads as its default until then.
+// The stored-preset images (or other per-preset records) of a device. A fresh device's presets all hold one default
+// image (the first ulDefaultSlots) or a blank one (the rest), or each its own default of a table, and most of them
+// are never touched: a slot keeps an image of its own only from its first write access on, and reads as its
+// default until then. The defaults are shared, by every device of a model.
 template <typename T, size_t N> class CPresetImages
 {
 public:
@@ -17,12 +18,21 @@ public:
     CPresetImages() = default;
 
     // Every slot drops its own image and reads as the default (the first ulDefaultSlots) or blank again.
-    void vReset(std::unique_ptr<const T> pcDefault, size_t ulDefaultSlots)
+    void vReset(std::shared_ptr<const T> pcDefault, size_t ulDefaultSlots)
     {
         m_pcDefault = std::move(pcDefault);
         m_ulDefaultSlots = m_pcDefault ? ulDefaultSlots : 0;
-        for (std::unique_ptr<T>& pcImage : m_apcImages)
-            pcImage.reset();
+        m_bDefaultPerSlot = false;
+        vDropOwn();
+    }
+
+    // Every slot drops its own image and reads as its entry of the table.
+    void vReset(const std::shared_ptr<const std::array<T, N>>& pcDefaults)
+    {
+        m_pcDefault = std::shared_ptr<const T>(pcDefaults, pcDefaults->data());
+        m_ulDefaultSlots = N;
+        m_bDefaultPerSlot = true;
+        vDropOwn();
     }
 
     // Called on a slot's image when the slot first gets one of its own, to tie it to what is kept beside it.
@@ -35,7 +45,9 @@ public:
         if (m_apcImages[ulSlot])
             return *m_apcImages[ulSlot];
         static const T s_cBlank = T();
-        return ulSlot < m_ulDefaultSlots ? *m_pcDefault : s_cBlank;
+        if (ulSlot >= m_ulDefaultSlots)
+            return s_cBlank;
+        return m_bDefaultPerSlot ? m_pcDefault.get()[ulSlot] : *m_pcDefault;
     }
 
     T& operator[](size_t ulSlot) { return cOwn(ulSlot); }
@@ -76,8 +88,15 @@ public:
     }
 
 private:
-    std::unique_ptr<const T> m_pcDefault;
+    void vDropOwn()
+    {
+        for (std::unique_ptr<T>& pcImage : m_apcImages)
+            pcImage.reset();
+    }
+
+    std::shared_ptr<const T> m_pcDefault;
     size_t m_ulDefaultSlots = 0;
+    bool m_bDefaultPerSlot = false;
     std::array<std::unique_ptr<T>, N> m_apcImages;
     std::function<void(size_t, T&)> m_fnOwnHook;
 };

@@ -1,10 +1,15 @@
 #pragma once
 
 #include "devices/FixedField.h"
+#include "devices/PresetImages.h"
 
 #include <array>
 #include <cstddef>
 #include <string>
+
+// A device's preset memory information: a preset reads as its entry of the model's default table until it is
+// first set or written, and only then keeps a record of its own.
+template <typename TInfo, size_t N> using CPresetMemoryInfo = CPresetImages<TInfo, N>;
 
 // The memory information of a fresh device's first ulCount presets, alike but for their names "Preset 1",
 // "Preset 2", ...: fnDefault works out the first once, the others are copies of it under their own names.

@@ -19,11 +19,12 @@ constexpr uint32_t SNAPSHOT_VERSION = 1;
 // The stored presets among the first ulOffered: uint32 count, then per preset its uint32 index, memory
 // information and image. Loading marks each entry's preset stored; an entry whose index lies beyond the offered
 // presets is read past and kept nowhere.
-template <typename TImages, typename TInfo, size_t N, typename FInfo>
-void vSerialiseStoredPresets(CXPArchive& cArchive, TImages& acImages, std::array<TInfo, N>& acInfos,
+template <typename TImages, typename TInfos, size_t N, typename FInfo>
+void vSerialiseStoredPresets(CXPArchive& cArchive, TImages& acImages, TInfos& acInfos,
                              std::array<uint8_t, N>& abStored, uint32_t ulOffered, FInfo fnInfo)
 {
     using TImage = std::remove_cvref_t<decltype(acImages[0])>;
+    using TInfo = std::remove_cvref_t<decltype(acInfos[0])>;
     if (cArchive.bIsStoring())
     {
         uint32_t ulCount = 0;

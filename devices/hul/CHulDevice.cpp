@@ -1,5 +1,6 @@
 #include "devices/hul/CHulDevice.h"
 
+#include "devices/ModelDefaults.h"
 #include "devices/RackLogos.h"
 #include "devices/hul/HulDeviceDialogs.h"
 
@@ -79,11 +80,18 @@ CHulDevice::CHulDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
     if (s_ulLiveDevices++ == 0)
         s_pcWarningIcon = std::make_unique<CXPImage>("WarningIcon");
     vSetDefaultSettings(m_cProcObjs, m_cMemoryInfo, "Current Settings");
-    // Every device preset starts from the same defaults: they are worked out once, and a preset holds an image of
-    // its own only once it is written.
-    auto pcDefaultImage = std::make_unique<HulProcObjs>();
-    vSetDefaultSettings(*pcDefaultImage, m_acPresetMemoryInfo[0], "");
-    m_cPresetImages.vReset(std::move(pcDefaultImage), NUM_DEVICE_PRESETS);
+    // Every device preset starts from the same defaults: they are worked out once for the model, and a preset
+    // holds an image of its own only once it is written.
+    struct CHulDefaults
+    {
+        HulProcObjs cImage;
+        HulDeviceMemoryInfo cInfo;
+    };
+    const std::shared_ptr<const CHulDefaults> pcDefaults =
+        pcModelDefaults<CHulDefaults>(ulDeviceType, [this](CHulDefaults& cDefaults)
+                                      { vSetDefaultSettings(cDefaults.cImage, cDefaults.cInfo, ""); });
+    m_acPresetMemoryInfo[0] = pcDefaults->cInfo;
+    m_cPresetImages.vReset(pcDefaultsPart(pcDefaults, pcDefaults->cImage), NUM_DEVICE_PRESETS);
     for (uint32_t ulSlot = 0; ulSlot < NUM_PRESET_SLOTS; ++ulSlot)
     {
         if (ulSlot != 0 && ulSlot < NUM_DEVICE_PRESETS)

@@ -5,6 +5,7 @@
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/FixedField.h"
+#include "devices/ModelDefaults.h"
 #include "devices/PresetMemoryInfo.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/SettingsSetArchive.h"
@@ -43,6 +44,13 @@ CJuxModel cModelOf(uint32_t ulDeviceType)
         return {8, 8, 8};
     return {4, 8, 8};
 }
+
+// What every device of a model starts from.
+struct CJuxDefaults
+{
+    JuxProcObjs cImage;
+    std::array<JuxDeviceMemoryInfo, CJuxDevice::NUM_PRESETS> acPresetInfo{};
+};
 } // namespace
 
 CJuxDevice::CJuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
@@ -51,15 +59,20 @@ CJuxDevice::CJuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
                                                                                   : bIsNuvDevice() ? "NuvLogoRack"
                                                                                                    : "KobLogoRack")
 {
-    // The current settings and every preset start from one default image, worked out once.
-    auto pcDefaultImage = std::make_unique<JuxProcObjs>();
-    vSetDefaultImage(*pcDefaultImage);
-    m_cProcObjs = *pcDefaultImage;
-    m_cPresetImages.vReset(std::move(pcDefaultImage), NUM_PRESETS);
+    // The current settings and every preset start from the model's default image.
+    const std::shared_ptr<const CJuxDefaults> pcDefaults = pcModelDefaults<CJuxDefaults>(
+        ulDeviceType,
+        [this](CJuxDefaults& cDefaults)
+        {
+            vSetDefaultImage(cDefaults.cImage);
+            vDefaultPresetMemoryInfo(cDefaults.acPresetInfo, NUM_PRESETS, &JuxDeviceMemoryInfo::ucName,
+                                     [this](JuxDeviceMemoryInfo& cInfo, const std::string& strName)
+                                     { vSetDefaultMemoryInfo(cInfo, strName); });
+        });
+    m_cProcObjs = pcDefaults->cImage;
+    m_cPresetImages.vReset(pcDefaultsPart(pcDefaults, pcDefaults->cImage), NUM_PRESETS);
+    m_cPresetMemoryInfo.vReset(pcDefaultsPart(pcDefaults, pcDefaults->acPresetInfo));
     vSetDefaultMemoryInfo(m_cMemoryInfo, "Current Settings");
-    vDefaultPresetMemoryInfo(m_cPresetMemoryInfo, NUM_PRESETS, &JuxDeviceMemoryInfo::ucName,
-                             [this](JuxDeviceMemoryInfo& cInfo, const std::string& strName)
-                             { vSetDefaultMemoryInfo(cInfo, strName); });
     vSetDefaultNetworkChannelNames();
     // Devices are made and destroyed on the main thread only.
     static std::weak_ptr<const CXPImage> s_pcSharedWarningIcon;

@@ -4,7 +4,7 @@
 #include "devices/CRoutingWizardTarget.h"
 #include "devices/ChannelMenuTags.h"
 #include "devices/JuxProcObjs.h"
-#include "devices/PresetImages.h"
+#include "devices/PresetMemoryInfo.h"
 #include "devices/SettingsCopy.h"
 #include "devices/jux/JuxDeviceInfo.h"
 #include "devices/jux/JuxDeviceMemoryInfo.h"
@@ -371,7 +371,7 @@ public:
     bool m_bUpdatingFromDevice = false;
     JuxDeviceInfo m_cDeviceInfo{};
     JuxDeviceMemoryInfo m_cMemoryInfo{};
-    std::array<JuxDeviceMemoryInfo, NUM_PRESETS> m_cPresetMemoryInfo{};
+    CPresetMemoryInfo<JuxDeviceMemoryInfo, NUM_PRESETS> m_cPresetMemoryInfo;
     std::array<uint8_t, NUM_PRESETS> m_bPresetPresent{};
     CPresetImages<JuxProcObjs, NUM_PRESETS> m_cPresetImages;
     std::array<uint8_t, DEVICE_STATUS_BYTES> m_cDeviceStatus{};

@@ -98,7 +98,8 @@ bool CJuxDevice::vImportMokLibraryFile(const std::wstring& strPath)
     auto pcInfo = std::make_unique<std::array<JuxDeviceMemoryInfo, NUM_PRESETS>>();
     {
         CDeviceLock cLock(m_cMutex);
-        *pcInfo = m_cPresetMemoryInfo;
+        for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS; ++ulPreset)
+            (*pcInfo)[ulPreset] = std::as_const(m_cPresetMemoryInfo)[ulPreset];
     }
     CPresetImages<JuxProcObjs, NUM_PRESETS> cImages;
     {

@@ -4,6 +4,7 @@
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "core/Utf8Text.h"
+#include "devices/ModelDefaults.h"
 #include "devices/PresetMemoryInfo.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/ProcessorSysMonTile.h"
@@ -28,21 +29,33 @@ const char* pchLogoName(const CDevice& cDevice)
     const char* pchLogo = pchBrandLogo(cDevice, {QOV, BRELLIN, OSKER, NUV, TANDREL, FUM, DRU, PILSK, GRAVEN, OSSIN});
     return pchLogo != nullptr ? pchLogo : "KobLogoRack";
 }
+
+// What every device of a model starts from.
+struct CMokDefaults
+{
+    MokProcObjs cImage;
+    std::array<MokDeviceMemoryInfo, CMokDevice::NUM_PRESETS> acPresetInfo{};
+};
 } // namespace
 
 CMokDevice::CMokDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                        const MACAddress& cMACAddress)
     : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_cLogo(pchLogoName(*this))
 {
-    // The current settings and every preset start from one default image, worked out once.
-    auto pcDefaultImage = std::make_unique<MokProcObjs>();
-    vResetImage(*pcDefaultImage);
-    m_cCurrentProcObjs = *pcDefaultImage;
-    m_cPresetImages.vReset(std::move(pcDefaultImage), NUM_PRESETS);
+    // The current settings and every preset start from the model's default image.
+    const std::shared_ptr<const CMokDefaults> pcDefaults = pcModelDefaults<CMokDefaults>(
+        ulDeviceType,
+        [this](CMokDefaults& cDefaults)
+        {
+            vResetImage(cDefaults.cImage);
+            vDefaultPresetMemoryInfo(cDefaults.acPresetInfo, NUM_PRESETS, &MokDeviceMemoryInfo::cName,
+                                     [this](MokDeviceMemoryInfo& cInfo, const std::string& strName)
+                                     { vResetMemoryInfo(cInfo, strName); });
+        });
+    m_cCurrentProcObjs = pcDefaults->cImage;
+    m_cPresetImages.vReset(pcDefaultsPart(pcDefaults, pcDefaults->cImage), NUM_PRESETS);
+    m_acPresetMemoryInfo.vReset(pcDefaultsPart(pcDefaults, pcDefaults->acPresetInfo));
     vResetMemoryInfo(m_cCurrentMemoryInfo, "Current Settings");
-    vDefaultPresetMemoryInfo(m_acPresetMemoryInfo, NUM_PRESETS, &MokDeviceMemoryInfo::cName,
-                             [this](MokDeviceMemoryInfo& cInfo, const std::string& strName)
-                             { vResetMemoryInfo(cInfo, strName); });
     m_pcWarningIcon = pcSharedWarningIcon();
 }
 

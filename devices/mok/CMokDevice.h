@@ -3,7 +3,7 @@
 #include "devices/CDSPDevice.h"
 #include "devices/CRoutingWizardTarget.h"
 #include "devices/MokProcObjs.h"
-#include "devices/PresetImages.h"
+#include "devices/PresetMemoryInfo.h"
 #include "devices/SettingsCopy.h"
 #include "devices/mok/MokDeviceInfo.h"
 #include "devices/mok/MokDeviceMemoryInfo.h"
@@ -381,7 +381,7 @@ public:
     bool m_bSuppressPresetModified = false;
     MokDeviceInfo m_cDeviceInfo{};
     MokDeviceMemoryInfo m_cCurrentMemoryInfo{};
-    std::array<MokDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo{};
+    CPresetMemoryInfo<MokDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo;
     std::array<uint8_t, NUM_PRESETS> m_abPresetValid{};
     CPresetImages<MokProcObjs, NUM_PRESETS> m_cPresetImages;
     // Per channel: "Bypass All EQ" is on, and the bands it bypassed (bit b = band b).

@@ -5,6 +5,7 @@
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/FixedField.h"
+#include "devices/ModelDefaults.h"
 #include "devices/PresetMemoryInfo.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/ProcessorSysMonTile.h"
@@ -25,6 +26,13 @@ constexpr uint32_t FIRMWARE_MISNUMBERED_AS = 200076;
 
 constexpr std::array<uint32_t, TarskProcObjs::EQ_BANDS> EQ_FREQUENCIES = {
     3175, 4375, 6250, 8750, 12500, 17500, 25000, 35000, 50000, 70000, 100000, 140000, 200000, 280000, 400000, 560000};
+
+// What every device of a model starts from.
+struct CTarskDefaults
+{
+    TarskProcObjs cImage;
+    std::array<TarskDeviceMemoryInfo, CTarskDevice::NUM_PRESETS> acPresetInfo{};
+};
 } // namespace
 
 CTarskDevice::CTarskDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
@@ -32,18 +40,23 @@ CTarskDevice::CTarskDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDevi
     : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress),
       m_cLogo(bIsNuvDevice() ? "NuvLogoRack" : "KobLogoRack")
 {
-    for (TarskDeviceMemoryInfo& cInfo : m_acPresetMemoryInfo)
-        cInfo.ulSampleRate = TarskDeviceInfo::DEFAULT_SAMPLE_RATE;
-    // The current settings and the presets offered start from one default image, worked out once; the presets
-    // beyond those offered keep a blank image.
-    auto pcDefaultImage = std::make_unique<TarskProcObjs>();
-    vInitImage(*pcDefaultImage);
-    m_cCurrentProcObjs = *pcDefaultImage;
-    m_cPresetImages.vReset(std::move(pcDefaultImage), NUM_USER_PRESETS);
+    // The current settings and the presets offered start from the model's default image; the presets beyond
+    // those offered keep a blank image.
+    const std::shared_ptr<const CTarskDefaults> pcDefaults = pcModelDefaults<CTarskDefaults>(
+        ulDeviceType,
+        [this](CTarskDefaults& cDefaults)
+        {
+            vInitImage(cDefaults.cImage);
+            for (TarskDeviceMemoryInfo& cInfo : cDefaults.acPresetInfo)
+                cInfo.ulSampleRate = TarskDeviceInfo::DEFAULT_SAMPLE_RATE;
+            vDefaultPresetMemoryInfo(cDefaults.acPresetInfo, NUM_USER_PRESETS, &TarskDeviceMemoryInfo::ucName,
+                                     [this](TarskDeviceMemoryInfo& cInfo, const std::string& strName)
+                                     { vInitMemoryInfo(cInfo, strName); });
+        });
+    m_cCurrentProcObjs = pcDefaults->cImage;
+    m_cPresetImages.vReset(pcDefaultsPart(pcDefaults, pcDefaults->cImage), NUM_USER_PRESETS);
+    m_acPresetMemoryInfo.vReset(pcDefaultsPart(pcDefaults, pcDefaults->acPresetInfo));
     vInitMemoryInfo(m_cCurrentMemoryInfo, "Current Settings");
-    vDefaultPresetMemoryInfo(m_acPresetMemoryInfo, NUM_USER_PRESETS, &TarskDeviceMemoryInfo::ucName,
-                             [this](TarskDeviceMemoryInfo& cInfo, const std::string& strName)
-                             { vInitMemoryInfo(cInfo, strName); });
     vInitNetworkInputNames(m_astrNetworkInputNames);
     m_pcWarningIcon = pcSharedWarningIcon();
 }

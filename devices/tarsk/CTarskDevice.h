@@ -1,7 +1,7 @@
 #pragma once
 
 #include "devices/CDSPDevice.h"
-#include "devices/PresetImages.h"
+#include "devices/PresetMemoryInfo.h"
 #include "devices/SettingsCopy.h"
 #include "devices/TarskProcObjs.h"
 #include "devices/tarsk/TarskDeviceInfo.h"
@@ -313,7 +313,7 @@ public:
     bool m_bSuppressPresetModified = false;
     TarskDeviceInfo m_cDeviceInfo{};
     TarskDeviceMemoryInfo m_cCurrentMemoryInfo{};
-    std::array<TarskDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo{};
+    CPresetMemoryInfo<TarskDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo;
     std::array<uint8_t, NUM_PRESETS> m_abPresetValid{};
     CPresetImages<TarskProcObjs, NUM_PRESETS> m_cPresetImages;
     std::array<uint8_t, DEVICE_STATUS_BYTES> m_cDeviceStatus{};

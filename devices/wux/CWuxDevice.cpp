@@ -4,6 +4,7 @@
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "devices/FixedField.h"
+#include "devices/ModelDefaults.h"
 #include "devices/PresetMemoryInfo.h"
 #include "devices/RackLogos.h"
 #include "devices/SettingsSetArchive.h"
@@ -60,24 +61,45 @@ CWuxDevice::CWuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
       m_cLogo(pchLogoName(*this))
 {
     vSetDefaultSourceSelects(m_cSourceSelects);
-    // The current settings and every preset start from one default image, worked out once.
-    auto pcDefaultImage = std::make_unique<WuxProcObjs>();
-    vSetDefaultBlocks(*pcDefaultImage);
-    m_cProcObjs = *pcDefaultImage;
+    // What every device of a model starts from. Until a preset's own limits change, its image reads its locks
+    // from the default extras.
+    struct CWuxDefaults
+    {
+        WuxProcObjs cImage;
+        PresetExtras cExtras;
+        std::array<WuxDeviceMemoryInfo, NUM_PRESETS> acPresetInfo{};
+        std::array<ModuleInfo, NUM_MODULE_SLOTS> acModules;
+    };
+    const std::shared_ptr<const CWuxDefaults> pcDefaults = pcModelDefaults<CWuxDefaults>(
+        ulDeviceType,
+        [this](CWuxDefaults& cDefaults)
+        {
+            vSetDefaultBlocks(cDefaults.cImage);
+            vBindLimits(cDefaults.cImage, cDefaults.cExtras.acOutputLimits);
+            for (uint32_t ulSlot = 0; ulSlot < NUM_MODULE_SLOTS; ++ulSlot)
+                cDefaults.acModules[ulSlot].vSetDefault(ulSlot);
+            vDefaultPresetMemoryInfo(cDefaults.acPresetInfo, NUM_PRESETS, &WuxDeviceMemoryInfo::ucName,
+                                     [this](WuxDeviceMemoryInfo& cInfo, const std::string& strName)
+                                     { vSetDefaultMemoryInfo(cInfo, strName); });
+        });
+    m_cProcObjs = pcDefaults->cImage;
     vSetDefaultMemoryInfo(m_cMemoryInfo, "Current Settings");
-    vSetDefaultModules();
-    // Until a preset's own limits change, its image reads its locks from the default extras.
-    auto pcDefaultExtras = std::make_unique<const PresetExtras>();
-    vBindLimits(*pcDefaultImage, pcDefaultExtras->acOutputLimits);
-    m_pcPresets->m_cImages.vReset(std::move(pcDefaultImage), NUM_PRESETS);
-    m_pcPresets->m_cExtras.vReset(std::move(pcDefaultExtras), NUM_PRESETS);
+    // The modules, their staged edits and the output limits read as the defaults until first edited or read
+    // from the unit; the current image's locks follow the limits to their own copy.
+    m_acModules.vReset(pcDefaultsPart(pcDefaults, pcDefaults->acModules));
+    m_acStagedModules.vReset(pcDefaultsPart(pcDefaults, pcDefaults->acModules));
+    m_abCanExport.fill(1);
+    m_acOutputLimits.vReset(pcDefaultsPart(pcDefaults, pcDefaults->cExtras.acOutputLimits));
+    m_acLimitsEditCopy.vReset(pcDefaultsPart(pcDefaults, pcDefaults->cExtras.acOutputLimits));
+    m_acOutputLimits.vSetOwnHook([this](const std::array<WuxOutputLimits, 8>& acLimits)
+                                 { vBindLimits(m_cProcObjs, acLimits); });
+    m_pcPresets->m_cImages.vReset(pcDefaultsPart(pcDefaults, pcDefaults->cImage), NUM_PRESETS);
+    m_pcPresets->m_cExtras.vReset(pcDefaultsPart(pcDefaults, pcDefaults->cExtras), NUM_PRESETS);
+    m_acPresetMemoryInfo.vReset(pcDefaultsPart(pcDefaults, pcDefaults->acPresetInfo));
     m_pcPresets->m_cImages.vSetOwnHook([this](size_t ulPreset, WuxProcObjs& cImage)
                                        { vBindLimits(cImage, m_pcPresets->m_cExtras.cOwn(ulPreset).acOutputLimits); });
     m_pcPresets->m_cExtras.vSetOwnHook([this](size_t ulPreset, PresetExtras&)
                                        { m_pcPresets->m_cImages.cOwn(ulPreset); });
-    vDefaultPresetMemoryInfo(m_acPresetMemoryInfo, NUM_PRESETS, &WuxDeviceMemoryInfo::ucName,
-                             [this](WuxDeviceMemoryInfo& cInfo, const std::string& strName)
-                             { vSetDefaultMemoryInfo(cInfo, strName); });
     vBindOutputLimits();
     // Devices are made and destroyed on the main thread only.
     static std::weak_ptr<const CXPImage> s_pcSharedWarningIcon;

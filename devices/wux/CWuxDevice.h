@@ -3,8 +3,9 @@
 #include "core/CModuleLibrary.h"
 #include "devices/CDSPDevice.h"
 #include "devices/ChannelMenuTags.h"
+#include "devices/CopyOnWrite.h"
 #include "devices/ModuleInfo.h"
-#include "devices/PresetImages.h"
+#include "devices/PresetMemoryInfo.h"
 #include "devices/SettingsCopy.h"
 #include "devices/WuxOutputLimits.h"
 #include "devices/WuxProcObjs.h"
@@ -432,7 +433,7 @@ public:
     // The network settings being edited; never saved.
     WuxDeviceInfo m_cNetworkEditInfo;
     WuxDeviceMemoryInfo m_cMemoryInfo{};
-    std::array<WuxDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo{};
+    CPresetMemoryInfo<WuxDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo;
     std::array<uint8_t, NUM_PRESETS> m_abPresetPresent{};
     std::array<uint8_t, DEVICE_STATUS_BYTES> m_acDeviceStatus{};
     std::array<uint8_t, MAX_CHANNELS> m_abEQBypassAll{};
@@ -443,10 +444,10 @@ public:
     bool m_bNetworkEditEnabled = false;
     std::wstring m_strFirmwarePath;
     WuxProcObjs m_cProcObjs;
-    std::array<WuxOutputLimits, 8> m_acOutputLimits;
-    std::array<WuxOutputLimits, 8> m_acLimitsEditCopy;
-    std::array<ModuleInfo, NUM_MODULE_SLOTS> m_acStagedModules;
-    std::array<ModuleInfo, NUM_MODULE_SLOTS> m_acModules;
+    CCopyOnWrite<std::array<WuxOutputLimits, 8>> m_acOutputLimits;
+    CCopyOnWrite<std::array<WuxOutputLimits, 8>> m_acLimitsEditCopy;
+    CCopyOnWrite<std::array<ModuleInfo, NUM_MODULE_SLOTS>> m_acStagedModules;
+    CCopyOnWrite<std::array<ModuleInfo, NUM_MODULE_SLOTS>> m_acModules;
     WuxSourceSelects m_cSourceSelects;
     std::array<uint8_t, NUM_MODULE_SLOTS> m_abCanExport{};
 

@@ -112,7 +112,7 @@ void CWuxDevice::vHandleChannelLimits(uint32_t ulPayloadLength, const uint8_t* p
         return;
     }
     WuxOutputLimits& cLimits =
-        (ulNumber == 0 ? m_acOutputLimits
+        (ulNumber == 0 ? m_acOutputLimits.cOwn()
                        : m_pcPresets->m_cExtras[ulNumber - 1].acOutputLimits)[ulChannel - WuxProcObjs::NUM_INPUTS];
     cLimits.m_cLevel.m_lMin = lHalf(pchPayload, 12);
     cLimits.m_cLevel.m_lMax = lHalf(pchPayload, 14);

@@ -28,10 +28,10 @@ template <typename TImage> ByteVector vecImage(const TImage& cImage)
 }
 
 // The first ulNamed presets hold fnDefault's memory information under "Preset N"; the rest stay as cBlank.
-template <typename TInfo, size_t N, typename F>
-void vExpectPresets(const std::array<TInfo, N>& acInfo, size_t ulNamed, const TInfo& cBlank, F fnDefault)
+template <typename TInfos, typename TInfo, typename F>
+void vExpectPresets(const TInfos& acInfo, size_t ulNamed, const TInfo& cBlank, F fnDefault)
 {
-    for (size_t ulPreset = 0; ulPreset < N; ++ulPreset)
+    for (size_t ulPreset = 0; ulPreset < acInfo.size(); ++ulPreset)
     {
         TInfo cExpected = cBlank;
         if (ulPreset < ulNamed)

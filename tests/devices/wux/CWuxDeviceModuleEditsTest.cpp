@@ -171,7 +171,7 @@ TEST_F(CWuxDeviceModuleEditsTest, TheLimitsEditorKeepsRangesOrderedAndLockBitsOv
     const std::array<WuxOutputLimits, 8> acBefore = cDevice.m_acLimitsEditCopy;
     cPanel.vSelectChannel(2);
     vDispatch(cEdit(cDevice, 2, 100, 1, 0, 0, VALUE_GAIN, 100));
-    EXPECT_EQ(std::memcmp(&acBefore, &cDevice.m_acLimitsEditCopy, sizeof acBefore), 0);
+    EXPECT_EQ(std::memcmp(&acBefore, &cDevice.m_acLimitsEditCopy.cGet(), sizeof acBefore), 0);
 }
 
 TEST_F(CWuxDeviceModuleEditsTest, TheLockPresetsMarkTheSelectedOutputAndCancelRestoresEveryOutput)
@@ -211,7 +211,9 @@ TEST_F(CWuxDeviceModuleEditsTest, TheLockPresetsMarkTheSelectedOutputAndCancelRe
     cPanel.vSelectModule(4);
     cDevice.m_acStagedModules[4].m_strNotes = "edited";
     vCommand(cDevice, 52, 4);
-    EXPECT_EQ(std::memcmp(&cDevice.m_acLimitsEditCopy, &cDevice.m_acOutputLimits, sizeof cDevice.m_acOutputLimits), 0);
+    EXPECT_EQ(std::memcmp(&cDevice.m_acLimitsEditCopy.cGet(), &cDevice.m_acOutputLimits.cGet(),
+                          sizeof(std::array<WuxOutputLimits, 8>)),
+              0);
     EXPECT_EQ(cDevice.m_acStagedModules[4].m_strNotes.strGetString(), "Module notes");
     EXPECT_EQ(cPanel.ulGetCurrentPage(), CWuxControlPanel::PAGE_OUTPUT_PROC);
     EXPECT_EQ(cPanel.ulGetSelectedModule(), 4u);
