@@ -9,8 +9,8 @@
 // The memory information the unit sends of settings set ulSet (0 the current settings, from 1 a stored preset), taken
 // into its record; a preset's recall flags and memory version are printed. True when the current settings arrived
 // with a new byte pucLayout (the family's routing or naming byte; none where null): its editor lays out afresh.
-template <class TInfo, size_t N>
-bool bTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo, TInfo& cCurrent, std::array<TInfo, N>& acPresets,
+template <class TInfo, class TPresets>
+bool bTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo, TInfo& cCurrent, TPresets& acPresets,
                          std::type_identity_t<uint8_t TInfo::*> pucLayout)
 {
     TInfo& cInfo = ulSet == 0 ? cCurrent : acPresets[ulSet - 1];
