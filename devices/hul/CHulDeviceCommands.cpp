@@ -7,6 +7,7 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/SettingsCopy.h"
 #include "devices/ValueAnswers.h"
 #include "devices/hul/HulDeviceDialogs.h"
 #include "panels/hul/CHulControlPanel.h"
@@ -258,14 +259,7 @@ bool CHulDevice::bRecallPreset(uint32_t ulSlot)
     HulProcObjs& cImage = m_cProcObjs;
     if ((cInfo.ulRecallFlags & HulDeviceMemoryInfo::RECALL_KEEP_INPUTS) == 0)
         for (uint32_t ulInput = 0; ulInput < ulInputs; ++ulInput)
-        {
-            cImage.m_acChannelGain[ulInput] = cPreset.m_acChannelGain[ulInput];
-            cImage.m_acDelay[ulInput] = cPreset.m_acDelay[ulInput];
-            cImage.m_acCompressor[ulInput] = cPreset.m_acCompressor[ulInput];
-            cImage.m_acInputEQ[ulInput] = cPreset.m_acInputEQ[ulInput];
-            cImage.m_acInputFilter[ulInput] = cPreset.m_acInputFilter[ulInput];
-            cImage.m_acDEQ[ulInput] = cPreset.m_acDEQ[ulInput];
-        }
+            vCopyInputBlocks(cImage, ulInput, cPreset, ulInput, ~0u);
     if ((cInfo.ulRecallFlags & HulDeviceMemoryInfo::RECALL_KEEP_MATRIX) == 0)
         for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
             for (uint32_t ulInput = 0; ulInput < HulProcObjs::NUM_INPUTS; ++ulInput)

@@ -4,6 +4,8 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/LinkCopyCategories.h"
+#include "devices/SettingsCopy.h"
 #include "panels/jux/CJuxControlPanel.h"
 
 #include <cstdio>
@@ -88,16 +90,11 @@ void CJuxDevice::vCopyPresetImage(uint32_t ulPreset)
     const JuxProcObjs& cPreset = std::as_const(m_cPresetImages)[ulPreset];
     JuxProcObjs& cCurrent = m_cProcObjs;
     const uint32_t ulFlags = m_cPresetMemoryInfo[ulPreset].ulRecallFlags;
+    // Every block of a channel its flags let through; the matrices by their own flag.
+    constexpr uint32_t ulBlocks = ~LinkCopyCategories::OUTPUT_CROSSPOINTS;
     if ((ulFlags & RECALL_KEEP_INPUTS) == 0)
         for (uint32_t ulInput = 0; ulInput < JuxProcObjs::NUM_INPUTS; ++ulInput)
-        {
-            cCurrent.m_acChannelGain[ulInput] = cPreset.m_acChannelGain[ulInput];
-            cCurrent.m_acDelay[ulInput] = cPreset.m_acDelay[ulInput];
-            cCurrent.m_acCompressor[ulInput] = cPreset.m_acCompressor[ulInput];
-            cCurrent.m_acInputEQ[ulInput] = cPreset.m_acInputEQ[ulInput];
-            cCurrent.m_acInputFilter[ulInput] = cPreset.m_acInputFilter[ulInput];
-            cCurrent.m_acDEQ[ulInput] = cPreset.m_acDEQ[ulInput];
-        }
+            vCopyInputBlocks(cCurrent, ulInput, cPreset, ulInput, ulBlocks);
     if ((ulFlags & RECALL_KEEP_MATRICES) == 0)
     {
         cCurrent.m_acMatrixGain = cPreset.m_acMatrixGain;
@@ -105,16 +102,7 @@ void CJuxDevice::vCopyPresetImage(uint32_t ulPreset)
     }
     if ((ulFlags & RECALL_KEEP_OUTPUTS) == 0)
         for (uint32_t ulOutput = 0; ulOutput < JuxProcObjs::NUM_OUTPUTS; ++ulOutput)
-        {
-            const uint32_t ulChannel = JuxProcObjs::NUM_INPUTS + ulOutput;
-            cCurrent.m_acChannelGain[ulChannel] = cPreset.m_acChannelGain[ulChannel];
-            cCurrent.m_acOutputGain2[ulOutput] = cPreset.m_acOutputGain2[ulOutput];
-            cCurrent.m_acDelay[ulChannel] = cPreset.m_acDelay[ulChannel];
-            cCurrent.m_acLimiter[ulOutput] = cPreset.m_acLimiter[ulOutput];
-            cCurrent.m_acOutputEQ[ulOutput] = cPreset.m_acOutputEQ[ulOutput];
-            cCurrent.m_acHighPass[ulOutput] = cPreset.m_acHighPass[ulOutput];
-            cCurrent.m_acLowPass[ulOutput] = cPreset.m_acLowPass[ulOutput];
-        }
+            vCopyOutputBlocks(cCurrent, ulOutput, cPreset, ulOutput, ulBlocks);
     vCopyMemoryInfoForRecall(m_cMemoryInfo, m_cPresetMemoryInfo[ulPreset], ulFlags);
 }
 

@@ -6,6 +6,8 @@
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/FixedField.h"
+#include "devices/LinkCopyCategories.h"
+#include "devices/SettingsCopy.h"
 #include "devices/rav/RavDeviceCodes.h"
 #include "panels/rav/CRavControlPanel.h"
 
@@ -108,30 +110,16 @@ void CRavDevice::vApplyPresetRecall(uint32_t ulIndex)
         CDeviceLock cLock(m_cMutex);
         const RavProcObjs& cPreset = cGetPresetImage(ulIndex);
         const uint32_t ulFlags = m_acPresetMemoryInfo[ulIndex].ulRecallFlags;
+        // Every block of a channel its flags let through; the matrix by its own flag.
+        constexpr uint32_t ulBlocks = ~LinkCopyCategories::OUTPUT_CROSSPOINTS;
         if ((ulFlags & RECALL_KEEP_INPUTS) == 0)
             for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
-            {
-                m_cProcObjs.m_acChannelGain[ulInput] = cPreset.m_acChannelGain[ulInput];
-                m_cProcObjs.m_acDelay[ulInput] = cPreset.m_acDelay[ulInput];
-                m_cProcObjs.m_acCompressor[ulInput] = cPreset.m_acCompressor[ulInput];
-                m_cProcObjs.m_acInputEQ[ulInput] = cPreset.m_acInputEQ[ulInput];
-                m_cProcObjs.m_acInputFilter[ulInput] = cPreset.m_acInputFilter[ulInput];
-                m_cProcObjs.m_acDEQ[ulInput] = cPreset.m_acDEQ[ulInput];
-            }
+                vCopyInputBlocks(m_cProcObjs, ulInput, cPreset, ulInput, ulBlocks);
         if ((ulFlags & RECALL_KEEP_MATRIX) == 0)
             m_cProcObjs.m_acMatrixGain = cPreset.m_acMatrixGain;
         if ((ulFlags & RECALL_KEEP_OUTPUTS) == 0)
             for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
-            {
-                const uint32_t ulChannel = NUM_INPUTS + ulOutput;
-                m_cProcObjs.m_acChannelGain[ulChannel] = cPreset.m_acChannelGain[ulChannel];
-                m_cProcObjs.m_acDelay[ulChannel] = cPreset.m_acDelay[ulChannel];
-                m_cProcObjs.m_acLimiter[ulOutput] = cPreset.m_acLimiter[ulOutput];
-                m_cProcObjs.m_acOutputEQ[ulOutput] = cPreset.m_acOutputEQ[ulOutput];
-                m_cProcObjs.m_acHighPass[ulOutput] = cPreset.m_acHighPass[ulOutput];
-                m_cProcObjs.m_acLowPass[ulOutput] = cPreset.m_acLowPass[ulOutput];
-                m_cProcObjs.m_acDEQ[ulChannel] = cPreset.m_acDEQ[ulChannel];
-            }
+                vCopyOutputBlocks(m_cProcObjs, ulOutput, cPreset, ulOutput, ulBlocks);
         vCopyRecalledMemoryInfo(m_cMemoryInfo, m_acPresetMemoryInfo[ulIndex], ulFlags);
         // The unit mutes its outputs itself; the copy shows them muted.
         if ((ulFlags & RECALL_KEEP_MUTES) == 0)
