@@ -410,10 +410,11 @@ protected:
     // What the shared device commands work on in the family.
     struct CCommandOptions
     {
+        // The family's table of command codes.
+        std::span<const DeviceCommandCode> cCodes = {};
         // A device name longer than this is cut to whole characters within 49 bytes.
         size_t ulLongestUncutName = 50;
-        // The preset the presets page has selected, the row of its list that selects one and the presets it shows.
-        uint32_t* pulSelectedPreset = nullptr;
+        // The row of the presets page's list that selects a preset (m_ulSelectedPreset), and the presets it shows.
         int32_t lSelectionRow = -1;
         uint32_t ulUserPresets = 0;
         // "Store" into a free slot stores at once, before the device mutex is released.
@@ -421,6 +422,8 @@ protected:
         // The unit's AES setup byte and the bits its inputs use.
         uint8_t* pucAESSetup = nullptr;
         uint32_t ulAESBits = 8;
+        // The page the editor shows once the module library is shown or hidden; -1 keeps the current page.
+        int32_t lLibraryPage = -1;
     };
     virtual CCommandOptions cGetCommandOptions() { return {}; }
     // Whether a preset is stored on the unit.
@@ -430,9 +433,18 @@ protected:
     // A recall from the presets page.
     virtual void vRecallPresetFromPanel(uint32_t ulPreset) { vRecallPreset(ulPreset); }
     // Runs a command the families share: the device name, identify, store, recall and delete of the selected preset,
-    // the preset selection, the reset, an AES bit and the lock. False for any other command, which the family runs.
+    // the preset selection, the reset, an AES bit, the lock and the module library. False for any other command,
+    // which the family runs.
     // Under the device mutex: whatever waits for the user runs once it is released.
     bool bRunSharedCommand(EDeviceCommand eCommand, const CControlMessage& cMessage);
+    // A device-level command (a control message on channel -1): its code names the command in the family's table;
+    // the shared ones run here, any other through vRunFamilyCommand.
+    void vRunDeviceCommand(const CControlMessage& cMessage);
+    virtual void vRunFamilyCommand(EDeviceCommand, const CControlMessage&) {}
+    // The family's firmware window and upload, and the load of a module library entry: main thread, without the
+    // device mutex.
+    virtual void vRunFirmwareUpgrade() {}
+    virtual void vLoadLibraryModule(const CXPString&) {}
     // What "Save preset file" runs in the family: whether its current settings hold locked parameters, the plain
     // save and the locked preset's save (none where null).
     struct CPresetFileSave

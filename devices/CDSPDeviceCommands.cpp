@@ -8,6 +8,7 @@
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/RunAfterRelease.h"
+#include "panels/CPagedEditorPanel.h"
 
 #include <string>
 
@@ -40,7 +41,7 @@ bool CDSPDevice::bRunSharedCommand(EDeviceCommand eCommand, const CControlMessag
     {
         // A family that stores into a free slot at once asks for every store it leaves until later.
         const bool bAskAlways = cOptions.bStoreFreeAtOnce;
-        if (bAskAlways && !bIsPresetStored(*cOptions.pulSelectedPreset))
+        if (bAskAlways && !bIsPresetStored(m_ulSelectedPreset))
         {
             vStoreSelectedPreset();
             m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
@@ -50,7 +51,7 @@ bool CDSPDevice::bRunSharedCommand(EDeviceCommand eCommand, const CControlMessag
             *this,
             [bAskAlways](CDSPDevice& cDevice)
             {
-                if ((bAskAlways || cDevice.bIsPresetStored(*cDevice.cGetCommandOptions().pulSelectedPreset)) &&
+                if ((bAskAlways || cDevice.bIsPresetStored(cDevice.m_ulSelectedPreset)) &&
                     !bShowMessageBox("This will overwrite the currently stored preset. Continue?", 1))
                     return;
                 cDevice.vStoreSelectedPreset();
@@ -59,10 +60,10 @@ bool CDSPDevice::bRunSharedCommand(EDeviceCommand eCommand, const CControlMessag
         return true;
     }
     case EDeviceCommand::RECALL_SELECTED:
-        vRecallPresetFromPanel(*cOptions.pulSelectedPreset);
+        vRecallPresetFromPanel(m_ulSelectedPreset);
         return true;
     case EDeviceCommand::DELETE:
-        if (!bIsPresetStored(*cOptions.pulSelectedPreset))
+        if (!bIsPresetStored(m_ulSelectedPreset))
             return true;
         vRunAfterReleaseAs(
             *this,
@@ -70,14 +71,14 @@ bool CDSPDevice::bRunSharedCommand(EDeviceCommand eCommand, const CControlMessag
             {
                 if (!bShowMessageBox("This will permanently delete the currently selected preset. Continue?", 1))
                     return;
-                cDevice.vDeletePreset(*cDevice.cGetCommandOptions().pulSelectedPreset);
+                cDevice.vDeletePreset(cDevice.m_ulSelectedPreset);
                 cDevice.m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
             });
         return true;
     case EDeviceCommand::SELECT_PRESET:
         if (cMessage.m_lIndex == cOptions.lSelectionRow && cMessage.m_lValue >= 0 &&
             static_cast<uint32_t>(cMessage.m_lValue) < cOptions.ulUserPresets)
-            *cOptions.pulSelectedPreset = static_cast<uint32_t>(cMessage.m_lValue);
+            m_ulSelectedPreset = static_cast<uint32_t>(cMessage.m_lValue);
         return true;
     case EDeviceCommand::RESET:
         vRunAfterReleaseAs(
@@ -102,9 +103,32 @@ bool CDSPDevice::bRunSharedCommand(EDeviceCommand eCommand, const CControlMessag
     case EDeviceCommand::LOCK:
         vRunAfterReleaseAs(*this, [](CDSPDevice& cDevice) { cDevice.vAskLockOrUnlock(); });
         return true;
+    case EDeviceCommand::UPGRADE_FIRMWARE:
+        vRunAfterReleaseAs(*this, [](CDSPDevice& cDevice) { cDevice.vRunFirmwareUpgrade(); });
+        return true;
+    case EDeviceCommand::LIBRARY_ENTRY:
+        vRunAfterReleaseAs(*this, [strEntry = cMessage.m_strText](CDSPDevice& cDevice)
+                           { cDevice.vLoadLibraryModule(strEntry); });
+        return true;
+    case EDeviceCommand::MODULE_LIBRARY:
+        vRunOnPanelAs<CPagedEditorPanel>(
+            [lPage = cOptions.lLibraryPage](CPagedEditorPanel& cPanel)
+            {
+                cPanel.vSetLibraryViewShown(!cPanel.bIsLibraryViewShown());
+                cPanel.vSetPage(lPage >= 0 ? static_cast<uint32_t>(lPage) : cPanel.ulGetCurrentPage());
+            });
+        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+        return true;
     default:
         return false;
     }
+}
+
+void CDSPDevice::vRunDeviceCommand(const CControlMessage& cMessage)
+{
+    const EDeviceCommand eCommand = eFindDeviceCommand(cGetCommandOptions().cCodes, cMessage.m_lParameter);
+    if (!bRunSharedCommand(eCommand, cMessage))
+        vRunFamilyCommand(eCommand, cMessage);
 }
 
 void CDSPDevice::vSavePresetFileAfterRelease(const CPresetFileSave& cSave, std::optional<bool> bShift)

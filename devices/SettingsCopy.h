@@ -13,6 +13,8 @@
 #include <tuple>
 #include <type_traits>
 
+class CDevice;
+
 // What a device or channel link copies from another device of the same family: its settings image, its memory
 // information and each channel's Bypass All EQ state (whether on, and the bands it bypassed). The other device
 // fills it under its own mutex, so that no two device mutexes are ever held at once.
@@ -37,7 +39,28 @@ template <typename Image, typename MemoryInfo, std::size_t Channels> struct CLin
         cSource.aulBypassedBands = aulBypassedBands;
         return cSource;
     }
+    // The copying device's Bypass All EQ states become the source's.
+    void vTakeBypassInto(std::array<uint8_t, Channels>& aucTo, std::array<uint32_t, Channels>& aulTo) const
+    {
+        aucTo = aucBypassAll;
+        aulTo = aulBypassedBands;
+    }
 };
+
+// A device link copy from another device of the same family, never from the device itself: the other device reads
+// its source (pfnRead, under its own mutex), then fnTake takes it under this device's. False, doing nothing, for a
+// device of another family, whose settings do not fit this one's blocks.
+template <typename TDevice, typename TSource, typename FTake>
+bool bCopyFromSameFamily(TDevice& cDevice, CDevice* pcOther, TSource (TDevice::*pfnRead)(), const FTake& fnTake)
+{
+    auto* pcSame = dynamic_cast<TDevice*>(pcOther);
+    if (pcSame == nullptr || pcSame == &cDevice)
+        return false;
+    const TSource cSource = (pcSame->*pfnRead)();
+    CDeviceLock cLock(cDevice.m_cMutex);
+    fnTake(cSource);
+    return true;
+}
 
 // The whole record from cFrom but the fields named, which keep cTo's values: what a pasted or linked device
 // leaves of its own memory information.

@@ -291,7 +291,7 @@ private:
     // Runs the work on the main thread once the dispatcher has released the device mutex.
     void vAfterRelease(void (*fnWork)(CHulDevice&));
     // The firmware window with the newest image of the model's firmware group that came with the application.
-    void vRunFirmwareUpgrade();
+    void vRunFirmwareUpgrade() override;
     CControlMessage cGetCommandValue(const CControlMessage& cQuery);
     void vRenameDevice(const std::string& strText);
     void vRenameChannel(uint32_t ulSide, const std::string& strText);

@@ -177,7 +177,7 @@ public:
     // Sends the image when its path names the family ("Pelmo") and it opens; otherwise tells the user why not.
     bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
     // The firmware window with the newest Jux image; the version changes only when the unit took the image.
-    void vRunFirmwareUpgrade();
+    void vRunFirmwareUpgrade() override;
     // An upload or a remote-file store in progress ends and the user is told.
     void vConnectionLost() override;
     // A remote-file store whose step the unit only acknowledged ends and the user is told.
@@ -255,7 +255,7 @@ public:
     void vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CModuleChannelSelection& alSelection,
                      bool bCanExport) override;
     // A module-library entry (Base64 module data): the channel-assignment window, then the library view closes.
-    void vLoadLibraryModule(const CXPString& strEntry);
+    void vLoadLibraryModule(const CXPString& strEntry) override;
     // A link's first member's settings into this device or one channel, category by category unless the link
     // flags leave a category out. Another family's device copies nothing.
     void vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags) override;

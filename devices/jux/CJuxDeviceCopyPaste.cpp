@@ -94,23 +94,20 @@ std::vector<uint32_t> CJuxDevice::vecLinkedChannels(uint32_t ulChannel) const
 
 void CJuxDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
 {
-    auto* pcJux = dynamic_cast<CJuxDevice*>(pcOther);
-    if (pcJux == nullptr || pcJux == this)
-        return;
-    const LinkCopySource cSource = pcJux->cReadLinkCopySource();
-    const JuxProcObjs& cImage = *cSource.pcImage;
+    const auto fnTake = [this, ulLinkFlags](const LinkCopySource& cSource)
     {
-        CDeviceLock cLock(m_cMutex);
+        const JuxProcObjs& cImage = *cSource.pcImage;
         for (uint32_t ulInput = 0; ulInput < JuxProcObjs::NUM_INPUTS; ++ulInput)
             vCopyInputFrom(cImage, ulInput, ulInput, ulLinkFlags);
         for (uint32_t ulOutput = 0; ulOutput < JuxProcObjs::NUM_OUTPUTS; ++ulOutput)
             vCopyOutputBlocks(m_cProcObjs, ulOutput, cImage, ulOutput, ulTakenBy(ulLinkFlags));
-        m_bEQBypassAll = cSource.aucBypassAll;
-        m_ulEQBypassSaved = cSource.aulBypassedBands;
+        cSource.vTakeBypassInto(m_bEQBypassAll, m_ulEQBypassSaved);
         vTakeMemoryInfo(m_cMemoryInfo, cSource.cInfo);
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
-    }
+    };
+    if (!bCopyFromSameFamily(*this, pcOther, &CJuxDevice::cReadLinkCopySource, fnTake))
+        return;
     vRefreshEditorGraphs();
     vRedrawPanel();
 }

@@ -190,7 +190,7 @@ public:
     // Only a file named for the family is taken; false while an upload runs or when the file cannot be read.
     bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
     // The firmware window on the newest Mok image, then the version brought up to date.
-    void vRunFirmwareUpgrade();
+    void vRunFirmwareUpgrade() override;
     void vFirmwareDialogClosed();
     void vConnectionLost() override;
     // A channel's 12-byte name; empty beyond the twelve channels.
@@ -339,6 +339,9 @@ public:
     // A whole Rav image into a Mok image: every channel and the matrix, as a paste takes them (see vTakeInput); the
     // graphic EQs and FIR data stay.
     static void vTakeRavImage(MokProcObjs& cTo, const RavProcObjs& cFrom);
+    // Every input and output of an image, of the categories given (see vTakeInput, vTakeOutput).
+    template <typename Image>
+    static void vTakeChannels(MokProcObjs& cTo, const Image& cFrom, uint32_t ulCategories, bool bWithFIR);
     // The names, the device word, the recall flags, the memory version and the links; the FIR set-up off.
     static void vTakeRavHeader(MokDeviceMemoryInfo& cTo, const RavDeviceMemoryInfo& cFrom);
 
@@ -361,7 +364,7 @@ public:
     void vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CModuleChannelSelection& alSelection,
                      bool bFromFile) override;
     // A module library's entry: the channel-assignment window on its data; the library view closes.
-    void vLoadLibraryModule(const CXPString& strEntry);
+    void vLoadLibraryModule(const CXPString& strEntry) override;
 
     // The routing wizard: runs with the wizard flag set, so that its matrix edits keep the routing mode.
     void vRunRoutingWizard() override;
@@ -476,7 +479,7 @@ private:
     // The FIR set-up of a settings set, or FIR off.
     void vQueueFIRSettings(uint32_t ulPreset);
     void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
-    void vRunDeviceCommand(const CControlMessage& cMessage);
+    void vRunFamilyCommand(EDeviceCommand eCommand, const CControlMessage& cMessage) override;
     CCommandOptions cGetCommandOptions() override;
     void vRedrawPanelAfter(std::function<void(CMokControlPanel&)> fnWork);
     // The lock word holds the PIN in its low 16 bits and the lock mode above; only model 301 offers the

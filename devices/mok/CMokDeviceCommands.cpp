@@ -26,7 +26,7 @@ CMokDevice& cMok(CDevice& cDevice)
 }
 
 // The command each code runs.
-EDeviceCommand eMokCommand(int32_t lCode)
+std::span<const DeviceCommandCode> cMokCodes()
 {
     using enum EDeviceCommand;
     static constexpr DeviceCommandCode TABLE[] = {
@@ -67,7 +67,7 @@ EDeviceCommand eMokCommand(int32_t lCode)
         {39, MODULE_LIBRARY},
         {40, LIBRARY_ENTRY},
     };
-    return eFindDeviceCommand(TABLE, lCode);
+    return TABLE;
 }
 } // namespace
 
@@ -84,18 +84,16 @@ void CMokDevice::vRedrawPanelAfter(std::function<void(CMokControlPanel&)> fnWork
 
 CDSPDevice::CCommandOptions CMokDevice::cGetCommandOptions()
 {
-    return {.pulSelectedPreset = &m_ulSelectedPreset,
+    return {.cCodes = cMokCodes(),
             .lSelectionRow = MokDeviceCodes::PRESET_LIST_SELECTION,
             .ulUserPresets = NUM_PRESETS,
-            .pucAESSetup = &m_cDeviceInfo.ucAESSetup};
+            .pucAESSetup = &m_cDeviceInfo.ucAESSetup,
+            .lLibraryPage = CMokControlPanel::PAGE_MAIN};
 }
 
-void CMokDevice::vRunDeviceCommand(const CControlMessage& cMessage)
+void CMokDevice::vRunFamilyCommand(EDeviceCommand eCommand, const CControlMessage& cMessage)
 {
     const int32_t lCode = cMessage.m_lParameter;
-    const EDeviceCommand eCommand = eMokCommand(lCode);
-    if (bRunSharedCommand(eCommand, cMessage))
-        return;
     const bool bChannelFits = cMessage.m_lObject >= 0 && cMessage.m_lObject < static_cast<int32_t>(NUM_CHANNELS);
     using enum EDeviceCommand;
     switch (eCommand)
@@ -141,9 +139,6 @@ void CMokDevice::vRunDeviceCommand(const CControlMessage& cMessage)
                 cPanel.vSetPage(CMokControlPanel::PAGE_MAIN);
             });
         return;
-    case UPGRADE_FIRMWARE:
-        vRunAfterRelease([](CDevice& cDevice) { cMok(cDevice).vRunFirmwareUpgrade(); });
-        return;
     case BEGIN_RENAME:
         if (bIsPresetStored(m_ulSelectedPreset))
             vRunOnPanel([](CMokControlPanel& cPanel) { cPanel.vBeginPresetRename(); });
@@ -188,18 +183,6 @@ void CMokDevice::vRunDeviceCommand(const CControlMessage& cMessage)
         return;
     case OPEN_LIBRARY_FILE:
         vRunAfterRelease([](CDevice& cDevice) { bLoadMokLibraryFile(cMok(cDevice)); });
-        return;
-    case MODULE_LIBRARY:
-        vRedrawPanelAfter(
-            [](CMokControlPanel& cPanel)
-            {
-                cPanel.vSetLibraryViewShown(!cPanel.bIsLibraryViewShown());
-                cPanel.vSetPage(CMokControlPanel::PAGE_MAIN);
-            });
-        return;
-    case LIBRARY_ENTRY:
-        vRunAfterRelease([strEntry = cMessage.m_strText](CDevice& cDevice)
-                         { cMok(cDevice).vLoadLibraryModule(strEntry); });
         return;
     case SHOW_GLOBAL_EQ:
         m_bShowGlobalEQ = !m_bShowGlobalEQ;

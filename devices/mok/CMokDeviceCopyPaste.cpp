@@ -99,12 +99,18 @@ void CMokDevice::vTakeOutput(MokProcObjs& cTo, uint32_t ulTo, const Image& cFrom
         }
 }
 
-void CMokDevice::vTakeRavImage(MokProcObjs& cTo, const RavProcObjs& cFrom)
+template <typename Image>
+void CMokDevice::vTakeChannels(MokProcObjs& cTo, const Image& cFrom, uint32_t ulCategories, bool bWithFIR)
 {
     for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
-        vTakeInput(cTo, ulInput, cFrom, ulInput, ~0u);
+        vTakeInput(cTo, ulInput, cFrom, ulInput, ulCategories);
     for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
-        vTakeOutput(cTo, ulOutput, cFrom, ulOutput, ~0u, false);
+        vTakeOutput(cTo, ulOutput, cFrom, ulOutput, ulCategories, bWithFIR);
+}
+
+void CMokDevice::vTakeRavImage(MokProcObjs& cTo, const RavProcObjs& cFrom)
+{
+    vTakeChannels(cTo, cFrom, ~0u, false);
 }
 
 void CMokDevice::vTakeRavHeader(MokDeviceMemoryInfo& cTo, const RavDeviceMemoryInfo& cFrom)
@@ -380,25 +386,17 @@ CMokDevice::LinkCopySource CMokDevice::cReadLinkCopySource()
 
 void CMokDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulFlags)
 {
-    // Settings of another family do not fit this one's blocks.
-    auto* pcMok = dynamic_cast<CMokDevice*>(pcSource);
-    if (pcMok == nullptr || pcMok == this)
-        return;
     const uint32_t ulCategories = LinkCopyCategories::ulTaken(ulFlags);
-    const LinkCopySource cSource = pcMok->cReadLinkCopySource();
+    const auto fnTake = [this, ulCategories](const LinkCopySource& cSource)
     {
-        CDeviceLock cLock(m_cMutex);
-        for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
-            vTakeInput(m_cCurrentProcObjs, ulInput, *cSource.pcImage, ulInput, ulCategories);
-        for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
-            vTakeOutput(m_cCurrentProcObjs, ulOutput, *cSource.pcImage, ulOutput, ulCategories, true);
-        m_aucBypassAllEQ = cSource.aucBypassAll;
-        m_aulBypassAllEQMasks = cSource.aulBypassedBands;
+        vTakeChannels(m_cCurrentProcObjs, *cSource.pcImage, ulCategories, true);
+        cSource.vTakeBypassInto(m_aucBypassAllEQ, m_aulBypassAllEQMasks);
         vCopyMemoryInfo(m_cCurrentMemoryInfo, cSource.cInfo);
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
-    }
-    vRedrawWholePanel();
+    };
+    if (bCopyFromSameFamily(*this, pcSource, &CMokDevice::cReadLinkCopySource, fnTake))
+        vRedrawWholePanel();
 }
 
 void CMokDevice::vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulFlags)

@@ -353,8 +353,9 @@ private:
     void vPassAutoTimingToLinkedLimiters(const CControlMessage& cMessage);
     CControlMessage cGetDeviceCommandValue(const CControlMessage& cQuery);
     // A device command (channel -1); the caller holds the device mutex.
-    void vRunDeviceCommand(const CControlMessage& cMessage);
+    void vRunFamilyCommand(EDeviceCommand eCommand, const CControlMessage& cMessage) override;
     CCommandOptions cGetCommandOptions() override;
+    void vRunFirmwareUpgrade() override;
     bool bIsPresetStored(uint32_t ulPreset) const override
     {
         return ulPreset < NUM_PRESETS && m_abPresetStored[ulPreset] != 0;

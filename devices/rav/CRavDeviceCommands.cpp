@@ -34,7 +34,7 @@ bool bConfirm(const char* pchText)
 }
 
 // The command each code runs.
-EDeviceCommand eRavCommand(int32_t lCode)
+std::span<const DeviceCommandCode> cRavCodes()
 {
     using enum EDeviceCommand;
     static constexpr DeviceCommandCode TABLE[] = {
@@ -70,16 +70,13 @@ EDeviceCommand eRavCommand(int32_t lCode)
         {32, SHOW_GLOBAL_EQ},
         {34, RESET_PEQ},
     };
-    return eFindDeviceCommand(TABLE, lCode);
+    return TABLE;
 }
 } // namespace
 
-void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
+void CRavDevice::vRunFamilyCommand(EDeviceCommand eCommand, const CControlMessage& cMessage)
 {
     const int32_t lCode = cMessage.m_lParameter;
-    const EDeviceCommand eCommand = eRavCommand(lCode);
-    if (bRunSharedCommand(eCommand, cMessage))
-        return;
     auto fnPanel = [this](std::function<void(CRavControlPanel&)> fnWork)
     {
         vRunOnPanel(std::move(fnWork));
@@ -131,15 +128,6 @@ void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
         fnPanel([bShow](CRavControlPanel& cPanel) { cPanel.vSetShowGlobalEQ(bShow); });
         return;
     }
-    case UPGRADE_FIRMWARE:
-        vRunAfterReleaseAs(*this,
-                           [](CRavDevice& cDevice)
-                           {
-                               vShowRavFirmwareDialog(
-                                   cDevice, cDevice.m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_RAV).m_strPath);
-                               cDevice.vApplyFolderFirmwareVersion();
-                           });
-        return;
     case PRESET_NAME:
         if (cMessage.m_lIndex < 0 || static_cast<uint32_t>(cMessage.m_lIndex) >= NUM_USER_PRESETS)
             return;
@@ -228,11 +216,17 @@ void CRavDevice::vRunDeviceCommand(const CControlMessage& cMessage)
     }
 }
 
+void CRavDevice::vRunFirmwareUpgrade()
+{
+    vShowRavFirmwareDialog(*this, m_pcCore->cGetFirmwareRecord(CCore::FIRMWARE_RAV).m_strPath);
+    vApplyFolderFirmwareVersion();
+}
+
 CDSPDevice::CCommandOptions CRavDevice::cGetCommandOptions()
 {
     // Every name is cut to whole characters; a free slot takes a store at once.
-    return {.ulLongestUncutName = 0,
-            .pulSelectedPreset = &m_ulSelectedPreset,
+    return {.cCodes = cRavCodes(),
+            .ulLongestUncutName = 0,
             .lSelectionRow = RavDeviceCodes::PRESET_LIST_SELECTION,
             .ulUserPresets = NUM_USER_PRESETS,
             .bStoreFreeAtOnce = true,

@@ -195,25 +195,21 @@ CRavDevice::LinkCopySource CRavDevice::cReadLinkCopySource()
 
 void CRavDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulCategoryWord)
 {
-    // Settings of another family do not fit this one's blocks.
-    auto* pcRav = dynamic_cast<CRavDevice*>(pcSource);
-    if (pcRav == nullptr || pcRav == this)
-        return;
     const uint32_t ulCategories = LinkCopyCategories::ulTaken(ulCategoryWord);
-    const LinkCopySource cSource = pcRav->cReadLinkCopySource();
+    const auto fnTake = [this, ulCategories](const LinkCopySource& cSource)
     {
-        CDeviceLock cLock(m_cMutex);
         for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
             vCopyInputBlocks(m_cProcObjs, ulInput, *cSource.pcImage, ulInput, ulCategories);
         for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
             vCopyOutputBlocks(m_cProcObjs, ulOutput, *cSource.pcImage, ulOutput, ulCategories);
-        m_abEQBypassActive = cSource.aucBypassAll;
-        m_aulSavedBandStates = cSource.aulBypassedBands;
+        cSource.vTakeBypassInto(m_abEQBypassActive, m_aulSavedBandStates);
         vCopyMemoryInfo(m_cMemoryInfo, cSource.cInfo);
         vQueueCurrentSections({SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8,
                                SECTION_OUTPUT_LEVELS});
         m_cDeviceInfo.ucCurrentPreset = 0;
-    }
+    };
+    if (!bCopyFromSameFamily(*this, pcSource, &CRavDevice::cReadLinkCopySource, fnTake))
+        return;
     if ((ulCategories & LinkCopyCategories::OUTPUT_EQ) != 0)
         for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
             vLimitSlopesAt96k(ulOutput);

@@ -144,7 +144,7 @@ public:
     // another family's file or one that cannot be read.
     bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
     // The firmware window on the newest Tarsk image the core found, then the version update.
-    void vRunFirmwareUpgrade();
+    void vRunFirmwareUpgrade() override;
     // After the firmware window: the newest image's version becomes the unit's once an upload has completed.
     void vFirmwareDialogClosed();
     void vConnectionLost() override;
@@ -199,7 +199,7 @@ public:
     void vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CModuleChannelSelection& alSelection,
                      bool bCanExport) override;
     // A module library entry's data line: the channel-assignment window on it, then the library view closes.
-    void vLoadLibraryModule(const CXPString& strEntry);
+    void vLoadLibraryModule(const CXPString& strEntry) override;
     // Whether a restricted control panel forbids what any of the restriction flags guard: the unit is locked with
     // a PIN and its lock mode restricts the panel.
     bool bIsRestricted(uint32_t ulFlags) const;
@@ -352,7 +352,7 @@ private:
     std::unique_ptr<CCommsMessage> pcApplyLinkedEdit(const CControlMessage& cMessage, bool bSend, bool bRefused);
     void vToggleBypassAllEQ(const CControlMessage& cMessage);
     // A device command (channel -1); the caller holds the device mutex.
-    void vRunDeviceCommand(const CControlMessage& cMessage);
+    void vRunFamilyCommand(EDeviceCommand eCommand, const CControlMessage& cMessage) override;
     CCommandOptions cGetCommandOptions() override;
     // No Tarsk model offers the front-panel recall box; the word keeps what the unit reported for it.
     CLockOptions cGetLockOptions() const override;

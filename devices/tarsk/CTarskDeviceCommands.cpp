@@ -38,7 +38,7 @@ CTarskDevice& cTarsk(CDevice& cDevice)
 }
 
 // The command each code runs.
-EDeviceCommand eTarskCommand(int32_t lCode)
+std::span<const DeviceCommandCode> cTarskCodes()
 {
     using enum EDeviceCommand;
     static constexpr DeviceCommandCode TABLE[] = {
@@ -84,7 +84,7 @@ EDeviceCommand eTarskCommand(int32_t lCode)
         {44, NETWORK_FIELD},
         {45, APPLY_NETWORK},
     };
-    return eFindDeviceCommand(TABLE, lCode);
+    return TABLE;
 }
 } // namespace
 
@@ -121,18 +121,15 @@ void CTarskDevice::vRedrawBuiltPanelAfter(std::function<void(CTarskControlPanel&
 
 CDSPDevice::CCommandOptions CTarskDevice::cGetCommandOptions()
 {
-    return {.pulSelectedPreset = &m_ulSelectedPreset,
+    return {.cCodes = cTarskCodes(),
             .lSelectionRow = TarskCodes::PRESET_LIST_SELECTION,
             .ulUserPresets = NUM_USER_PRESETS,
             .pucAESSetup = &m_cDeviceInfo.ucAESSetup};
 }
 
-void CTarskDevice::vRunDeviceCommand(const CControlMessage& cMessage)
+void CTarskDevice::vRunFamilyCommand(EDeviceCommand eCommand, const CControlMessage& cMessage)
 {
     const int32_t lCode = cMessage.m_lParameter;
-    const EDeviceCommand eCommand = eTarskCommand(lCode);
-    if (bRunSharedCommand(eCommand, cMessage))
-        return;
     using enum EDeviceCommand;
     switch (eCommand)
     {
@@ -162,9 +159,6 @@ void CTarskDevice::vRunDeviceCommand(const CControlMessage& cMessage)
             });
         return;
     }
-    case UPGRADE_FIRMWARE:
-        vRunAfterRelease([](CDevice& cDevice) { cTarsk(cDevice).vRunFirmwareUpgrade(); });
-        return;
     case RECALL_NUMBERED:
         if (cMessage.m_lIndex >= 0)
             vRecallPresetFromPanel(static_cast<uint32_t>(cMessage.m_lIndex));
@@ -195,18 +189,6 @@ void CTarskDevice::vRunDeviceCommand(const CControlMessage& cMessage)
         vSendChannelNames();
         return;
     }
-    case MODULE_LIBRARY:
-        vRedrawPanelAfter(
-            [](CTarskControlPanel& cPanel)
-            {
-                cPanel.vSetLibraryViewShown(!cPanel.bIsLibraryViewShown());
-                cPanel.vSetPage(cPanel.ulGetCurrentPage());
-            });
-        return;
-    case LIBRARY_ENTRY:
-        vRunAfterRelease([strEntry = cMessage.m_strText](CDevice& cDevice)
-                         { cTarsk(cDevice).vLoadLibraryModule(strEntry); });
-        return;
     case ROUTING_WIZARD:
         vRunAfterRelease([](CDevice& cDevice) { cDevice.vRunRoutingWizard(); });
         return;

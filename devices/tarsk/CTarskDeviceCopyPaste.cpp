@@ -110,13 +110,9 @@ void CTarskDevice::vRunRoutingWizard()
 
 void CTarskDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
 {
-    auto* pcTarsk = dynamic_cast<CTarskDevice*>(pcOther);
-    if (pcTarsk == nullptr || pcTarsk == this)
-        return;
-    const LinkCopySource cSource = pcTarsk->cReadLinkCopySource();
-    const TarskProcObjs& cImage = *cSource.pcImage;
+    const auto fnTake = [this, ulLinkFlags](const LinkCopySource& cSource)
     {
-        CDeviceLock cLock(m_cMutex);
+        const TarskProcObjs& cImage = *cSource.pcImage;
         for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
         {
             if (bTakes(ulLinkFlags, LinkCopyCategories::OUTPUT_CROSSPOINTS))
@@ -127,12 +123,13 @@ void CTarskDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
             }
             vCopyOutputFrom(cImage, ulOutput, ulOutput, ulLinkFlags);
         }
-        m_aucOutputState = cSource.aucBypassAll;
-        m_aulOutputMasks = cSource.aulBypassedBands;
+        cSource.vTakeBypassInto(m_aucOutputState, m_aulOutputMasks);
         vTakeMemoryInfo(m_cCurrentMemoryInfo, cSource.cInfo);
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
-    }
+    };
+    if (!bCopyFromSameFamily(*this, pcOther, &CTarskDevice::cReadLinkCopySource, fnTake))
+        return;
     // The settings were replaced whole: the EQ curves are computed afresh.
     vRedrawBuiltPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
 }

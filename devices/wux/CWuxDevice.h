@@ -164,7 +164,7 @@ public:
     bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
     // The firmware window on the newest Wux image the application holds; then the unit's version is that
     // image's when the load completed. Main thread, without the device mutex.
-    void vRunFirmwareUpgrade();
+    void vRunFirmwareUpgrade() override;
     // A unit that stopped answering ends a running upload.
     void vConnectionLost() override;
     // The version is known and older than the newest Wux image that came with the application.

@@ -25,46 +25,40 @@ bool bTakes(uint32_t ulLinkFlags, uint32_t ulCategory)
     return (LinkCopyCategories::ulTaken(ulLinkFlags) & ulCategory) != 0;
 }
 
+// The members given, when the link takes their category.
+template <typename Record, typename... Members>
+void vCopyTaken(Record& cTo, const Record& cFrom, uint32_t ulLinkFlags, uint32_t ulCategory,
+                Members Record::*... pMembers)
+{
+    if (bTakes(ulLinkFlags, ulCategory))
+        ((cTo.*pMembers = cFrom.*pMembers), ...);
+}
+
 void vCopyInput(WuxInputProcObjs& cTo, const WuxInputProcObjs& cFrom, uint32_t ulLinkFlags)
 {
-    if (bTakes(ulLinkFlags, LinkCopyCategories::INPUT_GAIN))
-        cTo.m_cGain = cFrom.m_cGain;
-    if (bTakes(ulLinkFlags, LinkCopyCategories::INPUT_DELAY))
-        cTo.m_cDelay = cFrom.m_cDelay;
-    if (bTakes(ulLinkFlags, LinkCopyCategories::INPUT_COMPRESSOR))
-        cTo.m_cCompressor = cFrom.m_cCompressor;
-    if (bTakes(ulLinkFlags, LinkCopyCategories::INPUT_EQ))
-    {
-        cTo.m_acEQ = cFrom.m_acEQ;
-        cTo.m_cFilter = cFrom.m_cFilter;
-    }
-    if (bTakes(ulLinkFlags, LinkCopyCategories::INPUT_DEQ))
-        cTo.m_acDEQ = cFrom.m_acDEQ;
+    using namespace LinkCopyCategories;
+    using Input = WuxInputProcObjs;
+    vCopyTaken(cTo, cFrom, ulLinkFlags, INPUT_GAIN, &Input::m_cGain);
+    vCopyTaken(cTo, cFrom, ulLinkFlags, INPUT_DELAY, &Input::m_cDelay);
+    vCopyTaken(cTo, cFrom, ulLinkFlags, INPUT_COMPRESSOR, &Input::m_cCompressor);
+    vCopyTaken(cTo, cFrom, ulLinkFlags, INPUT_EQ, &Input::m_acEQ, &Input::m_cFilter);
+    vCopyTaken(cTo, cFrom, ulLinkFlags, INPUT_DEQ, &Input::m_acDEQ);
 }
 
 // The channel blocks of an output; the matrix gains, the FIR coefficients and the channel name only with the
 // whole device.
 void vCopyOutput(WuxOutputProcObjs& cTo, const WuxOutputProcObjs& cFrom, uint32_t ulLinkFlags, bool bWholeDevice)
 {
-    if (bWholeDevice && bTakes(ulLinkFlags, LinkCopyCategories::OUTPUT_CROSSPOINTS))
-        cTo.m_acMixerGain = cFrom.m_acMixerGain;
-    if (bTakes(ulLinkFlags, LinkCopyCategories::OUTPUT_GAIN))
-        cTo.m_cGain = cFrom.m_cGain;
-    if (bTakes(ulLinkFlags, LinkCopyCategories::OUTPUT_DELAY))
-        cTo.m_cDelay = cFrom.m_cDelay;
-    if (bTakes(ulLinkFlags, LinkCopyCategories::OUTPUT_LIMITER))
-        cTo.m_cLimiter = cFrom.m_cLimiter;
-    if (bTakes(ulLinkFlags, LinkCopyCategories::OUTPUT_EQ))
-    {
-        cTo.m_acEQ = cFrom.m_acEQ;
-        cTo.m_cHighPass = cFrom.m_cHighPass;
-        cTo.m_cLowPass = cFrom.m_cLowPass;
-        if (bWholeDevice)
-        {
-            cTo.m_alFIRCoefficients = cFrom.m_alFIRCoefficients;
-            cTo.m_strChannelName = cFrom.m_strChannelName;
-        }
-    }
+    using namespace LinkCopyCategories;
+    using Output = WuxOutputProcObjs;
+    if (bWholeDevice)
+        vCopyTaken(cTo, cFrom, ulLinkFlags, OUTPUT_CROSSPOINTS, &Output::m_acMixerGain);
+    vCopyTaken(cTo, cFrom, ulLinkFlags, OUTPUT_GAIN, &Output::m_cGain);
+    vCopyTaken(cTo, cFrom, ulLinkFlags, OUTPUT_DELAY, &Output::m_cDelay);
+    vCopyTaken(cTo, cFrom, ulLinkFlags, OUTPUT_LIMITER, &Output::m_cLimiter);
+    vCopyTaken(cTo, cFrom, ulLinkFlags, OUTPUT_EQ, &Output::m_acEQ, &Output::m_cHighPass, &Output::m_cLowPass);
+    if (bWholeDevice)
+        vCopyTaken(cTo, cFrom, ulLinkFlags, OUTPUT_EQ, &Output::m_alFIRCoefficients, &Output::m_strChannelName);
 }
 } // namespace
 
@@ -75,22 +69,19 @@ CWuxDevice::LinkCopySource CWuxDevice::cReadLinkCopySource()
 
 void CWuxDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
 {
-    auto* pcWux = dynamic_cast<CWuxDevice*>(pcOther);
-    if (pcWux == nullptr || pcWux == this)
-        return;
-    const LinkCopySource cSource = pcWux->cReadLinkCopySource();
+    const auto fnTake = [this, ulLinkFlags](const LinkCopySource& cSource)
     {
-        CDeviceLock cLock(m_cMutex);
         for (uint32_t ulInput = 0; ulInput < WuxProcObjs::NUM_INPUTS; ++ulInput)
             vCopyInput(m_cProcObjs.m_acInputs[ulInput], cSource.pcImage->m_acInputs[ulInput], ulLinkFlags);
         for (uint32_t ulOutput = 0; ulOutput < WuxProcObjs::NUM_OUTPUTS; ++ulOutput)
             vCopyOutput(m_cProcObjs.m_acOutputs[ulOutput], cSource.pcImage->m_acOutputs[ulOutput], ulLinkFlags, true);
         vBindOutputLimits();
-        m_abEQBypassAll = cSource.aucBypassAll;
-        m_aulEQBypassMask = cSource.aulBypassedBands;
+        cSource.vTakeBypassInto(m_abEQBypassAll, m_aulEQBypassMask);
         vTakeDeviceMemoryInfo(m_cMemoryInfo, cSource.cInfo);
         vQueueCurrentSettings();
-    }
+    };
+    if (!bCopyFromSameFamily(*this, pcOther, &CWuxDevice::cReadLinkCopySource, fnTake))
+        return;
     m_cDeviceInfo.ucCurrentPreset = 0;
     vRedrawAfterCopy();
 }
