@@ -11,6 +11,7 @@ constexpr int32_t OBJECT_MATRIX = 1;
 constexpr int32_t OBJECT_DELAY = 2;
 constexpr int32_t OBJECT_FILTER = 3;
 constexpr int32_t OBJECT_LIMITER = 4;
+constexpr int32_t OBJECT_LEVEL_METER = 7;
 
 constexpr int32_t GAIN_LEVEL = 0;
 constexpr int32_t GAIN_MUTE = 1;

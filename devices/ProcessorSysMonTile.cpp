@@ -1,6 +1,9 @@
 #include "devices/ProcessorSysMonTile.h"
 
+#include "core/CCore.h"
+#include "devices/BlockCodes.h"
 #include "devices/CDevice.h"
+#include "devices/CProcObj.h"
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
 #include "panels/SysMonTile.h"
@@ -8,12 +11,19 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace
 {
 constexpr uint32_t LAMP_RED = 0;
 constexpr uint32_t LAMP_GREEN = 1;
 constexpr uint32_t LAMP_YELLOW = 2;
+// The level meter's parameter that answers the range top.
+constexpr int32_t LEVEL_METER_RANGE_TOP = 1;
+
+const CXPString FACE("Oxygen");
+const CXPColour LIGHT_TEXT{255, 200, 200, 200};
+const CXPColour BRAND{255, 0, 156, 190};
 
 int32_t s(int32_t lValue)
 {
@@ -46,6 +56,20 @@ uint32_t ulDrawProcessorSysMonTile(CDevice& cDevice, CGraphicsContext* pcContext
     return static_cast<uint32_t>(lWidth);
 }
 
+float fOutputMeterTop(CDevice& cDevice, uint32_t ulChannel)
+{
+    const CControlBinding cBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), static_cast<int32_t>(ulChannel),
+                                   BlockCodes::OBJECT_LEVEL_METER, LEVEL_METER_RANGE_TOP, 0, 0);
+    return static_cast<float>(cDevice.m_pcCore->cGetControlValue(CControlMessage(cBinding)).m_lValue2) / 100.0F;
+}
+
+bool bIsGainMuted(const CProcObj& cGain)
+{
+    CControlMessage cQuery;
+    cQuery.m_lParameter = BlockCodes::GAIN_MUTE;
+    return cGain.cGetParameter(cQuery).m_lValue != 0;
+}
+
 CXPRect cGetProcessorSysMonMeterRect(CDevice& cDevice, const CXPRect& cRect)
 {
     CXPRect cTile{cRect.left + static_cast<int32_t>(std::trunc(2.5 * s(8))), cRect.top + s(10),
@@ -56,6 +80,37 @@ CXPRect cGetProcessorSysMonMeterRect(CDevice& cDevice, const CXPRect& cRect)
     if (cTile.bottom < cTile.top)
         std::swap(cTile.top, cTile.bottom);
     return cTile;
+}
+
+void vDrawRackRowBackground(CGraphicsContext& cContext, const CXPRect& cRow, const CDrawColour& cEdge,
+                            const CDrawColour& cMiddle, int32_t lClipTrim, double dFrameTrim)
+{
+    const int32_t L = cRow.left;
+    const int32_t T = cRow.top;
+    const int32_t B = cRow.bottom;
+    const int32_t lWidth = cRow.right - L;
+    cContext.vSaveState();
+    cContext.vClipToRect({static_cast<double>(L), static_cast<double>(T), static_cast<double>(lWidth - lClipTrim),
+                          static_cast<double>(B - T)});
+    cContext.vDrawLinearGradient({{0.0, cEdge}, {0.5, cMiddle}, {1.0, cEdge}},
+                                 {static_cast<double>(L), static_cast<double>(T)},
+                                 {static_cast<double>(L), static_cast<double>(B)});
+    cContext.vSetStrokeColour({0.8, 0.8, 0.8, 1.0});
+    cContext.vSetLineWidth(1.0);
+    cContext.vStrokeRect({L + 0.5, T + 0.5, lWidth - dFrameTrim, B - T - dFrameTrim});
+    cContext.vRestoreState();
+}
+
+void vDrawRackRowNames(CGraphicsContext& cContext, const CXPRect& cRow, int32_t lLeft, int32_t lInset, int32_t lGap,
+                       const CXPString& strName, const CXPString& strModel, bool bBrandModel)
+{
+    CXPRect cName{lLeft, cRow.top, cRow.right - lInset, cRow.top + (cRow.bottom - cRow.top) / 2};
+    if (cName.right < cName.left)
+        std::swap(cName.left, cName.right);
+    vDrawText(cContext, cName, FACE, 12, strName, TEXT_LEFT | TEXT_BOTTOM, LIGHT_TEXT);
+    const int32_t lDown = cName.bottom - cName.top + lGap;
+    vDrawText(cContext, {cName.left + 1, cName.top + lDown, cName.right + 1, cName.bottom + lDown}, FACE, 10, strModel,
+              TEXT_LEFT | TEXT_TOP, bBrandModel ? BRAND : LIGHT_TEXT);
 }
 
 void vDrawRackTileStatus(CDevice& cDevice, CGraphicsContext& cContext, const CXPRect& cRect,

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/CXPRect.h"
+#include "core/CXPString.h"
+#include "platform/CDrawTypes.h"
 
 #include <cstdint>
 #include <memory>
 
 class CDevice;
+class CProcObj;
 class CGraphicsContext;
 class CXPImage;
 
@@ -15,8 +18,21 @@ class CXPImage;
 // online. Returns the tile's width; without a context it only measures.
 uint32_t ulDrawProcessorSysMonTile(CDevice& cDevice, CGraphicsContext* pcContext, bool bMetersOnly,
                                    const CXPPoint& cOrigin);
+// The top of an output's meter bar in dB: the range top its level meter's binding answers (the limiter's threshold
+// line).
+float fOutputMeterTop(CDevice& cDevice, uint32_t ulChannel);
+// Whether a channel's gain block is muted.
+bool bIsGainMuted(const CProcObj& cGain);
 // The rectangle of the meters inside such a tile.
 CXPRect cGetProcessorSysMonMeterRect(CDevice& cDevice, const CXPRect& cRect);
+// A rack row's background: a vertical gradient from cEdge at its top and bottom to cMiddle in its middle, clipped to
+// the row less lClipTrim at its right, and a grey frame whose right and bottom edges lie dFrameTrim inside the row.
+void vDrawRackRowBackground(CGraphicsContext& cContext, const CXPRect& cRow, const CDrawColour& cEdge,
+                            const CDrawColour& cMiddle, int32_t lClipTrim, double dFrameTrim);
+// The unit's name in the upper half of a rack row, from lLeft to lInset short of the row's right, and the model line
+// lGap below it and a pixel to the right, in the brand's colour with bBrandModel, else in the name's.
+void vDrawRackRowNames(CGraphicsContext& cContext, const CXPRect& cRow, int32_t lLeft, int32_t lInset, int32_t lGap,
+                       const CXPString& strName, const CXPString& strModel, bool bBrandModel);
 // The rack row's status lamp at its right (red offline, green online, yellow with a firmware update) and, with an
 // update, the warning icon left of it.
 void vDrawRackTileStatus(CDevice& cDevice, CGraphicsContext& cContext, const CXPRect& cRect,

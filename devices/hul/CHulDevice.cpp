@@ -7,6 +7,7 @@
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
+#include "devices/CDSPFamilyDeviceEditor.h"
 #include "panels/hul/CHulControlPanel.h"
 #include "platform/CPlatformServices.h"
 
@@ -73,9 +74,11 @@ std::string strPresetName(uint32_t ulSlot)
 }
 } // namespace
 
+template class CDSPFamilyDevice<CHulDevice, CHulControlPanel, HulDeviceInfo>;
+
 CHulDevice::CHulDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                        const MACAddress& cMACAddress)
-    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_cLogo(pchLogoName(*this))
+    : CDSPFamilyDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_cLogo(pchLogoName(*this))
 {
     if (s_ulLiveDevices++ == 0)
         s_pcWarningIcon = std::make_unique<CXPImage>("WarningIcon");
@@ -147,23 +150,6 @@ uint32_t CHulDevice::ulSidePosition(uint32_t ulChannel) const
     if (ulChannel < ulInputs + ulGetOutputCount())
         return HulDeviceMemoryInfo::NUM_INPUTS + ulChannel - ulInputs;
     return MAX_CHANNELS;
-}
-
-CBaseControlPanel* CHulDevice::pcGetControlPanel()
-{
-    return &cGetPanel();
-}
-
-CHulControlPanel& CHulDevice::cGetPanel()
-{
-    return cBuildPanelOnce<CHulControlPanel>(m_pcControlPanel, this,
-                                             [this](CHulControlPanel& cPanel)
-                                             { cPanel.vSetSampleRate(m_cDeviceInfo.ulSampleRate); });
-}
-
-CBaseControlPanel* CHulDevice::pcGetBuiltPanel()
-{
-    return m_pcControlPanel.get();
 }
 
 bool CHulDevice::bCheckControlPanelPin()
@@ -350,15 +336,6 @@ void CHulDevice::vSerialise(CXPArchive& cArchive)
     }
     const uint32_t ulRate = m_cDeviceInfo.ulSampleRate;
     vIfPanelBuilt<CHulControlPanel>([ulRate](CHulControlPanel& cPanel) { cPanel.vSetSampleRate(ulRate); });
-}
-void CHulDevice::vRunOnPanel(std::function<void(CHulControlPanel&)> fnWork)
-{
-    vRunOnPanelAs(std::move(fnWork));
-}
-
-void CHulDevice::vRunOnBuiltPanel(std::function<void(CHulControlPanel&)> fnWork)
-{
-    vRunOnBuiltPanelAs(std::move(fnWork));
 }
 
 void CHulDevice::vRefreshPanel()

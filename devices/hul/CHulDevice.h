@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devices/CDSPDevice.h"
+#include "devices/CDSPFamilyDevice.h"
 #include "devices/HulProcObjs.h"
 #include "devices/PresetImages.h"
 #include "devices/hul/HulDeviceInfo.h"
@@ -22,7 +22,7 @@ struct CHulClipboard;
 // output limiters with a clip stage. It holds the application's whole copy of one unit: the device information,
 // the current settings image with its memory information and 25 presets (50 named slots; the unit uses the
 // first 25).
-class CHulDevice : public CDSPDevice
+class CHulDevice : public CDSPFamilyDevice<CHulDevice, CHulControlPanel, HulDeviceInfo>
 {
 public:
     static constexpr uint32_t MAX_CHANNELS = HulProcObjs::NUM_CHANNELS;
@@ -32,15 +32,12 @@ public:
     // The device-information answer: the type code, a word not read here, then the record.
     static constexpr uint32_t DEVICE_INFO_OFFSET = 8;
 
-    // Object codes of channel parameters.
-    static constexpr int32_t OBJECT_GAIN = 0;
+    // Object codes of channel parameters beyond those every family shares (see CDSPFamilyDevice).
     static constexpr int32_t OBJECT_MATRIX_GAIN = 1;
-    static constexpr int32_t OBJECT_DELAY = 2;
     static constexpr int32_t OBJECT_FILTER = 3;
     static constexpr int32_t OBJECT_LIMITER = 4;
     static constexpr int32_t OBJECT_COMPRESSOR = 5;
     static constexpr int32_t OBJECT_DEQ = 6;
-    static constexpr int32_t OBJECT_LEVEL_METER = 7;
     static constexpr int32_t OBJECT_LIMITER_METER = 8;
     static constexpr int32_t OBJECT_DEQ_METER = 9;
     static constexpr int32_t OBJECT_COMPRESSOR_METER = 10;
@@ -103,18 +100,16 @@ public:
     void vReportFirmwareProgress(uint32_t ulValue) override;
     // The copy and paste menu of a channel, opened at the mouse.
     void vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint& cPoint);
-    CBaseControlPanel* pcGetControlPanel() override;
     // Asks no PIN: shows the panel.
     bool bCheckControlPanelPin() override;
     // The unit's row of a rack: background, logo, name, model caption, status lamp and update warning.
-    uint32_t vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cTile) override;
+    void vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cTile) override;
     // The system-monitor column: meters, scale, name and frame; only the meters when bMetersOnly is set.
     uint32_t ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMetersOnly, const CXPPoint& cOrigin) override;
     CXPRect vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect& cArea) override;
     // True when the channel is above -1 dB.
     bool bGetChannelMeterLevel(uint32_t ulChannel, float& fLevel) override;
     CXPRect cGetSysMonTileRect(const CXPRect& cArea) override;
-    uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulFirmwareVersion; }
     // The version is known and older than the newest image of the model's firmware group that came with the
     // application.
     bool bIsFirmwareUpdateAvailable() override;
@@ -129,11 +124,6 @@ public:
     void vSetParameter(const CControlMessage& cMessage, bool bSend, bool bExempt) override;
     CControlMessage cGetParameter(const CControlMessage& cQuery) override;
     bool bIsParameterEnabled(const CControlMessage& cQuery) override;
-    // Every queued repeat of the message goes; while settings load, edits overtake the section requests.
-    void vAddCommsMessage(std::unique_ptr<CCommsMessage> pcMessage) override
-    {
-        vQueueCommsMessage(std::move(pcMessage), EQueueRule::PROCESSOR);
-    }
     // Sets (non-zero) or clears the changed-since mark of the current preset. Setting it needs a current preset
     // not marked yet and no settings arriving; the open panels then redraw the preset name.
     void vSetPresetModified(uint32_t ulModified) override;
@@ -222,12 +212,9 @@ public:
                                  float fTop, float fBottom);
     // The warning icon all Hul devices share, loaded while any exists; null otherwise.
     static const CXPImage* pcGetWarningIcon();
-    // The editor, built the first time; main thread only.
-    CHulControlPanel& cGetPanel();
 
     // Set while settings arrive from the unit or a recall mutes the outputs: edits leave the preset's mark.
     bool m_bApplyingDeviceSettings = false;
-    HulDeviceInfo m_cDeviceInfo;
     HulDeviceMemoryInfo m_cMemoryInfo;
     std::array<HulDeviceMemoryInfo, NUM_PRESET_SLOTS> m_acPresetMemoryInfo{};
     std::array<uint8_t, NUM_PRESET_SLOTS> m_abPresetStored{};
@@ -278,11 +265,6 @@ private:
     bool bHasPoint(uint32_t ulChannel, uint32_t ulKind, uint32_t ulSource) const;
     // The name of a gain or mute point, or "Invalid Gain" (or Mute) for one the model does not have.
     CXPString strDescribePoint(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind, bool bMute);
-    // Runs the work on the editor on the main thread, building it first (see CDSPDevice::vRunOnPanelAs); the
-    // built-only form drops work that only brings an editor in line with the device while none is built.
-    void vRunOnPanel(std::function<void(CHulControlPanel&)> fnWork);
-    void vRunOnBuiltPanel(std::function<void(CHulControlPanel&)> fnWork);
-    CBaseControlPanel* pcGetBuiltPanel() override;
     // Shows the panel's page again, its graphs computed afresh, and redraws it.
     void vRefreshPanel() override;
     // Redraws the whole panel at once, its graphs computed afresh; main thread.
@@ -299,8 +281,6 @@ private:
 
     uint32_t ulGetOutputCount() const;
 
-    // Null until a user first opens the editor.
-    std::unique_ptr<CHulControlPanel> m_pcControlPanel;
     // A set whose memory information (bWhole) or name went with a bare acknowledgement, until a read shows the
     // unit holds it.
     struct CInfoCheck
@@ -319,6 +299,8 @@ private:
     static std::unique_ptr<CXPImage> s_pcWarningIcon;
     static uint32_t s_ulLiveDevices;
 };
+
+extern template class CDSPFamilyDevice<CHulDevice, CHulControlPanel, HulDeviceInfo>;
 
 // Opens a locked preset after asking for its password, and loads it with every lock cleared when the password is
 // the file's; 1 when it was loaded, 0 when it was refused, with an alert saying why, or cancelled.

@@ -12,7 +12,6 @@
 
 namespace
 {
-constexpr int32_t TILE_HEIGHT = 40;
 constexpr int32_t COLUMN_HEIGHT = 140;
 constexpr int32_t BAR_WIDTH = 8;
 constexpr int32_t LAMP_HEIGHT = 4;
@@ -215,11 +214,8 @@ uint32_t CHulDevice::ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMet
     return static_cast<uint32_t>(lWidth);
 }
 
-uint32_t CHulDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cTile)
+void CHulDevice::vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cTile)
 {
-    if (pcContext == nullptr)
-        return RACK_TILE_HEIGHT;
-    CGraphicsContext& cContext = *pcContext;
     const int32_t lLeft = cTile.left;
     const int32_t lTop = cTile.top;
     const int32_t lRight = cTile.right;
@@ -301,7 +297,6 @@ uint32_t CHulDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& c
         const int32_t lIconRight = cLamp.left - ulScale(2);
         s_pcWarningIcon->vDraw(cContext, {lIconRight - lIconWidth, lBottom - lIconWidth, lIconRight, lBottom - 1});
     }
-    return static_cast<uint32_t>(TILE_HEIGHT);
 }
 
 CXPString CHulDevice::strModelCaption() const

@@ -3,6 +3,7 @@
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
+#include "devices/CDSPFamilyDeviceEditor.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/FixedField.h"
 #include "devices/ModelDefaults.h"
@@ -53,11 +54,14 @@ struct CJuxDefaults
 };
 } // namespace
 
+template class CDSPFamilyDevice<CJuxDevice, CJuxControlPanel, JuxDeviceInfo>;
+
 CJuxDevice::CJuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                        const MACAddress& cMACAddress)
-    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_cLogo(bIsQovDevice()   ? "QovLogoSmall"
-                                                                                  : bIsNuvDevice() ? "NuvLogoRack"
-                                                                                                   : "KobLogoRack")
+    : CDSPFamilyDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress),
+      m_cLogo(bIsQovDevice()   ? "QovLogoSmall"
+              : bIsNuvDevice() ? "NuvLogoRack"
+                               : "KobLogoRack")
 {
     // The current settings and every preset start from the model's default image.
     const std::shared_ptr<const CJuxDefaults> pcDefaults = pcModelDefaults<CJuxDefaults>(
@@ -74,14 +78,7 @@ CJuxDevice::CJuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
     m_cPresetMemoryInfo.vReset(pcDefaultsPart(pcDefaults, pcDefaults->acPresetInfo));
     vSetDefaultMemoryInfo(m_cMemoryInfo, "Current Settings");
     vSetDefaultNetworkChannelNames();
-    // Devices are made and destroyed on the main thread only.
-    static std::weak_ptr<const CXPImage> s_pcSharedWarningIcon;
-    m_pcWarningIcon = s_pcSharedWarningIcon.lock();
-    if (!m_pcWarningIcon)
-    {
-        m_pcWarningIcon = std::make_shared<const CXPImage>("WarningIcon");
-        s_pcSharedWarningIcon = m_pcWarningIcon;
-    }
+    m_pcWarningIcon = pcSharedWarningIcon();
 }
 
 CJuxDevice::~CJuxDevice() = default;
@@ -206,24 +203,9 @@ uint32_t CJuxDevice::ulGetNumOutputs()
     return cModelOf(m_ulDeviceType).m_ulOutputs;
 }
 
-CBaseControlPanel* CJuxDevice::pcGetControlPanel()
+void CJuxDevice::vReflectOnNewPanel(CJuxControlPanel& cPanel)
 {
-    return &cGetPanel();
-}
-
-CJuxControlPanel& CJuxDevice::cGetPanel()
-{
-    return cBuildPanelOnce<CJuxControlPanel>(m_pcControlPanel, this,
-                                             [this](CJuxControlPanel& cPanel)
-                                             {
-                                                 cPanel.vSetSampleRate(m_cDeviceInfo.ulSampleRate);
-                                                 cPanel.vSetShowGlobalEQ(m_bShowGlobalEQ);
-                                             });
-}
-
-CBaseControlPanel* CJuxDevice::pcGetBuiltPanel()
-{
-    return m_pcControlPanel.get();
+    cPanel.vSetShowGlobalEQ(m_bShowGlobalEQ);
 }
 
 bool CJuxDevice::bIsFirmwareUpdateAvailable()
@@ -305,14 +287,4 @@ std::unique_ptr<CCommsMessage> CJuxDevice::pcBuildPresetDataMessage(uint32_t ulP
     return pcBuildSettingsSetMessage(
         ulPreset, ulSection, SECTION_MEMORY_INFO, cGetMemoryInfo(ulPreset), ulJuxSectionBytes(ulSection),
         [&cImage, ulSection](auto fnBlock) { vWalkJuxSection(cImage, ulSection, fnBlock); }, SECTION_TIMEOUT_MS);
-}
-
-void CJuxDevice::vRunOnPanel(std::function<void(CJuxControlPanel&)> fnWork)
-{
-    vRunOnPanelAs(std::move(fnWork));
-}
-
-void CJuxDevice::vRunOnBuiltPanel(std::function<void(CJuxControlPanel&)> fnWork)
-{
-    vRunOnBuiltPanelAs(std::move(fnWork));
 }

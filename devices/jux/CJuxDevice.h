@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devices/CDSPDevice.h"
+#include "devices/CDSPFamilyDevice.h"
 #include "devices/CRoutingWizardTarget.h"
 #include "devices/ChannelMenuTags.h"
 #include "devices/JuxProcObjs.h"
@@ -27,7 +27,9 @@ class CJuxControlPanel;
 // matrix into the outputs, and 8 network outputs. Inputs are channels 0-7 and outputs channels 8-15 on every
 // model. It holds the application's whole copy of one unit: the device information, the current settings image
 // with its memory information, and 100 presets.
-class CJuxDevice : public CDSPDevice, public CRoutingWizardTarget, public ChannelMenuTags
+class CJuxDevice : public CDSPFamilyDevice<CJuxDevice, CJuxControlPanel, JuxDeviceInfo>,
+                   public CRoutingWizardTarget,
+                   public ChannelMenuTags
 {
 public:
     // A preset directory naming more presets than the unit can hold is damaged and dropped; every record then goes
@@ -60,16 +62,13 @@ public:
     // What the user is told when a remote-file store ends because the unit stopped answering its steps.
     static constexpr const char* REMOTE_FILE_STORE_STOPPED = "Remote file store failed, the device stopped answering";
 
-    // Object codes of channel parameters.
+    // Object codes of channel parameters beyond those every family shares (see CDSPFamilyDevice).
     static constexpr int32_t OBJECT_CHANNEL_COMMAND = -1;
-    static constexpr int32_t OBJECT_GAIN = 0;
     static constexpr int32_t OBJECT_LOCAL_MATRIX = 1;
-    static constexpr int32_t OBJECT_DELAY = 2;
     static constexpr int32_t OBJECT_FILTER = 3;
     static constexpr int32_t OBJECT_LIMITER = 4;
     static constexpr int32_t OBJECT_COMPRESSOR = 5;
     static constexpr int32_t OBJECT_DEQ = 6;
-    static constexpr int32_t OBJECT_LEVEL_METER = 7;
     static constexpr int32_t OBJECT_OUTPUT_METER = 8;
     // The band meters of the inputs; on the outputs the filters.
     static constexpr int32_t OBJECT_DEQ_METER = 9;
@@ -147,33 +146,19 @@ public:
     // Takes the entry's memory information and image as the current settings when the whole entry reads, and
     // queues them to the unit. A damaged entry changes nothing.
     void vRecallSnapshot(const CSnapshotEntry& cEntry) override;
-    // Every queued repeat of the message goes; while presets load, other traffic overtakes their requests.
-    void vAddCommsMessage(std::unique_ptr<CCommsMessage> pcMessage) override
-    {
-        vQueueCommsMessage(std::move(pcMessage), EQueueRule::PROCESSOR);
-    }
     uint32_t ulGetNumNetworkInputs() override;
     uint32_t ulGetNumNetworkOutputs() override;
     uint32_t ulGetMaxChannels() override { return MAX_CHANNELS; }
     // 0 for a type code that names no Jux model.
     uint32_t ulGetNumInputs() override;
     uint32_t ulGetNumOutputs() override;
-    CBaseControlPanel* pcGetControlPanel() override;
-    // A unit locked with a PIN and without the restricted-panel mode asks for its PIN before its editor opens;
-    // three wrong answers lock the question out for a while. True when the editor opened.
-    bool bCheckControlPanelPin() override;
     // Asks before the channel's parametric EQ goes back to its defaults, then resets it through the dispatcher.
     void vAskResetChannelPEQ(uint32_t ulChannel);
-    // The unit's row of a rack: background, logo, name, model and status lamp; 40 high.
-    uint32_t vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cRect) override;
-    // The system-monitor tile: a meter per input and output, their scale, the name and a frame that shows
-    // whether the unit is online.
-    uint32_t ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMetersOnly, const CXPPoint& cOrigin) override;
+    // The unit's row of a rack: background, logo, name, model and status lamp.
+    void vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect) override;
     CXPRect vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect& cRect) override;
     // The channel's level in dB while online; valid above -1 dB.
     bool bGetChannelMeterLevel(uint32_t ulChannel, float& fLevel) override;
-    CXPRect cGetSysMonTileRect(const CXPRect& cRect) override;
-    uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulFirmwareVersion; }
     // Sends the image when its path names the family ("Pelmo") and it opens; otherwise tells the user why not.
     bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
     // The firmware window with the newest Jux image; the version changes only when the unit took the image.
@@ -369,7 +354,6 @@ public:
 
     // Set while settings the unit reported are applied: those changes leave the preset's mark alone.
     bool m_bUpdatingFromDevice = false;
-    JuxDeviceInfo m_cDeviceInfo{};
     JuxDeviceMemoryInfo m_cMemoryInfo{};
     CPresetMemoryInfo<JuxDeviceMemoryInfo, NUM_PRESETS> m_cPresetMemoryInfo;
     std::array<uint8_t, NUM_PRESETS> m_bPresetPresent{};
@@ -453,6 +437,8 @@ private:
     void vRefreshCurrentPresetName();
     // The panel shows its page again and redraws.
     void vRefreshPanel() override;
+    // A new editor shows the global EQ as the device does.
+    void vReflectOnNewPanel(CJuxControlPanel& cPanel) override;
     void vRedrawPanel();
     // The preset's image and memory information into the current settings, as far as its recall flags allow.
     void vCopyPresetImage(uint32_t ulPreset);
@@ -478,13 +464,6 @@ private:
     // The unit's information, meters, preset changes at the unit, current-settings sections, mode bytes, remote
     // file and network channel names.
     void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
-    // Runs the work on the editor on the main thread, building it first (see CDSPDevice::vRunOnPanelAs); the
-    // built-only form drops work that only brings an editor in line with the device while none is built.
-    void vRunOnPanel(std::function<void(CJuxControlPanel&)> fnWork);
-    void vRunOnBuiltPanel(std::function<void(CJuxControlPanel&)> fnWork);
-    // The editor, built the first time; main thread only.
-    CJuxControlPanel& cGetPanel();
-    CBaseControlPanel* pcGetBuiltPanel() override;
     enum class ELockedPresetRead
     {
         READ,
@@ -529,6 +508,6 @@ private:
     bool m_bStoreHeaderSent = false;
     // One image for every Jux device, freed with the last of them.
     std::shared_ptr<const CXPImage> m_pcWarningIcon;
-    // Null until a user first opens the editor.
-    std::unique_ptr<CJuxControlPanel> m_pcControlPanel;
 };
+
+extern template class CDSPFamilyDevice<CJuxDevice, CJuxControlPanel, JuxDeviceInfo>;

@@ -13,43 +13,25 @@
 
 namespace
 {
-constexpr int32_t LEVEL_METER_RANGE_TOP = 1;
 constexpr float METER_RANGE_DB = 40.0F;
 constexpr float INPUT_SILENT_DB = -60.0F;
 constexpr float OUTPUT_SILENT_DB = -200.0F;
 // Below this gain reduction (1/100 dB) the limiter counts as acting.
 constexpr int32_t LIMITING_BELOW = -50;
-const CXPString FACE("Oxygen");
-const CXPColour LIGHT_TEXT{255, 200, 200, 200};
-const CXPColour BRAND{255, 0, 156, 190};
 
 // The model that shows its name again on the model line.
 constexpr uint32_t UNTITLED_MODEL = 526;
 } // namespace
 
-uint32_t CJuxDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cRect)
+void CJuxDevice::vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect)
 {
-    if (pcContext == nullptr)
-        return RACK_TILE_HEIGHT;
-    CGraphicsContext& cContext = *pcContext;
     const int32_t L = cRect.left;
     const int32_t T = cRect.top;
-    const int32_t R = cRect.right;
-    const int32_t B = cRect.bottom;
-    const int32_t lHeight = B - T;
+    const int32_t lHeight = cRect.bottom - T;
     const bool bEdition = bIsQovDevice();
     const CDrawColour cEdge = bEdition ? CDrawColour{0.39, 0.08, 0.24, 1.0} : CDrawColour{0.08, 0.08, 0.08, 1.0};
     const CDrawColour cMiddle = bEdition ? CDrawColour{0.51, 0.11, 0.31, 1.0} : CDrawColour{0.16, 0.16, 0.16, 1.0};
-    cContext.vSaveState();
-    cContext.vClipToRect(
-        {static_cast<double>(L), static_cast<double>(T), static_cast<double>(R - L - 1), static_cast<double>(lHeight)});
-    cContext.vDrawLinearGradient({{0.0, cEdge}, {0.5, cMiddle}, {1.0, cEdge}},
-                                 {static_cast<double>(L), static_cast<double>(T)},
-                                 {static_cast<double>(L), static_cast<double>(B)});
-    cContext.vSetStrokeColour({0.8, 0.8, 0.8, 1.0});
-    cContext.vSetLineWidth(1.0);
-    cContext.vStrokeRect({L + 0.5, T + 0.5, R - L - 0.5, lHeight - 0.5});
-    cContext.vRestoreState();
+    vDrawRackRowBackground(cContext, cRect, cEdge, cMiddle, 1, 0.5);
 
     constexpr int32_t INSET = 5;
     const auto lLogoWidth = static_cast<int32_t>(m_cLogo.ulGetWidth());
@@ -64,24 +46,12 @@ uint32_t CJuxDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& c
     }
     m_cLogo.vDraw(cContext, cLogo);
 
-    CXPRect cName{cLogo.right + INSET, T, R - INSET, T + lHeight / 2};
-    if (cName.right < cName.left)
-        std::swap(cName.left, cName.right);
-    vDrawText(cContext, cName, FACE, 12, m_strName, TEXT_LEFT | TEXT_BOTTOM, LIGHT_TEXT);
-    const int32_t lDown = cName.bottom - cName.top + 4;
-    const CXPRect cModel{cName.left + 1, cName.top + lDown, cName.right + 1, cName.bottom + lDown};
     const CXPString strTitle =
         m_ulDeviceType == UNTITLED_MODEL ? m_strName : CXPString(pchGetModelName(m_ulDeviceType));
-    vDrawText(cContext, cModel, FACE, 10, strTitle, TEXT_LEFT | TEXT_TOP,
-              bEdition || bIsNuvDevice() ? LIGHT_TEXT : BRAND);
+    vDrawRackRowNames(cContext, cRect, cLogo.right + INSET, INSET, 4, m_strName, strTitle,
+                      !bEdition && !bIsNuvDevice());
 
     vDrawRackTileStatus(*this, cContext, cRect, m_pcWarningIcon.get());
-    return RACK_TILE_HEIGHT;
-}
-
-uint32_t CJuxDevice::ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMetersOnly, const CXPPoint& cOrigin)
-{
-    return ulDrawProcessorSysMonTile(*this, pcContext, bMetersOnly, cOrigin);
 }
 
 CXPRect CJuxDevice::vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect& cRect)
@@ -89,8 +59,6 @@ CXPRect CJuxDevice::vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect&
     const CXPRect cArea = cGetSysMonTileRect(cRect);
     const int32_t lUnit = ulScale(8);
     const auto lStep = static_cast<int32_t>(std::trunc(1.5 * lUnit));
-    CControlMessage cMuteQuery;
-    cMuteQuery.m_lParameter = 1;
     CXPRect cCovered;
     for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
     {
@@ -99,7 +67,7 @@ CXPRect CJuxDevice::vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect&
         if (bInput ? ulChannel >= ulGetNumInputs() : ulOutput >= ulGetNumOutputs())
             continue;
         MeterBarState cState;
-        cState.bMuted = m_cProcObjs.m_acChannelGain[ulChannel].cGetParameter(cMuteQuery).m_lValue != 0;
+        cState.bMuted = bIsGainMuted(m_cProcObjs.m_acChannelGain[ulChannel]);
         cState.bFireAlarmMute = m_ulFireAlarmMute != 0;
         int32_t lLeft = 0;
         if (bInput)
@@ -112,13 +80,7 @@ CXPRect CJuxDevice::vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect&
         else
         {
             lLeft = cRect.left + 2 * lUnit + static_cast<int32_t>(ulGetNumInputs() + ulOutput + 1) * lStep;
-            cState.fTop =
-                static_cast<float>(m_pcCore
-                                       ->cGetControlValue(CControlMessage(CControlBinding(
-                                           static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulChannel),
-                                           OBJECT_LEVEL_METER, LEVEL_METER_RANGE_TOP, 0, 0)))
-                                       .m_lValue2) /
-                100.0F;
+            cState.fTop = fOutputMeterTop(*this, ulChannel);
             cState.fLevel = std::min(cState.fTop, m_bOnline ? fGetMeterLevel(ulChannel) : OUTPUT_SILENT_DB);
             cState.bLimiting =
                 m_bOnline &&
@@ -143,9 +105,4 @@ bool CJuxDevice::bGetChannelMeterLevel(uint32_t ulChannel, float& fLevel)
 {
     fLevel = fGetMeterLevel(ulChannel);
     return m_bOnline && ulChannel < MAX_CHANNELS && fLevel > -1.0F;
-}
-
-CXPRect CJuxDevice::cGetSysMonTileRect(const CXPRect& cRect)
-{
-    return cGetProcessorSysMonMeterRect(*this, cRect);
 }

@@ -1,5 +1,5 @@
-// Locking a Jux unit with a PIN and the restriction flags, unlocking it, and the PIN asked before a locked unit's
-// editor opens. The questions wait for the user, so they are asked without the device mutex.
+// Locking a Jux unit with a PIN and the restriction flags, and unlocking it. The questions wait for the user, so
+// they are asked without the device mutex.
 #include "devices/jux/CJuxDevice.h"
 
 #include "core/CCore.h"
@@ -8,11 +8,6 @@
 #include "panels/jux/CJuxControlPanel.h"
 
 #include <vector>
-
-bool CJuxDevice::bCheckControlPanelPin()
-{
-    return bAskPanelPinThenShow();
-}
 
 CDSPDevice::CLockOptions CJuxDevice::cGetLockOptions() const
 {

@@ -4,6 +4,7 @@
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "core/Utf8Text.h"
+#include "devices/CDSPFamilyDeviceEditor.h"
 #include "devices/ModelDefaults.h"
 #include "devices/PresetMemoryInfo.h"
 #include "devices/ProcessorSettings.h"
@@ -38,9 +39,11 @@ struct CMokDefaults
 };
 } // namespace
 
+template class CDSPFamilyDevice<CMokDevice, CMokControlPanel, MokDeviceInfo>;
+
 CMokDevice::CMokDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                        const MACAddress& cMACAddress)
-    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_cLogo(pchLogoName(*this))
+    : CDSPFamilyDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_cLogo(pchLogoName(*this))
 {
     // The current settings and every preset start from the model's default image.
     const std::shared_ptr<const CMokDefaults> pcDefaults = pcModelDefaults<CMokDefaults>(
@@ -165,24 +168,9 @@ uint32_t CMokDevice::ulGetNumOutputs()
     return eGetDeviceFamily(m_ulDeviceType) == EDeviceFamily::Mok ? NUM_OUTPUTS : 0;
 }
 
-CBaseControlPanel* CMokDevice::pcGetControlPanel()
+void CMokDevice::vReflectOnNewPanel(CMokControlPanel& cPanel)
 {
-    return &cGetPanel();
-}
-
-CMokControlPanel& CMokDevice::cGetPanel()
-{
-    return cBuildPanelOnce<CMokControlPanel>(m_pcControlPanel, this,
-                                             [this](CMokControlPanel& cPanel)
-                                             {
-                                                 cPanel.vSetSampleRate(m_cDeviceInfo.ulSampleRate);
-                                                 cPanel.vSetShowGlobalEQ(m_bShowGlobalEQ);
-                                             });
-}
-
-CBaseControlPanel* CMokDevice::pcGetBuiltPanel()
-{
-    return m_pcControlPanel.get();
+    cPanel.vSetShowGlobalEQ(m_bShowGlobalEQ);
 }
 
 bool CMokDevice::bIsFirmwareUpdateAvailable()
@@ -236,14 +224,4 @@ void CMokDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
     }
     vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
-}
-
-void CMokDevice::vRunOnPanel(std::function<void(CMokControlPanel&)> fnWork)
-{
-    vRunOnPanelAs(std::move(fnWork));
-}
-
-void CMokDevice::vRunOnBuiltPanel(std::function<void(CMokControlPanel&)> fnWork)
-{
-    vRunOnBuiltPanelAs(std::move(fnWork));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devices/CDSPDevice.h"
+#include "devices/CDSPFamilyDevice.h"
 #include "devices/CRoutingWizardTarget.h"
 #include "devices/MokProcObjs.h"
 #include "devices/PresetMemoryInfo.h"
@@ -28,7 +28,7 @@ struct OutputChannel;
 // A Mok processor: four inputs (A to D) and eight outputs fed through a 4 by 8 matrix, with an optional FIR filter
 // on each output. It holds the application's whole copy of one unit: the device information, the current settings
 // image with its memory information, and 100 presets.
-class CMokDevice : public CDSPDevice, public CRoutingWizardTarget
+class CMokDevice : public CDSPFamilyDevice<CMokDevice, CMokControlPanel, MokDeviceInfo>, public CRoutingWizardTarget
 {
 public:
     static constexpr uint32_t NUM_INPUTS = MokProcObjs::NUM_INPUTS;
@@ -38,10 +38,8 @@ public:
     // The device-information answer: two words not read here, then the record.
     static constexpr uint32_t DEVICE_INFO_OFFSET = 8;
     static constexpr uint32_t DEVICE_STATUS_BYTES = 60;
-    // Object codes of the blocks of a channel binding.
-    static constexpr int32_t OBJECT_GAIN = 0;
+    // Object codes of the blocks of a channel binding beyond those every family shares (see CDSPFamilyDevice).
     static constexpr int32_t OBJECT_MATRIX = 1;
-    static constexpr int32_t OBJECT_DELAY = 2;
     static constexpr int32_t OBJECT_FILTER = 3;
     static constexpr int32_t OBJECT_LIMITER = 4;
     static constexpr int32_t OBJECT_COMPRESSOR = 5;
@@ -51,7 +49,6 @@ public:
     static constexpr uint32_t FILTER_HIGH_PASS = 16;
     static constexpr uint32_t FILTER_LOW_PASS = 17;
     // Object codes of the meters.
-    static constexpr int32_t OBJECT_LEVEL_METER = 7;
     static constexpr int32_t OBJECT_LIMITER_METER = 8;
     static constexpr int32_t OBJECT_DEQ_METER = 9;
     static constexpr int32_t OBJECT_COMPRESSOR_METER = 10;
@@ -134,16 +131,11 @@ public:
     // 4 and 8; 0 for a type code that names no Mok model.
     uint32_t ulGetNumInputs() override;
     uint32_t ulGetNumOutputs() override;
-    CBaseControlPanel* pcGetControlPanel() override;
-    // The unit's row of a rack in its brand's colours: background, logo, name, model and status lamp; 40 high.
-    uint32_t vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cRect) override;
-    // The system-monitor tile: four input and eight output meters, their scale, the name and a frame that shows
-    // whether the unit is online; 202 wide.
-    uint32_t ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMetersOnly, const CXPPoint& cOrigin) override;
+    // The unit's row of a rack in its brand's colours: background, logo, name, model and status lamp.
+    void vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect) override;
     CXPRect vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect& cRect) override;
     // The channel's level in dB; valid above -1 dB.
     bool bGetChannelMeterLevel(uint32_t ulChannel, float& fLevel) override;
-    CXPRect cGetSysMonTileRect(const CXPRect& cRect) override;
     // The level meter of a channel in dB; -200 offline or beyond the twelve channels.
     float fGetMeterLevel(uint32_t ulChannel);
     // A channel binding's value: its block's answer, a meter (a floor while offline), an output's limiter line
@@ -185,8 +177,6 @@ public:
     // The levels of the twelve channels and the 32 matrix gains, for the wall panels.
     void vReportGainsToWallPanels();
 
-    // Opens the editor, after the PIN when the unit is locked outside restricted-panel mode.
-    bool bCheckControlPanelPin() override;
     // Only a file named for the family is taken; false while an upload runs or when the file cannot be read.
     bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
     // The firmware window on the newest Mok image, then the version brought up to date.
@@ -231,17 +221,11 @@ public:
     bool bHasInputModeSelect() const;
     bool bHasOutputModeSelect() const;
     bool bIsLocked() override { return m_cDeviceInfo.usLockCode != 0; }
-    uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulFirmwareVersion; }
     // A newer Mok image is in the firmware folder; never for a unit that reports no version.
     bool bIsFirmwareUpdateAvailable() override;
     uint32_t ulGetDeviceFamily() override { return 2; }
     // The last preset recalled or stored, from 0; NO_PRESET when none.
     uint32_t ulGetCurrentPreset() override;
-    // Every queued repeat of the message goes; while presets load, other traffic overtakes their requests.
-    void vAddCommsMessage(std::unique_ptr<CCommsMessage> pcMessage) override
-    {
-        vQueueCommsMessage(std::move(pcMessage), EQueueRule::PROCESSOR);
-    }
 
     // Brings an image and its memory information to the defaults and names the settings. The device word, the
     // recall flags and the memory version are kept.
@@ -382,7 +366,6 @@ public:
 
     // Set while the unit's settings or a recall are applied: edits then leave the preset's changed mark alone.
     bool m_bSuppressPresetModified = false;
-    MokDeviceInfo m_cDeviceInfo{};
     MokDeviceMemoryInfo m_cCurrentMemoryInfo{};
     CPresetMemoryInfo<MokDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo;
     std::array<uint8_t, NUM_PRESETS> m_abPresetValid{};
@@ -466,14 +449,9 @@ private:
     uint32_t ulQueueFIRRequests(uint32_t ulPreset, const MokDeviceMemoryInfo& cInfo, uint32_t ulTimeout);
     // The panel shows its page again and redraws; the system page only when it is the one shown.
     void vRefreshPanel() override;
+    // A new editor shows the global EQ as the device does.
+    void vReflectOnNewPanel(CMokControlPanel& cPanel) override;
     void vRefreshSystemPage() override;
-    // Runs the work on the editor on the main thread, building it first (see CDSPDevice::vRunOnPanelAs); the
-    // built-only form drops work that only brings an editor in line with the device while none is built.
-    void vRunOnPanel(std::function<void(CMokControlPanel&)> fnWork);
-    void vRunOnBuiltPanel(std::function<void(CMokControlPanel&)> fnWork);
-    // The editor, built the first time; main thread only.
-    CMokControlPanel& cGetPanel();
-    CBaseControlPanel* pcGetBuiltPanel() override;
     // As vApplyPreset; the outputs are muted in the copy only with bMuteOutputs.
     void vTakePreset(uint32_t ulPreset, bool bMuteOutputs);
     // The FIR set-up of a settings set, or FIR off.
@@ -533,6 +511,6 @@ private:
     CXPImage m_cLogo;
     // One image for every processor row, freed with the last of them.
     std::shared_ptr<const CXPImage> m_pcWarningIcon;
-    // Null until a user first opens the editor.
-    std::unique_ptr<CMokControlPanel> m_pcControlPanel;
 };
+
+extern template class CDSPFamilyDevice<CMokDevice, CMokControlPanel, MokDeviceInfo>;

@@ -13,7 +13,6 @@
 
 namespace
 {
-constexpr int32_t LEVEL_METER_RANGE_TOP = 1;
 constexpr float METER_RANGE_DB = 40.0F;
 constexpr float METER_SILENT_DB = -200.0F;
 constexpr float INPUT_SILENT_DB = -60.0F;
@@ -42,20 +41,10 @@ struct RackRow
 
 constexpr CDrawColour DARK_OUTER{0.08, 0.08, 0.08, 1.0};
 constexpr CDrawColour DARK_MIDDLE{0.16, 0.16, 0.16, 1.0};
-
-bool bMuted(const CGainObj& cGain)
-{
-    CControlMessage cQuery;
-    cQuery.m_lParameter = 1;
-    return cGain.cGetParameter(cQuery).m_lValue != 0;
-}
 } // namespace
 
-uint32_t CMokDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cRect)
+void CMokDevice::vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect)
 {
-    if (pcContext == nullptr)
-        return RACK_TILE_HEIGHT;
-    CGraphicsContext& cContext = *pcContext;
     const int32_t L = cRect.left;
     const int32_t T = cRect.top;
     const int32_t R = cRect.right;
@@ -91,18 +80,7 @@ uint32_t CMokDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& c
         }
     }
     if (cRow.bBackground)
-    {
-        cContext.vSaveState();
-        cContext.vClipToRect({static_cast<double>(L), static_cast<double>(T),
-                              static_cast<double>(R - L - (bQov ? 1 : 0)), static_cast<double>(B - T)});
-        cContext.vDrawLinearGradient({{0.0, cRow.cOuter}, {0.5, cRow.cMiddle}, {1.0, cRow.cOuter}},
-                                     {static_cast<double>(L), static_cast<double>(T)},
-                                     {static_cast<double>(L), static_cast<double>(B)});
-        cContext.vSetStrokeColour({0.8, 0.8, 0.8, 1.0});
-        cContext.vSetLineWidth(1.0);
-        cContext.vStrokeRect({L + 0.5, T + 0.5, R - L - 0.5, B - T - 0.5});
-        cContext.vRestoreState();
-    }
+        vDrawRackRowBackground(cContext, cRect, cRow.cOuter, cRow.cMiddle, bQov ? 1 : 0, 0.5);
 
     const int32_t lLogoLeft = L + s(5);
     const int32_t lLogoTop = T + cRow.lTop;
@@ -132,17 +110,6 @@ uint32_t CMokDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& c
     vDrawText(cContext, cModel, FACE, 10, CXPString(pchGetModelName(m_ulDeviceType)), TEXT_LEFT | TEXT_TOP,
               bHouse ? BRAND : LIGHT_TEXT);
     vDrawRackTileStatus(*this, cContext, cRect, m_pcWarningIcon.get());
-    return RACK_TILE_HEIGHT;
-}
-
-uint32_t CMokDevice::ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMetersOnly, const CXPPoint& cOrigin)
-{
-    return ulDrawProcessorSysMonTile(*this, pcContext, bMetersOnly, cOrigin);
-}
-
-CXPRect CMokDevice::cGetSysMonTileRect(const CXPRect& cRect)
-{
-    return cGetProcessorSysMonMeterRect(*this, cRect);
 }
 
 CXPRect CMokDevice::vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect& cRect)
@@ -160,7 +127,7 @@ CXPRect CMokDevice::vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect&
     for (int32_t lInput = 0; lInput < lInputs; ++lInput)
     {
         MeterBarState cState;
-        cState.bMuted = bMuted(m_cCurrentProcObjs.m_acChannelGain[static_cast<uint32_t>(lInput)]);
+        cState.bMuted = bIsGainMuted(m_cCurrentProcObjs.m_acChannelGain[static_cast<uint32_t>(lInput)]);
         cState.fLevel = !m_bOnline || cState.bMuted ? INPUT_SILENT_DB : fGetMeterLevel(static_cast<uint32_t>(lInput));
         cState.bLimiting = cState.fLevel >= OVER_DB;
         fnBar(cRect.left + s(8) + lStep * (lInput + 1), cState);
@@ -170,18 +137,13 @@ CXPRect CMokDevice::vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect&
     {
         const auto lChannel = static_cast<int32_t>(ulGetNumInputs() + ulOutput);
         MeterBarState cState;
-        cState.fTop = static_cast<float>(m_pcCore
-                                             ->cGetControlValue(CControlMessage(
-                                                 CControlBinding(static_cast<int32_t>(m_ulDeviceID), lChannel,
-                                                                 OBJECT_LEVEL_METER, LEVEL_METER_RANGE_TOP, 0, 0)))
-                                             .m_lValue2) /
-                      100.0F;
+        cState.fTop = fOutputMeterTop(*this, static_cast<uint32_t>(lChannel));
         cState.fBottom = cState.fTop - METER_RANGE_DB;
         cState.fLevel = std::min(cState.fTop, fGetMeterLevel(static_cast<uint32_t>(lChannel)));
         cState.bLimiting =
             m_bOnline &&
             m_cCurrentProcObjs.m_acLimiterMeter[ulOutput].cGetParameter(CControlMessage()).m_lValue2 < LIMITING_BELOW;
-        cState.bMuted = bMuted(m_cCurrentProcObjs.m_acChannelGain[static_cast<uint32_t>(lChannel)]);
+        cState.bMuted = bIsGainMuted(m_cCurrentProcObjs.m_acChannelGain[static_cast<uint32_t>(lChannel)]);
         fnBar(lFirstOutput + lStep * static_cast<int32_t>(ulOutput), cState);
     }
     return cCovered;

@@ -1,6 +1,5 @@
-// Locking a Mok unit with a PIN and the restriction flags, unlocking it, the PIN asked before a locked unit's
-// editor opens, and loading new firmware into it. The questions and windows wait for the user, so they run
-// without the device mutex.
+// Locking a Mok unit with a PIN and the restriction flags, unlocking it, and loading new firmware into it. The
+// questions and windows wait for the user, so they run without the device mutex.
 #include "devices/mok/CMokDevice.h"
 
 #include "core/CCore.h"
@@ -17,11 +16,6 @@ constexpr uint32_t FRONT_PANEL_RECALL_MODEL = 301;
 uint32_t CMokDevice::ulGetLockWord() const
 {
     return m_cDeviceInfo.usLockCode | static_cast<uint32_t>(m_cDeviceInfo.usLockMode) << 16;
-}
-
-bool CMokDevice::bCheckControlPanelPin()
-{
-    return bAskPanelPinThenShow();
 }
 
 CDSPDevice::CLockOptions CMokDevice::cGetLockOptions() const

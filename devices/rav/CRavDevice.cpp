@@ -5,6 +5,7 @@
 #include "core/CoreMessages.h"
 #include "core/PinProcedures.h"
 #include "core/Utf8Text.h"
+#include "devices/CDSPFamilyDeviceEditor.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/RackLogos.h"
@@ -70,9 +71,11 @@ const char* pchLogoName(const CDevice& cDevice)
 
 } // namespace
 
+template class CDSPFamilyDevice<CRavDevice, CRavControlPanel, RavDeviceInfo>;
+
 CRavDevice::CRavDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                        const MACAddress& cMACAddress)
-    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_cLogo(pchLogoName(*this))
+    : CDSPFamilyDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_cLogo(pchLogoName(*this))
 {
     m_cDeviceInfo.ucReserved82 = 64;
     for (RavDeviceMemoryInfo* pcInfo = m_acPresetMemoryInfo.data(); pcInfo != m_acPresetMemoryInfo.data() + NUM_PRESETS;
@@ -148,29 +151,9 @@ int32_t CRavDevice::lGetMaxLevel() const
     return bHasLetteredOutputs() ? LEVEL_OFFSET_LETTERED : lGetDefaultLevelOffset();
 }
 
-CBaseControlPanel* CRavDevice::pcGetControlPanel()
+void CRavDevice::vReflectOnNewPanel(CRavControlPanel& cPanel)
 {
-    return &cGetPanel();
-}
-
-CRavControlPanel& CRavDevice::cGetPanel()
-{
-    return cBuildPanelOnce<CRavControlPanel>(m_pcControlPanel, this,
-                                             [this](CRavControlPanel& cPanel)
-                                             {
-                                                 cPanel.vSetSampleRate(m_cDeviceInfo.ulSampleRate);
-                                                 cPanel.vSetShowGlobalEQ(m_bShowGlobalEQ);
-                                             });
-}
-
-CBaseControlPanel* CRavDevice::pcGetBuiltPanel()
-{
-    return m_pcControlPanel.get();
-}
-
-bool CRavDevice::bCheckControlPanelPin()
-{
-    return bAskPanelPinThenShow();
+    cPanel.vSetShowGlobalEQ(m_bShowGlobalEQ);
 }
 
 void CRavDevice::vSetDefaultSettings(RavProcObjs& cProcObjs, RavDeviceMemoryInfo& cMemoryInfo,
@@ -394,14 +377,4 @@ std::unique_ptr<CCommsMessage> CRavDevice::pcBuildPresetDataMessage(uint32_t ulP
     return pcBuildSettingsSetMessage(
         ulPreset, ulSection, SECTION_MEMORY_INFO, cInfo, ulRavSectionBytes(ulSection),
         [&cImage, ulSection](auto fnBlock) { vWalkRavSection(cImage, ulSection, fnBlock); }, SECTION_TIMEOUT_MS);
-}
-
-void CRavDevice::vRunOnPanel(std::function<void(CRavControlPanel&)> fnWork)
-{
-    vRunOnPanelAs(std::move(fnWork));
-}
-
-void CRavDevice::vRunOnBuiltPanel(std::function<void(CRavControlPanel&)> fnWork)
-{
-    vRunOnBuiltPanelAs(std::move(fnWork));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devices/CDSPDevice.h"
+#include "devices/CDSPFamilyDevice.h"
 #include "devices/CRoutingWizardTarget.h"
 #include "devices/RavProcObjs.h"
 #include "devices/SettingsCopy.h"
@@ -23,7 +23,7 @@ class CRavControlPanel;
 // A Rav processor: four inputs, six or eight outputs, twelve channel slots, a 4 x 8 mix matrix. It holds the
 // application's whole copy of one unit: the device information, the current settings image with its memory
 // information, and 100 presets (an image and a memory-information record each; the application offers 30).
-class CRavDevice : public CDSPDevice, public CRoutingWizardTarget
+class CRavDevice : public CDSPFamilyDevice<CRavDevice, CRavControlPanel, RavDeviceInfo>, public CRoutingWizardTarget
 {
 public:
     static constexpr uint32_t MAX_CHANNELS = RavProcObjs::NUM_CHANNELS;
@@ -35,16 +35,13 @@ public:
     // The device-information answer: the type code, a word not read here, then the record.
     static constexpr uint32_t DEVICE_INFO_OFFSET = 8;
 
-    // Object codes of channel parameters.
+    // Object codes of channel parameters beyond those every family shares (see CDSPFamilyDevice).
     static constexpr int32_t OBJECT_CHANNEL_COMMAND = -1;
-    static constexpr int32_t OBJECT_GAIN = 0;
     static constexpr int32_t OBJECT_MATRIX = 1;
-    static constexpr int32_t OBJECT_DELAY = 2;
     static constexpr int32_t OBJECT_FILTER = 3;
     static constexpr int32_t OBJECT_LIMITER = 4;
     static constexpr int32_t OBJECT_COMPRESSOR = 5;
     static constexpr int32_t OBJECT_DEQ = 6;
-    static constexpr int32_t OBJECT_LEVEL_METER = 7;
     static constexpr int32_t OBJECT_LIMITER_METER = 8;
     static constexpr int32_t OBJECT_DEQ_METER = 9;
     static constexpr int32_t OBJECT_GAIN_REDUCTION_METER = 10;
@@ -90,14 +87,9 @@ public:
     // Both 0 for a type code that names no Rav model.
     uint32_t ulGetNumInputs() override;
     uint32_t ulGetNumOutputs() override;
-    // Builds the control panel the first time; main thread only.
-    CBaseControlPanel* pcGetControlPanel() override;
-    // Opens the control panel, asking for the PIN first when the unit is locked without the restricted panel.
-    bool bCheckControlPanelPin() override;
     // The rack row: the brand's background, logo, name, model title and the status lamp (red offline, green
-    // online, yellow with a firmware update and the warning icon beside it). 40 units high; without a context it
-    // only measures.
-    uint32_t vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cTile) override;
+    // online, yellow with a firmware update and the warning icon beside it).
+    void vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cTile) override;
     // The system-monitor area from its top-left corner: the meters, then unless bMetersOnly the dB scale, the
     // name and the online frame. trunc(channels x 1.5 + 6) x 8 + 10 wide, 140 high; without a context it only
     // measures.
@@ -127,11 +119,6 @@ public:
     // Empty for a channel beyond the twelve slots.
     CXPString strGetChannelName(uint32_t ulChannel) override;
     uint32_t ulGetLinkFlags(const CControlMessage& cMessage) override;
-    // Every queued repeat of the message goes; while settings load, edits overtake the section requests.
-    void vAddCommsMessage(std::unique_ptr<CCommsMessage> pcMessage) override
-    {
-        vQueueCommsMessage(std::move(pcMessage), EQueueRule::PROCESSOR);
-    }
     // Sets (non-zero) or clears the changed-since mark of the current preset. Setting it needs a current preset
     // and no settings being applied from the unit; the open panels then redraw the preset display.
     void vSetPresetModified(uint32_t ulModified) override;
@@ -281,7 +268,6 @@ public:
 
     // Set while settings reported by the unit are applied: those edits leave the preset's mark alone.
     bool m_bApplyingDeviceSettings = false;
-    RavDeviceInfo m_cDeviceInfo{};
     RavDeviceMemoryInfo m_cMemoryInfo{};
     std::array<RavDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo{};
     std::array<uint8_t, NUM_PRESETS> m_abPresetStored{};
@@ -411,18 +397,10 @@ private:
     bool bHoldsUnitValuesToRanges() const override { return true; }
     // The panel shows its page again and redraws, through the main-thread queue.
     void vRefreshPanel() override;
+    // A new editor shows the global EQ as the device does.
+    void vReflectOnNewPanel(CRavControlPanel& cPanel) override;
     // Queues the current settings' sections, in order.
     void vQueueCurrentSections(std::initializer_list<uint32_t> cSections);
-    // Runs the work on the panel, building it first when none is built: on the main thread at once, from any
-    // other thread through the main-thread queue, in order with the events posted after it and dropped when the
-    // device has gone by then. For what the panel alone keeps: its page, selected channel and view.
-    void vRunOnPanel(std::function<void(CRavControlPanel&)> fnWork);
-    // The same for work that only brings the panel in line with the device, dropped while no panel is built:
-    // one built later reads the device's state then.
-    void vRunOnBuiltPanel(std::function<void(CRavControlPanel&)> fnWork);
-    // The control panel, built the first time; main thread only.
-    CRavControlPanel& cGetPanel();
-    CBaseControlPanel* pcGetBuiltPanel() override;
 
     // Images only of the presets written so far: most presets of most units are empty, and a full set of
     // images would cost about a megabyte per device.
@@ -430,11 +408,10 @@ private:
     // What an unwritten preset the application offers reads as: the model's default settings.
     std::unique_ptr<const RavProcObjs> m_pcDefaultPresetImage;
 
-    // Null until first asked for; set on the main thread under the device mutex, which the parameter queries that
-    // read the panel's page hold.
-    std::unique_ptr<CRavControlPanel> m_pcControlPanel;
     // Set by the unit's finish reply, taken by the version update after the dialog.
     // Brand logo of the rack tile, and the notice of an available firmware update beside its lamp.
     CXPImage m_cLogo;
     CXPImage m_cWarningIcon{"WarningIcon"};
 };
+
+extern template class CDSPFamilyDevice<CRavDevice, CRavControlPanel, RavDeviceInfo>;

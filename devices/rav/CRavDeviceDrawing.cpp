@@ -82,11 +82,8 @@ void vDrawBar(CGraphicsContext& cContext, const CXPRect& cBar, double dLevel, do
 }
 } // namespace
 
-uint32_t CRavDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cTile)
+void CRavDevice::vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cTile)
 {
-    if (pcContext == nullptr)
-        return RACK_TILE_HEIGHT;
-    CGraphicsContext& cContext = *pcContext;
     const int32_t L = cTile.left;
     const int32_t T = cTile.top;
     const int32_t Rt = cTile.right;
@@ -153,7 +150,6 @@ uint32_t CRavDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& c
         m_cWarningIcon.vDraw(cContext, cNormalised({cLamp.left - ulScale(2) - v, B - v, cLamp.left - ulScale(2),
                                                     B - ulScale(1)}));
     }
-    return RACK_TILE_HEIGHT;
 }
 
 uint32_t CRavDevice::ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMetersOnly, const CXPPoint& cCorner)

@@ -3,6 +3,7 @@
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
+#include "devices/CDSPFamilyDeviceEditor.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/FixedField.h"
 #include "devices/ModelDefaults.h"
@@ -35,9 +36,11 @@ struct CTarskDefaults
 };
 } // namespace
 
+template class CDSPFamilyDevice<CTarskDevice, CTarskControlPanel, TarskDeviceInfo>;
+
 CTarskDevice::CTarskDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                            const MACAddress& cMACAddress)
-    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress),
+    : CDSPFamilyDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress),
       m_cLogo(bIsNuvDevice() ? "NuvLogoRack" : "KobLogoRack")
 {
     // The current settings and the presets offered start from the model's default image; the presets beyond
@@ -149,26 +152,11 @@ uint32_t CTarskDevice::ulGetNumOutputs()
     return eGetDeviceFamily(m_ulDeviceType) == EDeviceFamily::Tarsk ? NUM_OUTPUTS : 0;
 }
 
-CBaseControlPanel* CTarskDevice::pcGetControlPanel()
+void CTarskDevice::vReflectOnNewPanel(CTarskControlPanel& cPanel)
 {
-    return &cGetPanel();
-}
-
-CTarskControlPanel& CTarskDevice::cGetPanel()
-{
-    return cBuildPanelOnce<CTarskControlPanel>(m_pcControlPanel, this,
-                                               [this](CTarskControlPanel& cPanel)
-                                               {
-                                                   cPanel.vSetSampleRate(m_cDeviceInfo.ulSampleRate);
-                                                   cPanel.vSetShowGlobalEQ(m_bShowGlobalEQ);
-                                                   if (m_ulDeviceType == PRESET_PAGE_MODEL && bIsLocked())
-                                                       cPanel.vSetPage(CTarskControlPanel::PAGE_LOCKED);
-                                               });
-}
-
-CBaseControlPanel* CTarskDevice::pcGetBuiltPanel()
-{
-    return m_pcControlPanel.get();
+    cPanel.vSetShowGlobalEQ(m_bShowGlobalEQ);
+    if (m_ulDeviceType == PRESET_PAGE_MODEL && bIsLocked())
+        cPanel.vSetPage(CTarskControlPanel::PAGE_LOCKED);
 }
 
 uint32_t CTarskDevice::ulGetFirmwareVersion()
@@ -245,14 +233,4 @@ std::unique_ptr<CCommsMessage> CTarskDevice::pcBuildPresetDataMessage(uint32_t u
     return pcBuildSettingsSetMessage(
         ulPreset, ulSection, SECTION_MEMORY_INFO, cGetMemoryInfo(ulPreset), ulTarskSectionBytes(ulSection),
         [&cImage, ulSection](auto fnBlock) { vWalkTarskSection(cImage, ulSection, fnBlock); }, SECTION_TIMEOUT_MS);
-}
-
-void CTarskDevice::vRunOnPanel(std::function<void(CTarskControlPanel&)> fnWork)
-{
-    vRunOnPanelAs(std::move(fnWork));
-}
-
-void CTarskDevice::vRunOnBuiltPanel(std::function<void(CTarskControlPanel&)> fnWork)
-{
-    vRunOnBuiltPanelAs(std::move(fnWork));
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "devices/CDSPDevice.h"
+#include "devices/CDSPFamilyDevice.h"
 #include "devices/PresetMemoryInfo.h"
 #include "devices/SettingsCopy.h"
 #include "devices/TarskProcObjs.h"
@@ -20,7 +20,7 @@ class CTarskControlPanel;
 // A Tarsk matrix processor: 16 outputs fed through a 16 by 16 matrix from 16 network inputs. It holds the
 // application's whole copy of one unit: the device information, the current settings image with its memory
 // information, and 100 presets (the application offers 30).
-class CTarskDevice : public CDSPDevice
+class CTarskDevice : public CDSPFamilyDevice<CTarskDevice, CTarskControlPanel, TarskDeviceInfo>
 {
 public:
     static constexpr uint32_t NUM_OUTPUTS = TarskProcObjs::NUM_OUTPUTS;
@@ -32,13 +32,10 @@ public:
     static constexpr uint32_t DEVICE_INFO_OFFSET = 8;
     static constexpr uint32_t DEVICE_STATUS_BYTES = 76;
 
-    // Object codes of channel parameters.
-    static constexpr int32_t OBJECT_GAIN = 0;
+    // Object codes of channel parameters beyond those every family shares (see CDSPFamilyDevice).
     static constexpr int32_t OBJECT_LOCAL_MATRIX = 1;
-    static constexpr int32_t OBJECT_DELAY = 2;
     static constexpr int32_t OBJECT_FILTER = 3;
     static constexpr int32_t OBJECT_LIMITER = 4;
-    static constexpr int32_t OBJECT_LEVEL_METER = 7;
     static constexpr int32_t OBJECT_GAIN_REDUCTION_METER = 8;
     static constexpr int32_t OBJECT_CROSSPOINT = 12;
     static constexpr int32_t OBJECT_EQ_GAIN = 13;
@@ -114,16 +111,11 @@ public:
     uint32_t ulGetNumInputs() override { return 0; }
     // 0 for a type code that names no Tarsk model.
     uint32_t ulGetNumOutputs() override;
-    CBaseControlPanel* pcGetControlPanel() override;
-    // The unit's row of a rack: background, logo, name, model and status lamp; 40 high.
-    uint32_t vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cRect) override;
-    // The system-monitor tile: sixteen output meters, their scale, the name and a frame that shows whether the
-    // unit is online; 250 wide.
-    uint32_t ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMetersOnly, const CXPPoint& cOrigin) override;
+    // The unit's row of a rack: background, logo, name, model and status lamp.
+    void vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect) override;
     CXPRect vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect& cRect) override;
     // The output's level in dB; valid above -1 dB.
     bool bGetChannelMeterLevel(uint32_t ulChannel, float& fLevel) override;
-    CXPRect cGetSysMonTileRect(const CXPRect& cRect) override;
     // The level meter of a channel in dB; -200 offline or beyond the outputs.
     float fGetMeterLevel(uint32_t ulChannel);
     // A device command (channel -1) does its work. Otherwise applies one edit of an output, the matrix or a
@@ -203,11 +195,6 @@ public:
     // Whether a restricted control panel forbids what any of the restriction flags guard: the unit is locked with
     // a PIN and its lock mode restricts the panel.
     bool bIsRestricted(uint32_t ulFlags) const;
-    // Every queued repeat of the message goes; while presets load, other traffic overtakes their requests.
-    void vAddCommsMessage(std::unique_ptr<CCommsMessage> pcMessage) override
-    {
-        vQueueCommsMessage(std::move(pcMessage), EQueueRule::PROCESSOR);
-    }
 
     // Recall flags: a set bit keeps that part of the current settings (bit 0: the outputs stay unmuted).
     static constexpr uint32_t RECALL_KEEP_MUTES_OFF = 1u << 0;
@@ -311,7 +298,6 @@ public:
 
     // Set while settings from the unit or a preset recall are applied: those edits leave the preset's mark alone.
     bool m_bSuppressPresetModified = false;
-    TarskDeviceInfo m_cDeviceInfo{};
     TarskDeviceMemoryInfo m_cCurrentMemoryInfo{};
     CPresetMemoryInfo<TarskDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo;
     std::array<uint8_t, NUM_PRESETS> m_abPresetValid{};
@@ -401,20 +387,16 @@ private:
     static void vReadSection(TarskProcObjs& cImage, uint32_t ulSection, const uint8_t* pchData);
     // The panel shows its page again and redraws; the system page only when it is the one shown.
     void vRefreshPanel() override;
+    // A new editor shows the global EQ as the device does; the preset-page model's, locked, opens on its locked
+    // page.
+    void vReflectOnNewPanel(CTarskControlPanel& cPanel) override;
     void vRefreshSystemPage() override;
-    // Runs the work on the editor on the main thread, building it first (see CDSPDevice::vRunOnPanelAs); the
-    // built-only form drops work that only brings an editor in line with the device while none is built.
-    void vRunOnPanel(std::function<void(CTarskControlPanel&)> fnWork);
-    void vRunOnBuiltPanel(std::function<void(CTarskControlPanel&)> fnWork);
-    // The editor, built the first time; main thread only.
-    CTarskControlPanel& cGetPanel();
-    CBaseControlPanel* pcGetBuiltPanel() override;
 
     CXPImage m_cLogo;
     // One image for every Tarsk device, freed with the last of them.
     std::shared_ptr<const CXPImage> m_pcWarningIcon;
     // The one model whose locked unit shows a page of preset buttons instead of asking for its PIN.
     static constexpr uint32_t PRESET_PAGE_MODEL = 507;
-    // Null until a user first opens the editor.
-    std::unique_ptr<CTarskControlPanel> m_pcControlPanel;
 };
+
+extern template class CDSPFamilyDevice<CTarskDevice, CTarskControlPanel, TarskDeviceInfo>;

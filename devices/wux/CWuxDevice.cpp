@@ -3,6 +3,7 @@
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
+#include "devices/CDSPFamilyDeviceEditor.h"
 #include "devices/FixedField.h"
 #include "devices/ModelDefaults.h"
 #include "devices/PresetMemoryInfo.h"
@@ -55,10 +56,12 @@ void vSetMeterFloor(CMeterObj& cMeter)
 }
 } // namespace
 
+template class CDSPFamilyDevice<CWuxDevice, CWuxControlPanel, WuxDeviceInfo>;
+
 CWuxDevice::CWuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                        const MACAddress& cMACAddress)
-    : CDSPDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress), m_pcPresets(std::make_unique<CPresetStore>()),
-      m_cLogo(pchLogoName(*this))
+    : CDSPFamilyDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress),
+      m_pcPresets(std::make_unique<CPresetStore>()), m_cLogo(pchLogoName(*this))
 {
     vSetDefaultSourceSelects(m_cSourceSelects);
     // What every device of a model starts from. Until a preset's own limits change, its image reads its locks
@@ -101,14 +104,7 @@ CWuxDevice::CWuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
     m_pcPresets->m_cExtras.vSetOwnHook([this](size_t ulPreset, PresetExtras&)
                                        { m_pcPresets->m_cImages.cOwn(ulPreset); });
     vBindOutputLimits();
-    // Devices are made and destroyed on the main thread only.
-    static std::weak_ptr<const CXPImage> s_pcSharedWarningIcon;
-    m_pcWarningIcon = s_pcSharedWarningIcon.lock();
-    if (!m_pcWarningIcon)
-    {
-        m_pcWarningIcon = std::make_shared<const CXPImage>("WarningIcon");
-        s_pcSharedWarningIcon = m_pcWarningIcon;
-    }
+    m_pcWarningIcon = pcSharedWarningIcon();
 }
 
 CWuxDevice::~CWuxDevice() = default;
@@ -128,24 +124,9 @@ uint32_t CWuxDevice::ulGetNumModuleSlots()
     return m_ulDeviceType == WUX_TYPE ? NUM_MODULE_SLOTS : 0;
 }
 
-CBaseControlPanel* CWuxDevice::pcGetControlPanel()
+void CWuxDevice::vReflectOnNewPanel(CWuxControlPanel& cPanel)
 {
-    return &cGetPanel();
-}
-
-CWuxControlPanel& CWuxDevice::cGetPanel()
-{
-    return cBuildPanelOnce<CWuxControlPanel>(m_pcControlPanel, this,
-                                             [this](CWuxControlPanel& cPanel)
-                                             {
-                                                 cPanel.vSetSampleRate(m_cDeviceInfo.ulSampleRate);
-                                                 vFillPanelModuleLists(cPanel);
-                                             });
-}
-
-CBaseControlPanel* CWuxDevice::pcGetBuiltPanel()
-{
-    return m_pcControlPanel.get();
+    vFillPanelModuleLists(cPanel);
 }
 
 uint32_t CWuxDevice::ulSelectedModule() const
@@ -448,16 +429,6 @@ void CWuxDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
     }
     vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
-}
-
-void CWuxDevice::vRunOnPanel(std::function<void(CWuxControlPanel&)> fnWork)
-{
-    vRunOnPanelAs(std::move(fnWork));
-}
-
-void CWuxDevice::vRunOnBuiltPanel(std::function<void(CWuxControlPanel&)> fnWork)
-{
-    vRunOnBuiltPanelAs(std::move(fnWork));
 }
 
 void CWuxDevice::vRefreshPanel()

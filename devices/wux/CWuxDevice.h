@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/CModuleLibrary.h"
-#include "devices/CDSPDevice.h"
+#include "devices/CDSPFamilyDevice.h"
 #include "devices/ChannelMenuTags.h"
 #include "devices/CopyOnWrite.h"
 #include "devices/ModuleInfo.h"
@@ -36,7 +36,7 @@ struct WuxFilterFields
 // A Wux processor with loadable speaker modules: eight inputs, eight outputs, eight module slots and 100 stored
 // presets. It holds the application's whole copy of one unit: what the unit reports, the current settings with
 // their memory information, output limits, module slots and source selects, and the same for every preset.
-class CWuxDevice : public CDSPDevice, public ChannelMenuTags
+class CWuxDevice : public CDSPFamilyDevice<CWuxDevice, CWuxControlPanel, WuxDeviceInfo>, public ChannelMenuTags
 {
 public:
     static constexpr uint32_t WUX_TYPE = 319;
@@ -83,15 +83,13 @@ public:
     static constexpr int32_t MODULE_NOTES = 105;
     static constexpr int32_t MODULE_FILE_VERSION = 106;
     static constexpr int32_t MODULE_SYSTEM_VIEW_ICON = 107;
-    // Object codes of channel blocks; -1 addresses the channel's commands.
+    // Object codes of channel blocks beyond those every family shares (see CDSPFamilyDevice); -1 addresses the
+    // channel's commands.
     static constexpr int32_t OBJECT_CHANNEL_COMMAND = -1;
-    static constexpr int32_t OBJECT_GAIN = 0;
     static constexpr int32_t OBJECT_MATRIX_GAIN = 1;
-    static constexpr int32_t OBJECT_DELAY = 2;
     static constexpr int32_t OBJECT_EQ = 3;
     static constexpr int32_t OBJECT_COMPRESSOR = 5;
     static constexpr int32_t OBJECT_DEQ = 6;
-    static constexpr int32_t OBJECT_LEVEL_METER = 7;
     static constexpr int32_t OBJECT_LIMITER_METER = 8;
     static constexpr int32_t OBJECT_DEQ_METER = 9;
     static constexpr int32_t OBJECT_COMPRESSOR_METER = 10;
@@ -145,20 +143,16 @@ public:
     // 8 each on type code 319, else 0.
     uint32_t ulGetNumInputs() override;
     uint32_t ulGetNumOutputs() override;
-    CBaseControlPanel* pcGetControlPanel() override;
     // Asks for the PIN of a locked unit unless its lock mode restricts the panel instead; then shows the panel.
     bool bCheckControlPanelPin() override;
-    // The unit in its rack: logo, name, model and status lamp; 40 high whether or not a context is given.
-    uint32_t vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cRect) override;
-    // The system-monitor tile: a meter per channel, the scale, the name and a frame green online, red offline.
-    uint32_t ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMetersOnly, const CXPPoint& cOrigin) override;
+    // The unit in its rack: logo, name, model and status lamp.
+    void vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect) override;
     // Input bars show the level (-60 offline or muted); output bars the level below the limiter's threshold
     // line, which tops their scale.
     CXPRect vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect& cRect) override;
     // The channel's level in dB; true above -1 dB.
     bool bGetChannelMeterLevel(uint32_t ulChannel, float& fLevel) override;
     CXPRect cGetSysMonTileRect(const CXPRect& cRect) override;
-    uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulFirmwareVersion; }
     // A firmware file naming the family: opens it in 512-byte blocks and asks the unit to start taking it; the
     // unit's answers carry the upload on. Refused, after telling the user, for another family's file.
     bool vStartFirmwareUpgrade(const std::wstring& strPath) override;
@@ -172,12 +166,6 @@ public:
     bool bIsLocked() override { return m_cDeviceInfo.usPinCode != 0; }
     // The current name of channel 0-15; empty beyond.
     CXPString strGetChannelName(uint32_t ulChannel) override;
-    // Every queued repeat of the message goes; while settings load, everything but a device-level
-    // GET_PRESET_DATA goes directly behind the head. The caller holds the device mutex.
-    void vAddCommsMessage(std::unique_ptr<CCommsMessage> pcMessage) override
-    {
-        vQueueCommsMessage(std::move(pcMessage), EQueueRule::PROCESSOR);
-    }
     // Joining a link: the other Wux device's current settings, or one of its channels into one of this device's
     // of the same kind, all but the categories "Link All Except" leaves out; every output block stays bound to
     // this device's limits, and the unit gets what changed. Main thread.
@@ -422,14 +410,11 @@ public:
     const std::array<WuxOutputLimits, 8>& cGetOutputLimits(uint32_t ulPreset) const;
     const WuxSourceSelects& cGetSourceSelects(uint32_t ulPreset) const;
     const CXPImage& cGetLogo() const { return m_cLogo; }
-    // The editor, built the first time; main thread only.
-    CWuxControlPanel& cGetPanel();
     // The warning icon all Wux devices share, loaded while any exists.
     const CXPImage& cGetWarningIcon() const { return *m_pcWarningIcon; }
 
     // Set while parameter changes must not mark the current preset modified.
     bool m_bSuspendPresetModified = false;
-    WuxDeviceInfo m_cDeviceInfo;
     // The network settings being edited; never saved.
     WuxDeviceInfo m_cNetworkEditInfo;
     WuxDeviceMemoryInfo m_cMemoryInfo{};
@@ -690,16 +675,13 @@ private:
     void vHandleModuleSources(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleSourceSelects(uint32_t ulPayloadLength, const uint8_t* pchPayload);
 
-    // Runs the work on the editor on the main thread, building it first (see CDSPDevice::vRunOnPanelAs); the
-    // built-only form drops work that only brings an editor in line with the device while none is built.
-    void vRunOnPanel(std::function<void(CWuxControlPanel&)> fnWork);
-    void vRunOnBuiltPanel(std::function<void(CWuxControlPanel&)> fnWork);
-    CBaseControlPanel* pcGetBuiltPanel() override;
     CCommandOptions cGetCommandOptions() override;
     // The module slot the editor has selected; a new editor's while none is built.
     uint32_t ulSelectedModule() const;
     // The panel's graphs compute afresh, it shows its page again and redraws.
     void vRefreshPanel() override;
+    // A new editor takes the module lists.
+    void vReflectOnNewPanel(CWuxControlPanel& cPanel) override;
     // Redraws the system page when the panel shows it.
     void vRefreshSystemPage() override;
     // The current settings, limits and modules as set 0, then its FIR configuration; with bWithSources the source
@@ -734,9 +716,9 @@ private:
     // Records read back as sent: sending the same bytes again cannot leave the unit holding others, so whatever
     // becomes of that send, they need no read.
     std::vector<CHeldRecord> m_cHeldRecords;
-    // Null until a user first opens the editor.
-    std::unique_ptr<CWuxControlPanel> m_pcControlPanel;
     // Brand logo of the rack tile.
     CXPImage m_cLogo;
     std::shared_ptr<const CXPImage> m_pcWarningIcon;
 };
+
+extern template class CDSPFamilyDevice<CWuxDevice, CWuxControlPanel, WuxDeviceInfo>;

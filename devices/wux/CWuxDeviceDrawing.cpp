@@ -3,9 +3,9 @@
 
 #include "core/CCore.h"
 #include "devices/DeviceModels.h"
+#include "devices/ProcessorSysMonTile.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/MeterBar.h"
-#include "panels/SysMonTile.h"
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>
@@ -13,7 +13,6 @@
 
 namespace
 {
-constexpr int32_t THRESHOLD_LINE = 1;
 constexpr float METER_RANGE_DB = 40.0F;
 constexpr float INPUT_SILENT_DB = -60.0F;
 constexpr float OFFLINE_DB = -200.0F;
@@ -22,57 +21,27 @@ constexpr int32_t LIMITING_BELOW = -50;
 constexpr uint32_t LAMP_RED = 0;
 constexpr uint32_t LAMP_GREEN = 1;
 constexpr uint32_t LAMP_YELLOW = 2;
-const CXPString FACE("Oxygen");
-const CXPColour LIGHT_TEXT{255, 200, 200, 200};
-const CXPColour BRAND{255, 0, 156, 190};
 
 int32_t lLevelOf(const CProcObj& cMeter)
 {
     return cMeter.cGetParameter(CControlMessage()).m_lValue2;
 }
-
-bool bMuted(const CGainObj& cGain)
-{
-    CControlMessage cQuery;
-    cQuery.m_lParameter = 1;
-    return cGain.cGetParameter(cQuery).m_lValue != 0;
-}
 } // namespace
 
-uint32_t CWuxDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cRect)
+void CWuxDevice::vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect)
 {
-    if (pcContext == nullptr)
-        return RACK_TILE_HEIGHT;
-    CGraphicsContext& cContext = *pcContext;
     const int32_t L = cRect.left;
     const int32_t T = cRect.top;
     const int32_t R = cRect.right;
     const int32_t B = cRect.bottom;
-    const int32_t lHeight = B - T;
-    const CDrawColour cEdge{0.2, 0.2, 0.2, 1.0};
-    const CDrawColour cMiddle{0.27, 0.27, 0.27, 1.0};
-    cContext.vSaveState();
-    cContext.vClipToRect(
-        {static_cast<double>(L), static_cast<double>(T), static_cast<double>(R - L), static_cast<double>(lHeight)});
-    cContext.vDrawLinearGradient({{0.0, cEdge}, {0.5, cMiddle}, {1.0, cEdge}},
-                                 {static_cast<double>(L), static_cast<double>(T)},
-                                 {static_cast<double>(L), static_cast<double>(B)});
-    cContext.vSetStrokeColour({0.8, 0.8, 0.8, 1.0});
-    cContext.vSetLineWidth(1.0);
-    cContext.vStrokeRect({L + 0.5, T + 0.5, R - L - 1.0, lHeight - 1.0});
-    cContext.vRestoreState();
+    vDrawRackRowBackground(cContext, cRect, {0.2, 0.2, 0.2, 1.0}, {0.27, 0.27, 0.27, 1.0}, 0, 1.0);
 
     constexpr int32_t INSET = 5;
     const CXPRect cLogo{L + INSET, T + 8, L + INSET + static_cast<int32_t>(m_cLogo.ulGetWidth()),
                         T + 8 + static_cast<int32_t>(m_cLogo.ulGetHeight())};
     m_cLogo.vDraw(cContext, cLogo);
-    CXPRect cName{cLogo.right + INSET, T, R - INSET, T + lHeight / 2};
-    if (cName.right < cName.left)
-        std::swap(cName.left, cName.right);
-    vDrawText(cContext, cName, FACE, 12, m_strName, TEXT_LEFT | TEXT_BOTTOM, LIGHT_TEXT);
-    const int32_t lDown = cName.bottom - cName.top + 4;
-    vDrawText(cContext, {cName.left + 1, cName.top + lDown, cName.right + 1, cName.bottom + lDown}, FACE, 10,
-              CXPString(pchGetModelName(m_ulDeviceType)), TEXT_LEFT | TEXT_TOP, BRAND);
+    vDrawRackRowNames(cContext, cRect, cLogo.right + INSET, INSET, 4, m_strName,
+                      CXPString(pchGetModelName(m_ulDeviceType)), true);
 
     const bool bUpdate = m_bOnline && bIsFirmwareUpdateAvailable();
     const CXPRect cLamp{R - 20, B - 15, R - 10, B - 5};
@@ -82,26 +51,6 @@ uint32_t CWuxDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& c
         const int32_t lWidth = ulScale(static_cast<int32_t>(m_pcWarningIcon->ulGetWidth()));
         m_pcWarningIcon->vDraw(cContext, {cLamp.left - 2 - lWidth, B - lWidth, cLamp.left - 2, B - 1});
     }
-    return RACK_TILE_HEIGHT;
-}
-
-uint32_t CWuxDevice::ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMetersOnly, const CXPPoint& cOrigin)
-{
-    const uint32_t ulColumns = ulGetNumInputs() + ulGetNumOutputs();
-    const int32_t lWidth = ulScale(static_cast<int32_t>(std::trunc(ulColumns * 1.5 + 6)) * 8 + 10);
-    if (pcContext == nullptr)
-        return static_cast<uint32_t>(lWidth);
-    CGraphicsContext& cContext = *pcContext;
-    const int32_t L = cOrigin.x;
-    const int32_t T = cOrigin.y;
-    cContext.vSaveState();
-    cContext.vClipToRect({static_cast<double>(L), static_cast<double>(T), static_cast<double>(lWidth),
-                          static_cast<double>(ulScale(140))});
-    vDrawSysMonMeters(cContext, {L, T, L + lWidth, T + ulScale(140)});
-    if (!bMetersOnly)
-        vDrawSysMonTileParts(cContext, L, T, lWidth, ulColumns, m_strName, m_bOnline);
-    cContext.vRestoreState();
-    return static_cast<uint32_t>(lWidth);
 }
 
 CXPRect CWuxDevice::cGetSysMonTileRect(const CXPRect& cRect)
@@ -122,13 +71,8 @@ MeterBarState CWuxDevice::cOutputBarState(uint32_t ulOutput)
     const uint32_t ulChannel = WuxProcObjs::NUM_INPUTS + ulOutput;
     const WuxOutputProcObjs& cOutput = m_cProcObjs.m_acOutputs[ulOutput];
     MeterBarState cState;
-    cState.bMuted = bMuted(cOutput.m_cGain);
-    cState.fTop = static_cast<float>(m_pcCore
-                                         ->cGetControlValue(CControlMessage(CControlBinding(
-                                             static_cast<int32_t>(m_ulDeviceID), static_cast<int32_t>(ulChannel),
-                                             OBJECT_LEVEL_METER, THRESHOLD_LINE, 0, 0)))
-                                         .m_lValue2) /
-                  100.0F;
+    cState.bMuted = bIsGainMuted(cOutput.m_cGain);
+    cState.fTop = fOutputMeterTop(*this, ulChannel);
     cState.fLevel = std::min(cState.fTop, fGetMeterLevel(ulChannel));
     cState.bLimiting = m_bOnline && lLevelOf(cOutput.m_cLimiterMeter) < LIMITING_BELOW;
     cState.fBottom = cState.fTop - METER_RANGE_DB;
@@ -148,7 +92,7 @@ CXPRect CWuxDevice::vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect&
         int32_t lLeft = cRect.left + lUnit + (static_cast<int32_t>(ulChannel) + 1) * lStep;
         if (bInput)
         {
-            cState.bMuted = bMuted(m_cProcObjs.m_acInputs[ulChannel].m_cGain);
+            cState.bMuted = bIsGainMuted(m_cProcObjs.m_acInputs[ulChannel].m_cGain);
             cState.fLevel = m_bOnline && !cState.bMuted ? fGetMeterLevel(ulChannel) : INPUT_SILENT_DB;
             cState.bLimiting = cState.fLevel >= -1.0F;
         }

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "devices/BlockCodes.h"
+#include "devices/CDSPDevice.h"
+#include "devices/ProcessorSysMonTile.h"
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+class CGraphicsContext;
+
+// The base of a processor family's device TDevice, whose editor is a TPanel and whose device information record is a
+// TInfo: it holds that record, owns the editor, built the first time a user opens it, and runs work on it; it queues
+// the unit's messages as processors do; it answers the rack row's height, the family drawing the row; and it draws
+// the system-monitor tile of one meter per channel, unless the family draws its own. The members that need the
+// editor's class whole are defined in CDSPFamilyDeviceEditor.h: the family's own source instantiates its base there,
+// and its header declares that instantiation extern.
+template <class TDevice, class TPanel, class TInfo> class CDSPFamilyDevice : public CDSPDevice
+{
+public:
+    using CDSPDevice::CDSPDevice;
+
+    // The object codes of the blocks every family's channel bindings address alike.
+    static constexpr int32_t OBJECT_GAIN = BlockCodes::OBJECT_GAIN;
+    static constexpr int32_t OBJECT_DELAY = BlockCodes::OBJECT_DELAY;
+    static constexpr int32_t OBJECT_LEVEL_METER = BlockCodes::OBJECT_LEVEL_METER;
+
+    // The editor, built the first time; main thread only.
+    TPanel& cGetPanel();
+    CBaseControlPanel* pcGetControlPanel() override;
+    // Opens the editor, after the PIN a unit locked outside its restricted-panel mode asks (see
+    // CDSPDevice::bAskPanelPinThenShow); true when it opened.
+    bool bCheckControlPanelPin() override { return bAskPanelPinThenShow(); }
+    // Null while nobody has opened the editor.
+    CBaseControlPanel* pcGetBuiltPanel() override;
+    // Every queued repeat of the message goes; while settings load, everything but a device-level GET_PRESET_DATA
+    // goes directly behind the head, so edits overtake the queued section requests.
+    void vAddCommsMessage(std::unique_ptr<CCommsMessage> pcMessage) override
+    {
+        vQueueCommsMessage(std::move(pcMessage), EQueueRule::PROCESSOR);
+    }
+    uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulFirmwareVersion; }
+    // The rack row is 40 high; without a context it is only measured.
+    uint32_t vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cRect) final
+    {
+        if (pcContext != nullptr)
+            vDrawRackRow(*pcContext, cRect);
+        return RACK_TILE_HEIGHT;
+    }
+    // The tile: the meters the family draws, their dB scale, the name and a frame that shows whether the unit is
+    // online; without a context it is only measured.
+    uint32_t ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMetersOnly, const CXPPoint& cOrigin) override
+    {
+        return ulDrawProcessorSysMonTile(*this, pcContext, bMetersOnly, cOrigin);
+    }
+    CXPRect cGetSysMonTileRect(const CXPRect& cRect) override { return cGetProcessorSysMonMeterRect(*this, cRect); }
+
+    // The unit's device information, as it last reported it or the document held it.
+    TInfo m_cDeviceInfo{};
+
+protected:
+    // What else the device hands a new editor, after the sample rate, under the device mutex, rather than the editor
+    // reading it from the device.
+    virtual void vReflectOnNewPanel(TPanel&) {}
+    // The unit's row of a rack.
+    virtual void vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect) = 0;
+    // Runs the work on the editor on the main thread, building it first (see CDSPDevice::vRunOnPanelAs); the
+    // built-only form drops work that only brings an editor in line with the device while none is built.
+    void vRunOnPanel(std::function<void(TPanel&)> fnWork) { vRunOnPanelAs<TPanel>(std::move(fnWork)); }
+    void vRunOnBuiltPanel(std::function<void(TPanel&)> fnWork) { vRunOnBuiltPanelAs<TPanel>(std::move(fnWork)); }
+
+    // Null until a user first opens the editor; set on the main thread under the device mutex, which the parameter
+    // queries that read the editor's page hold.
+    std::unique_ptr<TPanel> m_pcControlPanel;
+};
