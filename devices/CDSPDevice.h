@@ -347,9 +347,8 @@ protected:
     struct CPresetReplyOptions
     {
         uint32_t ulPresets = 0;
-        // The device information's current-preset byte and the preset the presets page has selected.
+        // The device information's current-preset byte.
         uint8_t* pucCurrentPreset = nullptr;
-        const uint32_t* pulSelectedPreset = nullptr;
         // The device-level code of the current preset's name.
         int32_t lCurrentNameCode = 0;
         // A name longer than its field is dropped and a name taken clears its field first; a current byte out of

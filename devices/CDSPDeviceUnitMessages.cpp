@@ -170,10 +170,9 @@ void CDSPDevice::vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchP
     const uint32_t ulPreset = ulWord(pchPayload, 0);
     vTakePresetName(cOptions, cGetPresetSlot(ulPreset), pchPayload, PRESET_NAME_HEADER);
     const uint8_t ucCurrent = *cOptions.pucCurrentPreset;
-    const uint32_t ulSelected = *cOptions.pulSelectedPreset;
     const bool bCurrentSelected = cOptions.bWholeNames
-                                      ? ulPresetFromCurrentByte(ucCurrent, cOptions.ulPresets) == ulSelected
-                                      : (ucCurrent & CURRENT_PRESET_NUMBER) == ulSelected + 1;
+                                      ? ulPresetFromCurrentByte(ucCurrent, cOptions.ulPresets) == m_ulSelectedPreset
+                                      : (ucCurrent & CURRENT_PRESET_NUMBER) == m_ulSelectedPreset + 1;
     if (bCurrentSelected)
         vUpdatePanelsForDeviceValue(cOptions.lCurrentNameCode);
     vRedrawPresets(cOptions);

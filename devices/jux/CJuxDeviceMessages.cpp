@@ -161,7 +161,6 @@ CDSPDevice::CPresetReplyOptions CJuxDevice::cGetPresetReplyOptions()
     // panels draw on the main thread only.
     return {.ulPresets = NUM_PRESETS,
             .pucCurrentPreset = &m_cDeviceInfo.ucCurrentPreset,
-            .pulSelectedPreset = &m_ulSelectedPreset,
             .lCurrentNameCode = CODE_CURRENT_PRESET_NAME,
             .bWholeNames = true,
             .bPostRedraw = true};

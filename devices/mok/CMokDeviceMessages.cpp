@@ -95,7 +95,6 @@ CDSPDevice::CPresetReplyOptions CMokDevice::cGetPresetReplyOptions()
 {
     return {.ulPresets = NUM_PRESETS,
             .pucCurrentPreset = &m_cDeviceInfo.ucCurrentPreset,
-            .pulSelectedPreset = &m_ulSelectedPreset,
             .lCurrentNameCode = CODE_CURRENT_PRESET_NAME};
 }
 

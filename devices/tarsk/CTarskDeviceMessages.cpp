@@ -113,7 +113,6 @@ CDSPDevice::CPresetReplyOptions CTarskDevice::cGetPresetReplyOptions()
 {
     return {.ulPresets = NUM_PRESETS,
             .pucCurrentPreset = &m_cDeviceInfo.ucCurrentPreset,
-            .pulSelectedPreset = &m_ulSelectedPreset,
             .lCurrentNameCode = CODE_CURRENT_PRESET_NAME};
 }
 
