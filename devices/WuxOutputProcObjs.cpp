@@ -35,7 +35,7 @@ void WuxOutputProcObjs::vSerialise(CXPArchive& cArchive)
         return;
     vSerialiseEach(cArchive, m_acEQ, m_cHighPass, m_cLowPass, m_cLimiter, m_cGain, m_cDelay, m_acMixerGain,
                    m_acSourceSelect);
-    if (cArchive.bIsStoring() || cArchive.bEnsureRemaining(sizeof(m_alFIRCoefficients)))
-        cArchive.bSerialise(m_alFIRCoefficients);
+    if (cArchive.bIsStoring() || cArchive.bEnsureRemaining(m_alFIRCoefficients.BYTES))
+        m_alFIRCoefficients.bSerialise(cArchive);
     m_strChannelName.bSerialise(cArchive);
 }

@@ -8,6 +8,7 @@
 #include "devices/CGainObj.h"
 #include "devices/CMeterObj.h"
 #include "devices/CSourceSelectObj.h"
+#include "devices/FIRTaps.h"
 
 #include <array>
 #include <cstdint>
@@ -36,7 +37,7 @@ public:
     std::array<CFilterDynObj, NUM_BANDS> m_acEQ;
     CFilterObj m_cHighPass;
     CFilterObj m_cLowPass;
-    std::array<int32_t, FIR_COEFFICIENTS> m_alFIRCoefficients = {};
+    CFIRTaps<FIR_COEFFICIENTS> m_alFIRCoefficients;
     CXPString m_strChannelName;
     CGainObj m_cGain;
     CDelayObj m_cDelay;

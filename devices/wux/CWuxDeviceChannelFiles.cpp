@@ -89,7 +89,7 @@ bool CWuxDevice::vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& 
     CXPArchive cArchive;
     cArchive.bWrite(OUTPUT_CHANNEL_VERSION);
     vSerialiseBlocks(*pcOutput, cArchive);
-    cArchive.bWriteBytes(pcOutput->m_alFIRCoefficients.data(), sizeof(pcOutput->m_alFIRCoefficients));
+    cArchive.bWriteBytes(pcOutput->m_alFIRCoefficients.cGet().data(), pcOutput->m_alFIRCoefficients.BYTES);
     pcOutput->m_strChannelName.bSerialise(cArchive);
     return cArchive.bWriteToFile(strPath);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace
 {
 CImageFixture cOutputRecord(bool bMarked, uint8_t ucLock = 0, const std::string& strName = "")
@@ -86,4 +88,29 @@ TEST(WuxOutputProcObjs, DefaultsResetTheProcessingButKeepTheFIRAndTheName)
     EXPECT_EQ(vecStoreImage(cOutput), cExpected.vecBytes());
     EXPECT_EQ(lValueOf(cOutput.m_cLevelMeter, 0), -6000);
     EXPECT_EQ(lValueOf(cOutput.m_cLimiterMeter, 0), -1500);
+}
+
+// Outputs without a FIR filter share no table: a copy, an assignment, a fill and a load each leave every output
+// with the coefficients it was given, and a zero table reads and stores as zeros.
+TEST(WuxOutputProcObjs, CoefficientsCopyByValueWhetherZeroOrNot)
+{
+    WuxOutputProcObjs cOutput;
+    cOutput.m_alFIRCoefficients[7] = 5;
+    WuxOutputProcObjs cCopy = cOutput;
+    cCopy.m_alFIRCoefficients[7] = 6;
+    EXPECT_EQ(std::as_const(cOutput).m_alFIRCoefficients[7], 5);
+
+    cCopy = WuxOutputProcObjs();
+    EXPECT_EQ(std::as_const(cCopy).m_alFIRCoefficients[7], 0);
+    EXPECT_EQ(vecStoreImage(cCopy), cOutputRecord(false).vecBytes());
+    cCopy = cOutput;
+    EXPECT_EQ(std::as_const(cCopy).m_alFIRCoefficients, std::as_const(cOutput).m_alFIRCoefficients);
+
+    cOutput.m_alFIRCoefficients.fill(0);
+    EXPECT_EQ(std::as_const(cOutput).m_alFIRCoefficients[7], 0);
+    EXPECT_EQ(std::as_const(cCopy).m_alFIRCoefficients[7], 5);
+
+    EXPECT_TRUE(cLoadImage(cCopy, cOutputRecord(false).vecBytes()).bGood);
+    EXPECT_EQ(std::as_const(cCopy).m_alFIRCoefficients[7], 0);
+    EXPECT_EQ(vecStoreImage(cCopy), cOutputRecord(false).vecBytes());
 }
