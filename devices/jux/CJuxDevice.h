@@ -194,8 +194,7 @@ public:
     // The routing wizard on this device; local-matrix edits keep the routing mode while it runs.
     void vRunRoutingWizard() override;
     // The wizard offers the model's inputs and outputs, every mode, and the 48 dB crossover types at 48 kHz.
-    RoutingWizardSetup cGetRoutingWizardSetup() override;
-    LinkBytes aucGetLinkBytes() override;
+    RoutingWizardState cReadRoutingWizardState() override;
     // Mutes the outputs at once, then sets the crossover of the first outputs, the local matrix of the mode, the
     // mode and the links; each link group takes its first channel's processing, and everything goes to the unit.
     void vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const LinkBytes& aucLinks, const XoverInfo& cXover,
