@@ -4,6 +4,7 @@
 #include "devices/CRoutingWizardTarget.h"
 #include "devices/ChannelMenuTags.h"
 #include "devices/JuxProcObjs.h"
+#include "devices/LockedPresetLoad.h"
 #include "devices/PresetMemoryInfo.h"
 #include "devices/SettingsCopy.h"
 #include "devices/jux/JuxDeviceInfo.h"
@@ -463,12 +464,6 @@ private:
     // The unit's information, meters, preset changes at the unit, current-settings sections, mode bytes, remote
     // file and network channel names.
     void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
-    enum class ELockedPresetRead
-    {
-        READ,
-        OTHER_VERSION,
-        CORRUPT
-    };
     ELockedPresetRead eReadLockedPresetFile(const std::wstring& strPath, CXPString& strStoredPassword,
                                             JuxDeviceMemoryInfo& cInfo, JuxProcObjs& cImage) const;
     // Settings read from a file become the current settings and go to the unit; no preset is current then.
