@@ -2,8 +2,10 @@
 
 #include "devices/XoverInfo.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 // What the routing wizard shows of a processor when it opens.
@@ -31,8 +33,8 @@ public:
     using LinkBytes = std::array<uint8_t, LINK_BYTES>;
 
     // Read under the device's mutex.
-    virtual RoutingWizardSetup cGetRoutingWizardSetup() = 0;
-    virtual LinkBytes aucGetLinkBytes() = 0;
+    RoutingWizardSetup cGetRoutingWizardSetup();
+    LinkBytes aucGetLinkBytes() { return cReadRoutingWizardState().aucLinks; }
     // The mode, the link bytes, the crossover of the first outputs and the reset, applied and sent to the unit.
     virtual void vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const LinkBytes& aucLinks, const XoverInfo& cXover,
                                              bool bApplyXover, bool bResetToDefault) = 0;
@@ -41,4 +43,35 @@ public:
 
 protected:
     ~CRoutingWizardTarget() = default;
+
+    // What the device keeps for the wizard: the setup but for its masks, which are the link bytes (ulChannels of
+    // them, the outputs' from the setup's ulFirstOutputByte).
+    struct RoutingWizardState
+    {
+        RoutingWizardSetup cSetup;
+        LinkBytes aucLinks{};
+        uint32_t ulChannels = 0;
+    };
+    // Read under the device's mutex.
+    virtual RoutingWizardState cReadRoutingWizardState() = 0;
+
+    // The state of a settings set that keeps the routing mode and one link byte a channel, the outputs' from
+    // ulFirstOutput; the links tab offers ulInputsShown and ulOutputsShown of them, and a unit at 48 kHz takes the
+    // 48 dB crossover types.
+    template <typename TInfo>
+    static RoutingWizardState cRoutingStateOf(const TInfo& cInfo, uint32_t ulFirstOutput, uint32_t ulInputsShown,
+                                              uint32_t ulOutputsShown, uint32_t ulModesOffered, uint32_t ulSampleRate)
+    {
+        RoutingWizardState cState{.cSetup = {.ulRoutingMode = cInfo.ucRoutingMode,
+                                             .cInputMasks = {},
+                                             .cOutputMasks = {},
+                                             .ulInputsShown = ulInputsShown,
+                                             .ulOutputsShown = ulOutputsShown,
+                                             .ulFirstOutputByte = ulFirstOutput,
+                                             .ulModesOffered = ulModesOffered,
+                                             .b48dBTypes = ulSampleRate == 48000},
+                                  .ulChannels = static_cast<uint32_t>(std::size(cInfo.ucLinkMasks))};
+        std::copy(std::begin(cInfo.ucLinkMasks), std::end(cInfo.ucLinkMasks), cState.aucLinks.begin());
+        return cState;
+    }
 };

@@ -1,10 +1,28 @@
 #pragma once
 
 #include "core/CXPString.h"
+#include "core/UserInterfaceBridge.h"
 #include "devices/SettingsFileAlerts.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+
+// Copies read from a locked preset file taken as the device's current settings; with bAskPassword only once the
+// user gives the file's password (strStoredPassword), their locks cleared. False when the password is not given.
+template <typename Device, typename Info, typename Image>
+bool bTakeLockedPresetCopies(Device& cDevice, void (Device::*pfnTake)(const Info&, const Image&),
+                             const CXPString& strStoredPassword, const Info& cInfo, Image& cImage, bool bAskPassword)
+{
+    if (bAskPassword)
+    {
+        if (!SettingsFileAlerts::bConfirmLockedPresetPassword(strStoredPassword))
+            return false;
+        cImage.vClearLocks();
+    }
+    (cDevice.*pfnTake)(cInfo, cImage);
+    return true;
+}
 
 // A locked preset file taken as the device's current settings: read into fresh copies by the device's reader
 // (which says why it refuses a file), and, with bAskPassword, taken only once the user gives the file's password,
@@ -18,14 +36,45 @@ bool bTakeLockedPresetFile(Device& cDevice,
     CXPString strStoredPassword;
     Info cInfo{};
     auto pcImage = std::make_unique<Image>();
-    if (!(cDevice.*pfnRead)(strPath, strStoredPassword, cInfo, *pcImage))
-        return false;
-    if (bAskPassword)
+    return (cDevice.*pfnRead)(strPath, strStoredPassword, cInfo, *pcImage) &&
+           bTakeLockedPresetCopies(cDevice, pfnTake, strStoredPassword, cInfo, *pcImage, bAskPassword);
+}
+
+// What a locked preset file reader that leaves the telling to its caller found.
+enum class ELockedPresetRead
+{
+    READ,
+    OTHER_VERSION,
+    CORRUPT
+};
+
+// The same through such a reader (pfnRead, into fresh copies): with bAskPassword a refused file is said as an
+// alert; without it a damaged file is said in a message box and fnOtherVersion, where given, runs for a file of
+// another version.
+template <typename Device, typename FRead, typename Info, typename Image>
+bool bTakeLockedPresetRead(Device& cDevice, FRead pfnRead, void (Device::*pfnTake)(const Info&, const Image&),
+                           const std::wstring& strPath, bool bAskPassword,
+                           const std::function<void()>& fnOtherVersion = nullptr)
+{
+    CXPString strStoredPassword;
+    Info cInfo{};
+    auto pcImage = std::make_unique<Image>();
+    switch ((cDevice.*pfnRead)(strPath, strStoredPassword, cInfo, *pcImage))
     {
-        if (!SettingsFileAlerts::bConfirmLockedPresetPassword(strStoredPassword))
-            return false;
-        pcImage->vClearLocks();
+    case ELockedPresetRead::READ:
+        break;
+    case ELockedPresetRead::OTHER_VERSION:
+        if (bAskPassword)
+            SettingsFileAlerts::vAlert(SettingsFileAlerts::UNRECOGNISED_VERSION);
+        else if (fnOtherVersion)
+            fnOtherVersion();
+        return false;
+    case ELockedPresetRead::CORRUPT:
+        if (bAskPassword)
+            SettingsFileAlerts::vAlert(SettingsFileAlerts::SETTINGS_CORRUPT);
+        else
+            bShowMessageBox(SettingsFileAlerts::SETTINGS_CORRUPT, 0);
+        return false;
     }
-    (cDevice.*pfnTake)(cInfo, *pcImage);
-    return true;
+    return bTakeLockedPresetCopies(cDevice, pfnTake, strStoredPassword, cInfo, *pcImage, bAskPassword);
 }

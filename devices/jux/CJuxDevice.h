@@ -4,6 +4,7 @@
 #include "devices/CRoutingWizardTarget.h"
 #include "devices/ChannelMenuTags.h"
 #include "devices/JuxProcObjs.h"
+#include "devices/LockedPresetLoad.h"
 #include "devices/PresetMemoryInfo.h"
 #include "devices/SettingsCopy.h"
 #include "devices/jux/JuxDeviceInfo.h"
@@ -194,8 +195,7 @@ public:
     // The routing wizard on this device; local-matrix edits keep the routing mode while it runs.
     void vRunRoutingWizard() override;
     // The wizard offers the model's inputs and outputs, every mode, and the 48 dB crossover types at 48 kHz.
-    RoutingWizardSetup cGetRoutingWizardSetup() override;
-    LinkBytes aucGetLinkBytes() override;
+    RoutingWizardState cReadRoutingWizardState() override;
     // Mutes the outputs at once, then sets the crossover of the first outputs, the local matrix of the mode, the
     // mode and the links; each link group takes its first channel's processing, and everything goes to the unit.
     void vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const LinkBytes& aucLinks, const XoverInfo& cXover,
@@ -464,12 +464,6 @@ private:
     // The unit's information, meters, preset changes at the unit, current-settings sections, mode bytes, remote
     // file and network channel names.
     void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
-    enum class ELockedPresetRead
-    {
-        READ,
-        OTHER_VERSION,
-        CORRUPT
-    };
     ELockedPresetRead eReadLockedPresetFile(const std::wstring& strPath, CXPString& strStoredPassword,
                                             JuxDeviceMemoryInfo& cInfo, JuxProcObjs& cImage) const;
     // Settings read from a file become the current settings and go to the unit; no preset is current then.

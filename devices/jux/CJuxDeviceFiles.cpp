@@ -29,7 +29,6 @@ constexpr int32_t OUTPUT_CHANNEL_VERSION_WITHOUT_SECOND_GAIN = 1;
 using SettingsFileAlerts::LIBRARY_CORRUPT;
 using SettingsFileAlerts::SETTINGS_CORRUPT;
 using SettingsFileAlerts::UNRECOGNISED_VERSION;
-using SettingsFileAlerts::vAlert;
 
 // A memory information and an image, each whole and of a version this program reads.
 bool bReadSettings(CXPArchive& cArchive, JuxDeviceMemoryInfo& cInfo, JuxProcObjs& cImage)
@@ -155,9 +154,8 @@ bool CJuxDevice::vSaveLockedPresetFile(const std::wstring& strPath, JuxProcObjs&
                                   vSerialiseJuxDeviceMemoryInfo);
 }
 
-CJuxDevice::ELockedPresetRead CJuxDevice::eReadLockedPresetFile(const std::wstring& strPath,
-                                                                CXPString& strStoredPassword,
-                                                                JuxDeviceMemoryInfo& cInfo, JuxProcObjs& cImage) const
+ELockedPresetRead CJuxDevice::eReadLockedPresetFile(const std::wstring& strPath, CXPString& strStoredPassword,
+                                                    JuxDeviceMemoryInfo& cInfo, JuxProcObjs& cImage) const
 {
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     int32_t lVersion = 0;
@@ -172,45 +170,15 @@ CJuxDevice::ELockedPresetRead CJuxDevice::eReadLockedPresetFile(const std::wstri
 
 void CJuxDevice::vLoadLockedPresetFile(const std::wstring& strPath)
 {
-    CXPString strStoredPassword;
-    JuxDeviceMemoryInfo cInfo{};
-    auto pcImage = std::make_unique<JuxProcObjs>();
-    switch (eReadLockedPresetFile(strPath, strStoredPassword, cInfo, *pcImage))
-    {
-    case ELockedPresetRead::READ:
-        vLoadCurrentSettings(cInfo, *pcImage);
-        return;
-    case ELockedPresetRead::CORRUPT:
-        bShowMessageBox(SETTINGS_CORRUPT, 0);
-        return;
-    case ELockedPresetRead::OTHER_VERSION:
-        // The current settings stay and go to the unit again.
-        vLoadCurrentSettings(m_cMemoryInfo, m_cProcObjs);
-        return;
-    }
+    // A file of another version leaves the current settings, which go to the unit again.
+    bTakeLockedPresetRead(*this, &CJuxDevice::eReadLockedPresetFile, &CJuxDevice::vLoadCurrentSettings, strPath, false,
+                          [this] { vLoadCurrentSettings(m_cMemoryInfo, m_cProcObjs); });
 }
 
 bool CJuxDevice::bLoadLockedPresetWithPassword(const std::wstring& strPath)
 {
-    CXPString strStoredPassword;
-    JuxDeviceMemoryInfo cInfo{};
-    auto pcImage = std::make_unique<JuxProcObjs>();
-    switch (eReadLockedPresetFile(strPath, strStoredPassword, cInfo, *pcImage))
-    {
-    case ELockedPresetRead::OTHER_VERSION:
-        vAlert(UNRECOGNISED_VERSION);
-        return false;
-    case ELockedPresetRead::CORRUPT:
-        vAlert(SETTINGS_CORRUPT);
-        return false;
-    case ELockedPresetRead::READ:
-        break;
-    }
-    if (!SettingsFileAlerts::bConfirmLockedPresetPassword(strStoredPassword))
-        return false;
-    pcImage->vClearLocks();
-    vLoadCurrentSettings(cInfo, *pcImage);
-    return true;
+    return bTakeLockedPresetRead(*this, &CJuxDevice::eReadLockedPresetFile, &CJuxDevice::vLoadCurrentSettings, strPath,
+                                 true);
 }
 
 void CJuxDevice::vLoadCurrentSettings(const JuxDeviceMemoryInfo& cInfo, const JuxProcObjs& cImage)

@@ -21,28 +21,11 @@ namespace
 constexpr uint32_t EVERY_MODE = 0xFF;
 } // namespace
 
-RoutingWizardSetup CJuxDevice::cGetRoutingWizardSetup()
+CRoutingWizardTarget::RoutingWizardState CJuxDevice::cReadRoutingWizardState()
 {
     CDeviceLock cLock(m_cMutex);
-    RoutingWizardSetup cSetup;
-    cSetup.ulRoutingMode = m_cMemoryInfo.ucRoutingMode;
-    cSetup.cInputMasks.assign(m_cMemoryInfo.ucLinkMasks, m_cMemoryInfo.ucLinkMasks + JuxProcObjs::NUM_INPUTS);
-    cSetup.cOutputMasks.assign(m_cMemoryInfo.ucLinkMasks + JuxProcObjs::NUM_INPUTS,
-                               m_cMemoryInfo.ucLinkMasks + MAX_CHANNELS);
-    cSetup.ulInputsShown = ulGetNumInputs();
-    cSetup.ulOutputsShown = ulGetNumOutputs();
-    cSetup.ulFirstOutputByte = JuxProcObjs::NUM_INPUTS;
-    cSetup.ulModesOffered = EVERY_MODE;
-    cSetup.b48dBTypes = m_cMemoryInfo.ulSampleRate == 48000;
-    return cSetup;
-}
-
-CRoutingWizardTarget::LinkBytes CJuxDevice::aucGetLinkBytes()
-{
-    CDeviceLock cLock(m_cMutex);
-    LinkBytes aucLinks{};
-    std::copy(m_cMemoryInfo.ucLinkMasks, m_cMemoryInfo.ucLinkMasks + MAX_CHANNELS, aucLinks.begin());
-    return aucLinks;
+    return cRoutingStateOf(m_cMemoryInfo, JuxProcObjs::NUM_INPUTS, ulGetNumInputs(), ulGetNumOutputs(), EVERY_MODE,
+                           m_cMemoryInfo.ulSampleRate);
 }
 
 void CJuxDevice::vRunRoutingWizard()

@@ -354,8 +354,7 @@ public:
     void vRunRoutingWizard() override;
     // Four inputs and eight outputs, the output masks from link byte 4; the modes by the outputs' naming and the
     // 48 dB crossover types at 48 kHz.
-    RoutingWizardSetup cGetRoutingWizardSetup() override;
-    LinkBytes aucGetLinkBytes() override;
+    RoutingWizardState cReadRoutingWizardState() override;
     // Mutes every output at once; then, in the settings copy, the defaults when asked for, the crossover over the
     // mode's ways when asked for, the mode's matrix routing, the mode and links (sent), the lowest member of each
     // link group copied onto the others; then the whole settings are sent.

@@ -15,29 +15,11 @@
 #include <string>
 #include <vector>
 
-RoutingWizardSetup CMokDevice::cGetRoutingWizardSetup()
+CRoutingWizardTarget::RoutingWizardState CMokDevice::cReadRoutingWizardState()
 {
     CDeviceLock cLock(m_cMutex);
-    const uint8_t* pucMasks = m_cCurrentMemoryInfo.ucLinkMasks;
-    RoutingWizardSetup cSetup;
-    cSetup.ulRoutingMode = m_cCurrentMemoryInfo.ucRoutingMode;
-    cSetup.cInputMasks.assign(pucMasks, pucMasks + NUM_INPUTS);
-    cSetup.cOutputMasks.assign(pucMasks + NUM_INPUTS, pucMasks + NUM_CHANNELS);
-    cSetup.ulInputsShown = NUM_INPUTS;
-    cSetup.ulOutputsShown = NUM_OUTPUTS;
-    cSetup.ulFirstOutputByte = NUM_INPUTS;
-    cSetup.ulModesOffered = ulGetOfferedRoutingModes(bHasLetteredOutputs());
-    cSetup.b48dBTypes = m_cDeviceInfo.ulSampleRate == 48000;
-    return cSetup;
-}
-
-CRoutingWizardTarget::LinkBytes CMokDevice::aucGetLinkBytes()
-{
-    CDeviceLock cLock(m_cMutex);
-    LinkBytes aucLinks{};
-    std::copy(std::begin(m_cCurrentMemoryInfo.ucLinkMasks), std::end(m_cCurrentMemoryInfo.ucLinkMasks),
-              aucLinks.begin());
-    return aucLinks;
+    return cRoutingStateOf(m_cCurrentMemoryInfo, NUM_INPUTS, NUM_INPUTS, NUM_OUTPUTS,
+                           ulGetOfferedRoutingModes(bHasLetteredOutputs()), m_cDeviceInfo.ulSampleRate);
 }
 
 void CMokDevice::vRunRoutingWizard()

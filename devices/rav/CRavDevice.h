@@ -166,8 +166,7 @@ public:
                                      bool bApplyXover, bool bResetToDefault) override;
     // The wizard offers four inputs, the model's outputs (six on lettered models, with the modes meant for them)
     // and the 48 dB crossover types at 48 kHz.
-    RoutingWizardSetup cGetRoutingWizardSetup() override;
-    LinkBytes aucGetLinkBytes() override;
+    RoutingWizardState cReadRoutingWizardState() override;
     // Copies one channel's processing (gain, delay, meter reading, EQ, filters, dynamic EQ and compressor or
     // limiter) onto another of its kind inside the current settings; crosspoints and names stay. Sends nothing;
     // the caller holds the device mutex.

@@ -16,28 +16,13 @@ void CRavDevice::vCopyToLinkedChannels()
     vCopyToLinkGroups(m_cMemoryInfo.ucLinkMasks, NUM_INPUTS, ulGetNumOutputs(), fnCopy);
 }
 
-RoutingWizardSetup CRavDevice::cGetRoutingWizardSetup()
+CRoutingWizardTarget::RoutingWizardState CRavDevice::cReadRoutingWizardState()
 {
     constexpr uint32_t LETTERED_OUTPUTS = 6;
     CDeviceLock cLock(m_cMutex);
-    RoutingWizardSetup cSetup;
-    cSetup.ulRoutingMode = m_cMemoryInfo.ucRoutingMode;
-    cSetup.cInputMasks.assign(m_cMemoryInfo.ucLinkMasks, m_cMemoryInfo.ucLinkMasks + NUM_INPUTS);
-    cSetup.cOutputMasks.assign(m_cMemoryInfo.ucLinkMasks + NUM_INPUTS, m_cMemoryInfo.ucLinkMasks + MAX_CHANNELS);
-    cSetup.ulInputsShown = NUM_INPUTS;
-    cSetup.ulOutputsShown = bHasLetteredOutputs() ? LETTERED_OUTPUTS : MAX_OUTPUTS;
-    cSetup.ulFirstOutputByte = NUM_INPUTS;
-    cSetup.ulModesOffered = ulGetOfferedRoutingModes(bHasLetteredOutputs());
-    cSetup.b48dBTypes = m_cDeviceInfo.ulSampleRate == 48000;
-    return cSetup;
-}
-
-CRoutingWizardTarget::LinkBytes CRavDevice::aucGetLinkBytes()
-{
-    CDeviceLock cLock(m_cMutex);
-    LinkBytes aucLinks{};
-    std::copy(m_cMemoryInfo.ucLinkMasks, m_cMemoryInfo.ucLinkMasks + MAX_CHANNELS, aucLinks.begin());
-    return aucLinks;
+    const bool bLettered = bHasLetteredOutputs();
+    return cRoutingStateOf(m_cMemoryInfo, NUM_INPUTS, NUM_INPUTS, bLettered ? LETTERED_OUTPUTS : MAX_OUTPUTS,
+                           ulGetOfferedRoutingModes(bLettered), m_cDeviceInfo.ulSampleRate);
 }
 
 void CRavDevice::vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const LinkBytes& aucLinks, const XoverInfo& cXover,

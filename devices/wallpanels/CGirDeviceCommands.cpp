@@ -18,16 +18,8 @@
 namespace
 {
 constexpr uint32_t MAX_TIMEOUT_SECONDS = 120;
-constexpr uint32_t NAME_LIMIT = 50;
-constexpr uint32_t NAME_CUT = 49;
 // Codes above this one name nothing.
 constexpr int32_t LAST_CODE = 56;
-
-std::string strDottedAddress(const IPv4Address& cAddress)
-{
-    return (boost::format("%d.%d.%d.%d") % int(cAddress[0]) % int(cAddress[1]) % int(cAddress[2]) % int(cAddress[3]))
-        .str();
-}
 } // namespace
 
 CGirGainChangeItemData* CGirDevice::pcSelectedGainPage()
@@ -46,16 +38,8 @@ void CGirDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
     switch (cMessage.m_lParameter)
     {
     case 0:
-    {
-        std::string strName = cMessage.m_strText.strGetString();
-        if (strName.size() > NAME_LIMIT)
-            strName.resize(NAME_CUT);
-        m_strName = CXPString(strName);
-        vSendDeviceNameMessage();
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+        vRenameWallPanel(*this, cMessage.m_strText.strGetString());
         break;
-    }
     case 1:
         vRunAfterReleaseAs(*this, [](CGirDevice& cGir) { cGir.vRunFirmwareCommand(); });
         break;
@@ -321,27 +305,7 @@ void CGirDevice::vSetAdvanced(bool bAdvanced)
 
 void CGirDevice::vApplyNetworkSettings()
 {
-    GirDeviceInfo cPending;
-    std::string strOwnAddress;
-    {
-        CDeviceLock cLock(m_cMutex);
-        cPending = m_cPendingInfo;
-        strOwnAddress = m_strIPAddress;
-    }
-    if (cPending.ucGetAddressMode() == 1)
-    {
-        const std::string strAddress = strDottedAddress(cPending.cGetIPAddress());
-        if (!m_pcCore->bIsAddressAvailable(strAddress) && strAddress != strOwnAddress)
-        {
-            bShowMessageBox("This IP is already taken by a connected device. \nPlease Enter a Unique IP", 0);
-            return;
-        }
-    }
-    CDeviceLock cLock(m_cMutex);
-    m_cDeviceInfo.vSetAddressMode(cPending.ucGetAddressMode());
-    m_cDeviceInfo.vSetIPAddress(cPending.ucGetAddressMode() == 1 ? cPending.cGetIPAddress() : IPv4Address{});
-    m_cDeviceInfo.vSetPrefixLength(cPending.ucGetAddressMode() == 1 ? cPending.ucGetPrefixLength() : 0);
-    vSendIPConfigMessage();
+    vApplyWallPanelNetwork(*this, [](uint8_t ucMode) { return ucMode; });
 }
 
 void CGirDevice::vAddPage(uint32_t ulTag)

@@ -227,16 +227,8 @@ void CVybDevice::vSetParameter(const CControlMessage& cMessage, bool, bool)
     switch (cMessage.m_lParameter)
     {
     case 0:
-    {
-        std::string strName = strText;
-        if (strName.size() > VybDeviceInfo::NAME_SIZE)
-            strName.resize(VybDeviceInfo::NAME_SIZE - 1);
-        m_strName = strName;
-        vSendDeviceNameMessage();
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
-        m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+        vRenameWallPanel(*this, strText);
         break;
-    }
     case 2:
         vSendFlashIdMessage();
         break;
@@ -653,30 +645,8 @@ void CVybDevice::vLockOrUnlock()
 
 void CVybDevice::vApplyNetworkSettings()
 {
-    VybDeviceInfo cPending;
-    std::string strOwnAddress;
-    {
-        CDeviceLock cLock(m_cMutex);
-        cPending = m_cPendingInfo;
-        strOwnAddress = m_strIPAddress;
-    }
-    if (cPending.ucGetAddressMode() == 1)
-    {
-        const IPv4Address cAddress = cPending.cGetIPAddress();
-        const std::string strAddress = std::to_string(cAddress[0]) + "." + std::to_string(cAddress[1]) + "." +
-                                       std::to_string(cAddress[2]) + "." + std::to_string(cAddress[3]);
-        if (!m_pcCore->bIsAddressAvailable(strAddress) && strAddress != strOwnAddress)
-        {
-            bShowMessageBox("This IP is already taken by a connected device. \nPlease Enter a Unique IP", 0);
-            return;
-        }
-    }
-    CDeviceLock cLock(m_cMutex);
-    const bool bStatic = cPending.ucGetAddressMode() == 1;
-    m_cDeviceInfo.vSetByte(VybDeviceInfo::ADDRESS_MODE, bStatic ? 1 : 0);
-    m_cDeviceInfo.vSetIPAddress(bStatic ? cPending.cGetIPAddress() : IPv4Address{});
-    m_cDeviceInfo.vSetPrefixLength(bStatic ? cPending.ucGetPrefixLength() : 0);
-    vSendIPConfigMessage();
+    // The panel takes its address mode as a flag.
+    vApplyWallPanelNetwork(*this, [](uint8_t ucMode) -> uint8_t { return ucMode == 1 ? 1 : 0; });
 }
 
 void CVybDevice::vRunPaneOperation(int32_t lCode)

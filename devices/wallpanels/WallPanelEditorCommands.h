@@ -3,11 +3,14 @@
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
+#include "devices/NetworkSettingsEdit.h"
 #include "devices/RunAfterRelease.h"
 #include "devices/wallpanels/WallPanelItemKinds.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 // Editor commands and document work both wall-panel families handle alike.
 
@@ -49,6 +52,19 @@ template <class TBase> void vHoldMatrixGainMaximum(CGainChangeItem<TBase>& cItem
         cItem.m_cSettings.m_lMaximum = WallPanelGainLimits::MAX_MATRIX_GAIN;
 }
 
+// The panel renamed from its editor: a name longer than the information record's name field is cut one byte
+// shorter than the field; the name goes to the panel, and the rack and main view are redrawn.
+template <class TPanel> void vRenameWallPanel(TPanel& cPanel, std::string strName)
+{
+    constexpr size_t NAME_SIZE = decltype(cPanel.m_cDeviceInfo)::NAME_SIZE;
+    if (strName.size() > NAME_SIZE)
+        strName.resize(NAME_SIZE - 1);
+    cPanel.m_strName = CXPString(strName);
+    cPanel.vSendDeviceNameMessage();
+    cPanel.m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
+    cPanel.m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+}
+
 // The in-place name field over the selected page's row opens once the dispatcher lets the device go: the field's
 // answer comes back through the dispatcher, which takes the device again.
 template <class TPanel> void vStartWallPanelPageRename(TPanel& cPanel)
@@ -67,6 +83,29 @@ template <class TPanel> void vUpdateWallPanelEditor(TPanel& cPanel, bool bRefres
                            cFound.m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL,
                                                            cFound.pcGetEditor()->ulGetPanelID(), 0);
                        });
+}
+
+// The network settings pending in a wall panel's editor, applied (vApplyEditedNetworkSettings) and sent: the
+// address mode as fnStoredMode keeps it, and a static address with its prefix length, or none.
+template <class TPanel, class FMode> void vApplyWallPanelNetwork(TPanel& cPanel, FMode fnStoredMode)
+{
+    using TInfo = decltype(cPanel.m_cPendingInfo);
+    vApplyEditedNetworkSettings(
+        cPanel, cPanel.m_cPendingInfo,
+        [](const TInfo& cPending) -> std::optional<IPv4Address>
+        {
+            if (cPending.ucGetAddressMode() != 1)
+                return std::nullopt;
+            return cPending.cGetIPAddress();
+        },
+        [&cPanel, fnStoredMode](const TInfo& cPending)
+        {
+            const bool bStatic = cPending.ucGetAddressMode() == 1;
+            cPanel.m_cDeviceInfo.vSetAddressMode(fnStoredMode(cPending.ucGetAddressMode()));
+            cPanel.m_cDeviceInfo.vSetIPAddress(bStatic ? cPending.cGetIPAddress() : IPv4Address{});
+            cPanel.m_cDeviceInfo.vSetPrefixLength(bStatic ? cPending.ucGetPrefixLength() : 0);
+            cPanel.vSendIPConfigMessage();
+        });
 }
 
 // The head of a wall panel's document record: the device header, u32 version 1 and the information record

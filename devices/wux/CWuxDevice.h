@@ -4,6 +4,7 @@
 #include "devices/CDSPFamilyDevice.h"
 #include "devices/ChannelMenuTags.h"
 #include "devices/CopyOnWrite.h"
+#include "devices/LockedPresetLoad.h"
 #include "devices/ModuleInfo.h"
 #include "devices/PresetMemoryInfo.h"
 #include "devices/SettingsCopy.h"
@@ -603,12 +604,6 @@ private:
     bool bIsItemHeld(const CControlMessage& cQuery, bool bReadOnly);
     // The preset and library file buttons; false for another code.
     bool bRunFileCommand(const CControlMessage& cMessage);
-    enum class ELockedPresetRead
-    {
-        READ,
-        CORRUPT,
-        OTHER_VERSION
-    };
     ELockedPresetRead eReadLockedPresetFile(const std::wstring& strPath, CXPString& strPassword,
                                             WuxDeviceMemoryInfo& cInfo, WuxProcObjs& cImage);
     // A record and an image, each whole and of a version this program reads.

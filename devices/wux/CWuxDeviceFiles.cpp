@@ -74,9 +74,10 @@ void CWuxDevice::vLoadPresetFile(const std::wstring& strPath)
     vTakeSettings(cInfo, *pcImage);
 }
 
-CWuxDevice::ELockedPresetRead CWuxDevice::eReadLockedPresetFile(const std::wstring& strPath, CXPString& strPassword,
-                                                                WuxDeviceMemoryInfo& cInfo, WuxProcObjs& cImage)
+ELockedPresetRead CWuxDevice::eReadLockedPresetFile(const std::wstring& strPath, CXPString& strPassword,
+                                                    WuxDeviceMemoryInfo& cInfo, WuxProcObjs& cImage)
 {
+    vSetDefaultImage(cImage, cInfo, "Name");
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     uint32_t ulVersion = 0;
     if (cArchive.bRead(ulVersion) && ulVersion != LOCKED_PRESET_VERSION)
@@ -89,43 +90,12 @@ CWuxDevice::ELockedPresetRead CWuxDevice::eReadLockedPresetFile(const std::wstri
 
 void CWuxDevice::vLoadLockedPresetFile(const std::wstring& strPath)
 {
-    CXPString strPassword;
-    WuxDeviceMemoryInfo cInfo;
-    const std::unique_ptr<WuxProcObjs> pcImage = pcScratchSettings(cInfo);
-    switch (eReadLockedPresetFile(strPath, strPassword, cInfo, *pcImage))
-    {
-    case ELockedPresetRead::READ:
-        vTakeSettings(cInfo, *pcImage);
-        return;
-    case ELockedPresetRead::CORRUPT:
-        bShowMessageBox(SETTINGS_CORRUPT, 0);
-        return;
-    case ELockedPresetRead::OTHER_VERSION:
-        return;
-    }
+    bTakeLockedPresetRead(*this, &CWuxDevice::eReadLockedPresetFile, &CWuxDevice::vTakeSettings, strPath, false);
 }
 
 bool CWuxDevice::bLoadLockedPresetWithPassword(const std::wstring& strPath)
 {
-    CXPString strPassword;
-    WuxDeviceMemoryInfo cInfo;
-    const std::unique_ptr<WuxProcObjs> pcImage = pcScratchSettings(cInfo);
-    switch (eReadLockedPresetFile(strPath, strPassword, cInfo, *pcImage))
-    {
-    case ELockedPresetRead::OTHER_VERSION:
-        SettingsFileAlerts::vAlert(SettingsFileAlerts::UNRECOGNISED_VERSION);
-        return false;
-    case ELockedPresetRead::CORRUPT:
-        SettingsFileAlerts::vAlert(SETTINGS_CORRUPT);
-        return false;
-    case ELockedPresetRead::READ:
-        break;
-    }
-    if (!SettingsFileAlerts::bConfirmLockedPresetPassword(strPassword))
-        return false;
-    pcImage->vClearLocks();
-    vTakeSettings(cInfo, *pcImage);
-    return true;
+    return bTakeLockedPresetRead(*this, &CWuxDevice::eReadLockedPresetFile, &CWuxDevice::vTakeSettings, strPath, true);
 }
 
 void CWuxDevice::vImportRavPresetFile(const std::wstring& strPath)

@@ -9,6 +9,7 @@
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/EditorRefresh.h"
+#include "devices/NetworkSettingsEdit.h"
 #include "devices/RunAfterRelease.h"
 #include "devices/wux/WuxCodes.h"
 #include "devices/wux/WuxDeviceDialogs.h"
@@ -18,6 +19,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 namespace
 {
@@ -235,33 +237,26 @@ void CWuxDevice::vEditNetwork(int32_t lCommand, int32_t lValue)
 
 void CWuxDevice::vApplyNetworkEdit()
 {
-    WuxDeviceInfo cEdit;
-    std::string strCurrent;
-    {
-        CDeviceLock cLock(m_cMutex);
-        cEdit = m_cNetworkEditInfo;
-        strCurrent = m_strIPAddress;
-    }
-    const bool bStatic = cEdit.ucIPMode == 1;
-    if (bStatic)
-    {
-        const std::string strAddress =
-            std::to_string(cEdit.aucIPAddress[0]) + "." + std::to_string(cEdit.aucIPAddress[1]) + "." +
-            std::to_string(cEdit.aucIPAddress[2]) + "." + std::to_string(cEdit.aucIPAddress[3]);
-        if (!m_pcCore->bIsAddressAvailable(strAddress) && strAddress != strCurrent)
+    vApplyEditedNetworkSettings(
+        *this, m_cNetworkEditInfo,
+        [](const WuxDeviceInfo& cEdit) -> std::optional<IPv4Address>
         {
-            bShowMessageBox("This IP is already taken by a connected device. \nPlease Enter a Unique IP", 0);
-            return;
-        }
-    }
-    CDeviceLock cLock(m_cMutex);
-    m_cDeviceInfo.ucIPMode = cEdit.ucIPMode;
-    if (bStatic)
-        std::copy(std::begin(cEdit.aucIPAddress), std::end(cEdit.aucIPAddress), m_cDeviceInfo.aucIPAddress);
-    else
-        std::fill(std::begin(m_cDeviceInfo.aucIPAddress), std::end(m_cDeviceInfo.aucIPAddress), 0);
-    m_cDeviceInfo.ucPrefixLength = bStatic ? cEdit.ucPrefixLength : 0;
-    vSendIpConfig();
+            if (cEdit.ucIPMode != 1)
+                return std::nullopt;
+            const uint8_t* pucAddress = cEdit.aucIPAddress;
+            return IPv4Address{pucAddress[0], pucAddress[1], pucAddress[2], pucAddress[3]};
+        },
+        [this](const WuxDeviceInfo& cEdit)
+        {
+            const bool bStatic = cEdit.ucIPMode == 1;
+            m_cDeviceInfo.ucIPMode = cEdit.ucIPMode;
+            if (bStatic)
+                std::copy(std::begin(cEdit.aucIPAddress), std::end(cEdit.aucIPAddress), m_cDeviceInfo.aucIPAddress);
+            else
+                std::fill(std::begin(m_cDeviceInfo.aucIPAddress), std::end(m_cDeviceInfo.aucIPAddress), 0);
+            m_cDeviceInfo.ucPrefixLength = bStatic ? cEdit.ucPrefixLength : 0;
+            vSendIpConfig();
+        });
 }
 
 void CWuxDevice::vSendIpConfig()
