@@ -6,11 +6,15 @@
 
 namespace
 {
-constexpr int32_t COMPRESSOR_THRESHOLD = 0;
-constexpr int32_t COMPRESSOR_RATIO = 1;
-constexpr int32_t COMPRESSOR_ATTACK = 2;
-constexpr int32_t COMPRESSOR_RELEASE = 3;
-constexpr int32_t COMPRESSOR_KNEE = 4;
+// The parameters' codes, in order from 0.
+enum : int32_t
+{
+    COMPRESSOR_THRESHOLD,
+    COMPRESSOR_RATIO,
+    COMPRESSOR_ATTACK,
+    COMPRESSOR_RELEASE,
+    COMPRESSOR_KNEE,
+};
 
 constexpr uint32_t COMPRESSOR_ATTACK_MIN = 100;
 constexpr uint32_t COMPRESSOR_ATTACK_MAX = 100000;
@@ -22,16 +26,10 @@ constexpr int32_t COMPRESSOR_KNEE_MIN = 0;
 constexpr int32_t COMPRESSOR_KNEE_MAX = 1200;
 } // namespace
 
-CCompressorObj::Thresholds CCompressorObj::cThresholds() const
-{
-    static constexpr int32_t CCompressorObj::*THRESHOLDS[] = {&CCompressorObj::m_lThreshold};
-    return THRESHOLDS;
-}
-
 CProcObj::Parameters<CCompressorObj> CCompressorObj::cParameters() const
 {
     static constexpr Parameter<CCompressorObj> ROWS[] = {
-        {COMPRESSOR_THRESHOLD, VALUE_GAIN, &CCompressorObj::m_lThreshold},
+        {COMPRESSOR_THRESHOLD, VALUE_GAIN, &CCompressorObj::m_lThreshold, ERange::THRESHOLD},
         {COMPRESSOR_RATIO, VALUE_INTEGER, &CCompressorObj::m_lRatio, ERange::CHECKED, COMPRESSOR_RATIO_MIN,
          COMPRESSOR_RATIO_MAX},
         {COMPRESSOR_ATTACK, VALUE_TIME, &CCompressorObj::m_ulAttack, ERange::CHECKED, COMPRESSOR_ATTACK_MIN,
@@ -85,9 +83,9 @@ bool CCompressorObj::bStoreOwn(const CControlMessage& cChange)
 
 std::unique_ptr<CCommsMessage> CCompressorObj::pcMakeEditRecord(const CControlMessage& cChange) const
 {
-    return pcMakeRecord(cChange, BLOCK_RECORD_ID,
-                        vecPack(lToUnit(m_lThreshold), m_lRatio, m_ulAttack, m_ulRelease, m_lKnee,
-                                static_cast<uint8_t>(m_lFlag)));
+    return pcMakeRecord(
+        cChange, BLOCK_RECORD_ID,
+        vecPack(lToUnit(m_lThreshold), m_lRatio, m_ulAttack, m_ulRelease, m_lKnee, static_cast<uint8_t>(m_lFlag)));
 }
 
 uint32_t CCompressorObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)
@@ -106,8 +104,8 @@ uint32_t CCompressorObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)
 
 uint32_t CCompressorObj::ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const
 {
-    return ulWriteSlot(pchBlock, ulLength, BLOCK_BYTES, lToUnit(m_lThreshold), m_ulAttack, m_ulRelease, m_lRatio, m_lKnee,
-                       static_cast<uint8_t>(m_lFlag));
+    return ulWriteSlot(pchBlock, ulLength, BLOCK_BYTES, lToUnit(m_lThreshold), m_ulAttack, m_ulRelease, m_lRatio,
+                       m_lKnee, static_cast<uint8_t>(m_lFlag));
 }
 
 void CCompressorObj::vSerialise(CXPArchive& cArchive)

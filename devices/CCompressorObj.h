@@ -21,7 +21,6 @@ public:
 protected:
     bool bStoreOwn(const CControlMessage& cChange) override;
     std::unique_ptr<CCommsMessage> pcMakeEditRecord(const CControlMessage& cChange) const override;
-    Thresholds cThresholds() const override;
 
 private:
     Parameters<CCompressorObj> cParameters() const override;

@@ -8,21 +8,25 @@
 
 namespace
 {
-constexpr int32_t DB_LIMITER_FREQUENCY = 0;
-constexpr int32_t DB_LIMITER_THRESHOLD1 = 1;
-constexpr int32_t DB_LIMITER_ATTACK1 = 2;
-constexpr int32_t DB_LIMITER_RELEASE1 = 3;
-constexpr int32_t DB_LIMITER_THRESHOLD2 = 4;
-constexpr int32_t DB_LIMITER_ATTACK2 = 5;
-constexpr int32_t DB_LIMITER_RELEASE2 = 6;
-constexpr int32_t DB_LIMITER_CLIP_THRESHOLD1 = 7;
-constexpr int32_t DB_LIMITER_CLIP_RELEASE1 = 8;
-constexpr int32_t DB_LIMITER_CLIP_THRESHOLD2 = 9;
-constexpr int32_t DB_LIMITER_CLIP_RELEASE2 = 10;
-constexpr int32_t DB_LIMITER_AUTO = 11;
-constexpr int32_t DB_LIMITER_DUAL_BAND = 12;
-constexpr int32_t DB_LIMITER_ATTACK1_FROM_FREQUENCY = 13;
-constexpr int32_t DB_LIMITER_ATTACK2_FROM_FREQUENCY = 14;
+// The parameters' codes, in order from 0.
+enum : int32_t
+{
+    DB_LIMITER_FREQUENCY,
+    DB_LIMITER_THRESHOLD1,
+    DB_LIMITER_ATTACK1,
+    DB_LIMITER_RELEASE1,
+    DB_LIMITER_THRESHOLD2,
+    DB_LIMITER_ATTACK2,
+    DB_LIMITER_RELEASE2,
+    DB_LIMITER_CLIP_THRESHOLD1,
+    DB_LIMITER_CLIP_RELEASE1,
+    DB_LIMITER_CLIP_THRESHOLD2,
+    DB_LIMITER_CLIP_RELEASE2,
+    DB_LIMITER_AUTO,
+    DB_LIMITER_DUAL_BAND,
+    DB_LIMITER_ATTACK1_FROM_FREQUENCY,
+    DB_LIMITER_ATTACK2_FROM_FREQUENCY,
+};
 
 // What each parameter's lock test also asks of the modes.
 enum class ModeCondition
@@ -39,8 +43,8 @@ struct DBLimiterLockMasks
     uint32_t ulLocked;
     ModeCondition eCondition;
 };
-// Parameters 0 to 12 in order.
-constexpr std::array<DBLimiterLockMasks, 13> DB_LIMITER_LOCK_MASKS = {{
+// The parameters up to the dual-band switch, in order.
+constexpr std::array<DBLimiterLockMasks, DB_LIMITER_DUAL_BAND + 1> DB_LIMITER_LOCK_MASKS = {{
     {0x80020010, 0x80020000, ModeCondition::DUAL_BAND_ONE},
     {0x80080040, 0x80080000, ModeCondition::NONE},
     {0x80200100, 0x80200000, ModeCondition::AUTO_OFF},
@@ -60,24 +64,17 @@ constexpr uint32_t DEFAULT_FREQUENCY = 200000;
 
 } // namespace
 
-CDBLimiterObj::Thresholds CDBLimiterObj::cThresholds() const
-{
-    static constexpr int32_t CDBLimiterObj::*THRESHOLDS[] = {&CDBLimiterObj::m_lThreshold1,
-                                                             &CDBLimiterObj::m_lThreshold2};
-    return THRESHOLDS;
-}
-
 CProcObj::Parameters<CDBLimiterObj> CDBLimiterObj::cParameters() const
 {
     using R = LimiterRanges;
     static constexpr Parameter<CDBLimiterObj> ROWS[] = {
         {DB_LIMITER_FREQUENCY, VALUE_FREQUENCY, &CDBLimiterObj::m_ulFrequency, ERange::CHECKED,
          BlockCodes::FREQUENCY_MIN, BlockCodes::FREQUENCY_MAX},
-        {DB_LIMITER_THRESHOLD1, VALUE_GAIN, &CDBLimiterObj::m_lThreshold1},
+        {DB_LIMITER_THRESHOLD1, VALUE_GAIN, &CDBLimiterObj::m_lThreshold1, ERange::THRESHOLD},
         {DB_LIMITER_ATTACK1, VALUE_TIME, &CDBLimiterObj::m_ulAttack1, ERange::CHECKED, R::ATTACK_MIN, R::ATTACK_MAX},
         {DB_LIMITER_RELEASE1, VALUE_MULTIPLE, &CDBLimiterObj::m_ulRelease1, ERange::CHECKED, R::RELEASE_MIN,
          R::RELEASE_MAX},
-        {DB_LIMITER_THRESHOLD2, VALUE_GAIN, &CDBLimiterObj::m_lThreshold2},
+        {DB_LIMITER_THRESHOLD2, VALUE_GAIN, &CDBLimiterObj::m_lThreshold2, ERange::THRESHOLD},
         {DB_LIMITER_ATTACK2, VALUE_TIME, &CDBLimiterObj::m_ulAttack2, ERange::CHECKED, R::ATTACK_MIN, R::ATTACK_MAX},
         {DB_LIMITER_RELEASE2, VALUE_MULTIPLE, &CDBLimiterObj::m_ulRelease2, ERange::CHECKED, R::RELEASE_MIN,
          R::RELEASE_MAX},
@@ -111,8 +108,8 @@ bool CDBLimiterObj::bStoreOwn(const CControlMessage& cChange)
         m_ucAuto = ucValue(cChange);
         if (m_ucAuto == 1)
         {
-            m_ulRelease1 = m_ulRelease2 = m_ulClipRelease1 = m_ulClipRelease2 = LimiterRanges::DEFAULT_RELEASE;
-            m_lClipThreshold1 = m_lClipThreshold2 = LimiterRanges::DEFAULT_CLIP_THRESHOLD;
+            LimiterRanges::vTakeAutoDefaults(m_ulRelease1, m_lClipThreshold1, m_ulClipRelease1);
+            LimiterRanges::vTakeAutoDefaults(m_ulRelease2, m_lClipThreshold2, m_ulClipRelease2);
         }
         for (int32_t lParameter : {DB_LIMITER_ATTACK1, DB_LIMITER_RELEASE1, DB_LIMITER_ATTACK2, DB_LIMITER_RELEASE2,
                                    DB_LIMITER_CLIP_THRESHOLD1, DB_LIMITER_CLIP_RELEASE1, DB_LIMITER_CLIP_THRESHOLD2,
@@ -209,11 +206,7 @@ void CDBLimiterObj::vSerialise(CXPArchive& cArchive)
                      m_ucDualBand);
     if (!cArchive.bIsLoading())
         return;
-    LimiterRanges::vRestoreStrayClipThreshold(m_lClipThreshold1);
-    LimiterRanges::vRestoreStrayClipThreshold(m_lClipThreshold2);
-    LimiterRanges::vRestoreStrayRelease(m_ulRelease1);
-    LimiterRanges::vRestoreStrayRelease(m_ulRelease2);
-    LimiterRanges::vRestoreStrayClipRelease(m_ulClipRelease1);
-    LimiterRanges::vRestoreStrayClipRelease(m_ulClipRelease2);
+    LimiterRanges::vRestoreStrayBand(m_ulRelease1, m_lClipThreshold1, m_ulClipRelease1);
+    LimiterRanges::vRestoreStrayBand(m_ulRelease2, m_lClipThreshold2, m_ulClipRelease2);
     vHoldLoadedThresholds();
 }

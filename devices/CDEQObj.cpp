@@ -7,18 +7,22 @@
 
 namespace
 {
-constexpr int32_t DEQ_GAIN = 1;
-constexpr int32_t DEQ_FREQUENCY = 2;
-constexpr int32_t DEQ_Q = 3;
-constexpr int32_t DEQ_TYPE = 4;
-constexpr int32_t DEQ_THRESHOLD = 5;
-constexpr int32_t DEQ_RATIO = 6;
-constexpr int32_t DEQ_ATTACK = 7;
-constexpr int32_t DEQ_RELEASE = 8;
-constexpr int32_t DEQ_KNEE = 9;
-constexpr int32_t DEQ_MODE = 10;
-constexpr int32_t DEQ_BYPASS = 11;
-constexpr int32_t DEQ_MODE_SETTING = 12;
+// The parameters' codes, in order from 1.
+enum : int32_t
+{
+    DEQ_GAIN = 1,
+    DEQ_FREQUENCY,
+    DEQ_Q,
+    DEQ_TYPE,
+    DEQ_THRESHOLD,
+    DEQ_RATIO,
+    DEQ_ATTACK,
+    DEQ_RELEASE,
+    DEQ_KNEE,
+    DEQ_MODE,
+    DEQ_BYPASS,
+    DEQ_MODE_SETTING,
+};
 
 constexpr uint32_t MODE_BITS = 0x0FFFFFFF;
 constexpr uint32_t MODE_SETTING_BITS = 0xF0000000;
@@ -51,12 +55,6 @@ bool bIsShelf(uint32_t ulType)
 }
 } // namespace
 
-CDEQObj::Thresholds CDEQObj::cThresholds() const
-{
-    static constexpr int32_t CDEQObj::*THRESHOLDS[] = {&CDEQObj::m_lThreshold};
-    return THRESHOLDS;
-}
-
 CProcObj::Parameters<CDEQObj> CDEQObj::cParameters() const
 {
     static constexpr Parameter<CDEQObj> ROWS[] = {
@@ -65,7 +63,7 @@ CProcObj::Parameters<CDEQObj> CDEQObj::cParameters() const
          BlockCodes::FREQUENCY_MAX},
         {DEQ_Q, VALUE_Q, &CDEQObj::m_ulQ, ERange::CHECKED, Q_MIN, Q_MAX},
         {DEQ_TYPE, VALUE_MULTIPLE, &CDEQObj::m_ulType, ERange::CHECKED, 0, TYPE_MAX},
-        {DEQ_THRESHOLD, VALUE_GAIN, &CDEQObj::m_lThreshold},
+        {DEQ_THRESHOLD, VALUE_GAIN, &CDEQObj::m_lThreshold, ERange::THRESHOLD},
         {DEQ_RATIO, VALUE_INTEGER, &CDEQObj::m_ulRatio, ERange::CHECKED, DEQ_RATIO_MIN, DEQ_RATIO_MAX},
         {DEQ_ATTACK, VALUE_TIME, &CDEQObj::m_ulAttack, ERange::CHECKED, DEQ_ATTACK_MIN, DEQ_ATTACK_MAX},
         {DEQ_RELEASE, VALUE_TIME, &CDEQObj::m_ulRelease, ERange::CHECKED, DEQ_RELEASE_MIN, DEQ_RELEASE_MAX},
@@ -147,8 +145,8 @@ std::unique_ptr<CCommsMessage> CDEQObj::pcMakeEditRecord(const CControlMessage& 
 {
     return pcMakeRecord(cChange, BLOCK_RECORD_ID,
                         vecPack(ulIndex(cChange), m_lGain, m_ulFrequency, m_ulQ, m_ulType, lToUnit(m_lThreshold),
-                                m_ulRatio, m_ulAttack, m_ulRelease, m_lKnee, m_ulFilterMode, m_ucBypass,
-                                m_ucSecondByte, m_ucThirdByte));
+                                m_ulRatio, m_ulAttack, m_ulRelease, m_lKnee, m_ulFilterMode, m_ucBypass, m_ucSecondByte,
+                                m_ucThirdByte));
 }
 
 uint32_t CDEQObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)

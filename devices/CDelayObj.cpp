@@ -34,8 +34,7 @@ bool CDelayObj::bStoreOwn(const CControlMessage& cChange)
 
 std::unique_ptr<CCommsMessage> CDelayObj::pcMakeEditRecord(const CControlMessage& cChange) const
 {
-    return pcMakeRecord(cChange, static_cast<uint32_t>(cChange.m_lParameter),
-                        vecPack(m_ulDelay, m_ulDelay2, m_ucLockByte));
+    return pcMakeRecord(cChange, ulRecordIdOf(cChange), vecPack(m_ulDelay, m_ulDelay2, m_ucLockByte));
 }
 
 uint32_t CDelayObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)

@@ -7,13 +7,13 @@
 
 namespace
 {
-constexpr int32_t GEQ_BAND_GAIN = 0;
-constexpr int32_t GEQ_BYPASS = 1;
-constexpr int32_t GEQ_FLAT = 2;
-
-constexpr uint32_t RECORD_ID_BAND_GAIN = 0;
-constexpr uint32_t RECORD_ID_BYPASS = 1;
-constexpr uint32_t RECORD_ID_FLAT = 2;
+// The parameters' codes, which are also the ids of the records that carry their edits.
+enum : int32_t
+{
+    GEQ_BAND_GAIN,
+    GEQ_BYPASS,
+    GEQ_FLAT,
+};
 constexpr uint32_t WHOLE_EQ_TIMEOUT_MS = 250;
 
 // The curve's Q by gain magnitude in tenths of a dB: up to each last index the Q beside it.
@@ -79,20 +79,20 @@ std::unique_ptr<CCommsMessage> CGEQObj::pcApplyChange(const CControlMessage& cCh
         m_alBandGains[ulBand] = cChange.m_lValue2;
         if (!bSend)
             return nullptr;
-        return pcMakeRecord(cChange, RECORD_ID_BAND_GAIN, vecPack(ulBand, m_alBandGains[ulBand]));
+        return pcMakeRecord(cChange, ulRecordIdOf(cChange), vecPack(ulBand, m_alBandGains[ulBand]));
     }
     case GEQ_BYPASS:
         m_ucBypass = ucValue(cChange);
         if (!bSend)
             return nullptr;
-        return pcMakeRecord(cChange, RECORD_ID_BYPASS, vecPack(uint32_t{m_ucBypass}), WHOLE_EQ_TIMEOUT_MS);
+        return pcMakeRecord(cChange, ulRecordIdOf(cChange), vecPack(uint32_t{m_ucBypass}), WHOLE_EQ_TIMEOUT_MS);
     case GEQ_FLAT:
         m_alBandGains.fill(0);
         for (uint32_t ulBand = 0; ulBand < BAND_COUNT; ++ulBand)
             vRefreshPanels(cChange, GEQ_BAND_GAIN, static_cast<int32_t>(ulBand));
         if (!bSend)
             return nullptr;
-        return pcMakeRecord(cChange, RECORD_ID_FLAT, vecPack(m_alBandGains), WHOLE_EQ_TIMEOUT_MS);
+        return pcMakeRecord(cChange, ulRecordIdOf(cChange), vecPack(m_alBandGains), WHOLE_EQ_TIMEOUT_MS);
     default:
         return nullptr;
     }

@@ -9,10 +9,14 @@
 
 namespace
 {
-constexpr int32_t GAIN_THIRD_SWITCH = 3;
-constexpr int32_t GAIN_LEVEL2 = 4;
-constexpr int32_t GAIN_LEVEL3 = 5;
-constexpr int32_t GAIN_LOCK_BYTE = 6;
+// The parameters' codes after the level, mute and polarity, in order.
+enum : int32_t
+{
+    GAIN_THIRD_SWITCH = 3,
+    GAIN_LEVEL2,
+    GAIN_LEVEL3,
+    GAIN_LOCK_BYTE,
+};
 
 constexpr uint32_t NO_CHANNEL_TIMEOUT_MS = 100;
 
@@ -70,7 +74,7 @@ bool CGainObj::bStoreOwn(const CControlMessage& cChange)
 std::unique_ptr<CCommsMessage> CGainObj::pcMakeEditRecord(const CControlMessage& cChange) const
 {
     const bool bAddressed = cChange.m_lIndex != 0 || cChange.m_lSubIndex != 0;
-    const auto ulId = static_cast<uint32_t>(cChange.m_lParameter);
+    const uint32_t ulId = ulRecordIdOf(cChange);
     if (m_ulBlockFormat == FORMAT_FULL)
     {
         if (bAddressed)

@@ -8,11 +8,16 @@
 
 namespace
 {
-constexpr int32_t LIMITER_THRESHOLD = 0;
-constexpr int32_t LIMITER_ATTACK = 1;
-constexpr int32_t LIMITER_RELEASE = 2;
-constexpr int32_t LIMITER_CLIP_THRESHOLD = 3;
-constexpr int32_t LIMITER_CLIP_RELEASE = 4;
+// The parameters' codes, in order from 0 up to the auto switch.
+enum : int32_t
+{
+    LIMITER_THRESHOLD,
+    LIMITER_ATTACK,
+    LIMITER_RELEASE,
+    LIMITER_CLIP_THRESHOLD,
+    LIMITER_CLIP_RELEASE,
+};
+static_assert(BlockCodes::LIMITER_AUTO == LIMITER_CLIP_RELEASE + 1);
 constexpr int32_t LIMITER_LOCK_BYTE = 7;
 
 // Auto mode's attack by high-pass frequency: below each bound (1/100 Hz) the attack beside it (microseconds).
@@ -44,16 +49,10 @@ uint32_t CLimiterObj::ulAttackForFrequency(uint32_t ulFrequency)
     return ATTACK_ABOVE_STEPS;
 }
 
-CLimiterObj::Thresholds CLimiterObj::cThresholds() const
-{
-    static constexpr int32_t CLimiterObj::*THRESHOLDS[] = {&CLimiterObj::m_lThreshold};
-    return THRESHOLDS;
-}
-
 CProcObj::Parameters<CLimiterObj> CLimiterObj::cParameters() const
 {
     static constexpr Parameter<CLimiterObj> ROWS[] = {
-        {LIMITER_THRESHOLD, VALUE_GAIN, &CLimiterObj::m_lThreshold},
+        {LIMITER_THRESHOLD, VALUE_GAIN, &CLimiterObj::m_lThreshold, ERange::THRESHOLD},
         {LIMITER_ATTACK, VALUE_TIME, &CLimiterObj::m_ulAttack, ERange::CHECKED, LimiterRanges::ATTACK_MIN,
          LimiterRanges::ATTACK_MAX},
         {LIMITER_RELEASE, VALUE_MULTIPLE, &CLimiterObj::m_ulRelease, ERange::CHECKED, LimiterRanges::RELEASE_MIN,
@@ -75,11 +74,7 @@ bool CLimiterObj::bStoreOwn(const CControlMessage& cChange)
     case BlockCodes::LIMITER_AUTO:
         m_ulAuto = ulValue(cChange);
         if (m_ulAuto == 1)
-        {
-            m_ulRelease = LimiterRanges::DEFAULT_RELEASE;
-            m_lClipThreshold = LimiterRanges::DEFAULT_CLIP_THRESHOLD;
-            m_ulClipRelease = LimiterRanges::DEFAULT_CLIP_RELEASE;
-        }
+            LimiterRanges::vTakeAutoDefaults(m_ulRelease, m_lClipThreshold, m_ulClipRelease);
         break;
     case BlockCodes::LIMITER_TIME_FROM_FREQUENCY:
         m_ulAttack = ulAttackForFrequency(ulValue(cChange));
@@ -111,8 +106,8 @@ uint32_t CLimiterObj::ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength)
 
 uint32_t CLimiterObj::ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const
 {
-    return ulWriteSlot(pchBlock, ulLength, BLOCK_BYTES, lToUnit(m_lThreshold), m_ulAttack, m_ulRelease, m_lClipThreshold,
-                       m_ulClipRelease, m_ulAuto, m_ucLockByte);
+    return ulWriteSlot(pchBlock, ulLength, BLOCK_BYTES, lToUnit(m_lThreshold), m_ulAttack, m_ulRelease,
+                       m_lClipThreshold, m_ulClipRelease, m_ulAuto, m_ucLockByte);
 }
 
 // Attack, release and the clip stage are also disabled while auto mode sets them.
@@ -132,8 +127,6 @@ void CLimiterObj::vSerialise(CXPArchive& cArchive)
                      m_ucLockByte);
     if (!cArchive.bIsLoading())
         return;
-    LimiterRanges::vRestoreStrayClipThreshold(m_lClipThreshold);
-    LimiterRanges::vRestoreStrayClipRelease(m_ulClipRelease);
-    LimiterRanges::vRestoreStrayRelease(m_ulRelease);
+    LimiterRanges::vRestoreStrayBand(m_ulRelease, m_lClipThreshold, m_ulClipRelease);
     vHoldLoadedThresholds();
 }

@@ -24,7 +24,6 @@ protected:
     bool bStoreOwn(const CControlMessage& cChange) override;
     std::unique_ptr<CCommsMessage> pcMakeEditRecord(const CControlMessage& cChange) const override;
     LockState cGetLockState(const CControlMessage& cQuery) const override;
-    Thresholds cThresholds() const override;
     int64_t llThresholdFloor() const override { return LimiterRanges::THRESHOLD_MIN; }
 
 private:

@@ -170,12 +170,13 @@ protected:
     }
 
     // How a row of a block's parameter table is ranged: not at all; checked by bIsValid and held by
-    // vHoldToRanges; or also held at every edit.
+    // vHoldToRanges; also held at every edit; or as a threshold, by the block's level offset (COffsetProcObj).
     enum class ERange : uint8_t
     {
         NONE,
         CHECKED,
         HELD_AT_EDIT,
+        THRESHOLD,
     };
     // One plain parameter of a block: its code, the kind a query answers with (0: not readable), the member
     // that holds it and its legal range. A gain's edit comes in value 2, every other kind's in value 1; a flag
@@ -229,13 +230,17 @@ protected:
         }
         return false;
     }
+    template <typename TBlock> static bool bHasOwnRange(const Parameter<TBlock>& cRow)
+    {
+        return cRow.eRange != ERange::NONE && cRow.eRange != ERange::THRESHOLD;
+    }
     // Every ranged row lies in its range.
     template <typename TBlock> static bool bRowsWithinRanges(Parameters<TBlock> cTable, const TBlock& cBlock)
     {
         for (const Parameter<TBlock>& cRow : cTable)
         {
             const bool bWithinRow =
-                cRow.eRange == ERange::NONE ||
+                !bHasOwnRange(cRow) ||
                 std::visit(
                     [&cBlock, &cRow](auto pField)
                     {
@@ -252,7 +257,7 @@ protected:
     template <typename TBlock> static void vHoldRowsToRanges(Parameters<TBlock> cTable, TBlock& cBlock)
     {
         for (const Parameter<TBlock>& cRow : cTable)
-            if (cRow.eRange != ERange::NONE)
+            if (bHasOwnRange(cRow))
                 std::visit(
                     [&cBlock, &cRow](auto pField)
                     {
@@ -265,6 +270,8 @@ protected:
     static uint32_t ulValue(const CControlMessage& cChange) { return static_cast<uint32_t>(cChange.m_lValue); }
     static uint8_t ucValue(const CControlMessage& cChange) { return static_cast<uint8_t>(cChange.m_lValue); }
     static uint32_t ulIndex(const CControlMessage& cChange) { return static_cast<uint32_t>(cChange.m_lIndex); }
+    // The id of the record that carries an edit to a unit which takes each parameter's edit by its code.
+    static uint32_t ulRecordIdOf(const CControlMessage& cChange) { return static_cast<uint32_t>(cChange.m_lParameter); }
 
     // Clamps that never assert on a reversed range from a corrupt limits entry: the lower bound wins.
     template <typename T> static T tHold(T tValue, T tMin, T tMax)
@@ -374,22 +381,20 @@ protected:
     const TBlock& cSelf() const { return static_cast<const TBlock&>(*this); }
 };
 
-// A table block whose thresholds are held with the device's level offset added; the unit gets them without.
-// They lie between a floor, by default the 52 dB below the offset, and the offset; an archive loads them held
-// to the 52 dB below it.
+// A table block whose thresholds (its THRESHOLD rows) are held with the device's level offset added; the unit gets
+// them without. They lie between a floor, by default the 52 dB below the offset, and the offset; an archive loads
+// them held to the 52 dB below it.
 template <typename TBlock> class COffsetProcObj : public CTableProcObj<TBlock>
 {
     using Base = CTableProcObj<TBlock>;
 
 public:
-    using Thresholds = std::span<int32_t TBlock::*const>;
-
     // Stores the offset in place of the old one and adds it to the thresholds.
     void vApplyLevelOffset(int32_t lOffset)
     {
         m_lLevelOffset = lOffset;
-        for (int32_t TBlock::*pThreshold : cThresholds())
-            this->cSelf().*pThreshold = CProcObj::lAddWrapping(this->cSelf().*pThreshold, lOffset);
+        vForEachThreshold(this->cSelf(),
+                          [lOffset](int32_t& lThreshold) { lThreshold = CProcObj::lAddWrapping(lThreshold, lOffset); });
     }
     // The level offset stays.
     void vSetDefaults() override
@@ -400,21 +405,20 @@ public:
     }
     bool bIsValid() const override
     {
-        for (int32_t TBlock::*pThreshold : cThresholds())
-            if (!CProcObj::bWithin<int64_t>(this->cSelf().*pThreshold, llFloor(), m_lLevelOffset))
-                return false;
-        return Base::bIsValid();
+        bool bWithin = true;
+        vForEachThreshold(this->cSelf(), [this, &bWithin](const int32_t& lThreshold)
+                          { bWithin = bWithin && CProcObj::bWithin<int64_t>(lThreshold, llFloor(), m_lLevelOffset); });
+        return bWithin && Base::bIsValid();
     }
     void vHoldToRanges() override
     {
-        for (int32_t TBlock::*pThreshold : cThresholds())
-            this->cSelf().*pThreshold =
-                static_cast<int32_t>(CProcObj::tHold<int64_t>(this->cSelf().*pThreshold, llFloor(), m_lLevelOffset));
+        vForEachThreshold(
+            this->cSelf(), [this](int32_t& lThreshold)
+            { lThreshold = static_cast<int32_t>(CProcObj::tHold<int64_t>(lThreshold, llFloor(), m_lLevelOffset)); });
         Base::vHoldToRanges();
     }
 
 protected:
-    virtual Thresholds cThresholds() const = 0;
     // The lowest threshold the block takes.
     virtual int64_t llThresholdFloor() const { return int64_t{m_lLevelOffset} - CProcObj::THRESHOLD_SPAN; }
 
@@ -426,12 +430,19 @@ protected:
     }
     void vHoldLoadedThresholds()
     {
-        for (int32_t TBlock::*pThreshold : cThresholds())
-            this->cSelf().*pThreshold = CProcObj::lHoldThreshold(this->cSelf().*pThreshold, m_lLevelOffset);
+        vForEachThreshold(this->cSelf(), [this](int32_t& lThreshold)
+                          { lThreshold = CProcObj::lHoldThreshold(lThreshold, m_lLevelOffset); });
     }
 
     int32_t m_lLevelOffset = 0;
 
 private:
     int64_t llFloor() const { return std::max<int64_t>(llThresholdFloor(), INT32_MIN); }
+    // fn on each threshold member of the block (a TBlock, const or not).
+    template <typename TSelf, typename F> static void vForEachThreshold(TSelf& cBlock, const F& fn)
+    {
+        for (const CProcObj::Parameter<TBlock>& cRow : static_cast<const COffsetProcObj&>(cBlock).cParameters())
+            if (cRow.eRange == CProcObj::ERange::THRESHOLD)
+                fn(cBlock.*std::get<int32_t TBlock::*>(cRow.pField));
+    }
 };

@@ -18,6 +18,22 @@ struct LimiterRanges
     static constexpr int32_t DEFAULT_CLIP_THRESHOLD = 400;
     static constexpr uint32_t DEFAULT_CLIP_RELEASE = 16;
 
+    // One band's release and clip stage as auto mode sets them.
+    static void vTakeAutoDefaults(uint32_t& ulRelease, int32_t& lClipThreshold, uint32_t& ulClipRelease)
+    {
+        ulRelease = DEFAULT_RELEASE;
+        lClipThreshold = DEFAULT_CLIP_THRESHOLD;
+        ulClipRelease = DEFAULT_CLIP_RELEASE;
+    }
+    // One band's release and clip stage as an archive loads them.
+    static void vRestoreStrayBand(uint32_t& ulRelease, int32_t& lClipThreshold, uint32_t& ulClipRelease)
+    {
+        vRestoreStrayRelease(ulRelease);
+        vRestoreStrayClipThreshold(lClipThreshold);
+        vRestoreStrayClipRelease(ulClipRelease);
+    }
+
+private:
     static void vRestoreStrayRelease(uint32_t& ulRelease)
     {
         if (ulRelease < RELEASE_MIN || ulRelease > RELEASE_MAX)

@@ -4,6 +4,7 @@
 
 #include "core/CClipboardRecords.h"
 #include "core/CCore.h"
+#include "devices/ChannelMenuEntries.h"
 #include "devices/LinkCopyCategories.h"
 #include "devices/SettingsCopy.h"
 #include "devices/hul/HulDeviceDialogs.h"
@@ -14,6 +15,9 @@
 
 namespace
 {
+static_assert(ChannelMenuEntries::bSharesTags({CHulDevice::HUL_MENU_LOAD_OUTPUT_CHANNEL,
+                                               CHulDevice::HUL_MENU_SAVE_OUTPUT_CHANNEL}));
+
 // The categories a link's options let through; the dynamic EQ only with bDynamic.
 uint32_t ulTakenBy(uint32_t ulOptions, bool bDynamic)
 {
@@ -70,17 +74,11 @@ void CHulDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
     if (ulSide >= MAX_CHANNELS)
         return;
     const bool bInput = ulSide < HulDeviceMemoryInfo::NUM_INPUTS;
+    if (ChannelMenuEntries::bRunOutputFileEntry(*this, ulTag, ulChannel, bInput, vOpenHulOutputChannelFile,
+                                                vSaveHulOutputChannelFile))
+        return;
     switch (ulTag)
     {
-    case HUL_MENU_LOAD_OUTPUT_CHANNEL:
-    case HUL_MENU_SAVE_OUTPUT_CHANNEL:
-        if (bInput)
-            return;
-        if (ulTag == HUL_MENU_SAVE_OUTPUT_CHANNEL)
-            vSaveHulOutputChannelFile(*this, ulChannel);
-        else
-            vOpenHulOutputChannelFile(*this, ulChannel);
-        return;
     case HUL_MENU_COPY_INPUT_CHANNEL:
     case HUL_MENU_COPY_OUTPUT_CHANNEL:
     case HUL_MENU_COPY_DEVICE:

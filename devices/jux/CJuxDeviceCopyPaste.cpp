@@ -5,7 +5,7 @@
 #include "core/CClipboardRecords.h"
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
-#include "devices/ClipboardFill.h"
+#include "devices/ChannelMenuEntries.h"
 #include "devices/LinkCopyCategories.h"
 #include "devices/MokOutputPaste.h"
 #include "devices/SettingsCopy.h"
@@ -139,9 +139,11 @@ void CJuxDevice::vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint&)
 
 void CJuxDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
 {
-    if (ulChannel >= MAX_CHANNELS)
+    if (ChannelMenuEntries::bRunCommonEntry(*this, ulTag, ulChannel, vOpenJuxOutputChannelFile,
+                                            vSaveJuxOutputChannelFileAs, m_pcCore->m_cJuxClipboard, m_cProcObjs,
+                                            m_cMemoryInfo, ChannelMenuEntries::ECopySide::AS_NAMED))
         return;
-    CJuxClipboard& cClipboard = m_pcCore->m_cJuxClipboard;
+    const CJuxClipboard& cClipboard = m_pcCore->m_cJuxClipboard;
     const CMokClipboard& cMok = m_pcCore->m_cMokClipboard;
     const bool bInputCopied =
         cClipboard.m_lKind == CLIPBOARD_INPUT_CHANNEL && cClipboard.m_pcImage && bIsInput(cClipboard.m_ulInputChannel);
@@ -156,27 +158,6 @@ void CJuxDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
     const uint32_t ulFromMok = cMok.m_ulOutputChannel - MOK_INPUTS;
     switch (ulTag)
     {
-    case MENU_LOAD_OUTPUT_CHANNEL:
-        if (!bIsInput(ulChannel))
-            vOpenJuxOutputChannelFile(*this, ulChannel);
-        return;
-    case MENU_SAVE_OUTPUT_CHANNEL:
-        if (!bIsInput(ulChannel))
-            vSaveJuxOutputChannelFileAs(*this, ulChannel);
-        return;
-    case MENU_COPY_INPUT_CHANNEL:
-    case MENU_COPY_OUTPUT_CHANNEL:
-    case MENU_COPY_DEVICE:
-    {
-        m_pcCore->vClearClipboardKinds();
-        (ulTag == MENU_COPY_INPUT_CHANNEL ? cClipboard.m_ulInputChannel : cClipboard.m_ulOutputChannel) = ulChannel;
-        vFillClipboard(cClipboard,
-                       ulTag == MENU_COPY_DEVICE           ? CLIPBOARD_DEVICE
-                       : ulTag == MENU_COPY_OUTPUT_CHANNEL ? CLIPBOARD_OUTPUT_CHANNEL
-                                                           : CLIPBOARD_INPUT_CHANNEL,
-                       m_cMutex, m_cProcObjs, m_cMemoryInfo);
-        return;
-    }
     case MENU_PASTE_DEVICE:
     {
         CDeviceLock cLock(m_cMutex);

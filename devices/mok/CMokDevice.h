@@ -495,7 +495,6 @@ private:
     void vImportOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath,
                                   const std::function<bool(int32_t)>& fnKnown,
                                   const std::function<void(CXPArchive&, MokSettingsFiles::OutputChannel&)>& fnRead);
-    void vCopyToClipboard(uint32_t ulAction, uint32_t ulChannel);
     // The channel and those of its side linked with it.
     std::vector<uint32_t> vecPasteMembers(uint32_t ulChannel) const;
     void vWarnOfLinkObjects(const std::vector<uint32_t>& vecMembers);

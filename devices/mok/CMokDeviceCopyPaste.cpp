@@ -5,7 +5,7 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
-#include "devices/ClipboardFill.h"
+#include "devices/ChannelMenuEntries.h"
 #include "devices/LinkCopyCategories.h"
 #include "devices/SettingsCopy.h"
 #include "devices/mok/MokDeviceDialogs.h"
@@ -20,6 +20,10 @@
 
 namespace
 {
+static_assert(ChannelMenuEntries::bSharesTags({CMokDevice::MENU_LOAD_OUTPUT_FILE, CMokDevice::MENU_SAVE_OUTPUT_FILE,
+                                               CMokDevice::MENU_COPY_INPUT, CMokDevice::MENU_COPY_OUTPUT,
+                                               CMokDevice::MENU_COPY_DEVICE}));
+
 constexpr const char* LINK_OBJECT_NOTICE =
     "This paste operation will not paste to channels and devices in link objects";
 constexpr const char* FIR_NOT_COPIED = "FIR coefficients not copied from source channel";
@@ -174,24 +178,13 @@ void CMokDevice::vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint&)
 
 void CMokDevice::vPasteSettings(uint32_t ulAction, uint32_t ulChannel)
 {
-    if (ulChannel >= NUM_CHANNELS)
+    if (ChannelMenuEntries::bRunCommonEntry(*this, ulAction, ulChannel, vLoadMokOutputChannelFile,
+                                            vSaveMokOutputChannelFile, m_pcCore->m_cMokClipboard, m_cCurrentProcObjs,
+                                            m_cCurrentMemoryInfo, ChannelMenuEntries::ECopySide::CHANNEL_SIDE))
         return;
     const bool bInput = ulChannel < NUM_INPUTS;
     switch (ulAction)
     {
-    case MENU_LOAD_OUTPUT_FILE:
-        if (!bInput)
-            vLoadMokOutputChannelFile(*this, ulChannel);
-        return;
-    case MENU_SAVE_OUTPUT_FILE:
-        if (!bInput)
-            vSaveMokOutputChannelFile(*this, ulChannel);
-        return;
-    case MENU_COPY_INPUT:
-    case MENU_COPY_OUTPUT:
-    case MENU_COPY_DEVICE:
-        vCopyToClipboard(ulAction, ulChannel);
-        return;
     case MENU_PASTE_DEVICE:
         vPasteDevice();
         return;
@@ -210,25 +203,6 @@ void CMokDevice::vPasteSettings(uint32_t ulAction, uint32_t ulChannel)
     default:
         return;
     }
-}
-
-void CMokDevice::vCopyToClipboard(uint32_t ulAction, uint32_t ulChannel)
-{
-    const bool bInput = ulChannel < NUM_INPUTS;
-    if (ulAction != MENU_COPY_DEVICE && (ulAction == MENU_COPY_INPUT) != bInput)
-        return;
-    m_pcCore->vClearClipboardKinds();
-    CMokClipboard& cClipboard = m_pcCore->m_cMokClipboard;
-    cClipboard.m_ulDeviceType = m_ulDeviceType;
-    if (ulAction == MENU_COPY_INPUT)
-        cClipboard.m_ulInputChannel = ulChannel;
-    if (ulAction == MENU_COPY_OUTPUT)
-        cClipboard.m_ulOutputChannel = ulChannel;
-    vFillClipboard(cClipboard,
-                   ulAction == MENU_COPY_DEVICE ? CLIPBOARD_DEVICE
-                   : bInput                     ? CLIPBOARD_INPUT_CHANNEL
-                                                : CLIPBOARD_OUTPUT_CHANNEL,
-                   m_cMutex, m_cCurrentProcObjs, m_cCurrentMemoryInfo);
 }
 
 std::vector<uint32_t> CMokDevice::vecPasteMembers(uint32_t ulChannel) const

@@ -2,7 +2,7 @@
 
 #include "core/CCore.h"
 #include "devices/CDeviceMutex.h"
-#include "devices/ClipboardFill.h"
+#include "devices/ChannelMenuEntries.h"
 #include "devices/LinkCopyCategories.h"
 #include "devices/MokOutputPaste.h"
 #include "devices/SettingsCopy.h"
@@ -12,6 +12,10 @@
 
 namespace
 {
+static_assert(ChannelMenuEntries::bSharesTags({CRavDevice::PASTE_LOAD_OUTPUT_FILE, CRavDevice::PASTE_SAVE_OUTPUT_FILE,
+                                               CRavDevice::COPY_INPUT, CRavDevice::COPY_OUTPUT,
+                                               CRavDevice::COPY_DEVICE}));
+
 constexpr uint32_t EVERY_INPUT_CATEGORY = LinkCopyCategories::INPUT_GAIN | LinkCopyCategories::INPUT_COMPRESSOR |
                                           LinkCopyCategories::INPUT_EQ | LinkCopyCategories::INPUT_DELAY |
                                           LinkCopyCategories::INPUT_DEQ;
@@ -58,45 +62,14 @@ std::vector<uint32_t> CRavDevice::vecPasteTargets(uint32_t ulChannel) const
 
 void CRavDevice::vPasteSettings(uint32_t ulCommand, uint32_t ulChannel)
 {
-    if (ulChannel >= MAX_CHANNELS)
+    if (ChannelMenuEntries::bRunCommonEntry(*this, ulCommand, ulChannel, vOpenRavOutputChannelFile,
+                                            vSaveRavOutputChannelFile, m_pcCore->m_cRavClipboard, m_cProcObjs,
+                                            m_cMemoryInfo, ChannelMenuEntries::ECopySide::CHANNEL_SIDE))
         return;
-    const bool bInput = bIsInput(ulChannel);
-    CRavClipboard& cClipboard = m_pcCore->m_cRavClipboard;
-    switch (ulCommand)
-    {
-    case PASTE_LOAD_OUTPUT_FILE:
-        if (!bInput)
-            vOpenRavOutputChannelFile(*this, ulChannel);
-        return;
-    case PASTE_SAVE_OUTPUT_FILE:
-        if (!bInput)
-            vSaveRavOutputChannelFile(*this, ulChannel);
-        return;
-    case COPY_INPUT:
-    case COPY_OUTPUT:
-    case COPY_DEVICE:
-    {
-        if ((ulCommand == COPY_INPUT) != bInput && ulCommand != COPY_DEVICE)
-            return;
-        m_pcCore->vClearClipboardKinds();
-        if (ulCommand == COPY_INPUT)
-            cClipboard.m_ulInputChannel = ulChannel;
-        if (ulCommand == COPY_OUTPUT)
-            cClipboard.m_ulOutputChannel = ulChannel;
-        vFillClipboard(cClipboard,
-                       ulCommand == COPY_DEVICE ? CLIPBOARD_DEVICE
-                       : bInput                 ? CLIPBOARD_INPUT_CHANNEL
-                                                : CLIPBOARD_OUTPUT_CHANNEL,
-                       m_cMutex, m_cProcObjs, m_cMemoryInfo);
-        return;
-    }
-    case PASTE_DEVICE:
+    if (ulCommand == PASTE_DEVICE)
         vPasteDevice();
-        return;
-    default:
+    else
         vPasteChannel(ulCommand, ulChannel);
-        return;
-    }
 }
 
 void CRavDevice::vPasteDevice()

@@ -5,7 +5,7 @@
 #include "core/CClipboardRecords.h"
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
-#include "devices/ClipboardFill.h"
+#include "devices/ChannelMenuEntries.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/LinkCopyCategories.h"
 #include "devices/SettingsCopy.h"
@@ -16,6 +16,9 @@
 
 namespace
 {
+static_assert(ChannelMenuEntries::bSharesTags({CTarskDevice::MENU_LOAD_OUTPUT_CHANNEL,
+                                               CTarskDevice::MENU_SAVE_OUTPUT_CHANNEL}));
+
 constexpr uint32_t LINKS_TIMEOUT_MS = 50;
 
 bool bTakes(uint32_t ulLinkFlags, uint32_t ulCategory)
@@ -161,23 +164,17 @@ void CTarskDevice::vPasteSettings(uint32_t ulTag, uint32_t ulOutput)
     if (ulOutput >= NUM_OUTPUTS)
         return;
     CTarskClipboard& cClipboard = m_pcCore->m_cTarskClipboard;
+    if (ChannelMenuEntries::bRunOutputFileEntry(*this, ulTag, ulOutput, false, vLoadTarskOutputChannelFile,
+                                                vSaveTarskOutputChannelFile))
+        return;
     switch (ulTag)
     {
-    case MENU_LOAD_OUTPUT_CHANNEL:
-        vLoadTarskOutputChannelFile(*this, ulOutput);
-        return;
-    case MENU_SAVE_OUTPUT_CHANNEL:
-        vSaveTarskOutputChannelFile(*this, ulOutput);
-        return;
     case MENU_COPY_OUTPUT_CHANNEL:
     case MENU_COPY_DEVICE:
-    {
-        m_pcCore->vClearClipboardKinds();
-        cClipboard.m_ulOutputChannel = ulOutput;
-        vFillClipboard(cClipboard, ulTag == MENU_COPY_DEVICE ? CLIPBOARD_DEVICE : CLIPBOARD_OUTPUT_CHANNEL, m_cMutex,
-                       m_cCurrentProcObjs, m_cCurrentMemoryInfo);
+        ChannelMenuEntries::vCopyIntoClipboard(*m_pcCore, cClipboard,
+                                               ulTag == MENU_COPY_DEVICE ? CLIPBOARD_DEVICE : CLIPBOARD_OUTPUT_CHANNEL,
+                                               ulOutput, m_cMutex, m_cCurrentProcObjs, m_cCurrentMemoryInfo);
         return;
-    }
     case MENU_PASTE_DEVICE:
         if (cClipboard.m_lKind != CLIPBOARD_DEVICE)
             return;

@@ -5,7 +5,7 @@
 #include "core/CClipboardRecords.h"
 #include "core/CCore.h"
 #include "core/UserInterfaceBridge.h"
-#include "devices/ClipboardFill.h"
+#include "devices/ChannelMenuEntries.h"
 #include "devices/wux/WuxChannelMenu.h"
 #include "devices/wux/WuxDeviceDialogs.h"
 #include "devices/wux/WuxRavSettings.h"
@@ -61,32 +61,12 @@ void CWuxDevice::vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint&)
 
 void CWuxDevice::vPasteSettings(uint32_t ulCommand, uint32_t ulChannel)
 {
-    if (ulChannel >= MAX_CHANNELS)
+    if (ChannelMenuEntries::bRunCommonEntry(*this, ulCommand, ulChannel, vOpenWuxOutputChannelFile,
+                                            vSaveWuxOutputChannelFile, m_pcCore->m_cWuxClipboard, m_cProcObjs,
+                                            m_cMemoryInfo, ChannelMenuEntries::ECopySide::AS_NAMED))
         return;
-    CWuxClipboard& cClipboard = m_pcCore->m_cWuxClipboard;
     switch (ulCommand)
     {
-    case MENU_COPY_INPUT_CHANNEL:
-    case MENU_COPY_OUTPUT_CHANNEL:
-    case MENU_COPY_DEVICE:
-    {
-        m_pcCore->vClearClipboardKinds();
-        (ulCommand == MENU_COPY_INPUT_CHANNEL ? cClipboard.m_ulInputChannel : cClipboard.m_ulOutputChannel) = ulChannel;
-        vFillClipboard(cClipboard,
-                       ulCommand == MENU_COPY_DEVICE           ? CLIPBOARD_DEVICE
-                       : ulCommand == MENU_COPY_OUTPUT_CHANNEL ? CLIPBOARD_OUTPUT_CHANNEL
-                                                               : CLIPBOARD_INPUT_CHANNEL,
-                       m_cMutex, m_cProcObjs, m_cMemoryInfo);
-        return;
-    }
-    case MENU_LOAD_OUTPUT_CHANNEL:
-        if (ulChannel >= INPUTS)
-            vOpenWuxOutputChannelFile(*this, ulChannel);
-        return;
-    case MENU_SAVE_OUTPUT_CHANNEL:
-        if (ulChannel >= INPUTS)
-            vSaveWuxOutputChannelFile(*this, ulChannel);
-        return;
     case MENU_PASTE_DEVICE:
         if (m_pcCore->bIsDeviceLinked(this))
             bShowMessageBox(LINKED_TEXT, 0);
