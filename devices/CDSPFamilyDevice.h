@@ -3,6 +3,7 @@
 #include "devices/BlockCodes.h"
 #include "devices/CDSPDevice.h"
 #include "devices/ProcessorSysMonTile.h"
+#include "devices/SettingsSetArchive.h"
 
 #include <functional>
 #include <memory>
@@ -12,19 +13,32 @@ class CGraphicsContext;
 
 // The base of a processor family's device TDevice, whose editor is a TPanel and whose device information record is a
 // TInfo: it holds that record, owns the editor, built the first time a user opens it, and runs work on it; it queues
-// the unit's messages as processors do; it answers the rack row's height, the family drawing the row; and it draws
-// the system-monitor tile of one meter per channel, unless the family draws its own. The members that need the
-// editor's class whole are defined in CDSPFamilyDeviceEditor.h: the family's own source instantiates its base there,
-// and its header declares that instantiation extern.
+// the unit's messages as processors do; it answers the rack row's height, the family drawing the row; it draws the
+// system-monitor tile of one meter per channel, unless the family draws its own; and it takes and recalls snapshots
+// of the settings TDevice::cCurrentSettings() names, unless TDevice::TAKES_SNAPSHOTS says the family keeps none. The
+// members that need the editor's class or the family's whole are defined in CDSPFamilyDeviceEditor.h: the family's
+// own source instantiates its base there, and its header declares that instantiation extern.
 template <class TDevice, class TPanel, class TInfo> class CDSPFamilyDevice : public CDSPDevice
 {
 public:
     using CDSPDevice::CDSPDevice;
 
-    // The object codes of the blocks every family's channel bindings address alike.
+    // The object codes of the blocks the families' channel bindings address alike (-1: a channel's commands); a
+    // family that answers a block under another code or name gives its own.
+    static constexpr int32_t OBJECT_CHANNEL_COMMAND = -1;
     static constexpr int32_t OBJECT_GAIN = BlockCodes::OBJECT_GAIN;
+    static constexpr int32_t OBJECT_MATRIX = BlockCodes::OBJECT_MATRIX;
     static constexpr int32_t OBJECT_DELAY = BlockCodes::OBJECT_DELAY;
+    static constexpr int32_t OBJECT_FILTER = BlockCodes::OBJECT_FILTER;
+    static constexpr int32_t OBJECT_LIMITER = BlockCodes::OBJECT_LIMITER;
+    static constexpr int32_t OBJECT_COMPRESSOR = 5;
+    static constexpr int32_t OBJECT_DEQ = 6;
     static constexpr int32_t OBJECT_LEVEL_METER = BlockCodes::OBJECT_LEVEL_METER;
+    static constexpr int32_t OBJECT_LIMITER_METER = 8;
+    static constexpr int32_t OBJECT_DEQ_METER = 9;
+    static constexpr int32_t OBJECT_COMPRESSOR_METER = 10;
+    // The device-information answer: two words, then the record.
+    static constexpr uint32_t DEVICE_INFO_OFFSET = 8;
 
     // The editor, built the first time; main thread only.
     TPanel& cGetPanel();
@@ -55,6 +69,13 @@ public:
         return ulDrawProcessorSysMonTile(*this, pcContext, bMetersOnly, cOrigin);
     }
     CXPRect cGetSysMonTileRect(const CXPRect& cRect) override { return cGetProcessorSysMonMeterRect(*this, cRect); }
+    // The current memory information and image, as a snapshot entry of this device.
+    std::unique_ptr<CSnapshotEntry> pcCreateSnapshot() override;
+    // Takes the entry's memory information and image as the current settings when the whole entry reads, queues
+    // them to the unit and ends the current preset. A damaged entry changes nothing and sends nothing.
+    void vRecallSnapshot(const CSnapshotEntry& cEntry) override;
+    // A family that keeps no snapshots says so with false.
+    static constexpr bool TAKES_SNAPSHOTS = true;
 
     // The unit's device information, as it last reported it or the document held it.
     TInfo m_cDeviceInfo{};
@@ -63,6 +84,11 @@ protected:
     // What else the device hands a new editor, after the sample rate, under the device mutex, rather than the editor
     // reading it from the device.
     virtual void vReflectOnNewPanel(TPanel&) {}
+    // Under the device mutex, once a recalled snapshot became the current settings: what the family kept of the old
+    // settings ends.
+    virtual void vEndOldSettings() {}
+    // Without the device mutex, after a recall: the editor shows the new settings.
+    virtual void vShowRecalledSnapshot();
     // The unit's row of a rack.
     virtual void vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect) = 0;
     // Runs the work on the editor on the main thread, building it first (see CDSPDevice::vRunOnPanelAs); the

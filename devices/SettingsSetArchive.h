@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <type_traits>
 
@@ -15,13 +16,42 @@ namespace SettingsSetArchive
 // A stored preset at its smallest: its index and the version words of its two records.
 constexpr uint32_t MIN_PRESET_RECORD_SIZE = 12;
 constexpr uint32_t SNAPSHOT_VERSION = 1;
+constexpr uint32_t DOCUMENT_VERSION = 1;
+
+// A device's settings set in place: its image, its memory information and how that memory information is archived.
+template <typename TImage, typename TInfo> struct CSettingsSet
+{
+    TImage& cImage;
+    TInfo& cInfo;
+    void (*fnInfo)(TInfo&, CXPArchive&);
+};
+
+// A document's part of a processor after the device header: version 1, the device information (loading takes the
+// device's MAC address from it), the current image and its memory information. False when nothing is to follow: the
+// version did not pass, or a document of another version is loading. TDevice answers cCurrentSettings().
+template <typename TDevice, typename FInfo>
+bool bSerialiseDocumentHead(TDevice& cDevice, CXPArchive& cArchive, FInfo fnInfo)
+{
+    uint32_t ulVersion = DOCUMENT_VERSION;
+    if (!cArchive.bSerialise(ulVersion))
+        return false;
+    if (!cArchive.bIsStoring() && (!cArchive.bIsLoading() || ulVersion != DOCUMENT_VERSION))
+        return false;
+    fnInfo(cDevice.m_cDeviceInfo, cArchive);
+    if (cArchive.bIsLoading() && cArchive.bIsGood())
+        std::memcpy(cDevice.m_cMACAddress.data(), cDevice.m_cDeviceInfo.ucMAC, cDevice.m_cMACAddress.size());
+    const auto cSettings = cDevice.cCurrentSettings();
+    cSettings.cImage.vSerialise(cArchive);
+    cSettings.fnInfo(cSettings.cInfo, cArchive);
+    return true;
+}
 
 // The stored presets among the first ulOffered: uint32 count, then per preset its uint32 index, memory
 // information and image. Loading marks each entry's preset stored; an entry whose index lies beyond the offered
 // presets is read past and kept nowhere.
 template <typename TImages, typename TInfos, size_t N, typename FInfo>
-void vSerialiseStoredPresets(CXPArchive& cArchive, TImages& acImages, TInfos& acInfos,
-                             std::array<uint8_t, N>& abStored, uint32_t ulOffered, FInfo fnInfo)
+void vSerialiseStoredPresets(CXPArchive& cArchive, TImages& acImages, TInfos& acInfos, std::array<uint8_t, N>& abStored,
+                             uint32_t ulOffered, FInfo fnInfo)
 {
     using TImage = std::remove_cvref_t<decltype(acImages[0])>;
     using TInfo = std::remove_cvref_t<decltype(acInfos[0])>;

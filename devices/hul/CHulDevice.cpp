@@ -8,6 +8,7 @@
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "devices/CDSPFamilyDeviceEditor.h"
+#include "devices/DefaultSettings.h"
 #include "panels/hul/CHulControlPanel.h"
 #include "platform/CPlatformServices.h"
 
@@ -17,10 +18,6 @@
 
 namespace
 {
-constexpr int32_t DOCUMENT_VERSION = 1;
-// A present preset at its smallest: its slot and the version words of its two records.
-constexpr uint32_t MIN_PRESET_RECORD_SIZE = 12;
-constexpr int32_t METER_FLOOR = -6000;
 constexpr uint32_t NUM_INPUTS = 2;
 // Device-level item that shows the current preset's name.
 constexpr int32_t CURRENT_PRESET_DISPLAY = 18;
@@ -90,9 +87,8 @@ CHulDevice::CHulDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
         HulProcObjs cImage;
         HulDeviceMemoryInfo cInfo;
     };
-    const std::shared_ptr<const CHulDefaults> pcDefaults =
-        pcModelDefaults<CHulDefaults>(ulDeviceType, [this](CHulDefaults& cDefaults)
-                                      { vSetDefaultSettings(cDefaults.cImage, cDefaults.cInfo, ""); });
+    const std::shared_ptr<const CHulDefaults> pcDefaults = pcModelDefaults<CHulDefaults>(
+        ulDeviceType, [this](CHulDefaults& cDefaults) { vSetDefaultSettings(cDefaults.cImage, cDefaults.cInfo, ""); });
     m_acPresetMemoryInfo[0] = pcDefaults->cInfo;
     m_cPresetImages.vReset(pcDefaultsPart(pcDefaults, pcDefaults->cImage), NUM_DEVICE_PRESETS);
     for (uint32_t ulSlot = 0; ulSlot < NUM_PRESET_SLOTS; ++ulSlot)
@@ -212,49 +208,18 @@ void CHulDevice::vSetPresetModified(uint32_t ulModified)
 void CHulDevice::vSetDefaultSettings(HulProcObjs& cProcObjs, HulDeviceMemoryInfo& cMemoryInfo,
                                      const char* pchName) const
 {
-    CControlMessage cMeterFloor;
-    cMeterFloor.m_lValue2 = METER_FLOOR;
-    for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
-    {
-        cProcObjs.m_acChannelGain[ulChannel].vSetDefaults();
-        cProcObjs.m_acDelay[ulChannel].vSetDefaults();
-        cProcObjs.m_acLevelMeter[ulChannel].pcSetParameter(cMeterFloor, false);
-    }
+    const int32_t lLimiterOffset = lGetLimiterThresholdMax();
+    DefaultSettings::vSetChannelBlocks(
+        cProcObjs, INPUT_EQ_FREQUENCIES, OUTPUT_EQ_FREQUENCIES, lGetMaxLevel(), std::nullopt,
+        [lLimiterOffset](uint32_t) { return lLimiterOffset; }, [](uint32_t, uint32_t) { return false; });
     for (uint32_t ulInput = 0; ulInput < HulProcObjs::NUM_INPUTS; ++ulInput)
-    {
-        for (uint32_t ulBand = 0; ulBand < HulProcObjs::INPUT_EQ_BANDS; ++ulBand)
-            cProcObjs.m_acInputEQ[ulInput][ulBand].vSetDefaultsAtFrequency(INPUT_EQ_FREQUENCIES[ulBand]);
-        cProcObjs.m_acInputFilter[ulInput].vSetDefaults();
-        cProcObjs.m_acInputFilter[ulInput].vSetHighPassDefaults();
-        for (CDEQObj& cBand : cProcObjs.m_acDEQ[ulInput])
-            cBand.vSetDefaults();
-        cProcObjs.m_acCompressor[ulInput].vSetDefaults();
-        cProcObjs.m_acCompressorMeter[ulInput].pcSetParameter(cMeterFloor, false);
-        cProcObjs.m_acCompressor[ulInput].vApplyLevelOffset(lGetMaxLevel());
-    }
-    for (uint32_t ulOutput = 0; ulOutput < HulProcObjs::NUM_OUTPUTS; ++ulOutput)
-    {
-        for (uint32_t ulBand = 0; ulBand < HulProcObjs::OUTPUT_EQ_BANDS; ++ulBand)
-            cProcObjs.m_acOutputEQ[ulOutput][ulBand].vSetDefaultsAtFrequency(OUTPUT_EQ_FREQUENCIES[ulBand]);
-        cProcObjs.m_acHighPass[ulOutput].vSetDefaults();
-        cProcObjs.m_acHighPass[ulOutput].vSetHighPassDefaults();
-        cProcObjs.m_acLowPass[ulOutput].vSetDefaults();
-        cProcObjs.m_acLowPass[ulOutput].vSetLowPassDefaults();
-        for (CDEQObj& cBand : cProcObjs.m_acDEQ[HulProcObjs::NUM_INPUTS + ulOutput])
-            cBand.vSetDefaults();
-        cProcObjs.m_acLimiter[ulOutput].vSetDefaults();
-        cProcObjs.m_acLimiter[ulOutput].vApplyLevelOffset(lGetLimiterThresholdMax());
-        for (uint32_t ulInput = 0; ulInput < HulProcObjs::NUM_INPUTS; ++ulInput)
-            cProcObjs.m_acMatrixGain[ulInput][ulOutput].vSetDefaults();
-    }
+        DefaultSettings::vSetMeterFloor(cProcObjs.m_acCompressorMeter[ulInput]);
     for (uint32_t ulSide = 0; ulSide < MAX_CHANNELS; ++ulSide)
     {
         const uint32_t ulNumber = ulSide % HulDeviceMemoryInfo::NUM_INPUTS;
         cMemoryInfo.ucLinkMasks[ulSide] = static_cast<uint8_t>(1u << ulNumber);
-        const std::string strName = ulSide < HulDeviceMemoryInfo::NUM_INPUTS
-                                        ? std::string("Input ") + static_cast<char>('A' + ulNumber)
-                                        : "Output " + std::to_string(ulNumber + 1);
-        vCopyField(cMemoryInfo.ucChannelNames[ulSide], HulDeviceMemoryInfo::CHANNEL_NAME_BYTES, strName);
+        vCopyField(cMemoryInfo.ucChannelNames[ulSide], HulDeviceMemoryInfo::CHANNEL_NAME_BYTES,
+                   DefaultSettings::strSideName(ulSide < HulDeviceMemoryInfo::NUM_INPUTS, ulNumber, false));
     }
     vCopyField(cMemoryInfo.ucName, HulDeviceMemoryInfo::NAME_BYTES, pchName);
 }
@@ -289,38 +254,16 @@ CDEQObj* CHulDevice::pcGetDEQBand(uint32_t ulChannel, uint32_t ulBand)
 void CHulDevice::vSerialise(CXPArchive& cArchive)
 {
     CDevice::vSerialise(cArchive);
-    int32_t lVersion = DOCUMENT_VERSION;
-    if (!cArchive.bSerialise(lVersion))
+    if (!SettingsSetArchive::bSerialiseDocumentHead(*this, cArchive, vSerialiseHulDeviceInfo))
         return;
     if (cArchive.bIsStoring())
     {
-        vSerialiseHulDeviceInfo(m_cDeviceInfo, cArchive);
-        m_cProcObjs.vSerialise(cArchive);
-        vSerialiseHulDeviceMemoryInfo(m_cMemoryInfo, cArchive);
-        const auto lPresent =
-            static_cast<int32_t>(std::count_if(m_abPresetStored.begin(), m_abPresetStored.begin() + NUM_DEVICE_PRESETS,
-                                               [](uint8_t uc) { return uc != 0; }));
-        cArchive.bWrite(lPresent);
-        for (int32_t lSlot = 0; lSlot < static_cast<int32_t>(NUM_DEVICE_PRESETS); ++lSlot)
-        {
-            const auto ulSlot = static_cast<size_t>(lSlot);
-            if (m_abPresetStored[ulSlot] == 0)
-                continue;
-            cArchive.bWrite(lSlot);
-            vSerialiseHulDeviceMemoryInfo(m_acPresetMemoryInfo[ulSlot], cArchive);
-            m_cPresetImages[ulSlot].vSerialise(cArchive);
-        }
+        SettingsSetArchive::vSerialiseStoredPresets(cArchive, m_cPresetImages, m_acPresetMemoryInfo, m_abPresetStored,
+                                                    NUM_DEVICE_PRESETS, vSerialiseHulDeviceMemoryInfo);
         return;
     }
-    if (!cArchive.bIsLoading() || lVersion != DOCUMENT_VERSION)
-        return;
-    vSerialiseHulDeviceInfo(m_cDeviceInfo, cArchive);
-    if (cArchive.bIsGood())
-        std::memcpy(m_cMACAddress.data(), m_cDeviceInfo.ucMAC, m_cMACAddress.size());
-    m_cProcObjs.vSerialise(cArchive);
-    vSerialiseHulDeviceMemoryInfo(m_cMemoryInfo, cArchive);
     uint32_t ulCount = 0;
-    if (cArchive.bReadCount(ulCount, MIN_PRESET_RECORD_SIZE))
+    if (cArchive.bReadCount(ulCount, SettingsSetArchive::MIN_PRESET_RECORD_SIZE))
     {
         for (uint32_t ulRecord = 0; ulRecord < ulCount && cArchive.bIsGood(); ++ulRecord)
         {
@@ -336,6 +279,11 @@ void CHulDevice::vSerialise(CXPArchive& cArchive)
     }
     const uint32_t ulRate = m_cDeviceInfo.ulSampleRate;
     vIfPanelBuilt<CHulControlPanel>([ulRate](CHulControlPanel& cPanel) { cPanel.vSetSampleRate(ulRate); });
+}
+
+SettingsSetArchive::CSettingsSet<HulProcObjs, HulDeviceMemoryInfo> CHulDevice::cCurrentSettings()
+{
+    return {m_cProcObjs, m_cMemoryInfo, vSerialiseHulDeviceMemoryInfo};
 }
 
 void CHulDevice::vRefreshPanel()

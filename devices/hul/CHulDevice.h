@@ -29,18 +29,9 @@ public:
     static constexpr uint32_t NUM_PRESET_SLOTS = 50;
     // Slots the unit stores, the document keeps and synchronisation exchanges.
     static constexpr uint32_t NUM_DEVICE_PRESETS = 25;
-    // The device-information answer: the type code, a word not read here, then the record.
-    static constexpr uint32_t DEVICE_INFO_OFFSET = 8;
 
     // Object codes of channel parameters beyond those every family shares (see CDSPFamilyDevice).
     static constexpr int32_t OBJECT_MATRIX_GAIN = 1;
-    static constexpr int32_t OBJECT_FILTER = 3;
-    static constexpr int32_t OBJECT_LIMITER = 4;
-    static constexpr int32_t OBJECT_COMPRESSOR = 5;
-    static constexpr int32_t OBJECT_DEQ = 6;
-    static constexpr int32_t OBJECT_LIMITER_METER = 8;
-    static constexpr int32_t OBJECT_DEQ_METER = 9;
-    static constexpr int32_t OBJECT_COMPRESSOR_METER = 10;
     // Filter indexes beyond the EQ bands.
     static constexpr int32_t FILTER_INPUT_HIGH_PASS = 6;
     static constexpr int32_t FILTER_OUTPUT_HIGH_PASS = 8;
@@ -76,6 +67,9 @@ public:
     // memory information, and each present preset of the first 25 with its slot. Loading accepts only
     // version 1; a slot beyond the 25 ends the presets' reading.
     void vSerialise(CXPArchive& cArchive) override;
+    // The current settings, as the document holds them; the Hul keeps no snapshots.
+    SettingsSetArchive::CSettingsSet<HulProcObjs, HulDeviceMemoryInfo> cCurrentSettings();
+    static constexpr bool TAKES_SNAPSHOTS = false;
     uint32_t ulGetMaxChannels() override { return MAX_CHANNELS; }
     // Both 0 for a type code that names no Hul model.
     uint32_t ulGetNumInputs() override;

@@ -5,9 +5,9 @@
 #include "core/CoreMessages.h"
 #include "devices/CDSPFamilyDeviceEditor.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/DefaultSettings.h"
 #include "devices/FixedField.h"
-#include "devices/ModelDefaults.h"
-#include "devices/PresetMemoryInfo.h"
+#include "devices/ModelSettingsDefaults.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/SettingsSetArchive.h"
 #include "devices/jux/JuxCodes.h"
@@ -19,13 +19,6 @@
 
 namespace
 {
-constexpr uint32_t DOCUMENT_VERSION = 1;
-constexpr int32_t METER_FLOOR = -6000;
-
-constexpr std::array<uint32_t, JuxProcObjs::INPUT_EQ_BANDS> INPUT_EQ_FREQUENCIES = {3175,  6250,   12500,  25000,
-                                                                                    50000, 100000, 200000, 400000};
-constexpr std::array<uint32_t, JuxProcObjs::OUTPUT_EQ_BANDS> OUTPUT_EQ_FREQUENCIES = {
-    3175, 4375, 6250, 8750, 12500, 17500, 25000, 35000, 50000, 70000, 100000, 140000, 200000, 280000, 400000, 560000};
 
 // Inputs, outputs, network inputs and outputs of a model.
 struct CJuxModel
@@ -45,13 +38,6 @@ CJuxModel cModelOf(uint32_t ulDeviceType)
         return {8, 8, 8};
     return {4, 8, 8};
 }
-
-// What every device of a model starts from.
-struct CJuxDefaults
-{
-    JuxProcObjs cImage;
-    std::array<JuxDeviceMemoryInfo, CJuxDevice::NUM_PRESETS> acPresetInfo{};
-};
 } // namespace
 
 template class CDSPFamilyDevice<CJuxDevice, CJuxControlPanel, JuxDeviceInfo>;
@@ -63,20 +49,10 @@ CJuxDevice::CJuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
               : bIsNuvDevice() ? "NuvLogoRack"
                                : "KobLogoRack")
 {
-    // The current settings and every preset start from the model's default image.
-    const std::shared_ptr<const CJuxDefaults> pcDefaults = pcModelDefaults<CJuxDefaults>(
-        ulDeviceType,
-        [this](CJuxDefaults& cDefaults)
-        {
-            vSetDefaultImage(cDefaults.cImage);
-            vDefaultPresetMemoryInfo(cDefaults.acPresetInfo, NUM_PRESETS, &JuxDeviceMemoryInfo::ucName,
-                                     [this](JuxDeviceMemoryInfo& cInfo, const std::string& strName)
-                                     { vSetDefaultMemoryInfo(cInfo, strName); });
-        });
-    m_cProcObjs = pcDefaults->cImage;
-    m_cPresetImages.vReset(pcDefaultsPart(pcDefaults, pcDefaults->cImage), NUM_PRESETS);
-    m_cPresetMemoryInfo.vReset(pcDefaultsPart(pcDefaults, pcDefaults->acPresetInfo));
-    vSetDefaultMemoryInfo(m_cMemoryInfo, "Current Settings");
+    vTakeModelDefaults(
+        ulDeviceType, cCurrentSettings(), m_cPresetImages, m_cPresetMemoryInfo, NUM_PRESETS,
+        &JuxDeviceMemoryInfo::ucName, [this](JuxProcObjs& cImage, auto&) { vSetDefaultImage(cImage); },
+        [this](JuxDeviceMemoryInfo& cInfo, const std::string& strName) { vSetDefaultMemoryInfo(cInfo, strName); });
     vSetDefaultNetworkChannelNames();
     m_pcWarningIcon = pcSharedWarningIcon();
 }
@@ -92,55 +68,22 @@ void CJuxDevice::vSetDefaultSettings(JuxProcObjs& cProcObjs, JuxDeviceMemoryInfo
 
 void CJuxDevice::vSetDefaultImage(JuxProcObjs& cProcObjs) const
 {
-    CControlMessage cMeterFloor;
-    cMeterFloor.m_lValue2 = METER_FLOOR;
-    CControlMessage cMute;
-    cMute.m_lParameter = 1;
-    cMute.m_lValue = 1;
-    for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
-    {
-        cProcObjs.m_acChannelGain[ulChannel].vSetDefaults();
-        cProcObjs.m_acDelay[ulChannel].vSetDefaults();
-        cProcObjs.m_acLevelMeter[ulChannel].pcSetParameter(cMeterFloor, false);
-    }
+    const bool bLettered = bHasLetteredOutputs();
+    const auto fnMuted = [](uint32_t ulInput, uint32_t ulOutput) { return ulInput != ulOutput; };
+    DefaultSettings::vSetChannelBlocks(
+        cProcObjs, DefaultSettings::INPUT_BAND_FREQUENCIES, DefaultSettings::OUTPUT_BAND_FREQUENCIES,
+        JuxCodes::LEVEL_OFFSET, JuxCodes::LEVEL_OFFSET,
+        [bLettered](uint32_t ulOutput)
+        { return ulOutput < 4 && bLettered ? JuxCodes::LETTERED_LIMITER_OFFSET : JuxCodes::LEVEL_OFFSET; },
+        fnMuted);
     for (uint32_t ulInput = 0; ulInput < JuxProcObjs::NUM_INPUTS; ++ulInput)
-    {
-        for (uint32_t ulBand = 0; ulBand < JuxProcObjs::INPUT_EQ_BANDS; ++ulBand)
-            cProcObjs.m_acInputEQ[ulInput][ulBand].vSetDefaultsAtFrequency(INPUT_EQ_FREQUENCIES[ulBand]);
-        // The whole block first, so that a reset leaves no lock of the old settings behind.
-        cProcObjs.m_acInputFilter[ulInput].vSetDefaults();
-        cProcObjs.m_acInputFilter[ulInput].vSetHighPassDefaults();
-        for (CDEQObj& cBand : cProcObjs.m_acDEQ[ulInput])
-        {
-            cBand.vSetDefaults();
-            cBand.vApplyLevelOffset(JuxCodes::LEVEL_OFFSET);
-        }
-        cProcObjs.m_acCompressor[ulInput].vSetDefaults();
-        cProcObjs.m_acCompressorMeter[ulInput].pcSetParameter(cMeterFloor, false);
-        cProcObjs.m_acCompressor[ulInput].vApplyLevelOffset(JuxCodes::LEVEL_OFFSET);
-    }
+        DefaultSettings::vSetMeterFloor(cProcObjs.m_acCompressorMeter[ulInput]);
     for (uint32_t ulOutput = 0; ulOutput < JuxProcObjs::NUM_OUTPUTS; ++ulOutput)
     {
-        for (uint32_t ulBand = 0; ulBand < JuxProcObjs::OUTPUT_EQ_BANDS; ++ulBand)
-            cProcObjs.m_acOutputEQ[ulOutput][ulBand].vSetDefaultsAtFrequency(OUTPUT_EQ_FREQUENCIES[ulBand]);
-        cProcObjs.m_acHighPass[ulOutput].vSetDefaults();
-        cProcObjs.m_acHighPass[ulOutput].vSetHighPassDefaults();
-        cProcObjs.m_acLowPass[ulOutput].vSetDefaults();
-        cProcObjs.m_acLowPass[ulOutput].vSetLowPassDefaults();
-        cProcObjs.m_acLimiter[ulOutput].vSetDefaults();
-        cProcObjs.m_acLimiter[ulOutput].vApplyLevelOffset(
-            ulOutput < 4 && bHasLetteredOutputs() ? JuxCodes::LETTERED_LIMITER_OFFSET : JuxCodes::LEVEL_OFFSET);
         cProcObjs.m_acOutputGain2[ulOutput].vSetDefaults();
         for (uint32_t ulInput = 0; ulInput < JuxProcObjs::NUM_INPUTS; ++ulInput)
-        {
-            for (CGainObj* pcCrosspoint :
-                 {&cProcObjs.m_acMatrixGain[ulInput][ulOutput], &cProcObjs.m_acNetworkMatrixGain[ulInput][ulOutput]})
-            {
-                pcCrosspoint->vSetDefaults();
-                if (ulInput != ulOutput)
-                    pcCrosspoint->pcSetParameter(cMute, false);
-            }
-        }
+            DefaultSettings::vSetCrosspoint(cProcObjs.m_acNetworkMatrixGain[ulInput][ulOutput],
+                                            fnMuted(ulInput, ulOutput));
     }
 }
 
@@ -156,10 +99,8 @@ void CJuxDevice::vSetDefaultMemoryInfo(JuxDeviceMemoryInfo& cMemoryInfo, const s
         cMemoryInfo.ucMasks3[ulChannel] = ucMask;
         const bool bInput = ulChannel < JuxProcObjs::NUM_INPUTS;
         const uint32_t ulNumber = bInput ? ulChannel : ulChannel - JuxProcObjs::NUM_INPUTS;
-        const std::string strChannel =
-            std::string(bInput ? "Input " : "Output ") +
-            (bHasLetteredOutputs() ? std::string(1, static_cast<char>('A' + ulNumber)) : std::to_string(ulNumber + 1));
-        vCopyField(cMemoryInfo.ucChannelNames[ulChannel], JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES, strChannel);
+        vCopyField(cMemoryInfo.ucChannelNames[ulChannel], JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES,
+                   DefaultSettings::strChannelName(bInput ? "Input" : "Output", ulNumber, bHasLetteredOutputs()));
     }
     vCopyField(cMemoryInfo.ucName, JuxDeviceMemoryInfo::NAME_BYTES, strName);
 }
@@ -175,12 +116,12 @@ void CJuxDevice::vSetDefaultNetworkChannelNames()
 
 uint32_t CJuxDevice::ulGetInputBandFrequency(uint32_t ulBand)
 {
-    return INPUT_EQ_FREQUENCIES.at(ulBand);
+    return DefaultSettings::INPUT_BAND_FREQUENCIES.at(ulBand);
 }
 
 uint32_t CJuxDevice::ulGetOutputBandFrequency(uint32_t ulBand)
 {
-    return OUTPUT_EQ_FREQUENCIES.at(ulBand);
+    return DefaultSettings::OUTPUT_BAND_FREQUENCIES.at(ulBand);
 }
 
 uint32_t CJuxDevice::ulGetNumNetworkInputs()
@@ -226,50 +167,26 @@ const JuxDeviceMemoryInfo& CJuxDevice::cGetMemoryInfo(uint32_t ulPreset) const
 void CJuxDevice::vSerialise(CXPArchive& cArchive)
 {
     CDevice::vSerialise(cArchive);
-    uint32_t ulVersion = DOCUMENT_VERSION;
-    if (!cArchive.bSerialise(ulVersion))
-        return;
-    if (cArchive.bIsStoring() || ulVersion == DOCUMENT_VERSION)
-    {
-        vSerialiseJuxDeviceInfo(m_cDeviceInfo, cArchive);
-        if (cArchive.bIsLoading() && cArchive.bIsGood())
-            std::memcpy(m_cMACAddress.data(), m_cDeviceInfo.ucMAC, m_cMACAddress.size());
-        m_cProcObjs.vSerialise(cArchive);
-        vSerialiseJuxDeviceMemoryInfo(m_cMemoryInfo, cArchive);
+    const bool bRead = SettingsSetArchive::bSerialiseDocumentHead(*this, cArchive, vSerialiseJuxDeviceInfo);
+    if (bRead)
         SettingsSetArchive::vSerialiseStoredPresets(cArchive, m_cPresetImages, m_cPresetMemoryInfo, m_bPresetPresent,
                                                     NUM_PRESETS, vSerialiseJuxDeviceMemoryInfo);
-    }
-    if (!cArchive.bIsLoading())
+    // A document of another version still shows its first page; one cut before its version word shows nothing.
+    if (!cArchive.bIsLoading() || (!bRead && !cArchive.bIsGood()))
         return;
     const uint32_t ulPage = bHasLetteredOutputs() ? CJuxControlPanel::PAGE_MIXER : CJuxControlPanel::PAGE_INPUTS;
     vRunOnBuiltPanel([ulPage](CJuxControlPanel& cPanel) { cPanel.vSetPage(ulPage); });
 }
 
-std::unique_ptr<CSnapshotEntry> CJuxDevice::pcCreateSnapshot()
+SettingsSetArchive::CSettingsSet<JuxProcObjs, JuxDeviceMemoryInfo> CJuxDevice::cCurrentSettings()
 {
-    return SettingsSetArchive::pcCreateSnapshot(m_ulDeviceID, m_cProcObjs, m_cMemoryInfo,
-                                                vSerialiseJuxDeviceMemoryInfo);
+    return {m_cProcObjs, m_cMemoryInfo, vSerialiseJuxDeviceMemoryInfo};
 }
 
-void CJuxDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
+void CJuxDevice::vEndOldSettings()
 {
-    {
-        // Read whole into a copy first, under the mutex the unit's reports take: a damaged entry changes nothing
-        // and sends nothing.
-        CDeviceLock cLock(m_cMutex);
-        JuxDeviceMemoryInfo cMemoryInfo = m_cMemoryInfo;
-        auto pcProcObjs = std::make_unique<JuxProcObjs>(m_cProcObjs);
-        if (!SettingsSetArchive::bReadSnapshot(cEntry, *pcProcObjs, cMemoryInfo, vSerialiseJuxDeviceMemoryInfo))
-            return;
-        m_cMemoryInfo = cMemoryInfo;
-        m_cProcObjs = *pcProcObjs;
-        m_bEQBypassAll.fill(0);
-        m_ulEQBypassSaved.fill(0);
-        vQueueSettingsSet(0);
-        m_cDeviceInfo.ucCurrentPreset = 0;
-    }
-    vRefreshEditorGraphs();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+    m_bEQBypassAll.fill(0);
+    m_ulEQBypassSaved.fill(0);
 }
 
 void CJuxDevice::vQueueSettingsSet(uint32_t ulPreset)

@@ -40,8 +40,6 @@ public:
     static constexpr uint32_t MAX_CHANNELS = JuxProcObjs::NUM_CHANNELS;
     static constexpr uint32_t NUM_NETWORK_NAMES = 16;
     static constexpr uint32_t DEVICE_STATUS_BYTES = 76;
-    // The device-information answer: two words not read here, then the record.
-    static constexpr uint32_t DEVICE_INFO_OFFSET = 8;
 
     // Settings sections of one settings set as the unit takes them, and the memory information.
     static constexpr uint32_t NUM_SECTIONS = 7;
@@ -64,15 +62,9 @@ public:
     static constexpr const char* REMOTE_FILE_STORE_STOPPED = "Remote file store failed, the device stopped answering";
 
     // Object codes of channel parameters beyond those every family shares (see CDSPFamilyDevice).
-    static constexpr int32_t OBJECT_CHANNEL_COMMAND = -1;
     static constexpr int32_t OBJECT_LOCAL_MATRIX = 1;
-    static constexpr int32_t OBJECT_FILTER = 3;
-    static constexpr int32_t OBJECT_LIMITER = 4;
-    static constexpr int32_t OBJECT_COMPRESSOR = 5;
-    static constexpr int32_t OBJECT_DEQ = 6;
     static constexpr int32_t OBJECT_OUTPUT_METER = 8;
     // The band meters of the inputs; on the outputs the filters.
-    static constexpr int32_t OBJECT_DEQ_METER = 9;
     static constexpr int32_t OBJECT_INPUT_METER = 10;
     static constexpr int32_t OBJECT_NETWORK_MATRIX = 12;
     static constexpr int32_t OBJECT_OUTPUT_GAIN2 = 13;
@@ -142,11 +134,8 @@ public:
     // memory information, and each stored preset with its index. Loading accepts only version 1; an entry with a
     // preset index beyond the hundred is read and dropped.
     void vSerialise(CXPArchive& cArchive) override;
-    // The current memory information and image, as a snapshot entry of this device.
-    std::unique_ptr<CSnapshotEntry> pcCreateSnapshot() override;
-    // Takes the entry's memory information and image as the current settings when the whole entry reads, and
-    // queues them to the unit. A damaged entry changes nothing.
-    void vRecallSnapshot(const CSnapshotEntry& cEntry) override;
+    // The current settings, as the document and snapshots hold them.
+    SettingsSetArchive::CSettingsSet<JuxProcObjs, JuxDeviceMemoryInfo> cCurrentSettings();
     uint32_t ulGetNumNetworkInputs() override;
     uint32_t ulGetNumNetworkOutputs() override;
     uint32_t ulGetMaxChannels() override { return MAX_CHANNELS; }
@@ -439,6 +428,8 @@ private:
     void vRefreshPanel() override;
     // A new editor shows the global EQ as the device does.
     void vReflectOnNewPanel(CJuxControlPanel& cPanel) override;
+    // A recalled snapshot ends "Bypass All EQ" and keeps no bands it bypassed.
+    void vEndOldSettings() override;
     void vRedrawPanel();
     // The preset's image and memory information into the current settings, as far as its recall flags allow.
     void vCopyPresetImage(uint32_t ulPreset);

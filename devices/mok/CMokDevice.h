@@ -35,25 +35,13 @@ public:
     static constexpr uint32_t NUM_OUTPUTS = MokProcObjs::NUM_OUTPUTS;
     static constexpr uint32_t NUM_CHANNELS = MokProcObjs::NUM_CHANNELS;
     static constexpr uint32_t NUM_PRESETS = 100;
-    // The device-information answer: two words not read here, then the record.
-    static constexpr uint32_t DEVICE_INFO_OFFSET = 8;
     static constexpr uint32_t DEVICE_STATUS_BYTES = 60;
     // Object codes of the blocks of a channel binding beyond those every family shares (see CDSPFamilyDevice).
-    static constexpr int32_t OBJECT_MATRIX = 1;
-    static constexpr int32_t OBJECT_FILTER = 3;
-    static constexpr int32_t OBJECT_LIMITER = 4;
-    static constexpr int32_t OBJECT_COMPRESSOR = 5;
-    static constexpr int32_t OBJECT_DEQ = 6;
     static constexpr int32_t OBJECT_GEQ = 11;
     // Filter indexes of an output beyond its EQ bands; an input's high-pass follows its eight bands.
     static constexpr uint32_t FILTER_HIGH_PASS = 16;
     static constexpr uint32_t FILTER_LOW_PASS = 17;
-    // Object codes of the meters.
-    static constexpr int32_t OBJECT_LIMITER_METER = 8;
-    static constexpr int32_t OBJECT_DEQ_METER = 9;
-    static constexpr int32_t OBJECT_COMPRESSOR_METER = 10;
     // Channel-wide commands (object -1) and their parameters.
-    static constexpr int32_t OBJECT_CHANNEL_COMMAND = -1;
     static constexpr int32_t COMMAND_BYPASS_ALL_EQ = 34;
     static constexpr int32_t COMMAND_GEQ_FLAT = 35;
     static constexpr int32_t COMMAND_RESET_EQ = 36;
@@ -115,11 +103,8 @@ public:
     // memory information, and each stored preset with its index. Loading accepts only version 1; a preset index
     // beyond the 100 is read and dropped.
     void vSerialise(CXPArchive& cArchive) override;
-    // The current memory information and image, as a snapshot entry of this device.
-    std::unique_ptr<CSnapshotEntry> pcCreateSnapshot() override;
-    // Takes the entry's memory information and image as the current settings when the whole entry reads, and
-    // sends the whole current settings to the unit. A damaged entry changes nothing and sends nothing.
-    void vRecallSnapshot(const CSnapshotEntry& cEntry) override;
+    // The current settings, as the document and snapshots hold them.
+    SettingsSetArchive::CSettingsSet<MokProcObjs, MokDeviceMemoryInfo> cCurrentSettings();
     // A channel's block, or the whole channel in answer to a channel request (block -1, GET_DEVICE_INFO), as the
     // unit reports it: each value goes through the dispatcher without being sent back, the unit's thresholds
     // raised to the settings' level scale. True only for a whole channel taken; a record too short for its
@@ -450,6 +435,8 @@ private:
     void vRefreshPanel() override;
     // A new editor shows the global EQ as the device does.
     void vReflectOnNewPanel(CMokControlPanel& cPanel) override;
+    // A recalled snapshot ends "Bypass All EQ".
+    void vEndOldSettings() override { vClearBypassAllEQ(); }
     void vRefreshSystemPage() override;
     // As vApplyPreset; the outputs are muted in the copy only with bMuteOutputs.
     void vTakePreset(uint32_t ulPreset, bool bMuteOutputs);

@@ -7,6 +7,7 @@
 #include "core/Utf8Text.h"
 #include "devices/CDSPFamilyDeviceEditor.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/DefaultSettings.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/RackLogos.h"
 #include "devices/SettingsSetArchive.h"
@@ -22,10 +23,6 @@
 
 namespace
 {
-constexpr int32_t DOCUMENT_VERSION = 1;
-// A stored preset at its smallest: its index and the version words of its two records.
-constexpr uint32_t MIN_PRESET_RECORD_SIZE = 12;
-constexpr int32_t METER_FLOOR = -6000;
 constexpr int32_t LEVEL_OFFSET = 2200;
 constexpr int32_t LEVEL_OFFSET_216 = 1000;
 constexpr int32_t LEVEL_OFFSET_LETTERED = 1400;
@@ -165,50 +162,13 @@ void CRavDevice::vSetDefaultSettings(RavProcObjs& cProcObjs, RavDeviceMemoryInfo
 
 void CRavDevice::vSetDefaultImage(RavProcObjs& cProcObjs) const
 {
-    CControlMessage cMeterFloor;
-    cMeterFloor.m_lValue2 = METER_FLOOR;
-    for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
-    {
-        cProcObjs.m_acChannelGain[ulChannel].vSetDefaults();
-        cProcObjs.m_acDelay[ulChannel].vSetDefaults();
-        cProcObjs.m_acLevelMeter[ulChannel].pcSetParameter(cMeterFloor, false);
-        for (CDEQObj& cBand : cProcObjs.m_acDEQ[ulChannel])
-        {
-            cBand.vSetDefaults();
-            cBand.vApplyLevelOffset(lGetDefaultLevelOffset());
-        }
-    }
+    const int32_t lLimiterOffset = lGetMaxLevel();
+    DefaultSettings::vSetChannelBlocks(
+        cProcObjs, INPUT_EQ_FREQUENCIES, OUTPUT_EQ_FREQUENCIES, lGetDefaultLevelOffset(), lGetDefaultLevelOffset(),
+        [lLimiterOffset](uint32_t) { return lLimiterOffset; },
+        [](uint32_t ulInput, uint32_t ulOutput) { return (ulInput + ulOutput) % 2 == 1; });
     for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
-    {
-        for (uint32_t ulBand = 0; ulBand < RavProcObjs::INPUT_EQ_BANDS; ++ulBand)
-            cProcObjs.m_acInputEQ[ulInput][ulBand].vSetDefaultsAtFrequency(INPUT_EQ_FREQUENCIES[ulBand]);
-        cProcObjs.m_acInputFilter[ulInput].vSetDefaults();
-        cProcObjs.m_acInputFilter[ulInput].vSetHighPassDefaults();
-        cProcObjs.m_acGainReductionMeter[ulInput].pcSetParameter(cMeterFloor, false);
-        cProcObjs.m_acCompressor[ulInput].vSetDefaults();
-        cProcObjs.m_acCompressor[ulInput].vApplyLevelOffset(lGetDefaultLevelOffset());
-    }
-    CControlMessage cMute;
-    cMute.m_lParameter = 1;
-    cMute.m_lValue = 1;
-    for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
-    {
-        for (uint32_t ulBand = 0; ulBand < RavProcObjs::OUTPUT_EQ_BANDS; ++ulBand)
-            cProcObjs.m_acOutputEQ[ulOutput][ulBand].vSetDefaultsAtFrequency(OUTPUT_EQ_FREQUENCIES[ulBand]);
-        cProcObjs.m_acHighPass[ulOutput].vSetDefaults();
-        cProcObjs.m_acHighPass[ulOutput].vSetHighPassDefaults();
-        cProcObjs.m_acLowPass[ulOutput].vSetDefaults();
-        cProcObjs.m_acLowPass[ulOutput].vSetLowPassDefaults();
-        cProcObjs.m_acLimiter[ulOutput].vSetDefaults();
-        cProcObjs.m_acLimiter[ulOutput].vApplyLevelOffset(lGetMaxLevel());
-        for (uint32_t ulInput = 0; ulInput < NUM_INPUTS; ++ulInput)
-        {
-            CGainObj& cCrosspoint = cProcObjs.m_acMatrixGain[ulInput][ulOutput];
-            cCrosspoint.vSetDefaults();
-            if ((ulInput + ulOutput) % 2 == 1)
-                cCrosspoint.pcSetParameter(cMute, false);
-        }
-    }
+        DefaultSettings::vSetMeterFloor(cProcObjs.m_acGainReductionMeter[ulInput]);
 }
 
 void CRavDevice::vSetDefaultMemoryInfo(RavDeviceMemoryInfo& cMemoryInfo, const char* pchName) const
@@ -220,14 +180,8 @@ void CRavDevice::vSetDefaultMemoryInfo(RavDeviceMemoryInfo& cMemoryInfo, const c
         const bool bInput = bIsInput(ulChannel);
         const uint32_t ulNumber = bInput ? ulChannel : ulChannel - NUM_INPUTS;
         cMemoryInfo.ucLinkMasks[ulChannel] = static_cast<uint8_t>(1u << ulNumber);
-        std::string strName;
-        if (bInput)
-            strName = std::string("Input ") + static_cast<char>('A' + ulNumber);
-        else if (bHasLetteredOutputs())
-            strName = std::string("Output ") + static_cast<char>('A' + ulNumber);
-        else
-            strName = "Output " + std::to_string(ulNumber + 1);
-        vCopyTextField(cMemoryInfo.ucChannelNames[ulChannel], RavDeviceMemoryInfo::CHANNEL_NAME_BYTES, strName);
+        vCopyTextField(cMemoryInfo.ucChannelNames[ulChannel], RavDeviceMemoryInfo::CHANNEL_NAME_BYTES,
+                       DefaultSettings::strSideName(bInput, ulNumber, bHasLetteredOutputs()));
     }
     vCopyTextField(cMemoryInfo.ucName, RavDeviceMemoryInfo::NAME_BYTES, pchName);
 }
@@ -263,14 +217,10 @@ bool CRavDevice::bIsChannelLinked(uint32_t ulChannel, uint32_t ulOther) const
 void CRavDevice::vSerialise(CXPArchive& cArchive)
 {
     CDevice::vSerialise(cArchive);
-    int32_t lVersion = DOCUMENT_VERSION;
-    if (!cArchive.bSerialise(lVersion))
+    if (!SettingsSetArchive::bSerialiseDocumentHead(*this, cArchive, vSerialiseRavDeviceInfo))
         return;
     if (cArchive.bIsStoring())
     {
-        vSerialiseRavDeviceInfo(m_cDeviceInfo, cArchive);
-        m_cProcObjs.vSerialise(cArchive);
-        vSerialiseRavDeviceMemoryInfo(m_cMemoryInfo, cArchive);
         const auto lStored =
             static_cast<int32_t>(std::count_if(m_abPresetStored.begin(), m_abPresetStored.begin() + NUM_USER_PRESETS,
                                                [](uint8_t ucStored) { return ucStored != 0; }));
@@ -292,15 +242,8 @@ void CRavDevice::vSerialise(CXPArchive& cArchive)
         }
         return;
     }
-    if (!cArchive.bIsLoading() || lVersion != DOCUMENT_VERSION)
-        return;
-    vSerialiseRavDeviceInfo(m_cDeviceInfo, cArchive);
-    if (cArchive.bIsGood())
-        std::memcpy(m_cMACAddress.data(), m_cDeviceInfo.ucMAC, m_cMACAddress.size());
-    m_cProcObjs.vSerialise(cArchive);
-    vSerialiseRavDeviceMemoryInfo(m_cMemoryInfo, cArchive);
     uint32_t ulCount = 0;
-    if (cArchive.bReadCount(ulCount, MIN_PRESET_RECORD_SIZE))
+    if (cArchive.bReadCount(ulCount, SettingsSetArchive::MIN_PRESET_RECORD_SIZE))
     {
         for (uint32_t ulRecord = 0; ulRecord < ulCount && cArchive.bIsGood(); ++ulRecord)
         {
@@ -331,33 +274,15 @@ void CRavDevice::vSerialise(CXPArchive& cArchive)
         });
 }
 
-std::unique_ptr<CSnapshotEntry> CRavDevice::pcCreateSnapshot()
+SettingsSetArchive::CSettingsSet<RavProcObjs, RavDeviceMemoryInfo> CRavDevice::cCurrentSettings()
 {
-    return SettingsSetArchive::pcCreateSnapshot(m_ulDeviceID, m_cProcObjs, m_cMemoryInfo,
-                                                vSerialiseRavDeviceMemoryInfo);
+    return {m_cProcObjs, m_cMemoryInfo, vSerialiseRavDeviceMemoryInfo};
 }
 
-void CRavDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
+void CRavDevice::vEndOldSettings()
 {
-    {
-        // The unit's meter reports write the image on the communications thread. It is read whole into a copy
-        // first: a damaged one changes nothing, sends nothing and keeps the current preset and the EQ-bypass
-        // memory.
-        CDeviceLock cLock(m_cMutex);
-        RavDeviceMemoryInfo cMemoryInfo = m_cMemoryInfo;
-        auto pcProcObjs = std::make_unique<RavProcObjs>(m_cProcObjs);
-        if (!SettingsSetArchive::bReadSnapshot(cEntry, *pcProcObjs, cMemoryInfo, vSerialiseRavDeviceMemoryInfo))
-            return;
-        m_cMemoryInfo = cMemoryInfo;
-        m_cProcObjs = *pcProcObjs;
-        m_abEQBypassActive.fill(0);
-        m_aulSavedBandStates.fill(0);
-        vQueueCurrentSections({SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8,
-                               SECTION_OUTPUT_LEVELS});
-        m_cDeviceInfo.ucCurrentPreset = 0;
-    }
-    vRefreshEditorGraphs();
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
+    m_abEQBypassActive.fill(0);
+    m_aulSavedBandStates.fill(0);
 }
 
 void CRavDevice::vQueueCurrentSections(std::initializer_list<uint32_t> cSections)

@@ -32,18 +32,8 @@ public:
     static constexpr uint32_t NUM_PRESETS = 100;
     // Presets the application offers, stores in documents and sends to the unit.
     static constexpr uint32_t NUM_USER_PRESETS = 30;
-    // The device-information answer: the type code, a word not read here, then the record.
-    static constexpr uint32_t DEVICE_INFO_OFFSET = 8;
 
     // Object codes of channel parameters beyond those every family shares (see CDSPFamilyDevice).
-    static constexpr int32_t OBJECT_CHANNEL_COMMAND = -1;
-    static constexpr int32_t OBJECT_MATRIX = 1;
-    static constexpr int32_t OBJECT_FILTER = 3;
-    static constexpr int32_t OBJECT_LIMITER = 4;
-    static constexpr int32_t OBJECT_COMPRESSOR = 5;
-    static constexpr int32_t OBJECT_DEQ = 6;
-    static constexpr int32_t OBJECT_LIMITER_METER = 8;
-    static constexpr int32_t OBJECT_DEQ_METER = 9;
     static constexpr int32_t OBJECT_GAIN_REDUCTION_METER = 10;
     // Filter indexes beyond the EQ bands.
     static constexpr int32_t FILTER_INPUT_HIGH_PASS = 6;
@@ -73,11 +63,8 @@ public:
     // memory information, and each stored preset of the first 30 with its index. Loading accepts only version
     // 1; a preset index beyond the 100 presets is read and dropped.
     void vSerialise(CXPArchive& cArchive) override;
-    // The current memory information and image, as a snapshot entry of this device.
-    std::unique_ptr<CSnapshotEntry> pcCreateSnapshot() override;
-    // Takes the entry's memory information and image as the current settings when the whole entry reads, and
-    // queues them to the unit. A damaged entry changes nothing.
-    void vRecallSnapshot(const CSnapshotEntry& cEntry) override;
+    // The current settings, as the document and snapshots hold them.
+    SettingsSetArchive::CSettingsSet<RavProcObjs, RavDeviceMemoryInfo> cCurrentSettings();
     // Applies a channel record of the unit through the dispatcher without sending anything back; true only for
     // a whole channel record. A record shorter than its layout is ignored.
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
@@ -398,6 +385,8 @@ private:
     void vRefreshPanel() override;
     // A new editor shows the global EQ as the device does.
     void vReflectOnNewPanel(CRavControlPanel& cPanel) override;
+    // A recalled snapshot ends "Bypass All EQ" and keeps no bands it bypassed.
+    void vEndOldSettings() override;
     // Queues the current settings' sections, in order.
     void vQueueCurrentSections(std::initializer_list<uint32_t> cSections);
 

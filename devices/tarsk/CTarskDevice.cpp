@@ -5,9 +5,9 @@
 #include "core/CoreMessages.h"
 #include "devices/CDSPFamilyDeviceEditor.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/DefaultSettings.h"
 #include "devices/FixedField.h"
-#include "devices/ModelDefaults.h"
-#include "devices/PresetMemoryInfo.h"
+#include "devices/ModelSettingsDefaults.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/ProcessorSysMonTile.h"
 #include "devices/tarsk/TarskCodes.h"
@@ -20,20 +20,9 @@
 
 namespace
 {
-constexpr int32_t METER_FLOOR = -6000;
 // A firmware that reports itself under the number of an older release.
 constexpr uint32_t FIRMWARE_MISNUMBERED = 200154;
 constexpr uint32_t FIRMWARE_MISNUMBERED_AS = 200076;
-
-constexpr std::array<uint32_t, TarskProcObjs::EQ_BANDS> EQ_FREQUENCIES = {
-    3175, 4375, 6250, 8750, 12500, 17500, 25000, 35000, 50000, 70000, 100000, 140000, 200000, 280000, 400000, 560000};
-
-// What every device of a model starts from.
-struct CTarskDefaults
-{
-    TarskProcObjs cImage;
-    std::array<TarskDeviceMemoryInfo, CTarskDevice::NUM_PRESETS> acPresetInfo{};
-};
 } // namespace
 
 template class CDSPFamilyDevice<CTarskDevice, CTarskControlPanel, TarskDeviceInfo>;
@@ -43,23 +32,17 @@ CTarskDevice::CTarskDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDevi
     : CDSPFamilyDevice(pcCore, ulDeviceType, ulDeviceID, strName, cMACAddress),
       m_cLogo(bIsNuvDevice() ? "NuvLogoRack" : "KobLogoRack")
 {
-    // The current settings and the presets offered start from the model's default image; the presets beyond
-    // those offered keep a blank image.
-    const std::shared_ptr<const CTarskDefaults> pcDefaults = pcModelDefaults<CTarskDefaults>(
-        ulDeviceType,
-        [this](CTarskDefaults& cDefaults)
+    // The presets beyond those offered keep a blank image at the default sample rate.
+    vTakeModelDefaults(
+        ulDeviceType, cCurrentSettings(), m_cPresetImages, m_acPresetMemoryInfo, NUM_USER_PRESETS,
+        &TarskDeviceMemoryInfo::ucName,
+        [this](TarskProcObjs& cImage, std::array<TarskDeviceMemoryInfo, NUM_PRESETS>& acPresetInfo)
         {
-            vInitImage(cDefaults.cImage);
-            for (TarskDeviceMemoryInfo& cInfo : cDefaults.acPresetInfo)
+            vInitImage(cImage);
+            for (TarskDeviceMemoryInfo& cInfo : acPresetInfo)
                 cInfo.ulSampleRate = TarskDeviceInfo::DEFAULT_SAMPLE_RATE;
-            vDefaultPresetMemoryInfo(cDefaults.acPresetInfo, NUM_USER_PRESETS, &TarskDeviceMemoryInfo::ucName,
-                                     [this](TarskDeviceMemoryInfo& cInfo, const std::string& strName)
-                                     { vInitMemoryInfo(cInfo, strName); });
-        });
-    m_cCurrentProcObjs = pcDefaults->cImage;
-    m_cPresetImages.vReset(pcDefaultsPart(pcDefaults, pcDefaults->cImage), NUM_USER_PRESETS);
-    m_acPresetMemoryInfo.vReset(pcDefaultsPart(pcDefaults, pcDefaults->acPresetInfo));
-    vInitMemoryInfo(m_cCurrentMemoryInfo, "Current Settings");
+        },
+        [this](TarskDeviceMemoryInfo& cInfo, const std::string& strName) { vInitMemoryInfo(cInfo, strName); });
     vInitNetworkInputNames(m_astrNetworkInputNames);
     m_pcWarningIcon = pcSharedWarningIcon();
 }
@@ -75,34 +58,18 @@ void CTarskDevice::vInitSettings(TarskProcObjs& cProcObjs, TarskDeviceMemoryInfo
 
 void CTarskDevice::vInitImage(TarskProcObjs& cProcObjs) const
 {
-    CControlMessage cMeterFloor;
-    cMeterFloor.m_lValue2 = METER_FLOOR;
-    CControlMessage cMute;
-    cMute.m_lParameter = 1;
-    cMute.m_lValue = 1;
     for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
     {
         cProcObjs.m_acOutputGain[ulOutput].vSetDefaults();
         cProcObjs.m_acEQGain[ulOutput].vSetDefaults();
         cProcObjs.m_acDelay[ulOutput].vSetDefaults();
-        cProcObjs.m_acLevelMeter[ulOutput].pcSetParameter(cMeterFloor, false);
-        for (uint32_t ulBand = 0; ulBand < TarskProcObjs::EQ_BANDS; ++ulBand)
-            cProcObjs.m_acEQ[ulOutput][ulBand].vSetDefaultsAtFrequency(EQ_FREQUENCIES[ulBand]);
-        // The whole block first, so that a reset leaves no lock or gain of the old settings behind.
-        cProcObjs.m_acHighPass[ulOutput].vSetDefaults();
-        cProcObjs.m_acHighPass[ulOutput].vSetHighPassDefaults();
-        cProcObjs.m_acLowPass[ulOutput].vSetDefaults();
-        cProcObjs.m_acLowPass[ulOutput].vSetLowPassDefaults();
-        cProcObjs.m_acLimiter[ulOutput].vSetDefaults();
-        cProcObjs.m_acLimiter[ulOutput].vApplyLevelOffset(TarskCodes::LIMITER_LEVEL_OFFSET);
+        DefaultSettings::vSetMeterFloor(cProcObjs.m_acLevelMeter[ulOutput]);
+        DefaultSettings::vSetBands(cProcObjs.m_acEQ[ulOutput], DefaultSettings::OUTPUT_BAND_FREQUENCIES);
+        DefaultSettings::vSetCrossover(cProcObjs.m_acHighPass[ulOutput], cProcObjs.m_acLowPass[ulOutput]);
+        DefaultSettings::vSetDynamics(cProcObjs.m_acLimiter[ulOutput], TarskCodes::LIMITER_LEVEL_OFFSET);
         cProcObjs.m_acNetworkInputGain[ulOutput].vSetDefaults();
         for (uint32_t ulInput = 0; ulInput < NUM_NETWORK_INPUTS; ++ulInput)
-        {
-            CGainObj& cCrosspoint = cProcObjs.m_acCrosspoint[ulInput][ulOutput];
-            cCrosspoint.vSetDefaults();
-            if (ulInput != ulOutput)
-                cCrosspoint.pcSetParameter(cMute, false);
-        }
+            DefaultSettings::vSetCrosspoint(cProcObjs.m_acCrosspoint[ulInput][ulOutput], ulInput != ulOutput);
     }
 }
 
@@ -115,10 +82,8 @@ void CTarskDevice::vInitMemoryInfo(TarskDeviceMemoryInfo& cMemoryInfo, const std
         cMemoryInfo.ulLinkMasks[ulOutput] = 1u << ulOutput;
         cMemoryInfo.ulMasks2[ulOutput] = 1u << ulOutput;
         cMemoryInfo.ulMasks3[ulOutput] = 1u << ulOutput;
-        const std::string strChannel = bHasLetteredOutputs()
-                                           ? std::string("Output ") + static_cast<char>('A' + ulOutput)
-                                           : "Output " + std::to_string(ulOutput + 1);
-        vCopyField(cMemoryInfo.ucChannelNames[ulOutput], TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES, strChannel);
+        vCopyField(cMemoryInfo.ucChannelNames[ulOutput], TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES,
+                   DefaultSettings::strSideName(false, ulOutput, bHasLetteredOutputs()));
     }
     vCopyField(cMemoryInfo.ucName, TarskDeviceMemoryInfo::NAME_BYTES, strName);
 }
@@ -144,7 +109,7 @@ void CTarskDevice::vGoOffline()
 
 uint32_t CTarskDevice::ulGetDefaultBandFrequency(uint32_t ulBand)
 {
-    return EQ_FREQUENCIES.at(ulBand);
+    return DefaultSettings::OUTPUT_BAND_FREQUENCIES.at(ulBand);
 }
 
 uint32_t CTarskDevice::ulGetNumOutputs()
@@ -188,34 +153,25 @@ const TarskDeviceMemoryInfo& CTarskDevice::cGetMemoryInfo(uint32_t ulPreset) con
 void CTarskDevice::vSerialise(CXPArchive& cArchive)
 {
     CDevice::vSerialise(cArchive);
-    vSerialiseProcessorDocument(*this, cArchive, NUM_USER_PRESETS, vSerialiseTarskDeviceInfo,
-                                vSerialiseTarskDeviceMemoryInfo);
+    if (SettingsSetArchive::bSerialiseDocumentHead(*this, cArchive, vSerialiseTarskDeviceInfo))
+        SettingsSetArchive::vSerialiseStoredPresets(cArchive, m_cPresetImages, m_acPresetMemoryInfo, m_abPresetValid,
+                                                    NUM_USER_PRESETS, vSerialiseTarskDeviceMemoryInfo);
     vRunOnBuiltPanel([](CTarskControlPanel& cPanel) { cPanel.vSetPage(CTarskControlPanel::PAGE_MAIN); });
 }
 
-std::unique_ptr<CSnapshotEntry> CTarskDevice::pcCreateSnapshot()
+SettingsSetArchive::CSettingsSet<TarskProcObjs, TarskDeviceMemoryInfo> CTarskDevice::cCurrentSettings()
 {
-    return pcCreateProcessorSnapshot(*this, vSerialiseTarskDeviceMemoryInfo);
+    return {m_cCurrentProcObjs, m_cCurrentMemoryInfo, vSerialiseTarskDeviceMemoryInfo};
 }
 
-void CTarskDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
+void CTarskDevice::vEndOldSettings()
 {
-    {
-        // Read whole into a copy first, under the mutex the unit's reports take: a damaged entry changes nothing
-        // and sends nothing.
-        CDeviceLock cLock(m_cMutex);
-        TarskDeviceMemoryInfo cMemoryInfo;
-        auto pcProcObjs = std::make_unique<TarskProcObjs>();
-        if (!bReadProcessorSnapshot(*this, cEntry, vSerialiseTarskDeviceMemoryInfo, cMemoryInfo, *pcProcObjs))
-            return;
-        m_cCurrentMemoryInfo = cMemoryInfo;
-        m_cCurrentProcObjs = *pcProcObjs;
-        m_aucOutputState.fill(0);
-        m_aulOutputMasks.fill(0);
-        vQueueSettingsSet(0);
-        m_cDeviceInfo.ucCurrentPreset = 0;
-    }
-    // The settings were replaced whole: the EQ curves are computed afresh.
+    m_aucOutputState.fill(0);
+    m_aulOutputMasks.fill(0);
+}
+
+void CTarskDevice::vShowRecalledSnapshot()
+{
     vRedrawBuiltPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
 }
 

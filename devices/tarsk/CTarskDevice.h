@@ -28,20 +28,15 @@ public:
     static constexpr uint32_t NUM_PRESETS = 100;
     // Presets the application offers, stores in documents and sends to the unit.
     static constexpr uint32_t NUM_USER_PRESETS = 30;
-    // The device-information answer: two words not read here, then the record.
-    static constexpr uint32_t DEVICE_INFO_OFFSET = 8;
     static constexpr uint32_t DEVICE_STATUS_BYTES = 76;
 
     // Object codes of channel parameters beyond those every family shares (see CDSPFamilyDevice).
     static constexpr int32_t OBJECT_LOCAL_MATRIX = 1;
-    static constexpr int32_t OBJECT_FILTER = 3;
-    static constexpr int32_t OBJECT_LIMITER = 4;
     static constexpr int32_t OBJECT_GAIN_REDUCTION_METER = 8;
     static constexpr int32_t OBJECT_CROSSPOINT = 12;
     static constexpr int32_t OBJECT_EQ_GAIN = 13;
     static constexpr int32_t OBJECT_NETWORK_INPUT_GAIN = 14;
     // Output-wide commands (object -1 on an output).
-    static constexpr int32_t OBJECT_CHANNEL_COMMAND = -1;
     static constexpr int32_t COMMAND_BYPASS_ALL_EQ = 32;
     static constexpr int32_t COMMAND_RESET_EQ = 33;
     // Device-level parameter codes (channel -1) that read something.
@@ -94,11 +89,8 @@ public:
     // memory information, and each stored preset of the first 30 with its index. Loading accepts only version
     // 1; a preset index beyond the 30 is read and dropped.
     void vSerialise(CXPArchive& cArchive) override;
-    // The current memory information and image, as a snapshot entry of this device.
-    std::unique_ptr<CSnapshotEntry> pcCreateSnapshot() override;
-    // Takes the entry's memory information and image as the current settings when the whole entry reads, and
-    // queues them to the unit. A damaged entry changes nothing.
-    void vRecallSnapshot(const CSnapshotEntry& cEntry) override;
+    // The current settings, as the document and snapshots hold them.
+    SettingsSetArchive::CSettingsSet<TarskProcObjs, TarskDeviceMemoryInfo> cCurrentSettings();
     // Applies an output record of the unit through the dispatcher without sending anything back; true only for a
     // whole output record. A record shorter than its layout is ignored.
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
@@ -390,6 +382,9 @@ private:
     // A new editor shows the global EQ as the device does; the preset-page model's, locked, opens on its locked
     // page.
     void vReflectOnNewPanel(CTarskControlPanel& cPanel) override;
+    // A recalled snapshot ends "Bypass All EQ" and keeps no bands it bypassed; the EQ curves are computed afresh.
+    void vEndOldSettings() override;
+    void vShowRecalledSnapshot() override;
     void vRefreshSystemPage() override;
 
     CXPImage m_cLogo;

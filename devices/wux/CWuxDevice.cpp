@@ -4,6 +4,7 @@
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "devices/CDSPFamilyDeviceEditor.h"
+#include "devices/DefaultSettings.h"
 #include "devices/FixedField.h"
 #include "devices/ModelDefaults.h"
 #include "devices/PresetMemoryInfo.h"
@@ -19,9 +20,6 @@
 namespace
 {
 constexpr int32_t DOCUMENT_VERSION = 1;
-// A stored preset at its smallest: its index and the version words of its two records.
-constexpr uint32_t MIN_PRESET_RECORD_SIZE = 12;
-constexpr int32_t METER_FLOOR = -6000;
 constexpr uint32_t NUM_CHANNELS_OF_MODEL = 8;
 
 const char* pchLogoName(const CDevice& cDevice)
@@ -46,13 +44,6 @@ void vBindLimits(WuxProcObjs& cImage, const std::array<WuxOutputLimits, 8>& acLi
         for (uint32_t ulBand = 0; ulBand < WuxOutputProcObjs::NUM_BANDS; ++ulBand)
             cOutput.m_acEQ[ulBand].vSetLockInfo(&cLimits.m_acBands[ulBand]);
     }
-}
-
-void vSetMeterFloor(CMeterObj& cMeter)
-{
-    CControlMessage cFloor;
-    cFloor.m_lValue2 = METER_FLOOR;
-    cMeter.pcSetParameter(cFloor, false);
 }
 } // namespace
 
@@ -256,19 +247,14 @@ void CWuxDevice::vSetDefaultBlocks(WuxProcObjs& cProcObjs) const
     {
         for (CFilterDynObj& cBand : cInput.m_acEQ)
             cBand.vSetDefaults();
-        cInput.m_cFilter.vSetDefaults();
-        cInput.m_cFilter.vSetHighPassDefaults();
+        DefaultSettings::vSetHighPass(cInput.m_cFilter);
         for (CDEQObj& cBand : cInput.m_acDEQ)
-        {
-            cBand.vSetDefaults();
-            cBand.vApplyLevelOffset(WuxCodes::LEVEL_OFFSET);
-        }
-        cInput.m_cCompressor.vSetDefaults();
-        cInput.m_cCompressor.vApplyLevelOffset(WuxCodes::LEVEL_OFFSET);
-        vSetMeterFloor(cInput.m_cCompressorMeter);
+            DefaultSettings::vSetDynamics(cBand, WuxCodes::LEVEL_OFFSET);
+        DefaultSettings::vSetDynamics(cInput.m_cCompressor, WuxCodes::LEVEL_OFFSET);
+        DefaultSettings::vSetMeterFloor(cInput.m_cCompressorMeter);
         cInput.m_cGain.vSetDefaults();
         cInput.m_cDelay.vSetDefaults();
-        vSetMeterFloor(cInput.m_cLevelMeter);
+        DefaultSettings::vSetMeterFloor(cInput.m_cLevelMeter);
     }
     CControlMessage cMute;
     cMute.m_lParameter = 1;
@@ -302,14 +288,8 @@ void CWuxDevice::vSetDefaultMemoryInfo(WuxDeviceMemoryInfo& cMemoryInfo, const s
     for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
     {
         const uint32_t ulNumber = ulChannel % NUM_CHANNELS_OF_MODEL;
-        std::string strChannel;
-        if (ulChannel < NUM_CHANNELS_OF_MODEL)
-            strChannel = std::string("Input ") + static_cast<char>('A' + ulNumber);
-        else if (bHasLetteredOutputs())
-            strChannel = std::string("Output ") + static_cast<char>('A' + ulNumber);
-        else
-            strChannel = "Output " + std::to_string(ulNumber + 1);
-        vCopyField(cMemoryInfo.ucChannelNames[ulChannel], WuxDeviceMemoryInfo::CHANNEL_NAME_BYTES, strChannel);
+        vCopyField(cMemoryInfo.ucChannelNames[ulChannel], WuxDeviceMemoryInfo::CHANNEL_NAME_BYTES,
+                   DefaultSettings::strSideName(ulChannel < NUM_CHANNELS_OF_MODEL, ulNumber, bHasLetteredOutputs()));
     }
     vCopyField(cMemoryInfo.ucName, WuxDeviceMemoryInfo::NAME_BYTES, strName);
 }
@@ -365,7 +345,7 @@ void CWuxDevice::vSerialise(CXPArchive& cArchive)
         };
         std::vector<CReadPreset> cPresets;
         uint32_t ulCount = 0;
-        if (cArchive.bReadCount(ulCount, MIN_PRESET_RECORD_SIZE))
+        if (cArchive.bReadCount(ulCount, SettingsSetArchive::MIN_PRESET_RECORD_SIZE))
         {
             for (uint32_t ulRecord = 0; ulRecord < ulCount && cArchive.bIsGood(); ++ulRecord)
             {
@@ -402,10 +382,9 @@ void CWuxDevice::vSerialise(CXPArchive& cArchive)
     vRunOnBuiltPanel([](CWuxControlPanel& cPanel) { cPanel.vSetPage(CWuxControlPanel::PAGE_INPUT_PROC); });
 }
 
-std::unique_ptr<CSnapshotEntry> CWuxDevice::pcCreateSnapshot()
+SettingsSetArchive::CSettingsSet<WuxProcObjs, WuxDeviceMemoryInfo> CWuxDevice::cCurrentSettings()
 {
-    return SettingsSetArchive::pcCreateSnapshot(m_ulDeviceID, m_cProcObjs, m_cMemoryInfo,
-                                                vSerialiseWuxDeviceMemoryInfo);
+    return {m_cProcObjs, m_cMemoryInfo, vSerialiseWuxDeviceMemoryInfo};
 }
 
 void CWuxDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)

@@ -48,8 +48,6 @@ public:
     static constexpr uint32_t FIR_BLOCKS = 4;
     static constexpr uint32_t FIR_BLOCK_COEFFICIENTS = 256;
     static constexpr uint32_t FIR_NAME_BYTES = 64;
-    // The device-information answer: the type code, a word not read here, then the record.
-    static constexpr uint32_t DEVICE_INFO_OFFSET = 8;
     // Firmware gates: locked settings need a later firmware than 1.0.1.20, FIR data 1.0.1.70.
     static constexpr uint32_t FIRMWARE_LAST_WITHOUT_LOCKS = 100120;
     static constexpr uint32_t FIRMWARE_FIR = 100170;
@@ -86,14 +84,8 @@ public:
     static constexpr int32_t MODULE_SYSTEM_VIEW_ICON = 107;
     // Object codes of channel blocks beyond those every family shares (see CDSPFamilyDevice); -1 addresses the
     // channel's commands.
-    static constexpr int32_t OBJECT_CHANNEL_COMMAND = -1;
     static constexpr int32_t OBJECT_MATRIX_GAIN = 1;
     static constexpr int32_t OBJECT_EQ = 3;
-    static constexpr int32_t OBJECT_COMPRESSOR = 5;
-    static constexpr int32_t OBJECT_DEQ = 6;
-    static constexpr int32_t OBJECT_LIMITER_METER = 8;
-    static constexpr int32_t OBJECT_DEQ_METER = 9;
-    static constexpr int32_t OBJECT_COMPRESSOR_METER = 10;
     static constexpr int32_t OBJECT_LIMITER = 16;
     static constexpr int32_t OBJECT_SOURCE_SELECT = 17;
     // The limits editor of the selected output, whatever the channel.
@@ -116,8 +108,8 @@ public:
     // and memory information, the count of stored presets and each with its index (0-99), memory information and
     // image. A load is read whole into copies first: a damaged record or a preset index beyond 99 changes nothing.
     void vSerialise(CXPArchive& cArchive) override;
-    // Version 1, the current memory information and image.
-    std::unique_ptr<CSnapshotEntry> pcCreateSnapshot() override;
+    // The current settings, as snapshots hold them.
+    SettingsSetArchive::CSettingsSet<WuxProcObjs, WuxDeviceMemoryInfo> cCurrentSettings();
     // Takes a version 1 entry's settings and sends the current settings, whatever the entry held.
     void vRecallSnapshot(const CSnapshotEntry& cEntry) override;
     // The unit's device-level records; a record shorter than its layout is dropped.
