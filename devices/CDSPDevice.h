@@ -3,6 +3,7 @@
 #include "core/Identifiers.h"
 #include "devices/CDevice.h"
 #include "devices/DeviceCommands.h"
+#include "devices/DeviceValues.h"
 #include "devices/UnitRecords.h"
 #include "devices/XoverInfo.h"
 #include "platform/CPlatformServices.h"
@@ -14,6 +15,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 class CBaseControlPanel;
@@ -406,6 +408,29 @@ protected:
     // The editor shows its page again, graphs afresh; the System page again when it is the one shown.
     virtual void vRefreshPanel() {}
     virtual void vRefreshSystemPage() {}
+    // A family's file function (TDevice&) on this device.
+    template <class TDevice, auto pfnFile> static void vDeviceFile(CDSPDevice& cDevice)
+    {
+        pfnFile(static_cast<TDevice&>(cDevice));
+    }
+    // A family's file command, run once the device mutex is released, with Shift as the command took it.
+    using FnFileCommand = void (*)(CDSPDevice&, bool);
+    // The family's file function (TDevice&, with or without Shift) as a file command.
+    template <class TDevice, auto pfnFile> static void vFileCommand(CDSPDevice& cDevice, bool bShift)
+    {
+        if constexpr (std::is_invocable_v<decltype(pfnFile), TDevice&, bool>)
+            pfnFile(static_cast<TDevice&>(cDevice), bShift);
+        else
+            vDeviceFile<TDevice, pfnFile>(cDevice);
+    }
+    // What "Save preset file" runs in the family: whether its current settings hold locked parameters, the plain
+    // save and the locked preset's save (none where null).
+    struct CPresetFileSave
+    {
+        bool (*pfnHasLockedParameters)(CDSPDevice&) = nullptr;
+        void (*pfnSave)(CDSPDevice&) = nullptr;
+        void (*pfnSaveLocked)(CDSPDevice&) = nullptr;
+    };
     // What the shared device commands work on in the family.
     struct CCommandOptions
     {
@@ -423,6 +448,24 @@ protected:
         uint32_t ulAESBits = 8;
         // The page the editor shows once the module library is shown or hidden; -1 keeps the current page.
         int32_t lLibraryPage = -1;
+        // The channels the editor's channel selection picks from, and the page that shows the main page's views.
+        uint32_t ulSelectableChannels = 0;
+        uint32_t ulMainPage = 0;
+        // The channel command a PEQ reset sends through the dispatcher (none where 0), and the channels it takes
+        // (any where negative).
+        int32_t lResetEQCommand = 0;
+        int32_t lResetEQChannels = -1;
+        // A preset's name and a recall option set from the presets page; the family runs these commands where null.
+        std::function<void(uint32_t, const CXPString&)> fnRenamePreset = nullptr;
+        std::function<void(uint32_t, uint32_t, bool)> fnSetRecallOption = nullptr;
+        // The routing wizard holds the routing mode (m_bRoutingWizardActive) while it runs.
+        bool bWizardHoldsMode = false;
+        // The family's files (none where null); "Save preset file" reads Shift at the command with bSaveShiftAtCommand.
+        FnFileCommand pfnOpenPresetFile = nullptr;
+        FnFileCommand pfnOpenLibraryFile = nullptr;
+        FnFileCommand pfnSaveLibraryFile = nullptr;
+        CPresetFileSave cSavePresetFile = {};
+        bool bSaveShiftAtCommand = false;
     };
     virtual CCommandOptions cGetCommandOptions() { return {}; }
     // Whether a preset is stored on the unit.
@@ -431,11 +474,22 @@ protected:
     virtual void vFlashID() {}
     // A recall from the presets page.
     virtual void vRecallPresetFromPanel(uint32_t ulPreset) { vRecallPreset(ulPreset); }
-    // Runs a command the families share: the device name, identify, store, recall and delete of the selected preset,
-    // the preset selection, the reset, an AES bit, the lock and the module library. False for any other command,
-    // which the family runs.
+    // Runs a command the families share: the device name, identify, store, recall, delete and naming of the selected
+    // preset, the preset selection and recall options, the reset, an AES bit, the lock, the module library, the
+    // routing wizard, the PEQ reset and the family's files. False for any other command, which the family runs.
     // Under the device mutex: whatever waits for the user runs once it is released.
     bool bRunSharedCommand(EDeviceCommand eCommand, const CControlMessage& cMessage);
+    // The answer and the edit access of the block a channel binding addresses; none where the family has none.
+    CControlMessage cGetBlockParameter(const CControlMessage& cQuery);
+    bool bIsBlockParameterEnabled(const CControlMessage& cQuery);
+    // The answer to a device-level value query whose code the family's table names (DeviceValues.h); none for a
+    // code it does not name, which the family answers itself.
+    std::optional<CControlMessage> oAnswerDeviceValue(const CControlMessage& cQuery, const CDeviceValueOptions& cOptions);
+    // The same for the commands the families run alike on their editor, a TPanel (EditorCommands.h): the channel
+    // selection, the main page's views, the global EQ and the start of a preset's renaming.
+    template <class TPanel> bool bRunEditorCommand(EDeviceCommand eCommand, const CControlMessage& cMessage);
+    // A file command once the device mutex is released; false where the family has none.
+    bool bRunFileCommand(FnFileCommand pfnFile);
     // A device-level command (a control message on channel -1): its code names the command in the family's table;
     // the shared ones run here, any other through vRunFamilyCommand.
     void vRunDeviceCommand(const CControlMessage& cMessage);
@@ -444,14 +498,6 @@ protected:
     // device mutex.
     virtual void vRunFirmwareUpgrade() {}
     virtual void vLoadLibraryModule(const CXPString&) {}
-    // What "Save preset file" runs in the family: whether its current settings hold locked parameters, the plain
-    // save and the locked preset's save (none where null).
-    struct CPresetFileSave
-    {
-        bool (*pfnHasLockedParameters)(CDSPDevice&) = nullptr;
-        void (*pfnSave)(CDSPDevice&) = nullptr;
-        void (*pfnSaveLocked)(CDSPDevice&) = nullptr;
-    };
     // "Save preset file", once the device mutex is released (the file panel waits for the user): the plain save, or
     // with Shift the locked preset's save, refused with a word to the user while the current settings hold locked
     // parameters (read under the device mutex). Shift counts as it is then, or as bShift gave it at the command.

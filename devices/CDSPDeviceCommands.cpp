@@ -110,6 +110,49 @@ bool CDSPDevice::bRunSharedCommand(EDeviceCommand eCommand, const CControlMessag
         vRunAfterReleaseAs(*this, [strEntry = cMessage.m_strText](CDSPDevice& cDevice)
                            { cDevice.vLoadLibraryModule(strEntry); });
         return true;
+    case EDeviceCommand::PRESET_NAME:
+        if (!cOptions.fnRenamePreset)
+            return false;
+        if (cMessage.m_lIndex >= 0 && static_cast<uint32_t>(cMessage.m_lIndex) < cOptions.ulUserPresets)
+            cOptions.fnRenamePreset(static_cast<uint32_t>(cMessage.m_lIndex), cMessage.m_strText);
+        return true;
+    case EDeviceCommand::RECALL_OPTION:
+        if (!cOptions.fnSetRecallOption)
+            return false;
+        if (cMessage.m_lIndex >= 0 && cMessage.m_lSubIndex >= 0)
+            cOptions.fnSetRecallOption(static_cast<uint32_t>(cMessage.m_lIndex),
+                                       static_cast<uint32_t>(cMessage.m_lSubIndex), cMessage.m_lValue == 1);
+        return true;
+    case EDeviceCommand::ROUTING_WIZARD:
+        vRunAfterReleaseAs(*this,
+                           [bHoldMode = cOptions.bWizardHoldsMode](CDSPDevice& cDevice)
+                           {
+                               if (bHoldMode)
+                                   cDevice.m_bRoutingWizardActive = true;
+                               cDevice.vRunRoutingWizard();
+                               if (bHoldMode)
+                                   cDevice.m_bRoutingWizardActive = false;
+                           });
+        return true;
+    case EDeviceCommand::RESET_PEQ:
+        if (cOptions.lResetEQCommand == 0)
+            return false;
+        if (cOptions.lResetEQChannels < 0 || (cMessage.m_lIndex >= 0 && cMessage.m_lIndex < cOptions.lResetEQChannels))
+            vAskResetChannelEQ(cMessage.m_lIndex, cOptions.lResetEQCommand);
+        return true;
+    case EDeviceCommand::OPEN_PRESET_FILE:
+        return bRunFileCommand(cOptions.pfnOpenPresetFile);
+    case EDeviceCommand::OPEN_LIBRARY_FILE:
+        return bRunFileCommand(cOptions.pfnOpenLibraryFile);
+    case EDeviceCommand::SAVE_LIBRARY_FILE:
+        return bRunFileCommand(cOptions.pfnSaveLibraryFile);
+    case EDeviceCommand::SAVE_PRESET_FILE:
+        if (cOptions.cSavePresetFile.pfnSave == nullptr)
+            return false;
+        vSavePresetFileAfterRelease(cOptions.cSavePresetFile, cOptions.bSaveShiftAtCommand
+                                                                  ? std::optional(cWindowServices().bIsShiftKeyDown())
+                                                                  : std::nullopt);
+        return true;
     case EDeviceCommand::MODULE_LIBRARY:
         vRunOnPanelAs<CPagedEditorPanel>(
             [lPage = cOptions.lLibraryPage](CPagedEditorPanel& cPanel)
@@ -122,6 +165,16 @@ bool CDSPDevice::bRunSharedCommand(EDeviceCommand eCommand, const CControlMessag
     default:
         return false;
     }
+}
+
+bool CDSPDevice::bRunFileCommand(FnFileCommand pfnFile)
+{
+    if (pfnFile == nullptr)
+        return false;
+    // Shift counts as the user held it on the button, not when the file panel opens.
+    vRunAfterReleaseAs(*this, [pfnFile, bShift = cWindowServices().bIsShiftKeyDown()](CDSPDevice& cDevice)
+                       { pfnFile(cDevice, bShift); });
+    return true;
 }
 
 void CDSPDevice::vRunDeviceCommand(const CControlMessage& cMessage)

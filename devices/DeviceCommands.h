@@ -23,7 +23,6 @@ enum class EDeviceCommand : uint8_t
     LIBRARY_ENTRY,
     // The families' own.
     PAGE,
-    PAGE_EQ,
     PAGE_RESELECTING,
     SELECT_CHANNEL,
     MAIN_VIEW,

@@ -327,9 +327,6 @@ public:
     CFilterObj* pcGetFilterObj(uint32_t ulChannel, uint32_t ulBand);
     CDEQObj* pcGetDEQBand(uint32_t ulChannel, uint32_t ulBand);
     bool bIsNetworkEditEnabled() const { return m_bNetworkEditEnabled; }
-    // A recall option check box of a stored preset: options 0 to 3 are on while their flag bit is clear, option 4
-    // while its bit is set.
-    bool bGetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption) const;
     void vSetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption, bool bOn);
     // Level ranges of the panel's graphs and fields, in 1/100 dB.
     static int32_t lGetMaxInputLevel() { return 2200; }
@@ -385,8 +382,6 @@ private:
     void vApplyNetworkSettings();
     void vSendNetworkOutConfig();
     void vSendModeBytes();
-    // The current preset's name, marked "*" while changed since its recall; empty without one.
-    CXPString strGetCurrentPresetName();
     CUnitMessageOptions cGetUnitMessageOptions() override;
     void vTakeUnitRecall(uint32_t ulPreset) override;
     void vTakeUnitLockWord(uint32_t ulLockWord) override;

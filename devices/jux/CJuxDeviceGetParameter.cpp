@@ -153,25 +153,9 @@ CXPString CJuxDevice::strGetChannelName(uint32_t ulChannel)
     return strFromField(m_cMemoryInfo.ucChannelNames[ulChannel], JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
 }
 
-bool CJuxDevice::bGetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption) const
-{
-    if (ulPreset >= NUM_PRESETS || m_bPresetPresent[ulPreset] == 0)
-        return false;
-    return bIsRecallOptionOn(m_cPresetMemoryInfo[ulPreset].ulRecallFlags, ulOption, RECALL_OPTION_SET_BIT);
-}
-
 uint32_t CJuxDevice::ulGetCurrentPreset()
 {
     return ulPresetFromCurrentByte(m_cDeviceInfo.ucCurrentPreset, NUM_PRESETS);
-}
-
-CXPString CJuxDevice::strGetCurrentPresetName()
-{
-    const uint32_t ulPreset = ulGetCurrentPreset();
-    if (ulPreset == NO_PRESET)
-        return CXPString();
-    return strMarkModified(strPresetName(m_cPresetMemoryInfo[ulPreset]),
-                           (m_cDeviceInfo.ucCurrentPreset & JuxDeviceInfo::CURRENT_PRESET_MODIFIED) != 0);
 }
 
 CControlMessage CJuxDevice::cGetParameter(const CControlMessage& cQuery)
@@ -186,13 +170,9 @@ CControlMessage CJuxDevice::cGetParameter(const CControlMessage& cQuery)
     {
     case OBJECT_LEVEL_METER:
         if (cQuery.m_lParameter == LEVEL_METER_THRESHOLD)
-        {
-            if (bInput)
-                return cAnswerValue(cQuery, VALUE_GAIN, 0);
-            const int32_t lThreshold =
-                m_cProcObjs.m_acLimiter[ulChannel - JuxProcObjs::NUM_INPUTS].cGetParameter(CControlMessage()).m_lValue2;
-            return cAnswerValue(cQuery, VALUE_GAIN, lThreshold - lGetMaxLevel(ulChannel));
-        }
+            return cAnswerLimiterLine(cQuery,
+                                      bInput ? nullptr : &m_cProcObjs.m_acLimiter[ulChannel - JuxProcObjs::NUM_INPUTS],
+                                      lGetMaxLevel(ulChannel));
         if (!m_bOnline || m_ulFireAlarmMute != 0)
             return cAnswerValue(cQuery, VALUE_GAIN, METER_SILENT_LEVEL);
         break;
@@ -206,69 +186,69 @@ CControlMessage CJuxDevice::cGetParameter(const CControlMessage& cQuery)
             return cAnswerValue(cQuery, VALUE_GAIN, METER_SILENT_LEVEL);
         break;
     case OBJECT_CHANNEL_COMMAND:
-        if (cQuery.m_lParameter == COMMAND_BYPASS_ALL_EQ)
-            return cAnswerValue(cQuery, VALUE_FLAG, m_bEQBypassAll[ulChannel]);
-        return cQuery.m_lParameter == COMMAND_RESET_PEQ ? cAnswerValue(cQuery, VALUE_FLAG, 0) : CControlMessage();
+        return cAnswerChannelCommand(cQuery, COMMAND_BYPASS_ALL_EQ, m_bEQBypassAll[ulChannel], {COMMAND_RESET_PEQ});
     default:
         break;
     }
-    CProcObj* pcBlock = pcGetBlock(cQuery);
-    return pcBlock != nullptr ? pcBlock->cGetParameter(cQuery) : CControlMessage();
+    return cGetBlockParameter(cQuery);
 }
 
 CControlMessage CJuxDevice::cGetDeviceValue(const CControlMessage& cQuery)
 {
     const int32_t lCode = cQuery.m_lParameter;
     const auto ulIndex = static_cast<uint32_t>(cQuery.m_lIndex);
-    const auto ulObjectChannel = static_cast<uint32_t>(cQuery.m_lObject);
-    if ((lCode >= 0 && lCode <= CODE_LAST_PAGE) || lCode == CODE_PAGE_MIXER || lCode == CODE_PAGE_NETWORK_OUT)
-        return cAnswerValue(cQuery, VALUE_FLAG,
-                            CPagedEditorPanel::ulPageOf(m_pcControlPanel.get(), bHasLetteredOutputs()
-                                                                                    ? CJuxControlPanel::PAGE_MIXER
-                                                                                    : CJuxControlPanel::PAGE_INPUTS) ==
-                                    static_cast<uint32_t>(lCode)
-                                ? 1
-                                : 0);
+    // A row's stored flag answers as the unit or the library file gave it.
+    if (lCode == CODE_PRESET_LIST && ulIndex < NUM_PRESETS && cQuery.m_lSubIndex != 0)
+        return cAnswerValue(cQuery, VALUE_FLAG, m_bPresetPresent[ulIndex]);
+    using enum EDeviceValue;
+    static constexpr DeviceValueCode CODES[] = {
+        {CODE_PAGE_MIXER, PAGE_SHOWN},
+        {CODE_PAGE_NETWORK_OUT, PAGE_SHOWN},
+        {CODE_CHANNEL_SELECT, LINKED_WITH_SELECTED},
+        {CODE_DEVICE_NAME, DEVICE_NAME},
+        {CODE_FIRMWARE, OFF},
+        {CODE_PRESET_LIST, PRESET_LIST},
+        {CODE_RECALL_OPTION, RECALL_OPTION},
+        {CODE_CHANNEL_NAME, CHANNEL_NAME},
+        {CODE_EMPTY_TEXT, EMPTY_TEXT},
+        {CODE_LINKED_NAMES, LINKED_NAMES},
+        {CODE_CURRENT_PRESET_NAME, CURRENT_PRESET_NAME},
+        {CODE_SHOW_GLOBAL_EQ, SHOW_GLOBAL_EQ},
+        {COMMAND_RESET_PEQ, OFF},
+        {CODE_CONTACT_FUNCTION, CONTACT_MODE},
+        {CODE_CONTACT_PRESET, CONTACT_PRESET},
+        {CODE_NETWORK_EDIT, NETWORK_EDIT},
+        {CODE_IP_AUTOMATIC, IP_AUTOMATIC},
+        {CODE_IP_ADDRESS, IP_ADDRESS},
+        {CODE_IP_PREFIX, IP_PREFIX},
+    };
+    const std::optional<CControlMessage> oShared = oAnswerDeviceValue(
+        cQuery,
+        {.cCodes = CODES,
+         .ulPage =
+             CPagedEditorPanel::ulPageOf(m_pcControlPanel.get(), bHasLetteredOutputs() ? CJuxControlPanel::PAGE_MIXER
+                                                                                       : CJuxControlPanel::PAGE_INPUTS),
+         .ulSelectedChannel = CPagedEditorPanel::ulSelectedChannelOf(m_pcControlPanel.get()),
+         .lLastPageCode = CODE_LAST_PAGE,
+         .ulChannels = MAX_CHANNELS,
+         .fnLinked = [this](uint32_t ulChannel, uint32_t ulOther) { return bIsChannelLinked(ulChannel, ulOther); },
+         .cPresetStored = m_bPresetPresent,
+         .ulSelectionRow = PRESET_LIST_SELECTION,
+         .fnPresetName = [this](uint32_t ulPreset) { return strPresetName(m_cPresetMemoryInfo[ulPreset]); },
+         .fnRecallFlags = [this](uint32_t ulPreset) { return m_cPresetMemoryInfo[ulPreset].ulRecallFlags; },
+         .ulRecallSetBit = RECALL_OPTION_SET_BIT,
+         .bCurrentModified = (m_cDeviceInfo.ucCurrentPreset & JuxDeviceInfo::CURRENT_PRESET_MODIFIED) != 0,
+         .cModeBytes = m_cDeviceInfo.aucModeBytes,
+         .bNetworkEdit = m_bNetworkEditEnabled,
+         .pucEditAddress = m_cNetworkEdit.aucIPAddress,
+         .ucEditIPMode = m_cNetworkEdit.ucIPMode,
+         .ucEditPrefix = m_cNetworkEdit.ucIPPrefixLength});
+    if (oShared)
+        return *oShared;
     switch (lCode)
     {
-    case CODE_CHANNEL_SELECT:
-        return cAnswerValue(
-            cQuery, VALUE_FLAG,
-            bIsChannelLinked(ulObjectChannel, CPagedEditorPanel::ulSelectedChannelOf(m_pcControlPanel.get())) ? 1 : 0);
-    case CODE_DEVICE_NAME:
-        return cAnswerText(cQuery, m_strName);
-    case CODE_FIRMWARE:
-        return cAnswerValue(cQuery, VALUE_FLAG, 0);
-    case CODE_PRESET_LIST:
-        // A row's stored flag answers as the unit or the library file gave it.
-        if (ulIndex < NUM_PRESETS && cQuery.m_lSubIndex != 0)
-            return cAnswerValue(cQuery, VALUE_FLAG, m_bPresetPresent[ulIndex]);
-        return cAnswerPresetList(cQuery, m_bPresetPresent, PRESET_LIST_SELECTION, m_ulSelectedPreset,
-                                 [this](uint32_t ulPreset) { return strPresetName(m_cPresetMemoryInfo[ulPreset]); });
-    case CODE_RECALL_OPTION:
-        return cAnswerValue(cQuery, VALUE_FLAG,
-                            bGetPresetRecallOption(ulIndex, static_cast<uint32_t>(cQuery.m_lSubIndex)) ? 1 : 0);
-    case CODE_CHANNEL_NAME:
-        return cAnswerText(cQuery, strGetChannelName(ulObjectChannel));
-    case CODE_EMPTY_TEXT:
-        return cAnswerText(cQuery, CXPString());
-    case CODE_LINKED_NAMES:
-        return cAnswerText(cQuery, strJoinLinkedNames(
-                                       MAX_CHANNELS,
-                                       [this, ulObjectChannel](uint32_t ulChannel)
-                                       { return bIsChannelLinked(ulObjectChannel, ulChannel); },
-                                       [this](uint32_t ulChannel) { return strGetChannelName(ulChannel); }));
-    case CODE_CURRENT_PRESET_NAME:
-        return cAnswerText(cQuery, strGetCurrentPresetName());
-    case CODE_SHOW_GLOBAL_EQ:
-        return cAnswerValue(cQuery, VALUE_FLAG, m_bShowGlobalEQ ? 1 : 0);
     case COMMAND_BYPASS_ALL_EQ:
         return cAnswerValue(cQuery, VALUE_FLAG, ulIndex < MAX_CHANNELS ? m_bEQBypassAll[ulIndex] : 0);
-    case COMMAND_RESET_PEQ:
-        return cAnswerValue(cQuery, VALUE_FLAG, 0);
-    case CODE_CONTACT_FUNCTION:
-        return cAnswerValue(cQuery, VALUE_MULTIPLE,
-                            ulIndex < JuxDeviceInfo::NUM_MODE_BYTES ? m_cDeviceInfo.aucModeBytes[ulIndex] & 7 : 0);
     case CODE_DANTE_FAILOVER:
         return cAnswerValue(cQuery, VALUE_FLAG, m_cDeviceInfo.ucDanteFailover != 0 ? 1 : 0);
     case CODE_NETWORK_OUT_CHANNEL:
@@ -285,24 +265,6 @@ CControlMessage CJuxDevice::cGetDeviceValue(const CControlMessage& cQuery)
                                 ? 1
                                 : 0);
     }
-    case CODE_CONTACT_PRESET:
-        return cAnswerValue(cQuery, VALUE_MULTIPLE,
-                            ulIndex < JuxDeviceInfo::NUM_MODE_BYTES ? m_cDeviceInfo.aucModeBytes[ulIndex] >> 3 : 0);
-    case CODE_NETWORK_EDIT:
-        return cAnswerValue(cQuery, VALUE_FLAG, m_bNetworkEditEnabled ? 1 : 0);
-    case CODE_IP_AUTOMATIC:
-        return cAnswerValue(cQuery, VALUE_FLAG, m_cNetworkEdit.ucIPMode == 0 ? 1 : 0);
-    case CODE_IP_ADDRESS:
-    {
-        if (!m_bNetworkEditEnabled && !m_strIPAddress.empty())
-            return cAnswerText(cQuery, CXPString(m_strIPAddress));
-        uint32_t ulAddress = 0;
-        for (const uint8_t ucOctet : m_cNetworkEdit.aucIPAddress)
-            ulAddress = ulAddress << 8 | ucOctet;
-        return cAnswerValue(cQuery, VALUE_IP_ADDRESS, m_bNetworkEditEnabled ? static_cast<int32_t>(ulAddress) : 0);
-    }
-    case CODE_IP_PREFIX:
-        return cAnswerValue(cQuery, VALUE_INTEGER, m_cNetworkEdit.ucIPPrefixLength);
     default:
         return CControlMessage();
     }
@@ -341,6 +303,5 @@ bool CJuxDevice::bIsParameterEnabled(const CControlMessage& cQuery)
         return false;
     if (cQuery.m_lObject == OBJECT_CHANNEL_COMMAND)
         return cQuery.m_lParameter == COMMAND_BYPASS_ALL_EQ || cQuery.m_lParameter == COMMAND_RESET_PEQ;
-    CProcObj* pcBlock = pcGetBlock(cQuery);
-    return pcBlock != nullptr && pcBlock->bIsParameterEnabled(cQuery);
+    return bIsBlockParameterEnabled(cQuery);
 }

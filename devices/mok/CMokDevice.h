@@ -130,9 +130,6 @@ public:
     CControlMessage cGetParameter(const CControlMessage& cQuery) override;
     // False for what the restrictions of a unit locked in restricted-panel mode withdraw, else the block's answer.
     bool bIsParameterEnabled(const CControlMessage& cQuery) override;
-    // The recall-option boxes of a stored preset: options 0 to 3 are ticked while their recall flag is clear,
-    // option 4 while its flag is set. False for a preset not stored.
-    bool bGetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption) const;
     // An input's EQ band (0 to 7) or high-pass (8); an output's EQ band (0 to 15), high-pass (16) or low-pass (17).
     CFilterObj* pcGetFilterObj(uint32_t ulChannel, uint32_t ulIndex);
     CDEQObj* pcGetInputDEQBand(uint32_t ulChannel, uint32_t ulBand);
@@ -378,7 +375,6 @@ private:
     // The default frequency of an input or output EQ band.
     static uint32_t ulGetDefaultBandFrequency(bool bInput, uint32_t ulBand);
     CControlMessage cGetDeviceValue(const CControlMessage& cQuery);
-    CXPString strGetCurrentPresetName();
     // The open panels show the current preset's name again.
     void vShowCurrentPresetName();
     // The channel itself, or one linked with it.
@@ -445,7 +441,6 @@ private:
     void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vRunFamilyCommand(EDeviceCommand eCommand, const CControlMessage& cMessage) override;
     CCommandOptions cGetCommandOptions() override;
-    void vRedrawPanelAfter(std::function<void(CMokControlPanel&)> fnWork);
     // The lock word holds the PIN in its low 16 bits and the lock mode above; only model 301 offers the
     // front-panel recall box.
     CLockOptions cGetLockOptions() const override;

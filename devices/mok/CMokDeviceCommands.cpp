@@ -10,6 +10,8 @@
 #include "devices/CFIRConfiguration.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/DeviceCommands.h"
+#include "devices/EditorCommands.h"
+#include "devices/RunAfterRelease.h"
 #include "devices/mok/MokDeviceCodes.h"
 #include "devices/mok/MokDeviceDialogs.h"
 #include "panels/mok/CMokControlPanel.h"
@@ -20,18 +22,13 @@
 
 namespace
 {
-CMokDevice& cMok(CDevice& cDevice)
-{
-    return static_cast<CMokDevice&>(cDevice);
-}
-
 // The command each code runs.
 std::span<const DeviceCommandCode> cMokCodes()
 {
     using enum EDeviceCommand;
     static constexpr DeviceCommandCode TABLE[] = {
         {0, PAGE},
-        {1, PAGE_EQ},
+        {1, PAGE},
         {2, PAGE_RESELECTING},
         {3, PAGE_RESELECTING},
         {4, PAGE},
@@ -76,128 +73,49 @@ void CMokDevice::vFlashID()
     vQueueDeviceMessage(FLASH_ID, {0, 0, 0, 0}, CCommsMessage::DEFAULT_TIMEOUT_MS);
 }
 
-void CMokDevice::vRedrawPanelAfter(std::function<void(CMokControlPanel&)> fnWork)
-{
-    vRunOnPanel(std::move(fnWork));
-    m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
-}
-
 CDSPDevice::CCommandOptions CMokDevice::cGetCommandOptions()
 {
     return {.cCodes = cMokCodes(),
             .lSelectionRow = MokDeviceCodes::PRESET_LIST_SELECTION,
             .ulUserPresets = NUM_PRESETS,
             .pucAESSetup = &m_cDeviceInfo.ucAESSetup,
-            .lLibraryPage = CMokControlPanel::PAGE_MAIN};
+            .lLibraryPage = CMokControlPanel::PAGE_MAIN,
+            .ulSelectableChannels = NUM_CHANNELS,
+            .ulMainPage = CMokControlPanel::PAGE_MAIN,
+            .lResetEQCommand = COMMAND_RESET_EQ,
+            .fnRenamePreset = [this](uint32_t ulPreset, const CXPString& strName) { vRenamePreset(ulPreset, strName); },
+            .fnSetRecallOption = [this](uint32_t ulPreset, uint32_t ulOption, bool bOn)
+            { vChangePresetRecallOption(ulPreset, ulOption, bOn); },
+            .bWizardHoldsMode = true,
+            .pfnOpenPresetFile = vFileCommand<CMokDevice, bLoadMokPresetFile>,
+            .pfnOpenLibraryFile = vFileCommand<CMokDevice, bLoadMokLibraryFile>,
+            .pfnSaveLibraryFile = vFileCommand<CMokDevice, bSaveMokLibraryFile>,
+            .cSavePresetFile = {.pfnHasLockedParameters = [](CDSPDevice& cDevice)
+                                { return static_cast<CMokDevice&>(cDevice).m_cCurrentProcObjs.bHasLockedParameters(); },
+                                .pfnSave = vDeviceFile<CMokDevice, bSaveMokPresetFile>,
+                                .pfnSaveLocked = vDeviceFile<CMokDevice, bSaveMokLockedPresetFile>}};
 }
 
 void CMokDevice::vRunFamilyCommand(EDeviceCommand eCommand, const CControlMessage& cMessage)
 {
-    const int32_t lCode = cMessage.m_lParameter;
-    const bool bChannelFits = cMessage.m_lObject >= 0 && cMessage.m_lObject < static_cast<int32_t>(NUM_CHANNELS);
+    if (bRunEditorCommand<CMokControlPanel>(eCommand, cMessage))
+        return;
     using enum EDeviceCommand;
     switch (eCommand)
     {
-    case PAGE:
-        vRedrawPanelAfter([lCode](CMokControlPanel& cPanel) { cPanel.vSetPage(static_cast<uint32_t>(lCode)); });
-        return;
-    case PAGE_EQ:
-    {
-        const int32_t lChannel = cMessage.m_lIndex == 1 ? cMessage.m_lSubIndex : -1;
-        vRedrawPanelAfter(
-            [lChannel](CMokControlPanel& cPanel)
-            {
-                if (lChannel >= 0 && lChannel < static_cast<int32_t>(NUM_CHANNELS))
-                    cPanel.vSelectChannel(static_cast<uint32_t>(lChannel));
-                cPanel.vSetPage(CMokControlPanel::PAGE_EQ);
-            });
-        return;
-    }
-    case PAGE_RESELECTING:
-        vRedrawPanelAfter(
-            [lCode](CMokControlPanel& cPanel)
-            {
-                cPanel.vSetPage(static_cast<uint32_t>(lCode));
-                cPanel.vSelectChannel(cPanel.ulGetSelectedChannel());
-            });
-        return;
-    case SELECT_CHANNEL:
-        if (!bChannelFits)
-            return;
-        vRedrawPanelAfter(
-            [ulChannel = static_cast<uint32_t>(cMessage.m_lObject)](CMokControlPanel& cPanel)
-            {
-                cPanel.vSelectChannel(ulChannel);
-                cPanel.vSetPage(cPanel.ulGetCurrentPage());
-            });
-        return;
-    case MAIN_VIEW:
-        vRedrawPanelAfter(
-            [lCode](CMokControlPanel& cPanel)
-            {
-                cPanel.vSetMainPageView(static_cast<uint32_t>(lCode));
-                cPanel.vSetPage(CMokControlPanel::PAGE_MAIN);
-            });
-        return;
-    case BEGIN_RENAME:
-        if (bIsPresetStored(m_ulSelectedPreset))
-            vRunOnPanel([](CMokControlPanel& cPanel) { cPanel.vBeginPresetRename(); });
-        return;
-    case PRESET_NAME:
-        if (cMessage.m_lIndex >= 0)
-            vRenamePreset(static_cast<uint32_t>(cMessage.m_lIndex), cMessage.m_strText);
-        return;
-    case RECALL_OPTION:
-        if (cMessage.m_lIndex >= 0 && cMessage.m_lSubIndex >= 0)
-            vChangePresetRecallOption(static_cast<uint32_t>(cMessage.m_lIndex),
-                                      static_cast<uint32_t>(cMessage.m_lSubIndex), cMessage.m_lValue == 1);
-        return;
     case CHANNEL_NAME:
-        if (!bChannelFits)
+        if (cMessage.m_lObject < 0 || cMessage.m_lObject >= static_cast<int32_t>(NUM_CHANNELS))
             return;
         vCopyTextField(m_cCurrentMemoryInfo.cChannelNames[cMessage.m_lObject], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES,
                        cMessage.m_strText.strGetString());
         vSendChannelNames();
         return;
-    case ROUTING_WIZARD:
-        vRunAfterRelease(
-            [](CDevice& cDevice)
-            {
-                cMok(cDevice).m_bRoutingWizardActive = true;
-                cDevice.vRunRoutingWizard();
-                cMok(cDevice).m_bRoutingWizardActive = false;
-            });
-        return;
-    case OPEN_PRESET_FILE:
-        vRunAfterRelease([](CDevice& cDevice) { bLoadMokPresetFile(cMok(cDevice)); });
-        return;
-    case SAVE_PRESET_FILE:
-        vSavePresetFileAfterRelease(
-            {.pfnHasLockedParameters = [](CDSPDevice& cDevice)
-             { return cMok(cDevice).m_cCurrentProcObjs.bHasLockedParameters(); },
-             .pfnSave = [](CDSPDevice& cDevice) { bSaveMokPresetFile(cMok(cDevice)); },
-             .pfnSaveLocked = [](CDSPDevice& cDevice) { bSaveMokLockedPresetFile(cMok(cDevice)); }});
-        return;
-    case SAVE_LIBRARY_FILE:
-        vRunAfterRelease([](CDevice& cDevice) { bSaveMokLibraryFile(cMok(cDevice)); });
-        return;
-    case OPEN_LIBRARY_FILE:
-        vRunAfterRelease([](CDevice& cDevice) { bLoadMokLibraryFile(cMok(cDevice)); });
-        return;
-    case SHOW_GLOBAL_EQ:
-        m_bShowGlobalEQ = !m_bShowGlobalEQ;
-        vRunOnPanel([bShow = m_bShowGlobalEQ](CMokControlPanel& cPanel) { cPanel.vSetShowGlobalEQ(bShow); });
-        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
-        return;
     case GEQ_FLAT:
         vAskResetChannelEQ(cMessage.m_lIndex, COMMAND_GEQ_FLAT,
                            "This will force all faders to 0dB. Are you sure you want to continue?");
         return;
-    case RESET_PEQ:
-        vAskResetChannelEQ(cMessage.m_lIndex, COMMAND_RESET_EQ);
-        return;
     case FIR_CONFIGURATION:
-        vRunAfterRelease([](CDevice& cDevice) { cMok(cDevice).vRunFIRConfiguration(); });
+        vRunAfterReleaseAs(*this, [](CMokDevice& cDevice) { cDevice.vRunFIRConfiguration(); });
         return;
     default:
         return;

@@ -14,7 +14,6 @@ using MokDeviceCodes::PRESET_LIST_SELECTION;
 using MokDeviceCodes::RECALL_OPTION_SET_BIT;
 constexpr int32_t LIMITER_LINE = 1;
 constexpr int32_t OFFLINE_LEVEL = -20000;
-constexpr uint32_t AES_SETUP_BITS = 8;
 
 constexpr const char* ROUTING_MODE_NAMES[] = {"Routing Mode : Mix Matrix",    "Routing Mode : Free Routing",
                                               "Routing Mode : 1x8 Crossover", "Routing Mode : 2x4 Crossover",
@@ -168,22 +167,6 @@ CXPString CMokDevice::strGetChannelName(uint32_t ulChannel)
     return strFromField(m_cCurrentMemoryInfo.cChannelNames[ulChannel], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
 }
 
-CXPString CMokDevice::strGetCurrentPresetName()
-{
-    const uint32_t ulPreset = ulGetCurrentPreset();
-    if (ulPreset == NO_PRESET)
-        return CXPString();
-    return strMarkModified(strPresetName(m_acPresetMemoryInfo[ulPreset]),
-                           (m_cDeviceInfo.ucCurrentPreset & MokDeviceInfo::CURRENT_PRESET_MODIFIED) != 0);
-}
-
-bool CMokDevice::bGetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption) const
-{
-    if (ulPreset >= NUM_PRESETS || m_abPresetValid[ulPreset] == 0)
-        return false;
-    return bIsRecallOptionOn(m_acPresetMemoryInfo[ulPreset].ulRecallFlags, ulOption, RECALL_OPTION_SET_BIT);
-}
-
 CControlMessage CMokDevice::cGetParameter(const CControlMessage& cQuery)
 {
     const CControlBinding& cBinding = cQuery;
@@ -197,14 +180,8 @@ CControlMessage CMokDevice::cGetParameter(const CControlMessage& cQuery)
     {
     case OBJECT_LEVEL_METER:
         if (cBinding.m_lParameter == LIMITER_LINE)
-        {
-            if (bInput)
-                return cAnswerValue(cQuery, VALUE_GAIN, 0);
-            CControlMessage cThreshold;
-            const int32_t lThreshold =
-                m_cCurrentProcObjs.m_acLimiter[ulChannel - NUM_INPUTS].cGetParameter(cThreshold).m_lValue2;
-            return cAnswerValue(cQuery, VALUE_GAIN, lThreshold - MAX_LEVEL);
-        }
+            return cAnswerLimiterLine(
+                cQuery, bInput ? nullptr : &m_cCurrentProcObjs.m_acLimiter[ulChannel - NUM_INPUTS], MAX_LEVEL);
         return m_bOnline ? m_cCurrentProcObjs.m_acLevelMeter[ulChannel].cGetParameter(cQuery)
                          : cAnswerValue(cQuery, VALUE_GAIN, OFFLINE_LEVEL);
     case OBJECT_LIMITER_METER:
@@ -219,38 +196,60 @@ CControlMessage CMokDevice::cGetParameter(const CControlMessage& cQuery)
         return cAnswerValue(cQuery, VALUE_GAIN, cBinding.m_lObject == OBJECT_COMPRESSOR_METER ? OFFLINE_LEVEL : 0);
     }
     case OBJECT_CHANNEL_COMMAND:
-        if (cBinding.m_lParameter == COMMAND_BYPASS_ALL_EQ)
-            return cAnswerValue(cQuery, VALUE_FLAG, m_aucBypassAllEQ[ulChannel]);
-        if (cBinding.m_lParameter == COMMAND_GEQ_FLAT || cBinding.m_lParameter == COMMAND_RESET_EQ)
-            return cAnswerValue(cQuery, VALUE_FLAG, 0);
-        return CControlMessage();
+        return cAnswerChannelCommand(cQuery, COMMAND_BYPASS_ALL_EQ, m_aucBypassAllEQ[ulChannel],
+                                     {COMMAND_GEQ_FLAT, COMMAND_RESET_EQ});
     default:
-    {
-        CProcObj* pcBlock = pcGetBlock(cBinding);
-        return pcBlock != nullptr ? pcBlock->cGetParameter(cQuery) : CControlMessage();
-    }
+        return cGetBlockParameter(cQuery);
     }
 }
 
 CControlMessage CMokDevice::cGetDeviceValue(const CControlMessage& cQuery)
 {
-    const int32_t lCode = cQuery.m_lParameter;
-    const auto ulIndex = static_cast<uint32_t>(cQuery.m_lIndex);
-    const auto ulObjectChannel = static_cast<uint32_t>(cQuery.m_lObject);
+    using enum EDeviceValue;
+    static constexpr DeviceValueCode CODES[] = {
+        {CODE_DEVICE_NAME, DEVICE_NAME},
+        {CODE_PRESET_LIST, PRESET_LIST},
+        {CODE_RECALL_OPTION, RECALL_OPTION},
+        {CODE_CHANNEL_NAME, CHANNEL_NAME},
+        {CODE_AES_SETUP, AES_BIT},
+        {CODE_LINKED_NAMES, LINKED_NAMES},
+        {CODE_CURRENT_PRESET_NAME, CURRENT_PRESET_NAME},
+        {CODE_SHOW_GLOBAL_EQ, SHOW_GLOBAL_EQ},
+        {CODE_UPGRADE_FIRMWARE, OFF},
+        {COMMAND_BYPASS_ALL_EQ, OFF},
+        {COMMAND_GEQ_FLAT, OFF},
+        {COMMAND_RESET_EQ, OFF},
+        {CODE_FIR_CONFIGURATION, OFF},
+    };
     const CMokControlPanel* pcPanel = m_pcControlPanel.get();
     const uint32_t ulPage = CPagedEditorPanel::ulPageOf(pcPanel);
-    if (lCode >= CODE_FIRST_PAGE && lCode <= CODE_LAST_PAGE)
-        return cAnswerValue(cQuery, VALUE_FLAG, ulPage == static_cast<uint32_t>(lCode) ? 1 : 0);
+    const uint32_t ulSelected = CPagedEditorPanel::ulSelectedChannelOf(pcPanel);
+    const std::optional<CControlMessage> oShared = oAnswerDeviceValue(
+        cQuery, {.cCodes = CODES,
+                 .ulPage = ulPage,
+                 .ulSelectedChannel = ulSelected,
+                 .lLastPageCode = CODE_LAST_PAGE,
+                 .ulChannels = NUM_CHANNELS,
+                 .fnLinked = [this](uint32_t ulChannel, uint32_t ulOther) { return bIsLinkedTo(ulChannel, ulOther); },
+                 .cPresetStored = m_abPresetValid,
+                 .ulSelectionRow = PRESET_LIST_SELECTION,
+                 .fnPresetName = [this](uint32_t ulPreset) { return strPresetName(m_acPresetMemoryInfo[ulPreset]); },
+                 .fnRecallFlags = [this](uint32_t ulPreset) { return m_acPresetMemoryInfo[ulPreset].ulRecallFlags; },
+                 .ulRecallSetBit = RECALL_OPTION_SET_BIT,
+                 .bCurrentModified = (m_cDeviceInfo.ucCurrentPreset & MokDeviceInfo::CURRENT_PRESET_MODIFIED) != 0,
+                 .ucAESSetup = m_cDeviceInfo.ucAESSetup});
+    if (oShared)
+        return *oShared;
+    const int32_t lCode = cQuery.m_lParameter;
     switch (lCode)
     {
     case CODE_LINKED_WITH_SELECTED:
     {
-        const uint32_t ulSelected = CPagedEditorPanel::ulSelectedChannelOf(pcPanel);
+        // The selected channel itself counts, whatever its link mask holds.
+        const auto ulObjectChannel = static_cast<uint32_t>(cQuery.m_lObject);
         return cAnswerValue(cQuery, VALUE_FLAG,
                             ulObjectChannel == ulSelected || bIsLinkedTo(ulObjectChannel, ulSelected) ? 1 : 0);
     }
-    case CODE_DEVICE_NAME:
-        return cAnswerText(cQuery, m_strName);
     case CODE_ROUTING_VIEW:
     case CODE_LIMITERS_VIEW:
         return cAnswerValue(cQuery, VALUE_FLAG,
@@ -259,39 +258,12 @@ CControlMessage CMokDevice::cGetDeviceValue(const CControlMessage& cQuery)
                                         static_cast<uint32_t>(lCode)
                                 ? 1
                                 : 0);
-    case CODE_PRESET_LIST:
-        return cAnswerPresetList(cQuery, m_abPresetValid, PRESET_LIST_SELECTION, m_ulSelectedPreset,
-                                 [this](uint32_t ulPreset) { return strPresetName(m_acPresetMemoryInfo[ulPreset]); });
-    case CODE_RECALL_OPTION:
-        return cAnswerValue(cQuery, VALUE_FLAG,
-                            bGetPresetRecallOption(ulIndex, static_cast<uint32_t>(cQuery.m_lSubIndex)) ? 1 : 0);
-    case CODE_CHANNEL_NAME:
-        return cAnswerText(cQuery, strGetChannelName(ulObjectChannel));
     case CODE_ROUTING_MODE_NAME:
     {
         const uint8_t ucMode = m_cCurrentMemoryInfo.ucRoutingMode;
         return cAnswerText(cQuery, ucMode < std::size(ROUTING_MODE_NAMES) ? CXPString(ROUTING_MODE_NAMES[ucMode])
                                                                           : CXPString());
     }
-    case CODE_AES_SETUP:
-        return cAnswerValue(cQuery, VALUE_MULTIPLE,
-                            ulIndex < AES_SETUP_BITS ? m_cDeviceInfo.ucAESSetup >> ulIndex & 1 : 0);
-    case CODE_LINKED_NAMES:
-        return cAnswerText(cQuery, strJoinLinkedNames(
-                                       NUM_CHANNELS,
-                                       [this, ulObjectChannel](uint32_t ulMember)
-                                       { return bIsLinkedTo(ulObjectChannel, ulMember); },
-                                       [this](uint32_t ulMember) { return strGetChannelName(ulMember); }));
-    case CODE_CURRENT_PRESET_NAME:
-        return cAnswerText(cQuery, strGetCurrentPresetName());
-    case CODE_SHOW_GLOBAL_EQ:
-        return cAnswerValue(cQuery, VALUE_FLAG, m_bShowGlobalEQ ? 1 : 0);
-    case CODE_UPGRADE_FIRMWARE:
-    case COMMAND_BYPASS_ALL_EQ:
-    case COMMAND_GEQ_FLAT:
-    case COMMAND_RESET_EQ:
-    case CODE_FIR_CONFIGURATION:
-        return cAnswerValue(cQuery, VALUE_FLAG, 0);
     case CODE_LOAD_PROGRESS:
         return cAnswerValue(
             cQuery, VALUE_MULTIPLE,
@@ -318,6 +290,5 @@ bool CMokDevice::bIsParameterEnabled(const CControlMessage& cQuery)
         return cQuery.m_lChannel >= 0 && cQuery.m_lChannel < static_cast<int32_t>(NUM_CHANNELS) &&
                (cQuery.m_lParameter == COMMAND_BYPASS_ALL_EQ || cQuery.m_lParameter == COMMAND_GEQ_FLAT ||
                 cQuery.m_lParameter == COMMAND_RESET_EQ);
-    CProcObj* pcBlock = pcGetBlock(cQuery);
-    return pcBlock != nullptr && pcBlock->bIsParameterEnabled(cQuery);
+    return bIsBlockParameterEnabled(cQuery);
 }

@@ -12,6 +12,7 @@
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/DeviceCommands.h"
+#include "devices/EditorCommands.h"
 #include "devices/RunAfterRelease.h"
 #include "devices/rav/RavDeviceCodes.h"
 #include "devices/rav/RavDeviceDialogs.h"
@@ -40,7 +41,7 @@ std::span<const DeviceCommandCode> cRavCodes()
     static constexpr DeviceCommandCode TABLE[] = {
         {0, PAGE},
         {SHOW_EQ_PAGE, PAGE},
-        {SHOW_DEQ_PAGE, PAGE},
+        {SHOW_DEQ_PAGE, PAGE_RESELECTING},
         {3, PAGE},
         {4, PAGE},
         {5, PAGE},
@@ -76,64 +77,11 @@ std::span<const DeviceCommandCode> cRavCodes()
 
 void CRavDevice::vRunFamilyCommand(EDeviceCommand eCommand, const CControlMessage& cMessage)
 {
-    const int32_t lCode = cMessage.m_lParameter;
-    auto fnPanel = [this](std::function<void(CRavControlPanel&)> fnWork)
-    {
-        vRunOnPanel(std::move(fnWork));
-        m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
-    };
+    if (bRunEditorCommand<CRavControlPanel>(eCommand, cMessage))
+        return;
     using enum EDeviceCommand;
     switch (eCommand)
     {
-    case PAGE:
-    {
-        const auto ulPage = static_cast<uint32_t>(lCode);
-        const int32_t lChannel = cMessage.m_lIndex == 1 ? cMessage.m_lSubIndex : -1;
-        fnPanel(
-            [ulPage, lChannel, this](CRavControlPanel& cPanel)
-            {
-                if (ulPage == SHOW_EQ_PAGE && lChannel >= 0 && static_cast<uint32_t>(lChannel) < ulGetNumChannels())
-                    cPanel.vSelectChannel(static_cast<uint32_t>(lChannel));
-                cPanel.vSetPage(ulPage);
-                if (ulPage == SHOW_DEQ_PAGE)
-                    cPanel.vSelectChannel(cPanel.ulGetSelectedChannel());
-            });
-        return;
-    }
-    case SELECT_CHANNEL:
-    {
-        const int32_t lChannel = cMessage.m_lObject;
-        if (lChannel < 0 || static_cast<uint32_t>(lChannel) >= ulGetNumChannels())
-            return;
-        fnPanel(
-            [lChannel](CRavControlPanel& cPanel)
-            {
-                cPanel.vSelectChannel(static_cast<uint32_t>(lChannel));
-                cPanel.vSetPage(cPanel.ulGetCurrentPage());
-            });
-        return;
-    }
-    case MAIN_VIEW:
-        fnPanel(
-            [lCode](CRavControlPanel& cPanel)
-            {
-                cPanel.vSetMainPageView(static_cast<uint32_t>(lCode));
-                cPanel.vSetPage(CRavControlPanel::PAGE_MAIN);
-            });
-        return;
-    case SHOW_GLOBAL_EQ:
-    {
-        m_bShowGlobalEQ = !m_bShowGlobalEQ;
-        const bool bShow = m_bShowGlobalEQ;
-        fnPanel([bShow](CRavControlPanel& cPanel) { cPanel.vSetShowGlobalEQ(bShow); });
-        return;
-    }
-    case PRESET_NAME:
-        if (cMessage.m_lIndex < 0 || static_cast<uint32_t>(cMessage.m_lIndex) >= NUM_USER_PRESETS)
-            return;
-        vRenamePreset(static_cast<uint32_t>(cMessage.m_lIndex), cMessage.m_strText);
-        m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
-        return;
     case RECALL_OPTION:
     {
         if (cMessage.m_lIndex < 0 || static_cast<uint32_t>(cMessage.m_lIndex) >= NUM_USER_PRESETS ||
@@ -167,50 +115,6 @@ void CRavDevice::vRunFamilyCommand(EDeviceCommand eCommand, const CControlMessag
         vSendChannelNamesAndLinks();
         return;
     }
-    case ROUTING_WIZARD:
-        vRunAfterReleaseAs(*this, [](CRavDevice& cDevice) { cDevice.vRunRoutingWizard(); });
-        return;
-    // Shift counts as the user held it on the button, not when the file panel opens.
-    case OPEN_PRESET_FILE:
-    {
-        const bool bShift = cWindowServices().bIsShiftKeyDown();
-        vRunAfterReleaseAs(*this, [bShift](CRavDevice& cDevice) { vOpenRavPresetFile(cDevice, bShift); });
-        return;
-    }
-    case SAVE_PRESET_FILE:
-        vSavePresetFileAfterRelease(
-            {.pfnHasLockedParameters = [](CDSPDevice& cDevice)
-             { return static_cast<CRavDevice&>(cDevice).m_cProcObjs.bHasLockedParameters(); },
-             .pfnSave = [](CDSPDevice& cDevice) { vSaveRavPresetFile(static_cast<CRavDevice&>(cDevice)); },
-             .pfnSaveLocked = [](CDSPDevice& cDevice) { vSaveRavLockedPresetFile(static_cast<CRavDevice&>(cDevice)); }},
-            cWindowServices().bIsShiftKeyDown());
-        return;
-    case SAVE_LIBRARY_FILE:
-        vRunAfterReleaseAs(*this, [](CRavDevice& cDevice) { vSaveRavLibraryFile(cDevice); });
-        return;
-    case OPEN_LIBRARY_FILE:
-        vRunAfterReleaseAs(*this, [](CRavDevice& cDevice) { vOpenRavLibraryFile(cDevice); });
-        return;
-    case RESET_PEQ:
-    {
-        const int32_t lChannel = cMessage.m_lIndex;
-        if (lChannel < 0 || static_cast<uint32_t>(lChannel) >= ulGetNumChannels())
-            return;
-        vRunAfterReleaseAs(
-            *this,
-            [lChannel](CRavDevice& cDevice)
-            {
-                if (!bConfirm("This will reset all PEQ to default settings. Are you sure you want to continue?"))
-                    return;
-                CControlMessage cReset(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), lChannel,
-                                                       OBJECT_CHANNEL_COMMAND, COMMAND_RESET_EQ, 0, 0));
-                cReset.m_lValueKind = VALUE_FLAG;
-                cReset.m_lValue = 1;
-                std::vector<CXPRect> cRects;
-                cDevice.m_pcCore->vHandleControlMessage(cReset, cRects, nullptr, true, false, true);
-            });
-        return;
-    }
     default:
         return;
     }
@@ -231,7 +135,25 @@ CDSPDevice::CCommandOptions CRavDevice::cGetCommandOptions()
             .ulUserPresets = NUM_USER_PRESETS,
             .bStoreFreeAtOnce = true,
             .pucAESSetup = &m_cDeviceInfo.ucAESSetup,
-            .ulAESBits = AES_MODE_BITS};
+            .ulAESBits = AES_MODE_BITS,
+            .ulSelectableChannels = ulGetNumChannels(),
+            .ulMainPage = CRavControlPanel::PAGE_MAIN,
+            .lResetEQCommand = COMMAND_RESET_EQ,
+            .lResetEQChannels = static_cast<int32_t>(ulGetNumChannels()),
+            .fnRenamePreset =
+                [this](uint32_t ulPreset, const CXPString& strName)
+            {
+                vRenamePreset(ulPreset, strName);
+                m_pcCore->vSendUIMessage(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS, 0, 0);
+            },
+            .pfnOpenPresetFile = vFileCommand<CRavDevice, vOpenRavPresetFile>,
+            .pfnOpenLibraryFile = vFileCommand<CRavDevice, vOpenRavLibraryFile>,
+            .pfnSaveLibraryFile = vFileCommand<CRavDevice, vSaveRavLibraryFile>,
+            .cSavePresetFile = {.pfnHasLockedParameters = [](CDSPDevice& cDevice)
+                                { return static_cast<CRavDevice&>(cDevice).m_cProcObjs.bHasLockedParameters(); },
+                                .pfnSave = vDeviceFile<CRavDevice, vSaveRavPresetFile>,
+                                .pfnSaveLocked = vDeviceFile<CRavDevice, vSaveRavLockedPresetFile>},
+            .bSaveShiftAtCommand = true};
 }
 
 CDSPDevice::CLockOptions CRavDevice::cGetLockOptions() const

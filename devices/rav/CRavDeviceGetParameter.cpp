@@ -14,24 +14,26 @@ using RavDeviceCodes::GAIN_POLARITY;
 using RavDeviceCodes::PRESET_LIST_SELECTION;
 using RavDeviceCodes::RECALL_FLAG_SET_BY_EDIT;
 
-// Device commands that read something (codes of the device-level parameters).
-enum EDeviceQuery : int32_t
+// The codes of the device-level values the Rav answers itself; the table names those it answers alike with the other
+// families, besides its pages' (0 to 5).
+enum ERavQuery : int32_t
 {
-    QUERY_LAST_PAGE = 5,
-    QUERY_LINKED_WITH_SELECTED = 6,
-    QUERY_DEVICE_NAME = 7,
     QUERY_ROUTING_VIEW = 8,
     QUERY_LIMITERS_VIEW = 9,
-    QUERY_IDENTIFY = 10,
-    QUERY_PRESET_LIST = 17,
     QUERY_RECALL_FLAG = 18,
-    QUERY_CHANNEL_NAME = 20,
-    QUERY_ROUTING_MODE = 22,
-    QUERY_AES_SETUP = 26,
-    QUERY_LINKED_NAMES = 29,
-    QUERY_CURRENT_PRESET = 30,
-    QUERY_SHOW_GLOBAL_EQ = 32,
-    QUERY_RESET_EQ = 34
+    QUERY_ROUTING_MODE = 22
+};
+constexpr DeviceValueCode RAV_VALUE_CODES[] = {
+    {6, EDeviceValue::LINKED_WITH_SELECTED},
+    {7, EDeviceValue::DEVICE_NAME},
+    {10, EDeviceValue::OFF},
+    {17, EDeviceValue::PRESET_LIST},
+    {20, EDeviceValue::CHANNEL_NAME},
+    {26, EDeviceValue::AES_BIT},
+    {29, EDeviceValue::LINKED_NAMES},
+    {30, EDeviceValue::CURRENT_PRESET_NAME},
+    {32, EDeviceValue::SHOW_GLOBAL_EQ},
+    {34, EDeviceValue::OFF},
 };
 
 CXPString strPresetName(const RavDeviceMemoryInfo& cInfo)
@@ -62,13 +64,7 @@ CControlMessage CRavDevice::cGetParameter(const CControlMessage& cQuery)
         return CControlMessage();
     const auto ulChannel = static_cast<uint32_t>(cQuery.m_lChannel);
     if (cQuery.m_lObject == OBJECT_CHANNEL_COMMAND)
-    {
-        if (cQuery.m_lParameter == COMMAND_BYPASS_ALL_EQ)
-            return cAnswerValue(cQuery, VALUE_FLAG, m_abEQBypassActive[ulChannel]);
-        if (cQuery.m_lParameter == COMMAND_RESET_EQ)
-            return cAnswerValue(cQuery, VALUE_FLAG, 0);
-        return CControlMessage();
-    }
+        return cAnswerChannelCommand(cQuery, COMMAND_BYPASS_ALL_EQ, m_abEQBypassActive[ulChannel], {COMMAND_RESET_EQ});
     CProcObj* pcBlock = pcGetBlock(cQuery);
     if (pcBlock == nullptr)
         return CControlMessage();
@@ -101,68 +97,44 @@ CControlMessage CRavDevice::cGetParameter(const CControlMessage& cQuery)
 
 CControlMessage CRavDevice::cGetDeviceCommandValue(const CControlMessage& cQuery)
 {
-    const int32_t lCode = cQuery.m_lParameter;
     // A panel not built yet would show a new panel's page, view and channel.
     const CRavControlPanel* pcPanel = m_pcControlPanel.get();
     const uint32_t ulPage = pcPanel != nullptr ? pcPanel->ulGetCurrentPage() : CRavControlPanel::PAGE_MAIN;
-    const uint32_t ulView = pcPanel != nullptr ? pcPanel->ulGetMainPageView() : CRavControlPanel::VIEW_ROUTING;
-    const uint32_t ulSelected = pcPanel != nullptr ? pcPanel->ulGetSelectedChannel() : 0;
-    if (lCode >= 0 && lCode <= QUERY_LAST_PAGE)
-        return cAnswerValue(cQuery, VALUE_FLAG, ulPage == static_cast<uint32_t>(lCode) ? 1 : 0);
+    const std::optional<CControlMessage> oShared = oAnswerDeviceValue(
+        cQuery,
+        {.cCodes = RAV_VALUE_CODES,
+         .ulPage = ulPage,
+         .ulSelectedChannel = pcPanel != nullptr ? pcPanel->ulGetSelectedChannel() : 0,
+         .lLastPageCode = 5,
+         .ulChannels = MAX_CHANNELS,
+         .fnLinked = [this](uint32_t ulChannel, uint32_t ulOther) { return bIsChannelLinked(ulChannel, ulOther); },
+         .cPresetStored = std::span(m_abPresetStored).first(NUM_USER_PRESETS),
+         .ulSelectionRow = PRESET_LIST_SELECTION,
+         .fnPresetName = [this](uint32_t ulPreset) { return strPresetName(m_acPresetMemoryInfo[ulPreset]); },
+         .bCurrentModified = (m_cDeviceInfo.ucCurrentPreset & RavDeviceInfo::CURRENT_PRESET_MODIFIED) != 0,
+         .ucAESSetup = m_cDeviceInfo.ucAESSetup});
+    if (oShared)
+        return *oShared;
+    const int32_t lCode = cQuery.m_lParameter;
     switch (lCode)
     {
-    case QUERY_LINKED_WITH_SELECTED:
-        return cAnswerValue(cQuery, VALUE_FLAG,
-                            bIsChannelLinked(static_cast<uint32_t>(cQuery.m_lObject), ulSelected) ? 1 : 0);
-    case QUERY_DEVICE_NAME:
-        return cAnswerText(cQuery, m_strName);
     case QUERY_ROUTING_VIEW:
     case QUERY_LIMITERS_VIEW:
-        return cAnswerValue(cQuery, VALUE_FLAG,
-                            ulPage == CRavControlPanel::PAGE_MAIN && ulView == static_cast<uint32_t>(lCode) ? 1 : 0);
-    case QUERY_IDENTIFY:
-    case QUERY_RESET_EQ:
-        return cAnswerValue(cQuery, VALUE_FLAG, 0);
-    case QUERY_PRESET_LIST:
-        return cAnswerPresetList(cQuery, std::span(m_abPresetStored).first(NUM_USER_PRESETS), PRESET_LIST_SELECTION,
-                                 m_ulSelectedPreset,
-                                 [this](uint32_t ulPreset) { return strPresetName(m_acPresetMemoryInfo[ulPreset]); });
+        return cAnswerValue(
+            cQuery, VALUE_FLAG,
+            ulPage == CRavControlPanel::PAGE_MAIN &&
+                    (pcPanel != nullptr ? pcPanel->ulGetMainPageView() : CRavControlPanel::VIEW_ROUTING) ==
+                        static_cast<uint32_t>(lCode)
+                ? 1
+                : 0);
     case QUERY_RECALL_FLAG:
         return cAnswerValue(
             cQuery, VALUE_FLAG,
             bGetPresetRecallFlag(static_cast<uint32_t>(cQuery.m_lIndex), static_cast<uint32_t>(cQuery.m_lSubIndex))
                 ? 1
                 : 0);
-    case QUERY_CHANNEL_NAME:
-        return cAnswerText(cQuery, strGetChannelName(static_cast<uint32_t>(cQuery.m_lObject)));
     case QUERY_ROUTING_MODE:
         return cAnswerText(cQuery, strGetRoutingModeText(m_cMemoryInfo.ucRoutingMode));
-    case QUERY_AES_SETUP:
-    {
-        // One bit per input: 0 analogue, 1 AES.
-        const auto ulInput = static_cast<uint32_t>(cQuery.m_lIndex);
-        return cAnswerValue(cQuery, VALUE_MULTIPLE, ulInput < 8 ? (m_cDeviceInfo.ucAESSetup >> ulInput & 1) : 0);
-    }
-    case QUERY_LINKED_NAMES:
-    {
-        const auto ulChannel = static_cast<uint32_t>(cQuery.m_lObject);
-        return cAnswerText(cQuery, strJoinLinkedNames(
-                                       MAX_CHANNELS,
-                                       [this, ulChannel](uint32_t ulSlot)
-                                       { return ulSlot == ulChannel || bIsChannelLinked(ulChannel, ulSlot); },
-                                       [this](uint32_t ulSlot) { return strGetChannelName(ulSlot); }));
-    }
-    case QUERY_CURRENT_PRESET:
-    {
-        const uint32_t ulPreset = ulGetCurrentPreset();
-        if (ulPreset == NO_PRESET)
-            return cAnswerText(cQuery, CXPString());
-        return cAnswerText(
-            cQuery, strMarkModified(strPresetName(m_acPresetMemoryInfo[ulPreset]),
-                                    (m_cDeviceInfo.ucCurrentPreset & RavDeviceInfo::CURRENT_PRESET_MODIFIED) != 0));
-    }
-    case QUERY_SHOW_GLOBAL_EQ:
-        return cAnswerValue(cQuery, VALUE_FLAG, m_bShowGlobalEQ ? 1 : 0);
     default:
         return CControlMessage();
     }

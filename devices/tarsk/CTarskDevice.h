@@ -208,9 +208,6 @@ public:
     // Whether output ulOther is in output ulOutput's link group, the output itself always; false outside the
     // sixteen.
     bool bIsOutputLinked(uint32_t ulOutput, uint32_t ulOther) const;
-    // A recall option check box of a stored preset of the thirty: options 0 to 3 are on while their flag bit is
-    // clear, option 4 while its bit is set.
-    bool bGetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption) const;
     // Presets, by index from 0 (the 30 offered). Recall asks the unit to recall a stored preset and applies it.
     void vRecallPreset(uint32_t ulPreset) override;
     // The recall of the panel's buttons: as vRecallPreset, but the outputs are muted through the dispatcher so
@@ -343,8 +340,6 @@ private:
     void vRedrawPanelAfter(std::function<void(CTarskControlPanel&)> fnWork);
     void vRedrawBuiltPanelAfter(std::function<void(CTarskControlPanel&)> fnWork);
     CControlMessage cGetDeviceValue(const CControlMessage& cQuery);
-    // The current preset's name, marked "*" while changed since its recall; empty without one.
-    CXPString strGetCurrentPresetName();
     // The requests of a complete read: device information, current memory information and sections, mode
     // bytes, preset directory, network input names.
     void vQueueSettingsRead() override;

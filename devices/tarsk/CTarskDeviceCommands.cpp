@@ -9,6 +9,8 @@
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/DeviceCommands.h"
+#include "devices/EditorCommands.h"
+#include "devices/RunAfterRelease.h"
 #include "devices/tarsk/TarskCodes.h"
 #include "devices/tarsk/TarskDeviceDialogs.h"
 #include "panels/tarsk/CTarskControlPanel.h"
@@ -19,7 +21,6 @@
 
 namespace
 {
-constexpr int32_t PAGE_EQ_WITH_CHANNEL = 2;
 constexpr int32_t CODE_IP_ADDRESS = 42;
 constexpr int32_t CODE_DHCP = 43;
 
@@ -31,11 +32,6 @@ constexpr uint8_t CONTACT_PRESET_RECALL_TOGGLE = 4;
 // The part of the device information the network edit works on: all but its trailing padding.
 constexpr size_t NETWORK_EDIT_BYTES = 130;
 constexpr uint8_t DEFAULT_PREFIX = 16;
-
-CTarskDevice& cTarsk(CDevice& cDevice)
-{
-    return static_cast<CTarskDevice&>(cDevice);
-}
 
 // The command each code runs.
 std::span<const DeviceCommandCode> cTarskCodes()
@@ -121,60 +117,37 @@ void CTarskDevice::vRedrawBuiltPanelAfter(std::function<void(CTarskControlPanel&
 
 CDSPDevice::CCommandOptions CTarskDevice::cGetCommandOptions()
 {
-    return {.cCodes = cTarskCodes(),
-            .lSelectionRow = TarskCodes::PRESET_LIST_SELECTION,
-            .ulUserPresets = NUM_USER_PRESETS,
-            .pucAESSetup = &m_cDeviceInfo.ucAESSetup};
+    // The family has no locked preset file: with Shift only the refusal is left.
+    return {
+        .cCodes = cTarskCodes(),
+        .lSelectionRow = TarskCodes::PRESET_LIST_SELECTION,
+        .ulUserPresets = NUM_USER_PRESETS,
+        .pucAESSetup = &m_cDeviceInfo.ucAESSetup,
+        .ulSelectableChannels = NUM_OUTPUTS,
+        .lResetEQCommand = COMMAND_RESET_EQ,
+        .lResetEQChannels = static_cast<int32_t>(NUM_OUTPUTS),
+        .fnRenamePreset = [this](uint32_t ulPreset, const CXPString& strName) { vRenamePreset(ulPreset, strName); },
+        .fnSetRecallOption = [this](uint32_t ulPreset, uint32_t ulOption, bool bOn)
+        { vSetPresetRecallFlag(ulPreset, ulOption, bOn); },
+        .pfnOpenPresetFile = vFileCommand<CTarskDevice, bLoadTarskPresetFile>,
+        .pfnOpenLibraryFile = vFileCommand<CTarskDevice, bLoadTarskLibraryFile>,
+        .pfnSaveLibraryFile = vFileCommand<CTarskDevice, bSaveTarskLibraryFile>,
+        .cSavePresetFile = {.pfnHasLockedParameters = [](CDSPDevice& cDevice)
+                            { return static_cast<CTarskDevice&>(cDevice).m_cCurrentProcObjs.bHasLockedParameters(); },
+                            .pfnSave = vDeviceFile<CTarskDevice, bSaveTarskPresetFile>}};
 }
 
 void CTarskDevice::vRunFamilyCommand(EDeviceCommand eCommand, const CControlMessage& cMessage)
 {
+    if (bRunEditorCommand<CTarskControlPanel>(eCommand, cMessage))
+        return;
     const int32_t lCode = cMessage.m_lParameter;
     using enum EDeviceCommand;
     switch (eCommand)
     {
-    case PAGE:
-    {
-        const auto ulPage = static_cast<uint32_t>(lCode);
-        const int32_t lChannel = cMessage.m_lIndex == 1 ? cMessage.m_lSubIndex : -1;
-        vRedrawPanelAfter(
-            [ulPage, lChannel](CTarskControlPanel& cPanel)
-            {
-                if (ulPage == PAGE_EQ_WITH_CHANNEL && lChannel >= 0 && lChannel < static_cast<int32_t>(NUM_OUTPUTS))
-                    cPanel.vSelectChannel(static_cast<uint32_t>(lChannel));
-                cPanel.vSetPage(ulPage);
-            });
-        return;
-    }
-    case SELECT_CHANNEL:
-    {
-        const int32_t lOutput = cMessage.m_lObject;
-        if (lOutput < 0 || lOutput >= static_cast<int32_t>(NUM_OUTPUTS))
-            return;
-        vRedrawPanelAfter(
-            [lOutput](CTarskControlPanel& cPanel)
-            {
-                cPanel.vSelectChannel(static_cast<uint32_t>(lOutput));
-                cPanel.vSetPage(cPanel.ulGetCurrentPage());
-            });
-        return;
-    }
     case RECALL_NUMBERED:
         if (cMessage.m_lIndex >= 0)
             vRecallPresetFromPanel(static_cast<uint32_t>(cMessage.m_lIndex));
-        return;
-    case BEGIN_RENAME:
-        if (bIsPresetValid(m_ulSelectedPreset))
-            vRunOnPanel([](CTarskControlPanel& cPanel) { cPanel.vBeginPresetRename(); });
-        return;
-    case PRESET_NAME:
-        if (cMessage.m_lIndex >= 0)
-            vRenamePreset(static_cast<uint32_t>(cMessage.m_lIndex), cMessage.m_strText);
-        return;
-    case RECALL_OPTION:
-        if (cMessage.m_lIndex >= 0 && cMessage.m_lSubIndex >= 0)
-            vSetPresetRecallFlag(static_cast<uint32_t>(cMessage.m_lIndex), static_cast<uint32_t>(cMessage.m_lSubIndex),
-                                 cMessage.m_lValue == 1);
         return;
     case CHANNEL_NAME:
     {
@@ -189,35 +162,6 @@ void CTarskDevice::vRunFamilyCommand(EDeviceCommand eCommand, const CControlMess
         vSendChannelNames();
         return;
     }
-    case ROUTING_WIZARD:
-        vRunAfterRelease([](CDevice& cDevice) { cDevice.vRunRoutingWizard(); });
-        return;
-    case OPEN_PRESET_FILE:
-        vRunAfterRelease([](CDevice& cDevice) { bLoadTarskPresetFile(cTarsk(cDevice)); });
-        return;
-    case SAVE_PRESET_FILE:
-        // The family has no locked preset file: with Shift only the refusal is left.
-        vSavePresetFileAfterRelease({.pfnHasLockedParameters = [](CDSPDevice& cDevice)
-                                     { return cTarsk(cDevice).m_cCurrentProcObjs.bHasLockedParameters(); },
-                                     .pfnSave = [](CDSPDevice& cDevice) { bSaveTarskPresetFile(cTarsk(cDevice)); }});
-        return;
-    case SAVE_LIBRARY_FILE:
-        vRunAfterRelease([](CDevice& cDevice) { bSaveTarskLibraryFile(cTarsk(cDevice)); });
-        return;
-    case OPEN_LIBRARY_FILE:
-        vRunAfterRelease([](CDevice& cDevice) { bLoadTarskLibraryFile(cTarsk(cDevice)); });
-        return;
-    case SHOW_GLOBAL_EQ:
-    {
-        m_bShowGlobalEQ = !m_bShowGlobalEQ;
-        const bool bShow = m_bShowGlobalEQ;
-        vRedrawPanelAfter([bShow](CTarskControlPanel& cPanel) { cPanel.vSetShowGlobalEQ(bShow); });
-        return;
-    }
-    case RESET_PEQ:
-        if (cMessage.m_lIndex >= 0 && cMessage.m_lIndex < static_cast<int32_t>(NUM_OUTPUTS))
-            vAskResetChannelEQ(cMessage.m_lIndex, COMMAND_RESET_EQ);
-        return;
     case CONTACT_MODE:
     case CONTACT_PRESET:
     {
@@ -270,7 +214,7 @@ void CTarskDevice::vRunFamilyCommand(EDeviceCommand eCommand, const CControlMess
     }
     case APPLY_NETWORK:
         // The address check asks the core about every device, and a refusal waits for the user.
-        vRunAfterRelease([](CDevice& cDevice) { cTarsk(cDevice).vApplyNetworkEdit(); });
+        vRunAfterReleaseAs(*this, [](CTarskDevice& cDevice) { cDevice.vApplyNetworkEdit(); });
         return;
     default:
         return;

@@ -24,22 +24,6 @@ CXPString CTarskDevice::strGetChannelName(uint32_t ulOutput)
     return strFromField(m_cCurrentMemoryInfo.ucChannelNames[ulOutput], TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES);
 }
 
-bool CTarskDevice::bGetPresetRecallOption(uint32_t ulPreset, uint32_t ulOption) const
-{
-    if (ulPreset >= NUM_USER_PRESETS || m_abPresetValid[ulPreset] == 0)
-        return false;
-    return bIsRecallOptionOn(m_acPresetMemoryInfo[ulPreset].ulRecallFlags, ulOption, TarskCodes::RECALL_OPTION_SET_BIT);
-}
-
-CXPString CTarskDevice::strGetCurrentPresetName()
-{
-    const uint32_t ulPreset = ulGetCurrentPreset();
-    if (ulPreset == NO_PRESET)
-        return CXPString();
-    return strMarkModified(strPresetName(m_acPresetMemoryInfo[ulPreset]),
-                           (m_cDeviceInfo.ucCurrentPreset & TarskDeviceInfo::CURRENT_PRESET_MODIFIED) != 0);
-}
-
 CControlMessage CTarskDevice::cGetParameter(const CControlMessage& cQuery)
 {
     if (cQuery.m_lChannel == CControlBinding::CHANNEL_DEVICE)
@@ -51,11 +35,8 @@ CControlMessage CTarskDevice::cGetParameter(const CControlMessage& cQuery)
     {
     case OBJECT_LEVEL_METER:
         if (cQuery.m_lParameter == LEVEL_METER_THRESHOLD)
-        {
-            const int32_t lThreshold =
-                m_cCurrentProcObjs.m_acLimiter[ulOutput].cGetParameter(CControlMessage()).m_lValue2;
-            return cAnswerValue(cQuery, VALUE_GAIN, lThreshold - TarskCodes::LIMITER_LEVEL_OFFSET);
-        }
+            return cAnswerLimiterLine(cQuery, &m_cCurrentProcObjs.m_acLimiter[ulOutput],
+                                      TarskCodes::LIMITER_LEVEL_OFFSET);
         if (!m_bOnline || m_ulFireAlarmMute != 0)
             return cAnswerValue(cQuery, VALUE_GAIN, METER_SILENT_LEVEL);
         return m_cCurrentProcObjs.m_acLevelMeter[ulOutput].cGetParameter(cQuery);
@@ -64,94 +45,65 @@ CControlMessage CTarskDevice::cGetParameter(const CControlMessage& cQuery)
             return cAnswerValue(cQuery, VALUE_GAIN, 0);
         return m_cCurrentProcObjs.m_acGainReductionMeter[ulOutput].cGetParameter(cQuery);
     case OBJECT_CHANNEL_COMMAND:
-        if (cQuery.m_lParameter == COMMAND_BYPASS_ALL_EQ)
-            return cAnswerValue(cQuery, VALUE_FLAG, m_aucOutputState[ulOutput]);
-        return cQuery.m_lParameter == COMMAND_RESET_EQ ? cAnswerValue(cQuery, VALUE_FLAG, 0) : CControlMessage();
+        return cAnswerChannelCommand(cQuery, COMMAND_BYPASS_ALL_EQ, m_aucOutputState[ulOutput], {COMMAND_RESET_EQ});
     default:
         break;
     }
-    CProcObj* pcBlock = pcGetBlock(cQuery);
-    return pcBlock != nullptr ? pcBlock->cGetParameter(cQuery) : CControlMessage();
+    return cGetBlockParameter(cQuery);
 }
 
 CControlMessage CTarskDevice::cGetDeviceValue(const CControlMessage& cQuery)
 {
-    const int32_t lCode = cQuery.m_lParameter;
+    using enum EDeviceValue;
+    static constexpr DeviceValueCode CODES[] = {
+        {CODE_LINKED_WITH_SELECTED, LINKED_WITH_SELECTED},
+        {CODE_DEVICE_NAME, DEVICE_NAME},
+        {CODE_PRESET_LIST, PRESET_LIST},
+        {CODE_RECALL_OPTION, RECALL_OPTION},
+        {CODE_CHANNEL_NAME, CHANNEL_NAME},
+        {CODE_NAME_FIELD, EMPTY_TEXT},
+        {CODE_AES_SETUP, AES_BIT},
+        {CODE_LINKED_NAMES, LINKED_NAMES},
+        {CODE_CURRENT_PRESET_NAME, CURRENT_PRESET_NAME},
+        {CODE_SHOW_GLOBAL_EQ, SHOW_GLOBAL_EQ},
+        {CODE_UPGRADE_FIRMWARE, OFF},
+        {CODE_FORCE_FLAT, OFF},
+        {CODE_LOCK, OFF},
+        {CODE_CONTACT_MODE, CONTACT_MODE},
+        {CODE_CONTACT_PRESET, CONTACT_PRESET},
+        {CODE_NETWORK_EDIT, NETWORK_EDIT},
+        {CODE_IP_ADDRESS, IP_ADDRESS},
+        {CODE_DHCP, IP_AUTOMATIC},
+        {CODE_PREFIX, IP_PREFIX},
+    };
+    const std::optional<CControlMessage> oShared = oAnswerDeviceValue(
+        cQuery, {.cCodes = CODES,
+                 .ulPage = CPagedEditorPanel::ulPageOf(m_pcControlPanel.get()),
+                 .ulSelectedChannel = CPagedEditorPanel::ulSelectedChannelOf(m_pcControlPanel.get()),
+                 .lLastPageCode = CODE_FIRST_PAGE + 6,
+                 .ulChannels = NUM_OUTPUTS,
+                 .fnLinked = [this](uint32_t ulOutput, uint32_t ulOther) { return bIsOutputLinked(ulOutput, ulOther); },
+                 .cPresetStored = std::span(m_abPresetValid).first(NUM_USER_PRESETS),
+                 .ulSelectionRow = TarskCodes::PRESET_LIST_SELECTION,
+                 .fnPresetName = [this](uint32_t ulPreset) { return strPresetName(m_acPresetMemoryInfo[ulPreset]); },
+                 .fnRecallFlags = [this](uint32_t ulPreset) { return m_acPresetMemoryInfo[ulPreset].ulRecallFlags; },
+                 .ulRecallSetBit = TarskCodes::RECALL_OPTION_SET_BIT,
+                 .bCurrentModified = (m_cDeviceInfo.ucCurrentPreset & TarskDeviceInfo::CURRENT_PRESET_MODIFIED) != 0,
+                 .ucAESSetup = m_cDeviceInfo.ucAESSetup,
+                 .cModeBytes = m_cDeviceInfo.aucModeBytes,
+                 .bNetworkEdit = m_bNetworkEditEnabled,
+                 .pucEditAddress = m_cNetworkEdit.aucStaticIP,
+                 .ucEditIPMode = m_cNetworkEdit.ucIPMode,
+                 .ucEditPrefix = m_cNetworkEdit.ucPrefixLength});
+    if (oShared)
+        return *oShared;
     const auto ulIndex = static_cast<uint32_t>(cQuery.m_lIndex);
-    const auto ulObjectOutput = static_cast<uint32_t>(cQuery.m_lObject);
-    switch (lCode)
+    switch (cQuery.m_lParameter)
     {
-    case CODE_FIRST_PAGE:
-    case CODE_FIRST_PAGE + 1:
-    case CODE_FIRST_PAGE + 2:
-    case CODE_FIRST_PAGE + 3:
-    case CODE_FIRST_PAGE + 4:
-    case CODE_FIRST_PAGE + 5:
-    case CODE_FIRST_PAGE + 6:
-        return cAnswerValue(cQuery, VALUE_FLAG,
-                            CPagedEditorPanel::ulPageOf(m_pcControlPanel.get()) == static_cast<uint32_t>(lCode) ? 1
-                                                                                                                : 0);
-    case CODE_LINKED_WITH_SELECTED:
-        return cAnswerValue(
-            cQuery, VALUE_FLAG,
-            bIsOutputLinked(ulObjectOutput, CPagedEditorPanel::ulSelectedChannelOf(m_pcControlPanel.get())) ? 1 : 0);
-    case CODE_DEVICE_NAME:
-        return cAnswerText(cQuery, m_strName);
-    case CODE_PRESET_LIST:
-        return cAnswerPresetList(cQuery, std::span(m_abPresetValid).first(NUM_USER_PRESETS),
-                                 TarskCodes::PRESET_LIST_SELECTION, m_ulSelectedPreset,
-                                 [this](uint32_t ulPreset) { return strPresetName(m_acPresetMemoryInfo[ulPreset]); });
-    case CODE_RECALL_OPTION:
-        return cAnswerValue(cQuery, VALUE_FLAG,
-                            bGetPresetRecallOption(ulIndex, static_cast<uint32_t>(cQuery.m_lSubIndex)) ? 1 : 0);
-    case CODE_CHANNEL_NAME:
-        return cAnswerText(cQuery, strGetChannelName(ulObjectOutput));
-    case CODE_NAME_FIELD:
-        return cAnswerText(cQuery, CXPString());
-    case CODE_AES_SETUP:
-        return cAnswerValue(cQuery, VALUE_MULTIPLE, ulIndex < 8 ? m_cDeviceInfo.ucAESSetup >> ulIndex & 1 : 0);
-    case CODE_LINKED_NAMES:
-        return cAnswerText(cQuery, strJoinLinkedNames(
-                                       NUM_OUTPUTS,
-                                       [this, ulObjectOutput](uint32_t ulMember)
-                                       { return bIsOutputLinked(ulObjectOutput, ulMember); },
-                                       [this](uint32_t ulMember) { return strGetChannelName(ulMember); }));
-    case CODE_CURRENT_PRESET_NAME:
-        return cAnswerText(cQuery, strGetCurrentPresetName());
-    case CODE_SHOW_GLOBAL_EQ:
-        return cAnswerValue(cQuery, VALUE_FLAG, m_bShowGlobalEQ ? 1 : 0);
     case COMMAND_BYPASS_ALL_EQ:
         return cAnswerValue(cQuery, VALUE_FLAG, ulIndex < NUM_OUTPUTS ? m_aucOutputState[ulIndex] : 0);
-    case CODE_UPGRADE_FIRMWARE:
-    case CODE_FORCE_FLAT:
-    case CODE_LOCK:
-        return cAnswerValue(cQuery, VALUE_FLAG, 0);
-    case CODE_CONTACT_MODE:
-        return cAnswerValue(cQuery, VALUE_MULTIPLE,
-                            ulIndex < TarskDeviceInfo::NUM_MODE_BYTES ? m_cDeviceInfo.aucModeBytes[ulIndex] & 7 : 0);
     case CODE_PRESET_IS_CURRENT:
         return cAnswerValue(cQuery, VALUE_FLAG, m_cDeviceInfo.ucCurrentPreset == ulIndex + 1 ? 1 : 0);
-    case CODE_CONTACT_PRESET:
-        return cAnswerValue(cQuery, VALUE_MULTIPLE,
-                            ulIndex < TarskDeviceInfo::NUM_MODE_BYTES ? m_cDeviceInfo.aucModeBytes[ulIndex] >> 3 : 0);
-    case CODE_NETWORK_EDIT:
-        return cAnswerValue(cQuery, VALUE_FLAG, m_bNetworkEditEnabled ? 1 : 0);
-    case CODE_IP_ADDRESS:
-        if (m_bNetworkEditEnabled)
-        {
-            const uint8_t* pucIP = m_cNetworkEdit.aucStaticIP;
-            return cAnswerValue(cQuery, VALUE_IP_ADDRESS,
-                                static_cast<int32_t>(static_cast<uint32_t>(pucIP[0]) << 24 |
-                                                     static_cast<uint32_t>(pucIP[1]) << 16 |
-                                                     static_cast<uint32_t>(pucIP[2]) << 8 | pucIP[3]));
-        }
-        if (m_strIPAddress.empty())
-            return cAnswerValue(cQuery, VALUE_IP_ADDRESS, 0);
-        return cAnswerText(cQuery, CXPString(m_strIPAddress));
-    case CODE_DHCP:
-        return cAnswerValue(cQuery, VALUE_FLAG, m_cNetworkEdit.ucIPMode == 0 ? 1 : 0);
-    case CODE_PREFIX:
-        return cAnswerValue(cQuery, VALUE_INTEGER, m_cNetworkEdit.ucPrefixLength);
     default:
         return CControlMessage();
     }
@@ -175,8 +127,7 @@ bool CTarskDevice::bIsParameterEnabled(const CControlMessage& cQuery)
         return false;
     if (cQuery.m_lObject == OBJECT_CHANNEL_COMMAND)
         return cQuery.m_lParameter == COMMAND_BYPASS_ALL_EQ || cQuery.m_lParameter == COMMAND_RESET_EQ;
-    CProcObj* pcBlock = pcGetBlock(cQuery);
-    return pcBlock != nullptr && pcBlock->bIsParameterEnabled(cQuery);
+    return bIsBlockParameterEnabled(cQuery);
 }
 
 uint32_t CTarskDevice::ulGetLinkFlags(const CControlMessage& cMessage)

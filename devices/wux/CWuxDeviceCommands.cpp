@@ -3,8 +3,6 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
-#include "core/UserInterfaceBridge.h"
-#include "devices/RunAfterRelease.h"
 #include "devices/wux/WuxCodes.h"
 #include "panels/wux/CWuxControlPanel.h"
 
@@ -94,24 +92,8 @@ void CWuxDevice::vRunCommand(const CControlMessage& cMessage, bool bUser)
         return;
     }
     case COMMAND_RESET_PEQ:
-    {
-        const int32_t lResetChannel = cMessage.m_lIndex;
-        vRunAfterReleaseAs(
-            *this,
-            [lResetChannel](CWuxDevice& cDevice)
-            {
-                if (!bShowMessageBox("This will reset all PEQ to default settings. Are you sure you want to continue?",
-                                     1))
-                    return;
-                CControlMessage cReset(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), lResetChannel,
-                                                       OBJECT_CHANNEL_COMMAND, COMMAND_RESET_PEQ, 0, 0));
-                cReset.m_lValueKind = VALUE_FLAG;
-                cReset.m_lValue = 1;
-                std::vector<CXPRect> vecRects;
-                cDevice.m_pcCore->vHandleControlMessage(cReset, vecRects, nullptr, true, false, true);
-            });
+        vAskResetChannelEQ(cMessage.m_lIndex, COMMAND_RESET_PEQ);
         return;
-    }
     default:
         return;
     }
