@@ -29,8 +29,6 @@ public:
     static constexpr uint32_t NUM_PRESET_SLOTS = 50;
     // Slots the unit stores, the document keeps and synchronisation exchanges.
     static constexpr uint32_t NUM_DEVICE_PRESETS = 25;
-    // The device-information answer: the type code, a word not read here, then the record.
-    static constexpr uint32_t DEVICE_INFO_OFFSET = 8;
 
     // Object codes of channel parameters beyond those every family shares (see CDSPFamilyDevice).
     static constexpr int32_t OBJECT_MATRIX_GAIN = 1;
@@ -248,7 +246,6 @@ private:
     std::unique_ptr<CCommsMessage> pcBuildPresetNameMessage(uint32_t ulSlot) const;
     // The 25 presets the unit holds (50 directory flags) and their two sections.
     CPresetLayout cGetPresetLayout() override;
-    uint32_t ulGetSectionBytes(uint32_t ulSection) const override;
     // A library upload's progress sheet, while it is open.
     bool bShowSendProgress(uint32_t ulPercent) override;
     void vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo) override;
