@@ -65,6 +65,8 @@ public:
     // A processor's channels: its inputs, then its outputs.
     uint32_t ulGetNumChannels() override { return ulGetNumInputs() + ulGetNumOutputs(); }
     void vEndRoutingWizard() override { m_bRoutingWizardActive = false; }
+    // Stores the current settings as the preset selected in the editor.
+    void vStoreSelectedPreset() override { vStorePreset(m_ulSelectedPreset); }
 
     // The row selected in the editor's preset list, from 0.
     uint32_t m_ulSelectedPreset = 0;
@@ -128,19 +130,19 @@ protected:
         uint32_t ulReadPresets = 0;
         uint32_t ulSendPresets = 0;
         uint32_t ulMemoryInfoBytes = 0;
-        // A preset's sections, in the order a read asks for them.
+        // A preset's sections, in the order a read asks for them, and the bytes of each.
         std::span<const uint32_t> cSections;
+        std::function<uint32_t(uint32_t)> fnSectionBytes{};
         // The time-out of a stored preset's requests.
         uint32_t ulRequestTimeout = CCommsMessage::DEFAULT_TIMEOUT_MS;
     };
     virtual CPresetLayout cGetPresetLayout() { return {}; }
-    // The bytes of a settings section.
-    virtual uint32_t ulGetSectionBytes(uint32_t) const { return 0; }
     // The device-level records the shared steps leave to the family.
     virtual void vHandleUnitMessage(uint32_t, uint32_t, const uint8_t*) {}
     // The requests of a complete read.
     virtual void vQueueSettingsRead() {}
-    virtual void vSendDeviceName() {}
+    // The unit's name in its field (the width the family's unit message options give); nothing where it has none.
+    virtual void vSendDeviceName();
     // The memory information and sections of a settings set: 0 the current settings, from 1 a stored preset.
     virtual void vQueueSettingsSet(uint32_t) {}
     // What a send carries after the presets.
@@ -167,8 +169,9 @@ protected:
     // de-duplication.
     void vQueueMemoryInfoRequest(uint32_t ulSet);
     // What follows the unit's device information: its firmware version printed for the family, the document's
-    // global mute sent when the unit's differs, the rack and the main view redrawn.
-    void vTookDeviceInfo(const char* pchFamily, uint32_t ulFirmwareVersion, uint32_t ulGlobalMute);
+    // global mute sent when the unit's differs, the rack and the main view redrawn, the editor refreshed with
+    // bRefreshPanel.
+    void vTookDeviceInfo(const char* pchFamily, uint32_t ulFirmwareVersion, uint32_t ulGlobalMute, bool bRefreshPanel);
     // Counts one confirmation of a send, of ulWords words (the set, then the section); while settings are read the
     // counters belong to the read.
     void vCountSendConfirmation(uint32_t ulWords, uint32_t ulPayloadLength, const uint8_t* pchPayload);
@@ -320,14 +323,29 @@ protected:
         bool bCalibrationLineEnds = true;
         // The status and calibration answers are posted to the windows that show them.
         bool bPostStatusAnswers = false;
-        // Where the family keeps the lock word as its PIN (low half) and lock mode (high half), the System page
-        // following; null where the family takes the whole word itself. The new mode is printed with bPrintLockMode.
+        // Where the family keeps the lock word whole, or as its PIN (low half) and lock mode (high half), the
+        // System page following; null where the family takes no lock word. The new mode is printed with
+        // bPrintLockMode.
+        uint32_t* pulLockWord = nullptr;
         uint16_t* pusLockCode = nullptr;
         uint16_t* pusLockMode = nullptr;
         bool bPrintLockMode = false;
+        // The width of the unit's name field; 0 where the family sends the name its own way or not at all.
+        uint32_t ulNameFieldBytes = 0;
+        // The words a meters' reply holds at the least to be read; 0 where the family checks its length itself.
+        uint32_t ulMeterWords = 0;
     };
     virtual CUnitMessageOptions cGetUnitMessageOptions() { return {}; }
     virtual void vHandleDeviceInfo(uint32_t, const uint8_t*) {}
+    // The unit's device information record from its reply into cInfo, the name of its field pchName into the
+    // device (UnitReplies.h): false, changing nothing, for a reply too short.
+    template <class TInfo, size_t B>
+    bool bTakeDeviceInfo(TInfo& cInfo, char (TInfo::*pchName)[B], uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // The four parts of the address the unit is reached at into cParts; false, changing nothing, when it has none.
+    bool bReadUnitAddress(std::span<uint8_t, 4> cParts) const;
+    // The current settings' sections and the mode bytes of a family that reads them.
+    virtual void vHandleCurrentSection(uint32_t, const uint8_t*) {}
+    virtual void vHandleModeBytes(uint32_t, const uint8_t*) {}
     virtual void vHandleMeters(uint32_t, const uint8_t*) {}
     // A word of the meters' reply that the family keeps (word ulIndex, when the reply holds it): true when it
     // changed, and the device's tile is redrawn.
@@ -345,6 +363,12 @@ protected:
     void vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandlePresetDeleted(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // A preset's name field and recall flags.
+    struct CPresetSlot
+    {
+        std::span<uint8_t> cName;
+        uint32_t* pulRecallFlags = nullptr;
+    };
     // What the preset replies work on in the family; a family that keeps none has no presets here.
     struct CPresetReplyOptions
     {
@@ -358,17 +382,16 @@ protected:
         bool bWholeNames = false;
         // The presets page is redrawn through the main-thread queue rather than at once.
         bool bPostRedraw = false;
+        // A preset's slot; the current settings and their memory information become a preset's.
+        std::function<CPresetSlot(uint32_t)> fnSlot{};
+        std::function<void(uint32_t)> fnCopyCurrent{};
     };
     virtual CPresetReplyOptions cGetPresetReplyOptions() { return {}; }
-    // A preset's name field and recall flags.
-    struct CPresetSlot
-    {
-        std::span<uint8_t> cName;
-        uint32_t* pulRecallFlags = nullptr;
-    };
-    virtual CPresetSlot cGetPresetSlot(uint32_t) { return {}; }
-    // The current settings and their memory information become the preset's.
-    virtual void vCopyCurrentToPreset(uint32_t) {}
+    // The options of a family that keeps its presets whole beside its current settings: the presets of acInfos,
+    // a preset's name field its memory information's pName (UnitReplies.h).
+    template <auto pName, class TImage, class TImages, class TInfo, class TInfos>
+    static CPresetReplyOptions cStoredPresetReplies(CPresetReplyOptions cOptions, const TImage& cCurrent,
+                                                    TImages& cImages, const TInfo& cCurrentInfo, TInfos& acInfos);
     // The preset is no longer stored: it takes its default name and no recall flags, and is no longer the current
     // preset. The caller holds the device mutex.
     void vForgetPreset(uint32_t ulPreset);
@@ -402,9 +425,10 @@ protected:
     void vApplyBlockValues(const CProcObj& cBlock, const UnitRecords::CBlock& cFields,
                            const UnitRecords::CPlace& cPlace, bool bWithLock);
     // The unit recalled the preset: the family takes it as its current settings, and its editor follows.
-    virtual void vTakeUnitRecall(uint32_t) {}
-    // The unit's lock word, kept as the family keeps it; its editor follows.
-    virtual void vTakeUnitLockWord(uint32_t) {}
+    void vTakeUnitRecall(uint32_t ulPreset);
+    // The copy's part of a recall: the stored preset becomes the current settings as far as its recall flags allow;
+    // nothing for a preset that is not stored.
+    virtual void vApplyPresetRecall(uint32_t) {}
     // The editor shows its page again, graphs afresh; the System page again when it is the one shown.
     virtual void vRefreshPanel() {}
     virtual void vRefreshSystemPage() {}

@@ -76,7 +76,8 @@ void CDSPDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
     }
 }
 
-void CDSPDevice::vTookDeviceInfo(const char* pchFamily, uint32_t ulFirmwareVersion, uint32_t ulGlobalMute)
+void CDSPDevice::vTookDeviceInfo(const char* pchFamily, uint32_t ulFirmwareVersion, uint32_t ulGlobalMute,
+                                 bool bRefreshPanel)
 {
     std::printf("Got %s device info, firmware version %u.%u.%u.%u\n", pchFamily, ulFirmwareVersion / 10000000,
                 ulFirmwareVersion / 100000 % 100, ulFirmwareVersion / 1000 % 100, ulFirmwareVersion % 1000);
@@ -86,6 +87,8 @@ void CDSPDevice::vTookDeviceInfo(const char* pchFamily, uint32_t ulFirmwareVersi
         vSendGlobalMute(bCoreMute ? 1 : 0);
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_RACK, 0, 0);
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_MAIN_VIEW, 0, 0);
+    if (bRefreshPanel)
+        vRefreshPanel();
 }
 
 void CDSPDevice::vQueueChannelRecordRequests()
@@ -184,7 +187,7 @@ void CDSPDevice::vTakePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPay
                 continue;
             ulRequested |= 1u << ulSection;
             vAddCommsMessage(pcBuildReadRequest(GET_PRESET_DATA, {ulSet - 1, ulSection},
-                                                PRESET_DATA_HEADER + ulGetSectionBytes(ulSection),
+                                                PRESET_DATA_HEADER + cLayout.fnSectionBytes(ulSection),
                                                 cLayout.ulRequestTimeout));
         }
     }
@@ -200,7 +203,7 @@ void CDSPDevice::vTakePresetData(uint32_t ulPayloadLength, const uint8_t* pchPay
     const uint32_t ulSection = ulWord(pchPayload, 4);
     if (ulPreset >= cLayout.ulReadPresets ||
         std::find(cLayout.cSections.begin(), cLayout.cSections.end(), ulSection) == cLayout.cSections.end() ||
-        ulPayloadLength - PRESET_DATA_HEADER < ulGetSectionBytes(ulSection))
+        ulPayloadLength - PRESET_DATA_HEADER < cLayout.fnSectionBytes(ulSection))
         return;
     vTakePresetSection(ulPreset, ulSection, pchPayload + PRESET_DATA_HEADER);
     // Only the first answer for a section that was asked for counts towards the read.

@@ -26,6 +26,7 @@ constexpr uint8_t CURRENT_PRESET_NUMBER = 0x7F;
 constexpr uint32_t NETWORK_NAME_BYTES = 64;
 constexpr uint32_t NETWORK_NAMES_PER_GROUP = 8;
 constexpr uint32_t NETWORK_NAMES_REPLY = 8 + NETWORK_NAMES_PER_GROUP * NETWORK_NAME_BYTES;
+constexpr uint32_t DEVICE_NAME_TIMEOUT_MS = 50;
 } // namespace
 
 bool CDSPDevice::bHandleSharedUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
@@ -39,9 +40,14 @@ bool CDSPDevice::bHandleSharedUnitMessage(uint32_t ulMessageID, uint32_t ulPaylo
         void (CDSPDevice::*pfnHandle)(uint32_t, const uint8_t*);
     };
     static constexpr CReplyHandler REPLY_HANDLERS[] = {
-        {GET_DEVICE_INFO, &CDSPDevice::vHandleDeviceInfo}, {METER_DATA, &CDSPDevice::vHandleMeters},
-        {STORE_PRESET, &CDSPDevice::vHandlePresetStored},  {DELETE_PRESET, &CDSPDevice::vHandlePresetDeleted},
-        {SET_PRESET_NAME, &CDSPDevice::vHandlePresetName}, {CONTROL_PANEL_ITEM, &CDSPDevice::vHandleWallPanelItem}};
+        {GET_DEVICE_INFO, &CDSPDevice::vHandleDeviceInfo},
+        {METER_DATA, &CDSPDevice::vHandleMeters},
+        {STORE_PRESET, &CDSPDevice::vHandlePresetStored},
+        {DELETE_PRESET, &CDSPDevice::vHandlePresetDeleted},
+        {SET_PRESET_NAME, &CDSPDevice::vHandlePresetName},
+        {CONTROL_PANEL_ITEM, &CDSPDevice::vHandleWallPanelItem},
+        {GET_CURRENT_SETTINGS_SECTION, &CDSPDevice::vHandleCurrentSection},
+        {GET_MODE_BYTES, &CDSPDevice::vHandleModeBytes}};
     // The replies of one word, taken by their own handlers; a shorter one changes nothing.
     struct CWordHandler
     {
@@ -51,6 +57,8 @@ bool CDSPDevice::bHandleSharedUnitMessage(uint32_t ulMessageID, uint32_t ulPaylo
     static constexpr CWordHandler WORD_HANDLERS[] = {{RECALL_PRESET, &CDSPDevice::vTakeUnitRecall},
                                                      {SET_CAL_INFO, &CDSPDevice::vTakeCalibrationResult},
                                                      {SET_LOCK_CODE, &CDSPDevice::vTakeLockCode}};
+    if (ulMessageID == METER_DATA && ulPayloadLength < 4 * cGetUnitMessageOptions().ulMeterWords)
+        return true;
     for (const CReplyHandler& cHandler : REPLY_HANDLERS)
         if (cHandler.ulMessageID == ulMessageID)
         {
@@ -97,6 +105,23 @@ bool CDSPDevice::bHandleSharedUnitMessage(uint32_t ulMessageID, uint32_t ulPaylo
     }
 }
 
+void CDSPDevice::vSendDeviceName()
+{
+    if (const uint32_t ulFieldBytes = cGetUnitMessageOptions().ulNameFieldBytes; ulFieldBytes != 0)
+        vSendDeviceNameField(ulFieldBytes, DEVICE_NAME_TIMEOUT_MS);
+}
+
+bool CDSPDevice::bReadUnitAddress(std::span<uint8_t, 4> cParts) const
+{
+    uint32_t aulParts[4] = {};
+    if (m_strIPAddress.empty() ||
+        std::sscanf(m_strIPAddress.c_str(), "%u.%u.%u.%u", &aulParts[0], &aulParts[1], &aulParts[2], &aulParts[3]) != 4)
+        return false;
+    for (uint32_t ulPart = 0; ulPart < 4; ++ulPart)
+        cParts[ulPart] = static_cast<uint8_t>(aulParts[ulPart]);
+    return true;
+}
+
 void CDSPDevice::vTakeCalibrationResult(uint32_t ulResult)
 {
     const CUnitMessageOptions cOptions = cGetUnitMessageOptions();
@@ -112,16 +137,24 @@ void CDSPDevice::vTakeLockCode(uint32_t ulLockWord)
 {
     // The word holds the PIN, which is never printed.
     const CUnitMessageOptions cOptions = cGetUnitMessageOptions();
-    if (cOptions.pusLockCode == nullptr || cOptions.pusLockMode == nullptr)
+    if (cOptions.pulLockWord != nullptr)
+        *cOptions.pulLockWord = ulLockWord;
+    else if (cOptions.pusLockCode != nullptr && cOptions.pusLockMode != nullptr)
     {
-        vTakeUnitLockWord(ulLockWord);
-        return;
+        *cOptions.pusLockCode = static_cast<uint16_t>(ulLockWord);
+        *cOptions.pusLockMode = static_cast<uint16_t>(ulLockWord >> 16);
+        if (cOptions.bPrintLockMode)
+            std::printf("New lock code received, mode = %d\n", *cOptions.pusLockMode);
     }
-    *cOptions.pusLockCode = static_cast<uint16_t>(ulLockWord);
-    *cOptions.pusLockMode = static_cast<uint16_t>(ulLockWord >> 16);
-    if (cOptions.bPrintLockMode)
-        std::printf("New lock code received, mode = %d\n", *cOptions.pusLockMode);
+    else
+        return;
     vRefreshSystemPage();
+}
+
+void CDSPDevice::vTakeUnitRecall(uint32_t ulPreset)
+{
+    vApplyPresetRecall(ulPreset);
+    vRefreshPanel();
 }
 
 void CDSPDevice::vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pchPayload)
@@ -131,8 +164,8 @@ void CDSPDevice::vHandlePresetStored(uint32_t ulPayloadLength, const uint8_t* pc
         return;
     const uint32_t ulPreset = ulWord(pchPayload, 0);
     cGetPresetLayout().cStored[ulPreset] = 1;
-    vCopyCurrentToPreset(ulPreset);
-    const CPresetSlot cSlot = cGetPresetSlot(ulPreset);
+    cOptions.fnCopyCurrent(ulPreset);
+    const CPresetSlot cSlot = cOptions.fnSlot(ulPreset);
     *cSlot.pulRecallFlags = ulWord(pchPayload, 4);
     vTakePresetName(cOptions, cSlot, pchPayload, STORED_PRESET_HEADER);
     *cOptions.pucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
@@ -153,7 +186,7 @@ void CDSPDevice::vForgetPreset(uint32_t ulPreset)
 {
     const CPresetReplyOptions cOptions = cGetPresetReplyOptions();
     cGetPresetLayout().cStored[ulPreset] = 0;
-    const CPresetSlot cSlot = cGetPresetSlot(ulPreset);
+    const CPresetSlot cSlot = cOptions.fnSlot(ulPreset);
     const std::string strName = "Preset " + std::to_string(ulPreset + 1);
     std::fill(cSlot.cName.begin(), cSlot.cName.end(), uint8_t{0});
     std::copy_n(strName.begin(), std::min(strName.size(), cSlot.cName.size() - 1), cSlot.cName.begin());
@@ -168,7 +201,7 @@ void CDSPDevice::vHandlePresetName(uint32_t ulPayloadLength, const uint8_t* pchP
     if (!bTakesPresetName(cOptions, ulPayloadLength, pchPayload, PRESET_NAME_HEADER))
         return;
     const uint32_t ulPreset = ulWord(pchPayload, 0);
-    vTakePresetName(cOptions, cGetPresetSlot(ulPreset), pchPayload, PRESET_NAME_HEADER);
+    vTakePresetName(cOptions, cOptions.fnSlot(ulPreset), pchPayload, PRESET_NAME_HEADER);
     const uint8_t ucCurrent = *cOptions.pucCurrentPreset;
     const bool bCurrentSelected = cOptions.bWholeNames
                                       ? ulPresetFromCurrentByte(ucCurrent, cOptions.ulPresets) == m_ulSelectedPreset
@@ -187,7 +220,7 @@ bool CDSPDevice::bTakesPresetName(const CPresetReplyOptions& cOptions, uint32_t 
     const uint32_t ulNameBytes = ulWord(pchPayload, ulHeader - 4);
     if (ulPreset >= cOptions.ulPresets || ulNameBytes > ulPayloadLength - ulHeader)
         return false;
-    return !cOptions.bWholeNames || ulNameBytes <= cGetPresetSlot(ulPreset).cName.size();
+    return !cOptions.bWholeNames || ulNameBytes <= cOptions.fnSlot(ulPreset).cName.size();
 }
 
 void CDSPDevice::vTakePresetName(const CPresetReplyOptions& cOptions, const CPresetSlot& cSlot,

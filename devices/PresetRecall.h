@@ -1,6 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
+#include <utility>
 
 // The recall flags' bits that keep the current inputs, matrix and outputs when a preset is recalled.
 struct CRecallKeeps
@@ -48,4 +52,21 @@ void vRecallChannels(TImage& cTo, const TImage& cFrom, uint32_t ulFlags, const C
         if constexpr (TImage::DEQ_ROWS > TImage::NUM_INPUTS)
             cTo.m_acDEQ[TImage::NUM_INPUTS + ulOutput] = cFrom.m_acDEQ[TImage::NUM_INPUTS + ulOutput];
     }
+}
+
+// The memory information a recall takes over: the preset's whole, but for the channels the recall flags keep (the
+// first ulInputs inputs by cKeeps.ulInputs, the others outputs by cKeeps.ulOutputs), whose rows of the
+// per-channel fields pRows stay the current's.
+template <auto... pRows, class TInfo>
+void vRecallMemoryInfo(TInfo& cCurrent, const TInfo& cPreset, uint32_t ulFlags, const CRecallKeeps& cKeeps,
+                       uint32_t ulInputs)
+{
+    constexpr uint32_t ulChannels = std::min({std::extent_v<std::remove_reference_t<decltype(cPreset.*pRows)>>...});
+    const TInfo cBefore = cCurrent;
+    cCurrent = cPreset;
+    for (uint32_t ulChannel = 0; ulChannel < ulChannels; ++ulChannel)
+        if ((ulFlags & (ulChannel < ulInputs ? cKeeps.ulInputs : cKeeps.ulOutputs)) != 0)
+            (std::memcpy(&(cCurrent.*pRows)[ulChannel], &(cBefore.*pRows)[ulChannel],
+                         sizeof((cBefore.*pRows)[ulChannel])),
+             ...);
 }

@@ -242,7 +242,6 @@ private:
     std::unique_ptr<CCommsMessage> pcBuildPresetNameMessage(uint32_t ulSlot) const;
     // The 25 presets the unit holds (50 directory flags) and their two sections.
     CPresetLayout cGetPresetLayout() override;
-    uint32_t ulGetSectionBytes(uint32_t ulSection) const override;
     // A library upload's progress sheet, while it is open.
     bool bShowSendProgress(uint32_t ulPercent) override;
     void vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo) override;

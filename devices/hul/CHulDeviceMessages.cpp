@@ -10,6 +10,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/UnitMemoryInfo.h"
+#include "devices/UnitReplies.h"
 #include "devices/UnitWords.h"
 #include "devices/hul/HulDeviceDialogs.h"
 #include "panels/CSysMonPanel.h"
@@ -131,12 +132,9 @@ void CHulDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
 
 CDSPDevice::CPresetLayout CHulDevice::cGetPresetLayout()
 {
-    return {m_abPresetStored, NUM_DEVICE_PRESETS, NUM_DEVICE_PRESETS, sizeof(HulDeviceMemoryInfo), HUL_SECTIONS};
-}
-
-uint32_t CHulDevice::ulGetSectionBytes(uint32_t ulSection) const
-{
-    return ulSectionBytes(ulSection, ulGetInputCount());
+    return {m_abPresetStored,   NUM_DEVICE_PRESETS,
+            NUM_DEVICE_PRESETS, sizeof(HulDeviceMemoryInfo),
+            HUL_SECTIONS,       [this](uint32_t ulSection) { return ulSectionBytes(ulSection, ulGetInputCount()); }};
 }
 
 bool CHulDevice::bShowSendProgress(uint32_t ulPercent)
@@ -151,8 +149,10 @@ bool CHulDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 
 void CHulDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    // The Hul has no unit messages of its own; its unit reports no recall, preset change, AES setup or lock code.
-    bHandleSharedUnitMessage(ulMessageID, ulPayloadLength, pchPayload);
+    // The Hul has no unit messages of its own; its unit reports no recall, preset change, AES setup or lock code, and
+    // a recall report that arrives all the same changes nothing.
+    if (ulMessageID != RECALL_PRESET)
+        bHandleSharedUnitMessage(ulMessageID, ulPayloadLength, pchPayload);
 }
 
 CDSPDevice::CUnitMessageOptions CHulDevice::cGetUnitMessageOptions()
@@ -162,12 +162,9 @@ CDSPDevice::CUnitMessageOptions CHulDevice::cGetUnitMessageOptions()
 
 void CHulDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (ulPayloadLength < DEVICE_INFO_OFFSET + sizeof(HulDeviceInfo))
-        return;
     const uint32_t ulOldRate = m_cDeviceInfo.ulSampleRate;
-    std::memcpy(&m_cDeviceInfo, pchPayload + DEVICE_INFO_OFFSET, sizeof(HulDeviceInfo));
-    vTakeNameFromUnit(std::string(m_cDeviceInfo.szDeviceName,
-                                  strnlen(m_cDeviceInfo.szDeviceName, sizeof(m_cDeviceInfo.szDeviceName))));
+    if (!bTakeDeviceInfo(m_cDeviceInfo, &HulDeviceInfo::szDeviceName, ulPayloadLength, pchPayload))
+        return;
     const uint32_t ulRate = m_cDeviceInfo.ulSampleRate;
     vRunOnBuiltPanel(
         [ulRate](CHulControlPanel& cPanel)
@@ -177,7 +174,7 @@ void CHulDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchP
         });
     if (ulRate != ulOldRate)
         vRefreshPanel();
-    vTookDeviceInfo("Hul", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute);
+    vTookDeviceInfo("Hul", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute, false);
 }
 
 void CHulDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)

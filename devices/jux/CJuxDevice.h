@@ -50,7 +50,6 @@ public:
     static constexpr uint32_t SECTION_MEMORY_INFO = 125;
     static constexpr std::array<uint32_t, NUM_SECTIONS> JUX_SECTIONS = {0, 1, 2, 3, 4, 5, 6};
     static constexpr uint32_t SECTION_TIMEOUT_MS = 100;
-    static constexpr uint32_t DEVICE_NAME_TIMEOUT_MS = 50;
     static constexpr uint32_t RECALL_PANEL_TIMEOUT_MS = 200;
     // Firmware from which the unit answers the mode-byte, network-name and remote-file requests.
     static constexpr uint32_t FIRMWARE_MODE_BYTES = 200075;
@@ -206,13 +205,9 @@ public:
     void vRecallPreset(uint32_t ulPreset) override;
     // Takes stored preset n (from 0) as the current settings as far as its recall flags allow, without a message;
     // nothing for a preset that is not stored.
-    void vApplyPresetRecall(uint32_t ulPreset);
-    // The memory information a recall takes over; channel names and masks only of the kinds the flags recall.
-    static void vCopyMemoryInfoForRecall(JuxDeviceMemoryInfo& cCurrent, const JuxDeviceMemoryInfo& cPreset,
-                                         uint32_t ulFlags);
+    void vApplyPresetRecall(uint32_t ulPreset) override;
     // Stores the current settings as the preset, keeping its name and, when stored before, its recall options.
     void vStorePreset(uint32_t ulPreset) override;
-    void vStoreSelectedPreset() override;
     // Deletes the preset (the panel's selected one) on the unit; the copy keeps its settings under its default
     // name.
     void vDeletePreset(uint32_t ulPreset) override;
@@ -311,7 +306,7 @@ public:
     // or a preset (1 to 100); null for anything else.
     std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const;
     // Queues the device name; at most 49 characters arrive.
-    void vSendDeviceName() override;
+    using CDSPDevice::vSendDeviceName;
     // The preset-file panel also offers locked presets.
     bool bSupportsLockedPresetFiles() const { return true; }
     // The image of a preset number: 0 the current settings, 1 to 100 the presets.
@@ -383,18 +378,15 @@ private:
     void vSendNetworkOutConfig();
     void vSendModeBytes();
     CUnitMessageOptions cGetUnitMessageOptions() override;
-    void vTakeUnitRecall(uint32_t ulPreset) override;
-    void vTakeUnitLockWord(uint32_t ulLockWord) override;
+    void vRefreshSystemPage() override;
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     CPresetReplyOptions cGetPresetReplyOptions() override;
-    CPresetSlot cGetPresetSlot(uint32_t ulPreset) override;
-    void vCopyCurrentToPreset(uint32_t ulPreset) override;
     void vHandleNetworkNames(std::array<std::string, NUM_NETWORK_NAMES>& astrNames, uint32_t ulPage,
                              uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // The current-settings section and the mode bytes, applied through the dispatcher.
-    void vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandleModeBytes(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    void vHandleModeBytes(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // A wall panel's preset recall, gain change, routing change or source selection that names this unit.
     void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // The fields of the unit's channel records, each through the dispatcher; the callers checked the lengths.
@@ -440,7 +432,6 @@ private:
     void vQueueNetworkNameRequests();
     // The 100 presets and the seven sections.
     CPresetLayout cGetPresetLayout() override;
-    uint32_t ulGetSectionBytes(uint32_t ulSection) const override;
     // A library load's progress window.
     bool bShowSendProgress(uint32_t ulPercent) override;
     // The inputs, then the outputs from channel 8.

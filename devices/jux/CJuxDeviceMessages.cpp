@@ -9,6 +9,7 @@
 #include "devices/MeterLevel.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/UnitMemoryInfo.h"
+#include "devices/UnitReplies.h"
 #include "devices/UnitWords.h"
 #include "devices/jux/JuxCodes.h"
 #include "devices/jux/JuxDeviceDialogs.h"
@@ -32,13 +33,6 @@ constexpr int32_t OUTPUT_LEVEL_OFFSET = 76;
 int32_t lSignedWord(const uint8_t* pchPayload, uint32_t ulOffset)
 {
     return static_cast<int32_t>(ulWord(pchPayload, ulOffset));
-}
-
-// A name field of the payload, up to its first zero byte or its end.
-std::string strPayloadField(const uint8_t* pchField, uint32_t ulBytes)
-{
-    const auto* pchText = reinterpret_cast<const char*>(pchField);
-    return std::string(pchText, strnlen(pchText, ulBytes));
 }
 } // namespace
 
@@ -65,11 +59,6 @@ void CJuxDevice::vQueueSettingsRead()
     vQueueNetworkNameRequests();
 }
 
-void CJuxDevice::vSendDeviceName()
-{
-    vSendDeviceNameField(JuxDeviceInfo::NAME_BYTES, DEVICE_NAME_TIMEOUT_MS);
-}
-
 void CJuxDevice::vQueueAfterSettingsSend()
 {
     vQueueNetworkNameRequests();
@@ -77,12 +66,7 @@ void CJuxDevice::vQueueAfterSettingsSend()
 
 CDSPDevice::CPresetLayout CJuxDevice::cGetPresetLayout()
 {
-    return {m_bPresetPresent, NUM_PRESETS, NUM_PRESETS, sizeof(JuxDeviceMemoryInfo), JUX_SECTIONS};
-}
-
-uint32_t CJuxDevice::ulGetSectionBytes(uint32_t ulSection) const
-{
-    return ulJuxSectionBytes(ulSection);
+    return {m_bPresetPresent, NUM_PRESETS, NUM_PRESETS, sizeof(JuxDeviceMemoryInfo), JUX_SECTIONS, ulJuxSectionBytes};
 }
 
 bool CJuxDevice::bShowSendProgress(uint32_t ulPercent)
@@ -115,15 +99,9 @@ void CJuxDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLeng
 {
     if (bHandleSharedUnitMessage(ulMessageID, ulPayloadLength, pchPayload))
         return;
-    // The Jux's own: the current settings' sections, the mode bytes, the remote file and the network names.
+    // The Jux's own: the remote file and the network names.
     switch (ulMessageID)
     {
-    case GET_CURRENT_SETTINGS_SECTION:
-        vHandleCurrentSection(ulPayloadLength, pchPayload);
-        break;
-    case GET_MODE_BYTES:
-        vHandleModeBytes(ulPayloadLength, pchPayload);
-        break;
     case START_REMOTE_FILE_STORE:
     case SEND_REMOTE_FILE_BLOCK:
     case FINISH_REMOTE_FILE_STORE:
@@ -146,67 +124,29 @@ void CJuxDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLeng
 
 CDSPDevice::CUnitMessageOptions CJuxDevice::cGetUnitMessageOptions()
 {
-    return {.cDeviceStatus = m_cDeviceStatus, .bCalibrationLineEnds = false};
+    return {.cDeviceStatus = m_cDeviceStatus,
+            .bCalibrationLineEnds = false,
+            .pulLockWord = &m_cDeviceInfo.ulLockWord,
+            .ulNameFieldBytes = JuxDeviceInfo::NAME_BYTES,
+            .ulMeterWords = METER_LEVEL_WORDS};
 }
 
-void CJuxDevice::vTakeUnitRecall(uint32_t ulPreset)
+void CJuxDevice::vRefreshSystemPage()
 {
-    vApplyPresetRecall(ulPreset);
-    vRefreshPanel();
-}
-
-CDSPDevice::CPresetReplyOptions CJuxDevice::cGetPresetReplyOptions()
-{
-    // A preset name the unit sends is terminated within the field, so that nothing of the old name stays; the
-    // panels draw on the main thread only.
-    return {.ulPresets = NUM_PRESETS,
-            .pucCurrentPreset = &m_cDeviceInfo.ucCurrentPreset,
-            .lCurrentNameCode = CODE_CURRENT_PRESET_NAME,
-            .bWholeNames = true,
-            .bPostRedraw = true};
-}
-
-CDSPDevice::CPresetSlot CJuxDevice::cGetPresetSlot(uint32_t ulPreset)
-{
-    JuxDeviceMemoryInfo& cInfo = m_cPresetMemoryInfo[ulPreset];
-    return {{reinterpret_cast<uint8_t*>(cInfo.ucName), sizeof(cInfo.ucName)}, &cInfo.ulRecallFlags};
-}
-
-void CJuxDevice::vCopyCurrentToPreset(uint32_t ulPreset)
-{
-    m_cPresetImages[ulPreset] = m_cProcObjs;
-    m_cPresetMemoryInfo[ulPreset] = m_cMemoryInfo;
-}
-
-void CJuxDevice::vTakeUnitLockWord(uint32_t ulLockWord)
-{
-    m_cDeviceInfo.ulLockWord = ulLockWord;
     vRefreshPageIfShown(CJuxControlPanel::PAGE_SYSTEM);
 }
 
 void CJuxDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (ulPayloadLength < DEVICE_INFO_OFFSET + sizeof(JuxDeviceInfo))
+    if (!bTakeDeviceInfo(m_cDeviceInfo, &JuxDeviceInfo::szName, ulPayloadLength, pchPayload))
         return;
-    std::memcpy(&m_cDeviceInfo, pchPayload + DEVICE_INFO_OFFSET, sizeof(JuxDeviceInfo));
-    vTakeNameFromUnit(
-        strPayloadField(reinterpret_cast<const uint8_t*>(m_cDeviceInfo.szName), JuxDeviceInfo::NAME_BYTES));
-    uint32_t aulParts[4] = {};
-    if (!m_strIPAddress.empty() &&
-        std::sscanf(m_strIPAddress.c_str(), "%u.%u.%u.%u", &aulParts[0], &aulParts[1], &aulParts[2], &aulParts[3]) == 4)
-    {
-        for (uint32_t ulPart = 0; ulPart < 4; ++ulPart)
-            m_cNetworkEdit.aucIPAddress[ulPart] = static_cast<uint8_t>(aulParts[ulPart]);
+    if (bReadUnitAddress(m_cNetworkEdit.aucIPAddress))
         m_cNetworkEdit.ucIPPrefixLength = m_cDeviceInfo.ucIPMode != 0 ? m_cDeviceInfo.ucIPPrefixLength : 16;
-    }
-    vTookDeviceInfo("Jux", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute);
-    vRefreshPanel();
+    vTookDeviceInfo("Jux", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute, true);
 }
 
 void CJuxDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (ulPayloadLength < METER_LEVEL_WORDS * 4)
-        return;
     std::vector<CControlMessage> cMeters;
     auto fnMeter = [this, &cMeters](uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel)
     { cMeters.push_back(cMeterReading(ulChannel, lObject, lIndex, lLevel)); };

@@ -5,6 +5,7 @@
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/PresetRecall.h"
+#include "devices/UnitReplies.h"
 #include "panels/jux/CJuxControlPanel.h"
 
 #include <cstdio>
@@ -59,29 +60,16 @@ uint32_t CJuxDevice::ulGetLinkFlags(const CControlMessage& cMessage)
     return CODE_LINK_FLAGS[lCode];
 }
 
-void CJuxDevice::vCopyMemoryInfoForRecall(JuxDeviceMemoryInfo& cCurrent, const JuxDeviceMemoryInfo& cPreset,
-                                          uint32_t ulFlags)
+CDSPDevice::CPresetReplyOptions CJuxDevice::cGetPresetReplyOptions()
 {
-    std::memcpy(cCurrent.ucName, cPreset.ucName, sizeof(cCurrent.ucName));
-    for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
-    {
-        const bool bInput = ulChannel < JuxProcObjs::NUM_INPUTS;
-        if ((ulFlags & (bInput ? RECALL_KEEP_INPUTS : RECALL_KEEP_OUTPUTS)) != 0)
-            continue;
-        std::memcpy(cCurrent.ucChannelNames[ulChannel], cPreset.ucChannelNames[ulChannel],
-                    JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
-        cCurrent.ucLinkMasks[ulChannel] = cPreset.ucLinkMasks[ulChannel];
-        cCurrent.ucMasks2[ulChannel] = cPreset.ucMasks2[ulChannel];
-        cCurrent.ucMasks3[ulChannel] = cPreset.ucMasks3[ulChannel];
-    }
-    cCurrent.ulSampleRate = cPreset.ulSampleRate;
-    cCurrent.ulReserved1 = cPreset.ulReserved1;
-    cCurrent.ulRecallFlags = cPreset.ulRecallFlags;
-    cCurrent.ulReserved2 = cPreset.ulReserved2;
-    cCurrent.ucMemVersion = cPreset.ucMemVersion;
-    cCurrent.ucRoutingMode = cPreset.ucRoutingMode;
-    std::memcpy(cCurrent.ucReserved3, cPreset.ucReserved3, sizeof(cCurrent.ucReserved3));
-    std::memcpy(cCurrent.ucReserved4, cPreset.ucReserved4, sizeof(cCurrent.ucReserved4));
+    // A preset name the unit sends is terminated within the field, so that nothing of the old name stays; the
+    // panels draw on the main thread only.
+    return cStoredPresetReplies<&JuxDeviceMemoryInfo::ucName>({.pucCurrentPreset = &m_cDeviceInfo.ucCurrentPreset,
+                                                               .lCurrentNameCode = CODE_CURRENT_PRESET_NAME,
+                                                               .bWholeNames = true,
+                                                               .bPostRedraw = true},
+                                                              m_cProcObjs, m_cPresetImages, m_cMemoryInfo,
+                                                              m_cPresetMemoryInfo);
 }
 
 void CJuxDevice::vCopyPresetImage(uint32_t ulPreset)
@@ -89,13 +77,15 @@ void CJuxDevice::vCopyPresetImage(uint32_t ulPreset)
     const JuxProcObjs& cPreset = std::as_const(m_cPresetImages)[ulPreset];
     JuxProcObjs& cCurrent = m_cProcObjs;
     const uint32_t ulFlags = m_cPresetMemoryInfo[ulPreset].ulRecallFlags;
-    vRecallChannels(cCurrent, cPreset, ulFlags, {RECALL_KEEP_INPUTS, RECALL_KEEP_MATRICES, RECALL_KEEP_OUTPUTS},
-                    JuxProcObjs::NUM_INPUTS, JuxProcObjs::NUM_OUTPUTS);
+    const CRecallKeeps cKeeps = {RECALL_KEEP_INPUTS, RECALL_KEEP_MATRICES, RECALL_KEEP_OUTPUTS};
+    vRecallChannels(cCurrent, cPreset, ulFlags, cKeeps, JuxProcObjs::NUM_INPUTS, JuxProcObjs::NUM_OUTPUTS);
     if ((ulFlags & RECALL_KEEP_MATRICES) == 0)
         cCurrent.m_acNetworkMatrixGain = cPreset.m_acNetworkMatrixGain;
     if ((ulFlags & RECALL_KEEP_OUTPUTS) == 0)
         cCurrent.m_acOutputGain2 = cPreset.m_acOutputGain2;
-    vCopyMemoryInfoForRecall(m_cMemoryInfo, m_cPresetMemoryInfo[ulPreset], ulFlags);
+    vRecallMemoryInfo<&JuxDeviceMemoryInfo::ucChannelNames, &JuxDeviceMemoryInfo::ucLinkMasks,
+                      &JuxDeviceMemoryInfo::ucMasks2, &JuxDeviceMemoryInfo::ucMasks3>(
+        m_cMemoryInfo, m_cPresetMemoryInfo[ulPreset], ulFlags, cKeeps, JuxProcObjs::NUM_INPUTS);
 }
 
 void CJuxDevice::vApplyPresetRecall(uint32_t ulPreset)
@@ -200,11 +190,6 @@ void CJuxDevice::vStorePreset(uint32_t ulPreset)
         m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
     }
     vRedrawPanel();
-}
-
-void CJuxDevice::vStoreSelectedPreset()
-{
-    vStorePreset(m_ulSelectedPreset);
 }
 
 void CJuxDevice::vDeletePreset(uint32_t ulPreset)

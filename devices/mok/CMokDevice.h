@@ -74,7 +74,6 @@ public:
     // The order in which a whole settings set is sent.
     static constexpr std::array<uint32_t, NUM_SECTIONS> SECTION_ORDER = {0, 1, 3, 4, 2};
     static constexpr uint32_t SECTION_TIMEOUT_MS = 60;
-    static constexpr uint32_t DEVICE_NAME_TIMEOUT_MS = 50;
     static constexpr uint32_t FIR_CONFIG_TIMEOUT_MS = 250;
     static constexpr uint32_t FIR_BLOCK_TIMEOUT_MS = 30;
     static constexpr uint32_t FIR_NAMES_TIMEOUT_MS = 70;
@@ -175,7 +174,6 @@ public:
     void vRecallPresetFromPanel(uint32_t ulPreset) override;
     // The current settings become preset n under its own name; a stored preset keeps its recall flags.
     void vStorePreset(uint32_t ulPreset) override;
-    void vStoreSelectedPreset() override;
     void vDeletePreset(uint32_t ulPreset) override;
     // The unit is told the renamed preset's index and name; a preset beyond the 100 is ignored.
     void vRenamePreset(uint32_t ulPreset, const CXPString& strName);
@@ -219,7 +217,7 @@ public:
     std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const;
     // The memory information, the five sections and the FIR set-up (or FIR off) of a settings set, in order.
     void vQueueSettingsSet(uint32_t ulPreset) override;
-    void vSendDeviceName() override;
+    using CDSPDevice::vSendDeviceName;
     // The FIR-off configuration for a settings set; nothing for firmware without FIR.
     void vSendFIRConfigOff(uint32_t ulPreset);
     // Firmware not yet reported, or one that takes locked settings.
@@ -244,11 +242,7 @@ public:
 
     // Takes stored preset n (from 0) as the current settings as far as its recall flags allow; nothing for a
     // preset that is not stored.
-    void vApplyPreset(uint32_t ulPreset);
-    // The memory information a recall takes over: the name, the header words and bytes, and the channel names
-    // and link masks of the inputs and outputs the recall flags do not keep.
-    static void vApplyPresetHeader(MokDeviceMemoryInfo& cTarget, const MokDeviceMemoryInfo& cSource,
-                                   uint32_t ulRecallFlags);
+    void vApplyPresetRecall(uint32_t ulPreset) override;
 
     // The image and memory information of a preset number: 0 the current settings, 1 to 100 the presets.
     const MokProcObjs& cGetImage(uint32_t ulPreset) const;
@@ -398,7 +392,6 @@ private:
     bool bCanTakeDocument() override;
     // The 100 presets and their five sections in the unit's order.
     CPresetLayout cGetPresetLayout() override;
-    uint32_t ulGetSectionBytes(uint32_t ulSection) const override;
     // Firmware that does not take locked settings has the locks of the current settings cleared.
     void vPresetDirectoryArrived() override;
     // With FIR in use, its blocks and names are asked for too.
@@ -413,7 +406,6 @@ private:
     // An answered FIR block is read back, and sent again while the unit holds other coefficients.
     bool bTakeAnswer(const CCommsMessage& cAnswered, const CCommsRecord& cRecord) override;
     CUnitMessageOptions cGetUnitMessageOptions() override;
-    void vTakeUnitRecall(uint32_t ulPreset) override;
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // The block of the current image a channel binding addresses (meters included), or null.
@@ -421,8 +413,6 @@ private:
     // The meter of the current image that a meter record addresses, or null.
     CProcObj* pcGetMeter(uint32_t ulChannel, int32_t lObject, int32_t lIndex);
     CPresetReplyOptions cGetPresetReplyOptions() override;
-    CPresetSlot cGetPresetSlot(uint32_t ulPreset) override;
-    void vCopyCurrentToPreset(uint32_t ulPreset) override;
     void vHandleFIRBlock(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     void vHandleFIRNames(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // The FIR blocks of a settings set, then its names; returns the number of blocks asked for.
@@ -434,7 +424,7 @@ private:
     // A recalled snapshot ends "Bypass All EQ".
     void vEndOldSettings() override { vClearBypassAllEQ(); }
     void vRefreshSystemPage() override;
-    // As vApplyPreset; the outputs are muted in the copy only with bMuteOutputs.
+    // As vApplyPresetRecall; the outputs are muted in the copy only with bMuteOutputs.
     void vTakePreset(uint32_t ulPreset, bool bMuteOutputs);
     // The FIR set-up of a settings set, or FIR off.
     void vQueueFIRSettings(uint32_t ulPreset);

@@ -9,6 +9,7 @@
 #include "devices/PresetRecall.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/UnitMemoryInfo.h"
+#include "devices/UnitReplies.h"
 #include "devices/UnitWords.h"
 #include "devices/mok/MokDeviceCodes.h"
 #include "devices/mok/MokDeviceWindows.h"
@@ -82,56 +83,27 @@ CDSPDevice::CUnitMessageOptions CMokDevice::cGetUnitMessageOptions()
     return {.cDeviceStatus = m_cDeviceStatus,
             .pucAESSetup = &m_cDeviceInfo.ucAESSetup,
             .pusLockCode = &m_cDeviceInfo.usLockCode,
-            .pusLockMode = &m_cDeviceInfo.usLockMode};
-}
-
-void CMokDevice::vTakeUnitRecall(uint32_t ulPreset)
-{
-    vApplyPreset(ulPreset);
-    vRefreshPanel();
-}
-
-CDSPDevice::CPresetReplyOptions CMokDevice::cGetPresetReplyOptions()
-{
-    return {.ulPresets = NUM_PRESETS,
-            .pucCurrentPreset = &m_cDeviceInfo.ucCurrentPreset,
-            .lCurrentNameCode = CODE_CURRENT_PRESET_NAME};
-}
-
-CDSPDevice::CPresetSlot CMokDevice::cGetPresetSlot(uint32_t ulPreset)
-{
-    MokDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulPreset];
-    return {{reinterpret_cast<uint8_t*>(cInfo.cName), sizeof(cInfo.cName)}, &cInfo.ulRecallFlags};
-}
-
-void CMokDevice::vCopyCurrentToPreset(uint32_t ulPreset)
-{
-    m_cPresetImages[ulPreset] = m_cCurrentProcObjs;
-    m_acPresetMemoryInfo[ulPreset] = m_cCurrentMemoryInfo;
+            .pusLockMode = &m_cDeviceInfo.usLockMode,
+            .ulNameFieldBytes = MokDeviceInfo::NAME_BYTES,
+            .ulMeterWords = METER_LEVEL_WORDS};
 }
 
 void CMokDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (ulPayloadLength < DEVICE_INFO_OFFSET + sizeof(MokDeviceInfo))
-        return;
     const uint32_t ulOldRate = m_cDeviceInfo.ulSampleRate;
-    std::memcpy(&m_cDeviceInfo, pchPayload + DEVICE_INFO_OFFSET, sizeof(MokDeviceInfo));
-    vTakeNameFromUnit(
-        strUnitField(reinterpret_cast<const uint8_t*>(m_cDeviceInfo.szDeviceName), MokDeviceInfo::NAME_BYTES));
+    if (!bTakeDeviceInfo(m_cDeviceInfo, &MokDeviceInfo::szDeviceName, ulPayloadLength, pchPayload))
+        return;
     if (m_cDeviceInfo.ulSampleRate != ulOldRate)
     {
         const uint32_t ulRate = m_cDeviceInfo.ulSampleRate;
         vRunOnBuiltPanel([ulRate](CMokControlPanel& cPanel) { cPanel.vSetSampleRate(ulRate); });
         vRefreshPanel();
     }
-    vTookDeviceInfo("Mok", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute);
-    vRefreshPanel();
+    vTookDeviceInfo("Mok", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute, true);
 }
 
 void CMokDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (ulPayloadLength < METER_LEVEL_WORDS * 4)
-        return;
     auto fnWord = [pchPayload](uint32_t ulIndex) { return ulWord(pchPayload, 4 * ulIndex); };
     // A word of all ones is silence.
     auto fnHeard = [](uint32_t ulWordValue) { return ulWordValue == 0xFFFFFFFF ? 0u : ulWordValue; };
@@ -190,7 +162,7 @@ bool CMokDevice::bShowSendProgress(uint32_t ulPercent)
     return bSetMokLibraryProgress(*this, ulPercent);
 }
 
-void CMokDevice::vApplyPreset(uint32_t ulPreset)
+void CMokDevice::vApplyPresetRecall(uint32_t ulPreset)
 {
     vTakePreset(ulPreset, true);
 }
@@ -203,8 +175,8 @@ void CMokDevice::vTakePreset(uint32_t ulPreset, bool bMuteOutputs)
     const MokProcObjs& cFrom = std::as_const(m_cPresetImages)[ulPreset];
     MokProcObjs& cTo = m_cCurrentProcObjs;
     const uint32_t ulFlags = m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
-    vRecallChannels(cTo, cFrom, ulFlags, {RECALL_KEEPS_INPUTS, RECALL_KEEPS_MATRIX, RECALL_KEEPS_OUTPUTS}, NUM_INPUTS,
-                    NUM_OUTPUTS);
+    const CRecallKeeps cKeeps = {RECALL_KEEPS_INPUTS, RECALL_KEEPS_MATRIX, RECALL_KEEPS_OUTPUTS};
+    vRecallChannels(cTo, cFrom, ulFlags, cKeeps, NUM_INPUTS, NUM_OUTPUTS);
     if ((ulFlags & RECALL_KEEPS_INPUTS) == 0)
         cTo.m_acGEQ = cFrom.m_acGEQ;
     if ((ulFlags & RECALL_KEEPS_OUTPUTS) == 0)
@@ -212,7 +184,8 @@ void CMokDevice::vTakePreset(uint32_t ulPreset, bool bMuteOutputs)
         cTo.m_alFIRCoefficients = cFrom.m_alFIRCoefficients;
         cTo.m_astrFIRNames = cFrom.m_astrFIRNames;
     }
-    vApplyPresetHeader(m_cCurrentMemoryInfo, m_acPresetMemoryInfo[ulPreset], ulFlags);
+    vRecallMemoryInfo<&MokDeviceMemoryInfo::cChannelNames, &MokDeviceMemoryInfo::ucLinkMasks>(
+        m_cCurrentMemoryInfo, m_acPresetMemoryInfo[ulPreset], ulFlags, cKeeps, NUM_INPUTS);
     if (bMuteOutputs && (ulFlags & RECALL_KEEPS_OUTPUT_MUTES) == 0)
     {
         CControlMessage cMute;
@@ -226,38 +199,10 @@ void CMokDevice::vTakePreset(uint32_t ulPreset, bool bMuteOutputs)
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
 }
 
-void CMokDevice::vApplyPresetHeader(MokDeviceMemoryInfo& cTarget, const MokDeviceMemoryInfo& cSource,
-                                    uint32_t ulRecallFlags)
-{
-    std::memcpy(cTarget.cName, cSource.cName, sizeof(cTarget.cName));
-    for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
-    {
-        const uint32_t ulKeeps = ulChannel < NUM_INPUTS ? RECALL_KEEPS_INPUTS : RECALL_KEEPS_OUTPUTS;
-        if ((ulRecallFlags & ulKeeps) != 0)
-            continue;
-        std::memcpy(cTarget.cChannelNames[ulChannel], cSource.cChannelNames[ulChannel],
-                    MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
-        cTarget.ucLinkMasks[ulChannel] = cSource.ucLinkMasks[ulChannel];
-    }
-    cTarget.ulSampleRate = cSource.ulSampleRate;
-    cTarget.ulDeviceWord = cSource.ulDeviceWord;
-    cTarget.ulRecallFlags = cSource.ulRecallFlags;
-    cTarget.ulFIRConfigFlags = cSource.ulFIRConfigFlags;
-    cTarget.ucMemVersion = cSource.ucMemVersion;
-    cTarget.ucRoutingMode = cSource.ucRoutingMode;
-    cTarget.ucFIRMode = cSource.ucFIRMode;
-    cTarget.ucFIRUsedChannels = cSource.ucFIRUsedChannels;
-    std::memcpy(cTarget.sFIRDelayCompensation, cSource.sFIRDelayCompensation, sizeof(cTarget.sFIRDelayCompensation));
-}
-
 CDSPDevice::CPresetLayout CMokDevice::cGetPresetLayout()
 {
-    return {m_abPresetValid, NUM_PRESETS, NUM_PRESETS, sizeof(MokDeviceMemoryInfo), SECTION_ORDER, DOWNLOAD_TIMEOUT_MS};
-}
-
-uint32_t CMokDevice::ulGetSectionBytes(uint32_t ulSection) const
-{
-    return ulMokSectionBytes(ulSection);
+    return {m_abPresetValid, NUM_PRESETS,       NUM_PRESETS,        sizeof(MokDeviceMemoryInfo),
+            SECTION_ORDER,   ulMokSectionBytes, DOWNLOAD_TIMEOUT_MS};
 }
 
 void CMokDevice::vPresetDirectoryArrived()

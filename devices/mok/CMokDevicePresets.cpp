@@ -6,6 +6,7 @@
 #include "core/CoreMessages.h"
 #include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/UnitReplies.h"
 #include "devices/mok/MokDeviceCodes.h"
 #include "panels/mok/CMokControlPanel.h"
 
@@ -45,13 +46,20 @@ bool CMokDevice::bIsPresetStored(uint32_t ulPreset) const
     return ulPreset < NUM_PRESETS && m_abPresetValid[ulPreset] == 1;
 }
 
+CDSPDevice::CPresetReplyOptions CMokDevice::cGetPresetReplyOptions()
+{
+    return cStoredPresetReplies<&MokDeviceMemoryInfo::cName>(
+        {.pucCurrentPreset = &m_cDeviceInfo.ucCurrentPreset, .lCurrentNameCode = CODE_CURRENT_PRESET_NAME},
+        m_cCurrentProcObjs, m_cPresetImages, m_cCurrentMemoryInfo, m_acPresetMemoryInfo);
+}
+
 void CMokDevice::vRecallPreset(uint32_t ulPreset)
 {
     if (!bIsPresetStored(ulPreset))
         return;
     CDeviceLock cLock(m_cMutex);
     vQueueDeviceMessage(RECALL_PRESET, vecWord(ulPreset), RECALL_TIMEOUT_MS);
-    vApplyPreset(ulPreset);
+    vApplyPresetRecall(ulPreset);
 }
 
 void CMokDevice::vRecallPresetFromPanel(uint32_t ulPreset)
@@ -137,11 +145,6 @@ void CMokDevice::vStorePreset(uint32_t ulPreset)
         m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
     }
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
-}
-
-void CMokDevice::vStoreSelectedPreset()
-{
-    vStorePreset(m_ulSelectedPreset);
 }
 
 void CMokDevice::vDeletePreset(uint32_t ulPreset)

@@ -127,11 +127,6 @@ bool CMokDevice::bFirmwareAcceptsLockedSettings() const
     return ulVersion == 0 || ulVersion >= FIRMWARE_LOCKED_SETTINGS;
 }
 
-void CMokDevice::vSendDeviceName()
-{
-    vSendDeviceNameField(MokDeviceInfo::NAME_BYTES, DEVICE_NAME_TIMEOUT_MS);
-}
-
 void CMokDevice::vQueueSettingsRead()
 {
     // The unit's own blocks are read now, into the copy.

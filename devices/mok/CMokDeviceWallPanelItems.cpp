@@ -9,7 +9,7 @@
 void CMokDevice::vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
     vActOnMixWallPanelItem(ulPayloadLength, pchPayload,
-                           {.fnRecallPreset = [this](uint32_t ulPreset) { vApplyPreset(ulPreset); },
+                           {.fnRecallPreset = [this](uint32_t ulPreset) { vApplyPresetRecall(ulPreset); },
                             .fnApply = [this](int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
                                               int32_t lSubIndex, int32_t lKind, int32_t lValue)
                             { vApplyFromUnit(lChannel, lObject, lParameter, lIndex, lSubIndex, lKind, lValue); },

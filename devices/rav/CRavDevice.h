@@ -144,7 +144,6 @@ public:
     // One settings section of the current settings (preset 0) or a stored preset (1 to 30); null for a section
     // other than 0 to 3 and 125, or a preset beyond 30.
     std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const;
-    void vSendDeviceName() override;
     // Queues the channel names, the routing mode and the link masks of the current settings.
     void vSendChannelNamesAndLinks();
     // The routing wizard's result: mode 0 to 7, sixteen link bytes (inputs A to D, then outputs 1 to 8), the
@@ -165,21 +164,17 @@ public:
     // The copy's part of a recall, also for a recall the unit reports: the preset's image and memory
     // information as its recall flags allow, the outputs muted unless the flags keep their mutes. Nothing for a
     // preset that is not stored.
-    void vApplyPresetRecall(uint32_t ulIndex);
+    void vApplyPresetRecall(uint32_t ulIndex) override;
     // The index of the last recalled or stored preset; none for a number beyond the presets, as a unit may report.
     uint32_t ulGetCurrentPreset() override;
     // Stores the current settings as the preset (one of the 30 offered), keeping its name and recall flags, and
     // sends them to the unit.
     void vStorePreset(uint32_t ulIndex) override;
-    void vStoreSelectedPreset() override;
     void vDeletePreset(uint32_t ulIndex) override;
     // A stored preset's new name, at most 63 characters, for the copy and the unit.
     void vRenamePreset(uint32_t ulIndex, const CXPString& strName);
     // Kinds 0 to 3 are ticked when their bit is clear, kind 4 when set; only for a stored preset.
     void vSetPresetRecallFlag(uint32_t ulIndex, uint32_t ulKind, uint32_t ulValue);
-    // The parts of a recalled memory information that the recall flags let through.
-    static void vCopyRecalledMemoryInfo(RavDeviceMemoryInfo& cTarget, const RavDeviceMemoryInfo& cSource,
-                                        uint32_t ulFlags);
     // 48000 Hz becomes 96000, anything else 48000; the unit and the panel are told.
     void vToggleSampleRate() override;
     // The current settings back to the model's defaults with every output muted, sent to the unit.
@@ -355,7 +350,6 @@ private:
     void vQueueSettingsSet(uint32_t ulPreset) override;
     // The 100 presets (30 sent) and their four sections.
     CPresetLayout cGetPresetLayout() override;
-    uint32_t ulGetSectionBytes(uint32_t ulSection) const override;
     // A library load's progress window, when one is open; the line of each confirmation prints in any case.
     bool bShowSendProgress(uint32_t ulPercent) override;
     // Firmware without locks has the locks of the current settings cleared.
@@ -366,7 +360,6 @@ private:
     void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // The status and calibration answers also go to the windows that show them.
     CUnitMessageOptions cGetUnitMessageOptions() override;
-    void vTakeUnitRecall(uint32_t ulPreset) override;
     // A new AES setup or lock from the unit shows the editor's page again, whichever page it is.
     void vRefreshSystemPage() override;
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;

@@ -47,11 +47,6 @@ void CRavDevice::vQueueSettingsRead()
     vQueueUnitRequest(GET_PRESET_DIRECTORY);
 }
 
-void CRavDevice::vSendDeviceName()
-{
-    vSendDeviceNameField(RavDeviceInfo::NAME_BYTES, SECTION_TIMEOUT_MS);
-}
-
 bool CRavDevice::bCanTakeDocument()
 {
     bool bLocked = m_cProcObjs.bHasLockedParameters();
@@ -70,12 +65,8 @@ void CRavDevice::vQueueSettingsSet(uint32_t ulPreset)
 
 CDSPDevice::CPresetLayout CRavDevice::cGetPresetLayout()
 {
-    return {m_abPresetStored, NUM_PRESETS, NUM_USER_PRESETS, sizeof(RavDeviceMemoryInfo), RAV_SECTIONS};
-}
-
-uint32_t CRavDevice::ulGetSectionBytes(uint32_t ulSection) const
-{
-    return ulRavSectionBytes(ulSection);
+    return {m_abPresetStored, NUM_PRESETS,      NUM_USER_PRESETS, sizeof(RavDeviceMemoryInfo),
+            RAV_SECTIONS,     ulRavSectionBytes};
 }
 
 bool CRavDevice::bShowSendProgress(uint32_t ulPercent)
@@ -113,14 +104,9 @@ CDSPDevice::CUnitMessageOptions CRavDevice::cGetUnitMessageOptions()
             .pucAESSetup = &m_cDeviceInfo.ucAESSetup,
             .bPostStatusAnswers = true,
             .pusLockCode = &m_cDeviceInfo.usLockCode,
-            .pusLockMode = &m_cDeviceInfo.usLockMode};
-}
-
-void CRavDevice::vTakeUnitRecall(uint32_t ulPreset)
-{
-    // The unit recalled a preset from its front panel.
-    vApplyPresetRecall(ulPreset);
-    vRefreshPanel();
+            .pusLockMode = &m_cDeviceInfo.usLockMode,
+            .ulNameFieldBytes = RavDeviceInfo::NAME_BYTES,
+            .ulMeterWords = METER_WORDS};
 }
 
 void CRavDevice::vRefreshSystemPage()
@@ -148,8 +134,7 @@ void CRavDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchP
     // The name is NUL-terminated within its field, or fills it.
     vTakeNameFromUnit(std::string(m_cDeviceInfo.szDeviceName,
                                   strnlen(m_cDeviceInfo.szDeviceName, sizeof(m_cDeviceInfo.szDeviceName))));
-    vTookDeviceInfo("Zeb", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute);
-    vRefreshPanel();
+    vTookDeviceInfo("Zeb", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute, true);
 }
 
 void CRavDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
@@ -176,8 +161,6 @@ void CRavDevice::vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const
 
 void CRavDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (ulPayloadLength < METER_WORDS * 4)
-        return;
     std::vector<CControlMessage> cMeters;
     auto fnMeter = [this, &cMeters](uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel)
     { cMeters.push_back(cMeterReading(ulChannel, lObject, lIndex, lLevel)); };

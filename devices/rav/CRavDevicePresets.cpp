@@ -30,9 +30,6 @@ constexpr uint32_t RECALL_KEEP_MATRIX = 1u << 2;
 constexpr uint32_t RECALL_KEEP_OUTPUTS = 1u << 3;
 using RavDeviceCodes::RECALL_FLAG_SET_BY_EDIT;
 using RavDeviceCodes::RECALL_FLAG_TYPES;
-// Memory information from the sample rate to the routing mode's reserved bytes, and the reserved tail.
-constexpr size_t ALWAYS_RECALLED_FROM = offsetof(RavDeviceMemoryInfo, ulSampleRate);
-constexpr size_t ALWAYS_RECALLED_TO = offsetof(RavDeviceMemoryInfo, ucLinkMasks);
 
 void vAppendWord(std::vector<uint8_t>& vecBytes, uint32_t ulWord)
 {
@@ -67,26 +64,6 @@ void CRavDevice::vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uin
     vAddCommsMessage(pcDeviceMessage(ulMessageID, vecPayload, ulTimeout));
 }
 
-void CRavDevice::vCopyRecalledMemoryInfo(RavDeviceMemoryInfo& cTarget, const RavDeviceMemoryInfo& cSource,
-                                         uint32_t ulFlags)
-{
-    std::memcpy(cTarget.ucName, cSource.ucName, sizeof(cTarget.ucName));
-    for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
-    {
-        const uint32_t ulKeep = bIsInput(ulChannel) ? RECALL_KEEP_INPUTS : RECALL_KEEP_OUTPUTS;
-        if ((ulFlags & ulKeep) != 0)
-            continue;
-        std::memcpy(cTarget.ucChannelNames[ulChannel], cSource.ucChannelNames[ulChannel],
-                    RavDeviceMemoryInfo::CHANNEL_NAME_BYTES);
-        cTarget.ucLinkMasks[ulChannel] = cSource.ucLinkMasks[ulChannel];
-    }
-    auto* pchTarget = reinterpret_cast<uint8_t*>(&cTarget);
-    const auto* pchSource = reinterpret_cast<const uint8_t*>(&cSource);
-    std::memcpy(pchTarget + ALWAYS_RECALLED_FROM, pchSource + ALWAYS_RECALLED_FROM,
-                ALWAYS_RECALLED_TO - ALWAYS_RECALLED_FROM);
-    std::memcpy(cTarget.ucReserved4, cSource.ucReserved4, sizeof(cTarget.ucReserved4));
-}
-
 void CRavDevice::vRecallPreset(uint32_t ulIndex)
 {
     if (ulIndex >= NUM_PRESETS || m_abPresetStored[ulIndex] == 0)
@@ -109,9 +86,10 @@ void CRavDevice::vApplyPresetRecall(uint32_t ulIndex)
         CDeviceLock cLock(m_cMutex);
         const RavProcObjs& cPreset = cGetPresetImage(ulIndex);
         const uint32_t ulFlags = m_acPresetMemoryInfo[ulIndex].ulRecallFlags;
-        vRecallChannels(m_cProcObjs, cPreset, ulFlags, {RECALL_KEEP_INPUTS, RECALL_KEEP_MATRIX, RECALL_KEEP_OUTPUTS},
-                        NUM_INPUTS, MAX_OUTPUTS);
-        vCopyRecalledMemoryInfo(m_cMemoryInfo, m_acPresetMemoryInfo[ulIndex], ulFlags);
+        const CRecallKeeps cKeeps = {RECALL_KEEP_INPUTS, RECALL_KEEP_MATRIX, RECALL_KEEP_OUTPUTS};
+        vRecallChannels(m_cProcObjs, cPreset, ulFlags, cKeeps, NUM_INPUTS, MAX_OUTPUTS);
+        vRecallMemoryInfo<&RavDeviceMemoryInfo::ucChannelNames, &RavDeviceMemoryInfo::ucLinkMasks>(
+            m_cMemoryInfo, m_acPresetMemoryInfo[ulIndex], ulFlags, cKeeps, NUM_INPUTS);
         // The unit mutes its outputs itself; the copy shows them muted.
         if ((ulFlags & RECALL_KEEP_MUTES) == 0)
             for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
@@ -122,11 +100,6 @@ void CRavDevice::vApplyPresetRecall(uint32_t ulIndex)
     }
     vRefreshEditorGraphs();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
-}
-
-void CRavDevice::vStoreSelectedPreset()
-{
-    vStorePreset(m_ulSelectedPreset);
 }
 
 void CRavDevice::vStorePreset(uint32_t ulIndex)

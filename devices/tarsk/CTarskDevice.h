@@ -75,7 +75,6 @@ public:
     static constexpr uint32_t SECTION_MEMORY_INFO = 125;
     static constexpr std::array<uint32_t, NUM_SECTIONS> TARSK_SECTIONS = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
     static constexpr uint32_t SECTION_TIMEOUT_MS = 100;
-    static constexpr uint32_t DEVICE_NAME_TIMEOUT_MS = 50;
     // The first firmware that names its network inputs.
     static constexpr uint32_t FIRMWARE_NETWORK_NAMES = 200047;
 
@@ -194,12 +193,10 @@ public:
     static constexpr uint32_t RECALL_KEEP_OUTPUTS = 1u << 3;
 
     // Takes stored preset n (from 0) as the current settings as far as its recall flags allow, muting the
-    // outputs in the image unless the flags keep them or bMuteInImage is false; nothing for a preset that is not
-    // stored.
-    void vApplyPresetRecall(uint32_t ulPreset, bool bMuteInImage = true);
-    // The memory information a recall takes over; the channel names and link masks only without recall flag 3.
-    static void vApplyPresetMemoryInfo(TarskDeviceMemoryInfo& cTarget, const TarskDeviceMemoryInfo& cSource,
-                                       uint32_t ulRecallFlags);
+    // outputs in the image unless the flags keep them; nothing for a preset that is not stored.
+    void vApplyPresetRecall(uint32_t ulPreset) override;
+    // As vApplyPresetRecall; the outputs are muted in the image only with bMuteInImage.
+    void vTakePreset(uint32_t ulPreset, bool bMuteInImage);
     // EQ band 0 to 15, 16 the high-pass or 17 the low-pass of an output of the current image; null otherwise.
     CFilterObj* pcGetFilterObj(uint32_t ulOutput, uint32_t ulIndex);
     // The top of the limiter threshold range, in 1/100 dB.
@@ -215,7 +212,6 @@ public:
     void vRecallPresetFromPanel(uint32_t ulPreset) override;
     // Stores the current settings as the preset, keeping its name and (when stored) its recall flags.
     void vStorePreset(uint32_t ulPreset) override;
-    void vStoreSelectedPreset() override;
     // Empties the preset, which takes its default name again; the current preset ends when it was this one.
     void vDeletePreset(uint32_t ulPreset) override;
     // A preset's new name, at most 63 bytes, for the copy and the unit.
@@ -279,7 +275,6 @@ public:
     // One settings section (0 to 9) or the memory information (125) of the current settings (preset number 0)
     // or a stored preset (1 to 30); null for anything else.
     std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const;
-    void vSendDeviceName() override;
     // The image of a preset number: 0 the current settings, 1 to 100 the presets.
     const TarskProcObjs& cGetImage(uint32_t ulPreset) const;
     const TarskDeviceMemoryInfo& cGetMemoryInfo(uint32_t ulPreset) const;
@@ -349,7 +344,6 @@ private:
     void vQueueAfterSettingsSend() override;
     // The 100 preset flags (30 sent), the ten sections.
     CPresetLayout cGetPresetLayout() override;
-    uint32_t ulGetSectionBytes(uint32_t ulSection) const override;
     bool bShowSendProgress(uint32_t ulPercent) override;
     void vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo) override;
     void vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData) override;
@@ -357,17 +351,13 @@ private:
     void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vQueueNetworkNameRequests();
     CUnitMessageOptions cGetUnitMessageOptions() override;
-    void vTakeUnitRecall(uint32_t ulPreset) override;
-    void vTakeUnitLockWord(uint32_t ulLockWord) override;
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     CPresetReplyOptions cGetPresetReplyOptions() override;
-    CPresetSlot cGetPresetSlot(uint32_t ulPreset) override;
-    void vCopyCurrentToPreset(uint32_t ulPreset) override;
     void vHandleNetworkNames(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // The current-settings section and the mode bytes, applied through the dispatcher.
-    void vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    void vHandleModeBytes(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    void vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    void vHandleModeBytes(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // A wall panel's action: the entries naming this unit change the copy through the dispatcher.
     void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // Reads one section's blocks from data of at least the section's size.

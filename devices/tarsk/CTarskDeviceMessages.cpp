@@ -7,8 +7,10 @@
 #include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/MeterLevel.h"
+#include "devices/PresetRecall.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/UnitMemoryInfo.h"
+#include "devices/UnitReplies.h"
 #include "devices/UnitWords.h"
 #include "devices/tarsk/TarskDeviceDialogs.h"
 #include "devices/tarsk/TarskSections.h"
@@ -47,11 +49,6 @@ void CTarskDevice::vQueueSettingsRead()
     vQueueNetworkNameRequests();
 }
 
-void CTarskDevice::vSendDeviceName()
-{
-    vSendDeviceNameField(TarskDeviceInfo::NAME_BYTES, DEVICE_NAME_TIMEOUT_MS);
-}
-
 void CTarskDevice::vQueueAfterSettingsSend()
 {
     vQueueNetworkNameRequests();
@@ -59,12 +56,8 @@ void CTarskDevice::vQueueAfterSettingsSend()
 
 CDSPDevice::CPresetLayout CTarskDevice::cGetPresetLayout()
 {
-    return {m_abPresetValid, NUM_PRESETS, NUM_USER_PRESETS, sizeof(TarskDeviceMemoryInfo), TARSK_SECTIONS};
-}
-
-uint32_t CTarskDevice::ulGetSectionBytes(uint32_t ulSection) const
-{
-    return ulTarskSectionBytes(ulSection);
+    return {m_abPresetValid, NUM_PRESETS,        NUM_USER_PRESETS, sizeof(TarskDeviceMemoryInfo),
+            TARSK_SECTIONS,  ulTarskSectionBytes};
 }
 
 bool CTarskDevice::bShowSendProgress(uint32_t ulPercent)
@@ -81,85 +74,33 @@ void CTarskDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
 {
     if (bHandleSharedUnitMessage(ulMessageID, ulPayloadLength, pchPayload))
         return;
-    // The Tarsk's own: the current settings' sections, the mode bytes and the network channel names.
-    switch (ulMessageID)
-    {
-    case GET_CURRENT_SETTINGS_SECTION:
-        vHandleCurrentSection(ulPayloadLength, pchPayload);
-        break;
-    case GET_MODE_BYTES:
-        vHandleModeBytes(ulPayloadLength, pchPayload);
-        break;
-    case GET_NETWORK_CHANNEL_NAMES:
+    // The Tarsk's own: the network channel names.
+    if (ulMessageID == GET_NETWORK_CHANNEL_NAMES)
         vHandleNetworkNames(ulPayloadLength, pchPayload);
-        break;
-    default:
-        break;
-    }
 }
 
 CDSPDevice::CUnitMessageOptions CTarskDevice::cGetUnitMessageOptions()
 {
-    return {.cDeviceStatus = m_cDeviceStatus, .pucAESSetup = &m_cDeviceInfo.ucAESSetup};
-}
-
-void CTarskDevice::vTakeUnitRecall(uint32_t ulPreset)
-{
-    vApplyPresetRecall(ulPreset);
-    vRefreshPanel();
-}
-
-CDSPDevice::CPresetReplyOptions CTarskDevice::cGetPresetReplyOptions()
-{
-    return {.ulPresets = NUM_PRESETS,
-            .pucCurrentPreset = &m_cDeviceInfo.ucCurrentPreset,
-            .lCurrentNameCode = CODE_CURRENT_PRESET_NAME};
-}
-
-CDSPDevice::CPresetSlot CTarskDevice::cGetPresetSlot(uint32_t ulPreset)
-{
-    TarskDeviceMemoryInfo& cInfo = m_acPresetMemoryInfo[ulPreset];
-    return {{reinterpret_cast<uint8_t*>(cInfo.ucName), sizeof(cInfo.ucName)}, &cInfo.ulRecallFlags};
-}
-
-void CTarskDevice::vCopyCurrentToPreset(uint32_t ulPreset)
-{
-    m_cPresetImages[ulPreset] = m_cCurrentProcObjs;
-    m_acPresetMemoryInfo[ulPreset] = m_cCurrentMemoryInfo;
-}
-
-void CTarskDevice::vTakeUnitLockWord(uint32_t ulLockWord)
-{
-    m_cDeviceInfo.ulLockWord = ulLockWord;
-    vRefreshSystemPage();
+    return {.cDeviceStatus = m_cDeviceStatus,
+            .pucAESSetup = &m_cDeviceInfo.ucAESSetup,
+            .pulLockWord = &m_cDeviceInfo.ulLockWord,
+            .ulNameFieldBytes = TarskDeviceInfo::NAME_BYTES,
+            .ulMeterWords = METER_LEVEL_WORDS};
 }
 
 void CTarskDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (ulPayloadLength < DEVICE_INFO_OFFSET + sizeof(TarskDeviceInfo))
+    if (!bTakeDeviceInfo(m_cDeviceInfo, &TarskDeviceInfo::szDeviceName, ulPayloadLength, pchPayload))
         return;
-    std::memcpy(&m_cDeviceInfo, pchPayload + DEVICE_INFO_OFFSET, sizeof(TarskDeviceInfo));
-    // The name is NUL-terminated within its field, or fills it.
-    vTakeNameFromUnit(std::string(m_cDeviceInfo.szDeviceName,
-                                  strnlen(m_cDeviceInfo.szDeviceName, sizeof(m_cDeviceInfo.szDeviceName))));
+    // The working copy of the network settings starts from the address the unit is reached at.
+    bReadUnitAddress(m_cNetworkEdit.aucStaticIP);
     if (!m_strIPAddress.empty())
-    {
-        // The working copy of the network settings starts from the address the unit is reached at.
-        uint32_t aulParts[4] = {};
-        if (std::sscanf(m_strIPAddress.c_str(), "%u.%u.%u.%u", &aulParts[0], &aulParts[1], &aulParts[2],
-                        &aulParts[3]) == 4)
-            for (uint32_t ulPart = 0; ulPart < 4; ++ulPart)
-                m_cNetworkEdit.aucStaticIP[ulPart] = static_cast<uint8_t>(aulParts[ulPart]);
         m_cNetworkEdit.ucPrefixLength = m_cDeviceInfo.ucIPMode != 0 ? m_cDeviceInfo.ucPrefixLength : 16;
-    }
-    vTookDeviceInfo("Tarsk", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute);
-    vRefreshPanel();
+    vTookDeviceInfo("Tarsk", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute, true);
 }
 
 void CTarskDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (ulPayloadLength < METER_LEVEL_WORDS * 4)
-        return;
     std::vector<CControlMessage> cMeters;
     auto fnMeter = [this, &cMeters](uint32_t ulOutput, int32_t lObject, int32_t lLevel)
     { cMeters.push_back(cMeterReading(ulOutput, lObject, 0, lLevel)); };
@@ -211,7 +152,12 @@ void CTarskDevice::vHandleNetworkNames(uint32_t ulPayloadLength, const uint8_t* 
     vRefreshPageIfShown(CTarskControlPanel::PAGE_MATRIX);
 }
 
-void CTarskDevice::vApplyPresetRecall(uint32_t ulPreset, bool bMuteInImage)
+void CTarskDevice::vApplyPresetRecall(uint32_t ulPreset)
+{
+    vTakePreset(ulPreset, true);
+}
+
+void CTarskDevice::vTakePreset(uint32_t ulPreset, bool bMuteInImage)
 {
     if (ulPreset >= NUM_PRESETS || m_abPresetValid[ulPreset] != 1)
         return;
@@ -234,7 +180,9 @@ void CTarskDevice::vApplyPresetRecall(uint32_t ulPreset, bool bMuteInImage)
         cCurrent.m_acHighPass = cPreset.m_acHighPass;
         cCurrent.m_acLowPass = cPreset.m_acLowPass;
     }
-    vApplyPresetMemoryInfo(m_cCurrentMemoryInfo, m_acPresetMemoryInfo[ulPreset], ulFlags);
+    vRecallMemoryInfo<&TarskDeviceMemoryInfo::ucChannelNames, &TarskDeviceMemoryInfo::ulLinkMasks,
+                      &TarskDeviceMemoryInfo::ulMasks2, &TarskDeviceMemoryInfo::ulMasks3>(
+        m_cCurrentMemoryInfo, m_acPresetMemoryInfo[ulPreset], ulFlags, {.ulOutputs = RECALL_KEEP_OUTPUTS}, 0);
     if (bMuteInImage && (ulFlags & RECALL_KEEP_MUTES_OFF) == 0)
     {
         CControlMessage cMute;
@@ -247,27 +195,6 @@ void CTarskDevice::vApplyPresetRecall(uint32_t ulPreset, bool bMuteInImage)
     m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
     vRefreshEditorGraphs();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
-}
-
-void CTarskDevice::vApplyPresetMemoryInfo(TarskDeviceMemoryInfo& cTarget, const TarskDeviceMemoryInfo& cSource,
-                                          uint32_t ulRecallFlags)
-{
-    std::memcpy(cTarget.ucName, cSource.ucName, sizeof(cTarget.ucName));
-    if ((ulRecallFlags & RECALL_KEEP_OUTPUTS) == 0)
-    {
-        std::memcpy(cTarget.ucChannelNames, cSource.ucChannelNames, sizeof(cTarget.ucChannelNames));
-        std::memcpy(cTarget.ulLinkMasks, cSource.ulLinkMasks, sizeof(cTarget.ulLinkMasks));
-        std::memcpy(cTarget.ulMasks2, cSource.ulMasks2, sizeof(cTarget.ulMasks2));
-        std::memcpy(cTarget.ulMasks3, cSource.ulMasks3, sizeof(cTarget.ulMasks3));
-    }
-    cTarget.ulSampleRate = cSource.ulSampleRate;
-    cTarget.ulReserved1 = cSource.ulReserved1;
-    cTarget.ulRecallFlags = cSource.ulRecallFlags;
-    cTarget.ulReserved2 = cSource.ulReserved2;
-    cTarget.ucMemVersion = cSource.ucMemVersion;
-    cTarget.ucNamingByte = cSource.ucNamingByte;
-    std::memcpy(cTarget.ucReserved3, cSource.ucReserved3, sizeof(cTarget.ucReserved3));
-    std::memcpy(cTarget.ucReserved4, cSource.ucReserved4, sizeof(cTarget.ucReserved4));
 }
 
 void CTarskDevice::vRefreshPanel()

@@ -5,6 +5,7 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/UnitReplies.h"
 #include "devices/tarsk/TarskCodes.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
@@ -46,6 +47,13 @@ CXPString CTarskDevice::strGetPresetName(uint32_t ulPreset) const
     return CXPString(pchName, static_cast<uint32_t>(strnlen(pchName, TarskDeviceMemoryInfo::NAME_BYTES)));
 }
 
+CDSPDevice::CPresetReplyOptions CTarskDevice::cGetPresetReplyOptions()
+{
+    return cStoredPresetReplies<&TarskDeviceMemoryInfo::ucName>(
+        {.pucCurrentPreset = &m_cDeviceInfo.ucCurrentPreset, .lCurrentNameCode = CODE_CURRENT_PRESET_NAME},
+        m_cCurrentProcObjs, m_cPresetImages, m_cCurrentMemoryInfo, m_acPresetMemoryInfo);
+}
+
 void CTarskDevice::vRecallPreset(uint32_t ulPreset)
 {
     if (!bIsPresetValid(ulPreset) || m_abPresetValid[ulPreset] != 1)
@@ -65,7 +73,7 @@ void CTarskDevice::vRecallPresetFromPanel(uint32_t ulPreset)
         CDeviceLock cLock(m_cMutex);
         vQueueDeviceMessage(RECALL_PRESET, std::vector<uint8_t>{static_cast<uint8_t>(ulPreset), 0, 0, 0},
                             RECALL_TIMEOUT_MS);
-        vApplyPresetRecall(ulPreset, false);
+        vTakePreset(ulPreset, false);
         m_aucOutputState.fill(0);
         m_aulOutputMasks.fill(0);
         bMute = (m_acPresetMemoryInfo[ulPreset].ulRecallFlags & RECALL_KEEP_MUTES_OFF) == 0;
@@ -139,11 +147,6 @@ void CTarskDevice::vStorePreset(uint32_t ulPreset)
         m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);
     }
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
-}
-
-void CTarskDevice::vStoreSelectedPreset()
-{
-    vStorePreset(m_ulSelectedPreset);
 }
 
 void CTarskDevice::vDeletePreset(uint32_t ulPreset)

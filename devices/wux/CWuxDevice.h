@@ -117,7 +117,6 @@ public:
     // The Wux's own messages, then those the families answer alike.
     void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     CUnitMessageOptions cGetUnitMessageOptions() override;
-    void vTakeUnitRecall(uint32_t ulPreset) override;
     // The answers of the fetch: one that answers nothing outstanding is late or repeated and is dropped. Any other
     // record but an acknowledgement or meter data may come from a change on the unit's side, after which what the
     // unit was seen to hold is no longer known.
@@ -307,7 +306,7 @@ public:
     // Mirrors a recall the unit or a wall panel reports: what the preset's recall flags let through, its memory
     // information, the outputs muted unless the flags keep them live, and the current preset. A preset not
     // stored is ignored.
-    void vApplyRecalledPreset(uint32_t ulPreset);
+    void vApplyPresetRecall(uint32_t ulPreset) override;
     // Stores the current settings over preset n (0-99), which keeps its name and recall options, and tells the
     // unit; bands a whole-channel bypass switched off are stored live. The selected preset takes longer to store.
     void vStorePreset(uint32_t ulPreset) override;

@@ -33,7 +33,7 @@ void CWuxDevice::vCopyMemoryInfo(WuxDeviceMemoryInfo& cDestination, const WuxDev
                 sizeof(WuxDeviceMemoryInfo) - COMMON_FIELDS_OFFSET);
 }
 
-void CWuxDevice::vApplyRecalledPreset(uint32_t ulPreset)
+void CWuxDevice::vApplyPresetRecall(uint32_t ulPreset)
 {
     if (ulPreset >= NUM_PRESETS || m_abPresetPresent[ulPreset] == 0)
         return;

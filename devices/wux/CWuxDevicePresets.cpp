@@ -50,6 +50,20 @@ std::vector<uint8_t> vecWords(std::initializer_list<uint32_t> cWords)
             vecBytes.push_back(static_cast<uint8_t>(ulWord >> (8 * ulByte)));
     return vecBytes;
 }
+
+// What a recall takes alike of an input and of an output: its gain, delay and EQ, and the gains and source
+// selections of its first ulRoutes mixer routes.
+template <class TChannel> void vRecallChannelCommon(TChannel& cTo, const TChannel& cFrom, uint32_t ulRoutes)
+{
+    cTo.m_cGain = cFrom.m_cGain;
+    cTo.m_cDelay = cFrom.m_cDelay;
+    cTo.m_acEQ = cFrom.m_acEQ;
+    for (uint32_t ulRoute = 0; ulRoute < ulRoutes; ++ulRoute)
+    {
+        cTo.m_acMixerGain[ulRoute] = cFrom.m_acMixerGain[ulRoute];
+        cTo.m_acSourceSelect[ulRoute] = cFrom.m_acSourceSelect[ulRoute];
+    }
+}
 } // namespace
 
 bool CWuxDevice::bRunPresetCommand(const CControlMessage& cMessage)
@@ -166,40 +180,26 @@ void CWuxDevice::vCopyPresetChannels(uint32_t ulPreset, uint32_t ulFlags, uint32
         {
             const WuxInputProcObjs& cFrom = cPreset.m_acInputs[ulInput];
             WuxInputProcObjs& cTo = m_cProcObjs.m_acInputs[ulInput];
-            cTo.m_cGain = cFrom.m_cGain;
-            cTo.m_cDelay = cFrom.m_cDelay;
-            cTo.m_acEQ = cFrom.m_acEQ;
+            vRecallChannelCommon(cTo, cFrom, ulRoutes);
             cTo.m_cFilter = cFrom.m_cFilter;
             cTo.m_cCompressor = cFrom.m_cCompressor;
             cTo.m_acDEQ = cFrom.m_acDEQ;
-            for (uint32_t ulRoute = 0; ulRoute < ulRoutes; ++ulRoute)
-            {
-                cTo.m_acMixerGain[ulRoute] = cFrom.m_acMixerGain[ulRoute];
-                cTo.m_acSourceSelect[ulRoute] = cFrom.m_acSourceSelect[ulRoute];
-            }
         }
     if ((ulFlags & RECALL_LEAVES_OUTPUTS) == 0)
         for (uint32_t ulOutput = 0; ulOutput < WuxProcObjs::NUM_OUTPUTS; ++ulOutput)
         {
             const WuxOutputProcObjs& cFrom = cPreset.m_acOutputs[ulOutput];
             WuxOutputProcObjs& cTo = m_cProcObjs.m_acOutputs[ulOutput];
-            cTo.m_cGain = cFrom.m_cGain;
-            cTo.m_cDelay = cFrom.m_cDelay;
+            vRecallChannelCommon(cTo, cFrom, ulRoutes);
             // The recalled preset's level and delay ranges apply.
             const WuxOutputLimits& cLimits = cGetOutputLimits(ulPreset + 1)[ulOutput];
             cTo.m_cGain.vSetLockInfo(&cLimits.m_cLevel);
             cTo.m_cDelay.vSetLockInfo(&cLimits.m_cDelay);
-            cTo.m_acEQ = cFrom.m_acEQ;
             cTo.m_cHighPass = cFrom.m_cHighPass;
             cTo.m_cLowPass = cFrom.m_cLowPass;
             cTo.m_cLimiter = cFrom.m_cLimiter;
             cTo.m_alFIRCoefficients = cFrom.m_alFIRCoefficients;
             cTo.m_strChannelName = cFrom.m_strChannelName;
-            for (uint32_t ulRoute = 0; ulRoute < ulRoutes; ++ulRoute)
-            {
-                cTo.m_acMixerGain[ulRoute] = cFrom.m_acMixerGain[ulRoute];
-                cTo.m_acSourceSelect[ulRoute] = cFrom.m_acSourceSelect[ulRoute];
-            }
         }
     vCopyMemoryInfo(m_cMemoryInfo, m_acPresetMemoryInfo[ulPreset], ulFlags);
     m_cDeviceInfo.ucCurrentPreset = static_cast<uint8_t>(ulPreset + 1);

@@ -156,12 +156,6 @@ CDSPDevice::CUnitMessageOptions CWuxDevice::cGetUnitMessageOptions()
             .bPrintLockMode = true};
 }
 
-void CWuxDevice::vTakeUnitRecall(uint32_t ulPreset)
-{
-    vApplyRecalledPreset(ulPreset);
-    vRefreshPanel();
-}
-
 bool CWuxDevice::bIsFetchRead(uint32_t ulMessageID)
 {
     switch (ulMessageID)

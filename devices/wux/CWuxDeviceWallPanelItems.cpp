@@ -60,7 +60,7 @@ void CWuxDevice::vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* p
         {
             const uint8_t* pchEntry = pchPayload + LIST_AT + ulEntry * PRESET_ENTRY_BYTES;
             if (fnIsMine(pchEntry))
-                vApplyRecalledPreset(ulWord(pchEntry, ENTRY_PRESET));
+                vApplyPresetRecall(ulWord(pchEntry, ENTRY_PRESET));
         }
         return;
     case ITEM_GAIN_CHANGE:

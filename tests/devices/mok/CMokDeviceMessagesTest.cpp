@@ -140,10 +140,10 @@ TEST_F(CMokDeviceMessagesTest, ARecallTakesWhatItsFlagsDoNotKeep)
         cInfo.ucLinkMasks[0] = 3;
         cInfo.ucLinkMasks[11] = 0xC0;
         cInfo.ucFIRMode = 2;
-        cDevice.vApplyPreset(6);
+        cDevice.vApplyPresetRecall(6);
         EXPECT_EQ(cDevice.m_cCurrentMemoryInfo.ucFIRMode, 0) << "not stored";
         cDevice.m_abPresetValid[6] = 1;
-        cDevice.vApplyPreset(6);
+        cDevice.vApplyPresetRecall(6);
         const MokProcObjs& cNow = cDevice.m_cCurrentProcObjs;
         const auto fnValue = [](const CProcObj& cBlock)
         {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "devices/CDSPDevice.h"
+
+#include <cstring>
+#include <string>
+
+// The shared unit replies' templates, which a family instantiates with its records (declared in CDSPDevice.h).
+
+template <class TInfo, size_t B>
+bool CDSPDevice::bTakeDeviceInfo(TInfo& cInfo, char (TInfo::*pchName)[B], uint32_t ulPayloadLength,
+                                 const uint8_t* pchPayload)
+{
+    // The record follows the reply's first two words.
+    constexpr uint32_t RECORD_OFFSET = 8;
+    if (ulPayloadLength < RECORD_OFFSET + sizeof(TInfo))
+        return false;
+    std::memcpy(&cInfo, pchPayload + RECORD_OFFSET, sizeof(TInfo));
+    // The name is NUL-terminated within its field, or fills it.
+    const char* pchField = cInfo.*pchName;
+    vTakeNameFromUnit(std::string(pchField, strnlen(pchField, B)));
+    return true;
+}
+
+template <auto pName, class TImage, class TImages, class TInfo, class TInfos>
+CDSPDevice::CPresetReplyOptions CDSPDevice::cStoredPresetReplies(CPresetReplyOptions cOptions, const TImage& cCurrent,
+                                                                 TImages& cImages, const TInfo& cCurrentInfo,
+                                                                 TInfos& acInfos)
+{
+    cOptions.ulPresets = static_cast<uint32_t>(acInfos.size());
+    cOptions.fnSlot = [&acInfos](uint32_t ulPreset) -> CPresetSlot
+    {
+        auto& cInfo = acInfos[ulPreset];
+        return {{reinterpret_cast<uint8_t*>(cInfo.*pName), sizeof(cInfo.*pName)}, &cInfo.ulRecallFlags};
+    };
+    cOptions.fnCopyCurrent = [&cCurrent, &cImages, &cCurrentInfo, &acInfos](uint32_t ulPreset)
+    {
+        cImages[ulPreset] = cCurrent;
+        acInfos[ulPreset] = cCurrentInfo;
+    };
+    return cOptions;
+}
