@@ -3,15 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "devices/RecordConstants.h"
+
 class CXPArchive;
 
 // What a Hul unit reports about itself: bytes 8 to 91 of its device-information answer, little-endian.
-struct HulDeviceInfo
+struct HulDeviceInfo : DeviceInfoConstants
 {
-    static constexpr uint32_t NAME_BYTES = 50;
-    // The current-preset byte: the slot of the preset last recalled or stored, and the changed-since mark.
-    static constexpr uint8_t CURRENT_PRESET_NUMBER = 0x7F;
-    static constexpr uint8_t CURRENT_PRESET_MODIFIED = 0x80;
+    // No preset recalled or stored yet; otherwise the current-preset byte numbers a slot.
     static constexpr uint8_t NO_CURRENT_PRESET = 0xFF;
 
     char szDeviceName[NAME_BYTES] = {};
@@ -20,7 +19,7 @@ struct HulDeviceInfo
     uint8_t aucReserved2[2] = {};
     // a.b.c.d packed as a x 10,000,000 + b x 100,000 + c x 1,000 + d; 0 until known.
     uint32_t ulFirmwareVersion = 0;
-    uint32_t ulSampleRate = 96000;
+    uint32_t ulSampleRate = DEFAULT_SAMPLE_RATE;
     uint32_t ulGlobalMute = 0;
     uint32_t aulReserved[2] = {};
     uint8_t ucReserved80 = 0;

@@ -2,17 +2,17 @@
 
 #include <cstdint>
 
+#include "devices/RecordConstants.h"
+
 class CXPArchive;
 
 // The 168-byte header of a Hul settings set (the current settings and every preset), also the payload of the
 // memory-information messages. Fixed layout, little-endian. Names and link masks are by side position: entries
 // 0 to 3 for input slots 0 to 3, 4 to 7 for output slots 0 to 3, whatever the model's input count.
-struct HulDeviceMemoryInfo
+struct HulDeviceMemoryInfo : SettingsSetHeaderConstants<44>
 {
     static constexpr uint32_t NUM_CHANNELS = 8;
     static constexpr uint32_t NUM_INPUTS = 4;
-    static constexpr uint32_t NAME_BYTES = 44;
-    static constexpr uint32_t CHANNEL_NAME_BYTES = 12;
     // Recall flags.
     static constexpr uint32_t RECALL_MUTE_OUTPUTS = 0x1;
     static constexpr uint32_t RECALL_KEEP_INPUTS = 0x2;

@@ -3,18 +3,16 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "devices/RecordConstants.h"
+
 class CXPArchive;
 
 // What a Jux unit reports about itself, little-endian, copied byte for byte from its device-information answer.
 // The lock word holds the unit's PIN, which is never printed or logged.
-struct JuxDeviceInfo
+struct JuxDeviceInfo : DeviceInfoConstants
 {
-    static constexpr uint32_t NAME_BYTES = 50;
     static constexpr uint32_t NUM_NETWORK_OUTPUTS = 8;
     static constexpr uint32_t NUM_MODE_BYTES = 4;
-    static constexpr uint8_t CURRENT_PRESET_NUMBER = 0x7F;
-    static constexpr uint8_t CURRENT_PRESET_MODIFIED = 0x80;
-    static constexpr uint32_t DEFAULT_SAMPLE_RATE = 96000;
 
     char szName[NAME_BYTES] = {};
     uint8_t aucPadding1[2] = {};

@@ -2,15 +2,15 @@
 
 #include <cstdint>
 
+#include "devices/RecordConstants.h"
+
 class CXPArchive;
 
 // The 512-byte header of a Jux settings set (the current settings and every preset). The unit sends and
 // receives these bytes as they lie in memory, so the layout is fixed; all words are little-endian.
-struct JuxDeviceMemoryInfo
+struct JuxDeviceMemoryInfo : SettingsSetHeaderConstants<64>
 {
     static constexpr uint32_t NUM_CHANNELS = 16;
-    static constexpr uint32_t NAME_BYTES = 64;
-    static constexpr uint32_t CHANNEL_NAME_BYTES = 12;
 
     char ucName[NAME_BYTES] = {};
     // Inputs 0-7, then outputs 8-15; each NUL-terminated within its 12 bytes.

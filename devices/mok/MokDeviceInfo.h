@@ -3,18 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "devices/RecordConstants.h"
+
 class CXPArchive;
 
 // What a Mok unit reports about itself, little-endian, copied byte for byte from bytes 8 to 91 of its
 // device-information answer. The lock code is the unit's PIN, which is never printed or logged.
-struct MokDeviceInfo
+struct MokDeviceInfo : DeviceInfoConstants
 {
-    static constexpr uint32_t NAME_BYTES = 50;
-    static constexpr uint32_t DEFAULT_SAMPLE_RATE = 96000;
-    // The current-preset byte: the number of the preset last recalled or stored, and the changed-since mark.
-    static constexpr uint8_t CURRENT_PRESET_NUMBER = 0x7F;
-    static constexpr uint8_t CURRENT_PRESET_MODIFIED = 0x80;
-
     char szDeviceName[NAME_BYTES] = {};
     uint8_t aucPadding1[2] = {};
     // Six address bytes and two of padding.

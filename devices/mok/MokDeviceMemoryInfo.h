@@ -2,17 +2,17 @@
 
 #include <cstdint>
 
+#include "devices/RecordConstants.h"
+
 class CXPArchive;
 
 // The 256-byte header of a Mok settings set (the current settings and every preset). The unit sends and
 // receives these bytes as they lie in memory, so the layout is fixed; all words are little-endian.
-struct MokDeviceMemoryInfo
+struct MokDeviceMemoryInfo : SettingsSetHeaderConstants<64>
 {
     static constexpr uint32_t NUM_CHANNELS = 12;
     static constexpr uint32_t NUM_INPUTS = 4;
     static constexpr uint32_t NUM_FIR_CHANNELS = 8;
-    static constexpr uint32_t NAME_BYTES = 64;
-    static constexpr uint32_t CHANNEL_NAME_BYTES = 12;
 
     char cName[NAME_BYTES] = {};
     // Inputs A to D, then outputs 1 to 8; each NUL-terminated within its 12 bytes.

@@ -3,19 +3,17 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "devices/RecordConstants.h"
+
 class CXPArchive;
 
 // What a Rav unit reports about itself: the body of its device-information answer, little-endian. The record
 // holds the unit's PIN (usLockCode), which is never printed or logged.
-struct RavDeviceInfo
+struct RavDeviceInfo : DeviceInfoConstants
 {
-    static constexpr uint32_t NAME_BYTES = 50;
     // Lock-mode bits.
     static constexpr uint16_t LOCK_MODE_FRONT_PANEL_RECALL = 0x0001;
     static constexpr uint16_t LOCK_MODE_RESTRICTED_PANEL = 0x0002;
-    // The current-preset byte: the number of the preset last recalled or stored, and the changed-since mark.
-    static constexpr uint8_t CURRENT_PRESET_NUMBER = 0x7F;
-    static constexpr uint8_t CURRENT_PRESET_MODIFIED = 0x80;
 
     char szDeviceName[NAME_BYTES];
     uint8_t aucReserved1[2];

@@ -2,16 +2,16 @@
 
 #include <cstdint>
 
+#include "devices/RecordConstants.h"
+
 class CXPArchive;
 
 // The 256-byte header of a Rav settings set (the current settings and every preset). The unit sends and
 // receives these bytes as they lie in memory, so the layout is fixed; all words are little-endian.
-struct RavDeviceMemoryInfo
+struct RavDeviceMemoryInfo : SettingsSetHeaderConstants<64>
 {
     static constexpr uint32_t NUM_CHANNELS = 12;
     static constexpr uint32_t NUM_INPUTS = 4;
-    static constexpr uint32_t NAME_BYTES = 64;
-    static constexpr uint32_t CHANNEL_NAME_BYTES = 12;
 
     char ucName[NAME_BYTES] = {};
     // Channel order, inputs first; each NUL-terminated within its 12 bytes.

@@ -3,18 +3,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "devices/RecordConstants.h"
+
 class CXPArchive;
 
 // What a Tarsk unit reports about itself, little-endian, copied byte for byte from its device-information answer.
 // The lock word holds the unit's PIN, which is never printed or logged.
-struct TarskDeviceInfo
+struct TarskDeviceInfo : DeviceInfoConstants
 {
-    static constexpr uint32_t NAME_BYTES = 50;
     static constexpr uint32_t NUM_MODE_BYTES = 4;
-    // The current-preset byte: the number of the preset last recalled or stored, and the changed-since mark.
-    static constexpr uint8_t CURRENT_PRESET_NUMBER = 0x7F;
-    static constexpr uint8_t CURRENT_PRESET_MODIFIED = 0x80;
-    static constexpr uint32_t DEFAULT_SAMPLE_RATE = 96000;
 
     char szDeviceName[NAME_BYTES] = {};
     uint8_t aucPadding1[2] = {};

@@ -2,15 +2,15 @@
 
 #include <cstdint>
 
+#include "devices/RecordConstants.h"
+
 class CXPArchive;
 
 // The 512-byte header of a Tarsk settings set (the current settings and every preset). The unit sends and
 // receives these bytes as they lie in memory, so the layout is fixed; all words are little-endian.
-struct TarskDeviceMemoryInfo
+struct TarskDeviceMemoryInfo : SettingsSetHeaderConstants<64>
 {
     static constexpr uint32_t NUM_OUTPUTS = 16;
-    static constexpr uint32_t NAME_BYTES = 64;
-    static constexpr uint32_t CHANNEL_NAME_BYTES = 12;
 
     char ucName[NAME_BYTES] = {};
     char ucChannelNames[NUM_OUTPUTS][CHANNEL_NAME_BYTES] = {};

@@ -2,17 +2,17 @@
 
 #include <cstdint>
 
+#include "devices/RecordConstants.h"
+
 class CXPArchive;
 
 // The 300-byte header of a Wux settings set (the current settings and every preset). The unit receives these
 // bytes as they lie in memory, so the layout is fixed, without gaps; all words are little-endian.
-struct WuxDeviceMemoryInfo
+struct WuxDeviceMemoryInfo : SettingsSetHeaderConstants<64>
 {
     static constexpr uint32_t NUM_CHANNELS = 16;
     static constexpr uint32_t NUM_OUTPUTS = 8;
     static constexpr uint32_t NUM_MODULE_SLOTS = 8;
-    static constexpr uint32_t NAME_BYTES = 64;
-    static constexpr uint32_t CHANNEL_NAME_BYTES = 12;
     static constexpr uint8_t NO_MODULE_SLOT = 255;
 
     char ucName[NAME_BYTES] = {};
