@@ -121,12 +121,12 @@ uint32_t CMokDevice::ulGetCurrentPreset()
 
 const MokProcObjs& CMokDevice::cGetImage(uint32_t ulPreset) const
 {
-    return ulPreset == 0 ? m_cCurrentProcObjs : m_cPresetImages.at(ulPreset - 1);
+    return ulPreset == 0 ? m_cProcObjs : m_cPresetImages.at(ulPreset - 1);
 }
 
 const MokDeviceMemoryInfo& CMokDevice::cGetMemoryInfo(uint32_t ulPreset) const
 {
-    return ulPreset == 0 ? m_cCurrentMemoryInfo : m_acPresetMemoryInfo.at(ulPreset - 1);
+    return ulPreset == 0 ? m_cMemoryInfo : m_acPresetMemoryInfo.at(ulPreset - 1);
 }
 
 void CMokDevice::vSerialise(CXPArchive& cArchive)
@@ -141,5 +141,5 @@ void CMokDevice::vSerialise(CXPArchive& cArchive)
 
 SettingsSetArchive::CSettingsSet<MokProcObjs, MokDeviceMemoryInfo> CMokDevice::cCurrentSettings()
 {
-    return {m_cCurrentProcObjs, m_cCurrentMemoryInfo, vSerialiseMokDeviceMemoryInfo};
+    return {m_cProcObjs, m_cMemoryInfo, vSerialiseMokDeviceMemoryInfo};
 }

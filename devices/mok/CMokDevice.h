@@ -228,8 +228,8 @@ public:
     // The current settings run a FIR filter on the output (from 0).
     bool bIsOutputFIREnabled(uint32_t ulOutput) const
     {
-        return ulOutput < NUM_OUTPUTS && m_cCurrentMemoryInfo.ucFIRMode != 0 &&
-               (m_cCurrentMemoryInfo.ucFIRUsedChannels & (1u << ulOutput)) != 0;
+        return ulOutput < NUM_OUTPUTS && m_cMemoryInfo.ucFIRMode != 0 &&
+               (m_cMemoryInfo.ucFIRUsedChannels & (1u << ulOutput)) != 0;
     }
 
     // Queues the coefficient blocks of the used FIR channels, the file names and the configuration of a settings
@@ -341,7 +341,7 @@ public:
 
     // Set while the unit's settings or a recall are applied: edits then leave the preset's changed mark alone.
     bool m_bSuppressPresetModified = false;
-    MokDeviceMemoryInfo m_cCurrentMemoryInfo{};
+    MokDeviceMemoryInfo m_cMemoryInfo{};
     CPresetMemoryInfo<MokDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo;
     std::array<uint8_t, NUM_PRESETS> m_abPresetValid{};
     CPresetImages<MokProcObjs, NUM_PRESETS> m_cPresetImages;
@@ -351,7 +351,7 @@ public:
     std::array<uint8_t, DEVICE_STATUS_BYTES> m_cDeviceStatus{};
     // The word behind the meter levels.
     uint32_t m_ulMeterStatus = 0;
-    MokProcObjs m_cCurrentProcObjs;
+    MokProcObjs m_cProcObjs;
 
 private:
     using LinkCopySource = CLinkCopySource<MokProcObjs, MokDeviceMemoryInfo, NUM_CHANNELS>;

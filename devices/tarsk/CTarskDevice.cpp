@@ -142,12 +142,12 @@ uint32_t CTarskDevice::ulGetCurrentPreset()
 
 const TarskProcObjs& CTarskDevice::cGetImage(uint32_t ulPreset) const
 {
-    return ulPreset == 0 ? m_cCurrentProcObjs : m_cPresetImages.at(ulPreset - 1);
+    return ulPreset == 0 ? m_cProcObjs : m_cPresetImages.at(ulPreset - 1);
 }
 
 const TarskDeviceMemoryInfo& CTarskDevice::cGetMemoryInfo(uint32_t ulPreset) const
 {
-    return ulPreset == 0 ? m_cCurrentMemoryInfo : m_acPresetMemoryInfo.at(ulPreset - 1);
+    return ulPreset == 0 ? m_cMemoryInfo : m_acPresetMemoryInfo.at(ulPreset - 1);
 }
 
 void CTarskDevice::vSerialise(CXPArchive& cArchive)
@@ -161,7 +161,7 @@ void CTarskDevice::vSerialise(CXPArchive& cArchive)
 
 SettingsSetArchive::CSettingsSet<TarskProcObjs, TarskDeviceMemoryInfo> CTarskDevice::cCurrentSettings()
 {
-    return {m_cCurrentProcObjs, m_cCurrentMemoryInfo, vSerialiseTarskDeviceMemoryInfo};
+    return {m_cProcObjs, m_cMemoryInfo, vSerialiseTarskDeviceMemoryInfo};
 }
 
 void CTarskDevice::vEndOldSettings()

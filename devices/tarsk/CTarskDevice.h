@@ -282,7 +282,7 @@ public:
 
     // Set while settings from the unit or a preset recall are applied: those edits leave the preset's mark alone.
     bool m_bSuppressPresetModified = false;
-    TarskDeviceMemoryInfo m_cCurrentMemoryInfo{};
+    TarskDeviceMemoryInfo m_cMemoryInfo{};
     CPresetMemoryInfo<TarskDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo;
     std::array<uint8_t, NUM_PRESETS> m_abPresetValid{};
     CPresetImages<TarskProcObjs, NUM_PRESETS> m_cPresetImages;
@@ -295,7 +295,7 @@ public:
     uint32_t m_ulFireAlarmMute = 0;
     bool m_bNetworkEditEnabled = false;
     TarskDeviceInfo m_cNetworkEdit{};
-    TarskProcObjs m_cCurrentProcObjs;
+    TarskProcObjs m_cProcObjs;
 
 private:
     using LinkCopySource = CLinkCopySource<TarskProcObjs, TarskDeviceMemoryInfo, NUM_OUTPUTS>;
