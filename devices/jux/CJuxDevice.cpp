@@ -40,7 +40,7 @@ CJuxModel cModelOf(uint32_t ulDeviceType)
 }
 } // namespace
 
-template class CDSPFamilyDevice<CJuxDevice, CJuxControlPanel, JuxDeviceInfo>;
+template class CDSPFamilyDevice<CJuxDevice, CJuxControlPanel, JuxDeviceInfo, JuxSettings>;
 
 CJuxDevice::CJuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                        const MACAddress& cMACAddress)
@@ -176,11 +176,6 @@ void CJuxDevice::vSerialise(CXPArchive& cArchive)
         return;
     const uint32_t ulPage = bHasLetteredOutputs() ? CJuxControlPanel::PAGE_MIXER : CJuxControlPanel::PAGE_INPUTS;
     vRunOnBuiltPanel([ulPage](CJuxControlPanel& cPanel) { cPanel.vSetPage(ulPage); });
-}
-
-SettingsSetArchive::CSettingsSet<JuxProcObjs, JuxDeviceMemoryInfo> CJuxDevice::cCurrentSettings()
-{
-    return {m_cProcObjs, m_cMemoryInfo, vSerialiseJuxDeviceMemoryInfo};
 }
 
 void CJuxDevice::vEndOldSettings()

@@ -24,7 +24,7 @@ const char* pchLogoName(const CDevice& cDevice)
 }
 } // namespace
 
-template class CDSPFamilyDevice<CMokDevice, CMokControlPanel, MokDeviceInfo>;
+template class CDSPFamilyDevice<CMokDevice, CMokControlPanel, MokDeviceInfo, MokSettings>;
 
 CMokDevice::CMokDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                        const MACAddress& cMACAddress)
@@ -137,9 +137,4 @@ void CMokDevice::vSerialise(CXPArchive& cArchive)
                                                     NUM_PRESETS, vSerialiseMokDeviceMemoryInfo);
     vRefreshEditorGraphs();
     vRunOnBuiltPanel([](CMokControlPanel& cPanel) { cPanel.vSetPage(CMokControlPanel::PAGE_MAIN); });
-}
-
-SettingsSetArchive::CSettingsSet<MokProcObjs, MokDeviceMemoryInfo> CMokDevice::cCurrentSettings()
-{
-    return {m_cProcObjs, m_cMemoryInfo, vSerialiseMokDeviceMemoryInfo};
 }

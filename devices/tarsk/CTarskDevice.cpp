@@ -25,7 +25,7 @@ constexpr uint32_t FIRMWARE_MISNUMBERED = 200154;
 constexpr uint32_t FIRMWARE_MISNUMBERED_AS = 200076;
 } // namespace
 
-template class CDSPFamilyDevice<CTarskDevice, CTarskControlPanel, TarskDeviceInfo>;
+template class CDSPFamilyDevice<CTarskDevice, CTarskControlPanel, TarskDeviceInfo, TarskSettings>;
 
 CTarskDevice::CTarskDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                            const MACAddress& cMACAddress)
@@ -157,11 +157,6 @@ void CTarskDevice::vSerialise(CXPArchive& cArchive)
         SettingsSetArchive::vSerialiseStoredPresets(cArchive, m_cPresetImages, m_acPresetMemoryInfo, m_abPresetValid,
                                                     NUM_USER_PRESETS, vSerialiseTarskDeviceMemoryInfo);
     vRunOnBuiltPanel([](CTarskControlPanel& cPanel) { cPanel.vSetPage(CTarskControlPanel::PAGE_MAIN); });
-}
-
-SettingsSetArchive::CSettingsSet<TarskProcObjs, TarskDeviceMemoryInfo> CTarskDevice::cCurrentSettings()
-{
-    return {m_cProcObjs, m_cMemoryInfo, vSerialiseTarskDeviceMemoryInfo};
 }
 
 void CTarskDevice::vEndOldSettings()
