@@ -33,6 +33,8 @@ template <class TDevice, class TPanel, class TInfo, class TSettings> class CDSPF
 {
 public:
     using CDSPDevice::CDSPDevice;
+    // Where the editor's class is complete (CDSPFamilyDeviceEditor.h).
+    ~CDSPFamilyDevice() override;
 
     // The channel slots of the settings image.
     static constexpr uint32_t MAX_CHANNELS = TSettings::Image::NUM_CHANNELS;

@@ -7,6 +7,9 @@
 // that instantiates its base.
 
 template <class TDevice, class TPanel, class TInfo, class TSettings>
+CDSPFamilyDevice<TDevice, TPanel, TInfo, TSettings>::~CDSPFamilyDevice() = default;
+
+template <class TDevice, class TPanel, class TInfo, class TSettings>
 TPanel& CDSPFamilyDevice<TDevice, TPanel, TInfo, TSettings>::cGetPanel()
 {
     return cBuildPanelOnce<TPanel>(m_pcControlPanel, static_cast<TDevice*>(this),

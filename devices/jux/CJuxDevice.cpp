@@ -57,8 +57,6 @@ CJuxDevice::CJuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
     m_pcWarningIcon = pcSharedWarningIcon();
 }
 
-CJuxDevice::~CJuxDevice() = default;
-
 void CJuxDevice::vSetDefaultSettings(JuxProcObjs& cProcObjs, JuxDeviceMemoryInfo& cMemoryInfo,
                                      const std::string& strName) const
 {

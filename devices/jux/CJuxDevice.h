@@ -127,7 +127,6 @@ public:
     // control panel.
     CJuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                const MACAddress& cMACAddress);
-    ~CJuxDevice() override;
 
     // The document form: the device header, then version 1, the device information, the current image and
     // memory information, and each stored preset with its index. Loading accepts only version 1; an entry with a

@@ -37,8 +37,6 @@ CMokDevice::CMokDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
     m_pcWarningIcon = pcSharedWarningIcon();
 }
 
-CMokDevice::~CMokDevice() = default;
-
 void CMokDevice::vResetToDefaults(MokProcObjs& cImage, MokDeviceMemoryInfo& cInfo, const std::string& strName) const
 {
     vResetImage(cImage);

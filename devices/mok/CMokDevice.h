@@ -98,7 +98,6 @@ public:
     // control panel.
     CMokDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                const MACAddress& cMACAddress);
-    ~CMokDevice() override;
 
     // The document form: the device header, then version 1, the device information, the current image and
     // memory information, and each stored preset with its index. Loading accepts only version 1; a preset index

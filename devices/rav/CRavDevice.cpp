@@ -92,8 +92,6 @@ CRavDevice::CRavDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
     m_cDeviceInfo.ulSampleRate = ulGetDefaultSampleRate();
 }
 
-CRavDevice::~CRavDevice() = default;
-
 const RavProcObjs& CRavDevice::cGetPresetImage(uint32_t ulPreset) const
 {
     // Presets beyond those the application offers were never given defaults: their image is a blank one.

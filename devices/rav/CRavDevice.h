@@ -58,7 +58,6 @@ public:
     // its control panel waits until it is first asked for.
     CRavDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                const MACAddress& cMACAddress);
-    ~CRavDevice() override;
 
     // The document form: the device header, then version 1, the device information, the current image and
     // memory information, and each stored preset of the first 30 with its index. Loading accepts only version

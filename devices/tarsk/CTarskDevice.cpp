@@ -47,8 +47,6 @@ CTarskDevice::CTarskDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDevi
     m_pcWarningIcon = pcSharedWarningIcon();
 }
 
-CTarskDevice::~CTarskDevice() = default;
-
 void CTarskDevice::vInitSettings(TarskProcObjs& cProcObjs, TarskDeviceMemoryInfo& cMemoryInfo,
                                  const std::string& strName) const
 {

@@ -83,7 +83,6 @@ public:
     // control panel.
     CTarskDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                  const MACAddress& cMACAddress);
-    ~CTarskDevice() override;
 
     // The document form: the device header, then version 1, the device information, the current image and
     // memory information, and each stored preset of the first 30 with its index. Loading accepts only version

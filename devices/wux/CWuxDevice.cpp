@@ -98,8 +98,6 @@ CWuxDevice::CWuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
     m_pcWarningIcon = pcSharedWarningIcon();
 }
 
-CWuxDevice::~CWuxDevice() = default;
-
 uint32_t CWuxDevice::ulGetNumInputs()
 {
     return m_ulDeviceType == WUX_TYPE ? NUM_CHANNELS_OF_MODEL : 0;

@@ -103,7 +103,6 @@ public:
 
     CWuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                const MACAddress& cMACAddress);
-    ~CWuxDevice() override;
 
     // The document form: the device header, then int32 version 1, the reported information, the current image
     // and memory information, the count of stored presets and each with its index (0-99), memory information and
