@@ -11,17 +11,33 @@
 
 class CGraphicsContext;
 
-// The base of a processor family's device TDevice, whose editor is a TPanel and whose device information record is a
-// TInfo: it holds that record, owns the editor, built the first time a user opens it, and runs work on it; it queues
-// the unit's messages as processors do; it answers the rack row's height, the family drawing the row; it draws the
-// system-monitor tile of one meter per channel, unless the family draws its own; and it takes and recalls snapshots
-// of the settings TDevice::cCurrentSettings() names, unless TDevice::TAKES_SNAPSHOTS says the family keeps none. The
-// members that need the editor's class or the family's whole are defined in CDSPFamilyDeviceEditor.h: the family's
-// own source instantiates its base there, and its header declares that instantiation extern.
-template <class TDevice, class TPanel, class TInfo> class CDSPFamilyDevice : public CDSPDevice
+// A processor family's settings set as a type: its image, that image's memory information and the archive form of
+// the latter.
+template <class TImage, class TMemoryInfo, void (*fnSerialiseMemoryInfo)(TMemoryInfo&, CXPArchive&)>
+struct CFamilySettings
+{
+    using Image = TImage;
+    using MemoryInfo = TMemoryInfo;
+    static constexpr auto fnSerialiseInfo = fnSerialiseMemoryInfo;
+};
+
+// The base of a processor family's device TDevice, whose editor is a TPanel, whose device information record is a
+// TInfo and whose settings are the CFamilySettings TSettings: it holds that record and the current settings, answers
+// the channel slots of the image, owns the editor, built the first time a user opens it, and runs work on it; it
+// queues the unit's messages as processors do; it answers the rack row's height, the family drawing the row; it draws
+// the system-monitor tile of one meter per channel, unless the family draws its own; and it takes and recalls
+// snapshots of the current settings, unless TDevice::TAKES_SNAPSHOTS says the family keeps none. The members that
+// need the editor's class or the family's whole are defined in CDSPFamilyDeviceEditor.h: the family's own source
+// instantiates its base there, and its header declares that instantiation extern.
+template <class TDevice, class TPanel, class TInfo, class TSettings> class CDSPFamilyDevice : public CDSPDevice
 {
 public:
     using CDSPDevice::CDSPDevice;
+    // Where the editor's class is complete (CDSPFamilyDeviceEditor.h).
+    ~CDSPFamilyDevice() override;
+
+    // The channel slots of the settings image.
+    static constexpr uint32_t MAX_CHANNELS = TSettings::Image::NUM_CHANNELS;
 
     // The object codes of the blocks the families' channel bindings address alike (-1: a channel's commands); a
     // family that answers a block under another code or name gives its own.
@@ -55,6 +71,12 @@ public:
         vQueueCommsMessage(std::move(pcMessage), EQueueRule::PROCESSOR);
     }
     uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulFirmwareVersion; }
+    uint32_t ulGetMaxChannels() override { return MAX_CHANNELS; }
+    // The current settings, as the document and snapshots hold them.
+    SettingsSetArchive::CSettingsSet<typename TSettings::Image, typename TSettings::MemoryInfo> cCurrentSettings()
+    {
+        return {m_cProcObjs, m_cMemoryInfo, TSettings::fnSerialiseInfo};
+    }
     // The rack row is 40 high; without a context it is only measured.
     uint32_t vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& cRect) final
     {
@@ -79,6 +101,9 @@ public:
 
     // The unit's device information, as it last reported it or the document held it.
     TInfo m_cDeviceInfo{};
+    // The current settings: what the unit runs, as far as the device knows it.
+    typename TSettings::MemoryInfo m_cMemoryInfo{};
+    typename TSettings::Image m_cProcObjs;
 
 protected:
     // What else the device hands a new editor, after the sample rate, under the device mutex, rather than the editor

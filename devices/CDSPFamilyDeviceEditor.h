@@ -6,7 +6,11 @@
 // The members of CDSPFamilyDevice that need the editor's class or the family's whole, for the one source of a family
 // that instantiates its base.
 
-template <class TDevice, class TPanel, class TInfo> TPanel& CDSPFamilyDevice<TDevice, TPanel, TInfo>::cGetPanel()
+template <class TDevice, class TPanel, class TInfo, class TSettings>
+CDSPFamilyDevice<TDevice, TPanel, TInfo, TSettings>::~CDSPFamilyDevice() = default;
+
+template <class TDevice, class TPanel, class TInfo, class TSettings>
+TPanel& CDSPFamilyDevice<TDevice, TPanel, TInfo, TSettings>::cGetPanel()
 {
     return cBuildPanelOnce<TPanel>(m_pcControlPanel, static_cast<TDevice*>(this),
                                    [this](TPanel& cPanel)
@@ -16,45 +20,42 @@ template <class TDevice, class TPanel, class TInfo> TPanel& CDSPFamilyDevice<TDe
                                    });
 }
 
-template <class TDevice, class TPanel, class TInfo>
-CBaseControlPanel* CDSPFamilyDevice<TDevice, TPanel, TInfo>::pcGetControlPanel()
+template <class TDevice, class TPanel, class TInfo, class TSettings>
+CBaseControlPanel* CDSPFamilyDevice<TDevice, TPanel, TInfo, TSettings>::pcGetControlPanel()
 {
     return &cGetPanel();
 }
 
-template <class TDevice, class TPanel, class TInfo>
-CBaseControlPanel* CDSPFamilyDevice<TDevice, TPanel, TInfo>::pcGetBuiltPanel()
+template <class TDevice, class TPanel, class TInfo, class TSettings>
+CBaseControlPanel* CDSPFamilyDevice<TDevice, TPanel, TInfo, TSettings>::pcGetBuiltPanel()
 {
     return m_pcControlPanel.get();
 }
 
-template <class TDevice, class TPanel, class TInfo>
-std::unique_ptr<CSnapshotEntry> CDSPFamilyDevice<TDevice, TPanel, TInfo>::pcCreateSnapshot()
+template <class TDevice, class TPanel, class TInfo, class TSettings>
+std::unique_ptr<CSnapshotEntry> CDSPFamilyDevice<TDevice, TPanel, TInfo, TSettings>::pcCreateSnapshot()
 {
     if constexpr (!TDevice::TAKES_SNAPSHOTS)
         return CDSPDevice::pcCreateSnapshot();
     else
-    {
-        const auto cSettings = static_cast<TDevice&>(*this).cCurrentSettings();
-        return SettingsSetArchive::pcCreateSnapshot(m_ulDeviceID, cSettings.cImage, cSettings.cInfo, cSettings.fnInfo);
-    }
+        return SettingsSetArchive::pcCreateSnapshot(m_ulDeviceID, m_cProcObjs, m_cMemoryInfo,
+                                                    TSettings::fnSerialiseInfo);
 }
 
-template <class TDevice, class TPanel, class TInfo>
-void CDSPFamilyDevice<TDevice, TPanel, TInfo>::vRecallSnapshot(const CSnapshotEntry& cEntry)
+template <class TDevice, class TPanel, class TInfo, class TSettings>
+void CDSPFamilyDevice<TDevice, TPanel, TInfo, TSettings>::vRecallSnapshot(const CSnapshotEntry& cEntry)
 {
     if constexpr (TDevice::TAKES_SNAPSHOTS)
     {
         {
             // Read whole into a copy first, under the mutex the unit's reports take.
             CDeviceLock cLock(m_cMutex);
-            const auto cSettings = static_cast<TDevice&>(*this).cCurrentSettings();
-            auto cInfo = cSettings.cInfo;
-            auto pcImage = std::make_unique<std::remove_reference_t<decltype(cSettings.cImage)>>(cSettings.cImage);
-            if (!SettingsSetArchive::bReadSnapshot(cEntry, *pcImage, cInfo, cSettings.fnInfo))
+            auto cInfo = m_cMemoryInfo;
+            auto pcImage = std::make_unique<typename TSettings::Image>(m_cProcObjs);
+            if (!SettingsSetArchive::bReadSnapshot(cEntry, *pcImage, cInfo, TSettings::fnSerialiseInfo))
                 return;
-            cSettings.cInfo = cInfo;
-            cSettings.cImage = *pcImage;
+            m_cMemoryInfo = cInfo;
+            m_cProcObjs = *pcImage;
             vEndOldSettings();
             vQueueSettingsSet(0);
             m_cDeviceInfo.ucCurrentPreset = 0;
@@ -63,8 +64,8 @@ void CDSPFamilyDevice<TDevice, TPanel, TInfo>::vRecallSnapshot(const CSnapshotEn
     }
 }
 
-template <class TDevice, class TPanel, class TInfo>
-void CDSPFamilyDevice<TDevice, TPanel, TInfo>::vShowRecalledSnapshot()
+template <class TDevice, class TPanel, class TInfo, class TSettings>
+void CDSPFamilyDevice<TDevice, TPanel, TInfo, TSettings>::vShowRecalledSnapshot()
 {
     vRefreshEditorGraphs();
     m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);

@@ -18,6 +18,8 @@ class TarskProcObjs
 {
 public:
     static constexpr uint32_t NUM_OUTPUTS = 16;
+    // Its channels are its outputs.
+    static constexpr uint32_t NUM_CHANNELS = NUM_OUTPUTS;
     static constexpr uint32_t NUM_NETWORK_INPUTS = 16;
     static constexpr uint32_t EQ_BANDS = 16;
 

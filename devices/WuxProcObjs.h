@@ -23,6 +23,7 @@ class WuxProcObjs
 public:
     static constexpr uint32_t NUM_INPUTS = 8;
     static constexpr uint32_t NUM_OUTPUTS = 8;
+    static constexpr uint32_t NUM_CHANNELS = NUM_INPUTS + NUM_OUTPUTS;
     static constexpr uint32_t NUM_ROUTING_ENTRIES = 8;
 
     // Archive form: uint32 version 1; the 8 inputs, the 8 outputs and the 8 routing entries (three source

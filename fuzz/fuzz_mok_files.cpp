@@ -10,8 +10,7 @@ struct CMokFiles
     static constexpr uint32_t TYPE_CODE = 301;
     static std::string strSettings(CMokDevice& cDevice)
     {
-        return strSettingsBytes(cDevice.m_cCurrentProcObjs, cDevice.m_cCurrentMemoryInfo,
-                                vSerialiseMokDeviceMemoryInfo);
+        return strSettingsBytes(cDevice.m_cProcObjs, cDevice.m_cMemoryInfo, vSerialiseMokDeviceMemoryInfo);
     }
     static void vLoadLockedPreset(CMokDevice& cDevice, const std::wstring& strPath)
     {

@@ -10,8 +10,7 @@ struct CTarskFiles
     static constexpr uint32_t TYPE_CODE = 502;
     static std::string strSettings(CTarskDevice& cDevice)
     {
-        return strSettingsBytes(cDevice.m_cCurrentProcObjs, cDevice.m_cCurrentMemoryInfo,
-                                vSerialiseTarskDeviceMemoryInfo);
+        return strSettingsBytes(cDevice.m_cProcObjs, cDevice.m_cMemoryInfo, vSerialiseTarskDeviceMemoryInfo);
     }
     static void vLoadLockedPreset(CTarskDevice& cDevice, const std::wstring& strPath)
     {

@@ -21,8 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pchData, size_t ulSize)
     for (uint32_t ulChannel = 0; ulChannel < alSelection.size(); ++ulChannel)
         alSelection[ulChannel] =
             static_cast<int32_t>(pchData[0] >> (ulChannel % 4 * 2) & 3u) - (ulChannel >= 4 ? 1 : 0);
-    pcTarsk->m_cCurrentMemoryInfo.ulLinkMasks[1] = 0x6;
-    pcTarsk->m_cCurrentMemoryInfo.ulLinkMasks[2] = 0x6;
+    pcTarsk->m_cMemoryInfo.ulLinkMasks[1] = 0x6;
+    pcTarsk->m_cMemoryInfo.ulLinkMasks[2] = 0x6;
     pcTarsk->vLoadModule(pchData + 1, static_cast<uint32_t>(ulSize - 1), alSelection, false);
     pcTarsk->vLoadLibraryModule(
         CXPString(reinterpret_cast<const char*>(pchData + 1), static_cast<uint32_t>(ulSize - 1)));

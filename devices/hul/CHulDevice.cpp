@@ -71,7 +71,7 @@ std::string strPresetName(uint32_t ulSlot)
 }
 } // namespace
 
-template class CDSPFamilyDevice<CHulDevice, CHulControlPanel, HulDeviceInfo>;
+template class CDSPFamilyDevice<CHulDevice, CHulControlPanel, HulDeviceInfo, HulSettings>;
 
 CHulDevice::CHulDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                        const MACAddress& cMACAddress)
@@ -279,11 +279,6 @@ void CHulDevice::vSerialise(CXPArchive& cArchive)
     }
     const uint32_t ulRate = m_cDeviceInfo.ulSampleRate;
     vIfPanelBuilt<CHulControlPanel>([ulRate](CHulControlPanel& cPanel) { cPanel.vSetSampleRate(ulRate); });
-}
-
-SettingsSetArchive::CSettingsSet<HulProcObjs, HulDeviceMemoryInfo> CHulDevice::cCurrentSettings()
-{
-    return {m_cProcObjs, m_cMemoryInfo, vSerialiseHulDeviceMemoryInfo};
 }
 
 void CHulDevice::vRefreshPanel()

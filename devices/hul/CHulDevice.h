@@ -15,6 +15,7 @@
 #include <vector>
 
 class CHulControlPanel;
+using HulSettings = CFamilySettings<HulProcObjs, HulDeviceMemoryInfo, vSerialiseHulDeviceMemoryInfo>;
 struct CFirmwareRecord;
 struct CHulClipboard;
 
@@ -22,10 +23,9 @@ struct CHulClipboard;
 // output limiters with a clip stage. It holds the application's whole copy of one unit: the device information,
 // the current settings image with its memory information and 25 presets (50 named slots; the unit uses the
 // first 25).
-class CHulDevice : public CDSPFamilyDevice<CHulDevice, CHulControlPanel, HulDeviceInfo>
+class CHulDevice : public CDSPFamilyDevice<CHulDevice, CHulControlPanel, HulDeviceInfo, HulSettings>
 {
 public:
-    static constexpr uint32_t MAX_CHANNELS = HulProcObjs::NUM_CHANNELS;
     static constexpr uint32_t NUM_PRESET_SLOTS = 50;
     // Slots the unit stores, the document keeps and synchronisation exchanges.
     static constexpr uint32_t NUM_DEVICE_PRESETS = 25;
@@ -67,10 +67,8 @@ public:
     // memory information, and each present preset of the first 25 with its slot. Loading accepts only
     // version 1; a slot beyond the 25 ends the presets' reading.
     void vSerialise(CXPArchive& cArchive) override;
-    // The current settings, as the document holds them; the Hul keeps no snapshots.
-    SettingsSetArchive::CSettingsSet<HulProcObjs, HulDeviceMemoryInfo> cCurrentSettings();
+    // The Hul keeps no snapshots.
     static constexpr bool TAKES_SNAPSHOTS = false;
-    uint32_t ulGetMaxChannels() override { return MAX_CHANNELS; }
     // Both 0 for a type code that names no Hul model.
     uint32_t ulGetNumInputs() override;
     uint32_t ulGetNumOutputs() override;
@@ -209,13 +207,11 @@ public:
 
     // Set while settings arrive from the unit or a recall mutes the outputs: edits leave the preset's mark.
     bool m_bApplyingDeviceSettings = false;
-    HulDeviceMemoryInfo m_cMemoryInfo;
     std::array<HulDeviceMemoryInfo, NUM_PRESET_SLOTS> m_acPresetMemoryInfo{};
     std::array<uint8_t, NUM_PRESET_SLOTS> m_abPresetStored{};
     // Images of the slots the unit stores.
     CPresetImages<HulProcObjs, NUM_DEVICE_PRESETS> m_cPresetImages;
     std::array<uint8_t, 44> m_cDeviceStatus{};
-    HulProcObjs m_cProcObjs;
 
 private:
     friend int32_t lLoadHulLockedPresetWithPassword(CHulDevice& cDevice, const std::wstring& strPath);
@@ -293,7 +289,7 @@ private:
     static uint32_t s_ulLiveDevices;
 };
 
-extern template class CDSPFamilyDevice<CHulDevice, CHulControlPanel, HulDeviceInfo>;
+extern template class CDSPFamilyDevice<CHulDevice, CHulControlPanel, HulDeviceInfo, HulSettings>;
 
 // Opens a locked preset after asking for its password, and loads it with every lock cleared when the password is
 // the file's; 1 when it was loaded, 0 when it was refused, with an alert saying why, or cancelled.

@@ -40,7 +40,7 @@ CJuxModel cModelOf(uint32_t ulDeviceType)
 }
 } // namespace
 
-template class CDSPFamilyDevice<CJuxDevice, CJuxControlPanel, JuxDeviceInfo>;
+template class CDSPFamilyDevice<CJuxDevice, CJuxControlPanel, JuxDeviceInfo, JuxSettings>;
 
 CJuxDevice::CJuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                        const MACAddress& cMACAddress)
@@ -56,8 +56,6 @@ CJuxDevice::CJuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
     vSetDefaultNetworkChannelNames();
     m_pcWarningIcon = pcSharedWarningIcon();
 }
-
-CJuxDevice::~CJuxDevice() = default;
 
 void CJuxDevice::vSetDefaultSettings(JuxProcObjs& cProcObjs, JuxDeviceMemoryInfo& cMemoryInfo,
                                      const std::string& strName) const
@@ -176,11 +174,6 @@ void CJuxDevice::vSerialise(CXPArchive& cArchive)
         return;
     const uint32_t ulPage = bHasLetteredOutputs() ? CJuxControlPanel::PAGE_MIXER : CJuxControlPanel::PAGE_INPUTS;
     vRunOnBuiltPanel([ulPage](CJuxControlPanel& cPanel) { cPanel.vSetPage(ulPage); });
-}
-
-SettingsSetArchive::CSettingsSet<JuxProcObjs, JuxDeviceMemoryInfo> CJuxDevice::cCurrentSettings()
-{
-    return {m_cProcObjs, m_cMemoryInfo, vSerialiseJuxDeviceMemoryInfo};
 }
 
 void CJuxDevice::vEndOldSettings()

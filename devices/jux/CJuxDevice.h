@@ -23,12 +23,13 @@
 class MokProcObjs;
 
 class CJuxControlPanel;
+using JuxSettings = CFamilySettings<JuxProcObjs, JuxDeviceMemoryInfo, vSerialiseJuxDeviceMemoryInfo>;
 
 // A Jux processor: up to 8 analogue inputs and 8 outputs with a local matrix, 8 network inputs with their own
 // matrix into the outputs, and 8 network outputs. Inputs are channels 0-7 and outputs channels 8-15 on every
 // model. It holds the application's whole copy of one unit: the device information, the current settings image
 // with its memory information, and 100 presets.
-class CJuxDevice : public CDSPFamilyDevice<CJuxDevice, CJuxControlPanel, JuxDeviceInfo>,
+class CJuxDevice : public CDSPFamilyDevice<CJuxDevice, CJuxControlPanel, JuxDeviceInfo, JuxSettings>,
                    public CRoutingWizardTarget,
                    public ChannelMenuTags
 {
@@ -37,7 +38,6 @@ public:
     // through the shared steps.
     void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     static constexpr uint32_t NUM_PRESETS = 100;
-    static constexpr uint32_t MAX_CHANNELS = JuxProcObjs::NUM_CHANNELS;
     static constexpr uint32_t NUM_NETWORK_NAMES = 16;
     static constexpr uint32_t DEVICE_STATUS_BYTES = 76;
 
@@ -127,17 +127,13 @@ public:
     // control panel.
     CJuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                const MACAddress& cMACAddress);
-    ~CJuxDevice() override;
 
     // The document form: the device header, then version 1, the device information, the current image and
     // memory information, and each stored preset with its index. Loading accepts only version 1; an entry with a
     // preset index beyond the hundred is read and dropped.
     void vSerialise(CXPArchive& cArchive) override;
-    // The current settings, as the document and snapshots hold them.
-    SettingsSetArchive::CSettingsSet<JuxProcObjs, JuxDeviceMemoryInfo> cCurrentSettings();
     uint32_t ulGetNumNetworkInputs() override;
     uint32_t ulGetNumNetworkOutputs() override;
-    uint32_t ulGetMaxChannels() override { return MAX_CHANNELS; }
     // 0 for a type code that names no Jux model.
     uint32_t ulGetNumInputs() override;
     uint32_t ulGetNumOutputs() override;
@@ -335,7 +331,6 @@ public:
 
     // Set while settings the unit reported are applied: those changes leave the preset's mark alone.
     bool m_bUpdatingFromDevice = false;
-    JuxDeviceMemoryInfo m_cMemoryInfo{};
     CPresetMemoryInfo<JuxDeviceMemoryInfo, NUM_PRESETS> m_cPresetMemoryInfo;
     std::array<uint8_t, NUM_PRESETS> m_bPresetPresent{};
     CPresetImages<JuxProcObjs, NUM_PRESETS> m_cPresetImages;
@@ -349,7 +344,6 @@ public:
     JuxDeviceInfo m_cNetworkEdit{};
     uint32_t m_ulSystemStatus = 0;
     uint32_t m_ulFireAlarmMute = 0;
-    JuxProcObjs m_cProcObjs;
     // The remote file being stored on the unit or last read from it, and the blocks of a read so far.
     CRemoteFile m_cRemoteFile;
     std::vector<uint8_t> m_achRemoteFileData;
@@ -481,4 +475,4 @@ private:
     std::shared_ptr<const CXPImage> m_pcWarningIcon;
 };
 
-extern template class CDSPFamilyDevice<CJuxDevice, CJuxControlPanel, JuxDeviceInfo>;
+extern template class CDSPFamilyDevice<CJuxDevice, CJuxControlPanel, JuxDeviceInfo, JuxSettings>;

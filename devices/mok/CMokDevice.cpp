@@ -24,7 +24,7 @@ const char* pchLogoName(const CDevice& cDevice)
 }
 } // namespace
 
-template class CDSPFamilyDevice<CMokDevice, CMokControlPanel, MokDeviceInfo>;
+template class CDSPFamilyDevice<CMokDevice, CMokControlPanel, MokDeviceInfo, MokSettings>;
 
 CMokDevice::CMokDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                        const MACAddress& cMACAddress)
@@ -36,8 +36,6 @@ CMokDevice::CMokDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
         [this](MokDeviceMemoryInfo& cInfo, const std::string& strName) { vResetMemoryInfo(cInfo, strName); });
     m_pcWarningIcon = pcSharedWarningIcon();
 }
-
-CMokDevice::~CMokDevice() = default;
 
 void CMokDevice::vResetToDefaults(MokProcObjs& cImage, MokDeviceMemoryInfo& cInfo, const std::string& strName) const
 {
@@ -121,12 +119,12 @@ uint32_t CMokDevice::ulGetCurrentPreset()
 
 const MokProcObjs& CMokDevice::cGetImage(uint32_t ulPreset) const
 {
-    return ulPreset == 0 ? m_cCurrentProcObjs : m_cPresetImages.at(ulPreset - 1);
+    return ulPreset == 0 ? m_cProcObjs : m_cPresetImages.at(ulPreset - 1);
 }
 
 const MokDeviceMemoryInfo& CMokDevice::cGetMemoryInfo(uint32_t ulPreset) const
 {
-    return ulPreset == 0 ? m_cCurrentMemoryInfo : m_acPresetMemoryInfo.at(ulPreset - 1);
+    return ulPreset == 0 ? m_cMemoryInfo : m_acPresetMemoryInfo.at(ulPreset - 1);
 }
 
 void CMokDevice::vSerialise(CXPArchive& cArchive)
@@ -137,9 +135,4 @@ void CMokDevice::vSerialise(CXPArchive& cArchive)
                                                     NUM_PRESETS, vSerialiseMokDeviceMemoryInfo);
     vRefreshEditorGraphs();
     vRunOnBuiltPanel([](CMokControlPanel& cPanel) { cPanel.vSetPage(CMokControlPanel::PAGE_MAIN); });
-}
-
-SettingsSetArchive::CSettingsSet<MokProcObjs, MokDeviceMemoryInfo> CMokDevice::cCurrentSettings()
-{
-    return {m_cCurrentProcObjs, m_cCurrentMemoryInfo, vSerialiseMokDeviceMemoryInfo};
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 class CMokControlPanel;
+using MokSettings = CFamilySettings<MokProcObjs, MokDeviceMemoryInfo, vSerialiseMokDeviceMemoryInfo>;
 class RavProcObjs;
 struct RavDeviceMemoryInfo;
 namespace MokSettingsFiles
@@ -28,7 +29,8 @@ struct OutputChannel;
 // A Mok processor: four inputs (A to D) and eight outputs fed through a 4 by 8 matrix, with an optional FIR filter
 // on each output. It holds the application's whole copy of one unit: the device information, the current settings
 // image with its memory information, and 100 presets.
-class CMokDevice : public CDSPFamilyDevice<CMokDevice, CMokControlPanel, MokDeviceInfo>, public CRoutingWizardTarget
+class CMokDevice : public CDSPFamilyDevice<CMokDevice, CMokControlPanel, MokDeviceInfo, MokSettings>,
+                   public CRoutingWizardTarget
 {
 public:
     static constexpr uint32_t NUM_INPUTS = MokProcObjs::NUM_INPUTS;
@@ -96,14 +98,11 @@ public:
     // control panel.
     CMokDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                const MACAddress& cMACAddress);
-    ~CMokDevice() override;
 
     // The document form: the device header, then version 1, the device information, the current image and
     // memory information, and each stored preset with its index. Loading accepts only version 1; a preset index
     // beyond the 100 is read and dropped.
     void vSerialise(CXPArchive& cArchive) override;
-    // The current settings, as the document and snapshots hold them.
-    SettingsSetArchive::CSettingsSet<MokProcObjs, MokDeviceMemoryInfo> cCurrentSettings();
     // A channel's block, or the whole channel in answer to a channel request (block -1, GET_DEVICE_INFO), as the
     // unit reports it: each value goes through the dispatcher without being sent back, the unit's thresholds
     // raised to the settings' level scale. True only for a whole channel taken; a record too short for its
@@ -111,7 +110,6 @@ public:
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
     // The replies of a read and of a settings transfer: one that answers nothing outstanding is dropped.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
-    uint32_t ulGetMaxChannels() override { return NUM_CHANNELS; }
     // 4 and 8; 0 for a type code that names no Mok model.
     uint32_t ulGetNumInputs() override;
     uint32_t ulGetNumOutputs() override;
@@ -228,8 +226,8 @@ public:
     // The current settings run a FIR filter on the output (from 0).
     bool bIsOutputFIREnabled(uint32_t ulOutput) const
     {
-        return ulOutput < NUM_OUTPUTS && m_cCurrentMemoryInfo.ucFIRMode != 0 &&
-               (m_cCurrentMemoryInfo.ucFIRUsedChannels & (1u << ulOutput)) != 0;
+        return ulOutput < NUM_OUTPUTS && m_cMemoryInfo.ucFIRMode != 0 &&
+               (m_cMemoryInfo.ucFIRUsedChannels & (1u << ulOutput)) != 0;
     }
 
     // Queues the coefficient blocks of the used FIR channels, the file names and the configuration of a settings
@@ -341,7 +339,6 @@ public:
 
     // Set while the unit's settings or a recall are applied: edits then leave the preset's changed mark alone.
     bool m_bSuppressPresetModified = false;
-    MokDeviceMemoryInfo m_cCurrentMemoryInfo{};
     CPresetMemoryInfo<MokDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo;
     std::array<uint8_t, NUM_PRESETS> m_abPresetValid{};
     CPresetImages<MokProcObjs, NUM_PRESETS> m_cPresetImages;
@@ -351,7 +348,6 @@ public:
     std::array<uint8_t, DEVICE_STATUS_BYTES> m_cDeviceStatus{};
     // The word behind the meter levels.
     uint32_t m_ulMeterStatus = 0;
-    MokProcObjs m_cCurrentProcObjs;
 
 private:
     using LinkCopySource = CLinkCopySource<MokProcObjs, MokDeviceMemoryInfo, NUM_CHANNELS>;
@@ -483,4 +479,4 @@ private:
     std::shared_ptr<const CXPImage> m_pcWarningIcon;
 };
 
-extern template class CDSPFamilyDevice<CMokDevice, CMokControlPanel, MokDeviceInfo>;
+extern template class CDSPFamilyDevice<CMokDevice, CMokControlPanel, MokDeviceInfo, MokSettings>;

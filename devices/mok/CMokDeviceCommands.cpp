@@ -91,7 +91,7 @@ CDSPDevice::CCommandOptions CMokDevice::cGetCommandOptions()
             .pfnOpenLibraryFile = vFileCommand<CMokDevice, bLoadMokLibraryFile>,
             .pfnSaveLibraryFile = vFileCommand<CMokDevice, bSaveMokLibraryFile>,
             .cSavePresetFile = {.pfnHasLockedParameters = [](CDSPDevice& cDevice)
-                                { return static_cast<CMokDevice&>(cDevice).m_cCurrentProcObjs.bHasLockedParameters(); },
+                                { return static_cast<CMokDevice&>(cDevice).m_cProcObjs.bHasLockedParameters(); },
                                 .pfnSave = vDeviceFile<CMokDevice, bSaveMokPresetFile>,
                                 .pfnSaveLocked = vDeviceFile<CMokDevice, bSaveMokLockedPresetFile>}};
 }
@@ -106,7 +106,7 @@ void CMokDevice::vRunFamilyCommand(EDeviceCommand eCommand, const CControlMessag
     case CHANNEL_NAME:
         if (cMessage.m_lObject < 0 || cMessage.m_lObject >= static_cast<int32_t>(NUM_CHANNELS))
             return;
-        vCopyTextField(m_cCurrentMemoryInfo.cChannelNames[cMessage.m_lObject], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES,
+        vCopyTextField(m_cMemoryInfo.cChannelNames[cMessage.m_lObject], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES,
                        cMessage.m_strText.strGetString());
         vSendChannelNames();
         return;
@@ -128,15 +128,15 @@ void CMokDevice::vRunFIRConfiguration()
     CFIRConfigRequest cRequest;
     {
         CDeviceLock cLock(m_cMutex);
-        const MokDeviceMemoryInfo& cInfo = m_cCurrentMemoryInfo;
+        const MokDeviceMemoryInfo& cInfo = m_cMemoryInfo;
         pcCurrent->m_ucMode = cInfo.ucFIRMode;
         pcCurrent->m_ucUsedChannels = cInfo.ucFIRUsedChannels;
         pcCurrent->m_ucLoadedChannels = cInfo.ucFIRUsedChannels;
         pcCurrent->m_ulFlags = cInfo.ulFIRConfigFlags;
-        pcCurrent->m_cCoefficients = m_cCurrentProcObjs.m_alFIRCoefficients;
+        pcCurrent->m_cCoefficients = m_cProcObjs.m_alFIRCoefficients;
         for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
         {
-            pcCurrent->m_cFileNames[ulOutput] = m_cCurrentProcObjs.m_astrFIRNames[ulOutput].strGetString();
+            pcCurrent->m_cFileNames[ulOutput] = m_cProcObjs.m_astrFIRNames[ulOutput].strGetString();
             // The window links whole output groups; each output is in its own.
             pcCurrent->m_ucLinkMasks[ulOutput] =
                 static_cast<uint8_t>(cInfo.ucLinkMasks[NUM_INPUTS + ulOutput] | 1u << ulOutput);

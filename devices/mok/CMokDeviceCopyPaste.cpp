@@ -179,8 +179,8 @@ void CMokDevice::vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint&)
 void CMokDevice::vPasteSettings(uint32_t ulAction, uint32_t ulChannel)
 {
     if (ChannelMenuEntries::bRunCommonEntry(*this, ulAction, ulChannel, vLoadMokOutputChannelFile,
-                                            vSaveMokOutputChannelFile, m_pcCore->m_cMokClipboard, m_cCurrentProcObjs,
-                                            m_cCurrentMemoryInfo, ChannelMenuEntries::ECopySide::CHANNEL_SIDE))
+                                            vSaveMokOutputChannelFile, m_pcCore->m_cMokClipboard, m_cProcObjs,
+                                            m_cMemoryInfo, ChannelMenuEntries::ECopySide::CHANNEL_SIDE))
         return;
     const bool bInput = ulChannel < NUM_INPUTS;
     switch (ulAction)
@@ -254,12 +254,12 @@ void CMokDevice::vPasteInput(uint32_t ulAction, uint32_t ulChannel)
         {
             if (bFromMok)
             {
-                vTakeInput(m_cCurrentProcObjs, ulMember, *cMok.m_pcImage, cMok.m_ulInputChannel, ulCategories);
+                vTakeInput(m_cProcObjs, ulMember, *cMok.m_pcImage, cMok.m_ulInputChannel, ulCategories);
                 if (ulAction == MENU_PASTE_INPUT)
-                    vCopyName(m_cCurrentMemoryInfo, ulMember, cMok.m_cMemoryInfo.cChannelNames[cMok.m_ulInputChannel]);
+                    vCopyName(m_cMemoryInfo, ulMember, cMok.m_cMemoryInfo.cChannelNames[cMok.m_ulInputChannel]);
             }
             else if (bFromRav)
-                vTakeInput(m_cCurrentProcObjs, ulMember, *cRav.m_pcImage, cRav.m_ulInputChannel, ulCategories);
+                vTakeInput(m_cProcObjs, ulMember, *cRav.m_pcImage, cRav.m_ulInputChannel, ulCategories);
         }
         if (ulAction == MENU_PASTE_INPUT)
             vQueueCurrentSections({SECTION_MEMORY_INFO, 0, 1, 2});
@@ -293,10 +293,9 @@ void CMokDevice::vPasteOutput(uint32_t ulAction, uint32_t ulChannel)
             const uint32_t ulFrom = cClipboard.m_ulOutputChannel - Image::NUM_INPUTS;
             for (const uint32_t ulMember : vecMembers)
             {
-                vTakeOutput(m_cCurrentProcObjs, ulMember - NUM_INPUTS, *cClipboard.m_pcImage, ulFrom, ulCategories,
-                            false);
+                vTakeOutput(m_cProcObjs, ulMember - NUM_INPUTS, *cClipboard.m_pcImage, ulFrom, ulCategories, false);
                 if (pchName != nullptr && bWhole)
-                    vCopyName(m_cCurrentMemoryInfo, ulMember, pchName);
+                    vCopyName(m_cMemoryInfo, ulMember, pchName);
             }
         };
         if (bFromMok)
@@ -337,13 +336,13 @@ void CMokDevice::vPasteDevice()
         CDeviceLock cLock(m_cMutex);
         if (bFromMok)
         {
-            m_cCurrentProcObjs = *cMok.m_pcImage;
-            vCopyMemoryInfo(m_cCurrentMemoryInfo, cMok.m_cMemoryInfo);
+            m_cProcObjs = *cMok.m_pcImage;
+            vCopyMemoryInfo(m_cMemoryInfo, cMok.m_cMemoryInfo);
         }
         else
         {
-            vTakeRavImage(m_cCurrentProcObjs, *cRav.m_pcImage);
-            vTakeRavHeader(m_cCurrentMemoryInfo, cRav.m_cMemoryInfo);
+            vTakeRavImage(m_cProcObjs, *cRav.m_pcImage);
+            vTakeRavHeader(m_cMemoryInfo, cRav.m_cMemoryInfo);
         }
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
@@ -354,8 +353,7 @@ void CMokDevice::vPasteDevice()
 
 CMokDevice::LinkCopySource CMokDevice::cReadLinkCopySource()
 {
-    return LinkCopySource::cRead(m_cMutex, m_cCurrentProcObjs, m_cCurrentMemoryInfo, m_aucBypassAllEQ,
-                                 m_aulBypassAllEQMasks);
+    return LinkCopySource::cRead(m_cMutex, m_cProcObjs, m_cMemoryInfo, m_aucBypassAllEQ, m_aulBypassAllEQMasks);
 }
 
 void CMokDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulFlags)
@@ -363,9 +361,9 @@ void CMokDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulFlags)
     const uint32_t ulCategories = LinkCopyCategories::ulTaken(ulFlags);
     const auto fnTake = [this, ulCategories](const LinkCopySource& cSource)
     {
-        vTakeChannels(m_cCurrentProcObjs, *cSource.pcImage, ulCategories, true);
+        vTakeChannels(m_cProcObjs, *cSource.pcImage, ulCategories, true);
         cSource.vTakeBypassInto(m_aucBypassAllEQ, m_aulBypassAllEQMasks);
-        vCopyMemoryInfo(m_cCurrentMemoryInfo, cSource.cInfo);
+        vCopyMemoryInfo(m_cMemoryInfo, cSource.cInfo);
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     };
@@ -385,12 +383,12 @@ void CMokDevice::vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32
         CDeviceLock cLock(m_cMutex);
         if (ulFrom < NUM_INPUTS)
         {
-            vTakeInput(m_cCurrentProcObjs, ulTo, *cSource.pcImage, ulFrom, ulCategories);
+            vTakeInput(m_cProcObjs, ulTo, *cSource.pcImage, ulFrom, ulCategories);
             vQueueCurrentSections({0, 1});
         }
         else
         {
-            vTakeOutput(m_cCurrentProcObjs, ulTo - NUM_INPUTS, *cSource.pcImage, ulFrom - NUM_INPUTS,
+            vTakeOutput(m_cProcObjs, ulTo - NUM_INPUTS, *cSource.pcImage, ulFrom - NUM_INPUTS,
                         ulCategories & ~LinkCopyCategories::OUTPUT_CROSSPOINTS, false);
             vQueueCurrentSections({3, 4, 2});
         }
@@ -404,12 +402,11 @@ void CMokDevice::vCopyChannelProcessing(uint32_t ulFrom, uint32_t ulTo)
 {
     if (ulFrom >= NUM_CHANNELS || ulTo >= NUM_CHANNELS || (ulFrom < NUM_INPUTS) != (ulTo < NUM_INPUTS))
         return;
-    m_cCurrentProcObjs.m_acLevelMeter[ulTo] = m_cCurrentProcObjs.m_acLevelMeter[ulFrom];
+    m_cProcObjs.m_acLevelMeter[ulTo] = m_cProcObjs.m_acLevelMeter[ulFrom];
     if (ulFrom < NUM_INPUTS)
-        vTakeInput(m_cCurrentProcObjs, ulTo, m_cCurrentProcObjs, ulFrom, EVERY_INPUT_CATEGORY);
+        vTakeInput(m_cProcObjs, ulTo, m_cProcObjs, ulFrom, EVERY_INPUT_CATEGORY);
     else
-        vTakeOutput(m_cCurrentProcObjs, ulTo - NUM_INPUTS, m_cCurrentProcObjs, ulFrom - NUM_INPUTS,
-                    EVERY_OUTPUT_CATEGORY, false);
+        vTakeOutput(m_cProcObjs, ulTo - NUM_INPUTS, m_cProcObjs, ulFrom - NUM_INPUTS, EVERY_OUTPUT_CATEGORY, false);
 }
 
 void CMokDevice::vGoOffline()

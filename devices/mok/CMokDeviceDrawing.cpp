@@ -127,7 +127,7 @@ CXPRect CMokDevice::vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect&
     for (int32_t lInput = 0; lInput < lInputs; ++lInput)
     {
         MeterBarState cState;
-        cState.bMuted = bIsGainMuted(m_cCurrentProcObjs.m_acChannelGain[static_cast<uint32_t>(lInput)]);
+        cState.bMuted = bIsGainMuted(m_cProcObjs.m_acChannelGain[static_cast<uint32_t>(lInput)]);
         cState.fLevel = !m_bOnline || cState.bMuted ? INPUT_SILENT_DB : fGetMeterLevel(static_cast<uint32_t>(lInput));
         cState.bLimiting = cState.fLevel >= OVER_DB;
         fnBar(cRect.left + s(8) + lStep * (lInput + 1), cState);
@@ -142,8 +142,8 @@ CXPRect CMokDevice::vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect&
         cState.fLevel = std::min(cState.fTop, fGetMeterLevel(static_cast<uint32_t>(lChannel)));
         cState.bLimiting =
             m_bOnline &&
-            m_cCurrentProcObjs.m_acLimiterMeter[ulOutput].cGetParameter(CControlMessage()).m_lValue2 < LIMITING_BELOW;
-        cState.bMuted = bIsGainMuted(m_cCurrentProcObjs.m_acChannelGain[static_cast<uint32_t>(lChannel)]);
+            m_cProcObjs.m_acLimiterMeter[ulOutput].cGetParameter(CControlMessage()).m_lValue2 < LIMITING_BELOW;
+        cState.bMuted = bIsGainMuted(m_cProcObjs.m_acChannelGain[static_cast<uint32_t>(lChannel)]);
         fnBar(lFirstOutput + lStep * static_cast<int32_t>(ulOutput), cState);
     }
     return cCovered;
@@ -153,7 +153,7 @@ float CMokDevice::fGetMeterLevel(uint32_t ulChannel)
 {
     if (!m_bOnline || ulChannel >= NUM_CHANNELS)
         return METER_SILENT_DB;
-    return static_cast<float>(m_cCurrentProcObjs.m_acLevelMeter[ulChannel].cGetParameter(CControlMessage()).m_lValue2) /
+    return static_cast<float>(m_cProcObjs.m_acLevelMeter[ulChannel].cGetParameter(CControlMessage()).m_lValue2) /
            100.0F;
 }
 

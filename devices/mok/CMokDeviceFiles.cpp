@@ -92,7 +92,7 @@ bool CMokDevice::bReadLibraryFile(const std::wstring& strPath)
 
 bool CMokDevice::vWritePresetFile(const std::wstring& strPath)
 {
-    return bWritePresetFile(m_cMutex, strPath, m_cCurrentMemoryInfo, m_cCurrentProcObjs, vSerialiseMokDeviceMemoryInfo);
+    return bWritePresetFile(m_cMutex, strPath, m_cMemoryInfo, m_cProcObjs, vSerialiseMokDeviceMemoryInfo);
 }
 
 void CMokDevice::vReadPresetFile(const std::wstring& strPath)
@@ -148,8 +148,8 @@ void CMokDevice::vLoadCurrentSettings(const MokDeviceMemoryInfo& cInfo, const Mo
 {
     {
         CDeviceLock cLock(m_cMutex);
-        m_cCurrentMemoryInfo = cInfo;
-        m_cCurrentProcObjs = cImage;
+        m_cMemoryInfo = cInfo;
+        m_cProcObjs = cImage;
         vClearBypassAllEQ();
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
@@ -196,7 +196,7 @@ std::unique_ptr<MokSettingsFiles::OutputChannel> CMokDevice::pcTakeOutputBlocks(
         return nullptr;
     auto pcBlocks = std::make_unique<MokSettingsFiles::OutputChannel>();
     CDeviceLock cLock(m_cMutex);
-    pcBlocks->vTake(m_cCurrentProcObjs, ulChannel - NUM_INPUTS);
+    pcBlocks->vTake(m_cProcObjs, ulChannel - NUM_INPUTS);
     return pcBlocks;
 }
 
@@ -205,7 +205,7 @@ void CMokDevice::vGiveOutputToLinked(uint32_t ulChannel, const MokSettingsFiles:
     CDeviceLock cLock(m_cMutex);
     for (uint32_t ulMember = NUM_INPUTS; ulMember < NUM_CHANNELS; ++ulMember)
         if (bIsEditedWith(ulChannel, ulMember))
-            cBlocks.vGiveBlocks(m_cCurrentProcObjs, ulMember - NUM_INPUTS);
+            cBlocks.vGiveBlocks(m_cProcObjs, ulMember - NUM_INPUTS);
     for (const uint32_t ulSection : {3u, 4u, 2u})
         vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
 }

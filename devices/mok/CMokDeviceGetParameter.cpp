@@ -50,7 +50,7 @@ uint32_t ulGroup(uint32_t ulEditBit, bool bWithView)
 
 CFilterObj* CMokDevice::pcGetFilterObj(uint32_t ulChannel, uint32_t ulIndex)
 {
-    MokProcObjs& cImage = m_cCurrentProcObjs;
+    MokProcObjs& cImage = m_cProcObjs;
     if (ulChannel < NUM_INPUTS)
         return ulIndex < MokProcObjs::INPUT_EQ_BANDS    ? &cImage.m_acInputEQ[ulChannel][ulIndex]
                : ulIndex == MokProcObjs::INPUT_EQ_BANDS ? &cImage.m_acInputFilter[ulChannel]
@@ -67,13 +67,13 @@ CFilterObj* CMokDevice::pcGetFilterObj(uint32_t ulChannel, uint32_t ulIndex)
 
 CDEQObj* CMokDevice::pcGetInputDEQBand(uint32_t ulChannel, uint32_t ulBand)
 {
-    return ulChannel < NUM_INPUTS && ulBand < MokProcObjs::DEQ_BANDS ? &m_cCurrentProcObjs.m_acDEQ[ulChannel][ulBand]
+    return ulChannel < NUM_INPUTS && ulBand < MokProcObjs::DEQ_BANDS ? &m_cProcObjs.m_acDEQ[ulChannel][ulBand]
                                                                      : nullptr;
 }
 
 CGEQObj* CMokDevice::pcGetGEQObj(uint32_t ulChannel)
 {
-    return ulChannel < NUM_INPUTS ? &m_cCurrentProcObjs.m_acGEQ[ulChannel] : nullptr;
+    return ulChannel < NUM_INPUTS ? &m_cProcObjs.m_acGEQ[ulChannel] : nullptr;
 }
 
 CProcObj* CMokDevice::pcGetBlock(const CControlBinding& cBinding)
@@ -84,7 +84,7 @@ CProcObj* CMokDevice::pcGetBlock(const CControlBinding& cBinding)
     const bool bInput = ulChannel < NUM_INPUTS;
     const auto ulIndex = static_cast<uint32_t>(cBinding.m_lIndex);
     const auto ulSubIndex = static_cast<uint32_t>(cBinding.m_lSubIndex);
-    MokProcObjs& cImage = m_cCurrentProcObjs;
+    MokProcObjs& cImage = m_cProcObjs;
     switch (cBinding.m_lObject)
     {
     case OBJECT_GAIN:
@@ -154,9 +154,9 @@ bool CMokDevice::bIsRestricted(uint32_t ulBits) const
 bool CMokDevice::bIsLinkedTo(uint32_t ulChannel, uint32_t ulOther) const
 {
     if (ulChannel < NUM_INPUTS && ulOther < NUM_INPUTS)
-        return (m_cCurrentMemoryInfo.ucLinkMasks[ulChannel] >> ulOther & 1u) != 0;
+        return (m_cMemoryInfo.ucLinkMasks[ulChannel] >> ulOther & 1u) != 0;
     if (ulChannel >= NUM_INPUTS && ulChannel < NUM_CHANNELS && ulOther >= NUM_INPUTS && ulOther < NUM_CHANNELS)
-        return (m_cCurrentMemoryInfo.ucLinkMasks[ulChannel] >> (ulOther - NUM_INPUTS) & 1u) != 0;
+        return (m_cMemoryInfo.ucLinkMasks[ulChannel] >> (ulOther - NUM_INPUTS) & 1u) != 0;
     return false;
 }
 
@@ -164,7 +164,7 @@ CXPString CMokDevice::strGetChannelName(uint32_t ulChannel)
 {
     if (ulChannel >= NUM_CHANNELS)
         return CXPString();
-    return strFromField(m_cCurrentMemoryInfo.cChannelNames[ulChannel], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+    return strFromField(m_cMemoryInfo.cChannelNames[ulChannel], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
 }
 
 CControlMessage CMokDevice::cGetParameter(const CControlMessage& cQuery)
@@ -180,9 +180,9 @@ CControlMessage CMokDevice::cGetParameter(const CControlMessage& cQuery)
     {
     case OBJECT_LEVEL_METER:
         if (cBinding.m_lParameter == LIMITER_LINE)
-            return cAnswerLimiterLine(
-                cQuery, bInput ? nullptr : &m_cCurrentProcObjs.m_acLimiter[ulChannel - NUM_INPUTS], MAX_LEVEL);
-        return m_bOnline ? m_cCurrentProcObjs.m_acLevelMeter[ulChannel].cGetParameter(cQuery)
+            return cAnswerLimiterLine(cQuery, bInput ? nullptr : &m_cProcObjs.m_acLimiter[ulChannel - NUM_INPUTS],
+                                      MAX_LEVEL);
+        return m_bOnline ? m_cProcObjs.m_acLevelMeter[ulChannel].cGetParameter(cQuery)
                          : cAnswerValue(cQuery, VALUE_GAIN, OFFLINE_LEVEL);
     case OBJECT_LIMITER_METER:
     case OBJECT_DEQ_METER:
@@ -260,7 +260,7 @@ CControlMessage CMokDevice::cGetDeviceValue(const CControlMessage& cQuery)
                                 : 0);
     case CODE_ROUTING_MODE_NAME:
     {
-        const uint8_t ucMode = m_cCurrentMemoryInfo.ucRoutingMode;
+        const uint8_t ucMode = m_cMemoryInfo.ucRoutingMode;
         return cAnswerText(cQuery, ucMode < std::size(ROUTING_MODE_NAMES) ? CXPString(ROUTING_MODE_NAMES[ucMode])
                                                                           : CXPString());
     }

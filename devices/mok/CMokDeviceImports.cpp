@@ -149,7 +149,7 @@ void CMokDevice::vImportRavPresetFile(const std::wstring& strPath)
         }
     }
     auto pcImage = std::make_unique<MokProcObjs>();
-    MokDeviceMemoryInfo cInfo = m_cCurrentMemoryInfo;
+    MokDeviceMemoryInfo cInfo = m_cMemoryInfo;
     vTakeRavPreset(*pcImage, cInfo, *pcRav, cRavInfo);
     vLoadCurrentSettings(cInfo, *pcImage);
 }
@@ -170,7 +170,7 @@ void CMokDevice::vImportPelmoPresetFile(const std::wstring& strPath)
         }
     }
     auto pcImage = std::make_unique<MokProcObjs>();
-    MokDeviceMemoryInfo cInfo = m_cCurrentMemoryInfo;
+    MokDeviceMemoryInfo cInfo = m_cMemoryInfo;
     vResetToDefaults(*pcImage, cInfo, "Name");
     MokJuxChannels::vForEachSharedBlock(*pcImage, *pcJux, [](auto& cTo, const auto& cFrom) { cTo = cFrom; });
     for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)

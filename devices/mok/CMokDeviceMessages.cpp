@@ -138,7 +138,7 @@ void CMokDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
 
 CProcObj* CMokDevice::pcGetMeter(uint32_t ulChannel, int32_t lObject, int32_t lIndex)
 {
-    MokProcObjs& cImage = m_cCurrentProcObjs;
+    MokProcObjs& cImage = m_cProcObjs;
     const bool bInput = ulChannel < NUM_INPUTS;
     switch (lObject)
     {
@@ -173,7 +173,7 @@ void CMokDevice::vTakePreset(uint32_t ulPreset, bool bMuteOutputs)
         return;
     std::printf("RECALL_PRESET %d\n", static_cast<int>(ulPreset + 1));
     const MokProcObjs& cFrom = std::as_const(m_cPresetImages)[ulPreset];
-    MokProcObjs& cTo = m_cCurrentProcObjs;
+    MokProcObjs& cTo = m_cProcObjs;
     const uint32_t ulFlags = m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
     const CRecallKeeps cKeeps = {RECALL_KEEPS_INPUTS, RECALL_KEEPS_MATRIX, RECALL_KEEPS_OUTPUTS};
     vRecallChannels(cTo, cFrom, ulFlags, cKeeps, NUM_INPUTS, NUM_OUTPUTS);
@@ -185,7 +185,7 @@ void CMokDevice::vTakePreset(uint32_t ulPreset, bool bMuteOutputs)
         cTo.m_astrFIRNames = cFrom.m_astrFIRNames;
     }
     vRecallMemoryInfo<&MokDeviceMemoryInfo::cChannelNames, &MokDeviceMemoryInfo::ucLinkMasks>(
-        m_cCurrentMemoryInfo, m_acPresetMemoryInfo[ulPreset], ulFlags, cKeeps, NUM_INPUTS);
+        m_cMemoryInfo, m_acPresetMemoryInfo[ulPreset], ulFlags, cKeeps, NUM_INPUTS);
     if (bMuteOutputs && (ulFlags & RECALL_KEEPS_OUTPUT_MUTES) == 0)
     {
         CControlMessage cMute;
@@ -208,15 +208,14 @@ CDSPDevice::CPresetLayout CMokDevice::cGetPresetLayout()
 void CMokDevice::vPresetDirectoryArrived()
 {
     if (!bFirmwareAcceptsLockedSettings())
-        m_cCurrentProcObjs.vClearLocks();
+        m_cProcObjs.vClearLocks();
 }
 
 void CMokDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
 {
-    if (bTakeUnitMemoryInfo(ulSet, pchInfo, m_cCurrentMemoryInfo, m_acPresetMemoryInfo,
-                            &MokDeviceMemoryInfo::ucRoutingMode))
+    if (bTakeUnitMemoryInfo(ulSet, pchInfo, m_cMemoryInfo, m_acPresetMemoryInfo, &MokDeviceMemoryInfo::ucRoutingMode))
         vRefreshPanel();
-    const MokDeviceMemoryInfo& cInfo = ulSet == 0 ? m_cCurrentMemoryInfo : m_acPresetMemoryInfo[ulSet - 1];
+    const MokDeviceMemoryInfo& cInfo = ulSet == 0 ? m_cMemoryInfo : m_acPresetMemoryInfo[ulSet - 1];
     const bool bFIR = bFirmwareAtLeast100170() && cInfo.ucFIRMode != 0;
     if (ulSet == 0)
     {
@@ -256,7 +255,7 @@ void CMokDevice::vHandleFIRBlock(uint32_t ulPayloadLength, const uint8_t* pchPay
     std::printf("GET_FIR_DATA_BLOCK presetIndex = %d, blockIndex = %d, blockSize = %d\n", static_cast<int>(ulPreset),
                 static_cast<int>(ulBlock), static_cast<int>(ulWord(pchPayload, 8)));
     const MokDeviceMemoryInfo& cInfo = cGetMemoryInfo(ulPreset);
-    MokProcObjs& cImage = ulPreset == 0 ? m_cCurrentProcObjs : m_cPresetImages[ulPreset - 1];
+    MokProcObjs& cImage = ulPreset == 0 ? m_cProcObjs : m_cPresetImages[ulPreset - 1];
     const uint32_t ulBlocksPerChannel = ulGetFIRTapCount(cInfo.ucFIRMode) / FIR_BLOCK_TAPS;
     uint32_t ulUsed = 0;
     for (uint32_t ulChannel = 0; ulChannel < NUM_OUTPUTS && ulBlocksPerChannel > 0; ++ulChannel)
@@ -288,7 +287,7 @@ void CMokDevice::vHandleFIRNames(uint32_t ulPayloadLength, const uint8_t* pchPay
     if (ulPayloadLength < FIR_NAMES_REPLY_BYTES || ulWord(pchPayload, 0) > NUM_PRESETS)
         return;
     const uint32_t ulPreset = ulWord(pchPayload, 0);
-    MokProcObjs& cImage = ulPreset == 0 ? m_cCurrentProcObjs : m_cPresetImages[ulPreset - 1];
+    MokProcObjs& cImage = ulPreset == 0 ? m_cProcObjs : m_cPresetImages[ulPreset - 1];
     for (uint32_t ulChannel = 0; ulChannel < NUM_OUTPUTS; ++ulChannel)
         cImage.m_astrFIRNames[ulChannel] =
             CXPString(strUnitField(pchPayload + 4 + ulChannel * FIR_NAME_BYTES, FIR_NAME_BYTES));

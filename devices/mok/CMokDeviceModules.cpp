@@ -57,7 +57,7 @@ void CMokDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CMod
     }
     {
         CDeviceLock cLock(m_cMutex);
-        MokProcObjs& cImage = m_cCurrentProcObjs;
+        MokProcObjs& cImage = m_cProcObjs;
         for (const auto& [ulChannel, ulOutput] : vecTargets)
         {
             vLoadModuleChannel(*oModule, ulChannel,
@@ -68,7 +68,7 @@ void CMokDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CMod
         }
         for (const auto& [ulChannel, ulOutput] : vecTargets)
         {
-            char* pchName = m_cCurrentMemoryInfo.cChannelNames[NUM_INPUTS + ulOutput];
+            char* pchName = m_cMemoryInfo.cChannelNames[NUM_INPUTS + ulOutput];
             std::memset(pchName, 0, MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
             vCopyTextField(pchName, MokDeviceMemoryInfo::CHANNEL_NAME_BYTES,
                            oModule->cInfo.m_astrChannelNames[ulChannel].m_strString);
@@ -78,13 +78,13 @@ void CMokDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CMod
                 if (ulMember != ulOutput && bIsLinkedTo(NUM_INPUTS + ulOutput, NUM_INPUTS + ulMember))
                 {
                     vCopyChannelProcessing(NUM_INPUTS + ulOutput, NUM_INPUTS + ulMember);
-                    std::memcpy(m_cCurrentMemoryInfo.cChannelNames[NUM_INPUTS + ulMember],
-                                m_cCurrentMemoryInfo.cChannelNames[NUM_INPUTS + ulOutput],
+                    std::memcpy(m_cMemoryInfo.cChannelNames[NUM_INPUTS + ulMember],
+                                m_cMemoryInfo.cChannelNames[NUM_INPUTS + ulOutput],
                                 MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
                 }
         // The inputs are not sent; the FIR set-up goes as it stands, or FIR off.
         vQueueCurrentSections({SECTION_MEMORY_INFO, 3, 4, 2});
-        const MokDeviceMemoryInfo& cInfo = m_cCurrentMemoryInfo;
+        const MokDeviceMemoryInfo& cInfo = m_cMemoryInfo;
         if (cInfo.ucFIRMode == 0)
             vSendFIRConfigOff(0);
         else

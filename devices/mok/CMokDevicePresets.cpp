@@ -49,8 +49,8 @@ bool CMokDevice::bIsPresetStored(uint32_t ulPreset) const
 CDSPDevice::CPresetReplyOptions CMokDevice::cGetPresetReplyOptions()
 {
     return cStoredPresetReplies<&MokDeviceMemoryInfo::cName>(
-        {.pucCurrentPreset = &m_cDeviceInfo.ucCurrentPreset, .lCurrentNameCode = CODE_CURRENT_PRESET_NAME},
-        m_cCurrentProcObjs, m_cPresetImages, m_cCurrentMemoryInfo, m_acPresetMemoryInfo);
+        {.pucCurrentPreset = &m_cDeviceInfo.ucCurrentPreset, .lCurrentNameCode = CODE_CURRENT_PRESET_NAME}, m_cProcObjs,
+        m_cPresetImages, m_cMemoryInfo, m_acPresetMemoryInfo);
 }
 
 void CMokDevice::vRecallPreset(uint32_t ulPreset)
@@ -104,7 +104,7 @@ void CMokDevice::vStorePreset(uint32_t ulPreset)
     {
         CDeviceLock cLock(m_cMutex);
         MokDeviceMemoryInfo& cSlotInfo = m_acPresetMemoryInfo[ulPreset];
-        const MokDeviceMemoryInfo& cCurrent = m_cCurrentMemoryInfo;
+        const MokDeviceMemoryInfo& cCurrent = m_cMemoryInfo;
         std::vector<uint8_t> vecPayload;
         vAppendWord(vecPayload, ulPreset);
         vAppendWord(vecPayload, STORE_HEADER_BYTES);
@@ -115,11 +115,11 @@ void CMokDevice::vStorePreset(uint32_t ulPreset)
 
         char achKeptName[MokDeviceMemoryInfo::NAME_BYTES];
         std::memcpy(achKeptName, cSlotInfo.cName, sizeof(achKeptName));
-        m_cCurrentMemoryInfo.ulRecallFlags = m_abPresetValid[ulPreset] == 1 ? cSlotInfo.ulRecallFlags : 0;
+        m_cMemoryInfo.ulRecallFlags = m_abPresetValid[ulPreset] == 1 ? cSlotInfo.ulRecallFlags : 0;
         m_abPresetValid[ulPreset] = 1;
         MokProcObjs& cSlotImage = m_cPresetImages[ulPreset];
-        cSlotImage = m_cCurrentProcObjs;
-        cSlotInfo = m_cCurrentMemoryInfo;
+        cSlotImage = m_cProcObjs;
+        cSlotInfo = m_cMemoryInfo;
         // A preset never keeps the temporary bypass of "Bypass All EQ": the bands it bypassed are stored active
         // and the others of the channel as bypassed.
         for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
@@ -206,14 +206,14 @@ void CMokDevice::vResetSettings()
 {
     {
         CDeviceLock cLock(m_cMutex);
-        vResetToDefaults(m_cCurrentProcObjs, m_cCurrentMemoryInfo, "Current Settings");
+        vResetToDefaults(m_cProcObjs, m_cMemoryInfo, "Current Settings");
         vClearBypassAllEQ();
         CControlMessage cMute;
         cMute.m_lParameter = GAIN_MUTE;
         cMute.m_lValueKind = VALUE_FLAG;
         cMute.m_lValue = 1;
         for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
-            m_cCurrentProcObjs.m_acChannelGain[NUM_INPUTS + ulOutput].pcSetParameter(cMute, false);
+            m_cProcObjs.m_acChannelGain[NUM_INPUTS + ulOutput].pcSetParameter(cMute, false);
         vAddCommsMessage(pcBuildPresetDataMessage(0, RESET_FIRST_SECTION));
         vAddCommsMessage(pcBuildPresetDataMessage(0, SECTION_MEMORY_INFO));
         for (const uint32_t ulSection : SECTION_ORDER)

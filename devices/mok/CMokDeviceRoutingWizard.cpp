@@ -18,7 +18,7 @@
 CRoutingWizardTarget::RoutingWizardState CMokDevice::cReadRoutingWizardState()
 {
     CDeviceLock cLock(m_cMutex);
-    return cRoutingStateOf(m_cCurrentMemoryInfo, NUM_INPUTS, NUM_INPUTS, NUM_OUTPUTS,
+    return cRoutingStateOf(m_cMemoryInfo, NUM_INPUTS, NUM_INPUTS, NUM_OUTPUTS,
                            ulGetOfferedRoutingModes(bHasLetteredOutputs()), m_cDeviceInfo.ulSampleRate);
 }
 
@@ -36,27 +36,27 @@ void CMokDevice::vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const LinkB
     {
         // Every processing block returns to its defaults; the matrix, the FIR data and the names stay.
         CDeviceLock cLock(m_cMutex);
-        auto pcDefaults = std::make_unique<MokProcObjs>(m_cCurrentProcObjs);
-        MokDeviceMemoryInfo cInfo = m_cCurrentMemoryInfo;
+        auto pcDefaults = std::make_unique<MokProcObjs>(m_cProcObjs);
+        MokDeviceMemoryInfo cInfo = m_cMemoryInfo;
         vResetToDefaults(*pcDefaults, cInfo, "");
-        pcDefaults->m_acMatrixGain = m_cCurrentProcObjs.m_acMatrixGain;
-        pcDefaults->m_alFIRCoefficients = m_cCurrentProcObjs.m_alFIRCoefficients;
-        pcDefaults->m_astrFIRNames = m_cCurrentProcObjs.m_astrFIRNames;
-        m_cCurrentProcObjs = *pcDefaults;
+        pcDefaults->m_acMatrixGain = m_cProcObjs.m_acMatrixGain;
+        pcDefaults->m_alFIRCoefficients = m_cProcObjs.m_alFIRCoefficients;
+        pcDefaults->m_astrFIRNames = m_cProcObjs.m_astrFIRNames;
+        m_cProcObjs = *pcDefaults;
     }
     vDispatchRoutingWizardEdits({NUM_INPUTS, NUM_OUTPUTS, NUM_INPUTS, FILTER_HIGH_PASS, FILTER_LOW_PASS, VALUE_DELAY},
                                 ulRoutingMode, cXover, bApplyXover, m_bRoutingWizardActive);
     {
         CDeviceLock cLock(m_cMutex);
-        m_cCurrentMemoryInfo.ucRoutingMode = static_cast<uint8_t>(ulRoutingMode);
-        std::copy(aucLinks.begin(), aucLinks.begin() + NUM_CHANNELS, std::begin(m_cCurrentMemoryInfo.ucLinkMasks));
+        m_cMemoryInfo.ucRoutingMode = static_cast<uint8_t>(ulRoutingMode);
+        std::copy(aucLinks.begin(), aucLinks.begin() + NUM_CHANNELS, std::begin(m_cMemoryInfo.ucLinkMasks));
     }
     vSendChannelNames();
     {
         CDeviceLock cLock(m_cMutex);
         const auto fnCopy = [this](uint32_t ulFrom, uint32_t ulTo) { vCopyChannelProcessing(ulFrom, ulTo); };
-        vCopyToLinkGroups(m_cCurrentMemoryInfo.ucLinkMasks, 0, NUM_INPUTS, fnCopy);
-        vCopyToLinkGroups(m_cCurrentMemoryInfo.ucLinkMasks, NUM_INPUTS, NUM_OUTPUTS, fnCopy);
+        vCopyToLinkGroups(m_cMemoryInfo.ucLinkMasks, 0, NUM_INPUTS, fnCopy);
+        vCopyToLinkGroups(m_cMemoryInfo.ucLinkMasks, NUM_INPUTS, NUM_OUTPUTS, fnCopy);
         vQueueCurrentSections({0, 1, 3, 4, 2});
     }
     vRefreshPanel();
@@ -67,11 +67,11 @@ void CMokDevice::vAutoRenameChannels()
     {
         CDeviceLock cLock(m_cMutex);
         const std::optional<std::vector<std::string>> oNames = oGetRoutingModeChannelNames(
-            m_cCurrentMemoryInfo.ucRoutingMode, NUM_INPUTS, NUM_OUTPUTS, true, bHasLetteredOutputs());
+            m_cMemoryInfo.ucRoutingMode, NUM_INPUTS, NUM_OUTPUTS, true, bHasLetteredOutputs());
         if (!oNames)
             return;
         for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
-            vCopyTextField(m_cCurrentMemoryInfo.cChannelNames[ulChannel], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES,
+            vCopyTextField(m_cMemoryInfo.cChannelNames[ulChannel], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES,
                            (*oNames)[ulChannel]);
         vQueueCurrentSections({SECTION_MEMORY_INFO});
     }

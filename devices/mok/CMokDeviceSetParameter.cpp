@@ -60,10 +60,10 @@ void CMokDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bool
     case OBJECT_MATRIX:
         if (bRefused)
             break;
-        if (m_cCurrentMemoryInfo.ucRoutingMode >= 2 && !m_bRoutingWizardActive)
+        if (m_cMemoryInfo.ucRoutingMode >= 2 && !m_bRoutingWizardActive)
         {
             // A plain matrix edit ends the wizard's routing mode.
-            m_cCurrentMemoryInfo.ucRoutingMode = 1;
+            m_cMemoryInfo.ucRoutingMode = 1;
             vSendChannelNames();
             vRefreshPanel();
         }
@@ -123,7 +123,7 @@ void CMokDevice::vSetGEQFlat(uint32_t ulChannel)
                                               OBJECT_GEQ, GEQ_FLAT_PARAMETER, 0, 0));
         cFlat.m_lValueKind = VALUE_FLAG;
         cFlat.m_lValue = 1;
-        vSetBlockParameter(m_cCurrentProcObjs.m_acGEQ[ulInput], cFlat, ulInput == ulChannel);
+        vSetBlockParameter(m_cProcObjs.m_acGEQ[ulInput], cFlat, ulInput == ulChannel);
         m_pcCore->vUpdateOpenPanelsForParameter(cFlat, cRects, nullptr);
     }
     vRunOnBuiltPanel([](CMokControlPanel& cPanel) { cPanel.vRefreshGEQGraph(); });
@@ -159,7 +159,7 @@ void CMokDevice::vShowCurrentPresetName()
 
 void CMokDevice::vSendChannelNames()
 {
-    const MokDeviceMemoryInfo& cInfo = m_cCurrentMemoryInfo;
+    const MokDeviceMemoryInfo& cInfo = m_cMemoryInfo;
     vSendChannelNamesAndLinks(std::span(&cInfo.cChannelNames[0][0], sizeof(cInfo.cChannelNames)), cInfo.ucRoutingMode,
                               cInfo.ucLinkMasks, NAMES_TIMEOUT_MS);
 }

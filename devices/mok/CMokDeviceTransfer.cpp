@@ -139,7 +139,7 @@ void CMokDevice::vQueueSettingsRead()
 
 bool CMokDevice::bCanTakeDocument()
 {
-    bool bLocked = m_cCurrentProcObjs.bHasLockedParameters();
+    bool bLocked = m_cProcObjs.bHasLockedParameters();
     for (uint32_t ulPreset = 0; ulPreset < NUM_PRESETS && !bLocked; ++ulPreset)
         bLocked = std::as_const(m_cPresetImages)[ulPreset].bHasLockedParameters();
     return !bLocked || bFirmwareAcceptsLockedSettings();
@@ -182,18 +182,18 @@ void CMokDevice::vSetFIRData(uint8_t ucMode, uint8_t ucUsedChannels, const FIRCo
     if (ulPreset != 0)
         return;
 
-    m_cCurrentMemoryInfo.ucFIRMode = ucMode;
-    m_cCurrentMemoryInfo.ucFIRUsedChannels = ucUsedChannels;
-    m_cCurrentMemoryInfo.ulFIRConfigFlags = ulConfigFlags;
-    std::copy(ausCompensation.begin(), ausCompensation.end(), std::begin(m_cCurrentMemoryInfo.sFIRDelayCompensation));
+    m_cMemoryInfo.ucFIRMode = ucMode;
+    m_cMemoryInfo.ucFIRUsedChannels = ucUsedChannels;
+    m_cMemoryInfo.ulFIRConfigFlags = ulConfigFlags;
+    std::copy(ausCompensation.begin(), ausCompensation.end(), std::begin(m_cMemoryInfo.sFIRDelayCompensation));
     for (uint32_t ulChannel = 0; ulChannel < NUM_OUTPUTS; ++ulChannel)
     {
         const bool bUsed = (ucUsedChannels & (1u << ulChannel)) != 0;
         if (bUsed)
-            m_cCurrentProcObjs.m_alFIRCoefficients[ulChannel] = cCoefficients[ulChannel];
+            m_cProcObjs.m_alFIRCoefficients[ulChannel] = cCoefficients[ulChannel];
         else
-            m_cCurrentProcObjs.m_alFIRCoefficients[ulChannel].fill(0);
-        m_cCurrentProcObjs.m_astrFIRNames[ulChannel] = bUsed ? cNames[ulChannel] : CXPString();
+            m_cProcObjs.m_alFIRCoefficients[ulChannel].fill(0);
+        m_cProcObjs.m_astrFIRNames[ulChannel] = bUsed ? cNames[ulChannel] : CXPString();
     }
     // The EQ page of an output whose FIR is now in use shows its FIR controls.
     vRunOnBuiltPanel(

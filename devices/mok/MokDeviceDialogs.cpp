@@ -23,7 +23,7 @@ bool bSaveMokPresetFile(CMokDevice& cDevice)
 
 bool bSaveMokLockedPresetFile(CMokDevice& cDevice)
 {
-    return bSaveLockedPresetThroughPanel(cDevice, cDevice.m_cCurrentProcObjs, cDevice.m_cCurrentMemoryInfo, "moklpre",
+    return bSaveLockedPresetThroughPanel(cDevice, cDevice.m_cProcObjs, cDevice.m_cMemoryInfo, "moklpre",
                                          [&cDevice](const std::wstring& strPath, MokProcObjs& cImage,
                                                     MokDeviceMemoryInfo& cInfo, const CXPString& strPassword) {
                                              return cDevice.vWriteLockedPresetFile(strPath, cImage, cInfo, strPassword);

@@ -68,7 +68,7 @@ const char* pchLogoName(const CDevice& cDevice)
 
 } // namespace
 
-template class CDSPFamilyDevice<CRavDevice, CRavControlPanel, RavDeviceInfo>;
+template class CDSPFamilyDevice<CRavDevice, CRavControlPanel, RavDeviceInfo, RavSettings>;
 
 CRavDevice::CRavDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                        const MACAddress& cMACAddress)
@@ -91,8 +91,6 @@ CRavDevice::CRavDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
     }
     m_cDeviceInfo.ulSampleRate = ulGetDefaultSampleRate();
 }
-
-CRavDevice::~CRavDevice() = default;
 
 const RavProcObjs& CRavDevice::cGetPresetImage(uint32_t ulPreset) const
 {
@@ -272,11 +270,6 @@ void CRavDevice::vSerialise(CXPArchive& cArchive)
             cPanel.vSetSampleRate(ulSampleRate);
             cPanel.vSetPage(CRavControlPanel::PAGE_MAIN);
         });
-}
-
-SettingsSetArchive::CSettingsSet<RavProcObjs, RavDeviceMemoryInfo> CRavDevice::cCurrentSettings()
-{
-    return {m_cProcObjs, m_cMemoryInfo, vSerialiseRavDeviceMemoryInfo};
 }
 
 void CRavDevice::vEndOldSettings()

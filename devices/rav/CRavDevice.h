@@ -19,14 +19,15 @@
 #include <vector>
 
 class CRavControlPanel;
+using RavSettings = CFamilySettings<RavProcObjs, RavDeviceMemoryInfo, vSerialiseRavDeviceMemoryInfo>;
 
 // A Rav processor: four inputs, six or eight outputs, twelve channel slots, a 4 x 8 mix matrix. It holds the
 // application's whole copy of one unit: the device information, the current settings image with its memory
 // information, and 100 presets (an image and a memory-information record each; the application offers 30).
-class CRavDevice : public CDSPFamilyDevice<CRavDevice, CRavControlPanel, RavDeviceInfo>, public CRoutingWizardTarget
+class CRavDevice : public CDSPFamilyDevice<CRavDevice, CRavControlPanel, RavDeviceInfo, RavSettings>,
+                   public CRoutingWizardTarget
 {
 public:
-    static constexpr uint32_t MAX_CHANNELS = RavProcObjs::NUM_CHANNELS;
     static constexpr uint32_t NUM_INPUTS = RavProcObjs::NUM_INPUTS;
     static constexpr uint32_t MAX_OUTPUTS = RavProcObjs::NUM_OUTPUTS;
     static constexpr uint32_t NUM_PRESETS = 100;
@@ -57,20 +58,16 @@ public:
     // its control panel waits until it is first asked for.
     CRavDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                const MACAddress& cMACAddress);
-    ~CRavDevice() override;
 
     // The document form: the device header, then version 1, the device information, the current image and
     // memory information, and each stored preset of the first 30 with its index. Loading accepts only version
     // 1; a preset index beyond the 100 presets is read and dropped.
     void vSerialise(CXPArchive& cArchive) override;
-    // The current settings, as the document and snapshots hold them.
-    SettingsSetArchive::CSettingsSet<RavProcObjs, RavDeviceMemoryInfo> cCurrentSettings();
     // Applies a channel record of the unit through the dispatcher without sending anything back; true only for
     // a whole channel record. A record shorter than its layout is ignored.
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
     // The answers to the preset information, preset data and section-write requests.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
-    uint32_t ulGetMaxChannels() override { return MAX_CHANNELS; }
     // Both 0 for a type code that names no Rav model.
     uint32_t ulGetNumInputs() override;
     uint32_t ulGetNumOutputs() override;
@@ -249,7 +246,6 @@ public:
 
     // Set while settings reported by the unit are applied: those edits leave the preset's mark alone.
     bool m_bApplyingDeviceSettings = false;
-    RavDeviceMemoryInfo m_cMemoryInfo{};
     std::array<RavDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo{};
     std::array<uint8_t, NUM_PRESETS> m_abPresetStored{};
     // The image of a preset (index from 0); one never written reads as the default image of its preset.
@@ -261,7 +257,6 @@ public:
     std::array<uint8_t, MAX_CHANNELS> m_abEQBypassActive{};
     std::array<uint32_t, MAX_CHANNELS> m_aulSavedBandStates{};
     uint32_t m_ulMeterStatus = 0;
-    RavProcObjs m_cProcObjs;
 
 private:
     using LinkCopySource = CLinkCopySource<RavProcObjs, RavDeviceMemoryInfo, MAX_CHANNELS>;
@@ -395,4 +390,4 @@ private:
     CXPImage m_cWarningIcon{"WarningIcon"};
 };
 
-extern template class CDSPFamilyDevice<CRavDevice, CRavControlPanel, RavDeviceInfo>;
+extern template class CDSPFamilyDevice<CRavDevice, CRavControlPanel, RavDeviceInfo, RavSettings>;

@@ -25,7 +25,7 @@ constexpr uint32_t FIRMWARE_MISNUMBERED = 200154;
 constexpr uint32_t FIRMWARE_MISNUMBERED_AS = 200076;
 } // namespace
 
-template class CDSPFamilyDevice<CTarskDevice, CTarskControlPanel, TarskDeviceInfo>;
+template class CDSPFamilyDevice<CTarskDevice, CTarskControlPanel, TarskDeviceInfo, TarskSettings>;
 
 CTarskDevice::CTarskDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                            const MACAddress& cMACAddress)
@@ -46,8 +46,6 @@ CTarskDevice::CTarskDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDevi
     vInitNetworkInputNames(m_astrNetworkInputNames);
     m_pcWarningIcon = pcSharedWarningIcon();
 }
-
-CTarskDevice::~CTarskDevice() = default;
 
 void CTarskDevice::vInitSettings(TarskProcObjs& cProcObjs, TarskDeviceMemoryInfo& cMemoryInfo,
                                  const std::string& strName) const
@@ -142,12 +140,12 @@ uint32_t CTarskDevice::ulGetCurrentPreset()
 
 const TarskProcObjs& CTarskDevice::cGetImage(uint32_t ulPreset) const
 {
-    return ulPreset == 0 ? m_cCurrentProcObjs : m_cPresetImages.at(ulPreset - 1);
+    return ulPreset == 0 ? m_cProcObjs : m_cPresetImages.at(ulPreset - 1);
 }
 
 const TarskDeviceMemoryInfo& CTarskDevice::cGetMemoryInfo(uint32_t ulPreset) const
 {
-    return ulPreset == 0 ? m_cCurrentMemoryInfo : m_acPresetMemoryInfo.at(ulPreset - 1);
+    return ulPreset == 0 ? m_cMemoryInfo : m_acPresetMemoryInfo.at(ulPreset - 1);
 }
 
 void CTarskDevice::vSerialise(CXPArchive& cArchive)
@@ -157,11 +155,6 @@ void CTarskDevice::vSerialise(CXPArchive& cArchive)
         SettingsSetArchive::vSerialiseStoredPresets(cArchive, m_cPresetImages, m_acPresetMemoryInfo, m_abPresetValid,
                                                     NUM_USER_PRESETS, vSerialiseTarskDeviceMemoryInfo);
     vRunOnBuiltPanel([](CTarskControlPanel& cPanel) { cPanel.vSetPage(CTarskControlPanel::PAGE_MAIN); });
-}
-
-SettingsSetArchive::CSettingsSet<TarskProcObjs, TarskDeviceMemoryInfo> CTarskDevice::cCurrentSettings()
-{
-    return {m_cCurrentProcObjs, m_cCurrentMemoryInfo, vSerialiseTarskDeviceMemoryInfo};
 }
 
 void CTarskDevice::vEndOldSettings()

@@ -16,11 +16,12 @@
 #include <vector>
 
 class CTarskControlPanel;
+using TarskSettings = CFamilySettings<TarskProcObjs, TarskDeviceMemoryInfo, vSerialiseTarskDeviceMemoryInfo>;
 
 // A Tarsk matrix processor: 16 outputs fed through a 16 by 16 matrix from 16 network inputs. It holds the
 // application's whole copy of one unit: the device information, the current settings image with its memory
 // information, and 100 presets (the application offers 30).
-class CTarskDevice : public CDSPFamilyDevice<CTarskDevice, CTarskControlPanel, TarskDeviceInfo>
+class CTarskDevice : public CDSPFamilyDevice<CTarskDevice, CTarskControlPanel, TarskDeviceInfo, TarskSettings>
 {
 public:
     static constexpr uint32_t NUM_OUTPUTS = TarskProcObjs::NUM_OUTPUTS;
@@ -82,14 +83,11 @@ public:
     // control panel.
     CTarskDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                  const MACAddress& cMACAddress);
-    ~CTarskDevice() override;
 
     // The document form: the device header, then version 1, the device information, the current image and
     // memory information, and each stored preset of the first 30 with its index. Loading accepts only version
     // 1; a preset index beyond the 30 is read and dropped.
     void vSerialise(CXPArchive& cArchive) override;
-    // The current settings, as the document and snapshots hold them.
-    SettingsSetArchive::CSettingsSet<TarskProcObjs, TarskDeviceMemoryInfo> cCurrentSettings();
     // Applies an output record of the unit through the dispatcher without sending anything back; true only for a
     // whole output record. A record shorter than its layout is ignored.
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
@@ -98,7 +96,6 @@ public:
     // Ends the connection; the fire-alarm mute the unit reported no longer holds, and an open editor redraws.
     void vGoOffline() override;
     uint32_t ulGetNumNetworkInputs() override { return NUM_NETWORK_INPUTS; }
-    uint32_t ulGetMaxChannels() override { return NUM_OUTPUTS; }
     uint32_t ulGetNumInputs() override { return 0; }
     // 0 for a type code that names no Tarsk model.
     uint32_t ulGetNumOutputs() override;
@@ -282,7 +279,6 @@ public:
 
     // Set while settings from the unit or a preset recall are applied: those edits leave the preset's mark alone.
     bool m_bSuppressPresetModified = false;
-    TarskDeviceMemoryInfo m_cCurrentMemoryInfo{};
     CPresetMemoryInfo<TarskDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo;
     std::array<uint8_t, NUM_PRESETS> m_abPresetValid{};
     CPresetImages<TarskProcObjs, NUM_PRESETS> m_cPresetImages;
@@ -295,7 +291,6 @@ public:
     uint32_t m_ulFireAlarmMute = 0;
     bool m_bNetworkEditEnabled = false;
     TarskDeviceInfo m_cNetworkEdit{};
-    TarskProcObjs m_cCurrentProcObjs;
 
 private:
     using LinkCopySource = CLinkCopySource<TarskProcObjs, TarskDeviceMemoryInfo, NUM_OUTPUTS>;
@@ -379,4 +374,4 @@ private:
     static constexpr uint32_t PRESET_PAGE_MODEL = 507;
 };
 
-extern template class CDSPFamilyDevice<CTarskDevice, CTarskControlPanel, TarskDeviceInfo>;
+extern template class CDSPFamilyDevice<CTarskDevice, CTarskControlPanel, TarskDeviceInfo, TarskSettings>;

@@ -32,7 +32,7 @@ void CTarskDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t
     if (ulSection >= NUM_SECTIONS || ulPayloadLength - 8 < ulTarskSectionBytes(ulSection))
         return;
     // The blocks are decoded by their own readers into a scratch image, then applied value by value.
-    auto pcReported = std::make_unique<TarskProcObjs>(m_cCurrentProcObjs);
+    auto pcReported = std::make_unique<TarskProcObjs>(m_cProcObjs);
     vReadSection(*pcReported, ulSection, pchPayload + 8);
     const TarskProcObjs& cReported = *pcReported;
     m_bSuppressPresetModified = true;

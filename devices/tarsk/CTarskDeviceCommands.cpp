@@ -88,11 +88,11 @@ void CTarskDevice::vSendChannelNames()
 {
     std::vector<uint8_t> vecNames;
     TarskCodes::vAppendWord(vecNames, CHANNEL_NAMES_BYTES);
-    const auto* pchNames = reinterpret_cast<const uint8_t*>(m_cCurrentMemoryInfo.ucChannelNames);
-    vecNames.insert(vecNames.end(), pchNames, pchNames + sizeof(m_cCurrentMemoryInfo.ucChannelNames));
-    vecNames.push_back(m_cCurrentMemoryInfo.ucNamingByte);
+    const auto* pchNames = reinterpret_cast<const uint8_t*>(m_cMemoryInfo.ucChannelNames);
+    vecNames.insert(vecNames.end(), pchNames, pchNames + sizeof(m_cMemoryInfo.ucChannelNames));
+    vecNames.push_back(m_cMemoryInfo.ucNamingByte);
     std::vector<uint8_t> vecLinks;
-    for (const uint32_t ulMask : m_cCurrentMemoryInfo.ulLinkMasks)
+    for (const uint32_t ulMask : m_cMemoryInfo.ulLinkMasks)
         TarskCodes::vAppendWord(vecLinks, ulMask);
     vQueueDeviceMessage(SET_CHANNEL_NAMES, vecNames, NAMES_TIMEOUT_MS);
     vQueueDeviceMessage(SET_LINKS, vecLinks, NAMES_TIMEOUT_MS);
@@ -118,23 +118,22 @@ void CTarskDevice::vRedrawBuiltPanelAfter(std::function<void(CTarskControlPanel&
 CDSPDevice::CCommandOptions CTarskDevice::cGetCommandOptions()
 {
     // The family has no locked preset file: with Shift only the refusal is left.
-    return {
-        .cCodes = cTarskCodes(),
-        .lSelectionRow = TarskCodes::PRESET_LIST_SELECTION,
-        .ulUserPresets = NUM_USER_PRESETS,
-        .pucAESSetup = &m_cDeviceInfo.ucAESSetup,
-        .ulSelectableChannels = NUM_OUTPUTS,
-        .lResetEQCommand = COMMAND_RESET_EQ,
-        .lResetEQChannels = static_cast<int32_t>(NUM_OUTPUTS),
-        .fnRenamePreset = [this](uint32_t ulPreset, const CXPString& strName) { vRenamePreset(ulPreset, strName); },
-        .fnSetRecallOption = [this](uint32_t ulPreset, uint32_t ulOption, bool bOn)
-        { vSetPresetRecallFlag(ulPreset, ulOption, bOn); },
-        .pfnOpenPresetFile = vFileCommand<CTarskDevice, bLoadTarskPresetFile>,
-        .pfnOpenLibraryFile = vFileCommand<CTarskDevice, bLoadTarskLibraryFile>,
-        .pfnSaveLibraryFile = vFileCommand<CTarskDevice, bSaveTarskLibraryFile>,
-        .cSavePresetFile = {.pfnHasLockedParameters = [](CDSPDevice& cDevice)
-                            { return static_cast<CTarskDevice&>(cDevice).m_cCurrentProcObjs.bHasLockedParameters(); },
-                            .pfnSave = vDeviceFile<CTarskDevice, bSaveTarskPresetFile>}};
+    return {.cCodes = cTarskCodes(),
+            .lSelectionRow = TarskCodes::PRESET_LIST_SELECTION,
+            .ulUserPresets = NUM_USER_PRESETS,
+            .pucAESSetup = &m_cDeviceInfo.ucAESSetup,
+            .ulSelectableChannels = NUM_OUTPUTS,
+            .lResetEQCommand = COMMAND_RESET_EQ,
+            .lResetEQChannels = static_cast<int32_t>(NUM_OUTPUTS),
+            .fnRenamePreset = [this](uint32_t ulPreset, const CXPString& strName) { vRenamePreset(ulPreset, strName); },
+            .fnSetRecallOption = [this](uint32_t ulPreset, uint32_t ulOption, bool bOn)
+            { vSetPresetRecallFlag(ulPreset, ulOption, bOn); },
+            .pfnOpenPresetFile = vFileCommand<CTarskDevice, bLoadTarskPresetFile>,
+            .pfnOpenLibraryFile = vFileCommand<CTarskDevice, bLoadTarskLibraryFile>,
+            .pfnSaveLibraryFile = vFileCommand<CTarskDevice, bSaveTarskLibraryFile>,
+            .cSavePresetFile = {.pfnHasLockedParameters = [](CDSPDevice& cDevice)
+                                { return static_cast<CTarskDevice&>(cDevice).m_cProcObjs.bHasLockedParameters(); },
+                                .pfnSave = vDeviceFile<CTarskDevice, bSaveTarskPresetFile>}};
 }
 
 void CTarskDevice::vRunFamilyCommand(EDeviceCommand eCommand, const CControlMessage& cMessage)
@@ -154,7 +153,7 @@ void CTarskDevice::vRunFamilyCommand(EDeviceCommand eCommand, const CControlMess
         const int32_t lOutput = cMessage.m_lObject;
         if (lOutput < 0 || lOutput >= static_cast<int32_t>(NUM_OUTPUTS))
             return;
-        char* pchName = m_cCurrentMemoryInfo.ucChannelNames[lOutput];
+        char* pchName = m_cMemoryInfo.ucChannelNames[lOutput];
         const std::string strName = cMessage.m_strText.strGetString();
         std::memset(pchName, 0, TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES);
         std::memcpy(pchName, strName.data(),

@@ -30,14 +30,14 @@ bool bTakes(uint32_t ulLinkFlags, uint32_t ulCategory)
 void CTarskDevice::vCopyOutputEQFrom(const TarskProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo)
 {
     for (uint32_t ulBand = 0; ulBand < TarskProcObjs::EQ_BANDS; ++ulBand)
-        m_cCurrentProcObjs.m_acEQ[ulTo][ulBand] = cSource.m_acEQ[ulFrom][ulBand];
-    m_cCurrentProcObjs.m_acHighPass[ulTo] = cSource.m_acHighPass[ulFrom];
-    m_cCurrentProcObjs.m_acLowPass[ulTo] = cSource.m_acLowPass[ulFrom];
+        m_cProcObjs.m_acEQ[ulTo][ulBand] = cSource.m_acEQ[ulFrom][ulBand];
+    m_cProcObjs.m_acHighPass[ulTo] = cSource.m_acHighPass[ulFrom];
+    m_cProcObjs.m_acLowPass[ulTo] = cSource.m_acLowPass[ulFrom];
 }
 
 void CTarskDevice::vCopyOutputFrom(const TarskProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags)
 {
-    TarskProcObjs& cImage = m_cCurrentProcObjs;
+    TarskProcObjs& cImage = m_cProcObjs;
     if (bTakes(ulLinkFlags, LinkCopyCategories::OUTPUT_GAIN))
     {
         cImage.m_acOutputGain[ulTo] = cSource.m_acOutputGain[ulFrom];
@@ -55,8 +55,8 @@ void CTarskDevice::vCopyOutput(uint32_t ulFrom, uint32_t ulTo)
 {
     if (ulFrom >= NUM_OUTPUTS || ulTo >= NUM_OUTPUTS || ulFrom == ulTo)
         return;
-    vCopyOutputFrom(m_cCurrentProcObjs, ulFrom, ulTo, 0);
-    m_cCurrentProcObjs.m_acLevelMeter[ulTo] = m_cCurrentProcObjs.m_acLevelMeter[ulFrom];
+    vCopyOutputFrom(m_cProcObjs, ulFrom, ulTo, 0);
+    m_cProcObjs.m_acLevelMeter[ulTo] = m_cProcObjs.m_acLevelMeter[ulFrom];
 }
 
 void CTarskDevice::vTakeMemoryInfo(TarskDeviceMemoryInfo& cTarget, const TarskDeviceMemoryInfo& cSource)
@@ -67,8 +67,7 @@ void CTarskDevice::vTakeMemoryInfo(TarskDeviceMemoryInfo& cTarget, const TarskDe
 
 CTarskDevice::LinkCopySource CTarskDevice::cReadLinkCopySource()
 {
-    return LinkCopySource::cRead(m_cMutex, m_cCurrentProcObjs, m_cCurrentMemoryInfo, m_aucOutputState,
-                                 m_aulOutputMasks);
+    return LinkCopySource::cRead(m_cMutex, m_cProcObjs, m_cMemoryInfo, m_aucOutputState, m_aulOutputMasks);
 }
 
 void CTarskDevice::vQueueOutputSections()
@@ -83,14 +82,14 @@ void CTarskDevice::vSetLinking(const std::array<uint32_t, NUM_OUTPUTS>& aulMasks
         CDeviceLock cLock(m_cMutex);
         const uint32_t ulOutputs = ulGetNumOutputs();
         for (uint32_t ulOutput = 0; ulOutput < ulOutputs; ++ulOutput)
-            m_cCurrentMemoryInfo.ulLinkMasks[ulOutput] = aulMasks[ulOutput];
-        std::vector<uint8_t> vecLinks(sizeof(m_cCurrentMemoryInfo.ulLinkMasks));
-        std::memcpy(vecLinks.data(), m_cCurrentMemoryInfo.ulLinkMasks, vecLinks.size());
+            m_cMemoryInfo.ulLinkMasks[ulOutput] = aulMasks[ulOutput];
+        std::vector<uint8_t> vecLinks(sizeof(m_cMemoryInfo.ulLinkMasks));
+        std::memcpy(vecLinks.data(), m_cMemoryInfo.ulLinkMasks, vecLinks.size());
         vQueueDeviceMessage(SET_LINKS, vecLinks, LINKS_TIMEOUT_MS);
         // Each group takes the settings of its lowest output.
         for (uint32_t ulLeader = 0; ulLeader < ulOutputs; ++ulLeader)
         {
-            const uint32_t ulMask = m_cCurrentMemoryInfo.ulLinkMasks[ulLeader];
+            const uint32_t ulMask = m_cMemoryInfo.ulLinkMasks[ulLeader];
             const uint32_t ulBelow = (1u << ulLeader) - 1;
             if ((ulMask & ulBelow) != 0 || (ulMask & ~ulBelow & ~(1u << ulLeader)) == 0)
                 continue;
@@ -121,13 +120,13 @@ void CTarskDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
             if (bTakes(ulLinkFlags, LinkCopyCategories::OUTPUT_CROSSPOINTS))
             {
                 for (uint32_t ulInput = 0; ulInput < NUM_NETWORK_INPUTS; ++ulInput)
-                    m_cCurrentProcObjs.m_acCrosspoint[ulInput][ulOutput] = cImage.m_acCrosspoint[ulInput][ulOutput];
-                m_cCurrentProcObjs.m_acNetworkInputGain[ulOutput] = cImage.m_acNetworkInputGain[ulOutput];
+                    m_cProcObjs.m_acCrosspoint[ulInput][ulOutput] = cImage.m_acCrosspoint[ulInput][ulOutput];
+                m_cProcObjs.m_acNetworkInputGain[ulOutput] = cImage.m_acNetworkInputGain[ulOutput];
             }
             vCopyOutputFrom(cImage, ulOutput, ulOutput, ulLinkFlags);
         }
         cSource.vTakeBypassInto(m_aucOutputState, m_aulOutputMasks);
-        vTakeMemoryInfo(m_cCurrentMemoryInfo, cSource.cInfo);
+        vTakeMemoryInfo(m_cMemoryInfo, cSource.cInfo);
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     };
@@ -173,15 +172,15 @@ void CTarskDevice::vPasteSettings(uint32_t ulTag, uint32_t ulOutput)
     case MENU_COPY_DEVICE:
         ChannelMenuEntries::vCopyIntoClipboard(*m_pcCore, cClipboard,
                                                ulTag == MENU_COPY_DEVICE ? CLIPBOARD_DEVICE : CLIPBOARD_OUTPUT_CHANNEL,
-                                               ulOutput, m_cMutex, m_cCurrentProcObjs, m_cCurrentMemoryInfo);
+                                               ulOutput, m_cMutex, m_cProcObjs, m_cMemoryInfo);
         return;
     case MENU_PASTE_DEVICE:
         if (cClipboard.m_lKind != CLIPBOARD_DEVICE)
             return;
         {
             CDeviceLock cLock(m_cMutex);
-            m_cCurrentProcObjs = *cClipboard.m_pcImage;
-            vTakeMemoryInfo(m_cCurrentMemoryInfo, cClipboard.m_cMemoryInfo);
+            m_cProcObjs = *cClipboard.m_pcImage;
+            vTakeMemoryInfo(m_cMemoryInfo, cClipboard.m_cMemoryInfo);
             vQueueSettingsSet(0);
             m_cDeviceInfo.ucCurrentPreset = 0;
         }
@@ -208,8 +207,8 @@ void CTarskDevice::vPasteSettings(uint32_t ulTag, uint32_t ulOutput)
                 continue;
             }
             vCopyOutputFrom(*cClipboard.m_pcImage, ulSource, ulMember, 0);
-            std::memcpy(m_cCurrentMemoryInfo.ucChannelNames[ulMember],
-                        cClipboard.m_cMemoryInfo.ucChannelNames[ulSource], TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+            std::memcpy(m_cMemoryInfo.ucChannelNames[ulMember], cClipboard.m_cMemoryInfo.ucChannelNames[ulSource],
+                        TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES);
         }
         if (bWhole)
             vAddCommsMessage(pcBuildPresetDataMessage(0, SECTION_MEMORY_INFO));

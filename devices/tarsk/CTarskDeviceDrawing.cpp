@@ -59,9 +59,8 @@ CXPRect CTarskDevice::vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRec
         cState.fLevel = std::min(cState.fTop, fGetMeterLevel(static_cast<uint32_t>(lChannel)));
         cState.bLimiting =
             m_bOnline &&
-            m_cCurrentProcObjs.m_acGainReductionMeter[ulOutput].cGetParameter(CControlMessage()).m_lValue2 <
-                LIMITING_BELOW;
-        cState.bMuted = bIsGainMuted(m_cCurrentProcObjs.m_acOutputGain[ulOutput]);
+            m_cProcObjs.m_acGainReductionMeter[ulOutput].cGetParameter(CControlMessage()).m_lValue2 < LIMITING_BELOW;
+        cState.bMuted = bIsGainMuted(m_cProcObjs.m_acOutputGain[ulOutput]);
         cState.bFireAlarmMute = m_ulFireAlarmMute != 0;
         const CXPRect cBar = cPaintMeterBar(cContext, {lLeft, lMeterTop, lLeft + s(8), lMeterBottom}, cState);
         bUnionRect(cCovered, cCovered, cBar);
@@ -73,7 +72,7 @@ float CTarskDevice::fGetMeterLevel(uint32_t ulChannel)
 {
     if (!m_bOnline || ulChannel >= ulGetNumInputs() + ulGetNumOutputs())
         return METER_SILENT_DB;
-    return static_cast<float>(m_cCurrentProcObjs.m_acLevelMeter[ulChannel].cGetParameter(CControlMessage()).m_lValue2) /
+    return static_cast<float>(m_cProcObjs.m_acLevelMeter[ulChannel].cGetParameter(CControlMessage()).m_lValue2) /
            100.0F;
 }
 

@@ -114,8 +114,7 @@ bool CTarskDevice::bReadLibraryFile(const std::wstring& strPath)
 
 bool CTarskDevice::vWritePresetFile(const std::wstring& strPath)
 {
-    return bWritePresetFile(m_cMutex, strPath, m_cCurrentMemoryInfo, m_cCurrentProcObjs,
-                            vSerialiseTarskDeviceMemoryInfo);
+    return bWritePresetFile(m_cMutex, strPath, m_cMemoryInfo, m_cProcObjs, vSerialiseTarskDeviceMemoryInfo);
 }
 
 void CTarskDevice::vReadPresetFile(const std::wstring& strPath)
@@ -168,8 +167,8 @@ void CTarskDevice::vLoadCurrentSettings(const TarskDeviceMemoryInfo& cInfo, cons
 {
     {
         CDeviceLock cLock(m_cMutex);
-        m_cCurrentMemoryInfo = cInfo;
-        m_cCurrentProcObjs = cImage;
+        m_cMemoryInfo = cInfo;
+        m_cProcObjs = cImage;
         m_aucOutputState.fill(0);
         m_aulOutputMasks.fill(0);
         vQueueSettingsSet(0);
@@ -185,7 +184,7 @@ bool CTarskDevice::vWriteOutputChannelFile(uint32_t ulOutput, const std::wstring
         return false;
     return bWriteOutputChannelFile<OutputChannelBlocks>(
         m_cMutex, strPath, OUTPUT_CHANNEL_VERSION,
-        [&](OutputChannelBlocks& cBlocks) { vTakeOutput(cBlocks, m_cCurrentProcObjs, ulOutput); }, true);
+        [&](OutputChannelBlocks& cBlocks) { vTakeOutput(cBlocks, m_cProcObjs, ulOutput); }, true);
 }
 
 void CTarskDevice::vReadOutputChannelFile(uint32_t ulOutput, const std::wstring& strPath)
@@ -204,7 +203,7 @@ void CTarskDevice::vReadOutputChannelFile(uint32_t ulOutput, const std::wstring&
     auto pcBlocks = std::make_unique<OutputChannelBlocks>();
     {
         CDeviceLock cLock(m_cMutex);
-        vTakeOutput(*pcBlocks, m_cCurrentProcObjs, ulOutput);
+        vTakeOutput(*pcBlocks, m_cProcObjs, ulOutput);
     }
     if (cArchive.bIsGood())
         pcBlocks->vSerialise(cArchive, bWithEQGain);
@@ -217,7 +216,7 @@ void CTarskDevice::vReadOutputChannelFile(uint32_t ulOutput, const std::wstring&
         CDeviceLock cLock(m_cMutex);
         for (uint32_t ulMember = 0; ulMember < NUM_OUTPUTS; ++ulMember)
             if (bIsOutputLinked(ulOutput, ulMember))
-                vGiveOutput(*pcBlocks, m_cCurrentProcObjs, ulMember, bWithEQGain);
+                vGiveOutput(*pcBlocks, m_cProcObjs, ulMember, bWithEQGain);
         for (const uint32_t ulSection : {6u, 7u, 8u, 9u, 0u})
             vAddCommsMessage(pcBuildPresetDataMessage(0, ulSection));
     }

@@ -21,7 +21,7 @@ CXPString CTarskDevice::strGetChannelName(uint32_t ulOutput)
 {
     if (ulOutput >= NUM_OUTPUTS)
         return CXPString();
-    return strFromField(m_cCurrentMemoryInfo.ucChannelNames[ulOutput], TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+    return strFromField(m_cMemoryInfo.ucChannelNames[ulOutput], TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES);
 }
 
 CControlMessage CTarskDevice::cGetParameter(const CControlMessage& cQuery)
@@ -35,15 +35,14 @@ CControlMessage CTarskDevice::cGetParameter(const CControlMessage& cQuery)
     {
     case OBJECT_LEVEL_METER:
         if (cQuery.m_lParameter == LEVEL_METER_THRESHOLD)
-            return cAnswerLimiterLine(cQuery, &m_cCurrentProcObjs.m_acLimiter[ulOutput],
-                                      TarskCodes::LIMITER_LEVEL_OFFSET);
+            return cAnswerLimiterLine(cQuery, &m_cProcObjs.m_acLimiter[ulOutput], TarskCodes::LIMITER_LEVEL_OFFSET);
         if (!m_bOnline || m_ulFireAlarmMute != 0)
             return cAnswerValue(cQuery, VALUE_GAIN, METER_SILENT_LEVEL);
-        return m_cCurrentProcObjs.m_acLevelMeter[ulOutput].cGetParameter(cQuery);
+        return m_cProcObjs.m_acLevelMeter[ulOutput].cGetParameter(cQuery);
     case OBJECT_GAIN_REDUCTION_METER:
         if (!m_bOnline)
             return cAnswerValue(cQuery, VALUE_GAIN, 0);
-        return m_cCurrentProcObjs.m_acGainReductionMeter[ulOutput].cGetParameter(cQuery);
+        return m_cProcObjs.m_acGainReductionMeter[ulOutput].cGetParameter(cQuery);
     case OBJECT_CHANNEL_COMMAND:
         return cAnswerChannelCommand(cQuery, COMMAND_BYPASS_ALL_EQ, m_aucOutputState[ulOutput], {COMMAND_RESET_EQ});
     default:

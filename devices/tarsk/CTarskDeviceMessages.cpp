@@ -128,8 +128,7 @@ void CTarskDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPay
 
 void CTarskDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
 {
-    if (bTakeUnitMemoryInfo(ulSet, pchInfo, m_cCurrentMemoryInfo, m_acPresetMemoryInfo,
-                            &TarskDeviceMemoryInfo::ucNamingByte))
+    if (bTakeUnitMemoryInfo(ulSet, pchInfo, m_cMemoryInfo, m_acPresetMemoryInfo, &TarskDeviceMemoryInfo::ucNamingByte))
         vRefreshPanel();
     else if (ulSet != 0)
         vRefreshPageIfShown(CTarskControlPanel::PAGE_PRESETS);
@@ -163,7 +162,7 @@ void CTarskDevice::vTakePreset(uint32_t ulPreset, bool bMuteInImage)
         return;
     std::printf("RECALL_PRESET %u\n", ulPreset + 1);
     const TarskProcObjs& cPreset = std::as_const(m_cPresetImages)[ulPreset];
-    TarskProcObjs& cCurrent = m_cCurrentProcObjs;
+    TarskProcObjs& cCurrent = m_cProcObjs;
     const uint32_t ulFlags = m_acPresetMemoryInfo[ulPreset].ulRecallFlags;
     if ((ulFlags & RECALL_KEEP_MATRIX) == 0)
     {
@@ -182,7 +181,7 @@ void CTarskDevice::vTakePreset(uint32_t ulPreset, bool bMuteInImage)
     }
     vRecallMemoryInfo<&TarskDeviceMemoryInfo::ucChannelNames, &TarskDeviceMemoryInfo::ulLinkMasks,
                       &TarskDeviceMemoryInfo::ulMasks2, &TarskDeviceMemoryInfo::ulMasks3>(
-        m_cCurrentMemoryInfo, m_acPresetMemoryInfo[ulPreset], ulFlags, {.ulOutputs = RECALL_KEEP_OUTPUTS}, 0);
+        m_cMemoryInfo, m_acPresetMemoryInfo[ulPreset], ulFlags, {.ulOutputs = RECALL_KEEP_OUTPUTS}, 0);
     if (bMuteInImage && (ulFlags & RECALL_KEEP_MUTES_OFF) == 0)
     {
         CControlMessage cMute;

@@ -44,7 +44,7 @@ void CTarskDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CM
         return;
     {
         CDeviceLock cLock(m_cMutex);
-        TarskProcObjs& cImage = m_cCurrentProcObjs;
+        TarskProcObjs& cImage = m_cProcObjs;
         std::vector<std::pair<uint32_t, uint32_t>> vecTargets;
         for (uint32_t ulChannel = 0; ulChannel < oModule->vecChannels.size(); ++ulChannel)
             if (alSelection[ulChannel] >= 0 && alSelection[ulChannel] < static_cast<int32_t>(NUM_OUTPUTS))
@@ -56,7 +56,7 @@ void CTarskDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CM
                                 cImage.m_acLimiter[ulOutput], cImage.m_acEQ[ulOutput].data()});
         for (const auto& [ulChannel, ulOutput] : vecTargets)
         {
-            char* pchName = m_cCurrentMemoryInfo.ucChannelNames[ulOutput];
+            char* pchName = m_cMemoryInfo.ucChannelNames[ulOutput];
             std::memset(pchName, 0, TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES);
             const std::string& strName = oModule->cInfo.m_astrChannelNames[ulChannel].m_strString;
             std::memcpy(pchName, strName.data(),
@@ -67,8 +67,7 @@ void CTarskDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CM
                 if (ulMember != ulOutput && bIsOutputLinked(ulOutput, ulMember))
                 {
                     vCopyOutput(ulOutput, ulMember);
-                    std::memcpy(m_cCurrentMemoryInfo.ucChannelNames[ulMember],
-                                m_cCurrentMemoryInfo.ucChannelNames[ulOutput],
+                    std::memcpy(m_cMemoryInfo.ucChannelNames[ulMember], m_cMemoryInfo.ucChannelNames[ulOutput],
                                 TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES);
                 }
         for (const uint32_t ulSection : {SECTION_MEMORY_INFO, 0u, 6u, 7u, 8u, 9u})

@@ -50,8 +50,8 @@ CXPString CTarskDevice::strGetPresetName(uint32_t ulPreset) const
 CDSPDevice::CPresetReplyOptions CTarskDevice::cGetPresetReplyOptions()
 {
     return cStoredPresetReplies<&TarskDeviceMemoryInfo::ucName>(
-        {.pucCurrentPreset = &m_cDeviceInfo.ucCurrentPreset, .lCurrentNameCode = CODE_CURRENT_PRESET_NAME},
-        m_cCurrentProcObjs, m_cPresetImages, m_cCurrentMemoryInfo, m_acPresetMemoryInfo);
+        {.pucCurrentPreset = &m_cDeviceInfo.ucCurrentPreset, .lCurrentNameCode = CODE_CURRENT_PRESET_NAME}, m_cProcObjs,
+        m_cPresetImages, m_cMemoryInfo, m_acPresetMemoryInfo);
 }
 
 void CTarskDevice::vRecallPreset(uint32_t ulPreset)
@@ -108,7 +108,7 @@ void CTarskDevice::vStorePreset(uint32_t ulPreset)
     {
         CDeviceLock cLock(m_cMutex);
         TarskDeviceMemoryInfo& cSlotInfo = m_acPresetMemoryInfo[ulPreset];
-        const TarskDeviceMemoryInfo& cCurrent = m_cCurrentMemoryInfo;
+        const TarskDeviceMemoryInfo& cCurrent = m_cMemoryInfo;
         std::vector<uint8_t> vecPayload;
         TarskCodes::vAppendWord(vecPayload, ulPreset);
         TarskCodes::vAppendWord(vecPayload, STORE_HEADER_BYTES);
@@ -121,11 +121,11 @@ void CTarskDevice::vStorePreset(uint32_t ulPreset)
 
         char achKeptName[TarskDeviceMemoryInfo::NAME_BYTES];
         std::memcpy(achKeptName, cSlotInfo.ucName, sizeof(achKeptName));
-        m_cCurrentMemoryInfo.ulRecallFlags = m_abPresetValid[ulPreset] != 0 ? cSlotInfo.ulRecallFlags : 0;
+        m_cMemoryInfo.ulRecallFlags = m_abPresetValid[ulPreset] != 0 ? cSlotInfo.ulRecallFlags : 0;
         m_abPresetValid[ulPreset] = 1;
         TarskProcObjs& cSlotImage = m_cPresetImages[ulPreset];
-        cSlotImage = m_cCurrentProcObjs;
-        cSlotInfo = m_cCurrentMemoryInfo;
+        cSlotImage = m_cProcObjs;
+        cSlotInfo = m_cMemoryInfo;
         // A preset never keeps the temporary bypass of "Bypass All EQ": the bands it bypassed are stored active and
         // the others as the switch found them.
         for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
@@ -200,14 +200,14 @@ void CTarskDevice::vResetSettings()
 {
     {
         CDeviceLock cLock(m_cMutex);
-        vInitSettings(m_cCurrentProcObjs, m_cCurrentMemoryInfo, "Current Settings");
+        vInitSettings(m_cProcObjs, m_cMemoryInfo, "Current Settings");
         m_aucOutputState.fill(0);
         m_aulOutputMasks.fill(0);
         CControlMessage cMute;
         cMute.m_lParameter = TarskCodes::GAIN_MUTE;
         cMute.m_lValueKind = VALUE_FLAG;
         cMute.m_lValue = 1;
-        for (CGainObj& cGain : m_cCurrentProcObjs.m_acOutputGain)
+        for (CGainObj& cGain : m_cProcObjs.m_acOutputGain)
             cGain.pcSetParameter(cMute, false);
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;

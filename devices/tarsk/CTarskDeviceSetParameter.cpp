@@ -60,10 +60,10 @@ CFilterObj* CTarskDevice::pcGetFilterObj(uint32_t ulOutput, uint32_t ulIndex)
     if (ulOutput >= NUM_OUTPUTS)
         return nullptr;
     if (ulIndex < TarskProcObjs::EQ_BANDS)
-        return &m_cCurrentProcObjs.m_acEQ[ulOutput][ulIndex];
+        return &m_cProcObjs.m_acEQ[ulOutput][ulIndex];
     if (ulIndex == FILTER_HIGH_PASS)
-        return &m_cCurrentProcObjs.m_acHighPass[ulOutput];
-    return ulIndex == FILTER_LOW_PASS ? &m_cCurrentProcObjs.m_acLowPass[ulOutput] : nullptr;
+        return &m_cProcObjs.m_acHighPass[ulOutput];
+    return ulIndex == FILTER_LOW_PASS ? &m_cProcObjs.m_acLowPass[ulOutput] : nullptr;
 }
 
 CProcObj* CTarskDevice::pcGetBlock(const CControlBinding& cBinding)
@@ -71,7 +71,7 @@ CProcObj* CTarskDevice::pcGetBlock(const CControlBinding& cBinding)
     if (cBinding.m_lChannel < 0 || cBinding.m_lChannel >= static_cast<int32_t>(NUM_OUTPUTS))
         return nullptr;
     const auto ulOutput = static_cast<uint32_t>(cBinding.m_lChannel);
-    TarskProcObjs& cImage = m_cCurrentProcObjs;
+    TarskProcObjs& cImage = m_cProcObjs;
     switch (cBinding.m_lObject)
     {
     case OBJECT_GAIN:
@@ -103,7 +103,7 @@ CProcObj* CTarskDevice::pcGetBlock(const CControlBinding& cBinding)
 bool CTarskDevice::bIsOutputLinked(uint32_t ulOutput, uint32_t ulOther) const
 {
     return ulOutput < NUM_OUTPUTS && ulOther < NUM_OUTPUTS &&
-           bIsInLinkGroup(m_cCurrentMemoryInfo.ulLinkMasks[ulOutput], ulOutput, ulOther);
+           bIsInLinkGroup(m_cMemoryInfo.ulLinkMasks[ulOutput], ulOutput, ulOther);
 }
 
 void CTarskDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bool bExempt)
@@ -185,8 +185,7 @@ void CTarskDevice::vToggleBypassAllEQ(const CControlMessage& cMessage)
     vBypassAllEQOfGroup(
         cMessage, [this, ulOutput](uint32_t ulMember) { return bIsOutputLinked(ulOutput, ulMember); },
         [](uint32_t) { return TarskProcObjs::EQ_BANDS; },
-        [this](uint32_t ulMember, uint32_t ulBand) -> CFilterObj&
-        { return m_cCurrentProcObjs.m_acEQ[ulMember][ulBand]; },
+        [this](uint32_t ulMember, uint32_t ulBand) -> CFilterObj& { return m_cProcObjs.m_acEQ[ulMember][ulBand]; },
         m_aucOutputState, m_aulOutputMasks);
 }
 
@@ -197,8 +196,7 @@ void CTarskDevice::vResetChannelPEQ(uint32_t ulOutput)
     vResetGroupBands(
         NUM_OUTPUTS, [this, ulOutput](uint32_t ulMember) { return bIsOutputLinked(ulOutput, ulMember); },
         [](uint32_t) { return TarskProcObjs::EQ_BANDS; },
-        [this](uint32_t ulMember, uint32_t ulBand) -> CFilterObj&
-        { return m_cCurrentProcObjs.m_acEQ[ulMember][ulBand]; },
+        [this](uint32_t ulMember, uint32_t ulBand) -> CFilterObj& { return m_cProcObjs.m_acEQ[ulMember][ulBand]; },
         [](uint32_t, uint32_t ulBand) { return ulGetDefaultBandFrequency(ulBand); },
         {std::span<const uint32_t>(TARSK_SECTIONS).subspan(SECTION_FIRST_OUTPUTS),
          [this](uint32_t ulSection) { return pcBuildPresetDataMessage(0, ulSection); }});

@@ -92,7 +92,7 @@ uint32_t ulRunTarskLinkingDialog(CTarskDevice& cDevice)
         cOutputs.cChannelNames.push_back(std::to_string(ulOutput + 1));
     {
         CDeviceLock cLock(cDevice.m_cMutex);
-        const uint32_t* pulMasks = cDevice.m_cCurrentMemoryInfo.ulLinkMasks;
+        const uint32_t* pulMasks = cDevice.m_cMemoryInfo.ulLinkMasks;
         cOutputs.cMasks.assign(pulMasks, pulMasks + OUTPUTS);
     }
     CLinkMatrixRequest cRequest;

@@ -47,7 +47,7 @@ void vBindLimits(WuxProcObjs& cImage, const std::array<WuxOutputLimits, 8>& acLi
 }
 } // namespace
 
-template class CDSPFamilyDevice<CWuxDevice, CWuxControlPanel, WuxDeviceInfo>;
+template class CDSPFamilyDevice<CWuxDevice, CWuxControlPanel, WuxDeviceInfo, WuxSettings>;
 
 CWuxDevice::CWuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                        const MACAddress& cMACAddress)
@@ -97,8 +97,6 @@ CWuxDevice::CWuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
     vBindOutputLimits();
     m_pcWarningIcon = pcSharedWarningIcon();
 }
-
-CWuxDevice::~CWuxDevice() = default;
 
 uint32_t CWuxDevice::ulGetNumInputs()
 {
@@ -380,11 +378,6 @@ void CWuxDevice::vSerialise(CXPArchive& cArchive)
         }
     }
     vRunOnBuiltPanel([](CWuxControlPanel& cPanel) { cPanel.vSetPage(CWuxControlPanel::PAGE_INPUT_PROC); });
-}
-
-SettingsSetArchive::CSettingsSet<WuxProcObjs, WuxDeviceMemoryInfo> CWuxDevice::cCurrentSettings()
-{
-    return {m_cProcObjs, m_cMemoryInfo, vSerialiseWuxDeviceMemoryInfo};
 }
 
 void CWuxDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)

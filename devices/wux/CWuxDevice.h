@@ -25,6 +25,7 @@
 #include <vector>
 
 class CWuxControlPanel;
+using WuxSettings = CFamilySettings<WuxProcObjs, WuxDeviceMemoryInfo, vSerialiseWuxDeviceMemoryInfo>;
 class RavProcObjs;
 struct RavDeviceMemoryInfo;
 
@@ -37,12 +38,12 @@ struct WuxFilterFields
 // A Wux processor with loadable speaker modules: eight inputs, eight outputs, eight module slots and 100 stored
 // presets. It holds the application's whole copy of one unit: what the unit reports, the current settings with
 // their memory information, output limits, module slots and source selects, and the same for every preset.
-class CWuxDevice : public CDSPFamilyDevice<CWuxDevice, CWuxControlPanel, WuxDeviceInfo>, public ChannelMenuTags
+class CWuxDevice : public CDSPFamilyDevice<CWuxDevice, CWuxControlPanel, WuxDeviceInfo, WuxSettings>,
+                   public ChannelMenuTags
 {
 public:
     static constexpr uint32_t WUX_TYPE = 319;
     static constexpr uint32_t NUM_PRESETS = 100;
-    static constexpr uint32_t MAX_CHANNELS = 16;
     static constexpr uint32_t NUM_MODULE_SLOTS = 8;
     static constexpr uint32_t DEVICE_STATUS_BYTES = 76;
     static constexpr uint32_t FIR_BLOCKS = 4;
@@ -102,14 +103,11 @@ public:
 
     CWuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
                const MACAddress& cMACAddress);
-    ~CWuxDevice() override;
 
     // The document form: the device header, then int32 version 1, the reported information, the current image
     // and memory information, the count of stored presets and each with its index (0-99), memory information and
     // image. A load is read whole into copies first: a damaged record or a preset index beyond 99 changes nothing.
     void vSerialise(CXPArchive& cArchive) override;
-    // The current settings, as snapshots hold them.
-    SettingsSetArchive::CSettingsSet<WuxProcObjs, WuxDeviceMemoryInfo> cCurrentSettings();
     // Takes a version 1 entry's settings and sends the current settings, whatever the entry held.
     void vRecallSnapshot(const CSnapshotEntry& cEntry) override;
     // The unit's device-level records; a record shorter than its layout is dropped.
@@ -131,7 +129,6 @@ public:
     // layout is dropped.
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
     uint32_t ulGetDeviceFamily() override { return DEVICE_FAMILY_WUX; }
-    uint32_t ulGetMaxChannels() override { return MAX_CHANNELS; }
     // 8 each on type code 319, else 0.
     uint32_t ulGetNumInputs() override;
     uint32_t ulGetNumOutputs() override;
@@ -409,7 +406,6 @@ public:
     bool m_bSuspendPresetModified = false;
     // The network settings being edited; never saved.
     WuxDeviceInfo m_cNetworkEditInfo;
-    WuxDeviceMemoryInfo m_cMemoryInfo{};
     CPresetMemoryInfo<WuxDeviceMemoryInfo, NUM_PRESETS> m_acPresetMemoryInfo;
     std::array<uint8_t, NUM_PRESETS> m_abPresetPresent{};
     std::array<uint8_t, DEVICE_STATUS_BYTES> m_acDeviceStatus{};
@@ -420,7 +416,6 @@ public:
     uint32_t m_ulMessageErrorCount = 0;
     bool m_bNetworkEditEnabled = false;
     std::wstring m_strFirmwarePath;
-    WuxProcObjs m_cProcObjs;
     CCopyOnWrite<std::array<WuxOutputLimits, 8>> m_acOutputLimits;
     CCopyOnWrite<std::array<WuxOutputLimits, 8>> m_acLimitsEditCopy;
     CCopyOnWrite<std::array<ModuleInfo, NUM_MODULE_SLOTS>> m_acStagedModules;
@@ -707,4 +702,4 @@ private:
     std::shared_ptr<const CXPImage> m_pcWarningIcon;
 };
 
-extern template class CDSPFamilyDevice<CWuxDevice, CWuxControlPanel, WuxDeviceInfo>;
+extern template class CDSPFamilyDevice<CWuxDevice, CWuxControlPanel, WuxDeviceInfo, WuxSettings>;

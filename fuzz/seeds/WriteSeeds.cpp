@@ -1100,8 +1100,8 @@ void vWriteTarskFiles()
         cArchive.bWrite(lVersion);
         CXPString strPassword("c2VjcmV0");
         strPassword.bSerialise(cArchive);
-        vSerialiseTarskDeviceMemoryInfo(pcTarsk->m_cCurrentMemoryInfo, cArchive);
-        pcTarsk->m_cCurrentProcObjs.vSerialise(cArchive);
+        vSerialiseTarskDeviceMemoryInfo(pcTarsk->m_cMemoryInfo, cArchive);
+        pcTarsk->m_cProcObjs.vSerialise(cArchive);
     }
     fnSeed(2, "locked-preset");
     fnSeed(3, "locked-preset-password");
@@ -1178,7 +1178,7 @@ void vWriteMokDatagrams()
     ByteVector vecDirectory = vecWords({100}, 104);
     vecDirectory[4] = 1;
     vecDirectory[4 + 40] = 1;
-    MokDeviceMemoryInfo cMemoryInfo = cMok.m_cCurrentMemoryInfo;
+    MokDeviceMemoryInfo cMemoryInfo = cMok.m_cMemoryInfo;
     cMemoryInfo.ucFIRMode = 2;
     cMemoryInfo.ucFIRUsedChannels = 0x05;
     ByteVector vecPresetInfo = vecWords({1, 0});
@@ -1455,7 +1455,7 @@ void vWriteMokFiles()
     cCore.vAddDevice(std::move(pcDevice), 0, false);
     pcMok->m_abPresetValid[0] = 1;
     pcMok->m_abPresetValid[2] = 1;
-    pcMok->m_cCurrentProcObjs.m_astrFIRNames[2] = CXPString("horn.csv");
+    pcMok->m_cProcObjs.m_astrFIRNames[2] = CXPString("horn.csv");
     const std::wstring strPath = strFuzzPath("seed");
     const auto fnSeed = [&](uint8_t ucReader, const std::string& strName)
     {
@@ -1467,7 +1467,7 @@ void vWriteMokFiles()
     // A library of version-4 images outgrows the target's input limit: its slots hold version-2 images, which end
     // before the FIR data.
     {
-        auto pcImage = std::make_unique<MokProcObjs>(pcMok->m_cCurrentProcObjs);
+        auto pcImage = std::make_unique<MokProcObjs>(pcMok->m_cProcObjs);
         pcImage->m_astrFIRNames = {};
         CXPArchive cImage;
         pcImage->vSerialise(cImage);
@@ -1497,7 +1497,7 @@ void vWriteMokFiles()
     fnSeed(1, "preset");
     const std::string strPreset = strReadFuzzFile(strPath);
     vWrite("fuzz_jux_files", "mok-preset", "\x08" + strPreset);
-    pcMok->vWriteLockedPresetFile(strPath, pcMok->m_cCurrentProcObjs, pcMok->m_cCurrentMemoryInfo, CXPString("secret"));
+    pcMok->vWriteLockedPresetFile(strPath, pcMok->m_cProcObjs, pcMok->m_cMemoryInfo, CXPString("secret"));
     fnSeed(2, "locked-preset");
     fnSeed(3, "locked-preset-password");
     pcMok->vWriteOutputChannelFile(6, strPath);

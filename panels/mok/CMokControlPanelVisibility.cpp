@@ -97,7 +97,7 @@ void CMokControlPanel::vShowStrips(bool bShow, bool bMonitor)
 void CMokControlPanel::vShowPage0Controls(bool bShow)
 {
     vSetListVisible(PAGE_MAIN, bShow);
-    const uint32_t ulRoutingMode = m_pcDevice->m_cCurrentMemoryInfo.ucRoutingMode;
+    const uint32_t ulRoutingMode = m_pcDevice->m_cMemoryInfo.ucRoutingMode;
     const bool bMatrix =
         bShow && !bIsViewRestricted(MokRestrictionBits::VIEW_MATRIX) && m_ulMainPageView == VIEW_ROUTING;
     const uint32_t ulInputs = ulNumInputs();
@@ -155,7 +155,7 @@ void CMokControlPanel::vShowPage1Controls(bool bShow)
     const bool bFIRShown = m_pcCore != nullptr && m_pcCore->cGetAppPreferences().m_bShowFIRConfig;
     m_pcFIRConfigButton->vSetVisible(bShow && m_pcDevice->bFirmwareAtLeast100170() && bFIRShown &&
                                      !bIsViewRestricted(MokRestrictionBits::EDIT_OUTPUT_FIR) &&
-                                     (m_pcDevice->m_cCurrentMemoryInfo.ulFIRConfigFlags & FIR_LOCKED) == 0 &&
+                                     (m_pcDevice->m_cMemoryInfo.ulFIRConfigFlags & FIR_LOCKED) == 0 &&
                                      !bIsInput(m_ulSelectedChannel));
 }
 

@@ -58,8 +58,7 @@ void vExpectMok(CDevice& cDevice)
     { cMok.vResetMemoryInfo(cInfo, strName); };
     vExpectPresets(cMok.m_acPresetMemoryInfo, CMokDevice::NUM_PRESETS, MokDeviceMemoryInfo{}, fnInfo);
     vExpectCurrent(
-        cMok.m_cCurrentProcObjs, cMok.m_cCurrentMemoryInfo, [&](MokProcObjs& cImage) { cMok.vResetImage(cImage); },
-        fnInfo);
+        cMok.m_cProcObjs, cMok.m_cMemoryInfo, [&](MokProcObjs& cImage) { cMok.vResetImage(cImage); }, fnInfo);
 }
 
 void vExpectTarsk(CDevice& cDevice)
@@ -71,8 +70,7 @@ void vExpectTarsk(CDevice& cDevice)
     cBlank.ulSampleRate = TarskDeviceInfo::DEFAULT_SAMPLE_RATE;
     vExpectPresets(cTarsk.m_acPresetMemoryInfo, CTarskDevice::NUM_USER_PRESETS, cBlank, fnInfo);
     vExpectCurrent(
-        cTarsk.m_cCurrentProcObjs, cTarsk.m_cCurrentMemoryInfo,
-        [&](TarskProcObjs& cImage) { cTarsk.vInitImage(cImage); }, fnInfo);
+        cTarsk.m_cProcObjs, cTarsk.m_cMemoryInfo, [&](TarskProcObjs& cImage) { cTarsk.vInitImage(cImage); }, fnInfo);
 }
 
 void vExpectJux(CDevice& cDevice)

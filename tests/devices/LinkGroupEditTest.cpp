@@ -35,9 +35,9 @@ TEST(LinkGroupEdit, AChannelWhoseMaskLacksItsOwnBitTakesItsEditAndItsPartnerFoll
 {
     const Case acCases[] = {
         {"Mok", 301, 1, 2, 3,
-         [](CDevice& cDevice) { dynamic_cast<CMokDevice&>(cDevice).m_cCurrentMemoryInfo.ucLinkMasks[1] = 1u << 2; }},
+         [](CDevice& cDevice) { dynamic_cast<CMokDevice&>(cDevice).m_cMemoryInfo.ucLinkMasks[1] = 1u << 2; }},
         {"Tarsk", 502, 5, 9, 6,
-         [](CDevice& cDevice) { dynamic_cast<CTarskDevice&>(cDevice).m_cCurrentMemoryInfo.ulLinkMasks[5] = 1u << 9; }},
+         [](CDevice& cDevice) { dynamic_cast<CTarskDevice&>(cDevice).m_cMemoryInfo.ulLinkMasks[5] = 1u << 9; }},
         {"Jux", 501, 10, 12, 11,
          [](CDevice& cDevice) { dynamic_cast<CJuxDevice&>(cDevice).m_cMemoryInfo.ucLinkMasks[10] = 1u << 4; }},
         {"Rav", 201, 0, 2, 1,

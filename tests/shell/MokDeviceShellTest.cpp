@@ -121,9 +121,9 @@ TEST_F(MokDeviceShellTest, EditsReachTheUnitOnceAndTheLinkedInputsFollowInThePro
     ASSERT_NE(pcDevice, nullptr);
     {
         CDeviceLock cLock(pcDevice->m_cMutex);
-        pcDevice->m_cCurrentMemoryInfo.ucLinkMasks[0] = 0b0011;
-        pcDevice->m_cCurrentMemoryInfo.ucLinkMasks[1] = 0b0011;
-        pcDevice->m_cCurrentMemoryInfo.ucRoutingMode = 3;
+        pcDevice->m_cMemoryInfo.ucLinkMasks[0] = 0b0011;
+        pcDevice->m_cMemoryInfo.ucLinkMasks[1] = 0b0011;
+        pcDevice->m_cMemoryInfo.ucRoutingMode = 3;
     }
     const size_t ulMark = m_cFleet.cUnit(0).cReceived().size();
     vEdit(*pcDevice, 0, CMokDevice::OBJECT_DELAY, 0, 0, VALUE_DELAY, 3300);
@@ -136,7 +136,7 @@ TEST_F(MokDeviceShellTest, EditsReachTheUnitOnceAndTheLinkedInputsFollowInThePro
                                                                              {-1, 0, SET_LINKS},
                                                                              {6, CMokDevice::OBJECT_MATRIX, 0}}));
     CDeviceLock cLock(pcDevice->m_cMutex);
-    EXPECT_EQ(pcDevice->m_cCurrentMemoryInfo.ucRoutingMode, 1);
+    EXPECT_EQ(pcDevice->m_cMemoryInfo.ucRoutingMode, 1);
     for (const int32_t lInput : {0, 1})
         EXPECT_EQ(pcDevice
                       ->cGetParameter(CControlMessage(CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID),
@@ -325,9 +325,9 @@ TEST_F(MokDeviceShellTest, TheFIRWindowOpenedFromTheDeviceSendsTheOutputsNewFilt
     vClick(cButtons, m_pcButtons->cButton(FIR_CONFIGURATION));
     ASSERT_TRUE(bProcessEventsUntil(
         [&] { return cUnit.cImage().cSet(0).m_cFIRBlocks.size() == 2 && bDeviceIdle(*pcDevice); }, 10000));
-    EXPECT_EQ(pcDevice->m_cCurrentMemoryInfo.ucFIRMode, 2);
-    EXPECT_EQ(pcDevice->m_cCurrentMemoryInfo.ucFIRUsedChannels, 1);
-    EXPECT_EQ(pcDevice->m_cCurrentProcObjs.m_astrFIRNames[0].strGetString(), "half.csv");
+    EXPECT_EQ(pcDevice->m_cMemoryInfo.ucFIRMode, 2);
+    EXPECT_EQ(pcDevice->m_cMemoryInfo.ucFIRUsedChannels, 1);
+    EXPECT_EQ(pcDevice->m_cProcObjs.m_astrFIRNames[0].strGetString(), "half.csv");
 }
 
 TEST_F(MokDeviceShellTest, AGainMovedOnAWallPanelShowsOnTheMokDeviceItNames)

@@ -48,7 +48,7 @@ TEST_F(CMokDeviceChannelMessagesTest, AWholeChannelTakesEveryValueOnceAndLeavesT
     std::strcpy(cDevice.m_acPresetMemoryInfo[1].cName, "Show");
     cDevice.m_abPresetValid[1] = 1;
     cDevice.m_cDeviceInfo.ucCurrentPreset = 2;
-    cDevice.m_cCurrentMemoryInfo.ucRoutingMode = 3;
+    cDevice.m_cMemoryInfo.ucRoutingMode = 3;
     for (const int32_t lChannel : {1, 6})
     {
         SCOPED_TRACE(lChannel);
@@ -64,7 +64,7 @@ TEST_F(CMokDeviceChannelMessagesTest, AWholeChannelTakesEveryValueOnceAndLeavesT
     }
     EXPECT_EQ(cDevice.m_cDeviceInfo.ucCurrentPreset, 2);
     // The unit's own crosspoints keep its crossover routing mode.
-    EXPECT_EQ(cDevice.m_cCurrentMemoryInfo.ucRoutingMode, 3);
+    EXPECT_EQ(cDevice.m_cMemoryInfo.ucRoutingMode, 3);
     EXPECT_FALSE(cDevice.m_bRoutingWizardActive);
 }
 

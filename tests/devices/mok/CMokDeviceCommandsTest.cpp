@@ -98,7 +98,7 @@ std::vector<CCommandCase> cCases()
                       },
                       [](CMokDevice& cDevice, CMokControlPanel&)
                       {
-                          const MokProcObjs& cNow = cDevice.m_cCurrentProcObjs;
+                          const MokProcObjs& cNow = cDevice.m_cProcObjs;
                           EXPECT_EQ(lBlockValue(cNow.m_acMatrixGain[0][0], 0), 0);
                           EXPECT_EQ(lBlockValue(cNow.m_acDelay[0], 0), 1000);
                           EXPECT_EQ(lBlockValue(cNow.m_acDelay[11], 0), 1000);
@@ -113,7 +113,7 @@ std::vector<CCommandCase> cCases()
                       },
                       [](CMokDevice& cDevice, CMokControlPanel&)
                       {
-                          const MokProcObjs& cNow = cDevice.m_cCurrentProcObjs;
+                          const MokProcObjs& cNow = cDevice.m_cProcObjs;
                           EXPECT_EQ(lBlockValue(cNow.m_acMatrixGain[0][0], 0), -1200);
                           EXPECT_EQ(lBlockValue(cNow.m_acDelay[0], 0), 0);
                           EXPECT_EQ(lBlockValue(cNow.m_acDelay[11], 0), 0);
@@ -168,7 +168,7 @@ std::vector<CCommandCase> cCases()
                       [](CMokDevice& cDevice, CMokControlPanel&)
                       {
                           EXPECT_EQ(vecQueuedMessages(cDevice).size(), 6u);
-                          EXPECT_EQ(lBlockValue(cDevice.m_cCurrentProcObjs.m_acChannelGain[11], 1), 1);
+                          EXPECT_EQ(lBlockValue(cDevice.m_cProcObjs.m_acChannelGain[11], 1), 1);
                       }});
     cCases.push_back({"AES bit 5 on", 27, 0, 5, 0, 1, nullptr, nullptr, nullptr, [](CMokDevice&) {
                           return std::vector<CQueued>{{SET_AES_SETUP, vecWords({0x20})}};
@@ -307,7 +307,7 @@ TEST_F(CMokDeviceCommandsTest, TheFileCommandsOpenTheirPanelsAndACancelledPanelC
         SCOPED_TRACE(testing::Message() << "code " << cCase.lCode << (cCase.bShift ? " with Shift" : ""));
         CMokDevice& cDevice = cAddMok();
         if (cCase.bLockedSettings)
-            cDevice.m_cCurrentProcObjs.m_acLimiter[2].vSetLockByte(0x80);
+            cDevice.m_cProcObjs.m_acLimiter[2].vSetLockByte(0x80);
         const ByteVector vecBefore = vecSettings(cDevice);
         cWindow.m_bShiftKeyDown = cCase.bShift;
         cWindow.m_cOpenPanels.clear();

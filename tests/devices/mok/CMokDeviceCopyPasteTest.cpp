@@ -68,8 +68,8 @@ protected:
     CMokDevice& cCopied(uint32_t ulAction, uint32_t ulChannel)
     {
         CMokDevice& cSource = cAddMok();
-        EXPECT_TRUE(cLoadImage(cSource.m_cCurrentProcObjs, cMokRecord({}).vecBytes()).bGood);
-        std::strcpy(cSource.m_cCurrentMemoryInfo.cChannelNames[ulChannel], "Copied");
+        EXPECT_TRUE(cLoadImage(cSource.m_cProcObjs, cMokRecord({}).vecBytes()).bGood);
+        std::strcpy(cSource.m_cMemoryInfo.cChannelNames[ulChannel], "Copied");
         cSource.vPasteSettings(ulAction, ulChannel);
         return cSource;
     }
@@ -129,18 +129,16 @@ TEST_F(CMokDeviceCopyPasteTest, AnInputPasteReachesTheLinkedInputsFromAMokOrARav
 {
     CMokDevice& cSource = cCopied(CMokDevice::MENU_COPY_INPUT, 2);
     CMokDevice& cTarget = cAddMok();
-    cTarget.m_cCurrentMemoryInfo.ucLinkMasks[1] = 0b1010;
+    cTarget.m_cMemoryInfo.ucLinkMasks[1] = 0b1010;
     vecMenu(cTarget, 1, CMokDevice::MENU_PASTE_INPUT);
     for (const uint32_t ulInput : {1u, 3u})
     {
-        EXPECT_EQ(vecStoredBlock(cTarget.m_cCurrentProcObjs.m_acInputEQ[ulInput][7]),
-                  vecStoredBlock(cSource.m_cCurrentProcObjs.m_acInputEQ[2][7]));
-        EXPECT_EQ(vecStoredBlock(cTarget.m_cCurrentProcObjs.m_acGEQ[ulInput]),
-                  vecStoredBlock(cSource.m_cCurrentProcObjs.m_acGEQ[2]));
-        EXPECT_STREQ(cTarget.m_cCurrentMemoryInfo.cChannelNames[ulInput], "Copied");
+        EXPECT_EQ(vecStoredBlock(cTarget.m_cProcObjs.m_acInputEQ[ulInput][7]),
+                  vecStoredBlock(cSource.m_cProcObjs.m_acInputEQ[2][7]));
+        EXPECT_EQ(vecStoredBlock(cTarget.m_cProcObjs.m_acGEQ[ulInput]), vecStoredBlock(cSource.m_cProcObjs.m_acGEQ[2]));
+        EXPECT_STREQ(cTarget.m_cMemoryInfo.cChannelNames[ulInput], "Copied");
     }
-    EXPECT_NE(vecStoredBlock(cTarget.m_cCurrentProcObjs.m_acDelay[2]),
-              vecStoredBlock(cSource.m_cCurrentProcObjs.m_acDelay[2]));
+    EXPECT_NE(vecStoredBlock(cTarget.m_cProcObjs.m_acDelay[2]), vecStoredBlock(cSource.m_cProcObjs.m_acDelay[2]));
     EXPECT_EQ(vecQueued(cTarget).size(), 4u);
     EXPECT_EQ(vecQueuedIDs(cTarget).front(), SET_MEMORY_INFO);
 
@@ -148,7 +146,7 @@ TEST_F(CMokDeviceCopyPasteTest, AnInputPasteReachesTheLinkedInputsFromAMokOrARav
     vCopyRav(CLIPBOARD_INPUT_CHANNEL, 2);
     const RavProcObjs& cRav = *m_cCore.m_cRavClipboard.m_pcImage;
     vecMenu(cTarget, 1, CMokDevice::MENU_PASTE_INPUT);
-    const MokProcObjs& cImage = cTarget.m_cCurrentProcObjs;
+    const MokProcObjs& cImage = cTarget.m_cProcObjs;
     EXPECT_EQ(vecStoredBlock(cImage.m_acInputEQ[3][5]), vecStoredBlock(cRav.m_acInputEQ[2][5]));
     EXPECT_EQ(vecStoredBlock(cImage.m_acInputEQ[3][6]), vecStoredBlock(cBandAt(200000)));
     EXPECT_EQ(vecStoredBlock(cImage.m_acInputEQ[3][7]), vecStoredBlock(cBandAt(400000)));
@@ -157,8 +155,8 @@ TEST_F(CMokDeviceCopyPasteTest, AnInputPasteReachesTheLinkedInputsFromAMokOrARav
     cDefaultBand.vSetDefaults();
     cDefaultBand.vApplyLevelOffset(2200);
     EXPECT_EQ(vecStoredBlock(cImage.m_acDEQ[3][2]), vecStoredBlock(cDefaultBand));
-    EXPECT_EQ(vecStoredBlock(cImage.m_acGEQ[3]), vecStoredBlock(cSource.m_cCurrentProcObjs.m_acGEQ[2]));
-    EXPECT_STREQ(cTarget.m_cCurrentMemoryInfo.cChannelNames[3], "Copied");
+    EXPECT_EQ(vecStoredBlock(cImage.m_acGEQ[3]), vecStoredBlock(cSource.m_cProcObjs.m_acGEQ[2]));
+    EXPECT_STREQ(cTarget.m_cMemoryInfo.cChannelNames[3], "Copied");
 }
 
 TEST_F(CMokDeviceCopyPasteTest, AnOutputPasteLeavesTheFIRAndSaysSoOnlyWhenTheSourceHadOne)
@@ -171,19 +169,18 @@ TEST_F(CMokDeviceCopyPasteTest, AnOutputPasteLeavesTheFIRAndSaysSoOnlyWhenTheSou
     for (const auto& cCase : acCases)
     {
         CMokDevice& cSource = cAddMok();
-        EXPECT_TRUE(
-            cLoadImage(cSource.m_cCurrentProcObjs, cMokRecord({.bMarkedFIR = cCase.bSourceFIR}).vecBytes()).bGood);
+        EXPECT_TRUE(cLoadImage(cSource.m_cProcObjs, cMokRecord({.bMarkedFIR = cCase.bSourceFIR}).vecBytes()).bGood);
         cSource.vPasteSettings(CMokDevice::MENU_COPY_OUTPUT, 5);
         CMokDevice& cTarget = cAddMok();
         vecMenu(cTarget, 8, CMokDevice::MENU_PASTE_OUTPUT_EQ);
         EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), cCase.vecAlerts);
-        EXPECT_EQ(vecStoredBlock(cTarget.m_cCurrentProcObjs.m_acOutputEQ[4][15]),
-                  vecStoredBlock(cSource.m_cCurrentProcObjs.m_acOutputEQ[1][15]));
-        EXPECT_EQ(vecStoredBlock(cTarget.m_cCurrentProcObjs.m_acLowPass[4]),
-                  vecStoredBlock(cSource.m_cCurrentProcObjs.m_acLowPass[1]));
-        EXPECT_NE(vecStoredBlock(cTarget.m_cCurrentProcObjs.m_acLimiter[4]),
-                  vecStoredBlock(cSource.m_cCurrentProcObjs.m_acLimiter[1]));
-        EXPECT_EQ(cTarget.m_cCurrentProcObjs.m_alFIRCoefficients[4], MokProcObjs::FIRCoefficients{});
+        EXPECT_EQ(vecStoredBlock(cTarget.m_cProcObjs.m_acOutputEQ[4][15]),
+                  vecStoredBlock(cSource.m_cProcObjs.m_acOutputEQ[1][15]));
+        EXPECT_EQ(vecStoredBlock(cTarget.m_cProcObjs.m_acLowPass[4]),
+                  vecStoredBlock(cSource.m_cProcObjs.m_acLowPass[1]));
+        EXPECT_NE(vecStoredBlock(cTarget.m_cProcObjs.m_acLimiter[4]),
+                  vecStoredBlock(cSource.m_cProcObjs.m_acLimiter[1]));
+        EXPECT_EQ(cTarget.m_cProcObjs.m_alFIRCoefficients[4], MokProcObjs::FIRCoefficients{});
         EXPECT_EQ(vecQueuedIDs(cTarget), std::vector<uint32_t>(2, SET_PRESET_DATA_BLOCK));
     }
 }
@@ -191,17 +188,17 @@ TEST_F(CMokDeviceCopyPasteTest, AnOutputPasteLeavesTheFIRAndSaysSoOnlyWhenTheSou
 TEST_F(CMokDeviceCopyPasteTest, ADevicePasteKeepsRateAndRoutingClearsThePresetAndSendsTheWholeSettings)
 {
     CMokDevice& cSource = cCopied(CMokDevice::MENU_COPY_DEVICE, 0);
-    cSource.m_cCurrentMemoryInfo.ulSampleRate = 48000;
+    cSource.m_cMemoryInfo.ulSampleRate = 48000;
     m_cCore.m_cMokClipboard.m_cMemoryInfo.ulSampleRate = 48000;
     m_cCore.m_cMokClipboard.m_cMemoryInfo.ucRoutingMode = 4;
     CMokDevice& cTarget = cAddMok();
     cTarget.m_cDeviceInfo.ulFirmwareVersion = MOK_FIRMWARE_WITH_FIR;
     cTarget.m_cDeviceInfo.ucCurrentPreset = 5;
     vecMenu(cTarget, 6, CMokDevice::MENU_PASTE_DEVICE);
-    EXPECT_EQ(vecStoreImage(cTarget.m_cCurrentProcObjs), cMokRecord({}).vecBytes());
-    EXPECT_EQ(cTarget.m_cCurrentMemoryInfo.ulSampleRate, MokDeviceInfo::DEFAULT_SAMPLE_RATE);
-    EXPECT_EQ(cTarget.m_cCurrentMemoryInfo.ucRoutingMode, 0);
-    EXPECT_STREQ(cTarget.m_cCurrentMemoryInfo.cChannelNames[0], "Copied");
+    EXPECT_EQ(vecStoreImage(cTarget.m_cProcObjs), cMokRecord({}).vecBytes());
+    EXPECT_EQ(cTarget.m_cMemoryInfo.ulSampleRate, MokDeviceInfo::DEFAULT_SAMPLE_RATE);
+    EXPECT_EQ(cTarget.m_cMemoryInfo.ucRoutingMode, 0);
+    EXPECT_STREQ(cTarget.m_cMemoryInfo.cChannelNames[0], "Copied");
     EXPECT_EQ(cTarget.m_cDeviceInfo.ucCurrentPreset, 0);
     EXPECT_EQ(
         vecQueuedIDs(cTarget),
@@ -227,8 +224,8 @@ TEST_F(CMokDeviceCopyPasteTest, InALinkObjectAChannelPasteWarnsAndPastesAndADevi
     cSource.vPasteSettings(CMokDevice::MENU_COPY_INPUT, 2);
     vecMenu(cTarget, 1, CMokDevice::MENU_PASTE_INPUT_EQ);
     EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), vecNotice);
-    EXPECT_EQ(vecStoredBlock(cTarget.m_cCurrentProcObjs.m_acInputEQ[1][7]),
-              vecStoredBlock(cSource.m_cCurrentProcObjs.m_acInputEQ[2][7]));
+    EXPECT_EQ(vecStoredBlock(cTarget.m_cProcObjs.m_acInputEQ[1][7]),
+              vecStoredBlock(cSource.m_cProcObjs.m_acInputEQ[2][7]));
 }
 
 TEST_F(CMokDeviceCopyPasteTest, AJuxOutputPastesWholeOrItsEQAndCrossoverAloneOntoTheLinkedOutputs)
@@ -253,9 +250,9 @@ TEST_F(CMokDeviceCopyPasteTest, AJuxOutputPastesWholeOrItsEQAndCrossoverAloneOnt
         SCOPED_TRACE(cCase.ulAction);
         CMokDevice& cTarget = cAddMok();
         // Channel 5 is output 1, linked with output 3.
-        cTarget.m_cCurrentMemoryInfo.ucLinkMasks[5] = 0b1010;
-        cTarget.m_cCurrentProcObjs.m_alFIRCoefficients[3].fill(7);
-        const auto pcBefore = std::make_unique<MokProcObjs>(cTarget.m_cCurrentProcObjs);
+        cTarget.m_cMemoryInfo.ucLinkMasks[5] = 0b1010;
+        cTarget.m_cProcObjs.m_alFIRCoefficients[3].fill(7);
+        const auto pcBefore = std::make_unique<MokProcObjs>(cTarget.m_cProcObjs);
         cTarget.vPasteSettings(cCase.ulAction, 5);
         for (const uint32_t ulOutput : {1u, 3u})
         {
@@ -263,14 +260,14 @@ TEST_F(CMokDeviceCopyPasteTest, AJuxOutputPastesWholeOrItsEQAndCrossoverAloneOnt
             {
                 SCOPED_TRACE(ulBlock);
                 const bool bTaken = std::count(cCase.vecTaken.begin(), cCase.vecTaken.end(), ulBlock) != 0;
-                EXPECT_EQ(vecOutputBlock(cTarget.m_cCurrentProcObjs, ulOutput, ulBlock),
+                EXPECT_EQ(vecOutputBlock(cTarget.m_cProcObjs, ulOutput, ulBlock),
                           bTaken ? vecOutputBlock(*cJux.m_pcImage, 5, ulBlock)
                                  : vecOutputBlock(*pcBefore, ulOutput, ulBlock));
             }
-            EXPECT_EQ(std::string(cTarget.m_cCurrentMemoryInfo.cChannelNames[4 + ulOutput]) == "Jux 13", cCase.bName);
+            EXPECT_EQ(std::string(cTarget.m_cMemoryInfo.cChannelNames[4 + ulOutput]) == "Jux 13", cCase.bName);
         }
-        EXPECT_EQ(vecOutputBlock(cTarget.m_cCurrentProcObjs, 2, GAIN), vecOutputBlock(*pcBefore, 2, GAIN));
-        EXPECT_EQ(cTarget.m_cCurrentProcObjs.m_alFIRCoefficients[3], pcBefore->m_alFIRCoefficients[3]);
+        EXPECT_EQ(vecOutputBlock(cTarget.m_cProcObjs, 2, GAIN), vecOutputBlock(*pcBefore, 2, GAIN));
+        EXPECT_EQ(cTarget.m_cProcObjs.m_alFIRCoefficients[3], pcBefore->m_alFIRCoefficients[3]);
         EXPECT_EQ(vecQueuedIDs(cTarget), cCase.vecSent);
         EXPECT_TRUE(m_cServices.cWindow().vecTakeAlertTexts().empty());
     }

@@ -18,7 +18,7 @@ TEST_F(CMokDeviceFixture, EveryModelIsReadEditedStoredRecalledAndSentThroughTheS
             .afnSteps = vecEditStoreAndRecall<CMokDevice>(
                 m_cCore, {4, CMokDevice::CODE_PRESET_LIST, MokDeviceCodes::PRESET_LIST_SELECTION, 13, 14}),
             .fnChangeOffline = [](CMokDevice& cDevice, int32_t lLevel)
-            { vSetBlockValue(cDevice.m_cCurrentProcObjs.m_acChannelGain[1], 0, VALUE_GAIN, lLevel); },
+            { vSetBlockValue(cDevice.m_cProcObjs.m_acChannelGain[1], 0, VALUE_GAIN, lLevel); },
         });
     for (const std::unique_ptr<CDevice>& pcDevice : m_cCore.cGetDevices())
         EXPECT_EQ(dynamic_cast<CMokDevice&>(*pcDevice).m_abPresetValid[3], 1);

@@ -57,7 +57,7 @@ TEST_F(CMokDeviceDrawingTest, TheMonitorTileShowsFourInputAndEightOutputMeters)
     EXPECT_EQ(cDevice.ulDrawSysMonChannels(nullptr, false, {}), 202u);
     EXPECT_EQ(cDevice.cGetSysMonTileRect({0, 0, 202, 140}), (CXPRect{20, 10, 168, 110}));
     // Offline: every bar unlit with grey caps, but the red limit cap of a muted input.
-    vSetBlock(cDevice.m_cCurrentProcObjs.m_acChannelGain[2], 1, VALUE_FLAG, 1);
+    vSetBlock(cDevice.m_cProcObjs.m_acChannelGain[2], 1, VALUE_FLAG, 1);
     CRecordingGraphicsContext cOffline;
     EXPECT_EQ(cDevice.ulDrawSysMonChannels(&cOffline, true, {0, 0}), 202u);
     EXPECT_EQ(ulFills(cOffline, DARK), 12u * 3 - 1);
@@ -65,9 +65,9 @@ TEST_F(CMokDeviceDrawingTest, TheMonitorTileShowsFourInputAndEightOutputMeters)
 
     // Online: an input at -0.5 dB is over, with a red limit cap; one at -1.5 dB is not.
     cDevice.m_bOnline = true;
-    vSetBlock(cDevice.m_cCurrentProcObjs.m_acChannelGain[2], 1, VALUE_FLAG, 0);
-    vSetBlock(cDevice.m_cCurrentProcObjs.m_acLevelMeter[0], 0, VALUE_GAIN, -50);
-    vSetBlock(cDevice.m_cCurrentProcObjs.m_acLevelMeter[1], 0, VALUE_GAIN, -150);
+    vSetBlock(cDevice.m_cProcObjs.m_acChannelGain[2], 1, VALUE_FLAG, 0);
+    vSetBlock(cDevice.m_cProcObjs.m_acLevelMeter[0], 0, VALUE_GAIN, -50);
+    vSetBlock(cDevice.m_cProcObjs.m_acLevelMeter[1], 0, VALUE_GAIN, -150);
     float fLevel = 0.0F;
     EXPECT_TRUE(cDevice.bGetChannelMeterLevel(0, fLevel));
     EXPECT_FLOAT_EQ(fLevel, -0.5F);

@@ -128,7 +128,7 @@ TEST_F(CMokDeviceFilesTest, APresetFileLoadsWholeClearsThePresetAndBypassAndWrit
     EXPECT_EQ(vecQueuedIDs(cDevice), vecSettingsSetIDs());
     EXPECT_EQ(cDevice.m_cDeviceInfo.ucCurrentPreset, 0);
     EXPECT_EQ(cDevice.m_aucBypassAllEQ[5], 0);
-    EXPECT_STREQ(cDevice.m_cCurrentMemoryInfo.cName, "Stage");
+    EXPECT_STREQ(cDevice.m_cMemoryInfo.cName, "Stage");
 
     const std::wstring strOut = strPath("out.mokpre");
     cDevice.vWritePresetFile(strOut);
@@ -252,17 +252,17 @@ TEST_F(CMokDeviceFilesTest, ALockedPresetKeepsItsLocksOrWithItsPasswordLoadsWith
     CMokDevice& cDevice = cAddMok();
     const std::wstring strFile = strPath("in.moklpre", vecLockedPresetFile());
     cDevice.vReadLockedPresetFile(strFile);
-    EXPECT_TRUE(cDevice.m_cCurrentProcObjs.bHasLockedParameters());
+    EXPECT_TRUE(cDevice.m_cProcObjs.bHasLockedParameters());
     EXPECT_EQ(vecQueuedIDs(cDevice), vecSettingsSetIDs());
 
     m_cServices.cWindow().vAnswerPasswordDialog({true, "wrong"});
     EXPECT_FALSE(cDevice.bLoadMokLockedPresetFile(strFile));
     EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{"Load Failed - Password incorrect"});
-    EXPECT_TRUE(cDevice.m_cCurrentProcObjs.bHasLockedParameters());
+    EXPECT_TRUE(cDevice.m_cProcObjs.bHasLockedParameters());
 
     m_cServices.cWindow().vAnswerPasswordDialog({true, "secret"});
     EXPECT_TRUE(cDevice.bLoadMokLockedPresetFile(strFile));
-    EXPECT_FALSE(cDevice.m_cCurrentProcObjs.bHasLockedParameters());
+    EXPECT_FALSE(cDevice.m_cProcObjs.bHasLockedParameters());
     EXPECT_EQ(vecQueuedIDs(cDevice).size(), 12u);
 
     cDevice.vReadLockedPresetFile(strPath("v2.moklpre", vecLockedPresetFile(2)));
@@ -284,8 +284,8 @@ TEST_F(CMokDeviceFilesTest, AnOutputChannelFileWritesByteForByteAndLoadsIntoTheL
     const std::wstring strFile = strPath("out.mokopc");
     cDevice.vReadOutputChannelFile(7, strPath("blocks.mokopc", vecOutputChannelFile(3)));
     for (int32_t lCoefficient = 0; lCoefficient < 1024; ++lCoefficient)
-        cDevice.m_cCurrentProcObjs.m_alFIRCoefficients[3][static_cast<size_t>(lCoefficient)] = lCoefficient;
-    cDevice.m_cCurrentProcObjs.m_astrFIRNames[3] = CXPString("horn.csv");
+        cDevice.m_cProcObjs.m_alFIRCoefficients[3][static_cast<size_t>(lCoefficient)] = lCoefficient;
+    cDevice.m_cProcObjs.m_astrFIRNames[3] = CXPString("horn.csv");
     cDevice.vWriteOutputChannelFile(7, strFile);
     EXPECT_EQ(vecFile(strFile), vecOutputChannelFile(3, "horn.csv"));
     EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{});
@@ -310,17 +310,17 @@ TEST_F(CMokDeviceFilesTest, AnOutputChannelFileWritesByteForByteAndLoadsIntoTheL
     for (const auto& cCase : acCases)
     {
         CMokDevice& cTarget = cAddMok();
-        cTarget.m_cCurrentMemoryInfo.ucLinkMasks[5] = 0x0A;
-        const auto pcBefore = std::make_unique<MokProcObjs>(cTarget.m_cCurrentProcObjs);
+        cTarget.m_cMemoryInfo.ucLinkMasks[5] = 0x0A;
+        const auto pcBefore = std::make_unique<MokProcObjs>(cTarget.m_cProcObjs);
         cTarget.vReadOutputChannelFile(5, strPath("case.mokopc", cCase.vecBytes));
         EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), cCase.vecAlerts) << cCase.pchCase;
         const ByteVector vecDefaultDelay = vecStoreImage(pcBefore->m_acDelay[5]);
         for (const uint32_t ulChannel : {5u, 7u})
-            EXPECT_EQ(vecStoreImage(cTarget.m_cCurrentProcObjs.m_acDelay[ulChannel]),
+            EXPECT_EQ(vecStoreImage(cTarget.m_cProcObjs.m_acDelay[ulChannel]),
                       cCase.bLoaded ? DELAY_250 : vecDefaultDelay)
                 << cCase.pchCase << ulChannel;
-        EXPECT_EQ(vecStoreImage(cTarget.m_cCurrentProcObjs.m_acDelay[6]), vecDefaultDelay) << cCase.pchCase;
-        EXPECT_EQ(cTarget.m_cCurrentProcObjs.m_alFIRCoefficients, pcBefore->m_alFIRCoefficients) << cCase.pchCase;
+        EXPECT_EQ(vecStoreImage(cTarget.m_cProcObjs.m_acDelay[6]), vecDefaultDelay) << cCase.pchCase;
+        EXPECT_EQ(cTarget.m_cProcObjs.m_alFIRCoefficients, pcBefore->m_alFIRCoefficients) << cCase.pchCase;
         EXPECT_EQ(vecQueuedIDs(cTarget),
                   cCase.bLoaded ? std::vector<uint32_t>(3, SET_PRESET_DATA_BLOCK) : std::vector<uint32_t>{})
             << cCase.pchCase;

@@ -44,8 +44,8 @@ TEST_F(CMokDeviceImportsTest, ARavPresetArrivesWithTheMokDefaultsForWhatItLacksA
 {
     CMokDevice& cDevice = cAddMok();
     cDevice.m_cDeviceInfo.ulFirmwareVersion = MOK_FIRMWARE_WITH_FIR;
-    cDevice.m_cCurrentMemoryInfo.ucFIRMode = 2;
-    cDevice.m_cCurrentProcObjs.m_alFIRCoefficients[0][3] = 77;
+    cDevice.m_cMemoryInfo.ucFIRMode = 2;
+    cDevice.m_cProcObjs.m_alFIRCoefficients[0][3] = 77;
     cDevice.m_cDeviceInfo.ucCurrentPreset = 2;
     // A new Rav image with a few blocks set, as a Rav device writes it.
     RavProcObjs cRav;
@@ -58,7 +58,7 @@ TEST_F(CMokDeviceImportsTest, ARavPresetArrivesWithTheMokDefaultsForWhatItLacksA
     cDevice.vImportRavPresetFile(strWrittenFile(
         "in.ravpre", CByteBuilder().cAddInt32(2).cAddBytes(vecRavInfo("Rav")).cAddBytes(vecStoredRecord(cRavImage))));
     EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{});
-    const MokProcObjs& cImage = cDevice.m_cCurrentProcObjs;
+    const MokProcObjs& cImage = cDevice.m_cProcObjs;
     EXPECT_EQ(vecStoredBlock(cImage.m_acInputEQ[2][5]), vecStoredBlock(cRav.m_acInputEQ[2][5]));
     EXPECT_EQ(vecStoredBlock(cImage.m_acInputEQ[2][6]), vecStoredBlock(cBandAt(200000)));
     EXPECT_EQ(vecStoredBlock(cImage.m_acOutputEQ[7][7]), vecStoredBlock(cRav.m_acOutputEQ[7][7]));
@@ -68,7 +68,7 @@ TEST_F(CMokDeviceImportsTest, ARavPresetArrivesWithTheMokDefaultsForWhatItLacksA
     cFlat.vSetDefaults();
     EXPECT_EQ(vecStoredBlock(cImage.m_acGEQ[1]), vecStoredBlock(cFlat));
     EXPECT_EQ(cImage.m_alFIRCoefficients[0][3], 0);
-    const MokDeviceMemoryInfo& cInfo = cDevice.m_cCurrentMemoryInfo;
+    const MokDeviceMemoryInfo& cInfo = cDevice.m_cMemoryInfo;
     EXPECT_STREQ(cInfo.cName, "Rav");
     EXPECT_STREQ(cInfo.cChannelNames[5], "Rav Out 2");
     EXPECT_EQ(cInfo.ulSampleRate, 48000u);
@@ -99,9 +99,9 @@ TEST_F(CMokDeviceImportsTest, AJuxPresetKeepsItsFirstFourInputsItsOutputsAndThei
     pcJux->vSerialise(cArchive);
     cDevice.vImportPelmoPresetFile(strWrittenFile("in.pelmopre", vecArchiveContents(cArchive)));
     EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{});
-    const MokDeviceMemoryInfo& cInfo = cDevice.m_cCurrentMemoryInfo;
-    EXPECT_EQ(vecStoredBlock(cDevice.m_cCurrentProcObjs.m_acDelay[5]), vecStoredBlock(pcJux->m_acDelay[9]));
-    EXPECT_EQ(vecStoredBlock(cDevice.m_cCurrentProcObjs.m_acDelay[2]), vecStoredBlock(pcJux->m_acDelay[2]));
+    const MokDeviceMemoryInfo& cInfo = cDevice.m_cMemoryInfo;
+    EXPECT_EQ(vecStoredBlock(cDevice.m_cProcObjs.m_acDelay[5]), vecStoredBlock(pcJux->m_acDelay[9]));
+    EXPECT_EQ(vecStoredBlock(cDevice.m_cProcObjs.m_acDelay[2]), vecStoredBlock(pcJux->m_acDelay[2]));
     EXPECT_STREQ(cInfo.cName, "Jux");
     EXPECT_STREQ(cInfo.cChannelNames[5], "Jux Out 2");
     EXPECT_EQ(cInfo.ucLinkMasks[4], 0b11);
@@ -173,20 +173,18 @@ TEST_F(CMokDeviceImportsTest, OutputChannelFilesOfRavAndJuxLoadIntoTheLinkedOutp
     for (const auto& cCase : acCases)
     {
         CMokDevice& cDevice = cAddMok();
-        cDevice.m_cCurrentMemoryInfo.ucLinkMasks[4] = 0b101;
-        CMokDeviceFixture::vSetBlock(cDevice.m_cCurrentProcObjs.m_acOutputEQ[2][12], 0, VALUE_GAIN, 600);
-        const ByteVector vecEdited = vecStoredBlock(cDevice.m_cCurrentProcObjs.m_acOutputEQ[2][12]);
+        cDevice.m_cMemoryInfo.ucLinkMasks[4] = 0b101;
+        CMokDeviceFixture::vSetBlock(cDevice.m_cProcObjs.m_acOutputEQ[2][12], 0, VALUE_GAIN, 600);
+        const ByteVector vecEdited = vecStoredBlock(cDevice.m_cProcObjs.m_acOutputEQ[2][12]);
         const std::wstring strFile = strWrittenFile(cCase.pchName, cCase.vecBytes);
         if (std::string(cCase.pchName).ends_with("ravopc"))
             cDevice.vImportRavOutputChannelFile(4, strFile);
         else
             cDevice.vImportPelmoOutputChannelFile(4, strFile);
         EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{}) << cCase.pchName;
-        EXPECT_EQ(vecStoredBlock(cDevice.m_cCurrentProcObjs.m_acDelay[6]),
-                  vecStoredBlock(cDevice.m_cCurrentProcObjs.m_acDelay[4]))
+        EXPECT_EQ(vecStoredBlock(cDevice.m_cProcObjs.m_acDelay[6]), vecStoredBlock(cDevice.m_cProcObjs.m_acDelay[4]))
             << cCase.pchName;
-        EXPECT_EQ(vecStoredBlock(cDevice.m_cCurrentProcObjs.m_acOutputEQ[2][12]) != vecEdited, cCase.bLoaded)
-            << cCase.pchName;
+        EXPECT_EQ(vecStoredBlock(cDevice.m_cProcObjs.m_acOutputEQ[2][12]) != vecEdited, cCase.bLoaded) << cCase.pchName;
         EXPECT_EQ(vecQueuedIDs(cDevice).size(), cCase.bLoaded ? 3u : 0u) << cCase.pchName;
     }
 }

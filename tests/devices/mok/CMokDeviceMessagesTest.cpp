@@ -71,7 +71,7 @@ TEST_F(CMokDeviceMessagesTest, MeterWordsBecomeLevelsOfTheirChannels)
     for (const uint32_t ulWord : aulWords)
         cWords.cAddInt32(ulWord);
     ByteVector vecPayload = cWords;
-    const MokProcObjs& cImage = cDevice.m_cCurrentProcObjs;
+    const MokProcObjs& cImage = cDevice.m_cProcObjs;
     vHandle(cDevice, METER_DATA, ByteVector(vecPayload.begin(), vecPayload.end() - 1));
     EXPECT_EQ(lMeter(cImage.m_acLevelMeter[0]), -6000);
     vHandle(cDevice, METER_DATA, vecPayload);
@@ -141,10 +141,10 @@ TEST_F(CMokDeviceMessagesTest, ARecallTakesWhatItsFlagsDoNotKeep)
         cInfo.ucLinkMasks[11] = 0xC0;
         cInfo.ucFIRMode = 2;
         cDevice.vApplyPresetRecall(6);
-        EXPECT_EQ(cDevice.m_cCurrentMemoryInfo.ucFIRMode, 0) << "not stored";
+        EXPECT_EQ(cDevice.m_cMemoryInfo.ucFIRMode, 0) << "not stored";
         cDevice.m_abPresetValid[6] = 1;
         cDevice.vApplyPresetRecall(6);
-        const MokProcObjs& cNow = cDevice.m_cCurrentProcObjs;
+        const MokProcObjs& cNow = cDevice.m_cProcObjs;
         const auto fnValue = [](const CProcObj& cBlock)
         {
             const CControlMessage cValue = cBlock.cGetParameter(CControlMessage());
@@ -152,16 +152,16 @@ TEST_F(CMokDeviceMessagesTest, ARecallTakesWhatItsFlagsDoNotKeep)
         };
         const std::string strCase = "flags " + std::to_string(cCase.ulFlags);
         EXPECT_EQ(fnValue(cNow.m_acDelay[1]) == 500, cCase.bInputs) << strCase;
-        EXPECT_EQ(cDevice.m_cCurrentMemoryInfo.ucLinkMasks[0] == 3, cCase.bInputs) << strCase;
+        EXPECT_EQ(cDevice.m_cMemoryInfo.ucLinkMasks[0] == 3, cCase.bInputs) << strCase;
         EXPECT_EQ(fnValue(cNow.m_acMatrixGain[2][3]) == -700, cCase.bMatrix) << strCase;
         EXPECT_EQ(fnValue(cNow.m_acLimiter[5]) == -900, cCase.bOutputs) << strCase;
         EXPECT_EQ(cNow.m_alFIRCoefficients[5][0] == 77, cCase.bOutputs) << strCase;
-        EXPECT_EQ(cDevice.m_cCurrentMemoryInfo.ucLinkMasks[11] == 0xC0, cCase.bOutputs) << strCase;
+        EXPECT_EQ(cDevice.m_cMemoryInfo.ucLinkMasks[11] == 0xC0, cCase.bOutputs) << strCase;
         CControlMessage cMute;
         cMute.m_lParameter = 1;
         EXPECT_EQ(cNow.m_acChannelGain[4].cGetParameter(cMute).m_lValue != 0, cCase.bMuted) << strCase;
         // The header words and bytes always follow.
-        EXPECT_EQ(cDevice.m_cCurrentMemoryInfo.ucFIRMode, 2) << strCase;
+        EXPECT_EQ(cDevice.m_cMemoryInfo.ucFIRMode, 2) << strCase;
         EXPECT_EQ(cDevice.ulGetCurrentPreset(), 6u) << strCase;
     }
 }
@@ -257,8 +257,8 @@ TEST_F(CMokDeviceMessagesTest, SectionsAndFIRNamesAreReadIntoTheirSetAndCounted)
     std::memcpy(vecNames.data() + 4 + 64 * 3, "three.txt", 9);
     std::memset(vecNames.data() + 4 + 64 * 7, 'z', 64);
     vHandle(cDevice, GET_FIR_NAMES, vecNames);
-    EXPECT_EQ(cDevice.m_cCurrentProcObjs.m_astrFIRNames[3].strGetString(), "three.txt");
-    EXPECT_EQ(cDevice.m_cCurrentProcObjs.m_astrFIRNames[7].strGetString(), std::string(64, 'z'));
+    EXPECT_EQ(cDevice.m_cProcObjs.m_astrFIRNames[3].strGetString(), "three.txt");
+    EXPECT_EQ(cDevice.m_cProcObjs.m_astrFIRNames[7].strGetString(), std::string(64, 'z'));
     // The names of the current settings count too.
     EXPECT_EQ(cDevice.m_ulLoadStepsDone, 2u);
 }

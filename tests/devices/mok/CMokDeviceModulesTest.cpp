@@ -17,7 +17,7 @@ protected:
 TEST_F(CMokDeviceModulesTest, LinkedSelectionsAreRefusedAndTheQuestionListsEveryOutputTheLoadReaches)
 {
     CMokDevice& cDevice = cAddMok();
-    cDevice.m_cCurrentMemoryInfo.ucLinkMasks[4] = cDevice.m_cCurrentMemoryInfo.ucLinkMasks[6] = 0b101;
+    cDevice.m_cMemoryInfo.ucLinkMasks[4] = cDevice.m_cMemoryInfo.ucLinkMasks[6] = 0b101;
     EXPECT_FALSE(cDevice.bAreChannelsUnlinked(alSelect({0, 2})));
     EXPECT_FALSE(cDevice.bConfirmModuleLoad(alSelect({2, 0})));
     ASSERT_EQ(m_cServices.cWindow().m_cAlerts.size(), 1u);
@@ -38,7 +38,7 @@ TEST_F(CMokDeviceModulesTest, AModuleLoadsIntoTheOutputsWithItsLocksNamesAndFIRA
 {
     CMokDevice& cDevice = cAddMok();
     cDevice.m_cDeviceInfo.ulFirmwareVersion = MOK_FIRMWARE_WITH_FIR;
-    cDevice.m_cCurrentMemoryInfo.ucLinkMasks[4] = cDevice.m_cCurrentMemoryInfo.ucLinkMasks[6] = 0b101;
+    cDevice.m_cMemoryInfo.ucLinkMasks[4] = cDevice.m_cMemoryInfo.ucLinkMasks[6] = 0b101;
     const ByteVector vecData = vecModule({{.strName = "Low Frequency Horn 20ch",
                                            .lGain = -600,
                                            .ulGainLock = 0x20,
@@ -50,14 +50,14 @@ TEST_F(CMokDeviceModulesTest, AModuleLoadsIntoTheOutputsWithItsLocksNamesAndFIRA
     {
         SCOPED_TRACE(ulChannel);
         EXPECT_EQ(lGain(cDevice, ulChannel), -600);
-        EXPECT_STREQ(cDevice.m_cCurrentMemoryInfo.cChannelNames[ulChannel], "Low Frequen");
-        EXPECT_EQ(cDevice.m_cCurrentProcObjs.m_acChannelGain[ulChannel].ucGetLockByte(), 0x02);
+        EXPECT_STREQ(cDevice.m_cMemoryInfo.cChannelNames[ulChannel], "Low Frequen");
+        EXPECT_EQ(cDevice.m_cProcObjs.m_acChannelGain[ulChannel].ucGetLockByte(), 0x02);
     }
-    EXPECT_EQ(cDevice.m_cCurrentProcObjs.m_acHighPass[0].ucGetLockByte(), 0x80);
-    EXPECT_EQ(cDevice.m_cCurrentProcObjs.m_acLowPass[0].ucGetLockByte(), 0);
-    EXPECT_EQ(cDevice.m_cCurrentProcObjs.m_alFIRCoefficients[0][5], 12);
+    EXPECT_EQ(cDevice.m_cProcObjs.m_acHighPass[0].ucGetLockByte(), 0x80);
+    EXPECT_EQ(cDevice.m_cProcObjs.m_acLowPass[0].ucGetLockByte(), 0);
+    EXPECT_EQ(cDevice.m_cProcObjs.m_alFIRCoefficients[0][5], 12);
     // The FIR data is not copied along a link: output 3 keeps its own coefficients.
-    EXPECT_EQ(cDevice.m_cCurrentProcObjs.m_alFIRCoefficients[2][5], 0);
+    EXPECT_EQ(cDevice.m_cProcObjs.m_alFIRCoefficients[2][5], 0);
     EXPECT_EQ(lGain(cDevice, 5), 0);
     EXPECT_EQ(vecQueuedIDs(cDevice),
               (std::vector<uint32_t>{SET_MEMORY_INFO, SET_PRESET_DATA_BLOCK, SET_PRESET_DATA_BLOCK,

@@ -18,9 +18,9 @@ protected:
     static void vLinkGroups(CMokDevice& cDevice)
     {
         for (const uint32_t ulInput : {0u, 1u, 3u})
-            cDevice.m_cCurrentMemoryInfo.ucLinkMasks[ulInput] = 1u << 0 | 1u << 1 | 1u << 3;
+            cDevice.m_cMemoryInfo.ucLinkMasks[ulInput] = 1u << 0 | 1u << 1 | 1u << 3;
         for (const uint32_t ulChannel : {6u, 8u})
-            cDevice.m_cCurrentMemoryInfo.ucLinkMasks[ulChannel] = 1u << 2 | 1u << 4;
+            cDevice.m_cMemoryInfo.ucLinkMasks[ulChannel] = 1u << 2 | 1u << 4;
     }
 
     // Locked with a PIN, the panel restricted (or not) by the flags.
@@ -114,7 +114,7 @@ TEST_F(CMokDeviceParameterTest, OfflineEditsChangeTheSettingsAndQueueNothing)
     EXPECT_EQ(lValueOf(cDevice, cQuery(cDevice, 5, 0, 0)), -300);
     EXPECT_TRUE(cDevice.m_cMessageQueue.empty());
     // A unit's link mask without the channel's own bit still lets the channel take its edits.
-    cDevice.m_cCurrentMemoryInfo.ucLinkMasks[2] = 0;
+    cDevice.m_cMemoryInfo.ucLinkMasks[2] = 0;
     vDispatch(cEdit(cDevice, 2, 2, 0, 0, 0, VALUE_DELAY, 700));
     EXPECT_EQ(lValueOf(cDevice, cQuery(cDevice, 2, 2, 0)), 700);
 }
@@ -177,22 +177,22 @@ TEST_F(CMokDeviceParameterTest, AMatrixEditEndsTheWizardsRoutingModeAndSendsTheN
 {
     CMokDevice& cDevice = cAddMok();
     vGoOnline();
-    cDevice.m_cCurrentMemoryInfo.ucRoutingMode = 3;
+    cDevice.m_cMemoryInfo.ucRoutingMode = 3;
     cDevice.m_bRoutingWizardActive = true;
     vDispatch(cEdit(cDevice, 6, 1, 0, 0, 1, VALUE_GAIN, -500));
-    EXPECT_EQ(cDevice.m_cCurrentMemoryInfo.ucRoutingMode, 3);
+    EXPECT_EQ(cDevice.m_cMemoryInfo.ucRoutingMode, 3);
     EXPECT_EQ(vecQueuedIDs(cDevice).size(), 1u);
 
     cDevice.vClearMessageQueue();
     cDevice.m_bRoutingWizardActive = false;
     vDispatch(cEdit(cDevice, 6, 1, 0, 0, 1, VALUE_GAIN, -800));
-    EXPECT_EQ(cDevice.m_cCurrentMemoryInfo.ucRoutingMode, 1);
+    EXPECT_EQ(cDevice.m_cMemoryInfo.ucRoutingMode, 1);
     const std::vector<QueuedMok> vecMessages = vecQueued(cDevice);
     ASSERT_EQ(vecMessages.size(), 3u);
     CByteBuilder cNames;
     cNames.cAddInt32(145).cAddBytes(
-        ByteVector(reinterpret_cast<const uint8_t*>(cDevice.m_cCurrentMemoryInfo.cChannelNames),
-                   reinterpret_cast<const uint8_t*>(cDevice.m_cCurrentMemoryInfo.cChannelNames) + 144));
+        ByteVector(reinterpret_cast<const uint8_t*>(cDevice.m_cMemoryInfo.cChannelNames),
+                   reinterpret_cast<const uint8_t*>(cDevice.m_cMemoryInfo.cChannelNames) + 144));
     cNames.cAddByte(1);
     EXPECT_EQ(vecMessages[0], (QueuedMok{-1, 0, SET_CHANNEL_NAMES, cNames.vecGetBytes()}));
     EXPECT_EQ(vecMessages[1], (QueuedMok{-1, 0, SET_LINKS, {1, 2, 4, 8, 1, 2, 4, 8, 16, 32, 64, 128}}));
@@ -312,9 +312,9 @@ TEST_F(CMokDeviceParameterTest, DeviceLevelReadsAnswerFromTheDeviceAndItsPanel)
     cDevice.m_abPresetValid[2] = 1;
     cDevice.m_acPresetMemoryInfo[2].ulRecallFlags = 1u << 1 | 1u << 4;
     cDevice.m_ulSelectedPreset = 2;
-    std::strcpy(cDevice.m_cCurrentMemoryInfo.cChannelNames[1], "Vox");
-    cDevice.m_cCurrentMemoryInfo.ucLinkMasks[0] = 0b0011;
-    cDevice.m_cCurrentMemoryInfo.ucRoutingMode = 7;
+    std::strcpy(cDevice.m_cMemoryInfo.cChannelNames[1], "Vox");
+    cDevice.m_cMemoryInfo.ucLinkMasks[0] = 0b0011;
+    cDevice.m_cMemoryInfo.ucRoutingMode = 7;
     cDevice.m_cDeviceInfo.ucAESSetup = 0b100;
     cDevice.m_bShowGlobalEQ = true;
     auto& cPanel = static_cast<CMokControlPanel&>(*cDevice.pcGetControlPanel());
@@ -361,9 +361,9 @@ TEST_F(CMokDeviceParameterTest, DeviceLevelReadsAnswerFromTheDeviceAndItsPanel)
     for (const TextCase& cCase : acTexts)
         EXPECT_EQ(strText(cDevice, cQuery(cDevice, -1, cCase.lObject, cCase.lParameter, cCase.lIndex)), cCase.pchText)
             << cCase.lParameter;
-    cDevice.m_cCurrentMemoryInfo.ucRoutingMode = 8;
+    cDevice.m_cMemoryInfo.ucRoutingMode = 8;
     EXPECT_EQ(strText(cDevice, cQuery(cDevice, -1, 0, 23)), "");
-    cDevice.m_cCurrentMemoryInfo.ucRoutingMode = 0;
+    cDevice.m_cMemoryInfo.ucRoutingMode = 0;
     EXPECT_EQ(strText(cDevice, cQuery(cDevice, -1, 0, 23)), "Routing Mode : Mix Matrix");
     EXPECT_EQ(cDevice.cGetParameter(cQuery(cDevice, -1, 0, 12)).m_lValueKind, 0);
 
@@ -380,7 +380,7 @@ TEST_F(CMokDeviceParameterTest, DeviceLevelReadsAnswerFromTheDeviceAndItsPanel)
 TEST_F(CMokDeviceParameterTest, MetersReadTheirFloorOfflineAndTheLimiterLineSitsBelowTheThreshold)
 {
     CMokDevice& cDevice = cAddMok();
-    vSetBlock(cDevice.m_cCurrentProcObjs.m_acLimiter[1], 0, VALUE_GAIN, 1000);
+    vSetBlock(cDevice.m_cProcObjs.m_acLimiter[1], 0, VALUE_GAIN, 1000);
     const struct
     {
         int32_t lChannel, lObject, lParameter, lIndex, lValue2;

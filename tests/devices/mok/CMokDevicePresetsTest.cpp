@@ -24,13 +24,13 @@ protected:
 TEST_F(CMokDevicePresetsTest, StoringSendsTheSlotsNameWithTheCurrentHeaderAndKeepsNameAndRecallFlags)
 {
     CMokDevice& cDevice = cAddMok();
-    MokDeviceMemoryInfo& cCurrent = cDevice.m_cCurrentMemoryInfo;
+    MokDeviceMemoryInfo& cCurrent = cDevice.m_cMemoryInfo;
     vCopyTextField(cCurrent.cName, 64, "Current");
     vCopyTextField(cCurrent.cChannelNames[5], 12, "Sub L");
     cCurrent.ucLinkMasks[4] = 0x03;
     cCurrent.ucRoutingMode = 2;
     cCurrent.ulRecallFlags = 0x1F;
-    vSetBlock(cDevice.m_cCurrentProcObjs.m_acDelay[2], 0, VALUE_DELAY, 1200);
+    vSetBlock(cDevice.m_cProcObjs.m_acDelay[2], 0, VALUE_DELAY, 1200);
     vCopyTextField(cDevice.m_acPresetMemoryInfo[7].cName, 64, "Evening");
 
     cDevice.vStorePreset(7);
@@ -71,7 +71,7 @@ TEST_F(CMokDevicePresetsTest, StoringWhileBypassAllEQIsOnStoresTheBypassedBandsA
     for (uint32_t ulBand = 0; ulBand < MokProcObjs::OUTPUT_EQ_BANDS; ++ulBand)
         EXPECT_EQ(lBlockValue(cStored.m_acOutputEQ[2][ulBand], FILTER_BYPASS), ulBand == 15 ? 0 : 1) << ulBand;
     // The current settings and the other channels are left as they were.
-    EXPECT_EQ(lBlockValue(cDevice.m_cCurrentProcObjs.m_acInputEQ[1][1], FILTER_BYPASS), 0);
+    EXPECT_EQ(lBlockValue(cDevice.m_cProcObjs.m_acInputEQ[1][1], FILTER_BYPASS), 0);
     EXPECT_EQ(lBlockValue(cStored.m_acInputEQ[0][1], FILTER_BYPASS), 0);
 }
 
@@ -104,7 +104,7 @@ TEST_F(CMokDevicePresetsTest, ARecallOfAStoredPresetTellsTheUnitAndAnEmptySlotSe
     cDevice.vRecallPreset(9);
     EXPECT_EQ(vecQueued(cDevice),
               (std::vector<QueuedMok>{{-1, 0, RECALL_PRESET, CByteBuilder().cAddInt32(9).vecGetBytes()}}));
-    EXPECT_EQ(lBlockValue(cDevice.m_cCurrentProcObjs.m_acDelay[0], 0), 700);
+    EXPECT_EQ(lBlockValue(cDevice.m_cProcObjs.m_acDelay[0], 0), 700);
     EXPECT_EQ(cDevice.ulGetCurrentPreset(), 9u);
 }
 
@@ -116,9 +116,9 @@ TEST_F(CMokDevicePresetsTest, AResetSendsTheDefaultsWithTheOutputsMutedMatrixFir
         cDevice.m_cDeviceInfo.ulFirmwareVersion = ulFirmware;
         cDevice.m_cDeviceInfo.ucCurrentPreset = 0x83;
         cDevice.m_aucBypassAllEQ[2] = 1;
-        cDevice.m_cCurrentMemoryInfo.ucFIRMode = 1;
-        cDevice.m_cCurrentMemoryInfo.ucFIRUsedChannels = 1;
-        vSetBlock(cDevice.m_cCurrentProcObjs.m_acDelay[0], 0, VALUE_DELAY, 900);
+        cDevice.m_cMemoryInfo.ucFIRMode = 1;
+        cDevice.m_cMemoryInfo.ucFIRUsedChannels = 1;
+        vSetBlock(cDevice.m_cProcObjs.m_acDelay[0], 0, VALUE_DELAY, 900);
         cDevice.vResetSettings();
         const std::vector<uint32_t> vecIDs = vecQueuedIDs(cDevice);
         ASSERT_GE(vecIDs.size(), 6u);
@@ -134,9 +134,9 @@ TEST_F(CMokDevicePresetsTest, AResetSendsTheDefaultsWithTheOutputsMutedMatrixFir
         EXPECT_EQ(std::vector<uint32_t>(vecIDs.begin() + 6, vecIDs.end()), ulFirmware == MOK_FIRMWARE_WITH_FIR
                                                                                ? std::vector<uint32_t>{SET_FIR_CONFIG}
                                                                                : std::vector<uint32_t>{});
-        EXPECT_STREQ(cDevice.m_cCurrentMemoryInfo.cName, "Current Settings");
-        EXPECT_TRUE(bOutputsMuted(cDevice.m_cCurrentProcObjs));
-        EXPECT_EQ(lBlockValue(cDevice.m_cCurrentProcObjs.m_acDelay[0], 0), 0);
+        EXPECT_STREQ(cDevice.m_cMemoryInfo.cName, "Current Settings");
+        EXPECT_TRUE(bOutputsMuted(cDevice.m_cProcObjs));
+        EXPECT_EQ(lBlockValue(cDevice.m_cProcObjs.m_acDelay[0], 0), 0);
         EXPECT_EQ(cDevice.m_cDeviceInfo.ucCurrentPreset, 0);
         EXPECT_EQ(cDevice.m_aucBypassAllEQ[2], 0);
     }

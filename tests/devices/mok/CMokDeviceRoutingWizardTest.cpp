@@ -19,7 +19,7 @@ protected:
     std::vector<std::string> vecNames(const CMokDevice& cDevice)
     {
         std::vector<std::string> vecTexts;
-        for (const auto& acName : cDevice.m_cCurrentMemoryInfo.cChannelNames)
+        for (const auto& acName : cDevice.m_cMemoryInfo.cChannelNames)
             vecTexts.emplace_back(acName);
         return vecTexts;
     }
@@ -39,8 +39,8 @@ TEST_F(CMokDeviceRoutingWizardTest, AFourWayPairCrossoverReachesTheLinkedOutputs
     cXover.lGains[0] = -300;
     cDevice.vApplyRoutingWizardSettings(4, aucLinks, cXover, true, false);
 
-    EXPECT_EQ(cDevice.m_cCurrentMemoryInfo.ucRoutingMode, 4);
-    EXPECT_EQ(cDevice.m_cCurrentMemoryInfo.ucLinkMasks[9], 0b10101010);
+    EXPECT_EQ(cDevice.m_cMemoryInfo.ucRoutingMode, 4);
+    EXPECT_EQ(cDevice.m_cMemoryInfo.ucLinkMasks[9], 0b10101010);
     for (const uint32_t ulOutput : {0u, 2u, 4u, 6u})
     {
         SCOPED_TRACE(ulOutput);
@@ -114,13 +114,13 @@ TEST_F(CMokDeviceRoutingWizardTest, AutoNamingFollowsTheRoutingMode)
     for (const auto& cCase : acCases)
     {
         CMokDevice& cDevice = cAddMok(cCase.ulType);
-        cDevice.m_cCurrentMemoryInfo.ucRoutingMode = cCase.ucMode;
+        cDevice.m_cMemoryInfo.ucRoutingMode = cCase.ucMode;
         cDevice.vAutoRenameChannels();
         EXPECT_EQ(vecNames(cDevice), cCase.vecNames) << int(cCase.ucMode);
         EXPECT_EQ(vecQueuedIDs(cDevice), std::vector<uint32_t>{SET_MEMORY_INFO});
     }
     CMokDevice& cUnknown = cAddMok();
-    cUnknown.m_cCurrentMemoryInfo.ucRoutingMode = 8;
+    cUnknown.m_cMemoryInfo.ucRoutingMode = 8;
     const std::vector<std::string> vecBefore = vecNames(cUnknown);
     cUnknown.vAutoRenameChannels();
     EXPECT_EQ(vecNames(cUnknown), vecBefore);

@@ -46,9 +46,8 @@ protected:
         const auto lUnit = static_cast<int32_t>(ulUnit);
         for (uint32_t ulSet : {0u, 1u, 4u})
         {
-            MokProcObjs& cImage = ulSet == 0 ? cDevice.m_cCurrentProcObjs : cDevice.m_cPresetImages[ulSet - 1];
-            MokDeviceMemoryInfo& cInfo =
-                ulSet == 0 ? cDevice.m_cCurrentMemoryInfo : cDevice.m_acPresetMemoryInfo[ulSet - 1];
+            MokProcObjs& cImage = ulSet == 0 ? cDevice.m_cProcObjs : cDevice.m_cPresetImages[ulSet - 1];
+            MokDeviceMemoryInfo& cInfo = ulSet == 0 ? cDevice.m_cMemoryInfo : cDevice.m_acPresetMemoryInfo[ulSet - 1];
             if (ulSet != 0)
                 cDevice.m_abPresetValid[ulSet - 1] = 1;
             const int32_t lDelta = -10 * (lUnit + static_cast<int32_t>(ulSet) + 1);
@@ -102,7 +101,7 @@ protected:
         for (uint32_t ulChannel = 0; ulChannel < CMokDevice::NUM_CHANNELS; ++ulChannel)
             m_cUnits[ulUnit]->vSetChannelRecord(ulChannel,
                                                 vecMokWholeChannel(cDevice, static_cast<int32_t>(ulChannel)));
-        cDevice.vResetToDefaults(cDevice.m_cCurrentProcObjs, cDevice.m_cCurrentMemoryInfo, "Current Settings");
+        cDevice.vResetToDefaults(cDevice.m_cProcObjs, cDevice.m_cMemoryInfo, "Current Settings");
         for (uint32_t ulPreset = 0; ulPreset < CMokDevice::NUM_PRESETS; ++ulPreset)
             cDevice.vResetToDefaults(cDevice.m_cPresetImages[ulPreset], cDevice.m_acPresetMemoryInfo[ulPreset],
                                      "Preset " + std::to_string(ulPreset + 1));

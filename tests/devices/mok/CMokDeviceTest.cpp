@@ -38,22 +38,21 @@ protected:
 TEST_F(CMokDeviceTest, ANewDeviceHoldsTheDefaults)
 {
     CMokDevice& cDevice = cAddMok();
-    EXPECT_EQ(strText(cDevice.m_cCurrentMemoryInfo.cName, 64), "Current Settings");
+    EXPECT_EQ(strText(cDevice.m_cMemoryInfo.cName, 64), "Current Settings");
     EXPECT_EQ(strText(cDevice.m_acPresetMemoryInfo[0].cName, 64), "Preset 1");
     EXPECT_EQ(strText(cDevice.m_acPresetMemoryInfo[99].cName, 64), "Preset 100");
-    EXPECT_EQ(strText(cDevice.m_cCurrentMemoryInfo.cChannelNames[3], 12), "Input D");
-    EXPECT_EQ(strText(cDevice.m_cCurrentMemoryInfo.cChannelNames[11], 12), "Output 8");
+    EXPECT_EQ(strText(cDevice.m_cMemoryInfo.cChannelNames[3], 12), "Input D");
+    EXPECT_EQ(strText(cDevice.m_cMemoryInfo.cChannelNames[11], 12), "Output 8");
     EXPECT_EQ(std::count(cDevice.m_abPresetValid.begin(), cDevice.m_abPresetValid.end(), 0), 100);
-    EXPECT_EQ(cDevice.m_cCurrentMemoryInfo.ulSampleRate, 96000u);
-    EXPECT_EQ(cDevice.m_cCurrentMemoryInfo.ucFIRMode, 0);
-    EXPECT_EQ(cDevice.m_cCurrentMemoryInfo.ucLinkMasks[0], 1);
-    EXPECT_EQ(cDevice.m_cCurrentMemoryInfo.ucLinkMasks[11], 0x80);
+    EXPECT_EQ(cDevice.m_cMemoryInfo.ulSampleRate, 96000u);
+    EXPECT_EQ(cDevice.m_cMemoryInfo.ucFIRMode, 0);
+    EXPECT_EQ(cDevice.m_cMemoryInfo.ucLinkMasks[0], 1);
+    EXPECT_EQ(cDevice.m_cMemoryInfo.ucLinkMasks[11], 0x80);
     EXPECT_EQ(cDevice.m_cDeviceInfo.ucReserved82, 64);
     // Outputs 1, 3, 5, 7 take inputs A and C; outputs 2, 4, 6, 8 take B and D.
     for (uint32_t ulOutput = 0; ulOutput < 8; ++ulOutput)
         for (uint32_t ulInput = 0; ulInput < 4; ++ulInput)
-            EXPECT_EQ(bMuted(cDevice.m_cCurrentProcObjs.m_acMatrixGain[ulInput][ulOutput]),
-                      (ulInput + ulOutput) % 2 == 1)
+            EXPECT_EQ(bMuted(cDevice.m_cProcObjs.m_acMatrixGain[ulInput][ulOutput]), (ulInput + ulOutput) % 2 == 1)
                 << "output " << ulOutput << " input " << ulInput;
     EXPECT_EQ(cDevice.ulGetNumChannels(), 12u);
     EXPECT_EQ(cDevice.ulGetDeviceFamily(), 2u);
@@ -84,9 +83,9 @@ TEST_F(CMokDeviceTest, TheDocumentFormKeepsTheSettingsAndStoredPresetsOnly)
 
     cDevice.m_cDeviceInfo.ulFirmwareVersion = 100200;
     std::memcpy(cDevice.m_cDeviceInfo.ucMAC, "\x01\x02\x03\x04\x05\x06", 6);
-    vSetBlock(cDevice.m_cCurrentProcObjs.m_acChannelGain[2], 0, VALUE_GAIN, -1500);
-    cDevice.m_cCurrentProcObjs.m_alFIRCoefficients[3][7] = 1234567;
-    cDevice.m_cCurrentMemoryInfo.ucFIRMode = 2;
+    vSetBlock(cDevice.m_cProcObjs.m_acChannelGain[2], 0, VALUE_GAIN, -1500);
+    cDevice.m_cProcObjs.m_alFIRCoefficients[3][7] = 1234567;
+    cDevice.m_cMemoryInfo.ucFIRMode = 2;
     cDevice.m_abPresetValid[41] = 1;
     vSetBlock(cDevice.m_cPresetImages[41].m_acDelay[9], 0, VALUE_DELAY, 4321);
     std::strcpy(cDevice.m_acPresetMemoryInfo[41].cName, "Stage");
@@ -115,8 +114,8 @@ TEST_F(CMokDeviceTest, ADocumentPresetBeyondTheHundredIsReadPastAndAnotherVersio
     const size_t ulHeader = vecArchiveContents(cHead).size();
     CXPArchive cBody;
     vSerialiseMokDeviceInfo(cDevice.m_cDeviceInfo, cBody);
-    cDevice.m_cCurrentProcObjs.vSerialise(cBody);
-    vSerialiseMokDeviceMemoryInfo(cDevice.m_cCurrentMemoryInfo, cBody);
+    cDevice.m_cProcObjs.vSerialise(cBody);
+    vSerialiseMokDeviceMemoryInfo(cDevice.m_cMemoryInfo, cBody);
     // The archive's own version word leads each archive's contents.
     const size_t ulIndexAt = ulHeader + 4 + (vecArchiveContents(cBody).size() - 4) + 4;
     ASSERT_EQ(vecSlice(vecDocument, ulIndexAt, 4), ByteVector({2, 0, 0, 0}));
@@ -142,12 +141,12 @@ TEST_F(CMokDeviceTest, ASnapshotRecallTakesTheSettingsBackAndSendsThemWhole)
 {
     CMokDevice& cDevice = cAddMok();
     cDevice.m_cDeviceInfo.ulFirmwareVersion = MOK_FIRMWARE_WITH_FIR;
-    vSetBlock(cDevice.m_cCurrentProcObjs.m_acLimiter[4], 0, VALUE_GAIN, -600);
-    cDevice.m_cCurrentMemoryInfo.ucRoutingMode = 3;
+    vSetBlock(cDevice.m_cProcObjs.m_acLimiter[4], 0, VALUE_GAIN, -600);
+    cDevice.m_cMemoryInfo.ucRoutingMode = 3;
     const std::unique_ptr<CSnapshotEntry> pcSnapshot = cDevice.pcCreateSnapshot();
     const ByteVector vecTaken = vecSettings(cDevice);
 
-    cDevice.vResetToDefaults(cDevice.m_cCurrentProcObjs, cDevice.m_cCurrentMemoryInfo, "Other");
+    cDevice.vResetToDefaults(cDevice.m_cProcObjs, cDevice.m_cMemoryInfo, "Other");
     cDevice.m_cDeviceInfo.ucCurrentPreset = 3;
     cDevice.vRecallSnapshot(*pcSnapshot);
     EXPECT_EQ(vecSettings(cDevice), vecTaken);
@@ -201,7 +200,7 @@ TEST_F(CMokDeviceTest, SectionsCarryTheBlocksInTheUnitsLayout)
     const ByteVector vecInfo = vecPayload(cDevice, 0, CMokDevice::SECTION_MEMORY_INFO);
     ASSERT_EQ(vecInfo.size(), 264u);
     EXPECT_EQ(vecSlice(vecInfo, 0, 8), CByteBuilder().cAddInt32(0).cAddInt32(256).vecGetBytes());
-    EXPECT_EQ(std::memcmp(vecInfo.data() + 8, &cDevice.m_cCurrentMemoryInfo, 256), 0);
+    EXPECT_EQ(std::memcmp(vecInfo.data() + 8, &cDevice.m_cMemoryInfo, 256), 0);
     EXPECT_EQ(cDevice.pcBuildPresetDataMessage(101, 0), nullptr);
     EXPECT_EQ(cDevice.pcBuildPresetDataMessage(0, 5), nullptr);
 }
@@ -343,7 +342,7 @@ TEST_F(CMokDeviceTest, FIRDataGoesAsBlocksNamesAndConfiguration)
         vecExpected.push_back({-1, 0, SET_FIR_CONFIG, cConfig});
         EXPECT_EQ(vecQueued(cDevice), vecExpected) << int{cCase.ucMode} << " " << int{cCase.ucMask};
         // A preset's own data is only sent: the current settings keep theirs.
-        EXPECT_EQ(cDevice.m_cCurrentMemoryInfo.ucFIRMode, 0);
+        EXPECT_EQ(cDevice.m_cMemoryInfo.ucFIRMode, 0);
     }
 }
 
@@ -361,20 +360,20 @@ TEST_F(CMokDeviceTest, FIRDataForTheCurrentSettingsIsKeptForTheUsedChannelsOnly)
     // Firmware without FIR: nothing is sent and nothing changes.
     cDevice.vSetFIRData(1, 0x02, *pcCoefficients, 1, ausDelays, cNames, 0);
     EXPECT_TRUE(cDevice.m_cMessageQueue.empty());
-    EXPECT_EQ(cDevice.m_cCurrentMemoryInfo.ucFIRMode, 0);
+    EXPECT_EQ(cDevice.m_cMemoryInfo.ucFIRMode, 0);
 
     cDevice.m_cDeviceInfo.ulFirmwareVersion = MOK_FIRMWARE_WITH_FIR;
-    cDevice.m_cCurrentProcObjs.m_alFIRCoefficients[4][0] = 99;
+    cDevice.m_cProcObjs.m_alFIRCoefficients[4][0] = 99;
     cDevice.vSetFIRData(1, 0x02, *pcCoefficients, 1, ausDelays, cNames, 0);
-    const MokDeviceMemoryInfo& cInfo = cDevice.m_cCurrentMemoryInfo;
+    const MokDeviceMemoryInfo& cInfo = cDevice.m_cMemoryInfo;
     EXPECT_EQ(cInfo.ucFIRMode, 1);
     EXPECT_EQ(cInfo.ucFIRUsedChannels, 0x02);
     EXPECT_EQ(cInfo.ulFIRConfigFlags, 1u);
     EXPECT_EQ(cInfo.sFIRDelayCompensation[0], 9);
     EXPECT_EQ(cInfo.sFIRDelayCompensation[7], 3);
-    EXPECT_EQ(cDevice.m_cCurrentProcObjs.m_alFIRCoefficients[1][5], 42);
-    EXPECT_EQ(cDevice.m_cCurrentProcObjs.m_alFIRCoefficients[2][5], 0);
-    EXPECT_EQ(cDevice.m_cCurrentProcObjs.m_alFIRCoefficients[4][0], 0);
-    EXPECT_EQ(cDevice.m_cCurrentProcObjs.m_astrFIRNames[1].strGetString(), "one");
-    EXPECT_EQ(cDevice.m_cCurrentProcObjs.m_astrFIRNames[2].strGetString(), "");
+    EXPECT_EQ(cDevice.m_cProcObjs.m_alFIRCoefficients[1][5], 42);
+    EXPECT_EQ(cDevice.m_cProcObjs.m_alFIRCoefficients[2][5], 0);
+    EXPECT_EQ(cDevice.m_cProcObjs.m_alFIRCoefficients[4][0], 0);
+    EXPECT_EQ(cDevice.m_cProcObjs.m_astrFIRNames[1].strGetString(), "one");
+    EXPECT_EQ(cDevice.m_cProcObjs.m_astrFIRNames[2].strGetString(), "");
 }

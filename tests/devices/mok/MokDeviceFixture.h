@@ -119,8 +119,8 @@ protected:
     static ByteVector vecSettings(CMokDevice& cDevice)
     {
         CXPArchive cArchive;
-        cDevice.m_cCurrentProcObjs.vSerialise(cArchive);
-        vSerialiseMokDeviceMemoryInfo(cDevice.m_cCurrentMemoryInfo, cArchive);
+        cDevice.m_cProcObjs.vSerialise(cArchive);
+        vSerialiseMokDeviceMemoryInfo(cDevice.m_cMemoryInfo, cArchive);
         return vecArchiveContents(cArchive);
     }
 

@@ -111,7 +111,7 @@ std::vector<CCommandCase> cCases()
                       {
                           EXPECT_EQ(cDevice.m_cDeviceInfo.ucCurrentPreset, 4);
                           // Recall flags 0: every output muted in the copy, no mute sent.
-                          EXPECT_EQ(lBlockValue(cDevice.m_cCurrentProcObjs.m_acOutputGain[15], 1), 1);
+                          EXPECT_EQ(lBlockValue(cDevice.m_cProcObjs.m_acOutputGain[15], 1), 1);
                       }});
     cCases.push_back({"delete asks first", 13, 0, 0, 0, 1, nullptr,
                       "This will permanently delete the currently selected preset. Continue?", vStorePreset3,
@@ -152,7 +152,7 @@ std::vector<CCommandCase> cCases()
                       [](CTarskDevice& cDevice) { return cSettingsSet(cDevice, 0); },
                       [](CTarskDevice& cDevice, CTarskControlPanel&)
                       {
-                          for (const CGainObj& cGain : cDevice.m_cCurrentProcObjs.m_acOutputGain)
+                          for (const CGainObj& cGain : cDevice.m_cProcObjs.m_acOutputGain)
                               EXPECT_EQ(lBlockValue(cGain, 1), 1);
                       }});
     cCases.push_back({"AES bit 5 on", 25, 0, 5, 0, 1, nullptr, nullptr, nullptr, [](CTarskDevice&) {
@@ -308,7 +308,7 @@ TEST_F(CTarskDeviceCommandsTest, TheNetworkEditIsSentOnlyOnApplyAndRefusesATaken
 TEST_F(CTarskDeviceCommandsTest, AStoreWhileBypassAllEQIsOnKeepsTheBandsTheSwitchBypassedActive)
 {
     CTarskDevice& cDevice = cAddTarsk();
-    CFilterObj& cBand2 = cDevice.m_cCurrentProcObjs.m_acEQ[6][2];
+    CFilterObj& cBand2 = cDevice.m_cProcObjs.m_acEQ[6][2];
     cBand2.pcSetParameter(cEdit(cDevice, 6, 3, 5, 2, 0, VALUE_FLAG, 1), false);
     vDispatch(cEdit(cDevice, 6, -1, 32, 0, 0, VALUE_FLAG, 1));
     ASSERT_EQ(cDevice.m_aucOutputState[6], 1);
@@ -316,7 +316,7 @@ TEST_F(CTarskDeviceCommandsTest, AStoreWhileBypassAllEQIsOnKeepsTheBandsTheSwitc
     const TarskProcObjs& cStored = cDevice.cGetImage(10);
     for (uint32_t ulBand = 0; ulBand < 16; ++ulBand)
         EXPECT_EQ(lBlockValue(cStored.m_acEQ[6][ulBand], 5), ulBand == 2 ? 1 : 0) << ulBand;
-    EXPECT_EQ(lBlockValue(cDevice.m_cCurrentProcObjs.m_acEQ[6][5], 5), 1);
+    EXPECT_EQ(lBlockValue(cDevice.m_cProcObjs.m_acEQ[6][5], 5), 1);
     EXPECT_EQ(cDevice.m_aucOutputState[6], 1);
     EXPECT_EQ(cDevice.m_acPresetMemoryInfo[9].ulRecallFlags, 0u);
     EXPECT_EQ(cDevice.strGetPresetName(9), CXPString("Preset 10"));

@@ -62,11 +62,10 @@ protected:
         CTarskDevice& cDevice = cAddTarsk();
         const ByteVector vecImage = cTarskRecord(true).vecBytes();
         CXPArchive cArchive(vecImage.data(), static_cast<uint32_t>(vecImage.size()));
-        cDevice.m_cCurrentProcObjs.vSerialise(cArchive);
+        cDevice.m_cProcObjs.vSerialise(cArchive);
         EXPECT_TRUE(cArchive.bIsGood());
         for (uint32_t ulOutput = 0; ulOutput < 16; ++ulOutput)
-            std::snprintf(cDevice.m_cCurrentMemoryInfo.ucChannelNames[ulOutput], 12, "%s %u", strName.c_str(),
-                          ulOutput + 1);
+            std::snprintf(cDevice.m_cMemoryInfo.ucChannelNames[ulOutput], 12, "%s %u", strName.c_str(), ulOutput + 1);
         return cDevice;
     }
 
@@ -76,7 +75,7 @@ protected:
         for (const uint32_t ulOutput : cOutputs)
             ulMask |= 1u << ulOutput;
         for (const uint32_t ulOutput : cOutputs)
-            cDevice.m_cCurrentMemoryInfo.ulLinkMasks[ulOutput] = ulMask;
+            cDevice.m_cMemoryInfo.ulLinkMasks[ulOutput] = ulMask;
     }
 
     static ByteVector vecSection(const CTarskDevice& cDevice, uint32_t ulSection)
@@ -107,7 +106,7 @@ TEST_F(CTarskDeviceCopyPasteTest, EachLinkGroupTakesItsLowestOutputAndTheUnitGet
     {
         SCOPED_TRACE(cCase.pchName);
         CTarskDevice& cDevice = cMarkedTarsk("Out");
-        const auto pcBefore = std::make_unique<TarskProcObjs>(cDevice.m_cCurrentProcObjs);
+        const auto pcBefore = std::make_unique<TarskProcObjs>(cDevice.m_cProcObjs);
         std::array<uint32_t, 16> aulMasks{};
         uint32_t ulGroup = 0;
         for (const uint32_t ulOutput : cCase.vecGroup)
@@ -120,10 +119,9 @@ TEST_F(CTarskDeviceCopyPasteTest, EachLinkGroupTakesItsLowestOutputAndTheUnitGet
         for (uint32_t ulOutput = 0; ulOutput < 16; ++ulOutput)
         {
             const bool bMember = (ulGroup >> ulOutput & 1u) != 0;
-            EXPECT_EQ(vecOutput(cDevice.m_cCurrentProcObjs, ulOutput),
-                      vecOutput(*pcBefore, bMember ? ulLeader : ulOutput))
+            EXPECT_EQ(vecOutput(cDevice.m_cProcObjs, ulOutput), vecOutput(*pcBefore, bMember ? ulLeader : ulOutput))
                 << ulOutput;
-            EXPECT_EQ(cDevice.m_cCurrentMemoryInfo.ulLinkMasks[ulOutput], aulMasks[ulOutput]);
+            EXPECT_EQ(cDevice.m_cMemoryInfo.ulLinkMasks[ulOutput], aulMasks[ulOutput]);
         }
         CByteBuilder cMasks;
         for (const uint32_t ulMask : aulMasks)
@@ -157,7 +155,7 @@ TEST_F(CTarskDeviceCopyPasteTest, TheLinkingCommandRunsTheWindowOnTheOutputMasks
     }
     EXPECT_EQ(vecShown.at(0), 1u);
     EXPECT_EQ(vecShown.at(15), 0x8000u);
-    EXPECT_EQ(cDevice.m_cCurrentMemoryInfo.ulLinkMasks[1], 3u);
+    EXPECT_EQ(cDevice.m_cMemoryInfo.ulLinkMasks[1], 3u);
     EXPECT_EQ(vecQueued(cDevice).size(), 5u);
 }
 
@@ -214,23 +212,23 @@ TEST_F(CTarskDeviceCopyPasteTest, AnOutputPastedOnALinkedOutputOfAnotherUnitReac
     vLink(cTo, {6, 7});
     vChooseFromChannelMenu(m_cServices.cWindow(), cFrom, 2, CTarskDevice::MENU_COPY_OUTPUT_CHANNEL);
     EXPECT_EQ(m_cCore.m_cTarskClipboard.m_lKind, CLIPBOARD_OUTPUT_CHANNEL);
-    const auto pcBefore = std::make_unique<TarskProcObjs>(cTo.m_cCurrentProcObjs);
+    const auto pcBefore = std::make_unique<TarskProcObjs>(cTo.m_cProcObjs);
     vChooseFromChannelMenu(m_cServices.cWindow(), cTo, 6, CTarskDevice::MENU_PASTE_OUTPUT_CHANNEL);
     for (const uint32_t ulOutput : {6u, 7u})
     {
-        EXPECT_EQ(vecOutput(cTo.m_cCurrentProcObjs, ulOutput), vecOutput(cFrom.m_cCurrentProcObjs, 2));
-        EXPECT_STREQ(cTo.m_cCurrentMemoryInfo.ucChannelNames[ulOutput], "Src 3");
+        EXPECT_EQ(vecOutput(cTo.m_cProcObjs, ulOutput), vecOutput(cFrom.m_cProcObjs, 2));
+        EXPECT_STREQ(cTo.m_cMemoryInfo.ucChannelNames[ulOutput], "Src 3");
     }
-    EXPECT_EQ(vecOutput(cTo.m_cCurrentProcObjs, 8), vecOutput(*pcBefore, 8));
+    EXPECT_EQ(vecOutput(cTo.m_cProcObjs, 8), vecOutput(*pcBefore, 8));
     EXPECT_EQ(vecQueued(cTo), vecSections(cTo, {125, 6, 7, 8, 9, 0}));
 
     cTo.m_cMessageQueue.clear();
     vChooseFromChannelMenu(m_cServices.cWindow(), cFrom, 9, CTarskDevice::MENU_COPY_OUTPUT_CHANNEL);
-    const ByteVector vecDelay = vecBlock(cTo.m_cCurrentProcObjs.m_acDelay[6]);
+    const ByteVector vecDelay = vecBlock(cTo.m_cProcObjs.m_acDelay[6]);
     vChooseFromChannelMenu(m_cServices.cWindow(), cTo, 7, CTarskDevice::MENU_PASTE_OUTPUT_CHANNEL_EQ);
-    EXPECT_EQ(vecEQ(cTo.m_cCurrentProcObjs, 6), vecEQ(cFrom.m_cCurrentProcObjs, 9));
-    EXPECT_EQ(vecBlock(cTo.m_cCurrentProcObjs.m_acDelay[6]), vecDelay);
-    EXPECT_STREQ(cTo.m_cCurrentMemoryInfo.ucChannelNames[6], "Src 3");
+    EXPECT_EQ(vecEQ(cTo.m_cProcObjs, 6), vecEQ(cFrom.m_cProcObjs, 9));
+    EXPECT_EQ(vecBlock(cTo.m_cProcObjs.m_acDelay[6]), vecDelay);
+    EXPECT_STREQ(cTo.m_cMemoryInfo.ucChannelNames[6], "Src 3");
     EXPECT_EQ(vecQueued(cTo), vecSections(cTo, {6, 7, 8, 9}));
 }
 
@@ -238,9 +236,9 @@ TEST_F(CTarskDeviceCopyPasteTest, ADevicePasteTakesEverythingButTheSampleRateAnd
 {
     CTarskDevice& cFrom = cMarkedTarsk("Src");
     CTarskDevice& cTo = cAddTarsk();
-    cFrom.m_cCurrentMemoryInfo.ulSampleRate = 96000;
-    cFrom.m_cCurrentMemoryInfo.ucNamingByte = 7;
-    cTo.m_cCurrentMemoryInfo.ulSampleRate = 48000;
+    cFrom.m_cMemoryInfo.ulSampleRate = 96000;
+    cFrom.m_cMemoryInfo.ucNamingByte = 7;
+    cTo.m_cMemoryInfo.ulSampleRate = 48000;
     cTo.m_cDeviceInfo.ucCurrentPreset = 3;
     vLink(cFrom, {0, 1});
 
@@ -254,11 +252,11 @@ TEST_F(CTarskDeviceCopyPasteTest, ADevicePasteTakesEverythingButTheSampleRateAnd
     vChooseFromChannelMenu(m_cServices.cWindow(), cFrom, 0, CTarskDevice::MENU_COPY_DEVICE);
     vChooseFromChannelMenu(m_cServices.cWindow(), cTo, 5, CTarskDevice::MENU_PASTE_DEVICE);
     for (uint32_t ulOutput = 0; ulOutput < 16; ++ulOutput)
-        EXPECT_EQ(vecOutput(cTo.m_cCurrentProcObjs, ulOutput), vecOutput(cFrom.m_cCurrentProcObjs, ulOutput));
-    EXPECT_EQ(cTo.m_cCurrentMemoryInfo.ulSampleRate, 48000u);
-    EXPECT_EQ(cTo.m_cCurrentMemoryInfo.ucNamingByte, 0);
-    EXPECT_EQ(cTo.m_cCurrentMemoryInfo.ulLinkMasks[1], 3u);
-    EXPECT_STREQ(cTo.m_cCurrentMemoryInfo.ucChannelNames[4], "Src 5");
+        EXPECT_EQ(vecOutput(cTo.m_cProcObjs, ulOutput), vecOutput(cFrom.m_cProcObjs, ulOutput));
+    EXPECT_EQ(cTo.m_cMemoryInfo.ulSampleRate, 48000u);
+    EXPECT_EQ(cTo.m_cMemoryInfo.ucNamingByte, 0);
+    EXPECT_EQ(cTo.m_cMemoryInfo.ulLinkMasks[1], 3u);
+    EXPECT_STREQ(cTo.m_cMemoryInfo.ucChannelNames[4], "Src 5");
     EXPECT_EQ(cTo.m_cDeviceInfo.ucCurrentPreset, 0);
     EXPECT_EQ(vecQueued(cTo), vecSections(cTo, {125, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }
@@ -267,23 +265,23 @@ TEST_F(CTarskDeviceCopyPasteTest, CoreLinksCopyWhatTheirFlagsKeepAndSendWhatChan
 {
     CTarskDevice& cFrom = cMarkedTarsk("Src");
     CTarskDevice& cTo = cAddTarsk();
-    const auto pcBefore = std::make_unique<TarskProcObjs>(cTo.m_cCurrentProcObjs);
+    const auto pcBefore = std::make_unique<TarskProcObjs>(cTo.m_cProcObjs);
 
     cTo.vCopyChannelSettings(&cFrom, 1, 8, LEAVE_OUT | NO_DELAY);
-    const TarskProcObjs& cImage = cTo.m_cCurrentProcObjs;
+    const TarskProcObjs& cImage = cTo.m_cProcObjs;
     EXPECT_EQ(vecBlock(cImage.m_acDelay[8]), vecBlock(pcBefore->m_acDelay[8]));
-    EXPECT_EQ(vecBlock(cImage.m_acLimiter[8]), vecBlock(cFrom.m_cCurrentProcObjs.m_acLimiter[1]));
-    EXPECT_EQ(vecBlock(cImage.m_acOutputGain[8]), vecBlock(cFrom.m_cCurrentProcObjs.m_acOutputGain[1]));
-    EXPECT_EQ(vecEQ(cImage, 8), vecEQ(cFrom.m_cCurrentProcObjs, 1));
+    EXPECT_EQ(vecBlock(cImage.m_acLimiter[8]), vecBlock(cFrom.m_cProcObjs.m_acLimiter[1]));
+    EXPECT_EQ(vecBlock(cImage.m_acOutputGain[8]), vecBlock(cFrom.m_cProcObjs.m_acOutputGain[1]));
+    EXPECT_EQ(vecEQ(cImage, 8), vecEQ(cFrom.m_cProcObjs, 1));
     EXPECT_EQ(vecQueued(cTo), vecSections(cTo, {8}));
 
     cTo.m_cMessageQueue.clear();
-    cFrom.m_cCurrentProcObjs.m_acCrosspoint[4][9] = cFrom.m_cCurrentProcObjs.m_acOutputGain[3];
+    cFrom.m_cProcObjs.m_acCrosspoint[4][9] = cFrom.m_cProcObjs.m_acOutputGain[3];
     cTo.vCopyDeviceSettings(&cFrom, LEAVE_OUT | NO_MATRIX);
-    EXPECT_EQ(vecOutput(cTo.m_cCurrentProcObjs, 15), vecOutput(cFrom.m_cCurrentProcObjs, 15));
+    EXPECT_EQ(vecOutput(cTo.m_cProcObjs, 15), vecOutput(cFrom.m_cProcObjs, 15));
     const auto fnCrosspoint = [](const TarskProcObjs& cFrom) { return vecBlock(cFrom.m_acCrosspoint[4][9]); };
     EXPECT_EQ(fnCrosspoint(cImage), fnCrosspoint(*pcBefore));
-    EXPECT_NE(fnCrosspoint(cImage), fnCrosspoint(cFrom.m_cCurrentProcObjs));
-    EXPECT_STREQ(cTo.m_cCurrentMemoryInfo.ucChannelNames[15], "Src 16");
+    EXPECT_NE(fnCrosspoint(cImage), fnCrosspoint(cFrom.m_cProcObjs));
+    EXPECT_STREQ(cTo.m_cMemoryInfo.ucChannelNames[15], "Src 16");
     EXPECT_EQ(vecQueued(cTo), vecSections(cTo, {125, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
 }

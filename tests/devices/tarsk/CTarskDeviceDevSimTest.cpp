@@ -22,7 +22,7 @@ TEST_F(CTarskDeviceFixture, EveryModelIsReadEditedStoredRecalledAndSentThroughTh
             {
                 for (uint32_t ulOutput = 0; ulOutput < cDevice.ulGetNumOutputs(); ++ulOutput)
                     if (ulOutput == 2 || cDevice.m_ulDeviceType == 507)
-                        vSetBlockValue(cDevice.m_cCurrentProcObjs.m_acOutputGain[ulOutput], 0, VALUE_GAIN, lLevel);
+                        vSetBlockValue(cDevice.m_cProcObjs.m_acOutputGain[ulOutput], 0, VALUE_GAIN, lLevel);
             },
         });
     for (const std::unique_ptr<CDevice>& pcDevice : m_cCore.cGetDevices())

@@ -209,7 +209,7 @@ TEST_F(CTarskDeviceFilesTest, ALockedPresetKeepsItsLocksUnlessTheRightPasswordIs
     const std::wstring strFile = strPath("in.tarsklpre", vecLockedPresetFile());
     CTarskDevice& cPlain = cAddTarsk();
     cPlain.vReadLockedPresetFile(strFile);
-    EXPECT_TRUE(cPlain.m_cCurrentProcObjs.bHasLockedParameters());
+    EXPECT_TRUE(cPlain.m_cProcObjs.bHasLockedParameters());
     EXPECT_EQ(vecQueuedIDs(cPlain), vecSettingsSetIDs());
 
     CTarskDevice& cWrong = cAddTarsk();
@@ -222,7 +222,7 @@ TEST_F(CTarskDeviceFilesTest, ALockedPresetKeepsItsLocksUnlessTheRightPasswordIs
     CTarskDevice& cRight = cAddTarsk();
     m_cServices.cWindow().vAnswerPasswordDialog({true, "secret"});
     EXPECT_TRUE(cRight.bLoadTarskLockedPresetFile(strFile));
-    EXPECT_FALSE(cRight.m_cCurrentProcObjs.bHasLockedParameters());
+    EXPECT_FALSE(cRight.m_cProcObjs.bHasLockedParameters());
     EXPECT_EQ(cRight.strGetChannelName(0), CXPString("Out 1"));
 }
 
@@ -233,17 +233,17 @@ TEST_F(CTarskDeviceFilesTest, AnOutputChannelFileLoadsIntoTheLinkGroupAndQueuesF
         SCOPED_TRACE(lVersion);
         CTarskDevice& cDevice = cAddTarsk();
         for (uint32_t ulOutput = 8; ulOutput < 16; ++ulOutput)
-            cDevice.m_cCurrentMemoryInfo.ulLinkMasks[ulOutput] = 0xFF00;
-        const int32_t lEQGainBefore = ::lValueOf(cDevice.m_cCurrentProcObjs.m_acEQGain[12], 0);
+            cDevice.m_cMemoryInfo.ulLinkMasks[ulOutput] = 0xFF00;
+        const int32_t lEQGainBefore = ::lValueOf(cDevice.m_cProcObjs.m_acEQGain[12], 0);
         const ByteVector vecFileBytes = vecOutputChannelFile(lVersion);
         cDevice.vReadOutputChannelFile(9, strPath("in.pelmoopc", vecFileBytes));
         EXPECT_EQ(vecQueuedIDs(cDevice), std::vector<uint32_t>(5, SET_PRESET_DATA_BLOCK));
         for (const uint32_t ulOutput : {8u, 12u, 15u})
-            EXPECT_EQ(::lValueOf(cDevice.m_cCurrentProcObjs.m_acDelay[ulOutput], 0), FILE_DELAY);
-        EXPECT_EQ(::lValueOf(cDevice.m_cCurrentProcObjs.m_acDelay[7], 0), 0);
+            EXPECT_EQ(::lValueOf(cDevice.m_cProcObjs.m_acDelay[ulOutput], 0), FILE_DELAY);
+        EXPECT_EQ(::lValueOf(cDevice.m_cProcObjs.m_acDelay[7], 0), 0);
         if (lVersion == 1)
         {
-            EXPECT_EQ(::lValueOf(cDevice.m_cCurrentProcObjs.m_acEQGain[12], 0), lEQGainBefore);
+            EXPECT_EQ(::lValueOf(cDevice.m_cProcObjs.m_acEQGain[12], 0), lEQGainBefore);
             continue;
         }
         const std::wstring strOut = strPath("out.pelmoopc");

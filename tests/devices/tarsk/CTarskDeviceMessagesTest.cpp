@@ -137,7 +137,7 @@ TEST_F(CTarskDeviceMessagesTest, PresetsAreStoredRecalledRenamedAndDeletedAsTheU
     vReceive(RECALL_PRESET, CByteBuilder().cAddInt32(6));
     EXPECT_EQ(lValueOf(cDevice, cQuery(cDevice, 2, 2, 0)), 10);
     EXPECT_EQ(lValueOf(cDevice, cQuery(cDevice, 0, 0, 1)), 0);
-    EXPECT_STREQ(cDevice.m_cCurrentMemoryInfo.ucName, "Lateent Settings");
+    EXPECT_STREQ(cDevice.m_cMemoryInfo.ucName, "Lateent Settings");
     // With the flags cleared everything comes back and every output is muted.
     cDevice.m_acPresetMemoryInfo[6].ulRecallFlags = 0;
     vReceive(RECALL_PRESET, CByteBuilder().cAddInt32(6));

@@ -14,7 +14,7 @@ protected:
         for (const uint32_t ulOutput : cOutputs)
             ulMask |= 1u << ulOutput;
         for (const uint32_t ulOutput : cOutputs)
-            cDevice.m_cCurrentMemoryInfo.ulLinkMasks[ulOutput] = ulMask;
+            cDevice.m_cMemoryInfo.ulLinkMasks[ulOutput] = ulMask;
     }
 
     int32_t lGain(CTarskDevice& cDevice, uint32_t ulOutput)
@@ -54,7 +54,7 @@ TEST_F(CTarskDeviceModulesTest, AModuleLoadsIntoTheSelectedOutputsAndTheirPartne
 {
     CTarskDevice& cDevice = cAddTarsk();
     vLink(cDevice, {2, 4, 8});
-    cDevice.m_cCurrentProcObjs.m_acEQ[2][5].vSetLockByte(0x80);
+    cDevice.m_cProcObjs.m_acEQ[2][5].vSetLockByte(0x80);
     const ByteVector vecData = vecModule({{"Low Frequency1", -600, 480, 0x20, 0x1000}, {"High", -300, 96, 0, 0}});
     cDevice.vLoadModule(vecData.data(), static_cast<uint32_t>(vecData.size()), alSelect({2, -1}), false);
 
@@ -63,10 +63,10 @@ TEST_F(CTarskDeviceModulesTest, AModuleLoadsIntoTheSelectedOutputsAndTheirPartne
         SCOPED_TRACE(ulOutput);
         EXPECT_EQ(lGain(cDevice, ulOutput), -600);
         EXPECT_EQ(lDelay(cDevice, ulOutput), 480);
-        EXPECT_STREQ(cDevice.m_cCurrentMemoryInfo.ucChannelNames[ulOutput], "Low Frequen");
-        EXPECT_EQ(cDevice.m_cCurrentProcObjs.m_acOutputGain[ulOutput].ucGetLockByte(), 0x02);
-        EXPECT_EQ(cDevice.m_cCurrentProcObjs.m_acEQ[ulOutput][3].ucGetLockByte(), 0x80);
-        EXPECT_EQ(cDevice.m_cCurrentProcObjs.m_acEQ[ulOutput][5].ucGetLockByte(), 0);
+        EXPECT_STREQ(cDevice.m_cMemoryInfo.ucChannelNames[ulOutput], "Low Frequen");
+        EXPECT_EQ(cDevice.m_cProcObjs.m_acOutputGain[ulOutput].ucGetLockByte(), 0x02);
+        EXPECT_EQ(cDevice.m_cProcObjs.m_acEQ[ulOutput][3].ucGetLockByte(), 0x80);
+        EXPECT_EQ(cDevice.m_cProcObjs.m_acEQ[ulOutput][5].ucGetLockByte(), 0);
     }
     // The second module channel went nowhere.
     EXPECT_EQ(lGain(cDevice, 3), 0);

@@ -14,7 +14,7 @@ protected:
     static void vLinkThreeFourSeven(CTarskDevice& cDevice)
     {
         for (const uint32_t ulOutput : {3u, 4u, 7u})
-            cDevice.m_cCurrentMemoryInfo.ulLinkMasks[ulOutput] = 1u << 3 | 1u << 4 | 1u << 7;
+            cDevice.m_cMemoryInfo.ulLinkMasks[ulOutput] = 1u << 3 | 1u << 4 | 1u << 7;
     }
 
     // Locked with a PIN, the panel restricted (or not) by the flags.
@@ -213,7 +213,7 @@ TEST_F(CTarskDeviceParameterTest, DeviceLevelReadsAnswerFromTheDevicesRecords)
 {
     CTarskDevice& cDevice = cAddTarsk();
     vLinkThreeFourSeven(cDevice);
-    std::strcpy(cDevice.m_cCurrentMemoryInfo.ucChannelNames[3], "Stage L");
+    std::strcpy(cDevice.m_cMemoryInfo.ucChannelNames[3], "Stage L");
     std::strcpy(cDevice.m_acPresetMemoryInfo[1].ucName, "Matinee");
     cDevice.m_abPresetValid[1] = 1;
     cDevice.m_acPresetMemoryInfo[1].ulRecallFlags = 0x11;

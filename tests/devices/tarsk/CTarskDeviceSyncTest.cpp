@@ -391,10 +391,10 @@ TEST_F(CTarskSyncFixture, EditsReachTheUnitAndMetersComeBackWithAFloorForSilence
         std::lock_guard cLock(cDevice.m_cMutex);
         return cMeter.cGetParameter(CControlMessage()).m_lValue2;
     };
-    ASSERT_TRUE(bEventually([&] { return fnLevel(cDevice.m_cCurrentProcObjs.m_acLevelMeter[0]) == -76; }));
-    EXPECT_EQ(fnLevel(cDevice.m_cCurrentProcObjs.m_acLevelMeter[1]), -13847);
-    EXPECT_EQ(fnLevel(cDevice.m_cCurrentProcObjs.m_acGainReductionMeter[0]), 0);
-    EXPECT_EQ(fnLevel(cDevice.m_cCurrentProcObjs.m_acGainReductionMeter[1]), -14449);
+    ASSERT_TRUE(bEventually([&] { return fnLevel(cDevice.m_cProcObjs.m_acLevelMeter[0]) == -76; }));
+    EXPECT_EQ(fnLevel(cDevice.m_cProcObjs.m_acLevelMeter[1]), -13847);
+    EXPECT_EQ(fnLevel(cDevice.m_cProcObjs.m_acGainReductionMeter[0]), 0);
+    EXPECT_EQ(fnLevel(cDevice.m_cProcObjs.m_acGainReductionMeter[1]), -14449);
     EXPECT_EQ(cDevice.m_ulFireAlarmMute, 1u);
     m_cCore.vGoOnline(false);
 }

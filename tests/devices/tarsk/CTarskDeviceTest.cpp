@@ -72,28 +72,27 @@ TEST_F(CTarskDeviceTest, ANewDeviceHoldsItsDefaultSettingsAndThirtyPresets)
     EXPECT_EQ(cDevice.m_cDeviceInfo.ulSampleRate, 96000u);
     EXPECT_EQ(cDevice.m_cDeviceInfo.ulSampleRate2, 96000u);
     EXPECT_EQ(cDevice.m_cDeviceInfo.ucReserved86, 64);
-    EXPECT_STREQ(cDevice.m_cCurrentMemoryInfo.ucName, "Current Settings");
+    EXPECT_STREQ(cDevice.m_cMemoryInfo.ucName, "Current Settings");
     EXPECT_STREQ(cDevice.m_acPresetMemoryInfo[0].ucName, "Preset 1");
     EXPECT_STREQ(cDevice.m_acPresetMemoryInfo[29].ucName, "Preset 30");
     EXPECT_STREQ(cDevice.m_acPresetMemoryInfo[30].ucName, "");
     EXPECT_EQ(cDevice.m_acPresetMemoryInfo[30].ulSampleRate, 96000u);
-    EXPECT_STREQ(cDevice.m_cCurrentMemoryInfo.ucChannelNames[0], "Output 1");
-    EXPECT_STREQ(cDevice.m_cCurrentMemoryInfo.ucChannelNames[15], "Output 16");
-    EXPECT_EQ(cDevice.m_cCurrentMemoryInfo.ulLinkMasks[5], 1u << 5);
-    EXPECT_EQ(cDevice.m_cCurrentMemoryInfo.ulMasks3[15], 1u << 15);
+    EXPECT_STREQ(cDevice.m_cMemoryInfo.ucChannelNames[0], "Output 1");
+    EXPECT_STREQ(cDevice.m_cMemoryInfo.ucChannelNames[15], "Output 16");
+    EXPECT_EQ(cDevice.m_cMemoryInfo.ulLinkMasks[5], 1u << 5);
+    EXPECT_EQ(cDevice.m_cMemoryInfo.ulMasks3[15], 1u << 15);
     EXPECT_EQ(cDevice.m_astrNetworkInputNames[0], "Dante In 1");
     EXPECT_EQ(cDevice.m_astrNetworkInputNames[15], "Dante In 16");
     EXPECT_EQ(std::count(cDevice.m_abPresetValid.begin(), cDevice.m_abPresetValid.end(), 1), 0);
     // Only the diagonal of the matrix passes; every other crosspoint starts muted.
     for (uint32_t ulRow = 0; ulRow < 16; ++ulRow)
         for (uint32_t ulColumn = 0; ulColumn < 16; ++ulColumn)
-            EXPECT_EQ(cRead(cDevice.m_cCurrentProcObjs.m_acCrosspoint[ulRow][ulColumn], 1).m_lValue,
-                      ulRow == ulColumn ? 0 : 1)
+            EXPECT_EQ(cRead(cDevice.m_cProcObjs.m_acCrosspoint[ulRow][ulColumn], 1).m_lValue, ulRow == ulColumn ? 0 : 1)
                 << ulRow << "," << ulColumn;
-    EXPECT_EQ(cRead(cDevice.m_cCurrentProcObjs.m_acLevelMeter[3], 0).m_lValue2, -6000);
-    EXPECT_EQ(cRead(cDevice.m_cCurrentProcObjs.m_acLimiter[3], 0).m_lValue2, 2200);
-    EXPECT_EQ(cRead(cDevice.m_cCurrentProcObjs.m_acEQ[2][15], 2).m_lValue, 560000);
-    EXPECT_EQ(cRead(cDevice.m_cCurrentProcObjs.m_acEQ[2][0], 2).m_lValue, 3175);
+    EXPECT_EQ(cRead(cDevice.m_cProcObjs.m_acLevelMeter[3], 0).m_lValue2, -6000);
+    EXPECT_EQ(cRead(cDevice.m_cProcObjs.m_acLimiter[3], 0).m_lValue2, 2200);
+    EXPECT_EQ(cRead(cDevice.m_cProcObjs.m_acEQ[2][15], 2).m_lValue, 560000);
+    EXPECT_EQ(cRead(cDevice.m_cProcObjs.m_acEQ[2][0], 2).m_lValue, 3175);
     CXPString strTitle = "Kob Tarsk - ";
     strTitle += cDevice.m_strName;
     EXPECT_EQ(cDevice.pcGetControlPanel()->strGetTitle(), strTitle);
@@ -135,7 +134,7 @@ TEST_F(CTarskDeviceTest, FirmwareNumbersCurrentPresetAndLock)
 TEST_F(CTarskDeviceTest, SettingsSectionsCarryTheBlocksInTheUnitsOrder)
 {
     CTarskDevice& cDevice = cAddTarsk();
-    TarskProcObjs& cImage = cDevice.m_cCurrentProcObjs;
+    TarskProcObjs& cImage = cDevice.m_cProcObjs;
     vSet(cImage.m_acDelay[3], 0, VALUE_DELAY, 1500);
     vSet(cImage.m_acNetworkInputGain[15], 0, VALUE_GAIN, -450);
     vSet(cImage.m_acCrosspoint[2][5], 0, VALUE_GAIN, -1200);
@@ -283,7 +282,7 @@ TEST_F(CTarskDeviceTest, TheDocumentRecordKeepsInformationSettingsAndStoredPrese
     cSource.m_cDeviceInfo.ulFirmwareVersion = 200047;
     cSource.m_cDeviceInfo.aucModeBytes[2] = 7;
     cSource.m_cDeviceInfo.aucReserved98[31] = 0x5A;
-    vSet(cSource.m_cCurrentProcObjs.m_acDelay[7], 0, VALUE_DELAY, 2500);
+    vSet(cSource.m_cProcObjs.m_acDelay[7], 0, VALUE_DELAY, 2500);
     vSet(cSource.m_cPresetImages[17].m_acDelay[1], 0, VALUE_DELAY, 900);
     std::strcpy(cSource.m_acPresetMemoryInfo[17].ucName, "Late show");
     for (const uint32_t ulPreset : {3u, 17u, 40u})
@@ -302,8 +301,8 @@ TEST_F(CTarskDeviceTest, TheDocumentRecordKeepsInformationSettingsAndStoredPrese
               vecPrefix);
     // Then the image, the memory information, the count 2 and preset 3 with its records.
     CXPArchive cBody;
-    cSource.m_cCurrentProcObjs.vSerialise(cBody);
-    vSerialiseTarskDeviceMemoryInfo(cSource.m_cCurrentMemoryInfo, cBody);
+    cSource.m_cProcObjs.vSerialise(cBody);
+    vSerialiseTarskDeviceMemoryInfo(cSource.m_cMemoryInfo, cBody);
     const ByteVector vecBody = vecStoredRecord(cBody);
     const size_t ulCountAt = vecPrefix.size() + vecBody.size();
     ASSERT_GT(vecRecordBytes.size(), ulCountAt + 8);
@@ -317,7 +316,7 @@ TEST_F(CTarskDeviceTest, TheDocumentRecordKeepsInformationSettingsAndStoredPrese
     ASSERT_TRUE(cLoad->bIsGood());
     EXPECT_EQ(cLoad->ulGetRemaining(), 0u);
     EXPECT_EQ(cCopy.m_cMACAddress, cMAC);
-    EXPECT_EQ(cRead(cCopy.m_cCurrentProcObjs.m_acDelay[7], 0).m_lValue, 2500);
+    EXPECT_EQ(cRead(cCopy.m_cProcObjs.m_acDelay[7], 0).m_lValue, 2500);
     EXPECT_EQ(cRead(cCopy.m_cPresetImages[17].m_acDelay[1], 0).m_lValue, 900);
     for (uint32_t ulPreset = 0; ulPreset < 100; ++ulPreset)
         EXPECT_EQ(cCopy.m_abPresetValid[ulPreset], ulPreset == 3 || ulPreset == 17 ? 1 : 0) << ulPreset;
@@ -346,8 +345,8 @@ TEST_F(CTarskDeviceTest, TheDocumentRecordKeepsInformationSettingsAndStoredPrese
 TEST_F(CTarskDeviceTest, ASnapshotCarriesTheCurrentSettingsToARecall)
 {
     CTarskDevice& cSource = cAddTarsk();
-    vSet(cSource.m_cCurrentProcObjs.m_acCrosspoint[4][4], 1, VALUE_FLAG, 1);
-    std::strcpy(cSource.m_cCurrentMemoryInfo.ucChannelNames[2], "Foyer");
+    vSet(cSource.m_cProcObjs.m_acCrosspoint[4][4], 1, VALUE_FLAG, 1);
+    std::strcpy(cSource.m_cMemoryInfo.ucChannelNames[2], "Foyer");
     const std::unique_ptr<CSnapshotEntry> pcEntry = cSource.pcCreateSnapshot();
     ASSERT_TRUE(pcEntry);
     // Archive word 2, version 1, the memory information in its archive form, then the image.

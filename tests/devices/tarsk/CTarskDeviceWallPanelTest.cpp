@@ -143,7 +143,7 @@ TEST_F(CTarskDeviceWallPanelTest, TheTargetListsOfferTheStoredPresetsOutputGains
     for (const uint32_t ulPreset : {2u, 7u})
         cDevice.m_abPresetValid[ulPreset] = 1;
     std::snprintf(cDevice.m_acPresetMemoryInfo[7].ucName, 64, "Evening");
-    std::snprintf(cDevice.m_cCurrentMemoryInfo.ucChannelNames[3], 12, "Foyer");
+    std::snprintf(cDevice.m_cMemoryInfo.ucChannelNames[3], 12, "Foyer");
     cDevice.m_astrNetworkInputNames[5] = "Lectern";
 
     std::vector<CPresetTarget> vPresets;

@@ -139,8 +139,8 @@ protected:
     static ByteVector vecSettings(CTarskDevice& cDevice)
     {
         CXPArchive cArchive;
-        cDevice.m_cCurrentProcObjs.vSerialise(cArchive);
-        vSerialiseTarskDeviceMemoryInfo(cDevice.m_cCurrentMemoryInfo, cArchive);
+        cDevice.m_cProcObjs.vSerialise(cArchive);
+        vSerialiseTarskDeviceMemoryInfo(cDevice.m_cMemoryInfo, cArchive);
         return vecArchiveContents(cArchive);
     }
 

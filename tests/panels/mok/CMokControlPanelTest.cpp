@@ -478,10 +478,10 @@ TEST_F(CMokControlPanelTest, ARightPressOnAnOutputStripPastesAJuxOutputThatTheJu
     m_cServices.cWindow().vAnswerPopupMenu(static_cast<int32_t>(CMokDevice::MENU_PASTE_OUTPUT));
     std::vector<CXPRect> vecRects;
     m_cPanel.vMouseEvent(MOUSE_RIGHT_DOWN, {827, 300}, 0, vecRects, 0);
-    const MokProcObjs& cImage = m_cDevice.m_cCurrentProcObjs;
+    const MokProcObjs& cImage = m_cDevice.m_cProcObjs;
     EXPECT_EQ(::lValueOf(cImage.m_acDelay[11], 0), 480);
     EXPECT_EQ(::lValueOf(cImage.m_acOutputEQ[7][15], 2), 123400);
-    EXPECT_STREQ(m_cDevice.m_cCurrentMemoryInfo.cChannelNames[11], "Jux Three");
+    EXPECT_STREQ(m_cDevice.m_cMemoryInfo.cChannelNames[11], "Jux Three");
     EXPECT_EQ(::lValueOf(cImage.m_acDelay[10], 0), 0);
 }
 

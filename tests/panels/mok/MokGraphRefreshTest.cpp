@@ -30,10 +30,8 @@ TEST_F(CMokGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowing
             {"preset file", 0, [&](CMD& cDevice) { cDevice.vWritePresetFile(strPreset); },
              [&](CMD& cDevice) { cDevice.vReadPresetFile(strPreset); }},
             {"locked-preset file", 0,
-             [&](CMD& cDevice) {
-                 cDevice.vWriteLockedPresetFile(strLocked, cDevice.m_cCurrentProcObjs, cDevice.m_cCurrentMemoryInfo,
-                                                "secret");
-             },
+             [&](CMD& cDevice)
+             { cDevice.vWriteLockedPresetFile(strLocked, cDevice.m_cProcObjs, cDevice.m_cMemoryInfo, "secret"); },
              [&](CMD& cDevice) { cDevice.vReadLockedPresetFile(strLocked); }},
             {"output-channel file", 5, [&](CMD& cDevice) { cDevice.vWriteOutputChannelFile(5, strOutput); },
              [&](CMD& cDevice) { cDevice.vReadOutputChannelFile(5, strOutput); }},
