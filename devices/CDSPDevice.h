@@ -62,6 +62,9 @@ public:
     // The editor's panel id, reserved with the device: redraw events name the editor before it is built.
     uint64_t ulGetPanelID() const { return m_ulPanelID; }
 
+    // The device-information answer: two words, then the record (bTakeDeviceInfo).
+    static constexpr uint32_t DEVICE_INFO_OFFSET = 8;
+
     // A processor's channels: its inputs, then its outputs.
     uint32_t ulGetNumChannels() override { return ulGetNumInputs() + ulGetNumOutputs(); }
     void vEndRoutingWizard() override { m_bRoutingWizardActive = false; }
