@@ -344,6 +344,11 @@ protected:
     // device (UnitReplies.h): false, changing nothing, for a reply too short.
     template <class TInfo, size_t B>
     bool bTakeDeviceInfo(TInfo& cInfo, char (TInfo::*pchName)[B], uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // The same for a family whose editor, a TPanel, follows the unit's sample rate: a changed rate goes to the built
+    // editor, which then shows its page afresh (vRefreshPanel).
+    template <class TPanel, class TInfo, size_t B>
+    bool bTakeDeviceInfoAndRate(TInfo& cInfo, char (TInfo::*pchName)[B], uint32_t ulPayloadLength,
+                                const uint8_t* pchPayload);
     // The four parts of the address the unit is reached at into cParts; false, changing nothing, when it has none.
     bool bReadUnitAddress(std::span<uint8_t, 4> cParts) const;
     // The current settings' sections and the mode bytes of a family that reads them.

@@ -20,6 +20,21 @@ bool CDSPDevice::bTakeDeviceInfo(TInfo& cInfo, char (TInfo::*pchName)[B], uint32
     return true;
 }
 
+template <class TPanel, class TInfo, size_t B>
+bool CDSPDevice::bTakeDeviceInfoAndRate(TInfo& cInfo, char (TInfo::*pchName)[B], uint32_t ulPayloadLength,
+                                        const uint8_t* pchPayload)
+{
+    const uint32_t ulOldRate = cInfo.ulSampleRate;
+    if (!bTakeDeviceInfo(cInfo, pchName, ulPayloadLength, pchPayload))
+        return false;
+    if (cInfo.ulSampleRate != ulOldRate)
+    {
+        vRunOnBuiltPanelAs<TPanel>([ulRate = cInfo.ulSampleRate](TPanel& cPanel) { cPanel.vSetSampleRate(ulRate); });
+        vRefreshPanel();
+    }
+    return true;
+}
+
 template <auto pName, class TImage, class TImages, class TInfo, class TInfos>
 CDSPDevice::CPresetReplyOptions CDSPDevice::cStoredPresetReplies(CPresetReplyOptions cOptions, const TImage& cCurrent,
                                                                  TImages& cImages, const TInfo& cCurrentInfo,

@@ -122,16 +122,9 @@ bool CRavDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 
 void CRavDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    const uint32_t ulOldSampleRate = m_cDeviceInfo.ulSampleRate;
-    if (!bTakeDeviceInfo(m_cDeviceInfo, &RavDeviceInfo::szDeviceName, ulPayloadLength, pchPayload))
-        return;
-    if (m_cDeviceInfo.ulSampleRate != ulOldSampleRate)
-    {
-        const uint32_t ulSampleRate = m_cDeviceInfo.ulSampleRate;
-        vRunOnBuiltPanel([ulSampleRate](CRavControlPanel& cPanel) { cPanel.vSetSampleRate(ulSampleRate); });
-        vRefreshPanel();
-    }
-    vTookDeviceInfo("Zeb", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute, true);
+    if (bTakeDeviceInfoAndRate<CRavControlPanel>(m_cDeviceInfo, &RavDeviceInfo::szDeviceName, ulPayloadLength,
+                                                 pchPayload))
+        vTookDeviceInfo("Zeb", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute, true);
 }
 
 void CRavDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)

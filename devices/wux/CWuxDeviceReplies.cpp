@@ -188,15 +188,9 @@ bool CWuxDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 
 void CWuxDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    const uint32_t ulOldRate = m_cDeviceInfo.ulSampleRate;
-    if (!bTakeDeviceInfo(m_cDeviceInfo, &WuxDeviceInfo::szDeviceName, ulPayloadLength, pchPayload))
+    if (!bTakeDeviceInfoAndRate<CWuxControlPanel>(m_cDeviceInfo, &WuxDeviceInfo::szDeviceName, ulPayloadLength,
+                                                  pchPayload))
         return;
-    const uint32_t ulRate = m_cDeviceInfo.ulSampleRate;
-    if (ulRate != ulOldRate)
-    {
-        vRunOnBuiltPanel([ulRate](CWuxControlPanel& cPanel) { cPanel.vSetSampleRate(ulRate); });
-        vRefreshPanel();
-    }
     // The address the unit answers from, in text order, is what the network fields start from.
     std::istringstream cAddress(m_strIPAddress);
     uint32_t aulParts[4] = {};
