@@ -62,6 +62,9 @@ public:
     // The editor's panel id, reserved with the device: redraw events name the editor before it is built.
     uint64_t ulGetPanelID() const { return m_ulPanelID; }
 
+    // The device-information answer: two words, then the record (bTakeDeviceInfo).
+    static constexpr uint32_t DEVICE_INFO_OFFSET = 8;
+
     // A processor's channels: its inputs, then its outputs.
     uint32_t ulGetNumChannels() override { return ulGetNumInputs() + ulGetNumOutputs(); }
     void vEndRoutingWizard() override { m_bRoutingWizardActive = false; }
@@ -341,6 +344,11 @@ protected:
     // device (UnitReplies.h): false, changing nothing, for a reply too short.
     template <class TInfo, size_t B>
     bool bTakeDeviceInfo(TInfo& cInfo, char (TInfo::*pchName)[B], uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // The same for a family whose editor, a TPanel, follows the unit's sample rate: a changed rate goes to the built
+    // editor, which then shows its page afresh (vRefreshPanel).
+    template <class TPanel, class TInfo, size_t B>
+    bool bTakeDeviceInfoAndRate(TInfo& cInfo, char (TInfo::*pchName)[B], uint32_t ulPayloadLength,
+                                const uint8_t* pchPayload);
     // The four parts of the address the unit is reached at into cParts; false, changing nothing, when it has none.
     bool bReadUnitAddress(std::span<uint8_t, 4> cParts) const;
     // The current settings' sections and the mode bytes of a family that reads them.
@@ -455,6 +463,19 @@ protected:
         void (*pfnSave)(CDSPDevice&) = nullptr;
         void (*pfnSaveLocked)(CDSPDevice&) = nullptr;
     };
+    // The "Save preset file" of a family whose current settings image is its member pImage, with its locked preset's
+    // save where it has one.
+    template <class TDevice, auto pImage, auto pfnSave, auto pfnSaveLocked = nullptr>
+    static CPresetFileSave cPresetFileSave()
+    {
+        CPresetFileSave cSave{
+            .pfnHasLockedParameters = [](CDSPDevice& cDevice)
+            { return (static_cast<TDevice&>(cDevice).*pImage).bHasLockedParameters(); },
+            .pfnSave = vDeviceFile<TDevice, pfnSave>};
+        if constexpr (!std::is_null_pointer_v<decltype(pfnSaveLocked)>)
+            cSave.pfnSaveLocked = vDeviceFile<TDevice, pfnSaveLocked>;
+        return cSave;
+    }
     // What the shared device commands work on in the family.
     struct CCommandOptions
     {
@@ -472,9 +493,16 @@ protected:
         uint32_t ulAESBits = 8;
         // The page the editor shows once the module library is shown or hidden; -1 keeps the current page.
         int32_t lLibraryPage = -1;
-        // The channels the editor's channel selection picks from, and the page that shows the main page's views.
+        // The family's editor commands (bRunEditorCommand with its editor's class), offered a command before
+        // vRunFamilyCommand (none where null); the channels the editor's channel selection picks from and names, and
+        // the page that shows the main page's views.
+        bool (CDSPDevice::*pfnRunEditorCommand)(EDeviceCommand, const CControlMessage&) = nullptr;
         uint32_t ulSelectableChannels = 0;
         uint32_t ulMainPage = 0;
+        // A channel's name field and what sends the names once one changed; the family runs CHANNEL_NAME itself
+        // where the field is null.
+        std::function<std::span<char>(uint32_t)> fnChannelNameField = nullptr;
+        std::function<void()> fnSendChannelNames = nullptr;
         // The channel command a PEQ reset sends through the dispatcher (none where 0), and the channels it takes
         // (any where negative).
         int32_t lResetEQCommand = 0;
@@ -499,8 +527,9 @@ protected:
     // A recall from the presets page.
     virtual void vRecallPresetFromPanel(uint32_t ulPreset) { vRecallPreset(ulPreset); }
     // Runs a command the families share: the device name, identify, store, recall, delete and naming of the selected
-    // preset, the preset selection and recall options, the reset, an AES bit, the lock, the module library, the
-    // routing wizard, the PEQ reset and the family's files. False for any other command, which the family runs.
+    // preset, the preset selection and recall options, a channel's name, the reset, an AES bit, the lock, the module
+    // library, the routing wizard, the PEQ reset and the family's files. False for any other command, which the
+    // family runs.
     // Under the device mutex: whatever waits for the user runs once it is released.
     bool bRunSharedCommand(EDeviceCommand eCommand, const CControlMessage& cMessage);
     // The answer and the edit access of the block a channel binding addresses; none where the family has none.
@@ -515,7 +544,8 @@ protected:
     // A file command once the device mutex is released; false where the family has none.
     bool bRunFileCommand(FnFileCommand pfnFile);
     // A device-level command (a control message on channel -1): its code names the command in the family's table;
-    // the shared ones run here, any other through vRunFamilyCommand.
+    // a row's work once the device mutex is released, else the shared ones run here, then the family's editor
+    // commands, any other through vRunFamilyCommand.
     void vRunDeviceCommand(const CControlMessage& cMessage);
     virtual void vRunFamilyCommand(EDeviceCommand, const CControlMessage&) {}
     // The family's firmware window and upload, and the load of a module library entry: main thread, without the

@@ -10,6 +10,7 @@
 #include "devices/RunAfterRelease.h"
 #include "panels/CPagedEditorPanel.h"
 
+#include <span>
 #include <string>
 
 namespace
@@ -123,6 +124,17 @@ bool CDSPDevice::bRunSharedCommand(EDeviceCommand eCommand, const CControlMessag
             cOptions.fnSetRecallOption(static_cast<uint32_t>(cMessage.m_lIndex),
                                        static_cast<uint32_t>(cMessage.m_lSubIndex), cMessage.m_lValue == 1);
         return true;
+    case EDeviceCommand::CHANNEL_NAME:
+    {
+        if (!cOptions.fnChannelNameField)
+            return false;
+        if (cMessage.m_lObject < 0 || static_cast<uint32_t>(cMessage.m_lObject) >= cOptions.ulSelectableChannels)
+            return true;
+        const std::span<char> cField = cOptions.fnChannelNameField(static_cast<uint32_t>(cMessage.m_lObject));
+        vCopyTextField(cField.data(), cField.size(), cMessage.m_strText.strGetString());
+        cOptions.fnSendChannelNames();
+        return true;
+    }
     case EDeviceCommand::ROUTING_WIZARD:
         vRunAfterReleaseAs(*this,
                            [bHoldMode = cOptions.bWizardHoldsMode](CDSPDevice& cDevice)
@@ -179,9 +191,18 @@ bool CDSPDevice::bRunFileCommand(FnFileCommand pfnFile)
 
 void CDSPDevice::vRunDeviceCommand(const CControlMessage& cMessage)
 {
-    const EDeviceCommand eCommand = eFindDeviceCommand(cGetCommandOptions().cCodes, cMessage.m_lParameter);
-    if (!bRunSharedCommand(eCommand, cMessage))
-        vRunFamilyCommand(eCommand, cMessage);
+    const CCommandOptions cOptions = cGetCommandOptions();
+    const DeviceCommandCode cRow = cFindDeviceCommand(cOptions.cCodes, cMessage.m_lParameter);
+    if (cRow.pfnRunAfterRelease != nullptr)
+    {
+        vRunAfterReleaseAs<CDSPDevice>(*this, cRow.pfnRunAfterRelease);
+        return;
+    }
+    if (bRunSharedCommand(cRow.eCommand, cMessage))
+        return;
+    if (cOptions.pfnRunEditorCommand != nullptr && (this->*cOptions.pfnRunEditorCommand)(cRow.eCommand, cMessage))
+        return;
+    vRunFamilyCommand(cRow.eCommand, cMessage);
 }
 
 void CDSPDevice::vSavePresetFileAfterRelease(const CPresetFileSave& cSave, std::optional<bool> bShift)

@@ -53,8 +53,6 @@ public:
     static constexpr int32_t OBJECT_LIMITER_METER = 8;
     static constexpr int32_t OBJECT_DEQ_METER = 9;
     static constexpr int32_t OBJECT_COMPRESSOR_METER = 10;
-    // The device-information answer: two words, then the record.
-    static constexpr uint32_t DEVICE_INFO_OFFSET = 8;
 
     // The editor, built the first time; main thread only.
     TPanel& cGetPanel();

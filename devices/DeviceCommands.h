@@ -48,18 +48,22 @@ enum class EDeviceCommand : uint8_t
     APPLY_NETWORK,
 };
 
-// One row of a family's table: the code its controls send and the command it runs.
+class CDSPDevice;
+
+// One row of a family's table: the code its controls send and the command it runs; a command of the family's own
+// that waits for the user or reaches other devices gives its work, run once the device mutex is released.
 struct DeviceCommandCode
 {
     int32_t lCode;
     EDeviceCommand eCommand;
+    void (*pfnRunAfterRelease)(CDSPDevice&) = nullptr;
 };
 
-// The command of a code in the family's table; NONE for a code the family does not have.
-inline EDeviceCommand eFindDeviceCommand(std::span<const DeviceCommandCode> cTable, int32_t lCode)
+// The row of a code in the family's table; NONE for a code the family does not have.
+inline DeviceCommandCode cFindDeviceCommand(std::span<const DeviceCommandCode> cTable, int32_t lCode)
 {
     for (const DeviceCommandCode& cRow : cTable)
         if (cRow.lCode == lCode)
-            return cRow.eCommand;
-    return EDeviceCommand::NONE;
+            return cRow;
+    return {lCode, EDeviceCommand::NONE};
 }

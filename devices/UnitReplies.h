@@ -11,14 +11,27 @@ template <class TInfo, size_t B>
 bool CDSPDevice::bTakeDeviceInfo(TInfo& cInfo, char (TInfo::*pchName)[B], uint32_t ulPayloadLength,
                                  const uint8_t* pchPayload)
 {
-    // The record follows the reply's first two words.
-    constexpr uint32_t RECORD_OFFSET = 8;
-    if (ulPayloadLength < RECORD_OFFSET + sizeof(TInfo))
+    if (ulPayloadLength < DEVICE_INFO_OFFSET + sizeof(TInfo))
         return false;
-    std::memcpy(&cInfo, pchPayload + RECORD_OFFSET, sizeof(TInfo));
+    std::memcpy(&cInfo, pchPayload + DEVICE_INFO_OFFSET, sizeof(TInfo));
     // The name is NUL-terminated within its field, or fills it.
     const char* pchField = cInfo.*pchName;
     vTakeNameFromUnit(std::string(pchField, strnlen(pchField, B)));
+    return true;
+}
+
+template <class TPanel, class TInfo, size_t B>
+bool CDSPDevice::bTakeDeviceInfoAndRate(TInfo& cInfo, char (TInfo::*pchName)[B], uint32_t ulPayloadLength,
+                                        const uint8_t* pchPayload)
+{
+    const uint32_t ulOldRate = cInfo.ulSampleRate;
+    if (!bTakeDeviceInfo(cInfo, pchName, ulPayloadLength, pchPayload))
+        return false;
+    if (cInfo.ulSampleRate != ulOldRate)
+    {
+        vRunOnBuiltPanelAs<TPanel>([ulRate = cInfo.ulSampleRate](TPanel& cPanel) { cPanel.vSetSampleRate(ulRate); });
+        vRefreshPanel();
+    }
     return true;
 }
 

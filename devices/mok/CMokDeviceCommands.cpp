@@ -6,12 +6,10 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
-#include "core/Utf8Text.h"
 #include "devices/CFIRConfiguration.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/DeviceCommands.h"
 #include "devices/EditorCommands.h"
-#include "devices/RunAfterRelease.h"
 #include "devices/mok/MokDeviceCodes.h"
 #include "devices/mok/MokDeviceDialogs.h"
 #include "panels/mok/CMokControlPanel.h"
@@ -22,50 +20,47 @@
 
 namespace
 {
+using enum EDeviceCommand;
+
 // The command each code runs.
-std::span<const DeviceCommandCode> cMokCodes()
-{
-    using enum EDeviceCommand;
-    static constexpr DeviceCommandCode TABLE[] = {
-        {0, PAGE},
-        {1, PAGE},
-        {2, PAGE_RESELECTING},
-        {3, PAGE_RESELECTING},
-        {4, PAGE},
-        {5, PAGE},
-        {6, PAGE},
-        {7, SELECT_CHANNEL},
-        {8, DEVICE_NAME},
-        {9, MAIN_VIEW},
-        {10, MAIN_VIEW},
-        {11, UPGRADE_FIRMWARE},
-        {12, IDENTIFY},
-        {13, STORE},
-        {14, RECALL_SELECTED},
-        {15, DELETE},
-        {16, BEGIN_RENAME},
-        {17, PRESET_NAME},
-        {18, SELECT_PRESET},
-        {19, RECALL_OPTION},
-        {21, CHANNEL_NAME},
-        {22, ROUTING_WIZARD},
-        {24, OPEN_PRESET_FILE},
-        {25, SAVE_PRESET_FILE},
-        {26, RESET},
-        {27, AES_BIT},
-        {28, SAVE_LIBRARY_FILE},
-        {29, OPEN_LIBRARY_FILE},
-        {30, MAIN_VIEW},
-        {32, LOCK},
-        {33, SHOW_GLOBAL_EQ},
-        {35, GEQ_FLAT},
-        {36, RESET_PEQ},
-        {37, FIR_CONFIGURATION},
-        {39, MODULE_LIBRARY},
-        {40, LIBRARY_ENTRY},
-    };
-    return TABLE;
-}
+constexpr DeviceCommandCode MOK_CODES[] = {
+    {0, PAGE},
+    {1, PAGE},
+    {2, PAGE_RESELECTING},
+    {3, PAGE_RESELECTING},
+    {4, PAGE},
+    {5, PAGE},
+    {6, PAGE},
+    {7, SELECT_CHANNEL},
+    {8, DEVICE_NAME},
+    {9, MAIN_VIEW},
+    {10, MAIN_VIEW},
+    {11, UPGRADE_FIRMWARE},
+    {12, IDENTIFY},
+    {13, STORE},
+    {14, RECALL_SELECTED},
+    {15, DELETE},
+    {16, BEGIN_RENAME},
+    {17, PRESET_NAME},
+    {18, SELECT_PRESET},
+    {19, RECALL_OPTION},
+    {21, CHANNEL_NAME},
+    {22, ROUTING_WIZARD},
+    {24, OPEN_PRESET_FILE},
+    {25, SAVE_PRESET_FILE},
+    {26, RESET},
+    {27, AES_BIT},
+    {28, SAVE_LIBRARY_FILE},
+    {29, OPEN_LIBRARY_FILE},
+    {30, MAIN_VIEW},
+    {32, LOCK},
+    {33, SHOW_GLOBAL_EQ},
+    {35, GEQ_FLAT},
+    {36, RESET_PEQ},
+    {37, FIR_CONFIGURATION, [](CDSPDevice& cDevice) { static_cast<CMokDevice&>(cDevice).vRunFIRConfiguration(); }},
+    {39, MODULE_LIBRARY},
+    {40, LIBRARY_ENTRY},
+};
 } // namespace
 
 void CMokDevice::vFlashID()
@@ -75,13 +70,17 @@ void CMokDevice::vFlashID()
 
 CDSPDevice::CCommandOptions CMokDevice::cGetCommandOptions()
 {
-    return {.cCodes = cMokCodes(),
+    return {.cCodes = MOK_CODES,
             .lSelectionRow = MokDeviceCodes::PRESET_LIST_SELECTION,
             .ulUserPresets = NUM_PRESETS,
             .pucAESSetup = &m_cDeviceInfo.ucAESSetup,
             .lLibraryPage = CMokControlPanel::PAGE_MAIN,
+            .pfnRunEditorCommand = &CMokDevice::bRunEditorCommand<CMokControlPanel>,
             .ulSelectableChannels = NUM_CHANNELS,
             .ulMainPage = CMokControlPanel::PAGE_MAIN,
+            .fnChannelNameField = [this](uint32_t ulChannel)
+            { return std::span<char>(m_cMemoryInfo.cChannelNames[ulChannel]); },
+            .fnSendChannelNames = [this] { vSendChannelNames(); },
             .lResetEQCommand = COMMAND_RESET_EQ,
             .fnRenamePreset = [this](uint32_t ulPreset, const CXPString& strName) { vRenamePreset(ulPreset, strName); },
             .fnSetRecallOption = [this](uint32_t ulPreset, uint32_t ulOption, bool bOn)
@@ -90,36 +89,15 @@ CDSPDevice::CCommandOptions CMokDevice::cGetCommandOptions()
             .pfnOpenPresetFile = vFileCommand<CMokDevice, bLoadMokPresetFile>,
             .pfnOpenLibraryFile = vFileCommand<CMokDevice, bLoadMokLibraryFile>,
             .pfnSaveLibraryFile = vFileCommand<CMokDevice, bSaveMokLibraryFile>,
-            .cSavePresetFile = {.pfnHasLockedParameters = [](CDSPDevice& cDevice)
-                                { return static_cast<CMokDevice&>(cDevice).m_cProcObjs.bHasLockedParameters(); },
-                                .pfnSave = vDeviceFile<CMokDevice, bSaveMokPresetFile>,
-                                .pfnSaveLocked = vDeviceFile<CMokDevice, bSaveMokLockedPresetFile>}};
+            .cSavePresetFile =
+                cPresetFileSave<CMokDevice, &CMokDevice::m_cProcObjs, bSaveMokPresetFile, bSaveMokLockedPresetFile>()};
 }
 
 void CMokDevice::vRunFamilyCommand(EDeviceCommand eCommand, const CControlMessage& cMessage)
 {
-    if (bRunEditorCommand<CMokControlPanel>(eCommand, cMessage))
-        return;
-    using enum EDeviceCommand;
-    switch (eCommand)
-    {
-    case CHANNEL_NAME:
-        if (cMessage.m_lObject < 0 || cMessage.m_lObject >= static_cast<int32_t>(NUM_CHANNELS))
-            return;
-        vCopyTextField(m_cMemoryInfo.cChannelNames[cMessage.m_lObject], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES,
-                       cMessage.m_strText.strGetString());
-        vSendChannelNames();
-        return;
-    case GEQ_FLAT:
+    if (eCommand == GEQ_FLAT)
         vAskResetChannelEQ(cMessage.m_lIndex, COMMAND_GEQ_FLAT,
                            "This will force all faders to 0dB. Are you sure you want to continue?");
-        return;
-    case FIR_CONFIGURATION:
-        vRunAfterReleaseAs(*this, [](CMokDevice& cDevice) { cDevice.vRunFIRConfiguration(); });
-        return;
-    default:
-        return;
-    }
 }
 
 void CMokDevice::vRunFIRConfiguration()

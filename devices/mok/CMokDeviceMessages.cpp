@@ -90,16 +90,9 @@ CDSPDevice::CUnitMessageOptions CMokDevice::cGetUnitMessageOptions()
 
 void CMokDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    const uint32_t ulOldRate = m_cDeviceInfo.ulSampleRate;
-    if (!bTakeDeviceInfo(m_cDeviceInfo, &MokDeviceInfo::szDeviceName, ulPayloadLength, pchPayload))
-        return;
-    if (m_cDeviceInfo.ulSampleRate != ulOldRate)
-    {
-        const uint32_t ulRate = m_cDeviceInfo.ulSampleRate;
-        vRunOnBuiltPanel([ulRate](CMokControlPanel& cPanel) { cPanel.vSetSampleRate(ulRate); });
-        vRefreshPanel();
-    }
-    vTookDeviceInfo("Mok", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute, true);
+    if (bTakeDeviceInfoAndRate<CMokControlPanel>(m_cDeviceInfo, &MokDeviceInfo::szDeviceName, ulPayloadLength,
+                                                 pchPayload))
+        vTookDeviceInfo("Mok", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute, true);
 }
 
 void CMokDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload)

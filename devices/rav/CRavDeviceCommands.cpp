@@ -9,11 +9,9 @@
 #include "core/CoreMessages.h"
 #include "core/PinProcedures.h"
 #include "core/UserInterfaceBridge.h"
-#include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/DeviceCommands.h"
 #include "devices/EditorCommands.h"
-#include "devices/RunAfterRelease.h"
 #include "devices/rav/RavDeviceCodes.h"
 #include "devices/rav/RavDeviceDialogs.h"
 #include "panels/rav/CRavControlPanel.h"
@@ -34,90 +32,62 @@ bool bConfirm(const char* pchText)
     return bShowMessageBox(pchText, 1);
 }
 
+using enum EDeviceCommand;
+
 // The command each code runs.
-std::span<const DeviceCommandCode> cRavCodes()
-{
-    using enum EDeviceCommand;
-    static constexpr DeviceCommandCode TABLE[] = {
-        {0, PAGE},
-        {SHOW_EQ_PAGE, PAGE},
-        {SHOW_DEQ_PAGE, PAGE_RESELECTING},
-        {3, PAGE},
-        {4, PAGE},
-        {5, PAGE},
-        {6, SELECT_CHANNEL},
-        {7, DEVICE_NAME},
-        {8, MAIN_VIEW},
-        {9, MAIN_VIEW},
-        {10, UPGRADE_FIRMWARE},
-        {11, IDENTIFY},
-        {12, STORE},
-        {13, RECALL_SELECTED},
-        {14, DELETE},
-        {16, PRESET_NAME},
-        {17, SELECT_PRESET},
-        {18, RECALL_OPTION},
-        {19, SWITCH_SAMPLE_RATE},
-        {20, CHANNEL_NAME},
-        {21, ROUTING_WIZARD},
-        {23, OPEN_PRESET_FILE},
-        {24, SAVE_PRESET_FILE},
-        {25, RESET},
-        {26, AES_BIT},
-        {27, SAVE_LIBRARY_FILE},
-        {28, OPEN_LIBRARY_FILE},
-        {29, MAIN_VIEW},
-        {31, LOCK},
-        {32, SHOW_GLOBAL_EQ},
-        {34, RESET_PEQ},
-    };
-    return TABLE;
-}
+constexpr DeviceCommandCode RAV_CODES[] = {
+    {0, PAGE},
+    {SHOW_EQ_PAGE, PAGE},
+    {SHOW_DEQ_PAGE, PAGE_RESELECTING},
+    {3, PAGE},
+    {4, PAGE},
+    {5, PAGE},
+    {6, SELECT_CHANNEL},
+    {7, DEVICE_NAME},
+    {8, MAIN_VIEW},
+    {9, MAIN_VIEW},
+    {10, UPGRADE_FIRMWARE},
+    {11, IDENTIFY},
+    {12, STORE},
+    {13, RECALL_SELECTED},
+    {14, DELETE},
+    {16, PRESET_NAME},
+    {17, SELECT_PRESET},
+    {18, RECALL_OPTION},
+    {19, SWITCH_SAMPLE_RATE,
+     [](CDSPDevice& cDevice)
+     {
+         if (bConfirm("This will halt the device and it will need rebooting for the sample rate change to take effect. "
+                      "Continue?"))
+             static_cast<CRavDevice&>(cDevice).vToggleSampleRate();
+     }},
+    {20, CHANNEL_NAME},
+    {21, ROUTING_WIZARD},
+    {23, OPEN_PRESET_FILE},
+    {24, SAVE_PRESET_FILE},
+    {25, RESET},
+    {26, AES_BIT},
+    {27, SAVE_LIBRARY_FILE},
+    {28, OPEN_LIBRARY_FILE},
+    {29, MAIN_VIEW},
+    {31, LOCK},
+    {32, SHOW_GLOBAL_EQ},
+    {34, RESET_PEQ},
+};
 } // namespace
 
 void CRavDevice::vRunFamilyCommand(EDeviceCommand eCommand, const CControlMessage& cMessage)
 {
-    if (bRunEditorCommand<CRavControlPanel>(eCommand, cMessage))
+    if (eCommand != RECALL_OPTION || cMessage.m_lIndex < 0 ||
+        static_cast<uint32_t>(cMessage.m_lIndex) >= NUM_USER_PRESETS ||
+        m_abPresetStored[static_cast<size_t>(cMessage.m_lIndex)] == 0)
         return;
-    using enum EDeviceCommand;
-    switch (eCommand)
-    {
-    case RECALL_OPTION:
-    {
-        if (cMessage.m_lIndex < 0 || static_cast<uint32_t>(cMessage.m_lIndex) >= NUM_USER_PRESETS ||
-            m_abPresetStored[static_cast<size_t>(cMessage.m_lIndex)] == 0)
-            return;
-        const auto ulRow = static_cast<uint32_t>(cMessage.m_lIndex);
-        vSetPresetRecallFlag(ulRow, static_cast<uint32_t>(cMessage.m_lSubIndex), cMessage.m_lValue == 1 ? 1 : 0);
-        const uint32_t aulPayload[2] = {ulRow, m_acPresetMemoryInfo[ulRow].ulRecallFlags};
-        std::vector<uint8_t> vecPayload(sizeof(aulPayload));
-        std::memcpy(vecPayload.data(), aulPayload, sizeof(aulPayload));
-        vQueueDeviceMessage(SET_PRESET_RECALL_FLAGS, vecPayload);
-        return;
-    }
-    case SWITCH_SAMPLE_RATE:
-        vRunAfterReleaseAs(
-            *this,
-            [](CRavDevice& cDevice)
-            {
-                if (bConfirm("This will halt the device and it will need rebooting for the sample rate change to "
-                             "take effect. Continue?"))
-                    cDevice.vToggleSampleRate();
-            });
-        return;
-    case CHANNEL_NAME:
-    {
-        const int32_t lChannel = cMessage.m_lObject;
-        if (lChannel < 0 || static_cast<uint32_t>(lChannel) >= ulGetNumChannels())
-            return;
-        vCopyTextField(m_cMemoryInfo.ucChannelNames[lChannel], RavDeviceMemoryInfo::CHANNEL_NAME_BYTES,
-                       cMessage.m_strText.strGetString());
-        vSendChannelNamesAndLinks();
-        return;
-    }
-    default:
-        return;
-    }
+    const auto ulRow = static_cast<uint32_t>(cMessage.m_lIndex);
+    vSetPresetRecallFlag(ulRow, static_cast<uint32_t>(cMessage.m_lSubIndex), cMessage.m_lValue == 1 ? 1 : 0);
+    const uint32_t aulPayload[2] = {ulRow, m_acPresetMemoryInfo[ulRow].ulRecallFlags};
+    std::vector<uint8_t> vecPayload(sizeof(aulPayload));
+    std::memcpy(vecPayload.data(), aulPayload, sizeof(aulPayload));
+    vQueueDeviceMessage(SET_PRESET_RECALL_FLAGS, vecPayload);
 }
 
 void CRavDevice::vRunFirmwareUpgrade()
@@ -129,15 +99,19 @@ void CRavDevice::vRunFirmwareUpgrade()
 CDSPDevice::CCommandOptions CRavDevice::cGetCommandOptions()
 {
     // Every name is cut to whole characters; a free slot takes a store at once.
-    return {.cCodes = cRavCodes(),
+    return {.cCodes = RAV_CODES,
             .ulLongestUncutName = 0,
             .lSelectionRow = RavDeviceCodes::PRESET_LIST_SELECTION,
             .ulUserPresets = NUM_USER_PRESETS,
             .bStoreFreeAtOnce = true,
             .pucAESSetup = &m_cDeviceInfo.ucAESSetup,
             .ulAESBits = AES_MODE_BITS,
+            .pfnRunEditorCommand = &CRavDevice::bRunEditorCommand<CRavControlPanel>,
             .ulSelectableChannels = ulGetNumChannels(),
             .ulMainPage = CRavControlPanel::PAGE_MAIN,
+            .fnChannelNameField = [this](uint32_t ulChannel)
+            { return std::span<char>(m_cMemoryInfo.ucChannelNames[ulChannel]); },
+            .fnSendChannelNames = [this] { vSendChannelNamesAndLinks(); },
             .lResetEQCommand = COMMAND_RESET_EQ,
             .lResetEQChannels = static_cast<int32_t>(ulGetNumChannels()),
             .fnRenamePreset =
@@ -149,10 +123,8 @@ CDSPDevice::CCommandOptions CRavDevice::cGetCommandOptions()
             .pfnOpenPresetFile = vFileCommand<CRavDevice, vOpenRavPresetFile>,
             .pfnOpenLibraryFile = vFileCommand<CRavDevice, vOpenRavLibraryFile>,
             .pfnSaveLibraryFile = vFileCommand<CRavDevice, vSaveRavLibraryFile>,
-            .cSavePresetFile = {.pfnHasLockedParameters = [](CDSPDevice& cDevice)
-                                { return static_cast<CRavDevice&>(cDevice).m_cProcObjs.bHasLockedParameters(); },
-                                .pfnSave = vDeviceFile<CRavDevice, vSaveRavPresetFile>,
-                                .pfnSaveLocked = vDeviceFile<CRavDevice, vSaveRavLockedPresetFile>},
+            .cSavePresetFile =
+                cPresetFileSave<CRavDevice, &CRavDevice::m_cProcObjs, vSaveRavPresetFile, vSaveRavLockedPresetFile>(),
             .bSaveShiftAtCommand = true};
 }
 

@@ -11,6 +11,7 @@
 #include "devices/MeterLevel.h"
 #include "devices/ProcessorSettings.h"
 #include "devices/UnitMemoryInfo.h"
+#include "devices/UnitReplies.h"
 #include "devices/UnitWords.h"
 #include "devices/rav/RavDeviceCodes.h"
 #include "devices/rav/RavDeviceDialogs.h"
@@ -121,20 +122,9 @@ bool CRavDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 
 void CRavDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (ulPayloadLength < DEVICE_INFO_OFFSET + sizeof(RavDeviceInfo))
-        return;
-    const uint32_t ulOldSampleRate = m_cDeviceInfo.ulSampleRate;
-    std::memcpy(&m_cDeviceInfo, pchPayload + DEVICE_INFO_OFFSET, sizeof(RavDeviceInfo));
-    if (m_cDeviceInfo.ulSampleRate != ulOldSampleRate)
-    {
-        const uint32_t ulSampleRate = m_cDeviceInfo.ulSampleRate;
-        vRunOnBuiltPanel([ulSampleRate](CRavControlPanel& cPanel) { cPanel.vSetSampleRate(ulSampleRate); });
-        vRefreshPanel();
-    }
-    // The name is NUL-terminated within its field, or fills it.
-    vTakeNameFromUnit(std::string(m_cDeviceInfo.szDeviceName,
-                                  strnlen(m_cDeviceInfo.szDeviceName, sizeof(m_cDeviceInfo.szDeviceName))));
-    vTookDeviceInfo("Zeb", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute, true);
+    if (bTakeDeviceInfoAndRate<CRavControlPanel>(m_cDeviceInfo, &RavDeviceInfo::szDeviceName, ulPayloadLength,
+                                                 pchPayload))
+        vTookDeviceInfo("Zeb", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute, true);
 }
 
 void CRavDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)

@@ -6,11 +6,9 @@
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
-#include "core/Utf8Text.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/DeviceCommands.h"
 #include "devices/EditorCommands.h"
-#include "devices/RunAfterRelease.h"
 #include "devices/tarsk/TarskCodes.h"
 #include "devices/tarsk/TarskDeviceDialogs.h"
 #include "panels/tarsk/CTarskControlPanel.h"
@@ -33,55 +31,53 @@ constexpr uint8_t CONTACT_PRESET_RECALL_TOGGLE = 4;
 constexpr size_t NETWORK_EDIT_BYTES = 130;
 constexpr uint8_t DEFAULT_PREFIX = 16;
 
+using enum EDeviceCommand;
+
 // The command each code runs.
-std::span<const DeviceCommandCode> cTarskCodes()
-{
-    using enum EDeviceCommand;
-    static constexpr DeviceCommandCode TABLE[] = {
-        {0, PAGE},
-        {1, PAGE},
-        {2, PAGE},
-        {3, PAGE},
-        {4, PAGE},
-        {5, PAGE},
-        {6, PAGE},
-        {7, SELECT_CHANNEL},
-        {8, DEVICE_NAME},
-        {9, UPGRADE_FIRMWARE},
-        {10, IDENTIFY},
-        {11, STORE},
-        {12, RECALL_SELECTED},
-        {13, DELETE},
-        {14, BEGIN_RENAME},
-        {15, PRESET_NAME},
-        {16, SELECT_PRESET},
-        {17, RECALL_OPTION},
-        {19, CHANNEL_NAME},
-        {20, ROUTING_WIZARD},
-        {22, OPEN_PRESET_FILE},
-        {23, SAVE_PRESET_FILE},
-        {24, RESET},
-        {25, AES_BIT},
-        {26, SAVE_LIBRARY_FILE},
-        {27, OPEN_LIBRARY_FILE},
-        {28, UPGRADE_FIRMWARE},
-        {30, LOCK},
-        {31, SHOW_GLOBAL_EQ},
-        {33, RESET_PEQ},
-        {34, CONTACT_MODE},
-        {36, LOCK},
-        {37, RECALL_NUMBERED},
-        {38, CONTACT_PRESET},
-        {39, MODULE_LIBRARY},
-        {40, LIBRARY_ENTRY},
-        {41, NETWORK_EDIT},
-        {CODE_IP_ADDRESS, NETWORK_FIELD},
-        {CODE_DHCP, NETWORK_FIELD},
-        {44, NETWORK_FIELD},
-        {45, APPLY_NETWORK},
-    };
-    return TABLE;
-}
+constexpr DeviceCommandCode TARSK_CODES[] = {
+    {0, PAGE},
+    {1, PAGE},
+    {2, PAGE},
+    {3, PAGE},
+    {4, PAGE},
+    {5, PAGE},
+    {6, PAGE},
+    {7, SELECT_CHANNEL},
+    {8, DEVICE_NAME},
+    {9, UPGRADE_FIRMWARE},
+    {10, IDENTIFY},
+    {11, STORE},
+    {12, RECALL_SELECTED},
+    {13, DELETE},
+    {14, BEGIN_RENAME},
+    {15, PRESET_NAME},
+    {16, SELECT_PRESET},
+    {17, RECALL_OPTION},
+    {19, CHANNEL_NAME},
+    {20, ROUTING_WIZARD},
+    {22, OPEN_PRESET_FILE},
+    {23, SAVE_PRESET_FILE},
+    {24, RESET},
+    {25, AES_BIT},
+    {26, SAVE_LIBRARY_FILE},
+    {27, OPEN_LIBRARY_FILE},
+    {28, UPGRADE_FIRMWARE},
+    {30, LOCK},
+    {31, SHOW_GLOBAL_EQ},
+    {33, RESET_PEQ},
+    {34, CONTACT_MODE},
+    {36, LOCK},
+    {37, RECALL_NUMBERED},
+    {38, CONTACT_PRESET},
+    {39, MODULE_LIBRARY},
+    {40, LIBRARY_ENTRY},
+    {41, NETWORK_EDIT},
+    {CODE_IP_ADDRESS, NETWORK_FIELD},
+    {CODE_DHCP, NETWORK_FIELD},
+    {44, NETWORK_FIELD},
+    // The address check asks the core about every device, and a refusal waits for the user.
+    {45, APPLY_NETWORK, [](CDSPDevice& cDevice) { static_cast<CTarskDevice&>(cDevice).vApplyNetworkEdit(); }},
+};
 } // namespace
 
 void CTarskDevice::vSendChannelNames()
@@ -118,11 +114,15 @@ void CTarskDevice::vRedrawBuiltPanelAfter(std::function<void(CTarskControlPanel&
 CDSPDevice::CCommandOptions CTarskDevice::cGetCommandOptions()
 {
     // The family has no locked preset file: with Shift only the refusal is left.
-    return {.cCodes = cTarskCodes(),
+    return {.cCodes = TARSK_CODES,
             .lSelectionRow = TarskCodes::PRESET_LIST_SELECTION,
             .ulUserPresets = NUM_USER_PRESETS,
             .pucAESSetup = &m_cDeviceInfo.ucAESSetup,
+            .pfnRunEditorCommand = &CTarskDevice::bRunEditorCommand<CTarskControlPanel>,
             .ulSelectableChannels = NUM_OUTPUTS,
+            .fnChannelNameField = [this](uint32_t ulChannel)
+            { return std::span<char>(m_cMemoryInfo.ucChannelNames[ulChannel]); },
+            .fnSendChannelNames = [this] { vSendChannelNames(); },
             .lResetEQCommand = COMMAND_RESET_EQ,
             .lResetEQChannels = static_cast<int32_t>(NUM_OUTPUTS),
             .fnRenamePreset = [this](uint32_t ulPreset, const CXPString& strName) { vRenamePreset(ulPreset, strName); },
@@ -131,36 +131,18 @@ CDSPDevice::CCommandOptions CTarskDevice::cGetCommandOptions()
             .pfnOpenPresetFile = vFileCommand<CTarskDevice, bLoadTarskPresetFile>,
             .pfnOpenLibraryFile = vFileCommand<CTarskDevice, bLoadTarskLibraryFile>,
             .pfnSaveLibraryFile = vFileCommand<CTarskDevice, bSaveTarskLibraryFile>,
-            .cSavePresetFile = {.pfnHasLockedParameters = [](CDSPDevice& cDevice)
-                                { return static_cast<CTarskDevice&>(cDevice).m_cProcObjs.bHasLockedParameters(); },
-                                .pfnSave = vDeviceFile<CTarskDevice, bSaveTarskPresetFile>}};
+            .cSavePresetFile = cPresetFileSave<CTarskDevice, &CTarskDevice::m_cProcObjs, bSaveTarskPresetFile>()};
 }
 
 void CTarskDevice::vRunFamilyCommand(EDeviceCommand eCommand, const CControlMessage& cMessage)
 {
-    if (bRunEditorCommand<CTarskControlPanel>(eCommand, cMessage))
-        return;
     const int32_t lCode = cMessage.m_lParameter;
-    using enum EDeviceCommand;
     switch (eCommand)
     {
     case RECALL_NUMBERED:
         if (cMessage.m_lIndex >= 0)
             vRecallPresetFromPanel(static_cast<uint32_t>(cMessage.m_lIndex));
         return;
-    case CHANNEL_NAME:
-    {
-        const int32_t lOutput = cMessage.m_lObject;
-        if (lOutput < 0 || lOutput >= static_cast<int32_t>(NUM_OUTPUTS))
-            return;
-        char* pchName = m_cMemoryInfo.ucChannelNames[lOutput];
-        const std::string strName = cMessage.m_strText.strGetString();
-        std::memset(pchName, 0, TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES);
-        std::memcpy(pchName, strName.data(),
-                    ulUtf8PrefixLength(strName, TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES - 1));
-        vSendChannelNames();
-        return;
-    }
     case CONTACT_MODE:
     case CONTACT_PRESET:
     {
@@ -211,10 +193,6 @@ void CTarskDevice::vRunFamilyCommand(EDeviceCommand eCommand, const CControlMess
         m_pcCore->vSendUIMessage(CORE_MESSAGE_REDRAW_PANEL_ALL, ulGetPanelID(), 0);
         return;
     }
-    case APPLY_NETWORK:
-        // The address check asks the core about every device, and a refusal waits for the user.
-        vRunAfterReleaseAs(*this, [](CTarskDevice& cDevice) { cDevice.vApplyNetworkEdit(); });
-        return;
     default:
         return;
     }

@@ -7,6 +7,7 @@
 #include "core/CoreMessages.h"
 #include "devices/CCommsRecordReader.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/UnitReplies.h"
 #include "devices/UnitWords.h"
 #include "devices/wux/WuxCodes.h"
 #include "panels/CSysMonPanel.h"
@@ -16,7 +17,6 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <sstream>
 
 namespace
@@ -188,18 +188,9 @@ bool CWuxDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 
 void CWuxDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (ulPayloadLength < DEVICE_INFO_OFFSET + sizeof(WuxDeviceInfo))
+    if (!bTakeDeviceInfoAndRate<CWuxControlPanel>(m_cDeviceInfo, &WuxDeviceInfo::szDeviceName, ulPayloadLength,
+                                                  pchPayload))
         return;
-    const uint32_t ulOldRate = m_cDeviceInfo.ulSampleRate;
-    std::memcpy(&m_cDeviceInfo, pchPayload + DEVICE_INFO_OFFSET, sizeof(WuxDeviceInfo));
-    vTakeNameFromUnit(std::string(m_cDeviceInfo.szDeviceName,
-                                  strnlen(m_cDeviceInfo.szDeviceName, sizeof(m_cDeviceInfo.szDeviceName))));
-    const uint32_t ulRate = m_cDeviceInfo.ulSampleRate;
-    if (ulRate != ulOldRate)
-    {
-        vRunOnBuiltPanel([ulRate](CWuxControlPanel& cPanel) { cPanel.vSetSampleRate(ulRate); });
-        vRefreshPanel();
-    }
     // The address the unit answers from, in text order, is what the network fields start from.
     std::istringstream cAddress(m_strIPAddress);
     uint32_t aulParts[4] = {};
