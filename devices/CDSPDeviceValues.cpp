@@ -7,6 +7,7 @@
 #include "devices/ValueAnswers.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace
 {

@@ -8,8 +8,6 @@
 #include <optional>
 #include <span>
 
-class CProcObj;
-
 // What a device-level value query (a control's binding on channel -1) reads, whatever code a family gives it. Each
 // family fills a table of the codes it answers alike with the others; CDSPDevice answers those, the family the rest.
 enum class EDeviceValue : uint8_t
