@@ -58,6 +58,9 @@ public:
     // The lock tests of the block a channel binding addresses; false where none is addressed.
     bool bIsParameterLocked(const CControlMessage& cQuery) override;
     bool bIsParameterReadOnly(const CControlMessage& cQuery) override;
+    // A binding's value: a device-level one by the family's table (cGetDeviceValueOptions) or else the family
+    // (cGetDeviceValue); a channel's command, meter or block by the family's channel values.
+    CControlMessage cGetParameter(const CControlMessage& cQuery) override;
 
     // The editor's panel id, reserved with the device: redraw events name the editor before it is built.
     uint64_t ulGetPanelID() const { return m_ulPanelID; }
@@ -77,6 +80,8 @@ public:
     bool m_bRoutingWizardActive = false;
     // Whether the editor shows the global EQ.
     bool m_bShowGlobalEQ = false;
+    // The fire alarm's mute as the unit's meters last reported it: the level meters read silent while it holds.
+    uint32_t m_ulFireAlarmMute = 0;
 
 protected:
     // The editor, built the first time a user opens it: most devices of a document are never shown, and an
@@ -532,12 +537,16 @@ protected:
     // family runs.
     // Under the device mutex: whatever waits for the user runs once it is released.
     bool bRunSharedCommand(EDeviceCommand eCommand, const CControlMessage& cMessage);
-    // The answer and the edit access of the block a channel binding addresses; none where the family has none.
-    CControlMessage cGetBlockParameter(const CControlMessage& cQuery);
+    // The family's table of device-level value codes and where its values live (DeviceValues.h), and the
+    // device-level values it answers itself.
+    virtual CDeviceValueOptions cGetDeviceValueOptions() { return {}; }
+    virtual CControlMessage cGetDeviceValue(const CControlMessage&) { return CControlMessage(); }
+    // The edit access of the block a channel binding addresses; none where the family has none.
     bool bIsBlockParameterEnabled(const CControlMessage& cQuery);
     // The answer to a device-level value query whose code the family's table names (DeviceValues.h); none for a
     // code it does not name, which the family answers itself.
-    std::optional<CControlMessage> oAnswerDeviceValue(const CControlMessage& cQuery, const CDeviceValueOptions& cOptions);
+    std::optional<CControlMessage> oAnswerDeviceValue(const CControlMessage& cQuery,
+                                                      const CDeviceValueOptions& cOptions);
     // The same for the commands the families run alike on their editor, a TPanel (EditorCommands.h): the channel
     // selection, the main page's views, the global EQ and the start of a preset's renaming.
     template <class TPanel> bool bRunEditorCommand(EDeviceCommand eCommand, const CControlMessage& cMessage);

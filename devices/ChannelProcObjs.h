@@ -70,6 +70,26 @@ public:
                bAllValid(m_acLowPass) && bAllRowsValid(m_acInputEQ) && bAllRowsValid(m_acOutputEQ) &&
                bAllRowsValid(m_acDEQ);
     }
+    // A channel's filter by its band: its EQ bands from 0, then an input's filter (band ulInputFilter), an
+    // output's high-pass and low-pass; null for any other band or channel.
+    CFilterObj* pcFilterAt(uint32_t ulChannel, uint32_t ulBand, uint32_t ulInputFilter, uint32_t ulHighPass,
+                           uint32_t ulLowPass)
+    {
+        if (ulChannel < NUM_INPUTS)
+        {
+            if (ulBand < INPUT_EQ_BANDS)
+                return &m_acInputEQ[ulChannel][ulBand];
+            return ulBand == ulInputFilter ? &m_acInputFilter[ulChannel] : nullptr;
+        }
+        if (ulChannel >= NUM_CHANNELS)
+            return nullptr;
+        const uint32_t ulOutput = ulChannel - NUM_INPUTS;
+        if (ulBand < OUTPUT_EQ_BANDS)
+            return &m_acOutputEQ[ulOutput][ulBand];
+        if (ulBand == ulHighPass)
+            return &m_acHighPass[ulOutput];
+        return ulBand == ulLowPass ? &m_acLowPass[ulOutput] : nullptr;
+    }
 
     std::array<CGainObj, NUM_CHANNELS> m_acChannelGain;
     std::array<CDelayObj, NUM_CHANNELS> m_acDelay;

@@ -343,7 +343,6 @@ public:
     bool m_bNetworkEditEnabled = false;
     JuxDeviceInfo m_cNetworkEdit{};
     uint32_t m_ulSystemStatus = 0;
-    uint32_t m_ulFireAlarmMute = 0;
     // The remote file being stored on the unit or last read from it, and the blocks of a read so far.
     CRemoteFile m_cRemoteFile;
     std::vector<uint8_t> m_achRemoteFileData;
@@ -362,7 +361,8 @@ private:
     static int32_t lGetEditRestriction(int32_t lObject, int32_t lParameter, bool bInput);
     // The block of the current image that a channel request addresses, or null.
     CProcObj* pcGetBlock(const CControlBinding& cBinding) override;
-    CControlMessage cGetDeviceValue(const CControlMessage& cQuery);
+    CDeviceValueOptions cGetDeviceValueOptions() override;
+    CControlMessage cGetDeviceValue(const CControlMessage& cQuery) override;
     void vSetDeviceParameter(const CControlMessage& cMessage);
     // The edit on its channel and the channels linked with it; the message for the unit, if any.
     std::unique_ptr<CCommsMessage> pcApplyLinkedEdit(const CControlMessage& cMessage, bool bUser, bool bRefused);

@@ -8,15 +8,7 @@
 
 namespace
 {
-constexpr int32_t LEVEL_METER_THRESHOLD = 1;
-constexpr int32_t METER_SILENT_LEVEL = -20000;
 constexpr uint32_t RECALL_OPTION_SET_BIT = 4;
-
-CXPString strPresetName(const JuxDeviceMemoryInfo& cInfo)
-{
-    return strFromField(cInfo.ucName, JuxDeviceMemoryInfo::NAME_BYTES);
-}
-
 } // namespace
 
 int32_t CJuxDevice::lGetEditRestriction(int32_t lObject, int32_t lParameter, bool bInput)
@@ -55,20 +47,7 @@ int32_t CJuxDevice::lGetEditRestriction(int32_t lObject, int32_t lParameter, boo
 
 CFilterObj* CJuxDevice::pcGetFilterObj(uint32_t ulChannel, uint32_t ulBand)
 {
-    if (ulChannel < JuxProcObjs::NUM_INPUTS)
-    {
-        if (ulBand < JuxProcObjs::INPUT_EQ_BANDS)
-            return &m_cProcObjs.m_acInputEQ[ulChannel][ulBand];
-        return ulBand == INPUT_HIGH_PASS ? &m_cProcObjs.m_acInputFilter[ulChannel] : nullptr;
-    }
-    if (ulChannel >= MAX_CHANNELS)
-        return nullptr;
-    const uint32_t ulOutput = ulChannel - JuxProcObjs::NUM_INPUTS;
-    if (ulBand < JuxProcObjs::OUTPUT_EQ_BANDS)
-        return &m_cProcObjs.m_acOutputEQ[ulOutput][ulBand];
-    if (ulBand == OUTPUT_HIGH_PASS)
-        return &m_cProcObjs.m_acHighPass[ulOutput];
-    return ulBand == OUTPUT_LOW_PASS ? &m_cProcObjs.m_acLowPass[ulOutput] : nullptr;
+    return m_cProcObjs.pcFilterAt(ulChannel, ulBand, INPUT_HIGH_PASS, OUTPUT_HIGH_PASS, OUTPUT_LOW_PASS);
 }
 
 CDEQObj* CJuxDevice::pcGetDEQBand(uint32_t ulChannel, uint32_t ulBand)
@@ -160,46 +139,16 @@ uint32_t CJuxDevice::ulGetCurrentPreset()
 
 CControlMessage CJuxDevice::cGetParameter(const CControlMessage& cQuery)
 {
-    if (cQuery.m_lChannel == CControlBinding::CHANNEL_DEVICE)
-        return cGetDeviceValue(cQuery);
-    if (cQuery.m_lChannel < 0 || cQuery.m_lChannel >= static_cast<int32_t>(MAX_CHANNELS))
-        return CControlMessage();
-    const auto ulChannel = static_cast<uint32_t>(cQuery.m_lChannel);
-    const bool bInput = ulChannel < JuxProcObjs::NUM_INPUTS;
-    switch (cQuery.m_lObject)
-    {
-    case OBJECT_LEVEL_METER:
-        if (cQuery.m_lParameter == LEVEL_METER_THRESHOLD)
-            return cAnswerLimiterLine(cQuery,
-                                      bInput ? nullptr : &m_cProcObjs.m_acLimiter[ulChannel - JuxProcObjs::NUM_INPUTS],
-                                      lGetMaxLevel(ulChannel));
-        if (!m_bOnline || m_ulFireAlarmMute != 0)
-            return cAnswerValue(cQuery, VALUE_GAIN, METER_SILENT_LEVEL);
-        break;
-    case OBJECT_OUTPUT_METER:
-    case OBJECT_DEQ_METER:
-        if (!m_bOnline)
-            return cAnswerValue(cQuery, VALUE_GAIN, 0);
-        break;
-    case OBJECT_INPUT_METER:
-        if (!m_bOnline)
-            return cAnswerValue(cQuery, VALUE_GAIN, METER_SILENT_LEVEL);
-        break;
-    case OBJECT_CHANNEL_COMMAND:
-        return cAnswerChannelCommand(cQuery, COMMAND_BYPASS_ALL_EQ, m_bEQBypassAll[ulChannel], {COMMAND_RESET_PEQ});
-    default:
-        break;
-    }
-    return cGetBlockParameter(cQuery);
+    // A row's stored flag answers as the unit or the library file gave it.
+    const auto ulRow = static_cast<uint32_t>(cQuery.m_lIndex);
+    if (cQuery.m_lChannel == CControlBinding::CHANNEL_DEVICE && cQuery.m_lParameter == CODE_PRESET_LIST &&
+        ulRow < NUM_PRESETS && cQuery.m_lSubIndex != 0)
+        return cAnswerValue(cQuery, VALUE_FLAG, m_bPresetPresent[ulRow]);
+    return CDSPDevice::cGetParameter(cQuery);
 }
 
-CControlMessage CJuxDevice::cGetDeviceValue(const CControlMessage& cQuery)
+CDeviceValueOptions CJuxDevice::cGetDeviceValueOptions()
 {
-    const int32_t lCode = cQuery.m_lParameter;
-    const auto ulIndex = static_cast<uint32_t>(cQuery.m_lIndex);
-    // A row's stored flag answers as the unit or the library file gave it.
-    if (lCode == CODE_PRESET_LIST && ulIndex < NUM_PRESETS && cQuery.m_lSubIndex != 0)
-        return cAnswerValue(cQuery, VALUE_FLAG, m_bPresetPresent[ulIndex]);
     using enum EDeviceValue;
     static constexpr DeviceValueCode CODES[] = {
         {CODE_PAGE_MIXER, PAGE_SHOWN},
@@ -214,6 +163,7 @@ CControlMessage CJuxDevice::cGetDeviceValue(const CControlMessage& cQuery)
         {CODE_LINKED_NAMES, LINKED_NAMES},
         {CODE_CURRENT_PRESET_NAME, CURRENT_PRESET_NAME},
         {CODE_SHOW_GLOBAL_EQ, SHOW_GLOBAL_EQ},
+        {COMMAND_BYPASS_ALL_EQ, CHANNEL_BYPASSED},
         {COMMAND_RESET_PEQ, OFF},
         {CODE_CONTACT_FUNCTION, CONTACT_MODE},
         {CODE_CONTACT_PRESET, CONTACT_PRESET},
@@ -222,33 +172,30 @@ CControlMessage CJuxDevice::cGetDeviceValue(const CControlMessage& cQuery)
         {CODE_IP_ADDRESS, IP_ADDRESS},
         {CODE_IP_PREFIX, IP_PREFIX},
     };
-    const std::optional<CControlMessage> oShared = oAnswerDeviceValue(
-        cQuery,
-        {.cCodes = CODES,
-         .ulPage =
-             CPagedEditorPanel::ulPageOf(m_pcControlPanel.get(), bHasLetteredOutputs() ? CJuxControlPanel::PAGE_MIXER
-                                                                                       : CJuxControlPanel::PAGE_INPUTS),
-         .ulSelectedChannel = CPagedEditorPanel::ulSelectedChannelOf(m_pcControlPanel.get()),
-         .lLastPageCode = CODE_LAST_PAGE,
-         .ulChannels = MAX_CHANNELS,
-         .fnLinked = [this](uint32_t ulChannel, uint32_t ulOther) { return bIsChannelLinked(ulChannel, ulOther); },
-         .cPresetStored = m_bPresetPresent,
-         .ulSelectionRow = PRESET_LIST_SELECTION,
-         .fnPresetName = [this](uint32_t ulPreset) { return strPresetName(m_cPresetMemoryInfo[ulPreset]); },
-         .fnRecallFlags = [this](uint32_t ulPreset) { return m_cPresetMemoryInfo[ulPreset].ulRecallFlags; },
-         .ulRecallSetBit = RECALL_OPTION_SET_BIT,
-         .bCurrentModified = (m_cDeviceInfo.ucCurrentPreset & JuxDeviceInfo::CURRENT_PRESET_MODIFIED) != 0,
-         .cModeBytes = m_cDeviceInfo.aucModeBytes,
-         .bNetworkEdit = m_bNetworkEditEnabled,
-         .pucEditAddress = m_cNetworkEdit.aucIPAddress,
-         .ucEditIPMode = m_cNetworkEdit.ucIPMode,
-         .ucEditPrefix = m_cNetworkEdit.ucIPPrefixLength});
-    if (oShared)
-        return *oShared;
-    switch (lCode)
+    static constexpr int32_t RESET_CODES[] = {COMMAND_RESET_PEQ};
+    static constexpr OfflineMeter OFFLINE_METERS[] = {
+        {OBJECT_OUTPUT_METER, 0}, {OBJECT_DEQ_METER, 0}, {OBJECT_INPUT_METER, METER_OFFLINE_LEVEL}};
+    return {.cCodes = CODES,
+            .cEditor = cEditorValuesOf(m_pcControlPanel.get(), bHasLetteredOutputs() ? CJuxControlPanel::PAGE_MIXER
+                                                                                     : CJuxControlPanel::PAGE_INPUTS),
+            .lLastPageCode = CODE_LAST_PAGE,
+            .fnLinked = [this](uint32_t ulChannel, uint32_t ulOther) { return bIsChannelLinked(ulChannel, ulOther); },
+            .cPresets = cPresetValuesOf<&JuxDeviceMemoryInfo::ucName>(
+                m_bPresetPresent, m_cPresetMemoryInfo, m_cDeviceInfo, PRESET_LIST_SELECTION, RECALL_OPTION_SET_BIT),
+            .cModeBytes = m_cDeviceInfo.aucModeBytes,
+            .cNetworkEdit = {m_bNetworkEditEnabled, m_cNetworkEdit.aucIPAddress, m_cNetworkEdit.ucIPMode,
+                             m_cNetworkEdit.ucIPPrefixLength},
+            .cChannels = {.ulChannels = MAX_CHANNELS,
+                          .cCommands = {COMMAND_BYPASS_ALL_EQ, m_bEQBypassAll, RESET_CODES},
+                          .fnLevelTop = [this](uint32_t ulChannel) { return lGetMaxLevel(ulChannel); },
+                          .cOfflineMeters = OFFLINE_METERS}};
+}
+
+CControlMessage CJuxDevice::cGetDeviceValue(const CControlMessage& cQuery)
+{
+    const auto ulIndex = static_cast<uint32_t>(cQuery.m_lIndex);
+    switch (cQuery.m_lParameter)
     {
-    case COMMAND_BYPASS_ALL_EQ:
-        return cAnswerValue(cQuery, VALUE_FLAG, ulIndex < MAX_CHANNELS ? m_bEQBypassAll[ulIndex] : 0);
     case CODE_DANTE_FAILOVER:
         return cAnswerValue(cQuery, VALUE_FLAG, m_cDeviceInfo.ucDanteFailover != 0 ? 1 : 0);
     case CODE_NETWORK_OUT_CHANNEL:

@@ -120,11 +120,6 @@ public:
     bool bGetChannelMeterLevel(uint32_t ulChannel, float& fLevel) override;
     // The level meter of a channel in dB; -200 offline or beyond the twelve channels.
     float fGetMeterLevel(uint32_t ulChannel);
-    // A channel binding's value: its block's answer, a meter (a floor while offline), an output's limiter line
-    // (threshold less 2200) or a channel command's flag. A device-level binding reads what the editor shows:
-    // pages, names, presets, recall options, routing mode, links, AES bits, the load progress. Anything outside
-    // the tables gives the empty answer.
-    CControlMessage cGetParameter(const CControlMessage& cQuery) override;
     // False for what the restrictions of a unit locked in restricted-panel mode withdraw, else the block's answer.
     bool bIsParameterEnabled(const CControlMessage& cQuery) override;
     // An input's EQ band (0 to 7) or high-pass (8); an output's EQ band (0 to 15), high-pass (16) or low-pass (17).
@@ -364,7 +359,10 @@ private:
     void vClearBypassAllEQ();
     // The default frequency of an input or output EQ band.
     static uint32_t ulGetDefaultBandFrequency(bool bInput, uint32_t ulBand);
-    CControlMessage cGetDeviceValue(const CControlMessage& cQuery);
+    // A device-level binding reads what the editor shows: pages, names, presets, recall options, routing mode,
+    // links, AES bits, the load progress. A channel's limiter line is its threshold less 2200.
+    CDeviceValueOptions cGetDeviceValueOptions() override;
+    CControlMessage cGetDeviceValue(const CControlMessage& cQuery) override;
     // The open panels show the current preset's name again.
     void vShowCurrentPresetName();
     // The channel itself, or one linked with it.

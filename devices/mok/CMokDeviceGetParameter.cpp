@@ -12,36 +12,8 @@ using MokDeviceCodes::GAIN_MUTE;
 using MokDeviceCodes::GAIN_POLARITY;
 using MokDeviceCodes::PRESET_LIST_SELECTION;
 using MokDeviceCodes::RECALL_OPTION_SET_BIT;
-constexpr int32_t LIMITER_LINE = 1;
-constexpr int32_t OFFLINE_LEVEL = -20000;
 
-constexpr const char* ROUTING_MODE_NAMES[] = {"Routing Mode : Mix Matrix",    "Routing Mode : Free Routing",
-                                              "Routing Mode : 1x8 Crossover", "Routing Mode : 2x4 Crossover",
-                                              "Routing Mode : 4x2 Crossover", "Routing Mode : 2x3 Crossover + 2 Aux",
-                                              "Routing Mode : 2x3 Crossover", "Routing Mode : 2x2 Crossover + 2 Aux"};
-
-// Restriction bits: each group's edit bit; its view bit is the next one up.
-constexpr uint32_t RESTRICT_INPUT_GAINS = 0;
-constexpr uint32_t RESTRICT_INPUT_EQ = 2;
-constexpr uint32_t RESTRICT_INPUT_DEQ = 4;
-constexpr uint32_t RESTRICT_INPUT_DELAY = 6;
-constexpr uint32_t RESTRICT_INPUT_COMPRESSOR = 8;
-constexpr uint32_t RESTRICT_MATRIX = 10;
-constexpr uint32_t RESTRICT_OUTPUT_GAINS = 12;
-constexpr uint32_t RESTRICT_OUTPUT_EQ = 14;
-constexpr uint32_t RESTRICT_INPUT_GEQ = 16;
-constexpr uint32_t RESTRICT_OUTPUT_DELAY = 18;
-constexpr uint32_t RESTRICT_OUTPUT_LIMITERS = 20;
-// Polarity has a view bit alone.
-constexpr uint32_t RESTRICT_INPUT_POLARITY = 22;
-constexpr uint32_t RESTRICT_OUTPUT_POLARITY = 23;
-constexpr uint32_t RESTRICT_OUTPUT_MUTES = 24;
-
-CXPString strPresetName(const MokDeviceMemoryInfo& cInfo)
-{
-    return strFromField(cInfo.cName, MokDeviceMemoryInfo::NAME_BYTES);
-}
-
+// The restriction bits of a group by its edit bit: the view bit is the next one up.
 uint32_t ulGroup(uint32_t ulEditBit, bool bWithView)
 {
     return (1u << ulEditBit) | (bWithView ? 1u << (ulEditBit + 1) : 0u);
@@ -50,19 +22,7 @@ uint32_t ulGroup(uint32_t ulEditBit, bool bWithView)
 
 CFilterObj* CMokDevice::pcGetFilterObj(uint32_t ulChannel, uint32_t ulIndex)
 {
-    MokProcObjs& cImage = m_cProcObjs;
-    if (ulChannel < NUM_INPUTS)
-        return ulIndex < MokProcObjs::INPUT_EQ_BANDS    ? &cImage.m_acInputEQ[ulChannel][ulIndex]
-               : ulIndex == MokProcObjs::INPUT_EQ_BANDS ? &cImage.m_acInputFilter[ulChannel]
-                                                        : nullptr;
-    if (ulChannel >= NUM_CHANNELS)
-        return nullptr;
-    const uint32_t ulOutput = ulChannel - NUM_INPUTS;
-    if (ulIndex < MokProcObjs::OUTPUT_EQ_BANDS)
-        return &cImage.m_acOutputEQ[ulOutput][ulIndex];
-    if (ulIndex == FILTER_HIGH_PASS)
-        return &cImage.m_acHighPass[ulOutput];
-    return ulIndex == FILTER_LOW_PASS ? &cImage.m_acLowPass[ulOutput] : nullptr;
+    return m_cProcObjs.pcFilterAt(ulChannel, ulIndex, MokProcObjs::INPUT_EQ_BANDS, FILTER_HIGH_PASS, FILTER_LOW_PASS);
 }
 
 CDEQObj* CMokDevice::pcGetInputDEQBand(uint32_t ulChannel, uint32_t ulBand)
@@ -111,35 +71,28 @@ CProcObj* CMokDevice::pcGetBlock(const CControlBinding& cBinding)
 
 uint32_t CMokDevice::ulGetRestrictionBits(const CControlBinding& cBinding, bool bWithView)
 {
+    static constexpr BlockRestriction GROUPS[] = {
+        {OBJECT_MATRIX, 10, 10},   {OBJECT_DELAY, 6, 18}, {OBJECT_FILTER, 2, 14}, {OBJECT_LIMITER, 20, 20},
+        {OBJECT_COMPRESSOR, 8, 8}, {OBJECT_DEQ, 4, 4},    {OBJECT_GEQ, 16, 16}};
     const bool bInput = cBinding.m_lChannel >= 0 && cBinding.m_lChannel < static_cast<int32_t>(NUM_INPUTS);
+    if (const std::optional<uint32_t> oBit = oRestrictionBit(GROUPS, cBinding.m_lObject, bInput))
+        return ulGroup(*oBit, bWithView);
     switch (cBinding.m_lObject)
     {
     case OBJECT_GAIN:
+        // Polarity has a view bit alone; an input's mute is in its gains' group.
         if (cBinding.m_lParameter == GAIN_POLARITY)
-            return 1u << (bInput ? RESTRICT_INPUT_POLARITY : RESTRICT_OUTPUT_POLARITY);
+            return 1u << (bInput ? 22 : 23);
         if (cBinding.m_lParameter == GAIN_LEVEL)
-            return ulGroup(bInput ? RESTRICT_INPUT_GAINS : RESTRICT_OUTPUT_GAINS, bWithView);
+            return ulGroup(bInput ? 0 : 12, bWithView);
         if (cBinding.m_lParameter == GAIN_MUTE)
-            return ulGroup(bInput ? RESTRICT_INPUT_GAINS : RESTRICT_OUTPUT_MUTES, bWithView);
+            return ulGroup(bInput ? 0 : 24, bWithView);
         return 0;
-    case OBJECT_MATRIX:
-        return ulGroup(RESTRICT_MATRIX, bWithView);
-    case OBJECT_DELAY:
-        return ulGroup(bInput ? RESTRICT_INPUT_DELAY : RESTRICT_OUTPUT_DELAY, bWithView);
-    case OBJECT_FILTER:
-        return ulGroup(bInput ? RESTRICT_INPUT_EQ : RESTRICT_OUTPUT_EQ, bWithView);
-    case OBJECT_LIMITER:
-        return ulGroup(RESTRICT_OUTPUT_LIMITERS, bWithView);
-    case OBJECT_COMPRESSOR:
-        return ulGroup(RESTRICT_INPUT_COMPRESSOR, bWithView);
-    case OBJECT_DEQ:
-        return ulGroup(RESTRICT_INPUT_DEQ, bWithView);
-    case OBJECT_GEQ:
-        return ulGroup(RESTRICT_INPUT_GEQ, bWithView);
     case OBJECT_CHANNEL_COMMAND:
         if (cBinding.m_lParameter == COMMAND_BYPASS_ALL_EQ || cBinding.m_lParameter == COMMAND_RESET_EQ)
-            return ulGroup(bInput ? RESTRICT_INPUT_EQ : RESTRICT_OUTPUT_EQ, false);
-        return cBinding.m_lParameter == COMMAND_GEQ_FLAT ? ulGroup(RESTRICT_INPUT_GEQ, false) : 0;
+            return ulGroup(*oRestrictionBit(GROUPS, OBJECT_FILTER, bInput), false);
+        return cBinding.m_lParameter == COMMAND_GEQ_FLAT ? ulGroup(*oRestrictionBit(GROUPS, OBJECT_GEQ, bInput), false)
+                                                         : 0;
     default:
         return 0;
     }
@@ -167,43 +120,7 @@ CXPString CMokDevice::strGetChannelName(uint32_t ulChannel)
     return strFromField(m_cMemoryInfo.cChannelNames[ulChannel], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
 }
 
-CControlMessage CMokDevice::cGetParameter(const CControlMessage& cQuery)
-{
-    const CControlBinding& cBinding = cQuery;
-    if (cBinding.m_lChannel == CControlBinding::CHANNEL_DEVICE)
-        return cGetDeviceValue(cQuery);
-    if (cBinding.m_lChannel < 0 || cBinding.m_lChannel >= static_cast<int32_t>(NUM_CHANNELS))
-        return CControlMessage();
-    const auto ulChannel = static_cast<uint32_t>(cBinding.m_lChannel);
-    const bool bInput = ulChannel < NUM_INPUTS;
-    switch (cBinding.m_lObject)
-    {
-    case OBJECT_LEVEL_METER:
-        if (cBinding.m_lParameter == LIMITER_LINE)
-            return cAnswerLimiterLine(cQuery, bInput ? nullptr : &m_cProcObjs.m_acLimiter[ulChannel - NUM_INPUTS],
-                                      MAX_LEVEL);
-        return m_bOnline ? m_cProcObjs.m_acLevelMeter[ulChannel].cGetParameter(cQuery)
-                         : cAnswerValue(cQuery, VALUE_GAIN, OFFLINE_LEVEL);
-    case OBJECT_LIMITER_METER:
-    case OBJECT_DEQ_METER:
-    case OBJECT_COMPRESSOR_METER:
-    {
-        CProcObj* pcMeter = pcGetMeter(ulChannel, cBinding.m_lObject, cBinding.m_lIndex);
-        if (pcMeter == nullptr)
-            return CControlMessage();
-        if (m_bOnline)
-            return pcMeter->cGetParameter(cQuery);
-        return cAnswerValue(cQuery, VALUE_GAIN, cBinding.m_lObject == OBJECT_COMPRESSOR_METER ? OFFLINE_LEVEL : 0);
-    }
-    case OBJECT_CHANNEL_COMMAND:
-        return cAnswerChannelCommand(cQuery, COMMAND_BYPASS_ALL_EQ, m_aucBypassAllEQ[ulChannel],
-                                     {COMMAND_GEQ_FLAT, COMMAND_RESET_EQ});
-    default:
-        return cGetBlockParameter(cQuery);
-    }
-}
-
-CControlMessage CMokDevice::cGetDeviceValue(const CControlMessage& cQuery)
+CDeviceValueOptions CMokDevice::cGetDeviceValueOptions()
 {
     using enum EDeviceValue;
     static constexpr DeviceValueCode CODES[] = {
@@ -215,54 +132,44 @@ CControlMessage CMokDevice::cGetDeviceValue(const CControlMessage& cQuery)
         {CODE_LINKED_NAMES, LINKED_NAMES},
         {CODE_CURRENT_PRESET_NAME, CURRENT_PRESET_NAME},
         {CODE_SHOW_GLOBAL_EQ, SHOW_GLOBAL_EQ},
+        {CODE_ROUTING_VIEW, MAIN_PAGE_VIEW},
+        {CODE_LIMITERS_VIEW, MAIN_PAGE_VIEW},
+        {CODE_ROUTING_MODE_NAME, ROUTING_MODE_NAME},
         {CODE_UPGRADE_FIRMWARE, OFF},
         {COMMAND_BYPASS_ALL_EQ, OFF},
         {COMMAND_GEQ_FLAT, OFF},
         {COMMAND_RESET_EQ, OFF},
         {CODE_FIR_CONFIGURATION, OFF},
     };
-    const CMokControlPanel* pcPanel = m_pcControlPanel.get();
-    const uint32_t ulPage = CPagedEditorPanel::ulPageOf(pcPanel);
-    const uint32_t ulSelected = CPagedEditorPanel::ulSelectedChannelOf(pcPanel);
-    const std::optional<CControlMessage> oShared = oAnswerDeviceValue(
-        cQuery, {.cCodes = CODES,
-                 .ulPage = ulPage,
-                 .ulSelectedChannel = ulSelected,
-                 .lLastPageCode = CODE_LAST_PAGE,
-                 .ulChannels = NUM_CHANNELS,
-                 .fnLinked = [this](uint32_t ulChannel, uint32_t ulOther) { return bIsLinkedTo(ulChannel, ulOther); },
-                 .cPresetStored = m_abPresetValid,
-                 .ulSelectionRow = PRESET_LIST_SELECTION,
-                 .fnPresetName = [this](uint32_t ulPreset) { return strPresetName(m_acPresetMemoryInfo[ulPreset]); },
-                 .fnRecallFlags = [this](uint32_t ulPreset) { return m_acPresetMemoryInfo[ulPreset].ulRecallFlags; },
-                 .ulRecallSetBit = RECALL_OPTION_SET_BIT,
-                 .bCurrentModified = (m_cDeviceInfo.ucCurrentPreset & MokDeviceInfo::CURRENT_PRESET_MODIFIED) != 0,
-                 .ucAESSetup = m_cDeviceInfo.ucAESSetup});
-    if (oShared)
-        return *oShared;
-    const int32_t lCode = cQuery.m_lParameter;
-    switch (lCode)
+    static constexpr int32_t RESET_CODES[] = {COMMAND_GEQ_FLAT, COMMAND_RESET_EQ};
+    static constexpr OfflineMeter OFFLINE_METERS[] = {
+        {OBJECT_LIMITER_METER, 0}, {OBJECT_DEQ_METER, 0}, {OBJECT_COMPRESSOR_METER, METER_OFFLINE_LEVEL}};
+    return {
+        .cCodes = CODES,
+        .cEditor = cEditorValuesOf(m_pcControlPanel.get(), CMokControlPanel::PAGE_MAIN, CMokControlPanel::VIEW_ROUTING),
+        .lLastPageCode = CODE_LAST_PAGE,
+        .fnLinked = [this](uint32_t ulChannel, uint32_t ulOther) { return bIsLinkedTo(ulChannel, ulOther); },
+        .cPresets = cPresetValuesOf<&MokDeviceMemoryInfo::cName>(m_abPresetValid, m_acPresetMemoryInfo, m_cDeviceInfo,
+                                                                 PRESET_LIST_SELECTION, RECALL_OPTION_SET_BIT),
+        .ucRoutingMode = m_cMemoryInfo.ucRoutingMode,
+        .cChannels = {.ulChannels = NUM_CHANNELS,
+                      .cCommands = {COMMAND_BYPASS_ALL_EQ, m_aucBypassAllEQ, RESET_CODES},
+                      .fnLevelTop = [](uint32_t) { return MAX_LEVEL; },
+                      .cOfflineMeters = OFFLINE_METERS,
+                      .bBlockFirst = true}};
+}
+
+CControlMessage CMokDevice::cGetDeviceValue(const CControlMessage& cQuery)
+{
+    switch (cQuery.m_lParameter)
     {
     case CODE_LINKED_WITH_SELECTED:
     {
         // The selected channel itself counts, whatever its link mask holds.
         const auto ulObjectChannel = static_cast<uint32_t>(cQuery.m_lObject);
+        const uint32_t ulSelected = CPagedEditorPanel::ulSelectedChannelOf(m_pcControlPanel.get());
         return cAnswerValue(cQuery, VALUE_FLAG,
                             ulObjectChannel == ulSelected || bIsLinkedTo(ulObjectChannel, ulSelected) ? 1 : 0);
-    }
-    case CODE_ROUTING_VIEW:
-    case CODE_LIMITERS_VIEW:
-        return cAnswerValue(cQuery, VALUE_FLAG,
-                            ulPage == CMokControlPanel::PAGE_MAIN &&
-                                    (pcPanel ? pcPanel->ulGetMainPageView() : CMokControlPanel::VIEW_ROUTING) ==
-                                        static_cast<uint32_t>(lCode)
-                                ? 1
-                                : 0);
-    case CODE_ROUTING_MODE_NAME:
-    {
-        const uint8_t ucMode = m_cMemoryInfo.ucRoutingMode;
-        return cAnswerText(cQuery, ucMode < std::size(ROUTING_MODE_NAMES) ? CXPString(ROUTING_MODE_NAMES[ucMode])
-                                                                          : CXPString());
     }
     case CODE_LOAD_PROGRESS:
         return cAnswerValue(

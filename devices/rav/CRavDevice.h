@@ -96,7 +96,6 @@ public:
     // lock restrictions forbid when bSend is set, and queues the unit's message when bSend is set and the core
     // is online. Indexes outside the settings image change nothing.
     void vSetParameter(const CControlMessage& cMessage, bool bSend, bool bNoRepeat) override;
-    CControlMessage cGetParameter(const CControlMessage& cQuery) override;
     bool bIsParameterEnabled(const CControlMessage& cQuery) override;
     bool bIsLocked() override { return m_cDeviceInfo.usLockCode != 0; }
     uint32_t ulGetDeviceFamily() override { return 1; }
@@ -191,8 +190,6 @@ public:
     void vConnectionLost() override;
     // Hands the channel and matrix gains to the wall panels of the document.
     void vReportGainsToWallPanels();
-    // The recall-flag check box of a preset row; false for a row that holds no preset.
-    bool bGetPresetRecallFlag(uint32_t ulRow, uint32_t ulType) const;
     // The filter of the current image at an index of the channel's filter table; null outside it.
     CFilterObj* pcGetFilterObj(uint32_t ulChannel, uint32_t ulIndex);
     // Dynamic-EQ band 0 or 1 of the channel; null otherwise.
@@ -313,7 +310,7 @@ private:
     // (0 while that is bypassed). A bypass edit names the new bypass state; otherwise the filter's is read.
     void vCoupleCrossoverToLimiter(int32_t lTarget, uint32_t ulOutput, bool bSend, std::optional<bool> bBypassEdit);
     void vPassAutoTimingToLinkedLimiters(const CControlMessage& cMessage);
-    CControlMessage cGetDeviceCommandValue(const CControlMessage& cQuery);
+    CDeviceValueOptions cGetDeviceValueOptions() override;
     // A device command (channel -1); the caller holds the device mutex.
     void vRunFamilyCommand(EDeviceCommand eCommand, const CControlMessage& cMessage) override;
     CCommandOptions cGetCommandOptions() override;
@@ -334,8 +331,6 @@ private:
     uint32_t ulGetRestrictionFlags() const override { return m_cDeviceInfo.ulLockFlags; }
     void vKeepLock(uint32_t ulLockWord, uint32_t ulRestrictionFlags) override;
     void vLockChanged(bool bLocked, uint32_t ulRestrictionFlags) override;
-    // The routing-mode text of the main page; empty for an unknown mode.
-    static CXPString strGetRoutingModeText(uint32_t ulMode);
     // The requests of a complete read: device information, current memory information, every channel's
     // record, the preset directory.
     void vQueueSettingsRead() override;

@@ -106,20 +106,8 @@ CProcObj* CRavDevice::pcGetBlock(const CControlBinding& cBinding)
 
 CFilterObj* CRavDevice::pcGetFilterObj(uint32_t ulChannel, uint32_t ulIndex)
 {
-    if (ulChannel >= MAX_CHANNELS)
-        return nullptr;
-    if (bIsInput(ulChannel))
-    {
-        if (ulIndex < RavProcObjs::INPUT_EQ_BANDS)
-            return &m_cProcObjs.m_acInputEQ[ulChannel][ulIndex];
-        return ulIndex == FILTER_INPUT_HIGH_PASS ? &m_cProcObjs.m_acInputFilter[ulChannel] : nullptr;
-    }
-    const uint32_t ulOutput = ulChannel - NUM_INPUTS;
-    if (ulIndex < RavProcObjs::OUTPUT_EQ_BANDS)
-        return &m_cProcObjs.m_acOutputEQ[ulOutput][ulIndex];
-    if (ulIndex == FILTER_CROSSOVER_HIGH_PASS)
-        return &m_cProcObjs.m_acHighPass[ulOutput];
-    return ulIndex == FILTER_CROSSOVER_LOW_PASS ? &m_cProcObjs.m_acLowPass[ulOutput] : nullptr;
+    return m_cProcObjs.pcFilterAt(ulChannel, ulIndex, FILTER_INPUT_HIGH_PASS, FILTER_CROSSOVER_HIGH_PASS,
+                                  FILTER_CROSSOVER_LOW_PASS);
 }
 
 CDEQObj* CRavDevice::pcGetDEQBand(uint32_t ulChannel, uint32_t ulBand)

@@ -111,7 +111,6 @@ public:
     // outputs, refusing what the lock restrictions forbid when bSend is set, and queues the unit's message when
     // bSend is set and the core is online. Indexes outside the settings image change nothing.
     void vSetParameter(const CControlMessage& cMessage, bool bSend, bool bExempt) override;
-    CControlMessage cGetParameter(const CControlMessage& cQuery) override;
     bool bIsParameterEnabled(const CControlMessage& cQuery) override;
     // Empty for a channel beyond the sixteen outputs.
     CXPString strGetChannelName(uint32_t ulOutput) override;
@@ -288,7 +287,6 @@ public:
     std::array<uint8_t, NUM_OUTPUTS> m_aucOutputState{};
     std::array<uint32_t, NUM_OUTPUTS> m_aulOutputMasks{};
     uint32_t m_ulMeterStatus = 0;
-    uint32_t m_ulFireAlarmMute = 0;
     bool m_bNetworkEditEnabled = false;
     TarskDeviceInfo m_cNetworkEdit{};
 
@@ -329,7 +327,8 @@ private:
     // The work on the panel, then the panel redraws whole at once.
     void vRedrawPanelAfter(std::function<void(CTarskControlPanel&)> fnWork);
     void vRedrawBuiltPanelAfter(std::function<void(CTarskControlPanel&)> fnWork);
-    CControlMessage cGetDeviceValue(const CControlMessage& cQuery);
+    CDeviceValueOptions cGetDeviceValueOptions() override;
+    CControlMessage cGetDeviceValue(const CControlMessage& cQuery) override;
     // The requests of a complete read: device information, current memory information and sections, mode
     // bytes, preset directory, network input names.
     void vQueueSettingsRead() override;

@@ -6,17 +6,6 @@
 #include "devices/tarsk/TarskCodes.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
-namespace
-{
-constexpr int32_t LEVEL_METER_THRESHOLD = 1;
-constexpr int32_t METER_SILENT_LEVEL = -20000;
-
-CXPString strPresetName(const TarskDeviceMemoryInfo& cInfo)
-{
-    return strFromField(cInfo.ucName, TarskDeviceMemoryInfo::NAME_BYTES);
-}
-} // namespace
-
 CXPString CTarskDevice::strGetChannelName(uint32_t ulOutput)
 {
     if (ulOutput >= NUM_OUTPUTS)
@@ -24,34 +13,7 @@ CXPString CTarskDevice::strGetChannelName(uint32_t ulOutput)
     return strFromField(m_cMemoryInfo.ucChannelNames[ulOutput], TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES);
 }
 
-CControlMessage CTarskDevice::cGetParameter(const CControlMessage& cQuery)
-{
-    if (cQuery.m_lChannel == CControlBinding::CHANNEL_DEVICE)
-        return cGetDeviceValue(cQuery);
-    if (cQuery.m_lChannel < 0 || cQuery.m_lChannel >= static_cast<int32_t>(NUM_OUTPUTS))
-        return CControlMessage();
-    const auto ulOutput = static_cast<uint32_t>(cQuery.m_lChannel);
-    switch (cQuery.m_lObject)
-    {
-    case OBJECT_LEVEL_METER:
-        if (cQuery.m_lParameter == LEVEL_METER_THRESHOLD)
-            return cAnswerLimiterLine(cQuery, &m_cProcObjs.m_acLimiter[ulOutput], TarskCodes::LIMITER_LEVEL_OFFSET);
-        if (!m_bOnline || m_ulFireAlarmMute != 0)
-            return cAnswerValue(cQuery, VALUE_GAIN, METER_SILENT_LEVEL);
-        return m_cProcObjs.m_acLevelMeter[ulOutput].cGetParameter(cQuery);
-    case OBJECT_GAIN_REDUCTION_METER:
-        if (!m_bOnline)
-            return cAnswerValue(cQuery, VALUE_GAIN, 0);
-        return m_cProcObjs.m_acGainReductionMeter[ulOutput].cGetParameter(cQuery);
-    case OBJECT_CHANNEL_COMMAND:
-        return cAnswerChannelCommand(cQuery, COMMAND_BYPASS_ALL_EQ, m_aucOutputState[ulOutput], {COMMAND_RESET_EQ});
-    default:
-        break;
-    }
-    return cGetBlockParameter(cQuery);
-}
-
-CControlMessage CTarskDevice::cGetDeviceValue(const CControlMessage& cQuery)
+CDeviceValueOptions CTarskDevice::cGetDeviceValueOptions()
 {
     using enum EDeviceValue;
     static constexpr DeviceValueCode CODES[] = {
@@ -65,6 +27,7 @@ CControlMessage CTarskDevice::cGetDeviceValue(const CControlMessage& cQuery)
         {CODE_LINKED_NAMES, LINKED_NAMES},
         {CODE_CURRENT_PRESET_NAME, CURRENT_PRESET_NAME},
         {CODE_SHOW_GLOBAL_EQ, SHOW_GLOBAL_EQ},
+        {COMMAND_BYPASS_ALL_EQ, CHANNEL_BYPASSED},
         {CODE_UPGRADE_FIRMWARE, OFF},
         {CODE_FORCE_FLAT, OFF},
         {CODE_LOCK, OFF},
@@ -75,37 +38,31 @@ CControlMessage CTarskDevice::cGetDeviceValue(const CControlMessage& cQuery)
         {CODE_DHCP, IP_AUTOMATIC},
         {CODE_PREFIX, IP_PREFIX},
     };
-    const std::optional<CControlMessage> oShared = oAnswerDeviceValue(
-        cQuery, {.cCodes = CODES,
-                 .ulPage = CPagedEditorPanel::ulPageOf(m_pcControlPanel.get()),
-                 .ulSelectedChannel = CPagedEditorPanel::ulSelectedChannelOf(m_pcControlPanel.get()),
-                 .lLastPageCode = CODE_FIRST_PAGE + 6,
-                 .ulChannels = NUM_OUTPUTS,
-                 .fnLinked = [this](uint32_t ulOutput, uint32_t ulOther) { return bIsOutputLinked(ulOutput, ulOther); },
-                 .cPresetStored = std::span(m_abPresetValid).first(NUM_USER_PRESETS),
-                 .ulSelectionRow = TarskCodes::PRESET_LIST_SELECTION,
-                 .fnPresetName = [this](uint32_t ulPreset) { return strPresetName(m_acPresetMemoryInfo[ulPreset]); },
-                 .fnRecallFlags = [this](uint32_t ulPreset) { return m_acPresetMemoryInfo[ulPreset].ulRecallFlags; },
-                 .ulRecallSetBit = TarskCodes::RECALL_OPTION_SET_BIT,
-                 .bCurrentModified = (m_cDeviceInfo.ucCurrentPreset & TarskDeviceInfo::CURRENT_PRESET_MODIFIED) != 0,
-                 .ucAESSetup = m_cDeviceInfo.ucAESSetup,
-                 .cModeBytes = m_cDeviceInfo.aucModeBytes,
-                 .bNetworkEdit = m_bNetworkEditEnabled,
-                 .pucEditAddress = m_cNetworkEdit.aucStaticIP,
-                 .ucEditIPMode = m_cNetworkEdit.ucIPMode,
-                 .ucEditPrefix = m_cNetworkEdit.ucPrefixLength});
-    if (oShared)
-        return *oShared;
-    const auto ulIndex = static_cast<uint32_t>(cQuery.m_lIndex);
-    switch (cQuery.m_lParameter)
-    {
-    case COMMAND_BYPASS_ALL_EQ:
-        return cAnswerValue(cQuery, VALUE_FLAG, ulIndex < NUM_OUTPUTS ? m_aucOutputState[ulIndex] : 0);
-    case CODE_PRESET_IS_CURRENT:
-        return cAnswerValue(cQuery, VALUE_FLAG, m_cDeviceInfo.ucCurrentPreset == ulIndex + 1 ? 1 : 0);
-    default:
+    static constexpr int32_t RESET_CODES[] = {COMMAND_RESET_EQ};
+    static constexpr OfflineMeter OFFLINE_METERS[] = {{OBJECT_GAIN_REDUCTION_METER, 0}};
+    return {.cCodes = CODES,
+            .cEditor = cEditorValuesOf(m_pcControlPanel.get()),
+            .lLastPageCode = CODE_FIRST_PAGE + 6,
+            .fnLinked = [this](uint32_t ulOutput, uint32_t ulOther) { return bIsOutputLinked(ulOutput, ulOther); },
+            .cPresets = cPresetValuesOf<&TarskDeviceMemoryInfo::ucName>(
+                std::span(m_abPresetValid).first(NUM_USER_PRESETS), m_acPresetMemoryInfo, m_cDeviceInfo,
+                TarskCodes::PRESET_LIST_SELECTION, TarskCodes::RECALL_OPTION_SET_BIT),
+            .cModeBytes = m_cDeviceInfo.aucModeBytes,
+            .cNetworkEdit = {m_bNetworkEditEnabled, m_cNetworkEdit.aucStaticIP, m_cNetworkEdit.ucIPMode,
+                             m_cNetworkEdit.ucPrefixLength},
+            .cChannels = {.ulChannels = NUM_OUTPUTS,
+                          .cCommands = {COMMAND_BYPASS_ALL_EQ, m_aucOutputState, RESET_CODES},
+                          .fnLevelTop = [](uint32_t) { return TarskCodes::LIMITER_LEVEL_OFFSET; },
+                          .cOfflineMeters = OFFLINE_METERS}};
+}
+
+CControlMessage CTarskDevice::cGetDeviceValue(const CControlMessage& cQuery)
+{
+    // Whether the row's preset is the current one.
+    if (cQuery.m_lParameter != CODE_PRESET_IS_CURRENT)
         return CControlMessage();
-    }
+    return cAnswerValue(cQuery, VALUE_FLAG,
+                        m_cDeviceInfo.ucCurrentPreset == static_cast<uint32_t>(cQuery.m_lIndex) + 1 ? 1 : 0);
 }
 
 bool CTarskDevice::bIsParameterEnabled(const CControlMessage& cQuery)

@@ -144,8 +144,8 @@ TEST_F(CRavDeviceGetParameterTest, PresetRowsShowTheirNamesFlagsAndTheCurrentPre
         EXPECT_EQ(cRead(-1, 0, 18, 3, lType).m_lValue, 0) << lType;
     }
     m_cDevice.m_acPresetMemoryInfo[2].ulRecallFlags = 0x10;
-    EXPECT_TRUE(m_cDevice.bGetPresetRecallFlag(2, 4));
-    EXPECT_FALSE(m_cDevice.bGetPresetRecallFlag(40, 0));
+    EXPECT_EQ(cRead(-1, 0, 18, 2, 4).m_lValue, 1);
+    EXPECT_EQ(cRead(-1, 0, 18, 40, 0).m_lValue, 0);
 
     std::strcpy(m_cDevice.m_acPresetMemoryInfo[4].ucName, "Fifth");
     std::strcpy(m_cDevice.m_acPresetMemoryInfo[99].ucName, "Last");
