@@ -52,8 +52,9 @@ public:
     // sent: the user is told, and the unit is read instead.
     void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
     // The preset directory, memory information and sections of a read, the section confirmations of a send and a
-    // new crossover at the unit; every other record goes to vHandleUnitMessage. A record too short for its fields,
-    // or naming a preset or section the family does not have, is dropped.
+    // new crossover at the unit; then the unit's messages every family answers alike (bHandleSharedUnitMessage),
+    // and every other record goes to vHandleUnitMessage. A record too short for its fields, or naming a preset or
+    // section the family does not have, is dropped.
     void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // The lock tests of the block a channel binding addresses; false where none is addressed.
     bool bIsParameterLocked(const CControlMessage& cQuery) override;
@@ -145,7 +146,7 @@ protected:
         uint32_t ulRequestTimeout = CCommsMessage::DEFAULT_TIMEOUT_MS;
     };
     virtual CPresetLayout cGetPresetLayout() { return {}; }
-    // The device-level records the shared steps leave to the family.
+    // The device-level records the shared steps and messages leave to the family.
     virtual void vHandleUnitMessage(uint32_t, uint32_t, const uint8_t*) {}
     // The requests of a complete read.
     virtual void vQueueSettingsRead() {}
@@ -162,6 +163,12 @@ protected:
     // The memory information of settings set ulSet (0 the current settings) arrived whole; for a preset, its section
     // requests are queued already.
     virtual void vTakeUnitMemoryInfo(uint32_t, const uint8_t*) {}
+    // The same into cCurrent or the preset's in acPresets (bTakeUnitMemoryInfo, UnitReplies.h): the editor is
+    // refreshed when the current settings' pucLayout byte changed, and a paged editor shows a preset's afresh on
+    // ulPresetsPage when that is the page shown.
+    template <class TInfo, class TPresets>
+    void vTakeUnitMemoryInfoAndShow(uint32_t ulSet, const uint8_t* pchInfo, TInfo& cCurrent, TPresets& acPresets,
+                                    std::type_identity_t<uint8_t TInfo::*> pucLayout, uint32_t ulPresetsPage);
     // A section of stored preset ulPreset (from 0) arrived whole.
     virtual void vTakePresetSection(uint32_t, uint32_t, const uint8_t*) {}
     // The family's progress window of a send shows the share, in percent; false when none is open.
@@ -327,6 +334,8 @@ protected:
         std::span<uint8_t> cDeviceStatus;
         // The AES setup byte an answer replaces; null where the family takes no AES answer.
         uint8_t* pucAESSetup = nullptr;
+        // The unit reports the presets it recalls; where it does not, such a report changes nothing.
+        bool bReportsRecalls = true;
         // The calibration answer's printed line ends in a newline.
         bool bCalibrationLineEnds = true;
         // The status and calibration answers are posted to the windows that show them.
@@ -342,6 +351,10 @@ protected:
         uint32_t ulNameFieldBytes = 0;
         // The words a meters' reply holds at the least to be read; 0 where the family checks its length itself.
         uint32_t ulMeterWords = 0;
+        // Where the family keeps the status word that follows those words; null where it keeps none. With
+        // bFireAlarmWord the fire alarm's mute word follows the status word.
+        uint32_t* pulMeterStatus = nullptr;
+        bool bFireAlarmWord = false;
     };
     virtual CUnitMessageOptions cGetUnitMessageOptions() { return {}; }
     virtual void vHandleDeviceInfo(uint32_t, const uint8_t*) {}
@@ -359,14 +372,16 @@ protected:
     // The current settings' sections and the mode bytes of a family that reads them.
     virtual void vHandleCurrentSection(uint32_t, const uint8_t*) {}
     virtual void vHandleModeBytes(uint32_t, const uint8_t*) {}
-    virtual void vHandleMeters(uint32_t, const uint8_t*) {}
+    // The meters' reply: the family's readings (cReadMeters), the words it keeps after them (its unit message
+    // options), then the readings go to the open panels and the system monitor's meters follow.
+    virtual void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload);
+    // The readings of a reply of at least the family's meter words, each kept in the current settings.
+    virtual std::vector<CControlMessage> cReadMeters(const uint8_t*) { return {}; }
     // A word of the meters' reply that the family keeps (word ulIndex, when the reply holds it): true when it
     // changed, and the device's tile is redrawn.
     bool bTakeMeterWord(uint32_t ulPayloadLength, const uint8_t* pchPayload, uint32_t ulIndex, uint32_t& ulKept);
     // One meter's reading: the level of the meter block (channel, object, index) as a gain.
     CControlMessage cMeterReading(uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel) const;
-    // The meters' readings go to the open panels, and the system monitor's meters follow.
-    void vPostMeterReadings(std::vector<CControlMessage> cMeters);
     // A paged editor shows the page afresh when it is the one shown; the device's tile is redrawn.
     void vRefreshPageIfShown(uint32_t ulPage);
     virtual void vHandleWallPanelItem(uint32_t, const uint8_t*) {}

@@ -71,7 +71,8 @@ void CDSPDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
         vQueueChannelRecordRequests();
         break;
     default:
-        vHandleUnitMessage(ulMessageID, ulPayloadLength, pchPayload);
+        if (!bHandleSharedUnitMessage(ulMessageID, ulPayloadLength, pchPayload))
+            vHandleUnitMessage(ulMessageID, ulPayloadLength, pchPayload);
         break;
     }
 }

@@ -153,6 +153,8 @@ void CDSPDevice::vTakeLockCode(uint32_t ulLockWord)
 
 void CDSPDevice::vTakeUnitRecall(uint32_t ulPreset)
 {
+    if (!cGetUnitMessageOptions().bReportsRecalls)
+        return;
     vApplyPresetRecall(ulPreset);
     vRefreshPanel();
 }
@@ -315,8 +317,15 @@ bool CDSPDevice::bTakeMeterWord(uint32_t ulPayloadLength, const uint8_t* pchPayl
     return true;
 }
 
-void CDSPDevice::vPostMeterReadings(std::vector<CControlMessage> cMeters)
+void CDSPDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
+    std::vector<CControlMessage> cMeters = cReadMeters(pchPayload);
+    const CUnitMessageOptions cOptions = cGetUnitMessageOptions();
+    if (cOptions.pulMeterStatus != nullptr)
+        bTakeMeterWord(ulPayloadLength, pchPayload, cOptions.ulMeterWords, *cOptions.pulMeterStatus);
+    if (cOptions.bFireAlarmWord &&
+        bTakeMeterWord(ulPayloadLength, pchPayload, cOptions.ulMeterWords + 1, m_ulFireAlarmMute))
+        std::printf(m_ulFireAlarmMute != 0 ? "Fire Alarm Mute ON\n" : "Fire Alarm Mute OFF\n");
     m_pcCore->vPostUIMessageWithData(CORE_MESSAGE_METER_UPDATE_PARAMETER, 0, std::move(cMeters));
     m_pcCore->vPostUIMessage(CORE_MESSAGE_UPDATE_SYSMON_METERS, m_ulDeviceID, 0);
 }

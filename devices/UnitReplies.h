@@ -1,6 +1,7 @@
 #pragma once
 
 #include "devices/CDSPDevice.h"
+#include "devices/UnitMemoryInfo.h"
 
 #include <cstring>
 #include <string>
@@ -33,6 +34,17 @@ bool CDSPDevice::bTakeDeviceInfoAndRate(TInfo& cInfo, char (TInfo::*pchName)[B],
         vRefreshPanel();
     }
     return true;
+}
+
+template <class TInfo, class TPresets>
+void CDSPDevice::vTakeUnitMemoryInfoAndShow(uint32_t ulSet, const uint8_t* pchInfo, TInfo& cCurrent,
+                                            TPresets& acPresets, std::type_identity_t<uint8_t TInfo::*> pucLayout,
+                                            uint32_t ulPresetsPage)
+{
+    if (bTakeUnitMemoryInfo(ulSet, pchInfo, cCurrent, acPresets, pucLayout))
+        vRefreshPanel();
+    if (ulSet != 0)
+        vRefreshPageIfShown(ulPresetsPage);
 }
 
 template <auto pName, class TImage, class TImages, class TInfo, class TInfos>

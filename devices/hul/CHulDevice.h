@@ -243,7 +243,6 @@ private:
     void vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo) override;
     void vTakePresetSection(uint32_t ulSlot, uint32_t ulSection, const uint8_t* pchData) override;
     // The unit's messages, all of them those every family answers alike.
-    void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     CUnitMessageOptions cGetUnitMessageOptions() override;
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;

@@ -147,17 +147,11 @@ bool CHulDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
     return bIsSettingsAnswer(cRecord, false);
 }
 
-void CHulDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
+CDSPDevice::CUnitMessageOptions CHulDevice::cGetUnitMessageOptions()
 {
     // The Hul has no unit messages of its own; its unit reports no recall, preset change, AES setup or lock code, and
     // a recall report that arrives all the same changes nothing.
-    if (ulMessageID != RECALL_PRESET)
-        bHandleSharedUnitMessage(ulMessageID, ulPayloadLength, pchPayload);
-}
-
-CDSPDevice::CUnitMessageOptions CHulDevice::cGetUnitMessageOptions()
-{
-    return {.cDeviceStatus = m_cDeviceStatus};
+    return {.cDeviceStatus = m_cDeviceStatus, .bReportsRecalls = false};
 }
 
 void CHulDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
@@ -179,9 +173,8 @@ void CHulDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchP
 
 void CHulDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
 {
-    bTakeUnitMemoryInfo(ulSet, pchInfo, m_cMemoryInfo, m_acPresetMemoryInfo, nullptr);
-    if (ulSet != 0)
-        vRefreshPageIfShown(CHulControlPanel::PAGE_MIXER);
+    vTakeUnitMemoryInfoAndShow(ulSet, pchInfo, m_cMemoryInfo, m_acPresetMemoryInfo, nullptr,
+                               CHulControlPanel::PAGE_MIXER);
 }
 
 void CHulDevice::vTakePresetSection(uint32_t ulSlot, uint32_t ulSection, const uint8_t* pchData)

@@ -374,7 +374,7 @@ private:
     CUnitMessageOptions cGetUnitMessageOptions() override;
     void vRefreshSystemPage() override;
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
-    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    std::vector<CControlMessage> cReadMeters(const uint8_t* pchPayload) override;
     CPresetReplyOptions cGetPresetReplyOptions() override;
     void vHandleNetworkNames(std::array<std::string, NUM_NETWORK_NAMES>& astrNames, uint32_t ulPage,
                              uint32_t ulPayloadLength, const uint8_t* pchPayload);

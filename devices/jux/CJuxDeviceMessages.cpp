@@ -17,14 +17,11 @@
 #include "panels/jux/CJuxControlPanel.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace
 {
 constexpr uint32_t METER_LEVEL_WORDS = 48;
-constexpr uint32_t METER_STATUS_WORD = 48;
-constexpr uint32_t METER_FIRE_ALARM_WORD = 49;
 // The level meters' words sit this far (1/100 dB) above the level shown.
 constexpr int32_t OUTPUT_LEVEL_OFFSET = 76;
 
@@ -97,8 +94,6 @@ void CJuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLe
 
 void CJuxDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (bHandleSharedUnitMessage(ulMessageID, ulPayloadLength, pchPayload))
-        return;
     // The Jux's own: the remote file and the network names.
     switch (ulMessageID)
     {
@@ -128,7 +123,9 @@ CDSPDevice::CUnitMessageOptions CJuxDevice::cGetUnitMessageOptions()
             .bCalibrationLineEnds = false,
             .pulLockWord = &m_cDeviceInfo.ulLockWord,
             .ulNameFieldBytes = JuxDeviceInfo::NAME_BYTES,
-            .ulMeterWords = METER_LEVEL_WORDS};
+            .ulMeterWords = METER_LEVEL_WORDS,
+            .pulMeterStatus = &m_ulSystemStatus,
+            .bFireAlarmWord = true};
 }
 
 void CJuxDevice::vRefreshSystemPage()
@@ -145,7 +142,7 @@ void CJuxDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchP
     vTookDeviceInfo("Jux", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute, true);
 }
 
-void CJuxDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+std::vector<CControlMessage> CJuxDevice::cReadMeters(const uint8_t* pchPayload)
 {
     std::vector<CControlMessage> cMeters;
     auto fnMeter = [this, &cMeters](uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel)
@@ -176,18 +173,13 @@ void CJuxDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
     for (const CControlMessage& cMeter : cMeters)
         if (CProcObj* pcMeter = pcGetBlock(cMeter))
             pcMeter->pcSetParameter(cMeter, false);
-    bTakeMeterWord(ulPayloadLength, pchPayload, METER_STATUS_WORD, m_ulSystemStatus);
-    if (bTakeMeterWord(ulPayloadLength, pchPayload, METER_FIRE_ALARM_WORD, m_ulFireAlarmMute))
-        std::printf(m_ulFireAlarmMute != 0 ? "Fire Alarm Mute ON\n" : "Fire Alarm Mute OFF\n");
-    vPostMeterReadings(std::move(cMeters));
+    return cMeters;
 }
 
 void CJuxDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
 {
-    if (bTakeUnitMemoryInfo(ulSet, pchInfo, m_cMemoryInfo, m_cPresetMemoryInfo, &JuxDeviceMemoryInfo::ucRoutingMode))
-        vRefreshPanel();
-    else if (ulSet != 0)
-        vRefreshPageIfShown(CJuxControlPanel::PAGE_PRESETS);
+    vTakeUnitMemoryInfoAndShow(ulSet, pchInfo, m_cMemoryInfo, m_cPresetMemoryInfo, &JuxDeviceMemoryInfo::ucRoutingMode,
+                               CJuxControlPanel::PAGE_PRESETS);
 }
 
 void CJuxDevice::vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData)

@@ -401,7 +401,7 @@ private:
     bool bTakeAnswer(const CCommsMessage& cAnswered, const CCommsRecord& cRecord) override;
     CUnitMessageOptions cGetUnitMessageOptions() override;
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
-    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    std::vector<CControlMessage> cReadMeters(const uint8_t* pchPayload) override;
     // The block of the current image a channel binding addresses (meters included), or null.
     CProcObj* pcGetBlock(const CControlBinding& cBinding) override;
     // The meter of the current image that a meter record addresses, or null.

@@ -27,7 +27,6 @@
 namespace
 {
 constexpr uint32_t METER_LEVEL_WORDS = 36;
-constexpr uint32_t METER_STATUS_WORD = 36;
 constexpr uint32_t FIR_NAMES_REPLY_BYTES = 4 + CMokDevice::NUM_OUTPUTS * CMokDevice::FIR_NAME_BYTES;
 using MokDeviceCodes::RECALL_KEEPS_INPUTS;
 using MokDeviceCodes::RECALL_KEEPS_MATRIX;
@@ -54,8 +53,6 @@ bool CMokDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 
 void CMokDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (bHandleSharedUnitMessage(ulMessageID, ulPayloadLength, pchPayload))
-        return;
     // The Mok's own: the FIR blocks, names and set-up.
     switch (ulMessageID)
     {
@@ -85,7 +82,8 @@ CDSPDevice::CUnitMessageOptions CMokDevice::cGetUnitMessageOptions()
             .pusLockCode = &m_cDeviceInfo.usLockCode,
             .pusLockMode = &m_cDeviceInfo.usLockMode,
             .ulNameFieldBytes = MokDeviceInfo::NAME_BYTES,
-            .ulMeterWords = METER_LEVEL_WORDS};
+            .ulMeterWords = METER_LEVEL_WORDS,
+            .pulMeterStatus = &m_ulMeterStatus};
 }
 
 void CMokDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
@@ -95,7 +93,7 @@ void CMokDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchP
         vTookDeviceInfo("Mok", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute, true);
 }
 
-void CMokDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+std::vector<CControlMessage> CMokDevice::cReadMeters(const uint8_t* pchPayload)
 {
     auto fnWord = [pchPayload](uint32_t ulIndex) { return ulWord(pchPayload, 4 * ulIndex); };
     // A word of all ones is silence.
@@ -125,8 +123,7 @@ void CMokDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
         fnMeter(NUM_INPUTS + ulOutput, OBJECT_LIMITER_METER, 0, lMeterLevel(fnWord(ulFirst), 24));
         fnMeter(NUM_INPUTS + ulOutput, OBJECT_LEVEL_METER, 0, lMeterLevel(ulLevel, 23) - (ulLevel == 0 ? 0 : 76));
     }
-    bTakeMeterWord(ulPayloadLength, pchPayload, METER_STATUS_WORD, m_ulMeterStatus);
-    vPostMeterReadings(std::move(cMeters));
+    return cMeters;
 }
 
 CProcObj* CMokDevice::pcGetMeter(uint32_t ulChannel, int32_t lObject, int32_t lIndex)

@@ -353,7 +353,7 @@ private:
     // A new AES setup or lock from the unit shows the editor's page again, whichever page it is.
     void vRefreshSystemPage() override;
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
-    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    std::vector<CControlMessage> cReadMeters(const uint8_t* pchPayload) override;
     // The upload's progress, on the firmware dialog's bar too.
     void vReportFirmwareProgress(uint32_t ulValue) override;
     // Gains (136) or mutes (139) reported for the wall panels: applied when type code and MAC are this unit's.

@@ -85,8 +85,6 @@ void CRavDevice::vPresetDirectoryArrived()
 
 void CRavDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (bHandleSharedUnitMessage(ulMessageID, ulPayloadLength, pchPayload))
-        return;
     // The Rav's own: the gains and mutes it reports for the wall panels.
     switch (ulMessageID)
     {
@@ -107,7 +105,8 @@ CDSPDevice::CUnitMessageOptions CRavDevice::cGetUnitMessageOptions()
             .pusLockCode = &m_cDeviceInfo.usLockCode,
             .pusLockMode = &m_cDeviceInfo.usLockMode,
             .ulNameFieldBytes = RavDeviceInfo::NAME_BYTES,
-            .ulMeterWords = METER_WORDS};
+            .ulMeterWords = METER_WORDS,
+            .pulMeterStatus = &m_ulMeterStatus};
 }
 
 void CRavDevice::vRefreshSystemPage()
@@ -149,7 +148,7 @@ void CRavDevice::vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const
         cEditPresetImage(ulPreset).vClearLocks();
 }
 
-void CRavDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+std::vector<CControlMessage> CRavDevice::cReadMeters(const uint8_t* pchPayload)
 {
     std::vector<CControlMessage> cMeters;
     auto fnMeter = [this, &cMeters](uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel)
@@ -177,9 +176,7 @@ void CRavDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPaylo
     // The readings live in the settings copy; the open panels learn of them on the main thread.
     for (const CControlMessage& cMeter : cMeters)
         vSetParameter(cMeter, false, false);
-    // The status word follows the meters.
-    bTakeMeterWord(ulPayloadLength, pchPayload, METER_WORDS, m_ulMeterStatus);
-    vPostMeterReadings(std::move(cMeters));
+    return cMeters;
 }
 
 void CRavDevice::vHandleWallPanelReport(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)

@@ -346,7 +346,7 @@ private:
     void vQueueNetworkNameRequests();
     CUnitMessageOptions cGetUnitMessageOptions() override;
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
-    void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    std::vector<CControlMessage> cReadMeters(const uint8_t* pchPayload) override;
     CPresetReplyOptions cGetPresetReplyOptions() override;
     void vHandleNetworkNames(uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // The current-settings section and the mode bytes, applied through the dispatcher.

@@ -25,8 +25,6 @@ namespace
 {
 constexpr uint32_t SECTION_REPLY_HEADER = 8;
 constexpr uint32_t METER_LEVEL_WORDS = 32;
-constexpr uint32_t METER_STATUS_WORD = 32;
-constexpr uint32_t METER_FIRE_ALARM_WORD = 33;
 } // namespace
 
 void CTarskDevice::vQueueNetworkNameRequests()
@@ -72,8 +70,6 @@ bool CTarskDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 
 void CTarskDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (bHandleSharedUnitMessage(ulMessageID, ulPayloadLength, pchPayload))
-        return;
     // The Tarsk's own: the network channel names.
     if (ulMessageID == GET_NETWORK_CHANNEL_NAMES)
         vHandleNetworkNames(ulPayloadLength, pchPayload);
@@ -85,7 +81,9 @@ CDSPDevice::CUnitMessageOptions CTarskDevice::cGetUnitMessageOptions()
             .pucAESSetup = &m_cDeviceInfo.ucAESSetup,
             .pulLockWord = &m_cDeviceInfo.ulLockWord,
             .ulNameFieldBytes = TarskDeviceInfo::NAME_BYTES,
-            .ulMeterWords = METER_LEVEL_WORDS};
+            .ulMeterWords = METER_LEVEL_WORDS,
+            .pulMeterStatus = &m_ulMeterStatus,
+            .bFireAlarmWord = true};
 }
 
 void CTarskDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload)
@@ -99,7 +97,7 @@ void CTarskDevice::vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pc
     vTookDeviceInfo("Tarsk", m_cDeviceInfo.ulFirmwareVersion, m_cDeviceInfo.ulGlobalMute, true);
 }
 
-void CTarskDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload)
+std::vector<CControlMessage> CTarskDevice::cReadMeters(const uint8_t* pchPayload)
 {
     std::vector<CControlMessage> cMeters;
     auto fnMeter = [this, &cMeters](uint32_t ulOutput, int32_t lObject, int32_t lLevel)
@@ -120,18 +118,13 @@ void CTarskDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPay
     // The readings live in the settings copy; the open panels learn of them on the main thread.
     for (const CControlMessage& cMeter : cMeters)
         vSetParameter(cMeter, false, false);
-    bTakeMeterWord(ulPayloadLength, pchPayload, METER_STATUS_WORD, m_ulMeterStatus);
-    if (bTakeMeterWord(ulPayloadLength, pchPayload, METER_FIRE_ALARM_WORD, m_ulFireAlarmMute))
-        std::printf(m_ulFireAlarmMute != 0 ? "Fire Alarm Mute ON\n" : "Fire Alarm Mute OFF\n");
-    vPostMeterReadings(std::move(cMeters));
+    return cMeters;
 }
 
 void CTarskDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
 {
-    if (bTakeUnitMemoryInfo(ulSet, pchInfo, m_cMemoryInfo, m_acPresetMemoryInfo, &TarskDeviceMemoryInfo::ucNamingByte))
-        vRefreshPanel();
-    else if (ulSet != 0)
-        vRefreshPageIfShown(CTarskControlPanel::PAGE_PRESETS);
+    vTakeUnitMemoryInfoAndShow(ulSet, pchInfo, m_cMemoryInfo, m_acPresetMemoryInfo,
+                               &TarskDeviceMemoryInfo::ucNamingByte, CTarskControlPanel::PAGE_PRESETS);
 }
 
 void CTarskDevice::vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData)
