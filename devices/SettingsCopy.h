@@ -12,52 +12,62 @@
 #include <memory>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 class CDevice;
 
-// What a device or channel link copies from another device of the same family: its settings image, its memory
-// information and each channel's Bypass All EQ state (whether on, and the bands it bypassed). The other device
-// fills it under its own mutex, so that no two device mutexes are ever held at once.
-template <typename Image, typename MemoryInfo, std::size_t Channels> struct CLinkCopySource
+// What a device or channel link copies from another device of the same family (TDevice): its current settings
+// image and memory information, and each channel's Bypass All EQ state, the family's members pOn (whether on) and
+// pBands (the bands it bypassed). The other device fills it under its own mutex, so that no two device mutexes are
+// ever held at once.
+template <typename TDevice, auto pOn, auto pBands> struct CLinkCopySource
 {
+    template <auto pMember> using Member = std::remove_cvref_t<decltype(std::declval<TDevice&>().*pMember)>;
+    using Image = std::remove_cvref_t<decltype(std::declval<TDevice&>().m_cProcObjs)>;
+
     std::unique_ptr<Image> pcImage = std::make_unique<Image>();
-    MemoryInfo cInfo{};
-    std::array<uint8_t, Channels> aucBypassAll{};
-    std::array<uint32_t, Channels> aulBypassedBands{};
+    std::remove_cvref_t<decltype(std::declval<TDevice&>().m_cMemoryInfo)> cInfo{};
+    Member<pOn> aucBypassAll{};
+    Member<pBands> aulBypassedBands{};
 
     // The device's current settings, read under its mutex (the unit's reports change them on the communications
     // thread).
-    static CLinkCopySource cRead(CDeviceMutex& cMutex, const Image& cImage, const MemoryInfo& cInfo,
-                                 const std::array<uint8_t, Channels>& aucBypassAll,
-                                 const std::array<uint32_t, Channels>& aulBypassedBands)
+    static CLinkCopySource cRead(TDevice& cDevice)
     {
         CLinkCopySource cSource;
-        CDeviceLock cLock(cMutex);
-        *cSource.pcImage = cImage;
-        cSource.cInfo = cInfo;
-        cSource.aucBypassAll = aucBypassAll;
-        cSource.aulBypassedBands = aulBypassedBands;
+        CDeviceLock cLock(cDevice.m_cMutex);
+        *cSource.pcImage = cDevice.m_cProcObjs;
+        cSource.cInfo = cDevice.m_cMemoryInfo;
+        cSource.aucBypassAll = cDevice.*pOn;
+        cSource.aulBypassedBands = cDevice.*pBands;
         return cSource;
     }
-    // The copying device's Bypass All EQ states become the source's.
-    void vTakeBypassInto(std::array<uint8_t, Channels>& aucTo, std::array<uint32_t, Channels>& aulTo) const
+    // The copying device's Bypass All EQ states become the source's, every channel's or channel ulTo's that of
+    // ulFrom.
+    void vTakeBypassInto(TDevice& cDevice) const
     {
-        aucTo = aucBypassAll;
-        aulTo = aulBypassedBands;
+        cDevice.*pOn = aucBypassAll;
+        cDevice.*pBands = aulBypassedBands;
+    }
+    void vTakeBypassInto(TDevice& cDevice, uint32_t ulFrom, uint32_t ulTo) const
+    {
+        (cDevice.*pOn)[ulTo] = aucBypassAll[ulFrom];
+        (cDevice.*pBands)[ulTo] = aulBypassedBands[ulFrom];
     }
 };
 
 // A device link copy from another device of the same family, never from the device itself: the other device reads
-// its source (pfnRead, under its own mutex), then fnTake takes it under this device's. False, doing nothing, for a
-// device of another family, whose settings do not fit this one's blocks.
-template <typename TDevice, typename TSource, typename FTake>
-bool bCopyFromSameFamily(TDevice& cDevice, CDevice* pcOther, TSource (TDevice::*pfnRead)(), const FTake& fnTake)
+// its TSource under its own mutex, then, under this device's, its Bypass All EQ states become this one's and fnTake
+// takes the rest. False, doing nothing, for a device of another family, whose settings do not fit this one's blocks.
+template <typename TSource, typename TDevice, typename FTake>
+bool bCopyFromSameFamily(TDevice& cDevice, CDevice* pcOther, const FTake& fnTake)
 {
     auto* pcSame = dynamic_cast<TDevice*>(pcOther);
     if (pcSame == nullptr || pcSame == &cDevice)
         return false;
-    const TSource cSource = (pcSame->*pfnRead)();
+    const TSource cSource = TSource::cRead(*pcSame);
     CDeviceLock cLock(cDevice.m_cMutex);
+    cSource.vTakeBypassInto(cDevice);
     fnTake(cSource);
     return true;
 }

@@ -350,9 +350,8 @@ public:
     bool m_bStoringRemoteFile = false;
 
 private:
-    using LinkCopySource = CLinkCopySource<JuxProcObjs, JuxDeviceMemoryInfo, MAX_CHANNELS>;
-    // What a device or channel link of another device copies from this one, read under this one's mutex.
-    LinkCopySource cReadLinkCopySource();
+    // What a device or channel link of another device copies from this one.
+    using LinkCopySource = CLinkCopySource<CJuxDevice, &CJuxDevice::m_bEQBypassAll, &CJuxDevice::m_ulEQBypassSaved>;
     // Whether a user's channel edit is refused: its block's edit or view bit applies, or it edits the network
     // matrix of a model without one.
     bool bIsRefused(const CControlMessage& cMessage, bool bUser) const;

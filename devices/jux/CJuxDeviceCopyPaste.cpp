@@ -70,11 +70,6 @@ void CJuxDevice::vTakeMemoryInfo(JuxDeviceMemoryInfo& cTarget, const JuxDeviceMe
                 &JuxDeviceMemoryInfo::ucReserved4);
 }
 
-CJuxDevice::LinkCopySource CJuxDevice::cReadLinkCopySource()
-{
-    return LinkCopySource::cRead(m_cMutex, m_cProcObjs, m_cMemoryInfo, m_bEQBypassAll, m_ulEQBypassSaved);
-}
-
 void CJuxDevice::vQueueSections(std::initializer_list<uint32_t> cSections)
 {
     for (const uint32_t ulSection : cSections)
@@ -101,12 +96,11 @@ void CJuxDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
             vCopyInputFrom(cImage, ulInput, ulInput, ulLinkFlags);
         for (uint32_t ulOutput = 0; ulOutput < JuxProcObjs::NUM_OUTPUTS; ++ulOutput)
             vCopyOutputBlocks(m_cProcObjs, ulOutput, cImage, ulOutput, ulTakenBy(ulLinkFlags));
-        cSource.vTakeBypassInto(m_bEQBypassAll, m_ulEQBypassSaved);
         vTakeMemoryInfo(m_cMemoryInfo, cSource.cInfo);
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     };
-    if (!bCopyFromSameFamily(*this, pcOther, &CJuxDevice::cReadLinkCopySource, fnTake))
+    if (!bCopyFromSameFamily<LinkCopySource>(*this, pcOther, fnTake))
         return;
     vRefreshEditorGraphs();
     vRedrawPanel();
@@ -117,15 +111,14 @@ void CJuxDevice::vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint32_
     auto* pcJux = dynamic_cast<CJuxDevice*>(pcOther);
     if (pcJux != nullptr && ulFrom < MAX_CHANNELS && ulTo < MAX_CHANNELS && bIsInput(ulFrom) == bIsInput(ulTo))
     {
-        const LinkCopySource cSource = pcJux->cReadLinkCopySource();
+        const LinkCopySource cSource = LinkCopySource::cRead(*pcJux);
         CDeviceLock cLock(m_cMutex);
         if (bIsInput(ulFrom))
             vCopyInputFrom(*cSource.pcImage, ulFrom, ulTo, ulLinkFlags);
         else
             vCopyOutputFrom(*cSource.pcImage, ulFrom - JuxProcObjs::NUM_INPUTS, ulTo - JuxProcObjs::NUM_INPUTS,
                             ulLinkFlags);
-        m_bEQBypassAll[ulTo] = cSource.aucBypassAll[ulFrom];
-        m_ulEQBypassSaved[ulTo] = cSource.aulBypassedBands[ulFrom];
+        cSource.vTakeBypassInto(*this, ulFrom, ulTo);
         vQueueSections({ulSectionOf(ulTo)});
     }
     vRefreshEditorGraphs();

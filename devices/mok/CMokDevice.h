@@ -345,9 +345,9 @@ public:
     uint32_t m_ulMeterStatus = 0;
 
 private:
-    using LinkCopySource = CLinkCopySource<MokProcObjs, MokDeviceMemoryInfo, NUM_CHANNELS>;
-    // What a device or channel link of another device copies from this one, read under this one's mutex.
-    LinkCopySource cReadLinkCopySource();
+    // What a device or channel link of another device copies from this one.
+    using LinkCopySource =
+        CLinkCopySource<CMokDevice, &CMokDevice::m_aucBypassAllEQ, &CMokDevice::m_aulBypassAllEQMasks>;
     // A Mok or Rav image's blocks of an input, or a Mok, Rav or Jux image's of an output by index (0 for output 1),
     // into a Mok image by category (see LinkCopyCategories.h). The bands and dynamic bands a Rav lacks take the Mok
     // defaults; only a Mok image brings its graphic EQ and, with bWithFIR, its FIR data with the EQ.

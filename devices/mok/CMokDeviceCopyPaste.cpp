@@ -351,23 +351,17 @@ void CMokDevice::vPasteDevice()
     vRedrawWholePanel();
 }
 
-CMokDevice::LinkCopySource CMokDevice::cReadLinkCopySource()
-{
-    return LinkCopySource::cRead(m_cMutex, m_cProcObjs, m_cMemoryInfo, m_aucBypassAllEQ, m_aulBypassAllEQMasks);
-}
-
 void CMokDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulFlags)
 {
     const uint32_t ulCategories = LinkCopyCategories::ulTaken(ulFlags);
     const auto fnTake = [this, ulCategories](const LinkCopySource& cSource)
     {
         vTakeChannels(m_cProcObjs, *cSource.pcImage, ulCategories, true);
-        cSource.vTakeBypassInto(m_aucBypassAllEQ, m_aulBypassAllEQMasks);
         vCopyMemoryInfo(m_cMemoryInfo, cSource.cInfo);
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     };
-    if (bCopyFromSameFamily(*this, pcSource, &CMokDevice::cReadLinkCopySource, fnTake))
+    if (bCopyFromSameFamily<LinkCopySource>(*this, pcSource, fnTake))
         vRedrawWholePanel();
 }
 
@@ -378,7 +372,7 @@ void CMokDevice::vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32
         (ulFrom < NUM_INPUTS) != (ulTo < NUM_INPUTS))
         return;
     const uint32_t ulCategories = LinkCopyCategories::ulTaken(ulFlags);
-    const LinkCopySource cSource = pcMok->cReadLinkCopySource();
+    const LinkCopySource cSource = LinkCopySource::cRead(*pcMok);
     {
         CDeviceLock cLock(m_cMutex);
         if (ulFrom < NUM_INPUTS)
@@ -392,8 +386,7 @@ void CMokDevice::vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32
                         ulCategories & ~LinkCopyCategories::OUTPUT_CROSSPOINTS, false);
             vQueueCurrentSections({3, 4, 2});
         }
-        m_aucBypassAllEQ[ulTo] = cSource.aucBypassAll[ulFrom];
-        m_aulBypassAllEQMasks[ulTo] = cSource.aulBypassedBands[ulFrom];
+        cSource.vTakeBypassInto(*this, ulFrom, ulTo);
     }
     vRedrawWholePanel();
 }

@@ -256,9 +256,9 @@ public:
     uint32_t m_ulMeterStatus = 0;
 
 private:
-    using LinkCopySource = CLinkCopySource<RavProcObjs, RavDeviceMemoryInfo, MAX_CHANNELS>;
-    // What a device or channel link of another device copies from this one, read under this one's mutex.
-    LinkCopySource cReadLinkCopySource();
+    // What a device or channel link of another device copies from this one.
+    using LinkCopySource =
+        CLinkCopySource<CRavDevice, &CRavDevice::m_abEQBypassActive, &CRavDevice::m_aulSavedBandStates>;
     struct OutputChannelBlocks;
     // The records a settings file is read into: the model's defaults, named "Name", at 96 kHz.
     void vPrepareScratch(RavProcObjs& cImage, RavDeviceMemoryInfo& cInfo) const;

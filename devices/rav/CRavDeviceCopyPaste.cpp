@@ -161,11 +161,6 @@ void CRavDevice::vPasteChannel(uint32_t ulCommand, uint32_t ulChannel)
     vRedrawWholePanel();
 }
 
-CRavDevice::LinkCopySource CRavDevice::cReadLinkCopySource()
-{
-    return LinkCopySource::cRead(m_cMutex, m_cProcObjs, m_cMemoryInfo, m_abEQBypassActive, m_aulSavedBandStates);
-}
-
 void CRavDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulCategoryWord)
 {
     const uint32_t ulCategories = LinkCopyCategories::ulTaken(ulCategoryWord);
@@ -175,13 +170,12 @@ void CRavDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulCategoryWord)
             vCopyInputBlocks(m_cProcObjs, ulInput, *cSource.pcImage, ulInput, ulCategories);
         for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
             vCopyOutputBlocks(m_cProcObjs, ulOutput, *cSource.pcImage, ulOutput, ulCategories);
-        cSource.vTakeBypassInto(m_abEQBypassActive, m_aulSavedBandStates);
         vCopyMemoryInfo(m_cMemoryInfo, cSource.cInfo);
         vQueueCurrentSections({SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8,
                                SECTION_OUTPUT_LEVELS});
         m_cDeviceInfo.ucCurrentPreset = 0;
     };
-    if (!bCopyFromSameFamily(*this, pcSource, &CRavDevice::cReadLinkCopySource, fnTake))
+    if (!bCopyFromSameFamily<LinkCopySource>(*this, pcSource, fnTake))
         return;
     if ((ulCategories & LinkCopyCategories::OUTPUT_EQ) != 0)
         for (uint32_t ulOutput = 0; ulOutput < MAX_OUTPUTS; ++ulOutput)
@@ -197,7 +191,7 @@ void CRavDevice::vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32
     const uint32_t ulCategories = LinkCopyCategories::ulTaken(ulCategoryWord);
     const bool bInput = ulFrom < ulGetNumInputs();
     const bool bOutput = !bInput && ulFrom < ulGetNumChannels();
-    const LinkCopySource cSource = pcRav->cReadLinkCopySource();
+    const LinkCopySource cSource = LinkCopySource::cRead(*pcRav);
     {
         CDeviceLock cLock(m_cMutex);
         if (bInput)
@@ -211,8 +205,7 @@ void CRavDevice::vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32
                               ulCategories & ~LinkCopyCategories::OUTPUT_CROSSPOINTS);
             vQueueCurrentSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_OUTPUT_LEVELS});
         }
-        m_abEQBypassActive[ulTo] = cSource.aucBypassAll[ulFrom];
-        m_aulSavedBandStates[ulTo] = cSource.aulBypassedBands[ulFrom];
+        cSource.vTakeBypassInto(*this, ulFrom, ulTo);
     }
     if (bOutput && (ulCategories & LinkCopyCategories::OUTPUT_EQ) != 0)
         vLimitSlopesAt96k(ulTo - NUM_INPUTS);

@@ -291,9 +291,9 @@ public:
     TarskDeviceInfo m_cNetworkEdit{};
 
 private:
-    using LinkCopySource = CLinkCopySource<TarskProcObjs, TarskDeviceMemoryInfo, NUM_OUTPUTS>;
-    // What a device or channel link of another device copies from this one, read under this one's mutex.
-    LinkCopySource cReadLinkCopySource();
+    // What a device or channel link of another device copies from this one.
+    using LinkCopySource =
+        CLinkCopySource<CTarskDevice, &CTarskDevice::m_aucOutputState, &CTarskDevice::m_aulOutputMasks>;
     bool bReadLockedPresetFile(const std::wstring& strPath, CXPString& strStoredPassword, TarskDeviceMemoryInfo& cInfo,
                                TarskProcObjs& cImage) const;
     CXPString strDescribePoint(uint32_t ulChannel, uint32_t ulIndex, uint32_t ulObject, const char* pchInvalid);

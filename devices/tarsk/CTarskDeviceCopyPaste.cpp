@@ -65,11 +65,6 @@ void CTarskDevice::vTakeMemoryInfo(TarskDeviceMemoryInfo& cTarget, const TarskDe
                 &TarskDeviceMemoryInfo::ucReserved4);
 }
 
-CTarskDevice::LinkCopySource CTarskDevice::cReadLinkCopySource()
-{
-    return LinkCopySource::cRead(m_cMutex, m_cProcObjs, m_cMemoryInfo, m_aucOutputState, m_aulOutputMasks);
-}
-
 void CTarskDevice::vQueueOutputSections()
 {
     for (uint32_t ulSection = SECTION_FIRST_OUTPUTS; ulSection < NUM_SECTIONS; ++ulSection)
@@ -125,12 +120,11 @@ void CTarskDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
             }
             vCopyOutputFrom(cImage, ulOutput, ulOutput, ulLinkFlags);
         }
-        cSource.vTakeBypassInto(m_aucOutputState, m_aulOutputMasks);
         vTakeMemoryInfo(m_cMemoryInfo, cSource.cInfo);
         vQueueSettingsSet(0);
         m_cDeviceInfo.ucCurrentPreset = 0;
     };
-    if (!bCopyFromSameFamily(*this, pcOther, &CTarskDevice::cReadLinkCopySource, fnTake))
+    if (!bCopyFromSameFamily<LinkCopySource>(*this, pcOther, fnTake))
         return;
     // The settings were replaced whole: the EQ curves are computed afresh.
     vRedrawBuiltPanelAfter([](CTarskControlPanel& cPanel) { cPanel.vRefreshEQGraphs(); });
@@ -141,12 +135,11 @@ void CTarskDevice::vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint3
     auto* pcTarsk = dynamic_cast<CTarskDevice*>(pcOther);
     if (pcTarsk == nullptr || ulFrom >= ulGetNumChannels() || ulTo >= NUM_OUTPUTS)
         return;
-    const LinkCopySource cSource = pcTarsk->cReadLinkCopySource();
+    const LinkCopySource cSource = LinkCopySource::cRead(*pcTarsk);
     {
         CDeviceLock cLock(m_cMutex);
         vCopyOutputFrom(*cSource.pcImage, ulFrom, ulTo, ulLinkFlags);
-        m_aucOutputState[ulTo] = cSource.aucBypassAll[ulFrom];
-        m_aulOutputMasks[ulTo] = cSource.aulBypassedBands[ulFrom];
+        cSource.vTakeBypassInto(*this, ulFrom, ulTo);
         vAddCommsMessage(pcBuildPresetDataMessage(0, SECTION_FIRST_OUTPUTS + ulTo / 4));
     }
     // The settings were replaced whole: the EQ curves are computed afresh.

@@ -478,9 +478,8 @@ private:
     // Forgets every record waiting for its read and every record seen held: a new connection starts knowing none.
     void vForgetUnitRecords();
 
-    using LinkCopySource = CLinkCopySource<WuxProcObjs, WuxDeviceMemoryInfo, MAX_CHANNELS>;
-    // What a device or channel link of another device copies from this one, read under this one's mutex.
-    LinkCopySource cReadLinkCopySource();
+    // What a device or channel link of another device copies from this one.
+    using LinkCopySource = CLinkCopySource<CWuxDevice, &CWuxDevice::m_abEQBypassAll, &CWuxDevice::m_aulEQBypassMask>;
     // The panel's graphs compute afresh and it redraws: settings were copied or pasted into the current ones.
     void vRedrawAfterCopy();
     // -200 offline or beyond the channels, else the channel's meter in dB.

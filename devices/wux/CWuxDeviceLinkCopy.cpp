@@ -62,11 +62,6 @@ void vCopyOutput(WuxOutputProcObjs& cTo, const WuxOutputProcObjs& cFrom, uint32_
 }
 } // namespace
 
-CWuxDevice::LinkCopySource CWuxDevice::cReadLinkCopySource()
-{
-    return LinkCopySource::cRead(m_cMutex, m_cProcObjs, m_cMemoryInfo, m_abEQBypassAll, m_aulEQBypassMask);
-}
-
 void CWuxDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
 {
     const auto fnTake = [this, ulLinkFlags](const LinkCopySource& cSource)
@@ -76,11 +71,10 @@ void CWuxDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
         for (uint32_t ulOutput = 0; ulOutput < WuxProcObjs::NUM_OUTPUTS; ++ulOutput)
             vCopyOutput(m_cProcObjs.m_acOutputs[ulOutput], cSource.pcImage->m_acOutputs[ulOutput], ulLinkFlags, true);
         vBindOutputLimits();
-        cSource.vTakeBypassInto(m_abEQBypassAll, m_aulEQBypassMask);
         vTakeDeviceMemoryInfo(m_cMemoryInfo, cSource.cInfo);
         vQueueCurrentSettings();
     };
-    if (!bCopyFromSameFamily(*this, pcOther, &CWuxDevice::cReadLinkCopySource, fnTake))
+    if (!bCopyFromSameFamily<LinkCopySource>(*this, pcOther, fnTake))
         return;
     m_cDeviceInfo.ucCurrentPreset = 0;
     vRedrawAfterCopy();
@@ -103,7 +97,7 @@ void CWuxDevice::vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint32_
     auto* pcWux = dynamic_cast<CWuxDevice*>(pcOther);
     if (pcWux == nullptr || pcWux == this)
         return;
-    const LinkCopySource cSource = pcWux->cReadLinkCopySource();
+    const LinkCopySource cSource = LinkCopySource::cRead(*pcWux);
     {
         CDeviceLock cLock(m_cMutex);
         if (bInputs)
@@ -112,8 +106,7 @@ void CWuxDevice::vCopyChannelSettings(CDevice* pcOther, uint32_t ulFrom, uint32_
             vCopyOutput(m_cProcObjs.m_acOutputs[ulTo - ulInputs], cSource.pcImage->m_acOutputs[ulFrom - ulInputs],
                         ulLinkFlags, false);
         vBindOutputLimits();
-        m_abEQBypassAll[ulTo] = cSource.aucBypassAll[ulFrom];
-        m_aulEQBypassMask[ulTo] = cSource.aulBypassedBands[ulFrom];
+        cSource.vTakeBypassInto(*this, ulFrom, ulTo);
         vAddCommsMessage(pcBuildChannelDataMessage(ulTo, 0));
         if (bOutputs)
             vAddCommsMessage(pcBuildChannelLimitsMessage(ulTo, 0));
