@@ -92,14 +92,10 @@ void CMokDevice::vClearBypassAllEQ()
     m_aulBypassAllEQMasks.fill(0);
 }
 
-uint32_t CMokDevice::ulGetNumInputs()
+CModelChannels CMokDevice::cModelChannelsOf(uint32_t ulDeviceType)
 {
-    return eGetDeviceFamily(m_ulDeviceType) == EDeviceFamily::Mok ? NUM_INPUTS : 0;
-}
-
-uint32_t CMokDevice::ulGetNumOutputs()
-{
-    return eGetDeviceFamily(m_ulDeviceType) == EDeviceFamily::Mok ? NUM_OUTPUTS : 0;
+    return eGetDeviceFamily(ulDeviceType) == EDeviceFamily::Mok ? CModelChannels{NUM_INPUTS, NUM_OUTPUTS}
+                                                                : CModelChannels{};
 }
 
 void CMokDevice::vReflectOnNewPanel(CMokControlPanel& cPanel)

@@ -110,9 +110,8 @@ public:
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
     // The replies of a read and of a settings transfer: one that answers nothing outstanding is dropped.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
-    // 4 and 8; 0 for a type code that names no Mok model.
-    uint32_t ulGetNumInputs() override;
-    uint32_t ulGetNumOutputs() override;
+    // 4 inputs and 8 outputs.
+    static CModelChannels cModelChannelsOf(uint32_t ulDeviceType);
     // The unit's row of a rack in its brand's colours: background, logo, name, model and status lamp.
     void vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect) override;
     CXPRect vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect& cRect) override;
@@ -193,7 +192,6 @@ public:
     // Whether the model has the input-pair and output-pair mode sections.
     bool bHasInputModeSelect() const;
     bool bHasOutputModeSelect() const;
-    bool bIsLocked() override { return m_cDeviceInfo.usLockCode != 0; }
     // A newer Mok image is in the firmware folder; never for a unit that reports no version.
     bool bIsFirmwareUpdateAvailable() override;
     uint32_t ulGetDeviceFamily() override { return 2; }
@@ -216,8 +214,6 @@ public:
     // Firmware not yet reported, or one that takes locked settings.
     bool bFirmwareAcceptsLockedSettings() const;
     bool bFirmwareAtLeast100170() const { return m_cDeviceInfo.ulFirmwareVersion >= FIRMWARE_FIR; }
-    // The unit is locked in restricted-panel mode and one of the bits is set in its restriction flags.
-    bool bIsRestricted(uint32_t ulBits) const;
     // The current settings run a FIR filter on the output (from 0).
     bool bIsOutputFIREnabled(uint32_t ulOutput) const
     {

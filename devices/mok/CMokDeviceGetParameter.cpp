@@ -98,12 +98,6 @@ uint32_t CMokDevice::ulGetRestrictionBits(const CControlBinding& cBinding, bool 
     }
 }
 
-bool CMokDevice::bIsRestricted(uint32_t ulBits) const
-{
-    return m_cDeviceInfo.usLockCode != 0 && (m_cDeviceInfo.usLockMode & LOCK_MODE_RESTRICTED_PANEL) != 0 &&
-           (m_cDeviceInfo.ulRestrictionFlags & ulBits) != 0;
-}
-
 bool CMokDevice::bIsLinkedTo(uint32_t ulChannel, uint32_t ulOther) const
 {
     if (ulChannel < NUM_INPUTS && ulOther < NUM_INPUTS)
