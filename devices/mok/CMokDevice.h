@@ -35,7 +35,6 @@ class CMokDevice : public CDSPFamilyDevice<CMokDevice, CMokControlPanel, MokDevi
 public:
     static constexpr uint32_t NUM_INPUTS = MokProcObjs::NUM_INPUTS;
     static constexpr uint32_t NUM_OUTPUTS = MokProcObjs::NUM_OUTPUTS;
-    static constexpr uint32_t NUM_CHANNELS = MokProcObjs::NUM_CHANNELS;
     static constexpr uint32_t NUM_PRESETS = 100;
     static constexpr uint32_t DEVICE_STATUS_BYTES = 60;
     // Object codes of the blocks of a channel binding beyond those every family shares (see CDSPFamilyDevice).
@@ -334,14 +333,14 @@ public:
     std::array<uint8_t, NUM_PRESETS> m_abPresetValid{};
     CPresetImages<MokProcObjs, NUM_PRESETS> m_cPresetImages;
     // Per channel: "Bypass All EQ" is on, and the bands it bypassed (bit b = band b).
-    std::array<uint8_t, NUM_CHANNELS> m_aucBypassAllEQ{};
-    std::array<uint32_t, NUM_CHANNELS> m_aulBypassAllEQMasks{};
+    std::array<uint8_t, MAX_CHANNELS> m_aucBypassAllEQ{};
+    std::array<uint32_t, MAX_CHANNELS> m_aulBypassAllEQMasks{};
     std::array<uint8_t, DEVICE_STATUS_BYTES> m_cDeviceStatus{};
     // The word behind the meter levels.
     uint32_t m_ulMeterStatus = 0;
 
 private:
-    using LinkCopySource = CLinkCopySource<MokProcObjs, MokDeviceMemoryInfo, NUM_CHANNELS>;
+    using LinkCopySource = CLinkCopySource<MokProcObjs, MokDeviceMemoryInfo, MAX_CHANNELS>;
     // What a device or channel link of another device copies from this one, read under this one's mutex.
     LinkCopySource cReadLinkCopySource();
     // A Mok or Rav image's blocks of an input, or a Mok, Rav or Jux image's of an output by index (0 for output 1),
