@@ -110,6 +110,18 @@ public:
         return ulDrawProcessorSysMonTile(*this, pcContext, bMetersOnly, cOrigin);
     }
     CXPRect cGetSysMonTileRect(const CXPRect& cRect) override { return cGetProcessorSysMonMeterRect(*this, cRect); }
+    // A wall panel's gain or mute point, named under the device mutex as a processor whose outputs take a mix of its
+    // inputs names it (see CDSPDevice::strDescribeMixTarget); a family whose points differ names its own.
+    CXPString strGetGainDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind) override
+    {
+        CDeviceLock cLock(m_cMutex);
+        return strDescribeMixTarget(ulChannel, ulSource, ulKind, false);
+    }
+    CXPString strGetMuteDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind) override
+    {
+        CDeviceLock cLock(m_cMutex);
+        return strDescribeMixTarget(ulChannel, ulSource, ulKind, true);
+    }
     // The current memory information and image, as a snapshot entry of this device.
     std::unique_ptr<CSnapshotEntry> pcCreateSnapshot() override;
     // Takes the entry's memory information and image as the current settings when the whole entry reads, queues

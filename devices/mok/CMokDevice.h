@@ -184,9 +184,7 @@ public:
     CXPString strGetDeviceInfoText();
     CXPString strGetPresetDescription(uint32_t ulPreset) override;
     void vGetPresetList(std::vector<CPresetTarget>& vTargets) override;
-    CXPString strGetGainDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulObject) override;
     void vGetGainList(std::vector<CGainTarget>& vTargets, uint32_t ulSelection) override;
-    CXPString strGetMuteDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulObject) override;
     void vGetMuteList(std::vector<CMuteTarget>& vTargets) override;
     // Whether the model has the input-pair and output-pair mode sections.
     bool bHasInputModeSelect() const;

@@ -127,9 +127,7 @@ public:
     // outside the device are described with empty names or as invalid, never read.
     CXPString strGetPresetDescription(uint32_t ulRow) override;
     void vGetPresetList(std::vector<CPresetTarget>& vTargets) override;
-    CXPString strGetGainDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind) override;
     void vGetGainList(std::vector<CGainTarget>& vTargets, uint32_t ulSelection) override;
-    CXPString strGetMuteDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind) override;
     void vGetMuteList(std::vector<CMuteTarget>& vTargets) override;
     // Tops of the level ranges the panel's graphs draw, in 1/100 dB.
     int32_t lGetMaxDEQLevel() const;
