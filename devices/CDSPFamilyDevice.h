@@ -21,6 +21,16 @@ struct CFamilySettings
     static constexpr auto fnSerialiseInfo = fnSerialiseMemoryInfo;
 };
 
+// The channels of a processor model by kind; a type code that names none of the family's models has no inputs or
+// outputs.
+struct CModelChannels
+{
+    uint32_t ulInputs = 0;
+    uint32_t ulOutputs = 0;
+    uint32_t ulNetworkInputs = 0;
+    uint32_t ulNetworkOutputs = 0;
+};
+
 // The base of a processor family's device TDevice, whose editor is a TPanel, whose device information record is a
 // TInfo and whose settings are the CFamilySettings TSettings: it holds that record and the current settings, answers
 // the channel slots of the image, owns the editor, built the first time a user opens it, and runs work on it; it
@@ -70,6 +80,17 @@ public:
     }
     uint32_t ulGetFirmwareVersion() override { return m_cDeviceInfo.ulFirmwareVersion; }
     uint32_t ulGetMaxChannels() override { return MAX_CHANNELS; }
+    // The model's channels, as the family's TDevice::cModelChannelsOf(type code) gives them.
+    CModelChannels cModelChannels() const;
+    uint32_t ulGetNumInputs() override { return cModelChannels().ulInputs; }
+    uint32_t ulGetNumOutputs() override { return cModelChannels().ulOutputs; }
+    uint32_t ulGetNumNetworkInputs() override { return cModelChannels().ulNetworkInputs; }
+    uint32_t ulGetNumNetworkOutputs() override { return cModelChannels().ulNetworkOutputs; }
+    // Locked with a PIN, as the family's lock word says (CDSPDevice::ulGetLockWord).
+    bool bIsLocked() override;
+    // Whether the locked unit's restricted panel withholds what any of the restriction flags guard: it is locked
+    // with a PIN in restricted-panel mode and one of the flags is set in its restriction flags.
+    bool bIsRestricted(uint32_t ulFlags) const;
     // The current settings, as the document and snapshots hold them.
     SettingsSetArchive::CSettingsSet<typename TSettings::Image, typename TSettings::MemoryInfo> cCurrentSettings()
     {
@@ -89,6 +110,18 @@ public:
         return ulDrawProcessorSysMonTile(*this, pcContext, bMetersOnly, cOrigin);
     }
     CXPRect cGetSysMonTileRect(const CXPRect& cRect) override { return cGetProcessorSysMonMeterRect(*this, cRect); }
+    // A wall panel's gain or mute point, named under the device mutex as a processor whose outputs take a mix of its
+    // inputs names it (see CDSPDevice::strDescribeMixTarget); a family whose points differ names its own.
+    CXPString strGetGainDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind) override
+    {
+        CDeviceLock cLock(m_cMutex);
+        return strDescribeMixTarget(ulChannel, ulSource, ulKind, false);
+    }
+    CXPString strGetMuteDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind) override
+    {
+        CDeviceLock cLock(m_cMutex);
+        return strDescribeMixTarget(ulChannel, ulSource, ulKind, true);
+    }
     // The current memory information and image, as a snapshot entry of this device.
     std::unique_ptr<CSnapshotEntry> pcCreateSnapshot() override;
     // Takes the entry's memory information and image as the current settings when the whole entry reads, queues

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CoreMessages.h"
+#include "core/PinProcedures.h"
 #include "devices/CDSPFamilyDevice.h"
 
 // The members of CDSPFamilyDevice that need the editor's class or the family's whole, for the one source of a family
@@ -18,6 +19,26 @@ TPanel& CDSPFamilyDevice<TDevice, TPanel, TInfo, TSettings>::cGetPanel()
                                        cPanel.vSetSampleRate(m_cDeviceInfo.ulSampleRate);
                                        vReflectOnNewPanel(cPanel);
                                    });
+}
+
+template <class TDevice, class TPanel, class TInfo, class TSettings>
+CModelChannels CDSPFamilyDevice<TDevice, TPanel, TInfo, TSettings>::cModelChannels() const
+{
+    return TDevice::cModelChannelsOf(m_ulDeviceType);
+}
+
+template <class TDevice, class TPanel, class TInfo, class TSettings>
+bool CDSPFamilyDevice<TDevice, TPanel, TInfo, TSettings>::bIsLocked()
+{
+    return (ulGetLockWord() & LOCK_WORD_PIN_MASK) != 0;
+}
+
+template <class TDevice, class TPanel, class TInfo, class TSettings>
+bool CDSPFamilyDevice<TDevice, TPanel, TInfo, TSettings>::bIsRestricted(uint32_t ulFlags) const
+{
+    const uint32_t ulLockWord = ulGetLockWord();
+    return (ulLockWord & LOCK_WORD_PIN_MASK) != 0 && (ulLockWord & LOCK_WORD_RESTRICTED_CONTROL_PANEL) != 0 &&
+           (ulGetRestrictionFlags() & ulFlags) != 0;
 }
 
 template <class TDevice, class TPanel, class TInfo, class TSettings>

@@ -105,25 +105,20 @@ CHulDevice::~CHulDevice()
         s_pcWarningIcon.reset();
 }
 
+CModelChannels CHulDevice::cModelChannelsOf(uint32_t ulDeviceType)
+{
+    const ModelEntry* pcModel = pcFindModel(ulDeviceType);
+    return pcModel != nullptr ? CModelChannels{NUM_INPUTS, pcModel->ulOutputs} : CModelChannels{};
+}
+
 uint32_t CHulDevice::ulGetInputCount() const
 {
-    return pcFindModel(m_ulDeviceType) != nullptr ? NUM_INPUTS : 0;
+    return cModelChannels().ulInputs;
 }
 
 uint32_t CHulDevice::ulGetOutputCount() const
 {
-    const ModelEntry* pcModel = pcFindModel(m_ulDeviceType);
-    return pcModel != nullptr ? pcModel->ulOutputs : 0;
-}
-
-uint32_t CHulDevice::ulGetNumInputs()
-{
-    return ulGetInputCount();
-}
-
-uint32_t CHulDevice::ulGetNumOutputs()
-{
-    return ulGetOutputCount();
+    return cModelChannels().ulOutputs;
 }
 
 int32_t CHulDevice::lGetMaxLevel() const

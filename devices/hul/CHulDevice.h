@@ -69,9 +69,8 @@ public:
     void vSerialise(CXPArchive& cArchive) override;
     // The Hul keeps no snapshots.
     static constexpr bool TAKES_SNAPSHOTS = false;
-    // Both 0 for a type code that names no Hul model.
-    uint32_t ulGetNumInputs() override;
-    uint32_t ulGetNumOutputs() override;
+    // Two inputs and the model's two or four outputs.
+    static CModelChannels cModelChannelsOf(uint32_t ulDeviceType);
     // Applies a channel record of the unit through the dispatcher without sending anything back, and takes its two
     // dynamic-EQ blocks into the copy as they are; true only for a whole record of one of the model's channels.
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;

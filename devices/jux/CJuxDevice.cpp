@@ -17,29 +17,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace
-{
-
-// Inputs, outputs, network inputs and outputs of a model.
-struct CJuxModel
-{
-    uint32_t m_ulInputs = 0;
-    uint32_t m_ulOutputs = 0;
-    uint32_t m_ulNetworkChannels = 0;
-};
-
-CJuxModel cModelOf(uint32_t ulDeviceType)
-{
-    if (eGetDeviceFamily(ulDeviceType) != EDeviceFamily::Jux)
-        return {};
-    if (ulDeviceType == 508)
-        return {8, 8, 0};
-    if (ulDeviceType == 501 || ulDeviceType == 506)
-        return {8, 8, 8};
-    return {4, 8, 8};
-}
-} // namespace
-
 template class CDSPFamilyDevice<CJuxDevice, CJuxControlPanel, JuxDeviceInfo, JuxSettings>;
 
 CJuxDevice::CJuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
@@ -122,24 +99,15 @@ uint32_t CJuxDevice::ulGetOutputBandFrequency(uint32_t ulBand)
     return DefaultSettings::OUTPUT_BAND_FREQUENCIES.at(ulBand);
 }
 
-uint32_t CJuxDevice::ulGetNumNetworkInputs()
+CModelChannels CJuxDevice::cModelChannelsOf(uint32_t ulDeviceType)
 {
-    return cModelOf(m_ulDeviceType).m_ulNetworkChannels;
-}
-
-uint32_t CJuxDevice::ulGetNumNetworkOutputs()
-{
-    return cModelOf(m_ulDeviceType).m_ulNetworkChannels;
-}
-
-uint32_t CJuxDevice::ulGetNumInputs()
-{
-    return cModelOf(m_ulDeviceType).m_ulInputs;
-}
-
-uint32_t CJuxDevice::ulGetNumOutputs()
-{
-    return cModelOf(m_ulDeviceType).m_ulOutputs;
+    if (eGetDeviceFamily(ulDeviceType) != EDeviceFamily::Jux)
+        return {};
+    if (ulDeviceType == 508)
+        return {8, 8, 0, 0};
+    if (ulDeviceType == 501 || ulDeviceType == 506)
+        return {8, 8, 8, 8};
+    return {4, 8, 8, 8};
 }
 
 void CJuxDevice::vReflectOnNewPanel(CJuxControlPanel& cPanel)

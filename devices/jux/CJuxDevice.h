@@ -120,8 +120,6 @@ public:
     static constexpr int32_t CODE_APPLY_NETWORK = 49;
     // The preset-list index that reads and sets the selection.
     static constexpr uint32_t PRESET_LIST_SELECTION = 100;
-    // Lock-mode bit of the lock word under which the restriction flags apply.
-    static constexpr uint32_t LOCK_MODE_RESTRICTED_PANEL = 0x20000;
 
     // The type code gives the model; name and MAC as given. The device builds its default settings, presets and
     // control panel.
@@ -132,11 +130,8 @@ public:
     // memory information, and each stored preset with its index. Loading accepts only version 1; an entry with a
     // preset index beyond the hundred is read and dropped.
     void vSerialise(CXPArchive& cArchive) override;
-    uint32_t ulGetNumNetworkInputs() override;
-    uint32_t ulGetNumNetworkOutputs() override;
-    // 0 for a type code that names no Jux model.
-    uint32_t ulGetNumInputs() override;
-    uint32_t ulGetNumOutputs() override;
+    // Four or eight inputs, eight outputs, and eight network inputs and outputs but on model 508.
+    static CModelChannels cModelChannelsOf(uint32_t ulDeviceType);
     // Asks before the channel's parametric EQ goes back to its defaults, then resets it through the dispatcher.
     void vAskResetChannelPEQ(uint32_t ulChannel);
     // The unit's row of a rack: background, logo, name, model and status lamp.
@@ -175,7 +170,6 @@ public:
     bool bIsParameterEnabled(const CControlMessage& cQuery) override;
     // Empty beyond the sixteen channels.
     CXPString strGetChannelName(uint32_t ulChannel) override;
-    bool bIsLocked() override { return m_cDeviceInfo.usGetLockCode() != 0; }
     // The routing wizard on this device; local-matrix edits keep the routing mode while it runs.
     void vRunRoutingWizard() override;
     // The wizard offers the model's inputs and outputs, every mode, and the 48 dB crossover types at 48 kHz.

@@ -115,9 +115,7 @@ bool CJuxDevice::bIsChannelLinked(uint32_t ulChannel, uint32_t ulOther) const
 
 bool CJuxDevice::bIsRestricted(int32_t lBit) const
 {
-    return lBit >= 0 && m_cDeviceInfo.usGetLockCode() != 0 &&
-           (m_cDeviceInfo.ulLockWord & LOCK_MODE_RESTRICTED_PANEL) != 0 &&
-           (m_cDeviceInfo.ulRestrictionFlags >> lBit & 1u) != 0;
+    return lBit >= 0 && CDSPFamilyDevice::bIsRestricted(1u << lBit);
 }
 
 int32_t CJuxDevice::lGetMaxLevel(uint32_t ulChannel) const

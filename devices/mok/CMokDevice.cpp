@@ -69,7 +69,7 @@ void CMokDevice::vResetMemoryInfo(MokDeviceMemoryInfo& cInfo, const std::string&
     cInfo.ucFIRMode = 0;
     cInfo.ucFIRUsedChannels = 0;
     std::fill(std::begin(cInfo.sFIRDelayCompensation), std::end(cInfo.sFIRDelayCompensation), 0);
-    for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
+    for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
     {
         const bool bInput = ulChannel < NUM_INPUTS;
         const uint32_t ulNumber = bInput ? ulChannel : ulChannel - NUM_INPUTS;
@@ -92,14 +92,10 @@ void CMokDevice::vClearBypassAllEQ()
     m_aulBypassAllEQMasks.fill(0);
 }
 
-uint32_t CMokDevice::ulGetNumInputs()
+CModelChannels CMokDevice::cModelChannelsOf(uint32_t ulDeviceType)
 {
-    return eGetDeviceFamily(m_ulDeviceType) == EDeviceFamily::Mok ? NUM_INPUTS : 0;
-}
-
-uint32_t CMokDevice::ulGetNumOutputs()
-{
-    return eGetDeviceFamily(m_ulDeviceType) == EDeviceFamily::Mok ? NUM_OUTPUTS : 0;
+    return eGetDeviceFamily(ulDeviceType) == EDeviceFamily::Mok ? CModelChannels{NUM_INPUTS, NUM_OUTPUTS}
+                                                                : CModelChannels{};
 }
 
 void CMokDevice::vReflectOnNewPanel(CMokControlPanel& cPanel)

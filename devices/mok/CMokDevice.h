@@ -35,7 +35,6 @@ class CMokDevice : public CDSPFamilyDevice<CMokDevice, CMokControlPanel, MokDevi
 public:
     static constexpr uint32_t NUM_INPUTS = MokProcObjs::NUM_INPUTS;
     static constexpr uint32_t NUM_OUTPUTS = MokProcObjs::NUM_OUTPUTS;
-    static constexpr uint32_t NUM_CHANNELS = MokProcObjs::NUM_CHANNELS;
     static constexpr uint32_t NUM_PRESETS = 100;
     static constexpr uint32_t DEVICE_STATUS_BYTES = 60;
     // Object codes of the blocks of a channel binding beyond those every family shares (see CDSPFamilyDevice).
@@ -110,9 +109,8 @@ public:
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
     // The replies of a read and of a settings transfer: one that answers nothing outstanding is dropped.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
-    // 4 and 8; 0 for a type code that names no Mok model.
-    uint32_t ulGetNumInputs() override;
-    uint32_t ulGetNumOutputs() override;
+    // 4 inputs and 8 outputs.
+    static CModelChannels cModelChannelsOf(uint32_t ulDeviceType);
     // The unit's row of a rack in its brand's colours: background, logo, name, model and status lamp.
     void vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect) override;
     CXPRect vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect& cRect) override;
@@ -186,14 +184,11 @@ public:
     CXPString strGetDeviceInfoText();
     CXPString strGetPresetDescription(uint32_t ulPreset) override;
     void vGetPresetList(std::vector<CPresetTarget>& vTargets) override;
-    CXPString strGetGainDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulObject) override;
     void vGetGainList(std::vector<CGainTarget>& vTargets, uint32_t ulSelection) override;
-    CXPString strGetMuteDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulObject) override;
     void vGetMuteList(std::vector<CMuteTarget>& vTargets) override;
     // Whether the model has the input-pair and output-pair mode sections.
     bool bHasInputModeSelect() const;
     bool bHasOutputModeSelect() const;
-    bool bIsLocked() override { return m_cDeviceInfo.usLockCode != 0; }
     // A newer Mok image is in the firmware folder; never for a unit that reports no version.
     bool bIsFirmwareUpdateAvailable() override;
     uint32_t ulGetDeviceFamily() override { return 2; }
@@ -216,8 +211,6 @@ public:
     // Firmware not yet reported, or one that takes locked settings.
     bool bFirmwareAcceptsLockedSettings() const;
     bool bFirmwareAtLeast100170() const { return m_cDeviceInfo.ulFirmwareVersion >= FIRMWARE_FIR; }
-    // The unit is locked in restricted-panel mode and one of the bits is set in its restriction flags.
-    bool bIsRestricted(uint32_t ulBits) const;
     // The current settings run a FIR filter on the output (from 0).
     bool bIsOutputFIREnabled(uint32_t ulOutput) const
     {
@@ -338,8 +331,8 @@ public:
     std::array<uint8_t, NUM_PRESETS> m_abPresetValid{};
     CPresetImages<MokProcObjs, NUM_PRESETS> m_cPresetImages;
     // Per channel: "Bypass All EQ" is on, and the bands it bypassed (bit b = band b).
-    std::array<uint8_t, NUM_CHANNELS> m_aucBypassAllEQ{};
-    std::array<uint32_t, NUM_CHANNELS> m_aulBypassAllEQMasks{};
+    std::array<uint8_t, MAX_CHANNELS> m_aucBypassAllEQ{};
+    std::array<uint32_t, MAX_CHANNELS> m_aulBypassAllEQMasks{};
     std::array<uint8_t, DEVICE_STATUS_BYTES> m_cDeviceStatus{};
     // The word behind the meter levels.
     uint32_t m_ulMeterStatus = 0;

@@ -52,7 +52,7 @@ bool CMokDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
 {
     const uint32_t ulInputs = ulGetNumInputs();
     if (cMessage.m_lChannel < 0 ||
-        static_cast<uint32_t>(cMessage.m_lChannel) >= std::min(ulInputs + ulGetNumOutputs(), NUM_CHANNELS))
+        static_cast<uint32_t>(cMessage.m_lChannel) >= std::min(ulInputs + ulGetNumOutputs(), MAX_CHANNELS))
         return false;
     const uint8_t* pchPayload = cMessage.pchGetPayload();
     const uint32_t ulLength = pchPayload != nullptr ? cMessage.m_ulPayloadLength : 0;

@@ -76,7 +76,7 @@ CDSPDevice::CCommandOptions CMokDevice::cGetCommandOptions()
             .pucAESSetup = &m_cDeviceInfo.ucAESSetup,
             .lLibraryPage = CMokControlPanel::PAGE_MAIN,
             .pfnRunEditorCommand = &CMokDevice::bRunEditorCommand<CMokControlPanel>,
-            .ulSelectableChannels = NUM_CHANNELS,
+            .ulSelectableChannels = MAX_CHANNELS,
             .ulMainPage = CMokControlPanel::PAGE_MAIN,
             .fnChannelNameField = [this](uint32_t ulChannel)
             { return std::span<char>(m_cMemoryInfo.cChannelNames[ulChannel]); },

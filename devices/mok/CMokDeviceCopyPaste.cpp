@@ -132,7 +132,7 @@ void CMokDevice::vTakeRavHeader(MokDeviceMemoryInfo& cTo, const RavDeviceMemoryI
 
 void CMokDevice::vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint&)
 {
-    if (ulChannel >= NUM_CHANNELS)
+    if (ulChannel >= MAX_CHANNELS)
         return;
     const auto fnOpen = [this](uint32_t ulMask) { return !bIsRestricted(ulMask); };
     const uint32_t ulInputView = ulBits({1, 3, 5, 7, 9, 17, 22});
@@ -209,7 +209,7 @@ std::vector<uint32_t> CMokDevice::vecPasteMembers(uint32_t ulChannel) const
 {
     std::vector<uint32_t> vecMembers;
     const uint32_t ulFirst = ulChannel < NUM_INPUTS ? 0 : NUM_INPUTS;
-    const uint32_t ulLast = ulChannel < NUM_INPUTS ? NUM_INPUTS : NUM_CHANNELS;
+    const uint32_t ulLast = ulChannel < NUM_INPUTS ? NUM_INPUTS : MAX_CHANNELS;
     for (uint32_t ulMember = ulFirst; ulMember < ulLast; ++ulMember)
         if (bIsEditedWith(ulChannel, ulMember))
             vecMembers.push_back(ulMember);
@@ -368,7 +368,7 @@ void CMokDevice::vCopyDeviceSettings(CDevice* pcSource, uint32_t ulFlags)
 void CMokDevice::vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulFlags)
 {
     auto* pcMok = dynamic_cast<CMokDevice*>(pcSource);
-    if (pcMok == nullptr || ulFrom >= NUM_CHANNELS || ulTo >= NUM_CHANNELS ||
+    if (pcMok == nullptr || ulFrom >= MAX_CHANNELS || ulTo >= MAX_CHANNELS ||
         (ulFrom < NUM_INPUTS) != (ulTo < NUM_INPUTS))
         return;
     const uint32_t ulCategories = LinkCopyCategories::ulTaken(ulFlags);
@@ -393,7 +393,7 @@ void CMokDevice::vCopyChannelSettings(CDevice* pcSource, uint32_t ulFrom, uint32
 
 void CMokDevice::vCopyChannelProcessing(uint32_t ulFrom, uint32_t ulTo)
 {
-    if (ulFrom >= NUM_CHANNELS || ulTo >= NUM_CHANNELS || (ulFrom < NUM_INPUTS) != (ulTo < NUM_INPUTS))
+    if (ulFrom >= MAX_CHANNELS || ulTo >= MAX_CHANNELS || (ulFrom < NUM_INPUTS) != (ulTo < NUM_INPUTS))
         return;
     m_cProcObjs.m_acLevelMeter[ulTo] = m_cProcObjs.m_acLevelMeter[ulFrom];
     if (ulFrom < NUM_INPUTS)

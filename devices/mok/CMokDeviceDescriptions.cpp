@@ -1,5 +1,5 @@
 // How a Mok unit describes itself: the information frame of its System page, the presets, gains and mutes a wall
-// panel may act on and their names in the wall-panel editors, and the mode sections its model offers.
+// panel may act on and the presets' names in the wall-panel editors, and the mode sections its model offers.
 #include "devices/mok/CMokDevice.h"
 
 #include "devices/wallpanels/WallPanelTargets.h"
@@ -42,21 +42,9 @@ void CMokDevice::vGetPresetList(std::vector<CPresetTarget>& vTargets)
     vAppendPresetTargets(vTargets, m_abPresetValid);
 }
 
-CXPString CMokDevice::strGetGainDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulObject)
-{
-    CDeviceLock cLock(m_cMutex);
-    return strDescribeMixTarget(ulChannel, ulSource, ulObject, false);
-}
-
 void CMokDevice::vGetGainList(std::vector<CGainTarget>& vTargets, uint32_t ulSelection)
 {
     vAppendMixGainTargets(vTargets, ulSelection, ulGetNumInputs(), NUM_INPUTS, ulGetNumOutputs());
-}
-
-CXPString CMokDevice::strGetMuteDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulObject)
-{
-    CDeviceLock cLock(m_cMutex);
-    return strDescribeMixTarget(ulChannel, ulSource, ulObject, true);
 }
 
 void CMokDevice::vGetMuteList(std::vector<CMuteTarget>& vTargets)

@@ -151,7 +151,7 @@ CXPRect CMokDevice::vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect&
 
 float CMokDevice::fGetMeterLevel(uint32_t ulChannel)
 {
-    if (!m_bOnline || ulChannel >= NUM_CHANNELS)
+    if (!m_bOnline || ulChannel >= MAX_CHANNELS)
         return METER_SILENT_DB;
     return static_cast<float>(m_cProcObjs.m_acLevelMeter[ulChannel].cGetParameter(CControlMessage()).m_lValue2) /
            100.0F;

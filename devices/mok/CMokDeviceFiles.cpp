@@ -192,7 +192,7 @@ void CMokDevice::vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
 
 std::unique_ptr<MokSettingsFiles::OutputChannel> CMokDevice::pcTakeOutputBlocks(uint32_t ulChannel)
 {
-    if (ulChannel < NUM_INPUTS || ulChannel >= NUM_CHANNELS)
+    if (ulChannel < NUM_INPUTS || ulChannel >= MAX_CHANNELS)
         return nullptr;
     auto pcBlocks = std::make_unique<MokSettingsFiles::OutputChannel>();
     CDeviceLock cLock(m_cMutex);
@@ -203,7 +203,7 @@ std::unique_ptr<MokSettingsFiles::OutputChannel> CMokDevice::pcTakeOutputBlocks(
 void CMokDevice::vGiveOutputToLinked(uint32_t ulChannel, const MokSettingsFiles::OutputChannel& cBlocks)
 {
     CDeviceLock cLock(m_cMutex);
-    for (uint32_t ulMember = NUM_INPUTS; ulMember < NUM_CHANNELS; ++ulMember)
+    for (uint32_t ulMember = NUM_INPUTS; ulMember < MAX_CHANNELS; ++ulMember)
         if (bIsEditedWith(ulChannel, ulMember))
             cBlocks.vGiveBlocks(m_cProcObjs, ulMember - NUM_INPUTS);
     for (const uint32_t ulSection : {3u, 4u, 2u})

@@ -38,7 +38,7 @@ CGEQObj* CMokDevice::pcGetGEQObj(uint32_t ulChannel)
 
 CProcObj* CMokDevice::pcGetBlock(const CControlBinding& cBinding)
 {
-    if (cBinding.m_lChannel < 0 || cBinding.m_lChannel >= static_cast<int32_t>(NUM_CHANNELS))
+    if (cBinding.m_lChannel < 0 || cBinding.m_lChannel >= static_cast<int32_t>(MAX_CHANNELS))
         return nullptr;
     const auto ulChannel = static_cast<uint32_t>(cBinding.m_lChannel);
     const bool bInput = ulChannel < NUM_INPUTS;
@@ -98,24 +98,18 @@ uint32_t CMokDevice::ulGetRestrictionBits(const CControlBinding& cBinding, bool 
     }
 }
 
-bool CMokDevice::bIsRestricted(uint32_t ulBits) const
-{
-    return m_cDeviceInfo.usLockCode != 0 && (m_cDeviceInfo.usLockMode & LOCK_MODE_RESTRICTED_PANEL) != 0 &&
-           (m_cDeviceInfo.ulRestrictionFlags & ulBits) != 0;
-}
-
 bool CMokDevice::bIsLinkedTo(uint32_t ulChannel, uint32_t ulOther) const
 {
     if (ulChannel < NUM_INPUTS && ulOther < NUM_INPUTS)
         return (m_cMemoryInfo.ucLinkMasks[ulChannel] >> ulOther & 1u) != 0;
-    if (ulChannel >= NUM_INPUTS && ulChannel < NUM_CHANNELS && ulOther >= NUM_INPUTS && ulOther < NUM_CHANNELS)
+    if (ulChannel >= NUM_INPUTS && ulChannel < MAX_CHANNELS && ulOther >= NUM_INPUTS && ulOther < MAX_CHANNELS)
         return (m_cMemoryInfo.ucLinkMasks[ulChannel] >> (ulOther - NUM_INPUTS) & 1u) != 0;
     return false;
 }
 
 CXPString CMokDevice::strGetChannelName(uint32_t ulChannel)
 {
-    if (ulChannel >= NUM_CHANNELS)
+    if (ulChannel >= MAX_CHANNELS)
         return CXPString();
     return strFromField(m_cMemoryInfo.cChannelNames[ulChannel], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
 }
@@ -152,7 +146,7 @@ CDeviceValueOptions CMokDevice::cGetDeviceValueOptions()
         .cPresets = cPresetValuesOf<&MokDeviceMemoryInfo::cName>(m_abPresetValid, m_acPresetMemoryInfo, m_cDeviceInfo,
                                                                  PRESET_LIST_SELECTION, RECALL_OPTION_SET_BIT),
         .ucRoutingMode = m_cMemoryInfo.ucRoutingMode,
-        .cChannels = {.ulChannels = NUM_CHANNELS,
+        .cChannels = {.ulChannels = MAX_CHANNELS,
                       .cCommands = {COMMAND_BYPASS_ALL_EQ, m_aucBypassAllEQ, RESET_CODES},
                       .fnLevelTop = [](uint32_t) { return MAX_LEVEL; },
                       .cOfflineMeters = OFFLINE_METERS,
@@ -194,7 +188,7 @@ bool CMokDevice::bIsParameterEnabled(const CControlMessage& cQuery)
     if (bIsRestricted(ulGetRestrictionBits(cQuery, false)))
         return false;
     if (cQuery.m_lObject == OBJECT_CHANNEL_COMMAND)
-        return cQuery.m_lChannel >= 0 && cQuery.m_lChannel < static_cast<int32_t>(NUM_CHANNELS) &&
+        return cQuery.m_lChannel >= 0 && cQuery.m_lChannel < static_cast<int32_t>(MAX_CHANNELS) &&
                (cQuery.m_lParameter == COMMAND_BYPASS_ALL_EQ || cQuery.m_lParameter == COMMAND_GEQ_FLAT ||
                 cQuery.m_lParameter == COMMAND_RESET_EQ);
     return bIsBlockParameterEnabled(cQuery);

@@ -173,7 +173,7 @@ void CMokDevice::vImportPelmoPresetFile(const std::wstring& strPath)
     MokDeviceMemoryInfo cInfo = m_cMemoryInfo;
     vResetToDefaults(*pcImage, cInfo, "Name");
     MokJuxChannels::vForEachSharedBlock(*pcImage, *pcJux, [](auto& cTo, const auto& cFrom) { cTo = cFrom; });
-    for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
+    for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
     {
         const uint32_t ulJux = MokJuxChannels::ulJuxChannel(ulChannel);
         std::memcpy(cInfo.cChannelNames[ulChannel], cJuxInfo.ucChannelNames[ulJux],

@@ -133,9 +133,9 @@ CProcObj* CMokDevice::pcGetMeter(uint32_t ulChannel, int32_t lObject, int32_t lI
     switch (lObject)
     {
     case OBJECT_LEVEL_METER:
-        return ulChannel < NUM_CHANNELS ? &cImage.m_acLevelMeter[ulChannel] : nullptr;
+        return ulChannel < MAX_CHANNELS ? &cImage.m_acLevelMeter[ulChannel] : nullptr;
     case OBJECT_LIMITER_METER:
-        return !bInput && ulChannel < NUM_CHANNELS ? &cImage.m_acLimiterMeter[ulChannel - NUM_INPUTS] : nullptr;
+        return !bInput && ulChannel < MAX_CHANNELS ? &cImage.m_acLimiterMeter[ulChannel - NUM_INPUTS] : nullptr;
     case OBJECT_DEQ_METER:
         return bInput && lIndex >= 0 && static_cast<uint32_t>(lIndex) < MokProcObjs::DEQ_BANDS
                    ? &cImage.m_acDEQMeter[ulChannel][static_cast<uint32_t>(lIndex)]

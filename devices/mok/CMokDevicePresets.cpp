@@ -122,7 +122,7 @@ void CMokDevice::vStorePreset(uint32_t ulPreset)
         cSlotInfo = m_cMemoryInfo;
         // A preset never keeps the temporary bypass of "Bypass All EQ": the bands it bypassed are stored active
         // and the others of the channel as bypassed.
-        for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
+        for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
         {
             if (m_aucBypassAllEQ[ulChannel] == 0)
                 continue;

@@ -49,7 +49,7 @@ void CMokDevice::vApplyRoutingWizardSettings(uint32_t ulRoutingMode, const LinkB
     {
         CDeviceLock cLock(m_cMutex);
         m_cMemoryInfo.ucRoutingMode = static_cast<uint8_t>(ulRoutingMode);
-        std::copy(aucLinks.begin(), aucLinks.begin() + NUM_CHANNELS, std::begin(m_cMemoryInfo.ucLinkMasks));
+        std::copy(aucLinks.begin(), aucLinks.begin() + MAX_CHANNELS, std::begin(m_cMemoryInfo.ucLinkMasks));
     }
     vSendChannelNames();
     {
@@ -70,7 +70,7 @@ void CMokDevice::vAutoRenameChannels()
             m_cMemoryInfo.ucRoutingMode, NUM_INPUTS, NUM_OUTPUTS, true, bHasLetteredOutputs());
         if (!oNames)
             return;
-        for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
+        for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
             vCopyTextField(m_cMemoryInfo.cChannelNames[ulChannel], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES,
                            (*oNames)[ulChannel]);
         vQueueCurrentSections({SECTION_MEMORY_INFO});

@@ -39,7 +39,7 @@ void CMokDevice::vSetParameter(const CControlMessage& cMessage, bool bSend, bool
         vRunDeviceCommand(cMessage);
         return;
     }
-    if (cMessage.m_lChannel < 0 || cMessage.m_lChannel >= static_cast<int32_t>(NUM_CHANNELS))
+    if (cMessage.m_lChannel < 0 || cMessage.m_lChannel >= static_cast<int32_t>(MAX_CHANNELS))
         return;
     const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
     if (cMessage.m_lObject != OBJECT_CHANNEL_COMMAND && pcGetBlock(cMessage) == nullptr)
@@ -94,7 +94,7 @@ std::unique_ptr<CCommsMessage> CMokDevice::pcApplyLinkedEdit(const CControlMessa
     const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
     const int32_t lHighPass = ulChannel >= NUM_INPUTS ? static_cast<int32_t>(FILTER_HIGH_PASS) : -1;
     std::unique_ptr<CCommsMessage> pcMessage = pcApplyToLinkedChannels(
-        cMessage, NUM_CHANNELS, [this, ulChannel](uint32_t ulMember) { return bIsEditedWith(ulChannel, ulMember); },
+        cMessage, MAX_CHANNELS, [this, ulChannel](uint32_t ulMember) { return bIsEditedWith(ulChannel, ulMember); },
         lHighPass, bSend, bRefused);
     if (!bRefused && bSend && cMessage.m_lObject == OBJECT_GAIN && cMessage.m_lParameter == GAIN_LEVEL)
         vReportGainsToWallPanels();
@@ -131,11 +131,11 @@ void CMokDevice::vSetGEQFlat(uint32_t ulChannel)
 
 void CMokDevice::vResetChannelPEQ(uint32_t ulChannel)
 {
-    if (ulChannel >= NUM_CHANNELS)
+    if (ulChannel >= MAX_CHANNELS)
         return;
     const bool bInput = ulChannel < NUM_INPUTS;
     vResetGroupBands(
-        NUM_CHANNELS, [this, ulChannel](uint32_t ulMember) { return bIsEditedWith(ulChannel, ulMember); },
+        MAX_CHANNELS, [this, ulChannel](uint32_t ulMember) { return bIsEditedWith(ulChannel, ulMember); },
         [bInput](uint32_t) { return bInput ? MokProcObjs::INPUT_EQ_BANDS : MokProcObjs::OUTPUT_EQ_BANDS; },
         [this](uint32_t ulMember, uint32_t ulBand) -> CFilterObj& { return *pcGetFilterObj(ulMember, ulBand); },
         [bInput](uint32_t, uint32_t ulBand) { return ulGetDefaultBandFrequency(bInput, ulBand); },

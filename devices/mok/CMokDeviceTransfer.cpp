@@ -201,7 +201,7 @@ void CMokDevice::vSetFIRData(uint8_t ucMode, uint8_t ucUsedChannels, const FIRCo
         {
             const uint32_t ulChannel = cPanel.ulGetSelectedChannel();
             if (cPanel.ulGetCurrentPage() != CMokControlPanel::PAGE_EQ || ulChannel < NUM_INPUTS ||
-                ulChannel >= NUM_CHANNELS || (ucUsedChannels & (1u << (ulChannel - NUM_INPUTS))) == 0)
+                ulChannel >= MAX_CHANNELS || (ucUsedChannels & (1u << (ulChannel - NUM_INPUTS))) == 0)
                 return;
             cPanel.vSetPage(CMokControlPanel::PAGE_EQ);
         });

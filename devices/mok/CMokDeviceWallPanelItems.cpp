@@ -18,7 +18,7 @@ void CMokDevice::vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* p
                                 [](uint32_t ulKind, uint32_t ulChannel, uint32_t ulInput)
                             {
                                 if (ulKind == WallPanelItemTargets::KIND_CHANNEL)
-                                    return ulChannel < NUM_CHANNELS;
-                                return ulChannel >= NUM_INPUTS && ulChannel < NUM_CHANNELS && ulInput < NUM_INPUTS;
+                                    return ulChannel < MAX_CHANNELS;
+                                return ulChannel >= NUM_INPUTS && ulChannel < MAX_CHANNELS && ulInput < NUM_INPUTS;
                             }});
 }

@@ -109,15 +109,10 @@ RavProcObjs& CRavDevice::cEditPresetImage(uint32_t ulPreset)
     return *pcImage;
 }
 
-uint32_t CRavDevice::ulGetNumInputs()
+CModelChannels CRavDevice::cModelChannelsOf(uint32_t ulDeviceType)
 {
-    return pcFindModel(m_ulDeviceType) != nullptr ? NUM_INPUTS : 0;
-}
-
-uint32_t CRavDevice::ulGetNumOutputs()
-{
-    const ModelEntry* pcModel = pcFindModel(m_ulDeviceType);
-    return pcModel != nullptr ? pcModel->ulOutputs : 0;
+    const ModelEntry* pcModel = pcFindModel(ulDeviceType);
+    return pcModel != nullptr ? CModelChannels{NUM_INPUTS, pcModel->ulOutputs} : CModelChannels{};
 }
 
 uint32_t CRavDevice::ulGetDefaultSampleRate() const

@@ -68,9 +68,8 @@ public:
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
     // The answers to the preset information, preset data and section-write requests.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
-    // Both 0 for a type code that names no Rav model.
-    uint32_t ulGetNumInputs() override;
-    uint32_t ulGetNumOutputs() override;
+    // Four inputs and the model's six or eight outputs.
+    static CModelChannels cModelChannelsOf(uint32_t ulDeviceType);
     // The rack row: the brand's background, logo, name, model title and the status lamp (red offline, green
     // online, yellow with a firmware update and the warning icon beside it).
     void vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cTile) override;
@@ -97,7 +96,6 @@ public:
     // is online. Indexes outside the settings image change nothing.
     void vSetParameter(const CControlMessage& cMessage, bool bSend, bool bNoRepeat) override;
     bool bIsParameterEnabled(const CControlMessage& cQuery) override;
-    bool bIsLocked() override { return m_cDeviceInfo.usLockCode != 0; }
     uint32_t ulGetDeviceFamily() override { return 1; }
     // Empty for a channel beyond the twelve slots.
     CXPString strGetChannelName(uint32_t ulChannel) override;
@@ -129,9 +127,7 @@ public:
     // outside the device are described with empty names or as invalid, never read.
     CXPString strGetPresetDescription(uint32_t ulRow) override;
     void vGetPresetList(std::vector<CPresetTarget>& vTargets) override;
-    CXPString strGetGainDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind) override;
     void vGetGainList(std::vector<CGainTarget>& vTargets, uint32_t ulSelection) override;
-    CXPString strGetMuteDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind) override;
     void vGetMuteList(std::vector<CMuteTarget>& vTargets) override;
     // Tops of the level ranges the panel's graphs draw, in 1/100 dB.
     int32_t lGetMaxDEQLevel() const;
@@ -291,9 +287,6 @@ private:
     // The block of the current image that a channel edit addresses, or null.
     CProcObj* pcGetBlock(const CControlBinding& cBinding) override;
     static bool bIsInput(uint32_t ulChannel) { return ulChannel < NUM_INPUTS; }
-    // Whether a restricted control panel forbids what any of the restriction flags of the mask guard: the unit
-    // is locked with a PIN and its lock mode restricts the panel.
-    bool bIsRestricted(uint32_t ulFlags) const;
     // The edit and view flags that guard a channel edit on the channel.
     static uint32_t ulGetRestrictionFlags(const CControlBinding& cBinding, uint32_t ulChannel);
 

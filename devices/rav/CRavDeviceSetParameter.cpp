@@ -25,13 +25,6 @@ constexpr uint32_t flag(uint32_t ulBit)
 }
 } // namespace
 
-bool CRavDevice::bIsRestricted(uint32_t ulFlags) const
-{
-    return m_cDeviceInfo.usLockCode != 0 &&
-           (m_cDeviceInfo.usLockMode & RavDeviceInfo::LOCK_MODE_RESTRICTED_PANEL) != 0 &&
-           (m_cDeviceInfo.ulLockFlags & ulFlags) != 0;
-}
-
 uint32_t CRavDevice::ulGetRestrictionFlags(const CControlBinding& cBinding, uint32_t ulChannel)
 {
     const bool bInput = bIsInput(ulChannel);

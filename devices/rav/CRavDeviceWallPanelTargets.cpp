@@ -1,4 +1,4 @@
-// The presets, gains and mutes a wall panel may act on, and their names in the wall-panel editors.
+// The presets, gains and mutes a wall panel may act on, and the presets' names in the wall-panel editors.
 #include "devices/rav/CRavDevice.h"
 
 #include "devices/wallpanels/WallPanelTargets.h"
@@ -19,21 +19,9 @@ void CRavDevice::vGetPresetList(std::vector<CPresetTarget>& vTargets)
             vTargets.push_back(CPresetTarget{m_cMACAddress, ulRow, m_ulDeviceID});
 }
 
-CXPString CRavDevice::strGetGainDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind)
-{
-    CDeviceLock cLock(m_cMutex);
-    return strDescribeMixTarget(ulChannel, ulSource, ulKind, false);
-}
-
 void CRavDevice::vGetGainList(std::vector<CGainTarget>& vTargets, uint32_t ulSelection)
 {
     vAppendMixGainTargets(vTargets, ulSelection, NUM_INPUTS, NUM_INPUTS, ulGetNumOutputs());
-}
-
-CXPString CRavDevice::strGetMuteDescription(uint32_t ulChannel, uint32_t ulSource, uint32_t ulKind)
-{
-    CDeviceLock cLock(m_cMutex);
-    return strDescribeMixTarget(ulChannel, ulSource, ulKind, true);
 }
 
 void CRavDevice::vGetMuteList(std::vector<CMuteTarget>& vTargets)

@@ -110,9 +110,10 @@ uint32_t CTarskDevice::ulGetDefaultBandFrequency(uint32_t ulBand)
     return DefaultSettings::OUTPUT_BAND_FREQUENCIES.at(ulBand);
 }
 
-uint32_t CTarskDevice::ulGetNumOutputs()
+CModelChannels CTarskDevice::cModelChannelsOf(uint32_t ulDeviceType)
 {
-    return eGetDeviceFamily(m_ulDeviceType) == EDeviceFamily::Tarsk ? NUM_OUTPUTS : 0;
+    return {.ulOutputs = eGetDeviceFamily(ulDeviceType) == EDeviceFamily::Tarsk ? NUM_OUTPUTS : 0,
+            .ulNetworkInputs = NUM_NETWORK_INPUTS};
 }
 
 void CTarskDevice::vReflectOnNewPanel(CTarskControlPanel& cPanel)

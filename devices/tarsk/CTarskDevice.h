@@ -95,10 +95,8 @@ public:
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
     // Ends the connection; the fire-alarm mute the unit reported no longer holds, and an open editor redraws.
     void vGoOffline() override;
-    uint32_t ulGetNumNetworkInputs() override { return NUM_NETWORK_INPUTS; }
-    uint32_t ulGetNumInputs() override { return 0; }
-    // 0 for a type code that names no Tarsk model.
-    uint32_t ulGetNumOutputs() override;
+    // No inputs and the sixteen outputs; the sixteen network inputs are the family's, whatever the type code.
+    static CModelChannels cModelChannelsOf(uint32_t ulDeviceType);
     // The unit's row of a rack: background, logo, name, model and status lamp.
     void vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect) override;
     CXPRect vDrawSysMonMeters(CGraphicsContext& cContext, const CXPRect& cRect) override;
@@ -115,7 +113,6 @@ public:
     // Empty for a channel beyond the sixteen outputs.
     CXPString strGetChannelName(uint32_t ulOutput) override;
     uint32_t ulGetLinkFlags(const CControlMessage& cMessage) override;
-    bool bIsLocked() override { return bIsLockedConst(); }
     // Opens the editor, asking for the PIN first when the unit is locked without the restricted panel; the master
     // model's locked unit shows its preset page instead of asking.
     bool bCheckControlPanelPin() override;
@@ -179,9 +176,6 @@ public:
                      bool bCanExport) override;
     // A module library entry's data line: the channel-assignment window on it, then the library view closes.
     void vLoadLibraryModule(const CXPString& strEntry) override;
-    // Whether a restricted control panel forbids what any of the restriction flags guard: the unit is locked with
-    // a PIN and its lock mode restricts the panel.
-    bool bIsRestricted(uint32_t ulFlags) const;
 
     // Recall flags: a set bit keeps that part of the current settings (bit 0: the outputs stay unmuted).
     static constexpr uint32_t RECALL_KEEP_MUTES_OFF = 1u << 0;
@@ -306,7 +300,6 @@ private:
     void vQueueOutputSections();
     // Takes the settings as the current ones, queues them whole and redraws the panel; no preset is current.
     void vLoadCurrentSettings(const TarskDeviceMemoryInfo& cInfo, const TarskProcObjs& cImage);
-    bool bIsLockedConst() const { return m_cDeviceInfo.usGetLockCode() != 0; }
     // The restriction flag that guards editing the binding's category; 0 for what no flag guards.
     static uint32_t ulGetEditRestriction(const CControlBinding& cBinding);
     // The block of the current image that an output edit addresses, or null.

@@ -13,7 +13,6 @@ namespace
 {
 // The one model whose first output's level drives every output.
 constexpr uint32_t MASTER_GAIN_MODEL = 507;
-constexpr uint32_t LOCK_MODE_RESTRICTED_PANEL = 0x20000;
 constexpr uint32_t GAINS_REPORT_WORDS = 532;
 constexpr uint32_t GAINS_REPORT_COUNT = 528;
 
@@ -22,12 +21,6 @@ constexpr uint32_t flag(uint32_t ulBit)
     return 1u << ulBit;
 }
 } // namespace
-
-bool CTarskDevice::bIsRestricted(uint32_t ulFlags) const
-{
-    return bIsLockedConst() && (m_cDeviceInfo.ulLockWord & LOCK_MODE_RESTRICTED_PANEL) != 0 &&
-           (m_cDeviceInfo.ulRestrictionFlags & ulFlags) != 0;
-}
 
 uint32_t CTarskDevice::ulGetEditRestriction(const CControlBinding& cBinding)
 {

@@ -98,14 +98,9 @@ CWuxDevice::CWuxDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID
     m_pcWarningIcon = pcSharedWarningIcon();
 }
 
-uint32_t CWuxDevice::ulGetNumInputs()
+CModelChannels CWuxDevice::cModelChannelsOf(uint32_t ulDeviceType)
 {
-    return m_ulDeviceType == WUX_TYPE ? NUM_CHANNELS_OF_MODEL : 0;
-}
-
-uint32_t CWuxDevice::ulGetNumOutputs()
-{
-    return m_ulDeviceType == WUX_TYPE ? NUM_CHANNELS_OF_MODEL : 0;
+    return ulDeviceType == WUX_TYPE ? CModelChannels{NUM_CHANNELS_OF_MODEL, NUM_CHANNELS_OF_MODEL} : CModelChannels{};
 }
 
 uint32_t CWuxDevice::ulGetNumModuleSlots()

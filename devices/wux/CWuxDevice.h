@@ -129,9 +129,8 @@ public:
     // layout is dropped.
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
     uint32_t ulGetDeviceFamily() override { return DEVICE_FAMILY_WUX; }
-    // 8 each on type code 319, else 0.
-    uint32_t ulGetNumInputs() override;
-    uint32_t ulGetNumOutputs() override;
+    // 8 inputs and 8 outputs on type code 319.
+    static CModelChannels cModelChannelsOf(uint32_t ulDeviceType);
     // Asks for the PIN of a locked unit unless its lock mode restricts the panel instead; then shows the panel.
     bool bCheckControlPanelPin() override;
     // The unit in its rack: logo, name, model and status lamp.

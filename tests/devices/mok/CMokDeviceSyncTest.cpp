@@ -98,7 +98,7 @@ protected:
     {
         CMokDevice& cDevice = *m_cDevices[ulUnit];
         m_cUnits[ulUnit]->vSetImage(cUnitImageOf(cDevice));
-        for (uint32_t ulChannel = 0; ulChannel < CMokDevice::NUM_CHANNELS; ++ulChannel)
+        for (uint32_t ulChannel = 0; ulChannel < CMokDevice::MAX_CHANNELS; ++ulChannel)
             m_cUnits[ulUnit]->vSetChannelRecord(ulChannel,
                                                 vecMokWholeChannel(cDevice, static_cast<int32_t>(ulChannel)));
         cDevice.vResetToDefaults(cDevice.m_cProcObjs, cDevice.m_cMemoryInfo, "Current Settings");
