@@ -173,8 +173,6 @@ public:
     void vSetParameter(const CControlMessage& cMessage, bool bUser, bool bFinal) override;
     CControlMessage cGetParameter(const CControlMessage& cQuery) override;
     bool bIsParameterEnabled(const CControlMessage& cQuery) override;
-    // Empty beyond the sixteen channels.
-    CXPString strGetChannelName(uint32_t ulChannel) override;
     bool bIsLocked() override { return m_cDeviceInfo.usGetLockCode() != 0; }
     // The routing wizard on this device; local-matrix edits keep the routing mode while it runs.
     void vRunRoutingWizard() override;

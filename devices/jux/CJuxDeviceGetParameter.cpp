@@ -125,13 +125,6 @@ int32_t CJuxDevice::lGetMaxLevel(uint32_t ulChannel) const
     return bHasLetteredOutputs() && ulChannel < 12 ? 1400 : 2200;
 }
 
-CXPString CJuxDevice::strGetChannelName(uint32_t ulChannel)
-{
-    if (ulChannel >= MAX_CHANNELS)
-        return CXPString();
-    return strFromField(m_cMemoryInfo.ucChannelNames[ulChannel], JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
-}
-
 uint32_t CJuxDevice::ulGetCurrentPreset()
 {
     return ulPresetFromCurrentByte(m_cDeviceInfo.ucCurrentPreset, NUM_PRESETS);

@@ -113,13 +113,6 @@ bool CMokDevice::bIsLinkedTo(uint32_t ulChannel, uint32_t ulOther) const
     return false;
 }
 
-CXPString CMokDevice::strGetChannelName(uint32_t ulChannel)
-{
-    if (ulChannel >= NUM_CHANNELS)
-        return CXPString();
-    return strFromField(m_cMemoryInfo.cChannelNames[ulChannel], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
-}
-
 CDeviceValueOptions CMokDevice::cGetDeviceValueOptions()
 {
     using enum EDeviceValue;

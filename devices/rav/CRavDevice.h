@@ -99,8 +99,6 @@ public:
     bool bIsParameterEnabled(const CControlMessage& cQuery) override;
     bool bIsLocked() override { return m_cDeviceInfo.usLockCode != 0; }
     uint32_t ulGetDeviceFamily() override { return 1; }
-    // Empty for a channel beyond the twelve slots.
-    CXPString strGetChannelName(uint32_t ulChannel) override;
     uint32_t ulGetLinkFlags(const CControlMessage& cMessage) override;
     // Sets (non-zero) or clears the changed-since mark of the current preset. Setting it needs a current preset
     // and no settings being applied from the unit; the open panels then redraw the preset display.
