@@ -4,9 +4,11 @@
 #include "devices/CDSPDevice.h"
 #include "devices/ProcessorSysMonTile.h"
 #include "devices/SettingsSetArchive.h"
+#include "devices/ValueAnswers.h"
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 class CGraphicsContext;
@@ -91,6 +93,14 @@ public:
     // Whether the locked unit's restricted panel withholds what any of the restriction flags guard: it is locked
     // with a PIN in restricted-panel mode and one of the flags is set in its restriction flags.
     bool bIsRestricted(uint32_t ulFlags) const;
+    // A channel's name as the current settings hold it; empty beyond the channel slots.
+    CXPString strGetChannelName(uint32_t ulChannel) override
+    {
+        static_assert(std::extent_v<decltype(TSettings::MemoryInfo::ucChannelNames)> == MAX_CHANNELS);
+        if (ulChannel >= MAX_CHANNELS)
+            return CXPString();
+        return strFromField(m_cMemoryInfo.ucChannelNames[ulChannel], TSettings::MemoryInfo::CHANNEL_NAME_BYTES);
+    }
     // The current settings, as the document and snapshots hold them.
     SettingsSetArchive::CSettingsSet<typename TSettings::Image, typename TSettings::MemoryInfo> cCurrentSettings()
     {

@@ -168,8 +168,6 @@ public:
     void vSetParameter(const CControlMessage& cMessage, bool bUser, bool bFinal) override;
     CControlMessage cGetParameter(const CControlMessage& cQuery) override;
     bool bIsParameterEnabled(const CControlMessage& cQuery) override;
-    // Empty beyond the sixteen channels.
-    CXPString strGetChannelName(uint32_t ulChannel) override;
     // The routing wizard on this device; local-matrix edits keep the routing mode while it runs.
     void vRunRoutingWizard() override;
     // The wizard offers the model's inputs and outputs, every mode, and the 48 dB crossover types at 48 kHz.

@@ -2,6 +2,7 @@
 #include "devices/jux/CJuxDevice.h"
 
 #include "core/CCore.h"
+#include "devices/ChannelBlocks.h"
 #include "devices/ValueAnswers.h"
 #include "devices/jux/JuxCodes.h"
 #include "panels/jux/CJuxControlPanel.h"
@@ -59,49 +60,33 @@ CDEQObj* CJuxDevice::pcGetDEQBand(uint32_t ulChannel, uint32_t ulBand)
 
 CProcObj* CJuxDevice::pcGetBlock(const CControlBinding& cBinding)
 {
-    if (cBinding.m_lChannel < 0 || cBinding.m_lChannel >= static_cast<int32_t>(MAX_CHANNELS))
-        return nullptr;
-    const auto ulChannel = static_cast<uint32_t>(cBinding.m_lChannel);
-    const bool bInput = ulChannel < JuxProcObjs::NUM_INPUTS;
-    const uint32_t ulOutput = ulChannel - JuxProcObjs::NUM_INPUTS;
-    const auto ulIndex = static_cast<uint32_t>(cBinding.m_lIndex);
-    const auto ulSubIndex = static_cast<uint32_t>(cBinding.m_lSubIndex);
     JuxProcObjs& cImage = m_cProcObjs;
-    switch (cBinding.m_lObject)
+    const auto fnOwn = [this, &cImage](int32_t lObject, const ChannelBlockAt& cAt) -> CProcObj*
     {
-    case OBJECT_GAIN:
-        return &cImage.m_acChannelGain[ulChannel];
-    case OBJECT_DELAY:
-        return &cImage.m_acDelay[ulChannel];
-    case OBJECT_FILTER:
-        return pcGetFilterObj(ulChannel, ulIndex);
-    case OBJECT_LEVEL_METER:
-        return &cImage.m_acLevelMeter[ulChannel];
-    case OBJECT_LOCAL_MATRIX:
-        return !bInput && ulSubIndex < JuxProcObjs::NUM_INPUTS ? &cImage.m_acMatrixGain[ulSubIndex][ulOutput] : nullptr;
-    case OBJECT_NETWORK_MATRIX:
-        return !bInput && ulSubIndex < JuxProcObjs::NUM_NETWORK_INPUTS
-                   ? &cImage.m_acNetworkMatrixGain[ulSubIndex][ulOutput]
-                   : nullptr;
-    case OBJECT_LIMITER:
-        return bInput ? nullptr : &cImage.m_acLimiter[ulOutput];
-    case OBJECT_OUTPUT_METER:
-        return bInput ? nullptr : &cImage.m_acLimiterMeter[ulOutput];
-    case OBJECT_OUTPUT_GAIN2:
-        return bInput ? nullptr : &cImage.m_acOutputGain2[ulOutput];
-    case OBJECT_COMPRESSOR:
-        return bInput ? &cImage.m_acCompressor[ulChannel] : nullptr;
-    case OBJECT_INPUT_METER:
-        return bInput ? &cImage.m_acCompressorMeter[ulChannel] : nullptr;
-    case OBJECT_DEQ:
-        return ulChannel < ulGetNumInputs() ? pcGetDEQBand(ulChannel, ulIndex) : nullptr;
-    case OBJECT_DEQ_METER:
-        if (ulChannel < ulGetNumInputs())
-            return ulIndex < JuxProcObjs::DEQ_BANDS ? &cImage.m_acDEQMeter[ulChannel][ulIndex] : nullptr;
-        return pcGetFilterObj(ulChannel, ulIndex);
-    default:
-        return nullptr;
-    }
+        switch (lObject)
+        {
+        case OBJECT_NETWORK_MATRIX:
+            return !cAt.bInput && cAt.ulSubIndex < JuxProcObjs::NUM_NETWORK_INPUTS
+                       ? &cImage.m_acNetworkMatrixGain[cAt.ulSubIndex][cAt.ulOutput]
+                       : nullptr;
+        case OBJECT_OUTPUT_METER:
+            return cAt.bInput ? nullptr : &cImage.m_acLimiterMeter[cAt.ulOutput];
+        case OBJECT_OUTPUT_GAIN2:
+            return cAt.bInput ? nullptr : &cImage.m_acOutputGain2[cAt.ulOutput];
+        case OBJECT_INPUT_METER:
+            return cAt.bInput ? &cImage.m_acCompressorMeter[cAt.ulChannel] : nullptr;
+        case OBJECT_DEQ:
+            return cAt.ulChannel < ulGetNumInputs() ? pcGetDEQBand(cAt.ulChannel, cAt.ulIndex) : nullptr;
+        case OBJECT_DEQ_METER:
+            if (cAt.ulChannel < ulGetNumInputs())
+                return cAt.ulIndex < JuxProcObjs::DEQ_BANDS ? &cImage.m_acDEQMeter[cAt.ulChannel][cAt.ulIndex]
+                                                            : nullptr;
+            return pcGetFilterObj(cAt.ulChannel, cAt.ulIndex);
+        default:
+            return nullptr;
+        }
+    };
+    return pcChannelBlock(*this, cBinding, MAX_CHANNELS, fnOwn);
 }
 
 bool CJuxDevice::bIsChannelLinked(uint32_t ulChannel, uint32_t ulOther) const
@@ -121,13 +106,6 @@ bool CJuxDevice::bIsRestricted(int32_t lBit) const
 int32_t CJuxDevice::lGetMaxLevel(uint32_t ulChannel) const
 {
     return bHasLetteredOutputs() && ulChannel < 12 ? 1400 : 2200;
-}
-
-CXPString CJuxDevice::strGetChannelName(uint32_t ulChannel)
-{
-    if (ulChannel >= MAX_CHANNELS)
-        return CXPString();
-    return strFromField(m_cMemoryInfo.ucChannelNames[ulChannel], JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
 }
 
 uint32_t CJuxDevice::ulGetCurrentPreset()

@@ -33,7 +33,7 @@ void vTakeMokNamesAndLinks(JuxDeviceMemoryInfo& cJux, const MokDeviceMemoryInfo&
     for (uint32_t ulChannel = 0; ulChannel < MokDeviceMemoryInfo::NUM_CHANNELS; ++ulChannel)
     {
         const uint32_t ulJux = MokJuxChannels::ulJuxChannel(ulChannel);
-        std::memcpy(cJux.ucChannelNames[ulJux], cMok.cChannelNames[ulChannel], JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+        std::memcpy(cJux.ucChannelNames[ulJux], cMok.ucChannelNames[ulChannel], JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
         cJux.ucLinkMasks[ulJux] = cMok.ucLinkMasks[ulChannel];
     }
 }

@@ -74,7 +74,7 @@ void CMokDevice::vResetMemoryInfo(MokDeviceMemoryInfo& cInfo, const std::string&
         const bool bInput = ulChannel < NUM_INPUTS;
         const uint32_t ulNumber = bInput ? ulChannel : ulChannel - NUM_INPUTS;
         cInfo.ucLinkMasks[ulChannel] = static_cast<uint8_t>(1u << ulNumber);
-        vCopyTextField(cInfo.cChannelNames[ulChannel], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES,
+        vCopyTextField(cInfo.ucChannelNames[ulChannel], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES,
                        DefaultSettings::strSideName(bInput, ulNumber, bHasLetteredOutputs()));
     }
     vCopyTextField(cInfo.cName, MokDeviceMemoryInfo::NAME_BYTES, strName);

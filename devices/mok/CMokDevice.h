@@ -155,8 +155,6 @@ public:
     void vRunFirmwareUpgrade() override;
     void vFirmwareDialogClosed();
     void vConnectionLost() override;
-    // A channel's 12-byte name; empty beyond the twelve channels.
-    CXPString strGetChannelName(uint32_t ulChannel) override;
 
     // Stored preset n (from 0) becomes current and the unit is told; nothing for a preset not stored.
     void vRecallPreset(uint32_t ulPreset) override;

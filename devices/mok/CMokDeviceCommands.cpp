@@ -79,7 +79,7 @@ CDSPDevice::CCommandOptions CMokDevice::cGetCommandOptions()
             .ulSelectableChannels = MAX_CHANNELS,
             .ulMainPage = CMokControlPanel::PAGE_MAIN,
             .fnChannelNameField = [this](uint32_t ulChannel)
-            { return std::span<char>(m_cMemoryInfo.cChannelNames[ulChannel]); },
+            { return std::span<char>(m_cMemoryInfo.ucChannelNames[ulChannel]); },
             .fnSendChannelNames = [this] { vSendChannelNames(); },
             .lResetEQCommand = COMMAND_RESET_EQ,
             .fnRenamePreset = [this](uint32_t ulPreset, const CXPString& strName) { vRenamePreset(ulPreset, strName); },

@@ -60,7 +60,7 @@ void vCopyMemoryInfo(MokDeviceMemoryInfo& cTo, const MokDeviceMemoryInfo& cFrom)
 
 void vCopyName(MokDeviceMemoryInfo& cTo, uint32_t ulTo, const char* pchFrom)
 {
-    std::memcpy(cTo.cChannelNames[ulTo], pchFrom, MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+    std::memcpy(cTo.ucChannelNames[ulTo], pchFrom, MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
 }
 
 // The bands and dynamic bands a Rav image lacks take the Mok defaults.
@@ -120,7 +120,7 @@ void CMokDevice::vTakeRavImage(MokProcObjs& cTo, const RavProcObjs& cFrom)
 void CMokDevice::vTakeRavHeader(MokDeviceMemoryInfo& cTo, const RavDeviceMemoryInfo& cFrom)
 {
     std::memcpy(cTo.cName, cFrom.ucName, sizeof(cTo.cName));
-    std::memcpy(cTo.cChannelNames, cFrom.ucChannelNames, sizeof(cTo.cChannelNames));
+    std::memcpy(cTo.ucChannelNames, cFrom.ucChannelNames, sizeof(cTo.ucChannelNames));
     cTo.ulDeviceWord = cFrom.ulReserved1;
     cTo.ulRecallFlags = cFrom.ulRecallFlags;
     cTo.ucMemVersion = cFrom.ucMemVersion;
@@ -256,7 +256,7 @@ void CMokDevice::vPasteInput(uint32_t ulAction, uint32_t ulChannel)
             {
                 vTakeInput(m_cProcObjs, ulMember, *cMok.m_pcImage, cMok.m_ulInputChannel, ulCategories);
                 if (ulAction == MENU_PASTE_INPUT)
-                    vCopyName(m_cMemoryInfo, ulMember, cMok.m_cMemoryInfo.cChannelNames[cMok.m_ulInputChannel]);
+                    vCopyName(m_cMemoryInfo, ulMember, cMok.m_cMemoryInfo.ucChannelNames[cMok.m_ulInputChannel]);
             }
             else if (bFromRav)
                 vTakeInput(m_cProcObjs, ulMember, *cRav.m_pcImage, cRav.m_ulInputChannel, ulCategories);
@@ -300,7 +300,7 @@ void CMokDevice::vPasteOutput(uint32_t ulAction, uint32_t ulChannel)
         };
         if (bFromMok)
         {
-            fnTake(cMok, cMok.m_cMemoryInfo.cChannelNames[cMok.m_ulOutputChannel]);
+            fnTake(cMok, cMok.m_cMemoryInfo.ucChannelNames[cMok.m_ulOutputChannel]);
             const MokProcObjs::FIRCoefficients& alFIR =
                 cMok.m_pcImage->m_alFIRCoefficients[cMok.m_ulOutputChannel - NUM_INPUTS];
             bFIRLeft = std::any_of(alFIR.begin(), alFIR.end(), [](int32_t lTap) { return lTap != 0; });

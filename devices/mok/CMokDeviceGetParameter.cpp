@@ -1,6 +1,7 @@
 // What the core and the controls read of a Mok device: values, and whether each may be edited.
 #include "devices/mok/CMokDevice.h"
 
+#include "devices/ChannelBlocks.h"
 #include "devices/ValueAnswers.h"
 #include "devices/mok/MokDeviceCodes.h"
 #include "panels/mok/CMokControlPanel.h"
@@ -38,35 +39,19 @@ CGEQObj* CMokDevice::pcGetGEQObj(uint32_t ulChannel)
 
 CProcObj* CMokDevice::pcGetBlock(const CControlBinding& cBinding)
 {
-    if (cBinding.m_lChannel < 0 || cBinding.m_lChannel >= static_cast<int32_t>(MAX_CHANNELS))
-        return nullptr;
-    const auto ulChannel = static_cast<uint32_t>(cBinding.m_lChannel);
-    const bool bInput = ulChannel < NUM_INPUTS;
-    const auto ulIndex = static_cast<uint32_t>(cBinding.m_lIndex);
-    const auto ulSubIndex = static_cast<uint32_t>(cBinding.m_lSubIndex);
-    MokProcObjs& cImage = m_cProcObjs;
-    switch (cBinding.m_lObject)
+    const auto fnOwn = [this](int32_t lObject, const ChannelBlockAt& cAt) -> CProcObj*
     {
-    case OBJECT_GAIN:
-        return &cImage.m_acChannelGain[ulChannel];
-    case OBJECT_MATRIX:
-        return !bInput && ulSubIndex < NUM_INPUTS ? &cImage.m_acMatrixGain[ulSubIndex][ulChannel - NUM_INPUTS]
-                                                  : nullptr;
-    case OBJECT_DELAY:
-        return &cImage.m_acDelay[ulChannel];
-    case OBJECT_FILTER:
-        return pcGetFilterObj(ulChannel, ulIndex);
-    case OBJECT_LIMITER:
-        return bInput ? nullptr : &cImage.m_acLimiter[ulChannel - NUM_INPUTS];
-    case OBJECT_COMPRESSOR:
-        return bInput ? &cImage.m_acCompressor[ulChannel] : nullptr;
-    case OBJECT_DEQ:
-        return pcGetInputDEQBand(ulChannel, ulIndex);
-    case OBJECT_GEQ:
-        return ulIndex < CGEQObj::BAND_COUNT ? pcGetGEQObj(ulChannel) : nullptr;
-    default:
-        return pcGetMeter(ulChannel, cBinding.m_lObject, cBinding.m_lIndex);
-    }
+        switch (lObject)
+        {
+        case OBJECT_DEQ:
+            return pcGetInputDEQBand(cAt.ulChannel, cAt.ulIndex);
+        case OBJECT_GEQ:
+            return cAt.ulIndex < CGEQObj::BAND_COUNT ? pcGetGEQObj(cAt.ulChannel) : nullptr;
+        default:
+            return pcGetMeter(cAt.ulChannel, lObject, static_cast<int32_t>(cAt.ulIndex));
+        }
+    };
+    return pcChannelBlock(*this, cBinding, MAX_CHANNELS, fnOwn);
 }
 
 uint32_t CMokDevice::ulGetRestrictionBits(const CControlBinding& cBinding, bool bWithView)
@@ -105,13 +90,6 @@ bool CMokDevice::bIsLinkedTo(uint32_t ulChannel, uint32_t ulOther) const
     if (ulChannel >= NUM_INPUTS && ulChannel < MAX_CHANNELS && ulOther >= NUM_INPUTS && ulOther < MAX_CHANNELS)
         return (m_cMemoryInfo.ucLinkMasks[ulChannel] >> (ulOther - NUM_INPUTS) & 1u) != 0;
     return false;
-}
-
-CXPString CMokDevice::strGetChannelName(uint32_t ulChannel)
-{
-    if (ulChannel >= MAX_CHANNELS)
-        return CXPString();
-    return strFromField(m_cMemoryInfo.cChannelNames[ulChannel], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
 }
 
 CDeviceValueOptions CMokDevice::cGetDeviceValueOptions()

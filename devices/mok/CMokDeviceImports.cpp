@@ -176,7 +176,7 @@ void CMokDevice::vImportPelmoPresetFile(const std::wstring& strPath)
     for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
     {
         const uint32_t ulJux = MokJuxChannels::ulJuxChannel(ulChannel);
-        std::memcpy(cInfo.cChannelNames[ulChannel], cJuxInfo.ucChannelNames[ulJux],
+        std::memcpy(cInfo.ucChannelNames[ulChannel], cJuxInfo.ucChannelNames[ulJux],
                     MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
         cInfo.ucLinkMasks[ulChannel] = cJuxInfo.ucLinkMasks[ulJux];
     }

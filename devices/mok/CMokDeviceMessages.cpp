@@ -174,7 +174,7 @@ void CMokDevice::vTakePreset(uint32_t ulPreset, bool bMuteOutputs)
         cTo.m_alFIRCoefficients = cFrom.m_alFIRCoefficients;
         cTo.m_astrFIRNames = cFrom.m_astrFIRNames;
     }
-    vRecallMemoryInfo<&MokDeviceMemoryInfo::cChannelNames, &MokDeviceMemoryInfo::ucLinkMasks>(
+    vRecallMemoryInfo<&MokDeviceMemoryInfo::ucChannelNames, &MokDeviceMemoryInfo::ucLinkMasks>(
         m_cMemoryInfo, m_acPresetMemoryInfo[ulPreset], ulFlags, cKeeps, NUM_INPUTS);
     if (bMuteOutputs && (ulFlags & RECALL_KEEPS_OUTPUT_MUTES) == 0)
     {

@@ -68,7 +68,7 @@ void CMokDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CMod
         }
         for (const auto& [ulChannel, ulOutput] : vecTargets)
         {
-            char* pchName = m_cMemoryInfo.cChannelNames[NUM_INPUTS + ulOutput];
+            char* pchName = m_cMemoryInfo.ucChannelNames[NUM_INPUTS + ulOutput];
             std::memset(pchName, 0, MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
             vCopyTextField(pchName, MokDeviceMemoryInfo::CHANNEL_NAME_BYTES,
                            oModule->cInfo.m_astrChannelNames[ulChannel].m_strString);
@@ -78,8 +78,8 @@ void CMokDevice::vLoadModule(const uint8_t* pchData, uint32_t ulSize, const CMod
                 if (ulMember != ulOutput && bIsLinkedTo(NUM_INPUTS + ulOutput, NUM_INPUTS + ulMember))
                 {
                     vCopyChannelProcessing(NUM_INPUTS + ulOutput, NUM_INPUTS + ulMember);
-                    std::memcpy(m_cMemoryInfo.cChannelNames[NUM_INPUTS + ulMember],
-                                m_cMemoryInfo.cChannelNames[NUM_INPUTS + ulOutput],
+                    std::memcpy(m_cMemoryInfo.ucChannelNames[NUM_INPUTS + ulMember],
+                                m_cMemoryInfo.ucChannelNames[NUM_INPUTS + ulOutput],
                                 MokDeviceMemoryInfo::CHANNEL_NAME_BYTES);
                 }
         // The inputs are not sent; the FIR set-up goes as it stands, or FIR off.

@@ -109,7 +109,7 @@ void CMokDevice::vStorePreset(uint32_t ulPreset)
         vAppendWord(vecPayload, ulPreset);
         vAppendWord(vecPayload, STORE_HEADER_BYTES);
         vAppendBytes(vecPayload, cSlotInfo.cName);
-        vAppendBytes(vecPayload, cCurrent.cChannelNames);
+        vAppendBytes(vecPayload, cCurrent.ucChannelNames);
         vAppendBytes(vecPayload, cCurrent.ucLinkMasks);
         vecPayload.push_back(cCurrent.ucRoutingMode);
 

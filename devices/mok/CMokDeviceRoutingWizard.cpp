@@ -71,7 +71,7 @@ void CMokDevice::vAutoRenameChannels()
         if (!oNames)
             return;
         for (uint32_t ulChannel = 0; ulChannel < MAX_CHANNELS; ++ulChannel)
-            vCopyTextField(m_cMemoryInfo.cChannelNames[ulChannel], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES,
+            vCopyTextField(m_cMemoryInfo.ucChannelNames[ulChannel], MokDeviceMemoryInfo::CHANNEL_NAME_BYTES,
                            (*oNames)[ulChannel]);
         vQueueCurrentSections({SECTION_MEMORY_INFO});
     }

@@ -160,7 +160,7 @@ void CMokDevice::vShowCurrentPresetName()
 void CMokDevice::vSendChannelNames()
 {
     const MokDeviceMemoryInfo& cInfo = m_cMemoryInfo;
-    vSendChannelNamesAndLinks(std::span(&cInfo.cChannelNames[0][0], sizeof(cInfo.cChannelNames)), cInfo.ucRoutingMode,
+    vSendChannelNamesAndLinks(std::span(&cInfo.ucChannelNames[0][0], sizeof(cInfo.ucChannelNames)), cInfo.ucRoutingMode,
                               cInfo.ucLinkMasks, NAMES_TIMEOUT_MS);
 }
 

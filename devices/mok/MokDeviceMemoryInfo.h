@@ -16,7 +16,7 @@ struct MokDeviceMemoryInfo : SettingsSetHeaderConstants<64>
 
     char cName[NAME_BYTES] = {};
     // Inputs A to D, then outputs 1 to 8; each NUL-terminated within its 12 bytes.
-    char cChannelNames[NUM_CHANNELS][CHANNEL_NAME_BYTES] = {};
+    char ucChannelNames[NUM_CHANNELS][CHANNEL_NAME_BYTES] = {};
     uint32_t ulSampleRate = 0;
     // Kept and sent unchanged.
     uint32_t ulDeviceWord = 0;

@@ -18,7 +18,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace
@@ -177,14 +176,6 @@ void CRavDevice::vSetDefaultMemoryInfo(RavDeviceMemoryInfo& cMemoryInfo, const c
                        DefaultSettings::strSideName(bInput, ulNumber, bHasLetteredOutputs()));
     }
     vCopyTextField(cMemoryInfo.ucName, RavDeviceMemoryInfo::NAME_BYTES, pchName);
-}
-
-CXPString CRavDevice::strGetChannelName(uint32_t ulChannel)
-{
-    if (ulChannel >= MAX_CHANNELS)
-        return CXPString();
-    const char* pchName = m_cMemoryInfo.ucChannelNames[ulChannel];
-    return CXPString(pchName, static_cast<uint32_t>(strnlen(pchName, RavDeviceMemoryInfo::CHANNEL_NAME_BYTES)));
 }
 
 uint32_t CRavDevice::ulGetLinkFlags(const CControlMessage& cMessage)

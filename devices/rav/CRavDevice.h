@@ -97,8 +97,6 @@ public:
     void vSetParameter(const CControlMessage& cMessage, bool bSend, bool bNoRepeat) override;
     bool bIsParameterEnabled(const CControlMessage& cQuery) override;
     uint32_t ulGetDeviceFamily() override { return 1; }
-    // Empty for a channel beyond the twelve slots.
-    CXPString strGetChannelName(uint32_t ulChannel) override;
     uint32_t ulGetLinkFlags(const CControlMessage& cMessage) override;
     // Sets (non-zero) or clears the changed-since mark of the current preset. Setting it needs a current preset
     // and no settings being applied from the unit; the open panels then redraw the preset display.

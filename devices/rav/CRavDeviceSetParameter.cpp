@@ -2,6 +2,7 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
+#include "devices/ChannelBlocks.h"
 #include "devices/rav/RavDeviceCodes.h"
 #include "panels/rav/CRavControlPanel.h"
 
@@ -57,44 +58,24 @@ uint32_t CRavDevice::ulGetRestrictionFlags(const CControlBinding& cBinding, uint
 
 CProcObj* CRavDevice::pcGetBlock(const CControlBinding& cBinding)
 {
-    if (cBinding.m_lChannel < 0 || cBinding.m_lChannel >= static_cast<int32_t>(ulGetNumChannels()))
-        return nullptr;
-    const auto ulChannel = static_cast<uint32_t>(cBinding.m_lChannel);
-    const bool bInput = bIsInput(ulChannel);
-    const uint32_t ulOutput = ulChannel - NUM_INPUTS;
-    const auto ulIndex = static_cast<uint32_t>(cBinding.m_lIndex);
-    switch (cBinding.m_lObject)
+    RavProcObjs& cImage = m_cProcObjs;
+    const auto fnOwn = [this, &cImage](int32_t lObject, const ChannelBlockAt& cAt) -> CProcObj*
     {
-    case OBJECT_GAIN:
-        return &m_cProcObjs.m_acChannelGain[ulChannel];
-    case OBJECT_MATRIX:
-    {
-        const auto ulSource = static_cast<uint32_t>(cBinding.m_lSubIndex);
-        if (bInput || ulSource >= NUM_INPUTS)
+        switch (lObject)
+        {
+        case OBJECT_DEQ:
+            return pcGetDEQBand(cAt.ulChannel, cAt.ulIndex);
+        case OBJECT_LIMITER_METER:
+            return cAt.bInput ? nullptr : &cImage.m_acGainReductionMeter[cAt.ulChannel];
+        case OBJECT_DEQ_METER:
+            return cAt.ulIndex < RavProcObjs::DEQ_BANDS ? &cImage.m_acDEQMeter[cAt.ulChannel][cAt.ulIndex] : nullptr;
+        case OBJECT_GAIN_REDUCTION_METER:
+            return &cImage.m_acGainReductionMeter[cAt.ulChannel];
+        default:
             return nullptr;
-        return &m_cProcObjs.m_acMatrixGain[ulSource][ulOutput];
-    }
-    case OBJECT_DELAY:
-        return &m_cProcObjs.m_acDelay[ulChannel];
-    case OBJECT_FILTER:
-        return pcGetFilterObj(ulChannel, ulIndex);
-    case OBJECT_LIMITER:
-        return bInput ? nullptr : &m_cProcObjs.m_acLimiter[ulOutput];
-    case OBJECT_COMPRESSOR:
-        return bInput ? &m_cProcObjs.m_acCompressor[ulChannel] : nullptr;
-    case OBJECT_DEQ:
-        return pcGetDEQBand(ulChannel, ulIndex);
-    case OBJECT_LEVEL_METER:
-        return &m_cProcObjs.m_acLevelMeter[ulChannel];
-    case OBJECT_LIMITER_METER:
-        return bInput ? nullptr : &m_cProcObjs.m_acGainReductionMeter[ulChannel];
-    case OBJECT_DEQ_METER:
-        return ulIndex < RavProcObjs::DEQ_BANDS ? &m_cProcObjs.m_acDEQMeter[ulChannel][ulIndex] : nullptr;
-    case OBJECT_GAIN_REDUCTION_METER:
-        return &m_cProcObjs.m_acGainReductionMeter[ulChannel];
-    default:
-        return nullptr;
-    }
+        }
+    };
+    return pcChannelBlock(*this, cBinding, ulGetNumChannels(), fnOwn);
 }
 
 CFilterObj* CRavDevice::pcGetFilterObj(uint32_t ulChannel, uint32_t ulIndex)

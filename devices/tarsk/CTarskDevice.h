@@ -110,8 +110,6 @@ public:
     // bSend is set and the core is online. Indexes outside the settings image change nothing.
     void vSetParameter(const CControlMessage& cMessage, bool bSend, bool bExempt) override;
     bool bIsParameterEnabled(const CControlMessage& cQuery) override;
-    // Empty for a channel beyond the sixteen outputs.
-    CXPString strGetChannelName(uint32_t ulOutput) override;
     uint32_t ulGetLinkFlags(const CControlMessage& cMessage) override;
     // Opens the editor, asking for the PIN first when the unit is locked without the restricted panel; the master
     // model's locked unit shows its preset page instead of asking.

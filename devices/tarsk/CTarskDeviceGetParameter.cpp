@@ -6,13 +6,6 @@
 #include "devices/tarsk/TarskCodes.h"
 #include "panels/tarsk/CTarskControlPanel.h"
 
-CXPString CTarskDevice::strGetChannelName(uint32_t ulOutput)
-{
-    if (ulOutput >= NUM_OUTPUTS)
-        return CXPString();
-    return strFromField(m_cMemoryInfo.ucChannelNames[ulOutput], TarskDeviceMemoryInfo::CHANNEL_NAME_BYTES);
-}
-
 CDeviceValueOptions CTarskDevice::cGetDeviceValueOptions()
 {
     using enum EDeviceValue;

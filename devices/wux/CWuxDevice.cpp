@@ -123,14 +123,6 @@ bool CWuxDevice::bIsFirmwareUpdateAvailable()
     return bIsNewerFirmwareIn(CCore::FIRMWARE_WUX);
 }
 
-CXPString CWuxDevice::strGetChannelName(uint32_t ulChannel)
-{
-    if (ulChannel >= MAX_CHANNELS)
-        return CXPString();
-    const char* pchName = m_cMemoryInfo.ucChannelNames[ulChannel];
-    return CXPString(pchName, static_cast<uint32_t>(strnlen(pchName, WuxDeviceMemoryInfo::CHANNEL_NAME_BYTES)));
-}
-
 bool CWuxDevice::bSupportsLockedSettings() const
 {
     const uint32_t ulVersion = m_cDeviceInfo.ulFirmwareVersion;

@@ -152,8 +152,6 @@ public:
     // The version is known and older than the newest Wux image that came with the application.
     bool bIsFirmwareUpdateAvailable() override;
     bool bIsLocked() override { return m_cDeviceInfo.usPinCode != 0; }
-    // The current name of channel 0-15; empty beyond.
-    CXPString strGetChannelName(uint32_t ulChannel) override;
     // Joining a link: the other Wux device's current settings, or one of its channels into one of this device's
     // of the same kind, all but the categories "Link All Except" leaves out; every output block stays bound to
     // this device's limits, and the unit gets what changed. Main thread.

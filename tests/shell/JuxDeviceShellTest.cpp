@@ -469,7 +469,7 @@ TEST_F(JuxDeviceShellTest, AMokPresetAndAMokLibraryOpenedThroughTheJuxPanelsReac
     // Mok channel 6, its third output, is the third Jux output (channel 10).
     MokDeviceMemoryInfo cInfo{};
     std::snprintf(cInfo.cName, sizeof(cInfo.cName), "Stage");
-    std::snprintf(cInfo.cChannelNames[6], sizeof(cInfo.cChannelNames[6]), "Mok Horn");
+    std::snprintf(cInfo.ucChannelNames[6], sizeof(cInfo.ucChannelNames[6]), "Mok Horn");
     const ByteVector vecImage = cMokRecord({.bMarked = false}).vecBytes();
     vWhenModalShown(fnEndFilePanel(fnWrite("Stage.mokpre", vecMokPresetFile(cInfo, vecImage))));
     vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_OPEN_PRESET_FILE));

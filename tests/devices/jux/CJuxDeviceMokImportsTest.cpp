@@ -18,7 +18,7 @@ MokDeviceMemoryInfo cMokInfo(const std::string& strName)
     std::snprintf(cInfo.cName, sizeof(cInfo.cName), "%s", strName.c_str());
     for (uint32_t ulChannel = 0; ulChannel < 12; ++ulChannel)
     {
-        std::snprintf(cInfo.cChannelNames[ulChannel], sizeof(cInfo.cChannelNames[ulChannel]), "Mok %u", ulChannel);
+        std::snprintf(cInfo.ucChannelNames[ulChannel], sizeof(cInfo.ucChannelNames[ulChannel]), "Mok %u", ulChannel);
         cInfo.ucLinkMasks[ulChannel] = static_cast<uint8_t>(1u << (ulChannel < 4 ? ulChannel : ulChannel - 4));
     }
     cInfo.ucLinkMasks[0] = cInfo.ucLinkMasks[1] = cInfo.ucLinkMasks[4] = cInfo.ucLinkMasks[5] = 0b11;

@@ -69,7 +69,7 @@ protected:
     {
         CMokDevice& cSource = cAddMok();
         EXPECT_TRUE(cLoadImage(cSource.m_cProcObjs, cMokRecord({}).vecBytes()).bGood);
-        std::strcpy(cSource.m_cMemoryInfo.cChannelNames[ulChannel], "Copied");
+        std::strcpy(cSource.m_cMemoryInfo.ucChannelNames[ulChannel], "Copied");
         cSource.vPasteSettings(ulAction, ulChannel);
         return cSource;
     }
@@ -136,7 +136,7 @@ TEST_F(CMokDeviceCopyPasteTest, AnInputPasteReachesTheLinkedInputsFromAMokOrARav
         EXPECT_EQ(vecStoredBlock(cTarget.m_cProcObjs.m_acInputEQ[ulInput][7]),
                   vecStoredBlock(cSource.m_cProcObjs.m_acInputEQ[2][7]));
         EXPECT_EQ(vecStoredBlock(cTarget.m_cProcObjs.m_acGEQ[ulInput]), vecStoredBlock(cSource.m_cProcObjs.m_acGEQ[2]));
-        EXPECT_STREQ(cTarget.m_cMemoryInfo.cChannelNames[ulInput], "Copied");
+        EXPECT_STREQ(cTarget.m_cMemoryInfo.ucChannelNames[ulInput], "Copied");
     }
     EXPECT_NE(vecStoredBlock(cTarget.m_cProcObjs.m_acDelay[2]), vecStoredBlock(cSource.m_cProcObjs.m_acDelay[2]));
     EXPECT_EQ(vecQueued(cTarget).size(), 4u);
@@ -156,7 +156,7 @@ TEST_F(CMokDeviceCopyPasteTest, AnInputPasteReachesTheLinkedInputsFromAMokOrARav
     cDefaultBand.vApplyLevelOffset(2200);
     EXPECT_EQ(vecStoredBlock(cImage.m_acDEQ[3][2]), vecStoredBlock(cDefaultBand));
     EXPECT_EQ(vecStoredBlock(cImage.m_acGEQ[3]), vecStoredBlock(cSource.m_cProcObjs.m_acGEQ[2]));
-    EXPECT_STREQ(cTarget.m_cMemoryInfo.cChannelNames[3], "Copied");
+    EXPECT_STREQ(cTarget.m_cMemoryInfo.ucChannelNames[3], "Copied");
 }
 
 TEST_F(CMokDeviceCopyPasteTest, AnOutputPasteLeavesTheFIRAndSaysSoOnlyWhenTheSourceHadOne)
@@ -198,7 +198,7 @@ TEST_F(CMokDeviceCopyPasteTest, ADevicePasteKeepsRateAndRoutingClearsThePresetAn
     EXPECT_EQ(vecStoreImage(cTarget.m_cProcObjs), cMokRecord({}).vecBytes());
     EXPECT_EQ(cTarget.m_cMemoryInfo.ulSampleRate, MokDeviceInfo::DEFAULT_SAMPLE_RATE);
     EXPECT_EQ(cTarget.m_cMemoryInfo.ucRoutingMode, 0);
-    EXPECT_STREQ(cTarget.m_cMemoryInfo.cChannelNames[0], "Copied");
+    EXPECT_STREQ(cTarget.m_cMemoryInfo.ucChannelNames[0], "Copied");
     EXPECT_EQ(cTarget.m_cDeviceInfo.ucCurrentPreset, 0);
     EXPECT_EQ(
         vecQueuedIDs(cTarget),
@@ -264,7 +264,7 @@ TEST_F(CMokDeviceCopyPasteTest, AJuxOutputPastesWholeOrItsEQAndCrossoverAloneOnt
                           bTaken ? vecOutputBlock(*cJux.m_pcImage, 5, ulBlock)
                                  : vecOutputBlock(*pcBefore, ulOutput, ulBlock));
             }
-            EXPECT_EQ(std::string(cTarget.m_cMemoryInfo.cChannelNames[4 + ulOutput]) == "Jux 13", cCase.bName);
+            EXPECT_EQ(std::string(cTarget.m_cMemoryInfo.ucChannelNames[4 + ulOutput]) == "Jux 13", cCase.bName);
         }
         EXPECT_EQ(vecOutputBlock(cTarget.m_cProcObjs, 2, GAIN), vecOutputBlock(*pcBefore, 2, GAIN));
         EXPECT_EQ(cTarget.m_cProcObjs.m_alFIRCoefficients[3], pcBefore->m_alFIRCoefficients[3]);

@@ -70,7 +70,7 @@ TEST_F(CMokDeviceImportsTest, ARavPresetArrivesWithTheMokDefaultsForWhatItLacksA
     EXPECT_EQ(cImage.m_alFIRCoefficients[0][3], 0);
     const MokDeviceMemoryInfo& cInfo = cDevice.m_cMemoryInfo;
     EXPECT_STREQ(cInfo.cName, "Rav");
-    EXPECT_STREQ(cInfo.cChannelNames[5], "Rav Out 2");
+    EXPECT_STREQ(cInfo.ucChannelNames[5], "Rav Out 2");
     EXPECT_EQ(cInfo.ulSampleRate, 48000u);
     EXPECT_EQ(cInfo.ucRoutingMode, 3);
     EXPECT_EQ(cInfo.ucFIRMode, 0);
@@ -103,7 +103,7 @@ TEST_F(CMokDeviceImportsTest, AJuxPresetKeepsItsFirstFourInputsItsOutputsAndThei
     EXPECT_EQ(vecStoredBlock(cDevice.m_cProcObjs.m_acDelay[5]), vecStoredBlock(pcJux->m_acDelay[9]));
     EXPECT_EQ(vecStoredBlock(cDevice.m_cProcObjs.m_acDelay[2]), vecStoredBlock(pcJux->m_acDelay[2]));
     EXPECT_STREQ(cInfo.cName, "Jux");
-    EXPECT_STREQ(cInfo.cChannelNames[5], "Jux Out 2");
+    EXPECT_STREQ(cInfo.ucChannelNames[5], "Jux Out 2");
     EXPECT_EQ(cInfo.ucLinkMasks[4], 0b11);
     EXPECT_EQ(cInfo.ucLinkMasks[5], 0b11);
     EXPECT_EQ(cInfo.ucLinkMasks[3], 0b1000);

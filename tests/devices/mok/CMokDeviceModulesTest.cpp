@@ -50,7 +50,7 @@ TEST_F(CMokDeviceModulesTest, AModuleLoadsIntoTheOutputsWithItsLocksNamesAndFIRA
     {
         SCOPED_TRACE(ulChannel);
         EXPECT_EQ(lGain(cDevice, ulChannel), -600);
-        EXPECT_STREQ(cDevice.m_cMemoryInfo.cChannelNames[ulChannel], "Low Frequen");
+        EXPECT_STREQ(cDevice.m_cMemoryInfo.ucChannelNames[ulChannel], "Low Frequen");
         EXPECT_EQ(cDevice.m_cProcObjs.m_acChannelGain[ulChannel].ucGetLockByte(), 0x02);
     }
     EXPECT_EQ(cDevice.m_cProcObjs.m_acHighPass[0].ucGetLockByte(), 0x80);

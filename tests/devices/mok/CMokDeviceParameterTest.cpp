@@ -191,8 +191,8 @@ TEST_F(CMokDeviceParameterTest, AMatrixEditEndsTheWizardsRoutingModeAndSendsTheN
     ASSERT_EQ(vecMessages.size(), 3u);
     CByteBuilder cNames;
     cNames.cAddInt32(145).cAddBytes(
-        ByteVector(reinterpret_cast<const uint8_t*>(cDevice.m_cMemoryInfo.cChannelNames),
-                   reinterpret_cast<const uint8_t*>(cDevice.m_cMemoryInfo.cChannelNames) + 144));
+        ByteVector(reinterpret_cast<const uint8_t*>(cDevice.m_cMemoryInfo.ucChannelNames),
+                   reinterpret_cast<const uint8_t*>(cDevice.m_cMemoryInfo.ucChannelNames) + 144));
     cNames.cAddByte(1);
     EXPECT_EQ(vecMessages[0], (QueuedMok{-1, 0, SET_CHANNEL_NAMES, cNames.vecGetBytes()}));
     EXPECT_EQ(vecMessages[1], (QueuedMok{-1, 0, SET_LINKS, {1, 2, 4, 8, 1, 2, 4, 8, 16, 32, 64, 128}}));
@@ -312,7 +312,7 @@ TEST_F(CMokDeviceParameterTest, DeviceLevelReadsAnswerFromTheDeviceAndItsPanel)
     cDevice.m_abPresetValid[2] = 1;
     cDevice.m_acPresetMemoryInfo[2].ulRecallFlags = 1u << 1 | 1u << 4;
     cDevice.m_ulSelectedPreset = 2;
-    std::strcpy(cDevice.m_cMemoryInfo.cChannelNames[1], "Vox");
+    std::strcpy(cDevice.m_cMemoryInfo.ucChannelNames[1], "Vox");
     cDevice.m_cMemoryInfo.ucLinkMasks[0] = 0b0011;
     cDevice.m_cMemoryInfo.ucRoutingMode = 7;
     cDevice.m_cDeviceInfo.ucAESSetup = 0b100;

@@ -26,7 +26,7 @@ TEST_F(CMokDevicePresetsTest, StoringSendsTheSlotsNameWithTheCurrentHeaderAndKee
     CMokDevice& cDevice = cAddMok();
     MokDeviceMemoryInfo& cCurrent = cDevice.m_cMemoryInfo;
     vCopyTextField(cCurrent.cName, 64, "Current");
-    vCopyTextField(cCurrent.cChannelNames[5], 12, "Sub L");
+    vCopyTextField(cCurrent.ucChannelNames[5], 12, "Sub L");
     cCurrent.ucLinkMasks[4] = 0x03;
     cCurrent.ucRoutingMode = 2;
     cCurrent.ulRecallFlags = 0x1F;
@@ -37,7 +37,7 @@ TEST_F(CMokDevicePresetsTest, StoringSendsTheSlotsNameWithTheCurrentHeaderAndKee
     ByteVector vecExpected = CByteBuilder().cAddInt32(7).cAddInt32(221).vecGetBytes();
     vecExpected.insert(vecExpected.end(), cDevice.m_acPresetMemoryInfo[7].cName,
                        cDevice.m_acPresetMemoryInfo[7].cName + 64);
-    const auto* pchNames = reinterpret_cast<const uint8_t*>(cCurrent.cChannelNames);
+    const auto* pchNames = reinterpret_cast<const uint8_t*>(cCurrent.ucChannelNames);
     vecExpected.insert(vecExpected.end(), pchNames, pchNames + 144);
     vecExpected.insert(vecExpected.end(), cCurrent.ucLinkMasks, cCurrent.ucLinkMasks + 12);
     vecExpected.push_back(2);
@@ -45,7 +45,7 @@ TEST_F(CMokDevicePresetsTest, StoringSendsTheSlotsNameWithTheCurrentHeaderAndKee
     EXPECT_EQ(vecExpected.size(), 229u);
     EXPECT_EQ(cDevice.m_cMessageQueue.front()->m_ulTimeout, 200u);
     EXPECT_STREQ(cDevice.m_acPresetMemoryInfo[7].cName, "Evening");
-    EXPECT_STREQ(cDevice.m_acPresetMemoryInfo[7].cChannelNames[5], "Sub L");
+    EXPECT_STREQ(cDevice.m_acPresetMemoryInfo[7].ucChannelNames[5], "Sub L");
     // An empty slot gets recall flags 0; a stored one keeps its own.
     EXPECT_EQ(cDevice.m_acPresetMemoryInfo[7].ulRecallFlags, 0u);
     EXPECT_EQ(lBlockValue(cDevice.m_cPresetImages[7].m_acDelay[2], 0), 1200);

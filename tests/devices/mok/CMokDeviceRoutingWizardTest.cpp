@@ -19,7 +19,7 @@ protected:
     std::vector<std::string> vecNames(const CMokDevice& cDevice)
     {
         std::vector<std::string> vecTexts;
-        for (const auto& acName : cDevice.m_cMemoryInfo.cChannelNames)
+        for (const auto& acName : cDevice.m_cMemoryInfo.ucChannelNames)
             vecTexts.emplace_back(acName);
         return vecTexts;
     }

@@ -41,8 +41,8 @@ TEST_F(CMokDeviceTest, ANewDeviceHoldsTheDefaults)
     EXPECT_EQ(strText(cDevice.m_cMemoryInfo.cName, 64), "Current Settings");
     EXPECT_EQ(strText(cDevice.m_acPresetMemoryInfo[0].cName, 64), "Preset 1");
     EXPECT_EQ(strText(cDevice.m_acPresetMemoryInfo[99].cName, 64), "Preset 100");
-    EXPECT_EQ(strText(cDevice.m_cMemoryInfo.cChannelNames[3], 12), "Input D");
-    EXPECT_EQ(strText(cDevice.m_cMemoryInfo.cChannelNames[11], 12), "Output 8");
+    EXPECT_EQ(strText(cDevice.m_cMemoryInfo.ucChannelNames[3], 12), "Input D");
+    EXPECT_EQ(strText(cDevice.m_cMemoryInfo.ucChannelNames[11], 12), "Output 8");
     EXPECT_EQ(std::count(cDevice.m_abPresetValid.begin(), cDevice.m_abPresetValid.end(), 0), 100);
     EXPECT_EQ(cDevice.m_cMemoryInfo.ulSampleRate, 96000u);
     EXPECT_EQ(cDevice.m_cMemoryInfo.ucFIRMode, 0);

@@ -22,7 +22,7 @@ protected:
         const char* apchNames[] = {"In A",  "In B",  "In C",  "In D",  "Out 1", "Out 2",
                                    "Out 3", "Out 4", "Out 5", "Out 6", "Out 7", "Out 8"};
         for (uint32_t ulChannel = 0; ulChannel < CMokDevice::MAX_CHANNELS; ++ulChannel)
-            vCopyTextField(m_pcDevice->m_cMemoryInfo.cChannelNames[ulChannel], 12, apchNames[ulChannel]);
+            vCopyTextField(m_pcDevice->m_cMemoryInfo.ucChannelNames[ulChannel], 12, apchNames[ulChannel]);
     }
 
     void vDeliver(const ByteVector& vecItem)

@@ -12,7 +12,7 @@ MokDeviceMemoryInfo cSampleInfo()
     MokDeviceMemoryInfo cInfo;
     vSetText(cInfo.cName, "Preset 12");
     for (uint32_t ulChannel = 0; ulChannel < 12; ++ulChannel)
-        vSetText(cInfo.cChannelNames[ulChannel], "Ch " + std::to_string(ulChannel));
+        vSetText(cInfo.ucChannelNames[ulChannel], "Ch " + std::to_string(ulChannel));
     cInfo.ulSampleRate = 44100;
     cInfo.ulDeviceWord = 0x0D0E0F10;
     cInfo.ulRecallFlags = 0x0B;

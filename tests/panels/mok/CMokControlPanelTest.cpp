@@ -481,7 +481,7 @@ TEST_F(CMokControlPanelTest, ARightPressOnAnOutputStripPastesAJuxOutputThatTheJu
     const MokProcObjs& cImage = m_cDevice.m_cProcObjs;
     EXPECT_EQ(::lValueOf(cImage.m_acDelay[11], 0), 480);
     EXPECT_EQ(::lValueOf(cImage.m_acOutputEQ[7][15], 2), 123400);
-    EXPECT_STREQ(m_cDevice.m_cMemoryInfo.cChannelNames[11], "Jux Three");
+    EXPECT_STREQ(m_cDevice.m_cMemoryInfo.ucChannelNames[11], "Jux Three");
     EXPECT_EQ(::lValueOf(cImage.m_acDelay[10], 0), 0);
 }
 
