@@ -157,6 +157,15 @@ protected:
     virtual void vShowRecalledSnapshot();
     // The unit's row of a rack.
     virtual void vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect) = 0;
+    // Under the device mutex: another device's memory information becomes the current one, all but what the family
+    // keeps of its own (TDevice::vTakeMemoryInfo), the settings go to the unit and no preset is current then. A
+    // template, so that the base's explicit instantiation asks it only of the families that call it.
+    template <class TFamily = TDevice> void vTakeOtherSettings(const typename TSettings::MemoryInfo& cInfo)
+    {
+        TFamily::vTakeMemoryInfo(m_cMemoryInfo, cInfo);
+        vQueueSettingsSet(0);
+        m_cDeviceInfo.ucCurrentPreset = 0;
+    }
     // Runs the work on the editor on the main thread, building it first (see CDSPDevice::vRunOnPanelAs); the
     // built-only form drops work that only brings an editor in line with the device while none is built.
     void vRunOnPanel(std::function<void(TPanel&)> fnWork) { vRunOnPanelAs<TPanel>(std::move(fnWork)); }

@@ -2,7 +2,8 @@
 
 #include <cstdint>
 
-// The tags of the channel menu's entries of the Jux and Wux processors; vPasteSettings takes them as its command.
+// The tags of the channel menu's entries of the Rav, Mok, Jux and Wux processors; vPasteSettings takes them as its
+// command.
 struct ChannelMenuTags
 {
     static constexpr uint32_t MENU_LOAD_OUTPUT_CHANNEL = 1;

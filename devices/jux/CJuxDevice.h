@@ -341,6 +341,9 @@ public:
     // From the start of a store to its end: the connect read's late replies must not replace the file being sent.
     bool m_bStoringRemoteFile = false;
 
+    // The memory information a device copy takes: all but the sample rate and the routing mode.
+    static void vTakeMemoryInfo(JuxDeviceMemoryInfo& cTarget, const JuxDeviceMemoryInfo& cSource);
+
 private:
     // What a device or channel link of another device copies from this one.
     using LinkCopySource = CLinkCopySource<CJuxDevice, &CJuxDevice::m_bEQBypassAll, &CJuxDevice::m_ulEQBypassSaved>;
@@ -440,8 +443,6 @@ private:
     // The blocks of a source image's input or output (0-7) into one of this device's, by link categories.
     void vCopyInputFrom(const JuxProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags);
     void vCopyOutputFrom(const JuxProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags);
-    // The memory information a device copy takes: all but the sample rate and the routing mode.
-    static void vTakeMemoryInfo(JuxDeviceMemoryInfo& cTarget, const JuxDeviceMemoryInfo& cSource);
     void vQueueSections(std::initializer_list<uint32_t> cSections);
     // The channels of the channel's kind linked with it, itself included.
     std::vector<uint32_t> vecLinkedChannels(uint32_t ulChannel) const;

@@ -96,9 +96,7 @@ void CJuxDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
             vCopyInputFrom(cImage, ulInput, ulInput, ulLinkFlags);
         for (uint32_t ulOutput = 0; ulOutput < JuxProcObjs::NUM_OUTPUTS; ++ulOutput)
             vCopyOutputBlocks(m_cProcObjs, ulOutput, cImage, ulOutput, ulTakenBy(ulLinkFlags));
-        vTakeMemoryInfo(m_cMemoryInfo, cSource.cInfo);
-        vQueueSettingsSet(0);
-        m_cDeviceInfo.ucCurrentPreset = 0;
+        vTakeOtherSettings(cSource.cInfo);
     };
     if (!bCopyFromSameFamily<LinkCopySource>(*this, pcOther, fnTake))
         return;
@@ -157,10 +155,10 @@ void CJuxDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
         if (cClipboard.m_lKind == CLIPBOARD_DEVICE && cClipboard.m_pcImage)
         {
             m_cProcObjs = *cClipboard.m_pcImage;
-            vTakeMemoryInfo(m_cMemoryInfo, cClipboard.m_cMemoryInfo);
-            vQueueSettingsSet(0);
+            vTakeOtherSettings(cClipboard.m_cMemoryInfo);
         }
-        m_cDeviceInfo.ucCurrentPreset = 0;
+        else
+            m_cDeviceInfo.ucCurrentPreset = 0;
     }
         vRefreshPanel();
         break;

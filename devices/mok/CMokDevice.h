@@ -2,6 +2,7 @@
 
 #include "devices/CDSPFamilyDevice.h"
 #include "devices/CRoutingWizardTarget.h"
+#include "devices/ChannelMenuTags.h"
 #include "devices/MokProcObjs.h"
 #include "devices/PresetMemoryInfo.h"
 #include "devices/SettingsCopy.h"
@@ -30,7 +31,8 @@ struct OutputChannel;
 // on each output. It holds the application's whole copy of one unit: the device information, the current settings
 // image with its memory information, and 100 presets.
 class CMokDevice : public CDSPFamilyDevice<CMokDevice, CMokControlPanel, MokDeviceInfo, MokSettings>,
-                   public CRoutingWizardTarget
+                   public CRoutingWizardTarget,
+                   public ChannelMenuTags
 {
 public:
     static constexpr uint32_t NUM_INPUTS = MokProcObjs::NUM_INPUTS;
@@ -253,18 +255,7 @@ public:
     bool vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
     void vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
 
-    // The channel menu's entries (their tags) and what they do.
-    static constexpr uint32_t MENU_LOAD_OUTPUT_FILE = 1;
-    static constexpr uint32_t MENU_SAVE_OUTPUT_FILE = 2;
-    static constexpr uint32_t MENU_COPY_INPUT = 3;
-    static constexpr uint32_t MENU_COPY_OUTPUT = 4;
-    static constexpr uint32_t MENU_COPY_DEVICE = 5;
-    static constexpr uint32_t MENU_PASTE_INPUT = 6;
-    static constexpr uint32_t MENU_PASTE_OUTPUT = 7;
-    static constexpr uint32_t MENU_PASTE_DEVICE = 8;
-    static constexpr uint32_t MENU_PASTE_INPUT_EQ = 9;
-    static constexpr uint32_t MENU_PASTE_INPUT_DEQ = 10;
-    static constexpr uint32_t MENU_PASTE_OUTPUT_EQ = 11;
+    // The channel menu's entry the Mok adds to the shared ones (ChannelMenuTags).
     static constexpr uint32_t MENU_PASTE_INPUT_GEQ = 12;
     // The channel's copy and paste menu with the entries the lock restrictions and the clipboards allow; the
     // chosen entry is carried out at once.

@@ -20,9 +20,10 @@
 
 namespace
 {
-static_assert(ChannelMenuEntries::bSharesTags({CMokDevice::MENU_LOAD_OUTPUT_FILE, CMokDevice::MENU_SAVE_OUTPUT_FILE,
-                                               CMokDevice::MENU_COPY_INPUT, CMokDevice::MENU_COPY_OUTPUT,
-                                               CMokDevice::MENU_COPY_DEVICE}));
+static_assert(ChannelMenuEntries::bSharesTags({CMokDevice::MENU_LOAD_OUTPUT_CHANNEL,
+                                               CMokDevice::MENU_SAVE_OUTPUT_CHANNEL,
+                                               CMokDevice::MENU_COPY_INPUT_CHANNEL,
+                                               CMokDevice::MENU_COPY_OUTPUT_CHANNEL, CMokDevice::MENU_COPY_DEVICE}));
 
 constexpr const char* LINK_OBJECT_NOTICE =
     "This paste operation will not paste to channels and devices in link objects";
@@ -151,8 +152,9 @@ void CMokDevice::vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint&)
     if (ulChannel < NUM_INPUTS)
     {
         const bool bInput = fnHeld(CLIPBOARD_INPUT_CHANNEL);
-        fnItem(fnOpen(ulInputView), "Copy Input Channel", MENU_COPY_INPUT);
-        fnItem(bInput && fnOpen(ulBitRange(0, 9) | ulBits({16, 17, 22})), "Paste Input Channel", MENU_PASTE_INPUT);
+        fnItem(fnOpen(ulInputView), "Copy Input Channel", MENU_COPY_INPUT_CHANNEL);
+        fnItem(bInput && fnOpen(ulBitRange(0, 9) | ulBits({16, 17, 22})), "Paste Input Channel",
+               MENU_PASTE_INPUT_CHANNEL);
         fnItem(bInput && fnOpen(ulBits({2, 3})), "Paste Input Channel EQ Only", MENU_PASTE_INPUT_EQ);
         fnItem(bInput && fnOpen(ulBits({4, 5})), "Paste Input Channel DEQ Only", MENU_PASTE_INPUT_DEQ);
         fnItem(bInput && fnOpen(ulBits({16, 17})), "Paste Input Channel GEQ Only", MENU_PASTE_INPUT_GEQ);
@@ -162,12 +164,12 @@ void CMokDevice::vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint&)
         // A Jux output pastes whole from this menu; its EQ alone only through the paste action itself.
         const bool bOutput = fnHeld(CLIPBOARD_OUTPUT_CHANNEL);
         const bool bJuxOutput = m_pcCore->m_cJuxClipboard.m_lKind == CLIPBOARD_OUTPUT_CHANNEL;
-        fnItem(fnOpen(ulLoadOutput), "Load Output Channel Settings", MENU_LOAD_OUTPUT_FILE);
-        fnItem(fnOpen(ulOutputView), "Save Output Channel Settings", MENU_SAVE_OUTPUT_FILE);
+        fnItem(fnOpen(ulLoadOutput), "Load Output Channel Settings", MENU_LOAD_OUTPUT_CHANNEL);
+        fnItem(fnOpen(ulOutputView), "Save Output Channel Settings", MENU_SAVE_OUTPUT_CHANNEL);
         if (fnOpen(ulOutputView))
             cMenu.cItems.push_back({"", 0});
-        fnItem(fnOpen(ulOutputView), "Copy Output Channel", MENU_COPY_OUTPUT);
-        fnItem((bOutput || bJuxOutput) && fnOpen(ulLoadOutput), "Paste Output Channel", MENU_PASTE_OUTPUT);
+        fnItem(fnOpen(ulOutputView), "Copy Output Channel", MENU_COPY_OUTPUT_CHANNEL);
+        fnItem((bOutput || bJuxOutput) && fnOpen(ulLoadOutput), "Paste Output Channel", MENU_PASTE_OUTPUT_CHANNEL);
         fnItem(bOutput && fnOpen(ulBits({14, 15})), "Paste Output Channel EQ + Xover Only", MENU_PASTE_OUTPUT_EQ);
     }
     fnItem(fnOpen(ulInputView | ulBits({11, 13, 15, 19, 21, 23, 25})), "Copy Device", MENU_COPY_DEVICE);
@@ -188,14 +190,14 @@ void CMokDevice::vPasteSettings(uint32_t ulAction, uint32_t ulChannel)
     case MENU_PASTE_DEVICE:
         vPasteDevice();
         return;
-    case MENU_PASTE_INPUT:
+    case MENU_PASTE_INPUT_CHANNEL:
     case MENU_PASTE_INPUT_EQ:
     case MENU_PASTE_INPUT_DEQ:
     case MENU_PASTE_INPUT_GEQ:
         if (bInput)
             vPasteInput(ulAction, ulChannel);
         return;
-    case MENU_PASTE_OUTPUT:
+    case MENU_PASTE_OUTPUT_CHANNEL:
     case MENU_PASTE_OUTPUT_EQ:
         if (!bInput)
             vPasteOutput(ulAction, ulChannel);
@@ -241,10 +243,10 @@ void CMokDevice::vPasteInput(uint32_t ulAction, uint32_t ulChannel)
         cMok.m_lKind == CLIPBOARD_INPUT_CHANNEL && cMok.m_pcImage && cMok.m_ulInputChannel < NUM_INPUTS;
     const bool bFromRav = !bFromMok && ulAction != MENU_PASTE_INPUT_GEQ && cRav.m_lKind == CLIPBOARD_INPUT_CHANNEL &&
                           cRav.m_pcImage && cRav.m_ulInputChannel < RavProcObjs::NUM_INPUTS;
-    const uint32_t ulCategories = ulAction == MENU_PASTE_INPUT       ? EVERY_INPUT_CATEGORY
-                                  : ulAction == MENU_PASTE_INPUT_EQ  ? LinkCopyCategories::INPUT_EQ
-                                  : ulAction == MENU_PASTE_INPUT_DEQ ? LinkCopyCategories::INPUT_DEQ
-                                                                     : LinkCopyCategories::INPUT_GEQ;
+    const uint32_t ulCategories = ulAction == MENU_PASTE_INPUT_CHANNEL ? EVERY_INPUT_CATEGORY
+                                  : ulAction == MENU_PASTE_INPUT_EQ    ? LinkCopyCategories::INPUT_EQ
+                                  : ulAction == MENU_PASTE_INPUT_DEQ   ? LinkCopyCategories::INPUT_DEQ
+                                                                       : LinkCopyCategories::INPUT_GEQ;
     const std::vector<uint32_t> vecMembers = vecPasteMembers(ulChannel);
     if (bFromMok || bFromRav)
         vWarnOfLinkObjects(vecMembers);
@@ -255,13 +257,13 @@ void CMokDevice::vPasteInput(uint32_t ulAction, uint32_t ulChannel)
             if (bFromMok)
             {
                 vTakeInput(m_cProcObjs, ulMember, *cMok.m_pcImage, cMok.m_ulInputChannel, ulCategories);
-                if (ulAction == MENU_PASTE_INPUT)
+                if (ulAction == MENU_PASTE_INPUT_CHANNEL)
                     vCopyName(m_cMemoryInfo, ulMember, cMok.m_cMemoryInfo.ucChannelNames[cMok.m_ulInputChannel]);
             }
             else if (bFromRav)
                 vTakeInput(m_cProcObjs, ulMember, *cRav.m_pcImage, cRav.m_ulInputChannel, ulCategories);
         }
-        if (ulAction == MENU_PASTE_INPUT)
+        if (ulAction == MENU_PASTE_INPUT_CHANNEL)
             vQueueCurrentSections({SECTION_MEMORY_INFO, 0, 1, 2});
         else
             vQueueCurrentSections(ulAction == MENU_PASTE_INPUT_GEQ ? std::initializer_list<uint32_t>{1}
@@ -278,7 +280,7 @@ void CMokDevice::vPasteOutput(uint32_t ulAction, uint32_t ulChannel)
     const bool bFromMok = bHoldsOutput(cMok);
     const bool bFromRav = !bFromMok && bHoldsOutput(cRav);
     const bool bFromJux = !bFromMok && !bFromRav && bHoldsOutput(cJux);
-    const bool bWhole = ulAction == MENU_PASTE_OUTPUT;
+    const bool bWhole = ulAction == MENU_PASTE_OUTPUT_CHANNEL;
     const uint32_t ulCategories = bWhole ? EVERY_OUTPUT_CATEGORY : LinkCopyCategories::OUTPUT_EQ;
     const std::vector<uint32_t> vecMembers = vecPasteMembers(ulChannel);
     if (bFromMok || bFromRav || bFromJux)

@@ -2,6 +2,7 @@
 
 #include "devices/CDSPFamilyDevice.h"
 #include "devices/CRoutingWizardTarget.h"
+#include "devices/ChannelMenuTags.h"
 #include "devices/RavProcObjs.h"
 #include "devices/SettingsCopy.h"
 #include "devices/XoverInfo.h"
@@ -25,7 +26,8 @@ using RavSettings = CFamilySettings<RavProcObjs, RavDeviceMemoryInfo, vSerialise
 // application's whole copy of one unit: the device information, the current settings image with its memory
 // information, and 100 presets (an image and a memory-information record each; the application offers 30).
 class CRavDevice : public CDSPFamilyDevice<CRavDevice, CRavControlPanel, RavDeviceInfo, RavSettings>,
-                   public CRoutingWizardTarget
+                   public CRoutingWizardTarget,
+                   public ChannelMenuTags
 {
 public:
     static constexpr uint32_t NUM_INPUTS = RavProcObjs::NUM_INPUTS;
@@ -210,20 +212,9 @@ public:
     bool vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
     void vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath);
 
-    // Commands of the channel context menu, by their tags.
-    static constexpr uint32_t PASTE_LOAD_OUTPUT_FILE = 1;
-    static constexpr uint32_t PASTE_SAVE_OUTPUT_FILE = 2;
-    static constexpr uint32_t COPY_INPUT = 3;
-    static constexpr uint32_t COPY_OUTPUT = 4;
-    static constexpr uint32_t COPY_DEVICE = 5;
-    static constexpr uint32_t PASTE_INPUT = 6;
-    static constexpr uint32_t PASTE_OUTPUT = 7;
-    static constexpr uint32_t PASTE_DEVICE = 8;
-    static constexpr uint32_t PASTE_INPUT_EQ = 9;
-    static constexpr uint32_t PASTE_INPUT_DEQ = 10;
-    static constexpr uint32_t PASTE_OUTPUT_EQ = 11;
-    static constexpr uint32_t PASTE_OUTPUT_DEQ = 12;
-    static constexpr uint32_t PASTE_MOK_OUTPUT = 13;
+    // The channel menu's entries the Rav adds to the shared ones (ChannelMenuTags).
+    static constexpr uint32_t MENU_PASTE_OUTPUT_DEQ = 12;
+    static constexpr uint32_t MENU_PASTE_MOK_OUTPUT = 13;
     // The menu of copy, paste and output-file commands for the channel; the point is not used.
     void vShowChannelContextMenu(uint32_t ulChannel, const CXPPoint& cPoint);
     // Copies into the core's clipboard, or pastes from it into the channel and the channels linked with it (the

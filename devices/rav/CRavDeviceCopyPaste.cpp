@@ -12,9 +12,10 @@
 
 namespace
 {
-static_assert(ChannelMenuEntries::bSharesTags({CRavDevice::PASTE_LOAD_OUTPUT_FILE, CRavDevice::PASTE_SAVE_OUTPUT_FILE,
-                                               CRavDevice::COPY_INPUT, CRavDevice::COPY_OUTPUT,
-                                               CRavDevice::COPY_DEVICE}));
+static_assert(ChannelMenuEntries::bSharesTags({CRavDevice::MENU_LOAD_OUTPUT_CHANNEL,
+                                               CRavDevice::MENU_SAVE_OUTPUT_CHANNEL,
+                                               CRavDevice::MENU_COPY_INPUT_CHANNEL,
+                                               CRavDevice::MENU_COPY_OUTPUT_CHANNEL, CRavDevice::MENU_COPY_DEVICE}));
 
 constexpr uint32_t EVERY_INPUT_CATEGORY = LinkCopyCategories::INPUT_GAIN | LinkCopyCategories::INPUT_COMPRESSOR |
                                           LinkCopyCategories::INPUT_EQ | LinkCopyCategories::INPUT_DELAY |
@@ -66,7 +67,7 @@ void CRavDevice::vPasteSettings(uint32_t ulCommand, uint32_t ulChannel)
                                             vSaveRavOutputChannelFile, m_pcCore->m_cRavClipboard, m_cProcObjs,
                                             m_cMemoryInfo, ChannelMenuEntries::ECopySide::CHANNEL_SIDE))
         return;
-    if (ulCommand == PASTE_DEVICE)
+    if (ulCommand == MENU_PASTE_DEVICE)
         vPasteDevice();
     else
         vPasteChannel(ulCommand, ulChannel);
@@ -93,14 +94,15 @@ void CRavDevice::vPasteDevice()
 void CRavDevice::vPasteChannel(uint32_t ulCommand, uint32_t ulChannel)
 {
     const bool bInput = bIsInput(ulChannel);
-    const bool bInputCommand = ulCommand == PASTE_INPUT || ulCommand == PASTE_INPUT_EQ || ulCommand == PASTE_INPUT_DEQ;
-    const bool bOutputCommand = ulCommand == PASTE_OUTPUT || ulCommand == PASTE_OUTPUT_EQ ||
-                                ulCommand == PASTE_OUTPUT_DEQ || ulCommand == PASTE_MOK_OUTPUT;
+    const bool bInputCommand =
+        ulCommand == MENU_PASTE_INPUT_CHANNEL || ulCommand == MENU_PASTE_INPUT_EQ || ulCommand == MENU_PASTE_INPUT_DEQ;
+    const bool bOutputCommand = ulCommand == MENU_PASTE_OUTPUT_CHANNEL || ulCommand == MENU_PASTE_OUTPUT_EQ ||
+                                ulCommand == MENU_PASTE_OUTPUT_DEQ || ulCommand == MENU_PASTE_MOK_OUTPUT;
     if (bInput ? !bInputCommand : !bOutputCommand)
         return;
     const CRavClipboard& cClipboard = m_pcCore->m_cRavClipboard;
     const CMokClipboard& cMok = m_pcCore->m_cMokClipboard;
-    if (ulCommand == PASTE_MOK_OUTPUT)
+    if (ulCommand == MENU_PASTE_MOK_OUTPUT)
     {
         if (cMok.m_lKind != CLIPBOARD_OUTPUT_CHANNEL || !cMok.m_pcImage || cMok.m_ulOutputChannel < NUM_INPUTS ||
             cMok.m_ulOutputChannel >= MAX_CHANNELS)
@@ -119,43 +121,44 @@ void CRavDevice::vPasteChannel(uint32_t ulCommand, uint32_t ulChannel)
             if (bInput)
             {
                 const uint32_t ulFrom = cClipboard.m_ulInputChannel;
-                const uint32_t ulCategories = ulCommand == PASTE_INPUT      ? EVERY_INPUT_CATEGORY
-                                              : ulCommand == PASTE_INPUT_EQ ? LinkCopyCategories::INPUT_EQ
-                                                                            : LinkCopyCategories::INPUT_DEQ;
+                const uint32_t ulCategories = ulCommand == MENU_PASTE_INPUT_CHANNEL ? EVERY_INPUT_CATEGORY
+                                              : ulCommand == MENU_PASTE_INPUT_EQ    ? LinkCopyCategories::INPUT_EQ
+                                                                                    : LinkCopyCategories::INPUT_DEQ;
                 vCopyInputBlocks(m_cProcObjs, ulTarget, *cClipboard.m_pcImage, ulFrom, ulCategories);
-                if (ulCommand == PASTE_INPUT)
+                if (ulCommand == MENU_PASTE_INPUT_CHANNEL)
                     std::memcpy(m_cMemoryInfo.ucChannelNames[ulTarget], cClipboard.m_cMemoryInfo.ucChannelNames[ulFrom],
                                 RavDeviceMemoryInfo::CHANNEL_NAME_BYTES);
                 continue;
             }
             const uint32_t ulTo = ulTarget - NUM_INPUTS;
-            if (ulCommand == PASTE_MOK_OUTPUT)
+            if (ulCommand == MENU_PASTE_MOK_OUTPUT)
             {
                 vPasteMokOutput(m_cProcObjs, ulTo, *cMok.m_pcImage, cMok.m_ulOutputChannel - MokProcObjs::NUM_INPUTS,
                                 true);
                 continue;
             }
             const uint32_t ulFrom = cClipboard.m_ulOutputChannel - NUM_INPUTS;
-            const uint32_t ulCategories = ulCommand == PASTE_OUTPUT      ? EVERY_OUTPUT_CATEGORY
-                                          : ulCommand == PASTE_OUTPUT_EQ ? LinkCopyCategories::OUTPUT_EQ
-                                                                         : LinkCopyCategories::OUTPUT_DEQ;
+            const uint32_t ulCategories = ulCommand == MENU_PASTE_OUTPUT_CHANNEL ? EVERY_OUTPUT_CATEGORY
+                                          : ulCommand == MENU_PASTE_OUTPUT_EQ    ? LinkCopyCategories::OUTPUT_EQ
+                                                                                 : LinkCopyCategories::OUTPUT_DEQ;
             vCopyOutputBlocks(m_cProcObjs, ulTo, *cClipboard.m_pcImage, ulFrom, ulCategories);
-            if (ulCommand == PASTE_OUTPUT)
+            if (ulCommand == MENU_PASTE_OUTPUT_CHANNEL)
                 std::memcpy(m_cMemoryInfo.ucChannelNames[ulTarget],
                             cClipboard.m_cMemoryInfo.ucChannelNames[cClipboard.m_ulOutputChannel],
                             RavDeviceMemoryInfo::CHANNEL_NAME_BYTES);
         }
-        const bool bNames = ulCommand == PASTE_INPUT || ulCommand == PASTE_OUTPUT;
+        const bool bNames = ulCommand == MENU_PASTE_INPUT_CHANNEL || ulCommand == MENU_PASTE_OUTPUT_CHANNEL;
         if (bNames)
             vQueueCurrentSections({SECTION_MEMORY_INFO});
         if (bInput)
             vQueueCurrentSections({SECTION_INPUTS});
         else
             vQueueCurrentSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8});
-        if (ulCommand == PASTE_OUTPUT || ulCommand == PASTE_MOK_OUTPUT)
+        if (ulCommand == MENU_PASTE_OUTPUT_CHANNEL || ulCommand == MENU_PASTE_MOK_OUTPUT)
             vQueueCurrentSections({SECTION_OUTPUT_LEVELS});
     }
-    if (ulCommand == PASTE_OUTPUT || ulCommand == PASTE_OUTPUT_EQ || ulCommand == PASTE_MOK_OUTPUT)
+    if (ulCommand == MENU_PASTE_OUTPUT_CHANNEL || ulCommand == MENU_PASTE_OUTPUT_EQ ||
+        ulCommand == MENU_PASTE_MOK_OUTPUT)
         for (uint32_t ulTarget : vecTargets)
             vLimitSlopesAt96k(ulTarget - NUM_INPUTS);
     vRedrawWholePanel();

@@ -134,27 +134,29 @@ void vShowRavChannelContextMenu(CRavDevice& cDevice, uint32_t ulChannel)
     CChannelMenu cMenu;
     if (ulChannel < cDevice.ulGetNumInputs())
     {
-        cMenu.vAdd(bCopyIn, "Copy Input Channel", CRavDevice::COPY_INPUT);
-        cMenu.vAdd(lKind == CLIPBOARD_INPUT_CHANNEL && bPasteIn, "Paste Input Channel", CRavDevice::PASTE_INPUT);
+        cMenu.vAdd(bCopyIn, "Copy Input Channel", CRavDevice::MENU_COPY_INPUT_CHANNEL);
+        cMenu.vAdd(lKind == CLIPBOARD_INPUT_CHANNEL && bPasteIn, "Paste Input Channel",
+                   CRavDevice::MENU_PASTE_INPUT_CHANNEL);
         cMenu.vAdd(lKind == CLIPBOARD_INPUT_CHANNEL && bInEQ, "Paste Input Channel EQ Only",
-                   CRavDevice::PASTE_INPUT_EQ);
+                   CRavDevice::MENU_PASTE_INPUT_EQ);
         cMenu.vAdd(lKind == CLIPBOARD_INPUT_CHANNEL && bInDEQ && bDEQRate, "Paste Input Channel DEQ Only",
-                   CRavDevice::PASTE_INPUT_DEQ);
+                   CRavDevice::MENU_PASTE_INPUT_DEQ);
     }
     else
     {
-        cMenu.vAdd(bLoadOut, "Load Output Channel Settings", CRavDevice::PASTE_LOAD_OUTPUT_FILE);
-        cMenu.vAdd(bSaveOut, "Save Output Channel Settings", CRavDevice::PASTE_SAVE_OUTPUT_FILE);
-        cMenu.vAdd(bSaveOut, "Copy Output Channel", CRavDevice::COPY_OUTPUT);
-        cMenu.vAdd(lKind == CLIPBOARD_OUTPUT_CHANNEL && bLoadOut, "Paste Output Channel", CRavDevice::PASTE_OUTPUT);
+        cMenu.vAdd(bLoadOut, "Load Output Channel Settings", CRavDevice::MENU_LOAD_OUTPUT_CHANNEL);
+        cMenu.vAdd(bSaveOut, "Save Output Channel Settings", CRavDevice::MENU_SAVE_OUTPUT_CHANNEL);
+        cMenu.vAdd(bSaveOut, "Copy Output Channel", CRavDevice::MENU_COPY_OUTPUT_CHANNEL);
+        cMenu.vAdd(lKind == CLIPBOARD_OUTPUT_CHANNEL && bLoadOut, "Paste Output Channel",
+                   CRavDevice::MENU_PASTE_OUTPUT_CHANNEL);
         cMenu.vAdd(lKind == CLIPBOARD_OUTPUT_CHANNEL && bOutEQ, "Paste Output Channel EQ + Xover Only",
-                   CRavDevice::PASTE_OUTPUT_EQ);
+                   CRavDevice::MENU_PASTE_OUTPUT_EQ);
         cMenu.vAdd(lKind == CLIPBOARD_OUTPUT_CHANNEL && bOutDEQ && bDEQRate, "Paste Output Channel DEQ Only",
-                   CRavDevice::PASTE_OUTPUT_DEQ);
+                   CRavDevice::MENU_PASTE_OUTPUT_DEQ);
         cMenu.vAdd(lKind != CLIPBOARD_OUTPUT_CHANNEL && bLoadOut && lMokKind == CLIPBOARD_OUTPUT_CHANNEL,
-                   "Paste Mok Output Channel", CRavDevice::PASTE_MOK_OUTPUT);
+                   "Paste Mok Output Channel", CRavDevice::MENU_PASTE_MOK_OUTPUT);
     }
-    cMenu.vAdd(bCopyDev, "Copy Device", CRavDevice::COPY_DEVICE);
-    cMenu.vAdd(bPasteDev && lKind == CLIPBOARD_DEVICE, "Paste Device", CRavDevice::PASTE_DEVICE);
+    cMenu.vAdd(bCopyDev, "Copy Device", CRavDevice::MENU_COPY_DEVICE);
+    cMenu.vAdd(bPasteDev && lKind == CLIPBOARD_DEVICE, "Paste Device", CRavDevice::MENU_PASTE_DEVICE);
     cMenu.vRun(cDevice, ulChannel);
 }

@@ -282,6 +282,9 @@ public:
     bool m_bNetworkEditEnabled = false;
     TarskDeviceInfo m_cNetworkEdit{};
 
+    // The memory information another device's settings bring: all but the sample rate and the naming byte.
+    static void vTakeMemoryInfo(TarskDeviceMemoryInfo& cTarget, const TarskDeviceMemoryInfo& cSource);
+
 private:
     // What a device or channel link of another device copies from this one.
     using LinkCopySource =
@@ -292,8 +295,6 @@ private:
     // The output blocks of a copy from another image, but the categories the link flags leave out.
     void vCopyOutputFrom(const TarskProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags);
     void vCopyOutputEQFrom(const TarskProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo);
-    // The memory information another device's settings bring: all but the sample rate and the naming byte.
-    static void vTakeMemoryInfo(TarskDeviceMemoryInfo& cTarget, const TarskDeviceMemoryInfo& cSource);
     // Queues the four output sections of the current settings; the caller holds the device mutex.
     void vQueueOutputSections();
     // Takes the settings as the current ones, queues them whole and redraws the panel; no preset is current.

@@ -120,9 +120,7 @@ void CTarskDevice::vCopyDeviceSettings(CDevice* pcOther, uint32_t ulLinkFlags)
             }
             vCopyOutputFrom(cImage, ulOutput, ulOutput, ulLinkFlags);
         }
-        vTakeMemoryInfo(m_cMemoryInfo, cSource.cInfo);
-        vQueueSettingsSet(0);
-        m_cDeviceInfo.ucCurrentPreset = 0;
+        vTakeOtherSettings(cSource.cInfo);
     };
     if (!bCopyFromSameFamily<LinkCopySource>(*this, pcOther, fnTake))
         return;
@@ -173,9 +171,7 @@ void CTarskDevice::vPasteSettings(uint32_t ulTag, uint32_t ulOutput)
         {
             CDeviceLock cLock(m_cMutex);
             m_cProcObjs = *cClipboard.m_pcImage;
-            vTakeMemoryInfo(m_cMemoryInfo, cClipboard.m_cMemoryInfo);
-            vQueueSettingsSet(0);
-            m_cDeviceInfo.ucCurrentPreset = 0;
+            vTakeOtherSettings(cClipboard.m_cMemoryInfo);
         }
         vRefreshPanel();
         break;

@@ -82,9 +82,9 @@ TEST(LinkGroupEdit, APasteIntoAChannelWhoseMaskLacksItsOwnBitReachesItAndItsPart
     cEdit.m_lValueKind = VALUE_GAIN;
     cEdit.m_lValue2 = lBefore - 600;
     cRav.m_cProcObjs.m_acChannelGain[0].pcSetParameter(cEdit, false);
-    cRav.vPasteSettings(CRavDevice::COPY_INPUT, 0);
+    cRav.vPasteSettings(CRavDevice::MENU_COPY_INPUT_CHANNEL, 0);
     cRav.m_cMemoryInfo.ucLinkMasks[1] = 1u << 3;
-    cRav.vPasteSettings(CRavDevice::PASTE_INPUT, 1);
+    cRav.vPasteSettings(CRavDevice::MENU_PASTE_INPUT_CHANNEL, 1);
     EXPECT_EQ(lGain(cCore, cRav, 1), lBefore - 600);
     EXPECT_EQ(lGain(cCore, cRav, 3), lBefore - 600);
     EXPECT_EQ(lGain(cCore, cRav, 2), lBefore);

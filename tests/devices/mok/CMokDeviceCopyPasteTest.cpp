@@ -127,10 +127,10 @@ TEST_F(CMokDeviceCopyPasteTest, TheMenuOffersWhatTheClipboardsAndTheRestrictions
 
 TEST_F(CMokDeviceCopyPasteTest, AnInputPasteReachesTheLinkedInputsFromAMokOrARavCopy)
 {
-    CMokDevice& cSource = cCopied(CMokDevice::MENU_COPY_INPUT, 2);
+    CMokDevice& cSource = cCopied(CMokDevice::MENU_COPY_INPUT_CHANNEL, 2);
     CMokDevice& cTarget = cAddMok();
     cTarget.m_cMemoryInfo.ucLinkMasks[1] = 0b1010;
-    vecMenu(cTarget, 1, CMokDevice::MENU_PASTE_INPUT);
+    vecMenu(cTarget, 1, CMokDevice::MENU_PASTE_INPUT_CHANNEL);
     for (const uint32_t ulInput : {1u, 3u})
     {
         EXPECT_EQ(vecStoredBlock(cTarget.m_cProcObjs.m_acInputEQ[ulInput][7]),
@@ -145,7 +145,7 @@ TEST_F(CMokDeviceCopyPasteTest, AnInputPasteReachesTheLinkedInputsFromAMokOrARav
     // A Rav input has six bands and two dynamic bands: the rest take the defaults; the graphic EQ and name stay.
     vCopyRav(CLIPBOARD_INPUT_CHANNEL, 2);
     const RavProcObjs& cRav = *m_cCore.m_cRavClipboard.m_pcImage;
-    vecMenu(cTarget, 1, CMokDevice::MENU_PASTE_INPUT);
+    vecMenu(cTarget, 1, CMokDevice::MENU_PASTE_INPUT_CHANNEL);
     const MokProcObjs& cImage = cTarget.m_cProcObjs;
     EXPECT_EQ(vecStoredBlock(cImage.m_acInputEQ[3][5]), vecStoredBlock(cRav.m_acInputEQ[2][5]));
     EXPECT_EQ(vecStoredBlock(cImage.m_acInputEQ[3][6]), vecStoredBlock(cBandAt(200000)));
@@ -170,7 +170,7 @@ TEST_F(CMokDeviceCopyPasteTest, AnOutputPasteLeavesTheFIRAndSaysSoOnlyWhenTheSou
     {
         CMokDevice& cSource = cAddMok();
         EXPECT_TRUE(cLoadImage(cSource.m_cProcObjs, cMokRecord({.bMarkedFIR = cCase.bSourceFIR}).vecBytes()).bGood);
-        cSource.vPasteSettings(CMokDevice::MENU_COPY_OUTPUT, 5);
+        cSource.vPasteSettings(CMokDevice::MENU_COPY_OUTPUT_CHANNEL, 5);
         CMokDevice& cTarget = cAddMok();
         vecMenu(cTarget, 8, CMokDevice::MENU_PASTE_OUTPUT_EQ);
         EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), cCase.vecAlerts);
@@ -221,7 +221,7 @@ TEST_F(CMokDeviceCopyPasteTest, InALinkObjectAChannelPasteWarnsAndPastesAndADevi
     EXPECT_EQ(vecSettings(cTarget), vecBefore);
     EXPECT_TRUE(cTarget.m_cMessageQueue.empty());
 
-    cSource.vPasteSettings(CMokDevice::MENU_COPY_INPUT, 2);
+    cSource.vPasteSettings(CMokDevice::MENU_COPY_INPUT_CHANNEL, 2);
     vecMenu(cTarget, 1, CMokDevice::MENU_PASTE_INPUT_EQ);
     EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), vecNotice);
     EXPECT_EQ(vecStoredBlock(cTarget.m_cProcObjs.m_acInputEQ[1][7]),
@@ -238,7 +238,7 @@ TEST_F(CMokDeviceCopyPasteTest, AJuxOutputPastesWholeOrItsEQAndCrossoverAloneOnt
         std::vector<uint32_t> vecTaken;
         bool bName;
         std::vector<uint32_t> vecSent;
-    } acCases[] = {{CMokDevice::MENU_PASTE_OUTPUT,
+    } acCases[] = {{CMokDevice::MENU_PASTE_OUTPUT_CHANNEL,
                     vecWhole,
                     true,
                     {SET_MEMORY_INFO, SET_PRESET_DATA_BLOCK, SET_PRESET_DATA_BLOCK, SET_PRESET_DATA_BLOCK}},
@@ -291,8 +291,8 @@ TEST_F(CMokDeviceCopyPasteTest, AJuxInputOrDeviceCopyIsNotOfferedAndPastesNothin
         EXPECT_EQ(vecMenu(cTarget, 1), (std::vector<std::string>{"Copy Input Channel", "Copy Device"}));
         EXPECT_EQ(vecMenu(cTarget, 9), vecOutputMenu);
         const ByteVector vecBefore = vecSettings(cTarget);
-        cTarget.vPasteSettings(CMokDevice::MENU_PASTE_INPUT, 2);
-        cTarget.vPasteSettings(CMokDevice::MENU_PASTE_OUTPUT, 9);
+        cTarget.vPasteSettings(CMokDevice::MENU_PASTE_INPUT_CHANNEL, 2);
+        cTarget.vPasteSettings(CMokDevice::MENU_PASTE_OUTPUT_CHANNEL, 9);
         cTarget.vPasteSettings(CMokDevice::MENU_PASTE_DEVICE, 9);
         EXPECT_EQ(vecSettings(cTarget), vecBefore);
         EXPECT_TRUE(m_cServices.cWindow().vecTakeAlertTexts().empty());

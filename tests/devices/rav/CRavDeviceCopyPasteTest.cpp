@@ -129,8 +129,8 @@ protected:
     {
         std::map<uint32_t, Parts> cResult;
         for (uint32_t ulChannel : cChannels)
-            for (EPart ePart : {EPart::GAIN, EPart::DELAY, EPart::DYNAMICS, EPart::EQ, EPart::DEQ, EPart::NAME,
-                                EPart::CROSSPOINTS})
+            for (EPart ePart :
+                 {EPart::GAIN, EPart::DELAY, EPart::DYNAMICS, EPart::EQ, EPart::DEQ, EPart::NAME, EPart::CROSSPOINTS})
                 if (ePart != EPart::CROSSPOINTS || ulChannel >= 4)
                     if (vecPart(*m_pcTarget, ulChannel, ePart) == vecPart(*m_pcSource, ulSourceChannel, ePart))
                         cResult[ulChannel].insert(ePart);
@@ -169,12 +169,9 @@ TEST_F(CRavDeviceCopyPasteTest, EachPasteWritesItsPartsIntoTheLinkedChannelsAndQ
     };
     const Parts OUTPUT_PARTS = {EPart::GAIN, EPart::DELAY, EPart::DYNAMICS, EPart::EQ, EPart::DEQ, EPart::NAME};
     const std::vector<Case> cCases = {
-        {3, 2, 6, 0, EVERY_INPUT_PART, {125, 0}},
-        {3, 2, 9, 1, {EPart::EQ}, {0}},
-        {3, 2, 10, 0, {EPart::DEQ}, {0}},
-        {4, 6, 7, 4, OUTPUT_PARTS, {125, 1, 2, 3}},
-        {4, 6, 11, 5, {EPart::EQ}, {1, 2}},
-        {4, 6, 12, 4, {EPart::DEQ}, {1, 2}},
+        {3, 2, 6, 0, EVERY_INPUT_PART, {125, 0}}, {3, 2, 9, 1, {EPart::EQ}, {0}},
+        {3, 2, 10, 0, {EPart::DEQ}, {0}},         {4, 6, 7, 4, OUTPUT_PARTS, {125, 1, 2, 3}},
+        {4, 6, 11, 5, {EPart::EQ}, {1, 2}},       {4, 6, 12, 4, {EPart::DEQ}, {1, 2}},
     };
     for (const Case& cCase : cCases)
     {
@@ -199,12 +196,12 @@ TEST_F(CRavDeviceCopyPasteTest, ADevicePasteTakesEverythingButTheSampleRateAndRo
     m_pcSource->m_cMemoryInfo.ucRoutingMode = 4;
     m_pcSource->m_cMemoryInfo.ucLinkMasks[8] = 0x30;
     std::strcpy(m_pcSource->m_cMemoryInfo.ucName, "Front fill");
-    m_pcSource->vPasteSettings(CRavDevice::COPY_DEVICE, 0);
+    m_pcSource->vPasteSettings(CRavDevice::MENU_COPY_DEVICE, 0);
     m_pcTarget->m_cMemoryInfo.ulSampleRate = 48000;
     m_pcTarget->m_cDeviceInfo.ucCurrentPreset = 0x85;
-    m_pcTarget->vPasteSettings(CRavDevice::PASTE_DEVICE, 7);
-    const Parts OUTPUT_PARTS = {EPart::GAIN,      EPart::DELAY, EPart::DYNAMICS, EPart::EQ,
-                                EPart::DEQ,       EPart::NAME,  EPart::CROSSPOINTS};
+    m_pcTarget->vPasteSettings(CRavDevice::MENU_PASTE_DEVICE, 7);
+    const Parts OUTPUT_PARTS = {EPart::GAIN, EPart::DELAY, EPart::DYNAMICS,   EPart::EQ,
+                                EPart::DEQ,  EPart::NAME,  EPart::CROSSPOINTS};
     EXPECT_EQ(cTaken(2, {2}), (std::map<uint32_t, Parts>{{2, EVERY_INPUT_PART}}));
     EXPECT_EQ(cTaken(6, {6}), (std::map<uint32_t, Parts>{{6, OUTPUT_PARTS}}));
     EXPECT_EQ(std::string(m_pcTarget->m_cMemoryInfo.ucName), "Front fill");
@@ -217,14 +214,15 @@ TEST_F(CRavDeviceCopyPasteTest, ADevicePasteTakesEverythingButTheSampleRateAndRo
 
 TEST_F(CRavDeviceCopyPasteTest, APasteNeedsItsKindOnTheClipboardAndTheLastCopyWins)
 {
-    m_pcSource->vPasteSettings(CRavDevice::COPY_OUTPUT, 6);
-    m_pcSource->vPasteSettings(CRavDevice::COPY_INPUT, 2);
+    m_pcSource->vPasteSettings(CRavDevice::MENU_COPY_OUTPUT_CHANNEL, 6);
+    m_pcSource->vPasteSettings(CRavDevice::MENU_COPY_INPUT_CHANNEL, 2);
     EXPECT_EQ(m_cCore.m_cRavClipboard.m_lKind, CLIPBOARD_INPUT_CHANNEL);
     const ByteVector vecBefore = vecSettings(*m_pcTarget);
-    for (uint32_t ulCommand : {CRavDevice::PASTE_OUTPUT, CRavDevice::PASTE_DEVICE, CRavDevice::PASTE_MOK_OUTPUT})
+    for (uint32_t ulCommand :
+         {CRavDevice::MENU_PASTE_OUTPUT_CHANNEL, CRavDevice::MENU_PASTE_DEVICE, CRavDevice::MENU_PASTE_MOK_OUTPUT})
         m_pcTarget->vPasteSettings(ulCommand, 4);
     // An input paste onto an output channel.
-    m_pcTarget->vPasteSettings(CRavDevice::PASTE_INPUT, 4);
+    m_pcTarget->vPasteSettings(CRavDevice::MENU_PASTE_INPUT_CHANNEL, 4);
     EXPECT_EQ(vecSettings(*m_pcTarget), vecBefore);
     EXPECT_TRUE(vecQueued(*m_pcTarget).empty());
 }
@@ -233,11 +231,11 @@ TEST_F(CRavDeviceCopyPasteTest, AnOutputPasteAt96kHoldsTheCrossoverSlopes)
 {
     vDispatch(cEdit(*m_pcSource, 6, 3, 4, 8, 0, VALUE_MULTIPLE, 110), false);
     vDispatch(cEdit(*m_pcSource, 6, 3, 4, 9, 0, VALUE_MULTIPLE, 210), false);
-    m_pcSource->vPasteSettings(CRavDevice::COPY_OUTPUT, 6);
+    m_pcSource->vPasteSettings(CRavDevice::MENU_COPY_OUTPUT_CHANNEL, 6);
     for (uint32_t ulRate : {96000u, 48000u})
     {
         m_pcTarget->m_cMemoryInfo.ulSampleRate = ulRate;
-        m_pcTarget->vPasteSettings(CRavDevice::PASTE_OUTPUT_EQ, 4);
+        m_pcTarget->vPasteSettings(CRavDevice::MENU_PASTE_OUTPUT_EQ, 4);
         const bool b96k = ulRate == 96000;
         for (int32_t lChannel : {4, 5})
         {
@@ -250,7 +248,8 @@ TEST_F(CRavDeviceCopyPasteTest, AnOutputPasteAt96kHoldsTheCrossoverSlopes)
 TEST_F(CRavDeviceCopyPasteTest, LinkCopiesLeaveOutTheExcludedCategoriesAndRefuseAnotherFamily)
 {
     m_pcTarget->vCopyChannelSettings(m_pcSource, 2, 3, 0x12);
-    EXPECT_EQ(cTaken(2, {3}), (std::map<uint32_t, Parts>{{3, {EPart::GAIN, EPart::DELAY, EPart::DYNAMICS, EPart::DEQ}}}));
+    EXPECT_EQ(cTaken(2, {3}),
+              (std::map<uint32_t, Parts>{{3, {EPart::GAIN, EPart::DELAY, EPart::DYNAMICS, EPart::DEQ}}}));
     m_pcTarget->vCopyChannelSettings(m_pcSource, 2, 3, 0x10);
     EXPECT_EQ(cTaken(2, {3}),
               (std::map<uint32_t, Parts>{{3, {EPart::GAIN, EPart::DELAY, EPart::DYNAMICS, EPart::EQ, EPart::DEQ}}}));
@@ -309,7 +308,7 @@ TEST_F(CRavDeviceCopyPasteTest, TheChannelMenuOffersWhatTheClipboardRateAndLocks
         EXPECT_EQ(vecTags, cCase.vecTags) << cCase.ulCopy << " " << cCase.ulChannel << " " << cCase.ulRestrictions;
     }
     // A chosen entry is carried out on the channel.
-    m_cServices.cWindow().vAnswerPopupMenu(CRavDevice::COPY_OUTPUT);
+    m_cServices.cWindow().vAnswerPopupMenu(CRavDevice::MENU_COPY_OUTPUT_CHANNEL);
     m_pcTarget->vShowChannelContextMenu(9, {});
     EXPECT_EQ(m_cCore.m_cRavClipboard.m_lKind, CLIPBOARD_OUTPUT_CHANNEL);
     EXPECT_EQ(m_cCore.m_cRavClipboard.m_ulOutputChannel, 9u);

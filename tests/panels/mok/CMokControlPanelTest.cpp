@@ -475,7 +475,7 @@ TEST_F(CMokControlPanelTest, ARightPressOnAnOutputStripPastesAJuxOutputThatTheJu
     std::strcpy(cJux.m_cMemoryInfo.ucChannelNames[10], "Jux Three");
     cJux.vPasteSettings(ChannelMenuTags::MENU_COPY_OUTPUT_CHANNEL, 10);
 
-    m_cServices.cWindow().vAnswerPopupMenu(static_cast<int32_t>(CMokDevice::MENU_PASTE_OUTPUT));
+    m_cServices.cWindow().vAnswerPopupMenu(static_cast<int32_t>(CMokDevice::MENU_PASTE_OUTPUT_CHANNEL));
     std::vector<CXPRect> vecRects;
     m_cPanel.vMouseEvent(MOUSE_RIGHT_DOWN, {827, 300}, 0, vecRects, 0);
     const MokProcObjs& cImage = m_cDevice.m_cProcObjs;

@@ -36,11 +36,11 @@ TEST_F(CMokGraphRefreshTest, EveryPathThatReplacesSettingsLeavesTheGraphsShowing
             {"output-channel file", 5, [&](CMD& cDevice) { cDevice.vWriteOutputChannelFile(5, strOutput); },
              [&](CMD& cDevice) { cDevice.vReadOutputChannelFile(5, strOutput); }},
             {"paste device", 0, fnMenu(CMD::MENU_COPY_DEVICE, 0), fnMenu(CMD::MENU_PASTE_DEVICE, 0)},
-            {"paste input", 1, fnMenu(CMD::MENU_COPY_INPUT, 1), fnMenu(CMD::MENU_PASTE_INPUT, 1)},
-            {"paste input EQ", 1, fnMenu(CMD::MENU_COPY_INPUT, 1), fnMenu(CMD::MENU_PASTE_INPUT_EQ, 1)},
-            {"paste input DEQ", 1, fnMenu(CMD::MENU_COPY_INPUT, 1), fnMenu(CMD::MENU_PASTE_INPUT_DEQ, 1)},
-            {"paste output", 5, fnMenu(CMD::MENU_COPY_OUTPUT, 5), fnMenu(CMD::MENU_PASTE_OUTPUT, 5)},
-            {"paste output EQ", 5, fnMenu(CMD::MENU_COPY_OUTPUT, 5), fnMenu(CMD::MENU_PASTE_OUTPUT_EQ, 5)},
+            {"paste input", 1, fnMenu(CMD::MENU_COPY_INPUT_CHANNEL, 1), fnMenu(CMD::MENU_PASTE_INPUT_CHANNEL, 1)},
+            {"paste input EQ", 1, fnMenu(CMD::MENU_COPY_INPUT_CHANNEL, 1), fnMenu(CMD::MENU_PASTE_INPUT_EQ, 1)},
+            {"paste input DEQ", 1, fnMenu(CMD::MENU_COPY_INPUT_CHANNEL, 1), fnMenu(CMD::MENU_PASTE_INPUT_DEQ, 1)},
+            {"paste output", 5, fnMenu(CMD::MENU_COPY_OUTPUT_CHANNEL, 5), fnMenu(CMD::MENU_PASTE_OUTPUT_CHANNEL, 5)},
+            {"paste output EQ", 5, fnMenu(CMD::MENU_COPY_OUTPUT_CHANNEL, 5), fnMenu(CMD::MENU_PASTE_OUTPUT_EQ, 5)},
         },
         [this](uint32_t ulChannel) -> CMD&
         {

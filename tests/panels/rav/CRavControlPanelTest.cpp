@@ -519,7 +519,8 @@ TEST_F(CRavControlPanelTest, ARightPressOnAStripOrTheSelectedGraphOpensThatChann
         const size_t ulMenus = m_cServices.cWindow().m_cPopupMenus.size();
         const bool bInput = cCase.oChannel && *cCase.oChannel < 4;
         if (cCase.oChannel)
-            m_cServices.cWindow().vAnswerPopupMenu(bInput ? CRavDevice::COPY_INPUT : CRavDevice::COPY_OUTPUT);
+            m_cServices.cWindow().vAnswerPopupMenu(bInput ? CRavDevice::MENU_COPY_INPUT_CHANNEL
+                                                          : CRavDevice::MENU_COPY_OUTPUT_CHANNEL);
         std::vector<CXPRect> vecRects;
         m_cPanel.vMouseEvent(MOUSE_RIGHT_DOWN, cCase.cPoint, 0, vecRects, 0);
         EXPECT_EQ(m_cServices.cWindow().m_cPopupMenus.size(), ulMenus + (cCase.oChannel ? 1 : 0));
