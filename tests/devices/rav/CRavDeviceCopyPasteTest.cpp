@@ -129,8 +129,8 @@ protected:
     {
         std::map<uint32_t, Parts> cResult;
         for (uint32_t ulChannel : cChannels)
-            for (EPart ePart :
-                 {EPart::GAIN, EPart::DELAY, EPart::DYNAMICS, EPart::EQ, EPart::DEQ, EPart::NAME, EPart::CROSSPOINTS})
+            for (EPart ePart : {EPart::GAIN, EPart::DELAY, EPart::DYNAMICS, EPart::EQ, EPart::DEQ, EPart::NAME,
+                                EPart::CROSSPOINTS})
                 if (ePart != EPart::CROSSPOINTS || ulChannel >= 4)
                     if (vecPart(*m_pcTarget, ulChannel, ePart) == vecPart(*m_pcSource, ulSourceChannel, ePart))
                         cResult[ulChannel].insert(ePart);
@@ -169,9 +169,12 @@ TEST_F(CRavDeviceCopyPasteTest, EachPasteWritesItsPartsIntoTheLinkedChannelsAndQ
     };
     const Parts OUTPUT_PARTS = {EPart::GAIN, EPart::DELAY, EPart::DYNAMICS, EPart::EQ, EPart::DEQ, EPart::NAME};
     const std::vector<Case> cCases = {
-        {3, 2, 6, 0, EVERY_INPUT_PART, {125, 0}}, {3, 2, 9, 1, {EPart::EQ}, {0}},
-        {3, 2, 10, 0, {EPart::DEQ}, {0}},         {4, 6, 7, 4, OUTPUT_PARTS, {125, 1, 2, 3}},
-        {4, 6, 11, 5, {EPart::EQ}, {1, 2}},       {4, 6, 12, 4, {EPart::DEQ}, {1, 2}},
+        {3, 2, 6, 0, EVERY_INPUT_PART, {125, 0}},
+        {3, 2, 9, 1, {EPart::EQ}, {0}},
+        {3, 2, 10, 0, {EPart::DEQ}, {0}},
+        {4, 6, 7, 4, OUTPUT_PARTS, {125, 1, 2, 3}},
+        {4, 6, 11, 5, {EPart::EQ}, {1, 2}},
+        {4, 6, 12, 4, {EPart::DEQ}, {1, 2}},
     };
     for (const Case& cCase : cCases)
     {
@@ -200,8 +203,8 @@ TEST_F(CRavDeviceCopyPasteTest, ADevicePasteTakesEverythingButTheSampleRateAndRo
     m_pcTarget->m_cMemoryInfo.ulSampleRate = 48000;
     m_pcTarget->m_cDeviceInfo.ucCurrentPreset = 0x85;
     m_pcTarget->vPasteSettings(CRavDevice::MENU_PASTE_DEVICE, 7);
-    const Parts OUTPUT_PARTS = {EPart::GAIN, EPart::DELAY, EPart::DYNAMICS,   EPart::EQ,
-                                EPart::DEQ,  EPart::NAME,  EPart::CROSSPOINTS};
+    const Parts OUTPUT_PARTS = {EPart::GAIN,      EPart::DELAY, EPart::DYNAMICS, EPart::EQ,
+                                EPart::DEQ,       EPart::NAME,  EPart::CROSSPOINTS};
     EXPECT_EQ(cTaken(2, {2}), (std::map<uint32_t, Parts>{{2, EVERY_INPUT_PART}}));
     EXPECT_EQ(cTaken(6, {6}), (std::map<uint32_t, Parts>{{6, OUTPUT_PARTS}}));
     EXPECT_EQ(std::string(m_pcTarget->m_cMemoryInfo.ucName), "Front fill");
@@ -248,8 +251,7 @@ TEST_F(CRavDeviceCopyPasteTest, AnOutputPasteAt96kHoldsTheCrossoverSlopes)
 TEST_F(CRavDeviceCopyPasteTest, LinkCopiesLeaveOutTheExcludedCategoriesAndRefuseAnotherFamily)
 {
     m_pcTarget->vCopyChannelSettings(m_pcSource, 2, 3, 0x12);
-    EXPECT_EQ(cTaken(2, {3}),
-              (std::map<uint32_t, Parts>{{3, {EPart::GAIN, EPart::DELAY, EPart::DYNAMICS, EPart::DEQ}}}));
+    EXPECT_EQ(cTaken(2, {3}), (std::map<uint32_t, Parts>{{3, {EPart::GAIN, EPart::DELAY, EPart::DYNAMICS, EPart::DEQ}}}));
     m_pcTarget->vCopyChannelSettings(m_pcSource, 2, 3, 0x10);
     EXPECT_EQ(cTaken(2, {3}),
               (std::map<uint32_t, Parts>{{3, {EPart::GAIN, EPart::DELAY, EPart::DYNAMICS, EPart::EQ, EPart::DEQ}}}));
