@@ -104,12 +104,7 @@ bool vSaveRavOutputChannelFile(CRavDevice& cDevice, uint32_t ulChannel)
 
 void vShowRavChannelContextMenu(CRavDevice& cDevice, uint32_t ulChannel)
 {
-    const RavDeviceInfo& cInfo = cDevice.m_cDeviceInfo;
-    const auto R = [&cInfo](uint32_t ulBit)
-    {
-        return cInfo.usLockCode != 0 && (cInfo.usLockMode & RavDeviceInfo::LOCK_MODE_RESTRICTED_PANEL) != 0 &&
-               (cInfo.ulLockFlags >> ulBit & 1u) != 0;
-    };
+    const auto R = [&cDevice](uint32_t ulBit) { return cDevice.bIsRestricted(1u << ulBit); };
     const auto fnNone = [&R](std::initializer_list<uint32_t> cBits)
     {
         for (uint32_t ulBit : cBits)
