@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <random>
@@ -16,6 +17,9 @@ namespace
 {
 constexpr int MAX_NAME_ATTEMPTS = 64;
 constexpr const char* TEMP_INFIX = ".tmp-";
+// Large enough that a document goes out in few writes, small enough that the heap lends it rather than the
+// system mapping it anew for every save.
+constexpr size_t BUFFER_BYTES = 64 * 1024;
 
 // The file a symbolic link finally names; the path itself when it is not a link or cannot be resolved.
 std::string strResolveTarget(const std::string& strPath)
@@ -76,6 +80,12 @@ bool bWriteAll(int iFd, const char* pchData, size_t ulLength)
     return true;
 }
 
+bool bWriteAll(std::streambuf& cBuffer, const char* pchData, size_t ulLength)
+{
+    return ulLength == 0 ||
+           cBuffer.sputn(pchData, static_cast<std::streamsize>(ulLength)) == static_cast<std::streamsize>(ulLength);
+}
+
 // A process killed between creating its new file and renaming it leaves that file behind; the next write of
 // the same target removes it, so that they never pile up. A file whose lock is still held belongs to a write
 // under way in another process and stays.
@@ -117,36 +127,114 @@ void vSyncFolder(const std::string& strFolder)
 }
 } // namespace
 
-bool bWriteFileAtomically(const std::wstring& strPath, const void* pchData, size_t ulLength,
-                          unsigned int uiNewFileMode)
+bool bWriteFileAtomically(const std::wstring& strPath, const void* pchData, size_t ulLength, unsigned int uiNewFileMode)
 {
-    if (strPath.empty() || (pchData == nullptr && ulLength > 0))
+    if (pchData == nullptr && ulLength > 0)
         return false;
-    const std::string strTarget = strResolveTarget(CFileSystemPath(strPath).pchGetPath());
-    std::string strTempPath;
-    const int iFd = iCreateUniqueBeside(strTarget, uiNewFileMode, strTempPath);
-    if (iFd < 0)
-        return false;
+    CAtomicFileWriter cWriter(strPath, uiNewFileMode);
+    return bWriteAll(cWriter, static_cast<const char*>(pchData), ulLength) && cWriter.bCommit();
+}
 
-    // Holds the lock from creation until the file has its final name.
-    const int iLockFd = dup(iFd);
-    bool bOk = iLockFd >= 0;
+CAtomicFileWriter::CAtomicFileWriter(const std::wstring& strPath, unsigned int uiNewFileMode)
+{
+    if (strPath.empty())
+        return;
+    m_strTarget = strResolveTarget(CFileSystemPath(strPath).pchGetPath());
+    m_iFd = iCreateUniqueBeside(m_strTarget, uiNewFileMode, m_strTempPath);
+    if (m_iFd < 0)
+        return;
+    m_iLockFd = dup(m_iFd);
+    m_bGood = m_iLockFd >= 0;
     struct stat sTarget;
-    if (bOk && stat(strTarget.c_str(), &sTarget) == 0)
-        bOk = S_ISREG(sTarget.st_mode) && fchmod(iFd, sTarget.st_mode & 07777) == 0;
-    bOk = bOk && bWriteAll(iFd, static_cast<const char*>(pchData), ulLength);
-    bOk = bOk && fsync(iFd) == 0;
-    bOk = (close(iFd) == 0) && bOk;
-    bOk = bOk && rename(strTempPath.c_str(), strTarget.c_str()) == 0;
-    if (!bOk)
-        unlink(strTempPath.c_str());
-    if (iLockFd >= 0)
-        close(iLockFd);
-    if (!bOk)
+    if (m_bGood && stat(m_strTarget.c_str(), &sTarget) == 0)
+        m_bGood = S_ISREG(sTarget.st_mode) && fchmod(m_iFd, sTarget.st_mode & 07777) == 0;
+    m_vecBuffer.resize(BUFFER_BYTES);
+    setp(m_vecBuffer.data(), m_vecBuffer.data() + m_vecBuffer.size());
+}
+
+CAtomicFileWriter::~CAtomicFileWriter()
+{
+    vAbandon();
+}
+
+bool CAtomicFileWriter::bCommit()
+{
+    if (m_iFd < 0)
         return false;
-    vSyncFolder(strFolderOf(strTarget));
-    vRemoveLeftoverFiles(strTarget);
+    bool bOk = m_bGood && bFlushBuffer() && fsync(m_iFd) == 0;
+    bOk = (close(m_iFd) == 0) && bOk;
+    m_iFd = -1;
+    bOk = bOk && rename(m_strTempPath.c_str(), m_strTarget.c_str()) == 0;
+    m_bGood = false;
+    if (!bOk)
+    {
+        vAbandon();
+        return false;
+    }
+    m_strTempPath.clear();
+    close(m_iLockFd);
+    m_iLockFd = -1;
+    vSyncFolder(strFolderOf(m_strTarget));
+    vRemoveLeftoverFiles(m_strTarget);
     return true;
+}
+
+CAtomicFileWriter::int_type CAtomicFileWriter::overflow(int_type iChar)
+{
+    if (!bFlushBuffer())
+        return traits_type::eof();
+    if (traits_type::eq_int_type(iChar, traits_type::eof()))
+        return traits_type::not_eof(iChar);
+    *pptr() = traits_type::to_char_type(iChar);
+    pbump(1);
+    return iChar;
+}
+
+std::streamsize CAtomicFileWriter::xsputn(const char* pchData, std::streamsize lCount)
+{
+    if (!m_bGood)
+        return 0;
+    if (lCount <= epptr() - pptr())
+    {
+        std::memcpy(pptr(), pchData, static_cast<size_t>(lCount));
+        pbump(static_cast<int>(lCount));
+        return lCount;
+    }
+    // A piece larger than what the buffer has left goes straight to the file once the buffer is out.
+    if (!bFlushBuffer() || !bWriteAll(m_iFd, pchData, static_cast<size_t>(lCount)))
+    {
+        m_bGood = false;
+        return 0;
+    }
+    return lCount;
+}
+
+int CAtomicFileWriter::sync()
+{
+    return bFlushBuffer() ? 0 : -1;
+}
+
+bool CAtomicFileWriter::bFlushBuffer()
+{
+    if (!m_bGood)
+        return false;
+    m_bGood = bWriteAll(m_iFd, pbase(), static_cast<size_t>(pptr() - pbase()));
+    setp(m_vecBuffer.data(), m_vecBuffer.data() + m_vecBuffer.size());
+    return m_bGood;
+}
+
+void CAtomicFileWriter::vAbandon()
+{
+    if (m_iFd >= 0)
+        close(m_iFd);
+    m_iFd = -1;
+    if (!m_strTempPath.empty())
+        unlink(m_strTempPath.c_str());
+    m_strTempPath.clear();
+    if (m_iLockFd >= 0)
+        close(m_iLockFd);
+    m_iLockFd = -1;
+    m_bGood = false;
 }
 
 void vRemoveLeftoversOfKilledWrites(const std::wstring& strPath)

@@ -1,4 +1,5 @@
 #include "core/CCore.h"
+#include "core/AtomicFileWrite.h"
 #include "core/CCoreNetwork.h"
 #include "core/CFileSystemPath.h"
 
@@ -257,13 +258,13 @@ bool CCore::bReadDocumentFile(const std::wstring& strPath)
 
 void CCore::vReportOpenFailure(const std::wstring& strPath)
 {
-    const std::string strName =
-        std::filesystem::path(CFileSystemPath(strPath).pchGetPath()).filename().string();
+    const std::string strName = std::filesystem::path(CFileSystemPath(strPath).pchGetPath()).filename().string();
     std::string strText;
     switch (m_eOpenFailure)
     {
     case EOpenFailure::MISSING:
-        strText = "The document \"" + strName + "\" cannot be opened: it no longer exists. It may have been moved, "
+        strText = "The document \"" + strName +
+                  "\" cannot be opened: it no longer exists. It may have been moved, "
                   "renamed or deleted.";
         break;
     case EOpenFailure::UNREADABLE:
@@ -293,12 +294,14 @@ bool CCore::bSaveFile(const std::wstring& strPath)
 {
     if (strPath.empty())
         return false;
-    CXPArchive cArchive;
-    if (!bSerialiseDocument(cArchive))
-        return false;
     // The earlier copy is replaced only once the whole document is on disk; until then it stays modified. A
-    // document holds device PINs, so a new one is for its owner's eyes only.
-    if (!cArchive.bWriteToFile(strPath, 0600))
+    // document holds device PINs, so a new one is for its owner's eyes only. It goes to disk as it is written,
+    // so that a large document is never held whole in memory.
+    CAtomicFileWriter cFile(strPath, 0600);
+    if (!cFile.bIsGood())
+        return false;
+    CXPArchive cArchive(cFile);
+    if (!bSerialiseDocument(cArchive) || !cArchive.bIsGood() || !cFile.bCommit())
         return false;
     m_strDocumentPath = strPath;
     m_bDocumentDirty = false;

@@ -96,6 +96,12 @@ CXPArchive::CXPArchive() : m_lMode(MODE_STORE), m_lVersion(ARCHIVE_VERSION)
     bWrite(m_lVersion);
 }
 
+CXPArchive::CXPArchive(std::streambuf& cSink) : m_lMode(MODE_STORE), m_lVersion(ARCHIVE_VERSION)
+{
+    m_pcOutput = std::make_unique<std::ostream>(&cSink);
+    bWrite(m_lVersion);
+}
+
 CXPArchive::~CXPArchive()
 {
     if (auto* pcFile = dynamic_cast<std::ofstream*>(m_pcOutput.get()))
@@ -126,12 +132,7 @@ int32_t CXPArchive::lGetPosition() const
         return lPos < 0 ? 0 : static_cast<int32_t>(lPos);
     }
     if (m_pcOutput)
-    {
-        if (m_pcOutput->fail())
-            return 0;
-        const auto lPos = m_pcOutput->tellp();
-        return lPos < 0 ? 0 : static_cast<int32_t>(lPos);
-    }
+        return m_pcOutput->fail() ? 0 : static_cast<int32_t>(m_ulWritten);
     return 0;
 }
 
@@ -208,7 +209,7 @@ std::unique_ptr<char[]> CXPArchive::pchGetContents(uint32_t& ulLength) const
         ulLength = static_cast<uint32_t>(strView.size());
         return pchContents;
     }
-    else if (m_pcOutput)
+    else if (dynamic_cast<std::ofstream*>(m_pcOutput.get()) != nullptr)
     {
         m_pcOutput->flush();
         std::ifstream cFile(m_strFilePath, std::ios::in | std::ios::binary);
@@ -250,7 +251,10 @@ bool CXPArchive::bWriteBytes(const void* pchData, size_t ulCount)
     // Straight to the buffer: the stream's own write path costs more than the copy for these small fields.
     const auto lCount = static_cast<std::streamsize>(ulCount);
     if (m_pcOutput->rdbuf()->sputn(static_cast<const char*>(pchData), lCount) == lCount)
+    {
+        m_ulWritten += ulCount;
         return true;
+    }
     m_pcOutput->setstate(std::ios_base::badbit);
     return false;
 }

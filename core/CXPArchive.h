@@ -44,6 +44,9 @@ public:
     CXPArchive(const void* pchBuffer, uint32_t ulLength);
     // Stores into a growing memory buffer.
     CXPArchive();
+    // Stores through a caller's stream buffer, which outlives the archive; bIsGood turns false once it refuses
+    // a write.
+    explicit CXPArchive(std::streambuf& cSink);
     virtual ~CXPArchive();
     CXPArchive(const CXPArchive&) = delete;
     CXPArchive& operator=(const CXPArchive&) = delete;
@@ -72,7 +75,7 @@ public:
 
     // n bytes from position p of a memory archive opened for storing; null when out of range or not one.
     std::unique_ptr<char[]> pchCopyBytes(uint32_t ulCount, uint32_t ulPosition) const;
-    // The whole stream from its first byte; null and 0 when there is no stream.
+    // The whole stream from its first byte; null and 0 when there is no stream or it goes to a caller's buffer.
     std::unique_ptr<char[]> pchGetContents(uint32_t& ulLength) const;
     // Writes the bytes of a memory archive opened for storing to the file at the path through
     // bWriteFileAtomically, so a failure leaves the file as it was. False when the archive is not one, when a
@@ -109,4 +112,6 @@ private:
     std::string m_strFilePath;
     // The bytes of a file opened for loading.
     std::vector<char> m_vecFileBytes;
+    // Bytes stored so far; a caller's stream buffer need not know its position.
+    uint64_t m_ulWritten = 0;
 };

@@ -130,3 +130,59 @@ TEST_F(AtomicFileWriteTest, ANewFileGetsTheAskedPermissionsAndAnExistingOneKeeps
     EXPECT_EQ(fs::status(m_strTarget).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
+
+TEST_F(AtomicFileWriteTest, AWriterPutsItsPiecesInPlaceOnlyWhenItCommits)
+{
+    vWriteWholeFile(m_strTarget, "previous");
+    // Pieces smaller and larger than what the writer buffers, so that both paths meet in one file.
+    std::string strExpected;
+    {
+        CAtomicFileWriter cWriter(strUtf8ToWide(m_strTarget));
+        for (size_t ulSize : {size_t{3}, size_t{70000}, size_t{1}, size_t{65536}, size_t{200000}, size_t{5}})
+        {
+            const std::string strPiece(ulSize, static_cast<char>('a' + strExpected.size() % 26));
+            ASSERT_EQ(cWriter.sputn(strPiece.data(), static_cast<std::streamsize>(ulSize)),
+                      static_cast<std::streamsize>(ulSize));
+            strExpected += strPiece;
+        }
+        cWriter.sputc('z');
+        strExpected += 'z';
+        EXPECT_EQ(strReadWholeFile(m_strTarget), "previous");
+        EXPECT_EQ(cNamesInFolder().size(), 2u);
+        ASSERT_TRUE(cWriter.bCommit());
+        EXPECT_FALSE(cWriter.bCommit());
+    }
+    EXPECT_EQ(strReadWholeFile(m_strTarget), strExpected);
+    EXPECT_EQ(cNamesInFolder(), std::set<std::string>{"target.bin"});
+
+    // Dropped without a commit, a writer leaves the target as it was.
+    {
+        CAtomicFileWriter cWriter(strUtf8ToWide(m_strTarget));
+        cWriter.sputn("abandoned", 9);
+    }
+    EXPECT_EQ(strReadWholeFile(m_strTarget), strExpected);
+    EXPECT_EQ(cNamesInFolder(), std::set<std::string>{"target.bin"});
+}
+
+TEST_F(AtomicFileWriteTest, AWriterThatRunsOutOfSpacePartWayRefusesTheRestAndItsCommit)
+{
+    vWriteWholeFile(m_strTarget, "previous");
+    const std::string strPiece(100000, 'x');
+    {
+        CAtomicFileWriter cWriter(strUtf8ToWide(m_strTarget));
+        const CScopedFileSizeLimit cFull(150000);
+        EXPECT_EQ(cWriter.sputn(strPiece.data(), 100000), 100000);
+        EXPECT_EQ(cWriter.sputn(strPiece.data(), 100000), 0);
+        EXPECT_FALSE(cWriter.bIsGood());
+        EXPECT_EQ(cWriter.sputn("y", 1), 0);
+        EXPECT_FALSE(cWriter.bCommit());
+    }
+    EXPECT_EQ(strReadWholeFile(m_strTarget), "previous");
+    EXPECT_EQ(cNamesInFolder(), std::set<std::string>{"target.bin"});
+
+    // A writer whose new file cannot be made takes nothing and commits nothing.
+    CAtomicFileWriter cNowhere(strUtf8ToWide(m_strFolder + "/missing/target.bin"));
+    EXPECT_FALSE(cNowhere.bIsGood());
+    EXPECT_EQ(cNowhere.sputn("bytes", 5), 0);
+    EXPECT_FALSE(cNowhere.bCommit());
+}

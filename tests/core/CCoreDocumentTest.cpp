@@ -407,10 +407,25 @@ TEST_F(CCoreDocumentTest, AFailedSaveKeepsTheOldFileAndTheModifiedDocument)
         cNames.insert(cEntry.path().filename().string());
     EXPECT_EQ(cNames, (std::set<std::string>{"folder.qov", "system.qov"}));
 
+    // A larger document goes out as it is written; the disk fills long before its end.
+    std::unique_ptr<CDevice> pcLarge = m_cCore.pcCreateDevice(201, 0, "", "");
+    ASSERT_NE(pcLarge, nullptr);
+    pcLarge->m_strName = std::string(300000, 'n');
+    m_cCore.vAddDevice(std::move(pcLarge), 0, false);
+    {
+        const CScopedFileSizeLimit cFull(100000);
+        EXPECT_FALSE(m_cCore.bSaveFile(strWide("system.qov")));
+    }
+    EXPECT_EQ(vecReadFile(strPath("system.qov")), vecDocument(4));
+    EXPECT_TRUE(m_cCore.bIsDocumentDirty());
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_strFolder), fs::directory_iterator()), 2);
+
     // With room again the save goes through.
     EXPECT_TRUE(m_cCore.bSaveFile(strWide("system.qov")));
     EXPECT_FALSE(m_cCore.bIsDocumentDirty());
     EXPECT_NE(vecReadFile(strPath("system.qov")), vecDocument(4));
+    // Past the limit by more than the writer buffers, so the fault above met it part way.
+    EXPECT_GT(fs::file_size(strPath("system.qov")), 100000u + 65536u);
 }
 
 TEST_F(CCoreDocumentTest, ADeviceAddedAfterOpeningNeverTakesTheIdOfADeviceRead)

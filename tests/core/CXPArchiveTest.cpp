@@ -1,5 +1,6 @@
 #include "core/CXPArchive.h"
 
+#include "core/AtomicFileWrite.h"
 #include "core/CFileSystemPath.h"
 #include "support/ArchiveBytes.h"
 #include "support/TestEnvironment.h"
@@ -134,6 +135,26 @@ TEST_F(CXPArchiveFileTest, OtherModeOpensNothingAndSerialisesNothing)
     EXPECT_EQ(ulLength, 0u);
     EXPECT_EQ(cArchive.pchCopyBytes(1, 0), nullptr);
     EXPECT_FALSE(std::filesystem::exists(strFile));
+}
+
+TEST_F(CXPArchiveFileTest, StoringThroughAWriterPutsTheSameBytesInPlaceOnlyOnCommit)
+{
+    const std::string strFile = strPath("through.bin");
+    vWriteFile(strFile, ByteVector{0xAA});
+    CAtomicFileWriter cWriter(strWide(strFile));
+    {
+        CXPArchive cArchive(cWriter);
+        EXPECT_TRUE(cArchive.bIsStoring());
+        vStoreSample(cArchive);
+        EXPECT_EQ(cArchive.lGetPosition(), 11);
+        EXPECT_TRUE(cArchive.bIsGood());
+        uint32_t ulLength = 77;
+        EXPECT_EQ(cArchive.pchGetContents(ulLength), nullptr);
+        EXPECT_EQ(ulLength, 0u);
+    }
+    EXPECT_EQ(vecReadFile(strFile), ByteVector{0xAA});
+    ASSERT_TRUE(cWriter.bCommit());
+    EXPECT_EQ(vecReadFile(strFile), vecWithArchiveHeader(SAMPLE_BYTES));
 }
 
 TEST(CXPArchiveMemory, StoreWritesVersionWordFirstThenFieldsWithoutPadding)
