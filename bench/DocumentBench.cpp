@@ -7,6 +7,7 @@
 #include "devices/rav/CRavDevice.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimRavUnit.h"
+#include "platform/ProcessHeap.h"
 #include "support/CScriptedServices.h"
 #include "support/TestEnvironment.h"
 
@@ -219,6 +220,8 @@ BENCHMARK(BM_FamilyOpenAndSaveDocument)->Apply(vOneModelPerFamily);
 
 int main(int argc, char** argv)
 {
+    // The heap as the program keeps it.
+    vKeepFreedHeapForReuse();
     vPrepareTestEnvironment();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

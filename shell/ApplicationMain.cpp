@@ -1,6 +1,7 @@
 #include "shell/ApplicationMain.h"
 
 #include "platform/CPlatformServices.h"
+#include "platform/ProcessHeap.h"
 #include "shell/AppDelegate.h"
 #include "shell/InstanceChannel.h"
 #include "shell/QuilloApplication.h"
@@ -10,6 +11,7 @@
 
 int iApplicationMain(int argc, char** argv)
 {
+    vKeepFreedHeapForReuse();
     // Each line goes out whole as it is printed, also into a pipe or a file that keeps a log of the run.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QuilloApplication cApp(argc, argv);
