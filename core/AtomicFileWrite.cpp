@@ -80,12 +80,6 @@ bool bWriteAll(int iFd, const char* pchData, size_t ulLength)
     return true;
 }
 
-bool bWriteAll(std::streambuf& cBuffer, const char* pchData, size_t ulLength)
-{
-    return ulLength == 0 ||
-           cBuffer.sputn(pchData, static_cast<std::streamsize>(ulLength)) == static_cast<std::streamsize>(ulLength);
-}
-
 // A process killed between creating its new file and renaming it leaves that file behind; the next write of
 // the same target removes it, so that they never pile up. A file whose lock is still held belongs to a write
 // under way in another process and stays.
@@ -132,7 +126,9 @@ bool bWriteFileAtomically(const std::wstring& strPath, const void* pchData, size
     if (pchData == nullptr && ulLength > 0)
         return false;
     CAtomicFileWriter cWriter(strPath, uiNewFileMode);
-    return bWriteAll(cWriter, static_cast<const char*>(pchData), ulLength) && cWriter.bCommit();
+    const auto lLength = static_cast<std::streamsize>(ulLength);
+    // An empty file writes no piece, so a null pointer never reaches the copy.
+    return (lLength == 0 || cWriter.sputn(static_cast<const char*>(pchData), lLength) == lLength) && cWriter.bCommit();
 }
 
 CAtomicFileWriter::CAtomicFileWriter(const std::wstring& strPath, unsigned int uiNewFileMode)

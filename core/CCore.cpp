@@ -258,13 +258,13 @@ bool CCore::bReadDocumentFile(const std::wstring& strPath)
 
 void CCore::vReportOpenFailure(const std::wstring& strPath)
 {
-    const std::string strName = std::filesystem::path(CFileSystemPath(strPath).pchGetPath()).filename().string();
+    const std::string strName =
+        std::filesystem::path(CFileSystemPath(strPath).pchGetPath()).filename().string();
     std::string strText;
     switch (m_eOpenFailure)
     {
     case EOpenFailure::MISSING:
-        strText = "The document \"" + strName +
-                  "\" cannot be opened: it no longer exists. It may have been moved, "
+        strText = "The document \"" + strName + "\" cannot be opened: it no longer exists. It may have been moved, "
                   "renamed or deleted.";
         break;
     case EOpenFailure::UNREADABLE:
@@ -301,7 +301,7 @@ bool CCore::bSaveFile(const std::wstring& strPath)
     if (!cFile.bIsGood())
         return false;
     CXPArchive cArchive(cFile);
-    if (!bSerialiseDocument(cArchive) || !cArchive.bIsGood() || !cFile.bCommit())
+    if (!bSerialiseDocument(cArchive) || !cFile.bCommit())
         return false;
     m_strDocumentPath = strPath;
     m_bDocumentDirty = false;
