@@ -27,8 +27,6 @@ public:
 
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
-    // Values stand as they came, in range or not; bIsValid tells.
-    void vHoldToRanges() override {}
 
     // Archive form, version 1: frequency, first threshold, attack, release, second threshold, attack,
     // release, first clip threshold, clip release, second clip threshold, clip release as eleven i32, then

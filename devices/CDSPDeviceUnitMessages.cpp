@@ -281,20 +281,18 @@ void CDSPDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lPara
         cMessage.m_lValue2 = lValue;
     else
         cMessage.m_lValue = lValue;
-    if (bHoldsUnitValuesToRanges())
-        if (CProcObj* pcBlock = pcGetBlock(cMessage))
-            if (const std::unique_ptr<CProcObj> pcTrial = pcBlock->pcClone())
+    if (CProcObj* pcBlock = pcGetBlock(cMessage))
+        if (const std::unique_ptr<CProcObj> pcTrial = pcBlock->pcClone())
+        {
+            pcTrial->pcSetParameter(cMessage, false);
+            if (!pcTrial->bIsValid())
             {
-                pcTrial->pcSetParameter(cMessage, false);
-                const CControlMessage cTaken = pcTrial->cGetParameter(cMessage);
                 pcTrial->vHoldToRanges();
                 const CControlMessage cHeld = pcTrial->cGetParameter(cMessage);
-                if (cHeld.m_lValue != cTaken.m_lValue || cHeld.m_lValue2 != cTaken.m_lValue2)
-                {
-                    cMessage.m_lValue = cHeld.m_lValue;
-                    cMessage.m_lValue2 = cHeld.m_lValue2;
-                }
+                cMessage.m_lValue = cHeld.m_lValue;
+                cMessage.m_lValue2 = cHeld.m_lValue2;
             }
+        }
     std::vector<CXPRect> cRects;
     m_pcCore->vHandleControlMessage(cMessage, cRects, nullptr, false, false, true);
 }

@@ -42,6 +42,8 @@ public:
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
     void vSetDefaults() override;
+    // A band, so that a change tried on the copy follows the band's rules.
+    std::unique_ptr<CProcObj> pcClone() const override { return std::make_unique<CFilterDynObj>(*this); }
 
     // Archive form, version 1: i32 gain, u32 frequency, u32 Q, u32 type, byte bypass, i32 status, byte
     // position; loading corrects Q and frequency as a filter does.

@@ -32,6 +32,8 @@ constexpr uint32_t Q_FOR_SHELF_AND_PASS_TYPES = 70;
 constexpr uint32_t Q_FOR_TYPE_6 = 90;
 constexpr uint32_t Q_AFTER_TYPE_6 = 300;
 
+constexpr uint32_t HIGH_PASS_FIRST_TYPE = 100;
+constexpr uint32_t LOW_PASS_FIRST_TYPE = 200;
 constexpr uint32_t HIGH_PASS_DEFAULT_TYPE = 108;
 constexpr uint32_t HIGH_PASS_DEFAULT_FREQUENCY = 1000;
 constexpr uint32_t LOW_PASS_DEFAULT_TYPE = 208;
@@ -262,12 +264,15 @@ bool CFilterObj::bIsValid() const
            bWithin(m_ulQ, cRanges.ulMinQ, cRanges.ulMaxQ) && m_ucBypass <= 1;
 }
 
-// A type the block does not know has no ranges to hold to.
+// A type the block does not know becomes the default type of its kind: an EQ band below the crossover codes, a
+// high-pass or a low-pass filter above them.
 void CFilterObj::vHoldToRanges()
 {
     m_ucBypass = std::min<uint8_t>(m_ucBypass, 1);
     if (!bIsKnownType(m_ulType))
-        return;
+        m_ulType = m_ulType < HIGH_PASS_FIRST_TYPE  ? 0
+                   : m_ulType < LOW_PASS_FIRST_TYPE ? HIGH_PASS_DEFAULT_TYPE
+                                                    : LOW_PASS_DEFAULT_TYPE;
     const FilterTypeRanges& cRanges = cGetTypeRanges(m_ulType);
     m_lGain = tHold(m_lGain, cRanges.lMinGain, cRanges.lMaxGain);
     m_ulFrequency = tHold(m_ulFrequency, cRanges.ulMinFrequency, cRanges.ulMaxFrequency);

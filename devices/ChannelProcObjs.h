@@ -8,6 +8,7 @@
 #include "devices/CGainObj.h"
 #include "devices/CLimiterObj.h"
 #include "devices/CMeterObj.h"
+#include "devices/HoldToRanges.h"
 #include "devices/ProcObjsArchive.h"
 
 #include <algorithm>
@@ -69,6 +70,12 @@ public:
                bAllValid(m_acInputFilter) && bAllValid(m_acLimiter) && bAllValid(m_acHighPass) &&
                bAllValid(m_acLowPass) && bAllRowsValid(m_acInputEQ) && bAllRowsValid(m_acOutputEQ) &&
                bAllRowsValid(m_acDEQ);
+    }
+    // Brings every block into its ranges, as an image a unit or an earlier build made must be before it is kept.
+    void vHoldToRanges()
+    {
+        vHoldBlocksToRanges(m_acChannelGain, m_acDelay, m_acCompressor, m_acInputFilter, m_acLimiter, m_acHighPass,
+                            m_acLowPass, m_acInputEQ, m_acOutputEQ, m_acDEQ, m_acMatrixGain);
     }
     // A channel's filter by its band: its EQ bands from 0, then an input's filter (band ulInputFilter), an
     // output's high-pass and low-pass; null for any other band or channel.

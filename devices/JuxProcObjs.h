@@ -24,6 +24,11 @@ public:
     void vClearLocks();
     // Every block of the inputs and outputs holds values in its ranges; the matrices are not checked.
     bool bIsValid() const { return ChannelProcObjs::bIsValid() && bAllValid(m_acOutputGain2); }
+    void vHoldToRanges()
+    {
+        ChannelProcObjs::vHoldToRanges();
+        vHoldBlocksToRanges(m_acOutputGain2, m_acNetworkMatrixGain);
+    }
 
     std::array<CGainObj, NUM_OUTPUTS> m_acOutputGain2;
     std::array<CMeterObj, NUM_INPUTS> m_acCompressorMeter;

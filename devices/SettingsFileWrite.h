@@ -11,14 +11,25 @@
 #include <type_traits>
 #include <utility>
 
+// A file whose settings hold a value out of its block's range would be refused by every reader of the family: it is
+// not written, and the log says why.
+bool bRefuseOutOfRange(const std::wstring& strPath);
+
 // Writes a settings file of what fnStore puts into a memory archive while the device's mutex is held; the file
-// itself is written once the mutex is released, whole or not at all. False when it could not be written.
+// itself is written once the mutex is released, whole or not at all. fnStore may answer false for settings the
+// family's readers would refuse: nothing is written then. False when nothing was written.
 template <typename TStore> bool bWriteSettingsFile(CDeviceMutex& cMutex, const std::wstring& strPath, TStore fnStore)
 {
     CXPArchive cArchive;
     {
         CDeviceLock cLock(cMutex);
-        fnStore(cArchive);
+        if constexpr (std::is_same_v<decltype(fnStore(cArchive)), bool>)
+        {
+            if (!fnStore(cArchive))
+                return bRefuseOutOfRange(strPath);
+        }
+        else
+            fnStore(cArchive);
     }
     return cArchive.bWriteToFile(strPath);
 }
@@ -30,8 +41,11 @@ bool bWritePresetFile(CDeviceMutex& cMutex, const std::wstring& strPath, Info& c
     return bWriteSettingsFile(cMutex, strPath,
                               [&](CXPArchive& cArchive)
                               {
+                                  if (!cImage.bIsValid())
+                                      return false;
                                   fnInfo(cInfo, cArchive);
                                   cImage.vSerialise(cArchive);
+                                  return true;
                               });
 }
 
@@ -52,8 +66,11 @@ bool bWriteLibraryFile(CDeviceMutex& cMutex, const std::wstring& strPath, int32_
                                       fnInfo(acInfos[ulPreset], cArchive);
                                       auto pcImage = std::make_unique<std::remove_cvref_t<decltype(cImages[0])>>(
                                           std::as_const(cImages)[ulPreset]);
+                                      if (pucPresent[ulPreset] != 0 && !pcImage->bIsValid())
+                                          return false;
                                       pcImage->vSerialise(cArchive);
                                   }
+                                  return true;
                               });
 }
 
@@ -68,8 +85,11 @@ bool bWriteOutputChannelFile(CDeviceMutex& cMutex, const std::wstring& strPath, 
                               {
                                   auto pcBlocks = std::make_unique<TBlocks>();
                                   fnTake(*pcBlocks);
+                                  if (!pcBlocks->bIsValid())
+                                      return false;
                                   cArchive.bWrite(lVersion);
                                   pcBlocks->vSerialise(cArchive, tArgs...);
+                                  return true;
                               });
 }
 
@@ -78,6 +98,8 @@ template <typename Info, typename Image, typename FInfo>
 bool bWriteLockedPresetFile(const std::wstring& strPath, int32_t lVersion, const CXPString& strPassword, Info& cInfo,
                             Image& cImage, FInfo fnInfo)
 {
+    if (!cImage.bIsValid())
+        return bRefuseOutOfRange(strPath);
     CXPArchive cArchive;
     cArchive.bWrite(lVersion);
     CXPString strStored = strBase64Encode(strPassword);

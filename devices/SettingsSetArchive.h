@@ -27,8 +27,9 @@ template <typename TImage, typename TInfo> struct CSettingsSet
 };
 
 // A document's part of a processor after the device header: version 1, the device information (loading takes the
-// device's MAC address from it), the current image and its memory information. False when nothing is to follow: the
-// version did not pass, or a document of another version is loading. TDevice answers cCurrentSettings().
+// device's MAC address from it), the current image, held to its ranges as it loads, and its memory information. False
+// when nothing is to follow: the version did not pass, or a document of another version is loading. TDevice answers
+// cCurrentSettings().
 template <typename TDevice, typename FInfo>
 bool bSerialiseDocumentHead(TDevice& cDevice, CXPArchive& cArchive, FInfo fnInfo)
 {
@@ -42,13 +43,16 @@ bool bSerialiseDocumentHead(TDevice& cDevice, CXPArchive& cArchive, FInfo fnInfo
         std::memcpy(cDevice.m_cMACAddress.data(), cDevice.m_cDeviceInfo.ucMAC, cDevice.m_cMACAddress.size());
     const auto cSettings = cDevice.cCurrentSettings();
     cSettings.cImage.vSerialise(cArchive);
+    // An earlier build kept what units reported as it came.
+    if (cArchive.bIsLoading())
+        cSettings.cImage.vHoldToRanges();
     cSettings.fnInfo(cSettings.cInfo, cArchive);
     return true;
 }
 
 // The stored presets among the first ulOffered: uint32 count, then per preset its uint32 index, memory
-// information and image. Loading marks each entry's preset stored; an entry whose index lies beyond the offered
-// presets is read past and kept nowhere.
+// information and image. Loading holds each image to its ranges and marks its preset stored; an entry whose index lies
+// beyond the offered presets is read past and kept nowhere.
 template <typename TImages, typename TInfos, size_t N, typename FInfo>
 void vSerialiseStoredPresets(CXPArchive& cArchive, TImages& acImages, TInfos& acInfos, std::array<uint8_t, N>& abStored,
                              uint32_t ulOffered, FInfo fnInfo)
@@ -83,6 +87,7 @@ void vSerialiseStoredPresets(CXPArchive& cArchive, TImages& acImages, TInfos& ac
         {
             fnInfo(acInfos[ulPreset], cArchive);
             acImages[ulPreset].vSerialise(cArchive);
+            acImages[ulPreset].vHoldToRanges();
             abStored[ulPreset] = 1;
             continue;
         }
@@ -119,6 +124,7 @@ bool bReadSnapshot(const CSnapshotEntry& cEntry, TImage& cImage, TInfo& cInfo, F
         return false;
     fnInfo(cInfo, cArchive);
     cImage.vSerialise(cArchive);
+    cImage.vHoldToRanges();
     return cArchive.bIsGood();
 }
 } // namespace SettingsSetArchive

@@ -1,6 +1,7 @@
 #include "devices/TarskProcObjs.h"
 
 #include "core/CXPArchive.h"
+#include "devices/HoldToRanges.h"
 #include "devices/ProcObjsArchive.h"
 
 #include <algorithm>
@@ -56,6 +57,12 @@ bool TarskProcObjs::bHasLockedParameters() const
                 return true;
     }
     return false;
+}
+
+void TarskProcObjs::vHoldToRanges()
+{
+    vHoldBlocksToRanges(m_acOutputGain, m_acEQGain, m_acEQ, m_acHighPass, m_acLowPass, m_acDelay, m_acLimiter,
+                        m_acCrosspoint, m_acNetworkInputGain);
 }
 
 bool TarskProcObjs::bIsValid() const

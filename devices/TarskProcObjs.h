@@ -33,6 +33,8 @@ public:
     // Every block of the outputs holds values in its ranges; the matrix and the network input gains are not
     // checked.
     bool bIsValid() const;
+    // Brings every block into its ranges, as an image a unit or an earlier build made must be before it is kept.
+    void vHoldToRanges();
 
     std::array<CGainObj, NUM_OUTPUTS> m_acOutputGain;
     std::array<CGainObj, NUM_OUTPUTS> m_acEQGain;

@@ -36,6 +36,9 @@ public:
     // Every gain, delay, compressor, filter, band, dynamic-EQ band and limiter of the channels lies in its
     // ranges; meters and source selects are not looked at.
     bool bIsValid() const;
+    // Brings every block of the channels into its ranges, as an image a unit or an earlier build made must be
+    // before it is kept.
+    void vHoldToRanges();
 
     std::array<WuxInputProcObjs, NUM_INPUTS> m_acInputs;
     std::array<WuxOutputProcObjs, NUM_OUTPUTS> m_acOutputs;

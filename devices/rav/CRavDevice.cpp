@@ -238,7 +238,9 @@ void CRavDevice::vSerialise(CXPArchive& cArchive)
             {
                 const auto ulPreset = static_cast<size_t>(lPreset);
                 vSerialiseRavDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
-                cEditPresetImage(static_cast<uint32_t>(ulPreset)).vSerialise(cArchive);
+                RavProcObjs& cImage = cEditPresetImage(static_cast<uint32_t>(ulPreset));
+                cImage.vSerialise(cArchive);
+                cImage.vHoldToRanges();
                 m_abPresetStored[ulPreset] = 1;
                 continue;
             }

@@ -343,9 +343,6 @@ private:
     // Preset recall, gain change, routing change and source select items of a wall panel, for the entries naming
     // this unit.
     void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
-    // The unit's values are held to their parameters' ranges before the copy, the linked devices or the panels
-    // see them.
-    bool bHoldsUnitValuesToRanges() const override { return true; }
     // The panel shows its page again and redraws, through the main-thread queue.
     void vRefreshPanel() override;
     // A new editor shows the global EQ as the device does.

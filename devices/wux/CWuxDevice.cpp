@@ -321,6 +321,8 @@ void CWuxDevice::vSerialise(CXPArchive& cArchive)
         auto pcProcObjs = std::make_unique<WuxProcObjs>(m_cProcObjs);
         vSerialiseWuxDeviceInfo(cInfo, cArchive);
         pcProcObjs->vSerialise(cArchive);
+        // An earlier build kept what units reported as it came.
+        pcProcObjs->vHoldToRanges();
         vSerialiseWuxDeviceMemoryInfo(cMemoryInfo, cArchive);
         struct CReadPreset
         {
@@ -345,6 +347,7 @@ void CWuxDevice::vSerialise(CXPArchive& cArchive)
                                     std::make_unique<WuxProcObjs>(m_pcPresets->m_cImages[ulIndex])};
                 vSerialiseWuxDeviceMemoryInfo(cPreset.cInfo, cArchive);
                 cPreset.pcProcObjs->vSerialise(cArchive);
+                cPreset.pcProcObjs->vHoldToRanges();
                 cPresets.push_back(std::move(cPreset));
             }
         }

@@ -78,7 +78,7 @@ TEST_F(CMokDeviceChannelMessagesTest, SingleBlocksAreTakenAndMarkTheRecalledPres
         CByteBuilder().cAddInt32(4).cAddInt32(0).cAddInt32(25000).cAddInt32(-450).cAddInt32(200).cAddBytes(
             {1, 0x10, 0, 0});
     const ByteVector vecLimiter =
-        CByteBuilder().cAddInt32(-1000).cAddInt32(45000).cAddInt32(16).cAddInt32(-250).cAddInt32(16).cAddInt32(0);
+        CByteBuilder().cAddInt32(-1000).cAddInt32(45000).cAddInt32(16).cAddInt32(250).cAddInt32(16).cAddInt32(0);
     struct Case
     {
         const char* pchName;
@@ -100,7 +100,7 @@ TEST_F(CMokDeviceChannelMessagesTest, SingleBlocksAreTakenAndMarkTheRecalledPres
         {"output low-pass", 9, 3, vecLowPass, 3, 2, 17, 1500000},
         {"a single low-pass keeps its lock", 9, 3, vecLowPass, 3, 6, 17, 0},
         {"limiter threshold gets the offset", 9, 4, vecLimiter, 4, 0, 0, 1200},
-        {"limiter clip threshold has none", 9, 4, vecLimiter, 4, 3, 0, -250},
+        {"limiter clip threshold has none", 9, 4, vecLimiter, 4, 3, 0, 250},
     };
     for (const Case& cCase : acCases)
     {

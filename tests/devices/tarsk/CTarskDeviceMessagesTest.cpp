@@ -210,11 +210,11 @@ TEST_F(CTarskDeviceMessagesTest, ChannelRecordsBecomeEditsAndOnlyAWholeOutputCou
     };
     const Case acCases[] = {
         {"limiter threshold gets the offset", 4,
-         CByteBuilder().cAddInt32(0).cAddInt32(45000).cAddInt32(16).cAddInt32(-250).cAddInt32(16).cAddInt32(1), 4, 0, 0,
+         CByteBuilder().cAddInt32(0).cAddInt32(45000).cAddInt32(16).cAddInt32(250).cAddInt32(16).cAddInt32(1), 4, 0, 0,
          2200},
         {"limiter clip threshold has none", 4,
-         CByteBuilder().cAddInt32(0).cAddInt32(45000).cAddInt32(16).cAddInt32(-250).cAddInt32(16).cAddInt32(1), 4, 3, 0,
-         -250},
+         CByteBuilder().cAddInt32(0).cAddInt32(45000).cAddInt32(16).cAddInt32(250).cAddInt32(16).cAddInt32(1), 4, 3, 0,
+         250},
         {"gain flags 3 mute", 0, CByteBuilder().cAddInt32(-300).cAddRepeated(8, 0).cAddByte(3), 0, 1, 0, 1},
         {"gain flags 3 polarity", 0, CByteBuilder().cAddInt32(-300).cAddRepeated(8, 0).cAddByte(3), 0, 2, 0, 1},
         {"gain level", 0, CByteBuilder().cAddInt32(-300).cAddRepeated(8, 0).cAddByte(3), 0, 0, 0, -300},
