@@ -395,6 +395,69 @@ TEST_F(MokDeviceShellTest, ThePresetFileButtonsSaveAFileThatLoadsBackOntoTheUnit
         20000));
 }
 
+TEST_F(MokDeviceShellTest, ARatioTheUnitReportsOutOfRangeIsHeldAndThePresetFileSavedWithItOpensAgain)
+{
+    constexpr uint32_t RATIO_IN_INPUT_RECORD = CSimMokImage::GAIN_SLOT + 16;
+    CSimMokUnit cUnit(m_cFleet.cUnit(0));
+    {
+        std::unique_ptr<CDevice> pcScratch = cCore().pcCreateDevice(MOK_TYPE, 0, "", "");
+        ByteVector vecInput = vecMokWholeChannel(dynamic_cast<CMokDevice&>(*pcScratch), 1);
+        const ByteVector vecRatio = CByteBuilder().cAddInt32(40);
+        std::copy(vecRatio.begin(), vecRatio.end(), vecInput.begin() + RATIO_IN_INPUT_RECORD);
+        cUnit.vSetChannelRecord(1, vecInput);
+    }
+    CMokDevice* pcDevice = pcOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    auto fnRatio = [pcDevice]
+    {
+        CDeviceLock cLock(pcDevice->m_cMutex);
+        return pcDevice
+            ->cGetParameter(CControlMessage(CControlBinding(static_cast<int32_t>(pcDevice->m_ulDeviceID), 1,
+                                                            CMokDevice::OBJECT_COMPRESSOR, 1, 0, 0)))
+            .m_lValue;
+    };
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnRatio() == 16; }, 20000)) << "ratio " << fnRatio();
+
+    // Any alert while the file is saved and opened again is a failure: it is noted and closed.
+    QStringList cAlerts;
+    QTimer cWatch;
+    QObject::connect(&cWatch, &QTimer::timeout,
+                     [&cAlerts]
+                     {
+                         if (auto* pcBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                         {
+                             cAlerts << pcBox->text();
+                             pcBox->done(QMessageBox::Ok);
+                         }
+                     });
+    cWatch.start(20);
+    QWidget& cButtons = cShowButtons(*pcDevice, {OPEN_PRESET_FILE, SAVE_PRESET_FILE});
+    const std::string strFile = strMakeTestFolder("mokshell") + "/Held.mokpre";
+    vWhenModalShown(fnEndFilePanel(strFile));
+    vClick(cButtons, m_pcButtons->cButton(SAVE_PRESET_FILE));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strFile); }, 20000));
+
+    // The unit's ratio changes behind the program's back; the file puts the held one back.
+    CSimMokImage cChanged = cUnit.cImage();
+    const size_t ulRatioInSection = CSimMokImage::INPUT_LEVELS_STRIDE + CSimMokImage::GAIN_SLOT + 12;
+    const ByteVector vecTwo = CByteBuilder().cAddInt32(2);
+    std::copy(vecTwo.begin(), vecTwo.end(), cChanged.cSet(0).m_cSections[0].begin() + ulRatioInSection);
+    cUnit.vSetImage(cChanged);
+    vWhenModalShown(fnEndFilePanel(strFile));
+    vClick(cButtons, m_pcButtons->cButton(OPEN_PRESET_FILE));
+    EXPECT_TRUE(bProcessEventsUntil(
+        [&]
+        {
+            const CSimMokImage cNow = cUnit.cImage();
+            const ByteVector& vecSection = cNow.cSet(0).m_cSections[0];
+            int32_t lRatio = 0;
+            std::memcpy(&lRatio, vecSection.data() + ulRatioInSection, 4);
+            return lRatio == 16 && bDeviceIdle(*pcDevice);
+        },
+        20000));
+    EXPECT_TRUE(cAlerts.isEmpty()) << cAlerts.join(" / ").toStdString();
+}
+
 TEST_F(MokDeviceShellTest, AnOutputIsSavedLoadedCopiedAndPastedThroughTheChannelMenu)
 {
     CSimMokUnit cUnit(m_cFleet.cUnit(0));
