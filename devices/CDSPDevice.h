@@ -336,8 +336,6 @@ protected:
         uint8_t* pucAESSetup = nullptr;
         // The unit reports the presets it recalls; where it does not, such a report changes nothing.
         bool bReportsRecalls = true;
-        // The calibration answer's printed line ends in a newline.
-        bool bCalibrationLineEnds = true;
         // The status and calibration answers are posted to the windows that show them.
         bool bPostStatusAnswers = false;
         // Where the family keeps the lock word whole, or as its PIN (low half) and lock mode (high half), the

@@ -125,10 +125,7 @@ bool CDSPDevice::bReadUnitAddress(std::span<uint8_t, 4> cParts) const
 void CDSPDevice::vTakeCalibrationResult(uint32_t ulResult)
 {
     const CUnitMessageOptions cOptions = cGetUnitMessageOptions();
-    if (cOptions.bCalibrationLineEnds)
-        std::printf("SET_CAL_INFO retval = %d\n", static_cast<int>(ulResult));
-    else
-        std::printf("SET_CAL_INFO retval = %d", static_cast<int>(ulResult));
+    std::printf("SET_CAL_INFO retval = %d\n", static_cast<int>(ulResult));
     if (cOptions.bPostStatusAnswers)
         m_pcCore->vPostUIMessage(CORE_MESSAGE_CAL_INFO, ulResult, 0);
 }

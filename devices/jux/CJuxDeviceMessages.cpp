@@ -120,7 +120,6 @@ void CJuxDevice::vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLeng
 CDSPDevice::CUnitMessageOptions CJuxDevice::cGetUnitMessageOptions()
 {
     return {.cDeviceStatus = m_cDeviceStatus,
-            .bCalibrationLineEnds = false,
             .pulLockWord = &m_cDeviceInfo.ulLockWord,
             .ulNameFieldBytes = JuxDeviceInfo::NAME_BYTES,
             .ulMeterWords = METER_LEVEL_WORDS,

@@ -119,7 +119,7 @@ void CJuxDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
 
 void CJuxDevice::vDeleteRemoteFile()
 {
-    std::printf("vDeleteRemoteFile()");
+    std::printf("vDeleteRemoteFile()\n");
     CDeviceLock cLock(m_cMutex);
     vEndRemoteFileStore(nullptr);
     m_cRemoteFile.vClear();
@@ -149,7 +149,7 @@ void CJuxDevice::vSendRemoteFileBlock(uint32_t ulBlock)
         }
         const uint32_t ulZero = 0;
         vAddCommsMessage(pcStoreStep(FINISH_REMOTE_FILE_STORE, 0, &ulZero, 4, BLOCK_TIMEOUT_MS, RESULT_REPLY_BYTES));
-        std::printf("Finishing remote file load...");
+        std::printf("Finishing remote file load...\n");
         return;
     }
     vAddCommsMessage(

@@ -150,7 +150,6 @@ CDSPDevice::CUnitMessageOptions CWuxDevice::cGetUnitMessageOptions()
 {
     return {.cDeviceStatus = m_acDeviceStatus,
             .pucAESSetup = &m_cDeviceInfo.ucAESInputFlags,
-            .bCalibrationLineEnds = false,
             .pusLockCode = &m_cDeviceInfo.usPinCode,
             .pusLockMode = &m_cDeviceInfo.usLockMode,
             .bPrintLockMode = true};

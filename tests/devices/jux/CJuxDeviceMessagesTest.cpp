@@ -281,6 +281,25 @@ TEST_F(CJuxDeviceMessagesTest, AOneBlockStoreSendsTheBlockThenFinishesThenSendsT
               std::vector<std::string>{"Remote file store failed, error code 5"});
 }
 
+TEST_F(CJuxDeviceMessagesTest, EveryLineADeleteAStoreAndACalibrationPrintEnds)
+{
+    CRemoteFile cFile;
+    cFile.m_cInfo.m_strName = "Pages";
+    CRemoteFileLoadSaveInfo cProgress;
+    testing::internal::CaptureStdout();
+    m_pcDevice->vDeleteRemoteFile();
+    m_pcDevice->vStartRemoteFileStore(cFile, cProgress);
+    vDeliver(START_REMOTE_FILE_STORE, {});
+    vDeliver(SEND_REMOTE_FILE_BLOCK, CByteBuilder().cAddInt32(0).cAddInt32(0));
+    vDeliver(SET_CAL_INFO, CByteBuilder().cAddInt32(0));
+    const std::string strPrinted = testing::internal::GetCapturedStdout();
+    for (const char* pchLine :
+         {"vDeleteRemoteFile()\n", "Finishing remote file load...\n", "SET_CAL_INFO retval = 0\n"})
+        EXPECT_NE(strPrinted.find(pchLine), std::string::npos) << pchLine << " in:\n" << strPrinted;
+    ASSERT_FALSE(strPrinted.empty());
+    EXPECT_EQ(strPrinted.back(), '\n');
+}
+
 TEST_F(CJuxDeviceMessagesTest, AStoreStartedWhileTheUnitWasAwayEndsWithAMessageWhenItConnectsAgain)
 {
     {
