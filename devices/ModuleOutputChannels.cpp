@@ -3,6 +3,7 @@
 #include "core/CXPArchive.h"
 #include "devices/CFilterObj.h"
 #include "devices/CLimiterObj.h"
+#include "devices/HoldToRanges.h"
 
 #include <algorithm>
 #include <array>
@@ -98,4 +99,9 @@ void vLoadModuleChannel(const ModuleOutputChannels& cModule, uint32_t ulChannel,
     cTarget.cLimiter.vSetLockByte(ucLockByte(cLimits.m_cLimiter.m_ulLockWord, LIMITER_LOCKS));
     for (uint32_t ulBand = 0; ulBand < WuxOutputProcObjs::NUM_BANDS; ++ulBand)
         cTarget.pcBands[ulBand].vSetLockByte(ucLockByte(cLimits.m_acBands[ulBand].m_ulLockWord, BAND_LOCKS));
+
+    // A module file holds what its maker put there: the output keeps only what its readers take.
+    vHoldBlocksToRanges(cTarget.cGain, cTarget.cDelay, cTarget.cHighPass, cTarget.cLowPass, cTarget.cLimiter);
+    for (uint32_t ulBand = 0; ulBand < WuxOutputProcObjs::NUM_BANDS; ++ulBand)
+        cTarget.pcBands[ulBand].vHoldToRanges();
 }

@@ -44,5 +44,6 @@ struct ModuleOutputTarget
 };
 
 // Takes module channel ulChannel's gain, delay, crossover filters, limiter and bands into the output, then sets
-// each block's lock byte from the channel's limits. The gain block takes the 16-byte form.
+// each block's lock byte from the channel's limits and holds each block to its ranges. The gain block takes the
+// 16-byte form.
 void vLoadModuleChannel(const ModuleOutputChannels& cModule, uint32_t ulChannel, const ModuleOutputTarget& cTarget);

@@ -194,7 +194,8 @@ public:
 
     // Settings files. Every reader reads the whole file into a copy first: a cut, damaged or unknown file is
     // refused with a message and changes nothing. Loaded settings are queued to the unit. Every writer replaces
-    // the file whole or not at all, and answers false when it could not (the old file is then kept).
+    // the file whole or not at all, and answers false when it could not (the old file is then kept); settings a
+    // reader would refuse, a value out of its block's range, are not written.
     // Library: presets 1 to 30 with the 100 stored flags. True when presets were loaded and sent.
     bool vWriteLibraryFile(const std::wstring& strPath);
     bool bReadLibraryFile(const std::wstring& strPath);

@@ -92,17 +92,17 @@ void CRavDevice::vPrepareScratch(RavProcObjs& cImage, RavDeviceMemoryInfo& cInfo
 
 bool CRavDevice::vWriteLibraryFile(const std::wstring& strPath)
 {
-    CXPArchive cArchive;
-    int32_t lVersion = FILE_VERSION;
-    cArchive.bWrite(lVersion);
-    cArchive.bWriteBytes(m_abPresetStored.data(), LIBRARY_FLAGS);
-    for (uint32_t ulPreset = 0; ulPreset < NUM_USER_PRESETS; ++ulPreset)
+    // The offered presets as the library writer indexes them, each read as its image or its default.
+    struct PresetImages
     {
-        vSerialiseRavDeviceMemoryInfo(m_acPresetMemoryInfo[ulPreset], cArchive);
-        RavProcObjs cImage(cGetPresetImage(ulPreset));
-        cImage.vSerialise(cArchive);
-    }
-    return cArchive.bWriteToFile(strPath);
+        const CRavDevice& cDevice;
+        const RavProcObjs& operator[](size_t ulPreset) const
+        {
+            return cDevice.cGetPresetImage(static_cast<uint32_t>(ulPreset));
+        }
+    } cImages{*this};
+    return bWriteLibraryFile(m_cMutex, strPath, FILE_VERSION, m_abPresetStored.data(), LIBRARY_FLAGS, NUM_USER_PRESETS,
+                             m_acPresetMemoryInfo, cImages, vSerialiseRavDeviceMemoryInfo);
 }
 
 bool CRavDevice::bReadLibraryFile(const std::wstring& strPath)
@@ -167,17 +167,7 @@ bool CRavDevice::bReadLibraryFile(const std::wstring& strPath)
 
 bool CRavDevice::vWritePresetFile(const std::wstring& strPath)
 {
-    RavDeviceMemoryInfo cInfo{};
-    auto pcImage = std::make_unique<RavProcObjs>();
-    {
-        CDeviceLock cLock(m_cMutex);
-        cInfo = m_cMemoryInfo;
-        *pcImage = m_cProcObjs;
-    }
-    CXPArchive cArchive;
-    vSerialiseRavDeviceMemoryInfo(cInfo, cArchive);
-    pcImage->vSerialise(cArchive);
-    return cArchive.bWriteToFile(strPath);
+    return bWritePresetFile(m_cMutex, strPath, m_cMemoryInfo, m_cProcObjs, vSerialiseRavDeviceMemoryInfo);
 }
 
 void CRavDevice::vReadPresetFile(const std::wstring& strPath)

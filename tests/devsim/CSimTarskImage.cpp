@@ -127,6 +127,29 @@ void CSimTarskImage::vMirrorFirstOutputLevel()
                              ulLevel);
 }
 
+std::optional<CSimRecord> CSimTarskImage::cChannelRecord(uint32_t ulOutput) const
+{
+    if (ulOutput >= NUM_OUTPUTS)
+        return std::nullopt;
+    const CSettingsSet& cCurrent = m_acSets[0];
+    const uint8_t* pchOutput = cCurrent.m_cSections[ulOutputSection(ulOutput)].data() + ulOutputOffset(ulOutput);
+    std::vector<uint8_t> achPayload;
+    for (uint32_t ulBand = 0; ulBand < 16; ++ulBand)
+        CSimBlocks::vAppendBandRecord(achPayload, pchOutput + ulBand * BAND_SLOT);
+    CSimBlocks::vAppendXoverRecord(achPayload, pchOutput + 16 * BAND_SLOT);
+    CSimBlocks::vAppendXoverRecord(achPayload, pchOutput + 16 * BAND_SLOT + XOVER_SLOT);
+    const uint8_t* pchGain = pchOutput + OUTPUT_GAIN;
+    achPayload.insert(achPayload.end(), pchGain, pchGain + 4);
+    achPayload.insert(achPayload.end(), 8, 0);
+    achPayload.insert(achPayload.end(), {pchGain[GAIN_FLAGS], pchGain[GAIN_FLAGS + 1], 0, 0});
+    const uint8_t* pchLimiter = pchGain + GAIN_SLOT;
+    achPayload.insert(achPayload.end(), pchLimiter, pchLimiter + 25);
+    achPayload.insert(achPayload.end(), 3, 0);
+    const uint8_t* pchDelay = cCurrent.m_cSections[0].data() + ulOutput * DELAY_SLOT;
+    achPayload.insert(achPayload.end(), pchDelay, pchDelay + 4);
+    return CSimRecord{static_cast<int32_t>(ulOutput), SIM_ALL_BLOCKS, SIM_MSG_GET_DEVICE_INFO, std::move(achPayload)};
+}
+
 bool CSimTarskImage::bApplyParameterRecord(const CSimRecord& cRecord)
 {
     if (cRecord.m_lChannel < 0 || cRecord.m_lChannel >= static_cast<int32_t>(NUM_OUTPUTS))

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ public:
     CSettingsSet& cSet(uint32_t ulSet) { return m_acSets.at(ulSet); }
     const CSettingsSet& cSet(uint32_t ulSet) const { return m_acSets.at(ulSet); }
 
+    // The whole settings of an output of the current set as the unit reports them (channel = the output, block -1,
+    // id 104; 392 bytes): its sixteen EQ bands (20 bytes each), high-pass and low-pass (12 bytes each), output gain
+    // {level, 8 spare, flags, lock, 2 spare}, limiter {threshold, attack, release, clip threshold, clip release,
+    // automatic, lock, 3 spare} and delay word. Nothing for an output beyond the sixteen.
+    std::optional<CSimRecord> cChannelRecord(uint32_t ulOutput) const;
     // Applies an edit record the application sends (channel = output or network input, block = object code) to
     // the current set: output gains (0), EQ gains (13) and network input gains (14) of 14 bytes, crosspoints (12)
     // of 22 bytes with the network input in the second word, delays (2) of 9 bytes. False for any other record,

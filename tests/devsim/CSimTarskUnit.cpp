@@ -94,6 +94,11 @@ void CSimTarskUnit::vSendMeters(const boost::asio::ip::udp::endpoint& cTo, const
     m_cUnit.vSend(cTo, cRecord.achBytes());
 }
 
+void CSimTarskUnit::vSendNewCrossover(const boost::asio::ip::udp::endpoint& cTo)
+{
+    m_cUnit.vSend(cTo, CSimRecord{SIM_DEVICE_CHANNEL, 0, SIM_MSG_SET_NEW_XOVER, {}}.achBytes());
+}
+
 std::vector<CSimRecord> CSimTarskUnit::cPresetDirectory(const CSimRecord& cRequest)
 {
     CSimRecord cAnswer = cReply(cRequest, SIM_MSG_GET_PRESET_DIRECTORY);
@@ -223,6 +228,10 @@ std::vector<CSimRecord> CSimTarskUnit::cSetSection(const CSimRecord& cRequest)
 std::vector<CSimRecord> CSimTarskUnit::cChannel(const CSimRecord& cRequest)
 {
     std::lock_guard<std::mutex> cLock(m_cMutex);
+    if (cRequest.m_ulMessageID == SIM_MSG_GET_DEVICE_INFO && cRequest.m_ulBlock == SIM_ALL_BLOCKS &&
+        cRequest.m_lChannel >= 0)
+        if (std::optional<CSimRecord> cRecord = m_cImage.cChannelRecord(static_cast<uint32_t>(cRequest.m_lChannel)))
+            return {*cRecord};
     if (m_cImage.bApplyParameterRecord(cRequest) && m_cUnit.ulTypeCode() == MASTER_GAIN_MODEL &&
         cRequest.m_lChannel == 0 && cRequest.m_ulBlock == TARSK_GAIN_BLOCK)
         m_cImage.vMirrorFirstOutputLevel();

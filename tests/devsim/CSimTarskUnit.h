@@ -28,6 +28,7 @@
 //   naming byte} writes the current set's, SET_LINKS {u32[16]} its link masks. SET_LOCK_CODE {u32 PIN | mode << 16} and
 //   SET_LOCK_FLAGS {u32} change the device information. All the others are acknowledged.
 // - Firmware uploads as CSimFirmwareReceiver answers them.
+// - GET_DEVICE_INFO on output c with block -1: the whole settings of output c (CSimTarskImage::cChannelRecord).
 // - Channel edit records are applied where the image knows their form, and acknowledged. On a unit of type 507 the
 //   first output's level is every output's.
 // Requests whose payload is too short or names nothing the image holds are only acknowledged.
@@ -46,6 +47,9 @@ public:
 
     // METER_DATA with the words as payload.
     void vSendMeters(const boost::asio::ip::udp::endpoint& cTo, const std::vector<uint32_t>& aulWords);
+    // SET_NEW_XOVER, unasked, as the unit tells of a change made on its own panel; the application then asks for
+    // every output's whole settings.
+    void vSendNewCrossover(const boost::asio::ip::udp::endpoint& cTo);
     CSimFirmwareReceiver& cFirmware() { return m_cFirmware; }
 
 private:

@@ -5,8 +5,11 @@
 #include "devices/CommsMessageIDs.h"
 #include "support/TestEnvironment.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -235,6 +238,49 @@ TEST_F(CRavDeviceFilesTest, DamagedFilesAreRefusedWithTheirMessageAndChangeNothi
         EXPECT_EQ(cRav.m_abPresetStored, abStored) << strName;
         EXPECT_TRUE(vecQueued(cRav).empty()) << strName;
     }
+}
+
+TEST_F(CRavDeviceFilesTest, SettingsAReaderWouldRefuseAreNotWrittenAndTheOldFileStays)
+{
+    CRavDevice& cRav = cAddRav();
+    // A compressor ratio of 40 (1 to 16) in the current settings and in stored preset 2, a limiter attack of 1
+    // microsecond (100 to 100000) on output 3 (channel 6).
+    CControlMessage cRatio(CControlBinding(0, 0, 5, 1, 0, 0));
+    cRatio.m_lValueKind = VALUE_INTEGER;
+    cRatio.m_lValue = 40;
+    cRav.m_cProcObjs.m_acCompressor[1].pcSetParameter(cRatio, false);
+    cRav.m_abPresetStored[1] = 1;
+    cRav.cEditPresetImage(1).m_acCompressor[1].pcSetParameter(cRatio, false);
+    CControlMessage cAttack(CControlBinding(0, 0, 4, 1, 0, 0));
+    cAttack.m_lValueKind = VALUE_TIME;
+    cAttack.m_lValue = 1;
+    cRav.m_cProcObjs.m_acLimiter[2].pcSetParameter(cAttack, false);
+    const std::vector<std::pair<const char*, std::function<bool(const std::wstring&)>>> cWriters = {
+        {"preset", [&](const std::wstring& strFile) { return cRav.vWritePresetFile(strFile); }},
+        {"library", [&](const std::wstring& strFile) { return cRav.vWriteLibraryFile(strFile); }},
+        {"locked preset", [&](const std::wstring& strFile)
+         { return cRav.vWriteLockedPresetFile(strFile, cRav.m_cProcObjs, cRav.m_cMemoryInfo, "secret"); }},
+        {"output channel", [&](const std::wstring& strFile) { return cRav.vWriteOutputChannelFile(6, strFile); }},
+    };
+    const ByteVector vecOld = {'o', 'l', 'd'};
+    for (const auto& [pchName, fnWrite] : cWriters)
+    {
+        const std::wstring strFile = strPath(std::string("refused.") + pchName, vecOld);
+        EXPECT_FALSE(fnWrite(strFile)) << pchName;
+        EXPECT_EQ(vecReadFile(m_strFolder + "/refused." + pchName), vecOld) << pchName;
+    }
+    // Once the values are back in range every writer writes.
+    cRatio.m_lValue = 16;
+    cRav.m_cProcObjs.m_acCompressor[1].pcSetParameter(cRatio, false);
+    cRav.cEditPresetImage(1).m_acCompressor[1].pcSetParameter(cRatio, false);
+    cAttack.m_lValue = 100;
+    cRav.m_cProcObjs.m_acLimiter[2].pcSetParameter(cAttack, false);
+    for (const auto& [pchName, fnWrite] : cWriters)
+    {
+        EXPECT_TRUE(fnWrite(strPath(std::string("refused.") + pchName))) << pchName;
+        EXPECT_NE(vecReadFile(m_strFolder + "/refused." + pchName), vecOld) << pchName;
+    }
+    EXPECT_TRUE(vecAlerts().empty());
 }
 
 TEST_F(CRavDeviceFilesTest, AnOutputChannelFileCutAtAnyLengthIsRefused)

@@ -84,6 +84,17 @@ TEST_F(CTarskDeviceModulesTest, AModuleLoadsIntoTheSelectedOutputsAndTheirPartne
     EXPECT_TRUE(cOther.m_cMessageQueue.empty());
 }
 
+TEST_F(CTarskDeviceModulesTest, AModuleValueOutOfItsRangeIsHeldAsTheOutputTakesIt)
+{
+    CTarskDevice& cDevice = cAddTarsk();
+    // A level of 999.99 dB (at most 15 dB) and a delay of 2 s (at most 1.3 s), as a module file may hold them.
+    const ByteVector vecData = vecModule({{"Loud", 99999, 2000000, 0, 0}});
+    cDevice.vLoadModule(vecData.data(), static_cast<uint32_t>(vecData.size()), alSelect({5}), false);
+    EXPECT_EQ(lGain(cDevice, 5), 1500);
+    EXPECT_EQ(lDelay(cDevice, 5), 1300000);
+    EXPECT_TRUE(cDevice.m_cProcObjs.bIsValid());
+}
+
 TEST_F(CTarskDeviceModulesTest, TheLibraryCommandsToggleTheViewAndAnEntryOpensTheAssignmentWindowOnItsModule)
 {
     CTarskDevice& cDevice = cAddTarsk();
