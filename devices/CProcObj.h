@@ -396,6 +396,21 @@ public:
         vForEachThreshold(this->cSelf(),
                           [lOffset](int32_t& lThreshold) { lThreshold = CProcObj::lAddWrapping(lThreshold, lOffset); });
     }
+    // Takes the values of a block that may sit under another level offset (another model's or family's): each
+    // threshold keeps the level the unit gets, re-based onto this block's own offset, which stays, and held to
+    // this block's range.
+    void vTakeRebased(const TBlock& cOther)
+    {
+        const int32_t lOffset = m_lLevelOffset;
+        const int64_t llShift = int64_t{lOffset} - static_cast<const COffsetProcObj&>(cOther).m_lLevelOffset;
+        this->cSelf() = cOther;
+        m_lLevelOffset = lOffset;
+        vForEachThreshold(this->cSelf(),
+                          [this, llShift](int32_t& lThreshold) {
+                              lThreshold = static_cast<int32_t>(
+                                  CProcObj::tHold<int64_t>(lThreshold + llShift, llFloor(), m_lLevelOffset));
+                          });
+    }
     // The level offset stays.
     void vSetDefaults() override
     {

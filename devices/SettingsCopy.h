@@ -83,6 +83,67 @@ void vTakeAllBut(Record& cTo, const Record& cFrom, Fields Record::*... pKept)
     (std::memcpy(&(cTo.*pKept), &(cOwn.*pKept), sizeof(cTo.*pKept)), ...);
 }
 
+// A block, or an array of blocks, from another image, maybe another device's: a block whose thresholds carry the
+// level offset keeps its own offset and takes the other's levels re-based onto it, any other takes the values as
+// they stand.
+template <typename Block> void vCopyBlock(Block& cTo, const Block& cFrom)
+{
+    if constexpr (requires { cTo.vTakeRebased(cFrom); })
+        cTo.vTakeRebased(cFrom);
+    else
+        cTo = cFrom;
+}
+template <typename Block, std::size_t N> void vCopyBlock(std::array<Block, N>& acTo, const std::array<Block, N>& acFrom)
+{
+    for (std::size_t ulBlock = 0; ulBlock < N; ++ulBlock)
+        vCopyBlock(acTo[ulBlock], acFrom[ulBlock]);
+}
+
+// fn(block, like) for each block of an image whose thresholds carry the level offset (compressors, dynamic EQ bands,
+// limiters), with the block at the same place in another image of the same kind.
+template <typename Image, typename F> void vForEachOffsetBlock(Image& cImage, Image& cLike, const F& fn)
+{
+    const auto fnEach = [&fn](auto& acBlocks, auto& acLike)
+    {
+        for (std::size_t ulBlock = 0; ulBlock < acBlocks.size(); ++ulBlock)
+            fn(acBlocks[ulBlock], acLike[ulBlock]);
+    };
+    if constexpr (requires { cImage.m_acInputs; })
+    {
+        for (std::size_t ulInput = 0; ulInput < cImage.m_acInputs.size(); ++ulInput)
+        {
+            fn(cImage.m_acInputs[ulInput].m_cCompressor, cLike.m_acInputs[ulInput].m_cCompressor);
+            fnEach(cImage.m_acInputs[ulInput].m_acDEQ, cLike.m_acInputs[ulInput].m_acDEQ);
+        }
+        for (std::size_t ulOutput = 0; ulOutput < cImage.m_acOutputs.size(); ++ulOutput)
+            fn(cImage.m_acOutputs[ulOutput].m_cLimiter, cLike.m_acOutputs[ulOutput].m_cLimiter);
+    }
+    else
+    {
+        if constexpr (requires { cImage.m_acCompressor; })
+            fnEach(cImage.m_acCompressor, cLike.m_acCompressor);
+        if constexpr (requires { cImage.m_acDEQ; })
+            for (std::size_t ulRow = 0; ulRow < cImage.m_acDEQ.size(); ++ulRow)
+                fnEach(cImage.m_acDEQ[ulRow], cLike.m_acDEQ[ulRow]);
+        fnEach(cImage.m_acLimiter, cLike.m_acLimiter);
+    }
+}
+
+// A whole image from another device of the family, whose model may hold its thresholds under other level offsets:
+// every block as it stands but those with thresholds, which keep this image's offsets and take the other's levels
+// re-based onto them.
+template <typename Image> void vTakeImage(Image& cTo, const Image& cFrom)
+{
+    const auto pcOwn = std::make_unique<Image>(cTo);
+    cTo = cFrom;
+    vForEachOffsetBlock(cTo, *pcOwn,
+                        [](auto& cBlock, auto& cOwn)
+                        {
+                            cOwn.vTakeRebased(cBlock);
+                            cBlock = cOwn;
+                        });
+}
+
 // What a copy from an image with fewer bands puts in the bands it lacks; a copy within a family never asks.
 struct CNoBandDefaults
 {
@@ -104,7 +165,7 @@ void vCopyBands(std::array<Band, To>& acTo, const std::array<Band, From>& acFrom
 {
     for (std::size_t ulBand = 0; ulBand < To; ++ulBand)
         if (ulBand < From)
-            acTo[ulBand] = acFrom[ulBand];
+            vCopyBlock(acTo[ulBand], acFrom[ulBand]);
         else
             fnDefault(acTo[ulBand], static_cast<uint32_t>(ulBand), args...);
 }
@@ -121,7 +182,7 @@ void vCopyInputBlocks(ToImage& cTo, uint32_t ulTo, const FromImage& cFrom, uint3
     if ((ulCategories & INPUT_DELAY) != 0)
         cTo.m_acDelay[ulTo] = cFrom.m_acDelay[ulFrom];
     if ((ulCategories & INPUT_COMPRESSOR) != 0)
-        cTo.m_acCompressor[ulTo] = cFrom.m_acCompressor[ulFrom];
+        vCopyBlock(cTo.m_acCompressor[ulTo], cFrom.m_acCompressor[ulFrom]);
     if constexpr (requires { cTo.m_acGEQ[ulTo] = cFrom.m_acGEQ[ulFrom]; })
         if ((ulCategories & INPUT_GEQ) != 0)
             cTo.m_acGEQ[ulTo] = cFrom.m_acGEQ[ulFrom];
@@ -161,7 +222,7 @@ void vCopyOutputBlocks(ToImage& cTo, uint32_t ulTo, const FromImage& cFrom, uint
     if ((ulCategories & OUTPUT_DELAY) != 0)
         cTo.m_acDelay[ulToChannel] = cFrom.m_acDelay[ulFromChannel];
     if ((ulCategories & OUTPUT_LIMITER) != 0)
-        cTo.m_acLimiter[ulTo] = cFrom.m_acLimiter[ulFrom];
+        vCopyBlock(cTo.m_acLimiter[ulTo], cFrom.m_acLimiter[ulFrom]);
     if ((ulCategories & OUTPUT_EQ) != 0)
     {
         vCopyBands(cTo.m_acOutputEQ[ulTo], cFrom.m_acOutputEQ[ulFrom], fnDefaults, false);
@@ -171,5 +232,5 @@ void vCopyOutputBlocks(ToImage& cTo, uint32_t ulTo, const FromImage& cFrom, uint
     constexpr std::size_t ulDEQChannels = std::tuple_size_v<decltype(ToImage::m_acDEQ)>;
     if constexpr (ulDEQChannels > ToImage::NUM_INPUTS)
         if ((ulCategories & OUTPUT_DEQ) != 0)
-            cTo.m_acDEQ[ulToChannel] = cFrom.m_acDEQ[ulFromChannel];
+            vCopyBlock(cTo.m_acDEQ[ulToChannel], cFrom.m_acDEQ[ulFromChannel]);
 }

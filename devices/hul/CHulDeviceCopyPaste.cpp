@@ -98,7 +98,7 @@ void CHulDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
             return;
         {
             CDeviceLock cLock(m_cMutex);
-            m_cProcObjs = cClipboard.m_cProcObjs;
+            vTakeImage(m_cProcObjs, cClipboard.m_cProcObjs);
             vTakeMemoryInfo(m_cMemoryInfo, cClipboard.m_cMemoryInfo);
             vQueueCurrentSettings();
             m_cDeviceInfo.ucCurrentPreset = 0;

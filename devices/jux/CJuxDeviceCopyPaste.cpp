@@ -154,7 +154,7 @@ void CJuxDevice::vPasteSettings(uint32_t ulTag, uint32_t ulChannel)
         CDeviceLock cLock(m_cMutex);
         if (cClipboard.m_lKind == CLIPBOARD_DEVICE && cClipboard.m_pcImage)
         {
-            m_cProcObjs = *cClipboard.m_pcImage;
+            vTakeImage(m_cProcObjs, *cClipboard.m_pcImage);
             vTakeOtherSettings(cClipboard.m_cMemoryInfo);
         }
         else

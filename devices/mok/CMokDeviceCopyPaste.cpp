@@ -338,7 +338,7 @@ void CMokDevice::vPasteDevice()
         CDeviceLock cLock(m_cMutex);
         if (bFromMok)
         {
-            m_cProcObjs = *cMok.m_pcImage;
+            vTakeImage(m_cProcObjs, *cMok.m_pcImage);
             vCopyMemoryInfo(m_cMemoryInfo, cMok.m_cMemoryInfo);
         }
         else

@@ -80,7 +80,7 @@ void CRavDevice::vPasteDevice()
         return;
     {
         CDeviceLock cLock(m_cMutex);
-        m_cProcObjs = *cClipboard.m_pcImage;
+        vTakeImage(m_cProcObjs, *cClipboard.m_pcImage);
         vCopyMemoryInfo(m_cMemoryInfo, cClipboard.m_cMemoryInfo);
         vQueueCurrentSections({SECTION_MEMORY_INFO, SECTION_INPUTS, SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8,
                                SECTION_OUTPUT_LEVELS});

@@ -46,7 +46,7 @@ void CTarskDevice::vCopyOutputFrom(const TarskProcObjs& cSource, uint32_t ulFrom
     if (bTakes(ulLinkFlags, LinkCopyCategories::OUTPUT_DELAY))
         cImage.m_acDelay[ulTo] = cSource.m_acDelay[ulFrom];
     if (bTakes(ulLinkFlags, LinkCopyCategories::OUTPUT_LIMITER))
-        cImage.m_acLimiter[ulTo] = cSource.m_acLimiter[ulFrom];
+        vCopyBlock(cImage.m_acLimiter[ulTo], cSource.m_acLimiter[ulFrom]);
     if (bTakes(ulLinkFlags, LinkCopyCategories::OUTPUT_EQ))
         vCopyOutputEQFrom(cSource, ulFrom, ulTo);
 }
@@ -170,7 +170,7 @@ void CTarskDevice::vPasteSettings(uint32_t ulTag, uint32_t ulOutput)
             return;
         {
             CDeviceLock cLock(m_cMutex);
-            m_cProcObjs = *cClipboard.m_pcImage;
+            vTakeImage(m_cProcObjs, *cClipboard.m_pcImage);
             vTakeOtherSettings(cClipboard.m_cMemoryInfo);
         }
         vRefreshPanel();

@@ -6,6 +6,7 @@
 #include "core/CCore.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/ChannelMenuEntries.h"
+#include "devices/SettingsCopy.h"
 #include "devices/wux/WuxChannelMenu.h"
 #include "devices/wux/WuxDeviceDialogs.h"
 #include "devices/wux/WuxRavSettings.h"
@@ -37,7 +38,7 @@ template <size_t N> void vResetBands(std::array<CFilterDynObj, N>& acBands)
 void vTakeRavDEQ(WuxInputProcObjs& cTo, const RavProcObjs& cRav, uint32_t ulRavInput)
 {
     for (uint32_t ulBand = 0; ulBand < RavProcObjs::DEQ_BANDS; ++ulBand)
-        cTo.m_acDEQ[ulBand] = cRav.m_acDEQ[ulRavInput][ulBand];
+        vCopyBlock(cTo.m_acDEQ[ulBand], cRav.m_acDEQ[ulRavInput][ulBand]);
     vResetDEQBand(cTo.m_acDEQ[2]);
 }
 
@@ -116,12 +117,12 @@ void CWuxDevice::vPasteInput(uint32_t ulCommand, uint32_t ulInput)
                 cTo.m_cFilter = cFrom.m_cFilter;
             }
             if (ulCommand != MENU_PASTE_INPUT_EQ)
-                cTo.m_acDEQ = cFrom.m_acDEQ;
+                vCopyBlock(cTo.m_acDEQ, cFrom.m_acDEQ);
             if (ulCommand == MENU_PASTE_INPUT_CHANNEL)
             {
                 cTo.m_cGain = cFrom.m_cGain;
                 cTo.m_cDelay = cFrom.m_cDelay;
-                cTo.m_cCompressor = cFrom.m_cCompressor;
+                vCopyBlock(cTo.m_cCompressor, cFrom.m_cCompressor);
                 cTo.m_acMixerGain = cFrom.m_acMixerGain;
                 cTo.m_acSourceSelect = cFrom.m_acSourceSelect;
             }
@@ -141,7 +142,7 @@ void CWuxDevice::vPasteInput(uint32_t ulCommand, uint32_t ulInput)
             {
                 cTo.m_cGain = cFrom.m_acChannelGain[ulFrom];
                 cTo.m_cDelay = cFrom.m_acDelay[ulFrom];
-                cTo.m_cCompressor = cFrom.m_acCompressor[ulFrom];
+                vCopyBlock(cTo.m_cCompressor, cFrom.m_acCompressor[ulFrom]);
             }
         }
         if (ulCommand == MENU_PASTE_INPUT_CHANNEL)
@@ -178,7 +179,7 @@ void CWuxDevice::vPasteOutput(uint32_t ulCommand, uint32_t ulChannel)
             {
                 cTo.m_cGain = cFrom.m_cGain;
                 cTo.m_cDelay = cFrom.m_cDelay;
-                cTo.m_cLimiter = cFrom.m_cLimiter;
+                vCopyBlock(cTo.m_cLimiter, cFrom.m_cLimiter);
                 cTo.m_acMixerGain = cFrom.m_acMixerGain;
                 cTo.m_acSourceSelect = cFrom.m_acSourceSelect;
             }
@@ -224,7 +225,7 @@ void CWuxDevice::vPasteDevice()
         CDeviceLock cLock(m_cMutex);
         if (bFromWux)
         {
-            m_cProcObjs = *cWux.m_pcImage;
+            vTakeImage(m_cProcObjs, *cWux.m_pcImage);
             vTakeDeviceMemoryInfo(m_cMemoryInfo, cWux.m_cMemoryInfo);
         }
         else
@@ -237,7 +238,7 @@ void CWuxDevice::vPasteDevice()
                 vResetBands(cTo.m_acEQ);
                 cTo.m_cFilter = cFrom.m_acInputFilter[ulInput];
                 vTakeRavDEQ(cTo, cFrom, ulInput);
-                cTo.m_cCompressor = cFrom.m_acCompressor[ulInput];
+                vCopyBlock(cTo.m_cCompressor, cFrom.m_acCompressor[ulInput]);
                 cTo.m_cGain = cFrom.m_acChannelGain[ulInput];
                 cTo.m_cDelay = cFrom.m_acDelay[ulInput];
             }

@@ -25,13 +25,13 @@ bool bTakes(uint32_t ulLinkFlags, uint32_t ulCategory)
     return (LinkCopyCategories::ulTaken(ulLinkFlags) & ulCategory) != 0;
 }
 
-// The members given, when the link takes their category.
+// The members given, when the link takes their category (vCopyBlock).
 template <typename Record, typename... Members>
 void vCopyTaken(Record& cTo, const Record& cFrom, uint32_t ulLinkFlags, uint32_t ulCategory,
                 Members Record::*... pMembers)
 {
     if (bTakes(ulLinkFlags, ulCategory))
-        ((cTo.*pMembers = cFrom.*pMembers), ...);
+        (vCopyBlock(cTo.*pMembers, cFrom.*pMembers), ...);
 }
 
 void vCopyInput(WuxInputProcObjs& cTo, const WuxInputProcObjs& cFrom, uint32_t ulLinkFlags)

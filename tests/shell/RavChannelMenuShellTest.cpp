@@ -1,10 +1,12 @@
 #include "shell/AppDelegate.h"
 
 #include "core/CCore.h"
+#include "devices/mok/CMokDevice.h"
 #include "devices/rav/CRavDevice.h"
 #include "support/TestEnvironment.h"
 #include "support/qt/QtTestHelpers.h"
 
+#include <array>
 #include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -117,4 +119,30 @@ TEST_F(RavChannelMenuShellTest, ThePresetAndLibraryFileCommandsSaveAndOpenThroug
     fnCommand(28, strLibrary);
     EXPECT_TRUE(bProcessEventsUntil([this] { return m_pcRav->m_abPresetStored[1] == 1; }));
     EXPECT_STREQ(m_pcRav->m_acPresetMemoryInfo[1].ucName, "Matinee");
+}
+
+TEST_F(RavChannelMenuShellTest, AMokOutputPastedOntoLetteredOutputsKeepsTheLimiterLevelTheUnitGets)
+{
+    auto* pcMok = dynamic_cast<CMokDevice*>(cCore().pcCreateDeviceFromMenu(301, ""));
+    auto* pcLettered = dynamic_cast<CRavDevice*>(cCore().pcCreateDeviceFromMenu(206, ""));
+    ASSERT_NE(pcMok, nullptr);
+    ASSERT_NE(pcLettered, nullptr);
+    // The Mok limiter's threshold at -10 dB as its unit gets it, 12 dB as its editor holds it.
+    CControlMessage cThreshold(CControlBinding(static_cast<int32_t>(pcMok->m_ulDeviceID), 4, 4, 0, 0, 0));
+    cThreshold.m_lValueKind = VALUE_GAIN;
+    cThreshold.m_lValue2 = 1200;
+    std::vector<CXPRect> cRects;
+    cCore().vHandleControlMessage(cThreshold, cRects, nullptr, true, false, true);
+
+    cPickPopupEntry([pcMok] { pcMok->vShowChannelContextMenu(4, {}); }, "Copy Output Channel");
+    cPickPopupEntry([pcLettered] { pcLettered->vShowChannelContextMenu(4, {}); }, "Paste Mok Output Channel");
+    std::array<uint8_t, CLimiterObj::BLOCK_BYTES> aucSlot{};
+    ASSERT_EQ(pcLettered->m_cProcObjs.m_acLimiter[0].ulWriteBlock(aucSlot.data(), aucSlot.size()), aucSlot.size());
+    int32_t lSent = 0;
+    std::memcpy(&lSent, aucSlot.data(), 4);
+    EXPECT_EQ(lSent, -1000);
+    // Its editor shows the level under the lettered outputs' own offset of 14 dB.
+    const CControlMessage cShown = cCore().cGetControlValue(
+        CControlMessage(CControlBinding(static_cast<int32_t>(pcLettered->m_ulDeviceID), 4, 4, 0, 0, 0)));
+    EXPECT_EQ(cShown.m_lValue2, 400);
 }

@@ -6,6 +6,7 @@
 #include "devices/RavImageFixture.h"
 #include "devices/jux/CJuxDevice.h"
 #include "devices/mok/MokDeviceFixture.h"
+#include "devices/rav/CRavDevice.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -87,13 +88,16 @@ protected:
         return m_cCore.m_cJuxClipboard;
     }
     static constexpr uint32_t JUX_KOB = 501;
+    static constexpr uint32_t RAV_KOB = 201;
+    // A Rav copy of the marked record, its thresholds under the level offsets a Rav unit of the model holds them.
     void vCopyRav(int32_t lKind, uint32_t ulChannel)
     {
         CRavClipboard& cRav = m_cCore.m_cRavClipboard;
         m_cCore.vClearClipboardKinds();
         cRav.m_lKind = lKind;
         (lKind == CLIPBOARD_INPUT_CHANNEL ? cRav.m_ulInputChannel : cRav.m_ulOutputChannel) = ulChannel;
-        cRav.m_pcImage = std::make_unique<RavProcObjs>();
+        const std::unique_ptr<CDevice> pcRav = m_cCore.pcCreateDevice(RAV_KOB, 0, "", "");
+        cRav.m_pcImage = std::make_unique<RavProcObjs>(dynamic_cast<CRavDevice&>(*pcRav).m_cProcObjs);
         EXPECT_TRUE(cLoadImage(*cRav.m_pcImage, cRavRecord(true).vecBytes()).bGood);
     }
 };
