@@ -433,10 +433,13 @@ protected:
     static void vTakePresetName(const CPresetReplyOptions& cOptions, const CPresetSlot& cSlot,
                                 const uint8_t* pchPayload, uint32_t ulHeader);
     void vRedrawPresets(const CPresetReplyOptions& cOptions);
-    // One value the unit reports, through the dispatcher with sending off: the settings copy, the linked devices
-    // and the open panels follow, and nothing is echoed to the unit. The value is tried on a copy of its block
-    // first: one that would leave the block out of its ranges is replaced by what the held copy answers, so that
-    // nothing a unit reports makes a file the readers refuse.
+    // The edit of one value a unit reports. The value is tried on a copy of its block first: one that would leave
+    // the block out of its ranges is replaced by what the held copy answers, so that nothing a unit reports makes a
+    // file the readers refuse.
+    CControlMessage cUnitEdit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
+                              int32_t lKind, int32_t lValue);
+    // One value the unit reports, as cUnitEdit holds it, through the dispatcher with sending off: the settings copy,
+    // the linked devices and the open panels follow, and nothing is echoed to the unit.
     void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
                         int32_t lKind, int32_t lValue);
     // One block of a unit's channel record at pchBlock, through vApplyFromUnit: its lock byte first with bWithLock,
