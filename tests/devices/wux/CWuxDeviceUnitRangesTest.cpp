@@ -13,7 +13,6 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -69,6 +68,7 @@ uint32_t ulWordOf(int32_t lValue)
     return static_cast<uint32_t>(lValue);
 }
 
+// A word's place is taken through its last byte, so that the whole word is checked to lie in the blocks.
 void vPutValue(std::vector<uint8_t>& achBlocks, const CRangeCase& cCase, uint32_t ulValue)
 {
     if (cCase.bByte)
