@@ -212,7 +212,8 @@ public:
     // Settings files. Every load is read whole into a copy and checked first: a cut, damaged or out-of-range file
     // is refused with the family's text and changes nothing. A load that is carried out returns the module
     // slots to their defaults and sends the unit all it changed. Every save replaces the file whole or not at all,
-    // and answers false when it could not (the old file is then kept). Main thread.
+    // and answers false when it could not (the old file is then kept); settings a load would refuse as out of range
+    // are not written. Main thread.
     // A preset: the current settings record and image.
     bool vSavePresetFile(const std::wstring& strPath);
     void vLoadPresetFile(const std::wstring& strPath);
@@ -486,9 +487,9 @@ private:
     bool bIsRestricted(const CControlMessage& cMessage, bool bUser);
     // The outputs of the module an output belongs to, in its list order: the first slot listing it, else slot 0.
     std::vector<uint32_t> vecModuleOutputs(uint32_t ulOutput) const;
-    // The Wux finds a block by the whole edit; the binding form keeps the shared answer (none).
-    using CDSPDevice::pcGetBlock;
-    CProcObj* pcGetBlock(const CControlMessage& cQuery);
+    // The block of the current settings a channel binding addresses, EQ filters by display position; null for a
+    // binding beyond the channels, so that a value the unit reports is tried on a copy of its block first.
+    CProcObj* pcGetBlock(const CControlBinding& cQuery) override;
     void vFinishEdit(const CControlMessage& cMessage, std::unique_ptr<CCommsMessage> pcMessage, bool bUser,
                      bool bExempt);
     std::unique_ptr<CCommsMessage> pcSetBlockParameter(const CControlMessage& cMessage, bool bUser);
