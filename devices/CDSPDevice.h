@@ -357,7 +357,7 @@ protected:
     virtual CUnitMessageOptions cGetUnitMessageOptions() { return {}; }
     virtual void vHandleDeviceInfo(uint32_t, const uint8_t*) {}
     // The unit's device information record from its reply into cInfo, the name of its field pchName into the
-    // device (UnitReplies.h): false, changing nothing, for a reply too short.
+    // device (UnitReplies.h): false, changing nothing, for a reply too short or another unit's.
     template <class TInfo, size_t B>
     bool bTakeDeviceInfo(TInfo& cInfo, char (TInfo::*pchName)[B], uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // The same for a family whose editor, a TPanel, follows the unit's sample rate: a changed rate goes to the built

@@ -195,6 +195,14 @@ public:
     // The name the unit reports. Panels read the name on the main thread without the device, so off the main
     // thread the change is handed there and made under the device mutex; on it the caller holds the mutex.
     void vTakeNameFromUnit(const CXPString& strName);
+    // Where the payload of a device-information record (the answer to GET_DEVICE_INFO, and a discovery answer)
+    // holds the MAC address of the unit that sent it.
+    static constexpr uint32_t DEVICE_INFO_MAC_OFFSET = 60;
+    // Whether a device-information record is another unit's: it names a MAC address other than the device's. Such a
+    // record is printed with the device's name and both addresses, and nothing of it may be taken: it is not this
+    // device's. A device whose address is still all zero (added offline, not matched yet) has no identity to keep;
+    // a record too short to name an address is left to its reader. The caller holds the device mutex.
+    bool bIsAnotherUnitsInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) const;
     // The unit's address and the local interface it is reached through. Takes the device mutex.
     void vSetAddresses(const std::string& strIPAddress, const std::string& strLocalIPAddress);
     // Deletes every queued message; the outstanding one stays.

@@ -505,6 +505,10 @@ void CDevice::vReadHandler(const boost::system::error_code& cError, size_t ulByt
 
 bool CDevice::bHandleRecord(const CCommsRecord& cRecord)
 {
+    // Another unit answering at this device's address answers nothing the device waits for, and is no sign of it.
+    if (cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL && cRecord.m_ulMessageID == GET_DEVICE_INFO &&
+        bIsAnotherUnitsInfo(cRecord.m_ulPayloadLength, cRecord.m_pchPayload))
+        return false;
     const bool bWaiting = m_pcOutstandingMessage && m_pcOutstandingMessage->m_bWaitForReply;
     if (bWaiting && m_pcOutstandingMessage->bIsAnsweredBy(cRecord))
     {
