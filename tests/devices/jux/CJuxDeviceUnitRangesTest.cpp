@@ -51,6 +51,9 @@ struct JuxRangeCase
 constexpr uint32_t JUX_RANGES_INPUT_BAND = CSimJuxUnit::GAIN_SLOT;
 constexpr uint32_t JUX_RANGES_INPUT_HIGH_PASS = JUX_RANGES_INPUT_BAND + 8 * CSimJuxUnit::BAND_SLOT;
 constexpr uint32_t JUX_RANGES_COMPRESSOR = JUX_RANGES_INPUT_HIGH_PASS + CSimJuxUnit::XOVER_SLOT;
+// The second dynamic band.
+constexpr uint32_t JUX_RANGES_DYNAMIC_BAND =
+    JUX_RANGES_COMPRESSOR + CSimJuxUnit::COMPRESSOR_SLOT + CSimJuxUnit::DEQ_SLOT;
 constexpr uint32_t JUX_RANGES_LOW_PASS = 16 * CSimJuxUnit::BAND_SLOT + CSimJuxUnit::XOVER_SLOT;
 constexpr uint32_t JUX_RANGES_SECOND_GAIN = JUX_RANGES_LOW_PASS + CSimJuxUnit::XOVER_SLOT;
 constexpr uint32_t JUX_RANGES_LIMITER = CSimJuxUnit::OUTPUT_GAIN + CSimJuxUnit::GAIN_SLOT;
@@ -116,6 +119,13 @@ const std::vector<JuxRangeCase>& acJuxRangeCases()
         {"compressor release", INPUT, JUX_RANGES_COMPRESSOR + 8, false, 10000000, 720000},
         {"compressor ratio", INPUT, JUX_RANGES_COMPRESSOR + 12, false, 40, 16},
         {"compressor knee", INPUT, JUX_RANGES_COMPRESSOR + 16, false, 5000, 1200},
+        {"dynamic band threshold", INPUT, JUX_RANGES_DYNAMIC_BAND, false, 50000, 0},
+        {"dynamic band attack", INPUT, JUX_RANGES_DYNAMIC_BAND + 4, false, 1, 100},
+        {"dynamic band release", INPUT, JUX_RANGES_DYNAMIC_BAND + 8, false, 100000000, 3000000},
+        {"dynamic band ratio", INPUT, JUX_RANGES_DYNAMIC_BAND + 12, false, 1, 2},
+        {"dynamic band frequency", INPUT, JUX_RANGES_DYNAMIC_BAND + 24, false, 0x7FFFFFFF, 2000000},
+        {"dynamic band gain", INPUT, JUX_RANGES_DYNAMIC_BAND + 28, false, 5000, 1800},
+        {"dynamic band Q", INPUT, JUX_RANGES_DYNAMIC_BAND + 32, false, 1, 40},
         {"output band bypass", OUTPUT, 7 * CSimJuxUnit::BAND_SLOT + 13, true, 2, 1},
         {"output band type", OUTPUT, 12 * CSimJuxUnit::BAND_SLOT + 12, true, 99, 0},
         {"output low-pass type", OUTPUT, JUX_RANGES_LOW_PASS + 4, true, 250, 208},

@@ -51,6 +51,9 @@ struct MokRangeCase
 };
 
 constexpr uint32_t MOK_RANGES_COMPRESSOR = CSimMokImage::GAIN_SLOT;
+// The second dynamic band.
+constexpr uint32_t MOK_RANGES_DYNAMIC_BAND =
+    MOK_RANGES_COMPRESSOR + CSimMokImage::COMPRESSOR_SLOT + CSimMokImage::DEQ_SLOT;
 constexpr uint32_t MOK_RANGES_INPUT_HIGH_PASS = 8 * CSimMokImage::BAND_SLOT;
 constexpr uint32_t MOK_RANGES_LOW_PASS = 16 * CSimMokImage::BAND_SLOT + CSimMokImage::XOVER_SLOT;
 constexpr uint32_t MOK_RANGES_LIMITER = CSimMokImage::OUTPUT_GAIN + CSimMokImage::GAIN_SLOT;
@@ -110,6 +113,13 @@ const std::vector<MokRangeCase>& acMokRangeCases()
         {"compressor release", INPUT_LEVELS, MOK_RANGES_COMPRESSOR + 8, false, 10000000, 720000},
         {"compressor ratio", INPUT_LEVELS, MOK_RANGES_COMPRESSOR + 12, false, 40, 16},
         {"compressor knee", INPUT_LEVELS, MOK_RANGES_COMPRESSOR + 16, false, 5000, 1200},
+        {"dynamic band threshold", INPUT_LEVELS, MOK_RANGES_DYNAMIC_BAND, false, 50000, 0},
+        {"dynamic band attack", INPUT_LEVELS, MOK_RANGES_DYNAMIC_BAND + 4, false, 1, 100},
+        {"dynamic band release", INPUT_LEVELS, MOK_RANGES_DYNAMIC_BAND + 8, false, 100000000, 3000000},
+        {"dynamic band ratio", INPUT_LEVELS, MOK_RANGES_DYNAMIC_BAND + 12, false, 1, 2},
+        {"dynamic band frequency", INPUT_LEVELS, MOK_RANGES_DYNAMIC_BAND + 24, false, 0x7FFFFFFF, 2000000},
+        {"dynamic band gain", INPUT_LEVELS, MOK_RANGES_DYNAMIC_BAND + 28, false, 5000, 1800},
+        {"dynamic band Q", INPUT_LEVELS, MOK_RANGES_DYNAMIC_BAND + 32, false, 1, 40},
         {"input band bypass", INPUT_EQ, 3 * CSimMokImage::BAND_SLOT + 13, true, 5, 1},
         {"input band type", INPUT_EQ, 5 * CSimMokImage::BAND_SLOT + 12, true, 80, 0},
         {"input high-pass type", INPUT_EQ, MOK_RANGES_INPUT_HIGH_PASS + 4, true, 150, 108},
