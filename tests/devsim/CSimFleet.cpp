@@ -45,7 +45,7 @@ std::shared_ptr<void> pcFamilySide(CSimUnit& cUnit)
         return pcSide<CSimJuxUnit>(cUnit, CSimJuxUnit::cFactorySettings(ulTypeCode));
     if (CSimMokDeviceInfo::bIsMokType(ulTypeCode))
         return pcSide<CSimMokUnit>(cUnit, CSimMokImage::cFactorySettings());
-    return pcSide<CSimRavUnit>(cUnit, CSimRavImage::cFactorySettings());
+    return pcSide<CSimRavUnit>(cUnit, CSimRavImage::cFactorySettings(ulTypeCode));
 }
 } // namespace
 
