@@ -84,7 +84,9 @@ void vEditOfflineAndReadBack(CScopedScriptedServices& cServices, CCore& cCore, u
             cCore.vHandleControlMessage(cDevSimEdit(cDevice, cCase, bOnline), cRects, nullptr, true, false, true);
             cServices.cQueue().ulRunPending();
             if (bOnline)
+            {
                 ASSERT_TRUE(cSession.bSettle()) << cCase.pchName;
+            }
         }
     };
     fnEditAll(true);

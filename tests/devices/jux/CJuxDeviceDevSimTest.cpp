@@ -1,6 +1,6 @@
 #include "JuxDeviceFixture.h"
 #include "JuxSimCopy.h"
-#include "devices/DevSimEditRun.h"
+#include "devices/DevSimEditReadBack.h"
 #include "devices/DevSimFamilyRun.h"
 #include "devices/DeviceCommandCases.h"
 
@@ -40,69 +40,70 @@ TEST_F(CJuxDeviceDevSimTest, EveryLetteredModelIsReadEditedStoredRecalledAndSent
     vRunModels({511, 512, 513, 514, 521, 522, 523, 524, 525, 526});
 }
 
-// Every kind of edit the Jux editor makes, on a numbered and a lettered model: the unit keeps it, and a read of the
-// unit brings it back over a document changed offline. The units read first carry their factory names.
-TEST_F(CJuxDeviceFixture, EveryEditIsKeptByTheSimulatedUnitAndReadBack)
+// Every kind of edit the Jux editor makes: the unit keeps it, and a read of the unit brings it back over a document
+// changed offline. The unit read first carries its factory names.
+namespace
 {
-    const auto fnChannelName = [](uint32_t ulChannel)
-    {
-        return [ulChannel](CJuxDevice& cDevice, const std::string& strName) {
-            vCopyField(cDevice.m_cMemoryInfo.ucChannelNames[ulChannel], JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES,
-                       strName);
-        };
+constexpr uint32_t JUX_NUMBERED_MODEL = 501;
+constexpr uint32_t JUX_LETTERED_MODEL = 511;
+
+const std::vector<CDevSimEditCase>& cJuxEdits()
+{
+    static const std::vector<CDevSimEditCase> cEdits = {
+        {"input level", 1, 0, 0, 0, 0, VALUE_GAIN, -700, -2500},
+        {"input mute", 1, 0, 1, 0, 0, VALUE_FLAG, 1, 0},
+        {"input polarity", 2, 0, 2, 0, 0, VALUE_FLAG, 1, 0},
+        {"output level", 9, 0, 0, 0, 0, VALUE_GAIN, -450, -2000},
+        {"output mute", 10, 0, 1, 0, 0, VALUE_FLAG, 1, 0},
+        {"second output level", 9, 13, 0, 0, 0, VALUE_GAIN, -300, -1000},
+        {"local crosspoint level", 8, 1, 0, 0, 2, VALUE_GAIN, -600, -1500},
+        {"local crosspoint mute", 8, 1, 1, 0, 0, VALUE_FLAG, 1, 0},
+        {"network crosspoint level", 11, 12, 0, 0, 3, VALUE_GAIN, -900, -100},
+        {"input delay", 0, 2, 0, 0, 0, VALUE_DELAY, 12000, 500},
+        {"output delay", 12, 2, 0, 0, 0, VALUE_DELAY, 34000, 1000},
+        {"input band gain", 0, 3, 1, 3, 0, VALUE_GAIN, 450, -300},
+        {"input band frequency", 0, 3, 2, 5, 0, VALUE_FREQUENCY, 123400, 200000},
+        {"input band Q", 1, 3, 3, 2, 0, VALUE_Q, 150, 500},
+        {"input band type", 1, 3, 4, 0, 0, VALUE_MULTIPLE, 3, 4},
+        {"input band bypass", 2, 3, 5, 4, 0, VALUE_FLAG, 1, 0},
+        {"input high-pass frequency", 3, 3, 2, 8, 0, VALUE_FREQUENCY, 8000, 3000},
+        {"output band gain", 8, 3, 1, 15, 0, VALUE_GAIN, -600, 300},
+        {"output high-pass frequency", 13, 3, 2, 16, 0, VALUE_FREQUENCY, 9000, 4000},
+        {"output low-pass frequency", 14, 3, 2, 17, 0, VALUE_FREQUENCY, 1500000, 1000000},
+        {"output low-pass bypass", 14, 3, 5, 17, 0, VALUE_FLAG, 0, 1},
+        {"limiter threshold", 15, 4, 0, 0, 0, VALUE_GAIN, -1000, -2000},
+        {"limiter automatic", 12, 4, 5, 0, 0, VALUE_FLAG, 0, 1},
+        {"compressor threshold", 2, 5, 0, 0, 0, VALUE_GAIN, 1000, -2000},
+        {"compressor ratio", 2, 5, 1, 0, 0, VALUE_INTEGER, 4, 8},
+        {"compressor attack", 3, 5, 2, 0, 0, VALUE_TIME, 20000, 60000},
+        {"dynamic band gain", 0, 6, 1, 1, 0, VALUE_GAIN, 900, 1500},
+        {"dynamic band threshold", 1, 6, 5, 0, 0, VALUE_GAIN, -1000, -2000},
+        {"dynamic band bypass", 0, 6, 11, 0, 0, VALUE_FLAG, 0, 1},
+        {"dynamic band frequency", 3, 6, 2, 1, 0, VALUE_FREQUENCY, 250000, 50000},
+        {"input name", -1, 2, CJuxDevice::CODE_CHANNEL_NAME, 0, 0, VALUE_STRING, 0, 0, "Lectern", "Spare"},
+        {"output name", -1, 10, CJuxDevice::CODE_CHANNEL_NAME, 0, 0, VALUE_STRING, 0, 0, "Balcony", "Unused"},
+        {"device name", -1, 0, CJuxDevice::CODE_DEVICE_NAME, 0, 0, VALUE_STRING, 0, 0, "Main Hall", "Renamed"},
     };
-    vRunEditsThroughTheProgram<CJuxDevice>(
-        m_cServices, m_cCore,
-        {
-            .aulModels = {JUX_KOB, JUX_LETTERED},
-            .fnExpectFactoryNames =
-                [](CJuxDevice& cDevice)
-            {
-                const bool bLettered = cDevice.m_ulDeviceType == JUX_LETTERED;
-                EXPECT_EQ(strText(cDevice.m_cMemoryInfo.ucChannelNames[1], 12), bLettered ? "Input B" : "Input 2");
-                EXPECT_EQ(strText(cDevice.m_cMemoryInfo.ucChannelNames[8], 12), bLettered ? "Output A" : "Output 1");
-                EXPECT_EQ(strText(cDevice.m_cMemoryInfo.ucChannelNames[15], 12), bLettered ? "Output H" : "Output 8");
-                EXPECT_EQ(strText(cDevice.m_cMemoryInfo.ucName, 64), "Current Settings");
-            },
-            .acValues =
-                {
-                    {"input level", 1, 0, 0, 0, 0, VALUE_GAIN, -700, -2500},
-                    {"input mute", 1, 0, 1, 0, 0, VALUE_FLAG, 1, 0},
-                    {"input polarity", 2, 0, 2, 0, 0, VALUE_FLAG, 1, 0},
-                    {"output level", 9, 0, 0, 0, 0, VALUE_GAIN, -450, -2000},
-                    {"output mute", 10, 0, 1, 0, 0, VALUE_FLAG, 1, 0},
-                    {"second output level", 9, 13, 0, 0, 0, VALUE_GAIN, -300, -1000},
-                    {"local crosspoint level", 8, 1, 0, 0, 2, VALUE_GAIN, -600, -1500},
-                    {"local crosspoint mute", 8, 1, 1, 0, 0, VALUE_FLAG, 1, 0},
-                    {"network crosspoint level", 11, 12, 0, 0, 3, VALUE_GAIN, -900, -100},
-                    {"input delay", 0, 2, 0, 0, 0, VALUE_DELAY, 12000, 500},
-                    {"output delay", 12, 2, 0, 0, 0, VALUE_DELAY, 34000, 1000},
-                    {"input band gain", 0, 3, 1, 3, 0, VALUE_GAIN, 450, -300},
-                    {"input band frequency", 0, 3, 2, 5, 0, VALUE_FREQUENCY, 123400, 200000},
-                    {"input band Q", 1, 3, 3, 2, 0, VALUE_Q, 150, 500},
-                    {"input band type", 1, 3, 4, 0, 0, VALUE_MULTIPLE, 3, 4},
-                    {"input band bypass", 2, 3, 5, 4, 0, VALUE_FLAG, 1, 0},
-                    {"input high-pass frequency", 3, 3, 2, 8, 0, VALUE_FREQUENCY, 8000, 3000},
-                    {"output band gain", 8, 3, 1, 15, 0, VALUE_GAIN, -600, 300},
-                    {"output high-pass frequency", 13, 3, 2, 16, 0, VALUE_FREQUENCY, 9000, 4000},
-                    {"output low-pass frequency", 14, 3, 2, 17, 0, VALUE_FREQUENCY, 1500000, 1000000},
-                    {"output low-pass bypass", 14, 3, 5, 17, 0, VALUE_FLAG, 0, 1},
-                    {"limiter threshold", 15, 4, 0, 0, 0, VALUE_GAIN, -1000, -2000},
-                    {"limiter automatic", 12, 4, 5, 0, 0, VALUE_FLAG, 0, 1},
-                    {"compressor threshold", 2, 5, 0, 0, 0, VALUE_GAIN, 1000, -2000},
-                    {"compressor ratio", 2, 5, 1, 0, 0, VALUE_INTEGER, 4, 8},
-                    {"compressor attack", 3, 5, 2, 0, 0, VALUE_TIME, 20000, 60000},
-                    {"dynamic band gain", 0, 6, 1, 1, 0, VALUE_GAIN, 900, 1500},
-                    {"dynamic band threshold", 1, 6, 5, 0, 0, VALUE_GAIN, -1000, -2000},
-                    {"dynamic band bypass", 0, 6, 11, 0, 0, VALUE_FLAG, 0, 1},
-                    {"dynamic band frequency", 3, 6, 2, 1, 0, VALUE_FREQUENCY, 250000, 50000},
-                },
-            .acTexts =
-                {
-                    {"input name", CJuxDevice::CODE_CHANNEL_NAME, 2, "Lectern", "Spare", fnChannelName(2)},
-                    {"output name", CJuxDevice::CODE_CHANNEL_NAME, 10, "Balcony", "Unused", fnChannelName(10)},
-                    {"device name", CJuxDevice::CODE_DEVICE_NAME, 0, "Main Hall", "Renamed",
-                     [](CJuxDevice& cDevice, const std::string& strName) { cDevice.m_strName = CXPString(strName); }},
-                },
-        });
+    return cEdits;
+}
+
+void vExpectFactoryNames(CJuxDevice& cDevice)
+{
+    std::lock_guard cLock(cDevice.m_cMutex);
+    const bool bLettered = cDevice.m_ulDeviceType == JUX_LETTERED_MODEL;
+    EXPECT_EQ(strText(cDevice.m_cMemoryInfo.ucChannelNames[1], 12), bLettered ? "Input B" : "Input 2");
+    EXPECT_EQ(strText(cDevice.m_cMemoryInfo.ucChannelNames[8], 12), bLettered ? "Output A" : "Output 1");
+    EXPECT_EQ(strText(cDevice.m_cMemoryInfo.ucChannelNames[15], 12), bLettered ? "Output H" : "Output 8");
+    EXPECT_EQ(strText(cDevice.m_cMemoryInfo.ucName, 64), "Current Settings");
+}
+} // namespace
+
+TEST_F(CJuxDeviceFixture, EveryEditOfANumberedModelIsKeptByTheSimulatedUnitAndReadBack)
+{
+    vEditOfflineAndReadBack<CJuxDevice>(m_cServices, m_cCore, JUX_NUMBERED_MODEL, cJuxEdits(), vExpectFactoryNames);
+}
+
+TEST_F(CJuxDeviceFixture, EveryEditOfALetteredModelIsKeptByTheSimulatedUnitAndReadBack)
+{
+    vEditOfflineAndReadBack<CJuxDevice>(m_cServices, m_cCore, JUX_LETTERED_MODEL, cJuxEdits(), vExpectFactoryNames);
 }
