@@ -40,6 +40,11 @@ CCore* CBaseControl::pcGetCore() const
     return m_pcOwner != nullptr ? m_pcOwner->pcGetCore() : nullptr;
 }
 
+uint32_t CBaseControl::ulGetPanelColour() const
+{
+    return m_pcOwner != nullptr ? m_pcOwner->ulGetBackgroundColour() : 0;
+}
+
 CControlMessage CBaseControl::cGetValue() const
 {
     return cGetValue(m_cBinding);

@@ -82,6 +82,8 @@ protected:
     }
     // The owner panel's core, through which every control reads, edits and asks.
     CCore* pcGetCore() const;
+    // The owner panel's background colour (0xAARRGGBB); 0 without a panel.
+    uint32_t ulGetPanelColour() const;
     // The current value of the binding, or of another one; all zero without a core.
     CControlMessage cGetValue() const;
     CControlMessage cGetValue(const CControlBinding& cBinding) const;
