@@ -1,4 +1,5 @@
 #include "devsim/CSimJuxUnit.h"
+#include "devsim/SimSettingsFields.h"
 
 #include "devsim/CSimBlocks.h"
 #include "devsim/CSimJuxDeviceInfo.h"
@@ -108,17 +109,11 @@ bool bIsLetteredJux(uint32_t ulTypeCode)
     return (ulTypeCode >= 511 && ulTypeCode <= 514) || (ulTypeCode >= 521 && ulTypeCode <= 526);
 }
 
-void vPutJuxText(uint8_t* pchField, uint32_t ulFieldSize, const std::string& strText)
-{
-    std::fill_n(pchField, ulFieldSize, 0);
-    std::copy_n(strText.begin(), std::min<size_t>(strText.size(), ulFieldSize - 1), pchField);
-}
-
 // The factory memory information of a settings set of the model under that name.
 void vSetJuxFactoryInfo(CSimSectionedImage::CSettingsSet& cSet, uint32_t ulTypeCode, const std::string& strName)
 {
     uint8_t* pchInfo = cSet.m_achMemoryInfo.data();
-    vPutJuxText(pchInfo, JUX_NAME_SIZE, strName);
+    SimSettingsFields::vPutText(pchInfo, JUX_NAME_SIZE, strName);
     const bool bLettered = bIsLetteredJux(ulTypeCode);
     for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
     {
@@ -126,8 +121,8 @@ void vSetJuxFactoryInfo(CSimSectionedImage::CSettingsSet& cSet, uint32_t ulTypeC
         const uint32_t ulNumber = bInput ? ulChannel : ulChannel - NUM_CHANNEL_INPUTS;
         const std::string strNumber =
             bLettered ? std::string(1, static_cast<char>('A' + ulNumber)) : std::to_string(ulNumber + 1);
-        vPutJuxText(pchInfo + JUX_CHANNEL_NAMES_AT + ulChannel * JUX_CHANNEL_NAME_SIZE, JUX_CHANNEL_NAME_SIZE,
-                    (bInput ? "Input " : "Output ") + strNumber);
+        SimSettingsFields::vPutText(pchInfo + JUX_CHANNEL_NAMES_AT + ulChannel * JUX_CHANNEL_NAME_SIZE,
+                                    JUX_CHANNEL_NAME_SIZE, (bInput ? "Input " : "Output ") + strNumber);
         for (uint32_t ulMasks = 0; ulMasks < 3; ++ulMasks)
             pchInfo[JUX_MASKS_AT + 16 * ulMasks + ulChannel] = static_cast<uint8_t>(1u << (ulChannel % 8));
     }

@@ -1,4 +1,5 @@
 #include "devsim/CSimMokImage.h"
+#include "devsim/SimSettingsFields.h"
 
 #include "devsim/CSimBlocks.h"
 
@@ -24,7 +25,6 @@ constexpr uint32_t MOK_COMPRESSOR_RECORD_SIZE = 21;
 constexpr uint32_t MOK_DYNAMIC_EQ_RECORD_SIZE = 47;
 constexpr uint32_t MOK_GEQ_BANDS = 28;
 // A crossover frequency of 10 Hz or less arrives as 0: the unit's lowest crossover frequency.
-constexpr uint32_t MOK_LOWEST_XOVER_HZ = 1000;
 // Where a channel's blocks lie in the sections.
 constexpr uint32_t MOK_INPUT_DEQ = CSimMokImage::GAIN_SLOT + CSimMokImage::COMPRESSOR_SLOT;
 constexpr uint32_t MOK_INPUT_HIGH_PASS = 8 * CSimMokImage::BAND_SLOT;
@@ -54,26 +54,6 @@ void vPutMokGain(uint8_t* pchSlot, const uint8_t* pchFields)
     std::copy_n(pchFields + 6, 8, pchSlot + 4);
     pchSlot[MOK_GAIN_FLAGS] = pchFields[4];
     pchSlot[MOK_GAIN_FLAGS + 1] = pchFields[5];
-}
-
-// A filter record {gain, frequency, Q, type, index, bypass, lock} into an EQ band's slot or, with bXover, a
-// crossover filter's.
-void vPutMokFilter(uint8_t* pchSlot, const uint8_t* pchFields, bool bXover)
-{
-    const uint32_t ulFrequency = CSimRecord::ulReadWord(pchFields + 4);
-    CSimRecord::vPutWord(pchSlot, bXover && ulFrequency == 0 ? MOK_LOWEST_XOVER_HZ : ulFrequency);
-    if (bXover)
-    {
-        pchSlot[4] = pchFields[12];
-        pchSlot[5] = pchFields[20];
-        pchSlot[6] = pchFields[21];
-        return;
-    }
-    std::copy_n(pchFields, 4, pchSlot + 4);
-    std::copy_n(pchFields + 8, 4, pchSlot + 8);
-    pchSlot[12] = pchFields[12];
-    pchSlot[13] = pchFields[20];
-    pchSlot[14] = pchFields[21];
 }
 
 // Record words into a slot, each to its offset in turn.
@@ -129,12 +109,6 @@ bool bPutMokGraphicEQ(uint8_t* pchSlot, uint32_t ulID, const std::vector<uint8_t
     return false;
 }
 
-void vPutMokText(uint8_t* pchField, uint32_t ulSize, const std::string& strText)
-{
-    std::fill_n(pchField, ulSize, 0);
-    std::copy_n(strText.begin(), std::min<size_t>(strText.size(), ulSize - 1), pchField);
-}
-
 template <typename TBytes> void vCopyMokRange(const TBytes& achFrom, TBytes& achTo, size_t ulFrom, size_t ulCount)
 {
     std::copy_n(achFrom.begin() + static_cast<std::ptrdiff_t>(ulFrom), ulCount,
@@ -188,14 +162,15 @@ CSimMokImage CSimMokImage::cFactorySettings()
         cSet.m_cSections = cSections;
         // Every set carries its name, the channels' names and each channel linked with itself alone.
         uint8_t* pchInfo = cSet.m_achMemoryInfo.data();
-        vPutMokText(pchInfo, NAME_SIZE, ulSet == 0 ? "Current Settings" : "Preset " + std::to_string(ulSet));
+        SimSettingsFields::vPutText(pchInfo, NAME_SIZE,
+                                    ulSet == 0 ? "Current Settings" : "Preset " + std::to_string(ulSet));
         for (uint32_t ulChannel = 0; ulChannel < NUM_INPUTS + NUM_OUTPUTS; ++ulChannel)
         {
             const bool bInput = ulChannel < NUM_INPUTS;
             const uint32_t ulNumber = bInput ? ulChannel : ulChannel - NUM_INPUTS;
-            vPutMokText(pchInfo + CHANNEL_NAMES_AT + ulChannel * CHANNEL_NAME_SIZE, CHANNEL_NAME_SIZE,
-                        bInput ? "Input " + std::string(1, static_cast<char>('A' + ulNumber))
-                               : "Output " + std::to_string(ulNumber + 1));
+            SimSettingsFields::vPutText(pchInfo + CHANNEL_NAMES_AT + ulChannel * CHANNEL_NAME_SIZE, CHANNEL_NAME_SIZE,
+                                        bInput ? "Input " + std::string(1, static_cast<char>('A' + ulNumber))
+                                               : "Output " + std::to_string(ulNumber + 1));
             pchInfo[LINK_MASKS_AT + ulChannel] = static_cast<uint8_t>(1U << ulNumber);
         }
     }
@@ -286,9 +261,10 @@ bool CSimMokImage::bApplyParameterRecord(const CSimRecord& cRecord)
         if (ulIndex > ulBands + (bInput ? 0 : 1))
             return false;
         uint8_t* pchChannel = bInput ? pchInputEQ : pchOutput;
-        vPutMokFilter(ulIndex < ulBands ? pchChannel + ulIndex * BAND_SLOT
-                                        : pchChannel + ulBands * BAND_SLOT + (ulIndex - ulBands) * XOVER_SLOT,
-                      achPayload.data(), ulIndex >= ulBands);
+        SimSettingsFields::vPutFilter(ulIndex < ulBands
+                                          ? pchChannel + ulIndex * BAND_SLOT
+                                          : pchChannel + ulBands * BAND_SLOT + (ulIndex - ulBands) * XOVER_SLOT,
+                                      achPayload.data(), ulIndex >= ulBands);
         return true;
     }
     case MOK_OBJECT_LIMITER:
@@ -320,24 +296,14 @@ bool CSimMokImage::bApplyParameterRecord(const CSimRecord& cRecord)
 
 bool CSimMokImage::bTakeChannelNames(const std::vector<uint8_t>& achPayload)
 {
-    constexpr uint32_t NAMES_SIZE = (NUM_INPUTS + NUM_OUTPUTS) * CHANNEL_NAME_SIZE;
-    if (achPayload.size() != 4 + NAMES_SIZE + 1 || CSimRecord::ulReadWord(achPayload.data()) != NAMES_SIZE + 1)
-        return false;
-    auto& achInfo = m_acSets[0].m_achMemoryInfo;
-    std::copy_n(achPayload.begin() + 4, NAMES_SIZE, achInfo.begin() + CHANNEL_NAMES_AT);
-    // Each name ends inside its field, whatever arrived.
-    for (uint32_t ulChannel = 0; ulChannel < NUM_INPUTS + NUM_OUTPUTS; ++ulChannel)
-        achInfo[CHANNEL_NAMES_AT + (ulChannel + 1) * CHANNEL_NAME_SIZE - 1] = 0;
-    achInfo[ROUTING_MODE_AT] = achPayload.back();
-    return true;
+    return SimSettingsFields::bTakeChannelNames(m_acSets[0].m_achMemoryInfo, achPayload, NUM_INPUTS + NUM_OUTPUTS,
+                                                CHANNEL_NAME_SIZE, CHANNEL_NAMES_AT, ROUTING_MODE_AT);
 }
 
 bool CSimMokImage::bTakeLinks(const std::vector<uint8_t>& achPayload)
 {
-    if (achPayload.size() != NUM_INPUTS + NUM_OUTPUTS)
-        return false;
-    std::copy(achPayload.begin(), achPayload.end(), m_acSets[0].m_achMemoryInfo.begin() + LINK_MASKS_AT);
-    return true;
+    return SimSettingsFields::bTakeLinks(m_acSets[0].m_achMemoryInfo, achPayload, NUM_INPUTS + NUM_OUTPUTS,
+                                         LINK_MASKS_AT);
 }
 
 bool CSimMokImage::bStore(uint32_t ulPreset, const uint8_t* pchHeader, size_t ulSize)

@@ -1,4 +1,5 @@
 #include "devsim/CSimRavImage.h"
+#include "devsim/SimSettingsFields.h"
 
 #include "devsim/CSimBlocks.h"
 
@@ -33,7 +34,6 @@ constexpr uint32_t LIMITER_RECORD_SIZE = 25;
 constexpr uint32_t COMPRESSOR_RECORD_SIZE = 21;
 constexpr uint32_t DYNAMIC_EQ_RECORD_SIZE = 47;
 // A crossover frequency of 10 Hz or less arrives as 0: the unit's lowest crossover frequency.
-constexpr uint32_t LOWEST_XOVER_HZ = 1000;
 
 // Models whose outputs are named with letters from A instead of numbers from 1.
 constexpr uint32_t LETTERED_OUTPUT_MODELS[] = {206, 207, 210, 211, 213, 214, 221, 222, 225,
@@ -136,7 +136,7 @@ void vTakeFilter(uint8_t* pchSlot, const uint8_t* pchFields, bool bXover)
     if (bXover)
     {
         if (ulFrequency == 0)
-            ulFrequency = LOWEST_XOVER_HZ;
+            ulFrequency = SimSettingsFields::LOWEST_XOVER_HZ;
         CSimRecord::vPutWord(pchSlot, ulFrequency);
         pchSlot[4] = pchFields[12];
         pchSlot[5] = pchFields[20];
@@ -176,11 +176,6 @@ void vTakeDynamicBand(uint8_t* pchSlot, const uint8_t* pchFields)
     pchSlot[20] = pchFields[46];
 }
 
-void vPutText(uint8_t* pchField, uint32_t ulSize, const std::string& strText)
-{
-    std::fill_n(pchField, ulSize, 0);
-    std::copy_n(strText.begin(), std::min<size_t>(strText.size(), ulSize - 1), pchField);
-}
 } // namespace
 
 CSimRavImage::CSimRavImage()
@@ -231,15 +226,16 @@ CSimRavImage CSimRavImage::cFactorySettings(uint32_t ulModel)
         cSet.m_cSections = cSections;
         // Every set carries its name, the channels' names and each channel linked with itself alone.
         uint8_t* pchInfo = cSet.m_achMemoryInfo.data();
-        vPutText(pchInfo, NAME_SIZE, ulSet == 0 ? "Current Settings" : "Preset " + std::to_string(ulSet));
+        SimSettingsFields::vPutText(pchInfo, NAME_SIZE,
+                                    ulSet == 0 ? "Current Settings" : "Preset " + std::to_string(ulSet));
         for (uint32_t ulChannel = 0; ulChannel < NUM_INPUTS + NUM_OUTPUTS; ++ulChannel)
         {
             const bool bInput = ulChannel < NUM_INPUTS;
             const uint32_t ulNumber = bInput ? ulChannel : ulChannel - NUM_INPUTS;
             const std::string strNumber =
                 bInput || bLettered ? std::string(1, static_cast<char>('A' + ulNumber)) : std::to_string(ulNumber + 1);
-            vPutText(pchInfo + CHANNEL_NAMES_AT + ulChannel * CHANNEL_NAME_SIZE, CHANNEL_NAME_SIZE,
-                     (bInput ? "Input " : "Output ") + strNumber);
+            SimSettingsFields::vPutText(pchInfo + CHANNEL_NAMES_AT + ulChannel * CHANNEL_NAME_SIZE, CHANNEL_NAME_SIZE,
+                                        (bInput ? "Input " : "Output ") + strNumber);
             pchInfo[LINK_MASKS_AT + ulChannel] = static_cast<uint8_t>(1U << ulNumber);
         }
     }
@@ -374,24 +370,14 @@ bool CSimRavImage::bApplyParameterRecord(const CSimRecord& cRecord)
 
 bool CSimRavImage::bTakeChannelNames(const std::vector<uint8_t>& achPayload)
 {
-    constexpr uint32_t NAMES_SIZE = (NUM_INPUTS + NUM_OUTPUTS) * CHANNEL_NAME_SIZE;
-    if (achPayload.size() != 4 + NAMES_SIZE + 1 || CSimRecord::ulReadWord(achPayload.data()) != NAMES_SIZE + 1)
-        return false;
-    auto& achInfo = m_acSets[0].m_achMemoryInfo;
-    std::copy_n(achPayload.begin() + 4, NAMES_SIZE, achInfo.begin() + CHANNEL_NAMES_AT);
-    // Each name ends inside its field, whatever arrived.
-    for (uint32_t ulChannel = 0; ulChannel < NUM_INPUTS + NUM_OUTPUTS; ++ulChannel)
-        achInfo[CHANNEL_NAMES_AT + (ulChannel + 1) * CHANNEL_NAME_SIZE - 1] = 0;
-    achInfo[ROUTING_MODE_AT] = achPayload.back();
-    return true;
+    return SimSettingsFields::bTakeChannelNames(m_acSets[0].m_achMemoryInfo, achPayload, NUM_INPUTS + NUM_OUTPUTS,
+                                                CHANNEL_NAME_SIZE, CHANNEL_NAMES_AT, ROUTING_MODE_AT);
 }
 
 bool CSimRavImage::bTakeLinks(const std::vector<uint8_t>& achPayload)
 {
-    if (achPayload.size() != NUM_INPUTS + NUM_OUTPUTS)
-        return false;
-    std::copy(achPayload.begin(), achPayload.end(), m_acSets[0].m_achMemoryInfo.begin() + LINK_MASKS_AT);
-    return true;
+    return SimSettingsFields::bTakeLinks(m_acSets[0].m_achMemoryInfo, achPayload, NUM_INPUTS + NUM_OUTPUTS,
+                                         LINK_MASKS_AT);
 }
 
 bool CSimRavImage::bRecall(uint32_t ulPreset)

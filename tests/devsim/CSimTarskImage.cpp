@@ -1,4 +1,5 @@
 #include "devsim/CSimTarskImage.h"
+#include "devsim/SimSettingsFields.h"
 
 #include "devsim/CSimBlocks.h"
 
@@ -22,7 +23,6 @@ constexpr uint32_t TARSK_OUTPUT_LIMITER = CSimTarskImage::OUTPUT_GAIN + CSimTars
 constexpr uint32_t TARSK_FILTER_RECORD_SIZE = 22;
 constexpr uint32_t TARSK_LIMITER_RECORD_SIZE = 25;
 // A crossover frequency of 10 Hz or less arrives as 0: the unit's lowest crossover frequency.
-constexpr uint32_t TARSK_LOWEST_XOVER_HZ = 1000;
 
 uint32_t ulWordAt(const uint8_t* pchBytes)
 {
@@ -39,31 +39,6 @@ void vPutGain(uint8_t* pchSlot, const uint8_t* pchFields)
     pchSlot[13] = pchFields[5];
 }
 
-// A filter record {gain, frequency, Q, type, index, bypass, lock} into an EQ band's slot or, with bXover, a
-// crossover filter's.
-void vPutTarskFilter(uint8_t* pchSlot, const uint8_t* pchFields, bool bXover)
-{
-    const uint32_t ulFrequency = ulWordAt(pchFields + 4);
-    CSimRecord::vPutWord(pchSlot, bXover && ulFrequency == 0 ? TARSK_LOWEST_XOVER_HZ : ulFrequency);
-    if (bXover)
-    {
-        pchSlot[4] = pchFields[12];
-        pchSlot[5] = pchFields[20];
-        pchSlot[6] = pchFields[21];
-        return;
-    }
-    std::copy_n(pchFields, 4, pchSlot + 4);
-    std::copy_n(pchFields + 8, 4, pchSlot + 8);
-    pchSlot[12] = pchFields[12];
-    pchSlot[13] = pchFields[20];
-    pchSlot[14] = pchFields[21];
-}
-
-void vPutTarskText(uint8_t* pchField, uint32_t ulSize, const std::string& strText)
-{
-    std::fill_n(pchField, ulSize, 0);
-    std::copy_n(strText.begin(), std::min<size_t>(strText.size(), ulSize - 1), pchField);
-}
 } // namespace
 
 CSimTarskImage::CSimTarskImage()
@@ -107,11 +82,12 @@ CSimTarskImage CSimTarskImage::cFactorySettings()
         // Every set carries its name and the outputs' names; the second and third masks hold each output alone,
         // like its link mask.
         uint8_t* pchInfo = cSet.m_achMemoryInfo.data();
-        vPutTarskText(pchInfo, NAME_SIZE, ulSet == 0 ? "Current Settings" : "Preset " + std::to_string(ulSet));
+        SimSettingsFields::vPutText(pchInfo, NAME_SIZE,
+                                    ulSet == 0 ? "Current Settings" : "Preset " + std::to_string(ulSet));
         for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
         {
-            vPutTarskText(pchInfo + CHANNEL_NAMES_AT + ulOutput * CHANNEL_NAME_SIZE, CHANNEL_NAME_SIZE,
-                          "Output " + std::to_string(ulOutput + 1));
+            SimSettingsFields::vPutText(pchInfo + CHANNEL_NAMES_AT + ulOutput * CHANNEL_NAME_SIZE, CHANNEL_NAME_SIZE,
+                                        "Output " + std::to_string(ulOutput + 1));
             for (const uint32_t ulMasks : {1U, 2U})
                 CSimRecord::vPutWord(pchInfo + MASKS_AT + (ulMasks * NUM_OUTPUTS + ulOutput) * 4, 1U << ulOutput);
         }
@@ -241,9 +217,9 @@ bool CSimTarskImage::bApplyParameterRecord(const CSimRecord& cRecord)
         if (ulIndex >= 18)
             return false;
         uint8_t* pchOutput = cSections[ulOutputSection(ulChannel)].data() + ulOutputOffset(ulChannel);
-        vPutTarskFilter(pchOutput +
-                            (ulIndex < 16 ? ulIndex * BAND_SLOT : TARSK_HIGH_PASS + (ulIndex - 16) * XOVER_SLOT),
-                        achPayload.data(), ulIndex >= 16);
+        SimSettingsFields::vPutFilter(
+            pchOutput + (ulIndex < 16 ? ulIndex * BAND_SLOT : TARSK_HIGH_PASS + (ulIndex - 16) * XOVER_SLOT),
+            achPayload.data(), ulIndex >= 16);
         return true;
     }
     case TARSK_OBJECT_LIMITER:
