@@ -5,6 +5,7 @@
 #include "JuxDeviceFixture.h"
 #include "JuxSimCopy.h"
 #include "devices/TestFileFolder.h"
+#include "devices/UnitRangeCases.h"
 #include "devices/jux/JuxDeviceDialogs.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimJuxUnit.h"
@@ -29,24 +30,8 @@ enum class EJuxRangeBlocks
     OUTPUT_DELAY, // an output's delay (section 2)
 };
 
-// Where the unit holds a case's value: a settings set, and the input and output (from 0) whose blocks carry it.
-struct JuxRangePlace
-{
-    uint32_t ulSet;
-    uint32_t ulInput;
-    uint32_t ulOutput;
-};
-
-struct JuxRangeCase
-{
-    const char* pchName;
-    EJuxRangeBlocks eBlocks;
-    // From the start of the channel's blocks.
-    uint32_t ulOffset;
-    bool bByte;
-    uint32_t ulReported;
-    uint32_t ulHeld;
-};
+using JuxRangePlace = CUnitRangePlace;
+using JuxRangeCase = CUnitRangeCase<EJuxRangeBlocks>;
 
 constexpr uint32_t JUX_RANGES_INPUT_BAND = CSimJuxUnit::GAIN_SLOT;
 constexpr uint32_t JUX_RANGES_INPUT_HIGH_PASS = JUX_RANGES_INPUT_BAND + 8 * CSimJuxUnit::BAND_SLOT;
@@ -80,27 +65,14 @@ uint8_t* pchJuxRangeField(CSimSectionedImage::CSettingsSet& cSet, const JuxRange
 void vPutJuxRangeValue(CSimSectionedImage& cImage, const JuxRangeCase& cCase, const JuxRangePlace& cPlace,
                        uint32_t ulValue)
 {
-    uint8_t* pchField = pchJuxRangeField(cImage.cSet(cPlace.ulSet), cCase, cPlace);
-    if (cCase.bByte)
-        *pchField = static_cast<uint8_t>(ulValue);
-    else
-        CSimRecord::vPutWord(pchField, ulValue);
+    vPutUnitRangeValue(cImage, cCase, cPlace, ulValue, pchJuxRangeField);
 }
 
 // The cases whose field at a place differs between two images, to make a failure readable.
 std::string strJuxRangesUnheld(CSimSectionedImage cLeft, CSimSectionedImage cRight,
                                const std::vector<JuxRangeCase>& acCases, const std::vector<JuxRangePlace>& acPlaces)
 {
-    std::string strCases;
-    for (const JuxRangePlace& cPlace : acPlaces)
-        for (const JuxRangeCase& cCase : acCases)
-            if (!std::equal(pchJuxRangeField(cLeft.cSet(cPlace.ulSet), cCase, cPlace),
-                            pchJuxRangeField(cLeft.cSet(cPlace.ulSet), cCase, cPlace) + (cCase.bByte ? 1 : 4),
-                            pchJuxRangeField(cRight.cSet(cPlace.ulSet), cCase, cPlace)))
-                strCases += std::string(cCase.pchName) + " (set " + std::to_string(cPlace.ulSet) + ", input " +
-                            std::to_string(cPlace.ulInput + 1) + ", output " + std::to_string(cPlace.ulOutput + 1) +
-                            ") ";
-    return strCases;
+    return strUnitRangesUnheld(std::move(cLeft), std::move(cRight), acCases, acPlaces, pchJuxRangeField);
 }
 
 // Every kind of value a Jux block holds to a range, each too high or too low for it, and what it is held to.
@@ -108,37 +80,25 @@ std::string strJuxRangesUnheld(CSimSectionedImage cLeft, CSimSectionedImage cRig
 const std::vector<JuxRangeCase>& acJuxRangeCases()
 {
     using enum EJuxRangeBlocks;
-    static const std::vector<JuxRangeCase> acCases = {
-        {"input gain flags", INPUT, 12, true, 7, 3},
-        {"input band bypass", INPUT, JUX_RANGES_INPUT_BAND + 3 * CSimJuxUnit::BAND_SLOT + 13, true, 5, 1},
-        {"input band type", INPUT, JUX_RANGES_INPUT_BAND + 5 * CSimJuxUnit::BAND_SLOT + 12, true, 80, 0},
-        {"input high-pass type", INPUT, JUX_RANGES_INPUT_HIGH_PASS + 4, true, 150, 108},
-        {"input high-pass bypass", INPUT, JUX_RANGES_INPUT_HIGH_PASS + 5, true, 9, 1},
-        {"compressor threshold", INPUT, JUX_RANGES_COMPRESSOR, false, 50000, 0},
-        {"compressor attack", INPUT, JUX_RANGES_COMPRESSOR + 4, false, 1, 100},
-        {"compressor release", INPUT, JUX_RANGES_COMPRESSOR + 8, false, 10000000, 720000},
-        {"compressor ratio", INPUT, JUX_RANGES_COMPRESSOR + 12, false, 40, 16},
-        {"compressor knee", INPUT, JUX_RANGES_COMPRESSOR + 16, false, 5000, 1200},
-        {"dynamic band threshold", INPUT, JUX_RANGES_DYNAMIC_BAND, false, 50000, 0},
-        {"dynamic band attack", INPUT, JUX_RANGES_DYNAMIC_BAND + 4, false, 1, 100},
-        {"dynamic band release", INPUT, JUX_RANGES_DYNAMIC_BAND + 8, false, 100000000, 3000000},
-        {"dynamic band ratio", INPUT, JUX_RANGES_DYNAMIC_BAND + 12, false, 1, 2},
-        {"dynamic band frequency", INPUT, JUX_RANGES_DYNAMIC_BAND + 24, false, 0x7FFFFFFF, 2000000},
-        {"dynamic band gain", INPUT, JUX_RANGES_DYNAMIC_BAND + 28, false, 5000, 1800},
-        {"dynamic band Q", INPUT, JUX_RANGES_DYNAMIC_BAND + 32, false, 1, 40},
-        {"output band bypass", OUTPUT, 7 * CSimJuxUnit::BAND_SLOT + 13, true, 2, 1},
-        {"output band type", OUTPUT, 12 * CSimJuxUnit::BAND_SLOT + 12, true, 99, 0},
-        {"output low-pass type", OUTPUT, JUX_RANGES_LOW_PASS + 4, true, 250, 208},
-        {"output low-pass bypass", OUTPUT, JUX_RANGES_LOW_PASS + 5, true, 200, 1},
-        {"second gain flags", OUTPUT, JUX_RANGES_SECOND_GAIN + 12, true, 4, 0},
-        {"output gain flags", OUTPUT, CSimJuxUnit::OUTPUT_GAIN + 12, true, 6, 2},
-        {"limiter threshold", OUTPUT, JUX_RANGES_LIMITER, false, 50000, 0},
-        {"limiter attack", OUTPUT, JUX_RANGES_LIMITER + 4, false, 1, 100},
-        {"limiter release", OUTPUT, JUX_RANGES_LIMITER + 8, false, 40, 32},
-        {"limiter clip threshold", OUTPUT, JUX_RANGES_LIMITER + 12, false, 5000, 1200},
-        {"limiter clip release", OUTPUT, JUX_RANGES_LIMITER + 16, false, 0, 2},
-        {"output delay", OUTPUT_DELAY, 0, false, 0x7FFFFFFF, 1300000},
-    };
+    static const std::vector<JuxRangeCase> acCases = []
+    {
+        std::vector<JuxRangeCase> acAll = {
+            {"input gain flags", INPUT, 12, true, 7, 3},
+            {"input band bypass", INPUT, JUX_RANGES_INPUT_BAND + 3 * CSimJuxUnit::BAND_SLOT + 13, true, 5, 1},
+            {"input band type", INPUT, JUX_RANGES_INPUT_BAND + 5 * CSimJuxUnit::BAND_SLOT + 12, true, 80, 0},
+            {"input high-pass type", INPUT, JUX_RANGES_INPUT_HIGH_PASS + 4, true, 150, 108},
+            {"input high-pass bypass", INPUT, JUX_RANGES_INPUT_HIGH_PASS + 5, true, 9, 1},
+            {"output band bypass", OUTPUT, 7 * CSimJuxUnit::BAND_SLOT + 13, true, 2, 1},
+            {"output band type", OUTPUT, 12 * CSimJuxUnit::BAND_SLOT + 12, true, 99, 0},
+            {"output low-pass type", OUTPUT, JUX_RANGES_LOW_PASS + 4, true, 250, 208},
+            {"output low-pass bypass", OUTPUT, JUX_RANGES_LOW_PASS + 5, true, 200, 1},
+            {"second gain flags", OUTPUT, JUX_RANGES_SECOND_GAIN + 12, true, 4, 0},
+            {"output gain flags", OUTPUT, CSimJuxUnit::OUTPUT_GAIN + 12, true, 6, 2},
+            {"output delay", OUTPUT_DELAY, 0, false, 0x7FFFFFFF, 1300000},
+        };
+        vAddDynamicsCases(acAll, INPUT, JUX_RANGES_COMPRESSOR, JUX_RANGES_DYNAMIC_BAND, OUTPUT, JUX_RANGES_LIMITER);
+        return acAll;
+    }();
     return acCases;
 }
 

@@ -5,6 +5,7 @@
 #include "MokDeviceFixture.h"
 #include "MokSimCopy.h"
 #include "devices/TestFileFolder.h"
+#include "devices/UnitRangeCases.h"
 #include "devices/mok/MokDeviceDialogs.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimMokUnit.h"
@@ -31,24 +32,8 @@ enum class EMokRangeBlocks
     OUTPUT_DELAY, // an output's delay (section 2)
 };
 
-// Where the unit holds a case's value: a settings set, and the input and output (from 0) whose blocks carry it.
-struct MokRangePlace
-{
-    uint32_t ulSet;
-    uint32_t ulInput;
-    uint32_t ulOutput;
-};
-
-struct MokRangeCase
-{
-    const char* pchName;
-    EMokRangeBlocks eBlocks;
-    // From the start of the channel's blocks.
-    uint32_t ulOffset;
-    bool bByte;
-    uint32_t ulReported;
-    uint32_t ulHeld;
-};
+using MokRangePlace = CUnitRangePlace;
+using MokRangeCase = CUnitRangeCase<EMokRangeBlocks>;
 
 constexpr uint32_t MOK_RANGES_COMPRESSOR = CSimMokImage::GAIN_SLOT;
 // The second dynamic band.
@@ -78,27 +63,14 @@ uint8_t* pchMokRangeField(CSimMokImage::CSettingsSet& cSet, const MokRangeCase& 
 
 void vPutMokRangeValue(CSimMokImage& cImage, const MokRangeCase& cCase, const MokRangePlace& cPlace, uint32_t ulValue)
 {
-    uint8_t* pchField = pchMokRangeField(cImage.cSet(cPlace.ulSet), cCase, cPlace);
-    if (cCase.bByte)
-        *pchField = static_cast<uint8_t>(ulValue);
-    else
-        CSimRecord::vPutWord(pchField, ulValue);
+    vPutUnitRangeValue(cImage, cCase, cPlace, ulValue, pchMokRangeField);
 }
 
 // The cases whose field at a place differs between two images, to make a failure readable.
 std::string strMokRangesUnheld(CSimMokImage cLeft, CSimMokImage cRight, const std::vector<MokRangeCase>& acCases,
                                const std::vector<MokRangePlace>& acPlaces)
 {
-    std::string strCases;
-    for (const MokRangePlace& cPlace : acPlaces)
-        for (const MokRangeCase& cCase : acCases)
-            if (!std::equal(pchMokRangeField(cLeft.cSet(cPlace.ulSet), cCase, cPlace),
-                            pchMokRangeField(cLeft.cSet(cPlace.ulSet), cCase, cPlace) + (cCase.bByte ? 1 : 4),
-                            pchMokRangeField(cRight.cSet(cPlace.ulSet), cCase, cPlace)))
-                strCases += std::string(cCase.pchName) + " (set " + std::to_string(cPlace.ulSet) + ", input " +
-                            std::to_string(cPlace.ulInput + 1) + ", output " + std::to_string(cPlace.ulOutput + 1) +
-                            ") ";
-    return strCases;
+    return strUnitRangesUnheld(std::move(cLeft), std::move(cRight), acCases, acPlaces, pchMokRangeField);
 }
 
 // Every kind of value a Mok block holds to a range, each too high or too low for it, and what it is held to.
@@ -106,36 +78,25 @@ std::string strMokRangesUnheld(CSimMokImage cLeft, CSimMokImage cRight, const st
 const std::vector<MokRangeCase>& acMokRangeCases()
 {
     using enum EMokRangeBlocks;
-    static const std::vector<MokRangeCase> acCases = {
-        {"input gain flags", INPUT_LEVELS, 12, true, 7, 3},
-        {"compressor threshold", INPUT_LEVELS, MOK_RANGES_COMPRESSOR, false, 50000, 0},
-        {"compressor attack", INPUT_LEVELS, MOK_RANGES_COMPRESSOR + 4, false, 1, 100},
-        {"compressor release", INPUT_LEVELS, MOK_RANGES_COMPRESSOR + 8, false, 10000000, 720000},
-        {"compressor ratio", INPUT_LEVELS, MOK_RANGES_COMPRESSOR + 12, false, 40, 16},
-        {"compressor knee", INPUT_LEVELS, MOK_RANGES_COMPRESSOR + 16, false, 5000, 1200},
-        {"dynamic band threshold", INPUT_LEVELS, MOK_RANGES_DYNAMIC_BAND, false, 50000, 0},
-        {"dynamic band attack", INPUT_LEVELS, MOK_RANGES_DYNAMIC_BAND + 4, false, 1, 100},
-        {"dynamic band release", INPUT_LEVELS, MOK_RANGES_DYNAMIC_BAND + 8, false, 100000000, 3000000},
-        {"dynamic band ratio", INPUT_LEVELS, MOK_RANGES_DYNAMIC_BAND + 12, false, 1, 2},
-        {"dynamic band frequency", INPUT_LEVELS, MOK_RANGES_DYNAMIC_BAND + 24, false, 0x7FFFFFFF, 2000000},
-        {"dynamic band gain", INPUT_LEVELS, MOK_RANGES_DYNAMIC_BAND + 28, false, 5000, 1800},
-        {"dynamic band Q", INPUT_LEVELS, MOK_RANGES_DYNAMIC_BAND + 32, false, 1, 40},
-        {"input band bypass", INPUT_EQ, 3 * CSimMokImage::BAND_SLOT + 13, true, 5, 1},
-        {"input band type", INPUT_EQ, 5 * CSimMokImage::BAND_SLOT + 12, true, 80, 0},
-        {"input high-pass type", INPUT_EQ, MOK_RANGES_INPUT_HIGH_PASS + 4, true, 150, 108},
-        {"input high-pass bypass", INPUT_EQ, MOK_RANGES_INPUT_HIGH_PASS + 5, true, 9, 1},
-        {"output band bypass", OUTPUT, 7 * CSimMokImage::BAND_SLOT + 13, true, 2, 1},
-        {"output band type", OUTPUT, 12 * CSimMokImage::BAND_SLOT + 12, true, 99, 0},
-        {"output low-pass type", OUTPUT, MOK_RANGES_LOW_PASS + 4, true, 250, 208},
-        {"output low-pass bypass", OUTPUT, MOK_RANGES_LOW_PASS + 5, true, 200, 1},
-        {"output gain flags", OUTPUT, CSimMokImage::OUTPUT_GAIN + 12, true, 4, 0},
-        {"limiter threshold", OUTPUT, MOK_RANGES_LIMITER, false, 50000, 0},
-        {"limiter attack", OUTPUT, MOK_RANGES_LIMITER + 4, false, 1, 100},
-        {"limiter release", OUTPUT, MOK_RANGES_LIMITER + 8, false, 40, 32},
-        {"limiter clip threshold", OUTPUT, MOK_RANGES_LIMITER + 12, false, 5000, 1200},
-        {"limiter clip release", OUTPUT, MOK_RANGES_LIMITER + 16, false, 0, 2},
-        {"output delay", OUTPUT_DELAY, 0, false, 0x7FFFFFFF, 1300000},
-    };
+    static const std::vector<MokRangeCase> acCases = []
+    {
+        std::vector<MokRangeCase> acAll = {
+            {"input gain flags", INPUT_LEVELS, 12, true, 7, 3},
+            {"input band bypass", INPUT_EQ, 3 * CSimMokImage::BAND_SLOT + 13, true, 5, 1},
+            {"input band type", INPUT_EQ, 5 * CSimMokImage::BAND_SLOT + 12, true, 80, 0},
+            {"input high-pass type", INPUT_EQ, MOK_RANGES_INPUT_HIGH_PASS + 4, true, 150, 108},
+            {"input high-pass bypass", INPUT_EQ, MOK_RANGES_INPUT_HIGH_PASS + 5, true, 9, 1},
+            {"output band bypass", OUTPUT, 7 * CSimMokImage::BAND_SLOT + 13, true, 2, 1},
+            {"output band type", OUTPUT, 12 * CSimMokImage::BAND_SLOT + 12, true, 99, 0},
+            {"output low-pass type", OUTPUT, MOK_RANGES_LOW_PASS + 4, true, 250, 208},
+            {"output low-pass bypass", OUTPUT, MOK_RANGES_LOW_PASS + 5, true, 200, 1},
+            {"output gain flags", OUTPUT, CSimMokImage::OUTPUT_GAIN + 12, true, 4, 0},
+            {"output delay", OUTPUT_DELAY, 0, false, 0x7FFFFFFF, 1300000},
+        };
+        vAddDynamicsCases(acAll, INPUT_LEVELS, MOK_RANGES_COMPRESSOR, MOK_RANGES_DYNAMIC_BAND, OUTPUT,
+                          MOK_RANGES_LIMITER);
+        return acAll;
+    }();
     return acCases;
 }
 
