@@ -206,8 +206,9 @@ protected:
     // Queues the unit's name: the field width, then the name cut to whole characters in a NUL-padded field of that
     // width. Takes the device mutex unless this thread holds it.
     void vSendDeviceNameField(uint32_t ulFieldBytes, uint32_t ulTimeout);
-    // Whether the record only ever answers a read of settings: preset information or data, a section taken and,
-    // for the families that read them so, a section of the current settings.
+    // Whether the record only ever answers a read of settings: the preset directory, preset information or data, a
+    // section taken and, for the families that read them so, a section of the current settings. Each of these
+    // answers queues the reads that follow it, so a repeated or late one would queue them again.
     static bool bIsSettingsAnswer(const CCommsRecord& cRecord, bool bCurrentSections);
     // The families with a matrix tell the unit their channel names (the fixed fields in channel order, after
     // their byte count) with the routing mode, then their link masks. Takes the device mutex unless this thread

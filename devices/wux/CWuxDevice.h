@@ -17,6 +17,7 @@
 #include "drawing/MeterBar.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -124,6 +125,7 @@ public:
     // while the unit holds other bytes (at most three times). Any answered message forgets the held records it may
     // have changed.
     bool bTakeAnswer(const CCommsMessage& cAnswered, const CCommsRecord& cRecord) override;
+    void vStrayAnswerSeen() override;
     // A channel record the unit sends on its own: a whole input or output (block -1, id 104), true once applied,
     // or one block of a channel. Each value goes through the dispatcher as the unit's; a record shorter than its
     // layout is dropped.
@@ -475,6 +477,14 @@ private:
     void vForgetHeldRecords(const CCommsMessage& cMessage);
     // Forgets every record waiting for its read and every record seen held: a new connection starts knowing none.
     void vForgetUnitRecords();
+    // A record whose answer came on a clean connection and was trusted, and when.
+    struct CTrustedRecord
+    {
+        CReadBack cRecord;
+        std::chrono::steady_clock::time_point tAnswered;
+    };
+    // Queues the read of a record answered with a bare result, unless it waits for one already.
+    void vReadBack(const CReadBack& cRecord);
 
     // What a device or channel link of another device copies from this one.
     using LinkCopySource = CLinkCopySource<CWuxDevice, &CWuxDevice::m_abEQBypassAll, &CWuxDevice::m_aulEQBypassMask>;
@@ -694,6 +704,8 @@ private:
     // Records read back as sent: sending the same bytes again cannot leave the unit holding others, so whatever
     // becomes of that send, they need no read.
     std::vector<CHeldRecord> m_cHeldRecords;
+    // Records trusted within the last stray horizon: a stray seen after them may have stood in for their answer.
+    std::vector<CTrustedRecord> m_cTrustedRecords;
     // Brand logo of the rack tile.
     CXPImage m_cLogo;
     std::shared_ptr<const CXPImage> m_pcWarningIcon;
