@@ -1,6 +1,7 @@
 // Sending the document to simulated units of each processor family on loopback, then reading it back: the time
 // each device took until it finished, by itself, and the datagrams its unit received, for one and eight units, on a
-// clean network and on a busy one that loses 10 % of the datagrams, repeats 30 % and delays 30 % by 600 ms, both ways.
+// clean network and on a busy one that loses 10 % of the datagrams, repeats 30 % and delays 30 % by 600 ms, both ways,
+// beside the bound of each run: the time-outs of the requests the device sent, summed.
 // A unit given up after its resends is gone online with again, as the next discovery answer would make the core
 // do.
 #include "core/CCore.h"
@@ -120,6 +121,10 @@ public:
         for (uint32_t ulUnit = 0; ulUnit < m_cDevices.size(); ++ulUnit)
             m_cFleet.cUnit(ulUnit).vClearReceived();
         m_vecDatagrams.assign(m_cDevices.size(), 0);
+        m_vecSent.assign(m_cDevices.size(), {});
+        std::vector<CSent> vecBefore;
+        for (CDevice* pcDevice : m_cDevices)
+            vecBefore.push_back(cSentSoFar(*pcDevice));
         std::vector<double> vecSeconds(m_cDevices.size(), -1.0);
         const auto tStart = Clock::now();
         for (CDevice* pcDevice : m_cDevices)
@@ -148,6 +153,9 @@ public:
                     vecSeconds[ulUnit] = std::chrono::duration<double>(Clock::now() - tStart).count();
                     pcDevice->vGoOffline();
                     m_vecDatagrams[ulUnit] = m_cFleet.cUnit(ulUnit).cReceived().size();
+                    const CSent cAfter = cSentSoFar(*pcDevice);
+                    m_vecSent[ulUnit] = {cAfter.ulMessages - vecBefore[ulUnit].ulMessages,
+                                         cAfter.ulTimeoutsMs - vecBefore[ulUnit].ulTimeoutsMs, cAfter.ulLastTimeoutMs};
                     ++ulDone;
                 }
             }
@@ -159,7 +167,24 @@ public:
     // included.
     const std::vector<size_t>& vecDatagrams() const { return m_vecDatagrams; }
 
+    // What each device sent from its queue during the last run until it finished, resends included: the messages
+    // and the sum of their time-outs, the bound its pacing sets, and the time-out of the last one, which the run
+    // does not wait out once it is answered.
+    struct CSent
+    {
+        uint64_t ulMessages = 0;
+        uint64_t ulTimeoutsMs = 0;
+        uint32_t ulLastTimeoutMs = 0;
+    };
+    const std::vector<CSent>& vecSent() const { return m_vecSent; }
+
 private:
+    static CSent cSentSoFar(CDevice& cDevice)
+    {
+        std::lock_guard cLock(cDevice.m_cMutex);
+        return {cDevice.m_ulMessagesSent, cDevice.m_ulTimeoutsSentMs, cDevice.m_ulSendInterval};
+    }
+
     CScopedScriptedServices m_cServices;
     CCore m_cCore;
     CSimLoopbackBlock m_cBlock;
@@ -167,6 +192,7 @@ private:
     std::vector<std::shared_ptr<void>> m_cSimUnits;
     std::vector<CDevice*> m_cDevices;
     std::vector<size_t> m_vecDatagrams;
+    std::vector<CSent> m_vecSent;
 };
 
 // Long enough for a Wux unit, which reads back the records it sends on the busy network, to finish there.
@@ -209,6 +235,21 @@ void BM_FamilySync(benchmark::State& cState)
             static_cast<double>(vecDatagrams.size());
         cState.counters["most_datagrams"] =
             static_cast<double>(*std::max_element(vecDatagrams.begin(), vecDatagrams.end()));
+        // The bound of a unit's run: its requests' time-outs summed, as their pacing spaces them on any network.
+        uint64_t ulRequests = 0;
+        uint64_t ulBoundMs = 0;
+        uint64_t ulLastMs = 0;
+        for (const CFamilySystem::CSent& cSent : cSystem.vecSent())
+        {
+            ulRequests += cSent.ulMessages;
+            ulBoundMs += cSent.ulTimeoutsMs;
+            ulLastMs += cSent.ulLastTimeoutMs;
+        }
+        const double dUnits = static_cast<double>(vecSeconds.size());
+        cState.counters["requests_per_unit"] = static_cast<double>(ulRequests) / dUnits;
+        cState.counters["bound_s"] = static_cast<double>(ulBoundMs) / 1000.0 / dUnits;
+        cState.counters["last_timeout_s"] = static_cast<double>(ulLastMs) / 1000.0 / dUnits;
+        cState.counters["time_per_bound"] = dSum / (static_cast<double>(ulBoundMs) / 1000.0);
     }
 }
 

@@ -26,6 +26,8 @@ CCommsMessage& CCommsMessage::operator=(const CCommsMessage& cOther)
     }
     m_bWaitForReply = cOther.m_bWaitForReply;
     m_bNoRepeatCheck = cOther.m_bNoRepeatCheck;
+    m_lIndex = cOther.m_lIndex;
+    m_lSubIndex = cOther.m_lSubIndex;
     m_ulTimeout = cOther.m_ulTimeout;
     m_ulEchoWords = cOther.m_ulEchoWords;
     m_ulLeastReplyBytes = cOther.m_ulLeastReplyBytes;
@@ -46,6 +48,8 @@ void CCommsMessage::vBuild(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessag
     m_ulPayloadLength = ulPayloadLength;
     m_bWaitForReply = bWaitForReply;
     m_bNoRepeatCheck = false;
+    m_lIndex = 0;
+    m_lSubIndex = 0;
     m_ulEchoWords = 0;
     m_ulLeastReplyBytes = 0;
     m_bNeedsData = false;
@@ -91,7 +95,8 @@ bool CCommsMessage::bIsRepeatOf(const CCommsMessage& cQueued, const CCommsMessag
 {
     return !cQueued.m_bNoRepeatCheck && cQueued.m_lChannel == cAdded.m_lChannel &&
            cQueued.m_ulBlock == cAdded.m_ulBlock && cQueued.m_ulMessageID == cAdded.m_ulMessageID &&
-           cQueued.m_ulPayloadLength == cAdded.m_ulPayloadLength;
+           cQueued.m_ulPayloadLength == cAdded.m_ulPayloadLength && cQueued.m_lIndex == cAdded.m_lIndex &&
+           cQueued.m_lSubIndex == cAdded.m_lSubIndex;
 }
 
 bool CCommsMessage::bIsAnsweredBy(const CCommsRecord& cRecord) const

@@ -17,8 +17,8 @@ public:
     CCommsMessage(const CCommsMessage& cOther);
     CCommsMessage& operator=(const CCommsMessage& cOther);
 
-    // Writes the header and copies the payload; clears m_bNoRepeatCheck and the reply rule. The caller sets m_ulTimeout
-    // and m_bNoRepeatCheck afterwards when the message needs them.
+    // Writes the header and copies the payload; clears m_bNoRepeatCheck, the part addressed and the reply rule. The
+    // caller sets m_ulTimeout and m_bNoRepeatCheck afterwards when the message needs them.
     void vBuild(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadLength,
                 const void* pchPayload, bool bWaitForReply);
 
@@ -32,7 +32,8 @@ public:
     // Device-level SET_GLOBAL_MUTE, block 0, payload 1 (muted) or 0, waits for its reply.
     void vBuildGlobalMute(uint32_t ulMute);
 
-    // True when both have equal channel, block, id and payload length and the queued one may be replaced.
+    // True when both have equal channel, block, id, payload length and part addressed, and the queued one may be
+    // replaced.
     static bool bIsRepeatOf(const CCommsMessage& cQueued, const CCommsMessage& cAdded);
 
     // Whether a received record answers this message: same channel, block and id, and either an acknowledgement
@@ -49,6 +50,10 @@ public:
     std::unique_ptr<uint8_t[]> m_pchBuffer;
     bool m_bWaitForReply = false;
     bool m_bNoRepeatCheck = false;
+    // The part of its block a record addresses where its payload names it (a filter's band, a crosspoint's input):
+    // a record of another part of the block is no repeat, though its header is the same, and must not be dropped.
+    int32_t m_lIndex = 0;
+    int32_t m_lSubIndex = 0;
     uint32_t m_ulTimeout = DEFAULT_TIMEOUT_MS;
     // The reply rule: requests whose answers name what they answer, so a late or repeated answer to an earlier
     // request of the same id, or one too short to use, completes nothing.

@@ -281,6 +281,10 @@ public:
     // When the last datagram left and the interval it asks before the next one.
     std::chrono::steady_clock::time_point m_tLastSend;
     uint32_t m_ulSendInterval = CCommsMessage::DEFAULT_TIMEOUT_MS;
+    // The messages sent from the queue since the device was made, resends included, and the sum of their time-outs:
+    // the pacing alone keeps a run of them from taking less.
+    uint64_t m_ulMessagesSent = 0;
+    uint64_t m_ulTimeoutsSentMs = 0;
     // Until when a late or repeated answer may still arrive.
     std::chrono::steady_clock::time_point m_tStraysUntil;
     // Channel, block and id of the message last answered; a record that names them again repeats its answer.

@@ -308,6 +308,8 @@ void CDevice::vSendOutstandingMessage()
 {
     m_tLastSend = std::chrono::steady_clock::now();
     m_ulSendInterval = m_pcOutstandingMessage->m_ulTimeout;
+    ++m_ulMessagesSent;
+    m_ulTimeoutsSentMs += m_pcOutstandingMessage->m_ulTimeout;
     // The bytes travel in their own buffer: a reply may complete the message before its send has finished.
     auto pcBytes = std::make_shared<std::vector<uint8_t>>(m_pcOutstandingMessage->m_pchBuffer.get(),
                                                           m_pcOutstandingMessage->m_pchBuffer.get() +
@@ -401,6 +403,8 @@ void CDevice::vSendHeadAtOnce()
     m_bOutstandingRefused = false;
     m_tLastSend = std::chrono::steady_clock::now();
     m_ulSendInterval = m_pcOutstandingMessage->m_ulTimeout;
+    ++m_ulMessagesSent;
+    m_ulTimeoutsSentMs += m_pcOutstandingMessage->m_ulTimeout;
     // One datagram on UDP never waits. A failed send is a datagram lost on the way: the reply rules resend it.
     boost::system::error_code cError;
     m_pcSocket->send(asio::buffer(m_pcOutstandingMessage->m_pchBuffer.get(), m_pcOutstandingMessage->m_ulSize), 0,

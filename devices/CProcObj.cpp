@@ -50,6 +50,8 @@ std::unique_ptr<CCommsMessage> CProcObj::pcMakeRecord(const CControlMessage& cCh
     pcMessage->vBuild(cChange.m_lChannel, static_cast<uint32_t>(cChange.m_lObject), ulMessageID,
                       static_cast<uint32_t>(vecPayload.size()), vecPayload.data(), true);
     pcMessage->m_ulTimeout = ulTimeout;
+    pcMessage->m_lIndex = cChange.m_lIndex;
+    pcMessage->m_lSubIndex = cChange.m_lSubIndex;
     return pcMessage;
 }
 

@@ -126,7 +126,8 @@ protected:
     virtual std::unique_ptr<CCommsMessage> pcApplyChange(const CControlMessage& cChange, bool bSend) = 0;
 
     static std::unique_ptr<CCommsMessage> pcMakeBlockRequest(const CControlMessage& cChange);
-    // A record to the unit on the change's channel and block that waits for its reply.
+    // A record to the unit on the change's channel and block that waits for its reply, addressing the change's index
+    // and sub-index.
     static std::unique_ptr<CCommsMessage> pcMakeRecord(const CControlMessage& cChange, uint32_t ulMessageID,
                                                        const std::vector<uint8_t>& vecPayload,
                                                        uint32_t ulTimeout = RECORD_TIMEOUT_MS);

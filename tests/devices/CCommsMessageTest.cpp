@@ -18,6 +18,14 @@ CCommsMessage cBuilt(int32_t lChannel, uint32_t ulBlock, uint32_t ulID, uint32_t
     cMessage.vBuild(lChannel, ulBlock, ulID, ulLength, &ulValue, true);
     return cMessage;
 }
+
+// The message addressing that part of its block.
+CCommsMessage cOfPart(CCommsMessage cMessage, int32_t lIndex, int32_t lSubIndex)
+{
+    cMessage.m_lIndex = lIndex;
+    cMessage.m_lSubIndex = lSubIndex;
+    return cMessage;
+}
 } // namespace
 
 TEST(CCommsMessage, NewMessageIsEmptyWithTheDefaultTimeout)
@@ -106,6 +114,9 @@ TEST(CCommsMessage, RepeatRule)
         {"channel differs", cBuilt(0, 4, 1, 100), cBuilt(1, 4, 1, 100), false, false},
         {"block differs", cBuilt(0, 4, 1, 100), cBuilt(0, 5, 1, 100), false, false},
         {"id differs", cBuilt(0, 4, 1, 100), cBuilt(0, 4, 2, 100), false, false},
+        {"same band, new value", cOfPart(cBuilt(0, 3, 1, 100), 2, 0), cOfPart(cBuilt(0, 3, 1, 200), 2, 0), false, true},
+        {"another band", cOfPart(cBuilt(0, 3, 1, 100), 2, 0), cOfPart(cBuilt(0, 3, 1, 100), 3, 0), false, false},
+        {"another input", cOfPart(cBuilt(0, 5, 1, 100), 0, 1), cOfPart(cBuilt(0, 5, 1, 100), 0, 2), false, false},
     };
     for (const SCase& cCase : acCases)
     {

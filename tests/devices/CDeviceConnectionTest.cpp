@@ -271,6 +271,13 @@ TEST_F(CDeviceConnectionTest, MissingReplyIsSentAgainAfterTenTimeOuts)
     pcFirst->m_ulTimeout = 30;
     std::vector<std::unique_ptr<CCommsMessage>> cMessages;
     cMessages.push_back(std::move(pcFirst));
+    uint64_t ulSentBefore = 0;
+    uint64_t ulTimeoutsBefore = 0;
+    {
+        std::lock_guard cLock(m_cDevice.m_cMutex);
+        ulSentBefore = m_cDevice.m_ulMessagesSent;
+        ulTimeoutsBefore = m_cDevice.m_ulTimeoutsSentMs;
+    }
     testing::internal::CaptureStdout();
     const auto tQueued = std::chrono::steady_clock::now();
     vQueue(std::move(cMessages));
@@ -290,6 +297,12 @@ TEST_F(CDeviceConnectionTest, MissingReplyIsSentAgainAfterTenTimeOuts)
     EXPECT_EQ(ulEventCount(CORE_MESSAGE_DEVICE_OFFLINE), 0u);
     EXPECT_EQ(strPrinted.find("m_bExpectingReply"), std::string::npos) << strPrinted;
     EXPECT_EQ(strPrinted.find("Resending"), std::string::npos) << strPrinted;
+    {
+        // The resend counts as a message sent, with its time-out.
+        std::lock_guard cLock(m_cDevice.m_cMutex);
+        EXPECT_EQ(m_cDevice.m_ulMessagesSent - ulSentBefore, 2u);
+        EXPECT_EQ(m_cDevice.m_ulTimeoutsSentMs - ulTimeoutsBefore, 60u);
+    }
     std::lock_guard cLock(cLogMutex);
     EXPECT_EQ(std::count(cLogged.begin(), cLogged.end(), "Resending message..."), 1);
     EXPECT_NE(std::find(cLogged.begin(), cLogged.end(),

@@ -1,8 +1,11 @@
-// Every processor family's directory and information answers, repeated by the unit: at once in the same datagram, and
-// late, after the read has ended. The reads each answer queues must go once, however often the answer comes.
+// Every processor family's directory and information answers, and the wall panels' lists and information, repeated by
+// the unit: at once in the same datagram, and late, after the read has ended. The reads each answer queues must go
+// once, however often the answer comes.
 
 #include "core/CCore.h"
 #include "devices/CDevice.h"
+#include "devices/wallpanels/CGirDevice.h"
+#include "devices/wallpanels/CVybDevice.h"
 #include "devices/wux/CWuxDevice.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimRecord.h"
@@ -25,14 +28,38 @@ namespace
 {
 using Bytes = std::vector<uint8_t>;
 
-// A family's model, the answers its unit repeats, and the request its directory answer leads to.
+// A family's model, the answers its unit repeats, the request its directory answer leads to, a request the read asks
+// twice by design (0 for none), and what the device stores besides its defaults, for the unit to list.
 struct CRepeatCase
 {
     const char* m_pszFamily;
     uint32_t m_ulTypeCode;
     std::vector<uint32_t> m_aulRepeated;
     uint32_t m_ulFollowUp;
+    uint32_t m_ulAskedTwice = 0;
+    std::function<void(CDevice&)> m_fnStore = [](CDevice&) {};
 };
+
+// Pages in slots 0 and 3.
+void vStoreGirPages(CDevice& cDevice)
+{
+    auto& cGir = dynamic_cast<CGirDevice&>(cDevice);
+    for (const uint32_t ulSlot : {0U, 3U})
+        cGir.m_apcPages[ulSlot] = std::make_unique<CGirGainChangeItemData>("Page " + std::to_string(ulSlot));
+}
+
+// Panes in slots 0 and 3 at the first two positions of the page table, each page word naming its slot in the top
+// byte and a pane kind in the bottom one.
+void vStoreVybPanes(CDevice& cDevice)
+{
+    auto& cVyb = dynamic_cast<CVybDevice&>(cDevice);
+    uint32_t ulPosition = 0;
+    for (const uint32_t ulSlot : {0U, 3U})
+    {
+        cVyb.m_apcPanes[ulSlot] = std::make_unique<CVybGainChangeItemData>("Pane " + std::to_string(ulSlot));
+        cVyb.m_aulPageTable[ulPosition++] = (ulSlot << 24) | 0x0300 | 2;
+    }
+}
 
 void PrintTo(const CRepeatCase& cCase, std::ostream* pcStream)
 {
@@ -49,6 +76,20 @@ const std::vector<CRepeatCase>& cRepeatCases()
         {"jux", 501, aulProcessor, SIM_MSG_GET_PRESET_INFO},
         {"wux", CWuxDevice::WUX_TYPE, aulProcessor, SIM_MSG_GET_PRESET_INFO},
         {"hul", 226, aulProcessor, SIM_MSG_GET_PRESET_INFO},
+        {"gir",
+         401,
+         {SIM_MSG_GET_DEVICE_INFO, SIM_MSG_GET_PRESET_DIRECTORY, SIM_MSG_GET_PRESET_DATA},
+         SIM_MSG_GET_PRESET_DATA,
+         0,
+         vStoreGirPages},
+        // The read asks every timed preset, and again each that the status answer names as held.
+        {"vyb",
+         406,
+         {SIM_MSG_GET_DEVICE_INFO, SIM_MSG_GET_DATE_TIME, SIM_MSG_GET_RTC_STATUS, SIM_MSG_GET_USER_INFO,
+          SIM_MSG_GET_PRESET_DIRECTORY, SIM_MSG_TIMED_PRESET_STATUS, SIM_MSG_GET_PRESET_DATA, SIM_MSG_GET_TIMED_PRESET},
+         SIM_MSG_GET_PRESET_DATA,
+         SIM_MSG_GET_TIMED_PRESET,
+         vStoreVybPanes},
     };
     return cCases;
 }
@@ -85,9 +126,14 @@ protected:
     {
         for (const uint32_t ulMessageID : aulRepeated)
             cUnit.vSetHandler(ulMessageID,
-                              [this, fnUnit = cUnit.fnHandler(ulMessageID)](const CSimRecord& cRequest)
+                              [this, &cUnit, fnUnit = cUnit.fnHandler(ulMessageID)](const CSimRecord& cRequest)
                               {
-                                  std::vector<CSimRecord> cAnswer = fnUnit(cRequest);
+                                  // Without a handler of its own the unit gives its device information.
+                                  std::vector<CSimRecord> cAnswer =
+                                      fnUnit ? fnUnit(cRequest)
+                                             : std::vector<CSimRecord>{{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock,
+                                                                        cRequest.m_ulMessageID,
+                                                                        cUnit.achDeviceInfoPayload()}};
                                   std::lock_guard cLock(m_cAnswersMutex);
                                   for (const CSimRecord& cRecord : cAnswer)
                                       m_cAnswers.push_back(cRecord.achBytes());
@@ -154,6 +200,7 @@ TEST_P(CRepeatedListAnswersTest, EachReadAnAnswerLeadsToGoesOnceThoughTheAnswerC
     m_pcDevice = pcDevice.get();
     m_cCore.vAddDevice(std::move(pcDevice), 0, false);
     m_pcDevice->vSetAddresses(m_cBlock.strUnitAddress(0), m_cBlock.strApplicationAddress());
+    cCase.m_fnStore(*m_pcDevice);
 
     // A first send gives the unit what a device stores, so that its directory names something to read.
     m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 1);
@@ -184,9 +231,9 @@ TEST_P(CRepeatedListAnswersTest, EachReadAnAnswerLeadsToGoesOnceThoughTheAnswerC
         const std::vector<CSimRecord> cRecord = CSimRecord::cParseRecords(achRecord.data(), achRecord.size());
         ASSERT_EQ(cRecord.size(), 1U);
         ulFollowUps += cRecord[0].m_ulMessageID == cCase.m_ulFollowUp ? 1 : 0;
-        EXPECT_EQ(ulCount, 1U) << "message " << cRecord[0].m_ulMessageID << " channel " << cRecord[0].m_lChannel
-                               << " block " << cRecord[0].m_ulBlock << " payload bytes "
-                               << cRecord[0].m_achPayload.size();
+        EXPECT_EQ(ulCount, cRecord[0].m_ulMessageID == cCase.m_ulAskedTwice ? 2U : 1U)
+            << "message " << cRecord[0].m_ulMessageID << " channel " << cRecord[0].m_lChannel << " block "
+            << cRecord[0].m_ulBlock << " payload bytes " << cRecord[0].m_achPayload.size();
     }
     EXPECT_GT(ulFollowUps, 0U) << "the directory named nothing to read";
 }

@@ -1,6 +1,7 @@
 #include "RavSimUnitFixture.h"
 #include "core/CLink.h"
 #include "core/CoreMessages.h"
+#include "devices/BlockCodes.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/FleetSync.h"
 #include "devsim/CSimFleet.h"
@@ -138,6 +139,30 @@ TEST_F(CRavDeviceSyncTest, SendingTheDocumentMakesTheUnitsImageEqualIt)
     CSimRavImage cUnit = m_pcRav->cImage();
     EXPECT_TRUE(cOffered(cUnit) == cCopy()) << strFirstDifference(cOffered(cUnit), cCopy());
     EXPECT_EQ(ulEventCount(CORE_MESSAGE_UPDATE_REMOTE_CONTROL_PANELS), 0U);
+}
+
+// Edits of several bands of one EQ share the record's header, the band being in its payload: while the first is
+// outstanding with a unit that does not answer yet, those behind it wait in the queue, and each must reach the unit.
+TEST_F(CRavDeviceSyncTest, QuickEditsOfSeveralBandsOfOneEQAllReachTheUnit)
+{
+    vGoOnline();
+    ASSERT_TRUE(bReadCompletes());
+    m_pcUnit->vSetSilent(true);
+    const int32_t alGains[] = {-450, 300, 600};
+    for (int32_t lBand = 0; lBand < 3; ++lBand)
+        vDispatch(cEdit(*m_pcDevice, 1, CRavDevice::OBJECT_FILTER, BlockCodes::FILTER_GAIN, lBand, 0, VALUE_GAIN, 0,
+                        alGains[lBand]));
+    m_pcUnit->vSetSilent(false);
+    ASSERT_TRUE(bEventually([this] { return bIdle(); }, 5s));
+    const CSimRavImage cUnit = m_pcRav->cImage();
+    for (int32_t lBand = 0; lBand < 3; ++lBand)
+    {
+        const uint32_t ulGainAt = CSimRavImage::ulInputOffset(1) + CSimRavImage::GAIN_SLOT +
+                                  CSimRavImage::EQ_SLOT * static_cast<uint32_t>(lBand) + 4;
+        EXPECT_EQ(static_cast<int32_t>(CSimRecord::ulReadWord(cUnit.cSet(0).m_cSections[0].data() + ulGainAt)),
+                  alGains[lBand])
+            << "band " << lBand;
+    }
 }
 
 TEST_F(CRavDeviceSyncTest, MetersUpdateTheMeterObjectsWithAFloorForSilence)

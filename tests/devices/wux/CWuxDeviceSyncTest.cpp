@@ -481,8 +481,9 @@ TEST_F(CWuxDeviceSyncTest, AUnitWithAStoredPresetGivesItsCurrentRecordAndThePres
 }
 
 // A record read back as sent goes again without a read while nothing that may have changed it on the unit was
-// answered: an edit of a channel forgets that channel's records, another device-level message all of them. On this
-// clean connection no answer can be a stray, so none of the records is read back at all.
+// answered: an edit of a channel forgets that channel's records, another device-level message all of them. On a
+// clean connection no answer can be a stray, so none of the records is read back at all; a connection held where a
+// stray is possible reads back what each case names.
 TEST_F(CWuxDeviceSyncTest, ARecordSeenHeldGoesAgainUnreadUntilAMessageMayHaveChangedIt)
 {
     vStartUnits(1, 13);
@@ -505,6 +506,8 @@ TEST_F(CWuxDeviceSyncTest, ARecordSeenHeldGoesAgainUnreadUntilAMessageMayHaveCha
             if ((ulMessageID != CWuxDevice::MSG_GET_CHANNEL_LIMITS || ulItem >= 8) &&
                 (ulMessageID != CWuxDevice::MSG_GET_MODULE_INFO || ulItem < 8))
                 vecAll.emplace_back(ulMessageID, ulItem);
+    // Each pass changes input 3 to a level of its own.
+    int32_t lInputLevel = -300;
     const struct
     {
         const char* pchName;
@@ -513,10 +516,10 @@ TEST_F(CWuxDeviceSyncTest, ARecordSeenHeldGoesAgainUnreadUntilAMessageMayHaveCha
     } CASES[] = {
         {"the same settings", [] {}, {}},
         {"input 3 changed in the document",
-         [&cDevice]
+         [&cDevice, &lInputLevel]
          {
              CControlMessage cLevel;
-             cLevel.m_lValue2 = -300;
+             cLevel.m_lValue2 = lInputLevel;
              cDevice.m_cProcObjs.m_acInputs[3].m_cGain.pcSetParameter(cLevel, false);
          },
          {{CWuxDevice::MSG_GET_CHANNEL_DATA, 3}}},
@@ -526,32 +529,42 @@ TEST_F(CWuxDeviceSyncTest, ARecordSeenHeldGoesAgainUnreadUntilAMessageMayHaveCha
         {"a global mute answered", [&cDevice] { cDevice.vSendGlobalMute(0); }, vecAll},
     };
     CSimUnit& cUnit = m_pcFleet->cUnit(0);
-    // Sent once more, the current settings end with the records only.
-    cDevice.vRecallSnapshot(*cDevice.pcCreateSnapshot());
-    ASSERT_TRUE(bSettled(0, true));
-    for (const auto& cCase : CASES)
+    for (const bool bStrayPossible : {false, true})
     {
-        SCOPED_TRACE(cCase.pchName);
+        SCOPED_TRACE(bStrayPossible ? "a stray possible" : "clean");
+        lInputLevel = bStrayPossible ? -400 : -300;
+        if (bStrayPossible)
         {
             CDeviceLock cLock(cDevice.m_cMutex);
-            cCase.fnBefore();
+            cDevice.m_tStraysUntil = std::chrono::steady_clock::time_point::max();
         }
-        ASSERT_TRUE(bSettled(0, false));
-        cUnit.vClearReceived();
+        // Sent once more, the current settings end with the records only.
         cDevice.vRecallSnapshot(*cDevice.pcCreateSnapshot());
         ASSERT_TRUE(bSettled(0, true));
-        std::vector<Read> vecReads;
-        for (const CSimDatagram& cDatagram : cUnit.cReceived())
-            for (const CSimRecord& cRecord :
-                 CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
-                if (cRecord.m_ulMessageID == CWuxDevice::MSG_GET_CHANNEL_DATA ||
-                    cRecord.m_ulMessageID == CWuxDevice::MSG_GET_CHANNEL_LIMITS ||
-                    cRecord.m_ulMessageID == CWuxDevice::MSG_GET_MODULE_INFO)
-                    vecReads.emplace_back(cRecord.m_ulMessageID, CSimRecord::ulReadWord(cRecord.m_achPayload.data()));
-        std::sort(vecReads.begin(), vecReads.end());
-        vecReads.erase(std::unique(vecReads.begin(), vecReads.end()), vecReads.end());
-        // The case's reads are what a connection that had seen a stray would read back.
-        EXPECT_TRUE(vecReads.empty()) << "instead of " << cCase.vecReads.size() << " reads at most";
+        for (const auto& cCase : CASES)
+        {
+            SCOPED_TRACE(cCase.pchName);
+            {
+                CDeviceLock cLock(cDevice.m_cMutex);
+                cCase.fnBefore();
+            }
+            ASSERT_TRUE(bSettled(0, false));
+            cUnit.vClearReceived();
+            cDevice.vRecallSnapshot(*cDevice.pcCreateSnapshot());
+            ASSERT_TRUE(bSettled(0, true));
+            std::vector<Read> vecReads;
+            for (const CSimDatagram& cDatagram : cUnit.cReceived())
+                for (const CSimRecord& cRecord :
+                     CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+                    if (cRecord.m_ulMessageID == CWuxDevice::MSG_GET_CHANNEL_DATA ||
+                        cRecord.m_ulMessageID == CWuxDevice::MSG_GET_CHANNEL_LIMITS ||
+                        cRecord.m_ulMessageID == CWuxDevice::MSG_GET_MODULE_INFO)
+                        vecReads.emplace_back(cRecord.m_ulMessageID,
+                                              CSimRecord::ulReadWord(cRecord.m_achPayload.data()));
+            std::sort(vecReads.begin(), vecReads.end());
+            vecReads.erase(std::unique(vecReads.begin(), vecReads.end()), vecReads.end());
+            EXPECT_EQ(vecReads, bStrayPossible ? cCase.vecReads : std::vector<Read>());
+        }
     }
 }
 
