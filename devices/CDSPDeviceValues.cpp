@@ -104,7 +104,8 @@ std::optional<CControlMessage> CDSPDevice::oAnswerDeviceValue(const CControlMess
         return cAnswerValue(cQuery, VALUE_FLAG, ulIndex < cBypassed.size() ? cBypassed[ulIndex] : 0);
     }
     case EDeviceValue::RECALL_OPTION:
-        return fnFlag(ulIndex < cPresets.cStored.size() && cPresets.cStored[ulIndex] != 0 &&
+        // Only a slot marked stored (1) has options; any other mark is a slot the unit has not filled.
+        return fnFlag(ulIndex < cPresets.cStored.size() && cPresets.cStored[ulIndex] == 1 &&
                       bIsRecallOptionOn(cPresets.fnRecallFlags(ulIndex), static_cast<uint32_t>(cQuery.m_lSubIndex),
                                         cPresets.ulRecallSetBit));
     case EDeviceValue::NETWORK_EDIT:
