@@ -32,12 +32,16 @@ CControlMessage cAnswerChannelCommand(const CControlBinding& cQuery, const CChan
     return CControlMessage();
 }
 
-// The level meter's limiter line: the limiter's threshold below lTop, or 0 for a channel without a limiter (null).
-CControlMessage cAnswerLimiterLine(const CControlBinding& cQuery, const CProcObj* pcLimiter, int32_t lTop)
+// The level meter's limiter line: the limiter's threshold (parameter lThreshold) below lTop, or 0 for a channel
+// without a limiter (null).
+CControlMessage cAnswerLimiterLine(const CControlBinding& cQuery, const CProcObj* pcLimiter, int32_t lThreshold,
+                                   int32_t lTop)
 {
     if (pcLimiter == nullptr)
         return cAnswerValue(cQuery, VALUE_GAIN, 0);
-    return cAnswerValue(cQuery, VALUE_GAIN, pcLimiter->cGetParameter(CControlMessage()).m_lValue2 - lTop);
+    CControlMessage cThreshold;
+    cThreshold.m_lParameter = lThreshold;
+    return cAnswerValue(cQuery, VALUE_GAIN, pcLimiter->cGetParameter(cThreshold).m_lValue2 - lTop);
 }
 } // namespace
 
@@ -63,8 +67,8 @@ CControlMessage CDSPDevice::cGetParameter(const CControlMessage& cQuery)
         if (cQuery.m_lParameter == LEVEL_METER_LIMITER_LINE)
             return cAnswerLimiterLine(
                 cQuery,
-                pcGetBlock(CControlBinding(cQuery.m_lTarget, cQuery.m_lChannel, BlockCodes::OBJECT_LIMITER, 0, 0, 0)),
-                cOptions.fnLevelTop(ulChannel));
+                pcGetBlock(CControlBinding(cQuery.m_lTarget, cQuery.m_lChannel, cOptions.lLimiterObject, 0, 0, 0)),
+                cOptions.lLimiterThreshold, cOptions.fnLevelTop(ulChannel));
         if (!m_bOnline || m_ulFireAlarmMute != 0)
             return cAnswerValue(cQuery, VALUE_GAIN, METER_OFFLINE_LEVEL);
     }
@@ -100,7 +104,8 @@ std::optional<CControlMessage> CDSPDevice::oAnswerDeviceValue(const CControlMess
         return cAnswerValue(cQuery, VALUE_FLAG, ulIndex < cBypassed.size() ? cBypassed[ulIndex] : 0);
     }
     case EDeviceValue::RECALL_OPTION:
-        return fnFlag(ulIndex < cPresets.cStored.size() && cPresets.cStored[ulIndex] != 0 &&
+        // Only a slot marked stored (1) has options; any other mark is a slot the unit has not filled.
+        return fnFlag(ulIndex < cPresets.cStored.size() && cPresets.cStored[ulIndex] == 1 &&
                       bIsRecallOptionOn(cPresets.fnRecallFlags(ulIndex), static_cast<uint32_t>(cQuery.m_lSubIndex),
                                         cPresets.ulRecallSetBit));
     case EDeviceValue::NETWORK_EDIT:
@@ -155,6 +160,10 @@ std::optional<CControlMessage> CDSPDevice::oAnswerDeviceValue(const CControlMess
     }
     case EDeviceValue::IP_PREFIX:
         return cAnswerValue(cQuery, VALUE_INTEGER, cNetworkEdit.ucPrefix);
+    case EDeviceValue::LOAD_PROGRESS:
+        return cAnswerValue(
+            cQuery, VALUE_MULTIPLE,
+            m_ulLoadSteps == 0 ? 0 : static_cast<int32_t>(uint64_t{m_ulLoadStepsDone} * 100 / m_ulLoadSteps));
     default:
         return std::nullopt;
     }

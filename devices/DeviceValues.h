@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/CControlMessage.h"
+#include "devices/BlockCodes.h"
 #include "devices/ValueAnswers.h"
 
 #include <cstdint>
@@ -42,6 +43,8 @@ enum class EDeviceValue : uint8_t
     // The unit's address (an edited one while the network is edited) and the edited prefix length.
     IP_ADDRESS,
     IP_PREFIX,
+    // How far a read of the unit has got, in percent.
+    LOAD_PROGRESS,
 };
 
 // One row of a family's table: the code its controls query and the value it reads.
@@ -136,8 +139,11 @@ struct CChannelValueOptions
     // The channels the bindings address.
     uint32_t ulChannels = 0;
     CChannelCommandValues cCommands = {};
-    // The top of a channel's level range, which the level meter draws its limiter's threshold below.
+    // The top of a channel's level range, which the level meter draws its limiter's threshold below, and where the
+    // threshold is read: the limiter's object and the parameter whose second value holds it.
     std::function<int32_t(uint32_t)> fnLevelTop = nullptr;
+    int32_t lLimiterObject = BlockCodes::OBJECT_LIMITER;
+    int32_t lLimiterThreshold = 0;
     std::span<const OfflineMeter> cOfflineMeters = {};
     // A binding whose block the channel lacks answers nothing, the unit offline or not.
     bool bBlockFirst = false;

@@ -108,10 +108,10 @@ CDeviceValueOptions CMokDevice::cGetDeviceValueOptions()
         {CODE_LIMITERS_VIEW, MAIN_PAGE_VIEW},
         {CODE_ROUTING_MODE_NAME, ROUTING_MODE_NAME},
         {CODE_UPGRADE_FIRMWARE, OFF},
-        {COMMAND_BYPASS_ALL_EQ, OFF},
         {COMMAND_GEQ_FLAT, OFF},
         {COMMAND_RESET_EQ, OFF},
         {CODE_FIR_CONFIGURATION, OFF},
+        {CODE_LOAD_PROGRESS, LOAD_PROGRESS},
     };
     static constexpr int32_t RESET_CODES[] = {COMMAND_GEQ_FLAT, COMMAND_RESET_EQ};
     static constexpr OfflineMeter OFFLINE_METERS[] = {
@@ -143,10 +143,6 @@ CControlMessage CMokDevice::cGetDeviceValue(const CControlMessage& cQuery)
         return cAnswerValue(cQuery, VALUE_FLAG,
                             ulObjectChannel == ulSelected || bIsLinkedTo(ulObjectChannel, ulSelected) ? 1 : 0);
     }
-    case CODE_LOAD_PROGRESS:
-        return cAnswerValue(
-            cQuery, VALUE_MULTIPLE,
-            m_ulLoadSteps == 0 ? 0 : static_cast<int32_t>(uint64_t{m_ulLoadStepsDone} * 100 / m_ulLoadSteps));
     default:
         return CControlMessage();
     }

@@ -168,9 +168,11 @@ public:
     // position); channel -1 carries the EQ band commands. A user edit is refused while a restricted lock guards it,
     // and its message is queued only while the core is online; changes from the unit or a link queue nothing.
     void vSetParameter(const CControlMessage& cMessage, bool bUser, bool bExempt) override;
-    // The current value of a channel block's parameter, the bypass-all switch (-1, 34) or the current preset's
-    // name (device level, 31); empty for anything else.
+    // The current value of a binding: a module slot's (channel -2), the limits being edited and a source select's
+    // indicator text of a channel; the rest as the families answer alike, with the Wux's own device-level values.
     CControlMessage cGetParameter(const CControlMessage& cQuery) override;
+    // The preset last recalled or stored (0-99); none while the current-preset byte names none.
+    uint32_t ulGetCurrentPreset() override;
     // Whether a control may be used now. A device-level command: band removal and navigation need added bands,
     // a source channel a source type, the network fields network editing on an online unit. A channel or module
     // item: not while the unit's PIN lock restricts it, then as its block allows.
@@ -554,8 +556,6 @@ private:
     void vSetLimitsParameter(const CControlMessage& cMessage);
     CControlMessage cGetLimitsParameter(const CControlMessage& cQuery);
     CControlMessage cGetModuleParameter(const CControlMessage& cQuery);
-    // Parameter 1 the threshold line (0 on an input); any other the meter online, -200 dB offline.
-    CControlMessage cGetLevelMeterParameter(const CControlMessage& cQuery);
     // The module editor's commands: sending a slot, channel or sources, the editor page, the lock presets of
     // the selected output and cancelling the edit; false for another code.
     bool bRunModuleCommand(const CControlMessage& cMessage, bool bUser);
@@ -573,9 +573,6 @@ private:
     void vShowModuleEditor(CWuxControlPanel& cPanel, uint32_t ulChannel);
     // Page, selection and view commands, then the device-level source selects; false for another code.
     bool bRunNavigationCommand(const CControlMessage& cMessage);
-    // What the panel shows: the page tabs' and view buttons' on state, the selected module, channel and output;
-    // none for another code, or without a panel.
-    std::optional<CControlMessage> oGetNavigationParameter(const CControlMessage& cQuery) const;
     bool bRunSourceCommand(const CControlMessage& cMessage, bool bUser);
     // Store, recall, delete, rename, select, recall options and reset; false for another code.
     bool bRunPresetCommand(const CControlMessage& cMessage);
@@ -628,9 +625,6 @@ private:
     void vGiveOutput(uint32_t ulChannel, const WuxOutputProcObjs& cOutput);
     // The unit's name, channel names, identify, AES inputs, lock, network and firmware; false for another code.
     bool bRunSystemCommand(const CControlMessage& cMessage);
-    // The System page's answers: the firmware button, the network-edit switch, DHCP, the address and the prefix;
-    // none for another code.
-    std::optional<CControlMessage> oGetSystemParameter(const CControlMessage& cQuery) const;
     // At most 11 characters into the channel's name field, then the names go to the unit.
     void vRenameChannel(int32_t lChannel, const std::string& strText);
     // Network editing: enabling starts a copy of the reported settings, the DHCP box, address and prefix change
@@ -685,11 +679,10 @@ private:
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
 
-    // The preset list's rows: a preset's name ("--" when not stored) or whether it is stored; index 100 the
-    // selected preset.
-    CControlMessage cGetPresetListParameter(const CControlMessage& cQuery) const;
-    // Whether the recall option box (sub-index 0 to 4) of the preset (index) is ticked.
-    CControlMessage cGetPresetRecallOption(const CControlMessage& cQuery) const;
+    // The device-level values the families answer alike, by the Wux's codes; its own: the source selects, the
+    // input page's views, what the editor selects and the band commands.
+    CDeviceValueOptions cGetDeviceValueOptions() override;
+    CControlMessage cGetDeviceValue(const CControlMessage& cQuery) override;
     CXPString strDescribePoint(uint32_t ulChannel, uint32_t ulSource, uint32_t ulObject, bool bMute);
     // The pastes of the channel menu; the clipboards are read on the main thread.
     void vPasteInput(uint32_t ulCommand, uint32_t ulInput);

@@ -10,9 +10,6 @@
 
 namespace
 {
-constexpr int32_t COMMAND_ADD_BAND = 38;
-constexpr int32_t COMMAND_SELECT_POSITION = 47;
-constexpr int32_t COMMAND_ACTIVE_EQ_BAND = 1000;
 constexpr int32_t COMMAND_ACTIVE_DEQ_BAND = 1001;
 } // namespace
 
@@ -41,7 +38,7 @@ void CWuxDevice::vRunCommand(const CControlMessage& cMessage, bool bUser)
     const int32_t lChannel = cMessage.m_lObject;
     switch (cMessage.m_lParameter)
     {
-    case COMMAND_ADD_BAND:
+    case WuxCodes::COMMAND_ADD_BAND:
         if (lChannel >= 0)
             vAddBand(static_cast<uint32_t>(lChannel), cMessage, bUser);
         return;
@@ -57,7 +54,7 @@ void CWuxDevice::vRunCommand(const CControlMessage& cMessage, bool bUser)
                       { cDevice.vStepSelectedBand(lChannel, bNext, cPanel); });
         return;
     }
-    case COMMAND_SELECT_POSITION:
+    case WuxCodes::COMMAND_SELECT_POSITION:
     {
         const int32_t lPosition = cMessage.m_lIndex;
         vRunWithPanel(
@@ -68,10 +65,10 @@ void CWuxDevice::vRunCommand(const CControlMessage& cMessage, bool bUser)
             });
         return;
     }
-    case COMMAND_ACTIVE_EQ_BAND:
+    case WuxCodes::COMMAND_ACTIVE_EQ_BAND:
     case COMMAND_ACTIVE_DEQ_BAND:
     {
-        const bool bEQ = cMessage.m_lParameter == COMMAND_ACTIVE_EQ_BAND;
+        const bool bEQ = cMessage.m_lParameter == WuxCodes::COMMAND_ACTIVE_EQ_BAND;
         std::printf(bEQ ? "Wux Device:: Active Channel: %u, Active PEQ Band: %u.\n"
                         : "Wux Device:: Active Channel: %u, Active DEQ Band: %u.\n",
                     static_cast<uint32_t>(cMessage.m_lIndex), static_cast<uint32_t>(cMessage.m_lValue));

@@ -1,27 +1,26 @@
 // The current value of a Wux binding: what a control shows and what the dispatcher compares an edit with.
 #include "devices/wux/CWuxDevice.h"
 
-#include "devices/CommsMessageIDs.h"
+#include "devices/ValueAnswers.h"
 #include "devices/wux/WuxCodes.h"
 #include "panels/wux/CWuxControlPanel.h"
 
-#include <cstring>
-#include <optional>
 #include <string>
 
 namespace
 {
 constexpr int32_t COMMAND_PRESET_LIST = 19;
 constexpr int32_t COMMAND_PRESET_RECALL_OPTION = 20;
-// The level meter's second parameter: the limiter threshold against the top of the level range.
-constexpr int32_t METER_THRESHOLD_LINE = 1;
+constexpr int32_t PRESET_LIST_SELECTION = 100;
+// Recall options 0 to 3 are on while their bit is clear, option 4 while it is set.
+constexpr uint32_t RECALL_OPTION_SET_BIT = 4;
+// The limiter's level the level meter draws its threshold line at.
 constexpr int32_t LIMITER_LEVEL = 4;
-constexpr int32_t OFFLINE_LEVEL = -20000;
+// The sub-index under which a source select answers the text of the System page's indicator box.
+constexpr int32_t INDICATOR_TEXT = 6;
 constexpr int32_t COMMAND_GROUP1_SOURCE = 56;
 constexpr int32_t COMMAND_GROUP2_SOURCE = 58;
 constexpr int32_t COMMAND_GROUP3_SOURCE = 60;
-// The sub-index under which a source select answers the text of the System page's indicator box.
-constexpr int32_t INDICATOR_TEXT = 6;
 
 // The select's input counted from 1; empty while it has no source.
 CControlMessage cIndicatorText(const CControlMessage& cQuery, const CSourceSelectObj& cSelect)
@@ -39,94 +38,127 @@ CControlMessage cIndicatorText(const CControlMessage& cQuery, const CSourceSelec
 }
 } // namespace
 
-CControlMessage CWuxDevice::cGetParameter(const CControlMessage& cQuery)
+uint32_t CWuxDevice::ulGetCurrentPreset()
 {
-    if (cQuery.m_lChannel == DEVICE_LEVEL_CHANNEL)
-    {
-        if (const CSourceSelectObj* pcSelect =
-                pcGetDeviceSourceSelect(cQuery.m_lParameter, cQuery.m_lObject, cQuery.m_lIndex))
-        {
-            // The type commands are the group's first code and the module's 65.
-            const bool bType =
-                cQuery.m_lParameter == WuxCodes::COMMAND_MODULE_SOURCE_TYPE ||
-                (cQuery.m_lParameter < WuxCodes::COMMAND_MODULE_SOURCE_TYPE && cQuery.m_lParameter % 2 == 1);
-            if (!bType && cQuery.m_lSubIndex == INDICATOR_TEXT)
-                return cIndicatorText(cQuery, *pcSelect);
-            CControlMessage cSelectQuery = cQuery;
-            cSelectQuery.m_lParameter = bType ? 1 : 0;
-            CControlMessage cAnswer = pcSelect->cGetParameter(cSelectQuery);
-            cAnswer.m_lParameter = cQuery.m_lParameter;
-            return cAnswer;
-        }
-        if (cQuery.m_lParameter == COMMAND_PRESET_LIST)
-            return cGetPresetListParameter(cQuery);
-        if (cQuery.m_lParameter == COMMAND_PRESET_RECALL_OPTION)
-            return cGetPresetRecallOption(cQuery);
-        if (std::optional<CControlMessage> oSystem = oGetSystemParameter(cQuery))
-            return *oSystem;
-        if (std::optional<CControlMessage> oNavigation = oGetNavigationParameter(cQuery))
-            return *oNavigation;
-        if (cQuery.m_lParameter != WuxCodes::COMMAND_CURRENT_PRESET_NAME)
-            return CControlMessage();
-        CControlMessage cAnswer = cQuery;
-        cAnswer.m_lValueKind = VALUE_STRING;
-        const uint32_t ulCurrent = m_cDeviceInfo.ucCurrentPreset & WuxDeviceInfo::CURRENT_PRESET_NUMBER;
-        const char* pchName = ulCurrent >= 1 && ulCurrent <= NUM_PRESETS ? m_acPresetMemoryInfo[ulCurrent - 1].ucName
-                                                                         : m_cMemoryInfo.ucName;
-        cAnswer.m_strText =
-            CXPString(pchName, static_cast<uint32_t>(strnlen(pchName, WuxDeviceMemoryInfo::NAME_BYTES)));
-        return cAnswer;
-    }
-    if (cQuery.m_lChannel == MODULE_LEVEL_CHANNEL)
-        return cGetModuleParameter(cQuery);
-    if (cQuery.m_lChannel < 0 || cQuery.m_lChannel >= static_cast<int32_t>(ulGetNumChannels()))
-        return CControlMessage();
-    if (cQuery.m_lObject >= OBJECT_FIRST_LIMITS && cQuery.m_lObject <= OBJECT_LAST_LIMITS)
-        return cGetLimitsParameter(cQuery);
-    const auto ulChannel = static_cast<uint32_t>(cQuery.m_lChannel);
-    if (cQuery.m_lObject == OBJECT_CHANNEL_COMMAND)
-    {
-        if (cQuery.m_lParameter != COMMAND_BYPASS_ALL_EQ)
-            return CControlMessage();
-        CControlMessage cAnswer = cQuery;
-        cAnswer.m_lValueKind = VALUE_FLAG;
-        cAnswer.m_lValue = m_abEQBypassAll[ulChannel] != 0 ? 1 : 0;
-        return cAnswer;
-    }
-    if (cQuery.m_lObject == OBJECT_LEVEL_METER)
-        return cGetLevelMeterParameter(cQuery);
-    const CProcObj* pcBlock = pcGetBlock(cQuery);
-    if (pcBlock != nullptr && cQuery.m_lObject == OBJECT_SOURCE_SELECT && cQuery.m_lSubIndex == INDICATOR_TEXT)
-        return cIndicatorText(cQuery, *static_cast<const CSourceSelectObj*>(pcBlock));
-    return pcBlock != nullptr ? pcBlock->cGetParameter(cQuery) : CControlMessage();
+    return ulPresetFromCurrentByte(m_cDeviceInfo.ucCurrentPreset, NUM_PRESETS);
 }
 
-CControlMessage CWuxDevice::cGetLevelMeterParameter(const CControlMessage& cQuery)
+CControlMessage CWuxDevice::cGetParameter(const CControlMessage& cQuery)
 {
-    const auto ulChannel = static_cast<uint32_t>(cQuery.m_lChannel);
-    const bool bInput = ulChannel < WuxProcObjs::NUM_INPUTS;
-    CControlMessage cAnswer = cQuery;
-    cAnswer.m_lValueKind = VALUE_GAIN;
-    if (cQuery.m_lParameter == METER_THRESHOLD_LINE)
+    if (cQuery.m_lChannel == MODULE_LEVEL_CHANNEL)
+        return cGetModuleParameter(cQuery);
+    if (cQuery.m_lChannel >= 0 && cQuery.m_lChannel < static_cast<int32_t>(ulGetNumChannels()))
     {
-        cAnswer.m_lValue2 = 0;
-        if (!bInput)
-        {
-            CControlMessage cThreshold;
-            cThreshold.m_lParameter = LIMITER_LEVEL;
-            cAnswer.m_lValue2 = m_cProcObjs.m_acOutputs[ulChannel - WuxProcObjs::NUM_INPUTS]
-                                    .m_cLimiter.cGetParameter(cThreshold)
-                                    .m_lValue2 -
-                                WuxCodes::LEVEL_OFFSET;
-        }
+        if (cQuery.m_lObject >= OBJECT_FIRST_LIMITS && cQuery.m_lObject <= OBJECT_LAST_LIMITS)
+            return cGetLimitsParameter(cQuery);
+        const CProcObj* pcBlock = pcGetBlock(cQuery);
+        if (pcBlock != nullptr && cQuery.m_lObject == OBJECT_SOURCE_SELECT && cQuery.m_lSubIndex == INDICATOR_TEXT)
+            return cIndicatorText(cQuery, *static_cast<const CSourceSelectObj*>(pcBlock));
+    }
+    return CDSPDevice::cGetParameter(cQuery);
+}
+
+CDeviceValueOptions CWuxDevice::cGetDeviceValueOptions()
+{
+    using enum EDeviceValue;
+    using CWCP = CWuxControlPanel;
+    static constexpr DeviceValueCode CODES[] = {
+        {CWCP::PAGE_MODULE_EDITOR, PAGE_SHOWN},
+        {WuxCodes::PAGE_FAILOVER, PAGE_SHOWN},
+        {11, DEVICE_NAME},
+        {12, OFF},
+        {COMMAND_PRESET_LIST, PRESET_LIST},
+        {COMMAND_PRESET_RECALL_OPTION, RECALL_OPTION},
+        {22, CHANNEL_NAME},
+        {24, ROUTING_MODE_NAME},
+        {28, AES_BIT},
+        {WuxCodes::COMMAND_CURRENT_PRESET_NAME, CURRENT_PRESET_NAME},
+        {33, SHOW_GLOBAL_EQ},
+        {COMMAND_RESET_PEQ, OFF},
+        {36, OFF},
+        {CODE_LOAD_PROGRESS, LOAD_PROGRESS},
+        {48, OFF},
+        {49, OFF},
+        {50, OFF},
+        {WuxCodes::COMMAND_NEXT_BAND, OFF},
+        {WuxCodes::COMMAND_PREVIOUS_BAND, OFF},
+        {67, NETWORK_EDIT},
+        {WuxCodes::COMMAND_DHCP, IP_AUTOMATIC},
+        {WuxCodes::COMMAND_ADDRESS, IP_ADDRESS},
+        {WuxCodes::COMMAND_PREFIX, IP_PREFIX},
+    };
+    static constexpr int32_t RESET_CODES[] = {COMMAND_RESET_PEQ};
+    static constexpr OfflineMeter OFFLINE_METERS[] = {
+        {OBJECT_LIMITER_METER, 0}, {OBJECT_DEQ_METER, 0}, {OBJECT_COMPRESSOR_METER, METER_OFFLINE_LEVEL}};
+    return {.cCodes = CODES,
+            .cEditor = cEditorValuesOf(m_pcControlPanel.get()),
+            .lLastPageCode = static_cast<int32_t>(CWCP::PAGE_MODULES),
+            .cPresets = cPresetValuesOf<&WuxDeviceMemoryInfo::ucName>(
+                m_abPresetPresent, m_acPresetMemoryInfo, m_cDeviceInfo, PRESET_LIST_SELECTION, RECALL_OPTION_SET_BIT),
+            .ucRoutingMode = m_cMemoryInfo.ucRoutingMode,
+            .cNetworkEdit = {m_bNetworkEditEnabled, m_cNetworkEditInfo.aucIPAddress, m_cNetworkEditInfo.ucIPMode,
+                             m_cNetworkEditInfo.ucPrefixLength},
+            .cChannels = {.ulChannels = ulGetNumChannels(),
+                          .cCommands = {COMMAND_BYPASS_ALL_EQ, m_abEQBypassAll, RESET_CODES},
+                          .fnLevelTop = [](uint32_t) { return WuxCodes::LEVEL_OFFSET; },
+                          .lLimiterObject = OBJECT_LIMITER,
+                          .lLimiterThreshold = LIMITER_LEVEL,
+                          .cOfflineMeters = OFFLINE_METERS,
+                          .bBlockFirst = true}};
+}
+
+CControlMessage CWuxDevice::cGetDeviceValue(const CControlMessage& cQuery)
+{
+    const int32_t lCode = cQuery.m_lParameter;
+    if (const CSourceSelectObj* pcSelect = pcGetDeviceSourceSelect(lCode, cQuery.m_lObject, cQuery.m_lIndex))
+    {
+        // The type commands are the group's first code and the module's 65.
+        const bool bType = lCode == WuxCodes::COMMAND_MODULE_SOURCE_TYPE ||
+                           (lCode < WuxCodes::COMMAND_MODULE_SOURCE_TYPE && lCode % 2 == 1);
+        if (!bType && cQuery.m_lSubIndex == INDICATOR_TEXT)
+            return cIndicatorText(cQuery, *pcSelect);
+        CControlMessage cSelectQuery = cQuery;
+        cSelectQuery.m_lParameter = bType ? 1 : 0;
+        CControlMessage cAnswer = pcSelect->cGetParameter(cSelectQuery);
+        cAnswer.m_lParameter = lCode;
         return cAnswer;
     }
-    if (!m_bOnline)
+    // What the editor shows: a new editor's while none is built.
+    const CWuxControlPanel* pcPanel = m_pcControlPanel.get();
+    const uint32_t ulPage = CPagedEditorPanel::ulPageOf(pcPanel);
+    const auto lSelectedChannel = static_cast<int32_t>(CPagedEditorPanel::ulSelectedChannelOf(pcPanel));
+    const auto fnBand = [pcPanel](int32_t lChannel) { return pcPanel ? pcPanel->lGetSelectedEQBand(lChannel) : -1; };
+    switch (lCode)
     {
-        cAnswer.m_lValue2 = OFFLINE_LEVEL;
-        return cAnswer;
+    case CWuxControlPanel::VIEW_EQ:
+    case CWuxControlPanel::VIEW_DEQ:
+    {
+        const uint32_t ulView = pcPanel ? pcPanel->ulGetInputPageView() : CWuxControlPanel::VIEW_EQ;
+        return cAnswerValue(cQuery, VALUE_FLAG,
+                            ulPage == CWuxControlPanel::PAGE_INPUT_PROC && ulView == static_cast<uint32_t>(lCode));
     }
-    return pcGetBlock(cQuery)->cGetParameter(cQuery);
+    case WuxCodes::COMMAND_SELECT_MODULE:
+        return cAnswerValue(cQuery, VALUE_MULTIPLE, static_cast<int32_t>(ulSelectedModule()));
+    case WuxCodes::COMMAND_SELECT_INPUT:
+        return cAnswerValue(cQuery, VALUE_MULTIPLE, lSelectedChannel);
+    case WuxCodes::COMMAND_SELECT_OUTPUT:
+    case WuxCodes::COMMAND_EXPORT_OUTPUT:
+        return cAnswerValue(cQuery, VALUE_MULTIPLE, lSelectedChannel - static_cast<int32_t>(WuxProcObjs::NUM_INPUTS));
+    // The band commands name no band until one is given.
+    case WuxCodes::COMMAND_ADD_BAND:
+    case WuxCodes::COMMAND_ACTIVE_EQ_BAND:
+        return cAnswerValue(cQuery, VALUE_MULTIPLE, -1);
+    case WuxCodes::COMMAND_SELECT_POSITION:
+        return cAnswerValue(cQuery, VALUE_FLAG, fnBand(lSelectedChannel) == cQuery.m_lIndex ? 1 : 0);
+    case WuxCodes::COMMAND_BAND_NUMBER:
+    {
+        // Each channel's band field names its channel in the object word.
+        const int32_t lBand = fnBand(cQuery.m_lObject);
+        return cAnswerText(cQuery, lBand < 0 ? CXPString("- - -") : CXPString("Band " + std::to_string(lBand + 1)));
+    }
+    default:
+        return CControlMessage();
+    }
 }
 
 CProcObj* CWuxDevice::pcGetBlock(const CControlBinding& cQuery)
@@ -176,7 +208,7 @@ CProcObj* CWuxDevice::pcGetBlock(const CControlBinding& cQuery)
 
 bool CWuxDevice::bIsParameterEnabled(const CControlMessage& cQuery)
 {
-    if (cQuery.m_lChannel != DEVICE_LEVEL_CHANNEL)
+    if (cQuery.m_lChannel != CControlBinding::CHANNEL_DEVICE)
         return bIsChannelItemEnabled(cQuery);
     const int32_t lChannel = cQuery.m_lObject;
     const bool bChannel = lChannel >= 0 && lChannel < static_cast<int32_t>(ulGetNumChannels());

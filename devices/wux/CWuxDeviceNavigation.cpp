@@ -7,22 +7,16 @@
 #include "devices/wux/WuxCodes.h"
 #include "panels/wux/CWuxControlPanel.h"
 
-#include <optional>
 #include <utility>
 #include <vector>
 
 namespace
 {
 constexpr int32_t COMMAND_SELECT_INPUT_PAGE = 1;
-constexpr int32_t COMMAND_SELECT_MODULE = 8;
-constexpr int32_t COMMAND_SELECT_INPUT = 9;
-constexpr int32_t COMMAND_SELECT_OUTPUT = 10;
-constexpr int32_t COMMAND_EXPORT_OUTPUT = 46;
 constexpr int32_t COMMAND_GLOBAL_EQ = 33;
 constexpr int32_t COMMAND_RESERVED = 36;
 constexpr int32_t COMMAND_LIBRARY_VIEW = 54;
 constexpr int32_t COMMAND_LAST_GROUP_SOURCE = 60;
-constexpr int32_t PAGE_FAILOVER = 64;
 // A type offering 16 channels; every other type offers 8.
 constexpr int32_t WIDE_SOURCE_TYPE = 3;
 constexpr int32_t LAST_NARROW_SOURCE = 7;
@@ -125,53 +119,6 @@ bool CWuxDevice::bRunSourceCommand(const CControlMessage& cMessage, bool bUser)
     return true;
 }
 
-std::optional<CControlMessage> CWuxDevice::oGetNavigationParameter(const CControlMessage& cQuery) const
-{
-    if (!m_pcControlPanel)
-        return std::nullopt;
-    const CWuxControlPanel& cPanel = *m_pcControlPanel;
-    CControlMessage cAnswer = cQuery;
-    cAnswer.m_lValueKind = VALUE_FLAG;
-    cAnswer.m_lValue = 0;
-    const int32_t lCode = cQuery.m_lParameter;
-    switch (lCode)
-    {
-    case CWuxControlPanel::PAGE_OUTPUT_ROUTING:
-    case CWuxControlPanel::PAGE_INPUT_PROC:
-    case CWuxControlPanel::PAGE_OUTPUT_PROC:
-    case CWuxControlPanel::PAGE_PRESETS:
-    case CWuxControlPanel::PAGE_SYSTEM:
-    case CWuxControlPanel::PAGE_MODULES:
-    case CWuxControlPanel::PAGE_MODULE_EDITOR:
-    case PAGE_FAILOVER:
-        cAnswer.m_lValue = cPanel.ulGetCurrentPage() == static_cast<uint32_t>(lCode) ? 1 : 0;
-        return cAnswer;
-    case CWuxControlPanel::VIEW_EQ:
-    case CWuxControlPanel::VIEW_DEQ:
-        cAnswer.m_lValue = cPanel.ulGetCurrentPage() == CWuxControlPanel::PAGE_INPUT_PROC &&
-                                   cPanel.ulGetInputPageView() == static_cast<uint32_t>(lCode)
-                               ? 1
-                               : 0;
-        return cAnswer;
-    case COMMAND_SELECT_MODULE:
-        cAnswer.m_lValueKind = VALUE_MULTIPLE;
-        cAnswer.m_lValue = static_cast<int32_t>(cPanel.ulGetSelectedModule());
-        return cAnswer;
-    case COMMAND_SELECT_INPUT:
-        cAnswer.m_lValueKind = VALUE_MULTIPLE;
-        cAnswer.m_lValue = static_cast<int32_t>(cPanel.ulGetSelectedChannel());
-        return cAnswer;
-    case COMMAND_SELECT_OUTPUT:
-    case COMMAND_EXPORT_OUTPUT:
-        cAnswer.m_lValueKind = VALUE_MULTIPLE;
-        cAnswer.m_lValue =
-            static_cast<int32_t>(cPanel.ulGetSelectedChannel()) - static_cast<int32_t>(WuxProcObjs::NUM_INPUTS);
-        return cAnswer;
-    default:
-        return std::nullopt;
-    }
-}
-
 bool CWuxDevice::bRunNavigationCommand(const CControlMessage& cMessage)
 {
     const int32_t lCommand = cMessage.m_lParameter;
@@ -197,7 +144,7 @@ bool CWuxDevice::bRunNavigationCommand(const CControlMessage& cMessage)
     case CWuxControlPanel::PAGE_PRESETS:
     case CWuxControlPanel::PAGE_SYSTEM:
     case CWuxControlPanel::PAGE_MODULES:
-    case PAGE_FAILOVER:
+    case WuxCodes::PAGE_FAILOVER:
         fnWork = [lCommand](CWuxDevice&, CWuxControlPanel& cPanel)
         { cPanel.vSetPage(static_cast<uint32_t>(lCommand)); };
         break;
@@ -212,7 +159,7 @@ bool CWuxDevice::bRunNavigationCommand(const CControlMessage& cMessage)
         };
         break;
     case WuxCodes::COMMAND_SELECT_MODULE_PAGE:
-    case COMMAND_SELECT_MODULE:
+    case WuxCodes::COMMAND_SELECT_MODULE:
     {
         const int32_t lSlot = lCommand == WuxCodes::COMMAND_SELECT_MODULE_PAGE ? lIndex : lValue;
         if (!(lCommand == WuxCodes::COMMAND_SELECT_MODULE_PAGE ? bSlot : bValueSlot))
@@ -240,11 +187,12 @@ bool CWuxDevice::bRunNavigationCommand(const CControlMessage& cMessage)
             cPanel.vSetPage(CWuxControlPanel::PAGE_INPUT_PROC);
         };
         break;
-    case COMMAND_SELECT_INPUT:
-    case COMMAND_SELECT_OUTPUT:
+    case WuxCodes::COMMAND_SELECT_INPUT:
+    case WuxCodes::COMMAND_SELECT_OUTPUT:
     {
-        const int32_t lChannel =
-            lCommand == COMMAND_SELECT_INPUT ? lValue : static_cast<int32_t>(WuxProcObjs::NUM_INPUTS) + lValue;
+        const int32_t lChannel = lCommand == WuxCodes::COMMAND_SELECT_INPUT
+                                     ? lValue
+                                     : static_cast<int32_t>(WuxProcObjs::NUM_INPUTS) + lValue;
         if (lChannel < 0 || lChannel >= static_cast<int32_t>(MAX_CHANNELS))
             return true;
         fnWork = [lChannel, fnClearSelection](CWuxDevice&, CWuxControlPanel& cPanel)

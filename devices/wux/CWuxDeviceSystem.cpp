@@ -47,7 +47,7 @@ std::vector<uint8_t> vecWord(uint32_t ulWord)
 CDSPDevice::CCommandOptions CWuxDevice::cGetCommandOptions()
 {
     // Every name is cut to whole characters within the unit's field.
-    return {.ulLongestUncutName = 0};
+    return {.ulLongestUncutName = 0, .pucAESSetup = &m_cDeviceInfo.ucAESInputFlags, .ulAESBits = AES_INPUT_BITS};
 }
 
 bool CWuxDevice::bRunSystemCommand(const CControlMessage& cMessage)
@@ -92,45 +92,6 @@ bool CWuxDevice::bRunSystemCommand(const CControlMessage& cMessage)
         return true;
     default:
         return false;
-    }
-}
-
-std::optional<CControlMessage> CWuxDevice::oGetSystemParameter(const CControlMessage& cQuery) const
-{
-    CControlMessage cAnswer = cQuery;
-    cAnswer.m_lValueKind = VALUE_FLAG;
-    cAnswer.m_lValue = 0;
-    switch (cQuery.m_lParameter)
-    {
-    case COMMAND_FIRMWARE:
-        return cAnswer;
-    case COMMAND_NETWORK_EDIT:
-        cAnswer.m_lValue = m_bNetworkEditEnabled ? 1 : 0;
-        return cAnswer;
-    case WuxCodes::COMMAND_DHCP:
-        cAnswer.m_lValue = m_cNetworkEditInfo.ucIPMode == 0 ? 1 : 0;
-        return cAnswer;
-    case WuxCodes::COMMAND_ADDRESS:
-        cAnswer.m_lValueKind = VALUE_IP_ADDRESS;
-        if (m_bNetworkEditEnabled)
-        {
-            const uint8_t* pucAddress = m_cNetworkEditInfo.aucIPAddress;
-            cAnswer.m_lValue = static_cast<int32_t>(static_cast<uint32_t>(pucAddress[0]) << 24 |
-                                                    static_cast<uint32_t>(pucAddress[1]) << 16 |
-                                                    static_cast<uint32_t>(pucAddress[2]) << 8 | pucAddress[3]);
-        }
-        else if (!m_strIPAddress.empty())
-        {
-            cAnswer.m_lValueKind = VALUE_STRING;
-            cAnswer.m_strText = CXPString(m_strIPAddress);
-        }
-        return cAnswer;
-    case WuxCodes::COMMAND_PREFIX:
-        cAnswer.m_lValueKind = VALUE_INTEGER;
-        cAnswer.m_lValue = m_cNetworkEditInfo.ucPrefixLength;
-        return cAnswer;
-    default:
-        return std::nullopt;
     }
 }
 

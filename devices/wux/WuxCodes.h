@@ -10,17 +10,26 @@ namespace WuxCodes
 {
 // Device-level codes.
 constexpr int32_t COMMAND_SELECT_MODULE_PAGE = 2;
+constexpr int32_t COMMAND_SELECT_MODULE = 8;
+constexpr int32_t COMMAND_SELECT_INPUT = 9;
+constexpr int32_t COMMAND_SELECT_OUTPUT = 10;
 constexpr int32_t COMMAND_CURRENT_PRESET_NAME = 31;
+constexpr int32_t COMMAND_ADD_BAND = 38;
 constexpr int32_t COMMAND_REMOVE_BAND = 39;
+constexpr int32_t COMMAND_EXPORT_OUTPUT = 46;
+constexpr int32_t COMMAND_SELECT_POSITION = 47;
 constexpr int32_t COMMAND_FIRST_GROUP_TYPE = 55;
 constexpr int32_t COMMAND_NEXT_BAND = 61;
 constexpr int32_t COMMAND_PREVIOUS_BAND = 62;
+constexpr int32_t COMMAND_BAND_NUMBER = 63;
+constexpr int32_t PAGE_FAILOVER = 64;
 constexpr int32_t COMMAND_MODULE_SOURCE_TYPE = 65;
 constexpr int32_t COMMAND_MODULE_SOURCE = 66;
 constexpr int32_t COMMAND_DHCP = 68;
 constexpr int32_t COMMAND_ADDRESS = 69;
 constexpr int32_t COMMAND_PREFIX = 70;
 constexpr int32_t COMMAND_APPLY_NETWORK = 71;
+constexpr int32_t COMMAND_ACTIVE_EQ_BAND = 1000;
 
 using namespace BlockCodes;
 using UnitWords::vAppendWord;

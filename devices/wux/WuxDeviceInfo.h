@@ -13,6 +13,8 @@ struct WuxDeviceInfo
     static constexpr uint32_t DEFAULT_SAMPLE_RATE = 96000;
     // The current-preset byte: 1 to 100 the preset last recalled or stored, 0 none.
     static constexpr uint8_t CURRENT_PRESET_NUMBER = 0x7F;
+    // Set while the settings differ from that preset.
+    static constexpr uint8_t CURRENT_PRESET_MODIFIED = 0x80;
     // Lock mode bit: the panel opens without the PIN and the restriction flags apply.
     static constexpr uint16_t LOCK_MODE_RESTRICTED = 2;
 

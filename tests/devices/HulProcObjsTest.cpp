@@ -7,11 +7,6 @@
 
 namespace
 {
-std::string strNumbered(const char* pchName, uint32_t ulFirst, uint32_t ulSecond)
-{
-    return std::string(pchName) + " " + std::to_string(ulFirst) + " " + std::to_string(ulSecond);
-}
-
 // The record as the layout gives it: per channel number gain and delay; per input slot 6 bands, high-pass,
 // 2 dynamic bands and the compressor; per output slot 8 bands, high-pass, low-pass, 2 dynamic bands, the
 // limiter and the matrix gains from input slots 0 to 3.

@@ -4,11 +4,6 @@
 
 #include <string>
 
-inline std::string strNumbered(const char* pchName, uint32_t ulFirst, uint32_t ulSecond)
-{
-    return std::string(pchName) + " " + std::to_string(ulFirst) + " " + std::to_string(ulSecond);
-}
-
 // The record as the layout gives it: per channel gain and delay; per input 6 bands, the input filter, 2 dynamic
 // bands and the compressor; per output 8 bands, high-pass, low-pass, 2 dynamic bands, the limiter and the
 // matrix gains from inputs 0 to 3.

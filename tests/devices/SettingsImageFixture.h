@@ -12,6 +12,12 @@
 #include <map>
 #include <string>
 
+// A field's name with the two numbers it is kept under, as the record tables list them.
+inline std::string strNumbered(const char* pchName, uint32_t ulFirst, uint32_t ulSecond)
+{
+    return std::string(pchName) + " " + std::to_string(ulFirst) + " " + std::to_string(ulSecond);
+}
+
 // Writes a settings image's archive record out block by block from the block layouts, without the code under
 // test. Marked, each block carries its own number in one field, so that a block read or written out of place
 // shows; every other field holds its default. Unmarked, every field holds its default, so the record is that of

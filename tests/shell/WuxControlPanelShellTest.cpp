@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -252,4 +253,39 @@ TEST_F(WuxControlPanelShellTest, AnOutputSourceAndAnOutputEQBandEditedInTheEdito
     vClickToolbar(CORE_METHOD_UNDO);
     ASSERT_TRUE(bProcessEventsUntil(
         [&] { return lValue(cGain.m_cBinding) == lGainBefore && bUnitReceived(9) && bIdle(); }, 5000));
+}
+
+TEST_F(WuxControlPanelShellTest, TheNameFieldShowsAndRenamesTheDeviceAndTheLoadBarReadsTheProgress)
+{
+    CWuxDevice& cDevice = *pcDevice();
+    CWuxControlPanel& cPanel = *m_pcPanel;
+    vShowPage(cPanel.m_pcSystemTab, CWuxControlPanel::PAGE_SYSTEM);
+    CTextControl& cName = *cPanel.m_pcDeviceNameText;
+    ASSERT_TRUE(cName.bIsVisible());
+    ASSERT_FALSE(cDevice.m_strName.strGetString().empty());
+    EXPECT_EQ(cName.strFormatValue(), cDevice.m_strName);
+
+    m_cFleet.cUnit(0).vClearReceived();
+    const QPoint cField = cMiddle(cName.m_cRect);
+    vMouse(*m_pcView, QEvent::MouseMove, cField, Qt::NoButton);
+    vDoubleClick(*m_pcView, cField);
+    vTypeIntoField(*m_pcView, "Balcony");
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] { return cDevice.m_strName.strGetString() == "Balcony" && bUnitWasAsked(SET_DEVICE_NAME) && bIdle(); },
+        5000));
+    EXPECT_EQ(cName.strFormatValue(), "Balcony");
+
+    // The bar reads how far a read has got, in whole percent.
+    const CControlMessage cBar(cPanel.m_pcLoadProgress->m_cBinding);
+    for (const auto& [ulDone, lPercent] : {std::pair<uint32_t, int32_t>{3, 37}, {8, 100}})
+    {
+        {
+            CDeviceLock cLock(cDevice.m_cMutex);
+            cDevice.m_ulLoadSteps = 8;
+            cDevice.m_ulLoadStepsDone = ulDone;
+        }
+        const CControlMessage cRead = cCore().cGetControlValue(cBar);
+        EXPECT_EQ(cRead.m_lValueKind, VALUE_MULTIPLE);
+        EXPECT_EQ(cRead.m_lValue, lPercent);
+    }
 }
