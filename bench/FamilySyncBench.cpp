@@ -1,6 +1,6 @@
 // Sending the document to simulated units of each processor family on loopback, then reading it back: the time
-// until every device has finished, and the datagrams the units received, for one and eight units, on a clean
-// network and on a busy one that loses 10 % of the datagrams, repeats 30 % and delays 30 % by 600 ms, both ways.
+// each device took until it finished, by itself, and the datagrams its unit received, for one and eight units, on a
+// clean network and on a busy one that loses 10 % of the datagrams, repeats 30 % and delays 30 % by 600 ms, both ways.
 // A unit given up after its resends is gone online with again, as the next discovery answer would make the core
 // do.
 #include "core/CCore.h"
@@ -20,9 +20,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -108,47 +110,54 @@ public:
         m_cFleet.vStop();
     }
 
-    // Goes online in the mode and runs until every device is idle with nothing left to read; the seconds that took,
-    // or a negative count when the bound passed first.
-    double dRun(uint32_t ulMode, std::chrono::seconds cBound)
+    // Goes online in the mode and runs until every device is idle with nothing left to read. Each device is
+    // measured by itself: once it has finished it goes offline, so that it is not read again while another is
+    // still busy. The seconds each took, or a negative count for one the bound passed first.
+    std::vector<double> vecRun(uint32_t ulMode, std::chrono::seconds cBound)
     {
         for (CDevice* pcDevice : m_cDevices)
             pcDevice->vGoOffline();
         for (uint32_t ulUnit = 0; ulUnit < m_cDevices.size(); ++ulUnit)
             m_cFleet.cUnit(ulUnit).vClearReceived();
+        m_vecDatagrams.assign(m_cDevices.size(), 0);
+        std::vector<double> vecSeconds(m_cDevices.size(), -1.0);
         const auto tStart = Clock::now();
         for (CDevice* pcDevice : m_cDevices)
             pcDevice->vGoOnline(m_cCore.cGetIOContext(), ulMode);
-        while (Clock::now() < tStart + cBound)
+        size_t ulDone = 0;
+        while (ulDone < m_cDevices.size() && Clock::now() < tStart + cBound)
         {
             m_cServices.cQueue().bRunUntil([] { return false; }, 2ms);
-            bool bAllDone = true;
-            for (CDevice* pcDevice : m_cDevices)
+            for (uint32_t ulUnit = 0; ulUnit < m_cDevices.size(); ++ulUnit)
             {
+                CDevice* pcDevice = m_cDevices[ulUnit];
+                if (vecSeconds[ulUnit] >= 0)
+                    continue;
                 bool bDropped = false;
+                bool bDone = false;
                 {
                     std::lock_guard cLock(pcDevice->m_cMutex);
                     bDropped = !pcDevice->m_bOnline && !pcDevice->m_pcSocket;
-                    bAllDone = bAllDone && pcDevice->m_bOnline && !pcDevice->m_bLoadingSettings &&
-                               !pcDevice->m_pcOutstandingMessage && pcDevice->m_cMessageQueue.empty();
+                    bDone = pcDevice->m_bOnline && !pcDevice->m_bLoadingSettings && !pcDevice->m_pcOutstandingMessage &&
+                            pcDevice->m_cMessageQueue.empty();
                 }
                 if (bDropped)
                     pcDevice->vGoOnline(m_cCore.cGetIOContext(), ulMode);
+                else if (bDone)
+                {
+                    vecSeconds[ulUnit] = std::chrono::duration<double>(Clock::now() - tStart).count();
+                    pcDevice->vGoOffline();
+                    m_vecDatagrams[ulUnit] = m_cFleet.cUnit(ulUnit).cReceived().size();
+                    ++ulDone;
+                }
             }
-            if (bAllDone)
-                return std::chrono::duration<double>(Clock::now() - tStart).count();
         }
-        return -1.0;
+        return vecSeconds;
     }
 
-    // The datagrams the units received during the last run, those the network spoilt included.
-    size_t ulDatagrams()
-    {
-        size_t ulCount = 0;
-        for (uint32_t ulUnit = 0; ulUnit < m_cDevices.size(); ++ulUnit)
-            ulCount += m_cFleet.cUnit(ulUnit).cReceived().size();
-        return ulCount;
-    }
+    // The datagrams each unit received during the last run until its device finished, those the network spoilt
+    // included.
+    const std::vector<size_t>& vecDatagrams() const { return m_vecDatagrams; }
 
 private:
     CScopedScriptedServices m_cServices;
@@ -157,9 +166,10 @@ private:
     CSimFleet m_cFleet;
     std::vector<std::shared_ptr<void>> m_cSimUnits;
     std::vector<CDevice*> m_cDevices;
+    std::vector<size_t> m_vecDatagrams;
 };
 
-// Long enough for a Wux unit, which reads back every record it sends, to finish on the busy network.
+// Long enough for a Wux unit, which reads back the records it sends on the busy network, to finish there.
 constexpr std::chrono::seconds RUN_BOUND = 600s;
 
 // Arguments: family, units, busy network (1) or clean (0), mode (1 send, 0 read).
@@ -174,19 +184,31 @@ void BM_FamilySync(benchmark::State& cState)
     {
         CFamilySystem cSystem(cFamily, ulUnits, bBusy);
         // A read takes back what the send left on the units.
-        if (ulMode == 0 && cSystem.dRun(1, RUN_BOUND) < 0)
+        if (ulMode == 0)
         {
-            cState.SkipWithError("the units did not take the documents within the bound");
-            break;
+            const std::vector<double> vecSent = cSystem.vecRun(1, RUN_BOUND);
+            if (std::any_of(vecSent.begin(), vecSent.end(), [](double dSeconds) { return dSeconds < 0; }))
+            {
+                cState.SkipWithError("the units did not take the documents within the bound");
+                break;
+            }
         }
-        const double dSeconds = cSystem.dRun(ulMode, RUN_BOUND);
-        if (dSeconds < 0)
+        const std::vector<double> vecSeconds = cSystem.vecRun(ulMode, RUN_BOUND);
+        if (std::any_of(vecSeconds.begin(), vecSeconds.end(), [](double dSeconds) { return dSeconds < 0; }))
         {
             cState.SkipWithError("the devices did not finish within the bound");
             break;
         }
-        cState.SetIterationTime(dSeconds);
-        cState.counters["datagrams"] = static_cast<double>(cSystem.ulDatagrams());
+        // The time is a unit's mean; the slowest unit and the datagrams per unit go beside it.
+        const double dSum = std::accumulate(vecSeconds.begin(), vecSeconds.end(), 0.0);
+        cState.SetIterationTime(dSum / static_cast<double>(vecSeconds.size()));
+        cState.counters["slowest_s"] = *std::max_element(vecSeconds.begin(), vecSeconds.end());
+        const std::vector<size_t>& vecDatagrams = cSystem.vecDatagrams();
+        cState.counters["datagrams_per_unit"] =
+            static_cast<double>(std::accumulate(vecDatagrams.begin(), vecDatagrams.end(), size_t{0})) /
+            static_cast<double>(vecDatagrams.size());
+        cState.counters["most_datagrams"] =
+            static_cast<double>(*std::max_element(vecDatagrams.begin(), vecDatagrams.end()));
     }
 }
 

@@ -135,7 +135,7 @@ void CCompGraphControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
         m_cImageRect = m_cRect;
         vRecalcCurve();
     }
-    m_cBackground.vDraw(cContext, m_cRect);
+    m_cBackground.vDraw(cContext, m_cRect, ulGetPanelColour());
     vClipToPlot(cContext, m_cRect, m_cPlotRect);
     vDrawCurve(cContext);
     cContext.vRestoreState();
@@ -145,8 +145,7 @@ void CCompGraphControl::vDrawCurve(CGraphicsContext& cContext)
 {
     if (m_vecCurvePoints.empty())
         return;
-    cContext.vSetLineWidth(2.0);
-    cContext.vSetStrokeColour(m_cCurveColour.cToOpaqueDrawColour());
+    vSetGraphPen(cContext, m_cCurveColour.cToOpaqueDrawColour(), 2.0);
     const int32_t lCount = static_cast<int32_t>(m_vecCurvePoints.size()) - 1;
     if (m_cBinding.m_lObject == COMPRESSOR)
     {

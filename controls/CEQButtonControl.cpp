@@ -1,5 +1,6 @@
 #include "controls/CEQButtonControl.h"
 
+#include "controls/CGraphBackground.h"
 #include "controls/EQCodes.h"
 #include "controls/EQThumbnailResponse.h"
 #include "core/CControlMessage.h"
@@ -134,8 +135,7 @@ void CEQButtonControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
             else
                 cContext.vLineTo(dX, dY);
         }
-        cContext.vSetLineWidth(1.0);
-        cContext.vSetStrokeColour(m_cCurveColour.cToDrawColour());
+        vSetGraphPen(cContext, m_cCurveColour.cToDrawColour(), 1.0);
         cContext.vStrokePath();
     }
     cContext.vRestoreState();

@@ -156,7 +156,7 @@ void CEQGraphControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
         vBuildBackground(cContext);
         m_cImageRect = m_cRect;
     }
-    m_cBackground.vDraw(cContext, m_cRect);
+    m_cBackground.vDraw(cContext, m_cRect, ulGetPanelColour());
     vClipToPlot(cContext, m_cRect, m_cPlotRect);
     vDrawCurves(cContext);
     if (bIsEnabled())
@@ -287,8 +287,7 @@ void CEQGraphControl::vStrokeLines(CGraphicsContext& cContext, const std::vector
 {
     if (vecPoints.empty())
         return;
-    cContext.vSetLineWidth(dWidth);
-    cContext.vSetStrokeColour(cColour);
+    vSetGraphPen(cContext, cColour, dWidth);
     cContext.vBeginPath();
     cContext.vAddLines(vecPoints);
     cContext.vStrokePath();
@@ -326,8 +325,7 @@ int32_t CEQGraphControl::lHitTestHandles(const CXPPoint& cPoint)
 
 void CEQGraphControl::vDrawHandles(CGraphicsContext& cContext)
 {
-    cContext.vSetLineWidth(1.0);
-    cContext.vSetStrokeColour(CDrawColour{0.9, 0.9, 0.9, 1.0});
+    vSetGraphPen(cContext, CDrawColour{0.9, 0.9, 0.9, 1.0}, 1.0);
     cContext.vSetFillColour(cRGB(m_cBackgroundColour, 0.8));
     for (size_t i = 0; i < m_vecCurves.size(); ++i)
     {

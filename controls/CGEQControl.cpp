@@ -256,8 +256,7 @@ void CGEQControl::vDrawCurves(CGraphicsContext& cContext)
     }
     cContext.vBeginPath();
     cContext.vAddLines(std::vector<CDrawPoint>(m_vecLinePoints.begin(), m_vecLinePoints.begin() + ulWidth));
-    cContext.vSetLineWidth(3.0);
-    cContext.vSetStrokeColour(m_cCurveColour.cToDrawColour());
+    vSetGraphPen(cContext, m_cCurveColour.cToDrawColour(), 3.0);
     cContext.vStrokePath();
 }
 
@@ -274,7 +273,7 @@ void CGEQControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
         vBuildBackground(cContext);
         m_cCachedRect = m_cRect;
     }
-    m_cBackground.vDraw(cContext, m_cRect);
+    m_cBackground.vDraw(cContext, m_cRect, ulGetPanelColour());
     vClipToPlot(cContext, m_cRect, m_cPlotRect);
     vDrawCurves(cContext);
     cContext.vRestoreState();

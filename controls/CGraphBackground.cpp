@@ -24,8 +24,14 @@ void CGraphBackground::vEnd()
         m_pcImage = m_pcBitmap->pcCreateImage();
 }
 
-void CGraphBackground::vDraw(CGraphicsContext& cContext, const CXPRect& cRect) const
+void CGraphBackground::vDraw(CGraphicsContext& cContext, const CXPRect& cRect, uint32_t ulPanelColour) const
 {
+    const CXPColour cPanel = CXPColour::cFromARGB(ulPanelColour);
+    if (cPanel.ucAlpha != 0)
+    {
+        cContext.vSetFillColour(cPanel.cToOpaqueDrawColour());
+        cContext.vFillRect(cToDrawRect(cRect));
+    }
     if (m_pcImage)
         cContext.vDrawImage(*m_pcImage, cToDrawRect(cRect), 1.0);
 }
@@ -40,6 +46,15 @@ void vFillPlotGradient(CGraphicsContext& cContext, const CDrawRect& cPlot, const
                                   {1.0, CDrawColour{0.0, 0.0, 0.0, 1.0}}},
                                  cStart, cEnd);
     cContext.vRestoreState();
+}
+
+void vSetGraphPen(CGraphicsContext& cContext, const CDrawColour& cColour, double dWidth)
+{
+    cContext.vSetStrokeColour(cColour);
+    cContext.vSetLineWidth(dWidth);
+    cContext.vSetLineCap(ELineCap::Flat);
+    cContext.vSetLineJoin(ELineJoin::Miter);
+    cContext.vSetLineDash(0.0, {});
 }
 
 void vStrokeGraphLine(CGraphicsContext& cContext, double dX0, double dY0, double dX1, double dY1,

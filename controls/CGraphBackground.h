@@ -24,8 +24,10 @@ public:
     // made. Draw into it in bitmap pixels, then vEnd.
     CGraphicsContext* pcBegin(CGraphicsContext& cContext, const CXPRect& cRect, double dScale);
     void vEnd();
-    // The image into the control's rectangle; nothing before the first vEnd.
-    void vDraw(CGraphicsContext& cContext, const CXPRect& cRect) const;
+    // The image into the control's rectangle (nothing before the first vEnd) over the panel's colour, 0xAARRGGBB,
+    // unless its alpha is 0: a panel paints nothing under a graph that redraws its own rectangle, and the labels
+    // lie outside the plot, where the image is clear.
+    void vDraw(CGraphicsContext& cContext, const CXPRect& cRect, uint32_t ulPanelColour) const;
 
 private:
     CImageHandle m_pcImage;
@@ -36,6 +38,9 @@ private:
 // Three colours, black, the middle colour opaque and black, from start to end over the plot only.
 void vFillPlotGradient(CGraphicsContext& cContext, const CDrawRect& cPlot, const CXPColour& cMiddle,
                        const CDrawPoint& cStart, const CDrawPoint& cEnd);
+// The colour and width of the strokes that follow, with flat caps, miter joins and solid lines: whatever a drawing
+// before the graph left, a partial redraw strokes as a full one does.
+void vSetGraphPen(CGraphicsContext& cContext, const CDrawColour& cColour, double dWidth);
 // One straight line in the colour, in the current line width.
 void vStrokeGraphLine(CGraphicsContext& cContext, double dX0, double dY0, double dX1, double dY1,
                       const CDrawColour& cColour);

@@ -6,9 +6,9 @@
 
 CXPRect CPopupButtonControl::cGetDrawRect()
 {
-    CXPRect cDraw = CButtonControl::cGetDrawRect();
+    CXPRect cDraw = m_cRect;
     if (m_bPopupOpen)
-        bUnionRect(cDraw, cDraw, cGetPopupRect());
+        bUnionRect(cDraw, m_cRect, cGetPopupRect());
     return CXPRect{cDraw.left - 1, cDraw.top - 1, cDraw.right + 1, cDraw.bottom + 1};
 }
 

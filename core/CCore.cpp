@@ -198,6 +198,7 @@ bool CCore::bOpenFile(const std::wstring& strPath)
     m_strDocumentPath = strPath;
     m_bDocumentDirty = false;
     vResolveDeviceReferences();
+    vTellOfSharedMACs();
     for (uint32_t ulCode : {CORE_MESSAGE_REDRAW_RACK, CORE_MESSAGE_REDRAW_TOOLBAR, CORE_MESSAGE_REDRAW_PANEL_ALL,
                             CORE_MESSAGE_UPDATE_SYSMON_METER_LAYERS, CORE_MESSAGE_UPDATE_SYSMON_METERS})
         vPostUIMessage(ulCode, 0, 0);
@@ -305,6 +306,7 @@ bool CCore::bSaveFile(const std::wstring& strPath)
         return false;
     m_strDocumentPath = strPath;
     m_bDocumentDirty = false;
+    vTellOfSharedMACs();
     return true;
 }
 

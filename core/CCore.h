@@ -101,11 +101,12 @@ public:
     void vNewFile(bool bNotify);
     // Loads the document at the path. The file is read whole before it replaces the current document: a file that
     // is missing, unreadable, not a document, from a newer version or damaged leaves the current document as it
-    // was, and the user is told which. An empty path is refused at once.
+    // was, and the user is told which. An empty path is refused at once. A document opened with devices that share
+    // a MAC address is kept, and the user is told (vTellOfSharedMACs).
     bool bOpenFile(const std::wstring& strPath);
     // Stores the document at the path, replacing the file only once the whole document is written: a failed
     // save returns false, leaves the old file as it was and keeps the document modified. An empty path is
-    // refused.
+    // refused. Once a document with devices that share a MAC address is saved, the user is told.
     bool bSaveFile(const std::wstring& strPath);
     // Lets every device find the other devices its items name.
     void vResolveDeviceReferences();
@@ -460,6 +461,9 @@ private:
     // Reads the file into the core's (empty) members; false with m_eOpenFailure set.
     bool bReadDocumentFile(const std::wstring& strPath);
     void vReportOpenFailure(const std::wstring& strPath);
+    // Discovery finds a unit only as the first device with its MAC address: devices of the document that share a
+    // non-zero one are named to the user in one alert, by address. Nothing when none do.
+    void vTellOfSharedMACs() const;
 
     // The document's reader and writer. Reading refuses a truncated or damaged file.
     bool bSerialiseDocument(CXPArchive& cArchive);

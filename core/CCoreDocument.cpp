@@ -4,9 +4,13 @@
 #include "core/CRack.h"
 #include "core/CSnapshot.h"
 #include "core/CXPArchive.h"
+#include "core/UserInterfaceBridge.h"
 #include "devices/CDevice.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -34,6 +38,35 @@ void vTakeTrailingRemoteFile(CXPArchive& cArchive, CRemoteFile& cEdited)
         cEdited = cTrailing;
 }
 } // namespace
+
+void CCore::vTellOfSharedMACs() const
+{
+    std::string strText;
+    std::vector<MACAddress> vecTold;
+    for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
+    {
+        const MACAddress& cMAC = pcDevice->m_cMACAddress;
+        if (bIsMACZero(cMAC) || std::ranges::find(vecTold, cMAC) != vecTold.end())
+            continue;
+        std::vector<std::string> vecNames;
+        for (const std::unique_ptr<CDevice>& pcOther : m_cDevices)
+            if (bMACAddressesEqual(pcOther->m_cMACAddress, cMAC))
+                vecNames.push_back("\"" + pcOther->m_strName.m_strString + "\"");
+        if (vecNames.size() < 2)
+            continue;
+        vecTold.push_back(cMAC);
+        std::string strNames = vecNames.front();
+        for (size_t ulName = 1; ulName < vecNames.size(); ++ulName)
+            strNames += (ulName + 1 == vecNames.size() ? " and " : ", ") + vecNames[ulName];
+        strText += (vecNames.size() == 2 ? std::string("Two") : std::to_string(vecNames.size())) +
+                   " devices in this system have the MAC address " + strMACAddressText(cMAC) + ": " + strNames + ". ";
+    }
+    if (strText.empty())
+        return;
+    bShowMessageBox(strText + "Only the first device with an address is ever found on the network: remove each device "
+                              "that is not the unit with its address.",
+                    0);
+}
 
 bool CCore::bSerialiseDocument(CXPArchive& cArchive)
 {

@@ -57,6 +57,20 @@ bool bIsMACZero(const MACAddress& cAddress)
     return std::all_of(cAddress.begin(), cAddress.end(), [](uint8_t uc) { return uc == 0; });
 }
 
+std::string strMACAddressText(const MACAddress& cAddress)
+{
+    static constexpr char DIGITS[] = "0123456789ABCDEF";
+    std::string strText;
+    for (const uint8_t ucByte : cAddress)
+    {
+        if (!strText.empty())
+            strText += ':';
+        strText += DIGITS[ucByte >> 4];
+        strText += DIGITS[ucByte & 15];
+    }
+    return strText;
+}
+
 void vSerialiseMAC(MACAddress& cAddress, CXPArchive& cArchive)
 {
     vSerialiseBytes(cAddress, cArchive);

@@ -21,6 +21,8 @@ void vSerialiseGUID(GUID& cGUID, CXPArchive& cArchive);
 // Byte for byte; two zero addresses are equal, so callers that must not match unassigned units test for zero.
 bool bMACAddressesEqual(const MACAddress& cFirst, const MACAddress& cSecond);
 bool bIsMACZero(const MACAddress& cAddress);
+// Six upper-case hexadecimal pairs between colons, first byte first: "00:1B:50:00:00:07".
+std::string strMACAddressText(const MACAddress& cAddress);
 // Loading takes the 6 bytes only when the version word is 1 and all of them could be read.
 void vSerialiseMAC(MACAddress& cAddress, CXPArchive& cArchive);
 

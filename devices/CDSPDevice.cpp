@@ -87,6 +87,7 @@ bool CDSPDevice::bIsSettingsAnswer(const CCommsRecord& cRecord, bool bCurrentSec
         return false;
     switch (cRecord.m_ulMessageID)
     {
+    case GET_PRESET_DIRECTORY:
     case GET_PRESET_INFO:
     case GET_PRESET_DATA:
     case SET_PRESET_DATA_BLOCK:

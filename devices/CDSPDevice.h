@@ -206,8 +206,9 @@ protected:
     // Queues the unit's name: the field width, then the name cut to whole characters in a NUL-padded field of that
     // width. Takes the device mutex unless this thread holds it.
     void vSendDeviceNameField(uint32_t ulFieldBytes, uint32_t ulTimeout);
-    // Whether the record only ever answers a read of settings: preset information or data, a section taken and,
-    // for the families that read them so, a section of the current settings.
+    // Whether the record only ever answers a read of settings: the preset directory, preset information or data, a
+    // section taken and, for the families that read them so, a section of the current settings. Each of these
+    // answers queues the reads that follow it, so a repeated or late one would queue them again.
     static bool bIsSettingsAnswer(const CCommsRecord& cRecord, bool bCurrentSections);
     // The families with a matrix tell the unit their channel names (the fixed fields in channel order, after
     // their byte count) with the routing mode, then their link masks. Takes the device mutex unless this thread
@@ -357,7 +358,7 @@ protected:
     virtual CUnitMessageOptions cGetUnitMessageOptions() { return {}; }
     virtual void vHandleDeviceInfo(uint32_t, const uint8_t*) {}
     // The unit's device information record from its reply into cInfo, the name of its field pchName into the
-    // device (UnitReplies.h): false, changing nothing, for a reply too short.
+    // device (UnitReplies.h): false, changing nothing, for a reply too short or another unit's.
     template <class TInfo, size_t B>
     bool bTakeDeviceInfo(TInfo& cInfo, char (TInfo::*pchName)[B], uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // The same for a family whose editor, a TPanel, follows the unit's sample rate: a changed rate goes to the built
@@ -433,10 +434,13 @@ protected:
     static void vTakePresetName(const CPresetReplyOptions& cOptions, const CPresetSlot& cSlot,
                                 const uint8_t* pchPayload, uint32_t ulHeader);
     void vRedrawPresets(const CPresetReplyOptions& cOptions);
-    // One value the unit reports, through the dispatcher with sending off: the settings copy, the linked devices
-    // and the open panels follow, and nothing is echoed to the unit. The value is tried on a copy of its block
-    // first: one that would leave the block out of its ranges is replaced by what the held copy answers, so that
-    // nothing a unit reports makes a file the readers refuse.
+    // The edit of one value a unit reports. The value is tried on a copy of its block first: one that would leave
+    // the block out of its ranges is replaced by what the held copy answers, so that nothing a unit reports makes a
+    // file the readers refuse.
+    CControlMessage cUnitEdit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
+                              int32_t lKind, int32_t lValue);
+    // One value the unit reports, as cUnitEdit holds it, through the dispatcher with sending off: the settings copy,
+    // the linked devices and the open panels follow, and nothing is echoed to the unit.
     void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
                         int32_t lKind, int32_t lValue);
     // One block of a unit's channel record at pchBlock, through vApplyFromUnit: its lock byte first with bWithLock,

@@ -268,8 +268,8 @@ void CDSPDevice::vUpdatePanelsForDeviceValue(int32_t lCode)
     m_pcCore->vUpdateOpenPanelsForParameter(cValue, cRects, nullptr);
 }
 
-void CDSPDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
-                                int32_t lSubIndex, int32_t lKind, int32_t lValue)
+CControlMessage CDSPDevice::cUnitEdit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
+                                      int32_t lSubIndex, int32_t lKind, int32_t lValue)
 {
     CControlMessage cMessage(
         CControlBinding(static_cast<int32_t>(m_ulDeviceID), lChannel, lObject, lParameter, lIndex, lSubIndex));
@@ -290,8 +290,15 @@ void CDSPDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lPara
                 cMessage.m_lValue2 = cHeld.m_lValue2;
             }
         }
+    return cMessage;
+}
+
+void CDSPDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
+                                int32_t lSubIndex, int32_t lKind, int32_t lValue)
+{
     std::vector<CXPRect> cRects;
-    m_pcCore->vHandleControlMessage(cMessage, cRects, nullptr, false, false, true);
+    m_pcCore->vHandleControlMessage(cUnitEdit(lChannel, lObject, lParameter, lIndex, lSubIndex, lKind, lValue), cRects,
+                                    nullptr, false, false, true);
 }
 
 CControlMessage CDSPDevice::cMeterReading(uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel) const

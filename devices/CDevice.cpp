@@ -12,6 +12,7 @@
 
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 CDevice::CDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
@@ -144,6 +145,20 @@ void CDevice::vTakeNameFromUnit(const CXPString& strName)
                 pcDevice->m_strName = strName;
             }
         });
+}
+
+bool CDevice::bIsAnotherUnitsInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) const
+{
+    MACAddress cReported{};
+    if (bIsMACZero(m_cMACAddress) || pchPayload == nullptr ||
+        ulPayloadLength < DEVICE_INFO_MAC_OFFSET + cReported.size())
+        return false;
+    std::memcpy(cReported.data(), pchPayload + DEVICE_INFO_MAC_OFFSET, cReported.size());
+    if (bMACAddressesEqual(cReported, m_cMACAddress))
+        return false;
+    std::printf("Device info from %s ignored: \"%s\" is %s\n", strMACAddressText(cReported).c_str(),
+                m_strName.m_strString.c_str(), strMACAddressText(m_cMACAddress).c_str());
+    return true;
 }
 
 void CDevice::vRunOnMainThread(std::function<void(CDevice&)> fnWork)

@@ -75,6 +75,9 @@ public:
     // Resends of one message, or keep-alives without an acknowledgement, before the device is disconnected.
     static constexpr uint32_t MAX_RETRIES = 4;
     static constexpr uint32_t KEEP_ALIVE_INTERVAL_MS = 1000;
+    // How long a request with the shortest time-out is waited for through its resends: an answer later than that
+    // is one the connection had given up on.
+    static constexpr uint32_t STRAY_HORIZON_MS = RESEND_TICK * (MAX_RETRIES + 1) * CCommsMessage::DEFAULT_TIMEOUT_MS;
 
     CDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
             const MACAddress& cMACAddress);
@@ -191,10 +194,24 @@ public:
     // The unit only acknowledged the request for data through every resend, and the request was dropped; called
     // with the device mutex held.
     virtual void vRequestGivenUp(const CCommsMessage&) {}
+    // The connection resent a message, or a record came twice or out of turn: an answer that arrived since the last
+    // horizon may have been a stray. Called with the device mutex held, before the record is handled.
+    virtual void vStrayAnswerSeen() {}
+    // Whether a late or repeated answer may still arrive: from a resend, a repeated answer or one out of turn until
+    // the answers have come in turn for a horizon of the request's waits. The caller holds the device mutex.
+    bool bStrayAnswerPossible() const { return std::chrono::steady_clock::now() < m_tStraysUntil; }
 
     // The name the unit reports. Panels read the name on the main thread without the device, so off the main
     // thread the change is handed there and made under the device mutex; on it the caller holds the mutex.
     void vTakeNameFromUnit(const CXPString& strName);
+    // Where the payload of a device-information record (the answer to GET_DEVICE_INFO, and a discovery answer)
+    // holds the MAC address of the unit that sent it.
+    static constexpr uint32_t DEVICE_INFO_MAC_OFFSET = 60;
+    // Whether a device-information record is another unit's: it names a MAC address other than the device's. Such a
+    // record is printed with the device's name and both addresses, and nothing of it may be taken: it is not this
+    // device's. A device whose address is still all zero (added offline, not matched yet) has no identity to keep;
+    // a record too short to name an address is left to its reader. The caller holds the device mutex.
+    bool bIsAnotherUnitsInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) const;
     // The unit's address and the local interface it is reached through. Takes the device mutex.
     void vSetAddresses(const std::string& strIPAddress, const std::string& strLocalIPAddress);
     // Deletes every queued message; the outstanding one stays.
@@ -264,6 +281,10 @@ public:
     // When the last datagram left and the interval it asks before the next one.
     std::chrono::steady_clock::time_point m_tLastSend;
     uint32_t m_ulSendInterval = CCommsMessage::DEFAULT_TIMEOUT_MS;
+    // Until when a late or repeated answer may still arrive.
+    std::chrono::steady_clock::time_point m_tStraysUntil;
+    // Channel, block and id of the message last answered; a record that names them again repeats its answer.
+    std::unique_ptr<CCommsMessage> m_pcLastAnswered;
 
 protected:
     // Where a family puts a message it queues, once every queued repeat of it is gone.
@@ -314,6 +335,10 @@ private:
     // connection carries on: the unit lives, but has nothing to give for it.
     void vGiveUpOutstandingMessage();
     void vSendKeepAlive();
+    // Strays are possible for the horizon of a message of that time-out from now.
+    void vNoteStraySign(uint32_t ulTimeout);
+    // Whether a record that answers nothing outstanding names the last answered message or the outstanding one.
+    bool bIsRepeatOrOutOfTurn(const CCommsRecord& cRecord) const;
     // Closes the socket and the timer and closes the gate; the caller holds the gate's and the device's mutex.
     void vStopConnection();
 

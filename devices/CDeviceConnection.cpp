@@ -9,6 +9,7 @@
 #include "devices/CommsMessageIDs.h"
 #include "platform/DiagnosticLog.h"
 
+#include <algorithm>
 #include <boost/asio/ip/address_v4.hpp>
 #include <boost/date_time/posix_time/posix_time.hpp>
 #include <boost/format.hpp>
@@ -265,6 +266,8 @@ void CDevice::vSendNextMessage()
             if (m_ulRetries < MAX_RETRIES)
             {
                 vLogDiagnostic(ELogLevel::Debug, "Resending message...");
+                // The first send's answer may yet come, late, after the resend's.
+                vNoteStraySign(cMessage.m_ulTimeout);
                 m_bExpectingReply = 0;
                 ++m_ulRetries;
                 vSendOutstandingMessage();
@@ -505,11 +508,15 @@ void CDevice::vReadHandler(const boost::system::error_code& cError, size_t ulByt
 
 bool CDevice::bHandleRecord(const CCommsRecord& cRecord)
 {
+    // Another unit answering at this device's address answers nothing the device waits for, and is no sign of it.
+    if (cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL && cRecord.m_ulMessageID == GET_DEVICE_INFO &&
+        bIsAnotherUnitsInfo(cRecord.m_ulPayloadLength, cRecord.m_pchPayload))
+        return false;
     const bool bWaiting = m_pcOutstandingMessage && m_pcOutstandingMessage->m_bWaitForReply;
     if (bWaiting && m_pcOutstandingMessage->bIsAnsweredBy(cRecord))
     {
-        const std::unique_ptr<CCommsMessage> pcAnswered = std::move(m_pcOutstandingMessage);
-        if (bTakeAnswer(*pcAnswered, cRecord))
+        m_pcLastAnswered = std::move(m_pcOutstandingMessage);
+        if (bTakeAnswer(*m_pcLastAnswered, cRecord))
             return true;
     }
     else if (bWaiting && m_pcOutstandingMessage->bIsRefusedBy(cRecord))
@@ -518,8 +525,14 @@ bool CDevice::bHandleRecord(const CCommsRecord& cRecord)
         m_bOutstandingRefused = true;
         return false;
     }
-    else if (bIsAnswerOnly(cRecord))
-        return true;
+    else
+    {
+        const bool bAnswerOnly = bIsAnswerOnly(cRecord);
+        if (bAnswerOnly || bIsRepeatOrOutOfTurn(cRecord))
+            vNoteStraySign(bWaiting ? m_pcOutstandingMessage->m_ulTimeout : CCommsMessage::DEFAULT_TIMEOUT_MS);
+        if (bAnswerOnly)
+            return true;
+    }
 
     if (cRecord.bIsAcknowledgement())
         return true;
@@ -539,6 +552,27 @@ bool CDevice::bHandleRecord(const CCommsRecord& cRecord)
     cMessage.vBuild(cRecord.m_lChannel, cRecord.m_ulBlock, cRecord.m_ulMessageID, cRecord.m_ulPayloadLength,
                     cRecord.m_pchPayload, false);
     return bHandleChannelMessage(cMessage);
+}
+
+void CDevice::vNoteStraySign(uint32_t ulTimeout)
+{
+    const auto tUntil =
+        std::chrono::steady_clock::now() +
+        std::chrono::milliseconds(uint64_t{STRAY_HORIZON_MS} * std::max(ulTimeout, CCommsMessage::DEFAULT_TIMEOUT_MS) /
+                                  CCommsMessage::DEFAULT_TIMEOUT_MS);
+    m_tStraysUntil = std::max(m_tStraysUntil, tUntil);
+    vStrayAnswerSeen();
+}
+
+bool CDevice::bIsRepeatOrOutOfTurn(const CCommsRecord& cRecord) const
+{
+    // Records the unit sends of its own (meters, status, a keep-alive's acknowledgement) name neither.
+    const auto fnNames = [&cRecord](const std::unique_ptr<CCommsMessage>& pcMessage)
+    {
+        return pcMessage && pcMessage->m_bWaitForReply && pcMessage->m_lChannel == cRecord.m_lChannel &&
+               pcMessage->m_ulBlock == cRecord.m_ulBlock && pcMessage->m_ulMessageID == cRecord.m_ulMessageID;
+    };
+    return fnNames(m_pcLastAnswered) || fnNames(m_pcOutstandingMessage);
 }
 
 void CDevice::vDisconnect()

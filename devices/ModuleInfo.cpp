@@ -41,6 +41,12 @@ void ModuleInfo::vSetDefault(uint32_t ulSlot)
     m_ulLastNumber = 0;
 }
 
+void ModuleInfo::vHoldToRanges()
+{
+    m_cGain.vHoldToRanges();
+    m_cDelay.vHoldToRanges();
+}
+
 void vSerialiseModuleInfo(ModuleInfo& cInfo, CXPArchive& cArchive)
 {
     uint32_t ulVersion = MODULE_INFO_VERSION_WRITTEN;

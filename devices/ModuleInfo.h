@@ -25,6 +25,9 @@ public:
 
     // The description of a new one-channel module in slot n: "Module n+1" feeding output n.
     void vSetDefault(uint32_t ulSlot);
+    // The module's gain and delay brought into their ranges, as a module from a unit or a file must be before it is
+    // kept.
+    void vHoldToRanges();
 
     CXPString m_strName;
     CXPString m_strDescription;

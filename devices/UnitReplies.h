@@ -3,6 +3,7 @@
 #include "devices/CDSPDevice.h"
 #include "devices/UnitMemoryInfo.h"
 
+#include <cstddef>
 #include <cstring>
 #include <string>
 
@@ -12,7 +13,8 @@ template <class TInfo, size_t B>
 bool CDSPDevice::bTakeDeviceInfo(TInfo& cInfo, char (TInfo::*pchName)[B], uint32_t ulPayloadLength,
                                  const uint8_t* pchPayload)
 {
-    if (ulPayloadLength < DEVICE_INFO_OFFSET + sizeof(TInfo))
+    static_assert(DEVICE_INFO_OFFSET + offsetof(TInfo, ucMAC) == DEVICE_INFO_MAC_OFFSET);
+    if (ulPayloadLength < DEVICE_INFO_OFFSET + sizeof(TInfo) || bIsAnotherUnitsInfo(ulPayloadLength, pchPayload))
         return false;
     std::memcpy(&cInfo, pchPayload + DEVICE_INFO_OFFSET, sizeof(TInfo));
     // The name is NUL-terminated within its field, or fills it.

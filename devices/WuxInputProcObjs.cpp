@@ -1,6 +1,7 @@
 #include "devices/WuxInputProcObjs.h"
 
 #include "core/CXPArchive.h"
+#include "devices/HoldToRanges.h"
 #include "devices/ProcObjsArchive.h"
 
 namespace
@@ -14,4 +15,9 @@ void WuxInputProcObjs::vSerialise(CXPArchive& cArchive)
         return;
     vSerialiseEach(cArchive, m_acEQ, m_cFilter, m_acDEQ, m_cCompressor, m_cGain, m_cDelay, m_acMixerGain,
                    m_acSourceSelect);
+}
+
+void WuxInputProcObjs::vHoldToRanges()
+{
+    vHoldBlocksToRanges(m_cCompressor, m_acEQ, m_cFilter, m_acDEQ, m_cGain, m_cDelay, m_acMixerGain);
 }

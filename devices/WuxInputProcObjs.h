@@ -26,6 +26,9 @@ public:
     // mixer gains and source selects, each in its own form. Meters are not written. Loading any other version
     // reads nothing more.
     void vSerialise(CXPArchive& cArchive);
+    // Brings every block but the meters and source selects into its ranges, as the input must be before it is kept
+    // from a unit or a file.
+    void vHoldToRanges();
 
     CCompressorObj m_cCompressor;
     CMeterObj m_cCompressorMeter;

@@ -1,6 +1,7 @@
 #include "devices/WuxOutputProcObjs.h"
 
 #include "core/CXPArchive.h"
+#include "devices/HoldToRanges.h"
 #include "devices/ProcObjsArchive.h"
 
 namespace
@@ -38,4 +39,9 @@ void WuxOutputProcObjs::vSerialise(CXPArchive& cArchive)
     if (cArchive.bIsStoring() || cArchive.bEnsureRemaining(m_alFIRCoefficients.BYTES))
         m_alFIRCoefficients.bSerialise(cArchive);
     m_strChannelName.bSerialise(cArchive);
+}
+
+void WuxOutputProcObjs::vHoldToRanges()
+{
+    vHoldBlocksToRanges(m_cLimiter, m_acEQ, m_cHighPass, m_cLowPass, m_cGain, m_cDelay, m_acMixerGain);
 }

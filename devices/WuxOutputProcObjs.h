@@ -31,6 +31,9 @@ public:
     // source selects each in its own form; the FIR coefficients as int32; the channel name. Meters are not
     // written. Loading any other version reads nothing more.
     void vSerialise(CXPArchive& cArchive);
+    // Brings every block but the meters and source selects into its ranges, as the output must be before it is kept
+    // from a unit or a file; the limits entries the blocks are bound to stay.
+    void vHoldToRanges();
 
     CDBLimiterObj m_cLimiter;
     CMeterObj m_cLimiterMeter;

@@ -4,7 +4,6 @@
 
 #include "core/CXPArchive.h"
 #include "devices/BlockCodes.h"
-#include "devices/HoldToRanges.h"
 #include "devices/ProcObjsArchive.h"
 
 namespace
@@ -84,11 +83,9 @@ bool WuxProcObjs::bHasLockedParameters() const
 void WuxProcObjs::vHoldToRanges()
 {
     for (WuxInputProcObjs& cInput : m_acInputs)
-        vHoldBlocksToRanges(cInput.m_cCompressor, cInput.m_acEQ, cInput.m_cFilter, cInput.m_acDEQ, cInput.m_cGain,
-                            cInput.m_cDelay, cInput.m_acMixerGain);
+        cInput.vHoldToRanges();
     for (WuxOutputProcObjs& cOutput : m_acOutputs)
-        vHoldBlocksToRanges(cOutput.m_cLimiter, cOutput.m_acEQ, cOutput.m_cHighPass, cOutput.m_cLowPass,
-                            cOutput.m_cGain, cOutput.m_cDelay, cOutput.m_acMixerGain);
+        cOutput.vHoldToRanges();
 }
 
 bool WuxProcObjs::bIsValid() const

@@ -4,6 +4,8 @@
 #include "devices/hul/CHulDevice.h"
 #include "support/FuzzSupport.h"
 
+#include <utility>
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pchData, size_t ulSize)
 {
     static const std::wstring strInput = strFuzzPath("input.hul");
@@ -33,6 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pchData, size_t ulSize)
         break;
     }
     vRunMainThreadWork();
+    // Whatever the file held, the device keeps settings within their ranges only.
+    FUZZ_CHECK(pcHul->m_cProcObjs.bIsValid());
+    for (uint32_t ulSlot = 0; ulSlot < CHulDevice::NUM_DEVICE_PRESETS; ++ulSlot)
+        FUZZ_CHECK(std::as_const(pcHul->m_cPresetImages)[ulSlot].bIsValid());
     cCore.vNewFile(false);
     vRunMainThreadWork();
     return 0;

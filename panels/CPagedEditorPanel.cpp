@@ -96,9 +96,8 @@ void CPagedEditorPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
     cContext.vSaveState();
     cContext.vClipToRect(cToDrawRect(cDirty));
     {
-        const CTextKeepOut cCaptionsClear(vecShownControlRects(m_pcLibraryView), cGetCaptionBounds());
+        const CTextKeepOut cCaptionsClear(vecShownControlRects(m_pcLibraryView));
         vDrawPanel(cContext, cDirty);
-        vKeepCaptionGlyphs(cCaptionsClear, cDirty);
     }
     CBaseControl* pcCapture = pcGetCaptureControl();
     if (const std::vector<CBaseControl*>* pcList = pcGetControlList())

@@ -268,7 +268,10 @@ void CHulDevice::vSerialise(CXPArchive& cArchive)
                 break;
             const auto ulSlot = static_cast<size_t>(lSlot);
             vSerialiseHulDeviceMemoryInfo(m_acPresetMemoryInfo[ulSlot], cArchive);
-            m_cPresetImages[ulSlot].vSerialise(cArchive);
+            HulProcObjs& cImage = m_cPresetImages[ulSlot];
+            cImage.vSerialise(cArchive);
+            // An earlier build kept what units reported as it came.
+            cImage.vHoldToRanges();
             m_abPresetStored[ulSlot] = 1;
         }
     }

@@ -65,14 +65,15 @@ public:
 
     // The document form: the device header, then version 1, the device information, the current image and
     // memory information, and each present preset of the first 25 with its slot. Loading accepts only
-    // version 1; a slot beyond the 25 ends the presets' reading.
+    // version 1, holds every image to its ranges; a slot beyond the 25 ends the presets' reading.
     void vSerialise(CXPArchive& cArchive) override;
     // The Hul keeps no snapshots.
     static constexpr bool TAKES_SNAPSHOTS = false;
     // Two inputs and the model's two or four outputs.
     static CModelChannels cModelChannelsOf(uint32_t ulDeviceType);
     // Applies a channel record of the unit through the dispatcher without sending anything back, and takes its two
-    // dynamic-EQ blocks into the copy as they are; true only for a whole record of one of the model's channels.
+    // dynamic-EQ blocks into the copy held to their ranges; true only for a whole record of one of the model's
+    // channels.
     bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
     // The answers to the preset information, preset data and section write requests.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
@@ -157,9 +158,10 @@ public:
     // Hul files. The library holds the 50 present flags and slots 0 to 24; a preset file the current memory
     // information and image; a locked preset a version, the Base64 password and a memory information and image
     // with lock bytes; an output channel file one output's gain, delay, limiter, EQ bands and crossover filters.
-    // A load reads the whole file into a copy first: a file that does not read whole, or whose settings are out
-    // of range, changes nothing. Every writer replaces the file whole or not at all, and answers false when it
-    // could not (the old file is then kept).
+    // A load reads the whole file into a copy first: a file that does not read whole, or a preset file (locked or
+    // not) whose settings are out of range, changes nothing; a library's presets and an output channel's blocks are
+    // held to their ranges. Every writer replaces the file whole or not at all, and answers false when it could not or
+    // when the settings it would write are out of range (the old file is then kept).
     bool vSaveLibraryFile(const std::wstring& strPath);
     // False when nothing was loaded: a damaged file, another version, or no preset among the first 25 slots.
     bool bLoadLibraryFile(const std::wstring& strPath);
@@ -246,7 +248,8 @@ private:
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // A wall panel's item naming this unit. The unit takes no wall-panel items itself, so what the item does is
-    // sent to it as an edit of the user's would be: a recall, gains and mutes, through the dispatcher.
+    // sent to it as an edit of the user's would be: a recall, gains held to their range and mutes, through the
+    // dispatcher.
     void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // Whether the model has the gain point: a channel (kind 0), or a crosspoint (kind 1) of an output and an input.
     bool bHasPoint(uint32_t ulChannel, uint32_t ulKind, uint32_t ulSource) const;

@@ -3,6 +3,7 @@
 #include "devices/hul/CHulDevice.h"
 
 #include "devices/CRecordCursor.h"
+#include "devices/ProcessorSettings.h"
 #include "platform/DiagnosticLog.h"
 
 #include <initializer_list>
@@ -34,14 +35,13 @@ bool CHulDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
             vApplyRecordBlock(UnitRecords::CROSSOVER, cRead, UnitRecords::CROSSOVER_BYTES,
                               {lChannel, OBJECT_FILTER, lCrossover}, bLock);
     };
-    // The two dynamic-EQ bands lie in their own block form and go into the copy as they are.
+    // The two dynamic-EQ bands lie in their own block form and go into the copy whole, held to their ranges.
     auto fnReadDynamicBands = [&]()
     {
+        CSectionBlockReader cBands{cRead.pchHere()};
         for (uint32_t ulBand = 0; ulBand < HulProcObjs::DEQ_BANDS; ++ulBand)
-        {
-            pcGetDEQBand(static_cast<uint32_t>(lChannel), ulBand)->ulReadBlock(cRead.pchHere(), CDEQObj::BLOCK_BYTES);
-            cRead.vSkip(CDEQObj::BLOCK_BYTES);
-        }
+            cBands(*pcGetDEQBand(static_cast<uint32_t>(lChannel), ulBand), CDEQObj::BLOCK_BYTES, false);
+        cRead.vSkip(HulProcObjs::DEQ_BANDS * CDEQObj::BLOCK_BYTES);
     };
 
     // Values from the unit leave the current preset's mark alone.

@@ -6,6 +6,7 @@
 #include "core/CXPArchive.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/HoldToRanges.h"
 #include "devices/OutputChannelBlocks.h"
 #include "devices/SettingsFileAlerts.h"
 #include "devices/SettingsFileWrite.h"
@@ -88,6 +89,8 @@ bool CHulDevice::bLoadLibraryFile(const std::wstring& strPath)
         vecImages[ulSlot] = std::as_const(m_cPresetImages)[ulSlot];
         vSerialiseHulDeviceMemoryInfo(acInfo[ulSlot], cArchive);
         vecImages[ulSlot].vSerialise(cArchive);
+        // An earlier build saved what units reported as it came.
+        vecImages[ulSlot].vHoldToRanges();
     }
     // A library without presets, or one that does not read whole, leaves the preset memory as it was.
     if (lPresent == 0 || !cArchive.bIsGood())
@@ -144,6 +147,8 @@ bool CHulDevice::vSaveLockedPresetFile(const std::wstring& strPath, HulProcObjs&
     return bWriteSettingsFile(m_cMutex, strPath,
                               [&](CXPArchive& cArchive)
                               {
+                                  if (!cImage.bIsValid())
+                                      return false;
                                   int32_t lVersion = FILE_VERSION;
                                   cArchive.bSerialise(lVersion);
                                   // The file format keeps the password as Base64 text.
@@ -151,6 +156,7 @@ bool CHulDevice::vSaveLockedPresetFile(const std::wstring& strPath, HulProcObjs&
                                   strStored.bSerialise(cArchive);
                                   vSerialiseHulDeviceMemoryInfo(cInfo, cArchive);
                                   cImage.vSerialise(cArchive);
+                                  return true;
                               });
 }
 
@@ -211,14 +217,20 @@ bool CHulDevice::vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& 
     if (ulSide >= MAX_CHANNELS || bIsInput(ulChannel))
         return false;
     const uint32_t ulOutput = ulSide - HulDeviceMemoryInfo::NUM_INPUTS;
-    OutputChannel cChannel{m_cProcObjs.m_acChannelGain[ulChannel], m_cProcObjs.m_acDelay[ulChannel],
-                           m_cProcObjs.m_acLimiter[ulOutput],      m_cProcObjs.m_acOutputEQ[ulOutput],
-                           m_cProcObjs.m_acHighPass[ulOutput],     m_cProcObjs.m_acLowPass[ulOutput]};
-    CXPArchive cArchive;
-    int32_t lVersion = FILE_VERSION;
-    cArchive.bSerialise(lVersion);
-    cChannel.vSerialiseBlocks(cArchive);
-    return cArchive.bWriteToFile(strPath);
+    return bWriteSettingsFile(m_cMutex, strPath,
+                              [&](CXPArchive& cArchive)
+                              {
+                                  OutputChannel cChannel{
+                                      m_cProcObjs.m_acChannelGain[ulChannel], m_cProcObjs.m_acDelay[ulChannel],
+                                      m_cProcObjs.m_acLimiter[ulOutput],      m_cProcObjs.m_acOutputEQ[ulOutput],
+                                      m_cProcObjs.m_acHighPass[ulOutput],     m_cProcObjs.m_acLowPass[ulOutput]};
+                                  if (!cChannel.bIsValid())
+                                      return false;
+                                  int32_t lVersion = FILE_VERSION;
+                                  cArchive.bSerialise(lVersion);
+                                  cChannel.vSerialiseBlocks(cArchive);
+                                  return true;
+                              });
 }
 
 void CHulDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
@@ -237,6 +249,9 @@ void CHulDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
     cChannel.vSerialiseBlocks(cArchive);
     if (!cArchive.bIsGood())
         return;
+    // An earlier build saved what units reported as it came.
+    vHoldBlocksToRanges(cChannel.cGain, cChannel.cDelay, cChannel.cLimiter, cChannel.acEQ, cChannel.cHighPass,
+                        cChannel.cLowPass);
     {
         CDeviceLock cLock(m_cMutex);
         const uint8_t ucMask = m_cMemoryInfo.ucLinkMasks[ulSide];

@@ -182,15 +182,7 @@ void CHulDevice::vTakePresetSection(uint32_t ulSlot, uint32_t ulSection, const u
     const uint32_t ulInputs = ulGetInputCount();
     std::printf("Got GET_PRESET_DATA, preset index = %u, section ID = %u, data size = %u\n", ulSlot, ulSection,
                 ulSectionBytes(ulSection, ulInputs));
-    vWalkSection(m_cPresetImages[ulSlot], ulSection, ulInputs,
-                 [&pchData](CProcObj& cBlock, uint32_t ulSlotBytes, bool bXover)
-                 {
-                     if (bXover)
-                         static_cast<CFilterObj&>(cBlock).ulReadXoverBlock(pchData, ulSlotBytes);
-                     else
-                         cBlock.ulReadBlock(pchData, ulSlotBytes);
-                     pchData += ulSlotBytes;
-                 });
+    vWalkSection(m_cPresetImages[ulSlot], ulSection, ulInputs, CSectionBlockReader{pchData});
 }
 
 void CHulDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload)

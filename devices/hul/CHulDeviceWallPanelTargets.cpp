@@ -82,7 +82,11 @@ void CHulDevice::vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* p
                     int32_t lKind, int32_t lValue)
          {
              const auto ulChannel = static_cast<uint32_t>(lChannel);
-             if (bHasPoint(ulChannel, static_cast<uint32_t>(lObject), static_cast<uint32_t>(lSubIndex)))
-                 vDispatchEdit(ulChannel, lObject, lParameter, lIndex, lSubIndex, lKind, lValue, true);
+             if (!bHasPoint(ulChannel, static_cast<uint32_t>(lObject), static_cast<uint32_t>(lSubIndex)))
+                 return;
+             // The wall panel's value is held to the gain's range as any unit's is.
+             const CControlMessage cHeld = cUnitEdit(lChannel, lObject, lParameter, lIndex, lSubIndex, lKind, lValue);
+             vDispatchEdit(ulChannel, lObject, lParameter, lIndex, lSubIndex, lKind,
+                           lKind == VALUE_GAIN ? cHeld.m_lValue2 : cHeld.m_lValue, true);
          }});
 }

@@ -235,7 +235,8 @@ public:
     const MokDeviceMemoryInfo& cGetMemoryInfo(uint32_t ulPreset) const;
 
     // Settings files (see MokSettingsFiles.h). A reader that refuses a file says why and changes nothing. Every
-    // writer replaces the file whole or not at all, and answers false when it could not (the old file is then kept).
+    // writer replaces the file whole or not at all, and answers false when it could not (the old file is then kept);
+    // settings a reader would refuse as out of range are not written.
     // The library replaces the stored presets and the stored flags and sends them, deleting the presets not
     // stored; false when nothing was sent.
     bool vWriteLibraryFile(const std::wstring& strPath);

@@ -4,7 +4,6 @@
 #include "devices/mok/CMokDevice.h"
 
 #include "core/CCore.h"
-#include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
@@ -159,14 +158,12 @@ void CMokDevice::vLoadCurrentSettings(const MokDeviceMemoryInfo& cInfo, const Mo
 
 bool CMokDevice::vWriteOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)
 {
-    const auto pcBlocks = pcTakeOutputBlocks(ulChannel);
-    if (!pcBlocks)
+    if (ulChannel < NUM_INPUTS || ulChannel >= MAX_CHANNELS)
         return false;
-    CXPArchive cArchive;
-    int32_t lVersion = MokSettingsFiles::OUTPUT_CHANNEL_VERSION;
-    cArchive.bWrite(lVersion);
-    pcBlocks->vSerialise(cArchive, lVersion);
-    return cArchive.bWriteToFile(strPath);
+    return bWriteOutputChannelFile<MokSettingsFiles::OutputChannel>(
+        m_cMutex, strPath, MokSettingsFiles::OUTPUT_CHANNEL_VERSION,
+        [&](MokSettingsFiles::OutputChannel& cBlocks) { cBlocks.vTake(m_cProcObjs, ulChannel - NUM_INPUTS); },
+        MokSettingsFiles::OUTPUT_CHANNEL_VERSION);
 }
 
 void CMokDevice::vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& strPath)

@@ -43,9 +43,8 @@ std::string strUnitField(const uint8_t* pchField, size_t ulBytes)
 
 bool CMokDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
 {
-    // Besides the settings answers: the preset directory, and the FIR blocks and names read or sent.
-    static constexpr uint32_t FIR_ANSWERS[] = {GET_PRESET_DIRECTORY, GET_FIR_DATA_BLOCK, GET_FIR_NAMES,
-                                               SET_FIR_DATA_BLOCK, SET_FIR_NAMES};
+    // Besides the settings answers: the FIR blocks and names read or sent.
+    static constexpr uint32_t FIR_ANSWERS[] = {GET_FIR_DATA_BLOCK, GET_FIR_NAMES, SET_FIR_DATA_BLOCK, SET_FIR_NAMES};
     return bIsSettingsAnswer(cRecord, false) ||
            (cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL &&
             std::find(std::begin(FIR_ANSWERS), std::end(FIR_ANSWERS), cRecord.m_ulMessageID) != std::end(FIR_ANSWERS));

@@ -3,6 +3,7 @@
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
+#include "devices/CCommsRecordReader.h"
 #include "devices/RunAfterRelease.h"
 #include "devices/UnitWords.h"
 #include "devices/wallpanels/GirDeviceDialogs.h"
@@ -235,6 +236,13 @@ void CGirDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
     else
         vQueue(GET_DEVICE_INFO, vecWord(0));
     vQueue(GET_PRESET_DIRECTORY, vecWord(0));
+}
+
+bool CGirDevice::bIsAnswerOnly(const CCommsRecord& cRecord)
+{
+    // The page list queues a read or a deletion per used slot: a repeated or late list would queue them again.
+    return cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL &&
+           (cRecord.m_ulMessageID == GET_PRESET_DIRECTORY || cRecord.m_ulMessageID == GET_PRESET_DATA);
 }
 
 void CGirDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)

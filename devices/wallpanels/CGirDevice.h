@@ -46,6 +46,7 @@ public:
     void vSerialise(CXPArchive& cArchive) override;
     void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vSyncSettingsOnConnect(uint32_t ulGoOnlineMode) override;
+    bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
     bool bIsLocked() override { return (m_cDeviceInfo.ulGetLockWord() & 0xFFFF) != 0; }
     // Asks the PIN of a locked panel first; the editor shows only after the right one.
     bool bCheckControlPanelPin() override;

@@ -19,7 +19,6 @@ public:
     static constexpr size_t BEZEL_OFF_TIMEOUT = 103;
     static constexpr size_t ADDRESS_MODE = IP_CONFIG_OFFSET;
     static constexpr size_t PREFIX_LENGTH = IP_CONFIG_OFFSET + 5;
-    static constexpr size_t MAC_OFFSET = 52;
 
     // A white bezel, daylight-saving region 1, bezel off after 10 seconds.
     VybDeviceInfo()

@@ -40,10 +40,7 @@ MACAddress cReadMacText(const std::string& strText)
 
 CXPString strFormatMAC(const MACAddress& cMAC)
 {
-    boost::format cText("%02X:%02X:%02X:%02X:%02X:%02X");
-    for (const uint8_t ucByte : cMAC)
-        cText % static_cast<int>(ucByte);
-    return CXPString(cText.str());
+    return CXPString(strMACAddressText(cMAC));
 }
 
 CXPString strFormatVekIPv4(const IPv4Address& cAddress)

@@ -20,6 +20,7 @@ template <size_t N, size_t IP> class CWallPanelDeviceInfo
 public:
     static constexpr size_t SIZE = N;
     static constexpr size_t NAME_SIZE = 50;
+    static constexpr size_t MAC_OFFSET = 52;
     static constexpr size_t DISPLAY_SETTINGS_OFFSET = 84;
     static constexpr size_t DISPLAY_SETTINGS_SIZE = IP - DISPLAY_SETTINGS_OFFSET;
     static constexpr size_t IP_CONFIG_OFFSET = IP;
@@ -51,7 +52,7 @@ public:
     MACAddress cGetMAC() const
     {
         MACAddress cMAC{};
-        std::copy_n(m_achBytes.begin() + 52, cMAC.size(), cMAC.begin());
+        std::copy_n(m_achBytes.begin() + MAC_OFFSET, cMAC.size(), cMAC.begin());
         return cMAC;
     }
     uint32_t ulGetFirmwareVersion() const { return ulGetWord(60); }
@@ -123,7 +124,7 @@ public:
             return;
         }
         CWallPanelDeviceInfo cStored(*this);
-        std::copy(cDeviceMAC.begin(), cDeviceMAC.end(), cStored.m_achBytes.begin() + 52);
+        std::copy(cDeviceMAC.begin(), cDeviceMAC.end(), cStored.m_achBytes.begin() + MAC_OFFSET);
         cStored.vSerialise(cArchive);
     }
 

@@ -18,7 +18,8 @@ template <typename TInfo>
 void vTakeWallPanelDeviceInfo(CDevice& cDevice, const char* pchFamily, TInfo& cInfo, TInfo& cPending,
                               uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
-    if (ulPayloadLength < DEVICE_INFO_OFFSET + TInfo::SIZE)
+    static_assert(DEVICE_INFO_OFFSET + TInfo::MAC_OFFSET == CDevice::DEVICE_INFO_MAC_OFFSET);
+    if (ulPayloadLength < DEVICE_INFO_OFFSET + TInfo::SIZE || cDevice.bIsAnotherUnitsInfo(ulPayloadLength, pchPayload))
         return;
     cInfo.vSetBytes(pchPayload + DEVICE_INFO_OFFSET);
     cDevice.vTakeNameFromUnit(cInfo.strGetName());

@@ -17,6 +17,7 @@
 #include "drawing/MeterBar.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -124,6 +125,7 @@ public:
     // while the unit holds other bytes (at most three times). Any answered message forgets the held records it may
     // have changed.
     bool bTakeAnswer(const CCommsMessage& cAnswered, const CCommsRecord& cRecord) override;
+    void vStrayAnswerSeen() override;
     // A channel record the unit sends on its own: a whole input or output (block -1, id 104), true once applied,
     // or one block of a channel. Each value goes through the dispatcher as the unit's; a record shorter than its
     // layout is dropped.
@@ -212,7 +214,8 @@ public:
     // Settings files. Every load is read whole into a copy and checked first: a cut, damaged or out-of-range file
     // is refused with the family's text and changes nothing. A load that is carried out returns the module
     // slots to their defaults and sends the unit all it changed. Every save replaces the file whole or not at all,
-    // and answers false when it could not (the old file is then kept). Main thread.
+    // and answers false when it could not (the old file is then kept); settings a load would refuse as out of range
+    // are not written. Main thread.
     // A preset: the current settings record and image.
     bool vSavePresetFile(const std::wstring& strPath);
     void vLoadPresetFile(const std::wstring& strPath);
@@ -474,6 +477,14 @@ private:
     void vForgetHeldRecords(const CCommsMessage& cMessage);
     // Forgets every record waiting for its read and every record seen held: a new connection starts knowing none.
     void vForgetUnitRecords();
+    // A record whose answer came on a clean connection and was trusted, and when.
+    struct CTrustedRecord
+    {
+        CReadBack cRecord;
+        std::chrono::steady_clock::time_point tAnswered;
+    };
+    // Queues the read of a record answered with a bare result, unless it waits for one already.
+    void vReadBack(const CReadBack& cRecord);
 
     // What a device or channel link of another device copies from this one.
     using LinkCopySource = CLinkCopySource<CWuxDevice, &CWuxDevice::m_abEQBypassAll, &CWuxDevice::m_aulEQBypassMask>;
@@ -486,9 +497,9 @@ private:
     bool bIsRestricted(const CControlMessage& cMessage, bool bUser);
     // The outputs of the module an output belongs to, in its list order: the first slot listing it, else slot 0.
     std::vector<uint32_t> vecModuleOutputs(uint32_t ulOutput) const;
-    // The Wux finds a block by the whole edit; the binding form keeps the shared answer (none).
-    using CDSPDevice::pcGetBlock;
-    CProcObj* pcGetBlock(const CControlMessage& cQuery);
+    // The block of the current settings a channel binding addresses, EQ filters by display position; null for a
+    // binding beyond the channels, so that a value the unit reports is tried on a copy of its block first.
+    CProcObj* pcGetBlock(const CControlBinding& cQuery) override;
     void vFinishEdit(const CControlMessage& cMessage, std::unique_ptr<CCommsMessage> pcMessage, bool bUser,
                      bool bExempt);
     std::unique_ptr<CCommsMessage> pcSetBlockParameter(const CControlMessage& cMessage, bool bUser);
@@ -693,6 +704,8 @@ private:
     // Records read back as sent: sending the same bytes again cannot leave the unit holding others, so whatever
     // becomes of that send, they need no read.
     std::vector<CHeldRecord> m_cHeldRecords;
+    // Records trusted within the last stray horizon: a stray seen after them may have stood in for their answer.
+    std::vector<CTrustedRecord> m_cTrustedRecords;
     // Brand logo of the rack tile.
     CXPImage m_cLogo;
     std::shared_ptr<const CXPImage> m_pcWarningIcon;

@@ -7,6 +7,7 @@
 #include "core/UserInterfaceBridge.h"
 #include "devices/CLimiterObj.h"
 #include "devices/SettingsFileAlerts.h"
+#include "devices/SettingsFileWrite.h"
 #include "devices/wux/WuxCodes.h"
 
 #include <algorithm>
@@ -86,6 +87,8 @@ bool CWuxDevice::vSaveOutputChannelFile(uint32_t ulChannel, const std::wstring& 
     if (ulChannel < WuxProcObjs::NUM_INPUTS || ulChannel >= MAX_CHANNELS)
         return false;
     const std::unique_ptr<WuxOutputProcObjs> pcOutput = pcCopyOutput(ulChannel);
+    if (!bBlocksValid(*pcOutput))
+        return bRefuseOutOfRange(strPath);
     CXPArchive cArchive;
     cArchive.bWrite(OUTPUT_CHANNEL_VERSION);
     vSerialiseBlocks(*pcOutput, cArchive);

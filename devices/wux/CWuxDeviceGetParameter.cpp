@@ -129,9 +129,11 @@ CControlMessage CWuxDevice::cGetLevelMeterParameter(const CControlMessage& cQuer
     return pcGetBlock(cQuery)->cGetParameter(cQuery);
 }
 
-CProcObj* CWuxDevice::pcGetBlock(const CControlMessage& cQuery)
+CProcObj* CWuxDevice::pcGetBlock(const CControlBinding& cQuery)
 {
     const auto ulChannel = static_cast<uint32_t>(cQuery.m_lChannel);
+    if (ulChannel >= ulGetNumChannels())
+        return nullptr;
     const bool bInput = ulChannel < WuxProcObjs::NUM_INPUTS;
     WuxInputProcObjs* pcInput = bInput ? &m_cProcObjs.m_acInputs[ulChannel] : nullptr;
     WuxOutputProcObjs* pcOutput = bInput ? nullptr : &m_cProcObjs.m_acOutputs[ulChannel - WuxProcObjs::NUM_INPUTS];

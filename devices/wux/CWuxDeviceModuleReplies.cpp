@@ -77,6 +77,7 @@ void CWuxDevice::vHandleModuleInfo(uint32_t ulPayloadLength, const uint8_t* pchP
         return;
     }
     cModule.m_ulNumChannels = static_cast<uint32_t>(lCount);
+    cModule.vHoldToRanges();
     if (ulNumber != 0)
     {
         m_pcPresets->m_cExtras[ulNumber - 1].cModule = cModule;

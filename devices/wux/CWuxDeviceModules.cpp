@@ -58,7 +58,8 @@ struct ModuleBlock
     std::vector<WuxOutputProcObjs> vecOutputs;
 };
 
-// The block behind the archive's length word and format version; false when any part of it does not read.
+// The block behind the archive's length word and format version, its gain, delay and output settings held to their
+// ranges; false when any part of it does not read.
 bool bReadModuleBlock(CXPArchive& cArchive, ModuleBlock& cBlock)
 {
     int32_t lLength = 0;
@@ -68,6 +69,7 @@ bool bReadModuleBlock(CXPArchive& cArchive, ModuleBlock& cBlock)
     vSerialiseModuleInfo(cBlock.cInfo, cArchive);
     if (!cArchive.bIsGood())
         return false;
+    cBlock.cInfo.vHoldToRanges();
     const uint32_t ulCount = ulWays(cBlock.cInfo);
     cBlock.vecLimits.resize(ulCount);
     for (WuxOutputLimits& cLimits : cBlock.vecLimits)
@@ -78,6 +80,7 @@ bool bReadModuleBlock(CXPArchive& cArchive, ModuleBlock& cBlock)
         cOutput.vSetDefaults();
         cOutput.m_cLimiter.vApplyLevelOffset(WuxCodes::LEVEL_OFFSET);
         cOutput.vSerialise(cArchive);
+        cOutput.vHoldToRanges();
     }
     return cArchive.bIsGood();
 }

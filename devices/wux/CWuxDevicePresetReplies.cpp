@@ -163,7 +163,8 @@ void CWuxDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchP
     const uint32_t ulChannel = ulWord(pchPayload, 4);
     if (ulPreset < NUM_PRESETS && ulChannel < MAX_CHANNELS)
     {
-        // Read into a copy: a section cut short changes nothing.
+        // Read into a copy: a section cut short changes nothing, and what the unit holds out of range is held
+        // before the preset keeps it. The preset's blocks stay bound to its limits.
         WuxProcObjs& cImage = cGetImage(ulPreset + 1);
         const uint8_t* pchData = pchPayload + SECTION_HEADER_BYTES;
         uint32_t ulLeft = ulPayloadLength - SECTION_HEADER_BYTES;
@@ -171,14 +172,20 @@ void CWuxDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchP
         {
             WuxInputProcObjs cInput = cImage.m_acInputs[ulChannel];
             if (bReadInputSection(cInput, pchData, ulLeft))
+            {
+                cInput.vHoldToRanges();
                 cImage.m_acInputs[ulChannel] = cInput;
+            }
         }
         else
         {
             WuxOutputProcObjs& cTarget = cImage.m_acOutputs[ulChannel - WuxProcObjs::NUM_INPUTS];
             auto pcOutput = std::make_unique<WuxOutputProcObjs>(cTarget);
             if (bReadOutputSection(*pcOutput, pchData, ulLeft))
+            {
+                pcOutput->vHoldToRanges();
                 cTarget = *pcOutput;
+            }
         }
         if (!bSupportsLockedSettings())
             cImage.vClearLocks();

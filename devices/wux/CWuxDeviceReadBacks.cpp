@@ -1,9 +1,11 @@
 // Records the unit answers with a bare result word: channel data, channel limits, module records and module
 // sources. Such a result names nothing, so a late or repeated one cannot be told from the right one and may
-// complete a record the unit never took. Each of these records is therefore read back once it counts as answered,
-// by a request whose answer names the record, and sent again while the unit holds something else. A record read
-// back as sent is remembered until a message that may change it is answered or the unit reports a change of its
-// own: the same bytes sent again need no read, as the unit holds them whether or not that send reached it.
+// complete a record the unit never took. Such a stray exists only where the connection resent something or saw an
+// answer twice or out of turn: while one is possible, each of these records is read back once it counts as
+// answered, by a request whose answer names the record, and sent again while the unit holds something else; on a
+// clean connection the answer is trusted, and read back after all if a stray shows up within the horizon. A record
+// read back as sent is remembered until a message that may change it is answered or the unit reports a change of
+// its own: the same bytes sent again need no read, as the unit holds them whether or not that send reached it.
 #include "devices/wux/CWuxDevice.h"
 
 #include "devices/CCommsRecordReader.h"
@@ -12,6 +14,7 @@
 #include "devices/wux/WuxChannelRecord.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -184,8 +187,8 @@ void CWuxDevice::vForgetHeldRecords(const CCommsMessage& cMessage)
     const uint32_t ulMessageID = cMessage.m_ulMessageID;
     if (cMessage.m_lChannel == DEVICE_LEVEL_CHANNEL &&
         (bIsFetchRead(ulMessageID) || bIsReadBack(ulMessageID) || ulMessageID == GET_DEVICE_INFO ||
-         ulMessageID == GET_PRESET_DIRECTORY || ulMessageID == SET_MEMORY_INFO || ulMessageID == SET_FIR_CONFIG ||
-         ulMessageID == SET_FIR_DATA_BLOCK || ulMessageID == SET_FIR_NAMES || ulMessageID == SET_DEVICE_NAME))
+         ulMessageID == SET_MEMORY_INFO || ulMessageID == SET_FIR_CONFIG || ulMessageID == SET_FIR_DATA_BLOCK ||
+         ulMessageID == SET_FIR_NAMES || ulMessageID == SET_DEVICE_NAME))
         return;
     // An edit of a current channel changes that channel's current records only; anything else may change any.
     const bool bChannelEdit = cMessage.m_lChannel >= 0 && cMessage.m_lChannel < static_cast<int32_t>(MAX_CHANNELS);
@@ -203,6 +206,25 @@ void CWuxDevice::vForgetUnitRecords()
 {
     m_cReadBacks.clear();
     m_cHeldRecords.clear();
+    m_cTrustedRecords.clear();
+}
+
+void CWuxDevice::vReadBack(const CReadBack& cRecord)
+{
+    if (std::find(m_cReadBacks.begin(), m_cReadBacks.end(), cRecord) != m_cReadBacks.end())
+        return;
+    m_cReadBacks.push_back(cRecord);
+    if (std::unique_ptr<CCommsMessage> pcRead = pcReadBackRequest(cRecord))
+        vQueueCommsMessage(std::move(pcRead), EQueueRule::HEAD);
+}
+
+void CWuxDevice::vStrayAnswerSeen()
+{
+    const auto tHorizon = std::chrono::steady_clock::now() - std::chrono::milliseconds(STRAY_HORIZON_MS);
+    for (const CTrustedRecord& cTrusted : m_cTrustedRecords)
+        if (cTrusted.tAnswered >= tHorizon)
+            vReadBack(cTrusted.cRecord);
+    m_cTrustedRecords.clear();
 }
 
 std::unique_ptr<CCommsMessage> CWuxDevice::pcReadBackRequest(const CReadBack& cRecord) const
@@ -288,10 +310,21 @@ bool CWuxDevice::bTakeAnswer(const CCommsMessage& cAnswered, const CCommsRecord&
             // Until the read tells, the unit may hold the bytes that went or the old ones.
             m_cHeldRecords.erase(itHeld);
         }
-        if (it == m_cReadBacks.end())
-            m_cReadBacks.push_back(cSent);
-        if (std::unique_ptr<CCommsMessage> pcRead = pcReadBackRequest(cSent))
-            vQueueCommsMessage(std::move(pcRead), EQueueRule::HEAD);
+        if (it == m_cReadBacks.end() && !bStrayAnswerPossible())
+        {
+            const auto tNow = std::chrono::steady_clock::now();
+            std::erase_if(m_cTrustedRecords, [tNow](const CTrustedRecord& cTrusted)
+                          { return tNow - cTrusted.tAnswered > std::chrono::milliseconds(STRAY_HORIZON_MS); });
+            m_cTrustedRecords.push_back({cSent, tNow});
+            return false;
+        }
+        if (it != m_cReadBacks.end())
+        {
+            if (std::unique_ptr<CCommsMessage> pcRead = pcReadBackRequest(cSent))
+                vQueueCommsMessage(std::move(pcRead), EQueueRule::HEAD);
+        }
+        else
+            vReadBack(cSent);
         return false;
     }
     // The read of a record waiting for it, known by its request.

@@ -159,6 +159,7 @@ bool CWuxDevice::bIsFetchRead(uint32_t ulMessageID)
 {
     switch (ulMessageID)
     {
+    case GET_PRESET_DIRECTORY:
     case GET_PRESET_INFO:
     case GET_PRESET_DATA:
     case GET_FIR_DATA_BLOCK:

@@ -102,9 +102,8 @@ void CRavControlPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
     cContext.vSaveState();
     cContext.vClipToRect(cToDrawRect(cDirty));
     {
-        const CTextKeepOut cCaptionsClear(vecShownControlRects(), cGetCaptionBounds());
+        const CTextKeepOut cCaptionsClear(vecShownControlRects());
         vDrawPanel(cContext, cDirty);
-        vKeepCaptionGlyphs(cCaptionsClear, cDirty);
     }
     if (m_pcCore != nullptr)
     {

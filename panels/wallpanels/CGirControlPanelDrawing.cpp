@@ -84,9 +84,8 @@ void CGirControlPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
     cContext.vSaveState();
     cContext.vClipToRect(cToDrawRect(cDirty));
     {
-        const CTextKeepOut cCaptionsClear(vecShownControlRects(), cGetCaptionBounds());
+        const CTextKeepOut cCaptionsClear(vecShownControlRects());
         vDrawPanel(cContext, cDirty);
-        vKeepCaptionGlyphs(cCaptionsClear, cDirty);
     }
     if (m_pcCore != nullptr)
         for (CBaseControl* pcControl : cGetControls())

@@ -5,6 +5,8 @@
 #include "core/CRack.h"
 #include "core/CSnapshot.h"
 #include "core/CoreMethods.h"
+#include "devices/CCommsMessage.h"
+#include "devices/CommsMessageIDs.h"
 #include "support/ByteBuilder.h"
 #include "support/CScopedDeviceBuilder.h"
 #include "support/CScriptedServices.h"
@@ -15,6 +17,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -539,5 +544,94 @@ TEST_F(CCoreDocumentTest, TheRemoteFileBeingEditedIsNoPartOfTheDocumentThoughOne
         EXPECT_TRUE(cFile.bIsEmpty());
         EXPECT_TRUE(cFile.m_cInfo.m_strName.empty());
         m_cCore.vNewFile(false);
+    }
+}
+
+namespace
+{
+// A document of real devices, each made as discovery makes one from its unit's answer: a Rav record with the name
+// at its start and the MAC at its bytes 52 to 57.
+class CCoreSharedMACTest : public testing::Test
+{
+protected:
+    std::unique_ptr<CDevice> pcFoundRav(const std::string& strName, const MACAddress& cMAC)
+    {
+        ByteVector vecName(strName.begin(), strName.end());
+        vecName.resize(52, 0);
+        const ByteVector vecPayload = CByteBuilder()
+                                          .cAddInt32(201)
+                                          .cAddInt32(0)
+                                          .cAddBytes(vecName)
+                                          .cAddBytes(ByteVector(cMAC.begin(), cMAC.end()))
+                                          .cAddRepeated(26, 0);
+        CCommsMessage cAnswer;
+        cAnswer.vBuild(DEVICE_LEVEL_CHANNEL, 0, GET_DEVICE_INFO, static_cast<uint32_t>(vecPayload.size()),
+                       vecPayload.data(), false);
+        return m_cCore.pcCreateDiscoveredDevice(cAnswer, "10.0.0.7", "10.0.0.1");
+    }
+
+    CScopedScriptedServices m_cServices;
+    CCore m_cCore;
+    std::string m_strFolder = strMakeTestFolder("shared-mac");
+};
+} // namespace
+
+TEST_F(CCoreSharedMACTest, SavingAndOpeningADocumentWhoseDevicesShareAMACTellTheUserAndGoOn)
+{
+    const MACAddress MAC_A = {0x02, 0x00, 0x00, 0x00, 0x00, 0x0A};
+    const MACAddress MAC_B = {0x02, 0x00, 0x00, 0x00, 0x00, 0x0B};
+    const std::string strAdvice = "Only the first device with an address is ever found on the network: remove each "
+                                  "device that is not the unit with its address.";
+    struct CDocumentDevice
+    {
+        const char* pchName;
+        MACAddress cMAC;
+    };
+    struct CCase
+    {
+        const char* pchName;
+        std::vector<CDocumentDevice> vecDevices;
+        std::vector<std::string> vecAlerts;
+    };
+    const CCase acCases[] = {
+        {"every device its own unit, and two unmatched",
+         {{"Stage Left", MAC_A}, {"Stage Right", MAC_B}, {"Spare", {}}, {"Delay", {}}},
+         {}},
+        {"two of one MAC among an unmatched one",
+         {{"Stage Left", MAC_A}, {"Spare", {}}, {"Stage Right", MAC_A}},
+         {"Two devices in this system have the MAC address 02:00:00:00:00:0A: \"Stage Left\" and \"Stage Right\". " +
+          strAdvice}},
+        {"three of one MAC and two of another",
+         {{"Fill", MAC_B}, {"Left", MAC_A}, {"Centre", MAC_A}, {"Sub", MAC_B}, {"Right", MAC_A}},
+         {"Two devices in this system have the MAC address 02:00:00:00:00:0B: \"Fill\" and \"Sub\". 3 devices in this "
+          "system have the MAC address 02:00:00:00:00:0A: \"Left\", \"Centre\" and \"Right\". " +
+          strAdvice}},
+    };
+    for (const CCase& cCase : acCases)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        m_cCore.vNewFile(false);
+        // Made before any joins the document, as a document of an earlier build could hold them.
+        std::vector<std::unique_ptr<CDevice>> vecFound;
+        for (const CDocumentDevice& cDevice : cCase.vecDevices)
+            vecFound.push_back(pcFoundRav(cDevice.pchName, cDevice.cMAC));
+        for (std::unique_ptr<CDevice>& pcDevice : vecFound)
+            m_cCore.vAddDevice(std::move(pcDevice), 0, false);
+        m_cServices.cWindow().vecTakeAlertTexts();
+
+        const std::wstring strPath = strUtf8ToWide(m_strFolder + "/show.qov");
+        ASSERT_TRUE(m_cCore.bSaveFile(strPath));
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), cCase.vecAlerts) << "save";
+        EXPECT_FALSE(m_cCore.bIsDocumentDirty());
+
+        m_cCore.vNewFile(false);
+        ASSERT_TRUE(m_cCore.bOpenFile(strPath));
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), cCase.vecAlerts) << "open";
+        ASSERT_EQ(m_cCore.cGetDevices().size(), cCase.vecDevices.size());
+        for (size_t ulDevice = 0; ulDevice < cCase.vecDevices.size(); ++ulDevice)
+        {
+            EXPECT_EQ(m_cCore.cGetDevices()[ulDevice]->m_strName, cCase.vecDevices[ulDevice].pchName);
+            EXPECT_EQ(m_cCore.cGetDevices()[ulDevice]->m_cMACAddress, cCase.vecDevices[ulDevice].cMAC);
+        }
     }
 }

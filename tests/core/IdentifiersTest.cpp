@@ -80,6 +80,12 @@ TEST(MACAddress, EqualOnlyWhenAllSixBytesAreAndZeroIsNotSpecial)
     EXPECT_TRUE(bIsMACZero(MACAddress{}));
 }
 
+TEST(MACAddress, TextIsSixUpperCaseHexPairsFirstByteFirst)
+{
+    EXPECT_EQ(strMACAddressText(SAMPLE_MAC), "00:1C:A2:0B:3D:F0");
+    EXPECT_EQ(strMACAddressText(MACAddress{0xFF, 0x0A, 0x10, 0x01, 0xA0, 0x9F}), "FF:0A:10:01:A0:9F");
+}
+
 TEST(MACAddress, ArchiveFormIsVersionOneThenTheSixBytesInOrder)
 {
     CXPArchive cArchive;

@@ -42,10 +42,10 @@ std::shared_ptr<void> pcFamilySide(CSimUnit& cUnit)
     if (CSimTarskDeviceInfo::bIsTarskType(ulTypeCode))
         return pcSide<CSimTarskUnit>(cUnit, CSimTarskImage::cFactorySettings());
     if (CSimJuxDeviceInfo::bIsJuxType(ulTypeCode))
-        return pcSide<CSimJuxUnit>(cUnit, CSimJuxUnit::cFactorySettings());
+        return pcSide<CSimJuxUnit>(cUnit, CSimJuxUnit::cFactorySettings(ulTypeCode));
     if (CSimMokDeviceInfo::bIsMokType(ulTypeCode))
         return pcSide<CSimMokUnit>(cUnit, CSimMokImage::cFactorySettings());
-    return pcSide<CSimRavUnit>(cUnit, CSimRavImage::cFactorySettings());
+    return pcSide<CSimRavUnit>(cUnit, CSimRavImage::cFactorySettings(ulTypeCode));
 }
 } // namespace
 

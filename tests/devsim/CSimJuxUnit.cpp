@@ -1,18 +1,36 @@
 #include "devsim/CSimJuxUnit.h"
+#include "devsim/SimSettingsFields.h"
 
 #include "devsim/CSimBlocks.h"
+#include "devsim/CSimJuxDeviceInfo.h"
 
 #include <algorithm>
+#include <string>
 
 namespace
 {
 constexpr uint32_t JUX_PRESET_COMMANDS[] = {SIM_MSG_STORE_PRESET, SIM_MSG_RECALL_PRESET, SIM_MSG_SET_PRESET_NAME,
                                             SIM_MSG_SET_PRESET_RECALL_FLAGS};
+constexpr uint32_t JUX_NAME_COMMANDS[] = {SIM_MSG_SET_CHANNEL_NAMES, SIM_MSG_SET_LINKS, SIM_MSG_SET_DEVICE_NAME};
 constexpr uint32_t NUM_CHANNEL_INPUTS = 8;
 constexpr uint32_t NUM_CHANNEL_OUTPUTS = 8;
+constexpr uint32_t NUM_CHANNELS = NUM_CHANNEL_INPUTS + NUM_CHANNEL_OUTPUTS;
 constexpr uint32_t JUX_GAIN_FLAGS = 12;
+// The block words of the edit records.
 constexpr uint32_t JUX_OBJECT_GAIN = 0;
+constexpr uint32_t JUX_OBJECT_MATRIX = 1;
 constexpr uint32_t JUX_OBJECT_DELAY = 2;
+constexpr uint32_t JUX_OBJECT_FILTER = 3;
+constexpr uint32_t JUX_OBJECT_LIMITER = 4;
+constexpr uint32_t JUX_OBJECT_COMPRESSOR = 5;
+constexpr uint32_t JUX_OBJECT_DYNAMIC_BAND = 6;
+constexpr uint32_t JUX_OBJECT_NETWORK_MATRIX = 12;
+constexpr uint32_t JUX_OBJECT_SECOND_GAIN = 13;
+// A gain record's id is the parameter it changes; mute and polarity stay with the addressed channel.
+constexpr uint32_t JUX_GAIN_MUTE = 1;
+constexpr uint32_t JUX_GAIN_POLARITY = 2;
+// A filter record's frequency word is 0 for a filter at or below 10 Hz.
+constexpr uint32_t JUX_LOWEST_FREQUENCY = 1000;
 // Where an input's blocks lie in its section.
 constexpr uint32_t JUX_INPUT_HIGH_PASS = CSimJuxUnit::GAIN_SLOT + 8 * CSimJuxUnit::BAND_SLOT;
 constexpr uint32_t JUX_INPUT_COMPRESSOR = JUX_INPUT_HIGH_PASS + CSimJuxUnit::XOVER_SLOT;
@@ -29,7 +47,10 @@ constexpr uint32_t JUX_RECALL_FLAGS_AT = 264;
 constexpr uint32_t JUX_ROUTING_MODE_AT = 273;
 constexpr uint32_t JUX_MASKS_AT = 276;
 constexpr uint32_t JUX_RESERVED_AT = 324;
+constexpr uint32_t JUX_SAMPLE_RATE_AT = 256;
+constexpr uint32_t JUX_FACTORY_SAMPLE_RATE = 96000;
 constexpr uint32_t JUX_STORE_HEADER_SIZE = JUX_NAME_SIZE + 16 * JUX_CHANNEL_NAME_SIZE + 48 + 1;
+constexpr uint32_t JUX_CHANNEL_NAMES_SIZE = NUM_CHANNELS * JUX_CHANNEL_NAME_SIZE + 1;
 
 using Bytes = std::vector<uint8_t>;
 
@@ -82,28 +103,205 @@ Bytes achJuxChannelRecord(CSimSectionedImage::CSettingsSet& cSet, uint32_t ulCha
     return achRecord;
 }
 
-// Applies a gain or delay edit record to channel c of a settings set; false for any other record.
+// The models whose channels are lettered (Input A, Output A) rather than numbered.
+bool bIsLetteredJux(uint32_t ulTypeCode)
+{
+    return (ulTypeCode >= 511 && ulTypeCode <= 514) || (ulTypeCode >= 521 && ulTypeCode <= 526);
+}
+
+// The factory memory information of a settings set of the model under that name.
+void vSetJuxFactoryInfo(CSimSectionedImage::CSettingsSet& cSet, uint32_t ulTypeCode, const std::string& strName)
+{
+    uint8_t* pchInfo = cSet.m_achMemoryInfo.data();
+    SimSettingsFields::vPutText(pchInfo, JUX_NAME_SIZE, strName);
+    const bool bLettered = bIsLetteredJux(ulTypeCode);
+    for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
+    {
+        const bool bInput = ulChannel < NUM_CHANNEL_INPUTS;
+        const uint32_t ulNumber = bInput ? ulChannel : ulChannel - NUM_CHANNEL_INPUTS;
+        const std::string strNumber =
+            bLettered ? std::string(1, static_cast<char>('A' + ulNumber)) : std::to_string(ulNumber + 1);
+        SimSettingsFields::vPutText(pchInfo + JUX_CHANNEL_NAMES_AT + ulChannel * JUX_CHANNEL_NAME_SIZE,
+                                    JUX_CHANNEL_NAME_SIZE, (bInput ? "Input " : "Output ") + strNumber);
+        for (uint32_t ulMasks = 0; ulMasks < 3; ++ulMasks)
+            pchInfo[JUX_MASKS_AT + 16 * ulMasks + ulChannel] = static_cast<uint8_t>(1u << (ulChannel % 8));
+    }
+    CSimRecord::vPutWord(pchInfo + JUX_SAMPLE_RATE_AT, JUX_FACTORY_SAMPLE_RATE);
+}
+
+// The channels an edit of channel c reaches: c and those its link byte names, which are of its own kind.
+std::vector<uint32_t> aulJuxLinkedChannels(const CSimSectionedImage::CSettingsSet& cSet, uint32_t ulChannel)
+{
+    const uint32_t ulFirst = ulChannel < NUM_CHANNEL_INPUTS ? 0 : NUM_CHANNEL_INPUTS;
+    const uint8_t ucMask = cSet.m_achMemoryInfo[JUX_MASKS_AT + ulChannel];
+    std::vector<uint32_t> aulChannels{ulChannel};
+    for (uint32_t ulOther = 0; ulOther < 8; ++ulOther)
+        if ((ucMask & (1u << ulOther)) != 0 && ulFirst + ulOther != ulChannel)
+            aulChannels.push_back(ulFirst + ulOther);
+    return aulChannels;
+}
+
+// A gain record {level, flags, lock, second level, third level}, perhaps behind {index, sub-index}, into the block;
+// the flags only when bFlags.
+void vPutJuxGain(uint8_t* pchGain, const uint8_t* pchRecord, bool bFlags)
+{
+    std::copy_n(pchRecord, 4, pchGain);
+    std::copy_n(pchRecord + 6, 8, pchGain + 4);
+    if (bFlags)
+        pchGain[JUX_GAIN_FLAGS] = pchRecord[4];
+    pchGain[JUX_GAIN_FLAGS + 1] = pchRecord[5];
+}
+
+// A filter record {gain, frequency, Q, type, index, bypass, lock} into an EQ band or, bCrossover, a crossover filter.
+void vPutJuxFilter(uint8_t* pchFilter, const uint8_t* pchRecord, bool bCrossover)
+{
+    const uint32_t ulFrequency = CSimRecord::ulReadWord(pchRecord + 4);
+    CSimRecord::vPutWord(pchFilter, ulFrequency == 0 ? JUX_LOWEST_FREQUENCY : ulFrequency);
+    const uint8_t ucType = pchRecord[12];
+    if (bCrossover)
+    {
+        pchFilter[4] = ucType;
+        pchFilter[5] = pchRecord[20];
+        pchFilter[6] = pchRecord[21];
+        return;
+    }
+    std::copy_n(pchRecord, 4, pchFilter + 4);
+    std::copy_n(pchRecord + 8, 4, pchFilter + 8);
+    pchFilter[12] = ucType;
+    pchFilter[13] = pchRecord[20];
+    pchFilter[14] = pchRecord[21];
+}
+
+// Channel c's filter at the index of a filter record, null for an index the channel does not have; bCrossover says
+// whether it is a crossover filter.
+uint8_t* pchJuxFilter(CSimSectionedImage::CSettingsSet& cSet, uint32_t ulChannel, uint32_t ulIndex, bool& bCrossover)
+{
+    if (ulChannel < NUM_CHANNEL_INPUTS)
+    {
+        bCrossover = ulIndex == 8;
+        return ulIndex <= 8 ? pchJuxInput(cSet, ulChannel) + CSimJuxUnit::GAIN_SLOT + ulIndex * CSimJuxUnit::BAND_SLOT
+                            : nullptr;
+    }
+    bCrossover = ulIndex >= 16;
+    if (ulIndex > 17)
+        return nullptr;
+    uint8_t* pchOutput = pchJuxOutput(cSet, ulChannel - NUM_CHANNEL_INPUTS);
+    return bCrossover ? pchOutput + JUX_OUTPUT_HIGH_PASS + (ulIndex - 16) * CSimJuxUnit::XOVER_SLOT
+                      : pchOutput + ulIndex * CSimJuxUnit::BAND_SLOT;
+}
+
+// Applies an edit record of a block of channel c, and of the channels linked with it, to a settings set; false for a
+// record of no block the channel has.
 bool bApplyJuxEdit(CSimSectionedImage::CSettingsSet& cSet, const CSimRecord& cRecord)
 {
     const auto ulChannel = static_cast<uint32_t>(cRecord.m_lChannel);
+    const bool bOutput = ulChannel >= NUM_CHANNEL_INPUTS;
     const Bytes& achPayload = cRecord.m_achPayload;
-    if (cRecord.m_ulBlock == JUX_OBJECT_GAIN && achPayload.size() == 14)
+    const uint8_t* pchRecord = achPayload.data();
+    bool bChanged = false;
+    switch (cRecord.m_ulBlock)
     {
-        uint8_t* pchGain = ulChannel < NUM_CHANNEL_INPUTS
-                               ? pchJuxInput(cSet, ulChannel)
-                               : pchJuxOutput(cSet, ulChannel - NUM_CHANNEL_INPUTS) + CSimJuxUnit::OUTPUT_GAIN;
-        std::copy_n(achPayload.data(), 4, pchGain);
-        std::copy_n(achPayload.data() + 6, 8, pchGain + 4);
-        pchGain[JUX_GAIN_FLAGS] = achPayload[4];
-        pchGain[JUX_GAIN_FLAGS + 1] = achPayload[5];
+    case JUX_OBJECT_GAIN:
+    case JUX_OBJECT_SECOND_GAIN:
+    {
+        if (achPayload.size() != 14 || (cRecord.m_ulBlock == JUX_OBJECT_SECOND_GAIN && !bOutput))
+            return false;
+        const uint32_t ulParameter = cRecord.m_ulMessageID;
+        const uint32_t ulAt = cRecord.m_ulBlock == JUX_OBJECT_GAIN ? CSimJuxUnit::OUTPUT_GAIN
+                                                                   : CSimJuxUnit::OUTPUT_GAIN - CSimJuxUnit::GAIN_SLOT;
+        for (const uint32_t ulEach : aulJuxLinkedChannels(cSet, ulChannel))
+        {
+            if (ulEach != ulChannel && (ulParameter == JUX_GAIN_MUTE || ulParameter == JUX_GAIN_POLARITY))
+                continue;
+            uint8_t* pchGain = ulEach < NUM_CHANNEL_INPUTS ? pchJuxInput(cSet, ulEach)
+                                                           : pchJuxOutput(cSet, ulEach - NUM_CHANNEL_INPUTS) + ulAt;
+            vPutJuxGain(pchGain, pchRecord, ulEach == ulChannel);
+        }
         return true;
     }
-    if (cRecord.m_ulBlock == JUX_OBJECT_DELAY && achPayload.size() == 9)
+    case JUX_OBJECT_MATRIX:
+    case JUX_OBJECT_NETWORK_MATRIX:
     {
-        std::copy_n(achPayload.data(), 9, pchJuxDelay(cSet, ulChannel));
+        // The first input's crosspoint comes without its index and sub-index.
+        if (!bOutput || (achPayload.size() != 14 && achPayload.size() != 22))
+            return false;
+        const uint32_t ulInput = achPayload.size() == 22 ? CSimRecord::ulReadWord(pchRecord + 4) : 0;
+        if (ulInput >= NUM_CHANNEL_INPUTS)
+            return false;
+        const uint32_t ulSection = cRecord.m_ulBlock == JUX_OBJECT_MATRIX ? 3 : 4;
+        const uint32_t ulSlot = (ulChannel - NUM_CHANNEL_INPUTS) * NUM_CHANNEL_INPUTS + ulInput;
+        vPutJuxGain(cSet.m_cSections[ulSection].data() + ulSlot * CSimJuxUnit::GAIN_SLOT,
+                    pchRecord + achPayload.size() - 14, true);
         return true;
     }
-    return false;
+    case JUX_OBJECT_DELAY:
+        if (achPayload.size() != 9)
+            return false;
+        for (const uint32_t ulEach : aulJuxLinkedChannels(cSet, ulChannel))
+            std::copy_n(pchRecord, 9, pchJuxDelay(cSet, ulEach));
+        return true;
+    case JUX_OBJECT_FILTER:
+        if (achPayload.size() != 22)
+            return false;
+        for (const uint32_t ulEach : aulJuxLinkedChannels(cSet, ulChannel))
+        {
+            bool bCrossover = false;
+            if (uint8_t* pchFilter = pchJuxFilter(cSet, ulEach, CSimRecord::ulReadWord(pchRecord + 16), bCrossover))
+            {
+                vPutJuxFilter(pchFilter, pchRecord, bCrossover);
+                bChanged = true;
+            }
+        }
+        return bChanged;
+    case JUX_OBJECT_LIMITER:
+        // {threshold, attack, release, clip threshold, clip release, automatic, lock}, as the block holds them.
+        if (!bOutput || achPayload.size() != 25)
+            return false;
+        for (const uint32_t ulEach : aulJuxLinkedChannels(cSet, ulChannel))
+            std::copy_n(pchRecord, 25, pchJuxOutput(cSet, ulEach - NUM_CHANNEL_INPUTS) + JUX_OUTPUT_LIMITER);
+        return true;
+    case JUX_OBJECT_COMPRESSOR:
+        // {threshold, ratio, attack, release, knee, flag}; the block keeps the ratio behind the times.
+        if (bOutput || achPayload.size() != 21)
+            return false;
+        for (const uint32_t ulEach : aulJuxLinkedChannels(cSet, ulChannel))
+        {
+            uint8_t* pchCompressor = pchJuxInput(cSet, ulEach) + JUX_INPUT_COMPRESSOR;
+            std::copy_n(pchRecord, 4, pchCompressor);
+            std::copy_n(pchRecord + 8, 8, pchCompressor + 4);
+            std::copy_n(pchRecord + 4, 4, pchCompressor + 12);
+            std::copy_n(pchRecord + 16, 5, pchCompressor + 16);
+        }
+        return true;
+    case JUX_OBJECT_DYNAMIC_BAND:
+    {
+        // {index, gain, frequency, Q, type, threshold, ratio, attack, release, knee, filter mode, bypass, second
+        // byte, third byte} into the block's {threshold, attack, release, ratio, knee, third byte, frequency, gain,
+        // Q, type, bypass, second byte, filter mode}.
+        const uint32_t ulBand = achPayload.size() == 47 ? CSimRecord::ulReadWord(pchRecord) : 2;
+        if (bOutput || ulBand >= 2)
+            return false;
+        for (const uint32_t ulEach : aulJuxLinkedChannels(cSet, ulChannel))
+        {
+            uint8_t* pchBand = pchJuxInput(cSet, ulEach) + JUX_INPUT_DEQ + ulBand * CSimJuxUnit::DEQ_SLOT;
+            std::copy_n(pchRecord + 20, 4, pchBand);
+            std::copy_n(pchRecord + 28, 8, pchBand + 4);
+            std::copy_n(pchRecord + 24, 4, pchBand + 12);
+            std::copy_n(pchRecord + 36, 4, pchBand + 16);
+            pchBand[20] = pchRecord[46];
+            std::copy_n(pchRecord + 8, 4, pchBand + 24);
+            std::copy_n(pchRecord + 4, 4, pchBand + 28);
+            std::copy_n(pchRecord + 12, 4, pchBand + 32);
+            pchBand[36] = pchRecord[16];
+            pchBand[37] = pchRecord[44];
+            pchBand[38] = pchRecord[45];
+            std::copy_n(pchRecord + 40, 4, pchBand + 40);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 template <typename TBytes> void vCopyJuxRange(const TBytes& achFrom, TBytes& achTo, size_t ulFrom, size_t ulCount)
@@ -165,7 +363,7 @@ CSimSectionedImage CSimJuxUnit::cEmptyImage()
                               NUM_PRESETS, {GET_NETWORK_INPUT_NAMES, GET_NETWORK_OUTPUT_NAMES}, 16);
 }
 
-CSimSectionedImage CSimJuxUnit::cFactorySettings()
+CSimSectionedImage CSimJuxUnit::cFactorySettings(uint32_t ulTypeCode)
 {
     CSimSectionedImage cImage = cEmptyImage();
     std::vector<std::vector<uint8_t>> cSections(NUM_SECTIONS);
@@ -199,7 +397,11 @@ CSimSectionedImage CSimJuxUnit::cFactorySettings()
     for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNEL_INPUTS + NUM_CHANNEL_OUTPUTS; ++ulChannel)
         CSimBlocks::vDelay(cSections[2]);
     for (uint32_t ulSet = 0; ulSet <= cImage.ulNumPresets(); ++ulSet)
+    {
         cImage.cSet(ulSet).m_cSections = cSections;
+        vSetJuxFactoryInfo(cImage.cSet(ulSet), ulTypeCode,
+                           ulSet == 0 ? std::string("Current Settings") : "Preset " + std::to_string(ulSet));
+    }
     return cImage;
 }
 
@@ -210,6 +412,8 @@ CSimJuxUnit::CSimJuxUnit(CSimUnit& cUnit) : m_cSettings(cUnit, cEmptyImage()), m
         cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return m_cFirmware.cAnswer(cRequest); });
     for (const uint32_t ulID : JUX_PRESET_COMMANDS)
         cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cPresetCommand(cRequest); });
+    for (const uint32_t ulID : JUX_NAME_COMMANDS)
+        cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cNamesAndLinks(cRequest); });
 }
 
 CSimJuxUnit::~CSimJuxUnit()
@@ -218,6 +422,8 @@ CSimJuxUnit::~CSimJuxUnit()
     for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
         cUnit().vSetHandler(ulID, {});
     for (const uint32_t ulID : JUX_PRESET_COMMANDS)
+        cUnit().vSetHandler(ulID, {});
+    for (const uint32_t ulID : JUX_NAME_COMMANDS)
         cUnit().vSetHandler(ulID, {});
 }
 
@@ -301,5 +507,44 @@ std::vector<CSimRecord> CSimJuxUnit::cPresetCommand(const CSimRecord& cRequest)
                     return;
                 }
             });
+    return {CSimRecord::cAckFor(cRequest)};
+}
+
+std::vector<CSimRecord> CSimJuxUnit::cNamesAndLinks(const CSimRecord& cRequest)
+{
+    const Bytes& achPayload = cRequest.m_achPayload;
+    switch (cRequest.m_ulMessageID)
+    {
+    case SIM_MSG_SET_CHANNEL_NAMES:
+        if (achPayload.size() == 4 + JUX_CHANNEL_NAMES_SIZE &&
+            CSimRecord::ulReadWord(achPayload.data()) == JUX_CHANNEL_NAMES_SIZE)
+            m_cSettings.tChange(
+                [&achPayload](CSimSectionedImage& cImage)
+                {
+                    auto itInfo = cImage.cSet(0).m_achMemoryInfo.begin();
+                    std::copy_n(achPayload.begin() + 4, NUM_CHANNELS * JUX_CHANNEL_NAME_SIZE,
+                                itInfo + JUX_CHANNEL_NAMES_AT);
+                    itInfo[JUX_ROUTING_MODE_AT] = achPayload.back();
+                });
+        break;
+    case SIM_MSG_SET_LINKS:
+        if (achPayload.size() == NUM_CHANNELS)
+            m_cSettings.tChange(
+                [&achPayload](CSimSectionedImage& cImage) {
+                    std::copy_n(achPayload.begin(), NUM_CHANNELS,
+                                cImage.cSet(0).m_achMemoryInfo.begin() + JUX_MASKS_AT);
+                });
+        break;
+    default:
+        // The name field as the unit keeps it in its device information, cut so that its terminator fits.
+        if (achPayload.size() >= 4 && CSimRecord::ulReadWord(achPayload.data()) == achPayload.size() - 4)
+        {
+            Bytes achName(CSimJuxDeviceInfo::NAME_SIZE, 0);
+            std::copy_n(achPayload.begin() + 4, std::min<size_t>(achPayload.size() - 4, achName.size() - 1),
+                        achName.begin());
+            cUnit().vPatchDeviceInfo(0, achName);
+        }
+        break;
+    }
     return {CSimRecord::cAckFor(cRequest)};
 }

@@ -1,8 +1,10 @@
 #include "devsim/CSimMokImage.h"
+#include "devsim/SimSettingsFields.h"
 
 #include "devsim/CSimBlocks.h"
 
 #include <algorithm>
+#include <string>
 
 namespace
 {
@@ -11,6 +13,18 @@ constexpr uint32_t MOK_OBJECT_GAIN = 0;
 constexpr uint32_t MOK_OBJECT_DELAY = 2;
 constexpr uint32_t MOK_GAIN_RECORD_SIZE = 14;
 constexpr uint32_t MOK_DELAY_RECORD_SIZE = 9;
+constexpr uint32_t MOK_OBJECT_MATRIX = 1;
+constexpr uint32_t MOK_OBJECT_FILTER = 3;
+constexpr uint32_t MOK_OBJECT_LIMITER = 4;
+constexpr uint32_t MOK_OBJECT_COMPRESSOR = 5;
+constexpr uint32_t MOK_OBJECT_DYNAMIC_EQ = 6;
+constexpr uint32_t MOK_OBJECT_GRAPHIC_EQ = 11;
+constexpr uint32_t MOK_FILTER_RECORD_SIZE = 22;
+constexpr uint32_t MOK_LIMITER_RECORD_SIZE = 25;
+constexpr uint32_t MOK_COMPRESSOR_RECORD_SIZE = 21;
+constexpr uint32_t MOK_DYNAMIC_EQ_RECORD_SIZE = 47;
+constexpr uint32_t MOK_GEQ_BANDS = 28;
+// A crossover frequency of 10 Hz or less arrives as 0: the unit's lowest crossover frequency.
 // Where a channel's blocks lie in the sections.
 constexpr uint32_t MOK_INPUT_DEQ = CSimMokImage::GAIN_SLOT + CSimMokImage::COMPRESSOR_SLOT;
 constexpr uint32_t MOK_INPUT_HIGH_PASS = 8 * CSimMokImage::BAND_SLOT;
@@ -40,6 +54,59 @@ void vPutMokGain(uint8_t* pchSlot, const uint8_t* pchFields)
     std::copy_n(pchFields + 6, 8, pchSlot + 4);
     pchSlot[MOK_GAIN_FLAGS] = pchFields[4];
     pchSlot[MOK_GAIN_FLAGS + 1] = pchFields[5];
+}
+
+// Record words into a slot, each to its offset in turn.
+void vPutMokWords(uint8_t* pchSlot, const uint8_t* pchFields, std::initializer_list<uint32_t> aulOffsets)
+{
+    for (const uint32_t ulOffset : aulOffsets)
+    {
+        std::copy_n(pchFields, 4, pchSlot + ulOffset);
+        pchFields += 4;
+    }
+}
+
+// A compressor record {threshold, ratio, attack, release, knee, flag}: the slot keeps the ratio after the times.
+void vPutMokCompressor(uint8_t* pchSlot, const uint8_t* pchFields)
+{
+    vPutMokWords(pchSlot, pchFields, {0, 12, 4, 8, 16});
+    pchSlot[20] = pchFields[20];
+}
+
+// A dynamic band record {index, gain, frequency, Q, type, threshold, ratio, attack, release, knee, filter mode,
+// bypass, second byte, third byte}.
+void vPutMokDynamicBand(uint8_t* pchSlot, const uint8_t* pchFields)
+{
+    vPutMokWords(pchSlot, pchFields + 4, {28, 24, 32});
+    pchSlot[36] = pchFields[16];
+    vPutMokWords(pchSlot, pchFields + 20, {0, 12, 4, 8, 16, 40});
+    pchSlot[37] = pchFields[44];
+    pchSlot[38] = pchFields[45];
+    pchSlot[20] = pchFields[46];
+}
+
+// The graphic EQ's records by id: 0 {band, gain}, 1 {bypass word}, 2 {28 gains}.
+bool bPutMokGraphicEQ(uint8_t* pchSlot, uint32_t ulID, const std::vector<uint8_t>& achPayload)
+{
+    if (ulID == 0 && achPayload.size() == 8)
+    {
+        const uint32_t ulBand = CSimRecord::ulReadWord(achPayload.data());
+        if (ulBand >= MOK_GEQ_BANDS)
+            return false;
+        std::copy_n(achPayload.data() + 4, 4, pchSlot + ulBand * 4);
+        return true;
+    }
+    if (ulID == 1 && achPayload.size() == 4)
+    {
+        pchSlot[MOK_GEQ_BANDS * 4] = achPayload[0];
+        return true;
+    }
+    if (ulID == 2 && achPayload.size() == MOK_GEQ_BANDS * 4)
+    {
+        std::copy(achPayload.begin(), achPayload.end(), pchSlot);
+        return true;
+    }
+    return false;
 }
 
 template <typename TBytes> void vCopyMokRange(const TBytes& achFrom, TBytes& achTo, size_t ulFrom, size_t ulCount)
@@ -89,8 +156,24 @@ CSimMokImage CSimMokImage::cFactorySettings()
     for (uint32_t ulChannel = 0; ulChannel < NUM_INPUTS + NUM_OUTPUTS; ++ulChannel)
         CSimBlocks::vDelay(cSections[2]);
     CSimMokImage cImage;
-    for (CSettingsSet& cSet : cImage.m_acSets)
+    for (uint32_t ulSet = 0; ulSet <= NUM_PRESETS; ++ulSet)
+    {
+        CSettingsSet& cSet = cImage.m_acSets[ulSet];
         cSet.m_cSections = cSections;
+        // Every set carries its name, the channels' names and each channel linked with itself alone.
+        uint8_t* pchInfo = cSet.m_achMemoryInfo.data();
+        SimSettingsFields::vPutText(pchInfo, NAME_SIZE,
+                                    ulSet == 0 ? "Current Settings" : "Preset " + std::to_string(ulSet));
+        for (uint32_t ulChannel = 0; ulChannel < NUM_INPUTS + NUM_OUTPUTS; ++ulChannel)
+        {
+            const bool bInput = ulChannel < NUM_INPUTS;
+            const uint32_t ulNumber = bInput ? ulChannel : ulChannel - NUM_INPUTS;
+            SimSettingsFields::vPutText(pchInfo + CHANNEL_NAMES_AT + ulChannel * CHANNEL_NAME_SIZE, CHANNEL_NAME_SIZE,
+                                        bInput ? "Input " + std::string(1, static_cast<char>('A' + ulNumber))
+                                               : "Output " + std::to_string(ulNumber + 1));
+            pchInfo[LINK_MASKS_AT + ulChannel] = static_cast<uint8_t>(1U << ulNumber);
+        }
+    }
     return cImage;
 }
 
@@ -149,7 +232,78 @@ bool CSimMokImage::bApplyParameterRecord(const CSimRecord& cRecord)
         std::copy_n(achPayload.data(), MOK_DELAY_RECORD_SIZE, cSections[2].data() + ulMokDelayOffset(ulChannel));
         return true;
     }
-    return false;
+    const bool bInput = ulChannel < NUM_INPUTS;
+    uint8_t* pchLevels = cSections[0].data() + (ulChannel % NUM_INPUTS) * INPUT_LEVELS_STRIDE;
+    uint8_t* pchInputEQ = cSections[1].data() + (ulChannel % NUM_INPUTS) * INPUT_EQ_STRIDE;
+    const uint32_t ulOutput = bInput ? 0 : ulChannel - NUM_INPUTS;
+    uint8_t* pchOutput = cSections[ulMokOutputSection(ulOutput)].data() + ulMokOutputOffset(ulOutput);
+    switch (cRecord.m_ulBlock)
+    {
+    case MOK_OBJECT_MATRIX:
+    {
+        // The crosspoint from input 0 comes without its index and sub-index words.
+        const bool bIndexed = achPayload.size() == 22;
+        if (bInput || (!bIndexed && achPayload.size() != MOK_GAIN_RECORD_SIZE))
+            return false;
+        const uint32_t ulInput = bIndexed ? CSimRecord::ulReadWord(achPayload.data() + 4) : 0;
+        if (ulInput >= NUM_INPUTS)
+            return false;
+        vPutMokGain(cSections[2].data() + (ulOutput * NUM_INPUTS + ulInput) * GAIN_SLOT,
+                    achPayload.data() + (bIndexed ? 8 : 0));
+        return true;
+    }
+    case MOK_OBJECT_FILTER:
+    {
+        // Inputs: eight EQ bands, then the high-pass; outputs: sixteen bands, the high-pass and the low-pass.
+        const uint32_t ulBands = bInput ? 8 : 16;
+        const uint32_t ulIndex =
+            achPayload.size() == MOK_FILTER_RECORD_SIZE ? CSimRecord::ulReadWord(achPayload.data() + 16) : 18;
+        if (ulIndex > ulBands + (bInput ? 0 : 1))
+            return false;
+        uint8_t* pchChannel = bInput ? pchInputEQ : pchOutput;
+        SimSettingsFields::vPutFilter(ulIndex < ulBands
+                                          ? pchChannel + ulIndex * BAND_SLOT
+                                          : pchChannel + ulBands * BAND_SLOT + (ulIndex - ulBands) * XOVER_SLOT,
+                                      achPayload.data(), ulIndex >= ulBands);
+        return true;
+    }
+    case MOK_OBJECT_LIMITER:
+        if (bInput || achPayload.size() != MOK_LIMITER_RECORD_SIZE)
+            return false;
+        std::copy_n(achPayload.data(), MOK_LIMITER_RECORD_SIZE, pchOutput + MOK_OUTPUT_LIMITER);
+        return true;
+    case MOK_OBJECT_COMPRESSOR:
+        if (!bInput || achPayload.size() != MOK_COMPRESSOR_RECORD_SIZE)
+            return false;
+        vPutMokCompressor(pchLevels + GAIN_SLOT, achPayload.data());
+        return true;
+    case MOK_OBJECT_DYNAMIC_EQ:
+    {
+        if (!bInput || achPayload.size() != MOK_DYNAMIC_EQ_RECORD_SIZE)
+            return false;
+        const uint32_t ulBand = CSimRecord::ulReadWord(achPayload.data());
+        if (ulBand > 2)
+            return false;
+        vPutMokDynamicBand(pchLevels + MOK_INPUT_DEQ + ulBand * DEQ_SLOT, achPayload.data());
+        return true;
+    }
+    case MOK_OBJECT_GRAPHIC_EQ:
+        return bInput && bPutMokGraphicEQ(pchInputEQ + MOK_INPUT_GRAPHIC_EQ, cRecord.m_ulMessageID, achPayload);
+    default:
+        return false;
+    }
+}
+
+bool CSimMokImage::bTakeChannelNames(const std::vector<uint8_t>& achPayload)
+{
+    return SimSettingsFields::bTakeChannelNames(m_acSets[0].m_achMemoryInfo, achPayload, NUM_INPUTS + NUM_OUTPUTS,
+                                                CHANNEL_NAME_SIZE, CHANNEL_NAMES_AT, ROUTING_MODE_AT);
+}
+
+bool CSimMokImage::bTakeLinks(const std::vector<uint8_t>& achPayload)
+{
+    return SimSettingsFields::bTakeLinks(m_acSets[0].m_achMemoryInfo, achPayload, NUM_INPUTS + NUM_OUTPUTS,
+                                         LINK_MASKS_AT);
 }
 
 bool CSimMokImage::bStore(uint32_t ulPreset, const uint8_t* pchHeader, size_t ulSize)

@@ -72,7 +72,9 @@ public:
     CSimMokImage();
     bool operator==(const CSimMokImage&) const = default;
     // A unit as it leaves the factory: every settings set at the blocks' factory state, the input bands an octave
-    // apart from 31.75 Hz, the output bands half an octave apart, each output taking the inputs of its own parity.
+    // apart from 31.75 Hz, the output bands half an octave apart, each output taking the inputs of its own parity;
+    // each set named ("Current Settings", "Preset n") with its channels' names ("Input A" to "D", "Output 1" to
+    // "8") and self-only links.
     static CSimMokImage cFactorySettings();
 
     // The whole record of channel c (0-3 inputs, 4-11 outputs) of the current set, in the layout the unit reports
@@ -80,9 +82,16 @@ public:
     // {sixteen bands, high-pass, low-pass, gain, limiter, four crosspoints, delay} for an output. Empty beyond.
     std::vector<uint8_t> achChannelRecord(uint32_t ulChannel) const;
     // Applies an edit record (channel, block = object code) to the current set: gains (0) of 14 bytes {level,
-    // flags, lock, second level, third level} and delays (2) of 9 bytes {delay, second delay, lock}. False for any
-    // other record, which changes nothing.
+    // flags, lock, second level, third level}, crosspoints (1) of 22 bytes with the input in the second word (14
+    // from input 0), delays (2) of 9 bytes {delay, second delay, lock}, filters (3) of 22 bytes with the band in the
+    // fifth word, output limiters (4) of 25 bytes, input compressors (5) of 21 bytes, input dynamic bands (6) of 47
+    // bytes with the band first, and the input graphic EQ (11) by id: 0 {band, gain}, 1 {bypass}, 2 {28 gains}.
+    // False for any other record, which changes nothing.
     bool bApplyParameterRecord(const CSimRecord& cRecord);
+    // SET_CHANNEL_NAMES {u32 145, twelve 12-byte names, routing mode} and SET_LINKS {twelve link masks} into the
+    // current memory information; false for a payload of another size.
+    bool bTakeChannelNames(const std::vector<uint8_t>& achPayload);
+    bool bTakeLinks(const std::vector<uint8_t>& achPayload);
     // Stores the current set as preset n (1 to 100) under the store header {name, channel names, link masks,
     // routing mode}; the preset keeps its recall flags when it was stored, else gets none, and the current set takes
     // them too. False for a header of the wrong size or preset.

@@ -1,5 +1,7 @@
 #include "devsim/CSimMokUnit.h"
 
+#include "devsim/CSimMokDeviceInfo.h"
+
 #include <algorithm>
 
 namespace
@@ -8,10 +10,11 @@ using Bytes = std::vector<uint8_t>;
 
 constexpr uint32_t PRESET_COMMANDS[] = {SIM_MSG_STORE_PRESET, SIM_MSG_RECALL_PRESET, SIM_MSG_DELETE_PRESET,
                                         SIM_MSG_SET_PRESET_NAME, SIM_MSG_SET_PRESET_RECALL_FLAGS};
-constexpr uint32_t HANDLED[] = {SIM_MSG_GET_PRESET_DIRECTORY,  SIM_MSG_GET_PRESET_INFO, SIM_MSG_GET_PRESET_DATA,
-                                SIM_MSG_GET_FIR_DATA_BLOCK,    SIM_MSG_GET_FIR_NAMES,   SIM_MSG_SET_MEMORY_INFO,
-                                SIM_MSG_SET_PRESET_DATA_BLOCK, SIM_MSG_SET_FIR_CONFIG,  SIM_MSG_SET_FIR_DATA_BLOCK,
-                                SIM_MSG_SET_FIR_NAMES,         SIM_MSG_SET_LOCK_CODE,   SIM_MSG_SET_LOCK_FLAGS};
+constexpr uint32_t HANDLED[] = {SIM_MSG_GET_PRESET_DIRECTORY,  SIM_MSG_GET_PRESET_INFO,   SIM_MSG_GET_PRESET_DATA,
+                                SIM_MSG_GET_FIR_DATA_BLOCK,    SIM_MSG_GET_FIR_NAMES,     SIM_MSG_SET_MEMORY_INFO,
+                                SIM_MSG_SET_PRESET_DATA_BLOCK, SIM_MSG_SET_FIR_CONFIG,    SIM_MSG_SET_FIR_DATA_BLOCK,
+                                SIM_MSG_SET_FIR_NAMES,         SIM_MSG_SET_LOCK_CODE,     SIM_MSG_SET_LOCK_FLAGS,
+                                SIM_MSG_SET_DEVICE_NAME,       SIM_MSG_SET_CHANNEL_NAMES, SIM_MSG_SET_LINKS};
 // The memory information's fields the preset commands write.
 constexpr uint32_t INFO_NAME_BYTES = 64;
 constexpr uint32_t INFO_RECALL_FLAGS = 216;
@@ -58,6 +61,8 @@ CSimMokUnit::CSimMokUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
         m_cUnit.vSetHandler(ulID, fnHandler(&CSimMokUnit::cPresetCommand));
     m_cUnit.vSetHandler(SIM_MSG_SET_LOCK_CODE, fnHandler(&CSimMokUnit::cLock));
     m_cUnit.vSetHandler(SIM_MSG_SET_LOCK_FLAGS, fnHandler(&CSimMokUnit::cLock));
+    for (const uint32_t ulID : {SIM_MSG_SET_DEVICE_NAME, SIM_MSG_SET_CHANNEL_NAMES, SIM_MSG_SET_LINKS})
+        m_cUnit.vSetHandler(ulID, fnHandler(&CSimMokUnit::cNames));
     for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
         m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return m_cFirmware.cAnswer(cRequest); });
 }
@@ -292,4 +297,27 @@ std::vector<CSimRecord> CSimMokUnit::cLock(const CSimRecord& cRequest)
     if (!bCode)
         return {CSimRecord::cAckFor(cRequest)};
     return {CSimRecord{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, cRequest.m_ulMessageID, cRequest.m_achPayload}};
+}
+
+std::vector<CSimRecord> CSimMokUnit::cNames(const CSimRecord& cRequest)
+{
+    const std::vector<uint8_t>& achPayload = cRequest.m_achPayload;
+    if (cRequest.m_ulMessageID == SIM_MSG_SET_DEVICE_NAME)
+    {
+        // {u32 field size, the name in its field}: the name ends inside the record's 50 bytes.
+        if (achPayload.size() >= 4 && CSimRecord::ulReadWord(achPayload.data()) == achPayload.size() - 4)
+        {
+            std::vector<uint8_t> achName(CSimMokDeviceInfo::NAME_SIZE, 0);
+            std::copy_n(achPayload.begin() + 4,
+                        std::min<size_t>(achPayload.size() - 4, CSimMokDeviceInfo::NAME_SIZE - 1), achName.begin());
+            m_cUnit.vPatchDeviceInfo(0, achName);
+        }
+        return {CSimRecord::cAckFor(cRequest)};
+    }
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    if (cRequest.m_ulMessageID == SIM_MSG_SET_CHANNEL_NAMES)
+        m_cImage.bTakeChannelNames(achPayload);
+    else
+        m_cImage.bTakeLinks(achPayload);
+    return {CSimRecord::cAckFor(cRequest)};
 }

@@ -23,7 +23,7 @@
 //   (mode 0) drops the set's blocks and names.
 // - A channel request {channel n, block 0xFFFFFFFF, GET_DEVICE_INFO}: the channel's whole record, as set with
 //   vSetChannelRecord or else laid out from the current settings (CSimMokImage::achChannelRecord). Edit records of
-//   gains and delays change the current settings; every other channel record is acknowledged.
+//   every block change the current settings (CSimMokImage::bApplyParameterRecord); all are acknowledged.
 // - STORE_PRESET {u32 index, u32 221, name, channel names, link masks, routing mode}: the current settings become
 //   preset index + 1 under that header (CSimMokImage::bStore); RECALL_PRESET {u32 index}: a stored preset is recalled
 //   as its recall flags say (CSimMokImage::bRecall);
@@ -31,6 +31,9 @@
 //   u32 flags}. All are acknowledged.
 // - SET_LOCK_CODE {u32 PIN | mode << 16} and SET_LOCK_FLAGS {u32} change the device information; the lock code is
 //   confirmed with the unit's own SET_LOCK_CODE record, the flags acknowledged.
+// - SET_DEVICE_NAME {u32 50, the name in 50 bytes} renames the unit in its device information; SET_CHANNEL_NAMES
+//   {u32 145, twelve 12-byte names, routing mode} and SET_LINKS {twelve link masks} change the current memory
+//   information. All are acknowledged.
 // - The firmware upload, as every family's unit takes it (CSimFirmwareReceiver).
 // A write to a preset stores it. Requests whose payload does not have the layout, or that name a set or section
 // the image does not hold, are only acknowledged.
@@ -67,6 +70,7 @@ private:
     std::vector<CSimRecord> cChannel(const CSimRecord& cRequest);
     std::vector<CSimRecord> cPresetCommand(const CSimRecord& cRequest);
     std::vector<CSimRecord> cLock(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cNames(const CSimRecord& cRequest);
 
     CSimUnit& m_cUnit;
     mutable std::mutex m_cMutex;

@@ -1,8 +1,11 @@
 #include "devsim/CSimRavImage.h"
+#include "devsim/SimSettingsFields.h"
 
 #include "devsim/CSimBlocks.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
 
 namespace
 {
@@ -21,6 +24,20 @@ constexpr uint32_t LEVEL_DELAY = LEVEL_LIMITER + CSimRavImage::LIMITER_SLOT;
 constexpr uint32_t OBJECT_GAIN = 0;
 constexpr uint32_t OBJECT_MATRIX = 1;
 constexpr uint32_t OBJECT_DELAY = 2;
+constexpr uint32_t OBJECT_FILTER = 3;
+constexpr uint32_t OBJECT_LIMITER = 4;
+constexpr uint32_t OBJECT_COMPRESSOR = 5;
+constexpr uint32_t OBJECT_DYNAMIC_EQ = 6;
+
+constexpr uint32_t FILTER_RECORD_SIZE = 22;
+constexpr uint32_t LIMITER_RECORD_SIZE = 25;
+constexpr uint32_t COMPRESSOR_RECORD_SIZE = 21;
+constexpr uint32_t DYNAMIC_EQ_RECORD_SIZE = 47;
+// A crossover frequency of 10 Hz or less arrives as 0: the unit's lowest crossover frequency.
+
+// Models whose outputs are named with letters from A instead of numbers from 1.
+constexpr uint32_t LETTERED_OUTPUT_MODELS[] = {206, 207, 210, 211, 213, 214, 221, 222, 225,
+                                               228, 230, 231, 232, 233, 236, 237, 242, 243};
 
 using Bytes = std::vector<uint8_t>;
 
@@ -101,6 +118,64 @@ void vLimiter(Bytes& achOut, const uint8_t* pchSlot)
         vWord(achOut, pchSlot, ulOffset);
     achOut.push_back(pchSlot[24]);
 }
+
+// The edit records' fields into a slot, each word to its offset; reserved bytes stay as they are.
+void vWordsInto(uint8_t* pchSlot, const uint8_t* pchFields, std::initializer_list<uint32_t> aulOffsets)
+{
+    for (const uint32_t ulOffset : aulOffsets)
+    {
+        std::copy_n(pchFields, 4, pchSlot + ulOffset);
+        pchFields += 4;
+    }
+}
+
+// {gain, frequency, Q, type, index, bypass, lock} into an EQ band or, with bXover, a crossover filter.
+void vTakeFilter(uint8_t* pchSlot, const uint8_t* pchFields, bool bXover)
+{
+    uint32_t ulFrequency = CSimRecord::ulReadWord(pchFields + 4);
+    if (bXover)
+    {
+        if (ulFrequency == 0)
+            ulFrequency = SimSettingsFields::LOWEST_XOVER_HZ;
+        CSimRecord::vPutWord(pchSlot, ulFrequency);
+        pchSlot[4] = pchFields[12];
+        pchSlot[5] = pchFields[20];
+        pchSlot[6] = pchFields[21];
+        return;
+    }
+    CSimRecord::vPutWord(pchSlot, ulFrequency);
+    std::copy_n(pchFields, 4, pchSlot + 4);
+    std::copy_n(pchFields + 8, 4, pchSlot + 8);
+    pchSlot[12] = pchFields[12];
+    pchSlot[13] = pchFields[20];
+    pchSlot[14] = pchFields[21];
+}
+
+// {threshold, ratio, attack, release, knee, flag}: the slot keeps the ratio after the times.
+void vTakeCompressor(uint8_t* pchSlot, const uint8_t* pchFields)
+{
+    vWordsInto(pchSlot, pchFields, {0, 12, 4, 8, 16});
+    pchSlot[20] = pchFields[20];
+}
+
+// {threshold, attack, release, clip threshold, clip release, automatic, lock}: the slot's own order.
+void vTakeLimiter(uint8_t* pchSlot, const uint8_t* pchFields)
+{
+    std::copy_n(pchFields, LIMITER_RECORD_SIZE, pchSlot);
+}
+
+// {index, gain, frequency, Q, type, threshold, ratio, attack, release, knee, filter mode, bypass, second byte,
+// third byte}.
+void vTakeDynamicBand(uint8_t* pchSlot, const uint8_t* pchFields)
+{
+    vWordsInto(pchSlot, pchFields + 4, {28, 24, 32});
+    pchSlot[36] = pchFields[16];
+    vWordsInto(pchSlot, pchFields + 20, {0, 12, 4, 8, 16, 40});
+    pchSlot[37] = pchFields[44];
+    pchSlot[38] = pchFields[45];
+    pchSlot[20] = pchFields[46];
+}
+
 } // namespace
 
 CSimRavImage::CSimRavImage()
@@ -111,7 +186,7 @@ CSimRavImage::CSimRavImage()
     m_acSets[0].m_bStored = true;
 }
 
-CSimRavImage CSimRavImage::cFactorySettings()
+CSimRavImage CSimRavImage::cFactorySettings(uint32_t ulModel)
 {
     // The bands sit an octave apart from 63.5 Hz; the crosspoint from input k to output j is muted when k + j is odd.
     constexpr uint32_t BAND_HZ[] = {6350, 12500, 25000, 50000, 100000, 200000, 400000, 800000};
@@ -144,8 +219,26 @@ CSimRavImage CSimRavImage::cFactorySettings()
         CSimBlocks::vDelay(cSections[3]);
     }
     CSimRavImage cImage;
-    for (CSettingsSet& cSet : cImage.m_acSets)
+    const bool bLettered = std::ranges::find(LETTERED_OUTPUT_MODELS, ulModel) != std::end(LETTERED_OUTPUT_MODELS);
+    for (uint32_t ulSet = 0; ulSet <= NUM_PRESETS; ++ulSet)
+    {
+        CSettingsSet& cSet = cImage.m_acSets[ulSet];
         cSet.m_cSections = cSections;
+        // Every set carries its name, the channels' names and each channel linked with itself alone.
+        uint8_t* pchInfo = cSet.m_achMemoryInfo.data();
+        SimSettingsFields::vPutText(pchInfo, NAME_SIZE,
+                                    ulSet == 0 ? "Current Settings" : "Preset " + std::to_string(ulSet));
+        for (uint32_t ulChannel = 0; ulChannel < NUM_INPUTS + NUM_OUTPUTS; ++ulChannel)
+        {
+            const bool bInput = ulChannel < NUM_INPUTS;
+            const uint32_t ulNumber = bInput ? ulChannel : ulChannel - NUM_INPUTS;
+            const std::string strNumber =
+                bInput || bLettered ? std::string(1, static_cast<char>('A' + ulNumber)) : std::to_string(ulNumber + 1);
+            SimSettingsFields::vPutText(pchInfo + CHANNEL_NAMES_AT + ulChannel * CHANNEL_NAME_SIZE, CHANNEL_NAME_SIZE,
+                                        (bInput ? "Input " : "Output ") + strNumber);
+            pchInfo[LINK_MASKS_AT + ulChannel] = static_cast<uint8_t>(1U << ulNumber);
+        }
+    }
     return cImage;
 }
 
@@ -192,8 +285,13 @@ bool CSimRavImage::bApplyParameterRecord(const CSimRecord& cRecord)
     if (cRecord.m_lChannel < 0 || cRecord.m_lChannel >= static_cast<int32_t>(NUM_INPUTS + NUM_OUTPUTS))
         return false;
     const auto ulChannel = static_cast<uint32_t>(cRecord.m_lChannel);
+    const bool bInput = ulChannel < NUM_INPUTS;
+    const uint32_t ulOutput = bInput ? 0 : ulChannel - NUM_INPUTS;
     const Bytes& achPayload = cRecord.m_achPayload;
     CSettingsSet& cCurrent = m_acSets[0];
+    uint8_t* pchInput = cCurrent.m_cSections[0].data() + ulInputOffset(ulChannel % NUM_INPUTS);
+    uint8_t* pchOutput = cCurrent.m_cSections[ulOutputSection(ulOutput)].data() + ulOutputOffset(ulOutput);
+    uint8_t* pchLevels = cCurrent.m_cSections[3].data() + ulLevelOffset(ulOutput);
     // The gain record's {level, flags, lock, second level, third level} into a 16-byte slot.
     auto fnGain = [](uint8_t* pchSlot, const uint8_t* pchFields)
     {
@@ -202,33 +300,84 @@ bool CSimRavImage::bApplyParameterRecord(const CSimRecord& cRecord)
         pchSlot[12] = pchFields[4];
         pchSlot[13] = pchFields[5];
     };
-    if (cRecord.m_ulBlock == OBJECT_GAIN && achPayload.size() == 14)
+    switch (cRecord.m_ulBlock)
     {
-        uint8_t* pchSlot = ulChannel < NUM_INPUTS
-                               ? cCurrent.m_cSections[0].data() + ulInputOffset(ulChannel)
-                               : cCurrent.m_cSections[3].data() + ulLevelOffset(ulChannel - NUM_INPUTS);
-        fnGain(pchSlot, achPayload.data());
+    case OBJECT_GAIN:
+        if (achPayload.size() != 14)
+            return false;
+        fnGain(bInput ? pchInput : pchLevels, achPayload.data());
         return true;
-    }
-    if (cRecord.m_ulBlock == OBJECT_MATRIX && achPayload.size() == 22 && ulChannel >= NUM_INPUTS)
+    case OBJECT_MATRIX:
     {
-        const uint32_t ulInput = CSimRecord::ulReadWord(achPayload.data() + 4);
+        // The crosspoint from input 0 comes without its index and sub-index words.
+        if ((achPayload.size() != 14 && achPayload.size() != 22) || bInput)
+            return false;
+        const bool bIndexed = achPayload.size() == 22;
+        const uint32_t ulInput = bIndexed ? CSimRecord::ulReadWord(achPayload.data() + 4) : 0;
         if (ulInput >= NUM_INPUTS)
             return false;
-        const uint32_t ulOutput = ulChannel - NUM_INPUTS;
-        fnGain(cCurrent.m_cSections[ulOutputSection(ulOutput)].data() + ulOutputOffset(ulOutput) + ulInput * GAIN_SLOT,
-               achPayload.data() + 8);
+        fnGain(pchOutput + ulInput * GAIN_SLOT, achPayload.data() + (bIndexed ? 8 : 0));
         return true;
     }
-    if (cRecord.m_ulBlock == OBJECT_DELAY && achPayload.size() == 9)
+    case OBJECT_DELAY:
+        if (achPayload.size() != 9)
+            return false;
+        std::copy_n(achPayload.data(), 9, bInput ? pchInput + INPUT_DELAY : pchLevels + LEVEL_DELAY);
+        return true;
+    case OBJECT_FILTER:
     {
-        uint8_t* pchSlot = ulChannel < NUM_INPUTS
-                               ? cCurrent.m_cSections[0].data() + ulInputOffset(ulChannel) + INPUT_DELAY
-                               : cCurrent.m_cSections[3].data() + ulLevelOffset(ulChannel - NUM_INPUTS) + LEVEL_DELAY;
-        std::copy_n(achPayload.data(), 9, pchSlot);
+        if (achPayload.size() != FILTER_RECORD_SIZE)
+            return false;
+        // Inputs: six EQ bands, then the high-pass; outputs: eight EQ bands, the high-pass and the low-pass.
+        const uint32_t ulIndex = CSimRecord::ulReadWord(achPayload.data() + 16);
+        const uint32_t ulBands = bInput ? 6 : 8;
+        if (ulIndex > ulBands + (bInput ? 0 : 1))
+            return false;
+        uint8_t* pchSlot = nullptr;
+        if (ulIndex < ulBands)
+            pchSlot = (bInput ? pchInput + INPUT_EQ : pchOutput + OUTPUT_EQ) + ulIndex * EQ_SLOT;
+        else
+            pchSlot = bInput ? pchInput + INPUT_HIGH_PASS
+                             : pchOutput + (ulIndex == ulBands ? OUTPUT_HIGH_PASS : OUTPUT_LOW_PASS);
+        vTakeFilter(pchSlot, achPayload.data(), ulIndex >= ulBands);
         return true;
     }
-    return false;
+    case OBJECT_LIMITER:
+        if (achPayload.size() != LIMITER_RECORD_SIZE || bInput)
+            return false;
+        vTakeLimiter(pchLevels + LEVEL_LIMITER, achPayload.data());
+        return true;
+    case OBJECT_COMPRESSOR:
+        if (achPayload.size() != COMPRESSOR_RECORD_SIZE || !bInput)
+            return false;
+        vTakeCompressor(pchInput + INPUT_COMPRESSOR, achPayload.data());
+        return true;
+    case OBJECT_DYNAMIC_EQ:
+    {
+        if (achPayload.size() != DYNAMIC_EQ_RECORD_SIZE)
+            return false;
+        const uint32_t ulIndex = CSimRecord::ulReadWord(achPayload.data());
+        if (ulIndex > 1)
+            return false;
+        vTakeDynamicBand((bInput ? pchInput + INPUT_DEQ : pchOutput + OUTPUT_DEQ) + ulIndex * DEQ_SLOT,
+                         achPayload.data());
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+bool CSimRavImage::bTakeChannelNames(const std::vector<uint8_t>& achPayload)
+{
+    return SimSettingsFields::bTakeChannelNames(m_acSets[0].m_achMemoryInfo, achPayload, NUM_INPUTS + NUM_OUTPUTS,
+                                                CHANNEL_NAME_SIZE, CHANNEL_NAMES_AT, ROUTING_MODE_AT);
+}
+
+bool CSimRavImage::bTakeLinks(const std::vector<uint8_t>& achPayload)
+{
+    return SimSettingsFields::bTakeLinks(m_acSets[0].m_achMemoryInfo, achPayload, NUM_INPUTS + NUM_OUTPUTS,
+                                         LINK_MASKS_AT);
 }
 
 bool CSimRavImage::bRecall(uint32_t ulPreset)

@@ -50,8 +50,10 @@ public:
 
     CSimRavImage();
     bool operator==(const CSimRavImage&) const = default;
-    // A unit as it leaves the factory: every block of every settings set in its factory state, no preset stored.
-    static CSimRavImage cFactorySettings();
+    // A unit of the model (its type code) as it leaves the factory: every block of every settings set in its factory
+    // state, each set named ("Current Settings", "Preset n") with its channels' names ("Input A" to "D", "Output 1"
+    // to "8", or "A" to "H" on the models with lettered outputs) and self-only links; no preset stored.
+    static CSimRavImage cFactorySettings(uint32_t ulModel);
 
     CSettingsSet& cSet(uint32_t ulSet) { return m_acSets.at(ulSet); }
     const CSettingsSet& cSet(uint32_t ulSet) const { return m_acSets.at(ulSet); }
@@ -59,10 +61,15 @@ public:
     // The whole settings of a channel of the current set, as the unit reports them (block -1, id 104); nothing
     // for a channel beyond the twelve.
     std::optional<CSimRecord> cChannelRecord(uint32_t ulChannel) const;
-    // Applies an edit record the application sends (block = object code, id = parameter code) to the current
-    // set: channel gains (14 bytes), matrix crosspoints (22 bytes, the input in the sub-index) and delays (9
-    // bytes). False for any other record, which changes nothing.
+    // Applies an edit record the application sends (block = object code) to the current set: channel gains (14
+    // bytes), matrix crosspoints (22 bytes, the input in the sub-index; 14 from input 0), delays (9 bytes), filters (22
+    // bytes, the band or filter in the index), output limiters (25 bytes), input compressors (21 bytes) and dynamic-EQ
+    // bands (47 bytes, the band first). False for any other record, which changes nothing.
     bool bApplyParameterRecord(const CSimRecord& cRecord);
+    // SET_CHANNEL_NAMES {u32 145, twelve 12-byte names, routing mode} and SET_LINKS {twelve link masks} into the
+    // current memory information; false for a payload of another size.
+    bool bTakeChannelNames(const std::vector<uint8_t>& achPayload);
+    bool bTakeLinks(const std::vector<uint8_t>& achPayload);
 
     // Memory-information fields a recall and a store touch.
     static constexpr uint32_t NAME_SIZE = 64;

@@ -7,6 +7,7 @@ namespace
 using Bytes = std::vector<uint8_t>;
 
 // Fields of the device-information record.
+constexpr uint32_t INFO_NAME = 0;
 constexpr uint32_t INFO_SAMPLE_RATE = 64;
 constexpr uint32_t INFO_LOCK_CODE = 72;
 constexpr uint32_t INFO_LOCK_FLAGS = 76;
@@ -31,6 +32,8 @@ CSimRavUnit::CSimRavUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
     for (const uint32_t ulID :
          {SIM_MSG_SET_SAMPLE_RATE, SIM_MSG_SET_LOCK_CODE, SIM_MSG_SET_LOCK_FLAGS, SIM_MSG_SET_AES_SETUP})
         m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cDeviceInfoCommand(cRequest); });
+    for (const uint32_t ulID : {SIM_MSG_SET_DEVICE_NAME, SIM_MSG_SET_CHANNEL_NAMES, SIM_MSG_SET_LINKS})
+        m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cNamesCommand(cRequest); });
     for (const uint32_t ulID : {SIM_MSG_START_FIRMWARE_LOAD, SIM_MSG_SEND_FIRMWARE_BLOCK, SIM_MSG_FINISH_FIRMWARE_LOAD,
                                 SIM_MSG_REBOOT_DEVICE})
         m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cFirmware(cRequest); });
@@ -39,11 +42,13 @@ CSimRavUnit::CSimRavUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
 CSimRavUnit::~CSimRavUnit()
 {
     for (const uint32_t ulID :
-         {SIM_MSG_GET_PRESET_DIRECTORY, SIM_MSG_GET_PRESET_INFO, SIM_MSG_GET_PRESET_DATA, SIM_MSG_SET_MEMORY_INFO,
-          SIM_MSG_SET_PRESET_DATA_BLOCK, SIM_MSG_STORE_PRESET, SIM_MSG_RECALL_PRESET, SIM_MSG_DELETE_PRESET,
-          SIM_MSG_SET_PRESET_NAME, SIM_MSG_SET_PRESET_RECALL_FLAGS, SIM_MSG_SET_SAMPLE_RATE, SIM_MSG_SET_LOCK_CODE,
-          SIM_MSG_SET_LOCK_FLAGS, SIM_MSG_SET_AES_SETUP, SIM_MSG_START_FIRMWARE_LOAD, SIM_MSG_SEND_FIRMWARE_BLOCK,
-          SIM_MSG_FINISH_FIRMWARE_LOAD, SIM_MSG_REBOOT_DEVICE})
+         {SIM_MSG_GET_PRESET_DIRECTORY,    SIM_MSG_GET_PRESET_INFO,       SIM_MSG_GET_PRESET_DATA,
+          SIM_MSG_SET_MEMORY_INFO,         SIM_MSG_SET_PRESET_DATA_BLOCK, SIM_MSG_STORE_PRESET,
+          SIM_MSG_RECALL_PRESET,           SIM_MSG_DELETE_PRESET,         SIM_MSG_SET_PRESET_NAME,
+          SIM_MSG_SET_PRESET_RECALL_FLAGS, SIM_MSG_SET_SAMPLE_RATE,       SIM_MSG_SET_LOCK_CODE,
+          SIM_MSG_SET_LOCK_FLAGS,          SIM_MSG_SET_AES_SETUP,         SIM_MSG_START_FIRMWARE_LOAD,
+          SIM_MSG_SEND_FIRMWARE_BLOCK,     SIM_MSG_FINISH_FIRMWARE_LOAD,  SIM_MSG_REBOOT_DEVICE,
+          SIM_MSG_SET_DEVICE_NAME,         SIM_MSG_SET_CHANNEL_NAMES,     SIM_MSG_SET_LINKS})
         m_cUnit.vSetHandler(ulID, {});
     m_cUnit.vSetChannelHandler({});
 }
@@ -172,6 +177,29 @@ std::vector<CSimRecord> CSimRavUnit::cChannel(const CSimRecord& cRequest)
         if (std::optional<CSimRecord> cRecord = m_cImage.cChannelRecord(static_cast<uint32_t>(cRequest.m_lChannel)))
             return {*cRecord};
     m_cImage.bApplyParameterRecord(cRequest);
+    return {CSimRecord::cAckFor(cRequest)};
+}
+
+std::vector<CSimRecord> CSimRavUnit::cNamesCommand(const CSimRecord& cRequest)
+{
+    const Bytes& achPayload = cRequest.m_achPayload;
+    if (cRequest.m_ulMessageID == SIM_MSG_SET_DEVICE_NAME)
+    {
+        // {u32 field size, the name in its field}: the name ends inside the record's 50 bytes.
+        if (achPayload.size() >= 4 && CSimRecord::ulReadWord(achPayload.data()) == achPayload.size() - 4)
+        {
+            Bytes achName(CSimRavDeviceInfo::NAME_SIZE, 0);
+            std::copy_n(achPayload.begin() + 4,
+                        std::min<size_t>(achPayload.size() - 4, CSimRavDeviceInfo::NAME_SIZE - 1), achName.begin());
+            vPatchDeviceInfo(INFO_NAME, achName);
+        }
+        return {CSimRecord::cAckFor(cRequest)};
+    }
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    if (cRequest.m_ulMessageID == SIM_MSG_SET_CHANNEL_NAMES)
+        m_cImage.bTakeChannelNames(achPayload);
+    else
+        m_cImage.bTakeLinks(achPayload);
     return {CSimRecord::cAckFor(cRequest)};
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "devsim/CSimRavDeviceInfo.h"
 #include "devsim/CSimRavImage.h"
 #include "devsim/CSimUnit.h"
 
@@ -22,7 +23,10 @@
 //   image as the unit's own preset buttons would; a recall also becomes the current preset of the device
 //   information. SET_SAMPLE_RATE {u32 Hz}, SET_LOCK_CODE {u32 PIN | mode << 16}, SET_LOCK_FLAGS {u32} and
 //   SET_AES_SETUP {u32, low byte the mode bits} change the device information. All are acknowledged.
-// - Channel edit records are applied where the image knows their form, and acknowledged.
+// - SET_DEVICE_NAME {u32 50, the name in 50 bytes} renames the unit in its device information; SET_CHANNEL_NAMES
+//   {u32 145, twelve 12-byte names, routing mode} and SET_LINKS {twelve link masks} change the current memory
+//   information. All are acknowledged.
+// - Channel edit records of every block are applied to the current settings (CSimRavImage), and acknowledged.
 // - START_FIRMWARE_LOAD {u32 length, u32 7} answers {u32 error code}; each SEND_FIRMWARE_BLOCK (block field = block
 //   number from 0, up to 512 bytes) answers {u32 error code}, the blocks in order making the received image;
 //   FINISH_FIRMWARE_LOAD answers with an empty payload; REBOOT_DEVICE is only recorded. The firmware plan
@@ -74,6 +78,7 @@ private:
     std::vector<CSimRecord> cChannel(const CSimRecord& cRequest);
     std::vector<CSimRecord> cPresetCommand(const CSimRecord& cRequest);
     std::vector<CSimRecord> cDeviceInfoCommand(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cNamesCommand(const CSimRecord& cRequest);
     void vRecall(uint32_t ulIndex);
     std::vector<CSimRecord> cFirmware(const CSimRecord& cRequest);
     // Writes bytes into the unit's device-information record at the offset.

@@ -1,4 +1,5 @@
 #include "devsim/CSimTarskImage.h"
+#include "devsim/SimSettingsFields.h"
 
 #include "devsim/CSimBlocks.h"
 
@@ -8,6 +9,8 @@ namespace
 {
 constexpr uint32_t TARSK_OBJECT_GAIN = 0;
 constexpr uint32_t TARSK_OBJECT_DELAY = 2;
+constexpr uint32_t TARSK_OBJECT_FILTER = 3;
+constexpr uint32_t TARSK_OBJECT_LIMITER = 4;
 constexpr uint32_t OBJECT_CROSSPOINT = 12;
 constexpr uint32_t OBJECT_EQ_GAIN = 13;
 constexpr uint32_t OBJECT_NETWORK_INPUT_GAIN = 14;
@@ -15,6 +18,11 @@ constexpr uint32_t OBJECT_NETWORK_INPUT_GAIN = 14;
 // Where the memory information keeps the sixteen output link masks.
 constexpr uint32_t LINK_MASKS = CSimTarskImage::MASKS_AT;
 constexpr uint32_t GAIN_FLAGS = 12;
+constexpr uint32_t TARSK_HIGH_PASS = 16 * CSimTarskImage::BAND_SLOT;
+constexpr uint32_t TARSK_OUTPUT_LIMITER = CSimTarskImage::OUTPUT_GAIN + CSimTarskImage::GAIN_SLOT;
+constexpr uint32_t TARSK_FILTER_RECORD_SIZE = 22;
+constexpr uint32_t TARSK_LIMITER_RECORD_SIZE = 25;
+// A crossover frequency of 10 Hz or less arrives as 0: the unit's lowest crossover frequency.
 
 uint32_t ulWordAt(const uint8_t* pchBytes)
 {
@@ -30,6 +38,7 @@ void vPutGain(uint8_t* pchSlot, const uint8_t* pchFields)
     pchSlot[12] = pchFields[4];
     pchSlot[13] = pchFields[5];
 }
+
 } // namespace
 
 CSimTarskImage::CSimTarskImage()
@@ -66,8 +75,23 @@ CSimTarskImage CSimTarskImage::cFactorySettings()
         CSimBlocks::vLimiter(achOutput);
     }
     CSimTarskImage cImage;
-    for (CSettingsSet& cSet : cImage.m_acSets)
+    for (uint32_t ulSet = 0; ulSet <= NUM_PRESETS; ++ulSet)
+    {
+        CSettingsSet& cSet = cImage.m_acSets[ulSet];
         cSet.m_cSections = cSections;
+        // Every set carries its name and the outputs' names; the second and third masks hold each output alone,
+        // like its link mask.
+        uint8_t* pchInfo = cSet.m_achMemoryInfo.data();
+        SimSettingsFields::vPutText(pchInfo, NAME_SIZE,
+                                    ulSet == 0 ? "Current Settings" : "Preset " + std::to_string(ulSet));
+        for (uint32_t ulOutput = 0; ulOutput < NUM_OUTPUTS; ++ulOutput)
+        {
+            SimSettingsFields::vPutText(pchInfo + CHANNEL_NAMES_AT + ulOutput * CHANNEL_NAME_SIZE, CHANNEL_NAME_SIZE,
+                                        "Output " + std::to_string(ulOutput + 1));
+            for (const uint32_t ulMasks : {1U, 2U})
+                CSimRecord::vPutWord(pchInfo + MASKS_AT + (ulMasks * NUM_OUTPUTS + ulOutput) * 4, 1U << ulOutput);
+        }
+    }
     return cImage;
 }
 
@@ -175,15 +199,36 @@ bool CSimTarskImage::bApplyParameterRecord(const CSimRecord& cRecord)
         return true;
     case OBJECT_CROSSPOINT:
     {
-        if (ulSize != 22)
+        // The crosspoint from network input 0 comes without its index and sub-index words.
+        if (ulSize != 14 && ulSize != 22)
             return false;
-        const uint32_t ulInput = CSimRecord::ulReadWord(achPayload.data() + 4);
+        const bool bIndexed = ulSize == 22;
+        const uint32_t ulInput = bIndexed ? CSimRecord::ulReadWord(achPayload.data() + 4) : 0;
         if (ulInput >= 16)
             return false;
         vPutGain(cSections[ulCrosspointSection(ulChannel)].data() + ulCrosspointOffset(ulChannel, ulInput),
-                 achPayload.data() + 8);
+                 achPayload.data() + (bIndexed ? 8 : 0));
         return true;
     }
+    case TARSK_OBJECT_FILTER:
+    {
+        // Sixteen EQ bands, then the high-pass and the low-pass.
+        const uint32_t ulIndex = ulSize == TARSK_FILTER_RECORD_SIZE ? ulWordAt(achPayload.data() + 16) : 18;
+        if (ulIndex >= 18)
+            return false;
+        uint8_t* pchOutput = cSections[ulOutputSection(ulChannel)].data() + ulOutputOffset(ulChannel);
+        SimSettingsFields::vPutFilter(
+            pchOutput + (ulIndex < 16 ? ulIndex * BAND_SLOT : TARSK_HIGH_PASS + (ulIndex - 16) * XOVER_SLOT),
+            achPayload.data(), ulIndex >= 16);
+        return true;
+    }
+    case TARSK_OBJECT_LIMITER:
+        // {threshold, attack, release, clip threshold, clip release, automatic, lock}: the slot's own order.
+        if (ulSize != TARSK_LIMITER_RECORD_SIZE)
+            return false;
+        std::copy_n(achPayload.data(), TARSK_LIMITER_RECORD_SIZE,
+                    cSections[ulOutputSection(ulChannel)].data() + ulOutputOffset(ulChannel) + TARSK_OUTPUT_LIMITER);
+        return true;
     case TARSK_OBJECT_DELAY:
         if (ulSize != 9)
             return false;

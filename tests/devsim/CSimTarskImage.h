@@ -44,7 +44,8 @@ public:
 
     CSimTarskImage();
     bool operator==(const CSimTarskImage&) const = default;
-    // A unit as it leaves the factory: every block of every settings set in its factory state, no preset stored.
+    // A unit as it leaves the factory: every block of every settings set in its factory state, each set named
+    // ("Current Settings", "Preset n") with its outputs' names ("Output 1" to "16"), no preset stored.
     static CSimTarskImage cFactorySettings();
 
     CSettingsSet& cSet(uint32_t ulSet) { return m_acSets.at(ulSet); }
@@ -57,8 +58,9 @@ public:
     std::optional<CSimRecord> cChannelRecord(uint32_t ulOutput) const;
     // Applies an edit record the application sends (channel = output or network input, block = object code) to
     // the current set: output gains (0), EQ gains (13) and network input gains (14) of 14 bytes, crosspoints (12)
-    // of 22 bytes with the network input in the second word, delays (2) of 9 bytes. False for any other record,
-    // which changes nothing.
+    // of 22 bytes with the network input in the second word (14 bytes from input 0), delays (2) of 9 bytes, filters
+    // (3) of 22 bytes with the band (0-15, 16 high-pass, 17 low-pass) in the fifth word, limiters (4) of 25 bytes.
+    // False for any other record, which changes nothing.
     bool bApplyParameterRecord(const CSimRecord& cRecord);
 
     // Memory-information fields a store and a recall touch.

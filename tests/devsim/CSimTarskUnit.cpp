@@ -1,5 +1,7 @@
 #include "devsim/CSimTarskUnit.h"
 
+#include "devsim/CSimTarskDeviceInfo.h"
+
 #include <algorithm>
 #include <array>
 
@@ -52,6 +54,7 @@ CSimTarskUnit::CSimTarskUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
     m_cUnit.vSetHandler(SIM_MSG_SET_LINKS, fnHandler(&CSimTarskUnit::cLinks));
     m_cUnit.vSetHandler(SIM_MSG_SET_LOCK_CODE, fnHandler(&CSimTarskUnit::cLock));
     m_cUnit.vSetHandler(SIM_MSG_SET_LOCK_FLAGS, fnHandler(&CSimTarskUnit::cLock));
+    m_cUnit.vSetHandler(SIM_MSG_SET_DEVICE_NAME, fnHandler(&CSimTarskUnit::cDeviceName));
     for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
         m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return m_cFirmware.cAnswer(cRequest); });
 }
@@ -69,6 +72,7 @@ CSimTarskUnit::~CSimTarskUnit()
     m_cUnit.vSetHandler(SIM_MSG_SET_LINKS, {});
     m_cUnit.vSetHandler(SIM_MSG_SET_LOCK_CODE, {});
     m_cUnit.vSetHandler(SIM_MSG_SET_LOCK_FLAGS, {});
+    m_cUnit.vSetHandler(SIM_MSG_SET_DEVICE_NAME, {});
     for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
         m_cUnit.vSetHandler(ulID, {});
     m_cUnit.vSetChannelHandler({});
@@ -323,5 +327,19 @@ std::vector<CSimRecord> CSimTarskUnit::cLock(const CSimRecord& cRequest)
         m_cUnit.vPatchDeviceInfo(cRequest.m_ulMessageID == SIM_MSG_SET_LOCK_CODE ? TARSK_DEVICE_INFO_LOCK_WORD
                                                                                  : TARSK_DEVICE_INFO_RESTRICTION_FLAGS,
                                  Bytes(cRequest.m_achPayload.begin(), cRequest.m_achPayload.begin() + 4));
+    return {CSimRecord::cAckFor(cRequest)};
+}
+
+std::vector<CSimRecord> CSimTarskUnit::cDeviceName(const CSimRecord& cRequest)
+{
+    // {u32 field size, the name in its field}: the name ends inside the record's 50 bytes.
+    const Bytes& achPayload = cRequest.m_achPayload;
+    if (achPayload.size() >= 4 && CSimRecord::ulReadWord(achPayload.data()) == achPayload.size() - 4)
+    {
+        Bytes achName(CSimTarskDeviceInfo::NAME_SIZE, 0);
+        std::copy_n(achPayload.begin() + 4, std::min<size_t>(achPayload.size() - 4, CSimTarskDeviceInfo::NAME_SIZE - 1),
+                    achName.begin());
+        m_cUnit.vPatchDeviceInfo(0, achName);
+    }
     return {CSimRecord::cAckFor(cRequest)};
 }

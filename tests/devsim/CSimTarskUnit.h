@@ -26,10 +26,12 @@
 //   DELETE_PRESET {u32 index} empties it; SET_PRESET_NAME {u32 index, u32 64, name} and SET_PRESET_RECALL_FLAGS
 //   {u32 index, u32 flags} write its memory information. SET_CHANNEL_NAMES {u32 193, the 16 output names, the
 //   naming byte} writes the current set's, SET_LINKS {u32[16]} its link masks. SET_LOCK_CODE {u32 PIN | mode << 16} and
-//   SET_LOCK_FLAGS {u32} change the device information. All the others are acknowledged.
+//   SET_LOCK_FLAGS {u32} change the device information, as SET_DEVICE_NAME {u32 50, the name in 50 bytes} its name.
+//   All the others are acknowledged.
 // - Firmware uploads as CSimFirmwareReceiver answers them.
 // - GET_DEVICE_INFO on output c with block -1: the whole settings of output c (CSimTarskImage::cChannelRecord).
-// - Channel edit records are applied where the image knows their form, and acknowledged. On a unit of type 507 the
+// - Channel edit records of every block are applied to the current set (CSimTarskImage), and acknowledged. On a unit of
+// type 507 the
 //   first output's level is every output's.
 // Requests whose payload is too short or names nothing the image holds are only acknowledged.
 class CSimTarskUnit
@@ -67,6 +69,7 @@ private:
     // The sixteen output link masks of the current settings.
     std::vector<CSimRecord> cLinks(const CSimRecord& cRequest);
     std::vector<CSimRecord> cLock(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cDeviceName(const CSimRecord& cRequest);
 
     CSimUnit& m_cUnit;
     mutable std::mutex m_cMutex;

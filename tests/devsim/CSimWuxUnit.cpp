@@ -52,6 +52,9 @@ constexpr uint32_t WUX_MIXER_PAIR = CSimBlocks::GAIN + CSimBlocks::SOURCE_SELECT
 // The matrix entries a record carries, of the eight.
 constexpr uint32_t WUX_RECORD_MIXER_PAIRS = 4;
 constexpr uint32_t WUX_GAIN_FLAGS = 12;
+// A whole channel the unit reports on its own: block -1, this id.
+constexpr uint32_t WUX_WHOLE_CHANNEL_RECORD = 104;
+constexpr uint32_t WUX_LIMITER_AUTOMATIC = 44;
 // Memory-information fields.
 constexpr uint32_t WUX_NAME_SIZE = 64;
 constexpr uint32_t WUX_CHANNEL_NAMES_AT = 64;
@@ -103,6 +106,15 @@ void vAppendWuxBand(Bytes& achOut, const uint8_t* pchBand)
     achOut.insert(achOut.end(), pchBand, pchBand + 12);
     achOut.insert(achOut.end(), {pchBand[13], pchBand[14], 0, 0});
     CSimRecord::vAppendWord(achOut, static_cast<uint32_t>(static_cast<int32_t>(static_cast<int8_t>(pchBand[15]))));
+}
+
+// A band {frequency, gain, Q, type, bypass, position, status} as a whole channel's record gives it: {type, frequency,
+// gain, Q, bypass, 3 spare}, an output's with a lock byte, which a band does not keep, in the first spare byte.
+void vAppendWholeRecordBand(Bytes& achOut, const uint8_t* pchBand)
+{
+    CSimRecord::vAppendWord(achOut, pchBand[12]);
+    achOut.insert(achOut.end(), pchBand, pchBand + 12);
+    achOut.insert(achOut.end(), {pchBand[13], 0, 0, 0});
 }
 
 // A mixer gain and its source as a matrix entry {gain, mute byte, 3 spare, source, type, 3 spare}.
@@ -316,6 +328,60 @@ std::vector<uint8_t> CSimWuxUnit::achChannelRecord(uint32_t ulChannel, const std
     for (uint32_t ulEntry = 0; ulEntry < WUX_RECORD_MIXER_PAIRS; ++ulEntry)
         vAppendWuxMatrixEntry(achRecord, pchBlocks + ulMixer + ulEntry * WUX_MIXER_PAIR);
     return achRecord;
+}
+
+std::vector<uint8_t> CSimWuxUnit::achWholeChannelRecord(uint32_t ulChannel, const std::vector<uint8_t>& achBlocks)
+{
+    Bytes achRecord;
+    if (ulChannel >= NUM_CHANNELS || achBlocks.size() != ulBlocksSize(ulChannel))
+        return achRecord;
+    const uint8_t* pchBlocks = achBlocks.data();
+    if (bIsWuxInput(ulChannel))
+    {
+        achRecord.insert(achRecord.end(), pchBlocks, pchBlocks + 4);
+        achRecord.insert(achRecord.end(), {pchBlocks[WUX_GAIN_FLAGS], 0, 0, 0});
+        CSimBlocks::vAppendCompressorRecord(achRecord, pchBlocks + WUX_COMPRESSOR_AT);
+        for (uint32_t ulBand = 0; ulBand < 3; ++ulBand)
+            CSimBlocks::vAppendDynamicBandRecord(achRecord,
+                                                 pchBlocks + WUX_DYNAMIC_AT + ulBand * CSimBlocks::DYNAMIC_BAND);
+        for (uint32_t ulBand = 0; ulBand < WUX_INPUT_BANDS; ++ulBand)
+            vAppendWholeRecordBand(achRecord, pchBlocks + WUX_BANDS_AT + ulBand * CSimBlocks::BAND);
+        CSimBlocks::vAppendXoverRecord(achRecord, pchBlocks + WUX_INPUT_FILTER_AT);
+        achRecord.insert(achRecord.end(), pchBlocks + WUX_DELAY_AT, pchBlocks + WUX_DELAY_AT + 4);
+        return achRecord;
+    }
+    for (uint32_t ulBand = 0; ulBand < WUX_OUTPUT_BANDS; ++ulBand)
+        vAppendWholeRecordBand(achRecord, pchBlocks + WUX_BANDS_AT + ulBand * CSimBlocks::BAND);
+    CSimBlocks::vAppendXoverRecord(achRecord, pchBlocks + WUX_HIGH_PASS_AT);
+    CSimBlocks::vAppendXoverRecord(achRecord, pchBlocks + WUX_HIGH_PASS_AT + CSimBlocks::XOVER);
+    achRecord.insert(achRecord.end(), pchBlocks, pchBlocks + 4);
+    achRecord.insert(achRecord.end(), {pchBlocks[WUX_GAIN_FLAGS], pchBlocks[WUX_GAIN_FLAGS + 1], 0, 0});
+    // The first band of the limiter, its automatic byte widened to a word and no lock.
+    achRecord.insert(achRecord.end(), pchBlocks + WUX_LIMITER_AT, pchBlocks + WUX_LIMITER_AT + 20);
+    CSimRecord::vAppendWord(achRecord, pchBlocks[WUX_LIMITER_AT + WUX_LIMITER_AUTOMATIC]);
+    achRecord.insert(achRecord.end(), 4, 0);
+    for (uint32_t ulEntry = 0; ulEntry < WUX_MIXER_PAIRS; ++ulEntry)
+    {
+        const uint8_t* pchPair = pchBlocks + WUX_OUTPUT_MIXER_AT + ulEntry * WUX_MIXER_PAIR;
+        achRecord.insert(achRecord.end(), pchPair, pchPair + 4);
+        achRecord.insert(achRecord.end(), {static_cast<uint8_t>(pchPair[WUX_GAIN_FLAGS] & 1), 0, 0, 0});
+    }
+    achRecord.insert(achRecord.end(), pchBlocks + WUX_DELAY_AT, pchBlocks + WUX_DELAY_AT + 9);
+    achRecord.insert(achRecord.end(), 3, 0);
+    return achRecord;
+}
+
+void CSimWuxUnit::vSendChannelRecord(const boost::asio::ip::udp::endpoint& cTo, uint32_t ulChannel)
+{
+    CSimRecord cRecord{static_cast<int32_t>(ulChannel), SIM_ALL_BLOCKS, WUX_WHOLE_CHANNEL_RECORD, {}};
+    {
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        if (ulChannel >= NUM_CHANNELS)
+            return;
+        cRecord.m_achPayload = achWholeChannelRecord(ulChannel, m_cImage[0].m_cChannels[ulChannel]);
+    }
+    if (!cRecord.m_achPayload.empty())
+        m_cUnit.vSend(cTo, cRecord.achBytes());
 }
 
 std::vector<uint8_t> CSimWuxUnit::achDeviceInfo(const std::string& strName, const std::array<uint8_t, 6>& aucMAC,

@@ -37,6 +37,8 @@
 //   SET_PRESET_NAME {u32 p, u32 64, name} renames it, answered {p, u32 64, the name}; SET_PRESET_RECALL_FLAGS {u32 p,
 //   u32 flags} sets its flags, acknowledged.
 // - Firmware uploads as CSimFirmwareReceiver answers them.
+// - A whole current channel the unit reports on its own (vSendChannelRecord): {channel c, block -1, id 104, the
+//   channel's values in the layout of such a record}.
 // Requests whose payload is too short, of the wrong size or naming nothing the unit holds are only acknowledged.
 class CSimWuxUnit
 {
@@ -88,6 +90,14 @@ public:
     // first four matrix entries, or the output's filters, limiter and first four matrix entries}; empty for blocks
     // of the wrong size.
     static std::vector<uint8_t> achChannelRecord(uint32_t ulChannel, const std::vector<uint8_t>& achBlocks);
+    // The record of a whole channel c the unit sends on its own, from blocks as SET_CHANNEL_DATA carries them; an
+    // input's 340 bytes {level, flags and 3 spare, compressor, the 3 dynamic bands, the 8 bands of 20 bytes, the
+    // high-pass filter, delay}, an output's 456 {the 16 bands of 20 bytes with a lock byte, high-pass and low-pass
+    // filters, level, flags, lock and 2 spare, the limiter's first band, automatic word and lock byte, the 8 matrix
+    // entries {level, mute, 3 spare}, delay, second delay, lock and 3 spare}; empty for blocks of the wrong size.
+    static std::vector<uint8_t> achWholeChannelRecord(uint32_t ulChannel, const std::vector<uint8_t>& achBlocks);
+    // Reports current channel c as it holds it now, in that record.
+    void vSendChannelRecord(const boost::asio::ip::udp::endpoint& cTo, uint32_t ulChannel);
     // The record GET_CHANNEL_DATA answers for current channel c (the unit's own layout, channel word first).
     void vSetChannelRecord(uint32_t ulChannel, std::vector<uint8_t> achRecord);
     // A fresh unit's record of channel c: every field 0 but the channel word, and no band in use (display

@@ -887,6 +887,38 @@ TEST_F(AppDelegateTest, EachFailedOpenSaysWhyAndKeepsTheDocument)
     RecentDocuments::vClear();
 }
 
+TEST_F(AppDelegateTest, ADocumentWhoseDevicesShareAMACIsSavedAndOpenedAndTheUserIsToldWhich)
+{
+    // Two wall panels of one MAC, as a document of an earlier build could hold them; a wall panel keeps the MAC it
+    // is matched by in the document.
+    for (const char* pchName : {"Stage Left", "Stage Right"})
+    {
+        CDevice* pcPanel = cCore().pcCreateDeviceFromMenu(401, "");
+        ASSERT_NE(pcPanel, nullptr);
+        pcPanel->m_strName = pchName;
+        pcPanel->m_cMACAddress = {0x00, 0x1B, 0x50, 0x00, 0x00, 0x07};
+    }
+    const QString strTold = "Two devices in this system have the MAC address 00:1B:50:00:00:07: \"Stage Left\" and "
+                            "\"Stage Right\". Only the first device with an address is ever found on the network: "
+                            "remove each device that is not the unit with its address.";
+    const std::string strPath = strMakeTestFolder("shared-mac") + "/Main Hall.qov";
+    QString strSaved;
+    vWhenModalsShown({fnEndFilePanel(strPath), fnEndMessageBox("OK", nullptr, &strSaved)});
+    ASSERT_TRUE(m_cDelegate.OnFileSaveAs());
+    EXPECT_EQ(strSaved, strTold);
+    EXPECT_TRUE(m_cDelegate.OnFileNew());
+    EXPECT_TRUE(cCore().cGetDevices().empty());
+
+    QString strOpened;
+    vWhenModalsShown({fnEndFilePanel(strPath), fnEndMessageBox("OK", nullptr, &strOpened)});
+    ASSERT_TRUE(m_cDelegate.OnFileOpen());
+    EXPECT_EQ(strOpened, strTold);
+    ASSERT_EQ(cCore().cGetDevices().size(), 2u);
+    EXPECT_EQ(cCore().cGetDevices()[1]->m_strName, "Stage Right");
+    EXPECT_EQ(cWindow().windowTitle(), strTitle("Main Hall"));
+    RecentDocuments::vClear();
+}
+
 TEST_F(AppDelegateTest, OpenRecentListsWhatOpenedOrWasSavedAndDropsAMissingDocument)
 {
     RecentDocuments::vClear();

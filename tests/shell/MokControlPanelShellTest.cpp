@@ -1,8 +1,10 @@
+#include "ImageDifference.h"
 #include "ShellUnitTypes.h"
 #include "UnitShellFixture.h"
 #include "controls/CButtonControl.h"
 #include "controls/CEQButtonControl.h"
 #include "controls/CFaderControl.h"
+#include "controls/CGEQControl.h"
 #include "controls/CPEQControl.h"
 #include "controls/CTextControl.h"
 #include "core/CoreMethods.h"
@@ -14,6 +16,8 @@
 #include "shell/ControlPanel.h"
 #include "shell/MainView.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 #include <optional>
 
@@ -135,4 +139,51 @@ TEST_F(MokControlPanelShellTest, BandOnesFaderOnTheGraphicEQPageDraggedUpSendsIt
     ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle() && fnUnitGain() == lValue(cBand); }, 5000));
     EXPECT_GT(lValue(cBand), lBefore);
     EXPECT_EQ(cBand.m_lChannel, 0);
+}
+
+// What the editor's window shows of the graphic EQ's graph after a fader drag, where only the rectangles the drag
+// left are painted again: its frame, its dB and Hz labels on the panel's colour, and its curve, as the whole window
+// painted afresh shows them.
+TEST_F(MokControlPanelShellTest, AGraphicEQFaderDragLeavesTheGraphShowingWhatAFullRedrawShows)
+{
+    CMokDevice& cDevice = *pcDevice();
+    auto* pcPanel = dynamic_cast<CMokControlPanel*>(cDevice.pcGetControlPanel());
+    ASSERT_NE(pcPanel, nullptr);
+    auto* pcView = dynamic_cast<CQtPanelView*>(pcOpenEditorFromSidebar(cDevice));
+    ASSERT_NE(pcView, nullptr);
+    vClick(*pcView, cMiddle(pcPanel->m_pcGEQTabButton->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return pcPanel->ulGetCurrentPage() == CMokControlPanel::PAGE_GEQ; }));
+
+    // What the window holds as painted; grab() would paint the view afresh.
+    const CXPRect& cGraph = pcPanel->m_pcGEQControl->m_cRect;
+    QWidget& cWindow = *pcView->window();
+    const QRect cInView(cGraph.left, cGraph.top, cGraph.right - cGraph.left, cGraph.bottom - cGraph.top);
+    const QRect cArea = cInView.translated(pcView->mapTo(&cWindow, QPoint()));
+    const auto fnShown = [&] { return QGuiApplication::primaryScreen()->grabWindow(cWindow.winId()).toImage(); };
+    const auto fnPaintWhole = [&]
+    {
+        pcView->vRedrawView();
+        pcView->repaint();
+        return fnShown();
+    };
+    const QImage cBefore = fnPaintWhole();
+
+    CFaderControl& cFader = *pcPanel->m_pcGEQFaders[3];
+    const CControlBinding cBand = cFader.m_cBinding;
+    const int32_t lBefore = lValue(cBand);
+    const QPoint cGrip = cMiddle(cFader.cGetCapRect());
+    vMouse(*pcView, QEvent::MouseMove, cGrip, Qt::NoButton);
+    vMouse(*pcView, QEvent::MouseButtonPress, cGrip, Qt::LeftButton);
+    vMouse(*pcView, QEvent::MouseMove, cGrip + QPoint(0, -30), Qt::LeftButton);
+    vMouse(*pcView, QEvent::MouseMove, cGrip + QPoint(0, -60), Qt::LeftButton);
+    vMouse(*pcView, QEvent::MouseButtonRelease, cGrip + QPoint(0, -60), Qt::NoButton);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return bIdle() && bUnitReceived(0, CMokDevice::OBJECT_GEQ); }, 5000));
+    ASSERT_GT(lValue(cBand), lBefore);
+    // The graph's rectangle painted now, whether the window has painted what the drag left or not yet.
+    pcView->repaint(cInView);
+    const QImage cAfterDrag = fnShown();
+
+    const QImage cWhole = fnPaintWhole();
+    ASSERT_NE(cWhole.copy(cArea), cBefore.copy(cArea)) << "the curve did not move";
+    EXPECT_EQ(strImageDifference(cAfterDrag, cWhole, cArea), "");
 }

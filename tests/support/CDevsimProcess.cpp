@@ -35,9 +35,11 @@ CDevsimProcess::~CDevsimProcess()
 {
     if (m_iPid <= 0)
         return;
+    // Let a halted program go on first: a continue sent while it exits would cancel the stop its leak check
+    // needs, and both it and the check would wait for ever.
+    if (m_bSuspended)
+        kill(m_iPid, SIGCONT);
     kill(m_iPid, SIGTERM);
-    // A halted program takes the signal only once it goes on.
-    kill(m_iPid, SIGCONT);
     int iStatus = 0;
     waitpid(m_iPid, &iStatus, 0);
 }
@@ -74,10 +76,12 @@ void CDevsimProcess::vSuspend()
 {
     if (m_iPid > 0)
         kill(m_iPid, SIGSTOP);
+    m_bSuspended = true;
 }
 
 void CDevsimProcess::vResume()
 {
     if (m_iPid > 0)
         kill(m_iPid, SIGCONT);
+    m_bSuspended = false;
 }

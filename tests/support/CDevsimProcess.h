@@ -26,5 +26,6 @@ public:
 
 private:
     pid_t m_iPid = -1;
+    bool m_bSuspended = false;
     std::string m_strOutputPath;
 };

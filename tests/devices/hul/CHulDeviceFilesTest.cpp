@@ -5,8 +5,10 @@
 #include "support/TestEnvironment.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -228,4 +230,88 @@ TEST_F(CHulDeviceFilesTest, AnOutputChannelFileReachesTheOutputsLinkedWithItsCha
     }
     EXPECT_EQ(lValueOf(cDevice.m_cProcObjs.m_acChannelGain[4], 0), 0);
     EXPECT_EQ(vecIDs(cDevice), std::vector<uint32_t>{126});
+}
+
+// Settings out of range would make a file every Hul reader refuses: no writer writes them, and the file there before
+// stays as it was.
+TEST_F(CHulDeviceFilesTest, NoWriterSavesSettingsOutOfRange)
+{
+    CHulDevice& cSource = cAddHul();
+    // A limiter attack of 1 (range 100 to 100000) in output 1, now and in stored preset 1.
+    vSetValue(cSource.m_cProcObjs.m_acLimiter[0], 1, 1);
+    cSource.m_abPresetStored[0] = 1;
+    cSource.m_cPresetImages[0] = cSource.m_cProcObjs;
+    auto pcLocked = std::make_unique<HulProcObjs>(cSource.m_cProcObjs);
+    HulDeviceMemoryInfo cInfo = cSource.m_cMemoryInfo;
+    struct Case
+    {
+        const char* pchName;
+        std::function<bool(const std::wstring&)> fnSave;
+    };
+    const std::vector<Case> vecCases = {
+        {"kept.wempre", [&](const std::wstring& strFile) { return cSource.vSavePresetFile(strFile); }},
+        {"kept.wemlpre",
+         [&](const std::wstring& strFile) { return cSource.vSaveLockedPresetFile(strFile, *pcLocked, cInfo, "pw"); }},
+        {"kept.qebopc", [&](const std::wstring& strFile) { return cSource.vSaveOutputChannelFile(2, strFile); }},
+        {"kept.Hullib", [&](const std::wstring& strFile) { return cSource.vSaveLibraryFile(strFile); }},
+    };
+    const ByteVector vecOld = {'o', 'l', 'd'};
+    for (const Case& cCase : vecCases)
+    {
+        vWrite(strPath(cCase.pchName), vecOld);
+        EXPECT_FALSE(cCase.fnSave(strPath(cCase.pchName))) << cCase.pchName;
+        EXPECT_EQ(vecRead(strPath(cCase.pchName)), vecOld) << cCase.pchName;
+    }
+}
+
+// An earlier build saved what units reported as it came: a library, an output channel file and a document holding a
+// compressor ratio of 40 (range 1 to 16) and a limiter attack of 1 (100 to 100000) load with both held.
+TEST_F(CHulDeviceFilesTest, ALibraryAnOutputChannelFileAndADocumentOutOfRangeLoadHeld)
+{
+    CHulDevice& cSource = cAddHul();
+    auto pcImage = std::make_unique<HulProcObjs>(cSource.m_cProcObjs);
+    vSetValue(pcImage->m_acCompressor[1], 1, 40);
+    vSetValue(pcImage->m_acLimiter[0], 1, 1);
+    cSource.m_abPresetStored[4] = 1;
+    cSource.m_cPresetImages[4] = *pcImage;
+
+    CByteBuilder cLibrary;
+    ByteVector vecFlags(50, 0);
+    vecFlags[4] = 1;
+    cLibrary.cAddInt32(2).cAddInt32(1).cAddBytes(vecFlags);
+    for (uint32_t ulSlot = 0; ulSlot < 25; ++ulSlot)
+        cLibrary.cAddBytes(vecInfoRecord(cSource.m_acPresetMemoryInfo[ulSlot]))
+            .cAddBytes(vecStoreImage(cSource.m_cPresetImages[ulSlot]));
+    vWrite(strPath("old.Hullib"), cLibrary);
+    CHulDevice& cFromLibrary = cAddHul();
+    ASSERT_TRUE(cFromLibrary.bLoadLibraryFile(strPath("old.Hullib")));
+
+    // Output 1's file: gain, delay, limiter, EQ bands and crossovers.
+    CXPArchive cBlocks;
+    pcImage->m_acChannelGain[2].vSerialise(cBlocks);
+    pcImage->m_acDelay[2].vSerialise(cBlocks);
+    pcImage->m_acLimiter[0].vSerialise(cBlocks);
+    for (CFilterObj& cBand : pcImage->m_acOutputEQ[0])
+        cBand.vSerialise(cBlocks);
+    pcImage->m_acHighPass[0].vSerialise(cBlocks);
+    pcImage->m_acLowPass[0].vSerialise(cBlocks);
+    vWrite(strPath("old.qebopc"), CByteBuilder().cAddInt32(2).cAddInt32(1).cAddBytes(vecStoredRecord(cBlocks)));
+    CHulDevice& cFromChannel = cAddHul();
+    cFromChannel.vLoadOutputChannelFile(2, strPath("old.qebopc"));
+
+    CHulDevice& cFromDocument = cAddHul();
+    CLoadArchive cDocument(vecStored(cSource));
+    cFromDocument.vSerialise(*cDocument);
+    ASSERT_TRUE(cDocument->bIsGood());
+
+    const HulProcObjs& cLibraryPreset = std::as_const(cFromLibrary.m_cPresetImages)[4];
+    const HulProcObjs& cDocumentPreset = std::as_const(cFromDocument.m_cPresetImages)[4];
+    for (const HulProcObjs* pcLoaded : {&cLibraryPreset, &cDocumentPreset})
+    {
+        EXPECT_EQ(lValueOf(pcLoaded->m_acCompressor[1], 1), 16);
+        EXPECT_EQ(lValueOf(pcLoaded->m_acLimiter[0], 1), 100);
+        EXPECT_TRUE(pcLoaded->bIsValid());
+    }
+    EXPECT_EQ(lValueOf(cFromChannel.m_cProcObjs.m_acLimiter[0], 1), 100);
+    EXPECT_TRUE(cFromChannel.m_cProcObjs.bIsValid());
 }

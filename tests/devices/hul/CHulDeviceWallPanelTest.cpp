@@ -168,3 +168,34 @@ TEST_F(CHulDeviceWallPanelTest, ATouchNamingTheUnitIsSentToIt)
     vTouch(WallPanelItemBytes::vecGainItem(-1200, {WallPanelItemBytes::vecTarget(OTHER, 0, 2, 0, 0)}));
     EXPECT_TRUE(fnTakeQueued().empty());
 }
+
+// A gain a wall panel sends beyond the gain's range (-100 dB to +15 dB) is held to it before the unit and the copy
+// take it, for a channel and a crosspoint alike.
+TEST_F(CHulDeviceWallPanelTest, AGainBeyondItsRangeIsHeldBeforeItIsSent)
+{
+    CHulDevice& cHul = cAddStage(HUL_2_OUTPUTS);
+    const auto lID = static_cast<int32_t>(cHul.m_ulDeviceID);
+    vGoOnline();
+    struct Case
+    {
+        int32_t lGain;
+        int32_t lHeld;
+    };
+    for (const Case& cCase : {Case{99999, 1500}, Case{-20000, -10000}})
+    {
+        {
+            std::lock_guard cLock(cHul.m_cMutex);
+            cHul.m_cMessageQueue.clear();
+        }
+        vTouch(WallPanelItemBytes::vecGainItem(cCase.lGain, {WallPanelItemBytes::vecTarget(MINE, 0, 2, 0, 0),
+                                                             WallPanelItemBytes::vecTarget(MINE, 1, 3, 1, 0)}));
+        std::lock_guard cLock(cHul.m_cMutex);
+        const std::vector<Queued> vecSent = vecQueued(cHul);
+        ASSERT_EQ(vecSent.size(), 2u) << cCase.lGain;
+        EXPECT_EQ(lWordAt(vecSent[0].vecPayload, 0), cCase.lHeld) << cCase.lGain;
+        EXPECT_EQ(lWordAt(vecSent[1].vecPayload, 8), cCase.lHeld) << cCase.lGain;
+        EXPECT_EQ(lValue(cHul.cGetParameter(cQuery(cHul, 2, CHulDevice::OBJECT_GAIN, 0))), cCase.lHeld);
+        EXPECT_EQ(lValue(cHul.cGetParameter(cQuery(cHul, 3, CHulDevice::OBJECT_MATRIX_GAIN, 0, lID, 1))), cCase.lHeld);
+        EXPECT_TRUE(cHul.m_cProcObjs.bIsValid()) << cCase.lGain;
+    }
+}

@@ -2,9 +2,11 @@
 #include "devices/MemoryInfoFixture.h"
 #include "devices/MokImageFixture.h"
 #include "devices/TestFileFolder.h"
+#include "devices/mok/MokDeviceDialogs.h"
 #include "devices/mok/MokDeviceFixture.h"
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 
@@ -324,5 +326,47 @@ TEST_F(CMokDeviceFilesTest, AnOutputChannelFileWritesByteForByteAndLoadsIntoTheL
         EXPECT_EQ(vecQueuedIDs(cTarget),
                   cCase.bLoaded ? std::vector<uint32_t>(3, SET_PRESET_DATA_BLOCK) : std::vector<uint32_t>{})
             << cCase.pchCase;
+    }
+}
+
+TEST_F(CMokDeviceFilesTest, SettingsOutOfTheirRangesAreNotWrittenAndTheOldFileStays)
+{
+    // Output 1's limiter attack of 1, below its range, in the current settings or in stored preset 5.
+    const auto fnSpoil = [](MokProcObjs& cImage) { vSetBlock(cImage.m_acLimiter[0], 1, VALUE_TIME, 1); };
+    const struct
+    {
+        const char* pchName;
+        bool bInPreset;
+        bool bLocked;
+        std::function<bool(CMokDevice&)> fnSave;
+    } acCases[] = {
+        {"out.mokpre", false, false, bSaveMokPresetFile},
+        {"out.moklpre", false, true, bSaveMokLockedPresetFile},
+        {"out.moklib", true, false, bSaveMokLibraryFile},
+        {"out.mokopc", false, false, [](CMokDevice& cDevice) { return vSaveMokOutputChannelFile(cDevice, 4); }},
+    };
+    const ByteVector vecOld = {'o', 'l', 'd'};
+    for (const auto& cCase : acCases)
+    {
+        CMokDevice& cDevice = cAddMok();
+        if (cCase.bInPreset)
+        {
+            cDevice.m_abPresetValid[4] = 1;
+            fnSpoil(cDevice.m_cPresetImages[4]);
+        }
+        else
+            fnSpoil(cDevice.m_cProcObjs);
+        const std::wstring strFile = strPath(cCase.pchName, vecOld);
+        if (cCase.bLocked)
+            m_cServices.cWindow().vAnswerLockedPresetDialog(
+                [](CLockedPresetEditor&) {
+                    return CLockedPresetAnswer{true, "secret"};
+                });
+        m_cServices.cWindow().vAnswerSavePanel(strFile);
+        EXPECT_FALSE(cCase.fnSave(cDevice)) << cCase.pchName;
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+                  std::vector<std::string>{"Save Failed - The file could not be written"})
+            << cCase.pchName;
+        EXPECT_EQ(vecFile(strFile), vecOld) << cCase.pchName;
     }
 }

@@ -72,3 +72,28 @@ TEST_F(CMokDeviceModulesTest, AModuleLoadsIntoTheOutputsWithItsLocksNamesAndFIRA
     EXPECT_EQ(vecSettings(cOther), vecBefore);
     EXPECT_TRUE(cOther.m_cMessageQueue.empty());
 }
+
+TEST_F(CMokDeviceModulesTest, AModulesValuesOutOfRangeAreHeldAsTheyLoad)
+{
+    struct Case
+    {
+        const char* pchName;
+        ModuleChannel cChannel;
+        int32_t lGain;
+        int32_t lDelay;
+    };
+    const std::vector<Case> acCases = {
+        {"gain too high", {.strName = "Loud", .lGain = 4000}, 1500, 0},
+        {"gain too low", {.strName = "Quiet", .lGain = -20000}, -10000, 0},
+        {"delay too long", {.strName = "Far", .ulDelay = 0x7FFFFFFF}, 0, 1300000},
+    };
+    for (const Case& cCase : acCases)
+    {
+        CMokDevice& cDevice = cAddMok();
+        const ByteVector vecData = vecModule({cCase.cChannel});
+        cDevice.vLoadModule(vecData.data(), static_cast<uint32_t>(vecData.size()), alSelect({3}), false);
+        EXPECT_EQ(lGain(cDevice, 7), cCase.lGain) << cCase.pchName;
+        EXPECT_EQ(lValueOf(cDevice, cQuery(cDevice, 7, CMokDevice::OBJECT_DELAY, 0)), cCase.lDelay) << cCase.pchName;
+        EXPECT_TRUE(cDevice.m_cProcObjs.bIsValid()) << cCase.pchName;
+    }
+}

@@ -4,6 +4,7 @@
 #include "core/CoreMessages.h"
 #include "devsim/CSimRavDeviceInfo.h"
 
+#include <algorithm>
 #include <chrono>
 
 using namespace std::chrono_literals;
@@ -18,8 +19,10 @@ protected:
     void SetUp() override
     {
         CRavSimUnitFixture::SetUp();
-        // Discovery gives a found device its MAC address, by which the PIN register counts.
-        m_pcDevice->m_cMACAddress = {0x00, 0x1B, 0x50, 0x00, 0x00, 0x07};
+        // Discovery gives a found device its unit's MAC address, by which the PIN register counts.
+        const std::vector<uint8_t> achPayload = m_pcUnit->achDeviceInfoPayload();
+        std::copy_n(achPayload.begin() + CDevice::DEVICE_INFO_MAC_OFFSET, m_pcDevice->m_cMACAddress.size(),
+                    m_pcDevice->m_cMACAddress.begin());
         vRead();
     }
 

@@ -123,6 +123,31 @@ TEST_F(CWuxDeviceFetchTest, ModuleRecordsAreTakenWholeOrRefused)
     EXPECT_EQ(cDevice.m_acModules[5].m_strName.strGetString(), "Module 6");
 }
 
+// The module's gain {level, flags} at 532 and delay {delay, second delay, lock} at 540 of the record.
+TEST_F(CWuxDeviceFetchTest, AModuleRecordsGainAndDelayOutOfRangeAreHeld)
+{
+    CWuxDevice& cDevice = cAddWux();
+    ByteVector vecRecord = vecModuleRecord(2, 0, "Sub", 1, 4, "");
+    const auto fnPut = [&vecRecord](size_t ulOffset, uint32_t ulWord)
+    { std::memcpy(vecRecord.data() + ulOffset, &ulWord, 4); };
+    fnPut(532, 99999);
+    vecRecord[536] = 6;
+    fnPut(540, 2000000);
+    fnPut(544, 0xFFFFFFFF);
+    vReceive(cDevice, CWuxDevice::MSG_GET_MODULE_INFO, vecRecord);
+    for (const ModuleInfo* pcModule : {&cDevice.m_acModules[2], &cDevice.m_acStagedModules[2]})
+    {
+        EXPECT_EQ(pcModule->m_strName.strGetString(), "Sub");
+        EXPECT_EQ(lBlockValue(pcModule->m_cGain, 0), 1500);
+        // Polarity kept, the third switch dropped.
+        EXPECT_EQ(lBlockValue(pcModule->m_cGain, 2), 1);
+        EXPECT_EQ(lBlockValue(pcModule->m_cGain, 3), 0);
+        EXPECT_TRUE(pcModule->m_cGain.bIsValid());
+        EXPECT_EQ(lBlockValue(pcModule->m_cDelay, 0), 1300000);
+        EXPECT_EQ(lBlockValue(pcModule->m_cDelay, 1), 1300000);
+    }
+}
+
 TEST_F(CWuxDeviceFetchTest, ChannelLimitsFillTheBandsAtTheirDisplayPositions)
 {
     CWuxDevice& cDevice = cAddWux();

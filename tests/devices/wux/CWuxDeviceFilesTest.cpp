@@ -237,6 +237,47 @@ TEST_F(CWuxDeviceFilesTest, ADamagedOrOutOfRangePresetIsRefusedAndChangesNothing
     }
 }
 
+// Settings a reader would refuse are not written: the save answers false and an earlier file stays as it was.
+TEST_F(CWuxDeviceFilesTest, SettingsOutOfRangeAreNotWrittenAndAnEarlierFileIsKept)
+{
+    const struct
+    {
+        const char* pchName;
+        const char* pchFile;
+        std::function<void(CWuxDevice&)> fnSpoil;
+        std::function<bool(CWuxDevice&, const std::wstring&)> fnSave;
+    } acCases[] = {
+        {"preset, a band's bypass byte", "Kept.Wuxpre",
+         [](CWuxDevice& c) { vSetBlockValue(c.m_cProcObjs.m_acInputs[2].m_acEQ[1], 5, VALUE_FLAG, 4); },
+         [](CWuxDevice& c, const std::wstring& strPath) { return c.vSavePresetFile(strPath); }},
+        {"library, a stored preset's compressor ratio", "Kept.Wuxlib",
+         [](CWuxDevice& c)
+         {
+             c.m_abPresetPresent[4] = 1;
+             vSetBlockValue(c.cGetImage(5).m_acInputs[0].m_cCompressor, 1, VALUE_INTEGER, 40);
+         },
+         [](CWuxDevice& c, const std::wstring& strPath) { return c.vSaveLibraryFile(strPath); }},
+        {"output channel, the limiter's attack", "Kept.Wuxopc",
+         [](CWuxDevice& c) { vSetBlockValue(c.m_cProcObjs.m_acOutputs[1].m_cLimiter, 2, VALUE_TIME, 1); },
+         [](CWuxDevice& c, const std::wstring& strPath) { return c.vSaveOutputChannelFile(9, strPath); }},
+        {"output channel, the high-pass filter's type", "Kept.Wuxopc",
+         [](CWuxDevice& c) { vSetBlockValue(c.m_cProcObjs.m_acOutputs[1].m_cHighPass, 4, VALUE_MULTIPLE, 150); },
+         [](CWuxDevice& c, const std::wstring& strPath) { return c.vSaveOutputChannelFile(9, strPath); }},
+    };
+    for (const auto& cCase : acCases)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        CWuxDevice& cDevice = cAddWux();
+        const std::string strFile = strWrite(cCase.pchFile, {'e', 'a', 'r', 'l', 'i', 'e', 'r'});
+        EXPECT_TRUE(cCase.fnSave(cDevice, strWide(strFile)));
+        EXPECT_NE(vecReadFile(strFile), (ByteVector{'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
+        strWrite(cCase.pchFile, {'e', 'a', 'r', 'l', 'i', 'e', 'r'});
+        cCase.fnSpoil(cDevice);
+        EXPECT_FALSE(cCase.fnSave(cDevice, strWide(strFile)));
+        EXPECT_EQ(vecReadFile(strFile), (ByteVector{'e', 'a', 'r', 'l', 'i', 'e', 'r'}));
+    }
+}
+
 TEST_F(CWuxDeviceFilesTest, ALockedPresetKeepsItsLocksUnlessItsPasswordIsGiven)
 {
     CWuxDevice& cMaker = cAddWux();

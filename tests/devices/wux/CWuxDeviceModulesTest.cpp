@@ -141,6 +141,32 @@ TEST_F(CWuxDeviceModulesTest, AModuleFileLoadedAndExportedComesBackOneVersionOn)
     EXPECT_TRUE(cDevice.bCanExportModule(2));
 }
 
+// A module file made elsewhere whose values lie out of their ranges loads them held, as a unit's would be.
+TEST_F(CWuxDeviceModulesTest, AModuleFilesValuesOutOfRangeLoadHeld)
+{
+    CWuxDevice& cDevice = cAddWux();
+    TopModule cTop;
+    vSetBlockValue(cTop.cInfo.m_cGain, 0, VALUE_GAIN, 99999);
+    vSetBlockValue(cTop.cInfo.m_cDelay, 0, VALUE_DELAY, 2000000);
+    WuxOutputProcObjs& cWay = cTop.vecOutputs[0];
+    vSetBlockValue(cWay.m_cLimiter, 2, VALUE_TIME, 1);
+    vSetBlockValue(cWay.m_acEQ[4], 5, VALUE_FLAG, 3);
+    vSetBlockValue(cWay.m_cHighPass, 4, VALUE_MULTIPLE, 150);
+    vSetBlockValue(cWay.m_acMixerGain[2], 0, VALUE_GAIN, 99999);
+    cDevice.vLoadModuleFile(strWide(strWrite("Wide.KobMod", cTop.strFile())), {2, -1, -1, -1, -1, -1}, true);
+    ASSERT_EQ(cDevice.lModuleSlotHolding(2), 2);
+    const ModuleInfo& cModule = cDevice.m_acModules[2];
+    EXPECT_EQ(lBlockValue(cModule.m_cGain, 0), 1500);
+    EXPECT_EQ(lBlockValue(cModule.m_cDelay, 0), 1300000);
+    const WuxOutputProcObjs& cOutput = cDevice.m_cProcObjs.m_acOutputs[2];
+    EXPECT_EQ(lBlockValue(cOutput.m_cLimiter, 2), 100);
+    EXPECT_EQ(lBlockValue(cOutput.m_acEQ[4], 5), 1);
+    EXPECT_EQ(lBlockValue(cOutput.m_cHighPass, 4), 108);
+    EXPECT_EQ(lBlockValue(cOutput.m_acMixerGain[2], 0), 1500);
+    EXPECT_TRUE(cDevice.m_cProcObjs.bIsValid());
+    EXPECT_TRUE(m_cServices.cWindow().vecTakeAlertTexts().empty());
+}
+
 TEST_F(CWuxDeviceModulesTest, ADefaultModuleGetsARealGUIDAndAProtectedOneCannotBeExportedAgain)
 {
     CWuxDevice& cDevice = cAddWux();

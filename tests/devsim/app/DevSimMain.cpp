@@ -4,6 +4,8 @@
 #include "devsim/CSimArguments.h"
 #include "devsim/CSimFleet.h"
 
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <ctime>
@@ -49,8 +51,19 @@ int main(int argc, char** argv)
 
     if (cArguments.m_ulSeconds > 0)
     {
-        timespec cTimeout{static_cast<time_t>(cArguments.m_ulSeconds), 0};
-        sigtimedwait(&cSignals, nullptr, &cTimeout);
+        // A stop and continue (a test halting the units) ends the wait early with EINTR: wait out the rest.
+        const auto tEnd = std::chrono::steady_clock::now() + std::chrono::seconds(cArguments.m_ulSeconds);
+        for (;;)
+        {
+            const auto cLeft =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(tEnd - std::chrono::steady_clock::now());
+            if (cLeft.count() <= 0)
+                break;
+            timespec cTimeout{static_cast<time_t>(cLeft.count() / 1000000000),
+                              static_cast<long>(cLeft.count() % 1000000000)};
+            if (sigtimedwait(&cSignals, nullptr, &cTimeout) >= 0 || errno != EINTR)
+                break;
+        }
     }
     else
     {

@@ -172,7 +172,7 @@ TEST_F(CSimFleetTest, AJuxUnitIsServedOnceFromTheFactorySettingsAndServingTheFam
 {
     CSimFleet cFleet(m_cBlock, {{1, 501}, {1, 201}});
     CSimJuxUnit& cJux = cFleet.cJuxUnit(0);
-    EXPECT_EQ(cJux.cImage(), CSimJuxUnit::cFactorySettings());
+    EXPECT_EQ(cJux.cImage(), CSimJuxUnit::cFactorySettings(501));
     EXPECT_THROW(cFleet.cJuxUnit(1), std::logic_error);
     cFleet.vServeFamilies();
     EXPECT_EQ(&cFleet.cJuxUnit(0), &cJux);

@@ -13,8 +13,12 @@ struct CRecordCase
     bool bRecordByte;
 };
 
+using FRecord = std::vector<uint8_t> (*)(uint32_t, const std::vector<uint8_t>&);
+
 // Gives every field of the cases its own value in the blocks and finds it where the record reports it.
-void vExpectFields(uint32_t ulChannel, const std::vector<CRecordCase>& cCases)
+void vExpectFields(uint32_t ulChannel, const std::vector<CRecordCase>& cCases,
+                   FRecord fnRecord = CSimWuxUnit::achChannelRecord, size_t ulInputSize = 456,
+                   size_t ulOutputSize = 552, bool bChannelWord = true)
 {
     std::vector<uint8_t> achBlocks = CSimWuxUnit::cFactorySettings()[0].m_cChannels[ulChannel];
     for (size_t ulCase = 0; ulCase < cCases.size(); ++ulCase)
@@ -25,9 +29,12 @@ void vExpectFields(uint32_t ulChannel, const std::vector<CRecordCase>& cCases)
         else
             CSimRecord::vPutWord(&achBlocks.at(cCases[ulCase].ulBlocksAt), ulValue | 0x01000000);
     }
-    const std::vector<uint8_t> achRecord = CSimWuxUnit::achChannelRecord(ulChannel, achBlocks);
-    ASSERT_EQ(achRecord.size(), ulChannel < 8 ? 456U : 552U);
-    EXPECT_EQ(CSimRecord::ulReadWord(achRecord.data()), ulChannel);
+    const std::vector<uint8_t> achRecord = fnRecord(ulChannel, achBlocks);
+    ASSERT_EQ(achRecord.size(), ulChannel < 8 ? ulInputSize : ulOutputSize);
+    if (bChannelWord)
+    {
+        EXPECT_EQ(CSimRecord::ulReadWord(achRecord.data()), ulChannel);
+    }
     for (size_t ulCase = 0; ulCase < cCases.size(); ++ulCase)
     {
         const CRecordCase& cCase = cCases[ulCase];
@@ -77,6 +84,51 @@ TEST(CSimWuxUnitTest, TheChannelRecordReportsEachBlockFieldWhereItsLayoutPutsIt)
                        {"matrix 0 gain", 348, false, 488, false}});
 }
 
+// A whole channel the unit reports on its own: an input's level, flags, compressor, dynamic bands, bands of 20 bytes,
+// filter and delay; an output's bands, filters, gain with its lock, limiter's first band, matrix levels and delay.
+TEST(CSimWuxUnitTest, TheWholeChannelRecordReportsEachBlockFieldWhereItsLayoutPutsIt)
+{
+    const FRecord fnWhole = CSimWuxUnit::achWholeChannelRecord;
+    vExpectFields(2,
+                  {{"level", 0, false, 0, false},
+                   {"flags", 12, true, 4, true},
+                   {"compressor threshold", 164, false, 8, false},
+                   {"compressor attack", 164 + 4, false, 12, false},
+                   {"compressor release", 164 + 8, false, 16, false},
+                   {"compressor knee", 164 + 16, false, 20, false},
+                   {"compressor ratio", 164 + 12, false, 24, false},
+                   {"dynamic band 1 type", 188 + 44 + 36, true, 32 + 44, false},
+                   {"dynamic band 1 ratio", 188 + 44 + 12, false, 32 + 44 + 36, false},
+                   {"band 0 type", 28 + 12, true, 164, false},
+                   {"band 0 frequency", 28, false, 168, false},
+                   {"band 7 Q", 28 + 7 * 16 + 8, false, 164 + 7 * 20 + 12, false},
+                   {"band 7 bypass", 28 + 7 * 16 + 13, true, 164 + 7 * 20 + 16, true},
+                   {"filter type", 156 + 4, true, 324, false},
+                   {"filter frequency", 156, false, 328, false},
+                   {"filter bypass", 156 + 5, true, 332, true},
+                   {"delay", 16, false, 336, false}},
+                  fnWhole, 340, 456, false);
+    vExpectFields(13,
+                  {{"band 0 type", 28 + 12, true, 0, false},
+                   {"band 15 gain", 28 + 15 * 16 + 4, false, 15 * 20 + 8, false},
+                   {"band 15 bypass", 28 + 15 * 16 + 13, true, 15 * 20 + 16, true},
+                   {"high-pass type", 284 + 4, true, 320, false},
+                   {"high-pass lock", 284 + 6, true, 329, true},
+                   {"low-pass frequency", 292, false, 336, false},
+                   {"low-pass bypass", 292 + 5, true, 340, true},
+                   {"level", 0, false, 344, false},
+                   {"flags", 12, true, 348, true},
+                   {"gain lock", 13, true, 349, true},
+                   {"limiter first threshold", 300, false, 352, false},
+                   {"limiter first clip release", 300 + 16, false, 368, false},
+                   {"limiter automatic", 300 + 44, true, 372, false},
+                   {"matrix 7 gain", 348 + 7 * 24, false, 380 + 7 * 8, false},
+                   {"delay", 16, false, 444, false},
+                   {"second delay", 20, false, 448, false},
+                   {"delay lock", 24, true, 452, true}},
+                  fnWhole, 340, 456, false);
+}
+
 TEST(CSimWuxUnitTest, AMatrixEntryIsMutedByTheMuteBitAloneAndABandStatusIsWidenedWithItsSign)
 {
     std::vector<uint8_t> achBlocks = CSimWuxUnit::cFactorySettings()[0].m_cChannels[9];
@@ -89,7 +141,13 @@ TEST(CSimWuxUnitTest, AMatrixEntryIsMutedByTheMuteBitAloneAndABandStatusIsWidene
     // A band not added: display position 255, status -1.
     EXPECT_EQ(achRecord[32 + 17], 0xFF);
     EXPECT_EQ(CSimRecord::ulReadWord(&achRecord[32 + 20]), 0xFFFFFFFFU);
+    // In a whole channel's record a matrix entry is muted by the mute bit alone too.
+    const std::vector<uint8_t> achWhole = CSimWuxUnit::achWholeChannelRecord(9, achBlocks);
+    ASSERT_EQ(achWhole.size(), 456U);
+    EXPECT_EQ(achWhole[380 + 4], 0);
+    EXPECT_EQ(achWhole[380 + 8 + 4], 1);
     // Blocks of the wrong size give no record.
     achBlocks.pop_back();
     EXPECT_TRUE(CSimWuxUnit::achChannelRecord(9, achBlocks).empty());
+    EXPECT_TRUE(CSimWuxUnit::achWholeChannelRecord(9, achBlocks).empty());
 }

@@ -1,0 +1,196 @@
+// Every processor family's directory and information answers, repeated by the unit: at once in the same datagram, and
+// late, after the read has ended. The reads each answer queues must go once, however often the answer comes.
+
+#include "core/CCore.h"
+#include "devices/CDevice.h"
+#include "devices/wux/CWuxDevice.h"
+#include "devsim/CSimFleet.h"
+#include "devsim/CSimRecord.h"
+#include "support/CScriptedServices.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace std::chrono_literals;
+
+namespace
+{
+using Bytes = std::vector<uint8_t>;
+
+// A family's model, the answers its unit repeats, and the request its directory answer leads to.
+struct CRepeatCase
+{
+    const char* m_pszFamily;
+    uint32_t m_ulTypeCode;
+    std::vector<uint32_t> m_aulRepeated;
+    uint32_t m_ulFollowUp;
+};
+
+void PrintTo(const CRepeatCase& cCase, std::ostream* pcStream)
+{
+    *pcStream << cCase.m_pszFamily;
+}
+
+const std::vector<CRepeatCase>& cRepeatCases()
+{
+    const std::vector<uint32_t> aulProcessor = {SIM_MSG_GET_PRESET_DIRECTORY, SIM_MSG_GET_PRESET_INFO};
+    static const std::vector<CRepeatCase> cCases{
+        {"rav", 201, aulProcessor, SIM_MSG_GET_PRESET_INFO},
+        {"tarsk", 502, aulProcessor, SIM_MSG_GET_PRESET_INFO},
+        {"mok", 301, aulProcessor, SIM_MSG_GET_PRESET_INFO},
+        {"jux", 501, aulProcessor, SIM_MSG_GET_PRESET_INFO},
+        {"wux", CWuxDevice::WUX_TYPE, aulProcessor, SIM_MSG_GET_PRESET_INFO},
+        {"hul", 226, aulProcessor, SIM_MSG_GET_PRESET_INFO},
+    };
+    return cCases;
+}
+
+class CRepeatedListAnswersTest : public testing::TestWithParam<CRepeatCase>
+{
+protected:
+    void TearDown() override
+    {
+        if (m_pcDevice)
+            m_pcDevice->vGoOffline();
+        if (m_pcFleet)
+            m_pcFleet->vStop();
+    }
+
+    bool bEventually(const std::function<bool()>& fnDone)
+    {
+        const auto tDeadline = std::chrono::steady_clock::now() + 60s;
+        while (std::chrono::steady_clock::now() < tDeadline)
+            if (m_cServices.cQueue().bRunUntil(fnDone, 5ms))
+                return true;
+        return fnDone();
+    }
+
+    bool bIdle() const
+    {
+        std::lock_guard cLock(m_pcDevice->m_cMutex);
+        return m_pcDevice->m_bOnline && !m_pcDevice->m_bLoadingSettings && !m_pcDevice->m_pcOutstandingMessage &&
+               m_pcDevice->m_cMessageQueue.empty();
+    }
+
+    // The unit's answers to the case's requests go twice in their datagram and are kept for a late repeat.
+    void vRepeatAnswers(CSimUnit& cUnit, const std::vector<uint32_t>& aulRepeated)
+    {
+        for (const uint32_t ulMessageID : aulRepeated)
+            cUnit.vSetHandler(ulMessageID,
+                              [this, fnUnit = cUnit.fnHandler(ulMessageID)](const CSimRecord& cRequest)
+                              {
+                                  std::vector<CSimRecord> cAnswer = fnUnit(cRequest);
+                                  std::lock_guard cLock(m_cAnswersMutex);
+                                  for (const CSimRecord& cRecord : cAnswer)
+                                      m_cAnswers.push_back(cRecord.achBytes());
+                                  const std::vector<CSimRecord> cOnce = cAnswer;
+                                  cAnswer.insert(cAnswer.end(), cOnce.begin(), cOnce.end());
+                                  return cAnswer;
+                              });
+    }
+
+    // How often the unit received each record but keep-alives; a resend, the same bytes again at least a few
+    // time-outs later with nothing between, is not counted.
+    std::map<Bytes, uint32_t> cRequests() const
+    {
+        std::map<Bytes, uint32_t> cCounts;
+        const CSimDatagram* pcLast = nullptr;
+        for (const CSimDatagram& cDatagram : m_pcFleet->cUnit(0).cReceived())
+        {
+            if (cDatagram.m_cLocal.port() != SIM_DEVICE_PORT)
+                continue;
+            const bool bResend = pcLast != nullptr && cDatagram.m_achBytes == pcLast->m_achBytes &&
+                                 cDatagram.m_tReceived - pcLast->m_tReceived >= SHORTEST_RESEND;
+            pcLast = &cDatagram;
+            if (bResend)
+                continue;
+            for (const CSimRecord& cRecord :
+                 CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+                if (cRecord.m_ulMessageID != SIM_MSG_KEEP_ALIVE)
+                    ++cCounts[cRecord.achBytes()];
+        }
+        return cCounts;
+    }
+
+    size_t ulKeepAlives() const
+    {
+        size_t ulCount = 0;
+        for (const CSimDatagram& cDatagram : m_pcFleet->cUnit(0).cReceived())
+            for (const CSimRecord& cRecord :
+                 CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+                ulCount += cRecord.m_ulMessageID == SIM_MSG_KEEP_ALIVE ? 1 : 0;
+        return ulCount;
+    }
+
+    static constexpr auto SHORTEST_RESEND = std::chrono::milliseconds((CDevice::RESEND_TICK - 1) * 15);
+
+    CScopedScriptedServices m_cServices;
+    CCore m_cCore;
+    CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
+    std::unique_ptr<CSimFleet> m_pcFleet;
+    CDevice* m_pcDevice = nullptr;
+    std::mutex m_cAnswersMutex;
+    std::vector<Bytes> m_cAnswers;
+};
+} // namespace
+
+TEST_P(CRepeatedListAnswersTest, EachReadAnAnswerLeadsToGoesOnceThoughTheAnswerComesTwiceAndLate)
+{
+    const CRepeatCase& cCase = GetParam();
+    m_pcFleet = std::make_unique<CSimFleet>(m_cBlock, 1, cCase.m_ulTypeCode);
+    m_pcFleet->vServeFamilies();
+    std::string strError;
+    ASSERT_TRUE(m_pcFleet->bStart(strError)) << strError;
+    std::unique_ptr<CDevice> pcDevice = m_cCore.pcCreateDevice(cCase.m_ulTypeCode, 0, "", "");
+    ASSERT_NE(pcDevice, nullptr);
+    m_pcDevice = pcDevice.get();
+    m_cCore.vAddDevice(std::move(pcDevice), 0, false);
+    m_pcDevice->vSetAddresses(m_cBlock.strUnitAddress(0), m_cBlock.strApplicationAddress());
+
+    // A first send gives the unit what a device stores, so that its directory names something to read.
+    m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 1);
+    ASSERT_TRUE(bEventually([&] { return bIdle(); })) << "send";
+    m_pcDevice->vGoOffline();
+    CSimUnit& cUnit = m_pcFleet->cUnit(0);
+    vRepeatAnswers(cUnit, cCase.m_aulRepeated);
+    cUnit.vClearReceived();
+    m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
+    ASSERT_TRUE(bEventually([&] { return bIdle(); })) << "read";
+
+    // Late: every answer once more after the read. A keep-alive after them shows the device idle behind them.
+    std::vector<Bytes> cLate;
+    {
+        std::lock_guard cLock(m_cAnswersMutex);
+        cLate = m_cAnswers;
+    }
+    ASSERT_FALSE(cLate.empty());
+    const boost::asio::ip::udp::endpoint cDevice = cUnit.cReceived().back().m_cSender;
+    const size_t ulKeepAlivesBefore = ulKeepAlives();
+    for (const Bytes& achAnswer : cLate)
+        cUnit.vSend(cDevice, achAnswer);
+    ASSERT_TRUE(bEventually([&] { return ulKeepAlives() > ulKeepAlivesBefore && bIdle(); })) << "late answers";
+
+    uint32_t ulFollowUps = 0;
+    for (const auto& [achRecord, ulCount] : cRequests())
+    {
+        const std::vector<CSimRecord> cRecord = CSimRecord::cParseRecords(achRecord.data(), achRecord.size());
+        ASSERT_EQ(cRecord.size(), 1U);
+        ulFollowUps += cRecord[0].m_ulMessageID == cCase.m_ulFollowUp ? 1 : 0;
+        EXPECT_EQ(ulCount, 1U) << "message " << cRecord[0].m_ulMessageID << " channel " << cRecord[0].m_lChannel
+                               << " block " << cRecord[0].m_ulBlock << " payload bytes "
+                               << cRecord[0].m_achPayload.size();
+    }
+    EXPECT_GT(ulFollowUps, 0U) << "the directory named nothing to read";
+}
+
+INSTANTIATE_TEST_SUITE_P(Families, CRepeatedListAnswersTest, testing::ValuesIn(cRepeatCases()),
+                         [](const testing::TestParamInfo<CRepeatCase>& cInfo)
+                         { return std::string(cInfo.param.m_pszFamily); });
