@@ -102,8 +102,9 @@ void CRavControlPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
     cContext.vSaveState();
     cContext.vClipToRect(cToDrawRect(cDirty));
     {
-        const CTextKeepOut cCaptionsClear(vecShownControlRects());
+        const CTextKeepOut cCaptionsClear(vecShownControlRects(), cGetCaptionBounds());
         vDrawPanel(cContext, cDirty);
+        vKeepCaptionGlyphs(cCaptionsClear, cDirty);
     }
     if (m_pcCore != nullptr)
     {
