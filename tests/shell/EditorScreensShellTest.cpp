@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QRegion>
+#include <memory>
 #include <optional>
 #include <sstream>
 #include <utility>
@@ -243,12 +244,11 @@ struct CScreen
     const char* pchName;
     std::vector<CPress> vecPresses;
     const char* pchMenuEntry = nullptr;
-    // The texts whose layout leaves them no room, drawn all the same.
-    std::vector<std::string> vecNoRoom = {};
 };
 
 // A family's editor: the model a user adds from the menu (0 for the remote-file editor), its screens, and the width
-// of the view it is shown in (0: the editor's own, or the main window's).
+// of the view it is shown in (0: the editor's own, or the main window's). Only a view narrower than that may leave a
+// text no room for its first word.
 struct CEditorCase
 {
     const char* pchName;
@@ -342,6 +342,18 @@ protected:
         return cImage;
     }
 
+    // A context that measures texts as the views' do.
+    CQtGraphicsContext& cMeasureContext()
+    {
+        if (!m_pcMeasure)
+        {
+            m_cMeasureImage = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+            m_pcMeasurePainter = std::make_unique<QPainter>(&m_cMeasureImage);
+            m_pcMeasure = std::make_unique<CQtGraphicsContext>(*m_pcMeasurePainter);
+        }
+        return *m_pcMeasure;
+    }
+
     std::vector<CBaseControl*> vecShown() const
     {
         std::vector<CBaseControl*> vecControls;
@@ -379,18 +391,31 @@ protected:
         return vecTaken;
     }
 
-    // No text is shortened inside its first word, and none is without room unless the case says so.
-    void vExpectWholeFirstWords(const std::vector<CPaintedText>& vecTexts, const std::vector<std::string>& vecNoRoom)
+    // No text is shortened inside its first word. A text the drawing found no room for is drawn as its first word
+    // alone, and only in a narrow view, and only where the outline of that word, at the size it is drawn, is wider or
+    // taller than the widest box the drawing found for it: a word that fits that box had room.
+    void vExpectWholeFirstWords(const std::vector<CPaintedText>& vecTexts, bool bNarrow)
     {
         for (const CPaintedText& cText : vecTexts)
         {
             if (cText.strWhole.empty())
                 continue;
-            EXPECT_TRUE(oWholeWordsOf(cText).has_value())
+            const std::optional<std::string> oKept = oWholeWordsOf(cText);
+            EXPECT_TRUE(oKept.has_value())
                 << "\"" << cText.strWhole << "\" is shortened to \"" << cText.strText << "\"";
-            EXPECT_EQ(cText.bCrowded, std::find(vecNoRoom.begin(), vecNoRoom.end(), cText.strWhole) != vecNoRoom.end())
-                << "\"" << cText.strWhole << "\" drawn as \"" << cText.strText << "\""
-                << (cText.bCrowded ? " has no room" : " has room");
+            if (!cText.bCrowded || !oKept)
+                continue;
+            EXPECT_TRUE(bNarrow) << "\"" << cText.strWhole << "\" drawn as \"" << cText.strText << "\" has no room";
+            EXPECT_TRUE(!oKept->empty() && oKept->find(' ') == std::string::npos)
+                << "\"" << cText.strWhole << "\" has no room but is drawn as \"" << cText.strText << "\"";
+            // The word's own extent, measured where no edge breaks it.
+            const CDrawRect cWord =
+                cMeasureContext()
+                    .cMeasureTextGlyphs({0, 0, 10000, 10000}, cText.strFace, cText.ulSize, *oKept, cText.lFlags)
+                    .cBounds;
+            EXPECT_TRUE(cWord.dWidth > cText.cBox.dWidth || cWord.dHeight > cText.cBox.dHeight)
+                << "\"" << cText.strWhole << "\" has no room, yet \"" << *oKept << "\" (" << cWord.dWidth << " by "
+                << cWord.dHeight << ") fits its box (" << cText.cBox.dWidth << " by " << cText.cBox.dHeight << ")";
         }
     }
 
@@ -513,6 +538,9 @@ protected:
 
     CBaseControlPanel* m_pcPanel = nullptr;
     QWidget* m_pcView = nullptr;
+    QImage m_cMeasureImage;
+    std::unique_ptr<QPainter> m_pcMeasurePainter;
+    std::unique_ptr<CQtGraphicsContext> m_pcMeasure;
 };
 } // namespace
 
@@ -522,23 +550,14 @@ namespace
 // are those of the users, the pages and the page's controls, in that order. In a narrow view the lists of a control's
 // entries lie turned around, 10 wide, between the two arrow buttons that move entries: the headers of the lists of
 // what is available, and the entries of the narrowest lists, have no room there.
-std::vector<CScreen> vecRemoteFileScreens(bool bNarrow)
+std::vector<CScreen> vecRemoteFileScreens()
 {
-    const auto fnNoRoom = [bNarrow](std::vector<std::string> vecTexts)
-    { return bNarrow ? vecTexts : std::vector<std::string>{}; };
-    std::vector<std::string> vecMeters{"Meters Available"};
-    for (int i = 10; i <= 16; ++i)
-        vecMeters.push_back(std::to_string(i) + ". Sim Unit 1 - ");
-    return {
-        {"Configuration", {}},
-        {"Page", {{"+", 1}}},
-        {"PresetRecall", {{"+", 2}}, "Add Preset Recall Button", fnNoRoom({"Presets Available"})},
-        {"GainChange", {{"-", 2}, {"+", 2}}, "Add Gain Change Control", fnNoRoom({"Gains Available", "Sim Unit 1"})},
-        {"SourceSelect",
-         {{"-", 2}, {"+", 2}},
-         "Add Source Select Control",
-         fnNoRoom({"Outputs Available", "Sources Available"})},
-        {"Meters", {{"-", 2}, {"+", 2}}, "Add Meters Control", fnNoRoom(vecMeters)}};
+    return {{"Configuration", {}},
+            {"Page", {{"+", 1}}},
+            {"PresetRecall", {{"+", 2}}, "Add Preset Recall Button"},
+            {"GainChange", {{"-", 2}, {"+", 2}}, "Add Gain Change Control"},
+            {"SourceSelect", {{"-", 2}, {"+", 2}}, "Add Source Select Control"},
+            {"Meters", {{"-", 2}, {"+", 2}}, "Add Meters Control"}};
 }
 } // namespace
 
@@ -566,7 +585,7 @@ TEST_P(EditorScreensShellTest, EveryScreenShowsItsCaptionsClearItsPicturesAndIts
         std::vector<CPaintedText> vecTexts;
         const QImage cShown = cRender(&vecTexts);
         EXPECT_TRUE(cShown.save(strFolder + "/" + cScreen.pchName + ".png"));
-        vExpectWholeFirstWords(vecTexts, cScreen.vecNoRoom);
+        vExpectWholeFirstWords(vecTexts, cCase.lViewWidth > 0);
         vExpectCaptionsClear(vecTexts);
         vExpectPlaced();
         vExpectPicturesShown();
@@ -652,7 +671,7 @@ INSTANTIATE_TEST_SUITE_P(Editors, EditorScreensShellTest,
                                                       {"IPCommand", {"+"}, "Add IP Command Pane"},
                                                       {"TimedPresets", {"Timed Presets"}},
                                                       {"Settings", {"Settings"}}}},
-                                         CEditorCase{"RemoteFile", 0, vecRemoteFileScreens(false)},
+                                         CEditorCase{"RemoteFile", 0, vecRemoteFileScreens()},
                                          // A narrow view turns the item lists around beside the page's lists.
-                                         CEditorCase{"RemoteFile400", 0, vecRemoteFileScreens(true), 400}),
+                                         CEditorCase{"RemoteFile400", 0, vecRemoteFileScreens(), 400}),
                          strCaseName);
