@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <initializer_list>
-#include <string_view>
+#include <string>
 #include <utility>
 
 namespace
@@ -32,24 +32,54 @@ constexpr std::pair<uint32_t, const char*> MODEL_NAMES_BY_CODE[] = {
     {513, "Qov 48D-C"},       {514, "Qov 48D-D"},       {521, "Qov 48D-E"},       {522, "Qov 48D-F"},
     {523, "Qov 48D-G"},       {524, "Qov 48D-H"},       {525, "Nuv 48D"},         {526, "Nuv 48D-L"}};
 
+// The models whose sidebar row shows something else under the unit's name than the model's name: a fixed word, or
+// nothing that names the model (empty).
+constexpr std::pair<uint32_t, const char*> MODEL_LINES_BY_CODE[] = {
+    {205, ""}, {401, "Jeb"}, {405, "Vyb"}, {406, "Vyb"}, {407, "Vyb"}, {502, "Tarsk"}, {526, ""}};
+
+// What the Device menu adds to a row's word, in brackets, where the word alone does not tell the model: the Gir
+// panel's row says only "Jeb", and the three Vyb rows tell their editions apart by their logos alone.
+constexpr std::pair<uint32_t, const char*> MENU_NOTES_BY_CODE[] = {
+    {401, "Gir"}, {405, "Kob"}, {406, "Vek"}, {407, "Qov"}};
+
+template <size_t N> const char* pchFind(const std::pair<uint32_t, const char*> (&aTable)[N], uint32_t ulType)
+{
+    const auto* itEntry = std::find_if(std::begin(aTable), std::end(aTable),
+                                       [ulType](const auto& cEntry) { return cEntry.first == ulType; });
+    return itEntry != std::end(aTable) ? itEntry->second : nullptr;
+}
+
+std::string strMenuName(uint32_t ulType)
+{
+    const std::string strLine = pchGetModelLine(ulType);
+    if (strLine.empty())
+        return pchGetModelName(ulType);
+    const char* pchNote = pchFind(MENU_NOTES_BY_CODE, ulType);
+    return pchNote != nullptr ? strLine + " (" + pchNote + ")" : strLine;
+}
+
 CDeviceModelGroup cModelGroup(const char* pchTitle, std::initializer_list<EDeviceFamily> cFamilies)
 {
     CDeviceModelGroup cGroup{pchTitle, {}};
     for (const EDeviceFamily eFamily : cFamilies)
         for (const uint32_t ulType : vecGetFamilyTypeCodes(eFamily))
-            cGroup.vecModels.push_back({ulType, pchGetModelName(ulType)});
+            cGroup.vecModels.push_back({ulType, strMenuName(ulType)});
     std::sort(cGroup.vecModels.begin(), cGroup.vecModels.end(),
-              [](const CDeviceModel& cA, const CDeviceModel& cB)
-              { return std::string_view(cA.pchName) < std::string_view(cB.pchName); });
+              [](const CDeviceModel& cA, const CDeviceModel& cB) { return cA.strName < cB.strName; });
     return cGroup;
 }
 } // namespace
 
 const char* pchGetModelName(uint32_t ulType)
 {
-    const auto* itName = std::find_if(std::begin(MODEL_NAMES_BY_CODE), std::end(MODEL_NAMES_BY_CODE),
-                                      [ulType](const auto& cEntry) { return cEntry.first == ulType; });
-    return itName != std::end(MODEL_NAMES_BY_CODE) ? itName->second : "";
+    const char* pchName = pchFind(MODEL_NAMES_BY_CODE, ulType);
+    return pchName != nullptr ? pchName : "";
+}
+
+const char* pchGetModelLine(uint32_t ulType)
+{
+    const char* pchLine = pchFind(MODEL_LINES_BY_CODE, ulType);
+    return pchLine != nullptr ? pchLine : pchGetModelName(ulType);
 }
 
 CXPString strGetModelTitle(uint32_t ulType, const CXPString& strName)

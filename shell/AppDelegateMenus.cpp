@@ -207,7 +207,7 @@ void AppDelegate::buildDeviceMenu(QMenu* pcMenu)
         auto* pcGroupMenu = new QMenu(cGroup.pchTitle, pcMenu);
         for (const CDeviceModel& cModel : cGroup.vecModels)
         {
-            QAction* pcItem = pcGroupMenu->addAction(cModel.pchName);
+            QAction* pcItem = pcGroupMenu->addAction(QString::fromStdString(cModel.strName));
             pcItem->setData(static_cast<int>(cModel.ulTypeCode));
             connect(pcItem, &QAction::triggered, this,
                     [this, lType = static_cast<int32_t>(cModel.ulTypeCode)] { createDevice(lType); });

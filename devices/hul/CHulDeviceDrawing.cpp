@@ -7,7 +7,6 @@
 #include "platform/CGraphicsContext.h"
 
 #include <algorithm>
-#include <array>
 #include <string>
 
 namespace
@@ -24,9 +23,6 @@ constexpr int32_t LIMITING = -50;
 const CXPString FACE("Oxygen");
 const CXPColour GREY{255, 200, 200, 200};
 const CXPColour LIGHT_GREY{255, 221, 221, 221};
-
-// The models whose model line names them.
-constexpr std::array<uint32_t, 9> CAPTIONED_MODELS = {203, 208, 219, 223, 226, 227, 229, 234, 238};
 
 enum class ERackStyle
 {
@@ -301,8 +297,8 @@ void CHulDevice::vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cTile)
 
 CXPString CHulDevice::strModelCaption() const
 {
-    if (std::find(CAPTIONED_MODELS.begin(), CAPTIONED_MODELS.end(), m_ulDeviceType) != CAPTIONED_MODELS.end())
-        return CXPString(pchGetModelName(m_ulDeviceType));
+    if (const char* pchLine = pchGetModelLine(m_ulDeviceType); *pchLine != '\0')
+        return CXPString(pchLine);
     const ERackStyle eStyle = eRackStyle(*this);
     if (eStyle == ERackStyle::BRELLIN || eStyle == ERackStyle::OSKER || bIsTandrelDevice())
         return m_strName;

@@ -18,9 +18,6 @@ constexpr float INPUT_SILENT_DB = -60.0F;
 constexpr float OUTPUT_SILENT_DB = -200.0F;
 // Below this gain reduction (1/100 dB) the limiter counts as acting.
 constexpr int32_t LIMITING_BELOW = -50;
-
-// The model that shows its name again on the model line.
-constexpr uint32_t UNTITLED_MODEL = 526;
 } // namespace
 
 void CJuxDevice::vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect)
@@ -46,8 +43,9 @@ void CJuxDevice::vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect)
     }
     m_cLogo.vDraw(cContext, cLogo);
 
-    const CXPString strTitle =
-        m_ulDeviceType == UNTITLED_MODEL ? m_strName : CXPString(pchGetModelName(m_ulDeviceType));
+    // A model without a line of its own shows the unit's name again.
+    const char* pchLine = pchGetModelLine(m_ulDeviceType);
+    const CXPString strTitle = *pchLine == '\0' ? m_strName : CXPString(pchLine);
     vDrawRackRowNames(cContext, cRect, cLogo.right + INSET, INSET, 4, m_strName, strTitle,
                       !bEdition && !bIsNuvDevice());
 

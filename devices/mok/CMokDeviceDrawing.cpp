@@ -107,7 +107,7 @@ void CMokDevice::vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect)
     const CXPRect cModel{cName.left + lRight, cName.top + lDown, cName.right + lRight, cName.bottom + lDown};
     const bool bHouse = !bQov && !bBrellin && !bIsOskerDevice() && !bIsPilskDevice() && !bIsGravenDevice() &&
                         !bIsTandrelDevice() && !bIsOssinDevice() && !bIsFumDevice();
-    vDrawText(cContext, cModel, FACE, 10, CXPString(pchGetModelName(m_ulDeviceType)), TEXT_LEFT | TEXT_TOP,
+    vDrawText(cContext, cModel, FACE, 10, CXPString(pchGetModelLine(m_ulDeviceType)), TEXT_LEFT | TEXT_TOP,
               bHouse ? BRAND : LIGHT_TEXT);
     vDrawRackTileStatus(*this, cContext, cRect, m_pcWarningIcon.get());
 }

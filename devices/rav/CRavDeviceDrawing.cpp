@@ -138,7 +138,7 @@ void CRavDevice::vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cTile)
     }
     const CXPColour cText = cGreyBytes(200);
     vDrawText(cContext, cNormalised(cName), FACE, 12, m_strName, lNameFlags, cText);
-    vDrawText(cContext, cNormalised(cTitle), FACE, 10, CXPString(pchGetModelName(m_ulDeviceType)), TEXT_LEFT | TEXT_TOP,
+    vDrawText(cContext, cNormalised(cTitle), FACE, 10, CXPString(pchGetModelLine(m_ulDeviceType)), TEXT_LEFT | TEXT_TOP,
               cText);
 
     const CXPRect cLamp{Rt - ulScale(20), B - ulScale(15), Rt - ulScale(10), B - ulScale(5)};

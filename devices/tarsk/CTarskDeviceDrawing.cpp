@@ -38,7 +38,7 @@ void CTarskDevice::vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect
 
     const bool bTarsk = m_ulDeviceType == TYPE_TARSK;
     vDrawRackRowNames(cContext, cRect, lLogoRight + s(5), s(5), s(4), m_strName,
-                      CXPString(bTarsk ? "Tarsk" : pchGetModelName(m_ulDeviceType)), bTarsk);
+                      CXPString(pchGetModelLine(m_ulDeviceType)), bTarsk);
 
     vDrawRackTileStatus(*this, cContext, cRect, m_pcWarningIcon.get());
 }

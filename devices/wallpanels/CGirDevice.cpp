@@ -4,6 +4,7 @@
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
 #include "devices/CCommsRecordReader.h"
+#include "devices/DeviceModels.h"
 #include "devices/RunAfterRelease.h"
 #include "devices/UnitWords.h"
 #include "devices/wallpanels/GirDeviceDialogs.h"
@@ -384,7 +385,7 @@ uint32_t CGirDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& c
         return RACK_TILE_HEIGHT;
     const bool bOnline = m_bOnline;
     const bool bUpdate = bOnline && bIsFirmwareUpdateAvailable();
-    vDrawWallPanelRackTile(*pcContext, cTile, m_cLogo, m_strName, "Jeb", 3,
+    vDrawWallPanelRackTile(*pcContext, cTile, m_cLogo, m_strName, pchGetModelLine(m_ulDeviceType), 3,
                            !bOnline  ? 0
                            : bUpdate ? 2
                                      : 1,

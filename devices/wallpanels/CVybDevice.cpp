@@ -3,6 +3,7 @@
 #include "core/CCore.h"
 #include "core/CXPArchive.h"
 #include "core/CoreMessages.h"
+#include "devices/DeviceModels.h"
 #include "devices/RunAfterRelease.h"
 #include "devices/wallpanels/WallPanelEditorCommands.h"
 #include "devices/wallpanels/WallPanelRackTile.h"
@@ -207,7 +208,7 @@ uint32_t CVybDevice::vDrawRackTile(CGraphicsContext* pcContext, const CXPRect& c
         return RACK_TILE_HEIGHT;
     const bool bOnline = m_bOnline;
     const bool bNotice = bOnline && (bIsFirmwareUpdateAvailable() || std::abs(m_lClockOffset.load()) > 60);
-    vDrawWallPanelRackTile(*pcContext, cTile, m_cLogo, m_strName, "Vyb", 0,
+    vDrawWallPanelRackTile(*pcContext, cTile, m_cLogo, m_strName, pchGetModelLine(m_ulDeviceType), 0,
                            !bOnline  ? 0
                            : bNotice ? 2
                                      : 1,

@@ -41,7 +41,7 @@ void CWuxDevice::vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect)
                         T + 8 + static_cast<int32_t>(m_cLogo.ulGetHeight())};
     m_cLogo.vDraw(cContext, cLogo);
     vDrawRackRowNames(cContext, cRect, cLogo.right + INSET, INSET, 4, m_strName,
-                      CXPString(pchGetModelName(m_ulDeviceType)), true);
+                      CXPString(pchGetModelLine(m_ulDeviceType)), true);
 
     const bool bUpdate = m_bOnline && bIsFirmwareUpdateAvailable();
     const CXPRect cLamp{R - 20, B - 15, R - 10, B - 5};

@@ -55,13 +55,24 @@ inline std::string strExpected(const CDevSimEditCase& cCase, bool bOnline)
     return std::to_string(bOnline ? cCase.lOnline : cCase.lOffline);
 }
 
+// What a family's run does beyond its table, each step optional: fnOnline once the unit is read, before the table's
+// edits (settings no control value shows, a preset for the table to rename); fnOffline changes the document after the
+// table's offline edits; fnReadBack checks the device once the unit is read again.
+template <typename TDevice> struct CDevSimExtraSteps
+{
+    std::function<void(TDevice&)> fnOnline;
+    std::function<void(TDevice&)> fnOffline;
+    std::function<void(TDevice&)> fnReadBack;
+};
+
 // One unit of the model in the simulator program and the core online with it, reading it whole: fnFresh checks the
 // device after that first read. Then every edit of the table goes to the unit as a control sends it, the document
 // takes each edit's other value offline, and going online again getting the settings from the unit must bring back
 // every value the unit was sent.
 template <typename TDevice>
 void vEditOfflineAndReadBack(CScopedScriptedServices& cServices, CCore& cCore, uint32_t ulModel,
-                             const std::vector<CDevSimEditCase>& cCases, const std::function<void(TDevice&)>& fnFresh)
+                             const std::vector<CDevSimEditCase>& cCases, const std::function<void(TDevice&)>& fnFresh,
+                             const CDevSimExtraSteps<TDevice>& cExtra = {})
 {
     CDevSimPrinted cPrinted;
     const CSimLoopbackBlock cBlock = CSimLoopbackBlock::cForProcess();
@@ -73,6 +84,11 @@ void vEditOfflineAndReadBack(CScopedScriptedServices& cServices, CCore& cCore, u
     ASSERT_EQ(vecDevices.size(), 1U);
     TDevice& cDevice = *vecDevices[0];
     fnFresh(cDevice);
+    if (cExtra.fnOnline)
+    {
+        cExtra.fnOnline(cDevice);
+        ASSERT_TRUE(cSession.bSettle());
+    }
 
     // Online each edit is answered before the next: the queue drops a block's message that a newer one of the
     // channel's same block replaces, as it should, and the table edits blocks of a channel one after another.
@@ -92,12 +108,16 @@ void vEditOfflineAndReadBack(CScopedScriptedServices& cServices, CCore& cCore, u
     fnEditAll(true);
     cSession.vGoOffline();
     fnEditAll(false);
+    if (cExtra.fnOffline)
+        cExtra.fnOffline(cDevice);
     for (const CDevSimEditCase& cCase : cCases)
         EXPECT_EQ(strHeld(cCore, cDevice, cCase), strExpected(cCase, false)) << cCase.pchName << " offline";
 
     ASSERT_TRUE(cSession.bGoOnline(0));
     for (const CDevSimEditCase& cCase : cCases)
         EXPECT_EQ(strHeld(cCore, cDevice, cCase), strExpected(cCase, true)) << cCase.pchName << " read back";
+    if (cExtra.fnReadBack)
+        cExtra.fnReadBack(cDevice);
     cSession.vGoOffline();
     const std::string strPrinted = cPrinted.strTake();
     for (const char* pchFault : {"Giving up", "Load incomplete", "not taken by the unit"})

@@ -50,10 +50,15 @@ TEST(DeviceModelsTest, EveryModelOfTheFactoryIsOfferedOnceInItsFamilysGroupOrder
         {
             EXPECT_EQ(GROUPS[i].cFamilies.count(eGetDeviceFamily(cModel.ulTypeCode)), 1u) << cModel.ulTypeCode;
             EXPECT_TRUE(cOffered.insert(cModel.ulTypeCode).second) << cModel.ulTypeCode << " offered twice";
-            EXPECT_TRUE(cNames.insert(cModel.pchName).second) << cModel.pchName << " names two models";
-            EXPECT_STREQ(cModel.pchName, pchGetModelName(cModel.ulTypeCode));
-            EXPECT_LT(strPrevious, cModel.pchName) << GROUPS[i].pchTitle;
-            strPrevious = cModel.pchName;
+            EXPECT_TRUE(cNames.insert(cModel.strName).second) << cModel.strName << " names two models";
+            // The sidebar's line for the model leads the entry; a model whose row has none goes by its name.
+            const std::string strLine = pchGetModelLine(cModel.ulTypeCode);
+            if (strLine.empty())
+                EXPECT_EQ(cModel.strName, pchGetModelName(cModel.ulTypeCode));
+            else
+                EXPECT_TRUE(cModel.strName.starts_with(strLine)) << cModel.strName;
+            EXPECT_LT(strPrevious, cModel.strName) << GROUPS[i].pchTitle;
+            strPrevious = cModel.strName;
         }
     }
     EXPECT_EQ(cOffered, cFactoryCodes());

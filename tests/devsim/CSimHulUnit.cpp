@@ -1,4 +1,5 @@
 #include "devsim/CSimHulUnit.h"
+#include "devsim/SimSettingsFields.h"
 
 #include "devsim/CSimBlocks.h"
 
@@ -16,30 +17,63 @@ constexpr uint32_t GAIN_SLOT = 16;
 constexpr uint32_t EQ_SLOT = 16;
 constexpr uint32_t XOVER_SLOT = 8;
 constexpr uint32_t COMPRESSOR_SLOT = 24;
-constexpr uint32_t DEQ_PAIR = 88;
+constexpr uint32_t DEQ_SLOT = 44;
+constexpr uint32_t DEQ_PAIR = 2 * DEQ_SLOT;
 constexpr uint32_t LIMITER_SLOT = 28;
 constexpr uint32_t DELAY_SLOT = 12;
+constexpr uint32_t INPUT_BANDS = 6;
+constexpr uint32_t OUTPUT_BANDS = 8;
+// Where an input's blocks lie: its gain, the EQ bands, the high-pass, the compressor, the dynamic bands, the delay.
+constexpr uint32_t INPUT_HIGH_PASS = GAIN_SLOT + INPUT_BANDS * EQ_SLOT;
+constexpr uint32_t INPUT_COMPRESSOR = INPUT_HIGH_PASS + XOVER_SLOT;
+constexpr uint32_t INPUT_DEQ = INPUT_COMPRESSOR + COMPRESSOR_SLOT;
 // Where an output's blocks lie: its gain, the crosspoints from the two inputs, then the rest of the channel.
 constexpr uint32_t OUTPUT_REST = GAIN_SLOT * (1 + CSimHulUnit::NUM_INPUTS);
+constexpr uint32_t OUTPUT_HIGH_PASS = OUTPUT_REST + OUTPUT_BANDS * EQ_SLOT;
+constexpr uint32_t OUTPUT_DEQ = OUTPUT_HIGH_PASS + 2 * XOVER_SLOT;
+constexpr uint32_t OUTPUT_LIMITER = OUTPUT_DEQ + DEQ_PAIR;
 // Memory-information fields.
 constexpr uint32_t HUL_CHANNEL_NAMES_AT = 44;
 constexpr uint32_t HUL_CHANNEL_NAME_SIZE = 12;
+constexpr uint32_t HUL_NUM_NAMES = 8;
 constexpr uint32_t HUL_SAMPLE_RATE_AT = 140;
 constexpr uint32_t HUL_LINK_MASKS_AT = 148;
 constexpr uint32_t HUL_RECALL_FLAGS_AT = 156;
-constexpr uint32_t HUL_STORE_HEADER_SIZE = PRESET_NAME_SIZE + 8 * HUL_CHANNEL_NAME_SIZE + 8;
+constexpr uint32_t HUL_STORE_HEADER_SIZE = PRESET_NAME_SIZE + HUL_NUM_NAMES * HUL_CHANNEL_NAME_SIZE + 8;
+// The output slots' entries in the names and link masks.
+constexpr uint32_t HUL_FIRST_OUTPUT_ENTRY = 4;
+// Device-information fields.
+constexpr uint32_t HUL_DEVICE_NAME_SIZE = 50;
+constexpr uint32_t HUL_DEVICE_SAMPLE_RATE_AT = 64;
 constexpr uint32_t HUL_GAIN_FLAGS = 12;
 constexpr uint32_t HUL_PRESET_COMMANDS[] = {SIM_MSG_STORE_PRESET, SIM_MSG_RECALL_PRESET, SIM_MSG_DELETE_PRESET};
+constexpr uint32_t HUL_DEVICE_COMMANDS[] = {SIM_MSG_SET_DEVICE_NAME, SIM_MSG_SET_CHANNEL_NAMES, SIM_MSG_SET_LINKS,
+                                            SIM_MSG_SET_SAMPLE_RATE};
 constexpr uint32_t HUL_TWO_OUTPUT_TYPES[] = {203, 205, 208, 219};
+// The block words of the edit records, and their sizes.
+constexpr uint32_t HUL_OBJECT_GAIN = 0;
+constexpr uint32_t HUL_OBJECT_MATRIX = 1;
+constexpr uint32_t HUL_OBJECT_DELAY = 2;
+constexpr uint32_t HUL_OBJECT_FILTER = 3;
+constexpr uint32_t HUL_OBJECT_LIMITER = 4;
+constexpr uint32_t HUL_OBJECT_COMPRESSOR = 5;
+constexpr uint32_t HUL_OBJECT_DEQ = 6;
+constexpr uint32_t HUL_GAIN_RECORD_SIZE = 14;
+constexpr uint32_t HUL_INDEXED_GAIN_RECORD_SIZE = 22;
+constexpr uint32_t HUL_DELAY_RECORD_SIZE = 9;
+constexpr uint32_t HUL_FILTER_RECORD_SIZE = 22;
+constexpr uint32_t HUL_LIMITER_RECORD_SIZE = 25;
+constexpr uint32_t HUL_COMPRESSOR_RECORD_SIZE = 21;
+constexpr uint32_t HUL_DEQ_RECORD_SIZE = 47;
+// A gain record's id is the parameter it changes: the level, the second and third levels and the lock byte.
+constexpr uint32_t HUL_GAIN_LEVEL = 0;
+constexpr uint32_t HUL_GAIN_SECOND_LEVEL = 4;
+constexpr uint32_t HUL_GAIN_THIRD_LEVEL = 5;
+constexpr uint32_t HUL_GAIN_LOCK = 6;
 
 void vAppend(Bytes& achOut, const uint8_t* pchFrom, size_t ulCount)
 {
     achOut.insert(achOut.end(), pchFrom, pchFrom + ulCount);
-}
-
-void vPutText(uint8_t* pchField, const std::string& strText)
-{
-    std::copy(strText.begin(), strText.end(), pchField);
 }
 
 // The output slots a model has.
@@ -56,16 +90,147 @@ uint8_t* pchHulOutput(CSimHulUnit::CSettingsSet& cSet, uint32_t ulSlot)
     return cSet.m_cSections[1].data() + ulSlot * CSimHulUnit::OUTPUT_STRIDE;
 }
 
-// Where a channel's gain or delay block lies in the current sections; null for a channel the image has not.
-uint8_t* pchHulBlock(CSimHulUnit::CSettingsSet& cSet, uint32_t ulChannel, bool bDelay)
+// Where channel c's blocks begin in a set: the input's or the output slot's stretch of its section.
+uint8_t* pchHulChannel(CSimHulUnit::CSettingsSet& cSet, uint32_t ulChannel)
 {
     if (ulChannel < CSimHulUnit::NUM_INPUTS)
-        return cSet.m_cSections[0].data() + ulChannel * CSimHulUnit::INPUT_STRIDE +
-               (bDelay ? CSimHulUnit::INPUT_STRIDE - DELAY_SLOT : 0);
-    if (ulChannel >= CSimHulUnit::NUM_INPUTS + CSimHulUnit::NUM_OUTPUT_SLOTS)
+        return cSet.m_cSections[0].data() + ulChannel * CSimHulUnit::INPUT_STRIDE;
+    return pchHulOutput(cSet, ulChannel - CSimHulUnit::NUM_INPUTS);
+}
+
+// The channels an edit of channel c reaches: c first, then those of its side its link mask names.
+std::vector<uint32_t> aulHulLinkedChannels(const CSimHulUnit::CSettingsSet& cSet, uint32_t ulChannel)
+{
+    const bool bInput = ulChannel < CSimHulUnit::NUM_INPUTS;
+    const uint32_t ulFirst = bInput ? 0 : CSimHulUnit::NUM_INPUTS;
+    const uint32_t ulCount = bInput ? CSimHulUnit::NUM_INPUTS : CSimHulUnit::NUM_OUTPUT_SLOTS;
+    const uint32_t ulEntry = bInput ? ulChannel : HUL_FIRST_OUTPUT_ENTRY + ulChannel - ulFirst;
+    const uint8_t ucMask = cSet.m_achMemoryInfo[HUL_LINK_MASKS_AT + ulEntry];
+    std::vector<uint32_t> aulChannels{ulChannel};
+    for (uint32_t ulOther = 0; ulOther < ulCount; ++ulOther)
+        if ((ucMask & (1u << ulOther)) != 0 && ulFirst + ulOther != ulChannel)
+            aulChannels.push_back(ulFirst + ulOther);
+    return aulChannels;
+}
+
+// The one field of a gain record that a linked channel takes: mute and polarity stay with the edited channel.
+void vPutHulLinkedGain(uint8_t* pchSlot, const uint8_t* pchFields, uint32_t ulParameter)
+{
+    switch (ulParameter)
+    {
+    case HUL_GAIN_LEVEL:
+        std::copy_n(pchFields, 4, pchSlot);
+        break;
+    case HUL_GAIN_SECOND_LEVEL:
+        std::copy_n(pchFields + 6, 4, pchSlot + 4);
+        break;
+    case HUL_GAIN_THIRD_LEVEL:
+        std::copy_n(pchFields + 10, 4, pchSlot + 8);
+        break;
+    case HUL_GAIN_LOCK:
+        pchSlot[HUL_GAIN_FLAGS + 1] = pchFields[5];
+        break;
+    default:
+        break;
+    }
+}
+
+// Channel c's filter at a filter record's index, null for one the channel has not; bCrossover says whether it is the
+// high-pass or low-pass. Inputs: bands 0-5 and the high-pass 6; outputs: bands 0-7, high-pass 8, low-pass 9.
+uint8_t* pchHulFilter(CSimHulUnit::CSettingsSet& cSet, uint32_t ulChannel, uint32_t ulIndex, bool& bCrossover)
+{
+    const bool bInput = ulChannel < CSimHulUnit::NUM_INPUTS;
+    const uint32_t ulBands = bInput ? INPUT_BANDS : OUTPUT_BANDS;
+    const uint32_t ulBandsAt = bInput ? GAIN_SLOT : OUTPUT_REST;
+    if (ulIndex > ulBands + (bInput ? 0 : 1))
         return nullptr;
-    return pchHulOutput(cSet, ulChannel - CSimHulUnit::NUM_INPUTS) +
-           (bDelay ? CSimHulUnit::OUTPUT_STRIDE - DELAY_SLOT : 0);
+    bCrossover = ulIndex >= ulBands;
+    uint8_t* pchBands = pchHulChannel(cSet, ulChannel) + ulBandsAt;
+    return bCrossover ? pchBands + ulBands * EQ_SLOT + (ulIndex - ulBands) * XOVER_SLOT : pchBands + ulIndex * EQ_SLOT;
+}
+
+// Applies an edit record of a block of channel c, and of the channels linked with it (but a crosspoint's), to the
+// current settings; false for a record of no block the channel has.
+bool bApplyHulEdit(CSimHulUnit::CSettingsSet& cSet, const CSimRecord& cRecord)
+{
+    const auto ulChannel = static_cast<uint32_t>(cRecord.m_lChannel);
+    if (ulChannel >= CSimHulUnit::NUM_INPUTS + CSimHulUnit::NUM_OUTPUT_SLOTS)
+        return false;
+    const bool bInput = ulChannel < CSimHulUnit::NUM_INPUTS;
+    const Bytes& achPayload = cRecord.m_achPayload;
+    const uint8_t* pchFields = achPayload.data();
+    const std::vector<uint32_t> aulChannels = aulHulLinkedChannels(cSet, ulChannel);
+    switch (cRecord.m_ulBlock)
+    {
+    case HUL_OBJECT_GAIN:
+        if (achPayload.size() != HUL_GAIN_RECORD_SIZE)
+            return false;
+        SimSettingsFields::vPutGain(pchHulChannel(cSet, ulChannel), pchFields);
+        for (size_t ulLinked = 1; ulLinked < aulChannels.size(); ++ulLinked)
+            vPutHulLinkedGain(pchHulChannel(cSet, aulChannels[ulLinked]), pchFields, cRecord.m_ulMessageID);
+        return true;
+    case HUL_OBJECT_MATRIX:
+    {
+        // {index, input} lead the gain fields, but for the first input of a unit addressed as 0, which comes without.
+        const bool bIndexed = achPayload.size() == HUL_INDEXED_GAIN_RECORD_SIZE;
+        if (bInput || (!bIndexed && achPayload.size() != HUL_GAIN_RECORD_SIZE))
+            return false;
+        const uint32_t ulInput = bIndexed ? CSimRecord::ulReadWord(pchFields + 4) : 0;
+        if (ulInput >= CSimHulUnit::NUM_INPUTS)
+            return false;
+        SimSettingsFields::vPutGain(pchHulChannel(cSet, ulChannel) + GAIN_SLOT * (1 + ulInput),
+                                    pchFields + (bIndexed ? 8 : 0));
+        return true;
+    }
+    case HUL_OBJECT_DELAY:
+    {
+        if (achPayload.size() != HUL_DELAY_RECORD_SIZE)
+            return false;
+        const uint32_t ulDelayAt = (bInput ? CSimHulUnit::INPUT_STRIDE : CSimHulUnit::OUTPUT_STRIDE) - DELAY_SLOT;
+        for (const uint32_t ulEach : aulChannels)
+            std::copy_n(pchFields, HUL_DELAY_RECORD_SIZE, pchHulChannel(cSet, ulEach) + ulDelayAt);
+        return true;
+    }
+    case HUL_OBJECT_FILTER:
+    {
+        if (achPayload.size() != HUL_FILTER_RECORD_SIZE)
+            return false;
+        const uint32_t ulIndex = CSimRecord::ulReadWord(pchFields + 16);
+        bool bCrossover = false;
+        if (pchHulFilter(cSet, ulChannel, ulIndex, bCrossover) == nullptr)
+            return false;
+        for (const uint32_t ulEach : aulChannels)
+            SimSettingsFields::vPutFilter(pchHulFilter(cSet, ulEach, ulIndex, bCrossover), pchFields, bCrossover);
+        return true;
+    }
+    case HUL_OBJECT_LIMITER:
+        // {threshold, attack, release, clip threshold, clip release, automatic, lock}, as the block holds them.
+        if (bInput || achPayload.size() != HUL_LIMITER_RECORD_SIZE)
+            return false;
+        for (const uint32_t ulEach : aulChannels)
+            std::copy_n(pchFields, HUL_LIMITER_RECORD_SIZE, pchHulChannel(cSet, ulEach) + OUTPUT_LIMITER);
+        return true;
+    case HUL_OBJECT_COMPRESSOR:
+        if (!bInput || achPayload.size() != HUL_COMPRESSOR_RECORD_SIZE)
+            return false;
+        for (const uint32_t ulEach : aulChannels)
+            SimSettingsFields::vPutCompressor(pchHulChannel(cSet, ulEach) + INPUT_COMPRESSOR, pchFields);
+        return true;
+    case HUL_OBJECT_DEQ:
+    {
+        if (achPayload.size() != HUL_DEQ_RECORD_SIZE)
+            return false;
+        const uint32_t ulBand = CSimRecord::ulReadWord(pchFields);
+        if (ulBand >= 2)
+            return false;
+        const uint32_t ulBandAt = (bInput ? INPUT_DEQ : OUTPUT_DEQ) + ulBand * DEQ_SLOT;
+        for (const uint32_t ulEach : aulChannels)
+            SimSettingsFields::vPutDynamicBand(pchHulChannel(cSet, ulEach) + ulBandAt, pchFields);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 } // namespace
 
@@ -84,6 +249,8 @@ CSimHulUnit::CSimHulUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
     m_cUnit.vSetChannelHandler([this](const CSimRecord& cRequest) { return cChannel(cRequest); });
     for (const uint32_t ulID : HUL_PRESET_COMMANDS)
         m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cPresetCommand(cRequest); });
+    for (const uint32_t ulID : HUL_DEVICE_COMMANDS)
+        m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cDeviceCommand(cRequest); });
 }
 
 CSimHulUnit::~CSimHulUnit()
@@ -92,6 +259,8 @@ CSimHulUnit::~CSimHulUnit()
                                 SIM_MSG_SET_MEMORY_INFO, SIM_MSG_SET_PRESET_DATA_BLOCK, SIM_MSG_SET_PRESET_NAME})
         m_cUnit.vSetHandler(ulID, {});
     for (const uint32_t ulID : HUL_PRESET_COMMANDS)
+        m_cUnit.vSetHandler(ulID, {});
+    for (const uint32_t ulID : HUL_DEVICE_COMMANDS)
         m_cUnit.vSetHandler(ulID, {});
     m_cUnit.vSetChannelHandler({});
 }
@@ -143,9 +312,10 @@ CSimHulUnit::CImage CSimHulUnit::cFactorySettings()
     uint8_t* pchInfo = cFactory.m_achMemoryInfo.data();
     for (uint32_t ulEntry = 0; ulEntry < 8; ++ulEntry)
     {
-        vPutText(pchInfo + HUL_CHANNEL_NAMES_AT + ulEntry * HUL_CHANNEL_NAME_SIZE,
-                 ulEntry < 4 ? "Input " + std::string(1, static_cast<char>('A' + ulEntry))
-                             : "Output " + std::to_string(ulEntry - 3));
+        SimSettingsFields::vPutText(pchInfo + HUL_CHANNEL_NAMES_AT + ulEntry * HUL_CHANNEL_NAME_SIZE,
+                                    HUL_CHANNEL_NAME_SIZE,
+                                    ulEntry < 4 ? "Input " + std::string(1, static_cast<char>('A' + ulEntry))
+                                                : "Output " + std::to_string(ulEntry - 3));
         pchInfo[HUL_LINK_MASKS_AT + ulEntry] = static_cast<uint8_t>(1u << ulEntry % 4);
     }
     CSimRecord::vPutWord(pchInfo + HUL_SAMPLE_RATE_AT, 96000);
@@ -153,8 +323,8 @@ CSimHulUnit::CImage CSimHulUnit::cFactorySettings()
     for (uint32_t ulSet = 0; ulSet <= NUM_PRESETS; ++ulSet)
     {
         cImage[ulSet] = cFactory;
-        vPutText(cImage[ulSet].m_achMemoryInfo.data(),
-                 ulSet == 0 ? std::string("Current Settings") : "Preset " + std::to_string(ulSet));
+        SimSettingsFields::vPutText(cImage[ulSet].m_achMemoryInfo.data(), PRESET_NAME_SIZE,
+                                    ulSet == 0 ? std::string("Current Settings") : "Preset " + std::to_string(ulSet));
     }
     cImage[0].m_bPresent = true;
     return cImage;
@@ -322,20 +492,42 @@ std::vector<CSimRecord> CSimHulUnit::cChannel(const CSimRecord& cRequest)
             return {CSimRecord{cRequest.m_lChannel, SIM_ALL_BLOCKS, SIM_MSG_GET_DEVICE_INFO, std::move(achRecord)}};
         return {CSimRecord::cAckFor(cRequest)};
     }
-    const Bytes& achPayload = cRequest.m_achPayload;
-    const bool bGain = cRequest.m_ulBlock == 0 && achPayload.size() == 14;
-    const bool bDelay = cRequest.m_ulBlock == 2 && achPayload.size() == 9;
-    std::lock_guard<std::mutex> cLock(m_cMutex);
-    uint8_t* pchBlock = bGain || bDelay ? pchHulBlock(m_cImage[0], ulChannel, bDelay) : nullptr;
-    if (pchBlock != nullptr && bDelay)
-        std::copy_n(achPayload.data(), 9, pchBlock);
-    else if (pchBlock != nullptr)
     {
-        // The record is {level, flags, lock, second level, third level}; the block {levels, flags, lock, spare}.
-        std::copy_n(achPayload.data(), 4, pchBlock);
-        std::copy_n(achPayload.data() + 6, 8, pchBlock + 4);
-        pchBlock[HUL_GAIN_FLAGS] = achPayload[4];
-        pchBlock[HUL_GAIN_FLAGS + 1] = achPayload[5];
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        bApplyHulEdit(m_cImage[0], cRequest);
+    }
+    return {CSimRecord::cAckFor(cRequest)};
+}
+
+std::vector<CSimRecord> CSimHulUnit::cDeviceCommand(const CSimRecord& cRequest)
+{
+    const Bytes& achPayload = cRequest.m_achPayload;
+    switch (cRequest.m_ulMessageID)
+    {
+    case SIM_MSG_SET_DEVICE_NAME:
+    {
+        const Bytes achName = SimSettingsFields::achDeviceNameField(achPayload, HUL_DEVICE_NAME_SIZE);
+        if (!achName.empty())
+            m_cUnit.vPatchDeviceInfo(0, achName);
+        break;
+    }
+    case SIM_MSG_SET_SAMPLE_RATE:
+        if (achPayload.size() == 4)
+            m_cUnit.vPatchDeviceInfo(HUL_DEVICE_SAMPLE_RATE_AT, achPayload);
+        break;
+    case SIM_MSG_SET_CHANNEL_NAMES:
+    {
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        SimSettingsFields::bTakeNamesOnly(m_cImage[0].m_achMemoryInfo, achPayload, HUL_NUM_NAMES, HUL_CHANNEL_NAME_SIZE,
+                                          HUL_CHANNEL_NAMES_AT);
+        break;
+    }
+    default:
+    {
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        SimSettingsFields::bTakeLinks(m_cImage[0].m_achMemoryInfo, achPayload, HUL_NUM_NAMES, HUL_LINK_MASKS_AT);
+        break;
+    }
     }
     return {CSimRecord::cAckFor(cRequest)};
 }

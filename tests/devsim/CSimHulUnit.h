@@ -22,9 +22,14 @@
 //   set bit 1 keeps the inputs, bit 2 the matrix, bit 3 the outputs of the model; the channel names and link masks
 //   always follow; a set bit 0 mutes the model's outputs afterwards); DELETE_PRESET {u32 slot} empties the slot.
 //   All are acknowledged.
-// - GET_DEVICE_INFO on channel c with block -1: the channel record of c, built from the current sections. Edit
-//   records of gains (block 0, 14 bytes {level, flags, lock, second level, third level}) and delays (block 2, 9
-//   bytes {delay, second delay, lock}) change the current settings; the others are acknowledged.
+// - GET_DEVICE_INFO on channel c with block -1: the channel record of c, built from the current sections. Every
+//   edit record of a channel block is written into the current sections in the unit's own layout, on the channels
+//   linked with c too: gains (block 0; a linked channel takes only the field the record's id names, never mute or
+//   polarity), delays (2), filters (3: input bands 0-5 and high-pass 6, output bands 0-7, high-pass 8, low-pass 9),
+//   limiters (4), compressors (5) and dynamic-EQ bands (6); the crosspoints (1, the input in the sub-index word)
+//   only on c. All are acknowledged.
+// - SET_DEVICE_NAME {u32 50, name} and SET_SAMPLE_RATE {u32 rate} change the device information; SET_CHANNEL_NAMES
+//   {u32 96, the eight names} and SET_LINKS {eight masks} the current memory information. All are acknowledged.
 // Requests whose payload is too short or names nothing the unit holds are only acknowledged.
 class CSimHulUnit
 {
@@ -80,6 +85,7 @@ private:
     // The recall of stored set n into the current settings; the lock is held.
     void vRecall(uint32_t ulSet);
     std::vector<CSimRecord> cChannel(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cDeviceCommand(const CSimRecord& cRequest);
 
     CSimUnit& m_cUnit;
     mutable std::mutex m_cMutex;

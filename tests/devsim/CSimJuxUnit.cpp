@@ -265,38 +265,16 @@ bool bApplyJuxEdit(CSimSectionedImage::CSettingsSet& cSet, const CSimRecord& cRe
         if (bOutput || achPayload.size() != 21)
             return false;
         for (const uint32_t ulEach : aulJuxLinkedChannels(cSet, ulChannel))
-        {
-            uint8_t* pchCompressor = pchJuxInput(cSet, ulEach) + JUX_INPUT_COMPRESSOR;
-            std::copy_n(pchRecord, 4, pchCompressor);
-            std::copy_n(pchRecord + 8, 8, pchCompressor + 4);
-            std::copy_n(pchRecord + 4, 4, pchCompressor + 12);
-            std::copy_n(pchRecord + 16, 5, pchCompressor + 16);
-        }
+            SimSettingsFields::vPutCompressor(pchJuxInput(cSet, ulEach) + JUX_INPUT_COMPRESSOR, pchRecord);
         return true;
     case JUX_OBJECT_DYNAMIC_BAND:
     {
-        // {index, gain, frequency, Q, type, threshold, ratio, attack, release, knee, filter mode, bypass, second
-        // byte, third byte} into the block's {threshold, attack, release, ratio, knee, third byte, frequency, gain,
-        // Q, type, bypass, second byte, filter mode}.
         const uint32_t ulBand = achPayload.size() == 47 ? CSimRecord::ulReadWord(pchRecord) : 2;
         if (bOutput || ulBand >= 2)
             return false;
         for (const uint32_t ulEach : aulJuxLinkedChannels(cSet, ulChannel))
-        {
-            uint8_t* pchBand = pchJuxInput(cSet, ulEach) + JUX_INPUT_DEQ + ulBand * CSimJuxUnit::DEQ_SLOT;
-            std::copy_n(pchRecord + 20, 4, pchBand);
-            std::copy_n(pchRecord + 28, 8, pchBand + 4);
-            std::copy_n(pchRecord + 24, 4, pchBand + 12);
-            std::copy_n(pchRecord + 36, 4, pchBand + 16);
-            pchBand[20] = pchRecord[46];
-            std::copy_n(pchRecord + 8, 4, pchBand + 24);
-            std::copy_n(pchRecord + 4, 4, pchBand + 28);
-            std::copy_n(pchRecord + 12, 4, pchBand + 32);
-            pchBand[36] = pchRecord[16];
-            pchBand[37] = pchRecord[44];
-            pchBand[38] = pchRecord[45];
-            std::copy_n(pchRecord + 40, 4, pchBand + 40);
-        }
+            SimSettingsFields::vPutDynamicBand(
+                pchJuxInput(cSet, ulEach) + JUX_INPUT_DEQ + ulBand * CSimJuxUnit::DEQ_SLOT, pchRecord);
         return true;
     }
     default:
@@ -536,15 +514,12 @@ std::vector<CSimRecord> CSimJuxUnit::cNamesAndLinks(const CSimRecord& cRequest)
                 });
         break;
     default:
-        // The name field as the unit keeps it in its device information, cut so that its terminator fits.
-        if (achPayload.size() >= 4 && CSimRecord::ulReadWord(achPayload.data()) == achPayload.size() - 4)
-        {
-            Bytes achName(CSimJuxDeviceInfo::NAME_SIZE, 0);
-            std::copy_n(achPayload.begin() + 4, std::min<size_t>(achPayload.size() - 4, achName.size() - 1),
-                        achName.begin());
+    {
+        const Bytes achName = SimSettingsFields::achDeviceNameField(achPayload, CSimJuxDeviceInfo::NAME_SIZE);
+        if (!achName.empty())
             cUnit().vPatchDeviceInfo(0, achName);
-        }
         break;
+    }
     }
     return {CSimRecord::cAckFor(cRequest)};
 }

@@ -47,44 +47,6 @@ uint32_t ulMokDelayOffset(uint32_t ulChannel)
     return CSimMokImage::DELAYS_OFFSET + ulChannel * CSimMokImage::DELAY_SLOT;
 }
 
-// A gain record's {level, flags, lock, second level, third level} into a 16-byte slot.
-void vPutMokGain(uint8_t* pchSlot, const uint8_t* pchFields)
-{
-    std::copy_n(pchFields, 4, pchSlot);
-    std::copy_n(pchFields + 6, 8, pchSlot + 4);
-    pchSlot[MOK_GAIN_FLAGS] = pchFields[4];
-    pchSlot[MOK_GAIN_FLAGS + 1] = pchFields[5];
-}
-
-// Record words into a slot, each to its offset in turn.
-void vPutMokWords(uint8_t* pchSlot, const uint8_t* pchFields, std::initializer_list<uint32_t> aulOffsets)
-{
-    for (const uint32_t ulOffset : aulOffsets)
-    {
-        std::copy_n(pchFields, 4, pchSlot + ulOffset);
-        pchFields += 4;
-    }
-}
-
-// A compressor record {threshold, ratio, attack, release, knee, flag}: the slot keeps the ratio after the times.
-void vPutMokCompressor(uint8_t* pchSlot, const uint8_t* pchFields)
-{
-    vPutMokWords(pchSlot, pchFields, {0, 12, 4, 8, 16});
-    pchSlot[20] = pchFields[20];
-}
-
-// A dynamic band record {index, gain, frequency, Q, type, threshold, ratio, attack, release, knee, filter mode,
-// bypass, second byte, third byte}.
-void vPutMokDynamicBand(uint8_t* pchSlot, const uint8_t* pchFields)
-{
-    vPutMokWords(pchSlot, pchFields + 4, {28, 24, 32});
-    pchSlot[36] = pchFields[16];
-    vPutMokWords(pchSlot, pchFields + 20, {0, 12, 4, 8, 16, 40});
-    pchSlot[37] = pchFields[44];
-    pchSlot[38] = pchFields[45];
-    pchSlot[20] = pchFields[46];
-}
-
 // The graphic EQ's records by id: 0 {band, gain}, 1 {bypass word}, 2 {28 gains}.
 bool bPutMokGraphicEQ(uint8_t* pchSlot, uint32_t ulID, const std::vector<uint8_t>& achPayload)
 {
@@ -224,7 +186,7 @@ bool CSimMokImage::bApplyParameterRecord(const CSimRecord& cRecord)
         uint8_t* pchSlot = ulChannel < NUM_INPUTS ? cSections[0].data() + ulChannel * INPUT_LEVELS_STRIDE
                                                   : cSections[ulMokOutputSection(ulChannel - NUM_INPUTS)].data() +
                                                         ulMokOutputOffset(ulChannel - NUM_INPUTS) + OUTPUT_GAIN;
-        vPutMokGain(pchSlot, achPayload.data());
+        SimSettingsFields::vPutGain(pchSlot, achPayload.data());
         return true;
     }
     if (cRecord.m_ulBlock == MOK_OBJECT_DELAY && achPayload.size() == MOK_DELAY_RECORD_SIZE)
@@ -248,8 +210,8 @@ bool CSimMokImage::bApplyParameterRecord(const CSimRecord& cRecord)
         const uint32_t ulInput = bIndexed ? CSimRecord::ulReadWord(achPayload.data() + 4) : 0;
         if (ulInput >= NUM_INPUTS)
             return false;
-        vPutMokGain(cSections[2].data() + (ulOutput * NUM_INPUTS + ulInput) * GAIN_SLOT,
-                    achPayload.data() + (bIndexed ? 8 : 0));
+        SimSettingsFields::vPutGain(cSections[2].data() + (ulOutput * NUM_INPUTS + ulInput) * GAIN_SLOT,
+                                    achPayload.data() + (bIndexed ? 8 : 0));
         return true;
     }
     case MOK_OBJECT_FILTER:
@@ -275,7 +237,7 @@ bool CSimMokImage::bApplyParameterRecord(const CSimRecord& cRecord)
     case MOK_OBJECT_COMPRESSOR:
         if (!bInput || achPayload.size() != MOK_COMPRESSOR_RECORD_SIZE)
             return false;
-        vPutMokCompressor(pchLevels + GAIN_SLOT, achPayload.data());
+        SimSettingsFields::vPutCompressor(pchLevels + GAIN_SLOT, achPayload.data());
         return true;
     case MOK_OBJECT_DYNAMIC_EQ:
     {
@@ -284,7 +246,7 @@ bool CSimMokImage::bApplyParameterRecord(const CSimRecord& cRecord)
         const uint32_t ulBand = CSimRecord::ulReadWord(achPayload.data());
         if (ulBand > 2)
             return false;
-        vPutMokDynamicBand(pchLevels + MOK_INPUT_DEQ + ulBand * DEQ_SLOT, achPayload.data());
+        SimSettingsFields::vPutDynamicBand(pchLevels + MOK_INPUT_DEQ + ulBand * DEQ_SLOT, achPayload.data());
         return true;
     }
     case MOK_OBJECT_GRAPHIC_EQ:

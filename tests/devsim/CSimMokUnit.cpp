@@ -1,4 +1,5 @@
 #include "devsim/CSimMokUnit.h"
+#include "devsim/SimSettingsFields.h"
 
 #include "devsim/CSimMokDeviceInfo.h"
 
@@ -304,14 +305,9 @@ std::vector<CSimRecord> CSimMokUnit::cNames(const CSimRecord& cRequest)
     const std::vector<uint8_t>& achPayload = cRequest.m_achPayload;
     if (cRequest.m_ulMessageID == SIM_MSG_SET_DEVICE_NAME)
     {
-        // {u32 field size, the name in its field}: the name ends inside the record's 50 bytes.
-        if (achPayload.size() >= 4 && CSimRecord::ulReadWord(achPayload.data()) == achPayload.size() - 4)
-        {
-            std::vector<uint8_t> achName(CSimMokDeviceInfo::NAME_SIZE, 0);
-            std::copy_n(achPayload.begin() + 4,
-                        std::min<size_t>(achPayload.size() - 4, CSimMokDeviceInfo::NAME_SIZE - 1), achName.begin());
+        const Bytes achName = SimSettingsFields::achDeviceNameField(achPayload, CSimMokDeviceInfo::NAME_SIZE);
+        if (!achName.empty())
             m_cUnit.vPatchDeviceInfo(0, achName);
-        }
         return {CSimRecord::cAckFor(cRequest)};
     }
     std::lock_guard<std::mutex> cLock(m_cMutex);

@@ -1,4 +1,5 @@
 #include "devsim/CSimRavUnit.h"
+#include "devsim/SimSettingsFields.h"
 
 #include <algorithm>
 
@@ -185,14 +186,9 @@ std::vector<CSimRecord> CSimRavUnit::cNamesCommand(const CSimRecord& cRequest)
     const Bytes& achPayload = cRequest.m_achPayload;
     if (cRequest.m_ulMessageID == SIM_MSG_SET_DEVICE_NAME)
     {
-        // {u32 field size, the name in its field}: the name ends inside the record's 50 bytes.
-        if (achPayload.size() >= 4 && CSimRecord::ulReadWord(achPayload.data()) == achPayload.size() - 4)
-        {
-            Bytes achName(CSimRavDeviceInfo::NAME_SIZE, 0);
-            std::copy_n(achPayload.begin() + 4,
-                        std::min<size_t>(achPayload.size() - 4, CSimRavDeviceInfo::NAME_SIZE - 1), achName.begin());
+        const Bytes achName = SimSettingsFields::achDeviceNameField(achPayload, CSimRavDeviceInfo::NAME_SIZE);
+        if (!achName.empty())
             vPatchDeviceInfo(INFO_NAME, achName);
-        }
         return {CSimRecord::cAckFor(cRequest)};
     }
     std::lock_guard<std::mutex> cLock(m_cMutex);

@@ -1,4 +1,5 @@
 #include "devsim/CSimTarskUnit.h"
+#include "devsim/SimSettingsFields.h"
 
 #include "devsim/CSimTarskDeviceInfo.h"
 
@@ -332,14 +333,8 @@ std::vector<CSimRecord> CSimTarskUnit::cLock(const CSimRecord& cRequest)
 
 std::vector<CSimRecord> CSimTarskUnit::cDeviceName(const CSimRecord& cRequest)
 {
-    // {u32 field size, the name in its field}: the name ends inside the record's 50 bytes.
-    const Bytes& achPayload = cRequest.m_achPayload;
-    if (achPayload.size() >= 4 && CSimRecord::ulReadWord(achPayload.data()) == achPayload.size() - 4)
-    {
-        Bytes achName(CSimTarskDeviceInfo::NAME_SIZE, 0);
-        std::copy_n(achPayload.begin() + 4, std::min<size_t>(achPayload.size() - 4, CSimTarskDeviceInfo::NAME_SIZE - 1),
-                    achName.begin());
+    const Bytes achName = SimSettingsFields::achDeviceNameField(cRequest.m_achPayload, CSimTarskDeviceInfo::NAME_SIZE);
+    if (!achName.empty())
         m_cUnit.vPatchDeviceInfo(0, achName);
-    }
     return {CSimRecord::cAckFor(cRequest)};
 }

@@ -41,6 +41,67 @@ inline void vPutFilter(uint8_t* pchSlot, const uint8_t* pchFields, bool bXover)
     pchSlot[14] = pchFields[21];
 }
 
+// A gain record {level, flags, lock, second level, third level} into a gain block's slot {levels, flags, lock}.
+inline void vPutGain(uint8_t* pchSlot, const uint8_t* pchFields)
+{
+    std::copy_n(pchFields, 4, pchSlot);
+    std::copy_n(pchFields + 6, 8, pchSlot + 4);
+    pchSlot[12] = pchFields[4];
+    pchSlot[13] = pchFields[5];
+}
+
+// A compressor record {threshold, ratio, attack, release, knee, flag}: the slot keeps the ratio after the times.
+inline void vPutCompressor(uint8_t* pchSlot, const uint8_t* pchFields)
+{
+    std::copy_n(pchFields, 4, pchSlot);
+    std::copy_n(pchFields + 8, 8, pchSlot + 4);
+    std::copy_n(pchFields + 4, 4, pchSlot + 12);
+    std::copy_n(pchFields + 16, 5, pchSlot + 16);
+}
+
+// A dynamic band record {index, gain, frequency, Q, type, threshold, ratio, attack, release, knee, filter mode,
+// bypass, second byte, third byte} into the band's slot {threshold, attack, release, ratio, knee, third byte,
+// frequency, gain, Q, type, bypass, second byte, filter mode}.
+inline void vPutDynamicBand(uint8_t* pchSlot, const uint8_t* pchFields)
+{
+    std::copy_n(pchFields + 20, 4, pchSlot);
+    std::copy_n(pchFields + 28, 8, pchSlot + 4);
+    std::copy_n(pchFields + 24, 4, pchSlot + 12);
+    std::copy_n(pchFields + 36, 4, pchSlot + 16);
+    pchSlot[20] = pchFields[46];
+    std::copy_n(pchFields + 8, 4, pchSlot + 24);
+    std::copy_n(pchFields + 4, 4, pchSlot + 28);
+    std::copy_n(pchFields + 12, 4, pchSlot + 32);
+    pchSlot[36] = pchFields[16];
+    pchSlot[37] = pchFields[44];
+    pchSlot[38] = pchFields[45];
+    std::copy_n(pchFields + 40, 4, pchSlot + 40);
+}
+
+// The device name record {u32 field size, the name in its field} as the name field of a device information of that
+// size, cut so that its terminator fits; empty for a record that does not hold its own size.
+inline std::vector<uint8_t> achDeviceNameField(const std::vector<uint8_t>& achPayload, uint32_t ulFieldSize)
+{
+    if (achPayload.size() < 4 || CSimRecord::ulReadWord(achPayload.data()) != achPayload.size() - 4)
+        return {};
+    std::vector<uint8_t> achName(ulFieldSize, 0);
+    std::copy_n(achPayload.begin() + 4, std::min<size_t>(achPayload.size() - 4, ulFieldSize - 1), achName.begin());
+    return achName;
+}
+
+// The names record {byte count, every channel's name} of a unit without a routing mode into a memory information.
+inline bool bTakeNamesOnly(std::span<uint8_t> achInfo, const std::vector<uint8_t>& achPayload, uint32_t ulChannels,
+                           uint32_t ulNameSize, uint32_t ulNamesAt)
+{
+    const uint32_t ulNamesSize = ulChannels * ulNameSize;
+    if (achPayload.size() != 4 + ulNamesSize || CSimRecord::ulReadWord(achPayload.data()) != ulNamesSize)
+        return false;
+    std::copy_n(achPayload.begin() + 4, ulNamesSize, achInfo.begin() + ulNamesAt);
+    for (uint32_t ulChannel = 0; ulChannel < ulChannels; ++ulChannel)
+        achInfo[ulNamesAt + (ulChannel + 1) * ulNameSize - 1] = 0;
+    return true;
+}
+
 // The names record {byte count, every channel's name, routing mode} into a memory information.
 inline bool bTakeChannelNames(std::span<uint8_t> achInfo, const std::vector<uint8_t>& achPayload, uint32_t ulChannels,
                               uint32_t ulNameSize, uint32_t ulNamesAt, uint32_t ulRoutingModeAt)

@@ -416,7 +416,7 @@ TEST_F(AppDelegateTest, TheDeviceMenuOffersEveryModelOfTheFactoryInItsFamilysSub
     std::vector<std::pair<int, QString>> vecExpected;
     for (const CDeviceModelGroup& cGroup : vecGetDeviceModelGroups())
         for (const CDeviceModel& cModel : cGroup.vecModels)
-            vecExpected.emplace_back(static_cast<int>(cModel.ulTypeCode), cModel.pchName);
+            vecExpected.emplace_back(static_cast<int>(cModel.ulTypeCode), QString::fromStdString(cModel.strName));
     EXPECT_EQ(vecModels, vecExpected);
     // Every code the factory takes, and only those.
     std::set<int> cTags;
@@ -458,6 +458,59 @@ TEST_F(AppDelegateTest, AModelOfEachFamilyAddedFromTheMenuShowsInTheSidebarWithI
         EXPECT_NE(cContext.pcFindText(cCase.pchModelLine), nullptr) << cCase.iType;
     }
     EXPECT_EQ(cCore().cGetDevices().size(), std::size(CASES));
+}
+
+// Whatever a user picks, the unit's row names it as the entry did. The table holds the entries whose row does not
+// show their whole text: the wall panels' rows show the word before the brackets, and two models' rows show the
+// unit's own name again where the others show the model (null).
+TEST_F(AppDelegateTest, EveryAddEntryNamesItsModelAsTheSidebarRowOfTheUnitItAddsDoes)
+{
+    struct Case
+    {
+        int iType;
+        const char* pchEntry;
+        const char* pchModelLine;
+    };
+    const Case CASES[] = {{401, "Jeb (Gir)", "Jeb"}, {405, "Vyb (Kob)", "Vyb"},         {406, "Vyb (Vek)", "Vyb"},
+                          {407, "Vyb (Qov)", "Vyb"}, {205, "Brellin Hul 205", nullptr}, {526, "Nuv 48D-L", nullptr}};
+    QMenu* pcAdd = cWindow().m_pcDeviceMenu->actions().front()->menu();
+    size_t ulCasesMet = 0;
+    for (QAction* pcGroup : pcAdd->actions())
+        for (QAction* pcModel : pcGroup->menu()->actions())
+        {
+            const int iType = pcModel->data().toInt();
+            const std::string strEntry = pcModel->text().toStdString();
+            pcModel->trigger();
+            ASSERT_EQ(cCore().cGetDevices().size(), 1u) << strEntry;
+            CDevice& cDevice = *cCore().cGetDevices().front();
+            EXPECT_EQ(cDevice.m_ulDeviceType, static_cast<uint32_t>(iType));
+
+            std::string strModelLine = strEntry;
+            const auto* itCase = std::find_if(std::begin(CASES), std::end(CASES),
+                                              [iType](const Case& cCase) { return cCase.iType == iType; });
+            if (itCase != std::end(CASES))
+            {
+                ++ulCasesMet;
+                EXPECT_EQ(strEntry, itCase->pchEntry);
+                strModelLine =
+                    itCase->pchModelLine != nullptr ? itCase->pchModelLine : cDevice.m_strName.strGetString();
+            }
+            // The texts the sidebar draws below its rack's header, for the unit's row: its name, then the model line.
+            CSidebarView& cSidebar = *cCore().pcGetSidebarView();
+            const CXPRect cRow = cSidebar.cGetDeviceRowRect(&cDevice);
+            const CXPRect cHeader = cSidebar.cGetRackRect(cSidebar.pcFindRackOfDevice(&cDevice));
+            CRecordingGraphicsContext cContext;
+            cSidebar.vDraw(cContext, cRow);
+            std::vector<std::string> vecRowTexts;
+            for (const CRecordedCall& cText : cContext.vecCallsNamed("text"))
+                if (cText.vecNumbers[1] >= cHeader.bottom)
+                    vecRowTexts.push_back(cText.strText);
+            EXPECT_EQ(vecRowTexts, (std::vector<std::string>{cDevice.m_strName.strGetString(), strModelLine})) << iType;
+
+            cWindow().m_pcUndoAction->trigger();
+            ASSERT_TRUE(cCore().cGetDevices().empty()) << strEntry;
+        }
+    EXPECT_EQ(ulCasesMet, std::size(CASES));
 }
 
 TEST_F(AppDelegateTest, NewAsksAboutChangesThenStartsAnUntitledDocumentWithoutPanelWindows)
