@@ -13,6 +13,7 @@ class CBaseControlPanel;
 class CControlMessage;
 class CCore;
 class CGraphicsContext;
+struct CXPColour;
 
 // The base of every custom-drawn control. A control lives in one panel, which owns it, draws it and hands it
 // mouse and key events. It keeps no copy of its value: it reads the value from the core each time it draws,
@@ -38,8 +39,8 @@ public:
     virtual CXPRect cParameterChanged(const CControlMessage& cMessage) = 0;
     virtual CXPString strGetClassName() { return "CBaseControl"; }
     virtual void vSetRect(const CXPRect& cRect) { m_cRect = cRect; }
-    // The area the panel redraws for the control.
-    virtual CXPRect cGetDrawRect() { return m_cRect; }
+    // The area the panel redraws for the control: its rectangle and where its caption last reached past it.
+    virtual CXPRect cGetDrawRect();
     // The area a meter refresh redraws.
     virtual CXPRect cGetMeterRect() { return m_cRect; }
     virtual CXPRect cMouseLeave();
@@ -97,4 +98,13 @@ protected:
     // Has the window showing the owner panel redraw each non-empty rectangle, one event each: what a control
     // does after a change made outside an event of the panel (an in-place edit ends on the main queue).
     void vPostRedrawRects(const std::vector<CXPRect>& vecRects) const;
+    // The control's own caption, drawn as vDrawText draws a text; one that does not fit its box may take the free room
+    // of the panel beside the control. Where it reaches past the control is redrawn with it from then on, and
+    // redrawn now when this drawing (of cDirty) did not cover what changed there.
+    void vDrawCaption(CGraphicsContext& cContext, const CXPRect& cDirty, const CXPRect& cBox, const CXPString& strFace,
+                      uint32_t ulSize, const CXPString& strText, int32_t lFlags, const CXPColour& cColour);
+
+private:
+    // Where the caption's glyphs last reached past the control's rectangle; empty when they stayed inside.
+    CXPRect m_cCaptionReach;
 };

@@ -25,7 +25,7 @@ CButtonControl::CButtonControl(CBaseControlPanel* pcOwner, const CXPRect& cRect,
 {
 }
 
-void CButtonControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
+void CButtonControl::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
 {
     if (!m_bVisible)
         return;
@@ -67,8 +67,8 @@ void CButtonControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
     if ((m_ulStyle & STYLE_NO_HIGHLIGHT) == 0)
         vDrawHighlight(cContext);
     if (!m_strText.bIsEmpty())
-        vDrawText(cContext, m_cRect, "Oxygen", static_cast<uint32_t>(std::max(m_ulFontSize, 0)), m_strText,
-                  TEXT_CENTRE | TEXT_MIDDLE | TEXT_SINGLE_LINE, m_cTextColour);
+        vDrawCaption(cContext, cDirty, m_cRect, "Oxygen", static_cast<uint32_t>(std::max(m_ulFontSize, 0)), m_strText,
+                     TEXT_CENTRE | TEXT_MIDDLE | TEXT_SINGLE_LINE, m_cTextColour);
     cContext.vRestoreState();
 }
 

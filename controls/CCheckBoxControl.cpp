@@ -44,7 +44,7 @@ int32_t CCheckBoxControl::lGetTextFlags() const
     return lFlags | TEXT_MIDDLE;
 }
 
-void CCheckBoxControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
+void CCheckBoxControl::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
 {
     if (!m_bVisible)
         return;
@@ -61,8 +61,12 @@ void CCheckBoxControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
                                  : CXPRect{cBox.right + 3, cBox.top, m_cRect.right, cBox.bottom};
     const bool bEnabled = bIsEnabled();
     const CXPColour cColour = bEnabled ? m_cTextColour : m_cTextColour.cHalved();
-    vDrawText(cContext, cCaption, m_cFont.strName, static_cast<uint32_t>(std::max(m_cFont.lSize / 100, 0)), m_strText,
-              lGetTextFlags(), cColour);
+    const uint32_t ulSize = static_cast<uint32_t>(std::max(m_cFont.lSize / 100, 0));
+    // A caption on the box's own ground stays on it.
+    if ((m_ulStyle & (STYLE_BACKGROUND | STYLE_OUTLINE)) == 0)
+        vDrawCaption(cContext, cDirty, cCaption, m_cFont.strName, ulSize, m_strText, lGetTextFlags(), cColour);
+    else
+        vDrawText(cContext, cCaption, m_cFont.strName, ulSize, m_strText, lGetTextFlags(), cColour);
 
     const double dWidth = cBox.right - cBox.left;
     const double dHeight = cBox.bottom - cBox.top;

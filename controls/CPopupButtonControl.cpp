@@ -6,9 +6,9 @@
 
 CXPRect CPopupButtonControl::cGetDrawRect()
 {
-    CXPRect cDraw = m_cRect;
+    CXPRect cDraw = CButtonControl::cGetDrawRect();
     if (m_bPopupOpen)
-        bUnionRect(cDraw, m_cRect, cGetPopupRect());
+        bUnionRect(cDraw, cDraw, cGetPopupRect());
     return CXPRect{cDraw.left - 1, cDraw.top - 1, cDraw.right + 1, cDraw.bottom + 1};
 }
 

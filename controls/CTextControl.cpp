@@ -270,7 +270,7 @@ void CTextControl::vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t, s
     }
 }
 
-void CTextControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
+void CTextControl::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
 {
     if (!bIsVisible())
         return;
@@ -309,8 +309,13 @@ void CTextControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
         lFlags |=
             (m_ulStyle & STYLE_TOP) != 0 ? TEXT_TOP : ((m_ulStyle & STYLE_BOTTOM) != 0 ? TEXT_BOTTOM : TEXT_MIDDLE);
         lFlags |= (m_ulStyle & STYLE_WRAP) != 0 ? TEXT_WORD_WRAP : TEXT_SINGLE_LINE;
-        vDrawText(cContext, m_cRect, m_cFont.strName, static_cast<uint32_t>(std::max(0, m_cFont.lSize / 100)),
-                  CXPString(strFormatValue()), lFlags, cColour);
+        const uint32_t ulSize = static_cast<uint32_t>(std::max(0, m_cFont.lSize / 100));
+        // A bare text reads as a caption and may take the room beside it; a field's text stays in its field.
+        if (m_pcImage == nullptr && (m_ulStyle & (STYLE_FILLED | STYLE_OUTLINE)) == 0)
+            vDrawCaption(cContext, cDirty, m_cRect, m_cFont.strName, ulSize, CXPString(strFormatValue()), lFlags,
+                         cColour);
+        else
+            vDrawText(cContext, m_cRect, m_cFont.strName, ulSize, CXPString(strFormatValue()), lFlags, cColour);
     }
     if (pcCore != nullptr && pcCore->bIsControlReadOnly(cBinding))
     {

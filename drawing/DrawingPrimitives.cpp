@@ -185,13 +185,19 @@ void vDrawTickedBox(CGraphicsContext& cContext, const CDrawRect& cInside, const 
 void vDrawText(CGraphicsContext& cContext, const CXPRect& cBox, const CXPString& strFace, uint32_t ulSize,
                const CXPString& strText, int32_t lFlags, const CXPColour& cColour)
 {
+    cDrawText(cContext, cBox, strFace, ulSize, strText, lFlags, cColour);
+}
+
+CFittedText cDrawText(CGraphicsContext& cContext, const CXPRect& cBox, const CXPString& strFace, uint32_t ulSize,
+                      const CXPString& strText, int32_t lFlags, const CXPColour& cColour)
+{
     const CFittedText cFitted =
         cFitText(cContext, cToDrawRect(cBox), strFace.strGetString(), ulSize, strText.strGetString(), lFlags);
-    // A text with no room at all is left out.
-    if (cFitted.strText.empty() && !strText.bIsEmpty())
-        return;
+    if (cFitted.strText != strText.strGetString() || cFitted.bCrowded)
+        cContext.vNoteShortenedText(strText.strGetString(), cFitted.strText, cFitted.bCrowded);
     cContext.vDrawText(cFitted.cBox, strFace.strGetString(), cFitted.ulSize, cFitted.strText, cFitted.lFlags,
                        cColour.cToDrawColour());
+    return cFitted;
 }
 
 int32_t cMeasureText(const CXPRect& cBox, const CXPString& strFace, uint32_t ulSize, const CXPString& strText,

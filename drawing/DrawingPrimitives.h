@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class CGraphicsContext;
+struct CFittedText;
 
 // The layout scale hook: every design constant and many computed coordinates pass through it.
 int32_t ulScale(int32_t lValue);
@@ -39,6 +40,9 @@ void vDrawTickedBox(CGraphicsContext& cContext, const CDrawRect& cInside, const 
 // kept inside the box (drawing/TextFitting.h).
 void vDrawText(CGraphicsContext& cContext, const CXPRect& cBox, const CXPString& strFace, uint32_t ulSize,
                const CXPString& strText, int32_t lFlags, const CXPColour& cColour);
+// The same, answering how the text was drawn.
+CFittedText cDrawText(CGraphicsContext& cContext, const CXPRect& cBox, const CXPString& strFace, uint32_t ulSize,
+                      const CXPString& strText, int32_t lFlags, const CXPColour& cColour);
 // The height in whole points that vDrawText's layout of the text takes in a box of that width. The colour
 // is accepted for symmetry with vDrawText and does not matter.
 int32_t cMeasureText(const CXPRect& cBox, const CXPString& strFace, uint32_t ulSize, const CXPString& strText,

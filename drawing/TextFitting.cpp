@@ -2,6 +2,7 @@
 
 #include "drawing/DrawingPrimitives.h"
 #include "platform/CGraphicsContext.h"
+#include "platform/TextPlacement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,8 @@ namespace
 // Glyph outlines are measured in fractions of a point; a hair past an edge is no overlap.
 constexpr double kdFitSlack = 1e-6;
 constexpr uint32_t kulSmallestReadableSize = 6;
+// The least space between a text that spreads and one drawn before it on its line.
+constexpr double kdTextSpace = 4.0;
 const std::string kstrEllipsis = "\xE2\x80\xA6";
 
 thread_local const CTextKeepOut* g_pcKeepOutInForce = nullptr;
@@ -102,29 +105,172 @@ double dShiftInto(double dStart, double dLength, double dAreaStart, double dArea
     return 0.0;
 }
 
-// The area moved so that the glyphs measured in it lie inside it; none when they cannot.
-std::optional<CDrawRect> oPlaceInside(const CTextGlyphs& cGlyphs, const CDrawRect& cArea)
+// Where a text may be laid out: the box it is measured in, the room its glyphs must keep inside (the box moves by what
+// they stand out of it) and the flags it is laid out with there.
+struct CPlace
 {
+    CDrawRect cMeasure;
+    CDrawRect cRoom;
+    int32_t lFlags = 0;
+};
+
+// The text laid out in the place, its box moved so that its glyphs lie inside the room; none when they cannot.
+std::optional<CFittedText> oFitIn(CGraphicsContext& cContext, const CPlace& cPlace, const std::string& strFace,
+                                  uint32_t ulSize, const std::string& strText, int32_t lFlags)
+{
+    const CTextGlyphs cGlyphs = cContext.cMeasureTextGlyphs(cPlace.cMeasure, strFace, ulSize, strText, lFlags);
     if (!cGlyphs.bWhole)
         return std::nullopt;
+    CFittedText cFitted{cPlace.cMeasure, ulSize, strText, lFlags, cGlyphs.cBounds};
     const CDrawRect& cBounds = cGlyphs.cBounds;
     if (cBounds.dWidth <= 0.0 || cBounds.dHeight <= 0.0)
-        return cArea;
-    if (cBounds.dWidth > cArea.dWidth + kdFitSlack || cBounds.dHeight > cArea.dHeight + kdFitSlack)
+        return cFitted;
+    const CDrawRect& cRoom = cPlace.cRoom;
+    if (cBounds.dWidth > cRoom.dWidth + kdFitSlack || cBounds.dHeight > cRoom.dHeight + kdFitSlack)
         return std::nullopt;
-    CDrawRect cMoved = cArea;
-    cMoved.dX += dShiftInto(cBounds.dX, cBounds.dWidth, cArea.dX, cArea.dWidth);
-    cMoved.dY += dShiftInto(cBounds.dY, cBounds.dHeight, cArea.dY, cArea.dHeight);
-    return cMoved;
+    const double dRight = dShiftInto(cBounds.dX, cBounds.dWidth, cRoom.dX, cRoom.dWidth);
+    const double dDown = dShiftInto(cBounds.dY, cBounds.dHeight, cRoom.dY, cRoom.dHeight);
+    for (CDrawRect* pcRect : {&cFitted.cBox, &cFitted.cGlyphs})
+    {
+        pcRect->dX += dRight;
+        pcRect->dY += dDown;
+    }
+    return cFitted;
 }
 
-// The text on one line, cut after iChars characters (UTF-8 sequences) and ended with an ellipsis.
-std::string strElided(const std::string& strLine, const std::vector<size_t>& vecCharEnds, size_t ulChars)
+// The text's place in each of the flags it may take there: as given, then wrapped between words rather than inside
+// one.
+std::optional<CFittedText> oFitIn(CGraphicsContext& cContext, const CPlace& cPlace, const std::string& strFace,
+                                  uint32_t ulSize, const std::string& strText)
 {
-    std::string strCut = strLine.substr(0, ulChars == 0 ? 0 : vecCharEnds[ulChars - 1]);
-    while (!strCut.empty() && strCut.back() == ' ')
-        strCut.pop_back();
-    return strCut + kstrEllipsis;
+    for (const int32_t lFlags : {cPlace.lFlags, cPlace.lFlags | TEXT_WORD_WRAP})
+        if (std::optional<CFittedText> oFitted = oFitIn(cContext, cPlace, strFace, ulSize, strText, lFlags))
+            return oFitted;
+    return std::nullopt;
+}
+
+std::optional<CDrawRect> oCommonPart(const CDrawRect& cFirst, const CDrawRect& cSecond)
+{
+    const double dLeft = std::max(cFirst.dX, cSecond.dX);
+    const double dTop = std::max(cFirst.dY, cSecond.dY);
+    const double dRight = std::min(dRightOf(cFirst), dRightOf(cSecond));
+    const double dBottom = std::min(dBottomOf(cFirst), dBottomOf(cSecond));
+    if (dRight <= dLeft || dBottom <= dTop)
+        return std::nullopt;
+    return CDrawRect{dLeft, dTop, dRight - dLeft, dBottom - dTop};
+}
+
+// The free room of a line: how far it reaches from an edge along the band before a rectangle that is not the text's
+// ground nor its owner, or the bounds, stops it.
+class CLineRoom
+{
+public:
+    CLineRoom(const CTextKeepOut& cKeepOut, const CDrawRect& cBox, const CDrawRect& cBand)
+        : m_cKeepOut(cKeepOut), m_cBox(cBox), m_cBand(cBand)
+    {
+    }
+
+    double dRightEnd(double dFrom) const
+    {
+        double dEnd = dRightOf(*m_cKeepOut.oBounds());
+        vForEachStop(
+            [&](const CDrawRect& cRect)
+            {
+                if (dRightOf(cRect) > dFrom)
+                    dEnd = std::min(dEnd, std::max(cRect.dX, dFrom));
+            });
+        return std::max(dEnd, dFrom);
+    }
+
+    double dLeftEnd(double dFrom) const
+    {
+        double dEnd = m_cKeepOut.oBounds()->dX;
+        vForEachStop(
+            [&](const CDrawRect& cRect)
+            {
+                if (cRect.dX < dFrom)
+                    dEnd = std::max(dEnd, std::min(dRightOf(cRect), dFrom));
+            });
+        return std::min(dEnd, dFrom);
+    }
+
+private:
+    // The rectangles on the band that stop the line: the controls but the text's ground, and the texts drawn before,
+    // with a space either side so that two texts never read as one.
+    template <typename F> void vForEachStop(F fnStop) const
+    {
+        const auto bOnBand = [&](const CDrawRect& cRect)
+        { return cRect.dY < dBottomOf(m_cBand) && m_cBand.dY < dBottomOf(cRect); };
+        for (const CDrawRect& cRect : m_cKeepOut.vecRects())
+            if (!bHolds(cRect, m_cBox) && bOnBand(cRect))
+                fnStop(cRect);
+        for (const CDrawRect& cText : m_cKeepOut.vecTexts())
+            if (bOnBand(cText))
+                fnStop(CDrawRect{cText.dX - kdTextSpace, cText.dY, cText.dWidth + 2.0 * kdTextSpace, cText.dHeight});
+    }
+
+    const CTextKeepOut& m_cKeepOut;
+    const CDrawRect& m_cBox;
+    const CDrawRect& m_cBand;
+};
+
+// Where a text that does not fit its area may spread along its line into the keep-out's free room.
+std::vector<CPlace> vecSpreadPlaces(const CTextKeepOut* pcKeepOut, const CDrawRect& cBox, const CDrawRect& cArea,
+                                    uint32_t ulSize, int32_t lFlags)
+{
+    if (pcKeepOut == nullptr || !pcKeepOut->oBounds())
+        return {};
+    const CLineRoom cRoom(*pcKeepOut, cBox, cArea);
+    const ETextAlignment eAlignment = eTextAlignment(lFlags);
+    const int32_t lUnaligned = lFlags & ~(TEXT_LEFT | TEXT_CENTRE | TEXT_RIGHT);
+    std::vector<CPlace> vecPlaces;
+    if (const std::optional<CDrawRect>& oOwner = pcKeepOut->oOwner(); oOwner && eAlignment == ETextAlignment::Centre)
+    {
+        // A control's centred caption goes beside the control, clear of its picture: after it, else before it, twice
+        // as far from it as a left-aligned text stands from its box's edge.
+        const double dGap = static_cast<double>(ulSize / 3);
+        const double dAfter = dRightOf(*oOwner) + dGap;
+        const double dAfterEnd = cRoom.dRightEnd(dRightOf(*oOwner));
+        if (dAfterEnd > dAfter)
+        {
+            const CDrawRect cAfter{dAfter, cArea.dY, dAfterEnd - dAfter, cArea.dHeight};
+            vecPlaces.push_back({cAfter, cAfter, lUnaligned | TEXT_LEFT});
+        }
+        const double dBeforeStart = cRoom.dLeftEnd(oOwner->dX);
+        if (oOwner->dX - 2.0 * dGap > dBeforeStart)
+        {
+            const CDrawRect cBefore{dBeforeStart, cArea.dY, oOwner->dX - 2.0 * dGap - dBeforeStart, cArea.dHeight};
+            vecPlaces.push_back({cBefore, cBefore, lUnaligned | TEXT_RIGHT});
+        }
+        return vecPlaces;
+    }
+    // A control's own caption grows away from the control only; a panel's caption may also move back along its line.
+    const bool bOwned = pcKeepOut->oOwner().has_value();
+    const double dLeft = bOwned && eAlignment == ETextAlignment::Left ? cArea.dX : cRoom.dLeftEnd(cArea.dX);
+    const double dRight =
+        bOwned && eAlignment == ETextAlignment::Right ? dRightOf(cArea) : cRoom.dRightEnd(dRightOf(cArea));
+    const double dSpan = dRight - dLeft;
+    if (dSpan <= cArea.dWidth + kdFitSlack)
+        return vecPlaces;
+    // The text is laid out on the span as its flags place it in its own area, then moved into the room.
+    double dMeasureLeft = cArea.dX;
+    if (eAlignment == ETextAlignment::Right)
+        dMeasureLeft = dRightOf(cArea) - dSpan;
+    else if (eAlignment == ETextAlignment::Centre)
+        dMeasureLeft = cArea.dX + cArea.dWidth / 2.0 - dSpan / 2.0;
+    vecPlaces.push_back(
+        {{dMeasureLeft, cArea.dY, dSpan, cArea.dHeight}, {dLeft, cArea.dY, dSpan, cArea.dHeight}, lFlags});
+    return vecPlaces;
+}
+
+// The byte ends of the words of a line: where a run of other characters meets a space or the end.
+std::vector<size_t> vecWordEnds(const std::string& strLine)
+{
+    std::vector<size_t> vecEnds;
+    for (size_t ulByte = 1; ulByte <= strLine.size(); ++ulByte)
+        if (strLine[ulByte - 1] != ' ' && (ulByte == strLine.size() || strLine[ulByte] == ' '))
+            vecEnds.push_back(ulByte);
+    return vecEnds;
 }
 } // namespace
 
@@ -134,81 +280,118 @@ uint32_t ulSmallestFittingSize(uint32_t ulSize)
     return std::min(ulSize, kulSmallestReadableSize);
 }
 
-CFittedText cFitText(CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
-                     const std::string& strText, int32_t lFlags)
+namespace
 {
-    CFittedText cFitted{cBox, ulSize, strText, lFlags};
+CFittedText cFitTextUnder(const CTextKeepOut* pcKeepOut, CGraphicsContext& cContext, const CDrawRect& cBox,
+                          const std::string& strFace, uint32_t ulSize, const std::string& strText, int32_t lFlags)
+{
+    CFittedText cAsGiven{cBox, ulSize, strText, lFlags, {}};
     if (strText.empty() || !(cBox.dWidth > 0.0) || !(cBox.dHeight > 0.0))
-        return cFitted;
-    const std::vector<CDrawRect>& vecKeepOut = CTextKeepOut::vecInForce();
-    // Glyphs that fit the box as given and stay clear of the controls are left where the box puts them.
-    const CTextGlyphs cAsGiven = cContext.cMeasureTextGlyphs(cBox, strFace, ulSize, strText, lFlags);
-    if (const std::optional<CDrawRect> oBox = oPlaceInside(cAsGiven, cBox))
+        return cAsGiven;
+    static const std::vector<CDrawRect> s_vecNone;
+    // A control's own caption is laid out in its box as the control has it; the others only bound where it spreads.
+    const std::vector<CDrawRect>& vecKeepOut =
+        pcKeepOut != nullptr && !pcKeepOut->oOwner() ? pcKeepOut->vecRects() : s_vecNone;
+    const std::optional<CDrawRect> oBounds = pcKeepOut != nullptr ? pcKeepOut->oBounds() : std::nullopt;
+    // Glyphs that fit the box as given, stay clear of the controls and inside the panel are left where the box puts
+    // them.
+    if (std::optional<CFittedText> oFitted = oFitIn(cContext, {cBox, cBox, lFlags}, strFace, ulSize, strText, lFlags))
     {
-        CDrawRect cGlyphs = cAsGiven.cBounds;
-        cGlyphs.dX += oBox->dX - cBox.dX;
-        cGlyphs.dY += oBox->dY - cBox.dY;
-        if (std::none_of(vecKeepOut.begin(), vecKeepOut.end(),
-                         [&](const CDrawRect& cRect) { return !bHolds(cRect, cBox) && bInsidesMeet(cGlyphs, cRect); }))
-        {
-            cFitted.cBox = *oBox;
-            return cFitted;
-        }
+        const CDrawRect& cGlyphs = oFitted->cGlyphs;
+        const bool bEmpty = cGlyphs.dWidth <= 0.0 || cGlyphs.dHeight <= 0.0;
+        if (bEmpty || (std::none_of(vecKeepOut.begin(), vecKeepOut.end(),
+                                    [&](const CDrawRect& cRect)
+                                    { return !bHolds(cRect, cBox) && bInsidesMeet(cGlyphs, cRect); }) &&
+                       (!oBounds || bHolds(*oBounds, cGlyphs))))
+            return *oFitted;
     }
-    const CDrawRect cArea = cFreePart(cBox, vecKeepOut);
+    CDrawRect cArea = cFreePart(cBox, vecKeepOut);
+    if (oBounds)
+        cArea = oCommonPart(cArea, *oBounds).value_or(cArea);
     const uint32_t ulSmallest = ulSmallestFittingSize(ulSize);
-    // A text that has to wrap wraps between words rather than inside one.
-    const int32_t alTries[] = {lFlags, lFlags | TEXT_WORD_WRAP};
+    const auto vecPlaces = [&](uint32_t ulTry)
+    {
+        std::vector<CPlace> vecAll{{cArea, cArea, lFlags}};
+        for (const CPlace& cPlace : vecSpreadPlaces(pcKeepOut, cBox, cArea, ulTry, lFlags))
+            vecAll.push_back(cPlace);
+        return vecAll;
+    };
     for (uint32_t ulTry = ulSize;; --ulTry)
     {
-        for (const int32_t lTryFlags : alTries)
-            if (const std::optional<CDrawRect> oBox =
-                    oPlaceInside(cContext.cMeasureTextGlyphs(cArea, strFace, ulTry, strText, lTryFlags), cArea))
-            {
-                cFitted.cBox = *oBox;
-                cFitted.ulSize = ulTry;
-                cFitted.lFlags = lTryFlags;
-                return cFitted;
-            }
+        for (const CPlace& cPlace : vecPlaces(ulTry))
+            if (std::optional<CFittedText> oFitted = oFitIn(cContext, cPlace, strFace, ulTry, strText))
+                return *oFitted;
         if (ulTry <= ulSmallest)
             break;
     }
 
-    // On one line at the smallest size: the longest beginning that fits with an ellipsis after it.
+    // On one line at the smallest size: the most first words that fit with an ellipsis after them, in whichever place
+    // holds the most.
     std::string strLine = strText;
     std::replace_if(
         strLine.begin(), strLine.end(), [](char chByte) { return chByte == '\n' || chByte == '\r'; }, ' ');
-    std::vector<size_t> vecCharEnds;
-    for (size_t ulByte = 1; ulByte <= strLine.size(); ++ulByte)
-        if (ulByte == strLine.size() || (static_cast<unsigned char>(strLine[ulByte]) & 0xC0) != 0x80)
-            vecCharEnds.push_back(ulByte);
-    const int32_t lLineFlags = lFlags | TEXT_SINGLE_LINE;
-    const auto oFit = [&](size_t ulChars)
+    const std::vector<size_t> vecEnds = vecWordEnds(strLine);
+    if (vecEnds.empty())
+        return cAsGiven;
+    const std::vector<CPlace> vecLast = vecPlaces(ulSmallest);
+    const auto oFitWords = [&](const CPlace& cPlace, size_t ulWords, bool bEllipsis)
     {
-        return oPlaceInside(cContext.cMeasureTextGlyphs(cArea, strFace, ulSmallest,
-                                                        strElided(strLine, vecCharEnds, ulChars), lLineFlags),
-                            cArea);
+        CPlace cLine = cPlace;
+        cLine.lFlags |= TEXT_SINGLE_LINE;
+        const std::string strShown = strLine.substr(0, vecEnds[ulWords - 1]) + (bEllipsis ? kstrEllipsis : "");
+        return oFitIn(cContext, cLine, strFace, ulSmallest, strShown, cLine.lFlags);
     };
-    // Fewer characters never take more room: the most that fit are found by halving.
-    size_t ulFewest = 0, ulMost = vecCharEnds.size();
-    if (!oFit(0))
+    std::optional<CFittedText> oBest;
+    size_t ulBestWords = 0;
+    for (const CPlace& cPlace : vecLast)
     {
-        // Not even the ellipsis fits: nothing is drawn rather than drawn over what is beside the box.
-        cFitted.strText.clear();
-        return cFitted;
+        // Fewer words never take more room: the most that fit are found by halving.
+        size_t ulFewest = 0, ulMost = vecEnds.size();
+        while (ulFewest + 1 < ulMost)
+        {
+            const size_t ulMiddle = (ulFewest + ulMost) / 2;
+            if (oFitWords(cPlace, ulMiddle, true))
+                ulFewest = ulMiddle;
+            else
+                ulMost = ulMiddle;
+        }
+        if (ulFewest > ulBestWords)
+        {
+            ulBestWords = ulFewest;
+            oBest = oFitWords(cPlace, ulFewest, true);
+        }
     }
-    while (ulFewest + 1 < ulMost)
-    {
-        const size_t ulMiddle = (ulFewest + ulMost) / 2;
-        if (oFit(ulMiddle))
-            ulFewest = ulMiddle;
-        else
-            ulMost = ulMiddle;
-    }
-    cFitted.cBox = *oFit(ulFewest);
-    cFitted.ulSize = ulSmallest;
-    cFitted.strText = strElided(strLine, vecCharEnds, ulFewest);
-    cFitted.lFlags = lLineFlags;
+    if (oBest)
+        return *oBest;
+    // Not even the first word and an ellipsis fit: the first word alone, else the first word drawn past its room in
+    // the widest place there is, rather than a part of it that tells nothing.
+    const bool bMore = vecEnds.size() > 1;
+    if (bMore)
+        for (const CPlace& cPlace : vecLast)
+            if (std::optional<CFittedText> oFirst = oFitWords(cPlace, 1, false))
+                return *oFirst;
+    const CPlace* pcWidest = &vecLast.front();
+    for (const CPlace& cPlace : vecLast)
+        if (cPlace.cRoom.dWidth > pcWidest->cRoom.dWidth)
+            pcWidest = &cPlace;
+    const int32_t lLineFlags = pcWidest->lFlags | TEXT_SINGLE_LINE;
+    const std::string strFirst = strLine.substr(0, vecEnds.front()) + (bMore ? kstrEllipsis : "");
+    CFittedText cCrowded{pcWidest->cMeasure, ulSmallest, strFirst, lLineFlags, {}};
+    cCrowded.cGlyphs =
+        cContext.cMeasureTextGlyphs(pcWidest->cMeasure, strFace, ulSmallest, strFirst, lLineFlags).cBounds;
+    cCrowded.bCrowded = true;
+    return cCrowded;
+}
+} // namespace
+
+CFittedText cFitText(CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
+                     const std::string& strText, int32_t lFlags)
+{
+    const CTextKeepOut* pcKeepOut = CTextKeepOut::pcInForce();
+    CFittedText cFitted = cFitTextUnder(pcKeepOut, cContext, cBox, strFace, ulSize, strText, lFlags);
+    const CDrawRect& cGlyphs = cFitted.cGlyphs;
+    if (pcKeepOut != nullptr && cGlyphs.dWidth > 0.0 && cGlyphs.dHeight > 0.0)
+        pcKeepOut->vAddText(cGlyphs);
     return cFitted;
 }
 
@@ -224,13 +407,27 @@ CTextKeepOut::CTextKeepOut(const std::vector<CXPRect>& vecRects) : m_pcPrevious(
     g_pcKeepOutInForce = this;
 }
 
+CTextKeepOut::CTextKeepOut(const std::vector<CXPRect>& vecRects, const CXPRect& cBounds) : CTextKeepOut(vecRects)
+{
+    CXPRect cOrdered = cBounds;
+    cOrdered.vNormalise();
+    m_oBounds = cToDrawRect(cOrdered);
+}
+
+CTextKeepOut::CTextKeepOut(const std::vector<CXPRect>& vecRects, const CXPRect& cBounds, const CXPRect& cOwner)
+    : CTextKeepOut(vecRects, cBounds)
+{
+    CXPRect cOrdered = cOwner;
+    cOrdered.vNormalise();
+    m_oOwner = cToDrawRect(cOrdered);
+}
+
 CTextKeepOut::~CTextKeepOut()
 {
     g_pcKeepOutInForce = m_pcPrevious;
 }
 
-const std::vector<CDrawRect>& CTextKeepOut::vecInForce()
+const CTextKeepOut* CTextKeepOut::pcInForce()
 {
-    static const std::vector<CDrawRect> s_vecNone;
-    return g_pcKeepOutInForce != nullptr ? g_pcKeepOutInForce->m_vecRects : s_vecNone;
+    return g_pcKeepOutInForce;
 }

@@ -4,6 +4,7 @@
 #include "platform/CDrawTypes.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,16 +13,21 @@ class CGraphicsContext;
 // Every text is drawn so that its glyphs stay inside its box. Boxes are sized for the face the program was designed
 // with, and the face at hand fills them differently: a caption may stand out of its box, wrap into the control below
 // it or break inside a word. So a text is measured where it would go, with the context's own font, and placed as its
-// flags ask inside what of the box is clear of the controls; when it does not fit there whole it is set smaller, and
-// when it still does not it loses its end to an ellipsis.
+// flags ask inside what of the box is clear of the controls; when it does not fit there whole it takes the free room
+// of the panel beside it, then it is set smaller, and when it still does not fit it loses its last words to an
+// ellipsis. It never loses its first word: a text shortened to nothing, or to a part of a word, tells a user nothing.
 
-// A text as it is drawn: its box, size, text and flags after fitting.
+// A text as it is drawn: its box, size, text and flags after fitting, and where its glyphs lie.
 struct CFittedText
 {
     CDrawRect cBox;
     uint32_t ulSize = 0;
     std::string strText;
     int32_t lFlags = 0;
+    // The box around the glyphs; empty when the context tells no outline.
+    CDrawRect cGlyphs;
+    // Not even the first word fits anywhere it may go: it is drawn whole all the same, past its room.
+    bool bCrowded = false;
 
     bool operator==(const CFittedText&) const = default;
 };
@@ -32,26 +38,46 @@ uint32_t ulSmallestFittingSize(uint32_t ulSize);
 // How the text is drawn so that its glyphs lie inside the box, clear of the keep-out rectangles in force: unchanged
 // when they already do (moved by what they stood out of the box when they only stood out); else the box is cut back to
 // its largest part clear of those rectangles and moved away from them by what it lost (half the box at most), the text
-// moved inside it, wrapped between words, set smaller down to ulSmallestFittingSize, and at last shortened to one line
-// ending in an ellipsis.
+// moved inside it or wrapped between words; failing that it spreads along its line into the free room of the keep-out
+// in force (CTextKeepOut); failing that it is set smaller, down to ulSmallestFittingSize, and at last shortened to one
+// line of its first words and an ellipsis.
 CFittedText cFitText(CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
                      const std::string& strText, int32_t lFlags);
 
 // While one lives, the texts drawn on this thread keep clear of its rectangles (the controls a panel's captions must
 // not run into). A rectangle that holds a text's whole box is the text's own ground and does not count. The latest
 // one counts; it must end before the one it follows.
+//
+// With bounds (the panel's), a text that does not fit its box may spread along its line into the room inside the
+// bounds that neither a rectangle nor a text drawn before it under this keep-out takes: as its flags place it (a
+// left-aligned text to the right, a right-aligned one to the left, a centred one to both sides) and moved back along
+// the line as far as it must. With an owner as well (the control whose own caption is drawn), the caption is laid out
+// in its box as the control has it and the rectangles only bound where it spreads: a centred one goes beside the owner
+// rather than across it, a left- or right-aligned one only grows away from it.
 class CTextKeepOut
 {
 public:
     explicit CTextKeepOut(const std::vector<CXPRect>& vecRects);
+    CTextKeepOut(const std::vector<CXPRect>& vecRects, const CXPRect& cBounds);
+    CTextKeepOut(const std::vector<CXPRect>& vecRects, const CXPRect& cBounds, const CXPRect& cOwner);
     ~CTextKeepOut();
     CTextKeepOut(const CTextKeepOut&) = delete;
     CTextKeepOut& operator=(const CTextKeepOut&) = delete;
 
-    // The rectangles in force on this thread; none outside every keep-out.
-    static const std::vector<CDrawRect>& vecInForce();
+    // The one in force on this thread; null outside every keep-out.
+    static const CTextKeepOut* pcInForce();
+
+    const std::vector<CDrawRect>& vecRects() const { return m_vecRects; }
+    const std::optional<CDrawRect>& oBounds() const { return m_oBounds; }
+    const std::optional<CDrawRect>& oOwner() const { return m_oOwner; }
+    // The glyphs of the texts drawn under it so far.
+    const std::vector<CDrawRect>& vecTexts() const { return m_vecTexts; }
+    void vAddText(const CDrawRect& cGlyphs) const { m_vecTexts.push_back(cGlyphs); }
 
 private:
     std::vector<CDrawRect> m_vecRects;
+    mutable std::vector<CDrawRect> m_vecTexts;
+    std::optional<CDrawRect> m_oBounds;
+    std::optional<CDrawRect> m_oOwner;
     const CTextKeepOut* m_pcPrevious;
 };

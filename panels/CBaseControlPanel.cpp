@@ -6,6 +6,7 @@
 #include "core/CoreMessages.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
+#include "drawing/TextFitting.h"
 #include "platform/CGraphicsContext.h"
 #include "platform/CPanelView.h"
 #include "platform/CPlatformServices.h"
@@ -71,6 +72,13 @@ std::vector<CXPRect> CBaseControlPanel::vecShownControlRects(const CBaseControl*
             if (pcControl != pcOverPage && pcControl->bIsVisible())
                 vecRects.push_back(pcControl->m_cRect);
     return vecRects;
+}
+
+void CBaseControlPanel::vKeepCaptionGlyphs(const CTextKeepOut& cKeepOut, const CXPRect& cDirty)
+{
+    const CXPRect cDrawn = cNormalised(cDirty);
+    if (cDrawn.left <= 0 && cDrawn.top <= 0 && cDrawn.right >= m_lWidth && cDrawn.bottom >= m_lHeight)
+        m_vecCaptionGlyphs = cKeepOut.vecTexts();
 }
 
 void CBaseControlPanel::vDrawMeters(CGraphicsContext& cContext, const CXPRect& cDirty)

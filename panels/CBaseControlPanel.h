@@ -3,6 +3,7 @@
 #include "core/CXPPoint.h"
 #include "core/CXPRect.h"
 #include "core/CXPString.h"
+#include "platform/CDrawTypes.h"
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,7 @@ class CCore;
 class CDevice;
 class CGraphicsContext;
 class CPanelView;
+class CTextKeepOut;
 
 // The base of every panel: the device control panels, the wall-panel editors and the main-window views. A
 // panel is no window-system view: a hosting view hands it drawing, mouse and key events, and it hands them on
@@ -166,10 +168,18 @@ public:
     // Set while the panel is shown in a window of its own.
     bool m_bOpenInWindow = false;
 
-protected:
-    // The rectangles of the current list's visible controls, which the panel's own captions keep clear of; a pop-up
-    // that lies over the page (pcOverPage, may be null) is left out, as the captions under it are.
+    // The rectangles of the current list's visible controls, which captions keep clear of; a pop-up that lies over the
+    // page (pcOverPage, may be null) is left out, as the captions under it are.
     std::vector<CXPRect> vecShownControlRects(const CBaseControl* pcOverPage = nullptr);
+    // Where a caption that does not fit its box may spread: the panel, less what the panel draws over its edges.
+    virtual CXPRect cGetCaptionBounds() { return CXPRect{0, 0, m_lWidth, m_lHeight}; }
+    // The glyphs of the panel's own captions as its last drawing of the whole panel placed them: the controls'
+    // captions spread clear of them.
+    const std::vector<CDrawRect>& vecCaptionGlyphs() const { return m_vecCaptionGlyphs; }
+
+protected:
+    // Keeps the glyphs of the captions drawn under the keep-out when the drawing was of the whole panel.
+    void vKeepCaptionGlyphs(const CTextKeepOut& cKeepOut, const CXPRect& cDirty);
 
     int32_t m_lContentWidth = 0;
     int32_t m_lContentHeight = 0;
@@ -203,6 +213,7 @@ private:
     std::vector<CBaseControl*>* m_pcCurrentControls = &m_cControls;
     std::vector<CBaseControl*> m_cTabOrder;
     std::vector<CXPRect> m_cPendingRects;
+    std::vector<CDrawRect> m_vecCaptionGlyphs;
 };
 
 // Whether Shift is held in the input event being handled.

@@ -96,8 +96,9 @@ void CPagedEditorPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
     cContext.vSaveState();
     cContext.vClipToRect(cToDrawRect(cDirty));
     {
-        const CTextKeepOut cCaptionsClear(vecShownControlRects(m_pcLibraryView));
+        const CTextKeepOut cCaptionsClear(vecShownControlRects(m_pcLibraryView), cGetCaptionBounds());
         vDrawPanel(cContext, cDirty);
+        vKeepCaptionGlyphs(cCaptionsClear, cDirty);
     }
     CBaseControl* pcCapture = pcGetCaptureControl();
     if (const std::vector<CBaseControl*>* pcList = pcGetControlList())

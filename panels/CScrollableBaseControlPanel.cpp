@@ -103,6 +103,13 @@ CXPRect CScrollableBaseControlPanel::cPanelRect() const
     return cNormalised({0, 0, m_lWidth, m_lHeight});
 }
 
+CXPRect CScrollableBaseControlPanel::cGetCaptionBounds()
+{
+    const int32_t lRight = m_bVScrollBarShown ? m_lWidth - ulScale(BAR_WIDTH) : m_lWidth;
+    const int32_t lBottom = m_bHScrollBarShown ? m_lHeight - ulScale(BAR_WIDTH) : m_lHeight;
+    return cNormalised({0, 0, lRight, lBottom});
+}
+
 CXPRect CScrollableBaseControlPanel::cGetVScrollBarRect() const
 {
     const int32_t lBottom = m_bHScrollBarShown ? m_lHeight - ulScale(BAR_WIDTH) : m_lHeight;

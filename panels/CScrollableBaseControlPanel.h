@@ -29,6 +29,8 @@ public:
     // The base routing, then the bars.
     void vMouseEvent(int32_t lType, const CXPPoint& cPoint, int32_t lReserved, std::vector<CXPRect>& vecRects,
                      int32_t lWheelDelta) override;
+    // The panel less its shown bars.
+    CXPRect cGetCaptionBounds() override;
     // A hidden bar's position is 0; a shown one stays between 0 and content - view.
     virtual void vClampScrollPositions();
     // Decides which bars show; returns the content width.

@@ -96,6 +96,12 @@ public:
     // Where vDrawText would paint the text's glyphs with the same arguments, in the same units; nothing is drawn.
     virtual CTextGlyphs cMeasureTextGlyphs(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
                                            const std::string& strText, int32_t lFlags) = 0;
+    // Told before a text is drawn that did not fit its room whole: the text as given, as it is drawn (its first words
+    // and an ellipsis, or as given), and whether even that stands past its room. Nothing in the default.
+    virtual void vNoteShortenedText([[maybe_unused]] const std::string& strWhole,
+                                    [[maybe_unused]] const std::string& strShown, [[maybe_unused]] bool bCrowded)
+    {
+    }
     // One line of text, left-aligned, turned by dDegrees (clockwise on the screen) about the anchor.
     virtual void vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
                                   const std::string& strText, const CDrawColour& cColour, double dDegrees) = 0;

@@ -22,6 +22,7 @@
 #include "devices/jux/CJuxDevice.h"
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
+#include "drawing/TextFitting.h"
 #include "panels/EditorDrawing.h"
 #include "platform/CGraphicsContext.h"
 
@@ -378,11 +379,16 @@ void CJuxControlPanel::vDrawEQPage(CGraphicsContext& cContext, const CXPRect& cD
         vDarkBox(cContext, cFrame);
         const CXPRect& cBypass = cEQ.pcBypassAll->m_cRect;
         const int32_t lWidth = cBypass.right - cBypass.left;
-        vGreyBox(cContext, CXPRect{cBypass.left - lWidth - ulScale(45), cBypass.top, cBypass.right, cBypass.bottom}, 3);
-        vDrawPanelText(
-            cContext,
-            CXPRect{cBypass.left - lWidth - ulScale(45), cBypass.top, cBypass.left - ulScale(15), cBypass.bottom},
-            "Bypass All EQ", FLAGS_RIGHT_MIDDLE);
+        const CXPRect cGrey{cBypass.left - lWidth - ulScale(45), cBypass.top, cBypass.right, cBypass.bottom};
+        vGreyBox(cContext, cGrey, 3);
+        {
+            // The caption stays on its grey ground.
+            const CTextKeepOut cOnGrey(vecShownControlRects(), cGrey);
+            vDrawPanelText(
+                cContext,
+                CXPRect{cBypass.left - lWidth - ulScale(45), cBypass.top, cBypass.left - ulScale(15), cBypass.bottom},
+                "Bypass All EQ", FLAGS_RIGHT_MIDDLE);
+        }
         if (bOutput)
         {
             const CXPRect& cOffset = cEQ.pcOffsetGain->m_cRect;

@@ -21,6 +21,7 @@
 #include "devices/mok/CMokDevice.h"
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
+#include "drawing/TextFitting.h"
 #include "panels/EditorDrawing.h"
 #include "panels/mok/MokRestrictionBits.h"
 #include "platform/CGraphicsContext.h"
@@ -390,6 +391,8 @@ void CMokControlPanel::vDrawEQPage(CGraphicsContext& cContext, const CXPRect& cD
     {
         vGreyBox(cContext, cGrey, 3);
         vSetPanelFontSize(10);
+        // The caption stays on its grey ground.
+        const CTextKeepOut cOnGrey(vecShownControlRects(), cGrey);
         vDrawPanelText(cContext, cLabel, "Bypass All EQ", FLAGS_RIGHT_MIDDLE);
     }
     const uint32_t ulColumns = bInput ? INPUT_BANDS + 1 : OUTPUT_BANDS + 2;

@@ -102,8 +102,9 @@ void CRavControlPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
     cContext.vSaveState();
     cContext.vClipToRect(cToDrawRect(cDirty));
     {
-        const CTextKeepOut cCaptionsClear(vecShownControlRects());
+        const CTextKeepOut cCaptionsClear(vecShownControlRects(), cGetCaptionBounds());
         vDrawPanel(cContext, cDirty);
+        vKeepCaptionGlyphs(cCaptionsClear, cDirty);
     }
     if (m_pcCore != nullptr)
     {
@@ -400,11 +401,12 @@ void CRavControlPanel::vDrawEQBackground(CGraphicsContext& cContext, const CXPRe
         const CXPRect& cButton = (bInput ? m_pcInputEQBypassAllButton[0] : m_pcOutputEQBypassAllButton[0])->m_cRect;
         const int32_t lButtonWidth = cButton.right - cButton.left;
         const int32_t lRight = ulNumOutputs() > 0 ? m_pcOutputEQBypassAllButton[0]->m_cRect.right : cButton.right;
-        vGreyBox(cContext,
-                 CXPRect{cButton.left - lButtonWidth - ulScale(45), cButton.top, bInput ? lRight : cButton.right,
-                         cButton.bottom},
-                 3);
+        const CXPRect cGrey{cButton.left - lButtonWidth - ulScale(45), cButton.top, bInput ? lRight : cButton.right,
+                            cButton.bottom};
+        vGreyBox(cContext, cGrey, 3);
         vSetPanelFontSize(10);
+        // The caption stays on its grey ground.
+        const CTextKeepOut cOnGrey(vecShownControlRects(), cGrey);
         vDrawPanelText(
             cContext,
             CXPRect{cButton.left - lButtonWidth - ulScale(45), cButton.top, cButton.left - ulScale(15), cButton.bottom},

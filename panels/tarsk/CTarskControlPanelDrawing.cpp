@@ -18,6 +18,7 @@
 #include "devices/tarsk/CTarskDevice.h"
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
+#include "drawing/TextFitting.h"
 #include "panels/EditorDrawing.h"
 #include "platform/CGraphicsContext.h"
 
@@ -249,7 +250,10 @@ void CTarskControlPanel::vDrawEQPage(CGraphicsContext& cContext, const CXPRect& 
                               cBypassAll.right - lBypassWidth - ulScale(15), cBypassAll.bottom};
     if (bRectsMeet(CXPRect{cBypassText.left, cBypassText.top, cBypassAll.right, cBypassText.bottom}, cDirty))
     {
-        vGreyBox(cContext, CXPRect{cBypassText.left, cBypassText.top, cBypassAll.right, cBypassText.bottom}, 3);
+        const CXPRect cGrey{cBypassText.left, cBypassText.top, cBypassAll.right, cBypassText.bottom};
+        vGreyBox(cContext, cGrey, 3);
+        // The caption stays on its grey ground.
+        const CTextKeepOut cOnGrey(vecShownControlRects(), cGrey);
         vDrawPanelText(cContext, cBypassText, "Bypass All EQ", FLAGS_RIGHT_MIDDLE);
     }
     const CXPRect& cOffset = cEQ.pcOffsetGain->m_cRect;

@@ -84,8 +84,9 @@ void CGirControlPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
     cContext.vSaveState();
     cContext.vClipToRect(cToDrawRect(cDirty));
     {
-        const CTextKeepOut cCaptionsClear(vecShownControlRects());
+        const CTextKeepOut cCaptionsClear(vecShownControlRects(), cGetCaptionBounds());
         vDrawPanel(cContext, cDirty);
+        vKeepCaptionGlyphs(cCaptionsClear, cDirty);
     }
     if (m_pcCore != nullptr)
         for (CBaseControl* pcControl : cGetControls())

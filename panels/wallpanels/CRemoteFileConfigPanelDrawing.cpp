@@ -64,7 +64,7 @@ void CRemoteFileConfigPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cD
     m_cLabelFont.vSetName(m_cLabelFont.strName, m_cLabelFont.cColour, static_cast<float>(TITLE_SIZE));
     vFollowScroll();
     {
-        const CTextKeepOut cCaptionsClear(vecShownControlRects());
+        const CTextKeepOut cCaptionsClear(vecShownControlRects(), cGetCaptionBounds());
         const int32_t lTop = -m_lScrollPosY;
         vDrawText(cContext, CXPRect{ulScale(25), ulScale(20) + lTop, ulScale(250), ulScale(40) + lTop},
                   m_cLabelFont.strName, TITLE_SIZE, "Remote File Configuration", LEFT_TOP_ONE_LINE,
@@ -73,6 +73,7 @@ void CRemoteFileConfigPanel::vDraw(CGraphicsContext& cContext, const CXPRect& cD
         vDrawListCaptions(cContext, cDirty);
         vDrawUserLabels(cContext);
         vDrawSectionCaptions(cContext, cDirty);
+        vKeepCaptionGlyphs(cCaptionsClear, cDirty);
     }
     vClampScrollPositions();
     if (m_bVScrollBarShown && bRectsMeet(cGetVScrollBarRect(), cDirty))

@@ -1,9 +1,12 @@
 #include "controls/CButtonControl.h"
 
 #include "controls/ControlTestSupport.h"
+#include "core/CoreMessages.h"
 #include "drawing/CXPImage.h"
 
 #include <gmock/gmock.h>
+
+#include <any>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -224,4 +227,59 @@ TEST_F(CButtonControlTest, ACrosspointButtonRefreshesOnAnyChangeOfItsInputOnThat
     cPlain.vSetVisible(false);
     EXPECT_EQ(cPlain.cParameterChanged(CControlMessage(kcMute)), CXPRect{});
     EXPECT_EQ(cPlain.strGetClassName().strGetString(), "CButtonControl");
+}
+
+TEST_F(CButtonControlTest, ACaptionTooWideForTheButtonGoesBesideItAndIsRedrawnWithIt)
+{
+    // Each character half the size wide and the line the size high; what is wider than its box does not show whole.
+    m_cContext.vSetGlyphMeasure(
+        [](const CDrawRect& cBox, const std::string&, uint32_t ulSize, const std::string& strText, int32_t lFlags)
+        {
+            const double dWidth = static_cast<double>(strText.size() * ulSize) / 2.0;
+            double dX = cBox.dX + (cBox.dWidth - dWidth) / 2.0;
+            if ((lFlags & TEXT_LEFT) != 0)
+                dX = cBox.dX + ulSize / 3;
+            else if ((lFlags & TEXT_RIGHT) != 0)
+                dX = cBox.dX + cBox.dWidth - dWidth;
+            return CTextGlyphs{{dX, cBox.dY + (cBox.dHeight - ulSize) / 2.0, dWidth, static_cast<double>(ulSize)},
+                               dWidth <= cBox.dWidth};
+        });
+    m_cPanel.vSetPanelSize(300, 100);
+    CButtonControl& cReset = *m_cPanel.pcAddControl(std::make_unique<CButtonControl>(
+        &m_cPanel, CXPRect{100, 10, 150, 30}, kcMute, nullptr, nullptr, 0xFF804020, 0));
+    cReset.m_strText = "Reset All Outputs";
+    cReset.m_ulFontSize = 8;
+    const auto fnRedrawsPosted = [this]
+    {
+        m_cServices.cQueue().ulRunPending();
+        std::vector<CXPRect> vecRects;
+        for (const CUIEvent& cEvent : m_cServices.cWindow().cEvents())
+            if (cEvent.ulCode == CORE_MESSAGE_REDRAW_PANEL_RECT)
+                vecRects.push_back(std::any_cast<CXPRect>(cEvent.cData));
+        return vecRects;
+    };
+    const auto fnCaption = [this]
+    {
+        const CRecordedCall* pcCaption = m_cContext.pcFindText("Reset All Outputs");
+        return pcCaption == nullptr ? "" : pcCaption->strDescribe() + " flags " + std::to_string(pcCaption->lFlags);
+    };
+
+    // Drawn only where the button lies, as a press redraws it: the caption goes after the button, left-aligned, and
+    // the panel is asked to redraw where it now reaches, which the button redraws from now on.
+    cReset.vDraw(m_cContext, cReset.m_cRect);
+    EXPECT_EQ(fnCaption(), "text 152 10 148 20 8 \"Reset All Outputs\" flags 161");
+    EXPECT_EQ(cReset.cGetDrawRect(), (CXPRect{100, 10, 223, 30}));
+    EXPECT_THAT(fnRedrawsPosted(), ElementsAre(CXPRect{153, 15, 223, 25}));
+
+    // Drawn whole, the caption lands where it did: nothing more to redraw.
+    cReset.vDraw(m_cContext, {0, 0, 300, 100});
+    EXPECT_THAT(fnRedrawsPosted(), ElementsAre(CXPRect{153, 15, 223, 25}));
+
+    // A control placed after the button leaves the caption the room before it, right-aligned.
+    m_cPanel.pcAddControl(std::make_unique<CButtonControl>(&m_cPanel, CXPRect{160, 10, 200, 30}, kcMute, nullptr,
+                                                           nullptr, 0xFF804020, 0));
+    m_cContext.vClear();
+    cReset.vDraw(m_cContext, {0, 0, 300, 100});
+    EXPECT_EQ(fnCaption(), "text 0 10 96 20 8 \"Reset All Outputs\" flags 164");
+    EXPECT_EQ(cReset.cGetDrawRect(), (CXPRect{27, 10, 150, 30}));
 }

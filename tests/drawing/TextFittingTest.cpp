@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <optional>
+
 namespace
 {
 const CXPColour kcWhite{255, 255, 255, 255};
@@ -117,19 +120,30 @@ TEST(TextFitting, AWholeTextIsSetInsideItsBoxAsLargeAsItFitsAndLastShortened)
          "Bypass All EQ",
          0x24,
          "text 0 0 40 30 10 \"Bypass All EQ\" flags 292"},
-        {"too wide at the smallest size, too low to wrap: the longest beginning and an ellipsis, on one line",
+        {"too wide at the smallest size, too low to wrap: the first words that fit and an ellipsis, on one line",
          {0, 0, 40, 10},
          12,
          "Output Channels",
          0x22,
-         "text 0 0 40 10 6 \"Output Chann\xE2\x80\xA6\" flags 162"},
+         "text 0 0 40 10 6 \"Output\xE2\x80\xA6\" flags 162"},
+        {"not even the first word and an ellipsis fit: the first word alone",
+         {0, 0, 20, 10},
+         12,
+         "Output Channels",
+         0x22,
+         "text 0 0 20 10 6 \"Output\" flags 162"},
         {"too wide but high enough: wrapped between words at a smaller size",
          {0, 0, 40, 12},
          12,
          "Output Channels",
          0x22,
          "text 0 0 40 12 6 \"Output Channels\" flags 290"},
-        {"no room for a single character: nothing", {0, 0, 40, 3}, 10, "Gain", 0x22, ""},
+        {"no room for the first word: drawn whole all the same",
+         {0, 0, 40, 3},
+         10,
+         "Gain",
+         0x22,
+         "text 0 0 40 3 6 \"Gain\" flags 162"},
         {"no text: as given", {0, 0, 40, 3}, 10, "", 0x22, "text 0 0 40 3 10 flags 34"},
     };
     for (const CCase& cCase : vecCases)
@@ -161,4 +175,113 @@ TEST(TextFitting, ACaptionKeepsClearOfTheControlsItRunsInto)
     // above, and set smaller to fit what is left.
     const CTextKeepOut cTight({CXPRect{0, 123, 100, 140}, CXPRect{0, 100, 100, 116}});
     EXPECT_EQ(strDrawn(cThreshold, 8, "Gain", 0x22), "text 0 116 100 7 7 \"Gain\" flags 34");
+}
+
+TEST(TextFitting, ACaptionThatDoesNotFitItsBoxSpreadsIntoThePanelsFreeRoomBeforeItIsSetSmaller)
+{
+    const CXPRect kcPanel{0, 0, 200, 100};
+    struct CCase
+    {
+        const char* pchWhat;
+        std::vector<CXPRect> vecControls;
+        std::optional<CXPRect> oOwner;
+        std::optional<CXPRect> oDrawnBefore; // the box of a "Gain" drawn first under the same keep-out
+        CXPRect cBox;
+        uint32_t ulSize;
+        const char* pchText;
+        int32_t lFlags;
+        std::string strDrawn;
+    };
+    const std::vector<CCase> vecCases{
+        {"left-aligned: to the right, up to the next control",
+         {CXPRect{150, 0, 200, 20}},
+         std::nullopt,
+         std::nullopt,
+         {0, 0, 40, 20},
+         10,
+         "Threshold",
+         0x21,
+         "text 0 0 150 20 10 \"Threshold\" flags 33"},
+        {"centred: both ways, moved back from the control that stops it",
+         {CXPRect{45, 0, 100, 20}},
+         std::nullopt,
+         std::nullopt,
+         {20, 0, 40, 20},
+         10,
+         "Threshold",
+         0x22,
+         "text 0 0 45 20 10 \"Threshold\" flags 34"},
+        {"clear of a text drawn before, with a space between",
+         {},
+         std::nullopt,
+         CXPRect{60, 0, 100, 20},
+         {0, 0, 40, 20},
+         10,
+         "Threshold",
+         0x21,
+         "text 0 0 59 20 10 \"Threshold\" flags 33"},
+        {"standing out of the panel: moved back into it",
+         {},
+         std::nullopt,
+         std::nullopt,
+         {180, 0, 220, 20},
+         10,
+         "Gain",
+         0x21,
+         "text 177 0 20 20 10 \"Gain\" flags 33"},
+        {"a control's centred caption: beside the control, after it",
+         {},
+         CXPRect{10, 0, 25, 15},
+         std::nullopt,
+         {10, 0, 25, 15},
+         8,
+         "Force Flat",
+         0xA2,
+         "text 27 0 173 15 8 \"Force Flat\" flags 161"},
+        {"a control's centred caption with no room after it: before it",
+         {CXPRect{170, 0, 200, 15}},
+         CXPRect{150, 0, 165, 15},
+         std::nullopt,
+         {150, 0, 165, 15},
+         8,
+         "Force Flat",
+         0xA2,
+         "text 0 0 146 15 8 \"Force Flat\" flags 164"},
+        {"no room beside: set smaller in its box",
+         {CXPRect{0, 0, 40, 20}, CXPRect{80, 0, 120, 20}},
+         std::nullopt,
+         std::nullopt,
+         {40, 0, 80, 20},
+         10,
+         "Threshold",
+         0x22,
+         "text 40 0 40 20 8 \"Threshold\" flags 34"},
+    };
+    for (const CCase& cCase : vecCases)
+    {
+        CRecordingGraphicsContext cContext;
+        cContext.vSetGlyphMeasure(cHandMeasure);
+        const std::unique_ptr<CTextKeepOut> pcKeepOut =
+            cCase.oOwner ? std::make_unique<CTextKeepOut>(cCase.vecControls, kcPanel, *cCase.oOwner)
+                         : std::make_unique<CTextKeepOut>(cCase.vecControls, kcPanel);
+        if (cCase.oDrawnBefore)
+            vDrawText(cContext, *cCase.oDrawnBefore, "Oxygen", 10, "Gain", 0x21, kcWhite);
+        vDrawText(cContext, cCase.cBox, "Oxygen", cCase.ulSize, cCase.pchText, cCase.lFlags, kcWhite);
+        const CRecordedCall cText = cContext.vecCallsNamed("text").back();
+        EXPECT_EQ(cText.strDescribe() + " flags " + std::to_string(cText.lFlags), cCase.strDrawn) << cCase.pchWhat;
+    }
+}
+
+TEST(TextFitting, TheContextIsToldOfEveryTextShortenedOrWithoutRoom)
+{
+    CRecordingGraphicsContext cContext;
+    cContext.vSetGlyphMeasure(cHandMeasure);
+    vDrawText(cContext, CXPRect{0, 0, 100, 20}, "Oxygen", 10, "Gain", 0x22, kcWhite);
+    vDrawText(cContext, CXPRect{0, 0, 40, 10}, "Oxygen", 12, "Output Channels", 0x22, kcWhite);
+    vDrawText(cContext, CXPRect{0, 0, 40, 3}, "Oxygen", 10, "Gain", 0x22, kcWhite);
+    EXPECT_EQ(cContext.vecDescribe(),
+              (std::vector<std::string>{"text 0 0 100 20 10 \"Gain\"",
+                                        "shortened 0 \"Output Channels\" \"Output\xE2\x80\xA6\"",
+                                        "text 0 0 40 10 6 \"Output\xE2\x80\xA6\"", "shortened 1 \"Gain\" \"Gain\"",
+                                        "text 0 0 40 3 6 \"Gain\""}));
 }

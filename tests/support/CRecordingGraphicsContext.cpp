@@ -10,6 +10,8 @@ std::string CRecordedCall::strDescribe() const
     cStream << strName;
     for (double dNumber : vecNumbers)
         cStream << ' ' << dNumber;
+    if (!strWhole.empty())
+        cStream << " \"" << strWhole << '"';
     if (!strText.empty())
         cStream << " \"" << strText << '"';
     return cStream.str();
@@ -276,6 +278,14 @@ void CRecordingGraphicsContext::vDrawRotatedText(const CDrawPoint& cAnchor, cons
     cCall.strFace = strFace;
     cCall.strText = strText;
     cCall.cColour = cColour;
+}
+
+void CRecordingGraphicsContext::vNoteShortenedText(const std::string& strWhole, const std::string& strShown,
+                                                   bool bCrowded)
+{
+    CRecordedCall& cCall = cRecord("shortened", {bCrowded ? 1.0 : 0.0});
+    cCall.strWhole = strWhole;
+    cCall.strText = strShown;
 }
 
 const std::vector<CRecordedCall>& CRecordingGraphicsContext::vecCalls() const

@@ -14,6 +14,7 @@ struct CRecordedCall
     std::string strName;            // "fillRect", "moveTo", "text", ... (see CRecordingGraphicsContext)
     std::vector<double> vecNumbers; // the numeric arguments in order
     std::string strText;            // the text drawn, or the name of the image drawn
+    std::string strWhole;           // the text as given, of a text drawn shortened
     std::string strFace;            // the face of a text
     int32_t lFlags = 0;             // the flags of a text
     CDrawColour cColour;            // the colour of a text
@@ -22,7 +23,8 @@ struct CRecordedCall
     uint32_t ulTarget = 0;   // 0: the context itself; n: the n-th bitmap made through it
     size_t ulSavedCount = 0; // how many states were saved under the one in force
 
-    // The name, the numbers and any text, space-separated: "moveTo 10.5 20.5", "text 0 0 100 20 12 34 \"Hi\"".
+    // The name, the numbers and any texts, space-separated: "moveTo 10.5 20.5", "text 0 0 100 20 12 34 \"Hi\"",
+    // "shortened 0 \"Output Channels\" \"Output…\"".
     std::string strDescribe() const;
 };
 
@@ -36,7 +38,8 @@ struct CRecordedCall
 // addLines x0 y0 x1 y1 ..., closePath, fillPath, strokePath, fillRect x y w h, strokeRect x y w h,
 // clipToRect x y w h, clipToPath, linearGradient x0 y0 x1 y1 (stops), radialGradient x0 y0 r0 x1 y1 r1
 // (stops), translate x y, scale x y, rotate radians, drawImage x y w h alpha (image name), createBitmap w h,
-// text x y w h size (face, text, flags, colour), rotatedText x y size degrees (face, text, colour).
+// text x y w h size (face, text, flags, colour), rotatedText x y size degrees (face, text, colour), shortened crowded
+// (the whole text and the text drawn; crowded 1 when even that stands past its room).
 class CRecordingGraphicsContext : public CGraphicsContext
 {
 public:
@@ -94,6 +97,7 @@ public:
                                    const std::string& strText, int32_t lFlags) override;
     void vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
                           const std::string& strText, const CDrawColour& cColour, double dDegrees) override;
+    void vNoteShortenedText(const std::string& strWhole, const std::string& strShown, bool bCrowded) override;
 
     // Measures texts with fnMeasure, on this context and the bitmaps made through it.
     void vSetGlyphMeasure(CGlyphMeasure fnMeasure);
