@@ -65,6 +65,9 @@ void CDevice::vSerialise(CXPArchive& cArchive)
 
 void CDevice::vLoadProgressStep()
 {
+    // A record that comes after the load is complete (an answer to a later edit, a repeat) is no step of it.
+    if (m_ulLoadSteps != 0 && m_ulLoadStepsDone >= m_ulLoadSteps)
+        return;
     ++m_ulLoadStepsDone;
     const uint64_t ulPercent = m_ulLoadSteps == 0 ? 0 : uint64_t{m_ulLoadStepsDone} * 100 / m_ulLoadSteps;
     vLogDiagnosticFormat("Load progress == %d%%\n", static_cast<int>(ulPercent));

@@ -105,6 +105,19 @@ TEST_F(CWuxDeviceChannelMessagesTest, AWholeInputRecordReachesEveryBlockAndFinds
     EXPECT_TRUE(cDevice.m_cMessageQueue.empty());
 }
 
+TEST_F(CWuxDeviceChannelMessagesTest, RecordsAfterACompleteLoadLeaveItsProgressAtAHundred)
+{
+    CWuxDevice& cDevice = cAddWux();
+    cDevice.m_bLoadingSettings = true;
+    cDevice.m_ulLoadSteps = 2;
+    // Channel answers the unit sends after the read: a channel it does not have still counts as answered.
+    for (int32_t lRecord = 0; lRecord < 5; ++lRecord)
+        vReceive(cDevice, CWuxDevice::MSG_GET_CHANNEL_DATA, {99, 0, 0, 0});
+    EXPECT_FALSE(cDevice.m_bLoadingSettings);
+    EXPECT_EQ(cDevice.m_ulLoadStepsDone, 2u);
+    EXPECT_EQ(lValueOf(cDevice, -1, 0, 37), 100);
+}
+
 TEST_F(CWuxDeviceChannelMessagesTest, AWholeOutputRecordSetsGainMatrixAndDelayWithoutLeavingItsRouting)
 {
     CWuxDevice& cDevice = cAddWux();
