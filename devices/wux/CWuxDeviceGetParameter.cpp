@@ -66,6 +66,18 @@ CControlMessage CWuxDevice::cGetParameter(const CControlMessage& cQuery)
             return *oSystem;
         if (std::optional<CControlMessage> oNavigation = oGetNavigationParameter(cQuery))
             return *oNavigation;
+        // The rename fields show the unit's name and the name of the channel in the object word.
+        if (cQuery.m_lParameter == WuxCodes::COMMAND_RENAME_UNIT ||
+            (cQuery.m_lParameter == WuxCodes::COMMAND_RENAME_CHANNEL && cQuery.m_lObject >= 0 &&
+             cQuery.m_lObject < static_cast<int32_t>(MAX_CHANNELS)))
+        {
+            CControlMessage cAnswer = cQuery;
+            cAnswer.m_lValueKind = VALUE_STRING;
+            cAnswer.m_strText = cQuery.m_lParameter == WuxCodes::COMMAND_RENAME_UNIT
+                                    ? m_strName
+                                    : strGetChannelName(static_cast<uint32_t>(cQuery.m_lObject));
+            return cAnswer;
+        }
         if (cQuery.m_lParameter != WuxCodes::COMMAND_CURRENT_PRESET_NAME)
             return CControlMessage();
         CControlMessage cAnswer = cQuery;

@@ -10,6 +10,8 @@ namespace WuxCodes
 {
 // Device-level codes.
 constexpr int32_t COMMAND_SELECT_MODULE_PAGE = 2;
+constexpr int32_t COMMAND_RENAME_UNIT = 11;
+constexpr int32_t COMMAND_RENAME_CHANNEL = 22;
 constexpr int32_t COMMAND_CURRENT_PRESET_NAME = 31;
 constexpr int32_t COMMAND_REMOVE_BAND = 39;
 constexpr int32_t COMMAND_FIRST_GROUP_TYPE = 55;
