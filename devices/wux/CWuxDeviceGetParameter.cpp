@@ -65,11 +65,11 @@ CDeviceValueOptions CWuxDevice::cGetDeviceValueOptions()
     static constexpr DeviceValueCode CODES[] = {
         {CWCP::PAGE_MODULE_EDITOR, PAGE_SHOWN},
         {WuxCodes::PAGE_FAILOVER, PAGE_SHOWN},
-        {11, DEVICE_NAME},
+        {WuxCodes::COMMAND_RENAME_UNIT, DEVICE_NAME},
         {12, OFF},
         {COMMAND_PRESET_LIST, PRESET_LIST},
         {COMMAND_PRESET_RECALL_OPTION, RECALL_OPTION},
-        {22, CHANNEL_NAME},
+        {WuxCodes::COMMAND_RENAME_CHANNEL, CHANNEL_NAME},
         {24, ROUTING_MODE_NAME},
         {28, AES_BIT},
         {WuxCodes::COMMAND_CURRENT_PRESET_NAME, CURRENT_PRESET_NAME},

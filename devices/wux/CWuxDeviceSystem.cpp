@@ -23,10 +23,8 @@
 
 namespace
 {
-constexpr int32_t COMMAND_RENAME_UNIT = 11;
 constexpr int32_t COMMAND_FIRMWARE = 12;
 constexpr int32_t COMMAND_IDENTIFY = 13;
-constexpr int32_t COMMAND_RENAME_CHANNEL = 22;
 constexpr int32_t COMMAND_AES_INPUT = 28;
 constexpr int32_t COMMAND_LOCK = 32;
 constexpr int32_t COMMAND_NETWORK_EDIT = 67;
@@ -54,7 +52,7 @@ bool CWuxDevice::bRunSystemCommand(const CControlMessage& cMessage)
 {
     switch (cMessage.m_lParameter)
     {
-    case COMMAND_RENAME_UNIT:
+    case WuxCodes::COMMAND_RENAME_UNIT:
         return bRunSharedCommand(EDeviceCommand::DEVICE_NAME, cMessage);
     case COMMAND_FIRMWARE:
         vRunAfterReleaseAs(*this, [](CWuxDevice& cDevice) { cDevice.vRunFirmwareUpgrade(); });
@@ -62,7 +60,7 @@ bool CWuxDevice::bRunSystemCommand(const CControlMessage& cMessage)
     case COMMAND_IDENTIFY:
         vSendFlashId();
         return true;
-    case COMMAND_RENAME_CHANNEL:
+    case WuxCodes::COMMAND_RENAME_CHANNEL:
         vRenameChannel(cMessage.m_lObject, cMessage.m_strText.strGetString());
         return true;
     case COMMAND_AES_INPUT:

@@ -1,6 +1,7 @@
 #include "devsim/CSimWuxUnit.h"
 
 #include "devsim/CSimBlocks.h"
+#include "devsim/SimSettingsFields.h"
 
 #include <algorithm>
 #include <cstring>
@@ -34,6 +35,35 @@ size_t ulRecordSize(uint32_t ulChannel)
 
 constexpr uint32_t WUX_PRESET_COMMANDS[] = {SIM_MSG_STORE_PRESET, SIM_MSG_RECALL_PRESET, SIM_MSG_DELETE_PRESET,
                                             SIM_MSG_SET_PRESET_NAME, SIM_MSG_SET_PRESET_RECALL_FLAGS};
+constexpr uint32_t WUX_NAME_COMMANDS[] = {SIM_MSG_SET_CHANNEL_NAMES, SIM_MSG_SET_DEVICE_NAME};
+// The block words of the edit records.
+constexpr uint32_t WUX_OBJECT_GAIN = 0;
+constexpr uint32_t WUX_OBJECT_MATRIX = 1;
+constexpr uint32_t WUX_OBJECT_DELAY = 2;
+constexpr uint32_t WUX_OBJECT_FILTER = 3;
+constexpr uint32_t WUX_OBJECT_COMPRESSOR = 5;
+constexpr uint32_t WUX_OBJECT_DYNAMIC_BAND = 6;
+constexpr uint32_t WUX_OBJECT_LIMITER = 16;
+constexpr uint32_t WUX_OBJECT_SOURCE_SELECT = 17;
+// Edit records of a module slot come on this channel, naming the slot by its GUID.
+constexpr int32_t WUX_MODULE_CHANNEL = -2;
+constexpr uint32_t WUX_GAIN_RECORD_SIZE = 14;
+constexpr uint32_t WUX_INDEXED_GAIN_RECORD_SIZE = 22;
+constexpr uint32_t WUX_DELAY_RECORD_SIZE = 9;
+constexpr uint32_t WUX_BAND_RECORD_SIZE = 26;
+constexpr uint32_t WUX_XOVER_RECORD_SIZE = 22;
+constexpr uint32_t WUX_FILTER_INDEX_AT = 16;
+constexpr uint32_t WUX_BAND_STATUS_AT = 22;
+constexpr uint32_t WUX_COMPRESSOR_RECORD_SIZE = 21;
+constexpr uint32_t WUX_DYNAMIC_BAND_RECORD_SIZE = 47;
+constexpr uint32_t WUX_LIMITER_RECORD_SIZE = 46;
+constexpr uint32_t WUX_SOURCE_SELECT_RECORD_SIZE = 9;
+// A module's GUID and where its gain block (level and flags) and delay block lie in its record.
+constexpr uint32_t WUX_GUID_SIZE = 16;
+constexpr uint32_t WUX_MODULE_GAIN_AT = 520;
+constexpr uint32_t WUX_MODULE_DELAY_AT = WUX_MODULE_GAIN_AT + 8;
+constexpr uint32_t WUX_MODULE_GAIN_RECORD_SIZE = WUX_GUID_SIZE + 5;
+constexpr uint32_t WUX_MODULE_DELAY_RECORD_SIZE = WUX_GUID_SIZE + WUX_DELAY_RECORD_SIZE;
 constexpr uint32_t WUX_INPUT_BANDS = 8;
 constexpr uint32_t WUX_OUTPUT_BANDS = 16;
 constexpr uint32_t WUX_MIXER_PAIRS = 8;
@@ -61,8 +91,12 @@ constexpr uint32_t WUX_CHANNEL_NAMES_AT = 64;
 constexpr uint32_t WUX_CHANNEL_NAME_SIZE = 12;
 constexpr uint32_t WUX_COMMON_AT = 256;
 constexpr uint32_t WUX_RECALL_FLAGS_AT = 264;
+constexpr uint32_t WUX_ROUTING_MODE_AT = 273;
 constexpr uint32_t WUX_MODULE_ORDER_AT = 292;
 constexpr uint32_t WUX_STORE_NAMES_SIZE = 121;
+// SET_CHANNEL_NAMES carries the first bytes of the names table: the inputs' names and the start of the first output's.
+constexpr uint32_t WUX_SENT_NAMES_SIZE = 104;
+constexpr uint32_t WUX_DEVICE_NAME_SIZE = 50;
 
 bool bIsWuxInput(uint32_t ulChannel)
 {
@@ -84,18 +118,125 @@ void vAppendFilledText(Bytes& achOut, const std::string& strText, size_t ulWidth
     achOut.insert(achOut.end(), ulWidth - ulCopied - 1, '0');
 }
 
-void vPutWuxText(uint8_t* pchField, const std::string& strText)
+// The filter of channel c that a filter record's index word names: a band slot (0-7 of an input, 0-15 of an output),
+// the input's filter (8), an output's high-pass (16) or low-pass (17); null for any other index. bXover tells
+// whether it is a crossover filter, which its record carries without band status.
+uint8_t* pchWuxFilter(uint8_t* pchBlocks, uint32_t ulChannel, uint32_t ulIndex, bool& bXover)
 {
-    std::copy(strText.begin(), strText.end(), pchField);
+    const bool bInput = bIsWuxInput(ulChannel);
+    const uint32_t ulBands = bInput ? WUX_INPUT_BANDS : WUX_OUTPUT_BANDS;
+    bXover = ulIndex >= ulBands;
+    if (!bXover)
+        return pchBlocks + WUX_BANDS_AT + ulIndex * CSimBlocks::BAND;
+    if (bInput)
+        return ulIndex == ulBands ? pchBlocks + WUX_INPUT_FILTER_AT : nullptr;
+    return ulIndex < ulBands + 2 ? pchBlocks + WUX_HIGH_PASS_AT + (ulIndex - ulBands) * CSimBlocks::XOVER : nullptr;
 }
 
-// A gain record {level, flags, lock, second level, third level} into a 16-byte gain block.
-void vPutWuxGain(uint8_t* pchBlock, const uint8_t* pchRecord)
+// Applies an edit record of a block of channel c to the blocks held for it, as SET_CHANNEL_DATA lays them out; false
+// for a record of no block the channel has.
+bool bApplyWuxEdit(Bytes& achBlocks, uint32_t ulChannel, const CSimRecord& cRecord)
 {
-    std::copy_n(pchRecord, 4, pchBlock);
-    std::copy_n(pchRecord + 6, 8, pchBlock + 4);
-    pchBlock[WUX_GAIN_FLAGS] = pchRecord[4];
-    pchBlock[WUX_GAIN_FLAGS + 1] = pchRecord[5];
+    const Bytes& achPayload = cRecord.m_achPayload;
+    const uint8_t* pchRecord = achPayload.data();
+    const size_t ulSize = achPayload.size();
+    const bool bInput = bIsWuxInput(ulChannel);
+    uint8_t* pchBlocks = achBlocks.data();
+    uint8_t* pchMixer = pchBlocks + (bInput ? WUX_INPUT_MIXER_AT : WUX_OUTPUT_MIXER_AT);
+    switch (cRecord.m_ulBlock)
+    {
+    case WUX_OBJECT_GAIN:
+        if (ulSize != WUX_GAIN_RECORD_SIZE)
+            return false;
+        SimSettingsFields::vPutGain(pchBlocks, pchRecord);
+        return true;
+    case WUX_OBJECT_MATRIX:
+    {
+        // The mixer gain the sub-index names; the first comes without index and sub-index when both are 0.
+        if (ulSize != WUX_GAIN_RECORD_SIZE && ulSize != WUX_INDEXED_GAIN_RECORD_SIZE)
+            return false;
+        const uint32_t ulEntry = ulSize == WUX_INDEXED_GAIN_RECORD_SIZE ? ulWordAt(achPayload, 4) : 0;
+        if (ulEntry >= WUX_MIXER_PAIRS)
+            return false;
+        SimSettingsFields::vPutGain(pchMixer + ulEntry * WUX_MIXER_PAIR, pchRecord + ulSize - WUX_GAIN_RECORD_SIZE);
+        return true;
+    }
+    case WUX_OBJECT_DELAY:
+        if (ulSize != WUX_DELAY_RECORD_SIZE)
+            return false;
+        std::copy_n(pchRecord, WUX_DELAY_RECORD_SIZE, pchBlocks + WUX_DELAY_AT);
+        return true;
+    case WUX_OBJECT_FILTER:
+    {
+        // A band's record {gain, frequency, Q, type, index, bypass, position, status}, a crossover filter's {gain,
+        // frequency, Q, type, index, bypass, lock}.
+        if (ulSize != WUX_BAND_RECORD_SIZE && ulSize != WUX_XOVER_RECORD_SIZE)
+            return false;
+        bool bXover = false;
+        uint8_t* pchFilter = pchWuxFilter(pchBlocks, ulChannel, ulWordAt(achPayload, WUX_FILTER_INDEX_AT), bXover);
+        if (pchFilter == nullptr || bXover != (ulSize == WUX_XOVER_RECORD_SIZE))
+            return false;
+        SimSettingsFields::vPutFilter(pchFilter, pchRecord, bXover);
+        if (!bXover)
+            pchFilter[15] = pchRecord[WUX_BAND_STATUS_AT];
+        return true;
+    }
+    case WUX_OBJECT_COMPRESSOR:
+        if (!bInput || ulSize != WUX_COMPRESSOR_RECORD_SIZE)
+            return false;
+        SimSettingsFields::vPutCompressor(pchBlocks + WUX_COMPRESSOR_AT, pchRecord);
+        return true;
+    case WUX_OBJECT_DYNAMIC_BAND:
+    {
+        if (!bInput || ulSize != WUX_DYNAMIC_BAND_RECORD_SIZE)
+            return false;
+        const uint32_t ulBand = ulWordAt(achPayload, 0);
+        if (ulBand >= 3)
+            return false;
+        SimSettingsFields::vPutDynamicBand(pchBlocks + WUX_DYNAMIC_AT + ulBand * CSimBlocks::DYNAMIC_BAND, pchRecord);
+        return true;
+    }
+    case WUX_OBJECT_LIMITER:
+        // The dual-band limiter's record is its block but for the two spare bytes.
+        if (bInput || ulSize != WUX_LIMITER_RECORD_SIZE)
+            return false;
+        std::copy_n(pchRecord, WUX_LIMITER_RECORD_SIZE, pchBlocks + WUX_LIMITER_AT);
+        return true;
+    case WUX_OBJECT_SOURCE_SELECT:
+    {
+        // {index, source, type} into the select behind mixer gain index.
+        if (ulSize != WUX_SOURCE_SELECT_RECORD_SIZE)
+            return false;
+        const uint32_t ulEntry = ulWordAt(achPayload, 0);
+        if (ulEntry >= WUX_MIXER_PAIRS)
+            return false;
+        std::copy_n(pchRecord + 4, 5, pchMixer + ulEntry * WUX_MIXER_PAIR + CSimBlocks::GAIN);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// Applies a module's gain record {GUID, level, flags} or delay record {GUID, delay, second delay, lock} to the module
+// slot of that GUID; false when no slot holds it.
+bool bApplyWuxModuleEdit(std::array<Bytes, CSimWuxUnit::NUM_MODULE_SLOTS>& cModules, const CSimRecord& cRecord)
+{
+    const Bytes& achPayload = cRecord.m_achPayload;
+    const bool bGain = cRecord.m_ulBlock == WUX_OBJECT_GAIN && achPayload.size() == WUX_MODULE_GAIN_RECORD_SIZE;
+    const bool bDelay = cRecord.m_ulBlock == WUX_OBJECT_DELAY && achPayload.size() == WUX_MODULE_DELAY_RECORD_SIZE;
+    if (!bGain && !bDelay)
+        return false;
+    for (Bytes& achModule : cModules)
+    {
+        if (achModule.size() < WUX_MODULE_DELAY_AT + CSimBlocks::DELAY ||
+            !std::equal(achPayload.begin(), achPayload.begin() + WUX_GUID_SIZE, achModule.begin()))
+            continue;
+        std::copy(achPayload.begin() + WUX_GUID_SIZE, achPayload.end(),
+                  achModule.begin() + (bGain ? WUX_MODULE_GAIN_AT : WUX_MODULE_DELAY_AT));
+        return true;
+    }
+    return false;
 }
 
 // A dynamic band {frequency, gain, Q, type, bypass, position, status} as the record's 24 bytes {type, frequency,
@@ -142,6 +283,8 @@ CSimWuxUnit::CSimWuxUnit(CSimUnit& cUnit) : m_cUnit(cUnit)
         m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return m_cFirmware.cAnswer(cRequest); });
     for (const uint32_t ulID : WUX_PRESET_COMMANDS)
         m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cPresetCommand(cRequest); });
+    for (const uint32_t ulID : WUX_NAME_COMMANDS)
+        m_cUnit.vSetHandler(ulID, [this](const CSimRecord& cRequest) { return cNames(cRequest); });
     m_cUnit.vSetChannelHandler([this](const CSimRecord& cRequest) { return cChannel(cRequest); });
 }
 
@@ -155,6 +298,8 @@ CSimWuxUnit::~CSimWuxUnit()
     for (const uint32_t ulID : CSimFirmwareReceiver::MESSAGE_IDS)
         m_cUnit.vSetHandler(ulID, {});
     for (const uint32_t ulID : WUX_PRESET_COMMANDS)
+        m_cUnit.vSetHandler(ulID, {});
+    for (const uint32_t ulID : WUX_NAME_COMMANDS)
         m_cUnit.vSetHandler(ulID, {});
     m_cUnit.vSetChannelHandler({});
 }
@@ -272,11 +417,12 @@ CSimWuxUnit::CImage CSimWuxUnit::cFactorySettings()
         }
     cCurrent.m_achMemoryInfo.assign(MEMORY_INFO_SIZE, 0);
     uint8_t* pchInfo = cCurrent.m_achMemoryInfo.data();
-    vPutWuxText(pchInfo, "Current Settings");
+    SimSettingsFields::vPutText(pchInfo, WUX_NAME_SIZE, "Current Settings");
     for (uint32_t ulChannel = 0; ulChannel < NUM_CHANNELS; ++ulChannel)
-        vPutWuxText(pchInfo + WUX_CHANNEL_NAMES_AT + ulChannel * WUX_CHANNEL_NAME_SIZE,
-                    bIsWuxInput(ulChannel) ? "Input " + std::string(1, static_cast<char>('A' + ulChannel))
-                                           : "Output " + std::to_string(ulChannel - 7));
+        SimSettingsFields::vPutText(
+            pchInfo + WUX_CHANNEL_NAMES_AT + ulChannel * WUX_CHANNEL_NAME_SIZE, WUX_CHANNEL_NAME_SIZE,
+            bIsWuxInput(ulChannel) ? "Input " + std::string(1, static_cast<char>('A' + ulChannel))
+                                   : "Output " + std::to_string(ulChannel - 7));
     CSimRecord::vPutWord(pchInfo + WUX_COMMON_AT, 96000);
     for (uint32_t ulPosition = 0; ulPosition < NUM_MODULE_SLOTS; ++ulPosition)
         pchInfo[WUX_MODULE_ORDER_AT + ulPosition] = static_cast<uint8_t>(ulPosition);
@@ -284,11 +430,14 @@ CSimWuxUnit::CImage CSimWuxUnit::cFactorySettings()
     CImage cImage;
     cImage[0] = cCurrent;
     // A preset keeps limits and source selects of its own, which a store leaves as they are: the defaults, and no
-    // source chosen.
+    // source chosen. Each is named "Preset n" over the current settings' information.
     for (uint32_t ulSet = 1; ulSet <= NUM_PRESETS; ++ulSet)
     {
         cImage[ulSet].m_cLimits = cCurrent.m_cLimits;
         cImage[ulSet].m_achSourceSelects.assign(SOURCE_SELECTS_SIZE, 0);
+        cImage[ulSet].m_achMemoryInfo = cCurrent.m_achMemoryInfo;
+        SimSettingsFields::vPutText(cImage[ulSet].m_achMemoryInfo.data(), WUX_NAME_SIZE,
+                                    "Preset " + std::to_string(ulSet));
     }
     return cImage;
 }
@@ -603,20 +752,42 @@ std::vector<CSimRecord> CSimWuxUnit::cRead(const CSimRecord& cRequest)
 
 std::vector<CSimRecord> CSimWuxUnit::cChannel(const CSimRecord& cRequest)
 {
-    const Bytes& achPayload = cRequest.m_achPayload;
     std::lock_guard<std::mutex> cLock(m_cMutex);
-    if (cRequest.m_lChannel >= 0 && cRequest.m_lChannel < static_cast<int32_t>(NUM_CHANNELS))
+    if (cRequest.m_lChannel == WUX_MODULE_CHANNEL)
+        bApplyWuxModuleEdit(m_cImage[0].m_cModules, cRequest);
+    else if (cRequest.m_lChannel >= 0 && cRequest.m_lChannel < static_cast<int32_t>(NUM_CHANNELS))
     {
         const auto ulChannel = static_cast<uint32_t>(cRequest.m_lChannel);
         Bytes& achBlocks = m_cImage[0].m_cChannels[ulChannel];
-        const bool bHeld = achBlocks.size() == ulBlocksSize(ulChannel);
-        if (bHeld && cRequest.m_ulBlock == 0 && achPayload.size() == 14)
-            vPutWuxGain(achBlocks.data(), achPayload.data());
-        else if (bHeld && cRequest.m_ulBlock == 2 && achPayload.size() == 9)
-            std::copy_n(achPayload.begin(), 9, achBlocks.begin() + WUX_DELAY_AT);
-        else
-            return {CSimRecord::cAckFor(cRequest)};
-        m_cChannelRecords[ulChannel].clear();
+        // From now on the unit reports the channel from the blocks the edit changed.
+        if (achBlocks.size() == ulBlocksSize(ulChannel) && bApplyWuxEdit(achBlocks, ulChannel, cRequest))
+            m_cChannelRecords[ulChannel].clear();
+    }
+    return {CSimRecord::cAckFor(cRequest)};
+}
+
+std::vector<CSimRecord> CSimWuxUnit::cNames(const CSimRecord& cRequest)
+{
+    const Bytes& achPayload = cRequest.m_achPayload;
+    if (cRequest.m_ulMessageID == SIM_MSG_SET_DEVICE_NAME)
+    {
+        // The name field of the device information, cut so that its terminator fits.
+        const Bytes achName = SimSettingsFields::achDeviceNameField(achPayload, WUX_DEVICE_NAME_SIZE);
+        if (!achName.empty())
+            m_cUnit.vPatchDeviceInfo(0, achName);
+        return {CSimRecord::cAckFor(cRequest)};
+    }
+    // {u32 105, the first 104 bytes of the names table, routing mode} into the current memory information.
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    Bytes& achInfo = m_cImage[0].m_achMemoryInfo;
+    if (achPayload.size() == 4 + WUX_SENT_NAMES_SIZE + 1 && ulWordAt(achPayload, 0) == WUX_SENT_NAMES_SIZE + 1 &&
+        achInfo.size() == MEMORY_INFO_SIZE)
+    {
+        std::copy_n(achPayload.begin() + 4, WUX_SENT_NAMES_SIZE, achInfo.begin() + WUX_CHANNEL_NAMES_AT);
+        // Each whole name ends inside its field, whatever arrived.
+        for (uint32_t ulChannel = 0; ulChannel < WUX_SENT_NAMES_SIZE / WUX_CHANNEL_NAME_SIZE; ++ulChannel)
+            achInfo[WUX_CHANNEL_NAMES_AT + (ulChannel + 1) * WUX_CHANNEL_NAME_SIZE - 1] = 0;
+        achInfo[WUX_ROUTING_MODE_AT] = achPayload.back();
     }
     return {CSimRecord::cAckFor(cRequest)};
 }

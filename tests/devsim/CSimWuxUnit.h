@@ -27,8 +27,17 @@
 // - GET_CHANNEL_DATA {u32 c}: the unit's own record of current channel c (achChannelRecord), laid out from the
 //   blocks it holds for the channel; a record set with vSetChannelRecord stands in for it until the unit takes the
 //   channel's blocks (SET_CHANNEL_DATA {c, 0} or a new image), and a fresh unit gives achFreshChannelRecord.
-// - Edit records of current channels: gains (block 0, 14 bytes {level, flags, lock, second level, third level}) and
-//   delays (block 2, 9 bytes {delay, second delay, lock}) change the blocks held; every edit is acknowledged.
+// - Edit records of current channels change the blocks held (block = object code): gains (0, 14 bytes {level, flags,
+//   lock, second level, third level}), mixer gains (1, 22 bytes with the entry in the second word, 14 for entry 0
+//   addressed without index words), delays (2, 9 bytes {delay, second delay, lock}), filters (3: a band's 26 bytes
+//   {gain, frequency, Q, type, index, bypass, position, status} for index 0-7 of an input or 0-15 of an output, a
+//   crossover filter's 22 {gain, frequency, Q, type, index, bypass, lock} for the input's filter 8 or an output's
+//   high-pass 16 and low-pass 17), input compressors (5, 21 bytes), input dynamic bands (6, 47 bytes with the band
+//   first), output limiters (16, the 46 bytes of the dual-band block) and source selects (17, {index, source,
+//   type}). A module slot's gain {GUID, level, flags} and delay {GUID, delay, second delay, lock} on channel -2
+//   (block 0 or 2) change the module record of that GUID. Every edit is acknowledged.
+// - SET_CHANNEL_NAMES {u32 105, the first 104 bytes of the names table, routing mode} and SET_DEVICE_NAME {u32 50,
+//   name} change the current memory information and the device information; both are acknowledged.
 // - STORE_PRESET {u32 p, u32 185, name, the first 121 bytes of the channel names} stores the current settings as
 //   preset p + 1 under that name, but for the preset's own limits and source selects (a preset stored again keeps its
 //   recall flags, a new one gets none, and the current settings take them), answered {p, u32 recall flags, u32 64, the
@@ -80,10 +89,10 @@ public:
     CImage cImage() const;
     // The unit takes the image: its current channels' records are laid out from it from now on.
     void vSetImage(const CImage& cImage);
-    // A unit as it leaves the factory: the current settings with every block in its factory state (no band added,
-    // each output taking the mixer inputs of its own parity), the default limits, module slots and source selects,
-    // the channels named "Input A" on and "Output 1" on, no FIR filter; no preset stored, each with the default
-    // limits and no source chosen.
+    // A unit as it leaves the factory: the current settings named "Current Settings" with every block in its factory
+    // state (no band added, each output taking the mixer inputs of its own parity), the default limits, module slots
+    // and source selects, the channels named "Input A" on and "Output 1" on, no FIR filter; no preset stored, preset
+    // n named "Preset n" with those channel names, the default limits and no source chosen.
     static CImage cFactorySettings();
     // The record GET_CHANNEL_DATA answers for channel c whose blocks are as SET_CHANNEL_DATA carries them: {c, 0, 0,
     // level, flags, delay, the bands of 24 bytes from 32, then the input's filter, compressor, dynamic bands and
@@ -118,6 +127,7 @@ private:
     std::vector<CSimRecord> cRead(const CSimRecord& cRequest);
     std::vector<CSimRecord> cChannel(const CSimRecord& cRequest);
     std::vector<CSimRecord> cPresetCommand(const CSimRecord& cRequest);
+    std::vector<CSimRecord> cNames(const CSimRecord& cRequest);
     // Recalls stored set n into the current settings; the lock is held.
     void vRecall(uint32_t ulSet);
 

@@ -4,6 +4,7 @@
 #include "core/CoreMessages.h"
 #include "devices/CLimiterObj.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/wux/WuxCodes.h"
 #include "devsim/CSimLoopbackBlock.h"
 #include "devsim/CSimRecord.h"
 #include "panels/wux/CWuxControlPanel.h"
@@ -473,4 +474,29 @@ TEST_F(CWuxDeviceParameterTest, ThePanelsPageViewAndSelectionsAnswerTheirCodes)
         EXPECT_EQ(cAnswer.m_lValue, cCase.lValue);
         EXPECT_EQ(cAnswer.m_lParameter, cCase.lCode);
     }
+}
+
+TEST_F(CWuxDeviceParameterTest, TheRenameCodesAnswerTheUnitsAndTheChannelsNames)
+{
+    CWuxDevice& cDevice = cAddWux();
+    const auto fnAsk = [this, &cDevice](int32_t lObject, int32_t lCode)
+    {
+        return m_cCore.cGetControlValue(
+            CControlMessage(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), -1, lObject, lCode, 0, 0)));
+    };
+    const auto fnRename = [this, &cDevice](int32_t lObject, int32_t lCode, const char* pchName)
+    {
+        CControlMessage cRename(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), -1, lObject, lCode, 0, 0));
+        cRename.m_lValueKind = VALUE_STRING;
+        cRename.m_strText = CXPString(pchName);
+        std::vector<CXPRect> cRects;
+        m_cCore.vHandleControlMessage(cRename, cRects, nullptr, true, false, true);
+    };
+    EXPECT_EQ(fnAsk(10, WuxCodes::COMMAND_RENAME_CHANNEL).m_strText.strGetString(), "Output 3");
+    fnRename(10, WuxCodes::COMMAND_RENAME_CHANNEL, "Centre");
+    fnRename(0, WuxCodes::COMMAND_RENAME_UNIT, "Stage Rack");
+    const CControlMessage cChannel = fnAsk(10, WuxCodes::COMMAND_RENAME_CHANNEL);
+    EXPECT_EQ(cChannel.m_lValueKind, VALUE_STRING);
+    EXPECT_EQ(cChannel.m_strText.strGetString(), "Centre");
+    EXPECT_EQ(fnAsk(0, WuxCodes::COMMAND_RENAME_UNIT).m_strText.strGetString(), "Stage Rack");
 }
