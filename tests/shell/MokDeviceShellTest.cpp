@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
 #include <cstring>
@@ -549,4 +550,56 @@ TEST_F(MokDeviceShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoaded
     EXPECT_EQ(pcDevice->strGetChannelName(7).strGetString(), "Output 1");
     EXPECT_EQ(strQuestion.toStdString(),
               "Loading this module will overwrite any changes made to the following output channels:\nChannel 4\n");
+}
+
+TEST_F(MokDeviceShellTest, AGraphicEQBandEditedOnlineComesBackFromTheUnitOverAnOfflineChangeUnderItsFactoryNames)
+{
+    CSimMokUnit cUnit(m_cFleet.cUnit(0));
+    CMokDevice* pcDevice = pcOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    const CControlBinding cBand(static_cast<int32_t>(pcDevice->m_ulDeviceID), 1, CMokDevice::OBJECT_GEQ, 0, 5, 0);
+    auto fnValue = [this, &cBand] { return cCore().cGetControlValue(CControlMessage(cBand)).m_lValue2; };
+    // The band's fader as the editor sends it.
+    auto fnEdit = [this, &cBand](int32_t lGain)
+    {
+        CControlMessage cEdit(cBand);
+        cEdit.m_lValueKind = VALUE_GAIN;
+        cEdit.m_lValue2 = lGain;
+        std::vector<CXPRect> cRects;
+        cCore().vHandleControlMessage(cEdit, cRects, nullptr, true, false, true);
+    };
+    fnEdit(-450);
+    EXPECT_EQ(fnValue(), -450);
+    ASSERT_TRUE(bProcessEventsUntil([pcDevice] { return bDeviceIdle(*pcDevice); }, 20000));
+    vClickToolbar(CORE_METHOD_GO_ONLINE);
+    ASSERT_FALSE(cCore().bIsOnline());
+    fnEdit(300);
+    EXPECT_EQ(fnValue(), 300);
+
+    bool bAsked = false;
+    vWhenModalShown(
+        [&bAsked](QWidget* pcDialog)
+        {
+            for (QRadioButton* pcChoice : pcDialog->findChildren<QRadioButton*>())
+                if (pcChoice->text() == "Get the settings from the devices")
+                {
+                    pcChoice->click();
+                    bAsked = true;
+                }
+            pcFindButton(pcDialog, "Go Online")->click();
+        });
+    vClickToolbar(CORE_METHOD_GO_ONLINE);
+    ASSERT_TRUE(bAsked);
+    // The unit kept the online edit, and the read gives it back over the document's own value.
+    EXPECT_TRUE(
+        bProcessEventsUntil([&] { return pcDevice->m_bOnline && bDeviceIdle(*pcDevice) && fnValue() == -450; }, 20000))
+        << fnValue();
+    // The unit's channel names are those a new device of its model is given, none of them empty.
+    const std::unique_ptr<CDevice> pcNew = cCore().pcCreateDevice(MOK_TYPE, 0, "", "");
+    for (uint32_t ulChannel = 0; ulChannel < pcNew->ulGetMaxChannels(); ++ulChannel)
+    {
+        EXPECT_FALSE(pcDevice->strGetChannelName(ulChannel).strGetString().empty()) << ulChannel;
+        EXPECT_EQ(pcDevice->strGetChannelName(ulChannel).strGetString(),
+                  pcNew->strGetChannelName(ulChannel).strGetString());
+    }
 }
