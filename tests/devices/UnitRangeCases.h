@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,3 +89,22 @@ std::string strUnitRangesUnheld(TImage cLeft, TImage cRight, const std::vector<C
         }
     return strCases;
 }
+
+// What a file brings back when it opens: the current settings, the stored presets, or the blocks of one output.
+enum class EUnitRangeFileHolds
+{
+    CURRENT,
+    PRESETS,
+    OUTPUT,
+};
+
+// One file a family saves, and how it is opened again.
+template <typename TDevice> struct CUnitRangeFile
+{
+    const char* pchName;
+    EUnitRangeFileHolds eHolds;
+    // Saved through the locks window.
+    bool bLocked;
+    std::function<bool(TDevice&)> fnSave;
+    std::function<void(TDevice&)> fnOpen;
+};

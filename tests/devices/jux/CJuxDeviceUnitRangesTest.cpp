@@ -102,23 +102,7 @@ const std::vector<JuxRangeCase>& acJuxRangeCases()
     return acCases;
 }
 
-// What a file brings back when it opens: the current settings, the stored presets, or the blocks of one output.
-enum class EJuxRangeFileHolds
-{
-    CURRENT,
-    PRESETS,
-    OUTPUT,
-};
-
-struct JuxRangeFile
-{
-    const char* pchName;
-    EJuxRangeFileHolds eHolds;
-    // Saved through the locks window.
-    bool bLocked;
-    std::function<bool(CJuxDevice&)> fnSave;
-    std::function<void(CJuxDevice&)> fnOpen;
-};
+using JuxRangeFile = CUnitRangeFile<CJuxDevice>;
 } // namespace
 
 class CJuxDeviceUnitRangesTest : public CJuxDeviceFixture, protected CTestFileFolder
@@ -173,20 +157,20 @@ protected:
     }
 
     // Where the copy differs from the held image in what a file of the kind holds; "none" when it does not.
-    std::string strFileDifference(EJuxRangeFileHolds eHolds, const CSimSectionedImage& cHeld)
+    std::string strFileDifference(EUnitRangeFileHolds eHolds, const CSimSectionedImage& cHeld)
     {
         const CSimSectionedImage cCopy = cCopyOf(*m_pcDevice);
         CSimSectionedImage cExpected = cOffered(cHeld);
         switch (eHolds)
         {
-        case EJuxRangeFileHolds::CURRENT:
+        case EUnitRangeFileHolds::CURRENT:
             for (uint32_t ulSet = 1; ulSet <= CJuxDevice::NUM_PRESETS; ++ulSet)
                 cExpected.cSet(ulSet) = cCopy.cSet(ulSet);
             return strFirstDifference(cCopy, cExpected);
-        case EJuxRangeFileHolds::PRESETS:
+        case EUnitRangeFileHolds::PRESETS:
             cExpected.cSet(0) = cCopy.cSet(0);
             return strFirstDifference(cCopy, cExpected);
-        case EJuxRangeFileHolds::OUTPUT:
+        case EUnitRangeFileHolds::OUTPUT:
             break;
         }
         const auto fnOutput = [](const CSimSectionedImage& cImage)
@@ -273,13 +257,13 @@ TEST_F(CJuxDeviceUnitRangesTest, ValuesOutOfRangeAreHeldWhereverTheUnitReportsTh
 
     constexpr uint32_t ulChannel = JUX_RANGES_INPUTS + REPORTED_OUTPUT;
     const std::vector<JuxRangeFile> acFiles = {
-        {"held.pelmopre", EJuxRangeFileHolds::CURRENT, false, bSaveJuxPresetFileAs,
+        {"held.pelmopre", EUnitRangeFileHolds::CURRENT, false, bSaveJuxPresetFileAs,
          [](CJuxDevice& cDevice) { bOpenJuxPresetFile(cDevice); }},
-        {"held.pelmolpre", EJuxRangeFileHolds::CURRENT, true, bSaveJuxLockedPresetFileAs,
+        {"held.pelmolpre", EUnitRangeFileHolds::CURRENT, true, bSaveJuxLockedPresetFileAs,
          [](CJuxDevice& cDevice) { bOpenJuxPresetFile(cDevice); }},
-        {"held.pelmolib", EJuxRangeFileHolds::PRESETS, false, bSaveJuxLibraryFileAs,
+        {"held.pelmolib", EUnitRangeFileHolds::PRESETS, false, bSaveJuxLibraryFileAs,
          [](CJuxDevice& cDevice) { bOpenJuxLibraryFile(cDevice); }},
-        {"held.pelmoopc", EJuxRangeFileHolds::OUTPUT, false,
+        {"held.pelmoopc", EUnitRangeFileHolds::OUTPUT, false,
          [](CJuxDevice& cDevice) { return vSaveJuxOutputChannelFileAs(cDevice, ulChannel); },
          [](CJuxDevice& cDevice) { vOpenJuxOutputChannelFile(cDevice, ulChannel); }},
     };

@@ -100,23 +100,7 @@ const std::vector<MokRangeCase>& acMokRangeCases()
     return acCases;
 }
 
-// What a file brings back when it opens: the current settings, the stored presets, or the blocks of one output.
-enum class EMokRangeFileHolds
-{
-    CURRENT,
-    PRESETS,
-    OUTPUT,
-};
-
-struct MokRangeFile
-{
-    const char* pchName;
-    EMokRangeFileHolds eHolds;
-    // Saved through the locks window.
-    bool bLocked;
-    std::function<bool(CMokDevice&)> fnSave;
-    std::function<void(CMokDevice&)> fnOpen;
-};
+using MokRangeFile = CUnitRangeFile<CMokDevice>;
 } // namespace
 
 class CMokDeviceUnitRangesTest : public CMokDeviceFixture, protected CTestFileFolder
@@ -172,20 +156,20 @@ protected:
     }
 
     // Where the copy differs from the held image in what a file of the kind holds; "none" when it does not.
-    std::string strFileDifference(EMokRangeFileHolds eHolds, const CSimMokImage& cHeld)
+    std::string strFileDifference(EUnitRangeFileHolds eHolds, const CSimMokImage& cHeld)
     {
         const CSimMokImage cCopy = cCopyOf(*m_pcDevice);
         switch (eHolds)
         {
-        case EMokRangeFileHolds::CURRENT:
+        case EUnitRangeFileHolds::CURRENT:
             return strDifference(cCopy.cSet(0), cHeld.cSet(0));
-        case EMokRangeFileHolds::PRESETS:
+        case EUnitRangeFileHolds::PRESETS:
         {
             CSimMokImage cPresets = cOffered(cHeld);
             cPresets.cSet(0) = cCopy.cSet(0);
             return strFirstDifference(cCopy, cPresets);
         }
-        case EMokRangeFileHolds::OUTPUT:
+        case EUnitRangeFileHolds::OUTPUT:
             break;
         }
         const auto fnOutput = [](const CSimMokImage& cImage)
@@ -263,13 +247,13 @@ TEST_F(CMokDeviceUnitRangesTest, ValuesOutOfRangeAreHeldWhereverTheUnitReportsTh
     EXPECT_EQ(vecStored(cReopened), vecDocument);
 
     const std::vector<MokRangeFile> acFiles = {
-        {"held.mokpre", EMokRangeFileHolds::CURRENT, false, bSaveMokPresetFile,
+        {"held.mokpre", EUnitRangeFileHolds::CURRENT, false, bSaveMokPresetFile,
          [](CMokDevice& cDevice) { bLoadMokPresetFile(cDevice); }},
-        {"held.moklpre", EMokRangeFileHolds::CURRENT, true, bSaveMokLockedPresetFile,
+        {"held.moklpre", EUnitRangeFileHolds::CURRENT, true, bSaveMokLockedPresetFile,
          [](CMokDevice& cDevice) { bLoadMokPresetFile(cDevice); }},
-        {"held.moklib", EMokRangeFileHolds::PRESETS, false, bSaveMokLibraryFile,
+        {"held.moklib", EUnitRangeFileHolds::PRESETS, false, bSaveMokLibraryFile,
          [](CMokDevice& cDevice) { bLoadMokLibraryFile(cDevice); }},
-        {"held.mokopc", EMokRangeFileHolds::OUTPUT, false,
+        {"held.mokopc", EUnitRangeFileHolds::OUTPUT, false,
          [](CMokDevice& cDevice)
          { return vSaveMokOutputChannelFile(cDevice, CSimMokImage::NUM_INPUTS + REPORTED_OUTPUT); },
          [](CMokDevice& cDevice) { vLoadMokOutputChannelFile(cDevice, CSimMokImage::NUM_INPUTS + REPORTED_OUTPUT); }},
