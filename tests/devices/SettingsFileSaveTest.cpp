@@ -1,6 +1,7 @@
 // Every settings file a user saves, of every family and kind, through the save panel as the user reaches it.
 #include "core/CCore.h"
 #include "core/CFileSystemPath.h"
+#include "devices/DocumentDevices.h"
 #include "devices/hul/CHulDevice.h"
 #include "devices/hul/HulDeviceDialogs.h"
 #include "devices/jux/CJuxDevice.h"
@@ -62,14 +63,7 @@ enum class EFault
 class SettingsFileSaveTest : public testing::Test
 {
 protected:
-    CDevice& cAdd(uint32_t ulType)
-    {
-        std::unique_ptr<CDevice> pcDevice = m_cCore.pcCreateDevice(ulType, 0, "", "");
-        EXPECT_NE(pcDevice, nullptr);
-        CDevice& cDevice = *pcDevice;
-        m_cCore.vAddDevice(std::move(pcDevice), 0, false);
-        return cDevice;
-    }
+    CDevice& cAdd(uint32_t ulType) { return cAddToDocument(m_cCore, ulType); }
 
     // Answers the windows a save shows: the locks window of a locked preset, then the save panel.
     void vScriptSave(const SaveCase& cCase, const std::string& strPath)

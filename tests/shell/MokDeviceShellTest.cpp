@@ -419,19 +419,8 @@ TEST_F(MokDeviceShellTest, ARatioTheUnitReportsOutOfRangeIsHeldAndThePresetFileS
     };
     ASSERT_TRUE(bProcessEventsUntil([&] { return fnRatio() == 16; }, 20000)) << "ratio " << fnRatio();
 
-    // Any alert while the file is saved and opened again is a failure: it is noted and closed.
-    QStringList cAlerts;
-    QTimer cWatch;
-    QObject::connect(&cWatch, &QTimer::timeout,
-                     [&cAlerts]
-                     {
-                         if (auto* pcBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                         {
-                             cAlerts << pcBox->text();
-                             pcBox->done(QMessageBox::Ok);
-                         }
-                     });
-    cWatch.start(20);
+    // Any alert while the file is saved and opened again is a failure.
+    const CAlertWatch cAlerts;
     QWidget& cButtons = cShowButtons(*pcDevice, {OPEN_PRESET_FILE, SAVE_PRESET_FILE});
     const std::string strFile = strMakeTestFolder("mokshell") + "/Held.mokpre";
     vWhenModalShown(fnEndFilePanel(strFile));
@@ -456,7 +445,7 @@ TEST_F(MokDeviceShellTest, ARatioTheUnitReportsOutOfRangeIsHeldAndThePresetFileS
             return lRatio == 16 && bDeviceIdle(*pcDevice);
         },
         20000));
-    EXPECT_TRUE(cAlerts.isEmpty()) << cAlerts.join(" / ").toStdString();
+    EXPECT_EQ(cAlerts.strSeen(), "");
 }
 
 TEST_F(MokDeviceShellTest, AnOutputIsSavedLoadedCopiedAndPastedThroughTheChannelMenu)

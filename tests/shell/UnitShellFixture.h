@@ -27,11 +27,13 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QStringList>
 #include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 // A column of buttons bound to a device's device-level commands, standing in for the editor page that holds them.
@@ -109,6 +111,34 @@ inline std::function<void(QWidget*)> fnAssignFirstModuleChannel(const QString& s
         QMetaObject::invokeMethod(pcFindButton(pcWindow, "OK"), "click", Qt::QueuedConnection);
     };
 }
+
+// Notes and closes every message box that comes up while it lives, where any would be a failure.
+class CAlertWatch
+{
+public:
+    CAlertWatch()
+    {
+        QObject::connect(&m_cTimer, &QTimer::timeout,
+                         [this]
+                         {
+                             if (auto* pcBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                             {
+                                 m_cAlerts << pcBox->text();
+                                 pcBox->done(QMessageBox::Ok);
+                             }
+                         });
+        m_cTimer.start(20);
+    }
+    CAlertWatch(const CAlertWatch&) = delete;
+    CAlertWatch& operator=(const CAlertWatch&) = delete;
+
+    // The texts of the boxes seen, in order; empty when none came up.
+    std::string strSeen() const { return m_cAlerts.join(" / ").toStdString(); }
+
+private:
+    QStringList m_cAlerts;
+    QTimer m_cTimer;
+};
 
 // The program with one simulated unit of a type code on its loopback block; the unit starts with the test.
 class CUnitShellFixture : public testing::Test
