@@ -30,14 +30,13 @@ CProcObj::Parameters<CCompressorObj> CCompressorObj::cParameters() const
 {
     static constexpr Parameter<CCompressorObj> ROWS[] = {
         {COMPRESSOR_THRESHOLD, VALUE_GAIN, &CCompressorObj::m_lThreshold, ERange::THRESHOLD},
-        {COMPRESSOR_RATIO, VALUE_INTEGER, &CCompressorObj::m_lRatio, ERange::CHECKED, COMPRESSOR_RATIO_MIN,
+        {COMPRESSOR_RATIO, VALUE_INTEGER, &CCompressorObj::m_lRatio, ERange::HELD, COMPRESSOR_RATIO_MIN,
          COMPRESSOR_RATIO_MAX},
-        {COMPRESSOR_ATTACK, VALUE_TIME, &CCompressorObj::m_ulAttack, ERange::CHECKED, COMPRESSOR_ATTACK_MIN,
+        {COMPRESSOR_ATTACK, VALUE_TIME, &CCompressorObj::m_ulAttack, ERange::HELD, COMPRESSOR_ATTACK_MIN,
          COMPRESSOR_ATTACK_MAX},
-        {COMPRESSOR_RELEASE, VALUE_TIME, &CCompressorObj::m_ulRelease, ERange::CHECKED, COMPRESSOR_RELEASE_MIN,
+        {COMPRESSOR_RELEASE, VALUE_TIME, &CCompressorObj::m_ulRelease, ERange::HELD, COMPRESSOR_RELEASE_MIN,
          COMPRESSOR_RELEASE_MAX},
-        {COMPRESSOR_KNEE, VALUE_GAIN, &CCompressorObj::m_lKnee, ERange::CHECKED, COMPRESSOR_KNEE_MIN,
-         COMPRESSOR_KNEE_MAX},
+        {COMPRESSOR_KNEE, VALUE_GAIN, &CCompressorObj::m_lKnee, ERange::HELD, COMPRESSOR_KNEE_MIN, COMPRESSOR_KNEE_MAX},
     };
     return ROWS;
 }
@@ -112,5 +111,5 @@ void CCompressorObj::vSerialise(CXPArchive& cArchive)
 {
     bSerialiseRecord(cArchive, m_lThreshold, m_lRatio, m_ulAttack, m_ulRelease, m_lKnee, m_lFlag);
     if (cArchive.bIsLoading())
-        vHoldLoadedThresholds();
+        vHoldLoadedFields();
 }

@@ -30,8 +30,8 @@ public:
 
     // Archive form, version 1: frequency, first threshold, attack, release, second threshold, attack,
     // release, first clip threshold, clip release, second clip threshold, clip release as eleven i32, then
-    // the auto and dual-band bytes. Loading then puts stray clip and release values back to their defaults
-    // and holds both thresholds to the 52 dB below the offset.
+    // the auto and dual-band bytes. Loading then holds both thresholds, releases and clip stages to their ranges,
+    // as an edit does.
     void vSerialise(CXPArchive& cArchive);
 
 protected:

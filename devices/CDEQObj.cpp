@@ -27,6 +27,7 @@ enum : int32_t
 constexpr uint32_t MODE_BITS = 0x0FFFFFFF;
 constexpr uint32_t MODE_SETTING_BITS = 0xF0000000;
 
+constexpr uint32_t TYPE_BELL = 0;
 constexpr uint32_t TYPE_LOW_SHELF = 1;
 constexpr uint32_t TYPE_HIGH_SHELF = 2;
 constexpr uint32_t TYPE_MAX = 2;
@@ -58,15 +59,15 @@ bool bIsShelf(uint32_t ulType)
 CProcObj::Parameters<CDEQObj> CDEQObj::cParameters() const
 {
     static constexpr Parameter<CDEQObj> ROWS[] = {
-        {DEQ_GAIN, VALUE_GAIN, &CDEQObj::m_lGain, ERange::HELD_AT_EDIT, GAIN_MIN, GAIN_MAX},
-        {DEQ_FREQUENCY, VALUE_FREQUENCY, &CDEQObj::m_ulFrequency, ERange::CHECKED, BlockCodes::FREQUENCY_MIN,
+        {DEQ_GAIN, VALUE_GAIN, &CDEQObj::m_lGain, ERange::HELD, GAIN_MIN, GAIN_MAX},
+        {DEQ_FREQUENCY, VALUE_FREQUENCY, &CDEQObj::m_ulFrequency, ERange::HELD, BlockCodes::FREQUENCY_MIN,
          BlockCodes::FREQUENCY_MAX},
-        {DEQ_Q, VALUE_Q, &CDEQObj::m_ulQ, ERange::CHECKED, Q_MIN, Q_MAX},
-        {DEQ_TYPE, VALUE_MULTIPLE, &CDEQObj::m_ulType, ERange::CHECKED, 0, TYPE_MAX},
+        {DEQ_Q, VALUE_Q, &CDEQObj::m_ulQ, ERange::HELD, Q_MIN, Q_MAX},
+        {DEQ_TYPE, VALUE_MULTIPLE, &CDEQObj::m_ulType, ERange::HELD, 0, TYPE_MAX},
         {DEQ_THRESHOLD, VALUE_GAIN, &CDEQObj::m_lThreshold, ERange::THRESHOLD},
-        {DEQ_RATIO, VALUE_INTEGER, &CDEQObj::m_ulRatio, ERange::CHECKED, DEQ_RATIO_MIN, DEQ_RATIO_MAX},
-        {DEQ_ATTACK, VALUE_TIME, &CDEQObj::m_ulAttack, ERange::CHECKED, DEQ_ATTACK_MIN, DEQ_ATTACK_MAX},
-        {DEQ_RELEASE, VALUE_TIME, &CDEQObj::m_ulRelease, ERange::CHECKED, DEQ_RELEASE_MIN, DEQ_RELEASE_MAX},
+        {DEQ_RATIO, VALUE_INTEGER, &CDEQObj::m_ulRatio, ERange::HELD, DEQ_RATIO_MIN, DEQ_RATIO_MAX},
+        {DEQ_ATTACK, VALUE_TIME, &CDEQObj::m_ulAttack, ERange::HELD, DEQ_ATTACK_MIN, DEQ_ATTACK_MAX},
+        {DEQ_RELEASE, VALUE_TIME, &CDEQObj::m_ulRelease, ERange::HELD, DEQ_RELEASE_MIN, DEQ_RELEASE_MAX},
         {DEQ_KNEE, VALUE_GAIN, &CDEQObj::m_lKnee},
         {DEQ_BYPASS, VALUE_FLAG, &CDEQObj::m_ucBypass},
     };
@@ -128,7 +129,7 @@ bool CDEQObj::bStoreOwn(const CControlMessage& cChange)
         vStoreQ(ulValue(cChange));
         return true;
     case DEQ_TYPE:
-        vStoreType(cChange, ulValue(cChange));
+        vStoreType(cChange, ulTakenType(ulValue(cChange)));
         return true;
     case DEQ_MODE:
         m_ulFilterMode = (m_ulFilterMode & MODE_SETTING_BITS) | (ulValue(cChange) & MODE_BITS);
@@ -139,6 +140,17 @@ bool CDEQObj::bStoreOwn(const CControlMessage& cChange)
     default:
         return false;
     }
+}
+
+uint32_t CDEQObj::ulTakenType(uint32_t ulType)
+{
+    return ulType <= TYPE_MAX ? ulType : TYPE_BELL;
+}
+
+void CDEQObj::vHoldToRanges()
+{
+    m_ulType = ulTakenType(m_ulType);
+    COffsetProcObj::vHoldToRanges();
 }
 
 std::unique_ptr<CCommsMessage> CDEQObj::pcMakeEditRecord(const CControlMessage& cChange) const
@@ -183,11 +195,6 @@ void CDEQObj::vSerialise(CXPArchive& cArchive)
 {
     bSerialiseRecord(cArchive, m_lGain, m_ulFrequency, m_ulQ, m_ulType, m_lThreshold, m_ulRatio, m_ulAttack,
                      m_ulRelease, m_lKnee, m_ulFilterMode, m_ucBypass, m_ucSecondByte, m_ucThirdByte);
-    if (!cArchive.bIsLoading())
-        return;
-    vHoldLoadedThresholds();
-    m_ulQ = tHold(m_ulQ, Q_MIN, Q_MAX);
-    m_ulRatio = std::max(m_ulRatio, DEQ_RATIO_MIN);
-    if (!bIsValid())
-        vSetDefaults();
+    if (cArchive.bIsLoading())
+        vHoldToRanges();
 }

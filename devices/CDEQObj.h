@@ -25,9 +25,11 @@ public:
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
 
+    // A type the band does not take becomes the bell; then every field is held to its range.
+    void vHoldToRanges() override;
+
     // Archive form, version 1: gain, frequency, Q, type, threshold, ratio, attack, release, knee and filter
-    // mode as ten words, then the bypass, second and third bytes. Loading then repairs the threshold, Q and
-    // ratio, and a band that is still not valid takes its defaults.
+    // mode as ten words, then the bypass, second and third bytes. Loading then holds the band, as an edit does.
     void vSerialise(CXPArchive& cArchive);
 
 protected:
@@ -36,6 +38,8 @@ protected:
 
 private:
     Parameters<CDEQObj> cParameters() const override;
+    // A type the band takes (bell or shelf), else the bell: a type edit takes the bell's rules with it.
+    static uint32_t ulTakenType(uint32_t ulType);
     void vStoreFrequency(uint32_t ulFrequency);
     void vStoreQ(uint32_t ulQ);
     void vStoreType(const CControlMessage& cChange, uint32_t ulType);

@@ -11,6 +11,7 @@
 #include "devices/LimiterCoupling.h"
 #include "panels/CBaseControlPanel.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -152,9 +153,15 @@ CDSPDevice::pcApplyToLinkGroup(const CControlMessage& cMessage, const std::vecto
     if (cMessage.m_lParameter == BlockCodes::FILTER_BYPASS)
         bBypassEdit = cMessage.m_lValue == 1;
 
+    // The edited channel takes the edit first: a threshold reaches the others as the level its unit now gets,
+    // re-based onto each one's own level offset.
+    std::vector<int32_t> vecOrder = vecMembers;
+    std::stable_partition(vecOrder.begin(), vecOrder.end(),
+                          [&cMessage](int32_t lMember) { return lMember == cMessage.m_lChannel; });
+    const CProcObj* pcEditedBlock = nullptr;
     std::unique_ptr<CCommsMessage> pcMessage;
     std::vector<CXPRect> cRects;
-    for (const int32_t lMember : vecMembers)
+    for (const int32_t lMember : vecOrder)
     {
         const bool bEdited = lMember == cMessage.m_lChannel;
         CControlMessage cCopy = cMessage;
@@ -163,9 +170,16 @@ CDSPDevice::pcApplyToLinkGroup(const CControlMessage& cMessage, const std::vecto
         if (pcBlock != nullptr && !bRefused && (bEdited || !bOwnChannelOnly))
         {
             if (bEdited)
+            {
                 pcMessage = pcBlock->pcSetParameter(cCopy, true);
+                pcEditedBlock = pcBlock;
+            }
             else
+            {
+                if (pcEditedBlock != nullptr)
+                    cCopy = pcBlock->cRebasedFrom(cCopy, *pcEditedBlock);
                 pcBlock->pcSetParameter(cCopy, false);
+            }
             if (bHighPassTiming)
                 vCoupleHighPassToLimiter(*this, cMessage.m_lTarget, lMember, lHighPass, bSend && bEdited, bBypassEdit);
         }

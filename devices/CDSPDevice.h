@@ -62,6 +62,8 @@ public:
     // A binding's value: a device-level one by the family's table (cGetDeviceValueOptions) or else the family
     // (cGetDeviceValue); a channel's command, meter or block by the family's channel values.
     CControlMessage cGetParameter(const CControlMessage& cQuery) override;
+    // The level offset of the threshold of the block a change addresses.
+    std::optional<int32_t> oGetLevelOffset(const CControlMessage& cChange) override;
 
     // The editor's panel id, reserved with the device: redraw events name the editor before it is built.
     uint64_t ulGetPanelID() const { return m_ulPanelID; }
@@ -227,8 +229,9 @@ protected:
         return ulOther == ulSlot || (ulOther < 32 && (ulMask >> ulOther & 1u) != 0);
     }
     // A channel edit applied to its link group (vecMembers in channel order, the edited channel among them). The
-    // edited channel's block takes it and returns the unit's message, unless bRefused; the members' blocks follow
-    // without messages, as the unit mirrors its links, but mutes and polarity stay with their own channel; every
+    // edited channel's block takes it first and returns the unit's message, unless bRefused; the members' blocks
+    // follow without messages, as the unit mirrors its links, a threshold as the level the edited channel's unit
+    // gets re-based onto each member's own level offset, but mutes and polarity stay with their own channel; every
     // member's open controls are redrawn. lHighPass is the edited output's high-pass filter index, -1 for a channel
     // without a limiter: turning the auto limiter on gives the group's limiters that high-pass, and a high-pass
     // frequency or bypass edit each member's auto limiter its time constant, sent for the edited output only.
@@ -434,9 +437,8 @@ protected:
     static void vTakePresetName(const CPresetReplyOptions& cOptions, const CPresetSlot& cSlot,
                                 const uint8_t* pchPayload, uint32_t ulHeader);
     void vRedrawPresets(const CPresetReplyOptions& cOptions);
-    // The edit of one value a unit reports. The value is tried on a copy of its block first: one that would leave
-    // the block out of its ranges is replaced by what the held copy answers, so that nothing a unit reports makes a
-    // file the readers refuse.
+    // The edit of one value a unit reports. The value is tried on a copy of its block first, which holds it to its
+    // range: the edit carries what the copy then answers, so that the change test and the links see the held value.
     CControlMessage cUnitEdit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
                               int32_t lKind, int32_t lValue);
     // One value the unit reports, as cUnitEdit holds it, through the dispatcher with sending off: the settings copy,

@@ -278,14 +278,15 @@ CControlMessage CDSPDevice::cUnitEdit(int32_t lChannel, int32_t lObject, int32_t
         cMessage.m_lValue2 = lValue;
     else
         cMessage.m_lValue = lValue;
+    // The block holds what it takes: the change carries the value as held, so that a report the hold brings back to
+    // what the device keeps changes nothing.
     if (CProcObj* pcBlock = pcGetBlock(cMessage))
         if (const std::unique_ptr<CProcObj> pcTrial = pcBlock->pcClone())
         {
             pcTrial->pcSetParameter(cMessage, false);
-            if (!pcTrial->bIsValid())
+            const CControlMessage cHeld = pcTrial->cGetParameter(cMessage);
+            if (cHeld.m_lValueKind == lKind)
             {
-                pcTrial->vHoldToRanges();
-                const CControlMessage cHeld = pcTrial->cGetParameter(cMessage);
                 cMessage.m_lValue = cHeld.m_lValue;
                 cMessage.m_lValue2 = cHeld.m_lValue2;
             }

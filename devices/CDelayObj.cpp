@@ -16,8 +16,8 @@ constexpr uint32_t DELAY_MAX = 1300000;
 CProcObj::Parameters<CDelayObj> CDelayObj::cParameters() const
 {
     static constexpr Parameter<CDelayObj> ROWS[] = {
-        {DELAY_TIME, VALUE_DELAY, &CDelayObj::m_ulDelay, ERange::CHECKED, 0, DELAY_MAX},
-        {DELAY_TIME2, VALUE_DELAY, &CDelayObj::m_ulDelay2, ERange::CHECKED, 0, DELAY_MAX},
+        {DELAY_TIME, VALUE_DELAY, &CDelayObj::m_ulDelay, ERange::HELD, 0, DELAY_MAX},
+        {DELAY_TIME2, VALUE_DELAY, &CDelayObj::m_ulDelay2, ERange::HELD, 0, DELAY_MAX},
         {DELAY_LOCK_BYTE, 0, &CDelayObj::m_ucLockByte},
     };
     return ROWS;

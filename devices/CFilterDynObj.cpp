@@ -78,7 +78,7 @@ bool CFilterDynObj::bStoreOwn(const CControlMessage& cChange)
             vStoreQ(m_cBandLimits.tHold(ulValue(cChange), &BandLimitsEntry::m_ulMinQ, &BandLimitsEntry::m_ulMaxQ));
         break;
     case BlockCodes::FILTER_TYPE:
-        vStoreType(cChange, ulValue(cChange));
+        vStoreType(cChange, ulTypeForSlot(ulValue(cChange)));
         break;
     case BlockCodes::FILTER_BYPASS:
         m_ucBypass = ucValue(cChange);
@@ -169,5 +169,5 @@ void CFilterDynObj::vSerialise(CXPArchive& cArchive)
 {
     bSerialiseRecord(cArchive, m_lGain, m_ulFrequency, m_ulQ, m_ulType, m_ucBypass, m_lBandStatus, m_ucBandPosition);
     if (cArchive.bIsLoading())
-        vCorrectAfterLoad();
+        vHoldLoadedFields();
 }

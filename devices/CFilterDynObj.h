@@ -46,7 +46,7 @@ public:
     std::unique_ptr<CProcObj> pcClone() const override { return std::make_unique<CFilterDynObj>(*this); }
 
     // Archive form, version 1: i32 gain, u32 frequency, u32 Q, u32 type, byte bypass, i32 status, byte
-    // position; loading corrects Q and frequency as a filter does.
+    // position; loading holds type, Q and frequency as a filter does.
     void vSerialise(CXPArchive& cArchive) override;
     // The 8-byte crossover slot: u32 frequency, byte type, byte bypass, 2 reserved bytes.
     uint32_t ulReadXoverBlock(const uint8_t* pchBlock, uint32_t ulLength) override;

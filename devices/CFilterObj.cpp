@@ -32,13 +32,28 @@ constexpr uint32_t Q_FOR_SHELF_AND_PASS_TYPES = 70;
 constexpr uint32_t Q_FOR_TYPE_6 = 90;
 constexpr uint32_t Q_AFTER_TYPE_6 = 300;
 
-constexpr uint32_t HIGH_PASS_FIRST_TYPE = 100;
-constexpr uint32_t LOW_PASS_FIRST_TYPE = 200;
 constexpr uint32_t HIGH_PASS_DEFAULT_TYPE = 108;
 constexpr uint32_t HIGH_PASS_DEFAULT_FREQUENCY = 1000;
 constexpr uint32_t LOW_PASS_DEFAULT_TYPE = 208;
 constexpr uint32_t LOW_PASS_DEFAULT_FREQUENCY = 2000000;
 constexpr uint32_t CROSSOVER_DEFAULT_Q = 100;
+
+// The types a kind of slot takes, and the one it defaults to.
+struct SlotTypes
+{
+    uint32_t ulFirst;
+    uint32_t ulLast;
+    uint32_t ulDefault;
+};
+const SlotTypes& cSlotTypes(EFilterSlot eSlot)
+{
+    static constexpr SlotTypes EQ_BAND_TYPES = {0, 12, 0};
+    static constexpr SlotTypes HIGH_PASS_TYPES = {100, 111, HIGH_PASS_DEFAULT_TYPE};
+    static constexpr SlotTypes LOW_PASS_TYPES = {200, 211, LOW_PASS_DEFAULT_TYPE};
+    return eSlot == EFilterSlot::HIGH_PASS  ? HIGH_PASS_TYPES
+           : eSlot == EFilterSlot::LOW_PASS ? LOW_PASS_TYPES
+                                            : EQ_BAND_TYPES;
+}
 
 // Lock byte bits of parameters 1 gain to 5 bypass (bit 7 locks them all).
 constexpr std::array<uint8_t, 5> FILTER_LOCK_BYTE_MASKS = {0x81, 0x82, 0x84, 0x88, 0x90};
@@ -72,6 +87,17 @@ bool CFilterObj::bIsKnownType(uint32_t ulType)
 bool CFilterObj::bIsCrossoverType(uint32_t ulType)
 {
     return (ulType >= 100 && ulType <= 111) || (ulType >= 200 && ulType <= 211);
+}
+
+CFilterObj::CFilterObj(EFilterSlot eSlot) : m_cSlot(eSlot)
+{
+    m_ulType = cSlotTypes(eSlot).ulDefault;
+}
+
+void CFilterObj::vSetDefaults()
+{
+    CTableProcObj::vSetDefaults();
+    m_ulType = cSlotTypes(eGetSlot()).ulDefault;
 }
 
 CProcObj::Parameters<CFilterObj> CFilterObj::cParameters() const
@@ -158,7 +184,7 @@ bool CFilterObj::bStoreOwn(const CControlMessage& cChange)
         vStoreQ(ulValue(cChange));
         return true;
     case BlockCodes::FILTER_TYPE:
-        vStoreType(cChange, ulValue(cChange));
+        vStoreType(cChange, ulTypeForSlot(ulValue(cChange)));
         return true;
     default:
         return false;
@@ -264,38 +290,40 @@ bool CFilterObj::bIsValid() const
            bWithin(m_ulQ, cRanges.ulMinQ, cRanges.ulMaxQ) && m_ucBypass <= 1;
 }
 
-// A type the block does not know becomes the default type of its kind: an EQ band below the crossover codes, a
-// high-pass or a low-pass filter above them.
 void CFilterObj::vHoldToRanges()
 {
     m_ucBypass = std::min<uint8_t>(m_ucBypass, 1);
-    if (!bIsKnownType(m_ulType))
-        m_ulType = m_ulType < HIGH_PASS_FIRST_TYPE  ? 0
-                   : m_ulType < LOW_PASS_FIRST_TYPE ? HIGH_PASS_DEFAULT_TYPE
-                                                    : LOW_PASS_DEFAULT_TYPE;
-    const FilterTypeRanges& cRanges = cGetTypeRanges(m_ulType);
-    m_lGain = tHold(m_lGain, cRanges.lMinGain, cRanges.lMaxGain);
-    m_ulFrequency = tHold(m_ulFrequency, cRanges.ulMinFrequency, cRanges.ulMaxFrequency);
-    m_ulQ = tHold(m_ulQ, cRanges.ulMinQ, cRanges.ulMaxQ);
+    vHoldLoadedFields();
+    vStoreGain(m_lGain);
 }
 
-// Q into the type's range, then the frequency: type 2 only raises, type 1 only caps, every other type is held
-// to its range.
-void CFilterObj::vCorrectAfterLoad()
+uint32_t CFilterObj::ulTypeForSlot(uint32_t ulType) const
 {
+    const SlotTypes& cTypes = cSlotTypes(eGetSlot());
+    return bWithin(ulType, cTypes.ulFirst, cTypes.ulLast) ? ulType : cTypes.ulDefault;
+}
+
+bool CFilterObj::bHoldTypeToSlot()
+{
+    const uint32_t ulHeld = ulTypeForSlot(m_ulType);
+    if (ulHeld == m_ulType)
+        return false;
+    m_ulType = ulHeld;
+    return true;
+}
+
+void CFilterObj::vHoldLoadedFields()
+{
+    if (bHoldTypeToSlot())
+        vStoreGain(m_lGain);
     const FilterTypeRanges& cRanges = cGetTypeRanges(m_ulType);
     m_ulQ = tHold(m_ulQ, cRanges.ulMinQ, cRanges.ulMaxQ);
-    if (m_ulType == 2)
-        m_ulFrequency = std::max(m_ulFrequency, cRanges.ulMinFrequency);
-    else if (m_ulType == 1)
-        m_ulFrequency = std::min(m_ulFrequency, cRanges.ulMaxFrequency);
-    else
-        m_ulFrequency = tHold(m_ulFrequency, cRanges.ulMinFrequency, cRanges.ulMaxFrequency);
+    m_ulFrequency = tHold(m_ulFrequency, cRanges.ulMinFrequency, cRanges.ulMaxFrequency);
 }
 
 void CFilterObj::vSerialise(CXPArchive& cArchive)
 {
     bSerialiseRecord(cArchive, m_lGain, m_ulFrequency, m_ulQ, m_ulType, m_ucBypass, m_ucLockByte);
     if (cArchive.bIsLoading())
-        vCorrectAfterLoad();
+        vHoldLoadedFields();
 }

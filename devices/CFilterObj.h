@@ -2,6 +2,10 @@
 
 #include "devices/CProcObj.h"
 
+#include <array>
+#include <cstddef>
+#include <utility>
+
 // A crossover filter's entry in the device's module limits.
 struct FilterLimitsEntry
 {
@@ -23,8 +27,33 @@ struct FilterTypeRanges
     uint32_t ulMaxFrequency;
 };
 
+// The kind of filter slot of a channel, which decides the types a filter there takes: an EQ band the EQ types
+// (0-12), a crossover high-pass filter the high-pass types (100-111), a low-pass filter the low-pass types (200-211).
+enum class EFilterSlot : uint8_t
+{
+    EQ_BAND,
+    HIGH_PASS,
+    LOW_PASS,
+};
+
+// The kind of slot a filter fills, set by the image that owns it. A new copy fills the same kind of slot; an
+// assignment leaves the slot as it was, so that a band copied into a high-pass slot stays a high-pass filter.
+class CFilterSlotKind
+{
+public:
+    CFilterSlotKind() = default;
+    explicit CFilterSlotKind(EFilterSlot eSlot) : m_eSlot(eSlot) {}
+    CFilterSlotKind(const CFilterSlotKind&) = default;
+    CFilterSlotKind& operator=(const CFilterSlotKind&) { return *this; }
+
+    EFilterSlot eGet() const { return m_eSlot; }
+
+private:
+    EFilterSlot m_eSlot = EFilterSlot::EQ_BAND;
+};
+
 // One filter of a channel: a parametric or shelving EQ band (types 0-12) or a crossover high-pass (100-111) or
-// low-pass (200-211) filter.
+// low-pass (200-211) filter, as its slot takes them (an EQ band unless its owner says otherwise).
 class CFilterObj : public CTableProcObj<CFilterObj>, public CLockByte, public CLimitsBound<FilterLimitsEntry>
 {
 public:
@@ -38,6 +67,12 @@ public:
     static bool bIsKnownType(uint32_t ulType);
     static bool bIsCrossoverType(uint32_t ulType);
 
+    CFilterObj() = default;
+    // A crossover slot starts at its default type.
+    explicit CFilterObj(EFilterSlot eSlot);
+
+    EFilterSlot eGetSlot() const { return m_cSlot.eGet(); }
+
     bool bIsBellOrShelfType() const { return m_ulType < 3; }
     bool bIsTypeWithQ() const { return m_ulType < 11; }
     bool bIsEqType() const { return m_ulType < 13; }
@@ -46,7 +81,12 @@ public:
 
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
+    // The defaults, of the slot's default type: an EQ band's type 0, a crossover slot's own.
+    void vSetDefaults() override;
+    // Every known type is valid in any slot, so that files written with one in a slot of another kind still open.
     bool bIsValid() const override;
+    // A type the slot does not take becomes the slot's default type (EQ band 0, high-pass 108, low-pass 208);
+    // then gain, frequency and Q are held to the type's ranges and the bypass to 0 or 1.
     void vHoldToRanges() override;
 
     virtual void vSetDefaultsAtFrequency(uint32_t ulFrequency);
@@ -55,7 +95,8 @@ public:
     void vSetLowPassDefaults();
 
     // Archive form, version 1: i32 gain, u32 frequency, u32 Q, u32 type, byte bypass, byte lock byte. Loading
-    // then pulls Q and frequency into the type's ranges, whatever the record held.
+    // then holds the type to the slot, and Q and frequency to the type's ranges, as an edit does, whatever the
+    // record held; the gain only where the slot changed the type.
     virtual void vSerialise(CXPArchive& cArchive);
     // The 8-byte crossover slot: u32 frequency, byte type, byte bypass, byte lock byte, 1 reserved byte.
     virtual uint32_t ulReadXoverBlock(const uint8_t* pchBlock, uint32_t ulLength);
@@ -66,12 +107,14 @@ protected:
     std::unique_ptr<CCommsMessage> pcMakeEditRecord(const CControlMessage& cChange) const override;
     LockState cGetLockState(const CControlMessage& cQuery) const override;
 
+    // A type the slot takes, else the slot's default type: a type edit takes the slot's type rules with it.
+    uint32_t ulTypeForSlot(uint32_t ulType) const;
     // The type rules applied after each store.
     void vStoreGain(int32_t lGain);
     void vStoreFrequency(uint32_t ulFrequency);
     void vStoreQ(uint32_t ulQ);
     void vStoreType(const CControlMessage& cChange, uint32_t ulType);
-    void vCorrectAfterLoad();
+    void vHoldLoadedFields() override;
     // The frequency word of a record: frequencies of 10 Hz and below go out as 0.
     uint32_t ulRecordFrequency() const;
 
@@ -83,4 +126,18 @@ protected:
 
 private:
     Parameters<CFilterObj> cParameters() const override;
+    // A type the slot does not take becomes its default; true when it did.
+    bool bHoldTypeToSlot();
+
+    CFilterSlotKind m_cSlot;
 };
+
+// N filters of one kind of slot, as an image's row of crossover filters.
+template <std::size_t N> std::array<CFilterObj, N> acFilterSlots(EFilterSlot eSlot)
+{
+    return [eSlot]<std::size_t... I>(std::index_sequence<I...>)
+    {
+        return std::array<CFilterObj, N>{((void)I, CFilterObj(eSlot))...};
+    }
+    (std::make_index_sequence<N>());
+}

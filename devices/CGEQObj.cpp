@@ -67,31 +67,39 @@ CControlMessage CGEQObj::cGetParameter(const CControlMessage& cQuery) const
     }
 }
 
-std::unique_ptr<CCommsMessage> CGEQObj::pcApplyChange(const CControlMessage& cChange, bool bSend)
+// A band index above 27 changes nothing and sends nothing.
+void CGEQObj::vApplyChange(const CControlMessage& cChange)
 {
     switch (cChange.m_lParameter)
     {
     case GEQ_BAND_GAIN:
-    {
-        const uint32_t ulBand = ulIndex(cChange);
-        if (ulBand >= BAND_COUNT)
-            return nullptr;
-        m_alBandGains[ulBand] = cChange.m_lValue2;
-        if (!bSend)
-            return nullptr;
-        return pcMakeRecord(cChange, ulRecordIdOf(cChange), vecPack(ulBand, m_alBandGains[ulBand]));
-    }
+        if (ulIndex(cChange) < BAND_COUNT)
+            m_alBandGains[ulIndex(cChange)] = cChange.m_lValue2;
+        break;
     case GEQ_BYPASS:
         m_ucBypass = ucValue(cChange);
-        if (!bSend)
-            return nullptr;
-        return pcMakeRecord(cChange, ulRecordIdOf(cChange), vecPack(uint32_t{m_ucBypass}), WHOLE_EQ_TIMEOUT_MS);
+        break;
     case GEQ_FLAT:
         m_alBandGains.fill(0);
         for (uint32_t ulBand = 0; ulBand < BAND_COUNT; ++ulBand)
             vRefreshPanels(cChange, GEQ_BAND_GAIN, static_cast<int32_t>(ulBand));
-        if (!bSend)
+        break;
+    default:
+        break;
+    }
+}
+
+std::unique_ptr<CCommsMessage> CGEQObj::pcMakeEditRecord(const CControlMessage& cChange) const
+{
+    switch (cChange.m_lParameter)
+    {
+    case GEQ_BAND_GAIN:
+        if (ulIndex(cChange) >= BAND_COUNT)
             return nullptr;
+        return pcMakeRecord(cChange, ulRecordIdOf(cChange), vecPack(ulIndex(cChange), m_alBandGains[ulIndex(cChange)]));
+    case GEQ_BYPASS:
+        return pcMakeRecord(cChange, ulRecordIdOf(cChange), vecPack(uint32_t{m_ucBypass}), WHOLE_EQ_TIMEOUT_MS);
+    case GEQ_FLAT:
         return pcMakeRecord(cChange, ulRecordIdOf(cChange), vecPack(m_alBandGains), WHOLE_EQ_TIMEOUT_MS);
     default:
         return nullptr;

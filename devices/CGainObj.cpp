@@ -37,9 +37,9 @@ constexpr uint8_t FLAGS_LIMIT = 4;
 CProcObj::Parameters<CGainObj> CGainObj::cParameters() const
 {
     static constexpr Parameter<CGainObj> ROWS[] = {
-        {BlockCodes::GAIN_LEVEL, VALUE_GAIN, &CGainObj::m_lLevel, ERange::CHECKED, LEVEL_MIN, LEVEL_MAX},
-        {GAIN_LEVEL2, VALUE_GAIN, &CGainObj::m_lLevel2, ERange::CHECKED, FURTHER_LEVEL_MIN, FURTHER_LEVEL_MAX},
-        {GAIN_LEVEL3, VALUE_GAIN, &CGainObj::m_lLevel3, ERange::CHECKED, FURTHER_LEVEL_MIN, FURTHER_LEVEL_MAX},
+        {BlockCodes::GAIN_LEVEL, VALUE_GAIN, &CGainObj::m_lLevel, ERange::HELD, LEVEL_MIN, LEVEL_MAX},
+        {GAIN_LEVEL2, VALUE_GAIN, &CGainObj::m_lLevel2, ERange::HELD, FURTHER_LEVEL_MIN, FURTHER_LEVEL_MAX},
+        {GAIN_LEVEL3, VALUE_GAIN, &CGainObj::m_lLevel3, ERange::HELD, FURTHER_LEVEL_MIN, FURTHER_LEVEL_MAX},
         {GAIN_LOCK_BYTE, 0, &CGainObj::m_ucLockByte},
     };
     return ROWS;

@@ -12,9 +12,8 @@ CControlMessage CMeterObj::cGetParameter(const CControlMessage& cQuery) const
     return cMakeAnswer(cQuery, VALUE_GAIN, m_lLevel);
 }
 
-std::unique_ptr<CCommsMessage> CMeterObj::pcApplyChange(const CControlMessage& cChange, bool)
+void CMeterObj::vApplyChange(const CControlMessage& cChange)
 {
     if (cChange.m_lParameter == METER_LEVEL)
         m_lLevel = cChange.m_lValue2;
-    return nullptr;
 }

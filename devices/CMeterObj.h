@@ -13,7 +13,8 @@ public:
     void vSetDefaults() override { m_lLevel = 0; }
 
 protected:
-    std::unique_ptr<CCommsMessage> pcApplyChange(const CControlMessage& cChange, bool bSend) override;
+    void vApplyChange(const CControlMessage& cChange) override;
+    std::unique_ptr<CCommsMessage> pcMakeEditRecord(const CControlMessage&) const override { return nullptr; }
 
 private:
     int32_t m_lLevel = 0;

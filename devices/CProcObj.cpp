@@ -2,6 +2,9 @@
 
 #include "core/CXPArchive.h"
 
+#include <utility>
+#include <vector>
+
 namespace
 {
 CProcObj::PanelRefresh& fnPanelRefresh()
@@ -9,6 +12,25 @@ CProcObj::PanelRefresh& fnPanelRefresh()
     static CProcObj::PanelRefresh fnRefresh;
     return fnRefresh;
 }
+
+// The refreshes a change asks for while a block applies it, told once the block is held, so that the panels see the
+// values it keeps.
+thread_local std::vector<CControlMessage>* t_pvecPendingRefreshes = nullptr;
+
+class CPendingRefreshes
+{
+public:
+    CPendingRefreshes() : m_pvecOuter(std::exchange(t_pvecPendingRefreshes, &m_vecQueries)) {}
+    ~CPendingRefreshes() { t_pvecPendingRefreshes = m_pvecOuter; }
+    CPendingRefreshes(const CPendingRefreshes&) = delete;
+    CPendingRefreshes& operator=(const CPendingRefreshes&) = delete;
+
+    std::vector<CControlMessage> vecTake() { return std::move(m_vecQueries); }
+
+private:
+    std::vector<CControlMessage> m_vecQueries;
+    std::vector<CControlMessage>* m_pvecOuter;
+};
 } // namespace
 
 void CProcObj::vSetPanelRefresh(PanelRefresh fnRefresh)
@@ -20,7 +42,27 @@ std::unique_ptr<CCommsMessage> CProcObj::pcSetParameter(const CControlMessage& c
 {
     if (cChange.m_lParameter == PARAMETER_WHOLE_BLOCK)
         return pcMakeBlockRequest(cChange);
-    return pcApplyChange(cChange, bSend);
+    std::vector<CControlMessage> vecRefreshes;
+    {
+        CPendingRefreshes cPending;
+        vApplyChange(cChange);
+        vecRefreshes = cPending.vecTake();
+    }
+    vHoldToRanges();
+    if (const PanelRefresh& fnRefresh = fnPanelRefresh())
+        for (const CControlMessage& cQuery : vecRefreshes)
+            fnRefresh(cGetParameter(cQuery));
+    return bSend ? pcMakeEditRecord(cChange) : nullptr;
+}
+
+CControlMessage CProcObj::cRebasedFrom(const CControlMessage& cChange, const CProcObj& cFrom) const
+{
+    CControlMessage cRebased = cChange;
+    const std::optional<int32_t> oFromOffset = cFrom.oGetLevelOffset(cChange.m_lParameter);
+    const std::optional<int32_t> oToOffset = oGetLevelOffset(cChange.m_lParameter);
+    if (oFromOffset && oToOffset)
+        cRebased.m_lValue2 = lRebaseThreshold(cFrom.cGetParameter(cChange).m_lValue2, *oFromOffset, *oToOffset);
+    return cRebased;
 }
 
 CProcObj::LockState CProcObj::cGetLockState(const CControlMessage&) const
@@ -85,7 +127,10 @@ void CProcObj::vRefreshPanels(const CControlMessage& cChange, int32_t lParameter
     CControlMessage cQuery = cChange;
     cQuery.m_lParameter = lParameterCode;
     cQuery.m_lIndex = lIndex;
-    fnRefresh(cGetParameter(cQuery));
+    if (t_pvecPendingRefreshes != nullptr)
+        t_pvecPendingRefreshes->push_back(cQuery);
+    else
+        fnRefresh(cGetParameter(cQuery));
 }
 
 bool CProcObj::bBeginArchiveRecord(CXPArchive& cArchive, uint32_t ulFieldBytes)

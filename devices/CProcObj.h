@@ -10,6 +10,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <variant>
@@ -73,8 +74,9 @@ public:
     virtual ~CProcObj() = default;
 
     // Applies one change. Parameter code -1 changes nothing and answers the whole-block request whatever
-    // bSend says; otherwise the record for the unit comes back only with bSend, and only where the block
-    // has one.
+    // bSend says. Any other change is applied by the block's own rules, then every field is held to its range
+    // (vHoldToRanges), whoever made the change, so that the block stays valid; the record for the unit comes back
+    // only with bSend, and only where the block has one, carrying the held values.
     std::unique_ptr<CCommsMessage> pcSetParameter(const CControlMessage& cChange, bool bSend);
     // The current value of one parameter with its kind, or the empty answer for a code the block lacks.
     virtual CControlMessage cGetParameter(const CControlMessage& cQuery) const = 0;
@@ -98,6 +100,19 @@ public:
     virtual void vHoldToRanges() {}
     // A copy of the same kind, to try a change on; null for a block that cannot be copied so.
     virtual std::unique_ptr<CProcObj> pcClone() const { return nullptr; }
+    // The level offset of the threshold that parameter lParameter edits; none where it edits no threshold.
+    virtual std::optional<int32_t> oGetLevelOffset(int32_t) const { return std::nullopt; }
+
+    // Another block's change as this block takes it: a threshold carries the level cFrom's unit now gets, re-based
+    // onto this block's level offset; any other change comes as it is.
+    CControlMessage cRebasedFrom(const CControlMessage& cChange, const CProcObj& cFrom) const;
+    // A threshold held under lFromOffset as another block's threshold under lToOffset: the level the unit gets
+    // stays, beyond the 32-bit range only as far as its end.
+    static int32_t lRebaseThreshold(int32_t lThreshold, int32_t lFromOffset, int32_t lToOffset)
+    {
+        const int64_t llRebased = int64_t{lThreshold} - lFromOffset + lToOffset;
+        return static_cast<int32_t>(std::clamp<int64_t>(llRebased, INT32_MIN, INT32_MAX));
+    }
 
 protected:
     struct LockState
@@ -122,8 +137,11 @@ protected:
         return {.bEnabled = !bLocked, .bLocked = bLocked, .bReadOnly = bLocked};
     }
 
-    // The block's part of pcSetParameter once the whole-block request is ruled out.
-    virtual std::unique_ptr<CCommsMessage> pcApplyChange(const CControlMessage& cChange, bool bSend) = 0;
+    // The block's own part of pcSetParameter once the whole-block request is ruled out: the change applied by its
+    // rules, before the hold.
+    virtual void vApplyChange(const CControlMessage& cChange) = 0;
+    // The record that carries the block to the unit after an edit; null where none goes.
+    virtual std::unique_ptr<CCommsMessage> pcMakeEditRecord(const CControlMessage& cChange) const = 0;
 
     static std::unique_ptr<CCommsMessage> pcMakeBlockRequest(const CControlMessage& cChange);
     // A record to the unit on the change's channel and block that waits for its reply, addressing the change's index
@@ -134,7 +152,8 @@ protected:
     // The answer to a query: its binding words with the parameter, the kind and the value, which travels in
     // value 2 for gains and in value 1 for every other kind.
     static CControlMessage cMakeAnswer(const CControlMessage& cQuery, int32_t lKind, int32_t lValue);
-    // Tells the open panels the block's current value of another parameter touched by this change.
+    // Tells the open panels the block's value of another parameter touched by this change, as it stands once the
+    // change is held.
     void vRefreshPanels(const CControlMessage& cChange, int32_t lParameterCode) const;
     void vRefreshPanels(const CControlMessage& cChange, int32_t lParameterCode, int32_t lIndex) const;
 
@@ -170,13 +189,14 @@ protected:
         return ulSlotBytes;
     }
 
-    // How a row of a block's parameter table is ranged: not at all; checked by bIsValid and held by
-    // vHoldToRanges; also held at every edit; or as a threshold, by the block's level offset (COffsetProcObj).
+    // How a row of a block's parameter table is ranged: not at all; checked by bIsValid and held by vHoldToRanges
+    // (so at every edit too); held as well when an archive loads the block; or as a threshold, by the block's level
+    // offset (COffsetProcObj), which an archive load holds too.
     enum class ERange : uint8_t
     {
         NONE,
-        CHECKED,
-        HELD_AT_EDIT,
+        HELD,
+        HELD_ON_LOAD,
         THRESHOLD,
     };
     // One plain parameter of a block: its code, the kind a query answers with (0: not readable), the member
@@ -208,7 +228,7 @@ protected:
         }
         return {};
     }
-    // Stores an edit in the row with its code, held to the row's range where the row says so; false without one.
+    // Stores an edit in the row with its code as it comes; false without one.
     template <typename TBlock>
     static bool bStoreIn(Parameters<TBlock> cTable, TBlock& cBlock, const CControlMessage& cChange)
     {
@@ -218,13 +238,10 @@ protected:
                 continue;
             const int32_t lWord = cRow.lKind == VALUE_GAIN ? cChange.m_lValue2 : cChange.m_lValue;
             std::visit(
-                [&cBlock, &cRow, lWord](auto pField)
+                [&cBlock, lWord](auto pField)
                 {
                     using T = std::remove_reference_t<decltype(cBlock.*pField)>;
-                    const auto tValue = static_cast<T>(lWord);
-                    cBlock.*pField = cRow.eRange == ERange::HELD_AT_EDIT
-                                         ? tHold(tValue, static_cast<T>(cRow.llMin), static_cast<T>(cRow.llMax))
-                                         : tValue;
+                    cBlock.*pField = static_cast<T>(lWord);
                 },
                 cRow.pField);
             return true;
@@ -233,7 +250,7 @@ protected:
     }
     template <typename TBlock> static bool bHasOwnRange(const Parameter<TBlock>& cRow)
     {
-        return cRow.eRange != ERange::NONE && cRow.eRange != ERange::THRESHOLD;
+        return cRow.eRange == ERange::HELD || cRow.eRange == ERange::HELD_ON_LOAD;
     }
     // Every ranged row lies in its range.
     template <typename TBlock> static bool bRowsWithinRanges(Parameters<TBlock> cTable, const TBlock& cBlock)
@@ -254,11 +271,12 @@ protected:
         }
         return true;
     }
-    // Brings every ranged row into its range.
-    template <typename TBlock> static void vHoldRowsToRanges(Parameters<TBlock> cTable, TBlock& cBlock)
+    // Brings every ranged row into its range, or with bLoadedOnly only the rows an archive load holds.
+    template <typename TBlock>
+    static void vHoldRowsToRanges(Parameters<TBlock> cTable, TBlock& cBlock, bool bLoadedOnly = false)
     {
         for (const Parameter<TBlock>& cRow : cTable)
-            if (bHasOwnRange(cRow))
+            if (bLoadedOnly ? cRow.eRange == ERange::HELD_ON_LOAD : bHasOwnRange(cRow))
                 std::visit(
                     [&cBlock, &cRow](auto pField)
                     {
@@ -284,17 +302,6 @@ protected:
         return tValue;
     }
     template <typename T> static bool bWithin(T tValue, T tMin, T tMax) { return tValue >= tMin && tValue <= tMax; }
-
-    // Blocks with a level offset hold their thresholds to the 52 dB below it.
-    static int32_t lHoldThreshold(int32_t lThreshold, int32_t lOffset)
-    {
-        const int64_t llLowest = int64_t{lOffset} - THRESHOLD_SPAN;
-        return static_cast<int32_t>(tHold<int64_t>(lThreshold, llLowest < INT32_MIN ? INT32_MIN : llLowest, lOffset));
-    }
-    static bool bIsThresholdWithinSpan(int32_t lThreshold, int32_t lOffset)
-    {
-        return lHoldThreshold(lThreshold, lOffset) == lThreshold;
-    }
 
     // Thresholds travel without the level offset; the arithmetic wraps like the unit's own words, so that a
     // block read from the unit writes back the same bytes.
@@ -368,14 +375,14 @@ protected:
     virtual Parameters<TBlock> cParameters() const = 0;
     // An edit the table does not store as it stands: true once the block has stored it.
     virtual bool bStoreOwn(const CControlMessage&) { return false; }
-    // The record that carries the block to the unit after an edit; null where none goes.
-    virtual std::unique_ptr<CCommsMessage> pcMakeEditRecord(const CControlMessage& cChange) const = 0;
+    // What an archive load holds once the block's fields are read: its HELD_ON_LOAD rows, by the rule of
+    // vHoldToRanges.
+    virtual void vHoldLoadedFields() { vHoldRowsToRanges(cParameters(), cSelf(), true); }
 
-    std::unique_ptr<CCommsMessage> pcApplyChange(const CControlMessage& cChange, bool bSend) override
+    void vApplyChange(const CControlMessage& cChange) override
     {
         if (!bStoreOwn(cChange))
             bStoreIn(cParameters(), cSelf(), cChange);
-        return bSend ? pcMakeEditRecord(cChange) : nullptr;
     }
 
     TBlock& cSelf() { return static_cast<TBlock&>(*this); }
@@ -383,8 +390,8 @@ protected:
 };
 
 // A table block whose thresholds (its THRESHOLD rows) are held with the device's level offset added; the unit gets
-// them without. They lie between a floor, by default the 52 dB below the offset, and the offset; an archive loads
-// them held to the 52 dB below it.
+// them without. They lie between a floor, by default the 52 dB below the offset, and the offset, wherever they come
+// from: an edit, a unit, an archive load or another block.
 template <typename TBlock> class COffsetProcObj : public CTableProcObj<TBlock>
 {
     using Base = CTableProcObj<TBlock>;
@@ -403,14 +410,12 @@ public:
     void vTakeRebased(const TBlock& cOther)
     {
         const int32_t lOffset = m_lLevelOffset;
-        const int64_t llShift = int64_t{lOffset} - static_cast<const COffsetProcObj&>(cOther).m_lLevelOffset;
+        const int32_t lOtherOffset = static_cast<const COffsetProcObj&>(cOther).m_lLevelOffset;
         this->cSelf() = cOther;
         m_lLevelOffset = lOffset;
-        vForEachThreshold(this->cSelf(),
-                          [this, llShift](int32_t& lThreshold) {
-                              lThreshold = static_cast<int32_t>(
-                                  CProcObj::tHold<int64_t>(lThreshold + llShift, llFloor(), m_lLevelOffset));
-                          });
+        vForEachThreshold(this->cSelf(), [lOffset, lOtherOffset](int32_t& lThreshold)
+                          { lThreshold = CProcObj::lRebaseThreshold(lThreshold, lOtherOffset, lOffset); });
+        vHoldThresholds();
     }
     // The level offset stays.
     void vSetDefaults() override
@@ -428,10 +433,15 @@ public:
     }
     void vHoldToRanges() override
     {
-        vForEachThreshold(
-            this->cSelf(), [this](int32_t& lThreshold)
-            { lThreshold = static_cast<int32_t>(CProcObj::tHold<int64_t>(lThreshold, llFloor(), m_lLevelOffset)); });
+        vHoldThresholds();
         Base::vHoldToRanges();
+    }
+    std::optional<int32_t> oGetLevelOffset(int32_t lParameter) const override
+    {
+        for (const CProcObj::Parameter<TBlock>& cRow : this->cParameters())
+            if (cRow.eRange == CProcObj::ERange::THRESHOLD && cRow.lCode == lParameter)
+                return m_lLevelOffset;
+        return std::nullopt;
     }
 
 protected:
@@ -444,16 +454,22 @@ protected:
     {
         return CProcObj::lAddWrapping(lDeviceThreshold, m_lLevelOffset);
     }
-    void vHoldLoadedThresholds()
+    void vHoldLoadedFields() override
     {
-        vForEachThreshold(this->cSelf(), [this](int32_t& lThreshold)
-                          { lThreshold = CProcObj::lHoldThreshold(lThreshold, m_lLevelOffset); });
+        vHoldThresholds();
+        Base::vHoldLoadedFields();
     }
 
     int32_t m_lLevelOffset = 0;
 
 private:
     int64_t llFloor() const { return std::max<int64_t>(llThresholdFloor(), INT32_MIN); }
+    void vHoldThresholds()
+    {
+        vForEachThreshold(
+            this->cSelf(), [this](int32_t& lThreshold)
+            { lThreshold = static_cast<int32_t>(CProcObj::tHold<int64_t>(lThreshold, llFloor(), m_lLevelOffset)); });
+    }
     // fn on each threshold member of the block (a TBlock, const or not).
     template <typename TSelf, typename F> static void vForEachThreshold(TSelf& cBlock, const F& fn)
     {

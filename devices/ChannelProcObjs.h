@@ -105,12 +105,12 @@ public:
     std::array<std::array<CMeterObj, DEQ_BANDS>, DEQ_ROWS> m_acDEQMeter;
 
     std::array<std::array<CFilterObj, INPUT_EQ_BANDS>, NUM_INPUTS> m_acInputEQ;
-    std::array<CFilterObj, NUM_INPUTS> m_acInputFilter;
+    std::array<CFilterObj, NUM_INPUTS> m_acInputFilter = acFilterSlots<NUM_INPUTS>(EFilterSlot::HIGH_PASS);
     std::array<CCompressorObj, NUM_INPUTS> m_acCompressor;
 
     std::array<std::array<CFilterObj, OUTPUT_EQ_BANDS>, NUM_OUTPUTS> m_acOutputEQ;
-    std::array<CFilterObj, NUM_OUTPUTS> m_acHighPass;
-    std::array<CFilterObj, NUM_OUTPUTS> m_acLowPass;
+    std::array<CFilterObj, NUM_OUTPUTS> m_acHighPass = acFilterSlots<NUM_OUTPUTS>(EFilterSlot::HIGH_PASS);
+    std::array<CFilterObj, NUM_OUTPUTS> m_acLowPass = acFilterSlots<NUM_OUTPUTS>(EFilterSlot::LOW_PASS);
     std::array<CLimiterObj, NUM_OUTPUTS> m_acLimiter;
     // [input][output]: the crosspoint that feeds the output from the input.
     std::array<std::array<CGainObj, NUM_OUTPUTS>, NUM_INPUTS> m_acMatrixGain;

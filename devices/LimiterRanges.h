@@ -2,8 +2,7 @@
 
 #include <cstdint>
 
-// The ranges and defaults a limiter shares with each band of the dual-band limiter. An archive with a stray
-// release or clip value loads with the default in its place.
+// The ranges and defaults a limiter shares with each band of the dual-band limiter.
 struct LimiterRanges
 {
     static constexpr int32_t THRESHOLD_MIN = -3000;
@@ -24,29 +23,5 @@ struct LimiterRanges
         ulRelease = DEFAULT_RELEASE;
         lClipThreshold = DEFAULT_CLIP_THRESHOLD;
         ulClipRelease = DEFAULT_CLIP_RELEASE;
-    }
-    // One band's release and clip stage as an archive loads them.
-    static void vRestoreStrayBand(uint32_t& ulRelease, int32_t& lClipThreshold, uint32_t& ulClipRelease)
-    {
-        vRestoreStrayRelease(ulRelease);
-        vRestoreStrayClipThreshold(lClipThreshold);
-        vRestoreStrayClipRelease(ulClipRelease);
-    }
-
-private:
-    static void vRestoreStrayRelease(uint32_t& ulRelease)
-    {
-        if (ulRelease < RELEASE_MIN || ulRelease > RELEASE_MAX)
-            ulRelease = DEFAULT_RELEASE;
-    }
-    static void vRestoreStrayClipRelease(uint32_t& ulClipRelease)
-    {
-        if (ulClipRelease < RELEASE_MIN || ulClipRelease > RELEASE_MAX)
-            ulClipRelease = DEFAULT_CLIP_RELEASE;
-    }
-    static void vRestoreStrayClipThreshold(int32_t& lClipThreshold)
-    {
-        if (lClipThreshold < CLIP_THRESHOLD_MIN || lClipThreshold > CLIP_THRESHOLD_MAX)
-            lClipThreshold = DEFAULT_CLIP_THRESHOLD;
     }
 };

@@ -19,8 +19,8 @@ template <size_t BANDS> struct OutputBlocks
     CDelayObj cDelay;
     CLimiterObj cLimiter;
     std::array<CFilterObj, BANDS> acEQ;
-    CFilterObj cHighPass;
-    CFilterObj cLowPass;
+    CFilterObj cHighPass{EFilterSlot::HIGH_PASS};
+    CFilterObj cLowPass{EFilterSlot::LOW_PASS};
 
     // Each block in its own archive form, in file order.
     void vSerialiseBlocks(CXPArchive& cArchive)

@@ -41,8 +41,8 @@ public:
     std::array<CMeterObj, NUM_OUTPUTS> m_acLevelMeter;
     std::array<CMeterObj, NUM_OUTPUTS> m_acGainReductionMeter;
     std::array<std::array<CFilterObj, EQ_BANDS>, NUM_OUTPUTS> m_acEQ;
-    std::array<CFilterObj, NUM_OUTPUTS> m_acHighPass;
-    std::array<CFilterObj, NUM_OUTPUTS> m_acLowPass;
+    std::array<CFilterObj, NUM_OUTPUTS> m_acHighPass = acFilterSlots<NUM_OUTPUTS>(EFilterSlot::HIGH_PASS);
+    std::array<CFilterObj, NUM_OUTPUTS> m_acLowPass = acFilterSlots<NUM_OUTPUTS>(EFilterSlot::LOW_PASS);
     std::array<CDelayObj, NUM_OUTPUTS> m_acDelay;
     std::array<CLimiterObj, NUM_OUTPUTS> m_acLimiter;
     // [network input][output]: row r, column c feeds output c from network input r.

@@ -33,7 +33,7 @@ public:
     CCompressorObj m_cCompressor;
     CMeterObj m_cCompressorMeter;
     std::array<CFilterDynObj, NUM_BANDS> m_acEQ;
-    CFilterObj m_cFilter;
+    CFilterObj m_cFilter{EFilterSlot::HIGH_PASS};
     std::array<CDEQObj, DEQ_BANDS> m_acDEQ;
     std::array<CMeterObj, DEQ_BANDS> m_acDEQMeter;
     CGainObj m_cGain;

@@ -38,8 +38,8 @@ public:
     CDBLimiterObj m_cLimiter;
     CMeterObj m_cLimiterMeter;
     std::array<CFilterDynObj, NUM_BANDS> m_acEQ;
-    CFilterObj m_cHighPass;
-    CFilterObj m_cLowPass;
+    CFilterObj m_cHighPass{EFilterSlot::HIGH_PASS};
+    CFilterObj m_cLowPass{EFilterSlot::LOW_PASS};
     CFIRTaps<FIR_COEFFICIENTS> m_alFIRCoefficients;
     CXPString m_strChannelName;
     CGainObj m_cGain;

@@ -66,10 +66,11 @@ TEST(CCompressorObj, AttackAndReleaseKeepEachOtherApart)
         std::vector<CRefreshRecorder::Seen> vecRefreshes;
     };
     const std::vector<Case> vecCases = {
-        {"long attack drags the release to its longest", 45000, 720000, 2, 400000, 360000, 720000, {{3, 8, 720000}}},
-        {"attack below half the release is stored", 45000, 720000, 2, 359999, 359999, 720000, {}},
+        // The attack the coupling leaves beyond its range is then held to it.
+        {"long attack drags the release to its longest", 45000, 720000, 2, 400000, 100000, 720000, {{3, 8, 720000}}},
+        {"attack below half the release is stored, held to its range", 45000, 720000, 2, 359999, 100000, 720000, {}},
         {"attack of exactly half moves the release", 1000, 2000, 2, 1000, 1000, 2000, {{3, 8, 2000}}},
-        {"attack beyond every range", 45000, 720000, 2, 0xFFFFFFFF, 360000, 720000, {{3, 8, 720000}}},
+        {"attack beyond every range", 45000, 720000, 2, 0xFFFFFFFF, 100000, 720000, {{3, 8, 720000}}},
         {"short release pulls the attack to its shortest", 45000, 720000, 3, 150, 100, 200, {{2, 8, 100}}},
         {"release of exactly twice the attack moves the attack",
          45000,
@@ -80,7 +81,7 @@ TEST(CCompressorObj, AttackAndReleaseKeepEachOtherApart)
          90000,
          {{2, 8, 45000}}},
         {"release above twice the attack is stored", 45000, 720000, 3, 90001, 45000, 90001, {}},
-        {"release beyond every range", 45000, 720000, 3, 0xFFFFFFFF, 45000, 0xFFFFFFFF, {}},
+        {"release beyond every range", 45000, 720000, 3, 0xFFFFFFFF, 45000, 720000, {}},
     };
     for (const Case& cCase : vecCases)
     {
@@ -239,17 +240,17 @@ TEST(CCompressorObj, ValidityBoundsEveryField)
     };
     for (const Case& cCase : vecCases)
     {
+        // A slot as a unit may report it: nothing holds it on the way in.
         CCompressorObj cCompressor;
         cCompressor.vApplyLevelOffset(300);
-        bLoad(cCompressor, CByteBuilder()
-                               .cAddInt32(1)
-                               .cAddInt32(0)
-                               .cAddInt32(cCase.lRatio)
-                               .cAddInt32(cCase.ulAttack)
-                               .cAddInt32(cCase.ulRelease)
-                               .cAddInt32(cCase.lKnee)
-                               .cAddInt32(0));
-        cCompressor.pcSetParameter(cEdit(0, 0, cCase.lThreshold), false);
+        const std::vector<uint8_t> vecSlot = CByteBuilder()
+                                                 .cAddInt32(cCase.lThreshold - 300)
+                                                 .cAddInt32(cCase.ulAttack)
+                                                 .cAddInt32(cCase.ulRelease)
+                                                 .cAddInt32(cCase.lRatio)
+                                                 .cAddInt32(cCase.lKnee)
+                                                 .cAddRepeated(4, 0);
+        ASSERT_EQ(cCompressor.ulReadBlock(vecSlot.data(), 24), 24u);
         EXPECT_EQ(cCompressor.bIsValid(), cCase.bValid) << cCase.lThreshold << " " << cCase.ulAttack << " "
                                                         << cCase.ulRelease << " " << cCase.lRatio << " " << cCase.lKnee;
     }

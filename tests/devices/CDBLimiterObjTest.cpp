@@ -2,6 +2,7 @@
 
 #include "ProcObjTestSupport.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace
@@ -127,7 +128,7 @@ TEST(CDBLimiterObj, ThresholdsAreHeldToTheirPairsOfTheEntry)
     };
     const std::vector<Case> vecCases = {
         {1, -3001, -3000}, {1, 2201, 2200},   {1, 1500, 1500}, {4, -2001, -2000},
-        {4, 1001, 1000},   {4, -1500, -1500}, {7, 5000, 5000}, {9, -5000, -5000},
+        {4, 1001, 1000},   {4, -1500, -1500}, {7, 5000, 1200}, {9, -5000, 200},
     };
     for (const Case& cCase : vecCases)
     {
@@ -136,9 +137,10 @@ TEST(CDBLimiterObj, ThresholdsAreHeldToTheirPairsOfTheEntry)
         cLimiter.pcSetParameter(cEdit(cCase.lParameter, 0, cCase.lSent), false);
         EXPECT_EQ(lAskedValue(cLimiter, cCase.lParameter), cCase.lStored) << cCase.lParameter << " " << cCase.lSent;
     }
+    // Without an entry a threshold is held to the block's own range.
     CDBLimiterObj cUnbound = cPreparedLimiter();
     cUnbound.pcSetParameter(cEdit(1, 0, 9000), false);
-    EXPECT_EQ(lAskedValue(cUnbound, 1), 9000);
+    EXPECT_EQ(lAskedValue(cUnbound, 1), 2200);
 }
 
 TEST(CDBLimiterObj, LockTestsReadTheEntrysLockWordAndTheModes)
@@ -236,7 +238,7 @@ TEST(CDBLimiterObj, SlotRoundTripsAndRefusesAShortBuffer)
     EXPECT_EQ(vecWriteSlot(cLimiter, 48), vecExpected);
 }
 
-TEST(CDBLimiterObj, ArchiveRecordRoundTripsAndRestoresStrayValuesOnLoad)
+TEST(CDBLimiterObj, ArchiveRecordRoundTripsAndHoldsStrayValuesOnLoad)
 {
     CDBLimiterObj cLimiter = cPreparedLimiter(0, 1);
     const std::vector<uint8_t> vecRecord = CByteBuilder()
@@ -281,14 +283,14 @@ TEST(CDBLimiterObj, ArchiveRecordRoundTripsAndRestoresStrayValuesOnLoad)
                                      .cAddInt32(150000)
                                      .cAddInt32(-3000)
                                      .cAddInt32(4000)
-                                     .cAddInt32(16)
+                                     .cAddInt32(2)
                                      .cAddInt32(2200)
                                      .cAddInt32(2000)
-                                     .cAddInt32(16)
-                                     .cAddInt32(400)
-                                     .cAddInt32(16)
-                                     .cAddInt32(400)
-                                     .cAddInt32(16)
+                                     .cAddInt32(32)
+                                     .cAddInt32(200)
+                                     .cAddInt32(2)
+                                     .cAddInt32(1200)
+                                     .cAddInt32(32)
                                      .cAddByte(1)
                                      .cAddByte(0)
                                      .vecGetBytes());
@@ -316,10 +318,18 @@ TEST(CDBLimiterObj, ValidityBoundsEveryField)
         {6, 33, false},    {8, 1, false},     {10, 33, false},    {7, 199, false},     {7, 1200, true},
         {9, 1201, false},  {9, 200, true},
     };
+    // Where each parameter's word lies in the slot; thresholds travel below the offset of 2200.
+    constexpr uint32_t SLOT_OFFSETS[] = {40, 0, 4, 8, 20, 24, 28, 12, 16, 32, 36};
     for (const Case& cCase : vecCases)
     {
-        CDBLimiterObj cLimiter = cPreparedLimiter();
-        cLimiter.pcSetParameter(cEdit(cCase.lParameter, cCase.lValue, cCase.lValue), false);
+        // A slot as a unit may report it: nothing holds it on the way in.
+        std::vector<uint8_t> vecSlot = vecPreparedSlot(0, 1);
+        const bool bThreshold = cCase.lParameter == 1 || cCase.lParameter == 4;
+        const int32_t lWord = bThreshold ? cCase.lValue - 2200 : cCase.lValue;
+        std::memcpy(vecSlot.data() + SLOT_OFFSETS[cCase.lParameter], &lWord, 4);
+        CDBLimiterObj cLimiter;
+        cLimiter.vApplyLevelOffset(2200);
+        ASSERT_EQ(cLimiter.ulReadBlock(vecSlot.data(), 48), 48u);
         EXPECT_EQ(cLimiter.bIsValid(), cCase.bValid) << cCase.lParameter << " " << cCase.lValue;
     }
 }

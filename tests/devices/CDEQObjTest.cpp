@@ -79,7 +79,7 @@ TEST(CDEQObj, RecordCarriesTheIndexAndEveryFieldWithTheThresholdWithoutTheOffset
     EXPECT_EQ(cBand.pcSetParameter(cEdit(6, 7), false), nullptr);
 }
 
-TEST(CDEQObj, GainIsHeldToItsRangeAndTheDynamicFieldsAreStoredAsSent)
+TEST(CDEQObj, GainAndTheDynamicFieldsAreHeldToTheirRangesAtAnEdit)
 {
     struct Case
     {
@@ -89,8 +89,8 @@ TEST(CDEQObj, GainIsHeldToItsRangeAndTheDynamicFieldsAreStoredAsSent)
     };
     const std::vector<Case> vecCases = {
         {1, 2000, 1800},       {1, 100, 600},   {1, 600, 600},  {1, 1800, 1800}, {1, INT32_MIN, 600},
-        {5, -9000, -9000},     {5, 9000, 9000}, {6, 1, 1},      {6, 40, 40},     {7, 1, 1},
-        {8, 5000000, 5000000}, {9, -700, -700}, {11, 0x201, 1},
+        {5, -9000, -3000},     {5, 9000, 2200}, {6, 1, 2},      {6, 40, 16},     {7, 1, 100},
+        {8, 5000000, 3000000}, {9, -700, -700}, {11, 0x201, 1},
     };
     for (const Case& cCase : vecCases)
     {
@@ -110,9 +110,9 @@ TEST(CDEQObj, FrequencyAndQFollowTheType)
         uint32_t ulStored;
     };
     const std::vector<Case> vecCases = {
-        {0, 2, 1999, 2000},       {0, 2, 3000000, 3000000}, {1, 2, 1500000, 1000000}, {1, 2, 1999, 2000},
-        {1, 2, 1000000, 1000000}, {2, 2, 9999, 10000},      {2, 2, 2500000, 2500000}, {99, 2, 100, 2000},
-        {100, 2, 100, 100},       {0, 3, 39, 40},           {0, 3, 12801, 12800},     {1, 3, 24, 25},
+        {0, 2, 1999, 2000},       {0, 2, 3000000, 2000000}, {1, 2, 1500000, 1000000}, {1, 2, 1999, 2000},
+        {1, 2, 1000000, 1000000}, {2, 2, 9999, 10000},      {2, 2, 2500000, 2000000}, {99, 2, 100, 2000},
+        {100, 2, 100, 2000},      {0, 3, 39, 40},           {0, 3, 12801, 12800},     {1, 3, 24, 40},
         {2, 3, 201, 200},         {3, 3, 30, 40},
     };
     for (const Case& cCase : vecCases)
@@ -141,6 +141,7 @@ TEST(CDEQObj, ShelfTypesSetTheirQAndFrequencyAndRefreshThePanels)
         {500000, 1, 70, 500000, {{3, 3, 70}}},
         {5000, 2, 70, 10000, {{3, 3, 70}, {2, 2, 10000}}},
         {5000, 0, 140, 5000, {}},
+        // A type the band does not take becomes the bell.
         {5000, 7, 140, 5000, {}},
     };
     for (const Case& cCase : vecCases)
@@ -151,11 +152,11 @@ TEST(CDEQObj, ShelfTypesSetTheirQAndFrequencyAndRefreshThePanels)
         CDEQObj cBand = cBandFrom(cFields);
         CRefreshRecorder cRecorder;
         cBand.pcSetParameter(cEdit(4, static_cast<int32_t>(cCase.ulNewType)), false);
-        EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cBand, 4)), cCase.ulNewType);
+        EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cBand, 4)), cCase.ulNewType <= 2 ? cCase.ulNewType : 0);
         EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cBand, 3)), cCase.ulQAfter);
         EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cBand, 2)), cCase.ulFrequencyAfter);
         EXPECT_EQ(cRecorder.vecSeen(), cCase.vecRefreshes);
-        EXPECT_EQ(cBand.bIsBellOrShelfType(), cCase.ulNewType < 3);
+        EXPECT_TRUE(cBand.bIsBellOrShelfType());
     }
 }
 
@@ -229,7 +230,7 @@ TEST(CDEQObj, ArchiveRecordRoundTrips)
     EXPECT_EQ(vecStore(cUntouched), vecRecord);
 }
 
-TEST(CDEQObj, LoadingRepairsThresholdQAndRatioAndResetsABandStillInvalid)
+TEST(CDEQObj, LoadingHoldsEveryFieldToItsRange)
 {
     struct Case
     {
@@ -241,32 +242,18 @@ TEST(CDEQObj, LoadingRepairsThresholdQAndRatioAndResetsABandStillInvalid)
         uint32_t ulAttack;
         std::vector<uint8_t> vecExpected;
     };
-    const std::vector<uint8_t> vecDefaults = CByteBuilder()
-                                                 .cAddInt32(1)
-                                                 .cAddInt32(1200)
-                                                 .cAddInt32(100000)
-                                                 .cAddInt32(300)
-                                                 .cAddInt32(0)
-                                                 .cAddInt32(0)
-                                                 .cAddInt32(8)
-                                                 .cAddInt32(45000)
-                                                 .cAddInt32(720000)
-                                                 .cAddInt32(0)
-                                                 .cAddInt32(0x80000002)
-                                                 .cAddByte(1)
-                                                 .cAddByte(0)
-                                                 .cAddByte(0);
-    auto vecRepaired = [](uint32_t ulQ, int32_t lThreshold, uint32_t ulRatio) -> std::vector<uint8_t>
+    auto vecRepaired = [](uint32_t ulQ, int32_t lThreshold, uint32_t ulRatio, int32_t lGain = 900,
+                          uint32_t ulAttack = 30000) -> std::vector<uint8_t>
     {
         return CByteBuilder()
             .cAddInt32(1)
-            .cAddInt32(900)
+            .cAddInt32(lGain)
             .cAddInt32(250000)
             .cAddInt32(ulQ)
             .cAddInt32(0)
             .cAddInt32(lThreshold)
             .cAddInt32(ulRatio)
-            .cAddInt32(30000)
+            .cAddInt32(ulAttack)
             .cAddInt32(500000)
             .cAddInt32(300)
             .cAddInt32(0x30000008)
@@ -281,9 +268,9 @@ TEST(CDEQObj, LoadingRepairsThresholdQAndRatioAndResetsABandStillInvalid)
         {"Q above range", 900, 20000, 200, 4, 30000, vecRepaired(12800, 200, 4)},
         {"threshold above the offset", 900, 140, 2300, 4, 30000, vecRepaired(140, 2200, 4)},
         {"threshold below the span", 900, 140, -3001, 4, 30000, vecRepaired(140, -3000, 4)},
-        {"gain out of range resets", 100, 140, 200, 4, 30000, vecDefaults},
-        {"ratio too high resets", 900, 140, 200, 17, 30000, vecDefaults},
-        {"attack too long resets", 900, 140, 200, 4, 400001, vecDefaults},
+        {"gain below range", 100, 140, 200, 4, 30000, vecRepaired(140, 200, 4, 600)},
+        {"ratio above range", 900, 140, 200, 17, 30000, vecRepaired(140, 200, 16)},
+        {"attack too long", 900, 140, 200, 4, 400001, vecRepaired(140, 200, 4, 900, 400000)},
     };
     for (const Case& cCase : vecCases)
     {
@@ -325,9 +312,34 @@ TEST(CDEQObj, ValidityBoundsEveryField)
     };
     for (const Case& cCase : vecCases)
     {
-        CDEQObj cBand = cBandFrom({});
-        cBand.pcSetParameter(cEdit(cCase.lParameter, cCase.lValue, cCase.lValue), false);
-        EXPECT_EQ(cBand.bIsValid(), cCase.bValid) << cCase.lParameter << " " << cCase.lValue;
+        // A slot as a unit may report it: nothing holds it on the way in.
+        BandFields cFields;
+        const auto ulValue = static_cast<uint32_t>(cCase.lValue);
+        switch (cCase.lParameter)
+        {
+        case 2:
+            cFields.ulFrequency = ulValue;
+            break;
+        case 4:
+            cFields.ulType = ulValue;
+            break;
+        case 5:
+            cFields.lDeviceThreshold = cCase.lValue - 2200;
+            break;
+        case 6:
+            cFields.ulRatio = ulValue;
+            break;
+        case 7:
+            cFields.ulAttack = ulValue;
+            break;
+        case 8:
+            cFields.ulRelease = ulValue;
+            break;
+        default:
+            cFields.lKnee = cCase.lValue;
+            break;
+        }
+        EXPECT_EQ(cBandFrom(cFields).bIsValid(), cCase.bValid) << cCase.lParameter << " " << cCase.lValue;
     }
     BandFields cWideFrequency;
     cWideFrequency.ulType = 100;
@@ -335,9 +347,8 @@ TEST(CDEQObj, ValidityBoundsEveryField)
     EXPECT_FALSE(cBand.bIsValid());
     BandFields cShelf;
     cShelf.ulType = 1;
-    CDEQObj cShelfBand = cBandFrom(cShelf);
-    cShelfBand.pcSetParameter(cEdit(3, 30), false);
-    EXPECT_FALSE(cShelfBand.bIsValid());
+    cShelf.ulQ = 30;
+    EXPECT_FALSE(cBandFrom(cShelf).bIsValid());
 }
 
 TEST(CDEQObj, DefaultsKeepTheOffset)

@@ -2,7 +2,9 @@
 
 #include "ProcObjTestSupport.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace
 {
@@ -64,9 +66,10 @@ TEST(CDelayObj, DelayIsHeldUnsignedToItsLimitsEntryAtBothEnds)
         cDelay.pcSetParameter(cEdit(0, static_cast<int32_t>(cCase.ulSent)), false);
         EXPECT_EQ(static_cast<uint32_t>(cDelay.cGetParameter(cAsk(0)).m_lValue), cCase.ulStored) << cCase.ulSent;
     }
+    // The second delay has no entry: it is held to the block's own range.
     CDelayObj cUnbound;
     cUnbound.pcSetParameter(cEdit(1, 1400000), false);
-    EXPECT_EQ(cUnbound.cGetParameter(cAsk(1)).m_lValue, 1400000);
+    EXPECT_EQ(cUnbound.cGetParameter(cAsk(1)).m_lValue, 1300000);
 }
 
 TEST(CDelayObj, AnswersBothDelaysAsDelays)
@@ -148,12 +151,14 @@ TEST(CDelayObj, ArchiveRecordRoundTripsAndRefusesOtherVersionsAndShortRecords)
 
 TEST(CDelayObj, ValidUpToThirteenHundredMilliseconds)
 {
-    for (int32_t lParameter : {0, 1})
-    {
-        CDelayObj cDelay;
-        cDelay.pcSetParameter(cEdit(lParameter, 1300000), false);
-        EXPECT_TRUE(cDelay.bIsValid());
-        cDelay.pcSetParameter(cEdit(lParameter, 1300001), false);
-        EXPECT_FALSE(cDelay.bIsValid());
-    }
+    // Slots as a unit may report them: nothing holds them on the way in.
+    for (uint32_t ulWord : {0u, 1u})
+        for (const auto& [ulDelay, bValid] : {std::pair{1300000u, true}, std::pair{1300001u, false}})
+        {
+            std::vector<uint8_t> vecSlot(CDelayObj::BLOCK_BYTES, 0);
+            std::memcpy(vecSlot.data() + 4 * ulWord, &ulDelay, 4);
+            CDelayObj cDelay;
+            ASSERT_EQ(cDelay.ulReadBlock(vecSlot.data(), CDelayObj::BLOCK_BYTES), CDelayObj::BLOCK_BYTES);
+            EXPECT_EQ(cDelay.bIsValid(), bValid) << ulWord << " " << ulDelay;
+        }
 }

@@ -30,11 +30,11 @@ BandLimitsEntry cEntry(uint32_t ulLockWord = 0)
 
 TEST(CFilterDynObj, EveryEditSendsTheTwentySixByteBandRecord)
 {
-    CFilterDynObj cBand = cBandFromSlot(0, -300, 900, 300, 1, 4, 0);
+    CFilterDynObj cBand = cBandFromSlot(0, -300, 20000, 300, 1, 4, 0);
     vExpectRecord(cBand.pcSetParameter(cEdit(7, 0, 0, 11), true), {.ulMessageID = 0,
                                                                    .vecPayload = CByteBuilder()
                                                                                      .cAddInt32(-300)
-                                                                                     .cAddInt32(0)
+                                                                                     .cAddInt32(20000)
                                                                                      .cAddInt32(300)
                                                                                      .cAddInt32(0)
                                                                                      .cAddInt32(11)
@@ -44,7 +44,7 @@ TEST(CFilterDynObj, EveryEditSendsTheTwentySixByteBandRecord)
     vExpectRecord(cBand.pcSetParameter(cEdit(8, 0, 0x1FE, 11), true), {.ulMessageID = 0,
                                                                        .vecPayload = CByteBuilder()
                                                                                          .cAddInt32(-300)
-                                                                                         .cAddInt32(0)
+                                                                                         .cAddInt32(20000)
                                                                                          .cAddInt32(300)
                                                                                          .cAddInt32(0)
                                                                                          .cAddInt32(11)
@@ -54,7 +54,7 @@ TEST(CFilterDynObj, EveryEditSendsTheTwentySixByteBandRecord)
     vExpectRecord(cBand.pcSetParameter(cEdit(7, 0, -1, 1), true), {.ulMessageID = 0,
                                                                    .vecPayload = CByteBuilder()
                                                                                      .cAddInt32(-300)
-                                                                                     .cAddInt32(0)
+                                                                                     .cAddInt32(20000)
                                                                                      .cAddInt32(300)
                                                                                      .cAddInt32(0)
                                                                                      .cAddInt32(1)

@@ -6,34 +6,35 @@
 
 namespace
 {
-// A filter with its fields set straight from a device slot, so that no edit rule touches them. The slot's
-// type byte is signed, so types above 127 come from an archive record, which holds Q and frequency to the
-// type's ranges.
-CFilterObj cFilterFromSlot(uint32_t ulType, int32_t lGain, uint32_t ulFrequency, uint32_t ulQ, uint8_t ucBypass = 0,
-                           uint8_t ucLockByte = 0)
+// The slot a filter of the type fills: a crossover type's own, an EQ band for every other.
+EFilterSlot eSlotFor(uint32_t ulType)
 {
-    CFilterObj cFilter;
-    if (ulType < 128)
+    if (ulType >= 100 && ulType <= 111)
+        return EFilterSlot::HIGH_PASS;
+    return ulType >= 200 && ulType <= 211 ? EFilterSlot::LOW_PASS : EFilterSlot::EQ_BAND;
+}
+
+// A filter with its fields set straight from device slots, so that no edit rule or hold touches them: the EQ slot,
+// then for a type above 127, which the EQ slot's signed type byte cannot carry, the crossover slot.
+CFilterObj cFilterFromSlot(uint32_t ulType, int32_t lGain, uint32_t ulFrequency, uint32_t ulQ, uint8_t ucBypass = 0,
+                           uint8_t ucLockByte = 0, EFilterSlot eSlot = EFilterSlot::EQ_BAND)
+{
+    CFilterObj cFilter(eSlot == EFilterSlot::EQ_BAND ? eSlotFor(ulType) : eSlot);
+    const std::vector<uint8_t> vecSlot = CByteBuilder()
+                                             .cAddInt32(ulFrequency)
+                                             .cAddInt32(lGain)
+                                             .cAddInt32(ulQ)
+                                             .cAddByte(ulType < 128 ? ulType : 0)
+                                             .cAddByte(ucBypass)
+                                             .cAddByte(ucLockByte)
+                                             .cAddByte(0);
+    EXPECT_EQ(cFilter.ulReadBlock(vecSlot.data(), 16), 16u);
+    if (ulType >= 128)
     {
-        const std::vector<uint8_t> vecSlot = CByteBuilder()
-                                                 .cAddInt32(ulFrequency)
-                                                 .cAddInt32(lGain)
-                                                 .cAddInt32(ulQ)
-                                                 .cAddByte(ulType)
-                                                 .cAddByte(ucBypass)
-                                                 .cAddByte(ucLockByte)
-                                                 .cAddByte(0);
-        EXPECT_EQ(cFilter.ulReadBlock(vecSlot.data(), 16), 16u);
+        const std::vector<uint8_t> vecXover =
+            CByteBuilder().cAddInt32(ulFrequency).cAddByte(ulType).cAddByte(ucBypass).cAddByte(ucLockByte).cAddByte(0);
+        EXPECT_EQ(cFilter.ulReadXoverBlock(vecXover.data(), 8), 8u);
     }
-    else
-        EXPECT_TRUE(bLoad(cFilter, CByteBuilder()
-                                       .cAddInt32(1)
-                                       .cAddInt32(lGain)
-                                       .cAddInt32(ulFrequency)
-                                       .cAddInt32(ulQ)
-                                       .cAddInt32(ulType)
-                                       .cAddByte(ucBypass)
-                                       .cAddByte(ucLockByte)));
     return cFilter;
 }
 
@@ -95,7 +96,7 @@ TEST(CFilterObj, GainIsHeldToTheTypesRange)
     }
 }
 
-TEST(CFilterObj, FrequencyFollowsTheLimitsEntryThenTheTypeRule)
+TEST(CFilterObj, FrequencyFollowsTheLimitsEntryThenTheTypeRuleThenTheTypesRange)
 {
     const FilterLimitsEntry cEntry{1500, 1800000, 0};
     struct Case
@@ -106,9 +107,9 @@ TEST(CFilterObj, FrequencyFollowsTheLimitsEntryThenTheTypeRule)
         uint32_t ulStored;
     };
     const std::vector<Case> vecCases = {
-        {0, false, 1999, 2000},      {0, false, 3000000, 3000000},   {1, false, 1200001, 1200000},
-        {1, false, 500, 500},        {2, false, 5000, 10000},        {2, false, 2500000, 2500000},
-        {108, false, 500, 500},      {208, false, 3000000, 3000000}, {50, false, 100, 2000},
+        {0, false, 1999, 2000},      {0, false, 3000000, 2000000},   {1, false, 1200001, 1200000},
+        {1, false, 500, 2000},       {2, false, 5000, 10000},        {2, false, 2500000, 2000000},
+        {108, false, 500, 1000},     {208, false, 3000000, 2000000}, {50, false, 100, 2000},
         {108, true, 500, 1500},      {108, true, 1800001, 1800000},  {0, true, 100, 2000},
         {1, true, 1700000, 1200000},
     };
@@ -158,6 +159,7 @@ TEST(CFilterObj, TypeChangesResetQFrequencyAndGainAndRefreshThePanels)
         int32_t lGainAfter;
         uint32_t ulFrequencyAfter;
         uint32_t ulQAfter;
+        EFilterSlot eSlot = EFilterSlot::EQ_BAND;
     };
     const std::vector<Case> vecCases = {
         {"bell to shelf-pass 3", 0, -2500, 100000, 500, 3, -1500, 100000, 70},
@@ -166,15 +168,16 @@ TEST(CFilterObj, TypeChangesResetQFrequencyAndGainAndRefreshThePanels)
         {"bell to type 4", 0, 0, 5000, 500, 4, 0, 5000, 70},
         {"bell to type 6", 0, 0, 5000, 500, 6, 0, 5000, 90},
         {"type 6 back to bell", 6, 0, 5000, 90, 0, 0, 5000, 300},
-        {"type 6 to high-pass", 6, 0, 5000, 90, 100, 0, 5000, 300},
+        {"type 6 to high-pass", 6, 0, 5000, 90, 100, 0, 5000, 300, EFilterSlot::HIGH_PASS},
         {"type 5 to type 7 keeps Q", 5, 0, 5000, 500, 7, 0, 5000, 500},
-        {"unchanged type still holds the gain", 1, -2000, 5000, 500, 1, -1500, 5000, 500},
+        {"unchanged type still holds the gain and Q", 1, -2000, 5000, 500, 1, -1500, 5000, 200},
     };
     for (const Case& cCase : vecCases)
     {
         SCOPED_TRACE(cCase.pchName);
         CRefreshRecorder cRecorder;
-        CFilterObj cFilter = cFilterFromSlot(cCase.ulOldType, cCase.lGain, cCase.ulFrequency, cCase.ulQ);
+        CFilterObj cFilter =
+            cFilterFromSlot(cCase.ulOldType, cCase.lGain, cCase.ulFrequency, cCase.ulQ, 0, 0, cCase.eSlot);
         cFilter.pcSetParameter(cEdit(4, static_cast<int32_t>(cCase.ulNewType)), false);
         EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cFilter, 4)), cCase.ulNewType);
         EXPECT_EQ(lAskedValue(cFilter, 1), cCase.lGainAfter);
@@ -219,9 +222,10 @@ TEST(CFilterObj, BypassAndLockByteAreStoredAsBytes)
                                              .cAddByte(0xEE)
                                              .vecGetBytes());
     EXPECT_TRUE(bIsEmptyAnswer(cFilter.cGetParameter(cAsk(6))));
+    // A bypass byte other than 0 or 1 is held to 1.
     cFilter.pcSetParameter(cEdit(5, 2), false);
-    EXPECT_EQ(lAskedValue(cFilter, 5), 1);
-    EXPECT_FALSE(cFilter.bIsValid());
+    EXPECT_EQ(vecWriteSlot(cFilter, 16)[13], 1);
+    EXPECT_TRUE(cFilter.bIsValid());
 }
 
 TEST(CFilterObj, EqualiserLockTestsReadTheLockByteAndTheType)
@@ -346,7 +350,7 @@ TEST(CFilterObj, ArchiveRecordRoundTrips)
     EXPECT_EQ(vecStore(cLoaded), vecRecord);
 }
 
-TEST(CFilterObj, LoadingPullsQAndFrequencyIntoTheTypesRangeButNotTheGain)
+TEST(CFilterObj, LoadingHoldsTheTypeToTheSlotAndQAndFrequencyToTheTypeButNotTheGain)
 {
     struct Case
     {
@@ -356,17 +360,32 @@ TEST(CFilterObj, LoadingPullsQAndFrequencyIntoTheTypesRangeButNotTheGain)
         uint32_t ulQ;
         uint32_t ulFrequencyAfter;
         uint32_t ulQAfter;
+        EFilterSlot eSlot;
+        uint32_t ulTypeAfter;
+        // The gain is held only where the slot changed the type.
+        int32_t lGainAfter;
     };
+    using enum EFilterSlot;
     const std::vector<Case> vecCases = {
-        {2, -5000, 5000, 10, 10000, 25},  {2, 0, 3000000, 300, 3000000, 200}, {1, 0, 1500000, 70, 1200000, 70},
-        {1, 0, 500, 70, 500, 70},         {108, 0, 500, 30, 1000, 40},        {208, 0, 2500000, 20000, 2000000, 12800},
-        {0, 0, 1500, 13000, 2000, 12800}, {0, 0, 2500000, 39, 2000000, 40},   {6, 0, 100000, 0, 100000, 1},
-        {77, 0, 100, 1, 2000, 40},
+        {2, -5000, 5000, 10, 10000, 25, EQ_BAND, 2, -5000},
+        {2, 0, 3000000, 300, 2000000, 200, EQ_BAND, 2, 0},
+        {1, 0, 1500000, 70, 1200000, 70, EQ_BAND, 1, 0},
+        {1, 0, 500, 70, 2000, 70, EQ_BAND, 1, 0},
+        {108, 0, 500, 30, 1000, 40, HIGH_PASS, 108, 0},
+        {208, 0, 2500000, 20000, 2000000, 12800, LOW_PASS, 208, 0},
+        {0, 0, 1500, 13000, 2000, 12800, EQ_BAND, 0, 0},
+        {0, 0, 2500000, 39, 2000000, 40, EQ_BAND, 0, 0},
+        {6, 0, 100000, 0, 100000, 1, EQ_BAND, 6, 0},
+        {77, -2500, 100, 1, 2000, 40, EQ_BAND, 0, -2500},
+        {108, -2500, 500, 300, 2000, 300, EQ_BAND, 0, -2500},
+        {0, -2500, 500, 300, 1000, 300, HIGH_PASS, 108, -1500},
+        {104, 0, 500, 300, 1000, 300, LOW_PASS, 208, 0},
     };
     for (const Case& cCase : vecCases)
     {
-        SCOPED_TRACE(testing::Message() << "type " << cCase.ulType << " frequency " << cCase.ulFrequency);
-        CFilterObj cFilter;
+        SCOPED_TRACE(testing::Message() << "type " << cCase.ulType << " frequency " << cCase.ulFrequency << " slot "
+                                        << static_cast<int>(cCase.eSlot));
+        CFilterObj cFilter(cCase.eSlot);
         EXPECT_TRUE(bLoad(cFilter, CByteBuilder()
                                        .cAddInt32(1)
                                        .cAddInt32(cCase.lGain)
@@ -375,7 +394,8 @@ TEST(CFilterObj, LoadingPullsQAndFrequencyIntoTheTypesRangeButNotTheGain)
                                        .cAddInt32(cCase.ulType)
                                        .cAddByte(0)
                                        .cAddByte(0)));
-        EXPECT_EQ(lAskedValue(cFilter, 1), cCase.lGain);
+        EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cFilter, 4)), cCase.ulTypeAfter);
+        EXPECT_EQ(lAskedValue(cFilter, 1), cCase.lGainAfter);
         EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cFilter, 2)), cCase.ulFrequencyAfter);
         EXPECT_EQ(static_cast<uint32_t>(lAskedValue(cFilter, 3)), cCase.ulQAfter);
     }

@@ -2,6 +2,7 @@
 
 #include "ProcObjTestSupport.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace
@@ -131,10 +132,11 @@ TEST(CGainObj, LevelIsHeldToItsLimitsEntryAtBothEnds)
             {.ulMessageID = 0,
              .vecPayload = CByteBuilder().cAddInt32(cCase.lStored).cAddByte(0).cAddByte(0).cAddInt32(0).cAddInt32(0)});
     }
+    // Without an entry the level is held to the block's own range.
     CGainObj cUnbound;
     cUnbound.pcSetParameter(cEdit(0, 0, 2000), false);
-    EXPECT_EQ(cUnbound.cGetParameter(cAsk(0)).m_lValue2, 2000);
-    EXPECT_FALSE(cUnbound.bIsValid());
+    EXPECT_EQ(cUnbound.cGetParameter(cAsk(0)).m_lValue2, 1500);
+    EXPECT_TRUE(cUnbound.bIsValid());
 }
 
 TEST(CGainObj, SwitchesSetOnOneAndClearOnAnythingElse)
@@ -143,15 +145,16 @@ TEST(CGainObj, SwitchesSetOnOneAndClearOnAnythingElse)
     for (int32_t lParameter : {1, 2, 3})
     {
         SCOPED_TRACE(lParameter);
+        // Flags count as valid only below 4: the third switch is held off, as every edit holds the block.
+        const int32_t lOn = lParameter == 3 ? 0 : 1;
         cGain.pcSetParameter(cEdit(lParameter, 1), false);
-        EXPECT_EQ(cGain.cGetParameter(cAsk(lParameter)).m_lValue, 1);
+        EXPECT_EQ(cGain.cGetParameter(cAsk(lParameter)).m_lValue, lOn);
         cGain.pcSetParameter(cEdit(lParameter, 2), false);
         EXPECT_EQ(cGain.cGetParameter(cAsk(lParameter)).m_lValue, 0);
         cGain.pcSetParameter(cEdit(lParameter, 1), false);
     }
-    EXPECT_EQ(vecWriteSlot(cGain, 16)[12], 0x07);
-    // Flags count as valid only below 4, so the third switch alone already fails validation.
-    EXPECT_FALSE(cGain.bIsValid());
+    EXPECT_EQ(vecWriteSlot(cGain, 16)[12], 0x03);
+    EXPECT_TRUE(cGain.bIsValid());
 }
 
 TEST(CGainObj, AnswersCarryTheBindingKindAndValueWord)
@@ -292,8 +295,12 @@ TEST(CGainObj, ValidityBoundsEveryField)
                               Case{4, -3000, true}, Case{4, -3001, false}, Case{4, 1501, false}, Case{5, -3001, false},
                               Case{5, 1500, true}})
     {
+        // A slot as a unit may report it: nothing holds it on the way in.
+        std::vector<uint8_t> vecSlot(CGainObj::FULL_BLOCK_BYTES, 0);
+        const uint32_t ulWord = cCase.lParameter == 0 ? 0 : cCase.lParameter - 3;
+        std::memcpy(vecSlot.data() + 4 * ulWord, &cCase.lValue2, 4);
         CGainObj cGain;
-        cGain.pcSetParameter(cEdit(cCase.lParameter, 0, cCase.lValue2), false);
+        ASSERT_EQ(cGain.ulReadBlock(vecSlot.data(), CGainObj::FULL_BLOCK_BYTES), CGainObj::FULL_BLOCK_BYTES);
         EXPECT_EQ(cGain.bIsValid(), cCase.bValid) << cCase.lParameter << " " << cCase.lValue2;
     }
     const std::vector<uint8_t> vecFourthSwitch =

@@ -2,6 +2,7 @@
 
 #include "ProcObjTestSupport.h"
 
+#include <cstring>
 #include <gtest/gtest.h>
 
 namespace
@@ -173,7 +174,7 @@ TEST(CLimiterObj, SlotRoundTripsAndRefusesAShortBuffer)
     EXPECT_EQ(vecWriteSlot(cLimiter, 28, 0x9C), vecSlot);
 }
 
-TEST(CLimiterObj, ArchiveRecordRoundTripsAndRestoresStrayValuesOnLoad)
+TEST(CLimiterObj, ArchiveRecordRoundTripsAndHoldsStrayValuesOnLoad)
 {
     CLimiterObj cLimiter = cPreparedLimiter(0x04);
     const std::vector<uint8_t> vecRecord = CByteBuilder()
@@ -200,9 +201,9 @@ TEST(CLimiterObj, ArchiveRecordRoundTripsAndRestoresStrayValuesOnLoad)
     };
     const std::vector<Case> vecCases = {
         {1400, 2, 200, 32, 1400, 2, 200, 32},
-        {1401, 1, 199, 33, 1400, 16, 400, 16},
-        {-3800, 33, 1201, 1, -3800, 16, 400, 16},
-        {-3801, 32, 1200, 2, -3800, 32, 1200, 2},
+        {1401, 1, 199, 33, 1400, 2, 200, 32},
+        {-3800, 33, 1201, 1, -3000, 32, 1200, 2},
+        {-3001, 32, 1200, 2, -3000, 32, 1200, 2},
     };
     for (const Case& cCase : vecCases)
     {
@@ -260,8 +261,13 @@ TEST(CLimiterObj, ValidityBoundsEveryField)
     };
     for (const Case& cCase : vecCases)
     {
-        CLimiterObj cLimiter = cPreparedLimiter();
-        cLimiter.pcSetParameter(cEdit(cCase.lParameter, cCase.lValue, cCase.lValue), false);
+        // A slot as a unit may report it, each parameter's word in order: nothing holds it on the way in.
+        std::vector<uint8_t> vecSlot = vecWriteSlot(cPreparedLimiter(), 28);
+        const int32_t lWord = cCase.lParameter == 0 ? cCase.lValue - 1400 : cCase.lValue;
+        std::memcpy(vecSlot.data() + 4 * cCase.lParameter, &lWord, 4);
+        CLimiterObj cLimiter;
+        cLimiter.vApplyLevelOffset(1400);
+        ASSERT_EQ(cLimiter.ulReadBlock(vecSlot.data(), 28), 28u);
         EXPECT_EQ(cLimiter.bIsValid(), cCase.bValid) << cCase.lParameter << " " << cCase.lValue;
     }
 }

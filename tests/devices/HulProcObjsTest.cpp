@@ -20,7 +20,7 @@ CImageFixture cHulRecord(bool bMarked, uint8_t ucLock = 0, uint32_t ulVersion = 
     {
         for (uint32_t ulBand = 0; ulBand < 6; ++ulBand)
             cFixture.cFilter(strNumbered("input band", ulInput, ulBand));
-        cFixture.cFilter("input high-pass " + std::to_string(ulInput));
+        cFixture.cHighPass("input high-pass " + std::to_string(ulInput));
         cFixture.cDEQ(strNumbered("input deq", ulInput, 0)).cDEQ(strNumbered("input deq", ulInput, 1));
         cFixture.cCompressor("compressor " + std::to_string(ulInput));
     }
@@ -28,7 +28,7 @@ CImageFixture cHulRecord(bool bMarked, uint8_t ucLock = 0, uint32_t ulVersion = 
     {
         for (uint32_t ulBand = 0; ulBand < 8; ++ulBand)
             cFixture.cFilter(strNumbered("output band", ulOutput, ulBand));
-        cFixture.cFilter("high-pass " + std::to_string(ulOutput)).cFilter("low-pass " + std::to_string(ulOutput));
+        cFixture.cHighPass("high-pass " + std::to_string(ulOutput)).cLowPass("low-pass " + std::to_string(ulOutput));
         cFixture.cDEQ(strNumbered("output deq", ulOutput, 0)).cDEQ(strNumbered("output deq", ulOutput, 1));
         cFixture.cLimiter("limiter " + std::to_string(ulOutput));
         for (uint32_t ulInput = 0; ulInput < 4; ++ulInput)

@@ -19,7 +19,7 @@ inline CImageFixture cJuxRecord(bool bMarked, uint8_t ucLock = 0, uint32_t ulVer
     {
         for (uint32_t ulBand = 0; ulBand < 8; ++ulBand)
             cFixture.cFilter(fnNumbered("input band", ulInput, ulBand));
-        cFixture.cFilter("input filter " + std::to_string(ulInput));
+        cFixture.cHighPass("input filter " + std::to_string(ulInput));
         cFixture.cDEQ(fnNumbered("deq", ulInput, 0)).cDEQ(fnNumbered("deq", ulInput, 1));
         cFixture.cCompressor("compressor " + std::to_string(ulInput));
     }
@@ -28,7 +28,7 @@ inline CImageFixture cJuxRecord(bool bMarked, uint8_t ucLock = 0, uint32_t ulVer
         const std::string strOutput = std::to_string(ulOutput);
         for (uint32_t ulBand = 0; ulBand < 16; ++ulBand)
             cFixture.cFilter(fnNumbered("output band", ulOutput, ulBand));
-        cFixture.cFilter("high-pass " + strOutput).cFilter("low-pass " + strOutput);
+        cFixture.cHighPass("high-pass " + strOutput).cLowPass("low-pass " + strOutput);
         cFixture.cGain("second gain " + strOutput).cLimiter("limiter " + strOutput);
         for (uint32_t ulInput = 0; ulInput < 8; ++ulInput)
             cFixture.cGain(fnNumbered("matrix", ulInput, ulOutput));

@@ -36,7 +36,7 @@ inline CImageFixture cMokRecord(const MokRecord& cRecord)
     {
         for (uint32_t ulBand = 0; ulBand < 8; ++ulBand)
             cFixture.cFilter(strMokNumbered("input band", ulInput, ulBand));
-        cFixture.cFilter("input filter " + std::to_string(ulInput));
+        cFixture.cHighPass("input filter " + std::to_string(ulInput));
         for (uint32_t ulBand = 0; ulBand < 3; ++ulBand)
             cFixture.cDEQ(strMokNumbered("deq", ulInput, ulBand));
         cFixture.cCompressor("compressor " + std::to_string(ulInput)).cGEQ("geq " + std::to_string(ulInput));
@@ -45,7 +45,7 @@ inline CImageFixture cMokRecord(const MokRecord& cRecord)
     {
         for (uint32_t ulBand = 0; ulBand < 16; ++ulBand)
             cFixture.cFilter(strMokNumbered("output band", ulOutput, ulBand));
-        cFixture.cFilter("high-pass " + std::to_string(ulOutput)).cFilter("low-pass " + std::to_string(ulOutput));
+        cFixture.cHighPass("high-pass " + std::to_string(ulOutput)).cLowPass("low-pass " + std::to_string(ulOutput));
         cFixture.cLimiter("limiter " + std::to_string(ulOutput));
         for (uint32_t ulInput = 0; ulInput < 4; ++ulInput)
             cFixture.cGain(strMokNumbered("matrix", ulInput, ulOutput));

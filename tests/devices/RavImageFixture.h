@@ -17,7 +17,7 @@ inline CImageFixture cRavRecord(bool bMarked, uint8_t ucLock = 0, uint32_t ulVer
     {
         for (uint32_t ulBand = 0; ulBand < 6; ++ulBand)
             cFixture.cFilter(strNumbered("input band", ulInput, ulBand));
-        cFixture.cFilter("input filter " + std::to_string(ulInput));
+        cFixture.cHighPass("input filter " + std::to_string(ulInput));
         cFixture.cDEQ(strNumbered("deq", ulInput, 0)).cDEQ(strNumbered("deq", ulInput, 1));
         cFixture.cCompressor("compressor " + std::to_string(ulInput));
     }
@@ -25,7 +25,7 @@ inline CImageFixture cRavRecord(bool bMarked, uint8_t ucLock = 0, uint32_t ulVer
     {
         for (uint32_t ulBand = 0; ulBand < 8; ++ulBand)
             cFixture.cFilter(strNumbered("output band", ulOutput, ulBand));
-        cFixture.cFilter("high-pass " + std::to_string(ulOutput)).cFilter("low-pass " + std::to_string(ulOutput));
+        cFixture.cHighPass("high-pass " + std::to_string(ulOutput)).cLowPass("low-pass " + std::to_string(ulOutput));
         cFixture.cDEQ(strNumbered("deq", 4 + ulOutput, 0)).cDEQ(strNumbered("deq", 4 + ulOutput, 1));
         cFixture.cLimiter("limiter " + std::to_string(ulOutput));
         for (uint32_t ulInput = 0; ulInput < 4; ++ulInput)

@@ -2,8 +2,10 @@
 
 #include "core/CCore.h"
 #include "core/CFileSystemPath.h"
+#include "core/CLink.h"
 #include "devices/CDBLimiterObj.h"
 #include "devices/ChannelMenuTags.h"
+#include "devices/DocumentDevices.h"
 #include "devices/hul/CHulDevice.h"
 #include "devices/jux/CJuxDevice.h"
 #include "devices/mok/CMokDevice.h"
@@ -167,16 +169,26 @@ int32_t lOffsetOf(const CThresholdAt& cAt)
     return cAt.pcBlock->cGetParameter(cQuery).m_lValue2 - lSent(cAt);
 }
 
+// An edit of the threshold through the controls' binding: the families' object codes for the block, the index a
+// dynamic band.
+CControlMessage cThresholdEdit(const CDevice& cDevice, const CThresholdAt& cAt, EBlock eBlock, uint32_t ulChannel,
+                               uint32_t ulBand, int32_t lLevel)
+{
+    int32_t lObject = eBlock == EBlock::COMPRESSOR ? 5 : eBlock == EBlock::DEQ ? 6 : 4;
+    if (dynamic_cast<const CWuxDevice*>(&cDevice) != nullptr && eBlock >= EBlock::LIMITER)
+        lObject = CWuxDevice::OBJECT_LIMITER;
+    CControlMessage cEdit(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), static_cast<int32_t>(ulChannel),
+                                          lObject, cAt.lCode, eBlock == EBlock::DEQ ? static_cast<int32_t>(ulBand) : 0,
+                                          0));
+    cEdit.m_lValueKind = VALUE_GAIN;
+    cEdit.m_lValue2 = lLevel;
+    return cEdit;
+}
+
 class SettingsCopyTest : public testing::Test
 {
 protected:
-    CDevice& cAdd(uint32_t ulType)
-    {
-        std::unique_ptr<CDevice> pcDevice = m_cCore.pcCreateDevice(ulType, 0, "", "");
-        CDevice& cDevice = *pcDevice;
-        m_cCore.vAddDevice(std::move(pcDevice), 0, false);
-        return cDevice;
-    }
+    CDevice& cAdd(uint32_t ulType) { return cAddToDocument(m_cCore, ulType); }
 
     void vMove(const CCase& cCase, CDevice& cSource, CDevice& cTarget)
     {
@@ -679,6 +691,74 @@ TEST_F(SettingsCopyTest, APastedOrLinkCopiedThresholdKeepsTheLevelTheUnitGetsThr
             EXPECT_EQ(lSent(cTo), cProbe.lSent) << static_cast<int>(cProbe.eBlock) << " " << cProbe.ulTo;
             EXPECT_EQ(lOffsetOf(cTo), cProbe.lTargetOffset) << static_cast<int>(cProbe.eBlock) << " " << cProbe.ulTo;
         }
+    }
+}
+
+// A threshold edited on one member of a link reaches the others as the level the edited member's unit now gets,
+// re-based onto each member's own level offset and held to its range: between models and families with other
+// offsets, and between a lettered Jux's linked outputs, whose offsets differ within the device.
+TEST_F(SettingsCopyTest, ALinkedThresholdEditReachesEachMemberAsTheLevelItsUnitGets)
+{
+    using enum EBlock;
+    struct CLinkCase
+    {
+        const char* pchName;
+        uint32_t ulSource;
+        // 0: the source's own link group.
+        uint32_t ulTarget;
+        EBlock eBlock;
+        uint32_t ulFrom;
+        uint32_t ulTo;
+        uint32_t ulBand;
+        // The threshold edited, as the source holds it, and what each unit then gets.
+        int32_t lEdited;
+        int32_t lSourceSent;
+        int32_t lTargetSent;
+    };
+    const CLinkCase acCases[] = {
+        {"Jux lettered output A to a Mok output", JUX_LETTERED, MOK, LIMITER, 8, 5, 0, 1000, -400, -400},
+        {"Mok output to a Jux lettered output A", MOK, JUX_LETTERED, LIMITER, 4, 9, 0, 2000, -200, -200},
+        {"Mok output to a Jux lettered output, below its range", MOK, JUX_LETTERED, LIMITER, 4, 9, 0, -3000, -5200,
+         -4400},
+        {"Rav 216 input to a Rav's", RAV_216, RAV, COMPRESSOR, 1, 2, 0, -500, -1500, -1500},
+        {"Rav input dynamic band to a Rav 216's", RAV, RAV_216, DEQ, 0, 3, 1, 2200, 0, 0},
+        {"Wux input to a Hul Wem's", WUX, HUL_WEM, COMPRESSOR, 0, 1, 0, -1000, -3200, -3200},
+        {"Hul Krel output to a Tarsk's", HUL_KREL, TARSK, LIMITER, 2, 7, 0, 0, -1400, -1400},
+        {"Rav lettered output to a Rav 216's, above its range", RAV_LETTERED, RAV_216, LIMITER, 4, 4, 0, 99999, 0, 0},
+        {"Wux output high band to a Wux's", WUX, WUX, LIMITER_HIGH_BAND, 9, 14, 0, -99999, -5200, -5200},
+        {"Jux lettered output D within its device to output E", JUX_LETTERED, 0, LIMITER, 11, 12, 0, 1000, -400, -400},
+    };
+    for (const CLinkCase& cCase : acCases)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        CDevice& cSource = cAdd(cCase.ulSource);
+        CDevice& cTarget = cCase.ulTarget == 0 ? cSource : cAdd(cCase.ulTarget);
+        if (cCase.ulTarget == 0)
+            dynamic_cast<CJuxDevice&>(cSource).m_cMemoryInfo.ucLinkMasks[cCase.ulFrom] =
+                static_cast<uint8_t>(1u << (cCase.ulTo - JuxProcObjs::NUM_INPUTS));
+        else
+        {
+            auto pcLink = std::make_unique<CLink>(CLink::KIND_CHANNEL);
+            pcLink->m_lOptions = CLink::OPTION_LINK_ALL;
+            pcLink->m_cMembers = {CControlBinding(static_cast<int32_t>(cSource.m_ulDeviceID),
+                                                  static_cast<int32_t>(cCase.ulFrom), 0, 0, 0, 0),
+                                  CControlBinding(static_cast<int32_t>(cTarget.m_ulDeviceID),
+                                                  static_cast<int32_t>(cCase.ulTo), 0, 0, 0, 0)};
+            m_cCore.vAddLink(std::move(pcLink));
+        }
+        const CThresholdAt cFrom = cThresholdAt(cSource, cCase.eBlock, cCase.ulFrom, cCase.ulBand);
+        const CThresholdAt cTo = cThresholdAt(cTarget, cCase.eBlock, cCase.ulTo, cCase.ulBand);
+        const int32_t lTargetOffset = lOffsetOf(cTo);
+
+        std::vector<CXPRect> cRects;
+        m_cCore.vHandleControlMessage(
+            cThresholdEdit(cSource, cFrom, cCase.eBlock, cCase.ulFrom, cCase.ulBand, cCase.lEdited), cRects, nullptr,
+            true, false, true);
+        EXPECT_EQ(lSent(cFrom), cCase.lSourceSent);
+        EXPECT_EQ(lSent(cTo), cCase.lTargetSent);
+        EXPECT_EQ(lOffsetOf(cTo), lTargetOffset);
+        EXPECT_TRUE(cFrom.pcBlock->bIsValid());
+        EXPECT_TRUE(cTo.pcBlock->bIsValid());
     }
 }
 } // namespace

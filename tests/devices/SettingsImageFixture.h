@@ -7,7 +7,9 @@
 #include "support/ArchiveBytes.h"
 #include "support/ByteBuilder.h"
 
+#include <array>
 #include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
@@ -45,13 +47,16 @@ public:
         m_cBytes.cAddInt32(1).cAddInt32(lMark(strLabel, 0)).cAddInt32(0).cAddByte(m_ucLock);
         return *this;
     }
-    // Marked: the frequency, 20 Hz plus the mark in 1/100 Hz.
-    CImageFixture& cFilter(const std::string& strLabel = "")
+    // Marked: the frequency, 20 Hz plus the mark in 1/100 Hz. An EQ band of type 0, or a crossover filter of its
+    // slot's default type.
+    CImageFixture& cFilter(const std::string& strLabel = "", uint32_t ulType = 0)
     {
-        m_cBytes.cAddInt32(1).cAddInt32(0).cAddInt32(lMark(strLabel, 100000, 2000)).cAddInt32(300).cAddInt32(0);
+        m_cBytes.cAddInt32(1).cAddInt32(0).cAddInt32(lMark(strLabel, 100000, 2000)).cAddInt32(300).cAddInt32(ulType);
         m_cBytes.cAddByte(0).cAddByte(m_ucLock);
         return *this;
     }
+    CImageFixture& cHighPass(const std::string& strLabel = "") { return cFilter(strLabel, 108); }
+    CImageFixture& cLowPass(const std::string& strLabel = "") { return cFilter(strLabel, 208); }
     // Marked: the frequency. Status -1 and position 255: not added.
     CImageFixture& cDynamicBand(const std::string& strLabel = "")
     {
@@ -159,6 +164,25 @@ inline int32_t lValueOf(const CProcObj& cBlock, int32_t lParameter)
     cQuery.m_lParameter = lParameter;
     const CControlMessage cAnswer = cBlock.cGetParameter(cQuery);
     return cAnswer.m_lValueKind == VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue;
+}
+
+// A block with one field of its device slot changed, unheld, as only a unit's report or an earlier build makes it:
+// the word (or with bByte the byte) at ulOffset of the slot, or of a filter's crossover slot with bCrossover.
+inline void vPutUnheld(CProcObj& cBlock, uint32_t ulOffset, int32_t lValue, bool bByte = false, bool bCrossover = false)
+{
+    std::array<uint8_t, 128> aucSlot{};
+    auto* pcFilter = dynamic_cast<CFilterObj*>(&cBlock);
+    const uint32_t ulBytes = bCrossover ? pcFilter->ulWriteXoverBlock(aucSlot.data(), CFilterObj::XOVER_BLOCK_BYTES)
+                                        : cBlock.ulWriteBlock(aucSlot.data(), aucSlot.size());
+    ASSERT_GT(ulBytes, ulOffset);
+    if (bByte)
+        aucSlot[ulOffset] = static_cast<uint8_t>(lValue);
+    else
+        std::memcpy(aucSlot.data() + ulOffset, &lValue, 4);
+    if (bCrossover)
+        pcFilter->ulReadXoverBlock(aucSlot.data(), ulBytes);
+    else
+        cBlock.ulReadBlock(aucSlot.data(), ulBytes);
 }
 
 inline void vSetValue(CProcObj& cBlock, int32_t lParameter, int32_t lValue)

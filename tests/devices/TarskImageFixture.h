@@ -20,7 +20,7 @@ inline CImageFixture cTarskRecord(bool bMarked, uint8_t ucLock = 0, uint32_t ulV
         const std::string strOutput = std::to_string(ulOutput);
         for (uint32_t ulBand = 0; ulBand < 16; ++ulBand)
             cFixture.cFilter(fnNumbered("band", ulOutput, ulBand));
-        cFixture.cFilter("high-pass " + strOutput).cFilter("low-pass " + strOutput);
+        cFixture.cHighPass("high-pass " + strOutput).cLowPass("low-pass " + strOutput);
         cFixture.cGain("eq gain " + strOutput).cLimiter("limiter " + strOutput).cGain("network gain " + strOutput);
         for (uint32_t ulRow = 0; ulRow < 16; ++ulRow)
             cFixture.cGain(fnNumbered("crosspoint", ulRow, ulOutput));

@@ -12,7 +12,7 @@ inline void vAddWuxInput(CImageFixture& cFixture, const std::string& strPrefix)
     cFixture.cWord(1);
     for (int iBand = 0; iBand < 8; ++iBand)
         cFixture.cDynamicBand(strPrefix + "band " + std::to_string(iBand));
-    cFixture.cFilter(strPrefix + "filter");
+    cFixture.cHighPass(strPrefix + "filter");
     for (int iBand = 0; iBand < 3; ++iBand)
         cFixture.cDEQ(strPrefix + "deq " + std::to_string(iBand));
     cFixture.cCompressor(strPrefix + "compressor").cGain(strPrefix + "gain").cDelay(strPrefix + "delay");
@@ -28,7 +28,7 @@ inline void vAddWuxOutput(CImageFixture& cFixture, const std::string& strPrefix,
     cFixture.cWord(ulVersion);
     for (int iBand = 0; iBand < 16; ++iBand)
         cFixture.cDynamicBand(strPrefix + "band " + std::to_string(iBand));
-    cFixture.cFilter(strPrefix + "high-pass").cFilter(strPrefix + "low-pass");
+    cFixture.cHighPass(strPrefix + "high-pass").cLowPass(strPrefix + "low-pass");
     cFixture.cDualBandLimiter(strPrefix + "limiter").cGain(strPrefix + "gain").cDelay(strPrefix + "delay");
     for (int iMixer = 0; iMixer < 8; ++iMixer)
         cFixture.cGain(strPrefix + "mixer " + std::to_string(iMixer));

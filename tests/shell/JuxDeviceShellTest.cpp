@@ -1,11 +1,13 @@
 #include "ShellUnitTypes.h"
 #include "UnitShellFixture.h"
+#include "core/CLink.h"
 #include "core/CRack.h"
 #include "core/CoreMethods.h"
 #include "core/FirmwareHeader.h"
 #include "core/ModuleLibraryFixture.h"
 #include "core/NumericHelpers.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/DocumentDevices.h"
 #include "devices/MokImageFixture.h"
 #include "devices/jux/CJuxDevice.h"
 #include "devsim/CSimJuxUnit.h"
@@ -481,4 +483,48 @@ TEST_F(JuxDeviceShellTest, AMokPresetAndAMokLibraryOpenedThroughTheJuxPanelsReac
     vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_OPEN_LIBRARY_FILE));
     ASSERT_TRUE(bProcessEventsUntil(
         [&] { return m_cUnit.cImage().cSet(5).m_bStored && QApplication::activeModalWidget() == nullptr; }, 60000));
+}
+
+// A Mok output limiter at its top, +22 dB, linked to output A of a lettered Jux, whose limiters top out at +14 dB: the
+// link carries the level the Mok's unit gets, so the Jux keeps +14 dB, and the preset file its editor's button then
+// saves opens again through the other button without a word.
+TEST_F(JuxDeviceShellTest, ALinkedLimiterAboveTheJuxsRangeIsHeldAndThePresetFileItsButtonSavesOpensAgain)
+{
+    constexpr uint32_t JUX_LETTERED_TYPE = 511;
+    CDevice& cMok = cAddToDocument(cCore(), MOK_TYPE);
+    auto& cJux = dynamic_cast<CJuxDevice&>(cAddToDocument(cCore(), JUX_LETTERED_TYPE));
+    auto pcLink = std::make_unique<CLink>(CLink::KIND_CHANNEL);
+    pcLink->m_lOptions = CLink::OPTION_LINK_ALL;
+    pcLink->m_cMembers = {CControlBinding(static_cast<int32_t>(cMok.m_ulDeviceID), 4, 0, 0, 0, 0),
+                          CControlBinding(static_cast<int32_t>(cJux.m_ulDeviceID), 8, 0, 0, 0, 0)};
+    cCore().vAddLink(std::move(pcLink));
+
+    // The Mok's threshold control sends its top.
+    CControlMessage cTop(
+        CControlBinding(static_cast<int32_t>(cMok.m_ulDeviceID), 4, CJuxDevice::OBJECT_LIMITER, 0, 0, 0));
+    cTop.m_lValueKind = VALUE_GAIN;
+    cTop.m_lValue2 = 2200;
+    std::vector<CXPRect> cRects;
+    cCore().vHandleControlMessage(cTop, cRects, nullptr, true, false, true);
+    CControlMessage cJuxThreshold(
+        CControlBinding(static_cast<int32_t>(cJux.m_ulDeviceID), 8, CJuxDevice::OBJECT_LIMITER, 0, 0, 0));
+    ASSERT_EQ(cCore().cGetControlValue(cJuxThreshold).m_lValue2, 1400);
+
+    // Any alert while the file is saved and opened again is a failure.
+    const CAlertWatch cAlerts;
+    QWidget& cButtons = cShowButtons(cJux, {CJuxDevice::CODE_SAVE_PRESET_FILE, CJuxDevice::CODE_OPEN_PRESET_FILE});
+    const std::string strPreset = strMakeTestFolder("juxheld") + "/Held.pelmopre";
+    vWhenModalShown(fnEndFilePanel(strPreset));
+    vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_SAVE_PRESET_FILE));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return std::filesystem::exists(strPreset); }, 5000));
+
+    // The threshold moves on the Jux alone; the file brings the held one back.
+    cJuxThreshold.m_lValueKind = VALUE_GAIN;
+    cJuxThreshold.m_lValue2 = -900;
+    cCore().vHandleControlMessage(cJuxThreshold, cRects, nullptr, true, false, false);
+    ASSERT_EQ(cCore().cGetControlValue(cJuxThreshold).m_lValue2, -900);
+    vWhenModalShown(fnEndFilePanel(strPreset));
+    vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_OPEN_PRESET_FILE));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cJuxThreshold).m_lValue2 == 1400; }, 5000));
+    EXPECT_EQ(cAlerts.strSeen(), "");
 }

@@ -238,7 +238,7 @@ TEST_F(CHulDeviceFilesTest, NoWriterSavesSettingsOutOfRange)
 {
     CHulDevice& cSource = cAddHul();
     // A limiter attack of 1 (range 100 to 100000) in output 1, now and in stored preset 1.
-    vSetValue(cSource.m_cProcObjs.m_acLimiter[0], 1, 1);
+    vPutUnheld(cSource.m_cProcObjs.m_acLimiter[0], 4, 1);
     cSource.m_abPresetStored[0] = 1;
     cSource.m_cPresetImages[0] = cSource.m_cProcObjs;
     auto pcLocked = std::make_unique<HulProcObjs>(cSource.m_cProcObjs);

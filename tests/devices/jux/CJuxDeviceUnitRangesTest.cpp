@@ -95,6 +95,11 @@ const std::vector<JuxRangeCase>& acJuxRangeCases()
             {"second gain flags", OUTPUT, JUX_RANGES_SECOND_GAIN + 12, true, 4, 0},
             {"output gain flags", OUTPUT, CSimJuxUnit::OUTPUT_GAIN + 12, true, 6, 2},
             {"output delay", OUTPUT_DELAY, 0, false, 0x7FFFFFFF, 1300000},
+            // A type of another kind of slot is held by the slot, not by its number.
+            {"input band of a high-pass type", INPUT, JUX_RANGES_INPUT_BAND + 6 * CSimJuxUnit::BAND_SLOT + 12, true,
+             120, 0},
+            {"output band of a low-pass type byte", OUTPUT, 2 * CSimJuxUnit::BAND_SLOT + 12, true, 212, 0},
+            {"output high-pass of an EQ type", OUTPUT, 16 * CSimJuxUnit::BAND_SLOT + 4, true, 5, 108},
         };
         vAddDynamicsCases(acAll, INPUT, JUX_RANGES_COMPRESSOR, JUX_RANGES_DYNAMIC_BAND, OUTPUT, JUX_RANGES_LIMITER);
         return acAll;

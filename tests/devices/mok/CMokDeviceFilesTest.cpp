@@ -91,8 +91,9 @@ ByteVector vecOutputChannelFile(int32_t lVersion, const std::string& strFIRName 
     CImageFixture cBlocks(false);
     cBlocks.cWord(2).cWord(static_cast<uint32_t>(lVersion)).cGain();
     cBlocks.cBytes(DELAY_250).cLimiter();
-    for (uint32_t ulBand = 0; ulBand < 18; ++ulBand)
+    for (uint32_t ulBand = 0; ulBand < 16; ++ulBand)
         cBlocks.cFilter();
+    cBlocks.cHighPass().cLowPass();
     if (lVersion < 3)
         return cBlocks.vecBytes();
     CByteBuilder cFIR;
@@ -332,7 +333,7 @@ TEST_F(CMokDeviceFilesTest, AnOutputChannelFileWritesByteForByteAndLoadsIntoTheL
 TEST_F(CMokDeviceFilesTest, SettingsOutOfTheirRangesAreNotWrittenAndTheOldFileStays)
 {
     // Output 1's limiter attack of 1, below its range, in the current settings or in stored preset 5.
-    const auto fnSpoil = [](MokProcObjs& cImage) { vSetBlock(cImage.m_acLimiter[0], 1, VALUE_TIME, 1); };
+    const auto fnSpoil = [](MokProcObjs& cImage) { vPutUnheld(cImage.m_acLimiter[0], 4, 1); };
     const struct
     {
         const char* pchName;

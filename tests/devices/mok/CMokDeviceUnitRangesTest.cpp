@@ -92,6 +92,10 @@ const std::vector<MokRangeCase>& acMokRangeCases()
             {"output low-pass bypass", OUTPUT, MOK_RANGES_LOW_PASS + 5, true, 200, 1},
             {"output gain flags", OUTPUT, CSimMokImage::OUTPUT_GAIN + 12, true, 4, 0},
             {"output delay", OUTPUT_DELAY, 0, false, 0x7FFFFFFF, 1300000},
+            // A type of another kind of slot is held by the slot, not by its number.
+            {"input band of a high-pass type", INPUT_EQ, 6 * CSimMokImage::BAND_SLOT + 12, true, 120, 0},
+            {"output band of a low-pass type byte", OUTPUT, 2 * CSimMokImage::BAND_SLOT + 12, true, 212, 0},
+            {"output high-pass of a low-pass type", OUTPUT, 16 * CSimMokImage::BAND_SLOT + 4, true, 204, 108},
         };
         vAddDynamicsCases(acAll, INPUT_LEVELS, MOK_RANGES_COMPRESSOR, MOK_RANGES_DYNAMIC_BAND, OUTPUT,
                           MOK_RANGES_LIMITER);

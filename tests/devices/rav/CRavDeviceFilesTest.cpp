@@ -51,7 +51,7 @@ constexpr int32_t FILE_DELAY = 250;
 
 // Output-channel file: version 1, gain, delay (250), limiter, EQ bands 0-7, high-pass and low-pass (types given),
 // dynamic EQ bands 0-1.
-ByteVector vecOutputChannelFile(int32_t lVersion = 1, int32_t lHighPass = 0, int32_t lLowPass = 0)
+ByteVector vecOutputChannelFile(int32_t lVersion = 1, int32_t lHighPass = 108, int32_t lLowPass = 208)
 {
     CImageFixture cBlocks(false);
     cBlocks.cWord(2).cWord(static_cast<uint32_t>(lVersion)).cGain();
@@ -245,16 +245,12 @@ TEST_F(CRavDeviceFilesTest, SettingsAReaderWouldRefuseAreNotWrittenAndTheOldFile
     CRavDevice& cRav = cAddRav();
     // A compressor ratio of 40 (1 to 16) in the current settings and in stored preset 2, a limiter attack of 1
     // microsecond (100 to 100000) on output 3 (channel 6).
-    CControlMessage cRatio(CControlBinding(0, 0, 5, 1, 0, 0));
-    cRatio.m_lValueKind = VALUE_INTEGER;
-    cRatio.m_lValue = 40;
-    cRav.m_cProcObjs.m_acCompressor[1].pcSetParameter(cRatio, false);
+    constexpr uint32_t RATIO_IN_SLOT = 12;
+    constexpr uint32_t ATTACK_IN_SLOT = 4;
+    vPutUnheld(cRav.m_cProcObjs.m_acCompressor[1], RATIO_IN_SLOT, 40);
     cRav.m_abPresetStored[1] = 1;
-    cRav.cEditPresetImage(1).m_acCompressor[1].pcSetParameter(cRatio, false);
-    CControlMessage cAttack(CControlBinding(0, 0, 4, 1, 0, 0));
-    cAttack.m_lValueKind = VALUE_TIME;
-    cAttack.m_lValue = 1;
-    cRav.m_cProcObjs.m_acLimiter[2].pcSetParameter(cAttack, false);
+    vPutUnheld(cRav.cEditPresetImage(1).m_acCompressor[1], RATIO_IN_SLOT, 40);
+    vPutUnheld(cRav.m_cProcObjs.m_acLimiter[2], ATTACK_IN_SLOT, 1);
     const std::vector<std::pair<const char*, std::function<bool(const std::wstring&)>>> cWriters = {
         {"preset", [&](const std::wstring& strFile) { return cRav.vWritePresetFile(strFile); }},
         {"library", [&](const std::wstring& strFile) { return cRav.vWriteLibraryFile(strFile); }},
@@ -270,11 +266,9 @@ TEST_F(CRavDeviceFilesTest, SettingsAReaderWouldRefuseAreNotWrittenAndTheOldFile
         EXPECT_EQ(vecReadFile(m_strFolder + "/refused." + pchName), vecOld) << pchName;
     }
     // Once the values are back in range every writer writes.
-    cRatio.m_lValue = 16;
-    cRav.m_cProcObjs.m_acCompressor[1].pcSetParameter(cRatio, false);
-    cRav.cEditPresetImage(1).m_acCompressor[1].pcSetParameter(cRatio, false);
-    cAttack.m_lValue = 100;
-    cRav.m_cProcObjs.m_acLimiter[2].pcSetParameter(cAttack, false);
+    vPutUnheld(cRav.m_cProcObjs.m_acCompressor[1], RATIO_IN_SLOT, 16);
+    vPutUnheld(cRav.cEditPresetImage(1).m_acCompressor[1], RATIO_IN_SLOT, 16);
+    vPutUnheld(cRav.m_cProcObjs.m_acLimiter[2], ATTACK_IN_SLOT, 100);
     for (const auto& [pchName, fnWrite] : cWriters)
     {
         EXPECT_TRUE(fnWrite(strPath(std::string("refused.") + pchName))) << pchName;

@@ -27,6 +27,7 @@ protected:
     static constexpr uint32_t INPUT_BAND = 16;
     static constexpr uint32_t INPUT_COMPRESSOR = 112;
     static constexpr uint32_t INPUT_DELAY = 136;
+    static constexpr uint32_t INPUT_HIGH_PASS = 148;
     static constexpr uint32_t INPUT_DYNAMIC_BAND = 156;
     static constexpr uint32_t OUTPUT_BAND = 64;
     static constexpr uint32_t OUTPUT_HIGH_PASS = 192;
@@ -125,6 +126,13 @@ TEST_F(CRavDeviceUnitRangesTest, WhatTheUnitReportsOutOfRangeIsHeldAndEverySaved
         {"EQ band of an unknown type", 1, ulOutput(0) + OUTPUT_BAND + 2 * 16 + BAND_TYPE, true, 50, 0},
         {"high-pass of an unknown type", 1, ulOutput(2) + OUTPUT_HIGH_PASS + XOVER_TYPE, true, 150, 108},
         {"low-pass of an unknown type", 2, ulOutput(5) + OUTPUT_LOW_PASS + XOVER_TYPE, true, 230, 208},
+        // A type of another kind of slot is held by the slot, not by its number.
+        {"EQ band of a high-pass type", 1, ulOutput(1) + OUTPUT_BAND + 3 * 16 + BAND_TYPE, true, 120, 0},
+        {"EQ band of a low-pass type byte", 2, ulOutput(4) + OUTPUT_BAND + 16 + BAND_TYPE, true, 212, 0},
+        {"input EQ band of a high-pass type", 0, ulInput(1) + INPUT_BAND + 2 * 16 + BAND_TYPE, true, 144, 0},
+        {"input high-pass of a low-pass type", 0, ulInput(2) + INPUT_HIGH_PASS + XOVER_TYPE, true, 208, 108},
+        {"high-pass of an EQ type", 1, ulOutput(3) + OUTPUT_HIGH_PASS + XOVER_TYPE, true, 5, 108},
+        {"low-pass of a high-pass type", 2, ulOutput(6) + OUTPUT_LOW_PASS + XOVER_TYPE, true, 104, 208},
         {"gain flags byte", 0, ulInput(2) + GAIN_FLAGS, true, 7, 3},
         {"dynamic band ratio", 0, ulInput(3) + INPUT_DYNAMIC_BAND + DYNAMIC_RATIO, false, 40, 16},
         {"dynamic band attack", 2, ulOutput(6) + OUTPUT_DYNAMIC_BAND + ATTACK, false, 1, 100},

@@ -80,8 +80,9 @@ ByteVector vecOutputChannelFile(int32_t lVersion)
     CImageFixture cBlocks(false);
     cBlocks.cWord(2).cWord(static_cast<uint32_t>(lVersion)).cGain();
     cBlocks.cBytes(CByteBuilder().cAddInt32(1).cAddInt32(FILE_DELAY).cAddInt32(0).cAddByte(0)).cLimiter();
-    for (uint32_t ulBand = 0; ulBand < 18; ++ulBand)
+    for (uint32_t ulBand = 0; ulBand < 16; ++ulBand)
         cBlocks.cFilter();
+    cBlocks.cHighPass().cLowPass();
     if (lVersion == 2)
         cBlocks.cGain();
     return cBlocks.vecBytes();

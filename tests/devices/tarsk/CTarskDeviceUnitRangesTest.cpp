@@ -153,6 +153,13 @@ TEST_F(CTarskDeviceUnitRangesTest, WhatTheUnitReportsOutOfRangeIsHeldAndEverySav
         {"low-pass of an unknown type", ulSectionOf(10), ulOutput(10) + LOW_PASS + XOVER_TYPE, true, 230, 208},
         {"gain flags byte", ulSectionOf(11), ulOutput(11) + GAIN + GAIN_FLAGS, true, 7, 3},
         {"output level", ulSectionOf(12), ulOutput(12) + GAIN, false, 99999, 1500},
+        // A type of another kind of slot is held by the slot, not by its number.
+        {"EQ band of a high-pass type", ulSectionOf(13), ulOutput(13) + 4 * CSimTarskImage::BAND_SLOT + BAND_TYPE, true,
+         120, 0},
+        {"EQ band of a low-pass type byte", ulSectionOf(14), ulOutput(14) + 9 * CSimTarskImage::BAND_SLOT + BAND_TYPE,
+         true, 212, 0},
+        {"high-pass of an EQ type", ulSectionOf(15), ulOutput(15) + HIGH_PASS + XOVER_TYPE, true, 5, 108},
+        {"low-pass of a high-pass type", ulSectionOf(13), ulOutput(13) + LOW_PASS + XOVER_TYPE, true, 104, 208},
     };
     // The device's own defaults, with every value out of range in the current settings and in stored preset 2.
     constexpr uint32_t PRESET = 2;

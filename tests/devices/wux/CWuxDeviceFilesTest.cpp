@@ -4,6 +4,7 @@
 #include "core/Base64.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/RavProcObjs.h"
+#include "devices/SettingsImageFixture.h"
 #include "devices/WuxRecordFixture.h"
 #include "devices/rav/RavDeviceMemoryInfo.h"
 #include "support/TestEnvironment.h"
@@ -213,10 +214,8 @@ TEST_F(CWuxDeviceFilesTest, ADamagedOrOutOfRangePresetIsRefusedAndChangesNothing
         std::function<void(Settings&)> fnEdit;
         size_t ulCut;
     } acCases[] = {
-        {"level past +15 dB",
-         [](Settings& c) { vSetBlockValue(c.pcImage->m_acInputs[0].m_cGain, 0, VALUE_GAIN, 1501); }, 0},
-        {"delay past 1.3 s",
-         [](Settings& c) { vSetBlockValue(c.pcImage->m_acOutputs[7].m_cDelay, 0, VALUE_DELAY, 1300001); }, 0},
+        {"level past +15 dB", [](Settings& c) { vPutUnheld(c.pcImage->m_acInputs[0].m_cGain, 0, 1501); }, 0},
+        {"delay past 1.3 s", [](Settings& c) { vPutUnheld(c.pcImage->m_acOutputs[7].m_cDelay, 0, 1300001); }, 0},
         {"cut short", {}, 10},
         {"record only", {}, vecGood.size() - 304 - 4},
     };
@@ -248,20 +247,20 @@ TEST_F(CWuxDeviceFilesTest, SettingsOutOfRangeAreNotWrittenAndAnEarlierFileIsKep
         std::function<bool(CWuxDevice&, const std::wstring&)> fnSave;
     } acCases[] = {
         {"preset, a band's bypass byte", "Kept.Wuxpre",
-         [](CWuxDevice& c) { vSetBlockValue(c.m_cProcObjs.m_acInputs[2].m_acEQ[1], 5, VALUE_FLAG, 4); },
+         [](CWuxDevice& c) { vPutUnheld(c.m_cProcObjs.m_acInputs[2].m_acEQ[1], 13, 4, true); },
          [](CWuxDevice& c, const std::wstring& strPath) { return c.vSavePresetFile(strPath); }},
         {"library, a stored preset's compressor ratio", "Kept.Wuxlib",
          [](CWuxDevice& c)
          {
              c.m_abPresetPresent[4] = 1;
-             vSetBlockValue(c.cGetImage(5).m_acInputs[0].m_cCompressor, 1, VALUE_INTEGER, 40);
+             vPutUnheld(c.cGetImage(5).m_acInputs[0].m_cCompressor, 12, 40);
          },
          [](CWuxDevice& c, const std::wstring& strPath) { return c.vSaveLibraryFile(strPath); }},
         {"output channel, the limiter's attack", "Kept.Wuxopc",
-         [](CWuxDevice& c) { vSetBlockValue(c.m_cProcObjs.m_acOutputs[1].m_cLimiter, 2, VALUE_TIME, 1); },
+         [](CWuxDevice& c) { vPutUnheld(c.m_cProcObjs.m_acOutputs[1].m_cLimiter, 4, 1); },
          [](CWuxDevice& c, const std::wstring& strPath) { return c.vSaveOutputChannelFile(9, strPath); }},
         {"output channel, the high-pass filter's type", "Kept.Wuxopc",
-         [](CWuxDevice& c) { vSetBlockValue(c.m_cProcObjs.m_acOutputs[1].m_cHighPass, 4, VALUE_MULTIPLE, 150); },
+         [](CWuxDevice& c) { vPutUnheld(c.m_cProcObjs.m_acOutputs[1].m_cHighPass, 4, 150, true, true); },
          [](CWuxDevice& c, const std::wstring& strPath) { return c.vSaveOutputChannelFile(9, strPath); }},
     };
     for (const auto& cCase : acCases)
@@ -399,7 +398,7 @@ TEST_F(CWuxDeviceFilesTest, LibrariesOfOtherShapesLoadWhatTheirLayoutAllowsOrNot
          [](uint32_t ulPreset, Settings& c)
          {
              if (ulPreset == 40)
-                 vSetBlockValue(c.pcImage->m_acOutputs[0].m_cGain, 0, VALUE_GAIN, 1600);
+                 vPutUnheld(c.pcImage->m_acOutputs[0].m_cGain, 0, 1600);
          },
          0,
          false,

@@ -113,6 +113,12 @@ const std::vector<CRangeCase> CASES = {
     {"high-pass type", 9, HIGH_PASS + FILTER_TYPE, true, 112, 108, 104},
     {"low-pass bypass", 10, LOW_PASS + FILTER_BYPASS, true, 200, 1, 0},
     {"low-pass type", 11, LOW_PASS + FILTER_TYPE, true, 255, 208, 204},
+    // A type of another kind of slot is held by the slot, not by its number.
+    {"input band of a high-pass type", 6, BAND_TYPE, true, 120, 0, 5},
+    {"output band of a low-pass type", 14, BAND_TYPE, true, 204, 0, 5},
+    {"input filter of an EQ type", 2, INPUT_FILTER + FILTER_TYPE, true, 5, 108, 104},
+    {"high-pass of a low-pass type", 10, HIGH_PASS + FILTER_TYPE, true, 204, 108, 104},
+    {"low-pass of a high-pass type", 12, LOW_PASS + FILTER_TYPE, true, 104, 208, 204},
 };
 
 std::wstring strWide(const std::string& strPath)
