@@ -3,6 +3,7 @@
 // document saved and opened again sends the units the same.
 #include "JuxDeviceFixture.h"
 #include "JuxSimCopy.h"
+#include "devices/FleetSync.h"
 #include "devices/SettingsImageFixture.h"
 #include "devices/TestFileFolder.h"
 #include "devices/mok/CMokDevice.h"
@@ -11,7 +12,6 @@
 #include <array>
 #include <chrono>
 #include <cstring>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +23,8 @@ constexpr std::array<uint32_t, 10> LETTERED_MODELS = {511, 512, 513, 514, 521, 5
 // Outputs 1-4 lie in the first section of outputs, 5-8 in the next.
 constexpr uint32_t FIRST_OUTPUT_SECTION = 5;
 constexpr uint32_t LIMITER_AT = CSimJuxUnit::OUTPUT_GAIN + CSimJuxUnit::GAIN_SLOT;
+// Going online, the device sends the unit its own settings.
+constexpr uint32_t SEND_DOCUMENT = 1;
 
 // Who wrote the file: a Jux output, the one it is loaded on, or a Mok output.
 enum class EWriter
@@ -84,21 +86,12 @@ protected:
         return vecGroups;
     }
 
-    // The unit's state may change with nothing posted: the wait looks again every few milliseconds.
-    bool bRunUntil(const std::function<bool()>& fnDone)
+    // Runs until every device given is online with all it queued sent and answered; whether each got there.
+    std::vector<bool> vecSettle(const std::vector<CJuxDevice*>& vecDevices)
     {
-        const auto tDeadline = std::chrono::steady_clock::now() + 20s;
-        while (std::chrono::steady_clock::now() < tDeadline)
-            if (m_cServices.cQueue().bRunUntil(fnDone, 5ms))
-                return true;
-        return fnDone();
-    }
-
-    static bool bIdle(CJuxDevice& cDevice)
-    {
-        std::lock_guard cLock(cDevice.m_cMutex);
-        return cDevice.m_bOnline && !cDevice.m_bLoadingSettings && !cDevice.m_pcOutstandingMessage &&
-               cDevice.m_cMessageQueue.empty();
+        return vecRunUntilEveryDeviceFinished<CJuxDevice>(
+            m_cServices, m_cCore.cGetIOContext(), vecDevices, [](uint32_t) { return SEND_DOCUMENT; },
+            [](uint32_t) { return true; }, 30s);
     }
 
     // Outputs ulA and ulB linked with each other, every other output with itself alone.
@@ -124,12 +117,16 @@ protected:
             return strFile;
         }
         const uint32_t ulChannel = JuxProcObjs::NUM_INPUTS + ulOutput;
-        CLimiterObj& cLimiter = cDevice.m_cProcObjs.m_acLimiter[ulOutput];
-        vSetValue(cLimiter, 0, lLevel + cDevice.lGetMaxLevel(ulChannel));
+        const auto fnSetLevel = [&](int32_t lSent)
+        {
+            std::lock_guard cLock(cDevice.m_cMutex);
+            vSetValue(cDevice.m_cProcObjs.m_acLimiter[ulOutput], 0, lSent + cDevice.lGetMaxLevel(ulChannel));
+        };
+        fnSetLevel(lLevel);
         const std::wstring strFile = strPath("limit.pelmoopc");
         EXPECT_TRUE(cDevice.vSaveOutputChannelFile(ulChannel, strFile));
         // The output forgets the level: only the file brings it back.
-        vSetValue(cLimiter, 0, cDevice.lGetMaxLevel(ulChannel));
+        fnSetLevel(0);
         return strFile;
     }
 
@@ -151,14 +148,9 @@ TEST_F(CJuxDeviceLinkedOutputFilesTest, EveryLinkedOutputSendsTheFilesLimiterLev
         CJuxDevice& cDevice = cAddJux(LETTERED_MODELS[ulUnit]);
         m_vecDevices.push_back(&cDevice);
         cDevice.vSetAddresses(m_cBlock.strUnitAddress(static_cast<uint32_t>(ulUnit)), m_cBlock.strApplicationAddress());
-        cDevice.vGoOnline(m_cCore.cGetIOContext(), 1);
+        cDevice.vGoOnline(m_cCore.cGetIOContext(), SEND_DOCUMENT);
     }
-    ASSERT_TRUE(bRunUntil(
-        [this]
-        {
-            return std::all_of(m_vecDevices.begin(), m_vecDevices.end(),
-                               [](CJuxDevice* pcDevice) { return bIdle(*pcDevice); });
-        }));
+    ASSERT_EQ(vecSettle(m_vecDevices), std::vector<bool>(m_vecDevices.size(), true));
 
     int32_t lLevel = -600;
     for (size_t ulUnit = 0; ulUnit < LETTERED_MODELS.size(); ++ulUnit)
@@ -182,12 +174,12 @@ TEST_F(CJuxDeviceLinkedOutputFilesTest, EveryLinkedOutputSendsTheFilesLimiterLev
                 cDevice.vImportMokOutputChannelFile(JuxProcObjs::NUM_INPUTS + ulOn, strFile);
             else
                 cDevice.vLoadOutputChannelFile(JuxProcObjs::NUM_INPUTS + ulOn, strFile);
-            ASSERT_TRUE(bRunUntil([&cDevice] { return bIdle(cDevice); }));
+            ASSERT_EQ(vecSettle({&cDevice}), std::vector<bool>{true});
             const CSimSectionedImage cHeld = cUnit.cImage();
             EXPECT_EQ(lUnitThreshold(cHeld, ulOn), lLevel);
             EXPECT_EQ(lUnitThreshold(cHeld, ulOther), lLevel);
 
-            // The device's part of the document, saved and opened again, sends the unit what it holds.
+            // The device's part of the document, saved and opened again, would send a unit what this one holds.
             CXPArchive cStore;
             cDevice.vSerialise(cStore);
             const ByteVector vecDocument = vecArchiveContents(cStore);
