@@ -16,7 +16,8 @@
 
 namespace
 {
-// The third dynamic-EQ band a Mok image has at its defaults.
+// The level offset of every Mok block with a threshold, the third dynamic-EQ band's at its defaults among them: a
+// Mok unit's files hold their thresholds under it.
 constexpr int32_t MOK_LEVEL_OFFSET = 2200;
 // Reserved bytes of the memory information a Mok preset clears.
 constexpr size_t CLEARED_RESERVED_BYTES = 16;
@@ -130,19 +131,17 @@ void CJuxDevice::vImportMokOutputChannelFile(uint32_t ulChannel, const std::wstr
 {
     if (ulChannel < JuxProcObjs::NUM_INPUTS || ulChannel >= MAX_CHANNELS)
         return;
-    // The first linked output reads the file; the others take its values.
-    const std::vector<uint32_t> vecTargets = vecLinkedChannels(ulChannel);
+    // The file's limiter is read under the Mok offset it was saved under; each linked output takes the level it
+    // carries under its own.
     auto pcChannel = std::make_unique<MokSettingsFiles::OutputChannel>();
     {
         CDeviceLock cLock(m_cMutex);
-        const uint32_t ulFirst = vecTargets.front() - JuxProcObjs::NUM_INPUTS;
-        pcChannel->cGain = m_cProcObjs.m_acChannelGain[JuxProcObjs::NUM_INPUTS + ulFirst];
-        pcChannel->cDelay = m_cProcObjs.m_acDelay[JuxProcObjs::NUM_INPUTS + ulFirst];
-        pcChannel->cLimiter = m_cProcObjs.m_acLimiter[ulFirst];
-        pcChannel->acEQ = m_cProcObjs.m_acOutputEQ[ulFirst];
-        pcChannel->cHighPass = m_cProcObjs.m_acHighPass[ulFirst];
-        pcChannel->cLowPass = m_cProcObjs.m_acLowPass[ulFirst];
+        pcChannel->vTakeOutput(m_cProcObjs, ulChannel, ulChannel - JuxProcObjs::NUM_INPUTS);
     }
+    CLimiterObj cMokLimiter;
+    cMokLimiter.vApplyLevelOffset(MOK_LEVEL_OFFSET);
+    cMokLimiter.vTakeRebased(pcChannel->cLimiter);
+    pcChannel->cLimiter = cMokLimiter;
     int32_t lVersion = 0;
     if (!MokSettingsFiles::bReadOutputChannelFile(strPath, *pcChannel, lVersion))
     {
@@ -154,15 +153,10 @@ void CJuxDevice::vImportMokOutputChannelFile(uint32_t ulChannel, const std::wstr
     }
     {
         CDeviceLock cLock(m_cMutex);
-        for (const uint32_t ulTarget : vecTargets)
+        for (const uint32_t ulTarget : vecLinkedChannels(ulChannel))
         {
             const uint32_t ulOutput = ulTarget - JuxProcObjs::NUM_INPUTS;
-            m_cProcObjs.m_acChannelGain[ulTarget] = pcChannel->cGain;
-            m_cProcObjs.m_acDelay[ulTarget] = pcChannel->cDelay;
-            m_cProcObjs.m_acLimiter[ulOutput] = pcChannel->cLimiter;
-            m_cProcObjs.m_acOutputEQ[ulOutput] = pcChannel->acEQ;
-            m_cProcObjs.m_acHighPass[ulOutput] = pcChannel->cHighPass;
-            m_cProcObjs.m_acLowPass[ulOutput] = pcChannel->cLowPass;
+            pcChannel->vGiveOutput(m_cProcObjs, ulTarget, ulOutput);
             m_cProcObjs.m_acOutputGain2[ulOutput].vSetDefaults();
         }
     }
