@@ -63,6 +63,15 @@ class JuxLetteredDeviceShellTest : public JuxDeviceShellTest
 {
 protected:
     JuxLetteredDeviceShellTest() : JuxDeviceShellTest(511) {}
+
+    // The limiter threshold the editor holds for an output channel (8-15), with its output's level offset.
+    int32_t lShownLimiterThreshold(const CJuxDevice& cDevice, int32_t lChannel)
+    {
+        const auto lDevice = static_cast<int32_t>(cDevice.m_ulDeviceID);
+        return cCore()
+            .cGetControlValue(CControlMessage(CControlBinding(lDevice, lChannel, CJuxDevice::OBJECT_LIMITER, 0, 0, 0)))
+            .m_lValue2;
+    }
 };
 } // namespace
 
@@ -428,14 +437,8 @@ TEST_F(JuxLetteredDeviceShellTest, AnOutputChannelFileLoadedInTheEditorOntoLinke
     ASSERT_TRUE(bProcessEventsUntil(
         [&] { return lUnitLimiterThreshold(m_cUnit, 3) == -1000 && lUnitLimiterThreshold(m_cUnit, 4) == -1000; },
         5000));
-    const auto fnShown = [&](int32_t lChannel)
-    {
-        return cCore()
-            .cGetControlValue(CControlMessage(CControlBinding(lDevice, lChannel, CJuxDevice::OBJECT_LIMITER, 0, 0, 0)))
-            .m_lValue2;
-    };
-    EXPECT_EQ(fnShown(11), 400);
-    EXPECT_EQ(fnShown(12), 1200);
+    EXPECT_EQ(lShownLimiterThreshold(*pcDevice, 11), 400);
+    EXPECT_EQ(lShownLimiterThreshold(*pcDevice, 12), 1200);
 }
 
 TEST_F(JuxDeviceShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoadedIntoTheUnit)
@@ -599,13 +602,6 @@ TEST_F(JuxLetteredDeviceShellTest, AMokPresetOpenedThroughTheJuxPanelLimitsOutpu
         [&] { return lUnitLimiterThreshold(m_cUnit, 0) == -1000 && lUnitLimiterThreshold(m_cUnit, 4) == -1200; },
         5000));
     // The editor shows each under its own output's offset.
-    const auto lDevice = static_cast<int32_t>(pcDevice->m_ulDeviceID);
-    const auto fnShown = [&](int32_t lChannel)
-    {
-        return cCore()
-            .cGetControlValue(CControlMessage(CControlBinding(lDevice, lChannel, CJuxDevice::OBJECT_LIMITER, 0, 0, 0)))
-            .m_lValue2;
-    };
-    EXPECT_EQ(fnShown(8), 400);
-    EXPECT_EQ(fnShown(12), 1000);
+    EXPECT_EQ(lShownLimiterThreshold(*pcDevice, 8), 400);
+    EXPECT_EQ(lShownLimiterThreshold(*pcDevice, 12), 1000);
 }
