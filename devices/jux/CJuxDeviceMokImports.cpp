@@ -1,11 +1,15 @@
 // Settings files of the Mok family read into a Jux device: library, preset and output channel. Each file is read
 // whole into a copy at this device's defaults, refused when it is cut or damaged, then converted block by block:
 // what a Jux unit lacks (the third dynamic-EQ band, the graphic EQ, the FIR data) stays behind, what the file lacks
-// keeps the Jux defaults.
+// keeps the Jux defaults. A Mok unit saves every threshold under its one level offset: the copy holds them under it,
+// and each Jux block takes the level the Mok ran under its own offset (the limiters of outputs 1-4 of the lettered
+// models sit lower).
 #include "devices/jux/CJuxDevice.h"
 
 #include "core/UserInterfaceBridge.h"
+#include "devices/DefaultSettings.h"
 #include "devices/MokJuxChannels.h"
+#include "devices/SettingsCopy.h"
 #include "devices/SettingsFileAlerts.h"
 #include "devices/mok/MokSettingsFiles.h"
 
@@ -16,16 +20,16 @@
 
 namespace
 {
-// The level offset of every Mok block with a threshold, the third dynamic-EQ band's at its defaults among them: a
-// Mok unit's files hold their thresholds under it.
+// The level offset of every Mok block with a threshold: a Mok unit's files hold their thresholds under it.
 constexpr int32_t MOK_LEVEL_OFFSET = 2200;
 // Reserved bytes of the memory information a Mok preset clears.
 constexpr size_t CLEARED_RESERVED_BYTES = 16;
 using SettingsFileAlerts::SETTINGS_CORRUPT;
 
+// Each Jux block with a threshold keeps its own level offset and takes the level the Mok unit ran.
 void vTakeMokImage(JuxProcObjs& cJux, const MokProcObjs& cMok)
 {
-    MokJuxChannels::vForEachSharedBlock(cMok, cJux, [](const auto& cFrom, auto& cTo) { cTo = cFrom; });
+    MokJuxChannels::vForEachSharedBlock(cMok, cJux, [](const auto& cFrom, auto& cTo) { vCopyBlock(cTo, cFrom); });
 }
 
 void vTakeMokNamesAndLinks(JuxDeviceMemoryInfo& cJux, const MokDeviceMemoryInfo& cMok)
@@ -34,7 +38,8 @@ void vTakeMokNamesAndLinks(JuxDeviceMemoryInfo& cJux, const MokDeviceMemoryInfo&
     for (uint32_t ulChannel = 0; ulChannel < MokDeviceMemoryInfo::NUM_CHANNELS; ++ulChannel)
     {
         const uint32_t ulJux = MokJuxChannels::ulJuxChannel(ulChannel);
-        std::memcpy(cJux.ucChannelNames[ulJux], cMok.ucChannelNames[ulChannel], JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+        std::memcpy(cJux.ucChannelNames[ulJux], cMok.ucChannelNames[ulChannel],
+                    JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
         cJux.ucLinkMasks[ulJux] = cMok.ucLinkMasks[ulChannel];
     }
 }
@@ -45,13 +50,8 @@ void CJuxDevice::vSetMokScratch(MokProcObjs& cMok) const
     auto pcJux = std::make_unique<JuxProcObjs>();
     JuxDeviceMemoryInfo cInfo{};
     vSetDefaultSettings(*pcJux, cInfo, "Name");
-    MokJuxChannels::vForEachSharedBlock(cMok, *pcJux, [](auto& cTo, const auto& cFrom) { cTo = cFrom; });
-    for (auto& acBands : cMok.m_acDEQ)
-        for (uint32_t ulBand = JuxProcObjs::DEQ_BANDS; ulBand < MokProcObjs::DEQ_BANDS; ++ulBand)
-        {
-            acBands[ulBand].vSetDefaults();
-            acBands[ulBand].vApplyLevelOffset(MOK_LEVEL_OFFSET);
-        }
+    vForEachOffsetBlock(cMok, [](auto& cBlock) { DefaultSettings::vSetDynamics(cBlock, MOK_LEVEL_OFFSET); });
+    MokJuxChannels::vForEachSharedBlock(cMok, *pcJux, [](auto& cTo, const auto& cFrom) { vCopyBlock(cTo, cFrom); });
     for (CGEQObj& cGEQ : cMok.m_acGEQ)
         cGEQ.vSetDefaults();
 }

@@ -8,7 +8,9 @@
 #include "core/NumericHelpers.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/MokImageFixture.h"
+#include "devices/SettingsImageFixture.h"
 #include "devices/jux/CJuxDevice.h"
+#include "devices/mok/CMokDevice.h"
 #include "devsim/CSimJuxUnit.h"
 #include "dialogs/ModuleChannelAssignWindowController.h"
 #include "dialogs/RavLoadFirmwareWindowController.h"
@@ -61,6 +63,15 @@ class JuxLetteredDeviceShellTest : public JuxDeviceShellTest
 {
 protected:
     JuxLetteredDeviceShellTest() : JuxDeviceShellTest(511) {}
+
+    // The limiter threshold the editor holds for an output channel (8-15), with its output's level offset.
+    int32_t lShownLimiterThreshold(const CJuxDevice& cDevice, int32_t lChannel)
+    {
+        const auto lDevice = static_cast<int32_t>(cDevice.m_ulDeviceID);
+        return cCore()
+            .cGetControlValue(CControlMessage(CControlBinding(lDevice, lChannel, CJuxDevice::OBJECT_LIMITER, 0, 0, 0)))
+            .m_lValue2;
+    }
 };
 } // namespace
 
@@ -426,14 +437,8 @@ TEST_F(JuxLetteredDeviceShellTest, AnOutputChannelFileLoadedInTheEditorOntoLinke
     ASSERT_TRUE(bProcessEventsUntil(
         [&] { return lUnitLimiterThreshold(m_cUnit, 3) == -1000 && lUnitLimiterThreshold(m_cUnit, 4) == -1000; },
         5000));
-    const auto fnShown = [&](int32_t lChannel)
-    {
-        return cCore()
-            .cGetControlValue(CControlMessage(CControlBinding(lDevice, lChannel, CJuxDevice::OBJECT_LIMITER, 0, 0, 0)))
-            .m_lValue2;
-    };
-    EXPECT_EQ(fnShown(11), 400);
-    EXPECT_EQ(fnShown(12), 1200);
+    EXPECT_EQ(lShownLimiterThreshold(*pcDevice, 11), 400);
+    EXPECT_EQ(lShownLimiterThreshold(*pcDevice, 12), 1200);
 }
 
 TEST_F(JuxDeviceShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoadedIntoTheUnit)
@@ -573,4 +578,30 @@ TEST_F(JuxDeviceShellTest, AMokPresetAndAMokLibraryOpenedThroughTheJuxPanelsReac
     vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_OPEN_LIBRARY_FILE));
     ASSERT_TRUE(bProcessEventsUntil(
         [&] { return m_cUnit.cImage().cSet(5).m_bStored && QApplication::activeModalWidget() == nullptr; }, 60000));
+}
+
+TEST_F(JuxLetteredDeviceShellTest, AMokPresetOpenedThroughTheJuxPanelLimitsOutputsOfBothOffsetsAtTheMokLevels)
+{
+    CJuxDevice* pcDevice = pcGoOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES) && bDeviceIdle(*pcDevice); }, 5000));
+    // A Mok unit's settings saved with output 1 limiting at -10 dB and output 5 at -12 dB.
+    const std::string strFile = strMakeTestFolder("juxmoklevels") + "/Levels.mokpre";
+    {
+        const std::unique_ptr<CDevice> pcMok = cCore().pcCreateDevice(301, 0, "", "");
+        auto& cMok = dynamic_cast<CMokDevice&>(*pcMok);
+        vSetValue(cMok.m_cProcObjs.m_acLimiter[0], 0, -1000 + CMokDevice::MAX_LEVEL);
+        vSetValue(cMok.m_cProcObjs.m_acLimiter[4], 0, -1200 + CMokDevice::MAX_LEVEL);
+        ASSERT_TRUE(cMok.vWritePresetFile(std::filesystem::path(strFile).wstring()));
+    }
+    QWidget& cButtons = cShowButtons(*pcDevice, {CJuxDevice::CODE_OPEN_PRESET_FILE});
+    vWhenModalShown(fnEndFilePanel(strFile));
+    vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_OPEN_PRESET_FILE));
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] { return lUnitLimiterThreshold(m_cUnit, 0) == -1000 && lUnitLimiterThreshold(m_cUnit, 4) == -1200; },
+        5000));
+    // The editor shows each under its own output's offset.
+    EXPECT_EQ(lShownLimiterThreshold(*pcDevice, 8), 400);
+    EXPECT_EQ(lShownLimiterThreshold(*pcDevice, 12), 1000);
 }

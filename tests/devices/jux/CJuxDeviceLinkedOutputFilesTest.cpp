@@ -1,6 +1,6 @@
 // An output-channel file loaded onto linked outputs whose limiters sit under different level offsets (outputs 1-4
 // and 5-8 of the lettered models): every linked output's unit is sent the limiter level the file carries, and the
-// document saved and opened again sends the units the same.
+// document saved and opened again sends the units the same. So does every output of a Mok preset or library.
 #include "JuxDeviceFixture.h"
 #include "JuxSimCopy.h"
 #include "devices/FleetSync.h"
@@ -41,20 +41,28 @@ struct CLinkedCase
     bool bOnLower;
 };
 
-// The limiter threshold the unit holds for an output, as it was sent: without the offset.
-int32_t lUnitThreshold(const CSimSectionedImage& cImage, uint32_t ulOutput)
+// A Mok file of settings and where the unit keeps what it brings: the current settings, or a stored preset.
+struct CMokSettingsCase
 {
-    const std::vector<uint8_t>& achSection = cImage.cSet(0).m_cSections.at(FIRST_OUTPUT_SECTION + ulOutput / 4);
+    const char* pchName;
+    bool bLibrary;
+};
+
+// The limiter threshold the unit holds for an output in a settings set (0 the current settings, n preset n), as
+// it was sent: without the offset.
+int32_t lUnitThreshold(const CSimSectionedImage& cImage, uint32_t ulOutput, uint32_t ulSet = 0)
+{
+    const std::vector<uint8_t>& achSection = cImage.cSet(ulSet).m_cSections.at(FIRST_OUTPUT_SECTION + ulOutput / 4);
     int32_t lThreshold = 0;
     std::memcpy(&lThreshold, achSection.data() + (ulOutput % 4) * CSimJuxUnit::OUTPUT_STRIDE + LIMITER_AT, 4);
     return lThreshold;
 }
 
-// Where the sections of the current settings first differ; "none" when they do not.
-std::string strSectionDifference(const CSimSectionedImage& cSent, const CSimSectionedImage& cUnit)
+// Where the sections of a settings set first differ; "none" when they do not.
+std::string strSectionDifference(const CSimSectionedImage& cSent, const CSimSectionedImage& cUnit, uint32_t ulSet = 0)
 {
     for (uint32_t ulSection = 0; ulSection < CJuxDevice::NUM_SECTIONS; ++ulSection)
-        if (cSent.cSet(0).m_cSections[ulSection] != cUnit.cSet(0).m_cSections[ulSection])
+        if (cSent.cSet(ulSet).m_cSections[ulSection] != cUnit.cSet(ulSet).m_cSections[ulSection])
             return "section " + std::to_string(ulSection);
     return "none";
 }
@@ -94,6 +102,33 @@ protected:
             [](uint32_t) { return true; }, 30s);
     }
 
+    // A device of every lettered model, online with its unit and settled.
+    void vGoOnlineWithEveryModel()
+    {
+        for (size_t ulUnit = 0; ulUnit < LETTERED_MODELS.size(); ++ulUnit)
+        {
+            CJuxDevice& cDevice = cAddJux(LETTERED_MODELS[ulUnit]);
+            m_vecDevices.push_back(&cDevice);
+            cDevice.vSetAddresses(m_cBlock.strUnitAddress(static_cast<uint32_t>(ulUnit)),
+                                  m_cBlock.strApplicationAddress());
+            cDevice.vGoOnline(m_cCore.cGetIOContext(), SEND_DOCUMENT);
+        }
+        ASSERT_EQ(vecSettle(m_vecDevices), std::vector<bool>(m_vecDevices.size(), true));
+    }
+
+    // What the device's part of the document, saved and opened again, would send a unit.
+    CSimSectionedImage cReopened(CJuxDevice& cDevice, uint32_t ulModel)
+    {
+        CXPArchive cStore;
+        cDevice.vSerialise(cStore);
+        const ByteVector vecDocument = vecArchiveContents(cStore);
+        const std::unique_ptr<CDevice> pcReopened = m_cCore.pcCreateDevice(ulModel, 0, "", "");
+        auto& cReopenedDevice = dynamic_cast<CJuxDevice&>(*pcReopened);
+        CXPArchive cLoad(vecDocument.data(), static_cast<uint32_t>(vecDocument.size()));
+        cReopenedDevice.vSerialise(cLoad);
+        return cCopyOf(cReopenedDevice);
+    }
+
     // Outputs ulA and ulB linked with each other, every other output with itself alone.
     static void vLinkOutputs(CJuxDevice& cDevice, uint32_t ulA, uint32_t ulB)
     {
@@ -130,6 +165,29 @@ protected:
         return strFile;
     }
 
+    // A Mok preset, or a Mok library whose preset ulSlot alone is stored, as a Mok unit's settings whose output o
+    // limits at alLevels[o] are saved.
+    std::wstring strMokSettingsFile(bool bLibrary, uint32_t ulSlot,
+                                    const std::array<int32_t, MokProcObjs::NUM_OUTPUTS>& alLevels)
+    {
+        const std::unique_ptr<CDevice> pcMok = m_cCore.pcCreateDevice(301, 0, "", "");
+        auto& cMok = dynamic_cast<CMokDevice&>(*pcMok);
+        MokProcObjs& cImage = bLibrary ? cMok.m_cPresetImages[ulSlot] : cMok.m_cProcObjs;
+        for (uint32_t ulOutput = 0; ulOutput < MokProcObjs::NUM_OUTPUTS; ++ulOutput)
+            vSetValue(cImage.m_acLimiter[ulOutput], 0, alLevels[ulOutput] + CMokDevice::MAX_LEVEL);
+        if (!bLibrary)
+        {
+            const std::wstring strFile = strPath("levels.mokpre");
+            EXPECT_TRUE(cMok.vWritePresetFile(strFile));
+            return strFile;
+        }
+        cMok.m_abPresetValid.fill(0);
+        cMok.m_abPresetValid[ulSlot] = 1;
+        const std::wstring strFile = strPath("levels.moklib");
+        EXPECT_TRUE(cMok.vWriteLibraryFile(strFile));
+        return strFile;
+    }
+
     CSimLoopbackBlock m_cBlock = CSimLoopbackBlock::cForProcess();
     CSimFleet m_cFleet{m_cBlock, vecOnePerModel()};
     std::vector<CJuxDevice*> m_vecDevices;
@@ -143,14 +201,9 @@ TEST_F(CJuxDeviceLinkedOutputFilesTest, EveryLinkedOutputSendsTheFilesLimiterLev
         {"a Mok file on an output of the lower offset", EWriter::MOK, true},
         {"a Mok file on an output of the higher offset", EWriter::MOK, false},
     };
-    for (size_t ulUnit = 0; ulUnit < LETTERED_MODELS.size(); ++ulUnit)
-    {
-        CJuxDevice& cDevice = cAddJux(LETTERED_MODELS[ulUnit]);
-        m_vecDevices.push_back(&cDevice);
-        cDevice.vSetAddresses(m_cBlock.strUnitAddress(static_cast<uint32_t>(ulUnit)), m_cBlock.strApplicationAddress());
-        cDevice.vGoOnline(m_cCore.cGetIOContext(), SEND_DOCUMENT);
-    }
-    ASSERT_EQ(vecSettle(m_vecDevices), std::vector<bool>(m_vecDevices.size(), true));
+    vGoOnlineWithEveryModel();
+    if (HasFatalFailure())
+        return;
 
     int32_t lLevel = -600;
     for (size_t ulUnit = 0; ulUnit < LETTERED_MODELS.size(); ++ulUnit)
@@ -178,16 +231,54 @@ TEST_F(CJuxDeviceLinkedOutputFilesTest, EveryLinkedOutputSendsTheFilesLimiterLev
             const CSimSectionedImage cHeld = cUnit.cImage();
             EXPECT_EQ(lUnitThreshold(cHeld, ulOn), lLevel);
             EXPECT_EQ(lUnitThreshold(cHeld, ulOther), lLevel);
+            EXPECT_EQ(strSectionDifference(cReopened(cDevice, LETTERED_MODELS[ulUnit]), cHeld), "none");
+        }
+    }
+}
 
-            // The device's part of the document, saved and opened again, would send a unit what this one holds.
-            CXPArchive cStore;
-            cDevice.vSerialise(cStore);
-            const ByteVector vecDocument = vecArchiveContents(cStore);
-            const std::unique_ptr<CDevice> pcReopened = m_cCore.pcCreateDevice(LETTERED_MODELS[ulUnit], 0, "", "");
-            auto& cReopened = dynamic_cast<CJuxDevice&>(*pcReopened);
-            CXPArchive cLoad(vecDocument.data(), static_cast<uint32_t>(vecDocument.size()));
-            cReopened.vSerialise(cLoad);
-            EXPECT_EQ(strSectionDifference(cCopyOf(cReopened), cHeld), "none");
+TEST_F(CJuxDeviceLinkedOutputFilesTest, EveryOutputSendsTheLimiterLevelAMokSavedAndKeepsItReopened)
+{
+    const CMokSettingsCase CASES[] = {
+        {"a Mok preset", false},
+        {"a Mok library", true},
+    };
+    vGoOnlineWithEveryModel();
+    if (HasFatalFailure())
+        return;
+
+    // Every output, model and file a level of its own; every model a preset of its own in the library.
+    const auto fnLevels = [](size_t ulUnit, const CMokSettingsCase& cCase)
+    {
+        std::array<int32_t, MokProcObjs::NUM_OUTPUTS> alLevels{};
+        for (uint32_t ulOutput = 0; ulOutput < MokProcObjs::NUM_OUTPUTS; ++ulOutput)
+            alLevels[ulOutput] = -300 - 100 * static_cast<int32_t>(ulOutput) - 40 * static_cast<int32_t>(ulUnit) -
+                                 (cCase.bLibrary ? 20 : 0);
+        return alLevels;
+    };
+    const auto fnSlot = [](size_t ulUnit) { return static_cast<uint32_t>(ulUnit * 11); };
+    for (const CMokSettingsCase& cCase : CASES)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        // Every unit takes its file at once: a library sends a hundred records to each.
+        for (size_t ulUnit = 0; ulUnit < LETTERED_MODELS.size(); ++ulUnit)
+        {
+            const std::wstring strFile = strMokSettingsFile(cCase.bLibrary, fnSlot(ulUnit), fnLevels(ulUnit, cCase));
+            if (cCase.bLibrary)
+                EXPECT_TRUE(m_vecDevices[ulUnit]->vImportMokLibraryFile(strFile));
+            else
+                m_vecDevices[ulUnit]->vImportMokPresetFile(strFile);
+        }
+        ASSERT_EQ(vecSettle(m_vecDevices), std::vector<bool>(m_vecDevices.size(), true));
+        for (size_t ulUnit = 0; ulUnit < LETTERED_MODELS.size(); ++ulUnit)
+        {
+            SCOPED_TRACE(LETTERED_MODELS[ulUnit]);
+            const uint32_t ulSet = cCase.bLibrary ? fnSlot(ulUnit) + 1 : 0;
+            const CSimSectionedImage cHeld = m_cFleet.cJuxUnit(ulUnit).cImage();
+            const std::array<int32_t, MokProcObjs::NUM_OUTPUTS> alLevels = fnLevels(ulUnit, cCase);
+            for (uint32_t ulOutput = 0; ulOutput < MokProcObjs::NUM_OUTPUTS; ++ulOutput)
+                EXPECT_EQ(lUnitThreshold(cHeld, ulOutput, ulSet), alLevels[ulOutput]) << "output " << ulOutput + 1;
+            EXPECT_EQ(strSectionDifference(cReopened(*m_vecDevices[ulUnit], LETTERED_MODELS[ulUnit]), cHeld, ulSet),
+                      "none");
         }
     }
 }
