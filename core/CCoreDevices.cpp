@@ -31,6 +31,11 @@ std::unique_ptr<CDevice> CCore::pcCreateDiscoveredDevice(const CCommsMessage& cA
 
     if (!bIsMACZero(cMAC))
     {
+        // Another unit answering from the address of a connected device is that device's to hear first: it asks its
+        // own unit again, and goes offline when the other unit answers; later answers are then any unit's.
+        for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
+            if (pcDevice->m_strIPAddress == strSender && pcDevice->bHearAnswerAtItsAddress(cMAC))
+                return nullptr;
         for (const std::unique_ptr<CDevice>& pcDevice : m_cDevices)
         {
             if (pcDevice->m_ulDeviceType != ulDeviceType || !bMACAddressesEqual(pcDevice->m_cMACAddress, cMAC))

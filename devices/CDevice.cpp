@@ -150,17 +150,29 @@ void CDevice::vTakeNameFromUnit(const CXPString& strName)
         });
 }
 
+bool CDevice::bReadReportedMAC(uint32_t ulPayloadLength, const uint8_t* pchPayload, MACAddress& cReported)
+{
+    if (pchPayload == nullptr || ulPayloadLength < DEVICE_INFO_MAC_OFFSET + cReported.size())
+        return false;
+    std::memcpy(cReported.data(), pchPayload + DEVICE_INFO_MAC_OFFSET, cReported.size());
+    return true;
+}
+
 bool CDevice::bIsAnotherUnitsInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) const
 {
     MACAddress cReported{};
-    if (bIsMACZero(m_cMACAddress) || pchPayload == nullptr ||
-        ulPayloadLength < DEVICE_INFO_MAC_OFFSET + cReported.size())
+    return !bIsMACZero(m_cMACAddress) && bReadReportedMAC(ulPayloadLength, pchPayload, cReported) &&
+           !bMACAddressesEqual(cReported, m_cMACAddress);
+}
+
+bool CDevice::bHearAnswerAtItsAddress(const MACAddress& cReported)
+{
+    CDeviceLock cLock(m_cMutex);
+    if (!m_bOnline || bIsMACZero(m_cMACAddress) || bIsMACZero(cReported) ||
+        bMACAddressesEqual(cReported, m_cMACAddress))
         return false;
-    std::memcpy(cReported.data(), pchPayload + DEVICE_INFO_MAC_OFFSET, cReported.size());
-    if (bMACAddressesEqual(cReported, m_cMACAddress))
-        return false;
-    std::printf("Device info from %s ignored: \"%s\" is %s\n", strMACAddressText(cReported).c_str(),
-                m_strName.m_strString.c_str(), strMACAddressText(m_cMACAddress).c_str());
+    if (!m_cAnotherUnit)
+        vHearAnotherUnit(cReported);
     return true;
 }
 

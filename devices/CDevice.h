@@ -210,11 +210,15 @@ public:
     // Where the payload of a device-information record (the answer to GET_DEVICE_INFO, and a discovery answer)
     // holds the MAC address of the unit that sent it.
     static constexpr uint32_t DEVICE_INFO_MAC_OFFSET = 60;
-    // Whether a device-information record is another unit's: it names a MAC address other than the device's. Such a
-    // record is printed with the device's name and both addresses, and nothing of it may be taken: it is not this
-    // device's. A device whose address is still all zero (added offline, not matched yet) has no identity to keep;
-    // a record too short to name an address is left to its reader. The caller holds the device mutex.
+    // Whether a device-information record is another unit's: it names a MAC address other than the device's, and
+    // nothing of it may be taken. A device whose address is still all zero (added offline, not matched yet) has no
+    // identity to keep; a record too short to name an address is left to its reader. The caller holds the device
+    // mutex.
     bool bIsAnotherUnitsInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) const;
+    // A discovery answer naming another non-zero MAC address came from the device's address: while the device is
+    // online it is heard as if on the device's connection, and true is returned; the device then decides whose
+    // address it is. False when it is no concern of the device. Main thread; takes the device mutex.
+    bool bHearAnswerAtItsAddress(const MACAddress& cReported);
     // The unit's address and the local interface it is reached through. Takes the device mutex.
     void vSetAddresses(const std::string& strIPAddress, const std::string& strLocalIPAddress);
     // Deletes every queued message; the outstanding one stays.
@@ -292,6 +296,10 @@ public:
     std::chrono::steady_clock::time_point m_tStraysUntil;
     // Channel, block and id of the message last answered; a record that names them again repeats its answer.
     std::unique_ptr<CCommsMessage> m_pcLastAnswered;
+    // The MAC address of another unit heard on the connection, from then until the device's own unit answers the
+    // device's request for its information; empty otherwise. Meanwhile the device takes nothing from the connection
+    // and sends nothing but that request.
+    std::optional<MACAddress> m_cAnotherUnit;
 
 protected:
     // Where a family puts a message it queues, once every queued repeat of it is gone.
@@ -358,6 +366,14 @@ private:
     void vOnTimerExpiry(const boost::system::error_code& cError, uint64_t ulArmed);
     // Handles one received record; true when it counts as an acknowledgement.
     bool bHandleRecord(const CCommsRecord& cRecord);
+    // The MAC address a device-information payload names; false when it is too short to name one.
+    static bool bReadReportedMAC(uint32_t ulPayloadLength, const uint8_t* pchPayload, MACAddress& cReported);
+    // Another unit's device information was heard: it is printed once, what was on its way goes back to the head of
+    // the queue, and the device asks for its information before anything else.
+    void vHearAnotherUnit(const MACAddress& cReported);
+    // The request for the device's information was answered by another unit: the user is told, and the device
+    // goes offline as when its unit stops answering.
+    void vLeaveToAnotherUnit(const MACAddress& cReported);
 
     // Replaced on the main thread only, by vGoOnline once the previous connection has closed it.
     std::shared_ptr<CHandlerGate> m_pcGate;

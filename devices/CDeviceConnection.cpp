@@ -4,6 +4,7 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
+#include "core/UserInterfaceBridge.h"
 #include "devices/CCommsRecordReader.h"
 #include "devices/CDeviceSocket.h"
 #include "devices/CommsMessageIDs.h"
@@ -34,6 +35,11 @@ long long llMillisecondsSinceMidnight(const boost::posix_time::ptime& tTime)
 
 // The first payload word of a record that names no audio channel when the unit did not know the UUID asked for.
 constexpr uint32_t UUID_NOT_FOUND = 1;
+
+bool bIsInfoRecord(int32_t lChannel, uint32_t ulMessageID)
+{
+    return lChannel == DEVICE_LEVEL_CHANNEL && ulMessageID == GET_DEVICE_INFO;
+}
 } // namespace
 
 template <typename... Args> auto CDevice::fnThroughGate(void (CDevice::*pfnHandler)(Args...), const char* pchCancelled)
@@ -98,6 +104,7 @@ void CDevice::vGoOffline()
         m_bLoadingSettings = false;
         vStopConnection();
         m_pcOutstandingMessage.reset();
+        m_cAnotherUnit.reset();
         vClearMessageQueue();
     }
     std::printf("vGoOffline\n");
@@ -488,7 +495,8 @@ void CDevice::vReadHandler(const boost::system::error_code& cError, size_t ulByt
         CCommsRecordReader cReader(m_pcReceiveBuffer->data(), ulBytes);
         CCommsRecord cRecord;
         const bool bWasWaiting = m_pcOutstandingMessage && m_pcOutstandingMessage->m_bWaitForReply;
-        while (cReader.bGetNextRecord(cRecord))
+        // A record behind one that ended the connection is no one's.
+        while (m_pcSocket && cReader.bGetNextRecord(cRecord))
         {
             const bool bChannelRecord =
                 cRecord.m_lChannel != DEVICE_LEVEL_CHANNEL && cRecord.m_lChannel != NO_AUDIO_CHANNEL;
@@ -512,11 +520,26 @@ void CDevice::vReadHandler(const boost::system::error_code& cError, size_t ulByt
 
 bool CDevice::bHandleRecord(const CCommsRecord& cRecord)
 {
-    // Another unit answering at this device's address answers nothing the device waits for, and is no sign of it.
-    if (cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL && cRecord.m_ulMessageID == GET_DEVICE_INFO &&
-        bIsAnotherUnitsInfo(cRecord.m_ulPayloadLength, cRecord.m_pchPayload))
-        return false;
     const bool bWaiting = m_pcOutstandingMessage && m_pcOutstandingMessage->m_bWaitForReply;
+    MACAddress cReported{};
+    const bool bNamesUnit = !bIsMACZero(m_cMACAddress) && bIsInfoRecord(cRecord.m_lChannel, cRecord.m_ulMessageID) &&
+                            bReadReportedMAC(cRecord.m_ulPayloadLength, cRecord.m_pchPayload, cReported);
+    const bool bAnotherUnit = bNamesUnit && !bMACAddressesEqual(cReported, m_cMACAddress);
+    if (m_cAnotherUnit || bAnotherUnit)
+    {
+        // Another unit's record answers nothing the device waits for, and is no sign of its unit. Once one was heard,
+        // only the answer to the device's own request for its information says whose address this is; the rest is
+        // no one's to take.
+        const bool bDecides = m_cAnotherUnit && bNamesUnit && !bIsMACZero(cReported) && bWaiting &&
+                              m_pcOutstandingMessage->bIsAnsweredBy(cRecord);
+        if (!m_cAnotherUnit && !bIsMACZero(cReported))
+            vHearAnotherUnit(cReported);
+        else if (bDecides && bAnotherUnit)
+            vLeaveToAnotherUnit(cReported);
+        if (!bDecides || bAnotherUnit)
+            return false;
+        m_cAnotherUnit.reset();
+    }
     if (bWaiting && m_pcOutstandingMessage->bIsAnsweredBy(cRecord))
     {
         m_pcLastAnswered = std::move(m_pcOutstandingMessage);
@@ -558,6 +581,32 @@ bool CDevice::bHandleRecord(const CCommsRecord& cRecord)
     return bHandleChannelMessage(cMessage);
 }
 
+void CDevice::vHearAnotherUnit(const MACAddress& cReported)
+{
+    std::printf("Device info from %s ignored: \"%s\" is %s\n", strMACAddressText(cReported).c_str(),
+                m_strName.m_strString.c_str(), strMACAddressText(m_cMACAddress).c_str());
+    m_cAnotherUnit = cReported;
+    // What was on its way goes again to the device's own unit, once it has answered as itself.
+    if (m_pcOutstandingMessage && m_pcOutstandingMessage->m_bWaitForReply)
+        m_cMessageQueue.push_front(std::move(m_pcOutstandingMessage));
+    const bool bAsksAlready = !m_cMessageQueue.empty() && bIsInfoRecord(m_cMessageQueue.front()->m_lChannel,
+                                                                        m_cMessageQueue.front()->m_ulMessageID);
+    if (!bAsksAlready)
+    {
+        auto pcRequest = std::make_unique<CCommsMessage>();
+        pcRequest->vBuildDeviceInfoRequest();
+        m_cMessageQueue.push_front(std::move(pcRequest));
+    }
+    vWakeIdleConnection();
+}
+
+void CDevice::vLeaveToAnotherUnit(const MACAddress& cReported)
+{
+    vPostMessageBox(CXPString("\"" + m_strName.m_strString + "\" is now offline: another unit, with the MAC address " +
+                              strMACAddressText(cReported) + ", answers at its address " + m_strIPAddress + "."));
+    vDisconnect();
+}
+
 void CDevice::vNoteStraySign(uint32_t ulTimeout)
 {
     const auto tUntil =
@@ -593,6 +642,7 @@ void CDevice::vDisconnect()
     m_bOnline = false;
     vStopConnection();
     m_pcOutstandingMessage.reset();
+    m_cAnotherUnit.reset();
     vClearMessageQueue();
     vConnectionLost();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_DEVICE_OFFLINE, m_ulDeviceID, 0);

@@ -22,6 +22,27 @@ template <size_t BANDS> struct OutputBlocks
     CFilterObj cHighPass{EFilterSlot::HIGH_PASS};
     CFilterObj cLowPass{EFilterSlot::LOW_PASS};
 
+    // Output ulOutput's blocks of an image built from channels (see ChannelProcObjs), whose channel is ulChannel.
+    template <typename Image> void vTakeOutput(const Image& cImage, uint32_t ulChannel, uint32_t ulOutput)
+    {
+        cGain = cImage.m_acChannelGain[ulChannel];
+        cDelay = cImage.m_acDelay[ulChannel];
+        cLimiter = cImage.m_acLimiter[ulOutput];
+        acEQ = cImage.m_acOutputEQ[ulOutput];
+        cHighPass = cImage.m_acHighPass[ulOutput];
+        cLowPass = cImage.m_acLowPass[ulOutput];
+    }
+    // Into such an output, maybe one of linked outputs whose level offsets differ: its limiter keeps its own offset
+    // and takes the level the unit gets, so that every output given the blocks limits at the same level.
+    template <typename Image> void vGiveOutput(Image& cImage, uint32_t ulChannel, uint32_t ulOutput) const
+    {
+        cImage.m_acChannelGain[ulChannel] = cGain;
+        cImage.m_acDelay[ulChannel] = cDelay;
+        cImage.m_acLimiter[ulOutput].vTakeRebased(cLimiter);
+        cImage.m_acOutputEQ[ulOutput] = acEQ;
+        cImage.m_acHighPass[ulOutput] = cHighPass;
+        cImage.m_acLowPass[ulOutput] = cLowPass;
+    }
     // Each block in its own archive form, in file order.
     void vSerialiseBlocks(CXPArchive& cArchive)
     {

@@ -129,6 +129,12 @@ template <typename Image, typename F> void vForEachOffsetBlock(Image& cImage, Im
     }
 }
 
+// fn(block) for each block of an image whose thresholds carry the level offset.
+template <typename Image, typename F> void vForEachOffsetBlock(Image& cImage, const F& fn)
+{
+    vForEachOffsetBlock(cImage, cImage, [&fn](auto& cBlock, auto&) { fn(cBlock); });
+}
+
 // A whole image from another device of the family, whose model may hold its thresholds under other level offsets:
 // every block as it stands but those with thresholds, which keep this image's offsets and take the other's levels
 // re-based onto them.

@@ -15,6 +15,11 @@ constexpr double kdFitSlack = 1e-6;
 constexpr uint32_t kulSmallestReadableSize = 6;
 // The least space between a text that spreads and one drawn before it on its line.
 constexpr double kdTextSpace = 4.0;
+// Two texts whose glyphs' outlines reach no more than this into each other read apart.
+constexpr double kdTextTouch = 1.0;
+// How many of its box's heights a text drawn past its box may stand above or below it; along its line it moves no
+// further than its box is wide.
+constexpr double kdFarthestPast = 2.0;
 const std::string kstrEllipsis = "\xE2\x80\xA6";
 
 thread_local const CTextKeepOut* g_pcKeepOutInForce = nullptr;
@@ -40,6 +45,23 @@ bool bInsidesMeet(const CDrawRect& cFirst, const CDrawRect& cSecond)
 {
     return cFirst.dX < dRightOf(cSecond) && cSecond.dX < dRightOf(cFirst) && cFirst.dY < dBottomOf(cSecond) &&
            cSecond.dY < dBottomOf(cFirst);
+}
+
+// Whether each reaches more than dDepth into the other, across and down.
+bool bReachesInto(const CDrawRect& cFirst, const CDrawRect& cSecond, double dDepth)
+{
+    return std::min(dRightOf(cFirst), dRightOf(cSecond)) - std::max(cFirst.dX, cSecond.dX) > dDepth &&
+           std::min(dBottomOf(cFirst), dBottomOf(cSecond)) - std::max(cFirst.dY, cSecond.dY) > dDepth;
+}
+
+bool bEmpty(const CDrawRect& cRect)
+{
+    return !(cRect.dWidth > 0.0) || !(cRect.dHeight > 0.0);
+}
+
+CDrawRect cMoved(const CDrawRect& cRect, double dRight, double dDown)
+{
+    return CDrawRect{cRect.dX + dRight, cRect.dY + dDown, cRect.dWidth, cRect.dHeight};
 }
 
 // The largest of the four parts of the area that lie wholly above, below, left or right of the rectangle, moved away
@@ -75,14 +97,14 @@ CDrawRect cPartBeside(const CDrawRect& cArea, const CDrawRect& cRect, const CDra
     return pcLargest != nullptr ? pcLargest->cMoved : cArea;
 }
 
-// The part of the box clear of every keep-out rectangle that meets it without holding it whole: first moved off the
-// rectangles it runs into, then cut back where the move ran into others.
-CDrawRect cFreePart(const CDrawRect& cBox, const std::vector<CDrawRect>& vecKeepOut)
+// The part of the box clear of every keep-out rectangle that meets it: first moved off the rectangles it runs into,
+// then cut back where the move ran into others.
+CDrawRect cFreePart(const CDrawRect& cBox, const std::vector<CDrawRect>& vecStops)
 {
     CDrawRect cArea = cBox;
     for (const bool bMove : {true, false})
-        for (const CDrawRect& cRect : vecKeepOut)
-            if (!bHolds(cRect, cBox) && bInsidesMeet(cArea, cRect))
+        for (const CDrawRect& cRect : vecStops)
+            if (bInsidesMeet(cArea, cRect))
                 cArea = cPartBeside(cArea, cRect, cBox, bMove);
     return cArea;
 }
@@ -114,41 +136,6 @@ struct CPlace
     int32_t lFlags = 0;
 };
 
-// The text laid out in the place, its box moved so that its glyphs lie inside the room; none when they cannot.
-std::optional<CFittedText> oFitIn(CGraphicsContext& cContext, const CPlace& cPlace, const std::string& strFace,
-                                  uint32_t ulSize, const std::string& strText, int32_t lFlags)
-{
-    const CTextGlyphs cGlyphs = cContext.cMeasureTextGlyphs(cPlace.cMeasure, strFace, ulSize, strText, lFlags);
-    if (!cGlyphs.bWhole)
-        return std::nullopt;
-    CFittedText cFitted{cPlace.cMeasure, ulSize, strText, lFlags, cGlyphs.cBounds};
-    const CDrawRect& cBounds = cGlyphs.cBounds;
-    if (cBounds.dWidth <= 0.0 || cBounds.dHeight <= 0.0)
-        return cFitted;
-    const CDrawRect& cRoom = cPlace.cRoom;
-    if (cBounds.dWidth > cRoom.dWidth + kdFitSlack || cBounds.dHeight > cRoom.dHeight + kdFitSlack)
-        return std::nullopt;
-    const double dRight = dShiftInto(cBounds.dX, cBounds.dWidth, cRoom.dX, cRoom.dWidth);
-    const double dDown = dShiftInto(cBounds.dY, cBounds.dHeight, cRoom.dY, cRoom.dHeight);
-    for (CDrawRect* pcRect : {&cFitted.cBox, &cFitted.cGlyphs})
-    {
-        pcRect->dX += dRight;
-        pcRect->dY += dDown;
-    }
-    return cFitted;
-}
-
-// The text's place in each of the flags it may take there: as given, then wrapped between words rather than inside
-// one.
-std::optional<CFittedText> oFitIn(CGraphicsContext& cContext, const CPlace& cPlace, const std::string& strFace,
-                                  uint32_t ulSize, const std::string& strText)
-{
-    for (const int32_t lFlags : {cPlace.lFlags, cPlace.lFlags | TEXT_WORD_WRAP})
-        if (std::optional<CFittedText> oFitted = oFitIn(cContext, cPlace, strFace, ulSize, strText, lFlags))
-            return oFitted;
-    return std::nullopt;
-}
-
 std::optional<CDrawRect> oCommonPart(const CDrawRect& cFirst, const CDrawRect& cSecond)
 {
     const double dLeft = std::max(cFirst.dX, cSecond.dX);
@@ -160,109 +147,6 @@ std::optional<CDrawRect> oCommonPart(const CDrawRect& cFirst, const CDrawRect& c
     return CDrawRect{dLeft, dTop, dRight - dLeft, dBottom - dTop};
 }
 
-// The free room of a line: how far it reaches from an edge along the band before a rectangle that is not the text's
-// ground nor its owner, or the bounds, stops it.
-class CLineRoom
-{
-public:
-    CLineRoom(const CTextKeepOut& cKeepOut, const CDrawRect& cBox, const CDrawRect& cBand)
-        : m_cKeepOut(cKeepOut), m_cBox(cBox), m_cBand(cBand)
-    {
-    }
-
-    double dRightEnd(double dFrom) const
-    {
-        double dEnd = dRightOf(*m_cKeepOut.oBounds());
-        vForEachStop(
-            [&](const CDrawRect& cRect)
-            {
-                if (dRightOf(cRect) > dFrom)
-                    dEnd = std::min(dEnd, std::max(cRect.dX, dFrom));
-            });
-        return std::max(dEnd, dFrom);
-    }
-
-    double dLeftEnd(double dFrom) const
-    {
-        double dEnd = m_cKeepOut.oBounds()->dX;
-        vForEachStop(
-            [&](const CDrawRect& cRect)
-            {
-                if (cRect.dX < dFrom)
-                    dEnd = std::max(dEnd, std::min(dRightOf(cRect), dFrom));
-            });
-        return std::min(dEnd, dFrom);
-    }
-
-private:
-    // The rectangles on the band that stop the line: the controls but the text's ground, and the texts drawn before,
-    // with a space either side so that two texts never read as one.
-    template <typename F> void vForEachStop(F fnStop) const
-    {
-        const auto bOnBand = [&](const CDrawRect& cRect)
-        { return cRect.dY < dBottomOf(m_cBand) && m_cBand.dY < dBottomOf(cRect); };
-        for (const CDrawRect& cRect : m_cKeepOut.vecRects())
-            if (!bHolds(cRect, m_cBox) && bOnBand(cRect))
-                fnStop(cRect);
-        for (const CDrawRect& cText : m_cKeepOut.vecTexts())
-            if (bOnBand(cText))
-                fnStop(CDrawRect{cText.dX - kdTextSpace, cText.dY, cText.dWidth + 2.0 * kdTextSpace, cText.dHeight});
-    }
-
-    const CTextKeepOut& m_cKeepOut;
-    const CDrawRect& m_cBox;
-    const CDrawRect& m_cBand;
-};
-
-// Where a text that does not fit its area may spread along its line into the keep-out's free room.
-std::vector<CPlace> vecSpreadPlaces(const CTextKeepOut* pcKeepOut, const CDrawRect& cBox, const CDrawRect& cArea,
-                                    uint32_t ulSize, int32_t lFlags)
-{
-    if (pcKeepOut == nullptr || !pcKeepOut->oBounds())
-        return {};
-    const CLineRoom cRoom(*pcKeepOut, cBox, cArea);
-    const ETextAlignment eAlignment = eTextAlignment(lFlags);
-    const int32_t lUnaligned = lFlags & ~(TEXT_LEFT | TEXT_CENTRE | TEXT_RIGHT);
-    std::vector<CPlace> vecPlaces;
-    if (const std::optional<CDrawRect>& oOwner = pcKeepOut->oOwner(); oOwner && eAlignment == ETextAlignment::Centre)
-    {
-        // A control's centred caption goes beside the control, clear of its picture: after it, else before it, twice
-        // as far from it as a left-aligned text stands from its box's edge.
-        const double dGap = static_cast<double>(ulSize / 3);
-        const double dAfter = dRightOf(*oOwner) + dGap;
-        const double dAfterEnd = cRoom.dRightEnd(dRightOf(*oOwner));
-        if (dAfterEnd > dAfter)
-        {
-            const CDrawRect cAfter{dAfter, cArea.dY, dAfterEnd - dAfter, cArea.dHeight};
-            vecPlaces.push_back({cAfter, cAfter, lUnaligned | TEXT_LEFT});
-        }
-        const double dBeforeStart = cRoom.dLeftEnd(oOwner->dX);
-        if (oOwner->dX - 2.0 * dGap > dBeforeStart)
-        {
-            const CDrawRect cBefore{dBeforeStart, cArea.dY, oOwner->dX - 2.0 * dGap - dBeforeStart, cArea.dHeight};
-            vecPlaces.push_back({cBefore, cBefore, lUnaligned | TEXT_RIGHT});
-        }
-        return vecPlaces;
-    }
-    // A control's own caption grows away from the control only; a panel's caption may also move back along its line.
-    const bool bOwned = pcKeepOut->oOwner().has_value();
-    const double dLeft = bOwned && eAlignment == ETextAlignment::Left ? cArea.dX : cRoom.dLeftEnd(cArea.dX);
-    const double dRight =
-        bOwned && eAlignment == ETextAlignment::Right ? dRightOf(cArea) : cRoom.dRightEnd(dRightOf(cArea));
-    const double dSpan = dRight - dLeft;
-    if (dSpan <= cArea.dWidth + kdFitSlack)
-        return vecPlaces;
-    // The text is laid out on the span as its flags place it in its own area, then moved into the room.
-    double dMeasureLeft = cArea.dX;
-    if (eAlignment == ETextAlignment::Right)
-        dMeasureLeft = dRightOf(cArea) - dSpan;
-    else if (eAlignment == ETextAlignment::Centre)
-        dMeasureLeft = cArea.dX + cArea.dWidth / 2.0 - dSpan / 2.0;
-    vecPlaces.push_back(
-        {{dMeasureLeft, cArea.dY, dSpan, cArea.dHeight}, {dLeft, cArea.dY, dSpan, cArea.dHeight}, lFlags});
-    return vecPlaces;
-}
-
 // The byte ends of the words of a line: where a run of other characters meets a space or the end.
 std::vector<size_t> vecWordEnds(const std::string& strLine)
 {
@@ -272,6 +156,380 @@ std::vector<size_t> vecWordEnds(const std::string& strLine)
             vecEnds.push_back(ulByte);
     return vecEnds;
 }
+
+// The byte ends of the characters of a word, the last one's included.
+std::vector<size_t> vecCharacterEnds(const std::string& strWord)
+{
+    std::vector<size_t> vecEnds;
+    for (size_t ulByte = 1; ulByte <= strWord.size(); ++ulByte)
+        if (ulByte == strWord.size() || (static_cast<unsigned char>(strWord[ulByte]) & 0xC0) != 0x80)
+            vecEnds.push_back(ulByte);
+    return vecEnds;
+}
+
+// One text fitted under the keep-out in force: where it may go and what it must keep clear of.
+class CFitter
+{
+public:
+    CFitter(const CTextKeepOut* pcKeepOut, CGraphicsContext& cContext, const CDrawRect& cBox,
+            const std::string& strFace, int32_t lFlags)
+        : m_pcKeepOut(pcKeepOut), m_cContext(cContext), m_cBox(cBox), m_strFace(strFace), m_lFlags(lFlags)
+    {
+        if (pcKeepOut == nullptr)
+            return;
+        // A rectangle that holds the whole box is the text's own ground; a control's own caption never keeps clear
+        // of the control.
+        for (const CDrawRect& cRect : pcKeepOut->vecRects())
+            if (!bHolds(cRect, cBox) && cRect != pcKeepOut->oOwner())
+                m_vecStops.push_back(cRect);
+        if (pcKeepOut->oBounds())
+            m_pcBounds = &*pcKeepOut->oBounds();
+    }
+
+    CFittedText cFit(uint32_t ulSize, const std::string& strText) const
+    {
+        CFittedText cAsGiven{m_cBox, ulSize, strText, m_lFlags, {}};
+        if (strText.empty() || bEmpty(m_cBox))
+            return cAsGiven;
+        // A text scrolled wholly out of the panel's room is not seen wherever it goes.
+        if (m_pcBounds != nullptr && !bInsidesMeet(m_cBox, *m_pcBounds))
+            return cAsGiven;
+        // Glyphs that fit the box as given and keep clear are left where the box puts them; a control's own caption is
+        // laid out in its box as the control has it, and only kept inside the panel.
+        const CPlace cGiven{m_cBox, m_cBox, m_lFlags};
+        if (std::optional<CFittedText> oFitted = oFitIn(cGiven, ulSize, strText, m_lFlags, bOwned()))
+            return *oFitted;
+        std::string strLine = strText;
+        std::replace_if(
+            strLine.begin(), strLine.end(), [](char chByte) { return chByte == '\n' || chByte == '\r'; }, ' ');
+        const std::vector<size_t> vecEnds = vecWordEnds(strLine);
+        if (vecEnds.empty())
+            return cAsGiven;
+        const std::string strFirst = strLine.substr(0, vecEnds.front());
+        // On its line, beside its place; a text whose first word finds no room there takes the free room a little
+        // higher or lower before it is set smaller. One that fits its line at no size takes that room rather than
+        // lose words.
+        const uint32_t ulSmallest = ulSmallestFittingSize(ulSize);
+        std::vector<bool> vecTriedNearby;
+        for (uint32_t ulTry = ulSize;; --ulTry)
+        {
+            const std::vector<CPlace> vecLine = vecLinePlaces(m_cBox, ulTry, true);
+            if (std::optional<CFittedText> oFitted = oFitInAny(vecLine, ulTry, strText))
+                return *oFitted;
+            const bool bFirstWordFits =
+                std::any_of(vecLine.begin(), vecLine.end(),
+                            [&](const CPlace& cPlace)
+                            { return oFitIn(cPlace, ulTry, strFirst, cPlace.lFlags | TEXT_SINGLE_LINE, false); });
+            vecTriedNearby.push_back(!bFirstWordFits);
+            if (!bFirstWordFits)
+                if (std::optional<CFittedText> oFitted = oFitInAny(vecNearbyPlaces(ulTry), ulTry, strText))
+                    return *oFitted;
+            if (ulTry <= ulSmallest)
+                break;
+        }
+        for (uint32_t ulTry = ulSize; ulTry >= ulSmallest && ulTry > 0; --ulTry)
+            if (!vecTriedNearby[ulSize - ulTry])
+                if (std::optional<CFittedText> oFitted = oFitInAny(vecNearbyPlaces(ulTry), ulTry, strText))
+                    return *oFitted;
+        // A control's own caption names what it does: past its box whole rather than without its last words.
+        if (bOwned() && vecEnds.size() > 1)
+            if (std::optional<CFittedText> oPast = oPastItsBox(strLine, ulSmallest))
+                return *oPast;
+        if (std::optional<CFittedText> oShortened = oFirstWords(strLine, vecEnds, ulSmallest))
+            return *oShortened;
+        if (std::optional<CFittedText> oPast = oPastItsBox(strFirst, ulSmallest))
+            return *oPast;
+        return cClipped(strFirst, ulSmallest);
+    }
+
+private:
+    bool bOwned() const { return m_pcKeepOut != nullptr && m_pcKeepOut->oOwner().has_value(); }
+
+    // Whether glyphs there stay inside the panel, clear of every control but the text's ground and of the texts drawn
+    // before.
+    bool bClear(const CDrawRect& cGlyphs) const
+    {
+        if (bEmpty(cGlyphs))
+            return true;
+        if (m_pcBounds != nullptr && !bHolds(*m_pcBounds, cGlyphs))
+            return false;
+        if (m_pcKeepOut == nullptr)
+            return true;
+        return std::none_of(m_vecStops.begin(), m_vecStops.end(),
+                            [&](const CDrawRect& cRect) { return bInsidesMeet(cGlyphs, cRect); }) &&
+               std::none_of(m_pcKeepOut->vecTexts().begin(), m_pcKeepOut->vecTexts().end(),
+                            [&](const CDrawRect& cText) { return bReachesInto(cGlyphs, cText, kdTextTouch); });
+    }
+
+    // The text laid out in the place, its box moved so that its glyphs lie inside the room and clear of what they
+    // must keep clear of (inside the panel only, when bInsideOnly); none when they cannot.
+    std::optional<CFittedText> oFitIn(const CPlace& cPlace, uint32_t ulSize, const std::string& strText, int32_t lFlags,
+                                      bool bInsideOnly) const
+    {
+        const CTextGlyphs cGlyphs = m_cContext.cMeasureTextGlyphs(cPlace.cMeasure, m_strFace, ulSize, strText, lFlags);
+        if (!cGlyphs.bWhole)
+            return std::nullopt;
+        CFittedText cFitted{cPlace.cMeasure, ulSize, strText, lFlags, cGlyphs.cBounds};
+        if (bEmpty(cGlyphs.cBounds))
+            return cFitted;
+        const CDrawRect& cBounds = cGlyphs.cBounds;
+        const CDrawRect& cRoom = cPlace.cRoom;
+        if (cBounds.dWidth > cRoom.dWidth + kdFitSlack || cBounds.dHeight > cRoom.dHeight + kdFitSlack)
+            return std::nullopt;
+        const double dRight = dShiftInto(cBounds.dX, cBounds.dWidth, cRoom.dX, cRoom.dWidth);
+        const double dDown = dShiftInto(cBounds.dY, cBounds.dHeight, cRoom.dY, cRoom.dHeight);
+        cFitted.cBox = cMoved(cFitted.cBox, dRight, dDown);
+        cFitted.cGlyphs = cMoved(cFitted.cGlyphs, dRight, dDown);
+        const bool bFits =
+            bInsideOnly ? m_pcBounds == nullptr || bHolds(*m_pcBounds, cFitted.cGlyphs) : bClear(cFitted.cGlyphs);
+        return bFits ? std::optional<CFittedText>(cFitted) : std::nullopt;
+    }
+
+    // The text in the first of the places it fits, as its flags lay it out or wrapped between words.
+    std::optional<CFittedText> oFitInAny(const std::vector<CPlace>& vecPlaces, uint32_t ulSize,
+                                         const std::string& strText) const
+    {
+        for (const CPlace& cPlace : vecPlaces)
+            for (const int32_t lFlags : {cPlace.lFlags, cPlace.lFlags | TEXT_WORD_WRAP})
+                if (std::optional<CFittedText> oFitted = oFitIn(cPlace, ulSize, strText, lFlags, false))
+                    return oFitted;
+        return std::nullopt;
+    }
+
+    // Where the text may go on the band at the size: the band, or with bFree the part of it clear of the controls,
+    // then the free room of its line beside it.
+    std::vector<CPlace> vecLinePlaces(const CDrawRect& cBand, uint32_t ulSize, bool bFree) const
+    {
+        CDrawRect cArea = bFree ? cFreePart(cBand, m_vecStops) : cBand;
+        if (bFree && m_pcBounds != nullptr)
+            cArea = oCommonPart(cArea, *m_pcBounds).value_or(cArea);
+        std::vector<CPlace> vecPlaces{{cArea, cArea, m_lFlags}};
+        for (CPlace& cPlace : vecSpreadPlaces(cArea, ulSize))
+            vecPlaces.push_back(std::move(cPlace));
+        return vecPlaces;
+    }
+
+    // The line's places a point higher or lower at a time, nearest first, as far as the box is high.
+    std::vector<CPlace> vecNearbyPlaces(uint32_t ulSize) const
+    {
+        std::vector<CPlace> vecPlaces;
+        for (double dShift = 1.0; dShift <= std::ceil(m_cBox.dHeight); dShift += 1.0)
+            for (const double dDown : {-dShift, dShift})
+                for (CPlace& cPlace : vecLinePlaces(cMoved(m_cBox, 0.0, dDown), ulSize, false))
+                    vecPlaces.push_back(std::move(cPlace));
+        return vecPlaces;
+    }
+
+    // Where a text that does not fit its band may spread along its line into the keep-out's free room.
+    std::vector<CPlace> vecSpreadPlaces(const CDrawRect& cBand, uint32_t ulSize) const
+    {
+        if (m_pcKeepOut == nullptr || m_pcBounds == nullptr)
+            return {};
+        const ETextAlignment eAlignment = eTextAlignment(m_lFlags);
+        const int32_t lUnaligned = m_lFlags & ~(TEXT_LEFT | TEXT_CENTRE | TEXT_RIGHT);
+        std::vector<CPlace> vecPlaces;
+        if (const std::optional<CDrawRect>& oOwner = m_pcKeepOut->oOwner();
+            oOwner && eAlignment == ETextAlignment::Centre)
+        {
+            // A control's centred caption goes beside the control, clear of its picture: after it, else before it,
+            // twice as far from it as a left-aligned text stands from its box's edge.
+            const double dGap = static_cast<double>(ulSize / 3);
+            const double dAfter = dRightOf(*oOwner) + dGap;
+            const double dAfterEnd = dRightEnd(cBand, dRightOf(*oOwner));
+            if (dAfterEnd > dAfter)
+            {
+                const CDrawRect cAfter{dAfter, cBand.dY, dAfterEnd - dAfter, cBand.dHeight};
+                vecPlaces.push_back({cAfter, cAfter, lUnaligned | TEXT_LEFT});
+            }
+            const double dBeforeStart = dLeftEnd(cBand, oOwner->dX);
+            if (oOwner->dX - 2.0 * dGap > dBeforeStart)
+            {
+                const CDrawRect cBefore{dBeforeStart, cBand.dY, oOwner->dX - 2.0 * dGap - dBeforeStart, cBand.dHeight};
+                vecPlaces.push_back({cBefore, cBefore, lUnaligned | TEXT_RIGHT});
+            }
+            return vecPlaces;
+        }
+        // A control's own caption grows away from the control only; a panel's caption may also move back along its
+        // line.
+        const bool bOwnCaption = bOwned();
+        const double dLeft = bOwnCaption && eAlignment == ETextAlignment::Left ? cBand.dX : dLeftEnd(cBand, cBand.dX);
+        const double dRight =
+            bOwnCaption && eAlignment == ETextAlignment::Right ? dRightOf(cBand) : dRightEnd(cBand, dRightOf(cBand));
+        const double dSpan = dRight - dLeft;
+        if (dSpan <= cBand.dWidth + kdFitSlack)
+            return vecPlaces;
+        // The text is laid out on the span as its flags place it in its own band, then moved into the room.
+        double dMeasureLeft = cBand.dX;
+        if (eAlignment == ETextAlignment::Right)
+            dMeasureLeft = dRightOf(cBand) - dSpan;
+        else if (eAlignment == ETextAlignment::Centre)
+            dMeasureLeft = cBand.dX + cBand.dWidth / 2.0 - dSpan / 2.0;
+        vecPlaces.push_back(
+            {{dMeasureLeft, cBand.dY, dSpan, cBand.dHeight}, {dLeft, cBand.dY, dSpan, cBand.dHeight}, m_lFlags});
+        return vecPlaces;
+    }
+
+    // The rectangles on the band that stop a line spreading along it: the controls but the text's ground, and the
+    // texts drawn before, with a space either side so that two texts never read as one.
+    template <typename F> void vForEachStop(const CDrawRect& cBand, F fnStop) const
+    {
+        const auto bOnBand = [&](const CDrawRect& cRect)
+        { return cRect.dY < dBottomOf(cBand) && cBand.dY < dBottomOf(cRect); };
+        for (const CDrawRect& cRect : m_vecStops)
+            if (bOnBand(cRect))
+                fnStop(cRect);
+        for (const CDrawRect& cText : m_pcKeepOut->vecTexts())
+            if (bOnBand(cText))
+                fnStop(CDrawRect{cText.dX - kdTextSpace, cText.dY, cText.dWidth + 2.0 * kdTextSpace, cText.dHeight});
+    }
+
+    // How far the band's free room reaches to the right of dFrom, and to the left of it.
+    double dRightEnd(const CDrawRect& cBand, double dFrom) const
+    {
+        double dEnd = dRightOf(*m_pcBounds);
+        vForEachStop(cBand,
+                     [&](const CDrawRect& cRect)
+                     {
+                         if (dRightOf(cRect) > dFrom)
+                             dEnd = std::min(dEnd, std::max(cRect.dX, dFrom));
+                     });
+        return std::max(dEnd, dFrom);
+    }
+
+    double dLeftEnd(const CDrawRect& cBand, double dFrom) const
+    {
+        double dEnd = m_pcBounds->dX;
+        vForEachStop(cBand,
+                     [&](const CDrawRect& cRect)
+                     {
+                         if (cRect.dX < dFrom)
+                             dEnd = std::max(dEnd, std::min(dRightOf(cRect), dFrom));
+                     });
+        return std::min(dEnd, dFrom);
+    }
+
+    // On one line at the smallest size: the most first words that fit with an ellipsis after them, in whichever
+    // place holds the most; else the first word alone where it fits; none when not even that fits.
+    std::optional<CFittedText> oFirstWords(const std::string& strLine, const std::vector<size_t>& vecEnds,
+                                           uint32_t ulSize) const
+    {
+        std::vector<CPlace> vecLast = vecLinePlaces(m_cBox, ulSize, true);
+        for (CPlace& cPlace : vecNearbyPlaces(ulSize))
+            vecLast.push_back(std::move(cPlace));
+        const auto oFitWords = [&](const CPlace& cPlace, size_t ulWords, bool bEllipsis)
+        {
+            const std::string strShown = strLine.substr(0, vecEnds[ulWords - 1]) + (bEllipsis ? kstrEllipsis : "");
+            return oFitIn(cPlace, ulSize, strShown, cPlace.lFlags | TEXT_SINGLE_LINE, false);
+        };
+        std::optional<CFittedText> oBest;
+        size_t ulBestWords = 0;
+        for (const CPlace& cPlace : vecLast)
+        {
+            // Fewer words never take more room: the most that fit are found by halving.
+            size_t ulFewest = 0, ulMost = vecEnds.size();
+            while (ulFewest + 1 < ulMost)
+            {
+                const size_t ulMiddle = (ulFewest + ulMost) / 2;
+                if (oFitWords(cPlace, ulMiddle, true))
+                    ulFewest = ulMiddle;
+                else
+                    ulMost = ulMiddle;
+            }
+            if (ulFewest > ulBestWords)
+            {
+                ulBestWords = ulFewest;
+                oBest = oFitWords(cPlace, ulFewest, true);
+            }
+        }
+        if (oBest || vecEnds.size() < 2)
+            return oBest;
+        for (const CPlace& cPlace : vecLast)
+            if (std::optional<CFittedText> oFirst = oFitWords(cPlace, 1, false))
+                return oFirst;
+        return std::nullopt;
+    }
+
+    // The words whole on one line, past their box: in the free room of the panel nearest to where the box puts them,
+    // on their line first, then a point higher or lower at a time; none when there is no such room.
+    std::optional<CFittedText> oPastItsBox(const std::string& strWord, uint32_t ulSize) const
+    {
+        const int32_t lFlags = m_lFlags | TEXT_SINGLE_LINE;
+        const CTextGlyphs cGlyphs = m_cContext.cMeasureTextGlyphs(m_cBox, m_strFace, ulSize, strWord, lFlags);
+        CFittedText cPast{m_cBox, ulSize, strWord, lFlags, cGlyphs.cBounds, true};
+        if (bEmpty(cGlyphs.cBounds))
+            return cPast;
+        const double dFarthest = std::ceil(kdFarthestPast * m_cBox.dHeight);
+        const double dFarthestAlong = std::max(m_cBox.dWidth, cGlyphs.cBounds.dWidth);
+        for (double dDown = 0.0; dDown <= dFarthest; dDown += 1.0)
+            for (const double dLine : {dDown, -dDown})
+                if (const std::optional<double> oRight =
+                        oNearestFreeAlong(cMoved(cGlyphs.cBounds, 0.0, dLine), dFarthestAlong))
+                {
+                    cPast.cBox = cMoved(m_cBox, *oRight, dLine);
+                    cPast.cGlyphs = cMoved(cGlyphs.cBounds, *oRight, dLine);
+                    return cPast;
+                }
+        return std::nullopt;
+    }
+
+    // How far the glyphs move along their line, the least either way and no further than dFarthest, to stand clear;
+    // none when nowhere that near is clear. They may stand where they are, or against an edge of something in their
+    // way.
+    std::optional<double> oNearestFreeAlong(const CDrawRect& cGlyphs, double dFarthest) const
+    {
+        std::vector<double> vecMoves{0.0};
+        const auto fnBeside = [&](const CDrawRect& cRect)
+        {
+            vecMoves.push_back(cRect.dX - dRightOf(cGlyphs));
+            vecMoves.push_back(dRightOf(cRect) - cGlyphs.dX);
+        };
+        if (m_pcBounds != nullptr)
+        {
+            vecMoves.push_back(m_pcBounds->dX - cGlyphs.dX);
+            vecMoves.push_back(dRightOf(*m_pcBounds) - dRightOf(cGlyphs));
+        }
+        for (const CDrawRect& cRect : m_vecStops)
+            fnBeside(cRect);
+        if (m_pcKeepOut != nullptr)
+            for (const CDrawRect& cText : m_pcKeepOut->vecTexts())
+                fnBeside(CDrawRect{cText.dX - kdTextSpace, cText.dY, cText.dWidth + 2.0 * kdTextSpace, cText.dHeight});
+        std::sort(vecMoves.begin(), vecMoves.end(),
+                  [](double dFirst, double dSecond) { return std::abs(dFirst) < std::abs(dSecond); });
+        for (const double dMove : vecMoves)
+            if (std::abs(dMove) <= dFarthest && bClear(cMoved(cGlyphs, dMove, 0.0)))
+                return dMove;
+        return std::nullopt;
+    }
+
+    // No room anywhere: the word's first characters that fit the part of its box the panel shows, clear of the
+    // controls, cut between two glyphs and never wrapped; nothing when not even one fits.
+    CFittedText cClipped(const std::string& strWord, uint32_t ulSize) const
+    {
+        CDrawRect cArea = cFreePart(m_cBox, m_vecStops);
+        if (m_pcBounds != nullptr)
+            cArea = oCommonPart(cArea, *m_pcBounds).value_or(CDrawRect{m_cBox.dX, m_cBox.dY, 0.0, 0.0});
+        const CPlace cPlace{cArea, cArea, m_lFlags | TEXT_SINGLE_LINE};
+        CFittedText cClipped{cArea, ulSize, std::string(), cPlace.lFlags, {}, true};
+        for (const size_t ulEnd : vecCharacterEnds(strWord))
+        {
+            std::optional<CFittedText> oPart = oFitIn(cPlace, ulSize, strWord.substr(0, ulEnd), cPlace.lFlags, false);
+            if (!oPart)
+                break;
+            cClipped = *oPart;
+            cClipped.bCrowded = true;
+        }
+        return cClipped;
+    }
+
+    const CTextKeepOut* m_pcKeepOut;
+    CGraphicsContext& m_cContext;
+    const CDrawRect& m_cBox;
+    const std::string& m_strFace;
+    int32_t m_lFlags;
+    // The controls the text keeps clear of, and the room of the panel it keeps inside.
+    std::vector<CDrawRect> m_vecStops;
+    const CDrawRect* m_pcBounds = nullptr;
+};
 } // namespace
 
 uint32_t ulSmallestFittingSize(uint32_t ulSize)
@@ -280,118 +538,13 @@ uint32_t ulSmallestFittingSize(uint32_t ulSize)
     return std::min(ulSize, kulSmallestReadableSize);
 }
 
-namespace
-{
-CFittedText cFitTextUnder(const CTextKeepOut* pcKeepOut, CGraphicsContext& cContext, const CDrawRect& cBox,
-                          const std::string& strFace, uint32_t ulSize, const std::string& strText, int32_t lFlags)
-{
-    CFittedText cAsGiven{cBox, ulSize, strText, lFlags, {}};
-    if (strText.empty() || !(cBox.dWidth > 0.0) || !(cBox.dHeight > 0.0))
-        return cAsGiven;
-    static const std::vector<CDrawRect> s_vecNone;
-    // A control's own caption is laid out in its box as the control has it; the others only bound where it spreads.
-    const std::vector<CDrawRect>& vecKeepOut =
-        pcKeepOut != nullptr && !pcKeepOut->oOwner() ? pcKeepOut->vecRects() : s_vecNone;
-    const std::optional<CDrawRect> oBounds = pcKeepOut != nullptr ? pcKeepOut->oBounds() : std::nullopt;
-    // Glyphs that fit the box as given, stay clear of the controls and inside the panel are left where the box puts
-    // them.
-    if (std::optional<CFittedText> oFitted = oFitIn(cContext, {cBox, cBox, lFlags}, strFace, ulSize, strText, lFlags))
-    {
-        const CDrawRect& cGlyphs = oFitted->cGlyphs;
-        const bool bEmpty = cGlyphs.dWidth <= 0.0 || cGlyphs.dHeight <= 0.0;
-        if (bEmpty || (std::none_of(vecKeepOut.begin(), vecKeepOut.end(),
-                                    [&](const CDrawRect& cRect)
-                                    { return !bHolds(cRect, cBox) && bInsidesMeet(cGlyphs, cRect); }) &&
-                       (!oBounds || bHolds(*oBounds, cGlyphs))))
-            return *oFitted;
-    }
-    CDrawRect cArea = cFreePart(cBox, vecKeepOut);
-    if (oBounds)
-        cArea = oCommonPart(cArea, *oBounds).value_or(cArea);
-    const uint32_t ulSmallest = ulSmallestFittingSize(ulSize);
-    const auto vecPlaces = [&](uint32_t ulTry)
-    {
-        std::vector<CPlace> vecAll{{cArea, cArea, lFlags}};
-        for (const CPlace& cPlace : vecSpreadPlaces(pcKeepOut, cBox, cArea, ulTry, lFlags))
-            vecAll.push_back(cPlace);
-        return vecAll;
-    };
-    for (uint32_t ulTry = ulSize;; --ulTry)
-    {
-        for (const CPlace& cPlace : vecPlaces(ulTry))
-            if (std::optional<CFittedText> oFitted = oFitIn(cContext, cPlace, strFace, ulTry, strText))
-                return *oFitted;
-        if (ulTry <= ulSmallest)
-            break;
-    }
-
-    // On one line at the smallest size: the most first words that fit with an ellipsis after them, in whichever place
-    // holds the most.
-    std::string strLine = strText;
-    std::replace_if(
-        strLine.begin(), strLine.end(), [](char chByte) { return chByte == '\n' || chByte == '\r'; }, ' ');
-    const std::vector<size_t> vecEnds = vecWordEnds(strLine);
-    if (vecEnds.empty())
-        return cAsGiven;
-    const std::vector<CPlace> vecLast = vecPlaces(ulSmallest);
-    const auto oFitWords = [&](const CPlace& cPlace, size_t ulWords, bool bEllipsis)
-    {
-        CPlace cLine = cPlace;
-        cLine.lFlags |= TEXT_SINGLE_LINE;
-        const std::string strShown = strLine.substr(0, vecEnds[ulWords - 1]) + (bEllipsis ? kstrEllipsis : "");
-        return oFitIn(cContext, cLine, strFace, ulSmallest, strShown, cLine.lFlags);
-    };
-    std::optional<CFittedText> oBest;
-    size_t ulBestWords = 0;
-    for (const CPlace& cPlace : vecLast)
-    {
-        // Fewer words never take more room: the most that fit are found by halving.
-        size_t ulFewest = 0, ulMost = vecEnds.size();
-        while (ulFewest + 1 < ulMost)
-        {
-            const size_t ulMiddle = (ulFewest + ulMost) / 2;
-            if (oFitWords(cPlace, ulMiddle, true))
-                ulFewest = ulMiddle;
-            else
-                ulMost = ulMiddle;
-        }
-        if (ulFewest > ulBestWords)
-        {
-            ulBestWords = ulFewest;
-            oBest = oFitWords(cPlace, ulFewest, true);
-        }
-    }
-    if (oBest)
-        return *oBest;
-    // Not even the first word and an ellipsis fit: the first word alone, else the first word drawn past its room in
-    // the widest place there is, rather than a part of it that tells nothing.
-    const bool bMore = vecEnds.size() > 1;
-    if (bMore)
-        for (const CPlace& cPlace : vecLast)
-            if (std::optional<CFittedText> oFirst = oFitWords(cPlace, 1, false))
-                return *oFirst;
-    const CPlace* pcWidest = &vecLast.front();
-    for (const CPlace& cPlace : vecLast)
-        if (cPlace.cRoom.dWidth > pcWidest->cRoom.dWidth)
-            pcWidest = &cPlace;
-    const int32_t lLineFlags = pcWidest->lFlags | TEXT_SINGLE_LINE;
-    const std::string strFirst = strLine.substr(0, vecEnds.front()) + (bMore ? kstrEllipsis : "");
-    CFittedText cCrowded{pcWidest->cMeasure, ulSmallest, strFirst, lLineFlags, {}};
-    cCrowded.cGlyphs =
-        cContext.cMeasureTextGlyphs(pcWidest->cMeasure, strFace, ulSmallest, strFirst, lLineFlags).cBounds;
-    cCrowded.bCrowded = true;
-    return cCrowded;
-}
-} // namespace
-
 CFittedText cFitText(CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
                      const std::string& strText, int32_t lFlags)
 {
     const CTextKeepOut* pcKeepOut = CTextKeepOut::pcInForce();
-    CFittedText cFitted = cFitTextUnder(pcKeepOut, cContext, cBox, strFace, ulSize, strText, lFlags);
-    const CDrawRect& cGlyphs = cFitted.cGlyphs;
-    if (pcKeepOut != nullptr && cGlyphs.dWidth > 0.0 && cGlyphs.dHeight > 0.0)
-        pcKeepOut->vAddText(cGlyphs);
+    CFittedText cFitted = CFitter(pcKeepOut, cContext, cBox, strFace, lFlags).cFit(ulSize, strText);
+    if (pcKeepOut != nullptr && !bEmpty(cFitted.cGlyphs))
+        pcKeepOut->vAddText(cFitted.cGlyphs);
     return cFitted;
 }
 

@@ -12,10 +12,13 @@ class CGraphicsContext;
 
 // Every text is drawn so that its glyphs stay inside its box. Boxes are sized for the face the program was designed
 // with, and the face at hand fills them differently: a caption may stand out of its box, wrap into the control below
-// it or break inside a word. So a text is measured where it would go, with the context's own font, and placed as its
-// flags ask inside what of the box is clear of the controls; when it does not fit there whole it takes the free room
-// of the panel beside it, then it is set smaller, and when it still does not fit it loses its last words to an
-// ellipsis. It never loses its first word: a text shortened to nothing, or to a part of a word, tells a user nothing.
+// it or not fit at all. So a text is measured where it would go, with the context's own font, and placed as its flags
+// ask inside what of the box is clear of the controls and of the texts drawn before it; when it does not fit there
+// whole it takes the free room of its line, a text whose first word finds no room there also the free room a little
+// higher or lower, and then it is set smaller; when it still does not fit it takes that room at any size, and at last
+// loses its last words to an ellipsis. A word is never broken: a text whose first word fits nowhere near its box is
+// drawn whole past it, in the nearest free room of the panel, and only a text with no such room anywhere is cut,
+// between two of its glyphs.
 
 // A text as it is drawn: its box, size, text and flags after fitting, and where its glyphs lie.
 struct CFittedText
@@ -26,7 +29,8 @@ struct CFittedText
     int32_t lFlags = 0;
     // The box around the glyphs; empty when the context tells no outline.
     CDrawRect cGlyphs;
-    // Not even the first word fits anywhere it may go: it is drawn whole all the same, past its room.
+    // It fits nowhere near its box: drawn past its room on one line (a control's own caption whole, else its first
+    // word), or cut where there is no room at all.
     bool bCrowded = false;
 
     bool operator==(const CFittedText&) const = default;
@@ -35,25 +39,32 @@ struct CFittedText
 // The smallest size a text of ulSize points is set at to make it fit.
 uint32_t ulSmallestFittingSize(uint32_t ulSize);
 
-// How the text is drawn so that its glyphs lie inside the box, clear of the keep-out rectangles in force: unchanged
-// when they already do (moved by what they stood out of the box when they only stood out); else the box is cut back to
-// its largest part clear of those rectangles and moved away from them by what it lost (half the box at most), the text
-// moved inside it or wrapped between words; failing that it spreads along its line into the free room of the keep-out
-// in force (CTextKeepOut); failing that it is set smaller, down to ulSmallestFittingSize, and at last shortened to one
-// line of its first words and an ellipsis.
+// How the text is drawn so that its glyphs lie inside the box, clear of the keep-out rectangles and texts in force:
+// unchanged when they already do (moved by what they stood out of the box when they only stood out). Else, from its
+// size down to ulSmallestFittingSize, as given or wrapped between words: in the box cut back to its largest part clear
+// of those rectangles and moved away from them by what it lost (half the box at most), or spread along its line into
+// the free room of the keep-out in force (CTextKeepOut); and where not even its first word finds room on its line, in
+// the same room of the line a point higher or lower at a time, as far as its box is high. Then in that room at any
+// size; a control's own caption then whole on one line past its box (below). Then shortened to one line of its first
+// words and an ellipsis, or its first word alone. When not even its first word fits, that word is drawn whole on one
+// line in the nearest free room of the panel, no further along its line than its box is wide and at most twice its
+// box's height above or below it; with no such room it is cut between two glyphs, to what of it fits its box.
 CFittedText cFitText(CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
                      const std::string& strText, int32_t lFlags);
 
 // While one lives, the texts drawn on this thread keep clear of its rectangles (the controls a panel's captions must
-// not run into). A rectangle that holds a text's whole box is the text's own ground and does not count. The latest
-// one counts; it must end before the one it follows.
+// not run into) and of each other: a text reaches no more than a point into one drawn before it. A rectangle that
+// holds a text's whole box is the text's own ground and does not count. The latest one counts; it must end before the
+// one it follows.
 //
-// With bounds (the panel's), a text that does not fit its box may spread along its line into the room inside the
-// bounds that neither a rectangle nor a text drawn before it under this keep-out takes: as its flags place it (a
-// left-aligned text to the right, a right-aligned one to the left, a centred one to both sides) and moved back along
-// the line as far as it must. With an owner as well (the control whose own caption is drawn), the caption is laid out
-// in its box as the control has it and the rectangles only bound where it spreads: a centred one goes beside the owner
-// rather than across it, a left- or right-aligned one only grows away from it.
+// With bounds (the panel's), texts stay inside them, and a text that does not fit its box may spread along its line
+// into the room inside the bounds that neither a rectangle nor a text drawn before it under this keep-out takes: as its
+// flags place it (a left-aligned text to the right, a right-aligned one to the left, a centred one to both sides) and
+// moved back along the line as far as it must. A text whose box lies wholly outside the bounds (scrolled out of the
+// view) is drawn as given. With an owner as well (the control whose own caption is drawn), the caption is laid out in
+// its box as the control has it while it stays inside the bounds, and the rectangles only bound where it goes
+// otherwise: a centred one goes beside the owner rather than across it, a left- or right-aligned one only grows away
+// from it.
 class CTextKeepOut
 {
 public:

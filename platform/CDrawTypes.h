@@ -63,6 +63,7 @@ enum : int32_t
     TEXT_TOP = 0x10,
     TEXT_MIDDLE = 0x20,      // what happens when neither top nor bottom is set
     TEXT_BOTTOM = 0x40,      // only when top is not set
-    TEXT_SINGLE_LINE = 0x80, // the frame is measured without a width limit
-    TEXT_WORD_WRAP = 0x100   // wrap at word boundaries; without it, between characters
+    TEXT_SINGLE_LINE = 0x80, // never wrapped: a line wider than the box stands past it whole
+    TEXT_WORD_WRAP = 0x100   // wrap between words only, a word wider than the box standing past it; without it,
+                             // between characters
 };

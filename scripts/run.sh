@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Qov and starts it.
+# Installs what is missing, builds the optimised Qov and starts it.
+#   scripts/run.sh [arguments]   builds, then starts the program with the arguments (documents to open)
+#   scripts/run.sh --build-only  only builds
+# QOV_WERROR=ON (CI) or OFF decides whether a compiler warning fails the build; by default it does with g++ 12.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
 
 build="$root/build/release"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF \
+  ${QOV_WERROR:+-DQOV_WERROR=$QOV_WERROR} >/dev/null
 cmake --build "$build" --parallel "$(nproc)" --target qov
+if [ "${1:-}" = --build-only ]; then
+  exit 0
+fi
 exec "$build/qov" "$@"

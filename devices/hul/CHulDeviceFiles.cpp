@@ -257,16 +257,8 @@ void CHulDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
         const uint8_t ucMask = m_cMemoryInfo.ucLinkMasks[ulSide];
         const uint32_t ulInputs = ulGetInputCount();
         for (uint32_t ulSlot = 0; ulSlot < HulProcObjs::NUM_OUTPUTS; ++ulSlot)
-        {
-            if (!bIsInLinkGroup(ucMask, ulOutput, ulSlot))
-                continue;
-            m_cProcObjs.m_acChannelGain[ulInputs + ulSlot] = cChannel.cGain;
-            m_cProcObjs.m_acDelay[ulInputs + ulSlot] = cChannel.cDelay;
-            m_cProcObjs.m_acLimiter[ulSlot] = cChannel.cLimiter;
-            m_cProcObjs.m_acOutputEQ[ulSlot] = cChannel.acEQ;
-            m_cProcObjs.m_acHighPass[ulSlot] = cChannel.cHighPass;
-            m_cProcObjs.m_acLowPass[ulSlot] = cChannel.cLowPass;
-        }
+            if (bIsInLinkGroup(ucMask, ulOutput, ulSlot))
+                cChannel.vGiveOutput(m_cProcObjs, ulInputs + ulSlot, ulSlot);
         vQueueSection(0, SECTION_OUTPUTS);
     }
     vRedrawPanel();

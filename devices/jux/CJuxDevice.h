@@ -438,7 +438,8 @@ private:
     bool bTakeLibrary(const std::array<uint8_t, NUM_PRESETS>& abPresent, uint32_t ulPresets,
                       const std::array<JuxDeviceMemoryInfo, NUM_PRESETS>& acInfo,
                       const CPresetImages<JuxProcObjs, NUM_PRESETS>& cImages);
-    // A Mok image at this device's defaults where the two families meet and at the Mok defaults elsewhere.
+    // A Mok image at this device's defaults where the two families meet and at the Mok defaults elsewhere, every
+    // threshold under the Mok level offset.
     void vSetMokScratch(MokProcObjs& cMok) const;
     // The blocks of a source image's input or output (0-7) into one of this device's, by link categories.
     void vCopyInputFrom(const JuxProcObjs& cSource, uint32_t ulFrom, uint32_t ulTo, uint32_t ulLinkFlags);

@@ -38,24 +38,16 @@ bool bReadSettings(CXPArchive& cArchive, JuxDeviceMemoryInfo& cInfo, JuxProcObjs
 
 void vTakeOutput(OutputChannelBlocks& cBlocks, const JuxProcObjs& cImage, uint32_t ulOutput)
 {
-    cBlocks.cGain = cImage.m_acChannelGain[JuxProcObjs::NUM_INPUTS + ulOutput];
-    cBlocks.cDelay = cImage.m_acDelay[JuxProcObjs::NUM_INPUTS + ulOutput];
-    cBlocks.cLimiter = cImage.m_acLimiter[ulOutput];
-    cBlocks.acEQ = cImage.m_acOutputEQ[ulOutput];
-    cBlocks.cHighPass = cImage.m_acHighPass[ulOutput];
-    cBlocks.cLowPass = cImage.m_acLowPass[ulOutput];
+    cBlocks.vTakeOutput(cImage, JuxProcObjs::NUM_INPUTS + ulOutput, ulOutput);
     cBlocks.cSecondGain = cImage.m_acOutputGain2[ulOutput];
 }
 
-void vGiveOutput(const OutputChannelBlocks& cBlocks, JuxProcObjs& cImage, uint32_t ulOutput)
+// Files without the second gain leave the output's own.
+void vGiveOutput(const OutputChannelBlocks& cBlocks, JuxProcObjs& cImage, uint32_t ulOutput, bool bWithSecondGain)
 {
-    cImage.m_acChannelGain[JuxProcObjs::NUM_INPUTS + ulOutput] = cBlocks.cGain;
-    cImage.m_acDelay[JuxProcObjs::NUM_INPUTS + ulOutput] = cBlocks.cDelay;
-    cImage.m_acLimiter[ulOutput] = cBlocks.cLimiter;
-    cImage.m_acOutputEQ[ulOutput] = cBlocks.acEQ;
-    cImage.m_acHighPass[ulOutput] = cBlocks.cHighPass;
-    cImage.m_acLowPass[ulOutput] = cBlocks.cLowPass;
-    cImage.m_acOutputGain2[ulOutput] = cBlocks.cSecondGain;
+    cBlocks.vGiveOutput(cImage, JuxProcObjs::NUM_INPUTS + ulOutput, ulOutput);
+    if (bWithSecondGain)
+        cImage.m_acOutputGain2[ulOutput] = cBlocks.cSecondGain;
 }
 
 bool bIsOutputChannel(uint32_t ulChannel)
@@ -215,26 +207,23 @@ void CJuxDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
     if (cArchive.bRead(lVersion) &&
         (lVersion == OUTPUT_CHANNEL_VERSION || lVersion == OUTPUT_CHANNEL_VERSION_WITHOUT_SECOND_GAIN))
     {
-        // The first linked output reads the file; the others take its values.
-        const std::vector<uint32_t> vecTargets = vecLinkedChannels(ulChannel);
+        // The file is read as the chosen output's own; each linked output takes the levels it carries under its
+        // own level offset.
         auto pcBlocks = std::make_unique<OutputChannelBlocks>();
         {
             CDeviceLock cLock(m_cMutex);
-            vTakeOutput(*pcBlocks, m_cProcObjs, vecTargets.front() - JuxProcObjs::NUM_INPUTS);
+            vTakeOutput(*pcBlocks, m_cProcObjs, ulChannel - JuxProcObjs::NUM_INPUTS);
         }
-        pcBlocks->vSerialise(cArchive, lVersion == OUTPUT_CHANNEL_VERSION);
+        const bool bWithSecondGain = lVersion == OUTPUT_CHANNEL_VERSION;
+        pcBlocks->vSerialise(cArchive, bWithSecondGain);
         if (!cArchive.bIsGood() || !pcBlocks->bIsValid())
         {
             bShowMessageBox(SETTINGS_CORRUPT, 0);
             return;
         }
         CDeviceLock cLock(m_cMutex);
-        for (const uint32_t ulTarget : vecTargets)
-        {
-            if (lVersion != OUTPUT_CHANNEL_VERSION)
-                pcBlocks->cSecondGain = m_cProcObjs.m_acOutputGain2[ulTarget - JuxProcObjs::NUM_INPUTS];
-            vGiveOutput(*pcBlocks, m_cProcObjs, ulTarget - JuxProcObjs::NUM_INPUTS);
-        }
+        for (const uint32_t ulTarget : vecLinkedChannels(ulChannel))
+            vGiveOutput(*pcBlocks, m_cProcObjs, ulTarget - JuxProcObjs::NUM_INPUTS, bWithSecondGain);
         vQueueSections({SECTION_OUTPUTS_1_TO_4, SECTION_OUTPUTS_5_TO_8, SECTION_DELAYS});
     }
     vRefreshEditorGraphs();

@@ -1,11 +1,15 @@
 // Settings files of the Mok family read into a Jux device: library, preset and output channel. Each file is read
 // whole into a copy at this device's defaults, refused when it is cut or damaged, then converted block by block:
 // what a Jux unit lacks (the third dynamic-EQ band, the graphic EQ, the FIR data) stays behind, what the file lacks
-// keeps the Jux defaults.
+// keeps the Jux defaults. A Mok unit saves every threshold under its one level offset: the copy holds them under it,
+// and each Jux block takes the level the Mok ran under its own offset (the limiters of outputs 1-4 of the lettered
+// models sit lower).
 #include "devices/jux/CJuxDevice.h"
 
 #include "core/UserInterfaceBridge.h"
+#include "devices/DefaultSettings.h"
 #include "devices/MokJuxChannels.h"
+#include "devices/SettingsCopy.h"
 #include "devices/SettingsFileAlerts.h"
 #include "devices/mok/MokSettingsFiles.h"
 
@@ -16,15 +20,16 @@
 
 namespace
 {
-// The third dynamic-EQ band a Mok image has at its defaults.
+// The level offset of every Mok block with a threshold: a Mok unit's files hold their thresholds under it.
 constexpr int32_t MOK_LEVEL_OFFSET = 2200;
 // Reserved bytes of the memory information a Mok preset clears.
 constexpr size_t CLEARED_RESERVED_BYTES = 16;
 using SettingsFileAlerts::SETTINGS_CORRUPT;
 
+// Each Jux block with a threshold keeps its own level offset and takes the level the Mok unit ran.
 void vTakeMokImage(JuxProcObjs& cJux, const MokProcObjs& cMok)
 {
-    MokJuxChannels::vForEachSharedBlock(cMok, cJux, [](const auto& cFrom, auto& cTo) { cTo = cFrom; });
+    MokJuxChannels::vForEachSharedBlock(cMok, cJux, [](const auto& cFrom, auto& cTo) { vCopyBlock(cTo, cFrom); });
 }
 
 void vTakeMokNamesAndLinks(JuxDeviceMemoryInfo& cJux, const MokDeviceMemoryInfo& cMok)
@@ -33,7 +38,8 @@ void vTakeMokNamesAndLinks(JuxDeviceMemoryInfo& cJux, const MokDeviceMemoryInfo&
     for (uint32_t ulChannel = 0; ulChannel < MokDeviceMemoryInfo::NUM_CHANNELS; ++ulChannel)
     {
         const uint32_t ulJux = MokJuxChannels::ulJuxChannel(ulChannel);
-        std::memcpy(cJux.ucChannelNames[ulJux], cMok.ucChannelNames[ulChannel], JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
+        std::memcpy(cJux.ucChannelNames[ulJux], cMok.ucChannelNames[ulChannel],
+                    JuxDeviceMemoryInfo::CHANNEL_NAME_BYTES);
         cJux.ucLinkMasks[ulJux] = cMok.ucLinkMasks[ulChannel];
     }
 }
@@ -44,13 +50,8 @@ void CJuxDevice::vSetMokScratch(MokProcObjs& cMok) const
     auto pcJux = std::make_unique<JuxProcObjs>();
     JuxDeviceMemoryInfo cInfo{};
     vSetDefaultSettings(*pcJux, cInfo, "Name");
-    MokJuxChannels::vForEachSharedBlock(cMok, *pcJux, [](auto& cTo, const auto& cFrom) { cTo = cFrom; });
-    for (auto& acBands : cMok.m_acDEQ)
-        for (uint32_t ulBand = JuxProcObjs::DEQ_BANDS; ulBand < MokProcObjs::DEQ_BANDS; ++ulBand)
-        {
-            acBands[ulBand].vSetDefaults();
-            acBands[ulBand].vApplyLevelOffset(MOK_LEVEL_OFFSET);
-        }
+    vForEachOffsetBlock(cMok, [](auto& cBlock) { DefaultSettings::vSetDynamics(cBlock, MOK_LEVEL_OFFSET); });
+    MokJuxChannels::vForEachSharedBlock(cMok, *pcJux, [](auto& cTo, const auto& cFrom) { vCopyBlock(cTo, cFrom); });
     for (CGEQObj& cGEQ : cMok.m_acGEQ)
         cGEQ.vSetDefaults();
 }
@@ -130,19 +131,17 @@ void CJuxDevice::vImportMokOutputChannelFile(uint32_t ulChannel, const std::wstr
 {
     if (ulChannel < JuxProcObjs::NUM_INPUTS || ulChannel >= MAX_CHANNELS)
         return;
-    // The first linked output reads the file; the others take its values.
-    const std::vector<uint32_t> vecTargets = vecLinkedChannels(ulChannel);
+    // The file's limiter is read under the Mok offset it was saved under; each linked output takes the level it
+    // carries under its own.
     auto pcChannel = std::make_unique<MokSettingsFiles::OutputChannel>();
     {
         CDeviceLock cLock(m_cMutex);
-        const uint32_t ulFirst = vecTargets.front() - JuxProcObjs::NUM_INPUTS;
-        pcChannel->cGain = m_cProcObjs.m_acChannelGain[JuxProcObjs::NUM_INPUTS + ulFirst];
-        pcChannel->cDelay = m_cProcObjs.m_acDelay[JuxProcObjs::NUM_INPUTS + ulFirst];
-        pcChannel->cLimiter = m_cProcObjs.m_acLimiter[ulFirst];
-        pcChannel->acEQ = m_cProcObjs.m_acOutputEQ[ulFirst];
-        pcChannel->cHighPass = m_cProcObjs.m_acHighPass[ulFirst];
-        pcChannel->cLowPass = m_cProcObjs.m_acLowPass[ulFirst];
+        pcChannel->vTakeOutput(m_cProcObjs, ulChannel, ulChannel - JuxProcObjs::NUM_INPUTS);
     }
+    CLimiterObj cMokLimiter;
+    cMokLimiter.vApplyLevelOffset(MOK_LEVEL_OFFSET);
+    cMokLimiter.vTakeRebased(pcChannel->cLimiter);
+    pcChannel->cLimiter = cMokLimiter;
     int32_t lVersion = 0;
     if (!MokSettingsFiles::bReadOutputChannelFile(strPath, *pcChannel, lVersion))
     {
@@ -154,15 +153,10 @@ void CJuxDevice::vImportMokOutputChannelFile(uint32_t ulChannel, const std::wstr
     }
     {
         CDeviceLock cLock(m_cMutex);
-        for (const uint32_t ulTarget : vecTargets)
+        for (const uint32_t ulTarget : vecLinkedChannels(ulChannel))
         {
             const uint32_t ulOutput = ulTarget - JuxProcObjs::NUM_INPUTS;
-            m_cProcObjs.m_acChannelGain[ulTarget] = pcChannel->cGain;
-            m_cProcObjs.m_acDelay[ulTarget] = pcChannel->cDelay;
-            m_cProcObjs.m_acLimiter[ulOutput] = pcChannel->cLimiter;
-            m_cProcObjs.m_acOutputEQ[ulOutput] = pcChannel->acEQ;
-            m_cProcObjs.m_acHighPass[ulOutput] = pcChannel->cHighPass;
-            m_cProcObjs.m_acLowPass[ulOutput] = pcChannel->cLowPass;
+            pcChannel->vGiveOutput(m_cProcObjs, ulTarget, ulOutput);
             m_cProcObjs.m_acOutputGain2[ulOutput].vSetDefaults();
         }
     }

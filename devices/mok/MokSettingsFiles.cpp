@@ -9,26 +9,14 @@ namespace MokSettingsFiles
 {
 void OutputChannel::vTake(const MokProcObjs& cImage, uint32_t ulOutput)
 {
-    const uint32_t ulChannel = MokProcObjs::NUM_INPUTS + ulOutput;
-    cGain = cImage.m_acChannelGain[ulChannel];
-    cDelay = cImage.m_acDelay[ulChannel];
-    cLimiter = cImage.m_acLimiter[ulOutput];
-    acEQ = cImage.m_acOutputEQ[ulOutput];
-    cHighPass = cImage.m_acHighPass[ulOutput];
-    cLowPass = cImage.m_acLowPass[ulOutput];
+    vTakeOutput(cImage, MokProcObjs::NUM_INPUTS + ulOutput, ulOutput);
     alFIR = cImage.m_alFIRCoefficients[ulOutput];
     strFIRName = cImage.m_astrFIRNames[ulOutput];
 }
 
 void OutputChannel::vGiveBlocks(MokProcObjs& cImage, uint32_t ulOutput) const
 {
-    const uint32_t ulChannel = MokProcObjs::NUM_INPUTS + ulOutput;
-    cImage.m_acChannelGain[ulChannel] = cGain;
-    cImage.m_acDelay[ulChannel] = cDelay;
-    cImage.m_acLimiter[ulOutput] = cLimiter;
-    cImage.m_acOutputEQ[ulOutput] = acEQ;
-    cImage.m_acHighPass[ulOutput] = cHighPass;
-    cImage.m_acLowPass[ulOutput] = cLowPass;
+    vGiveOutput(cImage, MokProcObjs::NUM_INPUTS + ulOutput, ulOutput);
 }
 
 void OutputChannel::vSerialise(CXPArchive& cArchive, int32_t lVersion)

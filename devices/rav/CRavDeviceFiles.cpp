@@ -10,6 +10,7 @@
 #include "devices/OutputChannelBlocks.h"
 #include "devices/PresetImages.h"
 #include "devices/ProcObjsArchive.h"
+#include "devices/SettingsCopy.h"
 #include "devices/SettingsFileAlerts.h"
 #include "devices/SettingsFileWrite.h"
 #include "devices/rav/RavDeviceCodes.h"
@@ -43,26 +44,15 @@ bool bReadSettings(CXPArchive& cArchive, RavDeviceMemoryInfo& cInfo, RavProcObjs
 // The blocks of output channel ulChannel (inputs first) and back; TBlocks is the device's output channel record.
 template <typename TBlocks> void vTakeOutput(TBlocks& cBlocks, const RavProcObjs& cImage, uint32_t ulChannel)
 {
-    const uint32_t ulOutput = ulChannel - RavProcObjs::NUM_INPUTS;
-    cBlocks.cGain = cImage.m_acChannelGain[ulChannel];
-    cBlocks.cDelay = cImage.m_acDelay[ulChannel];
-    cBlocks.cLimiter = cImage.m_acLimiter[ulOutput];
-    cBlocks.acEQ = cImage.m_acOutputEQ[ulOutput];
-    cBlocks.cHighPass = cImage.m_acHighPass[ulOutput];
-    cBlocks.cLowPass = cImage.m_acLowPass[ulOutput];
+    cBlocks.vTakeOutput(cImage, ulChannel, ulChannel - RavProcObjs::NUM_INPUTS);
     cBlocks.acDEQ = cImage.m_acDEQ[ulChannel];
 }
 
+// Each dynamic band, as the limiter, keeps the output's own level offset.
 template <typename TBlocks> void vGiveOutput(const TBlocks& cBlocks, RavProcObjs& cImage, uint32_t ulChannel)
 {
-    const uint32_t ulOutput = ulChannel - RavProcObjs::NUM_INPUTS;
-    cImage.m_acChannelGain[ulChannel] = cBlocks.cGain;
-    cImage.m_acDelay[ulChannel] = cBlocks.cDelay;
-    cImage.m_acLimiter[ulOutput] = cBlocks.cLimiter;
-    cImage.m_acOutputEQ[ulOutput] = cBlocks.acEQ;
-    cImage.m_acHighPass[ulOutput] = cBlocks.cHighPass;
-    cImage.m_acLowPass[ulOutput] = cBlocks.cLowPass;
-    cImage.m_acDEQ[ulChannel] = cBlocks.acDEQ;
+    cBlocks.vGiveOutput(cImage, ulChannel, ulChannel - RavProcObjs::NUM_INPUTS);
+    vCopyBlock(cImage.m_acDEQ[ulChannel], cBlocks.acDEQ);
 }
 } // namespace
 

@@ -47,7 +47,7 @@ void vGiveOutput(const OutputChannelBlocks& cBlocks, TarskProcObjs& cImage, uint
 {
     cImage.m_acOutputGain[ulOutput] = cBlocks.cGain;
     cImage.m_acDelay[ulOutput] = cBlocks.cDelay;
-    cImage.m_acLimiter[ulOutput] = cBlocks.cLimiter;
+    cImage.m_acLimiter[ulOutput].vTakeRebased(cBlocks.cLimiter);
     cImage.m_acEQ[ulOutput] = cBlocks.acEQ;
     cImage.m_acHighPass[ulOutput] = cBlocks.cHighPass;
     cImage.m_acLowPass[ulOutput] = cBlocks.cLowPass;

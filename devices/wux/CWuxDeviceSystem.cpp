@@ -220,10 +220,11 @@ void CWuxDevice::vApplyNetworkEdit()
 
 void CWuxDevice::vSendIpConfig()
 {
-    std::vector<uint8_t> vecPayload{m_cDeviceInfo.ucIPMode};
-    vecPayload.insert(vecPayload.end(), std::begin(m_cDeviceInfo.aucIPAddress), std::end(m_cDeviceInfo.aucIPAddress));
-    vecPayload.push_back(m_cDeviceInfo.ucPrefixLength);
-    vQueueDeviceMessage(MSG_SET_IP_CONFIG, vecPayload, SYSTEM_TIMEOUT_MS, false);
+    const uint8_t* pucAddress = m_cDeviceInfo.aucIPAddress;
+    vQueueDeviceMessage(MSG_SET_IP_CONFIG,
+                        {m_cDeviceInfo.ucIPMode, pucAddress[0], pucAddress[1], pucAddress[2], pucAddress[3],
+                         m_cDeviceInfo.ucPrefixLength},
+                        SYSTEM_TIMEOUT_MS, false);
 }
 
 bool CWuxDevice::vStartFirmwareUpgrade(const std::wstring& strPath)

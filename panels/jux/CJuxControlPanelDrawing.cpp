@@ -265,10 +265,12 @@ void CJuxControlPanel::vDrawStripsPage(CGraphicsContext& cContext, const CXPRect
                  strLabel.c_str(), FLAGS_CENTRE_MIDDLE);
         vSetPanelFontSize(8);
     };
-    auto fnBelowLabel = [&](int32_t lLeft, int32_t lRight, int32_t lTop, const char* pchText)
+    // A caption of lLines lines, 10 apart, from lTop.
+    auto fnBelowLabel = [&](int32_t lLeft, int32_t lRight, int32_t lTop, const char* pchText, int32_t lLines = 1)
     {
-        vCaption(cContext, cDirty, CXPRect{lLeft + ulScale(3), ulScale(lTop), lRight - ulScale(3), ulScale(lTop + 10)},
-                 pchText, FLAGS_CENTRE_MIDDLE);
+        vCaption(cContext, cDirty,
+                 CXPRect{lLeft + ulScale(3), ulScale(lTop), lRight - ulScale(3), ulScale(lTop + 10 * lLines)}, pchText,
+                 FLAGS_CENTRE_MIDDLE);
     };
     auto fnEQAndDelay = [&](uint32_t ulSlot, bool bEQ, bool bDelay, int32_t lEQFlags)
     {
@@ -340,12 +342,13 @@ void CJuxControlPanel::vDrawStripsPage(CGraphicsContext& cContext, const CXPRect
                 fnBelowLabel(lLeft, lRight, 98, "Threshold");
             else
             {
-                // Each caption's top below the previous one's, and whether "Clip" goes 10 above it.
+                // Each caption's top below the previous one's; a clip caption reads as two lines 10 apart, "Clip"
+                // 10 above that top, so that the lines move together.
                 const std::array<std::pair<const char*, bool>, 5> acCaptions = {{{"Threshold", false},
                                                                                  {"Attack", false},
                                                                                  {"Release", false},
-                                                                                 {"Threshold", true},
-                                                                                 {"Release", true}}};
+                                                                                 {"Clip\nThreshold", true},
+                                                                                 {"Clip\nRelease", true}}};
                 const std::array<int32_t, 5> alSteps = bSideBySide ? std::array<int32_t, 5>{60, 35, 35, 50, 40}
                                                                    : std::array<int32_t, 5>{35, 28, 30, 40, 40};
                 int32_t lTop = bSideBySide ? 88 : 85;
@@ -353,8 +356,9 @@ void CJuxControlPanel::vDrawStripsPage(CGraphicsContext& cContext, const CXPRect
                 {
                     lTop += alSteps[ulCaption];
                     if (acCaptions[ulCaption].second)
-                        fnBelowLabel(lLeft, lRight, lTop - 10, "Clip");
-                    fnBelowLabel(lLeft, lRight, lTop, acCaptions[ulCaption].first);
+                        fnBelowLabel(lLeft, lRight, lTop - 10, acCaptions[ulCaption].first, 2);
+                    else
+                        fnBelowLabel(lLeft, lRight, lTop, acCaptions[ulCaption].first);
                 }
             }
         }

@@ -113,7 +113,9 @@ void CJuxControlPanel::vSetSize(const CXPRect& cViewRect)
     const uint32_t ulInputs = ulNumInputs();
     const uint32_t ulOutputs = ulNumOutputs();
     const uint32_t ulChannels = ulInputs + ulOutputs;
-    const bool bMixer = bLettered();
+    // The mixer page shows every strip side by side, as its frames are painted and its strips answer the mouse, on the
+    // eight-input models too: their inputs and outputs pages would lay both sets of strips over each other.
+    const bool bMixer = bLettered() || m_ulCurrentPage == PAGE_MIXER;
     // Unsigned, as the pitches are kept; a model without channels has no strips to place.
     auto fnPitch = [lWidth](int32_t lMargin, uint32_t ulCount)
     { return static_cast<int32_t>(static_cast<uint32_t>(lWidth - ulScale(lMargin)) / ulCount); };

@@ -130,7 +130,7 @@ void CMokControlPanel::vDrawPanel(CGraphicsContext& cContext, const CXPRect& cDi
         return;
     cContext.vSaveState();
     vDrawEditorBackground(cContext, cDirty, ulGetBackgroundColour(), m_pcCore != nullptr && m_pcCore->bIsGlobalMute(),
-                     m_lWidth, m_lHeight);
+                          m_lWidth, m_lHeight);
     vDrawHeader(cContext, cDirty);
     switch (m_ulCurrentPage)
     {
@@ -361,10 +361,9 @@ void CMokControlPanel::vDrawStripsPage(CGraphicsContext& cContext, const CXPRect
             fnCaption(fnBand(148, 158), "Threshold");
             fnCaption(fnBand(183, 193), "Attack");
             fnCaption(fnBand(218, 228), "Release");
-            fnCaption(fnBand(258, 268), "Clip");
-            fnCaption(fnBand(268, 278), "Threshold");
-            fnCaption(fnBand(298, 308), "Clip");
-            fnCaption(fnBand(308, 318), "Release");
+            // Two lines each, 10 apart, that move together.
+            fnCaption(fnBand(258, 278), "Clip\nThreshold");
+            fnCaption(fnBand(298, 318), "Clip\nRelease");
         }
     }
 }

@@ -315,24 +315,24 @@ void CRavControlPanel::vDrawStripsBackground(CGraphicsContext& cContext, const C
         }
         else
         {
+            // The clip captions read as one of two lines, 10 apart, so that the lines move together.
             struct LimiterCaption
             {
                 int32_t lTop;
+                int32_t lLines;
                 const char* pchText;
                 bool b48kOnly;
             };
-            static constexpr std::array<LimiterCaption, 8> CAPTIONS = {{{18, "Limiter", false},
-                                                                        {78, "Threshold", false},
-                                                                        {113, "Attack", false},
-                                                                        {148, "Release", false},
-                                                                        {188, "Clip", true},
-                                                                        {198, "Threshold", true},
-                                                                        {228, "Clip", true},
-                                                                        {238, "Release", true}}};
+            static constexpr std::array<LimiterCaption, 6> CAPTIONS = {{{18, 1, "Limiter", false},
+                                                                        {78, 1, "Threshold", false},
+                                                                        {113, 1, "Attack", false},
+                                                                        {148, 1, "Release", false},
+                                                                        {188, 2, "Clip\nThreshold", true},
+                                                                        {228, 2, "Clip\nRelease", true}}};
             for (const LimiterCaption& cCaption : CAPTIONS)
                 if (!cCaption.b48kOnly || b48k)
                     fnCaption(CXPRect{lLeft + ulScale(3), lTop + ulScale(cCaption.lTop), lRight - ulScale(3),
-                                      lTop + ulScale(cCaption.lTop + 10)},
+                                      lTop + ulScale(cCaption.lTop + 10 * cCaption.lLines)},
                               cCaption.pchText, FLAGS_CENTRE_MIDDLE, bIsRestricted(21));
         }
         fnCaption(fnAbove(m_pcEQThumbnailButton[ulChannel]->m_cRect, ulScale(10)), "EQ", FLAGS_CENTRE_MIDDLE,

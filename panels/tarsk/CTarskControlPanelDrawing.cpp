@@ -166,10 +166,9 @@ void CTarskControlPanel::vDrawStripCaptions(CGraphicsContext& cContext, const CX
             fnCaption(fnBand(120, 130), "Threshold");
             fnCaption(fnBand(148, 158), "Attack");
             fnCaption(fnBand(178, 188), "Release");
-            fnCaption(fnBand(208, 218), "Clip");
-            fnCaption(fnBand(218, 228), "Threshold");
-            fnCaption(fnBand(248, 258), "Clip");
-            fnCaption(fnBand(258, 268), "Release");
+            // Two lines each, 10 apart, that move together.
+            fnCaption(fnBand(208, 228), "Clip\nThreshold");
+            fnCaption(fnBand(248, 268), "Clip\nRelease");
         }
     }
     if (!bIsViewRestricted(VIEW_EQ))

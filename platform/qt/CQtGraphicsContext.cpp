@@ -590,6 +590,13 @@ CTextGlyphs CQtGraphicsContext::cMeasureTextGlyphs(const CDrawRect& cBox, const 
     return cCachedTextGlyphs(cBox, strFace, ulSize, strText, lFlags);
 }
 
+std::vector<CShownTextLine> CQtGraphicsContext::vecShownTextLines(const CDrawRect& cBox, const std::string& strFace,
+                                                                  uint32_t ulSize, const std::string& strText,
+                                                                  int32_t lFlags) const
+{
+    return vecCachedShownLines(cBox, strFace, ulSize, strText, lFlags);
+}
+
 void CQtGraphicsContext::vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
                                           const std::string& strText, const CDrawColour& cColour, double dDegrees)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/CGraphicsContext.h"
 #include "platform/CGraphicsState.h"
+#include "platform/qt/QtTextCache.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -57,6 +58,9 @@ public:
                                    const std::string& strText, int32_t lFlags) override;
     void vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
                           const std::string& strText, const CDrawColour& cColour, double dDegrees) override;
+    // The lines vDrawText draws of the text with the same arguments, from the same layout: what a user reads of it.
+    std::vector<CShownTextLine> vecShownTextLines(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
+                                                  const std::string& strText, int32_t lFlags) const;
     // Kept pixels land exactly where drawing would put them: on a raster surface moved by whole pixels only, at
     // full opacity with plain blending, outside any clip path, with no path begun.
     void vDrawKept(const CDrawRect& cBounds, const std::function<void(CGraphicsContext&)>& fnDraw) override;

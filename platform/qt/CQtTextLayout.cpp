@@ -33,9 +33,13 @@ QString strToLayoutText(const std::string& strText)
     return strResult;
 }
 
+// A text on one line is never wrapped: a line wider than its box stands past it whole, as its alignment places it. One
+// wrapped at words breaks between words only: a word wider than the box stands past it whole on its own line.
 QTextOption::WrapMode eWrapMode(int32_t lFlags)
 {
-    return (lFlags & TEXT_WORD_WRAP) != 0 ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::WrapAnywhere;
+    if ((lFlags & TEXT_SINGLE_LINE) != 0)
+        return QTextOption::NoWrap;
+    return (lFlags & TEXT_WORD_WRAP) != 0 ? QTextOption::WordWrap : QTextOption::WrapAnywhere;
 }
 
 Qt::Alignment eQtAlignment(int32_t lFlags)
@@ -86,11 +90,11 @@ double CQtTextLayout::dLineHeight() const
     return dAscent() + dDescent();
 }
 
-int CQtTextLayout::iCountLines(double dWidth, bool bWrap) const
+int CQtTextLayout::iCountLines(double dWidth) const
 {
     QTextLayout cLayout(m_strText, m_cFont);
     QTextOption cOption;
-    cOption.setWrapMode(bWrap ? eWrapMode(m_lFlags) : QTextOption::NoWrap);
+    cOption.setWrapMode(eWrapMode(m_lFlags));
     cLayout.setTextOption(cOption);
     int iLines = 0;
     cLayout.beginLayout();
@@ -108,10 +112,10 @@ double CQtTextLayout::dFrameHeight(double dBoxWidth) const
     if (m_strText.isEmpty())
         return 0.0;
     if ((m_lFlags & TEXT_SINGLE_LINE) != 0)
-        return iCountLines(0.0, false) * dLineHeight();
+        return iCountLines(0.0) * dLineHeight();
     if (!(dBoxWidth > 0.0))
         return 0.0;
-    return iCountLines(dBoxWidth, true) * dLineHeight();
+    return iCountLines(dBoxWidth) * dLineHeight();
 }
 
 double CQtTextLayout::dGlyphHeight() const

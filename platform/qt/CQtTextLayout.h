@@ -16,7 +16,7 @@ class CQtTextLayout
 public:
     CQtTextLayout(const std::string& strFace, uint32_t ulSize, const std::string& strText, int32_t lFlags);
 
-    // The frame height for lines no wider than dWidth (no limit with TEXT_SINGLE_LINE), not yet rounded.
+    // The frame height for lines no wider than dBoxWidth (no limit with TEXT_SINGLE_LINE), not yet rounded.
     double dFrameHeight(double dBoxWidth) const;
     // The height of the glyph outlines of the whole text set as one line.
     double dGlyphHeight() const;
@@ -34,7 +34,7 @@ public:
 
 private:
     double dLineHeight() const;
-    int iCountLines(double dWidth, bool bWrap) const;
+    int iCountLines(double dWidth) const;
 
     QFont m_cFont;
     QString m_strText;

@@ -55,23 +55,31 @@ struct CLaidOutText
     bool bWhole = true;
 };
 
+// The outlines of the glyphs of one line of the layout, from the layout's origin.
+QRectF cLineOutlines(const QTextLine& cLine)
+{
+    QRectF cBounds;
+    for (const QGlyphRun& cRun : cLine.glyphRuns())
+    {
+        const QRawFont cFont = cRun.rawFont();
+        const QList<quint32> vecGlyphs = cRun.glyphIndexes();
+        const QList<QPointF> vecPositions = cRun.positions();
+        for (qsizetype j = 0; j < vecGlyphs.size() && j < vecPositions.size(); ++j)
+        {
+            const QRectF cGlyph = cFont.boundingRect(vecGlyphs[j]);
+            if (!cGlyph.isEmpty())
+                cBounds |= cGlyph.translated(vecPositions[j]);
+        }
+    }
+    return cBounds;
+}
+
 // The outlines of the glyphs of the layout's first iLines lines, from the layout's origin.
 QRectF cGlyphOutlines(const QTextLayout& cLayout, int iLines)
 {
     QRectF cBounds;
     for (int i = 0; i < iLines; ++i)
-        for (const QGlyphRun& cRun : cLayout.lineAt(i).glyphRuns())
-        {
-            const QRawFont cFont = cRun.rawFont();
-            const QList<quint32> vecGlyphs = cRun.glyphIndexes();
-            const QList<QPointF> vecPositions = cRun.positions();
-            for (qsizetype j = 0; j < vecGlyphs.size() && j < vecPositions.size(); ++j)
-            {
-                const QRectF cGlyph = cFont.boundingRect(vecGlyphs[j]);
-                if (!cGlyph.isEmpty())
-                    cBounds |= cGlyph.translated(vecPositions[j]);
-            }
-        }
+        cBounds |= cLineOutlines(cLayout.lineAt(i));
     return cBounds;
 }
 
@@ -152,6 +160,31 @@ CTextGlyphs cCachedTextGlyphs(const CDrawRect& cBox, const std::string& strFace,
     cGlyphs.cBounds = CDrawRect{cFrame.dX + cText.cGlyphs.x(), cFrame.dY + cText.cGlyphs.y(), cText.cGlyphs.width(),
                                 cText.cGlyphs.height()};
     return cGlyphs;
+}
+
+std::vector<CShownTextLine> vecCachedShownLines(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
+                                                const std::string& strText, int32_t lFlags)
+{
+    const std::lock_guard<std::mutex> cLock(g_cTextsMutex);
+    const CLaidOutText& cText = cLaidOut(strFace, ulSize, strText, lFlags, cBox.dWidth);
+    std::vector<CShownTextLine> vecLines;
+    if (!cText.pcLines)
+        return vecLines;
+    const CDrawRect cFrame = cPlaceTextFrame(cBox, ulSize, lFlags, std::ceil(cText.dFrameHeight), cText.dGlyphHeight);
+    const QString& strLaidOut = cText.pcLines->text();
+    for (int i = 0; i < cText.iFitting; ++i)
+    {
+        const QTextLine cLine = cText.pcLines->lineAt(i);
+        QString strLine = strLaidOut.mid(cLine.textStart(), cLine.textLength());
+        while (!strLine.isEmpty() && strLine.back().isSpace())
+            strLine.chop(1);
+        CShownTextLine cShown{strLine.toStdString(), {}};
+        if (const QRectF cGlyphs = cLineOutlines(cLine); !cGlyphs.isEmpty())
+            cShown.cGlyphs =
+                CDrawRect{cFrame.dX + cGlyphs.x(), cFrame.dY + cGlyphs.y(), cGlyphs.width(), cGlyphs.height()};
+        vecLines.push_back(std::move(cShown));
+    }
+    return vecLines;
 }
 
 void vDrawCachedText(QPainter& cPainter, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,

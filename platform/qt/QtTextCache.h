@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // Texts laid out once and kept for their next draw. Shaping and line breaking cost many times what drawing the
 // glyphs does, and an editor redraws the same few hundred captions and values on every refresh. The cache is
@@ -18,6 +19,20 @@ double dCachedTextFrameHeight(const std::string& strFace, uint32_t ulSize, const
 // Where the glyphs of the text placed in the box as the graphics context places it lie.
 CTextGlyphs cCachedTextGlyphs(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
                               const std::string& strText, int32_t lFlags);
+
+// One line of a text as the graphics context draws it: its characters, and the box around its glyphs' outlines (empty
+// when it paints nothing).
+struct CShownTextLine
+{
+    std::string strText;
+    CDrawRect cGlyphs;
+
+    bool operator==(const CShownTextLine&) const = default;
+};
+
+// The lines of the text placed in the box that vDrawCachedText draws: only those that fit the frame whole.
+std::vector<CShownTextLine> vecCachedShownLines(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
+                                                const std::string& strText, int32_t lFlags);
 
 // Draws the text placed in the box as the graphics context places it, in the painter's pen.
 void vDrawCachedText(QPainter& cPainter, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,

@@ -88,9 +88,11 @@ protected:
             pcUnit->vStop();
     }
 
-    CSimUnit& cStartUnit(uint32_t ulIndex, const MACAddress* pcMAC = nullptr, uint16_t usLockCode = 0)
+    CSimUnit& cStartUnit(uint32_t ulIndex, const MACAddress* pcMAC = nullptr, uint16_t usLockCode = 0,
+                         bool bAnswerDiscoveryFromDevicePort = false)
     {
         CSimUnitConfig cConfig = CSimFleet::cUnitConfig(m_cBlock, ulIndex, RAV_TYPE, 1);
+        cConfig.m_bAnswerDiscoveryFromDevicePort = bAnswerDiscoveryFromDevicePort;
         CSimRavDeviceInfo cInfo;
         cInfo.m_strName = "Sim Unit " + std::to_string(ulIndex + 1);
         cInfo.m_aucMAC = pcMAC ? *pcMAC : cUnitMAC(ulIndex);
@@ -323,6 +325,67 @@ TEST_F(CCoreCommsTest, AnAnswerNamingAConnectedDeviceFromElsewhereLeavesItsConne
     CDeviceLock cLock(cDevice.m_cMutex);
     EXPECT_TRUE(cDevice.m_bOnline);
     EXPECT_EQ(cDevice.m_strIPAddress, m_cBlock.strUnitAddress(0));
+}
+
+TEST_F(CCoreCommsTest, AUnitSwappedInAtADevicesAddressIsFoundUnderItsOwnMACOnceTheDeviceIsOffline)
+{
+    struct CCase
+    {
+        const char* pchName;
+        bool bAnswersFromDevicePort;
+        int32_t lMode;
+        // Once the swapped unit is found: the document's devices, and the devices waiting to be matched.
+        size_t ulDevices;
+        size_t ulWaiting;
+    };
+    // Its discovery answers reach the core's socket, or, from the unit's connection port, the socket of the device
+    // connected to its address. It is then offered as any new unit: added, or matched to an unmatched device when
+    // the document's settings are sent.
+    const CCase acCases[] = {
+        {"answering from the discovery port", false, 0, 2, 0},
+        {"answering from the connection port", true, 1, 2, 1},
+    };
+    for (const CCase& cCase : acCases)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        m_cCore.vNewFile(false);
+        if (cCase.lMode == 1)
+        {
+            pcAddDocumentDevice(cUnitMAC(0));
+            pcAddDocumentDevice(MACAddress{});
+        }
+        CSimUnit& cUnit = cStartUnit(0, nullptr, 0, cCase.bAnswersFromDevicePort);
+        vGoOnline(cCase.lMode);
+        ASSERT_TRUE(
+            bRunUntil([this] { return !m_cCore.cGetDevices().empty() && m_cCore.cGetDevices()[0]->m_bOnline; }));
+        CDevice& cDevice = *m_cCore.cGetDevices()[0];
+        const std::string strName = cDevice.m_strName.m_strString;
+
+        // Another unit at the unit's address, found by the next rounds of discovery.
+        const MACAddress cSwapped = {0x02, 0x00, m_cBlock.m_ucSecond, m_cBlock.m_ucThird, 0x00, 0x99};
+        cUnit.vPatchDeviceInfo(52, ByteVector(cSwapped.begin(), cSwapped.end()));
+        ASSERT_TRUE(m_cServices.cQueue().bRunUntil(
+            [&]
+            {
+                return !cDevice.m_bOnline && m_cCore.cGetDevices().size() + m_cCore.ulGetDiscoveredDeviceCount() ==
+                                                 cCase.ulDevices + cCase.ulWaiting;
+            },
+            20s));
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(),
+                  std::vector<std::string>{"\"" + strName + "\" is now offline: another unit, with the MAC address " +
+                                           strMACAddressText(cSwapped) + ", answers at its address " +
+                                           m_cBlock.strUnitAddress(0) + "."});
+        EXPECT_EQ(m_cCore.cGetDevices().size(), cCase.ulDevices);
+        const CDevice* pcFound =
+            cCase.ulWaiting == 0 ? m_cCore.cGetDevices().back().get() : m_cCore.pcGetFirstDiscoveredDevice();
+        ASSERT_NE(pcFound, nullptr);
+        EXPECT_EQ(pcFound->m_cMACAddress, cSwapped);
+        EXPECT_EQ(pcFound->m_strIPAddress, m_cBlock.strUnitAddress(0));
+        EXPECT_EQ(cDevice.m_cMACAddress, cUnitMAC(0));
+        m_cCore.vGoOnline(false);
+        cUnit.vStop();
+        m_cUnits.clear();
+    }
 }
 
 TEST_F(CCoreCommsTest, AFailureWhileHandlingADatagramIsPrintedAndTheSocketGoesOnReceiving)

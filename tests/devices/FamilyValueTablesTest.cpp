@@ -66,9 +66,13 @@ void vExpectRows(uint32_t ulType, std::span<const ValueRow> cRows)
         EXPECT_EQ(cAnswer.m_lChannel, lChannel);
         EXPECT_EQ(cAnswer.m_lParameter, cRow.lParameter);
         if (cRow.oValue)
+        {
             EXPECT_EQ(cRow.lKind == VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue, *cRow.oValue);
+        }
         if (cRow.pchText != nullptr)
+        {
             EXPECT_EQ(cAnswer.m_strText.strGetString(), cRow.pchText);
+        }
     }
 }
 

@@ -188,7 +188,7 @@ std::vector<CSimRecord> CSimRavUnit::cNamesCommand(const CSimRecord& cRequest)
     {
         const Bytes achName = SimSettingsFields::achDeviceNameField(achPayload, CSimRavDeviceInfo::NAME_SIZE);
         if (!achName.empty())
-            vPatchDeviceInfo(INFO_NAME, achName);
+            m_cUnit.vPatchDeviceInfo(INFO_NAME, achName);
         return {CSimRecord::cAckFor(cRequest)};
     }
     std::lock_guard<std::mutex> cLock(m_cMutex);
@@ -214,17 +214,7 @@ void CSimRavUnit::vRecall(uint32_t ulIndex)
         bRecalled = m_cImage.bRecall(ulIndex + 1);
     }
     if (bRecalled)
-        vPatchDeviceInfo(INFO_CURRENT_PRESET, {static_cast<uint8_t>(ulIndex + 1)});
-}
-
-void CSimRavUnit::vPatchDeviceInfo(uint32_t ulOffset, const std::vector<uint8_t>& achBytes)
-{
-    Bytes achPayload = m_cUnit.achDeviceInfoPayload();
-    Bytes achInfo(achPayload.begin() + 8, achPayload.end());
-    if (ulOffset + achBytes.size() > achInfo.size())
-        return;
-    std::copy(achBytes.begin(), achBytes.end(), achInfo.begin() + ulOffset);
-    m_cUnit.vSetDeviceInfo(achInfo);
+        m_cUnit.vPatchDeviceInfo(INFO_CURRENT_PRESET, {static_cast<uint8_t>(ulIndex + 1)});
 }
 
 std::vector<CSimRecord> CSimRavUnit::cPresetCommand(const CSimRecord& cRequest)
@@ -270,13 +260,13 @@ std::vector<CSimRecord> CSimRavUnit::cPresetCommand(const CSimRecord& cRequest)
 std::vector<CSimRecord> CSimRavUnit::cDeviceInfoCommand(const CSimRecord& cRequest)
 {
     if (cRequest.m_achPayload.size() == 4 && cRequest.m_ulMessageID == SIM_MSG_SET_AES_SETUP)
-        vPatchDeviceInfo(INFO_AES_SETUP, {cRequest.m_achPayload[0]});
+        m_cUnit.vPatchDeviceInfo(INFO_AES_SETUP, {cRequest.m_achPayload[0]});
     else if (cRequest.m_achPayload.size() == 4)
     {
         const uint32_t ulOffset = cRequest.m_ulMessageID == SIM_MSG_SET_SAMPLE_RATE ? INFO_SAMPLE_RATE
                                   : cRequest.m_ulMessageID == SIM_MSG_SET_LOCK_CODE ? INFO_LOCK_CODE
                                                                                     : INFO_LOCK_FLAGS;
-        vPatchDeviceInfo(ulOffset, cRequest.m_achPayload);
+        m_cUnit.vPatchDeviceInfo(ulOffset, cRequest.m_achPayload);
     }
     return {CSimRecord::cAckFor(cRequest)};
 }

@@ -81,8 +81,6 @@ private:
     std::vector<CSimRecord> cNamesCommand(const CSimRecord& cRequest);
     void vRecall(uint32_t ulIndex);
     std::vector<CSimRecord> cFirmware(const CSimRecord& cRequest);
-    // Writes bytes into the unit's device-information record at the offset.
-    void vPatchDeviceInfo(uint32_t ulOffset, const std::vector<uint8_t>& achBytes);
 
     CSimUnit& m_cUnit;
     mutable std::mutex m_cMutex;

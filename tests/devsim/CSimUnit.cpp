@@ -299,7 +299,8 @@ void CSimUnit::vAnswerDiscovery(const udp::endpoint& cSender, uint32_t ulBlock)
     if (!m_bRunning)
         return;
     const CSimRecord cAnswer{SIM_DEVICE_CHANNEL, ulBlock, SIM_MSG_GET_DEVICE_INFO, achDeviceInfoPayload()};
-    vSendFrom(m_cDiscoverySocket, cSender, cAnswer.achBytes());
+    vSendFrom(m_cConfig.m_bAnswerDiscoveryFromDevicePort ? m_cDeviceSocket : m_cDiscoverySocket, cSender,
+              cAnswer.achBytes());
 }
 
 std::vector<CSimRecord> CSimUnit::cAnswer(const CSimRecord& cRequest)

@@ -26,6 +26,9 @@ struct CSimUnitConfig
     // Also listen for discovery on 0.0.0.0:7076 (where broadcasts arrive); answers still leave from the unit's
     // own address.
     bool m_bDiscoveryOnAnyAddress = false;
+    // Answer discovery from the connection socket (port 7077) instead of the discovery port: the answer then
+    // reaches a socket of the application that is connected to the unit's address.
+    bool m_bAnswerDiscoveryFromDevicePort = false;
     uint32_t m_ulTypeCode = 0;
     std::vector<uint8_t> m_achDeviceInfo; // the family's device-information record, e.g. CSimRavDeviceInfo
     uint32_t m_ulSeed = 1;                // random source of the fault rules
@@ -80,6 +83,9 @@ public:
     FSimHandler fnHandler(uint32_t ulMessageID) const;
     // Handler of every record on a channel other than the device-level one; empty restores acknowledging them.
     void vSetChannelHandler(FSimHandler fnHandler);
+    // The records the unit answers the request with, unsent (a report the unit sends of its own accord reads the
+    // same). Runs the handler on the caller's thread.
+    std::vector<CSimRecord> cAnswerTo(const CSimRecord& cRequest) { return cAnswer(cRequest); }
 
     // Hands each discovery request that reaches this unit to fnRelay instead of answering it: a fleet standing in
     // for a broadcast passes it to every unit. Set before bStart; runs on the network thread.

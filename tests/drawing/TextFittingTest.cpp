@@ -7,44 +7,54 @@
 
 #include <memory>
 #include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace
 {
 const CXPColour kcWhite{255, 255, 255, 255};
 
-// A face simple enough to work out by hand: each character half the size wide, each line the size high; a line too
-// wide for the box wraps between words when the flags allow it (each word must fit), else it shows cut. Centred
-// lines sit around the box's middle, top-aligned ones stand a point above the box, bottom-aligned ones on its floor.
+// A face simple enough to work out by hand: each character half the size wide, each line the size high, a line break
+// starting a line. A line too wide for the box stays whole past it on one line, wraps between words when the flags
+// allow it (a word wider than the box stands past it), else breaks inside a word. Centred lines sit around the box's
+// middle, top-aligned ones stand a point above the box, bottom-aligned ones on its floor.
 CTextGlyphs cHandMeasure(const CDrawRect& cBox, const std::string&, uint32_t ulSize, const std::string& strText,
                          int32_t lFlags)
 {
-    std::vector<std::string> vecWords;
-    std::string strWord;
-    size_t ulChars = 0;
-    for (size_t i = 0; i <= strText.size(); ++i)
-    {
-        if (i == strText.size() || strText[i] == ' ')
-        {
-            vecWords.push_back(strWord);
-            strWord.clear();
-            continue;
-        }
-        strWord += strText[i];
-        ulChars += (static_cast<unsigned char>(strText[i]) & 0xC0) != 0x80 ? 1 : 0;
-    }
     const double dAdvance = ulSize / 2.0;
-    const double dWhole = (ulChars + vecWords.size() - 1) * dAdvance;
-    double dWidth = dWhole;
-    double dLines = 1.0;
+    double dWidth = 0.0;
+    double dLines = 0.0;
     bool bWhole = true;
-    if (dWhole > cBox.dWidth)
+    std::istringstream cParagraphs(strText);
+    for (std::string strParagraph; std::getline(cParagraphs, strParagraph);)
     {
-        if ((lFlags & TEXT_WORD_WRAP) == 0 || (lFlags & TEXT_SINGLE_LINE) != 0 || vecWords.size() < 2)
+        std::vector<std::string> vecWords;
+        std::string strWord;
+        size_t ulChars = 0;
+        for (size_t i = 0; i <= strParagraph.size(); ++i)
+        {
+            if (i == strParagraph.size() || strParagraph[i] == ' ')
+            {
+                vecWords.push_back(strWord);
+                strWord.clear();
+                continue;
+            }
+            strWord += strParagraph[i];
+            ulChars += (static_cast<unsigned char>(strParagraph[i]) & 0xC0) != 0x80 ? 1 : 0;
+        }
+        const double dWhole = (ulChars + vecWords.size() - 1) * dAdvance;
+        ++dLines;
+        if (dWhole <= cBox.dWidth || (lFlags & TEXT_SINGLE_LINE) != 0)
+            dWidth = std::max(dWidth, dWhole);
+        else if ((lFlags & TEXT_WORD_WRAP) == 0)
+        {
+            dWidth = std::max(dWidth, dWhole);
             bWhole = false;
+        }
         else
         {
             // Greedy lines of whole words.
-            dWidth = 0.0;
             double dLine = -dAdvance;
             for (const std::string& strPiece : vecWords)
             {
@@ -56,7 +66,6 @@ CTextGlyphs cHandMeasure(const CDrawRect& cBox, const std::string&, uint32_t ulS
                 }
                 else
                     dLine += dAdvance + dPiece;
-                bWhole = bWhole && dPiece <= cBox.dWidth;
                 dWidth = std::max(dWidth, dLine);
             }
         }
@@ -86,6 +95,31 @@ std::string strDrawn(const CXPRect& cBox, uint32_t ulSize, const std::string& st
         return "";
     EXPECT_EQ(vecTexts.size(), 1u);
     return vecTexts[0].strDescribe() + " flags " + std::to_string(vecTexts[0].lFlags);
+}
+// The panel's controls a text keeps clear of, the control whose own caption it is, and the box of a "Gain" drawn
+// first under the same keep-out.
+struct CKeepOutCase
+{
+    CXPRect cPanel;
+    std::vector<CXPRect> vecControls;
+    std::optional<CXPRect> oOwner;
+    std::optional<CXPRect> oDrawnBefore;
+};
+
+// The calls drawing the text under the keep-out makes, with the hand measure.
+std::vector<CRecordedCall> vecDrawnUnder(const CKeepOutCase& cKeepOut, const CXPRect& cBox, uint32_t ulSize,
+                                         const std::string& strText, int32_t lFlags)
+{
+    CRecordingGraphicsContext cContext;
+    cContext.vSetGlyphMeasure(cHandMeasure);
+    const std::unique_ptr<CTextKeepOut> pcKeepOut =
+        cKeepOut.oOwner ? std::make_unique<CTextKeepOut>(cKeepOut.vecControls, cKeepOut.cPanel, *cKeepOut.oOwner)
+                        : std::make_unique<CTextKeepOut>(cKeepOut.vecControls, cKeepOut.cPanel);
+    if (cKeepOut.oDrawnBefore)
+        vDrawText(cContext, *cKeepOut.oDrawnBefore, "Oxygen", 10, "Gain", 0x21, kcWhite);
+    cContext.vClear();
+    vDrawText(cContext, cBox, "Oxygen", ulSize, strText, lFlags, kcWhite);
+    return cContext.vecCalls();
 }
 } // namespace
 
@@ -183,9 +217,7 @@ TEST(TextFitting, ACaptionThatDoesNotFitItsBoxSpreadsIntoThePanelsFreeRoomBefore
     struct CCase
     {
         const char* pchWhat;
-        std::vector<CXPRect> vecControls;
-        std::optional<CXPRect> oOwner;
-        std::optional<CXPRect> oDrawnBefore; // the box of a "Gain" drawn first under the same keep-out
+        CKeepOutCase cKeepOut;
         CXPRect cBox;
         uint32_t ulSize;
         const char* pchText;
@@ -194,63 +226,59 @@ TEST(TextFitting, ACaptionThatDoesNotFitItsBoxSpreadsIntoThePanelsFreeRoomBefore
     };
     const std::vector<CCase> vecCases{
         {"left-aligned: to the right, up to the next control",
-         {CXPRect{150, 0, 200, 20}},
-         std::nullopt,
-         std::nullopt,
+         {kcPanel, {CXPRect{150, 0, 200, 20}}, std::nullopt, std::nullopt},
          {0, 0, 40, 20},
          10,
          "Threshold",
          0x21,
          "text 0 0 150 20 10 \"Threshold\" flags 33"},
         {"centred: both ways, moved back from the control that stops it",
-         {CXPRect{45, 0, 100, 20}},
-         std::nullopt,
-         std::nullopt,
+         {kcPanel, {CXPRect{45, 0, 100, 20}}, std::nullopt, std::nullopt},
          {20, 0, 40, 20},
          10,
          "Threshold",
          0x22,
          "text 0 0 45 20 10 \"Threshold\" flags 34"},
         {"clear of a text drawn before, with a space between",
-         {},
-         std::nullopt,
-         CXPRect{60, 0, 100, 20},
+         {kcPanel, {}, std::nullopt, CXPRect{60, 0, 100, 20}},
          {0, 0, 40, 20},
          10,
          "Threshold",
          0x21,
          "text 0 0 59 20 10 \"Threshold\" flags 33"},
         {"standing out of the panel: moved back into it",
-         {},
-         std::nullopt,
-         std::nullopt,
+         {kcPanel, {}, std::nullopt, std::nullopt},
          {180, 0, 220, 20},
          10,
          "Gain",
          0x21,
          "text 177 0 20 20 10 \"Gain\" flags 33"},
         {"a control's centred caption: beside the control, after it",
-         {},
-         CXPRect{10, 0, 25, 15},
-         std::nullopt,
+         {kcPanel, {}, CXPRect{10, 0, 25, 15}, std::nullopt},
          {10, 0, 25, 15},
          8,
          "Force Flat",
          0xA2,
          "text 27 0 173 15 8 \"Force Flat\" flags 161"},
         {"a control's centred caption with no room after it: before it",
-         {CXPRect{170, 0, 200, 15}},
-         CXPRect{150, 0, 165, 15},
-         std::nullopt,
+         {kcPanel, {CXPRect{170, 0, 200, 15}}, CXPRect{150, 0, 165, 15}, std::nullopt},
          {150, 0, 165, 15},
          8,
          "Force Flat",
          0xA2,
          "text 0 0 146 15 8 \"Force Flat\" flags 164"},
-        {"no room beside: set smaller in its box",
-         {CXPRect{0, 0, 40, 20}, CXPRect{80, 0, 120, 20}},
-         std::nullopt,
-         std::nullopt,
+        {"no room beside: a line lower, below the controls, at its size",
+         {kcPanel, {CXPRect{0, 0, 40, 20}, CXPRect{80, 0, 120, 20}}, std::nullopt, std::nullopt},
+         {40, 0, 80, 20},
+         10,
+         "Threshold",
+         0x22,
+         "text -40 20 200 20 10 \"Threshold\" flags 34"},
+        {"no room beside, above or below: set smaller in its box",
+         {kcPanel,
+          {CXPRect{0, 0, 40, 20}, CXPRect{80, 0, 120, 20}, CXPRect{0, 20, 200, 40}},
+          std::nullopt,
+          std::nullopt},
          {40, 0, 80, 20},
          10,
          "Threshold",
@@ -259,15 +287,8 @@ TEST(TextFitting, ACaptionThatDoesNotFitItsBoxSpreadsIntoThePanelsFreeRoomBefore
     };
     for (const CCase& cCase : vecCases)
     {
-        CRecordingGraphicsContext cContext;
-        cContext.vSetGlyphMeasure(cHandMeasure);
-        const std::unique_ptr<CTextKeepOut> pcKeepOut =
-            cCase.oOwner ? std::make_unique<CTextKeepOut>(cCase.vecControls, kcPanel, *cCase.oOwner)
-                         : std::make_unique<CTextKeepOut>(cCase.vecControls, kcPanel);
-        if (cCase.oDrawnBefore)
-            vDrawText(cContext, *cCase.oDrawnBefore, "Oxygen", 10, "Gain", 0x21, kcWhite);
-        vDrawText(cContext, cCase.cBox, "Oxygen", cCase.ulSize, cCase.pchText, cCase.lFlags, kcWhite);
-        const CRecordedCall cText = cContext.vecCallsNamed("text").back();
+        const CRecordedCall cText =
+            vecDrawnUnder(cCase.cKeepOut, cCase.cBox, cCase.ulSize, cCase.pchText, cCase.lFlags).back();
         EXPECT_EQ(cText.strDescribe() + " flags " + std::to_string(cText.lFlags), cCase.strDrawn) << cCase.pchWhat;
     }
 }
@@ -284,4 +305,105 @@ TEST(TextFitting, TheContextIsToldOfEveryTextShortenedOrWithoutRoom)
                                         "shortened 0 \"Output Channels\" \"Output\xE2\x80\xA6\"",
                                         "text 0 0 40 10 6 \"Output\xE2\x80\xA6\"", "shortened 1 \"Gain\" \"Gain\"",
                                         "text 0 0 40 3 6 \"Gain\""}));
+}
+
+TEST(TextFitting, ACrowdedCaptionTakesFreeRoomThenASmallerSizeThenRoomPastItsBoxAndIsCutOnlyWithNoRoomAnywhere)
+{
+    struct CCase
+    {
+        const char* pchWhat;
+        CKeepOutCase cKeepOut;
+        CXPRect cBox;
+        uint32_t ulSize;
+        const char* pchText;
+        int32_t lFlags;
+        std::vector<std::string> vecDrawn;
+    };
+    const CXPRect kcPanel{0, 0, 200, 100};
+    const std::vector<CCase> vecCases{
+        {"a word wider than its box, no room beside: at its size in the free room above",
+         {kcPanel, {CXPRect{0, 40, 40, 60}, CXPRect{80, 40, 120, 60}}, std::nullopt, std::nullopt},
+         {40, 40, 80, 60},
+         10,
+         "Threshold",
+         0x22,
+         {"text -40 20 200 20 10 \"Threshold\""}},
+        {"an empty neighbouring box: across it along the line",
+         {kcPanel, {CXPRect{0, 0, 40, 20}, CXPRect{120, 0, 200, 20}}, std::nullopt, std::nullopt},
+         {40, 0, 80, 20},
+         10,
+         "Frequency",
+         0x22,
+         {"text 23 0 80 20 10 \"Frequency\""}},
+        {"two lines: they keep their spacing and move together off the control below",
+         {kcPanel, {CXPRect{0, 45, 100, 60}}, std::nullopt, std::nullopt},
+         {0, 30, 100, 50},
+         10,
+         "Clip\nThreshold",
+         0x22,
+         {"text 0 25 100 20 10 \"Clip\nThreshold\""}},
+        {"two lines between a caption and a control: set smaller together rather than run into either",
+         {kcPanel, {CXPRect{0, 45, 100, 60}}, std::nullopt, CXPRect{30, 15, 100, 30}},
+         {0, 30, 100, 50},
+         10,
+         "Clip\nThreshold",
+         0x22,
+         {"text 0 25 100 20 8 \"Clip\nThreshold\""}},
+        {"no room near its box at any size: whole at the smallest size in the nearest free room past it",
+         {kcPanel,
+          {CXPRect{0, 40, 40, 50}, CXPRect{60, 40, 100, 50}, CXPRect{0, 25, 200, 40}, CXPRect{0, 50, 200, 58}},
+          std::nullopt,
+          std::nullopt},
+         {40, 40, 60, 50},
+         12,
+         "Threshold",
+         0x22,
+         {"shortened 1 \"Threshold\" \"Threshold\"", "text 40 56 20 10 6 \"Threshold\""}},
+        {"a control's own caption with no room beside: whole past its box rather than short of its last word",
+         {{0, 0, 200, 15}, {CXPRect{40, 0, 100, 15}}, CXPRect{10, 0, 25, 15}, std::nullopt},
+         {10, 0, 25, 15},
+         8,
+         "Force Flat",
+         0xA2,
+         {"shortened 1 \"Force Flat\" \"Force Flat\"", "text 10 0 15 15 6 \"Force Flat\""}},
+        {"no room anywhere: cut between two glyphs, never wrapped",
+         {{0, 0, 20, 10}, {}, std::nullopt, std::nullopt},
+         {0, 0, 20, 10},
+         12,
+         "Threshold",
+         0x22,
+         {"shortened 1 \"Threshold\" \"Thresh\"", "text 0 0 20 10 6 \"Thresh\""}},
+    };
+    for (const CCase& cCase : vecCases)
+    {
+        SCOPED_TRACE(cCase.pchWhat);
+        const std::vector<CRecordedCall> vecCalls =
+            vecDrawnUnder(cCase.cKeepOut, cCase.cBox, cCase.ulSize, cCase.pchText, cCase.lFlags);
+        std::vector<std::string> vecDescribed;
+        for (const CRecordedCall& cCall : vecCalls)
+            vecDescribed.push_back(cCall.strDescribe());
+        EXPECT_EQ(vecDescribed, cCase.vecDrawn);
+        // The text drawn lies whole inside the panel, clear of every control; what has no room near its box stands on
+        // one line.
+        const CRecordedCall& cText = vecCalls.back();
+        const CTextGlyphs cGlyphs =
+            cHandMeasure({cText.vecNumbers[0], cText.vecNumbers[1], cText.vecNumbers[2], cText.vecNumbers[3]}, "",
+                         static_cast<uint32_t>(cText.vecNumbers[4]), cText.strText, cText.lFlags);
+        EXPECT_TRUE(cGlyphs.bWhole);
+        if (vecCalls.size() > 1)
+        {
+            EXPECT_NE(cText.lFlags & TEXT_SINGLE_LINE, 0);
+        }
+        const CDrawRect cPanel = cToDrawRect(cCase.cKeepOut.cPanel);
+        const CDrawRect& cShown = cGlyphs.cBounds;
+        EXPECT_TRUE(cPanel.dX <= cShown.dX && cPanel.dY <= cShown.dY &&
+                    cShown.dX + cShown.dWidth <= cPanel.dX + cPanel.dWidth &&
+                    cShown.dY + cShown.dHeight <= cPanel.dY + cPanel.dHeight);
+        for (const CXPRect& cControl : cCase.cKeepOut.vecControls)
+        {
+            const CDrawRect cRect = cToDrawRect(cControl);
+            EXPECT_FALSE(cShown.dX < cRect.dX + cRect.dWidth && cRect.dX < cShown.dX + cShown.dWidth &&
+                         cShown.dY < cRect.dY + cRect.dHeight && cRect.dY < cShown.dY + cShown.dHeight);
+        }
+    }
 }

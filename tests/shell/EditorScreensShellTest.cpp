@@ -9,27 +9,33 @@
 #include "controls/CLibraryView.h"
 #include "controls/CMokPresetControl.h"
 #include "controls/CPresetListControl.h"
+#include "controls/CRemoteDeviceComboBoxControl.h"
 #include "controls/CTextControl.h"
 #include "controls/CVybTimedPresetListControl.h"
+#include "devices/DeviceTypeCodes.h"
+#include "devices/mok/CMokDevice.h"
 #include "devices/wux/CWuxDevice.h"
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
+#include "panels/CScrollableBaseControlPanel.h"
 #include "panels/wallpanels/CRemoteFileConfigPanel.h"
 #include "platform/qt/CQtGraphicsContext.h"
 
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QRegion>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <sstream>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
-// A text as the panel painted it, with the painter's transform at the time, and the text as given when the drawing
-// told that it shortened it or found no room for it.
+// A text as the panel painted it, with the painter's transform at the time; the lines the platform drew of it, in the
+// panel's pixels; and the text as given when the drawing told that it shortened it or found no room for it.
 struct CPaintedText
 {
     CDrawRect cBox;
@@ -43,6 +49,7 @@ struct CPaintedText
     QTransform cTransform;
     std::string strWhole;
     bool bCrowded = false;
+    std::vector<CShownTextLine> vecLines;
 
     bool operator==(const CPaintedText& cOther) const
     {
@@ -52,7 +59,7 @@ struct CPaintedText
     }
 };
 
-// The Qt graphics context of the program's views, noting every text it paints.
+// The Qt graphics context of the program's views, noting every text it paints and the lines it draws of it.
 class CTextNotingContext : public CQtGraphicsContext
 {
 public:
@@ -66,6 +73,14 @@ public:
     void vDrawText(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize, const std::string& strText,
                    int32_t lFlags, const CDrawColour& cColour) override
     {
+        const QTransform cTransform = m_cPainter.worldTransform();
+        std::vector<CShownTextLine> vecLines = vecShownTextLines(cBox, strFace, ulSize, strText, lFlags);
+        for (CShownTextLine& cLine : vecLines)
+        {
+            const QRectF cMapped = cTransform.mapRect(
+                QRectF(cLine.cGlyphs.dX, cLine.cGlyphs.dY, cLine.cGlyphs.dWidth, cLine.cGlyphs.dHeight));
+            cLine.cGlyphs = CDrawRect{cMapped.x(), cMapped.y(), cMapped.width(), cMapped.height()};
+        }
         m_vecTexts.push_back({cBox,
                               strFace,
                               ulSize,
@@ -74,16 +89,17 @@ public:
                               false,
                               {},
                               0.0,
-                              m_cPainter.worldTransform(),
+                              cTransform,
                               std::exchange(m_strWhole, {}),
-                              std::exchange(m_bCrowded, false)});
+                              std::exchange(m_bCrowded, false),
+                              std::move(vecLines)});
         CQtGraphicsContext::vDrawText(cBox, strFace, ulSize, strText, lFlags, cColour);
     }
     void vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
                           const std::string& strText, const CDrawColour& cColour, double dDegrees) override
     {
         m_vecTexts.push_back(
-            {{}, strFace, ulSize, strText, 0, true, cAnchor, dDegrees, m_cPainter.worldTransform(), {}, false});
+            {{}, strFace, ulSize, strText, 0, true, cAnchor, dDegrees, m_cPainter.worldTransform(), {}, false, {}});
         CQtGraphicsContext::vDrawRotatedText(cAnchor, strFace, ulSize, strText, cColour, dDegrees);
     }
 
@@ -96,68 +112,77 @@ private:
     bool m_bCrowded = false;
 };
 
-// The pixels the text's glyphs cover in the panel, found by painting it alone: what a user sees of it. Smoothing's
-// faintest fringe does not count as the glyph.
-class CGlyphPixels
+// Where the glyphs of a turned text lie in the panel's pixels, found by painting it alone: the smallest rectangle
+// around the pixels it covers but for smoothing's faintest fringe.
+QRectF cTurnedGlyphs(const CPaintedText& cText)
 {
-public:
-    explicit CGlyphPixels(const CPaintedText& cText)
+    const double dLength = (cText.ulSize * 2.0 + 4.0) * static_cast<double>(cText.strText.size());
+    const QRect cDevice =
+        cText.cTransform
+            .mapRect(QRectF(cText.cAnchor.dX - dLength, cText.cAnchor.dY - dLength, 2 * dLength, 2 * dLength))
+            .toAlignedRect();
+    if (cDevice.isEmpty())
+        return {};
+    QImage cImage(cDevice.size(), QImage::Format_ARGB32_Premultiplied);
+    cImage.fill(Qt::transparent);
     {
-        const double dReach = cText.ulSize * 2.0 + 4.0;
-        const double dLength = dReach * static_cast<double>(cText.strText.size());
-        const QRectF cArea =
-            cText.bRotated ? QRectF(cText.cAnchor.dX - dLength, cText.cAnchor.dY - dLength, 2 * dLength, 2 * dLength)
-                           : QRectF(cText.cBox.dX - dReach, cText.cBox.dY - dReach, cText.cBox.dWidth + 2 * dReach,
-                                    cText.cBox.dHeight + 2 * dReach);
-        m_cDevice = cText.cTransform.mapRect(cArea).toAlignedRect();
-        if (m_cDevice.isEmpty())
-            return;
-        m_cImage = QImage(m_cDevice.size(), QImage::Format_ARGB32_Premultiplied);
-        m_cImage.fill(Qt::transparent);
-        {
-            QPainter cPainter(&m_cImage);
-            cPainter.setTransform(cText.cTransform * QTransform::fromTranslate(-m_cDevice.x(), -m_cDevice.y()));
-            CQtGraphicsContext cContext(cPainter);
-            if (cText.bRotated)
-                cContext.vDrawRotatedText(cText.cAnchor, cText.strFace, cText.ulSize, cText.strText, {1, 1, 1, 1},
-                                          cText.dDegrees);
-            else
-                cContext.vDrawText(cText.cBox, cText.strFace, cText.ulSize, cText.strText, cText.lFlags, {1, 1, 1, 1});
-        }
-        for (int iY = 0; iY < m_cImage.height(); ++iY)
-            for (int iX = 0; iX < m_cImage.width(); ++iX)
-                if (bCovers(m_cDevice.topLeft() + QPoint(iX, iY)))
-                    m_cBounds |= QRect(m_cDevice.x() + iX, m_cDevice.y() + iY, 1, 1);
+        QPainter cPainter(&cImage);
+        cPainter.setTransform(cText.cTransform * QTransform::fromTranslate(-cDevice.x(), -cDevice.y()));
+        CQtGraphicsContext cContext(cPainter);
+        cContext.vDrawRotatedText(cText.cAnchor, cText.strFace, cText.ulSize, cText.strText, {1, 1, 1, 1},
+                                  cText.dDegrees);
     }
+    QRect cBounds;
+    for (int iY = 0; iY < cImage.height(); ++iY)
+        for (int iX = 0; iX < cImage.width(); ++iX)
+            if (qAlpha(cImage.pixel(iX, iY)) > 64)
+                cBounds |= QRect(cDevice.x() + iX, cDevice.y() + iY, 1, 1);
+    return QRectF(cBounds);
+}
 
-    // The smallest rectangle around them; empty when the text shows nothing.
-    const QRect& cBounds() const { return m_cBounds; }
-
-    bool bCovers(const QPoint& cPixel) const
-    {
-        return m_cDevice.contains(cPixel) && qAlpha(m_cImage.pixel(cPixel - m_cDevice.topLeft())) > 64;
-    }
-
-    // Whether a pixel is covered by both.
-    bool bMeets(const CGlyphPixels& cOther) const
-    {
-        const QRect cCommon = m_cBounds & cOther.m_cBounds;
-        for (int iY = cCommon.top(); iY <= cCommon.bottom(); ++iY)
-            for (int iX = cCommon.left(); iX <= cCommon.right(); ++iX)
-                if (bCovers({iX, iY}) && cOther.bCovers({iX, iY}))
-                    return true;
-        return false;
-    }
-
-private:
-    QRect m_cDevice;
-    QImage m_cImage;
-    QRect m_cBounds;
-};
-
-QRect cPixelsOf(const CXPRect& cRect)
+// The rectangles a user reads a text in: one a line, or the turned text's one.
+std::vector<QRectF> vecGlyphsOf(const CPaintedText& cText)
 {
-    return QRect(QPoint(cRect.left, cRect.top), QPoint(cRect.right - 1, cRect.bottom - 1));
+    if (cText.bRotated)
+    {
+        const QRectF cTurned = cTurnedGlyphs(cText);
+        return cTurned.isEmpty() ? std::vector<QRectF>{} : std::vector<QRectF>{cTurned};
+    }
+    std::vector<QRectF> vecGlyphs;
+    for (const CShownTextLine& cLine : cText.vecLines)
+        if (cLine.cGlyphs.dWidth > 0.0 && cLine.cGlyphs.dHeight > 0.0)
+            vecGlyphs.emplace_back(cLine.cGlyphs.dX, cLine.cGlyphs.dY, cLine.cGlyphs.dWidth, cLine.cGlyphs.dHeight);
+    return vecGlyphs;
+}
+
+// Two rectangles overlap when each reaches more than a point into the other across and down: a hair of a glyph's
+// outline at an edge is no overlap a user sees.
+bool bOverlaps(const QRectF& cFirst, const QRectF& cSecond)
+{
+    const QRectF cCommon = cFirst & cSecond;
+    return cCommon.width() > 1.0 && cCommon.height() > 1.0;
+}
+
+// The words of a text, whatever spaces and line breaks stand between them.
+std::vector<std::string> vecWordsOf(const std::string& strText)
+{
+    std::vector<std::string> vecWords;
+    std::istringstream cStream(strText);
+    for (std::string strWord; cStream >> strWord;)
+        vecWords.push_back(strWord);
+    return vecWords;
+}
+
+QRectF cRectOf(const CXPRect& cRect)
+{
+    return QRectF(cRect.left, cRect.top, cRect.right - cRect.left, cRect.bottom - cRect.top);
+}
+
+std::string strDescribe(const QRectF& cRect)
+{
+    std::ostringstream cText;
+    cText << "(" << cRect.left() << ", " << cRect.top() << ", " << cRect.right() << ", " << cRect.bottom() << ")";
+    return cText.str();
 }
 
 // What of a text shortened at a word end is left of it: the text drawn, less its ellipsis; none when it was cut
@@ -228,56 +253,172 @@ std::optional<CXPRect> oTickBoxOf(CBaseControl& cControl)
     return std::nullopt;
 }
 
-// A button a user presses: the shown button of that caption, the ulNth of them (from 0) where several share it.
-struct CPress
-{
-    CPress(const char* pchCaption, size_t ulNth = 0) : pchCaption(pchCaption), ulNth(ulNth) {}
+class EditorScreensShellTest;
 
-    const char* pchCaption;
-    size_t ulNth;
+// One thing a user does, or the device does by code, on the way to a screen; false when it cannot be done on this
+// editor (the button it presses is not shown).
+using FStep = std::function<bool(EditorScreensShellTest&)>;
+
+// A step: a press of the shown button of that caption, the ulNth of them (from 0) where several share it, unless
+// made otherwise.
+struct CStep
+{
+    CStep(const char* pchCaption, size_t ulNth = 0);
+    explicit CStep(FStep fnStep) : fnTake(std::move(fnStep)) {}
+
+    FStep fnTake;
 };
 
-// One screen of an editor: the buttons a user presses, in order, to reach it, and the entry picked from the menu the
-// last one opens, if it opens one.
+// One screen of an editor: what is done, in order, to reach it from the screen before.
 struct CScreen
 {
     const char* pchName;
-    std::vector<CPress> vecPresses;
-    const char* pchMenuEntry = nullptr;
+    std::vector<CStep> vecSteps;
 };
 
-// A family's editor: the model a user adds from the menu (0 for the remote-file editor), its screens, and the width
-// of the view it is shown in (0: the editor's own, or the main window's). Only a view narrower than that may leave a
-// text no room for its first word.
+// An editor in a view: the model a user adds from the menu (0 for the remote-file editor), the size of the view
+// (none: the editor's own size, or the main window's for the remote-file editor; an empty size: the narrowest the
+// main window gives its view), its screens, and the folder its screens are kept in.
+struct CEditorView
+{
+    uint32_t ulType;
+    std::optional<QSize> oView;
+    std::vector<CScreen> vecScreens;
+    std::string strFolder;
+};
+
+// Editors looked at one after another. A family's own editor is checked to reach all its screens, with the boxes a
+// user ticks; every model's editor takes only the screens it can reach.
 struct CEditorCase
 {
-    const char* pchName;
-    uint32_t ulType;
-    std::vector<CScreen> vecScreens;
-    int32_t lViewWidth = 0;
+    std::string strName;
+    std::vector<CEditorView> vecViews;
+    bool bEveryScreen = true;
+
+    bool bRemoteFile() const
+    {
+        return std::any_of(vecViews.begin(), vecViews.end(),
+                           [](const CEditorView& cView) { return cView.ulType == 0; });
+    }
 };
+
+void PrintTo(const CEditorCase& cCase, std::ostream* pcStream)
+{
+    *pcStream << cCase.strName;
+}
 
 std::string strCaseName(const testing::TestParamInfo<CEditorCase>& cInfo)
 {
-    return cInfo.param.pchName;
+    return cInfo.param.strName;
 }
 
 // The program with no unit, its editors opened on devices added from the menu, as a user designing a show offline.
 class EditorScreensShellTest : public CUnitShellFixture, public testing::WithParamInterface<CEditorCase>
 {
-protected:
+public:
     // The remote-file editor is edited while a storage device is online: a Jux unit. The device editors are shown
     // offline.
     EditorScreensShellTest()
-        : CUnitShellFixture(GetParam().ulType == 0 ? std::vector<CSimFleetGroup>{{1, JUX_TYPE}}
-                                                   : std::vector<CSimFleetGroup>{})
+        : CUnitShellFixture(GetParam().bRemoteFile() ? std::vector<CSimFleetGroup>{{1, JUX_TYPE}}
+                                                     : std::vector<CSimFleetGroup>{})
     {
     }
 
-    // Opens the case's editor, the window sized to the editor's design size; false when it does not show.
-    bool bOpen(const CEditorCase& cCase)
+    // Presses the shown button, as a user clicks it; with an entry, picks it from the menu the press opens.
+    bool bPress(const char* pchCaption, size_t ulNth, const char* pchEntry = nullptr)
     {
-        if (cCase.ulType == 0)
+        size_t ulSeen = 0;
+        for (CBaseControl* pcControl : *m_pcPanel->pcGetControlList())
+            if (auto* pcButton = dynamic_cast<CButtonControl*>(pcControl);
+                pcButton != nullptr && pcButton->bIsVisible() && pcButton->m_strText.strGetString() == pchCaption &&
+                ulSeen++ == ulNth)
+            {
+                const QPoint cPoint = cMiddle(pcButton->m_cRect);
+                const auto fnClick = [&]
+                {
+                    vClick(*m_pcView, cPoint);
+                    vSettle();
+                };
+                if (pchEntry != nullptr)
+                {
+                    cPickPopupEntry(fnClick, pchEntry);
+                    vSettle();
+                }
+                else
+                    fnClick();
+                return true;
+            }
+        return false;
+    }
+
+    // Sends the device-level request the device's own controls send, as a hidden tab or the device itself would.
+    bool bSendCode(int32_t lCode, int32_t lIndex = 0, int32_t lSubIndex = 0)
+    {
+        CControlMessage cMessage(CControlBinding(static_cast<int32_t>(m_pcDevice->m_ulDeviceID),
+                                                 CControlBinding::CHANNEL_DEVICE, 0, lCode, lIndex, lSubIndex));
+        cMessage.m_lValueKind = VALUE_FLAG;
+        cMessage.m_lValue = 1;
+        std::vector<CXPRect> vecRects;
+        cCore().vHandleControlMessage(cMessage, vecRects, m_pcPanel, true, false, true);
+        vSettle();
+        return true;
+    }
+
+    // The Mok's current settings run FIR filters on every output with firmware that takes them, and the FIR set-up
+    // is offered, as a unit with FIR filters reports it to a user who asked for the FIR button.
+    bool bRunFIR()
+    {
+        auto* pcMok = dynamic_cast<CMokDevice*>(m_pcDevice);
+        if (pcMok == nullptr)
+            return false;
+        CAppPreferences cPreferences = cCore().cGetAppPreferences();
+        cPreferences.m_bShowFIRConfig = true;
+        cCore().bSaveAppPreferences(cPreferences, L"");
+        {
+            CDeviceLock cLock(pcMok->m_cMutex);
+            pcMok->m_cDeviceInfo.ulFirmwareVersion = CMokDevice::FIRMWARE_FIR;
+            pcMok->m_cMemoryInfo.ucFIRMode = 1;
+            pcMok->m_cMemoryInfo.ucFIRUsedChannels = 0xFF;
+        }
+        return true;
+    }
+
+    // Scrolls the editor's content, as the wheel or the bar's thumb does, so that the first shown control fnFind
+    // picks stands lInto above the view's top edge; lInto is a share of the control's height in hundredths when
+    // negative.
+    bool bScrollAcross(const std::function<bool(CBaseControl&)>& fnFind, int32_t lInto)
+    {
+        auto* pcScrolled = dynamic_cast<CScrollableBaseControlPanel*>(m_pcPanel);
+        if (pcScrolled == nullptr || !pcScrolled->bIsVScrollBarShown())
+            return false;
+        const std::vector<CBaseControl*> vecControls = vecShown();
+        const auto itFound = std::find_if(vecControls.begin(), vecControls.end(),
+                                          [&](CBaseControl* pcControl) { return fnFind(*pcControl); });
+        if (itFound == vecControls.end())
+            return false;
+        const CXPRect& cRect = (*itFound)->m_cRect;
+        const int32_t lPast = lInto >= 0 ? lInto : (cRect.bottom - cRect.top) * -lInto / 100;
+        const int32_t lY = pcScrolled->lGetScrollPosY() + cRect.top + lPast;
+        pcScrolled->vSetScrollPositions(pcScrolled->lGetScrollPosX(), lY);
+        pcScrolled->vClampScrollPositions();
+        vSettle();
+        return pcScrolled->lGetScrollPosY() == lY;
+    }
+
+    // The main window as low as it goes, and its view with it.
+    bool bLowestWindow()
+    {
+        const int iHeight = m_pcView->height();
+        cWindow().resize(cWindow().width(), 1);
+        return bProcessEventsUntil(
+            [&] { return m_pcView->height() < iHeight && m_pcPanel->lGetHeight() == m_pcView->height(); });
+    }
+
+protected:
+    // Opens the editor in a view of its size; false when it does not show.
+    bool bOpen(const CEditorView& cEditor)
+    {
+        if (cEditor.ulType == 0)
         {
             std::string strError;
             if (!m_cFleet.bStart(strError))
@@ -296,37 +437,32 @@ protected:
             m_pcView = cWindow().pcGetMainView();
             if (m_pcPanel == nullptr || !bProcessEventsUntil([this] { return m_pcPanel->lGetWidth() > 0; }))
                 return false;
-            // The main window is never that narrow: the panel alone takes the width, as its view would give it.
-            if (cCase.lViewWidth > 0)
-                m_pcPanel->vSetSize(CXPRect{0, 0, cCase.lViewWidth, m_pcPanel->lGetHeight()});
+            // The main window as narrow as it goes gives its view the narrowest width the editor is shown at.
+            if (cEditor.oView && cEditor.oView->isEmpty())
+            {
+                cWindow().resize(1, cWindow().height());
+                return bProcessEventsUntil([this] { return m_pcPanel->lGetWidth() == m_pcView->width(); });
+            }
             return true;
         }
-        CDevice* pcDevice = cCore().pcCreateDeviceFromMenu(cCase.ulType, "");
-        if (pcDevice == nullptr)
+        m_pcDevice = cCore().pcCreateDeviceFromMenu(cEditor.ulType, "");
+        if (m_pcDevice == nullptr)
             return false;
-        m_pcPanel = pcDevice->pcGetControlPanel();
-        const int32_t lWidth = m_pcPanel->lGetWidth();
-        const int32_t lHeight = m_pcPanel->lGetHeight();
-        m_pcView = &cShowEditor(*pcDevice);
-        m_pcView->window()->resize(m_pcView->window()->size() + QSize(lWidth, lHeight) - m_pcView->size());
-        return bProcessEventsUntil([&]
-                                   { return m_pcPanel->lGetWidth() == lWidth && m_pcPanel->lGetHeight() == lHeight; });
+        m_pcPanel = m_pcDevice->pcGetControlPanel();
+        const QSize cSize = cEditor.oView.value_or(QSize(m_pcPanel->lGetWidth(), m_pcPanel->lGetHeight()));
+        m_pcView = &cShowEditor(*m_pcDevice);
+        m_pcView->window()->resize(m_pcView->window()->size() + cSize - m_pcView->size());
+        return bProcessEventsUntil(
+            [&] { return m_pcPanel->lGetWidth() == cSize.width() && m_pcPanel->lGetHeight() == cSize.height(); });
     }
 
-    // Presses the shown button, as a user clicks it.
-    void vPress(const CPress& cPress)
+    // Closes a device's editor window, as a user does before opening the next.
+    void vClose()
     {
-        size_t ulSeen = 0;
-        for (CBaseControl* pcControl : *m_pcPanel->pcGetControlList())
-            if (auto* pcButton = dynamic_cast<CButtonControl*>(pcControl);
-                pcButton != nullptr && pcButton->bIsVisible() &&
-                pcButton->m_strText.strGetString() == cPress.pchCaption && ulSeen++ == cPress.ulNth)
-            {
-                vClick(*m_pcView, cMiddle(pcButton->m_cRect));
-                vSettle();
-                return;
-            }
-        ADD_FAILURE() << "no shown button \"" << cPress.pchCaption << "\" number " << cPress.ulNth;
+        if (m_pcDevice == nullptr)
+            return;
+        m_pcView->window()->close();
+        bProcessEventsUntil([this] { return m_cDelegate.cGetControlPanels().empty(); });
     }
 
     // The panel drawn as its view draws it, and the texts it painted.
@@ -340,18 +476,6 @@ protected:
         if (pvecTexts != nullptr)
             *pvecTexts = cContext.m_vecTexts;
         return cImage;
-    }
-
-    // A context that measures texts as the views' do.
-    CQtGraphicsContext& cMeasureContext()
-    {
-        if (!m_pcMeasure)
-        {
-            m_cMeasureImage = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
-            m_pcMeasurePainter = std::make_unique<QPainter>(&m_cMeasureImage);
-            m_pcMeasure = std::make_unique<CQtGraphicsContext>(*m_pcMeasurePainter);
-        }
-        return *m_pcMeasure;
     }
 
     std::vector<CBaseControl*> vecShown() const
@@ -391,38 +515,34 @@ protected:
         return vecTaken;
     }
 
-    // No text is shortened inside its first word. A text the drawing found no room for is drawn as its first word
-    // alone, and only in a narrow view, and only where the outline of that word, at the size it is drawn, is wider or
-    // taller than the widest box the drawing found for it: a word that fits that box had room.
-    void vExpectWholeFirstWords(const std::vector<CPaintedText>& vecTexts, bool bNarrow)
+    // Every text reads whole words, its first at least: the drawing shortens it only at a word end and never below
+    // its first word, and the platform draws every word the drawing kept, none broken between two lines or lost.
+    void vExpectWholeWords(const std::vector<CPaintedText>& vecTexts)
     {
         for (const CPaintedText& cText : vecTexts)
         {
-            if (cText.strWhole.empty())
+            if (cText.bRotated)
                 continue;
-            const std::optional<std::string> oKept = oWholeWordsOf(cText);
-            EXPECT_TRUE(oKept.has_value())
-                << "\"" << cText.strWhole << "\" is shortened to \"" << cText.strText << "\"";
-            if (!cText.bCrowded || !oKept)
-                continue;
-            EXPECT_TRUE(bNarrow) << "\"" << cText.strWhole << "\" drawn as \"" << cText.strText << "\" has no room";
-            EXPECT_TRUE(!oKept->empty() && oKept->find(' ') == std::string::npos)
-                << "\"" << cText.strWhole << "\" has no room but is drawn as \"" << cText.strText << "\"";
-            // The word's own extent, measured where no edge breaks it.
-            const CDrawRect cWord =
-                cMeasureContext()
-                    .cMeasureTextGlyphs({0, 0, 10000, 10000}, cText.strFace, cText.ulSize, *oKept, cText.lFlags)
-                    .cBounds;
-            EXPECT_TRUE(cWord.dWidth > cText.cBox.dWidth || cWord.dHeight > cText.cBox.dHeight)
-                << "\"" << cText.strWhole << "\" has no room, yet \"" << *oKept << "\" (" << cWord.dWidth << " by "
-                << cWord.dHeight << ") fits its box (" << cText.cBox.dWidth << " by " << cText.cBox.dHeight << ")";
+            const std::string& strWhole = cText.strWhole.empty() ? cText.strText : cText.strWhole;
+            std::string strShown;
+            for (const CShownTextLine& cLine : cText.vecLines)
+                strShown += (strShown.empty() ? "" : " / ") + cLine.strText;
+            std::vector<std::string> vecShownWords;
+            for (const CShownTextLine& cLine : cText.vecLines)
+                for (std::string& strWord : vecWordsOf(cLine.strText))
+                    vecShownWords.push_back(std::move(strWord));
+            const std::optional<std::string> oKept =
+                cText.strWhole.empty() ? std::optional<std::string>(cText.strText) : oWholeWordsOf(cText);
+            if (!oKept || (oKept->empty() && !vecWordsOf(strWhole).empty()) ||
+                vecShownWords != vecWordsOf(cText.strText))
+                ADD_FAILURE() << "fragment: \"" << strWhole << "\" reads \"" << strShown << "\"";
         }
     }
 
-    // No caption's glyphs reach into a shown control, unless the control holds the caption's whole box (the caption
-    // is drawn on it by design) or is the module library, a pop-up lying open over the page and what is under it. A
-    // control's own caption that reaches past the control keeps what lies past it clear of the others. Captions stay
-    // inside the panel and out of each other's way; a caption the drawing found no room for is not held to that.
+    // No caption reaches more than a point into a shown control, unless the control holds the caption's whole box
+    // (the caption is drawn on it by design) or is the module library, a pop-up lying open over the page and what is
+    // under it; nor into another caption, nor out of the room the panel shows captions in. A control's own caption is
+    // held to that where it reaches past the control.
     void vExpectCaptionsClear(std::vector<CPaintedText> vecTexts)
     {
         const std::vector<CControlText> vecControlTexts = vecTakeControlTexts(vecTexts);
@@ -430,48 +550,49 @@ protected:
         {
             const CPaintedText* pcText;
             const CBaseControl* pcOwner;
-            CGlyphPixels cPixels;
-            QRect cGlyphs;
-            // What of them lies outside the control that draws them.
-            QRegion cOutside;
+            std::vector<QRectF> vecGlyphs;
         };
         std::vector<CPlaced> vecPlaced;
         for (const CPaintedText& cCaption : vecTexts)
-        {
-            CGlyphPixels cPixels(cCaption);
-            vecPlaced.push_back({&cCaption, nullptr, cPixels, cPixels.cBounds(), cPixels.cBounds()});
-        }
+            vecPlaced.push_back({&cCaption, nullptr, vecGlyphsOf(cCaption)});
         for (const CControlText& cControlText : vecControlTexts)
-            if (CGlyphPixels cPixels(cControlText.cText);
-                bDrawsCaption(*cControlText.pcControl) &&
-                !cPixelsOf(cControlText.pcControl->m_cRect).contains(cPixels.cBounds()))
-                vecPlaced.push_back(
-                    {&cControlText.cText, cControlText.pcControl, cPixels, cPixels.cBounds(),
-                     QRegion(cPixels.cBounds()).subtracted(cPixelsOf(cControlText.pcControl->m_cRect))});
-        const QRect cPanel(0, 0, m_pcPanel->lGetWidth(), m_pcPanel->lGetHeight());
-        for (const CPlaced& cPlaced : vecPlaced)
+            if (bDrawsCaption(*cControlText.pcControl))
+                vecPlaced.push_back({&cControlText.cText, cControlText.pcControl, vecGlyphsOf(cControlText.cText)});
+        const QRectF cRoom = cRectOf(m_pcPanel->cGetCaptionBounds());
+        for (size_t ulPlaced = 0; ulPlaced < vecPlaced.size(); ++ulPlaced)
         {
+            const CPlaced& cPlaced = vecPlaced[ulPlaced];
             const CPaintedText& cText = *cPlaced.pcText;
-            if (cText.bCrowded || cPlaced.cGlyphs.isEmpty())
-                continue;
-            for (CBaseControl* pcControl : vecShown())
+            const QRectF cOwner = cPlaced.pcOwner != nullptr ? cRectOf(cPlaced.pcOwner->m_cRect) : QRectF();
+            for (const QRectF& cGlyphs : cPlaced.vecGlyphs)
             {
-                if (pcControl == cPlaced.pcOwner)
+                // A caption scrolled wholly out of the room is not shown; one the edge cuts shows a part.
+                if (cRoom.intersects(cGlyphs) && !cRoom.adjusted(-1.0, -1.0, 1.0, 1.0).contains(cGlyphs))
+                    ADD_FAILURE() << "outside: \"" << cText.strText << "\" at " << strDescribe(cGlyphs)
+                                  << " leaves the panel's room " << strDescribe(cRoom);
+                // What lies on its own control is drawn there by design.
+                if (cPlaced.pcOwner != nullptr && cOwner.contains(cGlyphs))
                     continue;
-                if (cPlaced.pcOwner != nullptr ? bHolds(pcControl->m_cRect, cToDrawRect(cPlaced.pcOwner->m_cRect))
-                                               : !cText.bRotated && bHolds(pcControl->m_cRect, cText.cBox))
-                    continue;
-                if (dynamic_cast<CLibraryView*>(pcControl) != nullptr)
-                    continue;
-                EXPECT_FALSE(cPlaced.cOutside.intersects(cPixelsOf(pcControl->m_cRect)))
-                    << "\"" << cText.strText << "\" runs into the " << pcControl->strGetClassName().strGetString()
-                    << " at " << strDescribe(pcControl->m_cRect);
+                for (CBaseControl* pcControl : vecShown())
+                {
+                    if (pcControl == cPlaced.pcOwner || dynamic_cast<CLibraryView*>(pcControl) != nullptr)
+                        continue;
+                    if (cPlaced.pcOwner != nullptr ? bHolds(pcControl->m_cRect, cToDrawRect(cPlaced.pcOwner->m_cRect))
+                                                   : !cText.bRotated && bHolds(pcControl->m_cRect, cText.cBox))
+                        continue;
+                    const QRectF cControl = cRectOf(pcControl->m_cRect);
+                    if (bOverlaps(cGlyphs, cControl) && !cOwner.contains(cGlyphs & cControl))
+                        ADD_FAILURE() << "overlap: \"" << cText.strText << "\" at " << strDescribe(cGlyphs)
+                                      << " runs into the " << pcControl->strGetClassName().strGetString() << " at "
+                                      << strDescribe(pcControl->m_cRect);
+                }
+                for (size_t ulOther = ulPlaced + 1; ulOther < vecPlaced.size(); ++ulOther)
+                    for (const QRectF& cOtherGlyphs : vecPlaced[ulOther].vecGlyphs)
+                        if (bOverlaps(cGlyphs, cOtherGlyphs))
+                            ADD_FAILURE()
+                                << "overlap: \"" << cText.strText << "\" at " << strDescribe(cGlyphs) << " runs into \""
+                                << vecPlaced[ulOther].pcText->strText << "\" at " << strDescribe(cOtherGlyphs);
             }
-            EXPECT_TRUE(cText.bRotated || cPanel.contains(cPlaced.cGlyphs))
-                << "\"" << cText.strText << "\" leaves the panel";
-            for (const CPlaced& cOther : vecPlaced)
-                EXPECT_TRUE(&cOther == &cPlaced || cOther.pcText->bCrowded || !cPlaced.cPixels.bMeets(cOther.cPixels))
-                    << "\"" << cText.strText << "\" runs into \"" << cOther.pcText->strText << "\"";
         }
     }
 
@@ -481,8 +602,8 @@ protected:
     {
         for (CBaseControl* pcControl : vecShown())
             EXPECT_FALSE(pcControl->m_cRect.left == 0 && pcControl->m_cRect.top == 0)
-                << "the " << pcControl->strGetClassName().strGetString() << " at "
-                << strDescribe(pcControl->m_cRect) << " was never placed";
+                << "the " << pcControl->strGetClassName().strGetString() << " at " << strDescribe(pcControl->m_cRect)
+                << " was never placed";
     }
 
     void vExpectPicturesShown()
@@ -506,7 +627,7 @@ protected:
             const std::optional<CXPRect> oBox = oTickBoxOf(*pcControl);
             if (!oBox || !cCore().bIsControlEnabled(CControlMessage(pcControl->m_cBinding)))
                 continue;
-            const QRect cBox = cPixelsOf(*oBox);
+            const QRect cBox = cRectOf(*oBox).toRect();
             const int32_t lBefore = lValueOf(*pcControl);
             vClick(*m_pcView, cMiddle(*oBox));
             vSettle();
@@ -536,142 +657,305 @@ protected:
         return cCore().cGetControlValue(CControlMessage(cControl.m_cBinding)).m_lValue;
     }
 
+    CDevice* m_pcDevice = nullptr;
     CBaseControlPanel* m_pcPanel = nullptr;
     QWidget* m_pcView = nullptr;
-    QImage m_cMeasureImage;
-    std::unique_ptr<QPainter> m_pcMeasurePainter;
-    std::unique_ptr<CQtGraphicsContext> m_pcMeasure;
 };
+
+CStep::CStep(const char* pchCaption, size_t ulNth)
+    : fnTake([pchCaption, ulNth](EditorScreensShellTest& cTest) { return cTest.bPress(pchCaption, ulNth); })
+{
+}
+
+// The press of a button that opens a menu, and the entry picked there.
+CStep cPick(const char* pchCaption, size_t ulNth, const char* pchEntry)
+{
+    return CStep([=](EditorScreensShellTest& cTest) { return cTest.bPress(pchCaption, ulNth, pchEntry); });
+}
+
+// A page or view opened by the device-level code that opens it.
+CStep cCode(int32_t lCode, int32_t lIndex = 0, int32_t lSubIndex = 0)
+{
+    return CStep([=](EditorScreensShellTest& cTest) { return cTest.bSendCode(lCode, lIndex, lSubIndex); });
+}
+
+// Scrolled so that the first shown control of the class, or the button of that caption, stands lInto above the view's
+// top edge (a share of its height in hundredths when negative).
+template <typename T> CStep cScrollAcross(int32_t lInto)
+{
+    return CStep(
+        [=](EditorScreensShellTest& cTest) {
+            return cTest.bScrollAcross([](CBaseControl& cControl) { return dynamic_cast<T*>(&cControl) != nullptr; },
+                                       lInto);
+        });
+}
+
+CStep cScrollAcross(const char* pchCaption, int32_t lInto)
+{
+    return CStep(
+        [=](EditorScreensShellTest& cTest)
+        {
+            return cTest.bScrollAcross(
+                [=](CBaseControl& cControl)
+                {
+                    auto* pcButton = dynamic_cast<CButtonControl*>(&cControl);
+                    return pcButton != nullptr && pcButton->m_strText.strGetString() == pchCaption;
+                },
+                lInto);
+        });
+}
+
+const CStep kcFIRRunning(FStep([](EditorScreensShellTest& cTest) { return cTest.bRunFIR(); }));
 } // namespace
+
+TEST_P(EditorScreensShellTest, EveryScreenShowsItsCaptionsWholeAndClearItsPicturesAndItsTicks)
+{
+    const CEditorCase& cCase = GetParam();
+    for (const CEditorView& cEditor : cCase.vecViews)
+    {
+        SCOPED_TRACE(cEditor.strFolder);
+        ASSERT_TRUE(bOpen(cEditor));
+        const QString strFolder = QString(QOV_SCREENS_DIR) + "/" + QString::fromStdString(cEditor.strFolder);
+        // Only this run's screens are kept.
+        QDir(strFolder).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(strFolder));
+        size_t ulShown = 0;
+        for (const CScreen& cScreen : cEditor.vecScreens)
+        {
+            SCOPED_TRACE(cScreen.pchName);
+            const bool bReached = std::all_of(cScreen.vecSteps.begin(), cScreen.vecSteps.end(),
+                                              [&](const CStep& cStep) { return cStep.fnTake(*this); });
+            if (!bReached)
+            {
+                EXPECT_FALSE(cCase.bEveryScreen) << "the screen cannot be reached";
+                continue;
+            }
+            ++ulShown;
+            std::vector<CPaintedText> vecTexts;
+            const QImage cShown = cRender(&vecTexts);
+            EXPECT_TRUE(cShown.save(strFolder + "/" + cScreen.pchName + ".png"));
+            vExpectWholeWords(vecTexts);
+            vExpectCaptionsClear(vecTexts);
+            vExpectPlaced();
+            vExpectPicturesShown();
+            if (cCase.bEveryScreen)
+                vExpectTicksShown(cShown);
+        }
+        EXPECT_GT(ulShown, 0u);
+        vClose();
+    }
+}
 
 namespace
 {
+// The DEQ tab shows at 48 kHz only.
+std::vector<CScreen> vecRavScreens(bool b48k)
+{
+    std::vector<CScreen> vecScreens{{"Routing", {}}, {"Limiters", {"Limiters"}}, {"EQ", {"EQ"}}};
+    if (b48k)
+        vecScreens.push_back({"DEQ", {"DEQ"}});
+    for (CScreen& cScreen :
+         std::vector<CScreen>{{"Presets", {"Presets", "Store"}}, {"System", {"System"}}, {"Monitor", {"Monitor"}}})
+        vecScreens.push_back(std::move(cScreen));
+    return vecScreens;
+}
+
+std::vector<CScreen> vecTarskScreens()
+{
+    return {{"Outputs1-8", {}},
+            {"ModuleLibrary", {"Module Library"}},
+            {"Outputs9-16", {"Module Library", "Outputs 9-16"}},
+            {"Matrix", {"Matrix"}},
+            {"EQ", {"EQ"}},
+            {"Presets", {"Presets", "Store"}},
+            {"System", {"System"}}};
+}
+
+// The Mok's output EQ in the FIR view: the first output selected while its FIR filter runs.
+std::vector<CScreen> vecMokScreens()
+{
+    return {{"Routing", {}},
+            {"Limiters", {"Limiters"}},
+            {"EQ", {"EQ"}},
+            {"FIR", {kcFIRRunning, "EQ", "1"}},
+            {"DEQ", {"DEQ"}},
+            {"GEQ", {"GEQ"}},
+            {"Presets", {"Presets", "Store"}},
+            {"System", {"System"}},
+            {"Monitor", {"Monitor"}},
+            {"ModuleLibrary", {"Routing", "Module Library"}}};
+}
+
+// The eight-input models open on their inputs and reach their mixer page by code only, and load modules from their
+// outputs page; the four-input ones open on their mixer page and have a monitor page.
+std::vector<CScreen> vecJuxScreens(bool bEightInputs)
+{
+    std::vector<CScreen> vecScreens;
+    if (bEightInputs)
+        vecScreens = {{"Inputs", {}}, {"Outputs", {"Outputs"}}, {"Mixer", {cCode(37)}}};
+    else
+        vecScreens = {{"Mixer", {}}};
+    for (CScreen& cScreen : std::vector<CScreen>{{"EQ", {"EQ"}},
+                                                 {"DEQ", {"DEQ"}},
+                                                 {"Matrix", {"Matrix"}},
+                                                 {"NetworkIn", {"Network In"}},
+                                                 {"NetworkOut", {"Network Out"}},
+                                                 {"Presets", {"Presets", "Store"}},
+                                                 {"System", {"System"}}})
+        vecScreens.push_back(std::move(cScreen));
+    if (bEightInputs)
+        vecScreens.push_back({"ModuleLibrary", {"Outputs", "Module Library"}});
+    else
+        vecScreens.push_back({"Monitor", {"Monitor"}});
+    return vecScreens;
+}
+
+std::vector<CScreen> vecWuxScreens()
+{
+    return {{"OutputRouting", {}},      {"InputProc", {"Input Proc"}},
+            {"Failover", {"Failover"}}, {"OutputProc", {"Output Proc"}},
+            {"Modules", {"Modules"}},   {"Presets", {"Presets", "Store"}},
+            {"System", {"System"}},     {"ModuleLibrary", {"Modules", "Module Library"}}};
+}
+
+// The DEQ page shows at 48 kHz only, by its tab; its code opens it at any rate.
+std::vector<CScreen> vecHulScreens()
+{
+    return {{"Mixer", {"Store"}}, {"EQ", {"EQ"}}, {"DEQ", {cCode(2)}}};
+}
+
+std::vector<CScreen> vecGirScreens()
+{
+    return {{"Pages", {}},
+            {"PresetRecall", {cPick("+", 0, "Add Preset Recall Pane")}},
+            {"GainChange", {cPick("+", 0, "Add Gain Change Pane")}},
+            {"RoutingChange", {cPick("+", 0, "Add Routing Change Pane")}},
+            {"SourceSelect", {cPick("+", 0, "Add Source Select Pane")}}};
+}
+
+std::vector<CScreen> vecVybScreens()
+{
+    return {{"Panes", {}},
+            {"PresetRecall", {cPick("+", 0, "Add Preset Recall Pane")}},
+            {"GainChange", {cPick("+", 0, "Add Gain Change Pane")}},
+            {"RoutingChange", {cPick("+", 0, "Add Routing Change Pane")}},
+            {"SourceSelect", {cPick("+", 0, "Add Source Select Pane")}},
+            {"IPCommand", {cPick("+", 0, "Add IP Command Pane")}},
+            {"TimedPresets", {"Timed Presets"}},
+            {"Settings", {"Settings"}}};
+}
+
 // The remote-file editor bare, with a page, and with a control of each kind selected on it: its "+" and "-" buttons
-// are those of the users, the pages and the page's controls, in that order. In a narrow view the lists of a control's
-// entries lie turned around, 10 wide, between the two arrow buttons that move entries: the headers of the lists of
-// what is available, and the entries of the narrowest lists, have no room there.
+// are those of the users, the pages and the page's controls, in that order. Then in the lowest main window, scrolled
+// so that the view's top edge cuts the rows of the first captions.
 std::vector<CScreen> vecRemoteFileScreens()
 {
     return {{"Configuration", {}},
             {"Page", {{"+", 1}}},
-            {"PresetRecall", {{"+", 2}}, "Add Preset Recall Button"},
-            {"GainChange", {{"-", 2}, {"+", 2}}, "Add Gain Change Control"},
-            {"SourceSelect", {{"-", 2}, {"+", 2}}, "Add Source Select Control"},
-            {"Meters", {{"-", 2}, {"+", 2}}, "Add Meters Control"}};
+            {"PresetRecall", {cPick("+", 2, "Add Preset Recall Button")}},
+            {"GainChange", {{"-", 2}, cPick("+", 2, "Add Gain Change Control")}},
+            {"SourceSelect", {{"-", 2}, cPick("+", 2, "Add Source Select Control")}},
+            {"Meters", {{"-", 2}, cPick("+", 2, "Add Meters Control")}},
+            {"StorageDeviceScrolled2Out",
+             {CStep([](EditorScreensShellTest& cTest) { return cTest.bLowestWindow(); }),
+              cScrollAcross<CRemoteDeviceComboBoxControl>(2)}},
+            {"StorageDeviceScrolledHalfOut", {cScrollAcross<CRemoteDeviceComboBoxControl>(-50)}},
+            {"FileButtonsScrolled2Out", {cScrollAcross("Store Remote File", 2)}},
+            {"FileButtonsScrolledHalfOut", {cScrollAcross("Store Remote File", -50)}},
+            {"FileButtonsScrolledMostlyOut", {cScrollAcross("Store Remote File", -80)}}};
+}
+
+// Every screen an editor of the family may reach; a model reaches those its editor shows the buttons of.
+std::vector<CScreen> vecScreensOf(uint32_t ulType)
+{
+    std::vector<CScreen> vecScreens;
+    switch (eGetDeviceFamily(ulType))
+    {
+    case EDeviceFamily::Rav:
+        return vecRavScreens(true);
+    case EDeviceFamily::Tarsk:
+        return vecTarskScreens();
+    case EDeviceFamily::Mok:
+        return vecMokScreens();
+    case EDeviceFamily::Jux:
+        vecScreens = vecJuxScreens(ulType < 511);
+        vecScreens.push_back(ulType < 511 ? CScreen{"Monitor", {"Monitor"}}
+                                          : CScreen{"ModuleLibrary", {cCode(37), "Module Library"}});
+        return vecScreens;
+    case EDeviceFamily::Wux:
+        return vecWuxScreens();
+    case EDeviceFamily::Hul:
+        return vecHulScreens();
+    case EDeviceFamily::Gir:
+        return vecGirScreens();
+    case EDeviceFamily::Vyb:
+        return vecVybScreens();
+    case EDeviceFamily::None:
+        break;
+    }
+    return vecScreens;
+}
+
+std::string strSize(const QSize& cSize)
+{
+    return std::to_string(cSize.width()) + "x" + std::to_string(cSize.height());
+}
+
+// Each family's editor on every screen it reaches, with its ticks; the 48 kHz Rav's limiter and DEQ pages; the
+// remote-file editor at the main window's widths.
+std::vector<CEditorCase> vecFamilyCases()
+{
+    const auto cCase = [](const char* pchName, uint32_t ulType, std::vector<CScreen> vecScreens,
+                          std::optional<QSize> oView = std::nullopt) {
+        return CEditorCase{pchName, {{ulType, oView, std::move(vecScreens), pchName}}};
+    };
+    return {cCase("Rav", RAV_TYPE, vecRavScreens(false)),
+            cCase("Rav48k", 202, vecRavScreens(true)),
+            cCase("Tarsk", TARSK_TYPE, vecTarskScreens()),
+            cCase("Mok", MOK_TYPE, vecMokScreens()),
+            cCase("Jux", JUX_TYPE, vecJuxScreens(true)),
+            cCase("Jux521", 521, vecJuxScreens(false)),
+            cCase("Wux", CWuxDevice::WUX_TYPE, vecWuxScreens()),
+            cCase("Hul", HUL_TYPE, vecHulScreens()),
+            cCase("Gir", GIR_TYPE, vecGirScreens()),
+            cCase("Vyb", 405, vecVybScreens()),
+            cCase("RemoteFile", 0, vecRemoteFileScreens()),
+            cCase("RemoteFileNarrowest", 0, vecRemoteFileScreens(), QSize())};
+}
+
+// Every model of every family on every screen its editor reaches, at the editor's own size, a few models to a case;
+// and each processor family's editor in the window it opens in (824 by 666) and at 700 by 600.
+std::vector<CEditorCase> vecModelCases()
+{
+    constexpr size_t kulModelsACase = 6;
+    std::vector<CEditorCase> vecCases;
+    for (const EDeviceFamily eFamily :
+         {EDeviceFamily::Rav, EDeviceFamily::Tarsk, EDeviceFamily::Mok, EDeviceFamily::Jux, EDeviceFamily::Wux,
+          EDeviceFamily::Hul, EDeviceFamily::Gir, EDeviceFamily::Vyb})
+    {
+        const std::vector<uint32_t> vecTypes = vecGetFamilyTypeCodes(eFamily);
+        for (size_t ulFirst = 0; ulFirst < vecTypes.size(); ulFirst += kulModelsACase)
+        {
+            const size_t ulEnd = std::min(vecTypes.size(), ulFirst + kulModelsACase);
+            CEditorCase cCase{
+                "Models" + std::to_string(vecTypes[ulFirst]) + "To" + std::to_string(vecTypes[ulEnd - 1]), {}, false};
+            for (size_t ulType = ulFirst; ulType < ulEnd; ++ulType)
+                cCase.vecViews.push_back({vecTypes[ulType], std::nullopt, vecScreensOf(vecTypes[ulType]),
+                                          "Model" + std::to_string(vecTypes[ulType])});
+            vecCases.push_back(std::move(cCase));
+        }
+    }
+    for (const uint32_t ulType : {RAV_TYPE, TARSK_TYPE, MOK_TYPE, JUX_TYPE, 521u, CWuxDevice::WUX_TYPE, HUL_TYPE})
+    {
+        CEditorCase cCase{"Model" + std::to_string(ulType) + "Narrower", {}, false};
+        for (const QSize cSize : {QSize(824, 666), QSize(700, 600)})
+            cCase.vecViews.push_back(
+                {ulType, cSize, vecScreensOf(ulType), "Model" + std::to_string(ulType) + "At" + strSize(cSize)});
+        vecCases.push_back(std::move(cCase));
+    }
+    return vecCases;
 }
 } // namespace
 
-TEST_P(EditorScreensShellTest, EveryScreenShowsItsCaptionsClearItsPicturesAndItsTicks)
-{
-    const CEditorCase& cCase = GetParam();
-    ASSERT_TRUE(bOpen(cCase));
-    const QString strFolder = QString(QOV_SCREENS_DIR) + "/" + cCase.pchName;
-    // Only this run's screens are kept.
-    QDir(strFolder).removeRecursively();
-    ASSERT_TRUE(QDir().mkpath(strFolder));
-    for (const CScreen& cScreen : cCase.vecScreens)
-    {
-        SCOPED_TRACE(cScreen.pchName);
-        for (size_t ulPress = 0; ulPress < cScreen.vecPresses.size(); ++ulPress)
-        {
-            if (cScreen.pchMenuEntry != nullptr && ulPress + 1 == cScreen.vecPresses.size())
-            {
-                cPickPopupEntry([&] { vPress(cScreen.vecPresses[ulPress]); }, cScreen.pchMenuEntry);
-                vSettle();
-            }
-            else
-                vPress(cScreen.vecPresses[ulPress]);
-        }
-        std::vector<CPaintedText> vecTexts;
-        const QImage cShown = cRender(&vecTexts);
-        EXPECT_TRUE(cShown.save(strFolder + "/" + cScreen.pchName + ".png"));
-        vExpectWholeFirstWords(vecTexts, cCase.lViewWidth > 0);
-        vExpectCaptionsClear(vecTexts);
-        vExpectPlaced();
-        vExpectPicturesShown();
-        vExpectTicksShown(cShown);
-    }
-}
-
-INSTANTIATE_TEST_SUITE_P(Editors, EditorScreensShellTest,
-                         testing::Values(CEditorCase{"Rav",
-                                                     RAV_TYPE,
-                                                     {{"Routing", {}},
-                                                      {"Limiters", {"Limiters"}},
-                                                      {"EQ", {"EQ"}},
-                                                      {"Presets", {"Presets", "Store"}},
-                                                      {"System", {"System"}},
-                                                      {"Monitor", {"Monitor"}}}},
-                                         CEditorCase{"Tarsk",
-                                                     TARSK_TYPE,
-                                                     {{"Outputs1-8", {}},
-                                                      {"ModuleLibrary", {"Module Library"}},
-                                                      {"Outputs9-16", {"Module Library", "Outputs 9-16"}},
-                                                      {"Matrix", {"Matrix"}},
-                                                      {"EQ", {"EQ"}},
-                                                      {"Presets", {"Presets", "Store"}},
-                                                      {"System", {"System"}}}},
-                                         CEditorCase{"Mok",
-                                                     MOK_TYPE,
-                                                     {{"Routing", {}},
-                                                      {"Limiters", {"Limiters"}},
-                                                      {"EQ", {"EQ"}},
-                                                      {"DEQ", {"DEQ"}},
-                                                      {"GEQ", {"GEQ"}},
-                                                      {"Presets", {"Presets", "Store"}},
-                                                      {"System", {"System"}},
-                                                      {"Monitor", {"Monitor"}}}},
-                                         CEditorCase{"Jux",
-                                                     JUX_TYPE,
-                                                     {{"Inputs", {}},
-                                                      {"EQ", {"EQ"}},
-                                                      {"DEQ", {"DEQ"}},
-                                                      {"Matrix", {"Matrix"}},
-                                                      {"NetworkIn", {"Network In"}},
-                                                      {"NetworkOut", {"Network Out"}},
-                                                      {"Outputs", {"Outputs"}},
-                                                      {"Presets", {"Presets", "Store"}},
-                                                      {"System", {"System"}}}},
-                                         // The four-input models lay out a mixer page and their logo lower.
-                                         CEditorCase{"Jux521",
-                                                     521,
-                                                     {{"Mixer", {}},
-                                                      {"EQ", {"EQ"}},
-                                                      {"DEQ", {"DEQ"}},
-                                                      {"Matrix", {"Matrix"}},
-                                                      {"NetworkIn", {"Network In"}},
-                                                      {"NetworkOut", {"Network Out"}},
-                                                      {"Presets", {"Presets", "Store"}},
-                                                      {"System", {"System"}},
-                                                      {"Monitor", {"Monitor"}}}},
-                                         CEditorCase{"Wux",
-                                                     CWuxDevice::WUX_TYPE,
-                                                     {{"OutputRouting", {}},
-                                                      {"InputProc", {"Input Proc"}},
-                                                      {"Failover", {"Failover"}},
-                                                      {"OutputProc", {"Output Proc"}},
-                                                      {"Modules", {"Modules"}},
-                                                      {"Presets", {"Presets", "Store"}},
-                                                      {"System", {"System"}}}},
-                                         CEditorCase{"Hul", HUL_TYPE, {{"Mixer", {"Store"}}, {"EQ", {"EQ"}}}},
-                                         CEditorCase{"Gir",
-                                                     GIR_TYPE,
-                                                     {{"Pages", {}},
-                                                      {"PresetRecall", {"+"}, "Add Preset Recall Pane"},
-                                                      {"GainChange", {"+"}, "Add Gain Change Pane"},
-                                                      {"RoutingChange", {"+"}, "Add Routing Change Pane"},
-                                                      {"SourceSelect", {"+"}, "Add Source Select Pane"}}},
-                                         CEditorCase{"Vyb",
-                                                     405,
-                                                     {{"Panes", {}},
-                                                      {"PresetRecall", {"+"}, "Add Preset Recall Pane"},
-                                                      {"GainChange", {"+"}, "Add Gain Change Pane"},
-                                                      {"RoutingChange", {"+"}, "Add Routing Change Pane"},
-                                                      {"SourceSelect", {"+"}, "Add Source Select Pane"},
-                                                      {"IPCommand", {"+"}, "Add IP Command Pane"},
-                                                      {"TimedPresets", {"Timed Presets"}},
-                                                      {"Settings", {"Settings"}}}},
-                                         CEditorCase{"RemoteFile", 0, vecRemoteFileScreens()},
-                                         // A narrow view turns the item lists around beside the page's lists.
-                                         CEditorCase{"RemoteFile400", 0, vecRemoteFileScreens(), 400}),
-                         strCaseName);
+INSTANTIATE_TEST_SUITE_P(Editors, EditorScreensShellTest, testing::ValuesIn(vecFamilyCases()), strCaseName);
+INSTANTIATE_TEST_SUITE_P(Models, EditorScreensShellTest, testing::ValuesIn(vecModelCases()), strCaseName);

@@ -1,5 +1,6 @@
 #include "ShellUnitTypes.h"
 #include "UnitShellFixture.h"
+#include "controls/CMeterControl.h"
 #include "core/CLink.h"
 #include "core/CRack.h"
 #include "core/CoreMethods.h"
@@ -9,7 +10,9 @@
 #include "devices/CommsMessageIDs.h"
 #include "devices/DocumentDevices.h"
 #include "devices/MokImageFixture.h"
+#include "devices/SettingsImageFixture.h"
 #include "devices/jux/CJuxDevice.h"
+#include "devices/mok/CMokDevice.h"
 #include "devsim/CSimJuxUnit.h"
 #include "dialogs/ModuleChannelAssignWindowController.h"
 #include "dialogs/RavLoadFirmwareWindowController.h"
@@ -39,7 +42,7 @@ namespace
 class JuxDeviceShellTest : public CUnitShellFixture
 {
 protected:
-    JuxDeviceShellTest() : CUnitShellFixture(JUX_TYPE) {}
+    explicit JuxDeviceShellTest(uint32_t ulType = JUX_TYPE) : CUnitShellFixture(ulType) {}
 
     // Goes online and waits for the unit to become a Jux device that is online. The unit's link bytes are clear,
     // without even each channel's own bit.
@@ -55,6 +58,22 @@ protected:
     }
 
     CSimJuxUnit& m_cUnit = m_cFleet.cJuxUnit(0);
+};
+
+// A unit of a lettered model: its outputs A-D limit under a lower level offset than E-H.
+class JuxLetteredDeviceShellTest : public JuxDeviceShellTest
+{
+protected:
+    JuxLetteredDeviceShellTest() : JuxDeviceShellTest(511) {}
+
+    // The limiter threshold the editor holds for an output channel (8-15), with its output's level offset.
+    int32_t lShownLimiterThreshold(const CJuxDevice& cDevice, int32_t lChannel)
+    {
+        const auto lDevice = static_cast<int32_t>(cDevice.m_ulDeviceID);
+        return cCore()
+            .cGetControlValue(CControlMessage(CControlBinding(lDevice, lChannel, CJuxDevice::OBJECT_LIMITER, 0, 0, 0)))
+            .m_lValue2;
+    }
 };
 } // namespace
 
@@ -292,14 +311,26 @@ TEST_F(JuxDeviceShellTest, TheLockCommandLocksTheUnitWithAConfirmedPin)
 
 namespace
 {
-// The output gain level the unit holds for an output (0-7).
-int32_t lUnitOutputGain(const CSimJuxUnit& cUnit, uint32_t ulOutput)
+// A word the unit holds in an output's (0-7) blocks, ulAt bytes into them.
+int32_t lUnitOutputWord(const CSimJuxUnit& cUnit, uint32_t ulOutput, uint32_t ulAt)
 {
     const CSimSectionedImage cImage = cUnit.cImage();
     const std::vector<uint8_t>& achSection = cImage.cSet(0).m_cSections.at(5 + ulOutput / 4);
-    int32_t lLevel = 0;
-    std::memcpy(&lLevel, achSection.data() + ulOutput % 4 * CSimJuxUnit::OUTPUT_STRIDE + CSimJuxUnit::OUTPUT_GAIN, 4);
-    return lLevel;
+    int32_t lWord = 0;
+    std::memcpy(&lWord, achSection.data() + ulOutput % 4 * CSimJuxUnit::OUTPUT_STRIDE + ulAt, 4);
+    return lWord;
+}
+
+// The output gain level the unit holds for an output (0-7).
+int32_t lUnitOutputGain(const CSimJuxUnit& cUnit, uint32_t ulOutput)
+{
+    return lUnitOutputWord(cUnit, ulOutput, CSimJuxUnit::OUTPUT_GAIN);
+}
+
+// The limiter threshold the unit holds for an output (0-7), without the level offset.
+int32_t lUnitLimiterThreshold(const CSimJuxUnit& cUnit, uint32_t ulOutput)
+{
+    return lUnitOutputWord(cUnit, ulOutput, CSimJuxUnit::OUTPUT_GAIN + CSimJuxUnit::GAIN_SLOT);
 }
 
 std::string strUnitChannelName(const CSimJuxUnit& cUnit, uint32_t ulChannel)
@@ -344,6 +375,72 @@ TEST_F(JuxDeviceShellTest, AnOutputIsSavedLoadedCopiedAndPastedThroughItsChannel
                    strUnitChannelName(m_cUnit, 15) == strUnitChannelName(m_cUnit, 9);
         },
         5000));
+}
+
+TEST_F(JuxLetteredDeviceShellTest, AnOutputChannelFileLoadedInTheEditorOntoLinkedOutputsOfBothOffsetsLimitsBothAlike)
+{
+    CJuxDevice* pcDevice = pcGoOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES) && bDeviceIdle(*pcDevice); }, 5000));
+    const auto lDevice = static_cast<int32_t>(pcDevice->m_ulDeviceID);
+    // Output D's limiter threshold as its editor holds it, 14 dB over what the unit gets.
+    const auto fnSetThreshold = [&](int32_t lThreshold)
+    {
+        CControlMessage cEdit(CControlBinding(lDevice, 11, CJuxDevice::OBJECT_LIMITER, 0, 0, 0));
+        cEdit.m_lValueKind = VALUE_GAIN;
+        cEdit.m_lValue2 = lThreshold;
+        std::vector<CXPRect> cRects;
+        cCore().vHandleControlMessage(cEdit, cRects, nullptr, true, false, true);
+    };
+    fnSetThreshold(400);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return lUnitLimiterThreshold(m_cUnit, 3) == -1000; }, 5000));
+
+    // A right click on an output's strip of the mixer page opens that output's menu.
+    QWidget& cView = cShowEditor(*pcDevice);
+    auto& cPanel = dynamic_cast<CJuxControlPanel&>(*pcDevice->pcGetControlPanel());
+    vClick(cView, cMiddle(cPanel.m_pcMixerTab->m_cRect));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return cPanel.ulGetCurrentPage() == CJuxControlPanel::PAGE_MIXER; }));
+    const auto fnPick = [&](uint32_t ulOutput, const QString& strEntry)
+    {
+        CMeterControl& cMeter = *cPanel.m_acStrips[CJuxControlPanel::INPUT_SLOTS + ulOutput].pcLevelMeter;
+        EXPECT_TRUE(cMeter.bIsVisible());
+        const QPoint cPoint = cMiddle(cMeter.m_cRect);
+        return cPickPopupEntry(
+            [&]
+            {
+                for (const QEvent::Type eType : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                {
+                    QMouseEvent cEvent(eType, QPointF(cPoint), QPointF(cView.mapToGlobal(cPoint)), Qt::RightButton,
+                                       eType == QEvent::MouseButtonPress ? Qt::RightButton : Qt::NoButton,
+                                       Qt::NoModifier);
+                    QApplication::sendEvent(&cView, &cEvent);
+                }
+            },
+            strEntry);
+    };
+    const std::string strFile = strMakeTestFolder("juxlinked") + "/Limit.pelmoopc";
+    vWhenModalShown(fnEndFilePanel(strFile));
+    fnPick(3, "Save Output Channel Settings");
+    ASSERT_TRUE(std::filesystem::exists(strFile));
+    fnSetThreshold(1400);
+    ASSERT_TRUE(
+        bProcessEventsUntil([&] { return lUnitLimiterThreshold(m_cUnit, 3) == 0 && bDeviceIdle(*pcDevice); }, 5000));
+
+    // Outputs D and E linked, the file loaded on D: the unit limits both at the file's -10 dB, and the editor shows
+    // each under its own offset.
+    {
+        CDeviceLock cLock(pcDevice->m_cMutex);
+        pcDevice->m_cMemoryInfo.ucLinkMasks[11] = 0x18;
+        pcDevice->m_cMemoryInfo.ucLinkMasks[12] = 0x18;
+    }
+    vWhenModalShown(fnEndFilePanel(strFile));
+    fnPick(3, "Load Output Channel Settings");
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] { return lUnitLimiterThreshold(m_cUnit, 3) == -1000 && lUnitLimiterThreshold(m_cUnit, 4) == -1000; },
+        5000));
+    EXPECT_EQ(lShownLimiterThreshold(*pcDevice, 11), 400);
+    EXPECT_EQ(lShownLimiterThreshold(*pcDevice, 12), 1200);
 }
 
 TEST_F(JuxDeviceShellTest, AModuleChosenInTheLibraryIsAssignedConfirmedAndLoadedIntoTheUnit)
@@ -527,4 +624,30 @@ TEST_F(JuxDeviceShellTest, ALinkedLimiterAboveTheJuxsRangeIsHeldAndThePresetFile
     vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_OPEN_PRESET_FILE));
     EXPECT_TRUE(bProcessEventsUntil([&] { return cCore().cGetControlValue(cJuxThreshold).m_lValue2 == 1400; }, 5000));
     EXPECT_EQ(cAlerts.strSeen(), "");
+}
+
+TEST_F(JuxLetteredDeviceShellTest, AMokPresetOpenedThroughTheJuxPanelLimitsOutputsOfBothOffsetsAtTheMokLevels)
+{
+    CJuxDevice* pcDevice = pcGoOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] { return bUnitWasAsked(CJuxDevice::GET_NETWORK_OUTPUT_NAMES) && bDeviceIdle(*pcDevice); }, 5000));
+    // A Mok unit's settings saved with output 1 limiting at -10 dB and output 5 at -12 dB.
+    const std::string strFile = strMakeTestFolder("juxmoklevels") + "/Levels.mokpre";
+    {
+        const std::unique_ptr<CDevice> pcMok = cCore().pcCreateDevice(301, 0, "", "");
+        auto& cMok = dynamic_cast<CMokDevice&>(*pcMok);
+        vSetValue(cMok.m_cProcObjs.m_acLimiter[0], 0, -1000 + CMokDevice::MAX_LEVEL);
+        vSetValue(cMok.m_cProcObjs.m_acLimiter[4], 0, -1200 + CMokDevice::MAX_LEVEL);
+        ASSERT_TRUE(cMok.vWritePresetFile(std::filesystem::path(strFile).wstring()));
+    }
+    QWidget& cButtons = cShowButtons(*pcDevice, {CJuxDevice::CODE_OPEN_PRESET_FILE});
+    vWhenModalShown(fnEndFilePanel(strFile));
+    vClick(cButtons, m_pcButtons->cButton(CJuxDevice::CODE_OPEN_PRESET_FILE));
+    ASSERT_TRUE(bProcessEventsUntil(
+        [&] { return lUnitLimiterThreshold(m_cUnit, 0) == -1000 && lUnitLimiterThreshold(m_cUnit, 4) == -1200; },
+        5000));
+    // The editor shows each under its own output's offset.
+    EXPECT_EQ(lShownLimiterThreshold(*pcDevice, 8), 400);
+    EXPECT_EQ(lShownLimiterThreshold(*pcDevice, 12), 1000);
 }

@@ -197,3 +197,41 @@ TEST_F(RavUnitShellTest, TheUnitsButtonsStoreAPresetSwitchTheRateAndLockItAndIts
     vDoubleClick(cSidebar, cRowCentre);
     ASSERT_TRUE(bProcessEventsUntil([this] { return m_cDelegate.cGetControlPanels().size() == 1; }));
 }
+
+TEST_F(RavUnitShellTest, AUnitSwappedInAtItsAddressTakesTheDeviceOfflineTellsTheUserAndGetsNoEdit)
+{
+    CRavDevice& cDevice = *pcDevice();
+    const std::string strName = cDevice.m_strName.strGetString();
+    QWidget& cButtons = cShowButtons();
+    // Another unit at the unit's address, which the program's next rounds of discovery find.
+    const MACAddress cSwapped = {0x02, 0x00, m_cBlock.m_ucSecond, m_cBlock.m_ucThird, 0x00, 0x99};
+    m_cFleet.cUnit(0).vPatchDeviceInfo(52, std::vector<uint8_t>(cSwapped.begin(), cSwapped.end()));
+    m_cFleet.cUnit(0).vClearReceived();
+    QString strAlert;
+    vWhenModalShown(fnEndMessageBox("OK", nullptr, &strAlert));
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !cDevice.m_bOnline && !strAlert.isEmpty(); }, 30000));
+    EXPECT_EQ(strAlert.toStdString(), "\"" + strName + "\" is now offline: another unit, with the MAC address " +
+                                          strMACAddressText(cSwapped) + ", answers at its address " +
+                                          m_cBlock.strUnitAddress(0) + ".");
+
+    // The store pressed now reaches no unit; the other unit joins the document under its own MAC.
+    vClick(cButtons, CUnitButtonsPanel::cButton(0));
+    ASSERT_TRUE(bProcessEventsUntil(
+        [this]
+        {
+            const std::vector<std::unique_ptr<CDevice>>& cDevices = cCore().cGetDevices();
+            if (cDevices.size() != 2)
+                return false;
+            CDevice& cFound = *cDevices[1];
+            std::lock_guard cLock(cFound.m_cMutex);
+            return cFound.m_bOnline && !cFound.m_bLoadingSettings && !cFound.m_pcOutstandingMessage &&
+                   cFound.m_cMessageQueue.empty();
+        },
+        30000));
+    EXPECT_EQ(cCore().cGetDevices()[1]->m_cMACAddress, cSwapped);
+    EXPECT_FALSE(cDevice.m_bOnline);
+    for (const CSimDatagram& cDatagram : m_cFleet.cUnit(0).cReceived())
+        for (const CSimRecord& cRecord :
+             CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+            EXPECT_NE(cRecord.m_ulMessageID, SIM_MSG_STORE_PRESET);
+}

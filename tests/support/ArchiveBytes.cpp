@@ -28,8 +28,9 @@ ByteVector vecStoredRecord(const CXPArchive& cArchive)
 
 ByteVector vecWithArchiveHeader(const ByteVector& vecRecord)
 {
-    ByteVector vecBytes = {0x02, 0x00, 0x00, 0x00};
-    vecBytes.insert(vecBytes.end(), vecRecord.begin(), vecRecord.end());
+    ByteVector vecBytes(4 + vecRecord.size());
+    vecBytes[0] = 0x02;
+    std::copy(vecRecord.begin(), vecRecord.end(), vecBytes.begin() + 4);
     return vecBytes;
 }
 

@@ -81,6 +81,17 @@ TEST_F(CSimUnitTest, AnswersADiscoveryRequestFromPort7076WithTheLaidOutAnswer)
     EXPECT_TRUE(cDrain().empty());
 }
 
+TEST_F(CSimUnitTest, AnswersDiscoveryFromItsConnectionPortWhenSetTo)
+{
+    CSimUnitConfig cConfig = cRackConfig(m_cBlock);
+    cConfig.m_bAnswerDiscoveryFromDevicePort = true;
+    const CSimUnit& cUnit = cStartUnit(cConfig);
+    const auto cAnswer = cExchange(cUnit, SIM_DISCOVERY_PORT, ACH_DISCOVERY_REQUEST);
+    ASSERT_TRUE(cAnswer);
+    EXPECT_EQ(cAnswer->m_achBytes, achRackAnswer());
+    EXPECT_EQ(cAnswer->m_usFromPort, SIM_DEVICE_PORT);
+}
+
 TEST_F(CSimUnitTest, DiscoveryListenerIgnoresAnythingButADiscoveryRequest)
 {
     CSimUnit& cUnit = cStartUnit(cRackConfig(m_cBlock));

@@ -717,8 +717,8 @@ TEST_F(CJuxControlPanelTest, TheBackgroundSkipsMeterRedrawsAndCaptionsWhatEachPa
     };
     for (const PageCase& cCase : std::vector<PageCase>{
              {0, 0, {"View", "A", "H", "Compressor", "Knee", "EQ", "Delay"}, {"Limiter"}},
-             {1, 0, {"1", "8", "Limiter", "Clip", "Offset Gain"}, {"Compressor"}},
-             {8, 0, {"A", "Limiter", "Threshold"}, {"Compressor", "Clip"}},
+             {1, 0, {"1", "8", "Limiter", "Clip\nThreshold", "Clip\nRelease", "Offset Gain"}, {"Compressor"}},
+             {8, 0, {"A", "Limiter", "Threshold"}, {"Compressor", "Clip\nThreshold"}},
              {2, 9, {"Inputs", "Outputs", "HPF", "16", "LPF", "Bypass All EQ", "Offset Gain", "Freq"}, {"Frequency"}},
              {2, 1, {"HPF", "8", "Frequency", "Q"}, {"LPF", "Offset Gain"}},
              {3, 1, {"Inputs", "Max Effect", "Filter", "Mode", "2"}, {"Outputs"}},

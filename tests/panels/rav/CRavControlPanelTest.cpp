@@ -38,6 +38,14 @@ CRavControlPanel& cPanelOf(CRavDevice& cDevice)
     return static_cast<CRavControlPanel&>(*cDevice.pcGetControlPanel());
 }
 
+// The unit's device information answer carrying the record.
+ByteVector vecDeviceInfoAnswer(const RavDeviceInfo& cInfo)
+{
+    ByteVector vecAnswer(CRavDevice::DEVICE_INFO_OFFSET + sizeof(cInfo));
+    std::memcpy(vecAnswer.data() + CRavDevice::DEVICE_INFO_OFFSET, &cInfo, sizeof(cInfo));
+    return vecAnswer;
+}
+
 class CRavControlPanelTest : public CRavDeviceFixture
 {
 protected:
@@ -440,9 +448,7 @@ TEST_F(CRavControlPanelTest, PanelCallsFromTheCommunicationsThreadWaitForTheMain
     cInfo.usLockCode = 4321;
     cInfo.usLockMode = RavDeviceInfo::LOCK_MODE_RESTRICTED_PANEL;
     cInfo.ulLockFlags = 1u << 28;
-    ByteVector vecPayload(CRavDevice::DEVICE_INFO_OFFSET, 0);
-    const auto* pchInfo = reinterpret_cast<const uint8_t*>(&cInfo);
-    vecPayload.insert(vecPayload.end(), pchInfo, pchInfo + sizeof(cInfo));
+    const ByteVector vecPayload = vecDeviceInfoAnswer(cInfo);
     std::thread cComms(
         [&]
         {
@@ -542,9 +548,7 @@ ByteVector vecDeviceInfoAnswer(uint32_t ulSampleRate, uint32_t ulLockFlags)
     cInfo.usLockCode = 4321;
     cInfo.usLockMode = RavDeviceInfo::LOCK_MODE_RESTRICTED_PANEL;
     cInfo.ulLockFlags = ulLockFlags;
-    ByteVector vecAnswer(CRavDevice::DEVICE_INFO_OFFSET + sizeof(cInfo));
-    std::memcpy(vecAnswer.data() + CRavDevice::DEVICE_INFO_OFFSET, &cInfo, sizeof(cInfo));
-    return vecAnswer;
+    return vecDeviceInfoAnswer(cInfo);
 }
 
 // What the panel shows: which controls are visible and every call that draws it whole.

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <numbers>
+#include <optional>
 
 namespace
 {
@@ -335,19 +336,20 @@ TEST_F(CQtGraphicsContextTest, LeftAndRightTextHugTheirEdges)
     EXPECT_LE(iRightmostRed, 90);
 }
 
-TEST_F(CQtGraphicsContextTest, TextWrapsInsideTheBoxButShowsOneLineWithSingleLineFlag)
+TEST_F(CQtGraphicsContextTest, TextWrapsInsideTheBoxButStaysWholeOnOneLineWithSingleLineFlag)
 {
-    const std::string strText = "wwwwwwwwwwwwwwwwwwww";
-    cContext().vDrawText(CDrawRect{0, 0, 50, 60}, "Oxygen", 10, strText, 0x11, kcBlack);
-    const int iWrappedHeight = cDarkBounds().height();
+    const std::string strText = "wwwwwwwwww";
+    cContext().vDrawText(CDrawRect{0, 0, 30, 60}, "Oxygen", 10, strText, 0x11, kcBlack);
+    const QRect cWrapped = cDarkBounds();
 
     CCanvas cOther;
-    cOther.cContext().vDrawText(CDrawRect{0, 0, 50, 60}, "Oxygen", 10, strText, 0x91, kcBlack);
+    cOther.cContext().vDrawText(CDrawRect{0, 0, 30, 60}, "Oxygen", 10, strText, 0x91, kcBlack);
     const QRect cSingle = cOther.cDarkBounds();
     ASSERT_FALSE(cSingle.isEmpty());
     EXPECT_LE(cSingle.height(), 12);
-    EXPECT_GT(iWrappedHeight, 2 * cSingle.height());
-    EXPECT_LE(cSingle.right(), 53);
+    EXPECT_GT(cWrapped.height(), 2 * cSingle.height());
+    // The line is as wide as all its letters: it stands past the box rather than losing any.
+    EXPECT_GT(cSingle.width(), 2 * cWrapped.width());
 }
 
 TEST(CQtGraphicsContextText, TheGlyphMeasureFramesThePixelsTheTextPaintsAndSaysWhetherItShowsWhole)
@@ -368,10 +370,13 @@ TEST(CQtGraphicsContextText, TheGlyphMeasureFramesThePixelsTheTextPaintsAndSaysW
         {{0, 0, 100, 30}, 12, "Top", 0x12, true},
         // Wrapped between characters, it breaks inside the word.
         {{0, 40, 50, 60}, 10, strLong, 0x11, false},
-        // On one line, only its beginning shows.
-        {{0, 40, 50, 60}, 10, strLong, 0x91, false},
-        // Wrapped between words, every word shows whole.
+        // On one line it shows whole, standing past its box as its alignment places it.
+        {{35, 40, 30, 20}, 12, "Threshold", 0xA2, true},
+        {{10, 40, 30, 20}, 12, "Threshold", 0xA1, true},
+        {{60, 40, 30, 20}, 12, "Threshold", 0xA4, true},
+        // Wrapped between words, every word shows whole, a word wider than the box too.
         {{0, 40, 30, 60}, 10, "ww ww ww", 0x111, true},
+        {{35, 20, 30, 60}, 12, "Threshold Gain", 0x112, true},
     };
     for (const CCase& cCase : vecCases)
     {
@@ -398,6 +403,60 @@ TEST(CQtGraphicsContextText, TheGlyphMeasureFramesThePixelsTheTextPaintsAndSaysW
     const CTextGlyphs cNone = cBlank.cContext().cMeasureTextGlyphs(CDrawRect{0, 0, 50, 20}, "Oxygen", 10, "   ", 0x22);
     EXPECT_EQ(cNone.cBounds.dWidth, 0.0);
     EXPECT_TRUE(cNone.bWhole);
+}
+
+TEST(CQtGraphicsContextText, TheContextTellsTheLinesItDrawsWithTheirGlyphs)
+{
+    struct CCase
+    {
+        CDrawRect cBox;
+        uint32_t ulSize;
+        std::string strText;
+        int32_t lFlags;
+        std::vector<std::string> vecLines;
+        // Where the glyphs of a single line stand: left, centre or right edge, from the box's left; none: not checked.
+        std::optional<double> oAligned;
+    };
+    const std::vector<CCase> vecCases{
+        {{35, 40, 30, 20}, 12, "Threshold", 0xA2, {"Threshold"}, 50.0},
+        {{10, 40, 30, 20}, 12, "Threshold", 0xA1, {"Threshold"}, 14.0},
+        {{60, 40, 30, 20}, 12, "Threshold", 0xA4, {"Threshold"}, 90.0},
+        {{0, 40, 25, 60}, 10, "wwwwww", 0x11, {"ww", "ww", "ww"}, std::nullopt},
+        {{35, 20, 30, 60}, 12, "Threshold Gain", 0x112, {"Threshold", "Gain"}, std::nullopt},
+        {{0, 0, 100, 40}, 10, "Clip\nThreshold", 0x22, {"Clip", "Threshold"}, std::nullopt},
+    };
+    for (const CCase& cCase : vecCases)
+    {
+        SCOPED_TRACE(cCase.strText + " " + std::to_string(cCase.lFlags));
+        CCanvas cCanvas;
+        const std::vector<CShownTextLine> vecShown =
+            cCanvas.m_pcContext->vecShownTextLines(cCase.cBox, "Oxygen", cCase.ulSize, cCase.strText, cCase.lFlags);
+        std::vector<std::string> vecTexts;
+        QRectF cAll;
+        for (const CShownTextLine& cLine : vecShown)
+        {
+            vecTexts.push_back(cLine.strText);
+            cAll |= QRectF(cLine.cGlyphs.dX, cLine.cGlyphs.dY, cLine.cGlyphs.dWidth, cLine.cGlyphs.dHeight);
+        }
+        EXPECT_EQ(vecTexts, cCase.vecLines);
+        // The lines together are what the measure frames, one below the other.
+        const CDrawRect cMeasured =
+            cCanvas.cContext()
+                .cMeasureTextGlyphs(cCase.cBox, "Oxygen", cCase.ulSize, cCase.strText, cCase.lFlags)
+                .cBounds;
+        EXPECT_NEAR(cAll.left(), cMeasured.dX, 1e-6);
+        EXPECT_NEAR(cAll.top(), cMeasured.dY, 1e-6);
+        EXPECT_NEAR(cAll.width(), cMeasured.dWidth, 1e-6);
+        EXPECT_NEAR(cAll.height(), cMeasured.dHeight, 1e-6);
+        for (size_t i = 1; i < vecShown.size(); ++i)
+            EXPECT_GE(vecShown[i].cGlyphs.dY, vecShown[i - 1].cGlyphs.dY + vecShown[i - 1].cGlyphs.dHeight - 1e-6);
+        if (!cCase.oAligned)
+            continue;
+        const double dEdge = (cCase.lFlags & TEXT_LEFT) != 0    ? cAll.left()
+                             : (cCase.lFlags & TEXT_RIGHT) != 0 ? cAll.right()
+                                                                : cAll.center().x();
+        EXPECT_NEAR(dEdge, *cCase.oAligned, 1.5);
+    }
 }
 
 TEST_F(CQtGraphicsContextTest, RotatedTextAt270ReadsUpwardFromItsAnchor)
