@@ -20,16 +20,6 @@
 class CSentBackWatch
 {
 public:
-    // What went back since the last look: each distinct edit of a channel's block (a datagram sent again is the same
-    // edit), each stored preset's section written (its two leading words), and the lines printed about them.
-    struct CSentBack
-    {
-        std::set<std::vector<uint8_t>> setBlockEdits;
-        std::set<std::pair<uint32_t, uint32_t>> setSections;
-        std::vector<std::string> vecBlockLines;
-        std::vector<std::string> vecPresetLines;
-    };
-
     static constexpr const char* SENT_BACK = ": the unit's values were out of range; the held values are sent back";
 
     // ulSectionWriteID: the device-level record that writes a stored preset's section.
@@ -46,6 +36,40 @@ public:
     }
     CSentBackWatch(const CSentBackWatch&) = delete;
     CSentBackWatch& operator=(const CSentBackWatch&) = delete;
+
+    // What went back since the last look, against what should have: "none" when ulBlocks held blocks and ulSections
+    // stored preset's sections went back, each once with one line of its own, and, where given, strLine (the device's
+    // name in quotes, the channel and the block) begins one of the lines; else how it went otherwise.
+    std::string strSentBackOnce(size_t ulBlocks, size_t ulSections, const std::string& strLine = "")
+    {
+        const CSentBack cSentBack = cLook();
+        std::vector<std::string> vecLines = cSentBack.vecBlockLines;
+        std::sort(vecLines.begin(), vecLines.end());
+        if (const auto it = std::adjacent_find(vecLines.begin(), vecLines.end()); it != vecLines.end())
+            return "twice: " + *it;
+        if (cSentBack.setBlockEdits.size() != vecLines.size() || vecLines.size() != ulBlocks)
+            return std::to_string(cSentBack.setBlockEdits.size()) + " block edits and " +
+                   std::to_string(vecLines.size()) + " lines for " + std::to_string(ulBlocks) + " blocks";
+        if (cSentBack.setSections.size() != cSentBack.vecPresetLines.size() ||
+            ulSections != cSentBack.setSections.size())
+            return std::to_string(cSentBack.setSections.size()) + " sections and " +
+                   std::to_string(cSentBack.vecPresetLines.size()) + " lines for " + std::to_string(ulSections) +
+                   " sections";
+        if (!strLine.empty() && std::find(vecLines.begin(), vecLines.end(), strLine + SENT_BACK) == vecLines.end())
+            return "no line " + strLine;
+        return "none";
+    }
+
+private:
+    // What went back since the last look: each distinct edit of a channel's block (a datagram sent again is the same
+    // edit), each stored preset's section written (its two leading words), and the lines printed about them.
+    struct CSentBack
+    {
+        std::set<std::vector<uint8_t>> setBlockEdits;
+        std::set<std::pair<uint32_t, uint32_t>> setSections;
+        std::vector<std::string> vecBlockLines;
+        std::vector<std::string> vecPresetLines;
+    };
 
     CSentBack cLook()
     {
@@ -67,23 +91,6 @@ public:
         return cSentBack;
     }
 
-    // "none" when every held block and section went back once, with one line each; else how it went otherwise.
-    static std::string strOncePerHold(const CSentBack& cSentBack)
-    {
-        std::vector<std::string> vecLines = cSentBack.vecBlockLines;
-        std::sort(vecLines.begin(), vecLines.end());
-        if (const auto it = std::adjacent_find(vecLines.begin(), vecLines.end()); it != vecLines.end())
-            return "twice: " + *it;
-        if (cSentBack.setBlockEdits.size() != vecLines.size())
-            return std::to_string(cSentBack.setBlockEdits.size()) + " block edits for " +
-                   std::to_string(vecLines.size()) + " lines";
-        if (cSentBack.setSections.size() != cSentBack.vecPresetLines.size())
-            return std::to_string(cSentBack.setSections.size()) + " sections for " +
-                   std::to_string(cSentBack.vecPresetLines.size()) + " lines";
-        return "none";
-    }
-
-private:
     void vTake(const CSimRecord& cRecord, CSentBack& cSentBack) const
     {
         const std::vector<uint8_t>& achPayload = cRecord.m_achPayload;

@@ -246,13 +246,9 @@ TEST_F(CMokDeviceUnitRangesTest, ValuesOutOfRangeAreHeldWhereverTheUnitReportsTh
     ASSERT_TRUE(bRunUntil([this] { return bReadDone(); }, 10s));
     EXPECT_EQ(strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld)), "none") << fnUnheld();
     EXPECT_TRUE(bRunUntil(fnUnitHolds, 5s)) << strFirstDifference(m_pcUnit->cImage(), cHeld);
-    const CSentBackWatch::CSentBack cAtRead = cWatch.cLook();
-    EXPECT_EQ(CSentBackWatch::strOncePerHold(cAtRead), "none");
-    EXPECT_EQ(cAtRead.vecBlockLines.size(), HELD_BLOCKS);
-    EXPECT_EQ(cAtRead.setSections.size(), 4U);
-    EXPECT_TRUE(std::count(cAtRead.vecBlockLines.begin(), cAtRead.vecBlockLines.end(),
-                           "\"" + m_pcDevice->m_strName.m_strString + "\" Input B compressor" +
-                               CSentBackWatch::SENT_BACK) == 1);
+    EXPECT_EQ(
+        cWatch.strSentBackOnce(HELD_BLOCKS, 4, "\"" + m_pcDevice->m_strName.m_strString + "\" Input B compressor"),
+        "none");
 
     // The unit changes the channels of the last place and sends their records on its own.
     cUnit = m_pcUnit->cImage();
@@ -261,9 +257,7 @@ TEST_F(CMokDeviceUnitRangesTest, ValuesOutOfRangeAreHeldWhereverTheUnitReportsTh
     EXPECT_TRUE(bRunUntil([&] { return cCopyOf(*m_pcDevice) == cOffered(cHeld); }, 5s))
         << strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld)) << ": " << fnUnheld();
     EXPECT_TRUE(bRunUntil(fnUnitHolds, 5s)) << strFirstDifference(m_pcUnit->cImage(), cHeld);
-    const CSentBackWatch::CSentBack cUnasked = cWatch.cLook();
-    EXPECT_EQ(CSentBackWatch::strOncePerHold(cUnasked), "none");
-    EXPECT_EQ(cUnasked.vecBlockLines.size(), HELD_BLOCKS);
+    EXPECT_EQ(cWatch.strSentBackOnce(HELD_BLOCKS, 0), "none");
 
     // Values in range, sent on their own, go nowhere but into the copy.
     cUnit = m_pcUnit->cImage();
@@ -273,8 +267,7 @@ TEST_F(CMokDeviceUnitRangesTest, ValuesOutOfRangeAreHeldWhereverTheUnitReportsTh
     fnSendRecords({3U, CSimMokImage::NUM_INPUTS + REPORTED_OUTPUT});
     EXPECT_TRUE(bRunUntil([&] { return bReadDone() && cCopyOf(*m_pcDevice) == cOffered(cHeld); }, 5s))
         << strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld));
-    const CSentBackWatch::CSentBack cInRange = cWatch.cLook();
-    EXPECT_TRUE(cInRange.setBlockEdits.empty() && cInRange.vecBlockLines.empty());
+    EXPECT_EQ(cWatch.strSentBackOnce(0, 0), "none");
     m_pcDevice->vGoOffline();
 
     const ByteVector vecDocument = vecStored(*m_pcDevice);
