@@ -23,5 +23,7 @@ template <typename T, std::size_t N> bool bHoldBlocksToRanges(std::array<T, N>& 
 template <typename... T>
 requires(sizeof...(T) > 1) bool bHoldBlocksToRanges(T&... tBlocks)
 {
-    return (bHoldBlocksToRanges(tBlocks) | ...);
+    bool bChanged = false;
+    ((bChanged = bHoldBlocksToRanges(tBlocks) || bChanged), ...);
+    return bChanged;
 }
