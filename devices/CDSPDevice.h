@@ -16,12 +16,14 @@
 #include <span>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 class CBaseControlPanel;
 class CFilterObj;
 class CProcObj;
 class CRecordCursor;
+struct CSectionBlockReader;
 
 // The direct base of every device family: the machinery the families' unit-wide commands share.
 class CDSPDevice : public CDevice
@@ -56,6 +58,8 @@ public:
     // and every other record goes to vHandleUnitMessage. A record too short for its fields, or naming a preset or
     // section the family does not have, is dropped.
     void vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    // A channel record of the unit, taken by the family (bTakeChannelRecord) as one report (CUnitReport).
+    bool bHandleChannelMessage(const CCommsMessage& cMessage) final;
     // The lock tests of the block a channel binding addresses; false where none is addressed.
     bool bIsParameterLocked(const CControlMessage& cQuery) override;
     bool bIsParameterReadOnly(const CControlMessage& cQuery) override;
@@ -131,6 +135,8 @@ protected:
 
     // The block a channel binding addresses; null where the family has none (a device-level binding among them).
     virtual CProcObj* pcGetBlock(const CControlBinding&) { return nullptr; }
+    // The family's part of bHandleChannelMessage: true when the record counts as an acknowledgement.
+    virtual bool bTakeChannelRecord(const CCommsMessage&) { return false; }
 
     // Where a family keeps its presets and how the unit hands them over.
     struct CPresetLayout
@@ -171,8 +177,11 @@ protected:
     template <class TInfo, class TPresets>
     void vTakeUnitMemoryInfoAndShow(uint32_t ulSet, const uint8_t* pchInfo, TInfo& cCurrent, TPresets& acPresets,
                                     std::type_identity_t<uint8_t TInfo::*> pucLayout, uint32_t ulPresetsPage);
-    // A section of stored preset ulPreset (from 0) arrived whole.
-    virtual void vTakePresetSection(uint32_t, uint32_t, const uint8_t*) {}
+    // A section of stored preset ulPreset (from 0) arrived whole: cRead reads the section walk's blocks from it.
+    virtual void vTakePresetSection(uint32_t, uint32_t, const CSectionBlockReader&) {}
+    // The message that writes one section of settings set ulSet (0 the current settings, from 1 a stored preset) to
+    // the unit; null where the family has no such section.
+    virtual std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t, uint32_t) const { return nullptr; }
     // The family's progress window of a send shows the share, in percent; false when none is open.
     virtual bool bShowSendProgress(uint32_t) { return false; }
     // The requests for every channel's whole record: the current settings of a family that reads them so.
@@ -439,12 +448,47 @@ protected:
     void vRedrawPresets(const CPresetReplyOptions& cOptions);
     // The edit of one value a unit reports. The value is tried on a copy of its block first, which holds it to its
     // range: the edit carries what the copy then answers, so that the change test and the links see the held value.
+    // pbHeld, where given, tells whether the block keeps another value than the unit's.
     CControlMessage cUnitEdit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
-                              int32_t lKind, int32_t lValue);
+                              int32_t lKind, int32_t lValue, bool* pbHeld = nullptr);
     // One value the unit reports, as cUnitEdit holds it, through the dispatcher with sending off: the settings copy,
-    // the linked devices and the open panels follow, and nothing is echoed to the unit.
+    // the linked devices and the open panels follow, and nothing is echoed to the unit unless the hold changed the
+    // value (see CUnitReport).
     void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
                         int32_t lKind, int32_t lValue);
+    // One record of the unit being taken. What the hold changes of the values in it is sent back when the outermost
+    // report on the device ends, once per block or stored preset's section, so that the unit runs what the editor
+    // shows and the files keep; one line names each. The unit's answer to what goes back is in range and changes
+    // nothing more. The caller holds the device mutex.
+    class CUnitReport
+    {
+    public:
+        explicit CUnitReport(CDSPDevice& cDevice) : m_cDevice(cDevice) { ++m_cDevice.m_ulReportDepth; }
+        ~CUnitReport()
+        {
+            if (--m_cDevice.m_ulReportDepth == 0)
+                m_cDevice.vSendBackHeldValues();
+        }
+        CUnitReport(const CUnitReport&) = delete;
+        CUnitReport& operator=(const CUnitReport&) = delete;
+
+    private:
+        CDSPDevice& m_cDevice;
+    };
+    // The block a unit's value was held in, by the edit that applied the held value (or any edit of the block).
+    void vNoteHeldBlock(const CControlMessage& cEdit);
+    // The same for the block at cPlace, by the first of its fields.
+    void vNoteHeldBlock(const UnitRecords::CBlock& cFields, const UnitRecords::CPlace& cPlace);
+    // A section of settings set ulSet (from 1 a stored preset) whose hold changed what the unit sent.
+    void vNoteHeldPresetSection(uint32_t ulSet, uint32_t ulSection);
+    // The record that carries the held block to the unit, as an edit of it (cEdit: the block's own value of one of
+    // its parameters) builds it; a family that addresses its blocks otherwise than by the binding builds its own.
+    virtual std::unique_ptr<CCommsMessage> pcBuildHeldBlockRecord(const CProcObj& cBlock, const CControlMessage& cEdit);
+    // How the line about a held block names it: its channel's name, then the block ("compressor", "EQ band 3"); a
+    // family with blocks of its own names those.
+    virtual std::string strDescribeHeldBlock(const CProcObj& cBlock, const CControlBinding& cBinding);
+    // The channel part of that line: the channel's name, or its number where it has none.
+    std::string strNameHeldChannel(const CControlBinding& cBinding);
     // One block of a unit's channel record at pchBlock, through vApplyFromUnit: its lock byte first with bWithLock,
     // then its fields, a threshold relative to lLevelTop.
     void vApplyRecordBlock(const UnitRecords::CBlock& cBlock, const uint8_t* pchBlock,
@@ -452,8 +496,9 @@ protected:
     // The same for the block at the cursor of a whole record, which then moves past the block's ulBytes.
     void vApplyRecordBlock(const UnitRecords::CBlock& cBlock, CRecordCursor& cRead, uint32_t ulBytes,
                            const UnitRecords::CPlace& cPlace, bool bWithLock = false, int32_t lLevelTop = 0);
-    // A block the unit reported, decoded whole, through vApplyFromUnit: the parameters of cFields (its lock first
-    // with bWithLock) as the block answers them.
+    // A block the unit reported, decoded whole and as it was sent, through vApplyFromUnit: the parameters of cFields
+    // (its lock first with bWithLock) as the block answers them. A block that arrived out of its ranges counts as
+    // held whatever it answers (a flag byte above 1 answers 1).
     void vApplyBlockValues(const CProcObj& cBlock, const UnitRecords::CBlock& cFields,
                            const UnitRecords::CPlace& cPlace, bool bWithLock);
     // The unit recalled the preset: the family takes it as its current settings, and its editor follows.
@@ -686,6 +731,8 @@ protected:
 
 private:
     static uint64_t ulReservePanelID();
+    // The end of the outermost report: what it noted goes to the unit and is forgotten.
+    void vSendBackHeldValues();
 
     const uint64_t m_ulPanelID = ulReservePanelID();
     void vAskLockQuestions(const CLockState& cState, const CLockingOptionsRequest* pcWindow, bool bShowFrontPanelRecall,
@@ -703,4 +750,8 @@ private:
     // however often its memory information arrives, and counts once.
     std::vector<uint32_t> m_vecSectionsRequested;
     std::vector<uint32_t> m_vecSectionsArrived;
+    // The reports being taken, and what the hold changed in them so far: one edit per block, one section per preset.
+    uint32_t m_ulReportDepth = 0;
+    std::vector<CControlMessage> m_vecHeldBlocks;
+    std::vector<std::pair<uint32_t, uint32_t>> m_vecHeldPresetSections;
 };

@@ -7,6 +7,7 @@
 #include "core/CoreMessages.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/ProcessorSettings.h"
 #include "devices/UnitWords.h"
 
 #include <algorithm>
@@ -49,6 +50,7 @@ void CDSPDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
 
 void CDSPDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
+    CUnitReport cReport(*this);
     if (pchPayload == nullptr)
         ulPayloadLength = 0;
     switch (ulMessageID)
@@ -206,7 +208,11 @@ void CDSPDevice::vTakePresetData(uint32_t ulPayloadLength, const uint8_t* pchPay
         std::find(cLayout.cSections.begin(), cLayout.cSections.end(), ulSection) == cLayout.cSections.end() ||
         ulPayloadLength - PRESET_DATA_HEADER < cLayout.fnSectionBytes(ulSection))
         return;
-    vTakePresetSection(ulPreset, ulSection, pchPayload + PRESET_DATA_HEADER);
+    // What the unit holds out of range is held before the preset keeps it, and the held section goes back.
+    bool bHeld = false;
+    vTakePresetSection(ulPreset, ulSection, CSectionBlockReader{pchPayload + PRESET_DATA_HEADER, &bHeld});
+    if (bHeld)
+        vNoteHeldPresetSection(ulPreset + 1, ulSection);
     // Only the first answer for a section that was asked for counts towards the read.
     if (!m_bLoadingSettings || ulPreset >= m_vecSectionsArrived.size())
         return;

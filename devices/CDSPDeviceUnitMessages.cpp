@@ -4,7 +4,6 @@
 
 #include "core/CCore.h"
 #include "core/CoreMessages.h"
-#include "devices/CProcObj.h"
 #include "devices/CommsMessageIDs.h"
 #include "devices/UnitWords.h"
 #include "panels/CPagedEditorPanel.h"
@@ -12,7 +11,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -266,40 +264,6 @@ void CDSPDevice::vUpdatePanelsForDeviceValue(int32_t lCode)
         CControlBinding(static_cast<int32_t>(m_ulDeviceID), CControlBinding::CHANNEL_DEVICE, 0, lCode, 0, 0)));
     std::vector<CXPRect> cRects;
     m_pcCore->vUpdateOpenPanelsForParameter(cValue, cRects, nullptr);
-}
-
-CControlMessage CDSPDevice::cUnitEdit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
-                                      int32_t lSubIndex, int32_t lKind, int32_t lValue)
-{
-    CControlMessage cMessage(
-        CControlBinding(static_cast<int32_t>(m_ulDeviceID), lChannel, lObject, lParameter, lIndex, lSubIndex));
-    cMessage.m_lValueKind = lKind;
-    if (lKind == VALUE_GAIN)
-        cMessage.m_lValue2 = lValue;
-    else
-        cMessage.m_lValue = lValue;
-    // The block holds what it takes: the change carries the value as held, so that a report the hold brings back to
-    // what the device keeps changes nothing.
-    if (CProcObj* pcBlock = pcGetBlock(cMessage))
-        if (const std::unique_ptr<CProcObj> pcTrial = pcBlock->pcClone())
-        {
-            pcTrial->pcSetParameter(cMessage, false);
-            const CControlMessage cHeld = pcTrial->cGetParameter(cMessage);
-            if (cHeld.m_lValueKind == lKind)
-            {
-                cMessage.m_lValue = cHeld.m_lValue;
-                cMessage.m_lValue2 = cHeld.m_lValue2;
-            }
-        }
-    return cMessage;
-}
-
-void CDSPDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
-                                int32_t lSubIndex, int32_t lKind, int32_t lValue)
-{
-    std::vector<CXPRect> cRects;
-    m_pcCore->vHandleControlMessage(cUnitEdit(lChannel, lObject, lParameter, lIndex, lSubIndex, lKind, lValue), cRects,
-                                    nullptr, false, false, true);
 }
 
 CControlMessage CDSPDevice::cMeterReading(uint32_t ulChannel, int32_t lObject, int32_t lIndex, int32_t lLevel) const

@@ -1,5 +1,5 @@
 // The blocks of a unit's channel records, applied field by field: each value goes through vApplyFromUnit, so the
-// settings copy, the links and the open panels follow the unit and nothing is echoed back to it.
+// settings copy, the links and the open panels follow the unit, and only what the hold changed goes back to it.
 #include "devices/CDSPDevice.h"
 
 #include "core/CControlMessage.h"
@@ -15,6 +15,7 @@ namespace
 {
 constexpr uint32_t MODE_LOW_BYTE = 0xFF;
 constexpr uint32_t MODE_TOP_BITS = 0xF0000000;
+constexpr uint32_t MODE_LOW_BITS = ~MODE_TOP_BITS;
 
 constexpr CField GAIN_FIELDS[] = {
     {0, VALUE_GAIN, 0, EForm::WORD}, {1, VALUE_FLAG, 12, EForm::FIRST_BIT}, {2, VALUE_FLAG, 12, EForm::SECOND_BIT}};
@@ -38,7 +39,7 @@ constexpr CField DEQ_BAND_FIELDS[] = {{4, VALUE_MULTIPLE, 0, EForm::WORD}, {2, V
                                       {9, VALUE_GAIN, 32, EForm::WORD},    {6, VALUE_INTEGER, 36, EForm::WORD}};
 constexpr CField DEQ_MODE_FIELDS[] = {{10, VALUE_MULTIPLE, 40, EForm::LOW_BYTE},
                                       {12, VALUE_MULTIPLE, 40, EForm::TOP_BITS}};
-constexpr CField DEQ_WHOLE_MODE_FIELDS[] = {{10, VALUE_MULTIPLE, 40, EForm::WORD},
+constexpr CField DEQ_WHOLE_MODE_FIELDS[] = {{10, VALUE_MULTIPLE, 40, EForm::LOW_BITS},
                                             {12, VALUE_MULTIPLE, 40, EForm::TOP_BITS}};
 constexpr CField LIMITER_FIELDS[] = {{5, VALUE_FLAG, 20, EForm::WORD}, {0, VALUE_GAIN, 0, EForm::LEVEL},
                                      {1, VALUE_TIME, 4, EForm::WORD},  {2, VALUE_MULTIPLE, 8, EForm::WORD},
@@ -137,6 +138,8 @@ int32_t lFieldValue(const UnitRecords::CField& cField, const uint8_t* pchBlock, 
         return lLevelAbove(lWord(pchBlock, cField.ulOffset), lLevelTop);
     case EForm::LOW_BYTE:
         return static_cast<int32_t>(ulWord(pchBlock, cField.ulOffset) & UnitRecords::MODE_LOW_BYTE);
+    case EForm::LOW_BITS:
+        return static_cast<int32_t>(ulWord(pchBlock, cField.ulOffset) & UnitRecords::MODE_LOW_BITS);
     case EForm::TOP_BITS:
         return static_cast<int32_t>(ulWord(pchBlock, cField.ulOffset) & UnitRecords::MODE_TOP_BITS);
     case EForm::WORD:
@@ -149,8 +152,13 @@ int32_t lFieldValue(const UnitRecords::CField& cField, const uint8_t* pchBlock, 
 void CDSPDevice::vApplyRecordBlock(const UnitRecords::CBlock& cBlock, const uint8_t* pchBlock,
                                    const UnitRecords::CPlace& cPlace, bool bWithLock, int32_t lLevelTop)
 {
+    CUnitReport cReport(*this);
+    using UnitRecords::EForm;
+    bool bFlagsHeld = false;
     auto fnApply = [&](const UnitRecords::CField& cField)
     {
+        if (cField.eForm == EForm::FIRST_BIT || cField.eForm == EForm::SECOND_BIT || cField.eForm == EForm::NON_ZERO)
+            bFlagsHeld = bFlagsHeld || UnitRecords::bFlagsOutOfRange(pchBlock[cField.ulOffset]);
         vApplyFromUnit(cPlace.lChannel, cPlace.lObject, cField.lParameter, cPlace.lIndex, cPlace.lSubIndex,
                        cField.lKind, lFieldValue(cField, pchBlock, lLevelTop));
     };
@@ -158,6 +166,8 @@ void CDSPDevice::vApplyRecordBlock(const UnitRecords::CBlock& cBlock, const uint
         fnApply(cBlock.cLock);
     for (const UnitRecords::CField& cField : cBlock.cFields)
         fnApply(cField);
+    if (bFlagsHeld)
+        vNoteHeldBlock(cBlock, cPlace);
 }
 
 void CDSPDevice::vApplyRecordBlock(const UnitRecords::CBlock& cBlock, CRecordCursor& cRead, uint32_t ulBytes,
@@ -170,6 +180,7 @@ void CDSPDevice::vApplyRecordBlock(const UnitRecords::CBlock& cBlock, CRecordCur
 void CDSPDevice::vApplyBlockValues(const CProcObj& cBlock, const UnitRecords::CBlock& cFields,
                                    const UnitRecords::CPlace& cPlace, bool bWithLock)
 {
+    CUnitReport cReport(*this);
     auto fnApply = [&](const UnitRecords::CField& cField)
     {
         CControlMessage cQuery;
@@ -182,4 +193,6 @@ void CDSPDevice::vApplyBlockValues(const CProcObj& cBlock, const UnitRecords::CB
         fnApply(cFields.cLock);
     for (const UnitRecords::CField& cField : cFields.cFields)
         fnApply(cField);
+    if (!cBlock.bIsValid())
+        vNoteHeldBlock(cFields, cPlace);
 }

@@ -74,7 +74,7 @@ public:
     // Brings every block into its ranges, as an image a unit or an earlier build made must be before it is kept.
     void vHoldToRanges()
     {
-        vHoldBlocksToRanges(m_acChannelGain, m_acDelay, m_acCompressor, m_acInputFilter, m_acLimiter, m_acHighPass,
+        bHoldBlocksToRanges(m_acChannelGain, m_acDelay, m_acCompressor, m_acInputFilter, m_acLimiter, m_acHighPass,
                             m_acLowPass, m_acInputEQ, m_acOutputEQ, m_acDEQ, m_acMatrixGain);
     }
     // A channel's filter by its band: its EQ bands from 0, then an input's filter (band ulInputFilter), an

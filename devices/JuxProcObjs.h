@@ -27,7 +27,7 @@ public:
     void vHoldToRanges()
     {
         ChannelProcObjs::vHoldToRanges();
-        vHoldBlocksToRanges(m_acOutputGain2, m_acNetworkMatrixGain);
+        bHoldBlocksToRanges(m_acOutputGain2, m_acNetworkMatrixGain);
     }
 
     std::array<CGainObj, NUM_OUTPUTS> m_acOutputGain2;

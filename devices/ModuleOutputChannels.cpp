@@ -101,7 +101,7 @@ void vLoadModuleChannel(const ModuleOutputChannels& cModule, uint32_t ulChannel,
         cTarget.pcBands[ulBand].vSetLockByte(ucLockByte(cLimits.m_acBands[ulBand].m_ulLockWord, BAND_LOCKS));
 
     // A module file holds what its maker put there: the output keeps only what its readers take.
-    vHoldBlocksToRanges(cTarget.cGain, cTarget.cDelay, cTarget.cHighPass, cTarget.cLowPass, cTarget.cLimiter);
+    bHoldBlocksToRanges(cTarget.cGain, cTarget.cDelay, cTarget.cHighPass, cTarget.cLowPass, cTarget.cLimiter);
     for (uint32_t ulBand = 0; ulBand < WuxOutputProcObjs::NUM_BANDS; ++ulBand)
         cTarget.pcBands[ulBand].vHoldToRanges();
 }

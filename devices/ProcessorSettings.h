@@ -3,6 +3,7 @@
 #include "devices/CCommsMessage.h"
 #include "devices/CFilterObj.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/HoldToRanges.h"
 
 #include <cstdint>
 #include <cstring>
@@ -61,11 +62,14 @@ std::unique_ptr<CCommsMessage> pcBuildSettingsSetMessage(uint32_t ulPreset, uint
     return pcMessage;
 }
 
-// Reads the blocks a section walk hands over from the data on, each from its slot in its own form and held to its
-// ranges.
+// Reads the blocks a section walk hands over from the data on, each from its slot in its own form. Each is held to
+// its ranges, and m_pbHeld, where given, is set once the hold changes one; with m_bAsSent the blocks keep what the
+// unit sent, for a scratch image whose values are held one by one as they are applied.
 struct CSectionBlockReader
 {
     const uint8_t* m_pchData;
+    bool* m_pbHeld = nullptr;
+    bool m_bAsSent = false;
 
     void operator()(CProcObj& cBlock, uint32_t ulSlot, bool bXover)
     {
@@ -73,7 +77,8 @@ struct CSectionBlockReader
             static_cast<CFilterObj&>(cBlock).ulReadXoverBlock(m_pchData, ulSlot);
         else
             cBlock.ulReadBlock(m_pchData, ulSlot);
-        cBlock.vHoldToRanges();
+        if (!m_bAsSent && bHoldBlocksToRanges(cBlock) && m_pbHeld != nullptr)
+            *m_pbHeld = true;
         m_pchData += ulSlot;
     }
 };

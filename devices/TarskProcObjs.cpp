@@ -61,7 +61,7 @@ bool TarskProcObjs::bHasLockedParameters() const
 
 void TarskProcObjs::vHoldToRanges()
 {
-    vHoldBlocksToRanges(m_acOutputGain, m_acEQGain, m_acEQ, m_acHighPass, m_acLowPass, m_acDelay, m_acLimiter,
+    bHoldBlocksToRanges(m_acOutputGain, m_acEQGain, m_acEQ, m_acHighPass, m_acLowPass, m_acDelay, m_acLimiter,
                         m_acCrosspoint, m_acNetworkInputGain);
 }
 

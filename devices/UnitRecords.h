@@ -8,7 +8,8 @@
 namespace UnitRecords
 {
 // How a field's value is read: a word, a byte, one of the two flag bits of a byte, whether a byte is set, a
-// threshold word relative to the top of its range, or the low byte or the top four bits of a mode word.
+// threshold word relative to the top of its range, or the low byte, all but the top four bits or the top four bits
+// of a mode word.
 enum class EForm : uint8_t
 {
     WORD,
@@ -18,6 +19,7 @@ enum class EForm : uint8_t
     NON_ZERO,
     LEVEL,
     LOW_BYTE,
+    LOW_BITS,
     TOP_BITS
 };
 
@@ -42,14 +44,21 @@ extern const CBlock LEVEL;
 extern const CBlock EQ_BAND;
 extern const CBlock CROSSOVER;
 extern const CBlock COMPRESSOR;
-// A dynamic-EQ band's filter and dynamics, then its mode word: its low byte as the mode, or (the Jux) the whole
-// word, and its top bits as the mode setting.
+// A dynamic-EQ band's filter and dynamics, then its mode word: its low byte as the mode, or (the Jux) all but its
+// top bits, and its top bits as the mode setting.
 extern const CBlock DEQ_BAND;
 extern const CBlock DEQ_MODE;
 extern const CBlock DEQ_WHOLE_MODE;
 extern const CBlock LIMITER;
 extern const CBlock DELAY;
 extern const CBlock CROSSPOINT;
+
+// A gain's flags byte carries its mute and polarity only: a unit's with any other bit set is out of the block's
+// range, whatever the flags read from it say.
+constexpr bool bFlagsOutOfRange(uint32_t ulFlags)
+{
+    return (ulFlags & ~0x03u) != 0;
+}
 
 // A filter's record with its bypass and lock bytes, padded to whole words, as most units lay it out.
 constexpr uint32_t EQ_BAND_BYTES = 20;

@@ -17,7 +17,7 @@ void WuxInputProcObjs::vSerialise(CXPArchive& cArchive)
                    m_acSourceSelect);
 }
 
-void WuxInputProcObjs::vHoldToRanges()
+bool WuxInputProcObjs::bHoldToRanges()
 {
-    vHoldBlocksToRanges(m_cCompressor, m_acEQ, m_cFilter, m_acDEQ, m_cGain, m_cDelay, m_acMixerGain);
+    return bHoldBlocksToRanges(m_cCompressor, m_acEQ, m_cFilter, m_acDEQ, m_cGain, m_cDelay, m_acMixerGain);
 }

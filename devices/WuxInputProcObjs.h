@@ -27,8 +27,8 @@ public:
     // reads nothing more.
     void vSerialise(CXPArchive& cArchive);
     // Brings every block but the meters and source selects into its ranges, as the input must be before it is kept
-    // from a unit or a file.
-    void vHoldToRanges();
+    // from a unit or a file; true when that changed one.
+    bool bHoldToRanges();
 
     CCompressorObj m_cCompressor;
     CMeterObj m_cCompressorMeter;

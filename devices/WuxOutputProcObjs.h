@@ -32,8 +32,8 @@ public:
     // written. Loading any other version reads nothing more.
     void vSerialise(CXPArchive& cArchive);
     // Brings every block but the meters and source selects into its ranges, as the output must be before it is kept
-    // from a unit or a file; the limits entries the blocks are bound to stay.
-    void vHoldToRanges();
+    // from a unit or a file; the limits entries the blocks are bound to stay. True when that changed one.
+    bool bHoldToRanges();
 
     CDBLimiterObj m_cLimiter;
     CMeterObj m_cLimiterMeter;

@@ -83,9 +83,9 @@ bool WuxProcObjs::bHasLockedParameters() const
 void WuxProcObjs::vHoldToRanges()
 {
     for (WuxInputProcObjs& cInput : m_acInputs)
-        cInput.vHoldToRanges();
+        cInput.bHoldToRanges();
     for (WuxOutputProcObjs& cOutput : m_acOutputs)
-        cOutput.vHoldToRanges();
+        cOutput.bHoldToRanges();
 }
 
 bool WuxProcObjs::bIsValid() const

@@ -71,10 +71,10 @@ public:
     static constexpr bool TAKES_SNAPSHOTS = false;
     // Two inputs and the model's two or four outputs.
     static CModelChannels cModelChannelsOf(uint32_t ulDeviceType);
-    // Applies a channel record of the unit through the dispatcher without sending anything back, and takes its two
-    // dynamic-EQ blocks into the copy held to their ranges; true only for a whole record of one of the model's
+    // Applies a channel record of the unit through the dispatcher, sending back only what the hold changed, and takes
+    // its two dynamic-EQ blocks into the copy held to their ranges; true only for a whole record of one of the model's
     // channels.
-    bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
+    bool bTakeChannelRecord(const CCommsMessage& cMessage) override;
     // The answers to the preset information, preset data and section write requests.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
     // Reads back the memory information or preset name an acknowledgement answered, and sends it again until the
@@ -135,7 +135,7 @@ public:
     CDEQObj* pcGetDEQBand(uint32_t ulChannel, uint32_t ulBand);
     // One settings section of the current settings (0) or of slot n - 1 (1 to 25); null for another section or
     // set.
-    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulSet, uint32_t ulSection) const;
+    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulSet, uint32_t ulSection) const override;
     // The link dialog's result: stores and sends the masks, copies each group's lowest member onto the others
     // and sends the current settings.
     void vSetLinking(const std::array<uint8_t, HulDeviceMemoryInfo::NUM_CHANNELS>& aucMasks);
@@ -242,7 +242,7 @@ private:
     // A library upload's progress sheet, while it is open.
     bool bShowSendProgress(uint32_t ulPercent) override;
     void vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo) override;
-    void vTakePresetSection(uint32_t ulSlot, uint32_t ulSection, const uint8_t* pchData) override;
+    void vTakePresetSection(uint32_t ulSlot, uint32_t ulSection, const CSectionBlockReader& cRead) override;
     // The unit's messages, all of them those every family answers alike.
     CUnitMessageOptions cGetUnitMessageOptions() override;
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;

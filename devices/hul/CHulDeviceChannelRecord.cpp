@@ -1,5 +1,5 @@
 // The channel record of a Hul unit: every value becomes one edit through the dispatcher with sending off, so the
-// settings copy, the linked devices and the open panels follow the unit and nothing is echoed back to it.
+// settings copy, the linked devices and the open panels follow the unit; only what the hold changed goes back.
 #include "devices/hul/CHulDevice.h"
 
 #include "devices/CRecordCursor.h"
@@ -14,7 +14,7 @@ constexpr uint32_t INPUT_RECORD_BYTES = 272;
 constexpr uint32_t OUTPUT_RECORD_BYTES = 360;
 } // namespace
 
-bool CHulDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
+bool CHulDevice::bTakeChannelRecord(const CCommsMessage& cMessage)
 {
     const int32_t lChannel = cMessage.m_lChannel;
     const uint32_t ulInputs = ulGetInputCount();
@@ -35,13 +35,19 @@ bool CHulDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
             vApplyRecordBlock(UnitRecords::CROSSOVER, cRead, UnitRecords::CROSSOVER_BYTES,
                               {lChannel, OBJECT_FILTER, lCrossover}, bLock);
     };
-    // The two dynamic-EQ bands lie in their own block form and go into the copy whole, held to their ranges.
+    // The two dynamic-EQ bands lie in their own block form and go into the copy whole, held to their ranges; a band
+    // the hold changed goes back held.
     auto fnReadDynamicBands = [&]()
     {
-        CSectionBlockReader cBands{cRead.pchHere()};
         for (uint32_t ulBand = 0; ulBand < HulProcObjs::DEQ_BANDS; ++ulBand)
-            cBands(*pcGetDEQBand(static_cast<uint32_t>(lChannel), ulBand), CDEQObj::BLOCK_BYTES, false);
-        cRead.vSkip(HulProcObjs::DEQ_BANDS * CDEQObj::BLOCK_BYTES);
+        {
+            bool bHeld = false;
+            CSectionBlockReader{cRead.pchHere(), &bHeld}(*pcGetDEQBand(static_cast<uint32_t>(lChannel), ulBand),
+                                                         CDEQObj::BLOCK_BYTES, false);
+            if (bHeld)
+                vNoteHeldBlock(UnitRecords::DEQ_BAND, {lChannel, OBJECT_DEQ, static_cast<int32_t>(ulBand)});
+            cRead.vSkip(CDEQObj::BLOCK_BYTES);
+        }
     };
 
     // Values from the unit leave the current preset's mark alone.

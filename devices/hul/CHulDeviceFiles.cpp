@@ -250,7 +250,7 @@ void CHulDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
     if (!cArchive.bIsGood())
         return;
     // An earlier build saved what units reported as it came.
-    vHoldBlocksToRanges(cChannel.cGain, cChannel.cDelay, cChannel.cLimiter, cChannel.acEQ, cChannel.cHighPass,
+    bHoldBlocksToRanges(cChannel.cGain, cChannel.cDelay, cChannel.cLimiter, cChannel.acEQ, cChannel.cHighPass,
                         cChannel.cLowPass);
     {
         CDeviceLock cLock(m_cMutex);

@@ -177,12 +177,12 @@ void CHulDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
                                CHulControlPanel::PAGE_MIXER);
 }
 
-void CHulDevice::vTakePresetSection(uint32_t ulSlot, uint32_t ulSection, const uint8_t* pchData)
+void CHulDevice::vTakePresetSection(uint32_t ulSlot, uint32_t ulSection, const CSectionBlockReader& cRead)
 {
     const uint32_t ulInputs = ulGetInputCount();
     std::printf("Got GET_PRESET_DATA, preset index = %u, section ID = %u, data size = %u\n", ulSlot, ulSection,
                 ulSectionBytes(ulSection, ulInputs));
-    vWalkSection(m_cPresetImages[ulSlot], ulSection, ulInputs, CSectionBlockReader{pchData});
+    vWalkSection(m_cPresetImages[ulSlot], ulSection, ulInputs, cRead);
 }
 
 void CHulDevice::vHandleMeters(uint32_t ulPayloadLength, const uint8_t* pchPayload)

@@ -158,7 +158,7 @@ public:
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
     // A whole input or output channel (block -1, GET_DEVICE_INFO), or one gain, delay, filter or limiter block,
     // applied through the dispatcher. True only for a whole channel; a record short of its layout is dropped.
-    bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
+    bool bTakeChannelRecord(const CCommsMessage& cMessage) override;
     // Ends the connection; the fire-alarm mute the unit reported no longer holds, a remote-file store in progress
     // ends, and the panel redraws.
     void vGoOffline() override;
@@ -292,7 +292,7 @@ public:
     void vSetDefaultNetworkChannelNames();
     // One settings section (0 to 6) or the memory information (125) of the current settings (preset number 0)
     // or a preset (1 to 100); null for anything else.
-    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const;
+    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const override;
     // Queues the device name; at most 49 characters arrive.
     using CDSPDevice::vSendDeviceName;
     // The preset-file panel also offers locked presets.
@@ -375,6 +375,8 @@ private:
     // The current-settings section and the mode bytes, applied through the dispatcher.
     void vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vHandleModeBytes(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    // An output's offset gain and a network crosspoint, in the line about a held block.
+    std::string strDescribeHeldBlock(const CProcObj& cBlock, const CControlBinding& cBinding) override;
     // A wall panel's preset recall, gain change, routing change or source selection that names this unit.
     void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // The fields of the unit's channel records, each through the dispatcher; the callers checked the lengths.
@@ -425,7 +427,7 @@ private:
     // The inputs, then the outputs from channel 8.
     void vQueueChannelRecordRequests() override;
     void vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo) override;
-    void vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData) override;
+    void vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const CSectionBlockReader& cRead) override;
     // The unit's information, meters, preset changes at the unit, current-settings sections, mode bytes, remote
     // file and network channel names.
     void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;

@@ -27,7 +27,7 @@ constexpr uint32_t LIMITER_BLOCK_BYTES = 24;
 
 } // namespace
 
-bool CJuxDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
+bool CJuxDevice::bTakeChannelRecord(const CCommsMessage& cMessage)
 {
     const int32_t lChannel = cMessage.m_lChannel;
     if (lChannel < 0 || lChannel >= static_cast<int32_t>(MAX_CHANNELS))

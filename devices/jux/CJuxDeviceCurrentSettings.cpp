@@ -1,6 +1,6 @@
 // The current settings the unit reports: its current-settings sections and its mode bytes. None of it is written
 // into the settings copy directly: each value goes through the core dispatcher with sending off, so the links,
-// the open panels and the document follow and nothing is echoed to the unit.
+// the open panels and the document follow; only what the hold changed goes back to the unit.
 #include "devices/jux/CJuxDevice.h"
 
 #include "core/CCore.h"
@@ -10,6 +10,7 @@
 #include "platform/DiagnosticLog.h"
 
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -28,9 +29,11 @@ void CJuxDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* 
     vLogDiagnosticFormat("Got GET_CURRENT_SETTINGS_SECTION, section ID = %u, data size = %u\n", ulSection, aulHead[1]);
     if (ulSection >= NUM_SECTIONS || ulPayloadLength - JuxCodes::SECTION_REPLY_HEADER < ulJuxSectionBytes(ulSection))
         return;
-    // The blocks are decoded by their own readers into a scratch image, then applied value by value.
+    // The blocks are decoded by their own readers into a scratch image as they came, then applied and held value by
+    // value.
     auto pcReported = std::make_unique<JuxProcObjs>(m_cProcObjs);
-    vWalkJuxSection(*pcReported, ulSection, CSectionBlockReader{pchPayload + JuxCodes::SECTION_REPLY_HEADER});
+    vWalkJuxSection(*pcReported, ulSection,
+                    CSectionBlockReader{.m_pchData = pchPayload + JuxCodes::SECTION_REPLY_HEADER, .m_bAsSent = true});
     const JuxProcObjs& cReported = *pcReported;
     m_bUpdatingFromDevice = true;
     if (ulSection < SECTION_DELAYS)
@@ -92,6 +95,16 @@ void CJuxDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* 
         }
     }
     m_bUpdatingFromDevice = false;
+}
+
+std::string CJuxDevice::strDescribeHeldBlock(const CProcObj& cBlock, const CControlBinding& cBinding)
+{
+    if (cBinding.m_lObject == OBJECT_OUTPUT_GAIN2)
+        return strNameHeldChannel(cBinding) + " offset gain";
+    if (cBinding.m_lObject == OBJECT_NETWORK_MATRIX)
+        return strNameHeldChannel(cBinding) + " network matrix gain from input " +
+               std::to_string(cBinding.m_lSubIndex + 1);
+    return CDSPDevice::strDescribeHeldBlock(cBlock, cBinding);
 }
 
 void CJuxDevice::vHandleModeBytes(uint32_t ulPayloadLength, const uint8_t* pchPayload)

@@ -181,9 +181,9 @@ void CJuxDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
                                CJuxControlPanel::PAGE_PRESETS);
 }
 
-void CJuxDevice::vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData)
+void CJuxDevice::vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const CSectionBlockReader& cRead)
 {
-    vWalkJuxSection(m_cPresetImages[ulPreset], ulSection, CSectionBlockReader{pchData});
+    vWalkJuxSection(m_cPresetImages[ulPreset], ulSection, cRead);
 }
 
 void CJuxDevice::vHandleNetworkNames(std::array<std::string, NUM_NETWORK_NAMES>& astrNames, uint32_t ulPage,

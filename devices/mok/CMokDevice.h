@@ -105,10 +105,10 @@ public:
     // beyond the 100 is read and dropped.
     void vSerialise(CXPArchive& cArchive) override;
     // A channel's block, or the whole channel in answer to a channel request (block -1, GET_DEVICE_INFO), as the
-    // unit reports it: each value goes through the dispatcher without being sent back, the unit's thresholds
-    // raised to the settings' level scale. True only for a whole channel taken; a record too short for its
+    // unit reports it: each value goes through the dispatcher, sent back only when the hold changed it, the unit's
+    // thresholds raised to the settings' level scale. True only for a whole channel taken; a record too short for its
     // layout, a block the channel does not have or a filter beyond its filters is refused.
-    bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
+    bool bTakeChannelRecord(const CCommsMessage& cMessage) override;
     // The replies of a read and of a settings transfer: one that answers nothing outstanding is dropped.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
     // 4 inputs and 8 outputs.
@@ -202,7 +202,7 @@ public:
     void vResetMemoryInfo(MokDeviceMemoryInfo& cInfo, const std::string& strName) const;
     // One settings section (0 to 4) or the memory information (125) of the current settings (preset number 0) or
     // a stored preset (1 to 100); null for anything else.
-    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const;
+    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const override;
     // The memory information, the five sections and the FIR set-up (or FIR off) of a settings set, in order.
     void vQueueSettingsSet(uint32_t ulPreset) override;
     using CDSPDevice::vSendDeviceName;
@@ -373,7 +373,7 @@ private:
     void vPresetDirectoryArrived() override;
     // With FIR in use, its blocks and names are asked for too.
     void vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo) override;
-    void vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData) override;
+    void vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const CSectionBlockReader& cRead) override;
     // A library load's progress window.
     bool bShowSendProgress(uint32_t ulPercent) override;
     // The unit's information, meters, preset notices, FIR blocks and names, confirmations of FIR data sent, lock,

@@ -227,10 +227,10 @@ uint32_t CMokDevice::ulQueueFIRRequests(uint32_t ulPreset, const MokDeviceMemory
     return ulBlocks;
 }
 
-void CMokDevice::vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData)
+void CMokDevice::vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const CSectionBlockReader& cRead)
 {
     MokProcObjs& cImage = m_cPresetImages[ulPreset];
-    vWalkMokSection(cImage, ulSection, CSectionBlockReader{pchData});
+    vWalkMokSection(cImage, ulSection, cRead);
     if (ulSection == 2 && !bFirmwareAcceptsLockedSettings())
         cImage.vClearLocks();
 }

@@ -1,5 +1,5 @@
 // Channel records of a Rav unit: every value becomes one edit through the dispatcher with sending off, so the
-// settings copy, the linked devices and the open panels follow the unit and nothing is echoed back to it.
+// settings copy, the linked devices and the open panels follow the unit; only what the hold changed goes back.
 #include "devices/rav/CRavDevice.h"
 
 #include "devices/CRecordCursor.h"
@@ -35,7 +35,7 @@ constexpr uint32_t SINGLE_LIMITER_BYTES = 24;
 
 } // namespace
 
-bool CRavDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
+bool CRavDevice::bTakeChannelRecord(const CCommsMessage& cMessage)
 {
     const int32_t lChannel = cMessage.m_lChannel;
     const uint32_t ulInputs = ulGetNumInputs();

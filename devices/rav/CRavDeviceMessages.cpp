@@ -141,9 +141,9 @@ void CRavDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
     m_pcCore->vPostUIMessage(CORE_MESSAGE_REDRAW_DEVICE_PANEL, ulGetPanelID(), 0);
 }
 
-void CRavDevice::vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData)
+void CRavDevice::vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const CSectionBlockReader& cRead)
 {
-    vWalkRavSection(cEditPresetImage(ulPreset), ulSection, CSectionBlockReader{pchData});
+    vWalkRavSection(cEditPresetImage(ulPreset), ulSection, cRead);
     if (ulSection == SECTION_OUTPUT_LEVELS && bFirmwareWithoutLocks(m_cDeviceInfo.ulFirmwareVersion))
         cEditPresetImage(ulPreset).vClearLocks();
 }

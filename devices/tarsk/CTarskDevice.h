@@ -88,9 +88,9 @@ public:
     // memory information, and each stored preset of the first 30 with its index. Loading accepts only version
     // 1; a preset index beyond the 30 is read and dropped.
     void vSerialise(CXPArchive& cArchive) override;
-    // Applies an output record of the unit through the dispatcher without sending anything back; true only for a
-    // whole output record. A record shorter than its layout is ignored.
-    bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
+    // Applies an output record of the unit through the dispatcher, sending back only what the hold changed; true only
+    // for a whole output record. A record shorter than its layout is ignored.
+    bool bTakeChannelRecord(const CCommsMessage& cMessage) override;
     // The answers to the preset information, preset data, current-settings and section-write requests.
     bool bIsAnswerOnly(const CCommsRecord& cRecord) override;
     // Ends the connection; the fire-alarm mute the unit reported no longer holds, and an open editor redraws.
@@ -262,7 +262,7 @@ public:
     static void vInitNetworkInputNames(std::array<std::string, NUM_NETWORK_INPUTS>& astrNames);
     // One settings section (0 to 9) or the memory information (125) of the current settings (preset number 0)
     // or a stored preset (1 to 30); null for anything else.
-    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const;
+    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulPreset, uint32_t ulSection) const override;
     // The image of a preset number: 0 the current settings, 1 to 100 the presets.
     const TarskProcObjs& cGetImage(uint32_t ulPreset) const;
     const TarskDeviceMemoryInfo& cGetMemoryInfo(uint32_t ulPreset) const;
@@ -332,7 +332,7 @@ private:
     CPresetLayout cGetPresetLayout() override;
     bool bShowSendProgress(uint32_t ulPercent) override;
     void vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo) override;
-    void vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData) override;
+    void vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const CSectionBlockReader& cRead) override;
     // The unit's information, meters, preset changes at the unit, current-settings sections, mode bytes and names.
     void vHandleUnitMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vQueueNetworkNameRequests();
@@ -344,10 +344,10 @@ private:
     // The current-settings section and the mode bytes, applied through the dispatcher.
     void vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     void vHandleModeBytes(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    // A network input's gain and an output's EQ gain, in the line about a held block.
+    std::string strDescribeHeldBlock(const CProcObj& cBlock, const CControlBinding& cBinding) override;
     // A wall panel's action: the entries naming this unit change the copy through the dispatcher.
     void vHandleWallPanelItem(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
-    // Reads one section's blocks from data of at least the section's size.
-    static void vReadSection(TarskProcObjs& cImage, uint32_t ulSection, const uint8_t* pchData);
     // The panel shows its page again and redraws; the system page only when it is the one shown.
     void vRefreshPanel() override;
     // A new editor shows the global EQ as the device does; the preset-page model's, locked, opens on its locked

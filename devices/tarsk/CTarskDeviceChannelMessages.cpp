@@ -1,16 +1,18 @@
 // Settings the unit reports: its current-settings sections, its mode bytes and its channel records. None of it is
 // written into the settings copy directly: each value goes through the core dispatcher with sending off, so the
-// links, the document's modified mark and the open panels follow and nothing is echoed to the unit.
+// links, the document's modified mark and the open panels follow; only what the hold changed goes back to the unit.
 #include "devices/tarsk/CTarskDevice.h"
 
 #include "core/CCore.h"
 #include "devices/CommsMessageIDs.h"
+#include "devices/ProcessorSettings.h"
 #include "devices/UnitWords.h"
 #include "devices/tarsk/TarskCodes.h"
 #include "devices/tarsk/TarskSections.h"
 #include "platform/DiagnosticLog.h"
 
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -31,9 +33,10 @@ void CTarskDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t
                          static_cast<int>(ulSection), static_cast<int>(lWord(pchPayload, 4)));
     if (ulSection >= NUM_SECTIONS || ulPayloadLength - 8 < ulTarskSectionBytes(ulSection))
         return;
-    // The blocks are decoded by their own readers into a scratch image, then applied value by value.
+    // The blocks are decoded by their own readers into a scratch image as they came, then applied and held value by
+    // value.
     auto pcReported = std::make_unique<TarskProcObjs>(m_cProcObjs);
-    vReadSection(*pcReported, ulSection, pchPayload + 8);
+    vWalkTarskSection(*pcReported, ulSection, CSectionBlockReader{.m_pchData = pchPayload + 8, .m_bAsSent = true});
     const TarskProcObjs& cReported = *pcReported;
     m_bSuppressPresetModified = true;
     if (ulSection == SECTION_DELAYS)
@@ -75,6 +78,15 @@ void CTarskDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t
     m_bSuppressPresetModified = false;
 }
 
+std::string CTarskDevice::strDescribeHeldBlock(const CProcObj& cBlock, const CControlBinding& cBinding)
+{
+    if (cBinding.m_lObject == OBJECT_NETWORK_INPUT_GAIN)
+        return "network input " + std::to_string(cBinding.m_lChannel + 1) + " gain";
+    if (cBinding.m_lObject == OBJECT_EQ_GAIN)
+        return strNameHeldChannel(cBinding) + " EQ gain";
+    return CDSPDevice::strDescribeHeldBlock(cBlock, cBinding);
+}
+
 void CTarskDevice::vHandleModeBytes(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
     if (ulPayloadLength < TarskDeviceInfo::NUM_MODE_BYTES)
@@ -87,7 +99,7 @@ void CTarskDevice::vHandleModeBytes(uint32_t ulPayloadLength, const uint8_t* pch
     }
 }
 
-bool CTarskDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
+bool CTarskDevice::bTakeChannelRecord(const CCommsMessage& cMessage)
 {
     if (cMessage.m_lChannel < 0 || cMessage.m_lChannel >= static_cast<int32_t>(ulGetNumOutputs()))
         return false;

@@ -127,14 +127,9 @@ void CTarskDevice::vTakeUnitMemoryInfo(uint32_t ulSet, const uint8_t* pchInfo)
                                &TarskDeviceMemoryInfo::ucNamingByte, CTarskControlPanel::PAGE_PRESETS);
 }
 
-void CTarskDevice::vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const uint8_t* pchData)
+void CTarskDevice::vTakePresetSection(uint32_t ulPreset, uint32_t ulSection, const CSectionBlockReader& cRead)
 {
-    vReadSection(m_cPresetImages[ulPreset], ulSection, pchData);
-}
-
-void CTarskDevice::vReadSection(TarskProcObjs& cImage, uint32_t ulSection, const uint8_t* pchData)
-{
-    vWalkTarskSection(cImage, ulSection, CSectionBlockReader{pchData});
+    vWalkTarskSection(m_cPresetImages[ulPreset], ulSection, cRead);
 }
 
 void CTarskDevice::vHandleNetworkNames(uint32_t ulPayloadLength, const uint8_t* pchPayload)

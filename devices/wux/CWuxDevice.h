@@ -129,7 +129,7 @@ public:
     // A channel record the unit sends on its own: a whole input or output (block -1, id 104), true once applied,
     // or one block of a channel. Each value goes through the dispatcher as the unit's; a record shorter than its
     // layout is dropped.
-    bool bHandleChannelMessage(const CCommsMessage& cMessage) override;
+    bool bTakeChannelRecord(const CCommsMessage& cMessage) override;
     uint32_t ulGetDeviceFamily() override { return DEVICE_FAMILY_WUX; }
     // 8 inputs and 8 outputs on type code 319.
     static CModelChannels cModelChannelsOf(uint32_t ulDeviceType);
@@ -507,6 +507,17 @@ private:
     std::unique_ptr<CCommsMessage> pcSetBlockParameter(const CControlMessage& cMessage, bool bUser);
     std::unique_ptr<CCommsMessage> pcSetMatrixGain(const CControlMessage& cMessage, bool bUser);
     std::unique_ptr<CCommsMessage> pcSetEQParameter(const CControlMessage& cMessage, bool bUser);
+    // An EQ edit by display position as the filter there takes it (pcFilter, null beyond the filters): addressed by
+    // the filter's index word, its other value word zero.
+    CControlMessage cFilterEdit(const CControlMessage& cMessage, CFilterObj*& pcFilter);
+    // A held EQ filter goes back addressed as its edits are.
+    std::unique_ptr<CCommsMessage> pcBuildHeldBlockRecord(const CProcObj& cBlock,
+                                                          const CControlMessage& cEdit) override;
+    // A stored preset's section is one channel's data.
+    std::unique_ptr<CCommsMessage> pcBuildPresetDataMessage(uint32_t ulSet, uint32_t ulSection) const override
+    {
+        return pcBuildChannelDataMessage(ulSection, ulSet);
+    }
     // A matrix gain or source select of an output goes to every output of its module, each queued on its own.
     void vSetAcrossModule(const CControlMessage& cMessage, bool bUser);
     // A source beyond the eight of a type falls back to 0.
@@ -529,6 +540,7 @@ private:
     // low-pass; -1 for a band not added or a number beyond.
     int32_t lDisplayPositionOfFilter(uint32_t ulChannel, int32_t lFilter) const;
     void vApplyFilter(int32_t lChannel, int32_t lFilter, const WuxFilterFields& cFields, bool bBand, bool bLock);
+    // A channel's gain as one block the unit reported: its level and flags, the flags' other bits held off.
     void vApplyGainFields(int32_t lChannel, int32_t lLevel, int32_t lFlags);
     void vApplyFilterBlock(int32_t lChannel, bool bInput, const uint8_t* pchPayload, uint32_t ulLength);
     void vApplyFullInputRecord(int32_t lChannel, const uint8_t* pchPayload);

@@ -96,12 +96,15 @@ void CWuxDevice::vApplyFilter(int32_t lChannel, int32_t lFilter, const WuxFilter
 
 void CWuxDevice::vApplyGainFields(int32_t lChannel, int32_t lLevel, int32_t lFlags)
 {
+    CUnitReport cReport(*this);
     vApplyFromUnit(lChannel, OBJECT_GAIN, 0, 0, 0, VALUE_GAIN, lLevel);
     vApplyFromUnit(lChannel, OBJECT_GAIN, 1, 0, 0, VALUE_FLAG, lFlags & 1);
     vApplyFromUnit(lChannel, OBJECT_GAIN, 2, 0, 0, VALUE_FLAG, lFlags >> 1 & 1);
+    if (UnitRecords::bFlagsOutOfRange(static_cast<uint32_t>(lFlags)))
+        vNoteHeldBlock(UnitRecords::GAIN, {lChannel, OBJECT_GAIN});
 }
 
-bool CWuxDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
+bool CWuxDevice::bTakeChannelRecord(const CCommsMessage& cMessage)
 {
     const int32_t lChannel = cMessage.m_lChannel;
     if (lChannel < 0 || lChannel >= static_cast<int32_t>(ulGetNumChannels()))

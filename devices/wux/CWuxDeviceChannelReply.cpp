@@ -1,5 +1,6 @@
 // The unit's record of one channel's current settings, applied value by value through the dispatcher as changes
-// from the unit: the settings copy, the open panels and the linked devices follow, and nothing goes back.
+// from the unit: the settings copy, the open panels and the linked devices follow; only what the hold changed goes
+// back.
 #include "devices/wux/CWuxDevice.h"
 
 #include "core/CCore.h"
@@ -59,9 +60,7 @@ void CWuxDevice::vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* p
     const int32_t lFlags = pchPayload[WuxChannelRecord::FLAGS];
     vLogDiagnosticFormat("CWuxDevice::bHandleChannelMessage channel = %d\n", lChannel);
     vLogDiagnosticFormat("Gain = %.2f, mute = %d\n", lLevel / 100.0, lFlags);
-    vApplyFromUnit(lChannel, OBJECT_GAIN, 0, 0, 0, VALUE_GAIN, lLevel);
-    vApplyFromUnit(lChannel, OBJECT_GAIN, 1, 0, 0, VALUE_FLAG, lFlags & 1);
-    vApplyFromUnit(lChannel, OBJECT_GAIN, 2, 0, 0, VALUE_FLAG, lFlags >> 1 & 1);
+    vApplyGainFields(lChannel, lLevel, lFlags);
     const int32_t lDelay = lWord(pchPayload, WuxChannelRecord::DELAY);
     vLogDiagnosticFormat("Delay = %.2fms\n", lDelay / 1000.0);
     vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lDelay);

@@ -60,15 +60,10 @@ CFilterObj* CWuxDevice::pcGetFilterAtPosition(uint32_t ulChannel, int32_t lPosit
     return pcFilter;
 }
 
-std::unique_ptr<CCommsMessage> CWuxDevice::pcSetEQParameter(const CControlMessage& cMessage, bool bUser)
+CControlMessage CWuxDevice::cFilterEdit(const CControlMessage& cMessage, CFilterObj*& pcFilter)
 {
-    if (bIsRestricted(cMessage, bUser))
-        return nullptr;
-    const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
     int32_t lIndex = 0;
-    CFilterObj* pcFilter = pcGetFilterAtPosition(ulChannel, cMessage.m_lIndex, &lIndex);
-    if (pcFilter == nullptr)
-        return nullptr;
+    pcFilter = pcGetFilterAtPosition(static_cast<uint32_t>(cMessage.m_lChannel), cMessage.m_lIndex, &lIndex);
     CControlMessage cChange = cMessage;
     cChange.m_lIndex = lIndex;
     cChange.m_lSubIndex = 0;
@@ -76,8 +71,27 @@ std::unique_ptr<CCommsMessage> CWuxDevice::pcSetEQParameter(const CControlMessag
         cChange.m_lValue = 0;
     else
         cChange.m_lValue2 = 0;
+    return cChange;
+}
+
+std::unique_ptr<CCommsMessage> CWuxDevice::pcBuildHeldBlockRecord(const CProcObj& cBlock, const CControlMessage& cEdit)
+{
+    CFilterObj* pcFilter = nullptr;
+    return CDSPDevice::pcBuildHeldBlockRecord(cBlock,
+                                              cEdit.m_lObject == OBJECT_EQ ? cFilterEdit(cEdit, pcFilter) : cEdit);
+}
+
+std::unique_ptr<CCommsMessage> CWuxDevice::pcSetEQParameter(const CControlMessage& cMessage, bool bUser)
+{
+    if (bIsRestricted(cMessage, bUser))
+        return nullptr;
+    const auto ulChannel = static_cast<uint32_t>(cMessage.m_lChannel);
+    CFilterObj* pcFilter = nullptr;
+    const CControlMessage cChange = cFilterEdit(cMessage, pcFilter);
+    if (pcFilter == nullptr)
+        return nullptr;
     std::unique_ptr<CCommsMessage> pcMessage = pcFilter->pcSetParameter(cChange, true);
-    const bool bHighPass = ulChannel >= WuxProcObjs::NUM_INPUTS && lIndex == OUTPUT_HIGH_PASS_INDEX;
+    const bool bHighPass = ulChannel >= WuxProcObjs::NUM_INPUTS && cChange.m_lIndex == OUTPUT_HIGH_PASS_INDEX;
     if (bHighPass &&
         (cMessage.m_lParameter == WuxCodes::FILTER_FREQUENCY || cMessage.m_lParameter == WuxCodes::FILTER_BYPASS))
     {

@@ -80,7 +80,7 @@ bool bReadModuleBlock(CXPArchive& cArchive, ModuleBlock& cBlock)
         cOutput.vSetDefaults();
         cOutput.m_cLimiter.vApplyLevelOffset(WuxCodes::LEVEL_OFFSET);
         cOutput.vSerialise(cArchive);
-        cOutput.vHoldToRanges();
+        cOutput.bHoldToRanges();
     }
     return cArchive.bIsGood();
 }

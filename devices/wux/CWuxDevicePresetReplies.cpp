@@ -164,16 +164,17 @@ void CWuxDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchP
     if (ulPreset < NUM_PRESETS && ulChannel < MAX_CHANNELS)
     {
         // Read into a copy: a section cut short changes nothing, and what the unit holds out of range is held
-        // before the preset keeps it. The preset's blocks stay bound to its limits.
+        // before the preset keeps it, and goes back held. The preset's blocks stay bound to its limits.
         WuxProcObjs& cImage = cGetImage(ulPreset + 1);
         const uint8_t* pchData = pchPayload + SECTION_HEADER_BYTES;
         uint32_t ulLeft = ulPayloadLength - SECTION_HEADER_BYTES;
+        bool bHeld = false;
         if (ulChannel < WuxProcObjs::NUM_INPUTS)
         {
             WuxInputProcObjs cInput = cImage.m_acInputs[ulChannel];
             if (bReadInputSection(cInput, pchData, ulLeft))
             {
-                cInput.vHoldToRanges();
+                bHeld = cInput.bHoldToRanges();
                 cImage.m_acInputs[ulChannel] = cInput;
             }
         }
@@ -183,10 +184,12 @@ void CWuxDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchP
             auto pcOutput = std::make_unique<WuxOutputProcObjs>(cTarget);
             if (bReadOutputSection(*pcOutput, pchData, ulLeft))
             {
-                pcOutput->vHoldToRanges();
+                bHeld = pcOutput->bHoldToRanges();
                 cTarget = *pcOutput;
             }
         }
+        if (bHeld)
+            vNoteHeldPresetSection(ulPreset + 1, ulChannel);
         if (!bSupportsLockedSettings())
             cImage.vClearLocks();
     }

@@ -68,6 +68,7 @@ struct CMeterViews
 
 void CWuxDevice::vHandleDeviceMessage(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
+    CUnitReport cReport(*this);
     if (pchPayload == nullptr)
         ulPayloadLength = 0;
     vHandleUnitMessage(ulMessageID, ulPayloadLength, pchPayload);

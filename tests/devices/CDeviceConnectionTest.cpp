@@ -44,7 +44,7 @@ public:
         m_cDeviceMessages.push_back(
             {DEVICE_LEVEL_CHANNEL, 0, ulMessageID, Bytes(pchPayload, pchPayload + ulPayloadLength)});
     }
-    bool bHandleChannelMessage(const CCommsMessage& cMessage) override
+    bool bTakeChannelRecord(const CCommsMessage& cMessage) override
     {
         m_cChannelMessages.push_back(
             {cMessage.m_lChannel, cMessage.m_ulBlock, cMessage.m_ulMessageID,

@@ -418,6 +418,16 @@ TEST_F(MokDeviceShellTest, ARatioTheUnitReportsOutOfRangeIsHeldAndThePresetFileS
             .m_lValue;
     };
     ASSERT_TRUE(bProcessEventsUntil([&] { return fnRatio() == 16; }, 20000)) << "ratio " << fnRatio();
+    // The held ratio goes back to the unit, which then runs what the editor shows.
+    const size_t ulRatioInSection = CSimMokImage::INPUT_LEVELS_STRIDE + CSimMokImage::GAIN_SLOT + 12;
+    const auto fnUnitRatio = [&]
+    {
+        int32_t lRatio = 0;
+        std::memcpy(&lRatio, cUnit.cImage().cSet(0).m_cSections[0].data() + ulRatioInSection, 4);
+        return lRatio;
+    };
+    EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitRatio() == 16 && bDeviceIdle(*pcDevice); }, 20000))
+        << "the unit's ratio " << fnUnitRatio();
 
     // Any alert while the file is saved and opened again is a failure.
     const CAlertWatch cAlerts;
@@ -429,22 +439,12 @@ TEST_F(MokDeviceShellTest, ARatioTheUnitReportsOutOfRangeIsHeldAndThePresetFileS
 
     // The unit's ratio changes behind the program's back; the file puts the held one back.
     CSimMokImage cChanged = cUnit.cImage();
-    const size_t ulRatioInSection = CSimMokImage::INPUT_LEVELS_STRIDE + CSimMokImage::GAIN_SLOT + 12;
     const ByteVector vecTwo = CByteBuilder().cAddInt32(2);
     std::copy(vecTwo.begin(), vecTwo.end(), cChanged.cSet(0).m_cSections[0].begin() + ulRatioInSection);
     cUnit.vSetImage(cChanged);
     vWhenModalShown(fnEndFilePanel(strFile));
     vClick(cButtons, m_pcButtons->cButton(OPEN_PRESET_FILE));
-    EXPECT_TRUE(bProcessEventsUntil(
-        [&]
-        {
-            const CSimMokImage cNow = cUnit.cImage();
-            const ByteVector& vecSection = cNow.cSet(0).m_cSections[0];
-            int32_t lRatio = 0;
-            std::memcpy(&lRatio, vecSection.data() + ulRatioInSection, 4);
-            return lRatio == 16 && bDeviceIdle(*pcDevice);
-        },
-        20000));
+    EXPECT_TRUE(bProcessEventsUntil([&] { return fnUnitRatio() == 16 && bDeviceIdle(*pcDevice); }, 20000));
     EXPECT_EQ(cAlerts.strSeen(), "");
 }
 

@@ -1,9 +1,11 @@
 // A Mok unit that reports values outside their blocks' ranges, at the read (its current settings and a stored preset)
-// and in channel records it sends on its own afterwards: the device keeps each value held to its range, every file
-// it saves opens again without a word and brings the held values back, and its part of the document reads back
-// byte for byte.
+// and in channel records it sends on its own afterwards: the device keeps each value held to its range and sends
+// each held block and preset section back once, so that the unit ends with what the device keeps; every file it
+// saves opens again without a word and brings the held values back, and its part of the document reads back byte for
+// byte.
 #include "MokDeviceFixture.h"
 #include "MokSimCopy.h"
+#include "devices/SentBackWatch.h"
 #include "devices/TestFileFolder.h"
 #include "devices/UnitRangeCases.h"
 #include "devices/mok/MokDeviceDialogs.h"
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -227,20 +230,48 @@ TEST_F(CMokDeviceUnitRangesTest, ValuesOutOfRangeAreHeldWhereverTheUnitReportsTh
     // preset, which comes in sections. After the read: input 4 and output 7 of the current settings.
     const std::vector<MokRangePlace> acPlaces = {{0, 1, 2}, {STORED_SET, 1, 2}, {0, 3, REPORTED_OUTPUT}};
     const auto fnUnheld = [&] { return strMokRangesUnheld(cCopyOf(*m_pcDevice), cHeld, acCases, acPlaces); };
+    const auto fnUnitHolds = [&] { return bReadDone() && m_pcUnit->cImage() == cHeld; };
+    const auto fnSendRecords = [&](std::initializer_list<uint32_t> cChannels)
+    {
+        for (const uint32_t ulChannel : cChannels)
+            m_cFleet.cUnit(0).vSend(cApplication(),
+                                    CSimRecord{static_cast<int32_t>(ulChannel), SIM_ALL_BLOCKS, SIM_MSG_GET_DEVICE_INFO,
+                                               cUnit.achChannelRecord(ulChannel)}
+                                        .achBytes());
+    };
+    // The blocks the cases hold at a place: the input's gain, bands 4, 6 and 7, high-pass, compressor and second
+    // dynamic band; the output's bands 3, 8 and 13, high-pass, low-pass, gain, limiter and delay. In the stored preset
+    // they lie in four sections: the inputs' levels and EQ, the delays and outputs 1 to 4.
+    constexpr size_t HELD_BLOCKS = 15;
+    CSentBackWatch cWatch(m_cFleet.cUnit(0), SIM_MSG_SET_PRESET_DATA_BLOCK);
     fnReport(acPlaces[0]);
     fnReport(acPlaces[1]);
     m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
     ASSERT_TRUE(bRunUntil([this] { return bReadDone(); }, 10s));
     EXPECT_EQ(strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld)), "none") << fnUnheld();
+    EXPECT_TRUE(bRunUntil(fnUnitHolds, 5s)) << strFirstDifference(m_pcUnit->cImage(), cHeld);
+    EXPECT_EQ(
+        cWatch.strSentBackOnce(HELD_BLOCKS, 4, "\"" + m_pcDevice->m_strName.m_strString + "\" Input B compressor"),
+        "none");
 
     // The unit changes the channels of the last place and sends their records on its own.
+    cUnit = m_pcUnit->cImage();
     fnReport(acPlaces[2]);
-    for (const uint32_t ulChannel : {3U, CSimMokImage::NUM_INPUTS + REPORTED_OUTPUT})
-        m_cFleet.cUnit(0).vSend(cApplication(), CSimRecord{static_cast<int32_t>(ulChannel), SIM_ALL_BLOCKS,
-                                                           SIM_MSG_GET_DEVICE_INFO, cUnit.achChannelRecord(ulChannel)}
-                                                    .achBytes());
+    fnSendRecords({3U, CSimMokImage::NUM_INPUTS + REPORTED_OUTPUT});
     EXPECT_TRUE(bRunUntil([&] { return cCopyOf(*m_pcDevice) == cOffered(cHeld); }, 5s))
         << strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld)) << ": " << fnUnheld();
+    EXPECT_TRUE(bRunUntil(fnUnitHolds, 5s)) << strFirstDifference(m_pcUnit->cImage(), cHeld);
+    EXPECT_EQ(cWatch.strSentBackOnce(HELD_BLOCKS, 0), "none");
+
+    // Values in range, sent on their own, go nowhere but into the copy.
+    cUnit = m_pcUnit->cImage();
+    for (CSimMokImage* pcImage : {&cUnit, &cHeld})
+        CSimRecord::vPutWord(pcImage->cSet(0).m_cSections[0].data() + 3 * CSimMokImage::INPUT_LEVELS_STRIDE,
+                             static_cast<uint32_t>(-700));
+    fnSendRecords({3U, CSimMokImage::NUM_INPUTS + REPORTED_OUTPUT});
+    EXPECT_TRUE(bRunUntil([&] { return bReadDone() && cCopyOf(*m_pcDevice) == cOffered(cHeld); }, 5s))
+        << strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld));
+    EXPECT_EQ(cWatch.strSentBackOnce(0, 0), "none");
     m_pcDevice->vGoOffline();
 
     const ByteVector vecDocument = vecStored(*m_pcDevice);

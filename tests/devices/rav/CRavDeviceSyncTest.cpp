@@ -145,6 +145,7 @@ TEST_F(CRavDeviceSyncTest, SendingTheDocumentMakesTheUnitsImageEqualIt)
 // outstanding with a unit that does not answer yet, those behind it wait in the queue, and each must reach the unit.
 TEST_F(CRavDeviceSyncTest, QuickEditsOfSeveralBandsOfOneEQAllReachTheUnit)
 {
+    m_pcRav->vSetImage(cUnitImage());
     vGoOnline();
     ASSERT_TRUE(bReadCompletes());
     m_pcUnit->vSetSilent(true);

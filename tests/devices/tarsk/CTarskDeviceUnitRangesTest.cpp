@@ -1,8 +1,10 @@
-// What a Tarsk unit reports out of its blocks' ranges is held before the device keeps it, at the read and after it:
-// every settings file the device then saves opens again, and its part of the document comes back as it was.
+// What a Tarsk unit reports out of its blocks' ranges is held before the device keeps it, at the read and after it, and
+// goes back to the unit once per block or preset section, so that the unit ends with it; every settings file the
+// device then saves opens again, and its part of the document comes back as it was.
 #include "TarskDeviceFixture.h"
 #include "TarskSimCopy.h"
 #include "core/CFileSystemPath.h"
+#include "devices/SentBackWatch.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimIOThread.h"
 #include "devsim/CSimTarskUnit.h"
@@ -179,11 +181,18 @@ TEST_F(CTarskDeviceUnitRangesTest, WhatTheUnitReportsOutOfRangeIsHeldAndEverySav
             vPutValue(cHeld.cSet(ulSet), cValue, cValue.ulHeld);
         }
 
-    // The read: the current settings and the preset, section by section.
+    // Every value lies in a block of its own; in the preset they lie in five sections.
+    const size_t ulHeldBlocks = cValues.size();
+    CSentBackWatch cWatch(*m_pcUnit, SIM_MSG_SET_PRESET_DATA_BLOCK);
+
+    // The read: the current settings and the preset, section by section. What was held goes back.
     m_pcTarsk->vSetImage(cUnit);
     m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
     ASSERT_TRUE(bEventually([&] { return bIdle() && cCopyOf(*m_pcDevice) == cOffered(cHeld); }))
         << strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld));
+    EXPECT_TRUE(bEventually([&] { return bIdle() && m_pcTarsk->cImage() == cHeld; }))
+        << strFirstDifference(m_pcTarsk->cImage(), cHeld);
+    EXPECT_EQ(cWatch.strSentBackOnce(ulHeldBlocks, 5, "\"Sim Unit 1\" Output 8 high-pass filter"), "none");
 
     // Reported again after the read: the unit tells of a change made on its panel and sends each output's settings
     // when asked, the last output with a new level, so that once the level is in every output before it has been
@@ -195,6 +204,19 @@ TEST_F(CTarskDeviceUnitRangesTest, WhatTheUnitReportsOutOfRangeIsHeldAndEverySav
     m_pcTarsk->vSendNewCrossover(cApplication());
     ASSERT_TRUE(bEventually([&] { return bIdle() && cCopyOf(*m_pcDevice).cSet(0) == cHeld.cSet(0); }))
         << strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld));
+    EXPECT_TRUE(bEventually([&] { return bIdle() && m_pcTarsk->cImage().cSet(0) == cHeld.cSet(0); }))
+        << strFirstDifference(m_pcTarsk->cImage(), cHeld);
+    EXPECT_EQ(cWatch.strSentBackOnce(ulHeldBlocks, 0), "none");
+
+    // The same again, now in range with another level of the last output: nothing goes back.
+    CSimTarskImage cInRange = m_pcTarsk->cImage();
+    for (CSimTarskImage* pcImage : {&cInRange, &cHeld})
+        vPutWord(pcImage->cSet(0).m_cSections[ulSectionOf(ulLast)], ulOutput(ulLast) + GAIN,
+                 static_cast<uint32_t>(-800));
+    m_pcTarsk->vSetImage(cInRange);
+    m_pcTarsk->vSendNewCrossover(cApplication());
+    EXPECT_TRUE(bEventually([&] { return bIdle() && cCopyOf(*m_pcDevice).cSet(0) == cHeld.cSet(0); }));
+    EXPECT_EQ(cWatch.strSentBackOnce(0, 0), "none");
 
     // Every file the device saves opens in a fresh device without a word and brings the held values with it.
     const std::string strFolder = strMakeTestFolder("tarsk-unit-ranges");

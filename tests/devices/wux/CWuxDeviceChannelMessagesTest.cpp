@@ -16,8 +16,9 @@ CByteBuilder& cFilter(CByteBuilder& cBytes, int32_t lType, int32_t lFrequency, i
         .cAddBytes({ucBypass, ucLock, 0, 0});
 }
 
-// A whole input record: gain -600 muted, compressor threshold -2200 (0 dB here) and ratio 4, dynamic-EQ band 1
-// at 500 Hz with filter mode word 0x30000005, filter 2 at 2 kHz, high-pass at 40 Hz, delay 1500.
+// A whole input record, every value in its block's range: gain -600 muted, compressor threshold -2200 (0 dB here)
+// and ratio 4, dynamic-EQ band 1 at 500 Hz with filter mode word 0x30000005, filter 2 at 2 kHz, high-pass at 40 Hz,
+// delay 1500.
 ByteVector vecInputRecord()
 {
     CByteBuilder cBytes;
@@ -25,13 +26,13 @@ ByteVector vecInputRecord()
     cBytes.cAddInt32(-2200).cAddInt32(5000).cAddInt32(90000).cAddInt32(300).cAddInt32(4).cAddInt32(0);
     for (int32_t lBand = 0; lBand < 3; ++lBand)
     {
-        cFilter(cBytes, 1, lBand == 1 ? 50000 : 100000, 0, 70, 0);
+        cFilter(cBytes, 1, lBand == 1 ? 50000 : 100000, 600, 70, 0);
         cBytes.cAddInt32(-1000).cAddInt32(2000).cAddInt32(60000).cAddInt32(0).cAddInt32(2);
         cBytes.cAddInt32(lBand == 1 ? 0x30000005 : 0);
     }
     for (int32_t lFilter = 0; lFilter < 8; ++lFilter)
         cFilter(cBytes, 0, lFilter == 2 ? 200000 : 100000, 0, 70, 0);
-    cBytes.cAddInt32(1).cAddInt32(4000).cAddBytes({0, 0, 0, 0});
+    cBytes.cAddInt32(104).cAddInt32(4000).cAddBytes({0, 0, 0, 0});
     cBytes.cAddInt32(1500);
     return cBytes;
 }
@@ -101,7 +102,7 @@ TEST_F(CWuxDeviceChannelMessagesTest, AWholeInputRecordReachesEveryBlockAndFinds
         SCOPED_TRACE(cCase.pchName);
         EXPECT_EQ(lValueOf(cDevice, 3, cCase.lObject, cCase.lParameter, cCase.lIndex), cCase.lValue);
     }
-    // A whole record from the unit sends nothing back.
+    // A whole record from the unit, all in range, sends nothing back.
     EXPECT_TRUE(cDevice.m_cMessageQueue.empty());
 }
 

@@ -354,13 +354,39 @@ TEST_F(CWuxDeviceParameterTest, TheControlPanelAsksForThePINOnlyOfALockedUnrestr
 
 namespace
 {
-// A channel record as the unit sends it, zero but for the channel word and the given bands (slot, position, gain).
+// A channel record as the unit sends it, zero but for the channel word, the given bands (slot, position, gain) and
+// what a unit's blocks hold within their ranges: the crossover filters' types and frequencies, the compressor's and
+// the dynamic bands' times and ratios, the limiter's times, clip levels and crossover.
 ByteVector vecChannelRecord(uint32_t ulChannel, std::initializer_list<std::array<int32_t, 3>> cBands)
 {
     const bool bInput = ulChannel < 8;
     ByteVector vecRecord(bInput ? 456 : 552, 0);
     auto fnPut = [&vecRecord](size_t ulOffset, int32_t lWord) { std::memcpy(vecRecord.data() + ulOffset, &lWord, 4); };
+    auto fnPutWords = [&fnPut](size_t ulOffset, std::initializer_list<int32_t> cWords)
+    {
+        for (const int32_t lWord : cWords)
+        {
+            fnPut(ulOffset, lWord);
+            ulOffset += 4;
+        }
+    };
     fnPut(0, static_cast<int32_t>(ulChannel));
+    if (bInput)
+    {
+        fnPutWords(224, {104, 4000});
+        fnPutWords(236 + 4, {5000, 90000, 300, 4});
+        for (size_t ulBand = 0; ulBand < 3; ++ulBand)
+        {
+            fnPutWords(260 + 44 * ulBand, {1, 100000, 600, 70});
+            fnPutWords(260 + 44 * ulBand + 24, {2000, 60000, 0, 2});
+        }
+    }
+    else
+    {
+        fnPutWords(416, {104, 4000});
+        fnPutWords(428, {204, 2000000});
+        fnPutWords(440 + 4, {1000, 4, 600, 4, 0, 1000, 4, 600, 4, 100000});
+    }
     for (uint32_t ulBand = 0; ulBand < (bInput ? 8U : 16U); ++ulBand)
     {
         fnPut(32 + 24 * ulBand + 4, 100000);

@@ -2,6 +2,7 @@
 
 #include "WuxDeviceFixture.h"
 #include "WuxSimCopy.h"
+#include "devices/SentBackWatch.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimLoopbackBlock.h"
 #include "devsim/CSimWuxUnit.h"
@@ -238,16 +239,26 @@ protected:
 
 // What the unit reports out of range is held before the device keeps it: at the read of the current settings and of
 // a stored preset, and in a whole channel it reports afterwards; the output blocks stay bound to the limits the unit
-// gave. Every file the device then saves opens again without a word and holds the held values, and its document
-// reads back as it was written.
+// gave. Each held block and preset channel goes back to the unit once, so that the unit ends with what the device
+// keeps, and a report in range sends nothing back. Every file the device then saves opens again without a word and
+// holds the held values, and its document reads back as it was written.
 TEST_F(CWuxDeviceUnitRangesTest, ValuesOutOfRangeFromTheUnitAreHeldAndEverySavedFileOpensAgain)
 {
+    // The blocks the cases lie in: two of each channel's but one of inputs 5 and 8 and outputs 7 and 8, three of
+    // input 3's and of outputs 3, 5 and 6's; each channel's data of the preset.
+    constexpr size_t HELD_BLOCKS = 32;
+    CSentBackWatch cWatch(m_cFleet.cUnit(0), SIM_MSG_SET_CHANNEL_DATA);
     CSimWuxUnit::CImage cImage = cUnitImage();
+    CSimWuxUnit::CImage cHeld = cImage;
     for (const uint32_t ulSet : {0U, 1U})
     {
         for (const CRangeCase& cCase : CASES)
+        {
             vPutValue(cImage[ulSet].m_cChannels[cCase.ulChannel], cCase, cCase.ulReported);
-        CSimRecord::vPutWord(&cImage[ulSet].m_cLimits[0].at(LEVEL_LOCK_WORD), LEVEL_LOCKED);
+            vPutValue(cHeld[ulSet].m_cChannels[cCase.ulChannel], cCase, cCase.ulHeld);
+        }
+        for (CSimWuxUnit::CImage* pcImage : {&cImage, &cHeld})
+            CSimRecord::vPutWord(&(*pcImage)[ulSet].m_cLimits[0].at(LEVEL_LOCK_WORD), LEVEL_LOCKED);
     }
     m_pcUnit->vSetImage(cImage);
     m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
@@ -259,20 +270,37 @@ TEST_F(CWuxDeviceUnitRangesTest, ValuesOutOfRangeFromTheUnitAreHeldAndEverySaved
     }
     EXPECT_TRUE(bFirstOutputLevelLocked(*m_pcDevice, 0));
     EXPECT_TRUE(bFirstOutputLevelLocked(*m_pcDevice, 1));
+    EXPECT_TRUE(bEventually([&] { return bReadDone() && m_pcUnit->cImage() == cHeld; }))
+        << strFirstDifference(m_pcUnit->cImage(), cHeld);
+    EXPECT_EQ(cWatch.strSentBackOnce(HELD_BLOCKS, CSimWuxUnit::NUM_CHANNELS,
+                                     "\"" + m_pcDevice->m_strName.m_strString + "\" Output 6 limiter"),
+              "none");
 
     // A whole channel reported carries a value in range, then the one out of range again; the limiter's fields are
-    // not taken from such a report.
+    // not taken from such a report, and the unit keeps them as they are. Only the second report sends back.
     const auto fnInRange = [](const CRangeCase& cCase)
     { return cCase.ulInRange == UNSET ? cCase.ulReported : cCase.ulInRange; };
     const auto fnTaken = [](const CRangeCase& cCase)
     { return cCase.ulInRange == UNSET ? cCase.ulHeld : cCase.ulInRange; };
     EXPECT_TRUE(bReported(cImage, fnInRange, fnTaken));
+    EXPECT_TRUE(bEventually([this] { return bReadDone(); }));
+    EXPECT_EQ(cWatch.strSentBackOnce(0, 0), "none");
     EXPECT_TRUE(bReported(
         cImage, [](const CRangeCase& cCase) { return cCase.ulReported; },
         [](const CRangeCase& cCase) { return cCase.ulHeld; }));
     for (const CRangeCase& cCase : CASES)
         EXPECT_EQ(ulValueAt(*m_pcDevice, 0, cCase), cCase.ulHeld) << cCase.pchName << ", reported";
     EXPECT_TRUE(bFirstOutputLevelLocked(*m_pcDevice, 0));
+    CSimWuxUnit::CImage cUnitHeld = cImage;
+    std::set<uint32_t> cLimiters;
+    for (const CRangeCase& cCase : CASES)
+        if (cCase.ulInRange != UNSET)
+            vPutValue(cUnitHeld[0].m_cChannels[cCase.ulChannel], cCase, cCase.ulHeld);
+        else
+            cLimiters.insert(cCase.ulChannel);
+    EXPECT_TRUE(bEventually([&] { return bReadDone() && m_pcUnit->cImage()[0] == cUnitHeld[0]; }))
+        << strFirstDifference(m_pcUnit->cImage(), cUnitHeld);
+    EXPECT_EQ(cWatch.strSentBackOnce(HELD_BLOCKS - cLimiters.size(), 0), "none");
     m_pcDevice->vGoOffline();
     EXPECT_TRUE(m_cServices.cWindow().vecTakeAlertTexts().empty());
 

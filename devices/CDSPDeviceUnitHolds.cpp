@@ -1,0 +1,205 @@
+// The values a unit reports, held to their blocks' ranges before they are kept, and what the hold changed sent back
+// to the unit once the report is taken, so that the unit, the editor and the files agree.
+#include "devices/CDSPDevice.h"
+
+#include "core/CCore.h"
+#include "devices/CCompressorObj.h"
+#include "devices/CDBLimiterObj.h"
+#include "devices/CDEQObj.h"
+#include "devices/CDelayObj.h"
+#include "devices/CFilterObj.h"
+#include "devices/CGainObj.h"
+#include "devices/CLimiterObj.h"
+#include "devices/CProcObj.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+// Room for the slot of any block.
+constexpr uint32_t SLOT_ROOM = 256;
+
+int32_t lValueOf(const CControlMessage& cMessage)
+{
+    return cMessage.m_lValueKind == VALUE_GAIN ? cMessage.m_lValue2 : cMessage.m_lValue;
+}
+
+void vSetValue(CControlMessage& cMessage, int32_t lValue)
+{
+    if (cMessage.m_lValueKind == VALUE_GAIN)
+        cMessage.m_lValue2 = lValue;
+    else
+        cMessage.m_lValue = lValue;
+}
+
+bool bSameSlot(const CProcObj& cLeft, const CProcObj& cRight)
+{
+    std::array<uint8_t, SLOT_ROOM> achLeft{};
+    std::array<uint8_t, SLOT_ROOM> achRight{};
+    return cLeft.ulWriteBlock(achLeft.data(), SLOT_ROOM) == cRight.ulWriteBlock(achRight.data(), SLOT_ROOM) &&
+           achLeft == achRight;
+}
+
+// Whether the block, given the unit's value (cTrial: a copy of cBlock that took cSent), keeps another one as a hold
+// does: it answers another value, and taking that one leaves it the same. A block that keeps a value as it came but
+// answers it otherwise (a flag word of 2 answers 1) keeps what the unit sent.
+bool bKeepsAnother(const CProcObj& cBlock, const CProcObj& cTrial, const CControlMessage& cSent)
+{
+    CControlMessage cKept = cTrial.cGetParameter(cSent);
+    if (cKept.m_lValueKind == 0 || lValueOf(cKept) == lValueOf(cSent))
+        return false;
+    const std::unique_ptr<CProcObj> pcAlike = cBlock.pcClone();
+    CControlMessage cAlike = cSent;
+    vSetValue(cAlike, lValueOf(cKept));
+    pcAlike->pcSetParameter(cAlike, false);
+    return bSameSlot(cTrial, *pcAlike);
+}
+
+// What the line about a held block calls it.
+std::string strDescribeBlock(const CProcObj& cBlock, const CControlBinding& cBinding)
+{
+    const std::string strBand = std::to_string(cBinding.m_lIndex + 1);
+    if (const auto* pcFilter = dynamic_cast<const CFilterObj*>(&cBlock))
+        return pcFilter->bIsHighPassType()  ? "high-pass filter"
+               : pcFilter->bIsLowPassType() ? "low-pass filter"
+                                            : "EQ band " + strBand;
+    if (dynamic_cast<const CDEQObj*>(&cBlock) != nullptr)
+        return "dynamic EQ band " + strBand;
+    if (dynamic_cast<const CCompressorObj*>(&cBlock) != nullptr)
+        return "compressor";
+    if (dynamic_cast<const CLimiterObj*>(&cBlock) != nullptr || dynamic_cast<const CDBLimiterObj*>(&cBlock) != nullptr)
+        return "limiter";
+    if (dynamic_cast<const CDelayObj*>(&cBlock) != nullptr)
+        return "delay";
+    // A gain addressed by a device and an input is a crosspoint of the matrix.
+    if (cBinding.m_lIndex != 0 || cBinding.m_lSubIndex != 0)
+        return "matrix gain from input " + std::to_string(cBinding.m_lSubIndex + 1);
+    return "gain";
+}
+} // namespace
+
+CControlMessage CDSPDevice::cUnitEdit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
+                                      int32_t lSubIndex, int32_t lKind, int32_t lValue, bool* pbHeld)
+{
+    CControlMessage cMessage(
+        CControlBinding(static_cast<int32_t>(m_ulDeviceID), lChannel, lObject, lParameter, lIndex, lSubIndex));
+    cMessage.m_lValueKind = lKind;
+    vSetValue(cMessage, lValue);
+    bool bHeld = false;
+    if (CProcObj* pcBlock = pcGetBlock(cMessage))
+        if (const std::unique_ptr<CProcObj> pcTrial = pcBlock->pcClone())
+        {
+            pcTrial->pcSetParameter(cMessage, false);
+            bHeld = bKeepsAnother(*pcBlock, *pcTrial, cMessage);
+            const CControlMessage cHeld = pcTrial->cGetParameter(cMessage);
+            if (bHeld && cHeld.m_lValueKind == lKind)
+            {
+                cMessage.m_lValue = cHeld.m_lValue;
+                cMessage.m_lValue2 = cHeld.m_lValue2;
+            }
+        }
+    if (pbHeld != nullptr)
+        *pbHeld = bHeld;
+    return cMessage;
+}
+
+void CDSPDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
+                                int32_t lSubIndex, int32_t lKind, int32_t lValue)
+{
+    CUnitReport cReport(*this);
+    bool bHeld = false;
+    const CControlMessage cEdit = cUnitEdit(lChannel, lObject, lParameter, lIndex, lSubIndex, lKind, lValue, &bHeld);
+    std::vector<CXPRect> cRects;
+    m_pcCore->vHandleControlMessage(cEdit, cRects, nullptr, false, false, true);
+    if (bHeld)
+        vNoteHeldBlock(cEdit);
+}
+
+bool CDSPDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
+{
+    CUnitReport cReport(*this);
+    return bTakeChannelRecord(cMessage);
+}
+
+void CDSPDevice::vNoteHeldBlock(const CControlMessage& cEdit)
+{
+    const CProcObj* pcBlock = pcGetBlock(cEdit);
+    if (pcBlock == nullptr ||
+        std::any_of(m_vecHeldBlocks.begin(), m_vecHeldBlocks.end(),
+                    [this, pcBlock](const CControlMessage& cNoted) { return pcGetBlock(cNoted) == pcBlock; }))
+        return;
+    m_vecHeldBlocks.push_back(cEdit);
+}
+
+void CDSPDevice::vNoteHeldBlock(const UnitRecords::CBlock& cFields, const UnitRecords::CPlace& cPlace)
+{
+    const UnitRecords::CField& cFirst = cFields.cFields.front();
+    CControlMessage cEdit(CControlBinding(static_cast<int32_t>(m_ulDeviceID), cPlace.lChannel, cPlace.lObject,
+                                          cFirst.lParameter, cPlace.lIndex, cPlace.lSubIndex));
+    cEdit.m_lValueKind = cFirst.lKind;
+    vNoteHeldBlock(cEdit);
+}
+
+void CDSPDevice::vNoteHeldPresetSection(uint32_t ulSet, uint32_t ulSection)
+{
+    const std::pair<uint32_t, uint32_t> cSection{ulSet, ulSection};
+    if (std::find(m_vecHeldPresetSections.begin(), m_vecHeldPresetSections.end(), cSection) ==
+        m_vecHeldPresetSections.end())
+        m_vecHeldPresetSections.push_back(cSection);
+}
+
+std::unique_ptr<CCommsMessage> CDSPDevice::pcBuildHeldBlockRecord(const CProcObj& cBlock, const CControlMessage& cEdit)
+{
+    // Built on a copy: the block keeps exactly what it holds.
+    const std::unique_ptr<CProcObj> pcCopy = cBlock.pcClone();
+    return pcCopy ? pcCopy->pcSetParameter(cEdit, true) : nullptr;
+}
+
+std::string CDSPDevice::strDescribeHeldBlock(const CProcObj& cBlock, const CControlBinding& cBinding)
+{
+    return strNameHeldChannel(cBinding) + " " + strDescribeBlock(cBlock, cBinding);
+}
+
+std::string CDSPDevice::strNameHeldChannel(const CControlBinding& cBinding)
+{
+    const std::string strChannel = strGetChannelName(static_cast<uint32_t>(cBinding.m_lChannel)).m_strString;
+    return strChannel.empty() ? "channel " + std::to_string(cBinding.m_lChannel + 1) : strChannel;
+}
+
+void CDSPDevice::vSendBackHeldValues()
+{
+    const std::vector<CControlMessage> vecBlocks = std::move(m_vecHeldBlocks);
+    const std::vector<std::pair<uint32_t, uint32_t>> vecSections = std::move(m_vecHeldPresetSections);
+    m_vecHeldBlocks.clear();
+    m_vecHeldPresetSections.clear();
+    const std::string& strDevice = m_strName.m_strString;
+    for (const CControlMessage& cNoted : vecBlocks)
+    {
+        const CProcObj* pcBlock = pcGetBlock(cNoted);
+        if (pcBlock == nullptr)
+            continue;
+        // The edit of the noted parameter to the value the block keeps.
+        const CControlMessage cEdit = pcBlock->cGetParameter(cNoted);
+        std::unique_ptr<CCommsMessage> pcRecord =
+            cEdit.m_lValueKind != 0 ? pcBuildHeldBlockRecord(*pcBlock, cEdit) : nullptr;
+        if (!pcRecord)
+            continue;
+        std::printf("\"%s\" %s: the unit's values were out of range; the held values are sent back\n",
+                    strDevice.c_str(), strDescribeHeldBlock(*pcBlock, cNoted).c_str());
+        vAddCommsMessage(std::move(pcRecord));
+    }
+    for (const auto& [ulSet, ulSection] : vecSections)
+    {
+        std::unique_ptr<CCommsMessage> pcSection = pcBuildPresetDataMessage(ulSet, ulSection);
+        if (!pcSection)
+            continue;
+        std::printf("\"%s\" preset %u: the unit's values were out of range; the held values are sent back\n",
+                    strDevice.c_str(), ulSet);
+        vAddCommsMessage(std::move(pcSection));
+    }
+}
