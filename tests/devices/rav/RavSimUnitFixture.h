@@ -72,6 +72,8 @@ protected:
         std::string strError;
         ASSERT_TRUE(m_pcUnit->bStart(strError)) << strError;
         m_pcRav = std::make_unique<CSimRavUnit>(*m_pcUnit);
+        // A unit from the factory reports values in range: nothing is held and sent back at the read.
+        m_pcRav->vSetImage(CSimRavImage::cFactorySettings(RAV_8_OUTPUTS));
         m_pcDevice = &cAddRav();
         m_pcDevice->vSetAddresses(m_cBlock.strUnitAddress(0), m_cBlock.strApplicationAddress());
     }
