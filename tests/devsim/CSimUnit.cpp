@@ -205,8 +205,8 @@ void CSimUnit::vCloseSockets()
     m_cDeviceSocket.m_cSocket.close(cError);
     m_cDiscoverySocket.m_cSocket.close(cError);
     m_cAnyDiscoverySocket.m_cSocket.close(cError);
-    for (const auto& pcTimer : m_cDelayTimers)
-        pcTimer->cancel();
+    for (const auto& pcDelayed : m_cDelayed)
+        pcDelayed->m_cTimer.cancel();
 }
 
 void CSimUnit::vReceive(CSocket& cSocket)
@@ -363,18 +363,33 @@ void CSimUnit::vTransmit(CSocket& cSocket, const udp::endpoint& cTo, std::vector
 
 void CSimUnit::vAfter(uint32_t ulMilliseconds, std::function<void()> fnWork)
 {
-    auto pcTimer =
-        std::make_shared<boost::asio::steady_timer>(m_cThread.cContext(), std::chrono::milliseconds(ulMilliseconds));
-    const auto itTimer = m_cDelayTimers.insert(m_cDelayTimers.end(), pcTimer);
+    auto pcDelayed = std::make_shared<CDelayed>(m_cThread.cContext(), std::chrono::milliseconds(ulMilliseconds));
+    const auto itDelayed = m_cDelayed.insert(m_cDelayed.end(), pcDelayed);
     vBeginOperation();
-    pcTimer->async_wait(
-        [this, pcTimer, itTimer, fnWork = std::move(fnWork)](const boost::system::error_code& cError)
+    pcDelayed->m_cTimer.async_wait(
+        [this, pcDelayed, itDelayed, fnWork = std::move(fnWork)](const boost::system::error_code& cError)
         {
-            m_cDelayTimers.erase(itTimer);
-            if (!cError && m_bRunning)
+            m_cDelayed.erase(itDelayed);
+            if ((!cError || pcDelayed->m_bReleased) && m_bRunning)
                 fnWork();
             vEndOperation();
         });
+}
+
+size_t CSimUnit::ulReleaseDelayed()
+{
+    auto pulHeld = std::make_shared<size_t>(0);
+    m_cThread.bRun(
+        [this, pulHeld]
+        {
+            *pulHeld = m_cDelayed.size();
+            for (const auto& pcDelayed : m_cDelayed)
+            {
+                pcDelayed->m_bReleased = true;
+                pcDelayed->m_cTimer.cancel();
+            }
+        });
+    return *pulHeld;
 }
 
 bool CSimUnit::bSilent() const

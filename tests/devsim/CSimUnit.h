@@ -99,6 +99,9 @@ public:
     void vClearFaults();
     // A silent unit keeps its sockets open and records what arrives, but sends nothing; the fault rules wait.
     void vSetSilent(bool bSilent);
+    // Lets every datagram a delay fault holds back go now, as when its time comes (a silent unit still sends none of
+    // them); how many were held. A test orders a delayed datagram against silence this way, not against the clock.
+    size_t ulReleaseDelayed();
 
     // Sends a datagram from the connection socket, through the outgoing faults.
     void vSend(const boost::asio::ip::udp::endpoint& cTo, std::vector<uint8_t> achBytes);
@@ -149,7 +152,16 @@ private:
     CSocket m_cDeviceSocket;
     CSocket m_cDiscoverySocket;
     CSocket m_cAnyDiscoverySocket;
-    std::list<std::shared_ptr<boost::asio::steady_timer>> m_cDelayTimers;
+    struct CDelayed
+    {
+        explicit CDelayed(boost::asio::io_context& cContext, std::chrono::milliseconds cAfter)
+            : m_cTimer(cContext, cAfter)
+        {
+        }
+        boost::asio::steady_timer m_cTimer;
+        bool m_bReleased = false;
+    };
+    std::list<std::shared_ptr<CDelayed>> m_cDelayed;
     FSimDiscoveryRelay m_fnDiscoveryRelay;
 
     mutable std::mutex m_cMutex;

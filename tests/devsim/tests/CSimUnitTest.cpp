@@ -378,12 +378,15 @@ TEST_F(CSimUnitTest, PercentageDropsFollowTheSeed)
 TEST_F(CSimUnitTest, SilentUnitRecordsButAnswersNothingUntilItSpeaksAgain)
 {
     CSimUnit& cUnit = cStartUnit(cRackConfig(m_cBlock));
+    // Held far longer than the test runs: only the release below lets it go, after the unit fell silent.
     CSimFaultRule cDelay{ESimFault::Delay, ESimDirection::Outgoing, 1};
-    cDelay.m_ulDelayMs = 100;
+    cDelay.m_ulDelayMs = 3600000;
     cUnit.vInjectFault(cDelay);
     ASSERT_TRUE(m_cClient.bSend(cUnit.strAddress(), SIM_DEVICE_PORT, ACH_SET_NAME));
     ASSERT_TRUE(cUnit.bWaitForReceived(1, ANSWER_TIMEOUT));
-    cUnit.vSetSilent(true); // also holds back the answer still delayed
+    ASSERT_TRUE(m_cThread.bRun([] {})); // the network thread has handled the request: its answer is held
+    cUnit.vSetSilent(true);
+    EXPECT_EQ(cUnit.ulReleaseDelayed(), 1u); // the answer still delayed is held back too
 
     ASSERT_TRUE(m_cClient.bSend(cUnit.strAddress(), SIM_DEVICE_PORT, ACH_SET_NAME));
     ASSERT_TRUE(m_cClient.bSend(cUnit.strAddress(), SIM_DISCOVERY_PORT, ACH_DISCOVERY_REQUEST));
