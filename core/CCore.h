@@ -17,6 +17,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -317,11 +318,13 @@ public:
     // address and none of this computer's.
     bool bIsAddressAvailable(const std::string& strAddress);
 
-    // A device for a discovery answer, or null when the answer came from a device of the document or names no
-    // family. A device of the document that is offline takes the answer's address and, while the core is
-    // online, goes online; a connected one is left where it is. Main thread.
+    // A device for a discovery answer that arrived after ulRound discovery broadcasts, or null when the answer came
+    // from a device of the document or names no family. A device of the document that is offline takes the
+    // answer's address and, while the core is online, goes online when it may (CDevice::bConnectOnOwnAnswer); a
+    // connected one is left where it is. One address gives at most one new device a round: a burst of answers
+    // nobody asked for adds no more. Main thread.
     std::unique_ptr<CDevice> pcCreateDiscoveredDevice(const CCommsMessage& cAnswer, const std::string& strSender,
-                                                      const std::string& strInterface);
+                                                      const std::string& strInterface, uint64_t ulRound);
     // Creates a device of the type for the Device menu and adds it with an undo step; null when none was made.
     CDevice* pcCreateDeviceFromMenu(uint32_t ulDeviceType, const std::string& strAddress);
     // The first device with the MAC, unmatched devices included: callers test for the zero address first.
@@ -416,7 +419,7 @@ private:
     void vHandleDatagram(size_t ulSlot, const boost::system::error_code& cError, size_t ulBytes);
     // The main-thread halves of a datagram.
     void vHandleDiscoveryAnswer(const CCommsMessage& cAnswer, const std::string& strSender,
-                                const std::string& strInterface);
+                                const std::string& strInterface, uint64_t ulRound);
     void vHandleWallPanelItem(const std::string& strSender, const std::vector<uint8_t>& achItem);
     // Every device of the document but the wall panels takes the item, each under its own mutex.
     void vDispatchWallPanelItem(const std::vector<uint8_t>& achItem);
@@ -580,6 +583,10 @@ private:
     std::array<uint8_t, DATAGRAM_SIZE> m_achDatagram{};
     // Counts the online periods; a handler started in an earlier one stops.
     uint64_t m_ulOnlinePeriod = 0;
+    // The discovery broadcasts sent, under the datagram lock.
+    uint64_t m_ulDiscoveryRounds = 0;
+    // The round in which each address last gave a new device; main thread.
+    std::map<std::string, uint64_t> m_cNewDeviceRounds;
     // Work posted to the main thread holds a weak reference and is dropped once the core has gone.
     std::shared_ptr<int> m_pcAlive = std::make_shared<int>(0);
 };

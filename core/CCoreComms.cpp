@@ -103,7 +103,8 @@ void CCore::vStartCommsThread()
             pcSocket->set_option(asio::socket_base::broadcast(true));
             m_astrInterfaceAddresses[ulSlot] = cAddresses[ulSlot];
             m_pcNetwork->m_apcSockets[ulSlot] = std::move(pcSocket);
-            m_pcNetwork->m_apcSockets[ulSlot]->bind(udp::endpoint(asio::ip::make_address_v4(cAddresses[ulSlot]), CORE_PORT));
+            m_pcNetwork->m_apcSockets[ulSlot]->bind(
+                udp::endpoint(asio::ip::make_address_v4(cAddresses[ulSlot]), CORE_PORT));
         }
         vArmDiscoveryTimer(FIRST_DISCOVERY_REPEAT_MS);
         vSendDiscoveryMessage();
@@ -157,12 +158,13 @@ void CCore::vArmDiscoveryTimer(uint32_t ulMilliseconds)
     if (!m_pcNetwork->m_pcDiscoveryTimer)
         return;
     m_pcNetwork->m_pcDiscoveryTimer->expires_after(std::chrono::milliseconds(ulMilliseconds));
-    m_pcNetwork->m_pcDiscoveryTimer->async_wait([this, ulPeriod = m_ulOnlinePeriod](const boost::system::error_code& cError)
-                                   { vOnTimeout(ulPeriod, cError); });
+    m_pcNetwork->m_pcDiscoveryTimer->async_wait(
+        [this, ulPeriod = m_ulOnlinePeriod](const boost::system::error_code& cError) { vOnTimeout(ulPeriod, cError); });
 }
 
 void CCore::vSendDiscoveryMessage()
 {
+    ++m_ulDiscoveryRounds;
     try
     {
         CCommsMessage cRequest;
@@ -174,7 +176,8 @@ void CCore::vSendDiscoveryMessage()
         const udp::endpoint cTo(asio::ip::make_address_v4(cDestination.strAddress), cDestination.usPort);
         for (size_t ulSlot = 0; ulSlot < ulSockets; ++ulSlot)
             if (m_pcNetwork->m_apcSockets[ulSlot])
-                m_pcNetwork->m_apcSockets[ulSlot]->send_to(asio::buffer(cRequest.m_pchBuffer.get(), cRequest.m_ulSize), cTo);
+                m_pcNetwork->m_apcSockets[ulSlot]->send_to(asio::buffer(cRequest.m_pchBuffer.get(), cRequest.m_ulSize),
+                                                           cTo);
     }
     catch (const std::exception& cException)
     {
@@ -276,8 +279,9 @@ void CCore::vHandleDatagram(size_t ulSlot, const boost::system::error_code& cErr
                 auto pcAnswer = std::make_shared<CCommsMessage>();
                 pcAnswer->vBuild(static_cast<int32_t>(aulHeader[0]), aulHeader[1], GET_DEVICE_INFO, ulPayloadLength,
                                  pchPayload, false);
-                vPostToMainThread([this, pcAnswer, strSender, strInterface = m_astrInterfaceAddresses[ulSlot]]
-                                  { vHandleDiscoveryAnswer(*pcAnswer, strSender, strInterface); });
+                vPostToMainThread([this, pcAnswer, strSender, strInterface = m_astrInterfaceAddresses[ulSlot],
+                                   ulRound = m_ulDiscoveryRounds]
+                                  { vHandleDiscoveryAnswer(*pcAnswer, strSender, strInterface, ulRound); });
             }
             else if (ulMessageID == CONTROL_PANEL_ITEM && ulPayloadLength >= ITEM_SKIPPED_WORD)
             {
@@ -307,12 +311,12 @@ void CCore::vPostToMainThread(std::function<void()> fnWork)
 }
 
 void CCore::vHandleDiscoveryAnswer(const CCommsMessage& cAnswer, const std::string& strSender,
-                                   const std::string& strInterface)
+                                   const std::string& strInterface, uint64_t ulRound)
 {
     // An answer that arrives after going offline finds no connection to bring a device onto.
     if (!m_bOnline)
         return;
-    std::unique_ptr<CDevice> pcDevice = pcCreateDiscoveredDevice(cAnswer, strSender, strInterface);
+    std::unique_ptr<CDevice> pcDevice = pcCreateDiscoveredDevice(cAnswer, strSender, strInterface, ulRound);
     if (!pcDevice)
         return;
     std::vector<CDevice*> cUnmatched;

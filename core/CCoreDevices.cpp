@@ -20,7 +20,7 @@ constexpr uint32_t REMOTE_FILE_STORE_TYPES[] = {501, 508};
 } // namespace
 
 std::unique_ptr<CDevice> CCore::pcCreateDiscoveredDevice(const CCommsMessage& cAnswer, const std::string& strSender,
-                                                         const std::string& strInterface)
+                                                         const std::string& strInterface, uint64_t ulRound)
 {
     // Shorter answers are dropped before they get here.
     uint32_t ulDeviceType = 0;
@@ -41,7 +41,7 @@ std::unique_ptr<CDevice> CCore::pcCreateDiscoveredDevice(const CCommsMessage& cA
             if (pcDevice->m_ulDeviceType != ulDeviceType || !bMACAddressesEqual(pcDevice->m_cMACAddress, cMAC))
                 continue;
             // A connected device keeps its connection: an answer naming it from elsewhere must not move it.
-            if (!pcDevice->m_bOnline)
+            if (!pcDevice->m_bOnline && pcDevice->bConnectOnOwnAnswer(strSender))
             {
                 pcDevice->vSetAddresses(strSender, strInterface);
                 if (m_bOnline)
@@ -51,12 +51,17 @@ std::unique_ptr<CDevice> CCore::pcCreateDiscoveredDevice(const CCommsMessage& cA
         }
     }
 
+    // A unit answers a broadcast once: more new units from one address in a round are records nobody asked for.
+    if (const auto itHeard = m_cNewDeviceRounds.find(strSender);
+        itHeard != m_cNewDeviceRounds.end() && itHeard->second == ulRound)
+        return nullptr;
     const CXPString strName((boost::format("Device %d") % (m_cDevices.size() + 1)).str());
     const auto ulDeviceID = static_cast<uint32_t>(m_cFileProperties.m_lNextDeviceID);
     std::unique_ptr<CDevice> pcDevice = pcBuildFamilyDevice(this, ulDeviceType, ulDeviceID, strName, cMAC);
     if (!pcDevice)
         return nullptr;
     ++m_cFileProperties.m_lNextDeviceID;
+    m_cNewDeviceRounds[strSender] = ulRound;
     pcDevice->vSetAddresses(strSender, strInterface);
     {
         std::lock_guard cLock(pcDevice->m_cMutex);

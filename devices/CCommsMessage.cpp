@@ -32,6 +32,7 @@ CCommsMessage& CCommsMessage::operator=(const CCommsMessage& cOther)
     m_ulEchoWords = cOther.m_ulEchoWords;
     m_ulLeastReplyBytes = cOther.m_ulLeastReplyBytes;
     m_bNeedsData = cOther.m_bNeedsData;
+    m_bOnlyConfirmsUnit = cOther.m_bOnlyConfirmsUnit;
     m_lChannel = cOther.m_lChannel;
     m_ulBlock = cOther.m_ulBlock;
     m_ulMessageID = cOther.m_ulMessageID;
@@ -53,6 +54,7 @@ void CCommsMessage::vBuild(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessag
     m_ulEchoWords = 0;
     m_ulLeastReplyBytes = 0;
     m_bNeedsData = false;
+    m_bOnlyConfirmsUnit = false;
     m_ulSize = ulPayloadLength + HEADER_SIZE;
     m_pchBuffer = std::make_unique<uint8_t[]>(m_ulSize);
     uint8_t* pchOut = m_pchBuffer.get();

@@ -17,8 +17,8 @@ public:
     CCommsMessage(const CCommsMessage& cOther);
     CCommsMessage& operator=(const CCommsMessage& cOther);
 
-    // Writes the header and copies the payload; clears m_bNoRepeatCheck, the part addressed and the reply rule. The
-    // caller sets m_ulTimeout and m_bNoRepeatCheck afterwards when the message needs them.
+    // Writes the header and copies the payload; clears m_bNoRepeatCheck, m_bOnlyConfirmsUnit, the part addressed and
+    // the reply rule. The caller sets m_ulTimeout and m_bNoRepeatCheck afterwards when the message needs them.
     void vBuild(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadLength,
                 const void* pchPayload, bool bWaitForReply);
 
@@ -61,6 +61,9 @@ public:
     uint32_t m_ulLeastReplyBytes = 0;
     // A request for data: a plain acknowledgement leaves it waiting, to be sent again.
     bool m_bNeedsData = false;
+    // The connection's own question who answers at the unit's address: its answer only confirms the unit and is taken
+    // no further.
+    bool m_bOnlyConfirmsUnit = false;
     int32_t m_lChannel = 0;
     uint32_t m_ulBlock = 0;
     uint32_t m_ulMessageID = 0;

@@ -11,6 +11,7 @@
 #include "platform/DiagnosticLog.h"
 
 #include <boost/date_time/posix_time/posix_time.hpp>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -168,12 +169,37 @@ bool CDevice::bIsAnotherUnitsInfo(uint32_t ulPayloadLength, const uint8_t* pchPa
 bool CDevice::bHearAnswerAtItsAddress(const MACAddress& cReported)
 {
     CDeviceLock cLock(m_cMutex);
-    if (!m_bOnline || bIsMACZero(m_cMACAddress) || bIsMACZero(cReported) ||
-        bMACAddressesEqual(cReported, m_cMACAddress))
+    if (bIsMACZero(m_cMACAddress) || bIsMACZero(cReported) || bMACAddressesEqual(cReported, m_cMACAddress))
         return false;
-    if (!m_cAnotherUnit)
-        vHearAnotherUnit(cReported);
+    if (!m_bOnline)
+    {
+        // Where the user was told of another unit, the broadcast reaches the other one: it took the address, and its
+        // own unit answering there again is back.
+        if (m_cToldOfAnotherUnit)
+            m_bAnotherUnitDiscovered = true;
+        return false;
+    }
+    vHearAnotherUnit(cReported, false);
     return true;
+}
+
+bool CDevice::bConnectOnOwnAnswer(const std::string& strAddress)
+{
+    CDeviceLock cLock(m_cMutex);
+    const auto tNow = std::chrono::steady_clock::now();
+    const bool bWasAway =
+        m_bAnotherUnitDiscovered && tNow - m_tOwnUnitDiscovered >= std::chrono::milliseconds(OWN_UNIT_AWAY_MS);
+    m_tOwnUnitDiscovered = tNow;
+    if (m_bAskingWhoAnswers)
+        return false;
+    // Where the user was told of another unit, its own unit's answer to a broadcast says nothing of who answers on
+    // the connection: the device asks, now and then, until its own unit answers there.
+    if (!m_cToldOfAnotherUnit || strAddress != m_strIPAddress || bWasAway || tNow >= m_tAskAgain)
+    {
+        m_bAnotherUnitDiscovered = false;
+        return true;
+    }
+    return false;
 }
 
 void CDevice::vRunOnMainThread(std::function<void(CDevice&)> fnWork)

@@ -79,6 +79,17 @@ public:
     // How long a request with the shortest time-out is waited for through its resends: an answer later than that
     // is one the connection had given up on.
     static constexpr uint32_t STRAY_HORIZON_MS = RESEND_TICK * (MAX_RETRIES + 1) * CCommsMessage::DEFAULT_TIMEOUT_MS;
+    // Records of other units on the connection with no pause this long between them are one burst, printed once.
+    static constexpr uint32_t ANOTHER_UNIT_PAUSE_MS = 3000;
+    // After its own unit answered as itself, another unit's records are dropped this long before it is asked again.
+    static constexpr uint32_t OWN_UNIT_TRUSTED_MS = 1000;
+    // Once the user was told that another unit answers at the device's address, the device asks who answers there
+    // after this wait, doubled after each answer of another unit up to the longest.
+    static constexpr uint32_t ASK_AGAIN_FIRST_MS = 15000;
+    static constexpr uint32_t ASK_AGAIN_LONGEST_MS = 60000;
+    // Its own unit silent in discovery this long while another unit answered there has been away, and is asked at
+    // once when it answers again.
+    static constexpr uint32_t OWN_UNIT_AWAY_MS = 2000;
 
     CDevice(CCore* pcCore, uint32_t ulDeviceType, uint32_t ulDeviceID, const CXPString& strName,
             const MACAddress& cMACAddress);
@@ -120,8 +131,10 @@ public:
     virtual bool bIsParameterLocked(const CControlMessage&) { return false; }
     virtual bool bIsParameterReadOnly(const CControlMessage&) { return false; }
     // Starts the connection to the unit through the network context: connects, then the family queues what it
-    // sends on connecting. Does nothing while online; without an address only the mode is kept and the queue
-    // emptied. Main thread; takes the device mutex.
+    // sends on connecting. Once the user was told that another unit answers at the address, it connects without a
+    // word only to ask who answers, and the family's messages wait until its own unit answers as itself. Does
+    // nothing while online or asking; without an address only the mode is kept and the queue emptied. Main thread;
+    // takes the device mutex.
     virtual void vGoOnline(boost::asio::io_context& cIOContext, uint32_t ulGoOnlineMode);
     // Ends the connection and posts the offline event. Once it returns no handler of the connection touches the
     // device again, so an offline device may be destroyed. Main thread, without the device mutex, which it takes.
@@ -219,6 +232,11 @@ public:
     // online it is heard as if on the device's connection, and true is returned; the device then decides whose
     // address it is. False when it is no concern of the device. Main thread; takes the device mutex.
     bool bHearAnswerAtItsAddress(const MACAddress& cReported);
+    // Its own unit answered discovery from the address while the device is offline: whether to connect now. Once the
+    // user was told that another unit answers at that address, the device connects only to ask who answers there,
+    // and only when that is due, or at once when its own unit comes back after another unit answered discovery
+    // there. Main thread; takes the device mutex.
+    bool bConnectOnOwnAnswer(const std::string& strAddress);
     // The unit's address and the local interface it is reached through. Takes the device mutex.
     void vSetAddresses(const std::string& strIPAddress, const std::string& strLocalIPAddress);
     // Deletes every queued message; the outstanding one stays.
@@ -300,6 +318,25 @@ public:
     // device's request for its information; empty otherwise. Meanwhile the device takes nothing from the connection
     // and sends nothing but that request.
     std::optional<MACAddress> m_cAnotherUnit;
+    // Another unit that answered that request; the device leaves the address to it when the request's resends run
+    // out without an answer of its own unit.
+    std::optional<MACAddress> m_cAnsweredByAnother;
+    // When another unit's record was last heard, and when its own unit last answered that request as itself.
+    std::chrono::steady_clock::time_point m_tAnotherUnitHeard;
+    std::chrono::steady_clock::time_point m_tOwnUnitAnswered;
+    // The other unit the user was told answers at the device's address; kept until its own unit answers on the
+    // connection as itself, or the core goes offline.
+    std::optional<MACAddress> m_cToldOfAnotherUnit;
+    // Connected only to ask who answers at the address: the device stays offline, and says nothing, until its own
+    // unit answers as itself.
+    bool m_bAskingWhoAnswers = false;
+    // When the device may ask again, and how long it waits after that.
+    std::chrono::steady_clock::time_point m_tAskAgain;
+    uint32_t m_ulAskAgainMs = ASK_AGAIN_FIRST_MS;
+    // When its own unit last answered discovery while the device was offline, and whether another unit answered
+    // there since the user was told.
+    std::chrono::steady_clock::time_point m_tOwnUnitDiscovered;
+    bool m_bAnotherUnitDiscovered = false;
 
 protected:
     // Where a family puts a message it queues, once every queued repeat of it is gone.
@@ -368,12 +405,21 @@ private:
     bool bHandleRecord(const CCommsRecord& cRecord);
     // The MAC address a device-information payload names; false when it is too short to name one.
     static bool bReadReportedMAC(uint32_t ulPayloadLength, const uint8_t* pchPayload, MACAddress& cReported);
-    // Another unit's device information was heard: it is printed once, what was on its way goes back to the head of
-    // the queue, and the device asks for its information before anything else.
-    void vHearAnotherUnit(const MACAddress& cReported);
-    // The request for the device's information was answered by another unit: the user is told, and the device
-    // goes offline as when its unit stops answering.
+    // Another unit's device information was heard, bAnswers when it answered the request that asks who answers. It
+    // is printed once a burst and never after the user was told; unless its own unit answered as itself a moment
+    // ago, the device asks who answers (vAskWhoAnswers).
+    void vHearAnotherUnit(const MACAddress& cReported, bool bAnswers);
+    // What was on its way goes back to the head of the queue, and the device asks for its information before
+    // anything else, taking nothing from the connection until its own unit answers.
+    void vAskWhoAnswers(const MACAddress& cReported);
+    // Its own unit answered as itself: the device takes the connection again, and one that was only asking comes
+    // online and reads its unit.
+    void vOwnUnitAnswered();
+    // The request for the device's information was answered only by another unit through its resends: the user is
+    // told once, and the device goes offline as when its unit stops answering.
     void vLeaveToAnotherUnit(const MACAddress& cReported);
+    // The next time the device may ask who answers at the address, and the wait after that.
+    void vAskAgainLater();
 
     // Replaced on the main thread only, by vGoOnline once the previous connection has closed it.
     std::shared_ptr<CHandlerGate> m_pcGate;

@@ -40,6 +40,13 @@ bool bIsInfoRecord(int32_t lChannel, uint32_t ulMessageID)
 {
     return lChannel == DEVICE_LEVEL_CHANNEL && ulMessageID == GET_DEVICE_INFO;
 }
+
+// Whether the time was set and lies less than the milliseconds before now.
+bool bWithin(std::chrono::steady_clock::time_point tThen, std::chrono::steady_clock::time_point tNow,
+             uint32_t ulMilliseconds)
+{
+    return tThen != std::chrono::steady_clock::time_point{} && tNow - tThen < std::chrono::milliseconds(ulMilliseconds);
+}
 } // namespace
 
 template <typename... Args> auto CDevice::fnThroughGate(void (CDevice::*pfnHandler)(Args...), const char* pchCancelled)
@@ -69,9 +76,10 @@ template <typename... Args> auto CDevice::fnThroughGate(void (CDevice::*pfnHandl
 void CDevice::vGoOnline(asio::io_context& cIOContext, uint32_t ulGoOnlineMode)
 {
     std::lock_guard cLock(m_cMutex);
-    if (m_bOnline)
+    if (m_bOnline || m_bAskingWhoAnswers)
         return;
-    std::printf("vGoOnline\n");
+    if (!m_cToldOfAnotherUnit)
+        std::printf("vGoOnline\n");
     m_bFirmwareUpgradeActive = false;
     vClearMessageQueue();
     // A read cut short by the last disconnect is over; this connection reads afresh, in the usual order.
@@ -90,8 +98,10 @@ void CDevice::vGoOnline(asio::io_context& cIOContext, uint32_t ulGoOnlineMode)
         m_pcTimer = std::make_unique<CDeviceTimer>(cIOContext);
     if (!m_pcSendTimer)
         m_pcSendTimer = std::make_unique<CDeviceTimer>(cIOContext);
+    m_bAskingWhoAnswers = m_cToldOfAnotherUnit.has_value();
     vConnect();
-    vSyncSettingsOnConnect(m_ulGoOnlineMode);
+    if (!m_bAskingWhoAnswers)
+        vSyncSettingsOnConnect(m_ulGoOnlineMode);
 }
 
 void CDevice::vGoOffline()
@@ -105,6 +115,11 @@ void CDevice::vGoOffline()
         vStopConnection();
         m_pcOutstandingMessage.reset();
         m_cAnotherUnit.reset();
+        m_cAnsweredByAnother.reset();
+        // Online again, the device starts afresh.
+        m_cToldOfAnotherUnit.reset();
+        m_bAskingWhoAnswers = false;
+        m_bAnotherUnitDiscovered = false;
         vClearMessageQueue();
     }
     std::printf("vGoOffline\n");
@@ -132,7 +147,8 @@ void CDevice::vConnect()
 {
     if (!m_pcSocket || m_strIPAddress.empty())
         return;
-    std::printf("vConnect\n");
+    if (!m_bAskingWhoAnswers)
+        std::printf("vConnect\n");
 
     boost::system::error_code cError;
     // A socket left open by an earlier attempt is closed first; its connect then reports the cancellation.
@@ -193,7 +209,8 @@ void CDevice::vConnectHandler(const boost::system::error_code& cError)
         return;
     }
 
-    std::printf("vConnectHandler OK\n");
+    if (!m_bAskingWhoAnswers)
+        std::printf("vConnectHandler OK\n");
     boost::system::error_code cIgnored;
     if (m_pcSocket)
         m_pcSocket->cancel(cIgnored);
@@ -201,9 +218,11 @@ void CDevice::vConnectHandler(const boost::system::error_code& cError)
         m_pcTimer->cancel();
     if (m_pcSocket)
     {
-        if (!m_bOnline)
+        if (m_bAskingWhoAnswers && !m_cAnotherUnit)
+            vAskWhoAnswers(*m_cToldOfAnotherUnit);
+        else if (!m_bAskingWhoAnswers && !m_bOnline)
             m_pcCore->vPostUIMessage(CORE_MESSAGE_DEVICE_CONNECTED, m_ulDeviceID, 0);
-        m_bOnline = true;
+        m_bOnline = !m_bAskingWhoAnswers;
         // The silence before the connection does not count against it.
         m_tLastACK = tNow();
         m_ulRetries = 0;
@@ -279,6 +298,8 @@ void CDevice::vSendNextMessage()
                 ++m_ulRetries;
                 vSendOutstandingMessage();
             }
+            else if (const std::optional<MACAddress> cAnother = m_cAnsweredByAnother)
+                vLeaveToAnotherUnit(*cAnother);
             else if (m_bOutstandingRefused)
                 vGiveUpOutstandingMessage();
             else
@@ -394,8 +415,7 @@ void CDevice::vWakeIdleConnection()
     // send may start on the caller's thread: an edit leaves without waiting for the communications thread.
     if (!m_bOnline || m_pcOutstandingMessage || m_cMessageQueue.empty() || !m_pcSocket || !m_pcSocket->is_open())
         return;
-    const bool bDue =
-        std::chrono::steady_clock::now() >= m_tLastSend + std::chrono::milliseconds(m_ulSendInterval);
+    const bool bDue = std::chrono::steady_clock::now() >= m_tLastSend + std::chrono::milliseconds(m_ulSendInterval);
     if (bDue && m_pcSendTimer && m_cMessageQueue.front()->m_bWaitForReply)
         vSendHeadAtOnce();
     else
@@ -509,8 +529,7 @@ void CDevice::vReadHandler(const boost::system::error_code& cError, size_t ulByt
             }
         }
         // An answer lets the next message go one interval after the last send, not at the next tick.
-        if (bWasWaiting && !m_pcOutstandingMessage && !m_cMessageQueue.empty() && m_pcSocket &&
-            m_pcSocket->is_open())
+        if (bWasWaiting && !m_pcOutstandingMessage && !m_cMessageQueue.empty() && m_pcSocket && m_pcSocket->is_open())
             vSendHeadWhenPaced();
     }
     // An error such as a refused port reported by an earlier send ends only this receive, not the connection.
@@ -521,26 +540,32 @@ void CDevice::vReadHandler(const boost::system::error_code& cError, size_t ulByt
 bool CDevice::bHandleRecord(const CCommsRecord& cRecord)
 {
     const bool bWaiting = m_pcOutstandingMessage && m_pcOutstandingMessage->m_bWaitForReply;
+    const bool bAnswers = bWaiting && m_pcOutstandingMessage->bIsAnsweredBy(cRecord);
     MACAddress cReported{};
     const bool bNamesUnit = !bIsMACZero(m_cMACAddress) && bIsInfoRecord(cRecord.m_lChannel, cRecord.m_ulMessageID) &&
                             bReadReportedMAC(cRecord.m_ulPayloadLength, cRecord.m_pchPayload, cReported);
-    const bool bAnotherUnit = bNamesUnit && !bMACAddressesEqual(cReported, m_cMACAddress);
-    if (m_cAnotherUnit || bAnotherUnit)
+    const bool bOwnUnit = bNamesUnit && bMACAddressesEqual(cReported, m_cMACAddress);
+    if (bNamesUnit && !bOwnUnit)
     {
-        // Another unit's record answers nothing the device waits for, and is no sign of its unit. Once one was heard,
-        // only the answer to the device's own request for its information says whose address this is; the rest is
-        // no one's to take.
-        const bool bDecides = m_cAnotherUnit && bNamesUnit && !bIsMACZero(cReported) && bWaiting &&
-                              m_pcOutstandingMessage->bIsAnsweredBy(cRecord);
-        if (!m_cAnotherUnit && !bIsMACZero(cReported))
-            vHearAnotherUnit(cReported);
-        else if (bDecides && bAnotherUnit)
-            vLeaveToAnotherUnit(cReported);
-        if (!bDecides || bAnotherUnit)
-            return false;
-        m_cAnotherUnit.reset();
+        // Another unit's record answers nothing the device waits for, and is no sign of its unit.
+        if (!bIsMACZero(cReported))
+            vHearAnotherUnit(cReported, bAnswers && m_cAnotherUnit);
+        return false;
     }
-    if (bWaiting && m_pcOutstandingMessage->bIsAnsweredBy(cRecord))
+    if (m_cAnotherUnit)
+    {
+        // Only its own unit's answer to the request for its information says the address is still its own; the rest
+        // is no one's to take.
+        if (!bOwnUnit || !bAnswers)
+            return false;
+        vOwnUnitAnswered();
+        if (m_pcOutstandingMessage->m_bOnlyConfirmsUnit)
+        {
+            m_pcLastAnswered = std::move(m_pcOutstandingMessage);
+            return true;
+        }
+    }
+    if (bAnswers)
     {
         m_pcLastAnswered = std::move(m_pcOutstandingMessage);
         if (bTakeAnswer(*m_pcLastAnswered, cRecord))
@@ -554,8 +579,9 @@ bool CDevice::bHandleRecord(const CCommsRecord& cRecord)
     }
     else
     {
+        // Its own unit's information unasked is its answer to a discovery, not a repeat of the last request.
         const bool bAnswerOnly = bIsAnswerOnly(cRecord);
-        if (bAnswerOnly || bIsRepeatOrOutOfTurn(cRecord))
+        if (bAnswerOnly || (!bOwnUnit && bIsRepeatOrOutOfTurn(cRecord)))
             vNoteStraySign(bWaiting ? m_pcOutstandingMessage->m_ulTimeout : CCommsMessage::DEFAULT_TIMEOUT_MS);
         if (bAnswerOnly)
             return true;
@@ -581,10 +607,24 @@ bool CDevice::bHandleRecord(const CCommsRecord& cRecord)
     return bHandleChannelMessage(cMessage);
 }
 
-void CDevice::vHearAnotherUnit(const MACAddress& cReported)
+void CDevice::vHearAnotherUnit(const MACAddress& cReported, bool bAnswers)
 {
-    std::printf("Device info from %s ignored: \"%s\" is %s\n", strMACAddressText(cReported).c_str(),
-                m_strName.m_strString.c_str(), strMACAddressText(m_cMACAddress).c_str());
+    const auto tNow = std::chrono::steady_clock::now();
+    const bool bNewBurst = !bWithin(m_tAnotherUnitHeard, tNow, ANOTHER_UNIT_PAUSE_MS);
+    m_tAnotherUnitHeard = tNow;
+    if (bAnswers)
+        m_cAnsweredByAnother = cReported;
+    // A burst is heard once; its own unit, just heard as itself, is asked again only after a while.
+    if (m_cAnotherUnit || bWithin(m_tOwnUnitAnswered, tNow, OWN_UNIT_TRUSTED_MS))
+        return;
+    if (bNewBurst && !m_cToldOfAnotherUnit)
+        std::printf("Device info from %s ignored: \"%s\" is %s\n", strMACAddressText(cReported).c_str(),
+                    m_strName.m_strString.c_str(), strMACAddressText(m_cMACAddress).c_str());
+    vAskWhoAnswers(cReported);
+}
+
+void CDevice::vAskWhoAnswers(const MACAddress& cReported)
+{
     m_cAnotherUnit = cReported;
     // What was on its way goes again to the device's own unit, once it has answered as itself.
     if (m_pcOutstandingMessage && m_pcOutstandingMessage->m_bWaitForReply)
@@ -595,16 +635,48 @@ void CDevice::vHearAnotherUnit(const MACAddress& cReported)
     {
         auto pcRequest = std::make_unique<CCommsMessage>();
         pcRequest->vBuildDeviceInfoRequest();
+        pcRequest->m_bOnlyConfirmsUnit = true;
         m_cMessageQueue.push_front(std::move(pcRequest));
     }
     vWakeIdleConnection();
 }
 
+void CDevice::vOwnUnitAnswered()
+{
+    m_cAnotherUnit.reset();
+    m_cAnsweredByAnother.reset();
+    m_cToldOfAnotherUnit.reset();
+    m_bAnotherUnitDiscovered = false;
+    m_ulAskAgainMs = ASK_AGAIN_FIRST_MS;
+    m_tOwnUnitAnswered = std::chrono::steady_clock::now();
+    if (!m_bAskingWhoAnswers)
+        return;
+    // Its unit is back: the device comes online and reads it, or sends it the document, as on any connect.
+    m_bAskingWhoAnswers = false;
+    m_bOnline = true;
+    m_pcCore->vPostUIMessage(CORE_MESSAGE_DEVICE_CONNECTED, m_ulDeviceID, 0);
+    vSyncSettingsOnConnect(m_ulGoOnlineMode);
+}
+
 void CDevice::vLeaveToAnotherUnit(const MACAddress& cReported)
 {
-    vPostMessageBox(CXPString("\"" + m_strName.m_strString + "\" is now offline: another unit, with the MAC address " +
-                              strMACAddressText(cReported) + ", answers at its address " + m_strIPAddress + "."));
+    if (!m_cToldOfAnotherUnit)
+    {
+        vPostMessageBox(CXPString("\"" + m_strName.m_strString +
+                                  "\" is now offline: another unit, with the MAC address " +
+                                  strMACAddressText(cReported) + ", answers at its address " + m_strIPAddress + "."));
+        m_cToldOfAnotherUnit = cReported;
+        m_bAnotherUnitDiscovered = false;
+        m_ulAskAgainMs = ASK_AGAIN_FIRST_MS;
+        vAskAgainLater();
+    }
     vDisconnect();
+}
+
+void CDevice::vAskAgainLater()
+{
+    m_tAskAgain = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_ulAskAgainMs);
+    m_ulAskAgainMs = std::min(2 * m_ulAskAgainMs, ASK_AGAIN_LONGEST_MS);
 }
 
 void CDevice::vNoteStraySign(uint32_t ulTimeout)
@@ -630,8 +702,11 @@ bool CDevice::bIsRepeatOrOutOfTurn(const CCommsRecord& cRecord) const
 
 void CDevice::vDisconnect()
 {
-    std::printf("Disconnecting socket...Last ACK %lld, current time %lld\n", llMillisecondsSinceMidnight(m_tLastACK),
-                llMillisecondsSinceMidnight(m_tLastPoll));
+    // A device that was only asking who answers was never online: it stays offline without a word.
+    const bool bWasAsking = m_bAskingWhoAnswers;
+    if (!bWasAsking)
+        std::printf("Disconnecting socket...Last ACK %lld, current time %lld\n",
+                    llMillisecondsSinceMidnight(m_tLastACK), llMillisecondsSinceMidnight(m_tLastPoll));
     m_ulRetries = 0;
     if (m_pcSocket)
     {
@@ -643,7 +718,14 @@ void CDevice::vDisconnect()
     vStopConnection();
     m_pcOutstandingMessage.reset();
     m_cAnotherUnit.reset();
+    m_cAnsweredByAnother.reset();
     vClearMessageQueue();
+    if (bWasAsking)
+    {
+        m_bAskingWhoAnswers = false;
+        vAskAgainLater();
+        return;
+    }
     vConnectionLost();
     m_pcCore->vPostUIMessage(CORE_MESSAGE_DEVICE_OFFLINE, m_ulDeviceID, 0);
 }

@@ -31,7 +31,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* pchData, size_t ulSize)
     CCommsMessage cAnswer;
     cAnswer.vBuild(static_cast<int32_t>(aulHeader[0]), aulHeader[1], GET_DEVICE_INFO, ulPayloadLength,
                    pchData + CCommsMessage::HEADER_SIZE, false);
-    std::unique_ptr<CDevice> pcDevice = cCore.pcCreateDiscoveredDevice(cAnswer, "127.0.0.1", "127.0.0.1");
+    // Each input arrives in a round of discovery of its own.
+    static uint64_t ulRound = 0;
+    std::unique_ptr<CDevice> pcDevice = cCore.pcCreateDiscoveredDevice(cAnswer, "127.0.0.1", "127.0.0.1", ++ulRound);
     if (pcDevice)
     {
         FUZZ_CHECK(cCore.pcFindDevice(pcDevice->m_ulDeviceID) == nullptr);

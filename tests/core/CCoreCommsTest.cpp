@@ -27,7 +27,9 @@
 #include <gtest/gtest.h>
 #include <mutex>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
+#include <string>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -264,7 +266,8 @@ TEST_F(CCoreCommsTest, AnswerWithAZeroMACAlwaysMakesANewDevice)
     pcAddDocumentDevice(cZero);
     vGoOnline(0);
     ASSERT_TRUE(bRunUntil([this] { return m_cCore.cGetDevices().size() == 2; }));
-    vSendToCore(m_cBlock.strUnitAddress(0), cAnswer(cZero));
+    // From another address: the unit's own gives no second new device in the round.
+    vSendToCore(m_cBlock.strUnitAddress(1), cAnswer(cZero));
     ASSERT_TRUE(bRunUntil([this] { return m_cCore.cGetDevices().size() == 3; }));
     EXPECT_EQ(m_cCore.ulGetDiscoveredDeviceCount(), 0u);
 }
@@ -387,6 +390,204 @@ TEST_F(CCoreCommsTest, AUnitSwappedInAtADevicesAddressIsFoundUnderItsOwnMACOnceT
         m_cUnits.clear();
     }
 }
+
+namespace
+{
+// Another unit at a device's address, as the simulated unit plays it.
+enum class EAnotherUnit
+{
+    // 300 records of other units on the device's connection, 5 ms apart, while its own unit answers every request as
+    // itself.
+    Burst,
+    // Discovery reaches the device's own unit, its connection another unit.
+    SharedAddress,
+    // Another unit in its place, then its own unit back once the other has answered discovery.
+    SwappedAndBack,
+};
+
+struct CAnotherUnitCase
+{
+    const char* pchName;
+    EAnotherUnit eCase;
+    size_t ulAlerts;
+    size_t ulOfflineEvents;
+    bool bOnlineAtEnd;
+    // Devices the discovery answers add to the document or leave waiting to be matched.
+    size_t ulFound;
+    // Requests for device information the connection takes a second (begun) while the other unit is about: during
+    // the burst, or from the alert until the end or its own unit's return.
+    size_t ulMostInfoRequestsASecond;
+};
+
+void PrintTo(const CAnotherUnitCase& cCase, std::ostream* pcStream)
+{
+    *pcStream << cCase.pchName;
+}
+
+size_t ulCountText(const std::string& strText, const std::string& strPart)
+{
+    size_t ulFound = 0;
+    for (size_t ulAt = strText.find(strPart); ulAt != std::string::npos; ulAt = strText.find(strPart, ulAt + 1))
+        ++ulFound;
+    return ulFound;
+}
+
+class CAnotherUnitTest : public CCoreCommsTest, public testing::WithParamInterface<CAnotherUnitCase>
+{
+protected:
+    // The requests for device information the unit's connection took after the time.
+    static size_t ulInfoRequestsAfter(const CSimUnit& cUnit, std::chrono::steady_clock::time_point tFrom)
+    {
+        size_t ulRequests = 0;
+        for (const CSimDatagram& cDatagram : cUnit.cReceived())
+            if (cDatagram.m_cLocal.port() == SIM_DEVICE_PORT && cDatagram.m_tReceived > tFrom)
+                for (const CSimRecord& cRecord :
+                     CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+                    ulRequests +=
+                        cRecord.m_lChannel == DEVICE_LEVEL_CHANNEL && cRecord.m_ulMessageID == GET_DEVICE_INFO;
+        return ulRequests;
+    }
+
+    // Waits until the unit took that many more discovery requests, running the main thread meanwhile.
+    bool bRounds(const CSimUnit& cUnit, size_t ulRounds)
+    {
+        const size_t ulUntil = cDiscoveryRequests(cUnit).size() + ulRounds;
+        return m_cServices.cQueue().bRunUntil([&] { return cDiscoveryRequests(cUnit).size() >= ulUntil; }, 10s);
+    }
+
+    bool bOnlineAndIdle(CDevice& cDevice)
+    {
+        std::lock_guard cLock(cDevice.m_cMutex);
+        return cDevice.m_bOnline && !cDevice.m_bLoadingSettings && !cDevice.m_pcOutstandingMessage &&
+               cDevice.m_cMessageQueue.empty();
+    }
+
+    size_t ulOfflineEvents(const CDevice& cDevice)
+    {
+        size_t ulEvents = 0;
+        for (const CUIEvent& cEvent : m_cServices.cWindow().cEvents())
+            ulEvents += cEvent.ulCode == CORE_MESSAGE_DEVICE_OFFLINE && cEvent.ulData1 == cDevice.m_ulDeviceID;
+        return ulEvents;
+    }
+};
+} // namespace
+
+TEST_P(CAnotherUnitTest, CostsOneAlertAnEpisodeOneLineABurstAndAddsNothingNobodyAskedFor)
+{
+    const CAnotherUnitCase& cCase = GetParam();
+    const bool bMatching = cCase.eCase == EAnotherUnit::SwappedAndBack;
+    // Sending the document's settings, a unit found beside an unmatched device waits for the user to match it.
+    if (bMatching)
+    {
+        pcAddDocumentDevice(cUnitMAC(0));
+        pcAddDocumentDevice(MACAddress{});
+    }
+    const size_t ulDocument = m_cCore.cGetDevices().size();
+    CSimUnit& cUnit = cStartUnit(0);
+    const MACAddress cOther = {0x02, 0x00, m_cBlock.m_ucSecond, m_cBlock.m_ucThird, 0x00, 0x99};
+    const udp::endpoint cApplication(boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()),
+                                     SIM_DEVICE_PORT);
+    const auto fnDevice = [this]
+    {
+        for (const std::unique_ptr<CDevice>& pcDevice : m_cCore.cGetDevices())
+            if (pcDevice->m_cMACAddress == cUnitMAC(0))
+                return pcDevice.get();
+        return static_cast<CDevice*>(nullptr);
+    };
+    const auto fnAlerted = [this] { return !m_cServices.cWindow().m_cAlerts.empty(); };
+    auto tOtherAbout = std::chrono::steady_clock::now();
+    auto tOtherGone = tOtherAbout;
+    size_t ulInfoRequests = 0;
+    std::string strPrinted;
+
+    if (cCase.eCase == EAnotherUnit::SharedAddress)
+    {
+        CSimRavDeviceInfo cOtherInfo;
+        cOtherInfo.m_strName = "Other Unit";
+        cOtherInfo.m_aucMAC = cOther;
+        cUnit.vSetConnectionDeviceInfo(cOtherInfo.achBytes());
+        testing::internal::CaptureStdout();
+        vGoOnline(0);
+        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return fnDevice() != nullptr && fnAlerted(); }, 10s));
+        tOtherAbout = std::chrono::steady_clock::now();
+        ASSERT_TRUE(bRounds(cUnit, 3));
+        tOtherGone = std::chrono::steady_clock::now();
+        ulInfoRequests = ulInfoRequestsAfter(cUnit, tOtherAbout);
+    }
+    else
+    {
+        vGoOnline(bMatching ? 1 : 0);
+        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return fnDevice() && bOnlineAndIdle(*fnDevice()); }, 10s));
+        m_cServices.cQueue().ulRunPending();
+        m_cServices.cWindow().vClearEvents();
+        testing::internal::CaptureStdout();
+        tOtherAbout = std::chrono::steady_clock::now();
+    }
+    CDevice& cDevice = *fnDevice();
+
+    if (cCase.eCase == EAnotherUnit::Burst)
+    {
+        cUnit.vSendOtherUnitsBurst(cApplication, 300, 5);
+        // A round of discovery after the burst finds whatever it left.
+        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return cUnit.ulBurstRecordsSent() == 300; }, 10s));
+        tOtherGone = std::chrono::steady_clock::now();
+        ulInfoRequests = ulInfoRequestsAfter(cUnit, tOtherAbout);
+        ASSERT_TRUE(bRounds(cUnit, 1));
+        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return bOnlineAndIdle(cDevice); }, 5s));
+    }
+    else if (cCase.eCase == EAnotherUnit::SwappedAndBack)
+    {
+        // The other unit's answer to a discovery reaches the connection.
+        cUnit.vPatchDeviceInfo(52, ByteVector(cOther.begin(), cOther.end()));
+        cUnit.vSend(cApplication,
+                    CSimRecord{DEVICE_LEVEL_CHANNEL, 0, GET_DEVICE_INFO, cUnit.achDeviceInfoPayload()}.achBytes());
+        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return !cDevice.m_bOnline && fnAlerted(); }, 10s));
+        tOtherAbout = std::chrono::steady_clock::now();
+        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return m_cCore.ulGetDiscoveredDeviceCount() == 1; }, 10s));
+        tOtherGone = std::chrono::steady_clock::now();
+        const MACAddress cOwn = cUnitMAC(0);
+        cUnit.vPatchDeviceInfo(52, ByteVector(cOwn.begin(), cOwn.end()));
+        ASSERT_TRUE(m_cServices.cQueue().bRunUntil([&] { return bOnlineAndIdle(cDevice); }, 10s));
+        ulInfoRequests = ulInfoRequestsAfter(cUnit, tOtherAbout) - ulInfoRequestsAfter(cUnit, tOtherGone);
+    }
+    m_cServices.cQueue().ulRunPending();
+    std::fflush(stdout);
+    strPrinted = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(m_cServices.cWindow().m_cAlerts.size(), cCase.ulAlerts) << strPrinted;
+    if (cCase.ulAlerts != 0)
+    {
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts().front(),
+                  "\"Sim Unit 1\" is now offline: another unit, with the MAC address " + strMACAddressText(cOther) +
+                      ", answers at its address " + m_cBlock.strUnitAddress(0) + ".");
+    }
+    EXPECT_EQ(ulOfflineEvents(cDevice), cCase.ulOfflineEvents);
+    EXPECT_EQ(cDevice.m_bOnline, cCase.bOnlineAtEnd);
+    EXPECT_EQ(m_cCore.cGetDevices().size() - ulDocument + m_cCore.ulGetDiscoveredDeviceCount() - (bMatching ? 0 : 1),
+              cCase.ulFound);
+    const auto ulSeconds =
+        static_cast<size_t>(std::chrono::ceil<std::chrono::seconds>(tOtherGone - tOtherAbout).count());
+    EXPECT_LE(ulInfoRequests, cCase.ulMostInfoRequestsASecond * std::max<size_t>(ulSeconds, 1));
+    // One line tells of the other unit; the device's own lines stay as a disconnect prints them, and asking again
+    // prints nothing.
+    EXPECT_EQ(ulCountText(strPrinted, " ignored: \"Sim Unit 1\" is "), 1u) << strPrinted;
+    EXPECT_EQ(ulCountText(strPrinted, "Disconnecting socket"), cCase.ulOfflineEvents) << strPrinted;
+    if (cCase.eCase == EAnotherUnit::Burst)
+    {
+        EXPECT_EQ(ulCountText(strPrinted, "\n"), 1u) << strPrinted;
+    }
+    if (cCase.eCase == EAnotherUnit::SharedAddress)
+    {
+        EXPECT_EQ(ulCountText(strPrinted, "vConnect\n"), 1u) << strPrinted;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CAnotherUnitTest,
+    testing::Values(CAnotherUnitCase{"BurstWhileItsOwnUnitAnswers", EAnotherUnit::Burst, 0, 0, true, 0, 2},
+                    CAnotherUnitCase{"SharedAddress", EAnotherUnit::SharedAddress, 1, 1, false, 0, 0},
+                    CAnotherUnitCase{"SwappedAndBack", EAnotherUnit::SwappedAndBack, 1, 1, true, 1, 0}),
+    [](const testing::TestParamInfo<CAnotherUnitCase>& cInfo) { return std::string(cInfo.param.pchName); });
 
 TEST_F(CCoreCommsTest, AFailureWhileHandlingADatagramIsPrintedAndTheSocketGoesOnReceiving)
 {

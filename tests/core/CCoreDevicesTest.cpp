@@ -214,7 +214,7 @@ TEST_F(CCoreDevicesTest, FindersTellMatchedFromUnmatchedDevices)
 TEST_F(CCoreDevicesTest, AnswerFromAKnownDeviceUpdatesItInsteadOfMakingOne)
 {
     CDevice* pcKnown = pcAdd(201, MAC_A);
-    std::unique_ptr<CDevice> pcMade = m_cCore.pcCreateDiscoveredDevice(cAnswer(201, MAC_A), "10.0.0.7", "10.0.0.1");
+    std::unique_ptr<CDevice> pcMade = m_cCore.pcCreateDiscoveredDevice(cAnswer(201, MAC_A), "10.0.0.7", "10.0.0.1", 1);
     EXPECT_EQ(pcMade, nullptr);
     EXPECT_EQ(pcKnown->m_strIPAddress, "10.0.0.7");
     EXPECT_EQ(pcKnown->m_strLocalIPAddress, "10.0.0.1");
@@ -225,14 +225,14 @@ TEST_F(CCoreDevicesTest, AnswerFromAKnownDeviceUpdatesItInsteadOfMakingOne)
     pcKnown->m_bOnline = true;
     for (const char* pchSender : {"10.0.0.7", "10.0.0.8"})
     {
-        EXPECT_EQ(m_cCore.pcCreateDiscoveredDevice(cAnswer(201, MAC_A), pchSender, "10.0.0.3"), nullptr);
+        EXPECT_EQ(m_cCore.pcCreateDiscoveredDevice(cAnswer(201, MAC_A), pchSender, "10.0.0.3", 1), nullptr);
         EXPECT_EQ(pcKnown->m_strIPAddress, "10.0.0.7") << pchSender;
         EXPECT_EQ(pcKnown->m_strLocalIPAddress, "10.0.0.1") << pchSender;
     }
     pcKnown->m_bOnline = false;
 
     // The same MAC with another type code is another device.
-    pcMade = m_cCore.pcCreateDiscoveredDevice(cAnswer(202, MAC_A), "10.0.0.9", "10.0.0.1");
+    pcMade = m_cCore.pcCreateDiscoveredDevice(cAnswer(202, MAC_A), "10.0.0.9", "10.0.0.1", 1);
     ASSERT_NE(pcMade, nullptr);
     EXPECT_EQ(pcMade->m_ulDeviceType, 202u);
     EXPECT_EQ(m_cCore.cGetDevices().size(), 1u);
@@ -242,7 +242,7 @@ TEST_F(CCoreDevicesTest, NewDeviceFromAnAnswerReadsItsInformation)
 {
     pcAdd(201, MACAddress{});
     std::unique_ptr<CDevice> pcMade =
-        m_cCore.pcCreateDiscoveredDevice(cAnswer(201, MAC_B, "Stage Left"), "10.0.0.7", "10.0.0.1");
+        m_cCore.pcCreateDiscoveredDevice(cAnswer(201, MAC_B, "Stage Left"), "10.0.0.7", "10.0.0.1", 1);
     ASSERT_NE(pcMade, nullptr);
     EXPECT_NE(dynamic_cast<CRavDevice*>(pcMade.get()), nullptr);
     EXPECT_EQ(pcMade->m_ulDeviceID, 2u);
@@ -253,11 +253,36 @@ TEST_F(CCoreDevicesTest, NewDeviceFromAnAnswerReadsItsInformation)
     EXPECT_EQ(m_cCore.cGetDevices().size(), 1u);
 
     // A zero MAC matches nothing, not even an unmatched device of the same type.
-    pcMade = m_cCore.pcCreateDiscoveredDevice(cAnswer(201, MACAddress{}), "10.0.0.8", "10.0.0.1");
+    pcMade = m_cCore.pcCreateDiscoveredDevice(cAnswer(201, MACAddress{}), "10.0.0.8", "10.0.0.1", 1);
     ASSERT_NE(pcMade, nullptr);
     EXPECT_EQ(pcMade->m_ulDeviceID, 3u);
-    EXPECT_EQ(m_cCore.pcCreateDiscoveredDevice(cAnswer(300, MAC_B), "10.0.0.9", "10.0.0.1"), nullptr);
+    EXPECT_EQ(m_cCore.pcCreateDiscoveredDevice(cAnswer(300, MAC_B), "10.0.0.9", "10.0.0.1", 1), nullptr);
     EXPECT_EQ(m_cCore.cGetFileProperties().m_lNextDeviceID, 4);
+}
+
+TEST_F(CCoreDevicesTest, AnAddressGivesOneNewDeviceARoundOfDiscovery)
+{
+    struct CAnswerCase
+    {
+        const MACAddress cMAC;
+        const char* pchSender;
+        uint64_t ulRound;
+        bool bMade;
+    };
+    // A burst of answers with new MACs from one address, nobody asked for: the round's first is a unit found, the
+    // rest make nothing. Another address, or the next round, is a unit of its own; a zero MAC counts alike.
+    const CAnswerCase acCases[] = {
+        {MAC_A, "10.0.0.7", 1, true},        {MAC_B, "10.0.0.7", 1, false}, {MACAddress{}, "10.0.0.7", 1, false},
+        {MAC_B, "10.0.0.8", 1, true},        {MAC_B, "10.0.0.7", 2, true},  {MAC_A, "10.0.0.7", 2, false},
+        {MACAddress{}, "10.0.0.7", 3, true},
+    };
+    for (const CAnswerCase& cCase : acCases)
+        EXPECT_EQ(m_cCore.pcCreateDiscoveredDevice(cAnswer(201, cCase.cMAC), cCase.pchSender, "10.0.0.1",
+                                                   cCase.ulRound) != nullptr,
+                  cCase.bMade)
+            << strMACAddressText(cCase.cMAC) << " from " << cCase.pchSender << " in round " << cCase.ulRound;
+    // Ids go only to the devices made.
+    EXPECT_EQ(m_cCore.cGetFileProperties().m_lNextDeviceID, 5);
 }
 
 TEST_F(CCoreDevicesTest, DiscoveredDeviceIsQueuedOncePerMAC)
@@ -277,12 +302,16 @@ TEST_F(CCoreDevicesTest, AWallPanelFoundWithoutItsOwnInformationIsMatchedAgainFr
 {
     const std::string strPath = strMakeTestFolder("wallpanelmac") + "/Panels.qov";
     const std::wstring strWidePath(strPath.begin(), strPath.end());
-    // Units whose answers carry only a processor-sized record: the panel knows its MAC from the answer alone.
+    // Units whose answers carry only a processor-sized record: the panel knows its MAC from the answer alone. Each
+    // is found in a round of discovery of its own.
+    uint64_t ulRound = 0;
     for (const uint32_t ulType : {401u, 405u})
     {
+        ++ulRound;
         SCOPED_TRACE(ulType);
         m_cCore.vNewFile(false);
-        std::unique_ptr<CDevice> pcFound = m_cCore.pcCreateDiscoveredDevice(cAnswer(ulType, MAC_A), "10.0.0.7", "");
+        std::unique_ptr<CDevice> pcFound =
+            m_cCore.pcCreateDiscoveredDevice(cAnswer(ulType, MAC_A), "10.0.0.7", "", ulRound);
         ASSERT_NE(pcFound, nullptr);
         EXPECT_EQ(pcFound->m_cMACAddress, MAC_A);
         m_cCore.vAddDevice(std::move(pcFound), 0, false);
@@ -291,7 +320,7 @@ TEST_F(CCoreDevicesTest, AWallPanelFoundWithoutItsOwnInformationIsMatchedAgainFr
         ASSERT_TRUE(m_cCore.bOpenFile(strWidePath));
         ASSERT_EQ(m_cCore.cGetDevices().size(), 1u);
         EXPECT_EQ(m_cCore.cGetDevices()[0]->m_cMACAddress, MAC_A);
-        EXPECT_EQ(m_cCore.pcCreateDiscoveredDevice(cAnswer(ulType, MAC_A), "10.0.0.7", ""), nullptr);
+        EXPECT_EQ(m_cCore.pcCreateDiscoveredDevice(cAnswer(ulType, MAC_A), "10.0.0.7", "", ulRound), nullptr);
         EXPECT_EQ(m_cCore.cGetDevices()[0]->m_strIPAddress, "10.0.0.7");
     }
 }

@@ -567,12 +567,14 @@ protected:
         CCommsMessage cAnswer;
         cAnswer.vBuild(DEVICE_LEVEL_CHANNEL, 0, GET_DEVICE_INFO, static_cast<uint32_t>(vecPayload.size()),
                        vecPayload.data(), false);
-        return m_cCore.pcCreateDiscoveredDevice(cAnswer, "10.0.0.7", "10.0.0.1");
+        // Each found in a round of discovery of its own.
+        return m_cCore.pcCreateDiscoveredDevice(cAnswer, "10.0.0.7", "10.0.0.1", ++m_ulRound);
     }
 
     CScopedScriptedServices m_cServices;
     CCore m_cCore;
     std::string m_strFolder = strMakeTestFolder("shared-mac");
+    uint64_t m_ulRound = 0;
 };
 } // namespace
 

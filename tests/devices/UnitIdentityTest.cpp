@@ -131,7 +131,7 @@ protected:
             .cAddBytes(cConfig.m_achDeviceInfo);
     }
 
-    // The device a discovery answer carrying the unit's record makes, added to the document.
+    // The device a discovery answer carrying the unit's record makes in the first round, added to the document.
     CDevice& cDiscovered(uint32_t ulTypeCode, uint32_t ulUnit)
     {
         const ByteVector vecPayload = vecInfoPayload(ulTypeCode, ulUnit);
@@ -139,7 +139,7 @@ protected:
         cAnswer.vBuild(DEVICE_LEVEL_CHANNEL, 0, GET_DEVICE_INFO, static_cast<uint32_t>(vecPayload.size()),
                        vecPayload.data(), false);
         std::unique_ptr<CDevice> pcDevice = m_cCore.pcCreateDiscoveredDevice(cAnswer, m_cBlock.strUnitAddress(ulUnit),
-                                                                             m_cBlock.strApplicationAddress());
+                                                                             m_cBlock.strApplicationAddress(), 1);
         EXPECT_NE(pcDevice, nullptr);
         CDevice& cDevice = *pcDevice;
         m_cCore.vAddDevice(std::move(pcDevice), 0, false);

@@ -5,6 +5,7 @@
 #include <boost/asio/post.hpp>
 
 #include <algorithm>
+#include <string>
 
 using boost::asio::ip::udp;
 
@@ -73,12 +74,23 @@ void CSimUnit::vPatchDeviceInfo(uint32_t ulOffset, const std::vector<uint8_t>& a
 
 std::vector<uint8_t> CSimUnit::achDeviceInfoPayload() const
 {
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    return achInfoPayload(m_cConfig.m_achDeviceInfo);
+}
+
+std::vector<uint8_t> CSimUnit::achInfoPayload(const std::vector<uint8_t>& achDeviceInfo) const
+{
     std::vector<uint8_t> achPayload;
     CSimRecord::vAppendWord(achPayload, m_cConfig.m_ulTypeCode);
     CSimRecord::vAppendWord(achPayload, 0);
-    std::lock_guard<std::mutex> cLock(m_cMutex);
-    achPayload.insert(achPayload.end(), m_cConfig.m_achDeviceInfo.begin(), m_cConfig.m_achDeviceInfo.end());
+    achPayload.insert(achPayload.end(), achDeviceInfo.begin(), achDeviceInfo.end());
     return achPayload;
+}
+
+void CSimUnit::vSetConnectionDeviceInfo(std::vector<uint8_t> achDeviceInfo)
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    m_achConnectionDeviceInfo = std::move(achDeviceInfo);
 }
 
 void CSimUnit::vSetHandler(uint32_t ulMessageID, FSimHandler fnHandler)
@@ -131,6 +143,46 @@ void CSimUnit::vSend(const udp::endpoint& cTo, std::vector<uint8_t> achBytes)
                               vSendFrom(m_cDeviceSocket, cTo, std::move(achBytes));
                           vEndOperation();
                       });
+}
+
+void CSimUnit::vSendOtherUnitsBurst(const udp::endpoint& cTo, uint32_t ulCount, uint32_t ulIntervalMs)
+{
+    m_ulBurstRecordsSent = 0;
+    vBeginOperation();
+    boost::asio::post(m_cThread.cContext(),
+                      [this, cTo, ulCount, ulIntervalMs]
+                      {
+                          vSendBurstRecord(cTo, 1, ulCount, ulIntervalMs);
+                          vEndOperation();
+                      });
+}
+
+void CSimUnit::vSendBurstRecord(const udp::endpoint& cTo, uint32_t ulRecord, uint32_t ulCount, uint32_t ulIntervalMs)
+{
+    constexpr size_t MAC_OFFSET = 52;
+    if (!m_bRunning || ulRecord > ulCount)
+        return;
+    std::vector<uint8_t> achInfo;
+    {
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        achInfo = m_cConfig.m_achDeviceInfo;
+    }
+    const std::string strName = "Burst " + std::to_string(ulRecord);
+    if (achInfo.size() >= MAC_OFFSET + 6 && strName.size() < MAC_OFFSET)
+    {
+        std::fill(achInfo.begin(), achInfo.begin() + MAC_OFFSET, 0);
+        std::copy(strName.begin(), strName.end(), achInfo.begin());
+        achInfo[MAC_OFFSET] = 0x02;
+        achInfo[MAC_OFFSET + 1] = 0x00;
+        achInfo[MAC_OFFSET + 4] = static_cast<uint8_t>(0xB0 + ulRecord / 256);
+        achInfo[MAC_OFFSET + 5] = static_cast<uint8_t>(ulRecord % 256);
+    }
+    vSendFrom(m_cDeviceSocket, cTo,
+              CSimRecord{SIM_DEVICE_CHANNEL, 0, SIM_MSG_GET_DEVICE_INFO, achInfoPayload(achInfo)}.achBytes());
+    ++m_ulBurstRecordsSent;
+    if (ulRecord < ulCount)
+        vAfter(ulIntervalMs, [this, cTo, ulRecord, ulCount, ulIntervalMs]
+               { vSendBurstRecord(cTo, ulRecord + 1, ulCount, ulIntervalMs); });
 }
 
 std::vector<CSimDatagram> CSimUnit::cReceived() const
@@ -316,7 +368,12 @@ std::vector<CSimRecord> CSimUnit::cAnswer(const CSimRecord& cRequest)
     if (fnHandler)
         return fnHandler(cRequest);
     if (cRequest.m_lChannel == SIM_DEVICE_CHANNEL && cRequest.m_ulMessageID == SIM_MSG_GET_DEVICE_INFO)
-        return {CSimRecord{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_GET_DEVICE_INFO, achDeviceInfoPayload()}};
+    {
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        const std::vector<uint8_t>& achInfo =
+            m_achConnectionDeviceInfo.empty() ? m_cConfig.m_achDeviceInfo : m_achConnectionDeviceInfo;
+        return {CSimRecord{SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_GET_DEVICE_INFO, achInfoPayload(achInfo)}};
+    }
     return {CSimRecord::cAckFor(cRequest)};
 }
 

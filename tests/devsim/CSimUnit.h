@@ -74,6 +74,9 @@ public:
     void vSetDeviceInfo(std::vector<uint8_t> achDeviceInfo);
     // The payload of a device-information answer: type code, a zero word, the device-information record.
     std::vector<uint8_t> achDeviceInfoPayload() const;
+    // Another unit shares the address and answers on the connection: its device-information record answers
+    // GET_DEVICE_INFO there, while discovery reaches this unit only and gets its own. Empty: this unit answers both.
+    void vSetConnectionDeviceInfo(std::vector<uint8_t> achDeviceInfo);
     // Writes bytes into the device-information record at the offset; nothing beyond its end.
     void vPatchDeviceInfo(uint32_t ulOffset, const std::vector<uint8_t>& achBytes);
 
@@ -105,6 +108,12 @@ public:
 
     // Sends a datagram from the connection socket, through the outgoing faults.
     void vSend(const boost::asio::ip::udp::endpoint& cTo, std::vector<uint8_t> achBytes);
+    // Sends ulCount device-information records of other units from the connection socket, one datagram every
+    // ulIntervalMs. Record n (from 1) is this unit's record named "Burst n", with the MAC 02:00:X:Y:B0+n/256:n%256 (X
+    // and Y those of the unit's own MAC at its bytes 52 to 57).
+    void vSendOtherUnitsBurst(const boost::asio::ip::udp::endpoint& cTo, uint32_t ulCount, uint32_t ulIntervalMs);
+    // The records of the last burst that have left so far.
+    uint32_t ulBurstRecordsSent() const { return m_ulBurstRecordsSent; }
     // A wall panel's touched control: sends its item (CONTROL_PANEL_ITEM, device level) to where the last datagram
     // came from, a leading zero word, then the item. False when nothing has arrived yet.
     bool bSendWallPanelItem(const std::vector<uint8_t>& achItem);
@@ -139,6 +148,10 @@ private:
     void vTransmit(CSocket& cSocket, const boost::asio::ip::udp::endpoint& cTo, std::vector<uint8_t> achBytes);
     void vAfter(uint32_t ulMilliseconds, std::function<void()> fnWork);
     bool bSilent() const;
+    std::vector<uint8_t> achInfoPayload(const std::vector<uint8_t>& achDeviceInfo) const;
+    // Record n of a burst of ulCount, then the next one after the interval. Network thread only.
+    void vSendBurstRecord(const boost::asio::ip::udp::endpoint& cTo, uint32_t ulRecord, uint32_t ulCount,
+                          uint32_t ulIntervalMs);
 
     // Every asynchronous operation and posted call that refers to the unit is counted, so vStop can wait for them.
     void vBeginOperation();
@@ -166,11 +179,13 @@ private:
 
     mutable std::mutex m_cMutex;
     mutable std::condition_variable m_cReceivedChanged;
+    std::vector<uint8_t> m_achConnectionDeviceInfo;
     std::map<uint32_t, FSimHandler> m_cHandlers;
     FSimHandler m_fnChannelHandler;
     CSimFaultPlan m_cFaults;
     bool m_bSilent = false;
     std::vector<CSimDatagram> m_cReceived;
+    std::atomic<uint32_t> m_ulBurstRecordsSent = 0;
 
     std::mutex m_cOperationMutex;
     std::condition_variable m_cOperationsDone;

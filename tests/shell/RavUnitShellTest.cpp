@@ -7,6 +7,7 @@
 #include "core/CoreMethods.h"
 #include "devices/rav/CRavDevice.h"
 #include "devsim/CSimFleet.h"
+#include "devsim/CSimRavDeviceInfo.h"
 #include "devsim/CSimRavUnit.h"
 #include "panels/CBaseControlPanel.h"
 #include "panels/CSidebarView.h"
@@ -22,6 +23,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QRadioButton>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace
@@ -234,4 +237,45 @@ TEST_F(RavUnitShellTest, AUnitSwappedInAtItsAddressTakesTheDeviceOfflineTellsThe
         for (const CSimRecord& cRecord :
              CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
             EXPECT_NE(cRecord.m_ulMessageID, SIM_MSG_STORE_PRESET);
+}
+
+TEST_F(RavUnitShellTest, AnotherUnitAnsweringTheConnectionAtItsAddressIsToldOnceOverTheRoundsOfDiscovery)
+{
+    CRavDevice& cDevice = *pcDevice();
+    CSimUnit& cUnit = m_cFleet.cUnit(0);
+    // Another unit shares the address: discovery reaches the Rav, the connection the other unit.
+    CSimRavDeviceInfo cOther;
+    cOther.m_strName = "Other Unit";
+    cOther.m_aucMAC = {0x02, 0x00, m_cBlock.m_ucSecond, m_cBlock.m_ucThird, 0x00, 0x99};
+    cUnit.vSetConnectionDeviceInfo(cOther.achBytes());
+    vClickToolbar(CORE_METHOD_GO_ONLINE);
+    ASSERT_FALSE(cCore().bIsOnline());
+
+    const auto fnRounds = [&cUnit]
+    {
+        const std::vector<CSimDatagram> vecReceived = cUnit.cReceived();
+        return std::count_if(vecReceived.begin(), vecReceived.end(),
+                             [](const CSimDatagram& cDatagram)
+                             { return cDatagram.m_cLocal.port() == SIM_DISCOVERY_PORT; });
+    };
+    CAlertWatch cAlerts;
+    vWhenModalShown(
+        [](QWidget* pcDialog)
+        {
+            for (QRadioButton* pcChoice : pcDialog->findChildren<QRadioButton*>())
+                if (pcChoice->text() == "Get the settings from the devices")
+                    pcChoice->click();
+            pcFindButton(pcDialog, "Go Online")->click();
+        });
+    vClickToolbar(CORE_METHOD_GO_ONLINE);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return !cAlerts.strSeen().empty() && !cDevice.m_bOnline; }, 10000));
+    const auto ulRounds = fnRounds();
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnRounds() >= ulRounds + 3; }, 15000));
+
+    EXPECT_EQ(cAlerts.strSeen(),
+              "\"" + cDevice.m_strName.strGetString() + "\" is now offline: another unit, with the MAC address " +
+                  strMACAddressText(cOther.m_aucMAC) + ", answers at its address " + m_cBlock.strUnitAddress(0) + ".");
+    EXPECT_FALSE(cDevice.m_bOnline);
+    EXPECT_EQ(cCore().cGetDevices().size(), 1u);
+    EXPECT_EQ(cCore().ulGetDiscoveredDeviceCount(), 0u);
 }

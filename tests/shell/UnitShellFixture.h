@@ -123,7 +123,8 @@ public:
                          {
                              if (auto* pcBox = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
                              {
-                                 m_cAlerts << pcBox->text();
+                                 m_cAlerts
+                                     << (pcBox->informativeText().isEmpty() ? pcBox->text() : pcBox->informativeText());
                                  pcBox->done(QMessageBox::Ok);
                              }
                          });
@@ -132,7 +133,8 @@ public:
     CAlertWatch(const CAlertWatch&) = delete;
     CAlertWatch& operator=(const CAlertWatch&) = delete;
 
-    // The texts of the boxes seen, in order; empty when none came up.
+    // The texts of the boxes seen (what each tells, its informative text where it has one), in order; empty when
+    // none came up.
     std::string strSeen() const { return m_cAlerts.join(" / ").toStdString(); }
 
 private:

@@ -9,6 +9,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <boost/asio/ip/address_v4.hpp>
+#include <boost/asio/ip/udp.hpp>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -638,4 +640,51 @@ TEST_F(CWuxDeviceSyncTest, ACleanSendOfFourStoredPresetsReadsNothingBack)
     EXPECT_TRUE(cReads.empty()) << "reads of message " << cReads.begin()->first;
     EXPECT_GE(ulRequests, 213U);
     EXPECT_LE(ulRequests, 213U * 105 / 100);
+}
+
+// A unit that answers discovery from its connection port, heard as the device asks for its information: its answer
+// to the broadcast lands right behind its answer to the request. It names the device's own unit, so it repeats
+// nothing, and a clean send of the current settings and a stored preset reads nothing back.
+TEST_F(CWuxDeviceSyncTest, ItsUnitsDiscoveryAnswerBehindItsInformationRepeatsNothingAndACleanSendReadsNothingBack)
+{
+    vStartUnits(1, 23);
+    CWuxDevice& cDevice = *m_cDevices[0];
+    cDevice.m_cMACAddress = {0x02, 0x00, m_cBlock.m_ucSecond, m_cBlock.m_ucThird, 0x00, 0x02};
+    vVary(cDevice, 0);
+    CSimUnit& cUnit = m_pcFleet->cUnit(0);
+    const boost::asio::ip::udp::endpoint cApplication(
+        boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT);
+    std::atomic<uint32_t> ulDiscoveryAnswers = 0;
+    cUnit.vSetHandler(
+        SIM_MSG_GET_DEVICE_INFO,
+        [&cUnit, cApplication, &ulDiscoveryAnswers](const CSimRecord& cRequest)
+        {
+            // Sent through the unit's thread, so it leaves behind the answer.
+            cUnit.vSend(
+                cApplication,
+                CSimRecord{SIM_DEVICE_CHANNEL, 0, SIM_MSG_GET_DEVICE_INFO, cUnit.achDeviceInfoPayload()}.achBytes());
+            ++ulDiscoveryAnswers;
+            return std::vector<CSimRecord>{
+                {SIM_DEVICE_CHANNEL, cRequest.m_ulBlock, SIM_MSG_GET_DEVICE_INFO, cUnit.achDeviceInfoPayload()}};
+        });
+    ASSERT_TRUE(bAllMatch(1, {cExpectedImage(cDevice)}, 30s));
+    uint32_t ulRequests = 0;
+    uint32_t ulReads = 0;
+    for (const CSimDatagram& cDatagram : cUnit.cReceived())
+        for (const CSimRecord& cRecord :
+             CSimRecord::cParseRecords(cDatagram.m_achBytes.data(), cDatagram.m_achBytes.size()))
+        {
+            if (cRecord.m_ulMessageID == SIM_MSG_KEEP_ALIVE)
+                continue;
+            ++ulRequests;
+            for (const uint32_t ulRead :
+                 {CWuxDevice::MSG_GET_CHANNEL_DATA, CWuxDevice::MSG_GET_CHANNEL_LIMITS, CWuxDevice::MSG_GET_MODULE_INFO,
+                  CWuxDevice::MSG_GET_MODULE_SOURCES, uint32_t{SIM_MSG_GET_PRESET_DATA}})
+                ulReads += cRecord.m_ulMessageID == ulRead;
+        }
+    EXPECT_GE(ulDiscoveryAnswers, 1U);
+    EXPECT_EQ(ulReads, 0U);
+    // The requests the protocol asks for, and a resend a loaded machine may cause at most a few more.
+    EXPECT_GE(ulRequests, 89U);
+    EXPECT_LE(ulRequests, 89U * 105 / 100);
 }

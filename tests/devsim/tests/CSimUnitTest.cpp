@@ -2,6 +2,8 @@
 #include "SimTestFixture.h"
 #include "devsim/CSimRavDeviceInfo.h"
 
+#include <algorithm>
+#include <string>
 #include <thread>
 
 namespace
@@ -164,6 +166,57 @@ TEST_F(CSimUnitTest, AnswersGetDeviceInfoOnTheConnectionWithTheDeviceInformation
     ASSERT_TRUE(cRenamed);
     ASSERT_EQ(cRenamed->m_achBytes.size(), 108u);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(cRenamed->m_achBytes.data()) + 24), "Renamed");
+}
+
+TEST_F(CSimUnitTest, AnotherUnitAtItsAddressAnswersTheConnectionWhileDiscoveryGetsTheUnitsOwnInformation)
+{
+    CSimUnit& cUnit = cStartUnit(cRackConfig(m_cBlock));
+    CSimRavDeviceInfo cOther;
+    cOther.m_strName = "Other";
+    cOther.m_aucMAC = {0x02, 0x00, 0x00, 0x00, 0x00, 0x99};
+    cUnit.vSetConnectionDeviceInfo(cOther.achBytes());
+    const auto cConnection = cExchange(cUnit, SIM_DEVICE_PORT, ACH_DISCOVERY_REQUEST);
+    ASSERT_TRUE(cConnection);
+    // The rack's answer with the other unit's name and MAC, no firmware version and no current preset.
+    Bytes achOther = achRackAnswer();
+    std::fill(achOther.begin() + 24, achOther.begin() + 24 + 52, 0);
+    std::copy_n("Other", 5, achOther.begin() + 24);
+    std::copy(cOther.m_aucMAC.begin(), cOther.m_aucMAC.end(), achOther.begin() + 24 + 52);
+    std::fill(achOther.begin() + 24 + 60, achOther.begin() + 24 + 64, 0);
+    achOther[24 + 83] = 0;
+    EXPECT_EQ(cConnection->m_achBytes, achOther);
+    const auto cDiscovery = cExchange(cUnit, SIM_DISCOVERY_PORT, ACH_DISCOVERY_REQUEST);
+    ASSERT_TRUE(cDiscovery);
+    EXPECT_EQ(cDiscovery->m_achBytes, achRackAnswer());
+
+    cUnit.vSetConnectionDeviceInfo({});
+    const auto cOwn = cExchange(cUnit, SIM_DEVICE_PORT, ACH_DISCOVERY_REQUEST);
+    ASSERT_TRUE(cOwn);
+    EXPECT_EQ(cOwn->m_achBytes, achRackAnswer());
+}
+
+TEST_F(CSimUnitTest, SendsABurstOfOtherUnitsInformationFromItsConnectionPortOneRecordAnInterval)
+{
+    CSimUnit& cUnit = cStartUnit(cRackConfig(m_cBlock));
+    const auto tStart = Clock::now();
+    cUnit.vSendOtherUnitsBurst({boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()), SIM_DEVICE_PORT}, 3,
+                               20);
+    for (uint8_t ucRecord = 1; ucRecord <= 3; ++ucRecord)
+    {
+        const auto cDatagram = m_cClient.cReceive(ANSWER_TIMEOUT);
+        ASSERT_TRUE(cDatagram);
+        // The rack's answer, named "Burst n", its MAC 02:00, the rack's third and fourth bytes, then B0 and n.
+        Bytes achRecord = achRackAnswer();
+        std::fill(achRecord.begin() + 24, achRecord.begin() + 24 + 52, 0);
+        const std::string strName = "Burst " + std::to_string(ucRecord);
+        std::copy(strName.begin(), strName.end(), achRecord.begin() + 24);
+        const Bytes achMAC = {0x02, 0x00, 0xCC, 0xDD, 0xB0, ucRecord};
+        std::copy(achMAC.begin(), achMAC.end(), achRecord.begin() + 24 + 52);
+        EXPECT_EQ(cDatagram->m_achBytes, achRecord) << strName;
+        EXPECT_EQ(cDatagram->m_usFromPort, SIM_DEVICE_PORT);
+    }
+    EXPECT_GE(Clock::now() - tStart, milliseconds(40));
+    EXPECT_EQ(cUnit.ulBurstRecordsSent(), 3u);
 }
 
 TEST_F(CSimUnitTest, AnswersEachWholeRecordOfADatagramAndNothingMalformed)
