@@ -4,11 +4,9 @@
 #include "core/CXPArchive.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CDevice.h"
-#include "devices/CProcObj.h"
 #include "platform/CPlatformServices.h"
 
 #include <array>
-#include <optional>
 
 namespace
 {
@@ -48,43 +46,6 @@ constexpr std::array<CExclusion, 12> EXCLUSIONS = {{
 }};
 
 const char* const NOT_ON_LINKED_DEVICES = "This function will not be executed on linked devices";
-
-// A threshold as a device holds it after an edit, with the level offset it holds it under.
-struct CHeldThreshold
-{
-    int32_t lThreshold;
-    int32_t lOffset;
-};
-
-// The threshold the change edited, as its device now holds it; none for a change of anything else.
-std::optional<CHeldThreshold> oHeldThreshold(const CControlMessage& cChange)
-{
-    CDevice* pcDevice = g_pcCore->pcFindDevice(static_cast<uint32_t>(cChange.m_lTarget));
-    if (pcDevice == nullptr)
-        return std::nullopt;
-    CDeviceLock cLock(pcDevice->m_cMutex);
-    const std::optional<int32_t> oOffset = pcDevice->oGetLevelOffset(cChange);
-    if (!oOffset)
-        return std::nullopt;
-    return CHeldThreshold{pcDevice->cGetParameter(cChange).m_lValue2, *oOffset};
-}
-
-// A member's copy of a threshold edit carries the level the edited device's unit now gets, re-based onto the
-// member's own level offset (another model or family may hold its thresholds under another); the member's block
-// then holds it to its range.
-void vRebaseOntoMember(CControlMessage& cCopy, const CHeldThreshold& cHeld)
-{
-    CDevice* pcMember = g_pcCore->pcFindDevice(static_cast<uint32_t>(cCopy.m_lTarget));
-    if (pcMember == nullptr)
-        return;
-    std::optional<int32_t> oOffset;
-    {
-        CDeviceLock cLock(pcMember->m_cMutex);
-        oOffset = pcMember->oGetLevelOffset(cCopy);
-    }
-    if (oOffset)
-        cCopy.m_lValue2 = CProcObj::lRebaseThreshold(cHeld.lThreshold, cHeld.lOffset, *oOffset);
-}
 } // namespace
 
 bool CLink::bIsMember(const CControlMessage& cMessage) const
@@ -165,7 +126,6 @@ void CLink::vApplyToMembers(const CControlMessage& cMessage, std::vector<CXPRect
         return;
     // The members are copied first: a change may reach code that edits the links.
     const std::vector<CControlBinding> cMembers = m_cMembers;
-    const std::optional<CHeldThreshold> oHeld = oHeldThreshold(cMessage);
     for (const CControlBinding& cMember : cMembers)
     {
         CControlMessage cCopy = cMessage;
@@ -182,8 +142,6 @@ void CLink::vApplyToMembers(const CControlMessage& cMessage, std::vector<CXPRect
             cCopy.m_lTarget = cMember.m_lTarget;
             cCopy.m_lChannel = cMember.m_lChannel;
         }
-        if (oHeld)
-            vRebaseOntoMember(cCopy, *oHeld);
         g_pcCore->vHandleControlMessage(cCopy, cRects, pcSourcePanel, bSend, bExempt, false);
     }
 }

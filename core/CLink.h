@@ -52,9 +52,8 @@ public:
     // Nothing when the index is not below the member count. Takes the core's list lock.
     void vRemoveMember(uint32_t ulIndex);
     // Re-sends a change of one member to every other member that the option word and the reference member's
-    // device let it reach, through the dispatcher with links off so that nothing is carried over twice. A
-    // threshold travels as the level the changed member's unit now gets, re-based onto each member's own level
-    // offset.
+    // device let it reach, through the dispatcher with links off so that nothing is carried over twice. Each member
+    // is sent the value as it was set; its own block holds it to its range.
     void vApplyToMembers(const CControlMessage& cMessage, std::vector<CXPRect>& cRects,
                          CBaseControlPanel* pcSourcePanel, bool bSend, bool bExempt) const;
 

@@ -111,5 +111,5 @@ void CCompressorObj::vSerialise(CXPArchive& cArchive)
 {
     bSerialiseRecord(cArchive, m_lThreshold, m_lRatio, m_ulAttack, m_ulRelease, m_lKnee, m_lFlag);
     if (cArchive.bIsLoading())
-        vHoldLoadedFields();
+        vHoldLoadedThresholds();
 }

@@ -15,7 +15,7 @@ public:
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
 
     // Archive form, version 1: threshold, ratio, attack, release, knee, flag as six i32; loading then holds
-    // the threshold to its range, as an edit does.
+    // the threshold to the 52 dB below the offset.
     void vSerialise(CXPArchive& cArchive);
 
 protected:

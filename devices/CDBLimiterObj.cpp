@@ -72,20 +72,20 @@ CProcObj::Parameters<CDBLimiterObj> CDBLimiterObj::cParameters() const
          BlockCodes::FREQUENCY_MAX},
         {DB_LIMITER_THRESHOLD1, VALUE_GAIN, &CDBLimiterObj::m_lThreshold1, ERange::THRESHOLD},
         {DB_LIMITER_ATTACK1, VALUE_TIME, &CDBLimiterObj::m_ulAttack1, ERange::HELD, R::ATTACK_MIN, R::ATTACK_MAX},
-        {DB_LIMITER_RELEASE1, VALUE_MULTIPLE, &CDBLimiterObj::m_ulRelease1, ERange::HELD_ON_LOAD, R::RELEASE_MIN,
+        {DB_LIMITER_RELEASE1, VALUE_MULTIPLE, &CDBLimiterObj::m_ulRelease1, ERange::HELD, R::RELEASE_MIN,
          R::RELEASE_MAX},
         {DB_LIMITER_THRESHOLD2, VALUE_GAIN, &CDBLimiterObj::m_lThreshold2, ERange::THRESHOLD},
         {DB_LIMITER_ATTACK2, VALUE_TIME, &CDBLimiterObj::m_ulAttack2, ERange::HELD, R::ATTACK_MIN, R::ATTACK_MAX},
-        {DB_LIMITER_RELEASE2, VALUE_MULTIPLE, &CDBLimiterObj::m_ulRelease2, ERange::HELD_ON_LOAD, R::RELEASE_MIN,
+        {DB_LIMITER_RELEASE2, VALUE_MULTIPLE, &CDBLimiterObj::m_ulRelease2, ERange::HELD, R::RELEASE_MIN,
          R::RELEASE_MAX},
-        {DB_LIMITER_CLIP_THRESHOLD1, VALUE_GAIN, &CDBLimiterObj::m_lClipThreshold1, ERange::HELD_ON_LOAD,
-         R::CLIP_THRESHOLD_MIN, R::CLIP_THRESHOLD_MAX},
-        {DB_LIMITER_CLIP_RELEASE1, VALUE_MULTIPLE, &CDBLimiterObj::m_ulClipRelease1, ERange::HELD_ON_LOAD,
-         R::RELEASE_MIN, R::RELEASE_MAX},
-        {DB_LIMITER_CLIP_THRESHOLD2, VALUE_GAIN, &CDBLimiterObj::m_lClipThreshold2, ERange::HELD_ON_LOAD,
-         R::CLIP_THRESHOLD_MIN, R::CLIP_THRESHOLD_MAX},
-        {DB_LIMITER_CLIP_RELEASE2, VALUE_MULTIPLE, &CDBLimiterObj::m_ulClipRelease2, ERange::HELD_ON_LOAD,
-         R::RELEASE_MIN, R::RELEASE_MAX},
+        {DB_LIMITER_CLIP_THRESHOLD1, VALUE_GAIN, &CDBLimiterObj::m_lClipThreshold1, ERange::HELD, R::CLIP_THRESHOLD_MIN,
+         R::CLIP_THRESHOLD_MAX},
+        {DB_LIMITER_CLIP_RELEASE1, VALUE_MULTIPLE, &CDBLimiterObj::m_ulClipRelease1, ERange::HELD, R::RELEASE_MIN,
+         R::RELEASE_MAX},
+        {DB_LIMITER_CLIP_THRESHOLD2, VALUE_GAIN, &CDBLimiterObj::m_lClipThreshold2, ERange::HELD, R::CLIP_THRESHOLD_MIN,
+         R::CLIP_THRESHOLD_MAX},
+        {DB_LIMITER_CLIP_RELEASE2, VALUE_MULTIPLE, &CDBLimiterObj::m_ulClipRelease2, ERange::HELD, R::RELEASE_MIN,
+         R::RELEASE_MAX},
         {DB_LIMITER_AUTO, VALUE_FLAG, &CDBLimiterObj::m_ucAuto},
         {DB_LIMITER_DUAL_BAND, VALUE_MULTIPLE, &CDBLimiterObj::m_ucDualBand},
     };
@@ -136,6 +136,15 @@ bool CDBLimiterObj::bStoreOwn(const CControlMessage& cChange)
         return false;
     }
     return true;
+}
+
+void CDBLimiterObj::vHoldToRanges()
+{
+    m_lThreshold1 = m_cLimits.tHold(m_lThreshold1, &DBLimiterLimitsEntry::m_lMinFirstThreshold,
+                                    &DBLimiterLimitsEntry::m_lMaxFirstThreshold);
+    m_lThreshold2 = m_cLimits.tHold(m_lThreshold2, &DBLimiterLimitsEntry::m_lMinSecondThreshold,
+                                    &DBLimiterLimitsEntry::m_lMaxSecondThreshold);
+    COffsetProcObj::vHoldToRanges();
 }
 
 std::unique_ptr<CCommsMessage> CDBLimiterObj::pcMakeEditRecord(const CControlMessage& cChange) const
@@ -204,6 +213,9 @@ void CDBLimiterObj::vSerialise(CXPArchive& cArchive)
     bSerialiseRecord(cArchive, m_ulFrequency, m_lThreshold1, m_ulAttack1, m_ulRelease1, m_lThreshold2, m_ulAttack2,
                      m_ulRelease2, m_lClipThreshold1, m_ulClipRelease1, m_lClipThreshold2, m_ulClipRelease2, m_ucAuto,
                      m_ucDualBand);
-    if (cArchive.bIsLoading())
-        vHoldLoadedFields();
+    if (!cArchive.bIsLoading())
+        return;
+    LimiterRanges::vRestoreStrayBand(m_ulRelease1, m_lClipThreshold1, m_ulClipRelease1);
+    LimiterRanges::vRestoreStrayBand(m_ulRelease2, m_lClipThreshold2, m_ulClipRelease2);
+    vHoldLoadedThresholds();
 }

@@ -27,11 +27,13 @@ public:
 
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
+    // Both thresholds within the limits entry's pairs too, as an edit takes them.
+    void vHoldToRanges() override;
 
     // Archive form, version 1: frequency, first threshold, attack, release, second threshold, attack,
     // release, first clip threshold, clip release, second clip threshold, clip release as eleven i32, then
-    // the auto and dual-band bytes. Loading then holds both thresholds, releases and clip stages to their ranges,
-    // as an edit does.
+    // the auto and dual-band bytes. Loading then puts stray release and clip stage values back to their defaults
+    // and holds both thresholds to the 52 dB below the offset.
     void vSerialise(CXPArchive& cArchive);
 
 protected:

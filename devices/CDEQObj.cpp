@@ -195,6 +195,11 @@ void CDEQObj::vSerialise(CXPArchive& cArchive)
 {
     bSerialiseRecord(cArchive, m_lGain, m_ulFrequency, m_ulQ, m_ulType, m_lThreshold, m_ulRatio, m_ulAttack,
                      m_ulRelease, m_lKnee, m_ulFilterMode, m_ucBypass, m_ucSecondByte, m_ucThirdByte);
-    if (cArchive.bIsLoading())
-        vHoldToRanges();
+    if (!cArchive.bIsLoading())
+        return;
+    vHoldLoadedThresholds();
+    m_ulQ = tHold(m_ulQ, Q_MIN, Q_MAX);
+    m_ulRatio = std::max(m_ulRatio, DEQ_RATIO_MIN);
+    if (!bIsValid())
+        vSetDefaults();
 }

@@ -29,7 +29,9 @@ public:
     void vHoldToRanges() override;
 
     // Archive form, version 1: gain, frequency, Q, type, threshold, ratio, attack, release, knee and filter
-    // mode as ten words, then the bypass, second and third bytes. Loading then holds the band, as an edit does.
+    // mode as ten words, then the bypass, second and third bytes. Loading then holds the threshold to the 52 dB below
+    // the offset and Q to its range, raises a ratio below the lowest to it, and puts a band still out of its ranges
+    // back to its defaults.
     void vSerialise(CXPArchive& cArchive);
 
 protected:

@@ -66,8 +66,6 @@ public:
     // A binding's value: a device-level one by the family's table (cGetDeviceValueOptions) or else the family
     // (cGetDeviceValue); a channel's command, meter or block by the family's channel values.
     CControlMessage cGetParameter(const CControlMessage& cQuery) override;
-    // The level offset of the threshold of the block a change addresses.
-    std::optional<int32_t> oGetLevelOffset(const CControlMessage& cChange) override;
 
     // The editor's panel id, reserved with the device: redraw events name the editor before it is built.
     uint64_t ulGetPanelID() const { return m_ulPanelID; }
@@ -537,10 +535,9 @@ protected:
     template <class TDevice, auto pImage, auto pfnSave, auto pfnSaveLocked = nullptr>
     static CPresetFileSave cPresetFileSave()
     {
-        CPresetFileSave cSave{
-            .pfnHasLockedParameters = [](CDSPDevice& cDevice)
-            { return (static_cast<TDevice&>(cDevice).*pImage).bHasLockedParameters(); },
-            .pfnSave = vDeviceFile<TDevice, pfnSave>};
+        CPresetFileSave cSave{.pfnHasLockedParameters = [](CDSPDevice& cDevice)
+                              { return (static_cast<TDevice&>(cDevice).*pImage).bHasLockedParameters(); },
+                              .pfnSave = vDeviceFile<TDevice, pfnSave>};
         if constexpr (!std::is_null_pointer_v<decltype(pfnSaveLocked)>)
             cSave.pfnSaveLocked = vDeviceFile<TDevice, pfnSaveLocked>;
         return cSave;

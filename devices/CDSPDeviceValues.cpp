@@ -78,12 +78,6 @@ CControlMessage CDSPDevice::cGetParameter(const CControlMessage& cQuery)
     return pcBlock != nullptr ? pcBlock->cGetParameter(cQuery) : CControlMessage();
 }
 
-std::optional<int32_t> CDSPDevice::oGetLevelOffset(const CControlMessage& cChange)
-{
-    const CProcObj* pcBlock = pcGetBlock(cChange);
-    return pcBlock != nullptr ? pcBlock->oGetLevelOffset(cChange.m_lParameter) : std::nullopt;
-}
-
 std::optional<CControlMessage> CDSPDevice::oAnswerDeviceValue(const CControlMessage& cQuery,
                                                               const CDeviceValueOptions& cOptions)
 {

@@ -32,6 +32,12 @@ bool CDelayObj::bStoreOwn(const CControlMessage& cChange)
     return true;
 }
 
+void CDelayObj::vHoldToRanges()
+{
+    m_ulDelay = m_cLimits.tHold(m_ulDelay, &DelayLimitsEntry::m_ulMin, &DelayLimitsEntry::m_ulMax);
+    CTableProcObj::vHoldToRanges();
+}
+
 std::unique_ptr<CCommsMessage> CDelayObj::pcMakeEditRecord(const CControlMessage& cChange) const
 {
     return pcMakeRecord(cChange, ulRecordIdOf(cChange), vecPack(m_ulDelay, m_ulDelay2, m_ucLockByte));

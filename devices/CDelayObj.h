@@ -18,6 +18,8 @@ public:
 
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
+    // The delay within the limits entry's pair too, as an edit takes it.
+    void vHoldToRanges() override;
     // Archive form, version 1: u32 delay, u32 second delay, byte lock byte.
     void vSerialise(CXPArchive& cArchive);
 

@@ -163,8 +163,6 @@ public:
     virtual CXPString strGetChannelName(uint32_t) { return CXPString(); }
     // Bit 0: carry the change over to the device's link members.
     virtual uint32_t ulGetLinkFlags(const CControlMessage&) { return 1; }
-    // The level offset of the threshold a change edits; none where it edits no threshold.
-    virtual std::optional<int32_t> oGetLevelOffset(const CControlMessage&) { return std::nullopt; }
     virtual void vRecallPreset(uint32_t) {}
     virtual uint32_t ulGetCurrentPreset() { return NO_PRESET; }
     // The rectangle of the meters inside the device's system-monitor tile.

@@ -137,6 +137,15 @@ uint32_t CFilterDynObj::ulWriteXoverBlock(uint8_t* pchBlock, uint32_t ulLength) 
                        m_ucBypass);
 }
 
+void CFilterDynObj::vHoldToRanges()
+{
+    m_lGain = m_cBandLimits.tHold(m_lGain, &BandLimitsEntry::m_lMinGain, &BandLimitsEntry::m_lMaxGain);
+    m_ulQ = m_cBandLimits.tHold(m_ulQ, &BandLimitsEntry::m_ulMinQ, &BandLimitsEntry::m_ulMaxQ);
+    m_ulFrequency =
+        m_cBandLimits.tHold(m_ulFrequency, &BandLimitsEntry::m_ulMinFrequency, &BandLimitsEntry::m_ulMaxFrequency);
+    CFilterObj::vHoldToRanges();
+}
+
 void CFilterDynObj::vSetDefaults()
 {
     CFilterObj::vSetDefaults();
@@ -169,5 +178,5 @@ void CFilterDynObj::vSerialise(CXPArchive& cArchive)
 {
     bSerialiseRecord(cArchive, m_lGain, m_ulFrequency, m_ulQ, m_ulType, m_ucBypass, m_lBandStatus, m_ucBandPosition);
     if (cArchive.bIsLoading())
-        vHoldLoadedFields();
+        vCorrectLoaded();
 }

@@ -42,11 +42,13 @@ public:
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
     void vSetDefaults() override;
+    // Gain, Q and frequency within the band limits entry's pairs too, as an edit takes them.
+    void vHoldToRanges() override;
     // A band, so that a change tried on the copy follows the band's rules.
     std::unique_ptr<CProcObj> pcClone() const override { return std::make_unique<CFilterDynObj>(*this); }
 
     // Archive form, version 1: i32 gain, u32 frequency, u32 Q, u32 type, byte bypass, i32 status, byte
-    // position; loading holds type, Q and frequency as a filter does.
+    // position; loading corrects the band as a filter's load does.
     void vSerialise(CXPArchive& cArchive) override;
     // The 8-byte crossover slot: u32 frequency, byte type, byte bypass, 2 reserved bytes.
     uint32_t ulReadXoverBlock(const uint8_t* pchBlock, uint32_t ulLength) override;

@@ -293,7 +293,12 @@ bool CFilterObj::bIsValid() const
 void CFilterObj::vHoldToRanges()
 {
     m_ucBypass = std::min<uint8_t>(m_ucBypass, 1);
-    vHoldLoadedFields();
+    bHoldTypeToSlot();
+    const FilterTypeRanges& cRanges = cGetTypeRanges(m_ulType);
+    m_ulQ = tHold(m_ulQ, cRanges.ulMinQ, cRanges.ulMaxQ);
+    const uint32_t ulAllowed =
+        m_cLimits.tHold(m_ulFrequency, &FilterLimitsEntry::m_ulMinFrequency, &FilterLimitsEntry::m_ulMaxFrequency);
+    m_ulFrequency = tHold(ulAllowed, cRanges.ulMinFrequency, cRanges.ulMaxFrequency);
     vStoreGain(m_lGain);
 }
 
@@ -312,18 +317,23 @@ bool CFilterObj::bHoldTypeToSlot()
     return true;
 }
 
-void CFilterObj::vHoldLoadedFields()
+void CFilterObj::vCorrectLoaded()
 {
-    if (bHoldTypeToSlot())
+    if (bIsKnownType(m_ulType) && bHoldTypeToSlot())
         vStoreGain(m_lGain);
     const FilterTypeRanges& cRanges = cGetTypeRanges(m_ulType);
     m_ulQ = tHold(m_ulQ, cRanges.ulMinQ, cRanges.ulMaxQ);
-    m_ulFrequency = tHold(m_ulFrequency, cRanges.ulMinFrequency, cRanges.ulMaxFrequency);
+    if (m_ulType == 2)
+        m_ulFrequency = std::max(m_ulFrequency, cRanges.ulMinFrequency);
+    else if (m_ulType == 1)
+        m_ulFrequency = std::min(m_ulFrequency, cRanges.ulMaxFrequency);
+    else
+        m_ulFrequency = tHold(m_ulFrequency, cRanges.ulMinFrequency, cRanges.ulMaxFrequency);
 }
 
 void CFilterObj::vSerialise(CXPArchive& cArchive)
 {
     bSerialiseRecord(cArchive, m_lGain, m_ulFrequency, m_ulQ, m_ulType, m_ucBypass, m_ucLockByte);
     if (cArchive.bIsLoading())
-        vHoldLoadedFields();
+        vCorrectLoaded();
 }

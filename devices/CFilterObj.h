@@ -86,7 +86,8 @@ public:
     // Every known type is valid in any slot, so that files written with one in a slot of another kind still open.
     bool bIsValid() const override;
     // A type the slot does not take becomes the slot's default type (EQ band 0, high-pass 108, low-pass 208);
-    // then gain, frequency and Q are held to the type's ranges and the bypass to 0 or 1.
+    // then gain, frequency and Q are held to the type's ranges, the frequency within a limits entry's pair too, and
+    // the bypass to 0 or 1.
     void vHoldToRanges() override;
 
     virtual void vSetDefaultsAtFrequency(uint32_t ulFrequency);
@@ -94,9 +95,8 @@ public:
     void vSetHighPassDefaults();
     void vSetLowPassDefaults();
 
-    // Archive form, version 1: i32 gain, u32 frequency, u32 Q, u32 type, byte bypass, byte lock byte. Loading
-    // then holds the type to the slot, and Q and frequency to the type's ranges, as an edit does, whatever the
-    // record held; the gain only where the slot changed the type.
+    // Archive form, version 1: i32 gain, u32 frequency, u32 Q, u32 type, byte bypass, byte lock byte. Loading then
+    // corrects the filter whatever the record held (vCorrectLoaded).
     virtual void vSerialise(CXPArchive& cArchive);
     // The 8-byte crossover slot: u32 frequency, byte type, byte bypass, byte lock byte, 1 reserved byte.
     virtual uint32_t ulReadXoverBlock(const uint8_t* pchBlock, uint32_t ulLength);
@@ -114,7 +114,11 @@ protected:
     void vStoreFrequency(uint32_t ulFrequency);
     void vStoreQ(uint32_t ulQ);
     void vStoreType(const CControlMessage& cChange, uint32_t ulType);
-    void vHoldLoadedFields() override;
+    // What a load makes of the fields read: a known type of another kind of slot becomes the slot's default, as on
+    // every path, with the gain held to it; Q is held to the type's range, then the frequency: a high shelf's
+    // raised to its lowest, a low shelf's capped at its highest, any other type's held to its range. An unknown type
+    // and the gain otherwise stay for the reader's validity test.
+    void vCorrectLoaded();
     // The frequency word of a record: frequencies of 10 Hz and below go out as 0.
     uint32_t ulRecordFrequency() const;
 

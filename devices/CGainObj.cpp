@@ -128,6 +128,7 @@ bool CGainObj::bIsValid() const
 
 void CGainObj::vHoldToRanges()
 {
+    m_lLevel = m_cLimits.tHold(m_lLevel, &GainLimitsEntry::m_lMin, &GainLimitsEntry::m_lMax);
     CTableProcObj::vHoldToRanges();
     m_ucFlags = static_cast<uint8_t>(m_ucFlags & (FLAGS_LIMIT - 1));
 }

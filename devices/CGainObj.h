@@ -30,6 +30,7 @@ public:
     // The block format stays.
     void vSetDefaults() override { *this = CGainObj(m_ulBlockFormat); }
     bool bIsValid() const override;
+    // The level within the limits entry's pair too, as an edit takes it.
     void vHoldToRanges() override;
 
     // Archive form, version 1: i32 level, i32 second level, i32 third level, byte flags, byte lock byte.

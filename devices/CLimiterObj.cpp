@@ -55,12 +55,12 @@ CProcObj::Parameters<CLimiterObj> CLimiterObj::cParameters() const
         {LIMITER_THRESHOLD, VALUE_GAIN, &CLimiterObj::m_lThreshold, ERange::THRESHOLD},
         {LIMITER_ATTACK, VALUE_TIME, &CLimiterObj::m_ulAttack, ERange::HELD, LimiterRanges::ATTACK_MIN,
          LimiterRanges::ATTACK_MAX},
-        {LIMITER_RELEASE, VALUE_MULTIPLE, &CLimiterObj::m_ulRelease, ERange::HELD_ON_LOAD, LimiterRanges::RELEASE_MIN,
+        {LIMITER_RELEASE, VALUE_MULTIPLE, &CLimiterObj::m_ulRelease, ERange::HELD, LimiterRanges::RELEASE_MIN,
          LimiterRanges::RELEASE_MAX},
-        {LIMITER_CLIP_THRESHOLD, VALUE_GAIN, &CLimiterObj::m_lClipThreshold, ERange::HELD_ON_LOAD,
+        {LIMITER_CLIP_THRESHOLD, VALUE_GAIN, &CLimiterObj::m_lClipThreshold, ERange::HELD,
          LimiterRanges::CLIP_THRESHOLD_MIN, LimiterRanges::CLIP_THRESHOLD_MAX},
-        {LIMITER_CLIP_RELEASE, VALUE_MULTIPLE, &CLimiterObj::m_ulClipRelease, ERange::HELD_ON_LOAD,
-         LimiterRanges::RELEASE_MIN, LimiterRanges::RELEASE_MAX},
+        {LIMITER_CLIP_RELEASE, VALUE_MULTIPLE, &CLimiterObj::m_ulClipRelease, ERange::HELD, LimiterRanges::RELEASE_MIN,
+         LimiterRanges::RELEASE_MAX},
         {BlockCodes::LIMITER_AUTO, VALUE_FLAG, &CLimiterObj::m_ulAuto},
         {LIMITER_LOCK_BYTE, 0, &CLimiterObj::m_ucLockByte},
     };
@@ -125,6 +125,8 @@ void CLimiterObj::vSerialise(CXPArchive& cArchive)
 {
     bSerialiseRecord(cArchive, m_lThreshold, m_ulAttack, m_ulRelease, m_lClipThreshold, m_ulClipRelease, m_ulAuto,
                      m_ucLockByte);
-    if (cArchive.bIsLoading())
-        vHoldLoadedFields();
+    if (!cArchive.bIsLoading())
+        return;
+    LimiterRanges::vRestoreStrayBand(m_ulRelease, m_lClipThreshold, m_ulClipRelease);
+    vHoldLoadedThresholds();
 }

@@ -16,8 +16,8 @@ public:
     uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) override;
     uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const override;
     // Archive form, version 1: threshold, attack, release, clip threshold, clip release, auto as six i32,
-    // then the lock byte. Loading then holds the threshold, the release and the clip stage to their ranges, as an
-    // edit does.
+    // then the lock byte. Loading then puts a stray release or clip stage value back to its default and holds the
+    // threshold to the 52 dB below the offset.
     void vSerialise(CXPArchive& cArchive);
 
 protected:

@@ -190,13 +190,11 @@ protected:
     }
 
     // How a row of a block's parameter table is ranged: not at all; checked by bIsValid and held by vHoldToRanges
-    // (so at every edit too); held as well when an archive loads the block; or as a threshold, by the block's level
-    // offset (COffsetProcObj), which an archive load holds too.
+    // (so at every edit too); or as a threshold, by the block's level offset (COffsetProcObj).
     enum class ERange : uint8_t
     {
         NONE,
         HELD,
-        HELD_ON_LOAD,
         THRESHOLD,
     };
     // One plain parameter of a block: its code, the kind a query answers with (0: not readable), the member
@@ -250,7 +248,7 @@ protected:
     }
     template <typename TBlock> static bool bHasOwnRange(const Parameter<TBlock>& cRow)
     {
-        return cRow.eRange == ERange::HELD || cRow.eRange == ERange::HELD_ON_LOAD;
+        return cRow.eRange == ERange::HELD;
     }
     // Every ranged row lies in its range.
     template <typename TBlock> static bool bRowsWithinRanges(Parameters<TBlock> cTable, const TBlock& cBlock)
@@ -271,12 +269,11 @@ protected:
         }
         return true;
     }
-    // Brings every ranged row into its range, or with bLoadedOnly only the rows an archive load holds.
-    template <typename TBlock>
-    static void vHoldRowsToRanges(Parameters<TBlock> cTable, TBlock& cBlock, bool bLoadedOnly = false)
+    // Brings every ranged row into its range.
+    template <typename TBlock> static void vHoldRowsToRanges(Parameters<TBlock> cTable, TBlock& cBlock)
     {
         for (const Parameter<TBlock>& cRow : cTable)
-            if (bLoadedOnly ? cRow.eRange == ERange::HELD_ON_LOAD : bHasOwnRange(cRow))
+            if (bHasOwnRange(cRow))
                 std::visit(
                     [&cBlock, &cRow](auto pField)
                     {
@@ -375,9 +372,6 @@ protected:
     virtual Parameters<TBlock> cParameters() const = 0;
     // An edit the table does not store as it stands: true once the block has stored it.
     virtual bool bStoreOwn(const CControlMessage&) { return false; }
-    // What an archive load holds once the block's fields are read: its HELD_ON_LOAD rows, by the rule of
-    // vHoldToRanges.
-    virtual void vHoldLoadedFields() { vHoldRowsToRanges(cParameters(), cSelf(), true); }
 
     void vApplyChange(const CControlMessage& cChange) override
     {
@@ -391,7 +385,8 @@ protected:
 
 // A table block whose thresholds (its THRESHOLD rows) are held with the device's level offset added; the unit gets
 // them without. They lie between a floor, by default the 52 dB below the offset, and the offset, wherever they come
-// from: an edit, a unit, an archive load or another block.
+// from: an edit, a unit or another block. An archive load holds them to the 52 dB below the offset, whatever the
+// block's floor.
 template <typename TBlock> class COffsetProcObj : public CTableProcObj<TBlock>
 {
     using Base = CTableProcObj<TBlock>;
@@ -454,10 +449,13 @@ protected:
     {
         return CProcObj::lAddWrapping(lDeviceThreshold, m_lLevelOffset);
     }
-    void vHoldLoadedFields() override
+    // What an archive load makes of the thresholds it read.
+    void vHoldLoadedThresholds()
     {
-        vHoldThresholds();
-        Base::vHoldLoadedFields();
+        const int64_t llLowest = std::max<int64_t>(int64_t{m_lLevelOffset} - CProcObj::THRESHOLD_SPAN, INT32_MIN);
+        vForEachThreshold(
+            this->cSelf(), [this, llLowest](int32_t& lThreshold)
+            { lThreshold = static_cast<int32_t>(CProcObj::tHold<int64_t>(lThreshold, llLowest, m_lLevelOffset)); });
     }
 
     int32_t m_lLevelOffset = 0;

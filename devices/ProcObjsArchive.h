@@ -57,7 +57,8 @@ bool bReadSettingsRecords(CXPArchive& cArchive, TInfo& cInfo, TImage& cImage, FI
 }
 
 // The presence bytes of a library file, then the settings set of each of its first ulPresets presets over what the
-// slots hold; every present preset must be valid. Reading stops at the first set that fails.
+// slots hold; every present preset must be valid. Reading stops at the first set that fails. A preset not present is
+// taken unchecked, so every preset is then held to its ranges.
 template <typename TInfos, typename TImages, typename FInfo>
 bool bReadLibraryPresets(CXPArchive& cArchive, std::span<uint8_t> abPresent, uint32_t ulPresets, TInfos& acInfo,
                          TImages& cImages, FInfo fnInfo)
@@ -70,6 +71,7 @@ bool bReadLibraryPresets(CXPArchive& cArchive, std::span<uint8_t> abPresent, uin
         if (!bReadSettingsRecords(cArchive, acInfo[ulPreset], cImage, fnInfo) ||
             (abPresent[ulPreset] != 0 && !cImage.bIsValid()))
             return false;
+        cImage.vHoldToRanges();
     }
     return true;
 }

@@ -32,7 +32,7 @@ public:
     // written. Loading any other version reads nothing more.
     void vSerialise(CXPArchive& cArchive);
     // Brings every block but the meters and source selects into its ranges, as the output must be before it is kept
-    // from a unit or a file; the limits entries the blocks are bound to stay. True when that changed one.
+    // from a unit or a file, within the limits entries the blocks are bound to. True when that changed one.
     bool bHoldToRanges();
 
     CDBLimiterObj m_cLimiter;

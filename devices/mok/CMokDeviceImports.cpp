@@ -246,6 +246,8 @@ bool CMokDevice::bImportRavLibraryFile(const std::wstring& strPath)
         m_ulLoadSteps = 0;
         for (uint32_t ulSlot = 0; ulSlot < RAV_LIBRARY_SLOTS; ++ulSlot)
         {
+            // A preset not stored was read unchecked.
+            (*pcRav)[ulSlot].vHoldToRanges();
             vTakeRavPreset(m_cPresetImages[ulSlot], m_acPresetMemoryInfo[ulSlot], (*pcRav)[ulSlot], acRavInfo[ulSlot]);
             if (abStored[ulSlot] == 0)
             {

@@ -282,6 +282,8 @@ void CWuxDevice::vSetDefaultMemoryInfo(WuxDeviceMemoryInfo& cMemoryInfo, const s
 void CWuxDevice::vBindOutputLimits()
 {
     vBindLimits(m_cProcObjs, m_acOutputLimits);
+    for (WuxOutputProcObjs& cOutput : m_cProcObjs.m_acOutputs)
+        cOutput.bHoldToRanges();
     m_pcPresets->m_cImages.vForEachOwn([this](size_t ulPreset, WuxProcObjs& cImage)
                                        { vBindLimits(cImage, m_pcPresets->m_cExtras.cOwn(ulPreset).acOutputLimits); });
 }
@@ -321,7 +323,8 @@ void CWuxDevice::vSerialise(CXPArchive& cArchive)
         auto pcProcObjs = std::make_unique<WuxProcObjs>(m_cProcObjs);
         vSerialiseWuxDeviceInfo(cInfo, cArchive);
         pcProcObjs->vSerialise(cArchive);
-        // An earlier build kept what units reported as it came.
+        // An earlier build kept what units reported as it came; the outputs take no more than their limits allow.
+        vBindLimits(*pcProcObjs, m_acOutputLimits);
         pcProcObjs->vHoldToRanges();
         vSerialiseWuxDeviceMemoryInfo(cMemoryInfo, cArchive);
         struct CReadPreset
@@ -347,6 +350,7 @@ void CWuxDevice::vSerialise(CXPArchive& cArchive)
                                     std::make_unique<WuxProcObjs>(m_pcPresets->m_cImages[ulIndex])};
                 vSerialiseWuxDeviceMemoryInfo(cPreset.cInfo, cArchive);
                 cPreset.pcProcObjs->vSerialise(cArchive);
+                vBindLimits(*cPreset.pcProcObjs, cGetOutputLimits(ulIndex + 1));
                 cPreset.pcProcObjs->vHoldToRanges();
                 cPresets.push_back(std::move(cPreset));
             }
@@ -377,6 +381,7 @@ void CWuxDevice::vRecallSnapshot(const CSnapshotEntry& cEntry)
         CDeviceLock cLock(m_cMutex);
         WuxDeviceMemoryInfo cMemoryInfo = m_cMemoryInfo;
         auto pcProcObjs = std::make_unique<WuxProcObjs>(m_cProcObjs);
+        vBindLimits(*pcProcObjs, m_acOutputLimits);
         const bool bRead =
             SettingsSetArchive::bReadSnapshot(cEntry, *pcProcObjs, cMemoryInfo, vSerialiseWuxDeviceMemoryInfo);
         if (bRead)

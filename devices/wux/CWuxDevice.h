@@ -263,7 +263,8 @@ public:
     void vSetDefaultImage(WuxProcObjs& cProcObjs, WuxDeviceMemoryInfo& cMemoryInfo, const std::string& strName) const;
     void vSetDefaultBlocks(WuxProcObjs& cProcObjs) const;
     void vSetDefaultMemoryInfo(WuxDeviceMemoryInfo& cMemoryInfo, const std::string& strName) const;
-    // Points every output block of the current and preset images at its entry of the matching limits.
+    // Points every output block of the current and preset images at its entry of the matching limits, and holds the
+    // current image's outputs within them: whatever the image was given answers to this unit's limits.
     void vBindOutputLimits();
 
     // The message builders; p is 0 for the current settings, 1-100 for a stored preset.

@@ -68,6 +68,7 @@ bool CWuxDevice::bTakeLibrary(const std::array<uint8_t, NUM_PRESETS>& abPresent,
     {
         fnTakePreset(ulPreset);
         vBindOutputLimits();
+        cGetImage(ulPreset + 1).vHoldToRanges();
         if (abPresent[ulPreset] != 0)
         {
             vQueuePresetSet(ulPreset + 1);

@@ -238,7 +238,7 @@ TEST(CDBLimiterObj, SlotRoundTripsAndRefusesAShortBuffer)
     EXPECT_EQ(vecWriteSlot(cLimiter, 48), vecExpected);
 }
 
-TEST(CDBLimiterObj, ArchiveRecordRoundTripsAndHoldsStrayValuesOnLoad)
+TEST(CDBLimiterObj, ArchiveRecordRoundTripsAndRestoresStrayValuesOnLoad)
 {
     CDBLimiterObj cLimiter = cPreparedLimiter(0, 1);
     const std::vector<uint8_t> vecRecord = CByteBuilder()
@@ -283,14 +283,14 @@ TEST(CDBLimiterObj, ArchiveRecordRoundTripsAndHoldsStrayValuesOnLoad)
                                      .cAddInt32(150000)
                                      .cAddInt32(-3000)
                                      .cAddInt32(4000)
-                                     .cAddInt32(2)
+                                     .cAddInt32(16)
                                      .cAddInt32(2200)
                                      .cAddInt32(2000)
-                                     .cAddInt32(32)
-                                     .cAddInt32(200)
-                                     .cAddInt32(2)
-                                     .cAddInt32(1200)
-                                     .cAddInt32(32)
+                                     .cAddInt32(16)
+                                     .cAddInt32(400)
+                                     .cAddInt32(16)
+                                     .cAddInt32(400)
+                                     .cAddInt32(16)
                                      .cAddByte(1)
                                      .cAddByte(0)
                                      .vecGetBytes());

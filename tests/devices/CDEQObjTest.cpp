@@ -230,7 +230,7 @@ TEST(CDEQObj, ArchiveRecordRoundTrips)
     EXPECT_EQ(vecStore(cUntouched), vecRecord);
 }
 
-TEST(CDEQObj, LoadingHoldsEveryFieldToItsRange)
+TEST(CDEQObj, LoadingRepairsThresholdQAndRatioAndResetsABandStillInvalid)
 {
     struct Case
     {
@@ -242,18 +242,32 @@ TEST(CDEQObj, LoadingHoldsEveryFieldToItsRange)
         uint32_t ulAttack;
         std::vector<uint8_t> vecExpected;
     };
-    auto vecRepaired = [](uint32_t ulQ, int32_t lThreshold, uint32_t ulRatio, int32_t lGain = 900,
-                          uint32_t ulAttack = 30000) -> std::vector<uint8_t>
+    const std::vector<uint8_t> vecDefaults = CByteBuilder()
+                                                 .cAddInt32(1)
+                                                 .cAddInt32(1200)
+                                                 .cAddInt32(100000)
+                                                 .cAddInt32(300)
+                                                 .cAddInt32(0)
+                                                 .cAddInt32(0)
+                                                 .cAddInt32(8)
+                                                 .cAddInt32(45000)
+                                                 .cAddInt32(720000)
+                                                 .cAddInt32(0)
+                                                 .cAddInt32(0x80000002)
+                                                 .cAddByte(1)
+                                                 .cAddByte(0)
+                                                 .cAddByte(0);
+    auto vecRepaired = [](uint32_t ulQ, int32_t lThreshold, uint32_t ulRatio) -> std::vector<uint8_t>
     {
         return CByteBuilder()
             .cAddInt32(1)
-            .cAddInt32(lGain)
+            .cAddInt32(900)
             .cAddInt32(250000)
             .cAddInt32(ulQ)
             .cAddInt32(0)
             .cAddInt32(lThreshold)
             .cAddInt32(ulRatio)
-            .cAddInt32(ulAttack)
+            .cAddInt32(30000)
             .cAddInt32(500000)
             .cAddInt32(300)
             .cAddInt32(0x30000008)
@@ -268,9 +282,10 @@ TEST(CDEQObj, LoadingHoldsEveryFieldToItsRange)
         {"Q above range", 900, 20000, 200, 4, 30000, vecRepaired(12800, 200, 4)},
         {"threshold above the offset", 900, 140, 2300, 4, 30000, vecRepaired(140, 2200, 4)},
         {"threshold below the span", 900, 140, -3001, 4, 30000, vecRepaired(140, -3000, 4)},
-        {"gain below range", 100, 140, 200, 4, 30000, vecRepaired(140, 200, 4, 600)},
-        {"ratio above range", 900, 140, 200, 17, 30000, vecRepaired(140, 200, 16)},
-        {"attack too long", 900, 140, 200, 4, 400001, vecRepaired(140, 200, 4, 900, 400000)},
+        {"gain out of range resets", 100, 140, 200, 4, 30000, vecDefaults},
+        {"ratio too high resets", 900, 140, 200, 17, 30000, vecDefaults},
+        {"attack too long resets", 900, 140, 200, 4, 400001, vecDefaults},
+        {"attack too long resets a gain at its lowest too", 600, 140, 200, 4, 400001, vecDefaults},
     };
     for (const Case& cCase : vecCases)
     {

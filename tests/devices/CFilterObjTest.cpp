@@ -350,7 +350,9 @@ TEST(CFilterObj, ArchiveRecordRoundTrips)
     EXPECT_EQ(vecStore(cLoaded), vecRecord);
 }
 
-TEST(CFilterObj, LoadingHoldsTheTypeToTheSlotAndQAndFrequencyToTheTypeButNotTheGain)
+// A load pulls Q into the type's range, then raises type 2's frequency, caps type 1's and holds any other type's; a
+// known type of another kind of slot takes the slot's default, as on every path. An unknown type and the gain stay.
+TEST(CFilterObj, LoadingPullsQAndFrequencyIntoTheTypesRangeAndAKnownTypeIntoItsSlotButNotTheGain)
 {
     struct Case
     {
@@ -368,15 +370,16 @@ TEST(CFilterObj, LoadingHoldsTheTypeToTheSlotAndQAndFrequencyToTheTypeButNotTheG
     using enum EFilterSlot;
     const std::vector<Case> vecCases = {
         {2, -5000, 5000, 10, 10000, 25, EQ_BAND, 2, -5000},
-        {2, 0, 3000000, 300, 2000000, 200, EQ_BAND, 2, 0},
+        {2, 0, 3000000, 300, 3000000, 200, EQ_BAND, 2, 0},
         {1, 0, 1500000, 70, 1200000, 70, EQ_BAND, 1, 0},
-        {1, 0, 500, 70, 2000, 70, EQ_BAND, 1, 0},
+        {1, 0, 500, 70, 500, 70, EQ_BAND, 1, 0},
         {108, 0, 500, 30, 1000, 40, HIGH_PASS, 108, 0},
         {208, 0, 2500000, 20000, 2000000, 12800, LOW_PASS, 208, 0},
         {0, 0, 1500, 13000, 2000, 12800, EQ_BAND, 0, 0},
         {0, 0, 2500000, 39, 2000000, 40, EQ_BAND, 0, 0},
         {6, 0, 100000, 0, 100000, 1, EQ_BAND, 6, 0},
-        {77, -2500, 100, 1, 2000, 40, EQ_BAND, 0, -2500},
+        {77, -2500, 100, 1, 2000, 40, EQ_BAND, 77, -2500},
+        {250, -2500, 100, 1, 2000, 40, HIGH_PASS, 250, -2500},
         {108, -2500, 500, 300, 2000, 300, EQ_BAND, 0, -2500},
         {0, -2500, 500, 300, 1000, 300, HIGH_PASS, 108, -1500},
         {104, 0, 500, 300, 1000, 300, LOW_PASS, 208, 0},

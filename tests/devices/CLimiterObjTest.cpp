@@ -174,7 +174,7 @@ TEST(CLimiterObj, SlotRoundTripsAndRefusesAShortBuffer)
     EXPECT_EQ(vecWriteSlot(cLimiter, 28, 0x9C), vecSlot);
 }
 
-TEST(CLimiterObj, ArchiveRecordRoundTripsAndHoldsStrayValuesOnLoad)
+TEST(CLimiterObj, ArchiveRecordRoundTripsAndRestoresStrayValuesOnLoad)
 {
     CLimiterObj cLimiter = cPreparedLimiter(0x04);
     const std::vector<uint8_t> vecRecord = CByteBuilder()
@@ -201,9 +201,9 @@ TEST(CLimiterObj, ArchiveRecordRoundTripsAndHoldsStrayValuesOnLoad)
     };
     const std::vector<Case> vecCases = {
         {1400, 2, 200, 32, 1400, 2, 200, 32},
-        {1401, 1, 199, 33, 1400, 2, 200, 32},
-        {-3800, 33, 1201, 1, -3000, 32, 1200, 2},
-        {-3001, 32, 1200, 2, -3000, 32, 1200, 2},
+        {1401, 1, 199, 33, 1400, 16, 400, 16},
+        {-3800, 33, 1201, 1, -3800, 16, 400, 16},
+        {-3801, 32, 1200, 2, -3800, 32, 1200, 2},
     };
     for (const Case& cCase : vecCases)
     {

@@ -1,5 +1,5 @@
-// Edits through the core's dispatcher that bring a value outside its block's range, on a device alone or across a
-// link between families whose thresholds sit under other level offsets: every device keeps the held value, and
+// Edits through the core's dispatcher, on a device alone or across a link between families whose thresholds sit under
+// other level offsets: every member takes the value set, or its own end of range where the value lies beyond it, and
 // every preset and output-channel file it saves opens again and brings it back. A filter's type is held by its slot
 // on every path.
 #include "core/CCore.h"
@@ -21,6 +21,7 @@
 #include "support/CScriptedServices.h"
 #include "support/TestEnvironment.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@
 
 namespace
 {
+constexpr uint32_t HELD_RAV = 201;
 constexpr uint32_t HELD_RAV_216 = 216;
 constexpr uint32_t HELD_TARSK = 502;
 constexpr uint32_t HELD_MOK = 301;
@@ -225,8 +227,8 @@ protected:
 } // namespace
 
 // A threshold of +-999.99 dB edited on a lettered Jux's output limiter and on a Wux input's compressor, each linked to
-// the same channel of every other family: every member holds the level the edited unit gets on its own offset, and
-// every family's preset and output-channel file then saves without a word and opens again with the held values.
+// the same channel of every other family: every member holds it at its own end of range, and every family's preset
+// and output-channel file then saves without a word and opens again with the held values.
 TEST_F(HeldEditsTest, AnExtremeThresholdOnALinkedChannelIsHeldByEveryMemberAndEveryFileOpensAgain)
 {
     std::vector<CDevice*> vecDevices;
@@ -241,8 +243,7 @@ TEST_F(HeldEditsTest, AnExtremeThresholdOnALinkedChannelIsHeldByEveryMemberAndEv
     constexpr int32_t LIMITER = 4;
     constexpr int32_t COMPRESSOR = 5;
 
-    // Each threshold and what it holds after the edit of +999.99 dB and of -999.99 dB: its top and its floor, or the
-    // edited unit's level re-based onto its own offset.
+    // Each threshold and what it holds after the edit of +999.99 dB and of -999.99 dB: its top and its floor.
     struct CThreshold
     {
         const char* pchName;
@@ -253,8 +254,8 @@ TEST_F(HeldEditsTest, AnExtremeThresholdOnALinkedChannelIsHeldByEveryMemberAndEv
     const CThreshold acThresholds[] = {
         {"Jux lettered output A limiter, edited", cBinding(cJux, 8, LIMITER, 0), 1400, -3000},
         {"Rav 216 output limiter", cBinding(cRav, 4, LIMITER, 0), 1000, -3000},
-        {"Mok output limiter", cBinding(cMok, 4, LIMITER, 0), 2200, -2200},
-        {"Tarsk output limiter", cBinding(cTarsk, 0, LIMITER, 0), 2200, -2200},
+        {"Mok output limiter", cBinding(cMok, 4, LIMITER, 0), 2200, -3000},
+        {"Tarsk output limiter", cBinding(cTarsk, 0, LIMITER, 0), 2200, -3000},
         {"Hul Krel output limiter", cBinding(cHul, 2, LIMITER, 0), 1400, -3000},
         {"Wux input compressor, edited", cBinding(cWux, 0, COMPRESSOR, 0), 2200, -3000},
         {"Rav 216 input compressor", cBinding(cRav, 0, COMPRESSOR, 0), 1000, -4200},
@@ -293,6 +294,67 @@ TEST_F(HeldEditsTest, AnExtremeThresholdOnALinkedChannelIsHeldByEveryMemberAndEv
                 EXPECT_EQ(lValue(cThreshold.cAt), cThreshold.lLowHeld)
                     << cThreshold.pchName << (bOutput ? ", output-channel file" : ", preset file");
             }
+        }
+    }
+}
+
+// A threshold set on any member of a channel link between families and models whose thresholds sit under other level
+// offsets: every member shows the value set where it lies in the member's range, else the member's own end of range.
+TEST_F(HeldEditsTest, EveryLinkedMemberShowsTheThresholdSetOrItsOwnEndOfRange)
+{
+    CDevice& cJux = cAdd(HELD_JUX_LETTERED);
+    CDevice& cMok = cAdd(HELD_MOK);
+    CDevice& cTarsk = cAdd(HELD_TARSK);
+    CDevice& cRav = cAdd(HELD_RAV);
+    CDevice& cRav216 = cAdd(HELD_RAV_216);
+    CDevice& cHul = cAdd(HELD_HUL_KREL);
+    CDevice& cWux = cAdd(CWuxDevice::WUX_TYPE);
+    constexpr int32_t LIMITER = 4;
+    constexpr int32_t COMPRESSOR = 5;
+
+    struct CMember
+    {
+        const char* pchName;
+        CControlBinding cAt;
+        int32_t lFloor;
+        int32_t lTop;
+    };
+    struct CGroup
+    {
+        std::vector<CMember> vecMembers;
+        // Each value is set on the next member in turn.
+        std::vector<int32_t> vecSet;
+    };
+    const CGroup acGroups[] = {
+        {{{"Jux lettered output A limiter", cBinding(cJux, 8, LIMITER, 0), -3000, 1400},
+          {"Mok output limiter", cBinding(cMok, 4, LIMITER, 0), -3000, 2200},
+          {"Tarsk output limiter", cBinding(cTarsk, 0, LIMITER, 0), -3000, 2200},
+          {"Rav 201 output limiter", cBinding(cRav, 4, LIMITER, 0), -3000, 2200},
+          {"Rav 216 output limiter", cBinding(cRav216, 4, LIMITER, 0), -3000, 1000},
+          {"Hul Krel output limiter", cBinding(cHul, 2, LIMITER, 0), -3000, 1400}},
+         {1000, 1800, -2500, 600, 2200, -3500, 1200}},
+        {{{"Wux input compressor", cBinding(cWux, 0, COMPRESSOR, 0), -3000, 2200},
+          {"Rav 201 input compressor", cBinding(cRav, 0, COMPRESSOR, 0), -3000, 2200},
+          {"Rav 216 input compressor", cBinding(cRav216, 0, COMPRESSOR, 0), -4200, 1000},
+          {"Mok input compressor", cBinding(cMok, 0, COMPRESSOR, 0), -3000, 2200},
+          {"Jux input compressor", cBinding(cJux, 0, COMPRESSOR, 0), -3000, 2200},
+          {"Hul Krel input compressor", cBinding(cHul, 0, COMPRESSOR, 0), -3000, 2200}},
+         {1000, 1800, -3500, -4500, -1000, 2000}},
+    };
+    for (const CGroup& cGroup : acGroups)
+    {
+        std::vector<CControlBinding> vecLinked;
+        for (const CMember& cMember : cGroup.vecMembers)
+            vecLinked.push_back(cMember.cAt);
+        vLink(vecLinked);
+        for (size_t ulSet = 0; ulSet < cGroup.vecSet.size(); ++ulSet)
+        {
+            const int32_t lSet = cGroup.vecSet[ulSet];
+            const CMember& cEdited = cGroup.vecMembers[ulSet % cGroup.vecMembers.size()];
+            SCOPED_TRACE(testing::Message() << lSet << " set on " << cEdited.pchName);
+            vEdit(cEdited.cAt, VALUE_GAIN, lSet);
+            for (const CMember& cMember : cGroup.vecMembers)
+                EXPECT_EQ(lValue(cMember.cAt), std::clamp(lSet, cMember.lFloor, cMember.lTop)) << cMember.pchName;
         }
     }
 }

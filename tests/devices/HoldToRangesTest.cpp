@@ -273,8 +273,9 @@ TEST(HoldToRangesTest, EveryFieldOfEveryBlockIsHeldToItsRangeAtEveryEditAndTheRe
 
 namespace
 {
-// A field whose stray values were held one way on one path and another way on another: where it lies in the block's
-// slot of a section, the parameter that edits it, the stray value as the block holds it and what it is held to.
+// A field brought a stray value by each path: where it lies in the block's slot of a section, the parameter that edits
+// it, the stray value as the block holds it, what an edit, a unit and a section hold it to, what an archive's load
+// correction makes of it and what a document then keeps.
 struct StrayField
 {
     const char* pchName;
@@ -291,8 +292,8 @@ struct StrayField
     bool bLevel;
     int32_t lStray;
     int32_t lHeld;
-    // An archive holds it as it loads; otherwise a file reader refuses it and only a document holds it.
-    bool bArchiveHolds = true;
+    int32_t lLoaded;
+    int32_t lDocument;
 };
 
 std::unique_ptr<CProcObj> pcFilterOfType(uint32_t ulType)
@@ -327,7 +328,11 @@ template <typename T> void vSerialiseAs(CProcObj& cBlock, CXPArchive& cArchive)
 // The block's archive form: every block kind here has one.
 void vSerialiseBlock(CProcObj& cBlock, CXPArchive& cArchive)
 {
-    if (dynamic_cast<CFilterObj*>(&cBlock) != nullptr)
+    if (dynamic_cast<CGainObj*>(&cBlock) != nullptr)
+        vSerialiseAs<CGainObj>(cBlock, cArchive);
+    else if (dynamic_cast<CDelayObj*>(&cBlock) != nullptr)
+        vSerialiseAs<CDelayObj>(cBlock, cArchive);
+    else if (dynamic_cast<CFilterObj*>(&cBlock) != nullptr)
         vSerialiseAs<CFilterObj>(cBlock, cArchive);
     else if (dynamic_cast<CCompressorObj*>(&cBlock) != nullptr)
         vSerialiseAs<CCompressorObj>(cBlock, cArchive);
@@ -346,45 +351,90 @@ int32_t lStrayFieldValue(const CProcObj& cBlock, const StrayField& cField)
 }
 } // namespace
 
-// Each field has one hold, clamping to the nearest end of its legal range, whichever path brings a stray value: an
-// edit, a unit's report of one value (applied without sending), a section read, a file's archive and a document
-// (its archive, then the image held).
-TEST(HoldToRangesTest, EachFieldHasOneHoldWhicheverPathBringsAStrayValue)
+// An edit, a unit's report of one value (applied without sending) and a section read hold a stray value to the nearest
+// end of its field's range. An archive's load makes of it what the block's load rule says: a stray release or clip
+// value back to its default, a dynamic EQ band still out of range back to its defaults, a shelf's frequency moved on
+// one side only, a threshold held to the 52 dB below the offset; the file readers test what that leaves. A document
+// then holds what the load left out of range. A block bound to a limits entry is held within it, documents included.
+TEST(HoldToRangesTest, EditsUnitsAndSectionsHoldAStrayValueAndArchivesTakeTheirLoadRule)
 {
+    static const GainLimitsEntry GAIN_ENTRY{-3000, 1500, 0};
+    static const DelayLimitsEntry DELAY_ENTRY{0, 500000, 0};
+    static const DBLimiterLimitsEntry DUAL_BAND_ENTRY{-3000, 1000, -3000, 1500, 0};
+    static const FilterLimitsEntry HIGH_PASS_ENTRY{1000, 500000, 0};
+    static const BandLimitsEntry BAND_ENTRY{-3000, 1000, 40, 12800, 2000, 2000000, 0};
+    const auto fnBoundDualBand = []
+    {
+        auto pcBlock = pcWithOffset<CDBLimiterObj>(2200);
+        static_cast<CDBLimiterObj&>(*pcBlock).vSetLockInfo(&DUAL_BAND_ENTRY);
+        return pcBlock;
+    };
+    const auto fnBoundHighPass = []
+    {
+        auto pcBlock = pcCrossover(EFilterSlot::HIGH_PASS);
+        static_cast<CFilterObj&>(*pcBlock).vSetLockInfo(&HIGH_PASS_ENTRY);
+        return pcBlock;
+    };
     const auto fnLimiter = [] { return pcWithOffset<CLimiterObj>(1400); };
     const auto fnDualBand = [] { return pcWithOffset<CDBLimiterObj>(2200); };
     const auto fnDEQ = [] { return pcWithOffset<CDEQObj>(2200); };
     const auto fnCompressor = [] { return pcWithOffset<CCompressorObj>(2200); };
+    const auto fnBand = [] { return std::make_unique<CFilterObj>(); };
     const auto fnHighPass = [] { return pcCrossover(EFilterSlot::HIGH_PASS); };
     constexpr uint32_t LIMITER = CLimiterObj::BLOCK_BYTES;
     constexpr uint32_t DUAL = CDBLimiterObj::BLOCK_BYTES;
     constexpr uint32_t DEQ = CDEQObj::BLOCK_BYTES;
     constexpr uint32_t FILTER = CFilterObj::BLOCK_BYTES;
     const StrayField acFields[] = {
-        {"limiter release above", fnLimiter, LIMITER, false, 8, false, 0, 2, false, 100, 32},
-        {"limiter release below", fnLimiter, LIMITER, false, 8, false, 0, 2, false, 1, 2},
-        {"limiter clip threshold above", fnLimiter, LIMITER, false, 12, false, 0, 3, true, 5000, 1200},
-        {"limiter clip threshold below", fnLimiter, LIMITER, false, 12, false, 0, 3, true, 100, 200},
-        {"limiter clip release", fnLimiter, LIMITER, false, 16, false, 0, 4, false, 40, 32},
-        {"limiter threshold below", fnLimiter, LIMITER, false, 0, false, 1400, 0, true, -3500, -3000},
-        {"dual-band first release", fnDualBand, DUAL, false, 8, false, 0, 3, false, 100, 32},
-        {"dual-band first clip threshold", fnDualBand, DUAL, false, 12, false, 0, 7, true, 100, 200},
-        {"dual-band second clip threshold", fnDualBand, DUAL, false, 32, false, 0, 9, true, 5000, 1200},
-        {"dual-band second clip release", fnDualBand, DUAL, false, 36, false, 0, 10, false, 0, 2},
-        {"dynamic EQ gain", fnDEQ, DEQ, false, 28, false, 0, 1, true, 2000, 1800},
-        {"dynamic EQ ratio", fnDEQ, DEQ, false, 12, false, 0, 6, false, 40, 16},
-        {"dynamic EQ Q", fnDEQ, DEQ, false, 32, false, 0, 3, false, 10, 40},
-        {"low-shelf frequency", [] { return pcFilterOfType(1); }, FILTER, false, 0, false, 0, 2, false, 1000, 2000},
-        {"high-shelf frequency", [] { return pcFilterOfType(2); }, FILTER, false, 0, false, 0, 2, false, 3000000,
-         2000000},
-        {"EQ band of a high-pass type", [] { return std::make_unique<CFilterObj>(); }, FILTER, false, 12, true, 0, 4,
-         false, 120, 0},
+        {"limiter release above", fnLimiter, LIMITER, false, 8, false, 0, 2, false, 100, 32, 16, 16},
+        {"limiter release below", fnLimiter, LIMITER, false, 8, false, 0, 2, false, 1, 2, 16, 16},
+        {"limiter clip threshold above", fnLimiter, LIMITER, false, 12, false, 0, 3, true, 5000, 1200, 400, 400},
+        {"limiter clip threshold below", fnLimiter, LIMITER, false, 12, false, 0, 3, true, 100, 200, 400, 400},
+        {"limiter clip threshold at its top", fnLimiter, LIMITER, false, 12, false, 0, 3, true, 1200, 1200, 1200, 1200},
+        {"limiter clip release", fnLimiter, LIMITER, false, 16, false, 0, 4, false, 40, 32, 16, 16},
+        {"limiter threshold below", fnLimiter, LIMITER, false, 0, false, 1400, 0, true, -3500, -3000, -3500, -3000},
+        {"limiter threshold far below", fnLimiter, LIMITER, false, 0, false, 1400, 0, true, -9000, -3000, -3800, -3000},
+        {"limiter attack", fnLimiter, LIMITER, false, 4, false, 0, 1, false, 200000, 100000, 200000, 100000},
+        {"dual-band first release", fnDualBand, DUAL, false, 8, false, 0, 3, false, 100, 32, 16, 16},
+        {"dual-band first clip threshold", fnDualBand, DUAL, false, 12, false, 0, 7, true, 100, 200, 400, 400},
+        {"dual-band second clip threshold", fnDualBand, DUAL, false, 32, false, 0, 9, true, 5000, 1200, 400, 400},
+        {"dual-band second clip release", fnDualBand, DUAL, false, 36, false, 0, 10, false, 0, 2, 16, 16},
+        {"dynamic EQ gain", fnDEQ, DEQ, false, 28, false, 0, 1, true, 2000, 1800, 1200, 1200},
+        {"dynamic EQ ratio above", fnDEQ, DEQ, false, 12, false, 0, 6, false, 40, 16, 8, 8},
+        {"dynamic EQ ratio below", fnDEQ, DEQ, false, 12, false, 0, 6, false, 1, 2, 2, 2},
+        {"dynamic EQ Q", fnDEQ, DEQ, false, 32, false, 0, 3, false, 10, 40, 40, 40},
+        {"dynamic EQ attack", fnDEQ, DEQ, false, 4, false, 0, 7, false, 999999, 400000, 45000, 45000},
+        {"dynamic EQ threshold", fnDEQ, DEQ, false, 0, false, 2200, 5, true, -9000, -3000, -3000, -3000},
+        {"band gain", fnBand, FILTER, false, 4, false, 0, 1, true, -5000, -3000, -5000, -3000},
+        {"band Q", fnBand, FILTER, false, 8, false, 0, 3, false, 99999, 12800, 12800, 12800},
+        {"low-shelf frequency below", [] { return pcFilterOfType(1); }, FILTER, false, 0, false, 0, 2, false, 1000,
+         2000, 1000, 2000},
+        {"low-shelf frequency above", [] { return pcFilterOfType(1); }, FILTER, false, 0, false, 0, 2, false, 1500000,
+         1200000, 1200000, 1200000},
+        {"high-shelf frequency above", [] { return pcFilterOfType(2); }, FILTER, false, 0, false, 0, 2, false, 3000000,
+         2000000, 3000000, 2000000},
+        {"high-shelf frequency below", [] { return pcFilterOfType(2); }, FILTER, false, 0, false, 0, 2, false, 5000,
+         10000, 10000, 10000},
+        {"EQ band of a high-pass type", fnBand, FILTER, false, 12, true, 0, 4, false, 108, 0, 0, 0},
+        {"EQ band of an unknown type", fnBand, FILTER, false, 12, true, 0, 4, false, 120, 0, 120, 0},
         // The slot's type byte widens with its sign: a low-pass code there reads as an unknown type.
-        {"EQ band of a type byte above 127", [] { return std::make_unique<CFilterObj>(); }, FILTER, false, 12, true, 0,
-         4, false, -52, 0},
-        {"high-pass of an EQ type", fnHighPass, CFilterObj::XOVER_BLOCK_BYTES, true, 4, true, 0, 4, false, 5, 108},
+        {"EQ band of a type byte above 127", fnBand, FILTER, false, 12, true, 0, 4, false, -52, 0, -52, 0},
+        {"high-pass of an EQ type", fnHighPass, CFilterObj::XOVER_BLOCK_BYTES, true, 4, true, 0, 4, false, 5, 108, 108,
+         108},
         {"compressor attack", fnCompressor, CCompressorObj::BLOCK_BYTES, false, 4, false, 0, 2, false, 400000, 100000,
-         false},
+         400000, 100000},
+        {"compressor threshold", fnCompressor, CCompressorObj::BLOCK_BYTES, false, 0, false, 2200, 0, true, 9000, 2200,
+         2200, 2200},
+        {"gain level below its limits entry", [] { return pcBoundTo<CGainObj>(GAIN_ENTRY); },
+         CGainObj::FULL_BLOCK_BYTES, false, 0, false, 0, 0, true, -5000, -3000, -5000, -3000},
+        {"delay beyond its limits entry", [] { return pcBoundTo<CDelayObj>(DELAY_ENTRY); }, CDelayObj::BLOCK_BYTES,
+         false, 0, false, 0, 0, false, 900000, 500000, 900000, 500000},
+        {"dual-band first threshold above its limits entry", fnBoundDualBand, DUAL, false, 0, false, 2200, 1, true,
+         2000, 1500, 2000, 1500},
+        {"high-pass frequency above its limits entry", fnBoundHighPass, CFilterObj::XOVER_BLOCK_BYTES, true, 0, false,
+         0, 2, false, 1000000, 500000, 1000000, 500000},
+        {"dynamic band gain above its limits entry", [] { return pcBoundTo<CFilterDynObj>(BAND_ENTRY); }, FILTER, false,
+         4, false, 0, 1, true, 1200, 1000, 1200, 1000},
     };
     for (const StrayField& cField : acFields)
     {
@@ -403,7 +453,7 @@ TEST(HoldToRangesTest, EachFieldHasOneHoldWhicheverPathBringsAStrayValue)
         CSectionBlockReader{vecSlot.data()}(*pcRead, cField.ulSlotBytes, cField.bXover);
         EXPECT_EQ(lStrayFieldValue(*pcRead, cField), cField.lHeld) << "section read";
 
-        // A file or document written by an earlier build: the block as the slot holds it, unheld.
+        // A file or document written by an earlier build or another program: the block as the slot holds it, unheld.
         const std::unique_ptr<CProcObj> pcStray = cField.fnMake();
         if (cField.bXover)
             static_cast<CFilterObj&>(*pcStray).ulReadXoverBlock(vecSlot.data(), cField.ulSlotBytes);
@@ -416,9 +466,9 @@ TEST(HoldToRangesTest, EachFieldHasOneHoldWhicheverPathBringsAStrayValue)
         const std::unique_ptr<CProcObj> pcLoaded = cField.fnMake();
         CLoadArchive cLoad(vecArchive);
         vSerialiseBlock(*pcLoaded, *cLoad);
-        EXPECT_EQ(lStrayFieldValue(*pcLoaded, cField), cField.bArchiveHolds ? cField.lHeld : cField.lStray) << "file";
+        EXPECT_EQ(lStrayFieldValue(*pcLoaded, cField), cField.lLoaded) << "archive";
         pcLoaded->vHoldToRanges();
-        EXPECT_EQ(lStrayFieldValue(*pcLoaded, cField), cField.lHeld) << "document";
+        EXPECT_EQ(lStrayFieldValue(*pcLoaded, cField), cField.lDocument) << "document";
     }
 }
 

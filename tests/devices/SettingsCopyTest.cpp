@@ -694,10 +694,10 @@ TEST_F(SettingsCopyTest, APastedOrLinkCopiedThresholdKeepsTheLevelTheUnitGetsThr
     }
 }
 
-// A threshold edited on one member of a link reaches the others as the level the edited member's unit now gets,
-// re-based onto each member's own level offset and held to its range: between models and families with other
-// offsets, and between a lettered Jux's linked outputs, whose offsets differ within the device.
-TEST_F(SettingsCopyTest, ALinkedThresholdEditReachesEachMemberAsTheLevelItsUnitGets)
+// A threshold set on one member of a link reaches the others as it was set, each holding it to its own range, between
+// models and families with other offsets; a lettered Jux's own link group, between outputs whose offsets differ within
+// the device, carries the level the edited output's unit gets, re-based onto each output's offset.
+TEST_F(SettingsCopyTest, ALinkedThresholdEditReachesEachMemberAsSetAndADevicesOwnGroupAsTheLevelItsUnitGets)
 {
     using enum EBlock;
     struct CLinkCase
@@ -710,23 +710,26 @@ TEST_F(SettingsCopyTest, ALinkedThresholdEditReachesEachMemberAsTheLevelItsUnitG
         uint32_t ulFrom;
         uint32_t ulTo;
         uint32_t ulBand;
-        // The threshold edited, as the source holds it, and what each unit then gets.
+        // The threshold set, what the source's unit then gets and what the target shows.
         int32_t lEdited;
         int32_t lSourceSent;
-        int32_t lTargetSent;
+        int32_t lTargetShown;
     };
     const CLinkCase acCases[] = {
-        {"Jux lettered output A to a Mok output", JUX_LETTERED, MOK, LIMITER, 8, 5, 0, 1000, -400, -400},
-        {"Mok output to a Jux lettered output A", MOK, JUX_LETTERED, LIMITER, 4, 9, 0, 2000, -200, -200},
-        {"Mok output to a Jux lettered output, below its range", MOK, JUX_LETTERED, LIMITER, 4, 9, 0, -3000, -5200,
-         -4400},
-        {"Rav 216 input to a Rav's", RAV_216, RAV, COMPRESSOR, 1, 2, 0, -500, -1500, -1500},
-        {"Rav input dynamic band to a Rav 216's", RAV, RAV_216, DEQ, 0, 3, 1, 2200, 0, 0},
-        {"Wux input to a Hul Wem's", WUX, HUL_WEM, COMPRESSOR, 0, 1, 0, -1000, -3200, -3200},
-        {"Hul Krel output to a Tarsk's", HUL_KREL, TARSK, LIMITER, 2, 7, 0, 0, -1400, -1400},
-        {"Rav lettered output to a Rav 216's, above its range", RAV_LETTERED, RAV_216, LIMITER, 4, 4, 0, 99999, 0, 0},
-        {"Wux output high band to a Wux's", WUX, WUX, LIMITER_HIGH_BAND, 9, 14, 0, -99999, -5200, -5200},
-        {"Jux lettered output D within its device to output E", JUX_LETTERED, 0, LIMITER, 11, 12, 0, 1000, -400, -400},
+        {"Jux lettered output A to a Mok output", JUX_LETTERED, MOK, LIMITER, 8, 5, 0, 1000, -400, 1000},
+        {"Mok output to a Jux lettered output B, above its range", MOK, JUX_LETTERED, LIMITER, 4, 9, 0, 2000, -200,
+         1400},
+        {"Mok output to a Jux lettered output B, at its floor", MOK, JUX_LETTERED, LIMITER, 4, 9, 0, -3000, -5200,
+         -3000},
+        {"Rav 216 input to a Rav's", RAV_216, RAV, COMPRESSOR, 1, 2, 0, -500, -1500, -500},
+        {"Rav input dynamic band to a Rav 216's, above its range", RAV, RAV_216, DEQ, 0, 3, 1, 2200, 0, 1000},
+        {"Wux input to a Hul Wem's", WUX, HUL_WEM, COMPRESSOR, 0, 1, 0, -1000, -3200, -1000},
+        {"Hul Krel output to a Tarsk's", HUL_KREL, TARSK, LIMITER, 2, 7, 0, 0, -1400, 0},
+        {"Rav lettered output to a Rav 216's, above both ranges", RAV_LETTERED, RAV_216, LIMITER, 4, 4, 0, 99999, 0,
+         1000},
+        {"Wux output high band to a Wux's, below both ranges", WUX, WUX, LIMITER_HIGH_BAND, 9, 14, 0, -99999, -5200,
+         -3000},
+        {"Jux lettered output D within its device to output E", JUX_LETTERED, 0, LIMITER, 11, 12, 0, 1000, -400, 1800},
     };
     for (const CLinkCase& cCase : acCases)
     {
@@ -755,7 +758,7 @@ TEST_F(SettingsCopyTest, ALinkedThresholdEditReachesEachMemberAsTheLevelItsUnitG
             cThresholdEdit(cSource, cFrom, cCase.eBlock, cCase.ulFrom, cCase.ulBand, cCase.lEdited), cRects, nullptr,
             true, false, true);
         EXPECT_EQ(lSent(cFrom), cCase.lSourceSent);
-        EXPECT_EQ(lSent(cTo), cCase.lTargetSent);
+        EXPECT_EQ(lSent(cTo), cCase.lTargetShown - lTargetOffset);
         EXPECT_EQ(lOffsetOf(cTo), lTargetOffset);
         EXPECT_TRUE(cFrom.pcBlock->bIsValid());
         EXPECT_TRUE(cTo.pcBlock->bIsValid());

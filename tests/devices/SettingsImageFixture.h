@@ -7,12 +7,14 @@
 #include "support/ArchiveBytes.h"
 #include "support/ByteBuilder.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <map>
 #include <string>
+#include <utility>
 
 // A field's name with the two numbers it is kept under, as the record tables list them.
 inline std::string strNumbered(const char* pchName, uint32_t ulFirst, uint32_t ulSecond)
@@ -38,21 +40,27 @@ public:
     // Marked: the level.
     CImageFixture& cGain(const std::string& strLabel = "")
     {
+        const size_t ulAt = m_cBytes.vecGetBytes().size();
         m_cBytes.cAddInt32(1).cAddInt32(lMark(strLabel, 0)).cAddInt32(0).cAddInt32(0).cAddByte(0).cAddByte(m_ucLock);
+        vPlace(strLabel, ulAt);
         return *this;
     }
     // Marked: the delay.
     CImageFixture& cDelay(const std::string& strLabel = "")
     {
+        const size_t ulAt = m_cBytes.vecGetBytes().size();
         m_cBytes.cAddInt32(1).cAddInt32(lMark(strLabel, 0)).cAddInt32(0).cAddByte(m_ucLock);
+        vPlace(strLabel, ulAt);
         return *this;
     }
     // Marked: the frequency, 20 Hz plus the mark in 1/100 Hz. An EQ band of type 0, or a crossover filter of its
     // slot's default type.
     CImageFixture& cFilter(const std::string& strLabel = "", uint32_t ulType = 0)
     {
+        const size_t ulAt = m_cBytes.vecGetBytes().size();
         m_cBytes.cAddInt32(1).cAddInt32(0).cAddInt32(lMark(strLabel, 100000, 2000)).cAddInt32(300).cAddInt32(ulType);
         m_cBytes.cAddByte(0).cAddByte(m_ucLock);
+        vPlace(strLabel, ulAt);
         return *this;
     }
     CImageFixture& cHighPass(const std::string& strLabel = "") { return cFilter(strLabel, 108); }
@@ -60,54 +68,68 @@ public:
     // Marked: the frequency. Status -1 and position 255: not added.
     CImageFixture& cDynamicBand(const std::string& strLabel = "")
     {
+        const size_t ulAt = m_cBytes.vecGetBytes().size();
         m_cBytes.cAddInt32(1).cAddInt32(0).cAddInt32(lMark(strLabel, 100000, 2000)).cAddInt32(300).cAddInt32(0);
         m_cBytes.cAddByte(0).cAddInt32(-1).cAddByte(255);
+        vPlace(strLabel, ulAt);
         return *this;
     }
     // Marked: the frequency. The two carried bytes take the lock value.
     CImageFixture& cDEQ(const std::string& strLabel = "")
     {
+        const size_t ulAt = m_cBytes.vecGetBytes().size();
         m_cBytes.cAddInt32(1).cAddInt32(1200).cAddInt32(lMark(strLabel, 100000, 2000)).cAddInt32(300).cAddInt32(0);
         m_cBytes.cAddInt32(0).cAddInt32(8).cAddInt32(45000).cAddInt32(720000).cAddInt32(0).cAddInt32(0x80000002);
         m_cBytes.cAddByte(1).cAddByte(m_ucLock).cAddByte(m_ucLock);
+        vPlace(strLabel, ulAt);
         return *this;
     }
     // Marked: the ratio. The flag takes the lock value.
     CImageFixture& cCompressor(const std::string& strLabel = "")
     {
+        const size_t ulAt = m_cBytes.vecGetBytes().size();
         m_cBytes.cAddInt32(1).cAddInt32(0).cAddInt32(lMark(strLabel, 1)).cAddInt32(45000).cAddInt32(720000);
         m_cBytes.cAddInt32(400).cAddInt32(m_ucLock);
+        vPlace(strLabel, ulAt);
         return *this;
     }
     // Marked: the attack.
     CImageFixture& cLimiter(const std::string& strLabel = "")
     {
+        const size_t ulAt = m_cBytes.vecGetBytes().size();
         m_cBytes.cAddInt32(1).cAddInt32(0).cAddInt32(lMark(strLabel, 45000)).cAddInt32(16).cAddInt32(400);
         m_cBytes.cAddInt32(16).cAddInt32(1).cAddByte(m_ucLock);
+        vPlace(strLabel, ulAt);
         return *this;
     }
     // Marked: the crossover frequency.
     CImageFixture& cDualBandLimiter(const std::string& strLabel = "")
     {
+        const size_t ulAt = m_cBytes.vecGetBytes().size();
         m_cBytes.cAddInt32(1).cAddInt32(lMark(strLabel, 200000, 2000));
         for (int32_t lValue : {0, 45000, 16, 0, 45000, 16, 400, 16, 400, 16})
             m_cBytes.cAddInt32(lValue);
         m_cBytes.cAddByte(1).cAddByte(0);
+        vPlace(strLabel, ulAt);
         return *this;
     }
     // Marked: the gain of band 0.
     CImageFixture& cGEQ(const std::string& strLabel = "")
     {
+        const size_t ulAt = m_cBytes.vecGetBytes().size();
         m_cBytes.cAddInt32(1).cAddInt32(lMark(strLabel, 0));
         for (int iBand = 1; iBand < 28; ++iBand)
             m_cBytes.cAddInt32(0);
         m_cBytes.cAddByte(0).cAddByte(0);
+        vPlace(strLabel, ulAt);
         return *this;
     }
     // Marked: the source.
     CImageFixture& cSourceSelect(const std::string& strLabel = "")
     {
+        const size_t ulAt = m_cBytes.vecGetBytes().size();
         m_cBytes.cAddInt32(1).cAddInt32(lMark(strLabel, 0)).cAddByte(0);
+        vPlace(strLabel, ulAt);
         return *this;
     }
     // Marked: coefficient k holds the mark times 10000 plus k; unmarked all 0.
@@ -140,6 +162,19 @@ public:
     }
 
     const ByteVector& vecBytes() const { return m_cBytes.vecGetBytes(); }
+    // The record with the labelled block's archive record replaced by vecBlock, a record of the same size.
+    ByteVector vecWith(const std::string& strLabel, const ByteVector& vecBlock) const
+    {
+        ByteVector vecOut = vecBytes();
+        const auto it = m_cPlaces.find(strLabel);
+        EXPECT_NE(it, m_cPlaces.end()) << strLabel;
+        if (it == m_cPlaces.end())
+            return vecOut;
+        EXPECT_EQ(it->second.second, vecBlock.size()) << strLabel;
+        if (it->second.second == vecBlock.size())
+            std::copy(vecBlock.begin(), vecBlock.end(), vecOut.begin() + static_cast<long>(it->second.first));
+        return vecOut;
+    }
 
 private:
     int32_t lMark(const std::string& strLabel, int32_t lDefault, int32_t lOffset = 0)
@@ -150,10 +185,18 @@ private:
         return lValue;
     }
 
+    // Where a labelled block's record starts and how long it is.
+    void vPlace(const std::string& strLabel, size_t ulAt)
+    {
+        if (!strLabel.empty())
+            m_cPlaces[strLabel] = {ulAt, m_cBytes.vecGetBytes().size() - ulAt};
+    }
+
     bool m_bMarked;
     uint8_t m_ucLock;
     int32_t m_lCount = 0;
     std::map<std::string, int32_t> m_cMarks;
+    std::map<std::string, std::pair<size_t, size_t>> m_cPlaces;
     CByteBuilder m_cBytes;
 };
 

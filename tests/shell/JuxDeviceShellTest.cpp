@@ -36,6 +36,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <utility>
 
 namespace
 {
@@ -582,10 +583,11 @@ TEST_F(JuxDeviceShellTest, AMokPresetAndAMokLibraryOpenedThroughTheJuxPanelsReac
         [&] { return m_cUnit.cImage().cSet(5).m_bStored && QApplication::activeModalWidget() == nullptr; }, 60000));
 }
 
-// A Mok output limiter at its top, +22 dB, linked to output A of a lettered Jux, whose limiters top out at +14 dB: the
-// link carries the level the Mok's unit gets, so the Jux keeps +14 dB, and the preset file its editor's button then
-// saves opens again through the other button without a word.
-TEST_F(JuxDeviceShellTest, ALinkedLimiterAboveTheJuxsRangeIsHeldAndThePresetFileItsButtonSavesOpensAgain)
+// A Mok output limiter linked to output A of a lettered Jux, whose limiters top out at +14 dB: the link carries the
+// value set on the Mok, so the Jux shows +10 dB as the Mok does, and keeps its +14 dB top when the Mok is set to its
+// own top of +22 dB; the preset file the Jux editor's button then saves opens again through the other button without a
+// word.
+TEST_F(JuxDeviceShellTest, ALinkedLimiterShowsTheLevelSetOrItsTopAndThePresetFileItsButtonSavesOpensAgain)
 {
     constexpr uint32_t JUX_LETTERED_TYPE = 511;
     CDevice& cMok = cAddToDocument(cCore(), MOK_TYPE);
@@ -596,16 +598,20 @@ TEST_F(JuxDeviceShellTest, ALinkedLimiterAboveTheJuxsRangeIsHeldAndThePresetFile
                           CControlBinding(static_cast<int32_t>(cJux.m_ulDeviceID), 8, 0, 0, 0, 0)};
     cCore().vAddLink(std::move(pcLink));
 
-    // The Mok's threshold control sends its top.
-    CControlMessage cTop(
+    // The Mok's threshold control sends +10 dB, then its top.
+    CControlMessage cMokThreshold(
         CControlBinding(static_cast<int32_t>(cMok.m_ulDeviceID), 4, CJuxDevice::OBJECT_LIMITER, 0, 0, 0));
-    cTop.m_lValueKind = VALUE_GAIN;
-    cTop.m_lValue2 = 2200;
-    std::vector<CXPRect> cRects;
-    cCore().vHandleControlMessage(cTop, cRects, nullptr, true, false, true);
     CControlMessage cJuxThreshold(
         CControlBinding(static_cast<int32_t>(cJux.m_ulDeviceID), 8, CJuxDevice::OBJECT_LIMITER, 0, 0, 0));
-    ASSERT_EQ(cCore().cGetControlValue(cJuxThreshold).m_lValue2, 1400);
+    std::vector<CXPRect> cRects;
+    for (const auto& [lSet, lJuxShows] : {std::pair{1000, 1000}, std::pair{2200, 1400}})
+    {
+        cMokThreshold.m_lValueKind = VALUE_GAIN;
+        cMokThreshold.m_lValue2 = lSet;
+        cCore().vHandleControlMessage(cMokThreshold, cRects, nullptr, true, false, true);
+        ASSERT_EQ(cCore().cGetControlValue(cMokThreshold).m_lValue2, lSet);
+        ASSERT_EQ(cCore().cGetControlValue(cJuxThreshold).m_lValue2, lJuxShows);
+    }
 
     // Any alert while the file is saved and opened again is a failure.
     const CAlertWatch cAlerts;

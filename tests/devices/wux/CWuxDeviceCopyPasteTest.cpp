@@ -144,7 +144,8 @@ TEST_F(CWuxDeviceCopyPasteTest, AnOutputPastedIntoAnotherDeviceTakesItsLimitsAnd
     vChooseFromChannelMenu(m_cServices.cWindow(), cTo, 12, CWuxDevice::MENU_PASTE_OUTPUT_CHANNEL);
 
     const WuxOutputProcObjs& cOutput = cTo.m_cProcObjs.m_acOutputs[4];
-    EXPECT_EQ(lBlockValue(cOutput.m_cGain, 0), -200);
+    // The pasted level of -2 dB is held within this output's limits.
+    EXPECT_EQ(lBlockValue(cOutput.m_cGain, 0), -300);
     EXPECT_EQ(lBlockValue(cOutput.m_cDelay, 0), 40);
     EXPECT_EQ(lBlockValue(cOutput.m_acEQ[15], FREQUENCY), 7000);
     EXPECT_EQ(lBlockValue(cOutput.m_cHighPass, FREQUENCY), 1500);

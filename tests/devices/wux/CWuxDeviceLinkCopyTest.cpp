@@ -74,8 +74,8 @@ TEST_F(CWuxDeviceLinkCopyTest, ADeviceCopyKeepsItsOwnRateRoutingModulesAndLimits
     EXPECT_EQ(cTo.m_cProcObjs.m_acOutputs[1].m_alFIRCoefficients[0], 0);
     EXPECT_EQ(cTo.m_cProcObjs.m_acOutputs[1].m_strChannelName.strGetString(), "");
     EXPECT_EQ(cTo.m_cMemoryInfo.ucFIRMode, 1);
-    // The copied gain is bound to this device's limits.
-    EXPECT_EQ(lBlockValue(cTo.m_cProcObjs.m_acOutputs[1].m_cGain, 0), -200);
+    // The copied gain of -2 dB is bound to this device's limits and held within them.
+    EXPECT_EQ(lBlockValue(cTo.m_cProcObjs.m_acOutputs[1].m_cGain, 0), -300);
     vSetBlockValue(cTo.m_cProcObjs.m_acOutputs[1].m_cGain, 0, VALUE_GAIN, 500);
     EXPECT_EQ(lBlockValue(cTo.m_cProcObjs.m_acOutputs[1].m_cGain, 0), -300);
     // The memory information, 16 channels, 8 output limits and 8 modules, then the FIR configuration.
