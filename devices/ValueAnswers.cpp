@@ -47,7 +47,11 @@ bool bIsRecallOptionOn(uint32_t ulFlags, uint32_t ulOption, uint32_t ulSetBit)
 
 CXPString strMarkModified(const CXPString& strName, bool bModified)
 {
-    return bModified ? CXPString("*" + strName.strGetString()) : strName;
+    if (!bModified)
+        return strName;
+    std::string strMarked(1, '*');
+    strMarked += strName.strGetString();
+    return CXPString(strMarked);
 }
 
 CXPString strJoinLinkedNames(uint32_t ulChannels, const std::function<bool(uint32_t)>& fnLinked,

@@ -9,7 +9,7 @@
 # "all" runs as many targets side by side as there are cores (FUZZ_PARALLEL=N for another number), each target's
 # output in build/fuzz/logs/TARGET.log, shown when it fails. FUZZ_JOBS=N runs N processes of one target side by
 # side; extra libFuzzer flags go in FUZZ_FLAGS.
-# QOV_WERROR=ON (CI) or OFF decides whether a compiler warning fails the build; by default it does with clang 14.
+# QOV_WERROR=ON, as CI sets it, makes a compiler warning fail the build; by default none does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 target=${1:-all}
@@ -21,7 +21,7 @@ seconds=${2:-20}
 export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1 CCACHE_EXTRAFILES="$root/fuzz/coverage-ignore.txt"
 build="$root/build/fuzz"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
-  -DCMAKE_CXX_COMPILER=clang++-14 -DQOV_FUZZ=ON -DQOV_BUILD_QT=OFF ${QOV_WERROR:+-DQOV_WERROR=$QOV_WERROR} >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++-14 -DQOV_FUZZ=ON -DQOV_BUILD_QT=OFF -DQOV_WERROR="${QOV_WERROR:-OFF}" >/dev/null
 if [ "$target" = --build ]; then
   exec cmake --build "$build" --parallel "${FUZZ_BUILD_JOBS:-$(nproc)}"
 fi

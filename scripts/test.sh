@@ -2,7 +2,7 @@
 # Installs what is missing, builds Qov with AddressSanitizer and UBSan, and runs the whole test suite.
 #   scripts/test.sh [ctest arguments]   builds, then runs the suite (or the tests the arguments pick)
 #   scripts/test.sh --build-only        only builds
-# QOV_WERROR=ON (CI) or OFF decides whether a compiler warning fails the build; by default it does with g++ 12.
+# QOV_WERROR=ON, as CI sets it, makes a compiler warning fail the build; by default none does.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
@@ -12,7 +12,7 @@ export CCACHE_BASEDIR="$root" CCACHE_NOHASHDIR=1
 
 build="$root/build/asan"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQOV_SANITIZE=ON \
-  ${QOV_WERROR:+-DQOV_WERROR=$QOV_WERROR} >/dev/null
+  -DQOV_WERROR="${QOV_WERROR:-OFF}" >/dev/null
 cmake --build "$build" --parallel "$(nproc)"
 if [ "${1:-}" = --build-only ]; then
   exit 0

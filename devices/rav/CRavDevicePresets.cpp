@@ -110,6 +110,7 @@ void CRavDevice::vStorePreset(uint32_t ulIndex)
         CDeviceLock cLock(m_cMutex);
         RavDeviceMemoryInfo& cPresetInfo = m_acPresetMemoryInfo[ulIndex];
         std::vector<uint8_t> vecPayload;
+        vecPayload.reserve(8 + PRESET_RECORD_BYTES);
         vAppendWord(vecPayload, ulIndex);
         vAppendWord(vecPayload, PRESET_RECORD_BYTES);
         const auto* pchName = reinterpret_cast<const uint8_t*>(cPresetInfo.ucName);

@@ -83,6 +83,7 @@ constexpr DeviceCommandCode TARSK_CODES[] = {
 void CTarskDevice::vSendChannelNames()
 {
     std::vector<uint8_t> vecNames;
+    vecNames.reserve(4 + CHANNEL_NAMES_BYTES);
     TarskCodes::vAppendWord(vecNames, CHANNEL_NAMES_BYTES);
     const auto* pchNames = reinterpret_cast<const uint8_t*>(m_cMemoryInfo.ucChannelNames);
     vecNames.insert(vecNames.end(), pchNames, pchNames + sizeof(m_cMemoryInfo.ucChannelNames));

@@ -74,6 +74,7 @@ void CVybDevice::vSendControlPanelGainsMessage(uint32_t ulLength, const uint8_t*
 void CVybDevice::vSendDeviceNameMessage()
 {
     CWriter cWriter;
+    cWriter.m_vecBytes.reserve(4 + VybDeviceInfo::NAME_SIZE);
     cWriter.vWord(VybDeviceInfo::NAME_SIZE);
     cWriter.vText(m_strName.strGetString(), VybDeviceInfo::NAME_SIZE);
     vQueue(SET_DEVICE_NAME, cWriter.m_vecBytes);

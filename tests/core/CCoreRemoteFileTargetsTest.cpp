@@ -49,7 +49,7 @@ protected:
         std::string strRows;
         for (const CGainTarget& cGain : cList.m_vecTargets)
             strRows += std::to_string(cGain.m_lDeviceID) + ":" + std::to_string(cGain.m_lChannel) +
-                       (cGain.m_lObjectCode == 1 ? "/" + std::to_string(cGain.m_lIndex) : "") + " ";
+                       (cGain.m_lObjectCode == 1 ? '/' + std::to_string(cGain.m_lIndex) : std::string()) + " ";
         return strRows;
     }
 

@@ -93,7 +93,8 @@ TEST(CCommsMessage, CopyOwnsItsOwnBuffer)
 
     CCommsMessage cAssigned;
     cAssigned = cCopy;
-    cAssigned = cAssigned;
+    const CCommsMessage& cSame = cAssigned;
+    cAssigned = cSame;
     EXPECT_EQ(vecBytesOf(cAssigned), vecBytesOf(cCopy));
 }
 

@@ -26,7 +26,11 @@ std::string strBrandsOf(uint32_t ulType)
     std::string strBrands;
     for (const SBrand& cBrand : ACBRANDS)
         if (cBrand.pfPredicate(ulType))
-            strBrands += (strBrands.empty() ? "" : "+") + std::string(cBrand.pchName);
+        {
+            if (!strBrands.empty())
+                strBrands += '+';
+            strBrands += cBrand.pchName;
+        }
     return strBrands;
 }
 

@@ -9,6 +9,7 @@
 #include "devices/wux/CWuxDevice.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimRecord.h"
+#include "support/ArchiveBytes.h"
 #include "support/CScriptedServices.h"
 
 #include <gtest/gtest.h>
@@ -145,9 +146,9 @@ protected:
 
     // How often the unit received each record but keep-alives; a resend, the same bytes again at least a few
     // time-outs later with nothing between, is not counted.
-    std::map<Bytes, uint32_t> cRequests() const
+    std::map<Bytes, uint32_t, CByteOrder> cRequests() const
     {
-        std::map<Bytes, uint32_t> cCounts;
+        std::map<Bytes, uint32_t, CByteOrder> cCounts;
         const CSimDatagram* pcLast = nullptr;
         for (const CSimDatagram& cDatagram : m_pcFleet->cUnit(0).cReceived())
         {

@@ -2,6 +2,7 @@
 
 #include "devsim/CSimRecord.h"
 #include "devsim/CSimUnit.h"
+#include "support/ArchiveBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -65,7 +66,7 @@ private:
     // edit), each stored preset's section written (its two leading words), and the lines printed about them.
     struct CSentBack
     {
-        std::set<std::vector<uint8_t>> setBlockEdits;
+        std::set<std::vector<uint8_t>, CByteOrder> setBlockEdits;
         std::set<std::pair<uint32_t, uint32_t>> setSections;
         std::vector<std::string> vecBlockLines;
         std::vector<std::string> vecPresetLines;

@@ -476,8 +476,9 @@ bool CSimUnit::bSendWallPanelItem(const std::vector<uint8_t>& achItem)
                      [](const CSimDatagram& cDatagram) { return cDatagram.m_cLocal.port() == SIM_DEVICE_PORT; });
     if (itLast == cDatagrams.rend())
         return false;
-    CSimRecord cItem{SIM_DEVICE_CHANNEL, 0, SIM_MSG_CONTROL_PANEL_ITEM, std::vector<uint8_t>(4, 0)};
-    cItem.m_achPayload.insert(cItem.m_achPayload.end(), achItem.begin(), achItem.end());
+    std::vector<uint8_t> achPayload(4 + achItem.size(), 0);
+    std::copy(achItem.begin(), achItem.end(), achPayload.begin() + 4);
+    CSimRecord cItem{SIM_DEVICE_CHANNEL, 0, SIM_MSG_CONTROL_PANEL_ITEM, std::move(achPayload)};
     vSend(itLast->m_cSender, cItem.achBytes());
     return true;
 }

@@ -211,6 +211,12 @@ TEST(TextFitting, ACaptionKeepsClearOfTheControlsItRunsInto)
     EXPECT_EQ(strDrawn(cThreshold, 8, "Gain", 0x22), "text 0 116 100 7 7 \"Gain\" flags 34");
 }
 
+// g++ 12 at -O3 takes elements of the case table's initializer list for unbuilt where it destroys them; all are
+// built.
+#ifndef __clang__
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 TEST(TextFitting, ACaptionThatDoesNotFitItsBoxSpreadsIntoThePanelsFreeRoomBeforeItIsSetSmaller)
 {
     const CXPRect kcPanel{0, 0, 200, 100};
@@ -292,6 +298,9 @@ TEST(TextFitting, ACaptionThatDoesNotFitItsBoxSpreadsIntoThePanelsFreeRoomBefore
         EXPECT_EQ(cText.strDescribe() + " flags " + std::to_string(cText.lFlags), cCase.strDrawn) << cCase.pchWhat;
     }
 }
+#ifndef __clang__
+#pragma GCC diagnostic pop
+#endif
 
 TEST(TextFitting, TheContextIsToldOfEveryTextShortenedOrWithoutRoom)
 {
@@ -307,6 +316,13 @@ TEST(TextFitting, TheContextIsToldOfEveryTextShortenedOrWithoutRoom)
                                         "text 0 0 40 3 6 \"Gain\""}));
 }
 
+// g++ 12 at -O3 takes elements of the case table's initializer list for unbuilt, or freed, where it destroys them;
+// all are built and freed once.
+#ifndef __clang__
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
 TEST(TextFitting, ACrowdedCaptionTakesFreeRoomThenASmallerSizeThenRoomPastItsBoxAndIsCutOnlyWithNoRoomAnywhere)
 {
     struct CCase
@@ -407,3 +423,6 @@ TEST(TextFitting, ACrowdedCaptionTakesFreeRoomThenASmallerSizeThenRoomPastItsBox
         }
     }
 }
+#ifndef __clang__
+#pragma GCC diagnostic pop
+#endif

@@ -2,12 +2,23 @@
 
 #include "core/CXPArchive.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 using ByteVector = std::vector<uint8_t>;
+
+// Byte strings in byte order, for ordered containers of them: through std::less g++ at -O3 reports each comparison
+// as reading past both, unable to tell that the shorter length bounds it.
+struct CByteOrder
+{
+    bool operator()(const ByteVector& vecLeft, const ByteVector& vecRight) const
+    {
+        return std::lexicographical_compare(vecLeft.begin(), vecLeft.end(), vecRight.begin(), vecRight.end());
+    }
+};
 
 // Everything the archive holds, its own version word included.
 ByteVector vecArchiveContents(const CXPArchive& cArchive);

@@ -7,6 +7,14 @@
 #include <initializer_list>
 #include <string_view>
 
+// g++ 12 at -O3 follows a fixture's first few bytes into the vector's growth and reports later appends as writes or
+// reads past the old buffer, which the vector has already grown.
+#ifndef __clang__
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+#pragma GCC diagnostic ignored "-Wstringop-overflow"
+#pragma GCC diagnostic ignored "-Wstringop-overread"
+#endif
 // Builds expected file and message bytes by hand, little-endian, for byte-exact fixtures.
 class CByteBuilder
 {
@@ -60,3 +68,6 @@ private:
 
     ByteVector m_vecBytes;
 };
+#ifndef __clang__
+#pragma GCC diagnostic pop
+#endif

@@ -141,7 +141,7 @@ TEST_F(CHulDeviceCommandsTest, PresetRowsReadTheirNamesAndDeletingTheCurrentOneC
     EXPECT_EQ(vecQueued(cDevice).back().vecPayload,
               ByteVector(CByteBuilder().cAddInt32(2).cAddInt32(44).cAddBytes(vecTextField(std::string(43, 'r'), 44))));
     vDispatch(cEdit(cDevice, 1, CHulDevice::OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, 100));
-    EXPECT_EQ(strRead(cDevice, 18), "*" + std::string(43, 'r'));
+    EXPECT_EQ(strRead(cDevice, 18), '*' + std::string(43, 'r'));
     vCommand(cDevice, 10);
     EXPECT_EQ(cDevice.m_abPresetStored[2], 0);
     EXPECT_EQ(cDevice.m_cDeviceInfo.ucCurrentPreset, 255);

@@ -172,7 +172,7 @@ TEST_F(CJuxDeviceCopyPasteTest, ChannelPastesWriteTheMenusChannelAndItsPartnersA
             const bool bWhole = cCase.bName;
             EXPECT_EQ(vecNow == vecChannel(*pcBefore, cCase.ulFrom), bWhole);
             EXPECT_EQ(std::string(cDevice.m_cMemoryInfo.ucChannelNames[ulChannel]),
-                      "C" + std::to_string(bWhole ? cCase.ulFrom : ulChannel));
+                      'C' + std::to_string(bWhole ? cCase.ulFrom : ulChannel));
         }
         EXPECT_EQ(vecQueued(cDevice), vecSections(cDevice, cCase.vecSections));
     }

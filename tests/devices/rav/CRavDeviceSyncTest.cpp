@@ -179,7 +179,7 @@ TEST_F(CRavDeviceSyncTest, MetersUpdateTheMeterObjectsWithAFloorForSilence)
     aulWords[32] = 0x400000;   // output 1 level: -6.02 dB - 76
     aulWords[33] = 0xFFFFFFFF; // output 2 level "all bits": silent, the floor without the offset
     m_pcRav->vSendMeters(cApplication(), aulWords);
-    auto fnLevel = [this](const CProcObj& cMeter)
+    auto fnLevel = [](const CProcObj& cMeter)
     {
         CControlMessage cQuery(CControlBinding(0, 0, 7, 0, 0, 0));
         return cMeter.cGetParameter(cQuery).m_lValue2;
@@ -453,7 +453,9 @@ TEST_F(CRavDeviceSyncTest, AnUnusableOrMisplacedPresetAnswerIsAskedAgain)
              return cAnswer;
          }},
         {"the answer to the section before, once more",
-         [](CSimRavUnit& cRav) { return cRav.cPresetData({-1, 0, GET_PRESET_DATA, achWords({1, 0})}); }},
+         [](CSimRavUnit& cRav) {
+             return cRav.cPresetData({-1, 0, GET_PRESET_DATA, achWords({1, 0})});
+         }},
     };
     for (const Case& cCase : cCases)
     {

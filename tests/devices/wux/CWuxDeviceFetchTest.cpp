@@ -252,7 +252,7 @@ TEST_F(CWuxDeviceFetchTest, NavigationCommandsSteerThePanel)
     CWuxDevice& cDevice = cAddWux();
     CWuxControlPanel& cPanel = cDevice.cGetPanel();
     cDevice.m_acModules[4].m_aucChannelOutputs[0] = 3;
-    auto fnCommand = [this, &cDevice](int32_t lCommand, int32_t lIndex, int32_t lValue)
+    auto fnCommand = [&cDevice](int32_t lCommand, int32_t lIndex, int32_t lValue)
     {
         CControlMessage cMessage(
             CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), -1, 0, lCommand, lIndex, 0));

@@ -33,6 +33,11 @@ Bytes achGainRecord(uint8_t ucFlags, uint8_t ucLock, std::vector<uint32_t> aulIn
 
 // The records the Hul editor sends, one of each block, on the four-output model: inputs 0-1 lie 244 bytes apart in
 // section 0, output slots 0-3 (channels 2-5) 320 bytes apart in section 1.
+// g++ 12 at -O3 takes elements of the table's initializer list for unbuilt where it destroys them; all are built.
+#ifndef __clang__
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 const std::vector<CEditCase>& cEditCases()
 {
     static const Bytes GAIN_BLOCK = {0x18, 0xFC, 0xFF, 0xFF, 5, 0, 0, 0, 6, 0, 0, 0, 2, 0x80, 0, 0};
@@ -98,6 +103,9 @@ const std::vector<CEditCase>& cEditCases()
     };
     return cCases;
 }
+#ifndef __clang__
+#pragma GCC diagnostic pop
+#endif
 
 class CSimHulUnitTest : public CSimNetworkTest
 {
