@@ -77,6 +77,8 @@ void CCore::vHandleControlMessage(const CControlMessage& cMessage, std::vector<C
         if (!bIsChange(*pcDevice, cMessage))
             return;
         pcDevice->vSetParameter(cMessage, bSend, bExempt);
+        if (bSend)
+            pcDevice->vTookUserEdit(cMessage);
     }
 
     // A gain block's polarity is never carried over to link members.

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "core/Identifiers.h"
+#include "core/LocalClock.h"
 #include "devices/CDevice.h"
 #include "devices/DeviceCommands.h"
 #include "devices/DeviceValues.h"
+#include "devices/HeldEpisodes.h"
 #include "devices/UnitRecords.h"
 #include "devices/XoverInfo.h"
 #include "platform/CPlatformServices.h"
@@ -11,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -79,6 +82,12 @@ public:
     // Stores the current settings as the preset selected in the editor.
     void vStoreSelectedPreset() override { vStorePreset(m_ulSelectedPreset); }
 
+    // The user changed what the binding addresses: what the unit reports of that block next starts a new episode of
+    // its held values (CHeldEpisodes). The caller holds the device mutex.
+    void vTookUserEdit(const CControlMessage& cMessage) override;
+
+    // The clock the sends of held values are counted by.
+    LocalClock m_fnHeldClock = cLocalTimeNow;
     // The row selected in the editor's preset list, from 0.
     uint32_t m_ulSelectedPreset = 0;
     // Set while the routing wizard runs: its matrix edits keep a crossover routing mode.
@@ -454,10 +463,11 @@ protected:
     // value (see CUnitReport).
     void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
                         int32_t lKind, int32_t lValue);
-    // One record of the unit being taken. What the hold changes of the values in it is sent back when the outermost
-    // report on the device ends, once per block or stored preset's section, so that the unit runs what the editor
-    // shows and the files keep; one line names each. The unit's answer to what goes back is in range and changes
-    // nothing more. The caller holds the device mutex.
+    // One record of the unit being taken. When the outermost report on the device ends, each block or stored
+    // preset's section the hold changed is settled as an episode of CHeldEpisodes: the unit is asked for it once more,
+    // and only when it reports the same values again does the held block or section go back, once, with one line
+    // naming it, so that the unit runs what the editor shows and the files keep. A unit that takes it answers in
+    // range; one that keeps its own is held silently. The caller holds the device mutex.
     class CUnitReport
     {
     public:
@@ -465,7 +475,7 @@ protected:
         ~CUnitReport()
         {
             if (--m_cDevice.m_ulReportDepth == 0)
-                m_cDevice.vSendBackHeldValues();
+                m_cDevice.vSettleHeldValues();
         }
         CUnitReport(const CUnitReport&) = delete;
         CUnitReport& operator=(const CUnitReport&) = delete;
@@ -477,8 +487,13 @@ protected:
     void vNoteHeldBlock(const CControlMessage& cEdit);
     // The same for the block at cPlace, by the first of its fields.
     void vNoteHeldBlock(const UnitRecords::CBlock& cFields, const UnitRecords::CPlace& cPlace);
-    // A section of settings set ulSet (from 1 a stored preset) whose hold changed what the unit sent.
-    void vNoteHeldPresetSection(uint32_t ulSet, uint32_t ulSection);
+    // A section of settings set ulSet (from 1 a stored preset) the unit sent (achSent, as it came); bHeld when the
+    // hold changed it.
+    void vNoteReportedSection(uint32_t ulSet, uint32_t ulSection, bool bHeld, std::span<const uint8_t> achSent);
+    // The unit is asked once more for the record of a channel, or for a stored preset's section, whose values the
+    // hold changed; a family that asks otherwise asks its own way.
+    virtual void vAskChannelAgain(uint32_t ulChannel) { vQueueChannelRecordRequest(ulChannel); }
+    virtual void vAskSectionAgain(uint32_t ulSet, uint32_t ulSection);
     // The record that carries the held block to the unit, as an edit of it (cEdit: the block's own value of one of
     // its parameters) builds it; a family that addresses its blocks otherwise than by the binding builds its own.
     virtual std::unique_ptr<CCommsMessage> pcBuildHeldBlockRecord(const CProcObj& cBlock, const CControlMessage& cEdit);
@@ -728,8 +743,13 @@ protected:
 
 private:
     static uint64_t ulReservePanelID();
-    // The end of the outermost report: what it noted goes to the unit and is forgotten.
-    void vSendBackHeldValues();
+    // The end of the outermost report: each block and section it noted is settled (CUnitReport), and the unit is asked
+    // once more for those of a new episode, once no read is under way (its answer would count as a step of it).
+    void vSettleHeldValues();
+    // The value the unit sent for one parameter of a block, and whether the hold changed it.
+    void vNoteReported(const CControlMessage& cEdit, int32_t lSent, bool bHeld);
+    void vSendHeldBlock(const CControlMessage& cNoted);
+    void vSendHeldSection(uint32_t ulSet, uint32_t ulSection);
 
     const uint64_t m_ulPanelID = ulReservePanelID();
     void vAskLockQuestions(const CLockState& cState, const CLockingOptionsRequest* pcWindow, bool bShowFrontPanelRecall,
@@ -747,8 +767,19 @@ private:
     // however often its memory information arrives, and counts once.
     std::vector<uint32_t> m_vecSectionsRequested;
     std::vector<uint32_t> m_vecSectionsArrived;
-    // The reports being taken, and what the hold changed in them so far: one edit per block, one section per preset.
+    // The reports being taken, and what they brought so far of each block (by its first edit) and stored preset's
+    // section (set, section): what the unit sent, and whether the hold changed it.
+    struct CReported
+    {
+        CControlMessage cEdit;
+        std::vector<int32_t> vecSent;
+        bool bHeld = false;
+    };
     uint32_t m_ulReportDepth = 0;
-    std::vector<CControlMessage> m_vecHeldBlocks;
-    std::vector<std::pair<uint32_t, uint32_t>> m_vecHeldPresetSections;
+    std::map<const CProcObj*, CReported> m_mapReportedBlocks;
+    std::map<std::pair<uint32_t, uint32_t>, CReported> m_mapReportedSections;
+    // The episodes of held values, and the edit that names each block.
+    CHeldEpisodes<const CProcObj*> m_cHeldBlocks;
+    CHeldEpisodes<std::pair<uint32_t, uint32_t>> m_cHeldSections;
+    std::map<const CProcObj*, CControlMessage> m_mapHeldBlockEdits;
 };

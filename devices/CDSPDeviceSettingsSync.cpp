@@ -26,6 +26,9 @@ constexpr uint32_t PRESET_DATA_HEADER = 12;
 
 void CDSPDevice::vSyncSettingsOnConnect(uint32_t ulGoOnlineMode)
 {
+    // What the unit reports from here on starts afresh.
+    m_cHeldBlocks.vEndAll();
+    m_cHeldSections.vEndAll();
     if (ulGoOnlineMode != 0 && !bCanTakeDocument())
     {
         // Going online holds the device: the box is shown once it is let go, and the read does not wait for it.
@@ -197,6 +200,14 @@ void CDSPDevice::vTakePresetInfo(uint32_t ulPayloadLength, const uint8_t* pchPay
     vTakeUnitMemoryInfo(ulSet, pchPayload + PRESET_INFO_HEADER);
 }
 
+void CDSPDevice::vAskSectionAgain(uint32_t ulSet, uint32_t ulSection)
+{
+    const CPresetLayout cLayout = cGetPresetLayout();
+    vAddCommsMessage(pcBuildReadRequest(GET_PRESET_DATA, {ulSet - 1, ulSection},
+                                        PRESET_DATA_HEADER + cLayout.fnSectionBytes(ulSection),
+                                        cLayout.ulRequestTimeout));
+}
+
 void CDSPDevice::vTakePresetData(uint32_t ulPayloadLength, const uint8_t* pchPayload)
 {
     if (ulPayloadLength < PRESET_DATA_HEADER)
@@ -211,8 +222,8 @@ void CDSPDevice::vTakePresetData(uint32_t ulPayloadLength, const uint8_t* pchPay
     // What the unit holds out of range is held before the preset keeps it, and the held section goes back.
     bool bHeld = false;
     vTakePresetSection(ulPreset, ulSection, CSectionBlockReader{pchPayload + PRESET_DATA_HEADER, &bHeld});
-    if (bHeld)
-        vNoteHeldPresetSection(ulPreset + 1, ulSection);
+    vNoteReportedSection(ulPreset + 1, ulSection, bHeld,
+                         {pchPayload + PRESET_DATA_HEADER, cLayout.fnSectionBytes(ulSection)});
     // Only the first answer for a section that was asked for counts towards the read.
     if (!m_bLoadingSettings || ulPreset >= m_vecSectionsArrived.size())
         return;

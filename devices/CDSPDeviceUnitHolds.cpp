@@ -1,5 +1,5 @@
 // The values a unit reports, held to their blocks' ranges before they are kept, and what the hold changed sent back
-// to the unit once the report is taken, so that the unit, the editor and the files agree.
+// to the unit once it reports the same values again, so that the unit, the editor and the files agree.
 #include "devices/CDSPDevice.h"
 
 #include "core/CCore.h"
@@ -114,10 +114,10 @@ void CDSPDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lPara
     CUnitReport cReport(*this);
     bool bHeld = false;
     const CControlMessage cEdit = cUnitEdit(lChannel, lObject, lParameter, lIndex, lSubIndex, lKind, lValue, &bHeld);
+    // Noted before the edit is applied: a block found by its place finds the same one afterwards.
+    vNoteReported(cEdit, lValue, bHeld);
     std::vector<CXPRect> cRects;
     m_pcCore->vHandleControlMessage(cEdit, cRects, nullptr, false, false, true);
-    if (bHeld)
-        vNoteHeldBlock(cEdit);
 }
 
 bool CDSPDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
@@ -126,14 +126,29 @@ bool CDSPDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
     return bTakeChannelRecord(cMessage);
 }
 
+void CDSPDevice::vNoteReported(const CControlMessage& cEdit, int32_t lSent, bool bHeld)
+{
+    const CProcObj* pcBlock = pcGetBlock(cEdit);
+    if (pcBlock == nullptr)
+        return;
+    CReported& cReported = m_mapReportedBlocks[pcBlock];
+    // The block is named by an edit that was held: a lock byte's edit carries no value to send.
+    if (cReported.vecSent.empty() || (bHeld && !cReported.bHeld))
+        cReported.cEdit = cEdit;
+    cReported.vecSent.push_back(cEdit.m_lParameter);
+    cReported.vecSent.push_back(lSent);
+    cReported.bHeld = cReported.bHeld || bHeld;
+}
+
 void CDSPDevice::vNoteHeldBlock(const CControlMessage& cEdit)
 {
     const CProcObj* pcBlock = pcGetBlock(cEdit);
-    if (pcBlock == nullptr ||
-        std::any_of(m_vecHeldBlocks.begin(), m_vecHeldBlocks.end(),
-                    [this, pcBlock](const CControlMessage& cNoted) { return pcGetBlock(cNoted) == pcBlock; }))
+    if (pcBlock == nullptr)
         return;
-    m_vecHeldBlocks.push_back(cEdit);
+    CReported& cReported = m_mapReportedBlocks[pcBlock];
+    if (!cReported.bHeld)
+        cReported.cEdit = cEdit;
+    cReported.bHeld = true;
 }
 
 void CDSPDevice::vNoteHeldBlock(const UnitRecords::CBlock& cFields, const UnitRecords::CPlace& cPlace)
@@ -145,12 +160,17 @@ void CDSPDevice::vNoteHeldBlock(const UnitRecords::CBlock& cFields, const UnitRe
     vNoteHeldBlock(cEdit);
 }
 
-void CDSPDevice::vNoteHeldPresetSection(uint32_t ulSet, uint32_t ulSection)
+void CDSPDevice::vNoteReportedSection(uint32_t ulSet, uint32_t ulSection, bool bHeld, std::span<const uint8_t> achSent)
 {
-    const std::pair<uint32_t, uint32_t> cSection{ulSet, ulSection};
-    if (std::find(m_vecHeldPresetSections.begin(), m_vecHeldPresetSections.end(), cSection) ==
-        m_vecHeldPresetSections.end())
-        m_vecHeldPresetSections.push_back(cSection);
+    CReported& cReported = m_mapReportedSections[{ulSet, ulSection}];
+    cReported.vecSent.assign(achSent.begin(), achSent.end());
+    cReported.bHeld = bHeld;
+}
+
+void CDSPDevice::vTookUserEdit(const CControlMessage& cMessage)
+{
+    if (const CProcObj* pcBlock = pcGetBlock(cMessage))
+        m_cHeldBlocks.vEnd(pcBlock);
 }
 
 std::unique_ptr<CCommsMessage> CDSPDevice::pcBuildHeldBlockRecord(const CProcObj& cBlock, const CControlMessage& cEdit)
@@ -171,35 +191,61 @@ std::string CDSPDevice::strNameHeldChannel(const CControlBinding& cBinding)
     return strChannel.empty() ? "channel " + std::to_string(cBinding.m_lChannel + 1) : strChannel;
 }
 
-void CDSPDevice::vSendBackHeldValues()
+void CDSPDevice::vSettleHeldValues()
 {
-    const std::vector<CControlMessage> vecBlocks = std::move(m_vecHeldBlocks);
-    const std::vector<std::pair<uint32_t, uint32_t>> vecSections = std::move(m_vecHeldPresetSections);
-    m_vecHeldBlocks.clear();
-    m_vecHeldPresetSections.clear();
-    const std::string& strDevice = m_strName.m_strString;
-    for (const CControlMessage& cNoted : vecBlocks)
+    const std::map<const CProcObj*, CReported> mapBlocks = std::move(m_mapReportedBlocks);
+    const std::map<std::pair<uint32_t, uint32_t>, CReported> mapSections = std::move(m_mapReportedSections);
+    m_mapReportedBlocks.clear();
+    m_mapReportedSections.clear();
+    const boost::posix_time::ptime tNow = m_fnHeldClock();
+    for (const auto& [pcBlock, cReported] : mapBlocks)
     {
-        const CProcObj* pcBlock = pcGetBlock(cNoted);
-        if (pcBlock == nullptr)
-            continue;
-        // The edit of the noted parameter to the value the block keeps.
-        const CControlMessage cEdit = pcBlock->cGetParameter(cNoted);
-        std::unique_ptr<CCommsMessage> pcRecord =
-            cEdit.m_lValueKind != 0 ? pcBuildHeldBlockRecord(*pcBlock, cEdit) : nullptr;
-        if (!pcRecord)
-            continue;
-        std::printf("\"%s\" %s: the unit's values were out of range; the held values are sent back\n",
-                    strDevice.c_str(), strDescribeHeldBlock(*pcBlock, cNoted).c_str());
-        vAddCommsMessage(std::move(pcRecord));
+        if (cReported.bHeld)
+            m_mapHeldBlockEdits.insert_or_assign(pcBlock, cReported.cEdit);
+        if (m_cHeldBlocks.bTakeReport(pcBlock, cReported.bHeld, cReported.vecSent, tNow))
+            vSendHeldBlock(cReported.cEdit);
     }
-    for (const auto& [ulSet, ulSection] : vecSections)
+    for (const auto& [cSection, cReported] : mapSections)
+        if (m_cHeldSections.bTakeReport(cSection, cReported.bHeld, cReported.vecSent, tNow))
+            vSendHeldSection(cSection.first, cSection.second);
+    if (m_bLoadingSettings)
+        return;
+    // One request a channel, however many of its blocks are asked for.
+    std::vector<uint32_t> vecChannels;
+    for (const CProcObj* pcBlock : m_cHeldBlocks.vecTakeAsks())
     {
-        std::unique_ptr<CCommsMessage> pcSection = pcBuildPresetDataMessage(ulSet, ulSection);
-        if (!pcSection)
-            continue;
-        std::printf("\"%s\" preset %u: the unit's values were out of range; the held values are sent back\n",
-                    strDevice.c_str(), ulSet);
-        vAddCommsMessage(std::move(pcSection));
+        const auto ulChannel = static_cast<uint32_t>(m_mapHeldBlockEdits.at(pcBlock).m_lChannel);
+        if (std::find(vecChannels.begin(), vecChannels.end(), ulChannel) == vecChannels.end())
+            vecChannels.push_back(ulChannel);
     }
+    for (const uint32_t ulChannel : vecChannels)
+        vAskChannelAgain(ulChannel);
+    for (const auto& [ulSet, ulSection] : m_cHeldSections.vecTakeAsks())
+        vAskSectionAgain(ulSet, ulSection);
+}
+
+void CDSPDevice::vSendHeldBlock(const CControlMessage& cNoted)
+{
+    const CProcObj* pcBlock = pcGetBlock(cNoted);
+    if (pcBlock == nullptr)
+        return;
+    // The edit of the noted parameter to the value the block keeps.
+    const CControlMessage cEdit = pcBlock->cGetParameter(cNoted);
+    std::unique_ptr<CCommsMessage> pcRecord =
+        cEdit.m_lValueKind != 0 ? pcBuildHeldBlockRecord(*pcBlock, cEdit) : nullptr;
+    if (!pcRecord)
+        return;
+    std::printf("\"%s\" %s: the unit's values were out of range; the held values are sent back\n",
+                m_strName.m_strString.c_str(), strDescribeHeldBlock(*pcBlock, cNoted).c_str());
+    vAddCommsMessage(std::move(pcRecord));
+}
+
+void CDSPDevice::vSendHeldSection(uint32_t ulSet, uint32_t ulSection)
+{
+    std::unique_ptr<CCommsMessage> pcSection = pcBuildPresetDataMessage(ulSet, ulSection);
+    if (!pcSection)
+        return;
+    std::printf("\"%s\" preset %u: the unit's values were out of range; the held values are sent back\n",
+                m_strName.m_strString.c_str(), ulSet);
+    vAddCommsMessage(std::move(pcSection));
 }

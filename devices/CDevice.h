@@ -126,6 +126,8 @@ public:
     // The channel's meter level in dB; false when the device has none to give.
     virtual bool bGetChannelMeterLevel(uint32_t, float&) { return false; }
     virtual void vSetParameter(const CControlMessage&, bool, bool) {}
+    // The user changed what the binding addresses (an edit that goes to the unit).
+    virtual void vTookUserEdit(const CControlMessage&) {}
     virtual CControlMessage cGetParameter(const CControlMessage&) { return CControlMessage(); }
     virtual bool bIsParameterEnabled(const CControlMessage&) { return false; }
     virtual bool bIsParameterLocked(const CControlMessage&) { return false; }

@@ -6,12 +6,19 @@
 #include <cstddef>
 
 // Brings blocks into their ranges: each block given, or every block of an array, or of an array of arrays. True when
-// that changed one: a block out of its ranges is brought into them, one within them stays as it is.
+// that changed one: a block out of its ranges is brought into them, and so is one whose values are each valid but not
+// in its place (a filter type of another slot's kind); one within them stays as it is.
 inline bool bHoldBlocksToRanges(CProcObj& cBlock)
 {
+    // Room for the unit's form of any block.
+    constexpr uint32_t BLOCK_ROOM = 256;
+    std::array<uint8_t, BLOCK_ROOM> achBefore{};
+    std::array<uint8_t, BLOCK_ROOM> achAfter{};
+    const uint32_t ulBefore = cBlock.ulWriteBlock(achBefore.data(), BLOCK_ROOM);
     const bool bOutOfRange = !cBlock.bIsValid();
     cBlock.vHoldToRanges();
-    return bOutOfRange && cBlock.bIsValid();
+    const bool bMoved = cBlock.ulWriteBlock(achAfter.data(), BLOCK_ROOM) != ulBefore || achAfter != achBefore;
+    return (bOutOfRange || bMoved) && cBlock.bIsValid();
 }
 template <typename T, std::size_t N> bool bHoldBlocksToRanges(std::array<T, N>& acBlocks)
 {

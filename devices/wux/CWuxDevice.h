@@ -687,6 +687,11 @@ private:
     void vQueueRequest(int32_t lChannel, uint32_t ulBlock, uint32_t ulMessageID, uint32_t ulPayloadWord,
                        bool bExempt = false);
     void vQueueSettingsRead() override;
+    void vAskChannelAgain(uint32_t ulChannel) override { vAddCommsMessage(pcBuildGetChannelDataMessage(ulChannel)); }
+    void vAskSectionAgain(uint32_t ulSet, uint32_t ulSection) override
+    {
+        vAddCommsMessage(pcBuildGetPresetDataMessage(ulSet - 1, ulSection));
+    }
     void vQueueDeviceMessage(uint32_t ulMessageID, const std::vector<uint8_t>& vecPayload, uint32_t ulTimeout,
                              bool bExempt);
     void vHandleDeviceInfo(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;

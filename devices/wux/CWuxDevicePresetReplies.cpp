@@ -188,8 +188,7 @@ void CWuxDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchP
                 cTarget = *pcOutput;
             }
         }
-        if (bHeld)
-            vNoteHeldPresetSection(ulPreset + 1, ulChannel);
+        vNoteReportedSection(ulPreset + 1, ulChannel, bHeld, {pchPayload + SECTION_HEADER_BYTES, ulLeft});
         if (!bSupportsLockedSettings())
             cImage.vClearLocks();
     }

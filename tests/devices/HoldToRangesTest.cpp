@@ -529,6 +529,39 @@ TEST(HoldToRangesTest, AFilterOfATypeItsSlotDoesNotTakeBecomesTheSlotsDefaultTyp
     }
 }
 
+// A known type of another slot's kind may pass as valid, yet the hold changes it: the section reader marks its block as
+// held, so that it goes back like any other; a block of its own kind within its ranges is not marked.
+TEST(HoldToRangesTest, TheSectionReaderMarksAFilterOfAnotherSlotsKnownTypeAsHeld)
+{
+    struct Case
+    {
+        EFilterSlot eSlot;
+        uint8_t ucType;
+        bool bHeld;
+    };
+    using enum EFilterSlot;
+    const Case acCases[] = {
+        {EQ_BAND, 105, true}, {HIGH_PASS, 5, true},  {HIGH_PASS, 208, true},
+        {LOW_PASS, 104, true}, {EQ_BAND, 0, false},  {HIGH_PASS, 108, false},
+    };
+    for (const Case& cCase : acCases)
+    {
+        SCOPED_TRACE(testing::Message() << "slot " << static_cast<int>(cCase.eSlot) << " type "
+                                        << static_cast<int>(cCase.ucType));
+        const std::vector<uint8_t> vecSlot =
+            CByteBuilder().cAddInt32(100000).cAddInt32(0).cAddInt32(100).cAddByte(cCase.ucType).cAddBytes({0, 0, 0});
+        CFilterObj cAsSent(cCase.eSlot);
+        cAsSent.ulReadBlock(vecSlot.data(), CFilterObj::BLOCK_BYTES);
+        // A high-pass slot's low-pass type of 208 is out of its ranges too; the others pass as valid.
+        EXPECT_EQ(cAsSent.bIsValid(), cCase.eSlot != HIGH_PASS || cCase.ucType != 208);
+        bool bHeld = false;
+        CFilterObj cRead(cCase.eSlot);
+        CSectionBlockReader{vecSlot.data(), &bHeld}(cRead, CFilterObj::BLOCK_BYTES, false);
+        EXPECT_EQ(bHeld, cCase.bHeld);
+        EXPECT_EQ(lAskedValue(cRead, 4) != cCase.ucType, cCase.bHeld);
+    }
+}
+
 TEST(HoldToRangesTest, ADynamicBandTriesAChangeOnACopyThatFollowsTheBandsOwnRules)
 {
     CFilterDynObj cBand;

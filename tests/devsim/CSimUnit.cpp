@@ -338,12 +338,79 @@ void CSimUnit::vHandleDatagram(bool bDiscovery, const udp::endpoint& cSender, co
     }
     for (const CSimRecord& cRequest : cRecords)
     {
+        const bool bKept = bKeptEdit(cRequest);
         std::vector<uint8_t> achAnswer;
-        for (const CSimRecord& cRecord : cAnswer(cRequest))
+        for (const CSimRecord& cRecord : bKept ? std::vector<CSimRecord>{CSimRecord::cAckFor(cRequest)}
+                                               : cAnswer(cRequest))
             cRecord.vAppendTo(achAnswer);
         if (!achAnswer.empty())
             vSendFrom(m_cDeviceSocket, cSender, std::move(achAnswer));
+        bool bAtOnce = false;
+        {
+            std::lock_guard<std::mutex> cLock(m_cMutex);
+            bAtOnce = bKept && m_oKept && m_oKept->bAtOnce;
+        }
+        if (bAtOnce)
+            vSendOwnReport();
     }
+}
+
+bool CSimUnit::bKeptEdit(const CSimRecord& cRequest) const
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    const bool bRequest = cRequest.m_ulBlock == SIM_ALL_BLOCKS || cRequest.m_ulMessageID == SIM_ALL_BLOCKS;
+    return m_oKept && cRequest.m_lChannel == m_oKept->lChannel && !bRequest;
+}
+
+void CSimUnit::vKeepOwnValues(int32_t lChannel, CSimRecord cAsk, const udp::endpoint& cTo, bool bAtOnce,
+                              uint32_t ulEveryMs)
+{
+    uint32_t ulGeneration = 0;
+    {
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        m_oKept = CKeptValues{lChannel, std::move(cAsk), cTo, bAtOnce, ulEveryMs};
+        ulGeneration = ++m_ulKeptGeneration;
+        m_ulOwnReportsSent = 0;
+    }
+    if (ulEveryMs == 0)
+        return;
+    vBeginOperation();
+    boost::asio::post(m_cThread.cContext(),
+                      [this, ulGeneration]
+                      {
+                          vSendOwnReport(ulGeneration);
+                          vEndOperation();
+                      });
+}
+
+void CSimUnit::vTakeEditsAgain()
+{
+    std::lock_guard<std::mutex> cLock(m_cMutex);
+    m_oKept.reset();
+    ++m_ulKeptGeneration;
+}
+
+void CSimUnit::vSendOwnReport(std::optional<uint32_t> ulGeneration)
+{
+    std::optional<CKeptValues> oKept;
+    {
+        std::lock_guard<std::mutex> cLock(m_cMutex);
+        if (ulGeneration && *ulGeneration != m_ulKeptGeneration)
+            return;
+        oKept = m_oKept;
+    }
+    if (!m_bRunning || !oKept)
+        return;
+    std::vector<uint8_t> achReport;
+    for (const CSimRecord& cRecord : cAnswer(oKept->cAsk))
+        cRecord.vAppendTo(achReport);
+    if (!achReport.empty())
+    {
+        ++m_ulOwnReportsSent;
+        vSendFrom(m_cDeviceSocket, oKept->cTo, std::move(achReport));
+    }
+    if (ulGeneration)
+        vAfter(oKept->ulEveryMs, [this, ulGeneration] { vSendOwnReport(ulGeneration); });
 }
 
 void CSimUnit::vAnswerDiscovery(const udp::endpoint& cSender, uint32_t ulBlock)

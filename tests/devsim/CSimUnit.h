@@ -15,6 +15,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,17 @@ public:
     // came from, a leading zero word, then the item. False when nothing has arrived yet.
     bool bSendWallPanelItem(const std::vector<uint8_t>& achItem);
 
+    // A unit whose firmware keeps its own values on a channel: it acknowledges every edit of the channel and takes
+    // none, and reports what cAsk is answered with (the channel's record, as it holds it) to cTo: with bAtOnce at once
+    // after every edit of the channel, and every ulEveryMs on its own unless that is 0, until it takes edits again.
+    void vKeepOwnValues(int32_t lChannel, CSimRecord cAsk, const boost::asio::ip::udp::endpoint& cTo, bool bAtOnce,
+                        uint32_t ulEveryMs);
+    void vTakeEditsAgain();
+    // One report of the kept channel now, as the periodic one; nothing while the unit takes edits.
+    void vReportOwnValues() { vSendOwnReport(); }
+    // The reports of its own it has sent since it began keeping its values.
+    uint32_t ulOwnReportsSent() const { return m_ulOwnReportsSent; }
+
     std::vector<CSimDatagram> cReceived() const;
     void vClearReceived();
     // Waits until at least that many datagrams have been recorded; false at the time-out.
@@ -148,6 +160,10 @@ private:
     void vTransmit(CSocket& cSocket, const boost::asio::ip::udp::endpoint& cTo, std::vector<uint8_t> achBytes);
     void vAfter(uint32_t ulMilliseconds, std::function<void()> fnWork);
     bool bSilent() const;
+    // Whether the request is an edit of the channel whose values the unit keeps.
+    bool bKeptEdit(const CSimRecord& cRequest) const;
+    // The report of the kept channel, when the unit keeps one and, with ulGeneration, still the same way.
+    void vSendOwnReport(std::optional<uint32_t> ulGeneration = std::nullopt);
     std::vector<uint8_t> achInfoPayload(const std::vector<uint8_t>& achDeviceInfo) const;
     // Record n of a burst of ulCount, then the next one after the interval. Network thread only.
     void vSendBurstRecord(const boost::asio::ip::udp::endpoint& cTo, uint32_t ulRecord, uint32_t ulCount,
@@ -186,6 +202,18 @@ private:
     bool m_bSilent = false;
     std::vector<CSimDatagram> m_cReceived;
     std::atomic<uint32_t> m_ulBurstRecordsSent = 0;
+    struct CKeptValues
+    {
+        int32_t lChannel;
+        CSimRecord cAsk;
+        boost::asio::ip::udp::endpoint cTo;
+        bool bAtOnce;
+        uint32_t ulEveryMs;
+    };
+    std::optional<CKeptValues> m_oKept;
+    // Counts each start and end of keeping, so that a periodic report of an earlier one stops.
+    uint32_t m_ulKeptGeneration = 0;
+    std::atomic<uint32_t> m_ulOwnReportsSent = 0;
 
     std::mutex m_cOperationMutex;
     std::condition_variable m_cOperationsDone;

@@ -5,12 +5,14 @@
 #include "devices/SentBackWatch.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimLoopbackBlock.h"
+#include "devices/wux/WuxChannelRecord.h"
 #include "devsim/CSimWuxUnit.h"
 #include "panels/wux/CWuxControlPanel.h"
 #include "support/TestEnvironment.h"
 
 #include <boost/asio/ip/address_v4.hpp>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -350,4 +352,33 @@ TEST_F(CWuxDeviceUnitRangesTest, ValuesOutOfRangeFromTheUnitAreHeldAndEverySaved
     cReopened.vSerialise(*cArchive);
     ASSERT_TRUE(cArchive->bIsGood());
     EXPECT_EQ(vecStored(cReopened), vecDocument);
+}
+
+// A damaged band-status word in the unit's record of an output shifts its crossover filters by one slot, so that the
+// hold changes them. Nothing goes back on the strength of that one record: the unit is asked for the output once more,
+// its answer is whole, and the device ends with what the unit holds.
+TEST_F(CWuxDeviceUnitRangesTest, ADamagedRecordIsAskedForAgainAndNothingGoesBack)
+{
+    constexpr uint32_t DAMAGED_OUTPUT = 8;
+    const CSimWuxUnit::CImage cImage = cUnitImage();
+    m_pcUnit->vSetImage(cImage);
+    // The unit's first answer for the output's record comes with band 1's status word damaged (one byte inverted).
+    const CSimUnit::FSimHandler fnAnswer = m_cFleet.cUnit(0).fnHandler(SIM_MSG_GET_CHANNEL_DATA);
+    std::atomic<uint32_t> ulAsked = 0;
+    m_cFleet.cUnit(0).vSetHandler(
+        SIM_MSG_GET_CHANNEL_DATA,
+        [&](const CSimRecord& cRequest)
+        {
+            std::vector<CSimRecord> vecAnswer = fnAnswer(cRequest);
+            if (cRequest.m_achPayload.size() >= 4 && CSimRecord::ulReadWord(cRequest.m_achPayload.data()) ==
+                                                         DAMAGED_OUTPUT && ulAsked++ == 0)
+                vecAnswer.at(0).m_achPayload.at(WuxChannelRecord::BANDS + WuxChannelRecord::BAND_STATUS) ^= 0xFF;
+            return vecAnswer;
+        });
+    CSentBackWatch cWatch(m_cFleet.cUnit(0), SIM_MSG_SET_CHANNEL_DATA);
+    m_pcDevice->vGoOnline(m_cCore.cGetIOContext(), 0);
+    ASSERT_TRUE(bEventually([&] { return bReadDone() && ulAsked == 2; }, 30s)) << ulAsked;
+    EXPECT_EQ(strFirstDifference(cExpectedImage(*m_pcDevice), m_pcUnit->cImage()), "none");
+    EXPECT_EQ(m_pcUnit->cImage(), cImage);
+    EXPECT_EQ(cWatch.strSentBackOnce(0, 0), "none");
 }
