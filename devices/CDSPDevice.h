@@ -460,9 +460,10 @@ protected:
                               int32_t lKind, int32_t lValue, bool* pbHeld = nullptr);
     // One value the unit reports, as cUnitEdit holds it, through the dispatcher with sending off: the settings copy,
     // the linked devices and the open panels follow, and nothing is echoed to the unit unless the hold changed the
-    // value (see CUnitReport).
+    // value (see CUnitReport). bLock: the block's lock byte, which only some of the unit's records carry, so that
+    // reports are not told apart by it.
     void vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex, int32_t lSubIndex,
-                        int32_t lKind, int32_t lValue);
+                        int32_t lKind, int32_t lValue, bool bLock = false);
     // One record of the unit being taken. When the outermost report on the device ends, each block or stored
     // preset's section the hold changed is settled as an episode of CHeldEpisodes: the unit is asked for it once more,
     // and only when it reports the same values again does the held block or section go back, once, with one line
@@ -494,6 +495,11 @@ protected:
     // hold changed; a family that asks otherwise asks its own way.
     virtual void vAskChannelAgain(uint32_t ulChannel) { vQueueChannelRecordRequest(ulChannel); }
     virtual void vAskSectionAgain(uint32_t ulSet, uint32_t ulSection);
+    // The same for a section of the current settings, for a family that reports them so (m_oCurrentSection).
+    virtual void vAskCurrentSectionAgain(uint32_t) {}
+    // The section of the current settings being reported, if any: a block it holds is asked for by it again, as not
+    // every block of it lies in a channel's record.
+    std::optional<uint32_t> m_oCurrentSection;
     // The record that carries the held block to the unit, as an edit of it (cEdit: the block's own value of one of
     // its parameters) builds it; a family that addresses its blocks otherwise than by the binding builds its own.
     virtual std::unique_ptr<CCommsMessage> pcBuildHeldBlockRecord(const CProcObj& cBlock, const CControlMessage& cEdit);
@@ -747,7 +753,7 @@ private:
     // once more for those of a new episode, once no read is under way (its answer would count as a step of it).
     void vSettleHeldValues();
     // The value the unit sent for one parameter of a block, and whether the hold changed it.
-    void vNoteReported(const CControlMessage& cEdit, int32_t lSent, bool bHeld);
+    void vNoteReported(const CControlMessage& cEdit, int32_t lSent, bool bHeld, bool bLock);
     void vSendHeldBlock(const CControlMessage& cNoted);
     void vSendHeldSection(uint32_t ulSet, uint32_t ulSection);
 
@@ -774,12 +780,14 @@ private:
         CControlMessage cEdit;
         std::vector<int32_t> vecSent;
         bool bHeld = false;
+        // The section of the current settings that reported the block, if any.
+        std::optional<uint32_t> oCurrentSection;
     };
     uint32_t m_ulReportDepth = 0;
     std::map<const CProcObj*, CReported> m_mapReportedBlocks;
     std::map<std::pair<uint32_t, uint32_t>, CReported> m_mapReportedSections;
-    // The episodes of held values, and the edit that names each block.
+    // The episodes of held values, and the last report of each held block: the edit that names it and how it came.
     CHeldEpisodes<const CProcObj*> m_cHeldBlocks;
     CHeldEpisodes<std::pair<uint32_t, uint32_t>> m_cHeldSections;
-    std::map<const CProcObj*, CControlMessage> m_mapHeldBlockEdits;
+    std::map<const CProcObj*, CReported> m_mapHeldBlocks;
 };

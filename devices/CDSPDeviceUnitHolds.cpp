@@ -109,13 +109,13 @@ CControlMessage CDSPDevice::cUnitEdit(int32_t lChannel, int32_t lObject, int32_t
 }
 
 void CDSPDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lParameter, int32_t lIndex,
-                                int32_t lSubIndex, int32_t lKind, int32_t lValue)
+                                int32_t lSubIndex, int32_t lKind, int32_t lValue, bool bLock)
 {
     CUnitReport cReport(*this);
     bool bHeld = false;
     const CControlMessage cEdit = cUnitEdit(lChannel, lObject, lParameter, lIndex, lSubIndex, lKind, lValue, &bHeld);
     // Noted before the edit is applied: a block found by its place finds the same one afterwards.
-    vNoteReported(cEdit, lValue, bHeld);
+    vNoteReported(cEdit, lValue, bHeld, bLock);
     std::vector<CXPRect> cRects;
     m_pcCore->vHandleControlMessage(cEdit, cRects, nullptr, false, false, true);
 }
@@ -126,7 +126,7 @@ bool CDSPDevice::bHandleChannelMessage(const CCommsMessage& cMessage)
     return bTakeChannelRecord(cMessage);
 }
 
-void CDSPDevice::vNoteReported(const CControlMessage& cEdit, int32_t lSent, bool bHeld)
+void CDSPDevice::vNoteReported(const CControlMessage& cEdit, int32_t lSent, bool bHeld, bool bLock)
 {
     const CProcObj* pcBlock = pcGetBlock(cEdit);
     if (pcBlock == nullptr)
@@ -135,9 +135,13 @@ void CDSPDevice::vNoteReported(const CControlMessage& cEdit, int32_t lSent, bool
     // The block is named by an edit that was held: a lock byte's edit carries no value to send.
     if (cReported.vecSent.empty() || (bHeld && !cReported.bHeld))
         cReported.cEdit = cEdit;
-    cReported.vecSent.push_back(cEdit.m_lParameter);
-    cReported.vecSent.push_back(lSent);
+    if (!bLock)
+    {
+        cReported.vecSent.push_back(cEdit.m_lParameter);
+        cReported.vecSent.push_back(lSent);
+    }
     cReported.bHeld = cReported.bHeld || bHeld;
+    cReported.oCurrentSection = m_oCurrentSection;
 }
 
 void CDSPDevice::vNoteHeldBlock(const CControlMessage& cEdit)
@@ -201,7 +205,7 @@ void CDSPDevice::vSettleHeldValues()
     for (const auto& [pcBlock, cReported] : mapBlocks)
     {
         if (cReported.bHeld)
-            m_mapHeldBlockEdits.insert_or_assign(pcBlock, cReported.cEdit);
+            m_mapHeldBlocks.insert_or_assign(pcBlock, cReported);
         if (m_cHeldBlocks.bTakeReport(pcBlock, cReported.bHeld, cReported.vecSent, tNow))
             vSendHeldBlock(cReported.cEdit);
     }
@@ -210,16 +214,27 @@ void CDSPDevice::vSettleHeldValues()
             vSendHeldSection(cSection.first, cSection.second);
     if (m_bLoadingSettings)
         return;
-    // One request a channel, however many of its blocks are asked for.
+    // One request a channel or section of the current settings, however many of its blocks are asked for; each
+    // block is asked for as it came, so that the answer carries it.
     std::vector<uint32_t> vecChannels;
+    std::vector<uint32_t> vecCurrentSections;
+    const auto fnOnce = [](std::vector<uint32_t>& vecAsks, uint32_t ulAsk)
+    {
+        if (std::find(vecAsks.begin(), vecAsks.end(), ulAsk) == vecAsks.end())
+            vecAsks.push_back(ulAsk);
+    };
     for (const CProcObj* pcBlock : m_cHeldBlocks.vecTakeAsks())
     {
-        const auto ulChannel = static_cast<uint32_t>(m_mapHeldBlockEdits.at(pcBlock).m_lChannel);
-        if (std::find(vecChannels.begin(), vecChannels.end(), ulChannel) == vecChannels.end())
-            vecChannels.push_back(ulChannel);
+        const CReported& cHeld = m_mapHeldBlocks.at(pcBlock);
+        if (cHeld.oCurrentSection)
+            fnOnce(vecCurrentSections, *cHeld.oCurrentSection);
+        else
+            fnOnce(vecChannels, static_cast<uint32_t>(cHeld.cEdit.m_lChannel));
     }
     for (const uint32_t ulChannel : vecChannels)
         vAskChannelAgain(ulChannel);
+    for (const uint32_t ulSection : vecCurrentSections)
+        vAskCurrentSectionAgain(ulSection);
     for (const auto& [ulSet, ulSection] : m_cHeldSections.vecTakeAsks())
         vAskSectionAgain(ulSet, ulSection);
 }

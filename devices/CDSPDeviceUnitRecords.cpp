@@ -155,17 +155,17 @@ void CDSPDevice::vApplyRecordBlock(const UnitRecords::CBlock& cBlock, const uint
     CUnitReport cReport(*this);
     using UnitRecords::EForm;
     bool bFlagsHeld = false;
-    auto fnApply = [&](const UnitRecords::CField& cField)
+    auto fnApply = [&](const UnitRecords::CField& cField, bool bLock)
     {
         if (cField.eForm == EForm::FIRST_BIT || cField.eForm == EForm::SECOND_BIT || cField.eForm == EForm::NON_ZERO)
             bFlagsHeld = bFlagsHeld || UnitRecords::bFlagsOutOfRange(pchBlock[cField.ulOffset]);
         vApplyFromUnit(cPlace.lChannel, cPlace.lObject, cField.lParameter, cPlace.lIndex, cPlace.lSubIndex,
-                       cField.lKind, lFieldValue(cField, pchBlock, lLevelTop));
+                       cField.lKind, lFieldValue(cField, pchBlock, lLevelTop), bLock);
     };
     if (bWithLock)
-        fnApply(cBlock.cLock);
+        fnApply(cBlock.cLock, true);
     for (const UnitRecords::CField& cField : cBlock.cFields)
-        fnApply(cField);
+        fnApply(cField, false);
     if (bFlagsHeld)
         vNoteHeldBlock(cBlock, cPlace);
 }
@@ -181,18 +181,18 @@ void CDSPDevice::vApplyBlockValues(const CProcObj& cBlock, const UnitRecords::CB
                                    const UnitRecords::CPlace& cPlace, bool bWithLock)
 {
     CUnitReport cReport(*this);
-    auto fnApply = [&](const UnitRecords::CField& cField)
+    auto fnApply = [&](const UnitRecords::CField& cField, bool bLock)
     {
         CControlMessage cQuery;
         cQuery.m_lParameter = cField.lParameter;
         const CControlMessage cAnswer = cBlock.cGetParameter(cQuery);
         vApplyFromUnit(cPlace.lChannel, cPlace.lObject, cField.lParameter, cPlace.lIndex, cPlace.lSubIndex,
-                       cField.lKind, cField.lKind == VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue);
+                       cField.lKind, cField.lKind == VALUE_GAIN ? cAnswer.m_lValue2 : cAnswer.m_lValue, bLock);
     };
     if (bWithLock)
-        fnApply(cFields.cLock);
+        fnApply(cFields.cLock, true);
     for (const UnitRecords::CField& cField : cFields.cFields)
-        fnApply(cField);
+        fnApply(cField, false);
     if (!cBlock.bIsValid())
         vNoteHeldBlock(cFields, cPlace);
 }

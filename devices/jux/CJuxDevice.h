@@ -374,6 +374,7 @@ private:
                              uint32_t ulPayloadLength, const uint8_t* pchPayload);
     // The current-settings section and the mode bytes, applied through the dispatcher.
     void vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
+    void vAskCurrentSectionAgain(uint32_t ulSection) override;
     void vHandleModeBytes(uint32_t ulPayloadLength, const uint8_t* pchPayload) override;
     // An output's offset gain and a network crosspoint, in the line about a held block.
     std::string strDescribeHeldBlock(const CProcObj& cBlock, const CControlBinding& cBinding) override;

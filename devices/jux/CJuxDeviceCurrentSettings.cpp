@@ -35,6 +35,9 @@ void CJuxDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* 
     vWalkJuxSection(*pcReported, ulSection,
                     CSectionBlockReader{.m_pchData = pchPayload + JuxCodes::SECTION_REPLY_HEADER, .m_bAsSent = true});
     const JuxProcObjs& cReported = *pcReported;
+    // One report, asked for again as a whole where the hold changed a block of it.
+    CUnitReport cReport(*this);
+    m_oCurrentSection = ulSection;
     m_bUpdatingFromDevice = true;
     if (ulSection < SECTION_DELAYS)
     {
@@ -95,6 +98,13 @@ void CJuxDevice::vHandleCurrentSection(uint32_t ulPayloadLength, const uint8_t* 
         }
     }
     m_bUpdatingFromDevice = false;
+    m_oCurrentSection.reset();
+}
+
+void CJuxDevice::vAskCurrentSectionAgain(uint32_t ulSection)
+{
+    vAddCommsMessage(pcBuildReadRequest(GET_CURRENT_SETTINGS_SECTION, {ulSection},
+                                        JuxCodes::SECTION_REPLY_HEADER + ulJuxSectionBytes(ulSection)));
 }
 
 std::string CJuxDevice::strDescribeHeldBlock(const CProcObj& cBlock, const CControlBinding& cBinding)

@@ -83,7 +83,7 @@ void CWuxDevice::vApplyFilter(int32_t lChannel, int32_t lFilter, const WuxFilter
     if (lPosition < 0)
         return;
     if (bLock)
-        vApplyFromUnit(lChannel, OBJECT_EQ, WuxCodes::FILTER_LOCK, lPosition, 0, VALUE_MULTIPLE, cFields.lLock);
+        vApplyFromUnit(lChannel, OBJECT_EQ, WuxCodes::FILTER_LOCK, lPosition, 0, VALUE_MULTIPLE, cFields.lLock, true);
     vApplyFromUnit(lChannel, OBJECT_EQ, WuxCodes::FILTER_TYPE, lPosition, 0, VALUE_MULTIPLE, cFields.lType);
     vApplyFromUnit(lChannel, OBJECT_EQ, WuxCodes::FILTER_FREQUENCY, lPosition, 0, VALUE_FREQUENCY, cFields.lFrequency);
     if (bBand)
@@ -248,7 +248,7 @@ void CWuxDevice::vApplyFullOutputRecord(int32_t lChannel, const uint8_t* pchPayl
     const int32_t lLock = cCursor.lByte();
     cCursor.vSkip(2);
     vLogDiagnosticFormat("Gain = %.2f, Mute = %d, Lock=%d\n", lLevel / 100.0, lFlags, lLock);
-    vApplyFromUnit(lChannel, OBJECT_GAIN, 6, 0, 0, VALUE_MULTIPLE, lLock);
+    vApplyFromUnit(lChannel, OBJECT_GAIN, 6, 0, 0, VALUE_MULTIPLE, lLock, true);
     vApplyGainFields(lChannel, lLevel, lFlags);
 
     // The limiter fields name no block of this family: they are only shown.
@@ -272,6 +272,6 @@ void CWuxDevice::vApplyFullOutputRecord(int32_t lChannel, const uint8_t* pchPayl
     cCursor.vSkip(4);
     const int32_t lDelayLock = cCursor.lByte();
     vLogDiagnosticFormat("Delay = %.2fms, lock=%x\n", lDelay / 1000.0, static_cast<uint32_t>(lDelayLock));
-    vApplyFromUnit(lChannel, OBJECT_DELAY, 2, 0, 0, VALUE_MULTIPLE, lDelayLock);
+    vApplyFromUnit(lChannel, OBJECT_DELAY, 2, 0, 0, VALUE_MULTIPLE, lDelayLock, true);
     vApplyFromUnit(lChannel, OBJECT_DELAY, 0, 0, 0, VALUE_DELAY, lDelay);
 }

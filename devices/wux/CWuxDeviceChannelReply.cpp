@@ -105,7 +105,7 @@ void CWuxDevice::vHandleChannelRecord(uint32_t ulPayloadLength, const uint8_t* p
         const int32_t lFilterFlags = cCursor.lByte();
         vLogDiagnosticFormat("%s : Type=%d, Freq=%.2fHz, Bypass=%d\n", pchName, lType, lFrequency / 100.0, lBypass);
         if (bFlags)
-            vApplyFromUnit(lChannel, OBJECT_EQ, 6, lIndex, 0, VALUE_MULTIPLE, lFilterFlags);
+            vApplyFromUnit(lChannel, OBJECT_EQ, WuxCodes::FILTER_LOCK, lIndex, 0, VALUE_MULTIPLE, lFilterFlags, true);
         vApplyFromUnit(lChannel, OBJECT_EQ, 4, lIndex, 0, VALUE_MULTIPLE, lType);
         vApplyFromUnit(lChannel, OBJECT_EQ, 2, lIndex, 0, VALUE_FREQUENCY, lFrequency);
         vApplyFromUnit(lChannel, OBJECT_EQ, 5, lIndex, 0, VALUE_FLAG, lBypass);
