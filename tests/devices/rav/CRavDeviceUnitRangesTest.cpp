@@ -172,15 +172,23 @@ TEST_F(CRavDeviceUnitRangesTest, WhatTheUnitReportsOutOfRangeIsHeldAndEverySaved
     EXPECT_EQ(cWatch.strSentBackOnce(HELD_BLOCKS, 4, "\"Sim Unit 1\" Input A compressor"), "none");
 
     // Reported again after the read, channel by channel; input A's record comes last with a new level, so that once
-    // the level is in every record before it has been handled.
-    vPut(cUnit.cSet(0).m_cSections[0], ulInput(0), static_cast<uint32_t>(-700));
-    vPut(cHeld.cSet(0).m_cSections[0], ulInput(0), static_cast<uint32_t>(-700));
-    m_pcRav->vSetImage(cUnit);
+    // the level is in every record before it has been handled. First the unit reports what it took, in range: that
+    // ends each block's episode, and nothing goes back.
     const auto fnSendRecords = [this]
     {
         for (uint32_t ulChannel = 1; ulChannel <= CRavDevice::MAX_CHANNELS; ++ulChannel)
             m_pcRav->vSendChannelRecord(cApplication(), ulChannel % CRavDevice::MAX_CHANNELS);
     };
+    vPut(cHeld.cSet(0).m_cSections[0], ulInput(0), static_cast<uint32_t>(-600));
+    m_pcRav->vSetImage(cHeld);
+    fnSendRecords();
+    ASSERT_TRUE(bEventually([&] { return bReadDone(PRESET) && cCopyOf(*m_pcDevice).cSet(0) == cHeld.cSet(0); }))
+        << strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld));
+    EXPECT_EQ(cWatch.strSentBackOnce(0, 0), "none");
+    // Then the values out of range again: a new episode, which the unit confirms when asked once more.
+    vPut(cUnit.cSet(0).m_cSections[0], ulInput(0), static_cast<uint32_t>(-700));
+    vPut(cHeld.cSet(0).m_cSections[0], ulInput(0), static_cast<uint32_t>(-700));
+    m_pcRav->vSetImage(cUnit);
     fnSendRecords();
     ASSERT_TRUE(bEventually([&] { return cCopyOf(*m_pcDevice).cSet(0) == cHeld.cSet(0); }))
         << strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld));
