@@ -13,11 +13,13 @@
 // for them once more, and nothing goes back on the strength of one record. When it reports the same values again,
 // the held values go back once; further same reports are held silently. Other values out of range start a new
 // episode, values in range end it, and so do the user's edit and a new read. Against a unit that never takes the held
-// values, at most two sends and two requests go out per block in any minute.
+// values, at most two sends and four requests go out per block in any minute: a block a read reports in two records
+// may take two requests before its first send.
 template <class TKey> class CHeldEpisodes
 {
 public:
-    static constexpr size_t MOST_A_MINUTE = 2;
+    static constexpr size_t MOST_SENDS_A_MINUTE = 2;
+    static constexpr size_t MOST_ASKS_A_MINUTE = 4;
 
     // One report of the block: bHeld when the hold changed what the unit sent (vecSent, as it came). True when the
     // held values go back now.
@@ -34,11 +36,11 @@ public:
             cEpisode.bOpen = true;
             cEpisode.bSent = false;
             cEpisode.vecSent = vecSent;
-            cEpisode.bAskDue = bRoomFor(cEpisode.vecAsks, tNow);
+            cEpisode.bAskDue = bRoomFor(cEpisode.vecAsks, MOST_ASKS_A_MINUTE, tNow);
             return false;
         }
         // A send the minute has no room for waits for the next same report.
-        if (cEpisode.bSent || !bRoomFor(cEpisode.vecSends, tNow))
+        if (cEpisode.bSent || !bRoomFor(cEpisode.vecSends, MOST_SENDS_A_MINUTE, tNow))
             return false;
         cEpisode.bSent = true;
         return true;
@@ -87,11 +89,11 @@ private:
 
     // Whether the last minute has room for one more, which is then counted. The clock counts whole seconds: a time
     // counts until the clock is more than a minute past it, and a time ahead of the clock (set back) no longer counts.
-    static bool bRoomFor(std::vector<boost::posix_time::ptime>& vecTimes, boost::posix_time::ptime tNow)
+    static bool bRoomFor(std::vector<boost::posix_time::ptime>& vecTimes, size_t ulMost, boost::posix_time::ptime tNow)
     {
         std::erase_if(vecTimes, [tNow](boost::posix_time::ptime tThen)
                       { return tThen > tNow || tNow - tThen > boost::posix_time::seconds(60); });
-        if (vecTimes.size() >= MOST_A_MINUTE)
+        if (vecTimes.size() >= ulMost)
             return false;
         vecTimes.push_back(tNow);
         return true;

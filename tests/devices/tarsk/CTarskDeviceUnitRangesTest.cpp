@@ -198,6 +198,15 @@ TEST_F(CTarskDeviceUnitRangesTest, WhatTheUnitReportsOutOfRangeIsHeldAndEverySav
     // when asked, the last output with a new level, so that once the level is in every output before it has been
     // handled.
     const uint32_t ulLast = CTarskDevice::NUM_OUTPUTS - 1;
+    // First the unit reports what it took, in range with a level of its own: that ends each block's episode, and
+    // nothing goes back.
+    vPutWord(cHeld.cSet(0).m_cSections[ulSectionOf(ulLast)], ulOutput(ulLast) + GAIN, static_cast<uint32_t>(-600));
+    m_pcTarsk->vSetImage(cHeld);
+    m_pcTarsk->vSendNewCrossover(cApplication());
+    ASSERT_TRUE(bEventually([&] { return bIdle() && cCopyOf(*m_pcDevice).cSet(0) == cHeld.cSet(0); }))
+        << strFirstDifference(cCopyOf(*m_pcDevice), cOffered(cHeld));
+    EXPECT_EQ(cWatch.strSentBackOnce(0, 0), "none");
+    // Then the values out of range again: a new episode, which the unit confirms when asked once more.
     vPutWord(cUnit.cSet(0).m_cSections[ulSectionOf(ulLast)], ulOutput(ulLast) + GAIN, static_cast<uint32_t>(-700));
     vPutWord(cHeld.cSet(0).m_cSections[ulSectionOf(ulLast)], ulOutput(ulLast) + GAIN, static_cast<uint32_t>(-700));
     m_pcTarsk->vSetImage(cUnit);
