@@ -313,7 +313,7 @@ void CTextControl::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
         // A bare text reads as a caption and may take the room beside it; a field's text stays in its field.
         if (m_pcImage == nullptr && (m_ulStyle & (STYLE_FILLED | STYLE_OUTLINE)) == 0)
             vDrawCaption(cContext, cDirty, m_cRect, m_cFont.strName, ulSize, CXPString(strFormatValue()), lFlags,
-                         cColour);
+                         cColour, std::nullopt);
         else
             vDrawText(cContext, m_cRect, m_cFont.strName, ulSize, CXPString(strFormatValue()), lFlags, cColour);
     }
