@@ -228,11 +228,51 @@ public:
         if (bOwned() && vecEnds.size() > 1)
             if (std::optional<CFittedText> oPast = oPastItsBox(strLine, ulSmallest))
                 return *oPast;
-        if (std::optional<CFittedText> oShortened = oFirstWords(strLine, vecEnds, ulSmallest))
+        std::vector<CPlace> vecLast = vecLinePlaces(m_cBox, ulSmallest, true);
+        for (CPlace& cPlace : vecNearbyPlaces(ulSmallest))
+            vecLast.push_back(std::move(cPlace));
+        if (std::optional<CFittedText> oShortened = oFirstWords(strLine, vecEnds, ulSmallest, vecLast))
             return *oShortened;
         if (std::optional<CFittedText> oPast = oPastItsBox(strFirst, ulSmallest))
             return *oPast;
-        return cClipped(strFirst, ulSmallest);
+        CDrawRect cArea = cFreePart(m_cBox, m_vecStops);
+        if (m_pcBounds != nullptr)
+            cArea = oCommonPart(cArea, *m_pcBounds).value_or(CDrawRect{m_cBox.dX, m_cBox.dY, 0.0, 0.0});
+        return cClipped(strFirst, ulSmallest, cArea);
+    }
+
+    // A name is its owner's and has no room but its box: set smaller or shortened there as any text, and where even
+    // that does not fit, cut at the box after the last glyph that ends inside it.
+    CFittedText cFitInBox(uint32_t ulSize, const std::string& strText) const
+    {
+        CFittedText cAsGiven{m_cBox, ulSize, strText, m_lFlags, {}};
+        if (strText.empty() || bEmpty(m_cBox))
+            return cAsGiven;
+        if (m_pcBounds != nullptr && !bInsidesMeet(m_cBox, *m_pcBounds))
+            return cAsGiven;
+        // The box's part clear of the controls, without moving off them, and inside the panel.
+        const CDrawRect cNone{m_cBox.dX, m_cBox.dY, 0.0, 0.0};
+        CDrawRect cRoom = oCommonPart(cFreePart(m_cBox, m_vecStops), m_cBox).value_or(cNone);
+        if (m_pcBounds != nullptr)
+            cRoom = oCommonPart(cRoom, *m_pcBounds).value_or(cNone);
+        const std::vector<CPlace> vecRoom{{cRoom, cRoom, m_lFlags}};
+        const uint32_t ulSmallest = ulSmallestFittingSize(ulSize);
+        for (uint32_t ulTry = ulSize;; --ulTry)
+        {
+            if (std::optional<CFittedText> oFitted = oFitInAny(vecRoom, ulTry, strText))
+                return *oFitted;
+            if (ulTry <= ulSmallest)
+                break;
+        }
+        std::string strLine = strText;
+        std::replace_if(
+            strLine.begin(), strLine.end(), [](char chByte) { return chByte == '\n' || chByte == '\r'; }, ' ');
+        const std::vector<size_t> vecEnds = vecWordEnds(strLine);
+        if (vecEnds.empty())
+            return cAsGiven;
+        if (std::optional<CFittedText> oShortened = oFirstWords(strLine, vecEnds, ulSmallest, vecRoom))
+            return *oShortened;
+        return cClipped(strLine.substr(0, vecEnds.back()), ulSmallest, cRoom);
     }
 
 private:
@@ -413,11 +453,8 @@ private:
     // On one line at the smallest size: the most first words that fit with an ellipsis after them, in whichever
     // place holds the most; else the first word alone where it fits; none when not even that fits.
     std::optional<CFittedText> oFirstWords(const std::string& strLine, const std::vector<size_t>& vecEnds,
-                                           uint32_t ulSize) const
+                                           uint32_t ulSize, const std::vector<CPlace>& vecLast) const
     {
-        std::vector<CPlace> vecLast = vecLinePlaces(m_cBox, ulSize, true);
-        for (CPlace& cPlace : vecNearbyPlaces(ulSize))
-            vecLast.push_back(std::move(cPlace));
         const auto oFitWords = [&](const CPlace& cPlace, size_t ulWords, bool bEllipsis)
         {
             const std::string strShown = strLine.substr(0, vecEnds[ulWords - 1]) + (bEllipsis ? kstrEllipsis : "");
@@ -505,13 +542,10 @@ private:
         return std::nullopt;
     }
 
-    // No room anywhere: the word's first characters that fit the part of its box the panel shows, clear of the
-    // controls, cut between two glyphs and never wrapped; nothing when not even one fits.
-    CFittedText cClipped(const std::string& strWord, uint32_t ulSize) const
+    // No room anywhere: the word's first characters that fit the area (the part of its box the panel shows, clear of
+    // the controls), cut between two glyphs and never wrapped; nothing when not even one fits.
+    CFittedText cClipped(const std::string& strWord, uint32_t ulSize, const CDrawRect& cArea) const
     {
-        CDrawRect cArea = cFreePart(m_cBox, m_vecStops);
-        if (m_pcBounds != nullptr)
-            cArea = oCommonPart(cArea, *m_pcBounds).value_or(CDrawRect{m_cBox.dX, m_cBox.dY, 0.0, 0.0});
         const CPlace cPlace{cArea, cArea, m_lFlags | TEXT_SINGLE_LINE};
         CFittedText cClipped{cArea, ulSize, std::string(), cPlace.lFlags, {}, true};
         for (const size_t ulEnd : vecCharacterEnds(strWord))
@@ -549,6 +583,16 @@ CFittedText cFitText(CGraphicsContext& cContext, const CDrawRect& cBox, const st
 {
     const CTextKeepOut* pcKeepOut = CTextKeepOut::pcInForce();
     CFittedText cFitted = CFitter(pcKeepOut, cContext, cBox, strFace, lFlags).cFit(ulSize, strText);
+    if (pcKeepOut != nullptr && !bEmpty(cFitted.cGlyphs))
+        pcKeepOut->vAddText(cFitted.cGlyphs);
+    return cFitted;
+}
+
+CFittedText cFitName(CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
+                     const std::string& strText, int32_t lFlags)
+{
+    const CTextKeepOut* pcKeepOut = CTextKeepOut::pcInForce();
+    CFittedText cFitted = CFitter(pcKeepOut, cContext, cBox, strFace, lFlags).cFitInBox(ulSize, strText);
     if (pcKeepOut != nullptr && !bEmpty(cFitted.cGlyphs))
         pcKeepOut->vAddText(cFitted.cGlyphs);
     return cFitted;

@@ -52,6 +52,13 @@ uint32_t ulSmallestFittingSize(uint32_t ulSize);
 CFittedText cFitText(CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
                      const std::string& strText, int32_t lFlags);
 
+// A text a user or a unit names (a rack, device, channel, module, preset or storage device) has no room but its box:
+// fitted there as cFitText fits a text in its box, set smaller, wrapped or shortened to its first words and an
+// ellipsis, and where even that does not fit, cut after the last of its glyphs that ends inside the box. It is never
+// drawn past its box, however long the name.
+CFittedText cFitName(CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
+                     const std::string& strText, int32_t lFlags);
+
 // While one lives, the texts drawn on this thread keep clear of its rectangles (the controls a panel's captions must
 // not run into) and of each other: no glyph of a text meets one drawn before it. A rectangle that
 // holds a text's whole box is the text's own ground and does not count. The latest one counts; it must end before the
