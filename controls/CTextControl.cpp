@@ -9,6 +9,7 @@
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
 #include "drawing/InputCodes.h"
+#include "drawing/TextFitting.h"
 #include "panels/CBaseControlPanel.h"
 #include "platform/CGraphicsContext.h"
 #include "platform/CPanelView.h"
@@ -314,7 +315,15 @@ void CTextControl::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
         // does a name, which is the user's or the unit's and may be of any length.
         const bool bField = m_pcImage != nullptr || (m_ulStyle & (STYLE_FILLED | STYLE_OUTLINE)) != 0;
         if (bField || ulGetValueKind() == VALUE_STRING)
-            vDrawName(cContext, m_cRect, m_cFont.strName, ulSize, CXPString(strFormatValue()), lFlags, cColour);
+        {
+            const CXPString strValue(strFormatValue());
+            vDrawName(cContext, m_cRect, m_cFont.strName, ulSize, strValue, lFlags, cColour);
+            // The siblings' captions keep clear of its glyphs, even on their own faces.
+            if (m_pcOwner != nullptr)
+                m_pcOwner->vKeepControlCaption(this, cFitName(cContext, cToDrawRect(m_cRect), m_cFont.strName.strGetString(),
+                                                              ulSize, strValue.strGetString(), lFlags)
+                                                         .cGlyphs);
+        }
         else
             vDrawCaption(cContext, cDirty, m_cRect, m_cFont.strName, ulSize, CXPString(strFormatValue()), lFlags,
                          cColour, std::nullopt);

@@ -234,11 +234,24 @@ std::vector<const CXPImage*> vecPicturesOf(CBaseControl& cControl)
     return {};
 }
 
-// Whether the control's text is a caption, which may take the room beside it: a list's rows stay in the list.
+// Whether the control is a field or shows a name a user or a unit gives: its text stays in its box, cut there where
+// it fits at no size.
+bool bShowsName(CBaseControl& cControl)
+{
+    auto* pcText = dynamic_cast<CTextControl*>(&cControl);
+    return pcText != nullptr &&
+           (pcText->m_pcImage != nullptr ||
+            (pcText->m_ulStyle & (CTextControl::STYLE_FILLED | CTextControl::STYLE_OUTLINE)) != 0 ||
+            pcText->ulGetValueKind() == VALUE_STRING);
+}
+
+// Whether the control's text is a caption, which may take the room beside it: a list's rows stay in the list, a
+// field's or a name's text in its box.
 bool bDrawsCaption(CBaseControl& cControl)
 {
     return dynamic_cast<CButtonControl*>(&cControl) != nullptr ||
-           dynamic_cast<CCheckBoxControl*>(&cControl) != nullptr || dynamic_cast<CTextControl*>(&cControl) != nullptr;
+           dynamic_cast<CCheckBoxControl*>(&cControl) != nullptr ||
+           (dynamic_cast<CTextControl*>(&cControl) != nullptr && !bShowsName(cControl));
 }
 
 // What of the control its own caption never covers unless the caption lies wholly on it: a button's face, a check
@@ -579,12 +592,18 @@ protected:
     }
 
     // Every text reads whole words, its first at least: the drawing shortens it only at a word end and never below
-    // its first word, and the platform draws every word the drawing kept, none broken between two lines or lost.
+    // its first word, and the platform draws every word the drawing kept, none broken between two lines or lost. A
+    // name too long for its box at any size is cut at a glyph there.
     void vExpectWholeWords(const std::vector<CPaintedText>& vecTexts)
     {
+        std::vector<CPaintedText> vecPanelTexts = vecTexts;
+        std::vector<CPaintedText> vecNames;
+        for (const CControlText& cControlText : vecTakeControlTexts(vecPanelTexts))
+            if (bShowsName(*cControlText.pcControl))
+                vecNames.push_back(cControlText.cText);
         for (const CPaintedText& cText : vecTexts)
         {
-            if (cText.bRotated)
+            if (cText.bRotated || std::find(vecNames.begin(), vecNames.end(), cText) != vecNames.end())
                 continue;
             const std::string& strWhole = cText.strWhole.empty() ? cText.strText : cText.strWhole;
             std::string strShown;
