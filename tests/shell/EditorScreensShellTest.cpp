@@ -485,9 +485,15 @@ protected:
             {
                 if (&strName != &cEditor.vecRackNames.front())
                     cCore().vAddRack();
-                cCore().cGetRacks().back()->m_strName = strName;
-                if (cCore().pcCreateDeviceFromMenu(cEditor.ulType, "") == nullptr)
+                CRack& cRack = *cCore().cGetRacks().back();
+                cRack.m_strName = strName;
+                CDevice* pcDevice = cCore().pcCreateDeviceFromMenu(cEditor.ulType, "");
+                if (pcDevice == nullptr)
                     return false;
+                // Each rack holds its own device, as a user drags one into each.
+                for (const std::unique_ptr<CRack>& pcRack : cCore().cGetRacks())
+                    pcRack->bRemoveDevice(pcDevice);
+                cRack.vAddDevice(pcDevice);
             }
             vClickToolbar(CORE_METHOD_SHOW_SYSTEM_MONITOR);
             m_pcPanel = cCore().pcGetSysMonPanel();
