@@ -578,24 +578,31 @@ uint32_t ulSmallestFittingSize(uint32_t ulSize)
     return std::min(ulSize, kulSmallestReadableSize);
 }
 
-CFittedText cFitText(CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
-                     const std::string& strText, int32_t lFlags)
+namespace
+{
+// Fits the text the fitter's way and keeps later texts clear of what it placed.
+CFittedText cFitKeepingOut(CFittedText (CFitter::*pfnFit)(uint32_t, const std::string&) const,
+                           CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace,
+                           uint32_t ulSize, const std::string& strText, int32_t lFlags)
 {
     const CTextKeepOut* pcKeepOut = CTextKeepOut::pcInForce();
-    CFittedText cFitted = CFitter(pcKeepOut, cContext, cBox, strFace, lFlags).cFit(ulSize, strText);
+    CFittedText cFitted = (CFitter(pcKeepOut, cContext, cBox, strFace, lFlags).*pfnFit)(ulSize, strText);
     if (pcKeepOut != nullptr && !bEmpty(cFitted.cGlyphs))
         pcKeepOut->vAddText(cFitted.cGlyphs);
     return cFitted;
+}
+} // namespace
+
+CFittedText cFitText(CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
+                     const std::string& strText, int32_t lFlags)
+{
+    return cFitKeepingOut(&CFitter::cFit, cContext, cBox, strFace, ulSize, strText, lFlags);
 }
 
 CFittedText cFitName(CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
                      const std::string& strText, int32_t lFlags)
 {
-    const CTextKeepOut* pcKeepOut = CTextKeepOut::pcInForce();
-    CFittedText cFitted = CFitter(pcKeepOut, cContext, cBox, strFace, lFlags).cFitInBox(ulSize, strText);
-    if (pcKeepOut != nullptr && !bEmpty(cFitted.cGlyphs))
-        pcKeepOut->vAddText(cFitted.cGlyphs);
-    return cFitted;
+    return cFitKeepingOut(&CFitter::cFitInBox, cContext, cBox, strFace, ulSize, strText, lFlags);
 }
 
 CTextKeepOut::CTextKeepOut(const std::vector<CXPRect>& vecRects) : m_pcPrevious(g_pcKeepOutInForce)
