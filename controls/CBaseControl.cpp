@@ -101,17 +101,20 @@ void CBaseControl::vPostRedrawRects(const std::vector<CXPRect>& vecRects) const
 
 void CBaseControl::vDrawCaption(CGraphicsContext& cContext, const CXPRect& cDirty, const CXPRect& cBox,
                                 const CXPString& strFace, uint32_t ulSize, const CXPString& strText, int32_t lFlags,
-                                const CXPColour& cColour)
+                                const CXPColour& cColour, const std::optional<CXPRect>& oFace)
 {
     CFittedText cFitted;
     if (m_pcOwner == nullptr)
         cFitted = cDrawText(cContext, cBox, strFace, ulSize, strText, lFlags, cColour);
     else
     {
-        const CTextKeepOut cBeside(m_pcOwner->vecShownControlRects(), m_pcOwner->cGetCaptionBounds(), m_cRect);
+        const CTextKeepOut cBeside(m_pcOwner->vecShownControlRects(), m_pcOwner->cGetCaptionBounds(), m_cRect, oFace);
         for (const CDrawRect& cCaption : m_pcOwner->vecCaptionGlyphs())
             cBeside.vAddText(cCaption);
+        for (const CDrawRect& cCaption : m_pcOwner->vecSiblingCaptionGlyphs(this))
+            cBeside.vAddText(cCaption);
         cFitted = cDrawText(cContext, cBox, strFace, ulSize, strText, lFlags, cColour);
+        m_pcOwner->vKeepControlCaption(this, cFitted.cGlyphs);
     }
     // Whole points around the glyphs, and one more for their smoothed edges.
     const CDrawRect& cGlyphs = cFitted.cGlyphs;

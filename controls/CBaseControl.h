@@ -7,6 +7,7 @@
 #include "core/CXPString.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class CBaseControlPanel;
@@ -99,10 +100,12 @@ protected:
     // does after a change made outside an event of the panel (an in-place edit ends on the main queue).
     void vPostRedrawRects(const std::vector<CXPRect>& vecRects) const;
     // The control's own caption, drawn as vDrawText draws a text; one that does not fit its box may take the free room
-    // of the panel beside the control. Where it reaches past the control is redrawn with it from then on, and
-    // redrawn now when this drawing (of cDirty) did not cover what changed there.
+    // of the panel beside the control, clear of its siblings' captions, and lies wholly on the control's face (when
+    // it has one) or wholly off it. Where it reaches past the control is redrawn with it from then on, and redrawn
+    // now when this drawing (of cDirty) did not cover what changed there.
     void vDrawCaption(CGraphicsContext& cContext, const CXPRect& cDirty, const CXPRect& cBox, const CXPString& strFace,
-                      uint32_t ulSize, const CXPString& strText, int32_t lFlags, const CXPColour& cColour);
+                      uint32_t ulSize, const CXPString& strText, int32_t lFlags, const CXPColour& cColour,
+                      const std::optional<CXPRect>& oFace);
 
 private:
     // Where the caption's glyphs last reached past the control's rectangle; empty when they stayed inside.

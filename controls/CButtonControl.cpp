@@ -68,7 +68,7 @@ void CButtonControl::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
         vDrawHighlight(cContext);
     if (!m_strText.bIsEmpty())
         vDrawCaption(cContext, cDirty, m_cRect, "Oxygen", static_cast<uint32_t>(std::max(m_ulFontSize, 0)), m_strText,
-                     TEXT_CENTRE | TEXT_MIDDLE | TEXT_SINGLE_LINE, m_cTextColour);
+                     TEXT_CENTRE | TEXT_MIDDLE | TEXT_SINGLE_LINE, m_cTextColour, m_cRect);
     cContext.vRestoreState();
 }
 

@@ -64,7 +64,7 @@ void CCheckBoxControl::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
     const uint32_t ulSize = static_cast<uint32_t>(std::max(m_cFont.lSize / 100, 0));
     // A caption on the box's own ground stays on it.
     if ((m_ulStyle & (STYLE_BACKGROUND | STYLE_OUTLINE)) == 0)
-        vDrawCaption(cContext, cDirty, cCaption, m_cFont.strName, ulSize, m_strText, lGetTextFlags(), cColour);
+        vDrawCaption(cContext, cDirty, cCaption, m_cFont.strName, ulSize, m_strText, lGetTextFlags(), cColour, cBox);
     else
         vDrawText(cContext, cCaption, m_cFont.strName, ulSize, m_strText, lGetTextFlags(), cColour);
 

@@ -133,7 +133,7 @@ void CComboBoxControl::vDrawTextIn(CGraphicsContext& cContext, const CXPString& 
                                    const CXPColour& cColour) const
 {
     if (!strText.bIsEmpty())
-        vDrawText(cContext, cRect, "Oxygen", static_cast<uint32_t>(std::max(0, m_lTextSize)), strText,
+        vDrawName(cContext, cRect, "Oxygen", static_cast<uint32_t>(std::max(0, m_lTextSize)), strText,
                   TEXT_LEFT | TEXT_MIDDLE | TEXT_SINGLE_LINE, cColour);
 }
 

@@ -289,7 +289,7 @@ void CLibraryView::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
         const CXPRect cRow = cGetTreeRowRect(ulRow);
         vDrawSelectionBar(cContext, ulRow, cRow);
         const int32_t lIndent = ulScale(INDENT) * m_vNodes[ulNode]->m_ulLevel;
-        vDrawText(cContext, CXPRect{cRow.left + lIndent, cRow.top, cRow.right + lIndent, cRow.bottom}, "Oxygen",
+        vDrawName(cContext, CXPRect{cRow.left + lIndent, cRow.top, cRow.right + lIndent, cRow.bottom}, "Oxygen",
                   TEXT_SIZE, strGetRowText(ulNode), TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT, m_cTextColour);
         ++ulRow;
     }
@@ -302,7 +302,7 @@ void CLibraryView::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
 
     cContext.vSaveState();
     cContext.vClipToRect(cToDrawRect(cGetSectionRect(SECTION_DETAIL)));
-    vDrawText(cContext, cGetDetailTitleRect(), "Oxygen", TEXT_SIZE, strGetDetailTitle(), TITLE_FLAGS,
+    vDrawName(cContext, cGetDetailTitleRect(), "Oxygen", TEXT_SIZE, strGetDetailTitle(), TITLE_FLAGS,
               m_cSelectedRowColour);
     CXPRect cText = cGetDetailTextRect();
     cText.bottom = lClamp(static_cast<int64_t>(cText.top) + ulGetContentHeight(SECTION_DETAIL) - ulScale(40));

@@ -57,7 +57,7 @@ void CModuleObjectControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
     {
         m_strLabel = cGetValue(cModuleKey(MODULE_NAME)).m_strText;
         m_lTextSize = (m_cRect.bottom - m_cRect.top) / 5;
-        vDrawText(cContext, cGetNameRect(), "Oxygen", static_cast<uint32_t>(std::max(m_lTextSize, 0)), m_strLabel,
+        vDrawName(cContext, cGetNameRect(), "Oxygen", static_cast<uint32_t>(std::max(m_lTextSize, 0)), m_strLabel,
                   TEXT_LEFT | TEXT_MIDDLE | TEXT_SINGLE_LINE, m_cTextColour);
     }
     cContext.vRestoreState();

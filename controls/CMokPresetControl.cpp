@@ -81,7 +81,7 @@ void CMokPresetControl::vDrawRow(CGraphicsContext& cContext, uint32_t ulRow)
     cContext.vSaveState();
     const CXPRect cRow = cCalcRowRect(ulRow);
     vDrawSelectionBar(cContext, ulRow, cRow);
-    vDrawText(cContext, cRow, "Oxygen", 12, strGetRowText(ulRow), TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT,
+    vDrawName(cContext, cRow, "Oxygen", 12, strGetRowText(ulRow), TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT,
               m_cTextColour);
     const CFamily cFamily = cGetFamily();
     if (cFamily.bHasBoxes)

@@ -63,7 +63,7 @@ void CPresetListControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
             cContext.vSetFillColour(m_cSelectedRowColour.cToOpaqueDrawColour());
             cContext.vFillRect(cToDrawRect(cRow));
         }
-        vDrawText(cContext, cRow, "Oxygen", 12, strNumberedRow(ulRow, strGetPresetName(ulRow).strGetString()),
+        vDrawName(cContext, cRow, "Oxygen", 12, strNumberedRow(ulRow, strGetPresetName(ulRow).strGetString()),
                   TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT, m_cTextColour);
         cContext.vSetStrokeColour(m_cTextColour.cToOpaqueDrawColour());
         cContext.vSetFillColour(m_cTextColour.cToOpaqueDrawColour());

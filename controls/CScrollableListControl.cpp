@@ -244,7 +244,7 @@ void CScrollableListControl::vDrawRow(CGraphicsContext& cContext, uint32_t ulRow
 {
     const CXPRect cRow = cCalcRowRect(ulRow);
     vDrawSelectionBar(cContext, ulRow, cRow);
-    ::vDrawText(cContext, cRow, "Oxygen", 12, strGetRowText(ulRow), TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT,
+    ::vDrawName(cContext, cRow, "Oxygen", 12, strGetRowText(ulRow), TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT,
                 m_cTextColour);
 }
 

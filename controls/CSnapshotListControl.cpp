@@ -61,7 +61,7 @@ void CSnapshotListControl::vDraw(CGraphicsContext& cContext, const CXPRect&)
             cContext.vSetFillColour(m_cSelectedRowColour.cToOpaqueDrawColour());
             cContext.vFillRect(cToDrawRect(cRow));
         }
-        vDrawText(cContext, cRow, "Oxygen", 12, pcCore->strGetSnapshotName(ulRow),
+        vDrawName(cContext, cRow, "Oxygen", 12, pcCore->strGetSnapshotName(ulRow),
                   TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT, m_cTextColour);
     }
     cContext.vRestoreState();

@@ -197,7 +197,7 @@ template <typename TTarget> void CTargetTreeControl<TTarget>::vDrawRow(CGraphics
 {
     const CXPRect cRow = cCalcRowRect(ulRow);
     vDrawSelectionBar(cContext, ulRow, cRow);
-    ::vDrawText(cContext, cRow, "Oxygen", 12, strGetRowText(ulRowToNode(ulRow)),
+    ::vDrawName(cContext, cRow, "Oxygen", 12, strGetRowText(ulRowToNode(ulRow)),
                 TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT, m_cTextColour);
 }
 

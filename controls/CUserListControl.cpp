@@ -97,7 +97,7 @@ void CUserListControl::vDrawRow(CGraphicsContext& cContext, uint32_t ulRow)
     const CXPRect cRow = cCalcRowRect(ulRow);
     vDrawSelectionBar(cContext, ulRow, cRow);
     const uint32_t ulFlags = TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT;
-    ::vDrawText(cContext, cGetNameRect(ulRow), "Oxygen", 12, strGetUserName(ulRow), ulFlags, m_cTextColour);
+    ::vDrawName(cContext, cGetNameRect(ulRow), "Oxygen", 12, strGetUserName(ulRow), ulFlags, m_cTextColour);
     ::vDrawText(cContext, cGetPinRect(ulRow), "Oxygen", 12, PIN_MASK, ulFlags, m_cTextColour);
 }
 

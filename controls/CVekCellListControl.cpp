@@ -88,7 +88,7 @@ void CVekCellListControl::vDrawCells(CGraphicsContext& cContext, uint32_t ulRow)
         const CXPString strText = ulColumn == 0   ? CXPString(strIP)
                                   : ulColumn == 1 ? CXPString(strMAC)
                                                   : strGetCellText(ulRow, ulColumn);
-        ::vDrawText(cContext, cGetCellRect(ulRow, ulColumn), "Oxygen", 12, strText,
+        ::vDrawName(cContext, cGetCellRect(ulRow, ulColumn), "Oxygen", 12, strText,
                     TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT, m_cTextColour);
     }
     cContext.vRestoreState();

@@ -103,10 +103,11 @@ void CRack::vDrawHeader(CGraphicsContext& cContext, const CXPRect& cHeader)
     cContext.vSetLineWidth(1.0);
     cContext.vSetStrokeColour(cCreateRGBColour(0.0, 0.0, 0.0, 1.0));
     cContext.vStrokeRect(cToDrawRect(cInner));
-    vDrawText(cContext, cInner, "Oxygen", 9, m_strName, TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT,
-              CXPColour{255, 221, 221, 221});
-
+    // A long name ends before the expand box rather than under its triangle.
     const CXPRect cBox = cGetExpandBoxRect(cHeader);
+    vDrawName(cContext, cNormalised({cInner.left, cInner.top, std::min(cInner.right, cBox.left), cInner.bottom}),
+              "Oxygen", 9, m_strName, TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT, CXPColour{255, 221, 221, 221});
+
     const double dMiddle = cBox.left + (cBox.right - cBox.left) / 2;
     const double dBase = m_ucCollapsed != 0 ? cBox.top : cBox.bottom;
     const double dApex = m_ucCollapsed != 0 ? cBox.bottom : cBox.top;
@@ -128,7 +129,7 @@ void CRack::vDrawMonitorTitle(CGraphicsContext& cContext, const CXPRect& cRect)
     const int32_t lBottom = cRect.bottom - ulScale(4);
     vFillRoundedRect(cContext, cNormalised({cRect.left + lInset, cRect.top, cRect.right - lInset, lBottom}),
                      static_cast<uint32_t>(ulScale(5)), CXPColour{100, 200, 200, 200});
-    vDrawText(cContext, cNormalised({cRect.left + 2 * lInset, cRect.top, cRect.right - 2 * lInset, lBottom}), "Oxygen",
+    vDrawName(cContext, cNormalised({cRect.left + 2 * lInset, cRect.top, cRect.right - 2 * lInset, lBottom}), "Oxygen",
               10, m_strName, TEXT_SINGLE_LINE | TEXT_MIDDLE | TEXT_LEFT, CXPColour{255, 255, 255, 255});
 }
 

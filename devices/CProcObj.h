@@ -98,7 +98,8 @@ public:
     // Brings every value into its legal range, as values read from a unit must be before they are kept; a block
     // without ranges changes nothing.
     virtual void vHoldToRanges() {}
-    // A copy of the same kind, to try a change on; null for a block that cannot be copied so.
+    // A copy of the same kind, bound to the same limits entry, to try a change on; null for a block that cannot be
+    // copied so.
     virtual std::unique_ptr<CProcObj> pcClone() const { return nullptr; }
     // The level offset of the threshold that parameter lParameter edits; none where it edits no threshold.
     virtual std::optional<int32_t> oGetLevelOffset(int32_t) const { return std::nullopt; }
@@ -347,6 +348,7 @@ template <typename TEntry> class CLimitsBound
 {
 public:
     void vSetLockInfo(const TEntry* pcEntry) { m_cLimits.vBind(pcEntry); }
+    const TEntry* pcGetLockInfo() const { return m_cLimits.pcGet(); }
 
 protected:
     CLimitsLink<TEntry> m_cLimits;
@@ -366,7 +368,14 @@ public:
     void vHoldToRanges() override { vHoldRowsToRanges(cParameters(), cSelf()); }
     // The defaults are the member initialisers; a limits entry stays.
     void vSetDefaults() override { cSelf() = TBlock(); }
-    std::unique_ptr<CProcObj> pcClone() const override { return std::make_unique<TBlock>(cSelf()); }
+    std::unique_ptr<CProcObj> pcClone() const override
+    {
+        auto pcCopy = std::make_unique<TBlock>(cSelf());
+        // A copy drops the binding; a trial must be held as the block itself is.
+        if constexpr (requires { cSelf().pcGetLockInfo(); })
+            pcCopy->vSetLockInfo(cSelf().pcGetLockInfo());
+        return pcCopy;
+    }
 
 protected:
     virtual Parameters<TBlock> cParameters() const = 0;

@@ -13,3 +13,9 @@ bool OutputChannelBlocks::bIsValid() const
 {
     return OutputBlocks::bIsValid() && cSecondGain.bIsValid();
 }
+
+void OutputChannelBlocks::vHoldToRanges()
+{
+    OutputBlocks::vHoldToRanges();
+    bHoldBlocksToRanges(cSecondGain);
+}

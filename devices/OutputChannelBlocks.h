@@ -4,6 +4,7 @@
 #include "devices/CFilterObj.h"
 #include "devices/CGainObj.h"
 #include "devices/CLimiterObj.h"
+#include "devices/HoldToRanges.h"
 #include "devices/ProcObjsArchive.h"
 
 #include <algorithm>
@@ -55,10 +56,13 @@ template <size_t BANDS> struct OutputBlocks
                cLowPass.bIsValid() &&
                std::all_of(acEQ.begin(), acEQ.end(), [](const CFilterObj& cBand) { return cBand.bIsValid(); });
     }
+    // Every block brought into its ranges: an output-channel file is not checked, so what its blocks' load rules
+    // leave out of range is held as an edit would hold it.
+    void vHoldToRanges() { bHoldBlocksToRanges(cGain, cDelay, cLimiter, acEQ, cHighPass, cLowPass); }
 };
 
 // The blocks of one processor output as the output-channel files ("pelmoopc", and the older "mokopc") hold them:
-// 16 EQ bands and, in the newer files, a second gain. A reader fills a copy and tests it before a device takes it.
+// 16 EQ bands and, in the newer files, a second gain. A reader fills a copy and holds it before a device takes it.
 struct OutputChannelBlocks : OutputBlocks<16>
 {
     static constexpr uint32_t EQ_BANDS = 16;
@@ -68,4 +72,5 @@ struct OutputChannelBlocks : OutputBlocks<16>
     // The second gain only when bWithSecondGain.
     void vSerialise(CXPArchive& cArchive, bool bWithSecondGain);
     bool bIsValid() const;
+    void vHoldToRanges();
 };

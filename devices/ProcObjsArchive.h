@@ -57,21 +57,34 @@ bool bReadSettingsRecords(CXPArchive& cArchive, TInfo& cInfo, TImage& cImage, FI
 }
 
 // The presence bytes of a library file, then the settings set of each of its first ulPresets presets over what the
-// slots hold; every present preset must be valid. Reading stops at the first set that fails. A preset not present is
-// taken unchecked, so every preset is then held to its ranges.
+// slots hold. A preset not present is taken unchecked, so every preset is then held to its ranges; a present preset
+// that is not valid is counted in ulInvalid and reading goes on. False when the file ends early or holds a record of
+// a version this program does not read; reading stops there.
 template <typename TInfos, typename TImages, typename FInfo>
-bool bReadLibraryPresets(CXPArchive& cArchive, std::span<uint8_t> abPresent, uint32_t ulPresets, TInfos& acInfo,
-                         TImages& cImages, FInfo fnInfo)
+bool bReadLibraryPresetsCounting(CXPArchive& cArchive, std::span<uint8_t> abPresent, uint32_t ulPresets,
+                                 TInfos& acInfo, TImages& cImages, FInfo fnInfo, uint32_t& ulInvalid)
 {
+    ulInvalid = 0;
     if (!cArchive.bReadBytes(abPresent.data(), abPresent.size()))
         return false;
     for (uint32_t ulPreset = 0; ulPreset < ulPresets; ++ulPreset)
     {
         auto& cImage = cImages[ulPreset];
-        if (!bReadSettingsRecords(cArchive, acInfo[ulPreset], cImage, fnInfo) ||
-            (abPresent[ulPreset] != 0 && !cImage.bIsValid()))
+        if (!bReadSettingsRecords(cArchive, acInfo[ulPreset], cImage, fnInfo))
             return false;
+        if (abPresent[ulPreset] != 0 && !cImage.bIsValid())
+            ++ulInvalid;
         cImage.vHoldToRanges();
     }
     return true;
+}
+
+// The same for a library whose every present preset must be valid.
+template <typename TInfos, typename TImages, typename FInfo>
+bool bReadLibraryPresets(CXPArchive& cArchive, std::span<uint8_t> abPresent, uint32_t ulPresets, TInfos& acInfo,
+                         TImages& cImages, FInfo fnInfo)
+{
+    uint32_t ulInvalid = 0;
+    return bReadLibraryPresetsCounting(cArchive, abPresent, ulPresets, acInfo, cImages, fnInfo, ulInvalid) &&
+           ulInvalid == 0;
 }

@@ -107,7 +107,7 @@ void vDrawRackRowNames(CGraphicsContext& cContext, const CXPRect& cRow, int32_t 
     CXPRect cName{lLeft, cRow.top, cRow.right - lInset, cRow.top + (cRow.bottom - cRow.top) / 2};
     if (cName.right < cName.left)
         std::swap(cName.left, cName.right);
-    vDrawText(cContext, cName, FACE, 12, strName, TEXT_LEFT | TEXT_BOTTOM, LIGHT_TEXT);
+    vDrawName(cContext, cName, FACE, 12, strName, TEXT_LEFT | TEXT_BOTTOM, LIGHT_TEXT);
     const int32_t lDown = cName.bottom - cName.top + lGap;
     vDrawText(cContext, {cName.left + 1, cName.top + lDown, cName.right + 1, cName.bottom + lDown}, FACE, 10, strModel,
               TEXT_LEFT | TEXT_TOP, bBrandModel ? BRAND : LIGHT_TEXT);

@@ -84,6 +84,16 @@ void vDrawScrollBar(CGraphicsContext& cContext, const CXPRect& cBar, const CXPRe
     cContext.vFillRect(cToDrawRect(cThumb));
     cContext.vStrokeRect(cHalfShifted(cThumb));
 }
+// The text as fitted, told to the context when it is not drawn whole as given.
+CFittedText cDrawFitted(CGraphicsContext& cContext, const CFittedText& cFitted, const CXPString& strFace,
+                        const CXPString& strText, const CXPColour& cColour)
+{
+    if (cFitted.strText != strText.strGetString() || cFitted.bCrowded)
+        cContext.vNoteShortenedText(strText.strGetString(), cFitted.strText, cFitted.bCrowded);
+    cContext.vDrawText(cFitted.cBox, strFace.strGetString(), cFitted.ulSize, cFitted.strText, cFitted.lFlags,
+                       cColour.cToDrawColour());
+    return cFitted;
+}
 } // namespace
 
 int32_t ulScale(int32_t lValue)
@@ -191,13 +201,17 @@ void vDrawText(CGraphicsContext& cContext, const CXPRect& cBox, const CXPString&
 CFittedText cDrawText(CGraphicsContext& cContext, const CXPRect& cBox, const CXPString& strFace, uint32_t ulSize,
                       const CXPString& strText, int32_t lFlags, const CXPColour& cColour)
 {
-    const CFittedText cFitted =
-        cFitText(cContext, cToDrawRect(cBox), strFace.strGetString(), ulSize, strText.strGetString(), lFlags);
-    if (cFitted.strText != strText.strGetString() || cFitted.bCrowded)
-        cContext.vNoteShortenedText(strText.strGetString(), cFitted.strText, cFitted.bCrowded);
-    cContext.vDrawText(cFitted.cBox, strFace.strGetString(), cFitted.ulSize, cFitted.strText, cFitted.lFlags,
-                       cColour.cToDrawColour());
-    return cFitted;
+    return cDrawFitted(
+        cContext, cFitText(cContext, cToDrawRect(cBox), strFace.strGetString(), ulSize, strText.strGetString(), lFlags),
+        strFace, strText, cColour);
+}
+
+void vDrawName(CGraphicsContext& cContext, const CXPRect& cBox, const CXPString& strFace, uint32_t ulSize,
+               const CXPString& strName, int32_t lFlags, const CXPColour& cColour)
+{
+    cDrawFitted(cContext,
+                cFitName(cContext, cToDrawRect(cBox), strFace.strGetString(), ulSize, strName.strGetString(), lFlags),
+                strFace, strName, cColour);
 }
 
 int32_t cMeasureText(const CXPRect& cBox, const CXPString& strFace, uint32_t ulSize, const CXPString& strText,

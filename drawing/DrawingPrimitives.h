@@ -43,6 +43,11 @@ void vDrawText(CGraphicsContext& cContext, const CXPRect& cBox, const CXPString&
 // The same, answering how the text was drawn.
 CFittedText cDrawText(CGraphicsContext& cContext, const CXPRect& cBox, const CXPString& strFace, uint32_t ulSize,
                       const CXPString& strText, int32_t lFlags, const CXPColour& cColour);
+// A name a user or a unit gave (rack, device, channel, module, preset, storage device) in its box as vDrawText draws a
+// text, but never past the box: where even set smaller or shortened it does not fit, it is cut at the box after its
+// last glyph that ends inside it (drawing/TextFitting.h cFitName).
+void vDrawName(CGraphicsContext& cContext, const CXPRect& cBox, const CXPString& strFace, uint32_t ulSize,
+               const CXPString& strName, int32_t lFlags, const CXPColour& cColour);
 // The height in whole points that vDrawText's layout of the text takes in a box of that width. The colour
 // is accepted for symmetry with vDrawText and does not matter.
 int32_t cMeasureText(const CXPRect& cBox, const CXPString& strFace, uint32_t ulSize, const CXPString& strText,

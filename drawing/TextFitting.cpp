@@ -15,8 +15,6 @@ constexpr double kdFitSlack = 1e-6;
 constexpr uint32_t kulSmallestReadableSize = 6;
 // The least space between a text that spreads and one drawn before it on its line.
 constexpr double kdTextSpace = 4.0;
-// Two texts whose glyphs' outlines reach no more than this into each other read apart.
-constexpr double kdTextTouch = 1.0;
 // How many of its box's heights a text drawn past its box may stand above or below it; along its line it moves no
 // further than its box is wide.
 constexpr double kdFarthestPast = 2.0;
@@ -45,13 +43,6 @@ bool bInsidesMeet(const CDrawRect& cFirst, const CDrawRect& cSecond)
 {
     return cFirst.dX < dRightOf(cSecond) && cSecond.dX < dRightOf(cFirst) && cFirst.dY < dBottomOf(cSecond) &&
            cSecond.dY < dBottomOf(cFirst);
-}
-
-// Whether each reaches more than dDepth into the other, across and down.
-bool bReachesInto(const CDrawRect& cFirst, const CDrawRect& cSecond, double dDepth)
-{
-    return std::min(dRightOf(cFirst), dRightOf(cSecond)) - std::max(cFirst.dX, cSecond.dX) > dDepth &&
-           std::min(dBottomOf(cFirst), dBottomOf(cSecond)) - std::max(cFirst.dY, cSecond.dY) > dDepth;
 }
 
 bool bEmpty(const CDrawRect& cRect)
@@ -184,6 +175,8 @@ public:
                 m_vecStops.push_back(cRect);
         if (pcKeepOut->oBounds())
             m_pcBounds = &*pcKeepOut->oBounds();
+        if (pcKeepOut->oFace())
+            m_pcFace = &*pcKeepOut->oFace();
     }
 
     CFittedText cFit(uint32_t ulSize, const std::string& strText) const
@@ -235,30 +228,78 @@ public:
         if (bOwned() && vecEnds.size() > 1)
             if (std::optional<CFittedText> oPast = oPastItsBox(strLine, ulSmallest))
                 return *oPast;
-        if (std::optional<CFittedText> oShortened = oFirstWords(strLine, vecEnds, ulSmallest))
+        std::vector<CPlace> vecLast = vecLinePlaces(m_cBox, ulSmallest, true);
+        for (CPlace& cPlace : vecNearbyPlaces(ulSmallest))
+            vecLast.push_back(std::move(cPlace));
+        if (std::optional<CFittedText> oShortened = oFirstWords(strLine, vecEnds, ulSmallest, vecLast))
             return *oShortened;
         if (std::optional<CFittedText> oPast = oPastItsBox(strFirst, ulSmallest))
             return *oPast;
-        return cClipped(strFirst, ulSmallest);
+        CDrawRect cArea = cFreePart(m_cBox, m_vecStops);
+        if (m_pcBounds != nullptr)
+            cArea = oCommonPart(cArea, *m_pcBounds).value_or(CDrawRect{m_cBox.dX, m_cBox.dY, 0.0, 0.0});
+        return cClipped(strFirst, ulSmallest, cArea);
+    }
+
+    // A name is its owner's and has no room but its box: set smaller or shortened there as any text, and where even
+    // that does not fit, cut at the box after the last glyph that ends inside it.
+    CFittedText cFitInBox(uint32_t ulSize, const std::string& strText) const
+    {
+        CFittedText cAsGiven{m_cBox, ulSize, strText, m_lFlags, {}};
+        if (strText.empty() || bEmpty(m_cBox))
+            return cAsGiven;
+        if (m_pcBounds != nullptr && !bInsidesMeet(m_cBox, *m_pcBounds))
+            return cAsGiven;
+        // The box's part clear of the controls, without moving off them, and inside the panel.
+        const CDrawRect cNone{m_cBox.dX, m_cBox.dY, 0.0, 0.0};
+        CDrawRect cRoom = oCommonPart(cFreePart(m_cBox, m_vecStops), m_cBox).value_or(cNone);
+        if (m_pcBounds != nullptr)
+            cRoom = oCommonPart(cRoom, *m_pcBounds).value_or(cNone);
+        const std::vector<CPlace> vecRoom{{cRoom, cRoom, m_lFlags}};
+        const uint32_t ulSmallest = ulSmallestFittingSize(ulSize);
+        for (uint32_t ulTry = ulSize;; --ulTry)
+        {
+            if (std::optional<CFittedText> oFitted = oFitInAny(vecRoom, ulTry, strText))
+                return *oFitted;
+            if (ulTry <= ulSmallest)
+                break;
+        }
+        std::string strLine = strText;
+        std::replace_if(
+            strLine.begin(), strLine.end(), [](char chByte) { return chByte == '\n' || chByte == '\r'; }, ' ');
+        const std::vector<size_t> vecEnds = vecWordEnds(strLine);
+        if (vecEnds.empty())
+            return cAsGiven;
+        if (std::optional<CFittedText> oShortened = oFirstWords(strLine, vecEnds, ulSmallest, vecRoom))
+            return *oShortened;
+        return cClipped(strLine.substr(0, vecEnds.back()), ulSmallest, cRoom);
     }
 
 private:
     bool bOwned() const { return m_pcKeepOut != nullptr && m_pcKeepOut->oOwner().has_value(); }
 
-    // Whether glyphs there stay inside the panel, clear of every control but the text's ground and of the texts drawn
-    // before.
+    // Whether glyphs there stay inside the panel, off the owner's face unless wholly on it, and clear of the texts
+    // drawn before.
+    bool bInsideAndOffFace(const CDrawRect& cGlyphs) const
+    {
+        if (m_pcBounds != nullptr && !bHolds(*m_pcBounds, cGlyphs))
+            return false;
+        if (m_pcFace != nullptr && bInsidesMeet(cGlyphs, *m_pcFace) && !bHolds(*m_pcFace, cGlyphs))
+            return false;
+        return m_pcKeepOut == nullptr ||
+               std::none_of(m_pcKeepOut->vecTexts().begin(), m_pcKeepOut->vecTexts().end(),
+                            [&](const CDrawRect& cText) { return bInsidesMeet(cGlyphs, cText); });
+    }
+
+    // Whether glyphs there stay inside the panel, off the owner's face, clear of the texts drawn before and of every
+    // control but the text's ground.
     bool bClear(const CDrawRect& cGlyphs) const
     {
         if (bEmpty(cGlyphs))
             return true;
-        if (m_pcBounds != nullptr && !bHolds(*m_pcBounds, cGlyphs))
-            return false;
-        if (m_pcKeepOut == nullptr)
-            return true;
-        return std::none_of(m_vecStops.begin(), m_vecStops.end(),
-                            [&](const CDrawRect& cRect) { return bInsidesMeet(cGlyphs, cRect); }) &&
-               std::none_of(m_pcKeepOut->vecTexts().begin(), m_pcKeepOut->vecTexts().end(),
-                            [&](const CDrawRect& cText) { return bReachesInto(cGlyphs, cText, kdTextTouch); });
+        return bInsideAndOffFace(cGlyphs) &&
+               std::none_of(m_vecStops.begin(), m_vecStops.end(),
+                            [&](const CDrawRect& cRect) { return bInsidesMeet(cGlyphs, cRect); });
     }
 
     // The text laid out in the place, its box moved so that its glyphs lie inside the room and clear of what they
@@ -280,8 +321,7 @@ private:
         const double dDown = dShiftInto(cBounds.dY, cBounds.dHeight, cRoom.dY, cRoom.dHeight);
         cFitted.cBox = cMoved(cFitted.cBox, dRight, dDown);
         cFitted.cGlyphs = cMoved(cFitted.cGlyphs, dRight, dDown);
-        const bool bFits =
-            bInsideOnly ? m_pcBounds == nullptr || bHolds(*m_pcBounds, cFitted.cGlyphs) : bClear(cFitted.cGlyphs);
+        const bool bFits = bInsideOnly ? bInsideAndOffFace(cFitted.cGlyphs) : bClear(cFitted.cGlyphs);
         return bFits ? std::optional<CFittedText>(cFitted) : std::nullopt;
     }
 
@@ -329,10 +369,12 @@ private:
         const int32_t lUnaligned = m_lFlags & ~(TEXT_LEFT | TEXT_CENTRE | TEXT_RIGHT);
         std::vector<CPlace> vecPlaces;
         if (const std::optional<CDrawRect>& oOwner = m_pcKeepOut->oOwner();
-            oOwner && eAlignment == ETextAlignment::Centre)
+            oOwner && eAlignment == ETextAlignment::Centre && cBand.dY < dBottomOf(*oOwner) &&
+            oOwner->dY < dBottomOf(cBand))
         {
-            // A control's centred caption goes beside the control, clear of its picture: after it, else before it,
-            // twice as far from it as a left-aligned text stands from its box's edge.
+            // A control's centred caption on the control's line goes beside it, clear of its picture: after it, else
+            // before it, twice as far from it as a left-aligned text stands from its box's edge. Above or below the
+            // control it spreads as any caption.
             const double dGap = static_cast<double>(ulSize / 3);
             const double dAfter = dRightOf(*oOwner) + dGap;
             const double dAfterEnd = dRightEnd(cBand, dRightOf(*oOwner));
@@ -411,11 +453,8 @@ private:
     // On one line at the smallest size: the most first words that fit with an ellipsis after them, in whichever
     // place holds the most; else the first word alone where it fits; none when not even that fits.
     std::optional<CFittedText> oFirstWords(const std::string& strLine, const std::vector<size_t>& vecEnds,
-                                           uint32_t ulSize) const
+                                           uint32_t ulSize, const std::vector<CPlace>& vecLast) const
     {
-        std::vector<CPlace> vecLast = vecLinePlaces(m_cBox, ulSize, true);
-        for (CPlace& cPlace : vecNearbyPlaces(ulSize))
-            vecLast.push_back(std::move(cPlace));
         const auto oFitWords = [&](const CPlace& cPlace, size_t ulWords, bool bEllipsis)
         {
             const std::string strShown = strLine.substr(0, vecEnds[ulWords - 1]) + (bEllipsis ? kstrEllipsis : "");
@@ -490,6 +529,8 @@ private:
         }
         for (const CDrawRect& cRect : m_vecStops)
             fnBeside(cRect);
+        if (m_pcFace != nullptr)
+            fnBeside(*m_pcFace);
         if (m_pcKeepOut != nullptr)
             for (const CDrawRect& cText : m_pcKeepOut->vecTexts())
                 fnBeside(CDrawRect{cText.dX - kdTextSpace, cText.dY, cText.dWidth + 2.0 * kdTextSpace, cText.dHeight});
@@ -501,13 +542,10 @@ private:
         return std::nullopt;
     }
 
-    // No room anywhere: the word's first characters that fit the part of its box the panel shows, clear of the
-    // controls, cut between two glyphs and never wrapped; nothing when not even one fits.
-    CFittedText cClipped(const std::string& strWord, uint32_t ulSize) const
+    // No room anywhere: the word's first characters that fit the area (the part of its box the panel shows, clear of
+    // the controls), cut between two glyphs and never wrapped; nothing when not even one fits.
+    CFittedText cClipped(const std::string& strWord, uint32_t ulSize, const CDrawRect& cArea) const
     {
-        CDrawRect cArea = cFreePart(m_cBox, m_vecStops);
-        if (m_pcBounds != nullptr)
-            cArea = oCommonPart(cArea, *m_pcBounds).value_or(CDrawRect{m_cBox.dX, m_cBox.dY, 0.0, 0.0});
         const CPlace cPlace{cArea, cArea, m_lFlags | TEXT_SINGLE_LINE};
         CFittedText cClipped{cArea, ulSize, std::string(), cPlace.lFlags, {}, true};
         for (const size_t ulEnd : vecCharacterEnds(strWord))
@@ -526,9 +564,11 @@ private:
     const CDrawRect& m_cBox;
     const std::string& m_strFace;
     int32_t m_lFlags;
-    // The controls the text keeps clear of, and the room of the panel it keeps inside.
+    // The controls the text keeps clear of, the room of the panel it keeps inside and the face of the control whose
+    // caption it is.
     std::vector<CDrawRect> m_vecStops;
     const CDrawRect* m_pcBounds = nullptr;
+    const CDrawRect* m_pcFace = nullptr;
 };
 } // namespace
 
@@ -538,14 +578,31 @@ uint32_t ulSmallestFittingSize(uint32_t ulSize)
     return std::min(ulSize, kulSmallestReadableSize);
 }
 
-CFittedText cFitText(CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
-                     const std::string& strText, int32_t lFlags)
+namespace
+{
+// Fits the text the fitter's way and keeps later texts clear of what it placed.
+CFittedText cFitKeepingOut(CFittedText (CFitter::*pfnFit)(uint32_t, const std::string&) const,
+                           CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace,
+                           uint32_t ulSize, const std::string& strText, int32_t lFlags)
 {
     const CTextKeepOut* pcKeepOut = CTextKeepOut::pcInForce();
-    CFittedText cFitted = CFitter(pcKeepOut, cContext, cBox, strFace, lFlags).cFit(ulSize, strText);
+    CFittedText cFitted = (CFitter(pcKeepOut, cContext, cBox, strFace, lFlags).*pfnFit)(ulSize, strText);
     if (pcKeepOut != nullptr && !bEmpty(cFitted.cGlyphs))
         pcKeepOut->vAddText(cFitted.cGlyphs);
     return cFitted;
+}
+} // namespace
+
+CFittedText cFitText(CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
+                     const std::string& strText, int32_t lFlags)
+{
+    return cFitKeepingOut(&CFitter::cFit, cContext, cBox, strFace, ulSize, strText, lFlags);
+}
+
+CFittedText cFitName(CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
+                     const std::string& strText, int32_t lFlags)
+{
+    return cFitKeepingOut(&CFitter::cFitInBox, cContext, cBox, strFace, ulSize, strText, lFlags);
 }
 
 CTextKeepOut::CTextKeepOut(const std::vector<CXPRect>& vecRects) : m_pcPrevious(g_pcKeepOutInForce)
@@ -567,12 +624,19 @@ CTextKeepOut::CTextKeepOut(const std::vector<CXPRect>& vecRects, const CXPRect& 
     m_oBounds = cToDrawRect(cOrdered);
 }
 
-CTextKeepOut::CTextKeepOut(const std::vector<CXPRect>& vecRects, const CXPRect& cBounds, const CXPRect& cOwner)
+CTextKeepOut::CTextKeepOut(const std::vector<CXPRect>& vecRects, const CXPRect& cBounds, const CXPRect& cOwner,
+                           const std::optional<CXPRect>& oFace)
     : CTextKeepOut(vecRects, cBounds)
 {
     CXPRect cOrdered = cOwner;
     cOrdered.vNormalise();
     m_oOwner = cToDrawRect(cOrdered);
+    if (oFace)
+    {
+        CXPRect cFace = *oFace;
+        cFace.vNormalise();
+        m_oFace = cToDrawRect(cFace);
+    }
 }
 
 CTextKeepOut::~CTextKeepOut()

@@ -52,8 +52,15 @@ uint32_t ulSmallestFittingSize(uint32_t ulSize);
 CFittedText cFitText(CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
                      const std::string& strText, int32_t lFlags);
 
+// A text a user or a unit names (a rack, device, channel, module, preset or storage device) has no room but its box:
+// fitted there as cFitText fits a text in its box, set smaller, wrapped or shortened to its first words and an
+// ellipsis, and where even that does not fit, cut after the last of its glyphs that ends inside the box. It is never
+// drawn past its box, however long the name.
+CFittedText cFitName(CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
+                     const std::string& strText, int32_t lFlags);
+
 // While one lives, the texts drawn on this thread keep clear of its rectangles (the controls a panel's captions must
-// not run into) and of each other: a text reaches no more than a point into one drawn before it. A rectangle that
+// not run into) and of each other: no glyph of a text meets one drawn before it. A rectangle that
 // holds a text's whole box is the text's own ground and does not count. The latest one counts; it must end before the
 // one it follows.
 //
@@ -63,14 +70,17 @@ CFittedText cFitText(CGraphicsContext& cContext, const CDrawRect& cBox, const st
 // moved back along the line as far as it must. A text whose box lies wholly outside the bounds (scrolled out of the
 // view) is drawn as given. With an owner as well (the control whose own caption is drawn), the caption is laid out in
 // its box as the control has it while it stays inside the bounds, and the rectangles only bound where it goes
-// otherwise: a centred one goes beside the owner rather than across it, a left- or right-aligned one only grows away
-// from it.
+// otherwise: a centred one on the owner's line goes beside the owner rather than across it (above or below it, where
+// neither side has room, it spreads as any text), a left- or right-aligned one only grows away from it. With a face
+// as well (what of the owner its caption may lie on but never covers: a button's face, a check box's box), the caption
+// lies wholly on the face or wholly off it.
 class CTextKeepOut
 {
 public:
     explicit CTextKeepOut(const std::vector<CXPRect>& vecRects);
     CTextKeepOut(const std::vector<CXPRect>& vecRects, const CXPRect& cBounds);
-    CTextKeepOut(const std::vector<CXPRect>& vecRects, const CXPRect& cBounds, const CXPRect& cOwner);
+    CTextKeepOut(const std::vector<CXPRect>& vecRects, const CXPRect& cBounds, const CXPRect& cOwner,
+                 const std::optional<CXPRect>& oFace = std::nullopt);
     ~CTextKeepOut();
     CTextKeepOut(const CTextKeepOut&) = delete;
     CTextKeepOut& operator=(const CTextKeepOut&) = delete;
@@ -81,6 +91,7 @@ public:
     const std::vector<CDrawRect>& vecRects() const { return m_vecRects; }
     const std::optional<CDrawRect>& oBounds() const { return m_oBounds; }
     const std::optional<CDrawRect>& oOwner() const { return m_oOwner; }
+    const std::optional<CDrawRect>& oFace() const { return m_oFace; }
     // The glyphs of the texts drawn under it so far.
     const std::vector<CDrawRect>& vecTexts() const { return m_vecTexts; }
     void vAddText(const CDrawRect& cGlyphs) const { m_vecTexts.push_back(cGlyphs); }
@@ -90,5 +101,6 @@ private:
     mutable std::vector<CDrawRect> m_vecTexts;
     std::optional<CDrawRect> m_oBounds;
     std::optional<CDrawRect> m_oOwner;
+    std::optional<CDrawRect> m_oFace;
     const CTextKeepOut* m_pcPrevious;
 };

@@ -81,6 +81,25 @@ void CBaseControlPanel::vKeepCaptionGlyphs(const CTextKeepOut& cKeepOut, const C
         m_vecCaptionGlyphs = cKeepOut.vecTexts();
 }
 
+void CBaseControlPanel::vKeepControlCaption(const CBaseControl* pcControl, const CDrawRect& cGlyphs)
+{
+    if (cGlyphs.dWidth > 0.0 && cGlyphs.dHeight > 0.0)
+        m_mapControlCaptionGlyphs[pcControl] = cGlyphs;
+    else
+        m_mapControlCaptionGlyphs.erase(pcControl);
+}
+
+std::vector<CDrawRect> CBaseControlPanel::vecSiblingCaptionGlyphs(const CBaseControl* pcControl)
+{
+    std::vector<CDrawRect> vecGlyphs;
+    if (const std::vector<CBaseControl*>* pcControls = pcGetControlList())
+        for (CBaseControl* pcSibling : *pcControls)
+            if (pcSibling != pcControl && pcSibling->bIsVisible())
+                if (auto itGlyphs = m_mapControlCaptionGlyphs.find(pcSibling); itGlyphs != m_mapControlCaptionGlyphs.end())
+                    vecGlyphs.push_back(itGlyphs->second);
+    return vecGlyphs;
+}
+
 void CBaseControlPanel::vDrawMeters(CGraphicsContext& cContext, const CXPRect& cDirty)
 {
     vDrawList(m_cMeterControls, cContext, cDirty, nullptr);
@@ -339,6 +358,7 @@ void CBaseControlPanel::vRemoveControl(CBaseControl* pcControl)
     if (m_pcCurrentControls != nullptr && m_pcCurrentControls != &m_cControls)
         vErase(*m_pcCurrentControls, pcControl);
     vErase(m_cControls, pcControl);
+    m_mapControlCaptionGlyphs.erase(pcControl);
     delete pcControl;
 }
 
@@ -351,6 +371,7 @@ void CBaseControlPanel::vRemoveAllControls()
     for (CBaseControl* pcControl : m_cControls)
         delete pcControl;
     m_cControls.clear();
+    m_mapControlCaptionGlyphs.clear();
 }
 
 void CBaseControlPanel::vUpdateMeterLayers()

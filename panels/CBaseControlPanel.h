@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 class CBaseControl;
@@ -176,6 +177,12 @@ public:
     // The glyphs of the panel's own captions as its last drawing of the whole panel placed them: the controls'
     // captions spread clear of them.
     const std::vector<CDrawRect>& vecCaptionGlyphs() const { return m_vecCaptionGlyphs; }
+    // Where the control's own caption drew its glyphs, kept until it draws them again; an empty rectangle when it drew
+    // none.
+    void vKeepControlCaption(const CBaseControl* pcControl, const CDrawRect& cGlyphs);
+    // The glyphs of the captions of the current list's visible controls but this one, as each last drew them: a
+    // control's caption is fitted clear of its siblings'.
+    std::vector<CDrawRect> vecSiblingCaptionGlyphs(const CBaseControl* pcControl);
 
 protected:
     // Keeps the glyphs of the captions drawn under the keep-out when the drawing was of the whole panel.
@@ -214,6 +221,7 @@ private:
     std::vector<CBaseControl*> m_cTabOrder;
     std::vector<CXPRect> m_cPendingRects;
     std::vector<CDrawRect> m_vecCaptionGlyphs;
+    std::unordered_map<const CBaseControl*, CDrawRect> m_mapControlCaptionGlyphs;
 };
 
 // Whether Shift is held in the input event being handled.

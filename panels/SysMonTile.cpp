@@ -35,10 +35,7 @@ void vDrawSysMonTileParts(CGraphicsContext& cContext, int32_t lLeft, int32_t lTo
     const CXPRect cName{lLeft + static_cast<int32_t>(std::trunc(2.5 * ulScale(8))),
                         lTop + ulScale(10) + lBar + ulScale(20) - 2, lLeft + lWidth - ulScale(24) - ulScale(8),
                         lTop + ulScale(10) + lBar + ulScale(28) + 2};
-    cContext.vSaveState();
-    cContext.vClipToRect(cToDrawRect(cName));
-    vDrawText(cContext, cName, FACE, 9, strName, TEXT_LEFT | TEXT_MIDDLE, PALE_TEXT);
-    cContext.vRestoreState();
+    vDrawName(cContext, cName, FACE, 9, strName, TEXT_LEFT | TEXT_MIDDLE, PALE_TEXT);
     const CXPRect cFrame{lLeft + ulScale(5), lTop + ulScale(5), lLeft + lWidth - ulScale(10), lTop + ulScale(130)};
     vStrokeRoundedRect(cContext, cFrame, static_cast<uint32_t>(ulScale(6)), static_cast<uint32_t>(ulScale(4)),
                        bOnline ? CXPColour{255, 0, 160, 0} : CXPColour{255, 160, 0, 0});

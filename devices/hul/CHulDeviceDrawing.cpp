@@ -198,7 +198,7 @@ uint32_t CHulDevice::ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMet
         vDrawText(cContext, {lLabelLeft + ulScale(1), lY - ulScale(5), lLabelLeft + ulScale(20), lY + ulScale(5)}, FACE,
                   7, CXPString(std::to_string(-lStep)), TEXT_LEFT | TEXT_MIDDLE, LIGHT_GREY);
     }
-    vDrawText(cContext, {lLeft + ulScale(5), lTop + ulScale(110), lLeft + lWidth - ulScale(10), lTop + ulScale(128)},
+    vDrawName(cContext, {lLeft + ulScale(5), lTop + ulScale(110), lLeft + lWidth - ulScale(10), lTop + ulScale(128)},
               FACE, 9, m_strName, TEXT_LEFT | TEXT_MIDDLE, LIGHT_GREY);
     const CXPRect cFrame{lLeft + ulScale(5), lTop + ulScale(5), lLeft + lWidth - ulScale(10), lTop + ulScale(130)};
     vStrokeRoundedRect(cContext, cFrame, static_cast<uint32_t>(ulScale(6)), static_cast<uint32_t>(ulScale(4)),
@@ -280,7 +280,7 @@ void CHulDevice::vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cTile)
             cModel = {cName.left + 1, cName.top + lDown, cName.right + 1, cName.bottom + lDown};
         }
         m_cLogo.vDraw(cContext, cLogo);
-        vDrawText(cContext, cName, FACE, 12, m_strName, lNameFlags, GREY);
+        vDrawName(cContext, cName, FACE, 12, m_strName, lNameFlags, GREY);
         vDrawText(cContext, cModel, FACE, 10, strModelCaption(), TEXT_LEFT | TEXT_TOP, GREY);
     }
     const bool bOnline = m_bOnline;

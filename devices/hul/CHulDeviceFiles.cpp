@@ -6,7 +6,6 @@
 #include "core/CXPArchive.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CommsMessageIDs.h"
-#include "devices/HoldToRanges.h"
 #include "devices/OutputChannelBlocks.h"
 #include "devices/SettingsFileAlerts.h"
 #include "devices/SettingsFileWrite.h"
@@ -249,9 +248,7 @@ void CHulDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
     cChannel.vSerialiseBlocks(cArchive);
     if (!cArchive.bIsGood())
         return;
-    // An earlier build saved what units reported as it came.
-    bHoldBlocksToRanges(cChannel.cGain, cChannel.cDelay, cChannel.cLimiter, cChannel.acEQ, cChannel.cHighPass,
-                        cChannel.cLowPass);
+    cChannel.vHoldToRanges();
     {
         CDeviceLock cLock(m_cMutex);
         const uint8_t ucMask = m_cMemoryInfo.ucLinkMasks[ulSide];

@@ -216,11 +216,12 @@ void CJuxDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
         }
         const bool bWithSecondGain = lVersion == OUTPUT_CHANNEL_VERSION;
         pcBlocks->vSerialise(cArchive, bWithSecondGain);
-        if (!cArchive.bIsGood() || !pcBlocks->bIsValid())
+        if (!cArchive.bIsGood())
         {
             bShowMessageBox(SETTINGS_CORRUPT, 0);
             return;
         }
+        pcBlocks->vHoldToRanges();
         CDeviceLock cLock(m_cMutex);
         for (const uint32_t ulTarget : vecLinkedChannels(ulChannel))
             vGiveOutput(*pcBlocks, m_cProcObjs, ulTarget - JuxProcObjs::NUM_INPUTS, bWithSecondGain);

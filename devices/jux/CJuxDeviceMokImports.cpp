@@ -93,7 +93,8 @@ bool CJuxDevice::vImportMokLibraryFile(const std::wstring& strPath)
         vSetMokScratch(*pcScratch);
         pcLibrary->cImages.vReset(std::move(pcScratch), MokSettingsFiles::LIBRARY_SLOTS);
     }
-    if (!MokSettingsFiles::bReadLibraryFile(strPath, *pcLibrary))
+    // Every stored preset that is not valid is told once.
+    if (!MokSettingsFiles::bReadLibraryFile(strPath, *pcLibrary, MokSettingsFiles::ETellInvalid::EACH))
         return false;
     const uint32_t ulPresets = pcLibrary->ulSlots();
     auto pcInfo = std::make_unique<std::array<JuxDeviceMemoryInfo, NUM_PRESETS>>();

@@ -100,7 +100,7 @@ void CMokDevice::vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cRect)
         std::swap(cName.left, cName.right);
     if (cName.bottom < cName.top)
         std::swap(cName.top, cName.bottom);
-    vDrawText(cContext, cName, FACE, 12, m_strName, bBrellin ? TEXT_LEFT | TEXT_MIDDLE : TEXT_LEFT | TEXT_BOTTOM,
+    vDrawName(cContext, cName, FACE, 12, m_strName, bBrellin ? TEXT_LEFT | TEXT_MIDDLE : TEXT_LEFT | TEXT_BOTTOM,
               LIGHT_TEXT);
     const int32_t lDown = cName.bottom - cName.top + s(4);
     const int32_t lRight = bBrellin ? 0 : 1;

@@ -46,7 +46,7 @@ bool CMokDevice::bReadLibraryFile(const std::wstring& strPath)
     vDefaultAll(pcLibrary->cImages, pcLibrary->acInfo,
                 [this](MokProcObjs& cImage, MokDeviceMemoryInfo& cInfo) { vResetToDefaults(cImage, cInfo, "Name"); });
     // A refused library queues nothing, so nothing could end a wait for the unit's replies.
-    if (!MokSettingsFiles::bReadLibraryFile(strPath, *pcLibrary))
+    if (!MokSettingsFiles::bReadLibraryFile(strPath, *pcLibrary, MokSettingsFiles::ETellInvalid::ONCE))
         return false;
     const uint32_t ulSlots = pcLibrary->ulSlots();
     for (uint32_t ulSlot = 0; ulSlot < ulSlots; ++ulSlot)

@@ -278,12 +278,13 @@ void CMokDevice::vImportOutputChannelFile(
         return;
     }
     fnRead(cArchive, *pcBlocks);
-    if (!bVersion || !cArchive.bIsGood() || !pcBlocks->bIsValid())
+    if (!bVersion || !cArchive.bIsGood())
     {
         bShowMessageBox(SETTINGS_CORRUPT, 0);
         vRedrawWholePanel();
         return;
     }
+    pcBlocks->vHoldToRanges();
     vGiveOutputToLinked(ulChannel, *pcBlocks);
     vRedrawWholePanel();
 }

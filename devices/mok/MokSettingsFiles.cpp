@@ -68,7 +68,10 @@ bool bReadOutputChannelFile(const std::wstring& strPath, OutputChannel& cChannel
     if (lVersion < 0 || lVersion > OUTPUT_CHANNEL_VERSION)
         return false;
     cChannel.vSerialise(cArchive, lVersion);
-    return cArchive.bIsGood() && cChannel.bIsValid();
+    if (!cArchive.bIsGood())
+        return false;
+    cChannel.vHoldToRanges();
+    return true;
 }
 
 namespace
@@ -77,32 +80,38 @@ enum class ELibraryRead
 {
     GOOD,
     UNKNOWN_VERSION,
-    CORRUPT
+    CUT,
+    INVALID
 };
 
-ELibraryRead eReadLibraryFile(const std::wstring& strPath, Library& cLibrary)
+ELibraryRead eReadLibraryFile(const std::wstring& strPath, Library& cLibrary, uint32_t& ulInvalid)
 {
     CXPArchive cArchive(strPath, CXPArchive::MODE_LOAD);
     if (!cArchive.bRead(cLibrary.lVersion))
-        return ELibraryRead::CORRUPT;
+        return ELibraryRead::CUT;
     if (cLibrary.lVersion != LIBRARY_VERSION && cLibrary.lVersion != LIBRARY_VERSION_30)
         return ELibraryRead::UNKNOWN_VERSION;
-    return bReadLibraryPresets(cArchive, cLibrary.abStored, cLibrary.ulSlots(), cLibrary.acInfo, cLibrary.cImages,
-                               vSerialiseMokDeviceMemoryInfo)
-               ? ELibraryRead::GOOD
-               : ELibraryRead::CORRUPT;
+    if (!bReadLibraryPresetsCounting(cArchive, cLibrary.abStored, cLibrary.ulSlots(), cLibrary.acInfo,
+                                     cLibrary.cImages, vSerialiseMokDeviceMemoryInfo, ulInvalid))
+        return ELibraryRead::CUT;
+    return ulInvalid == 0 ? ELibraryRead::GOOD : ELibraryRead::INVALID;
 }
 } // namespace
 
-bool bReadLibraryFile(const std::wstring& strPath, Library& cLibrary)
+bool bReadLibraryFile(const std::wstring& strPath, Library& cLibrary, ETellInvalid eTell)
 {
-    switch (eReadLibraryFile(strPath, cLibrary))
+    uint32_t ulInvalid = 0;
+    switch (eReadLibraryFile(strPath, cLibrary, ulInvalid))
     {
     case ELibraryRead::UNKNOWN_VERSION:
         bShowMessageBox(SettingsFileAlerts::UNRECOGNISED_VERSION, 0);
         return false;
-    case ELibraryRead::CORRUPT:
+    case ELibraryRead::CUT:
         bShowMessageBox(SettingsFileAlerts::LIBRARY_CORRUPT, 0);
+        return false;
+    case ELibraryRead::INVALID:
+        for (uint32_t ulTold = 0; ulTold < (eTell == ETellInvalid::EACH ? ulInvalid : 1); ++ulTold)
+            bShowMessageBox(SettingsFileAlerts::LIBRARY_CORRUPT, 0);
         return false;
     case ELibraryRead::GOOD:
         break;

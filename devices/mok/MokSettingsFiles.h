@@ -58,8 +58,8 @@ enum class ELockedRead
 ELockedRead eReadLockedPresetFile(const std::wstring& strPath, CXPString& strBase64Password, MokDeviceMemoryInfo& cInfo,
                                   MokProcObjs& cImage);
 
-// "mokopc": the version (0 to 3 read), then the output's blocks. lVersion tells what the file held (0 for a file too
-// short for it).
+// "mokopc": the version (0 to 3 read), then the output's blocks, which are not checked: what their load rules leave
+// out of range is held. lVersion tells what the file held (0 for a file too short for it).
 bool bReadOutputChannelFile(const std::wstring& strPath, OutputChannel& cChannel, int32_t& lVersion);
 
 // "moklib": the version, 100 stored flags, then a settings set per slot (30 for version 1). The slots start as
@@ -76,6 +76,12 @@ struct Library
     uint32_t ulSlots() const { return lVersion == LIBRARY_VERSION_30 ? LIBRARY_SLOTS_30 : LIBRARY_SLOTS; }
 };
 // A slot whose flag is clear may hold any blocks; a stored slot must be valid. A refused library is told to the user
-// (an unknown version or a corrupt file) and gives false.
-bool bReadLibraryFile(const std::wstring& strPath, Library& cLibrary);
+// (an unknown version or a corrupt file) and gives false: a library cut short once, stored slots that are not valid
+// once, or once for each such slot.
+enum class ETellInvalid
+{
+    ONCE,
+    EACH
+};
+bool bReadLibraryFile(const std::wstring& strPath, Library& cLibrary, ETellInvalid eTell);
 } // namespace MokSettingsFiles

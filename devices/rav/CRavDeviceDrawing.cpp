@@ -137,7 +137,7 @@ void CRavDevice::vDrawRackRow(CGraphicsContext& cContext, const CXPRect& cTile)
         cTitle = {cName.left + 1, cName.top + H / 2 + ulScale(4), cName.right + 1, cName.bottom + H / 2 + ulScale(4)};
     }
     const CXPColour cText = cGreyBytes(200);
-    vDrawText(cContext, cNormalised(cName), FACE, 12, m_strName, lNameFlags, cText);
+    vDrawName(cContext, cNormalised(cName), FACE, 12, m_strName, lNameFlags, cText);
     vDrawText(cContext, cNormalised(cTitle), FACE, 10, CXPString(pchGetModelLine(m_ulDeviceType)), TEXT_LEFT | TEXT_TOP,
               cText);
 
@@ -186,7 +186,7 @@ uint32_t CRavDevice::ulDrawSysMonChannels(CGraphicsContext* pcContext, bool bMet
             vDrawText(cContext, {lTickRight + ulScale(1), lY - ulScale(5), lTickRight + ulScale(20), lY + ulScale(5)},
                       FACE, 7, achLabel, TEXT_LEFT | TEXT_MIDDLE, cGreyBytes(221));
         }
-        vDrawText(cContext, {x + ulScale(20), y + ulScale(112), x + W - ulScale(32), y + ulScale(124)}, FACE, 9,
+        vDrawName(cContext, {x + ulScale(20), y + ulScale(112), x + W - ulScale(32), y + ulScale(124)}, FACE, 9,
                   m_strName, TEXT_LEFT | TEXT_MIDDLE, cGreyBytes(221));
         const CXPRect cFrame{x + ulScale(5), y + ulScale(5), x + W - ulScale(10), y + ulScale(130)};
         vStrokeRoundedRect(cContext, cFrame, ulScale(6), ulScale(4),

@@ -72,6 +72,11 @@ struct CRavDevice::OutputChannelBlocks : ::OutputBlocks<RavProcObjs::OUTPUT_EQ_B
         return OutputBlocks::bIsValid() &&
                std::all_of(acDEQ.begin(), acDEQ.end(), [](const CDEQObj& cBand) { return cBand.bIsValid(); });
     }
+    void vHoldToRanges()
+    {
+        OutputBlocks::vHoldToRanges();
+        bHoldBlocksToRanges(acDEQ);
+    }
 };
 
 void CRavDevice::vPrepareScratch(RavProcObjs& cImage, RavDeviceMemoryInfo& cInfo) const
@@ -257,11 +262,12 @@ void CRavDevice::vReadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
     }
     if (cArchive.bIsGood())
         pcBlocks->vSerialise(cArchive);
-    if (!cArchive.bIsGood() || !pcBlocks->bIsValid())
+    if (!cArchive.bIsGood())
     {
         bShowMessageBox(SETTINGS_CORRUPT, 0);
         return;
     }
+    pcBlocks->vHoldToRanges();
     std::vector<uint32_t> vecCopies;
     {
         CDeviceLock cLock(m_cMutex);

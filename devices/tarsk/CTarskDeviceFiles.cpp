@@ -207,11 +207,12 @@ void CTarskDevice::vReadOutputChannelFile(uint32_t ulOutput, const std::wstring&
     }
     if (cArchive.bIsGood())
         pcBlocks->vSerialise(cArchive, bWithEQGain);
-    if (!cArchive.bIsGood() || !pcBlocks->bIsValid())
+    if (!cArchive.bIsGood())
     {
         bShowMessageBox(SettingsFileAlerts::SETTINGS_CORRUPT, 0);
         return;
     }
+    pcBlocks->vHoldToRanges();
     {
         CDeviceLock cLock(m_cMutex);
         for (uint32_t ulMember = 0; ulMember < NUM_OUTPUTS; ++ulMember)

@@ -44,7 +44,7 @@ void vDrawWallPanelRackTile(CGraphicsContext& cContext, const CXPRect& cTile, co
                         lTop + lHeight / 2 + ulScale(lNameBelowMiddle)};
     const int32_t lDown = cName.bottom - cName.top + ulScale(4);
     const CXPRect cModel{cName.left, cName.top + lDown, cName.right, cName.bottom + lDown};
-    vDrawText(cContext, cName, FACE, 12, strName, TEXT_LEFT | TEXT_BOTTOM, GREY);
+    vDrawName(cContext, cName, FACE, 12, strName, TEXT_LEFT | TEXT_BOTTOM, GREY);
     vDrawText(cContext, cModel, FACE, 10, strModel, TEXT_LEFT | TEXT_TOP, GREY);
 
     const CXPRect cLamp{lRight - ulScale(20), lBottom - ulScale(15), lRight - ulScale(10), lBottom - ulScale(5)};

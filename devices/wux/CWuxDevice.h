@@ -633,7 +633,8 @@ private:
     void vCountLibraryUpload(uint32_t ulPreset, bool bCounted);
     // One answered item of a library upload moves its progress.
     void vLibraryUploadStep(uint32_t ulMessageID, uint32_t ulPayloadLength, const uint8_t* pchPayload);
-    // Output-channel files: a copy of output c's blocks; the blocks of a file to output c, sent to the unit.
+    // Output-channel files: a copy of output c's blocks; the blocks of a file to output c, held within its limits
+    // (the files are not checked), sent to the unit.
     std::unique_ptr<WuxOutputProcObjs> pcCopyOutput(uint32_t ulChannel);
     void vGiveOutput(uint32_t ulChannel, const WuxOutputProcObjs& cOutput);
     // The unit's name, channel names, identify, AES inputs, lock, network and firmware; false for another code.

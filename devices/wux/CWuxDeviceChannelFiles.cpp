@@ -1,11 +1,12 @@
 // Output-channel files of a Wux device: one output's gain, delay, limiter, EQ bands and crossover, and the
-// output-channel files of the Rav family taken over. A file is read into a copy of the output and tested before
-// the output takes it.
+// output-channel files of the Rav family taken over. A file is read into a copy of the output; a cut one is refused,
+// and what the blocks' load rules leave out of range the output holds within its limits.
 #include "devices/wux/CWuxDevice.h"
 
 #include "core/CXPArchive.h"
 #include "core/UserInterfaceBridge.h"
 #include "devices/CLimiterObj.h"
+#include "devices/HoldToRanges.h"
 #include "devices/SettingsFileAlerts.h"
 #include "devices/SettingsFileWrite.h"
 #include "devices/wux/WuxCodes.h"
@@ -115,7 +116,7 @@ void CWuxDevice::vLoadOutputChannelFile(uint32_t ulChannel, const std::wstring& 
             cArchive.bReadBytes(vecCoefficients.data(), vecCoefficients.size() * sizeof(int32_t));
             strFIRFile.bSerialise(cArchive);
         }
-        if (!cArchive.bIsGood() || !bBlocksValid(*pcOutput))
+        if (!cArchive.bIsGood())
         {
             bShowMessageBox(SettingsFileAlerts::SETTINGS_CORRUPT, 0);
             return;
@@ -146,13 +147,12 @@ void CWuxDevice::vImportRavOutputChannelFile(uint32_t ulChannel, const std::wstr
             cBand.vSerialise(cArchive);
         pcOutput->m_cHighPass.vSerialise(cArchive);
         pcOutput->m_cLowPass.vSerialise(cArchive);
-        if (!cArchive.bIsGood() || !cRavLimiter.bIsValid() ||
-            !std::all_of(acRavBands.begin(), acRavBands.end(),
-                         [](const CFilterObj& cBand) { return cBand.bIsValid(); }))
+        if (!cArchive.bIsGood())
         {
             bShowMessageBox(SettingsFileAlerts::SETTINGS_CORRUPT, 0);
             return;
         }
+        bHoldBlocksToRanges(cRavLimiter, acRavBands);
         vTakeRavLimiter(pcOutput->m_cLimiter, cRavLimiter);
         // The Rav bands are fixed: each is added here, in its own place.
         for (uint32_t ulBand = 0; ulBand < WuxOutputProcObjs::NUM_BANDS; ++ulBand)
@@ -164,11 +164,6 @@ void CWuxDevice::vImportRavOutputChannelFile(uint32_t ulChannel, const std::wstr
             static_cast<CFilterObj&>(cBand) = acRavBands[ulBand];
             cBand.vSetBandStatus(CFilterDynObj::BAND_IN_USE);
             cBand.vSetBandPosition(ulBand);
-        }
-        if (!bBlocksValid(*pcOutput))
-        {
-            bShowMessageBox(SettingsFileAlerts::SETTINGS_CORRUPT, 0);
-            return;
         }
         vGiveOutput(ulChannel, *pcOutput);
     }

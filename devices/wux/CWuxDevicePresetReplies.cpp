@@ -184,8 +184,10 @@ void CWuxDevice::vHandlePresetData(uint32_t ulPayloadLength, const uint8_t* pchP
             auto pcOutput = std::make_unique<WuxOutputProcObjs>(cTarget);
             if (bReadOutputSection(*pcOutput, pchData, ulLeft))
             {
-                bHeld = pcOutput->bHoldToRanges();
+                // Held where the preset keeps it, within the limits its blocks are bound to; a copy is bound to
+                // none.
                 cTarget = *pcOutput;
+                bHeld = cTarget.bHoldToRanges();
             }
         }
         vNoteReportedSection(ulPreset + 1, ulChannel, bHeld, {pchPayload + SECTION_HEADER_BYTES, ulLeft});

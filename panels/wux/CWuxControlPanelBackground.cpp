@@ -20,6 +20,7 @@
 #include "devices/wux/CWuxDevice.h"
 #include "drawing/CXPImage.h"
 #include "drawing/DrawingPrimitives.h"
+#include "drawing/TextFitting.h"
 #include "panels/EditorDrawing.h"
 #include "panels/wux/WuxEditorConstants.h"
 #include "panels/wux/WuxRestrictionBits.h"
@@ -398,7 +399,18 @@ void CWuxControlPanel::vDrawOutputPage(CGraphicsContext& cContext, const CXPRect
             vSetPanelFontSize(10);
             vTitleBox(cContext, cBox, 0.5f);
             vTitleBox(cContext, cBandAtTop(cBox, 20), 0.5f);
-            vDrawPanelText(cContext, cBandAtTop(cBox, 20), lFilter == 0 ? "HPF" : "LPF", FLAGS_CENTRE_MIDDLE);
+            {
+                // The title stays in its filter's box, beside the FIR button where that lies over its band, clear of
+                // the page's other captions, which keep clear of it in turn.
+                const CTextKeepOut* pcPage = CTextKeepOut::pcInForce();
+                const CTextKeepOut cInBox(vecShownControlRects(), cBox);
+                if (pcPage != nullptr)
+                    for (const CDrawRect& cText : pcPage->vecTexts())
+                        cInBox.vAddText(cText);
+                vDrawPanelText(cContext, cBandAtTop(cBox, 20), lFilter == 0 ? "HPF" : "LPF", FLAGS_CENTRE_MIDDLE);
+                if (pcPage != nullptr && !cInBox.vecTexts().empty())
+                    pcPage->vAddText(cInBox.vecTexts().back());
+            }
             const CBaseControl* pcType = lFilter == 0 ? static_cast<CBaseControl*>(cEQ.pcHPFType) : cEQ.pcLPFType;
             const CXPRect& cType = pcType->m_cRect;
             fnCaption(CXPRect{cType.left - ulScale(10), cType.top - ulScale(15), cType.right + ulScale(10),

@@ -7,6 +7,7 @@
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <functional>
@@ -55,7 +56,9 @@ struct CLaidOutText
     bool bWhole = true;
 };
 
-// The outlines of the glyphs of one line of the layout, from the layout's origin.
+// The boxes of the glyphs of one line of the layout, from the layout's origin: each glyph's outline, reaching down to
+// the face's descent below the baseline, where a descender would end, so that a line without one is kept as far from
+// what lies below it as a line with one.
 QRectF cLineOutlines(const QTextLine& cLine)
 {
     QRectF cBounds;
@@ -66,9 +69,11 @@ QRectF cLineOutlines(const QTextLine& cLine)
         const QList<QPointF> vecPositions = cRun.positions();
         for (qsizetype j = 0; j < vecGlyphs.size() && j < vecPositions.size(); ++j)
         {
-            const QRectF cGlyph = cFont.boundingRect(vecGlyphs[j]);
-            if (!cGlyph.isEmpty())
-                cBounds |= cGlyph.translated(vecPositions[j]);
+            QRectF cGlyph = cFont.boundingRect(vecGlyphs[j]);
+            if (cGlyph.isEmpty())
+                continue;
+            cGlyph.setBottom(std::max(cGlyph.bottom(), cFont.descent()));
+            cBounds |= cGlyph.translated(vecPositions[j]);
         }
     }
     return cBounds;

@@ -198,10 +198,11 @@ TEST_F(CRackTest, DrawsItsHeaderThenEachTileUnderTheOtherAndReturnsItsHeight)
     EXPECT_EQ(m_cSecond.m_cRackTiles, (std::vector<CXPRect>{{10, 160, 210, 190}}));
     EXPECT_EQ(m_cThird.m_cRackTiles, (std::vector<CXPRect>{{10, 190, 210, 240}}));
 
-    // The header band lies 1 below the top, 1 in from the right and 2 above the header's bottom.
+    // The header band lies 1 below the top, 1 in from the right and 2 above the header's bottom; the name ends at the
+    // expand box, 24 in from the right.
     const CRecordedCall* pcName = cContext.pcFindText("Stage");
     ASSERT_NE(pcName, nullptr);
-    EXPECT_EQ(pcName->strDescribe(), "text 10 101 199 17 9 \"Stage\"");
+    EXPECT_EQ(pcName->strDescribe(), "text 10 101 176 17 9 \"Stage\"");
     EXPECT_EQ(pcName->lFlags, 0xA1);
     EXPECT_EQ(pcName->cColour, (CDrawColour{221 / 255.0, 221 / 255.0, 221 / 255.0, 1.0}));
     ASSERT_EQ(cContext.ulCountNamed("linearGradient"), 1u);

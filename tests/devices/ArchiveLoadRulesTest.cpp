@@ -53,13 +53,14 @@ ByteVector vecLimiterRecord(int32_t lThreshold, uint32_t ulAttack, uint32_t ulRe
         .cAddInt32(0)
         .cAddByte(0);
 }
-ByteVector vecDualBandRecord(uint32_t ulRelease1, int32_t lClipThreshold2, uint32_t ulClipRelease2)
+ByteVector vecDualBandRecord(uint32_t ulRelease1, int32_t lClipThreshold2, uint32_t ulClipRelease2,
+                             uint32_t ulAttack1 = 45000)
 {
     return CByteBuilder()
         .cAddInt32(1)
         .cAddInt32(200000)
         .cAddInt32(0)
-        .cAddInt32(45000)
+        .cAddInt32(ulAttack1)
         .cAddInt32(ulRelease1)
         .cAddInt32(0)
         .cAddInt32(45000)
@@ -204,7 +205,12 @@ const CLoadFamily& cLoadFamily(uint32_t ulType)
          [](CDevice& cDevice, uint32_t ulChannel, const std::wstring& strPath)
          { cAs<CTarskDevice>(cDevice).vReadOutputChannelFile(ulChannel, strPath); },
          [](CDevice& cDevice, uint32_t ulChannel, const std::wstring& strPath)
-         { return cAs<CTarskDevice>(cDevice).vWriteOutputChannelFile(ulChannel, strPath); }},
+         { return cAs<CTarskDevice>(cDevice).vWriteOutputChannelFile(ulChannel, strPath); },
+         100, 30,
+         [](CDevice& cDevice, const std::wstring& strPath)
+         { return cAs<CTarskDevice>(cDevice).bReadLibraryFile(strPath); },
+         [](CDevice& cDevice, const std::wstring& strPath)
+         { return cAs<CTarskDevice>(cDevice).vWriteLibraryFile(strPath); }},
         {LOAD_MOK,
          [] { return cMokRecord({.bMarked = false}); },
          [](CDevice& cDevice)
@@ -214,9 +220,20 @@ const CLoadFamily& cLoadFamily(uint32_t ulType)
          [](CDevice& cDevice, const std::wstring& strPath)
          { return cAs<CMokDevice>(cDevice).vWritePresetFile(strPath); },
          4,
-         {},
-         {},
-         {}},
+         []
+         {
+             CImageFixture cFixture = cOutputBlocks(3, 16);
+             return cFixture.cFIR().cText("");
+         },
+         [](CDevice& cDevice, uint32_t ulChannel, const std::wstring& strPath)
+         { cAs<CMokDevice>(cDevice).vReadOutputChannelFile(ulChannel, strPath); },
+         [](CDevice& cDevice, uint32_t ulChannel, const std::wstring& strPath)
+         { return cAs<CMokDevice>(cDevice).vWriteOutputChannelFile(ulChannel, strPath); },
+         100, 30,
+         [](CDevice& cDevice, const std::wstring& strPath)
+         { return cAs<CMokDevice>(cDevice).bReadLibraryFile(strPath); },
+         [](CDevice& cDevice, const std::wstring& strPath)
+         { return cAs<CMokDevice>(cDevice).vWriteLibraryFile(strPath); }},
         {LOAD_JUX_LETTERED, [] { return cJuxRecord(false); },
          [](CDevice& cDevice)
          { return vecStoreRecord(vSerialiseJuxDeviceMemoryInfo, cAs<CJuxDevice>(cDevice).m_cMemoryInfo); },
@@ -233,7 +250,12 @@ const CLoadFamily& cLoadFamily(uint32_t ulType)
          [](CDevice& cDevice, uint32_t ulChannel, const std::wstring& strPath)
          { cAs<CJuxDevice>(cDevice).vLoadOutputChannelFile(ulChannel, strPath); },
          [](CDevice& cDevice, uint32_t ulChannel, const std::wstring& strPath)
-         { return cAs<CJuxDevice>(cDevice).vSaveOutputChannelFile(ulChannel, strPath); }},
+         { return cAs<CJuxDevice>(cDevice).vSaveOutputChannelFile(ulChannel, strPath); },
+         100, 30,
+         [](CDevice& cDevice, const std::wstring& strPath)
+         { return cAs<CJuxDevice>(cDevice).vLoadLibraryFile(strPath); },
+         [](CDevice& cDevice, const std::wstring& strPath)
+         { return cAs<CJuxDevice>(cDevice).vSaveLibraryFile(strPath); }},
         {CWuxDevice::WUX_TYPE, [] { return cWuxImageRecord(false); },
          [](CDevice& cDevice)
          { return vecStoreRecord(vSerialiseWuxDeviceMemoryInfo, cAs<CWuxDevice>(cDevice).m_cMemoryInfo); },
@@ -253,7 +275,12 @@ const CLoadFamily& cLoadFamily(uint32_t ulType)
          [](CDevice& cDevice, uint32_t ulChannel, const std::wstring& strPath)
          { cAs<CWuxDevice>(cDevice).vLoadOutputChannelFile(ulChannel, strPath); },
          [](CDevice& cDevice, uint32_t ulChannel, const std::wstring& strPath)
-         { return cAs<CWuxDevice>(cDevice).vSaveOutputChannelFile(ulChannel, strPath); }},
+         { return cAs<CWuxDevice>(cDevice).vSaveOutputChannelFile(ulChannel, strPath); },
+         100, 30,
+         [](CDevice& cDevice, const std::wstring& strPath)
+         { return cAs<CWuxDevice>(cDevice).vLoadLibraryFile(strPath); },
+         [](CDevice& cDevice, const std::wstring& strPath)
+         { return cAs<CWuxDevice>(cDevice).vSaveLibraryFile(strPath); }},
         {LOAD_HUL_KREL, [] { return cHulRecord(false); },
          [](CDevice& cDevice)
          { return vecStoreRecord(vSerialiseHulDeviceMemoryInfo, cAs<CHulDevice>(cDevice).m_cMemoryInfo); },
@@ -438,6 +465,10 @@ std::vector<CLoadRuleCase> vecLoadRuleCases()
         fnBlockOf<CTarskDevice>([](CTarskDevice& c) -> const CProcObj& { return c.m_cProcObjs.m_acLimiter[0]; });
     const auto fnHulLimiter =
         fnBlockOf<CHulDevice>([](CHulDevice& c) -> const CProcObj& { return c.m_cProcObjs.m_acLimiter[0]; });
+    const auto fnMokLimiter =
+        fnBlockOf<CMokDevice>([](CMokDevice& c) -> const CProcObj& { return c.m_cProcObjs.m_acLimiter[0]; });
+    const auto fnJuxLimiter =
+        fnBlockOf<CJuxDevice>([](CJuxDevice& c) -> const CProcObj& { return c.m_cProcObjs.m_acLimiter[0]; });
     const auto fnWuxOutput = [](auto fnPart)
     {
         return fnBlockOf<CWuxDevice>([fnPart](CWuxDevice& c) -> const CProcObj&
@@ -446,6 +477,9 @@ std::vector<CLoadRuleCase> vecLoadRuleCases()
     const auto fnWuxLimiter = fnWuxOutput([](WuxOutputProcObjs& c) -> const CProcObj& { return c.m_cLimiter; });
     const auto fnWuxGain = fnWuxOutput([](WuxOutputProcObjs& c) -> const CProcObj& { return c.m_cGain; });
     const ByteVector vecStrayLimiter = vecLimiterRecord(0, 45000, 100, 5000, 0);
+    // An attack no load rule corrects, beside a clip threshold one does.
+    const ByteVector vecStrayAttack = vecLimiterRecord(0, 0, 16, 5000, 16);
+    const std::vector<std::pair<int32_t, int32_t>> vecStrayAttackHeld = {{1, 100}, {3, 400}};
     const std::vector<std::pair<int32_t, int32_t>> vecStrayLimiterKept = {{2, 16}, {3, 400}, {4, 16}};
     return {
         {"Rav document limiter: release, clip threshold and clip release back to their defaults", LOAD_RAV, DOCUMENT,
@@ -538,6 +572,22 @@ std::vector<CLoadRuleCase> vecLoadRuleCases()
          vecLimiterRecord(0, 45000, 16, 1201, 16),
          fnTarskLimiter,
          {{3, 400}}},
+        {"Tarsk preset limiter with a stray attack: refused",
+         LOAD_TARSK,
+         PRESET,
+         "limiter 0",
+         vecStrayAttack,
+         fnTarskLimiter,
+         {},
+         SETTINGS_REFUSED},
+        {"Mok preset limiter with a stray attack: refused",
+         LOAD_MOK,
+         PRESET,
+         "limiter 0",
+         vecStrayAttack,
+         fnMokLimiter,
+         {},
+         SETTINGS_REFUSED},
         {"Mok preset compressor threshold below the 52 dB span held to it",
          LOAD_MOK,
          PRESET,
@@ -575,6 +625,14 @@ std::vector<CLoadRuleCase> vecLoadRuleCases()
          vecDualBandRecord(100, 5000, 0),
          fnWuxLimiter,
          {{3, 16}, {9, 400}, {10, 16}}},
+        {"Wux preset dual-band limiter with a stray attack: refused",
+         CWuxDevice::WUX_TYPE,
+         PRESET,
+         "output 0 limiter",
+         vecDualBandRecord(16, 400, 16, 0),
+         fnWuxLimiter,
+         {},
+         SETTINGS_REFUSED},
         {"Wux preset output level below its limits entry held to it",
          CWuxDevice::WUX_TYPE,
          PRESET,
@@ -591,6 +649,52 @@ std::vector<CLoadRuleCase> vecLoadRuleCases()
          "limiter 0",
          vecLimiterRecord(0, 0, 16, 400, 16),
          fnRavPresetLimiter,
+         {},
+         LIBRARY_REFUSED},
+        {"Tarsk library preset limiter: a clip threshold above its top back to its default",
+         LOAD_TARSK,
+         LIBRARY,
+         "limiter 0",
+         vecLimiterRecord(0, 45000, 16, 5000, 16),
+         fnBlockOf<CTarskDevice>([](CTarskDevice& c) -> const CProcObj& { return c.cGetImage(1).m_acLimiter[0]; }),
+         {{3, 400}}},
+        {"Tarsk library preset limiter with a stray attack: refused",
+         LOAD_TARSK,
+         LIBRARY,
+         "limiter 0",
+         vecStrayAttack,
+         fnTarskLimiter,
+         {},
+         LIBRARY_REFUSED},
+        {"Mok library preset limiter with a stray attack: refused",
+         LOAD_MOK,
+         LIBRARY,
+         "limiter 0",
+         vecStrayAttack,
+         fnMokLimiter,
+         {},
+         LIBRARY_REFUSED},
+        {"Jux library preset limiter: release, clip threshold and clip release back to their defaults",
+         LOAD_JUX_LETTERED,
+         LIBRARY,
+         "limiter 0",
+         vecStrayLimiter,
+         fnBlockOf<CJuxDevice>([](CJuxDevice& c) -> const CProcObj& { return c.cGetImage(1).m_acLimiter[0]; }),
+         vecStrayLimiterKept},
+        {"Jux library preset limiter with a stray attack: refused",
+         LOAD_JUX_LETTERED,
+         LIBRARY,
+         "limiter 0",
+         vecStrayAttack,
+         fnJuxLimiter,
+         {},
+         LIBRARY_REFUSED},
+        {"Wux library preset dual-band limiter with a stray attack: refused",
+         CWuxDevice::WUX_TYPE,
+         LIBRARY,
+         "output 0 limiter",
+         vecDualBandRecord(16, 400, 16, 0),
+         fnWuxLimiter,
          {},
          LIBRARY_REFUSED},
         {"Hul library, unchecked: a limiter threshold below its floor after the load held there",
@@ -610,6 +714,8 @@ std::vector<CLoadRuleCase> vecLoadRuleCases()
          vecDEQRecord(900, 40, 30000),
          fnRavOutputDEQ,
          {{1, 1200}, {6, 8}}},
+        {"Rav output channel, unchecked: a stray limiter attack held to its lowest", LOAD_RAV, OUTPUT_CHANNEL,
+         "limiter", vecStrayAttack, fnRavLimiter, vecStrayAttackHeld},
         {"Tarsk output channel limiter: a clip threshold above its top back to its default",
          LOAD_TARSK,
          OUTPUT_CHANNEL,
@@ -617,6 +723,22 @@ std::vector<CLoadRuleCase> vecLoadRuleCases()
          vecLimiterRecord(0, 45000, 16, 1201, 16),
          fnTarskLimiter,
          {{3, 400}}},
+        {"Tarsk output channel, unchecked: a clip threshold far above its top back to its default, a stray attack "
+         "held to its lowest",
+         LOAD_TARSK, OUTPUT_CHANNEL, "limiter", vecStrayAttack, fnTarskLimiter, vecStrayAttackHeld},
+        {"Tarsk output channel, unchecked: an EQ gain above its top held there",
+         LOAD_TARSK,
+         OUTPUT_CHANNEL,
+         "eq gain",
+         vecGainRecord(2000),
+         fnBlockOf<CTarskDevice>([](CTarskDevice& c) -> const CProcObj& { return c.m_cProcObjs.m_acEQGain[0]; }),
+         {{0, 1500}}},
+        {"Mok output channel limiter: release, clip threshold and clip release back to their defaults", LOAD_MOK,
+         OUTPUT_CHANNEL, "limiter", vecStrayLimiter, fnMokLimiter, vecStrayLimiterKept},
+        {"Mok output channel, unchecked: a stray limiter attack held to its lowest", LOAD_MOK, OUTPUT_CHANNEL,
+         "limiter", vecStrayAttack, fnMokLimiter, vecStrayAttackHeld},
+        {"Jux output channel, unchecked: a stray limiter attack held to its lowest", LOAD_JUX_LETTERED,
+         OUTPUT_CHANNEL, "limiter", vecStrayAttack, fnJuxLimiter, vecStrayAttackHeld},
         {"Jux output channel high-pass below its lowest: raised to it",
          LOAD_JUX_LETTERED,
          OUTPUT_CHANNEL,
@@ -638,6 +760,13 @@ std::vector<CLoadRuleCase> vecLoadRuleCases()
          vecDualBandRecord(100, 5000, 0),
          fnWuxLimiter,
          {{3, 16}, {9, 400}, {10, 16}}},
+        {"Wux output channel, unchecked: a stray first attack held to its lowest",
+         CWuxDevice::WUX_TYPE,
+         OUTPUT_CHANNEL,
+         "limiter",
+         vecDualBandRecord(16, 400, 16, 0),
+         fnWuxLimiter,
+         {{2, 100}}},
         {"Wux output channel level below its limits entry held to it",
          CWuxDevice::WUX_TYPE,
          OUTPUT_CHANNEL,
@@ -674,5 +803,64 @@ TEST_F(ArchiveLoadRulesTest, EachArchiveTakesItsBlocksLoadRuleAndEverySavedFileO
         CDevice& cReopened = cAddToDocument(m_cCore, cCase.ulType);
         EXPECT_EQ(vecOpen(cCase, cReopened, vecAgain), std::vector<std::string>{});
         EXPECT_EQ(vecSlotOf(cCase.fnBlock(cReopened)), vecSlotOf(cKept));
+    }
+}
+
+TEST_F(ArchiveLoadRulesTest, AnOutputChannelFileOfAnotherFamilyIsUncheckedAndHeldAsTheFamilysOwn)
+{
+    // A limiter attack no load rule corrects, beside a clip threshold one does.
+    const ByteVector vecStrayAttack = vecLimiterRecord(0, 0, 16, 5000, 16);
+    const auto fnFile = [&vecStrayAttack](const CImageFixture& cBlocks)
+    { return CByteBuilder().cAddInt32(2).cAddBytes(cBlocks.vecWith("limiter", vecStrayAttack)).vecGetBytes(); };
+    CImageFixture cRav = cOutputBlocks(1, 8);
+    cRav.cDEQ().cDEQ();
+    CImageFixture cJux = cOutputBlocks(2, 16);
+    cJux.cGain();
+    CImageFixture cMok = cOutputBlocks(3, 16);
+    cMok.cFIR().cText("");
+    struct CImportCase
+    {
+        const char* pchName;
+        uint32_t ulType;
+        ByteVector vecFile;
+        std::function<void(CDevice&, const std::wstring&)> fnImport;
+        std::function<const CProcObj&(CDevice&)> fnBlock;
+        std::vector<std::pair<int32_t, int32_t>> vecKept;
+    };
+    const auto fnMokLimiter =
+        fnBlockOf<CMokDevice>([](CMokDevice& c) -> const CProcObj& { return c.m_cProcObjs.m_acLimiter[0]; });
+    // Limiter parameters 1 attack, 3 clip threshold; the dual-band limiter's first band 2 and 7.
+    const std::vector<CImportCase> vecCases = {
+        {"a Rav output channel into a Mok", LOAD_MOK, fnFile(cRav),
+         [](CDevice& cDevice, const std::wstring& strPath)
+         { cAs<CMokDevice>(cDevice).vImportRavOutputChannelFile(4, strPath); },
+         fnMokLimiter, {{1, 100}, {3, 400}}},
+        {"a Jux output channel into a Mok", LOAD_MOK, fnFile(cJux),
+         [](CDevice& cDevice, const std::wstring& strPath)
+         { cAs<CMokDevice>(cDevice).vImportPelmoOutputChannelFile(4, strPath); },
+         fnMokLimiter, {{1, 100}, {3, 400}}},
+        {"a Mok output channel into a Jux", LOAD_JUX_LETTERED, fnFile(cMok),
+         [](CDevice& cDevice, const std::wstring& strPath)
+         { cAs<CJuxDevice>(cDevice).vImportMokOutputChannelFile(8, strPath); },
+         fnBlockOf<CJuxDevice>([](CJuxDevice& c) -> const CProcObj& { return c.m_cProcObjs.m_acLimiter[0]; }),
+         {{1, 100}, {3, 400}}},
+        {"a Rav output channel into a Wux", CWuxDevice::WUX_TYPE, fnFile(cRav),
+         [](CDevice& cDevice, const std::wstring& strPath)
+         { cAs<CWuxDevice>(cDevice).vImportRavOutputChannelFile(8, strPath); },
+         fnBlockOf<CWuxDevice>([](CWuxDevice& c) -> const CProcObj& { return c.m_cProcObjs.m_acOutputs[0].m_cLimiter; }),
+         {{2, 100}, {7, 400}}},
+    };
+    for (const CImportCase& cCase : vecCases)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        CDevice& cDevice = cAddToDocument(m_cCore, cCase.ulType);
+        const std::string strName = "imported" + std::to_string(m_ulFiles++);
+        vWrite(strName, cCase.vecFile);
+        cCase.fnImport(cDevice, strFile(strName));
+        EXPECT_EQ(m_cServices.cWindow().vecTakeAlertTexts(), std::vector<std::string>{});
+        const CProcObj& cKept = cCase.fnBlock(cDevice);
+        EXPECT_TRUE(cKept.bIsValid());
+        for (const auto& [lParameter, lValue] : cCase.vecKept)
+            EXPECT_EQ(lValueOf(cKept, lParameter), lValue) << "parameter " << lParameter;
     }
 }

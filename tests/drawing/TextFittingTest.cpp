@@ -358,13 +358,14 @@ TEST(TextFitting, ACrowdedCaptionTakesFreeRoomThenASmallerSizeThenRoomPastItsBox
          "Clip\nThreshold",
          0x22,
          {"text 0 25 100 20 10 \"Clip\nThreshold\""}},
-        {"two lines between a caption and a control: set smaller together rather than run into either",
+        {"two lines between a caption and a control: set smaller together rather than run into either, the second "
+         "line's descent clear of the control below",
          {kcPanel, {CXPRect{0, 45, 100, 60}}, std::nullopt, CXPRect{30, 15, 100, 30}},
          {0, 30, 100, 50},
          10,
          "Clip\nThreshold",
          0x22,
-         {"text 0 25 100 20 8 \"Clip\nThreshold\""}},
+         {"text 0 25 100 20 7 \"Clip\nThreshold\""}},
         {"no room near its box at any size: whole at the smallest size in the nearest free room past it",
          {kcPanel,
           {CXPRect{0, 40, 40, 50}, CXPRect{60, 40, 100, 50}, CXPRect{0, 25, 200, 40}, CXPRect{0, 50, 200, 58}},
@@ -422,6 +423,77 @@ TEST(TextFitting, ACrowdedCaptionTakesFreeRoomThenASmallerSizeThenRoomPastItsBox
                          cShown.dY < cRect.dY + cRect.dHeight && cRect.dY < cShown.dY + cShown.dHeight);
         }
     }
+}
+
+TEST(TextFitting, ANameIsSetSmallerOrShortenedInsideItsBoxAndAtLastCutAtItsBoxNeverDrawnPastIt)
+{
+    struct CCase
+    {
+        const char* pchWhat;
+        std::optional<CKeepOutCase> oKeepOut;
+        CXPRect cBox;
+        uint32_t ulSize;
+        const char* pchName;
+        int32_t lFlags;
+        std::vector<std::string> vecDrawn;
+    };
+    const std::vector<CCase> vecCases{
+        {"fits: as given", std::nullopt, {0, 0, 100, 20}, 10, "Main Rack", 0xA1, {"text 0 0 100 20 10 \"Main Rack\""}},
+        {"one word too wide at every size: cut after the last glyph that ends inside the box, moved a point into it",
+         std::nullopt,
+         {0, 0, 40, 20},
+         10,
+         "ABCDEFGHIJKLMNOP",
+         0xA1,
+         {"shortened 1 \"ABCDEFGHIJKLMNOP\" \"ABCDEFGHIJKLM\"", "text -1 0 40 20 6 \"ABCDEFGHIJKLM\""}},
+        {"words too wide at every size and too low to wrap: its first words and an ellipsis",
+         std::nullopt,
+         {0, 0, 40, 10},
+         12,
+         "Front Of House Left",
+         0x21,
+         {"shortened 0 \"Front Of House Left\" \"Front Of\xE2\x80\xA6\"", "text 0 0 40 10 6 \"Front Of\xE2\x80\xA6\""}},
+        {"free room beside it on the panel: set smaller in its box rather than spread",
+         CKeepOutCase{{0, 0, 200, 100}, {CXPRect{0, 0, 40, 20}}, std::nullopt, std::nullopt},
+         {40, 0, 80, 20},
+         10,
+         "Frequency",
+         0x22,
+         {"text 40 0 40 20 8 \"Frequency\""}},
+        {"a box with no room for a glyph: nothing",
+         std::nullopt,
+         {0, 0, 40, 3},
+         10,
+         "Gain",
+         0x22,
+         {"shortened 1 \"Gain\"", "text 0 0 40 3 6"}},
+    };
+    for (const CCase& cCase : vecCases)
+    {
+        SCOPED_TRACE(cCase.pchWhat);
+        CRecordingGraphicsContext cContext;
+        cContext.vSetGlyphMeasure(cHandMeasure);
+        const std::unique_ptr<CTextKeepOut> pcKeepOut =
+            cCase.oKeepOut ? std::make_unique<CTextKeepOut>(cCase.oKeepOut->vecControls, cCase.oKeepOut->cPanel)
+                           : nullptr;
+        vDrawName(cContext, cCase.cBox, "Oxygen", cCase.ulSize, cCase.pchName, cCase.lFlags, kcWhite);
+        std::vector<std::string> vecDescribed;
+        for (const CRecordedCall& cCall : cContext.vecCalls())
+            vecDescribed.push_back(cCall.strDescribe());
+        EXPECT_EQ(vecDescribed, cCase.vecDrawn);
+        const CRecordedCall& cText = cContext.vecCalls().back();
+        const CTextGlyphs cGlyphs =
+            cHandMeasure({cText.vecNumbers[0], cText.vecNumbers[1], cText.vecNumbers[2], cText.vecNumbers[3]}, "",
+                         static_cast<uint32_t>(cText.vecNumbers[4]), cText.strText, cText.lFlags);
+        const CDrawRect cBox = cToDrawRect(cCase.cBox);
+        const CDrawRect& cShown = cGlyphs.cBounds;
+        EXPECT_TRUE(cText.strText.empty() || (cBox.dX <= cShown.dX && cBox.dY <= cShown.dY &&
+                                              cShown.dX + cShown.dWidth <= cBox.dX + cBox.dWidth &&
+                                              cShown.dY + cShown.dHeight <= cBox.dY + cBox.dHeight));
+    }
+    // The same long word as a caption of the program's own stands past its box whole.
+    EXPECT_EQ(strDrawn({0, 0, 40, 20}, 10, "ABCDEFGHIJKLMNOP", 0xA1),
+              "text 0 0 40 20 6 \"ABCDEFGHIJKLMNOP\" flags 161");
 }
 #ifndef __clang__
 #pragma GCC diagnostic pop

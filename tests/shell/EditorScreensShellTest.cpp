@@ -8,10 +8,12 @@
 #include "controls/CKnobControl.h"
 #include "controls/CLibraryView.h"
 #include "controls/CMokPresetControl.h"
+#include "controls/CPEQControl.h"
 #include "controls/CPresetListControl.h"
 #include "controls/CRemoteDeviceComboBoxControl.h"
 #include "controls/CTextControl.h"
 #include "controls/CVybTimedPresetListControl.h"
+#include "core/CRack.h"
 #include "devices/DeviceTypeCodes.h"
 #include "devices/mok/CMokDevice.h"
 #include "devices/wux/CWuxDevice.h"
@@ -155,12 +157,13 @@ std::vector<QRectF> vecGlyphsOf(const CPaintedText& cText)
     return vecGlyphs;
 }
 
-// Two rectangles overlap when each reaches more than a point into the other across and down: a hair of a glyph's
-// outline at an edge is no overlap a user sees.
+// Two rectangles cross when their insides share any part, however thin: a glyph's outline that reaches a pixel into a
+// control or another text is drawn over it.
 bool bOverlaps(const QRectF& cFirst, const QRectF& cSecond)
 {
+    constexpr double kdHair = 1e-6;
     const QRectF cCommon = cFirst & cSecond;
-    return cCommon.width() > 1.0 && cCommon.height() > 1.0;
+    return cCommon.width() > kdHair && cCommon.height() > kdHair;
 }
 
 // The words of a text, whatever spaces and line breaks stand between them.
@@ -231,11 +234,35 @@ std::vector<const CXPImage*> vecPicturesOf(CBaseControl& cControl)
     return {};
 }
 
-// Whether the control's text is a caption, which may take the room beside it: a list's rows stay in the list.
+// Whether the control is a field or shows a name a user or a unit gives: its text stays in its box, cut there where
+// it fits at no size.
+bool bShowsName(CBaseControl& cControl)
+{
+    auto* pcText = dynamic_cast<CTextControl*>(&cControl);
+    return pcText != nullptr &&
+           (pcText->m_pcImage != nullptr ||
+            (pcText->m_ulStyle & (CTextControl::STYLE_FILLED | CTextControl::STYLE_OUTLINE)) != 0 ||
+            pcText->ulGetValueKind() == VALUE_STRING);
+}
+
+// Whether the control's text is a caption, which may take the room beside it: a list's rows stay in the list, a
+// field's or a name's text in its box.
 bool bDrawsCaption(CBaseControl& cControl)
 {
     return dynamic_cast<CButtonControl*>(&cControl) != nullptr ||
-           dynamic_cast<CCheckBoxControl*>(&cControl) != nullptr || dynamic_cast<CTextControl*>(&cControl) != nullptr;
+           dynamic_cast<CCheckBoxControl*>(&cControl) != nullptr ||
+           (dynamic_cast<CTextControl*>(&cControl) != nullptr && !bShowsName(cControl));
+}
+
+// What of the control its own caption never covers unless the caption lies wholly on it: a button's face, a check
+// box's box; a text that is all its control shows covers nothing of it.
+std::optional<QRectF> oPictureOf(CBaseControl& cControl)
+{
+    if (dynamic_cast<CButtonControl*>(&cControl) != nullptr)
+        return cRectOf(cControl.m_cRect);
+    if (auto* pcCheckBox = dynamic_cast<CCheckBoxControl*>(&cControl))
+        return cRectOf(pcCheckBox->cGetBoxRect());
+    return std::nullopt;
 }
 
 // Where a press ticks or unticks a box of the control, for the boxes a user ticks: check boxes and the first
@@ -285,6 +312,8 @@ struct CEditorView
     std::optional<QSize> oView;
     std::vector<CScreen> vecScreens;
     std::string strFolder;
+    // Set: the system monitor in the main window, with a rack of each name and a device of the type in each.
+    std::vector<std::string> vecRackNames;
 };
 
 // Editors looked at one after another. A family's own editor is checked to reach all its screens, with the boxes a
@@ -364,23 +393,55 @@ public:
         return true;
     }
 
-    // The Mok's current settings run FIR filters on every output with firmware that takes them, and the FIR set-up
-    // is offered, as a unit with FIR filters reports it to a user who asked for the FIR button.
+    // The current settings run FIR filters on every output with firmware that takes them, and the FIR set-up is
+    // offered, as a Mok or Wux unit with FIR filters reports it to a user who asked for the FIR button.
     bool bRunFIR()
     {
         auto* pcMok = dynamic_cast<CMokDevice*>(m_pcDevice);
-        if (pcMok == nullptr)
+        auto* pcWux = dynamic_cast<CWuxDevice*>(m_pcDevice);
+        if (pcMok == nullptr && pcWux == nullptr)
             return false;
         CAppPreferences cPreferences = cCore().cGetAppPreferences();
         cPreferences.m_bShowFIRConfig = true;
         cCore().bSaveAppPreferences(cPreferences, L"");
+        CDeviceLock cLock(m_pcDevice->m_cMutex);
+        if (pcMok != nullptr)
         {
-            CDeviceLock cLock(pcMok->m_cMutex);
             pcMok->m_cDeviceInfo.ulFirmwareVersion = CMokDevice::FIRMWARE_FIR;
             pcMok->m_cMemoryInfo.ucFIRMode = 1;
             pcMok->m_cMemoryInfo.ucFIRUsedChannels = 0xFF;
         }
+        else
+        {
+            pcWux->m_cDeviceInfo.ulFirmwareVersion = CWuxDevice::FIRMWARE_FIR;
+            pcWux->m_cMemoryInfo.ucFIRMode = 1;
+            pcWux->m_cMemoryInfo.ucFIROutputMask = 0xFF;
+        }
         return true;
+    }
+
+    // The Wux's module slot left empty, as a unit reports a slot no module was loaded into.
+    bool bEmptyModuleSlot(uint32_t ulSlot)
+    {
+        auto* pcWux = dynamic_cast<CWuxDevice*>(m_pcDevice);
+        if (pcWux == nullptr)
+            return false;
+        CDeviceLock cLock(pcWux->m_cMutex);
+        pcWux->m_acModules[ulSlot].m_cGUID.fill(0);
+        return true;
+    }
+
+    // A double click on the first shown control of the class, as a user opens the graph's other view.
+    template <typename T> bool bDoubleClick()
+    {
+        for (CBaseControl* pcControl : vecShown())
+            if (dynamic_cast<T*>(pcControl) != nullptr)
+            {
+                vDoubleClick(*m_pcView, cMiddle(pcControl->m_cRect));
+                vSettle();
+                return true;
+            }
+        return false;
     }
 
     // Scrolls the editor's content, as the wheel or the bar's thumb does, so that the first shown control fnFind
@@ -418,6 +479,27 @@ protected:
     // Opens the editor in a view of its size; false when it does not show.
     bool bOpen(const CEditorView& cEditor)
     {
+        if (!cEditor.vecRackNames.empty())
+        {
+            for (const std::string& strName : cEditor.vecRackNames)
+            {
+                if (&strName != &cEditor.vecRackNames.front())
+                    cCore().vAddRack();
+                CRack& cRack = *cCore().cGetRacks().back();
+                cRack.m_strName = strName;
+                CDevice* pcDevice = cCore().pcCreateDeviceFromMenu(cEditor.ulType, "");
+                if (pcDevice == nullptr)
+                    return false;
+                // Each rack holds its own device, as a user drags one into each.
+                for (const std::unique_ptr<CRack>& pcRack : cCore().cGetRacks())
+                    pcRack->bRemoveDevice(pcDevice);
+                cRack.vAddDevice(pcDevice);
+            }
+            vClickToolbar(CORE_METHOD_SHOW_SYSTEM_MONITOR);
+            m_pcPanel = cCore().pcGetSysMonPanel();
+            m_pcView = cWindow().pcGetMainView();
+            return m_pcPanel != nullptr && bProcessEventsUntil([this] { return m_pcPanel->lGetWidth() > 0; });
+        }
         if (cEditor.ulType == 0)
         {
             std::string strError;
@@ -516,12 +598,18 @@ protected:
     }
 
     // Every text reads whole words, its first at least: the drawing shortens it only at a word end and never below
-    // its first word, and the platform draws every word the drawing kept, none broken between two lines or lost.
+    // its first word, and the platform draws every word the drawing kept, none broken between two lines or lost. A
+    // name too long for its box at any size is cut at a glyph there.
     void vExpectWholeWords(const std::vector<CPaintedText>& vecTexts)
     {
+        std::vector<CPaintedText> vecPanelTexts = vecTexts;
+        std::vector<CPaintedText> vecNames;
+        for (const CControlText& cControlText : vecTakeControlTexts(vecPanelTexts))
+            if (bShowsName(*cControlText.pcControl))
+                vecNames.push_back(cControlText.cText);
         for (const CPaintedText& cText : vecTexts)
         {
-            if (cText.bRotated)
+            if (cText.bRotated || std::find(vecNames.begin(), vecNames.end(), cText) != vecNames.end())
                 continue;
             const std::string& strWhole = cText.strWhole.empty() ? cText.strText : cText.strWhole;
             std::string strShown;
@@ -539,39 +627,60 @@ protected:
         }
     }
 
-    // No caption reaches more than a point into a shown control, unless the control holds the caption's whole box
-    // (the caption is drawn on it by design) or is the module library, a pop-up lying open over the page and what is
-    // under it; nor into another caption, nor out of the room the panel shows captions in. A control's own caption is
-    // held to that where it reaches past the control.
+    // No glyph of a caption, descenders included, reaches into a shown control, unless the control holds the
+    // caption's whole box (the caption is drawn on it by design) or is the module library, a pop-up lying open over
+    // the page and what is under it; nor into another caption or a text a control keeps inside itself (a graph's
+    // marks, a list's rows, which the control itself lays out and clips), nor out of the room the panel shows captions
+    // in. A control's own caption is held to that where it reaches past the control, and lies wholly on its control's
+    // face or wholly off it. Each crossing is a failure.
     void vExpectCaptionsClear(std::vector<CPaintedText> vecTexts)
     {
         const std::vector<CControlText> vecControlTexts = vecTakeControlTexts(vecTexts);
         struct CPlaced
         {
             const CPaintedText* pcText;
-            const CBaseControl* pcOwner;
+            CBaseControl* pcOwner;
+            // A caption: a panel's, or a control's that may take the room beside it; else a text a control keeps in
+            // itself, such as a graph's scale.
+            bool bCaption;
             std::vector<QRectF> vecGlyphs;
         };
         std::vector<CPlaced> vecPlaced;
         for (const CPaintedText& cCaption : vecTexts)
-            vecPlaced.push_back({&cCaption, nullptr, vecGlyphsOf(cCaption)});
+            vecPlaced.push_back({&cCaption, nullptr, true, vecGlyphsOf(cCaption)});
         for (const CControlText& cControlText : vecControlTexts)
-            if (bDrawsCaption(*cControlText.pcControl))
-                vecPlaced.push_back({&cControlText.cText, cControlText.pcControl, vecGlyphsOf(cControlText.cText)});
+            vecPlaced.push_back({&cControlText.cText, cControlText.pcControl, bDrawsCaption(*cControlText.pcControl),
+                                 vecGlyphsOf(cControlText.cText)});
+        // The module library's rows lie over the captions under it, which are hidden there.
+        const auto bUnderPopup = [](const CPlaced& cPlaced)
+        { return dynamic_cast<CLibraryView*>(cPlaced.pcOwner) != nullptr; };
         const QRectF cRoom = cRectOf(m_pcPanel->cGetCaptionBounds());
         for (size_t ulPlaced = 0; ulPlaced < vecPlaced.size(); ++ulPlaced)
         {
             const CPlaced& cPlaced = vecPlaced[ulPlaced];
             const CPaintedText& cText = *cPlaced.pcText;
             const QRectF cOwner = cPlaced.pcOwner != nullptr ? cRectOf(cPlaced.pcOwner->m_cRect) : QRectF();
+            const std::optional<QRectF> oPicture =
+                cPlaced.pcOwner != nullptr && cPlaced.bCaption ? oPictureOf(*cPlaced.pcOwner) : std::nullopt;
             for (const QRectF& cGlyphs : cPlaced.vecGlyphs)
             {
                 // A caption scrolled wholly out of the room is not shown; one the edge cuts shows a part.
-                if (cRoom.intersects(cGlyphs) && !cRoom.adjusted(-1.0, -1.0, 1.0, 1.0).contains(cGlyphs))
+                if (cPlaced.bCaption && cRoom.intersects(cGlyphs) && !cRoom.contains(cGlyphs))
                     ADD_FAILURE() << "outside: \"" << cText.strText << "\" at " << strDescribe(cGlyphs)
                                   << " leaves the panel's room " << strDescribe(cRoom);
+                for (size_t ulOther = ulPlaced + 1; ulOther < vecPlaced.size(); ++ulOther)
+                    for (const QRectF& cOtherGlyphs : vecPlaced[ulOther].vecGlyphs)
+                        if ((cPlaced.bCaption || vecPlaced[ulOther].bCaption) && !bUnderPopup(cPlaced) &&
+                            !bUnderPopup(vecPlaced[ulOther]) && bOverlaps(cGlyphs, cOtherGlyphs))
+                            ADD_FAILURE()
+                                << "overlap: \"" << cText.strText << "\" at " << strDescribe(cGlyphs) << " runs into \""
+                                << vecPlaced[ulOther].pcText->strText << "\" at " << strDescribe(cOtherGlyphs);
+                if (oPicture && bOverlaps(cGlyphs, *oPicture) && !oPicture->contains(cGlyphs))
+                    ADD_FAILURE() << "own control: \"" << cText.strText << "\" at " << strDescribe(cGlyphs)
+                                  << " covers its " << cPlaced.pcOwner->strGetClassName().strGetString() << " at "
+                                  << strDescribe(*oPicture);
                 // What lies on its own control is drawn there by design.
-                if (cPlaced.pcOwner != nullptr && cOwner.contains(cGlyphs))
+                if (!cPlaced.bCaption || (cPlaced.pcOwner != nullptr && cOwner.contains(cGlyphs)))
                     continue;
                 for (CBaseControl* pcControl : vecShown())
                 {
@@ -586,12 +695,6 @@ protected:
                                       << " runs into the " << pcControl->strGetClassName().strGetString() << " at "
                                       << strDescribe(pcControl->m_cRect);
                 }
-                for (size_t ulOther = ulPlaced + 1; ulOther < vecPlaced.size(); ++ulOther)
-                    for (const QRectF& cOtherGlyphs : vecPlaced[ulOther].vecGlyphs)
-                        if (bOverlaps(cGlyphs, cOtherGlyphs))
-                            ADD_FAILURE()
-                                << "overlap: \"" << cText.strText << "\" at " << strDescribe(cGlyphs) << " runs into \""
-                                << vecPlaced[ulOther].pcText->strText << "\" at " << strDescribe(cOtherGlyphs);
             }
         }
     }
@@ -706,6 +809,8 @@ CStep cScrollAcross(const char* pchCaption, int32_t lInto)
 }
 
 const CStep kcFIRRunning(FStep([](EditorScreensShellTest& cTest) { return cTest.bRunFIR(); }));
+const CStep kcSecondSlotEmpty(FStep([](EditorScreensShellTest& cTest) { return cTest.bEmptyModuleSlot(1); }));
+const CStep kcGraphTurned(FStep([](EditorScreensShellTest& cTest) { return cTest.bDoubleClick<CPEQControl>(); }));
 } // namespace
 
 TEST_P(EditorScreensShellTest, EveryScreenShowsItsCaptionsWholeAndClearItsPicturesAndItsTicks)
@@ -810,12 +915,21 @@ std::vector<CScreen> vecJuxScreens(bool bEightInputs)
     return vecScreens;
 }
 
+// Then the modules page with a slot between two modules left empty, the output processing page with the FIR button
+// and its graph in the phase view.
 std::vector<CScreen> vecWuxScreens()
 {
-    return {{"OutputRouting", {}},      {"InputProc", {"Input Proc"}},
-            {"Failover", {"Failover"}}, {"OutputProc", {"Output Proc"}},
-            {"Modules", {"Modules"}},   {"Presets", {"Presets", "Store"}},
-            {"System", {"System"}},     {"ModuleLibrary", {"Modules", "Module Library"}}};
+    return {{"OutputRouting", {}},
+            {"InputProc", {"Input Proc"}},
+            {"Failover", {"Failover"}},
+            {"OutputProc", {"Output Proc"}},
+            {"Modules", {"Modules"}},
+            {"Presets", {"Presets", "Store"}},
+            {"System", {"System"}},
+            {"ModuleLibrary", {"Modules", "Module Library"}},
+            {"ModulesEmptySlot", {kcSecondSlotEmpty, "Module Library"}},
+            {"OutputProcFIR", {kcFIRRunning, "Output Proc"}},
+            {"PhaseView", {kcGraphTurned}}};
 }
 
 // The DEQ page shows at 48 kHz only, by its tab; its code opens it at any rate.
@@ -907,7 +1021,7 @@ std::vector<CEditorCase> vecFamilyCases()
 {
     const auto cCase = [](const char* pchName, uint32_t ulType, std::vector<CScreen> vecScreens,
                           std::optional<QSize> oView = std::nullopt) {
-        return CEditorCase{pchName, {{ulType, oView, std::move(vecScreens), pchName}}};
+        return CEditorCase{pchName, {{ulType, oView, std::move(vecScreens), pchName, {}}}};
     };
     return {cCase("Rav", RAV_TYPE, vecRavScreens(false)),
             cCase("Rav48k", 202, vecRavScreens(true)),
@@ -920,7 +1034,14 @@ std::vector<CEditorCase> vecFamilyCases()
             cCase("Gir", GIR_TYPE, vecGirScreens()),
             cCase("Vyb", 405, vecVybScreens()),
             cCase("RemoteFile", 0, vecRemoteFileScreens()),
-            cCase("RemoteFileNarrowest", 0, vecRemoteFileScreens(), QSize())};
+            cCase("RemoteFileNarrowest", 0, vecRemoteFileScreens(), QSize()),
+            CEditorCase{"SystemMonitor",
+                        {{RAV_TYPE,
+                          std::nullopt,
+                          {{"LongRackNames", {}}},
+                          "SystemMonitor",
+                          {"Mainstageleftarrayflownfromthetrussabovethestage", "Front fills along the lip of the stage",
+                           "Rack 3"}}}}};
 }
 
 // Every model of every family on every screen its editor reaches, at the editor's own size, a few models to a case;
@@ -941,7 +1062,7 @@ std::vector<CEditorCase> vecModelCases()
                 "Models" + std::to_string(vecTypes[ulFirst]) + "To" + std::to_string(vecTypes[ulEnd - 1]), {}, false};
             for (size_t ulType = ulFirst; ulType < ulEnd; ++ulType)
                 cCase.vecViews.push_back({vecTypes[ulType], std::nullopt, vecScreensOf(vecTypes[ulType]),
-                                          "Model" + std::to_string(vecTypes[ulType])});
+                                          "Model" + std::to_string(vecTypes[ulType]), {}});
             vecCases.push_back(std::move(cCase));
         }
     }
@@ -950,7 +1071,7 @@ std::vector<CEditorCase> vecModelCases()
         CEditorCase cCase{"Model" + std::to_string(ulType) + "Narrower", {}, false};
         for (const QSize cSize : {QSize(824, 666), QSize(700, 600)})
             cCase.vecViews.push_back(
-                {ulType, cSize, vecScreensOf(ulType), "Model" + std::to_string(ulType) + "At" + strSize(cSize)});
+                {ulType, cSize, vecScreensOf(ulType), "Model" + std::to_string(ulType) + "At" + strSize(cSize), {}});
         vecCases.push_back(std::move(cCase));
     }
     return vecCases;

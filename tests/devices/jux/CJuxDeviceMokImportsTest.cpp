@@ -202,6 +202,10 @@ TEST_F(CJuxDeviceMokImportsTest, DamagedEmptyOrUnknownMokFilesChangeNothing)
         {"stored preset out of range",
          vecMokLibraryFile({0, 57}, fnSlots({{57, vecBrokenMokImage()}})),
          {"Load Failed - Library file corrupt"}},
+        // Each stored preset out of range is told, an unstored one is not.
+        {"three presets out of range, two of them stored",
+         vecMokLibraryFile({3, 8}, fnSlots({{3, vecBrokenMokImage()}, {5, vecBrokenMokImage()}, {8, vecBrokenMokImage()}})),
+         {"Load Failed - Library file corrupt", "Load Failed - Library file corrupt"}},
         {"cut short", ByteVector(vecGood.begin(), vecGood.end() - 1), {"Load Failed - Library file corrupt"}},
         {"unknown version", vecMokLibraryFile({0}, fnSlots(), 3), {"Load Failed - Unrecognised file version"}},
         {"nothing stored", vecMokLibraryFile({}, fnSlots()), {}},

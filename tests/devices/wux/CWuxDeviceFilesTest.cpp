@@ -525,6 +525,124 @@ TEST_F(CWuxDeviceFilesTest, RavFilesGiveEachWuxOutputItsRavOutputsProcessing)
     EXPECT_EQ(lBlockValue(cDevice.m_cProcObjs.m_acOutputs[5].m_cHighPass, 2), 12000);
 }
 
+// An output level of -50 dB, within the gain block's own range and below the -30 dB floor of the output's limits
+// entry, reaches the first output (channel 8) of the current settings or of preset 1 by every path that fills it from
+// outside: each holds it within the entry.
+TEST_F(CWuxDeviceFilesTest, AnOutputLevelBelowItsLimitsIsHeldWithinThemOnEveryPath)
+{
+    constexpr int32_t STRAY_LEVEL = -5000;
+    constexpr int32_t LIMITS_FLOOR = -3000;
+    std::array<uint8_t, 100> abFirst{};
+    abFirst[0] = 1;
+    auto pcRav = std::make_unique<RavProcObjs>();
+    vSetBlockValue(pcRav->m_acChannelGain[4], 0, VALUE_GAIN, STRAY_LEVEL);
+    RavDeviceMemoryInfo cRavInfo;
+    const auto fnRavSettings = [&](CXPArchive& cArchive)
+    {
+        vSerialiseRavDeviceMemoryInfo(cRavInfo, cArchive);
+        pcRav->vSerialise(cArchive);
+    };
+    const auto fnStray = [](Settings& cSettings)
+    { vSetBlockValue(cSettings.pcImage->m_acOutputs[0].m_cGain, 0, VALUE_GAIN, STRAY_LEVEL); };
+    const auto fnFile = [this](const std::string& strName, const ByteVector& vecBytes)
+    { return strWide(strWrite(strName, vecBytes)); };
+
+    const struct
+    {
+        const char* pchName;
+        uint32_t ulSet;
+        std::function<void(CWuxDevice&)> fnFill;
+    } acCases[] = {
+        {"preset file", 0,
+         [&](CWuxDevice& cDevice)
+         {
+             Settings cSettings(cDevice);
+             fnStray(cSettings);
+             cDevice.vLoadPresetFile(fnFile("Stray.Wuxpre", cSettings.vecPreset()));
+         }},
+        {"locked preset file", 0,
+         [&](CWuxDevice& cDevice)
+         {
+             Settings cSettings(cDevice);
+             fnStray(cSettings);
+             cDevice.vLoadLockedPresetFile(fnFile("Stray.Wuxlpre", cSettings.vecPreset("secret")));
+         }},
+        {"library file", 1,
+         [&](CWuxDevice& cDevice)
+         {
+             cDevice.vLoadLibraryFile(fnFile("Stray.Wuxlib", vecLibrary(cDevice, 2, abFirst, 100,
+                                                                         [&](uint32_t, Settings& cSettings)
+                                                                         { fnStray(cSettings); })));
+         }},
+        {"Rav preset file", 0,
+         [&](CWuxDevice& cDevice)
+         {
+             CXPArchive cArchive;
+             fnRavSettings(cArchive);
+             cDevice.vImportRavPresetFile(fnFile("Stray.ravpre", vecBytesOf(cArchive)));
+         }},
+        {"Rav library file", 1,
+         [&](CWuxDevice& cDevice)
+         {
+             CXPArchive cArchive;
+             cArchive.bWrite(uint32_t{1});
+             cArchive.bWriteBytes(abFirst.data(), abFirst.size());
+             for (uint32_t ulPreset = 0; ulPreset < 30; ++ulPreset)
+                 fnRavSettings(cArchive);
+             cDevice.vImportRavLibraryFile(fnFile("Stray.ravlib", vecBytesOf(cArchive)));
+         }},
+        {"Rav output channel file", 0,
+         [&](CWuxDevice& cDevice)
+         {
+             CXPArchive cArchive;
+             cArchive.bWrite(uint32_t{1});
+             pcRav->m_acChannelGain[4].vSerialise(cArchive);
+             pcRav->m_acDelay[4].vSerialise(cArchive);
+             pcRav->m_acLimiter[0].vSerialise(cArchive);
+             for (CFilterObj& cBand : pcRav->m_acOutputEQ[0])
+                 cBand.vSerialise(cArchive);
+             pcRav->m_acHighPass[0].vSerialise(cArchive);
+             pcRav->m_acLowPass[0].vSerialise(cArchive);
+             cDevice.vImportRavOutputChannelFile(8, fnFile("Stray.ravopc", vecBytesOf(cArchive)));
+         }},
+        {"the unit's record of the current output", 0,
+         [](CWuxDevice& cDevice)
+         {
+             CByteBuilder cRecord;
+             cRecord.cAddInt32(8).cAddInt32(0).cAddInt32(0).cAddInt32(STRAY_LEVEL).cAddRepeated(552 - 16, 0);
+             ByteVector vecRecord = cRecord;
+             // No band in use.
+             for (uint32_t ulBand = 0; ulBand < 16; ++ulBand)
+                 std::fill_n(vecRecord.begin() + 32 + 24 * ulBand + 20, 4, 0xFF);
+             vReceive(cDevice, CWuxDevice::MSG_GET_CHANNEL_DATA, vecRecord);
+         }},
+        {"the unit's section of preset 1's output", 1,
+         [](CWuxDevice& cDevice)
+         {
+             ByteVector vecSection;
+             {
+                 CDeviceLock cLock(cDevice.m_cMutex);
+                 vecSection = vecPayload(*cDevice.pcBuildChannelDataMessage(8, 1));
+             }
+             std::copy_n(CByteBuilder().cAddInt32(0).cAddInt32(8).cAddInt32(0).cAddInt32(STRAY_LEVEL)
+                             .vecGetBytes()
+                             .begin(),
+                         16, vecSection.begin());
+             vReceive(cDevice, GET_PRESET_DATA, vecSection);
+         }},
+    };
+    for (const auto& cCase : acCases)
+    {
+        SCOPED_TRACE(cCase.pchName);
+        CWuxDevice& cDevice = cAddWux();
+        cCase.fnFill(cDevice);
+        m_cServices.cQueue().ulRunPending();
+        EXPECT_EQ(vecAlerts(), std::vector<std::string>{});
+        CDeviceLock cLock(cDevice.m_cMutex);
+        EXPECT_EQ(lBlockValue(std::as_const(cDevice).cGetImage(cCase.ulSet).m_acOutputs[0].m_cGain, 0), LIMITS_FLOOR);
+    }
+}
+
 TEST_F(CWuxDeviceFilesTest, TheFileButtonsOfferTheFamilysFilesAndOpenOnlyTheirExtensions)
 {
     CWuxDevice& cDevice = cAddWux();

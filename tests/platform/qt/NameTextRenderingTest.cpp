@@ -1,0 +1,218 @@
+#include "controls/CComboBoxControl.h"
+#include "controls/CModuleObjectControl.h"
+#include "controls/CRavPresetControl.h"
+#include "controls/CRemoteDeviceComboBoxControl.h"
+#include "controls/CTextControl.h"
+#include "core/CCore.h"
+#include "core/CRack.h"
+#include "drawing/DrawingPrimitives.h"
+#include "panels/CBaseControlPanel.h"
+#include "platform/qt/CQtGraphicsContext.h"
+#include "support/CTestDevice.h"
+
+#include <QImage>
+#include <QPainter>
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int32_t NAME_DEVICE_ID = 4;
+constexpr int32_t PANEL_SIZE = 400;
+
+class CNameTextPanel : public CBaseControlPanel
+{
+public:
+    using CBaseControlPanel::CBaseControlPanel;
+    CXPString strGetTitle() override { return "Names"; }
+};
+
+// A name of that many letters: one word, or words of five letters between spaces. Wide capitals, so that a name
+// of the length takes as much room as it can.
+std::string strLongName(size_t ulLength, bool bSpaces)
+{
+    static const std::string kstrLetters = "WMQOHDGUNAKBRXVCEPSWMYZ";
+    std::string strResult;
+    for (size_t i = 0; i < ulLength; ++i)
+        strResult += bSpaces && i % 6 == 5 ? ' ' : kstrLetters[i % kstrLetters.size()];
+    return strResult;
+}
+
+// A kind of name with the longest it can be: rack names are stored whole (48, a long one a user types), device and
+// storage-device names travel as at most 49 characters, channel names as 11, preset names as 63, module names as
+// the 63 of a module's file name field.
+struct CNameKind
+{
+    const char* pchKind;
+    size_t ulLongest;
+};
+const CNameKind kcRack{"rack", 48};
+const CNameKind kcDevice{"device", 49};
+const CNameKind kcStorageDevice{"storage device", 49};
+const CNameKind kcChannel{"channel", 11};
+const CNameKind kcPreset{"preset", 63};
+const CNameKind kcModule{"module", 63};
+
+// One place a name shows: it draws the name and answers the box the name must keep inside.
+struct CNameShowing
+{
+    const char* pchWhere;
+    std::vector<CNameKind> vecKinds;
+    std::function<CXPRect(CGraphicsContext&, const std::string&)> fnDraw;
+};
+
+QImage cRenderName(const std::function<CXPRect(CGraphicsContext&, const std::string&)>& fnDraw,
+                   const std::string& strText, CXPRect& cBox)
+{
+    QImage cImage(PANEL_SIZE, PANEL_SIZE, QImage::Format_ARGB32_Premultiplied);
+    cImage.fill(QColor(20, 20, 20));
+    QPainter cPainter(&cImage);
+    CQtGraphicsContext cContext(cPainter);
+    cBox = fnDraw(cContext, strText);
+    return cImage;
+}
+} // namespace
+
+// Every name a user or a unit gives, at the longest it can be, one word or several, in every control that shows it:
+// its ink lies inside its box, set smaller, shortened or at last cut there, never drawn past it.
+TEST(NameTextRendering, EveryNameAtItsLongestStaysInsideItsBoxInEveryControlThatShowsIt)
+{
+    CCore cCore;
+    auto pcDevice = std::make_unique<CTestDevice>(&cCore, NAME_DEVICE_ID);
+    CTestDevice& cDevice = *pcDevice;
+    cCore.vAddDevice(std::move(pcDevice), 0, false);
+    CNameTextPanel cPanel(&cCore);
+    cPanel.vSetPanelSize(PANEL_SIZE, PANEL_SIZE);
+    const auto vSetText = [&](const CControlBinding& cAt, const std::string& strText)
+    {
+        CControlMessage cValue(cAt);
+        cValue.m_lValueKind = VALUE_STRING;
+        cValue.m_strText = strText;
+        cDevice.vSetValue(cValue);
+    };
+    const auto vSetChoice = [&](const CControlBinding& cAt, int32_t lValue)
+    {
+        CControlMessage cValue(cAt);
+        cValue.m_lValueKind = VALUE_MULTIPLE;
+        cValue.m_lValue = lValue;
+        cDevice.vSetValue(cValue);
+    };
+
+    CRack cRack(&cCore);
+    const CControlBinding cFieldAt(NAME_DEVICE_ID, 0, 0, 1, 0, 0);
+    CTextControl& cFilled = *cPanel.pcAddControl(std::make_unique<CTextControl>(
+        &cPanel, CXPRect{10, 10, 110, 30}, cFieldAt, 0, 0, nullptr, CTextControl::STYLE_FILLED));
+    CTextControl& cOutlined =
+        *cPanel.pcAddControl(std::make_unique<CTextControl>(&cPanel, CXPRect{10, 40, 130, 58}, cFieldAt, 0, 0, nullptr,
+                                                            CTextControl::STYLE_OUTLINE | CTextControl::STYLE_LEFT));
+    CTextControl& cBare = *cPanel.pcAddControl(
+        std::make_unique<CTextControl>(&cPanel, CXPRect{10, 70, 90, 84}, cFieldAt, 0, 0, nullptr, 0));
+    const CControlBinding cChoiceAt(NAME_DEVICE_ID, 0, 5, 8, 0, 0);
+    CComboBoxControl& cCombo = *cPanel.pcAddControl(
+        std::make_unique<CComboBoxControl>(&cPanel, CXPRect{10, 100, 130, 118}, cChoiceAt, 0xFF811B50, 0));
+    const CControlBinding cStoreAt(NAME_DEVICE_ID, -1, 0, 44, 0, 0);
+    CRemoteDeviceComboBoxControl& cStores = *cPanel.pcAddControl(
+        std::make_unique<CRemoteDeviceComboBoxControl>(&cPanel, CXPRect{200, 100, 340, 118}, cStoreAt, 0xFF811B50, 0));
+    CRavPresetControl& cPresets = *cPanel.pcAddControl(std::make_unique<CRavPresetControl>(
+        &cPanel, CXPRect{200, 200, 390, 290}, CControlBinding(NAME_DEVICE_ID, -1, 0, 17, 0, 0), 5, 0));
+
+    const auto fnCombo = [&](CComboBoxControl& cBox, const CControlBinding& cAt, bool bOpen)
+    {
+        return [&cBox, cAt, bOpen, &vSetChoice](CGraphicsContext& cContext, const std::string& strText)
+        {
+            cBox.vClearItems();
+            cBox.vAddItem("Off", 0);
+            cBox.vAddItem(strText, NAME_DEVICE_ID);
+            vSetChoice(cAt, NAME_DEVICE_ID);
+            cBox.m_bOpen = bOpen;
+            cBox.vDraw(cContext, cBox.cGetDrawRect());
+            cBox.m_bOpen = false;
+            const CXPRect cRow = bOpen ? cBox.cGetItemRect(1) : cBox.m_cRect;
+            const int32_t lRight = bOpen ? cRow.right : cBox.cGetArrowRect().left;
+            return CXPRect{cRow.left, cRow.top, lRight, cRow.bottom};
+        };
+    };
+    const auto fnField = [&](CTextControl& cField)
+    {
+        return [&cField, &vSetText, cFieldAt](CGraphicsContext& cContext, const std::string& strText)
+        {
+            vSetText(cFieldAt, strText);
+            cField.vDraw(cContext, cField.m_cRect);
+            return cField.m_cRect;
+        };
+    };
+    const std::vector<CNameKind> vecFieldKinds{kcDevice, kcChannel, kcPreset, kcModule};
+    const std::vector<CNameShowing> vecShowings{
+        {"the system monitor's rack title",
+         {kcRack},
+         [&](CGraphicsContext& cContext, const std::string& strText)
+         {
+             cRack.m_strName = strText;
+             const CXPRect cTitle{100, 140, 220, 160};
+             cRack.vDrawMonitorTitle(cContext, cTitle);
+             return CXPRect{cTitle.left + 4, cTitle.top, cTitle.right - 4, cTitle.bottom - 4};
+         }},
+        {"the sidebar's rack header",
+         {kcRack},
+         [&](CGraphicsContext& cContext, const std::string& strText)
+         {
+             cRack.m_strName = strText;
+             const CXPRect cHeader{0, 200, 180, 220};
+             cRack.vDrawHeader(cContext, cHeader);
+             return CXPRect{cHeader.left, cHeader.top + 1, CRack::cGetExpandBoxRect(cHeader).left, cHeader.bottom - 2};
+         }},
+        {"a filled text field", vecFieldKinds, fnField(cFilled)},
+        {"an outlined text field", vecFieldKinds, fnField(cOutlined)},
+        {"a bare text showing a name", vecFieldKinds, fnField(cBare)},
+        {"a combo box's value", {kcDevice, kcChannel, kcPreset, kcModule}, fnCombo(cCombo, cChoiceAt, false)},
+        {"a combo box's open list", {kcDevice, kcChannel, kcPreset, kcModule}, fnCombo(cCombo, cChoiceAt, true)},
+        {"the remote-file editor's storage device", {kcStorageDevice}, fnCombo(cStores, cStoreAt, false)},
+        {"the remote-file editor's list of storage devices", {kcStorageDevice}, fnCombo(cStores, cStoreAt, true)},
+        {"a module",
+         {kcModule},
+         [&](CGraphicsContext& cContext, const std::string& strText)
+         {
+             // A module block takes its name when it is made.
+             vSetText(CControlBinding(NAME_DEVICE_ID, -2, 100, 102, 2, 0), strText);
+             CModuleObjectControl cModule(&cPanel, CXPRect{10, 300, 190, 360},
+                                          CControlBinding(NAME_DEVICE_ID, 0, 0, 0, 2, 0), nullptr, 0xFF3060A0, 0);
+             cModule.vDraw(cContext, cModule.m_cRect);
+             return cModule.cGetNameRect();
+         }},
+        {"a preset list",
+         {kcPreset},
+         [&](CGraphicsContext& cContext, const std::string& strText)
+         {
+             vSetText(CControlBinding(NAME_DEVICE_ID, -1, 0, 17, 0, 0), strText);
+             cPresets.vDraw(cContext, cPresets.m_cRect);
+             return cPresets.cCalcRowRect(0);
+         }},
+    };
+
+    for (const CNameShowing& cShowing : vecShowings)
+        for (const CNameKind& cKind : cShowing.vecKinds)
+            for (const bool bSpaces : {false, true})
+            {
+                const std::string strText = strLongName(cKind.ulLongest, bSpaces);
+                SCOPED_TRACE(std::string(cShowing.pchWhere) + ", a " + cKind.pchKind + " name: " + strText);
+                CXPRect cBox;
+                const QImage cWith = cRenderName(cShowing.fnDraw, strText, cBox);
+                CXPRect cEmptyBox;
+                const QImage cWithout = cRenderName(cShowing.fnDraw, "", cEmptyBox);
+                int iInk = 0;
+                int iOutside = 0;
+                int iRightmost = -1;
+                for (int iY = 0; iY < PANEL_SIZE; ++iY)
+                    for (int iX = 0; iX < PANEL_SIZE; ++iX)
+                        if (cWith.pixel(iX, iY) != cWithout.pixel(iX, iY))
+                        {
+                            ++iInk;
+                            iRightmost = std::max(iRightmost, iX);
+                            iOutside += iX < cBox.left || iX >= cBox.right || iY < cBox.top || iY >= cBox.bottom;
+                        }
+                EXPECT_GT(iInk, 0) << "the name shows";
+                EXPECT_EQ(iOutside, 0) << "ink to x " << iRightmost << ", the box's right edge at x " << cBox.right;
+            }
+}
