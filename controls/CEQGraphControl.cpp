@@ -171,6 +171,7 @@ void CEQGraphControl::vBuildBackground(CGraphicsContext& cContext)
     if (pcBitmap == nullptr)
         return;
     CGraphicsContext& cBitmap = *pcBitmap;
+    m_vecLabelGlyphs.clear();
     const double dLeft = m_cPlotRect.left * dS;
     const double dTop = m_cPlotRect.top * dS;
     const double dRight = m_cPlotRect.right * dS;
@@ -205,9 +206,9 @@ void CEQGraphControl::vBuildBackground(CGraphicsContext& cContext)
                 vStrokeGraphLine(cBitmap, dX, dBottom, dX, dBottom + 3 * dS, GRAPH_WHITE);
                 const std::string strLabel = lFrequency <= 999 ? (boost::format("%dHz") % lFrequency).str()
                                                                : (boost::format("%dkHz") % (lFrequency / 1000)).str();
-                cBitmap.vDrawText(
-                    cBox(dX - ulScale(20) * dS, dBottom + 4 * dS, dX + ulScale(20) * dS, dBottom + 14 * dS), FACE,
-                    ulLabelSize, strLabel, TEXT_CENTRE | TEXT_MIDDLE, GRAPH_WHITE);
+                vDrawLabel(cBitmap,
+                           cBox(dX - ulScale(20) * dS, dBottom + 4 * dS, dX + ulScale(20) * dS, dBottom + 14 * dS),
+                           ulLabelSize, strLabel, TEXT_CENTRE | TEXT_MIDDLE, GRAPH_WHITE);
             }
         }
 
@@ -220,13 +221,22 @@ void CEQGraphControl::vBuildBackground(CGraphicsContext& cContext)
         const double dY = (m_cPlotRect.bottom - lY) * dS;
         vStrokeGraphLine(cBitmap, dLeft, dY, dRight, dY, lGain == 0 ? GRAPH_WHITE : MINOR_GRID_GREY);
         vStrokeGraphLine(cBitmap, dLeft - 3 * dS, dY, dLeft, dY, GRAPH_WHITE);
-        cBitmap.vDrawText(cBox(0, dY - 5 * dS, dLeft - 4 * dS, dY + 5 * dS), FACE, ulLabelSize,
-                          (boost::format("%ddB") % (lGain / 100)).str(), TEXT_RIGHT | TEXT_MIDDLE, GRAPH_WHITE);
+        vDrawLabel(cBitmap, cBox(0, dY - 5 * dS, dLeft - 4 * dS, dY + 5 * dS), ulLabelSize,
+                   (boost::format("%ddB") % (lGain / 100)).str(), TEXT_RIGHT | TEXT_MIDDLE, GRAPH_WHITE);
     }
     vDrawBackgroundExtras(cBitmap, dS);
 
     vStrokeGraphFrame(cBitmap, dLeft, dTop, dRight, dBottom);
     m_cBackground.vEnd();
+}
+
+void CEQGraphControl::vDrawLabel(CGraphicsContext& cBitmap, const CDrawRect& cBox, uint32_t ulSize,
+                                 const std::string& strLabel, int32_t lFlags, const CDrawColour& cColour)
+{
+    cBitmap.vDrawText(cBox, FACE, ulSize, strLabel, lFlags, cColour);
+    if (const CDrawRect cGlyphs = cBitmap.cMeasureTextGlyphs(cBox, FACE, ulSize, strLabel, lFlags).cBounds;
+        cGlyphs.dWidth > 0.0 && cGlyphs.dHeight > 0.0)
+        m_vecLabelGlyphs.push_back(cGlyphs);
 }
 
 void CEQGraphControl::vShadeCurve(CGraphicsContext& cContext, const CResponseCurve& cCurve, double dScale,

@@ -58,6 +58,9 @@ public:
     CXPColour m_cCurveColour{255, 175, 255, 205};
     CXPColour m_cSelectedFillColour{128, 255, 255, 255};
 
+    // Rebuilds the background on the next draw.
+    void vInvalidateBackground() { m_cImageRect = CXPRect{}; }
+
 protected:
     // How one graph differs in its layout and its messages.
     struct CGraphStyle
@@ -101,8 +104,8 @@ protected:
     bool bRecomputeDirtyCurves();
     // Arrays of a graph's own that follow the plot width W.
     virtual void vSizeExtraArrays(uint32_t) {}
-    // Rebuilds the background on the next draw.
-    void vInvalidateBackground() { m_cImageRect = CXPRect{}; }
+    // Where the background's scale labels show, in bitmap pixels: what the axis titles keep clear of.
+    std::vector<CDrawRect> m_vecLabelGlyphs;
     // Shades the area between a band's curve (scaled) and the 0 dB line: the selected band half a pixel in,
     // clamped to the gain axis, in the selection colour; otherwise unclamped, with the gradient spread over the
     // half height above and below the 0 dB line.
@@ -110,6 +113,9 @@ protected:
                      const std::vector<CGradientStop>* pvecGradient = nullptr, double dGradientHalfHeight = 0.0);
     // The total's points from a sum of magnitudes, clamped to the gain axis; false when a value is not finite.
     bool bBuildTotalPoints(const std::vector<double>& vecSum, std::vector<CDrawPoint>& vecPoints) const;
+    // A scale label of the background, noted where it shows.
+    void vDrawLabel(CGraphicsContext& cBitmap, const CDrawRect& cBox, uint32_t ulSize, const std::string& strLabel,
+                    int32_t lFlags, const CDrawColour& cColour);
     static void vStrokeLines(CGraphicsContext& cContext, const std::vector<CDrawPoint>& vecPoints,
                              const CDrawColour& cColour, double dWidth);
 

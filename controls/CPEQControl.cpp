@@ -25,6 +25,49 @@ int32_t lBlockValue(const CProcObj& cBlock, int32_t lParameter, bool bValue2 = f
     const CControlMessage cAnswer = cBlock.cGetParameter(cQuery);
     return bValue2 ? cAnswer.m_lValue2 : cAnswer.m_lValue;
 }
+
+bool bCrosses(const CDrawRect& cFirst, const CDrawRect& cSecond)
+{
+    return cFirst.dX < cSecond.dX + cSecond.dWidth && cSecond.dX < cFirst.dX + cFirst.dWidth &&
+           cFirst.dY < cSecond.dY + cSecond.dHeight && cSecond.dY < cFirst.dY + cFirst.dHeight;
+}
+
+// Where an axis title, read upward, stands whole in the room and clear of the scale labels: at its anchor where it
+// does; else moved across the axis toward the room's edge on its side (left when bLeft) as far as the labels need;
+// else along the axis as little as it takes. A glyph past the room would be cut off with the bitmap.
+CDrawPoint cPlaceAxisTitle(CGraphicsContext& cContext, const CDrawPoint& cAnchor, uint32_t ulSize,
+                           const std::string& strTitle, const std::vector<CDrawRect>& vecLabels, const CDrawRect& cRoom,
+                           bool bLeft)
+{
+    const CDrawRect cGlyphs = cContext.cMeasureRotatedTextGlyphs(cAnchor, "Oxygen", ulSize, strTitle, 270);
+    if (!(cGlyphs.dWidth > 0.0 && cGlyphs.dHeight > 0.0))
+        return cAnchor;
+    const double dRoomRight = cRoom.dX + cRoom.dWidth;
+    const double dRoomBottom = cRoom.dY + cRoom.dHeight;
+    const auto cAt = [&](double dAcross, double dAlong) {
+        return CDrawRect{cGlyphs.dX + dAcross, cGlyphs.dY + dAlong, cGlyphs.dWidth, cGlyphs.dHeight};
+    };
+    const auto bClear = [&](const CDrawRect& cTitle)
+    {
+        return std::none_of(vecLabels.begin(), vecLabels.end(),
+                            [&](const CDrawRect& cLabel) { return bCrosses(cTitle, cLabel); });
+    };
+    const double dToLeftEdge = cRoom.dX - cGlyphs.dX;
+    const double dToRightEdge = dRoomRight - (cGlyphs.dX + cGlyphs.dWidth);
+    double dAcross = std::clamp(0.0, dToLeftEdge, std::max(dToLeftEdge, dToRightEdge));
+    for (const CDrawRect& cLabel : vecLabels)
+        if (const CDrawRect cTitle = cAt(dAcross, 0.0); bCrosses(cTitle, cLabel))
+            dAcross = bLeft ? std::max(dToLeftEdge, dAcross + cLabel.dX - (cTitle.dX + cTitle.dWidth))
+                            : std::min(dToRightEdge, dAcross + cLabel.dX + cLabel.dWidth - cTitle.dX);
+    if (bClear(cAt(dAcross, 0.0)))
+        return CDrawPoint{cAnchor.dX + dAcross, cAnchor.dY};
+    for (double dStep = 1.0; dStep < cRoom.dHeight; dStep += 1.0)
+        for (const double dAlong : {-dStep, dStep})
+            if (const CDrawRect cTitle = cAt(dAcross, dAlong);
+                cTitle.dY >= cRoom.dY && cTitle.dY + cTitle.dHeight <= dRoomBottom && bClear(cTitle))
+                return CDrawPoint{cAnchor.dX + dAcross, cAnchor.dY + dAlong};
+    return CDrawPoint{cAnchor.dX + dAcross, cAnchor.dY};
+}
 } // namespace
 
 CPEQControl::CPEQControl(CBaseControlPanel* pcOwner, const CXPRect& cRect, const CControlBinding& cBinding,
@@ -228,15 +271,20 @@ void CPEQControl::vDrawBackgroundExtras(CGraphicsContext& cContext, double dScal
         cContext.vStrokePath();
         const int32_t lDegrees = lGain / 10;
         const std::string strLabel = (boost::format(lDegrees > 0 ? "+%d" : "%d") % lDegrees).str();
-        cContext.vDrawText(
+        vDrawLabel(
+            cContext,
             CDrawRect{dRight + 4 * dScale, dY - 5 * dScale, lWidth * dScale - (dRight + 4 * dScale), 10 * dScale},
-            "Oxygen", ulLabelSize, strLabel, TEXT_LEFT | TEXT_MIDDLE, cLabelColour);
+            ulLabelSize, strLabel, TEXT_LEFT | TEXT_MIDDLE, cLabelColour);
     }
+    // The bitmap's pixels, in the half-pixel shift the background is drawn with.
+    const CDrawRect cRoom{-0.5, -0.5, lWidth * dScale, (m_cRect.bottom - m_cRect.top) * dScale};
     const double dTitleY = (m_cPlotRect.top + 30 + lPlotHeight / 2) * dScale;
-    cContext.vDrawRotatedText(CDrawPoint{5 * dScale, dTitleY}, "Oxygen", ulLabelSize, "Gain / dB",
-                              CDrawColour{1.0, 1.0, 1.0, 1.0}, 270);
-    cContext.vDrawRotatedText(CDrawPoint{(lWidth - 8) * dScale, dTitleY}, "Oxygen", ulLabelSize, "Phase / degrees",
-                              cLabelColour, 270);
+    cContext.vDrawRotatedText(cPlaceAxisTitle(cContext, CDrawPoint{5 * dScale, dTitleY}, ulLabelSize, "Gain / dB",
+                                              m_vecLabelGlyphs, cRoom, true),
+                              "Oxygen", ulLabelSize, "Gain / dB", CDrawColour{1.0, 1.0, 1.0, 1.0}, 270);
+    cContext.vDrawRotatedText(cPlaceAxisTitle(cContext, CDrawPoint{(lWidth - 8) * dScale, dTitleY}, ulLabelSize,
+                                              "Phase / degrees", m_vecLabelGlyphs, cRoom, false),
+                              "Oxygen", ulLabelSize, "Phase / degrees", cLabelColour, 270);
 }
 
 void CPEQControl::vDoubleClick(const CXPPoint& cPoint, std::vector<CXPRect>& vecRects)

@@ -179,13 +179,16 @@ public:
             m_pcFace = &*pcKeepOut->oFace();
     }
 
+    // Nothing to place, or a text scrolled wholly out of the panel's room, which is not seen wherever it goes.
+    bool bNothingToPlace(const std::string& strText) const
+    {
+        return strText.empty() || bEmpty(m_cBox) || (m_pcBounds != nullptr && !bInsidesMeet(m_cBox, *m_pcBounds));
+    }
+
     CFittedText cFit(uint32_t ulSize, const std::string& strText) const
     {
         CFittedText cAsGiven{m_cBox, ulSize, strText, m_lFlags, {}};
-        if (strText.empty() || bEmpty(m_cBox))
-            return cAsGiven;
-        // A text scrolled wholly out of the panel's room is not seen wherever it goes.
-        if (m_pcBounds != nullptr && !bInsidesMeet(m_cBox, *m_pcBounds))
+        if (bNothingToPlace(strText))
             return cAsGiven;
         // Glyphs that fit the box as given and keep clear are left where the box puts them; a control's own caption is
         // laid out in its box as the control has it, and only kept inside the panel.
@@ -246,9 +249,7 @@ public:
     CFittedText cFitInBox(uint32_t ulSize, const std::string& strText) const
     {
         CFittedText cAsGiven{m_cBox, ulSize, strText, m_lFlags, {}};
-        if (strText.empty() || bEmpty(m_cBox))
-            return cAsGiven;
-        if (m_pcBounds != nullptr && !bInsidesMeet(m_cBox, *m_pcBounds))
+        if (bNothingToPlace(strText))
             return cAsGiven;
         // The box's part clear of the controls, without moving off them, and inside the panel.
         const CDrawRect cNone{m_cBox.dX, m_cBox.dY, 0.0, 0.0};

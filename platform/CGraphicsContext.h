@@ -105,6 +105,10 @@ public:
     // One line of text, left-aligned, turned by dDegrees (clockwise on the screen) about the anchor.
     virtual void vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
                                   const std::string& strText, const CDrawColour& cColour, double dDegrees) = 0;
+    // The box around the glyphs vDrawRotatedText would paint with the same arguments, in the same units (empty when
+    // none shows); nothing is drawn.
+    virtual CDrawRect cMeasureRotatedTextGlyphs(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
+                                                const std::string& strText, double dDegrees) = 0;
 
     // Draws what fnDraw draws on this context, a drawing that may come again unchanged at the same place
     // relative to the bounds' corner (a control's scale). A context may keep the pixels of a drawing that stays

@@ -368,6 +368,12 @@ CTextGlyphs CDrawingKeyContext::cMeasureTextGlyphs(const CDrawRect& cBox, const 
     return cCachedTextGlyphs(cBox, strFace, ulSize, strText, lFlags);
 }
 
+CDrawRect CDrawingKeyContext::cMeasureRotatedTextGlyphs(const CDrawPoint& cAnchor, const std::string& strFace,
+                                                        uint32_t ulSize, const std::string& strText, double dDegrees)
+{
+    return cRotatedTextGlyphs(cAnchor, strFace, ulSize, strText, dDegrees);
+}
+
 void CDrawingKeyContext::vDrawRotatedText(const CDrawPoint&, const std::string&, uint32_t, const std::string&,
                                           const CDrawColour&, double)
 {

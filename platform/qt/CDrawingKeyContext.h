@@ -65,6 +65,8 @@ public:
                                    const std::string& strText, int32_t lFlags) override;
     void vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
                           const std::string& strText, const CDrawColour& cColour, double dDegrees) override;
+    CDrawRect cMeasureRotatedTextGlyphs(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
+                                        const std::string& strText, double dDegrees) override;
 
 private:
     void vAdd(uint64_t ullWord);

@@ -609,6 +609,12 @@ void CQtGraphicsContext::vDrawRotatedText(const CDrawPoint& cAnchor, const std::
     m_cPainter.restore();
 }
 
+CDrawRect CQtGraphicsContext::cMeasureRotatedTextGlyphs(const CDrawPoint& cAnchor, const std::string& strFace,
+                                                        uint32_t ulSize, const std::string& strText, double dDegrees)
+{
+    return cRotatedTextGlyphs(cAnchor, strFace, ulSize, strText, dDegrees);
+}
+
 bool CQtGraphicsContext::bCanKeep(const CDrawRect& cBounds) const
 {
     const QTransform cDevice = m_cPainter.deviceTransform();

@@ -58,6 +58,8 @@ public:
                                    const std::string& strText, int32_t lFlags) override;
     void vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
                           const std::string& strText, const CDrawColour& cColour, double dDegrees) override;
+    CDrawRect cMeasureRotatedTextGlyphs(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
+                                        const std::string& strText, double dDegrees) override;
     // The lines vDrawText draws of the text with the same arguments, from the same layout: what a user reads of it.
     std::vector<CShownTextLine> vecShownTextLines(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
                                                   const std::string& strText, int32_t lFlags) const;

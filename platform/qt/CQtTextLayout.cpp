@@ -154,9 +154,13 @@ std::unique_ptr<QTextLayout> CQtTextLayout::pcLayOutFrame(const QSizeF& cFrame, 
     return pcLayout;
 }
 
+QString CQtTextLayout::strFirstLine() const
+{
+    return m_strText.section(QChar::LineSeparator, 0, 0);
+}
+
 void CQtTextLayout::vDrawFirstLine(QPainter& cPainter, double dBaselineY) const
 {
-    const QString strLine = m_strText.section(QChar::LineSeparator, 0, 0);
     cPainter.setFont(m_cFont);
-    cPainter.drawText(QPointF(0.0, dBaselineY), strLine);
+    cPainter.drawText(QPointF(0.0, dBaselineY), strFirstLine());
 }

@@ -24,6 +24,8 @@ public:
     // text or frame.
     std::unique_ptr<QTextLayout> pcLayOutFrame(const QSizeF& cFrame, int& iFitting) const;
 
+    // The text up to its first line break.
+    QString strFirstLine() const;
     // One line at a baseline dBaselineY below the origin, from x = 0.
     void vDrawFirstLine(QPainter& cPainter, double dBaselineY) const;
     double dAscent() const;

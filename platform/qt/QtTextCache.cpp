@@ -7,6 +7,7 @@
 #include <QGlyphRun>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QTransform>
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -190,6 +191,28 @@ std::vector<CShownTextLine> vecCachedShownLines(const CDrawRect& cBox, const std
         vecLines.push_back(std::move(cShown));
     }
     return vecLines;
+}
+
+CDrawRect cRotatedTextGlyphs(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
+                             const std::string& strText, double dDegrees)
+{
+    const CQtTextLayout cText(strFace, ulSize, strText, TEXT_LEFT);
+    QTextLayout cLayout(cText.strFirstLine(), CQtTextLayout::cMakeFont(strFace, ulSize));
+    cLayout.beginLayout();
+    const QTextLine cLine = cLayout.createLine();
+    cLayout.endLayout();
+    if (!cLine.isValid())
+        return {};
+    // The glyph runs stand on a baseline one line ascent below the layout's origin.
+    const QRectF cGlyphs = cLineOutlines(cLine).translated(
+        0.0, dRotatedTextBaseline(cText.dAscent(), cText.dDescent(), cText.dLeading()) - cLine.ascent());
+    if (cGlyphs.isEmpty())
+        return {};
+    QTransform cTurn;
+    cTurn.translate(cAnchor.dX, cAnchor.dY);
+    cTurn.rotate(dDegrees);
+    const QRectF cTurned = cTurn.mapRect(cGlyphs);
+    return CDrawRect{cTurned.x(), cTurned.y(), cTurned.width(), cTurned.height()};
 }
 
 void vDrawCachedText(QPainter& cPainter, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,

@@ -34,6 +34,11 @@ struct CShownTextLine
 std::vector<CShownTextLine> vecCachedShownLines(const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
                                                 const std::string& strText, int32_t lFlags);
 
+// The box around the glyphs' outlines of the first line of the text turned about the anchor as the graphics context
+// turns it; empty when no glyph shows.
+CDrawRect cRotatedTextGlyphs(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
+                             const std::string& strText, double dDegrees);
+
 // Draws the text placed in the box as the graphics context places it, in the painter's pen.
 void vDrawCachedText(QPainter& cPainter, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
                      const std::string& strText, int32_t lFlags);

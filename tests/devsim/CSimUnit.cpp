@@ -177,9 +177,10 @@ void CSimUnit::vSendBurstRecord(const udp::endpoint& cTo, uint32_t ulRecord, uin
         achInfo[MAC_OFFSET + 4] = static_cast<uint8_t>(0xB0 + ulRecord / 256);
         achInfo[MAC_OFFSET + 5] = static_cast<uint8_t>(ulRecord % 256);
     }
+    // Counted before it leaves, so that whoever has received it sees it counted.
+    ++m_ulBurstRecordsSent;
     vSendFrom(m_cDeviceSocket, cTo,
               CSimRecord{SIM_DEVICE_CHANNEL, 0, SIM_MSG_GET_DEVICE_INFO, achInfoPayload(achInfo)}.achBytes());
-    ++m_ulBurstRecordsSent;
     if (ulRecord < ulCount)
         vAfter(ulIntervalMs, [this, cTo, ulRecord, ulCount, ulIntervalMs]
                { vSendBurstRecord(cTo, ulRecord + 1, ulCount, ulIntervalMs); });

@@ -3,6 +3,7 @@
 #include "ShellUnitTypes.h"
 #include "controls/CButtonControl.h"
 #include "controls/CCheckBoxControl.h"
+#include "controls/CEQGraphControl.h"
 #include "controls/CFaderControl.h"
 #include "controls/CImageControl.h"
 #include "controls/CKnobControl.h"
@@ -22,6 +23,7 @@
 #include "panels/CScrollableBaseControlPanel.h"
 #include "panels/wallpanels/CRemoteFileConfigPanel.h"
 #include "platform/qt/CQtGraphicsContext.h"
+#include "platform/qt/CQtImage.h"
 
 #include <QDir>
 #include <QImage>
@@ -37,7 +39,8 @@
 namespace
 {
 // A text as the panel painted it, with the painter's transform at the time; the lines the platform drew of it, in the
-// panel's pixels; and the text as given when the drawing told that it shortened it or found no room for it.
+// panel's pixels; the text as given when the drawing told that it shortened it or found no room for it; and, for a
+// text painted into a picture the panel shows later (a graph's scale), where the picture shows, which cuts it off.
 struct CPaintedText
 {
     CDrawRect cBox;
@@ -52,6 +55,7 @@ struct CPaintedText
     std::string strWhole;
     bool bCrowded = false;
     std::vector<CShownTextLine> vecLines;
+    std::optional<QRectF> oPicture;
 
     bool operator==(const CPaintedText& cOther) const
     {
@@ -61,11 +65,17 @@ struct CPaintedText
     }
 };
 
-// The Qt graphics context of the program's views, noting every text it paints and the lines it draws of it.
+class CNotingBitmap;
+
+// The Qt graphics context of the program's views, noting every text it paints and the lines it draws of it, those it
+// paints into a bitmap it shows as a picture included.
 class CTextNotingContext : public CQtGraphicsContext
 {
 public:
     explicit CTextNotingContext(QPainter& cPainter) : CQtGraphicsContext(cPainter), m_cPainter(cPainter) {}
+
+    std::unique_ptr<COffscreenBitmap> pcCreateBitmap(uint32_t ulWidth, uint32_t ulHeight) override;
+    void vDrawImage(const CPlatformImage& cImage, const CDrawRect& cRect, double dAlpha) override;
 
     void vNoteShortenedText(const std::string& strWhole, const std::string&, bool bCrowded) override
     {
@@ -94,14 +104,15 @@ public:
                               cTransform,
                               std::exchange(m_strWhole, {}),
                               std::exchange(m_bCrowded, false),
-                              std::move(vecLines)});
+                              std::move(vecLines),
+                              {}});
         CQtGraphicsContext::vDrawText(cBox, strFace, ulSize, strText, lFlags, cColour);
     }
     void vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
                           const std::string& strText, const CDrawColour& cColour, double dDegrees) override
     {
         m_vecTexts.push_back(
-            {{}, strFace, ulSize, strText, 0, true, cAnchor, dDegrees, m_cPainter.worldTransform(), {}, false, {}});
+            {{}, strFace, ulSize, strText, 0, true, cAnchor, dDegrees, m_cPainter.worldTransform(), {}, false, {}, {}});
         CQtGraphicsContext::vDrawRotatedText(cAnchor, strFace, ulSize, strText, cColour, dDegrees);
     }
 
@@ -112,7 +123,78 @@ private:
     // What the drawing told of the text it draws next.
     std::string m_strWhole;
     bool m_bCrowded = false;
+    // The bitmaps made while this context draws; each is kept by its drawing at least until it is shown.
+    std::vector<CNotingBitmap*> m_vecBitmaps;
 };
+
+// A bitmap as the platform makes it, noting the texts painted into it.
+class CNotingBitmap : public COffscreenBitmap
+{
+public:
+    CNotingBitmap(uint32_t ulWidth, uint32_t ulHeight)
+        : m_cImage(cBlank(ulWidth, ulHeight)), m_cPainter(&m_cImage), m_cContext(m_cPainter)
+    {
+    }
+
+    CGraphicsContext& cGetContext() override { return m_cContext; }
+    CImageHandle pcCreateImage() override
+    {
+        auto pcImage = std::make_shared<CQtImage>(m_cImage.copy());
+        m_pcImage = pcImage.get();
+        return pcImage;
+    }
+
+    const CPlatformImage* pcImage() const { return m_pcImage; }
+    const std::vector<CPaintedText>& vecTexts() const { return m_cContext.m_vecTexts; }
+
+private:
+    static QImage cBlank(uint32_t ulWidth, uint32_t ulHeight)
+    {
+        QImage cImage(static_cast<int>(std::max(ulWidth, 1u)), static_cast<int>(std::max(ulHeight, 1u)),
+                      QImage::Format_ARGB32_Premultiplied);
+        cImage.fill(Qt::transparent);
+        return cImage;
+    }
+
+    QImage m_cImage;
+    QPainter m_cPainter;
+    CTextNotingContext m_cContext;
+    const CPlatformImage* m_pcImage = nullptr;
+};
+
+std::unique_ptr<COffscreenBitmap> CTextNotingContext::pcCreateBitmap(uint32_t ulWidth, uint32_t ulHeight)
+{
+    auto pcBitmap = std::make_unique<CNotingBitmap>(ulWidth, ulHeight);
+    m_vecBitmaps.push_back(pcBitmap.get());
+    return pcBitmap;
+}
+
+// The texts of a bitmap are noted where its picture shows them.
+void CTextNotingContext::vDrawImage(const CPlatformImage& cImage, const CDrawRect& cRect, double dAlpha)
+{
+    for (const CNotingBitmap* pcBitmap : m_vecBitmaps)
+        if (pcBitmap->pcImage() == &cImage && cImage.ulGetWidth() > 0 && cImage.ulGetHeight() > 0)
+        {
+            const QTransform cPicture = QTransform(cRect.dWidth / cImage.ulGetWidth(), 0.0, 0.0,
+                                                   cRect.dHeight / cImage.ulGetHeight(), cRect.dX, cRect.dY) *
+                                        m_cPainter.worldTransform();
+            const QRectF cShown =
+                m_cPainter.worldTransform().mapRect(QRectF(cRect.dX, cRect.dY, cRect.dWidth, cRect.dHeight));
+            for (CPaintedText cText : pcBitmap->vecTexts())
+            {
+                cText.cTransform *= cPicture;
+                for (CShownTextLine& cLine : cText.vecLines)
+                {
+                    const QRectF cMapped = cPicture.mapRect(
+                        QRectF(cLine.cGlyphs.dX, cLine.cGlyphs.dY, cLine.cGlyphs.dWidth, cLine.cGlyphs.dHeight));
+                    cLine.cGlyphs = CDrawRect{cMapped.x(), cMapped.y(), cMapped.width(), cMapped.height()};
+                }
+                cText.oPicture = cShown;
+                m_vecTexts.push_back(std::move(cText));
+            }
+        }
+    CQtGraphicsContext::vDrawImage(cImage, cRect, dAlpha);
+}
 
 // Where the glyphs of a turned text lie in the panel's pixels, found by painting it alone: the smallest rectangle
 // around the pixels it covers but for smoothing's faintest fringe.
@@ -393,9 +475,9 @@ public:
         return true;
     }
 
-    // The current settings run FIR filters on every output with firmware that takes them, and the FIR set-up is
-    // offered, as a Mok or Wux unit with FIR filters reports it to a user who asked for the FIR button.
-    bool bRunFIR()
+    // The FIR set-up is offered, as a Mok or Wux unit with firmware that takes FIR filters reports it to a user who
+    // asked for the FIR button; the current settings run FIR filters on every output, or on none.
+    bool bOfferFIR(bool bRunning)
     {
         auto* pcMok = dynamic_cast<CMokDevice*>(m_pcDevice);
         auto* pcWux = dynamic_cast<CWuxDevice*>(m_pcDevice);
@@ -408,14 +490,14 @@ public:
         if (pcMok != nullptr)
         {
             pcMok->m_cDeviceInfo.ulFirmwareVersion = CMokDevice::FIRMWARE_FIR;
-            pcMok->m_cMemoryInfo.ucFIRMode = 1;
-            pcMok->m_cMemoryInfo.ucFIRUsedChannels = 0xFF;
+            pcMok->m_cMemoryInfo.ucFIRMode = bRunning ? 1 : 0;
+            pcMok->m_cMemoryInfo.ucFIRUsedChannels = bRunning ? 0xFF : 0;
         }
         else
         {
             pcWux->m_cDeviceInfo.ulFirmwareVersion = CWuxDevice::FIRMWARE_FIR;
-            pcWux->m_cMemoryInfo.ucFIRMode = 1;
-            pcWux->m_cMemoryInfo.ucFIROutputMask = 0xFF;
+            pcWux->m_cMemoryInfo.ucFIRMode = bRunning ? 1 : 0;
+            pcWux->m_cMemoryInfo.ucFIROutputMask = bRunning ? 0xFF : 0;
         }
         return true;
     }
@@ -547,9 +629,12 @@ protected:
         bProcessEventsUntil([this] { return m_cDelegate.cGetControlPanels().empty(); });
     }
 
-    // The panel drawn as its view draws it, and the texts it painted.
+    // The panel drawn as its view draws it, and the texts it painted, a graph's scale included, which it draws afresh.
     QImage cRender(std::vector<CPaintedText>* pvecTexts = nullptr)
     {
+        if (pvecTexts != nullptr)
+            for (CBaseControl* pcControl : vecShown())
+                vRedrawScale(*pcControl);
         QImage cImage(m_pcPanel->lGetWidth(), m_pcPanel->lGetHeight(), QImage::Format_ARGB32_Premultiplied);
         cImage.fill(m_pcView->palette().window().color());
         QPainter cPainter(&cImage);
@@ -558,6 +643,13 @@ protected:
         if (pvecTexts != nullptr)
             *pvecTexts = cContext.m_vecTexts;
         return cImage;
+    }
+
+    // A graph draws its scale once into a picture it shows until it changes; its next draw draws it again.
+    static void vRedrawScale(CBaseControl& cControl)
+    {
+        if (auto* pcGraph = dynamic_cast<CEQGraphControl*>(&cControl))
+            pcGraph->vInvalidateBackground();
     }
 
     std::vector<CBaseControl*> vecShown() const
@@ -586,6 +678,7 @@ protected:
         for (CBaseControl* pcControl : vecShown())
         {
             CTextNotingContext cContext(cPainter);
+            vRedrawScale(*pcControl);
             pcControl->vDraw(cContext, CXPRect{0, 0, cScratch.width(), cScratch.height()});
             for (const CPaintedText& cText : cContext.m_vecTexts)
                 if (auto itSame = std::find(vecTexts.begin(), vecTexts.end(), cText); itSame != vecTexts.end())
@@ -632,7 +725,8 @@ protected:
     // the page and what is under it; nor into another caption or a text a control keeps inside itself (a graph's
     // marks, a list's rows, which the control itself lays out and clips), nor out of the room the panel shows captions
     // in. A control's own caption is held to that where it reaches past the control, and lies wholly on its control's
-    // face or wholly off it. Each crossing is a failure.
+    // face or wholly off it. A graph's turned axis title is a caption of its graph, held clear of its scale. No text
+    // painted into a picture reaches past the picture, which would cut it off. Each crossing is a failure.
     void vExpectCaptionsClear(std::vector<CPaintedText> vecTexts)
     {
         const std::vector<CControlText> vecControlTexts = vecTakeControlTexts(vecTexts);
@@ -640,8 +734,8 @@ protected:
         {
             const CPaintedText* pcText;
             CBaseControl* pcOwner;
-            // A caption: a panel's, or a control's that may take the room beside it; else a text a control keeps in
-            // itself, such as a graph's scale.
+            // A caption: a panel's, a control's that may take the room beside it, or a turned title; else a text a
+            // control keeps in itself, such as a graph's scale.
             bool bCaption;
             std::vector<QRectF> vecGlyphs;
         };
@@ -649,7 +743,8 @@ protected:
         for (const CPaintedText& cCaption : vecTexts)
             vecPlaced.push_back({&cCaption, nullptr, true, vecGlyphsOf(cCaption)});
         for (const CControlText& cControlText : vecControlTexts)
-            vecPlaced.push_back({&cControlText.cText, cControlText.pcControl, bDrawsCaption(*cControlText.pcControl),
+            vecPlaced.push_back({&cControlText.cText, cControlText.pcControl,
+                                 bDrawsCaption(*cControlText.pcControl) || cControlText.cText.bRotated,
                                  vecGlyphsOf(cControlText.cText)});
         // The module library's rows lie over the captions under it, which are hidden there.
         const auto bUnderPopup = [](const CPlaced& cPlaced)
@@ -664,6 +759,10 @@ protected:
                 cPlaced.pcOwner != nullptr && cPlaced.bCaption ? oPictureOf(*cPlaced.pcOwner) : std::nullopt;
             for (const QRectF& cGlyphs : cPlaced.vecGlyphs)
             {
+                // A glyph's outline less than half a pixel past the picture loses only a smoothed fringe.
+                if (cText.oPicture && !cText.oPicture->adjusted(-0.5, -0.5, 0.5, 0.5).contains(cGlyphs))
+                    ADD_FAILURE() << "cut: \"" << cText.strText << "\" at " << strDescribe(cGlyphs)
+                                  << " leaves the picture it is painted in at " << strDescribe(*cText.oPicture);
                 // A caption scrolled wholly out of the room is not shown; one the edge cuts shows a part.
                 if (cPlaced.bCaption && cRoom.intersects(cGlyphs) && !cRoom.contains(cGlyphs))
                     ADD_FAILURE() << "outside: \"" << cText.strText << "\" at " << strDescribe(cGlyphs)
@@ -808,7 +907,8 @@ CStep cScrollAcross(const char* pchCaption, int32_t lInto)
         });
 }
 
-const CStep kcFIRRunning(FStep([](EditorScreensShellTest& cTest) { return cTest.bRunFIR(); }));
+const CStep kcFIRRunning(FStep([](EditorScreensShellTest& cTest) { return cTest.bOfferFIR(true); }));
+const CStep kcFIROff(FStep([](EditorScreensShellTest& cTest) { return cTest.bOfferFIR(false); }));
 const CStep kcSecondSlotEmpty(FStep([](EditorScreensShellTest& cTest) { return cTest.bEmptyModuleSlot(1); }));
 const CStep kcGraphTurned(FStep([](EditorScreensShellTest& cTest) { return cTest.bDoubleClick<CPEQControl>(); }));
 } // namespace
@@ -876,13 +976,14 @@ std::vector<CScreen> vecTarskScreens()
             {"System", {"System"}}};
 }
 
-// The Mok's output EQ in the FIR view: the first output selected while its FIR filter runs.
+// The Mok's output EQ with the FIR button: the first output selected while its FIR filter runs, then with FIR off.
 std::vector<CScreen> vecMokScreens()
 {
     return {{"Routing", {}},
             {"Limiters", {"Limiters"}},
             {"EQ", {"EQ"}},
             {"FIR", {kcFIRRunning, "EQ", "1"}},
+            {"FIROff", {kcFIROff, "Limiters", "EQ", "1"}},
             {"DEQ", {"DEQ"}},
             {"GEQ", {"GEQ"}},
             {"Presets", {"Presets", "Store"}},
@@ -916,7 +1017,7 @@ std::vector<CScreen> vecJuxScreens(bool bEightInputs)
 }
 
 // Then the modules page with a slot between two modules left empty, the output processing page with the FIR button
-// and its graph in the phase view.
+// while FIR filters run and while they do not, and its graph in the phase view.
 std::vector<CScreen> vecWuxScreens()
 {
     return {{"OutputRouting", {}},
@@ -929,6 +1030,7 @@ std::vector<CScreen> vecWuxScreens()
             {"ModuleLibrary", {"Modules", "Module Library"}},
             {"ModulesEmptySlot", {kcSecondSlotEmpty, "Module Library"}},
             {"OutputProcFIR", {kcFIRRunning, "Output Proc"}},
+            {"OutputProcFIROff", {kcFIROff, "Failover", "Output Proc"}},
             {"PhaseView", {kcGraphTurned}}};
 }
 
@@ -1061,8 +1163,11 @@ std::vector<CEditorCase> vecModelCases()
             CEditorCase cCase{
                 "Models" + std::to_string(vecTypes[ulFirst]) + "To" + std::to_string(vecTypes[ulEnd - 1]), {}, false};
             for (size_t ulType = ulFirst; ulType < ulEnd; ++ulType)
-                cCase.vecViews.push_back({vecTypes[ulType], std::nullopt, vecScreensOf(vecTypes[ulType]),
-                                          "Model" + std::to_string(vecTypes[ulType]), {}});
+                cCase.vecViews.push_back({vecTypes[ulType],
+                                          std::nullopt,
+                                          vecScreensOf(vecTypes[ulType]),
+                                          "Model" + std::to_string(vecTypes[ulType]),
+                                          {}});
             vecCases.push_back(std::move(cCase));
         }
     }

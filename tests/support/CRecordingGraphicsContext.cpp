@@ -265,6 +265,12 @@ CTextGlyphs CRecordingGraphicsContext::cMeasureTextGlyphs(const CDrawRect& cBox,
     return CTextGlyphs{CDrawRect{cBox.dX, cBox.dY, 0.0, 0.0}, true};
 }
 
+CDrawRect CRecordingGraphicsContext::cMeasureRotatedTextGlyphs(const CDrawPoint& cAnchor, const std::string&, uint32_t,
+                                                               const std::string&, double)
+{
+    return CDrawRect{cAnchor.dX, cAnchor.dY, 0.0, 0.0};
+}
+
 void CRecordingGraphicsContext::vSetGlyphMeasure(CGlyphMeasure fnMeasure)
 {
     m_pcLog->fnMeasure = std::move(fnMeasure);

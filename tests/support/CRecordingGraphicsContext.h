@@ -97,6 +97,8 @@ public:
                                    const std::string& strText, int32_t lFlags) override;
     void vDrawRotatedText(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
                           const std::string& strText, const CDrawColour& cColour, double dDegrees) override;
+    CDrawRect cMeasureRotatedTextGlyphs(const CDrawPoint& cAnchor, const std::string& strFace, uint32_t ulSize,
+                                        const std::string& strText, double dDegrees) override;
     void vNoteShortenedText(const std::string& strWhole, const std::string& strShown, bool bCrowded) override;
 
     // Measures texts with fnMeasure, on this context and the bitmaps made through it.

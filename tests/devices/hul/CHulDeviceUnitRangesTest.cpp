@@ -5,6 +5,7 @@
 #include "devices/hul/HulSimCopy.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimHulUnit.h"
+#include "support/DeviceWaits.h"
 
 #include <boost/asio/ip/address_v4.hpp>
 #include <boost/asio/ip/udp.hpp>
@@ -109,19 +110,10 @@ protected:
 
     bool bEventually(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout)
     {
-        const auto tDeadline = std::chrono::steady_clock::now() + cTimeout;
-        while (std::chrono::steady_clock::now() < tDeadline)
-            if (m_cServices.cQueue().bRunUntil(fnDone, 5ms))
-                return true;
-        return fnDone();
+        return bRunQueueUntil(m_cServices.cQueue(), fnDone, cTimeout);
     }
 
-    bool bIdle()
-    {
-        std::lock_guard cLock(m_pcDevice->m_cMutex);
-        return m_pcDevice->m_bOnline && !m_pcDevice->m_bLoadingSettings && !m_pcDevice->m_pcOutstandingMessage &&
-               m_pcDevice->m_cMessageQueue.empty();
-    }
+    bool bIdle() { return bDeviceIdle(*m_pcDevice); }
 
     // A unit holding the device's own settings in its current settings and one stored preset.
     CSimHulUnit::CImage cDeviceImage()

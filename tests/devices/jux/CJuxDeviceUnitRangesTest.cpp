@@ -11,6 +11,7 @@
 #include "devices/jux/JuxDeviceDialogs.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimJuxUnit.h"
+#include "support/DeviceWaits.h"
 
 #include <boost/asio/ip/address_v4.hpp>
 
@@ -138,19 +139,10 @@ protected:
 
     bool bRunUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout)
     {
-        const auto tDeadline = std::chrono::steady_clock::now() + cTimeout;
-        while (std::chrono::steady_clock::now() < tDeadline)
-            if (m_cServices.cQueue().bRunUntil(fnDone, 5ms))
-                return true;
-        return fnDone();
+        return bRunQueueUntil(m_cServices.cQueue(), fnDone, cTimeout);
     }
 
-    bool bIdle()
-    {
-        std::lock_guard cLock(m_pcDevice->m_cMutex);
-        return m_pcDevice->m_bOnline && !m_pcDevice->m_bLoadingSettings && !m_pcDevice->m_pcOutstandingMessage &&
-               m_pcDevice->m_cMessageQueue.empty();
-    }
+    bool bIdle() { return bDeviceIdle(*m_pcDevice); }
 
     // The device forgets its settings, so that what a file brings back shows.
     void vForgetSettings()

@@ -8,6 +8,7 @@
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimIOThread.h"
 #include "devsim/CSimTarskUnit.h"
+#include "support/DeviceWaits.h"
 #include "support/TestEnvironment.h"
 
 #include <boost/asio/ip/address_v4.hpp>
@@ -102,22 +103,10 @@ protected:
         m_pcUnit->vStop();
     }
 
-    bool bEventually(const std::function<bool()>& fnDone)
-    {
-        const auto tDeadline = std::chrono::steady_clock::now() + 5s;
-        while (std::chrono::steady_clock::now() < tDeadline)
-            if (m_cServices.cQueue().bRunUntil(fnDone, std::chrono::milliseconds(5)))
-                return true;
-        return fnDone();
-    }
+    bool bEventually(const std::function<bool()>& fnDone) { return bRunQueueUntil(m_cServices.cQueue(), fnDone, 5s); }
 
     // Online with nothing left to send or to wait for.
-    bool bIdle()
-    {
-        std::lock_guard cLock(m_pcDevice->m_cMutex);
-        return m_pcDevice->m_bOnline && !m_pcDevice->m_bLoadingSettings && !m_pcDevice->m_pcOutstandingMessage &&
-               m_pcDevice->m_cMessageQueue.empty();
-    }
+    bool bIdle() { return bDeviceIdle(*m_pcDevice); }
 
     static Bytes achStored(CTarskDevice& cDevice)
     {

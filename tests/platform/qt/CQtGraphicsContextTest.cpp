@@ -462,8 +462,16 @@ TEST(CQtGraphicsContextText, TheContextTellsTheLinesItDrawsWithTheirGlyphs)
     }
 }
 
-TEST_F(CQtGraphicsContextTest, RotatedTextAt270ReadsUpwardFromItsAnchor)
+// Its measure frames the ink it paints, a descent's room below the baseline (right of it, turned) included.
+TEST_F(CQtGraphicsContextTest, RotatedTextAt270ReadsUpwardFromItsAnchorInsideItsMeasure)
 {
+    const CDrawRect cMeasured =
+        cContext().cMeasureRotatedTextGlyphs(CDrawPoint{50, 90}, "Oxygen", 12, "Gain / dB", 270);
+    // Moved and turned with its anchor.
+    const CDrawRect cLevel = cContext().cMeasureRotatedTextGlyphs(CDrawPoint{10, 20}, "Oxygen", 12, "Gain / dB", 0);
+    EXPECT_NEAR(cLevel.dWidth, cMeasured.dHeight, 1e-6);
+    EXPECT_NEAR(cLevel.dHeight, cMeasured.dWidth, 1e-6);
+    EXPECT_TRUE(cContext().cMeasureRotatedTextGlyphs(CDrawPoint{10, 20}, "Oxygen", 12, "", 270).dWidth <= 0.0);
     cContext().vDrawRotatedText(CDrawPoint{50, 90}, "Oxygen", 12, "Gain / dB", kcBlack, 270);
     const QRect cInk = cDarkBounds();
     ASSERT_FALSE(cInk.isEmpty());
@@ -471,6 +479,12 @@ TEST_F(CQtGraphicsContextTest, RotatedTextAt270ReadsUpwardFromItsAnchor)
     EXPECT_LE(cInk.bottom(), 90);
     EXPECT_GE(cInk.left(), 35);
     EXPECT_LE(cInk.right(), 56);
+    EXPECT_LE(cMeasured.dX, cInk.left() + 1.0);
+    EXPECT_GE(cMeasured.dX + cMeasured.dWidth, cInk.right());
+    EXPECT_LE(cMeasured.dY, cInk.top() + 1.0);
+    EXPECT_GE(cMeasured.dY + cMeasured.dHeight, cInk.bottom());
+    EXPECT_LT(cMeasured.dHeight, cInk.height() + 4.0);
+    EXPECT_LT(cMeasured.dWidth, cInk.width() + 6.0);
 }
 
 namespace
