@@ -14,6 +14,7 @@
 #include <functional>
 #include <initializer_list>
 #include <map>
+#include <set>
 #include <memory>
 #include <optional>
 #include <span>
@@ -790,4 +791,12 @@ private:
     CHeldEpisodes<const CProcObj*> m_cHeldBlocks;
     CHeldEpisodes<std::pair<uint32_t, uint32_t>> m_cHeldSections;
     std::map<const CProcObj*, CReported> m_mapHeldBlocks;
+    // A unit asked for held values again answers with what it had before the user's later changes, which wait
+    // behind the request: the blocks the user changes meanwhile keep the user's values until the device has nothing
+    // more to send.
+    std::set<uint32_t> m_setChannelsAskedAgain;
+    std::set<uint32_t> m_setCurrentSectionsAskedAgain;
+    std::set<const CProcObj*> m_setChangedWhileAsked;
+    // Whether a report of the block is to be left out, as the user's change of it has not reached the unit yet.
+    bool bUserChangeOnItsWay(const CProcObj* pcBlock);
 };

@@ -112,6 +112,9 @@ void CDSPDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lPara
                                 int32_t lSubIndex, int32_t lKind, int32_t lValue, bool bLock)
 {
     CUnitReport cReport(*this);
+    if (bUserChangeOnItsWay(pcGetBlock(CControlMessage(CControlBinding(static_cast<int32_t>(m_ulDeviceID), lChannel,
+                                                                       lObject, lParameter, lIndex, lSubIndex)))))
+        return;
     bool bHeld = false;
     const CControlMessage cEdit = cUnitEdit(lChannel, lObject, lParameter, lIndex, lSubIndex, lKind, lValue, &bHeld);
     // Noted before the edit is applied: a block found by its place finds the same one afterwards.
@@ -147,7 +150,7 @@ void CDSPDevice::vNoteReported(const CControlMessage& cEdit, int32_t lSent, bool
 void CDSPDevice::vNoteHeldBlock(const CControlMessage& cEdit)
 {
     const CProcObj* pcBlock = pcGetBlock(cEdit);
-    if (pcBlock == nullptr)
+    if (pcBlock == nullptr || bUserChangeOnItsWay(pcBlock))
         return;
     CReported& cReported = m_mapReportedBlocks[pcBlock];
     if (!cReported.bHeld)
@@ -173,8 +176,19 @@ void CDSPDevice::vNoteReportedSection(uint32_t ulSet, uint32_t ulSection, bool b
 
 void CDSPDevice::vTookUserEdit(const CControlMessage& cMessage)
 {
-    if (const CProcObj* pcBlock = pcGetBlock(cMessage))
-        m_cHeldBlocks.vEnd(pcBlock);
+    const CProcObj* pcBlock = pcGetBlock(cMessage);
+    if (pcBlock == nullptr)
+        return;
+    m_cHeldBlocks.vEnd(pcBlock);
+    if (!m_setChannelsAskedAgain.empty() || !m_setCurrentSectionsAskedAgain.empty())
+        m_setChangedWhileAsked.insert(pcBlock);
+}
+
+bool CDSPDevice::bUserChangeOnItsWay(const CProcObj* pcBlock)
+{
+    if (!m_pcOutstandingMessage && m_cMessageQueue.empty())
+        m_setChangedWhileAsked.clear();
+    return pcBlock != nullptr && m_setChangedWhileAsked.contains(pcBlock);
 }
 
 std::unique_ptr<CCommsMessage> CDSPDevice::pcBuildHeldBlockRecord(const CProcObj& cBlock, const CControlMessage& cEdit)
@@ -204,6 +218,11 @@ void CDSPDevice::vSettleHeldValues()
     const boost::posix_time::ptime tNow = m_fnHeldClock();
     for (const auto& [pcBlock, cReported] : mapBlocks)
     {
+        // The report answers what was asked of its channel or section.
+        if (cReported.oCurrentSection)
+            m_setCurrentSectionsAskedAgain.erase(*cReported.oCurrentSection);
+        else
+            m_setChannelsAskedAgain.erase(static_cast<uint32_t>(cReported.cEdit.m_lChannel));
         if (cReported.bHeld)
             m_mapHeldBlocks.insert_or_assign(pcBlock, cReported);
         if (m_cHeldBlocks.bTakeReport(pcBlock, cReported.bHeld, cReported.vecSent, tNow))
@@ -231,6 +250,8 @@ void CDSPDevice::vSettleHeldValues()
         else
             fnOnce(vecChannels, static_cast<uint32_t>(cHeld.cEdit.m_lChannel));
     }
+    m_setChannelsAskedAgain.insert(vecChannels.begin(), vecChannels.end());
+    m_setCurrentSectionsAskedAgain.insert(vecCurrentSections.begin(), vecCurrentSections.end());
     for (const uint32_t ulChannel : vecChannels)
         vAskChannelAgain(ulChannel);
     for (const uint32_t ulSection : vecCurrentSections)

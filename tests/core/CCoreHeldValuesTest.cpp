@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -182,6 +181,11 @@ protected:
     {
         return m_cCore.cGetControlValue(cBinding(0, BlockCodes::OBJECT_GAIN, 0)).m_lValue2;
     }
+    // The gain of the kept output's first EQ band, which the unit reports in the same record as its limiter.
+    int32_t lShownBandGain()
+    {
+        return m_cCore.cGetControlValue(cBinding(cFamily().lOutputChannel, BlockCodes::OBJECT_FILTER, 1)).m_lValue2;
+    }
 
     const CRefusingFamily& cFamily() const { return GetParam().pfnFamily(); }
 
@@ -257,6 +261,20 @@ protected:
         vSettle();
     }
 
+    // Whether the unit was asked for the kept output's record since the datagram at ulFrom.
+    bool bAskedForTheOutput(size_t ulFrom)
+    {
+        const std::vector<CSimDatagram> vecReceived = m_cFleet.cUnit(0).cReceived();
+        for (size_t ulDatagram = ulFrom; ulDatagram < vecReceived.size(); ++ulDatagram)
+        {
+            const std::vector<uint8_t>& achBytes = vecReceived[ulDatagram].m_achBytes;
+            for (const CSimRecord& cRecord : CSimRecord::cParseRecords(achBytes.data(), achBytes.size()))
+                if (cRecord.m_ulBlock == SIM_ALL_BLOCKS && cRecord.m_lChannel != SIM_DEVICE_CHANNEL)
+                    return true;
+        }
+        return false;
+    }
+
     void vAdvanceClock(uint32_t ulMilliseconds) { m_ulClockMs += ulMilliseconds; }
 
     CScopedScriptedServices m_cServices;
@@ -320,6 +338,84 @@ TEST_P(CCoreHeldValuesTest, AUnitThatKeepsItsOwnValueGetsTheHeldBlockOnceAnEpiso
     EXPECT_EQ(cSeen.ulLines, 1U);
     EXPECT_EQ(lShownAttack(), HELD_ATTACK);
 }
+
+class CCoreAskedAgainTest : public CCoreHeldValuesTest
+{
+protected:
+    // The user's edits reach the unit only while the core is online: it goes online on the loopback block and finds
+    // the unit by its MAC.
+    void vGoOnlineThroughTheCore()
+    {
+        m_pcDevice->m_cMACAddress = {0x02, 0x00, m_cBlock.m_ucSecond, m_cBlock.m_ucThird, 0x00, 0x02};
+        m_cServices.cNetwork().vSetInterfaces({{"en0", m_cBlock.strApplicationAddress()}});
+        m_cServices.cNetwork().vSetDiscoveryDestination({m_cBlock.strUnitAddress(0), SIM_DISCOVERY_PORT});
+        m_cServices.cWindow().vAnswerGoOnlineDialog({true, 0, false});
+        m_cCore.vGoOnline(true);
+        ASSERT_TRUE(m_cCore.bIsOnline());
+    }
+
+    void TearDown() override
+    {
+        if (m_cCore.bIsOnline())
+            m_cCore.vGoOnline(false);
+        CCoreHeldValuesTest::TearDown();
+    }
+};
+
+// The unit is asked for a held block once more; before its answer is in, the user changes another block of the same
+// record. The answer carries the unit's values from before the change: the editor keeps the user's.
+TEST_P(CCoreAskedAgainTest, AChangeMadeWhileTheUnitIsAskedAgainIsNotUndoneByItsAnswer)
+{
+    constexpr int32_t USER_BAND_GAIN = 300;
+    cFamily().fnPutAttack(m_pcSide.get(), REPORTED_ATTACK);
+    m_cFleet.cUnit(0).vKeepOwnValues(cFamily().lOutputChannel, cChannelAsk(cFamily().lOutputChannel), cApplication(),
+                                     false, 0);
+    vGoOnlineThroughTheCore();
+    ASSERT_TRUE(bRunUntil([&] { return bIdle(); }, 20s));
+    vSettle();
+    cLook();
+    const int32_t lUnitBandGain = lShownBandGain();
+    ASSERT_NE(lUnitBandGain, USER_BAND_GAIN);
+
+    // The user's edit of the attack ends the episode; the unit's next report of its own starts another, and the
+    // answer to the request that confirms it is held back by the network.
+    CControlMessage cAttack = cBinding(cFamily().lOutputChannel, BlockCodes::OBJECT_LIMITER, 1);
+    cAttack.m_lValueKind = VALUE_TIME;
+    cAttack.m_lValue = USER_ATTACK;
+    std::vector<CXPRect> cRects;
+    m_cCore.vHandleControlMessage(cAttack, cRects, nullptr, true, false, true);
+    ASSERT_TRUE(bRunUntil([&] { return bIdle(); }));
+    const size_t ulAsksFrom = m_cFleet.cUnit(0).cReceived().size();
+    m_cFleet.cUnit(0).vInjectFault(
+        CSimFaultRule{.m_eFault = ESimFault::Delay, .m_ulCount = 0, .m_ulDelayMs = 600000});
+    m_cFleet.cUnit(0).vReportOwnValues();
+    ASSERT_TRUE(bRunUntil([&] { return m_cFleet.cUnit(0).ulReleaseDelayed() > 0; }));
+    ASSERT_TRUE(bRunUntil([&] { return bAskedForTheOutput(ulAsksFrom); }));
+
+    CControlMessage cBand = cBinding(cFamily().lOutputChannel, BlockCodes::OBJECT_FILTER, 1);
+    cBand.m_lValueKind = VALUE_GAIN;
+    cBand.m_lValue2 = USER_BAND_GAIN;
+    m_cCore.vHandleControlMessage(cBand, cRects, nullptr, true, false, true);
+    ASSERT_EQ(lShownBandGain(), USER_BAND_GAIN);
+
+    // The answer arrives; the held limiter goes back once confirmed, and the band change after it.
+    ASSERT_TRUE(bRunUntil([&] { return m_cFleet.cUnit(0).ulReleaseDelayed() > 0; }));
+    m_cFleet.cUnit(0).vClearFaults();
+    m_cFleet.cUnit(0).ulReleaseDelayed();
+    ASSERT_TRUE(bRunUntil([&] { return lShownAttack() == HELD_ATTACK && bIdle(); }));
+    vSettle();
+    const CSeen cSeen = cLook();
+    EXPECT_EQ(cSeen.ulLines, 1U);
+    EXPECT_EQ(lShownBandGain(), USER_BAND_GAIN);
+
+    // Once the change has reached the unit, its reports are taken again: this one keeps its own band.
+    m_cFleet.cUnit(0).vReportOwnValues();
+    EXPECT_TRUE(bRunUntil([&] { return lShownBandGain() == lUnitBandGain; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(RefusingUnits, CCoreAskedAgainTest,
+                         testing::Values(CRefusingUnitCase{"Mok", cMok, 0}, CRefusingUnitCase{"Jux", cJux, 0}),
+                         [](const testing::TestParamInfo<CRefusingUnitCase>& cInfo) { return cInfo.param.pchName; });
 
 INSTANTIATE_TEST_SUITE_P(RefusingUnits, CCoreHeldValuesTest,
                          testing::Values(CRefusingUnitCase{"MokAtOnce", cMok, 0},
