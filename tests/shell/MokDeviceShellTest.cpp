@@ -26,6 +26,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address_v4.hpp>
 #include <boost/asio/ip/udp.hpp>
 #include <cstring>
 #include <filesystem>
@@ -178,6 +179,63 @@ TEST_F(MokDeviceShellTest, TheUnitsChannelSettingsAreReadWhenItIsFoundOnline)
         [&] { return fnValue(1, CMokDevice::OBJECT_DELAY) == 2500 && fnValue(5, CMokDevice::OBJECT_GAIN) == -600; },
         20000));
     EXPECT_EQ(fnValue(0, CMokDevice::OBJECT_DELAY), 0);
+}
+
+TEST_F(MokDeviceShellTest, AUnitThatKeepsItsOwnLimiterAttackGetsTheHeldValueOnceAnEpisodeAndTheEditorShowsIt)
+{
+    // Output 3's limiter attack of 1 lies below the block's range (held to 100); the unit's firmware keeps it,
+    // takes no edit of that output and reports the output at once after each one.
+    constexpr int32_t OUTPUT = static_cast<int32_t>(CSimMokImage::NUM_INPUTS) + 2;
+    constexpr int32_t HELD_ATTACK = 100;
+    CSimMokUnit cUnit(m_cFleet.cUnit(0));
+    CSimMokImage cImage = cUnit.cImage();
+    CSimRecord::vPutWord(cImage.cSet(0).m_cSections[3].data() + 2 * CSimMokImage::OUTPUT_STRIDE +
+                             CSimMokImage::OUTPUT_GAIN + CSimMokImage::GAIN_SLOT + 4,
+                         1);
+    cUnit.vSetImage(cImage);
+    m_cFleet.cUnit(0).vKeepOwnValues(OUTPUT, CSimRecord{OUTPUT, SIM_ALL_BLOCKS, SIM_MSG_GET_DEVICE_INFO, {}},
+                                     {boost::asio::ip::make_address_v4(m_cBlock.strApplicationAddress()),
+                                      SIM_DEVICE_PORT},
+                                     true, 0);
+    const auto fnLimiterRecords = [this](size_t ulMark)
+    {
+        size_t ulRecords = 0;
+        for (const std::array<int64_t, 3>& aRecord : vecReceivedSince(ulMark))
+            ulRecords += aRecord[0] == OUTPUT && aRecord[1] == CMokDevice::OBJECT_LIMITER ? 1 : 0;
+        return ulRecords;
+    };
+    const auto fnShownAttack = [](CMokDevice& cDevice)
+    {
+        CDeviceLock cLock(cDevice.m_cMutex);
+        return cDevice
+            .cGetParameter(CControlMessage(CControlBinding(static_cast<int32_t>(cDevice.m_ulDeviceID), OUTPUT,
+                                                           CMokDevice::OBJECT_LIMITER, 1, 0, 0)))
+            .m_lValue;
+    };
+
+    // The read: the unit is asked for the output once more, reports the same, and the held block goes back once.
+    CMokDevice* pcDevice = pcOnline();
+    ASSERT_NE(pcDevice, nullptr);
+    ASSERT_TRUE(bProcessEventsUntil([&] { return fnLimiterRecords(0) == 1 && bDeviceIdle(*pcDevice); }, 20000));
+    EXPECT_EQ(fnShownAttack(*pcDevice), HELD_ATTACK);
+
+    // Three edits of the attack within a minute: each starts an episode the unit confirms, but only one more held
+    // block goes back, as two a minute at most do.
+    const size_t ulMark = m_cFleet.cUnit(0).cReceived().size();
+    for (int lEdit = 0; lEdit < 3; ++lEdit)
+    {
+        const uint32_t ulReports = m_cFleet.cUnit(0).ulOwnReportsSent();
+        vEdit(*pcDevice, OUTPUT, CMokDevice::OBJECT_LIMITER, 1, 0, VALUE_TIME, 200);
+        ASSERT_TRUE(bProcessEventsUntil(
+            [&]
+            {
+                return m_cFleet.cUnit(0).ulOwnReportsSent() > ulReports && fnShownAttack(*pcDevice) == HELD_ATTACK &&
+                       bDeviceIdle(*pcDevice);
+            },
+            20000));
+    }
+    EXPECT_EQ(fnLimiterRecords(ulMark), 3U + 1U);
+    EXPECT_EQ(fnShownAttack(*pcDevice), HELD_ATTACK);
 }
 
 TEST_F(MokDeviceShellTest, ThePresetButtonsStoreRecallAndDeleteAPresetOnTheUnit)
