@@ -11,6 +11,7 @@
 #include "devsim/CSimMokUnit.h"
 #include "devsim/CSimRecord.h"
 #include "support/CScriptedServices.h"
+#include "support/DeviceWaits.h"
 
 #include <boost/asio/ip/address_v4.hpp>
 #include <boost/date_time/gregorian/gregorian_types.hpp>
@@ -152,19 +153,10 @@ protected:
 
     bool bRunUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout = 10s)
     {
-        const auto tDeadline = std::chrono::steady_clock::now() + cTimeout;
-        while (std::chrono::steady_clock::now() < tDeadline)
-            if (m_cServices.cQueue().bRunUntil(fnDone, 5ms))
-                return true;
-        return fnDone();
+        return bRunQueueUntil(m_cServices.cQueue(), fnDone, cTimeout);
     }
 
-    bool bIdle()
-    {
-        std::lock_guard cLock(m_pcDevice->m_cMutex);
-        return m_pcDevice->m_bOnline && !m_pcDevice->m_bLoadingSettings && !m_pcDevice->m_pcOutstandingMessage &&
-               m_pcDevice->m_cMessageQueue.empty();
-    }
+    bool bIdle() { return bDeviceIdle(*m_pcDevice); }
 
     CControlMessage cBinding(int32_t lChannel, int32_t lObject, int32_t lParameter) const
     {

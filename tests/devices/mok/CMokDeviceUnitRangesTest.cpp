@@ -11,6 +11,7 @@
 #include "devices/mok/MokDeviceDialogs.h"
 #include "devsim/CSimFleet.h"
 #include "devsim/CSimMokUnit.h"
+#include "support/DeviceWaits.h"
 
 #include <boost/asio/ip/address_v4.hpp>
 
@@ -136,11 +137,7 @@ protected:
 
     bool bRunUntil(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout)
     {
-        const auto tDeadline = std::chrono::steady_clock::now() + cTimeout;
-        while (std::chrono::steady_clock::now() < tDeadline)
-            if (m_cServices.cQueue().bRunUntil(fnDone, 5ms))
-                return true;
-        return fnDone();
+        return bRunQueueUntil(m_cServices.cQueue(), fnDone, cTimeout);
     }
 
     bool bReadDone()

@@ -8,6 +8,7 @@
 #include "devices/wux/WuxChannelRecord.h"
 #include "devsim/CSimWuxUnit.h"
 #include "panels/wux/CWuxControlPanel.h"
+#include "support/DeviceWaits.h"
 #include "support/TestEnvironment.h"
 
 #include <boost/asio/ip/address_v4.hpp>
@@ -192,11 +193,7 @@ protected:
 
     bool bEventually(const std::function<bool()>& fnDone, std::chrono::milliseconds cTimeout = 10s)
     {
-        const auto tDeadline = std::chrono::steady_clock::now() + cTimeout;
-        while (std::chrono::steady_clock::now() < tDeadline)
-            if (m_cServices.cQueue().bRunUntil(fnDone, 5ms))
-                return true;
-        return fnDone();
+        return bRunQueueUntil(m_cServices.cQueue(), fnDone, cTimeout);
     }
 
     bool bReadDone()
