@@ -227,16 +227,23 @@ public:
             if (!vecTriedNearby[ulSize - ulTry])
                 if (std::optional<CFittedText> oFitted = oFitInAny(vecNearbyPlaces(ulTry), ulTry, strText))
                     return *oFitted;
-        // A control's own caption names what it does: past its box whole rather than without its last words.
+        // A control's own caption names what it does: past its box whole rather than without its last words, on one
+        // line, else on lines of whole words, as large as they find room.
         if (bOwned() && vecEnds.size() > 1)
-            if (std::optional<CFittedText> oPast = oPastItsBox(strLine, ulSmallest))
+        {
+            if (std::optional<CFittedText> oPast =
+                    oPastItsBox(strLine, ulSmallest, m_cBox, m_lFlags | TEXT_SINGLE_LINE))
                 return *oPast;
+            for (uint32_t ulTry = ulSize; ulTry >= ulSmallest && ulTry > 0; --ulTry)
+                if (std::optional<CFittedText> oPast = oWrappedPastItsBox(strLine, vecEnds, ulTry))
+                    return *oPast;
+        }
         std::vector<CPlace> vecLast = vecLinePlaces(m_cBox, ulSmallest, true);
         for (CPlace& cPlace : vecNearbyPlaces(ulSmallest))
             vecLast.push_back(std::move(cPlace));
         if (std::optional<CFittedText> oShortened = oFirstWords(strLine, vecEnds, ulSmallest, vecLast))
             return *oShortened;
-        if (std::optional<CFittedText> oPast = oPastItsBox(strFirst, ulSmallest))
+        if (std::optional<CFittedText> oPast = oPastItsBox(strFirst, ulSmallest, m_cBox, m_lFlags | TEXT_SINGLE_LINE))
             return *oPast;
         CDrawRect cArea = cFreePart(m_cBox, m_vecStops);
         if (m_pcBounds != nullptr)
@@ -489,27 +496,64 @@ private:
         return std::nullopt;
     }
 
-    // The words whole on one line, past their box: in the free room of the panel nearest to where the box puts them,
-    // on their line first, then a point higher or lower at a time; none when there is no such room.
-    std::optional<CFittedText> oPastItsBox(const std::string& strWord, uint32_t ulSize) const
+    // The words laid out whole in the measure box, past their own box: in the free room of the panel nearest to where
+    // the measure box puts them, on their line first, then a point higher or lower at a time; none when there is no
+    // such room. Lines dTaller higher than one line together move half that further, so that the nearest of them
+    // reaches as far from the box as one line would.
+    std::optional<CFittedText> oPastItsBox(const std::string& strWords, uint32_t ulSize, const CDrawRect& cMeasure,
+                                           int32_t lFlags, double dTaller = 0.0) const
     {
-        const int32_t lFlags = m_lFlags | TEXT_SINGLE_LINE;
-        const CTextGlyphs cGlyphs = m_cContext.cMeasureTextGlyphs(m_cBox, m_strFace, ulSize, strWord, lFlags);
-        CFittedText cPast{m_cBox, ulSize, strWord, lFlags, cGlyphs.cBounds, true};
+        const CTextGlyphs cGlyphs = m_cContext.cMeasureTextGlyphs(cMeasure, m_strFace, ulSize, strWords, lFlags);
+        if (!cGlyphs.bWhole)
+            return std::nullopt;
+        CFittedText cPast{cMeasure, ulSize, strWords, lFlags, cGlyphs.cBounds, true};
         if (bEmpty(cGlyphs.cBounds))
             return cPast;
-        const double dFarthest = std::ceil(kdFarthestPast * m_cBox.dHeight);
+        const double dFarthest = std::ceil(kdFarthestPast * m_cBox.dHeight + dTaller / 2.0);
         const double dFarthestAlong = std::max(m_cBox.dWidth, cGlyphs.cBounds.dWidth);
         for (double dDown = 0.0; dDown <= dFarthest; dDown += 1.0)
             for (const double dLine : {dDown, -dDown})
                 if (const std::optional<double> oRight =
                         oNearestFreeAlong(cMoved(cGlyphs.cBounds, 0.0, dLine), dFarthestAlong))
                 {
-                    cPast.cBox = cMoved(m_cBox, *oRight, dLine);
+                    cPast.cBox = cMoved(cMeasure, *oRight, dLine);
                     cPast.cGlyphs = cMoved(cGlyphs.cBounds, *oRight, dLine);
                     return cPast;
                 }
         return std::nullopt;
+    }
+
+    // The words past their box on lines of whole words, each line no wider than the widest word: the lines stand
+    // where the box's alignment puts them, and move together into the nearest free room.
+    std::optional<CFittedText> oWrappedPastItsBox(const std::string& strLine, const std::vector<size_t>& vecEnds,
+                                                  uint32_t ulSize) const
+    {
+        CDrawRect cWords;
+        size_t ulStart = 0;
+        for (const size_t ulEnd : vecEnds)
+        {
+            while (strLine[ulStart] == ' ')
+                ++ulStart;
+            const CDrawRect cWord =
+                m_cContext
+                    .cMeasureTextGlyphs(m_cBox, m_strFace, ulSize, strLine.substr(ulStart, ulEnd - ulStart),
+                                        m_lFlags | TEXT_SINGLE_LINE)
+                    .cBounds;
+            cWords.dWidth = std::max(cWords.dWidth, cWord.dWidth);
+            cWords.dHeight = std::max(cWords.dHeight, cWord.dHeight);
+            ulStart = ulEnd;
+        }
+        const double dWidth = std::ceil(cWords.dWidth);
+        double dLeft = m_cBox.dX;
+        if (eTextAlignment(m_lFlags) == ETextAlignment::Right)
+            dLeft = dRightOf(m_cBox) - dWidth;
+        else if (eTextAlignment(m_lFlags) == ETextAlignment::Centre)
+            dLeft = m_cBox.dX + (m_cBox.dWidth - dWidth) / 2.0;
+        const CDrawRect cMeasure{dLeft, m_cBox.dY, dWidth, m_cBox.dHeight};
+        const int32_t lFlags = (m_lFlags & ~TEXT_SINGLE_LINE) | TEXT_WORD_WRAP;
+        const double dLines =
+            m_cContext.cMeasureTextGlyphs(cMeasure, m_strFace, ulSize, strLine, lFlags).cBounds.dHeight;
+        return oPastItsBox(strLine, ulSize, cMeasure, lFlags, std::max(dLines - cWords.dHeight, 0.0));
     }
 
     // How far the glyphs move along their line, the least either way and no further than dFarthest, to stand clear;

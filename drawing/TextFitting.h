@@ -15,10 +15,10 @@ class CGraphicsContext;
 // it or not fit at all. So a text is measured where it would go, with the context's own font, and placed as its flags
 // ask inside what of the box is clear of the controls and of the texts drawn before it; when it does not fit there
 // whole it takes the free room of its line, a text whose first word finds no room there also the free room a little
-// higher or lower, and then it is set smaller; when it still does not fit it takes that room at any size, and at last
-// loses its last words to an ellipsis. A word is never broken: a text whose first word fits nowhere near its box is
-// drawn whole past it, in the nearest free room of the panel, and only a text with no such room anywhere is cut,
-// between two of its glyphs.
+// higher or lower, and then it is set smaller; when it still does not fit it takes that room at any size, a control's
+// own caption then room past its box whole, and at last it loses its last words to an ellipsis. A word is never
+// broken: a text whose first word fits nowhere near its box is drawn whole past it, in the nearest free room of the
+// panel, and only a text with no such room anywhere is cut, between two of its glyphs.
 
 // A text as it is drawn: its box, size, text and flags after fitting, and where its glyphs lie.
 struct CFittedText
@@ -29,8 +29,8 @@ struct CFittedText
     int32_t lFlags = 0;
     // The box around the glyphs; empty when the context tells no outline.
     CDrawRect cGlyphs;
-    // It fits nowhere near its box: drawn past its room on one line (a control's own caption whole, else its first
-    // word), or cut where there is no room at all.
+    // It fits nowhere near its box: drawn past its room (a control's own caption whole, on one line or on lines of
+    // whole words, else its first word on one line), or cut where there is no room at all.
     bool bCrowded = false;
 
     bool operator==(const CFittedText&) const = default;
@@ -45,10 +45,12 @@ uint32_t ulSmallestFittingSize(uint32_t ulSize);
 // of those rectangles and moved away from them by what it lost (half the box at most), or spread along its line into
 // the free room of the keep-out in force (CTextKeepOut); and where not even its first word finds room on its line, in
 // the same room of the line a point higher or lower at a time, as far as its box is high. Then in that room at any
-// size; a control's own caption then whole on one line past its box (below). Then shortened to one line of its first
-// words and an ellipsis, or its first word alone. When not even its first word fits, that word is drawn whole on one
-// line in the nearest free room of the panel, no further along its line than its box is wide and at most twice its
-// box's height above or below it; with no such room it is cut between two glyphs, to what of it fits its box.
+// size; a control's own caption then whole past its box (below), on one line at the smallest size, else on lines of
+// whole words no wider than its widest word, from its size down. Then shortened to one line of its first words and an
+// ellipsis, or its first word alone. When not even its first word fits, that word is drawn whole on one line in the
+// nearest free room of the panel, no further along its line than its box is wide and at most twice its box's height
+// above or below it (lines of a caption together reach as far as one line of it); with no such room it is cut between
+// two glyphs, to what of it fits its box.
 CFittedText cFitText(CGraphicsContext& cContext, const CDrawRect& cBox, const std::string& strFace, uint32_t ulSize,
                      const std::string& strText, int32_t lFlags);
 

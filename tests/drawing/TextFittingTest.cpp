@@ -96,15 +96,22 @@ std::string strDrawn(const CXPRect& cBox, uint32_t ulSize, const std::string& st
     EXPECT_EQ(vecTexts.size(), 1u);
     return vecTexts[0].strDescribe() + " flags " + std::to_string(vecTexts[0].lFlags);
 }
-// The panel's controls a text keeps clear of, the control whose own caption it is, and the box of a "Gain" drawn
-// first under the same keep-out.
+// The panel's controls a text keeps clear of, the control whose own caption it is, the box of a "Gain" drawn first
+// under the same keep-out, and what of the owner its caption lies wholly on or wholly off.
 struct CKeepOutCase
 {
     CXPRect cPanel;
     std::vector<CXPRect> vecControls;
     std::optional<CXPRect> oOwner;
     std::optional<CXPRect> oDrawnBefore;
+    std::optional<CXPRect> oFace = std::nullopt;
 };
+
+// The glyphs of the "Gain" drawn first.
+CDrawRect cGainGlyphs(const CXPRect& cBox)
+{
+    return cHandMeasure(cToDrawRect(cBox), "", 10, "Gain", 0x21).cBounds;
+}
 
 // The calls drawing the text under the keep-out makes, with the hand measure.
 std::vector<CRecordedCall> vecDrawnUnder(const CKeepOutCase& cKeepOut, const CXPRect& cBox, uint32_t ulSize,
@@ -113,8 +120,9 @@ std::vector<CRecordedCall> vecDrawnUnder(const CKeepOutCase& cKeepOut, const CXP
     CRecordingGraphicsContext cContext;
     cContext.vSetGlyphMeasure(cHandMeasure);
     const std::unique_ptr<CTextKeepOut> pcKeepOut =
-        cKeepOut.oOwner ? std::make_unique<CTextKeepOut>(cKeepOut.vecControls, cKeepOut.cPanel, *cKeepOut.oOwner)
-                        : std::make_unique<CTextKeepOut>(cKeepOut.vecControls, cKeepOut.cPanel);
+        cKeepOut.oOwner
+            ? std::make_unique<CTextKeepOut>(cKeepOut.vecControls, cKeepOut.cPanel, *cKeepOut.oOwner, cKeepOut.oFace)
+            : std::make_unique<CTextKeepOut>(cKeepOut.vecControls, cKeepOut.cPanel);
     if (cKeepOut.oDrawnBefore)
         vDrawText(cContext, *cKeepOut.oDrawnBefore, "Oxygen", 10, "Gain", 0x21, kcWhite);
     cContext.vClear();
@@ -383,6 +391,18 @@ TEST(TextFitting, ACrowdedCaptionTakesFreeRoomThenASmallerSizeThenRoomPastItsBox
          "Force Flat",
          0xA2,
          {"shortened 1 \"Force Flat\" \"Force Flat\"", "text 10 0 15 15 6 \"Force Flat\""}},
+        {"a control's own caption with room past its box for none of its lines but for its words one under the other: "
+         "whole on two lines as large as they fit, clear of the controls and of the caption beside them",
+         {kcPanel,
+          {CXPRect{0, 0, 200, 16}, CXPRect{40, 20, 100, 35}, CXPRect{0, 52, 200, 100}},
+          CXPRect{12, 20, 27, 35},
+          CXPRect{16, 40, 56, 50},
+          CXPRect{12, 20, 27, 35}},
+         {12, 20, 27, 35},
+         8,
+         "Force Flat",
+         0xA2,
+         {"shortened 1 \"Force Flat\" \"Force Flat\"", "text -0.25 35 18 15 7 \"Force Flat\""}},
         {"no room anywhere: cut between two glyphs, never wrapped",
          {{0, 0, 20, 10}, {}, std::nullopt, std::nullopt},
          {0, 0, 20, 10},
@@ -400,8 +420,8 @@ TEST(TextFitting, ACrowdedCaptionTakesFreeRoomThenASmallerSizeThenRoomPastItsBox
         for (const CRecordedCall& cCall : vecCalls)
             vecDescribed.push_back(cCall.strDescribe());
         EXPECT_EQ(vecDescribed, cCase.vecDrawn);
-        // The text drawn lies whole inside the panel, clear of every control; what has no room near its box stands on
-        // one line.
+        // The text drawn lies whole inside the panel, clear of every control, of the caption drawn before it and of
+        // the owner's face unless wholly on it; what has no room near its box breaks only between words.
         const CRecordedCall& cText = vecCalls.back();
         const CTextGlyphs cGlyphs =
             cHandMeasure({cText.vecNumbers[0], cText.vecNumbers[1], cText.vecNumbers[2], cText.vecNumbers[3]}, "",
@@ -409,18 +429,30 @@ TEST(TextFitting, ACrowdedCaptionTakesFreeRoomThenASmallerSizeThenRoomPastItsBox
         EXPECT_TRUE(cGlyphs.bWhole);
         if (vecCalls.size() > 1)
         {
-            EXPECT_NE(cText.lFlags & TEXT_SINGLE_LINE, 0);
+            EXPECT_NE(cText.lFlags & (TEXT_SINGLE_LINE | TEXT_WORD_WRAP), 0);
         }
         const CDrawRect cPanel = cToDrawRect(cCase.cKeepOut.cPanel);
         const CDrawRect& cShown = cGlyphs.cBounds;
         EXPECT_TRUE(cPanel.dX <= cShown.dX && cPanel.dY <= cShown.dY &&
                     cShown.dX + cShown.dWidth <= cPanel.dX + cPanel.dWidth &&
                     cShown.dY + cShown.dHeight <= cPanel.dY + cPanel.dHeight);
-        for (const CXPRect& cControl : cCase.cKeepOut.vecControls)
+        const auto bMeets = [&](const CDrawRect& cRect)
         {
-            const CDrawRect cRect = cToDrawRect(cControl);
-            EXPECT_FALSE(cShown.dX < cRect.dX + cRect.dWidth && cRect.dX < cShown.dX + cShown.dWidth &&
-                         cShown.dY < cRect.dY + cRect.dHeight && cRect.dY < cShown.dY + cShown.dHeight);
+            return cShown.dX < cRect.dX + cRect.dWidth && cRect.dX < cShown.dX + cShown.dWidth &&
+                   cShown.dY < cRect.dY + cRect.dHeight && cRect.dY < cShown.dY + cShown.dHeight;
+        };
+        for (const CXPRect& cControl : cCase.cKeepOut.vecControls)
+            EXPECT_FALSE(bMeets(cToDrawRect(cControl)));
+        if (cCase.cKeepOut.oDrawnBefore)
+        {
+            EXPECT_FALSE(bMeets(cGainGlyphs(*cCase.cKeepOut.oDrawnBefore)));
+        }
+        if (cCase.cKeepOut.oFace)
+        {
+            const CDrawRect cFace = cToDrawRect(*cCase.cKeepOut.oFace);
+            EXPECT_TRUE(!bMeets(cFace) || (cFace.dX <= cShown.dX && cFace.dY <= cShown.dY &&
+                                           cShown.dX + cShown.dWidth <= cFace.dX + cFace.dWidth &&
+                                           cShown.dY + cShown.dHeight <= cFace.dY + cFace.dHeight));
         }
     }
 }

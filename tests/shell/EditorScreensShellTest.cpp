@@ -692,14 +692,22 @@ protected:
 
     // Every text reads whole words, its first at least: the drawing shortens it only at a word end and never below
     // its first word, and the platform draws every word the drawing kept, none broken between two lines or lost. A
-    // name too long for its box at any size is cut at a glyph there.
+    // name too long for its box at any size is cut at a glyph there. A button's or a check box's caption names what
+    // it does and loses no word.
     void vExpectWholeWords(const std::vector<CPaintedText>& vecTexts)
     {
         std::vector<CPaintedText> vecPanelTexts = vecTexts;
         std::vector<CPaintedText> vecNames;
         for (const CControlText& cControlText : vecTakeControlTexts(vecPanelTexts))
+        {
             if (bShowsName(*cControlText.pcControl))
                 vecNames.push_back(cControlText.cText);
+            const CPaintedText& cCaption = cControlText.cText;
+            if ((dynamic_cast<CButtonControl*>(cControlText.pcControl) != nullptr ||
+                 dynamic_cast<CCheckBoxControl*>(cControlText.pcControl) != nullptr) &&
+                !cCaption.strWhole.empty() && vecWordsOf(cCaption.strText) != vecWordsOf(cCaption.strWhole))
+                ADD_FAILURE() << "short caption: \"" << cCaption.strWhole << "\" reads \"" << cCaption.strText << "\"";
+        }
         for (const CPaintedText& cText : vecTexts)
         {
             if (cText.bRotated || std::find(vecNames.begin(), vecNames.end(), cText) != vecNames.end())
