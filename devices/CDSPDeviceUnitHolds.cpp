@@ -13,7 +13,6 @@
 #include "devices/CProcObj.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -21,9 +20,6 @@
 
 namespace
 {
-// Room for the slot of any block.
-constexpr uint32_t SLOT_ROOM = 256;
-
 int32_t lValueOf(const CControlMessage& cMessage)
 {
     return cMessage.m_lValueKind == VALUE_GAIN ? cMessage.m_lValue2 : cMessage.m_lValue;
@@ -35,14 +31,6 @@ void vSetValue(CControlMessage& cMessage, int32_t lValue)
         cMessage.m_lValue2 = lValue;
     else
         cMessage.m_lValue = lValue;
-}
-
-bool bSameSlot(const CProcObj& cLeft, const CProcObj& cRight)
-{
-    std::array<uint8_t, SLOT_ROOM> achLeft{};
-    std::array<uint8_t, SLOT_ROOM> achRight{};
-    return cLeft.ulWriteBlock(achLeft.data(), SLOT_ROOM) == cRight.ulWriteBlock(achRight.data(), SLOT_ROOM) &&
-           achLeft == achRight;
 }
 
 // Whether the block, given the unit's value (cTrial: a copy of cBlock that took cSent), keeps another one as a hold
@@ -57,7 +45,7 @@ bool bKeepsAnother(const CProcObj& cBlock, const CProcObj& cTrial, const CContro
     CControlMessage cAlike = cSent;
     vSetValue(cAlike, lValueOf(cKept));
     pcAlike->pcSetParameter(cAlike, false);
-    return bSameSlot(cTrial, *pcAlike);
+    return cTrial.cSlotBytes() == pcAlike->cSlotBytes();
 }
 
 // What the line about a held block calls it.
@@ -112,11 +100,10 @@ void CDSPDevice::vApplyFromUnit(int32_t lChannel, int32_t lObject, int32_t lPara
                                 int32_t lSubIndex, int32_t lKind, int32_t lValue, bool bLock)
 {
     CUnitReport cReport(*this);
-    if (bUserChangeOnItsWay(pcGetBlock(CControlMessage(CControlBinding(static_cast<int32_t>(m_ulDeviceID), lChannel,
-                                                                       lObject, lParameter, lIndex, lSubIndex)))))
-        return;
     bool bHeld = false;
     const CControlMessage cEdit = cUnitEdit(lChannel, lObject, lParameter, lIndex, lSubIndex, lKind, lValue, &bHeld);
+    if (bUserChangeOnItsWay(pcGetBlock(cEdit)))
+        return;
     // Noted before the edit is applied: a block found by its place finds the same one afterwards.
     vNoteReported(cEdit, lValue, bHeld, bLock);
     std::vector<CXPRect> cRects;

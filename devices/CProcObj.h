@@ -5,6 +5,7 @@
 #include "devices/CCommsMessage.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -85,6 +86,19 @@ public:
     // writes or changes anything when ulLength is shorter than the slot (they answer 0 then).
     virtual uint32_t ulReadBlock(const uint8_t* pchBlock, uint32_t ulLength) = 0;
     virtual uint32_t ulWriteBlock(uint8_t* pchBlock, uint32_t ulLength) const = 0;
+    // The slot as the block packs it, with room for any block's: two blocks, or two states of one, that pack alike.
+    struct CSlotBytes
+    {
+        std::array<uint8_t, 256> achBytes{};
+        uint32_t ulUsed = 0;
+        bool operator==(const CSlotBytes&) const = default;
+    };
+    CSlotBytes cSlotBytes() const
+    {
+        CSlotBytes cSlot;
+        cSlot.ulUsed = ulWriteBlock(cSlot.achBytes.data(), static_cast<uint32_t>(cSlot.achBytes.size()));
+        return cSlot;
+    }
 
     // Every value to its default; limits entries and level offsets stay.
     virtual void vSetDefaults() = 0;

@@ -10,14 +10,10 @@
 // in its place (a filter type of another slot's kind); one within them stays as it is.
 inline bool bHoldBlocksToRanges(CProcObj& cBlock)
 {
-    // Room for the unit's form of any block.
-    constexpr uint32_t BLOCK_ROOM = 256;
-    std::array<uint8_t, BLOCK_ROOM> achBefore{};
-    std::array<uint8_t, BLOCK_ROOM> achAfter{};
-    const uint32_t ulBefore = cBlock.ulWriteBlock(achBefore.data(), BLOCK_ROOM);
+    const CProcObj::CSlotBytes cBefore = cBlock.cSlotBytes();
     const bool bOutOfRange = !cBlock.bIsValid();
     cBlock.vHoldToRanges();
-    const bool bMoved = cBlock.ulWriteBlock(achAfter.data(), BLOCK_ROOM) != ulBefore || achAfter != achBefore;
+    const bool bMoved = cBlock.cSlotBytes() != cBefore;
     return (bOutOfRange || bMoved) && cBlock.bIsValid();
 }
 template <typename T, std::size_t N> bool bHoldBlocksToRanges(std::array<T, N>& acBlocks)

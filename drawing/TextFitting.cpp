@@ -138,6 +138,13 @@ std::optional<CDrawRect> oCommonPart(const CDrawRect& cFirst, const CDrawRect& c
     return CDrawRect{dLeft, dTop, dRight - dLeft, dBottom - dTop};
 }
 
+// The text with its line breaks as spaces: what is shortened or cut is one line of words.
+std::string strOnOneLine(std::string strText)
+{
+    std::replace_if(strText.begin(), strText.end(), [](char chByte) { return chByte == '\n' || chByte == '\r'; }, ' ');
+    return strText;
+}
+
 // The byte ends of the words of a line: where a run of other characters meets a space or the end.
 std::vector<size_t> vecWordEnds(const std::string& strLine)
 {
@@ -195,9 +202,7 @@ public:
         const CPlace cGiven{m_cBox, m_cBox, m_lFlags};
         if (std::optional<CFittedText> oFitted = oFitIn(cGiven, ulSize, strText, m_lFlags, bOwned()))
             return *oFitted;
-        std::string strLine = strText;
-        std::replace_if(
-            strLine.begin(), strLine.end(), [](char chByte) { return chByte == '\n' || chByte == '\r'; }, ' ');
+        const std::string strLine = strOnOneLine(strText);
         const std::vector<size_t> vecEnds = vecWordEnds(strLine);
         if (vecEnds.empty())
             return cAsGiven;
@@ -272,9 +277,7 @@ public:
             if (ulTry <= ulSmallest)
                 break;
         }
-        std::string strLine = strText;
-        std::replace_if(
-            strLine.begin(), strLine.end(), [](char chByte) { return chByte == '\n' || chByte == '\r'; }, ' ');
+        const std::string strLine = strOnOneLine(strText);
         const std::vector<size_t> vecEnds = vecWordEnds(strLine);
         if (vecEnds.empty())
             return cAsGiven;
