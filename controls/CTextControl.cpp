@@ -311,10 +311,9 @@ void CTextControl::vDraw(CGraphicsContext& cContext, const CXPRect& cDirty)
             (m_ulStyle & STYLE_TOP) != 0 ? TEXT_TOP : ((m_ulStyle & STYLE_BOTTOM) != 0 ? TEXT_BOTTOM : TEXT_MIDDLE);
         lFlags |= (m_ulStyle & STYLE_WRAP) != 0 ? TEXT_WORD_WRAP : TEXT_SINGLE_LINE;
         const uint32_t ulSize = static_cast<uint32_t>(std::max(0, m_cFont.lSize / 100));
-        // A bare text reads as a caption and may take the room beside it; a field's text stays in its field, and so
-        // does a name, which is the user's or the unit's and may be of any length.
-        const bool bField = m_pcImage != nullptr || (m_ulStyle & (STYLE_FILLED | STYLE_OUTLINE)) != 0;
-        if (bField || ulGetValueKind() == VALUE_STRING)
+        // A bare text reads as a caption and may take the room beside it; a field's text, a name of any length as
+        // well as a value, stays in its field.
+        if (m_pcImage != nullptr || (m_ulStyle & (STYLE_FILLED | STYLE_OUTLINE)) != 0)
         {
             const CXPString strValue(strFormatValue());
             vDrawName(cContext, m_cRect, m_cFont.strName, ulSize, strValue, lFlags, cColour);

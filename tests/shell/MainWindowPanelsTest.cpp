@@ -45,6 +45,7 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -287,6 +288,78 @@ TEST_F(MainWindowPanelsTest, TheGrabbedWindowShowsTwoRacksOfRavDevicesAndTheMoni
         const QPoint cTitle = cMainOrigin + QPoint(cTile.left + 10, 146);
         EXPECT_GT(iGrey(cTitle), iGrey(cTitle + QPoint(0, 30)) + 40) << cTile.left;
     }
+}
+
+// A rack named with one long word, and one with a long name of several words, each over a narrow tile: in the system
+// monitor's title bars and in the sidebar's headers every glyph of the names lies inside its title's box, the long
+// word cut there rather than drawn into the next rack's title.
+TEST_F(MainWindowPanelsTest, LongRackNamesStayInsideTheirTitlesInTheSystemMonitorAndTheSidebar)
+{
+    vClickToolbar(CORE_METHOD_ADD_RACK);
+    CDevice* pcFirst = cCore().pcCreateDeviceFromMenu(203, "");
+    CDevice* pcSecond = cCore().pcCreateDeviceFromMenu(203, "");
+    ASSERT_NE(pcFirst, nullptr);
+    ASSERT_NE(pcSecond, nullptr);
+    const QPoint cStart = cRowCentre(pcSecond);
+    vMouse(cSidebarView(), QEvent::MouseButtonPress, cStart);
+    vMouse(cSidebarView(), QEvent::MouseMove, cStart + QPoint(0, 30));
+    vMouse(cSidebarView(), QEvent::MouseButtonRelease, cStart + QPoint(0, 30));
+    ASSERT_EQ(cRackDevices(1), std::vector<CDevice*>{pcSecond});
+
+    CRack& cFirstRack = *cCore().cGetRacks()[0];
+    CRack& cSecondRack = *cCore().cGetRacks()[1];
+    QWidget& cMonitorView = *cWindow().pcGetMainView();
+    const auto vGrab = [&](const char* pchFirst, const char* pchSecond, QImage& cMonitor, QImage& cSidebarImage)
+    {
+        cFirstRack.m_strName = pchFirst;
+        cSecondRack.m_strName = pchSecond;
+        cMonitor = cMonitorView.grab().toImage();
+        cSidebarImage = cSidebarView().grab().toImage();
+    };
+    QImage cMonitorPlain, cSidebarPlain, cMonitorNamed, cSidebarNamed;
+    vGrab("", "", cMonitorPlain, cSidebarPlain);
+    vGrab("Frontofhouseleftrightcentresubsdelaystackbalcony", "Front of house left right centre sub delay stack",
+          cMonitorNamed, cSidebarNamed);
+
+    // Each title's text box: in the monitor 4 in from the bar's sides and 4 above its bottom, under the rack's tile
+    // (y 140..160); in the sidebar the header band from its left edge to the expand box.
+    std::vector<QRect> vecMonitorBoxes, vecSidebarBoxes;
+    for (const uint32_t ulTile : {0u, 1u})
+    {
+        const CXPRect cTile = cCore().pcGetSysMonPanel()->cGetDeviceTileRect(ulTile);
+        vecMonitorBoxes.emplace_back(QPoint(cTile.left + 4, cTile.bottom), QPoint(cTile.right - 5, cTile.bottom + 15));
+    }
+    for (const CRack* pcRack : {&cFirstRack, &cSecondRack})
+    {
+        const CXPRect cHeader = cSidebar().cGetRackRect(pcRack);
+        vecSidebarBoxes.emplace_back(QPoint(cHeader.left, cHeader.top + 1),
+                                     QPoint(CRack::cGetExpandBoxRect(cHeader).left - 1, cHeader.bottom - 3));
+    }
+    const auto vExpectInkInside =
+        [](const char* pchView, const QImage& cPlain, const QImage& cNamed, const std::vector<QRect>& vecBoxes)
+    {
+        ASSERT_EQ(cPlain.size(), cNamed.size());
+        std::vector<int> vecInk(vecBoxes.size(), 0);
+        int iOutside = 0;
+        QPoint cFirstOutside;
+        for (int iY = 0; iY < cNamed.height(); ++iY)
+            for (int iX = 0; iX < cNamed.width(); ++iX)
+                if (cPlain.pixel(iX, iY) != cNamed.pixel(iX, iY))
+                {
+                    const auto itBox = std::find_if(vecBoxes.begin(), vecBoxes.end(),
+                                                    [&](const QRect& cBox) { return cBox.contains(iX, iY); });
+                    if (itBox != vecBoxes.end())
+                        ++vecInk[static_cast<size_t>(itBox - vecBoxes.begin())];
+                    else if (iOutside++ == 0)
+                        cFirstOutside = QPoint(iX, iY);
+                }
+        EXPECT_EQ(iOutside, 0) << pchView << ": ink outside every title's box, the first at " << cFirstOutside.x()
+                               << ", " << cFirstOutside.y();
+        for (size_t i = 0; i < vecBoxes.size(); ++i)
+            EXPECT_GT(vecInk[i], 0) << pchView << ": the name of rack " << i + 1 << " shows";
+    };
+    vExpectInkInside("system monitor", cMonitorPlain, cMonitorNamed, vecMonitorBoxes);
+    vExpectInkInside("sidebar", cSidebarPlain, cSidebarNamed, vecSidebarBoxes);
 }
 
 namespace

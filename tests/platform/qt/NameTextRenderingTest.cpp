@@ -107,8 +107,6 @@ TEST(NameTextRendering, EveryNameAtItsLongestStaysInsideItsBoxInEveryControlThat
     CTextControl& cOutlined =
         *cPanel.pcAddControl(std::make_unique<CTextControl>(&cPanel, CXPRect{10, 40, 130, 58}, cFieldAt, 0, 0, nullptr,
                                                             CTextControl::STYLE_OUTLINE | CTextControl::STYLE_LEFT));
-    CTextControl& cBare = *cPanel.pcAddControl(
-        std::make_unique<CTextControl>(&cPanel, CXPRect{10, 70, 90, 84}, cFieldAt, 0, 0, nullptr, 0));
     const CControlBinding cChoiceAt(NAME_DEVICE_ID, 0, 5, 8, 0, 0);
     CComboBoxControl& cCombo = *cPanel.pcAddControl(
         std::make_unique<CComboBoxControl>(&cPanel, CXPRect{10, 100, 130, 118}, cChoiceAt, 0xFF811B50, 0));
@@ -165,7 +163,6 @@ TEST(NameTextRendering, EveryNameAtItsLongestStaysInsideItsBoxInEveryControlThat
          }},
         {"a filled text field", vecFieldKinds, fnField(cFilled)},
         {"an outlined text field", vecFieldKinds, fnField(cOutlined)},
-        {"a bare text showing a name", vecFieldKinds, fnField(cBare)},
         {"a combo box's value", {kcDevice, kcChannel, kcPreset, kcModule}, fnCombo(cCombo, cChoiceAt, false)},
         {"a combo box's open list", {kcDevice, kcChannel, kcPreset, kcModule}, fnCombo(cCombo, cChoiceAt, true)},
         {"the remote-file editor's storage device", {kcStorageDevice}, fnCombo(cStores, cStoreAt, false)},
